@@ -1,0 +1,54 @@
+// The user-interface host: what the lower layers ask of the user interface
+// (message boxes, the error box, opening a URL, the busy cursor, the main
+// thread). The headless default writes to stderr and answers the default
+// button; the GUI stand-in registers the real host at start-up, and tests
+// register recording fakes.
+#pragma once
+
+#include <vector>
+
+#include "System/Types_y.h"
+
+enum class TyMessageBoxKind { Information, Warning, Error, Confirmation };
+
+// One custom button of the error box: its identifier and caption.
+struct TyErrorBoxButton {
+  Integer ID = 0;
+  String Caption;
+};
+
+class IUserInterfaceHost {
+ public:
+  virtual ~IUserInterfaceHost() = default;
+
+  // A modal box with one OK button, captioned with a blank and the
+  // application's name; returns when the user closes it.
+  virtual void MessageBoxOK(StringView Text, TyMessageBoxKind Kind) = 0;
+
+  // A modal dialog with the caller's caption, instruction, content and
+  // buttons; no cancel button. Answers the identifier of the pressed button
+  // (the first button when the user cannot be asked). Raises QuillException
+  // when the dialog cannot be shown.
+  virtual Integer ErrorBox(StringView Caption, StringView Instruction, StringView Content,
+                           const std::vector<TyErrorBoxButton>& Buttons) = 0;
+
+  // Opens a URL (http, https, mailto, file) with the desktop's handler;
+  // answers whether the handler was started.
+  virtual bool OpenURL(StringView URL) = 0;
+
+  // Shows or hides the busy cursor.
+  virtual void SetBusyCursor(bool Busy) = 0;
+
+  // True on the thread that runs the user interface.
+  virtual bool IsMainThread() = 0;
+};
+
+// The registered host, or the headless default.
+IUserInterfaceHost& UserInterfaceHost();
+
+// Registers Host (nil restores the headless default); the caller keeps it
+// alive while it is registered. Answers the host registered before.
+IUserInterfaceHost* SetUserInterfaceHost(IUserInterfaceHost* Host);
+
+// True on the thread that started the process (the one that ran main).
+bool IsProcessMainThread();

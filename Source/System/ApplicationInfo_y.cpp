@@ -1,0 +1,33 @@
+#include "System/ApplicationInfo_y.h"
+
+#include "System/Values_y.h"
+
+#ifndef TAVRIX_BUILD_NUMBER
+#define TAVRIX_BUILD_NUMBER 0
+#endif
+
+namespace {
+class CyApplicationInfo final : public CyObject, public virtual IyApplicationInfo {
+ public:
+  CyApplicationInfo(String Name, String Major) : _Name(std::move(Name)), _Major(std::move(Major)) {}
+  String getName() override { return _Name; }
+  String getVersion(Integer VersionInfos) override {
+    String R;
+    if (VersionInfos & VersionMajor) R = _Major;
+    if (VersionInfos & VersionBuild) {
+      if (!R.empty()) R += u".";
+      R += yInteger::ToStr(TAVRIX_BUILD_NUMBER);
+    }
+    if ((VersionInfos & VersionBitness) && sizeof(void*) == 4) R += u" (32-bit)";
+    return R;
+  }
+
+ private:
+  String _Name, _Major;
+};
+}  // namespace
+
+Ref<IyApplicationInfo> GetApplicationInfo() {
+  static const Ref<IyApplicationInfo> Info = New<CyApplicationInfo>(u"Tavrix", u"22");
+  return Info;
+}

@@ -1,0 +1,20 @@
+// The application's name and version, created on first use.
+#pragma once
+
+#include "System/Object_y.h"
+
+struct IyApplicationInfo : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{8E3D52A1-6F0B-4C7E-9A51-2D7B44C0E913}");
+  // Flags of getVersion.
+  static constexpr Integer VersionMajor = 1;
+  static constexpr Integer VersionBuild = 2;
+  static constexpr Integer VersionBitness = 4;
+
+  virtual String getName() = 0;
+  // Flag 1 the major version, flag 2 the build number, joined by "."; with
+  // flag 4 a 32-bit build adds " (32-bit)".
+  virtual String getVersion(Integer VersionInfos) = 0;
+};
+Y_REGISTER_INTERFACE(IyApplicationInfo);
+
+Ref<IyApplicationInfo> GetApplicationInfo();

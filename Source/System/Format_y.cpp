@@ -1,0 +1,277 @@
+#include "System/Format_y.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "System/Exceptions_y.h"
+
+namespace {
+
+// The process-wide format settings.
+constexpr Char DecimalSeparator = u'.';
+constexpr Char ThousandSeparator = u',';
+constexpr StringView CurrencyString = u"$";
+constexpr int CurrencyDecimals = 2;
+
+String Ascii(const char* S) {
+  String R;
+  while (*S) R.push_back(static_cast<Char>(static_cast<unsigned char>(*S++)));
+  return R;
+}
+
+String UnsignedText(NativeUInt V, int Base) {
+  if (V == 0) return u"0";
+  String R;
+  while (V) {
+    int D = static_cast<int>(V % Base);
+    R.insert(R.begin(), static_cast<Char>(D < 10 ? u'0' + D : u'A' + D - 10));
+    V /= Base;
+  }
+  return R;
+}
+
+// Fixed notation with Decimals digits after the separator, thousands grouped
+// when asked.
+String FixedText(double V, int Decimals, bool Group) {
+  if (Decimals > 18) Decimals = 18;
+  if (!std::isfinite(V)) return std::isnan(V) ? u"NAN" : (V > 0 ? u"INF" : u"-INF");
+  char Buf[400];
+  std::snprintf(Buf, sizeof Buf, "%.*f", Decimals, V);
+  String S = Ascii(Buf);
+  size_t Dot = S.find(u'.');
+  if (Dot != String::npos) S[Dot] = DecimalSeparator;
+  if (Group) {
+    size_t Start = (S[0] == u'-') ? 1 : 0;
+    size_t End = Dot == String::npos ? S.size() : Dot;
+    for (size_t I = End; I > Start + 3; I -= 3) S.insert(I - 3, 1, ThousandSeparator);
+  }
+  return S;
+}
+
+// Mantissa digits and decimal exponent of V rounded to Precision significant
+// digits: V = 0.D1D2D3... * 10^(Exp+1).
+void Digits(double V, int Precision, String& Mantissa, int& Exp) {
+  char Buf[64];
+  std::snprintf(Buf, sizeof Buf, "%.*E", Precision - 1, std::fabs(V));
+  Mantissa.clear();
+  const char* P = Buf;
+  for (; *P && *P != 'E'; ++P)
+    if (*P >= '0' && *P <= '9') Mantissa.push_back(static_cast<Char>(*P));
+  Exp = *P == 'E' ? std::atoi(P + 1) : 0;
+}
+
+String ScientificText(double V, int Precision) {
+  if (Precision <= 0 || Precision > 18) Precision = 15;
+  if (!std::isfinite(V)) return std::isnan(V) ? u"NAN" : (V > 0 ? u"INF" : u"-INF");
+  String M;
+  int Exp;
+  Digits(V, Precision, M, Exp);
+  String R = std::signbit(V) && V != 0 ? u"-" : u"";
+  R.push_back(M[0]);
+  if (M.size() > 1) {
+    R.push_back(DecimalSeparator);
+    R.append(M, 1);
+  }
+  R.push_back(u'E');
+  R.push_back(Exp < 0 ? u'-' : u'+');
+  String E = UnsignedText(static_cast<NativeUInt>(Exp < 0 ? -Exp : Exp), 10);
+  while (E.size() < 3) E.insert(E.begin(), u'0');
+  return R + E;
+}
+
+String GeneralText(double V, int Precision) {
+  if (Precision <= 0 || Precision > 18) Precision = 15;
+  if (!std::isfinite(V)) return std::isnan(V) ? u"NAN" : (V > 0 ? u"INF" : u"-INF");
+  if (V == 0) return u"0";
+  String M;
+  int Exp;
+  Digits(V, Precision, M, Exp);
+  while (M.size() > 1 && M.back() == u'0') M.pop_back();
+  String R = V < 0 ? u"-" : u"";
+  if (Exp >= -5 && Exp < Precision) {
+    // Fixed notation.
+    if (Exp < 0) {
+      R += u"0";
+      R.push_back(DecimalSeparator);
+      R.append(static_cast<size_t>(-Exp - 1), u'0');
+      R += M;
+    } else {
+      size_t IntDigits = static_cast<size_t>(Exp) + 1;
+      if (M.size() <= IntDigits) {
+        R += M;
+        R.append(IntDigits - M.size(), u'0');
+      } else {
+        R.append(M, 0, IntDigits);
+        R.push_back(DecimalSeparator);
+        R.append(M, IntDigits);
+      }
+    }
+    return R;
+  }
+  R.push_back(M[0]);
+  if (M.size() > 1) {
+    R.push_back(DecimalSeparator);
+    R.append(M, 1);
+  }
+  R.push_back(u'E');
+  if (Exp < 0) R.push_back(u'-');
+  R += UnsignedText(static_cast<NativeUInt>(Exp < 0 ? -Exp : Exp), 10);
+  return R;
+}
+
+String MoneyText(double V, int Decimals) {
+  String Digits = FixedText(std::fabs(V), Decimals, true);
+  if (V < 0) return u"(" + String(CurrencyString) + Digits + u")";
+  return String(CurrencyString) + Digits;
+}
+
+[[noreturn]] void Fail(StringView FormatStr, size_t End, bool NoArgument) {
+  String Shown(FormatStr.substr(0, std::min<size_t>(End, 31)));
+  if (NoArgument) throw EConvertError(FormatText(u"No argument for format '%s'", {Shown}));
+  throw EConvertError(FormatText(u"Format '%s' invalid or incompatible with argument", {Shown}));
+}
+
+}  // namespace
+
+String FormatText(StringView FormatStr, TyFormatArgs Args) {
+  return FormatText(FormatStr, Args.begin(), Args.size());
+}
+
+String FormatText(StringView F, const TyFormatArg* Args, size_t Count) {
+  String R;
+  R.reserve(F.size() + 16);
+  size_t Next = 0;  // the next argument
+  const size_t N = F.size();
+  size_t I = 0;
+  while (I < N) {
+    Char C = F[I];
+    if (C != u'%') {
+      R.push_back(C);
+      ++I;
+      continue;
+    }
+    ++I;
+    if (I < N && F[I] == u'%') {
+      R.push_back(u'%');
+      ++I;
+      continue;
+    }
+    // Reads a decimal number or "*" (the next argument, an integer).
+    auto Number = [&](Int64& Out) -> bool {
+      if (I < N && F[I] == u'*') {
+        ++I;
+        if (Next >= Count) Fail(F, I, true);
+        const TyFormatArg& A = Args[Next++];
+        if (A.Kind() != TyFormatArg::TyKind::Integer && A.Kind() != TyFormatArg::TyKind::Int64) Fail(F, I, false);
+        Out = A.AsInt64();
+        return true;
+      }
+      if (I < N && F[I] >= u'0' && F[I] <= u'9') {
+        Out = 0;
+        while (I < N && F[I] >= u'0' && F[I] <= u'9') {
+          Out = Out * 10 + (F[I] - u'0');
+          if (Out > 0x7FFFFFFF) Fail(F, I + 1, false);
+          ++I;
+        }
+        return true;
+      }
+      return false;
+    };
+    Int64 Width = -1, Precision = -1, Index;
+    bool Left = false;
+    size_t Mark = I;
+    if (Number(Index) && I < N && F[I] == u':') {
+      ++I;
+      if (Index < 0) Fail(F, I, false);
+      Next = static_cast<size_t>(Index);
+    } else {
+      I = Mark;
+    }
+    if (I < N && F[I] == u'-') {
+      Left = true;
+      ++I;
+    }
+    Number(Width);
+    if (I < N && F[I] == u'.') {
+      ++I;
+      if (!Number(Precision)) Precision = 0;
+    }
+    if (I >= N) Fail(F, I, false);
+    Char Type = F[I] >= u'a' && F[I] <= u'z' ? static_cast<Char>(F[I] - 32) : F[I];
+    ++I;
+    if (Next >= Count) Fail(F, I, true);
+    const TyFormatArg& A = Args[Next++];
+    using K = TyFormatArg::TyKind;
+    const bool IsInt = A.Kind() == K::Integer || A.Kind() == K::Int64 || A.Kind() == K::UInt64;
+    String Piece;
+    switch (Type) {
+      case u'D':
+      case u'U':
+      case u'X': {
+        if (!IsInt) Fail(F, I, false);
+        bool Negative = false;
+        NativeUInt Magnitude;
+        if (A.Kind() == K::UInt64) {
+          Magnitude = A.AsUInt64();
+        } else if (Type == u'D') {
+          Int64 V = A.AsInt64();
+          Negative = V < 0;
+          Magnitude = Negative ? 0 - static_cast<NativeUInt>(V) : static_cast<NativeUInt>(V);
+        } else if (A.Kind() == K::Integer) {
+          Magnitude = static_cast<uint32_t>(static_cast<int32_t>(A.AsInt64()));
+        } else {
+          Magnitude = static_cast<NativeUInt>(A.AsInt64());
+        }
+        Piece = UnsignedText(Magnitude, Type == u'X' ? 16 : 10);
+        if (Precision > 0 && static_cast<Int64>(Piece.size()) < Precision)
+          Piece.insert(0, static_cast<size_t>(Precision) - Piece.size(), u'0');
+        if (Negative) Piece.insert(Piece.begin(), u'-');
+        break;
+      }
+      case u'E':
+      case u'F':
+      case u'G':
+      case u'N':
+      case u'M': {
+        double V;
+        if (A.Kind() == K::Float)
+          V = A.AsFloat();
+        else
+          Fail(F, I, false);
+        if (Type == u'E') Piece = ScientificText(V, static_cast<int>(Precision < 0 ? 15 : Precision));
+        else if (Type == u'F') Piece = FixedText(V, static_cast<int>(Precision < 0 ? 2 : Precision), false);
+        else if (Type == u'N') Piece = FixedText(V, static_cast<int>(Precision < 0 ? 2 : Precision), true);
+        else if (Type == u'G') Piece = GeneralText(V, static_cast<int>(Precision < 0 ? 15 : Precision));
+        else Piece = MoneyText(V, static_cast<int>(Precision < 0 ? CurrencyDecimals : Precision));
+        break;
+      }
+      case u'P': {
+        if (A.Kind() != K::Pointer) Fail(F, I, false);
+        Piece = UnsignedText(A.AsUInt64(), 16);
+        Piece.insert(0, 16 - Piece.size(), u'0');
+        break;
+      }
+      case u'S': {
+        if (A.Kind() == K::Text)
+          Piece = String(A.AsText());
+        else if (A.Kind() == K::Char)
+          Piece = String(1, static_cast<Char>(A.AsInt64()));
+        else
+          Fail(F, I, false);
+        if (Precision >= 0 && static_cast<Int64>(Piece.size()) > Precision) Piece.resize(static_cast<size_t>(Precision));
+        break;
+      }
+      default:
+        Fail(F, I, false);
+    }
+    if (Width > static_cast<Int64>(Piece.size())) {
+      size_t Pad = static_cast<size_t>(Width) - Piece.size();
+      if (Left)
+        Piece.append(Pad, u' ');
+      else
+        Piece.insert(0, Pad, u' ');
+    }
+    R += Piece;
+  }
+  return R;
+}

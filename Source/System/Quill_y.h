@@ -1,0 +1,14 @@
+// The base unit: include this one header for the root objects, the value and
+// string helpers, the exceptions and the terminator.
+#pragma once
+
+#include "System/Exceptions_y.h"
+#include "System/Format_y.h"
+#include "System/Object_xI.h"
+#include "System/Object_xT.h"
+#include "System/Object_y.h"
+#include "System/StringCompare_y.h"
+#include "System/Terminator_y.h"
+#include "System/Types_y.h"
+#include "System/Utf_y.h"
+#include "System/Values_y.h"

@@ -1,0 +1,56 @@
+// Ordinal comparison of texts and runs (code unit by code unit, ignoring case
+// through the locale-independent upper-case table) for everything stored,
+// looked up or compared as data; linguistic comparison in the user's locale
+// for display order only; and StringPos, the 1-based substring search.
+//
+// Compare operations answer -1, 0 or 1.
+#pragma once
+
+#include "System/Types_y.h"
+
+struct CyStringCompare {
+  static Integer CompareCaseSensitive(const Char* P1, Integer Count1, const Char* P2, Integer Count2);
+  static Integer CompareIgnoreCase(const Char* P1, Integer Count1, const Char* P2, Integer Count2);
+  static bool SameTextCaseSensitive(const Char* P1, Integer Count1, const Char* P2, Integer Count2);
+  static bool SameTextIgnoreCase(const Char* P1, Integer Count1, const Char* P2, Integer Count2);
+  static bool StartsWithCaseSensitive(const Char* P, Integer Count, const Char* Sub, Integer SubCount);
+  static bool StartsWithIgnoreCase(const Char* P, Integer Count, const Char* Sub, Integer SubCount);
+  static bool StartsWithButNotSameCaseSensitive(const Char* P, Integer Count, const Char* Sub, Integer SubCount);
+  static bool StartsWithButNotSameIgnoreCase(const Char* P, Integer Count, const Char* Sub, Integer SubCount);
+
+  static Integer CompareCaseSensitive(StringView S1, StringView S2);
+  static Integer CompareIgnoreCase(StringView S1, StringView S2);
+  static bool SameTextCaseSensitive(StringView S1, StringView S2);
+  static bool SameTextIgnoreCase(StringView S1, StringView S2);
+  static bool StartsWithCaseSensitive(StringView S, StringView SubS);
+  static bool StartsWithIgnoreCase(StringView S, StringView SubS);
+  static bool StartsWithButNotSameCaseSensitive(StringView S, StringView SubS);
+  static bool StartsWithButNotSameIgnoreCase(StringView S, StringView SubS);
+};
+
+// Order by the rules of the user's locale, for the order in which things are
+// shown; never for stored data or keys.
+struct CyStringCompareUserInterfaceOnly {
+  static Integer CompareCaseSensitive(const Char* P1, Integer Count1, const Char* P2, Integer Count2);
+  static Integer CompareIgnoreCase(const Char* P1, Integer Count1, const Char* P2, Integer Count2);
+  static bool SameTextCaseSensitive(const Char* P1, Integer Count1, const Char* P2, Integer Count2);
+  static bool SameTextIgnoreCase(const Char* P1, Integer Count1, const Char* P2, Integer Count2);
+  static bool StartsWithCaseSensitive(const Char* P, Integer Count, const Char* Sub, Integer SubCount);
+  static bool StartsWithIgnoreCase(const Char* P, Integer Count, const Char* Sub, Integer SubCount);
+
+  static Integer CompareCaseSensitive(StringView S1, StringView S2);
+  static Integer CompareIgnoreCase(StringView S1, StringView S2);
+  static bool SameTextCaseSensitive(StringView S1, StringView S2);
+  static bool SameTextIgnoreCase(StringView S1, StringView S2);
+  static bool StartsWithCaseSensitive(StringView S, StringView SubS);
+  static bool StartsWithIgnoreCase(StringView S, StringView SubS);
+
+  // The locale whose rules apply (an ICU locale name such as "en_US"); by
+  // default the user's locale from the environment, fixed at first use.
+  // Tests pin it; a change applies to comparisons that start afterwards.
+  static void SetLocale(const char* LocaleName);
+};
+
+// The 1-based position of the first occurrence of SubStr in S, 0 when absent.
+// Both texts count up to their first U+0000, as zero-terminated texts do.
+Integer StringPos(StringView SubStr, StringView S);

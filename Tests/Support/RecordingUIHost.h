@@ -1,0 +1,53 @@
+// A user-interface host for tests: records every request and answers with a
+// chosen button.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "Platform/UIHost/UserInterfaceHost.h"
+
+class RecordingUIHost : public IUserInterfaceHost {
+ public:
+  struct Box {
+    String Caption, Instruction, Content;
+    std::vector<TyErrorBoxButton> Buttons;
+    bool OnMainThread = false;
+  };
+
+  RecordingUIHost() { _Previous = SetUserInterfaceHost(this); }
+  ~RecordingUIHost() override { SetUserInterfaceHost(_Previous); }
+
+  void MessageBoxOK(StringView Text, TyMessageBoxKind Kind) override {
+    std::lock_guard<std::mutex> G(Lock);
+    Messages.emplace_back(Text);
+    MessageKinds.push_back(Kind);
+  }
+  Integer ErrorBox(StringView Caption, StringView Instruction, StringView Content,
+                   const std::vector<TyErrorBoxButton>& Buttons) override {
+    std::lock_guard<std::mutex> G(Lock);
+    Boxes.push_back({String(Caption), String(Instruction), String(Content), Buttons, IsProcessMainThread()});
+    return Answer;
+  }
+  bool OpenURL(StringView URL) override {
+    std::lock_guard<std::mutex> G(Lock);
+    URLs.emplace_back(URL);
+    return true;
+  }
+  void SetBusyCursor(bool Busy) override {
+    std::lock_guard<std::mutex> G(Lock);
+    Cursor.push_back(Busy);
+  }
+  bool IsMainThread() override { return IsProcessMainThread(); }
+
+  std::mutex Lock;
+  Integer Answer = 0;
+  std::vector<String> Messages;
+  std::vector<TyMessageBoxKind> MessageKinds;
+  std::vector<Box> Boxes;
+  std::vector<String> URLs;
+  std::vector<bool> Cursor;
+
+ private:
+  IUserInterfaceHost* _Previous = nullptr;
+};

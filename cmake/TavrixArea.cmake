@@ -1,0 +1,35 @@
+# One static library per area of Source/. Every .cpp below the area's folder
+# belongs to it, so adding a unit means adding its files: no list to edit.
+#
+#   tavrix_area(NAME System DIR System DEPS PkgConfig::ICU)
+#
+# makes the library tavrix_System, whose include root is Source/ (units are
+# included as "System/Quill_y.h").
+function(tavrix_area)
+  cmake_parse_arguments(A "" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/Source/${A_DIR}/*.cpp)
+  add_library(tavrix_${A_NAME} STATIC ${_src})
+  target_include_directories(tavrix_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/Source)
+  target_link_libraries(tavrix_${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
+endfunction()
+
+# One test executable per area of Tests/: every .cpp below Tests/<DIR>.
+# Each GoogleTest case becomes one ctest test.
+#
+#   tavrix_tests(NAME System DIR System DEPS tavrix_System)
+function(tavrix_tests)
+  cmake_parse_arguments(A "" "NAME;DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
+       ${PROJECT_SOURCE_DIR}/Tests/${A_DIR}/*.cpp)
+  if(NOT _src)
+    return()
+  endif()
+  add_executable(test_${A_NAME} ${_src})
+  target_include_directories(test_${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
+  target_link_libraries(test_${A_NAME} PRIVATE ${A_DEPS} tavrix_TestSupport GTest::gtest GTest::gmock)
+  set_target_properties(test_${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(test_${A_NAME} DISCOVERY_MODE PRE_TEST
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                       PROPERTIES ENVIRONMENT "TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+endfunction()
