@@ -9,6 +9,11 @@ function(tavrix_area)
   cmake_parse_arguments(A "" "NAME;DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/Source/${A_DIR}/*.cpp)
+  if(NOT _src)
+    # An area whose units are not written yet still links.
+    set(_src ${CMAKE_BINARY_DIR}/empty_area.cpp)
+    file(WRITE ${_src} "")
+  endif()
   add_library(tavrix_${A_NAME} STATIC ${_src})
   target_include_directories(tavrix_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/Source)
   target_link_libraries(tavrix_${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
