@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 kind="${1:-release}"
 bash scripts/install-deps.sh
 bash scripts/build.sh "$kind"
-ctest --test-dir "build/$kind" --output-on-failure -j "$(nproc)"
+ctest --test-dir "build/$kind" --output-on-failure -j "${TAVRIX_JOBS:-$(nproc)}"
