@@ -52,7 +52,7 @@ inline const Char* FindStop(const Char* P, Char A, Char B) noexcept {
 // True when the characters at P begin with Keyword. Stops at the first
 // difference, so it never reads past the line's terminating zero.
 template <size_t N>
-inline bool At(const Char* P, const char16_t (&Keyword)[N]) noexcept {
+__attribute__((always_inline)) inline bool At(const Char* P, const char16_t (&Keyword)[N]) noexcept {
   for (size_t I = 0; I + 1 < N; ++I)
     if (P[I] != Keyword[I]) return false;
   return true;
@@ -61,7 +61,7 @@ inline bool At(const Char* P, const char16_t (&Keyword)[N]) noexcept {
 // A processing-instruction target keyword followed by the end of the line,
 // whitespace or "?".
 template <size_t N>
-inline bool AtTarget(const Char* P, const char16_t (&Keyword)[N]) noexcept {
+__attribute__((always_inline)) inline bool AtTarget(const Char* P, const char16_t (&Keyword)[N]) noexcept {
   if (!At(P, Keyword)) return false;
   const Char C = P[N - 1];
   return C == 0 || IsWs(C) || C == u'?';
@@ -264,47 +264,114 @@ Y_INLINE void Pop(TyXMLParserFields& F) noexcept {
   F._StackG1 = (F._StackG1 & LevelBits) >> 6;
 }
 
+// Within one Next a zero-width step that is neither missing nor at the end
+// of the line is passed over; such a step may go straight on into the rule
+// that follows it, which saves a dispatch and changes nothing else.
+Y_INLINE bool CanChain(const TyXMLParserFields& F, const Char* P) noexcept {
+  return P == F._Text0 && *P != 0 && !(F._StackS0 & 32);
+}
+
+// The first part of a step, for a step that follows a chained one.
+Y_INLINE void BeginStep(TyXMLParserFields& F, const Char* P) noexcept {
+  F._Text0 = P;
+  F._StackG0 = F._StackG1;
+  F._StackS0 = F._StackS1;
+  F._DeltaUp = false;
+  F._DeltaDown = false;
+}
+
+template <unsigned Sym, bool Chain>
+Y_INLINE const Char* ScanText(TyXMLParserFields& F, const Char* P);
+template <unsigned Sym, bool Chain>
+Y_INLINE const Char* ScanRefEntity(TyXMLParserFields& F, const Char* P);
+template <unsigned Sym, bool Chain>
+Y_INLINE const Char* ScanElementOpen(TyXMLParserFields& F, const Char* P);
+template <unsigned Sym, bool Chain>
+Y_INLINE const Char* ScanElementClose(TyXMLParserFields& F, const Char* P);
+template <unsigned Sym, bool Chain>
+Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P);
+
+template <bool Chain>
+Y_INLINE const Char* ScanStructure(TyXMLParserFields& F, const Char* P);
+
+template <bool Chain>
 Y_INLINE const Char* ScanNeutral(TyXMLParserFields& F, const Char* P) {
   const Char C = *P;
-  if (C == 0)
+  if (C == 0) {
     SettlingStep(F);
-  else if (C == u'&')
-    Push(F, S::OPEN, PredefinedReference(P) ? G::TEXT : G::REF_ENTITY);
-  else if (C == u'<')
+  } else if (C == u'<') {
     Push(F, S::OPEN, G::STRUCTURE);
-  else
+    if (Chain && CanChain(F, P)) {
+      BeginStep(F, P);
+      return ScanStructure<Chain>(F, P);
+    }
+  } else if (C != u'&' || PredefinedReference(P)) {
     Push(F, S::OPEN, G::TEXT);
+    if (Chain && CanChain(F, P)) {
+      BeginStep(F, P);
+      return ScanText<S::OPEN, Chain>(F, P);
+    }
+  } else {
+    Push(F, S::OPEN, G::REF_ENTITY);
+    if (Chain && CanChain(F, P)) {
+      BeginStep(F, P);
+      return ScanRefEntity<S::OPEN, Chain>(F, P);
+    }
+  }
   return P;
 }
 
+// The character is "<"; the tests are grouped by the character after it.
+template <bool Chain>
 Y_INLINE const Char* ScanStructure(TyXMLParserFields& F, const Char* P) {
-  if (P[0] == u'<' && P[1] == u'/')
+  if (P[0] == u'<' && P[1] == u'/') {
     GoIn(F, S::OPEN_SLASH, G::ELEMENT_CLOSE);
-  else if (At(P, u"<![CDATA["))
-    GoIn(F, S::OPEN, G::CDATA);
-  else if (At(P, u"<!--"))
-    GoIn(F, S::OPEN, G::COMMENT);
-  else if (At(P, u"<!DOCTYPE") || At(P, u"<!doctype"))
-    GoIn(F, S::OPEN, G::DOCTYPE);
-  else if (AtTarget(P, u"<?xml"))
-    GoIn(F, S::OPEN, G::XML);
-  else if (AtTarget(P, u"<?xml-model"))
-    GoIn(F, S::OPEN, G::XMLModel);
-  else if (AtTarget(P, u"<?xml-stylesheet"))
-    GoIn(F, S::OPEN, G::XMLStylesheet);
-  else if (P[0] == u'<' && P[1] == u'?')
-    GoIn(F, S::OPEN, G::PI);
-  else
-    GoIn(F, S::OPEN, G::ELEMENT_OPEN);
+    if (Chain && CanChain(F, P)) {
+      BeginStep(F, P);
+      return ScanElementClose<S::OPEN_SLASH, Chain>(F, P);
+    }
+    return P;
+  }
+  if (P[0] == u'<' && P[1] == u'!') {
+    if (At(P, u"<![CDATA["))
+      GoIn(F, S::OPEN, G::CDATA);
+    else if (At(P, u"<!--"))
+      GoIn(F, S::OPEN, G::COMMENT);
+    else if (At(P, u"<!DOCTYPE") || At(P, u"<!doctype"))
+      GoIn(F, S::OPEN, G::DOCTYPE);
+    else
+      GoIn(F, S::OPEN, G::ELEMENT_OPEN);
+    return P;
+  }
+  if (P[0] == u'<' && P[1] == u'?') {
+    if (AtTarget(P, u"<?xml"))
+      GoIn(F, S::OPEN, G::XML);
+    else if (AtTarget(P, u"<?xml-model"))
+      GoIn(F, S::OPEN, G::XMLModel);
+    else if (AtTarget(P, u"<?xml-stylesheet"))
+      GoIn(F, S::OPEN, G::XMLStylesheet);
+    else
+      GoIn(F, S::OPEN, G::PI);
+    return P;
+  }
+  GoIn(F, S::OPEN, G::ELEMENT_OPEN);
+  if (Chain && CanChain(F, P)) {
+    BeginStep(F, P);
+    return ScanElementOpen<S::OPEN, Chain>(F, P);
+  }
   return P;
 }
 
-template <unsigned Sym>
+template <unsigned Sym, bool Chain>
 Y_INLINE const Char* ScanText(TyXMLParserFields& F, const Char* P) {
   switch (Sym) {
     case S::OPEN:
       F._DeltaUpWaiting = true;
       Go(F, S::BODY);
+      if (Chain && CanChain(F, P)) {
+        BeginStep(F, P);
+        return ScanText<S::BODY, Chain>(F, P);
+      }
       return P;
     case S::BODY: {
       TextStep(F);
@@ -352,7 +419,7 @@ Y_INLINE const Char* ScanText(TyXMLParserFields& F, const Char* P) {
   }
 }
 
-template <unsigned Sym>
+template <unsigned Sym, bool Chain>
 Y_INLINE const Char* ScanRefEntity(TyXMLParserFields& F, const Char* P) {
   switch (Sym) {
     case S::OPEN:
@@ -385,7 +452,7 @@ Y_INLINE const Char* ScanRefEntity(TyXMLParserFields& F, const Char* P) {
   }
 }
 
-template <unsigned Sym>
+template <unsigned Sym, bool Chain>
 Y_INLINE const Char* ScanElementOpen(TyXMLParserFields& F, const Char* P) {
   switch (Sym) {
     case S::OPEN:
@@ -433,6 +500,10 @@ Y_INLINE const Char* ScanElementOpen(TyXMLParserFields& F, const Char* P) {
         const Char C = *P;
         if (C == u'>') {
           Go(F, S::CLOSE);
+          if (Chain && CanChain(F, P)) {
+            BeginStep(F, P);
+            return ScanElementOpen<S::CLOSE, Chain>(F, P);
+          }
           return P;
         }
         if (C == u'<') {
@@ -441,17 +512,29 @@ Y_INLINE const Char* ScanElementOpen(TyXMLParserFields& F, const Char* P) {
         }
         if (C == u'/' && P[1] == u'>') {
           Go(F, S::CLOSE_SLASH);
+          if (Chain && CanChain(F, P)) {
+            BeginStep(F, P);
+            return ScanElementOpen<S::CLOSE_SLASH, Chain>(F, P);
+          }
           return P;
         }
         if (C == u'=') {
           Lower(F);
           Go(F, S::ATTRIBUTE_VALUE);
           Push(F, S::EQUALS);
+          if (Chain && CanChain(F, P)) {
+            BeginStep(F, P);
+            return ScanSymbol<S::EQUALS, Chain>(F, P);
+          }
           return P;
         }
         if (IsWs(C)) {
           if (P != F._Text0) Raise(F);
           Push(F, S::WHITESPACE);
+          if (Chain && CanChain(F, P)) {
+            BeginStep(F, P);
+            return ScanSymbol<S::WHITESPACE, Chain>(F, P);
+          }
           return P;
         }
         if (C == 0) {
@@ -479,11 +562,23 @@ Y_INLINE const Char* ScanElementOpen(TyXMLParserFields& F, const Char* P) {
       } else if (C == u'\'') {
         Go(F, S::ATTRIBUTE_NAME);
         Push(F, S::STRING1_V_OPEN);
+        if (Chain && CanChain(F, P)) {
+          BeginStep(F, P);
+          return ScanSymbol<S::STRING1_V_OPEN, Chain>(F, P);
+        }
       } else if (C == u'"') {
         Go(F, S::ATTRIBUTE_NAME);
         Push(F, S::STRING2_V_OPEN);
+        if (Chain && CanChain(F, P)) {
+          BeginStep(F, P);
+          return ScanSymbol<S::STRING2_V_OPEN, Chain>(F, P);
+        }
       } else if (IsWs(C)) {
         Push(F, S::WHITESPACE);
+        if (Chain && CanChain(F, P)) {
+          BeginStep(F, P);
+          return ScanSymbol<S::WHITESPACE, Chain>(F, P);
+        }
       } else {
         Go(F, S::ATTRIBUTE_NAME);
         Push(F, 54);
@@ -499,7 +594,7 @@ Y_INLINE const Char* ScanElementOpen(TyXMLParserFields& F, const Char* P) {
   }
 }
 
-template <unsigned Sym>
+template <unsigned Sym, bool Chain>
 Y_INLINE const Char* ScanElementClose(TyXMLParserFields& F, const Char* P) {
   switch (Sym) {
     case S::OPEN_SLASH:
@@ -968,7 +1063,7 @@ constexpr std::array<uint8_t, 32 * 64> RuleOf = [] {
 }();
 
 // The rules of the symbols that apply in every group.
-template <unsigned Sym>
+template <unsigned Sym, bool Chain>
 Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
   switch (Sym) {
     case S::EQUALS:
@@ -1095,6 +1190,7 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
 }
 
 // One scanning step: the rule of the level-1 state, found in one table.
+template <bool Chain>
 Y_INLINE void DoScan(TyXMLParserFields& F) {
   F._Text0 = F._Text1;
   F._StackG0 = F._StackG1;
@@ -1104,157 +1200,157 @@ Y_INLINE void DoScan(TyXMLParserFields& F) {
   const Char* P = F._Text1;
   switch (RuleOf[((F._StackG1 & 31) << 6) | (F._StackS1 & 63)]) {
     case RuleId(0, 9):
-      P = ScanSymbol<9>(F, P);
+      P = ScanSymbol<9, Chain>(F, P);
       break;
     case RuleId(0, 10):
-      P = ScanSymbol<10>(F, P);
+      P = ScanSymbol<10, Chain>(F, P);
       break;
     case RuleId(0, 11):
-      P = ScanSymbol<11>(F, P);
+      P = ScanSymbol<11, Chain>(F, P);
       break;
     case RuleId(0, 12):
-      P = ScanSymbol<12>(F, P);
+      P = ScanSymbol<12, Chain>(F, P);
       break;
     case RuleId(0, 13):
-      P = ScanSymbol<13>(F, P);
+      P = ScanSymbol<13, Chain>(F, P);
       break;
     case RuleId(0, 14):
-      P = ScanSymbol<14>(F, P);
+      P = ScanSymbol<14, Chain>(F, P);
       break;
     case RuleId(0, 15):
-      P = ScanSymbol<15>(F, P);
+      P = ScanSymbol<15, Chain>(F, P);
       break;
     case RuleId(0, 16):
-      P = ScanSymbol<16>(F, P);
+      P = ScanSymbol<16, Chain>(F, P);
       break;
     case RuleId(0, 17):
-      P = ScanSymbol<17>(F, P);
+      P = ScanSymbol<17, Chain>(F, P);
       break;
     case RuleId(0, 18):
-      P = ScanSymbol<18>(F, P);
+      P = ScanSymbol<18, Chain>(F, P);
       break;
     case RuleId(0, 19):
-      P = ScanSymbol<19>(F, P);
+      P = ScanSymbol<19, Chain>(F, P);
       break;
     case RuleId(0, 20):
-      P = ScanSymbol<20>(F, P);
+      P = ScanSymbol<20, Chain>(F, P);
       break;
     case RuleId(0, 21):
-      P = ScanSymbol<21>(F, P);
+      P = ScanSymbol<21, Chain>(F, P);
       break;
     case RuleId(0, 22):
-      P = ScanSymbol<22>(F, P);
+      P = ScanSymbol<22, Chain>(F, P);
       break;
     case RuleId(0, 23):
-      P = ScanSymbol<23>(F, P);
+      P = ScanSymbol<23, Chain>(F, P);
       break;
     case RuleId(0, 24):
-      P = ScanSymbol<24>(F, P);
+      P = ScanSymbol<24, Chain>(F, P);
       break;
     case RuleId(0, 25):
-      P = ScanSymbol<25>(F, P);
+      P = ScanSymbol<25, Chain>(F, P);
       break;
     case RuleId(0, 26):
-      P = ScanSymbol<26>(F, P);
+      P = ScanSymbol<26, Chain>(F, P);
       break;
     case RuleId(0, 27):
-      P = ScanSymbol<27>(F, P);
+      P = ScanSymbol<27, Chain>(F, P);
       break;
     case RuleId(0, 28):
-      P = ScanSymbol<28>(F, P);
+      P = ScanSymbol<28, Chain>(F, P);
       break;
     case RuleId(0, 43):
-      P = ScanSymbol<43>(F, P);
+      P = ScanSymbol<43, Chain>(F, P);
       break;
     case RuleId(0, 46):
-      P = ScanSymbol<46>(F, P);
+      P = ScanSymbol<46, Chain>(F, P);
       break;
     case RuleId(0, 49):
-      P = ScanSymbol<49>(F, P);
+      P = ScanSymbol<49, Chain>(F, P);
       break;
     case RuleId(0, 52):
-      P = ScanSymbol<52>(F, P);
+      P = ScanSymbol<52, Chain>(F, P);
       break;
     case RuleId(0, 54):
-      P = ScanSymbol<54>(F, P);
+      P = ScanSymbol<54, Chain>(F, P);
       break;
     case RuleId(0, 55):
-      P = ScanSymbol<55>(F, P);
+      P = ScanSymbol<55, Chain>(F, P);
       break;
     case RuleId(0, 56):
-      P = ScanSymbol<56>(F, P);
+      P = ScanSymbol<56, Chain>(F, P);
       break;
     case RuleId(0, 57):
-      P = ScanSymbol<57>(F, P);
+      P = ScanSymbol<57, Chain>(F, P);
       break;
     case RuleId(0, 58):
-      P = ScanSymbol<58>(F, P);
+      P = ScanSymbol<58, Chain>(F, P);
       break;
     case RuleId(0, 59):
-      P = ScanSymbol<59>(F, P);
+      P = ScanSymbol<59, Chain>(F, P);
       break;
     case RuleId(G::NEUTRAL, 5):
-      P = ScanNeutral(F, P);
+      P = ScanNeutral<Chain>(F, P);
       break;
     case RuleId(G::STRUCTURE, 0):
-      P = ScanStructure(F, P);
+      P = ScanStructure<Chain>(F, P);
       break;
     case RuleId(G::TEXT, 1):
-      P = ScanText<1>(F, P);
+      P = ScanText<1, Chain>(F, P);
       break;
     case RuleId(G::TEXT, 5):
-      P = ScanText<5>(F, P);
+      P = ScanText<5, Chain>(F, P);
       break;
     case RuleId(G::TEXT, 35):
-      P = ScanText<35>(F, P);
+      P = ScanText<35, Chain>(F, P);
       break;
     case RuleId(G::REF_ENTITY, 1):
-      P = ScanRefEntity<1>(F, P);
+      P = ScanRefEntity<1, Chain>(F, P);
       break;
     case RuleId(G::REF_ENTITY, 3):
-      P = ScanRefEntity<3>(F, P);
+      P = ScanRefEntity<3, Chain>(F, P);
       break;
     case RuleId(G::REF_ENTITY, 5):
-      P = ScanRefEntity<5>(F, P);
+      P = ScanRefEntity<5, Chain>(F, P);
       break;
     case RuleId(G::REF_ENTITY, 35):
-      P = ScanRefEntity<35>(F, P);
+      P = ScanRefEntity<35, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_OPEN, 1):
-      P = ScanElementOpen<1>(F, P);
+      P = ScanElementOpen<1, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_OPEN, 3):
-      P = ScanElementOpen<3>(F, P);
+      P = ScanElementOpen<3, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_OPEN, 4):
-      P = ScanElementOpen<4>(F, P);
+      P = ScanElementOpen<4, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_OPEN, 6):
-      P = ScanElementOpen<6>(F, P);
+      P = ScanElementOpen<6, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_OPEN, 7):
-      P = ScanElementOpen<7>(F, P);
+      P = ScanElementOpen<7, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_OPEN, 8):
-      P = ScanElementOpen<8>(F, P);
+      P = ScanElementOpen<8, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_OPEN, 35):
-      P = ScanElementOpen<35>(F, P);
+      P = ScanElementOpen<35, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_CLOSE, 2):
-      P = ScanElementClose<2>(F, P);
+      P = ScanElementClose<2, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_CLOSE, 3):
-      P = ScanElementClose<3>(F, P);
+      P = ScanElementClose<3, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_CLOSE, 4):
-      P = ScanElementClose<4>(F, P);
+      P = ScanElementClose<4, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_CLOSE, 6):
-      P = ScanElementClose<6>(F, P);
+      P = ScanElementClose<6, Chain>(F, P);
       break;
     case RuleId(G::ELEMENT_CLOSE, 35):
-      P = ScanElementClose<35>(F, P);
+      P = ScanElementClose<35, Chain>(F, P);
       break;
     case RuleId(G::COMMENT, 1):
       P = ScanDelimited<1>(F, P, 4);
@@ -1480,7 +1576,7 @@ Y_INLINE void DoNext(TyXMLParserFields& F) {
   F._TextMissing0 = F._TextMissing1;
   for (;;) {
     const NativeUInt BeforeG = F._StackG1, BeforeS = F._StackS1;
-    DoScan(F);
+    DoScan<true>(F);
     F._TextMissing1 = (F._StackS0 & 32) != 0;
     if (F._Text0 < F._Text1 || F._TextMissing1 || DoIsDone(F)) return;
     // An empty step that changed nothing would repeat for ever; only states
@@ -1541,7 +1637,7 @@ void TxXMLParser::First(const Char* XML, bool EndOfFile, NativeUInt StackG, Nati
 
 void TxXMLParser::Next() { DoNext(_F); }
 
-void TxXMLParser::Scan() { DoScan(_F); }
+void TxXMLParser::Scan() { DoScan<false>(_F); }
 
 void TxXMLParser::ScanUntilEOL(const Char* XML, bool EndOfFile, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax,
                                NativeUInt& StackG, NativeUInt& StackS) {
