@@ -575,6 +575,30 @@ TEST(XMLScannerStates, StartWordsAreValidated) {
   }
 }
 
+// Every start word that passes the check scans any short line to its end:
+// no loop without progress, no step past the terminating zero.
+TEST(XMLScannerStates, EveryValidOneLevelStartFinishes) {
+  const char16_t* Lines[] = {u"", u"a", u"<", u"(", u")", u"'", u"\"", u"?>", u"-->", u"]]>", u"&x;", u" ", u"/>"};
+  Ref<IxXMLParser> P = New<TxXMLParser>();
+  Integer Accepted = 0;
+  for (NativeUInt Group = 0; Group < 64; ++Group)
+    for (NativeUInt Symbol = 0; Symbol < 64; ++Symbol) {
+      if (!TxXMLParser::IsValidState(Group, Symbol)) continue;
+      ++Accepted;
+      for (const char16_t* Text : Lines)
+        for (bool Last : {false, true}) {
+          const String Line = Text;  // on the heap when long enough to matter
+          Integer D, Lo, Hi;
+          NativeUInt G = Group, S = Symbol;
+          P->ScanUntilEOL(Line.c_str(), Last, D, Lo, Hi, G, S);
+          EXPECT_TRUE(TxXMLParser::IsValidState(G, S)) << Group << "/" << Symbol;
+          EXPECT_LE(Lo, 0);
+          EXPECT_GE(Hi, 0);
+        }
+    }
+  EXPECT_GT(Accepted, 500);
+}
+
 TEST(XMLScannerStates, StatesMadeByHandFailInsteadOfHanging) {
   Ref<TxXMLParser> P = New<TxXMLParser>();
   // DOCUMENT makes no progress in the middle of a line.
