@@ -4,6 +4,8 @@
 
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
+#include "System/MemoryRoutines_y.h"
+#include "System/Memory_y.h"
 #include "System/Object_xI.h"
 #include "System/Object_xT.h"
 #include "System/Object_y.h"
