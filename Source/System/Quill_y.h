@@ -3,6 +3,7 @@
 #pragma once
 
 #include "System/Exceptions_y.h"
+#include "System/FIFO_y.h"
 #include "System/Format_y.h"
 #include "System/MemoryRoutines_y.h"
 #include "System/Memory_y.h"
