@@ -2,6 +2,7 @@
 // string helpers, the exceptions and the terminator.
 #pragma once
 
+#include "System/Data_y.h"
 #include "System/Exceptions_y.h"
 #include "System/FIFO_y.h"
 #include "System/Format_y.h"
