@@ -1,6 +1,5 @@
 #include "System/StringReplace_y.h"
 
-#include "System/MemoryRoutines_y.h"
 #include "System/TextReplacer_y.h"
 
 String ReplaceAllText(StringView V, StringView OldV, StringView NewV, bool CaseSensitive) {
@@ -10,7 +9,7 @@ String ReplaceAllText(StringView V, StringView OldV, StringView NewV, bool CaseS
   Int64 ReplaceCount = 0;
   const Int64 Count = static_cast<Int64>(V.size());
   if (!Replacer->Replace(V.data(), Count, 0, Count, FIFO, Markers, ReplaceCount)) return String(V);
-  String Result(static_cast<size_t>(FIFO->getReaderCount() / Int64(sizeof(Char))), u'\0');
-  MoveBytes(FIFO->getReaderP(), Result.data(), static_cast<Int64>(Result.size() * sizeof(Char)));
-  return Result;
+  // The readable bytes are the new text, two bytes per code unit.
+  return String(reinterpret_cast<const Char*>(FIFO->getReaderP()),
+                static_cast<size_t>(FIFO->getReaderCount() / Int64(sizeof(Char))));
 }
