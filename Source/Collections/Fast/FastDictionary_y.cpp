@@ -8,27 +8,6 @@ namespace {
 inline Int64 CompareValues(Integer A, Integer B) { return yInteger::CompareTo(A, B); }
 inline Int64 CompareValues(NativeUInt A, NativeUInt B) { return yNativeUInt::CompareTo(A, B); }
 inline Int64 CompareValues(StringView A, StringView B) { return yString::CompareTo(A, B); }
-
-// Bisection over Count values read by Value(Index).
-template <class TyArg, class TyRead>
-bool Bisect(TyArg Sought, Integer Count, const TyRead& Value, Integer& Where) {
-  Integer Lo = 0;
-  Integer Hi = Count;
-  while (Lo < Hi) {
-    Integer Mid = Lo + (Hi - Lo) / 2;
-    Int64 C = CompareValues(Sought, Value(Mid));
-    if (C < 0) {
-      Hi = Mid;
-    } else if (C == 0) {
-      Where = Mid;
-      return true;
-    } else {
-      Lo = Mid + 1;
-    }
-  }
-  Where = Lo;
-  return false;
-}
 }  // namespace
 
 template <class V, class D, class L, class LC, class C>
@@ -84,11 +63,12 @@ bool CyFastValueDictionary<V, D, L, LC, C>::Find(TyArg Value, Integer& Where) {
   if (_Direct) {
     // The list's values read in place: no copy per probe.
     const LC& List = *_Direct;
-    return Bisect(Value, _Direct->getCount(), [&List](Integer Index) -> decltype(auto) { return List.Peek(Index); },
-                  Where);
+    return FastBisect(
+        _Direct->getCount(), [&](Integer Index) { return CompareValues(Value, List.Peek(Index)); }, Where);
   }
   L* List = _FastValueList.get();
-  return Bisect(Value, List->getCount(), [List](Integer Index) { return List->getValues(Index); }, Where);
+  return FastBisect(
+      List->getCount(), [&](Integer Index) { return CompareValues(Value, List->getValues(Index)); }, Where);
 }
 
 template <class V, class D, class L, class LC, class C>

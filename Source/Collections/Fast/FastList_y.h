@@ -19,7 +19,8 @@
 // ---------------------------------------------------------------------------
 // Typed lists
 
-// How a value is passed in: texts as views, the rest by value.
+// How a value is passed in: texts as views, references as constant
+// references, the rest by value.
 template <class V>
 struct TyFastValueArg {
   using Type = V;
@@ -27,6 +28,10 @@ struct TyFastValueArg {
 template <>
 struct TyFastValueArg<String> {
   using Type = StringView;
+};
+template <class T>
+struct TyFastValueArg<Ref<T>> {
+  using Type = const Ref<T>&;
 };
 
 // The operations the four typed lists share; V is the element, I the list's

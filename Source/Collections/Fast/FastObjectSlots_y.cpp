@@ -193,30 +193,18 @@ String TyFastObjectSlots::Text(StringView Separator, bool Reverse) const {
 
 bool FastObjectBisect(const Ref<IyObject>& Probe, Integer Count, TyFetchObject Fetch, void* Container,
                       Integer& Where) {
-  Integer Lo = 0;
-  Integer Hi = Count;
-  while (Lo < Hi) {
-    Integer Mid = Lo + (Hi - Lo) / 2;
-    Ref<IyObject> Member = Fetch(Container, Mid);
-    Int64 C = Probe ? Probe->CompareToObject(Member) : (Member ? -1 : 0);
-    if (C < 0) {
-      Hi = Mid;
-    } else if (C == 0) {
-      Where = Mid;
-      return true;
-    } else {
-      Lo = Mid + 1;
-    }
-  }
-  Where = Lo;
-  return false;
+  return FastBisect(
+      Count,
+      [&](Integer Index) -> Int64 {
+        Ref<IyObject> Member = Fetch(Container, Index);
+        return Probe ? Probe->CompareToObject(Member) : (Member ? -1 : 0);
+      },
+      Where);
 }
 
 String FastObjectText(const Ref<IyObject>& Element) {
   if (!Element) throw CyNilObjectException();
   return Element->getToStr();
 }
-
-String FastEntryText(StringView KeyText, StringView ValueText) { return yString::Format(u"%s>%s", {KeyText, ValueText}); }
 
 String FastCombine(const TyArrayOfString& Parts, StringView Separator) { return yString::Combine(Parts, Separator); }

@@ -71,7 +71,31 @@ class TyFastObjectSlots {
   void** _ItemsP = nullptr;
 };
 
-// The bisection of the sorted object containers over Count elements that
+// The bisection of every sorted container over Count elements: CompareAt
+// (Index) orders the sought element against the element at Index, and only
+// the sign of its whole 64-bit result counts. True and Where the index of the
+// equal element; false and Where the insertion point.
+template <class TyCompareAt>
+bool FastBisect(Integer Count, const TyCompareAt& CompareAt, Integer& Where) {
+  Integer Lo = 0;
+  Integer Hi = Count;
+  while (Lo < Hi) {
+    Integer Mid = Lo + (Hi - Lo) / 2;
+    Int64 C = CompareAt(Mid);
+    if (C < 0) {
+      Hi = Mid;
+    } else if (C == 0) {
+      Where = Mid;
+      return true;
+    } else {
+      Lo = Mid + 1;
+    }
+  }
+  Where = Lo;
+  return false;
+}
+
+// FastBisect over the sorted object containers over Count elements that
 // Fetch reads from Container: true and Where the index of the element that
 // compares equal to Probe (Probe's CompareToObject with the element as
 // argument answers 0); false and Where the insertion point otherwise. Only
@@ -83,8 +107,6 @@ bool FastObjectBisect(const Ref<IyObject>& Probe, Integer Count, TyFetchObject F
 
 // Helpers of the text forms of the generic containers, kept out of the
 // templates: an element's getToStr (a nil element raises
-// CyNilObjectException), one "%s>%s" entry of a map or association, and the
-// parts joined with Separator after each.
+// CyNilObjectException), and the parts joined with Separator after each.
 String FastObjectText(const Ref<IyObject>& Element);
-String FastEntryText(StringView KeyText, StringView ValueText);
 String FastCombine(const TyArrayOfString& Parts, StringView Separator);
