@@ -242,3 +242,28 @@ void CyFastStringList::InsertAtBegin(const Char* P, Integer Count) {
 void CyFastStringList::InsertAtEnd(const Char* P, Integer Count) {
   Store(_Count, yString::FromChars(P, Count));
 }
+
+CyFastObjectListCore::CyFastObjectListCore(TyFastObjectSlots::TyAsObject AsObject) : _Slots(AsObject) {}
+
+CyFastObjectListCore::CyFastObjectListCore(TyFastObjectSlots::TyAsObject AsObject, Integer Count)
+    : _Slots(AsObject, Count) {}
+
+CyFastObjectListCore::CyFastObjectListCore(TyFastObjectSlots::TyAsObject AsObject, const Ref<IyMemory>& Items,
+                                           Integer Count)
+    : _Slots(AsObject, Items, Count) {}
+
+CyFastObjectListCore::~CyFastObjectListCore() = default;
+
+void CyFastObjectListCore::InsertBeforeN(Integer Index, Integer Count) { _Slots.InsertBeforeN(Index, Count); }
+void CyFastObjectListCore::Remove(Integer Index) { _Slots.Remove(Index); }
+void CyFastObjectListCore::RemoveN(Integer Index, Integer Count) { _Slots.RemoveN(Index, Count); }
+void CyFastObjectListCore::RemoveAtBegin() { _Slots.Remove(0); }
+void CyFastObjectListCore::RemoveAtEnd() { _Slots.Remove(_Slots.Count() - 1); }
+void CyFastObjectListCore::Clear(Integer Count) { _Slots.Clear(Count); }
+void CyFastObjectListCore::Sort() { _Slots.Sort(0, _Slots.Count() - 1); }
+void CyFastObjectListCore::Sort(Integer Lo, Integer Hi) { _Slots.Sort(Lo, Hi); }
+void CyFastObjectListCore::Swap(Integer Index1, Integer Index2) { _Slots.Swap(Index1, Index2); }
+Integer CyFastObjectListCore::getCount() { return _Slots.Count(); }
+String CyFastObjectListCore::getText(StringView Separator) { return _Slots.Text(Separator, false); }
+String CyFastObjectListCore::getTextReverse(StringView Separator) { return _Slots.Text(Separator, true); }
+String CyFastObjectListCore::getToStr() { return _Slots.Text(u", ", false); }

@@ -4,8 +4,9 @@
 // and CyFastStringList keep plain values in an array whose capacity doubles
 // and never shrinks. The generic CyFastObjectList<T> keeps one counted
 // reference per element in a memory block (IyMemory) sized to a power of two
-// of the bytes in use; its machinery is the non-template TyFastObjectSlots,
-// so each element type adds only a thin typed front.
+// of the bytes in use; its machinery is the non-template TyFastObjectSlots
+// and CyFastObjectListCore, so each element type adds only a thin typed
+// front.
 //
 // No operation checks an index or a count: callers keep to the ranges each
 // operation names.
@@ -184,37 +185,78 @@ class CyFastStringList final : public CyFastValueList<String, IyFastStringList, 
 // ---------------------------------------------------------------------------
 // Generic object list
 
+// The operations of a generic object list that do not depend on the element
+// type. Every IyFastObjectList<T> extends it, and one non-template class
+// implements it for all of them.
+struct IyFastObjectListCore : virtual IyObject {
+  // Opens Count empty (nil) slots at Index.
+  virtual void InsertBeforeN(Integer Index, Integer Count) = 0;
+  virtual void Remove(Integer Index) = 0;
+  virtual void RemoveN(Integer Index, Integer Count) = 0;
+  virtual void RemoveAtBegin() = 0;
+  virtual void RemoveAtEnd() = 0;
+  // Keeps the first Count elements (all when there are fewer).
+  virtual void Clear(Integer Count) = 0;
+  // Ascending by the elements' CompareToObject, taken by its sign.
+  virtual void Sort() = 0;
+  virtual void Sort(Integer Lo, Integer Hi) = 0;
+  virtual void Swap(Integer Index1, Integer Index2) = 0;
+  virtual Integer getCount() = 0;
+  // Every element's getToStr followed by Separator, the last one included.
+  virtual String getText(StringView Separator) = 0;
+  virtual String getTextReverse(StringView Separator) = 0;
+};
+
 // A list of references to objects behind the element interface T (IyObject
 // or an interface derived from it). Equality, order and text come from the
 // elements' IsSameAsObject, CompareToObject and getToStr. Every instance
 // carries the same identifier, so it is queried by type only.
 template <class T>
-struct IyFastObjectList : virtual IyObject {
+struct IyFastObjectList : virtual IyFastObjectListCore {
   static constexpr TGUID IID = MakeGUID("{893D5AA1-635D-4618-9854-60614F361B6F}");
 
   virtual Ref<IyFastObjectList<T>> Clone() = 0;
   virtual void InsertBefore(Integer Index, const Ref<T>& Item) = 0;
-  // Opens Count empty (nil) slots at Index.
-  virtual void InsertBeforeN(Integer Index, Integer Count) = 0;
   virtual void InsertAfter(Integer Index, const Ref<T>& Item) = 0;
   virtual void InsertAtBegin(const Ref<T>& Item) = 0;
   virtual void InsertAtEnd(const Ref<T>& Item) = 0;
-  virtual void Remove(Integer Index) = 0;
-  virtual void RemoveN(Integer Index, Integer Count) = 0;
-  virtual void RemoveAtBegin() = 0;
-  virtual void RemoveAtEnd() = 0;
-  virtual void Clear(Integer Count) = 0;
-  // The first element for which Item.IsSameAsObject answers true.
+  // The first element for which Item.IsSameAsObject answers true: true and
+  // Where its index; false and Where unchanged when there is none.
   virtual bool Find(const Ref<T>& Item, Integer& Where) = 0;
   virtual bool Find(const Ref<T>& Item) = 0;
-  virtual void Sort() = 0;
-  virtual void Sort(Integer Lo, Integer Hi) = 0;
-  virtual void Swap(Integer Index1, Integer Index2) = 0;
-  virtual Integer getCount() = 0;
   virtual Ref<T> getItems(Integer Index) = 0;
   virtual void setItems(Integer Index, const Ref<T>& Item) = 0;
-  virtual String getText(StringView Separator) = 0;
-  virtual String getTextReverse(StringView Separator) = 0;
+};
+
+// The implementation of IyFastObjectListCore over TyFastObjectSlots,
+// compiled once in FastList_y.cpp.
+class CyFastObjectListCore : public CyObject, public virtual IyFastObjectListCore {
+ public:
+  void InsertBeforeN(Integer Index, Integer Count) override;
+  void Remove(Integer Index) override;
+  void RemoveN(Integer Index, Integer Count) override;
+  void RemoveAtBegin() override;
+  void RemoveAtEnd() override;
+  void Clear(Integer Count) override;
+  void Sort() override;
+  void Sort(Integer Lo, Integer Hi) override;
+  void Swap(Integer Index1, Integer Index2) override;
+  Integer getCount() override;
+  String getText(StringView Separator) override;
+  String getTextReverse(StringView Separator) override;
+  // getText with ", ".
+  String getToStr() override;
+
+  // The item block, for tests and the containers built on the list.
+  const Ref<IyMemory>& getItemsBlock() const noexcept { return _Slots.Items(); }
+
+ protected:
+  explicit CyFastObjectListCore(TyFastObjectSlots::TyAsObject AsObject);
+  CyFastObjectListCore(TyFastObjectSlots::TyAsObject AsObject, Integer Count);
+  CyFastObjectListCore(TyFastObjectSlots::TyAsObject AsObject, const Ref<IyMemory>& Items, Integer Count);
+  ~CyFastObjectListCore() override;
+
+  TyFastObjectSlots _Slots;
 };
 
 // How a slot of a list of T is seen as an IyObject: the upcast from T.
@@ -224,51 +266,32 @@ IyObject* FastObjectOf(void* Item) noexcept {
 }
 
 template <class T>
-class CyFastObjectList : public CyObject, public virtual IyFastObjectList<T> {
+class CyFastObjectList : public CyFastObjectListCore, public virtual IyFastObjectList<T> {
  public:
   // An empty list that holds no block memory.
-  CyFastObjectList() : _Slots(&FastObjectOf<T>) {}
+  CyFastObjectList() : CyFastObjectListCore(&FastObjectOf<T>) {}
   // The first Count references of the block Items (a list of T's slots),
   // each referenced once more; an empty list when Items is nil or Count 0.
-  CyFastObjectList(const Ref<IyMemory>& Items, Integer Count) : _Slots(&FastObjectOf<T>, Items, Count) {}
+  CyFastObjectList(const Ref<IyMemory>& Items, Integer Count) : CyFastObjectListCore(&FastObjectOf<T>, Items, Count) {}
   // The elements of Items, in order.
   explicit CyFastObjectList(const std::vector<Ref<T>>& Items)
-      : _Slots(&FastObjectOf<T>, static_cast<Integer>(Items.size())) {
+      : CyFastObjectListCore(&FastObjectOf<T>, static_cast<Integer>(Items.size())) {
     for (Integer K = 0; K < _Slots.Count(); ++K) _Slots.Set(K, Items[K].get());
   }
 
   Ref<IyFastObjectList<T>> Clone() override { return New<CyFastObjectList<T>>(_Slots.Items(), _Slots.Count()); }
   void InsertBefore(Integer Index, const Ref<T>& Item) override { _Slots.InsertBefore(Index, Item.get()); }
-  void InsertBeforeN(Integer Index, Integer Count) override { _Slots.InsertBeforeN(Index, Count); }
   void InsertAfter(Integer Index, const Ref<T>& Item) override { _Slots.InsertBefore(Index + 1, Item.get()); }
   void InsertAtBegin(const Ref<T>& Item) override { _Slots.InsertBefore(0, Item.get()); }
   void InsertAtEnd(const Ref<T>& Item) override { _Slots.InsertBefore(_Slots.Count(), Item.get()); }
-  void Remove(Integer Index) override { _Slots.Remove(Index); }
-  void RemoveN(Integer Index, Integer Count) override { _Slots.RemoveN(Index, Count); }
-  void RemoveAtBegin() override { _Slots.Remove(0); }
-  void RemoveAtEnd() override { _Slots.Remove(_Slots.Count() - 1); }
-  void Clear(Integer Count) override { _Slots.Clear(Count); }
   bool Find(const Ref<T>& Item, Integer& Where) override { return _Slots.Find(Ref<IyObject>(Item), Where); }
   bool Find(const Ref<T>& Item) override {
     Integer Where = 0;
     return _Slots.Find(Ref<IyObject>(Item), Where);
   }
-  void Sort() override { _Slots.Sort(0, _Slots.Count() - 1); }
-  void Sort(Integer Lo, Integer Hi) override { _Slots.Sort(Lo, Hi); }
-  void Swap(Integer Index1, Integer Index2) override { _Slots.Swap(Index1, Index2); }
-  Integer getCount() override { return _Slots.Count(); }
   Ref<T> getItems(Integer Index) override { return Ref<T>(static_cast<T*>(_Slots.Get(Index))); }
   void setItems(Integer Index, const Ref<T>& Item) override { _Slots.Set(Index, Item.get()); }
-  String getText(StringView Separator) override { return _Slots.Text(Separator, false); }
-  String getTextReverse(StringView Separator) override { return _Slots.Text(Separator, true); }
-  String getToStr() override { return _Slots.Text(u", ", false); }
-
-  // The item block, for tests and the containers built on the list.
-  const Ref<IyMemory>& getItemsBlock() const noexcept { return _Slots.Items(); }
 
  protected:
   ~CyFastObjectList() override = default;
-
- private:
-  TyFastObjectSlots _Slots;
 };
