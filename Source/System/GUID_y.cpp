@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "System/Exceptions_y.h"
+#include "System/NumberText_y.h"
 
 namespace {
 
@@ -25,13 +26,6 @@ void FillRandom(uint8_t* P, size_t Count) {
     P += N;
     Count -= static_cast<size_t>(N);
   }
-}
-
-int HexDigit(Char C) {
-  if (C >= u'0' && C <= u'9') return C - u'0';
-  if (C >= u'A' && C <= u'F') return C - u'A' + 10;
-  if (C >= u'a' && C <= u'f') return C - u'a' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -75,7 +69,7 @@ bool TryStringToGUID(StringView S, TGUID& G) {
   auto Hex = [&](size_t Start, int Digits, uint64_t& V) {
     V = 0;
     for (int I = 0; I < Digits; ++I) {
-      int D = HexDigit(S[Start + I]);
+      int D = HexDigitValue(S[Start + I]);
       if (D < 0) return false;
       V = V * 16 + static_cast<uint64_t>(D);
     }

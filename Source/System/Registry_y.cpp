@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include "System/ApplicationInfo_y.h"
+#include "System/NumberText_y.h"
 #include "System/StringCompare_y.h"
 #include "System/Utf_y.h"
 
@@ -78,13 +79,6 @@ std::string Escape(StringView Name) {
   return R;
 }
 
-int HexValue(char C) {
-  if (C >= '0' && C <= '9') return C - '0';
-  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-  return -1;
-}
-
 bool Unescape(std::string_view S, String& Name) {
   std::string R;
   for (size_t I = 0; I < S.size(); ++I) {
@@ -93,7 +87,7 @@ bool Unescape(std::string_view S, String& Name) {
       continue;
     }
     if (I + 2 >= S.size()) return false;
-    const int A = HexValue(S[I + 1]), B = HexValue(S[I + 2]);
+    const int A = HexDigitValue(S[I + 1]), B = HexDigitValue(S[I + 2]);
     if (A < 0 || B < 0) return false;
     R.push_back(static_cast<char>(A * 16 + B));
     I += 2;
@@ -168,7 +162,7 @@ bool Parse(const std::string& Text, TyKey& Root, size_t& FailedLine) {
     TyValue V;
     V.Type = static_cast<uint32_t>(Type);
     for (size_t I = 0; I < Hex.size(); I += 2) {
-      const int A = HexValue(Hex[I]), B = HexValue(Hex[I + 1]);
+      const int A = HexDigitValue(Hex[I]), B = HexDigitValue(Hex[I + 1]);
       if (A < 0 || B < 0) return false;
       V.Data.push_back(static_cast<char>(A * 16 + B));
     }
