@@ -175,12 +175,10 @@ TEST(StringPartsDeath, RunsBeyondTheLimitEndAsOutOfMemory) {
   const Char Small[4] = {};
   EXPECT_EXIT(
       {
-        RecordingUIHost Host;
-        Host.Answer = 1;
         String S;
         SetStringFromChars(S, Small, yString::MaxRunLength + 1);
       },
-      ::testing::ExitedWithCode(TerminatorExitCode), "");
+      ::testing::ExitedWithCode(TerminatorExitCode), "Out of Memory");
   EXPECT_EXIT(
       {
         RecordingUIHost Host;
