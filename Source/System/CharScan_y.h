@@ -1,6 +1,8 @@
 // Block scans over runs of UTF-16 code units: the inner loops of the string
 // search and the ordinal comparisons. Eight code units are tested at a time
-// where the processor has SSE2; every load stays inside the run.
+// where the processor has SSE2, and long runs go 32 at a time through AVX2
+// when the processor has it (checked once at start-up); every load stays
+// inside the run.
 #pragma once
 
 #include <cstring>
@@ -12,6 +14,16 @@
 #endif
 
 namespace CharScan {
+
+// True when the AVX2 scans may run; false until start-up has checked.
+extern bool WideBlocks;
+// Runs at least this long take the AVX2 scans.
+constexpr Int64 WideRun = 64;
+// The AVX2 scans, with the meaning of FindChar, FindEitherChar and
+// FirstDifference below.
+Int64 FindCharWide(const Char* P, Int64 From, Int64 To, Char C);
+Int64 FindEitherCharWide(const Char* P, Int64 From, Int64 To, Char C1, Char C2);
+Int64 FirstDifferenceWide(const Char* P1, const Char* P2, Int64 N);
 
 #if defined(__SSE2__)
 inline __m128i Load(const Char* P) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(P)); }
@@ -26,9 +38,20 @@ inline Int64 LastLane(unsigned M) { return (31 - __builtin_clz(M)) >> 1; }
 
 // The first index I in [From, To) with P[I] == C, or -1.
 inline Int64 FindChar(const Char* P, Int64 From, Int64 To, Char C) {
+  if (To - From >= WideRun && WideBlocks) return FindCharWide(P, From, To, C);
   Int64 I = From;
 #if defined(__SSE2__)
   const __m128i Needle = _mm_set1_epi16(static_cast<short>(C));
+  // Four blocks a round while the run is long, then block by block.
+  for (; I + 32 <= To; I += 32) {
+    const __m128i E0 = _mm_cmpeq_epi16(Load(P + I), Needle), E1 = _mm_cmpeq_epi16(Load(P + I + 8), Needle);
+    const __m128i E2 = _mm_cmpeq_epi16(Load(P + I + 16), Needle), E3 = _mm_cmpeq_epi16(Load(P + I + 24), Needle);
+    if (!_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(E0, E1), _mm_or_si128(E2, E3)))) continue;
+    if (unsigned M = Mask(E0)) return I + FirstLane(M);
+    if (unsigned M = Mask(E1)) return I + 8 + FirstLane(M);
+    if (unsigned M = Mask(E2)) return I + 16 + FirstLane(M);
+    return I + 24 + FirstLane(Mask(E3));
+  }
   for (; I + 8 <= To; I += 8) {
     unsigned M = Mask(_mm_cmpeq_epi16(Load(P + I), Needle));
     if (M) return I + FirstLane(M);
@@ -56,6 +79,7 @@ inline Int64 FindCharBackward(const Char* P, Int64 From, Int64 To, Char C) {
 
 // The first index I in [From, To) with P[I] == C1 or P[I] == C2, or -1.
 inline Int64 FindEitherChar(const Char* P, Int64 From, Int64 To, Char C1, Char C2) {
+  if (To - From >= WideRun && WideBlocks) return FindEitherCharWide(P, From, To, C1, C2);
   Int64 I = From;
 #if defined(__SSE2__)
   const __m128i N1 = _mm_set1_epi16(static_cast<short>(C1));
@@ -73,8 +97,17 @@ inline Int64 FindEitherChar(const Char* P, Int64 From, Int64 To, Char C1, Char C
 
 // The first index I below N where P1[I] != P2[I], or N when the runs agree.
 inline Int64 FirstDifference(const Char* P1, const Char* P2, Int64 N) {
+  if (N >= WideRun && WideBlocks) return FirstDifferenceWide(P1, P2, N);
   Int64 I = 0;
 #if defined(__SSE2__)
+  for (; I + 32 <= N; I += 32) {
+    const __m128i E0 = _mm_cmpeq_epi16(Load(P1 + I), Load(P2 + I));
+    const __m128i E1 = _mm_cmpeq_epi16(Load(P1 + I + 8), Load(P2 + I + 8));
+    const __m128i E2 = _mm_cmpeq_epi16(Load(P1 + I + 16), Load(P2 + I + 16));
+    const __m128i E3 = _mm_cmpeq_epi16(Load(P1 + I + 24), Load(P2 + I + 24));
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_and_si128(E0, E1), _mm_and_si128(E2, E3))) == 0xFFFF) continue;
+    break;  // the block loop below finds the code unit
+  }
   for (; I + 8 <= N; I += 8) {
     unsigned M = Mask(_mm_cmpeq_epi16(Load(P1 + I), Load(P2 + I))) ^ 0x5555u;
     if (M) return I + FirstLane(M);
