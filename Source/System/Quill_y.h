@@ -3,8 +3,12 @@
 #pragma once
 
 #include "System/Boxed_y.h"
+#include "System/Data_y.h"
 #include "System/Exceptions_y.h"
+#include "System/FIFO_y.h"
 #include "System/Format_y.h"
+#include "System/MemoryRoutines_y.h"
+#include "System/Memory_y.h"
 #include "System/Object_xI.h"
 #include "System/Object_xT.h"
 #include "System/Object_y.h"
