@@ -97,6 +97,27 @@ String CyDecoder::Decode(const void* Bytes, Int64 ByteCount) {
   return R;
 }
 
+Ref<IyData> CyDecoder::Decode(const Ref<IyData>& DataEncoded, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) {
+  const uint8_t* P = DataEncoded->getP();
+  const Int64 Count = DataEncoded->getCount();
+  const Int64 N = std::max<Int64>(Decode(P, Count, nullptr, 0, ErrorHandler), 0);
+  Ref<IyData> Data = New<CyData>(2 * N);
+  Ref<IyDataBuilder> Builder = New<CyDataBuilder>(Data);
+  if (N > 0) Builder->Skip(2 * Decode(P, Count, reinterpret_cast<Char*>(Builder->getBuilderP()), N, ErrorHandler));
+  Builder->Trim(0);
+  return Data;
+}
+
+Ref<IyFIFO> CyDecoder::Decode(const Ref<IyFIFO>& FIFO) {
+  Ref<IyFIFO> R = New<CyFIFO>();
+  const Int64 N = std::max<Int64>(Decode(FIFO->getReaderP(), FIFO->getReaderCount(), nullptr, 0, nullptr), 0);
+  R->ClaimForWriter(2 * N);
+  if (N > 0)
+    R->SkipWriter(2 * Decode(FIFO->getReaderP(), FIFO->getReaderCount(), reinterpret_cast<Char*>(R->getWriterP()), N,
+                             nullptr));
+  return R;
+}
+
 String CyDecoder::Decode(std::string_view StrA) { return Decode(StrA.data(), static_cast<Int64>(StrA.size())); }
 
 CyNonUTF16Decoder::CyNonUTF16Decoder(Cardinal CodePage, Int64 EncodingMin)
@@ -210,6 +231,29 @@ AnsiString CyEncoder::Encode(const Char* StrP, Int64 StrCount) {
   const Int64 N = Encode(StrP, StrCount, nullptr, 0);
   AnsiString R(static_cast<size_t>(std::max<Int64>(N, 0)), '\0');
   if (N > 0) R.resize(static_cast<size_t>(Encode(StrP, StrCount, R.data(), N)));
+  return R;
+}
+
+Ref<IyData> CyEncoder::Encode(const Ref<IyData>& DataDecoded, const AnsiString& BOMBytes) {
+  const auto* StrP = reinterpret_cast<const Char*>(DataDecoded->getP());
+  const Int64 StrCount = DataDecoded->getCount() / 2;
+  const Int64 N = std::max<Int64>(Encode(StrP, StrCount, nullptr, 0), 0);
+  Ref<IyData> Data = New<CyData>(Int64(BOMBytes.size()) + N);
+  Ref<IyDataBuilder> Builder = New<CyDataBuilder>(Data);
+  Builder->Write(BOMBytes.data(), Int64(BOMBytes.size()));
+  if (N > 0) Builder->Skip(Encode(StrP, StrCount, Builder->getBuilderP(), N));
+  Builder->Trim(0);
+  return Data;
+}
+
+Ref<IyFIFO> CyEncoder::Encode(const Ref<IyFIFO>& FIFO, const AnsiString& BOMBytes) {
+  Ref<IyFIFO> R = New<CyFIFO>();
+  R->Write(BOMBytes.data(), Int64(BOMBytes.size()));
+  const auto* StrP = reinterpret_cast<const Char*>(FIFO->getReaderP());
+  const Int64 StrCount = FIFO->getReaderCount() / 2;
+  const Int64 N = std::max<Int64>(Encode(StrP, StrCount, nullptr, 0), 0);
+  R->ClaimForWriter(N);
+  if (N > 0) R->SkipWriter(Encode(StrP, StrCount, R->getWriterP(), N));
   return R;
 }
 

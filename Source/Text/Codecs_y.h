@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "System/Data_y.h"
+#include "System/FIFO_y.h"
 #include "System/Object_y.h"
 #include "Text/CodePages_y.h"
 
@@ -74,6 +76,12 @@ struct IyDecoder : virtual IyObject {
   virtual Int64 Decode(const void* Bytes, Int64 ByteCount, Char* StrP, Int64 StrCount,
                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) = 0;
   virtual String Decode(const void* Bytes, Int64 ByteCount) = 0;
+  // A new data block of the decoded UTF-16LE bytes; the handler serves both
+  // passes.
+  virtual Ref<IyData> Decode(const Ref<IyData>& DataEncoded, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) = 0;
+  // A new FIFO of the decoded UTF-16LE bytes of the readable bytes of FIFO,
+  // which are read in place and not consumed.
+  virtual Ref<IyFIFO> Decode(const Ref<IyFIFO>& FIFO) = 0;
   virtual String Decode(std::string_view StrA) = 0;
   // The most units ByteCount bytes can give: ByteCount div the fewest bytes
   // per unit.
@@ -85,6 +93,8 @@ class CyDecoder : public CyObject, public virtual IyDecoder {
  public:
   explicit CyDecoder(Int64 EncodingMin) : _EncodingMin(EncodingMin) {}
   String Decode(const void* Bytes, Int64 ByteCount) override;
+  Ref<IyData> Decode(const Ref<IyData>& DataEncoded, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) override;
+  Ref<IyFIFO> Decode(const Ref<IyFIFO>& FIFO) override;
   String Decode(std::string_view StrA) override;
   Int64 GetMaxCharCount(Int64 ByteCount) override { return ByteCount / _EncodingMin; }
   using IyDecoder::Decode;
@@ -177,6 +187,12 @@ struct IyEncoder : virtual IyObject {
   virtual void BeginErrorHandling() = 0;
   // Closes one level; closing the outermost reports what was collected.
   virtual void EndErrorHandling() = 0;
+  // A new data block: BOMBytes, then the encoded UTF-16LE bytes of
+  // DataDecoded (its count div 2 units).
+  virtual Ref<IyData> Encode(const Ref<IyData>& DataDecoded, const AnsiString& BOMBytes) = 0;
+  // A new FIFO: BOMBytes, then the encoded readable UTF-16LE bytes of FIFO,
+  // which are read in place and not consumed.
+  virtual Ref<IyFIFO> Encode(const Ref<IyFIFO>& FIFO, const AnsiString& BOMBytes) = 0;
   // Core: encodes StrCount units into Bytes (room ByteCount) and answers the
   // bytes written; Bytes nil or ByteCount 0 counts. Every call advances the
   // line count by one, so one line per call inside a bracket numbers lines
@@ -196,6 +212,8 @@ Y_REGISTER_INTERFACE(IyEncoder);
 class CyEncoder : public CyObject, public virtual IyEncoder {
  public:
   explicit CyEncoder(Int64 EncodingMax) : _EncodingMax(EncodingMax) {}
+  Ref<IyData> Encode(const Ref<IyData>& DataDecoded, const AnsiString& BOMBytes) override;
+  Ref<IyFIFO> Encode(const Ref<IyFIFO>& FIFO, const AnsiString& BOMBytes) override;
   AnsiString Encode(const Char* StrP, Int64 StrCount) override;
   AnsiString Encode(StringView StrU) override;
   Int64 GetMaxByteCount(Int64 USCount) override { return USCount * _EncodingMax; }

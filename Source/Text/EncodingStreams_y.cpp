@@ -22,31 +22,32 @@ CyOutputStreamEncoder::CyOutputStreamEncoder(Cardinal CodePage, const Ref<IyOutp
     _OutputStream = New<CyNonUTF16OutputStreamEncoder>(CodePage, OutputStream);
 }
 
+CyCollectingEncoderStream::CyCollectingEncoderStream(const Ref<IyOutputStream>& OutputStream)
+    : _DecodedFIFO(New<CyFIFO>()), _OutputStream(OutputStream) {}
+
 void CyCollectingEncoderStream::Write(const void* P, Int64 Count) {
   yAssert(!_Finished, u"Source\\Text\\EncodingStreams_y", __LINE__);
-  if (Count > 0) _DecodedFIFO.append(static_cast<const char*>(P), static_cast<size_t>(Count));
+  if (Count > 0) _DecodedFIFO->Write(P, Count);
 }
 
 void CyCollectingEncoderStream::Finish() {
   if (_Finished) return;
   _Finished = true;
-  AnsiString Decoded;
-  Decoded.swap(_DecodedFIFO);
-  Deliver(Decoded);
+  Deliver();
+  _DecodedFIFO = New<CyFIFO>();
 }
 
-void CyUTF16BEOutputStreamEncoder::Deliver(AnsiString& Decoded) {
-  CyUTF16BE::SwapByteOrder(Decoded.data(), static_cast<Int64>(Decoded.size()));
-  if (!Decoded.empty()) _OutputStream->Write(Decoded.data(), static_cast<Int64>(Decoded.size()));
+void CyUTF16BEOutputStreamEncoder::Deliver() {
+  CyUTF16BE::SwapByteOrder(_DecodedFIFO->getReaderP(), _DecodedFIFO->getReaderCount());
+  if (_DecodedFIFO->getReaderCount() > 0) _DecodedFIFO->Read(_OutputStream);
 }
 
-void CyNonUTF16OutputStreamEncoder::Deliver(AnsiString& Decoded) {
+void CyNonUTF16OutputStreamEncoder::Deliver() {
   Ref<IyEncoder> Encoder = Encodings()->CreateEncoder(_CodePage);
   // Counting and filling over the whole text: every unencodable character
   // is reported with its line and column before anything is written.
-  const AnsiString Encoded =
-      Encoder->Encode(reinterpret_cast<const Char*>(Decoded.data()), static_cast<Int64>(Decoded.size() / 2));
-  if (!Encoded.empty()) _OutputStream->Write(Encoded.data(), static_cast<Int64>(Encoded.size()));
+  Ref<IyFIFO> Encoded = Encoder->Encode(_DecodedFIFO, AnsiString());
+  if (Encoded->getReaderCount() > 0) Encoded->Read(_OutputStream);
 }
 
 // The text writer over a code-page stream.

@@ -10,6 +10,7 @@
 // one thread.
 #pragma once
 
+#include "System/FIFO_y.h"
 #include "Text/Streams_y.h"
 
 // Writes the mark at once when BOM is true and the code page is 1200
@@ -51,15 +52,15 @@ class CyUTF16LEOutputStreamEncoder : public CyOutputStream {
 // Shared part of the collecting encoder streams.
 class CyCollectingEncoderStream : public CyOutputStream, public virtual IyFinishable {
  public:
-  explicit CyCollectingEncoderStream(const Ref<IyOutputStream>& OutputStream) : _OutputStream(OutputStream) {}
+  explicit CyCollectingEncoderStream(const Ref<IyOutputStream>& OutputStream);
   void Write(const void* P, Int64 Count) override;
   void Finish() override;
 
  protected:
   // Encodes the collected UTF-16LE bytes and writes them to the target.
-  virtual void Deliver(AnsiString& Decoded) = 0;
+  virtual void Deliver() = 0;
   // The UTF-16LE bytes written so far.
-  AnsiString _DecodedFIFO;
+  Ref<IyFIFO> _DecodedFIFO;
   Ref<IyOutputStream> _OutputStream;
 
  private:
@@ -71,7 +72,7 @@ class CyUTF16BEOutputStreamEncoder : public CyCollectingEncoderStream {
   using CyCollectingEncoderStream::CyCollectingEncoderStream;
 
  protected:
-  void Deliver(AnsiString& Decoded) override;
+  void Deliver() override;
 };
 
 class CyNonUTF16OutputStreamEncoder : public CyCollectingEncoderStream {
@@ -80,7 +81,7 @@ class CyNonUTF16OutputStreamEncoder : public CyCollectingEncoderStream {
       : CyCollectingEncoderStream(OutputStream), _CodePage(CodePage) {}
 
  protected:
-  void Deliver(AnsiString& Decoded) override;
+  void Deliver() override;
 
  private:
   Cardinal _CodePage;

@@ -237,4 +237,10 @@ Ref<IyEncoding> UTF16Encoding() { return Singleton<CyUTF16Encoding>(); }
 Ref<IyEncoding> UTF16BEEncoding() { return Singleton<CyUTF16BEEncoding>(); }
 Ref<IyEncoding> UTF16LEEncoding() { return Singleton<CyUTF16LEEncoding>(); }
 
+namespace {
+// Data blocks keep padding for the widest character of the table.
+[[maybe_unused]] const bool EncodingMaxInstalled =
+    (SetEncodingMaxFunction([]() -> Int64 { return Encodings()->getEncodingMax(); }), true);
+}  // namespace
+
 String EncodingNameOfCodePage(Cardinal CodePage) { return Encodings()->getEncodingByCodePage(CodePage)->getName(); }

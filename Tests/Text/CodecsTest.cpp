@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include "Support/RecordingUIHost.h"
@@ -206,6 +207,42 @@ TEST(CheckedUTF8Helpers, ConcurrentCallsKeepTheirOwnReports) {
   }
   for (auto& T : Threads) T.join();
   EXPECT_EQ(0, Wrong.load());
+}
+
+// --- Data and FIFO forms -------------------------------------------------------
+
+std::string BytesOf(const Ref<IyData>& D) { return std::string(reinterpret_cast<const char*>(D->getP()), size_t(D->getCount())); }
+std::string ReadableOf(const Ref<IyFIFO>& F) {
+  return std::string(reinterpret_cast<const char*>(F->getReaderP()), size_t(F->getReaderCount()));
+}
+
+TEST(DataAndFIFOForms, DecodeAndEncodeWholeBlocks) {
+  const std::string UTF8 = Bytes({0x41, 0xC3, 0xA9, 0xFF});
+  Ref<IyData> In = New<CyData>(Int64(UTF8.size()));
+  std::memcpy(In->getP(), UTF8.data(), UTF8.size());
+  Ref<IyData> Decoded = UTF8Encoding()->CreateDecoder()->Decode(In, Handler(dbDontAsk));
+  EXPECT_EQ(Bytes({0x41, 0, 0xE9, 0, 0xFD, 0xFF}), BytesOf(Decoded));
+  EXPECT_EQ(0, Decoded->getP()[Decoded->getCount()]);  // zero padding after the text
+  EXPECT_EQ(InvalidUTF8, MessageOf<QuillInvalidCharInStreamException>(
+                             [&] { UTF8Encoding()->CreateDecoder()->Decode(In, nullptr); }));
+
+  EXPECT_EQ(u"Invalid characters were found for encoding \"windows-1252\".\r\nThe offending character is: \uFFFD "
+            u"(U+fffd) @ 1:3.",
+            MessageOf<QuillReasonException>([&] { Encodings()->CreateEncoder(1252)->Encode(Decoded, AnsiString()); }));
+  Ref<IyData> WithMark = UTF8Encoding()->CreateEncoder()->Encode(Decoded, UTF8Encoding()->getBOMBytes());
+  EXPECT_EQ(Bytes({0xEF, 0xBB, 0xBF, 0x41, 0xC3, 0xA9, 0xEF, 0xBF, 0xBD}), BytesOf(WithMark));
+
+  Ref<IyFIFO> Source = New<CyFIFO>();
+  Source->Write("x", 1);
+  Source->SkipReader(1);  // a consumed header is not part of the text
+  Source->Write(Bytes({0xE2, 0x82, 0xAC}).data(), 3);
+  Ref<IyFIFO> Text = UTF8Encoding()->CreateDecoder()->Decode(Source);
+  EXPECT_EQ(Bytes({0xAC, 0x20}), ReadableOf(Text));
+  EXPECT_EQ(3, Source->getReaderCount());  // not consumed
+  Ref<IyFIFO> Back = UTF16BEEncoding()->CreateEncoder()->Encode(Text, UTF16BEEncoding()->getBOMBytes());
+  EXPECT_EQ(Bytes({0xFE, 0xFF, 0x20, 0xAC}), ReadableOf(Back));
+  EXPECT_EQ(2, Text->getReaderCount());
+  EXPECT_EQ(0, UTF8Encoding()->CreateDecoder()->Decode(Ref<IyFIFO>(New<CyFIFO>()))->getReaderCount());
 }
 
 TEST(NewlineNames, AreFixed) {

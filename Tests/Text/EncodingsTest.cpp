@@ -29,6 +29,8 @@ TEST(EncodingsTable, HoldsItsEntriesInOrder) {
   EXPECT_TRUE(T->getEncodings(39) == USASCIIEncoding());
   EXPECT_TRUE(T->getEncodings(43) == UTF16LEEncoding());
   EXPECT_TRUE(Encodings() == T);
+  // Data blocks are padded for the widest character of the table.
+  EXPECT_EQ(8 * 9, DataPad());
 }
 
 TEST(EncodingsTable, LooksUpByCodePageNameAndMark) {
