@@ -4,6 +4,13 @@
 #include "System/Values_y.h"
 
 namespace {
+// The string of the Count code units at P.
+String RunText(const Char* P, Integer Count) {
+  String S;
+  SetStringFromChars(S, P, Count);
+  return S;
+}
+
 // The order of each element type, sought value first.
 inline Int64 CompareValues(Integer A, Integer B) { return yInteger::CompareTo(A, B); }
 inline Int64 CompareValues(NativeUInt A, NativeUInt B) { return yNativeUInt::CompareTo(A, B); }
@@ -105,13 +112,13 @@ template class CyFastValueDictionary<String, IyFastStringDictionary, IyFastStrin
                                      CyFastStringDictionary>;
 
 void CyFastStringDictionary::Insert(const Char* P, Integer Count, Integer& Where) {
-  Insert(yString::FromChars(P, Count), Where);
+  Insert(RunText(P, Count), Where);
 }
 
 void CyFastStringDictionary::Insert(const Char* P, Integer Count) {
-  Insert(yString::FromChars(P, Count));
+  Insert(RunText(P, Count));
 }
 
 void CyFastStringDictionary::Remove(const Char* P, Integer Count) {
-  Remove(yString::FromChars(P, Count));
+  Remove(RunText(P, Count));
 }

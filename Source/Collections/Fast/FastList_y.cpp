@@ -7,6 +7,13 @@
 #include "System/Values_y.h"
 
 namespace {
+// The string of the Count code units at P.
+String RunText(const Char* P, Integer Count) {
+  String S;
+  SetStringFromChars(S, P, Count);
+  return S;
+}
+
 // Equality, order and text of each element type.
 template <class V>
 struct TyFastValueTraits;
@@ -228,19 +235,19 @@ template class CyFastValueList<NativeUInt, IyFastNativeUIntList, CyFastNativeUIn
 template class CyFastValueList<String, IyFastStringList, CyFastStringList>;
 
 void CyFastStringList::InsertBefore(Integer Index, const Char* P, Integer Count) {
-  Store(Index, yString::FromChars(P, Count));
+  Store(Index, RunText(P, Count));
 }
 
 void CyFastStringList::InsertAfter(Integer Index, const Char* P, Integer Count) {
-  Store(Index + 1, yString::FromChars(P, Count));
+  Store(Index + 1, RunText(P, Count));
 }
 
 void CyFastStringList::InsertAtBegin(const Char* P, Integer Count) {
-  Store(0, yString::FromChars(P, Count));
+  Store(0, RunText(P, Count));
 }
 
 void CyFastStringList::InsertAtEnd(const Char* P, Integer Count) {
-  Store(_Count, yString::FromChars(P, Count));
+  Store(_Count, RunText(P, Count));
 }
 
 CyFastObjectListCore::CyFastObjectListCore(TyFastObjectSlots::TyAsObject AsObject) : _Slots(AsObject) {}
