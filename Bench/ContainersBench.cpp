@@ -2,7 +2,7 @@
 //   - appending 1,000,000 references (CyFastObjectList against
 //     std::vector<Ref<IyObject>>) and 1,000,000 integers;
 //   - inserting 20,000 references at the front;
-//   - sorting 1,000,000 objects by their CompareToObject (CyFastObjectList
+//   - sorting 1,000,000 boxed integers by their CompareToObject (CyFastObjectList
 //     against std::sort over a vector of the same references) and
 //     1,000,000 integers;
 //   - 1,000,000 look-ups in a CyFastStringDictionary of 100,000 keys against
@@ -14,20 +14,10 @@
 
 #include "Collections/Fast/FastDictionary_y.h"
 #include "Collections/Fast/FastList_y.h"
+#include "System/Boxed_y.h"
 #include "System/Quill_y.h"
 
 namespace {
-
-// An object ordered by its integer value, as a boxed integer is.
-class CyBenchValue final : public CyObject {
- public:
-  explicit CyBenchValue(Integer Value) : _Value(Value) {}
-  Integer getToInteger() override { return _Value; }
-  Int64 CompareToObject(const Ref<IyObject>& O) override { return yInteger::CompareTo(_Value, O->getToInteger()); }
-
- private:
-  Integer _Value;
-};
 
 constexpr Integer Million = 1000000;
 constexpr Integer FrontCount = 20000;
@@ -37,7 +27,7 @@ const std::vector<Ref<IyObject>>& Objects() {
     std::mt19937 Random(1);
     std::vector<Ref<IyObject>> R;
     R.reserve(Million);
-    for (Integer K = 0; K < Million; ++K) R.emplace_back(New<CyBenchValue>(static_cast<Integer>(Random())));
+    for (Integer K = 0; K < Million; ++K) R.emplace_back(New<CyInteger>(static_cast<Integer>(Random())));
     return R;
   }();
   return Items;
