@@ -212,6 +212,12 @@ Ref<IyEncodings> MakeTable() {
   T->Insert(UTF16Encoding());
   T->Insert(UTF16BEEncoding());
   T->Insert(UTF16LEEncoding());
+  // Data blocks made from now on are padded for the widest character of the
+  // table; start-up makes the table before any data.
+  const Int64 Max = T->getEncodingMax();
+  static Int64 InstalledMax;
+  InstalledMax = Max;
+  SetEncodingMaxFunction([]() -> Int64 { return InstalledMax; });
   return T;
 }
 }  // namespace
@@ -236,11 +242,5 @@ Ref<IyEncoding> UTF8Encoding() { return Singleton<CyUTF8Encoding>(); }
 Ref<IyEncoding> UTF16Encoding() { return Singleton<CyUTF16Encoding>(); }
 Ref<IyEncoding> UTF16BEEncoding() { return Singleton<CyUTF16BEEncoding>(); }
 Ref<IyEncoding> UTF16LEEncoding() { return Singleton<CyUTF16LEEncoding>(); }
-
-namespace {
-// Data blocks keep padding for the widest character of the table.
-[[maybe_unused]] const bool EncodingMaxInstalled =
-    (SetEncodingMaxFunction([]() -> Int64 { return Encodings()->getEncodingMax(); }), true);
-}  // namespace
 
 String EncodingNameOfCodePage(Cardinal CodePage) { return Encodings()->getEncodingByCodePage(CodePage)->getName(); }

@@ -30,7 +30,7 @@ TEST(EncodingsTable, HoldsItsEntriesInOrder) {
   EXPECT_TRUE(T->getEncodings(43) == UTF16LEEncoding());
   EXPECT_TRUE(Encodings() == T);
   // Data blocks are padded for the widest character of the table.
-  EXPECT_EQ(8 * 9, DataPad());
+  EXPECT_EQ(9, EncodingMaxBytesPerChar());
 }
 
 TEST(EncodingsTable, LooksUpByCodePageNameAndMark) {
