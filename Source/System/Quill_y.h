@@ -2,12 +2,18 @@
 // string helpers, the exceptions and the terminator.
 #pragma once
 
+#include "System/Boxed_y.h"
+#include "System/Data_y.h"
 #include "System/Exceptions_y.h"
+#include "System/FIFO_y.h"
 #include "System/Format_y.h"
+#include "System/MemoryRoutines_y.h"
+#include "System/Memory_y.h"
 #include "System/Object_xI.h"
 #include "System/Object_xT.h"
 #include "System/Object_y.h"
 #include "System/StringCompare_y.h"
+#include "System/String_y.h"
 #include "System/Terminator_y.h"
 #include "System/Types_y.h"
 #include "System/Utf_y.h"

@@ -2,6 +2,7 @@
 // chosen button.
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +13,13 @@ class RecordingUIHost : public IUserInterfaceHost {
   struct Box {
     String Caption, Instruction, Content;
     std::vector<TyErrorBoxButton> Buttons;
+    bool OnMainThread = false;
+  };
+
+  struct Question {
+    String Text;
+    TyMessageBoxKind Kind = TyMessageBoxKind::Confirmation;
+    Integer Buttons = 0, Default = 0;
     bool OnMainThread = false;
   };
 
@@ -29,6 +37,11 @@ class RecordingUIHost : public IUserInterfaceHost {
     Boxes.push_back({String(Caption), String(Instruction), String(Content), Buttons, IsProcessMainThread()});
     return Answer;
   }
+  Integer MessageBoxQuestion(StringView Text, TyMessageBoxKind Kind, Integer Buttons, Integer Default) override {
+    std::lock_guard<std::mutex> G(Lock);
+    Questions.push_back({String(Text), Kind, Buttons, Default, IsProcessMainThread()});
+    return QuestionAnswer < 0 ? Default : QuestionAnswer;
+  }
   bool OpenURL(StringView URL) override {
     std::lock_guard<std::mutex> G(Lock);
     URLs.emplace_back(URL);
@@ -37,6 +50,12 @@ class RecordingUIHost : public IUserInterfaceHost {
   void SetBusyCursor(bool Busy) override {
     std::lock_guard<std::mutex> G(Lock);
     Cursor.push_back(Busy);
+    CursorTimes.push_back(std::chrono::steady_clock::now());
+  }
+  bool RepaintMainForm() override {
+    std::lock_guard<std::mutex> G(Lock);
+    if (HasMainForm) ++Repaints;
+    return HasMainForm;
   }
   bool IsMainThread() override { return IsProcessMainThread(); }
 
@@ -45,8 +64,14 @@ class RecordingUIHost : public IUserInterfaceHost {
   std::vector<String> Messages;
   std::vector<TyMessageBoxKind> MessageKinds;
   std::vector<Box> Boxes;
+  // The answer to questions; below 0 answers each question's default.
+  Integer QuestionAnswer = -1;
+  std::vector<Question> Questions;
   std::vector<String> URLs;
   std::vector<bool> Cursor;
+  std::vector<std::chrono::steady_clock::time_point> CursorTimes;
+  bool HasMainForm = false;
+  Integer Repaints = 0;
 
  private:
   IUserInterfaceHost* _Previous = nullptr;

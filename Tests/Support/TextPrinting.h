@@ -1,12 +1,5 @@
-// Lets GoogleTest print UTF-16 texts readably in failure messages.
+// GoogleTest prints UTF-16 texts itself (as u"..."); this header stays so
+// that tests may include it without caring which version prints them.
 #pragma once
 
-#include <ostream>
-#include <string>
-
-#include "System/Utf_y.h"
-
-namespace std {
-inline void PrintTo(const u16string& S, ostream* OS) { *OS << '"' << CharToUTF8(S) << '"'; }
-inline void PrintTo(u16string_view S, ostream* OS) { *OS << '"' << CharToUTF8(S) << '"'; }
-}  // namespace std
+#include <gtest/gtest-printers.h>
