@@ -4,7 +4,7 @@
 #pragma once
 
 #include "XML/XMLAddress_y.h"
-#include "XML/XMLLists_y.h"
+#include "Collections/Fast/FastList_y.h"
 
 enum TyMSXMLErrorSeverity : uint8_t { sevError, sevInfo, sevSuccess, sevWarning };
 
@@ -18,7 +18,7 @@ struct IyMSXMLError : virtual IyObject {
   virtual String getReason() = 0;
   virtual String getReasonDoc() = 0;
   virtual String getReasonID() = 0;
-  virtual Ref<IyXMLStringList> getReasonParameters() = 0;
+  virtual Ref<IyFastStringList> getReasonParameters() = 0;
   virtual TyMSXMLErrorSeverity getSeverity() = 0;
 };
 Y_REGISTER_INTERFACE(IyMSXMLError);

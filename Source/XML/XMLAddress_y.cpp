@@ -8,9 +8,9 @@ namespace {
 String URLText(const Ref<IyURL>& URL) { return URL ? URL->getToStr() : String(); }
 }  // namespace
 
-CyXMLAddress::CyXMLAddress(const Ref<IyXMLIntegerList>& Address, bool IgnoreSiblingText, bool IsTextNode,
+CyXMLAddress::CyXMLAddress(const Ref<IyFastIntegerList>& Address, bool IgnoreSiblingText, bool IsTextNode,
                            bool IsTextNodeWhitespaceOnly)
-    : _Address(Address ? Address : Ref<IyXMLIntegerList>(New<CyXMLIntegerList>())),
+    : _Address(Address ? Address : Ref<IyFastIntegerList>(New<CyFastIntegerList>())),
       _IgnoreSiblingText(IgnoreSiblingText),
       _IsTextNode(IsTextNode),
       _IsTextNodeWhitespaceOnly(IsTextNodeWhitespaceOnly) {
@@ -21,12 +21,17 @@ CyXMLAddress::CyXMLAddress(const Ref<IyXMLIntegerList>& Address, bool IgnoreSibl
 }
 
 CyXMLAddress::CyXMLAddress(const Ref<IyXMLSaxonLocation>& XMLSaxonLocation)
-    : _Address(New<CyXMLIntegerList>()), _XMLSaxonLocation(XMLSaxonLocation) {}
+    : _Address(New<CyFastIntegerList>()), _XMLSaxonLocation(XMLSaxonLocation) {}
 
 String CyXMLAddress::getToStr() {
   const StringView Kind =
       !_IsTextNode ? u" (no text)" : _IsTextNodeWhitespaceOnly ? u" (text whitespace only)" : u" (text)";
-  return _Address->getToStr() + String(Kind);
+  String R;
+  for (Integer I = 0, N = _Address->getCount(); I < N; ++I) {
+    if (I) R += u", ";
+    R += yInteger::ToStr(_Address->getValues(I));
+  }
+  return R + String(Kind);
 }
 
 CyXMLLocation::CyXMLLocation(StringView URL, Integer Line, Integer Linepos, Integer Line2, Integer Linepos2,

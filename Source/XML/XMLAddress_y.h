@@ -6,14 +6,14 @@
 // Lines and columns count from 1; -1 means unknown.
 #pragma once
 
+#include "Collections/Fast/FastList_y.h"
 #include "IO/URL_y.h"
-#include "XML/XMLLists_y.h"
 #include "XML/XMLSaxonLocation_y.h"
 
 struct IyXMLAddress : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{0F1DE0D2-C120-415E-AE56-C1F9AE562671}");
   // One child index per level, from the document level down.
-  virtual Ref<IyXMLIntegerList> getAddress() = 0;
+  virtual Ref<IyFastIntegerList> getAddress() = 0;
   // Made without counting text siblings, as the editor's structure scanner
   // makes addresses; only such addresses can be looked up in a DOM.
   virtual bool getIgnoreSiblingText() = 0;
@@ -28,12 +28,12 @@ class CyXMLAddress final : public CyObject, public virtual IyXMLAddress {
   // Takes Address itself, not a copy. A white-space-only text node's address
   // counts one more at its last level: the last index of Address itself is
   // increased (an empty list has none and stays empty).
-  CyXMLAddress(const Ref<IyXMLIntegerList>& Address, bool IgnoreSiblingText, bool IsTextNode,
+  CyXMLAddress(const Ref<IyFastIntegerList>& Address, bool IgnoreSiblingText, bool IsTextNode,
                bool IsTextNodeWhitespaceOnly);
   // An empty index list, all flags false, and the Saxon location kept.
   explicit CyXMLAddress(const Ref<IyXMLSaxonLocation>& XMLSaxonLocation);
 
-  Ref<IyXMLIntegerList> getAddress() override { return _Address; }
+  Ref<IyFastIntegerList> getAddress() override { return _Address; }
   bool getIgnoreSiblingText() override { return _IgnoreSiblingText; }
   bool getIsTextNode() override { return _IsTextNode; }
   bool getIsTextNodeWhitespaceOnly() override { return _IsTextNodeWhitespaceOnly; }
@@ -42,7 +42,7 @@ class CyXMLAddress final : public CyObject, public virtual IyXMLAddress {
   String getToStr() override;
 
  private:
-  Ref<IyXMLIntegerList> _Address;
+  Ref<IyFastIntegerList> _Address;
   bool _IgnoreSiblingText = false;
   bool _IsTextNode = false;
   bool _IsTextNodeWhitespaceOnly = false;

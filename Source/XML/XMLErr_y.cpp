@@ -40,10 +40,6 @@ bool IsOneOf(const String& ID, std::initializer_list<StringView> IDs) {
 
 }  // namespace
 
-Ref<IyXMLErr> CyXMLErrList::getItems(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, __LINE__);
-  return _Items[static_cast<size_t>(Index)];
-}
 
 String AppendPeriodIfMissing(StringView Reason) {
   if (Reason.empty()) return String();
@@ -53,7 +49,7 @@ String AppendPeriodIfMissing(StringView Reason) {
 }
 
 CyXMLErr::CyXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location, StringView Reason,
-                   StringView ReasonDoc, StringView ReasonID, const Ref<IyXMLStringList>& ReasonParameters,
+                   StringView ReasonDoc, StringView ReasonID, const Ref<IyFastStringList>& ReasonParameters,
                    TyXMLErrSeverity Severity)
     : _ProcessorInfo(OrNoProcessor(ProcessorInfo)),
       _Location(OrNoLocation(Location)),
@@ -112,7 +108,7 @@ CyFatalXMLErr::CyFatalXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Re
       _Reason(Reason),
       _ReasonDoc(ReasonDoc),
       _ReasonID(ReasonID),
-      _ReasonParameters(New<CyXMLStringList>()),
+      _ReasonParameters(New<CyFastStringList>()),
       _Severity(Severity) {}
 
 CyFatalXMLErr::CyFatalXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location,
@@ -148,6 +144,11 @@ CyXMLErrs::CyXMLErrs(const Ref<IyXMLErrList>& XMLErrs, StringView Description) :
 }
 
 CyXMLErrs::CyXMLErrs(const Ref<IyXMLErr>& XMLErr) : CyXMLErrs() { _XMLErrs->InsertAtEnd(XMLErr); }
+
+Ref<IyXMLErr> CyXMLErrs::getXMLErr(Integer Index) {
+  yAssert(Index >= 0 && Index < getCount(), Unit, __LINE__);
+  return _XMLErrs->getItems(Index);
+}
 
 CyFatalXMLErrs::CyFatalXMLErrs(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location,
                                StringView FormatStr, TyFormatArgs Args, StringView ReasonDoc, StringView ReasonID,

@@ -12,8 +12,8 @@
 
 #include "System/Format_y.h"
 #include "XML/MSXMLError_y.h"
+#include "Collections/Fast/FastList_y.h"
 #include "XML/XMLAddress_y.h"
-#include "XML/XMLLists_y.h"
 
 enum TyXMLErrSeverity : uint8_t { errError, errFatal, errInfo, errOk, errTermination, errWarning };
 
@@ -45,7 +45,7 @@ struct IyXMLErr : virtual IyObject {
   // The processor's code or rule name, such as "XTDE0040" or "cvc-id.1".
   virtual String getReasonID() = 0;
   // The values inserted into the reason; may be nil.
-  virtual Ref<IyXMLStringList> getReasonParameters() = 0;
+  virtual Ref<IyFastStringList> getReasonParameters() = 0;
   virtual TyXMLErrSeverity getSeverity() = 0;
 };
 Y_REGISTER_INTERFACE(IyXMLErr);
@@ -59,25 +59,9 @@ struct IyXMLErrs : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IyXMLErrs);
 
-// A shared, growing list of messages: several message lists may be made over
-// one such list.
-struct IyXMLErrList : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{0859ECCA-B1C5-4F94-9FED-EED74E6F0A32}");
-  virtual void InsertAtEnd(const Ref<IyXMLErr>& Item) = 0;
-  virtual Integer getCount() = 0;
-  virtual Ref<IyXMLErr> getItems(Integer Index) = 0;
-};
-Y_REGISTER_INTERFACE(IyXMLErrList);
-
-class CyXMLErrList final : public CyObject, public virtual IyXMLErrList {
- public:
-  void InsertAtEnd(const Ref<IyXMLErr>& Item) override { _Items.push_back(Item); }
-  Integer getCount() override { return static_cast<Integer>(_Items.size()); }
-  Ref<IyXMLErr> getItems(Integer Index) override;
-
- private:
-  std::vector<Ref<IyXMLErr>> _Items;
-};
+// A list of messages that several message lists may share.
+using IyXMLErrList = IyFastObjectList<IyXMLErr>;
+using CyXMLErrList = CyFastObjectList<IyXMLErr>;
 
 // An empty reason stays empty; otherwise "." is appended unless the reason
 // ends in ".", "!" or "?".
@@ -91,7 +75,7 @@ String AppendPeriodIfMissing(StringView Reason);
 class CyXMLErr final : public CyObject, public virtual IyXMLErr {
  public:
   CyXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location, StringView Reason,
-           StringView ReasonDoc, StringView ReasonID, const Ref<IyXMLStringList>& ReasonParameters,
+           StringView ReasonDoc, StringView ReasonID, const Ref<IyFastStringList>& ReasonParameters,
            TyXMLErrSeverity Severity);
   CyXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location, StringView Reason);
   // From an MSXML error: its URL text, address and XPath (no line or
@@ -114,7 +98,7 @@ class CyXMLErr final : public CyObject, public virtual IyXMLErr {
   String getReason() override { return AppendPeriodIfMissing(_Reason); }
   String getReasonDoc() override { return _ReasonDoc; }
   String getReasonID() override { return _ReasonID; }
-  Ref<IyXMLStringList> getReasonParameters() override { return _ReasonParameters; }
+  Ref<IyFastStringList> getReasonParameters() override { return _ReasonParameters; }
   TyXMLErrSeverity getSeverity() override { return _Severity; }
   // Orders messages by their locations; any other object by identity.
   Int64 CompareToObject(const Ref<IyObject>& O) override;
@@ -123,7 +107,7 @@ class CyXMLErr final : public CyObject, public virtual IyXMLErr {
   Ref<IyProcessorInfo> _ProcessorInfo;
   Ref<IyXMLLocation> _Location;
   String _Reason, _ReasonDoc, _ReasonID;
-  Ref<IyXMLStringList> _ReasonParameters;
+  Ref<IyFastStringList> _ReasonParameters;
   TyXMLErrSeverity _Severity = errOk;
 };
 
@@ -145,7 +129,7 @@ class CyFatalXMLErr final : public CyObject, public virtual IyXMLErr {
   String getReason() override { return AppendPeriodIfMissing(_Reason); }
   String getReasonDoc() override { return _ReasonDoc; }
   String getReasonID() override { return _ReasonID; }
-  Ref<IyXMLStringList> getReasonParameters() override { return _ReasonParameters; }
+  Ref<IyFastStringList> getReasonParameters() override { return _ReasonParameters; }
   TyXMLErrSeverity getSeverity() override { return _Severity; }
   Int64 CompareToObject(const Ref<IyObject>& O) override;
 
@@ -153,7 +137,7 @@ class CyFatalXMLErr final : public CyObject, public virtual IyXMLErr {
   Ref<IyProcessorInfo> _ProcessorInfo;
   Ref<IyXMLLocation> _Location;
   String _Reason, _ReasonDoc, _ReasonID;
-  Ref<IyXMLStringList> _ReasonParameters;
+  Ref<IyFastStringList> _ReasonParameters;
   TyXMLErrSeverity _Severity;
 };
 
@@ -172,7 +156,7 @@ class CyXMLErrs final : public CyObject, public virtual IyXMLErrs {
   String getDescription() override { return _Description; }
   void setDescription(StringView Description) override { _Description = String(Description); }
   Integer getCount() override { return _XMLErrs->getCount(); }
-  Ref<IyXMLErr> getXMLErr(Integer Index) override { return _XMLErrs->getItems(Index); }
+  Ref<IyXMLErr> getXMLErr(Integer Index) override;
 
  private:
   String _Description;
