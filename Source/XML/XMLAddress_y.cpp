@@ -84,24 +84,6 @@ Int64 CyXMLLocation::CompareToObject(const Ref<IyObject>& O) {
   return yInt64::Sign(yInteger::CompareTo(_Linepos, Other->getLinepos()));
 }
 
-Int64 CyXMLMoodyLocation::CompareToObject(const Ref<IyObject>& O) {
-  Ref<IyXMLMoodyLocation> Other = Query<IyXMLMoodyLocation>(O);
-  if (!Other) return CyObject::CompareToObject(O);
-  if (_Line != Other->getLine()) return Int64(_Line) - Other->getLine();
-  return Int64(_Linepos) - Other->getLinepos();
-}
-
-String CyXMLMoodyLocation::getToStr() { return FormatText(u"%d:%d", {_Line, _Linepos}); }
-
-Int64 CyXMLMoodyLocationNoText::CompareToObject(const Ref<IyObject>& O) {
-  Ref<IyXMLMoodyLocationNoText> Other = Query<IyXMLMoodyLocationNoText>(O);
-  if (!Other) return CyObject::CompareToObject(O);
-  if (_Line != Other->getLine()) return Int64(_Line) - Other->getLine();
-  return Int64(_Linepos) - Other->getLinepos();
-}
-
-String CyXMLMoodyLocationNoText::getToStr() { return FormatText(u"%d:%d", {_Line, _Linepos}); }
-
 Int64 CyXMLMoodyPint::CompareToObject(const Ref<IyObject>& O) {
   Ref<IyXMLMoodyPint> Other = Query<IyXMLMoodyPint>(O);
   if (!Other) return CyObject::CompareToObject(O);

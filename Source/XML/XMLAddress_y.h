@@ -8,6 +8,7 @@
 
 #include "Collections/Fast/FastList_y.h"
 #include "IO/URL_y.h"
+#include "System/Format_y.h"
 #include "XML/XMLSaxonLocation_y.h"
 
 struct IyXMLAddress : virtual IyObject {
@@ -146,29 +147,25 @@ Y_REGISTER_INTERFACE(IyXMLMoodyPint);
 // Comparisons give this line minus the other's, then this column minus the
 // other's (then, for pints, the rounds); objects of another kind compare by
 // identity. Text forms "%d:%d" and "%d:%d:%d".
-class CyXMLMoodyLocation final : public CyObject, public virtual IyXMLMoodyLocation {
+template <class I>
+class CyXMLMoodyPosition final : public CyObject, public virtual I {
  public:
-  CyXMLMoodyLocation(Integer Line, Integer Linepos) noexcept : _Line(Line), _Linepos(Linepos) {}
+  CyXMLMoodyPosition(Integer Line, Integer Linepos) noexcept : _Line(Line), _Linepos(Linepos) {}
   Integer getLine() override { return _Line; }
   Integer getLinepos() override { return _Linepos; }
-  Int64 CompareToObject(const Ref<IyObject>& O) override;
-  String getToStr() override;
+  Int64 CompareToObject(const Ref<IyObject>& O) override {
+    Ref<I> Other = Query<I>(O);
+    if (!Other) return CyObject::CompareToObject(O);
+    if (_Line != Other->getLine()) return Int64(_Line) - Other->getLine();
+    return Int64(_Linepos) - Other->getLinepos();
+  }
+  String getToStr() override { return FormatText(u"%d:%d", {_Line, _Linepos}); }
 
  private:
   Integer _Line, _Linepos;
 };
-
-class CyXMLMoodyLocationNoText final : public CyObject, public virtual IyXMLMoodyLocationNoText {
- public:
-  CyXMLMoodyLocationNoText(Integer Line, Integer Linepos) noexcept : _Line(Line), _Linepos(Linepos) {}
-  Integer getLine() override { return _Line; }
-  Integer getLinepos() override { return _Linepos; }
-  Int64 CompareToObject(const Ref<IyObject>& O) override;
-  String getToStr() override;
-
- private:
-  Integer _Line, _Linepos;
-};
+using CyXMLMoodyLocation = CyXMLMoodyPosition<IyXMLMoodyLocation>;
+using CyXMLMoodyLocationNoText = CyXMLMoodyPosition<IyXMLMoodyLocationNoText>;
 
 class CyXMLMoodyPint final : public CyObject, public virtual IyXMLMoodyPint {
  public:

@@ -26,12 +26,6 @@ TyXMLErrSeverity SeverityOf(TyMSXMLErrorSeverity Severity) {
   RaiseAssertion(Unit, __LINE__);
 }
 
-Int64 CompareByLocation(CyObject& Self, const Ref<IyXMLLocation>& Location, const Ref<IyObject>& O) {
-  Ref<IyXMLErr> Other = Query<IyXMLErr>(O);
-  if (!Other) return Self.CyObject::CompareToObject(O);
-  return Location->CompareToObject(Other->getLocation());
-}
-
 bool IsOneOf(const String& ID, std::initializer_list<StringView> IDs) {
   for (StringView X : IDs)
     if (ID == X) return true;
@@ -48,9 +42,9 @@ String AppendPeriodIfMissing(StringView Reason) {
   return String(Reason) + u'.';
 }
 
-CyXMLErr::CyXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location, StringView Reason,
-                   StringView ReasonDoc, StringView ReasonID, const Ref<IyFastStringList>& ReasonParameters,
-                   TyXMLErrSeverity Severity)
+CyXMLErrBase::CyXMLErrBase(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location,
+                           StringView Reason, StringView ReasonDoc, StringView ReasonID,
+                           const Ref<IyFastStringList>& ReasonParameters, TyXMLErrSeverity Severity)
     : _ProcessorInfo(OrNoProcessor(ProcessorInfo)),
       _Location(OrNoLocation(Location)),
       _Reason(Reason),
@@ -59,18 +53,26 @@ CyXMLErr::CyXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLoc
       _ReasonParameters(ReasonParameters),
       _Severity(Severity) {}
 
+Int64 CyXMLErrBase::CompareToObject(const Ref<IyObject>& O) {
+  Ref<IyXMLErr> Other = Query<IyXMLErr>(O);
+  if (!Other) return CyObject::CompareToObject(O);
+  return _Location->CompareToObject(Other->getLocation());
+}
+
+CyXMLErr::CyXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location, StringView Reason,
+                   StringView ReasonDoc, StringView ReasonID, const Ref<IyFastStringList>& ReasonParameters,
+                   TyXMLErrSeverity Severity)
+    : CyXMLErrBase(ProcessorInfo, Location, Reason, ReasonDoc, ReasonID, ReasonParameters, Severity) {}
+
 CyXMLErr::CyXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location, StringView Reason)
     : CyXMLErr(ProcessorInfo, Location, Reason, u"", u"", nullptr, errOk) {}
 
 CyXMLErr::CyXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyMSXMLError>& MSXMLError)
-    : _ProcessorInfo(OrNoProcessor(ProcessorInfo)),
-      _Location(New<CyXMLLocation>(MSXMLError->getURL(), -1, -1, -1, -1, -1, MSXMLError->getXMLAddressWithText(),
-                                   MSXMLError->getXPath())),
-      _Reason(MSXMLError->getReason()),
-      _ReasonDoc(MSXMLError->getReasonDoc()),
-      _ReasonID(MSXMLError->getReasonID()),
-      _ReasonParameters(MSXMLError->getReasonParameters()),
-      _Severity(SeverityOf(MSXMLError->getSeverity())) {}
+    : CyXMLErrBase(ProcessorInfo,
+                   New<CyXMLLocation>(MSXMLError->getURL(), -1, -1, -1, -1, -1, MSXMLError->getXMLAddressWithText(),
+                                      MSXMLError->getXPath()),
+                   MSXMLError->getReason(), MSXMLError->getReasonDoc(), MSXMLError->getReasonID(),
+                   MSXMLError->getReasonParameters(), SeverityOf(MSXMLError->getSeverity())) {}
 
 CyXMLErr::CyXMLErr(const Ref<IyXMLLocation>& Location, StringView Reason, StringView ReasonDoc, StringView ReasonID,
                    TyXMLErrSeverity Severity)
@@ -99,17 +101,9 @@ CyXMLErr::CyXMLErr(StringView Reason, TyXMLErrSeverity Severity)
 
 CyXMLErr::CyXMLErr(StringView Reason) : CyXMLErr(nullptr, nullptr, Reason, u"", u"", nullptr, errOk) {}
 
-Int64 CyXMLErr::CompareToObject(const Ref<IyObject>& O) { return CompareByLocation(*this, _Location, O); }
-
 CyFatalXMLErr::CyFatalXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location,
                              StringView Reason, StringView ReasonDoc, StringView ReasonID, TyXMLErrSeverity Severity)
-    : _ProcessorInfo(OrNoProcessor(ProcessorInfo)),
-      _Location(OrNoLocation(Location)),
-      _Reason(Reason),
-      _ReasonDoc(ReasonDoc),
-      _ReasonID(ReasonID),
-      _ReasonParameters(New<CyFastStringList>()),
-      _Severity(Severity) {}
+    : CyXMLErrBase(ProcessorInfo, Location, Reason, ReasonDoc, ReasonID, New<CyFastStringList>(), Severity) {}
 
 CyFatalXMLErr::CyFatalXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location,
                              StringView Reason, TyXMLErrSeverity Severity)
@@ -122,8 +116,6 @@ CyFatalXMLErr::CyFatalXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, StringVi
 CyFatalXMLErr::CyFatalXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, StringView URL, StringView Reason,
                              TyXMLErrSeverity Severity)
     : CyFatalXMLErr(ProcessorInfo, LocationOfURL(URL), Reason, u"", u"", Severity) {}
-
-Int64 CyFatalXMLErr::CompareToObject(const Ref<IyObject>& O) { return CompareByLocation(*this, _Location, O); }
 
 CyXMLErrs::CyXMLErrs() : _XMLErrs(New<CyXMLErrList>()) {}
 

@@ -67,12 +67,40 @@ using CyXMLErrList = CyFastObjectList<IyXMLErr>;
 // ends in ".", "!" or "?".
 String AppendPeriodIfMissing(StringView Reason);
 
+// The fields and answers of a message. A nil processor information or
+// location given to a constructor is taken as the default: empty names, and
+// an empty URL text with every position -1.
+class CyXMLErrBase : public CyObject, public virtual IyXMLErr {
+ public:
+  Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
+  Ref<IyXMLLocation> getLocation() override { return _Location; }
+  String getReason() override { return AppendPeriodIfMissing(_Reason); }
+  String getReasonDoc() override { return _ReasonDoc; }
+  String getReasonID() override { return _ReasonID; }
+  Ref<IyFastStringList> getReasonParameters() override { return _ReasonParameters; }
+  TyXMLErrSeverity getSeverity() override { return _Severity; }
+  // Orders messages by their locations; any other object by identity.
+  Int64 CompareToObject(const Ref<IyObject>& O) override;
+
+ protected:
+  CyXMLErrBase(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location, StringView Reason,
+               StringView ReasonDoc, StringView ReasonID, const Ref<IyFastStringList>& ReasonParameters,
+               TyXMLErrSeverity Severity);
+  ~CyXMLErrBase() override = default;
+
+ private:
+  Ref<IyProcessorInfo> _ProcessorInfo;
+  Ref<IyXMLLocation> _Location;
+  String _Reason, _ReasonDoc, _ReasonID;
+  Ref<IyFastStringList> _ReasonParameters;
+  TyXMLErrSeverity _Severity;
+};
+
 // A message. What a constructor does not take has its default: processor
 // information with empty names, a location with an empty URL text and every
 // position -1, empty reason documentation and identifier, no parameters
-// (nil) and severity errOk. A nil processor information or location passed
-// in is taken as that default too.
-class CyXMLErr final : public CyObject, public virtual IyXMLErr {
+// (nil) and severity errOk.
+class CyXMLErr final : public CyXMLErrBase {
  public:
   CyXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location, StringView Reason,
            StringView ReasonDoc, StringView ReasonID, const Ref<IyFastStringList>& ReasonParameters,
@@ -92,28 +120,11 @@ class CyXMLErr final : public CyObject, public virtual IyXMLErr {
   CyXMLErr(StringView Reason, StringView ReasonDoc, StringView ReasonID, TyXMLErrSeverity Severity);
   CyXMLErr(StringView Reason, TyXMLErrSeverity Severity);
   explicit CyXMLErr(StringView Reason);
-
-  Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
-  Ref<IyXMLLocation> getLocation() override { return _Location; }
-  String getReason() override { return AppendPeriodIfMissing(_Reason); }
-  String getReasonDoc() override { return _ReasonDoc; }
-  String getReasonID() override { return _ReasonID; }
-  Ref<IyFastStringList> getReasonParameters() override { return _ReasonParameters; }
-  TyXMLErrSeverity getSeverity() override { return _Severity; }
-  // Orders messages by their locations; any other object by identity.
-  Int64 CompareToObject(const Ref<IyObject>& O) override;
-
- private:
-  Ref<IyProcessorInfo> _ProcessorInfo;
-  Ref<IyXMLLocation> _Location;
-  String _Reason, _ReasonDoc, _ReasonID;
-  Ref<IyFastStringList> _ReasonParameters;
-  TyXMLErrSeverity _Severity = errOk;
 };
 
 // A message of a processor that cannot run at all. Its reason parameters
 // are always a list (a new empty one).
-class CyFatalXMLErr final : public CyObject, public virtual IyXMLErr {
+class CyFatalXMLErr final : public CyXMLErrBase {
  public:
   CyFatalXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location, StringView Reason,
                 StringView ReasonDoc, StringView ReasonID, TyXMLErrSeverity Severity);
@@ -123,22 +134,6 @@ class CyFatalXMLErr final : public CyObject, public virtual IyXMLErr {
                 StringView ReasonID, TyXMLErrSeverity Severity);
   CyFatalXMLErr(const Ref<IyProcessorInfo>& ProcessorInfo, StringView URL, StringView Reason,
                 TyXMLErrSeverity Severity);
-
-  Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
-  Ref<IyXMLLocation> getLocation() override { return _Location; }
-  String getReason() override { return AppendPeriodIfMissing(_Reason); }
-  String getReasonDoc() override { return _ReasonDoc; }
-  String getReasonID() override { return _ReasonID; }
-  Ref<IyFastStringList> getReasonParameters() override { return _ReasonParameters; }
-  TyXMLErrSeverity getSeverity() override { return _Severity; }
-  Int64 CompareToObject(const Ref<IyObject>& O) override;
-
- private:
-  Ref<IyProcessorInfo> _ProcessorInfo;
-  Ref<IyXMLLocation> _Location;
-  String _Reason, _ReasonDoc, _ReasonID;
-  Ref<IyFastStringList> _ReasonParameters;
-  TyXMLErrSeverity _Severity;
 };
 
 // A list of messages in the order they were added, with a caption.

@@ -29,9 +29,9 @@ bool IsTypeCode(TxXMLType T) { return T >= xmlTypeINVALID && T <= xmlTypeXML_STY
 }  // namespace
 
 TxXMLNode::TxXMLNode(StringView Name, StringView, Integer QValue) : _Name(Name), _QValue(QValue) {
-  for (TySpan* S : {&_CaseCHead, &_CaseLHead, &_CaseCTail, &_CaseLTail, &_CaseIntCHead, &_CaseIntLHead,
-                    &_CaseIntCTail, &_CaseIntLTail, &_IDCHead, &_IDLHead, &_IDCTail, &_IDLTail})
-    S->fill(-1);
+#define Y_XMLNODE_ENTRY(Name) _##Name.fill(-1);
+  Y_XMLNODE_ENTRIES(Y_XMLNODE_ENTRY)
+#undef Y_XMLNODE_ENTRY
 }
 
 TxXMLNode::~TxXMLNode() {
@@ -319,104 +319,51 @@ TPoint TxXMLNode::getCaseIntTail(TxXMLNodeHitType Hit) { return {_CaseIntCTail[S
 TPoint TxXMLNode::getIDHead(TxXMLNodeHitType Hit) { return {_IDCHead[Slot(Hit)], _IDLHead[Slot(Hit)]}; }
 TPoint TxXMLNode::getIDTail(TxXMLNodeHitType Hit) { return {_IDCTail[Slot(Hit)], _IDLTail[Slot(Hit)]}; }
 
-// The whole node's span by type: CDATA, comments, instructions, references
-// and the declaration-like instructions use index 0, an element runs from
-// its start tag's head to its end tag's tail, text uses index 3.
+// The index of the Case entries that hold the whole node's head (or tail)
+// by type: CDATA, comments, instructions, references and the
+// declaration-like instructions use index 0, an element runs from its start
+// tag's head to its end tag's tail, text uses index 3; -1 for the rest.
+int TxXMLNode::SpanSlot(bool Tail) const {
+  switch (_Type_) {
+    case xmlTypeCDATA:
+    case xmlTypeCOMMENT:
+    case xmlTypePI:
+    case xmlTypeREF_ENTITY:
+    case xmlTypeXML_DECLARATION:
+    case xmlTypeXML_MODEL:
+    case xmlTypeXML_STYLESHEET:
+      return 0;
+    case xmlTypeELEMENT:
+      return Tail ? 2 : 1;
+    case xmlTypeTEXT:
+      return 3;
+    default:
+      if (!IsTypeCode(_Type_)) ShouldNeverHappen();
+      return -1;
+  }
+}
+
 Integer TxXMLNode::getCHead() {
-  switch (_Type_) {
-    case xmlTypeCDATA:
-    case xmlTypeCOMMENT:
-    case xmlTypePI:
-    case xmlTypeREF_ENTITY:
-    case xmlTypeXML_DECLARATION:
-    case xmlTypeXML_MODEL:
-    case xmlTypeXML_STYLESHEET:
-      return _CaseCHead[0];
-    case xmlTypeELEMENT:
-      return _CaseCHead[1];
-    case xmlTypeTEXT:
-      return _CaseCHead[3];
-    default:
-      if (!IsTypeCode(_Type_)) ShouldNeverHappen();
-      return -1;
-  }
+  const int K = SpanSlot(false);
+  return K < 0 ? -1 : _CaseCHead[K];
 }
-
 Integer TxXMLNode::getLHead() {
-  switch (_Type_) {
-    case xmlTypeCDATA:
-    case xmlTypeCOMMENT:
-    case xmlTypePI:
-    case xmlTypeREF_ENTITY:
-    case xmlTypeXML_DECLARATION:
-    case xmlTypeXML_MODEL:
-    case xmlTypeXML_STYLESHEET:
-      return _CaseLHead[0];
-    case xmlTypeELEMENT:
-      return _CaseLHead[1];
-    case xmlTypeTEXT:
-      return _CaseLHead[3];
-    default:
-      if (!IsTypeCode(_Type_)) ShouldNeverHappen();
-      return -1;
-  }
+  const int K = SpanSlot(false);
+  return K < 0 ? -1 : _CaseLHead[K];
 }
-
 Integer TxXMLNode::getCTail() {
-  switch (_Type_) {
-    case xmlTypeCDATA:
-    case xmlTypeCOMMENT:
-    case xmlTypePI:
-    case xmlTypeREF_ENTITY:
-    case xmlTypeXML_DECLARATION:
-    case xmlTypeXML_MODEL:
-    case xmlTypeXML_STYLESHEET:
-      return _CaseCTail[0];
-    case xmlTypeELEMENT:
-      return _CaseCTail[2];
-    case xmlTypeTEXT:
-      return _CaseCTail[3];
-    default:
-      if (!IsTypeCode(_Type_)) ShouldNeverHappen();
-      return -1;
-  }
+  const int K = SpanSlot(true);
+  return K < 0 ? -1 : _CaseCTail[K];
 }
-
 Integer TxXMLNode::getLTail() {
-  switch (_Type_) {
-    case xmlTypeCDATA:
-    case xmlTypeCOMMENT:
-    case xmlTypePI:
-    case xmlTypeREF_ENTITY:
-    case xmlTypeXML_DECLARATION:
-    case xmlTypeXML_MODEL:
-    case xmlTypeXML_STYLESHEET:
-      return _CaseLTail[0];
-    case xmlTypeELEMENT:
-      return _CaseLTail[2];
-    case xmlTypeTEXT:
-      return _CaseLTail[3];
-    default:
-      if (!IsTypeCode(_Type_)) ShouldNeverHappen();
-      return -1;
-  }
+  const int K = SpanSlot(true);
+  return K < 0 ? -1 : _CaseLTail[K];
 }
 
-#define Y_XMLNODE_ENTRY(Name)                                                                          \
-  Integer TxXMLNode::get##Name(TxXMLNodeHitType Hit) { return _##Name[Slot(Hit)]; }                    \
+#define Y_XMLNODE_ENTRY(Name)                                                        \
+  Integer TxXMLNode::get##Name(TxXMLNodeHitType Hit) { return _##Name[Slot(Hit)]; }  \
   void TxXMLNode::set##Name(TxXMLNodeHitType Hit, Integer Value) { _##Name[Slot(Hit)] = Value; }
-Y_XMLNODE_ENTRY(CaseCHead)
-Y_XMLNODE_ENTRY(CaseLHead)
-Y_XMLNODE_ENTRY(CaseCTail)
-Y_XMLNODE_ENTRY(CaseLTail)
-Y_XMLNODE_ENTRY(CaseIntCHead)
-Y_XMLNODE_ENTRY(CaseIntLHead)
-Y_XMLNODE_ENTRY(CaseIntCTail)
-Y_XMLNODE_ENTRY(CaseIntLTail)
-Y_XMLNODE_ENTRY(IDCHead)
-Y_XMLNODE_ENTRY(IDLHead)
-Y_XMLNODE_ENTRY(IDCTail)
-Y_XMLNODE_ENTRY(IDLTail)
+Y_XMLNODE_ENTRIES(Y_XMLNODE_ENTRY)
 #undef Y_XMLNODE_ENTRY
 
 bool TxXMLNode::IsCaseBorder(Integer C, Integer L) {

@@ -17,6 +17,12 @@
 class TxXMLAttributes;
 class TxXMLElements;
 
+// The twelve span arrays of a node, in order, for the macros that declare
+// and define their getters and setters.
+#define Y_XMLNODE_ENTRIES(X)                                                                                   \
+  X(CaseCHead) X(CaseLHead) X(CaseCTail) X(CaseLTail) X(CaseIntCHead) X(CaseIntLHead) X(CaseIntCTail) \
+      X(CaseIntLTail) X(IDCHead) X(IDLHead) X(IDCTail) X(IDLTail)
+
 class TxXMLNode final : public TxObject, public virtual IxXMLNode {
  public:
   // The name, quoting 0, an empty value list, QValue, type INVALID and every
@@ -91,21 +97,10 @@ class TxXMLNode final : public TxObject, public virtual IxXMLNode {
   Integer getCTail() override;
   Integer getLTail() override;
 
-#define Y_XMLNODE_ENTRY(Name)                              \
-  Integer get##Name(TxXMLNodeHitType Hit) override;        \
+#define Y_XMLNODE_ENTRY(Name)                       \
+  Integer get##Name(TxXMLNodeHitType Hit) override; \
   void set##Name(TxXMLNodeHitType Hit, Integer Value) override;
-  Y_XMLNODE_ENTRY(CaseCHead)
-  Y_XMLNODE_ENTRY(CaseLHead)
-  Y_XMLNODE_ENTRY(CaseCTail)
-  Y_XMLNODE_ENTRY(CaseLTail)
-  Y_XMLNODE_ENTRY(CaseIntCHead)
-  Y_XMLNODE_ENTRY(CaseIntLHead)
-  Y_XMLNODE_ENTRY(CaseIntCTail)
-  Y_XMLNODE_ENTRY(CaseIntLTail)
-  Y_XMLNODE_ENTRY(IDCHead)
-  Y_XMLNODE_ENTRY(IDLHead)
-  Y_XMLNODE_ENTRY(IDCTail)
-  Y_XMLNODE_ENTRY(IDLTail)
+  Y_XMLNODE_ENTRIES(Y_XMLNODE_ENTRY)
 #undef Y_XMLNODE_ENTRY
 
   bool IsCaseBorder(Integer C, Integer L) override;
@@ -122,6 +117,7 @@ class TxXMLNode final : public TxObject, public virtual IxXMLNode {
   using TySpan = std::array<Integer, 4>;
 
   static size_t Slot(TxXMLNodeHitType Hit);
+  int SpanSlot(bool Tail) const;
   // Where (C, L) lies in part Hit by the node's Case, CaseInt and ID entries.
   TPoint64 Head(size_t K) const { return {_CaseCHead[K], _CaseLHead[K]}; }
   TPoint64 Tail(size_t K) const { return {_CaseCTail[K], _CaseLTail[K]}; }

@@ -264,6 +264,25 @@ Y_INLINE void Pop(TyXMLParserFields& F) noexcept {
   F._StackG1 = (F._StackG1 & LevelBits) >> 6;
 }
 
+// The opening delimiter (Length characters) of a construct that counts as a
+// level, going on in state Next; its closing delimiter, a missing one being
+// of length 0.
+Y_INLINE const Char* OpenLevel(TyXMLParserFields& F, const Char* P, Integer Length, unsigned Next) {
+  OpeningStep(F);
+  Go(F, Next);
+  return Skip(P, Length);
+}
+// At the end of the line: on the last line the construct's close is missing.
+Y_INLINE const Char* MissingAtEnd(TyXMLParserFields& F, const Char* P) {
+  if (F._EOF) Go(F, 35);
+  return P;
+}
+Y_INLINE const Char* CloseLevel(TyXMLParserFields& F, const Char* P, Integer Length) {
+  ClosingMark(F);
+  Pop(F);
+  return Skip(P, Length);
+}
+
 // Within one Next a zero-width step that is neither missing nor at the end
 // of the line is passed over; such a step may go straight on into the rule
 // that follows it, which saves a dispatch and changes nothing else.
@@ -394,10 +413,7 @@ Y_INLINE const Char* ScanText(TyXMLParserFields& F, const Char* P) {
           Go(F, 35);
           return P;
         }
-        if (C == 0) {
-          if (F._EOF) Go(F, 35);
-          return P;
-        }
+        if (C == 0) return MissingAtEnd(F, P);
         if (Raised) {
           // Only "<", "&" and the end matter any more.
           P = FindStop(P + 1, u'<', u'&');
@@ -411,9 +427,7 @@ Y_INLINE const Char* ScanText(TyXMLParserFields& F, const Char* P) {
       }
     }
     case 35:
-      ClosingMark(F);
-      Pop(F);
-      return P;
+      return CloseLevel(F, P, 0);
     default:
       ShouldNeverHappen();
   }
@@ -423,13 +437,9 @@ template <unsigned Sym, bool Chain>
 Y_INLINE const Char* ScanRefEntity(TyXMLParserFields& F, const Char* P) {
   switch (Sym) {
     case S::OPEN:
-      OpeningStep(F);
-      Go(F, S::BODY);
-      return Skip(P, 1);
+      return OpenLevel(F, P, 1, S::BODY);
     case S::CLOSE:
-      ClosingMark(F);
-      Pop(F);
-      return Skip(P, 1);
+      return CloseLevel(F, P, 1);
     case S::BODY:
       for (;; ++P) {
         const Char C = *P;
@@ -443,29 +453,70 @@ Y_INLINE const Char* ScanRefEntity(TyXMLParserFields& F, const Char* P) {
         }
       }
     case 35:
-      ClosingMark(F);
-      Pop(F);
-      return P;
+      return CloseLevel(F, P, 0);
     default:
       // An unlisted symbol does nothing.
       return P;
   }
 }
 
+// The one character after "=" in a tag (InTag) or in the pseudo attributes
+// of a declaration: a quote opens the value; whitespace waits; the end of the
+// construct, a "<" or anything else reports a missing value.
+template <bool InTag, bool Chain>
+Y_INLINE const Char* ScanValueStart(TyXMLParserFields& F, const Char* P) {
+  const Char C = *P;
+  if (C == 0) {
+    if (F._EOF) {
+      Go(F, 35);
+      Push(F, 54);
+    }
+  } else if (InTag ? C == u'>' : (C == u'?' && P[1] == u'>')) {
+    Go(F, S::CLOSE);
+    Push(F, 54);
+  } else if (C == u'<') {
+    Go(F, 35);
+    Push(F, 54);
+  } else if (InTag && C == u'/' && P[1] == u'>') {
+    Go(F, S::CLOSE_SLASH);
+    Push(F, 54);
+  } else if (C == u'\'') {
+    Go(F, S::ATTRIBUTE_NAME);
+    Push(F, S::STRING1_V_OPEN);
+    if (Chain && CanChain(F, P)) {
+      BeginStep(F, P);
+      return ScanSymbol<S::STRING1_V_OPEN, Chain>(F, P);
+    }
+  } else if (C == u'"') {
+    Go(F, S::ATTRIBUTE_NAME);
+    Push(F, S::STRING2_V_OPEN);
+    if (Chain && CanChain(F, P)) {
+      BeginStep(F, P);
+      return ScanSymbol<S::STRING2_V_OPEN, Chain>(F, P);
+    }
+  } else if (IsWs(C)) {
+    Push(F, S::WHITESPACE);
+    if (Chain && CanChain(F, P)) {
+      BeginStep(F, P);
+      return ScanSymbol<S::WHITESPACE, Chain>(F, P);
+    }
+  } else {
+    Go(F, S::ATTRIBUTE_NAME);
+    Push(F, 54);
+  }
+  return P;
+}
+
 template <unsigned Sym, bool Chain>
 Y_INLINE const Char* ScanElementOpen(TyXMLParserFields& F, const Char* P) {
   switch (Sym) {
     case S::OPEN:
-      OpeningStep(F);
-      Go(F, S::TAG);
-      return Skip(P, 1);
+      return OpenLevel(F, P, 1, S::TAG);
     case S::CLOSE:
       Pop(F);
       return Skip(P, 1);
     case S::CLOSE_SLASH:
-      ClosingMark(F);
-      Pop(F);
-      return Skip(P, 2);
+      return CloseLevel(F, P, 2);
     case S::TAG:
       for (;; ++P) {
         const Char C = *P;
@@ -543,48 +594,8 @@ Y_INLINE const Char* ScanElementOpen(TyXMLParserFields& F, const Char* P) {
           return P;
         }
       }
-    case S::ATTRIBUTE_VALUE: {
-      const Char C = *P;
-      if (C == 0) {
-        if (F._EOF) {
-          Go(F, 35);
-          Push(F, 54);
-        }
-      } else if (C == u'>') {
-        Go(F, S::CLOSE);
-        Push(F, 54);
-      } else if (C == u'<') {
-        Go(F, 35);
-        Push(F, 54);
-      } else if (C == u'/' && P[1] == u'>') {
-        Go(F, S::CLOSE_SLASH);
-        Push(F, 54);
-      } else if (C == u'\'') {
-        Go(F, S::ATTRIBUTE_NAME);
-        Push(F, S::STRING1_V_OPEN);
-        if (Chain && CanChain(F, P)) {
-          BeginStep(F, P);
-          return ScanSymbol<S::STRING1_V_OPEN, Chain>(F, P);
-        }
-      } else if (C == u'"') {
-        Go(F, S::ATTRIBUTE_NAME);
-        Push(F, S::STRING2_V_OPEN);
-        if (Chain && CanChain(F, P)) {
-          BeginStep(F, P);
-          return ScanSymbol<S::STRING2_V_OPEN, Chain>(F, P);
-        }
-      } else if (IsWs(C)) {
-        Push(F, S::WHITESPACE);
-        if (Chain && CanChain(F, P)) {
-          BeginStep(F, P);
-          return ScanSymbol<S::WHITESPACE, Chain>(F, P);
-        }
-      } else {
-        Go(F, S::ATTRIBUTE_NAME);
-        Push(F, 54);
-      }
-      return P;
-    }
+    case S::ATTRIBUTE_VALUE:
+      return ScanValueStart<true, Chain>(F, P);
     case 35:
       // The element stays counted as open.
       Pop(F);
@@ -602,9 +613,7 @@ Y_INLINE const Char* ScanElementClose(TyXMLParserFields& F, const Char* P) {
       Go(F, S::TAG);
       return Skip(P, 2);
     case S::CLOSE:
-      ClosingMark(F);
-      Pop(F);
-      return Skip(P, 1);
+      return CloseLevel(F, P, 1);
     case S::CLOSE_SLASH:
       // The "/>" is not consumed.
       Go(F, 35);
@@ -625,15 +634,10 @@ Y_INLINE const Char* ScanElementClose(TyXMLParserFields& F, const Char* P) {
           return P;
         }
         if (C == u':') Raise(F);
-        if (C == 0) {
-          if (F._EOF) Go(F, 35);
-          return P;
-        }
+        if (C == 0) return MissingAtEnd(F, P);
       }
     case 35:
-      ClosingMark(F);
-      Pop(F);
-      return P;
+      return CloseLevel(F, P, 0);
     default:
       ShouldNeverHappen();
   }
@@ -644,13 +648,9 @@ template <unsigned Sym>
 Y_INLINE const Char* ScanDelimited(TyXMLParserFields& F, const Char* P, Integer OpenLength) {
   switch (Sym) {
     case S::OPEN:
-      OpeningStep(F);
-      Go(F, S::BODY);
-      return Skip(P, OpenLength);
+      return OpenLevel(F, P, OpenLength, S::BODY);
     case S::CLOSE:
-      ClosingMark(F);
-      Pop(F);
-      return Skip(P, 3);
+      return CloseLevel(F, P, 3);
     case S::BODY: {
       const Char First = OpenLength == 4 ? u'-' : u']';
       for (;; ++P) {
@@ -660,16 +660,11 @@ Y_INLINE const Char* ScanDelimited(TyXMLParserFields& F, const Char* P, Integer 
           Go(F, S::CLOSE);
           return P;
         }
-        if (C == 0) {
-          if (F._EOF) Go(F, 35);
-          return P;
-        }
+        if (C == 0) return MissingAtEnd(F, P);
       }
     }
     case 35:
-      ClosingMark(F);
-      Pop(F);
-      return P;
+      return CloseLevel(F, P, 0);
     default:
       ShouldNeverHappen();
   }
@@ -679,13 +674,9 @@ template <unsigned Sym>
 Y_INLINE const Char* ScanPI(TyXMLParserFields& F, const Char* P) {
   switch (Sym) {
     case S::OPEN:
-      OpeningStep(F);
-      Go(F, S::TAG);
-      return Skip(P, 2);
+      return OpenLevel(F, P, 2, S::TAG);
     case S::CLOSE:
-      ClosingMark(F);
-      Pop(F);
-      return Skip(P, 2);
+      return CloseLevel(F, P, 2);
     case S::BODY:
       for (;; ++P) {
         P = FindStop(P, u'?', u'?');
@@ -694,10 +685,7 @@ Y_INLINE const Char* ScanPI(TyXMLParserFields& F, const Char* P) {
           Go(F, S::CLOSE);
           return P;
         }
-        if (C == 0) {
-          if (F._EOF) Go(F, 35);
-          return P;
-        }
+        if (C == 0) return MissingAtEnd(F, P);
       }
     case S::TAG:
       for (;; ++P) {
@@ -717,9 +705,7 @@ Y_INLINE const Char* ScanPI(TyXMLParserFields& F, const Char* P) {
         }
       }
     case 35:
-      ClosingMark(F);
-      Pop(F);
-      return P;
+      return CloseLevel(F, P, 0);
     default:
       ShouldNeverHappen();
   }
@@ -731,13 +717,9 @@ template <unsigned Sym>
 Y_INLINE const Char* ScanDeclaration(TyXMLParserFields& F, const Char* P, Integer TagLength) {
   switch (Sym) {
     case S::OPEN:
-      OpeningStep(F);
-      Go(F, S::TAG);
-      return Skip(P, 2);
+      return OpenLevel(F, P, 2, S::TAG);
     case S::CLOSE:
-      ClosingMark(F);
-      Pop(F);
-      return Skip(P, 2);
+      return CloseLevel(F, P, 2);
     case S::TAG:
       Go(F, S::ATTRIBUTE_NAME);
       return Skip(P, TagLength);
@@ -761,42 +743,12 @@ Y_INLINE const Char* ScanDeclaration(TyXMLParserFields& F, const Char* P, Intege
           Push(F, S::WHITESPACE);
           return P;
         }
-        if (C == 0) {
-          if (F._EOF) Go(F, 35);
-          return P;
-        }
+        if (C == 0) return MissingAtEnd(F, P);
       }
-    case S::ATTRIBUTE_VALUE: {
-      const Char C = *P;
-      if (C == 0) {
-        if (F._EOF) {
-          Go(F, 35);
-          Push(F, 54);
-        }
-      } else if (C == u'?' && P[1] == u'>') {
-        Go(F, S::CLOSE);
-        Push(F, 54);
-      } else if (C == u'<') {
-        Go(F, 35);
-        Push(F, 54);
-      } else if (C == u'\'') {
-        Go(F, S::ATTRIBUTE_NAME);
-        Push(F, S::STRING1_V_OPEN);
-      } else if (C == u'"') {
-        Go(F, S::ATTRIBUTE_NAME);
-        Push(F, S::STRING2_V_OPEN);
-      } else if (IsWs(C)) {
-        Push(F, S::WHITESPACE);
-      } else {
-        Go(F, S::ATTRIBUTE_NAME);
-        Push(F, 54);
-      }
-      return P;
-    }
+    case S::ATTRIBUTE_VALUE:
+      return ScanValueStart<false, false>(F, P);
     case 35:
-      ClosingMark(F);
-      Pop(F);
-      return P;
+      return CloseLevel(F, P, 0);
     default:
       ShouldNeverHappen();
   }
@@ -873,35 +825,20 @@ Y_INLINE const Char* ScanDTDecl(TyXMLParserFields& F, const Char* P) {
           return P;
         }
         if (C == u'<' && P[1] == u'!') {
-          if (At(P, u"<!ATTLIST")) {
-            Push(F, S::OPEN, G::DT_DECL_ATTLIST);
-            return P;
-          }
-          if (At(P, u"<!--")) {
-            Push(F, S::OPEN, G::DT_DECL_COMMENT);
-            return P;
-          }
-          if (At(P, u"<![")) {
-            Push(F, S::OPEN, G::DT_DECL_CONDITIONAL);
-            return P;
-          }
-          if (At(P, u"<!ELEMENT")) {
-            Push(F, S::OPEN, G::DT_DECL_ELEMENT);
-            return P;
-          }
-          if (At(P, u"<!ENTITY")) {
-            Push(F, S::OPEN, G::DT_DECL_ENTITY);
-            return P;
-          }
-          if (At(P, u"<!NOTATION")) {
-            Push(F, S::OPEN, G::DT_DECL_NOTATION);
+          // The declarations in the order they are tested.
+          const int Group = At(P, u"<!ATTLIST")    ? G::DT_DECL_ATTLIST
+                            : At(P, u"<!--")       ? G::DT_DECL_COMMENT
+                            : At(P, u"<![")        ? G::DT_DECL_CONDITIONAL
+                            : At(P, u"<!ELEMENT")  ? G::DT_DECL_ELEMENT
+                            : At(P, u"<!ENTITY")   ? G::DT_DECL_ENTITY
+                            : At(P, u"<!NOTATION") ? G::DT_DECL_NOTATION
+                                                   : -1;
+          if (Group >= 0) {
+            Push(F, S::OPEN, Group);
             return P;
           }
         }
-        if (C == 0) {
-          if (F._EOF) Go(F, 35);
-          return P;
-        }
+        if (C == 0) return MissingAtEnd(F, P);
       }
     case 35:
       Pop(F);
@@ -951,10 +888,7 @@ Y_INLINE const Char* ScanDTDeclWithName(TyXMLParserFields& F, const Char* P, Int
           Push(F, S::WHITESPACE);
           return P;
         }
-        if (C == 0) {
-          if (F._EOF) Go(F, 35);
-          return P;
-        }
+        if (C == 0) return MissingAtEnd(F, P);
       }
     }
     case 35:
@@ -989,10 +923,7 @@ Y_INLINE const Char* ScanDTDeclDelimited(TyXMLParserFields& F, const Char* P, In
           Push(F, S::OPEN, G::REF_ENTITY);
           return P;
         }
-        if (C == 0) {
-          if (F._EOF) Go(F, 35);
-          return P;
-        }
+        if (C == 0) return MissingAtEnd(F, P);
       }
     }
     case 35:
@@ -1198,349 +1129,124 @@ Y_INLINE void DoScan(TyXMLParserFields& F) {
   F._DeltaUp = false;
   F._DeltaDown = false;
   const Char* P = F._Text1;
+  // One line per rule: the state it serves and the rule's code.
   switch (RuleOf[((F._StackG1 & 31) << 6) | (F._StackS1 & 63)]) {
-    case RuleId(0, 9):
-      P = ScanSymbol<9, Chain>(F, P);
-      break;
-    case RuleId(0, 10):
-      P = ScanSymbol<10, Chain>(F, P);
-      break;
-    case RuleId(0, 11):
-      P = ScanSymbol<11, Chain>(F, P);
-      break;
-    case RuleId(0, 12):
-      P = ScanSymbol<12, Chain>(F, P);
-      break;
-    case RuleId(0, 13):
-      P = ScanSymbol<13, Chain>(F, P);
-      break;
-    case RuleId(0, 14):
-      P = ScanSymbol<14, Chain>(F, P);
-      break;
-    case RuleId(0, 15):
-      P = ScanSymbol<15, Chain>(F, P);
-      break;
-    case RuleId(0, 16):
-      P = ScanSymbol<16, Chain>(F, P);
-      break;
-    case RuleId(0, 17):
-      P = ScanSymbol<17, Chain>(F, P);
-      break;
-    case RuleId(0, 18):
-      P = ScanSymbol<18, Chain>(F, P);
-      break;
-    case RuleId(0, 19):
-      P = ScanSymbol<19, Chain>(F, P);
-      break;
-    case RuleId(0, 20):
-      P = ScanSymbol<20, Chain>(F, P);
-      break;
-    case RuleId(0, 21):
-      P = ScanSymbol<21, Chain>(F, P);
-      break;
-    case RuleId(0, 22):
-      P = ScanSymbol<22, Chain>(F, P);
-      break;
-    case RuleId(0, 23):
-      P = ScanSymbol<23, Chain>(F, P);
-      break;
-    case RuleId(0, 24):
-      P = ScanSymbol<24, Chain>(F, P);
-      break;
-    case RuleId(0, 25):
-      P = ScanSymbol<25, Chain>(F, P);
-      break;
-    case RuleId(0, 26):
-      P = ScanSymbol<26, Chain>(F, P);
-      break;
-    case RuleId(0, 27):
-      P = ScanSymbol<27, Chain>(F, P);
-      break;
-    case RuleId(0, 28):
-      P = ScanSymbol<28, Chain>(F, P);
-      break;
-    case RuleId(0, 43):
-      P = ScanSymbol<43, Chain>(F, P);
-      break;
-    case RuleId(0, 46):
-      P = ScanSymbol<46, Chain>(F, P);
-      break;
-    case RuleId(0, 49):
-      P = ScanSymbol<49, Chain>(F, P);
-      break;
-    case RuleId(0, 52):
-      P = ScanSymbol<52, Chain>(F, P);
-      break;
-    case RuleId(0, 54):
-      P = ScanSymbol<54, Chain>(F, P);
-      break;
-    case RuleId(0, 55):
-      P = ScanSymbol<55, Chain>(F, P);
-      break;
-    case RuleId(0, 56):
-      P = ScanSymbol<56, Chain>(F, P);
-      break;
-    case RuleId(0, 57):
-      P = ScanSymbol<57, Chain>(F, P);
-      break;
-    case RuleId(0, 58):
-      P = ScanSymbol<58, Chain>(F, P);
-      break;
-    case RuleId(0, 59):
-      P = ScanSymbol<59, Chain>(F, P);
-      break;
-    case RuleId(G::NEUTRAL, 5):
-      P = ScanNeutral<Chain>(F, P);
-      break;
-    case RuleId(G::STRUCTURE, 0):
-      P = ScanStructure<Chain>(F, P);
-      break;
-    case RuleId(G::TEXT, 1):
-      P = ScanText<1, Chain>(F, P);
-      break;
-    case RuleId(G::TEXT, 5):
-      P = ScanText<5, Chain>(F, P);
-      break;
-    case RuleId(G::TEXT, 35):
-      P = ScanText<35, Chain>(F, P);
-      break;
-    case RuleId(G::REF_ENTITY, 1):
-      P = ScanRefEntity<1, Chain>(F, P);
-      break;
-    case RuleId(G::REF_ENTITY, 3):
-      P = ScanRefEntity<3, Chain>(F, P);
-      break;
-    case RuleId(G::REF_ENTITY, 5):
-      P = ScanRefEntity<5, Chain>(F, P);
-      break;
-    case RuleId(G::REF_ENTITY, 35):
-      P = ScanRefEntity<35, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_OPEN, 1):
-      P = ScanElementOpen<1, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_OPEN, 3):
-      P = ScanElementOpen<3, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_OPEN, 4):
-      P = ScanElementOpen<4, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_OPEN, 6):
-      P = ScanElementOpen<6, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_OPEN, 7):
-      P = ScanElementOpen<7, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_OPEN, 8):
-      P = ScanElementOpen<8, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_OPEN, 35):
-      P = ScanElementOpen<35, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_CLOSE, 2):
-      P = ScanElementClose<2, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_CLOSE, 3):
-      P = ScanElementClose<3, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_CLOSE, 4):
-      P = ScanElementClose<4, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_CLOSE, 6):
-      P = ScanElementClose<6, Chain>(F, P);
-      break;
-    case RuleId(G::ELEMENT_CLOSE, 35):
-      P = ScanElementClose<35, Chain>(F, P);
-      break;
-    case RuleId(G::COMMENT, 1):
-      P = ScanDelimited<1>(F, P, 4);
-      break;
-    case RuleId(G::COMMENT, 3):
-      P = ScanDelimited<3>(F, P, 4);
-      break;
-    case RuleId(G::COMMENT, 5):
-      P = ScanDelimited<5>(F, P, 4);
-      break;
-    case RuleId(G::COMMENT, 35):
-      P = ScanDelimited<35>(F, P, 4);
-      break;
-    case RuleId(G::CDATA, 1):
-      P = ScanDelimited<1>(F, P, 9);
-      break;
-    case RuleId(G::CDATA, 3):
-      P = ScanDelimited<3>(F, P, 9);
-      break;
-    case RuleId(G::CDATA, 5):
-      P = ScanDelimited<5>(F, P, 9);
-      break;
-    case RuleId(G::CDATA, 35):
-      P = ScanDelimited<35>(F, P, 9);
-      break;
-    case RuleId(G::PI, 1):
-      P = ScanPI<1>(F, P);
-      break;
-    case RuleId(G::PI, 3):
-      P = ScanPI<3>(F, P);
-      break;
-    case RuleId(G::PI, 5):
-      P = ScanPI<5>(F, P);
-      break;
-    case RuleId(G::PI, 6):
-      P = ScanPI<6>(F, P);
-      break;
-    case RuleId(G::PI, 35):
-      P = ScanPI<35>(F, P);
-      break;
-    case RuleId(G::XML, 1):
-      P = ScanDeclaration<1>(F, P, 3);
-      break;
-    case RuleId(G::XML, 3):
-      P = ScanDeclaration<3>(F, P, 3);
-      break;
-    case RuleId(G::XML, 6):
-      P = ScanDeclaration<6>(F, P, 3);
-      break;
-    case RuleId(G::XML, 7):
-      P = ScanDeclaration<7>(F, P, 3);
-      break;
-    case RuleId(G::XML, 8):
-      P = ScanDeclaration<8>(F, P, 3);
-      break;
-    case RuleId(G::XML, 35):
-      P = ScanDeclaration<35>(F, P, 3);
-      break;
-    case RuleId(G::XMLModel, 1):
-      P = ScanDeclaration<1>(F, P, 9);
-      break;
-    case RuleId(G::XMLModel, 3):
-      P = ScanDeclaration<3>(F, P, 9);
-      break;
-    case RuleId(G::XMLModel, 6):
-      P = ScanDeclaration<6>(F, P, 9);
-      break;
-    case RuleId(G::XMLModel, 7):
-      P = ScanDeclaration<7>(F, P, 9);
-      break;
-    case RuleId(G::XMLModel, 8):
-      P = ScanDeclaration<8>(F, P, 9);
-      break;
-    case RuleId(G::XMLModel, 35):
-      P = ScanDeclaration<35>(F, P, 9);
-      break;
-    case RuleId(G::XMLStylesheet, 1):
-      P = ScanDeclaration<1>(F, P, 14);
-      break;
-    case RuleId(G::XMLStylesheet, 3):
-      P = ScanDeclaration<3>(F, P, 14);
-      break;
-    case RuleId(G::XMLStylesheet, 6):
-      P = ScanDeclaration<6>(F, P, 14);
-      break;
-    case RuleId(G::XMLStylesheet, 7):
-      P = ScanDeclaration<7>(F, P, 14);
-      break;
-    case RuleId(G::XMLStylesheet, 8):
-      P = ScanDeclaration<8>(F, P, 14);
-      break;
-    case RuleId(G::XMLStylesheet, 35):
-      P = ScanDeclaration<35>(F, P, 14);
-      break;
-    case RuleId(G::DOCTYPE, 1):
-      P = ScanDocType<1>(F, P);
-      break;
-    case RuleId(G::DOCTYPE, 3):
-      P = ScanDocType<3>(F, P);
-      break;
-    case RuleId(G::DOCTYPE, 7):
-      P = ScanDocType<7>(F, P);
-      break;
-    case RuleId(G::DOCTYPE, 35):
-      P = ScanDocType<35>(F, P);
-      break;
-    case RuleId(G::DT_DECL, 1):
-      P = ScanDTDecl<1>(F, P);
-      break;
-    case RuleId(G::DT_DECL, 3):
-      P = ScanDTDecl<3>(F, P);
-      break;
-    case RuleId(G::DT_DECL, 5):
-      P = ScanDTDecl<5>(F, P);
-      break;
-    case RuleId(G::DT_DECL, 35):
-      P = ScanDTDecl<35>(F, P);
-      break;
-    case RuleId(G::DT_DECL_ATTLIST, 1):
-      P = ScanDTDeclWithName<1>(F, P, G::DT_DECL_ATTLIST);
-      break;
-    case RuleId(G::DT_DECL_ATTLIST, 3):
-      P = ScanDTDeclWithName<3>(F, P, G::DT_DECL_ATTLIST);
-      break;
-    case RuleId(G::DT_DECL_ATTLIST, 7):
-      P = ScanDTDeclWithName<7>(F, P, G::DT_DECL_ATTLIST);
-      break;
-    case RuleId(G::DT_DECL_ATTLIST, 35):
-      P = ScanDTDeclWithName<35>(F, P, G::DT_DECL_ATTLIST);
-      break;
-    case RuleId(G::DT_DECL_ELEMENT, 1):
-      P = ScanDTDeclWithName<1>(F, P, G::DT_DECL_ELEMENT);
-      break;
-    case RuleId(G::DT_DECL_ELEMENT, 3):
-      P = ScanDTDeclWithName<3>(F, P, G::DT_DECL_ELEMENT);
-      break;
-    case RuleId(G::DT_DECL_ELEMENT, 7):
-      P = ScanDTDeclWithName<7>(F, P, G::DT_DECL_ELEMENT);
-      break;
-    case RuleId(G::DT_DECL_ELEMENT, 35):
-      P = ScanDTDeclWithName<35>(F, P, G::DT_DECL_ELEMENT);
-      break;
-    case RuleId(G::DT_DECL_ENTITY, 1):
-      P = ScanDTDeclWithName<1>(F, P, G::DT_DECL_ENTITY);
-      break;
-    case RuleId(G::DT_DECL_ENTITY, 3):
-      P = ScanDTDeclWithName<3>(F, P, G::DT_DECL_ENTITY);
-      break;
-    case RuleId(G::DT_DECL_ENTITY, 7):
-      P = ScanDTDeclWithName<7>(F, P, G::DT_DECL_ENTITY);
-      break;
-    case RuleId(G::DT_DECL_ENTITY, 35):
-      P = ScanDTDeclWithName<35>(F, P, G::DT_DECL_ENTITY);
-      break;
-    case RuleId(G::DT_DECL_NOTATION, 1):
-      P = ScanDTDeclWithName<1>(F, P, G::DT_DECL_NOTATION);
-      break;
-    case RuleId(G::DT_DECL_NOTATION, 3):
-      P = ScanDTDeclWithName<3>(F, P, G::DT_DECL_NOTATION);
-      break;
-    case RuleId(G::DT_DECL_NOTATION, 7):
-      P = ScanDTDeclWithName<7>(F, P, G::DT_DECL_NOTATION);
-      break;
-    case RuleId(G::DT_DECL_NOTATION, 35):
-      P = ScanDTDeclWithName<35>(F, P, G::DT_DECL_NOTATION);
-      break;
-    case RuleId(G::DT_DECL_COMMENT, 1):
-      P = ScanDTDeclDelimited<1>(F, P, 4, false);
-      break;
-    case RuleId(G::DT_DECL_COMMENT, 3):
-      P = ScanDTDeclDelimited<3>(F, P, 4, false);
-      break;
-    case RuleId(G::DT_DECL_COMMENT, 5):
-      P = ScanDTDeclDelimited<5>(F, P, 4, false);
-      break;
-    case RuleId(G::DT_DECL_COMMENT, 35):
-      P = ScanDTDeclDelimited<35>(F, P, 4, false);
-      break;
-    case RuleId(G::DT_DECL_CONDITIONAL, 1):
-      P = ScanDTDeclDelimited<1>(F, P, 3, true);
-      break;
-    case RuleId(G::DT_DECL_CONDITIONAL, 3):
-      P = ScanDTDeclDelimited<3>(F, P, 3, true);
-      break;
-    case RuleId(G::DT_DECL_CONDITIONAL, 5):
-      P = ScanDTDeclDelimited<5>(F, P, 3, true);
-      break;
-    case RuleId(G::DT_DECL_CONDITIONAL, 35):
-      P = ScanDTDeclDelimited<35>(F, P, 3, true);
-      break;
+    // clang-format off
+    case RuleId(0, 9): P = ScanSymbol<9, Chain>(F, P); break;
+    case RuleId(0, 10): P = ScanSymbol<10, Chain>(F, P); break;
+    case RuleId(0, 11): P = ScanSymbol<11, Chain>(F, P); break;
+    case RuleId(0, 12): P = ScanSymbol<12, Chain>(F, P); break;
+    case RuleId(0, 13): P = ScanSymbol<13, Chain>(F, P); break;
+    case RuleId(0, 14): P = ScanSymbol<14, Chain>(F, P); break;
+    case RuleId(0, 15): P = ScanSymbol<15, Chain>(F, P); break;
+    case RuleId(0, 16): P = ScanSymbol<16, Chain>(F, P); break;
+    case RuleId(0, 17): P = ScanSymbol<17, Chain>(F, P); break;
+    case RuleId(0, 18): P = ScanSymbol<18, Chain>(F, P); break;
+    case RuleId(0, 19): P = ScanSymbol<19, Chain>(F, P); break;
+    case RuleId(0, 20): P = ScanSymbol<20, Chain>(F, P); break;
+    case RuleId(0, 21): P = ScanSymbol<21, Chain>(F, P); break;
+    case RuleId(0, 22): P = ScanSymbol<22, Chain>(F, P); break;
+    case RuleId(0, 23): P = ScanSymbol<23, Chain>(F, P); break;
+    case RuleId(0, 24): P = ScanSymbol<24, Chain>(F, P); break;
+    case RuleId(0, 25): P = ScanSymbol<25, Chain>(F, P); break;
+    case RuleId(0, 26): P = ScanSymbol<26, Chain>(F, P); break;
+    case RuleId(0, 27): P = ScanSymbol<27, Chain>(F, P); break;
+    case RuleId(0, 28): P = ScanSymbol<28, Chain>(F, P); break;
+    case RuleId(0, 43): P = ScanSymbol<43, Chain>(F, P); break;
+    case RuleId(0, 46): P = ScanSymbol<46, Chain>(F, P); break;
+    case RuleId(0, 49): P = ScanSymbol<49, Chain>(F, P); break;
+    case RuleId(0, 52): P = ScanSymbol<52, Chain>(F, P); break;
+    case RuleId(0, 54): P = ScanSymbol<54, Chain>(F, P); break;
+    case RuleId(0, 55): P = ScanSymbol<55, Chain>(F, P); break;
+    case RuleId(0, 56): P = ScanSymbol<56, Chain>(F, P); break;
+    case RuleId(0, 57): P = ScanSymbol<57, Chain>(F, P); break;
+    case RuleId(0, 58): P = ScanSymbol<58, Chain>(F, P); break;
+    case RuleId(0, 59): P = ScanSymbol<59, Chain>(F, P); break;
+    case RuleId(G::NEUTRAL, 5): P = ScanNeutral<Chain>(F, P); break;
+    case RuleId(G::STRUCTURE, 0): P = ScanStructure<Chain>(F, P); break;
+    case RuleId(G::TEXT, 1): P = ScanText<1, Chain>(F, P); break;
+    case RuleId(G::TEXT, 5): P = ScanText<5, Chain>(F, P); break;
+    case RuleId(G::TEXT, 35): P = ScanText<35, Chain>(F, P); break;
+    case RuleId(G::REF_ENTITY, 1): P = ScanRefEntity<1, Chain>(F, P); break;
+    case RuleId(G::REF_ENTITY, 3): P = ScanRefEntity<3, Chain>(F, P); break;
+    case RuleId(G::REF_ENTITY, 5): P = ScanRefEntity<5, Chain>(F, P); break;
+    case RuleId(G::REF_ENTITY, 35): P = ScanRefEntity<35, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_OPEN, 1): P = ScanElementOpen<1, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_OPEN, 3): P = ScanElementOpen<3, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_OPEN, 4): P = ScanElementOpen<4, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_OPEN, 6): P = ScanElementOpen<6, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_OPEN, 7): P = ScanElementOpen<7, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_OPEN, 8): P = ScanElementOpen<8, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_OPEN, 35): P = ScanElementOpen<35, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_CLOSE, 2): P = ScanElementClose<2, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_CLOSE, 3): P = ScanElementClose<3, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_CLOSE, 4): P = ScanElementClose<4, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_CLOSE, 6): P = ScanElementClose<6, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_CLOSE, 35): P = ScanElementClose<35, Chain>(F, P); break;
+    case RuleId(G::COMMENT, 1): P = ScanDelimited<1>(F, P, 4); break;
+    case RuleId(G::COMMENT, 3): P = ScanDelimited<3>(F, P, 4); break;
+    case RuleId(G::COMMENT, 5): P = ScanDelimited<5>(F, P, 4); break;
+    case RuleId(G::COMMENT, 35): P = ScanDelimited<35>(F, P, 4); break;
+    case RuleId(G::CDATA, 1): P = ScanDelimited<1>(F, P, 9); break;
+    case RuleId(G::CDATA, 3): P = ScanDelimited<3>(F, P, 9); break;
+    case RuleId(G::CDATA, 5): P = ScanDelimited<5>(F, P, 9); break;
+    case RuleId(G::CDATA, 35): P = ScanDelimited<35>(F, P, 9); break;
+    case RuleId(G::PI, 1): P = ScanPI<1>(F, P); break;
+    case RuleId(G::PI, 3): P = ScanPI<3>(F, P); break;
+    case RuleId(G::PI, 5): P = ScanPI<5>(F, P); break;
+    case RuleId(G::PI, 6): P = ScanPI<6>(F, P); break;
+    case RuleId(G::PI, 35): P = ScanPI<35>(F, P); break;
+    case RuleId(G::XML, 1): P = ScanDeclaration<1>(F, P, 3); break;
+    case RuleId(G::XML, 3): P = ScanDeclaration<3>(F, P, 3); break;
+    case RuleId(G::XML, 6): P = ScanDeclaration<6>(F, P, 3); break;
+    case RuleId(G::XML, 7): P = ScanDeclaration<7>(F, P, 3); break;
+    case RuleId(G::XML, 8): P = ScanDeclaration<8>(F, P, 3); break;
+    case RuleId(G::XML, 35): P = ScanDeclaration<35>(F, P, 3); break;
+    case RuleId(G::XMLModel, 1): P = ScanDeclaration<1>(F, P, 9); break;
+    case RuleId(G::XMLModel, 3): P = ScanDeclaration<3>(F, P, 9); break;
+    case RuleId(G::XMLModel, 6): P = ScanDeclaration<6>(F, P, 9); break;
+    case RuleId(G::XMLModel, 7): P = ScanDeclaration<7>(F, P, 9); break;
+    case RuleId(G::XMLModel, 8): P = ScanDeclaration<8>(F, P, 9); break;
+    case RuleId(G::XMLModel, 35): P = ScanDeclaration<35>(F, P, 9); break;
+    case RuleId(G::XMLStylesheet, 1): P = ScanDeclaration<1>(F, P, 14); break;
+    case RuleId(G::XMLStylesheet, 3): P = ScanDeclaration<3>(F, P, 14); break;
+    case RuleId(G::XMLStylesheet, 6): P = ScanDeclaration<6>(F, P, 14); break;
+    case RuleId(G::XMLStylesheet, 7): P = ScanDeclaration<7>(F, P, 14); break;
+    case RuleId(G::XMLStylesheet, 8): P = ScanDeclaration<8>(F, P, 14); break;
+    case RuleId(G::XMLStylesheet, 35): P = ScanDeclaration<35>(F, P, 14); break;
+    case RuleId(G::DOCTYPE, 1): P = ScanDocType<1>(F, P); break;
+    case RuleId(G::DOCTYPE, 3): P = ScanDocType<3>(F, P); break;
+    case RuleId(G::DOCTYPE, 7): P = ScanDocType<7>(F, P); break;
+    case RuleId(G::DOCTYPE, 35): P = ScanDocType<35>(F, P); break;
+    case RuleId(G::DT_DECL, 1): P = ScanDTDecl<1>(F, P); break;
+    case RuleId(G::DT_DECL, 3): P = ScanDTDecl<3>(F, P); break;
+    case RuleId(G::DT_DECL, 5): P = ScanDTDecl<5>(F, P); break;
+    case RuleId(G::DT_DECL, 35): P = ScanDTDecl<35>(F, P); break;
+    case RuleId(G::DT_DECL_ATTLIST, 1): P = ScanDTDeclWithName<1>(F, P, G::DT_DECL_ATTLIST); break;
+    case RuleId(G::DT_DECL_ATTLIST, 3): P = ScanDTDeclWithName<3>(F, P, G::DT_DECL_ATTLIST); break;
+    case RuleId(G::DT_DECL_ATTLIST, 7): P = ScanDTDeclWithName<7>(F, P, G::DT_DECL_ATTLIST); break;
+    case RuleId(G::DT_DECL_ATTLIST, 35): P = ScanDTDeclWithName<35>(F, P, G::DT_DECL_ATTLIST); break;
+    case RuleId(G::DT_DECL_ELEMENT, 1): P = ScanDTDeclWithName<1>(F, P, G::DT_DECL_ELEMENT); break;
+    case RuleId(G::DT_DECL_ELEMENT, 3): P = ScanDTDeclWithName<3>(F, P, G::DT_DECL_ELEMENT); break;
+    case RuleId(G::DT_DECL_ELEMENT, 7): P = ScanDTDeclWithName<7>(F, P, G::DT_DECL_ELEMENT); break;
+    case RuleId(G::DT_DECL_ELEMENT, 35): P = ScanDTDeclWithName<35>(F, P, G::DT_DECL_ELEMENT); break;
+    case RuleId(G::DT_DECL_ENTITY, 1): P = ScanDTDeclWithName<1>(F, P, G::DT_DECL_ENTITY); break;
+    case RuleId(G::DT_DECL_ENTITY, 3): P = ScanDTDeclWithName<3>(F, P, G::DT_DECL_ENTITY); break;
+    case RuleId(G::DT_DECL_ENTITY, 7): P = ScanDTDeclWithName<7>(F, P, G::DT_DECL_ENTITY); break;
+    case RuleId(G::DT_DECL_ENTITY, 35): P = ScanDTDeclWithName<35>(F, P, G::DT_DECL_ENTITY); break;
+    case RuleId(G::DT_DECL_NOTATION, 1): P = ScanDTDeclWithName<1>(F, P, G::DT_DECL_NOTATION); break;
+    case RuleId(G::DT_DECL_NOTATION, 3): P = ScanDTDeclWithName<3>(F, P, G::DT_DECL_NOTATION); break;
+    case RuleId(G::DT_DECL_NOTATION, 7): P = ScanDTDeclWithName<7>(F, P, G::DT_DECL_NOTATION); break;
+    case RuleId(G::DT_DECL_NOTATION, 35): P = ScanDTDeclWithName<35>(F, P, G::DT_DECL_NOTATION); break;
+    case RuleId(G::DT_DECL_COMMENT, 1): P = ScanDTDeclDelimited<1>(F, P, 4, false); break;
+    case RuleId(G::DT_DECL_COMMENT, 3): P = ScanDTDeclDelimited<3>(F, P, 4, false); break;
+    case RuleId(G::DT_DECL_COMMENT, 5): P = ScanDTDeclDelimited<5>(F, P, 4, false); break;
+    case RuleId(G::DT_DECL_COMMENT, 35): P = ScanDTDeclDelimited<35>(F, P, 4, false); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, 1): P = ScanDTDeclDelimited<1>(F, P, 3, true); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, 3): P = ScanDTDeclDelimited<3>(F, P, 3, true); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, 5): P = ScanDTDeclDelimited<5>(F, P, 3, true); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, 35): P = ScanDTDeclDelimited<35>(F, P, 3, true); break;
+    // clang-format on
     case RuleNothing:
       break;
     default:
