@@ -2,6 +2,7 @@
 
 #include "IO/FileSystem_y.h"
 #include "IO/MIMETypes_y.h"
+#include "IO/Nodes_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
@@ -39,19 +40,8 @@ constexpr TyURLParts NodesParts{urlFolders, urlFileName, urlFileExt, urlQuery, u
 
 bool EndsWithSlash(StringView S) { return !S.empty() && S.back() == u'/'; }
 
-// Node steps of a nodes text T, by the rules shared with path nodes.
-StringView FirstNode(StringView T, Char Sep) {
-  size_t S = T.find(Sep);
-  return S == StringView::npos ? T : T.substr(0, S + 1);
-}
-
-StringView LastNode(StringView T, Char Sep) {
-  if (T.empty()) return T;
-  size_t From = T.back() == Sep ? T.size() - 1 : T.size();
-  if (From == 0) return T;
-  size_t S = T.rfind(Sep, From - 1);
-  return S == StringView::npos ? T : T.substr(S + 1);
-}
+StringView FirstNode(StringView T) { return FirstNodeOf(T, u'/'); }
+StringView LastNode(StringView T) { return LastNodeOf(T, u'/'); }
 
 // TEMPORARY until yString lands: the Integer of a decimal text.
 Integer TextToInteger(StringView V) {
@@ -236,13 +226,13 @@ Ref<IyURLNodes> CyURLNodes::Add(const Ref<IyURLNode>& URLNode) {
 }
 Ref<IyURLNodes> CyURLNodes::Add(StringView URLNode) { return New<CyURLNodes>(_URLNodes, URLNode); }
 
-Ref<IyURLNode> CyURLNodes::getFirst() { return New<CyURLNode>(FirstNode(_URLNodes, u'/')); }
-Ref<IyURLNode> CyURLNodes::getLast() { return New<CyURLNode>(LastNode(_URLNodes, u'/')); }
+Ref<IyURLNode> CyURLNodes::getFirst() { return New<CyURLNode>(FirstNode(_URLNodes)); }
+Ref<IyURLNode> CyURLNodes::getLast() { return New<CyURLNode>(LastNode(_URLNodes)); }
 Ref<IyURLNodes> CyURLNodes::getAllButFirst() {
-  return New<CyURLNodes>(StringView(_URLNodes).substr(FirstNode(_URLNodes, u'/').size()));
+  return New<CyURLNodes>(StringView(_URLNodes).substr(FirstNode(_URLNodes).size()));
 }
 Ref<IyURLNodes> CyURLNodes::getAllButLast() {
-  return New<CyURLNodes>(StringView(_URLNodes).substr(0, _URLNodes.size() - LastNode(_URLNodes, u'/').size()));
+  return New<CyURLNodes>(StringView(_URLNodes).substr(0, _URLNodes.size() - LastNode(_URLNodes).size()));
 }
 
 Int64 CyURLNodes::CompareToObject(const Ref<IyObject>& O) {
