@@ -126,12 +126,27 @@ bool IsPathName(StringView Name) { return Name.find(u'/') == StringView::npos &&
 }  // namespace
 
 String URLPartToText(StringView EscapedPart) {
+  // Most parts hold neither escapes nor other characters than ASCII.
+  bool Plain = true;
+  for (Char C : EscapedPart)
+    if (C == u'%' || C >= 0x80) {
+      Plain = false;
+      break;
+    }
+  if (Plain) return String(EscapedPart);
   std::string Bytes(EscapedPart.size(), '\0');
   for (size_t I = 0; I < EscapedPart.size(); ++I) Bytes[I] = static_cast<char>(EscapedPart[I] & 0xFF);
   return UTF8ToChar(CyRFC2396::Unescape(Bytes));
 }
 
 String TextToURLPart(StringView Text) {
+  bool Plain = true;
+  for (Char C : Text)
+    if (!CyRFC2396::IsUnreserved(C)) {
+      Plain = false;
+      break;
+    }
+  if (Plain) return String(Text);
   std::string Escaped = CyRFC2396::Escape(std::string_view(CharToUTF8(Text)));
   return String(Escaped.begin(), Escaped.end());
 }
@@ -314,16 +329,20 @@ String CyURLSyntax::CorrectEncodingAndScaping(StringView URL) {
 String CyURLSyntax::Simplify(StringView URL) {
   if (IsURN(URL)) return String(URL);
   try {
-    TyURLSyntaxParts P = Split(CorrectEncodingAndScaping(URL));
-    if (P.Protocol.empty()) return String();
-    P.Folders = BuildURLFolders(SimplifyURLFolders(SplitURLFolders(P.Folders)));
-    // A shell name loses a final dot as the shell does. File names keep it:
-    // "name." and "name" are two files of a POSIX file system.
-    if (P.Protocol == kShell && P.FileExt == u".") P.FileExt.clear();
-    return JoinParts(P, AllParts);
+    return SimplifyCanonical(CorrectEncodingAndScaping(URL));
   } catch (...) {
     return String();
   }
+}
+
+String CyURLSyntax::SimplifyCanonical(StringView URL) {
+  TyURLSyntaxParts P = Split(URL);
+  if (P.Protocol.empty()) return String();
+  P.Folders = BuildURLFolders(SimplifyURLFolders(SplitURLFolders(P.Folders)));
+  // A shell name loses a final dot as the shell does. File names keep it:
+  // "name." and "name" are two files of a POSIX file system.
+  if (P.Protocol == kShell && P.FileExt == u".") P.FileExt.clear();
+  return JoinParts(P, AllParts);
 }
 
 String CyURLSyntax::Combine(StringView URL1, StringView URL2) {
@@ -403,9 +422,14 @@ bool CyURLSyntax::IsValidURL(StringView URL) {
   return IsValidURL(URL, Error);
 }
 
-bool CyURLSyntax::IsValidURL(StringView URL, String& Error) {
+bool CyURLSyntax::IsValidURL(StringView URL, String& Error) { return Validate(URL, Error, nullptr); }
+
+bool CyURLSyntax::Validate(StringView URL, String& Error, String* Canonical) {
   Error.clear();
-  if (IsURN(URL)) return true;
+  if (IsURN(URL)) {
+    if (Canonical) *Canonical = URL;
+    return true;
+  }
   auto Fail = [&Error](StringView Text) {
     Error = Text;
     return false;
@@ -413,7 +437,8 @@ bool CyURLSyntax::IsValidURL(StringView URL, String& Error) {
   try {
     TyURLSyntaxParts P = SplitToUTF16LEUnescaped(URL);
     Ref<IyFileSystem> FS = FileSystems()->FindFileSystems(P.Protocol);
-    if (!CyStringCompare::SameTextIgnoreCase(BuildFromUTF16LEUnescaped(P), URL)) return Fail(u"Encoding and Scaping");
+    String Rebuilt = BuildFromUTF16LEUnescaped(P);
+    if (!CyStringCompare::SameTextIgnoreCase(Rebuilt, URL)) return Fail(u"Encoding and Scaping");
     size_t N = SchemeLength(P.Protocol);
     if (N == 0 || N >= P.Protocol.size() || P.Protocol[N] != u':') return Fail(u"Protocol");
     // A local URL has no host: its protocol ends in the root folder.
@@ -428,11 +453,28 @@ bool CyURLSyntax::IsValidURL(StringView URL, String& Error) {
     if (FS && !FS->IsValidFileNameExt(P.FileName)) return Fail(u"FileName");
     if (!P.FileExt.empty() && P.FileExt.back() == u' ') return Fail(u"FileExt");
     if (FS && !FS->IsValidFileNameExt(P.FileExt)) return Fail(u"FileExt");
+    if (Canonical) *Canonical = std::move(Rebuilt);
     return true;
   } catch (const std::exception& E) {
     Error = ExceptionText(E);
     return false;
   }
+}
+
+bool CyURLSyntax::CheckAndSimplify(StringView URL, String& Simple) {
+  String Error, Canonical;
+  if (!Validate(URL, Error, &Canonical)) return false;
+  if (IsURN(URL)) {
+    Simple = URL;
+    return true;
+  }
+  // The canonical escaping is already there: what is left of Simplify.
+  try {
+    Simple = SimplifyCanonical(Canonical);
+  } catch (...) {
+    Simple.clear();
+  }
+  return true;
 }
 
 bool CyURLSyntax::IsValidFileURL(StringView URL) {

@@ -120,6 +120,9 @@ struct CyURLSyntax {
   // Scaping", "Protocol", "HostName", "PortNr", "Folders", "FileName",
   // "FileExt") or is the message of the exception met on the way.
   static bool IsValidURL(StringView URL, String& Error);
+  // IsValidURL and Simplify at once: false for a URL that is not valid;
+  // otherwise true and Simple its simplified form.
+  static bool CheckAndSimplify(StringView URL, String& Simple);
   static bool IsValidURLAndHierarchical(StringView URL);
   static bool IsValidURLAndURN(StringView URL);
   static bool ProtocolSupportsFragments(StringView Protocol);
@@ -142,6 +145,12 @@ struct CyURLSyntax {
   // The protocol part alone (step 3 of Split, "urn:" for a URN): the key of
   // the file-system registry. Never raises.
   static String ProtocolOf(StringView URL);
+
+ private:
+  // IsValidURL; Canonical, when given, receives the URL escaped anew.
+  static bool Validate(StringView URL, String& Error, String* Canonical);
+  // Simplify of a URL whose escaping is canonical already.
+  static String SimplifyCanonical(StringView URL);
 };
 
 // The readable text of one escaped part (a folder name, a file name, an

@@ -87,8 +87,7 @@ CyURL::CyURL(StringView URL, bool CheckAndSimplity) {
 }
 
 void CyURL::CheckAndStore(String URL) {
-  if (!CyURLSyntax::IsValidURL(URL)) throw QuillException(u"The URL is not valid (%s).", {URL});
-  _URL = CyURLSyntax::Simplify(URL);
+  if (!CyURLSyntax::CheckAndSimplify(URL, _URL)) throw QuillException(u"The URL is not valid (%s).", {URL});
 }
 
 bool CyURL::CaseSensitive() const noexcept {
