@@ -3,6 +3,7 @@
 #include "IO/FileSystem_y.h"
 #include "IO/PathSyntax_y.h"
 #include "System/Exceptions_y.h"
+#include "System/NumberText_y.h"
 #include "System/RFC2396_y.h"
 #include "System/StringCompare_y.h"
 #include "System/StringReplace_y.h"
@@ -81,30 +82,6 @@ String JoinParts(const TyURLSyntaxParts& P, TNeededURLSyntaxParts Taken) {
 }
 
 constexpr TNeededURLSyntaxParts AllParts = TNeededURLSyntaxParts::FromBits((1u << 13) - 1);
-
-// The Integer of a port text: decimal digits with an optional sign, or "$"
-// and hexadecimal digits.
-bool IsIntegerText(StringView V) {
-  size_t I = 0;
-  Int64 Value = 0;
-  if (!V.empty() && V[0] == u'$') {
-    if (V.size() == 1 || V.size() > 9) return false;
-    for (I = 1; I < V.size(); ++I) {
-      Char C = V[I];
-      if (!(IsDigit(C) || (C >= u'A' && C <= u'F') || (C >= u'a' && C <= u'f'))) return false;
-    }
-    return true;
-  }
-  bool Negative = false;
-  if (!V.empty() && (V[0] == u'+' || V[0] == u'-')) Negative = V[0] == u'-', I = 1;
-  if (I == V.size()) return false;
-  for (; I < V.size(); ++I) {
-    if (!IsDigit(V[I])) return false;
-    Value = Value * 10 + (V[I] - u'0');
-    if (Value > Int64(INT32_MAX) + (Negative ? 1 : 0)) return false;
-  }
-  return true;
-}
 
 String ExceptionText(const std::exception& E) {
   if (const auto* X = dynamic_cast<const Exception*>(&E)) return X->Message();
@@ -448,7 +425,8 @@ bool CyURLSyntax::Validate(StringView URL, String& Error, String* Canonical) {
     if ((P.Protocol == kFileNetwork || P.Protocol == kZipFileNetwork) &&
         !CyStringCompare::SameTextIgnoreCase(P.HostName, u"localhost"))
       return Fail(u"HostName");
-    if (!P.PortNr.empty() && !IsIntegerText(P.PortNr)) return Fail(u"PortNr");
+    Integer Port = 0;
+    if (!P.PortNr.empty() && !TryTextToInteger(P.PortNr, Port)) return Fail(u"PortNr");
     if (FS && !FS->IsValidFolders(P.Folders)) return Fail(u"Folders");
     if (FS && !FS->IsValidFileNameExt(P.FileName)) return Fail(u"FileName");
     if (!P.FileExt.empty() && P.FileExt.back() == u' ') return Fail(u"FileExt");

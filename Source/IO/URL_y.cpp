@@ -6,6 +6,8 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
+#include "System/NumberText_y.h"
+#include "System/String_y.h"
 #include "System/StringCompare_y.h"
 
 namespace {
@@ -42,25 +44,6 @@ bool EndsWithSlash(StringView S) { return !S.empty() && S.back() == u'/'; }
 
 StringView FirstNode(StringView T) { return FirstNodeOf(T, u'/'); }
 StringView LastNode(StringView T) { return LastNodeOf(T, u'/'); }
-
-// TEMPORARY until yString lands: the Integer of a decimal text.
-Integer TextToInteger(StringView V) {
-  Int64 R = 0;
-  bool Neg = !V.empty() && V[0] == u'-';
-  size_t I = (!V.empty() && (V[0] == u'-' || V[0] == u'+')) ? 1 : 0;
-  if (I == V.size()) throw EConvertError(u"not an integer");
-  for (; I < V.size(); ++I) {
-    if (V[I] < u'0' || V[I] > u'9') throw EConvertError(u"not an integer");
-    R = R * 10 + (V[I] - u'0');
-    if (R > 0x80000000LL) throw EConvertError(u"not an integer");
-  }
-  return static_cast<Integer>(Neg ? -R : R);
-}
-bool IsBlankText(StringView V) {
-  for (Char C : V)
-    if (C != u' ' && C != u'\t' && C != u'\r' && C != u'\n') return false;
-  return true;
-}
 
 // The readable text of a URL's stored part.
 String Decoded(StringView Part) { return URLPartToText(Part); }
@@ -260,7 +243,7 @@ bool IsValidFilePathOrFileURL(StringView PathOrURL) {
 }
 
 bool IsValidFilePathOrFileURLOrEmpty(StringView PathOrURL) {
-  return IsValidFilePathOrFileURL(PathOrURL) || IsBlankText(PathOrURL);
+  return IsValidFilePathOrFileURL(PathOrURL) || yString::IsWhitespace(PathOrURL);
 }
 
 String PathOrURLToURL(StringView PathOrURL) {

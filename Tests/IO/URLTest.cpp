@@ -200,7 +200,7 @@ TEST_F(URLObject, PartsAndReadableParts) {
   // An unchecked URL whose user name does not decode.
   EXPECT_EQ(New<CyURL>(u"ftp://a%ZZ@server/x", false)->getUserName(), u"");
   EXPECT_THROW(New<CyURL>(u"ftp://server/%FF.xml", false)->getFileNameExt(), Exception);
-  EXPECT_THROW(New<CyURL>(u"ftp://server:x1/a", false)->getPortNr(0), Exception);
+  EXPECT_THROW(New<CyURL>(u"ftp://server:1a/a", false)->getPortNr(0), Exception);
   EXPECT_EQ(URL(u"urn:x:y")->getParts({urlProtocol}), u"urn:");
   EXPECT_EQ(URL(u"urn:x:y")->getParts({urlFolders}), u"");
 }
