@@ -8,6 +8,7 @@
 #include "System/StringCompare_y.h"
 #include "System/StringReplace_y.h"
 #include "System/Utf_y.h"
+#include "Text/UTFUnknown_y.h"
 
 namespace {
 constexpr StringView Unit = u"Source\\IO\\URLSyntax_y";
@@ -102,6 +103,25 @@ bool CaseSensitiveProtocol(StringView Protocol) {
 bool IsPathName(StringView Name) { return Name.find(u'/') == StringView::npos && Name.find(u'\0') == StringView::npos; }
 }  // namespace
 
+TyUTFEncoding GetURLEncodingByProtocol(StringView URL) {
+  using S = CyURLSyntax;
+  static const struct {
+    StringView Protocol;
+    TyUTFEncoding (*Encoding)();
+  } Table[] = {
+      {u"file:///", S::PROTOCOL_FILE_ENCODING},         {u"file://", S::PROTOCOL_FILE_NETWORK_ENCODING},
+      {u"ftp://", S::PROTOCOL_FTP_ENCODING},            {u"http://", S::PROTOCOL_HTTP_ENCODING},
+      {u"https://", S::PROTOCOL_HTTPS_ENCODING},        {u"sftp://", S::PROTOCOL_SFTP_ENCODING},
+      {u"shell://", S::PROTOCOL_SHELL_ENCODING},        {u"zip:file:///", S::PROTOCOL_ZIP_FILE_ENCODING},
+      {u"zip:file://", S::PROTOCOL_ZIP_FILE_NETWORK_ENCODING}, {u"zip:ftp://", S::PROTOCOL_ZIP_FTP_ENCODING},
+      {u"zip:http://", S::PROTOCOL_ZIP_HTTP_ENCODING},  {u"zip:https://", S::PROTOCOL_ZIP_HTTPS_ENCODING},
+      {u"zip:sftp://", S::PROTOCOL_ZIP_SFTP_ENCODING},  {u"zip:shell://", S::PROTOCOL_ZIP_SHELL_ENCODING},
+  };
+  for (const auto& E : Table)
+    if (StartsWith(URL, E.Protocol)) return E.Encoding();
+  return enUTF8Encoding;
+}
+
 String URLPartToText(StringView EscapedPart) {
   // Most parts hold neither escapes nor other characters than ASCII.
   bool Plain = true;
@@ -111,9 +131,8 @@ String URLPartToText(StringView EscapedPart) {
       break;
     }
   if (Plain) return String(EscapedPart);
-  std::string Bytes(EscapedPart.size(), '\0');
-  for (size_t I = 0; I < EscapedPart.size(); ++I) Bytes[I] = static_cast<char>(EscapedPart[I] & 0xFF);
-  return UTF8ToChar(CyRFC2396::Unescape(Bytes));
+  return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF16LEEncoding, utfUnescaped, EscapedPart,
+                                                                    enUTF8Encoding, utfEscaped);
 }
 
 String TextToURLPart(StringView Text) {
@@ -124,42 +143,12 @@ String TextToURLPart(StringView Text) {
       break;
     }
   if (Plain) return String(Text);
-  std::string Escaped = CyRFC2396::Escape(std::string_view(CharToUTF8(Text)));
-  return String(Escaped.begin(), Escaped.end());
+  return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF8Encoding, utfEscaped, Text,
+                                                                    enUTF16LEEncoding, utfUnescaped);
 }
 
-TyArrayOfString SplitURLFolders(StringView Folders, Char Separator) {
-  TyArrayOfString R;
-  size_t Start = 1;
-  for (size_t I = 1; I < Folders.size(); ++I) {
-    if (Folders[I] != Separator) continue;
-    R.emplace_back(Folders.substr(Start, I - Start));
-    Start = I + 1;
-  }
-  return R;
-}
-
-String BuildURLFolders(const TyArrayOfString& Folders, Char Separator) {
-  String R(1, Separator);
-  for (const String& F : Folders) {
-    R += F;
-    R += Separator;
-  }
-  return R;
-}
-
-TyArrayOfString SimplifyURLFolders(const TyArrayOfString& Folders) {
-  TyArrayOfString R;
-  for (const String& F : Folders) {
-    if (F.empty() || F == u".") continue;
-    if (F == u"..") {
-      if (!R.empty()) R.pop_back();
-      continue;
-    }
-    R.push_back(F);
-  }
-  return R;
-}
+TyArrayOfString SplitURLFolders(StringView Folders) { return CyUTF16LEEncoded::SplitFolders(Folders, u"/"); }
+String BuildURLFolders(const TyArrayOfString& Folders) { return CyUTF16LEEncoded::BuildFolders(Folders, u"/"); }
 
 String CyURLSyntax::ProtocolOf(StringView URL) {
   if (StartsWith(URL, kURN)) return String(kURN);
@@ -315,7 +304,7 @@ String CyURLSyntax::Simplify(StringView URL) {
 String CyURLSyntax::SimplifyCanonical(StringView URL) {
   TyURLSyntaxParts P = Split(URL);
   if (P.Protocol.empty()) return String();
-  P.Folders = BuildURLFolders(SimplifyURLFolders(SplitURLFolders(P.Folders)));
+  P.Folders = BuildURLFolders(CyUTFUnknown::SimplifyFolders(SplitURLFolders(P.Folders), enUTF8Encoding));
   // A shell name loses a final dot as the shell does. File names keep it:
   // "name." and "name" are two files of a POSIX file system.
   if (P.Protocol == kShell && P.FileExt == u".") P.FileExt.clear();

@@ -18,6 +18,7 @@
 
 #include "IO/EnumSet_y.h"
 #include "System/Types_y.h"
+#include "Text/UTF_y.h"
 
 enum TNeededURLSyntaxPart : uint8_t {
   NeedURLSyntaxProtocol,
@@ -62,6 +63,26 @@ struct CyURLSyntax {
   static String PROTOCOL_ZIP_HTTPS() { return u"zip:https://"; }
   static String PROTOCOL_ZIP_SFTP() { return u"zip:sftp://"; }
   static String PROTOCOL_ZIP_SHELL() { return u"zip:shell://"; }
+
+  // The encoding of each protocol's escaped form: UTF-8 for all; the zip
+  // protocols take that of the protocol they wrap.
+  static TyUTFEncoding PROTOCOL_FILE_ENCODING() { return enUTF8Encoding; }
+  static TyUTFEncoding PROTOCOL_FILE_NETWORK_ENCODING() { return enUTF8Encoding; }
+  static TyUTFEncoding PROTOCOL_FTP_ENCODING() { return enUTF8Encoding; }
+  static TyUTFEncoding PROTOCOL_FTPS_ENCODING() { return enUTF8Encoding; }
+  static TyUTFEncoding PROTOCOL_HTTP_ENCODING() { return enUTF8Encoding; }
+  static TyUTFEncoding PROTOCOL_HTTPS_ENCODING() { return enUTF8Encoding; }
+  static TyUTFEncoding PROTOCOL_SFTP_ENCODING() { return enUTF8Encoding; }
+  static TyUTFEncoding PROTOCOL_SHELL_ENCODING() { return enUTF8Encoding; }
+  static TyUTFEncoding PROTOCOL_URN_ENCODING() { return enUTF8Encoding; }
+  static TyUTFEncoding PROTOCOL_ZIP_FILE_ENCODING() { return PROTOCOL_FILE_ENCODING(); }
+  static TyUTFEncoding PROTOCOL_ZIP_FILE_NETWORK_ENCODING() { return PROTOCOL_FILE_NETWORK_ENCODING(); }
+  static TyUTFEncoding PROTOCOL_ZIP_FTP_ENCODING() { return PROTOCOL_FTP_ENCODING(); }
+  static TyUTFEncoding PROTOCOL_ZIP_FTPS_ENCODING() { return PROTOCOL_FTPS_ENCODING(); }
+  static TyUTFEncoding PROTOCOL_ZIP_HTTP_ENCODING() { return PROTOCOL_HTTP_ENCODING(); }
+  static TyUTFEncoding PROTOCOL_ZIP_HTTPS_ENCODING() { return PROTOCOL_HTTPS_ENCODING(); }
+  static TyUTFEncoding PROTOCOL_ZIP_SFTP_ENCODING() { return PROTOCOL_SFTP_ENCODING(); }
+  static TyUTFEncoding PROTOCOL_ZIP_SHELL_ENCODING() { return PROTOCOL_SHELL_ENCODING(); }
 
   // Joins the parts: the ":" before a non-empty password, the "@" after
   // non-empty user information, the ":" before a non-empty port. Nothing is
@@ -153,6 +174,11 @@ struct CyURLSyntax {
   static String SimplifyCanonical(StringView URL);
 };
 
+// The encoding of a URL's escaped form, by the first protocol its text
+// begins with ("file:///", "file://", "ftp://", "http://", "https://",
+// "sftp://", "shell://", then their zip forms); UTF-8 when none.
+TyUTFEncoding GetURLEncodingByProtocol(StringView URL);
+
 // The readable text of one escaped part (a folder name, a file name, an
 // extension, a user name): each code unit taken as a byte, escapes resolved,
 // the bytes decoded as UTF-8.
@@ -160,11 +186,7 @@ String URLPartToText(StringView EscapedPart);
 // The escaped form of a readable part: its UTF-8 bytes, every byte outside
 // the unreserved class escaped.
 String TextToURLPart(StringView Text);
-// The folder names of a folder path: the first character (the leading
-// separator) is skipped, each separator closes a name, the text after the
-// last separator is dropped. /a/b/ gives a and b; "/" and "" give none.
-TyArrayOfString SplitURLFolders(StringView Folders, Char Separator = u'/');
-// The separator, then each name followed by the separator.
-String BuildURLFolders(const TyArrayOfString& Folders, Char Separator = u'/');
-// Empty names and "." dropped; ".." removes the last name kept.
-TyArrayOfString SimplifyURLFolders(const TyArrayOfString& Folders);
+// The folder names of a folder path (the first character, the leading "/",
+// skipped; the text after the last "/" dropped), and the path of names.
+TyArrayOfString SplitURLFolders(StringView Folders);
+String BuildURLFolders(const TyArrayOfString& Folders);

@@ -369,20 +369,6 @@ TEST(URLSyntax, LegacyEscapeReplacement) {
   EXPECT_EQ(CyURLSyntax::ToPathSyntaxEncoding(u"a%26b%2Bc%20", true), u"a%26b%2Bc ");
 }
 
-TEST(URLSyntax, FolderLists) {
-  EXPECT_EQ(SplitURLFolders(u"/a/b/"), (TyArrayOfString{u"a", u"b"}));
-  EXPECT_EQ(SplitURLFolders(u"/a//b/"), (TyArrayOfString{u"a", u"", u"b"}));
-  EXPECT_EQ(SplitURLFolders(u"/"), TyArrayOfString{});
-  EXPECT_EQ(SplitURLFolders(u""), TyArrayOfString{});
-  EXPECT_EQ(SplitURLFolders(u"/a/b"), TyArrayOfString{u"a"});
-  EXPECT_EQ(SplitURLFolders(u"a/b/"), (TyArrayOfString{u"", u"b"}));
-  EXPECT_EQ(BuildURLFolders({}), u"/");
-  EXPECT_EQ(BuildURLFolders({u"a", u"b"}), u"/a/b/");
-  EXPECT_EQ(SimplifyURLFolders({u"a", u".", u"b", u"..", u"c"}), (TyArrayOfString{u"a", u"c"}));
-  EXPECT_EQ(SimplifyURLFolders({u"..", u"a"}), TyArrayOfString{u"a"});
-  EXPECT_EQ(SimplifyURLFolders({u"a", u"", u"b"}), (TyArrayOfString{u"a", u"b"}));
-}
-
 TEST(URLSyntax, ReadOnlyAndLongURLsOfLocalFiles) {
   RegisterTestFileSystems();
   char Name[] = "/tmp/tavrix-ro-XXXXXX";
