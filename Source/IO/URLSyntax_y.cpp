@@ -227,10 +227,9 @@ TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
   return P;
 }
 
-void CyURLSyntax::Split(StringView URL, String& Protocol, String& UserName, String& Password, String& HostName,
-                        String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query,
-                        String& Fragment) {
-  TyURLSyntaxParts P = Split(URL);
+namespace {
+void Assign(TyURLSyntaxParts&& P, String& Protocol, String& UserName, String& Password, String& HostName,
+            String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query, String& Fragment) {
   Protocol = std::move(P.Protocol);
   UserName = std::move(P.UserName);
   Password = std::move(P.Password);
@@ -241,6 +240,30 @@ void CyURLSyntax::Split(StringView URL, String& Protocol, String& UserName, Stri
   FileExt = std::move(P.FileExt);
   Query = std::move(P.Query);
   Fragment = std::move(P.Fragment);
+}
+}  // namespace
+
+void CyURLSyntax::Split(StringView URL, String& Protocol, String& UserName, String& Password, String& HostName,
+                        String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query,
+                        String& Fragment) {
+  Assign(Split(URL), Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt, Query, Fragment);
+}
+
+void CyURLSyntax::SplitToUTF16LEUnescaped(StringView URL, String& Protocol, String& UserName, String& Password,
+                                          String& HostName, String& PortNr, String& Folders, String& FileName,
+                                          String& FileExt, String& Query, String& Fragment) {
+  Assign(SplitToUTF16LEUnescaped(URL), Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt,
+         Query, Fragment);
+}
+
+String CyURLSyntax::BuildFromUTF16LEUnescaped(StringView Protocol, StringView UserName, StringView Password,
+                                              StringView HostName, StringView PortNr, StringView Folders,
+                                              StringView FileName, StringView FileExt, StringView Query,
+                                              StringView Fragment) {
+  return BuildFromUTF16LEUnescaped(TyURLSyntaxParts{String(Protocol), String(UserName), String(Password),
+                                                    String(HostName), String(PortNr), String(Folders),
+                                                    String(FileName), String(FileExt), String(Query),
+                                                    String(Fragment)});
 }
 
 String CyURLSyntax::Build(const TyURLSyntaxParts& Parts) { return JoinParts(Parts, AllParts); }

@@ -94,6 +94,10 @@ struct CyURLSyntax {
   // Build with readable folders, file name and extension, which are escaped
   // first in the encoding of the protocol.
   static String BuildFromUTF16LEUnescaped(const TyURLSyntaxParts& Parts);
+  static String BuildFromUTF16LEUnescaped(StringView Protocol, StringView UserName, StringView Password,
+                                          StringView HostName, StringView PortNr, StringView Folders,
+                                          StringView FileName, StringView FileExt, StringView Query,
+                                          StringView Fragment);
 
   // The ten parts. A URN must not be split (an internal assertion); the
   // empty text gives ten empty parts, "." and ".." only folders.
@@ -104,6 +108,9 @@ struct CyURLSyntax {
   // Split with the folders, file name and extension decoded into readable
   // text; malformed escapes or UTF-8 raise the decoder's errors.
   static TyURLSyntaxParts SplitToUTF16LEUnescaped(StringView URL);
+  static void SplitToUTF16LEUnescaped(StringView URL, String& Protocol, String& UserName, String& Password,
+                                      String& HostName, String& PortNr, String& Folders, String& FileName,
+                                      String& FileExt, String& Query, String& Fragment);
 
   // The members whose presence in Needed equals Positive, in URL order.
   // A URN gives "urn:" for exactly [NeedURLSyntaxProtocol], else nothing.

@@ -217,6 +217,24 @@ TEST(URLSyntax, FileAndFolderValidity) {
   EXPECT_TRUE(CyURLSyntax::IsValidFileURLAndHierarchical(u"zip:file:///a.zip/b.xml"));
 }
 
+TEST(URLSyntax, ReadablePartsRoundTrip) {
+  String Protocol, User, Password, Host, Port, Folders, Name, Ext, Query, Fragment;
+  CyURLSyntax::SplitToUTF16LEUnescaped(u"http://u%20x@h/My%20Docs//caf%C3%A9.xml?q=%20", Protocol, User, Password,
+                                       Host, Port, Folders, Name, Ext, Query, Fragment);
+  EXPECT_EQ((std::vector<String>{Protocol, User, Host, Folders, Name, Ext, Query}),
+            (std::vector<String>{u"http://", u"u%20x", u"h", u"/My Docs//", u"caf\u00E9", u".xml", u"?q=%20"}));
+  EXPECT_EQ(CyURLSyntax::BuildFromUTF16LEUnescaped(Protocol, User, Password, Host, Port, Folders, Name, Ext, Query,
+                                                   Fragment),
+            u"http://u%20x@h/My%20Docs//caf%C3%A9.xml?q=%20");
+  EXPECT_EQ(CyURLSyntax::BuildFromUTF16LEUnescaped(u"file:///", u"", u"", u"", u"", u"/a b/", u"#1", u".x", u"",
+                                                   u""),
+            u"file:///a%20b/%231.x");
+  EXPECT_THROW(CyURLSyntax::SplitToUTF16LEUnescaped(u"file:///a%FF.xml"), Exception);
+  EXPECT_THROW(CyURLSyntax::SplitToUTF16LEUnescaped(u"file:///a%F.xml"), QuillException);
+  EXPECT_EQ(GetURLEncodingByProtocol(u"zip:https://h/a.zip/b"), enUTF8Encoding);
+  EXPECT_EQ(GetURLEncodingByProtocol(u"x-other:abc"), enUTF8Encoding);
+}
+
 TEST(URLSyntax, CorrectEncodingAndScaping) {
   EXPECT_EQ(CyURLSyntax::CorrectEncodingAndScaping(u"http://server"), u"http://server/");
   EXPECT_EQ(CyURLSyntax::CorrectEncodingAndScaping(u"http://server/%7e/%2E/a%c3%a9 b.xml?q=%7e"),
