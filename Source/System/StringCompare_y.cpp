@@ -22,36 +22,32 @@ Integer OrdinalCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
 }
 
 // Ordinal order of the upper-cased code units. Stretches of equal code
-// units are skipped by the block scan; differing blocks of ASCII letters are
-// upper-cased in registers; the rest goes through the table.
+// units are skipped by the block scan; in a differing block, code units that
+// are equal or the two cases of one ASCII letter are settled in registers,
+// and the table decides from the first other one on.
 Integer OrdinalNoCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
   const Char* Up = CaseTables().Upper;
   const Integer N = N1 < N2 ? N1 : N2;
   Integer I = 0;
 #if defined(__SSE2__)
-  const __m128i NonAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
   const __m128i Zero = _mm_setzero_si128();
-  const __m128i BelowA = _mm_set1_epi16(u'a' - 1), AboveZ = _mm_set1_epi16(u'z' + 1);
-  const __m128i CaseBit = _mm_set1_epi16(0x20);
-  auto Upper = [&](__m128i V) {
-    __m128i Lower = _mm_and_si128(_mm_cmpgt_epi16(V, BelowA), _mm_cmplt_epi16(V, AboveZ));
-    return _mm_sub_epi16(V, _mm_and_si128(Lower, CaseBit));
-  };
+  const __m128i CaseBit = _mm_set1_epi16(0x20), SmallA = _mm_set1_epi16(u'a'), Letters = _mm_set1_epi16(25);
   while (I + 8 <= N) {
     I += static_cast<Integer>(CharScan::FirstDifference(P1 + I, P2 + I, N - I));
     for (; I + 8 <= N; I += 8) {
       const __m128i A = CharScan::Load(P1 + I), B = CharScan::Load(P2 + I);
-      if (CharScan::Mask(_mm_cmpeq_epi16(A, B)) == 0x5555u) break;  // back to the skip
-      const __m128i Ascii = _mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(A, B), NonAscii), Zero);
-      if (CharScan::Mask(Ascii) == 0x5555u) {
-        const unsigned Diff = CharScan::Mask(_mm_cmpeq_epi16(Upper(A), Upper(B))) ^ 0x5555u;
-        if (!Diff) continue;
-        const Int64 K = I + CharScan::FirstLane(Diff);
-        return Up[P1[K]] < Up[P2[K]] ? -1 : 1;
-      }
-      for (Integer K = I; K < I + 8; ++K) {
-        const Char X = Up[P1[K]], Y = Up[P2[K]];
-        if (X != Y) return X < Y ? -1 : 1;
+      const __m128i X = _mm_xor_si128(A, B);
+      const __m128i Same = _mm_cmpeq_epi16(X, Zero);
+      if (CharScan::Mask(Same) == 0x5555u) break;  // back to the skip
+      // A | 0x20 is a small ASCII letter and B differs from A in that bit only.
+      const __m128i Small = _mm_sub_epi16(_mm_or_si128(A, CaseBit), SmallA);
+      const __m128i Letter = _mm_cmpeq_epi16(_mm_subs_epu16(Small, Letters), Zero);
+      const __m128i Settled = _mm_or_si128(Same, _mm_and_si128(_mm_cmpeq_epi16(X, CaseBit), Letter));
+      const unsigned Open = CharScan::Mask(Settled) ^ 0x5555u;
+      if (!Open) continue;
+      for (Integer K = I + static_cast<Integer>(CharScan::FirstLane(Open)); K < I + 8; ++K) {
+        const Char C1 = Up[P1[K]], C2 = Up[P2[K]];
+        if (C1 != C2) return C1 < C2 ? -1 : 1;
       }
     }
   }

@@ -38,15 +38,16 @@ CyBufferedInputStream::CyBufferedInputStream(const Ref<IyInputStream>& InputStre
 CyBufferedInputStream::CyBufferedInputStream(const AnsiString& Text) : _BufferedInputStream(StoreOf(Text)) {}
 
 CyRewindableInputStream::CyRewindableInputStream(const Ref<IyInputStream>& InputStream)
-    : _RewindableInputStream(StoreOf(InputStream)) {}
+    : CyRewindableInputStreamWrapper(StoreOf(InputStream)) {}
 
-CyRewindableInputStream::CyRewindableInputStream(const AnsiString& Text) : _RewindableInputStream(StoreOf(Text)) {}
+CyRewindableInputStream::CyRewindableInputStream(const AnsiString& Text)
+    : CyRewindableInputStreamWrapper(StoreOf(Text)) {}
 
 CyAnsiStringRewindableInputStream::CyAnsiStringRewindableInputStream(const AnsiString& S)
-    : _RewindableInputStream(New<CyMemoryInputStream>(S.data(), Int64(S.size()))) {}
+    : CyRewindableInputStreamWrapper(New<CyMemoryInputStream>(S.data(), Int64(S.size()))) {}
 
 CyStringRewindableInputStream::CyStringRewindableInputStream(StringView S)
-    : _RewindableInputStream(New<CyMemoryInputStream>(S.data(), 2 * Int64(S.size()))) {}
+    : CyRewindableInputStreamWrapper(New<CyMemoryInputStream>(S.data(), 2 * Int64(S.size()))) {}
 
 // --- Memory input stream --------------------------------------------------
 

@@ -197,16 +197,23 @@ class CyBufferedInputStream : public CyObject,
   Ref<IyBufferedInputStream> _BufferedInputStream;
 };
 
-// The same, offered as a rewindable stream only.
-class CyRewindableInputStream : public CyObject, public virtual IyRewindableInputStream {
+// A rewindable stream that forwards to the one it holds.
+class CyRewindableInputStreamWrapper : public CyObject, public virtual IyRewindableInputStream {
  public:
-  explicit CyRewindableInputStream(const Ref<IyInputStream>& InputStream);
-  explicit CyRewindableInputStream(const AnsiString& Text);
+  explicit CyRewindableInputStreamWrapper(const Ref<IyRewindableInputStream>& Stream)
+      : _RewindableInputStream(Stream) {}
   Int64 Read(void* P, Int64 Count) override { return _RewindableInputStream->Read(P, Count); }
   void Rewind() override { _RewindableInputStream->Rewind(); }
 
  private:
   Ref<IyRewindableInputStream> _RewindableInputStream;
+};
+
+// The same as CyBufferedInputStream, offered as a rewindable stream only.
+class CyRewindableInputStream : public CyRewindableInputStreamWrapper {
+ public:
+  explicit CyRewindableInputStream(const Ref<IyInputStream>& InputStream);
+  explicit CyRewindableInputStream(const AnsiString& Text);
 };
 
 // Reads its own copy of a memory block.
@@ -329,23 +336,13 @@ class CyStringBufferedInputStream : public CyMemoryInputStream {
 };
 
 // The same offered as rewindable streams only.
-class CyAnsiStringRewindableInputStream : public CyObject, public virtual IyRewindableInputStream {
+class CyAnsiStringRewindableInputStream : public CyRewindableInputStreamWrapper {
  public:
   explicit CyAnsiStringRewindableInputStream(const AnsiString& S);
-  Int64 Read(void* P, Int64 Count) override { return _RewindableInputStream->Read(P, Count); }
-  void Rewind() override { _RewindableInputStream->Rewind(); }
-
- private:
-  Ref<IyRewindableInputStream> _RewindableInputStream;
 };
-class CyStringRewindableInputStream : public CyObject, public virtual IyRewindableInputStream {
+class CyStringRewindableInputStream : public CyRewindableInputStreamWrapper {
  public:
   explicit CyStringRewindableInputStream(StringView S);
-  Int64 Read(void* P, Int64 Count) override { return _RewindableInputStream->Read(P, Count); }
-  void Rewind() override { _RewindableInputStream->Rewind(); }
-
- private:
-  Ref<IyRewindableInputStream> _RewindableInputStream;
 };
 
 // The indenting text writer. The first constructor writes UTF-16LE straight

@@ -149,18 +149,27 @@ TyArrayOfUTFUnknown CyUTFUnknown::SimplifyFolders(const TyArrayOfUTFUnknown& Fol
 
 // --- Changes of encoding ------------------------------------------------------
 
+namespace {
+// A part in the other encoding, through the fixed-encoding changes of one
+// escaping: ToUTF8 from UTF-16, ToUTF16LE from UTF-8.
+String ChangeEncoding(TyUTFEncoding Encoding_OUT, StringView Part, TyUTFEncoding Encoding_IN,
+                      std::string (*ToUTF8)(StringView), String (*ToUTF16LE)(std::string_view)) {
+  CheckEncoding(Encoding_OUT);
+  if (Encoding_OUT == Encoding_IN) return String(Part);
+  switch (Encoding_IN) {
+    case enUTF16LEEncoding: return ASCIIToChar(ToUTF8(Part));
+    case enUTF8Encoding: return ToUTF16LE(CharToASCII(Part));
+  }
+  ShouldNeverHappen();
+}
+}  // namespace
+
 String CyUTFUnknownEscaped::ChangeEncoding__SINGLE_PART_ONLY__(TyUTFEncoding Encoding_OUT,
                                                                StringView UTFUnknownEscaped_IN,
                                                                TyUTFEncoding Encoding_IN) {
-  CheckEncoding(Encoding_OUT);
-  if (Encoding_OUT == Encoding_IN) return String(UTFUnknownEscaped_IN);
-  switch (Encoding_IN) {
-    case enUTF16LEEncoding:
-      return ASCIIToChar(CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__(UTFUnknownEscaped_IN));
-    case enUTF8Encoding:
-      return CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(CharToASCII(UTFUnknownEscaped_IN));
-  }
-  ShouldNeverHappen();
+  return ChangeEncoding(Encoding_OUT, UTFUnknownEscaped_IN, Encoding_IN,
+                        CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__,
+                        CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__);
 }
 
 TyArrayOfUTFUnknown CyUTFUnknownEscaped::ChangeEncoding__FOLDERS_ONLY__(TyUTFEncoding Encoding_OUT,
@@ -173,15 +182,9 @@ TyArrayOfUTFUnknown CyUTFUnknownEscaped::ChangeEncoding__FOLDERS_ONLY__(TyUTFEnc
 String CyUTFUnknownUnescaped::ChangeEncoding__SINGLE_PART_ONLY__(TyUTFEncoding Encoding_OUT,
                                                                  StringView UTFUnknownUnescaped_IN,
                                                                  TyUTFEncoding Encoding_IN) {
-  CheckEncoding(Encoding_OUT);
-  if (Encoding_OUT == Encoding_IN) return String(UTFUnknownUnescaped_IN);
-  switch (Encoding_IN) {
-    case enUTF16LEEncoding:
-      return ASCIIToChar(CyUTF16LEEncodedUnescaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__(UTFUnknownUnescaped_IN));
-    case enUTF8Encoding:
-      return CyUTF8EncodedUnescaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(CharToASCII(UTFUnknownUnescaped_IN));
-  }
-  ShouldNeverHappen();
+  return ChangeEncoding(Encoding_OUT, UTFUnknownUnescaped_IN, Encoding_IN,
+                        CyUTF16LEEncodedUnescaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__,
+                        CyUTF8EncodedUnescaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__);
 }
 
 TyArrayOfUTFUnknown CyUTFUnknownUnescaped::ChangeEncoding__FOLDERS_ONLY__(
