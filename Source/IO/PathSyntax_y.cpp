@@ -5,6 +5,7 @@
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "System/StringReplace_y.h"
+#include "System/String_y.h"
 #include "System/Utf_y.h"
 
 namespace {
@@ -76,15 +77,9 @@ String CyPathSyntax::Simplify(StringView Path) {
   try {
     TyPathSyntaxParts P = Split(Path);
     if (!P.Folders.empty()) {
-      // The pieces before each "/"; the first stands for the root (the empty
-      // piece before the leading "/" of a rooted path).
-      TyArrayOfString Pieces;
-      size_t Start = 0;
-      for (size_t I = 0; I < P.Folders.size(); ++I)
-        if (P.Folders[I] == u'/') {
-          Pieces.emplace_back(StringView(P.Folders).substr(Start, I - Start));
-          Start = I + 1;
-        }
+      // The pieces that end with "/"; the first stands for the root (the
+      // empty piece before the leading "/" of a rooted path).
+      TyArrayOfString Pieces = yString::Split(P.Folders, u"/");
       TyArrayOfString Kept;
       for (size_t I = 0; I < Pieces.size(); ++I) {
         const String& F = Pieces[I];
@@ -97,8 +92,7 @@ String CyPathSyntax::Simplify(StringView Path) {
           Kept.push_back(F);
         }
       }
-      P.Folders.clear();
-      for (const String& F : Kept) P.Folders.append(F).push_back(u'/');
+      P.Folders = yString::Combine(Kept, u"/");
     }
     return Build(P.Drive, P.Folders, P.FileName, P.FileExt);
   } catch (...) {

@@ -7,6 +7,7 @@
 #include "System/RFC2396_y.h"
 #include "System/StringCompare_y.h"
 #include "System/StringReplace_y.h"
+#include "System/String_y.h"
 #include "System/Utf_y.h"
 #include "Text/UTFUnknown_y.h"
 
@@ -360,17 +361,8 @@ String CyURLSyntax::MakeRelative(StringView URL1, StringView URL2) {
   TyURLSyntaxParts Base = Split(URL1), Target = Split(URL2);
   // Every local URL has the one root "/" in the place of a drive.
   if (Base.HostName != Target.HostName) return String(URL2);
-  auto Pieces = [](StringView Folders) {
-    TyArrayOfString R;
-    size_t Start = 0;
-    for (size_t I = 0; I < Folders.size(); ++I)
-      if (Folders[I] == u'/') {
-        R.emplace_back(Folders.substr(Start, I - Start));
-        Start = I + 1;
-      }
-    return R;
-  };
-  TyArrayOfString B = Pieces(Base.Folders), T = Pieces(Target.Folders);
+  // The pieces that end with "/": /a/b/ gives the empty piece, a and b.
+  TyArrayOfString B = yString::Split(Base.Folders, u"/"), T = yString::Split(Target.Folders, u"/");
   size_t Same = 0;
   while (Same < B.size() && Same < T.size() && B[Same] == T[Same]) ++Same;
   String R;
