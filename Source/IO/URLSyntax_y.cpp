@@ -372,7 +372,7 @@ String CyURLSyntax::MakeRelative(StringView URL1, StringView URL2) {
 }
 
 bool CyURLSyntax::AreEqual(StringView URL1, StringView URL2) {
-  bool CaseSensitive = CaseSensitiveProtocol(GetParts({NeedURLSyntaxProtocol}, URL1, true));
+  bool CaseSensitive = CaseSensitiveProtocol(ProtocolOf(URL1));
   String S1 = Simplify(URL1), S2 = Simplify(URL2);
   return CaseSensitive ? CyStringCompare::SameTextCaseSensitive(S1, S2) : CyStringCompare::SameTextIgnoreCase(S1, S2);
 }

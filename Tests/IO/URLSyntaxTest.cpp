@@ -344,8 +344,10 @@ TEST(URLSyntax, AreEqualTakesTheCaseRuleOfTheFirstProtocol) {
   EXPECT_FALSE(CyURLSyntax::AreEqual(u"file:///A.xml", u"file:///a.xml"));
   EXPECT_FALSE(CyURLSyntax::AreEqual(u"ftp://server/A.xml", u"ftp://server/a.xml"));
   EXPECT_TRUE(CyURLSyntax::AreEqual(u"http://server/%c3%a9/./x", u"http://server/%C3%A9/x"));
-  // Texts without a protocol both simplify to the empty text.
+  // Texts without a protocol both simplify to the empty text, and so do
+  // texts that do not split.
   EXPECT_TRUE(CyURLSyntax::AreEqual(u"a.xml", u"b.xml"));
+  EXPECT_TRUE(CyURLSyntax::AreEqual(u"ftp://a:@b/", u""));
 }
 
 TEST(URLSyntax, ToPathSyntax) {
