@@ -1,6 +1,5 @@
 #include "IO/Path_y.h"
 
-#include "IO/Nodes_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
@@ -9,8 +8,6 @@
 namespace {
 Int64 Sign(Integer V) { return V < 0 ? -1 : V > 0 ? 1 : 0; }
 
-StringView FirstNode(StringView T) { return FirstNodeOf(T, u'/'); }
-StringView LastNode(StringView T) { return LastNodeOf(T, u'/'); }
 
 TNeededPathSyntaxParts ToNeededPathSyntaxParts(TyPathParts Parts) {
   return TNeededPathSyntaxParts::FromBits(Parts.Bits());
@@ -81,37 +78,6 @@ Ref<IyPath> CyPathHost::Add(const Ref<IyPathNodes>& PathNodes) { return New<CyPa
 
 Int64 CyPathHost::CompareToObject(const Ref<IyObject>& O) {
   if (auto H = Query<IyPathHost>(O)) return Sign(CyStringCompare::CompareCaseSensitive(_PathHost, H->getToStr()));
-  return CyObject::CompareToObject(O);
-}
-
-Int64 CyPathNode::CompareToObject(const Ref<IyObject>& O) {
-  if (auto N = Query<IyPathNode>(O)) return Sign(CyStringCompare::CompareCaseSensitive(_PathNode, N->getToStr()));
-  return CyObject::CompareToObject(O);
-}
-
-CyPathNodes::CyPathNodes(StringView PathNodes1, StringView PathNodes2) : _PathNodes(PathNodes1) {
-  _PathNodes += PathNodes2;
-}
-
-Ref<IyPathNodes> CyPathNodes::Add(const Ref<IyPathNodes>& PathNodes) {
-  return New<CyPathNodes>(_PathNodes, PathNodes->getToStr());
-}
-Ref<IyPathNodes> CyPathNodes::Add(const Ref<IyPathNode>& PathNode) {
-  return New<CyPathNodes>(_PathNodes, PathNode->getToStr());
-}
-Ref<IyPathNodes> CyPathNodes::Add(StringView PathNode) { return New<CyPathNodes>(_PathNodes, PathNode); }
-
-Ref<IyPathNode> CyPathNodes::getFirst() { return New<CyPathNode>(FirstNode(_PathNodes)); }
-Ref<IyPathNode> CyPathNodes::getLast() { return New<CyPathNode>(LastNode(_PathNodes)); }
-Ref<IyPathNodes> CyPathNodes::getAllButFirst() {
-  return New<CyPathNodes>(StringView(_PathNodes).substr(FirstNode(_PathNodes).size()));
-}
-Ref<IyPathNodes> CyPathNodes::getAllButLast() {
-  return New<CyPathNodes>(StringView(_PathNodes).substr(0, _PathNodes.size() - LastNode(_PathNodes).size()));
-}
-
-Int64 CyPathNodes::CompareToObject(const Ref<IyObject>& O) {
-  if (auto N = Query<IyPathNodes>(O)) return Sign(CyStringCompare::CompareCaseSensitive(_PathNodes, N->getToStr()));
   return CyObject::CompareToObject(O);
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "IO/EnumSet_y.h"
+#include "IO/Nodes_y.h"
 #include "IO/URL_y.h"
 
 enum TyPathPart : uint8_t { pathDrive, pathFolders, pathFileName, pathFileExt };
@@ -107,34 +108,15 @@ class CyPathHost : public CyObject, public virtual IyPathHost {
   String _PathHost;
 };
 
-class CyPathNode : public CyObject, public virtual IyPathNode {
+// A node and nodes of a path, unchecked (IO/Nodes_y.h).
+class CyPathNode final : public CyNodeOf<IyPathNode> {
  public:
-  explicit CyPathNode(StringView PathNode) : _PathNode(PathNode) {}
-  Int64 CompareToObject(const Ref<IyObject>& O) override;
-  String getToStr() override { return _PathNode; }
-
- private:
-  String _PathNode;
+  using CyNodeOf::CyNodeOf;
 };
 
-class CyPathNodes : public CyObject, public virtual IyPathNodes {
+class CyPathNodes final : public CyNodesOf<IyPathNodes, IyPathNode, CyPathNodes, CyPathNode> {
  public:
-  explicit CyPathNodes(StringView PathNodes) : _PathNodes(PathNodes) {}
-  CyPathNodes(StringView PathNodes1, StringView PathNodes2);
-
-  Ref<IyPathNodes> Add(const Ref<IyPathNodes>& PathNodes) override;
-  Ref<IyPathNodes> Add(const Ref<IyPathNode>& PathNode) override;
-  Ref<IyPathNodes> Add(StringView PathNode);
-  Ref<IyPathNode> getFirst() override;
-  Ref<IyPathNode> getLast() override;
-  Ref<IyPathNodes> getAllButFirst() override;
-  Ref<IyPathNodes> getAllButLast() override;
-  bool getIsEmpty() override { return _PathNodes.empty(); }
-  Int64 CompareToObject(const Ref<IyObject>& O) override;
-  String getToStr() override { return _PathNodes; }
-
- private:
-  String _PathNodes;
+  using CyNodesOf::CyNodesOf;
 };
 
 class CyLocalURL : public CyObject, public virtual IyLocalURL {

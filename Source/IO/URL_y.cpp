@@ -2,7 +2,6 @@
 
 #include "IO/FileSystem_y.h"
 #include "IO/MIMETypes_y.h"
-#include "IO/Nodes_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
@@ -42,8 +41,6 @@ constexpr TyURLParts NodesParts{urlFolders, urlFileName, urlFileExt, urlQuery, u
 
 bool EndsWithSlash(StringView S) { return !S.empty() && S.back() == u'/'; }
 
-StringView FirstNode(StringView T) { return FirstNodeOf(T, u'/'); }
-StringView LastNode(StringView T) { return LastNodeOf(T, u'/'); }
 
 // The readable text of a URL's stored part.
 String Decoded(StringView Part) { return URLPartToText(Part); }
@@ -188,37 +185,6 @@ Ref<IyURL> CyURLHost::Add(const Ref<IyURLNodes>& URLNodes) { return New<CyURL>(R
 
 Int64 CyURLHost::CompareToObject(const Ref<IyObject>& O) {
   if (auto H = Query<IyURLHost>(O)) return Sign(CyStringCompare::CompareIgnoreCase(_URLHost, H->getToStr()));
-  return CyObject::CompareToObject(O);
-}
-
-Int64 CyURLNode::CompareToObject(const Ref<IyObject>& O) {
-  if (auto N = Query<IyURLNode>(O)) return Sign(CyStringCompare::CompareCaseSensitive(_URLNode, N->getToStr()));
-  return CyObject::CompareToObject(O);
-}
-
-CyURLNodes::CyURLNodes(StringView URLNodes1, StringView URLNodes2) : _URLNodes(URLNodes1) {
-  _URLNodes += URLNodes2;
-}
-
-Ref<IyURLNodes> CyURLNodes::Add(const Ref<IyURLNodes>& URLNodes) {
-  return New<CyURLNodes>(_URLNodes, URLNodes->getToStr());
-}
-Ref<IyURLNodes> CyURLNodes::Add(const Ref<IyURLNode>& URLNode) {
-  return New<CyURLNodes>(_URLNodes, URLNode->getToStr());
-}
-Ref<IyURLNodes> CyURLNodes::Add(StringView URLNode) { return New<CyURLNodes>(_URLNodes, URLNode); }
-
-Ref<IyURLNode> CyURLNodes::getFirst() { return New<CyURLNode>(FirstNode(_URLNodes)); }
-Ref<IyURLNode> CyURLNodes::getLast() { return New<CyURLNode>(LastNode(_URLNodes)); }
-Ref<IyURLNodes> CyURLNodes::getAllButFirst() {
-  return New<CyURLNodes>(StringView(_URLNodes).substr(FirstNode(_URLNodes).size()));
-}
-Ref<IyURLNodes> CyURLNodes::getAllButLast() {
-  return New<CyURLNodes>(StringView(_URLNodes).substr(0, _URLNodes.size() - LastNode(_URLNodes).size()));
-}
-
-Int64 CyURLNodes::CompareToObject(const Ref<IyObject>& O) {
-  if (auto N = Query<IyURLNodes>(O)) return Sign(CyStringCompare::CompareCaseSensitive(_URLNodes, N->getToStr()));
   return CyObject::CompareToObject(O);
 }
 

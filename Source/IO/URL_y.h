@@ -13,6 +13,7 @@
 #include <atomic>
 
 #include "IO/EnumSet_y.h"
+#include "IO/Nodes_y.h"
 #include "System/Object_y.h"
 
 // The ten parts of a URL, in their order in the text.
@@ -169,40 +170,15 @@ class CyURLHost : public CyObject, public virtual IyURLHost {
   String _URLHost;
 };
 
-class CyURLNode : public CyObject, public virtual IyURLNode {
+// A node and nodes of a URL, unchecked (IO/Nodes_y.h).
+class CyURLNode final : public CyNodeOf<IyURLNode> {
  public:
-  explicit CyURLNode(StringView URLNode) : _URLNode(URLNode) {}
-  // Ordinal order of the texts with case: the names of every file system
-  // here differ by case. Identity order for an object that is no node.
-  Int64 CompareToObject(const Ref<IyObject>& O) override;
-  String getToStr() override { return _URLNode; }
-
- private:
-  String _URLNode;
+  using CyNodeOf::CyNodeOf;
 };
 
-class CyURLNodes : public CyObject, public virtual IyURLNodes {
+class CyURLNodes final : public CyNodesOf<IyURLNodes, IyURLNode, CyURLNodes, CyURLNode> {
  public:
-  explicit CyURLNodes(StringView URLNodes) : _URLNodes(URLNodes) {}
-  CyURLNodes(StringView URLNodes1, StringView URLNodes2);
-
-  Ref<IyURLNodes> Add(const Ref<IyURLNodes>& URLNodes) override;
-  Ref<IyURLNodes> Add(const Ref<IyURLNode>& URLNode) override;
-  Ref<IyURLNodes> Add(StringView URLNode);
-  // The text up to and including its first "/" (all of it without one).
-  Ref<IyURLNode> getFirst() override;
-  // The text after the second-last "/" when it ends with "/", else after
-  // the last "/" (all of it when that "/" does not exist).
-  Ref<IyURLNode> getLast() override;
-  Ref<IyURLNodes> getAllButFirst() override;
-  Ref<IyURLNodes> getAllButLast() override;
-  bool getIsEmpty() override { return _URLNodes.empty(); }
-  // As for nodes: ordinal order with case.
-  Int64 CompareToObject(const Ref<IyObject>& O) override;
-  String getToStr() override { return _URLNodes; }
-
- private:
-  String _URLNodes;
+  using CyNodesOf::CyNodesOf;
 };
 
 // The URL given to text that has no file of its own ("file:///----.---"),
