@@ -62,9 +62,15 @@ class CyToken : public CyObject, public virtual IyToken {
   String _Name;
 };
 
-inline Ref<IyObject> Token(Integer Key, String Name = u"") {
-  return New<CyToken>(Key, Name.empty() ? String(1, Char(u'a' + Key % 26)) : std::move(Name));
-}
+inline Ref<IyObject> Token(Integer Key, String Name) { return New<CyToken>(Key, std::move(Name)); }
+// A token named by a letter after its key.
+inline Ref<IyObject> Token(Integer Key) { return Token(Key, String(1, Char(u'a' + Key % 26))); }
+
+// An element whose comparison always fails.
+class CyPoison : public CyObject {
+ public:
+  Int64 CompareToObject(const Ref<IyObject>&) override { throw QuillException(u"poison"); }
+};
 
 // Counts the calls of a change event.
 struct TyChangeCounter {
