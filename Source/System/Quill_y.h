@@ -2,8 +2,12 @@
 // string helpers, the exceptions and the terminator.
 #pragma once
 
+#include "System/Data_y.h"
 #include "System/Exceptions_y.h"
+#include "System/FIFO_y.h"
 #include "System/Format_y.h"
+#include "System/MemoryRoutines_y.h"
+#include "System/Memory_y.h"
 #include "System/Object_xI.h"
 #include "System/Object_xT.h"
 #include "System/Object_y.h"

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "System/Quill_y.h"
+#include "System/TextReplacer_y.h"
+
+namespace {
+
+struct TyOutcome {
+  bool Replaced = false;
+  String Text;
+  Int64 Count = -1;
+  TyArrayOfInt64 Markers;
+};
+
+TyOutcome RunReplace(StringView Text, Int64 Head, Int64 Tail, StringView What, StringView With,
+                     bool CaseSensitive = true, bool WholeWord = false, TyArrayOfInt64 Markers = {}) {
+  Ref<IyReplacer> R = New<CyTextReplacer>(What, With, CaseSensitive, WholeWord);
+  Ref<IyFIFO> FIFO;
+  TyOutcome O;
+  O.Markers = std::move(Markers);
+  O.Replaced = R->Replace(Text.data(), static_cast<Int64>(Text.size()), Head, Tail, FIFO, O.Markers, O.Count);
+  EXPECT_EQ(O.Replaced, FIFO != nullptr);
+  if (FIFO) {
+    EXPECT_EQ(0, FIFO->getReaderCount() % 2);
+    O.Text.assign(reinterpret_cast<const Char*>(FIFO->getReaderP()), FIFO->getReaderCount() / 2);
+  }
+  return O;
+}
+
+TEST(TextReplacer, ReplacesOnlyInsideTheInterval) {
+  //                       0123456789
+  TyOutcome O = RunReplace(u"ab ab ab ab", 2, 9, u"ab", u"XYZ");
+  EXPECT_TRUE(O.Replaced);
+  EXPECT_EQ(2, O.Count);
+  EXPECT_EQ(u"ab XYZ XYZ ab", O.Text);
+
+  // A match that crosses the tail is not inside.
+  O = RunReplace(u"ab ab", 0, 4, u"ab", u"-");
+  EXPECT_EQ(1, O.Count);
+  EXPECT_EQ(u"- ab", O.Text);
+}
+
+TEST(TextReplacer, AnswersFalseForBadIntervalsAndNoMatch) {
+  const struct {
+    Int64 Head, Tail;
+  } Bad[] = {{-1, 3}, {6, 6}, {3, 2}, {0, 6}, {3, 5}, {0, 2}};
+  for (const auto& B : Bad) {
+    TyOutcome O = RunReplace(u"xxaxx", B.Head, B.Tail, u"a", u"b");
+    EXPECT_FALSE(O.Replaced) << B.Head << ".." << B.Tail;
+    EXPECT_EQ(-1, O.Count);
+  }
+  EXPECT_FALSE(RunReplace(u"", 0, 0, u"a", u"b").Replaced);
+  EXPECT_FALSE(RunReplace(u"abc", 0, 3, u"", u"b").Replaced);
+}
+
+TEST(TextReplacer, WholeWordsSeeTheContextOutsideTheInterval) {
+  EXPECT_EQ(u"x x concat x_cat x", RunReplace(u"cat cat concat x_cat cat", 0, 24, u"cat", u"x", true, true).Text);
+  // The interval starts inside the word "concat": its "cat" is no word.
+  TyOutcome O = RunReplace(u"concat cat", 3, 10, u"CAT", u"dog", false, true);
+  EXPECT_EQ(u"concat dog", O.Text);
+  EXPECT_EQ(1, O.Count);
+  // Letters beyond ASCII are word characters.
+  EXPECT_FALSE(RunReplace(u"\u00e9cat", 0, 4, u"cat", u"x", true, true).Replaced);
+
+  // The same rules for a search too long for the library.
+  String Long(40000, u'w');
+  String Text = u"a" + Long + u" " + Long + u"." + Long + u"_";
+  TyOutcome L = RunReplace(Text, 0, static_cast<Int64>(Text.size()), Long, u"x", false, true);
+  EXPECT_EQ(1, L.Count);
+  EXPECT_EQ(u"a" + Long + u" x." + Long + u"_", L.Text);
+}
+
+TEST(TextReplacer, MarkersMoveWithTheText) {
+  //  text:  a b c X X d e X X f     (0..10), "XX" -> "yyy"
+  //  new:   a b c y y y d e y y y f
+  TyOutcome O = RunReplace(u"abcXXdeXXf", 0, 10, u"XX", u"yyy", true, false, {0, 3, 4, 5, 7, 8, 9, 10, -1});
+  EXPECT_EQ(u"abcyyydeyyyf", O.Text);
+  EXPECT_EQ((TyArrayOfInt64{0, 3, 4, 6, 8, 9, 11, 12, -1}), O.Markers);
+
+  // A shorter replacement keeps markers inside it.
+  O = RunReplace(u"aLONGb", 0, 6, u"LONG", u"s", true, false, {2, 4, 5});
+  EXPECT_EQ(u"asb", O.Text);
+  EXPECT_EQ((TyArrayOfInt64{2, 2, 2}), O.Markers);
+}
+
+TEST(TextReplacer, LiteralSearchesShareCompiledCode) {
+  TyLiteralSearch::ClearCache();
+  auto A = TyLiteralSearch::Get(u"a+b", true, false);
+  EXPECT_EQ(A, TyLiteralSearch::Get(u"a+b", true, false));
+  EXPECT_NE(A, TyLiteralSearch::Get(u"a+b", false, false));
+  EXPECT_NE(A, TyLiteralSearch::Get(u"a+b", true, true));
+  EXPECT_NE(A, TyLiteralSearch::Get(u"a+b", true, false, false));
+  for (int I = 0; I < 40; ++I) TyLiteralSearch::Get(u"x" + String(I, u'y'), true, false);
+  EXPECT_NE(A, TyLiteralSearch::Get(u"a+b", true, false));  // evicted, compiled anew
+  EXPECT_TRUE(A->IsCompiledToMachineCode());
+
+  Int64 Head = -1, Tail = -1;
+  StringView T = u"aab a+b";
+  EXPECT_TRUE(A->Find(T.data(), 7, 0, Head, Tail));
+  EXPECT_EQ(4, Head);
+  EXPECT_EQ(7, Tail);
+}
+
+TEST(TextReplacer, ThreadsReplaceAtTheSameTime) {
+  std::vector<std::thread> Threads;
+  std::vector<int> Wrong(8, 0);
+  for (int T = 0; T < 8; ++T)
+    Threads.emplace_back([T, &Wrong] {
+      String What = T % 2 ? u"even" : u"odd";
+      for (int I = 0; I < 300; ++I) {
+        String Text = u"odd even ODD EVEN " + What;
+        String Got = RunReplace(Text, 0, static_cast<Int64>(Text.size()), What, u"*", false).Text;
+        if (Got != (T % 2 ? u"odd * ODD * *" : u"* even * EVEN *")) ++Wrong[T];
+        if (I % 50 == 0) TyLiteralSearch::ClearCache();
+      }
+    });
+  for (auto& Th : Threads) Th.join();
+  EXPECT_EQ(std::vector<int>(8, 0), Wrong);
+}
+
+}  // namespace
