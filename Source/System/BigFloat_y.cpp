@@ -31,18 +31,6 @@ void StripTrailing(String& S, Char C) {
   while (!S.empty() && S.back() == C) S.pop_back();
 }
 
-// The pieces of a text split at Separator, as yString.Split2 gives them.
-std::vector<StringView> SplitAll(StringView S, Char Separator) {
-  std::vector<StringView> R;
-  size_t Start = 0;
-  for (size_t I = 0; I <= S.size(); ++I)
-    if (I == S.size() || S[I] == Separator) {
-      R.push_back(S.substr(Start, I - Start));
-      Start = I + 1;
-    }
-  return R;
-}
-
 [[noreturn]] void RaiseNotADecimal(StringView S) {
   throw EConvertError(FormatText(u"'%s' is not a valid decimal value", {S.substr(0, 64)}));
 }
@@ -220,13 +208,13 @@ void CyBigFloat::ReadFromExtended(double E) {
 double CyBigFloat::WriteToExtended() { return TextToFloat(WriteToString(true)); }
 
 void CyBigFloat::ReadFromString(StringView S) {
-  std::vector<StringView> Pieces = SplitAll(S, u'E');
-  if (Pieces.size() == 1) Pieces = SplitAll(S, u'e');
+  std::vector<String> Pieces = SplitNumberText(S, u'E');
+  if (Pieces.size() == 1) Pieces = SplitNumberText(S, u'e');
   // Two or more exponent marks, or two or more points, make no decimal.
   if (Pieces.size() > 2) RaiseNotADecimal(S);
-  std::vector<StringView> Parts = SplitAll(Pieces[0], u'.');
+  std::vector<String> Parts = SplitNumberText(Pieces[0], u'.');
   if (Parts.size() > 2) RaiseNotADecimal(S);
-  String Digits(Parts[0]);
+  String Digits = Parts[0];
   Int64 Exponent = 0;
   if (Parts.size() == 2) {
     Digits.append(Parts[1]);

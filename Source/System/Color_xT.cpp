@@ -44,13 +44,6 @@ void AppendHex(String& S, uint32_t V, int Digits) {
   for (int I = Digits - 1; I >= 0; --I) S.push_back(Hex[(V >> (4 * I)) & 0xF]);
 }
 
-int HexValue(Char C) {
-  if (C >= u'0' && C <= u'9') return C - u'0';
-  if (C >= u'A' && C <= u'F') return C - u'A' + 10;
-  if (C >= u'a' && C <= u'f') return C - u'a' + 10;
-  return -1;
-}
-
 // "#" and six or three hexadecimal digits: red, green, blue.
 bool HashTextToColor(StringView Text, TColor& Colour) {
   if (Text.empty() || Text[0] != u'#' || (Text.size() != 7 && Text.size() != 4)) return false;
@@ -59,7 +52,7 @@ bool HashTextToColor(StringView Text, TColor& Colour) {
   for (size_t I = 0; I < 3; ++I) {
     uint32_t V = 0;
     for (size_t K = 0; K < Width; ++K) {
-      int D = HexValue(Text[1 + I * Width + K]);
+      int D = HexDigitValue(Text[1 + I * Width + K]);
       if (D < 0) return false;
       V = V * 16 + static_cast<uint32_t>(D);
     }

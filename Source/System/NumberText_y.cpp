@@ -31,11 +31,9 @@ bool ParseInteger(StringView S, unsigned Bits, Int64& Value) {
   uint64_t V = 0;
   for (; I < S.size(); ++I) {
     Char C = S[I];
-    uint64_t D;
-    if (C >= u'0' && C <= u'9') D = C - u'0';
-    else if (Hex && C >= u'A' && C <= u'F') D = C - u'A' + 10;
-    else if (Hex && C >= u'a' && C <= u'f') D = C - u'a' + 10;
-    else return false;
+    const int Digit = HexDigitValue(C);
+    if (Digit < 0 || (!Hex && Digit > 9)) return false;
+    const auto D = static_cast<uint64_t>(Digit);
     if (V > (Limit - D) / Base) return false;
     V = V * Base + D;
   }
@@ -120,6 +118,17 @@ bool TryTextToFloat(StringView S, double& Value) {
   if (!std::isfinite(V)) return false;
   Value = Negative ? -V : V;
   return true;
+}
+
+std::vector<String> SplitNumberText(StringView S, Char Separator) {
+  std::vector<String> R;
+  size_t Start = 0;
+  for (size_t I = 0; I <= S.size(); ++I)
+    if (I == S.size() || S[I] == Separator) {
+      R.emplace_back(S.substr(Start, I - Start));
+      Start = I + 1;
+    }
+  return R;
 }
 
 double TextToFloat(StringView S) {

@@ -6,7 +6,22 @@
 // value".
 #pragma once
 
+#include <vector>
+
 #include "System/Types_y.h"
+
+// The value of a hexadecimal digit of either case, -1 for any other
+// character.
+constexpr int HexDigitValue(char32_t C) {
+  return C >= u'0' && C <= u'9' ? int(C - u'0')
+         : C >= u'A' && C <= u'F' ? int(C - u'A' + 10)
+         : C >= u'a' && C <= u'f' ? int(C - u'a' + 10)
+                                  : -1;
+}
+
+// The pieces of a number or date text between the separators; one piece
+// when there is none, and an empty piece before a leading separator.
+std::vector<String> SplitNumberText(StringView S, Char Separator);
 
 // Leading blanks are skipped; a decimal number must fit the signed range of
 // the result; a hexadecimal one may use all its bits and wraps (so $FFFFFFFF

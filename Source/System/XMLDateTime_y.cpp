@@ -9,17 +9,6 @@ constexpr StringView UnitPath = u"Source\\System\\XMLDateTime_y";
 
 String Digits(Int64 V, int Width) { return FormatText(u"%.*d", {Width, V}); }
 
-std::vector<String> SplitAt(StringView S, Char Separator) {
-  std::vector<String> R;
-  size_t Start = 0;
-  for (size_t I = 0; I <= S.size(); ++I)
-    if (I == S.size() || S[I] == Separator) {
-      R.emplace_back(S.substr(Start, I - Start));
-      Start = I + 1;
-    }
-  return R;
-}
-
 double DurationInDays(StringView Hours, StringView Minutes, StringView Seconds) {
   const Int64 H = TextToInteger(Hours), M = TextToInteger(Minutes);
   const double S = TextToFloat(Seconds);
@@ -96,9 +85,9 @@ void SplitXMLDateTimeText(StringView Text, String& Date, String& Time, String& Z
 TDateTime XMLDateTimeFromText(StringView Text) {
   String Date, Time, Zone;
   SplitXMLDateTimeText(Text, Date, Time, Zone);
-  const auto D = SplitAt(Date, u'-');
+  const auto D = SplitNumberText(Date, u'-');
   yAssert(D.size() == 3, UnitPath, __LINE__);
-  const auto T = SplitAt(Time, u':');
+  const auto T = SplitNumberText(Time, u':');
   yAssert(T.size() == 3, UnitPath, __LINE__);
   return XMLPartsToDateTime(D[0], D[1], D[2], T[0], T[1], T[2], Zone);
 }
@@ -108,7 +97,7 @@ TDateTime XMLPartsToDateTime(StringView Year, StringView Month, StringView Day, 
   TDateTime R = EncodeDate(TextToInteger(Year), TextToInteger(Month), TextToInteger(Day));
   AddXMLTimeParts(R, Hour, Minute, Second);
   if (!Zone.empty() && Zone != u"Z") {
-    const auto Z = SplitAt(Zone, u':');
+    const auto Z = SplitNumberText(Zone, u':');
     yAssert(Z.size() == 2, UnitPath, __LINE__);
     // The hours field carries the zone's sign; both are read without it.
     const Int64 Hours = TextToInteger(StringView(Z[0]).substr(1));
@@ -131,7 +120,7 @@ void SubtractXMLTimeParts(TDateTime& D, StringView Hours, StringView Minutes, St
 }
 
 TyArrayOfString SplitXMLDateFields(StringView Text, StringView Pattern) {
-  return SplitAt(Text.substr(0, std::min(Text.size(), Pattern.size())), u'-');
+  return SplitNumberText(Text.substr(0, std::min(Text.size(), Pattern.size())), u'-');
 }
 
 String XMLDateTimeValueToText(const Ref<IyBigFloat>& Number) { return XMLDateTimeToText(Number->WriteToExtended()); }

@@ -2,6 +2,7 @@
 // chosen button.
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <vector>
 
@@ -37,6 +38,12 @@ class RecordingUIHost : public IUserInterfaceHost {
   void SetBusyCursor(bool Busy) override {
     std::lock_guard<std::mutex> G(Lock);
     Cursor.push_back(Busy);
+    CursorTimes.push_back(std::chrono::steady_clock::now());
+  }
+  bool RepaintMainForm() override {
+    std::lock_guard<std::mutex> G(Lock);
+    if (HasMainForm) ++Repaints;
+    return HasMainForm;
   }
   bool IsMainThread() override { return IsProcessMainThread(); }
 
@@ -47,6 +54,9 @@ class RecordingUIHost : public IUserInterfaceHost {
   std::vector<Box> Boxes;
   std::vector<String> URLs;
   std::vector<bool> Cursor;
+  std::vector<std::chrono::steady_clock::time_point> CursorTimes;
+  bool HasMainForm = false;
+  Integer Repaints = 0;
 
  private:
   IUserInterfaceHost* _Previous = nullptr;

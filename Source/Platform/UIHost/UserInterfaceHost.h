@@ -36,8 +36,14 @@ class IUserInterfaceHost {
   // answers whether the handler was started.
   virtual bool OpenURL(StringView URL) = 0;
 
-  // Shows or hides the busy cursor.
+  // Shows or hides the busy cursor. The wait cursor's background thread
+  // calls it with true on its own thread; the host passes it on to the
+  // thread of its windows.
   virtual void SetBusyCursor(bool Busy) = 0;
+
+  // Repaints the application's main form at once; false when there is none
+  // (headless: never).
+  virtual bool RepaintMainForm() { return false; }
 
   // True on the thread that runs the user interface.
   virtual bool IsMainThread() = 0;

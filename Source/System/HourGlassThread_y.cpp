@@ -1,0 +1,82 @@
+#include "System/HourGlassThread_y.h"
+
+#include <utility>
+
+#include "Platform/UIHost/UserInterfaceHost.h"
+
+using namespace std::chrono_literals;
+
+THourGlassThread::THourGlassThread() : _Thread([this] { Execute(); }) {}
+
+THourGlassThread::~THourGlassThread() { Stop(); }
+
+void THourGlassThread::Stop() {
+  Signal(StopEvent);
+  if (_Thread.joinable() && _Thread.get_id() != std::this_thread::get_id()) _Thread.join();
+}
+
+// An event signalled while the thread waits is taken by that wait at once,
+// so two events signalled one after the other reach the thread in that
+// order; events signalled while it does not wait stay set until a wait
+// takes them, the lowest index first.
+void THourGlassThread::Signal(int Event) {
+  std::lock_guard<std::mutex> L(_Lock);
+  if (_Waiting && _Delivered == TimedOut) {
+    _Delivered = Event;
+    _Signalled.notify_all();
+  } else {
+    _Events[Event] = true;
+  }
+}
+
+int THourGlassThread::WaitForEvents(std::chrono::milliseconds Timeout) {
+  std::unique_lock<std::mutex> L(_Lock);
+  for (int I = 0; I < 3; ++I)
+    if (_Events[I]) {
+      _Events[I] = false;
+      return I;
+    }
+  _Waiting = true;
+  _Delivered = TimedOut;
+  _Signalled.wait_for(L, Timeout, [this] { return _Delivered != TimedOut; });
+  _Waiting = false;
+  return std::exchange(_Delivered, TimedOut);
+}
+
+void THourGlassThread::Execute() {
+  enum class TyState { Idle, Delay, Shown } State = TyState::Idle;
+  for (;;) {
+    switch (State) {
+      case TyState::Idle:
+        switch (WaitForEvents(100ms)) {
+          case StopEvent: return;
+          case BeginEvent: State = TyState::Delay; break;
+          default: break;
+        }
+        break;
+      case TyState::Delay:
+        switch (WaitForEvents(500ms)) {
+          case StopEvent: return;
+          case BeginEvent:
+          case EndEvent: State = TyState::Idle; break;
+          default:
+            UserInterfaceHost().SetBusyCursor(true);
+            State = TyState::Shown;
+            break;
+        }
+        break;
+      case TyState::Shown:
+        switch (WaitForEvents(100ms)) {
+          case StopEvent: return;
+          case EndEvent: State = TyState::Idle; break;
+          default: break;
+        }
+        break;
+    }
+  }
+}
+
+THourGlassThread& HourGlassThread() {
+  static THourGlassThread Thread;
+  return Thread;
+}

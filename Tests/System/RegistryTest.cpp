@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "System/Registry_y.h"
+#include "System/Utf_y.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Registry : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char Name[] = "/tmp/tavrix-registry-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(Name));
+    Folder = Name;
+    UserHive = Folder / "user" / "Registry.hive";
+    MachineHive = Folder / "Registry.hive";
+    SetRegistryHiveFiles(UTF8ToChar(UserHive.string()), UTF8ToChar(MachineHive.string()));
+    Full = New<CyRegistry>(KEY_ALL_ACCESS);
+    Full->getCURRENT_USER()->CreateSubKey(u"Software\\Test");
+    Key = Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test");
+  }
+  void TearDown() override {
+    SetRegistryHiveFiles(u"", u"");
+    fs::remove_all(Folder);
+  }
+
+  static std::string Read(const fs::path& P) {
+    std::ifstream In(P, std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+
+  // The message and the first message of an exception.
+  template <class F>
+  static std::pair<String, String> Messages(F&& Call) {
+    try {
+      Call();
+    } catch (const QuillException& E) {
+      return {E.Message(), E.FirstMessageW()};
+    }
+    return {u"(no exception)", u""};
+  }
+
+  fs::path Folder, UserHive, MachineHive;
+  Ref<IyRegistry> Full;
+  Ref<IyRegistryKey> Key;
+};
+
+TEST_F(Registry, OpensKeysByFullPath) {
+  EXPECT_EQ(u"Software\\Test", Key->getPath());
+  Key->setValueAsString(u"v", u"x");
+  EXPECT_EQ(u"x", Full->OpenKey(u"Computer\\HKEY_CURRENT_USER\\Software\\Test")->getValueAsString(u"v"));
+  EXPECT_EQ(u"x", Full->OpenKey(u"HKEY_CURRENT_USER\\SOFTWARE\\test")->getValueAsString(u"V"));  // case ignored
+  EXPECT_EQ(std::make_pair(String(u"Cannot open registry key \"hkey_current_user\\Software\".")
+                               , String()),
+            Messages([&] { Full->OpenKey(u"hkey_current_user\\Software"); }));
+  EXPECT_EQ(u"Cannot open registry key \"HKEY_CURRENT_USER\".", Messages([&] { Full->OpenKey(u"HKEY_CURRENT_USER"); }).first);
+  EXPECT_THROW(Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\"), EAssertionFailed);
+  auto Missing = Messages([&] { Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\Nothing"); });
+  EXPECT_EQ(u"Cannot open registry key \"Software\\Nothing\".", Missing.first);
+  EXPECT_EQ(u"No such file or directory.", Missing.second);
+}
+
+TEST_F(Registry, StringIntegerAndBooleanValues) {
+  Key->setValueAsString(u"s", u"abc");
+  EXPECT_EQ(8u, Key->ReadData(u"s", nullptr, 0));
+  EXPECT_EQ(u"abc", Key->getValueAsString(u"s"));
+  Key->setValueAsBoolean(u"b", true);
+  EXPECT_EQ(1, Key->getValueAsInteger(u"b"));
+  Key->setValueAsInteger(u"b", 7);
+  EXPECT_TRUE(Key->getValueAsBoolean(u"b"));
+  Key->setValueAsInteger(u"n", -5);
+  EXPECT_EQ(-5, Key->getValueAsInteger(u"n"));
+  const uint64_t Q = 1;
+  Key->WriteData(u"q", REG_QWORD, &Q, 8);
+  EXPECT_EQ(u"Cannot read registry value \"q\".", Messages([&] { Key->getValueAsInteger(u"q"); }).first);
+  EXPECT_TRUE(Key->ValueExists(u"s"));
+  EXPECT_FALSE(Key->ValueExists(u"none"));
+
+  Key->setValueAsString(u"s", u"");
+  EXPECT_FALSE(Key->ValueExists(u"s"));
+  EXPECT_EQ(u"Cannot write registry value \"s\".", Messages([&] { Key->setValueAsString(u"s", u""); }).first);
+
+  for (StringView Bad : {u"a\rb", u"a\nb"}) {
+    auto M = Messages([&] { Key->setValueAsString(u"bad", Bad); });
+    EXPECT_EQ(u"Cannot write registry value \"bad\".", M.first);
+    EXPECT_EQ(u"Invalid registry value.", M.second);
+  }
+  EXPECT_FALSE(Key->ValueExists(u"bad"));
+  // A line break after the terminating zero is not part of the text.
+  const char16_t Tail[] = u"ok\0\n";
+  Key->WriteData(u"t", REG_SZ, Tail, sizeof Tail);
+  EXPECT_EQ(String(u"ok\0\n", 4), Key->getValueAsString(u"t"));
+}
+
+TEST_F(Registry, ValuesPersistInTheHiveFile) {
+  Key->setValueAsString(u"Name=with[odd]\\chars:%", u"Ümlaut");
+  Key->setValueAsString(u"", u"default");
+  Key->CreateSubKey(u"Deep\\Er");
+  EXPECT_EQ(fs::perms::owner_all, fs::status(UserHive.parent_path()).permissions());
+  // A fresh start reads the file back.
+  SetRegistryHiveFiles(UTF8ToChar(UserHive.string()), UTF8ToChar(MachineHive.string()));
+  auto K = New<CyRegistry>(KEY_READ)->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test");
+  EXPECT_EQ(u"Ümlaut", K->getValueAsString(u"Name=with[odd]\\chars:%"));
+  EXPECT_EQ(u"default", K->getValueAsString(u""));
+  EXPECT_EQ(1, K->OpenSubKey(u"Deep")->OpenSubKeys()->getCount());
+  // Another process's change is seen on the next access.
+  std::string Text = Read(UserHive);
+  Text += "[Software\\Test]\nx=1:61000000\n";
+  std::ofstream(UserHive, std::ios::binary) << Text;
+  EXPECT_EQ(u"a", K->getValueAsString(u"x"));
+}
+
+TEST_F(Registry, DamagedHiveIsReportedAndKept) {
+  std::ofstream(UserHive, std::ios::binary) << "[Software]\nnot a value line\n";
+  auto M = Messages([&] { Full->getCURRENT_USER(); });
+  EXPECT_EQ(u"Cannot open registry key \"\".", M.first);
+  EXPECT_NE(String::npos, M.second.find(u"is damaged at line 2."));
+  EXPECT_THROW(Key->setValueAsString(u"v", u"x"), QuillException);
+  EXPECT_EQ("[Software]\nnot a value line\n", Read(UserHive));
+}
+
+TEST_F(Registry, SubKeysAndValueSnapshots) {
+  for (StringView N : {u"b", u"C", u"a"}) Key->CreateSubKey(N);
+  Key->CreateSubKey(u"A");  // the same key as "a"
+  auto Keys = Key->OpenSubKeys();
+  ASSERT_EQ(3, Keys->getCount());
+  EXPECT_EQ(u"C", Keys->getRegistryKeys(0));
+  EXPECT_EQ(u"a", Keys->getRegistryKeys(1));
+  EXPECT_EQ(u"b", Keys->getRegistryKeys(2));
+  Key->CreateSubKey(u"d");
+  EXPECT_EQ(3, Keys->getCount());  // a snapshot
+
+  Key->setValueAsString(u"", u"default");
+  Key->setValueAsInteger(u"z", 1);
+  auto Values = Key->OpenValues();
+  ASSERT_EQ(2, Values->getCount());
+  EXPECT_EQ(u"", Values->getRegistryValues(0));
+  EXPECT_EQ(u"z", Values->getRegistryValues(1));
+  EXPECT_EQ(4, Full->OpenSubKeys(u"HKEY_CURRENT_USER\\Software\\Test")->getCount());
+}
+
+TEST_F(Registry, CreateAndDeleteKeys) {
+  Key->CreateSubKey(u"One\\Two\\Three");
+  EXPECT_EQ(u"One\\Two", Key->OpenSubKey(u"One\\Two")->getPath());
+  auto M = Messages([&] { Key->DeleteSubKey(u"One\\Two"); });
+  EXPECT_EQ(u"Cannot delete registry key \"One\\Two\".", M.first);
+  EXPECT_FALSE(M.second.empty());
+  Key->DeleteSubKey(u"One\\Two\\Three");
+  Key->DeleteSubKey(u"One\\Two");
+  EXPECT_THROW(Key->OpenSubKey(u"One\\Two"), QuillException);
+  EXPECT_THROW(Key->DeleteSubKey(u"One\\Two"), QuillException);
+  EXPECT_THROW(Key->CreateSubKey(u"x\\\\y"), QuillException);
+  EXPECT_THROW(Key->CreateSubKey(String(256, u'k')), QuillException);
+  // A key object whose key was deleted fails on use.
+  auto Gone = Key->OpenSubKey(u"One");
+  Key->DeleteSubKey(u"One");
+  EXPECT_THROW(Gone->setValueAsInteger(u"v", 1), QuillException);
+}
+
+TEST_F(Registry, AccessRightsAndReadOnlyRoots) {
+  auto Reader = New<CyRegistry>(KEY_READ)->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test");
+  auto M = Messages([&] { Reader->setValueAsInteger(u"v", 1); });
+  EXPECT_EQ(u"Cannot write registry value \"v\".", M.first);
+  EXPECT_EQ(u"Permission denied.", M.second);
+  EXPECT_THROW(Reader->CreateSubKey(u"x"), QuillException);
+  EXPECT_THROW(Full->getLOCAL_MACHINE()->CreateSubKey(u"x"), QuillException);
+  EXPECT_EQ(0, Full->getCLASSES_ROOT()->OpenSubKeys()->getCount());
+  EXPECT_EQ(0, Full->getUSERS()->OpenValues()->getCount());
+}
+
+TEST_F(Registry, UserValueElseMachineValue) {
+  std::ofstream(MachineHive, std::ios::binary)
+      << "[Software\\Vendor]\nPath=1:" << "2f006f00700074000000" << "\nEmpty=1:0000\n";
+  EXPECT_EQ(u"/opt", Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\Vendor", u"Path"));
+  Full->getCURRENT_USER()->CreateSubKey(u"Software\\Vendor");
+  auto User = Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\Vendor");
+  User->setValueAsString(u"Path", u"/home");
+  EXPECT_EQ(u"/home", Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\%s", {u"Vendor"}, u"Path"));
+  User->setValueAsString(u"Empty", u"x");
+  User->setValueAsString(u"Empty", u"");
+  EXPECT_EQ(u"Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString",
+            Messages([&] { Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\Vendor", u"Empty"); }).first);
+  EXPECT_THROW(Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\None", u"Path"), QuillException);
+}
+
+}  // namespace

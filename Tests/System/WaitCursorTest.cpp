@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Support/RecordingUIHost.h"
+#include "System/HourGlassThread_y.h"
+#include "System/Wait_y.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Waits up to a generous limit for the busy cursor to be shown; answers the
+// time it was shown.
+bool WaitForBusy(RecordingUIHost& Host, Clock::time_point& When) {
+  const auto Limit = Clock::now() + 10s;
+  while (Clock::now() < Limit) {
+    {
+      std::lock_guard<std::mutex> G(Host.Lock);
+      for (size_t I = 0; I < Host.Cursor.size(); ++I)
+        if (Host.Cursor[I]) {
+          When = Host.CursorTimes[I];
+          return true;
+        }
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return false;
+}
+
+size_t BusyCount(RecordingUIHost& Host) {
+  std::lock_guard<std::mutex> G(Host.Lock);
+  size_t N = 0;
+  for (bool B : Host.Cursor) N += B;
+  return N;
+}
+
+class WaitCursor : public ::testing::Test {
+ protected:
+  void SetUp() override { HourGlassThread(); }  // started before the clock runs
+  void TearDown() override {
+    while (CyWait::Count() > 0) CyWait::EndWait();  // after a failed check
+  }
+  RecordingUIHost Host;
+};
+
+TEST_F(WaitCursor, ShortOperationNeverShowsIt) {
+  CyWait::BeginWait();
+  std::this_thread::sleep_for(50ms);
+  CyWait::EndWait();
+  std::this_thread::sleep_for(800ms);
+  EXPECT_EQ(0u, BusyCount(Host));
+  EXPECT_EQ(std::vector<bool>{false}, Host.Cursor);  // EndWait shows the normal cursor
+  EXPECT_EQ(0, CyWait::Count());
+}
+
+TEST_F(WaitCursor, ShownHalfASecondAfterTheOutermostBegin) {
+  const auto Begin = Clock::now();
+  CyWait::BeginWait();
+  std::this_thread::sleep_for(100ms);
+  {
+    CyWaitGuard Inner;  // nested pairs only count
+    EXPECT_EQ(2, CyWait::Count());
+  }
+  Clock::time_point Shown;
+  ASSERT_TRUE(WaitForBusy(Host, Shown));
+  EXPECT_GE(Shown - Begin, 500ms);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(1u, BusyCount(Host));  // shown once, and kept until the end
+  CyWait::EndWait();
+  EXPECT_EQ(false, Host.Cursor.back());
+}
+
+TEST_F(WaitCursor, UpdateStartsTheDelayAnew) {
+  CyWait::Update();  // no wait in progress: nothing
+  const auto Begin = Clock::now();
+  CyWait::BeginWait();
+  std::this_thread::sleep_for(300ms);
+  const auto Updated = Clock::now();
+  CyWait::Update();
+  Clock::time_point Shown;
+  ASSERT_TRUE(WaitForBusy(Host, Shown));
+  EXPECT_GE(Shown - Updated, 500ms);
+  EXPECT_GE(Shown - Begin, 800ms);
+  // An update while shown sends the thread back through the delay.
+  const auto Again = Clock::now();
+  CyWait::Update();
+  const auto Limit = Clock::now() + 10s;
+  while (BusyCount(Host) < 2 && Clock::now() < Limit) std::this_thread::sleep_for(5ms);
+  ASSERT_EQ(2u, BusyCount(Host));
+  EXPECT_GE(Host.CursorTimes.back() - Again, 500ms);
+  CyWait::EndWait();
+}
+
+TEST_F(WaitCursor, RepaintsTheMainFormWhenAsked) {
+  Host.HasMainForm = true;
+  CyWait::BeginWait(true);
+  CyWait::BeginWait(true);  // only the outermost repaints
+  CyWait::EndWait();
+  CyWait::EndWait();
+  EXPECT_EQ(1, Host.Repaints);
+  CyWait::BeginWait(false);
+  CyWait::EndWait();
+  EXPECT_EQ(1, Host.Repaints);
+  Host.HasMainForm = false;
+  CyWait::BeginWait(true);
+  CyWait::EndWait();
+  EXPECT_EQ(1, Host.Repaints);
+}
+
+TEST_F(WaitCursor, StopEndsTheThreadInAnyState) {
+  for (auto Hold : {0ms, 200ms, 700ms}) {
+    THourGlassThread T;
+    T.BeginWait();
+    std::this_thread::sleep_for(Hold);
+    T.Stop();  // returns: the thread has ended
+  }
+  SUCCEED();
+}
+
+}  // namespace
