@@ -13,12 +13,6 @@ constexpr Char ThousandSeparator = u',';
 constexpr StringView CurrencyString = u"$";
 constexpr int CurrencyDecimals = 2;
 
-String Ascii(const char* S) {
-  String R;
-  while (*S) R.push_back(static_cast<Char>(static_cast<unsigned char>(*S++)));
-  return R;
-}
-
 String UnsignedText(NativeUInt V, int Base) {
   if (V == 0) return u"0";
   String R;
@@ -30,47 +24,92 @@ String UnsignedText(NativeUInt V, int Base) {
   return R;
 }
 
+// The decimal digits of a finite |V|: at most 18 significant digits without
+// leading zeros, |V| = 0.D1D2D3... * 10^Point. Zero has no digits.
+struct TyDecimal {
+  String Digits;
+  int Point = 0;
+};
+
+TyDecimal DecimalOf(double V) {
+  TyDecimal R;
+  if (V == 0) return R;
+  char Buf[48];
+  std::snprintf(Buf, sizeof Buf, "%.17e", std::fabs(V));
+  const char* P = Buf;
+  for (; *P && *P != 'e'; ++P)
+    if (*P >= '0' && *P <= '9') R.Digits.push_back(static_cast<Char>(*P));
+  R.Point = (*P == 'e' ? std::atoi(P + 1) : 0) + 1;
+  while (!R.Digits.empty() && R.Digits.back() == u'0') R.Digits.pop_back();
+  return R;
+}
+
+// Keeps the first Keep digits, rounding half away from zero on the decimal
+// digits (0.125 to two places is 0.13).
+void RoundDigits(TyDecimal& D, int Keep) {
+  if (Keep < 0) {
+    D.Digits.clear();
+    return;
+  }
+  if (static_cast<size_t>(Keep) >= D.Digits.size()) return;
+  const bool Up = D.Digits[static_cast<size_t>(Keep)] >= u'5';
+  D.Digits.resize(static_cast<size_t>(Keep));
+  if (Up) {
+    int I = Keep - 1;
+    while (I >= 0 && D.Digits[static_cast<size_t>(I)] == u'9') D.Digits[static_cast<size_t>(I--)] = u'0';
+    if (I >= 0) {
+      ++D.Digits[static_cast<size_t>(I)];
+    } else {
+      D.Digits.insert(D.Digits.begin(), u'1');
+      ++D.Point;
+    }
+  }
+  while (!D.Digits.empty() && D.Digits.back() == u'0') D.Digits.pop_back();
+}
+
+// The digit at decimal position K (0 = the first digit before the point).
+Char DigitAt(const TyDecimal& D, int K) {
+  return K >= 0 && static_cast<size_t>(K) < D.Digits.size() ? D.Digits[static_cast<size_t>(K)] : u'0';
+}
+
+String NotFinite(double V) { return std::isnan(V) ? u"NAN" : (V > 0 ? u"INF" : u"-INF"); }
+
 // Fixed notation with Decimals digits after the separator, thousands grouped
 // when asked.
 String FixedText(double V, int Decimals, bool Group) {
   if (Decimals > 18) Decimals = 18;
-  if (!std::isfinite(V)) return std::isnan(V) ? u"NAN" : (V > 0 ? u"INF" : u"-INF");
-  char Buf[400];
-  std::snprintf(Buf, sizeof Buf, "%.*f", Decimals, V);
-  String S = Ascii(Buf);
-  size_t Dot = S.find(u'.');
-  if (Dot != String::npos) S[Dot] = DecimalSeparator;
-  if (Group) {
-    size_t Start = (S[0] == u'-') ? 1 : 0;
-    size_t End = Dot == String::npos ? S.size() : Dot;
-    for (size_t I = End; I > Start + 3; I -= 3) S.insert(I - 3, 1, ThousandSeparator);
+  if (!std::isfinite(V)) return NotFinite(V);
+  TyDecimal D = DecimalOf(V);
+  RoundDigits(D, D.Point + Decimals);
+  String Int;
+  if (D.Point <= 0 || D.Digits.empty()) {
+    Int = u"0";
+  } else {
+    for (int K = 0; K < D.Point; ++K) Int.push_back(DigitAt(D, K));
   }
-  return S;
+  if (Group)
+    for (size_t I = Int.size(); I > 3; I -= 3) Int.insert(I - 3, 1, ThousandSeparator);
+  String R = V < 0 && !D.Digits.empty() ? u"-" : u"";
+  R += Int;
+  if (Decimals > 0) {
+    R.push_back(DecimalSeparator);
+    for (int K = 0; K < Decimals; ++K) R.push_back(D.Digits.empty() ? u'0' : DigitAt(D, D.Point + K));
+  }
+  return R;
 }
 
-// Mantissa digits and decimal exponent of V rounded to Precision significant
-// digits: V = 0.D1D2D3... * 10^(Exp+1).
-void Digits(double V, int Precision, String& Mantissa, int& Exp) {
-  char Buf[64];
-  std::snprintf(Buf, sizeof Buf, "%.*E", Precision - 1, std::fabs(V));
-  Mantissa.clear();
-  const char* P = Buf;
-  for (; *P && *P != 'E'; ++P)
-    if (*P >= '0' && *P <= '9') Mantissa.push_back(static_cast<Char>(*P));
-  Exp = *P == 'E' ? std::atoi(P + 1) : 0;
-}
-
+// "-d.ddd...E+ddd" with Precision significant digits.
 String ScientificText(double V, int Precision) {
   if (Precision <= 0 || Precision > 18) Precision = 15;
-  if (!std::isfinite(V)) return std::isnan(V) ? u"NAN" : (V > 0 ? u"INF" : u"-INF");
-  String M;
-  int Exp;
-  Digits(V, Precision, M, Exp);
-  String R = std::signbit(V) && V != 0 ? u"-" : u"";
-  R.push_back(M[0]);
-  if (M.size() > 1) {
+  if (!std::isfinite(V)) return NotFinite(V);
+  TyDecimal D = DecimalOf(V);
+  RoundDigits(D, Precision);
+  const int Exp = D.Digits.empty() ? 0 : D.Point - 1;
+  String R = V < 0 && !D.Digits.empty() ? u"-" : u"";
+  R.push_back(DigitAt(D, 0));
+  if (Precision > 1) {
     R.push_back(DecimalSeparator);
-    R.append(M, 1);
+    for (int K = 1; K < Precision; ++K) R.push_back(DigitAt(D, K));
   }
   R.push_back(u'E');
   R.push_back(Exp < 0 ? u'-' : u'+');
@@ -79,35 +118,34 @@ String ScientificText(double V, int Precision) {
   return R + E;
 }
 
+// The shortest of fixed and scientific notation with Precision significant
+// digits: fixed while the integer digits fit the precision and the value is
+// at least 0.00001; trailing zeros dropped.
 String GeneralText(double V, int Precision) {
   if (Precision <= 0 || Precision > 18) Precision = 15;
-  if (!std::isfinite(V)) return std::isnan(V) ? u"NAN" : (V > 0 ? u"INF" : u"-INF");
-  if (V == 0) return u"0";
-  String M;
-  int Exp;
-  Digits(V, Precision, M, Exp);
-  while (M.size() > 1 && M.back() == u'0') M.pop_back();
+  if (!std::isfinite(V)) return NotFinite(V);
+  TyDecimal D = DecimalOf(V);
+  RoundDigits(D, Precision);
+  if (D.Digits.empty()) return u"0";
+  const String& M = D.Digits;
   String R = V < 0 ? u"-" : u"";
-  if (Exp >= -5 && Exp < Precision) {
-    // Fixed notation.
-    if (Exp < 0) {
+  if (D.Point <= Precision && D.Point >= -4) {
+    if (D.Point <= 0) {
       R += u"0";
       R.push_back(DecimalSeparator);
-      R.append(static_cast<size_t>(-Exp - 1), u'0');
+      R.append(static_cast<size_t>(-D.Point), u'0');
       R += M;
+    } else if (M.size() <= static_cast<size_t>(D.Point)) {
+      R += M;
+      R.append(static_cast<size_t>(D.Point) - M.size(), u'0');
     } else {
-      size_t IntDigits = static_cast<size_t>(Exp) + 1;
-      if (M.size() <= IntDigits) {
-        R += M;
-        R.append(IntDigits - M.size(), u'0');
-      } else {
-        R.append(M, 0, IntDigits);
-        R.push_back(DecimalSeparator);
-        R.append(M, IntDigits);
-      }
+      R.append(M, 0, static_cast<size_t>(D.Point));
+      R.push_back(DecimalSeparator);
+      R.append(M, static_cast<size_t>(D.Point));
     }
     return R;
   }
+  const int Exp = D.Point - 1;
   R.push_back(M[0]);
   if (M.size() > 1) {
     R.push_back(DecimalSeparator);
@@ -121,7 +159,7 @@ String GeneralText(double V, int Precision) {
 
 String MoneyText(double V, int Decimals) {
   String Digits = FixedText(std::fabs(V), Decimals, true);
-  if (V < 0) return u"(" + String(CurrencyString) + Digits + u")";
+  if (V < 0 && Digits != FixedText(0, Decimals, true)) return u"(" + String(CurrencyString) + Digits + u")";
   return String(CurrencyString) + Digits;
 }
 
@@ -179,13 +217,16 @@ String FormatText(StringView F, const TyFormatArg* Args, size_t Count) {
     };
     Int64 Width = -1, Precision = -1, Index;
     bool Left = false;
-    size_t Mark = I;
+    // An index is a number or "*" followed by ":"; without the ":" the
+    // number is the width, and a "*" read for it gives its argument back.
+    const size_t Mark = I, MarkNext = Next;
     if (Number(Index) && I < N && F[I] == u':') {
       ++I;
       if (Index < 0) Fail(F, I, false);
       Next = static_cast<size_t>(Index);
     } else {
       I = Mark;
+      Next = MarkNext;
     }
     if (I < N && F[I] == u'-') {
       Left = true;

@@ -50,8 +50,8 @@ class TyFormatArg {
 using TyFormatArgs = std::initializer_list<TyFormatArg>;
 
 // Formats FormatStr with Args. Raises EConvertError "Format '%s' invalid or
-// incompatible with argument" when a specification does not fit its argument
+// incompatible with argument" when a "%" item does not fit its argument
 // and "No argument for format '%s'" when the arguments run out; %s holds the
-// format text up to the failing specification, at most 31 code units.
+// format text up to the failing item, at most 31 code units.
 String FormatText(StringView FormatStr, TyFormatArgs Args);
 String FormatText(StringView FormatStr, const TyFormatArg* Args, size_t Count);

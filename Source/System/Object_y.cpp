@@ -2,7 +2,7 @@
 
 #include "System/Exceptions_y.h"
 #include "System/Values_y.h"
-#include "System/StringCompare_y.h"
+#include "System/String_y.h"
 
 Int64 CyObject::CompareToBoolean(bool V) { return yBoolean::CompareTo(getToBoolean(), V); }
 
@@ -17,7 +17,7 @@ Int64 CyObject::CompareToInteger(Integer V) { return yInt64::CompareTo(getToInte
 
 Int64 CyObject::CompareToNativeUInt(NativeUInt V) { return yNativeUInt::CompareTo(getToNativeUInt(), V); }
 
-Int64 CyObject::CompareToString(StringView V) { return CyStringCompare::CompareCaseSensitive(getToStr(), V); }
+Int64 CyObject::CompareToString(StringView V) { return yString::CompareTo(getToStr(), V); }
 
 bool CyObject::IsSameAsBoolean(bool V) { return CompareToBoolean(V) == 0; }
 bool CyObject::IsSameAsChar(Char V) { return CompareToChar(V) == 0; }

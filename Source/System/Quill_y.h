@@ -2,6 +2,7 @@
 // string helpers, the exceptions and the terminator.
 #pragma once
 
+#include "System/Boxed_y.h"
 #include "System/Data_y.h"
 #include "System/Exceptions_y.h"
 #include "System/FIFO_y.h"
@@ -12,6 +13,7 @@
 #include "System/Object_xT.h"
 #include "System/Object_y.h"
 #include "System/StringCompare_y.h"
+#include "System/String_y.h"
 #include "System/Terminator_y.h"
 #include "System/Types_y.h"
 #include "System/Utf_y.h"

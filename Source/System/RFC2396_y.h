@@ -1,6 +1,11 @@
-// Percent-escaping after RFC 2396: every byte or character other than the
-// unreserved ones (ASCII letters and digits and - _ . ! ~ * ' ( )) becomes "%"
-// and two upper-case hexadecimal digits.
+// Percent-escaping after RFC 2396. The unreserved characters (ASCII letters
+// and digits and - _ . ! ~ * ' ( )) stand as they are; an escape is "%" and
+// two hexadecimal digits (written upper-case, read in either case).
+//
+// The byte forms escape every other byte, 128 to 255 included. The UTF-16
+// forms escape only the other ASCII characters; characters from U+0080 on
+// stand as they are, and an escape stands for the character U+0000 to U+00FF
+// of its value. Stateless; safe on any thread.
 #pragma once
 
 #include <string>
@@ -9,8 +14,16 @@
 
 struct CyRFC2396 {
   static std::string Escape(std::string_view Bytes);
-  // A character above U+00FF cannot be escaped: raises QuillException
-  // "Cannot escape "%s" at position %d." (the text and the 1-based position).
   static String Escape(StringView Text);
+  // Raises QuillException "Cannot unescape "%s" at position %d." at a "%"
+  // not followed by two hexadecimal digits: the text with the escapes before
+  // it decoded, and the 1-based position of the "%" in that text. A decoded
+  // "%" never starts another escape (%2541 gives %41).
+  static std::string Unescape(std::string_view Escaped);
+  static String Unescape(StringView Escaped);
+  // True when every "%" starts a valid escape and no other character is one
+  // that Escape of the same form would escape.
+  static bool IsValidEscape(std::string_view Escaped);
+  static bool IsValidEscape(StringView Escaped);
   static bool IsUnreserved(uint32_t C);
 };

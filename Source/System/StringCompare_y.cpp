@@ -10,27 +10,51 @@
 #include <string>
 
 #include "System/CaseTables_y.h"
+#include "System/CharScan_y.h"
 
 namespace {
-inline Integer Sign(int V) { return V < 0 ? -1 : V > 0 ? 1 : 0; }
-
+// Ordinal order: the first differing code unit decides, else the length.
 Integer OrdinalCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
-  Integer N = N1 < N2 ? N1 : N2;
-  for (Integer I = 0; I < N; ++I)
-    if (P1[I] != P2[I]) return P1[I] < P2[I] ? -1 : 1;
+  const Integer N = N1 < N2 ? N1 : N2;
+  const Int64 I = N > 0 ? CharScan::FirstDifference(P1, P2, N) : 0;
+  if (I < N) return P1[I] < P2[I] ? -1 : 1;
   return N1 < N2 ? -1 : N1 > N2 ? 1 : 0;
 }
 
+// Ordinal order of the upper-cased code units. Stretches of equal code
+// units are skipped by the block scan; in a differing block, code units that
+// are equal or the two cases of one ASCII letter are settled in registers,
+// and the table decides from the first other one on.
 Integer OrdinalNoCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
   const Char* Up = CaseTables().Upper;
-  Integer N = N1 < N2 ? N1 : N2;
-  for (Integer I = 0; I < N; ++I) {
-    Char A = P1[I], B = P2[I];
-    if (A != B) {
-      A = Up[A];
-      B = Up[B];
-      if (A != B) return A < B ? -1 : 1;
+  const Integer N = N1 < N2 ? N1 : N2;
+  Integer I = 0;
+#if defined(__SSE2__)
+  const __m128i Zero = _mm_setzero_si128();
+  const __m128i CaseBit = _mm_set1_epi16(0x20), SmallA = _mm_set1_epi16(u'a'), Letters = _mm_set1_epi16(25);
+  while (I + 8 <= N) {
+    I += static_cast<Integer>(CharScan::FirstDifference(P1 + I, P2 + I, N - I));
+    for (; I + 8 <= N; I += 8) {
+      const __m128i A = CharScan::Load(P1 + I), B = CharScan::Load(P2 + I);
+      const __m128i X = _mm_xor_si128(A, B);
+      const __m128i Same = _mm_cmpeq_epi16(X, Zero);
+      if (CharScan::Mask(Same) == 0x5555u) break;  // back to the skip
+      // A | 0x20 is a small ASCII letter and B differs from A in that bit only.
+      const __m128i Small = _mm_sub_epi16(_mm_or_si128(A, CaseBit), SmallA);
+      const __m128i Letter = _mm_cmpeq_epi16(_mm_subs_epu16(Small, Letters), Zero);
+      const __m128i Settled = _mm_or_si128(Same, _mm_and_si128(_mm_cmpeq_epi16(X, CaseBit), Letter));
+      const unsigned Open = CharScan::Mask(Settled) ^ 0x5555u;
+      if (!Open) continue;
+      for (Integer K = I + static_cast<Integer>(CharScan::FirstLane(Open)); K < I + 8; ++K) {
+        const Char C1 = Up[P1[K]], C2 = Up[P2[K]];
+        if (C1 != C2) return C1 < C2 ? -1 : 1;
+      }
     }
+  }
+#endif
+  for (; I < N; ++I) {
+    const Char X = Up[P1[I]], Y = Up[P2[I]];
+    if (X != Y) return X < Y ? -1 : 1;
   }
   return N1 < N2 ? -1 : N1 > N2 ? 1 : 0;
 }
@@ -199,7 +223,15 @@ Integer StringPos(StringView SubStr, StringView S) {
   // at the start of any text.
   SubStr = SubStr.substr(0, SubStr.find(u'\0'));
   if (SubStr.empty()) return 1;
-  S = S.substr(0, S.find(u'\0'));
-  size_t P = S.find(SubStr);
-  return P == StringView::npos ? 0 : static_cast<Integer>(P + 1);
+  // One pass over S for the first code unit of SubStr or U+0000, whichever
+  // comes first. SubStr holds no U+0000, so no match runs across one.
+  const Char* P = S.data();
+  const Int64 N = static_cast<Int64>(S.size()), M = static_cast<Int64>(SubStr.size());
+  const Char First = SubStr[0];
+  for (Int64 I = 0; I + M <= N; ++I) {
+    I = CharScan::FindEitherChar(P, I, N - M + 1, First, 0);
+    if (I < 0 || P[I] == 0) return 0;
+    if (CharScan::SameChars(P + I + 1, SubStr.data() + 1, M - 1)) return static_cast<Integer>(I + 1);
+  }
+  return 0;
 }

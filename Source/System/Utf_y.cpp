@@ -1,91 +1,183 @@
 #include "System/Utf_y.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "System/Exceptions_y.h"
 
-std::string CharToUTF8(StringView Text) {
-  std::string R;
-  R.reserve(Text.size());
-  const size_t N = Text.size();
-  for (size_t I = 0; I < N; ++I) {
-    uint32_t C = Text[I];
-    if (C < 0x80) {
-      R.push_back(static_cast<char>(C));
+namespace {
+inline bool IsContinuation(uint8_t B) { return (B & 0xC0) == 0x80; }
+inline bool IsHighSurrogate(uint32_t C) { return C >= 0xD800 && C <= 0xDBFF; }
+inline bool IsLowSurrogate(uint32_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+}  // namespace
+
+void DecodeUTF8Block(const void* Src, Int64 SrcCount, Int64& SrcUsed, Char* Dst, Int64 DstCount, Int64& DstUsed,
+                     bool Repair, Int64& RepairCount) {
+  const auto* const S0 = static_cast<const uint8_t*>(Src);
+  const uint8_t* S = S0;
+  const uint8_t* const SE = S0 + (SrcCount > 0 ? SrcCount : 0);
+  Char* D = Dst;
+  Char* const DE = Dst + (DstCount > 0 ? DstCount : 0);
+  Int64 Repairs = 0;
+  while (S < SE && D < DE) {
+    const uint8_t B0 = *S;
+    if (B0 < 0x80) {
+      *D++ = B0;
+      ++S;
+#if defined(__SSE2__)
+      // Markup is mostly ASCII: widen sixteen bytes at a time while they
+      // are. A block with a non-ASCII byte is widened whole and the position
+      // advanced to that byte; the units stored after it lie inside the room
+      // and are overwritten by what follows.
+      const __m128i Zero = _mm_setzero_si128();
+      while (SE - S >= 16 && DE - D >= 16) {
+        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D), _mm_unpacklo_epi8(V, Zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 8), _mm_unpackhi_epi8(V, Zero));
+        const unsigned Mask = static_cast<unsigned>(_mm_movemask_epi8(V));
+        if (Mask != 0) {
+          const unsigned N = static_cast<unsigned>(__builtin_ctz(Mask));
+          S += N;
+          D += N;
+          break;
+        }
+        S += 16;
+        D += 16;
+      }
+#endif
+      while (S < SE && D < DE && *S < 0x80) *D++ = *S++;
       continue;
     }
-    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < N && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF) {
-      C = 0x10000 + ((C - 0xD800) << 10) + (Text[I + 1] - 0xDC00);
-      ++I;
-    } else if (C >= 0xD800 && C <= 0xDFFF) {
-      C = 0xFFFD;
+    const Int64 Left = SE - S;
+    if (B0 >= 0xC0 && B0 <= 0xDF && Left >= 2 && IsContinuation(S[1])) {
+      const uint32_t V = (uint32_t(B0 & 0x1F) << 6) | (S[1] & 0x3F);
+      if (V >= 0x80) {
+        *D++ = static_cast<Char>(V);
+        S += 2;
+        continue;
+      }
+    } else if (B0 >= 0xE0 && B0 <= 0xEF && Left >= 3 && IsContinuation(S[1]) && IsContinuation(S[2])) {
+      const uint32_t V = (uint32_t(B0 & 0x0F) << 12) | (uint32_t(S[1] & 0x3F) << 6) | (S[2] & 0x3F);
+      if (V >= 0x800 && (V < 0xD800 || V > 0xDFFF)) {
+        *D++ = static_cast<Char>(V);
+        S += 3;
+        continue;
+      }
+    } else if (B0 >= 0xF0 && B0 <= 0xF7 && Left >= 4 && IsContinuation(S[1]) && IsContinuation(S[2]) &&
+               IsContinuation(S[3])) {
+      const uint32_t V = (uint32_t(B0 & 0x07) << 18) | (uint32_t(S[1] & 0x3F) << 12) |
+                         (uint32_t(S[2] & 0x3F) << 6) | (S[3] & 0x3F);
+      if (V >= 0x10000 && V <= 0x10FFFF) {
+        if (DE - D < 2) break;  // no room for the pair: not an error
+        D[0] = static_cast<Char>(0xD800 + ((V - 0x10000) >> 10));
+        D[1] = static_cast<Char>(0xDC00 + ((V - 0x10000) & 0x3FF));
+        D += 2;
+        S += 4;
+        continue;
+      }
     }
-    if (C < 0x800) {
-      R.push_back(static_cast<char>(0xC0 | (C >> 6)));
-      R.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-    } else if (C < 0x10000) {
-      R.push_back(static_cast<char>(0xE0 | (C >> 12)));
-      R.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
-      R.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+    // Undecodable at this byte.
+    if (!Repair) break;
+    *D++ = 0xFFFD;
+    ++S;
+    ++Repairs;
+  }
+  SrcUsed = S - S0;
+  DstUsed = D - Dst;
+  RepairCount = Repairs;
+}
+
+void DecodeUTF8Block(const void* Src, Int64 SrcCount, Int64& SrcUsed, Char* Dst, Int64 DstCount, Int64& DstUsed) {
+  Int64 Repairs;
+  DecodeUTF8Block(Src, SrcCount, SrcUsed, Dst, DstCount, DstUsed, false, Repairs);
+}
+
+Int64 UTF16ToUTF8Count(const Char* Str, Int64 StrCount) {
+  Int64 R = 0;
+  for (Int64 I = 0; I < StrCount; ++I) {
+    const uint32_t C = Str[I];
+    if (C < 0x80) {
+      R += 1;
+    } else if (C < 0x800) {
+      R += 2;
+    } else if (IsHighSurrogate(C) && I + 1 < StrCount && IsLowSurrogate(Str[I + 1])) {
+      R += 4;
+      ++I;
     } else {
-      R.push_back(static_cast<char>(0xF0 | (C >> 18)));
-      R.push_back(static_cast<char>(0x80 | ((C >> 12) & 0x3F)));
-      R.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
-      R.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+      R += 3;  // the BMP, and a lone surrogate counted as U+FFFD
     }
   }
   return R;
 }
 
 namespace {
-// Decodes one sequence at Bytes[I]; returns its length, or 0 when malformed.
-size_t DecodeOne(std::string_view Bytes, size_t I, uint32_t& C) {
-  const auto* P = reinterpret_cast<const unsigned char*>(Bytes.data());
-  const size_t N = Bytes.size();
-  unsigned char B0 = P[I];
-  size_t Len;
-  uint32_t Min;
-  if (B0 < 0x80) {
-    C = B0;
-    return 1;
-  } else if ((B0 & 0xE0) == 0xC0) {
-    Len = 2, C = B0 & 0x1F, Min = 0x80;
-  } else if ((B0 & 0xF0) == 0xE0) {
-    Len = 3, C = B0 & 0x0F, Min = 0x800;
-  } else if ((B0 & 0xF8) == 0xF0) {
-    Len = 4, C = B0 & 0x07, Min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (I + Len > N) return 0;
-  for (size_t K = 1; K < Len; ++K) {
-    if ((P[I + K] & 0xC0) != 0x80) return 0;
-    C = (C << 6) | (P[I + K] & 0x3F);
-  }
-  if (C < Min || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) return 0;
-  return Len;
-}
-
-String Decode(std::string_view Bytes, bool Lenient) {
-  String R;
-  R.reserve(Bytes.size());
-  for (size_t I = 0; I < Bytes.size();) {
-    uint32_t C;
-    size_t Len = DecodeOne(Bytes, I, C);
-    if (Len == 0) {
-      if (!Lenient)
-        throw EConvertError(FormatText(u"Invalid UTF-8 at byte %d.", {static_cast<Int64>(I + 1)}));
-      R.push_back(0xFFFD);
-      ++I;
+// Encodes Str as UTF-8 into Out (room Capacity). A lone surrogate fails when
+// Strict and becomes U+FFFD otherwise. Answers the bytes written, or -1 on
+// failure or when the room runs out.
+Int64 EncodeUTF8(const Char* Str, Int64 StrCount, uint8_t* Out, Int64 Capacity, bool Strict) {
+  uint8_t* O = Out;
+  uint8_t* const OE = Out + Capacity;
+  for (Int64 I = 0; I < StrCount; ++I) {
+    uint32_t C = Str[I];
+    if (C < 0x80) {
+      if (O == OE) return -1;
+      *O++ = static_cast<uint8_t>(C);
       continue;
     }
-    if (C >= 0x10000) {
-      C -= 0x10000;
-      R.push_back(static_cast<Char>(0xD800 + (C >> 10)));
-      R.push_back(static_cast<Char>(0xDC00 + (C & 0x3FF)));
-    } else {
-      R.push_back(static_cast<Char>(C));
+    if (IsHighSurrogate(C) && I + 1 < StrCount && IsLowSurrogate(Str[I + 1])) {
+      C = 0x10000 + ((C - 0xD800) << 10) + (Str[I + 1] - 0xDC00u);
+      ++I;
+    } else if (C >= 0xD800 && C <= 0xDFFF) {
+      if (Strict) return -1;
+      C = 0xFFFD;
     }
-    I += Len;
+    if (C < 0x800) {
+      if (OE - O < 2) return -1;
+      O[0] = static_cast<uint8_t>(0xC0 | (C >> 6));
+      O[1] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+      O += 2;
+    } else if (C < 0x10000) {
+      if (OE - O < 3) return -1;
+      O[0] = static_cast<uint8_t>(0xE0 | (C >> 12));
+      O[1] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+      O[2] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+      O += 3;
+    } else {
+      if (OE - O < 4) return -1;
+      O[0] = static_cast<uint8_t>(0xF0 | (C >> 18));
+      O[1] = static_cast<uint8_t>(0x80 | ((C >> 12) & 0x3F));
+      O[2] = static_cast<uint8_t>(0x80 | ((C >> 6) & 0x3F));
+      O[3] = static_cast<uint8_t>(0x80 | (C & 0x3F));
+      O += 4;
+    }
   }
+  return O - Out;
+}
+}  // namespace
+
+Int64 UTF16ToUTF8(const Char* Str, Int64 StrCount, void* Bytes, Int64 ByteCount) {
+  if (StrCount <= 0 || ByteCount <= 0) return 0;
+  const Int64 R = EncodeUTF8(Str, StrCount, static_cast<uint8_t*>(Bytes), ByteCount, true);
+  return R < 0 ? 0 : R;
+}
+
+std::string CharToUTF8(StringView Text) {
+  const auto N = static_cast<Int64>(Text.size());
+  std::string R(static_cast<size_t>(UTF16ToUTF8Count(Text.data(), N)), '\0');
+  EncodeUTF8(Text.data(), N, reinterpret_cast<uint8_t*>(R.data()), static_cast<Int64>(R.size()), false);
+  return R;
+}
+
+namespace {
+String Decode(std::string_view Bytes, bool Lenient) {
+  String R(Bytes.size(), u'\0');
+  Int64 Used, Units, Repairs;
+  DecodeUTF8Block(Bytes.data(), static_cast<Int64>(Bytes.size()), Used, R.data(), static_cast<Int64>(R.size()), Units,
+                  Lenient, Repairs);
+  if (Used < static_cast<Int64>(Bytes.size()))
+    throw EConvertError(FormatText(u"Invalid UTF-8 at byte %d.", {Used + 1}));
+  R.resize(static_cast<size_t>(Units));
   return R;
 }
 }  // namespace

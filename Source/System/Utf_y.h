@@ -1,5 +1,7 @@
-// Conversions between UTF-16 texts and UTF-8 byte strings at the boundaries
-// of the libraries (file names, libxml2, libcurl) and of messages.
+// Conversions between UTF-16 texts and UTF-8 bytes: the block routines that
+// every UTF-8 codec of the system runs on, and the boundary helpers for file
+// names, libraries and messages. None keeps state: all are safe on any
+// thread.
 #pragma once
 
 #include <string>
@@ -7,8 +9,43 @@
 
 #include "System/Types_y.h"
 
+// Decodes the UTF-8 bytes Src[0 .. SrcCount) into the UTF-16 units
+// Dst[0 .. DstCount) while bytes and room remain. SrcUsed, DstUsed and
+// RepairCount are set to the bytes consumed, the units stored and the
+// sequences replaced.
+//
+// A byte below 0x80 gives one unit; a two-byte (C0-DF), three-byte (E0-EF)
+// or four-byte (F0-F7) form with its continuation bytes (80-BF) gives one
+// unit, or a surrogate pair for a value from U+10000 to U+10FFFF. A form that
+// is overlong, encodes a surrogate or lies above U+10FFFF is undecodable, as
+// is a byte that starts no form (an invalid byte, a broken sequence, or one
+// cut off by the end of the block).
+//
+// Without Repair the routine stops at the first undecodable sequence, its
+// position left at the sequence's first byte. With Repair every undecodable
+// sequence is replaced byte by byte: each byte that does not start a form
+// gives U+FFFD, adds one to RepairCount and is passed over, and decoding goes
+// on with the next byte, so nothing after a damaged spot is lost. Either way
+// it stops without consuming a four-byte form when only one unit of room is
+// left.
+void DecodeUTF8Block(const void* Src, Int64 SrcCount, Int64& SrcUsed, Char* Dst, Int64 DstCount, Int64& DstUsed,
+                     bool Repair, Int64& RepairCount);
+// The same without repair.
+void DecodeUTF8Block(const void* Src, Int64 SrcCount, Int64& SrcUsed, Char* Dst, Int64 DstCount, Int64& DstUsed);
+
+// The number of UTF-8 bytes of the units Str[0 .. StrCount), a surrogate pair
+// giving four bytes and a lone surrogate three (as U+FFFD). Never fails.
+Int64 UTF16ToUTF8Count(const Char* Str, Int64 StrCount);
+
+// Encodes the units Str[0 .. StrCount) as UTF-8 into Bytes[0 .. ByteCount).
+// Strict: a lone surrogate fails. Answers the number of bytes written, or 0
+// when a unit cannot be encoded or the bytes do not fit; UTF16ToUTF8Count
+// gives the room needed. A surrogate pair is always converted as one
+// character.
+Int64 UTF16ToUTF8(const Char* Str, Int64 StrCount, void* Bytes, Int64 ByteCount);
+
 // The UTF-8 encoding of Text. A lone surrogate becomes U+FFFD: a text always
-// encodes. Safe on any thread.
+// encodes.
 std::string CharToUTF8(StringView Text);
 
 // The text of the UTF-8 bytes. Malformed input (an invalid or truncated
@@ -16,7 +53,7 @@ std::string CharToUTF8(StringView Text);
 // raises EConvertError "Invalid UTF-8 at byte %d." with the 1-based offset.
 String UTF8ToChar(std::string_view Bytes);
 
-// As UTF8ToChar, but every malformed sequence becomes U+FFFD.
+// As UTF8ToChar, but every malformed sequence becomes U+FFFD byte by byte.
 String UTF8ToCharLenient(std::string_view Bytes);
 
 // Plain ASCII literals and other 8-bit texts widened code unit by code unit.

@@ -16,6 +16,13 @@ class RecordingUIHost : public IUserInterfaceHost {
     bool OnMainThread = false;
   };
 
+  struct Question {
+    String Text;
+    TyMessageBoxKind Kind = TyMessageBoxKind::Confirmation;
+    Integer Buttons = 0, Default = 0;
+    bool OnMainThread = false;
+  };
+
   RecordingUIHost() { _Previous = SetUserInterfaceHost(this); }
   ~RecordingUIHost() override { SetUserInterfaceHost(_Previous); }
 
@@ -29,6 +36,11 @@ class RecordingUIHost : public IUserInterfaceHost {
     std::lock_guard<std::mutex> G(Lock);
     Boxes.push_back({String(Caption), String(Instruction), String(Content), Buttons, IsProcessMainThread()});
     return Answer;
+  }
+  Integer MessageBoxQuestion(StringView Text, TyMessageBoxKind Kind, Integer Buttons, Integer Default) override {
+    std::lock_guard<std::mutex> G(Lock);
+    Questions.push_back({String(Text), Kind, Buttons, Default, IsProcessMainThread()});
+    return QuestionAnswer < 0 ? Default : QuestionAnswer;
   }
   bool OpenURL(StringView URL) override {
     std::lock_guard<std::mutex> G(Lock);
@@ -52,6 +64,9 @@ class RecordingUIHost : public IUserInterfaceHost {
   std::vector<String> Messages;
   std::vector<TyMessageBoxKind> MessageKinds;
   std::vector<Box> Boxes;
+  // The answer to questions; below 0 answers each question's default.
+  Integer QuestionAnswer = -1;
+  std::vector<Question> Questions;
   std::vector<String> URLs;
   std::vector<bool> Cursor;
   std::vector<std::chrono::steady_clock::time_point> CursorTimes;

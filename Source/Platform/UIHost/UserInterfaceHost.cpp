@@ -35,6 +35,11 @@ class HeadlessHost final : public IUserInterfaceHost {
     return Buttons.empty() ? 0 : Buttons.front().ID;
   }
 
+  Integer MessageBoxQuestion(StringView Text, TyMessageBoxKind, Integer, Integer Default) override {
+    WriteLine("tavrix: question: " + CharToUTF8(Text));
+    return Default;
+  }
+
   bool OpenURL(StringView) override { return false; }
 
   void SetBusyCursor(bool) override {}

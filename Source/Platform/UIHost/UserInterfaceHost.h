@@ -11,6 +11,16 @@
 
 enum class TyMessageBoxKind { Information, Warning, Error, Confirmation };
 
+// The buttons of a question and the answers.
+constexpr Integer MessageButtonOK = 1;
+constexpr Integer MessageButtonYes = 2;
+constexpr Integer MessageButtonNo = 4;
+constexpr Integer MessageButtonCancel = 8;
+constexpr Integer MessageResultOK = 1;
+constexpr Integer MessageResultCancel = 2;
+constexpr Integer MessageResultYes = 6;
+constexpr Integer MessageResultNo = 7;
+
 // One custom button of the error box: its identifier and caption.
 struct TyErrorBoxButton {
   Integer ID = 0;
@@ -31,6 +41,18 @@ class IUserInterfaceHost {
   // when the dialog cannot be shown.
   virtual Integer ErrorBox(StringView Caption, StringView Instruction, StringView Content,
                            const std::vector<TyErrorBoxButton>& Buttons) = 0;
+
+  // A modal question captioned with the application's title, with the
+  // buttons of the set Buttons (MessageButtonOK, ...Yes, ...No,
+  // ...Cancel); answers the button pressed (MessageResultOK 1,
+  // MessageResultCancel 2, MessageResultYes 6, MessageResultNo 7; 0 for
+  // none). May be called from any thread: the host shows the box on the
+  // main thread and makes the caller wait for the answer. A host that cannot
+  // ask answers Default.
+  virtual Integer MessageBoxQuestion(StringView Text, TyMessageBoxKind Kind, Integer Buttons, Integer Default) {
+    (void)Text, (void)Kind, (void)Buttons;
+    return Default;
+  }
 
   // Opens a URL (http, https, mailto, file) with the desktop's handler;
   // answers whether the handler was started.

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "System/Utf_y.h"
+#include "Text/EncodingStreams_y.h"
+#include "Text/Encodings_y.h"
+#include "Text/TextTestSupport.h"
+
+namespace {
+
+TEST(EncodingsTable, HoldsItsEntriesInOrder) {
+  const char16_t* Names[] = {
+      u"Big5",         u"DOS-720",      u"DOS-862",        u"EUC-JP",       u"EUC-KR",        u"GBK",
+      u"GB2312",       u"GB18030",      u"HZ-GB-2312",     u"IBM437",       u"IBM852",        u"IBM866",
+      u"ISO-2022-JP",  u"ISO-2022-KR",  u"ISO-8859-1",     u"ISO-8859-2",   u"ISO-8859-3",    u"ISO-8859-4",
+      u"ISO-8859-5",   u"ISO-8859-6",   u"ISO-8859-7",     u"ISO-8859-8",   u"ISO-8859-8-I",  u"ISO-8859-9",
+      u"ISO-8859-15",  u"KOI8-R",       u"KOI8-U",         u"KS_C_5601-1987", u"Shift_JIS",   u"windows-874",
+      u"windows-1250", u"windows-1251", u"windows-1252",   u"windows-1253", u"windows-1254",  u"windows-1255",
+      u"windows-1256", u"windows-1257", u"ASCII",          u"US-ASCII",     u"UTF-8",         u"UTF-16",
+      u"UTF-16BE",     u"UTF-16LE"};
+  auto T = Encodings();
+  ASSERT_EQ(44, T->getCount());
+  for (Integer I = 0; I < 44; ++I) EXPECT_EQ(String(Names[I]), T->getEncodings(I)->getName()) << I;
+  EXPECT_EQ(9, T->getEncodingMax());
+  EXPECT_EQ(1, T->getEncodingMin());
+  EXPECT_TRUE(T->getEncodings(40) == UTF8Encoding());
+  EXPECT_TRUE(T->getEncodings(38) == ASCIIEncoding());
+  EXPECT_TRUE(T->getEncodings(39) == USASCIIEncoding());
+  EXPECT_TRUE(T->getEncodings(43) == UTF16LEEncoding());
+  EXPECT_TRUE(Encodings() == T);
+  // Data blocks are padded for the widest character of the table.
+  EXPECT_EQ(9, EncodingMaxBytesPerChar());
+}
+
+TEST(EncodingsTable, LooksUpByCodePageNameAndMark) {
+  auto T = Encodings();
+  EXPECT_EQ(u"GBK", T->getEncodingByCodePage(936)->getName());
+  EXPECT_EQ(u"ASCII", T->getEncodingByCodePage(20127)->getName());
+  EXPECT_EQ(u"Shift_JIS", EncodingNameOfCodePage(932));
+
+  auto GB = T->getEncodingByName(u"gb2312");
+  EXPECT_EQ(u"GB2312", GB->getName());
+  EXPECT_EQ(936u, GB->getCodePage());
+  EXPECT_EQ(u"Chinese", GB->getGroup());
+  EXPECT_TRUE(T->getEncodingByName(u"utf-8") == UTF8Encoding());
+
+  auto Latin = T->getEncodingByName(u"latin-1");
+  EXPECT_EQ(u"latin-1", Latin->getName());
+  EXPECT_EQ(1303u, Latin->getCodePage());
+  EXPECT_EQ(u"Unsupported", Latin->getGroup());
+  EXPECT_EQ(1, Latin->getEncodingMin());
+  EXPECT_EQ(1, Latin->getEncodingMax());
+  EXPECT_EQ("", Latin->getBOMBytes());
+  EXPECT_FALSE(Latin->getSupported());
+  EXPECT_EQ(u"", T->getEncodingByName(u"")->getName());
+
+  EXPECT_TRUE(T->getEncodingByName(u"UTF-16LE") == UTF16LEEncoding());
+  EXPECT_EQ(1303u, T->getEncodingByNameWithoutUTF16(u"UTF-16LE")->getCodePage());
+  EXPECT_EQ(1303u, T->getEncodingByNameWithoutUTF16(u"utf-16")->getCodePage());
+  EXPECT_EQ(65001u, T->getEncodingByNameWithoutUTF16(u"UTF-8")->getCodePage());
+
+  EXPECT_TRUE(T->getEncodingByBOMBytes(Bytes({0xFF, 0xFE})) == UTF16LEEncoding());
+  EXPECT_TRUE(T->getEncodingByBOMBytes(Bytes({0xFE, 0xFF})) == UTF16BEEncoding());
+  EXPECT_TRUE(T->getEncodingByBOMBytes(Bytes({0xEF, 0xBB, 0xBF})) == UTF8Encoding());
+}
+
+TEST(EncodingsTable, LookupFailuresNameWhatWasAsked) {
+  auto T = Encodings();
+  EXPECT_EQ(u"Unsupported BOM: efbb.",
+            MessageOf<QuillEncodingException>([&] { T->getEncodingByBOMBytes(Bytes({0xEF, 0xBB})); }));
+  EXPECT_EQ(u"Unsupported BOM: .", MessageOf<QuillEncodingException>([&] { T->getEncodingByBOMBytes(""); }));
+  for (Cardinal CP : {0u, 1302u, 1303u, 4294967295u})
+    EXPECT_EQ(FormatText(u"Unsupported code page: %d.", {CP}),
+              MessageOf<QuillEncodingException>([&] { T->CreateDecoder(CP); }));
+  EXPECT_EQ(u"Unsupported code page: 0.", MessageOf<QuillEncodingException>([] { EncodingNameOfCodePage(0); }));
+
+  auto U16 = UTF16Encoding();
+  EXPECT_FALSE(U16->getSupported());
+  EXPECT_EQ(u"Unsupported code page: 1301.", MessageOf<QuillException>([&] { U16->CreateDecoder(); }));
+  EXPECT_EQ(u"Unsupported code page: 1301.", MessageOf<QuillException>([&] { U16->CreateEncoder(); }));
+
+  auto Latin = T->getEncodingByName(u"latin-1");
+  const String Expected =
+      u"Unsupported character encoding: \"latin-1\".\r\n\r\n" + T->getSupportedEncodings();
+  EXPECT_EQ(Expected, MessageOf<QuillEncodingException>([&] { Latin->CreateDecoder(); }));
+  EXPECT_EQ(Expected, MessageOf<QuillEncodingException>([&] { Latin->CreateEncoder(); }));
+}
+
+TEST(EncodingsTable, SupportedEncodingsText) {
+  EXPECT_EQ(
+      u"Tavrix supports the following character encodings:\r\n"
+      u"Unicode: UTF-8, UTF-16, UTF-16BE, UTF-16LE.\r\n"
+      u"ASCII: ASCII,  US-ASCII.\r\n"
+      u"Arabic: DOS-720,  ISO-8859-6,  windows-1256.\r\n"
+      u"Baltic Languages: ISO-8859-4,  windows-1257.\r\n"
+      u"Chinese: Big5,  GB18030,  GB2312,  GBK,  HZ-GB-2312.\r\n"
+      u"Cyrillic: IBM866,  ISO-8859-5,  KOI8-R,  KOI8-U,  windows-1251.\r\n"
+      u"Greek: ISO-8859-7,  windows-1253.\r\n"
+      u"Hebrew: DOS-862,  ISO-8859-8,  ISO-8859-8-I,  windows-1255.\r\n"
+      u"Japanese: EUC-JP,  ISO-2022-JP,  Shift_JIS.\r\n"
+      u"Korean: EUC-KR,  ISO-2022-KR,  KS_C_5601-1987.\r\n"
+      u"Romance Languages: IBM437,  IBM852,  ISO-8859-1,  ISO-8859-15,  ISO-8859-2,  ISO-8859-3,  windows-1250,  "
+      u"windows-1252.\r\n"
+      u"Thai: windows-874.\r\n"
+      u"Turkish: ISO-8859-9,  windows-1254.\r\n",
+      Encodings()->getSupportedEncodings());
+
+  // An unsupported entry is listed in parentheses.
+  auto T = New<CyEncodings>();
+  T->Insert(Ref<IyEncoding>(New<CyUnsupportedEncoding>(u"x-odd")));
+  T->Insert(u"windows-1252", 1252, u"Romance Languages", 1);
+  const String S = T->getSupportedEncodings();
+  EXPECT_NE(String::npos, S.find(u"Unsupported: (x-odd).\r\n"));
+  EXPECT_NE(String::npos, S.find(u"Romance Languages: windows-1252.\r\n"));
+}
+
+TEST(EncodingsTable, BinaryAndUTF16PassUnitsThrough) {
+  auto Bin = New<CyBinaryEncoding>();
+  EXPECT_EQ(1302u, Bin->getCodePage());
+  EXPECT_FALSE(Bin->getSupported());
+  EXPECT_EQ(u"AB", Bin->CreateDecoder()->Decode(std::string_view("A\0B\0C", 5)));
+  EXPECT_TRUE(Bin->CreateDecoder() == Bin->CreateDecoder());  // one shared codec
+  EXPECT_EQ(3, UTF16LEEncoding()->CreateDecoder()->GetMaxCharCount(7));
+  EXPECT_EQ(u"A", UTF16BEEncoding()->CreateDecoder()->Decode(Bytes({0x00, 0x41})));
+  EXPECT_EQ(Bytes({0x00, 0x41, 0xD8, 0x3D, 0xDE, 0x00}), UTF16BEEncoding()->CreateEncoder()->Encode(u"A\U0001F600"));
+  EXPECT_EQ(90, Encodings()->getEncodingByName(u"ISO-2022-JP")->CreateEncoder()->GetMaxByteCount(10));
+}
+
+// A text each supported entry can represent, beyond ASCII where it can.
+String SampleFor(Cardinal CodePage) {
+  static const std::map<Cardinal, String> Samples = {
+      {950, u"\u4E2D\u6587"},         {720, u"\u0639\u0631\u0628\u064A"}, {862, u"\u05E2\u05D1\u05E8\u05D9\u05EA"},
+      {51932, u"\u65E5\u672C\u8A9E"}, {51949, u"\uD55C\uAD6D\uC5B4"},     {936, u"\u4E2D\u6587"},
+      {54936, u"\u4E2D\u6587\U0001F600"}, {52936, u"\u4E2D\u6587"},     {437, u"caf\u00E9 \u00F1"},
+      {852, u"\u0141\u00F3d\u017A"},  {866, u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+      {50220, u"\u65E5\u672C\u8A9E"}, {50225, u"\uD55C\uAD6D\uC5B4"},     {28591, u"caf\u00E9"},
+      {28592, u"\u0141\u00F3d\u017A"}, {28593, u"\u0126\u0121"},          {28594, u"\u0101\u0113"},
+      {28595, u"\u041F\u0440\u0438"}, {28596, u"\u0639\u0631\u0628"},    {28597, u"\u0395\u03BB\u03BB"},
+      {28598, u"\u05E2\u05D1"},       {38598, u"\u05E2\u05D1"},          {28599, u"\u011F\u0131\u015F"},
+      {28605, u"\u20AC caf\u00E9"},   {20866, u"\u041F\u0440\u0438"},    {21866, u"\u041F\u0440\u0456"},
+      {949, u"\uD55C\uAD6D\uC5B4"},   {932, u"\u65E5\u672C\u8A9E"},      {874, u"\u0E44\u0E17\u0E22"},
+      {1250, u"\u0141\u00F3d\u017A"}, {1251, u"\u041F\u0440\u0438"},     {1252, u"caf\u00E9 \u20AC"},
+      {1253, u"\u0395\u03BB\u03BB"},  {1254, u"\u011F\u0131\u015F"},     {1255, u"\u05E2\u05D1"},
+      {1256, u"\u0639\u0631\u0628"},  {1257, u"\u0101\u0113\u0105"},     {20127, u"plain"},
+      {65001, u"caf\u00E9 \u4E2D \U0001F600"}, {1200, u"caf\u00E9 \U0001F600"}, {1201, u"caf\u00E9 \U0001F600"},
+  };
+  return Samples.at(CodePage);
+}
+
+TEST(EncodingsTable, EveryEntryRoundTrips) {
+  auto T = Encodings();
+  for (Integer I = 0; I < T->getCount(); ++I) {
+    auto E = T->getEncodings(I);
+    SCOPED_TRACE(CharToUTF8(E->getName()));
+    if (!E->getSupported()) {
+      EXPECT_EQ(1301u, E->getCodePage());
+      continue;
+    }
+    const String Text = u"<a x=\"1\">\r\n" + SampleFor(E->getCodePage()) + u"\r\n</a>";
+    const AnsiString Encoded = E->CreateEncoder()->Encode(Text);
+    EXPECT_EQ(Text, E->CreateDecoder()->Decode(Encoded));
+
+    // The same through the encoding output stream, with its mark.
+    AnsiString Streamed;
+    auto Target = New<CyAnsiStringOutputStream>(Streamed);
+    auto S = New<CyCodePageOutputStream>(true, E->getCodePage(), Ref<IyOutputStream>(Target));
+    S->Write(Text.data(), 2 * Int64(Text.size()));
+    S->Finish();
+    Target->Finish();
+    EXPECT_EQ(E->getBOMBytes() + Encoded, Streamed);
+  }
+}
+
+TEST(EncodingsTable, KnownBytes) {
+  struct Row {
+    Cardinal CodePage;
+    String Text;
+    std::string Encoded;
+  };
+  const Row Rows[] = {
+      {1252, u"\u00E9\u20AC", Bytes({0xE9, 0x80})},
+      {28605, u"\u20AC", Bytes({0xA4})},
+      {932, u"\u65E5", Bytes({0x93, 0xFA})},
+      {65001, u"\u00E9", Bytes({0xC3, 0xA9})},
+      {1200, u"A", Bytes({0x41, 0x00})},
+      {20866, u"\u0416", Bytes({0xF6})},
+      {50220, u"\u65E5", Bytes({0x1B, 0x24, 0x42, 0x46, 0x7C, 0x1B, 0x28, 0x42})},
+  };
+  for (const auto& R : Rows) {
+    EXPECT_EQ(R.Encoded, Encodings()->CreateEncoder(R.CodePage)->Encode(R.Text)) << R.CodePage;
+    EXPECT_EQ(R.Text, Encodings()->CreateDecoder(R.CodePage)->Decode(R.Encoded)) << R.CodePage;
+  }
+}
+
+}  // namespace
