@@ -25,6 +25,7 @@
 #include "Collections/OpenArray_y.h"
 #include "System/Boxed_y.h"
 #include "System/String_y.h"
+#include "System/Values_y.h"
 
 template <class Traits>
 struct IyNumberList : virtual Traits::Container {

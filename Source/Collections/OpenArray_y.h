@@ -11,7 +11,9 @@
 template <class E>
 class TyOpenArray {
  public:
-  TyOpenArray(std::initializer_list<E> L) noexcept : _P(L.begin()), _Count(static_cast<Integer>(L.size())) {}
+  // The braced list lives until the end of the full expression of the call
+  // that receives the view.
+  TyOpenArray(std::initializer_list<E> L) noexcept : _Count(static_cast<Integer>(L.size())) { _P = L.begin(); }
   TyOpenArray(const std::vector<E>& V) noexcept : _P(V.data()), _Count(static_cast<Integer>(V.size())) {}
   TyOpenArray(const E* P, Integer Count) noexcept : _P(P), _Count(Count) {}
 

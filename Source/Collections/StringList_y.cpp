@@ -1,6 +1,7 @@
 #include "Collections/StringList_y.h"
 
 #include "System/String_y.h"
+#include "System/Values_y.h"
 
 namespace {
 constexpr StringView Unit = u"Source\\Collections\\StringList_y";

@@ -10,8 +10,8 @@
 // CyNilObjectException, while DoChange and the handler work.
 //
 // A property name that an object lacks is a caller's error: getProperties
-// and setProperties raise the assertion failure of Source\Collections\
-// StringObject_y, line 139 or 154, and change nothing.
+// and setProperties raise the assertion failure of the unit
+// Source\Collections\StringObject_y, line 139 or 154, and change nothing.
 #pragma once
 
 #include "Collections/ChangeEvent_y.h"
