@@ -5,10 +5,11 @@
 // search by bisection.
 //
 // The table has no change event of its own: every list operation it makes
-// fires the list's event once. It checks that a row given to Insert holds
-// one value per column (unit Source\Collections\ObjectDictionary_y, line 120)
-// and raises CyNilObjectException for a nil key that it would have to
-// compare.
+// fires the list's event once. It checks (unit
+// Source\Collections\ObjectDictionary_y) that a list handed over stands in
+// key order without equal keys (line 110) and that a row given to Insert
+// holds one value per column (line 120), and raises CyNilObjectException for
+// a nil key that it would have to compare.
 #pragma once
 
 #include "Collections/ObjectList18_y.h"
@@ -57,9 +58,15 @@ class CyObjectDictionary18 : public CyCustomObjectDictionary18<T> {
   static constexpr StringView Unit = u"Source\\Collections\\ObjectDictionary_y";
 
   // A table over ObjectList itself, shared with the caller; its rows must
-  // already be in key order. The list's handler stays as it is.
+  // already be in key order. The list's handler stays as it is. The owner of
+  // the list keeps it in order while the table is in use.
   explicit CyObjectDictionary18(Ref<IyObjectList18<T>> ObjectList) : _ObjectList(std::move(ObjectList)) {
     if (!_ObjectList) throw CyNilObjectException();
+    for (Integer R = 1, Count0 = getCount0(); R < Count0; ++R) {
+      Ref<T> Key = getItems(R - 1, 0);
+      if (!Key) throw CyNilObjectException();
+      yAssert(Key->CompareToObject(getItems(R, 0)) < 0, Unit, 110);
+    }
   }
   // A table over a new list of Count1 columns, private to the table.
   explicit CyObjectDictionary18(Integer Count1) : _ObjectList(New<CyObjectList18<T>>(Count1)) {}

@@ -153,4 +153,15 @@ TEST(CyObjectDictionary18Test, OverASharedListEachListOperationFiresOnce) {
   EXPECT_TRUE(L->getOnChange() == Counter.Event());
 }
 
+TEST(CyObjectDictionary18Test, AHandedOverListMustBeInKeyOrder) {
+  Ref<IyObjectList18<IyObject>> L = New<CyObjectList18<IyObject>>(2);
+  L->InsertAtEnd({Token(1), V(u"x")});
+  L->InsertAtEnd({Token(3), V(u"y")});
+  EXPECT_TRUE(New<CyObjectDictionary18<IyObject>>(L)->Find(Token(3)));
+  L->InsertAtEnd({Token(3, u"equal"), V(u"z")});
+  ExpectAssertion([&] { New<CyObjectDictionary18<IyObject>>(L); }, u"Source\\Collections\\ObjectDictionary_y", 110);
+  L->setItemByIndex(2, 0, Token(2));
+  ExpectAssertion([&] { New<CyObjectDictionary18<IyObject>>(L); }, u"Source\\Collections\\ObjectDictionary_y", 110);
+}
+
 }  // namespace
