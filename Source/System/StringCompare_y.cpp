@@ -171,6 +171,11 @@ void CyStringCompareUserInterfaceOnly::SetLocale(const char* Name) {
   LocaleGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
+std::string CyStringCompareUserInterfaceOnly::CurrentLocale() {
+  std::lock_guard<std::mutex> Guard(LocaleLock);
+  return LocaleName.empty() ? std::string(uloc_getDefault()) : LocaleName;
+}
+
 Integer CyStringCompareUserInterfaceOnly::CompareCaseSensitive(const Char* P1, Integer C1, const Char* P2, Integer C2) {
   return Linguistic(P1, C1, P2, C2, false);
 }

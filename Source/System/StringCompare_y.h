@@ -49,6 +49,9 @@ struct CyStringCompareUserInterfaceOnly {
   // default the user's locale from the environment, fixed at first use.
   // Tests pin it; a change applies to comparisons that start afterwards.
   static void SetLocale(const char* LocaleName);
+  // The ICU name of the locale whose rules apply now, for an order that must
+  // stay fixed to it (a container kept sorted in display order).
+  static std::string CurrentLocale();
 };
 
 // The 1-based position of the first occurrence of SubStr in S, 0 when absent.

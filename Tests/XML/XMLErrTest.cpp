@@ -6,15 +6,6 @@
 
 namespace {
 
-class CyTestURL final : public CyObject, public virtual IyURL {
- public:
-  explicit CyTestURL(StringView Text) : _Text(Text) {}
-  String getToStr() override { return _Text; }
-
- private:
-  String _Text;
-};
-
 class CyTestSaxonLocation final : public CyObject, public virtual IyXMLSaxonLocation {
  public:
   Integer getLine() override { return 3; }
@@ -68,7 +59,7 @@ TEST(XMLLocation, DefaultsAndConstructors) {
   EXPECT_EQ(-1, New<CyXMLLocation>(u"u", 1, 2, 3, 4, A, u"/x")->getOffset());
   EXPECT_EQ(4, New<CyXMLLocation>(u"u", 1, 2, 3, 4)->getLinepos2());
 
-  Ref<IyURL> URL = New<CyTestURL>(u"file:///b.xml");
+  Ref<IyURL> URL = New<CyURL>(u"file:///b.xml");
   EXPECT_EQ(u"file:///b.xml", New<CyXMLLocation>(URL)->getURL());
   EXPECT_EQ(7, New<CyXMLLocation>(URL, 7, 8)->getLine());
   EXPECT_EQ(A, New<CyXMLLocation>(URL, A)->getXMLAddressWithText());
@@ -104,7 +95,7 @@ TEST(XMLLocation, OrderByURLThenLineThenColumn) {
   for (const TyCase& C : Cases) EXPECT_EQ(C.Order, C.A->CompareToObject(C.B));
   // Another kind of object falls back to identity.
   Ref<IyXMLLocation> L = Loc(u"a", 1, 1);
-  Ref<IyObject> Other = New<CyTestURL>(u"a");
+  Ref<IyObject> Other = New<CyProcessorInfo>(u"a", u"a");
   EXPECT_EQ(-L->CompareToObject(Other), Other->CompareToObject(L));
   EXPECT_NE(0, L->CompareToObject(Other));
 }

@@ -1,0 +1,4 @@
+#include "Collections/IntegerList_y.h"
+
+template class CyCustomNumberList<TyIntegerListTraits>;
+template class CyNumberList<TyIntegerListTraits>;
