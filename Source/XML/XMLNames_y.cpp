@@ -1,6 +1,7 @@
 #include "XML/XMLNames_y.h"
 
 #include "System/Exceptions_y.h"
+#include "System/String_y.h"
 #include "XML/XMLCharacterSet_y.h"
 
 namespace {
@@ -15,14 +16,6 @@ bool AllChars(StringView S) {
   for (size_t I = 0; I < S.size(); ++I)
     if (!Test(static_cast<Integer>(I + 1), S[I])) return false;
   return true;
-}
-
-bool IsTrimmed(Char C) { return C == u'\t' || C == u'\n' || C == u'\r' || C == u' '; }
-
-StringView Trim(StringView S) {
-  while (!S.empty() && IsTrimmed(S.front())) S.remove_prefix(1);
-  while (!S.empty() && IsTrimmed(S.back())) S.remove_suffix(1);
-  return S;
 }
 
 }  // namespace
@@ -169,7 +162,7 @@ String EQNameToClarkName(StringView Text, const Ref<IyXMLPrefixMappings>& XMLPre
   if (Text.size() >= 2 && Text[0] == u'Q' && Text[1] == u'{') {
     const size_t Close = Text.find(u'}', 2);
     if (Close == StringView::npos) return String();
-    const StringView Namespace = Trim(Text.substr(2, Close - 2));
+    const String Namespace = yString::Trim(Text.substr(2, Close - 2));
     const StringView Local = Text.substr(Close + 1);
     if (Namespace.find_first_of(u"{}") != StringView::npos || !CyXMLNames::IsNCName(Local)) return String();
     return MakeClarkName(Namespace, Local);
