@@ -154,6 +154,17 @@ TEST(RootObjectDeath, PlainConversionEndsTheProcess) {
       ::testing::ExitedWithCode(TerminatorExitCode), "");
 }
 
+TEST(RootObjectDeath, LateBoundCallsEndTheProcess) {
+  class CyAuto : public CyAutoObject {};
+  EXPECT_EXIT(
+      {
+        Ref<IDispatch> D = New<CyAuto>();
+        Integer Count = 0;
+        D->GetTypeInfoCount(Count);
+      },
+      ::testing::ExitedWithCode(TerminatorExitCode), "Assertion Failed");
+}
+
 TEST(RootObject, FloatingPointExceptionsAreMasked) {
   volatile double Zero = 0.0;
   EXPECT_TRUE(std::isinf(1.0 / Zero));
