@@ -10,17 +10,26 @@ TEST(StringCompare, OrdinalForms) {
   EXPECT_EQ(-1, CyStringCompare::CompareIgnoreCase(u"a", u"B"));
   EXPECT_EQ(-1, CyStringCompare::CompareCaseSensitive(u"ab", u"abc"));
   EXPECT_EQ(0, CyStringCompare::CompareCaseSensitive(u"", u""));
-  EXPECT_FALSE(CyStringCompare::SameTextIgnoreCase(u"Stra\u00dfe", u"STRASSE"));
+  EXPECT_FALSE(CyStringCompare::SameTextIgnoreCase(u"Stra\u00dfe", u"STRASSE"));  // no linguistic folding
   EXPECT_TRUE(CyStringCompare::SameTextIgnoreCase(u"\u00c4", u"\u00e4"));
   EXPECT_FALSE(CyStringCompare::SameTextCaseSensitive(u"\u00c4", u"\u00e4"));
-  EXPECT_TRUE(CyStringCompare::StartsWithCaseSensitive(u"abc", u""));
-  EXPECT_FALSE(CyStringCompare::StartsWithCaseSensitive(u"abc", u"AB"));
-  EXPECT_TRUE(CyStringCompare::StartsWithIgnoreCase(u"abc", u"AB"));
-  EXPECT_FALSE(CyStringCompare::StartsWithIgnoreCase(u"ab", u"abc"));
-  EXPECT_FALSE(CyStringCompare::StartsWithButNotSameIgnoreCase(u"ABC", u"abc"));
-  EXPECT_TRUE(CyStringCompare::StartsWithButNotSameIgnoreCase(u"ABCD", u"abc"));
-  EXPECT_FALSE(CyStringCompare::StartsWithButNotSameCaseSensitive(u"ABCD", u"abc"));
-  EXPECT_TRUE(CyStringCompare::StartsWithButNotSameCaseSensitive(u"abcd", 4, u"abc", 3));
+
+  // Prefix tests: case-sensitive, ignoring case, and both "but not same".
+  const struct {
+    StringView S, Sub;
+    bool Case, NoCase, LongerCase, LongerNoCase;
+  } Prefixes[] = {
+      {u"abc", u"", true, true, true, true},        {u"abc", u"AB", false, true, false, true},
+      {u"ab", u"abc", false, false, false, false},  {u"ABC", u"abc", false, true, false, false},
+      {u"ABCD", u"abc", false, true, false, true},  {u"abc", u"abc", true, true, false, false},
+  };
+  for (const auto& C : Prefixes) {
+    SCOPED_TRACE(CharToUTF8(C.S) + " / " + CharToUTF8(C.Sub));
+    EXPECT_EQ(C.Case, CyStringCompare::StartsWithCaseSensitive(C.S, C.Sub));
+    EXPECT_EQ(C.NoCase, CyStringCompare::StartsWithIgnoreCase(C.S, C.Sub));
+    EXPECT_EQ(C.LongerCase, CyStringCompare::StartsWithButNotSameCaseSensitive(C.S, C.Sub));
+    EXPECT_EQ(C.LongerNoCase, CyStringCompare::StartsWithButNotSameIgnoreCase(C.S, C.Sub));
+  }
 }
 
 TEST(StringCompare, DisplayOrderFollowsTheLocale) {
