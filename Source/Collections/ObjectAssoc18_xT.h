@@ -94,7 +94,11 @@ class TxObjectAssoc18 : public TxObject, public virtual IxObjectAssoc18<T>, priv
   }
 
  protected:
-  ~TxObjectAssoc18() override = default;
+  // The names go first, then the values.
+  ~TxObjectAssoc18() override {
+    _Names.Reset();
+    _Values.Reset();
+  }
 
  private:
   Ref<IxObjectList18<T>> _Values;

@@ -35,7 +35,11 @@ class TxObjectTape18 : public TxObject, public virtual IxObjectTape18<T> {
   }
 
  protected:
-  ~TxObjectTape18() override = default;
+  // The undo side goes first, then the redo side.
+  ~TxObjectTape18() override {
+    _Undo.Reset();
+    _Redo.Reset();
+  }
 
  private:
   IxObjectStack18<T>* This(Integer Direction) const {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "System/NumberText_y.h"
+#include "System/String_y.h"
 
 namespace {
 
@@ -208,11 +209,11 @@ void CyBigFloat::ReadFromExtended(double E) {
 double CyBigFloat::WriteToExtended() { return TextToFloat(WriteToString(true)); }
 
 void CyBigFloat::ReadFromString(StringView S) {
-  std::vector<String> Pieces = SplitNumberText(S, u'E');
-  if (Pieces.size() == 1) Pieces = SplitNumberText(S, u'e');
+  TyArrayOfString Pieces = yString::Split2(S, u"E");
+  if (Pieces.size() == 1) Pieces = yString::Split2(S, u"e");
   // Two or more exponent marks, or two or more points, make no decimal.
   if (Pieces.size() > 2) RaiseNotADecimal(S);
-  std::vector<String> Parts = SplitNumberText(Pieces[0], u'.');
+  TyArrayOfString Parts = yString::Split2(Pieces[0], u".");
   if (Parts.size() > 2) RaiseNotADecimal(S);
   String Digits = Parts[0];
   Int64 Exponent = 0;
@@ -220,7 +221,7 @@ void CyBigFloat::ReadFromString(StringView S) {
     Digits.append(Parts[1]);
     Exponent = -static_cast<Int64>(Parts[1].size());
   }
-  if (Pieces.size() == 2) Exponent += TextToInteger(Pieces[1]);
+  if (Pieces.size() == 2) Exponent += yString::ToInteger(Pieces[1]);
   if (static_cast<Int64>(Digits.size()) > BigFloatMaxDigits + 1) RaiseTooManyDigits();
   Ref<IyBigInteger> M = New<CyBigInteger>(StringView(Digits));
   _BigFloatData.Mantissa = M;

@@ -1,5 +1,7 @@
 #include "System/BigInteger_y.h"
 
+#include "System/String_y.h"
+
 namespace {
 
 void Normalize(TyBigIntegerData& D) {
@@ -105,23 +107,9 @@ void CyBigInteger::Negate() {
 
 void CyBigInteger::ReadFromInt64(Int64 I) { ReadFromString(yInt64::ToStr(I)); }
 
-Int64 CyBigInteger::WriteToInt64() {
-  String S = WriteToString();
-  // At most 19 digits and a sign can fit; longer texts fail at once.
-  Int64 V = 0;
-  const bool Negative = !S.empty() && S[0] == u'-';
-  uint64_t Limit = Negative ? uint64_t(1) << 63 : (uint64_t(1) << 63) - 1;
-  uint64_t M = 0;
-  bool Fits = S.size() <= 20;
-  for (size_t I = Negative ? 1 : 0; Fits && I < S.size(); ++I) {
-    uint64_t D = S[I] - u'0';
-    if (M > (Limit - D) / 10) Fits = false;
-    else M = M * 10 + D;
-  }
-  if (!Fits) throw EConvertError(FormatText(u"'%s' is not a valid integer value", {S}));
-  V = Negative ? static_cast<Int64>(0 - M) : static_cast<Int64>(M);
-  return V;
-}
+// The platform's 64-bit integer parse of the decimal text: outside the
+// signed range it raises "'%s' is not a valid integer value".
+Int64 CyBigInteger::WriteToInt64() { return yString::ToInt64(WriteToString()); }
 
 void CyBigInteger::ReadFromString(StringView S) {
   if (S == u"+INF") throw Exception(u"+INF not supported");

@@ -2,6 +2,7 @@
 
 #include "System/Exceptions_y.h"
 #include "System/NumberText_y.h"
+#include "System/String_y.h"
 #include "System/StringCompare_y.h"
 
 namespace {
@@ -121,12 +122,12 @@ TColor TextToColor(StringView Text) {
     auto Pair = [&](size_t Start) -> uint32_t {
       String S = u"$";
       if (Start < Text.size()) S.append(Text.substr(Start, 2));
-      return static_cast<uint32_t>(TextToInteger(S)) & 0xFF;
+      return static_cast<uint32_t>(yString::ToInteger(S)) & 0xFF;
     };
     const uint32_t Red = Pair(1), Green = Pair(3), Blue = Pair(5);
     return static_cast<TColor>(Red + Green * 256 + Blue * 65536);
   }
-  if (Text[0] == u'$') return TextToInteger(Text);
+  if (Text[0] == u'$') return yString::ToInteger(Text);
   return 0x0000FF;
 }
 
@@ -147,7 +148,7 @@ TColor NameToColor(StringView Text) {
   for (int I = 0; I < NamedColorCount; ++I)
     if (Text == NamedColorName(I)) return NamedColorValue(I);
   TColor C;
-  if (!IdentToColor(Text, C) && !HashTextToColor(Text, C)) C = TextToInteger(Text);
+  if (!IdentToColor(Text, C) && !HashTextToColor(Text, C)) C = yString::ToInteger(Text);
   if ((static_cast<uint32_t>(C) >> 24) == 0xFF) return C;
   return TextToColor(Text);
 }

@@ -6,69 +6,6 @@
 
 #include "System/Exceptions_y.h"
 
-namespace {
-
-bool ParseInteger(StringView S, unsigned Bits, Int64& Value) {
-  size_t I = 0;
-  while (I < S.size() && S[I] == u' ') ++I;
-  bool Negative = false;
-  if (I < S.size() && (S[I] == u'+' || S[I] == u'-')) Negative = S[I++] == u'-';
-  bool Hex = false;
-  if (I < S.size() && S[I] == u'$') {
-    Hex = true;
-    ++I;
-  } else if (I < S.size() && (S[I] == u'x' || S[I] == u'X')) {
-    Hex = true;
-    ++I;
-  } else if (I + 1 < S.size() && S[I] == u'0' && (S[I + 1] == u'x' || S[I + 1] == u'X')) {
-    Hex = true;
-    I += 2;
-  }
-  if (I >= S.size()) return false;
-  const uint64_t Limit = Hex ? (Bits == 64 ? ~uint64_t(0) : (uint64_t(1) << Bits) - 1)
-                             : (uint64_t(1) << (Bits - 1)) - (Negative ? 0 : 1);
-  const uint64_t Base = Hex ? 16 : 10;
-  uint64_t V = 0;
-  for (; I < S.size(); ++I) {
-    Char C = S[I];
-    const int Digit = HexDigitValue(C);
-    if (Digit < 0 || (!Hex && Digit > 9)) return false;
-    const auto D = static_cast<uint64_t>(Digit);
-    if (V > (Limit - D) / Base) return false;
-    V = V * Base + D;
-  }
-  if (Hex && Bits < 64 && (V >> (Bits - 1)) != 0) V |= ~((uint64_t(1) << Bits) - 1);  // wrap into the signed range
-  Value = Negative ? static_cast<Int64>(0 - V) : static_cast<Int64>(V);
-  return true;
-}
-
-[[noreturn]] void RaiseNotInteger(StringView S) {
-  throw EConvertError(FormatText(u"'%s' is not a valid integer value", {S}));
-}
-
-}  // namespace
-
-bool TryTextToInteger(StringView S, Integer& Value) {
-  Int64 V;
-  if (!ParseInteger(S, 32, V)) return false;
-  Value = static_cast<Integer>(V);
-  return true;
-}
-
-bool TryTextToInt64(StringView S, Int64& Value) { return ParseInteger(S, 64, Value); }
-
-Integer TextToInteger(StringView S) {
-  Integer V;
-  if (!TryTextToInteger(S, V)) RaiseNotInteger(S);
-  return V;
-}
-
-Int64 TextToInt64(StringView S) {
-  Int64 V;
-  if (!TryTextToInt64(S, V)) RaiseNotInteger(S);
-  return V;
-}
-
 bool TryTextToFloat(StringView S, double& Value) {
   size_t I = 0, N = S.size();
   while (I < N && S[I] == u' ') ++I;
@@ -118,17 +55,6 @@ bool TryTextToFloat(StringView S, double& Value) {
   if (!std::isfinite(V)) return false;
   Value = Negative ? -V : V;
   return true;
-}
-
-std::vector<String> SplitNumberText(StringView S, Char Separator) {
-  std::vector<String> R;
-  size_t Start = 0;
-  for (size_t I = 0; I <= S.size(); ++I)
-    if (I == S.size() || S[I] == Separator) {
-      R.emplace_back(S.substr(Start, I - Start));
-      Start = I + 1;
-    }
-  return R;
 }
 
 double TextToFloat(StringView S) {

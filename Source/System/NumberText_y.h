@@ -1,12 +1,9 @@
-// Numbers read from texts the way the run time reads them: integers with an
-// optional sign, decimal or hexadecimal ("$", "0x" or "x" before the digits),
-// and floating values with "." as the decimal separator, whatever the user's
-// locale. Failures raise EConvertError with the run time's messages
-// "'%s' is not a valid integer value" and "'%s' is not a valid floating point
-// value".
+// Floating values read from texts the way the run time reads them, with "."
+// as the decimal separator whatever the user's locale; a failure raises
+// EConvertError "'%s' is not a valid floating point value". Integers are
+// read by yString::ToInteger and yString::ToInt64, texts are cut by
+// yString::Split2 (System/String_y.h).
 #pragma once
-
-#include <vector>
 
 #include "System/Types_y.h"
 
@@ -18,18 +15,6 @@ constexpr int HexDigitValue(char32_t C) {
          : C >= u'a' && C <= u'f' ? int(C - u'a' + 10)
                                   : -1;
 }
-
-// The pieces of a number or date text between the separators; one piece
-// when there is none, and an empty piece before a leading separator.
-std::vector<String> SplitNumberText(StringView S, Char Separator);
-
-// Leading blanks are skipped; a decimal number must fit the signed range of
-// the result; a hexadecimal one may use all its bits and wraps (so $FFFFFFFF
-// reads as -1 for a 32-bit result).
-bool TryTextToInteger(StringView S, Integer& Value);
-bool TryTextToInt64(StringView S, Int64& Value);
-Integer TextToInteger(StringView S);
-Int64 TextToInt64(StringView S);
 
 // Blanks before and after, an optional sign, digits with at most one ".",
 // and an optional exponent "E" or "e" with an optional sign. A value beyond

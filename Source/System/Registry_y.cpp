@@ -16,6 +16,7 @@
 
 #include "System/ApplicationInfo_y.h"
 #include "System/NumberText_y.h"
+#include "System/String_y.h"
 #include "System/StringCompare_y.h"
 #include "System/Utf_y.h"
 
@@ -340,16 +341,11 @@ TyRegistryStore& Store() {
 // The names of a sub-key path; a trailing backslash is ignored, an empty
 // name elsewhere is refused.
 std::vector<String> SplitPath(StringView Path) {
-  std::vector<String> R;
-  if (Path.empty()) return R;
+  if (Path.empty()) return {};
   if (Path.back() == u'\\') Path.remove_suffix(1);
-  size_t Start = 0;
-  for (size_t I = 0; I <= Path.size(); ++I)
-    if (I == Path.size() || Path[I] == u'\\') {
-      if (I == Start) Fail(EINVAL);
-      R.emplace_back(Path.substr(Start, I - Start));
-      Start = I + 1;
-    }
+  TyArrayOfString R = yString::Split2(Path, u"\\");
+  for (auto& Name : R)
+    if (Name.empty()) Fail(EINVAL);
   return R;
 }
 

@@ -160,7 +160,10 @@ class CyRegistryKey : public CyObject, public virtual IyRegistryKey {
   String _Path;
 };
 
-// The names of a snapshot, ascending by case-sensitive ordinal comparison.
+// The names of a snapshot, ascending by case-sensitive ordinal comparison:
+// the order of a one-column string dictionary. The registry lies in the base
+// layer, below the string dictionary (Collections/StringDictionary_y), so it
+// keeps its names in this sorted list of its own.
 class CyRegistryNames {
  public:
   void Insert(StringView Name);

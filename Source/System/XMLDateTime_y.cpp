@@ -2,6 +2,7 @@
 
 #include "System/Exceptions_y.h"
 #include "System/NumberText_y.h"
+#include "System/String_y.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr StringView UnitPath = u"Source\\System\\XMLDateTime_y";
 String Digits(Int64 V, int Width) { return FormatText(u"%.*d", {Width, V}); }
 
 double DurationInDays(StringView Hours, StringView Minutes, StringView Seconds) {
-  const Int64 H = TextToInteger(Hours), M = TextToInteger(Minutes);
+  const Int64 H = yString::ToInteger(Hours), M = yString::ToInteger(Minutes);
   const double S = TextToFloat(Seconds);
   return (static_cast<double>(H) * 3600 + static_cast<double>(M) * 60 + S) / 86400;
 }
@@ -85,23 +86,23 @@ void SplitXMLDateTimeText(StringView Text, String& Date, String& Time, String& Z
 TDateTime XMLDateTimeFromText(StringView Text) {
   String Date, Time, Zone;
   SplitXMLDateTimeText(Text, Date, Time, Zone);
-  const auto D = SplitNumberText(Date, u'-');
+  const auto D = yString::Split2(Date, u"-");
   yAssert(D.size() == 3, UnitPath, __LINE__);
-  const auto T = SplitNumberText(Time, u':');
+  const auto T = yString::Split2(Time, u":");
   yAssert(T.size() == 3, UnitPath, __LINE__);
   return XMLPartsToDateTime(D[0], D[1], D[2], T[0], T[1], T[2], Zone);
 }
 
 TDateTime XMLPartsToDateTime(StringView Year, StringView Month, StringView Day, StringView Hour, StringView Minute,
                              StringView Second, StringView Zone) {
-  TDateTime R = EncodeDate(TextToInteger(Year), TextToInteger(Month), TextToInteger(Day));
+  TDateTime R = EncodeDate(yString::ToInteger(Year), yString::ToInteger(Month), yString::ToInteger(Day));
   AddXMLTimeParts(R, Hour, Minute, Second);
   if (!Zone.empty() && Zone != u"Z") {
-    const auto Z = SplitNumberText(Zone, u':');
+    const auto Z = yString::Split2(Zone, u":");
     yAssert(Z.size() == 2, UnitPath, __LINE__);
     // The hours field carries the zone's sign; both are read without it.
-    const Int64 Hours = TextToInteger(StringView(Z[0]).substr(1));
-    const Int64 Minutes = TextToInteger(Z[1]);
+    const Int64 Hours = yString::ToInteger(StringView(Z[0]).substr(1));
+    const Int64 Minutes = yString::ToInteger(Z[1]);
     Int64 Offset = Hours * 60 + Minutes;
     if (Zone[0] == u'-') Offset = -Offset;
     SubtractXMLTimeParts(R, u"0", yInt64::ToStr(Offset), u"0");
@@ -120,7 +121,7 @@ void SubtractXMLTimeParts(TDateTime& D, StringView Hours, StringView Minutes, St
 }
 
 TyArrayOfString SplitXMLDateFields(StringView Text, StringView Pattern) {
-  return SplitNumberText(Text.substr(0, std::min(Text.size(), Pattern.size())), u'-');
+  return yString::Split2(Text.substr(0, std::min(Text.size(), Pattern.size())), u"-");
 }
 
 String XMLDateTimeValueToText(const Ref<IyBigFloat>& Number) { return XMLDateTimeToText(Number->WriteToExtended()); }
@@ -153,7 +154,7 @@ String XMLGYearMonthToText(const Ref<IyBigFloat>& Number) {
 
 Ref<IyBigFloat> XMLGYearMonthFromText(StringView Text) {
   const auto F = Fields(Text, u"CCYY-MM", 2, u"gYearMonth");
-  return NumberOf(static_cast<Int64>(TextToInteger(F[0])) * 12 + TextToInteger(F[1]) - 1);
+  return NumberOf(static_cast<Int64>(yString::ToInteger(F[0])) * 12 + yString::ToInteger(F[1]) - 1);
 }
 
 String XMLGYearToText(const Ref<IyBigFloat>& Number) { return Digits(WholeNumber(Number), 4); }
@@ -171,7 +172,7 @@ String XMLGMonthDayToText(const Ref<IyBigFloat>& Number) {
 
 Ref<IyBigFloat> XMLGMonthDayFromText(StringView Text) {
   const auto F = Fields(Text, u"--MM-DD", 4, u"gMonthDay");
-  const Integer Month = TextToInteger(F[2]), Day = TextToInteger(F[3]);
+  const Integer Month = yString::ToInteger(F[2]), Day = yString::ToInteger(F[3]);
   if (Month < 1 || Month > 12) throw EConvertError(FormatText(u"'%s' is not a valid gMonthDay value", {Text}));
   Int64 N = Day - 1;
   for (int M = 0; M < Month - 1; ++M) N += LeapYearMonthDays[M];

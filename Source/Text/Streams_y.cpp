@@ -84,18 +84,24 @@ CyMemoryOutputStream::CyMemoryOutputStream(void*& P, Int64& Count, Int64& Size)
 }
 
 void CyMemoryOutputStream::Write(const void* P, Int64 Count) {
-  const Int64 Needed = *_CountPtr + std::max<Int64>(Count, 0);
+  const auto Fail = [this] {
+    std::free(*_PPtr);
+    *_PPtr = nullptr;
+    *_CountPtr = 0;
+    *_SizePtr = 0;
+    throw std::bad_alloc();
+  };
+  // No block grows beyond 2^62 bytes: a larger request fails like a failed
+  // allocation instead of overflowing the size or doubling for ever.
+  constexpr Int64 MaxSize = Int64(1) << 62;
+  const Int64 Adding = std::max<Int64>(Count, 0);
+  if (Adding > MaxSize - *_CountPtr) Fail();
+  const Int64 Needed = *_CountPtr + Adding;
   if (*_SizePtr < Needed) {
     Int64 NewSize = 1;
     while (NewSize < Needed) NewSize *= 2;
     void* Block = std::calloc(static_cast<size_t>(NewSize), 1);
-    if (!Block) {
-      std::free(*_PPtr);
-      *_PPtr = nullptr;
-      *_CountPtr = 0;
-      *_SizePtr = 0;
-      throw std::bad_alloc();
-    }
+    if (!Block) Fail();
     if (*_CountPtr > 0) std::memcpy(Block, *_PPtr, static_cast<size_t>(*_CountPtr));
     std::free(*_PPtr);
     *_PPtr = Block;

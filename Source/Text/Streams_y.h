@@ -247,8 +247,9 @@ class CyMemoryOutputStream : public CyObject,
  public:
   // Sets the three variables to nil, 0 and 0.
   CyMemoryOutputStream(void*& P, Int64& Count, Int64& Size);
-  // A failed allocation frees the block, sets the variables to nil, 0 and
-  // 0 and raises std::bad_alloc.
+  // A failed allocation, or a count that would grow the block beyond 2^62
+  // bytes, frees the block, sets the variables to nil, 0 and 0 and raises
+  // std::bad_alloc.
   void Write(const void* P, Int64 Count) override;
   Int64 Seek(Int64 Where) override;
   Int64 getCount() override { return *_CountPtr; }

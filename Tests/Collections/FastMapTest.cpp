@@ -175,6 +175,14 @@ TEST_F(FastObjectMap, ObjectKeyedAssociation) {
   EXPECT_EQ(2, P->getCount());
 }
 
+TEST_F(FastObjectMap, DestroyingReleasesTheKeysBeforeTheValues) {
+  Ref<IyFastObjectAssoc<IyProbe, IyProbe>> A = New<CyFastObjectAssoc<IyProbe, IyProbe>>();
+  A->setValuesByID(Probe(u"k2", 2), Probe(u"v2"));
+  A->setValuesByID(Probe(u"k1", 1), Probe(u"v1"));
+  A = nullptr;
+  EXPECT_EQ((std::vector<String>{u"k1", u"k2", u"v1", u"v2"}), Destroyed());
+}
+
 TEST(FastObjectMapDeath, MapsHaveNoTextFormOfTheirOwn) {
   EXPECT_EXIT(
       {

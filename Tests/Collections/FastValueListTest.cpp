@@ -42,6 +42,18 @@ TEST(FastValueList, CapacityDoublesOnceAndNeverShrinks) {
   EXPECT_EQ(32, Size(M));
 }
 
+TEST(FastValueList, ACountPastTheLargestListRaisesAndChangesNothing) {
+  Ref<IyFastIntegerList> L = New<CyFastIntegerList>(TyArrayOfInteger{1, 2});
+  EXPECT_THROW(L->InsertBeforeN(1, INT_MAX), std::bad_alloc);
+  EXPECT_EQ((std::vector<Integer>{1, 2}), Values(L));
+  EXPECT_EQ(2, Size(L));
+
+  Ref<IyFastObjectList<IyObject>> O = New<CyFastObjectList<IyObject>>();
+  O->InsertBeforeN(0, 1);
+  EXPECT_THROW(O->InsertBeforeN(1, INT_MAX), std::bad_alloc);
+  EXPECT_EQ(1, O->getCount());
+}
+
 TEST(FastValueList, OpenedSlotsKeepTheValuesShiftedAway) {
   Ref<IyFastIntegerList> L = New<CyFastIntegerList>(TyArrayOfInteger{10, 20, 30});
   L->InsertBeforeN(1, 2);

@@ -100,6 +100,22 @@ TEST(CodePageCodecs, RefuseCodePagesWithoutConverter) {
   EXPECT_EQ(u"Unsupported code page: 1258.", MessageOf<QuillException>([&] { T->CreateDecoder(1258); }));
 }
 
+TEST(CodePageCodecs, RefuseRunsBeyondThirtyTwoBitsBeforeTouchingThem) {
+  const Int64 Big = Int64(INT32_MAX) + 1;
+  auto D = Encodings()->CreateDecoder(1252);
+  auto E = Encodings()->CreateEncoder(1252);
+  char Byte = 'a';
+  Char Unit = u'a';
+  EXPECT_EQ(u"CyNonUTF16Decoder.Decode - ByteCount TOO LARGE 2147483648",
+            MessageOf<QuillException>([&] { D->Decode(&Byte, Big, nullptr, 0, nullptr); }));
+  EXPECT_EQ(u"CyNonUTF16Decoder.Decode - StrCount TOO LARGE 2147483648",
+            MessageOf<QuillException>([&] { D->Decode(&Byte, 1, &Unit, Big, nullptr); }));
+  EXPECT_EQ(u"CyNonUTF16Encoder.Encode - StrCount TOO LARGE 2147483648",
+            MessageOf<QuillException>([&] { E->Encode(&Unit, Big, nullptr, 0); }));
+  EXPECT_EQ(u"CyNonUTF16Encoder.Encode - ByteCount TOO LARGE 2147483648",
+            MessageOf<QuillException>([&] { E->Encode(&Unit, 1, &Byte, Big); }));
+}
+
 TEST(ANSIToChar, DecodesWindows1252) {
   EXPECT_EQ(u"caf\u00E9 \u20AC", ANSIToChar(Bytes({0x63, 0x61, 0x66, 0xE9, 0x20, 0x80})));
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "Text/Streams_y.h"
 #include "Text/TextTestSupport.h"
@@ -85,6 +87,22 @@ TEST(MemoryOutputStream, GrowsByPowersOfTwoAndCuts) {
     EXPECT_EQ(3, S->Seek(20));
   }
   EXPECT_EQ(0, std::memcmp(P, "abZ", 3));
+  std::free(P);
+}
+
+TEST(MemoryOutputStream, ACountBeyondAnyBlockFailsLikeAFailedAllocation) {
+  void* P = nullptr;
+  Int64 Count = 0, Size = 0;
+  auto S = New<CyMemoryOutputStream>(P, Count, Size);
+  for (Int64 Huge : {(Int64(1) << 62) - 2, INT64_MAX}) {
+    S->Write("abc", 3);
+    EXPECT_THROW(S->Write("x", Huge), std::bad_alloc);
+    EXPECT_EQ(nullptr, P);
+    EXPECT_EQ(0, Count);
+    EXPECT_EQ(0, Size);
+  }
+  S->Write("ok", 2);
+  EXPECT_EQ(0, std::memcmp(P, "ok", 2));
   std::free(P);
 }
 

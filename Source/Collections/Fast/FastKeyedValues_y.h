@@ -136,7 +136,11 @@ class CyFastKeyedValues : public CyObject, public virtual I {
   }
 
  protected:
-  ~CyFastKeyedValues() override = default;
+  // The keys go first, then the values, in the order Clear takes them.
+  ~CyFastKeyedValues() override {
+    _IDs.Reset();
+    _Values.Reset();
+  }
 
  private:
   Ref<KD> _IDs;

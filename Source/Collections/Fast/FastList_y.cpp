@@ -1,6 +1,8 @@
 #include "Collections/Fast/FastList_y.h"
 
 #include <algorithm>
+#include <limits>
+#include <new>
 #include <utility>
 
 #include "System/String_y.h"
@@ -45,6 +47,17 @@ struct TyFastValueTraits<String> {
   static Int64 Compare(StringView A, StringView B) { return yString::CompareTo(A, B); }
   static String Text(const String& V) { return V; }
 };
+
+// The capacity for NewCount elements: Size doubled until it holds them,
+// capped at the largest count a list can hold. A count beyond that raises
+// std::bad_alloc before the list changes.
+Integer GrownSize(Integer Size, Int64 NewCount) {
+  constexpr Int64 Largest = std::numeric_limits<Integer>::max();
+  if (NewCount > Largest) throw std::bad_alloc();
+  Int64 NewSize = Size;
+  while (NewSize < NewCount) NewSize *= 2;
+  return static_cast<Integer>(std::min(NewSize, Largest));
+}
 
 template <class TyArray>
 void SwapValues(TyArray& Values, Integer Index1, Integer Index2) {
@@ -101,8 +114,9 @@ void CyFastValueList<V, I, C>::Store(Integer Index, V&& Value) {
   // Growth by one: the capacity doubles once when the count passes it.
   Integer NewCount = _Count + 1;
   if (_Size < NewCount) {
-    _Values.resize(static_cast<size_t>(_Size) * 2);
-    _Size *= 2;
+    Integer NewSize = GrownSize(_Size, Int64(_Count) + 1);
+    _Values.resize(static_cast<size_t>(NewSize));
+    _Size = NewSize;
   }
   auto Begin = _Values.begin();
   if (_Count > Index) std::move_backward(Begin + Index, Begin + _Count, Begin + NewCount);
@@ -118,9 +132,8 @@ void CyFastValueList<V, I, C>::InsertBefore(Integer Index, TyArg Value) {
 template <class V, class I, class C>
 void CyFastValueList<V, I, C>::InsertBeforeN(Integer Index, Integer Count) {
   Integer OldCount = _Count;
+  Integer NewSize = GrownSize(_Size, Int64(_Count) + Count);
   Integer NewCount = _Count + Count;
-  Integer NewSize = _Size;
-  while (NewSize < NewCount) NewSize *= 2;
   if (NewSize != _Size) _Values.resize(static_cast<size_t>(NewSize));
   _Size = NewSize;
   // Copies, not moves: the opened slots keep the values that stood there.

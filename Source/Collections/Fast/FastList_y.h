@@ -9,7 +9,8 @@
 // front.
 //
 // No operation checks an index or a count: callers keep to the ranges each
-// operation names.
+// operation names. Growth past the largest count a list can hold (2^31 - 1
+// elements) raises std::bad_alloc and leaves the list as it was.
 #pragma once
 
 #include <vector>

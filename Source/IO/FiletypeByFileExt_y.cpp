@@ -1,0 +1,43 @@
+#include "IO/FiletypeByFileExt_y.h"
+
+#include <algorithm>
+
+#include "IO/URLSyntax_y.h"
+#include "System/CaseTables_y.h"
+
+namespace {
+constexpr StringView Binary[] = {
+    u".7z",  u".arsc", u".avi", u".bmp", u".bpl", u".bup", u".class", u".crdownload", u".db",  u".dcp",
+    u".dcu", u".dll",  u".doc", u".ds_store", u".exe", u".gif", u".ifo", u".itc2", u".itdb", u".itl",
+    u".jpg", u".lib",  u".mp4", u".mrc", u".mts", u".obj", u".pak", u".pdf", u".pfx", u".png",
+    u".rar", u".res",  u".rtf", u".svm", u".tlb", u".ttf", u".xls", u".zip"};
+constexpr StringView DTD[] = {u".dtd", u".ent", u".mod"};
+constexpr StringView JSON[] = {u".json", u".json5", u".sublime_session", u".sublime-theme"};
+constexpr StringView RelaxNC[] = {u".rnc"};
+
+template <size_t N>
+bool InTable(const StringView (&Table)[N], StringView FileExt) {
+  String Lower(FileExt);
+  for (Char& C : Lower) C = CaseLower(C);
+  return std::find(std::begin(Table), std::end(Table), StringView(Lower)) != std::end(Table);
+}
+
+String ExtOf(StringView URL) { return CyURLSyntax::GetParts({NeedURLSyntaxFileExt}, URL, true); }
+String ExtOf(const Ref<IyURL>& URL) { return URL->getParts({urlFileExt}); }
+}  // namespace
+
+bool CyFiletypeByFileExt::IsBinaryByFileExt(StringView FileExt) { return InTable(Binary, FileExt); }
+bool CyFiletypeByFileExt::IsBinary(StringView URL) { return IsBinaryByFileExt(ExtOf(URL)); }
+bool CyFiletypeByFileExt::IsBinary(const Ref<IyURL>& URL) { return IsBinaryByFileExt(ExtOf(URL)); }
+
+bool CyFiletypeByFileExt::IsDTDByFileExt(StringView FileExt) { return InTable(DTD, FileExt); }
+bool CyFiletypeByFileExt::IsDTD(StringView URL) { return IsDTDByFileExt(ExtOf(URL)); }
+bool CyFiletypeByFileExt::IsDTD(const Ref<IyURL>& URL) { return IsDTDByFileExt(ExtOf(URL)); }
+
+bool CyFiletypeByFileExt::IsJSONByFileExt(StringView FileExt) { return InTable(JSON, FileExt); }
+bool CyFiletypeByFileExt::IsJSON(StringView URL) { return IsJSONByFileExt(ExtOf(URL)); }
+bool CyFiletypeByFileExt::IsJSON(const Ref<IyURL>& URL) { return IsJSONByFileExt(ExtOf(URL)); }
+
+bool CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(StringView FileExt) { return InTable(RelaxNC, FileExt); }
+bool CyFiletypeByFileExt::IsRelaxNCSchema(StringView URL) { return IsRelaxNCSchemaByFileExt(ExtOf(URL)); }
+bool CyFiletypeByFileExt::IsRelaxNCSchema(const Ref<IyURL>& URL) { return IsRelaxNCSchemaByFileExt(ExtOf(URL)); }

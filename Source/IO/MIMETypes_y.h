@@ -1,0 +1,44 @@
+// Media (MIME) types by file extension, read from the system's media-type
+// table "/etc/mime.types": lines of a type followed by its extensions
+// (without the dot), "#" starting a comment. Extensions and types are looked
+// up without regard to case. One type is built in: a ".po" extension with
+// no type of its own is "tavrix/po". None of the routines raises.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "System/Types_y.h"
+
+// One table of media types; immutable once read.
+class TyMIMETable {
+ public:
+  // The table of a media-type file's text (UTF-8); lines it cannot read are
+  // passed over.
+  static std::shared_ptr<const TyMIMETable> FromText(std::string_view Text);
+  // The table of a media-type file; an empty table when it cannot be read.
+  static std::shared_ptr<const TyMIMETable> FromFile(const std::string& FileName);
+
+  // The type of an extension with its dot (".xml"), empty when unknown.
+  String TypeOfFileExt(StringView FileExt) const;
+  // The first extension listed for a type, with its dot; empty when unknown.
+  String FileExtOfType(StringView ContentType) const;
+
+ private:
+  std::map<String, String, std::less<>> _TypeByExt;   // ".xml" -> "application/xml"
+  std::map<String, String, std::less<>> _ExtByType;   // "application/xml" -> ".xml"
+};
+
+// The process-wide table, read from "/etc/mime.types" on first use.
+std::shared_ptr<const TyMIMETable> MIMETable();
+// Replaces the process-wide table (nil reads the system's file again on the
+// next use); answers the table in use before.
+std::shared_ptr<const TyMIMETable> SetMIMETable(std::shared_ptr<const TyMIMETable> Table);
+
+// The type of FileExt (with its dot); "tavrix/po" for exactly ".po" without
+// a type of its own; Default otherwise.
+String FileExtToMIME(StringView FileExt, StringView Default);
+// FileExtToMIME of the URL's extension; Default on any failure.
+String URLToMIME(StringView URL, StringView Default);
+// The extension (with its dot) registered for ContentType, else Default.
+String MIMEToFileExt(StringView ContentType, StringView Default);

@@ -1,0 +1,551 @@
+#include "IO/URLSyntax_y.h"
+
+#include "IO/FileSystem_y.h"
+#include "IO/PathSyntax_y.h"
+#include "System/Exceptions_y.h"
+#include "System/NumberText_y.h"
+#include "System/RFC2396_y.h"
+#include "System/StringCompare_y.h"
+#include "System/StringReplace_y.h"
+#include "System/String_y.h"
+#include "System/Utf_y.h"
+#include "Text/UTFUnknown_y.h"
+
+namespace {
+constexpr StringView Unit = u"Source\\IO\\URLSyntax_y";
+
+constexpr StringView kFile = u"file:///";
+constexpr StringView kFileNetwork = u"file://";
+constexpr StringView kZipFile = u"zip:file:///";
+constexpr StringView kZipFileNetwork = u"zip:file://";
+constexpr StringView kShell = u"shell://";
+constexpr StringView kURN = u"urn:";
+constexpr StringView kZip = u"zip:";
+
+bool StartsWith(StringView S, StringView Prefix) { return S.substr(0, Prefix.size()) == Prefix; }
+bool EndsWith(StringView S, StringView Suffix) {
+  return S.size() >= Suffix.size() && S.substr(S.size() - Suffix.size()) == Suffix;
+}
+
+// "file:///" and its zip form: the protocol's last "/" is the root folder.
+bool SharesRoot(StringView Protocol) { return Protocol == kFile || Protocol == kZipFile; }
+
+bool SupportsQuery(StringView P) {
+  return P == kFile || P == u"http://" || P == u"https://" || P == u"zip:http://" || P == u"zip:https://";
+}
+
+bool SupportsUserInfo(StringView P) {
+  return P == u"ftp://" || P == u"ftps://" || P == u"http://" || P == u"https://" || P == u"sftp://" ||
+         P == u"zip:ftp://" || P == u"zip:http://" || P == u"zip:https://" || P == u"zip:sftp://";
+}
+
+bool IsLetter(Char C) { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z'); }
+bool IsDigit(Char C) { return C >= u'0' && C <= u'9'; }
+
+// The length of the scheme at the start of S (a letter, then letters,
+// digits, "+", "-" and "."), 0 when S does not begin with one.
+size_t SchemeLength(StringView S) {
+  if (S.empty() || !IsLetter(S[0])) return 0;
+  size_t I = 1;
+  while (I < S.size() && (IsLetter(S[I]) || IsDigit(S[I]) || S[I] == u'+' || S[I] == u'-' || S[I] == u'.')) ++I;
+  return I;
+}
+
+// Joins the members of P that Taken holds, in URL order. The protocol of a
+// local URL gives its last "/" to the folders when they are taken and begin
+// with it, and to nobody when only the authority is taken (its host text
+// then ends at the empty host, so host and nodes join into the URL again).
+String JoinParts(const TyURLSyntaxParts& P, TNeededURLSyntaxParts Taken) {
+  String R;
+  R.reserve(P.Protocol.size() + P.UserName.size() + P.Password.size() + P.HostName.size() + P.PortNr.size() +
+            P.Folders.size() + P.FileName.size() + P.FileExt.size() + P.Query.size() + P.Fragment.size() + 3);
+  const bool TakeHost = Taken.Contains(NeedURLSyntaxHostName);
+  const bool TakeFolders = Taken.Contains(NeedURLSyntaxFolders);
+  if (Taken.Contains(NeedURLSyntaxProtocol)) {
+    StringView Protocol = P.Protocol;
+    if (SharesRoot(Protocol) && P.HostName.empty() &&
+        ((TakeFolders && StartsWith(P.Folders, u"/")) || (TakeHost && !TakeFolders)))
+      Protocol.remove_suffix(1);
+    R += Protocol;
+  }
+  if (Taken.Contains(NeedURLSyntaxUserName)) R += P.UserName;
+  if (Taken.Contains(NeedURLSyntaxPasswordSep) && !P.Password.empty()) R += u':';
+  if (Taken.Contains(NeedURLSyntaxPassword)) R += P.Password;
+  if (Taken.Contains(NeedURLSyntaxUserNameSep) && (!P.UserName.empty() || !P.Password.empty())) R += u'@';
+  if (TakeHost) R += P.HostName;
+  if (Taken.Contains(NeedURLSyntaxPortNrSep) && !P.PortNr.empty()) R += u':';
+  if (Taken.Contains(NeedURLSyntaxPortNr)) R += P.PortNr;
+  if (TakeFolders) R += P.Folders;
+  if (Taken.Contains(NeedURLSyntaxFileName)) R += P.FileName;
+  if (Taken.Contains(NeedURLSyntaxFileExt)) R += P.FileExt;
+  if (Taken.Contains(NeedURLSyntaxQuery)) R += P.Query;
+  if (Taken.Contains(NeedURLSyntaxFragment)) R += P.Fragment;
+  return R;
+}
+
+constexpr TNeededURLSyntaxParts AllParts = TNeededURLSyntaxParts::FromBits((1u << 13) - 1);
+
+String ExceptionText(const std::exception& E) {
+  if (const auto* X = dynamic_cast<const Exception*>(&E)) return X->Message();
+  return UTF8ToCharLenient(E.what());
+}
+
+// The case rule of the file system registered for Protocol; case-sensitive
+// when there is none or it fails.
+bool CaseSensitiveProtocol(StringView Protocol) {
+  try {
+    if (Ref<IyFileSystem> FS = FileSystems()->FindFileSystems(Protocol)) return FS->getCaseSenstive();
+  } catch (...) {
+  }
+  return true;
+}
+
+// A decoded name that a POSIX path cannot hold as one name.
+bool IsPathName(StringView Name) { return Name.find(u'/') == StringView::npos && Name.find(u'\0') == StringView::npos; }
+}  // namespace
+
+TyUTFEncoding GetURLEncodingByProtocol(StringView URL) {
+  using S = CyURLSyntax;
+  static const struct {
+    StringView Protocol;
+    TyUTFEncoding (*Encoding)();
+  } Table[] = {
+      {u"file:///", S::PROTOCOL_FILE_ENCODING},         {u"file://", S::PROTOCOL_FILE_NETWORK_ENCODING},
+      {u"ftp://", S::PROTOCOL_FTP_ENCODING},            {u"http://", S::PROTOCOL_HTTP_ENCODING},
+      {u"https://", S::PROTOCOL_HTTPS_ENCODING},        {u"sftp://", S::PROTOCOL_SFTP_ENCODING},
+      {u"shell://", S::PROTOCOL_SHELL_ENCODING},        {u"zip:file:///", S::PROTOCOL_ZIP_FILE_ENCODING},
+      {u"zip:file://", S::PROTOCOL_ZIP_FILE_NETWORK_ENCODING}, {u"zip:ftp://", S::PROTOCOL_ZIP_FTP_ENCODING},
+      {u"zip:http://", S::PROTOCOL_ZIP_HTTP_ENCODING},  {u"zip:https://", S::PROTOCOL_ZIP_HTTPS_ENCODING},
+      {u"zip:sftp://", S::PROTOCOL_ZIP_SFTP_ENCODING},  {u"zip:shell://", S::PROTOCOL_ZIP_SHELL_ENCODING},
+  };
+  for (const auto& E : Table)
+    if (StartsWith(URL, E.Protocol)) return E.Encoding();
+  return enUTF8Encoding;
+}
+
+String URLPartToText(StringView EscapedPart) {
+  // Most parts hold neither escapes nor other characters than ASCII.
+  bool Plain = true;
+  for (Char C : EscapedPart)
+    if (C == u'%' || C >= 0x80) {
+      Plain = false;
+      break;
+    }
+  if (Plain) return String(EscapedPart);
+  return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF16LEEncoding, utfUnescaped, EscapedPart,
+                                                                    enUTF8Encoding, utfEscaped);
+}
+
+String TextToURLPart(StringView Text) {
+  bool Plain = true;
+  for (Char C : Text)
+    if (!CyRFC2396::IsUnreserved(C)) {
+      Plain = false;
+      break;
+    }
+  if (Plain) return String(Text);
+  return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF8Encoding, utfEscaped, Text,
+                                                                    enUTF16LEEncoding, utfUnescaped);
+}
+
+TyArrayOfString SplitURLFolders(StringView Folders) { return CyUTF16LEEncoded::SplitFolders(Folders, u"/"); }
+String BuildURLFolders(const TyArrayOfString& Folders) { return CyUTF16LEEncoded::BuildFolders(Folders, u"/"); }
+
+String CyURLSyntax::ProtocolOf(StringView URL) {
+  if (StartsWith(URL, kURN)) return String(kURN);
+  if (StartsWith(URL, kFile)) return String(kFile);
+  if (StartsWith(URL, kFileNetwork)) return String(kFileNetwork);
+  if (StartsWith(URL, kZipFile)) return String(kZipFile);
+  if (StartsWith(URL, kZipFileNetwork)) return String(kZipFileNetwork);
+  size_t P = URL.find(u"://");
+  if (P != StringView::npos) return String(URL.substr(0, P + 3));
+  P = URL.find(u':');
+  if (P != StringView::npos) return String(URL.substr(0, P + 1));
+  return String();
+}
+
+TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
+  yAssert(!IsURN(URL), Unit, __LINE__);
+  TyURLSyntaxParts P;
+  if (URL.empty()) return P;
+  if (URL == u"." || URL == u"..") {
+    P.Folders = URL;
+    return P;
+  }
+  P.Protocol = ProtocolOf(URL);
+  StringView R = URL.substr(P.Protocol.size());
+  if (!P.Protocol.empty()) {
+    if (SharesRoot(P.Protocol)) {
+      P.Folders = u"/";
+    } else if (size_t S = R.find(u'/'); S != StringView::npos) {
+      P.HostName = R.substr(0, S);
+      P.Folders = u"/";
+      R = R.substr(S + 1);
+    } else if (EndsWith(P.Protocol, u"://") || P.Protocol == kFileNetwork || P.Protocol == kZipFileNetwork) {
+      P.HostName = R;
+      R = {};
+    }
+  }
+  if (ProtocolSupportsFragments(P.Protocol)) {
+    if (size_t H = R.find(u'#'); H != StringView::npos) {
+      P.Fragment = R.substr(H);
+      R = R.substr(0, H);
+    }
+  }
+  if (SupportsQuery(P.Protocol)) {
+    if (size_t Q = R.find(u'?'); Q != StringView::npos) {
+      P.Query = R.substr(Q);
+      R = R.substr(0, Q);
+    }
+  }
+  if (size_t L = R.rfind(u'/'); L != StringView::npos) {
+    P.Folders += R.substr(0, L + 1);
+    R = R.substr(L + 1);
+  }
+  if (size_t D = R.rfind(u'.'); D != StringView::npos) {
+    P.FileName = R.substr(0, D);
+    P.FileExt = R.substr(D);
+  } else {
+    P.FileName = R;
+  }
+  if (SupportsUserInfo(P.Protocol)) {
+    if (size_t At = P.HostName.find(u'@'); At != String::npos) {
+      String UserInfo = P.HostName.substr(0, At);
+      P.HostName.erase(0, At + 1);
+      if (size_t C = UserInfo.find(u':'); C != String::npos) {
+        P.UserName = UserInfo.substr(0, C);
+        P.Password = UserInfo.substr(C + 1);
+      } else {
+        P.UserName = std::move(UserInfo);
+      }
+    }
+    if (size_t C = P.HostName.rfind(u':'); C != String::npos) {
+      P.PortNr = P.HostName.substr(C + 1);
+      P.HostName.erase(C);
+    }
+  }
+  yAssert(JoinParts(P, AllParts) == URL, Unit, __LINE__);
+  return P;
+}
+
+namespace {
+void Assign(TyURLSyntaxParts&& P, String& Protocol, String& UserName, String& Password, String& HostName,
+            String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query, String& Fragment) {
+  Protocol = std::move(P.Protocol);
+  UserName = std::move(P.UserName);
+  Password = std::move(P.Password);
+  HostName = std::move(P.HostName);
+  PortNr = std::move(P.PortNr);
+  Folders = std::move(P.Folders);
+  FileName = std::move(P.FileName);
+  FileExt = std::move(P.FileExt);
+  Query = std::move(P.Query);
+  Fragment = std::move(P.Fragment);
+}
+}  // namespace
+
+void CyURLSyntax::Split(StringView URL, String& Protocol, String& UserName, String& Password, String& HostName,
+                        String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query,
+                        String& Fragment) {
+  Assign(Split(URL), Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt, Query, Fragment);
+}
+
+void CyURLSyntax::SplitToUTF16LEUnescaped(StringView URL, String& Protocol, String& UserName, String& Password,
+                                          String& HostName, String& PortNr, String& Folders, String& FileName,
+                                          String& FileExt, String& Query, String& Fragment) {
+  Assign(SplitToUTF16LEUnescaped(URL), Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt,
+         Query, Fragment);
+}
+
+String CyURLSyntax::BuildFromUTF16LEUnescaped(StringView Protocol, StringView UserName, StringView Password,
+                                              StringView HostName, StringView PortNr, StringView Folders,
+                                              StringView FileName, StringView FileExt, StringView Query,
+                                              StringView Fragment) {
+  return BuildFromUTF16LEUnescaped(TyURLSyntaxParts{String(Protocol), String(UserName), String(Password),
+                                                    String(HostName), String(PortNr), String(Folders),
+                                                    String(FileName), String(FileExt), String(Query),
+                                                    String(Fragment)});
+}
+
+String CyURLSyntax::Build(const TyURLSyntaxParts& Parts) { return JoinParts(Parts, AllParts); }
+
+String CyURLSyntax::Build(StringView Protocol, StringView UserName, StringView Password, StringView HostName,
+                          StringView PortNr, StringView Folders, StringView FileName, StringView FileExt,
+                          StringView Query, StringView Fragment) {
+  TyURLSyntaxParts P{String(Protocol), String(UserName), String(Password), String(HostName), String(PortNr),
+                     String(Folders),  String(FileName), String(FileExt),  String(Query),    String(Fragment)};
+  return JoinParts(P, AllParts);
+}
+
+TyURLSyntaxParts CyURLSyntax::SplitToUTF16LEUnescaped(StringView URL) {
+  TyURLSyntaxParts P = Split(URL);
+  TyArrayOfString Folders = SplitURLFolders(P.Folders);
+  for (String& F : Folders) F = URLPartToText(F);
+  P.Folders = BuildURLFolders(Folders);
+  P.FileName = URLPartToText(P.FileName);
+  P.FileExt = URLPartToText(P.FileExt);
+  return P;
+}
+
+String CyURLSyntax::BuildFromUTF16LEUnescaped(const TyURLSyntaxParts& Parts) {
+  TyURLSyntaxParts P = Parts;
+  TyArrayOfString Folders = SplitURLFolders(P.Folders);
+  for (String& F : Folders) F = TextToURLPart(F);
+  P.Folders = BuildURLFolders(Folders);
+  P.FileName = TextToURLPart(P.FileName);
+  P.FileExt = TextToURLPart(P.FileExt);
+  return JoinParts(P, AllParts);
+}
+
+String CyURLSyntax::GetParts(TNeededURLSyntaxParts Needed, StringView URL, bool Positive) {
+  if (URL.empty()) return String();
+  if (IsURN(URL)) return Needed == TNeededURLSyntaxParts{NeedURLSyntaxProtocol} ? String(kURN) : String();
+  TNeededURLSyntaxParts Taken = Positive ? Needed : AllParts - Needed;
+  return JoinParts(Split(URL), Taken);
+}
+
+String CyURLSyntax::GetFirstDirectory(StringView URL, bool Negative) {
+  size_t S = URL.find(u'/');
+  if (S == StringView::npos) return Negative ? String() : String(URL);
+  return String(Negative ? URL.substr(S + 1) : URL.substr(0, S + 1));
+}
+
+String CyURLSyntax::CorrectEncodingAndScaping(StringView URL) {
+  TyURLSyntaxParts P = SplitToUTF16LEUnescaped(URL);
+  if (P.Protocol.empty()) return String(URL);
+  return BuildFromUTF16LEUnescaped(P);
+}
+
+String CyURLSyntax::Simplify(StringView URL) {
+  if (IsURN(URL)) return String(URL);
+  try {
+    return SimplifyCanonical(CorrectEncodingAndScaping(URL));
+  } catch (...) {
+    return String();
+  }
+}
+
+String CyURLSyntax::SimplifyCanonical(StringView URL) {
+  TyURLSyntaxParts P = Split(URL);
+  if (P.Protocol.empty()) return String();
+  P.Folders = BuildURLFolders(CyUTFUnknown::SimplifyFolders(SplitURLFolders(P.Folders), enUTF8Encoding));
+  // A shell name loses a final dot as the shell does. File names keep it:
+  // "name." and "name" are two files of a POSIX file system.
+  if (P.Protocol == kShell && P.FileExt == u".") P.FileExt.clear();
+  return JoinParts(P, AllParts);
+}
+
+String CyURLSyntax::Combine(StringView URL1, StringView URL2) {
+  yAssert(IsValidURL(URL1), Unit, __LINE__);
+  String R;
+  if (IsAbsoluteURL(URL2)) return String(URL2);
+  if (StartsWith(URL2, u"//"))
+    R = GetParts({NeedURLSyntaxProtocol}, URL1, true) + String(URL2.substr(2));
+  else if (StartsWith(URL2, u"/"))
+    R = GetParts({NeedURLSyntaxProtocol, NeedURLSyntaxUserName, NeedURLSyntaxUserNameSep, NeedURLSyntaxPassword,
+                  NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName, NeedURLSyntaxPortNr, NeedURLSyntaxPortNrSep},
+                 URL1, true) +
+        String(URL2);
+  else
+    R = GetParts({NeedURLSyntaxProtocol, NeedURLSyntaxUserName, NeedURLSyntaxUserNameSep, NeedURLSyntaxPassword,
+                  NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName, NeedURLSyntaxPortNr, NeedURLSyntaxPortNrSep,
+                  NeedURLSyntaxFolders},
+                 URL1, true) +
+        String(URL2);
+  if (!IsValidURL(R)) throw QuillException(u"The URL is not valid (%s).", {R});
+  return Simplify(R);
+}
+
+String CyURLSyntax::MakeRelative(StringView URL1, StringView URL2) {
+  if (!(IsValidFileURL(URL1) && IsLocalURL(URL1) && IsValidFileURL(URL2) && IsLocalURL(URL2))) return String(URL2);
+  TyURLSyntaxParts Base = Split(URL1), Target = Split(URL2);
+  // Every local URL has the one root "/" in the place of a drive.
+  if (Base.HostName != Target.HostName) return String(URL2);
+  // The pieces that end with "/": /a/b/ gives the empty piece, a and b.
+  TyArrayOfString B = yString::Split(Base.Folders, u"/"), T = yString::Split(Target.Folders, u"/");
+  size_t Same = 0;
+  while (Same < B.size() && Same < T.size() && B[Same] == T[Same]) ++Same;
+  String R;
+  for (size_t I = Same; I < B.size(); ++I) R += u"../";
+  for (size_t I = Same; I < T.size(); ++I) R += T[I] + u"/";
+  return R + Target.FileName + Target.FileExt;
+}
+
+bool CyURLSyntax::AreEqual(StringView URL1, StringView URL2) {
+  bool CaseSensitive = CaseSensitiveProtocol(ProtocolOf(URL1));
+  String S1 = Simplify(URL1), S2 = Simplify(URL2);
+  return CaseSensitive ? CyStringCompare::SameTextCaseSensitive(S1, S2) : CyStringCompare::SameTextIgnoreCase(S1, S2);
+}
+
+bool CyURLSyntax::IsURN(StringView URL) { return StartsWith(URL, kURN); }
+bool CyURLSyntax::IsLocalURL(StringView URL) { return StartsWith(URL, kFile); }
+bool CyURLSyntax::IsShellURL(StringView URL) { return StartsWith(URL, kShell); }
+bool CyURLSyntax::IsLocalOrNetworkURL(StringView URL) { return StartsWith(URL, kFileNetwork); }
+bool CyURLSyntax::IsLocalOrNetworkOrShellURL(StringView URL) {
+  return IsLocalOrNetworkURL(URL) || IsShellURL(URL);
+}
+
+bool CyURLSyntax::IsHierarchicalURL(StringView URL) {
+  while (StartsWith(URL, kZip)) URL.remove_prefix(kZip.size());
+  size_t N = SchemeLength(URL);
+  return N > 0 && URL.substr(N, 3) == u"://";
+}
+
+bool CyURLSyntax::IsAbsoluteURL(StringView URL) { return IsHierarchicalURL(URL) || IsURN(URL); }
+
+bool CyURLSyntax::ProtocolSupportsFragments(StringView P) {
+  return P == kFile || P == kFileNetwork || P == kZipFile || P == kZipFileNetwork || P == u"http://" ||
+         P == u"https://" || P == u"zip:http://" || P == u"zip:https://";
+}
+
+bool CyURLSyntax::IsValidURL(StringView URL) {
+  String Error;
+  return IsValidURL(URL, Error);
+}
+
+bool CyURLSyntax::IsValidURL(StringView URL, String& Error) { return Validate(URL, Error, nullptr); }
+
+bool CyURLSyntax::Validate(StringView URL, String& Error, String* Canonical) {
+  Error.clear();
+  if (IsURN(URL)) {
+    if (Canonical) *Canonical = URL;
+    return true;
+  }
+  auto Fail = [&Error](StringView Text) {
+    Error = Text;
+    return false;
+  };
+  try {
+    TyURLSyntaxParts P = SplitToUTF16LEUnescaped(URL);
+    Ref<IyFileSystem> FS = FileSystems()->FindFileSystems(P.Protocol);
+    String Rebuilt = BuildFromUTF16LEUnescaped(P);
+    if (!CyStringCompare::SameTextIgnoreCase(Rebuilt, URL)) return Fail(u"Encoding and Scaping");
+    size_t N = SchemeLength(P.Protocol);
+    if (N == 0 || N >= P.Protocol.size() || P.Protocol[N] != u':') return Fail(u"Protocol");
+    // A local URL has no host: its protocol ends in the root folder.
+    if (!SharesRoot(P.Protocol) && P.HostName.empty()) return Fail(u"HostName");
+    if (P.HostName.find(u'\\') != String::npos) return Fail(u"HostName");
+    // "file://" reaches the local file system through localhost only.
+    if ((P.Protocol == kFileNetwork || P.Protocol == kZipFileNetwork) &&
+        !CyStringCompare::SameTextIgnoreCase(P.HostName, u"localhost"))
+      return Fail(u"HostName");
+    Integer Port = 0;
+    if (!P.PortNr.empty() && !TryTextToInteger(P.PortNr, Port)) return Fail(u"PortNr");
+    if (FS && !FS->IsValidFolders(P.Folders)) return Fail(u"Folders");
+    if (FS && !FS->IsValidFileNameExt(P.FileName)) return Fail(u"FileName");
+    if (!P.FileExt.empty() && P.FileExt.back() == u' ') return Fail(u"FileExt");
+    if (FS && !FS->IsValidFileNameExt(P.FileExt)) return Fail(u"FileExt");
+    if (Canonical) *Canonical = std::move(Rebuilt);
+    return true;
+  } catch (const std::exception& E) {
+    Error = ExceptionText(E);
+    return false;
+  }
+}
+
+bool CyURLSyntax::CheckAndSimplify(StringView URL, String& Simple) {
+  String Error, Canonical;
+  if (!Validate(URL, Error, &Canonical)) return false;
+  if (IsURN(URL)) {
+    Simple = URL;
+    return true;
+  }
+  // The canonical escaping is already there: what is left of Simplify.
+  try {
+    Simple = SimplifyCanonical(Canonical);
+  } catch (...) {
+    Simple.clear();
+  }
+  return true;
+}
+
+bool CyURLSyntax::IsValidFileURL(StringView URL) {
+  if (!IsValidURL(URL) || IsURN(URL)) return false;
+  TyURLSyntaxParts P = Split(URL);
+  return !(P.FileName.empty() && P.FileExt.empty() && P.Fragment.empty());
+}
+
+bool CyURLSyntax::IsValidFolderURL(StringView URL) {
+  if (!IsValidURL(URL) || IsURN(URL)) return false;
+  TyURLSyntaxParts P = Split(URL);
+  return P.FileName.empty() && P.FileExt.empty() && P.Fragment.empty();
+}
+
+bool CyURLSyntax::IsValidFileURLAndHierarchical(StringView URL) {
+  return IsValidFileURL(URL) && IsHierarchicalURL(URL);
+}
+bool CyURLSyntax::IsValidURLAndHierarchical(StringView URL) { return IsValidURL(URL) && IsHierarchicalURL(URL); }
+bool CyURLSyntax::IsValidURLAndURN(StringView URL) { return IsValidURL(URL) && IsURN(URL); }
+
+String CyURLSyntax::ToPathSyntax(StringView URL) {
+  TyURLSyntaxParts P = Split(URL);
+  const bool Local = P.Protocol == kFile;
+  const bool Network = P.Protocol == kFileNetwork;
+  const bool Shell = P.Protocol == kShell;
+  auto Refuse = [&URL]() { return QuillException(u"Cannot convert the URL to a path: \"%s\".", {URL}); };
+  if (!Local && !Network && !Shell) throw Refuse();
+  // A "file://" URL is local through localhost only: no other host has a
+  // path here.
+  if (Network && !CyStringCompare::SameTextIgnoreCase(P.HostName, u"localhost")) throw Refuse();
+  TyArrayOfString Folders = SplitURLFolders(P.Folders);
+  for (String& F : Folders) {
+    F = URLPartToText(F);
+    if (!IsPathName(F)) throw Refuse();
+  }
+  String FileName = URLPartToText(P.FileName), FileExt = URLPartToText(P.FileExt);
+  if (!IsPathName(FileName) || !IsPathName(FileExt)) throw Refuse();
+  String PathFolders = BuildURLFolders(Folders);
+  if (Shell) PathFolders.erase(0, 1);
+  return CyPathSyntax::Build(u"", PathFolders, FileName, FileExt);
+}
+
+TyArrayOfString CyURLSyntax::ToPathSyntax(const TyArrayOfString& URLs) {
+  TyArrayOfString R;
+  for (const String& URL : URLs)
+    if (IsLocalOrNetworkURL(URL)) R.push_back(ToPathSyntax(URL));
+  return R;
+}
+
+String CyURLSyntax::ToPathSyntaxEncoding(StringView URL, bool RespectMarkers) {
+  static constexpr const char16_t* Hex = u"0123456789abcdef";
+  String R(URL);
+  auto Both = [&R](StringView Lower, StringView By) {
+    R = ReplaceAllText(R, Lower, By, true);
+    String Upper(Lower);
+    for (Char& C : Upper)
+      if (C >= u'a' && C <= u'f') C = static_cast<Char>(C - u'a' + u'A');
+    R = ReplaceAllText(R, Upper, By, true);
+  };
+  if (!RespectMarkers) {
+    R = ReplaceAllText(R, u"%26", u"&", true);
+    R = ReplaceAllText(R, u"%40", u"@", true);
+    Both(u"%2b", u"+");
+    Both(u"%2e", u".");
+    Both(u"%3e", u">");
+    Both(u"%3f", u"?");
+    Both(u"%5b", u"[");
+    Both(u"%5d", u"]");
+    Both(u"%7b", u"{");
+    Both(u"%7d", u"}");
+  }
+  R = ReplaceAllText(R, u"%20", u" ", true);
+  R = ReplaceAllText(R, u"%22", u"\"", true);
+  R = ReplaceAllText(R, u"%23", u"#", true);
+  R = ReplaceAllText(R, u"%25", u"%", true);
+  R = ReplaceAllText(R, u"%27", u"'", true);
+  for (unsigned V = 128; V <= 255; ++V) {
+    const Char Escape[3] = {u'%', Hex[V >> 4], Hex[V & 15]};
+    Both(StringView(Escape, 3), String(1, static_cast<Char>(V)));
+  }
+  return R;
+}
+
+String CyURLSyntax::GetLongURL(StringView ShortURL) {
+  if (!(IsLocalURL(ShortURL) && IsValidURL(ShortURL))) return String(ShortURL);
+  return CyPathSyntax::ToURLSyntax(CyPathSyntax::GetLongPath(ToPathSyntax(ShortURL)));
+}
+
+bool CyURLSyntax::IsReadOnly(StringView URL) {
+  if (!IsLocalOrNetworkURL(URL)) return false;
+  return CyPathSyntax::IsReadOnly(ToPathSyntax(URL));
+}

@@ -1,0 +1,20 @@
+// The display text of a path or URL: file URLs as paths, other URLs as
+// readable text without user name and password. A conversion that fails
+// shows the input between marks: "?1? " and " ?1?" for a path, "?3? " and
+// " ?3?" for a URL shown as a path, "?2? " and " ?2?" for a URL shown as a
+// URL.
+#pragma once
+
+#include "IO/Path_y.h"
+#include "IO/URL_y.h"
+
+struct CyUTFDisplay {
+  // The parts of Path that URLParts selects (the host name selects the
+  // drive).
+  static String DisplayPath(StringView Path, TyURLParts URLParts);
+  static String DisplayPath(const Ref<IyPath>& Path, TyURLParts URLParts);
+  // A URL that is no valid hierarchical URL is shown unchanged. When the
+  // parts that URLParts selects give the empty text, AltURLParts selects.
+  static String DisplayURL(StringView URL, TyURLParts URLParts, TyURLParts AltURLParts);
+  static String DisplayURL(const Ref<IyURL>& URL, TyURLParts URLParts, TyURLParts AltURLParts);
+};

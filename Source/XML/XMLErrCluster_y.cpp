@@ -1,0 +1,16 @@
+#include "XML/XMLErrCluster_y.h"
+
+#include "System/Exceptions_y.h"
+
+void CyXMLErrCluster::Add(StringView Description, const Ref<IyXMLErr>& XMLErr) {
+  Ref<IyXMLErrs> One = New<CyXMLErrs>(XMLErr);
+  One->setDescription(Description);
+  Add(One);
+}
+
+void CyXMLErrCluster::Add(const Ref<IyXMLErrs>& XMLErrs) { _XMLErrCluster.push_back(New<CyXMLErrsMaxCount>(XMLErrs)); }
+
+Ref<IyXMLErrs> CyXMLErrCluster::getXMLErrs(Integer Index) {
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\XML\\XMLErrCluster_y", __LINE__);
+  return _XMLErrCluster[static_cast<size_t>(Index)];
+}

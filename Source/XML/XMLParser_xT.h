@@ -1,0 +1,103 @@
+// TxXMLParser: the XML line scanner. It works in place on the caller's line
+// buffer and allocates nothing per token; use one object per thread and
+// reuse it line after line (First sets every field anew).
+//
+// Nesting beyond ten levels. Only parenthesised groups of DTD content models
+// nest without bound. When a "(" inside a nested group finds all ten cells in
+// use, the level below the new one is counted in bits 60-63 of the two words
+// instead of being shifted out, and restored when the group closes: the
+// outer levels are never lost. Up to 255 such levels are counted exactly;
+// deeper groups saturate: their "(" is taken as text of the group and
+// getIsSaturated reports it. Any other push into a full state (only start
+// words that no line produces lead there) raises CyXMLParserStateException.
+#pragma once
+
+#include "System/Exceptions_y.h"
+#include "XML/XMLParser_xI.h"
+
+// A start state that no rule accepts, or a state that cannot go on.
+class CyXMLParserStateException : public QuillException {
+ public:
+  using QuillException::QuillException;
+};
+
+// The fields of the scanner, in one record so that a whole line can be
+// scanned on a local copy that the compiler keeps in registers.
+struct TyXMLParserFields {
+  const Char* _TStart = nullptr;  // first character of the line
+  bool _EOF = false;              // the line is the document's last
+  const Char* _Text0 = nullptr;   // first character of the current token
+  bool _TextMissing0 = false;     // the token before was a missing token
+  NativeUInt _StackG0 = 0;        // state in which the current token was scanned
+  NativeUInt _StackS0 = 0;
+  const Char* _Text1 = nullptr;   // scan position, just after the current token
+  bool _TextMissing1 = false;     // the current token is a missing token
+  NativeUInt _StackG1 = 0;        // state after the current token
+  NativeUInt _StackS1 = 0;
+  Int64 _Delta = 0;               // running nesting delta since the line start
+  bool _DeltaUp = false;          // the current token opened a level
+  bool _DeltaUpWaiting = false;   // an opening is pending for the next text
+  bool _DeltaDown = false;        // a pending closing was applied at this token
+  bool _DeltaDownWaiting = false; // a closing is pending
+  bool _Saturated = false;        // a group too deep to count was met
+};
+
+class TxXMLParser final : public TxObject, public virtual IxXMLParser {
+ public:
+  TxXMLParser() noexcept = default;
+
+  // True when the scanner can start in (StackG, StackS): every level has a
+  // rule, both words hold the same number of levels and the count of
+  // further nested groups is consistent.
+  static bool IsValidState(NativeUInt StackG, NativeUInt StackS) noexcept;
+
+  void First(const Char* XML, bool EndOfFile, NativeUInt StackG, NativeUInt StackS) override;
+  void Next() override;
+  void Scan() override;
+  void ScanUntilEOL(const Char* XML, bool EndOfFile, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax,
+                    NativeUInt& StackG, NativeUInt& StackS) override;
+  void LowerExtra() override;
+  void RaiseExtra() override;
+  void GoToState(Integer Symbol, Integer Group) override;
+  void GoToStateForgetExtra(Integer Symbol) override;
+  void PushState(Integer Symbol, Integer Group) override;
+  void PopState() override;
+  bool getIsDone() override;
+
+  NativeUInt getStackG0() override { return _F._StackG0; }
+  NativeUInt getStackS0() override { return _F._StackS0; }
+  Integer getGroup0() override { return static_cast<Integer>(_F._StackG0 & 31); }
+  Integer getGroupExtra0() override { return static_cast<Integer>(_F._StackG0 & 63); }
+  bool getExtra0() override { return (_F._StackG0 & 32) != 0; }
+  Integer getSymbol0() override { return static_cast<Integer>(_F._StackS0 & 63); }
+  String getGroupStr0() override;
+  String getSymbolStr0() override;
+
+  NativeUInt getStackG1() override { return _F._StackG1; }
+  NativeUInt getStackS1() override { return _F._StackS1; }
+  Integer getGroup1() override { return static_cast<Integer>(_F._StackG1 & 31); }
+  Integer getGroupExtra1() override { return static_cast<Integer>(_F._StackG1 & 63); }
+  bool getExtra1() override { return (_F._StackG1 & 32) != 0; }
+  Integer getSymbol1() override { return static_cast<Integer>(_F._StackS1 & 63); }
+  String getGroupStr1() override;
+  String getSymbolStr1() override;
+
+  Int64 getDeltaPos() override { return _F._Delta; }
+  Int64 getDeltaNeg() override { return _F._DeltaUp ? _F._Delta - 1 : _F._Delta; }
+  bool getDeltaUp() override { return _F._DeltaUp; }
+  bool getDeltaDown() override { return _F._DeltaDown; }
+  Integer getOffset0() override { return static_cast<Integer>(_F._Text0 - _F._TStart) + 1; }
+  Integer getOffset1() override { return static_cast<Integer>(_F._Text1 - _F._TStart) + 1; }
+  bool getIsWhitespace() override;
+  const Char* getText() override { return _F._Text0; }
+  bool getTextIsMissing() override { return _F._TextMissing1; }
+  bool getTextWasMissing() override { return _F._TextMissing0; }
+  Integer getCount() override { return static_cast<Integer>(_F._Text1 - _F._Text0); }
+  bool getIsSaturated() override { return _F._Saturated; }
+
+ protected:
+  ~TxXMLParser() override = default;
+
+ private:
+  TyXMLParserFields _F;
+};
