@@ -3,7 +3,6 @@
 #include "IO/FileSystem_y.h"
 #include "IO/PathSyntax_y.h"
 #include "System/Exceptions_y.h"
-#include "System/NumberText_y.h"
 #include "System/RFC2396_y.h"
 #include "System/StringCompare_y.h"
 #include "System/StringReplace_y.h"
@@ -429,8 +428,13 @@ bool CyURLSyntax::Validate(StringView URL, String& Error, String* Canonical) {
     if ((P.Protocol == kFileNetwork || P.Protocol == kZipFileNetwork) &&
         !CyStringCompare::SameTextIgnoreCase(P.HostName, u"localhost"))
       return Fail(u"HostName");
-    Integer Port = 0;
-    if (!P.PortNr.empty() && !TryTextToInteger(P.PortNr, Port)) return Fail(u"PortNr");
+    if (!P.PortNr.empty()) {
+      try {
+        yString::ToInteger(P.PortNr);
+      } catch (const EConvertError&) {
+        return Fail(u"PortNr");
+      }
+    }
     if (FS && !FS->IsValidFolders(P.Folders)) return Fail(u"Folders");
     if (FS && !FS->IsValidFileNameExt(P.FileName)) return Fail(u"FileName");
     if (!P.FileExt.empty() && P.FileExt.back() == u' ') return Fail(u"FileExt");

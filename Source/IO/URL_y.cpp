@@ -5,7 +5,6 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
-#include "System/NumberText_y.h"
 #include "System/String_y.h"
 #include "System/StringCompare_y.h"
 
@@ -151,7 +150,7 @@ String CyURL::getPassword() {
 Integer CyURL::getPortNr(Integer Default) {
   String Port = getParts({urlPortNr});
   if (Port.empty()) return Default;
-  return TextToInteger(Port);
+  return yString::ToInteger(Port);
 }
 
 TyArrayOfString CyURL::getFoldersAsParts() {
