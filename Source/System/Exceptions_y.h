@@ -72,6 +72,7 @@ class QuillException : public Exception {
   Integer FirstCode() const noexcept { return _FirstCode; }
   const String& FirstMessageW() const noexcept { return _FirstMessageW; }
   virtual String getMessageW() const;
+  String MessageW() const { return getMessageW(); }
   // The message, then CR LF and the first message when there is one.
   virtual String getMessageWithFirstMessageW() const;
   String MessageWithFirstMessageW() const { return getMessageWithFirstMessageW(); }

@@ -48,8 +48,14 @@ void CyFIFO::Write(const Ref<IyInputStream>& InputStream) {
 }
 
 void CyFIFO::Write(const void* P, Int64 Count) {
+  // Bytes of this FIFO's own block (appending what was read, again) are
+  // found again by their offset, since the claim may move the block.
+  const uint8_t* Source = static_cast<const uint8_t*>(P);
+  const uint8_t* Start = Block();
+  const bool Own = Start && Source >= Start && Source < Start + _Count;
+  const Int64 Offset = Own ? Source - Start : 0;
   ClaimForWriter(Count);
-  MoveBytes(P, getWriterP(), Count);
+  MoveBytes(Own ? Block() + Offset : Source, getWriterP(), Count);
   SkipWriter(Count);
 }
 

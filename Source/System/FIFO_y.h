@@ -38,6 +38,7 @@ struct IyFIFO : virtual IyObject {
   virtual void Write(const Ref<IyBufferedInputStream>& BufferedInputStream) = 0;
   // Appends the whole stream in steps of 1000000 bytes.
   virtual void Write(const Ref<IyInputStream>& InputStream) = 0;
+  // Appends Count bytes from P, which may lie in this FIFO's own block.
   virtual void Write(const void* P, Int64 Count) = 0;
   virtual void Write(uint8_t B) = 0;
   virtual uint8_t* getHeaderP() = 0;

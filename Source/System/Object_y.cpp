@@ -8,9 +8,12 @@ Int64 CyObject::CompareToBoolean(bool V) { return yBoolean::CompareTo(getToBoole
 
 Int64 CyObject::CompareToChar(Char V) { return yChar::CompareTo(getToChar(), V); }
 
+// The identities are read without taking counted references: a counted
+// reference to this object, dropped again here, would destroy an object
+// whose count is still 0 because no reference holds it yet.
 Int64 CyObject::CompareToObject(const Ref<IyObject>& O) {
-  Ref<IyObject> Self(this);
-  return yNativeUInt::CompareTo(reinterpret_cast<uintptr_t>(Self.Identity()), reinterpret_cast<uintptr_t>(O.Identity()));
+  const IxObject* Self = static_cast<const IxObject*>(static_cast<IyObject*>(this));
+  return yNativeUInt::CompareTo(reinterpret_cast<uintptr_t>(Self), reinterpret_cast<uintptr_t>(O.Identity()));
 }
 
 Int64 CyObject::CompareToInteger(Integer V) { return yInt64::CompareTo(getToInteger(), V); }

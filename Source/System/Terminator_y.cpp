@@ -1,7 +1,10 @@
 #include "System/Terminator_y.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 
 #include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
@@ -46,6 +49,19 @@ std::vector<String> CyTerminator::ContentLines(StringView Reason, StringView Sta
 }
 
 void CyTerminator::Terminate(StringView Reason, StringView StackTrace) {
+  // Memory may be what ran out: a message that cannot be built still ends
+  // the process instead of passing the failure back to the caller. Only a
+  // dialog that cannot be shown raises (QuillException, from the host).
+  try {
+    ShowCrashMessage(Reason, StackTrace);
+  } catch (const std::bad_alloc&) {
+    static constexpr char Text[] = "tavrix: crashed without memory for the crash message\n";
+    (void)!::write(2, Text, sizeof Text - 1);
+  }
+  TerminateNow();
+}
+
+void CyTerminator::ShowCrashMessage(StringView Reason, StringView StackTrace) {
   Ref<IyApplicationInfo> Info = GetApplicationInfo();
   String Title = Info->getName() + u" " +
                  Info->getVersion(IyApplicationInfo::VersionMajor | IyApplicationInfo::VersionBuild |
@@ -55,7 +71,6 @@ void CyTerminator::Terminate(StringView Reason, StringView StackTrace) {
   Integer Button = ErrorBoxLines(Info->getName(), {Title + u" has a problem and needs to close."},
                                  ContentLines(Reason, StackTrace), Buttons);
   if (Button == 0) UserInterfaceHost().OpenURL(Mail);
-  TerminateNow();
 }
 
 void CyTerminator::LastError() {

@@ -29,6 +29,9 @@ struct CyTerminator {
   // Ends the process at once, without a message.
   [[noreturn]] static void TerminateNow();
 
+  // Shows the crash message and opens the mail when the user asks for it;
+  // Terminate then ends the process.
+  static void ShowCrashMessage(StringView Reason, StringView StackTrace);
   // The mailto address of the crash report for Title, Reason and StackTrace.
   static String MailAddress(StringView Title, StringView Reason, StringView StackTrace);
   // The content lines of the crash message.

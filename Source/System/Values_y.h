@@ -50,9 +50,11 @@ struct yInteger {
   static bool IsSameAs(Integer V1, Integer V2) { return V1 == V2; }
   static Integer IFF(bool Test, Integer V1, Integer V2) { return Test ? V1 : V2; }
   // The smallest power of two not below Count; 1 for a Count of 1 or less.
+  // Above 2^30 no such Integer exists: the answer stays 2^30 (doubling on
+  // would wrap to 0 and never end).
   static Integer Capacity(Integer Count) {
     Integer R = 1;
-    while (R < Count) R *= 2;
+    while (R < Count && R < (Integer(1) << 30)) R *= 2;
     return R;
   }
   static Integer Interval(Integer V, Integer V1, Integer V2) {
@@ -83,9 +85,10 @@ struct yInt64 {
   }
   static bool IsSameAs(Int64 V1, Int64 V2) { return V1 == V2; }
   static Int64 IFF(bool Test, Int64 V1, Int64 V2) { return Test ? V1 : V2; }
+  // As yInteger::Capacity; above 2^62 the answer stays 2^62.
   static Int64 Capacity(Int64 Count) {
     Int64 R = 1;
-    while (R < Count) R *= 2;
+    while (R < Count && R < (Int64(1) << 62)) R *= 2;
     return R;
   }
   static Int64 Interval(Int64 V, Int64 V1, Int64 V2) {

@@ -46,6 +46,7 @@ TEST(QuillExceptionTest, FormattingConstructors) {
   EXPECT_EQ(u"Cannot open \"a.xml\".", E.Message());
   QuillException F(7, u"%d items", {3});
   EXPECT_EQ(u"3 items", F.Message());
+  EXPECT_EQ(u"3 items", F.MessageW());
   EXPECT_EQ(7, F.FirstCode());
   QuillException G(u"outer %s", {u"x"}, F);
   EXPECT_EQ(u"outer x\r\n3 items", G.MessageWithFirstMessageW());

@@ -104,6 +104,18 @@ TEST(FIFO, ClaimSetsTheRoomExactlyAndKeepsWrittenBytes) {
   EXPECT_EQ(4, F->getReaderCount());
 }
 
+TEST(FIFO, AppendingItsOwnBytesSurvivesTheMove) {
+  Ref<CyFIFO> F = New<CyFIFO>();
+  Bytes Eight = Sequence(8);
+  F->Write(Eight.data(), 8);
+  F->SkipReader(3);
+  // The claim for 5 more bytes grows the block past 8 and may move it.
+  F->Write(F->getReaderP(), F->getReaderCount());
+  Bytes Expected(Eight.begin() + 3, Eight.end());
+  Expected.insert(Expected.end(), Eight.begin() + 3, Eight.end());
+  EXPECT_EQ(Expected, Readable(F));
+}
+
 TEST(FIFO, ManySmallWritesKeepEveryByte) {
   Ref<CyFIFO> F = New<CyFIFO>();
   Bytes Expected = Sequence(5000);

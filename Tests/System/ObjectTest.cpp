@@ -113,6 +113,18 @@ TEST(RootObject, IdentityOrder) {
   EXPECT_TRUE((AB == -1 && BA == 1) || (AB == 1 && BA == -1));
 }
 
+TEST(RootObject, ComparingAnUnheldObjectKeepsItAlive) {
+  Destroyed = 0;
+  CyProbe* Raw = new CyProbe();
+  Raw->AfterConstruction();
+  EXPECT_EQ(1, Raw->CompareToObject(nullptr));
+  EXPECT_FALSE(Raw->IsSameAsObject(nullptr));
+  EXPECT_EQ(0, Destroyed);
+  EXPECT_EQ(0, Raw->RefCount());
+  Ref<IyProbe> P(Raw);
+  EXPECT_TRUE(P->IsSameAsObject(Ref<IyObject>(P)));
+}
+
 TEST(RootObject, ConcurrentReleaseDestroysOnce) {
   for (int Round = 0; Round < 50; ++Round) {
     Destroyed = 0;
@@ -140,6 +152,17 @@ TEST(RootObjectDeath, PlainConversionEndsTheProcess) {
         O->getToStr();
       },
       ::testing::ExitedWithCode(TerminatorExitCode), "");
+}
+
+TEST(RootObjectDeath, LateBoundCallsEndTheProcess) {
+  class CyAuto : public CyAutoObject {};
+  EXPECT_EXIT(
+      {
+        Ref<IDispatch> D = New<CyAuto>();
+        Integer Count = 0;
+        D->GetTypeInfoCount(Count);
+      },
+      ::testing::ExitedWithCode(TerminatorExitCode), "Assertion Failed");
 }
 
 TEST(RootObject, FloatingPointExceptionsAreMasked) {

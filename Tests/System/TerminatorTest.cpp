@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <thread>
 
 #include "Support/RecordingUIHost.h"
@@ -108,6 +109,21 @@ TEST(TerminatorDeath, OutOfMemoryReason) {
 
 TEST(TerminatorDeath, TerminateNowIsNotSuccess) {
   EXPECT_EXIT(CyTerminator::TerminateNow(), ::testing::ExitedWithCode(TerminatorExitCode), "");
+}
+
+TEST(TerminatorDeath, NoMemoryForTheMessageStillEnds) {
+  class Exhausted : public RecordingUIHost {
+   public:
+    Integer ErrorBox(StringView, StringView, StringView, const std::vector<TyErrorBoxButton>&) override {
+      throw std::bad_alloc();
+    }
+  };
+  EXPECT_EXIT(
+      {
+        Exhausted Host;
+        CyTerminator::OutOfMemory();
+      },
+      ::testing::ExitedWithCode(TerminatorExitCode), "without memory");
 }
 
 TEST(TerminatorTest, FailingDialogRaisesInsteadOfEnding) {

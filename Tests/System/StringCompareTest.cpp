@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "Support/TextPrinting.h"
+#include "System/Quill_y.h"
+
+namespace {
+
+TEST(StringCompare, OrdinalForms) {
+  EXPECT_EQ(1, CyStringCompare::CompareCaseSensitive(u"a", u"B"));
+  EXPECT_EQ(-1, CyStringCompare::CompareIgnoreCase(u"a", u"B"));
+  EXPECT_EQ(-1, CyStringCompare::CompareCaseSensitive(u"ab", u"abc"));
+  EXPECT_EQ(0, CyStringCompare::CompareCaseSensitive(u"", u""));
+  EXPECT_FALSE(CyStringCompare::SameTextIgnoreCase(u"Stra\u00dfe", u"STRASSE"));  // no linguistic folding
+  EXPECT_TRUE(CyStringCompare::SameTextIgnoreCase(u"\u00c4", u"\u00e4"));
+  EXPECT_FALSE(CyStringCompare::SameTextCaseSensitive(u"\u00c4", u"\u00e4"));
+
+  // Prefix tests: case-sensitive, ignoring case, and both "but not same".
+  const struct {
+    StringView S, Sub;
+    bool Case, NoCase, LongerCase, LongerNoCase;
+  } Prefixes[] = {
+      {u"abc", u"", true, true, true, true},        {u"abc", u"AB", false, true, false, true},
+      {u"ab", u"abc", false, false, false, false},  {u"ABC", u"abc", false, true, false, false},
+      {u"ABCD", u"abc", false, true, false, true},  {u"abc", u"abc", true, true, false, false},
+  };
+  for (const auto& C : Prefixes) {
+    SCOPED_TRACE(CharToUTF8(C.S) + " / " + CharToUTF8(C.Sub));
+    EXPECT_EQ(C.Case, CyStringCompare::StartsWithCaseSensitive(C.S, C.Sub));
+    EXPECT_EQ(C.NoCase, CyStringCompare::StartsWithIgnoreCase(C.S, C.Sub));
+    EXPECT_EQ(C.LongerCase, CyStringCompare::StartsWithButNotSameCaseSensitive(C.S, C.Sub));
+    EXPECT_EQ(C.LongerNoCase, CyStringCompare::StartsWithButNotSameIgnoreCase(C.S, C.Sub));
+  }
+}
+
+TEST(StringCompare, DisplayOrderFollowsTheLocale) {
+  // The test runner pins the display locale.
+  EXPECT_EQ(-1, CyStringCompareUserInterfaceOnly::CompareCaseSensitive(u"apple", u"Banana"));
+  EXPECT_EQ(1, CyStringCompare::CompareCaseSensitive(u"apple", u"Banana"));
+  EXPECT_EQ(0, CyStringCompareUserInterfaceOnly::CompareIgnoreCase(u"apple", u"APPLE"));
+  EXPECT_NE(0, CyStringCompareUserInterfaceOnly::CompareCaseSensitive(u"apple", u"APPLE"));
+  EXPECT_TRUE(CyStringCompareUserInterfaceOnly::SameTextIgnoreCase(u"Apple", u"aPPLE"));
+  EXPECT_FALSE(CyStringCompareUserInterfaceOnly::SameTextCaseSensitive(u"Apple", u"aPPLE"));
+  EXPECT_TRUE(CyStringCompareUserInterfaceOnly::StartsWithIgnoreCase(u"Banana", u"BAN"));
+  EXPECT_FALSE(CyStringCompareUserInterfaceOnly::StartsWithCaseSensitive(u"Banana", u"BAN"));
+  EXPECT_FALSE(CyStringCompareUserInterfaceOnly::StartsWithIgnoreCase(u"Ba", u"Ban"));
+}
+
+TEST(StringCompare, StringPos) {
+  const String WithNul(u"a\0c", 3);
+  EXPECT_EQ(2, StringPos(u"b", u"abc"));
+  EXPECT_EQ(0, StringPos(u"", u"abc"));
+  EXPECT_EQ(0, StringPos(u"x", u""));
+  EXPECT_EQ(0, StringPos(u"c", WithNul));
+  EXPECT_EQ(1, StringPos(String(1, u'\0'), String(1, u'\0')));
+  EXPECT_EQ(0, StringPos(String(1, u'\0'), WithNul));
+  EXPECT_EQ(1, StringPos(String(u"\0x", 2), u"abc"));
+}
+
+}  // namespace
