@@ -58,7 +58,25 @@ TEST(URLSyntax, SplitsEveryScheme) {
       {u"zip:http://u:p@server:80/set.zip/a.xml?q#f",
        {u"zip:http://", u"u", u"p", u"server", u"80", u"/set.zip/", u"a", u".xml", u"?q", u"#f"}},
       {u"zip:ftps://u@server:21/a.zip/x", {u"zip:ftps://", u"", u"", u"u@server:21", u"", u"/a.zip/", u"x", u"", u"", u""}},
+      {u"zip:file://localhost/a.zip/b.xml?q#f",
+       {u"zip:file://", u"", u"", u"localhost", u"", u"/a.zip/", u"b", u".xml?q", u"", u"#f"}},
+      {u"zip:ftp://u:p@server:21/a.zip/x#y.xml",
+       {u"zip:ftp://", u"u", u"p", u"server", u"21", u"/a.zip/", u"x#y", u".xml", u"", u""}},
+      {u"zip:https://h/a.zip/b.xml?q#f", {u"zip:https://", u"", u"", u"h", u"", u"/a.zip/", u"b", u".xml", u"?q", u"#f"}},
+      {u"zip:sftp://me@h/a.zip/b?c.xml", {u"zip:sftp://", u"me", u"", u"h", u"", u"/a.zip/", u"b?c", u".xml", u"", u""}},
+      {u"zip:shell://pc:/%3A%3A%7BX%7D/a.zip/b.xml",
+       {u"zip:shell://", u"", u"", u"pc:", u"", u"/%3A%3A%7BX%7D/a.zip/", u"b", u".xml", u"", u""}},
+      // A nested archive is a scheme of its own: no user information, port,
+      // query or fragment; over a local archive its host is empty.
+      {u"zip:zip:http://u@server/a.zip/b.zip/c.xml?q#f",
+       {u"zip:zip:http://", u"", u"", u"u@server", u"", u"/a.zip/b.zip/", u"c", u".xml?q#f", u"", u""}},
+      {u"zip:zip:file:///home/a.zip/b.zip/c.xml",
+       {u"zip:zip:file://", u"", u"", u"", u"", u"/home/a.zip/b.zip/", u"c", u".xml", u"", u""}},
+      {u"ftps://u:p@server:990/a.xml", {u"ftps://", u"u", u"p", u"server", u"990", u"/", u"a", u".xml", u"", u""}},
+      {u"https://u:p@h/a/b.c?q#f", {u"https://", u"u", u"p", u"h", u"", u"/a/", u"b", u".c", u"?q", u"#f"}},
       {u"mailto:someone", {u"mailto:", u"", u"", u"", u"", u"", u"someone", u"", u"", u""}},
+      // A scheme followed by ":" has a host too when a "/" follows.
+      {u"news:comp/lang.c", {u"news:", u"", u"", u"comp", u"", u"/", u"lang", u".c", u"", u""}},
       {u"x-custom://host/a.b", {u"x-custom://", u"", u"", u"host", u"", u"/", u"a", u".b", u"", u""}},
       {u"", {u"", u"", u"", u"", u"", u"", u"", u"", u"", u""}},
       {u".", {u"", u"", u"", u"", u"", u".", u"", u"", u"", u""}},
@@ -116,6 +134,10 @@ TEST(URLSyntax, GetPartsSelectsMembersWithTheirSeparators) {
   EXPECT_EQ(CyURLSyntax::GetParts({NeedURLSyntaxProtocol}, u"urn:x:y", false), u"urn:");
   EXPECT_EQ(CyURLSyntax::GetParts({NeedURLSyntaxFolders}, u"urn:x:y", true), u"");
   EXPECT_EQ(CyURLSyntax::GetParts({NeedURLSyntaxProtocol}, u"", true), u"");
+  EXPECT_EQ(CyURLSyntax::GetFirstDirectory(u"a/b/c.xml", false), u"a/");
+  EXPECT_EQ(CyURLSyntax::GetFirstDirectory(u"a/b/c.xml", true), u"b/c.xml");
+  EXPECT_EQ(CyURLSyntax::GetFirstDirectory(u"c.xml", false), u"c.xml");
+  EXPECT_EQ(CyURLSyntax::GetFirstDirectory(u"c.xml", true), u"");
 }
 
 TEST(URLSyntax, ProtocolTests) {
@@ -185,6 +207,13 @@ TEST(URLSyntax, ValidityNamesTheFirstFailedCheck) {
       // No file system for ftp: its name rules are not asked.
       {u"ftp://server/a*b.xml", u""},
       {u"shell://pc:/%3A%3A%7BX%7D/", u""},
+      {u"sftp://me@host:22/a.xml", u""},
+      {u"ftps://u:p@h:x/", u"PortNr"},
+      {u"zip:http://server/a.zip/b.xml", u""},
+      // Neither protocol has user information: "@" and ":" stay in the host.
+      {u"zip:ftps://u@server:21/a.zip/x", u""},
+      {u"zip:zip:http://server/a.zip/b.zip/c.xml", u""},
+      {u"zip:zip:file:///home/a.zip/b.zip/c.xml", u"HostName"},
       {u"urn:x-sample:id", u""},
   };
   for (const Case& C : Cases) {
@@ -260,6 +289,13 @@ TEST(URLSyntax, SimplifyGivesTheCanonicalForm) {
       {u"http://server/%7E.xml", u"http://server/~.xml"},
       {u"http://server", u"http://server/"},
       {u"zip:file:///h/set.zip/./docs/../a.xml", u"zip:file:///h/set.zip/a.xml"},
+      {u"file://localhost/a/../b.xml", u"file://localhost/b.xml"},
+      {u"ftp://server/a/./b/../name.", u"ftp://server/a/name."},
+      {u"zip:shell://pc:/a/name.", u"zip:shell://pc:/a/name."},
+      {u"sftp://me@h/a//b/%7e.xml", u"sftp://me@h/a/b/~.xml"},
+      {u"https://h", u"https://h/"},
+      {u"zip:zip:http://server/a.zip/./b.zip/../c.xml", u"zip:zip:http://server/a.zip/c.xml"},
+      {u"news:comp/lang.c", u"news:comp/lang.c"},
       {u"urn:x:Y/../z", u"urn:x:Y/../z"},
       {u"a/b.xml", u""},
       {u"http://server/a%ZZ", u""},
@@ -296,6 +332,12 @@ TEST(URLSyntax, CombineResolvesReferences) {
       {u"zip:file:///h/set.zip/docs/a.xml", u"../b.xml", u"zip:file:///h/set.zip/b.xml"},
       {u"sftp://me@host/a/b.xml", u"c.xml", u"sftp://me@host/a/c.xml"},
       {u"shell://pc:/%3A%3A%7BX%7D/a/", u"b.xml", u"shell://pc:/%3A%3A%7BX%7D/a/b.xml"},
+      {u"file:///home/u/doc.xml", u"#frag", u"file:///home/u/#frag"},
+      {u"ftp://guest@server:21/a/b.xml", u"../c.xml", u"ftp://guest@server:21/c.xml"},
+      {u"ftps://server/a/b.xml", u"/x/y.xml", u"ftps://server/x/y.xml"},
+      {u"https://server/a/b.xml", u"//other:8443/x", u"https://other:8443/x"},
+      {u"zip:http://server/set.zip/a/b.xml", u"c.xml?q", u"zip:http://server/set.zip/a/c.xml?q"},
+      {u"zip:zip:http://server/a.zip/b.zip/c.xml", u"../d.xml", u"zip:zip:http://server/a.zip/d.xml"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(CharToUTF8(String(C.Base) + u" + " + C.Reference));
@@ -329,6 +371,11 @@ TEST(URLSyntax, MakeRelativeBetweenLocalFiles) {
       {u"file:///home/a/b/x.xml", u"file://localhost/home/a/y.xml", u"file://localhost/home/a/y.xml"},
       {u"file:///home/a/b/x.xml", u"file:///home/a/", u"file:///home/a/"},
       {u"http://server/a/x.xml", u"http://server/a/y.xml", u"http://server/a/y.xml"},
+      {u"ftp://server/a/x.xml", u"ftp://server/a/y.xml", u"ftp://server/a/y.xml"},
+      {u"zip:file:///h/a.zip/x.xml", u"zip:file:///h/a.zip/y.xml", u"zip:file:///h/a.zip/y.xml"},
+      {u"shell://pc:/%3A%3A%7BX%7D/x.xml", u"shell://pc:/%3A%3A%7BX%7D/y.xml", u"shell://pc:/%3A%3A%7BX%7D/y.xml"},
+      // A folder is no base file.
+      {u"file:///home/a/", u"file:///home/a/y.xml", u"file:///home/a/y.xml"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(CharToUTF8(C.Target));
@@ -386,7 +433,8 @@ TEST(URLSyntax, ToPathSyntax) {
 
 TEST(URLSyntax, LegacyEscapeReplacement) {
   EXPECT_EQ(CyURLSyntax::ToPathSyntaxEncoding(u"a%26b%2Bc%2ed%20e%25%E9%e9", false), u"a&b+c.d e%\u00E9\u00E9");
-  EXPECT_EQ(CyURLSyntax::ToPathSyntaxEncoding(u"a%26b%2Bc%20", true), u"a%26b%2Bc ");
+  EXPECT_EQ(CyURLSyntax::ToPathSyntaxEncoding(u"a%40b%3fc%3F%7B%7d%22%23%27", false), u"a@b?c?{}\"#'");
+  EXPECT_EQ(CyURLSyntax::ToPathSyntaxEncoding(u"a%26b%2Bc%20%40%E9", true), u"a%26b%2Bc %40\u00E9");
 }
 
 TEST(URLSyntax, ReadOnlyAndLongURLsOfLocalFiles) {
