@@ -5,16 +5,17 @@
 #include "IO/UTFURL_y.h"
 
 String CyURLGUI::DisplayHierarchicalURL(StringView URL, TyUTFEncoding Encoding) {
-  TyURLSyntaxParts P = CyURLUTFUnknownEscaped::Split(URL, Encoding);
-  auto Transcode = [Encoding](const String& Part) {
-    return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF16LEEncoding, utfUnescaped, Part,
-                                                                      Encoding, utfUnescaped);
-  };
+  // The text is split as it stands. Protocol, host, port, query and
+  // fragment are kept as they were written, so they are shown so: their
+  // ASCII is the same in every encoding, and a character from U+0080 on
+  // that was written there is text, not a byte of the URL's encoding.
+  // Narrowing such a character to a byte would turn U+4E2F into a "/" of
+  // the split or an é into malformed UTF-8.
+  TyURLSyntaxParts P = CyURLSyntax::Split(URL);
   auto Readable = [Encoding](const String& Part) {
     return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF16LEEncoding, utfUnescaped, Part,
                                                                       Encoding, utfEscaped);
   };
-  for (String* Part : {&P.Protocol, &P.HostName, &P.PortNr, &P.Query, &P.Fragment}) *Part = Transcode(*Part);
   TyArrayOfUTFUnknown Folders = CyUTFUnknown::SplitFolders(P.Folders, Encoding, u"/");
   for (String& F : Folders) F = Readable(F);
   P.Folders = CyUTFUnknown::BuildFolders(Folders, enUTF16LEEncoding, u"/");

@@ -13,8 +13,8 @@ struct CyURLGUI {
   static String DisplayAbsoluteURL__NO_INPUT__(StringView URL);
   // "???" for nil.
   static String DisplayAbsoluteURL__NO_INPUT__(const Ref<IyURL>& URL);
-  // The URL split in Encoding with folders, file name and extension decoded
-  // into readable text, the other parts transcoded with their escapes kept,
-  // user name and password left out.
+  // The URL with folders, file name and extension decoded from Encoding
+  // into readable text, the other parts as written (escapes kept), user
+  // name and password left out.
   static String DisplayHierarchicalURL(StringView URL, TyUTFEncoding Encoding);
 };

@@ -25,6 +25,10 @@ TEST(URLDisplay, DisplayForms) {
       {u"file://server/x.xml", u"?file://server/x.xml?"},
       {u"shell://pc:/%3A%3A%7B00021400-0000-0000-C000-000000000046%7D/", u"Desktop"},
       {u"shell://pc:/%3A%3A%7BX%7D/Sub/", u"Sub"},
+      // Characters written in the host, query or fragment are shown as
+      // written, never taken for bytes (U+4E2F is no "/").
+      {u"http://server/a%20b.xml?q=\u4E2F\u00E9#\u4E23", u"http://server/a b.xml?q=\u4E2F\u00E9#\u4E23"},
+      {u"http://b\u00FCcher.de/a%20b.xml", u"http://b\u00FCcher.de/a b.xml"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(CharToUTF8(C.URL));
