@@ -18,10 +18,8 @@ bool StatPath(StringView Path, struct stat& St) { return ::stat(CharToUTF8(Path)
 // The URL of Protocol and Host over the names of a rooted path, each
 // escaped as a URL part.
 String PathToURL(StringView Protocol, StringView Host, const TyPathSyntaxParts& P) {
-  TyArrayOfString Names = SplitURLFolders(P.Folders);
-  for (String& N : Names) N = TextToURLPart(N);
-  return CyURLSyntax::Build(Protocol, u"", u"", Host, u"", BuildURLFolders(Names), TextToURLPart(P.FileName),
-                            TextToURLPart(P.FileExt), u"", u"");
+  return CyURLSyntax::BuildFromUTF16LEUnescaped(Protocol, u"", u"", Host, u"", P.Folders, P.FileName, P.FileExt, u"",
+                                                u"");
 }
 }  // namespace
 
