@@ -551,5 +551,12 @@ String CyURLSyntax::GetLongURL(StringView ShortURL) {
 
 bool CyURLSyntax::IsReadOnly(StringView URL) {
   if (!IsLocalOrNetworkURL(URL)) return false;
-  return CyPathSyntax::IsReadOnly(ToPathSyntax(URL));
+  String Path;
+  try {
+    Path = ToPathSyntax(URL);
+  } catch (const QuillException&) {
+    // No local path: nothing here can be examined, as for a missing file.
+    return true;
+  }
+  return CyPathSyntax::IsReadOnly(Path);
 }

@@ -166,8 +166,9 @@ struct CyURLSyntax {
 
   // A local file URL through its long path (the path itself here).
   static String GetLongURL(StringView ShortURL);
-  // The read-only mark of a "file:///" or "file://" URL's file; false for
-  // all others.
+  // The read-only mark of a "file:///" or "file://" URL's file, true when
+  // the file cannot be examined (also when the URL names no local path, such
+  // as a "file://" URL of another host); false for all others.
   static bool IsReadOnly(StringView URL);
 
   // The protocol part alone (step 3 of Split, "urn:" for a URN): the key of

@@ -450,6 +450,9 @@ TEST(URLSyntax, ReadOnlyAndLongURLsOfLocalFiles) {
   ::unlink(Name);
   EXPECT_TRUE(CyURLSyntax::IsReadOnly(URL));
   EXPECT_FALSE(CyURLSyntax::IsReadOnly(u"http://server/x.xml"));
+  // No local path for another host or a name holding "/": cannot be examined.
+  EXPECT_TRUE(CyURLSyntax::IsReadOnly(u"file://server/x.xml"));
+  EXPECT_TRUE(CyURLSyntax::IsReadOnly(u"file:///a%2Fb.xml"));
   EXPECT_EQ(CyURLSyntax::GetLongURL(u"file:///home/x.xml"), u"file:///home/x.xml");
   EXPECT_EQ(CyURLSyntax::GetLongURL(u"http://server/x.xml"), u"http://server/x.xml");
 }
