@@ -1,7 +1,6 @@
 #include "System/Registry_y.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -165,20 +164,7 @@ TyFileIdentity IdentityOf(const std::string& Path) {
   return I;
 }
 
-std::string ConfigFolder() {
-  if (const char* X = std::getenv("XDG_CONFIG_HOME"); X && X[0] == '/') return X;
-  const char* Home = std::getenv("HOME");
-  if (!Home || !*Home) {
-    if (const passwd* P = getpwuid(getuid())) Home = P->pw_dir;
-  }
-  return std::string(Home ? Home : "") + "/.config";
-}
-
-std::string DefaultUserHive() {
-  Ref<IyApplicationInfo> Info = GetApplicationInfo();
-  const String Product = Info->getName() + u" " + Info->getVersion(IyApplicationInfo::VersionMajor);
-  return ConfigFolder() + "/" + CharToUTF8(Product) + "/Settings/Registry.hive";
-}
+std::string DefaultUserHive() { return UserProductFolder("XDG_CONFIG_HOME", ".config") + "/Settings/Registry.hive"; }
 
 std::string DefaultMachineHive() {
   std::error_code E;
