@@ -1,40 +1,19 @@
 #include "Collections/ObjectAssoc18_xT.h"
 
-#include <unicode/ucol.h>
-
+#include "System/Math_xT.h"
 #include "System/StringCompare_y.h"
 
 // --- TyNameOrder -------------------------------------------------------------
 
-TyNameOrder::TyNameOrder() {
-  UErrorCode Err = U_ZERO_ERROR;
-  _Collator = ucol_open(CyStringCompareUserInterfaceOnly::CurrentLocale().c_str(), &Err);
-  if (U_FAILURE(Err)) {
-    if (_Collator) ucol_close(_Collator);
-    Err = U_ZERO_ERROR;
-    _Collator = ucol_open("", &Err);  // the root collation
-    if (U_FAILURE(Err)) _Collator = nullptr;
-  }
-  // Secondary strength: accents count, case does not.
-  if (_Collator) ucol_setStrength(_Collator, UCOL_SECONDARY);
-}
-
-TyNameOrder::~TyNameOrder() {
-  if (_Collator) ucol_close(_Collator);
-}
+TyNameOrder::TyNameOrder() : _Collator(CyStringCompareUserInterfaceOnly::CurrentLocale(), true) {}
 
 Int64 TyNameOrder::Compare(StringView Name1, StringView Name2) const {
-  if (Name1.empty()) return Name2.empty() ? 0 : 1;
-  if (Name2.empty()) return -1;
-  Name1 = Name1.substr(0, Name1.find(u'\0'));
-  Name2 = Name2.substr(0, Name2.find(u'\0'));
-  // Without any collation the names still get a fixed order: ordinal, case
-  // ignored.
-  if (!_Collator) return CyStringCompare::CompareIgnoreCase(Name1, Name2);
-  const UCollationResult R =
-      ucol_strcoll(_Collator, reinterpret_cast<const UChar*>(Name1.data()), static_cast<int32_t>(Name1.size()),
-                   reinterpret_cast<const UChar*>(Name2.data()), static_cast<int32_t>(Name2.size()));
-  return R == UCOL_LESS ? -1 : R == UCOL_GREATER ? 1 : 0;
+  return CompareTextNilLastBy(Name1, Name2, [this](StringView A, StringView B) -> Int64 {
+    // Without any collation the names still get a fixed order: ordinal, case
+    // ignored.
+    if (!_Collator.IsOpen()) return CyStringCompare::CompareIgnoreCase(A, B);
+    return _Collator.Compare(A, B);
+  });
 }
 
 // --- TxObjectAssoc18Names ----------------------------------------------------

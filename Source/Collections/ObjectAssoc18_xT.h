@@ -8,6 +8,7 @@
 
 #include "Collections/ObjectAssoc18_xI.h"
 #include "Collections/ObjectList18_xT.h"
+#include "System/StringCompare_y.h"
 
 class TxObjectAssoc18Name : public TxObject, public virtual IxObjectAssoc18Name {
  public:
@@ -23,8 +24,6 @@ class TxObjectAssoc18Name : public TxObject, public virtual IxObjectAssoc18Name 
   const String _Name;
 };
 
-struct UCollator;
-
 // The order of an association's names: CompareTextEmptyLast (the empty name
 // after every other, otherwise the user's locale with case ignored, each
 // name up to its first U+0000), with the locale fixed when the order is
@@ -33,7 +32,6 @@ struct UCollator;
 class TyNameOrder {
  public:
   TyNameOrder();
-  ~TyNameOrder();
   TyNameOrder(const TyNameOrder&) = delete;
   TyNameOrder& operator=(const TyNameOrder&) = delete;
 
@@ -41,7 +39,7 @@ class TyNameOrder {
   Int64 Compare(StringView Name1, StringView Name2) const;
 
  private:
-  UCollator* _Collator;
+  TyDisplayCollator _Collator;
 };
 
 // The untyped part of the association: the names and their search.

@@ -12,6 +12,7 @@
 // a nil key that it would have to compare.
 #pragma once
 
+#include "Collections/Fast/FastObjectSlots_y.h"
 #include "Collections/ObjectList18_y.h"
 
 template <class T>
@@ -109,23 +110,13 @@ class CyObjectDictionary18 : public CyCustomObjectDictionary18<T> {
   void Clear() override { _ObjectList->Clear(0); }
 
   bool Find(const Ref<T>& Item, Integer& Where) override {
-    Integer Lo = 0;
-    Integer Hi = getCount0();
-    while (Lo < Hi) {
-      const Integer Mid = Lo + (Hi - Lo) / 2;
-      if (!Item) throw CyNilObjectException();
-      const Int64 C = Item->CompareToObject(getItems(Mid, 0));
-      if (C < 0) {
-        Hi = Mid;
-      } else if (C == 0) {
-        Where = Mid;
-        return true;
-      } else {
-        Lo = Mid + 1;
-      }
-    }
-    Where = Lo;
-    return false;
+    return FastBisect(
+        getCount0(),
+        [&](Integer Index) -> Int64 {
+          if (!Item) throw CyNilObjectException();
+          return Item->CompareToObject(getItems(Index, 0));
+        },
+        Where);
   }
   bool Find(const Ref<T>& Item) override {
     Integer Where = 0;

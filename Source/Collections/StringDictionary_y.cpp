@@ -1,5 +1,6 @@
 #include "Collections/StringDictionary_y.h"
 
+#include "Collections/Fast/FastObjectSlots_y.h"
 #include "System/String_y.h"
 
 namespace {
@@ -33,22 +34,10 @@ TyArrayOfString CyStringDictionary::Row(Integer Index0) {
 }
 
 bool CyStringDictionary::Find(StringView Value, Integer& Where) {
-  Integer Lo = 0;
-  Integer Hi = _StringList->getCount0();
-  while (Lo < Hi) {
-    const Integer Mid = Lo + (Hi - Lo) / 2;
-    const Int64 C = yString::CompareTo(Value, _StringList->getValueByIndex(Mid, _IDIndex));
-    if (C < 0) {
-      Hi = Mid;
-    } else if (C == 0) {
-      Where = Mid;
-      return true;
-    } else {
-      Lo = Mid + 1;
-    }
-  }
-  Where = Lo;
-  return false;
+  return FastBisect(
+      _StringList->getCount0(),
+      [&](Integer Index) -> Int64 { return yString::CompareTo(Value, _StringList->getValueByIndex(Index, _IDIndex)); },
+      Where);
 }
 
 bool CyStringDictionary::Find(StringView Value) {

@@ -1,5 +1,11 @@
 #include "System/ApplicationInfo_y.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "System/Utf_y.h"
 #include "System/Values_y.h"
 
 #ifndef TAVRIX_BUILD_NUMBER
@@ -30,4 +36,19 @@ class CyApplicationInfo final : public CyObject, public virtual IyApplicationInf
 Ref<IyApplicationInfo> GetApplicationInfo() {
   static const Ref<IyApplicationInfo> Info = New<CyApplicationInfo>(u"Tavrix", u"22");
   return Info;
+}
+
+std::string UserProductFolder(const char* Variable, const char* HomeSubfolder) {
+  std::string Folder;
+  if (const char* X = std::getenv(Variable); X && X[0] == '/') {
+    Folder = X;
+  } else {
+    const char* Home = std::getenv("HOME");
+    if (!Home || !*Home) {
+      if (const passwd* P = getpwuid(getuid())) Home = P->pw_dir;
+    }
+    Folder = std::string(Home ? Home : "") + "/" + HomeSubfolder;
+  }
+  Ref<IyApplicationInfo> Info = GetApplicationInfo();
+  return Folder + "/" + CharToUTF8(Info->getName() + u" " + Info->getVersion(IyApplicationInfo::VersionMajor));
 }

@@ -18,3 +18,12 @@ struct IyApplicationInfo : virtual IyObject {
 Y_REGISTER_INTERFACE(IyApplicationInfo);
 
 Ref<IyApplicationInfo> GetApplicationInfo();
+
+// The folder of the application's own files of one kind among the user's
+// base folders, in UTF-8: the folder $Variable names when it is an absolute
+// path (relative values are ignored, as the XDG rules say), else
+// HomeSubfolder below the home folder ($HOME, else the password database's),
+// followed by "/<name> <major version>". Log files go below the cache folder
+// (XDG_CACHE_HOME, ".cache"), settings below the configuration folder
+// (XDG_CONFIG_HOME, ".config").
+std::string UserProductFolder(const char* Variable, const char* HomeSubfolder);

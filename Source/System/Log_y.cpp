@@ -1,7 +1,6 @@
 #include "System/Log_y.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,21 +33,7 @@ TyLogState& State() {
   return *S;
 }
 
-std::string CacheFolder() {
-  // Relative values of XDG_CACHE_HOME are ignored, as the XDG rules say.
-  if (const char* X = std::getenv("XDG_CACHE_HOME"); X && X[0] == '/') return X;
-  const char* Home = std::getenv("HOME");
-  if (!Home || !*Home) {
-    if (const passwd* P = getpwuid(getuid())) Home = P->pw_dir;
-  }
-  return std::string(Home ? Home : "") + "/.cache";
-}
-
-std::string LogPath() {
-  Ref<IyApplicationInfo> Info = GetApplicationInfo();
-  String Product = Info->getName() + u" " + Info->getVersion(IyApplicationInfo::VersionMajor);
-  return CacheFolder() + "/" + CharToUTF8(Product) + "/Log.txt";
-}
+std::string LogPath() { return UserProductFolder("XDG_CACHE_HOME", ".cache") + "/Log.txt"; }
 
 // Makes every missing folder of Path's parent with mode 0700.
 bool MakeParentFolders(const std::string& Path) {

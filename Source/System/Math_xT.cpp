@@ -15,11 +15,6 @@ T ClampToRange(double X) {
   return static_cast<T>(X);
 }
 
-StringView UpToZero(StringView S) {
-  size_t P = S.find(u'\0');
-  return P == StringView::npos ? S : S.substr(0, P);
-}
-
 }  // namespace
 
 Int64 RoundByMode(double X, Int64 Mode) {
@@ -43,9 +38,7 @@ Int64 CompareInterfaces(const Ref<IxObject>& A, const Ref<IxObject>& B) {
 }
 
 Int64 CompareTextNilLast(StringView A, StringView B) {
-  if (A.empty() && B.empty()) return 0;
-  if (A.empty()) return 1;
-  if (B.empty()) return -1;
-  const Integer R = CyStringCompareUserInterfaceOnly::CompareIgnoreCase(UpToZero(A), UpToZero(B));
-  return R < 0 ? -1 : R > 0 ? 1 : 0;
+  return CompareTextNilLastBy(A, B, [](StringView X, StringView Y) -> Int64 {
+    return CyStringCompareUserInterfaceOnly::CompareIgnoreCase(X, Y);
+  });
 }

@@ -18,3 +18,13 @@ Int64 CompareInterfaces(const Ref<IxObject>& A, const Ref<IxObject>& B);
 // Display order of two texts in the user's locale, case ignored, with empty
 // texts last; each text counts up to its first U+0000.
 Int64 CompareTextNilLast(StringView A, StringView B);
+// The rule of CompareTextNilLast with CompareTexts ordering two non-empty
+// texts (each cut at its first U+0000; the sign of its answer decides) in
+// place of the current display order: for an order that keeps one collation.
+template <class TyCompareTexts>
+Int64 CompareTextNilLastBy(StringView A, StringView B, const TyCompareTexts& CompareTexts) {
+  if (A.empty()) return B.empty() ? 0 : 1;
+  if (B.empty()) return -1;
+  const Int64 R = CompareTexts(A.substr(0, A.find(u'\0')), B.substr(0, B.find(u'\0')));
+  return R < 0 ? -1 : R > 0 ? 1 : 0;
+}

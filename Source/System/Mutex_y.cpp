@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "System/Exceptions_y.h"
+#include "System/RFC2396_y.h"
 #include "System/Utf_y.h"
 
 // One open lock file of a name and the process's re-entrant lock over it.
@@ -52,18 +53,8 @@ std::string LockFolder() {
 
 std::string LockFileName(StringView Name) {
   // The name passes unchanged except for the bytes a file name cannot hold.
-  std::string U = CharToUTF8(Name), R = "tavrix-mutex-";
-  static const char Hex[] = "0123456789ABCDEF";
-  for (unsigned char C : U) {
-    if (C == '/' || C == '%' || C < 32) {
-      R.push_back('%');
-      R.push_back(Hex[C >> 4]);
-      R.push_back(Hex[C & 15]);
-    } else {
-      R.push_back(static_cast<char>(C));
-    }
-  }
-  return R;
+  return "tavrix-mutex-" +
+         CyRFC2396::EscapeBytes(CharToUTF8(Name), [](unsigned char C) { return C == '/' || C == '%' || C < 32; });
 }
 
 }  // namespace

@@ -3,25 +3,17 @@
 #include <type_traits>
 
 #include "System/Exceptions_y.h"
+#include "System/NumberText_y.h"
 #include "System/Utf_y.h"
 
 namespace {
-constexpr char Hex[] = "0123456789ABCDEF";
-
-int HexValue(uint32_t C) {
-  if (C >= '0' && C <= '9') return static_cast<int>(C - '0');
-  if (C >= 'A' && C <= 'F') return static_cast<int>(C - 'A' + 10);
-  if (C >= 'a' && C <= 'f') return static_cast<int>(C - 'a' + 10);
-  return -1;
-}
-
 // The value of the escape whose "%" is at S[I], or -1 when it is malformed.
 template <class S>
 int EscapeAt(const S& Text, size_t I) {
   using U = std::make_unsigned_t<typename S::value_type>;
   if (I + 2 >= Text.size()) return -1;
-  const int H = HexValue(static_cast<U>(Text[I + 1]));
-  const int L = HexValue(static_cast<U>(Text[I + 2]));
+  const int H = HexDigitValue(static_cast<U>(Text[I + 1]));
+  const int L = HexDigitValue(static_cast<U>(Text[I + 2]));
   return H < 0 || L < 0 ? -1 : H * 16 + L;
 }
 
@@ -57,19 +49,7 @@ bool CyRFC2396::IsUnreserved(uint32_t C) {
 }
 
 std::string CyRFC2396::Escape(std::string_view Bytes) {
-  std::string R;
-  R.reserve(Bytes.size() * 3);
-  for (char Ch : Bytes) {
-    auto B = static_cast<unsigned char>(Ch);
-    if (IsUnreserved(B)) {
-      R.push_back(Ch);
-    } else {
-      R.push_back('%');
-      R.push_back(Hex[B >> 4]);
-      R.push_back(Hex[B & 15]);
-    }
-  }
-  return R;
+  return EscapeBytes(Bytes, [](unsigned char B) { return !IsUnreserved(B); });
 }
 
 String CyRFC2396::Escape(StringView Text) {
@@ -80,8 +60,8 @@ String CyRFC2396::Escape(StringView Text) {
       R.push_back(C);
     } else {
       R.push_back(u'%');
-      R.push_back(static_cast<Char>(Hex[C >> 4]));
-      R.push_back(static_cast<Char>(Hex[C & 15]));
+      R.push_back(static_cast<Char>(HexDigits[C >> 4]));
+      R.push_back(static_cast<Char>(HexDigits[C & 15]));
     }
   }
   return R;

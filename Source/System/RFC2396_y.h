@@ -26,4 +26,28 @@ struct CyRFC2396 {
   static bool IsValidEscape(std::string_view Escaped);
   static bool IsValidEscape(StringView Escaped);
   static bool IsUnreserved(uint32_t C);
+
+  // Bytes with every byte for which MustEscape(byte) answers true written as
+  // an escape, the others as they are: the byte form of Escape with another
+  // set of bytes to escape, for texts that must avoid some bytes (file names,
+  // the structure of a stored file). Unescape reads the result back.
+  template <class TyMustEscape>
+  static std::string EscapeBytes(std::string_view Bytes, const TyMustEscape& MustEscape) {
+    std::string R;
+    R.reserve(Bytes.size());
+    for (char Ch : Bytes) {
+      const auto B = static_cast<unsigned char>(Ch);
+      if (MustEscape(B)) {
+        R.push_back('%');
+        R.push_back(HexDigits[B >> 4]);
+        R.push_back(HexDigits[B & 15]);
+      } else {
+        R.push_back(Ch);
+      }
+    }
+    return R;
+  }
+
+ private:
+  static constexpr char HexDigits[] = "0123456789ABCDEF";
 };

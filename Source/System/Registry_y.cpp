@@ -1,7 +1,6 @@
 #include "System/Registry_y.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "System/ApplicationInfo_y.h"
 #include "System/NumberText_y.h"
+#include "System/RFC2396_y.h"
 #include "System/String_y.h"
 #include "System/StringCompare_y.h"
 #include "System/Utf_y.h"
@@ -66,35 +66,15 @@ struct TyHive {
 // Names in the hive file: UTF-8 with the bytes that carry the file's
 // structure written as "%" and two hexadecimal digits.
 std::string Escape(StringView Name) {
-  static const char Hex[] = "0123456789ABCDEF";
-  std::string R;
-  for (unsigned char C : CharToUTF8(Name)) {
-    if (C < 0x20 || C == 0x7F || C == '%' || C == '=' || C == '[' || C == ']' || C == '\\' || C == ':') {
-      R.push_back('%');
-      R.push_back(Hex[C >> 4]);
-      R.push_back(Hex[C & 15]);
-    } else {
-      R.push_back(static_cast<char>(C));
-    }
-  }
-  return R;
+  return CyRFC2396::EscapeBytes(CharToUTF8(Name), [](unsigned char C) {
+    return C < 0x20 || C == 0x7F || C == '%' || C == '=' || C == '[' || C == ']' || C == '\\' || C == ':';
+  });
 }
 
+// False for a malformed escape or bytes that are not UTF-8.
 bool Unescape(std::string_view S, String& Name) {
-  std::string R;
-  for (size_t I = 0; I < S.size(); ++I) {
-    if (S[I] != '%') {
-      R.push_back(S[I]);
-      continue;
-    }
-    if (I + 2 >= S.size()) return false;
-    const int A = HexDigitValue(S[I + 1]), B = HexDigitValue(S[I + 2]);
-    if (A < 0 || B < 0) return false;
-    R.push_back(static_cast<char>(A * 16 + B));
-    I += 2;
-  }
   try {
-    Name = UTF8ToChar(R);
+    Name = UTF8ToChar(CyRFC2396::Unescape(S));
   } catch (const Exception&) {
     return false;
   }
@@ -184,20 +164,7 @@ TyFileIdentity IdentityOf(const std::string& Path) {
   return I;
 }
 
-std::string ConfigFolder() {
-  if (const char* X = std::getenv("XDG_CONFIG_HOME"); X && X[0] == '/') return X;
-  const char* Home = std::getenv("HOME");
-  if (!Home || !*Home) {
-    if (const passwd* P = getpwuid(getuid())) Home = P->pw_dir;
-  }
-  return std::string(Home ? Home : "") + "/.config";
-}
-
-std::string DefaultUserHive() {
-  Ref<IyApplicationInfo> Info = GetApplicationInfo();
-  const String Product = Info->getName() + u" " + Info->getVersion(IyApplicationInfo::VersionMajor);
-  return ConfigFolder() + "/" + CharToUTF8(Product) + "/Settings/Registry.hive";
-}
+std::string DefaultUserHive() { return UserProductFolder("XDG_CONFIG_HOME", ".config") + "/Settings/Registry.hive"; }
 
 std::string DefaultMachineHive() {
   std::error_code E;

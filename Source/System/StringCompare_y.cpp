@@ -5,9 +5,10 @@
 
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "System/CaseTables_y.h"
 #include "System/CharScan_y.h"
@@ -112,12 +113,46 @@ bool CyStringCompare::StartsWithButNotSameIgnoreCase(StringView S, StringView Su
 
 // --- Linguistic comparison ---------------------------------------------------
 
-namespace {
-struct CollatorCloser {
-  void operator()(UCollator* C) const { ucol_close(C); }
-};
-using CollatorPtr = std::unique_ptr<UCollator, CollatorCloser>;
+TyDisplayCollator::TyDisplayCollator(const std::string& LocaleName, bool IgnoreCase) {
+  UErrorCode Err = U_ZERO_ERROR;
+  _Collator = ucol_open(LocaleName.empty() ? uloc_getDefault() : LocaleName.c_str(), &Err);
+  if (U_FAILURE(Err)) {
+    if (_Collator) ucol_close(_Collator);
+    Err = U_ZERO_ERROR;
+    _Collator = ucol_open("", &Err);  // the root collation
+    if (U_FAILURE(Err)) {
+      if (_Collator) ucol_close(_Collator);
+      _Collator = nullptr;
+    }
+  }
+  if (_Collator) ucol_setStrength(_Collator, IgnoreCase ? UCOL_SECONDARY : UCOL_TERTIARY);
+}
 
+TyDisplayCollator::~TyDisplayCollator() {
+  if (_Collator) ucol_close(_Collator);
+}
+
+TyDisplayCollator::TyDisplayCollator(TyDisplayCollator&& O) noexcept : _Collator(O._Collator) {
+  O._Collator = nullptr;
+}
+
+TyDisplayCollator& TyDisplayCollator::operator=(TyDisplayCollator&& O) noexcept {
+  std::swap(_Collator, O._Collator);
+  return *this;
+}
+
+Integer TyDisplayCollator::Compare(const Char* P1, Integer C1, const Char* P2, Integer C2) const {
+  if (!_Collator) return -2;
+  const UCollationResult R = ucol_strcoll(_Collator, reinterpret_cast<const UChar*>(P1), C1 < 0 ? 0 : C1,
+                                          reinterpret_cast<const UChar*>(P2), C2 < 0 ? 0 : C2);
+  return R == UCOL_LESS ? -1 : R == UCOL_GREATER ? 1 : 0;
+}
+
+Integer TyDisplayCollator::Compare(StringView S1, StringView S2) const {
+  return Compare(S1.data(), Len(S1), S2.data(), Len(S2));
+}
+
+namespace {
 std::mutex LocaleLock;
 std::string LocaleName;                 // empty: the environment's locale
 std::atomic<unsigned> LocaleGeneration{1};
@@ -125,21 +160,10 @@ std::atomic<unsigned> LocaleGeneration{1};
 // One collator pair per thread: ICU collators are not shared between threads.
 struct ThreadCollators {
   unsigned Generation = 0;
-  CollatorPtr CaseSensitive, IgnoreCase;
+  std::optional<TyDisplayCollator> CaseSensitive, IgnoreCase;
 };
 
-CollatorPtr Open(const std::string& Name, UColAttributeValue Strength) {
-  UErrorCode Err = U_ZERO_ERROR;
-  UCollator* C = ucol_open(Name.empty() ? uloc_getDefault() : Name.c_str(), &Err);
-  if (U_FAILURE(Err)) {
-    Err = U_ZERO_ERROR;
-    C = ucol_open("", &Err);  // the root collation
-  }
-  if (C) ucol_setStrength(C, Strength);
-  return CollatorPtr(C);
-}
-
-UCollator* Collator(bool IgnoreCase) {
+const TyDisplayCollator& Collator(bool IgnoreCase) {
   thread_local ThreadCollators T;
   unsigned G = LocaleGeneration.load(std::memory_order_acquire);
   if (T.Generation != G) {
@@ -148,20 +172,16 @@ UCollator* Collator(bool IgnoreCase) {
       std::lock_guard<std::mutex> Guard(LocaleLock);
       Name = LocaleName;
     }
-    T.CaseSensitive = Open(Name, UCOL_TERTIARY);
-    T.IgnoreCase = Open(Name, UCOL_SECONDARY);
+    T.CaseSensitive.emplace(Name, false);
+    T.IgnoreCase.emplace(Name, true);
     T.Generation = G;
   }
-  return IgnoreCase ? T.IgnoreCase.get() : T.CaseSensitive.get();
+  return IgnoreCase ? *T.IgnoreCase : *T.CaseSensitive;
 }
 
 // -2 when the comparison cannot be made, as the platform's failure answer.
 Integer Linguistic(const Char* P1, Integer C1, const Char* P2, Integer C2, bool IgnoreCase) {
-  UCollator* C = Collator(IgnoreCase);
-  if (!C) return -2;
-  UCollationResult R = ucol_strcoll(C, reinterpret_cast<const UChar*>(P1), C1 < 0 ? 0 : C1,
-                                    reinterpret_cast<const UChar*>(P2), C2 < 0 ? 0 : C2);
-  return R == UCOL_LESS ? -1 : R == UCOL_GREATER ? 1 : 0;
+  return Collator(IgnoreCase).Compare(P1, C1, P2, C2);
 }
 }  // namespace
 

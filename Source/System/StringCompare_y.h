@@ -54,6 +54,33 @@ struct CyStringCompareUserInterfaceOnly {
   static std::string CurrentLocale();
 };
 
+struct UCollator;
+
+// One ICU collator fixed to one locale, the display order of
+// CyStringCompareUserInterfaceOnly for that locale: the comparisons of that
+// struct run through one per thread, and an order that must stay fixed to a
+// locale (a container kept sorted in display order) keeps its own. The
+// locale's collation, else the root collation; when not even that opens,
+// IsOpen is false and Compare answers -2.
+class TyDisplayCollator {
+ public:
+  // LocaleName empty: the user's locale from the environment. IgnoreCase
+  // compares at secondary strength (accents count, case does not), else at
+  // tertiary strength.
+  TyDisplayCollator(const std::string& LocaleName, bool IgnoreCase);
+  ~TyDisplayCollator();
+  TyDisplayCollator(TyDisplayCollator&& O) noexcept;
+  TyDisplayCollator& operator=(TyDisplayCollator&& O) noexcept;
+
+  bool IsOpen() const { return _Collator != nullptr; }
+  // -1, 0 or 1; a negative count counts as 0.
+  Integer Compare(const Char* P1, Integer Count1, const Char* P2, Integer Count2) const;
+  Integer Compare(StringView S1, StringView S2) const;
+
+ private:
+  UCollator* _Collator;
+};
+
 // The 1-based position of the first occurrence of SubStr in S, 0 when absent.
 // Both texts count up to their first U+0000, as zero-terminated texts do.
 Integer StringPos(StringView SubStr, StringView S);

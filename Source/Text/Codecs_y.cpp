@@ -47,6 +47,17 @@ String CharText(Integer Ch) {
   const uint32_t V = static_cast<uint32_t>(Ch) - 0x10000;
   return String{static_cast<Char>(0xD800 + (V >> 10)), static_cast<Char>(0xDC00 + (V & 0x3FF))};
 }
+
+// The decoding of both UTF-16 byte orders before any byte swap: the code
+// units as they lie, as many as StrP holds; with no room, the count the
+// bytes would give.
+Int64 CopyUTF16Units(const void* Bytes, Int64 ByteCount, Char* StrP, Int64 StrCount) {
+  if (ByteCount <= 0) return 0;
+  if (StrCount <= 0) return ByteCount / 2;
+  const Int64 N = std::min(ByteCount / 2, StrCount);
+  std::memcpy(StrP, Bytes, static_cast<size_t>(2 * N));
+  return N;
+}
 }  // namespace
 
 // --- UTF-8 error handler ----------------------------------------------------
@@ -175,20 +186,14 @@ Int64 CyUTF8Decoder::Decode(const void* Bytes, Int64 ByteCount, Char* StrP, Int6
 
 Int64 CyUTF16LEDecoder::Decode(const void* Bytes, Int64 ByteCount, Char* StrP, Int64 StrCount,
                                const Ref<IyUTF8ToCharErrorHandler>&) {
-  if (ByteCount <= 0) return 0;
-  if (StrCount <= 0) return ByteCount / 2;
-  const Int64 N = std::min(ByteCount / 2, StrCount);
-  std::memcpy(StrP, Bytes, static_cast<size_t>(2 * N));
-  return N;
+  return CopyUTF16Units(Bytes, ByteCount, StrP, StrCount);
 }
 
 Int64 CyUTF16BEDecoder::Decode(const void* Bytes, Int64 ByteCount, Char* StrP, Int64 StrCount,
                                const Ref<IyUTF8ToCharErrorHandler>&) {
-  if (ByteCount <= 0) return 0;
-  if (StrCount <= 0) return ByteCount / 2;
-  const Int64 N = std::min(ByteCount / 2, StrCount);
-  std::memcpy(StrP, Bytes, static_cast<size_t>(2 * N));
-  CyUTF16BE::SwapByteOrder(StrP, 2 * N);
+  const Int64 N = CopyUTF16Units(Bytes, ByteCount, StrP, StrCount);
+  // With no room nothing was copied and there is nothing to swap.
+  if (StrCount > 0) CyUTF16BE::SwapByteOrder(StrP, 2 * N);
   return N;
 }
 

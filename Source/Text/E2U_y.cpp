@@ -24,6 +24,23 @@ size_t BreakAt(StringView S, size_t I) {
   if (S[I] == CR) return I + 1 < S.size() && S[I + 1] == LF ? 2 : 1;
   return S[I] == LF ? 1 : 0;
 }
+
+// The escapes the regular-expression and whitespace kinds share: a line
+// break at S[I] (CR LF, CR or LF) is written as a backslash and "n", and I
+// moves to its last code unit; a tab is written as a backslash and "t".
+// False, with nothing written, for any other character.
+bool EscapeBreakOrTab(StringView S, size_t& I, String& R) {
+  if (const size_t B = BreakAt(S, I)) {
+    R += u"\\n";
+    I += B - 1;
+    return true;
+  }
+  if (S[I] == TAB) {
+    R += u"\\t";
+    return true;
+  }
+  return false;
+}
 }  // namespace
 
 String CyE2U::Escape(StringView Unescaped, TyE2UEscapeType EscapeType) {
@@ -72,18 +89,10 @@ String CyE2URegExpr::Escape(StringView Unescaped) {
   String R;
   R.reserve(Unescaped.size() + Unescaped.size() / 4);
   for (size_t I = 0; I < Unescaped.size(); ++I) {
+    if (EscapeBreakOrTab(Unescaped, I, R)) continue;
     const Char C = Unescaped[I];
-    if (const size_t B = BreakAt(Unescaped, I)) {
-      R += u"\\n";
-      I += B - 1;
-    } else if (C == TAB) {
-      R += u"\\t";
-    } else if (C == BS || IsRegExprChar(C)) {
-      R.push_back(BS);
-      R.push_back(C);
-    } else {
-      R.push_back(C);
-    }
+    if (C == BS || IsRegExprChar(C)) R.push_back(BS);
+    R.push_back(C);
   }
   return R;
 }
@@ -130,12 +139,7 @@ String CyE2UWhitespace::Escape(StringView Unescaped) {
       R.append(Doubles ? 2 * K : K, BS);
       // The character after the run is written by the next round as usual.
       I = Next - 1;
-    } else if (const size_t B = BreakAt(Unescaped, I)) {
-      R += u"\\n";
-      I += B - 1;
-    } else if (C == TAB) {
-      R += u"\\t";
-    } else {
+    } else if (!EscapeBreakOrTab(Unescaped, I, R)) {
       R.push_back(C);
     }
   }

@@ -128,6 +128,21 @@ TEST_F(Registry, DamagedHiveIsReportedAndKept) {
   EXPECT_EQ("[Software]\nnot a value line\n", Read(UserHive));
 }
 
+TEST_F(Registry, NamesWithTheHiveSyntaxRoundTripEscaped) {
+  const String Name = u"a=b[c]\\d:%\u00E9\n";
+  Key->setValueAsString(Name, u"x");
+  const std::string Text = Read(UserHive);
+  EXPECT_NE(std::string::npos, Text.find("a%3Db%5Bc%5D%5Cd%3A%25\xC3\xA9%0A=")) << Text;
+  // Written again from outside, the file is read back on the next access.
+  std::ofstream(UserHive, std::ios::binary) << Text << "[Software\\Other]\n";
+  EXPECT_EQ(u"x", Key->getValueAsString(Name));
+  // A name with a malformed escape damages the hive at its line.
+  for (const char* Bad : {"%4", "%G1"}) {
+    std::ofstream(UserHive, std::ios::binary) << "[Software]\n" << Bad << "=1:61000000\n";
+    EXPECT_NE(String::npos, Messages([&] { Full->getCURRENT_USER(); }).second.find(u"is damaged at line 2.")) << Bad;
+  }
+}
+
 TEST_F(Registry, SubKeysAndValueSnapshots) {
   for (StringView N : {u"b", u"C", u"a"}) Key->CreateSubKey(N);
   Key->CreateSubKey(u"A");  // the same key as "a"

@@ -267,6 +267,25 @@ TEST(NewlineNames, AreFixed) {
   EXPECT_EQ(u"Windows (CR+LF)", NewlineWindowsText());
 }
 
+TEST(UTF16Decoders, CopyAsManyUnitsAsFitInEitherByteOrder) {
+  const std::string In = Bytes({0x41, 0x00, 0x20, 0xAC, 0x42});  // two whole units and a stray byte
+  struct Case {
+    Ref<IyEncoding> Encoding;
+    String Whole;
+  };
+  for (const Case& C : {Case{UTF16LEEncoding(), u"A\uAC20"}, Case{UTF16BEEncoding(), u"\u4100\u20AC"}}) {
+    auto D = C.Encoding->CreateDecoder();
+    EXPECT_EQ(2, D->Decode(In.data(), 5, nullptr, 0, nullptr));  // the count the bytes give
+    EXPECT_EQ(0, D->Decode(In.data(), 0, nullptr, 0, nullptr));
+    Char Out[3] = {u'-', u'-', u'-'};
+    ASSERT_EQ(2, D->Decode(In.data(), 5, Out, 3, nullptr));
+    EXPECT_EQ(C.Whole, String(Out, 2));
+    EXPECT_EQ(u'-', Out[2]);
+    ASSERT_EQ(1, D->Decode(In.data(), 5, Out, 1, nullptr));
+    EXPECT_EQ(C.Whole.substr(0, 1), String(Out, 1));
+  }
+}
+
 TEST(SwapByteOrder, SwapsWholeUnitsOnly) {
   std::string B = Bytes({1, 2, 3, 4, 5});
   CyUTF16BE::SwapByteOrder(B.data(), 5);
