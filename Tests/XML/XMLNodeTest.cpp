@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Support/RecordingUIHost.h"
 #include "System/Quill_y.h"
 #include "XML/XMLNode_xT.h"
@@ -224,6 +226,27 @@ TEST(XMLNode, SpansByType) {
   EXPECT_EQ(7, E.Element->getIDLTail(hitStructureCloseTag));
   EXPECT_EQ(u"XML-STYLESHEET   ", NewNode(xmlTypeXML_STYLESHEET)->getTypeAsStr());
   EXPECT_EQ(u"DT_DECL          ", NewNode(xmlTypeDOCTYPE_DECL)->getTypeAsStr());
+}
+
+// A type code beyond the eighteen kinds is a state that must never occur.
+TEST(XMLNode, TypeCodesBeyondTheKindsEndTheProcess) {
+  const std::function<void(TxXMLNode&)> Uses[] = {
+      [](TxXMLNode& N) { N.getCHead(); }, [](TxXMLNode& N) { N.getLTail(); },
+      [](TxXMLNode& N) { N.getTypeAsStr(); },
+      [](TxXMLNode& N) {
+        Ref<IxXMLNode> Found;
+        TxXMLNodeHitType Hit;
+        N.Find(1, 1, false, Found, Hit);
+      }};
+  for (const auto& Use : Uses) {
+    EXPECT_EXIT(
+        {
+          RecordingUIHost Host;
+          Ref<TxXMLNode> N = NewNode(static_cast<TxXMLType>(18));
+          Use(*N);
+        },
+        ::testing::ExitedWithCode(TerminatorExitCode), "");
+  }
 }
 
 TEST(XMLNode, IndentComesFromTheTextThatStartsTheLine) {
