@@ -228,12 +228,8 @@ CyTextReplacer::CyTextReplacer(StringView SearchWhat, StringView ReplaceWith, bo
       _ReplaceWith(ReplaceWith),
       _ReplaceWithCount(static_cast<Int64>(ReplaceWith.size())) {}
 
-bool CyTextReplacer::Replace(const Char* P, Int64 PCount, Int64 HeadInterval, Int64 TailInterval, Ref<IyFIFO>& FIFO,
-                             TyArrayOfInt64& Markers, Int64& ReplaceCount) {
-  if (HeadInterval < 0 || HeadInterval > PCount || TailInterval < HeadInterval || TailInterval > PCount) return false;
-  if (!_Search) return false;
-
-  // Heads and tails of the matches, in order.
+std::vector<Int64> CyTextReplacer::FindMatches(const Char* P, Int64 PCount, Int64 HeadInterval,
+                                               Int64 TailInterval) const {
   std::vector<Int64> Bounds;
   Int64 Head = 0, Tail = 0;
   for (Int64 Pos = HeadInterval; Pos < TailInterval && _Search->Find(P, PCount, Pos, Head, Tail);) {
@@ -246,6 +242,43 @@ bool CyTextReplacer::Replace(const Char* P, Int64 PCount, Int64 HeadInterval, In
     Bounds.push_back(Tail);
     Pos = Tail;
   }
+  return Bounds;
+}
+
+void CyTextReplacer::Build(const Char* P, Int64 PCount, const std::vector<Int64>& Bounds, Char* W) const {
+  Int64 Done = 0;
+  for (size_t I = 0; I < Bounds.size(); I += 2) {
+    Int64 MatchHead = Bounds[I];
+    MoveBytes(P + Done, W, (MatchHead - Done) * Int64(sizeof(Char)));
+    W += MatchHead - Done;
+    MoveBytes(_ReplaceWith.data(), W, _ReplaceWithCount * Int64(sizeof(Char)));
+    W += _ReplaceWithCount;
+    Done = Bounds[I + 1];
+  }
+  MoveBytes(P + Done, W, (PCount - Done) * Int64(sizeof(Char)));
+}
+
+bool CyTextReplacer::ReplaceAll(const Char* P, Int64 PCount, String& Result, Int64& ReplaceCount) {
+  if (!_Search || PCount <= 0) return false;
+  const std::vector<Int64> Bounds = FindMatches(P, PCount, 0, PCount);
+  const Int64 Count = static_cast<Int64>(Bounds.size() / 2);
+  if (Count == 0) return false;
+  Int64 NewCount = PCount;
+  for (Int64 I = 0; I < Count; ++I) NewCount += _ReplaceWithCount - (Bounds[2 * I + 1] - Bounds[2 * I]);
+  String Text;
+  Text.resize(static_cast<size_t>(NewCount));
+  Build(P, PCount, Bounds, Text.data());
+  Result = std::move(Text);
+  ReplaceCount = Count;
+  return true;
+}
+
+bool CyTextReplacer::Replace(const Char* P, Int64 PCount, Int64 HeadInterval, Int64 TailInterval, Ref<IyFIFO>& FIFO,
+                             TyArrayOfInt64& Markers, Int64& ReplaceCount) {
+  if (HeadInterval < 0 || HeadInterval > PCount || TailInterval < HeadInterval || TailInterval > PCount) return false;
+  if (!_Search) return false;
+
+  const std::vector<Int64> Bounds = FindMatches(P, PCount, HeadInterval, TailInterval);
   const Int64 Count = static_cast<Int64>(Bounds.size() / 2);
   if (Count == 0) return false;
 
@@ -257,17 +290,7 @@ bool CyTextReplacer::Replace(const Char* P, Int64 PCount, Int64 HeadInterval, In
 
   Ref<CyFIFO> Result = New<CyFIFO>();
   Result->ClaimForWriter(NewCount * Int64(sizeof(Char)));
-  Char* W = reinterpret_cast<Char*>(Result->getWriterP());
-  Int64 Done = 0;
-  for (Int64 I = 0; I < Count; ++I) {
-    Int64 MatchHead = Bounds[2 * I];
-    MoveBytes(P + Done, W, (MatchHead - Done) * Int64(sizeof(Char)));
-    W += MatchHead - Done;
-    MoveBytes(_ReplaceWith.data(), W, _ReplaceWithCount * Int64(sizeof(Char)));
-    W += _ReplaceWithCount;
-    Done = Bounds[2 * I + 1];
-  }
-  MoveBytes(P + Done, W, (PCount - Done) * Int64(sizeof(Char)));
+  Build(P, PCount, Bounds, reinterpret_cast<Char*>(Result->getWriterP()));
   Result->SkipWriter(NewCount * Int64(sizeof(Char)));
 
   for (Int64& M : Markers) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "System/FIFO_y.h"
 
@@ -65,10 +66,19 @@ class CyTextReplacer final : public CyObject, public virtual IyReplacer {
   bool Replace(const Char* P, Int64 PCount, Int64 HeadInterval, Int64 TailInterval, Ref<IyFIFO>& FIFO,
                TyArrayOfInt64& Markers, Int64& ReplaceCount) override;
 
+  // The same replacement over the whole text, written straight into Result
+  // (no FIFO in between); false, leaving Result alone, when nothing matches.
+  bool ReplaceAll(const Char* P, Int64 PCount, String& Result, Int64& ReplaceCount);
+
  protected:
   ~CyTextReplacer() override = default;
 
  private:
+  // Heads and tails of the non-empty matches inside the interval, in order.
+  std::vector<Int64> FindMatches(const Char* P, Int64 PCount, Int64 HeadInterval, Int64 TailInterval) const;
+  // Writes the text with every match of Bounds replaced to W.
+  void Build(const Char* P, Int64 PCount, const std::vector<Int64>& Bounds, Char* W) const;
+
   std::shared_ptr<const TyLiteralSearch> _Search;
   String _ReplaceWith;
   Int64 _ReplaceWithCount;
