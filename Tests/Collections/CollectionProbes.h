@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "Collections/ChangeEvent_y.h"
-#include "Support/TextPrinting.h"
 #include "System/Quill_y.h"
 
 namespace probes {

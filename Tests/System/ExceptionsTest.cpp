@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "Support/RecordingUIHost.h"
-#include "Support/TextPrinting.h"
 #include "System/Quill_y.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "Support/TextPrinting.h"
 #include "System/Quill_y.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "Support/RecordingUIHost.h"
-#include "Support/TextPrinting.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/StackTrace_y.h"
 #include "System/Quill_y.h"

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "Support/RecordingUIHost.h"
-#include "Support/TextPrinting.h"
 #include "System/Quill_y.h"
 
 namespace {
