@@ -163,11 +163,8 @@ bool TxXMLNode::Find(Integer C, Integer L, bool MustFind, Ref<IxXMLNode>& XMLEle
 
 void TxXMLNode::UpdateHeadInfo(TxXMLNodeHitType Hit, Integer CaseCHead, Integer CaseLHead, Integer CaseIntCHead,
                                Integer CaseIntLHead, Integer IDCHead, Integer IDLHead) {
+  UpdateHeadInfo(Hit, CaseCHead, CaseLHead, CaseIntCHead, CaseIntLHead);
   const size_t K = Slot(Hit);
-  _CaseCHead[K] = CaseCHead;
-  _CaseLHead[K] = CaseLHead;
-  _CaseIntCHead[K] = CaseIntCHead;
-  _CaseIntLHead[K] = CaseIntLHead;
   _IDCHead[K] = IDCHead;
   _IDLHead[K] = IDLHead;
 }
@@ -183,11 +180,8 @@ void TxXMLNode::UpdateHeadInfo(TxXMLNodeHitType Hit, Integer CaseCHead, Integer 
 
 void TxXMLNode::UpdateTailInfo(TxXMLNodeHitType Hit, Integer CaseCTail, Integer CaseLTail, Integer CaseIntCTail,
                                Integer CaseIntLTail, Integer IDCTail, Integer IDLTail) {
+  UpdateTailInfo(Hit, CaseCTail, CaseLTail, CaseIntCTail, CaseIntLTail);
   const size_t K = Slot(Hit);
-  _CaseCTail[K] = CaseCTail;
-  _CaseLTail[K] = CaseLTail;
-  _CaseIntCTail[K] = CaseIntCTail;
-  _CaseIntLTail[K] = CaseIntLTail;
   _IDCTail[K] = IDCTail;
   _IDLTail[K] = IDLTail;
 }
