@@ -85,13 +85,17 @@ Int64 CostOfBranch(const Ref<IyBranch>& Branch) {
   return Cost;
 }
 
+// The widest branch counts, whichever is chosen.
+Int64 CostOfBranches(const Ref<IyRegExpr>& R) {
+  Int64 Widest = 0;
+  for (Integer I = 0, N = R->getBranchCount(); I < N; ++I) Widest = std::max(Widest, CostOfBranch(R->getBranches(I)));
+  return Widest;
+}
+
 // An atom costs one step, a group one step more than its widest branch.
 Int64 CostOfAtom(const Ref<IyAtom>& Atom) {
   Ref<IyRegExpr> R = Query<IyRegExpr>(Atom);
-  if (!R) return 1;
-  Int64 Widest = 0;
-  for (Integer I = 0, N = R->getBranchCount(); I < N; ++I) Widest = std::max(Widest, CostOfBranch(R->getBranches(I)));
-  return Bounded(1 + Widest);
+  return R ? Bounded(1 + CostOfBranches(R)) : 1;
 }
 
 // Nesting of the generating calls on this thread: the outermost call checks
@@ -199,7 +203,7 @@ void CyNormalChar::Generate(const Ref<IyBufferedOutputStream>& BufferedOutputStr
 // ---- Expressions, branches, pieces ---------------------------------------------
 
 void CyRegExpr::Generate(const Ref<IyBufferedOutputStream>& BufferedOutputStream) {
-  TyGenerationScope Scope([this] { return CostOfAtom(Ref<IyAtom>(this)); });
+  TyGenerationScope Scope([this] { return CostOfBranches(Ref<IyRegExpr>(this)); });
   if (_Branches.empty()) return;
   _Branches[Random(getBranchCount())]->Generate(BufferedOutputStream);
 }
