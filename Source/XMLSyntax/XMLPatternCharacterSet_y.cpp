@@ -1,16 +1,32 @@
 #include "XMLSyntax/XMLPatternCharacterSet_y.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "XMLSyntax/XMLPatternTables_y.h"
 
 namespace {
 
-// Rewrites every mark as Op(own mark, argument's mark).
+// Rewrites every mark as Op(own mark, argument's mark). The marks are bytes
+// of 0 or 1, so eight of them are combined at once as one 64-bit word; Op
+// works bitwise and must keep every byte 0 or 1 (Not below does).
 template <class TyOp>
 void Combine(TyCharacterSet& Marks, const TyCharacterSet& Other, TyOp Op) {
-  for (size_t I = 0; I < Marks.size(); ++I) Marks[I] = Op(Marks[I], Other[I]);
+  static_assert(sizeof(bool) == 1 && sizeof(TyCharacterSet) == 65536);
+  auto* M = reinterpret_cast<unsigned char*>(Marks.data());
+  auto* O = reinterpret_cast<const unsigned char*>(Other.data());
+  for (size_t I = 0; I < Marks.size(); I += 8) {
+    uint64_t A, B;
+    std::memcpy(&A, M + I, 8);
+    std::memcpy(&B, O + I, 8);
+    uint64_t R = Op(A, B);
+    std::memcpy(M + I, &R, 8);
+  }
 }
+
+// The negation of eight marks.
+constexpr uint64_t Not(uint64_t V) { return V ^ 0x0101010101010101ull; }
 
 }  // namespace
 
@@ -42,13 +58,13 @@ void CyXMLPatternCharacterSet::Intersect(const Ref<IyXMLPatternCharacterSet>& XM
   const TyCharacterSet& B = *XMLPatternCharacterSet->getP();
   bool OtherPositive = XMLPatternCharacterSet->getIsPositive();
   if (_IsPositive && OtherPositive) {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A && M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A & M; });
   } else if (_IsPositive) {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A && !M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A & Not(M); });
   } else if (OtherPositive) {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A || !M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A | Not(M); });
   } else {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A || M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A | M; });
   }
   // The polarity stays as it was in every case.
 }
@@ -57,14 +73,14 @@ void CyXMLPatternCharacterSet::Join(const Ref<IyXMLPatternCharacterSet>& XMLPatt
   const TyCharacterSet& B = *XMLPatternCharacterSet->getP();
   bool OtherPositive = XMLPatternCharacterSet->getIsPositive();
   if (_IsPositive && OtherPositive) {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A || M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A | M; });
   } else if (_IsPositive) {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return !A && M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return Not(A) & M; });
     _IsPositive = false;
   } else if (OtherPositive) {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A && !M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A & Not(M); });
   } else {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A && M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A & M; });
   }
 }
 
@@ -72,13 +88,13 @@ void CyXMLPatternCharacterSet::Substract(const Ref<IyXMLPatternCharacterSet>& XM
   const TyCharacterSet& B = *XMLPatternCharacterSet->getP();
   bool OtherPositive = XMLPatternCharacterSet->getIsPositive();
   if (_IsPositive && OtherPositive) {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A && !M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A & Not(M); });
   } else if (_IsPositive) {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A && M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A & M; });
   } else if (OtherPositive) {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return A || M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return A | M; });
   } else {
-    Combine(_CharacterSet, B, [](bool A, bool M) { return !A && M; });
+    Combine(_CharacterSet, B, [](uint64_t A, uint64_t M) { return Not(A) & M; });
     _IsPositive = true;
   }
 }

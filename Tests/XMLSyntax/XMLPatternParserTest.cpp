@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PatternTestSupport.h"
+#include "System/Random_y.h"
 #include "XMLSyntax/XMLPatternErrors_y.h"
 #include "XMLSyntax/XMLPatternParser_y.h"
 
@@ -175,6 +176,33 @@ TEST(XMLPatternParser, NestingIsBounded) {
   String Subtractions;
   for (int I = 0; I < 10000; ++I) Subtractions += u"[a-";
   EXPECT_FALSE(Failure(Subtractions).Message.empty());
+}
+
+// Any text at all, control characters, NUL and lone surrogates included,
+// either parses or raises a pattern error, and a tree either generates or
+// raises one: nothing else escapes and nothing hangs.
+TEST(XMLPatternParser, AnyTextGivesATreeOrAPatternError) {
+  String Pieces = u"ab-.|()*+?{}[]^\\,09pPIsLNdD\t\n\uFFFF\u00E9";
+  Pieces += {Char(0), Char(0xD800), Char(0xDC00)};
+  const Integer PiecesSize = static_cast<Integer>(Pieces.size());
+  setRandSeed(314);
+  int Parsed = 0;
+  for (int I = 0; I < 20000; ++I) {
+    String Pattern;
+    for (Integer L = Random(14); L > 0; --L) Pattern += Pieces[Random(PiecesSize)];
+    Ref<IyRegExpr> Tree;
+    try {
+      Tree = Parse(Pattern);
+    } catch (const CyXMLPatternException&) {
+      continue;
+    }
+    ++Parsed;
+    try {
+      Tree->GenerateValue();
+    } catch (const CyXMLPatternException&) {
+    }
+  }
+  EXPECT_GT(Parsed, 1000);
 }
 
 TEST(XMLPatternParser, TokenRecord) {
