@@ -1,6 +1,6 @@
 // The parser of XML Schema patterns: one pass by recursive descent, one
 // operation per production of the regular-expression grammar of XML Schema
-// Part 2, building the pattern tree (XMLPatternTree_y.h). Beside the tree it
+// Datatypes, building the pattern tree (XMLPatternTree_y.h). Beside the tree it
 // records a token type for every character it reads (for colouring).
 //
 // Characters are UTF-16 code units; a character outside the BMP is two
