@@ -1,0 +1,37 @@
+import java.io.File;
+import java.net.MalformedURLException;
+import java.net.URL;
+import java.net.URLClassLoader;
+import java.util.ArrayList;
+import java.util.List;
+
+/**
+ * Loads every class the native side asks for after start-up, by its dotted
+ * name. The program's own classes come from the application class path (the
+ * program's "Java" folder); the libraries (Xerces, Jing, Trang, Saxon) come
+ * from the jars and folders that the native host lists in the system property
+ * "tavrix.java.libraries", separated by the path separator.
+ */
+public final class TavrixClassLoader extends URLClassLoader {
+  static {
+    ClassLoader.registerAsParallelCapable();
+  }
+
+  public TavrixClassLoader() {
+    super(libraryURLs(System.getProperty("tavrix.java.libraries", "")),
+          TavrixClassLoader.class.getClassLoader());
+  }
+
+  private static URL[] libraryURLs(String list) {
+    List<URL> urls = new ArrayList<>();
+    for (String path : list.split(File.pathSeparator)) {
+      if (path.isEmpty()) continue;
+      try {
+        urls.add(new File(path).toURI().toURL());
+      } catch (MalformedURLException e) {
+        // A path that is no URL names nothing that could be loaded.
+      }
+    }
+    return urls.toArray(new URL[0]);
+  }
+}

@@ -1,0 +1,101 @@
+import javax.xml.transform.ErrorListener;
+import javax.xml.transform.SourceLocator;
+import javax.xml.transform.TransformerException;
+import org.xml.sax.ErrorHandler;
+import org.xml.sax.SAXParseException;
+
+/**
+ * Collects the errors, warnings and messages of one processor call. The
+ * native caller reads the whole text through toString: one record per
+ * report, each record followed by two U+FFFF characters, its fields separated
+ * by one U+FFFF, each field starting with a label of fixed length that the
+ * reader skips (see LABELS).
+ *
+ * Nothing thrown inside a processor call may reach the native caller, which
+ * ends the process on any pending Java exception: run guards a call and turns
+ * every Throwable, an OutOfMemoryError or StackOverflowError from a hostile
+ * document included, into a fatal record.
+ */
+public final class TavrixErrorWriter implements ErrorHandler, ErrorListener {
+  private static final char SEPARATOR = '\uFFFF';
+  /** Field labels; their lengths are part of the format, their texts are not. */
+  private static final String URL = "URL ";             // 4
+  private static final String LINE = "Line ";           // 5
+  private static final String COLUMN = "Linepos ";      // 8
+  private static final String OFFSET = "Offset ";       // 7
+  private static final String REASON = "Reason ";       // 7
+  private static final String REASON_DOC = "ReasonDoc ";  // 10
+  private static final String REASON_ID = "ReasonID ";  // 9
+  private static final String SEVERITY = "Severity ";   // 9
+  private static final String PARAMETER = "ReasonParameter ";  // 16
+
+  private final StringBuilder text = new StringBuilder();
+
+  public TavrixErrorWriter() {}
+
+  /** Appends one record; a null text counts as empty, U+FFFF in a value becomes U+FFFD. */
+  public synchronized void addError(String url, int line, int column, int offset, String reason,
+                                    String reasonDoc, String reasonID, String severity,
+                                    String[] parameters) {
+    field(URL, url).append(SEPARATOR);
+    field(LINE, Integer.toString(line)).append(SEPARATOR);
+    field(COLUMN, Integer.toString(column)).append(SEPARATOR);
+    field(OFFSET, Integer.toString(offset)).append(SEPARATOR);
+    field(REASON, reason).append(SEPARATOR);
+    field(REASON_DOC, reasonDoc).append(SEPARATOR);
+    field(REASON_ID, reasonID).append(SEPARATOR);
+    field(SEVERITY, severity);
+    if (parameters != null) {
+      for (String p : parameters) field(PARAMETER, p == null ? "" : p);
+    }
+    text.append(SEPARATOR).append(SEPARATOR);
+  }
+
+  private StringBuilder field(String label, String value) {
+    if (label == PARAMETER) text.append(SEPARATOR);
+    text.append(label);
+    if (value != null) text.append(value.replace(SEPARATOR, '\uFFFD'));
+    return text;
+  }
+
+  /** Records a Throwable that escaped a processor call as a fatal error. */
+  public void addThrowable(Throwable t) {
+    try {
+      String reason = t.getMessage() != null ? t.getMessage() : t.toString();
+      addError("", -1, -1, -1, reason, "", t.getClass().getName(), "Fatal", null);
+    } catch (Throwable again) {
+      // Out of memory even for the record: keep what was written so far.
+    }
+  }
+
+  /** Runs task; anything it throws becomes a fatal record. Answers whether it ran to its end. */
+  public boolean run(Runnable task) {
+    try {
+      task.run();
+      return true;
+    } catch (Throwable t) {
+      addThrowable(t);
+      return false;
+    }
+  }
+
+  private void add(SAXParseException e, String severity) {
+    addError(e.getSystemId(), e.getLineNumber(), e.getColumnNumber(), -1, e.getMessage(), "", "",
+             severity, null);
+  }
+
+  private void add(TransformerException e, String severity) {
+    SourceLocator l = e.getLocator();
+    addError(l == null ? "" : l.getSystemId(), l == null ? -1 : l.getLineNumber(),
+             l == null ? -1 : l.getColumnNumber(), -1, e.getMessage(), "", "", severity, null);
+  }
+
+  @Override public void warning(SAXParseException e) { add(e, "Warning"); }
+  @Override public void error(SAXParseException e) { add(e, "Error"); }
+  @Override public void fatalError(SAXParseException e) { add(e, "Fatal"); }
+  @Override public void warning(TransformerException e) { add(e, "Warning"); }
+  @Override public void error(TransformerException e) { add(e, "Error"); }
+  @Override public void fatalError(TransformerException e) { add(e, "Fatal"); }
+
+  @Override public synchronized String toString() { return text.toString(); }
+}

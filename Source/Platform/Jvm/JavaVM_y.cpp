@@ -1,0 +1,183 @@
+// The Java virtual machine host: libjvm.so loaded with dlopen, one machine
+// per process, the system's class loader held over a global reference.
+#include "Platform/Jvm/JavaVM_y.h"
+
+#include <dlfcn.h>
+#include <jni.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "System/DesignHost_y.h"
+#include "System/Format_y.h"
+#include "System/StackTrace_y.h"
+#include "System/Terminator_y.h"
+
+namespace {
+
+class CyJavaVM final : public CyObject, public virtual IyJavaVM {
+ public:
+  explicit CyJavaVM(JavaVM* VM) : _JavaVM(VM) {}
+  // Destroying the object destroys the machine; DestroyJavaVM waits for
+  // every attached non-daemon thread to detach.
+  ~CyJavaVM() override { _JavaVM->DestroyJavaVM(); }
+
+  void AttachCurrentThread() override {
+    void* Env = nullptr;
+    _JavaVM->AttachCurrentThread(&Env, nullptr);
+  }
+  void DetachCurrentThread() override { _JavaVM->DetachCurrentThread(); }
+  void* getCurrentJavaEnv() override {
+    void* Env = nullptr;
+    if (_JavaVM->GetEnv(&Env, JNI_VERSION_1_6) != JNI_OK) return nullptr;
+    return Env;
+  }
+
+ private:
+  JavaVM* _JavaVM;
+};
+
+// The host's process-wide values: written by the start on the main thread
+// before any worker uses Java, cleared by the stop after the workers ended.
+struct TyJavaHost {
+  Ref<IyJavaVM> VM;
+  Ref<IyJavaObject> ClassLoader;
+  jmethodID LoadClass = nullptr;
+  jobject ClassClass = nullptr;
+  jobject StringClass = nullptr;
+};
+
+TyJavaHost& Host() {
+  static TyJavaHost H;
+  return H;
+}
+
+bool IsFile(const std::string& Path) {
+  struct stat St;
+  return stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
+}
+
+std::string ExecutableFolder() {
+  char Buffer[PATH_MAX];
+  const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
+  if (N <= 0) return ".";
+  std::string Path(Buffer, static_cast<size_t>(N));
+  const auto Slash = Path.rfind('/');
+  return Slash == 0 ? "/" : Path.substr(0, Slash);
+}
+
+std::string ProgramFolderOf(const TyJavaHostSettings& Settings) {
+  return Settings.ProgramFolder.empty() ? ExecutableFolder() : Settings.ProgramFolder;
+}
+
+std::string FindJVMLibrary() {
+  if (const char* Home = getenv("JAVA_HOME"); Home && *Home) {
+    const std::string P = std::string(Home) + "/lib/server/libjvm.so";
+    if (IsFile(P)) return P;
+  }
+  return "/usr/lib/jvm/default-java/lib/server/libjvm.so";
+}
+
+String Text(const std::string& Utf8) {
+  String R;
+  for (const unsigned char C : Utf8) R.push_back(C < 0x80 ? C : u'?');
+  return R;
+}
+
+[[noreturn]] void Fail(StringView Format, TyFormatArgs Args) {
+  CyTerminator::Terminate(FormatText(Format, Args), StackTraceText(0));
+}
+
+}  // namespace
+
+std::vector<std::string> JavaHostLibraryPaths(const TyJavaHostSettings& Settings) {
+  const std::string Own = ProgramFolderOf(Settings) + "/Java/";
+  std::vector<std::string> Paths;
+  for (const auto& Library : Settings.Libraries) {
+    if (IsFile(Own + Library))
+      Paths.push_back(Own + Library);
+    else if (IsFile("/usr/share/java/" + Library))
+      Paths.push_back("/usr/share/java/" + Library);
+  }
+  Paths.insert(Paths.end(), Settings.ExtraClassPath.begin(), Settings.ExtraClassPath.end());
+  return Paths;
+}
+
+std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
+  std::string Libraries;
+  for (const auto& P : JavaHostLibraryPaths(Settings)) {
+    if (!Libraries.empty()) Libraries += ':';
+    Libraries += P;
+  }
+  return {
+      "-Djava.class.path=" + ProgramFolderOf(Settings) + "/Java",
+      "-Xmx" + Settings.MaxHeap,
+      Settings.CreateCoredumpOnCrash ? "-XX:+CreateCoredumpOnCrash" : "-XX:-CreateCoredumpOnCrash",
+      "-Dtavrix.java.libraries=" + Libraries,
+      // The program, not the machine, decides what SIGINT, SIGTERM and
+      // SIGHUP do; the machine keeps the signals it needs for itself.
+      "-Xrs",
+  };
+}
+
+void StartJavaHost(const TyJavaHostSettings& Settings) {
+  auto& H = Host();
+  if (H.VM || DesignHost()->IsDesignTime()) return;
+
+  const std::string Library = Settings.JVMLibrary.empty() ? FindJVMLibrary() : Settings.JVMLibrary;
+  void* Handle = dlopen(Library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!Handle) Fail(u"The Java virtual machine cannot be loaded: %s", {Text(dlerror())});
+  using TCreate = jint (*)(JavaVM**, void**, void*);
+  auto Create = reinterpret_cast<TCreate>(dlsym(Handle, "JNI_CreateJavaVM"));
+  if (!Create) Fail(u"The Java virtual machine library %s has no JNI_CreateJavaVM.", {Text(Library)});
+
+  std::vector<std::string> Options = JavaHostOptions(Settings);
+  std::vector<JavaVMOption> Records(Options.size());
+  for (size_t I = 0; I < Options.size(); ++I) {
+    Records[I].optionString = Options[I].data();
+    Records[I].extraInfo = nullptr;
+  }
+  JavaVMInitArgs Arguments;
+  Arguments.version = JNI_VERSION_1_6;
+  Arguments.nOptions = static_cast<jint>(Records.size());
+  Arguments.options = Records.data();
+  Arguments.ignoreUnrecognized = JNI_FALSE;
+  JavaVM* VM = nullptr;
+  void* Env = nullptr;
+  const jint Result = Create(&VM, &Env, &Arguments);
+  if (Result < 0) Fail(u"The Java virtual machine cannot be created (JNI error %d).", {Result});
+  H.VM = New<CyJavaVM>(VM);
+
+  auto E = NewJavaEnv();
+  H.ClassClass = E->NewGlobalRef(E->FindClass_STARTUP_(u"java/lang/Class")->getID());
+  H.StringClass = E->NewGlobalRef(E->FindClass_STARTUP_(u"java/lang/String")->getID());
+  {
+    auto LoaderClass = E->FindClass_STARTUP_(u"TavrixClassLoader");
+    const TJavaMethodID Init = E->GetMethodID(LoaderClass, "<init>", "()V");
+    auto Loader = E->NewObjectA(LoaderClass, Init, nullptr);
+    H.ClassLoader = New<CyJavaObject>(E->NewGlobalRef(Loader->getID()), true);
+  }
+  auto LoaderClass = E->FindClass_STARTUP_(u"TavrixClassLoader");
+  H.LoadClass = E->GetMethodID(LoaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+}
+
+void StopJavaHost() noexcept {
+  auto& H = Host();
+  if (!H.VM) return;
+  H.ClassLoader = nullptr;  // deletes its global reference first
+  if (auto* Env = static_cast<JNIEnv*>(H.VM->getCurrentJavaEnv())) {
+    Env->DeleteGlobalRef(H.ClassClass);
+    Env->DeleteGlobalRef(H.StringClass);
+  }
+  H.ClassClass = H.StringClass = nullptr;
+  H.LoadClass = nullptr;
+  H.VM = nullptr;  // the last reference: destroys the machine
+}
+
+Ref<IyJavaVM> JavaVMInstance() { return Host().VM; }
+Ref<IyJavaObject> ClassLoaderObject() { return Host().ClassLoader; }
+TJavaMethodID LoadClassMethodID() { return Host().LoadClass; }
+TJavaRef JavaLangClassRef() { return Host().ClassClass; }
+TJavaRef JavaLangStringRef() { return Host().StringClass; }

@@ -1,0 +1,79 @@
+// The one Java virtual machine of the process, hosted through JNI.
+//
+// StartJavaHost loads libjvm.so, creates the virtual machine with the
+// program's "Java" folder as class path, and constructs the system's own
+// class loader TavrixClassLoader, through which every class is loaded
+// afterwards (IyJavaEnv::FindClass). StopJavaHost deletes the class loader's
+// global reference and destroys the virtual machine. Both run from the
+// program's ordered start-up and shut-down (or a test binary's environment),
+// on the main thread, never from a static initialiser. Every other thread
+// that uses Java attaches first and detaches when it ends; threads that
+// still run Java must be joined or detached before StopJavaHost.
+//
+// A failure to load or create the virtual machine, or a Java exception while
+// the class loader is made, ends the process with the crash message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Platform/Jvm/JavaEnv_y.h"
+
+struct IyJavaVM : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{A67EF0E8-1323-45B3-B459-3CFC61272CD5}");
+  // Joins the calling thread as an ordinary (non-daemon) thread.
+  virtual void AttachCurrentThread() = 0;
+  virtual void DetachCurrentThread() = 0;
+  // The calling thread's JNI environment; nil for a thread not attached.
+  virtual void* getCurrentJavaEnv() = 0;
+};
+Y_REGISTER_INTERFACE(IyJavaVM);
+
+// How the virtual machine is started. The defaults are the program's;
+// tests start it with a small heap and their own extra class folders.
+struct TyJavaHostSettings {
+  // The program folder; empty: the executable's folder. The class path is
+  // its sub-folder "Java".
+  std::string ProgramFolder;
+  // The virtual machine library; empty: found from $JAVA_HOME, else the
+  // default runtime's folder (/usr/lib/jvm/default-java).
+  std::string JVMLibrary;
+  // The "-Xmx" value.
+  std::string MaxHeap = "16G";
+  // Core dumps on a crash would hold document text and passwords: off
+  // unless asked for.
+  bool CreateCoredumpOnCrash = false;
+  // Jars and class folders the class loader reads after the class path:
+  // the libraries' jars, looked up in the program's "Java" folder first,
+  // then in /usr/share/java. Missing ones are left out.
+  std::vector<std::string> Libraries = {"xercesImpl.jar", "jing.jar", "isorelax.jar", "trang.jar",
+                                        "Saxon-HE.jar"};
+  // Further jars or folders, by full path (tests add their own classes).
+  std::vector<std::string> ExtraClassPath;
+};
+
+// The library path list handed to the class loader: each library found in
+// the program's "Java" folder, else in /usr/share/java, then the extras.
+std::vector<std::string> JavaHostLibraryPaths(const TyJavaHostSettings& Settings);
+
+// The options the virtual machine is created with, in order: the class
+// path, the maximum heap, the core dump switch, the libraries.
+std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings);
+
+// Starts the host unless it runs already or the program runs at design time.
+void StartJavaHost(const TyJavaHostSettings& Settings);
+// Releases the class loader and destroys the virtual machine; nothing when
+// the host never started.
+void StopJavaHost() noexcept;
+
+// The process-wide virtual machine; nil before the start and after the stop.
+Ref<IyJavaVM> JavaVMInstance();
+// The global reference to the one TavrixClassLoader; nil when not started.
+Ref<IyJavaObject> ClassLoaderObject();
+// The loader's loadClass method.
+TJavaMethodID LoadClassMethodID();
+
+// Global references to java.lang.Class and java.lang.String, kept by the
+// host so that the wrapper can tell the kind of an object result.
+TJavaRef JavaLangClassRef();
+TJavaRef JavaLangStringRef();

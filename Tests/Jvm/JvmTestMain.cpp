@@ -1,0 +1,24 @@
+// The Java host's test runner: starts the one virtual machine of the
+// process before the tests and destroys it after them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Platform/Jvm/JavaVM_y.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  bool Listing = false;
+  for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  if (!Listing) {
+    TyJavaHostSettings Settings;
+    Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
+    Settings.MaxHeap = "256m";
+    Settings.ExtraClassPath = {TAVRIX_JAVA_TEST_CLASSES};
+    StartJavaHost(Settings);
+  }
+  const int Result = RUN_ALL_TESTS();
+  StopJavaHost();
+  return Result;
+}
