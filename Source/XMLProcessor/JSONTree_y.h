@@ -23,8 +23,12 @@ enum TyJSONNodeType : uint8_t {
   jsonNTString
 };
 
+class CyJSONTreeNode;
+
 struct IyJSONValue : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{C1E7A4B2-3D95-4F60-8A27-6B9D0E5F3C18}");
+  // The node's class, for taking a released tree apart.
+  virtual CyJSONTreeNode* getTreeNode_INTERNAL_USE_ONLY_() = 0;
   // Pointers to the node's own records, valid while the node lives.
   virtual PyJSONLocation getHeadLocation() = 0;
   virtual PyJSONLocation getTailLocation() = 0;
@@ -83,15 +87,50 @@ Y_REGISTER_INTERFACE(IyJSONString);
 
 struct IyJSONObjectMember : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{D6E2B8F4-7A39-4E15-9C60-4B3F8D2A1E97}");
+  virtual CyJSONTreeNode* getTreeNode_INTERNAL_USE_ONLY_() = 0;
   virtual Ref<IyJSONString> getName() = 0;
   virtual Ref<IyJSONValue> getValue() = 0;
   virtual void setValue(const Ref<IyJSONValue>& Value) = 0;
 };
 Y_REGISTER_INTERFACE(IyJSONObjectMember);
 
-// The two locations every node holds by value.
-class CyJSONValue : public CyObject, public virtual IyJSONValue {
+// The root class of the tree's nodes and members. A node that is going
+// away hands the references it holds to its children over to a work list
+// (TakeChildren), which releases them one by one: a child that nobody else
+// holds first gives up its own children the same way, so no destructor ever
+// releases a whole subtree.
+class CyJSONTreeNode : public CyObject {
  public:
+  using TyWork = std::vector<CyJSONTreeNode*>;  // each entry one counted reference
+  virtual void TakeChildren(TyWork&) noexcept {}
+  // Releases the references to Members and, through the work list, every
+  // node that becomes free with them.
+  template <class T>
+  static void ReleaseChildren(std::vector<Ref<T>>& Members) noexcept {
+    TyWork Work;
+    Take(Work, Members);
+    ReleaseWork(Work);
+  }
+
+ protected:
+  template <class T>
+  static void Take(TyWork& Work, std::vector<Ref<T>>& Members) noexcept {
+    for (auto It = Members.rbegin(); It != Members.rend(); ++It) Take(Work, *It);
+    Members.clear();
+  }
+  template <class T>
+  static void Take(TyWork& Work, Ref<T>& Member) noexcept {
+    if (!Member) return;
+    Work.push_back(Member->getTreeNode_INTERNAL_USE_ONLY_());
+    Member.Detach();
+  }
+  static void ReleaseWork(TyWork& Work) noexcept;
+};
+
+// The two locations every node holds by value.
+class CyJSONValue : public CyJSONTreeNode, public virtual IyJSONValue {
+ public:
+  CyJSONTreeNode* getTreeNode_INTERNAL_USE_ONLY_() override { return this; }
   CyJSONValue(const TyJSONLocation& Head, const TyJSONLocation& Tail) : _HeadLocation(Head), _TailLocation(Tail) {}
   PyJSONLocation getHeadLocation() override { return &_HeadLocation; }
   PyJSONLocation getTailLocation() override { return &_TailLocation; }
@@ -105,28 +144,28 @@ class CyJSONArray final : public CyJSONValue, public virtual IyJSONArray {
  public:
   // The tail starts as line -1 with null pointers: not yet closed.
   explicit CyJSONArray(PyJSONLocation HeadLocation) : CyJSONValue(*HeadLocation, TyJSONLocation{}) {}
-  ~CyJSONArray() override;
+  ~CyJSONArray() override { ReleaseChildren(_Members); }
+  void TakeChildren(TyWork& Work) noexcept override { Take(Work, _Members); }
   TyJSONNodeType getNodeType() override { return jsonNTArray; }
   void Append(const Ref<IyJSONValue>& Value) override { _Members.push_back(Value); }
   Integer getCount() override { return Integer(_Members.size()); }
   Ref<IyJSONValue> getMembers(Integer Index) override { return _Members[size_t(Index)]; }
 
  private:
-  friend class TyJSONTreeTeardown;
   std::vector<Ref<IyJSONValue>> _Members;
 };
 
 class CyJSONObject final : public CyJSONValue, public virtual IyJSONObject {
  public:
   explicit CyJSONObject(PyJSONLocation HeadLocation) : CyJSONValue(*HeadLocation, TyJSONLocation{}) {}
-  ~CyJSONObject() override;
+  ~CyJSONObject() override { ReleaseChildren(_Members); }
+  void TakeChildren(TyWork& Work) noexcept override { Take(Work, _Members); }
   TyJSONNodeType getNodeType() override { return jsonNTObject; }
   void Append(const Ref<IyJSONObjectMember>& Member) override { _Members.push_back(Member); }
   Integer getCount() override { return Integer(_Members.size()); }
   Ref<IyJSONObjectMember> getMembers(Integer Index) override { return _Members[size_t(Index)]; }
 
  private:
-  friend class TyJSONTreeTeardown;
   std::vector<Ref<IyJSONObjectMember>> _Members;
 };
 
@@ -190,16 +229,17 @@ class CyJSONStringFixed final : public CyJSONValue, public virtual IyJSONString 
   String _Z;
 };
 
-class CyJSONObjectMember final : public CyObject, public virtual IyJSONObjectMember {
+class CyJSONObjectMember final : public CyJSONTreeNode, public virtual IyJSONObjectMember {
  public:
   CyJSONObjectMember(const Ref<IyJSONString>& Name, const Ref<IyJSONValue>& Value) : _Name(Name), _Value(Value) {}
   ~CyJSONObjectMember() override;
+  CyJSONTreeNode* getTreeNode_INTERNAL_USE_ONLY_() override { return this; }
+  void TakeChildren(TyWork& Work) noexcept override { Take(Work, _Value); }
   Ref<IyJSONString> getName() override { return _Name; }
   Ref<IyJSONValue> getValue() override { return _Value; }
   void setValue(const Ref<IyJSONValue>& Value) override { _Value = Value; }
 
  private:
-  friend class TyJSONTreeTeardown;
   Ref<IyJSONString> _Name;
   Ref<IyJSONValue> _Value;
 };
