@@ -24,10 +24,14 @@ enum TyJSONToken : uint8_t {
 };
 
 // The three literal texts, shared by the scanner and the literal nodes of
-// the JSON tree.
-inline constexpr StringView JSONLiteralFalseText = u"false";
-inline constexpr StringView JSONLiteralNullText = u"null";
-inline constexpr StringView JSONLiteralTrueText = u"true";
+// the JSON tree: one array each in the whole program, so their addresses
+// are the same everywhere.
+inline constexpr Char JSONLiteralFalseChars[] = u"false";
+inline constexpr Char JSONLiteralNullChars[] = u"null";
+inline constexpr Char JSONLiteralTrueChars[] = u"true";
+inline constexpr StringView JSONLiteralFalseText{JSONLiteralFalseChars, 5};
+inline constexpr StringView JSONLiteralNullText{JSONLiteralNullChars, 4};
+inline constexpr StringView JSONLiteralTrueText{JSONLiteralTrueChars, 4};
 
 // "begin-of-input", "','", "number", ...; a value outside the enumeration
 // ends the process as a state that must never occur.
