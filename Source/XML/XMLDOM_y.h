@@ -78,7 +78,7 @@ struct IXMLDOMNodeExtra : virtual IyObject {
 Y_REGISTER_INTERFACE(IXMLDOMNodeExtra);
 
 struct IXMLDOMNode : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{2933BF80-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{A31914AE-D347-4570-8880-4C223664A5B4}");
   virtual Ref<IXMLDOMNode> appendChild(const Ref<IXMLDOMNode>& NewChild) = 0;
   virtual Ref<IXMLDOMNode> cloneNode(bool Deep) = 0;
   virtual bool hasChildNodes() = 0;
@@ -119,7 +119,7 @@ struct IXMLDOMNode : virtual IyObject {
 Y_REGISTER_INTERFACE(IXMLDOMNode);
 
 struct IXMLDOMNodeList : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{2933BF82-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{D80343AF-CF20-47DC-AD63-7AE94F64D364}");
   virtual Ref<IXMLDOMNode> nextNode() = 0;
   virtual void reset() = 0;
   virtual Ref<IXMLDOMNode> Get_item(Integer Index) = 0;
@@ -129,7 +129,7 @@ struct IXMLDOMNodeList : virtual IyObject {
 Y_REGISTER_INTERFACE(IXMLDOMNodeList);
 
 struct IXMLDOMNamedNodeMap : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{2933BF83-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{0482DF03-336D-4147-A3BC-4DED692A0783}");
   virtual Ref<IXMLDOMNode> getNamedItem(StringView Name) = 0;
   virtual Ref<IXMLDOMNode> getQualifiedItem(StringView BaseName, StringView NamespaceURI) = 0;
   virtual Ref<IXMLDOMNode> nextNode() = 0;
@@ -144,7 +144,7 @@ struct IXMLDOMNamedNodeMap : virtual IyObject {
 Y_REGISTER_INTERFACE(IXMLDOMNamedNodeMap);
 
 struct IXMLDOMParseError : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{3EFAA426-272F-11D2-836F-0000F87A7782}");
+  static constexpr TGUID IID = MakeGUID("{9A1CE7C3-6ECC-4BA7-842B-25CE88B282F8}");
   // 0: no error.
   virtual Integer Get_errorCode() = 0;
   virtual Integer Get_filepos() = 0;
@@ -157,7 +157,7 @@ struct IXMLDOMParseError : virtual IyObject {
 Y_REGISTER_INTERFACE(IXMLDOMParseError);
 
 struct IXMLDOMAttribute : virtual IXMLDOMNode {
-  static constexpr TGUID IID = MakeGUID("{2933BF85-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{86480458-DD8B-4051-A7AC-A1A512287348}");
   virtual String Get_name() = 0;
   virtual TyDOMVariant Get_value() = 0;
   virtual void Set_value(const TyDOMVariant& Value) = 0;
@@ -165,7 +165,7 @@ struct IXMLDOMAttribute : virtual IXMLDOMNode {
 Y_REGISTER_INTERFACE(IXMLDOMAttribute);
 
 struct IXMLDOMCharacterData : virtual IXMLDOMNode {
-  static constexpr TGUID IID = MakeGUID("{2933BF84-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{4CDA90BB-17B8-4C03-AFC6-9E28BD214E5C}");
   virtual void appendData(StringView Data) = 0;
   virtual void deleteData(Integer Offset, Integer Count) = 0;
   virtual void insertData(Integer Offset, StringView Data) = 0;
@@ -178,7 +178,7 @@ struct IXMLDOMCharacterData : virtual IXMLDOMNode {
 Y_REGISTER_INTERFACE(IXMLDOMCharacterData);
 
 struct IXMLDOMText : virtual IXMLDOMCharacterData {
-  static constexpr TGUID IID = MakeGUID("{2933BF87-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{3980510D-E0D8-41C9-951B-BCA1D56DFAE4}");
   virtual Ref<IXMLDOMText> splitText(Integer Offset) = 0;
 };
 Y_REGISTER_INTERFACE(IXMLDOMText);
@@ -186,40 +186,40 @@ Y_REGISTER_INTERFACE(IXMLDOMText);
 // Node kinds and document parts that only the XML engine makes; the engine
 // fills in their members.
 struct IXMLDOMCDATASection : virtual IXMLDOMText {
-  static constexpr TGUID IID = MakeGUID("{2933BF8A-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{DBC60FF5-823A-49A4-83DC-18662264C1EF}");
 };
 Y_REGISTER_INTERFACE(IXMLDOMCDATASection);
 struct IXMLDOMComment : virtual IXMLDOMCharacterData {
-  static constexpr TGUID IID = MakeGUID("{2933BF88-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{2CFBC03C-F9D3-42D5-9B72-4186329BB6AE}");
 };
 Y_REGISTER_INTERFACE(IXMLDOMComment);
 struct IXMLDOMDocumentFragment : virtual IXMLDOMNode {
-  static constexpr TGUID IID = MakeGUID("{3EFAA413-272F-11D2-836F-0000F87A7782}");
+  static constexpr TGUID IID = MakeGUID("{468660F5-1AF3-411B-A551-14F870FEF8BB}");
 };
 Y_REGISTER_INTERFACE(IXMLDOMDocumentFragment);
 struct IXMLDOMDocumentType : virtual IXMLDOMNode {
-  static constexpr TGUID IID = MakeGUID("{2933BF8B-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{A31A6FF8-C09B-413A-BEF8-6BD12FE8AC61}");
 };
 Y_REGISTER_INTERFACE(IXMLDOMDocumentType);
 struct IXMLDOMEntityReference : virtual IXMLDOMNode {
-  static constexpr TGUID IID = MakeGUID("{2933BF8E-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{65D8DCE5-6BB5-41D1-83F6-190B17574F45}");
 };
 Y_REGISTER_INTERFACE(IXMLDOMEntityReference);
 struct IXMLDOMProcessingInstruction : virtual IXMLDOMNode {
-  static constexpr TGUID IID = MakeGUID("{2933BF89-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{D5B7C085-2091-4B52-BD41-36AA970CA588}");
 };
 Y_REGISTER_INTERFACE(IXMLDOMProcessingInstruction);
 struct IXMLDOMImplementation : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{2933BF8F-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{E2D77629-E778-4113-B2B1-A3AD6C802428}");
 };
 Y_REGISTER_INTERFACE(IXMLDOMImplementation);
 struct IXMLDOMSchemaCollection : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{373984C8-B845-449B-91E7-45AC83036ADE}");
+  static constexpr TGUID IID = MakeGUID("{9DCE0B0F-44C1-4D35-A094-CBF2A540BF06}");
 };
 Y_REGISTER_INTERFACE(IXMLDOMSchemaCollection);
 
 struct IXMLDOMElement : virtual IXMLDOMNode {
-  static constexpr TGUID IID = MakeGUID("{2933BF86-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{B8D2C6BE-7B3A-4535-8E61-E7DBD81B8928}");
   virtual Ref<IXMLDOMAttribute> getAttributeNode(StringView Name) = 0;
   virtual Ref<IXMLDOMNodeList> getElementsByTagName(StringView TagName) = 0;
   virtual void normalize() = 0;
@@ -233,7 +233,7 @@ struct IXMLDOMElement : virtual IXMLDOMNode {
 Y_REGISTER_INTERFACE(IXMLDOMElement);
 
 struct IXMLDOMDocument : virtual IXMLDOMNode {
-  static constexpr TGUID IID = MakeGUID("{2933BF81-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{3EC6173B-461F-463B-BE98-82849ED74310}");
   virtual Ref<IXMLDOMAttribute> createAttribute(StringView Name) = 0;
   virtual Ref<IXMLDOMCDATASection> createCDATASection(StringView Data) = 0;
   virtual Ref<IXMLDOMComment> createComment(StringView Data) = 0;
@@ -271,7 +271,7 @@ struct IXMLDOMDocument : virtual IXMLDOMNode {
 Y_REGISTER_INTERFACE(IXMLDOMDocument);
 
 struct IXMLDOMDocument2 : virtual IXMLDOMDocument {
-  static constexpr TGUID IID = MakeGUID("{2933BF95-7B36-11D2-B20E-00C04F983E60}");
+  static constexpr TGUID IID = MakeGUID("{E1B1DEF1-CF1A-4494-BF78-758366B7A838}");
   virtual Ref<IXMLDOMParseError> validate() = 0;
   virtual Ref<IXMLDOMSchemaCollection> Get_namespaces() = 0;
   virtual TyDOMVariant getProperty(StringView Name) = 0;
