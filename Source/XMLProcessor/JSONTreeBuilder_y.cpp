@@ -8,9 +8,9 @@ void CyJSONObjectBuilder::AddName(PyJSONLocation HeadLocation, PyJSONLocation Ta
   _JSONObjectMember = New<CyJSONObjectMember>(New<CyJSONString>(HeadLocation, TailLocation), nullptr);
 }
 
-void CyJSONObjectBuilder::AddValue(const Ref<IyJSONValue>& Value) {
+void CyJSONObjectBuilder::AddValue(Ref<IyJSONValue> Value) {
   _JSONObjectMember->setValue(Value);
-  _JSONObject->Append(_JSONObjectMember);
+  _JSONObject->Append(std::move(_JSONObjectMember));
 }
 
 CyJSONTreeBuilder::CyJSONTreeBuilder(const Ref<IyJSONArray>& JSONArray) {

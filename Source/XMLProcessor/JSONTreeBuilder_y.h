@@ -16,7 +16,7 @@
 struct IyJSONArrayOrJSONObjectBuilder : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{F3A6D9C2-8B41-4E07-A5F3-0C7E4B1D9A86}");
   virtual void AddName(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) = 0;
-  virtual void AddValue(const Ref<IyJSONValue>& Value) = 0;
+  virtual void AddValue(Ref<IyJSONValue> Value) = 0;
   virtual void AddTailLocation(PyJSONLocation TailLocation) = 0;
 };
 Y_REGISTER_INTERFACE(IyJSONArrayOrJSONObjectBuilder);
@@ -26,7 +26,7 @@ class CyJSONArrayBuilder final : public CyObject, public virtual IyJSONArrayOrJS
   explicit CyJSONArrayBuilder(const Ref<IyJSONArray>& JSONArray) : _JSONArray(JSONArray) {}
   // Arrays have no member names.
   void AddName(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
-  void AddValue(const Ref<IyJSONValue>& Value) override { _JSONArray->Append(Value); }
+  void AddValue(Ref<IyJSONValue> Value) override { _JSONArray->Append(std::move(Value)); }
   void AddTailLocation(PyJSONLocation TailLocation) override { _JSONArray->setTailLocation(TailLocation); }
 
  private:
@@ -37,7 +37,7 @@ class CyJSONObjectBuilder final : public CyObject, public virtual IyJSONArrayOrJ
  public:
   explicit CyJSONObjectBuilder(const Ref<IyJSONObject>& JSONObject) : _JSONObject(JSONObject) {}
   void AddName(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
-  void AddValue(const Ref<IyJSONValue>& Value) override;
+  void AddValue(Ref<IyJSONValue> Value) override;
   void AddTailLocation(PyJSONLocation TailLocation) override { _JSONObject->setTailLocation(TailLocation); }
 
  private:

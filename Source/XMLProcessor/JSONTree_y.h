@@ -41,7 +41,7 @@ struct IyJSONObjectMember;
 
 struct IyJSONArray : virtual IyJSONValue {
   static constexpr TGUID IID = MakeGUID("{2F8B6C0D-7E14-4A93-B5C1-9D3E7A2F6B05}");
-  virtual void Append(const Ref<IyJSONValue>& Value) = 0;
+  virtual void Append(Ref<IyJSONValue> Value) = 0;
   virtual Integer getCount() = 0;
   // 0-based, unchecked.
   virtual Ref<IyJSONValue> getMembers(Integer Index) = 0;
@@ -50,7 +50,7 @@ Y_REGISTER_INTERFACE(IyJSONArray);
 
 struct IyJSONObject : virtual IyJSONValue {
   static constexpr TGUID IID = MakeGUID("{8D4A1E6F-0B27-4C58-9E3D-5F7C2B9A4E61}");
-  virtual void Append(const Ref<IyJSONObjectMember>& Member) = 0;
+  virtual void Append(Ref<IyJSONObjectMember> Member) = 0;
   virtual Integer getCount() = 0;
   virtual Ref<IyJSONObjectMember> getMembers(Integer Index) = 0;
 };
@@ -147,7 +147,7 @@ class CyJSONArray final : public CyJSONValue, public virtual IyJSONArray {
   ~CyJSONArray() override { ReleaseChildren(_Members); }
   void TakeChildren(TyWork& Work) noexcept override { Take(Work, _Members); }
   TyJSONNodeType getNodeType() override { return jsonNTArray; }
-  void Append(const Ref<IyJSONValue>& Value) override { _Members.push_back(Value); }
+  void Append(Ref<IyJSONValue> Value) override { _Members.push_back(std::move(Value)); }
   Integer getCount() override { return Integer(_Members.size()); }
   Ref<IyJSONValue> getMembers(Integer Index) override { return _Members[size_t(Index)]; }
 
@@ -161,7 +161,7 @@ class CyJSONObject final : public CyJSONValue, public virtual IyJSONObject {
   ~CyJSONObject() override { ReleaseChildren(_Members); }
   void TakeChildren(TyWork& Work) noexcept override { Take(Work, _Members); }
   TyJSONNodeType getNodeType() override { return jsonNTObject; }
-  void Append(const Ref<IyJSONObjectMember>& Member) override { _Members.push_back(Member); }
+  void Append(Ref<IyJSONObjectMember> Member) override { _Members.push_back(std::move(Member)); }
   Integer getCount() override { return Integer(_Members.size()); }
   Ref<IyJSONObjectMember> getMembers(Integer Index) override { return _Members[size_t(Index)]; }
 
