@@ -8,6 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libpcre2-dev
   libxml2-dev libxslt1-dev
+  nlohmann-json3-dev rapidjson-dev
   media-types
   default-jdk-headless libxerces2-java jing trang libsaxonhe-java
 )

@@ -1,0 +1,24 @@
+#include "XML/XMLInputData_y.h"
+
+#include "System/Exceptions_y.h"
+
+Ref<IyRewindableInputStream> CyXMLInputDataFromRewindableInputStream::OpenRewindableInputStream() {
+  _RewindableInputStream->Rewind();
+  return _RewindableInputStream;
+}
+
+Ref<IyRewindableInputStream> CyXMLInputDataFromRewindableInputStream::OpenRewindableInputStreamAndSkipBOM() {
+  Ref<IyRewindableInputStream> S = OpenRewindableInputStream();
+  if (_Filetype->getBOM()) {
+    const AnsiString Mark = _Filetype->getEncoding()->getBOMBytes();
+    AnsiString Read(Mark.size(), '\0');
+    Int64 Got = 0;
+    while (Got < Int64(Mark.size())) {
+      const Int64 N = S->Read(Read.data() + Got, Int64(Mark.size()) - Got);
+      if (N <= 0) break;
+      Got += N;
+    }
+    yAssert(Got == Int64(Mark.size()) && Read == Mark, u"Source\\XML\\XMLInputData_y", 20);
+  }
+  return S;
+}

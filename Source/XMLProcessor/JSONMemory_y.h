@@ -1,0 +1,44 @@
+// The input of the JSON scanner: UTF-16 text in one contiguous block that
+// ends with a U+0000 character. The scanner tests for that character, not
+// for a length.
+#pragma once
+
+#include "System/Object_y.h"
+#include "Text/Codecs_y.h"
+#include "Text/Encodings_y.h"
+#include "Text/Streams_y.h"
+
+struct IyJSONMemory : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{6F1D7C3A-2B85-4E0F-9A61-5C3E8B7D2F14}");
+  // The first character of the block.
+  virtual const Char* getData() = 0;
+  // CyJSONMemory: bytes including the final U+0000; CyJSONMemoryEx:
+  // characters as given.
+  virtual Int64 getDataCount() = 0;
+  // The final U+0000 that ends the text. A U+0000 before it is a character
+  // of the text, which the scanner refuses, not its end.
+  virtual const Char* getEnd() = 0;
+};
+Y_REGISTER_INTERFACE(IyJSONMemory);
+
+// Owns its block: the decoded or copied text followed by one U+0000. A
+// byte-order mark is not removed here: callers open their streams with the
+// mark skipped.
+class CyJSONMemory : public CyObject, public virtual IyJSONMemory {
+ public:
+  // Decodes the whole stream with the encoding; UTF-8 errors go to the
+  // handler (nil: the decoder's default), decoding failures pass out.
+  CyJSONMemory(const Ref<IyEncoding>& Encoding, const Ref<IyInputStream>& InputStream,
+               const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler);
+  explicit CyJSONMemory(StringView JSON);
+  CyJSONMemory(const Char* JSON, Integer Count);
+  ~CyJSONMemory() override;
+  const Char* getData() override { return _Data; }
+  Int64 getDataCount() override { return _DataCount; }
+  const Char* getEnd() override { return _Data + (_DataCount / Int64(sizeof(Char)) - 1); }
+
+ private:
+  void Take(const Char* P, Int64 Count);
+  Char* _Data = nullptr;
+  Int64 _DataCount = 0;
+};

@@ -1,0 +1,72 @@
+// The tree builder: a parser listener that builds the JSON tree into a root
+// array that the caller made (head line 1, null pointers; its tail is never
+// set). After a successful parse the document is the root's member 0.
+//
+// A container is appended to its parent when it starts and filled after; a
+// member is appended to its object only when its value starts, so after a
+// failed parse a name whose value never came is missing and unclosed
+// containers keep the tail line -1.
+#pragma once
+
+#include <vector>
+
+#include "XMLProcessor/JSONParserListener_y.h"
+#include "XMLProcessor/JSONTree_y.h"
+
+struct IyJSONArrayOrJSONObjectBuilder : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{F3A6D9C2-8B41-4E07-A5F3-0C7E4B1D9A86}");
+  virtual void AddName(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) = 0;
+  virtual void AddValue(Ref<IyJSONValue> Value) = 0;
+  virtual void AddTailLocation(PyJSONLocation TailLocation) = 0;
+};
+Y_REGISTER_INTERFACE(IyJSONArrayOrJSONObjectBuilder);
+
+class CyJSONArrayBuilder final : public CyObject, public virtual IyJSONArrayOrJSONObjectBuilder {
+ public:
+  explicit CyJSONArrayBuilder(const Ref<IyJSONArray>& JSONArray) : _JSONArray(JSONArray) {}
+  // Arrays have no member names.
+  void AddName(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
+  void AddValue(Ref<IyJSONValue> Value) override { _JSONArray->Append(std::move(Value)); }
+  void AddTailLocation(PyJSONLocation TailLocation) override { _JSONArray->setTailLocation(TailLocation); }
+
+ private:
+  Ref<IyJSONArray> _JSONArray;
+};
+
+class CyJSONObjectBuilder final : public CyObject, public virtual IyJSONArrayOrJSONObjectBuilder {
+ public:
+  explicit CyJSONObjectBuilder(const Ref<IyJSONObject>& JSONObject) : _JSONObject(JSONObject) {}
+  void AddName(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
+  void AddValue(Ref<IyJSONValue> Value) override;
+  void AddTailLocation(PyJSONLocation TailLocation) override { _JSONObject->setTailLocation(TailLocation); }
+
+ private:
+  Ref<IyJSONObject> _JSONObject;
+  Ref<IyJSONObjectMember> _JSONObjectMember;
+};
+
+class CyJSONTreeBuilder final : public CyObject, public virtual IyJSONParserListener {
+ public:
+  explicit CyJSONTreeBuilder(const Ref<IyJSONArray>& JSONArray);
+  void BOF() override {}
+  void EOF_() override {}
+  void StartArray(PyJSONLocation HeadLocation) override;
+  void EndArray(PyJSONLocation TailLocation) override { End(TailLocation); }
+  void StartObject(PyJSONLocation HeadLocation) override;
+  void EndObject(PyJSONLocation TailLocation) override { End(TailLocation); }
+  void StartObjectMember(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override {
+    _JSONCurrentBuilder->AddName(HeadLocation, TailLocation);
+  }
+  void EndObjectMember() override {}
+  void WriteLiteralFalse(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
+  void WriteLiteralNull(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
+  void WriteLiteralTrue(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
+  void WriteNumber(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
+  void WriteString(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) override;
+
+ private:
+  void Push(const Ref<IyJSONArrayOrJSONObjectBuilder>& Builder);
+  void End(PyJSONLocation TailLocation);
+  std::vector<Ref<IyJSONArrayOrJSONObjectBuilder>> _JSONBuilderStack;
+  IyJSONArrayOrJSONObjectBuilder* _JSONCurrentBuilder = nullptr;  // the last entry of the stack
+};

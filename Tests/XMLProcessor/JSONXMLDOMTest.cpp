@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include "JSONTestSupport.h"
+#include "System/Utf_y.h"
+#include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
+
+namespace {
+
+Ref<IXMLDOMDocument2> BuildDOM(StringView JSON) { return New<CyJSONXMLDOMDocumentBuilder>()->Build(JSON); }
+
+Integer DataType(const Ref<IXMLDOMNode>& N) { return std::get<Integer>(N->Get_dataType()); }
+
+// The tree below a node as text: elements as name#code[key](children),
+// text nodes as 'value'#code.
+std::string Show(const Ref<IXMLDOMNode>& N) {
+  if (N->Get_nodeType() == NODE_TEXT)
+    return "'" + CharToUTF8(DOMVariantToStr(N->Get_nodeValue())) + "'#" + std::to_string(DataType(N));
+  std::string S = CharToUTF8(N->Get_nodeName()) + "#" + std::to_string(DataType(N));
+  Ref<IXMLDOMNamedNodeMap> A = N->Get_attributes();
+  if (A->Get_length() == 1) {
+    Ref<IXMLDOMNode> Key = A->Get_item(0);
+    S += "[" + CharToUTF8(Key->Get_nodeName()) + "=" + CharToUTF8(DOMVariantToStr(Key->Get_nodeValue())) + "#" +
+         std::to_string(DataType(Key->Get_firstChild())) + "]";
+  }
+  Ref<IXMLDOMNodeList> C = N->Get_childNodes();
+  if (C->Get_length() > 0) {
+    S += "(";
+    for (Integer I = 0; I < C->Get_length(); ++I) S += (I ? " " : "") + Show(C->Get_item(I));
+    S += ")";
+  }
+  return S;
+}
+
+std::string ShowDocument(StringView JSON) {
+  Ref<IXMLDOMDocument2> D = BuildDOM(JSON);
+  EXPECT_EQ(D->Get_parseError()->Get_errorCode(), 0);
+  return Show(D->Get_documentElement());
+}
+
+TEST(JSONXMLDOMTest, ValuesBecomeElementsAndTexts) {
+  EXPECT_EQ(ShowDocument(u"42"), "#2('42'#2)");
+  EXPECT_EQ(ShowDocument(u"{\"a\":[1,2]}"), "{}#3(a#4[key=[]#0](#2('1'#2) #2('2'#2)))");
+  EXPECT_EQ(ShowDocument(u"[true,null,false,\"s\\n\",{}]"),
+            "[]#0((Literal True)#1('true'#1) (Literal Null)#1('null'#1) (Literal False)#1('false'#1) "
+            "#4('s\\n'#4) {}#3)");
+  EXPECT_EQ(ShowDocument(u"{\"o\":{\"t\":true,\"n\":-1e3,\"s\":\"x\"}}"),
+            "{}#3(o#4[key={}#3](t#4('true'#1) n#4('-1e3'#2) s#4('x'#4)))");
+  // An empty string member has no child; an empty string element has a
+  // child with an empty value, which shows as an element.
+  EXPECT_EQ(ShowDocument(u"{\"e\":\"\"}"), "{}#3(e#4)");
+  EXPECT_EQ(ShowDocument(u"[\"\"]"), "[]#0(#4(#4))");
+  // Escapes stay as written, in names and values.
+  EXPECT_EQ(ShowDocument(u"{\"a\\u0041\":\"\\\"\"}"), "{}#3(a\\u0041#4('\\\"'#4))");
+}
+
+TEST(JSONXMLDOMTest, DocumentWithoutElementForMalformedText) {
+  for (StringView JSON : {u"", u"[1,"}) {
+    Ref<IXMLDOMDocument2> D = BuildDOM(JSON);
+    Ref<IXMLDOMParseError> E = D->Get_parseError();
+    EXPECT_EQ(E->Get_errorCode(), 1);
+    EXPECT_EQ(E->Get_line(), 1);
+    EXPECT_EQ(E->Get_linepos(), Integer(JSON.size()) + 1);
+    EXPECT_EQ(E->Get_reason(),
+              u"Expected value (array, object, number, string, true, false or null), found end-of-input.");
+    EXPECT_FALSE(D->Get_documentElement());
+    EXPECT_FALSE(D->Get_firstChild());
+    EXPECT_EQ(D->Get_childNodes()->Get_length(), 0);
+  }
+  Ref<IXMLDOMParseError> Ok = BuildDOM(u"1")->Get_parseError();
+  EXPECT_EQ(Ok->Get_line(), -1);
+  EXPECT_EQ(Ok->Get_linepos(), -1);
+  EXPECT_EQ(Ok->Get_reason(), u"");
+}
+
+std::string Where(const Ref<IXMLDOMNode>& N) {
+  Ref<IXMLDOMNodeExtra> X = QueryOrRaise<IXMLDOMNodeExtra>(N);
+  return std::to_string(X->Get_headLine()) + ":" + std::to_string(X->Get_headLinepos()) + "-" +
+         std::to_string(X->Get_tailLine()) + ":" + std::to_string(X->Get_tailLinepos());
+}
+
+TEST(JSONXMLDOMTest, LocationsOfElements) {
+  Ref<IXMLDOMDocument2> D = BuildDOM(u"{\n  \"a\": 1,\n  \"b\": [true,\n \"x\"]\n}");
+  Ref<IXMLDOMNode> Root = D->Get_documentElement();
+  EXPECT_EQ(Where(Root), "1:1-5:2");
+  Ref<IXMLDOMNode> A = Root->Get_firstChild();
+  EXPECT_EQ(Where(A), "2:3-2:9");                 // from the name's quote to after the value
+  EXPECT_EQ(A->Get_firstChild()->Get_nodeType(), NODE_TEXT);
+  Ref<IXMLDOMNode> B = A->Get_nextSibling();
+  EXPECT_EQ(Where(B), "3:3-4:6");
+  EXPECT_EQ(Where(B->Get_firstChild()->Get_nextSibling()), "4:2-4:5");
+  EXPECT_FALSE(B->Get_nextSibling());
+  // The root record: line 1, and no tail.
+  EXPECT_TRUE(D->Get_childNodes()->Get_item(0));
+}
+
+TEST(JSONXMLDOMTest, SelectFindsThePathOfAPosition) {
+  Ref<IXMLDOMDocument2Extra> D =
+      QueryOrRaise<IXMLDOMDocument2Extra>(BuildDOM(u"{\"a\": 1,\n \"b\": [10, {\"c\": \"xyz\"}]}"));
+  auto Path = [&](Integer Line, Integer Linepos) {
+    Ref<IyFastIntegerList> L = D->select(Line, Linepos);
+    std::string S;
+    for (Integer I = 0; I < L->getCount(); ++I) S += (I ? ", " : "") + std::to_string(L->getValues(I));
+    return S;
+  };
+  EXPECT_EQ(Path(1, 1), "1");
+  EXPECT_EQ(Path(1, 3), "1, 1, 1");        // in the name of a, down to its text
+  EXPECT_EQ(Path(2, 8), "1, 2, 1, 1");     // in 10
+  EXPECT_EQ(Path(2, 18), "1, 2, 2, 1, 1"); // in "xyz"
+  EXPECT_EQ(Path(2, 4), "1, 2");           // in the name of b
+  EXPECT_EQ(Path(9, 1), "1");
+}
+
+TEST(JSONXMLDOMTest, NodesOfOneRecordAreTheSameNodeAndOutliveTheDocument) {
+  Ref<IXMLDOMNode> A1, A2, Key, KeyText;
+  {
+    Ref<IXMLDOMDocument2> D = BuildDOM(u"{\"a\":[1]}");
+    A1 = D->Get_documentElement()->Get_firstChild();
+    A2 = D->Get_documentElement()->Get_childNodes()->Get_item(0);
+    Key = A1->Get_attributes()->Get_item(0);
+    KeyText = Key->Get_firstChild();
+  }
+  Ref<IyXMLDOM> H = QueryOrRaise<IXMLDOMNodeExtra>(A1)->Get_xmldom();
+  EXPECT_TRUE(H == GetXMLDOMForJSON());
+  EXPECT_FALSE(A1 == A2);
+  EXPECT_TRUE(H->AreSame(A1, A2));
+  EXPECT_FALSE(H->AreSame(A1, Key));
+  EXPECT_FALSE(H->AreSame(Key, KeyText));
+  EXPECT_TRUE(H->AreSame(Key, A2->Get_attributes()->Get_item(0)));
+  EXPECT_EQ(A1->Get_nodeName(), u"a");
+  EXPECT_EQ(H->GetNodeValue(A1), u"");
+  EXPECT_EQ(H->GetNodeValue(KeyText), u"[]");
+  EXPECT_FALSE(KeyText->Get_nextSibling());
+  EXPECT_EQ(A1->Get_attributes()->Get_item(1), nullptr);
+  EXPECT_EQ(A1->Get_childNodes()->Get_item(5), nullptr);
+}
+
+TEST(JSONXMLDOMTest, UnofferedMembersRaiseCatchably) {
+  Ref<IXMLDOMDocument2> D = BuildDOM(u"{\"a\":[1]}");
+  Ref<IXMLDOMNode> A = D->Get_documentElement()->Get_firstChild();
+  EXPECT_THROW(A->Get_ownerDocument(), EDOMNotImplemented);
+  EXPECT_THROW(A->Set_dataType(u"string"), EDOMNotImplemented);
+  EXPECT_THROW(A->Get_parentNode(), EDOMNotImplemented);
+  EXPECT_THROW(A->Get_attributes()->Get_item(0)->Get_firstChild()->Get_nodeName(), EDOMNotImplemented);
+  EXPECT_THROW(D->_Set_documentElement(nullptr), EDOMNotImplemented);
+  EXPECT_THROW(D->loadXML(u"<a/>"), EDOMNotImplemented);
+  EXPECT_EQ(A->Get_prefix(), u"");
+  EXPECT_EQ(D->Get_nodeType(), NODE_DOCUMENT);
+}
+
+TEST(JSONXMLDOMTest, DeepDocumentsAndInputData) {
+  Ref<IXMLDOMDocument2> D = BuildDOM(NestedArrays(300000, true));
+  Ref<IXMLDOMNode> N = D->Get_documentElement();
+  for (int I = 0; I < 1000; ++I) N = N->Get_firstChild();
+  EXPECT_EQ(QueryOrRaise<IXMLDOMNodeExtra>(N)->Get_headLinepos(), 1001);
+  D = nullptr;
+  const AnsiString Bytes = "\xEF\xBB\xBF{\"\xC3\xA4\": 1}";
+  auto Input = New<CyXMLInputDataFromRewindableInputStream>(
+      New<CyFiletype>(New<CyURL>(u"file:///a.json"), true, idJSON, true, UTF8Encoding()),
+      New<CyMemoryInputStream>(Bytes.data(), Int64(Bytes.size())));
+  EXPECT_EQ(Show(New<CyJSONXMLDOMDocumentBuilder>()->Build(Input)->Get_documentElement()), "{}#3(\xC3\xA4#4('1'#2))");
+}
+
+TEST(JSONXMLDOMTest, RecordsAreCountedAndFilledDepthFirst) {
+  Ref<IXMLDOMDocument2> D = BuildDOM(u"[[1],{\"k\":\"\"}]");
+  PyJSONNodeList L = dynamic_cast<CyJSONXMLDOMDocument2*>(D.get())->getJSONNodeList();
+  // root, [], [], #2, '1', {}, k (no text child): seven of the eight counted.
+  EXPECT_EQ(CountJSONXMLDOMRecords(New<CyJSONStringFixed>(u"x")), 2);
+  EXPECT_EQ(L[0].FirstChild, &L[1]);
+  EXPECT_EQ(L[1].FirstChild, &L[2]);
+  EXPECT_EQ(L[2].FirstChild, &L[3]);
+  EXPECT_EQ(L[3].FirstChild, &L[4]);
+  EXPECT_EQ(L[4].Value, u"1");
+  EXPECT_EQ(L[2].NextSibling, &L[5]);
+  EXPECT_EQ(L[5].PrevSibling, &L[2]);
+  EXPECT_EQ(L[5].FirstChild, &L[6]);
+  EXPECT_EQ(L[6].ID, u"k");
+  EXPECT_EQ(L[7].HeadLocation.Line, 0);  // the spare record stays fresh
+  EXPECT_EQ(L[0].TailLocation.Line, -1);
+}
+
+TEST(JSONXMLDOMTest, MemoryWithZeroGrowsInZeroedBlocks) {
+  auto M = New<CyMemoryWithZero>();
+  EXPECT_EQ(M->getSize(), 1);
+  EXPECT_EQ(M->AllocateBytesWithZero(4), 4);
+  EXPECT_EQ(M->getSize(), 7);
+  static_cast<char*>(M->getP())[3] = 'x';
+  EXPECT_EQ(M->AllocateBlockWithZero(2, 3, 4), 5);
+  EXPECT_EQ(M->getCount(), 20);
+  EXPECT_EQ(M->getSize(), 31);
+  const char* P = static_cast<const char*>(M->getP());
+  EXPECT_EQ(P[3], 'x');
+  EXPECT_EQ(std::string(P + 7, 24), std::string(24, '\0'));
+  M->AllocateBytesWithZero(2);
+  EXPECT_EQ(M->getSize(), 3);
+  EXPECT_EQ(static_cast<const char*>(M->getP())[2], 0);
+}
+
+}  // namespace
