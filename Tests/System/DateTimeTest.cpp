@@ -176,7 +176,7 @@ TEST(XMLDateTime, ReadsDateTimeTexts) {
   const double Instant = 38868 + (4 * 3600 + 51 * 60) / 86400.0;
   for (StringView S : {u"2006-05-31T04:51:00Z", u"2006-05-31T06:51:00+02:00", u"2006-05-30T23:21:00-05:30",
                        u"2006-05-31T04:51:00"})
-    EXPECT_NEAR(Instant, XMLDateTimeFromText(S), 1e-9) << CharToUTF8(S);
+    EXPECT_NEAR(Instant, XMLDateTimeFromText(S), 1e-9) << CharToUTF8Lenient(S);
   EXPECT_NEAR(Instant + 0.5 / 86400, XMLDateTimeFromText(u"2006-05-31T04:51:00.5-00:00"), 1e-9);
   EXPECT_NEAR(Instant + 0.5 / 86400 + 1.0 / 48, XMLDateTimeFromText(u"2006-05-31T04:51:00.5-00:30"), 1e-9);
   EXPECT_EQ(38869.0, XMLDateTimeFromText(u"2006-05-31T24:00:00Z"));
@@ -185,7 +185,7 @@ TEST(XMLDateTime, ReadsDateTimeTexts) {
   EXPECT_EQ(u"2006-05-31T04:51:00Z", New<CyUTCDateTime>(u"2006-05-31T06:51:00+02:00")->getAsXMLDateTime());
 
   for (StringView S : {u"2006-05-31", u"2006-05-31T04:51Z", u"-2006-05-31T04:51:00Z", u"2006-05-31T04:51:00+0200"})
-    EXPECT_THROW(XMLDateTimeFromText(S), EAssertionFailed) << CharToUTF8(S);
+    EXPECT_THROW(XMLDateTimeFromText(S), EAssertionFailed) << CharToUTF8Lenient(S);
   try {
     XMLDateTimeFromText(u"2006-05-31");
   } catch (const EAssertionFailed& E) {
@@ -199,7 +199,7 @@ TEST(XMLDateTime, ReadsDateTimeTexts) {
   for (auto& B : Bads) {
     try {
       New<CyUTCDateTime>(B.Text);
-      ADD_FAILURE() << CharToUTF8(B.Text);
+      ADD_FAILURE() << CharToUTF8Lenient(B.Text);
     } catch (const EConvertError& E) {
       EXPECT_EQ(B.Message, E.Message());
     }
@@ -234,8 +234,8 @@ TEST(XMLDateTime, ValuePairs) {
       {XMLDateValueToText, XMLDateValueFromText, u"1", u"1899-12-31"},
   };
   for (auto& P : Pairs) {
-    EXPECT_EQ(P.Text, P.To(New<CyBigFloat>(P.Number))) << CharToUTF8(P.Number);
-    EXPECT_EQ(P.Number, P.From(P.Text)->WriteToString(false)) << CharToUTF8(P.Text);
+    EXPECT_EQ(P.Text, P.To(New<CyBigFloat>(P.Number))) << CharToUTF8Lenient(P.Number);
+    EXPECT_EQ(P.Number, P.From(P.Text)->WriteToString(false)) << CharToUTF8Lenient(P.Text);
   }
   EXPECT_EQ(u"--02-01", XMLGMonthDayToText(New<CyBigFloat>(StringView(u"31"))));
   EXPECT_EQ(u"0033", XMLGYearToText(New<CyBigFloat>(StringView(u"33"))));

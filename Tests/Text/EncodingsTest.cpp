@@ -152,7 +152,7 @@ TEST(EncodingsTable, EveryEntryRoundTrips) {
   auto T = Encodings();
   for (Integer I = 0; I < T->getCount(); ++I) {
     auto E = T->getEncodings(I);
-    SCOPED_TRACE(CharToUTF8(E->getName()));
+    SCOPED_TRACE(CharToUTF8Lenient(E->getName()));
     if (!E->getSupported()) {
       EXPECT_EQ(1301u, E->getCodePage());
       continue;
