@@ -298,6 +298,27 @@ TEST(ReaderWriterLock, WritersReadLocksOutliveItsWriteLock) {
   C.Join();
 }
 
+TEST(ReaderWriterLock, LeavingTheWriteLockWakesAWaitingReaderWhileTheWriterStillReads) {
+  auto L = New<CyLock>();
+  L->EnterWriteLock();
+  L->EnterReadLock();
+  std::promise<void> Entered;
+  Worker Reader([&] {
+    L->EnterReadLock();
+    Entered.set_value();
+    L->LeaveReadLock();
+  });
+  std::this_thread::sleep_for(Settle);
+  EXPECT_FALSE(Reader.Done());
+  // The writer keeps its read lock: readers share it, so the waiting one
+  // must enter now, not when the read lock goes.
+  L->LeaveWriteLock();
+  EXPECT_EQ(std::future_status::ready, Entered.get_future().wait_for(10s));
+  L->LeaveReadLock();
+  Reader.Join();
+  EXPECT_EQ(0, L->ReadLockCount());
+}
+
 TEST(ReaderWriterLock, WritersExcludeEachOtherUnderLoad) {
   auto L = New<CyLock>();
   int Shared = 0;
