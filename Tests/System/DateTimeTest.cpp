@@ -107,6 +107,17 @@ TEST(DateTime, FromDateTimeAndSystemTime) {
       EXPECT_EQ(B.Message, E.Message()) << Fields(B.S);
     }
   }
+  // Leap days: 2000 is a leap year (divisible by 400), 1900 is not.
+  EXPECT_EQ("2000-2-29 0:0:0.0", Fields(New<CyUTCDateTime>(ST(2000, 2, 29))->getAsSystemTime()));
+  EXPECT_EQ(36585.0, DateTimeFromSystemTime(ST(2000, 2, 29)));
+  EXPECT_EQ(29, DaysInMonth(2000, 2));
+  EXPECT_EQ(28, DaysInMonth(1900, 2));
+  try {
+    DateTimeFromSystemTime(ST(1900, 2, 29));
+    ADD_FAILURE();
+  } catch (const EConvertError& E) {
+    EXPECT_EQ(u"Invalid argument to date encode", E.Message());
+  }
   // A date without a file time fails instead of wrapping around.
   EXPECT_THROW(New<CyUTCDateTime>(ST(1500, 1, 1)), EConvertError);
 }
@@ -120,6 +131,11 @@ TEST(DateTime, CompareAndDiffByMilliseconds) {
   EXPECT_TRUE(At(Base + 5)->IsSameAsObject(At(Base + 6)));
   EXPECT_EQ(1000, At(Base + 10000000)->DiffInMSec(At(Base)));
   EXPECT_EQ(1, At(Base + 19999)->DiffInMSec(At(Base)));
+  // From a base that is no whole millisecond, the ticks are subtracted
+  // before they are cut: 9999 ticks are 0 ms, 10001 are 1 ms.
+  EXPECT_EQ(0, At(Base + 14999)->DiffInMSec(At(Base + 5000)));
+  EXPECT_EQ(1, At(Base + 15001)->DiffInMSec(At(Base + 5000)));
+  EXPECT_EQ(0, New<CyLocalDateTime>(MakeFileTime(Base + 14999))->DiffInMSec(New<CyLocalDateTime>(MakeFileTime(Base + 5000))));
 
   Ref<IyObject> Local = New<CyLocalDateTime>(38868.5);
   EXPECT_THROW(At(Base)->CompareToObject(Local), EIntfCastError);
