@@ -36,7 +36,12 @@ TEST(UTF8Decoder, FollowsItsHandler) {
   // Asking: once per decode call, and only when something was repaired.
   EXPECT_EQ(u"A\uFFFDB\uFFFDC", DecodeUTF8(Bad, Handler(dbAsk)));
   ASSERT_EQ(1u, Host.Questions.size());
-  EXPECT_EQ(CyUTF8ToCharErrorHandler::QuestionText(), Host.Questions[0].Text);
+  EXPECT_EQ(
+      u"Invalid characters were found for encoding \"UTF-8\".\r\n"
+      u"These characters will be replaced by \uFFFD, the character with Unicode code U+FFFD.\r\n"
+      u"You can find this character by searching for \\x{FFFD}.\r\n\r\n"
+      u"Do you wish to open the file and replace the invalid characters?",
+      Host.Questions[0].Text);
   EXPECT_EQ(MessageButtonYes | MessageButtonNo, Host.Questions[0].Buttons);
   EXPECT_EQ(MessageResultYes, Host.Questions[0].Default);
   EXPECT_EQ(u"fine", DecodeUTF8("fine", Handler(dbAsk)));
@@ -154,6 +159,9 @@ TEST(Encoder, ListsTenAndCountsLinesAcrossBreaks) {
   for (int I = 0; I < 11; ++I) Text += u'\u20AC';
   String List;
   for (int I = 0; I < 10; ++I) List += FormatText(I ? u", \u20AC (U+20ac) @ 4:%d" : u"\u20AC (U+20ac) @ 4:%d", {I + 1});
+  // Exactly ten are all listed; the eleventh is cut to ", ...".
+  EXPECT_EQ(FormatText(ReportN, {u"ISO-8859-1", List}),
+            MessageOf<QuillReasonException>([&] { Encodings()->CreateEncoder(28591)->Encode(Text.substr(0, Text.size() - 1)); }));
   List += u", ...";
   EXPECT_EQ(FormatText(ReportN, {u"ISO-8859-1", List}),
             MessageOf<QuillReasonException>([&] { Encodings()->CreateEncoder(28591)->Encode(Text); }));
