@@ -55,6 +55,8 @@ TEST(UserForms, TypedURLs) {
       {u"http://u:p@h:1/a b/caf\u00E9?q=a b#f g", u"http://u:p@h:1/a%20b/caf%C3%A9?q=a b#f g"},
       {u"http://server", u"http://server/"},
       {u"urn:x:a b", u"urn:x:a b"},
+      // An empty port is kept as typed; the URL object then refuses it.
+      {u"http://server:/a b.xml", u"http://server:/a%20b.xml"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(CharToUTF8Lenient(C.Typed));
