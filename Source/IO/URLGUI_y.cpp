@@ -8,7 +8,7 @@
 namespace {
 bool IsDisplayControl(Char C) {
   return C < 0x20 || (C >= 0x7F && C <= 0x9F) || C == 0x061C || C == 0x200E || C == 0x200F ||
-         (C >= 0x202A && C <= 0x202E) || (C >= 0x2066 && C <= 0x2069);
+         (C >= 0x2028 && C <= 0x202E) || (C >= 0x2066 && C <= 0x2069);
 }
 }  // namespace
 

@@ -8,9 +8,10 @@
 #include "Text/UTF_y.h"
 
 // Text as a display form shows it: every C0 and C1 control (U+0000-U+001F,
-// U+007F-U+009F) and every bidirectional control (U+061C, U+200E, U+200F,
-// U+202A-U+202E, U+2066-U+2069) as the escapes of its UTF-8 bytes, so a name
-// can neither break a line, drive a terminal nor reorder what is read.
+// U+007F-U+009F), the line and paragraph separators (U+2028, U+2029) and
+// every bidirectional control (U+061C, U+200E, U+200F, U+202A-U+202E,
+// U+2066-U+2069) as the escapes of its UTF-8 bytes, so a name can neither
+// break a line, drive a terminal nor reorder what is read.
 String EscapeControlsForDisplay(StringView Text);
 
 struct CyURLGUI {

@@ -72,6 +72,7 @@ TEST(URLDisplay, ControlsAreEscapedAndPasswordsHidden) {
       // A line break, a terminal escape, C1 controls and bidi overrides in a
       // name are shown as escapes, never acted on.
       {u"file:///home/a%0Ab.xml", u"/home/a%0Ab.xml"},
+      {u"file:///home/a%E2%80%A8b.xml", u"/home/a%E2%80%A8b.xml"},
       {u"file:///home/%1B%5B2Jx.xml", u"/home/%1B[2Jx.xml"},
       {u"file:///home/a%C2%85%C2%9Bb.xml", u"/home/a%C2%85%C2%9Bb.xml"},
       {u"file:///home/%E2%80%AEcod.exe", u"/home/%E2%80%AEcod.exe"},
