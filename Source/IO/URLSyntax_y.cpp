@@ -436,7 +436,8 @@ String CyURLSyntax::SimplifyCanonical(StringView URL) {
   TyURLSyntaxParts P = Split(URL);
   if (P.Protocol.empty()) return String();
   FinalStepToFolders(P);
-  if (LeavesArchive(P.Protocol, P.Folders)) throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL)});
+  if (LeavesArchive(P.Protocol, P.Folders))
+    throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL)});
   P.Folders = BuildURLFolders(CyUTFUnknown::SimplifyFolders(SplitURLFolders(P.Folders), enUTF8Encoding));
   // A shell name loses its final dots as the shell does. File names keep
   // them: "name." and "name" are two files of a POSIX file system.
@@ -604,7 +605,9 @@ String CyURLSyntax::ToPathSyntax(StringView URL) {
   const bool Local = P.Protocol == kFile;
   const bool Network = P.Protocol == kFileNetwork;
   const bool Shell = P.Protocol == kShell;
-  auto Refuse = [&URL]() { return QuillException(u"Cannot convert the URL to a path: \"%s\".", {URL}); };
+  auto Refuse = [&URL]() {
+    return QuillException(u"Cannot convert the URL to a path: \"%s\".", {HidePassword(URL)});
+  };
   if (!Local && !Network && !Shell) throw Refuse();
   // A "file://" URL is local through localhost only: no other host has a
   // path here.

@@ -72,7 +72,8 @@ CyURL::CyURL(StringView URL, bool CheckAndSimplity) {
 }
 
 void CyURL::CheckAndStore(String URL) {
-  if (!CyURLSyntax::CheckAndSimplify(URL, _URL)) throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL)});
+  if (!CyURLSyntax::CheckAndSimplify(URL, _URL))
+    throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL)});
 }
 
 bool CyURL::CaseSensitive() const noexcept {

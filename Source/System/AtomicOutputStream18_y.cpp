@@ -28,7 +28,8 @@ CyAtomicOutputStream18::CyAtomicOutputStream18(StringView Path) : _Path(Path) {
   struct stat St;
   const bool Exists = stat(CharToUTF8Lenient(_Path).c_str(), &St) == 0 && S_ISREG(St.st_mode);
   if (Exists) Mode = St.st_mode & 07777;
-  _TempHandle = CheckFileHandle(open(CharToUTF8Lenient(_TempPath).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode));
+  _TempHandle =
+      CheckFileHandle(open(CharToUTF8Lenient(_TempPath).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode));
   if (Exists) fchmod(_TempHandle, Mode);
 }
 

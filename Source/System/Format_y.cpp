@@ -319,7 +319,8 @@ String TextPiece(const TyFormatReader& Reader, const TyFormatArg& A, const TyFor
     Piece = String(1, static_cast<Char>(A.AsInt64()));
   else
     Reader.Fail(false);
-  if (S.Precision >= 0 && static_cast<Int64>(Piece.size()) > S.Precision) Piece.resize(static_cast<size_t>(S.Precision));
+  if (S.Precision >= 0 && static_cast<Int64>(Piece.size()) > S.Precision)
+    Piece.resize(static_cast<size_t>(S.Precision));
   return Piece;
 }
 

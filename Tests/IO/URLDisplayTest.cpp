@@ -106,6 +106,12 @@ TEST(URLDisplay, ControlsAreEscapedAndPasswordsHidden) {
   } catch (const QuillException& E) {
     EXPECT_EQ(E.Message(), u"The URL is not valid (http://me:***@server/a/%ZZ).");
   }
+  try {
+    CyURLSyntax::ToPathSyntax(u"http://me:secret@server/a.xml");
+    ADD_FAILURE();
+  } catch (const QuillException& E) {
+    EXPECT_EQ(E.Message(), u"Cannot convert the URL to a path: \"http://me:***@server/a.xml\".");
+  }
   EXPECT_EQ(HidePassword(u"http://me@server/a:b@c"), u"http://me@server/a:b@c");
   EXPECT_EQ(HidePassword(u"news:a:b@c"), u"news:a:b@c");
 }

@@ -135,7 +135,8 @@ TEST(DateTime, CompareAndDiffByMilliseconds) {
   // before they are cut: 9999 ticks are 0 ms, 10001 are 1 ms.
   EXPECT_EQ(0, At(Base + 14999)->DiffInMSec(At(Base + 5000)));
   EXPECT_EQ(1, At(Base + 15001)->DiffInMSec(At(Base + 5000)));
-  EXPECT_EQ(0, New<CyLocalDateTime>(MakeFileTime(Base + 14999))->DiffInMSec(New<CyLocalDateTime>(MakeFileTime(Base + 5000))));
+  auto LocalAt = [](uint64_t T) { return New<CyLocalDateTime>(MakeFileTime(T)); };
+  EXPECT_EQ(0, LocalAt(Base + 14999)->DiffInMSec(LocalAt(Base + 5000)));
 
   Ref<IyObject> Local = New<CyLocalDateTime>(38868.5);
   EXPECT_THROW(At(Base)->CompareToObject(Local), EIntfCastError);

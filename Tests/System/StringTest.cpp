@@ -52,7 +52,8 @@ const IndexCase IndexCases[] = {
 
 TEST(StringIndexOf, SubstringFormsAgree) {
   for (const IndexCase& C : IndexCases) {
-    SCOPED_TRACE(testing::Message() << CharToUTF8Lenient(C.V) << " / " << CharToUTF8Lenient(C.SubV) << " order " << C.Order);
+    SCOPED_TRACE(testing::Message() << CharToUTF8Lenient(C.V) << " / " << CharToUTF8Lenient(C.SubV) << " order "
+                                    << C.Order);
     const Integer Head = C.Head == Whole ? 1 : C.Head;
     const Integer Tail = C.Tail == Whole ? Len(C.V) + 1 : C.Tail;
     EXPECT_EQ(C.Expected, yString::IndexOf(C.V, Head, C.Order, C.Include, C.SubV, Tail));
@@ -214,7 +215,8 @@ TEST(StringParts, LeftAndRightByOccurrence) {
       {false, 1, true, u"a=", u"a=b=c", 1},
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.Left << " " << C.Order << " " << C.Include << " " << CharToUTF8Lenient(C.SubV));
+    SCOPED_TRACE(testing::Message() << C.Left << " " << C.Order << " " << C.Include << " "
+                                    << CharToUTF8Lenient(C.SubV));
     Integer Text = -7, Run = -7;
     if (C.Left) {
       EXPECT_EQ(C.Expected, yString::LeftString(V, C.Order, C.Include, C.SubV, Text));

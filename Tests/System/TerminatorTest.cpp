@@ -59,8 +59,8 @@ class ReportingHost : public RecordingUIHost {
  public:
   Integer ErrorBox(StringView Caption, StringView Instruction, StringView Content,
                    const std::vector<TyErrorBoxButton>& Buttons) override {
-    fprintf(stderr, "box:%s|%s|%zu\n", CharToUTF8Lenient(Caption).c_str(), CharToUTF8Lenient(Content).substr(0, 45).c_str(),
-            Buttons.size());
+    fprintf(stderr, "box:%s|%s|%zu\n", CharToUTF8Lenient(Caption).c_str(),
+            CharToUTF8Lenient(Content).substr(0, 45).c_str(), Buttons.size());
     return RecordingUIHost::ErrorBox(Caption, Instruction, Content, Buttons);
   }
   bool OpenURL(StringView URL) override {

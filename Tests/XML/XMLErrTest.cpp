@@ -59,8 +59,9 @@ TEST(XMLLocation, DefaultsAndConstructors) {
   EXPECT_EQ(-1, New<CyXMLLocation>(u"u", 1, 2, 3, 4, A, u"/x")->getOffset());
   EXPECT_EQ(4, New<CyXMLLocation>(u"u", 1, 2, 3, 4)->getLinepos2());
   // The three-argument forms leave everything but the start unset.
-  for (Ref<IyXMLLocation> Three : {Ref<IyXMLLocation>(New<CyXMLLocation>(u"u", 1, 2)),
-                                   Ref<IyXMLLocation>(New<CyXMLLocation>(Ref<IyURL>(New<CyURL>(u"file:///u")), 1, 2))}) {
+  const Ref<IyURL> U = New<CyURL>(u"file:///u");
+  for (Ref<IyXMLLocation> Three :
+       {Ref<IyXMLLocation>(New<CyXMLLocation>(u"u", 1, 2)), Ref<IyXMLLocation>(New<CyXMLLocation>(U, 1, 2))}) {
     EXPECT_EQ(1, Three->getLine());
     EXPECT_EQ(2, Three->getLinepos());
     for (Integer V : {Three->getLine2(), Three->getLinepos2(), Three->getOffset()}) EXPECT_EQ(-1, V);
