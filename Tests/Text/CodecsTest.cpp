@@ -200,7 +200,7 @@ TEST(Encoder, UTF16CodecsCopy) {
 
 // --- Shared UTF-8 helpers -------------------------------------------------------
 
-TEST(CheckedUTF8Helpers, RaiseTheCodecErrors) {
+TEST(UTF8ToCharAndCharToUTF8, RaiseTheCodecErrors) {
   EXPECT_EQ(u"\u00E9", UTF8ToChar(Bytes({0xC3, 0xA9})));
   EXPECT_EQ(InvalidUTF8, MessageOf<QuillInvalidCharInStreamException>([] { UTF8ToChar("\xFF"); }));
   EXPECT_EQ(Bytes({0xC3, 0xA9}), CharToUTF8(u"\u00E9"));
@@ -208,7 +208,7 @@ TEST(CheckedUTF8Helpers, RaiseTheCodecErrors) {
             MessageOf<QuillReasonException>([] { CharToUTF8(u"\xD800"); }));
 }
 
-TEST(CheckedUTF8Helpers, ConcurrentCallsKeepTheirOwnReports) {
+TEST(UTF8ToCharAndCharToUTF8, ConcurrentCallsKeepTheirOwnReports) {
   // Each thread's failure lists exactly its own character: no records, line
   // counts or bracket depths are shared between callers.
   std::atomic<int> Wrong{0};
