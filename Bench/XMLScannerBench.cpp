@@ -65,7 +65,7 @@ struct TyLines {
 };
 
 void SplitLines(const std::string& Bytes, TyLines& L) {
-  L.Text = UTF8ToChar(Bytes);
+  L.Text = UTF8ToCharStrict(Bytes);
   L.Starts.clear();
   Char* P = L.Text.data();
   Char* End = P + L.Text.size();

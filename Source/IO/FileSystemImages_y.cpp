@@ -1,9 +1,11 @@
 #include "IO/FileSystemImages_y.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdlib>
 #include <sstream>
 
 #include "IO/PathSyntax_y.h"
@@ -53,18 +55,43 @@ Ref<IyFileSystemImages> FileSystemImagesInstance() {
 }
 
 namespace {
-std::string FileNameOf(const Ref<IyPath>& ItemPath) { return CharToUTF8(ItemPath->getToStr()); }
+std::string FileNameOf(const Ref<IyPath>& ItemPath) { return CharToUTF8Lenient(ItemPath->getToStr()); }
 
-// The lines of a small text file; false when it cannot be read.
+// The most a shortcut file may hold; larger files are no shortcuts.
+constexpr off_t MaxShortcutSize = 64 * 1024;
+
+// The lines of a small regular file; false when it cannot be read, is no
+// regular file (a FIFO, a device, a folder) or holds more than
+// MaxShortcutSize bytes. Opened without blocking, so a FIFO never waits for a
+// writer.
 bool ReadLines(const std::string& FileName, std::vector<std::string>& Lines) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) return false;
+  struct stat St;
+  if (::stat(FileName.c_str(), &St) != 0 || !S_ISREG(St.st_mode) || St.st_size > MaxShortcutSize) return false;
+  const int Fd = ::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (Fd < 0) return false;
+  std::string Text;
+  // The file may have been swapped since the check: look again at what is open.
+  bool Ok = ::fstat(Fd, &St) == 0 && S_ISREG(St.st_mode) && St.st_size <= MaxShortcutSize;
+  char Buffer[4096];
+  while (Ok) {
+    const ssize_t N = ::read(Fd, Buffer, sizeof Buffer);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) {
+      Ok = N == 0;
+      break;
+    }
+    Text.append(Buffer, static_cast<size_t>(N));
+    Ok = Text.size() <= static_cast<size_t>(MaxShortcutSize);
+  }
+  ::close(Fd);
+  if (!Ok) return false;
+  std::istringstream In(Text);
   std::string Line;
   while (std::getline(In, Line)) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
     Lines.push_back(Line);
   }
-  return !In.bad();
+  return true;
 }
 
 bool SameASCIIIgnoreCase(std::string_view A, std::string_view B) {
@@ -138,16 +165,16 @@ Ref<IyURL> ResolveShellLink(const Ref<IyPath>& ItemPath) {
     if (!Link.empty() && Link.back() == '/') Link.pop_back();
     struct stat St;
     if (Link.empty() || ::lstat(Link.c_str(), &St) != 0 || !S_ISLNK(St.st_mode)) return nullptr;
-    std::string Target(static_cast<size_t>(St.st_size > 0 ? St.st_size : 4096) + 1, '\0');
-    ssize_t N = ::readlink(Link.c_str(), Target.data(), Target.size());
-    if (N <= 0 || static_cast<size_t>(N) >= Target.size()) return nullptr;
-    Target.resize(static_cast<size_t>(N));
-    // A relative target lies beside the link.
-    if (Target[0] != '/') Target = Link.substr(0, Link.rfind('/') + 1) + Target;
+    // The target as the kernel finds it: every link and ".." step resolved
+    // in turn ("sub/.." below a linked "sub" is not the link's folder).
+    char* Resolved = ::realpath(Link.c_str(), nullptr);
+    if (!Resolved) return nullptr;
+    std::string Target(Resolved);
+    std::free(Resolved);
     if (::stat(Target.c_str(), &St) != 0) return nullptr;
-    String Path = UTF8ToChar(Target);
+    String Path = UTF8ToCharStrict(Target);
     if (S_ISDIR(St.st_mode) && Path.back() != u'/') Path += u'/';
-    return New<CyURL>(CyPathSyntax::ToURLSyntax(CyPathSyntax::Simplify(Path)));
+    return New<CyURL>(CyPathSyntax::ToURLSyntax(Path));
   } catch (...) {
     return nullptr;
   }

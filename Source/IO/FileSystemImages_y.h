@@ -60,11 +60,13 @@ Ref<IyFileSystemImages> FileSystemImagesInstance();
 // ".url" internet shortcut, a ".desktop" link entry; otherwise a symbolic
 // link.
 Ref<IyURL> ResolveShortcut(const Ref<IyPath>& ItemPath);
-// The target of a symbolic link: a folder URL when the target is a folder;
-// nil for anything that is no link, or a link whose target does not exist.
+// The target of a symbolic link, resolved as the kernel does (realpath): a
+// folder URL when the target is a folder; nil for anything that is no link,
+// or a link whose target does not exist.
 Ref<IyURL> ResolveShellLink(const Ref<IyPath>& ItemPath);
 // The URL stored under "URL" in the section "[InternetShortcut]" of a ".url"
-// file; nil when there is none or the file cannot be read. A stored text
+// file; nil when there is none or the file cannot be read. Shortcut files are
+// read only when they are regular files of at most 64 KiB, without blocking. A stored text
 // that is no valid URL raises "The URL is not valid (%s).".
 Ref<IyURL> ResolveInternetShortcut(const Ref<IyPath>& ItemPath);
 // The "URL" of a desktop entry of "Type=Link" (a local path stands for its

@@ -13,7 +13,7 @@ constexpr StringView Unit = u"Source\\IO\\PathSyntax_y";
 
 [[noreturn]] void RaiseInvalid(StringView Path) { throw QuillException(u"The path is invalid: \"%s\".", {Path}); }
 
-bool StatPath(StringView Path, struct stat& St) { return ::stat(CharToUTF8(Path).c_str(), &St) == 0; }
+bool StatPath(StringView Path, struct stat& St) { return ::stat(CharToUTF8Lenient(Path).c_str(), &St) == 0; }
 
 // The URL of Protocol and Host over the names of a rooted path, each
 // escaped as a URL part.

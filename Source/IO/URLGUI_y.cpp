@@ -3,6 +3,32 @@
 #include "IO/ShellInfo_y.h"
 #include "IO/URLSyntax_y.h"
 #include "IO/UTFURL_y.h"
+#include "System/Utf_y.h"
+
+namespace {
+bool IsDisplayControl(Char C) {
+  return C < 0x20 || (C >= 0x7F && C <= 0x9F) || C == 0x061C || C == 0x200E || C == 0x200F ||
+         (C >= 0x2028 && C <= 0x202E) || (C >= 0x2066 && C <= 0x2069);
+}
+}  // namespace
+
+String EscapeControlsForDisplay(StringView Text) {
+  static constexpr char16_t Hex[] = u"0123456789ABCDEF";
+  String R;
+  R.reserve(Text.size());
+  for (Char C : Text) {
+    if (!IsDisplayControl(C)) {
+      R += C;
+      continue;
+    }
+    for (unsigned char B : CharToUTF8Lenient(StringView(&C, 1))) {
+      R += u'%';
+      R += Hex[B >> 4];
+      R += Hex[B & 15];
+    }
+  }
+  return R;
+}
 
 String CyURLGUI::DisplayHierarchicalURL(StringView URL, TyUTFEncoding Encoding) {
   // The text is split as it stands. Protocol, host, port, query and
@@ -26,7 +52,8 @@ String CyURLGUI::DisplayHierarchicalURL(StringView URL, TyUTFEncoding Encoding) 
   return CyURLUTFUnknownEscaped::Build(enUTF16LEEncoding, P);
 }
 
-String CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(StringView URL) {
+namespace {
+String DisplayAbsolute(StringView URL) {
   try {
     if (CyURLSyntax::IsShellURL(URL)) {
       String Path = CyURLSyntax::ToPathSyntax(URL);
@@ -34,11 +61,17 @@ String CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(StringView URL) {
       return ShellInfoProvider().ItemDisplayName(Path);
     }
     if (CyURLSyntax::IsLocalOrNetworkURL(URL)) return CyURLSyntax::ToPathSyntax(URL);
-    if (CyURLSyntax::IsValidURLAndHierarchical(URL)) return DisplayHierarchicalURL(URL, GetURLEncodingByProtocol(URL));
-    return String(URL);
+    if (CyURLSyntax::IsValidURLAndHierarchical(URL))
+      return CyURLGUI::DisplayHierarchicalURL(URL, GetURLEncodingByProtocol(URL));
+    return HidePassword(URL);
   } catch (...) {
-    return u"?" + String(URL) + u"?";
+    return u"?" + HidePassword(URL) + u"?";
   }
+}
+}  // namespace
+
+String CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(StringView URL) {
+  return EscapeControlsForDisplay(DisplayAbsolute(URL));
 }
 
 String CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(const Ref<IyURL>& URL) {

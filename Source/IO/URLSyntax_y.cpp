@@ -101,6 +101,67 @@ bool CaseSensitiveProtocol(StringView Protocol) {
 
 // A decoded name that a POSIX path cannot hold as one name.
 bool IsPathName(StringView Name) { return Name.find(u'/') == StringView::npos && Name.find(u'\0') == StringView::npos; }
+
+// A folder that is an archive of a zip-based format, by its extension
+// compared without case: where a zip URL's path inside the archive begins.
+bool IsArchiveFolder(StringView Folder) {
+  static constexpr StringView Extensions[] = {
+      u".3dxml", u".apk",  u".cdpz", u".docm", u".docx", u".dotm", u".dotx", u".epub", u".epub2", u".glox",
+      u".idml",  u".jar",  u".kmz",  u".mscz", u".mxl",  u".nupkg", u".odf", u".odg",  u".odp",   u".ods",
+      u".odt",   u".pmlz", u".potm", u".potx", u".ppam", u".ppsm", u".ppsx", u".pptm", u".pptx",  u".sldm",
+      u".sldx",  u".thmx", u".vsix", u".war",  u".xlam", u".xlsb", u".xlsm", u".xlsx", u".xltm",  u".xltx",
+      u".zip"};
+  size_t D = Folder.rfind(u'.');
+  if (D == StringView::npos) return false;
+  StringView Ext = Folder.substr(D);
+  for (StringView E : Extensions)
+    if (CyStringCompare::SameTextIgnoreCase(Ext, E)) return true;
+  return false;
+}
+
+// True when a ".." step of a zip URL's folders climbs out of its archive
+// (the first archive folder): the rest would name a file outside it.
+bool LeavesArchive(StringView Protocol, StringView Folders) {
+  if (!StartsWith(Protocol, kZip)) return false;
+  size_t Kept = 0, Archive = 0;
+  bool InArchive = false;
+  for (const String& F : SplitURLFolders(Folders)) {
+    if (F.empty() || F == u".") continue;
+    if (F == u"..") {
+      if (Kept == 0) continue;
+      if (InArchive && Kept == Archive + 1) return true;
+      --Kept;
+      continue;
+    }
+    if (!InArchive && IsArchiveFolder(F)) {
+      InArchive = true;
+      Archive = Kept;
+    }
+    ++Kept;
+  }
+  return false;
+}
+
+// A final name that is a "." or ".." step becomes a step of the folders, so
+// that simplifying resolves it (a/b/.. names the folder a/, not a file).
+void FinalStepToFolders(TyURLSyntaxParts& P) {
+  if (!StartsWith(P.Folders, u"/")) return;
+  String Name = P.FileName + P.FileExt;
+  if (Name != u"." && Name != u"..") return;
+  P.Folders += Name + u"/";
+  P.FileName.clear();
+  P.FileExt.clear();
+}
+
+// A shell name loses its final dots, as the shell drops them.
+void DropFinalDots(TyURLSyntaxParts& P) {
+  String Name = P.FileName + P.FileExt;
+  if (Name.empty() || Name.back() != u'.') return;
+  while (!Name.empty() && Name.back() == u'.') Name.pop_back();
+  size_t D = Name.rfind(u'.');
+  P.FileName = Name.substr(0, D);
+  P.FileExt = D == String::npos ? String() : Name.substr(D);
+}
 }  // namespace
 
 TyUTFEncoding GetURLEncodingByProtocol(StringView URL) {
@@ -147,6 +208,19 @@ String TextToURLPart(StringView Text) {
                                                                     enUTF16LEEncoding, utfUnescaped);
 }
 
+String HidePassword(StringView URL) {
+  size_t Start = URL.find(u"://");
+  if (Start == StringView::npos) return String(URL);
+  Start += 3;
+  size_t End = URL.find_first_of(u"/?#", Start);
+  if (End == StringView::npos) End = URL.size();
+  size_t At = URL.substr(0, End).rfind(u'@');
+  if (At == StringView::npos || At < Start) return String(URL);
+  size_t Colon = URL.substr(0, At).find(u':', Start);
+  if (Colon == StringView::npos || Colon + 1 == At) return String(URL);
+  return String(URL.substr(0, Colon + 1)) + u"***" + String(URL.substr(At));
+}
+
 TyArrayOfString SplitURLFolders(StringView Folders) { return CyUTF16LEEncoded::SplitFolders(Folders, u"/"); }
 String BuildURLFolders(const TyArrayOfString& Folders) { return CyUTF16LEEncoded::BuildFolders(Folders, u"/"); }
 
@@ -163,29 +237,28 @@ String CyURLSyntax::ProtocolOf(StringView URL) {
   return String();
 }
 
-TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
-  yAssert(!IsURN(URL), Unit, __LINE__);
-  TyURLSyntaxParts P;
-  if (URL.empty()) return P;
-  if (URL == u"." || URL == u"..") {
-    P.Folders = URL;
-    return P;
+namespace {
+// Step 1 of Split: the host after the protocol, which ends at the first "/"
+// (the folders' leading "/"); a local URL's protocol holds that "/". Returns
+// the rest of the text.
+StringView SplitAuthority(StringView R, TyURLSyntaxParts& P) {
+  if (P.Protocol.empty()) return R;
+  if (SharesRoot(P.Protocol)) {
+    P.Folders = u"/";
+  } else if (size_t S = R.find(u'/'); S != StringView::npos) {
+    P.HostName = R.substr(0, S);
+    P.Folders = u"/";
+    R = R.substr(S + 1);
+  } else if (EndsWith(P.Protocol, u"://") || P.Protocol == kFileNetwork || P.Protocol == kZipFileNetwork) {
+    P.HostName = R;
+    R = {};
   }
-  P.Protocol = ProtocolOf(URL);
-  StringView R = URL.substr(P.Protocol.size());
-  if (!P.Protocol.empty()) {
-    if (SharesRoot(P.Protocol)) {
-      P.Folders = u"/";
-    } else if (size_t S = R.find(u'/'); S != StringView::npos) {
-      P.HostName = R.substr(0, S);
-      P.Folders = u"/";
-      R = R.substr(S + 1);
-    } else if (EndsWith(P.Protocol, u"://") || P.Protocol == kFileNetwork || P.Protocol == kZipFileNetwork) {
-      P.HostName = R;
-      R = {};
-    }
-  }
-  if (ProtocolSupportsFragments(P.Protocol)) {
+  return R;
+}
+
+// Step 2: the fragment and then the query, where the protocol has them.
+StringView SplitQueryAndFragment(StringView R, TyURLSyntaxParts& P) {
+  if (CyURLSyntax::ProtocolSupportsFragments(P.Protocol)) {
     if (size_t H = R.find(u'#'); H != StringView::npos) {
       P.Fragment = R.substr(H);
       R = R.substr(0, H);
@@ -197,6 +270,12 @@ TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
       R = R.substr(0, Q);
     }
   }
+  return R;
+}
+
+// Step 3: the folders up to the last "/", the file name and the extension
+// from the last ".".
+void SplitFoldersAndName(StringView R, TyURLSyntaxParts& P) {
   if (size_t L = R.rfind(u'/'); L != StringView::npos) {
     P.Folders += R.substr(0, L + 1);
     R = R.substr(L + 1);
@@ -207,22 +286,51 @@ TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
   } else {
     P.FileName = R;
   }
-  if (SupportsUserInfo(P.Protocol)) {
-    if (size_t At = P.HostName.find(u'@'); At != String::npos) {
-      String UserInfo = P.HostName.substr(0, At);
-      P.HostName.erase(0, At + 1);
-      if (size_t C = UserInfo.find(u':'); C != String::npos) {
-        P.UserName = UserInfo.substr(0, C);
-        P.Password = UserInfo.substr(C + 1);
-      } else {
-        P.UserName = std::move(UserInfo);
-      }
-    }
-    if (size_t C = P.HostName.rfind(u':'); C != String::npos) {
-      P.PortNr = P.HostName.substr(C + 1);
-      P.HostName.erase(C);
+}
+
+// Step 4: user name, password and port out of the host, where the protocol
+// has them. Pieces that would not join into the same text again (an empty
+// password or port after its ":", empty user information before its "@")
+// stay in the host, which then fails validation.
+void SplitUserInfoAndPort(TyURLSyntaxParts& P) {
+  if (!SupportsUserInfo(P.Protocol)) return;
+  TyURLSyntaxParts Q;
+  Q.HostName = P.HostName;
+  if (size_t At = Q.HostName.find(u'@'); At != String::npos) {
+    String UserInfo = Q.HostName.substr(0, At);
+    Q.HostName.erase(0, At + 1);
+    if (size_t C = UserInfo.find(u':'); C != String::npos) {
+      Q.UserName = UserInfo.substr(0, C);
+      Q.Password = UserInfo.substr(C + 1);
+    } else {
+      Q.UserName = std::move(UserInfo);
     }
   }
+  if (size_t C = Q.HostName.rfind(u':'); C != String::npos) {
+    Q.PortNr = Q.HostName.substr(C + 1);
+    Q.HostName.erase(C);
+  }
+  if (JoinParts(Q, AllParts) != P.HostName) return;
+  P.UserName = std::move(Q.UserName);
+  P.Password = std::move(Q.Password);
+  P.PortNr = std::move(Q.PortNr);
+  P.HostName = std::move(Q.HostName);
+}
+}  // namespace
+
+TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
+  yAssert(!IsURN(URL), Unit, __LINE__);
+  TyURLSyntaxParts P;
+  if (URL.empty()) return P;
+  if (URL == u"." || URL == u"..") {
+    P.Folders = URL;
+    return P;
+  }
+  P.Protocol = ProtocolOf(URL);
+  StringView R = SplitAuthority(URL.substr(P.Protocol.size()), P);
+  R = SplitQueryAndFragment(R, P);
+  SplitFoldersAndName(R, P);
+  SplitUserInfoAndPort(P);
   yAssert(JoinParts(P, AllParts) == URL, Unit, __LINE__);
   return P;
 }
@@ -327,10 +435,13 @@ String CyURLSyntax::Simplify(StringView URL) {
 String CyURLSyntax::SimplifyCanonical(StringView URL) {
   TyURLSyntaxParts P = Split(URL);
   if (P.Protocol.empty()) return String();
+  FinalStepToFolders(P);
+  if (LeavesArchive(P.Protocol, P.Folders))
+    throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL)});
   P.Folders = BuildURLFolders(CyUTFUnknown::SimplifyFolders(SplitURLFolders(P.Folders), enUTF8Encoding));
-  // A shell name loses a final dot as the shell does. File names keep it:
-  // "name." and "name" are two files of a POSIX file system.
-  if (P.Protocol == kShell && P.FileExt == u".") P.FileExt.clear();
+  // A shell name loses its final dots as the shell does. File names keep
+  // them: "name." and "name" are two files of a POSIX file system.
+  if (P.Protocol == kShell) DropFinalDots(P);
   return JoinParts(P, AllParts);
 }
 
@@ -351,7 +462,7 @@ String CyURLSyntax::Combine(StringView URL1, StringView URL2) {
                   NeedURLSyntaxFolders},
                  URL1, true) +
         String(URL2);
-  if (!IsValidURL(R)) throw QuillException(u"The URL is not valid (%s).", {R});
+  if (!IsValidURL(R)) throw QuillException(u"The URL is not valid (%s).", {HidePassword(R)});
   return Simplify(R);
 }
 
@@ -424,6 +535,10 @@ bool CyURLSyntax::Validate(StringView URL, String& Error, String* Canonical) {
     // A local URL has no host: its protocol ends in the root folder.
     if (!SharesRoot(P.Protocol) && P.HostName.empty()) return Fail(u"HostName");
     if (P.HostName.find(u'\\') != String::npos) return Fail(u"HostName");
+    // An "@" or a final ":" left in the host: user information or a port
+    // that is empty after its separator.
+    if (SupportsUserInfo(P.Protocol) && (P.HostName.find(u'@') != String::npos || EndsWith(P.HostName, u":")))
+      return Fail(u"HostName");
     // "file://" reaches the local file system through localhost only.
     if ((P.Protocol == kFileNetwork || P.Protocol == kZipFileNetwork) &&
         !CyStringCompare::SameTextIgnoreCase(P.HostName, u"localhost"))
@@ -436,6 +551,9 @@ bool CyURLSyntax::Validate(StringView URL, String& Error, String* Canonical) {
       }
     }
     if (FS && !FS->IsValidFolders(P.Folders)) return Fail(u"Folders");
+    TyURLSyntaxParts Steps = P;
+    FinalStepToFolders(Steps);
+    if (LeavesArchive(Steps.Protocol, Steps.Folders)) return Fail(u"Folders");
     if (FS && !FS->IsValidFileNameExt(P.FileName)) return Fail(u"FileName");
     if (!P.FileExt.empty() && P.FileExt.back() == u' ') return Fail(u"FileExt");
     if (FS && !FS->IsValidFileNameExt(P.FileExt)) return Fail(u"FileExt");
@@ -459,6 +577,7 @@ bool CyURLSyntax::CheckAndSimplify(StringView URL, String& Simple) {
     Simple = SimplifyCanonical(Canonical);
   } catch (...) {
     Simple.clear();
+    return false;
   }
   return true;
 }
@@ -486,7 +605,9 @@ String CyURLSyntax::ToPathSyntax(StringView URL) {
   const bool Local = P.Protocol == kFile;
   const bool Network = P.Protocol == kFileNetwork;
   const bool Shell = P.Protocol == kShell;
-  auto Refuse = [&URL]() { return QuillException(u"Cannot convert the URL to a path: \"%s\".", {URL}); };
+  auto Refuse = [&URL]() {
+    return QuillException(u"Cannot convert the URL to a path: \"%s\".", {HidePassword(URL)});
+  };
   if (!Local && !Network && !Shell) throw Refuse();
   // A "file://" URL is local through localhost only: no other host has a
   // path here.
@@ -500,7 +621,11 @@ String CyURLSyntax::ToPathSyntax(StringView URL) {
   if (!IsPathName(FileName) || !IsPathName(FileExt)) throw Refuse();
   String PathFolders = BuildURLFolders(Folders);
   if (Shell) PathFolders.erase(0, 1);
-  return CyPathSyntax::Build(u"", PathFolders, FileName, FileExt);
+  String Path = CyPathSyntax::Build(u"", PathFolders, FileName, FileExt);
+  // A shell URL names items below a shell item only: anything else would
+  // turn into a path relative to whatever folder is current.
+  if (Shell && !CyPathSyntax::IsShellPath(Path)) throw Refuse();
+  return Path;
 }
 
 TyArrayOfString CyURLSyntax::ToPathSyntax(const TyArrayOfString& URLs) {

@@ -194,6 +194,10 @@ String URLPartToText(StringView EscapedPart);
 // The escaped form of a readable part: its UTF-8 bytes, every byte outside
 // the unreserved class escaped.
 String TextToURLPart(StringView Text);
+// The URL text with the password of its user information shown as "***"
+// (the text between the first ":" and the last "@" before the folders):
+// what messages and displays show of a URL, valid or not.
+String HidePassword(StringView URL);
 // The folder names of a folder path (the first character, the leading "/",
 // skipped; the text after the last "/" dropped), and the path of names.
 TyArrayOfString SplitURLFolders(StringView Folders);

@@ -47,6 +47,12 @@ String Decoded(StringView Part) { return URLPartToText(Part); }
 
 CyURL::CyURL(StringView Protocol, StringView UserName, StringView Password, StringView HostName, StringView PortNr,
              StringView Folders, StringView FileName, StringView FileExt, StringView Query, StringView Fragment) {
+  // The root "/" of a local URL's protocol is also its folders' first "/":
+  // a host there would be read as the first folder.
+  if ((Protocol == CyURLSyntax::PROTOCOL_FILE() || Protocol == CyURLSyntax::PROTOCOL_ZIP_FILE()) &&
+      !HostName.empty())
+    throw QuillException(u"The URL is not valid (%s).",
+                         {String(Protocol) + String(HostName) + String(Folders) + String(FileName) + String(FileExt)});
   // A password without a user name is dropped with the user information.
   CheckAndStore(CyURLSyntax::Build(Protocol, UserName, UserName.empty() ? StringView() : Password, HostName, PortNr,
                                    Folders, FileName, FileExt, Query, Fragment));
@@ -66,7 +72,8 @@ CyURL::CyURL(StringView URL, bool CheckAndSimplity) {
 }
 
 void CyURL::CheckAndStore(String URL) {
-  if (!CyURLSyntax::CheckAndSimplify(URL, _URL)) throw QuillException(u"The URL is not valid (%s).", {URL});
+  if (!CyURLSyntax::CheckAndSimplify(URL, _URL))
+    throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL)});
 }
 
 bool CyURL::CaseSensitive() const noexcept {

@@ -1,6 +1,7 @@
 #include "IO/UTFDisplay_y.h"
 
 #include "IO/PathSyntax_y.h"
+#include "IO/URLGUI_y.h"
 #include "IO/URLSyntax_y.h"
 #include "IO/UTFUser_y.h"
 
@@ -24,9 +25,8 @@ String Marked(StringView Mark, StringView Text) {
   R.append(u" ").append(Text).append(u" ").append(Mark);
   return R;
 }
-}  // namespace
 
-String CyUTFDisplay::DisplayPath(StringView Path, TyURLParts URLParts) {
+String PathShown(StringView Path, TyURLParts URLParts) {
   try {
     return CyPathSyntax::GetParts(URLPartsToPathParts(URLParts), Path, true);
   } catch (...) {
@@ -34,28 +34,37 @@ String CyUTFDisplay::DisplayPath(StringView Path, TyURLParts URLParts) {
   }
 }
 
+String URLShown(StringView URL, TyURLParts URLParts, TyURLParts AltURLParts) {
+  if (!CyURLSyntax::IsValidURLAndHierarchical(URL)) return HidePassword(URL);
+  if (DisplayLocalURLsAsPaths && CyURLSyntax::IsLocalOrNetworkURL(URL)) {
+    try {
+      String R = PathShown(CyURLSyntax::ToPathSyntax(URL), URLParts);
+      if (R.empty() && !AltURLParts.IsEmpty()) return URLShown(URL, AltURLParts, TyURLParts());
+      return R;
+    } catch (...) {
+      return Marked(u"?3?", HidePassword(URL));
+    }
+  }
+  try {
+    String R = CyUTFUserURL::__OUTPUT__(URL, GetURLEncodingByProtocol(URL), DisplayedURLParts(URLParts));
+    if (R.empty() && !AltURLParts.IsEmpty()) return URLShown(URL, AltURLParts, TyURLParts());
+    return R;
+  } catch (...) {
+    return Marked(u"?2?", HidePassword(URL));
+  }
+}
+}  // namespace
+
+String CyUTFDisplay::DisplayPath(StringView Path, TyURLParts URLParts) {
+  return EscapeControlsForDisplay(PathShown(Path, URLParts));
+}
+
 String CyUTFDisplay::DisplayPath(const Ref<IyPath>& Path, TyURLParts URLParts) {
   return DisplayPath(Path->getToStr(), URLParts);
 }
 
 String CyUTFDisplay::DisplayURL(StringView URL, TyURLParts URLParts, TyURLParts AltURLParts) {
-  if (!CyURLSyntax::IsValidURLAndHierarchical(URL)) return String(URL);
-  if (DisplayLocalURLsAsPaths && CyURLSyntax::IsLocalOrNetworkURL(URL)) {
-    try {
-      String R = DisplayPath(CyURLSyntax::ToPathSyntax(URL), URLParts);
-      if (R.empty() && !AltURLParts.IsEmpty()) return DisplayURL(URL, AltURLParts, TyURLParts());
-      return R;
-    } catch (...) {
-      return Marked(u"?3?", URL);
-    }
-  }
-  try {
-    String R = CyUTFUserURL::__OUTPUT__(URL, GetURLEncodingByProtocol(URL), DisplayedURLParts(URLParts));
-    if (R.empty() && !AltURLParts.IsEmpty()) return DisplayURL(URL, AltURLParts, TyURLParts());
-    return R;
-  } catch (...) {
-    return Marked(u"?2?", URL);
-  }
+  return EscapeControlsForDisplay(URLShown(URL, URLParts, AltURLParts));
 }
 
 String CyUTFDisplay::DisplayURL(const Ref<IyURL>& URL, TyURLParts URLParts, TyURLParts AltURLParts) {

@@ -50,5 +50,5 @@ std::string UserProductFolder(const char* Variable, const char* HomeSubfolder) {
     Folder = std::string(Home ? Home : "") + "/" + HomeSubfolder;
   }
   Ref<IyApplicationInfo> Info = GetApplicationInfo();
-  return Folder + "/" + CharToUTF8(Info->getName() + u" " + Info->getVersion(IyApplicationInfo::VersionMajor));
+  return Folder + "/" + CharToUTF8Lenient(Info->getName() + u" " + Info->getVersion(IyApplicationInfo::VersionMajor));
 }

@@ -26,9 +26,10 @@ CyAtomicOutputStream18::CyAtomicOutputStream18(StringView Path) : _Path(Path) {
   // A new file of the user's mode, or the mode of the file it replaces.
   mode_t Mode = 0666;
   struct stat St;
-  const bool Exists = stat(CharToUTF8(_Path).c_str(), &St) == 0 && S_ISREG(St.st_mode);
+  const bool Exists = stat(CharToUTF8Lenient(_Path).c_str(), &St) == 0 && S_ISREG(St.st_mode);
   if (Exists) Mode = St.st_mode & 07777;
-  _TempHandle = CheckFileHandle(open(CharToUTF8(_TempPath).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode));
+  _TempHandle =
+      CheckFileHandle(open(CharToUTF8Lenient(_TempPath).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, Mode));
   if (Exists) fchmod(_TempHandle, Mode);
 }
 
@@ -40,7 +41,7 @@ void CyAtomicOutputStream18::Discard() noexcept {
   if (_TempHandle >= 0) {
     close(_TempHandle);
     _TempHandle = -1;
-    unlink(CharToUTF8(_TempPath).c_str());
+    unlink(CharToUTF8Lenient(_TempPath).c_str());
   }
 }
 
@@ -66,18 +67,18 @@ void CyAtomicOutputStream18::Commit() {
   if (fsync(_TempHandle) != 0 || close(_TempHandle) != 0) {
     const int Code = errno;
     _TempHandle = -1;
-    unlink(CharToUTF8(_TempPath).c_str());
+    unlink(CharToUTF8Lenient(_TempPath).c_str());
     _Failed = true;
     throw QuillException(static_cast<Integer>(Code));
   }
   _TempHandle = -1;
-  if (rename(CharToUTF8(_TempPath).c_str(), CharToUTF8(_Path).c_str()) != 0) {
+  if (rename(CharToUTF8Lenient(_TempPath).c_str(), CharToUTF8Lenient(_Path).c_str()) != 0) {
     _Failed = true;
     throw QuillException(static_cast<Integer>(errno));
   }
   _Committed = true;
   // The rename itself reaches the disk with its folder.
-  const int Folder = open(CharToUTF8(FolderOf(_Path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int Folder = open(CharToUTF8Lenient(FolderOf(_Path)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Folder >= 0) {
     fsync(Folder);
     close(Folder);

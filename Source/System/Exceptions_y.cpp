@@ -10,7 +10,7 @@
 
 const char* Exception::what() const noexcept {
   try {
-    if (_What.empty() && !_Message.empty()) _What = CharToUTF8(_Message);
+    if (_What.empty() && !_Message.empty()) _What = CharToUTF8Lenient(_Message);
   } catch (...) {
     return "(message not available)";
   }

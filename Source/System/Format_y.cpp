@@ -175,144 +175,201 @@ String FormatText(StringView FormatStr, TyFormatArgs Args) {
   return FormatText(FormatStr, Args.begin(), Args.size());
 }
 
+namespace {
+// One conversion "%[index:][-][width][.precision]type" as read.
+struct TyFormatSpec {
+  bool Left = false;
+  Int64 Width = -1, Precision = -1;
+  Char Type = 0;  // upper case
+};
+
+// Reads a format text's conversions and hands out their arguments; every
+// failure names the format up to the position reached.
+class TyFormatReader {
+ public:
+  TyFormatReader(StringView F, const TyFormatArg* Args, size_t Count) : _F(F), _Args(Args), _Count(Count) {}
+
+  bool AtEnd() const { return _I >= _F.size(); }
+  Char Peek() const { return _F[_I]; }
+  void Skip() { ++_I; }
+  [[noreturn]] void Fail(bool NoArgument) const { ::Fail(_F, _I, NoArgument); }
+
+  // The conversion after its "%".
+  TyFormatSpec ReadSpec() {
+    TyFormatSpec S;
+    ReadIndex();
+    if (!AtEnd() && Peek() == u'-') {
+      S.Left = true;
+      Skip();
+    }
+    ReadNumber(S.Width);
+    if (!AtEnd() && Peek() == u'.') {
+      Skip();
+      if (!ReadNumber(S.Precision)) S.Precision = 0;
+    }
+    if (AtEnd()) Fail(false);
+    S.Type = Peek() >= u'a' && Peek() <= u'z' ? static_cast<Char>(Peek() - 32) : Peek();
+    Skip();
+    return S;
+  }
+
+  const TyFormatArg& NextArgument() {
+    if (_Next >= _Count) Fail(true);
+    return _Args[_Next++];
+  }
+
+ private:
+  // A decimal number or "*" (the next argument, an integer).
+  bool ReadNumber(Int64& Out) {
+    if (!AtEnd() && Peek() == u'*') {
+      Skip();
+      const TyFormatArg& A = NextArgument();
+      if (A.Kind() != TyFormatArg::TyKind::Integer && A.Kind() != TyFormatArg::TyKind::Int64) Fail(false);
+      Out = A.AsInt64();
+      return true;
+    }
+    if (AtEnd() || Peek() < u'0' || Peek() > u'9') return false;
+    Out = 0;
+    while (!AtEnd() && Peek() >= u'0' && Peek() <= u'9') {
+      Out = Out * 10 + (Peek() - u'0');
+      if (Out > 0x7FFFFFFF) {
+        Skip();
+        Fail(false);
+      }
+      Skip();
+    }
+    return true;
+  }
+
+  // An index is a number or "*" followed by ":"; without the ":" the number
+  // is the width, and a "*" read for it gives its argument back.
+  void ReadIndex() {
+    const size_t Mark = _I, MarkNext = _Next;
+    Int64 Index;
+    if (ReadNumber(Index) && !AtEnd() && Peek() == u':') {
+      Skip();
+      if (Index < 0) Fail(false);
+      _Next = static_cast<size_t>(Index);
+    } else {
+      _I = Mark;
+      _Next = MarkNext;
+    }
+  }
+
+  StringView _F;
+  const TyFormatArg* _Args;
+  size_t _Count;
+  size_t _I = 0;
+  size_t _Next = 0;
+};
+
+using K = TyFormatArg::TyKind;
+
+// "%d", "%u" and "%x": the digits, zero-filled to the precision.
+String IntegerPiece(const TyFormatReader& Reader, const TyFormatArg& A, const TyFormatSpec& S) {
+  if (A.Kind() != K::Integer && A.Kind() != K::Int64 && A.Kind() != K::UInt64) Reader.Fail(false);
+  bool Negative = false;
+  NativeUInt Magnitude;
+  if (A.Kind() == K::UInt64) {
+    Magnitude = A.AsUInt64();
+  } else if (S.Type == u'D') {
+    Int64 V = A.AsInt64();
+    Negative = V < 0;
+    Magnitude = Negative ? 0 - static_cast<NativeUInt>(V) : static_cast<NativeUInt>(V);
+  } else if (A.Kind() == K::Integer) {
+    Magnitude = static_cast<uint32_t>(static_cast<int32_t>(A.AsInt64()));
+  } else {
+    Magnitude = static_cast<NativeUInt>(A.AsInt64());
+  }
+  String Piece = UnsignedText(Magnitude, S.Type == u'X' ? 16 : 10);
+  if (S.Precision > 0 && static_cast<Int64>(Piece.size()) < S.Precision)
+    Piece.insert(0, static_cast<size_t>(S.Precision) - Piece.size(), u'0');
+  if (Negative) Piece.insert(Piece.begin(), u'-');
+  return Piece;
+}
+
+// "%e", "%f", "%g", "%n" and "%m" of a floating-point argument.
+String FloatPiece(const TyFormatReader& Reader, const TyFormatArg& A, const TyFormatSpec& S) {
+  if (A.Kind() != K::Float) Reader.Fail(false);
+  const double V = A.AsFloat();
+  auto Or = [&S](int Default) { return static_cast<int>(S.Precision < 0 ? Default : S.Precision); };
+  switch (S.Type) {
+    case u'E': return ScientificText(V, Or(15));
+    case u'F': return FixedText(V, Or(2), false);
+    case u'N': return FixedText(V, Or(2), true);
+    case u'G': return GeneralText(V, Or(15));
+    default: return MoneyText(V, Or(CurrencyDecimals));
+  }
+}
+
+// "%p": sixteen hexadecimal digits.
+String PointerPiece(const TyFormatReader& Reader, const TyFormatArg& A) {
+  if (A.Kind() != K::Pointer) Reader.Fail(false);
+  String Piece = UnsignedText(A.AsUInt64(), 16);
+  Piece.insert(0, 16 - Piece.size(), u'0');
+  return Piece;
+}
+
+// "%s" of a text or a character, cut to the precision.
+String TextPiece(const TyFormatReader& Reader, const TyFormatArg& A, const TyFormatSpec& S) {
+  String Piece;
+  if (A.Kind() == K::Text)
+    Piece = String(A.AsText());
+  else if (A.Kind() == K::Char)
+    Piece = String(1, static_cast<Char>(A.AsInt64()));
+  else
+    Reader.Fail(false);
+  if (S.Precision >= 0 && static_cast<Int64>(Piece.size()) > S.Precision)
+    Piece.resize(static_cast<size_t>(S.Precision));
+  return Piece;
+}
+
+String ConvertedPiece(TyFormatReader& Reader, const TyFormatSpec& S) {
+  const TyFormatArg& A = Reader.NextArgument();
+  switch (S.Type) {
+    case u'D':
+    case u'U':
+    case u'X': return IntegerPiece(Reader, A, S);
+    case u'E':
+    case u'F':
+    case u'G':
+    case u'N':
+    case u'M': return FloatPiece(Reader, A, S);
+    case u'P': return PointerPiece(Reader, A);
+    case u'S': return TextPiece(Reader, A, S);
+    default: Reader.Fail(false);
+  }
+}
+
+// The piece padded with spaces to the width, on the left or the right.
+void AppendPadded(String& R, String Piece, const TyFormatSpec& S) {
+  if (S.Width > static_cast<Int64>(Piece.size())) {
+    const size_t Pad = static_cast<size_t>(S.Width) - Piece.size();
+    if (S.Left)
+      Piece.append(Pad, u' ');
+    else
+      Piece.insert(0, Pad, u' ');
+  }
+  R += Piece;
+}
+}  // namespace
+
 String FormatText(StringView F, const TyFormatArg* Args, size_t Count) {
   String R;
   R.reserve(F.size() + 16);
-  size_t Next = 0;  // the next argument
-  const size_t N = F.size();
-  size_t I = 0;
-  while (I < N) {
-    Char C = F[I];
+  TyFormatReader Reader(F, Args, Count);
+  while (!Reader.AtEnd()) {
+    const Char C = Reader.Peek();
+    Reader.Skip();
     if (C != u'%') {
       R.push_back(C);
-      ++I;
-      continue;
-    }
-    ++I;
-    if (I < N && F[I] == u'%') {
+    } else if (!Reader.AtEnd() && Reader.Peek() == u'%') {
       R.push_back(u'%');
-      ++I;
-      continue;
-    }
-    // Reads a decimal number or "*" (the next argument, an integer).
-    auto Number = [&](Int64& Out) -> bool {
-      if (I < N && F[I] == u'*') {
-        ++I;
-        if (Next >= Count) Fail(F, I, true);
-        const TyFormatArg& A = Args[Next++];
-        if (A.Kind() != TyFormatArg::TyKind::Integer && A.Kind() != TyFormatArg::TyKind::Int64) Fail(F, I, false);
-        Out = A.AsInt64();
-        return true;
-      }
-      if (I < N && F[I] >= u'0' && F[I] <= u'9') {
-        Out = 0;
-        while (I < N && F[I] >= u'0' && F[I] <= u'9') {
-          Out = Out * 10 + (F[I] - u'0');
-          if (Out > 0x7FFFFFFF) Fail(F, I + 1, false);
-          ++I;
-        }
-        return true;
-      }
-      return false;
-    };
-    Int64 Width = -1, Precision = -1, Index;
-    bool Left = false;
-    // An index is a number or "*" followed by ":"; without the ":" the
-    // number is the width, and a "*" read for it gives its argument back.
-    const size_t Mark = I, MarkNext = Next;
-    if (Number(Index) && I < N && F[I] == u':') {
-      ++I;
-      if (Index < 0) Fail(F, I, false);
-      Next = static_cast<size_t>(Index);
+      Reader.Skip();
     } else {
-      I = Mark;
-      Next = MarkNext;
+      const TyFormatSpec S = Reader.ReadSpec();
+      AppendPadded(R, ConvertedPiece(Reader, S), S);
     }
-    if (I < N && F[I] == u'-') {
-      Left = true;
-      ++I;
-    }
-    Number(Width);
-    if (I < N && F[I] == u'.') {
-      ++I;
-      if (!Number(Precision)) Precision = 0;
-    }
-    if (I >= N) Fail(F, I, false);
-    Char Type = F[I] >= u'a' && F[I] <= u'z' ? static_cast<Char>(F[I] - 32) : F[I];
-    ++I;
-    if (Next >= Count) Fail(F, I, true);
-    const TyFormatArg& A = Args[Next++];
-    using K = TyFormatArg::TyKind;
-    const bool IsInt = A.Kind() == K::Integer || A.Kind() == K::Int64 || A.Kind() == K::UInt64;
-    String Piece;
-    switch (Type) {
-      case u'D':
-      case u'U':
-      case u'X': {
-        if (!IsInt) Fail(F, I, false);
-        bool Negative = false;
-        NativeUInt Magnitude;
-        if (A.Kind() == K::UInt64) {
-          Magnitude = A.AsUInt64();
-        } else if (Type == u'D') {
-          Int64 V = A.AsInt64();
-          Negative = V < 0;
-          Magnitude = Negative ? 0 - static_cast<NativeUInt>(V) : static_cast<NativeUInt>(V);
-        } else if (A.Kind() == K::Integer) {
-          Magnitude = static_cast<uint32_t>(static_cast<int32_t>(A.AsInt64()));
-        } else {
-          Magnitude = static_cast<NativeUInt>(A.AsInt64());
-        }
-        Piece = UnsignedText(Magnitude, Type == u'X' ? 16 : 10);
-        if (Precision > 0 && static_cast<Int64>(Piece.size()) < Precision)
-          Piece.insert(0, static_cast<size_t>(Precision) - Piece.size(), u'0');
-        if (Negative) Piece.insert(Piece.begin(), u'-');
-        break;
-      }
-      case u'E':
-      case u'F':
-      case u'G':
-      case u'N':
-      case u'M': {
-        double V;
-        if (A.Kind() == K::Float)
-          V = A.AsFloat();
-        else
-          Fail(F, I, false);
-        if (Type == u'E') Piece = ScientificText(V, static_cast<int>(Precision < 0 ? 15 : Precision));
-        else if (Type == u'F') Piece = FixedText(V, static_cast<int>(Precision < 0 ? 2 : Precision), false);
-        else if (Type == u'N') Piece = FixedText(V, static_cast<int>(Precision < 0 ? 2 : Precision), true);
-        else if (Type == u'G') Piece = GeneralText(V, static_cast<int>(Precision < 0 ? 15 : Precision));
-        else Piece = MoneyText(V, static_cast<int>(Precision < 0 ? CurrencyDecimals : Precision));
-        break;
-      }
-      case u'P': {
-        if (A.Kind() != K::Pointer) Fail(F, I, false);
-        Piece = UnsignedText(A.AsUInt64(), 16);
-        Piece.insert(0, 16 - Piece.size(), u'0');
-        break;
-      }
-      case u'S': {
-        if (A.Kind() == K::Text)
-          Piece = String(A.AsText());
-        else if (A.Kind() == K::Char)
-          Piece = String(1, static_cast<Char>(A.AsInt64()));
-        else
-          Fail(F, I, false);
-        if (Precision >= 0 && static_cast<Int64>(Piece.size()) > Precision) Piece.resize(static_cast<size_t>(Precision));
-        break;
-      }
-      default:
-        Fail(F, I, false);
-    }
-    if (Width > static_cast<Int64>(Piece.size())) {
-      size_t Pad = static_cast<size_t>(Width) - Piece.size();
-      if (Left)
-        Piece.append(Pad, u' ');
-      else
-        Piece.insert(0, Pad, u' ');
-    }
-    R += Piece;
   }
   return R;
 }

@@ -75,7 +75,7 @@ void WriteLines(StringView Text) {
   for (size_t Start = 0;;) {
     size_t Break = Text.find_first_of(u"\r\n", Start);
     Bytes += Indent;
-    Bytes += CharToUTF8(Text.substr(Start, Break == StringView::npos ? StringView::npos : Break - Start));
+    Bytes += CharToUTF8Lenient(Text.substr(Start, Break == StringView::npos ? StringView::npos : Break - Start));
     Bytes += '\n';
     if (Break == StringView::npos) break;
     Start = Break + (Text[Break] == u'\r' && Break + 1 < Text.size() && Text[Break + 1] == u'\n' ? 2 : 1);
@@ -166,5 +166,5 @@ void Log::Leave() { State().Lock.unlock(); }
 String Log::FileName() {
   TyLogState& S = State();
   std::lock_guard<std::recursive_mutex> G(S.Lock);
-  return UTF8ToChar(S.Path.empty() ? LogPath() : S.Path);
+  return UTF8ToCharStrict(S.Path.empty() ? LogPath() : S.Path);
 }

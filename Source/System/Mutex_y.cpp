@@ -53,8 +53,9 @@ std::string LockFolder() {
 
 std::string LockFileName(StringView Name) {
   // The name passes unchanged except for the bytes a file name cannot hold.
-  return "tavrix-mutex-" +
-         CyRFC2396::EscapeBytes(CharToUTF8(Name), [](unsigned char C) { return C == '/' || C == '%' || C < 32; });
+  return "tavrix-mutex-" + CyRFC2396::EscapeBytes(CharToUTF8Lenient(Name), [](unsigned char C) {
+           return C == '/' || C == '%' || C < 32;
+         });
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ struct TyHive {
 // Names in the hive file: UTF-8 with the bytes that carry the file's
 // structure written as "%" and two hexadecimal digits.
 std::string Escape(StringView Name) {
-  return CyRFC2396::EscapeBytes(CharToUTF8(Name), [](unsigned char C) {
+  return CyRFC2396::EscapeBytes(CharToUTF8Lenient(Name), [](unsigned char C) {
     return C < 0x20 || C == 0x7F || C == '%' || C == '=' || C == '[' || C == ']' || C == '\\' || C == ':';
   });
 }
@@ -74,7 +74,7 @@ std::string Escape(StringView Name) {
 // False for a malformed escape or bytes that are not UTF-8.
 bool Unescape(std::string_view S, String& Name) {
   try {
-    Name = UTF8ToChar(CyRFC2396::Unescape(S));
+    Name = UTF8ToCharStrict(CyRFC2396::Unescape(S));
   } catch (const Exception&) {
     return false;
   }
@@ -187,9 +187,9 @@ class TyRegistryStore {
 
   void Configure(StringView User, StringView Machine) {
     for (auto& H : _Hives) H = TyHive();
-    Hive(TyRegistryRoot::CurrentUser).Path = User.empty() ? DefaultUserHive() : CharToUTF8(User);
+    Hive(TyRegistryRoot::CurrentUser).Path = User.empty() ? DefaultUserHive() : CharToUTF8Lenient(User);
     Hive(TyRegistryRoot::CurrentUser).Writable = true;
-    Hive(TyRegistryRoot::LocalMachine).Path = Machine.empty() ? DefaultMachineHive() : CharToUTF8(Machine);
+    Hive(TyRegistryRoot::LocalMachine).Path = Machine.empty() ? DefaultMachineHive() : CharToUTF8Lenient(Machine);
   }
 
   std::mutex Lock;

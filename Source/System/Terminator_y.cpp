@@ -24,7 +24,9 @@ String Join(const std::vector<String>& Lines, StringView Separator) {
   return R;
 }
 
-String EscapeForMail(StringView Text) { return UTF8ToChar(CyRFC2396::Escape(std::string_view(CharToUTF8(Text)))); }
+String EscapeForMail(StringView Text) {
+  return UTF8ToCharStrict(CyRFC2396::Escape(std::string_view(CharToUTF8Lenient(Text))));
+}
 }  // namespace
 
 String CyTerminator::MailAddress(StringView Title, StringView Reason, StringView StackTrace) {

@@ -162,7 +162,7 @@ Int64 UTF16ToUTF8(const Char* Str, Int64 StrCount, void* Bytes, Int64 ByteCount)
   return R < 0 ? 0 : R;
 }
 
-std::string CharToUTF8(StringView Text) {
+std::string CharToUTF8Lenient(StringView Text) {
   const auto N = static_cast<Int64>(Text.size());
   std::string R(static_cast<size_t>(UTF16ToUTF8Count(Text.data(), N)), '\0');
   EncodeUTF8(Text.data(), N, reinterpret_cast<uint8_t*>(R.data()), static_cast<Int64>(R.size()), false);
@@ -182,7 +182,7 @@ String Decode(std::string_view Bytes, bool Lenient) {
 }
 }  // namespace
 
-String UTF8ToChar(std::string_view Bytes) { return Decode(Bytes, false); }
+String UTF8ToCharStrict(std::string_view Bytes) { return Decode(Bytes, false); }
 
 String UTF8ToCharLenient(std::string_view Bytes) { return Decode(Bytes, true); }
 

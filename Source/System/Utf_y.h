@@ -44,16 +44,22 @@ Int64 UTF16ToUTF8Count(const Char* Str, Int64 StrCount);
 // character.
 Int64 UTF16ToUTF8(const Char* Str, Int64 StrCount, void* Bytes, Int64 ByteCount);
 
+// The boundary helpers of the base units (file names, libraries, messages),
+// which run below the encodings table. The system's own UTF-8 conversions,
+// UTF8ToChar and CharToUTF8, go through the shared codecs
+// (Text/Codecs_y.h) and raise their errors.
+//
 // The UTF-8 encoding of Text. A lone surrogate becomes U+FFFD: a text always
 // encodes.
-std::string CharToUTF8(StringView Text);
+std::string CharToUTF8Lenient(StringView Text);
 
 // The text of the UTF-8 bytes. Malformed input (an invalid or truncated
 // sequence, an overlong form, an encoded surrogate, a value above U+10FFFF)
 // raises EConvertError "Invalid UTF-8 at byte %d." with the 1-based offset.
-String UTF8ToChar(std::string_view Bytes);
+String UTF8ToCharStrict(std::string_view Bytes);
 
-// As UTF8ToChar, but every malformed sequence becomes U+FFFD byte by byte.
+// As UTF8ToCharStrict, but every malformed sequence becomes U+FFFD byte by
+// byte.
 String UTF8ToCharLenient(std::string_view Bytes);
 
 // Plain ASCII literals and other 8-bit texts widened code unit by code unit.

@@ -49,12 +49,14 @@ String CharText(Integer Ch) {
 }
 
 // The decoding of both UTF-16 byte orders before any byte swap: the code
-// units as they lie, as many as StrP holds; with no room, the count the
-// bytes would give.
-Int64 CopyUTF16Units(const void* Bytes, Int64 ByteCount, Char* StrP, Int64 StrCount) {
+// units as they lie; with no room, the count the bytes would give. Room for
+// fewer units than the bytes hold raises QuillException Name, as the other
+// decoders raise rather than lose the rest of the text.
+Int64 CopyUTF16Units(const void* Bytes, Int64 ByteCount, Char* StrP, Int64 StrCount, StringView Name) {
   if (ByteCount <= 0) return 0;
   if (StrCount <= 0) return ByteCount / 2;
-  const Int64 N = std::min(ByteCount / 2, StrCount);
+  const Int64 N = ByteCount / 2;
+  if (StrCount < N) throw QuillException(Name);
   std::memcpy(StrP, Bytes, static_cast<size_t>(2 * N));
   return N;
 }
@@ -186,12 +188,12 @@ Int64 CyUTF8Decoder::Decode(const void* Bytes, Int64 ByteCount, Char* StrP, Int6
 
 Int64 CyUTF16LEDecoder::Decode(const void* Bytes, Int64 ByteCount, Char* StrP, Int64 StrCount,
                                const Ref<IyUTF8ToCharErrorHandler>&) {
-  return CopyUTF16Units(Bytes, ByteCount, StrP, StrCount);
+  return CopyUTF16Units(Bytes, ByteCount, StrP, StrCount, u"CyUTF16LEDecoder.Decode");
 }
 
 Int64 CyUTF16BEDecoder::Decode(const void* Bytes, Int64 ByteCount, Char* StrP, Int64 StrCount,
                                const Ref<IyUTF8ToCharErrorHandler>&) {
-  const Int64 N = CopyUTF16Units(Bytes, ByteCount, StrP, StrCount);
+  const Int64 N = CopyUTF16Units(Bytes, ByteCount, StrP, StrCount, u"CyUTF16BEDecoder.Decode");
   // With no room nothing was copied and there is nothing to swap.
   if (StrCount > 0) CyUTF16BE::SwapByteOrder(StrP, 2 * N);
   return N;
@@ -422,12 +424,12 @@ String ANSIToChar(std::string_view Bytes) {
   return (*Decoder)->Decode(Bytes);
 }
 
-String UTF8ToCharChecked(std::string_view Bytes) {
+String UTF8ToChar(std::string_view Bytes) {
   static const Ref<IyDecoder>* Decoder = new Ref<IyDecoder>(UTF8Encoding()->CreateDecoder());
   return (*Decoder)->Decode(Bytes);
 }
 
-AnsiString CharToUTF8Checked(StringView Text) { return New<CyUTF8Encoder>()->Encode(Text); }
+AnsiString CharToUTF8(StringView Text) { return New<CyUTF8Encoder>()->Encode(Text); }
 
 String NewlineMacText() { return u"Mac (CR)"; }
 String NewlineUnixText() { return u"Unix (LF)"; }

@@ -306,13 +306,15 @@ struct CyUTF16BE {
 // QuillInvalidCharInStreamException.
 String ANSIToChar(std::string_view Bytes);
 
-// UTF-8 through the shared codecs, with their errors: malformed UTF-8 raises
-// QuillInvalidCharInStreamException "Invalid characters were found for
-// encoding "UTF-8"."; a lone surrogate raises the encoder's
-// QuillReasonException. Each call uses its own encoder state, so both are
-// safe on any thread. (System/Utf_y.h holds the lenient boundary helpers.)
-String UTF8ToCharChecked(std::string_view Bytes);
-AnsiString CharToUTF8Checked(StringView Text);
+// The system's UTF-8 conversions, through the shared codecs and with their
+// errors: malformed UTF-8 raises QuillInvalidCharInStreamException "Invalid
+// characters were found for encoding "UTF-8"."; a lone surrogate raises the
+// encoder's QuillReasonException. Each call uses its own encoder state, so
+// both are safe on any thread. (System/Utf_y.h holds the boundary helpers
+// of the base units, UTF8ToCharStrict, UTF8ToCharLenient and
+// CharToUTF8Lenient.)
+String UTF8ToChar(std::string_view Bytes);
+AnsiString CharToUTF8(StringView Text);
 
 // The names of the three newline kinds.
 String NewlineMacText();

@@ -43,7 +43,7 @@ String CyTemporaryStorageByTemporaryFile::TemporaryFolder() {
 }
 
 CyTemporaryStorageByTemporaryFile::CyTemporaryStorageByTemporaryFile() {
-  const std::string Dir = CharToUTF8(TemporaryFolder());
+  const std::string Dir = CharToUTF8Lenient(TemporaryFolder());
   // An unnamed file in the folder: nothing is left behind, even after a
   // crash. File systems without unnamed files get a named one that is
   // unlinked at once.

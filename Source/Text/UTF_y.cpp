@@ -82,7 +82,7 @@ TyArrayOfUTF8 CyUTF8Encoded::SplitFolders(std::string_view FoldersUTF8, std::str
 }
 
 String CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(std::string_view UTF8Escaped_IN) {
-  return CyRFC2396::Escape(StringView(UTF8ToCharChecked(CyRFC2396::Unescape(UTF8Escaped_IN))));
+  return CyRFC2396::Escape(StringView(UTF8ToChar(CyRFC2396::Unescape(UTF8Escaped_IN))));
 }
 
 TyArrayOfUTF16LE CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__FOLDERS_ONLY__(const TyArrayOfUTF8& UTF8Escaped_IN) {
@@ -91,7 +91,7 @@ TyArrayOfUTF16LE CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__FOLDERS_ONLY__(c
 }
 
 String CyUTF8EncodedUnescaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(std::string_view UTF8Unescaped_IN) {
-  return UTF8ToCharChecked(UTF8Unescaped_IN);
+  return UTF8ToChar(UTF8Unescaped_IN);
 }
 
 TyArrayOfUTF16LE CyUTF8EncodedUnescaped::ChangeEncodingToUTF16LE__FOLDERS_ONLY__(
@@ -144,7 +144,7 @@ TyArrayOfUTF16LE CyUTF16LEEncoded::SplitFolders(StringView FoldersUTF16LE, Strin
 }
 
 std::string CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__(StringView UTF16LEEscaped_IN) {
-  return CyRFC2396::Escape(std::string_view(CharToUTF8Checked(CyRFC2396::Unescape(UTF16LEEscaped_IN))));
+  return CyRFC2396::Escape(std::string_view(CharToUTF8(CyRFC2396::Unescape(UTF16LEEscaped_IN))));
 }
 
 TyArrayOfUTF8 CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__FOLDERS_ONLY__(const TyArrayOfUTF16LE& UTF16LEEscaped_IN) {
@@ -153,7 +153,7 @@ TyArrayOfUTF8 CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__FOLDERS_ONLY__(cons
 }
 
 std::string CyUTF16LEEncodedUnescaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__(StringView UTF16LEUnescaped_IN) {
-  return CharToUTF8Checked(UTF16LEUnescaped_IN);
+  return CharToUTF8(UTF16LEUnescaped_IN);
 }
 
 TyArrayOfUTF8 CyUTF16LEEncodedUnescaped::ChangeEncodingToUTF8__FOLDERS_ONLY__(

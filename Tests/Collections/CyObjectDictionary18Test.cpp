@@ -98,6 +98,18 @@ TEST(CyObjectDictionary18Test, RenameMovesMergesOrKeepsTheRow) {
   EXPECT_EQ(u"b:v1 c:v2 d:v3", Rows(*D));
 }
 
+TEST(CyObjectDictionary18Test, AnAbsentKeyBetweenStoredKeysTouchesNoRow) {
+  Ref<Dict> D = NewDict();
+  for (Integer K : {1, 3, 5}) D->Insert({Token(K), V(u"v")});
+  // Token(2) and Token(4) would be found at the places of Token(3) and Token(5).
+  D->Remove(Token(2));
+  EXPECT_EQ(u"b:v d:v f:v", Rows(*D));
+  D->Rename(Token(4), Token(9));
+  EXPECT_EQ(u"b:v d:v f:v", Rows(*D));
+  D->Rename(Token(2), Token(0));
+  EXPECT_EQ(u"b:v d:v f:v", Rows(*D));
+}
+
 TEST(CyObjectDictionary18Test, AFailedRenameLosesNoRow) {
   Ref<Dict> D = NewDict();
   for (Integer K : {1, 2, 3}) D->Insert({Token(K), V(u"v")});

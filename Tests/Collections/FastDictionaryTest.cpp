@@ -153,6 +153,14 @@ TEST_F(FastObjectDictionary, KeepsTheFirstOfEqualElements) {
   EXPECT_EQ(1, Count(First));
 }
 
+TEST_F(FastObjectDictionary, RemovingAnAbsentElementBetweenMembersKeepsThemAll) {
+  Ref<TyDictionary> D = New<CyFastObjectDictionary<IyProbe>>(
+      std::vector<Ref<IyProbe>>{Probe(u"a", 1), Probe(u"c", 3), Probe(u"e", 5)});
+  D->Remove(Probe(u"b", 2));
+  D->Remove(Probe(u"d", 4));
+  EXPECT_EQ(u"ace", Names(D));
+}
+
 TEST_F(FastObjectDictionary, UsesTheSignOfTheWholeSixtyFourBitComparison) {
   Ref<TyDictionary> D = New<CyFastObjectDictionary<IyProbe>>(
       std::vector<Ref<IyProbe>>{Probe(u"b", Int64(1) << 32), Probe(u"a", 0), Probe(u"c", (Int64(1) << 32) + (Int64(1) << 31) + 1)});

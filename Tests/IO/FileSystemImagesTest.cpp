@@ -121,8 +121,8 @@ class Shortcuts : public ::testing::Test {
     std::ofstream(_Dir + "/" + Name, std::ios::binary) << Text;
     return _Dir + "/" + Name;
   }
-  Ref<IyPath> Item(const std::string& Name) { return New<CyPath>(UTF8ToChar(_Dir + "/" + Name)); }
-  String URLOf(const std::string& Name) { return CyPathSyntax::ToURLSyntax(UTF8ToChar(_Dir + "/" + Name)); }
+  Ref<IyPath> Item(const std::string& Name) { return New<CyPath>(UTF8ToCharStrict(_Dir + "/" + Name)); }
+  String URLOf(const std::string& Name) { return CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(_Dir + "/" + Name)); }
   static String Text(const Ref<IyURL>& URL) { return URL ? URL->getToStr() : u"(nil)"; }
 
   std::string _Dir;
@@ -140,6 +140,42 @@ TEST_F(Shortcuts, SymbolicLinks) {
   EXPECT_EQ(Text(ResolveShortcut(Item("target file.xml"))), u"(nil)");
   EXPECT_EQ(Text(ResolveShellLink(Item("no such item"))), u"(nil)");
   EXPECT_EQ(Text(ResolveShortcut(New<CyPath>(u"::{X}/a.url"))), u"(nil)");
+}
+
+TEST_F(Shortcuts, LinksResolveAsTheKernelDoes) {
+  // "hop" is a link to deep/inner: hop/.. is deep/, not the folder itself.
+  Write("x.xml", "<top/>");
+  ASSERT_EQ(mkdir((_Dir + "/deep").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((_Dir + "/deep/inner").c_str(), 0700), 0);
+  Write("deep/x.xml", "<deep/>");
+  ASSERT_EQ(symlink("deep/inner", (_Dir + "/hop").c_str()), 0);
+  ASSERT_EQ(symlink("hop/../x.xml", (_Dir + "/through").c_str()), 0);
+  ASSERT_EQ(symlink("through", (_Dir + "/chain").c_str()), 0);
+  EXPECT_EQ(Text(ResolveShortcut(Item("through"))), URLOf("deep/x.xml"));
+  EXPECT_EQ(Text(ResolveShortcut(Item("chain"))), URLOf("deep/x.xml"));
+  EXPECT_EQ(Text(ResolveShortcut(Item("hop"))), URLOf("deep/inner/"));
+}
+
+TEST_F(Shortcuts, OnlySmallRegularFilesAreRead) {
+  const std::string Entry = "[InternetShortcut]\nURL=http://server/x.xml\n";
+  // A FIFO would block the reader for ever; a device would never end.
+  ASSERT_EQ(mkfifo((_Dir + "/pipe.url").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", (_Dir + "/zero.url").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/zero", (_Dir + "/zero.desktop").c_str()), 0);
+  ASSERT_EQ(mkdir((_Dir + "/folder.url").c_str(), 0700), 0);
+  // A link to a small regular shortcut is read through.
+  Write("real.url", Entry);
+  ASSERT_EQ(symlink("real.url", (_Dir + "/alias.url").c_str()), 0);
+  // At the cap and one byte above it.
+  Write("full.url", Entry + std::string(64 * 1024 - Entry.size(), '\n'));
+  Write("over.url", Entry + std::string(64 * 1024 - Entry.size() + 1, '\n'));
+  EXPECT_EQ(Text(ResolveShortcut(Item("pipe.url"))), u"(nil)");
+  EXPECT_EQ(Text(ResolveShortcut(Item("zero.url"))), u"(nil)");
+  EXPECT_EQ(Text(ResolveShortcut(Item("zero.desktop"))), u"(nil)");
+  EXPECT_EQ(Text(ResolveShortcut(Item("folder.url"))), u"(nil)");
+  EXPECT_EQ(Text(ResolveShortcut(Item("alias.url"))), u"http://server/x.xml");
+  EXPECT_EQ(Text(ResolveShortcut(Item("full.url"))), u"http://server/x.xml");
+  EXPECT_EQ(Text(ResolveShortcut(Item("over.url"))), u"(nil)");
 }
 
 TEST_F(Shortcuts, InternetShortcutsAndDesktopEntries) {

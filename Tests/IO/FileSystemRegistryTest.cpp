@@ -12,7 +12,7 @@ TEST(FileSystemRegistry, KeysAreExactAndCaseSensitive) {
   Ref<IyFileSystems> Registry = FileSystems();
   EXPECT_TRUE(Registry->getIsSupportedProtocol(u"file:///"));
   for (const char16_t* Key : {u"FILE:///", u"HTTP://", u"file:", u"ftp://", u""}) {
-    SCOPED_TRACE(CharToUTF8(Key));
+    SCOPED_TRACE(CharToUTF8Lenient(Key));
     EXPECT_FALSE(Registry->getIsSupportedProtocol(Key));
     EXPECT_EQ(Registry->FindFileSystems(Key), nullptr);
     try {

@@ -42,7 +42,8 @@ TEST_F(MIMETypes, URLsAndTypesToExtensions) {
   EXPECT_EQ(URLToMIME(u"http://server/a/b.xml?q#f", u"d"), u"application/xml");
   EXPECT_EQ(URLToMIME(u"file:///home/README", u"d"), u"d");
   EXPECT_EQ(URLToMIME(u"urn:x:a.xml", u"d"), u"d");
-  EXPECT_EQ(URLToMIME(u"ftp://guest:@server/a.xml", u"d"), u"d");  // does not split
+  // An empty password stays in the host: the name still has its type.
+  EXPECT_EQ(URLToMIME(u"ftp://guest:@server/a.xml", u"d"), u"application/xml");
   EXPECT_EQ(MIMEToFileExt(u"application/xml", u".d"), u".xml");
   EXPECT_EQ(MIMEToFileExt(u"TEXT/PLAIN", u".d"), u".txt");
   EXPECT_EQ(MIMEToFileExt(u"image/none", u".d"), u".d");

@@ -30,7 +30,7 @@ TEST(PathSyntax, SplitsPosixAndShellPaths) {
       {u"..", {u"", u"..", u"", u""}},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Path));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Path));
     TyPathSyntaxParts P = CyPathSyntax::Split(C.Path);
     EXPECT_EQ((std::vector<String>{P.Drive, P.Folders, P.FileName, P.FileExt}), C.Parts);
     EXPECT_EQ(CyPathSyntax::Build(P.Drive, P.Folders, P.FileName, P.FileExt), C.Path);
@@ -54,7 +54,7 @@ TEST(PathSyntax, KindsOfPath) {
       {u"relative/a.xml", false, false}, {u"", false, false},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Path));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Path));
     EXPECT_EQ(CyPathSyntax::IsLocalPath(C.Path), C.Local);
     EXPECT_EQ(CyPathSyntax::IsShellPath(C.Path), C.Shell);
     EXPECT_EQ(CyPathSyntax::IsPath(C.Path), C.Local || C.Shell);
@@ -73,7 +73,7 @@ TEST(PathSyntax, SimplifyKeepsTheRoot) {
       {u"/", u"/"},                          {u"::{X}/./a", u"::{X}/./a"}, {u"/a/b/..", u"/a/b/.."},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Path));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Path));
     EXPECT_EQ(CyPathSyntax::Simplify(C.Path), C.Simple);
   }
   EXPECT_EQ(CyPathSyntax::Simplify(String(u"/a\0", 3)), u"");
@@ -109,13 +109,13 @@ TEST(PathSyntax, ToURLSyntaxEscapesNamesInUTF8) {
       {u"::{X}/Sub/x.xml", u"shell://pc:/%3A%3A%7BX%7D/Sub/x.xml"},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Path));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Path));
     EXPECT_EQ(CyPathSyntax::ToURLSyntax(C.Path), C.URL);
   }
   for (const char16_t* Bad : {u"relative/x.xml", u"C:\\x.xml", u""}) {
     try {
       CyPathSyntax::ToURLSyntax(Bad);
-      ADD_FAILURE() << CharToUTF8(Bad);
+      ADD_FAILURE() << CharToUTF8Lenient(Bad);
     } catch (const QuillException& E) {
       EXPECT_EQ(E.Message(), u"The path is invalid: \"" + String(Bad) + u"\".");
     }
@@ -140,19 +140,19 @@ TEST(PathSyntax, ValidityAndEqualityGoThroughURLs) {
 TEST(PathSyntax, ExistsAndReadOnlyAskTheFileSystem) {
   char Dir[] = "/tmp/tavrix-path-XXXXXX";
   ASSERT_NE(mkdtemp(Dir), nullptr);
-  String Folder = UTF8ToChar(Dir) + u"/";
+  String Folder = UTF8ToCharStrict(Dir) + u"/";
   String File = Folder + u"f \u00E9.xml";
   EXPECT_FALSE(CyPathSyntax::Exists(File));
   EXPECT_TRUE(CyPathSyntax::IsReadOnly(File));  // cannot be examined
-  FILE* F = fopen(CharToUTF8(File).c_str(), "w");
+  FILE* F = fopen(CharToUTF8Lenient(File).c_str(), "w");
   ASSERT_NE(F, nullptr);
   fclose(F);
   EXPECT_TRUE(CyPathSyntax::Exists(File));
   EXPECT_FALSE(CyPathSyntax::Exists(Folder));
   EXPECT_FALSE(CyPathSyntax::IsReadOnly(File));
-  chmod(CharToUTF8(File).c_str(), 0444);
+  chmod(CharToUTF8Lenient(File).c_str(), 0444);
   EXPECT_TRUE(CyPathSyntax::IsReadOnly(File));
-  unlink(CharToUTF8(File).c_str());
+  unlink(CharToUTF8Lenient(File).c_str());
   rmdir(Dir);
 }
 

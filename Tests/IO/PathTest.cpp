@@ -24,7 +24,7 @@ TEST(PathObject, ConstructionChecksAndSimplifies) {
       {String(u"/a\0b", 4), u"The path is invalid: \"" + String(u"/a\0b", 4) + u"\"."},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Text));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Text));
     try {
       Path(C.Text);
       ADD_FAILURE();
@@ -61,7 +61,7 @@ TEST(PathObject, HostNodesAndParents) {
       {u"::{X}/", u":", u":{X}/", nullptr},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Text));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Text));
     Ref<IyPath> P = Path(C.Text);
     EXPECT_EQ(P->getHost()->getToStr(), C.Host);
     EXPECT_EQ(P->getNodes()->getToStr(), C.Nodes);

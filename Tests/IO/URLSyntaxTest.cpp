@@ -9,6 +9,7 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/TestFileSystem.h"
 #include "IO/URLSyntax_y.h"
+#include "IO/URL_y.h"
 #include "System/Quill_y.h"
 
 namespace {
@@ -85,18 +86,28 @@ TEST(URLSyntax, SplitsEveryScheme) {
       {u"archive.tar.gz", {u"", u"", u"", u"", u"", u"", u"archive.tar", u".gz", u"", u""}},
   };
   for (const SplitCase& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.URL));
+    SCOPED_TRACE(CharToUTF8Lenient(C.URL));
     TyURLSyntaxParts P = CyURLSyntax::Split(C.URL);
     EXPECT_EQ(Parts(P), C.Parts);
     EXPECT_EQ(CyURLSyntax::Build(P), C.URL);
   }
 }
 
-TEST(URLSyntax, SplitRefusesURNsAndTextsThatDoNotJoinBack) {
+TEST(URLSyntax, SplitRefusesURNsAndKeepsEmptyUserInfoAndPortInTheHost) {
   EXPECT_THROW(CyURLSyntax::Split(u"urn:x-sample:id"), EAssertionFailed);
-  // An empty password or port loses its separator when joined again.
-  EXPECT_THROW(CyURLSyntax::Split(u"ftp://guest:@server/"), EAssertionFailed);
-  EXPECT_THROW(CyURLSyntax::Split(u"ftp://server:/"), EAssertionFailed);
+  // An empty password, user information or port would lose its separator
+  // when joined again: the host keeps it, and validation refuses it.
+  for (const char16_t* Host : {u"guest:@server", u"server:", u"@server", u"a:@b:"}) {
+    String URL = u"ftp://" + String(Host) + u"/x.xml";
+    SCOPED_TRACE(CharToUTF8Lenient(URL));
+    TyURLSyntaxParts P = CyURLSyntax::Split(URL);
+    EXPECT_EQ(P.HostName, Host);
+    EXPECT_EQ(P.UserName + P.Password + P.PortNr, u"");
+    EXPECT_EQ(CyURLSyntax::Build(P), URL);
+    String Error;
+    EXPECT_FALSE(CyURLSyntax::IsValidURL(URL, Error));
+    EXPECT_EQ(Error, u"HostName");
+  }
 }
 
 TEST(URLSyntax, BuildsSeparatorsOnlyBesideParts) {
@@ -158,7 +169,7 @@ TEST(URLSyntax, ProtocolTests) {
       {u"a/b.xml", false, false, false, false, false, false, false},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.URL));
+    SCOPED_TRACE(CharToUTF8Lenient(C.URL));
     EXPECT_EQ(CyURLSyntax::IsURN(C.URL), C.URN);
     EXPECT_EQ(CyURLSyntax::IsLocalURL(C.URL), C.Local);
     EXPECT_EQ(CyURLSyntax::IsLocalOrNetworkURL(C.URL), C.LocalOrNetwork);
@@ -217,7 +228,7 @@ TEST(URLSyntax, ValidityNamesTheFirstFailedCheck) {
       {u"urn:x-sample:id", u""},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.URL));
+    SCOPED_TRACE(CharToUTF8Lenient(C.URL));
     String Error = u"stale";
     EXPECT_EQ(CyURLSyntax::IsValidURL(C.URL, Error), StringView(C.Error).empty());
     EXPECT_EQ(Error, C.Error);
@@ -229,8 +240,15 @@ TEST(URLSyntax, ValidityNamesTheFirstFailedCheck) {
   EXPECT_NE(Error.find(u"UTF-8"), String::npos);
   EXPECT_FALSE(CyURLSyntax::IsValidURL(u"http://server/a%ZZ.xml", Error));
   EXPECT_EQ(Error, u"Cannot unescape \"a%ZZ\" at position 2.");
-  EXPECT_FALSE(CyURLSyntax::IsValidURL(u"ftp://guest:@server/", Error));
-  EXPECT_NE(Error.find(u"Assertion failure"), String::npos);
+  // A typed URL with an empty port is plainly not valid.
+  EXPECT_FALSE(CyURLSyntax::IsValidURL(u"http://server:/a.xml", Error));
+  EXPECT_EQ(Error, u"HostName");
+  try {
+    New<CyURL>(u"http://server:/a.xml");
+    ADD_FAILURE();
+  } catch (const QuillException& E) {
+    EXPECT_EQ(E.Message(), u"The URL is not valid (http://server:/a.xml).");
+  }
 }
 
 TEST(URLSyntax, FileAndFolderValidity) {
@@ -302,7 +320,7 @@ TEST(URLSyntax, SimplifyGivesTheCanonicalForm) {
       {u"file:///a%FF.xml", u""},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.URL));
+    SCOPED_TRACE(CharToUTF8Lenient(C.URL));
     EXPECT_EQ(CyURLSyntax::Simplify(C.URL), C.Simple);
   }
 }
@@ -340,7 +358,7 @@ TEST(URLSyntax, CombineResolvesReferences) {
       {u"zip:zip:http://server/a.zip/b.zip/c.xml", u"../d.xml", u"zip:zip:http://server/a.zip/d.xml"},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(String(C.Base) + u" + " + C.Reference));
+    SCOPED_TRACE(CharToUTF8Lenient(String(C.Base) + u" + " + C.Reference));
     EXPECT_EQ(CyURLSyntax::Combine(C.Base, C.Reference), C.Result);
   }
   try {
@@ -378,7 +396,7 @@ TEST(URLSyntax, MakeRelativeBetweenLocalFiles) {
       {u"file:///home/a/", u"file:///home/a/y.xml", u"file:///home/a/y.xml"},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Target));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Target));
     EXPECT_EQ(CyURLSyntax::MakeRelative(C.Base, C.Target), C.Result);
   }
 }
@@ -392,9 +410,57 @@ TEST(URLSyntax, AreEqualTakesTheCaseRuleOfTheFirstProtocol) {
   EXPECT_FALSE(CyURLSyntax::AreEqual(u"ftp://server/A.xml", u"ftp://server/a.xml"));
   EXPECT_TRUE(CyURLSyntax::AreEqual(u"http://server/%c3%a9/./x", u"http://server/%C3%A9/x"));
   // Texts without a protocol both simplify to the empty text, and so do
-  // texts that do not split.
+  // texts that fail on the way.
   EXPECT_TRUE(CyURLSyntax::AreEqual(u"a.xml", u"b.xml"));
-  EXPECT_TRUE(CyURLSyntax::AreEqual(u"ftp://a:@b/", u""));
+  EXPECT_TRUE(CyURLSyntax::AreEqual(u"http://server/a%ZZ", u""));
+}
+
+TEST(URLSyntax, FinalStepsAndShellDotsSimplifyOnce) {
+  RegisterTestFileSystems();
+  struct Case {
+    const char16_t* URL;
+    const char16_t* Simple;
+  };
+  const Case Cases[] = {
+      // A final ".." or "." is a step, never a name the text lies under.
+      {u"file:///safe/dir/..", u"file:///safe/"},
+      {u"file:///safe/dir/.", u"file:///safe/dir/"},
+      {u"http://server/a/..?q#f", u"http://server/?q#f"},
+      {u"file:///safe/dir/...", u"file:///safe/dir/..."},
+      // The shell drops every final dot at once.
+      {u"shell://pc:/a/b..", u"shell://pc:/a/b"},
+      {u"shell://pc:/a/b.c..", u"shell://pc:/a/b.c"},
+      // Inside an archive a step may climb up to the archive's own folder.
+      {u"zip:file:///safe/x/../a.zip/b/../c.xml", u"zip:file:///safe/a.zip/c.xml"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(CharToUTF8Lenient(C.URL));
+    EXPECT_EQ(CyURLSyntax::Simplify(C.URL), C.Simple);
+    EXPECT_EQ(CyURLSyntax::Simplify(C.Simple), C.Simple);
+    EXPECT_EQ(New<CyURL>(C.URL)->getToStr(), C.Simple);
+  }
+}
+
+TEST(URLSyntax, RefusesURLsThatNameSomethingElseThanTheirText) {
+  RegisterTestFileSystems();
+  // A zip URL whose steps climb out of its archive.
+  for (const char16_t* URL : {u"zip:file:///safe/a.zip/../../etc/passwd", u"zip:file:///safe/a.ZIP/..",
+                              u"zip:http://server/a.docx/x/../../b.xml"}) {
+    SCOPED_TRACE(CharToUTF8Lenient(URL));
+    String Error;
+    EXPECT_FALSE(CyURLSyntax::IsValidURL(URL, Error));
+    EXPECT_EQ(Error, u"Folders");
+    EXPECT_EQ(CyURLSyntax::Simplify(URL), u"");
+    EXPECT_THROW(New<CyURL>(URL), QuillException);
+  }
+  // A host on a local URL would be read as its first folder.
+  EXPECT_THROW(New<CyURL>(u"file:///", u"", u"", u"evil", u"", u"/a/", u"x", u".xml", u"", u""), QuillException);
+  EXPECT_THROW(New<CyURL>(u"file:///a/x.xml")->Replace(urlHostName, u"evil"), QuillException);
+  EXPECT_EQ(New<CyURL>(u"file:///", u"", u"", u"", u"", u"/a/", u"x", u".xml", u"", u"")->getToStr(),
+            u"file:///a/x.xml");
+  // A shell URL names items below a shell item only.
+  EXPECT_THROW(CyURLSyntax::ToPathSyntax(u"shell://pc:/etc/passwd"), QuillException);
+  EXPECT_THROW(CyURLSyntax::ToPathSyntax(u"shell://pc:/"), QuillException);
 }
 
 TEST(URLSyntax, ToPathSyntax) {
@@ -413,12 +479,12 @@ TEST(URLSyntax, ToPathSyntax) {
       {u"shell://pc:/%3A%3A%7BX%7D/Sub/x.xml", u"::{X}/Sub/x.xml"},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.URL));
+    SCOPED_TRACE(CharToUTF8Lenient(C.URL));
     EXPECT_EQ(CyURLSyntax::ToPathSyntax(C.URL), C.Path);
   }
   // No path for other protocols, other hosts, or a name no path can hold.
   for (const char16_t* URL : {u"http://server/x", u"file://server/x", u"file:///a%2Fb.xml", u"file:///a%00b/"}) {
-    SCOPED_TRACE(CharToUTF8(URL));
+    SCOPED_TRACE(CharToUTF8Lenient(URL));
     try {
       CyURLSyntax::ToPathSyntax(URL);
       ADD_FAILURE();
@@ -443,7 +509,7 @@ TEST(URLSyntax, ReadOnlyAndLongURLsOfLocalFiles) {
   int FD = mkstemp(Name);
   ASSERT_GE(FD, 0);
   ::close(FD);
-  String URL = CyPathSyntax::ToURLSyntax(UTF8ToChar(Name));
+  String URL = CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Name));
   EXPECT_FALSE(CyURLSyntax::IsReadOnly(URL));
   ::chmod(Name, 0444);
   EXPECT_TRUE(CyURLSyntax::IsReadOnly(URL));

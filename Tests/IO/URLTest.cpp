@@ -58,7 +58,7 @@ TEST_F(URLObject, ComparisonTakesTheCaseRuleOfTheLeftProtocol) {
       {u"file:///data", u"file:///data/", false},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.A));
+    SCOPED_TRACE(CharToUTF8Lenient(C.A));
     Ref<IyURL> A = URL(C.A), B = URL(C.B);
     EXPECT_EQ(A->CompareToObject(B) == 0, C.Equal);
     EXPECT_EQ(A->IsSameAsObject(B), C.Equal);
@@ -97,7 +97,7 @@ TEST_F(URLObject, FolderOrFile) {
       {u"http://server/dav/", true},  {u"zip:http://server/", true},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Text));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Text));
     EXPECT_EQ(URL(C.Text)->getIsFolder(), C.Folder);
     EXPECT_EQ(URL(C.Text)->getIsFile(), !C.Folder);
   }
@@ -126,7 +126,7 @@ TEST_F(URLObject, HostNodesAndParents) {
       {u"urn:x-sample:id", u"", u"", nullptr},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Text));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Text));
     Ref<IyURL> U = URL(C.Text);
     EXPECT_EQ(U->getHost()->getToStr(), C.Host);
     EXPECT_EQ(U->getNodes()->getToStr(), C.Nodes);
@@ -154,7 +154,7 @@ TEST_F(URLObject, NodeSteps) {
       {u"", u"", u"", u"", u""},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Nodes));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Nodes));
     Ref<IyURLNodes> N = New<CyURLNodes>(C.Nodes);
     EXPECT_EQ(N->getFirst()->getToStr(), C.First);
     EXPECT_EQ(N->getLast()->getToStr(), C.Last);

@@ -15,7 +15,7 @@ TEST(URLEncodings, PartsInEachEncoding) {
   const StringView URL = u"http://u@server/My%20Docs/caf%C3%A9.xml?q=%20#f";
   EXPECT_EQ(CyURLUTF16LEEscaped::GetParts(utfUnescaped, {urlFolders, urlFileName, urlFileExt}, URL),
             u"/My Docs/caf\u00C3\u00A9.xml");  // a UTF-16 escape stands for one character
-  EXPECT_EQ(CyURLUTF8Escaped::GetParts(utfUnescaped, {urlFileName, urlFileExt}, CharToUTF8(URL)),
+  EXPECT_EQ(CyURLUTF8Escaped::GetParts(utfUnescaped, {urlFileName, urlFileExt}, CharToUTF8Lenient(URL)),
             "caf\xC3\xA9.xml");
   EXPECT_EQ(CyURLUTFUnknownEscaped::GetParts(utfUnescaped, {urlFileName}, URL, enUTF8Encoding),
             u"caf\u00C3\u00A9");  // the UTF-8 bytes, one per code unit
@@ -55,9 +55,11 @@ TEST(UserForms, TypedURLs) {
       {u"http://u:p@h:1/a b/caf\u00E9?q=a b#f g", u"http://u:p@h:1/a%20b/caf%C3%A9?q=a b#f g"},
       {u"http://server", u"http://server/"},
       {u"urn:x:a b", u"urn:x:a b"},
+      // An empty port is kept as typed; the URL object then refuses it.
+      {u"http://server:/a b.xml", u"http://server:/a%20b.xml"},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Typed));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Typed));
     EXPECT_EQ(CyUTFUserURL::__INPUT__(enUTF8Encoding, C.Typed), C.Escaped);
   }
   try {
@@ -101,14 +103,15 @@ TEST(UserForms, DisplayForms) {
       {u"a/b.xml", AllURLParts, {}, u"a/b.xml"},
   };
   for (const Case& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.URL));
+    SCOPED_TRACE(CharToUTF8Lenient(C.URL));
     EXPECT_EQ(CyUTFDisplay::DisplayURL(C.URL, C.Parts, C.Alt), C.Shown);
   }
   EXPECT_EQ(CyUTFDisplay::DisplayURL(Ref<IyURL>(New<CyURL>(u"file:///x.xml")), AllURLParts, {}), u"/x.xml");
   EXPECT_EQ(CyUTFDisplay::DisplayPath(u"/home/a b/x.xml", {urlHostName, urlFileName}), u"x");
   EXPECT_EQ(CyUTFDisplay::DisplayPath(Ref<IyPath>(New<CyPath>(u"/a/b.c")), {urlFolders}), u"/a/");
   String Bad(u"/a\0b", 4);
-  EXPECT_EQ(CyUTFDisplay::DisplayPath(Bad, AllURLParts), u"?1? " + Bad + u" ?1?");
+  // The U+0000 that made it fail is shown escaped.
+  EXPECT_EQ(CyUTFDisplay::DisplayPath(Bad, AllURLParts), u"?1? /a%00b ?1?");
 }
 
 // A local file system that accepts every name, so a valid URL can hold a

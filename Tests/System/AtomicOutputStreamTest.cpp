@@ -34,7 +34,7 @@ class AtomicOutputStream : public ::testing::Test {
   static void WriteFile(const fs::path& P, const std::string& Bytes) { std::ofstream(P, std::ios::binary) << Bytes; }
   size_t FileCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(Folder), {})); }
   Ref<IyAtomicOutputStream18> Open(const fs::path& P) {
-    return New<CyAtomicOutputStream18>(UTF8ToChar(P.string()));
+    return New<CyAtomicOutputStream18>(UTF8ToCharStrict(P.string()));
   }
   static void Put(const Ref<IyAtomicOutputStream18>& S, const std::string& Bytes) {
     S->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
@@ -52,7 +52,7 @@ TEST_F(AtomicOutputStream, ReplacesTheTargetOnlyOnCommit) {
   Put(S, "content");
   EXPECT_EQ("old", Read(Target));
   EXPECT_EQ(2u, FileCount());
-  const std::string Temp = CharToUTF8(dynamic_cast<CyAtomicOutputStream18*>(S.get())->TempPath());
+  const std::string Temp = CharToUTF8Lenient(dynamic_cast<CyAtomicOutputStream18*>(S.get())->TempPath());
   EXPECT_EQ(38u, fs::path(Temp).filename().string().size());  // a braced GUID
   EXPECT_EQ('{', fs::path(Temp).filename().string()[0]);
   S->Commit();

@@ -38,7 +38,7 @@ TEST(BigInteger, ReadsAndWritesDecimalText) {
                {u"123456789012345678901234567890", u"123456789012345678901234567890"}};
   for (auto& C : Cases) {
     auto B = BigInt(C.In);
-    EXPECT_EQ(C.Out, B->WriteToString()) << CharToUTF8(C.In);
+    EXPECT_EQ(C.Out, B->WriteToString()) << CharToUTF8Lenient(C.In);
   }
   auto Z = BigInt(u"-0");
   EXPECT_TRUE(Z->getIsZero());
@@ -49,7 +49,7 @@ TEST(BigInteger, ReadsAndWritesDecimalText) {
 TEST(BigInteger, RefusesWhatIsNotAnInteger) {
   for (StringView S : {u"12a", u" 1", u"1.5", u"inf", u"1e3"}) {
     auto M = MessageOf([&] { New<CyBigInteger>(S); });
-    EXPECT_EQ(u"", M) << CharToUTF8(S);
+    EXPECT_EQ(u"", M) << CharToUTF8Lenient(S);
   }
   EXPECT_EQ(u"INF not supported", MessageOf([] { New<CyBigInteger>(StringView(u"INF")); }));
   EXPECT_EQ(u"+INF not supported", MessageOf([] { New<CyBigInteger>(StringView(u"+INF")); }));
@@ -150,9 +150,9 @@ TEST(BigFloat, ReadsTextIntoMantissaAndExponent) {
   };
   for (auto& C : Cases) {
     auto F = BigFloat(C.In);
-    EXPECT_EQ(C.Pair, Pair(F)) << CharToUTF8(C.In);
-    EXPECT_EQ(C.Plain, Plain(F)) << CharToUTF8(C.In);
-    EXPECT_EQ(C.Exponent, F->WriteToString(true)) << CharToUTF8(C.In);
+    EXPECT_EQ(C.Pair, Pair(F)) << CharToUTF8Lenient(C.In);
+    EXPECT_EQ(C.Plain, Plain(F)) << CharToUTF8Lenient(C.In);
+    EXPECT_EQ(C.Exponent, F->WriteToString(true)) << CharToUTF8Lenient(C.In);
   }
 }
 
@@ -161,7 +161,7 @@ TEST(BigFloat, RefusesMalformedText) {
   EXPECT_EQ(u"'' is not a valid integer value", MessageOf([] { BigFloat(u"1E"); }));
   EXPECT_EQ(u"", MessageOf([] { BigFloat(u"1x"); }));
   EXPECT_EQ(u"INF not supported", MessageOf([] { BigFloat(u"INF"); }));
-  for (StringView S : {u"1E2E3", u"1.2.3", u"1e2e3"}) EXPECT_THROW(BigFloat(S), EConvertError) << CharToUTF8(S);
+  for (StringView S : {u"1E2E3", u"1.2.3", u"1e2e3"}) EXPECT_THROW(BigFloat(S), EConvertError) << CharToUTF8Lenient(S);
   // A failed read leaves the value as it was.
   auto F = BigFloat(u"2.5");
   EXPECT_THROW(F->ReadFromString(u"1.2.3"), EConvertError);
@@ -225,19 +225,21 @@ TEST(BigFloat, IntegerAndFractionalParts) {
       {u"2.5", u"2", u"0.5", u"3", u"2", u"3"},    {u"-2.5", u"-2", u"0.5", u"-2", u"-3", u"-3"},
       {u"2.4999", u"2", u"0.4999", u"3", u"2", u"2"}, {u"-0.3", u"0", u"0.3", u"0", u"-1", u"0"},
       {u"-2.75", u"-2", u"0.75", u"-2", u"-3", u"-3"}, {u"1.00", u"1", u"0", u"1", u"1", u"1"},
+      // Negative integers have nothing to round away.
+      {u"-3", u"-3", u"0", u"-3", u"-3", u"-3"}, {u"-30E-1", u"-3", u"0", u"-3", u"-3", u"-3"},
       {u"12E2", u"1200", u"0", u"1200", u"1200", u"1200"}, {u"5E-30", u"0", u"0.000000000000000000000000000005", u"1", u"0", u"0"},
   };
   for (auto& C : Cases) {
     auto F = BigFloat(C.In);
-    EXPECT_EQ(C.Trunc, F->Trunc()->WriteToString()) << CharToUTF8(C.In);
-    EXPECT_EQ(C.Frac, Plain(F->Frac())) << CharToUTF8(C.In);
+    EXPECT_EQ(C.Trunc, F->Trunc()->WriteToString()) << CharToUTF8Lenient(C.In);
+    EXPECT_EQ(C.Frac, Plain(F->Frac())) << CharToUTF8Lenient(C.In);
     auto Ce = BigFloat(C.In), Fl = BigFloat(C.In), Ro = BigFloat(C.In);
     Ce->Ceil();
     Fl->Floor();
     Ro->Round();
-    EXPECT_EQ(C.Ceil, Plain(Ce)) << CharToUTF8(C.In);
-    EXPECT_EQ(C.Floor, Plain(Fl)) << CharToUTF8(C.In);
-    EXPECT_EQ(C.Round, Plain(Ro)) << CharToUTF8(C.In);
+    EXPECT_EQ(C.Ceil, Plain(Ce)) << CharToUTF8Lenient(C.In);
+    EXPECT_EQ(C.Floor, Plain(Fl)) << CharToUTF8Lenient(C.In);
+    EXPECT_EQ(C.Round, Plain(Ro)) << CharToUTF8Lenient(C.In);
     EXPECT_EQ(0, Ro->getBigFloatData().Exponent);
   }
   EXPECT_EQ(u"5,-2", Pair(BigFloat(u"1.050")->Frac()));

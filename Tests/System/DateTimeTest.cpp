@@ -107,6 +107,17 @@ TEST(DateTime, FromDateTimeAndSystemTime) {
       EXPECT_EQ(B.Message, E.Message()) << Fields(B.S);
     }
   }
+  // Leap days: 2000 is a leap year (divisible by 400), 1900 is not.
+  EXPECT_EQ("2000-2-29 0:0:0.0", Fields(New<CyUTCDateTime>(ST(2000, 2, 29))->getAsSystemTime()));
+  EXPECT_EQ(36585.0, DateTimeFromSystemTime(ST(2000, 2, 29)));
+  EXPECT_EQ(29, DaysInMonth(2000, 2));
+  EXPECT_EQ(28, DaysInMonth(1900, 2));
+  try {
+    DateTimeFromSystemTime(ST(1900, 2, 29));
+    ADD_FAILURE();
+  } catch (const EConvertError& E) {
+    EXPECT_EQ(u"Invalid argument to date encode", E.Message());
+  }
   // A date without a file time fails instead of wrapping around.
   EXPECT_THROW(New<CyUTCDateTime>(ST(1500, 1, 1)), EConvertError);
 }
@@ -120,6 +131,12 @@ TEST(DateTime, CompareAndDiffByMilliseconds) {
   EXPECT_TRUE(At(Base + 5)->IsSameAsObject(At(Base + 6)));
   EXPECT_EQ(1000, At(Base + 10000000)->DiffInMSec(At(Base)));
   EXPECT_EQ(1, At(Base + 19999)->DiffInMSec(At(Base)));
+  // From a base that is no whole millisecond, the ticks are subtracted
+  // before they are cut: 9999 ticks are 0 ms, 10001 are 1 ms.
+  EXPECT_EQ(0, At(Base + 14999)->DiffInMSec(At(Base + 5000)));
+  EXPECT_EQ(1, At(Base + 15001)->DiffInMSec(At(Base + 5000)));
+  auto LocalAt = [](uint64_t T) { return New<CyLocalDateTime>(MakeFileTime(T)); };
+  EXPECT_EQ(0, LocalAt(Base + 14999)->DiffInMSec(LocalAt(Base + 5000)));
 
   Ref<IyObject> Local = New<CyLocalDateTime>(38868.5);
   EXPECT_THROW(At(Base)->CompareToObject(Local), EIntfCastError);
@@ -176,7 +193,7 @@ TEST(XMLDateTime, ReadsDateTimeTexts) {
   const double Instant = 38868 + (4 * 3600 + 51 * 60) / 86400.0;
   for (StringView S : {u"2006-05-31T04:51:00Z", u"2006-05-31T06:51:00+02:00", u"2006-05-30T23:21:00-05:30",
                        u"2006-05-31T04:51:00"})
-    EXPECT_NEAR(Instant, XMLDateTimeFromText(S), 1e-9) << CharToUTF8(S);
+    EXPECT_NEAR(Instant, XMLDateTimeFromText(S), 1e-9) << CharToUTF8Lenient(S);
   EXPECT_NEAR(Instant + 0.5 / 86400, XMLDateTimeFromText(u"2006-05-31T04:51:00.5-00:00"), 1e-9);
   EXPECT_NEAR(Instant + 0.5 / 86400 + 1.0 / 48, XMLDateTimeFromText(u"2006-05-31T04:51:00.5-00:30"), 1e-9);
   EXPECT_EQ(38869.0, XMLDateTimeFromText(u"2006-05-31T24:00:00Z"));
@@ -185,7 +202,7 @@ TEST(XMLDateTime, ReadsDateTimeTexts) {
   EXPECT_EQ(u"2006-05-31T04:51:00Z", New<CyUTCDateTime>(u"2006-05-31T06:51:00+02:00")->getAsXMLDateTime());
 
   for (StringView S : {u"2006-05-31", u"2006-05-31T04:51Z", u"-2006-05-31T04:51:00Z", u"2006-05-31T04:51:00+0200"})
-    EXPECT_THROW(XMLDateTimeFromText(S), EAssertionFailed) << CharToUTF8(S);
+    EXPECT_THROW(XMLDateTimeFromText(S), EAssertionFailed) << CharToUTF8Lenient(S);
   try {
     XMLDateTimeFromText(u"2006-05-31");
   } catch (const EAssertionFailed& E) {
@@ -199,7 +216,7 @@ TEST(XMLDateTime, ReadsDateTimeTexts) {
   for (auto& B : Bads) {
     try {
       New<CyUTCDateTime>(B.Text);
-      ADD_FAILURE() << CharToUTF8(B.Text);
+      ADD_FAILURE() << CharToUTF8Lenient(B.Text);
     } catch (const EConvertError& E) {
       EXPECT_EQ(B.Message, E.Message());
     }
@@ -234,8 +251,8 @@ TEST(XMLDateTime, ValuePairs) {
       {XMLDateValueToText, XMLDateValueFromText, u"1", u"1899-12-31"},
   };
   for (auto& P : Pairs) {
-    EXPECT_EQ(P.Text, P.To(New<CyBigFloat>(P.Number))) << CharToUTF8(P.Number);
-    EXPECT_EQ(P.Number, P.From(P.Text)->WriteToString(false)) << CharToUTF8(P.Text);
+    EXPECT_EQ(P.Text, P.To(New<CyBigFloat>(P.Number))) << CharToUTF8Lenient(P.Number);
+    EXPECT_EQ(P.Number, P.From(P.Text)->WriteToString(false)) << CharToUTF8Lenient(P.Text);
   }
   EXPECT_EQ(u"--02-01", XMLGMonthDayToText(New<CyBigFloat>(StringView(u"31"))));
   EXPECT_EQ(u"0033", XMLGYearToText(New<CyBigFloat>(StringView(u"33"))));

@@ -38,7 +38,7 @@ TEST(FormatText, Integers) {
       {u"%x", {static_cast<Int64>(-1)}, u"FFFFFFFFFFFFFFFF"},
       {u"%8x|", {0xBEEF}, u"    BEEF|"},
   };
-  for (const FormatCase& C : Cases) EXPECT_EQ(C.Expected, Formatted(C)) << CharToUTF8(C.Format);
+  for (const FormatCase& C : Cases) EXPECT_EQ(C.Expected, Formatted(C)) << CharToUTF8Lenient(C.Format);
 }
 
 TEST(FormatText, FloatingPoint) {
@@ -79,7 +79,7 @@ TEST(FormatText, FloatingPoint) {
       {u"%8.2f|", {3.14159}, u"    3.14|"},
       {u"%-8.1f|", {3.14159}, u"3.1     |"},
   };
-  for (const FormatCase& C : Cases) EXPECT_EQ(C.Expected, Formatted(C)) << CharToUTF8(C.Format);
+  for (const FormatCase& C : Cases) EXPECT_EQ(C.Expected, Formatted(C)) << CharToUTF8Lenient(C.Format);
 }
 
 TEST(FormatText, TextsPointersIndexesStars) {
@@ -106,7 +106,7 @@ TEST(FormatText, TextsPointersIndexesStars) {
       {u"none", {1, 2}, u"none"},  // arguments left over are ignored
       {u"", {}, u""},
   };
-  for (const FormatCase& C : Cases) EXPECT_EQ(C.Expected, Formatted(C)) << CharToUTF8(C.Format);
+  for (const FormatCase& C : Cases) EXPECT_EQ(C.Expected, Formatted(C)) << CharToUTF8Lenient(C.Format);
 }
 
 TEST(FormatText, ErrorsNameTheFormatUpToTheFailure) {
@@ -129,9 +129,9 @@ TEST(FormatText, ErrorsNameTheFormatUpToTheFailure) {
   for (const FormatCase& C : Cases) {
     try {
       Formatted(C);
-      ADD_FAILURE() << "no error for " << CharToUTF8(C.Format);
+      ADD_FAILURE() << "no error for " << CharToUTF8Lenient(C.Format);
     } catch (const EConvertError& E) {
-      EXPECT_EQ(C.Expected, E.Message()) << CharToUTF8(C.Format);
+      EXPECT_EQ(C.Expected, E.Message()) << CharToUTF8Lenient(C.Format);
     }
   }
 }

@@ -19,7 +19,7 @@ TEST(GUID, TextForm) {
                        u"{F9094399-D8CB-4005-B38D-45FA98AFCC81} ", u"{G9094399-D8CB-4005-B38D-45FA98AFCC81}", u""}) {
     try {
       G(S);
-      ADD_FAILURE() << CharToUTF8(S);
+      ADD_FAILURE() << CharToUTF8Lenient(S);
     } catch (const EConvertError& E) {
       EXPECT_EQ(u"'" + String(S) + u"' is not a valid GUID value", E.Message());
     }

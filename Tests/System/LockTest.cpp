@@ -78,7 +78,7 @@ TEST(CriticalSection, ReentrantAndSkipping) {
 }
 
 String UniqueName(const char* Stem) {
-  return UTF8ToChar(std::string("tavrix-test-") + Stem + "-" + std::to_string(getpid()));
+  return UTF8ToCharStrict(std::string("tavrix-test-") + Stem + "-" + std::to_string(getpid()));
 }
 
 TEST(NamedMutex, ObjectsOfOneNameExcludeEachOtherAcrossThreads) {
@@ -106,7 +106,7 @@ TEST(NamedMutex, ObjectsOfOneNameExcludeEachOtherAcrossThreads) {
 
 TEST(NamedMutex, RefusedNameRaises) {
   const String Name = UniqueName("refused");
-  const std::string Path = CharToUTF8(MutexLockFilePath(Name));
+  const std::string Path = CharToUTF8Lenient(MutexLockFilePath(Name));
   ASSERT_EQ(0, mkdir(Path.c_str(), 0700));
   try {
     New<CyMutex>(Name);
@@ -123,7 +123,7 @@ TEST(NamedMutex, RefusedNameRaises) {
 TEST(NamedMutexChild, DISABLED_Hold) {
   const char* Name = getenv("TAVRIX_MUTEX_CHILD_NAME");
   if (!Name) GTEST_SKIP();
-  Ref<IyMutex> M = New<CyMutex>(UTF8ToChar(Name));
+  Ref<IyMutex> M = New<CyMutex>(UTF8ToCharStrict(Name));
   M->Enter();
   (void)!write(10, "L", 1);
   if (std::string(getenv("TAVRIX_MUTEX_CHILD_MODE")) == "abandon") _exit(0);
@@ -147,7 +147,7 @@ Child StartChild(const String& Name, const char* Mode) {
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_adddup2(&Actions, In[0], 0);
   posix_spawn_file_actions_adddup2(&Actions, Rep[1], 10);
-  const std::string NameVar = "TAVRIX_MUTEX_CHILD_NAME=" + CharToUTF8(Name);
+  const std::string NameVar = "TAVRIX_MUTEX_CHILD_NAME=" + CharToUTF8Lenient(Name);
   const std::string ModeVar = std::string("TAVRIX_MUTEX_CHILD_MODE=") + Mode;
   std::vector<char*> Env;
   for (char** E = environ; *E; ++E) Env.push_back(*E);
@@ -296,6 +296,27 @@ TEST(ReaderWriterLock, WritersReadLocksOutliveItsWriteLock) {
   EXPECT_FALSE(C.Done());
   L->LeaveReadLock();  // B's, given back here
   C.Join();
+}
+
+TEST(ReaderWriterLock, LeavingTheWriteLockWakesAWaitingReaderWhileTheWriterStillReads) {
+  auto L = New<CyLock>();
+  L->EnterWriteLock();
+  L->EnterReadLock();
+  std::promise<void> Entered;
+  Worker Reader([&] {
+    L->EnterReadLock();
+    Entered.set_value();
+    L->LeaveReadLock();
+  });
+  std::this_thread::sleep_for(Settle);
+  EXPECT_FALSE(Reader.Done());
+  // The writer keeps its read lock: readers share it, so the waiting one
+  // must enter now, not when the read lock goes.
+  L->LeaveWriteLock();
+  EXPECT_EQ(std::future_status::ready, Entered.get_future().wait_for(10s));
+  L->LeaveReadLock();
+  Reader.Join();
+  EXPECT_EQ(0, L->ReadLockCount());
 }
 
 TEST(ReaderWriterLock, WritersExcludeEachOtherUnderLoad) {

@@ -58,7 +58,7 @@ using LogTest = LogFolder;
 using ProfilerTest = LogFolder;
 
 TEST_F(LogTest, WritesLinesToTheCacheFolder) {
-  EXPECT_EQ(CharToUTF8(Log::FileName()), Path());
+  EXPECT_EQ(CharToUTF8Lenient(Log::FileName()), Path());
   EXPECT_FALSE(std::filesystem::exists(Path()));  // nothing written, nothing made
 
   Log::Write(u"first");

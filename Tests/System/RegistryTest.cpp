@@ -21,7 +21,7 @@ class Registry : public ::testing::Test {
     Folder = Name;
     UserHive = Folder / "user" / "Registry.hive";
     MachineHive = Folder / "Registry.hive";
-    SetRegistryHiveFiles(UTF8ToChar(UserHive.string()), UTF8ToChar(MachineHive.string()));
+    SetRegistryHiveFiles(UTF8ToCharStrict(UserHive.string()), UTF8ToCharStrict(MachineHive.string()));
     Full = New<CyRegistry>(KEY_ALL_ACCESS);
     Full->getCURRENT_USER()->CreateSubKey(u"Software\\Test");
     Key = Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test");
@@ -107,7 +107,7 @@ TEST_F(Registry, ValuesPersistInTheHiveFile) {
   Key->CreateSubKey(u"Deep\\Er");
   EXPECT_EQ(fs::perms::owner_all, fs::status(UserHive.parent_path()).permissions());
   // A fresh start reads the file back.
-  SetRegistryHiveFiles(UTF8ToChar(UserHive.string()), UTF8ToChar(MachineHive.string()));
+  SetRegistryHiveFiles(UTF8ToCharStrict(UserHive.string()), UTF8ToCharStrict(MachineHive.string()));
   auto K = New<CyRegistry>(KEY_READ)->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test");
   EXPECT_EQ(u"Ümlaut", K->getValueAsString(u"Name=with[odd]\\chars:%"));
   EXPECT_EQ(u"default", K->getValueAsString(u""));

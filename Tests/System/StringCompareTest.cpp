@@ -23,7 +23,7 @@ TEST(StringCompare, OrdinalForms) {
       {u"ABCD", u"abc", false, true, false, true},  {u"abc", u"abc", true, true, false, false},
   };
   for (const auto& C : Prefixes) {
-    SCOPED_TRACE(CharToUTF8(C.S) + " / " + CharToUTF8(C.Sub));
+    SCOPED_TRACE(CharToUTF8Lenient(C.S) + " / " + CharToUTF8Lenient(C.Sub));
     EXPECT_EQ(C.Case, CyStringCompare::StartsWithCaseSensitive(C.S, C.Sub));
     EXPECT_EQ(C.NoCase, CyStringCompare::StartsWithIgnoreCase(C.S, C.Sub));
     EXPECT_EQ(C.LongerCase, CyStringCompare::StartsWithButNotSameCaseSensitive(C.S, C.Sub));

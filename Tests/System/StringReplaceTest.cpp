@@ -37,7 +37,7 @@ TEST(ReplaceAllText, ReplacesLiterallyFromTheLeftWithoutOverlap) {
   };
   for (const auto& C : Cases)
     EXPECT_EQ(C.Expected, ReplaceAllText(C.V, C.OldV, C.NewV, C.CaseSensitive))
-        << CharToUTF8(C.V) << " / " << CharToUTF8(C.OldV);
+        << CharToUTF8Lenient(C.V) << " / " << CharToUTF8Lenient(C.OldV);
 }
 
 TEST(ReplaceAllText, LongSearchTextsStillWork) {

@@ -52,7 +52,8 @@ const IndexCase IndexCases[] = {
 
 TEST(StringIndexOf, SubstringFormsAgree) {
   for (const IndexCase& C : IndexCases) {
-    SCOPED_TRACE(testing::Message() << CharToUTF8(C.V) << " / " << CharToUTF8(C.SubV) << " order " << C.Order);
+    SCOPED_TRACE(testing::Message() << CharToUTF8Lenient(C.V) << " / " << CharToUTF8Lenient(C.SubV) << " order "
+                                    << C.Order);
     const Integer Head = C.Head == Whole ? 1 : C.Head;
     const Integer Tail = C.Tail == Whole ? Len(C.V) + 1 : C.Tail;
     EXPECT_EQ(C.Expected, yString::IndexOf(C.V, Head, C.Order, C.Include, C.SubV, Tail));
@@ -214,7 +215,8 @@ TEST(StringParts, LeftAndRightByOccurrence) {
       {false, 1, true, u"a=", u"a=b=c", 1},
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.Left << " " << C.Order << " " << C.Include << " " << CharToUTF8(C.SubV));
+    SCOPED_TRACE(testing::Message() << C.Left << " " << C.Order << " " << C.Include << " "
+                                    << CharToUTF8Lenient(C.SubV));
     Integer Text = -7, Run = -7;
     if (C.Left) {
       EXPECT_EQ(C.Expected, yString::LeftString(V, C.Order, C.Include, C.SubV, Text));
@@ -266,8 +268,8 @@ TEST(StringParts, MiddByOccurrence) {
       {Whole, 1, false, u"x", -1, false, u"x", u"", 2, 1},  // the second lies before the first
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(testing::Message() << C.Head << " " << C.O1 << C.I1 << CharToUTF8(C.S1) << " " << C.O2 << C.I2
-                                    << CharToUTF8(C.S2));
+    SCOPED_TRACE(testing::Message() << C.Head << " " << C.O1 << C.I1 << CharToUTF8Lenient(C.S1) << " " << C.O2 << C.I2
+                                    << CharToUTF8Lenient(C.S2));
     Integer H = -9, T = -9, RH = -9, RT = -9;
     const Integer Head = C.Head == Whole ? 1 : C.Head;
     EXPECT_EQ(C.Expected, yString::MiddString(V, Head, C.O1, C.I1, C.S1, C.O2, C.I2, C.S2, Len(V) + 1, H, T));
@@ -340,7 +342,7 @@ TEST(StringTests, CharactersAndComparisons) {
       {u"", u"", 0},     {Long1, Long2, 1}, {Long2, Long1, -1},  {u"\xFF00", u"a", 1},
   };
   for (const auto& C : Cases) {
-    EXPECT_EQ(C.Expected, yString::CompareTo(C.A, C.B)) << CharToUTF8(C.A) << " " << CharToUTF8(C.B);
+    EXPECT_EQ(C.Expected, yString::CompareTo(C.A, C.B)) << CharToUTF8Lenient(C.A) << " " << CharToUTF8Lenient(C.B);
     EXPECT_EQ(C.Expected, yString::CompareTo(C.A.data(), Len(C.A), C.B.data(), Len(C.B)));
     EXPECT_EQ(C.Expected == 0, yString::IsSameAs(C.A, C.B));
     EXPECT_EQ(C.Expected == 0, yString::IsSameAs(C.A.data(), Len(C.A), C.B.data(), Len(C.B)));
@@ -404,7 +406,7 @@ TEST(StringTransform, TrimNormalizeWhitespace) {
       {StringView(u"a \0 b", 5), StringView(u"a \0 b", 5), u"a", false},
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.V));
+    SCOPED_TRACE(CharToUTF8Lenient(C.V));
     EXPECT_EQ(C.Trimmed, yString::Trim(C.V));
     EXPECT_EQ(C.Trimmed, yString::Trim(C.V.data(), Len(C.V)));
     EXPECT_EQ(C.Normalized, yString::Normalize(C.V));
@@ -473,8 +475,8 @@ TEST(StringJoin, SplitForms) {
       {u"abc", u"", {}, {u"abc"}},  // an empty separator separates nothing
   };
   for (const auto& C : Cases) {
-    EXPECT_EQ(C.Split, yString::Split(C.S, C.Sep)) << CharToUTF8(C.S);
-    EXPECT_EQ(C.Split2, yString::Split2(C.S, C.Sep)) << CharToUTF8(C.S);
+    EXPECT_EQ(C.Split, yString::Split(C.S, C.Sep)) << CharToUTF8Lenient(C.S);
+    EXPECT_EQ(C.Split2, yString::Split2(C.S, C.Sep)) << CharToUTF8Lenient(C.S);
   }
   // Split reads back Combine, and Split2 reads back Combine2.
   const A Parts = {u"x", u"", u"yz", u"w"};
@@ -549,7 +551,7 @@ TEST(StringConvert, Integers) {
       {u"\xFF11", false, 0, false, 0, false, 0},  // full-width digit
   };
   for (const auto& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.V));
+    SCOPED_TRACE(CharToUTF8Lenient(C.V));
     if (C.IntOK) {
       EXPECT_EQ(C.Int, yString::ToInteger(C.V));
       EXPECT_EQ(C.Int, yString::ToInteger(C.V.data(), Len(C.V)));

@@ -59,12 +59,12 @@ class ReportingHost : public RecordingUIHost {
  public:
   Integer ErrorBox(StringView Caption, StringView Instruction, StringView Content,
                    const std::vector<TyErrorBoxButton>& Buttons) override {
-    fprintf(stderr, "box:%s|%s|%zu\n", CharToUTF8(Caption).c_str(), CharToUTF8(Content).substr(0, 45).c_str(),
-            Buttons.size());
+    fprintf(stderr, "box:%s|%s|%zu\n", CharToUTF8Lenient(Caption).c_str(),
+            CharToUTF8Lenient(Content).substr(0, 45).c_str(), Buttons.size());
     return RecordingUIHost::ErrorBox(Caption, Instruction, Content, Buttons);
   }
   bool OpenURL(StringView URL) override {
-    fprintf(stderr, "open:%s\n", CharToUTF8(URL).substr(0, 7).c_str());
+    fprintf(stderr, "open:%s\n", CharToUTF8Lenient(URL).substr(0, 7).c_str());
     return true;
   }
 };

@@ -73,6 +73,19 @@ TEST(TextReplacer, WholeWordsSeeTheContextOutsideTheInterval) {
   EXPECT_EQ(u"a" + Long + u" x." + Long + u"_", L.Text);
 }
 
+TEST(TextReplacer, ASearchTooLongForTheLibraryPairsCaseVariantsBeyondASCII) {
+  // The Kelvin sign, "K" and "k" are one letter when case is ignored.
+  const String Long(40000, u'w');
+  const String Text = Long + u"k." + Long + u"K." + Long + u"\u212A.";
+  const auto Size = static_cast<Int64>(Text.size());
+  for (const String& What : {Long + u"\u212A", Long + u"k"}) {
+    TyOutcome O = RunReplace(Text, 0, Size, What, u"x", false, false);
+    EXPECT_EQ(3, O.Count);
+    EXPECT_EQ(u"x.x.x.", O.Text);
+  }
+  EXPECT_EQ(1, RunReplace(Text, 0, Size, Long + u"\u212A", u"x", true, false).Count);
+}
+
 TEST(TextReplacer, MarkersMoveWithTheText) {
   //  text:  a b c X X d e X X f     (0..10), "XX" -> "yyy"
   //  new:   a b c y y y d e y y y f

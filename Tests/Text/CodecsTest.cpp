@@ -36,7 +36,12 @@ TEST(UTF8Decoder, FollowsItsHandler) {
   // Asking: once per decode call, and only when something was repaired.
   EXPECT_EQ(u"A\uFFFDB\uFFFDC", DecodeUTF8(Bad, Handler(dbAsk)));
   ASSERT_EQ(1u, Host.Questions.size());
-  EXPECT_EQ(CyUTF8ToCharErrorHandler::QuestionText(), Host.Questions[0].Text);
+  EXPECT_EQ(
+      u"Invalid characters were found for encoding \"UTF-8\".\r\n"
+      u"These characters will be replaced by \uFFFD, the character with Unicode code U+FFFD.\r\n"
+      u"You can find this character by searching for \\x{FFFD}.\r\n\r\n"
+      u"Do you wish to open the file and replace the invalid characters?",
+      Host.Questions[0].Text);
   EXPECT_EQ(MessageButtonYes | MessageButtonNo, Host.Questions[0].Buttons);
   EXPECT_EQ(MessageResultYes, Host.Questions[0].Default);
   EXPECT_EQ(u"fine", DecodeUTF8("fine", Handler(dbAsk)));
@@ -154,6 +159,10 @@ TEST(Encoder, ListsTenAndCountsLinesAcrossBreaks) {
   for (int I = 0; I < 11; ++I) Text += u'\u20AC';
   String List;
   for (int I = 0; I < 10; ++I) List += FormatText(I ? u", \u20AC (U+20ac) @ 4:%d" : u"\u20AC (U+20ac) @ 4:%d", {I + 1});
+  // Exactly ten are all listed; the eleventh is cut to ", ...".
+  EXPECT_EQ(FormatText(ReportN, {u"ISO-8859-1", List}),
+            MessageOf<QuillReasonException>(
+                [&] { Encodings()->CreateEncoder(28591)->Encode(Text.substr(0, Text.size() - 1)); }));
   List += u", ...";
   EXPECT_EQ(FormatText(ReportN, {u"ISO-8859-1", List}),
             MessageOf<QuillReasonException>([&] { Encodings()->CreateEncoder(28591)->Encode(Text); }));
@@ -191,15 +200,15 @@ TEST(Encoder, UTF16CodecsCopy) {
 
 // --- Shared UTF-8 helpers -------------------------------------------------------
 
-TEST(CheckedUTF8Helpers, RaiseTheCodecErrors) {
-  EXPECT_EQ(u"\u00E9", UTF8ToCharChecked(Bytes({0xC3, 0xA9})));
-  EXPECT_EQ(InvalidUTF8, MessageOf<QuillInvalidCharInStreamException>([] { UTF8ToCharChecked("\xFF"); }));
-  EXPECT_EQ(Bytes({0xC3, 0xA9}), CharToUTF8Checked(u"\u00E9"));
+TEST(UTF8ToCharAndCharToUTF8, RaiseTheCodecErrors) {
+  EXPECT_EQ(u"\u00E9", UTF8ToChar(Bytes({0xC3, 0xA9})));
+  EXPECT_EQ(InvalidUTF8, MessageOf<QuillInvalidCharInStreamException>([] { UTF8ToChar("\xFF"); }));
+  EXPECT_EQ(Bytes({0xC3, 0xA9}), CharToUTF8(u"\u00E9"));
   EXPECT_EQ(FormatText(Report1, {u"UTF-8", String(u"\xD800 (U+d800) @ 1:1")}),
-            MessageOf<QuillReasonException>([] { CharToUTF8Checked(u"\xD800"); }));
+            MessageOf<QuillReasonException>([] { CharToUTF8(u"\xD800"); }));
 }
 
-TEST(CheckedUTF8Helpers, ConcurrentCallsKeepTheirOwnReports) {
+TEST(UTF8ToCharAndCharToUTF8, ConcurrentCallsKeepTheirOwnReports) {
   // Each thread's failure lists exactly its own character: no records, line
   // counts or bracket depths are shared between callers.
   std::atomic<int> Wrong{0};
@@ -212,12 +221,12 @@ TEST(CheckedUTF8Helpers, ConcurrentCallsKeepTheirOwnReports) {
           FormatText(Report1, {u"UTF-8", String(1, Lone) + FormatText(u" (U+dc0%d) @ 1:5", {T})});
       for (int I = 0; I < 200; ++I) {
         try {
-          CharToUTF8Checked(Text);
+          CharToUTF8(Text);
           ++Wrong;
         } catch (const QuillReasonException& X) {
           if (X.Message() != Expected) ++Wrong;
         }
-        if (CharToUTF8Checked(u"ok") != "ok") ++Wrong;
+        if (CharToUTF8(u"ok") != "ok") ++Wrong;
       }
     });
   }
@@ -267,13 +276,15 @@ TEST(NewlineNames, AreFixed) {
   EXPECT_EQ(u"Windows (CR+LF)", NewlineWindowsText());
 }
 
-TEST(UTF16Decoders, CopyAsManyUnitsAsFitInEitherByteOrder) {
+TEST(UTF16Decoders, CopyWholeUnitsAndRaiseWithoutRoom) {
   const std::string In = Bytes({0x41, 0x00, 0x20, 0xAC, 0x42});  // two whole units and a stray byte
   struct Case {
     Ref<IyEncoding> Encoding;
     String Whole;
+    const char16_t* Name;
   };
-  for (const Case& C : {Case{UTF16LEEncoding(), u"A\uAC20"}, Case{UTF16BEEncoding(), u"\u4100\u20AC"}}) {
+  for (const Case& C : {Case{UTF16LEEncoding(), u"A\uAC20", u"CyUTF16LEDecoder.Decode"},
+                        Case{UTF16BEEncoding(), u"\u4100\u20AC", u"CyUTF16BEDecoder.Decode"}}) {
     auto D = C.Encoding->CreateDecoder();
     EXPECT_EQ(2, D->Decode(In.data(), 5, nullptr, 0, nullptr));  // the count the bytes give
     EXPECT_EQ(0, D->Decode(In.data(), 0, nullptr, 0, nullptr));
@@ -281,8 +292,8 @@ TEST(UTF16Decoders, CopyAsManyUnitsAsFitInEitherByteOrder) {
     ASSERT_EQ(2, D->Decode(In.data(), 5, Out, 3, nullptr));
     EXPECT_EQ(C.Whole, String(Out, 2));
     EXPECT_EQ(u'-', Out[2]);
-    ASSERT_EQ(1, D->Decode(In.data(), 5, Out, 1, nullptr));
-    EXPECT_EQ(C.Whole.substr(0, 1), String(Out, 1));
+    // Room for one unit of two: the rest would be lost without a word.
+    EXPECT_EQ(C.Name, MessageOf<QuillException>([&] { D->Decode(In.data(), 5, Out, 1, nullptr); }));
   }
 }
 

@@ -10,18 +10,74 @@
 namespace {
 
 TEST(EncodingsTable, HoldsItsEntriesInOrder) {
-  const char16_t* Names[] = {
-      u"Big5",         u"DOS-720",      u"DOS-862",        u"EUC-JP",       u"EUC-KR",        u"GBK",
-      u"GB2312",       u"GB18030",      u"HZ-GB-2312",     u"IBM437",       u"IBM852",        u"IBM866",
-      u"ISO-2022-JP",  u"ISO-2022-KR",  u"ISO-8859-1",     u"ISO-8859-2",   u"ISO-8859-3",    u"ISO-8859-4",
-      u"ISO-8859-5",   u"ISO-8859-6",   u"ISO-8859-7",     u"ISO-8859-8",   u"ISO-8859-8-I",  u"ISO-8859-9",
-      u"ISO-8859-15",  u"KOI8-R",       u"KOI8-U",         u"KS_C_5601-1987", u"Shift_JIS",   u"windows-874",
-      u"windows-1250", u"windows-1251", u"windows-1252",   u"windows-1253", u"windows-1254",  u"windows-1255",
-      u"windows-1256", u"windows-1257", u"ASCII",          u"US-ASCII",     u"UTF-8",         u"UTF-16",
-      u"UTF-16BE",     u"UTF-16LE"};
+  struct Row {
+    const char16_t* Name;
+    Cardinal CodePage;
+    const char16_t* Group;
+    Int64 Max, Min;
+    const char* BOM;
+    bool Supported;
+  };
+  const Row Rows[] = {
+      {u"Big5", 950, u"Chinese", 2, 1, "", true},
+      {u"DOS-720", 720, u"Arabic", 1, 1, "", true},
+      {u"DOS-862", 862, u"Hebrew", 1, 1, "", true},
+      {u"EUC-JP", 51932, u"Japanese", 3, 1, "", true},
+      {u"EUC-KR", 51949, u"Korean", 2, 1, "", true},
+      {u"GBK", 936, u"Chinese", 2, 1, "", true},
+      {u"GB2312", 936, u"Chinese", 2, 1, "", true},
+      {u"GB18030", 54936, u"Chinese", 4, 1, "", true},
+      {u"HZ-GB-2312", 52936, u"Chinese", 4, 1, "", true},
+      {u"IBM437", 437, u"Romance Languages", 1, 1, "", true},
+      {u"IBM852", 852, u"Romance Languages", 1, 1, "", true},
+      {u"IBM866", 866, u"Cyrillic", 1, 1, "", true},
+      {u"ISO-2022-JP", 50220, u"Japanese", 9, 1, "", true},
+      {u"ISO-2022-KR", 50225, u"Korean", 7, 1, "", true},
+      {u"ISO-8859-1", 28591, u"Romance Languages", 1, 1, "", true},
+      {u"ISO-8859-2", 28592, u"Romance Languages", 1, 1, "", true},
+      {u"ISO-8859-3", 28593, u"Romance Languages", 1, 1, "", true},
+      {u"ISO-8859-4", 28594, u"Baltic Languages", 1, 1, "", true},
+      {u"ISO-8859-5", 28595, u"Cyrillic", 1, 1, "", true},
+      {u"ISO-8859-6", 28596, u"Arabic", 1, 1, "", true},
+      {u"ISO-8859-7", 28597, u"Greek", 1, 1, "", true},
+      {u"ISO-8859-8", 28598, u"Hebrew", 1, 1, "", true},
+      {u"ISO-8859-8-I", 38598, u"Hebrew", 1, 1, "", true},
+      {u"ISO-8859-9", 28599, u"Turkish", 1, 1, "", true},
+      {u"ISO-8859-15", 28605, u"Romance Languages", 1, 1, "", true},
+      {u"KOI8-R", 20866, u"Cyrillic", 1, 1, "", true},
+      {u"KOI8-U", 21866, u"Cyrillic", 1, 1, "", true},
+      {u"KS_C_5601-1987", 949, u"Korean", 2, 1, "", true},
+      {u"Shift_JIS", 932, u"Japanese", 2, 1, "", true},
+      {u"windows-874", 874, u"Thai", 1, 1, "", true},
+      {u"windows-1250", 1250, u"Romance Languages", 1, 1, "", true},
+      {u"windows-1251", 1251, u"Cyrillic", 1, 1, "", true},
+      {u"windows-1252", 1252, u"Romance Languages", 1, 1, "", true},
+      {u"windows-1253", 1253, u"Greek", 1, 1, "", true},
+      {u"windows-1254", 1254, u"Turkish", 1, 1, "", true},
+      {u"windows-1255", 1255, u"Hebrew", 1, 1, "", true},
+      {u"windows-1256", 1256, u"Arabic", 1, 1, "", true},
+      {u"windows-1257", 1257, u"Baltic Languages", 1, 1, "", true},
+      {u"ASCII", 20127, u"ASCII", 1, 1, "", true},
+      {u"US-ASCII", 20127, u"ASCII", 1, 1, "", true},
+      {u"UTF-8", 65001, u"Unicode", 3, 1, "\xEF\xBB\xBF", true},
+      {u"UTF-16", 1301, u"Unicode", 2, 2, "", false},
+      {u"UTF-16BE", 1201, u"Unicode", 2, 2, "\xFE\xFF", true},
+      {u"UTF-16LE", 1200, u"Unicode", 2, 2, "\xFF\xFE", true},
+  };
   auto T = Encodings();
   ASSERT_EQ(44, T->getCount());
-  for (Integer I = 0; I < 44; ++I) EXPECT_EQ(String(Names[I]), T->getEncodings(I)->getName()) << I;
+  for (Integer I = 0; I < 44; ++I) {
+    const Row& R = Rows[I];
+    Ref<IyEncoding> E = T->getEncodings(I);
+    SCOPED_TRACE(CharToUTF8Lenient(R.Name));
+    EXPECT_EQ(String(R.Name), E->getName());
+    EXPECT_EQ(R.CodePage, E->getCodePage());
+    EXPECT_EQ(String(R.Group), E->getGroup());
+    EXPECT_EQ(R.Max, E->getEncodingMax());
+    EXPECT_EQ(R.Min, E->getEncodingMin());
+    EXPECT_EQ(std::string(R.BOM), E->getBOMBytes());
+    EXPECT_EQ(R.Supported, E->getSupported());
+  }
   EXPECT_EQ(9, T->getEncodingMax());
   EXPECT_EQ(1, T->getEncodingMin());
   EXPECT_TRUE(T->getEncodings(40) == UTF8Encoding());
@@ -58,6 +114,9 @@ TEST(EncodingsTable, LooksUpByCodePageNameAndMark) {
   EXPECT_TRUE(T->getEncodingByName(u"UTF-16LE") == UTF16LEEncoding());
   EXPECT_EQ(1303u, T->getEncodingByNameWithoutUTF16(u"UTF-16LE")->getCodePage());
   EXPECT_EQ(1303u, T->getEncodingByNameWithoutUTF16(u"utf-16")->getCodePage());
+  EXPECT_EQ(1303u, T->getEncodingByNameWithoutUTF16(u"Utf-16be")->getCodePage());
+  EXPECT_EQ(u"Utf-16be", T->getEncodingByNameWithoutUTF16(u"Utf-16be")->getName());
+  EXPECT_EQ(20127u, T->getEncodingByNameWithoutUTF16(u"us-ascii")->getCodePage());
   EXPECT_EQ(65001u, T->getEncodingByNameWithoutUTF16(u"UTF-8")->getCodePage());
 
   EXPECT_TRUE(T->getEncodingByBOMBytes(Bytes({0xFF, 0xFE})) == UTF16LEEncoding());
@@ -152,7 +211,7 @@ TEST(EncodingsTable, EveryEntryRoundTrips) {
   auto T = Encodings();
   for (Integer I = 0; I < T->getCount(); ++I) {
     auto E = T->getEncodings(I);
-    SCOPED_TRACE(CharToUTF8(E->getName()));
+    SCOPED_TRACE(CharToUTF8Lenient(E->getName()));
     if (!E->getSupported()) {
       EXPECT_EQ(1301u, E->getCodePage());
       continue;

@@ -103,10 +103,10 @@ TEST(UTF16ToUTF8, StrictFillsAndCountsPairsAsOneCharacter) {
 }
 
 TEST(BoundaryHelpers, KeepTheirBehaviour) {
-  EXPECT_EQ(Bytes({0x61, 0xEF, 0xBF, 0xBD, 0xF0, 0x9F, 0x98, 0x80}), CharToUTF8(u"a\xDC00\U0001F600"));
-  EXPECT_EQ(u"A\u00E9", UTF8ToChar(Bytes({0x41, 0xC3, 0xA9})));
-  EXPECT_EQ(u"Invalid UTF-8 at byte 2.", MessageOf<EConvertError>([] { UTF8ToChar(Bytes({0x41, 0xC0, 0x80})); }));
-  EXPECT_EQ(u"Invalid UTF-8 at byte 3.", MessageOf<EConvertError>([] { UTF8ToChar(Bytes({0x41, 0x42, 0xE2})); }));
+  EXPECT_EQ(Bytes({0x61, 0xEF, 0xBF, 0xBD, 0xF0, 0x9F, 0x98, 0x80}), CharToUTF8Lenient(u"a\xDC00\U0001F600"));
+  EXPECT_EQ(u"A\u00E9", UTF8ToCharStrict(Bytes({0x41, 0xC3, 0xA9})));
+  EXPECT_EQ(u"Invalid UTF-8 at byte 2.", MessageOf<EConvertError>([] { UTF8ToCharStrict(Bytes({0x41, 0xC0, 0x80})); }));
+  EXPECT_EQ(u"Invalid UTF-8 at byte 3.", MessageOf<EConvertError>([] { UTF8ToCharStrict(Bytes({0x41, 0x42, 0xE2})); }));
   EXPECT_EQ(u"A\uFFFD\uFFFDB", UTF8ToCharLenient(Bytes({0x41, 0xC0, 0x80, 0x42})));
 }
 

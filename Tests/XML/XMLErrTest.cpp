@@ -58,6 +58,16 @@ TEST(XMLLocation, DefaultsAndConstructors) {
   EXPECT_EQ(u"/x", Full->getXPath());
   EXPECT_EQ(-1, New<CyXMLLocation>(u"u", 1, 2, 3, 4, A, u"/x")->getOffset());
   EXPECT_EQ(4, New<CyXMLLocation>(u"u", 1, 2, 3, 4)->getLinepos2());
+  // The three-argument forms leave everything but the start unset.
+  const Ref<IyURL> U = New<CyURL>(u"file:///u");
+  for (Ref<IyXMLLocation> Three :
+       {Ref<IyXMLLocation>(New<CyXMLLocation>(u"u", 1, 2)), Ref<IyXMLLocation>(New<CyXMLLocation>(U, 1, 2))}) {
+    EXPECT_EQ(1, Three->getLine());
+    EXPECT_EQ(2, Three->getLinepos());
+    for (Integer V : {Three->getLine2(), Three->getLinepos2(), Three->getOffset()}) EXPECT_EQ(-1, V);
+    EXPECT_EQ(nullptr, Three->getXMLAddressWithText());
+    EXPECT_EQ(u"", Three->getXPath());
+  }
 
   Ref<IyURL> URL = New<CyURL>(u"file:///b.xml");
   EXPECT_EQ(u"file:///b.xml", New<CyXMLLocation>(URL)->getURL());
@@ -140,7 +150,7 @@ TEST(XMLMoody, OrderAndText) {
 TEST(XMLErr, ReasonGetsAFullStop) {
   const std::pair<const char16_t*, const char16_t*> Cases[] = {
       {u"Bad", u"Bad."}, {u"Done.", u"Done."}, {u"Stop!", u"Stop!"}, {u"Why?", u"Why?"},
-      {u"See: ", u"See: ."}, {u"", u""}, {u"a\n", u"a\n."}};
+      {u"See: ", u"See: ."}, {u"See:", u"See:."}, {u"", u""}, {u"a\n", u"a\n."}};
   for (const auto& [Reason, Read] : Cases) {
     EXPECT_EQ(Read, AppendPeriodIfMissing(Reason));
     EXPECT_EQ(Read, New<CyXMLErr>(Reason)->getReason());

@@ -80,7 +80,7 @@ TEST(XMLNames, NameNCNameAndPrefix) {
                           {u"a1", true, true},     {u"a-", true, true},    {u"a\u00B7", true, true},
                           {u"\u00B7a", false, false}, {u"a\U0001F600", false, false}, {u"_.x", true, true}};
   for (const TyCase& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Text));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Text));
     EXPECT_EQ(C.Name, CyXMLNames::IsName(C.Text));
     EXPECT_EQ(C.NCName, CyXMLNames::IsNCName(C.Text));
     EXPECT_EQ(C.NCName, CyXMLNames::IsPrefix(C.Text));
@@ -139,7 +139,7 @@ TEST(XMLNames, ClarkNames) {
                           {u"{open", u"", u"{open", false, u"{open", u""},
                           {u"plain", u"", u"plain", false, u"plain", u""}};
   for (const TyCase& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Text));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Text));
     String N, L;
     EXPECT_EQ(C.Split, SplitClarkName(C.Text, N, L));
     EXPECT_EQ(C.Namespace, N);
@@ -173,7 +173,7 @@ TEST(XMLNames, EQNameToClarkName) {
                           {u"a", false, u"a"},
                           {u"1a", true, u""}};
   for (const TyCase& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Text));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Text));
     EXPECT_EQ(C.Clark, EQNameToClarkName(C.Text, M, C.UseDefault));
   }
   M->setNamespaceURIByPrefix(u"", u"");

@@ -17,7 +17,7 @@ namespace S = XMLParserSymbol;
 
 std::string Trimmed(String S) {
   while (!S.empty() && S.back() == u' ') S.pop_back();
-  return CharToUTF8(S);
+  return CharToUTF8Lenient(S);
 }
 
 // What one line gives: its tokens as "text:GROUP[+].SYMBOL[@pos/neg]"
@@ -41,7 +41,7 @@ class XMLScanner : public ::testing::Test {
       Parser->First(Lines[I].c_str(), EOF_, StackG, StackS);
       while (!Parser->getIsDone()) {
         if (!L.Tokens.empty()) L.Tokens += " | ";
-        L.Tokens += CharToUTF8(String(Parser->getText(), static_cast<size_t>(Parser->getCount()))) + ":" +
+        L.Tokens += CharToUTF8Lenient(String(Parser->getText(), static_cast<size_t>(Parser->getCount()))) + ":" +
                     Trimmed(Parser->getGroupStr0()) + (Parser->getExtra0() ? "+" : "") + "." +
                     Trimmed(Parser->getSymbolStr0());
         if (Parser->getTextIsMissing()) ++L.MissingTokens;
@@ -154,7 +154,7 @@ TEST_F(XMLScanner, OpenConstructsAtTheEndOfALine) {
        0},
   };
   for (const TyCase& C : Cases) {
-    SCOPED_TRACE(CharToUTF8(C.Line));
+    SCOPED_TRACE(CharToUTF8Lenient(C.Line));
     const TyLine Last = Scan({C.Line})[0];
     EXPECT_EQ(C.LastLineTokens, Last.Tokens);
     EXPECT_EQ(C.LastLineDelta, Last.Delta);

@@ -23,20 +23,20 @@ class HeadlessHost final : public IUserInterfaceHost {
     const char* Tag = Kind == TyMessageBoxKind::Warning ? "warning"
                       : Kind == TyMessageBoxKind::Error ? "error"
                                                           : "message";
-    WriteLine(std::string("tavrix: ") + Tag + ": " + CharToUTF8(Text));
+    WriteLine(std::string("tavrix: ") + Tag + ": " + CharToUTF8Lenient(Text));
   }
 
   Integer ErrorBox(StringView Caption, StringView Instruction, StringView Content,
                    const std::vector<TyErrorBoxButton>& Buttons) override {
-    std::string Text = "tavrix: " + CharToUTF8(Caption);
-    if (!Instruction.empty()) Text += "\n" + CharToUTF8(Instruction);
-    if (!Content.empty()) Text += "\n" + CharToUTF8(Content);
+    std::string Text = "tavrix: " + CharToUTF8Lenient(Caption);
+    if (!Instruction.empty()) Text += "\n" + CharToUTF8Lenient(Instruction);
+    if (!Content.empty()) Text += "\n" + CharToUTF8Lenient(Content);
     WriteLine(Text);
     return Buttons.empty() ? 0 : Buttons.front().ID;
   }
 
   Integer MessageBoxQuestion(StringView Text, TyMessageBoxKind, Integer, Integer Default) override {
-    WriteLine("tavrix: question: " + CharToUTF8(Text));
+    WriteLine("tavrix: question: " + CharToUTF8Lenient(Text));
     return Default;
   }
 
