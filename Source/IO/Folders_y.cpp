@@ -66,7 +66,7 @@ String User(TyUserBase Base, StringView Sub, bool WithoutDelimiter) {
   const std::string Root = Base == TyUserBase::Config ? UserProductFolder("XDG_CONFIG_HOME", ".config")
                                                       : UserProductFolder("XDG_CACHE_HOME", ".cache");
   const String Folder = FromUTF8(Root) + u"/" + String(Sub);
-  CreateFolders(CharToUTF8(Folder));
+  CreateFolders(CharToUTF8Lenient(Folder));
   return IncludePathDelimiter(Folder, WithoutDelimiter);
 }
 

@@ -29,6 +29,6 @@ inline Integer RunCount(const Ref<IyXMLPatternCharacterSet>& S) {
   return N;
 }
 
-inline std::string U8(StringView S) { return CharToUTF8(S); }
+inline std::string U8(StringView S) { return CharToUTF8Lenient(S); }
 
 }  // namespace PatternTest
