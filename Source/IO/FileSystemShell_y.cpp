@@ -253,14 +253,14 @@ void CyShellFileSystem::RenameFile(const Ref<IyFileSystemID>& ParentFolderID,
                                    const Ref<IyFileSystemIDNode>& ChildFileIDNode, StringView NewFileNameExt,
                                    bool FileExtMayBeMissing) {
   Ref<IyShellFolder> Folder = New<CyShellFolder>(PIDLOf(ParentFolderID));
-  const TyItemIDList& Item = QueryOrRaise<IyPIDLNode>(ChildFileIDNode->getData())->getItemIDList();
+  TyItemIDList Item = QueryOrRaise<IyPIDLNode>(ChildFileIDNode->getData())->getItemIDList();
   if (Folder->IsFile(Item)) Folder->SetNameOf(Item, NewFileNameExt, FileExtMayBeMissing);
 }
 
 void CyShellFileSystem::RenameFolder(const Ref<IyFileSystemID>& ParentFolderID,
                                      const Ref<IyFileSystemIDNode>& ChildFolderIDNode, StringView NewFolderName) {
   Ref<IyShellFolder> Folder = New<CyShellFolder>(PIDLOf(ParentFolderID));
-  const TyItemIDList& Item = QueryOrRaise<IyPIDLNode>(ChildFolderIDNode->getData())->getItemIDList();
+  TyItemIDList Item = QueryOrRaise<IyPIDLNode>(ChildFolderIDNode->getData())->getItemIDList();
   if (Folder->IsFolder(Item)) Folder->SetNameOf(Item, NewFolderName, false);
 }
 
@@ -320,7 +320,7 @@ void CyShellFileSystem::GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>&
     DisplayName_UTF16LE_UNESCAPED = DisplayName_UTF16LE_UNESCAPED_UNIQUE = Images->GetPIDLTypeName(PIDL->getPath());
   } else {
     Ref<IyShellFolder> Folder = New<CyShellFolder>(PIDL->getHost()->Add(PIDL->getNodes()->getAllButLast()));
-    const TyItemIDList& Item = PIDL->getNodes()->getLast()->getItemIDList();
+    TyItemIDList Item = PIDL->getNodes()->getLast()->getItemIDList();
     DisplayName_UTF16LE_UNESCAPED = Folder->GetDisplayNameOf(Item, SHGDN_INFOLDER);
     DisplayName_UTF16LE_UNESCAPED_UNIQUE = Folder->GetDisplayNameOf(Item, SHGDN_INFOLDER | SHGDN_FORPARSING);
   }

@@ -511,10 +511,11 @@ String CyPIDL::getBreadCrumbs() {
     Ref<IyShellFolder> Folder = New<CyShellFolder>();
     if (_ItemIDList.empty()) return Folder->GetDisplayNameOf({}, SHGDN_NORMAL);
     String R;
-    for (const String& Item : _ItemIDList) {
+    for (size_t I = 0; I < _ItemIDList.size(); ++I) {
       if (!R.empty()) R += u'/';
-      R += Folder->GetDisplayNameOf({Item}, SHGDN_INFOLDER | SHGDN_FORADDRESSBAR);
-      Folder = Folder->BindToObject({Item});
+      R += Folder->GetDisplayNameOf({_ItemIDList[I]}, SHGDN_INFOLDER | SHGDN_FORADDRESSBAR);
+      // The last item may be a file: nothing is bound below it.
+      if (I + 1 < _ItemIDList.size()) Folder = Folder->BindToObject({_ItemIDList[I]});
     }
     return R;
   } catch (...) {
@@ -558,7 +559,7 @@ Int64 CyPIDL::CompareToObject(const Ref<IyObject>& O) {
     return getURL()->CompareToObject(Other->getURL());
   } catch (...) {
     const TyItemIDList& A = _ItemIDList;
-    const TyItemIDList& B = Other->getItemIDList();
+    const TyItemIDList B = Other->getItemIDList();
     return A == B ? 0 : A < B ? -1 : 1;
   }
 }
@@ -596,14 +597,14 @@ Int64 CyPIDLNode::CompareToObject(const Ref<IyObject>& O) {
 
 Ref<IyPIDLNodes> CyPIDLNodes::Add(const Ref<IyPIDLNodes>& PIDLNodes) {
   TyItemIDList L = _ItemIDList;
-  const TyItemIDList& B = PIDLNodes->getItemIDList();
+  const TyItemIDList B = PIDLNodes->getItemIDList();
   L.insert(L.end(), B.begin(), B.end());
   return New<CyPIDLNodes>(std::move(L));
 }
 
 Ref<IyPIDLNodes> CyPIDLNodes::Add(const Ref<IyPIDLNode>& PIDLNode) {
   TyItemIDList L = _ItemIDList;
-  const TyItemIDList& B = PIDLNode->getItemIDList();
+  const TyItemIDList B = PIDLNode->getItemIDList();
   L.insert(L.end(), B.begin(), B.end());
   return New<CyPIDLNodes>(std::move(L));
 }

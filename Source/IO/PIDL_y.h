@@ -89,7 +89,7 @@ struct IyPIDL;
 
 struct IyPIDLNode : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{8963B1B7-F5FD-4ED8-B7CC-4852A443E0FA}");
-  virtual const TyItemIDList& getItemIDList() = 0;
+  virtual TyItemIDList getItemIDList() = 0;
 };
 Y_REGISTER_INTERFACE(IyPIDLNode);
 
@@ -104,7 +104,7 @@ struct IyPIDLNodes : virtual IyObject {
   virtual Ref<IyPIDLNodes> getAllButFirst() = 0;
   virtual Ref<IyPIDLNodes> getAllButLast() = 0;
   virtual bool getIsEmpty() = 0;
-  virtual const TyItemIDList& getItemIDList() = 0;
+  virtual TyItemIDList getItemIDList() = 0;
 };
 Y_REGISTER_INTERFACE(IyPIDLNodes);
 
@@ -130,7 +130,7 @@ struct IyPIDL : virtual IyObject {
   virtual bool getIsEmpty() = 0;
   virtual bool getIsFile() = 0;
   virtual bool getIsFolder() = 0;
-  virtual const TyItemIDList& getItemIDList() = 0;
+  virtual TyItemIDList getItemIDList() = 0;
 };
 Y_REGISTER_INTERFACE(IyPIDL);
 
@@ -196,7 +196,7 @@ class CyPIDL : public CyObject, public virtual IyPIDL {
   bool getIsEmpty() override { return _ItemIDList.empty(); }
   bool getIsFile() override { return !getIsFolder(); }
   bool getIsFolder() override;
-  const TyItemIDList& getItemIDList() override { return _ItemIDList; }
+  TyItemIDList getItemIDList() override { return _ItemIDList; }
   // getURL's text.
   String getToStr() override;
   // By the URLs (with the case rule of their file system); identity order
@@ -222,7 +222,7 @@ class CyPIDLNode : public CyObject, public virtual IyPIDLNode {
  public:
   // One item.
   CyPIDLNode(const TyItemIDList& ItemIDList, bool MustClone);
-  const TyItemIDList& getItemIDList() override { return _ItemIDList; }
+  TyItemIDList getItemIDList() override { return _ItemIDList; }
   String getToStr() override;
   Int64 CompareToObject(const Ref<IyObject>& O) override;
 
@@ -240,7 +240,7 @@ class CyPIDLNodes : public CyObject, public virtual IyPIDLNodes {
   Ref<IyPIDLNodes> getAllButFirst() override;
   Ref<IyPIDLNodes> getAllButLast() override;
   bool getIsEmpty() override { return _ItemIDList.empty(); }
-  const TyItemIDList& getItemIDList() override { return _ItemIDList; }
+  TyItemIDList getItemIDList() override { return _ItemIDList; }
   // The item texts ("{" name "}") joined without separator.
   String getToStr() override;
   Int64 CompareToObject(const Ref<IyObject>& O) override;
