@@ -317,15 +317,15 @@ void CyShellFileSystem::GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>&
   Ref<IyPIDL> PIDL = PIDLOf(FileSystemID);
   Ref<IyFileSystemImages> Images = FileSystemImagesInstance();
   if (PIDL->getNodes()->getIsEmpty()) {
-    DisplayName_UTF16LE_UNESCAPED = DisplayName_UTF16LE_UNESCAPED_UNIQUE = Images->GetPIDLTypeName(PIDL->getPath());
+    DisplayName_UTF16LE_UNESCAPED = DisplayName_UTF16LE_UNESCAPED_UNIQUE = Images->GetPIDLTypeName(PIDL);
   } else {
     Ref<IyShellFolder> Folder = New<CyShellFolder>(PIDL->getHost()->Add(PIDL->getNodes()->getAllButLast()));
     TyItemIDList Item = PIDL->getNodes()->getLast()->getItemIDList();
     DisplayName_UTF16LE_UNESCAPED = Folder->GetDisplayNameOf(Item, SHGDN_INFOLDER);
     DisplayName_UTF16LE_UNESCAPED_UNIQUE = Folder->GetDisplayNameOf(Item, SHGDN_INFOLDER | SHGDN_FORPARSING);
   }
-  ImageIndex = Images->GetPIDLImageIndex(PIDL->getPath(), false);
-  SelectedImageIndex = Images->GetPIDLImageIndex(PIDL->getPath(), true);
+  ImageIndex = Images->GetPIDLImageIndex(PIDL, false);
+  SelectedImageIndex = Images->GetPIDLImageIndex(PIDL, true);
   IsFolder = !PIDL->getURL()->getIsFile();
 }
 
@@ -442,7 +442,7 @@ String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED_UNIQUE() {
 
 Integer CyShellFileSystemAttributes::getImageIndex(bool Selected) {
   if (_IsFolder) return FileSystemImagesInstance()->GetFolderImageIndex(Selected);
-  return FileSystemImagesInstance()->GetPIDLImageIndex(_PIDL->getPath(), Selected);
+  return FileSystemImagesInstance()->GetPIDLImageIndex(_PIDL, Selected);
 }
 
 Int64 CyShellFileSystemAttributes::getSize() {
@@ -505,7 +505,7 @@ void CyShellFileSystemIterator::Next() {
     _CurrentPIDL = Current;
     Ref<IyURL> Target;
     try {
-      Target = ResolveShortcut(_CurrentPIDL->getPath());
+      Target = ResolveShortcut(_CurrentPIDL);
     } catch (const std::exception&) {
       Target = nullptr;  // a shortcut that cannot be read lists as itself
     }

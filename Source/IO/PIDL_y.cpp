@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "IO/FileSystemImages_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/ShellInfo_y.h"
 #include "IO/URLSyntax_y.h"
@@ -385,8 +386,9 @@ void CyShellFolder::GetAttributesOf(const TyItemIDList& ItemIDList, Cardinal& At
     if (!Folder && (Ext == u".url" || Ext == u".desktop")) A |= SFGAO_LINK;
     if ((St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) A |= SFGAO_READONLY;
     std::string P = Bytes(Path);
-    if (Folder && ::access(P.c_str(), W_OK) == 0) A |= SFGAO_DROPTARGET;
-    if (!Root) {
+    // The access tests cost a system call each: only when asked.
+    if ((Attributes & SFGAO_DROPTARGET) && Folder && ::access(P.c_str(), W_OK) == 0) A |= SFGAO_DROPTARGET;
+    if ((Attributes & (SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE)) && !Root) {
       std::string Parent = Bytes(ItemIDListToPath(TyItemIDList(L.begin(), L.end() - 1)));
       if (::access(Parent.c_str(), W_OK) == 0) A |= SFGAO_CANMOVE | SFGAO_CANRENAME | SFGAO_CANDELETE;
     }
@@ -636,3 +638,14 @@ Int64 CyPIDLNodes::CompareToObject(const Ref<IyObject>& O) {
   if (!N) return CyObject::CompareToObject(O);
   return CyStringCompare::CompareCaseSensitive(getToStr(), N->getToStr());
 }
+
+// ---------------------------------------------------------------------------
+// Icons, names and shortcut targets of shell items.
+
+Integer IyFileSystemImages::GetPIDLImageIndex(const Ref<IyPIDL>& PIDL, bool Selected) {
+  return GetPIDLImageIndex(PIDL->getPath(), Selected);
+}
+
+String IyFileSystemImages::GetPIDLTypeName(const Ref<IyPIDL>& PIDL) { return GetPIDLTypeName(PIDL->getPath()); }
+
+Ref<IyURL> ResolveShortcut(const Ref<IyPIDL>& PIDL) { return ResolveShortcut(PIDL->getPath()); }
