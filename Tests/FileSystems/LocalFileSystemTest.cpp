@@ -105,6 +105,18 @@ TEST_F(LocalFileSystem, CopyNeverOverwritesAndKeepsModeAndNamedStreams) {
   EXPECT_TRUE(TakeNotices().empty());
 }
 
+TEST_F(LocalFileSystem, CopyAcrossHostsGoesThroughStreams) {
+  WriteBytes(P("a.xml"), "across");
+  // The same file as a local URL and as a network URL of localhost: two
+  // hosts, one file system behind each.
+  Ref<IyURL> From = FileURL(P("a.xml"));
+  Ref<IyURL> To = New<CyURL>(u"file://localhost" + UTF8ToChar(P("b.xml")));
+  QuillException E = Raised([&] { Registry()->CopyFile(From, To, 0); });
+  EXPECT_EQ(E.FirstMessageW(), u"Cannot copy from host \"file://\" to host \"file://localhost\".");
+  dynamic_cast<CyFileSystems*>(Registry().get())->CopyFileHostToHost(From, To, 0);
+  EXPECT_EQ(ReadBytes(P("b.xml")), "across");
+}
+
 TEST_F(LocalFileSystem, ReadOnlyFilesAreDeletedOnlyWhenAsked) {
   WriteBytes(P("r.xml"), "x");
   ::chmod(P("r.xml").c_str(), 0444);

@@ -16,12 +16,39 @@
 
 #include "IO/FileSystemShell_y.h"
 #include "IO/PathSyntax_y.h"
+#include "IO/ShellInfo_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
+// Icons and type names that show where they came from: folders 10 and 11,
+// files by extension 20 + the extension's length, items 30 (31 selected);
+// type names "Folder" and "Type <ext>"; items named as the headless
+// provider names them.
+class FakeShellInfo : public IShellInfoProvider {
+ public:
+  Integer FileImageIndex(StringView FileExt, bool) override { return 20 + static_cast<Integer>(FileExt.size()); }
+  String FileTypeName(StringView FileExt) override { return u"Type " + String(FileExt); }
+  Integer FolderImageIndex(bool Selected) override { return Selected ? 11 : 10; }
+  String FolderTypeName() override { return u"Folder"; }
+  Integer ItemImageIndex(StringView, bool Selected) override { return Selected ? 31 : 30; }
+  String ItemDisplayName(StringView ItemPath) override {
+    if (ItemPath == DesktopShellPath) return u"Desktop";
+    StringView N = ItemPath;
+    if (N.size() > 1 && N.back() == u'/') N.remove_suffix(1);
+    return String(N.substr(N.rfind(u'/') + 1));
+  }
+};
+
 class LocalFileSystemsEnvironment : public ::testing::Environment {
  public:
-  void SetUp() override { RegisterLocalFileSystems(); }
+  void SetUp() override {
+    // Before the first use of the file-system images, which ask once.
+    SetShellInfoProvider(&_Shell);
+    RegisterLocalFileSystems();
+  }
+
+ private:
+  FakeShellInfo _Shell;
 };
 
 inline std::string ReadBytes(const std::string& Path) {

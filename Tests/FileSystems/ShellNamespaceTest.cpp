@@ -244,6 +244,32 @@ TEST_F(ShellNamespace, DesktopHoldsHomeUserFoldersAndMounts) {
   EXPECT_EQ(New<CyPIDL>(TyItemIDList{Roots[3], u"song.xml"}, false)->getBreadCrumbs(), u"My Music/song.xml");
 }
 
+TEST_F(ShellNamespace, ListedNodesTakeIconsAndTypesFromTheShellProvider) {
+  WriteBytes(P("a.xml"), std::string(2048, 'a'));
+  ::mkdir(P("dir").c_str(), 0755);
+  std::vector<Ref<IyFileSystemNode>> Nodes;
+  for (Ref<IyFileSystemIterator> It = FileSystems()->URLToID(FolderURL(Root))->OpenIterator(u""); !It->getIsDone();
+       It->Next())
+    Nodes.push_back(It->getCurrentNode());
+  ASSERT_EQ(Nodes.size(), 2u);
+  if (Nodes[0]->getIsFile()) std::swap(Nodes[0], Nodes[1]);
+  EXPECT_EQ(Nodes[0]->getDisplayName_OUTPUT(), u"dir");
+  EXPECT_EQ(Nodes[0]->getImageIndex(false), 10);
+  EXPECT_EQ(Nodes[0]->getImageIndex(true), 11);
+  EXPECT_EQ(Nodes[0]->getTypeName(), u"Folder");
+  EXPECT_EQ(Nodes[1]->getDisplayName_OUTPUT(), u"a.xml");
+  EXPECT_EQ(Nodes[1]->getImageIndex(false), 30);  // a shell item's own icon
+  EXPECT_EQ(Nodes[1]->getTypeName(), u"Type .xml");
+  EXPECT_EQ(Nodes[1]->getSizeAsString().substr(0, 1), u"2");
+  // The identity's own images come from the registry.
+  Integer I1 = 0, I2 = 0;
+  FileSystems()->URLToID(FileURL(P("a.xml")))->GetImages(I1, I2);
+  EXPECT_EQ(I1, 30);
+  EXPECT_EQ(I2, 31);
+  // Rows sort folders first, then by name.
+  EXPECT_EQ(FileSystems()->URLToID(FolderURL(Root))->Compare(Nodes[1], Nodes[0], 1), 1);
+}
+
 TEST(PosixFiles, MountTableEscapesAreResolved) {
   char Name[] = "/tmp/tavrix-mounts-XXXXXX";
   int F = ::mkstemp(Name);
