@@ -1,6 +1,9 @@
 // Blobs and temporary files on the local file system.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "IO/PIDL_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/RewindableInputSource_y.h"
 #include "IO/TemporaryFile_y.h"
@@ -75,6 +78,30 @@ TEST(Blob, AnEmptyValueMakesAnEmptyFileForItsReaders) {
   EXPECT_EQ(Blob->getBlobByTemporaryFile()->getTemporaryFile(), nullptr);
   EXPECT_EQ(Blob->CreateBufferedInputStream()->getCount(), 0);
   EXPECT_EQ(ReadBytes(PathOf(Blob)), "");
+}
+
+TEST(Blob, ReadersOnSeveralThreadsShareOneTemporaryFile) {
+  Ref<CyBlob> Blob = New<CyBlob>(Ref<IyInputStream>(New<CyAnsiStringBufferedInputStream>(std::string("small"))));
+  std::vector<Ref<IyBufferedInputStream>> Streams(8);
+  std::vector<std::thread> Threads;
+  for (size_t I = 0; I < Streams.size(); ++I)
+    Threads.emplace_back([&, I] { Streams[I] = Blob->CreateBufferedInputStream(); });
+  for (std::thread& T : Threads) T.join();
+  for (const auto& S : Streams) EXPECT_EQ(ReadAll(S), "small");
+  std::string File = PathOf(Blob);
+  Streams.clear();
+  Blob = nullptr;
+  EXPECT_FALSE(Exists(File));
+}
+
+TEST(ItemIDListPaths, AreMadeOnceForAllThreads) {
+  Ref<IyPIDL> PIDL = New<CyPIDL>(TyItemIDList{u"/", u"tmp"}, false);
+  std::vector<IyURL*> Seen(8);
+  std::vector<std::thread> Threads;
+  for (size_t I = 0; I < Seen.size(); ++I) Threads.emplace_back([&, I] { Seen[I] = PIDL->getURL().get(); });
+  for (std::thread& T : Threads) T.join();
+  for (IyURL* U : Seen) EXPECT_EQ(U, Seen[0]);
+  EXPECT_EQ(Seen[0]->getToStr(), u"file:///tmp/");
 }
 
 TEST(Blob, OverAFIFOReadsWithoutConsuming) {
