@@ -292,21 +292,10 @@ void CyShellFileSystem::ToggleReadOnlyFileAttribute(const Ref<IyURL>& FileURL) {
   Check(::chmod(P.c_str(), Mode));
 }
 
-bool CyShellFileSystem::IsValidFileNameExt(StringView FileNameExt) {
-  if (FileNameExt.size() >= 5 && FileNameExt.substr(FileNameExt.size() - 5) == u":Zone")
-    return CyFileSystem::IsValidFileNameExt(FileNameExt.substr(0, FileNameExt.size() - 5));
-  if (FileNameExt.substr(0, 12) == u".Identifier:") return true;
-  return CyFileSystem::IsValidFileNameExt(FileNameExt);
-}
-
 bool CyShellFileSystem::IsValidFileNameExtCharacter(Char Ch) {
-  if (Ch < 0x20) return false;
-  switch (Ch) {
-    case u'"': case u'*': case u'/': case u':': case u'<': case u'>': case u'?': case u'\\': case u'|':
-      return false;
-    default:
-      return true;
-  }
+  // POSIX names hold any byte but "/" and NUL; control characters are
+  // refused as well, as nobody means to type them into a name.
+  return Ch >= 0x20 && Ch != u'/';
 }
 
 void CyShellFileSystem::GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& FileSystemID,

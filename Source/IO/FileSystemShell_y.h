@@ -37,7 +37,7 @@ class CyShellFileSystem : public CyFileSystem {
   // Takes every write bit away, or gives back the write bits of the read
   // bits that the file-creation mask allows.
   void ToggleReadOnlyFileAttribute(const Ref<IyURL>& FileURL) override;
-  bool IsValidFileNameExt(StringView FileNameExt) override;
+  // False for "/" and the control characters U+0000 to U+001F.
   bool IsValidFileNameExtCharacter(Char Ch) override;
   void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& FileSystemID, String& DisplayName_UTF16LE_UNESCAPED,
                                      String& DisplayName_UTF16LE_UNESCAPED_UNIQUE, Integer& ImageIndex,

@@ -62,12 +62,15 @@ TEST_F(LocalFileSystem, CreateFileRefusesAnExistingFileAndBadNames) {
   E = Raised([&] { Registry()->CreateFile(Folder, u" lead.xml", 0); });
   EXPECT_EQ(E.Message(), u" lead.xml\r\n\r\nCannot create the file.");
   EXPECT_EQ(E.FirstMessageW(), u"A file name cannot begin with a space (\" \").");
-  E = Raised([&] { Registry()->CreateFile(Folder, u"a|b", 0); });
-  EXPECT_EQ(E.FirstMessageW(), u"A file name cannot contain character \"|\".");
+  E = Raised([&] { Registry()->CreateFile(Folder, u"a\tb", 0); });
+  EXPECT_EQ(E.FirstMessageW(), u"A file name cannot contain character \"\t\".");
   E = Raised([&] { Registry()->CreateFolder(Folder, u"", 0); });
   EXPECT_EQ(E.Message(), u"\r\n\r\nCannot create the folder.");
   EXPECT_EQ(E.FirstMessageW(), u"A folder name cannot be empty (\"\").");
   EXPECT_TRUE(TakeNotices().empty());
+  // Characters a POSIX name may hold pass.
+  Registry()->CreateFile(Folder, u"a|b:c.xml", 0);
+  EXPECT_TRUE(Exists(P("a|b:c.xml")));
 
   Registry()->CreateFolder(Folder, u"sub", 0);
   EXPECT_TRUE(Registry()->FolderExists(FolderURL(P("sub"))));
@@ -236,16 +239,15 @@ TEST_F(LocalFileSystem, NameRules) {
     Char Ch;
     bool Valid;
   };
-  for (Case C : {Case{u'\t', false}, Case{u'|', false}, Case{u':', false}, Case{u'\\', false}, Case{u'#', true},
-                 Case{u'%', true}, Case{u' ', true}, Case{u'\u00E9', true}})
+  for (Case C : {Case{u'\t', false}, Case{u'\0', false}, Case{u'/', false}, Case{u'|', true}, Case{u':', true},
+                 Case{u'\\', true}, Case{u'#', true}, Case{u'%', true}, Case{u' ', true}, Case{u'\u00E9', true}})
     EXPECT_EQ(FS->IsValidFileNameExtCharacter(C.Ch), C.Valid) << int(C.Ch);
-  EXPECT_TRUE(FS->IsValidFileNameExt(u"a.xml:Zone"));
-  EXPECT_TRUE(FS->IsValidFileNameExt(u".Identifier:$DATA"));
-  EXPECT_FALSE(FS->IsValidFileNameExt(u"a:b"));
+  EXPECT_TRUE(FS->IsValidFileNameExt(u"2024-01-01T10:00.xml"));
+  EXPECT_FALSE(FS->IsValidFileNameExt(u"a\nb"));
   EXPECT_FALSE(FS->IsValidFolders(u"/a//b/"));
   EXPECT_TRUE(FS->IsValidFolders(u"x/y"));
   EXPECT_TRUE(FS->IsValidFolders(u"/a/b/"));
-  EXPECT_EQ(Registry()->MakeValidFileNameExt(FolderURL(Root), u"a:b?c.xml"), u"a-b-c.xml");
+  EXPECT_EQ(Registry()->MakeValidFileNameExt(FolderURL(Root), u"a/b\tc:d.xml"), u"a-b-c:d.xml");
 }
 
 TEST_F(LocalFileSystem, RenamesThroughTheShellNeverReplace) {
