@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "IO/FileSystemImages_y.h"
@@ -279,6 +280,9 @@ TyItemIDList CyShellFolder::ParseAbsolute(StringView DisplayName) const {
   String Name(DisplayName);
   TyItemIDList Start = _Folder;
   String Rest;
+  // A folder below the desktop knows only the names inside it.
+  if (!_Folder.empty() && (CyPathSyntax::IsShellPath(Name) || (!Name.empty() && Name[0] == u'/')))
+    RaiseErrno(ENOENT);
   if (CyPathSyntax::IsShellPath(Name)) {
     // The desktop's shell path, optionally followed by the display name of
     // one of its items and names below it.
@@ -309,10 +313,15 @@ TyItemIDList CyShellFolder::ParseAbsolute(StringView DisplayName) const {
     Rest = Name;
   }
   TyItemIDList L = Start;
+  // ".." stays inside the folder parsed in, and at the root "/".
+  const size_t Top = std::max<size_t>(1, Start.size());
   for (const String& Part : yString::Split(Rest + u"/", u"/")) {
     if (Part.empty() || Part == u".") continue;
     if (Part == u"..") {
-      if (L.size() > 1) L.pop_back();
+      if (L.size() > Top)
+        L.pop_back();
+      else if (!_Folder.empty())
+        RaiseErrno(ENOENT);
       continue;
     }
     L.push_back(Part);

@@ -95,6 +95,10 @@ TEST_F(ShellNamespace, ParsingChecksTheKindByTheFinalSlash) {
   // Relative names inside a folder, and ".." on the way.
   Ref<IyShellFolder> Folder = Desktop->BindToObject(Data);
   EXPECT_EQ(Folder->ParseDisplayName(u"a.xml"), TyItemIDList{u"a.xml"});
+  EXPECT_EQ(Folder->ParseDisplayName(u"./x/../a.xml"), TyItemIDList{u"a.xml"});
+  // Names outside the folder are not its items.
+  for (StringView Outside : {u"../data/a.xml", u"/etc/hostname"})
+    EXPECT_EQ(Raised([&] { Folder->ParseDisplayName(Outside); }).Message(), u"No such file or directory.");
   EXPECT_EQ(Folder->GetDisplayNameOf({u"a.xml"}, SHGDN_FORPARSING), UTF8ToChar(P("data/a.xml")));
   EXPECT_EQ(Raised([&] { Desktop->BindToObject(Desktop->ParseDisplayName(UTF8ToChar(P("data/a.xml")))); }).Message(),
             u"Not a directory.");
