@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "IO/PosixErrors_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Platform/PosixFiles/PosixFiles.h"
 #include "System/Exceptions_y.h"
@@ -10,9 +11,7 @@
 namespace {
 [[noreturn]] void RaiseErrno(int Code) {
   // A stream that does not exist is reported like a missing file.
-  if (Code == ENOENT || Code == ENOTDIR || Code == ENODATA)
-    throw QuillFileNotFoundException(static_cast<Integer>(Code == ENODATA ? ENOENT : Code));
-  throw QuillException(static_cast<Integer>(Code));
+  RaisePosixError(Code == ENODATA ? ENOENT : Code);
 }
 
 std::string StreamName(StringView Name) {

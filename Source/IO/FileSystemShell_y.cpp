@@ -13,6 +13,7 @@
 #include "IO/ADS_y.h"
 #include "IO/FileSystemImages_y.h"
 #include "IO/PathSyntax_y.h"
+#include "IO/PosixErrors_y.h"
 #include "IO/URLGUI_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Platform/PosixFiles/PosixFiles.h"
@@ -22,13 +23,9 @@
 namespace {
 constexpr Int64 Piece = 0x100000;
 
-[[noreturn]] void RaiseErrno(int Code) {
-  if (Code == ENOENT || Code == ENOTDIR) throw QuillFileNotFoundException(static_cast<Integer>(Code));
-  throw QuillException(static_cast<Integer>(Code));
-}
 
 void Check(int Result) {
-  if (Result != 0) RaiseErrno(errno);
+  if (Result != 0) RaisePosixError(errno);
 }
 
 // The local path of a URL as the platform's bytes; a folder URL's path
@@ -54,7 +51,7 @@ Int64 ReadSome(int F, void* P, Int64 Count) {
   for (;;) {
     ssize_t N = ::read(F, P, static_cast<size_t>(Count));
     if (N >= 0) return N;
-    if (errno != EINTR) RaiseErrno(errno);
+    if (errno != EINTR) RaisePosixError(errno);
   }
 }
 
@@ -66,7 +63,7 @@ bool WriteAll(int F, const void* P, Int64 Count) {
     ssize_t N = ::write(F, B, static_cast<size_t>(std::min(Count, Piece)));
     if (N < 0) {
       if (errno == EINTR) continue;
-      RaiseErrno(errno);
+      RaisePosixError(errno);
     }
     if (N == 0) return false;
     B += N;
@@ -84,7 +81,7 @@ void CopyRegularFile(const std::string& From, const std::string& To) {
   if (::fstat(In, &St) != 0 || S_ISDIR(St.st_mode)) {
     int E = S_ISDIR(St.st_mode) ? EISDIR : errno;
     CloseQuietly(In);
-    RaiseErrno(E);
+    RaisePosixError(E);
   }
   int Out;
   try {
@@ -96,7 +93,7 @@ void CopyRegularFile(const std::string& From, const std::string& To) {
   try {
     std::vector<char> Buffer(static_cast<size_t>(Piece));
     while (Int64 N = ReadSome(In, Buffer.data(), Piece))
-      if (!WriteAll(Out, Buffer.data(), N)) RaiseErrno(EIO);
+      if (!WriteAll(Out, Buffer.data(), N)) RaisePosixError(EIO);
     ::fchmod(Out, St.st_mode & 07777);
     struct timespec Times[2] = {St.st_atim, St.st_mtim};
     ::futimens(Out, Times);
@@ -105,11 +102,11 @@ void CopyRegularFile(const std::string& From, const std::string& To) {
       for (const std::string& N : Names) {
         std::string V;
         if (PosixFiles::ReadAttribute(From, N, V) != 0) continue;
-        if (int E = PosixFiles::WriteAttribute(To, N, V)) RaiseErrno(E);
+        if (int E = PosixFiles::WriteAttribute(To, N, V)) RaisePosixError(E);
       }
     if (::close(Out) != 0) {
       Out = -1;
-      RaiseErrno(errno);
+      RaisePosixError(errno);
     }
     Out = -1;
     CloseQuietly(In);
@@ -143,11 +140,11 @@ void RemoveTree(const std::string& Path) {
 // links as links, folders with their permissions.
 void CopyTree(const std::string& From, const std::string& To) {
   struct stat St;
-  if (::lstat(From.c_str(), &St) != 0) RaiseErrno(errno);
+  if (::lstat(From.c_str(), &St) != 0) RaisePosixError(errno);
   if (S_ISLNK(St.st_mode)) {
     std::string Target(static_cast<size_t>(St.st_size > 0 ? St.st_size : 4096) + 1, '\0');
     ssize_t N = ::readlink(From.c_str(), Target.data(), Target.size());
-    if (N < 0) RaiseErrno(errno);
+    if (N < 0) RaisePosixError(errno);
     Target.resize(static_cast<size_t>(N));
     Check(::symlink(Target.c_str(), To.c_str()));
     return;
@@ -158,7 +155,7 @@ void CopyTree(const std::string& From, const std::string& To) {
   }
   Check(::mkdir(To.c_str(), (St.st_mode & 07777) | S_IRWXU));
   DIR* D = ::opendir(From.c_str());
-  if (!D) RaiseErrno(errno);
+  if (!D) RaisePosixError(errno);
   try {
     while (dirent* E = ::readdir(D)) {
       std::string_view N = E->d_name;
@@ -178,20 +175,20 @@ void CopyTree(const std::string& From, const std::string& To) {
 bool RenameNoReplace(const std::string& From, const std::string& To) {
   if (::renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EXDEV) return false;
-  if (errno != EINVAL && errno != ENOSYS) RaiseErrno(errno);
+  if (errno != EINVAL && errno != ENOSYS) RaisePosixError(errno);
   struct stat St;
-  if (::lstat(From.c_str(), &St) != 0) RaiseErrno(errno);
-  if (::lstat(To.c_str(), &St) == 0) RaiseErrno(EEXIST);
+  if (::lstat(From.c_str(), &St) != 0) RaisePosixError(errno);
+  if (::lstat(To.c_str(), &St) == 0) RaisePosixError(EEXIST);
   if (::rename(From.c_str(), To.c_str()) == 0) return true;
   if (errno == EXDEV) return false;
-  RaiseErrno(errno);
+  RaisePosixError(errno);
 }
 
 void MoveAcross(const std::string& From, const std::string& To, bool Folder) {
   struct stat St;
-  if (::lstat(To.c_str(), &St) == 0) RaiseErrno(EEXIST);
-  if (::lstat(From.c_str(), &St) != 0) RaiseErrno(errno);
-  if (Folder != S_ISDIR(St.st_mode)) RaiseErrno(Folder ? ENOTDIR : EISDIR);
+  if (::lstat(To.c_str(), &St) == 0) RaisePosixError(EEXIST);
+  if (::lstat(From.c_str(), &St) != 0) RaisePosixError(errno);
+  if (Folder != S_ISDIR(St.st_mode)) RaisePosixError(Folder ? ENOTDIR : EISDIR);
   try {
     CopyTree(From, To);
   } catch (...) {
@@ -201,7 +198,7 @@ void MoveAcross(const std::string& From, const std::string& To, bool Folder) {
   // The copy is complete: only now does the source go.
   if (Folder) {
     RemoveTree(From);
-    if (::lstat(From.c_str(), &St) == 0) RaiseErrno(ENOTEMPTY);
+    if (::lstat(From.c_str(), &St) == 0) RaisePosixError(ENOTEMPTY);
   } else {
     Check(::unlink(From.c_str()));
   }
@@ -222,12 +219,12 @@ void CyShellFileSystem::CreateFolder(const Ref<IyURL>& NewFolderURL) { Check(::m
 void CyShellFileSystem::DeleteFile(const Ref<IyURL>& FileURL, bool DeleteReadOnly) {
   std::string P = PathOf(FileURL);
   struct stat St;
-  if (::lstat(P.c_str(), &St) != 0) RaiseErrno(errno);
-  if (S_ISDIR(St.st_mode)) RaiseErrno(EISDIR);
+  if (::lstat(P.c_str(), &St) != 0) RaisePosixError(errno);
+  if (S_ISDIR(St.st_mode)) RaisePosixError(EISDIR);
   // POSIX would delete a read-only file; the mark protects it unless the
   // caller asked to delete read-only files.
   if (!S_ISLNK(St.st_mode) && (St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    if (!DeleteReadOnly) RaiseErrno(EACCES);
+    if (!DeleteReadOnly) RaisePosixError(EACCES);
     Check(::chmod(P.c_str(), (St.st_mode & 07777) | S_IWUSR));
   }
   Check(::unlink(P.c_str()));
@@ -278,7 +275,7 @@ void CyShellFileSystem::ToggleHiddenFileAttribute(const Ref<IyURL>& FileURL) {
 void CyShellFileSystem::ToggleReadOnlyFileAttribute(const Ref<IyURL>& FileURL) {
   std::string P = PathOf(FileURL);
   struct stat St;
-  if (::stat(P.c_str(), &St) != 0) RaiseErrno(errno);
+  if (::stat(P.c_str(), &St) != 0) RaisePosixError(errno);
   mode_t Mode = St.st_mode & 07777;
   const mode_t Write = S_IWUSR | S_IWGRP | S_IWOTH;
   if (Mode & Write) {
@@ -534,7 +531,7 @@ CyShellFileSystemBufferedRewindableInputStream::CyShellFileSystemBufferedRewinda
     int E = S_ISDIR(St.st_mode) ? EISDIR : errno;
     ::close(_File);
     _File = -1;
-    RaiseErrno(E);
+    RaisePosixError(E);
   }
 }
 
@@ -554,35 +551,35 @@ Int64 CyShellFileSystemBufferedRewindableInputStream::Read(void* P, Int64 Count)
 }
 
 Int64 CyShellFileSystemBufferedRewindableInputStream::Seek(Int64 Where) {
-  if (Where < 0) RaiseErrno(EINVAL);
+  if (Where < 0) RaisePosixError(EINVAL);
   off_t R = ::lseek(_File, static_cast<off_t>(std::min(Where, getCount())), SEEK_SET);
-  if (R < 0) RaiseErrno(errno);
+  if (R < 0) RaisePosixError(errno);
   return R;
 }
 
 Int64 CyShellFileSystemBufferedRewindableInputStream::getCount() {
   struct stat St;
-  if (::fstat(_File, &St) != 0) RaiseErrno(errno);
+  if (::fstat(_File, &St) != 0) RaisePosixError(errno);
   return St.st_size;
 }
 
 Int64 CyShellFileSystemBufferedRewindableInputStream::getWhere() {
   off_t R = ::lseek(_File, 0, SEEK_CUR);
-  if (R < 0) RaiseErrno(errno);
+  if (R < 0) RaisePosixError(errno);
   return R;
 }
 
 CyShellFileSystemOutputStream::CyShellFileSystemOutputStream(const Ref<IyURL>& URL) {
   std::string P = PathOf(URL);
   struct stat St;
-  if (::stat(P.c_str(), &St) == 0 && S_ISDIR(St.st_mode)) RaiseErrno(EISDIR);
+  if (::stat(P.c_str(), &St) == 0 && S_ISDIR(St.st_mode)) RaisePosixError(EISDIR);
   _File = OpenFile(P, O_WRONLY | O_CREAT | O_TRUNC);
 }
 
 CyShellFileSystemOutputStream::~CyShellFileSystemOutputStream() { CloseQuietly(_File); }
 
 void CyShellFileSystemOutputStream::Write(const void* P, Int64 Count) {
-  if (_File < 0) RaiseErrno(EBADF);
+  if (_File < 0) RaisePosixError(EBADF);
   if (!WriteAll(_File, P, Count)) throw QuillException(u"CyShellFileSystemOutputStream.Write");
 }
 
@@ -593,9 +590,9 @@ void CyShellFileSystemOutputStream::Finish() {
   if (::fsync(F) != 0 && errno != EINVAL) {
     int E = errno;
     ::close(F);
-    RaiseErrno(E);
+    RaisePosixError(E);
   }
-  if (::close(F) != 0) RaiseErrno(errno);
+  if (::close(F) != 0) RaisePosixError(errno);
 }
 
 void RegisterLocalFileSystems() {

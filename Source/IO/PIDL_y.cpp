@@ -11,6 +11,7 @@
 
 #include "IO/FileSystemImages_y.h"
 #include "IO/PathSyntax_y.h"
+#include "IO/PosixErrors_y.h"
 #include "IO/ShellInfo_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Platform/PosixFiles/PosixFiles.h"
@@ -23,10 +24,6 @@ namespace {
 constexpr HRESULT S_OK_ = 0;
 constexpr HRESULT S_FALSE_ = 1;
 
-[[noreturn]] void RaiseErrno(int Code) {
-  if (Code == ENOENT || Code == ENOTDIR) throw QuillFileNotFoundException(static_cast<Integer>(Code));
-  throw QuillException(static_cast<Integer>(Code));
-}
 
 [[noreturn]] void RaiseInvalidList() { throw QuillException(u"PIDL: Invalid item-ID list."); }
 
@@ -98,7 +95,7 @@ class CyFolderEnum : public CyObject, public virtual IyEnumIDList {
  public:
   explicit CyFolderEnum(const String& Folder) {
     _Dir = ::opendir(Bytes(Folder).c_str());
-    if (!_Dir) RaiseErrno(errno);
+    if (!_Dir) RaisePosixError(errno);
   }
   ~CyFolderEnum() override {
     if (_Dir) ::closedir(_Dir);
@@ -108,7 +105,7 @@ class CyFolderEnum : public CyObject, public virtual IyEnumIDList {
       errno = 0;
       dirent* E = ::readdir(_Dir);
       if (!E) {
-        if (errno != 0) RaiseErrno(errno);
+        if (errno != 0) RaisePosixError(errno);
         return S_FALSE_;
       }
       std::string_view Name = E->d_name;
@@ -148,7 +145,7 @@ TyItemIDList ListOfFolder(const std::string& Folder) {
   String F = UTF8ToChar(Folder);
   for (const String& R : ShellRootFolders())
     if (R == F) return {R};
-  if (!IsDirectory(Folder)) RaiseErrno(ENOENT);
+  if (!IsDirectory(Folder)) RaisePosixError(ENOENT);
   TyItemIDList L{u"/"};
   for (const String& Name : yString::Split2(F.substr(1), u"/"))
     if (!Name.empty()) L.push_back(Name);
@@ -247,8 +244,8 @@ CyShellFolder::CyShellFolder(const TyItemIDList& AbsoluteItemIDList) : _Folder(A
   if (_Folder.empty()) return;
   std::string P = Bytes(ItemIDListToPath(_Folder));
   struct stat St;
-  if (::stat(P.c_str(), &St) != 0) RaiseErrno(errno);
-  if (!S_ISDIR(St.st_mode)) RaiseErrno(ENOTDIR);
+  if (::stat(P.c_str(), &St) != 0) RaisePosixError(errno);
+  if (!S_ISDIR(St.st_mode)) RaisePosixError(ENOTDIR);
 }
 
 TyItemIDList CyShellFolder::Absolute(const TyItemIDList& ItemIDList) const {
@@ -282,14 +279,14 @@ TyItemIDList CyShellFolder::ParseAbsolute(StringView DisplayName) const {
   String Rest;
   // A folder below the desktop knows only the names inside it.
   if (!_Folder.empty() && (CyPathSyntax::IsShellPath(Name) || (!Name.empty() && Name[0] == u'/')))
-    RaiseErrno(ENOENT);
+    RaisePosixError(ENOENT);
   if (CyPathSyntax::IsShellPath(Name)) {
     // The desktop's shell path, optionally followed by the display name of
     // one of its items and names below it.
     StringView Desktop = DesktopShellPath;
     StringView D = Desktop.substr(0, Desktop.size() - 1);
     if (Name.compare(0, D.size(), D) != 0 || (Name.size() > D.size() && Name[D.size()] != u'/'))
-      RaiseErrno(ENOENT);
+      RaisePosixError(ENOENT);
     Start.clear();
     Rest = Name.size() > D.size() ? Name.substr(D.size() + 1) : String();
     if (!Rest.empty()) {
@@ -303,13 +300,13 @@ TyItemIDList CyShellFolder::ParseAbsolute(StringView DisplayName) const {
           Found = true;
           break;
         }
-      if (!Found) RaiseErrno(ENOENT);
+      if (!Found) RaisePosixError(ENOENT);
     }
   } else if (!Name.empty() && Name[0] == u'/') {
     Start = {u"/"};
     Rest = Name.substr(1);
   } else {
-    if (_Folder.empty()) RaiseErrno(ENOENT);  // the desktop holds no relative names
+    if (_Folder.empty()) RaisePosixError(ENOENT);  // the desktop holds no relative names
     Rest = Name;
   }
   TyItemIDList L = Start;
@@ -321,7 +318,7 @@ TyItemIDList CyShellFolder::ParseAbsolute(StringView DisplayName) const {
       if (L.size() > Top)
         L.pop_back();
       else if (!_Folder.empty())
-        RaiseErrno(ENOENT);
+        RaisePosixError(ENOENT);
       continue;
     }
     L.push_back(Part);
@@ -329,7 +326,7 @@ TyItemIDList CyShellFolder::ParseAbsolute(StringView DisplayName) const {
   if (!L.empty()) {
     std::string P = Bytes(ItemIDListToPath(L));
     struct stat St;
-    if (::lstat(P.c_str(), &St) != 0) RaiseErrno(errno);
+    if (::lstat(P.c_str(), &St) != 0) RaisePosixError(errno);
   }
   return L;
 }
@@ -352,26 +349,26 @@ TyItemIDList CyShellFolder::ParseDisplayName(StringView DisplayName) {
   if (!L.empty()) {
     struct stat St;
     bool Link;
-    if (!StatItem(ItemIDListToPath(L), St, Link)) RaiseErrno(ENOENT);
+    if (!StatItem(ItemIDListToPath(L), St, Link)) RaisePosixError(ENOENT);
     Folder = S_ISDIR(St.st_mode);
   }
-  if (MustBeFolder && !Folder) RaiseErrno(ENOTDIR);
-  if (!MustBeFolder && Folder) RaiseErrno(EISDIR);
+  if (MustBeFolder && !Folder) RaisePosixError(ENOTDIR);
+  if (!MustBeFolder && Folder) RaisePosixError(EISDIR);
   return TyItemIDList(L.begin() + static_cast<std::ptrdiff_t>(std::min(L.size(), _Folder.size())), L.end());
 }
 
 TyItemIDList CyShellFolder::SetNameOf(const TyItemIDList& ItemIDList, StringView Name, bool) {
-  if (_Folder.empty() || ItemIDList.size() != 1) RaiseErrno(EPERM);  // the desktop's items keep their names
-  if (!IsName(Name)) RaiseErrno(EINVAL);
+  if (_Folder.empty() || ItemIDList.size() != 1) RaisePosixError(EPERM);  // the desktop's items keep their names
+  if (!IsName(Name)) RaisePosixError(EINVAL);
   String Folder = ItemIDListToPath(_Folder);
   std::string From = Bytes(JoinPath(Folder, ItemIDList[0])), To = Bytes(JoinPath(Folder, Name));
   if (From == To) return {String(Name)};
   if (::renameat2(AT_FDCWD, From.c_str(), AT_FDCWD, To.c_str(), RENAME_NOREPLACE) != 0) {
-    if (errno != EINVAL && errno != ENOSYS) RaiseErrno(errno);
+    if (errno != EINVAL && errno != ENOSYS) RaisePosixError(errno);
     // A file system without the no-replace flag: refuse an existing name.
     struct stat St;
-    if (::lstat(To.c_str(), &St) == 0) RaiseErrno(EEXIST);
-    if (::rename(From.c_str(), To.c_str()) != 0) RaiseErrno(errno);
+    if (::lstat(To.c_str(), &St) == 0) RaisePosixError(EEXIST);
+    if (::rename(From.c_str(), To.c_str()) != 0) RaisePosixError(errno);
   }
   return {String(Name)};
 }
@@ -385,7 +382,7 @@ void CyShellFolder::GetAttributesOf(const TyItemIDList& ItemIDList, Cardinal& At
     String Path = ItemIDListToPath(L);
     struct stat St;
     bool Link = false;
-    if (!StatItem(Path, St, Link)) RaiseErrno(errno);
+    if (!StatItem(Path, St, Link)) RaisePosixError(errno);
     const bool Folder = S_ISDIR(St.st_mode);
     const bool Root = L.size() == 1;
     A |= SFGAO_FILESYSTEM | SFGAO_CANCOPY | SFGAO_CANLINK | SFGAO_HASPROPSHEET;
@@ -408,10 +405,10 @@ void CyShellFolder::GetAttributesOf(const TyItemIDList& ItemIDList, Cardinal& At
 
 void CyShellFolder::GetDataFromIDListW(const TyItemIDList& ItemIDList, TyFindData& FindData) {
   TyItemIDList L = Absolute(ItemIDList);
-  if (L.empty()) RaiseErrno(EINVAL);
+  if (L.empty()) RaisePosixError(EINVAL);
   struct stat St;
   bool Link;
-  if (!StatItem(ItemIDListToPath(L), St, Link)) RaiseErrno(errno);
+  if (!StatItem(ItemIDListToPath(L), St, Link)) RaisePosixError(errno);
   FindData.Size = S_ISDIR(St.st_mode) ? 0 : static_cast<Int64>(St.st_size);
   FindData.LastWriteSec = St.st_mtim.tv_sec;
   FindData.LastWriteNSec = St.st_mtim.tv_nsec;

@@ -8,6 +8,7 @@
 
 #include "IO/FileSystem_y.h"
 #include "IO/PathSyntax_y.h"
+#include "IO/PosixErrors_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 #include "Text/TemporaryStorage_y.h"
@@ -23,9 +24,7 @@ Ref<IyPath> NewTemporaryPath() {
   Template += "XXXXXX.tmp";
   int F = ::mkstemps(Template.data(), 4);
   if (F < 0) {
-    int E = errno;
-    if (E == ENOENT || E == ENOTDIR) throw QuillFileNotFoundException(static_cast<Integer>(E));
-    throw QuillException(static_cast<Integer>(E));
+    RaisePosixError(errno);
   }
   ::close(F);
   try {
