@@ -14,6 +14,7 @@
 #include "System/GUID_y.h"
 #include "System/String_y.h"
 #include "System/Wait_y.h"
+#include "Text/UTFUnknown_y.h"
 #include "Text/UTF_y.h"
 
 namespace {
@@ -594,17 +595,22 @@ void CyFileSystem::GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& File
                                                  Integer& SelectedImageIndex, bool& IsFolder) {
   Ref<IyURL> URL = QueryOrRaise<IyURL>(FileSystemID->getData());
   Ref<IyFileSystemImages> Images = FileSystemImagesInstance();
+  // A name is unescaped from the encoding of the URL's protocol: the escapes
+  // of a UTF-8 URL are bytes of UTF-8, not code units.
+  const TyUTFEncoding Encoding = GetURLEncodingByProtocol(URL->getToStr());
+  auto Readable = [Encoding](const String& Part) {
+    return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF16LEEncoding, utfUnescaped, Part, Encoding,
+                                                                      utfEscaped);
+  };
   if (URL->getIsFolder()) {
     String Folders = URL->getParts({urlFolders});
     TyArrayOfString Pieces = yString::Split(Folders, u"/");
-    DisplayName_UTF16LE_UNESCAPED = Pieces.size() <= 1 ? URL->getParts({urlHostName})
-                                                       : CyUTF16LEEncoded::Unescape__SINGLE_PART_ONLY__(Pieces.back());
+    DisplayName_UTF16LE_UNESCAPED = Pieces.size() <= 1 ? URL->getParts({urlHostName}) : Readable(Pieces.back());
     ImageIndex = Images->GetFolderImageIndex(false);
     SelectedImageIndex = Images->GetFolderImageIndex(true);
     IsFolder = true;
   } else {
-    DisplayName_UTF16LE_UNESCAPED =
-        CyUTF16LEEncoded::Unescape__SINGLE_PART_ONLY__(URL->getParts({urlFileName, urlFileExt}));
+    DisplayName_UTF16LE_UNESCAPED = Readable(URL->getParts({urlFileName, urlFileExt}));
     String Ext = URL->getParts({urlFileExt});
     ImageIndex = Images->GetFileImageIndex(Ext, false);
     SelectedImageIndex = Images->GetFileImageIndex(Ext, true);
