@@ -98,7 +98,7 @@ class LocalTree : public ::testing::Test {
   std::string MakeTemporaryFolder(const std::string& Under) {
     std::string T = Under + "/tavrix-fs-XXXXXX";
     if (!::mkdtemp(T.data())) return std::string();
-    if (Under != "/tmp") Extra.push_back(T);
+    Extra.push_back(T);
     return T;
   }
 
