@@ -14,6 +14,8 @@
 #include "IO/Path_y.h"
 #include "IO/URL_y.h"
 
+struct IyPIDL;
+
 struct IyFileSystemImages : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{D40A07FB-B2CD-4187-A358-1A5AFF8217DD}");
   // The small icon of files with the extension (with its "."), the
@@ -26,6 +28,9 @@ struct IyFileSystemImages : virtual IyObject {
   // The small icon and the display name of an item; not cached.
   virtual Integer GetPIDLImageIndex(const Ref<IyPath>& ItemPath, bool Selected) = 0;
   virtual String GetPIDLTypeName(const Ref<IyPath>& ItemPath) = 0;
+  // The same for a shell item, by its path (IO/PIDL_y.cpp).
+  Integer GetPIDLImageIndex(const Ref<IyPIDL>& PIDL, bool Selected);
+  String GetPIDLTypeName(const Ref<IyPIDL>& PIDL);
 };
 Y_REGISTER_INTERFACE(IyFileSystemImages);
 
@@ -60,6 +65,8 @@ Ref<IyFileSystemImages> FileSystemImagesInstance();
 // ".url" internet shortcut, a ".desktop" link entry; otherwise a symbolic
 // link.
 Ref<IyURL> ResolveShortcut(const Ref<IyPath>& ItemPath);
+// The same for a shell item, by its path (IO/PIDL_y.cpp).
+Ref<IyURL> ResolveShortcut(const Ref<IyPIDL>& PIDL);
 // The target of a symbolic link, resolved as the kernel does (realpath): a
 // folder URL when the target is a folder; nil for anything that is no link,
 // or a link whose target does not exist.

@@ -10,16 +10,15 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 
+#include "IO/FileSystemEntries_y.h"
 #include "IO/URL_y.h"
 #include "Text/Streams_y.h"
 
-// Declared with the file-system entries and the named-stream store; the
-// contract only passes them through.
-struct IyFileSystemID;
-struct IyFileSystemIDNode;
+// Declared with the named-stream store; the contract only passes it through.
 struct IyADSStore;
 
 struct IyFileSystem : virtual IyObject {
@@ -88,11 +87,60 @@ struct IyFileSystem : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IyFileSystem);
 
-// The registry. The operations that forward to the file system of a URL
-// are added with the file-system operations; here are registration and
-// lookup.
+// The registry: registration and lookup, and the operations that forward to
+// the file system of a URL's protocol and add the checks of URL syntax and
+// names, the wait cursor, the change notices and the messages of failures.
+// Wnd is the window in which the user made the change, or 0.
 struct IyFileSystems : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{80707AB0-C459-4ABD-AA10-9BD7C9E26B5E}");
+  virtual void CreateFile(const Ref<IyFileSystemID>& ParentFolderID, StringView NewFileName, NativeUInt Wnd) = 0;
+  virtual void CreateFolder(const Ref<IyFileSystemID>& ParentFolderID, StringView NewFolderName,
+                            NativeUInt Wnd) = 0;
+  virtual void DeleteFile(const Ref<IyURL>& FileURL, bool DeleteReadOnly, NativeUInt Wnd) = 0;
+  virtual void DeleteFolder(const Ref<IyURL>& FolderURL, NativeUInt Wnd) = 0;
+  virtual void CopyFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo, NativeUInt Wnd) = 0;
+  virtual void MoveFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo, NativeUInt Wnd) = 0;
+  virtual void MoveFolder(const Ref<IyURL>& FolderURLFrom, const Ref<IyURL>& FolderURLTo, NativeUInt Wnd) = 0;
+  virtual void RenameFile(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFileIDNode,
+                          StringView NewFileNameExt, bool FileExtMayBeMissing, NativeUInt Wnd) = 0;
+  virtual void RenameFolder(const Ref<IyFileSystemID>& ParentFolderID,
+                            const Ref<IyFileSystemIDNode>& ChildFolderIDNode, StringView NewFolderName,
+                            NativeUInt Wnd) = 0;
+  virtual void Lock(const Ref<IyURL>& URL, NativeUInt Wnd) = 0;
+  virtual void Unlock(const Ref<IyURL>& URL, StringView LockToken, NativeUInt Wnd) = 0;
+  virtual void ToggleHiddenFileAttribute(const Ref<IyURL>& FileURL, NativeUInt Wnd) = 0;
+  virtual void ToggleReadOnlyFileAttribute(const Ref<IyURL>& FileURL, NativeUInt Wnd) = 0;
+  virtual bool FileExists(const Ref<IyURL>& FileURL) = 0;
+  virtual bool FolderExists(const Ref<IyURL>& FolderURL) = 0;
+  virtual bool FolderIsEmpty(const Ref<IyURL>& FolderURL) = 0;
+  // The name with every character the file system refuses replaced by "-".
+  virtual String MakeValidFileNameExt(const Ref<IyURL>& Folder, StringView FileNameExt) = 0;
+  // Raise the first name rule that fails.
+  virtual void ValidateFileNameExt(const Ref<IyURL>& Folder, StringView FileNameExt) = 0;
+  virtual void ValidateFolderName(const Ref<IyURL>& Folder, StringView FolderName) = 0;
+  virtual void GetFileInfo_OUTPUT(const Ref<IyFileSystemID>& FileSystemID, String& DisplayName_OUTPUT,
+                                  String& DisplayName_OUTPUT_UNIQUE, Integer& ImageIndex,
+                                  Integer& SelectedImageIndex, bool& IsFolder) = 0;
+  virtual void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& FileSystemID,
+                                             String& DisplayName_UTF16LE_UNESCAPED,
+                                             String& DisplayName_UTF16LE_UNESCAPED_UNIQUE, Integer& ImageIndex,
+                                             Integer& SelectedImageIndex, bool& IsFolder) = 0;
+  // A snapshot of the attributes of the file as its folder lists it.
+  virtual Ref<IyFileSystemAttributes> GetFileAttributes(const Ref<IyURL>& FileURL) = 0;
+  virtual Ref<IyFileSystemID> URLToID(const Ref<IyURL>& URL) = 0;
+  virtual Ref<IyBufferedInputStream> OpenBufferedInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
+                                                             String& MIME) = 0;
+  virtual Ref<IyBufferedInputStream> OpenBufferedInputStream(const Ref<IyURL>& URL) = 0;
+  virtual Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
+                                             String& MIME) = 0;
+  virtual Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL) = 0;
+  virtual Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL,
+                                                                 const Ref<IyADSStore>& ADSStore, String& MIME) = 0;
+  virtual Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL) = 0;
+  virtual Ref<IyOutputStream> OpenBufferingOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) = 0;
+  virtual Ref<IyOutputStream> OpenBufferingOutputStream(const Ref<IyURL>& URL) = 0;
+  virtual Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) = 0;
+  virtual Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL) = 0;
   // The file system registered under exactly Protocol; raises
   // QuillException "Protocol "%s" is not supported." with code 0x800C000D
   // when there is none.
@@ -102,6 +150,12 @@ struct IyFileSystems : virtual IyObject {
   virtual bool getIsSupportedProtocol(StringView Protocol) = 0;
   // Every key in ascending ordinal order ("file://" before "file:///").
   virtual TyArrayOfString getSupportedProtocols() = 0;
+  // The capabilities of the URL's file system; false when anything raises.
+  virtual bool getAtomicSave(const Ref<IyURL>& URL) = 0;
+  virtual bool getCaseSenstive(const Ref<IyURL>& URL) = 0;
+  virtual bool getHiddenFileAttributeSupport(const Ref<IyURL>& URL) = 0;
+  virtual bool getLockSupport(const Ref<IyURL>& URL) = 0;
+  virtual bool getReadOnlyFileAttributeSupport(const Ref<IyURL>& URL) = 0;
   // The file system registered under Protocol, or nil; never raises.
   virtual Ref<IyFileSystem> FindFileSystems(StringView Protocol) = 0;
 };
@@ -111,15 +165,116 @@ Y_REGISTER_INTERFACE(IyFileSystems);
 // for a protocol it does not know.
 constexpr Integer INET_E_UNKNOWN_PROTOCOL = static_cast<Integer>(0x800C000Du);
 
+// The base of every file system: the operations all file systems share.
+// They call the others through the object's own overrides.
+class CyFileSystem : public CyObject, public virtual IyFileSystem {
+ public:
+  // Through the streams: an input with a fresh store, an output given the
+  // same store, and the pump.
+  void CopyFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo) override;
+  // For identities that carry URLs: MoveFile (MoveFolder) to the name in
+  // the parent folder.
+  void RenameFile(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFileIDNode,
+                  StringView NewFileNameExt, bool FileExtMayBeMissing) override;
+  void RenameFolder(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFolderIDNode,
+                    StringView NewFolderName) override;
+  // Never raise (but FileExistsAsFolder and FolderExistsAsFile for a URL
+  // of the other kind, "No file syntax "%s"." and "No folder syntax "%s".").
+  bool FileExists(const Ref<IyURL>& FileURL) override;
+  bool FileExistsAsFolder(const Ref<IyURL>& FileURL) override;
+  bool FolderExists(const Ref<IyURL>& FolderURL) override;
+  bool FolderExistsAsFile(const Ref<IyURL>& FolderURL) override;
+  bool FolderIsEmpty(const Ref<IyURL>& FolderURL) override;
+  // Returns at once.
+  virtual void WaitForFileNonExisting(const Ref<IyURL>& FileURL);
+  // Asks FolderExists every 250 ms until it is false, at most Timeout ms;
+  // answers whether the folder vanished.
+  virtual bool WaitForFolderNonExisting(const Ref<IyURL>& FolderURL, Integer TimeoutMSec = 30000);
+  bool IsValidFileNameExt(StringView FileNameExt) override;
+  bool IsValidFolder(StringView Folder) override;
+  bool IsValidFolderCharacter(Char) override { return true; }
+  bool IsValidFolders(StringView Folders) override;
+  // For identities that carry URLs: the last folder or the file name, the
+  // file-system images.
+  void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& FileSystemID, String& DisplayName_UTF16LE_UNESCAPED,
+                                     String& DisplayName_UTF16LE_UNESCAPED_UNIQUE, Integer& ImageIndex,
+                                     Integer& SelectedImageIndex, bool& IsFolder) override;
+};
+
+// What the registry's output openers return: writes go to the file
+// system's stream; Finish finishes it (where it can be finished); release
+// closes it and then sends the change notice for the file's folder.
+class CyFileSystemOutputStreamWithNotification : public CyOutputStream, public virtual IyFinishable {
+ public:
+  CyFileSystemOutputStreamWithNotification(const Ref<IyOutputStream>& OutputStream, const Ref<IyURL>& URL)
+      : _OutputStream(OutputStream), _URL(URL) {}
+  ~CyFileSystemOutputStreamWithNotification() override;
+  void Write(const void* P, Int64 Count) override { _OutputStream->Write(P, Count); }
+  void Finish() override { FinishIfFinishable(_OutputStream); }
+
+ private:
+  Ref<IyOutputStream> _OutputStream;
+  Ref<IyURL> _URL;
+};
+
 class CyFileSystems : public CyObject, public virtual IyFileSystems {
  public:
+  void CreateFile(const Ref<IyFileSystemID>& ParentFolderID, StringView NewFileName, NativeUInt Wnd) override;
+  void CreateFolder(const Ref<IyFileSystemID>& ParentFolderID, StringView NewFolderName, NativeUInt Wnd) override;
+  void DeleteFile(const Ref<IyURL>& FileURL, bool DeleteReadOnly, NativeUInt Wnd) override;
+  void DeleteFolder(const Ref<IyURL>& FolderURL, NativeUInt Wnd) override;
+  void CopyFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo, NativeUInt Wnd) override;
+  // Across hosts: the bytes through the two file systems' streams.
+  void CopyFileHostToHost(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo, NativeUInt Wnd);
+  void MoveFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo, NativeUInt Wnd) override;
+  void MoveFolder(const Ref<IyURL>& FolderURLFrom, const Ref<IyURL>& FolderURLTo, NativeUInt Wnd) override;
+  void RenameFile(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFileIDNode,
+                  StringView NewFileNameExt, bool FileExtMayBeMissing, NativeUInt Wnd) override;
+  void RenameFolder(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFolderIDNode,
+                    StringView NewFolderName, NativeUInt Wnd) override;
+  void Lock(const Ref<IyURL>& URL, NativeUInt Wnd) override;
+  void Unlock(const Ref<IyURL>& URL, StringView LockToken, NativeUInt Wnd) override;
+  void ToggleHiddenFileAttribute(const Ref<IyURL>& FileURL, NativeUInt Wnd) override;
+  void ToggleReadOnlyFileAttribute(const Ref<IyURL>& FileURL, NativeUInt Wnd) override;
+  bool FileExists(const Ref<IyURL>& FileURL) override;
+  bool FolderExists(const Ref<IyURL>& FolderURL) override;
+  bool FolderIsEmpty(const Ref<IyURL>& FolderURL) override;
+  String MakeValidFileNameExt(const Ref<IyURL>& Folder, StringView FileNameExt) override;
+  void ValidateFileNameExt(const Ref<IyURL>& Folder, StringView FileNameExt) override;
+  void ValidateFolderName(const Ref<IyURL>& Folder, StringView FolderName) override;
+  void GetFileInfo_OUTPUT(const Ref<IyFileSystemID>& FileSystemID, String& DisplayName_OUTPUT,
+                          String& DisplayName_OUTPUT_UNIQUE, Integer& ImageIndex, Integer& SelectedImageIndex,
+                          bool& IsFolder) override;
+  void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& FileSystemID, String& DisplayName_UTF16LE_UNESCAPED,
+                                     String& DisplayName_UTF16LE_UNESCAPED_UNIQUE, Integer& ImageIndex,
+                                     Integer& SelectedImageIndex, bool& IsFolder) override;
+  Ref<IyFileSystemAttributes> GetFileAttributes(const Ref<IyURL>& FileURL) override;
+  Ref<IyFileSystemID> URLToID(const Ref<IyURL>& URL) override;
+  Ref<IyBufferedInputStream> OpenBufferedInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
+                                                     String& MIME) override;
+  Ref<IyBufferedInputStream> OpenBufferedInputStream(const Ref<IyURL>& URL) override;
+  Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore, String& MIME) override;
+  Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL) override;
+  Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
+                                                         String& MIME) override;
+  Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL) override;
+  Ref<IyOutputStream> OpenBufferingOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) override;
+  Ref<IyOutputStream> OpenBufferingOutputStream(const Ref<IyURL>& URL) override;
+  Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) override;
+  Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL) override;
   Ref<IyFileSystem> getFileSystems(StringView Protocol) override;
   void setFileSystems(StringView Protocol, const Ref<IyFileSystem>& FileSystem) override;
   bool getIsSupportedProtocol(StringView Protocol) override;
   TyArrayOfString getSupportedProtocols() override;
+  bool getAtomicSave(const Ref<IyURL>& URL) override;
+  bool getCaseSenstive(const Ref<IyURL>& URL) override;
+  bool getHiddenFileAttributeSupport(const Ref<IyURL>& URL) override;
+  bool getLockSupport(const Ref<IyURL>& URL) override;
+  bool getReadOnlyFileAttributeSupport(const Ref<IyURL>& URL) override;
   Ref<IyFileSystem> FindFileSystems(StringView Protocol) override;
 
  private:
+  Ref<IyFileSystem> FileSystemOf(const Ref<IyURL>& URL);
   std::mutex _Lock;
   // Keys in ascending ordinal order of their UTF-16 code units.
   std::map<String, Ref<IyFileSystem>, std::less<>> _FileSystems_NOT_TS;
@@ -133,3 +288,13 @@ Ref<IyFileSystems> FileSystems();
 // file system answered (the case rule of a URL's protocol) ask again when it
 // has changed.
 uint32_t FileSystemsGeneration() noexcept;
+
+// Saves through the URL's file system so that a failure leaves the file as
+// it was: where the file system saves atomically, a backup copy is made
+// beside the file, the file is written in place (Write writes the content,
+// the stream is finished, which makes it durable), and the backup is
+// deleted; a failed write copies the backup back before the error passes
+// on. Elsewhere a read-only or locked file refuses the save. ADSStore may
+// be nil.
+void SaveThroughFileSystem(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
+                           const std::function<void(const Ref<IyOutputStream>&)>& Write);

@@ -1,0 +1,208 @@
+// The file system of local files and of the shell namespace, registered for
+// "file:///", "file://" and "shell://". Files and folders are reached with
+// POSIX calls on the path of the URL; listings, display names, icons and
+// renames go through the shell namespace (IO/PIDL_y.h), where an entry is
+// identified by its item-ID list.
+//
+// On POSIX: reads and writes survive EINTR; CreateFile never opens an
+// existing file; CopyFile never overwrites and MoveFile/MoveFolder never
+// replace (across file systems they copy and then delete); a read-only file
+// (no write bits) is deleted only when the caller asked to delete read-only
+// files; there is no hidden mark and no lock. Listings skip names that are
+// not valid UTF-8 and resolve symbolic links and ".desktop"/".url"
+// shortcuts to their targets.
+#pragma once
+
+#include "IO/FileSystem_y.h"
+#include "IO/PIDL_y.h"
+
+class CyShellFileSystem : public CyFileSystem {
+ public:
+  void CreateFile(const Ref<IyURL>& NewFileURL) override;
+  void CreateFolder(const Ref<IyURL>& NewFolderURL) override;
+  void DeleteFile(const Ref<IyURL>& FileURL, bool DeleteReadOnly) override;
+  void DeleteFolder(const Ref<IyURL>& FolderURL) override;
+  void CopyFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo) override;
+  void MoveFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo) override;
+  void MoveFolder(const Ref<IyURL>& FolderURLFrom, const Ref<IyURL>& FolderURLTo) override;
+  void RenameFile(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFileIDNode,
+                  StringView NewFileNameExt, bool FileExtMayBeMissing) override;
+  void RenameFolder(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFolderIDNode,
+                    StringView NewFolderName) override;
+  // Raise "Protocol "%s" does not support locking.".
+  void Lock(const Ref<IyURL>& URL) override;
+  void Unlock(const Ref<IyURL>& URL, StringView LockToken) override;
+  // Raises "Protocol "%s" does not support the hidden file attribute.".
+  void ToggleHiddenFileAttribute(const Ref<IyURL>& FileURL) override;
+  // Takes every write bit away, or gives back the write bits of the read
+  // bits that the file-creation mask allows.
+  void ToggleReadOnlyFileAttribute(const Ref<IyURL>& FileURL) override;
+  // False for "/" and the control characters U+0000 to U+001F.
+  bool IsValidFileNameExtCharacter(Char Ch) override;
+  void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& FileSystemID, String& DisplayName_UTF16LE_UNESCAPED,
+                                     String& DisplayName_UTF16LE_UNESCAPED_UNIQUE, Integer& ImageIndex,
+                                     Integer& SelectedImageIndex, bool& IsFolder) override;
+  Ref<IyFileSystemID> URLToID(const Ref<IyURL>& URL) override;
+  Ref<IyBufferedInputStream> OpenBufferedInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
+                                                     String& MIME) override;
+  Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore, String& MIME) override;
+  Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
+                                                         String& MIME) override;
+  Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) override;
+  bool getAtomicSave() override { return true; }
+  bool getCaseSenstive() override { return true; }
+  bool getHiddenFileAttributeSupport() override { return false; }
+  bool getLockSupport() override { return false; }
+  bool getReadOnlyFileAttributeSupport() override { return true; }
+};
+
+class CyShellFileSystemID : public CyFileSystemID {
+ public:
+  explicit CyShellFileSystemID(const Ref<IyPIDL>& PIDL) : _PIDL(PIDL) {}
+  // Walks the folder; FileName is not used.
+  Ref<IyFileSystemIterator> OpenIterator(StringView FileName) override;
+  Ref<IyFileSystemID> getParent() override;
+  Ref<IyFileSystemIDHost> getHost() override;
+  Ref<IyFileSystemIDNodes> getNodes() override;
+  Ref<IyURL> getURL() override { return _PIDL->getURL(); }
+  Ref<IyObject> getData() override { return _PIDL; }
+  Int64 CompareToObject(const Ref<IyObject>& O) override;
+  String getToStr() override { return _PIDL->getToStr(); }
+
+ private:
+  Ref<IyPIDL> _PIDL;
+};
+
+class CyShellFileSystemIDHost : public CyFileSystemIDHost {
+ public:
+  explicit CyShellFileSystemIDHost(const Ref<IyPIDLHost>& PIDLHost) : _PIDLHost(PIDLHost) {}
+  Ref<IyFileSystemID> Add(const Ref<IyFileSystemIDNodes>& Nodes) override;
+  Ref<IyObject> getData() override { return _PIDLHost; }
+  Int64 CompareToObject(const Ref<IyObject>& O) override;
+  String getToStr() override { return _PIDLHost->getToStr(); }
+
+ private:
+  Ref<IyPIDLHost> _PIDLHost;
+};
+
+class CyShellFileSystemIDNode : public CyFileSystemIDNode {
+ public:
+  explicit CyShellFileSystemIDNode(const Ref<IyPIDLNode>& PIDLNode) : _PIDLNode(PIDLNode) {}
+  Ref<IyObject> getData() override { return _PIDLNode; }
+  Int64 CompareToObject(const Ref<IyObject>& O) override;
+  String getToStr() override { return _PIDLNode->getToStr(); }
+
+ private:
+  Ref<IyPIDLNode> _PIDLNode;
+};
+
+class CyShellFileSystemIDNodes : public CyFileSystemIDNodes {
+ public:
+  explicit CyShellFileSystemIDNodes(const Ref<IyPIDLNodes>& PIDLNodes) : _PIDLNodes(PIDLNodes) {}
+  Ref<IyFileSystemIDNodes> Add(const Ref<IyFileSystemIDNodes>& Nodes) override;
+  Ref<IyFileSystemIDNodes> Add(const Ref<IyFileSystemIDNode>& Node) override;
+  Ref<IyFileSystemIDNode> getFirst() override;
+  Ref<IyFileSystemIDNode> getLast() override;
+  Ref<IyFileSystemIDNodes> getAllButFirst() override;
+  Ref<IyFileSystemIDNodes> getAllButLast() override;
+  bool getIsEmpty() override { return _PIDLNodes->getIsEmpty(); }
+  Ref<IyObject> getData() override { return _PIDLNodes; }
+  Int64 CompareToObject(const Ref<IyObject>& O) override;
+  String getToStr() override { return _PIDLNodes->getToStr(); }
+
+ private:
+  Ref<IyPIDLNodes> _PIDLNodes;
+};
+
+// The attributes of one listed entry, read from the shell when asked.
+class CyShellFileSystemAttributes : public CyFileSystemAttributes {
+ public:
+  CyShellFileSystemAttributes(bool IsFolder, const Ref<IyPIDL>& PIDL, const Ref<IyPIDLNode>& PIDLNode,
+                              const Ref<IyShellFolder>& ShellFolder, const Ref<IyURL>& URL)
+      : _IsFolder(IsFolder), _PIDL(PIDL), _PIDLNode(PIDLNode), _ShellFolder(ShellFolder), _URL(URL) {}
+  bool getIsFolder() override { return _IsFolder; }
+  bool getIsHidden() override;
+  bool getIsLink() override;
+  bool getIsLocked() override { return false; }
+  bool getIsReadOnly() override;
+  bool getIsVirtual() override;
+  String getDisplayName_UTF16LE_UNESCAPED() override;
+  String getDisplayName_UTF16LE_UNESCAPED_UNIQUE() override;
+  Integer getImageIndex(bool Selected) override;
+  String getLockToken() override { return String(); }
+  // -1 and the current time when the entry cannot be examined.
+  Int64 getSize() override;
+  Ref<IyUTCDateTime> getTimeLastWrite() override;
+  Ref<IyURL> getURL() override { return _URL; }
+
+ private:
+  bool _IsFolder;
+  Ref<IyPIDL> _PIDL;
+  Ref<IyPIDLNode> _PIDLNode;
+  Ref<IyShellFolder> _ShellFolder;
+  Ref<IyURL> _URL;
+};
+
+class CyShellFileSystemIterator : public CyFileSystemIterator {
+ public:
+  // Raises "%s\r\n\r\nCannot open the folder." with the folder's display
+  // URL when the folder cannot be walked.
+  explicit CyShellFileSystemIterator(const Ref<IyPIDL>& PIDL);
+  void Next() override;
+  bool getIsDone() override { return _IsDone; }
+  Ref<IyFileSystemID> getCurrentID() override { return _CurrentFileSystemID; }
+  Ref<IyFileSystemIDNode> getCurrentIDNode() override { return _CurrentFileSystemIDNode; }
+  Ref<IyFileSystemAttributes> getCurrentAttributes() override;
+
+ private:
+  Ref<IyPIDL> _PIDL;
+  Ref<IyShellFolder> _ShellFolder;
+  Ref<IyEnumIDList> _EnumIDList;
+  bool _IsDone = false;
+  bool _CurrentAttributeIsFolder = false;
+  Ref<IyFileSystemID> _CurrentFileSystemID;
+  Ref<IyFileSystemIDNode> _CurrentFileSystemIDNode;
+  Ref<IyPIDL> _CurrentPIDL;
+  Ref<IyPIDLNode> _CurrentPIDLNode;
+  Ref<IyURL> _CurrentURL;
+};
+
+// Reads a local file through its descriptor, in pieces of at most 1 MiB.
+class CyShellFileSystemBufferedRewindableInputStream : public CyObject,
+                                                       public virtual IyRewindableInputStream,
+                                                       public virtual IyBufferedInputStream {
+ public:
+  // Raises QuillFileNotFoundException when the file or a folder on its way
+  // does not exist, QuillException otherwise (a folder: "Is a directory.").
+  explicit CyShellFileSystemBufferedRewindableInputStream(const Ref<IyURL>& URL);
+  ~CyShellFileSystemBufferedRewindableInputStream() override;
+  Int64 Read(void* P, Int64 Count) override;
+  void Rewind() override { Seek(0); }
+  // To min(Where, getCount); a negative position raises.
+  Int64 Seek(Int64 Where) override;
+  Int64 getCount() override;
+  Int64 getCountToGo() override { return getCount() - getWhere(); }
+  Int64 getWhere() override;
+
+ private:
+  int _File = -1;
+};
+
+// Writes a local file, created or truncated, in pieces of at most 1 MiB.
+// Finish makes the content durable (fsync) and closes the file, raising
+// what fails; release closes it without raising.
+class CyShellFileSystemOutputStream : public CyOutputStream, public virtual IyFinishable {
+ public:
+  explicit CyShellFileSystemOutputStream(const Ref<IyURL>& URL);
+  ~CyShellFileSystemOutputStream() override;
+  void Write(const void* P, Int64 Count) override;
+  void Finish() override;
+
+ private:
+  int _File = -1;
+};
+
+// Registers the local and shell file system for "file:///", "file://" and
+// "shell://" (three instances), creating the registry on first use. Part of
+// the start-up routine; calling it again replaces the registrations.
+void RegisterLocalFileSystems();

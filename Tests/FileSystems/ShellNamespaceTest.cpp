@@ -1,0 +1,289 @@
+// The shell's virtual namespace and the folder walk over real folders.
+#include <cstdlib>
+
+#include "IO/FileSystemEntries_y.h"
+#include "IO/PIDL_y.h"
+#include "IO/ShellInfo_y.h"
+#include "LocalFixture.h"
+#include "Platform/PosixFiles/PosixFiles.h"
+
+namespace {
+// Every entry of a walk as "name|folder|url", and whether it came as a full
+// identity.
+struct Entry {
+  std::string Name;
+  bool IsFolder;
+  String URL;
+  bool HasID;
+};
+
+std::vector<Entry> Walk(const Ref<IyFileSystemIterator>& It) {
+  std::vector<Entry> R;
+  for (; !It->getIsDone(); It->Next()) {
+    Ref<IyFileSystemAttributes> A = It->getCurrentAttributes();
+    R.push_back({CharToUTF8(A->getDisplayName_UTF16LE_UNESCAPED()), A->getIsFolder(), A->getURL()->getToStr(),
+                 It->getCurrentID() != nullptr});
+    EXPECT_NE(It->getCurrentID() == nullptr, It->getCurrentIDNode() == nullptr);
+  }
+  std::sort(R.begin(), R.end(), [](const Entry& A, const Entry& B) { return A.Name < B.Name; });
+  return R;
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* Name, const std::string& Value) : _Name(Name) {
+    if (const char* Old = std::getenv(Name)) _Old = Old, _Had = true;
+    ::setenv(Name, Value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (_Had)
+      ::setenv(_Name, _Old.c_str(), 1);
+    else
+      ::unsetenv(_Name);
+  }
+
+ private:
+  const char* _Name;
+  std::string _Old;
+  bool _Had = false;
+};
+}  // namespace
+
+using ShellNamespace = LocalTree;
+
+TEST(ItemIDList, TheDesktopIsTheEmptyList) {
+  Ref<IyPIDL> Desktop = New<CyPIDL>(TyItemIDList{}, false);
+  EXPECT_TRUE(Desktop->getIsEmpty());
+  EXPECT_TRUE(Desktop->getIsFolder());
+  EXPECT_EQ(Desktop->getParent(), nullptr);
+  EXPECT_EQ(Desktop->getPath()->getToStr(), DesktopShellPath);
+  EXPECT_EQ(Desktop->getURL()->getToStr(), u"shell://pc:/%3A%3A%7B00021400-0000-0000-C000-000000000046%7D/");
+  EXPECT_EQ(Desktop->getBreadCrumbs(), u"Desktop");
+  // The desktop's shell path and its URL lead back to it.
+  EXPECT_TRUE(New<CyPIDL>(Desktop->getURL())->getIsEmpty());
+
+  Ref<IyPIDL> Root = New<CyPIDL>(TyItemIDList{u"/"}, false);
+  EXPECT_TRUE(Root->getParent()->getIsEmpty());
+  EXPECT_TRUE(Root->getNodes()->getAllButLast()->getIsEmpty());
+  EXPECT_EQ(Root->getURL()->getToStr(), u"file:///");
+  EXPECT_EQ(Root->getBreadCrumbs(), u"File System");
+
+  Ref<IyPIDLNodes> Empty = Desktop->getNodes();
+  struct Case {
+    std::function<void()> Call;
+    const char16_t* Text;
+  };
+  for (const Case& C : {Case{[&] { Empty->getFirst(); }, u"PIDL: Cannot create first."},
+                        Case{[&] { Empty->getLast(); }, u"PIDL: Cannot create last."},
+                        Case{[&] { Empty->getAllButFirst(); }, u"PIDL: Cannot create all but first."},
+                        Case{[&] { Empty->getAllButLast(); }, u"PIDL: Cannot create all but last."}})
+    EXPECT_EQ(Raised(C.Call).Message(), C.Text);
+  EXPECT_EQ(Raised([] { New<CyPIDL>(TyItemIDList{u"/", u"a/b"}, false); }).Message(), u"PIDL: Invalid item-ID list.");
+}
+
+TEST_F(ShellNamespace, ParsingChecksTheKindByTheFinalSlash) {
+  ::mkdir(P("data").c_str(), 0755);
+  WriteBytes(P("data/a.xml"), "a");
+  Ref<IyShellFolder> Desktop = New<CyShellFolder>();
+  EXPECT_EQ(Desktop->ParseDisplayName(u"/"), TyItemIDList{u"/"});
+  TyItemIDList Data = Desktop->ParseDisplayName(UTF8ToChar(P("data/")));
+  EXPECT_EQ(Data.back(), u"data");
+  EXPECT_EQ(Raised([&] { Desktop->ParseDisplayName(UTF8ToChar(P("data"))); }).Message(), u"Is a directory.");
+  EXPECT_EQ(Raised([&] { Desktop->ParseDisplayName(UTF8ToChar(P("data/a.xml/"))); }).Message(), u"Not a directory.");
+  EXPECT_EQ(Raised<QuillFileNotFoundException>([&] { Desktop->ParseDisplayName(UTF8ToChar(P("none.xml"))); }).Message(),
+            u"No such file or directory.");
+  // Relative names inside a folder, and ".." on the way.
+  Ref<IyShellFolder> Folder = Desktop->BindToObject(Data);
+  EXPECT_EQ(Folder->ParseDisplayName(u"a.xml"), TyItemIDList{u"a.xml"});
+  EXPECT_EQ(Folder->ParseDisplayName(u"./x/../a.xml"), TyItemIDList{u"a.xml"});
+  // Names outside the folder are not its items.
+  for (StringView Outside : {u"../data/a.xml", u"/etc/hostname"})
+    EXPECT_EQ(Raised([&] { Folder->ParseDisplayName(Outside); }).Message(), u"No such file or directory.");
+  EXPECT_EQ(Folder->GetDisplayNameOf({u"a.xml"}, SHGDN_FORPARSING), UTF8ToChar(P("data/a.xml")));
+  EXPECT_EQ(Raised([&] { Desktop->BindToObject(Desktop->ParseDisplayName(UTF8ToChar(P("data/a.xml")))); }).Message(),
+            u"Not a directory.");
+
+  Ref<IyPIDL> File = New<CyPIDL>(FileURL(P("data/../data/a.xml")));
+  EXPECT_TRUE(File->getIsFile());
+  EXPECT_EQ(File->getURL()->getToStr(), FileURL(P("data/a.xml"))->getToStr());
+  Ref<IyPIDL> Dir = File->getParent();
+  EXPECT_EQ(Dir->getPath()->getToStr(), UTF8ToChar(P("data/")));
+  EXPECT_TRUE(Dir->IsSameAsObject(New<CyPIDL>(FolderURL(P("data")))));
+}
+
+TEST_F(ShellNamespace, AttributesOfFilesFoldersAndLinks) {
+  WriteBytes(P("r.xml"), "r");
+  ::chmod(P("r.xml").c_str(), 0444);
+  ::mkdir(P("dir").c_str(), 0755);
+  ::symlink("dir", P("to-dir").c_str());
+  ::symlink("gone", P("dangling").c_str());
+  Ref<IyShellFolder> Folder = New<CyShellFolder>(New<CyPIDL>(FolderURL(Root)));
+  EXPECT_EQ(Folder->Attributes({u"r.xml"}),
+            u"CANCOPY CANDELETE CANLINK CANMOVE CANRENAME FILESYSTEM HASPROPSHEET READONLY ");
+  EXPECT_TRUE(Folder->IsFolder({u"dir"}));
+  EXPECT_TRUE(Folder->IsFolder({u"to-dir"}));
+  EXPECT_TRUE(Folder->IsLink({u"to-dir"}));
+  EXPECT_TRUE(Folder->IsFile({u"dangling"}));
+  EXPECT_FALSE(Folder->IsHidden({u"r.xml"}));
+  EXPECT_FALSE(Folder->IsVirtual({u"r.xml"}));
+  EXPECT_FALSE(Folder->IsPartOfFileSystem({u"vanished.xml"}));
+  EXPECT_EQ(Raised([&] { Folder->SetNameOf({u"r.xml"}, u"dir", false); }).Message(), u"File exists.");
+  EXPECT_EQ(Raised([&] { Folder->SetNameOf({u"r.xml"}, u"a/b", false); }).Message(), u"Invalid argument.");
+}
+
+TEST_F(ShellNamespace, WalkResolvesLinksAndShortcutsAndSkipsForeignNames) {
+  WriteBytes(P("a.xml"), "a");
+  ::mkdir(P("dir").c_str(), 0755);
+  std::string Elsewhere = MakeTemporaryFolder("/tmp");
+  ::symlink(Elsewhere.c_str(), P("to-elsewhere").c_str());
+  ::symlink("gone", P("dangling").c_str());
+  WriteBytes(P("home.desktop"), "[Desktop Entry]\nType=Link\nURL=" + Elsewhere + "/\n");
+  WriteBytes(P("web.url"), "[InternetShortcut]\nURL=http://example.org/a.xml\n");
+  WriteBytes(P("bad-\xff.xml"), "not UTF-8");
+  Ref<IyFileSystemID> Folder = FileSystems()->URLToID(FolderURL(Root));
+  std::vector<Entry> E = Walk(Folder->OpenIterator(u""));
+  ASSERT_EQ(E.size(), 6u);
+  String ElsewhereURL = FolderURL(Elsewhere)->getToStr();
+  EXPECT_EQ(E[0].Name, "a.xml");
+  EXPECT_FALSE(E[0].IsFolder);
+  EXPECT_FALSE(E[0].HasID);
+  EXPECT_EQ(E[1].Name, "dangling");  // a link to nothing lists as itself
+  EXPECT_EQ(E[1].URL, FileURL(P("dangling"))->getToStr());
+  EXPECT_EQ(E[2].Name, "dir");
+  EXPECT_TRUE(E[2].IsFolder);
+  EXPECT_EQ(E[3].Name, "home.desktop");
+  EXPECT_TRUE(E[3].IsFolder);
+  EXPECT_TRUE(E[3].HasID);
+  EXPECT_EQ(E[3].URL, ElsewhereURL);
+  EXPECT_EQ(E[4].Name, "to-elsewhere");
+  EXPECT_TRUE(E[4].IsFolder);
+  EXPECT_TRUE(E[4].HasID);
+  EXPECT_EQ(E[4].URL, ElsewhereURL);
+  // No file system serves http:// here: the shortcut lists as itself, a
+  // file.
+  EXPECT_EQ(E[5].Name, "web.url");
+  EXPECT_FALSE(E[5].HasID);
+  EXPECT_FALSE(E[5].IsFolder);
+
+  EXPECT_FALSE(FileSystems()->FolderIsEmpty(FolderURL(Root)));
+  EXPECT_TRUE(FileSystems()->FolderIsEmpty(FolderURL(Elsewhere)));
+  QuillException X = Raised([&] { FileSystems()->URLToID(FolderURL(P("none")))->OpenIterator(u""); });
+  EXPECT_EQ(X.Message(), Display(P("none/")) + u"\r\n\r\nCannot find the folder.");
+}
+
+TEST_F(ShellNamespace, FilesThatVanishMidWalkAreNotListed) {
+  for (int I = 0; I < 200; ++I) WriteBytes(P("f" + std::to_string(I)), "x");
+  Ref<IyFileSystemIterator> It = FileSystems()->URLToID(FolderURL(Root))->OpenIterator(u"");
+  ASSERT_FALSE(It->getIsDone());
+  std::string First = CharToUTF8(It->getCurrentAttributes()->getDisplayName_UTF16LE_UNESCAPED());
+  for (int I = 0; I < 200; ++I)
+    if ("f" + std::to_string(I) != First) ::unlink(P("f" + std::to_string(I)).c_str());
+  int More = 0;
+  for (It->Next(); !It->getIsDone(); It->Next()) ++More;
+  EXPECT_EQ(More, 0);
+}
+
+TEST_F(ShellNamespace, EntryAttributesAndNodes) {
+  WriteBytes(P("s.xml"), std::string(1500, 'x'));
+  ::mkdir(P("dir").c_str(), 0755);
+  Ref<IyFileSystemAttributes> A = FileSystems()->GetFileAttributes(FileURL(P("s.xml")));
+  EXPECT_EQ(A->getSize(), 1500);
+  EXPECT_FALSE(A->getIsFolder());
+  EXPECT_EQ(A->getDisplayName_UTF16LE_UNESCAPED_UNIQUE(), u"s.xml");
+  struct stat St;
+  ::stat(P("s.xml").c_str(), &St);
+  EXPECT_NEAR(A->getTimeLastWrite()->getAsDateTime(), St.st_mtim.tv_sec / 86400.0 + 25569.0, 1.0 / 86400);
+  EXPECT_EQ(Raised([&] { FileSystems()->GetFileAttributes(FileURL(P("S.XML"))); }).Message(),
+            Display(P("S.XML")) + u"\r\n\r\nCannot find the file.");
+
+  // A node from an identity alone knows names, images and the folder flag.
+  Ref<IyFileSystemNode> Node;
+  try {
+    Node = New<CyFileSystemNode>(FileSystems()->URLToID(FolderURL(P("dir"))));
+  } catch (const QuillException& E) {
+    FAIL() << CharToUTF8(E.MessageWithFirstMessageW());
+  }
+  EXPECT_EQ(Node->getDisplayName_OUTPUT(), u"dir");
+  EXPECT_TRUE(Node->getIsFolder());
+  EXPECT_EQ(Node->getSizeAsString(), u"");
+  // The root of the namespace shows the shell's name for it.
+  String Name, Unique;
+  Integer I1, I2;
+  bool IsFolder;
+  FileSystems()->GetFileInfo_UTF16LE_UNESCAPED(FileSystems()->URLToID(New<CyPIDL>(TyItemIDList{}, false)->getURL()),
+                                               Name, Unique, I1, I2, IsFolder);
+  EXPECT_EQ(Name, u"Desktop");
+  EXPECT_EQ(Unique, u"Desktop");
+  EXPECT_TRUE(IsFolder);
+}
+
+TEST_F(ShellNamespace, DesktopHoldsHomeUserFoldersAndMounts) {
+  ::mkdir(P("home").c_str(), 0755);
+  ::mkdir(P("home/Docs").c_str(), 0755);
+  ::mkdir(P("home/My Music").c_str(), 0755);
+  ::mkdir(P("config").c_str(), 0755);
+  WriteBytes(P("config/user-dirs.dirs"),
+             "# written by a tool\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\nXDG_MUSIC_DIR=\"$HOME/My\\ Music\"\n"
+             "XDG_DESKTOP_DIR=\"$HOME/\"\nXDG_BAD_DIR=\"relative\"\n");
+  ScopedEnv H("HOME", P("home"));
+  ScopedEnv C("XDG_CONFIG_HOME", P("config"));
+  TyItemIDList Roots = ShellRootFolders();
+  ASSERT_GE(Roots.size(), 4u);
+  EXPECT_EQ(Roots[0], u"/");
+  EXPECT_EQ(Roots[1], UTF8ToChar(P("home")));
+  EXPECT_EQ(Roots[2], UTF8ToChar(P("home/Docs")));
+  EXPECT_EQ(Roots[3], UTF8ToChar(P("home/My Music")));
+  EXPECT_EQ(ShellRootDisplayName(Roots[1]), u"Home");
+  EXPECT_EQ(New<CyPIDL>(CSIDL_PERSONAL)->getItemIDList(), TyItemIDList{Roots[2]});
+  // The desktop directory equals home, which leaves it unset: home it is.
+  EXPECT_EQ(New<CyPIDL>(CSIDL_DESKTOPDIRECTORY)->getItemIDList(), TyItemIDList{Roots[1]});
+  EXPECT_EQ(Raised([] { New<CyPIDL>(Integer(0x7F)); }).Message(), u"The special folder 127 is not known.");
+  // The desktop lists its items, and a shell path finds them by name.
+  std::vector<Entry> E = Walk(FileSystems()->URLToID(New<CyPIDL>(TyItemIDList{}, false)->getURL())->OpenIterator(u""));
+  EXPECT_GE(E.size(), 4u);
+  Ref<IyShellFolder> Desktop = New<CyShellFolder>();
+  WriteBytes(P("home/My Music/song.xml"), "s");
+  EXPECT_EQ(Desktop->ParseDisplayName(String(DesktopShellPath) + u"My Music/song.xml"),
+            (TyItemIDList{Roots[3], u"song.xml"}));
+  EXPECT_EQ(New<CyPIDL>(TyItemIDList{Roots[3], u"song.xml"}, false)->getBreadCrumbs(), u"My Music/song.xml");
+}
+
+TEST_F(ShellNamespace, ListedNodesTakeIconsAndTypesFromTheShellProvider) {
+  WriteBytes(P("a.xml"), std::string(2048, 'a'));
+  ::mkdir(P("dir").c_str(), 0755);
+  std::vector<Ref<IyFileSystemNode>> Nodes;
+  for (Ref<IyFileSystemIterator> It = FileSystems()->URLToID(FolderURL(Root))->OpenIterator(u""); !It->getIsDone();
+       It->Next())
+    Nodes.push_back(It->getCurrentNode());
+  ASSERT_EQ(Nodes.size(), 2u);
+  if (Nodes[0]->getIsFile()) std::swap(Nodes[0], Nodes[1]);
+  EXPECT_EQ(Nodes[0]->getDisplayName_OUTPUT(), u"dir");
+  EXPECT_EQ(Nodes[0]->getImageIndex(false), 10);
+  EXPECT_EQ(Nodes[0]->getImageIndex(true), 11);
+  EXPECT_EQ(Nodes[0]->getTypeName(), u"Folder");
+  EXPECT_EQ(Nodes[1]->getDisplayName_OUTPUT(), u"a.xml");
+  EXPECT_EQ(Nodes[1]->getImageIndex(false), 30);  // a shell item's own icon
+  EXPECT_EQ(Nodes[1]->getTypeName(), u"Type .xml");
+  EXPECT_EQ(Nodes[1]->getSizeAsString().substr(0, 1), u"2");
+  // The identity's own images come from the registry.
+  Integer I1 = 0, I2 = 0;
+  FileSystems()->URLToID(FileURL(P("a.xml")))->GetImages(I1, I2);
+  EXPECT_EQ(I1, 30);
+  EXPECT_EQ(I2, 31);
+  // Rows sort folders first, then by name.
+  EXPECT_EQ(FileSystems()->URLToID(FolderURL(Root))->Compare(Nodes[1], Nodes[0], 1), 1);
+}
+
+TEST(PosixFiles, MountTableEscapesAreResolved) {
+  char Name[] = "/tmp/tavrix-mounts-XXXXXX";
+  int F = ::mkstemp(Name);
+  std::string Table = "/dev/sdb1 /media/My\\040Disk ext4 rw 0 0\nproc /proc proc rw 0 0\n";
+  ASSERT_EQ(::write(F, Table.data(), Table.size()), static_cast<ssize_t>(Table.size()));
+  ::close(F);
+  std::vector<PosixFiles::Mount> M = PosixFiles::ReadMounts(Name);
+  ::unlink(Name);
+  ASSERT_EQ(M.size(), 2u);
+  EXPECT_EQ(M[0].Folder, "/media/My Disk");
+  EXPECT_EQ(M[0].Type, "ext4");
+  EXPECT_EQ(M[1].Folder, "/proc");
+}
