@@ -35,8 +35,8 @@ struct Fixture {
       int G = ::open((Folder + "/list/entry" + std::to_string(I) + ".xml").c_str(), O_WRONLY | O_CREAT, 0644);
       ::close(G);
     }
-    FileURL = New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToChar(File)));
-    FolderURL = New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToChar(Folder + "/list/")));
+    FileURL = New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(File)));
+    FolderURL = New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Folder + "/list/")));
   }
   ~Fixture() {
     for (int I = 0; I < 2000; ++I) ::unlink((Folder + "/list/entry" + std::to_string(I) + ".xml").c_str());

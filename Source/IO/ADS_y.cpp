@@ -17,7 +17,7 @@ namespace {
 std::string StreamName(StringView Name) {
   // Only the user name space is the document's own.
   if (Name.substr(0, 5) != u"user." || Name.size() == 5) RaiseErrno(EINVAL);
-  return CharToUTF8(Name);
+  return CharToUTF8Lenient(Name);
 }
 
 // Collects the bytes and stores them as the attribute when finished.
@@ -36,7 +36,7 @@ class CyADSOutputStream : public CyCollectingOutputStream {
 };
 }  // namespace
 
-CyADS::CyADS(const Ref<IyURL>& URL) : _Path(CharToUTF8(CyURLSyntax::ToPathSyntax(URL->getToStr()))) {}
+CyADS::CyADS(const Ref<IyURL>& URL) : _Path(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr()))) {}
 
 TyArrayOfString CyADS::List() {
   std::vector<std::string> Names;

@@ -31,7 +31,7 @@ void Check(int Result) {
 // The local path of a URL as the platform's bytes; a folder URL's path
 // without its final "/" (but the root).
 std::string PathOf(const Ref<IyURL>& URL) {
-  std::string P = CharToUTF8(CyURLSyntax::ToPathSyntax(URL->getToStr()));
+  std::string P = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr()));
   if (P.size() > 1 && P.back() == '/') P.pop_back();
   return P;
 }

@@ -32,7 +32,7 @@ bool IsName(StringView Name) {
          Name.find(u'\0') == StringView::npos;
 }
 
-std::string Bytes(StringView Path) { return CharToUTF8(Path); }
+std::string Bytes(StringView Path) { return CharToUTF8Lenient(Path); }
 
 // stat, and lstat for a link whose target is gone.
 bool StatItem(const String& Path, struct stat& St, bool& IsLink) {
@@ -112,7 +112,7 @@ class CyFolderEnum : public CyObject, public virtual IyEnumIDList {
       if (Name == "." || Name == "..") continue;
       String Text;
       try {
-        Text = UTF8ToChar(Name);
+        Text = UTF8ToCharStrict(Name);
       } catch (const EConvertError&) {
         continue;  // a name no text of the system can hold
       }
@@ -142,7 +142,7 @@ class CyListEnum : public CyObject, public virtual IyEnumIDList {
 // The absolute list of a local folder that exists: one of the desktop's
 // items when the folder is one, else the path from the root "/".
 TyItemIDList ListOfFolder(const std::string& Folder) {
-  String F = UTF8ToChar(Folder);
+  String F = UTF8ToCharStrict(Folder);
   for (const String& R : ShellRootFolders())
     if (R == F) return {R};
   if (!IsDirectory(Folder)) RaisePosixError(ENOENT);
@@ -164,7 +164,7 @@ TyItemIDList ShellRootFolders() {
     if (Folder.empty() || Folder[0] != '/' || !IsDirectory(Folder)) return;
     String F;
     try {
-      F = UTF8ToChar(Folder);
+      F = UTF8ToCharStrict(Folder);
     } catch (const EConvertError&) {
       return;
     }

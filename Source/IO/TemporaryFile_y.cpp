@@ -19,7 +19,7 @@ Ref<IyURL> URLOfPath(const Ref<IyPath>& Path) {
 }
 
 Ref<IyPath> NewTemporaryPath() {
-  std::string Template = CharToUTF8(CyTemporaryStorageByTemporaryFile::TemporaryFolder());
+  std::string Template = CharToUTF8Lenient(CyTemporaryStorageByTemporaryFile::TemporaryFolder());
   if (Template.empty() || Template.back() != '/') Template += '/';
   Template += "XXXXXX.tmp";
   int F = ::mkstemps(Template.data(), 4);
@@ -28,7 +28,7 @@ Ref<IyPath> NewTemporaryPath() {
   }
   ::close(F);
   try {
-    return New<CyPath>(UTF8ToChar(Template));
+    return New<CyPath>(UTF8ToCharStrict(Template));
   } catch (...) {
     ::unlink(Template.c_str());
     throw;
@@ -43,7 +43,7 @@ CyTemporaryFile::CyTemporaryFile() : _Path(NewTemporaryPath()) {
   try {
     _URL = URLOfPath(_Path);
   } catch (...) {
-    ::unlink(CharToUTF8(_Path->getToStr()).c_str());
+    ::unlink(CharToUTF8Lenient(_Path->getToStr()).c_str());
     throw;
   }
 }
@@ -51,7 +51,7 @@ CyTemporaryFile::CyTemporaryFile() : _Path(NewTemporaryPath()) {
 CyTemporaryFile::CyTemporaryFile(const Ref<IyPath>& Path) : _Path(Path), _URL(URLOfPath(Path)) {}
 
 CyTemporaryFile::~CyTemporaryFile() {
-  if (_Path) ::unlink(CharToUTF8(_Path->getToStr()).c_str());
+  if (_Path) ::unlink(CharToUTF8Lenient(_Path->getToStr()).c_str());
 }
 
 Ref<IyBufferedInputStream> CyTemporaryFile::OpenBufferedInputStream() {

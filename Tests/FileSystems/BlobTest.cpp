@@ -25,7 +25,7 @@ std::string ReadAll(const Ref<IyInputStream>& In) {
 }
 
 std::string PathOf(const Ref<CyBlob>& Blob) {
-  return CharToUTF8(Blob->getBlobByTemporaryFile()->getTemporaryFile()->getPath()->getToStr());
+  return CharToUTF8Lenient(Blob->getBlobByTemporaryFile()->getTemporaryFile()->getPath()->getToStr());
 }
 }  // namespace
 
@@ -128,7 +128,7 @@ TEST(TemporaryFile, MissingFolderRaisesTheSystemsMessage) {
 
 TEST(TemporaryFile, IsDeletedWhenReleasedAndServesStreams) {
   Ref<IyTemporaryFile> T = New<CyTemporaryFile>();
-  std::string Path = CharToUTF8(T->getPath()->getToStr());
+  std::string Path = CharToUTF8Lenient(T->getPath()->getToStr());
   EXPECT_EQ(Path.substr(Path.size() - 4), ".tmp");
   T->OpenOutputStream()->Write("abc", 3);
   EXPECT_EQ(ReadAll(T->OpenInputStream()), "abc");
@@ -139,6 +139,6 @@ TEST(TemporaryFile, IsDeletedWhenReleasedAndServesStreams) {
   EXPECT_EQ(ReadAll(Source->getRewindableInputStream()), "abc");
   T = nullptr;
   EXPECT_FALSE(Exists(Path));
-  auto E = Raised<QuillFileNotFoundException>([&] { New<CyRewindableInputSource>(New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToChar(Path)))); });
-  EXPECT_EQ(E.Message(), u"Cannot open \"" + UTF8ToChar(Path) + u"\".");
+  auto E = Raised<QuillFileNotFoundException>([&] { New<CyRewindableInputSource>(New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Path)))); });
+  EXPECT_EQ(E.Message(), u"Cannot open \"" + UTF8ToCharStrict(Path) + u"\".");
 }

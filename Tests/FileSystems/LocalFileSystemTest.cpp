@@ -18,7 +18,7 @@ std::vector<String> TakeNotices() {
   std::vector<String> R;
   for (const TyFileSystemNotice& N : GetFileSystemNotifier()->TakeNotices()) {
     String T = N.URL->getToStr() + u"|";
-    for (NativeUInt W : N.Wnds) T += UTF8ToChar(std::to_string(W)) + u",";
+    for (NativeUInt W : N.Wnds) T += UTF8ToCharStrict(std::to_string(W)) + u",";
     R.push_back(T);
   }
   return R;
@@ -113,7 +113,7 @@ TEST_F(LocalFileSystem, CopyAcrossHostsGoesThroughStreams) {
   // The same file as a local URL and as a network URL of localhost: two
   // hosts, one file system behind each.
   Ref<IyURL> From = FileURL(P("a.xml"));
-  Ref<IyURL> To = New<CyURL>(u"file://localhost" + UTF8ToChar(P("b.xml")));
+  Ref<IyURL> To = New<CyURL>(u"file://localhost" + UTF8ToCharStrict(P("b.xml")));
   QuillException E = Raised([&] { Registry()->CopyFile(From, To, 0); });
   EXPECT_EQ(E.FirstMessageW(), u"Cannot copy from host \"file://\" to host \"file://localhost\".");
   dynamic_cast<CyFileSystems*>(Registry().get())->CopyFileHostToHost(From, To, 0);

@@ -104,12 +104,12 @@ class LocalTree : public ::testing::Test {
 
   std::string P(const std::string& Name) const { return Root + "/" + Name; }
   static Ref<IyURL> FileURL(const std::string& Path) {
-    return New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToChar(Path)));
+    return New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Path)));
   }
   static Ref<IyURL> FolderURL(const std::string& Path) {
-    return New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToChar(Path + "/")));
+    return New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Path + "/")));
   }
-  static String Display(const std::string& Path) { return UTF8ToChar(Path); }
+  static String Display(const std::string& Path) { return UTF8ToCharStrict(Path); }
 
   std::string Root;
   std::vector<std::string> Extra;

@@ -21,7 +21,7 @@ std::vector<Entry> Walk(const Ref<IyFileSystemIterator>& It) {
   std::vector<Entry> R;
   for (; !It->getIsDone(); It->Next()) {
     Ref<IyFileSystemAttributes> A = It->getCurrentAttributes();
-    R.push_back({CharToUTF8(A->getDisplayName_UTF16LE_UNESCAPED()), A->getIsFolder(), A->getURL()->getToStr(),
+    R.push_back({CharToUTF8Lenient(A->getDisplayName_UTF16LE_UNESCAPED()), A->getIsFolder(), A->getURL()->getToStr(),
                  It->getCurrentID() != nullptr});
     EXPECT_NE(It->getCurrentID() == nullptr, It->getCurrentIDNode() == nullptr);
   }
@@ -86,11 +86,11 @@ TEST_F(ShellNamespace, ParsingChecksTheKindByTheFinalSlash) {
   WriteBytes(P("data/a.xml"), "a");
   Ref<IyShellFolder> Desktop = New<CyShellFolder>();
   EXPECT_EQ(Desktop->ParseDisplayName(u"/"), TyItemIDList{u"/"});
-  TyItemIDList Data = Desktop->ParseDisplayName(UTF8ToChar(P("data/")));
+  TyItemIDList Data = Desktop->ParseDisplayName(UTF8ToCharStrict(P("data/")));
   EXPECT_EQ(Data.back(), u"data");
-  EXPECT_EQ(Raised([&] { Desktop->ParseDisplayName(UTF8ToChar(P("data"))); }).Message(), u"Is a directory.");
-  EXPECT_EQ(Raised([&] { Desktop->ParseDisplayName(UTF8ToChar(P("data/a.xml/"))); }).Message(), u"Not a directory.");
-  EXPECT_EQ(Raised<QuillFileNotFoundException>([&] { Desktop->ParseDisplayName(UTF8ToChar(P("none.xml"))); }).Message(),
+  EXPECT_EQ(Raised([&] { Desktop->ParseDisplayName(UTF8ToCharStrict(P("data"))); }).Message(), u"Is a directory.");
+  EXPECT_EQ(Raised([&] { Desktop->ParseDisplayName(UTF8ToCharStrict(P("data/a.xml/"))); }).Message(), u"Not a directory.");
+  EXPECT_EQ(Raised<QuillFileNotFoundException>([&] { Desktop->ParseDisplayName(UTF8ToCharStrict(P("none.xml"))); }).Message(),
             u"No such file or directory.");
   // Relative names inside a folder, and ".." on the way.
   Ref<IyShellFolder> Folder = Desktop->BindToObject(Data);
@@ -99,15 +99,15 @@ TEST_F(ShellNamespace, ParsingChecksTheKindByTheFinalSlash) {
   // Names outside the folder are not its items.
   for (StringView Outside : {u"../data/a.xml", u"/etc/hostname"})
     EXPECT_EQ(Raised([&] { Folder->ParseDisplayName(Outside); }).Message(), u"No such file or directory.");
-  EXPECT_EQ(Folder->GetDisplayNameOf({u"a.xml"}, SHGDN_FORPARSING), UTF8ToChar(P("data/a.xml")));
-  EXPECT_EQ(Raised([&] { Desktop->BindToObject(Desktop->ParseDisplayName(UTF8ToChar(P("data/a.xml")))); }).Message(),
+  EXPECT_EQ(Folder->GetDisplayNameOf({u"a.xml"}, SHGDN_FORPARSING), UTF8ToCharStrict(P("data/a.xml")));
+  EXPECT_EQ(Raised([&] { Desktop->BindToObject(Desktop->ParseDisplayName(UTF8ToCharStrict(P("data/a.xml")))); }).Message(),
             u"Not a directory.");
 
   Ref<IyPIDL> File = New<CyPIDL>(FileURL(P("data/../data/a.xml")));
   EXPECT_TRUE(File->getIsFile());
   EXPECT_EQ(File->getURL()->getToStr(), FileURL(P("data/a.xml"))->getToStr());
   Ref<IyPIDL> Dir = File->getParent();
-  EXPECT_EQ(Dir->getPath()->getToStr(), UTF8ToChar(P("data/")));
+  EXPECT_EQ(Dir->getPath()->getToStr(), UTF8ToCharStrict(P("data/")));
   EXPECT_TRUE(Dir->IsSameAsObject(New<CyPIDL>(FolderURL(P("data")))));
 }
 
@@ -175,7 +175,7 @@ TEST_F(ShellNamespace, FilesThatVanishMidWalkAreNotListed) {
   for (int I = 0; I < 200; ++I) WriteBytes(P("f" + std::to_string(I)), "x");
   Ref<IyFileSystemIterator> It = FileSystems()->URLToID(FolderURL(Root))->OpenIterator(u"");
   ASSERT_FALSE(It->getIsDone());
-  std::string First = CharToUTF8(It->getCurrentAttributes()->getDisplayName_UTF16LE_UNESCAPED());
+  std::string First = CharToUTF8Lenient(It->getCurrentAttributes()->getDisplayName_UTF16LE_UNESCAPED());
   for (int I = 0; I < 200; ++I)
     if ("f" + std::to_string(I) != First) ::unlink(P("f" + std::to_string(I)).c_str());
   int More = 0;
@@ -201,7 +201,7 @@ TEST_F(ShellNamespace, EntryAttributesAndNodes) {
   try {
     Node = New<CyFileSystemNode>(FileSystems()->URLToID(FolderURL(P("dir"))));
   } catch (const QuillException& E) {
-    FAIL() << CharToUTF8(E.MessageWithFirstMessageW());
+    FAIL() << CharToUTF8Lenient(E.MessageWithFirstMessageW());
   }
   EXPECT_EQ(Node->getDisplayName_OUTPUT(), u"dir");
   EXPECT_TRUE(Node->getIsFolder());
@@ -230,9 +230,9 @@ TEST_F(ShellNamespace, DesktopHoldsHomeUserFoldersAndMounts) {
   TyItemIDList Roots = ShellRootFolders();
   ASSERT_GE(Roots.size(), 4u);
   EXPECT_EQ(Roots[0], u"/");
-  EXPECT_EQ(Roots[1], UTF8ToChar(P("home")));
-  EXPECT_EQ(Roots[2], UTF8ToChar(P("home/Docs")));
-  EXPECT_EQ(Roots[3], UTF8ToChar(P("home/My Music")));
+  EXPECT_EQ(Roots[1], UTF8ToCharStrict(P("home")));
+  EXPECT_EQ(Roots[2], UTF8ToCharStrict(P("home/Docs")));
+  EXPECT_EQ(Roots[3], UTF8ToCharStrict(P("home/My Music")));
   EXPECT_EQ(ShellRootDisplayName(Roots[1]), u"Home");
   EXPECT_EQ(New<CyPIDL>(CSIDL_PERSONAL)->getItemIDList(), TyItemIDList{Roots[2]});
   // The desktop directory equals home, which leaves it unset: home it is.
