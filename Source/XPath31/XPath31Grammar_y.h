@@ -1,0 +1,49 @@
+// The grammar that the parser applies, as data: one node per construct of a
+// rule's right-hand side (terminal, rule, sequence, choice, option,
+// repetition), each with its first-token set paired with the token types
+// that the consuming match gives. The sets are computed from the rules, so
+// they always equal what the rules and their token types say.
+#pragma once
+
+#include <vector>
+
+#include "XPath31/XPath31Parser_y.h"
+
+namespace XPath31Grammar {
+enum class TyKind : std::uint8_t { Term, Rule, Seq, Alt, Opt, Star };
+
+// The tokens of a first-token set that the consuming match gives one type.
+struct TyTypedMask {
+  TyXPath31TokenType Type;
+  TyXPath31TokenMask Mask;
+};
+
+struct TyNode {
+  TyKind Kind = TyKind::Seq;
+  // Term: the token, its type and literal text ("" for names, literals and
+  // X_AVT), the rule whose right-hand side holds it and the rule context.
+  TyXPath31Token Token = X_ERROR;
+  TyXPath31TokenType Type = xtError;
+  // Rule: the rule applied; Term: the rule that holds the terminal.
+  TyXPath31ParserRule Rule = xprERROR;
+  StringView Text;
+  String Context;
+  std::vector<int> Kids;
+  bool Nullable = false;
+  TyXPath31TokenMask First;
+  std::vector<TyTypedMask> FirstTypes;
+};
+
+struct TyGrammar {
+  std::vector<TyNode> Nodes;
+  // The right-hand side of every rule (xprERROR has none: -1).
+  int RuleBody[XPath31ParserRuleCount];
+};
+
+// The grammar, built on first use (thread-safe) and read-only afterwards.
+const TyGrammar& Grammar();
+
+// The first-token set of a rule, with the token type of each token; a token
+// that two alternatives could consume with different types appears twice.
+std::vector<std::pair<TyXPath31Token, TyXPath31TokenType>> FirstTokens(TyXPath31ParserRule Rule);
+}  // namespace XPath31Grammar

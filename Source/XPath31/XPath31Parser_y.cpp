@@ -1,0 +1,272 @@
+#include "XPath31/XPath31Parser_y.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <bit>
+
+#include "System/Format_y.h"
+#include "XPath31/XPath31Grammar_y.h"
+
+namespace {
+constexpr StringView MsgExpectedFound = u"Expected \"%s\", found \"%s\".";
+constexpr StringView MsgExpected = u"Expected \"%s\".";
+constexpr StringView MsgUnexpected = u"Unexpected \"%s\".";
+constexpr StringView MsgUnexpectedEnd = u"Unexpected end.";
+constexpr StringView MsgTooDeeplyNested = u"Expression too deeply nested.";
+
+// How much of its thread's stack a parse may use at most, and how much it
+// leaves free below that whatever the thread's size.
+constexpr std::size_t StackBudget = std::size_t(2) << 20;
+constexpr std::size_t StackReserve = std::size_t(256) << 10;
+
+// The lowest address that a parse on this thread may reach, found once per
+// thread from the thread's stack bounds.
+const char* StackFloor(const char* Here) {
+  thread_local const char* Floor = nullptr;
+  if (Floor == nullptr) {
+    const char* Lowest = nullptr;
+    pthread_attr_t Attr;
+    if (pthread_getattr_np(pthread_self(), &Attr) == 0) {
+      void* Address = nullptr;
+      std::size_t Size = 0;
+      if (pthread_attr_getstack(&Attr, &Address, &Size) == 0 && Size > StackReserve)
+        Lowest = static_cast<const char*>(Address) + StackReserve;
+      pthread_attr_destroy(&Attr);
+    }
+    Floor = Lowest != nullptr ? Lowest : Here - StackBudget / 4;
+  }
+  return Floor;
+}
+
+const StringView RuleParse = u"Parse";
+}  // namespace
+
+Integer TyXPath31TokenMask::Count() const noexcept {
+  return Integer(std::popcount(Words[0]) + std::popcount(Words[1]));
+}
+
+void CyXPath31ParserExpectedTokens::Expect(const std::vector<TyXPath31Token>& XPath31Tokens) {
+  for (TyXPath31Token Token : XPath31Tokens)
+    if (Token < XPath31TokenCount) _Tokens.Add(Token);
+}
+
+bool CyXPath31ParserExpectedTokens::Find(TyXPath31Token XPath31Token) {
+  return XPath31Token < XPath31TokenCount && _Tokens.Has(XPath31Token);
+}
+
+bool CyXPath31ParserExpectedTokens::Find(TyXPath31Token XPath31Token, Integer& Where) {
+  // The place in ascending order is the number of members below the token.
+  const unsigned Token = XPath31Token < XPath31TokenCount ? XPath31Token : XPath31TokenCount;
+  const std::uint64_t Low = Token >= 64 ? _Tokens.Words[0] : _Tokens.Words[0] & ((std::uint64_t(1) << Token) - 1);
+  const std::uint64_t High =
+      Token < 64 ? 0 : Token >= 128 ? _Tokens.Words[1] : _Tokens.Words[1] & ((std::uint64_t(1) << (Token - 64)) - 1);
+  Where = Integer(std::popcount(Low) + std::popcount(High));
+  return Find(XPath31Token);
+}
+
+TyXPath31Token CyXPath31ParserExpectedTokens::getXPath31Tokens(Integer Index) {
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\XPath31\\XPath31Parser_y", 69);
+  for (int Word = 0; Word < 2; ++Word) {
+    std::uint64_t Bits = _Tokens.Words[Word];
+    const Integer InWord = Integer(std::popcount(Bits));
+    if (Index >= InWord) {
+      Index -= InWord;
+      continue;
+    }
+    for (; Index > 0; --Index) Bits &= Bits - 1;
+    return TyXPath31Token(Word * 64 + std::countr_zero(Bits));
+  }
+  return X_ERROR;  // not reached: the index was checked
+}
+
+void CyXPath31ParserExpectedTokenTypes::Expect(const std::vector<TyXPath31Token>& XPath31Tokens,
+                                               const std::vector<TyXPath31TokenType>& XPath31TokenTypes) {
+  yAssert(XPath31Tokens.size() == XPath31TokenTypes.size(), u"Source\\XPath31\\XPath31Parser_y", 86);
+  for (size_t I = 0; I < XPath31Tokens.size(); ++I)
+    if (XPath31Tokens[I] < XPath31TokenCount && XPath31TokenTypes[I] < XPath31TokenTypeCount)
+      _Cells[XPath31TokenTypes[I]].Add(XPath31Tokens[I]);
+}
+
+bool CyXPath31ParserExpectedTokenTypes::Find(TyXPath31Token XPath31Token, TyXPath31TokenType XPath31TokenType) {
+  return XPath31Token < XPath31TokenCount && XPath31TokenType < XPath31TokenTypeCount &&
+         _Cells[XPath31TokenType].Has(XPath31Token);
+}
+
+void CyXPath31ParserExpectedTokenTypes::Clear() noexcept {
+  for (TyXPath31TokenMask& Cell : _Cells) Cell = {};
+}
+
+void CyXPath31ParserListeners::EnterRule(StringView Rule, Integer XPath31TokenIndex) {
+  for (const auto& L : _Listeners) L->EnterRule(Rule, XPath31TokenIndex);
+}
+
+void CyXPath31ParserListeners::LeaveRule(StringView Rule, Integer XPath31TokenIndex) {
+  for (const auto& L : _Listeners) L->LeaveRule(Rule, XPath31TokenIndex);
+}
+
+void CyXPath31ParserListeners::Match(PyXPath31Step PreviousPreviousStep, PyXPath31Step PreviousStep,
+                                     PyXPath31Step Step) {
+  for (const auto& L : _Listeners) L->Match(PreviousPreviousStep, PreviousStep, Step);
+}
+
+CyXPath31Parser::CyXPath31Parser(String XPath31, TyXPath31ParserRule XPath31ParserRule,
+                                 Ref<IyXPath31ParserListener> Listener)
+    : _XPath31ParserRule(XPath31ParserRule), _Grammar(&XPath31Grammar::Grammar()) {
+  if (Listener == nullptr) {
+    _Listener = New<CyXPath31ParserListeners>();
+    _Listening = false;
+  } else {
+    _Listener = std::move(Listener);
+    _Listening = true;
+  }
+  _ExpectedTokens = New<CyXPath31ParserExpectedTokens>();
+  _ExpectedTokenTypes = New<CyXPath31ParserExpectedTokenTypes>();
+  _Tokenizer = New<CyXPath31Tokenizer>(std::move(XPath31), XPath31ParserRule == xprAVT);
+}
+
+void CyXPath31Parser::Parse() {
+  const char* Base = static_cast<const char*>(__builtin_frame_address(0));
+  _StackLimit = std::max(StackFloor(Base), Base - StackBudget);
+  _Listener->EnterRule(RuleParse, getCurrentXPath31TokenIndex());
+  StringView First, Last;
+  switch (_XPath31ParserRule) {
+    case xprExpr: First = u"X_BOF[Expr]", Last = u"X_EOF[Expr]"; break;
+    case xprSequenceType: First = u"X_BOF[SequenceType]", Last = u"X_EOF[SequenceType]"; break;
+    case xprItemType: First = u"X_BOF[ItemType]", Last = u"X_EOF[ItemType]"; break;
+    case xprPattern30: First = u"X_BOF[Pattern30]", Last = u"X_EOF[Pattern30]"; break;
+    case xprUnionExprP: First = u"X_BOF[UnionExprP]", Last = u"X_EOF[UnionExprP]"; break;
+    case xprAVT: First = u"X_BOF[AVT]", Last = u"X_EOF[AVT]"; break;
+    default: ShouldNeverHappen();
+  }
+  Match(X_BOF, xtError, {}, First);
+  ApplyRule(_XPath31ParserRule);
+  Match(X_EOF, xtError, {}, Last);
+  _Listener->LeaveRule(RuleParse, getCurrentXPath31TokenIndex());
+}
+
+void CyXPath31Parser::ApplyRule(TyXPath31ParserRule Rule) {
+  // Deep nesting raises a clear error before the stack could run out.
+  const char* Here = static_cast<const char*>(__builtin_frame_address(0));
+  if (++_Depth > MaxRuleDepth || Here < _StackLimit)
+    throw QuillException(MsgTooDeeplyNested);
+  const StringView Name = XPath31ParserRuleToStr(Rule);
+  if (_Listening) _Listener->EnterRule(Name, getCurrentXPath31TokenIndex());
+  Apply(_Grammar->RuleBody[Rule]);
+  if (_Listening) _Listener->LeaveRule(Name, getCurrentXPath31TokenIndex());
+  --_Depth;
+}
+
+void CyXPath31Parser::ExpectFirst(int Node) noexcept {
+  const XPath31Grammar::TyNode& N = _Grammar->Nodes[size_t(Node)];
+  _ExpectedTokens->ExpectMask(N.First);
+  for (const XPath31Grammar::TyTypedMask& Typed : N.FirstTypes) _ExpectedTokenTypes->ExpectMask(Typed.Type, Typed.Mask);
+}
+
+void CyXPath31Parser::Apply(int Node) {
+  using XPath31Grammar::TyKind;
+  const XPath31Grammar::TyNode& N = _Grammar->Nodes[size_t(Node)];
+  switch (N.Kind) {
+    case TyKind::Term:
+      ExpectFirst(Node);
+      Match(N.Token, N.Type, N.Text, N.Context);
+      return;
+    case TyKind::Rule:
+      ApplyRule(N.Rule);
+      return;
+    case TyKind::Seq:
+      for (int Kid : N.Kids) Apply(Kid);
+      return;
+    case TyKind::Alt: {
+      ExpectFirst(Node);
+      const TyXPath31Token Token = getCurrentXPath31Token();
+      for (int Kid : N.Kids) {
+        if (_Grammar->Nodes[size_t(Kid)].First.Has(Token)) {
+          Apply(Kid);
+          return;
+        }
+      }
+      ERROR();
+    }
+    case TyKind::Opt:
+      ExpectFirst(Node);
+      if (N.First.Has(getCurrentXPath31Token())) Apply(N.Kids[0]);
+      return;
+    case TyKind::Star:
+      for (;;) {
+        ExpectFirst(Node);
+        if (!N.First.Has(getCurrentXPath31Token())) return;
+        Apply(N.Kids[0]);
+      }
+  }
+}
+
+void CyXPath31Parser::Match(TyXPath31Token Token, TyXPath31TokenType TokenType, StringView ExpectedText,
+                            StringView RuleContext) {
+  const TyXPath31Step& Current = *_Tokenizer->getCurrentStep();
+  if (Current.XPath31Token != Token) {
+    const StringView Found = Current.XPath31TokenText;
+    if (!ExpectedText.empty()) {
+      if (Found.empty()) throw QuillException(MsgExpected, {ExpectedText});
+      throw QuillException(MsgExpectedFound, {ExpectedText, Found});
+    }
+    if (Found.empty()) throw QuillException(MsgUnexpectedEnd);
+    throw QuillException(MsgUnexpected, {Found});
+  }
+  if (Token != X_EOF) RenewExpectedSets();
+  try {
+    _Tokenizer->Next(RuleContext, TokenType);
+  } catch (...) {
+    if (_Listening)
+      _Listener->Match(_Tokenizer->getPreviousPreviousPreviousStep(), _Tokenizer->getPreviousPreviousStep(),
+                       _Tokenizer->getPreviousStep());
+    throw;
+  }
+  if (_Listening)
+    _Listener->Match(_Tokenizer->getPreviousPreviousPreviousStep(), _Tokenizer->getPreviousPreviousStep(),
+                     _Tokenizer->getPreviousStep());
+}
+
+void CyXPath31Parser::ERROR() {
+  const String& Found = _Tokenizer->getCurrentStep()->XPath31TokenText;
+  if (Found.empty()) throw QuillException(MsgUnexpectedEnd);
+  throw QuillException(MsgUnexpected, {Found});
+}
+
+void CyXPath31Parser::RenewExpectedSets() {
+  if (_ExpectedHandedOut) {
+    _ExpectedTokens = New<CyXPath31ParserExpectedTokens>();
+    _ExpectedTokenTypes = New<CyXPath31ParserExpectedTokenTypes>();
+    _ExpectedHandedOut = false;
+  } else {
+    _ExpectedTokens->Clear();
+    _ExpectedTokenTypes->Clear();
+  }
+}
+
+Ref<IyXPath31ParserExpectedTokens> CyXPath31Parser::getXPath31ExpectedTokens() {
+  _ExpectedHandedOut = true;
+  return _ExpectedTokens;
+}
+
+Ref<IyXPath31ParserExpectedTokenTypes> CyXPath31Parser::getXPath31ExpectedTokenTypes() {
+  _ExpectedHandedOut = true;
+  return _ExpectedTokenTypes;
+}
+
+Integer CyXPath31Parser::ErrorStepIndex() {
+  if (_ErrorStepIndex < 0) {
+    const TyXPath31Steps& Steps = _Tokenizer->getXPath31Steps();
+    // The two look-ahead steps are never consumed, so the scan always finds one.
+    Integer I = 3;
+    while (size_t(I) < Steps.size() - 1 && Steps[size_t(I)].XPath31TokenType != xtError) ++I;
+    _ErrorStepIndex = I;
+  }
+  return _ErrorStepIndex;
+}
+
+TyXPath31Step CyXPath31Parser::getXPath31ErrorStep() { return _Tokenizer->getXPath31Steps()[size_t(ErrorStepIndex())]; }
+
+TyXPath31Step CyXPath31Parser::getXPath31LastStepBeforeError() {
+  return _Tokenizer->getXPath31Steps()[size_t(ErrorStepIndex()) - 1];
+}
