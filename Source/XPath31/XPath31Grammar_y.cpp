@@ -64,6 +64,10 @@ void Define(TyBuilder& B) {
   constexpr auto Axis = xtAxis, Bracket = xtBracket, Ctor = xtConstructor, Fn = xtFunctionCall,
                  Item = xtItemType, Kw = xtKeyword, Op = xtOperator, Sym = xtSymbol, Slash = xtSlash,
                  NoScope = xtNameTestNoScope, Var = xtVariable, VarRef = xtVariableRef;
+  // An axis name and "::".
+  auto AxisOf = [&B, Axis](TyXPath31Token Name, StringView Text) {
+    return B.Seq({B.T(Name, Axis, Text), B.T(X_ColonColon, Axis, u"::")});
+  };
 
   B.Rule(xprParamList); B.Body(B.List(xprParam, X_Comma, Sym, u","));
   B.Rule(xprParam);
@@ -162,23 +166,17 @@ void Define(TyBuilder& B) {
   B.Rule(xprForwardStep);
   B.Body(B.Alt({B.Seq({B.R(xprForwardAxis), B.R(xprNodeTest)}), B.R(xprAbbrevForwardStep)}));
   B.Rule(xprForwardAxis);
-  B.Body(B.Alt({B.Seq({B.T(X_Child, Axis, u"child"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Descendant, Axis, u"descendant"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Attribute_ALT_2, Axis, u"attribute"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Self, Axis, u"self"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_DescendantOrSelf, Axis, u"descendant-or-self"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_FollowingSibling, Axis, u"following-sibling"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Following, Axis, u"following"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Namespace, Axis, u"namespace"), B.T(X_ColonColon, Axis, u"::")})}));
+  B.Body(B.Alt({AxisOf(X_Child, u"child"), AxisOf(X_Descendant, u"descendant"),
+                AxisOf(X_Attribute_ALT_2, u"attribute"), AxisOf(X_Self, u"self"),
+                AxisOf(X_DescendantOrSelf, u"descendant-or-self"), AxisOf(X_FollowingSibling, u"following-sibling"),
+                AxisOf(X_Following, u"following"), AxisOf(X_Namespace, u"namespace")}));
   B.Rule(xprAbbrevForwardStep); B.Body(B.Seq({B.Opt(B.T(X_At, Axis, u"@")), B.R(xprNodeTest)}));
   B.Rule(xprReverseStep);
   B.Body(B.Alt({B.Seq({B.R(xprReverseAxis), B.R(xprNodeTest)}), B.R(xprAbbrevReverseStep)}));
   B.Rule(xprReverseAxis);
-  B.Body(B.Alt({B.Seq({B.T(X_Parent, Axis, u"parent"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Ancestor, Axis, u"ancestor"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_PrecedingSibling, Axis, u"preceding-sibling"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Preceding, Axis, u"preceding"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_AncestorOrSelf, Axis, u"ancestor-or-self"), B.T(X_ColonColon, Axis, u"::")})}));
+  B.Body(B.Alt({AxisOf(X_Parent, u"parent"), AxisOf(X_Ancestor, u"ancestor"),
+                AxisOf(X_PrecedingSibling, u"preceding-sibling"), AxisOf(X_Preceding, u"preceding"),
+                AxisOf(X_AncestorOrSelf, u"ancestor-or-self")}));
   B.Rule(xprAbbrevReverseStep); B.Body(B.T(X_DotDot, Axis, u".."));
   B.Rule(xprNodeTest); B.Body(B.Alt({B.R(xprKindTest), B.R(xprNameTest)}));
   B.Rule(xprNameTest); B.Body(B.Alt({B.T(X_EQName, xtNameTest), B.R(xprWildcard)}));
@@ -353,12 +351,9 @@ void Define(TyBuilder& B) {
   B.Rule(xprForwardStepP);
   B.Body(B.Alt({B.Seq({B.R(xprForwardAxisP), B.R(xprNodeTest)}), B.R(xprAbbrevForwardStep)}));
   B.Rule(xprForwardAxisP);
-  B.Body(B.Alt({B.Seq({B.T(X_Child, Axis, u"child"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Descendant, Axis, u"descendant"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Attribute_ALT_2, Axis, u"attribute"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Self, Axis, u"self"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_DescendantOrSelf, Axis, u"descendant-or-self"), B.T(X_ColonColon, Axis, u"::")}),
-                B.Seq({B.T(X_Namespace, Axis, u"namespace"), B.T(X_ColonColon, Axis, u"::")})}));
+  B.Body(B.Alt({AxisOf(X_Child, u"child"), AxisOf(X_Descendant, u"descendant"),
+                AxisOf(X_Attribute_ALT_2, u"attribute"), AxisOf(X_Self, u"self"),
+                AxisOf(X_DescendantOrSelf, u"descendant-or-self"), AxisOf(X_Namespace, u"namespace")}));
 
   // Attribute value templates: (X_AVT | "{" Expr? "}")*.
   B.Rule(xprAVT);
