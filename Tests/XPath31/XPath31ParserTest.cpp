@@ -223,15 +223,9 @@ TEST(XPath31Parser, ExpectedSetsTakenEarlierKeepTheirContents) {
   EXPECT_TRUE(Final->Find(X_Plus));
 }
 
-struct TyTypesCase {
-  TyXPath31ParserRule Rule;
-  const char16_t* Text;
-  const char* Types;
-};
-
 // The token type each rule gives the tokens it consumes.
 TEST(XPath31Parser, TokenTypesOfMatchedTokens) {
-  const TyTypesCase Cases[] = {
+  const TyParseCase Cases[] = {
       {xprExpr, u"a", "a:xtNameTest"},
       {xprExpr, u"1 - -2", "1:xtNumber -:xtOperator -:xtNumber 2:xtNumber"},
       {xprExpr, u"for $i in 1 to 3 return $i",
@@ -269,11 +263,7 @@ TEST(XPath31Parser, TokenTypesOfMatchedTokens) {
       {xprAVT, u"a{$x}b{}c",
        "a:xtAVT {:xtAVT $:xtVariableRef x:xtVariableRef }:xtAVT b:xtAVT {:xtAVT }:xtAVT c:xtAVT"},
   };
-  for (const TyTypesCase& C : Cases) {
-    TyParsed P = Parse(C.Text, C.Rule);
-    EXPECT_TRUE(P.Ok()) << CharToUTF8(C.Text) << ": " << CharToUTF8(P.Error);
-    EXPECT_EQ(C.Types, TokenTypes(P)) << CharToUTF8(C.Text);
-  }
+  ExpectParsedAs(Cases, TokenTypes);
 }
 
 TEST(XPath31Parser, RuleContextsNameTheRuleThatHoldsTheToken) {

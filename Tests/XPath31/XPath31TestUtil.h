@@ -1,6 +1,8 @@
 // Helpers of the XPath 3.1 tests: parsing a text and reading its steps.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -61,6 +63,22 @@ inline std::string TokenTypes(TyParsed& P) {
     Out += CharToUTF8(S.XPath31TokenText) + ":" + CharToUTF8(String(XPath31TokenTypeToStr(S.XPath31TokenType)));
   }
   return Out;
+}
+
+// A text that parses with its rule, and what Show makes of its steps.
+struct TyParseCase {
+  TyXPath31ParserRule Rule;
+  const char16_t* Text;
+  const char* Expected;
+};
+
+template <size_t N>
+void ExpectParsedAs(const TyParseCase (&Cases)[N], std::string (*Show)(TyParsed&)) {
+  for (const TyParseCase& C : Cases) {
+    TyParsed P = Parse(C.Text, C.Rule);
+    EXPECT_TRUE(P.Ok()) << CharToUTF8(C.Text) << ": " << CharToUTF8(P.Error);
+    EXPECT_EQ(C.Expected, Show(P)) << CharToUTF8(C.Text);
+  }
 }
 
 // The shared test data beside the repository, or empty when it is missing.

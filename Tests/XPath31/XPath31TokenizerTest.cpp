@@ -8,15 +8,9 @@
 namespace {
 using namespace XPath31Test;
 
-struct TyCase {
-  TyXPath31ParserRule Rule;
-  const char16_t* Text;
-  const char* Tokens;
-};
-
 // The role of every name as the parser's rule contexts settle it.
 TEST(XPath31Tokenizer, RolesOfNames) {
-  const TyCase Cases[] = {
+  const TyParseCase Cases[] = {
       {xprExpr, u"for $x in 1 to 3 return $x",
        "X_For X_Dollar X_EQName_ALT_1 X_In X_NumericLiteral X_To X_NumericLiteral X_Return X_Dollar X_EQName_ALT_1"},
       {xprExpr, u"/and", "X_Slash X_EQName"},
@@ -52,11 +46,7 @@ TEST(XPath31Tokenizer, RolesOfNames) {
        "X_EQName_ALT_3 X_LParenthesis X_StringLiteral X_Comma X_Dollar X_EQName_ALT_1 X_RParenthesis X_SlashSlash "
        "X_EQName"},
   };
-  for (const TyCase& C : Cases) {
-    TyParsed P = Parse(C.Text, C.Rule);
-    EXPECT_TRUE(P.Ok()) << CharToUTF8(C.Text) << ": " << CharToUTF8(P.Error);
-    EXPECT_EQ(C.Tokens, TokenNames(P)) << CharToUTF8(C.Text);
-  }
+  ExpectParsedAs(Cases, TokenNames);
 }
 
 // A name before "::" that is no axis becomes an X_ERROR step of its own text.
