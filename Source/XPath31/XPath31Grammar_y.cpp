@@ -435,11 +435,43 @@ void ComputeFirstSets(TyGrammar& G) {
   }
 }
 
+void MakeOps(TyGrammar& G) {
+  for (size_t I = 0; I < G.Nodes.size(); ++I) {
+    const TyNode& N = G.Nodes[I];
+    TyOp Op{N.Kind, N.Token, N.Type, N.Rule, 0, 0, -1, N.First};
+    switch (N.Kind) {
+      case TyKind::Term: Op.A = std::int32_t(I); break;
+      case TyKind::Rule: Op.A = G.RuleBody[N.Rule]; break;
+      case TyKind::Seq:
+      case TyKind::Alt:
+        Op.A = std::int32_t(G.Kids.size());
+        Op.B = std::int32_t(N.Kids.size());
+        G.Kids.insert(G.Kids.end(), N.Kids.begin(), N.Kids.end());
+        if (N.Kind == TyKind::Alt) {
+          Op.C = std::int32_t(G.Choices.size());
+          G.Choices.resize(G.Choices.size() + XPath31TokenCount, -1);
+          // The first alternative that can begin with the token.
+          for (int Token = 0; Token < XPath31TokenCount; ++Token)
+            for (int Kid : N.Kids)
+              if (G.Nodes[size_t(Kid)].First.Has(TyXPath31Token(Token))) {
+                G.Choices[size_t(Op.C + Token)] = Kid;
+                break;
+              }
+        }
+        break;
+      case TyKind::Opt:
+      case TyKind::Star: Op.A = N.Kids[0]; break;
+    }
+    G.Ops.push_back(Op);
+  }
+}
+
 TyGrammar Build() {
   TyGrammar G;
   TyBuilder B(G);
   Define(B);
   ComputeFirstSets(G);
+  MakeOps(G);
   // Every rule but xprERROR has a right-hand side; a repetition whose part
   // could match nothing would never end.
   for (int R = 0; R < XPath31ParserRuleCount - 1; ++R)

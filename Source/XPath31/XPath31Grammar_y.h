@@ -34,8 +34,27 @@ struct TyNode {
   std::vector<TyTypedMask> FirstTypes;
 };
 
+// The node as the parser runs it: small and flat, at the same index as its
+// TyNode. Term: A indexes Nodes for the text and context; Rule: A is the
+// rule's right-hand side; Seq and Alt: B kids from Kids[A]; Opt and Star: A
+// is the kid. Alt: Choices[C + token] is the kid that the token chooses, -1
+// for none.
+struct TyOp {
+  TyKind Kind;
+  TyXPath31Token Token;
+  TyXPath31TokenType Type;
+  TyXPath31ParserRule Rule;
+  std::int32_t A;
+  std::int32_t B;
+  std::int32_t C;
+  TyXPath31TokenMask First;
+};
+
 struct TyGrammar {
   std::vector<TyNode> Nodes;
+  std::vector<TyOp> Ops;
+  std::vector<std::int32_t> Kids;
+  std::vector<std::int32_t> Choices;
   // The right-hand side of every rule (xprERROR has none: -1).
   int RuleBody[XPath31ParserRuleCount];
 };

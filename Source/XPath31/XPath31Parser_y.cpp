@@ -93,10 +93,6 @@ bool CyXPath31ParserExpectedTokenTypes::Find(TyXPath31Token XPath31Token, TyXPat
          _Cells[XPath31TokenType].Has(XPath31Token);
 }
 
-void CyXPath31ParserExpectedTokenTypes::Clear() noexcept {
-  for (TyXPath31TokenMask& Cell : _Cells) Cell = {};
-}
-
 void CyXPath31ParserListeners::EnterRule(StringView Rule, Integer XPath31TokenIndex) {
   for (const auto& L : _Listeners) L->EnterRule(Rule, XPath31TokenIndex);
 }
@@ -112,23 +108,16 @@ void CyXPath31ParserListeners::Match(PyXPath31Step PreviousPreviousStep, PyXPath
 
 CyXPath31Parser::CyXPath31Parser(String XPath31, TyXPath31ParserRule XPath31ParserRule,
                                  Ref<IyXPath31ParserListener> Listener)
-    : _XPath31ParserRule(XPath31ParserRule), _Grammar(&XPath31Grammar::Grammar()) {
-  if (Listener == nullptr) {
-    _Listener = New<CyXPath31ParserListeners>();
-    _Listening = false;
-  } else {
-    _Listener = std::move(Listener);
-    _Listening = true;
-  }
-  _ExpectedTokens = New<CyXPath31ParserExpectedTokens>();
-  _ExpectedTokenTypes = New<CyXPath31ParserExpectedTokenTypes>();
+    : _Listener(std::move(Listener)), _XPath31ParserRule(XPath31ParserRule), _Grammar(&XPath31Grammar::Grammar()) {
+  _Pending.resize(256);
+  _PendingCapacity = Integer(_Pending.size());
   _Tokenizer = New<CyXPath31Tokenizer>(std::move(XPath31), XPath31ParserRule == xprAVT);
 }
 
 void CyXPath31Parser::Parse() {
   const char* Base = static_cast<const char*>(__builtin_frame_address(0));
   _StackLimit = std::max(StackFloor(Base), Base - StackBudget);
-  _Listener->EnterRule(RuleParse, getCurrentXPath31TokenIndex());
+  if (_Listener) _Listener->EnterRule(RuleParse, getCurrentXPath31TokenIndex());
   StringView First, Last;
   switch (_XPath31ParserRule) {
     case xprExpr: First = u"X_BOF[Expr]", Last = u"X_EOF[Expr]"; break;
@@ -142,22 +131,78 @@ void CyXPath31Parser::Parse() {
   Match(X_BOF, xtError, {}, First);
   ApplyRule(_XPath31ParserRule);
   Match(X_EOF, xtError, {}, Last);
-  _Listener->LeaveRule(RuleParse, getCurrentXPath31TokenIndex());
+  if (_Listener) _Listener->LeaveRule(RuleParse, getCurrentXPath31TokenIndex());
 }
 
 void CyXPath31Parser::ApplyRule(TyXPath31ParserRule Rule) {
+  using XPath31Grammar::TyKind;
   // Deep nesting raises a clear error before the stack could run out.
   const char* Here = static_cast<const char*>(__builtin_frame_address(0));
-  if (++_Depth > MaxRuleDepth || Here < _StackLimit)
-    throw QuillException(MsgTooDeeplyNested);
-  const StringView Name = XPath31ParserRuleToStr(Rule);
-  if (_Listening) _Listener->EnterRule(Name, getCurrentXPath31TokenIndex());
-  Apply(_Grammar->RuleBody[Rule]);
-  if (_Listening) _Listener->LeaveRule(Name, getCurrentXPath31TokenIndex());
-  --_Depth;
+  if (Here < _StackLimit) throw QuillException(MsgTooDeeplyNested);
+  // A rule whose right-hand side begins with another rule (a sequence that
+  // starts with a rule, a rule alone, a choice that picks a rule) is entered
+  // here and its inner rule taken next, in a loop rather than by recursion;
+  // what remains of each such sequence runs afterwards, innermost first.
+  // The events and expectations come in the same order as by recursion.
+  struct TyFrame {
+    TyXPath31ParserRule Rule;
+    std::int32_t Seq;  // the sequence to finish from its second part, or -1
+  };
+  constexpr int MaxFrames = 48;
+  TyFrame Frames[MaxFrames];
+  int Top = 0;
+  const XPath31Grammar::TyOp* Ops = _Grammar->Ops.data();
+  const std::int32_t* Kids = _Grammar->Kids.data();
+  for (;;) {
+    if (++_Depth > MaxRuleDepth) throw QuillException(MsgTooDeeplyNested);
+    if (_Listener) _Listener->EnterRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
+    const std::int32_t Body = _Grammar->RuleBody[Rule];
+    const XPath31Grammar::TyOp& B = Ops[Body];
+    std::int32_t Inner = -1;
+    if (B.Kind == TyKind::Rule) {
+      Inner = Body;
+    } else if (B.Kind == TyKind::Seq && Ops[Kids[B.A]].Kind == TyKind::Rule) {
+      Inner = Kids[B.A];
+    } else if (B.Kind == TyKind::Alt) {
+      ExpectFirst(Body);
+      const std::int32_t Kid = _Grammar->Choices[size_t(B.C + _Tokenizer->CurrentToken())];
+      if (Kid < 0) ERROR();
+      if (Ops[Kid].Kind == TyKind::Rule && Top < MaxFrames) {
+        Frames[Top++] = {Rule, -1};
+        Rule = Ops[Kid].Rule;
+        continue;
+      }
+      Apply(Kid);
+      break;
+    }
+    if (Inner < 0 || Top == MaxFrames) {
+      Apply(Body);
+      break;
+    }
+    Frames[Top++] = {Rule, B.Kind == TyKind::Seq ? Body : -1};
+    Rule = Ops[Inner].Rule;
+  }
+  for (;;) {
+    if (_Listener) _Listener->LeaveRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
+    --_Depth;
+    if (Top == 0) return;
+    const TyFrame& F = Frames[--Top];
+    Rule = F.Rule;
+    if (F.Seq >= 0) RunSeq(F.Seq, 1);
+  }
 }
 
-void CyXPath31Parser::ExpectFirst(int Node) noexcept {
+void CyXPath31Parser::ExpectSlow(int Node) {
+  if (_ExpectedTokens != nullptr) {
+    ExpectInto(Node);
+    return;
+  }
+  _Pending.resize(_Pending.size() * 2);
+  _PendingCapacity = Integer(_Pending.size());
+  _Pending[size_t(_PendingCount++)] = Node;
+}
+
+void CyXPath31Parser::ExpectInto(int Node) noexcept {
   const XPath31Grammar::TyNode& N = _Grammar->Nodes[size_t(Node)];
   _ExpectedTokens->ExpectMask(N.First);
   for (const XPath31Grammar::TyTypedMask& Typed : N.FirstTypes) _ExpectedTokenTypes->ExpectMask(Typed.Type, Typed.Mask);
@@ -165,45 +210,76 @@ void CyXPath31Parser::ExpectFirst(int Node) noexcept {
 
 void CyXPath31Parser::Apply(int Node) {
   using XPath31Grammar::TyKind;
-  const XPath31Grammar::TyNode& N = _Grammar->Nodes[size_t(Node)];
+  const XPath31Grammar::TyOp* Ops = _Grammar->Ops.data();
+  const XPath31Grammar::TyOp& N = Ops[Node];
   switch (N.Kind) {
-    case TyKind::Term:
+    case TyKind::Term: {
+      const XPath31Grammar::TyNode& T = _Grammar->Nodes[size_t(N.A)];
       ExpectFirst(Node);
-      Match(N.Token, N.Type, N.Text, N.Context);
+      Match(N.Token, N.Type, T.Text, T.Context);
       return;
+    }
     case TyKind::Rule:
       ApplyRule(N.Rule);
       return;
     case TyKind::Seq:
-      for (int Kid : N.Kids) Apply(Kid);
+      RunSeq(Node, 0);
       return;
     case TyKind::Alt: {
       ExpectFirst(Node);
-      const TyXPath31Token Token = getCurrentXPath31Token();
-      for (int Kid : N.Kids) {
-        if (_Grammar->Nodes[size_t(Kid)].First.Has(Token)) {
-          Apply(Kid);
-          return;
-        }
-      }
-      ERROR();
+      const std::int32_t Kid = _Grammar->Choices[size_t(N.C + _Tokenizer->CurrentToken())];
+      if (Kid < 0) ERROR();
+      Apply(Kid);
+      return;
     }
     case TyKind::Opt:
       ExpectFirst(Node);
-      if (N.First.Has(getCurrentXPath31Token())) Apply(N.Kids[0]);
+      if (N.First.Has(_Tokenizer->CurrentToken())) Apply(N.A);
       return;
     case TyKind::Star:
       for (;;) {
         ExpectFirst(Node);
-        if (!N.First.Has(getCurrentXPath31Token())) return;
-        Apply(N.Kids[0]);
+        if (!N.First.Has(_Tokenizer->CurrentToken())) return;
+        Apply(N.A);
       }
+  }
+}
+
+void CyXPath31Parser::RunSeq(int Node, int From) {
+  using XPath31Grammar::TyKind;
+  const XPath31Grammar::TyOp* Ops = _Grammar->Ops.data();
+  const XPath31Grammar::TyOp& N = Ops[Node];
+  // The parts of a sequence are mostly rules, options and repetitions: run
+  // here without a call of their own.
+  const std::int32_t* Kids = _Grammar->Kids.data() + N.A;
+  for (std::int32_t I = From; I < N.B; ++I) {
+    const std::int32_t K = Kids[I];
+    const XPath31Grammar::TyOp& Kid = Ops[K];
+    switch (Kid.Kind) {
+      case TyKind::Rule:
+        ApplyRule(Kid.Rule);
+        break;
+      case TyKind::Opt:
+        ExpectFirst(K);
+        if (Kid.First.Has(_Tokenizer->CurrentToken())) Apply(Kid.A);
+        break;
+      case TyKind::Star:
+        for (;;) {
+          ExpectFirst(K);
+          if (!Kid.First.Has(_Tokenizer->CurrentToken())) break;
+          Apply(Kid.A);
+        }
+        break;
+      default:
+        Apply(K);
+        break;
+    }
   }
 }
 
 void CyXPath31Parser::Match(TyXPath31Token Token, TyXPath31TokenType TokenType, StringView ExpectedText,
                             StringView RuleContext) {
-  const TyXPath31Step& Current = *_Tokenizer->getCurrentStep();
+  const TyXPath31Step& Current = _Tokenizer->CurrentStep();
   if (Current.XPath31Token != Token) {
     const StringView Found = Current.XPath31TokenText;
     if (!ExpectedText.empty()) {
@@ -213,16 +289,24 @@ void CyXPath31Parser::Match(TyXPath31Token Token, TyXPath31TokenType TokenType, 
     if (Found.empty()) throw QuillException(MsgUnexpectedEnd);
     throw QuillException(MsgUnexpected, {Found});
   }
-  if (Token != X_EOF) RenewExpectedSets();
+  if (Token != X_EOF) {
+    _PendingCount = 0;
+    if (_ExpectedTokens != nullptr) {
+      _ExpectedTokens = nullptr;
+      _ExpectedTokenTypes = nullptr;
+    }
+  }
   try {
-    _Tokenizer->Next(RuleContext, TokenType);
+    _Tokenizer->NextInterned(RuleContext, TokenType);
   } catch (...) {
-    if (_Listening)
-      _Listener->Match(_Tokenizer->getPreviousPreviousPreviousStep(), _Tokenizer->getPreviousPreviousStep(),
-                       _Tokenizer->getPreviousStep());
+    TellMatch();
     throw;
   }
-  if (_Listening)
+  if (_Listener) TellMatch();
+}
+
+void CyXPath31Parser::TellMatch() {
+  if (_Listener)
     _Listener->Match(_Tokenizer->getPreviousPreviousPreviousStep(), _Tokenizer->getPreviousPreviousStep(),
                      _Tokenizer->getPreviousStep());
 }
@@ -233,24 +317,21 @@ void CyXPath31Parser::ERROR() {
   throw QuillException(MsgUnexpected, {Found});
 }
 
-void CyXPath31Parser::RenewExpectedSets() {
-  if (_ExpectedHandedOut) {
-    _ExpectedTokens = New<CyXPath31ParserExpectedTokens>();
-    _ExpectedTokenTypes = New<CyXPath31ParserExpectedTokenTypes>();
-    _ExpectedHandedOut = false;
-  } else {
-    _ExpectedTokens->Clear();
-    _ExpectedTokenTypes->Clear();
-  }
+void CyXPath31Parser::MakeExpectedSets() {
+  if (_ExpectedTokens != nullptr) return;
+  _ExpectedTokens = New<CyXPath31ParserExpectedTokens>();
+  _ExpectedTokenTypes = New<CyXPath31ParserExpectedTokenTypes>();
+  for (Integer I = 0; I < _PendingCount; ++I) ExpectInto(_Pending[size_t(I)]);
+  _PendingCount = 0;
 }
 
 Ref<IyXPath31ParserExpectedTokens> CyXPath31Parser::getXPath31ExpectedTokens() {
-  _ExpectedHandedOut = true;
+  MakeExpectedSets();
   return _ExpectedTokens;
 }
 
 Ref<IyXPath31ParserExpectedTokenTypes> CyXPath31Parser::getXPath31ExpectedTokenTypes() {
-  _ExpectedHandedOut = true;
+  MakeExpectedSets();
   return _ExpectedTokenTypes;
 }
 

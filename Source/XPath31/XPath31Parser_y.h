@@ -108,7 +108,6 @@ class CyXPath31ParserExpectedTokens : public CyObject, public virtual IyXPath31P
   TyXPath31Token getXPath31Tokens(Integer Index) override;
 
   void ExpectMask(const TyXPath31TokenMask& Mask) noexcept { _Tokens.Add(Mask); }
-  void Clear() noexcept { _Tokens = {}; }
 
  private:
   TyXPath31TokenMask _Tokens;
@@ -121,7 +120,6 @@ class CyXPath31ParserExpectedTokenTypes : public CyObject, public virtual IyXPat
   bool Find(TyXPath31Token XPath31Token, TyXPath31TokenType XPath31TokenType) override;
 
   void ExpectMask(TyXPath31TokenType Type, const TyXPath31TokenMask& Mask) noexcept { _Cells[Type].Add(Mask); }
-  void Clear() noexcept;
 
  private:
   // One token mask per token type.
@@ -177,22 +175,37 @@ class CyXPath31Parser : public CyObject, public virtual IyXPath31Parser {
  private:
   friend struct XPath31GrammarRunner;
   void Apply(int Node);
+  void RunSeq(int Node, int From);
   void ApplyRule(TyXPath31ParserRule Rule);
-  void ExpectFirst(int Node) noexcept;
+  // Adds the first-token set of Node to the expected sets.
+  void ExpectFirst(int Node) {
+    if (_ExpectedTokens == nullptr && _PendingCount < _PendingCapacity)
+      _Pending[size_t(_PendingCount++)] = Node;
+    else
+      ExpectSlow(Node);
+  }
+  void ExpectSlow(int Node);
   void Match(TyXPath31Token Token, TyXPath31TokenType TokenType, StringView ExpectedText, StringView RuleContext);
   [[noreturn]] void ERROR();
-  void RenewExpectedSets();
+  void MakeExpectedSets();
+  void ExpectInto(int Node) noexcept;
+  void TellMatch();
   Integer ErrorStepIndex();
 
+  // Nil when the creator passed none: then no events are sent.
   Ref<IyXPath31ParserListener> _Listener;
-  bool _Listening;
   Ref<CyXPath31Tokenizer> _Tokenizer;
   TyXPath31ParserRule _XPath31ParserRule;
+  // The expected sets since the last consumed token. They are made only
+  // when a caller asks for them: until then every expectation is kept as
+  // the grammar node whose first-token set it adds (one store each), and
+  // from then on it goes into the objects. A match drops them, so objects
+  // that callers hold keep what they held.
+  std::vector<int> _Pending;
+  Integer _PendingCount = 0;
+  Integer _PendingCapacity = 0;
   Ref<CyXPath31ParserExpectedTokens> _ExpectedTokens;
   Ref<CyXPath31ParserExpectedTokenTypes> _ExpectedTokenTypes;
-  // A caller holds the current expected sets: the next match makes new ones
-  // instead of clearing these.
-  bool _ExpectedHandedOut = false;
   Integer _ErrorStepIndex = -1;
   Integer _Depth = 0;
   // Rule methods below this address raise "too deeply nested".

@@ -125,7 +125,7 @@ TyXPath31Token CyXPath31Scanner::ScanXPath31(Integer& PHead, Integer& POffset) {
         break;
       case u'0': case u'1': case u'2': case u'3': case u'4':
       case u'5': case u'6': case u'7': case u'8': case u'9': {
-        const TyXPath31Token Previous = PreviousToken(1);
+        const TyXPath31Token Previous = this->Previous(1).Token;
         if (Previous == X_Hash || Previous == X_QMark) ScanMandatoryInteger(P), Token = X_IntegerLiteral;
         else ScanMandatoryNumeric(P), Token = X_NumericLiteral;
         break;
@@ -192,7 +192,8 @@ TyXPath31Token CyXPath31Scanner::ScanXPath31(Integer& PHead, Integer& POffset) {
         break;
     }
   }
-  _Tokens.push_back({Token, Integer(Head - _Begin), Integer(P - _Begin)});
+  _Last[1] = _Last[0];
+  _Last[0] = {Token, Integer(Head - _Begin), Integer(P - _Begin)};
   PHead = Integer(Head - _Begin);
   POffset = Integer(P - _Begin);
   return Token;
@@ -202,10 +203,10 @@ TyXPath31Token CyXPath31Scanner::ScanName(P_t& P) {
   if (!IsNCNameStart(*P)) ERROR_INVALID_CHARACTER(P, {});
   ++P;
   while (IsNCNameChar(*P)) ++P;
-  const TyXPath31Token Previous = PreviousToken(1);
-  if (Previous == X_QMark) return X_NCName;
-  if (Previous == X_LParenthesis && PreviousToken(2) == X_EQName) {
-    const TyScanned& Name = _Tokens[_Tokens.size() - 2];
+  const TyXPath31Token Last = Previous(1).Token;
+  if (Last == X_QMark) return X_NCName;
+  if (Last == X_LParenthesis && Previous(2).Token == X_EQName) {
+    const TyScanned& Name = Previous(2);
     if (StringView(_Begin + Name.Head, size_t(Name.Tail - Name.Head)) == u"processing-instruction")
       return X_NCName;
   }

@@ -15,8 +15,6 @@
 // edition classes; surrogate code units belong to none of them.
 #pragma once
 
-#include <vector>
-
 #include "System/Exceptions_y.h"
 #include "System/Object_y.h"
 #include "XPath31/XPath31Tokens_y.h"
@@ -86,9 +84,8 @@ class CyXPath31Scanner : public CyObject, public virtual IyXPath31Scanner {
     Integer Tail;
   };
   bool AtEnd(P_t P) const noexcept { return P >= _End; }
-  TyXPath31Token PreviousToken(size_t Back) const noexcept {
-    return _Tokens.size() >= Back ? _Tokens[_Tokens.size() - Back].Token : X_BOF;
-  }
+  // Back 1 is the last token scanned, 2 the one before it.
+  const TyScanned& Previous(size_t Back) const noexcept { return _Last[Back - 1]; }
   TyXPath31Token ScanName(P_t& P);
   void ScanQuoted(P_t& P, bool Double);
 
@@ -97,7 +94,7 @@ class CyXPath31Scanner : public CyObject, public virtual IyXPath31Scanner {
   P_t _End;
   Integer _AVT;
   P_t _PStart;
-  // Every token scanned so far with its span; the look-back reads the last
-  // one or two. A failed scan appends nothing.
-  std::vector<TyScanned> _Tokens;
+  // The last two tokens scanned with their spans (X_BOF before there are
+  // any): the look-back needs no more. A failed scan changes nothing.
+  TyScanned _Last[2] = {{X_BOF, 0, 0}, {X_BOF, 0, 0}};
 };

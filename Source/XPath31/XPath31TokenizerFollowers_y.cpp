@@ -165,6 +165,12 @@ bool XPath31Followers::IsFollowedByNCName(StringView RuleContext) noexcept {
   return Contains(FollowedByNCNameList, RuleContext);
 }
 
+unsigned XPath31Followers::FlagsOf(StringView RuleContext) noexcept {
+  return (IsFollowedByEQName(RuleContext) ? ffEQName : 0) | (IsFollowedByFunctionCall(RuleContext) ? ffFunctionCall : 0) |
+         (IsFollowedByNamedFunctionRef(RuleContext) ? ffNamedFunctionRef : 0) |
+         (IsFollowedByFunctionTest(RuleContext) ? ffFunctionTest : 0) | (IsFollowedByNCName(RuleContext) ? ffNCName : 0);
+}
+
 std::vector<StringView> XPath31Followers::FollowedByEQName() { return Members(FollowedByEQNameList); }
 std::vector<StringView> XPath31Followers::FollowedByFunctionCall() { return Members(FollowedByFunctionCallList); }
 std::vector<StringView> XPath31Followers::FollowedByNamedFunctionRef() {

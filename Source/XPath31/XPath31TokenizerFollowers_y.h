@@ -20,6 +20,10 @@ bool IsFollowedByFunctionTest(StringView RuleContext) noexcept;
 // A name scanned as a bare NCName stays one.
 bool IsFollowedByNCName(StringView RuleContext) noexcept;
 
+// The five answers at once, one bit each.
+constexpr unsigned ffEQName = 1, ffFunctionCall = 2, ffNamedFunctionRef = 4, ffFunctionTest = 8, ffNCName = 16;
+unsigned FlagsOf(StringView RuleContext) noexcept;
+
 // The members of each set in their sorted order.
 std::vector<StringView> FollowedByEQName();
 std::vector<StringView> FollowedByFunctionCall();

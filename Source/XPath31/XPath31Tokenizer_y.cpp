@@ -1,7 +1,10 @@
 #include "XPath31/XPath31Tokenizer_y.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <mutex>
+#include <unordered_set>
 
 #include "XPath31/XPath31TokenizerFollowers_y.h"
 
@@ -89,12 +92,29 @@ constexpr TyOneWord OneWordOperators[] = {
     {u"union", X_Union},
 };
 
+// The follower flags of an interned rule context, remembered per thread by
+// the context's address (interned texts never move and are never freed).
+unsigned FollowerFlags(StringView RuleContext) noexcept {
+  struct TyEntry {
+    const char16_t* Key;
+    size_t Length;
+    unsigned Flags;
+  };
+  thread_local TyEntry Cache[256] = {};
+  TyEntry& E = Cache[(reinterpret_cast<std::uintptr_t>(RuleContext.data()) >> 3) & 255];
+  if (E.Key != RuleContext.data() || E.Length != RuleContext.size() || E.Key == nullptr)
+    E = {RuleContext.data(), RuleContext.size(), XPath31Followers::FlagsOf(RuleContext)};
+  return E.Flags;
+}
+
 bool IsKeywordLookAhead(StringView Text) noexcept { return Text == u"$" || Text == u"(" || Text == u"::"; }
 }  // namespace
 
 CyXPath31Tokenizer::CyXPath31Tokenizer(String XPath31, bool AVT) {
+  // About one step per four characters, so that a typical text never moves
+  // its steps.
+  _XPath31Steps.reserve(XPath31.size() / 4 + 8);
   _XPath31Scanner = New<CyXPath31Scanner>(std::move(XPath31), AVT);
-  _XPath31Steps.reserve(16);
   for (int I = 0; I < 3; ++I) _XPath31Steps.emplace_back();
   Next({}, xtError);
   Next({}, xtError);
@@ -106,21 +126,29 @@ PyXPath31Step CyXPath31Tokenizer::getStep(Integer Offset) {
   return &_XPath31Steps[size_t(Index)];
 }
 
-void CyXPath31Tokenizer::Next(StringView RuleContext, TyXPath31TokenType XPath31TokenType) {
+StringView XPath31InternRuleContext(StringView RuleContext) {
+  if (RuleContext.empty()) return {};
+  // Node-based, so the texts never move; they are few (the labels that
+  // clients outside the parser pass) and kept until the process ends.
+  static std::mutex Lock;
+  static auto* Texts = new std::unordered_set<String>();
+  std::lock_guard<std::mutex> Guard(Lock);
+  return *Texts->emplace(RuleContext).first;
+}
+
+void CyXPath31Tokenizer::NextInterned(StringView RuleContext, TyXPath31TokenType XPath31TokenType) {
   {
     TyXPath31Step& Consumed = Current();
-    Consumed.RuleContext.assign(RuleContext);
+    Consumed.RuleContext = RuleContext;
     Consumed.XPath31TokenType = XPath31TokenType;
   }
-  TyXPath31Step Appended;
-  Appended.PHead = Appended.PTail = _XPath31Steps.back().PTail;
+  const Integer End = _XPath31Steps.back().PTail;
+  TyXPath31Step& Appended = _XPath31Steps.emplace_back();
+  Appended.PHead = Appended.PTail = End;
   Appended.XPath31Token = X_EOF;
-  _XPath31Steps.push_back(std::move(Appended));
   if (Current().XPath31Token == X_ERROR) throw QuillException(StringView(Current().XPath31TokenText));
   ScanInto(_XPath31Steps.back());
-  // The consumed step's own copy: RuleContext may view a step of the array,
-  // which the append above may have moved.
-  DisambiguateName(FromEnd(4).RuleContext);
+  DisambiguateName(RuleContext);
 }
 
 void CyXPath31Tokenizer::ScanInto(TyXPath31Step& Step) {
@@ -178,7 +206,7 @@ void CyXPath31Tokenizer::DisambiguateName(StringView RuleContext) {
     for (const TyKeywordRow& Row : KeywordRows) {
       if (Row.Word != Word || Row.Next != NextText) continue;
       if (!Row.NextNext.empty() && NxNx.XPath31TokenText != Row.NextNext) continue;
-      Cur.XPath31Token = Row.Function && XPath31Followers::IsFollowedByFunctionTest(RuleContext)
+      Cur.XPath31Token = Row.Function && (FollowerFlags(RuleContext) & XPath31Followers::ffFunctionTest)
                              ? X_Function_ALT_2
                              : Row.Token;
       if (Row.NextNextBecomesAsterisk) NxNx.XPath31Token = X_Asterisk;
@@ -203,19 +231,20 @@ void CyXPath31Tokenizer::DisambiguateName(StringView RuleContext) {
       return;
     }
   }
+  const unsigned Flags = FollowerFlags(RuleContext);
   if (Token == X_EQName) {
-    if (NextText == u"(" && XPath31Followers::IsFollowedByFunctionCall(RuleContext)) {
+    if (NextText == u"(" && (Flags & XPath31Followers::ffFunctionCall)) {
       Cur.XPath31Token = X_EQName_ALT_3;
       _Skip = 1;
       return;
     }
-    if (NextText == u"#" && XPath31Followers::IsFollowedByNamedFunctionRef(RuleContext)) {
+    if (NextText == u"#" && (Flags & XPath31Followers::ffNamedFunctionRef)) {
       Cur.XPath31Token = X_EQName_ALT_4;
       _Skip = 1;
       return;
     }
-    if (XPath31Followers::IsFollowedByEQName(RuleContext)) return;
-  } else if (XPath31Followers::IsFollowedByNCName(RuleContext)) {
+    if (Flags & XPath31Followers::ffEQName) return;
+  } else if (Flags & XPath31Followers::ffNCName) {
     return;
   }
   for (const TyTwoWords& Row : TwoWordOperators) {

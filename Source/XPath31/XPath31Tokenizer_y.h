@@ -28,8 +28,9 @@ struct TyXPath31Step {
   Integer PHead = 0;
   Integer PTail = 0;
   // "X_Comma[ParamList]": the token and the rule that consumed the step;
-  // empty until the parser has matched it.
-  String RuleContext;
+  // empty until the parser has matched it. The text is interned for the
+  // life of the process, so copies of a step keep it.
+  StringView RuleContext;
   TyXPath31Token XPath31Token = X_BOF;
   // 1-based position of PHead in the text (UTF-16 code units).
   Integer XPath31TokenIndex = 1;
@@ -65,13 +66,24 @@ struct IyXPath31Tokenizer : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IyXPath31Tokenizer);
 
-class CyXPath31Tokenizer : public CyObject, public virtual IyXPath31Tokenizer {
+// A rule context as a text that lives as long as the process: the same view
+// for equal texts. The parser's own contexts are interned already.
+StringView XPath31InternRuleContext(StringView RuleContext);
+
+class CyXPath31Tokenizer final : public CyObject, public virtual IyXPath31Tokenizer {
  public:
   // AVT true tokenizes an attribute value template. Scans the first two
   // tokens; a scanner error there raises only when its step becomes current.
   CyXPath31Tokenizer(String XPath31, bool AVT);
 
-  void Next(StringView RuleContext, TyXPath31TokenType XPath31TokenType) override;
+  void Next(StringView RuleContext, TyXPath31TokenType XPath31TokenType) override {
+    NextInterned(XPath31InternRuleContext(RuleContext), XPath31TokenType);
+  }
+  // Next for a rule context that lives as long as the process (a literal or
+  // an interned text).
+  void NextInterned(StringView RuleContext, TyXPath31TokenType XPath31TokenType);
+  TyXPath31Token CurrentToken() noexcept { return Current().XPath31Token; }
+  const TyXPath31Step& CurrentStep() noexcept { return Current(); }
   bool getIsDone() override { return Current().XPath31Token == X_EOF; }
   PyXPath31Step getPreviousPreviousPreviousStep() override { return getStep(-3); }
   PyXPath31Step getPreviousPreviousStep() override { return getStep(-2); }
