@@ -466,12 +466,36 @@ void MakeOps(TyGrammar& G) {
   }
 }
 
+void MakeRuleInfo(TyGrammar& G) {
+  for (int R = 0; R < XPath31ParserRuleCount; ++R) {
+    TyRuleInfo& Info = G.Rules[R];
+    Info = {TyEntry::Other, xprERROR, G.RuleBody[R], -1};
+    if (Info.Body < 0) continue;
+    const TyNode& Body = G.Nodes[size_t(Info.Body)];
+    if (Body.Kind == TyKind::Rule) {
+      Info.Entry = TyEntry::Inner;
+      Info.Inner = Body.Rule;
+    } else if (Body.Kind == TyKind::Seq && G.Nodes[size_t(Body.Kids[0])].Kind == TyKind::Rule) {
+      Info.Entry = TyEntry::Inner;
+      Info.Inner = G.Nodes[size_t(Body.Kids[0])].Rule;
+      if (Body.Kids.size() == 2 && (G.Nodes[size_t(Body.Kids[1])].Kind == TyKind::Opt ||
+                                    G.Nodes[size_t(Body.Kids[1])].Kind == TyKind::Star))
+        Info.Rest = Body.Kids[1];
+      else if (Body.Kids.size() > 1)
+        Info.Rest = -2;
+    } else if (Body.Kind == TyKind::Alt) {
+      Info.Entry = TyEntry::Alt;
+    }
+  }
+}
+
 TyGrammar Build() {
   TyGrammar G;
   TyBuilder B(G);
   Define(B);
   ComputeFirstSets(G);
   MakeOps(G);
+  MakeRuleInfo(G);
   // Every rule but xprERROR has a right-hand side; a repetition whose part
   // could match nothing would never end.
   for (int R = 0; R < XPath31ParserRuleCount - 1; ++R)

@@ -50,7 +50,21 @@ struct TyOp {
   TyXPath31TokenMask First;
 };
 
+// How the parser enters a rule. Inner: the right-hand side begins with the
+// rule Inner (it is that rule, or a sequence that starts with it); Rest then
+// tells what follows: -1 nothing, an Opt or Star op alone, or -2 the rest of
+// the sequence Body from its second part. Alt: the right-hand side is a
+// choice. Other: anything else.
+enum class TyEntry : std::uint8_t { Other, Inner, Alt };
+struct TyRuleInfo {
+  TyEntry Entry;
+  TyXPath31ParserRule Inner;
+  std::int32_t Body;
+  std::int32_t Rest;
+};
+
 struct TyGrammar {
+  TyRuleInfo Rules[XPath31ParserRuleCount];
   std::vector<TyNode> Nodes;
   std::vector<TyOp> Ops;
   std::vector<std::int32_t> Kids;

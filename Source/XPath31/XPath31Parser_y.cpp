@@ -109,8 +109,6 @@ void CyXPath31ParserListeners::Match(PyXPath31Step PreviousPreviousStep, PyXPath
 CyXPath31Parser::CyXPath31Parser(String XPath31, TyXPath31ParserRule XPath31ParserRule,
                                  Ref<IyXPath31ParserListener> Listener)
     : _Listener(std::move(Listener)), _XPath31ParserRule(XPath31ParserRule), _Grammar(&XPath31Grammar::Grammar()) {
-  _Pending.resize(256);
-  _PendingCapacity = Integer(_Pending.size());
   _Tokenizer = New<CyXPath31Tokenizer>(std::move(XPath31), XPath31ParserRule == xprAVT);
 }
 
@@ -134,7 +132,9 @@ void CyXPath31Parser::Parse() {
   if (_Listener) _Listener->LeaveRule(RuleParse, getCurrentXPath31TokenIndex());
 }
 
-void CyXPath31Parser::ApplyRule(TyXPath31ParserRule Rule) {
+template <bool Listening>
+void CyXPath31Parser::ApplyRuleT(TyXPath31ParserRule Rule) {
+  using XPath31Grammar::TyEntry;
   using XPath31Grammar::TyKind;
   // Deep nesting raises a clear error before the stack could run out.
   const char* Here = static_cast<const char*>(__builtin_frame_address(0));
@@ -146,50 +146,57 @@ void CyXPath31Parser::ApplyRule(TyXPath31ParserRule Rule) {
   // The events and expectations come in the same order as by recursion.
   struct TyFrame {
     TyXPath31ParserRule Rule;
-    std::int32_t Seq;  // the sequence to finish from its second part, or -1
+    std::int32_t Rest;
   };
   constexpr int MaxFrames = 48;
   TyFrame Frames[MaxFrames];
   int Top = 0;
-  const XPath31Grammar::TyOp* Ops = _Grammar->Ops.data();
-  const std::int32_t* Kids = _Grammar->Kids.data();
+  const XPath31Grammar::TyGrammar& G = *_Grammar;
+  const Integer Base = _Depth;
   for (;;) {
-    if (++_Depth > MaxRuleDepth) throw QuillException(MsgTooDeeplyNested);
-    if (_Listener) _Listener->EnterRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
-    const std::int32_t Body = _Grammar->RuleBody[Rule];
-    const XPath31Grammar::TyOp& B = Ops[Body];
-    std::int32_t Inner = -1;
-    if (B.Kind == TyKind::Rule) {
-      Inner = Body;
-    } else if (B.Kind == TyKind::Seq && Ops[Kids[B.A]].Kind == TyKind::Rule) {
-      Inner = Kids[B.A];
-    } else if (B.Kind == TyKind::Alt) {
-      ExpectFirst(Body);
-      const std::int32_t Kid = _Grammar->Choices[size_t(B.C + _Tokenizer->CurrentToken())];
+    if (Base + Top >= MaxRuleDepth) throw QuillException(MsgTooDeeplyNested);
+    if (Listening) _Listener->EnterRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
+    const XPath31Grammar::TyRuleInfo& Info = G.Rules[Rule];
+    if (Top == MaxFrames) {
+      _Depth = Base + Top + 1;
+      Apply(Info.Body);
+      break;
+    }
+    if (Info.Entry == TyEntry::Inner) {
+      Frames[Top++] = {Rule, Info.Rest};
+      Rule = Info.Inner;
+      continue;
+    }
+    _Depth = Base + Top + 1;
+    if (Info.Entry == TyEntry::Alt) {
+      ExpectFirst(Info.Body);
+      const std::int32_t Kid = G.Choices[size_t(G.Ops[size_t(Info.Body)].C + _Tokenizer->CurrentToken())];
       if (Kid < 0) ERROR();
-      if (Ops[Kid].Kind == TyKind::Rule && Top < MaxFrames) {
+      const XPath31Grammar::TyOp& Chosen = G.Ops[size_t(Kid)];
+      if (Chosen.Kind == TyKind::Rule) {
         Frames[Top++] = {Rule, -1};
-        Rule = Ops[Kid].Rule;
+        Rule = Chosen.Rule;
         continue;
       }
       Apply(Kid);
       break;
     }
-    if (Inner < 0 || Top == MaxFrames) {
-      Apply(Body);
-      break;
-    }
-    Frames[Top++] = {Rule, B.Kind == TyKind::Seq ? Body : -1};
-    Rule = Ops[Inner].Rule;
+    Apply(Info.Body);
+    break;
   }
   for (;;) {
-    if (_Listener) _Listener->LeaveRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
-    --_Depth;
-    if (Top == 0) return;
+    if (Listening) _Listener->LeaveRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
+    if (Top == 0) break;
     const TyFrame& F = Frames[--Top];
     Rule = F.Rule;
-    if (F.Seq >= 0) RunSeq(F.Seq, 1);
+    if (F.Rest == -1) continue;
+    _Depth = Base + Top + 1;
+    if (F.Rest == -2)
+      RunSeq(G.Rules[Rule].Body, 1);
+    else
+      RunPart(F.Rest);
   }
+  _Depth = Base;
 }
 
 void CyXPath31Parser::ExpectSlow(int Node) {
@@ -197,9 +204,11 @@ void CyXPath31Parser::ExpectSlow(int Node) {
     ExpectInto(Node);
     return;
   }
-  _Pending.resize(_Pending.size() * 2);
-  _PendingCapacity = Integer(_Pending.size());
-  _Pending[size_t(_PendingCount++)] = Node;
+  if (_PendingHeap.empty()) _PendingHeap.assign(_Pending, _Pending + _PendingCount);
+  _PendingHeap.resize(size_t(_PendingCapacity) * 2);
+  _Pending = _PendingHeap.data();
+  _PendingCapacity = Integer(_PendingHeap.size());
+  _Pending[_PendingCount++] = Node;
 }
 
 void CyXPath31Parser::ExpectInto(int Node) noexcept {
@@ -233,15 +242,21 @@ void CyXPath31Parser::Apply(int Node) {
       return;
     }
     case TyKind::Opt:
-      ExpectFirst(Node);
-      if (N.First.Has(_Tokenizer->CurrentToken())) Apply(N.A);
-      return;
     case TyKind::Star:
-      for (;;) {
-        ExpectFirst(Node);
-        if (!N.First.Has(_Tokenizer->CurrentToken())) return;
-        Apply(N.A);
-      }
+      RunPart(Node);
+      return;
+  }
+}
+
+// An option or a repetition: expected first tokens, then the part as long
+// as the current token can begin it (once for an option).
+inline void CyXPath31Parser::RunPart(int Node) {
+  const XPath31Grammar::TyOp& N = _Grammar->Ops[size_t(Node)];
+  for (;;) {
+    ExpectFirst(Node);
+    if (!N.First.Has(_Tokenizer->CurrentToken())) return;
+    Apply(N.A);
+    if (N.Kind == XPath31Grammar::TyKind::Opt) return;
   }
 }
 
@@ -260,15 +275,8 @@ void CyXPath31Parser::RunSeq(int Node, int From) {
         ApplyRule(Kid.Rule);
         break;
       case TyKind::Opt:
-        ExpectFirst(K);
-        if (Kid.First.Has(_Tokenizer->CurrentToken())) Apply(Kid.A);
-        break;
       case TyKind::Star:
-        for (;;) {
-          ExpectFirst(K);
-          if (!Kid.First.Has(_Tokenizer->CurrentToken())) break;
-          Apply(Kid.A);
-        }
+        RunPart(K);
         break;
       default:
         Apply(K);
@@ -321,7 +329,7 @@ void CyXPath31Parser::MakeExpectedSets() {
   if (_ExpectedTokens != nullptr) return;
   _ExpectedTokens = New<CyXPath31ParserExpectedTokens>();
   _ExpectedTokenTypes = New<CyXPath31ParserExpectedTokenTypes>();
-  for (Integer I = 0; I < _PendingCount; ++I) ExpectInto(_Pending[size_t(I)]);
+  for (Integer I = 0; I < _PendingCount; ++I) ExpectInto(_Pending[I]);
   _PendingCount = 0;
 }
 

@@ -176,11 +176,19 @@ class CyXPath31Parser : public CyObject, public virtual IyXPath31Parser {
   friend struct XPath31GrammarRunner;
   void Apply(int Node);
   void RunSeq(int Node, int From);
-  void ApplyRule(TyXPath31ParserRule Rule);
+  void RunPart(int Node);
+  void ApplyRule(TyXPath31ParserRule Rule) {
+    if (_Listener)
+      ApplyRuleT<true>(Rule);
+    else
+      ApplyRuleT<false>(Rule);
+  }
+  template <bool Listening>
+  void ApplyRuleT(TyXPath31ParserRule Rule);
   // Adds the first-token set of Node to the expected sets.
   void ExpectFirst(int Node) {
     if (_ExpectedTokens == nullptr && _PendingCount < _PendingCapacity)
-      _Pending[size_t(_PendingCount++)] = Node;
+      _Pending[_PendingCount++] = Node;
     else
       ExpectSlow(Node);
   }
@@ -201,9 +209,12 @@ class CyXPath31Parser : public CyObject, public virtual IyXPath31Parser {
   // the grammar node whose first-token set it adds (one store each), and
   // from then on it goes into the objects. A match drops them, so objects
   // that callers hold keep what they held.
-  std::vector<int> _Pending;
+  int* _Pending = _PendingInline;
   Integer _PendingCount = 0;
-  Integer _PendingCapacity = 0;
+  Integer _PendingCapacity = PendingInline;
+  static constexpr Integer PendingInline = 96;
+  int _PendingInline[PendingInline];
+  std::vector<int> _PendingHeap;
   Ref<CyXPath31ParserExpectedTokens> _ExpectedTokens;
   Ref<CyXPath31ParserExpectedTokenTypes> _ExpectedTokenTypes;
   Integer _ErrorStepIndex = -1;

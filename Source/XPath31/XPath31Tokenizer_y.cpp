@@ -10,7 +10,9 @@
 
 namespace {
 // The words that a look-ahead text makes keywords, in the order they are
-// tried: the first row whose word and look-ahead texts match decides.
+// tried: the first row whose word and look-ahead texts match decides. The
+// lookup finds a word's rows by bisection over SortedKeywordRows, which keeps
+// the rows of one word in this order.
 // NextNext empty matches anything; Function marks the one row whose token
 // depends on the follower set of typed function tests.
 struct TyKeywordRow {
@@ -105,6 +107,20 @@ unsigned FollowerFlags(StringView RuleContext) noexcept {
   if (E.Key != RuleContext.data() || E.Length != RuleContext.size() || E.Key == nullptr)
     E = {RuleContext.data(), RuleContext.size(), XPath31Followers::FlagsOf(RuleContext)};
   return E.Flags;
+}
+
+struct TySortedRows {
+  TyKeywordRow Rows[std::size(KeywordRows)];
+};
+const TySortedRows& SortedKeywordRows() {
+  static const TySortedRows Sorted = [] {
+    TySortedRows S;
+    std::copy(std::begin(KeywordRows), std::end(KeywordRows), S.Rows);
+    std::stable_sort(std::begin(S.Rows), std::end(S.Rows),
+                     [](const TyKeywordRow& A, const TyKeywordRow& B) { return A.Word < B.Word; });
+    return S;
+  }();
+  return Sorted;
 }
 
 bool IsKeywordLookAhead(StringView Text) noexcept { return Text == u"$" || Text == u"(" || Text == u"::"; }
@@ -203,14 +219,17 @@ void CyXPath31Tokenizer::DisambiguateName(StringView RuleContext) {
   const StringView Word = Cur.XPath31TokenText;
   const StringView NextText = Nx.XPath31TokenText;
   if (IsKeywordLookAhead(NextText)) {
-    for (const TyKeywordRow& Row : KeywordRows) {
-      if (Row.Word != Word || Row.Next != NextText) continue;
-      if (!Row.NextNext.empty() && NxNx.XPath31TokenText != Row.NextNext) continue;
-      Cur.XPath31Token = Row.Function && (FollowerFlags(RuleContext) & XPath31Followers::ffFunctionTest)
+    const TySortedRows& Sorted = SortedKeywordRows();
+    for (auto Row = std::lower_bound(std::begin(Sorted.Rows), std::end(Sorted.Rows), Word,
+                                     [](const TyKeywordRow& R, StringView W) { return R.Word < W; });
+         Row != std::end(Sorted.Rows) && Row->Word == Word; ++Row) {
+      if (Row->Next != NextText) continue;
+      if (!Row->NextNext.empty() && NxNx.XPath31TokenText != Row->NextNext) continue;
+      Cur.XPath31Token = Row->Function && (FollowerFlags(RuleContext) & XPath31Followers::ffFunctionTest)
                              ? X_Function_ALT_2
-                             : Row.Token;
-      if (Row.NextNextBecomesAsterisk) NxNx.XPath31Token = X_Asterisk;
-      _Skip = Row.Skip;
+                             : Row->Token;
+      if (Row->NextNextBecomesAsterisk) NxNx.XPath31Token = X_Asterisk;
+      _Skip = Row->Skip;
       return;
     }
     if (NextText == u"::") {
