@@ -153,15 +153,19 @@ void CyXPath31Parser::ApplyRuleT(TyXPath31ParserRule Rule) {
   int Top = 0;
   const XPath31Grammar::TyGrammar& G = *_Grammar;
   const Integer Base = _Depth;
+  // Frames run out either way: at the array's end, or where the nesting
+  // reaches its limit.
+  const int Limit = int(std::min<Integer>(MaxFrames, MaxRuleDepth - Base));
   for (;;) {
-    if (Base + Top >= MaxRuleDepth) throw QuillException(MsgTooDeeplyNested);
-    if (Listening) _Listener->EnterRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
-    const XPath31Grammar::TyRuleInfo& Info = G.Rules[Rule];
-    if (Top == MaxFrames) {
+    if (Top >= Limit) {
+      if (Base + Top >= MaxRuleDepth) throw QuillException(MsgTooDeeplyNested);
+      if (Listening) _Listener->EnterRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
       _Depth = Base + Top + 1;
-      Apply(Info.Body);
+      Apply(G.Rules[Rule].Body);
       break;
     }
+    if (Listening) _Listener->EnterRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
+    const XPath31Grammar::TyRuleInfo& Info = G.Rules[Rule];
     if (Info.Entry == TyEntry::Inner) {
       Frames[Top++] = {Rule, Info.Rest};
       Rule = Info.Inner;

@@ -225,6 +225,9 @@ TyXPath31Token CyXPath31Scanner::ScanName(P_t& P) {
 
 bool CyXPath31Scanner::ScanOptionalCommentAndWhitespace(P_t& P) {
   const P_t Start = P;
+  // Most tokens follow a single blank or nothing at all.
+  if (*P == u' ') ++P;
+  if (*P != u'(' && !CyXML105th::IsWhitespaceChar(*P)) return P != Start;
   while (*P != 0)
     if (!ScanOptionalComment(P) && !ScanOptionalWhitespace(P)) break;
   return P != Start;
@@ -308,7 +311,10 @@ void CyXPath31Scanner::ScanOptionalNumericExponent(P_t& P) {
 }
 
 void CyXPath31Scanner::ScanQuoted(P_t& P, bool Double) {
+  const Char Quote = Double ? u'"' : u'\'';
   for (;;) {
+    // Plain content up to the next possible delimiter.
+    while (*P != Quote && *P != u'&' && *P != 0) ++P;
     if (AtEnd(P)) ERROR_UNTERMINATED_TOKEN(P, u"string");
     if (const size_t Length = DelimiterAt(P, Double)) {
       P += Length;
