@@ -11,12 +11,10 @@
 #include <libxml/xpath.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "System/Utf_y.h"
+#include "../Tests/XPath31/XPath31Corpus.h"
 #include "XPath31/XPath31Parser_y.h"
 
 namespace {
@@ -27,19 +25,6 @@ struct TyCorpus {
   std::vector<std::string> SubsetUTF8;
   size_t ParserRejects = 0;
 };
-
-std::string Unescape(const std::string& Text) {
-  std::string Out;
-  for (size_t I = 0; I < Text.size(); ++I) {
-    if (Text[I] == '\\' && I + 1 < Text.size()) {
-      const char C = Text[++I];
-      Out += C == 'n' ? '\n' : C == 'r' ? '\r' : C == 't' ? '\t' : C;
-    } else {
-      Out += Text[I];
-    }
-  }
-  return Out;
-}
 
 void Silent(void*, const char*, ...) {}
 void SilentStructured(void*, const xmlError*) {}
@@ -56,33 +41,25 @@ bool ParserAccepts(const String& Text) {
 const TyCorpus& Corpus() {
   static const TyCorpus C = [] {
     TyCorpus R;
-    const char* Env = std::getenv("TAVRIX_SHARED_TESTDATA");
-    const std::filesystem::path Data =
-        Env ? std::filesystem::path(Env)
-            : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "shared" / "testdata";
-    std::ifstream In(Data / "xpath31" / "qt3-parse.tsv");
-    if (!In.good()) {
-      std::fprintf(stderr, "qt3-parse.tsv not found below %s\n", Data.c_str());
+    const std::vector<XPath31Corpus::TyCase> Cases = XPath31Corpus::ReadCases();
+    if (Cases.empty()) {
+      std::fprintf(stderr, "qt3-parse.tsv not found (../shared/testdata/xpath31)\n");
       return R;
     }
     xmlSetGenericErrorFunc(nullptr, Silent);
     xmlSetStructuredErrorFunc(nullptr, reinterpret_cast<xmlStructuredErrorFunc>(SilentStructured));
-    std::string Line;
-    while (std::getline(In, Line)) {
-      const size_t T2 = Line.find('\t', Line.find('\t') + 1), T3 = Line.find('\t', T2 + 1);
-      if (T3 == std::string::npos || Line.compare(T2 + 1, T3 - T2 - 1, "ok") != 0) continue;
-      const std::string UTF8 = Unescape(Line.substr(T3 + 1));
-      const String Text = UTF8ToCharLenient(UTF8);
+    for (const XPath31Corpus::TyCase& Case : Cases) {
+      if (!Case.MustParse) continue;
       // Each result is checked once, here.
-      if (!ParserAccepts(Text)) {
+      if (!ParserAccepts(Case.Expression)) {
         ++R.ParserRejects;
         continue;
       }
-      R.Ok.push_back(Text);
-      if (xmlXPathCompExprPtr Comp = xmlXPathCompile(reinterpret_cast<const xmlChar*>(UTF8.c_str()))) {
+      R.Ok.push_back(Case.Expression);
+      if (xmlXPathCompExprPtr Comp = xmlXPathCompile(reinterpret_cast<const xmlChar*>(Case.UTF8.c_str()))) {
         xmlXPathFreeCompExpr(Comp);
-        R.Subset.push_back(Text);
-        R.SubsetUTF8.push_back(UTF8);
+        R.Subset.push_back(Case.Expression);
+        R.SubsetUTF8.push_back(Case.UTF8);
       }
     }
     std::fprintf(stderr, "ok expressions: %zu parsed (%zu rejected, expected differences), libxml2 subset: %zu\n",

@@ -2,9 +2,9 @@
 // suite says.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 
+#include "XPath31Corpus.h"
 #include "XPath31TestUtil.h"
 
 namespace {
@@ -50,32 +50,14 @@ const std::map<std::string, std::string> ExpectedDifferences = {
     {"prod-NamedFunctionRef/named-function-ref-reserved-function-names-018", Reserved},
 };
 
-std::string Unescape(const std::string& Text) {
-  std::string Out;
-  for (size_t I = 0; I < Text.size(); ++I) {
-    if (Text[I] == '\\' && I + 1 < Text.size()) {
-      const char C = Text[++I];
-      Out += C == 'n' ? '\n' : C == 'r' ? '\r' : C == 't' ? '\t' : C;
-    } else {
-      Out += Text[I];
-    }
-  }
-  return Out;
-}
-
 TEST(XPath31Corpus, EveryCaseHasTheSuitesOutcome) {
-  const std::filesystem::path Data = SharedTestData();
-  if (Data.empty()) GTEST_SKIP() << "shared test data missing";
-  std::ifstream In(Data / "xpath31" / "qt3-parse.tsv");
-  ASSERT_TRUE(In.good());
+  const std::vector<XPath31Corpus::TyCase> Cases = XPath31Corpus::ReadCases();
+  if (Cases.empty()) GTEST_SKIP() << "shared test data missing (../shared/testdata/xpath31/qt3-parse.tsv)";
   int Ok = 0, OkPassed = 0, Errors = 0, ErrorsPassed = 0, Differences = 0;
-  std::string Line;
-  while (std::getline(In, Line)) {
-    const size_t T1 = Line.find('\t'), T2 = Line.find('\t', T1 + 1), T3 = Line.find('\t', T2 + 1);
-    ASSERT_NE(T3, std::string::npos) << Line;
-    const std::string Name = Line.substr(0, T1) + "/" + Line.substr(T1 + 1, T2 - T1 - 1);
-    const bool MustParse = Line.substr(T2 + 1, T3 - T2 - 1) == "ok";
-    const String Expression = UTF8ToCharLenient(Unescape(Line.substr(T3 + 1)));
+  for (const XPath31Corpus::TyCase& Case : Cases) {
+    const std::string& Name = Case.Name;
+    const bool MustParse = Case.MustParse;
+    const String& Expression = Case.Expression;
     const TyParsed P = Parse(Expression);
     (MustParse ? Ok : Errors) += 1;
     const bool Agrees = P.Ok() == MustParse;
@@ -91,6 +73,6 @@ TEST(XPath31Corpus, EveryCaseHasTheSuitesOutcome) {
   }
   std::printf("qt3 corpus: ok %d/%d, error %d/%d, expected differences %d\n", OkPassed, Ok, ErrorsPassed, Errors,
               Differences);
-  EXPECT_GT(Ok + Errors, 17000);
+  EXPECT_EQ(17856, Ok + Errors);
 }
 }  // namespace

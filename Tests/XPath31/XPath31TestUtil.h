@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,10 +80,4 @@ void ExpectParsedAs(const TyParseCase (&Cases)[N], std::string (*Show)(TyParsed&
   }
 }
 
-// The shared test data beside the repository, or empty when it is missing.
-inline std::filesystem::path SharedTestData() {
-  if (const char* Env = std::getenv("TAVRIX_SHARED_TESTDATA")) return Env;
-  std::filesystem::path P = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / ".." / "shared" / "testdata";
-  return std::filesystem::exists(P) ? P : std::filesystem::path();
-}
 }  // namespace XPath31Test
