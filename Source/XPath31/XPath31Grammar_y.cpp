@@ -499,10 +499,10 @@ TyGrammar Build() {
   // Every rule but xprERROR has a right-hand side; a repetition whose part
   // could match nothing would never end.
   for (int R = 0; R < XPath31ParserRuleCount - 1; ++R)
-    yAssert(G.RuleBody[R] >= 0, u"Source\\XPath31\\XPath31Grammar_y", 411);
+    yAssert(G.RuleBody[R] >= 0, u"Source\\XPath31\\XPath31Grammar_y", 502);
   for (const TyNode& N : G.Nodes)
     yAssert(N.Kind != TyKind::Star || !G.Nodes[size_t(N.Kids[0])].Nullable, u"Source\\XPath31\\XPath31Grammar_y",
-            413);
+            504);
   return G;
 }
 }  // namespace

@@ -82,7 +82,7 @@ TyXPath31Token CyXPath31ParserExpectedTokens::getXPath31Tokens(Integer Index) {
 
 void CyXPath31ParserExpectedTokenTypes::Expect(const std::vector<TyXPath31Token>& XPath31Tokens,
                                                const std::vector<TyXPath31TokenType>& XPath31TokenTypes) {
-  yAssert(XPath31Tokens.size() == XPath31TokenTypes.size(), u"Source\\XPath31\\XPath31Parser_y", 86);
+  yAssert(XPath31Tokens.size() == XPath31TokenTypes.size(), u"Source\\XPath31\\XPath31Parser_y", 85);
   for (size_t I = 0; I < XPath31Tokens.size(); ++I)
     if (XPath31Tokens[I] < XPath31TokenCount && XPath31TokenTypes[I] < XPath31TokenTypeCount)
       _Cells[XPath31TokenTypes[I]].Add(XPath31Tokens[I]);
