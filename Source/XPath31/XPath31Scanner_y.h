@@ -54,7 +54,7 @@ class CyXPath31Scanner : public CyObject, public virtual IyXPath31Scanner {
   const String& getText() override { return _Text; }
 
   // The template state: 0 for an expression or pattern; for a template 1
-  // while literal text is due, 2 after a piece of it, 3 or more inside an
+  // while literal text is due, 2 after a stretch of it, 3 or more inside an
   // enclosed expression (one more per open brace).
   Integer getAVTState() const noexcept { return _AVT; }
 

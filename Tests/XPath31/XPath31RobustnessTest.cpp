@@ -12,9 +12,9 @@ using namespace XPath31Test;
 
 const TyXPath31ParserRule StartRules[] = {xprExpr, xprSequenceType, xprItemType, xprPattern30, xprUnionExprP, xprAVT};
 
-// Random texts from pieces of XPath, markup, entities and odd code units.
+// Random texts from fragments of XPath, markup, entities and odd code units.
 String RandomText(std::mt19937& Random) {
-  static const StringView Pieces[] = {
+  static const StringView Fragments[] = {
       u"(", u")", u"[", u"]", u"{", u"}", u"{{", u"}}", u"$", u"?", u"*", u"+", u"-", u"/", u"//", u",", u":",
       u"::", u":=", u"=>", u"!", u"|", u"||", u"#", u"@", u".", u"..", u"<", u"&lt;", u"&gt;", u"&quot;", u"&apos;",
       u"&#34;", u"&", u"'", u"\"", u"(:", u":)", u" ", u"\t", u"a", u"p:b", u"Q{u}", u"Q{", u"*:x", u"1", u"2.5e",
@@ -23,7 +23,7 @@ String RandomText(std::mt19937& Random) {
       u"and", u"div", u"item", u"empty-sequence", u"\u00e9", u"\xD83D", u"\xDE00", u"\xFFFE", u"%"};
   String Text;
   const int Count = int(Random() % 24);
-  for (int I = 0; I < Count; ++I) Text += Pieces[Random() % std::size(Pieces)];
+  for (int I = 0; I < Count; ++I) Text += Fragments[Random() % std::size(Fragments)];
   if (Random() % 16 == 0) Text.insert(Text.size() / 2, 1, u'\0');
   return Text;
 }
