@@ -489,6 +489,20 @@ void MakeRuleInfo(TyGrammar& G) {
   }
 }
 
+void MakeChains(TyGrammar& G) {
+  for (int R = 0; R < XPath31ParserRuleCount; ++R) {
+    TyChain& Chain = G.Chains[R];
+    Chain = {std::int32_t(G.ChainFrames.size()), 0, TyXPath31ParserRule(R)};
+    // A grammar is not left-recursive, so every chain ends.
+    while (G.Rules[Chain.ChainEnd].Entry == TyEntry::Inner) {
+      G.ChainFrames.push_back({Chain.ChainEnd, G.Rules[Chain.ChainEnd].Rest});
+      ++Chain.ChainLength;
+      Chain.ChainEnd = G.Rules[Chain.ChainEnd].Inner;
+      yAssert(Chain.ChainLength < XPath31ParserRuleCount, u"Source\\XPath31\\XPath31Grammar_y", 501);
+    }
+  }
+}
+
 TyGrammar Build() {
   TyGrammar G;
   TyBuilder B(G);
@@ -496,13 +510,14 @@ TyGrammar Build() {
   ComputeFirstSets(G);
   MakeOps(G);
   MakeRuleInfo(G);
+  MakeChains(G);
   // Every rule but xprERROR has a right-hand side; a repetition whose part
   // could match nothing would never end.
   for (int R = 0; R < XPath31ParserRuleCount - 1; ++R)
-    yAssert(G.RuleBody[R] >= 0, u"Source\\XPath31\\XPath31Grammar_y", 502);
+    yAssert(G.RuleBody[R] >= 0, u"Source\\XPath31\\XPath31Grammar_y", 517);
   for (const TyNode& N : G.Nodes)
     yAssert(N.Kind != TyKind::Star || !G.Nodes[size_t(N.Kids[0])].Nullable, u"Source\\XPath31\\XPath31Grammar_y",
-            504);
+            519);
   return G;
 }
 }  // namespace

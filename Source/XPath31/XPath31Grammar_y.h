@@ -63,8 +63,25 @@ struct TyRuleInfo {
   std::int32_t Rest;
 };
 
+// One rule entered on the way down to its inner rule, with what remains of
+// its right-hand side (TyRuleInfo.Rest).
+struct TyChainFrame {
+  TyXPath31ParserRule Rule;
+  std::int32_t Rest;
+};
+
+// The rules entered in a row from a rule of entry Inner down to the first
+// rule that is not (ChainEnd): ChainLength frames from ChainFrames[ChainStart].
+struct TyChain {
+  std::int32_t ChainStart;
+  std::int32_t ChainLength;
+  TyXPath31ParserRule ChainEnd;
+};
+
 struct TyGrammar {
   TyRuleInfo Rules[XPath31ParserRuleCount];
+  TyChain Chains[XPath31ParserRuleCount];
+  std::vector<TyChainFrame> ChainFrames;
   std::vector<TyNode> Nodes;
   std::vector<TyOp> Ops;
   std::vector<std::int32_t> Kids;

@@ -144,11 +144,8 @@ void CyXPath31Parser::ApplyRuleT(TyXPath31ParserRule Rule) {
   // here and its inner rule taken next, in a loop rather than by recursion;
   // what remains of each such sequence runs afterwards, innermost first.
   // The events and expectations come in the same order as by recursion.
-  struct TyFrame {
-    TyXPath31ParserRule Rule;
-    std::int32_t Rest;
-  };
-  constexpr int MaxFrames = 48;
+  using TyFrame = XPath31Grammar::TyChainFrame;
+  constexpr int MaxFrames = 64;
   TyFrame Frames[MaxFrames];
   int Top = 0;
   const XPath31Grammar::TyGrammar& G = *_Grammar;
@@ -163,6 +160,16 @@ void CyXPath31Parser::ApplyRuleT(TyXPath31ParserRule Rule) {
       _Depth = Base + Top + 1;
       Apply(G.Rules[Rule].Body);
       break;
+    }
+    if (!Listening) {
+      // Without events a whole chain of rules is entered at once.
+      const XPath31Grammar::TyChain& Chain = G.Chains[Rule];
+      if (Chain.ChainLength > 0 && Top + Chain.ChainLength <= Limit) {
+        std::copy_n(G.ChainFrames.data() + Chain.ChainStart, Chain.ChainLength, Frames + Top);
+        Top += Chain.ChainLength;
+        Rule = Chain.ChainEnd;
+        continue;
+      }
     }
     if (Listening) _Listener->EnterRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
     const XPath31Grammar::TyRuleInfo& Info = G.Rules[Rule];
