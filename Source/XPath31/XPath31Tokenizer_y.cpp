@@ -128,8 +128,8 @@ bool IsKeywordLookAhead(StringView Text) noexcept { return Text == u"$" || Text 
 
 CyXPath31Tokenizer::CyXPath31Tokenizer(String XPath31, bool AVT) {
   // About one step per four characters, so that a typical text never moves
-  // its steps.
-  _XPath31Steps.reserve(XPath31.size() / 4 + 8);
+  // its steps; a long text grows its array as it goes.
+  _XPath31Steps.reserve(std::min<size_t>(XPath31.size() / 4 + 8, 1024));
   _XPath31Scanner = New<CyXPath31Scanner>(std::move(XPath31), AVT);
   for (int I = 0; I < 3; ++I) _XPath31Steps.emplace_back();
   Next({}, xtError);
