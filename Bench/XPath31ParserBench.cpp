@@ -5,12 +5,14 @@
 // Figures: ParseAllOk parses every "ok" expression of the suite; ParseSubset
 // and LibxmlCompileSubset work on the expressions that both accept (the
 // parser on UTF-16 text as the editor holds it, libxml2 on the same text in
-// UTF-8). items_per_second counts expressions.
+// UTF-8). ParseGenerated and LibxmlCompileGenerated compare the two on
+// generated texts of two shapes. items_per_second counts expressions.
 #include <benchmark/benchmark.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
 
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -97,9 +99,95 @@ void LibxmlCompileSubset(benchmark::State& State) {
   State.SetItemsProcessed(int64_t(State.iterations()) * int64_t(Texts.size()));
 }
 
+// Generated texts that both parsers accept, made once per run from a fixed
+// seed: one long union of location paths with predicates (about 200 KB),
+// and many short paths whose names are not ASCII.
+struct TyGenerated {
+  std::vector<String> Texts;
+  std::vector<std::string> UTF8;
+};
+
+std::string PathStep(std::mt19937& Random, bool NonAscii) {
+  static const char* const Ascii[] = {"item", "name", "desc", "note", "ref", "x:part", "catalog"};
+  static const char* const Other[] = {"\xC3\xA9l\xC3\xA9ment", "\xCE\xB1\xCE\xB2\xCE\xB3",
+                                      "\xD0\xB8\xD0\xBC\xD1\x8F", "\xE5\x90\x8D\xE5\x89\x8D",
+                                      "caf\xC3\xA9"};
+  std::string Step = NonAscii ? Other[Random() % 5] : Ascii[Random() % 7];
+  switch (Random() % 4) {
+    case 0: Step += "[@id = 'i" + std::to_string(Random() % 1000) + "']"; break;
+    case 1: Step += "[" + std::to_string(Random() % 9 + 1) + "]"; break;
+    case 2: Step = "@" + Step; break;
+    default: break;
+  }
+  return Step;
+}
+
+TyGenerated MakeGenerated(bool Long) {
+  TyGenerated G;
+  std::mt19937 Random(Long ? 11 : 7);
+  if (Long) {
+    std::string Text;
+    while (Text.size() < 200000) {
+      if (!Text.empty()) Text += " | ";
+      Text += "//" + PathStep(Random, false) + "/" + PathStep(Random, false) + "[count(ref) > " +
+              std::to_string(Random() % 5) + " and not(@hidden)]";
+    }
+    G.UTF8.push_back(Text);
+  } else {
+    for (int I = 0; I < 5000; ++I) {
+      // libxml2 takes no name other than ASCII right after a leading "/".
+      std::string Path = "/catalog/";
+      for (int S = 0; S < 4; ++S) Path += PathStep(Random, true) + "/";
+      G.UTF8.push_back(Path + "text()");
+    }
+  }
+  for (const std::string& U : G.UTF8) G.Texts.push_back(UTF8ToChar(U));
+  return G;
+}
+
+const TyGenerated& Generated(bool Long) {
+  static const TyGenerated Short = MakeGenerated(false), LongOne = MakeGenerated(true);
+  return Long ? LongOne : Short;
+}
+
+// Checks once that both accept every generated text.
+bool CheckGenerated(benchmark::State& State, const TyGenerated& G) {
+  for (size_t I = 0; I < G.Texts.size(); ++I) {
+    xmlXPathCompExprPtr Comp = xmlXPathCompile(reinterpret_cast<const xmlChar*>(G.UTF8[I].c_str()));
+    const bool Both = Comp != nullptr && ParserAccepts(G.Texts[I]);
+    xmlXPathFreeCompExpr(Comp);
+    if (!Both) {
+      State.SkipWithError("a generated text is not accepted by both");
+      return false;
+    }
+  }
+  return true;
+}
+
+void ParseGenerated(benchmark::State& State) {
+  const TyGenerated& G = Generated(State.range(0) != 0);
+  if (!CheckGenerated(State, G)) return;
+  RunParser(State, G.Texts);
+}
+
+void LibxmlCompileGenerated(benchmark::State& State) {
+  const TyGenerated& G = Generated(State.range(0) != 0);
+  if (!CheckGenerated(State, G)) return;
+  for (auto _ : State)
+    for (const std::string& Text : G.UTF8) {
+      xmlXPathCompExprPtr Comp = xmlXPathCompile(reinterpret_cast<const xmlChar*>(Text.c_str()));
+      benchmark::DoNotOptimize(Comp);
+      xmlXPathFreeCompExpr(Comp);
+    }
+  State.SetItemsProcessed(int64_t(State.iterations()) * int64_t(G.UTF8.size()));
+}
+
 BENCHMARK(ParseAllOk)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseSubset)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibxmlCompileSubset)->Unit(benchmark::kMillisecond);
+// Argument 0: short paths with non-ASCII names; 1: one long union.
+BENCHMARK(ParseGenerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibxmlCompileGenerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -495,10 +495,19 @@ void MakeChains(TyGrammar& G) {
     Chain = {std::int32_t(G.ChainFrames.size()), 0, TyXPath31ParserRule(R)};
     // A grammar is not left-recursive, so every chain ends.
     while (G.Rules[Chain.ChainEnd].Entry == TyEntry::Inner) {
-      G.ChainFrames.push_back({Chain.ChainEnd, G.Rules[Chain.ChainEnd].Rest});
+      const std::int32_t Index = std::int32_t(G.ChainFrames.size());
+      const std::int32_t Rest = G.Rules[Chain.ChainEnd].Rest;
+      G.ChainFrames.push_back({Chain.ChainEnd, Rest, Index});
+      TyChainSkip Skip = Chain.ChainLength == 0 ? TyChainSkip{{}, Index, false, false} : G.ChainSkips.back();
+      if (Rest == -2) Skip.Barrier = true;
+      if (Rest >= 0) {
+        Skip.Mask.Add(G.Nodes[size_t(Rest)].First);
+        Skip.AnyRest = true;
+      }
+      G.ChainSkips.push_back(Skip);
       ++Chain.ChainLength;
       Chain.ChainEnd = G.Rules[Chain.ChainEnd].Inner;
-      yAssert(Chain.ChainLength < XPath31ParserRuleCount, u"Source\\XPath31\\XPath31Grammar_y", 501);
+      yAssert(Chain.ChainLength < XPath31ParserRuleCount, u"Source\\XPath31\\XPath31Grammar_y", 510);
     }
   }
 }
@@ -514,10 +523,10 @@ TyGrammar Build() {
   // Every rule but xprERROR has a right-hand side; a repetition whose part
   // could match nothing would never end.
   for (int R = 0; R < XPath31ParserRuleCount - 1; ++R)
-    yAssert(G.RuleBody[R] >= 0, u"Source\\XPath31\\XPath31Grammar_y", 517);
+    yAssert(G.RuleBody[R] >= 0, u"Source\\XPath31\\XPath31Grammar_y", 526);
   for (const TyNode& N : G.Nodes)
     yAssert(N.Kind != TyKind::Star || !G.Nodes[size_t(N.Kids[0])].Nullable, u"Source\\XPath31\\XPath31Grammar_y",
-            519);
+            528);
   return G;
 }
 }  // namespace

@@ -64,10 +64,22 @@ struct TyRuleInfo {
 };
 
 // One rule entered on the way down to its inner rule, with what remains of
-// its right-hand side (TyRuleInfo.Rest).
+// its right-hand side (TyRuleInfo.Rest); Index is the frame's place in
+// ChainFrames when it came from a chain, else -1.
 struct TyChainFrame {
   TyXPath31ParserRule Rule;
   std::int32_t Rest;
+  std::int32_t Index;
+};
+
+// For the frame ChainFrames[I] of a chain that begins at Begin: what the
+// frames Begin .. I, left in a row with nothing consumed, expect (Mask), and
+// whether one of them runs more than an option or repetition (Barrier).
+struct TyChainSkip {
+  TyXPath31TokenMask Mask;
+  std::int32_t Begin;
+  bool Barrier;
+  bool AnyRest;
 };
 
 // The rules entered in a row from a rule of entry Inner down to the first
@@ -82,6 +94,7 @@ struct TyGrammar {
   TyRuleInfo Rules[XPath31ParserRuleCount];
   TyChain Chains[XPath31ParserRuleCount];
   std::vector<TyChainFrame> ChainFrames;
+  std::vector<TyChainSkip> ChainSkips;
   std::vector<TyNode> Nodes;
   std::vector<TyOp> Ops;
   std::vector<std::int32_t> Kids;

@@ -174,7 +174,7 @@ void CyXPath31Parser::ApplyRuleT(TyXPath31ParserRule Rule) {
     if (Listening) _Listener->EnterRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
     const XPath31Grammar::TyRuleInfo& Info = G.Rules[Rule];
     if (Info.Entry == TyEntry::Inner) {
-      Frames[Top++] = {Rule, Info.Rest};
+      Frames[Top++] = {Rule, Info.Rest, -1};
       Rule = Info.Inner;
       continue;
     }
@@ -185,11 +185,14 @@ void CyXPath31Parser::ApplyRuleT(TyXPath31ParserRule Rule) {
       if (Kid < 0) ERROR();
       const XPath31Grammar::TyOp& Chosen = G.Ops[size_t(Kid)];
       if (Chosen.Kind == TyKind::Rule) {
-        Frames[Top++] = {Rule, -1};
+        Frames[Top++] = {Rule, -1, -1};
         Rule = Chosen.Rule;
         continue;
       }
-      Apply(Kid);
+      if (Chosen.Kind == TyKind::Term)
+        ApplyTerm(Kid);
+      else
+        Apply(Kid);
       break;
     }
     Apply(Info.Body);
@@ -198,6 +201,17 @@ void CyXPath31Parser::ApplyRuleT(TyXPath31ParserRule Rule) {
   for (;;) {
     if (Listening) _Listener->LeaveRule(XPath31ParserRuleToStr(Rule), getCurrentXPath31TokenIndex());
     if (Top == 0) break;
+    if (!Listening && Frames[Top - 1].Index >= 0) {
+      // Frames of one chain whose remaining parts cannot begin with the
+      // current token: left together, their expectations kept as one entry.
+      const std::int32_t Index = Frames[Top - 1].Index;
+      const XPath31Grammar::TyChainSkip& Skip = G.ChainSkips[size_t(Index)];
+      if (!Skip.Barrier && !Skip.Mask.Has(_Tokenizer->CurrentToken())) {
+        if (Skip.AnyRest) ExpectFirst(-1 - Index);
+        Top -= Index - Skip.Begin + 1;
+        continue;
+      }
+    }
     const TyFrame& F = Frames[--Top];
     Rule = F.Rule;
     if (F.Rest == -1) continue;
@@ -223,6 +237,13 @@ void CyXPath31Parser::ExpectSlow(int Node) {
 }
 
 void CyXPath31Parser::ExpectInto(int Node) noexcept {
+  if (Node < 0) {
+    // The remaining parts of the chain frames Begin .. Index.
+    const std::int32_t Index = -1 - Node;
+    for (std::int32_t I = _Grammar->ChainSkips[size_t(Index)].Begin; I <= Index; ++I)
+      if (_Grammar->ChainFrames[size_t(I)].Rest >= 0) ExpectInto(_Grammar->ChainFrames[size_t(I)].Rest);
+    return;
+  }
   const XPath31Grammar::TyNode& N = _Grammar->Nodes[size_t(Node)];
   _ExpectedTokens->ExpectMask(N.First);
   for (const XPath31Grammar::TyTypedMask& Typed : N.FirstTypes) _ExpectedTokenTypes->ExpectMask(Typed.Type, Typed.Mask);
@@ -233,12 +254,9 @@ void CyXPath31Parser::Apply(int Node) {
   const XPath31Grammar::TyOp* Ops = _Grammar->Ops.data();
   const XPath31Grammar::TyOp& N = Ops[Node];
   switch (N.Kind) {
-    case TyKind::Term: {
-      const XPath31Grammar::TyNode& T = _Grammar->Nodes[size_t(N.A)];
-      ExpectFirst(Node);
-      Match(N.Token, N.Type, T.Text, T.Context);
+    case TyKind::Term:
+      ApplyTerm(Node);
       return;
-    }
     case TyKind::Rule:
       ApplyRule(N.Rule);
       return;
@@ -257,6 +275,14 @@ void CyXPath31Parser::Apply(int Node) {
       RunPart(Node);
       return;
   }
+}
+
+// A terminal: its expectation, then its match.
+inline void CyXPath31Parser::ApplyTerm(int Node) {
+  const XPath31Grammar::TyOp& N = _Grammar->Ops[size_t(Node)];
+  const XPath31Grammar::TyNode& T = _Grammar->Nodes[size_t(N.A)];
+  ExpectFirst(Node);
+  Match(N.Token, N.Type, T.Text, T.Context);
 }
 
 // An option or a repetition: expected first tokens, then the part as long
@@ -288,6 +314,9 @@ void CyXPath31Parser::RunSeq(int Node, int From) {
       case TyKind::Opt:
       case TyKind::Star:
         RunPart(K);
+        break;
+      case TyKind::Term:
+        ApplyTerm(K);
         break;
       default:
         Apply(K);

@@ -177,6 +177,7 @@ class CyXPath31Parser : public CyObject, public virtual IyXPath31Parser {
   void Apply(int Node);
   void RunSeq(int Node, int From);
   void RunPart(int Node);
+  void ApplyTerm(int Node);
   void ApplyRule(TyXPath31ParserRule Rule) {
     if (_Listener)
       ApplyRuleT<true>(Rule);
@@ -185,7 +186,8 @@ class CyXPath31Parser : public CyObject, public virtual IyXPath31Parser {
   }
   template <bool Listening>
   void ApplyRuleT(TyXPath31ParserRule Rule);
-  // Adds the first-token set of Node to the expected sets.
+  // Adds the first-token set of Node to the expected sets (a negative Node
+  // stands for the remaining parts of a run of chain frames).
   void ExpectFirst(int Node) {
     if (_ExpectedTokens == nullptr && _PendingCount < _PendingCapacity)
       _Pending[_PendingCount++] = Node;

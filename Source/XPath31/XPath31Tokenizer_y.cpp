@@ -127,9 +127,10 @@ bool IsKeywordLookAhead(StringView Text) noexcept { return Text == u"$" || Text 
 }  // namespace
 
 CyXPath31Tokenizer::CyXPath31Tokenizer(String XPath31, bool AVT) {
-  // About one step per four characters, so that a typical text never moves
-  // its steps; a long text grows its array as it goes.
-  _XPath31Steps.reserve(std::min<size_t>(XPath31.size() / 4 + 8, 1024));
+  // Room for one step per two characters (dense expressions such as
+  // "a[@b = 'c']/d" come close), so that a typical text never moves its
+  // steps; a long text grows its array as it goes.
+  _XPath31Steps.reserve(std::min<size_t>(XPath31.size() / 2 + 8, 1024));
   _XPath31Scanner = New<CyXPath31Scanner>(std::move(XPath31), AVT);
   for (int I = 0; I < 3; ++I) _XPath31Steps.emplace_back();
   Next({}, xtError);
@@ -138,7 +139,7 @@ CyXPath31Tokenizer::CyXPath31Tokenizer(String XPath31, bool AVT) {
 
 PyXPath31Step CyXPath31Tokenizer::getStep(Integer Offset) {
   const Int64 Index = Int64(_XPath31Steps.size()) - 3 + Offset;
-  yAssert(Index >= 0 && Index < Int64(_XPath31Steps.size()), u"Source\\XPath31\\XPath31Tokenizer_y", 141);
+  yAssert(Index >= 0 && Index < Int64(_XPath31Steps.size()), u"Source\\XPath31\\XPath31Tokenizer_y", 142);
   return &_XPath31Steps[size_t(Index)];
 }
 

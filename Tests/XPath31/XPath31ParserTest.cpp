@@ -329,3 +329,48 @@ TEST(XPath31Parser, DeepNestingIsAnErrorNotACrash) {
   EXPECT_EQ(u"Expression too deeply nested.", Args.Error);
 }
 }  // namespace
+
+namespace {
+// Takes every event and does nothing with it.
+class CyQuietListener : public CyObject, public virtual IyXPath31ParserListener {
+ public:
+  void EnterRule(StringView, Integer) override {}
+  void LeaveRule(StringView, Integer) override {}
+  void Match(PyXPath31Step, PyXPath31Step, PyXPath31Step) override {}
+};
+
+// Message, error step, expected tokens and token types of one parse.
+std::string Outcome(TyParsed& P) {
+  std::string Out = CharToUTF8(P.Error) + "|" + std::to_string(P.Parser->getXPath31ErrorStep().PHead) + "|";
+  const Ref<IyXPath31ParserExpectedTokens> E = P.Parser->getXPath31ExpectedTokens();
+  const Ref<IyXPath31ParserExpectedTokenTypes> T = P.Parser->getXPath31ExpectedTokenTypes();
+  for (Integer I = 0; I < E->getCount(); ++I) {
+    const TyXPath31Token Token = E->getXPath31Tokens(I);
+    Out += std::to_string(Token) + ":";
+    for (int Type = 0; Type < XPath31TokenTypeCount; ++Type)
+      if (T->Find(Token, TyXPath31TokenType(Type))) Out += std::to_string(Type) + ",";
+  }
+  return Out;
+}
+
+// The parser takes shortcuts when no listener follows it; the outcome is
+// the same, wherever in the text it stops.
+TEST(XPath31Parser, OutcomeDoesNotDependOnAListener) {
+  const StringView Texts[] = {
+      u"for $i in (1, 2)[. gt 1] return $i * 2 + f($i, ?) => g()",
+      u"some $x in //a/@b satisfies $x castable as xs:int? and not($x instance of element(a, t?)+)",
+      u"let $m := map { 'a' : [1, 2], 'b' : array { 3 } } return $m?a?1 || $m('b')?*",
+      u"function($a as item()*, $b) as xs:string { string-join(($a, $b), ' ') }(1, 2) ! (. treat as xs:int)",
+      u"if (a/b[1] << c) then -+1 to 3 else ..//processing-instruction('p') union child::x:y except @*:z",
+      u"$f instance of function(map(xs:string, item()), array(*)) as empty-sequence()"};
+  const TyXPath31ParserRule Rules[] = {xprExpr, xprPattern30, xprSequenceType, xprAVT};
+  for (StringView Text : Texts)
+    for (size_t Cut = 0; Cut <= Text.size(); ++Cut)
+      for (TyXPath31ParserRule Rule : Rules) {
+        const StringView Prefix = Text.substr(0, Cut);
+        TyParsed Quiet = Parse(Prefix, Rule), Followed = Parse(Prefix, Rule, New<CyQuietListener>());
+        ASSERT_EQ(Outcome(Quiet), Outcome(Followed)) << CharToUTF8(String(Prefix)) << " rule " << int(Rule);
+        ASSERT_EQ(TokenTypes(Quiet), TokenTypes(Followed)) << CharToUTF8(String(Prefix));
+      }
+}
+}  // namespace
