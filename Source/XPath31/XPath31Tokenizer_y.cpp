@@ -129,8 +129,8 @@ bool IsKeywordLookAhead(StringView Text) noexcept { return Text == u"$" || Text 
 CyXPath31Tokenizer::CyXPath31Tokenizer(String XPath31, bool AVT) {
   // Room for one step per two characters (dense expressions such as
   // "a[@b = 'c']/d" come close), so that a typical text never moves its
-  // steps; a long text grows its array as it goes.
-  _XPath31Steps.reserve(std::min<size_t>(XPath31.size() / 2 + 8, 1024));
+  // steps; beyond 65536 steps a long text grows its array as it goes.
+  _XPath31Steps.reserve(std::min<size_t>(XPath31.size() / 2 + 8, 65536));
   _XPath31Scanner = New<CyXPath31Scanner>(std::move(XPath31), AVT);
   for (int I = 0; I < 3; ++I) _XPath31Steps.emplace_back();
   Next({}, xtError);
