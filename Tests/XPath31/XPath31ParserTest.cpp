@@ -372,5 +372,8 @@ TEST(XPath31Parser, OutcomeDoesNotDependOnAListener) {
         ASSERT_EQ(Outcome(Quiet), Outcome(Followed)) << CharToUTF8(String(Prefix)) << " rule " << int(Rule);
         ASSERT_EQ(TokenTypes(Quiet), TokenTypes(Followed)) << CharToUTF8(String(Prefix));
       }
+  // Nesting is limited the same way.
+  const String Deep = String(50000, u'(') + u"1" + String(50000, u')');
+  EXPECT_EQ(u"Expression too deeply nested.", Parse(Deep, xprExpr, New<CyQuietListener>()).Error);
 }
 }  // namespace
