@@ -141,7 +141,7 @@ TyGenerated MakeGenerated(bool Long) {
       G.UTF8.push_back(Path + "text()");
     }
   }
-  for (const std::string& U : G.UTF8) G.Texts.push_back(UTF8ToChar(U));
+  for (const std::string& U : G.UTF8) G.Texts.push_back(UTF8ToCharStrict(U));
   return G;
 }
 

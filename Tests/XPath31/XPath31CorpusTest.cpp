@@ -68,8 +68,8 @@ TEST(XPath31Corpus, EveryCaseHasTheSuitesOutcome) {
       EXPECT_FALSE(Agrees) << Name << " now agrees with the suite (" << Known->second << "): remove it";
       continue;
     }
-    EXPECT_TRUE(Agrees) << Name << (MustParse ? " must parse: " : " must fail: ") << CharToUTF8(Expression)
-                        << "  -> " << CharToUTF8(P.Error);
+    EXPECT_TRUE(Agrees) << Name << (MustParse ? " must parse: " : " must fail: ") << CharToUTF8Lenient(Expression)
+                        << "  -> " << CharToUTF8Lenient(P.Error);
   }
   std::printf("qt3 corpus: ok %d/%d, error %d/%d, expected differences %d\n", OkPassed, Ok, ErrorsPassed, Errors,
               Differences);

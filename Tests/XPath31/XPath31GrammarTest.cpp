@@ -22,15 +22,15 @@ TEST(XPath31Grammar, FirstTokenSets) {
     const auto First = FirstTokens(C.Rule);
     std::set<TyXPath31Token> Tokens;
     for (const auto& [Token, Type] : First) Tokens.insert(Token);
-    EXPECT_EQ(C.Count, Tokens.size()) << CharToUTF8(String(XPath31ParserRuleToStr(C.Rule)));
+    EXPECT_EQ(C.Count, Tokens.size()) << CharToUTF8Lenient(String(XPath31ParserRuleToStr(C.Rule)));
     // One type per token.
-    EXPECT_EQ(Tokens.size(), First.size()) << CharToUTF8(String(XPath31ParserRuleToStr(C.Rule)));
+    EXPECT_EQ(Tokens.size(), First.size()) << CharToUTF8Lenient(String(XPath31ParserRuleToStr(C.Rule)));
   }
   const auto Or = FirstTokens(xprOrExpr);
   for (const auto& Pair : {std::pair{X_EQName, xtNameTest}, std::pair{X_EQName_ALT_3, xtFunctionCall},
                            std::pair{X_Dollar, xtVariableRef}, std::pair{X_Minus, xtNumber},
                            std::pair{X_Plus, xtNumber}, std::pair{X_QMark, xtOperator}, std::pair{X_Slash, xtSlash}})
-    EXPECT_NE(std::find(Or.begin(), Or.end(), Pair), Or.end()) << CharToUTF8(String(XPath31TokenToStr(Pair.first)));
+    EXPECT_NE(std::find(Or.begin(), Or.end(), Pair), Or.end()) << CharToUTF8Lenient(String(XPath31TokenToStr(Pair.first)));
 }
 
 // Every rule has a right-hand side, and within one decision no token is

@@ -13,7 +13,7 @@ std::string Names(const Ref<IyXPath31ParserExpectedTokens>& E) {
   std::string Out;
   for (Integer I = 0; I < E->getCount(); ++I) {
     if (!Out.empty()) Out += ' ';
-    Out += CharToUTF8(String(XPath31TokenToStr(E->getXPath31Tokens(I))));
+    Out += CharToUTF8Lenient(String(XPath31TokenToStr(E->getXPath31Tokens(I))));
   }
   return Out;
 }
@@ -50,7 +50,7 @@ TEST(XPath31Parser, ErrorMessagesAndErrorSteps) {
   };
   for (const TyErrorCase& C : Cases) {
     TyParsed P = Parse(C.Text, C.Rule);
-    const std::string Label = CharToUTF8(C.Text);
+    const std::string Label = CharToUTF8Lenient(C.Text);
     EXPECT_EQ(String(C.Message), P.Error) << Label;
     const TyXPath31Step Error = P.Parser->getXPath31ErrorStep();
     EXPECT_EQ(C.ErrorToken, Error.XPath31Token) << Label;
@@ -116,7 +116,7 @@ TEST(XPath31Parser, ExpectedTokensAfterACompleteText) {
   const Ref<IyXPath31ParserExpectedTokens> E = P.Parser->getXPath31ExpectedTokens();
   for (TyXPath31Token T : {X_Slash, X_SlashSlash, X_LSquareBracket, X_Bang, X_And, X_Or, X_Plus, X_Comma, X_Arrow,
                            X_Cast, X_Instance, X_Union, X_VBar, X_Equal, X_To})
-    EXPECT_TRUE(E->Find(T)) << CharToUTF8(String(XPath31TokenToStr(T)));
+    EXPECT_TRUE(E->Find(T)) << CharToUTF8Lenient(String(XPath31TokenToStr(T)));
   EXPECT_FALSE(E->Find(X_EOF));
   EXPECT_EQ(X_EOF, P.Parser->getXPath31ErrorStep().XPath31Token);
   EXPECT_EQ(u"a", P.Parser->getXPath31LastStepBeforeError().XPath31TokenText);
@@ -136,14 +136,14 @@ class CyRecorder : public CyObject, public virtual IyXPath31ParserListener {
  public:
   explicit CyRecorder(std::string Name = {}) : _Name(std::move(Name)) {}
   void EnterRule(StringView Rule, Integer Index) override {
-    Add("Enter " + CharToUTF8(String(Rule)) + " " + std::to_string(Index));
+    Add("Enter " + CharToUTF8Lenient(String(Rule)) + " " + std::to_string(Index));
   }
   void LeaveRule(StringView Rule, Integer Index) override {
-    Add("Leave " + CharToUTF8(String(Rule)) + " " + std::to_string(Index));
+    Add("Leave " + CharToUTF8Lenient(String(Rule)) + " " + std::to_string(Index));
   }
   void Match(PyXPath31Step, PyXPath31Step, PyXPath31Step Step) override {
-    Add("Match " + CharToUTF8(String(XPath31TokenToStr(Step->XPath31Token))) + " " +
-        CharToUTF8(String(XPath31TokenTypeToStr(Step->XPath31TokenType))));
+    Add("Match " + CharToUTF8Lenient(String(XPath31TokenToStr(Step->XPath31Token))) + " " +
+        CharToUTF8Lenient(String(XPath31TokenTypeToStr(Step->XPath31TokenType))));
     if (_Parser != nullptr && Step->XPath31TokenText == u"1" && !_Kept) _Kept = _Parser->getXPath31ExpectedTokens();
   }
   void Add(const std::string& Line) {
@@ -270,7 +270,7 @@ TEST(XPath31Parser, RuleContextsNameTheRuleThatHoldsTheToken) {
   TyParsed P = Parse(u"f(a[1, 2])");
   ASSERT_TRUE(P.Ok());
   std::string Contexts;
-  for (const TyXPath31Step& S : TokenSteps(P)) Contexts += CharToUTF8(S.RuleContext) + " ";
+  for (const TyXPath31Step& S : TokenSteps(P)) Contexts += CharToUTF8Lenient(S.RuleContext) + " ";
   EXPECT_EQ(
       "X_EQName_ALT_3[FunctionCall] X_LParenthesis[ArgumentList] X_EQName[NameTest] X_LSquareBracket[Predicate] "
       "X_NumericLiteral[Literal] X_Comma[Expr] X_NumericLiteral[Literal] X_RSquareBracket[Predicate] "
@@ -341,7 +341,7 @@ class CyQuietListener : public CyObject, public virtual IyXPath31ParserListener 
 
 // Message, error step, expected tokens and token types of one parse.
 std::string Outcome(TyParsed& P) {
-  std::string Out = CharToUTF8(P.Error) + "|" + std::to_string(P.Parser->getXPath31ErrorStep().PHead) + "|";
+  std::string Out = CharToUTF8Lenient(P.Error) + "|" + std::to_string(P.Parser->getXPath31ErrorStep().PHead) + "|";
   const Ref<IyXPath31ParserExpectedTokens> E = P.Parser->getXPath31ExpectedTokens();
   const Ref<IyXPath31ParserExpectedTokenTypes> T = P.Parser->getXPath31ExpectedTokenTypes();
   for (Integer I = 0; I < E->getCount(); ++I) {
@@ -369,8 +369,8 @@ TEST(XPath31Parser, OutcomeDoesNotDependOnAListener) {
       for (TyXPath31ParserRule Rule : Rules) {
         const StringView Prefix = Text.substr(0, Cut);
         TyParsed Quiet = Parse(Prefix, Rule), Followed = Parse(Prefix, Rule, New<CyQuietListener>());
-        ASSERT_EQ(Outcome(Quiet), Outcome(Followed)) << CharToUTF8(String(Prefix)) << " rule " << int(Rule);
-        ASSERT_EQ(TokenTypes(Quiet), TokenTypes(Followed)) << CharToUTF8(String(Prefix));
+        ASSERT_EQ(Outcome(Quiet), Outcome(Followed)) << CharToUTF8Lenient(String(Prefix)) << " rule " << int(Rule);
+        ASSERT_EQ(TokenTypes(Quiet), TokenTypes(Followed)) << CharToUTF8Lenient(String(Prefix));
       }
   // Nesting is limited the same way.
   const String Deep = String(50000, u'(') + u"1" + String(50000, u')');

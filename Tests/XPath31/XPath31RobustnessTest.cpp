@@ -59,7 +59,7 @@ TEST(XPath31Robustness, ParsersOnSeveralThreadsAgree) {
   std::vector<std::string> Expected;
   for (const String& T : Texts) {
     TyParsed P = Parse(T);
-    Expected.push_back(TokenTypes(P) + "|" + CharToUTF8(P.Error));
+    Expected.push_back(TokenTypes(P) + "|" + CharToUTF8Lenient(P.Error));
   }
   std::vector<std::thread> Threads;
   std::vector<int> Mismatches(4, 0);
@@ -68,7 +68,7 @@ TEST(XPath31Robustness, ParsersOnSeveralThreadsAgree) {
       for (int Round = 0; Round < 200; ++Round)
         for (size_t I = 0; I < std::size(Texts); ++I) {
           TyParsed P = Parse(Texts[I]);
-          if (TokenTypes(P) + "|" + CharToUTF8(P.Error) != Expected[I]) ++Mismatches[size_t(N)];
+          if (TokenTypes(P) + "|" + CharToUTF8Lenient(P.Error) != Expected[I]) ++Mismatches[size_t(N)];
         }
     });
   for (std::thread& T : Threads) T.join();

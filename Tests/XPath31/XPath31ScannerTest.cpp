@@ -18,9 +18,9 @@ std::string ScanAll(StringView Text, bool AVT = false) {
       Head = P;
       const TyXPath31Token T = S->ScanXPath31(Head, P);
       if (T == X_EOF) return Out + "X_EOF";
-      Out += CharToUTF8(String(XPath31TokenToStr(T))) + "(" + CharToUTF8(String(Text.substr(size_t(Head), size_t(P - Head)))) + ")";
+      Out += CharToUTF8Lenient(String(XPath31TokenToStr(T))) + "(" + CharToUTF8Lenient(String(Text.substr(size_t(Head), size_t(P - Head)))) + ")";
     } catch (const XPath31ScannerException& E) {
-      Out += "!" + CharToUTF8(E.Message()) + "[" + std::to_string(E.getPStart()) + "," + std::to_string(E.getPEnd()) + ")";
+      Out += "!" + CharToUTF8Lenient(E.Message()) + "[" + std::to_string(E.getPStart()) + "," + std::to_string(E.getPEnd()) + ")";
       P = E.getPEnd();
     }
   }
@@ -84,7 +84,7 @@ TEST(XPath31Scanner, TokensOfTexts) {
       {u"&amp; 1", false, "!Invalid character \"&\".[0,1) X_EQName(amp) !Invalid character \";\".[4,5) X_NumericLiteral(1) X_EOF"},
       {u"a}b", true, "!Invalid character \"}\".[1,2) X_AVT(b) X_EOF"},
   };
-  for (const TyCase& C : Cases) EXPECT_EQ(C.Tokens, ScanAll(C.Text, C.AVT)) << CharToUTF8(C.Text);
+  for (const TyCase& C : Cases) EXPECT_EQ(C.Tokens, ScanAll(C.Text, C.AVT)) << CharToUTF8Lenient(C.Text);
 }
 
 // A character outside the Basic Multilingual Plane is no XML character of
@@ -94,7 +94,7 @@ TEST(XPath31Scanner, CharactersBeyondTheBasicPlane) {
   const std::string Comment = ScanAll(u"(: " + Smile + u" :)");
   EXPECT_EQ(0u, Comment.find("!Invalid character")) << Comment;
   EXPECT_NE(std::string::npos, Comment.find(" in comment.[3,4)")) << Comment;
-  EXPECT_EQ("X_StringLiteral('" + CharToUTF8(Smile) + "') X_EOF", ScanAll(u"'" + Smile + u"'"));
+  EXPECT_EQ("X_StringLiteral('" + CharToUTF8Lenient(Smile) + "') X_EOF", ScanAll(u"'" + Smile + u"'"));
 }
 
 // A NUL before the text's end never ends the text early.

@@ -12,7 +12,7 @@
 
 namespace XPath31Test {
 
-inline String U(const std::string& Text) { return UTF8ToChar(Text); }
+inline String U(const std::string& Text) { return UTF8ToCharStrict(Text); }
 
 // The outcome of one parse: the exception's message (empty on success) and
 // the parser, for its steps and expected sets.
@@ -49,7 +49,7 @@ inline std::string TokenNames(TyParsed& P) {
   std::string Out;
   for (const TyXPath31Step& S : TokenSteps(P)) {
     if (!Out.empty()) Out += ' ';
-    Out += CharToUTF8(String(XPath31TokenToStr(S.XPath31Token)));
+    Out += CharToUTF8Lenient(String(XPath31TokenToStr(S.XPath31Token)));
   }
   return Out;
 }
@@ -59,7 +59,7 @@ inline std::string TokenTypes(TyParsed& P) {
   std::string Out;
   for (const TyXPath31Step& S : TokenSteps(P)) {
     if (!Out.empty()) Out += ' ';
-    Out += CharToUTF8(S.XPath31TokenText) + ":" + CharToUTF8(String(XPath31TokenTypeToStr(S.XPath31TokenType)));
+    Out += CharToUTF8Lenient(S.XPath31TokenText) + ":" + CharToUTF8Lenient(String(XPath31TokenTypeToStr(S.XPath31TokenType)));
   }
   return Out;
 }
@@ -75,8 +75,8 @@ template <size_t N>
 void ExpectParsedAs(const TyParseCase (&Cases)[N], std::string (*Show)(TyParsed&)) {
   for (const TyParseCase& C : Cases) {
     TyParsed P = Parse(C.Text, C.Rule);
-    EXPECT_TRUE(P.Ok()) << CharToUTF8(C.Text) << ": " << CharToUTF8(P.Error);
-    EXPECT_EQ(C.Expected, Show(P)) << CharToUTF8(C.Text);
+    EXPECT_TRUE(P.Ok()) << CharToUTF8Lenient(C.Text) << ": " << CharToUTF8Lenient(P.Error);
+    EXPECT_EQ(C.Expected, Show(P)) << CharToUTF8Lenient(C.Text);
   }
 }
 

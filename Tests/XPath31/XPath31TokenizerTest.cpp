@@ -85,7 +85,7 @@ TEST(XPath31Tokenizer, WalkingWithoutAParser) {
 // does while it grows.
 TEST(XPath31Tokenizer, StepSpansAreOffsets) {
   TyParsed P = Parse(u"  ab + (:c:) 'x'");
-  ASSERT_TRUE(P.Ok()) << CharToUTF8(P.Error);
+  ASSERT_TRUE(P.Ok()) << CharToUTF8Lenient(P.Error);
   const std::vector<TyXPath31Step> Steps = TokenSteps(P);
   ASSERT_EQ(3u, Steps.size());
   const Integer Heads[] = {2, 5, 13}, Tails[] = {4, 6, 16};
@@ -139,7 +139,7 @@ TEST(XPath31Tokenizer, FollowerSets) {
     EXPECT_EQ(S.Count, S.Members.size());
     EXPECT_TRUE(std::is_sorted(S.Members.begin(), S.Members.end()));
     EXPECT_TRUE(std::adjacent_find(S.Members.begin(), S.Members.end()) == S.Members.end());
-    for (StringView M : S.Members) EXPECT_TRUE(S.Contains(M)) << CharToUTF8(String(M));
+    for (StringView M : S.Members) EXPECT_TRUE(S.Contains(M)) << CharToUTF8Lenient(String(M));
     EXPECT_TRUE(S.Contains(S.Member));
     EXPECT_FALSE(S.Contains(S.NonMember));
   }

@@ -33,7 +33,7 @@ TEST(XPath31Vocabulary, TokensInOrdinalOrder) {
       "X_Slash X_SlashSlash X_VBar X_VBarVBar X_AVT X_BOF X_EOF X_ERROR");
   ASSERT_EQ(Expected.size(), size_t(XPath31TokenCount));
   for (int I = 0; I < XPath31TokenCount; ++I)
-    EXPECT_EQ(Expected[size_t(I)], CharToUTF8(String(XPath31TokenToStr(TyXPath31Token(I))))) << I;
+    EXPECT_EQ(Expected[size_t(I)], CharToUTF8Lenient(String(XPath31TokenToStr(TyXPath31Token(I))))) << I;
   EXPECT_EQ(116, int(X_ERROR));
   EXPECT_EQ(113, int(X_AVT));
   EXPECT_EQ(75, int(X_IntegerLiteral));
@@ -47,7 +47,7 @@ TEST(XPath31Vocabulary, TokenTypesInOrdinalOrder) {
       "xtSchemaSimpleTypeName xtSchemaTypeName xtSlash xtString xtSymbol xtVariable xtVariableRef");
   ASSERT_EQ(Expected.size(), size_t(XPath31TokenTypeCount));
   for (int I = 0; I < XPath31TokenTypeCount; ++I)
-    EXPECT_EQ(Expected[size_t(I)], CharToUTF8(String(XPath31TokenTypeToStr(TyXPath31TokenType(I))))) << I;
+    EXPECT_EQ(Expected[size_t(I)], CharToUTF8Lenient(String(XPath31TokenTypeToStr(TyXPath31TokenType(I))))) << I;
 }
 
 TEST(XPath31Vocabulary, RulesInOrdinalOrderAndTheirTextForms) {
@@ -71,7 +71,7 @@ TEST(XPath31Vocabulary, RulesInOrdinalOrderAndTheirTextForms) {
       "RelativePathExprP StepExprP PostfixExprP ParenthesizedExprP AxisStepP ForwardStepP ForwardAxisP AVT ERROR");
   ASSERT_EQ(Expected.size(), size_t(XPath31ParserRuleCount));
   for (int I = 0; I < XPath31ParserRuleCount; ++I)
-    EXPECT_EQ(Expected[size_t(I)], CharToUTF8(String(XPath31ParserRuleToStr(TyXPath31ParserRule(I))))) << I;
+    EXPECT_EQ(Expected[size_t(I)], CharToUTF8Lenient(String(XPath31ParserRuleToStr(TyXPath31ParserRule(I))))) << I;
   EXPECT_EQ(u"ParamList", XPath31ParserRuleToStr(xprParamList));
   EXPECT_EQ(u"AVT", XPath31ParserRuleToStr(xprAVT));
   EXPECT_EQ(126, int(xprAVT));
