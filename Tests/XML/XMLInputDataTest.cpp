@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "IO/FileSystemShell_y.h"
 #include "Text/TextTestSupport.h"
+#include "Text/UTFUnknown_y.h"
 #include "XML/XMLInputData_y.h"
 
 namespace {
@@ -64,4 +71,27 @@ TEST(XMLInputDataTest, MarkThatDisagreesWithTheFiletypeIsAnAssertion) {
   const Ref<IyXMLInputData> D =
       New<CyXMLInputDataFromRewindableInputStream>(Filetype, New<CyAnsiStringRewindableInputStream>("\xFF"));
   EXPECT_THROW(D->OpenRewindableInputStreamAndSkipBOM(), EAssertionFailed);
+}
+
+TEST(XMLInputDataTest, FromURLOpensThroughTheFileSystemsAndDetects) {
+  RegisterLocalFileSystems();
+  char Folder[] = "/tmp/tavrix-inputdata-XXXXXX";
+  ASSERT_NE(::mkdtemp(Folder), nullptr);
+  const std::string Path = std::string(Folder) + "/g.dtd";
+  std::string Bytes = "\xFE\xFF";
+  for (char C : std::string("<?xml encoding='UTF-16BE'?><!ELEMENT a ANY>")) Bytes += std::string{'\0', C};
+  std::ofstream(Path, std::ios::binary) << Bytes;
+
+  const Ref<IyXMLInputData> D = New<CyXMLInputDataFromURL>(New<CyURL>(ASCIIToChar("file://" + Path)));
+  EXPECT_EQ(D->getFiletype()->getID(), idDTD);
+  EXPECT_TRUE(D->getFiletype()->getBOM());
+  EXPECT_EQ(D->getFiletype()->getEncoding()->getName(), u"UTF-16BE");
+  char B[2] = {};
+  ASSERT_EQ(D->OpenRewindableInputStreamAndSkipBOM()->Read(B, 2), 2);
+  EXPECT_EQ(std::string(B, 2), std::string("\0<", 2));
+
+  ::unlink(Path.c_str());
+  ::rmdir(Folder);
+  // Opening failures pass through.
+  EXPECT_THROW(New<CyXMLInputDataFromURL>(New<CyURL>(ASCIIToChar("file://" + Path))), QuillException);
 }
