@@ -211,3 +211,37 @@ TEST(EncodingSolverTest, CombinesMarkAndDeclaredName) {
   EXPECT_EQ(E.get(), LE.get());
   EXPECT_TRUE(Fixed);
 }
+
+TEST(DeclParserTest, ArbitraryHeadsOnlyEverRaiseTheParserError) {
+  const char* Pieces[] = {"<?xml", " ", "version", "encoding", "standalone", "=", "'", "\"", "1.0", "yes",
+                          "?>",    ">", "\t",      "\xFF",     "\xC3",       "\0", "UTF-16", "\n"};
+  uint32_t Seed = 7;
+  auto Next = [&] { return (Seed = Seed * 1103515245u + 12345u) >> 16; };
+  for (int Doc = 0; Doc < 5000; ++Doc) {
+    std::string Head;
+    const int Count = int(Next() % 16);
+    for (int I = 0; I < Count; ++I) {
+      const char* P = Pieces[Next() % (sizeof(Pieces) / sizeof(*Pieces))];
+      Head += *P ? std::string(P) : std::string(1, '\0');
+    }
+    for (const std::string& Bytes : {Head, std::string("\xFF\xFE") + Head, std::string("\xEF\xBB\xBF") + Head}) {
+      bool BOM = false;
+      Ref<IyEncoding> BOMEncoding;
+      String V, E, S;
+      try {
+        New<CyXMLDeclParser>()->ParseBufferedInputStream(New<CyAnsiStringBufferedInputStream>(Bytes), BOM,
+                                                         BOMEncoding, V, E, S);
+        New<CyTextDeclParser>()->ParseRewindableInputStream(New<CyAnsiStringRewindableInputStream>(Bytes), BOM,
+                                                            BOMEncoding, V, E);
+      } catch (const QuillException&) {
+      }
+      const String Wide = ASCIIToChar(Bytes);
+      const Char* P = Wide.c_str();
+      try {
+        New<CyDeclParserWS>()->ParseXMLDecl(P, V, E, S);
+      } catch (const QuillException&) {
+      }
+      EXPECT_LE(P, Wide.c_str() + Wide.size());
+    }
+  }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "System/Utf_y.h"
 #include "XML/XMLIterator_y.h"
 
 namespace {
@@ -180,4 +181,28 @@ TEST(XMLIteratorPNATest, FramesDropTheirEntries) {
   S->Add(u"b", u"urn:3");  // no frame open: ignored
   EXPECT_FALSE(S->Find(u"b", URI));
   S->Pop();  // nothing open: no effect
+}
+
+TEST(XMLIteratorTest, ArbitraryMarkupNeverFailsAndAlwaysEnds) {
+  // Seeded pieces of markup glued at random: half-typed documents included.
+  const char16_t* Pieces[] = {u"<",     u">",      u"/>",     u"</",  u"<?",     u"?>",  u"<!DOCTYPE ", u"[", u"]",
+                              u"<!ENTITY e '&e;&e;'>", u"<!--", u"-->", u"<![CDATA[", u"]]>", u"a", u"p:b",
+                              u" x='",  u"'",      u"\"",     u"=",   u"&e;",    u"&#x", u"&#",         u";", u"\n",
+                              u"\r\n",  u" ",      u"\t",     u"xmlns:p=\"u\"", u"<?xml-stylesheet ", u"<?xml ",
+                              u"%",     u"\U0001F600"};
+  uint32_t Seed = 12345;
+  auto Next = [&] { return (Seed = Seed * 1103515245u + 12345u) >> 16; };
+  for (int Doc = 0; Doc < 3000; ++Doc) {
+    String Text;
+    const int Count = int(Next() % 40);
+    for (int I = 0; I < Count; ++I) Text += Pieces[Next() % (sizeof(Pieces) / sizeof(*Pieces))];
+    auto It = Iterate(Text);
+    int Nodes = 0;
+    while (!It->IsDone() && Nodes < 10000) {
+      ASSERT_NE(It->CurrentNode(), nullptr);
+      It->Next();
+      ++Nodes;
+    }
+    ASSERT_TRUE(It->IsDone()) << CharToUTF8Lenient(Text);
+  }
 }
