@@ -1,12 +1,11 @@
 // The program's entry point. The application shell is not built yet: the
-// program makes the process-wide tables that the lower layers expect before
-// any document is read, and ends cleanly.
-#include "System/Quill_y.h"
-#include "Text/Encodings_y.h"
+// program runs the start-up routine, which makes the process-wide tables
+// that the lower layers expect before any document is read, and ends
+// cleanly.
+#include "App/Startup/Startup.h"
 
 int main() {
-  // The encodings table tells the data blocks how much padding a decoded
-  // character may need; it must exist before the first block is made.
-  Encodings();
+  RunStartup();
+  RunShutdown();
   return 0;
 }

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Platform/UIHost/UserInterfaceHost.h"
+#include "System/UserInterfaceHost_y.h"
 #include "System/StackTrace_y.h"
 #include "System/Terminator_y.h"
 #include "System/Utf_y.h"

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "Platform/UIHost/UserInterfaceHost.h"
+#include "System/UserInterfaceHost_y.h"
 #include "System/Types_y.h"
 
 // The exit status of every end through the terminator.

@@ -1,6 +1,6 @@
 #include "System/Wait_y.h"
 
-#include "Platform/UIHost/UserInterfaceHost.h"
+#include "System/UserInterfaceHost_y.h"
 #include "System/HourGlassThread_y.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <unicode/ucnv.h>
 
-#include "Platform/UIHost/UserInterfaceHost.h"
+#include "System/UserInterfaceHost_y.h"
 #include "System/Exceptions_y.h"
 #include "System/RFC2396_y.h"
 #include "System/Utf_y.h"

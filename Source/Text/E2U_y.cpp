@@ -207,8 +207,3 @@ void CyE2UWhitespace::CheckExamples() {
   for (const auto& E : UnescapeExamples)
     yAssert(Unescape(E.Text, u"\n") == E.Escaped, u"Source\\Text\\E2U_y", __LINE__);
 }
-
-namespace {
-// The unit's start-up check.
-[[maybe_unused]] const bool ExamplesChecked = (CyE2UWhitespace::CheckExamples(), true);
-}  // namespace

@@ -1,4 +1,4 @@
-#include "System/AtomicOutputStream18_y.h"
+#include "IO/AtomicOutputStream18_y.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

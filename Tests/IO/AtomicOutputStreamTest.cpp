@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "System/AtomicOutputStream18_y.h"
+#include "IO/AtomicOutputStream18_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
