@@ -9,6 +9,7 @@ PACKAGES=(
   libicu-dev libpcre2-dev
   libxml2-dev libxslt1-dev
   media-types
+  python3 clang-format
 )
 
 SUDO=""

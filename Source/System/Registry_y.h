@@ -78,8 +78,7 @@ class IRegistryHive {
   virtual void CreateKeys(const TyRegistryKeyHandle& Key, const std::vector<String>& Names) = 0;
   // Deletes the sub-key Name of Key; ENOTEMPTY when it has sub-keys.
   virtual void DeleteKey(const TyRegistryKeyHandle& Key, StringView Name) = 0;
-  virtual void WriteValue(const TyRegistryKeyHandle& Key, StringView Name, uint32_t Type,
-                          std::string Data) = 0;
+  virtual void WriteValue(const TyRegistryKeyHandle& Key, StringView Name, uint32_t Type, std::string Data) = 0;
   virtual void DeleteValue(const TyRegistryKeyHandle& Key, StringView Name) = 0;
 };
 // Registers Hive (nil: none; every key access then raises); answers the

@@ -19,7 +19,7 @@ class HeadlessHost final : public IUserInterfaceHost {
   void MessageBoxOK(StringView Text, TyMessageBoxKind Kind) override {
     const char* Tag = Kind == TyMessageBoxKind::Warning ? "warning"
                       : Kind == TyMessageBoxKind::Error ? "error"
-                                                          : "message";
+                                                        : "message";
     WriteLine(std::string("tavrix: ") + Tag + ": " + CharToUTF8(Text));
   }
 

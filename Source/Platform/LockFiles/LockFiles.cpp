@@ -15,8 +15,7 @@
 
 bool IsPrivateFolder(const std::string& Folder) {
   struct stat St;
-  return lstat(Folder.c_str(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == getuid() &&
-         (St.st_mode & 077) == 0;
+  return lstat(Folder.c_str(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == getuid() && (St.st_mode & 077) == 0;
 }
 
 std::string LockFolder() {

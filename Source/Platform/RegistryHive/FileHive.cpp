@@ -13,9 +13,9 @@
 #include "Platform/LockFiles/LockFiles.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/NumberText_y.h"
-#include "System/RFC2396_y.h"
 #include "System/Registry_y.h"
 #include "System/RegularFile_y.h"
+#include "System/RFC2396_y.h"
 #include "System/StringCompare_y.h"
 #include "System/Utf_y.h"
 
@@ -88,8 +88,7 @@ struct TyHive {
 // line, so a value name that begins with it must not stand there plainly.
 std::string Escape(StringView Name) {
   return CyRFC2396::EscapeBytes(CharToUTF8(Name), [](unsigned char C) {
-    return C < 0x20 || C == 0x7F || C == '%' || C == '=' || C == '[' || C == ']' || C == '\\' || C == ':' ||
-           C == ';';
+    return C < 0x20 || C == 0x7F || C == '%' || C == '=' || C == '[' || C == ']' || C == '\\' || C == ':' || C == ';';
   });
 }
 

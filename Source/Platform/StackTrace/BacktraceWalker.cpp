@@ -51,7 +51,8 @@ __attribute__((noinline)) String TyBacktraceWalker::CallStackText(Integer Skip) 
     for (char& C : Function)
       if (C == ' ') C = '_';
     char Address[32];
-    std::snprintf(Address, sizeof Address, "%016llX", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Frames[I])));
+    std::snprintf(Address, sizeof Address, "%016llX",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(Frames[I])));
     if (Lines) Text += "\r\n";
     Text += std::string(Address) + "  " + Module + "  " + Function;
     ++Lines;
