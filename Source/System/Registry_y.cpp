@@ -87,7 +87,6 @@ void CyRegistryKey::CreateSubKey(StringView Path) {
   for (auto& N : Names)
     if (N.size() > MaxKeyNameLength) Fail(EINVAL);
   CheckAccess(_Access, KEY_CREATE_SUB_KEY);
-  if (_Key.Names.size() + Names.size() > RegistryMaxDepth) Fail(EINVAL);
   Store().CreateKeys(_Key, Names);
 }
 

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "IO/AtomicOutputStream18_y.h"
+#include "IO/PathSyntax_y.h"
+#include "IO/TestFileSystem.h"
+#include "IO/URLSyntax_y.h"
+#include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
@@ -16,15 +22,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A file system that opens output streams as POSIX files, as the local file
+// system does, and records the URLs it was asked for.
+class CyOutputFileSystem : public CyTestFileSystem {
+ public:
+  CyOutputFileSystem() : CyTestFileSystem(true) {}
+  std::vector<String> Opened;
+
+  class CyFileOutput : public CyObject, public virtual IyOutputStream {
+   public:
+    explicit CyFileOutput(const std::string& Path)
+        : _F(CheckFileHandle(open(Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600))) {}
+    ~CyFileOutput() override { close(_F); }
+    void Write(const void* P, Int64 Count) override {
+      if (write(_F, P, static_cast<size_t>(Count)) != Count) throw QuillException(u"short write");
+    }
+
+   private:
+    int _F;
+  };
+
+  Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>&) override {
+    Opened.push_back(URL->getToStr());
+    return New<CyFileOutput>(CharToUTF8(CyURLSyntax::ToPathSyntax(URL->getToStr())));
+  }
+};
+
 class AtomicOutputStream : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char Name[] = "/tmp/tavrix-atomic-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(Name));
-    Folder = Name;
-  }
-  void TearDown() override { fs::remove_all(Folder); }
-
   static std::string Read(const fs::path& P) {
     std::ifstream In(P, std::ios::binary);
     std::stringstream S;
@@ -32,13 +57,13 @@ class AtomicOutputStream : public ::testing::Test {
     return S.str();
   }
   static void WriteFile(const fs::path& P, const std::string& Bytes) { std::ofstream(P, std::ios::binary) << Bytes; }
-  size_t FileCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(Folder), {})); }
+  size_t FileCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(Folder.Path()), {})); }
   Ref<IyAtomicOutputStream18> Open(const fs::path& P) { return New<CyAtomicOutputStream18>(UTF8ToChar(P.string())); }
   static void Put(const Ref<IyAtomicOutputStream18>& S, const std::string& Bytes) {
     S->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
   }
 
-  fs::path Folder;
+  TyTempFolder Folder;
 };
 
 TEST_F(AtomicOutputStream, ReplacesTheTargetOnlyOnCommit) {
@@ -117,6 +142,62 @@ TEST_F(AtomicOutputStream, FailedRenameKeepsBothFiles) {
 
 TEST_F(AtomicOutputStream, MissingFolderRaisesFileNotFound) {
   EXPECT_THROW(Open(Folder / "nowhere" / "x.txt"), QuillFileNotFoundException);
+}
+
+TEST_F(AtomicOutputStream, ALinkedTargetGetsTheContentAndTheLinkStays) {
+  const fs::path Real = Folder / "real.xml", Link = Folder / "link.xml";
+  WriteFile(Real, "old");
+  fs::create_symlink("real.xml", Link);
+  auto S = Open(Link);
+  Put(S, "new");
+  S->Commit();
+  EXPECT_TRUE(fs::is_symlink(Link));
+  EXPECT_EQ("new", Read(Real));
+  // A dangling link makes the file it names.
+  fs::create_symlink("made.xml", Folder / "dangling.xml");
+  S = Open(Folder / "dangling.xml");
+  Put(S, "made");
+  S->Commit();
+  EXPECT_TRUE(fs::is_symlink(Folder / "dangling.xml"));
+  EXPECT_EQ("made", Read(Folder / "made.xml"));
+}
+
+TEST_F(AtomicOutputStream, TheTemporaryFileIsPrivateAndSetIDBitsAreDropped) {
+  const fs::path Target = Folder / "tool";
+  WriteFile(Target, "old");
+  ASSERT_EQ(0, chmod(Target.c_str(), 06755));
+  auto S = Open(Target);
+  struct stat St;
+  ASSERT_EQ(0, lstat(CharToUTF8(dynamic_cast<CyAtomicOutputStream18*>(S.get())->TempPath()).c_str(), &St));
+  EXPECT_EQ(0600u, St.st_mode & 07777);
+  Put(S, "new");
+  S->Commit();
+  ASSERT_EQ(0, stat(Target.c_str(), &St));
+  EXPECT_EQ(0755u, St.st_mode & 07777);
+}
+
+TEST_F(AtomicOutputStream, CreateOpensTheTemporaryFileThroughTheFileSystemOfTheURL) {
+  RegisterTestFileSystems();
+  const Ref<IyFileSystem> Old = FileSystems()->getFileSystems(u"file:///");
+  auto FS = New<CyOutputFileSystem>();
+  FileSystems()->setFileSystems(u"file:///", FS);
+  const fs::path Target = Folder / "a b.xml";
+  WriteFile(Target, "old");
+  auto S = CyAtomicOutputStream18::Create(New<CyLocalURL>(Ref<IyPath>(New<CyPath>(UTF8ToChar(Target.string())))));
+  Put(S, "new");
+  EXPECT_EQ("old", Read(Target));
+  ASSERT_EQ(1u, FS->Opened.size());
+  // The target's folder, the braced GUID escaped, no extension.
+  const String Temp = FS->Opened[0];
+  const String FolderURL = CyPathSyntax::ToURLSyntax(UTF8ToChar(Folder.String() + "/"));
+  EXPECT_EQ(FolderURL, Temp.substr(0, FolderURL.size()));
+  EXPECT_EQ(FolderURL.size() + 42, Temp.size());  // %7B, 36 characters, %7D
+  EXPECT_EQ(u"%7B", Temp.substr(FolderURL.size(), 3));
+  EXPECT_EQ(u"%7D", Temp.substr(Temp.size() - 3));
+  S->Commit();
+  EXPECT_EQ("new", Read(Target));
+  EXPECT_EQ(1u, FileCount());
+  FileSystems()->setFileSystems(u"file:///", Old);
 }
 
 }  // namespace
