@@ -4,7 +4,7 @@
 // (Platform/LockFiles: a file in the user's runtime folder, locked with
 // flock), registered at start-up. Inside the process every CyMutex of
 // one name shares one re-entrant lock, so ownership belongs to a thread as
-// the platform's named mutexes have it: the owning thread enters again at
+// Windows' named mutexes have it: the owning thread enters again at
 // once, other threads and other processes wait. A process that ends while
 // it owns the lock releases it with its files; the next Enter takes such an
 // abandoned lock like a free one.

@@ -8,6 +8,10 @@
 #include "System/String_y.h"
 #include "System/StringCompare_y.h"
 
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertKeyPathEnd = 198;
+
 namespace {
 
 constexpr StringView UnitPath = u"Source\\System\\Registry_y";
@@ -195,7 +199,7 @@ Ref<IyRegistryKey> CyRegistry::getLOCAL_MACHINE() { return Root(TyRegistryRoot::
 Ref<IyRegistryKey> CyRegistry::getUSERS() { return Root(TyRegistryRoot::Users); }
 
 Ref<IyRegistryKey> CyRegistry::OpenKey(StringView Path) {
-  yAssert(Path.empty() || Path.back() != u'\\', UnitPath, __LINE__);
+  yAssert(Path.empty() || Path.back() != u'\\', UnitPath, AssertKeyPathEnd);
   static const struct {
     const char16_t* Prefix;
     TyRegistryRoot Root;
