@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Fails when lines changed since the base are not laid out as .clang-format
-# says. The base is where this branch left main; on main itself (a fresh
-# clone) the commit before HEAD. Only changed lines are checked, so older
+# says. The base is where this branch left main (or origin/main); on main
+# itself (a fresh clone) the commit before HEAD; with no earlier commit (a
+# shallow clone) nothing is checked. Only changed lines are checked, so older
 # hand-wrapped code stays as it is until someone edits it.
 #   scripts/check-format.sh [base]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 base="${1:-}"
 if [ -z "$base" ]; then
-  if git rev-parse -q --verify main >/dev/null && [ "$(git rev-parse main)" != "$(git rev-parse HEAD)" ]; then
-    base="$(git merge-base HEAD main)"
-  fi
+  for ref in main origin/main; do
+    if git rev-parse -q --verify "$ref" >/dev/null; then
+      [ "$(git rev-parse "$ref")" != "$(git rev-parse HEAD)" ] && base="$(git merge-base HEAD "$ref" || true)"
+      break
+    fi
+  done
   if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
     base="$(git rev-parse -q --verify HEAD~1 || true)"
   fi
