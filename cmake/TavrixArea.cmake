@@ -17,12 +17,15 @@ function(tavrix_area)
   add_library(tavrix_${A_NAME} STATIC ${_src})
   target_include_directories(tavrix_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/Source)
   target_link_libraries(tavrix_${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
+  set_property(GLOBAL APPEND PROPERTY TAVRIX_AREAS tavrix_${A_NAME})
 endfunction()
 
 # One test executable per area of Tests/: every .cpp below Tests/<DIR>.
-# Each GoogleTest case becomes one ctest test.
+# Each GoogleTest case becomes one ctest test, stopped after
+# TAVRIX_TEST_TIMEOUT seconds so that a deadlock fails instead of stalling.
 #
 #   tavrix_tests(NAME System DIR System DEPS tavrix_System)
+set(TAVRIX_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
 function(tavrix_tests)
   cmake_parse_arguments(A "" "NAME;DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
@@ -36,5 +39,6 @@ function(tavrix_tests)
   set_target_properties(test_${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(test_${A_NAME} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-                       PROPERTIES ENVIRONMENT "TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+                       PROPERTIES ENVIRONMENT "TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+                                  TIMEOUT ${TAVRIX_TEST_TIMEOUT})
 endfunction()
