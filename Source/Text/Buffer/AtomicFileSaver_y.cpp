@@ -130,7 +130,20 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::Rollback() noexcept {
     }
     try {
       FileSystem->DeleteFile(_ActualURL, true);
+    } catch (...) {
+    }
+    try {
       FileSystem->MoveFile(_BackupURL, _ActualURL);
+      return;
+    } catch (...) {
+    }
+    // A file system that cannot move the backup back may still copy it.
+    try {
+      FileSystem->CopyFile(_BackupURL, _ActualURL);
+      try {
+        FileSystem->DeleteFile(_BackupURL, true);
+      } catch (...) {
+      }
       return;
     } catch (...) {
     }
