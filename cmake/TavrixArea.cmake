@@ -5,10 +5,15 @@
 #
 # makes the library tavrix_System, whose include root is Source/ (units are
 # included as "System/Quill_y.h").
+#
+# EXCLUDE names sub-folders of DIR that are areas of their own.
 function(tavrix_area)
-  cmake_parse_arguments(A "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/Source/${A_DIR}/*.cpp)
+  foreach(_x ${A_EXCLUDE})
+    list(FILTER _src EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/Source/${A_DIR}/${_x}/")
+  endforeach()
   if(NOT _src)
     # An area whose units are not written yet still links.
     set(_src ${CMAKE_BINARY_DIR}/empty_area.cpp)
@@ -27,9 +32,12 @@ endfunction()
 #   tavrix_tests(NAME System DIR System DEPS tavrix_System)
 set(TAVRIX_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
 function(tavrix_tests)
-  cmake_parse_arguments(A "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/Tests/${A_DIR}/*.cpp)
+  foreach(_x ${A_EXCLUDE})
+    list(FILTER _src EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/Tests/${A_DIR}/${_x}/")
+  endforeach()
   if(NOT _src)
     return()
   endif()

@@ -19,7 +19,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "XML", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "TextBuffer", "XML", "XPath31", "XMLSyntax", "XMLProcessor",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -53,8 +53,17 @@ def rank(area):
     return LAYERS.index(area) if area in LAYERS else None
 
 
+# Sub-folders that are layers of their own: the text buffer lies in Text/
+# (the overview's layout) but builds on URLs and file systems.
+SUBAREAS = {
+    ("Text", "Buffer"): "TextBuffer",
+}
+
+
 def unit_rank(parts):
     """The layer of Source/<parts...>: (rank, platform name or None)."""
+    if len(parts) >= 2 and (parts[0], parts[1]) in SUBAREAS:
+        return rank(SUBAREAS[(parts[0], parts[1])]), None
     if parts[0] == "Platform":
         if len(parts) < 2 or parts[1] not in PLATFORM:
             return None, parts[1] if len(parts) > 1 else "?"
@@ -116,7 +125,10 @@ def main():
         parts = os.path.relpath(path, tests).split(os.sep)
         if len(parts) < 2 or parts[0] == "Support":
             continue
-        r = rank(TEST_FOLDERS.get(parts[0], parts[0]))
+        if len(parts) >= 2 and (parts[0], parts[1]) in SUBAREAS:
+            r = rank(SUBAREAS[(parts[0], parts[1])])
+        else:
+            r = rank(TEST_FOLDERS.get(parts[0], parts[0]))
         if r is None:
             errors.append(f"Tests/{'/'.join(parts)}: Tests/{parts[0]} mirrors no area of the layer table")
             continue
