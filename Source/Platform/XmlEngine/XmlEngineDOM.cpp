@@ -516,7 +516,7 @@ Ref<IXMLDOMNode> CyEngineNode::insertBefore(const Ref<IXMLDOMNode>& NewChild, co
   else
     From->TakeOrphan(N);
   if (From != To) {
-    xmlDOMWrapAdoptNode(nullptr, From->XDoc(), N, To->XDoc(), P, 0);
+    xmlDOMWrapAdoptNode(nullptr, N->doc, N, To->XDoc(), P, 0);
     ForEachNode(N, [&](xmlNodePtr M) {
       if (M->_private) static_cast<CyEngineChild*>(static_cast<CyEngineNode*>(M->_private))->Rehome(To);
     });
@@ -829,7 +829,7 @@ Ref<IXMLDOMAttribute> CyEngineElement::setAttributeNode(const Ref<IXMLDOMAttribu
   CyEngineDocument* From = static_cast<CyEngineDocument*>(N->doc->_private);
   From->TakeOrphan(N);
   if (From != Doc()) {
-    xmlDOMWrapAdoptNode(nullptr, From->XDoc(), N, Doc()->XDoc(), _Node, 0);
+    xmlDOMWrapAdoptNode(nullptr, N->doc, N, Doc()->XDoc(), _Node, 0);
     if (N->_private) static_cast<CyEngineChild*>(static_cast<CyEngineNode*>(N->_private))->Rehome(Doc());
   }
   if (xmlAttrPtr Old = FindAttr(_Node, Attribute->Get_name())) Doc()->Discard(reinterpret_cast<xmlNodePtr>(Old));
@@ -1055,8 +1055,8 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
   {
     TyPolicyScope Scope(Policy, _ResolveExternals);
     TyErrorCollector Collector;
-    int Options = XML_PARSE_NONET | XML_PARSE_NOENT;
-    if (_ResolveExternals) Options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDATTR;
+    int Options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_DTDATTR;
+    if (_ResolveExternals) Options |= XML_PARSE_DTDLOAD;
     xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
     if (!Ctxt) RaiseEngine(u"Out of memory.", XML_E_PARSE);
     std::string URL = U8(Policy.BaseURL);
