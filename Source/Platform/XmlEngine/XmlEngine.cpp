@@ -24,8 +24,18 @@ class CyXMLEngine final : public CyObject, public virtual IyXMLEngine {
             const TyXMLLoadPolicy& Policy) override {
     CyEngineDocument* D = EngineDocumentOf(Ref<IyObject>(Document));
     std::string Bytes;
-    char Buf[65536];
-    for (Int64 N; (N = InputStream->Read(Buf, sizeof Buf)) > 0;) Bytes.append(Buf, static_cast<size_t>(N));
+    try {
+      char Buf[65536];
+      for (Int64 N; (N = InputStream->Read(Buf, sizeof Buf)) > 0;) Bytes.append(Buf, static_cast<size_t>(N));
+    } catch (const std::exception& E) {
+      // A stream that fails is a failed load, never a loaded document.
+      TyEngineError R;
+      R.URL = Policy.BaseURL;
+      R.Reason = ExceptionMessageW(E) + u"\r\n";
+      R.Code = XML_E_RESOURCE;
+      D->FailLoad(R);
+      return false;
+    }
     return D->LoadBytes(Bytes, Policy, nullptr);
   }
   String getVersion() override {

@@ -1134,6 +1134,13 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
   return true;
 }
 
+void CyEngineDocument::FailLoad(const TyEngineError& Error) {
+  ReplaceTree(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  _URL.clear();
+  _HasXMLDecl = false;
+  _ParseError = NewParseError({Error}, true);
+}
+
 bool CyEngineDocument::loadXML(StringView XMLText) {
   // The text is already decoded: its declaration's encoding does not apply.
   std::string Bytes = U8(XMLText);
@@ -1152,8 +1159,7 @@ bool CyEngineDocument::load(const TyDOMVariant& XMLSource) {
       R.URL = URL;
       R.Reason = ExceptionMessageW(E) + u"\r\n";
       R.Code = XML_E_RESOURCE;
-      ReplaceTree(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-      _ParseError = NewParseError({R}, true);
+      FailLoad(R);
       return false;
     }
   } else if (auto* O = std::get_if<Ref<IyObject>>(&XMLSource)) {

@@ -117,6 +117,8 @@ class CyEngineDocument final : public CyEngineNode, public virtual IXMLDOMDocume
   // Engine side.
   xmlDocPtr XDoc() const { return _XDoc; }
   bool LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy& Policy, const char* Encoding);
+  // Empties the document and reports Error as its parse error.
+  void FailLoad(const TyEngineError& Error);
   // Node bookkeeping.
   void AddOrphan(xmlNodePtr Node) { _Orphans.insert(Node); }
   bool TakeOrphan(xmlNodePtr Node) { return _Orphans.erase(Node) > 0; }
