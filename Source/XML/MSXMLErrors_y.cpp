@@ -3,6 +3,7 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/URLGUI_y.h"
 #include "IO/URLSyntax_y.h"
+#include "System/RFC2396_y.h"
 #include "System/StringReplace_y.h"
 #include "Text/UTF_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
@@ -260,8 +261,9 @@ String CyXMLError::getShortDisplayMessage() {
 // ---------------------------------------------------------------- URLs
 
 String URLFromMSXMLURL(StringView Text) {
-  // Local paths are POSIX paths: what follows "file://" is the path itself.
-  if (Text.starts_with(u"file:///")) return CyPathSyntax::ToURLSyntax(Text.substr(7));
+  // Local paths are POSIX paths: what follows "file://" is the path itself,
+  // escaped as the engine reports its URLs.
+  if (Text.starts_with(u"file:///")) return CyPathSyntax::ToURLSyntax(CyRFC2396::Unescape(Text.substr(7)));
   if (Text.starts_with(u"file://")) return String(Text);
   return InternalProtocolURLToFileURL(Text);
 }
