@@ -118,10 +118,14 @@ class CyMSXMLCreator final : public CyObject, public virtual IyMSXMLCreator {
           InsertBefore(Node, A, BN);
           InsertBefore(Node, B, AN);
         }
+        // The two moved: the next A follows B's new place, the next B
+        // precedes A's.
+        Ref<IXMLDOMNode> NextA = B->Get_nextSibling();
+        Ref<IXMLDOMNode> NextB = A->Get_previousSibling();
         ++I;
-        A = B->Get_nextSibling();
+        A = NextA;
         --J;
-        B = A->Get_previousSibling();
+        B = NextB;
       }
     } while (I <= J);
     if (J > Lo) QuickSort(Node, AttributeName, Lo, J);

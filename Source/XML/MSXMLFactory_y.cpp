@@ -146,7 +146,10 @@ Ref<IyXMLInputData> OpenXMLInputDataForURL(const Ref<IyURL>& URL) {
 Ref<IyXMLError> CyMSXML6Factory::CreateXMLErrorFromMSXML6EOleException(const Ref<IyURL>& BaseURL,
                                                                        const Ref<IXMLDOMDocument2>& Schema,
                                                                        const EXMLEngineError& E) {
+  // The combined message of the exception, as the framework gives it,
+  // ends in no blanks.
   String M = E.Message();
+  while (!M.empty() && (M.back() == u' ' || M.back() == u'\t' || M.back() == u'\r' || M.back() == u'\n')) M.pop_back();
   Integer C = E.ErrorCode();
   String Base = BaseURL->getToStr();
   if (M.find(u'#') == String::npos) return CyXMLError::Create_BBB(Base, -1, -1, CompactMSXMLMessage(M), C, nullptr, u"");

@@ -16,9 +16,22 @@
 class XmlEngineEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
+    // The user's cache folder (the engine's temporary cache) lies in a
+    // folder of the test's own.
+    std::string T = (std::filesystem::temp_directory_path() / "tavrix-engine-cache-XXXXXX").string();
+    if (::mkdtemp(T.data())) {
+      _Cache = T;
+      setenv("XDG_CACHE_HOME", T.c_str(), 1);
+    }
     RegisterLocalFileSystems();
     RegisterXMLEngine();
   }
+  void TearDown() override {
+    if (!_Cache.empty()) std::filesystem::remove_all(_Cache);
+  }
+
+ private:
+  std::string _Cache;
 };
 
 class TempFolderTest : public ::testing::Test {
