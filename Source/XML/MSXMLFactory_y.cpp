@@ -184,6 +184,9 @@ Ref<IyXMLError> CyMSXML6Factory::CreateXMLErrorFromMSXML6EOleException(const Ref
 }
 
 String CyMSXML6Factory::getNameWithVersion() {
+  // Asked from the main thread and the validation threads alike.
+  static std::mutex Lock;
+  std::lock_guard<std::mutex> Guard(Lock);
   if (_NameWithVersion.empty()) {
     try {
       _NameWithVersion = getNameWithMajorVersion() + u" (" + XMLEngine()->getVersion() + u")";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "XmlEngine/EngineFixture.h"
 #include "Text/Streams_y.h"
 #include "System/Utf_y.h"
@@ -271,6 +273,46 @@ TEST_F(XmlEngineTest, StylesheetWithParameter) {
   ASSERT_TRUE(Bad->loadXML(u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
                            u"<xsl:template match=\"/\"><xsl:nosuch/></xsl:template></xsl:stylesheet>"));
   EXPECT_THROW(T->_Set_stylesheet(Bad), EXMLEngineError);
+}
+
+TEST_F(XmlEngineTest, PoliciesOfLoadsOnTwoThreadsStayApart) {
+  String DTD = Put("t.dtd", "<!ENTITY e 'from the dtd'>");
+  std::string Text = "<!DOCTYPE r SYSTEM \"" + CharToUTF8Lenient(DTD) + "\"><r>&e;</r>";
+  std::atomic<int> LocalOK{0}, RemoteRefused{0};
+  auto Run = [&](String Base, std::atomic<int>& Count, bool Expect) {
+    for (int I = 0; I < 200; ++I) {
+      Ref<IXMLDOMDocument2> D = NewDoc(true, false);
+      if (LoadText(D, Text, Base) == Expect) ++Count;
+    }
+  };
+  std::thread A(Run, URL("t.xml"), std::ref(LocalOK), true);
+  std::thread B(Run, String(u"http://server.example/t.xml"), std::ref(RemoteRefused), false);
+  A.join();
+  B.join();
+  EXPECT_EQ(LocalOK, 200);
+  EXPECT_EQ(RemoteRefused, 200);
+}
+
+TEST_F(XmlEngineTest, StylesheetFromAServerReadsNoLocalFile) {
+  String Secret = Put("secret.xml", "<s>top secret</s>");
+  std::string Sheet =
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:output method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"document('" +
+      CharToUTF8Lenient(Secret) + "')\"/>]</xsl:template></xsl:stylesheet>";
+  Ref<IXMLDOMDocument2> In = NewDoc();
+  ASSERT_TRUE(In->loadXML(u"<i/>"));
+  for (String Base : {String(u"http://server.example/x.xsl"), URL("x.xsl")}) {
+    Ref<IXMLDOMDocument2> X = NewDoc();
+    ASSERT_TRUE(LoadText(X, Sheet, Base));
+    String Out;
+    try {
+      Out = In->transformNode(X);
+    } catch (const EXMLEngineError&) {
+      Out = u"[]";
+    }
+    bool Local = Base.starts_with(u"file:");
+    EXPECT_EQ(Out, Local ? u"[top secret]" : u"[]") << CharToUTF8Lenient(Base);
+  }
 }
 
 TEST(XmlEngineVersionTest, NamesTheRealLibraries) {
