@@ -74,6 +74,10 @@ TEST_F(XmlEngineTest, ExternalDTDReadThroughFileSystemsAndValidated) {
   // Without resolving externals it is not read at all.
   D = NewDoc(false, false);
   EXPECT_TRUE(LoadText(D, "<!DOCTYPE r SYSTEM \"missing.dtd\"><r/>", URL("m.xml")));
+  Put("t.txt", "external text");
+  // nor is an external entity: it stays empty.
+  ASSERT_TRUE(LoadText(D, "<!DOCTYPE r [<!ENTITY t SYSTEM \"t.txt\">]><r>[&t;]</r>", URL("m.xml")));
+  EXPECT_EQ(D->Get_documentElement()->Get_text(), u"[]");
 }
 
 TEST_F(XmlEngineTest, HostileInputsRefused) {
