@@ -213,6 +213,19 @@ TEST_F(XmlEngineTest, HandlesOutliveTheirTreeAndMoveBetweenDocuments) {
   Ref<IXMLDOMText> T2 = B->createTextNode(u"u");
   K->appendChild(T2);
   EXPECT_EQ(K->Get_childNodes()->Get_length(), 2);
+  // A removed branch keeps its namespaces when its former ancestors go.
+  Ref<IXMLDOMDocument2> N = NewDoc();
+  ASSERT_TRUE(N->loadXML(u"<r xmlns:p=\"urn:p\"><a><p:b p:c=\"1\"/></a></r>"));
+  N->setProperty(u"SelectionNamespaces", String(u"xmlns:p='urn:p'"));
+  Ref<IXMLDOMNode> PB = N->selectSingleNode(u"//p:b");
+  Ref<IXMLDOMNode> PC = PB->selectSingleNode(u"@p:c");
+  PB->Get_parentNode()->removeChild(PB);
+  QueryOrRaise<IXMLDOMElement>(PB)->removeAttributeNode(QueryOrRaise<IXMLDOMAttribute>(PC));
+  N->removeChild(N->Get_documentElement());
+  EXPECT_EQ(PB->Get_namespaceURI(), u"urn:p");
+  EXPECT_EQ(PC->Get_namespaceURI(), u"urn:p");
+  B->Get_documentElement()->appendChild(PB);
+  EXPECT_EQ(PB->Get_xml(), u"<p:b xmlns:p=\"urn:p\"/>");
   EXPECT_THROW(B->appendChild(B->createElement(u"second")), EXMLEngineError);
   EXPECT_THROW(K->appendChild(B->Get_documentElement()), EXMLEngineError);
 }

@@ -512,7 +512,7 @@ Ref<IXMLDOMNode> CyEngineNode::insertBefore(const Ref<IXMLDOMNode>& NewChild, co
   CyEngineDocument* From = static_cast<CyEngineDocument*>(N->doc->_private);
   CyEngineDocument* To = Doc();
   if (N->parent)
-    xmlUnlinkNode(N);
+    xmlDOMWrapRemoveNode(nullptr, N->doc, N, 0);
   else
     From->TakeOrphan(N);
   if (From != To) {
@@ -530,8 +530,6 @@ Ref<IXMLDOMNode> CyEngineNode::removeChild(const Ref<IXMLDOMNode>& ChildNode) {
   xmlNodePtr N = NodeOf(ChildNode);
   if (N->parent != _Node || N->type == XML_ATTRIBUTE_NODE)
     RaiseEngine(u"The node is not a child of this node.", XML_E_ARGUMENT);
-  // Declarations the node's names use move with it.
-  if (N->type == XML_ELEMENT_NODE) xmlDOMWrapReconcileNamespaces(nullptr, N, 0);
   Doc()->Discard(N);
   return ChildNode;
 }
@@ -976,7 +974,9 @@ void CyEngineDocument::ReleaseIfUnreached(xmlNodePtr Node) {
 }
 
 void CyEngineDocument::Discard(xmlNodePtr Node) {
-  xmlUnlinkNode(Node);
+  // The removed branch keeps the declarations of the namespaces it uses,
+  // so it stays valid when its former ancestors go.
+  xmlDOMWrapRemoveNode(nullptr, Node->doc, Node, 0);
   if (HasHandles(Node))
     _Orphans.insert(Node);
   else
