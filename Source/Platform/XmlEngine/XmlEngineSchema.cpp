@@ -244,7 +244,7 @@ void TransformError(void* UserData, const char* Format, ...) {
   String M = U16(std::string(Buf));
   while (!M.empty() && (M.back() == u'\n' || M.back() == u' ')) M.pop_back();
   if (M.empty()) return;
-  // The library reports one message in several pieces: join them.
+  // The library reports one message in several calls: join them.
   if (!C->Errors.empty() && C->Errors.back().Code == XML_E_XSLT && !C->Errors.back().Reason.ends_with(u"\r\n"))
     C->Errors.back().Reason += u" " + M;
   else {
