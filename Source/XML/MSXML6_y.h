@@ -33,6 +33,7 @@ constexpr HRESULT XML_E_ARGUMENT = static_cast<HRESULT>(0x80070057u);   // a wro
 constexpr HRESULT XML_E_HIERARCHY = static_cast<HRESULT>(0x80004005u);  // a node where it cannot go
 
 struct IXMLDOMParseError2;
+struct ISAXXMLReader;
 
 struct IXMLDOMParseErrorCollection : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{3EFAA428-272F-11D2-836F-0000F87A7782}");
@@ -114,6 +115,7 @@ struct IyXMLEngine : virtual IyObject {
   virtual Ref<IXMLDOMDocument2> CreateDocument(bool FreeThreaded) = 0;
   virtual Ref<IXMLDOMSchemaCollection2> CreateSchemaCache() = 0;
   virtual Ref<IXSLTemplate> CreateXSLTemplate() = 0;
+  virtual Ref<ISAXXMLReader> CreateSAXXMLReader() = 0;
   // Reads and parses the document from InputStream, from its current
   // position, and reads its other resources through the system's file
   // systems under Policy. True when the document was read and parsed;
@@ -129,3 +131,125 @@ Y_REGISTER_INTERFACE(IyXMLEngine);
 void SetXMLEngine(const Ref<IyXMLEngine>& XMLEngine);
 // Raises EXMLEngineError when no engine was registered.
 Ref<IyXMLEngine> XMLEngine();
+
+// ---------------------------------------------------------------- SAX
+// The engine's SAX reader and the handler interfaces the system
+// implements. A handler answers S_OK (0) to go on; a failure code stops
+// the parse, which then reports a fatal error with that code. Texts are
+// handed over as views valid during the call.
+
+struct ISAXLocator : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{9B7E472A-0DE4-4640-BFF3-84D38A051C31}");
+  virtual Integer getColumnNumber() = 0;
+  virtual Integer getLineNumber() = 0;
+  virtual String getPublicId() = 0;
+  virtual String getSystemId() = 0;
+};
+Y_REGISTER_INTERFACE(ISAXLocator);
+
+struct ISAXAttributes : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{F078ABE1-45D2-4832-91EA-4466CE2F25C9}");
+  virtual Integer getLength() = 0;
+  virtual String getURI(Integer Index) = 0;
+  virtual String getLocalName(Integer Index) = 0;
+  virtual String getQName(Integer Index) = 0;
+  // "CDATA" for every attribute.
+  virtual String getType(Integer Index) = 0;
+  virtual String getValue(Integer Index) = 0;
+};
+Y_REGISTER_INTERFACE(ISAXAttributes);
+
+struct ISAXContentHandler : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{1545CDFA-9E4E-4497-A8A4-2BF7D0112C44}");
+  virtual HRESULT putDocumentLocator(const Ref<ISAXLocator>& Locator) = 0;
+  virtual HRESULT startDocument() = 0;
+  virtual HRESULT endDocument() = 0;
+  virtual HRESULT startPrefixMapping(StringView Prefix, StringView URI) = 0;
+  virtual HRESULT endPrefixMapping(StringView Prefix) = 0;
+  virtual HRESULT startElement(StringView NamespaceURI, StringView LocalName, StringView QName,
+                               const Ref<ISAXAttributes>& Attributes) = 0;
+  virtual HRESULT endElement(StringView NamespaceURI, StringView LocalName, StringView QName) = 0;
+  virtual HRESULT characters(StringView Chars) = 0;
+  virtual HRESULT ignorableWhitespace(StringView Chars) = 0;
+  virtual HRESULT processingInstruction(StringView Target, StringView Data) = 0;
+  virtual HRESULT skippedEntity(StringView Name) = 0;
+};
+Y_REGISTER_INTERFACE(ISAXContentHandler);
+
+struct ISAXDTDHandler : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{E15C1BAF-AFB3-4D60-8C36-19A8C45DEFED}");
+  virtual HRESULT notationDecl(StringView Name, StringView PublicId, StringView SystemId) = 0;
+  virtual HRESULT unparsedEntityDecl(StringView Name, StringView PublicId, StringView SystemId,
+                                     StringView NotationName) = 0;
+};
+Y_REGISTER_INTERFACE(ISAXDTDHandler);
+
+struct ISAXEntityResolver : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{99BCA7BD-E8C4-4D5F-A0CF-6D907901FF07}");
+  // Null to read the resource itself; a text for another system
+  // identifier; an input stream to read from.
+  virtual TyDOMVariant resolveEntity(StringView PublicId, StringView SystemId) = 0;
+};
+Y_REGISTER_INTERFACE(ISAXEntityResolver);
+
+struct ISAXErrorHandler : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{A60511C4-CCF5-479E-98A3-DC8DC545B7D0}");
+  virtual HRESULT error(const Ref<ISAXLocator>& Locator, StringView Message, HRESULT ErrorCode) = 0;
+  virtual HRESULT fatalError(const Ref<ISAXLocator>& Locator, StringView Message, HRESULT ErrorCode) = 0;
+  virtual HRESULT ignorableWarning(const Ref<ISAXLocator>& Locator, StringView Message, HRESULT ErrorCode) = 0;
+};
+Y_REGISTER_INTERFACE(ISAXErrorHandler);
+
+// Set as the property "http://xml.org/sax/properties/declaration-handler".
+struct ISAXDeclHandler : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{862629AC-771A-47B2-8337-4E6843C1BE90}");
+  // Model: "EMPTY", "ANY" or the content particle, such as "(a|b)*".
+  virtual HRESULT elementDecl(StringView Name, StringView Model) = 0;
+  // Type: "CDATA", "ID", ..., or an enumeration "(a|b)"; ValueDefault:
+  // "#IMPLIED", "#REQUIRED", "#FIXED" or empty.
+  virtual HRESULT attributeDecl(StringView ElementName, StringView AttributeName, StringView Type,
+                                StringView ValueDefault, StringView Value) = 0;
+  // Parameter entities are named with a leading "%".
+  virtual HRESULT internalEntityDecl(StringView Name, StringView Value) = 0;
+  virtual HRESULT externalEntityDecl(StringView Name, StringView PublicId, StringView SystemId) = 0;
+};
+Y_REGISTER_INTERFACE(ISAXDeclHandler);
+
+// Set as the property "http://xml.org/sax/properties/lexical-handler".
+struct ISAXLexicalHandler : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{7F85D5F5-47A8-4497-BDA5-84BA04819EA6}");
+  virtual HRESULT startDTD(StringView Name, StringView PublicId, StringView SystemId) = 0;
+  virtual HRESULT endDTD() = 0;
+  virtual HRESULT startEntity(StringView Name) = 0;
+  virtual HRESULT endEntity(StringView Name) = 0;
+  virtual HRESULT startCDATA() = 0;
+  virtual HRESULT endCDATA() = 0;
+  virtual HRESULT comment(StringView Chars) = 0;
+};
+Y_REGISTER_INTERFACE(ISAXLexicalHandler);
+
+struct ISAXXMLReader : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{A4F96ED0-F829-476E-81C0-CDC7BD2A0802}");
+  // Features are kept as set; those the reader knows change its parse
+  // ("prohibit-dtd"). An unknown name raises EXMLEngineError.
+  virtual bool getFeature(StringView Name) = 0;
+  virtual void putFeature(StringView Name, bool Value) = 0;
+  virtual TyDOMVariant getProperty(StringView Name) = 0;
+  virtual void putProperty(StringView Name, const TyDOMVariant& Value) = 0;
+  virtual Ref<ISAXEntityResolver> getEntityResolver() = 0;
+  virtual void putEntityResolver(const Ref<ISAXEntityResolver>& Resolver) = 0;
+  virtual Ref<ISAXContentHandler> getContentHandler() = 0;
+  virtual void putContentHandler(const Ref<ISAXContentHandler>& Handler) = 0;
+  virtual Ref<ISAXDTDHandler> getDTDHandler() = 0;
+  virtual void putDTDHandler(const Ref<ISAXDTDHandler>& Handler) = 0;
+  virtual Ref<ISAXErrorHandler> getErrorHandler() = 0;
+  virtual void putErrorHandler(const Ref<ISAXErrorHandler>& Handler) = 0;
+  virtual String getBaseURL() = 0;
+  virtual void putBaseURL(StringView BaseURL) = 0;
+  // Parses a text (the document itself) or an input stream; raises
+  // EXMLEngineError with the first error when the parse fails, after the
+  // error handler heard of it.
+  virtual void parse(const TyDOMVariant& Input) = 0;
+  virtual void parseURL(StringView URL) = 0;
+};
+Y_REGISTER_INTERFACE(ISAXXMLReader);

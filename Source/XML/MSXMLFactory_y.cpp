@@ -76,6 +76,15 @@ Ref<IXMLDOMDocument2> CyMSXML6Factory::CreateXMLDOMDocument() {
 Ref<IXMLDOMSchemaCollection2> CyMSXML6Factory::CreateXMLDOMSchemaCache() { return XMLEngine()->CreateSchemaCache(); }
 Ref<IXSLTemplate> CyMSXML6Factory::CreateXSLTemplate() { return XMLEngine()->CreateXSLTemplate(); }
 
+Ref<ISAXXMLReader> CyMSXML6Factory::CreateSAXXMLReader() {
+  Ref<ISAXXMLReader> R = XMLEngine()->CreateSAXXMLReader();
+  try {
+    R->putFeature(u"prohibit-dtd", false);
+  } catch (const EXMLEngineError&) {
+  }
+  return R;
+}
+
 bool CyMSXML6Factory::AddXMLSchema(const Ref<IXMLDOMSchemaCollection2>& Cache, StringView NamespaceURI,
                                    const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLError>& XMLError) {
   Ref<IXMLDOMDocument2> D = CreateXMLDOMDocument();

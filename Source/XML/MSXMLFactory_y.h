@@ -18,6 +18,8 @@ struct IyMSXMLFactory : virtual IyObject {
   virtual Ref<IXMLDOMDocument2> CreateXMLDOMDocument() = 0;
   virtual Ref<IXMLDOMSchemaCollection2> CreateXMLDOMSchemaCache() = 0;
   virtual Ref<IXSLTemplate> CreateXSLTemplate() = 0;
+  // A SAX reader with the feature "prohibit-dtd" off.
+  virtual Ref<ISAXXMLReader> CreateSAXXMLReader() = 0;
   // Loads the schema document of XMLInputData and adds it to the cache
   // under NamespaceURI. False with XMLError when the document does not
   // load or the cache rejects it; other failures raise.
@@ -56,6 +58,7 @@ class CyMSXML6Factory final : public CyObject, public virtual IyMSXMLFactory {
   Ref<IXMLDOMDocument2> CreateXMLDOMDocument() override;
   Ref<IXMLDOMSchemaCollection2> CreateXMLDOMSchemaCache() override;
   Ref<IXSLTemplate> CreateXSLTemplate() override;
+  Ref<ISAXXMLReader> CreateSAXXMLReader() override;
   bool AddXMLSchema(const Ref<IXMLDOMSchemaCollection2>& XMLDOMSchemaCache, StringView NamespaceURI,
                     const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLError>& XMLError) override;
   Ref<IyXMLError> CreateXMLErrorFromMSXML6EOleException(const Ref<IyURL>& BaseURL,

@@ -20,6 +20,7 @@ class CyXMLEngine final : public CyObject, public virtual IyXMLEngine {
   }
   Ref<IXMLDOMSchemaCollection2> CreateSchemaCache() override { return NewSchemaCache(); }
   Ref<IXSLTemplate> CreateXSLTemplate() override { return NewXSLTemplate(); }
+  Ref<ISAXXMLReader> CreateSAXXMLReader() override { return NewSAXReader(); }
   bool Load(const Ref<IXMLDOMDocument2>& Document, const Ref<IyInputStream>& InputStream,
             const TyXMLLoadPolicy& Policy) override {
     CyEngineDocument* D = EngineDocumentOf(Ref<IyObject>(Document));

@@ -82,5 +82,6 @@ xmlDocPtr DocOf(CyEngineDocument* D);
 void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc);
 Ref<IXMLDOMSchemaCollection2> NewSchemaCache();
 Ref<IXSLTemplate> NewXSLTemplate();
+Ref<ISAXXMLReader> NewSAXReader();
 
 }  // namespace xmlengine
