@@ -26,8 +26,7 @@ class CyXMLEngine final : public CyObject, public virtual IyXMLEngine {
     CyEngineDocument* D = EngineDocumentOf(Ref<IyObject>(Document));
     std::string Bytes;
     try {
-      char Buf[65536];
-      for (Int64 N; (N = InputStream->Read(Buf, sizeof Buf)) > 0;) Bytes.append(Buf, static_cast<size_t>(N));
+      Bytes = ReadAll(InputStream);
     } catch (const std::exception& E) {
       // A stream that fails is a failed load, never a loaded document.
       TyEngineError R;

@@ -176,6 +176,17 @@ TyPolicyScope::TyPolicyScope(const TyXMLLoadPolicy& P, bool Read) : Policy(P), R
 TyPolicyScope::~TyPolicyScope() { GPolicy = _Outer; }
 TyPolicyScope* TyPolicyScope::Current() { return GPolicy; }
 
+std::string ReadAll(const Ref<IyInputStream>& In) {
+  std::string Bytes;
+  char Buf[65536];
+  for (Int64 N; (N = In->Read(Buf, sizeof Buf)) > 0;) {
+    Bytes.append(Buf, static_cast<size_t>(N));
+    if (static_cast<Int64>(Bytes.size()) > MaxResourceBytes)
+      throw EXMLEngineError(u"The document is too large.", XML_E_RESOURCE);
+  }
+  return Bytes;
+}
+
 std::string ReadResource(const std::string& URL8) {
   TyPolicyScope* P = GPolicy;
   String URL = U16(URL8);
@@ -208,17 +219,7 @@ std::string ReadResource(const std::string& URL8) {
   }
   try {
     Ref<IyURL> U = New<CyURL>(URL, true);
-    Ref<IyInputStream> In = FileSystems()->OpenInputStream(U);
-    std::string Data;
-    char Buf[65536];
-    for (;;) {
-      Int64 N = In->Read(Buf, sizeof Buf);
-      if (N <= 0) break;
-      Data.append(Buf, static_cast<size_t>(N));
-      if (static_cast<Int64>(Data.size()) > MaxResourceBytes)
-        throw EXMLEngineError(FormatText(u"The resource %s is too large.", {URL}), XML_E_RESOURCE);
-    }
-    return Data;
+    return ReadAll(FileSystems()->OpenInputStream(U));
   } catch (const EXMLEngineError&) {
     throw;
   } catch (const std::exception& E) {

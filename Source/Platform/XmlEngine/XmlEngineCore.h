@@ -64,6 +64,9 @@ class TyPolicyScope {
   TyPolicyScope* _Outer;
 };
 
+// Every byte of a stream from its current position.
+std::string ReadAll(const Ref<IyInputStream>& In);
+
 // Reads a resource under the current policy; raises EXMLEngineError with
 // the reason when it is refused or cannot be read.
 std::string ReadResource(const std::string& URL);

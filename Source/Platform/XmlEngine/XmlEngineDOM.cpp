@@ -1168,8 +1168,7 @@ bool CyEngineDocument::load(const TyDOMVariant& XMLSource) {
     RaiseEngine(u"The source is neither a URL nor a stream.", XML_E_ARGUMENT);
   }
   std::string Bytes;
-  char Buf[65536];
-  for (Int64 N; (N = In->Read(Buf, sizeof Buf)) > 0;) Bytes.append(Buf, static_cast<size_t>(N));
+  Bytes = ReadAll(In);
   return LoadBytes(Bytes, TyXMLLoadPolicy{URL, String()}, nullptr);
 }
 

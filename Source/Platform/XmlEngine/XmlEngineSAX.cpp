@@ -149,8 +149,7 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
     } else if (auto* O = std::get_if<Ref<IyObject>>(&Input); O && *O) {
       Ref<IyInputStream> In = QueryOrRaise<IyInputStream>(*O);
       std::string Bytes;
-      char Buf[65536];
-      for (Int64 N; (N = In->Read(Buf, sizeof Buf)) > 0;) Bytes.append(Buf, static_cast<size_t>(N));
+      Bytes = ReadAll(In);
       Run(Bytes, nullptr);
     } else {
       RaiseEngine(u"The input is neither a text nor a stream.", XML_E_ARGUMENT);
@@ -357,8 +356,7 @@ xmlParserInputPtr OnResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlC
       Ref<IyInputStream> In = Query<IyInputStream>(*O);
       if (In) {
         std::string Bytes;
-        char Buf[65536];
-        for (Int64 N; (N = In->Read(Buf, sizeof Buf)) > 0;) Bytes.append(Buf, static_cast<size_t>(N));
+        Bytes = ReadAll(In);
         xmlParserInputBufferPtr B =
             xmlParserInputBufferCreateMem(Bytes.data(), static_cast<int>(Bytes.size()), XML_CHAR_ENCODING_NONE);
         xmlParserInputPtr P = B ? xmlNewIOInputStream(C, B, XML_CHAR_ENCODING_NONE) : nullptr;
