@@ -32,6 +32,7 @@ PLATFORM = {
     "RegistryHive": "System",
     "MIMETypes": "IO",
     "Jvm": "System",
+    "XmlEngine": "XML",
 }
 
 # Test folders that are not named after an area, and the area they test:
@@ -39,6 +40,7 @@ PLATFORM = {
 TEST_FOLDERS = {
     "FileSystems": "IO",
     "Jvm": "XMLProcessor",
+    "XmlEngine": "XML",
 }
 
 PLATFORM_LIBRARIES = re.compile(
