@@ -10,6 +10,7 @@ PACKAGES=(
   libxml2-dev libxslt1-dev
   media-types
   default-jdk-headless libxerces2-java jing trang libsaxonhe-java
+  qt6-base-dev libqt6svg6-dev fonts-dejavu-core
 )
 
 SUDO=""
