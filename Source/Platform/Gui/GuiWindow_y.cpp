@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QPaintEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -72,6 +73,9 @@ void DestroyBufferedWindow(HWND Window) {
 BOOL ShowWindowNow(HWND Window, bool Show) {
   if (!Window) return 0;
   Window->Widget->setVisible(Show);
+  // Wait (briefly) until the window system exposes it, so paints reach it.
+  for (int I = 0; Show && I < 100 && !(Window->Widget->windowHandle() && Window->Widget->windowHandle()->isExposed()); ++I)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return 1;
 }
 
@@ -128,10 +132,9 @@ BOOL UpdateWindow(HWND Window) {
   if (!Window) return 0;
   // Runs a pending paint now; a window that is not shown paints its whole
   // surface, so headless callers see the same result.
-  if (Window->Widget->isVisible())
-    Window->Widget->repaint();
-  else
-    Present(Window, QRegion(Window->Surface.rect()));
+  const Integer Before = Window->Paints;
+  if (Window->Widget->isVisible()) Window->Widget->repaint();
+  if (Window->Paints == Before) Present(Window, QRegion(Window->Surface.rect()));
   return 1;
 }
 
