@@ -435,3 +435,79 @@ DWORD GetTabbedTextExtentW(HDC DC, const Char* Text, int Count, int TabCount, co
   const int Total = TabbedAdvances(F, 0, Text, Count, TabCount, Tabs, 0, Adv);
   return (static_cast<uint32_t>(F.Metric.tmHeight) << 16) | (static_cast<uint32_t>(Total) & 0xFFFF);
 }
+
+// ---------------------------------------------------------------- the script path
+
+#include <QTextLayout>
+
+static QFont QFontOf(const TyFontFace& F, const TLogFont& L) {
+  return MakeQFont(QString::fromUtf16(F.Family.data(), static_cast<qsizetype>(F.Family.size())), F.Em,
+                   L.lfWeight >= 600, L.lfItalic != 0, F.Smooth);
+}
+
+static void Layout(QTextLayout& T, const QFont& Font) {
+  QTextOption O;
+  O.setTabStopDistance(299.0 / 4);
+  O.setWrapMode(QTextOption::NoWrap);
+  T.setTextOption(O);
+  T.setFont(Font);
+  T.beginLayout();
+  QTextLine Line = T.createLine();
+  if (Line.isValid()) Line.setLineWidth(1e9);
+  T.endLayout();
+}
+
+BOOL ScriptStringExtent(HDC DC, const Char* Text, int Count, Integer* LogicalWidths, Integer* Clusters) {
+  if (!DC || Count < 0 || (Count > 0 && (!Text || !LogicalWidths || !Clusters))) return 0;
+  TyFontFace& F = FaceOf(DC);
+  if (F.Fake) {
+    UnitAdvances(F, Text, Count, LogicalWidths);
+    for (int I = 0; I < Count; ++I) Clusters[I] = I;
+    return 1;
+  }
+  QTextLayout T(ToQString(Text, Count));
+  Layout(T, QFontOf(F, SelectedFont(DC)->Log));
+  const QTextLine Line = T.lineAt(0);
+  int Cluster = -1, Start = 0;
+  for (int I = 0; I <= Count; ++I) {
+    if (I == Count || T.isValidCursorPosition(I)) {
+      if (I > 0) {
+        // The cluster from Start to I: its width on its first unit.
+        const double X0 = Line.cursorToX(Start), X1 = Line.cursorToX(I);
+        LogicalWidths[Start] = static_cast<Integer>(std::lround(std::abs(X1 - X0)));
+      }
+      if (I == Count) break;
+      Start = I;
+      ++Cluster;
+    } else {
+      LogicalWidths[I] = 0;
+    }
+    Clusters[I] = Cluster;
+  }
+  return 1;
+}
+
+BOOL ScriptStringOut(HDC DC, int X, int Y, const Char* Text, int Count) {
+  if (!DC || Count < 0 || (Count > 0 && !Text)) return 0;
+  TyFontFace& F = FaceOf(DC);
+  if (F.Fake) {
+    std::vector<Integer> Adv(Count);
+    UnitAdvances(F, Text, Count, Adv.data());
+    int Total = 0;
+    for (int V : Adv) Total += V;
+    DrawUnits(DC, F, ToDevice(DC, X, Y), Text, Count, Adv.data(), Total, false, nullptr);
+    return 1;
+  }
+  QImage* S = DC->Surface();
+  if (!S || Count == 0) return 1;
+  QTextLayout T(ToQString(Text, Count));
+  Layout(T, QFontOf(F, SelectedFont(DC)->Log));
+  QPainter P(S);
+  P.setClipRegion(EffectiveClip(DC, S->rect()));
+  P.setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));
+  P.setRenderHint(QPainter::TextAntialiasing, F.Smooth);
+  const QPoint O = ToDevice(DC, X, Y);
+  // Lines start at their ascent; the run's top is at Y like the other text calls.
+  T.draw(&P, QPointF(O.x(), O.y() + F.Metric.tmAscent - T.lineAt(0).ascent()));
+  return 1;
+}

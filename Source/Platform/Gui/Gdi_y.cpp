@@ -807,3 +807,5 @@ BOOL GradientFill(HDC DC, const TTriVertex* Vertices, int VertexCount, const TGr
   }
   return 1;
 }
+
+bool IsRecordingDC(TyDC* DC) { return DC && DC->Recording(); }

@@ -260,3 +260,14 @@ bool GetDefaultFontSmoothing();
 // missing monospaced faces ("Consolas", "Courier New", names with "Mono" …)
 // become "DejaVu Sans Mono", other missing faces "DejaVu Sans".
 String ResolveFontFace(StringView Name);
+
+// The complex-script path: the run is shaped as a whole (clusters,
+// combining marks, right-to-left runs, tabs every 299/4 pixels).
+// LogicalWidths[i] is the width of code unit i (a cluster's width lies on
+// its first unit, 0 on the others); Clusters[i] is the index of the cluster
+// that unit i belongs to (equal for the units of one cluster). On the
+// recording target every unit is a cluster of its own with the fixed
+// model's advance.
+BOOL ScriptStringExtent(HDC DC, const Char* Text, int Count, Integer* LogicalWidths, Integer* Clusters);
+// Draws the shaped run with its top-left at (X, Y) in the text colour.
+BOOL ScriptStringOut(HDC DC, int X, int Y, const Char* Text, int Count);

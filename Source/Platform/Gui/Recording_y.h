@@ -67,3 +67,5 @@ TyDC* CreateRecordingDC(Integer Width, Integer Height);
 // The log so far (empty for other device contexts); Clear empties it.
 const std::vector<TyRecord>& RecordingLog(TyDC* DC);
 void ClearRecordingLog(TyDC* DC);
+// True for a recording device context.
+bool IsRecordingDC(TyDC* DC);
