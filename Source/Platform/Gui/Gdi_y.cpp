@@ -809,3 +809,53 @@ BOOL GradientFill(HDC DC, const TTriVertex* Vertices, int VertexCount, const TGr
 }
 
 bool IsRecordingDC(TyDC* DC) { return DC && DC->Recording(); }
+
+HBITMAP CreateAlphaBitmap(int Width, int Height, const uint32_t* Pixels) {
+  if (Width <= 0 || Height <= 0 || !Pixels || static_cast<int64_t>(Width) * Height > (int64_t(1) << 28)) return nullptr;
+  auto* B = new TyGdiBitmap;
+  B->Image = QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
+  for (int Y = 0; Y < Height; ++Y)
+    std::copy(Pixels + static_cast<size_t>(Y) * Width, Pixels + static_cast<size_t>(Y + 1) * Width,
+              reinterpret_cast<QRgb*>(B->Image.scanLine(Y)));
+  return B;
+}
+
+BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int SourceX, int SourceY,
+                int SourceWidth, int SourceHeight, TBlendFunction Blend) {
+  if (!Dest || !Source || Width < 0 || Height < 0 || SourceWidth != Width || SourceHeight != Height) return 0;
+  if (Dest->Recording()) {
+    TyRecord R;
+    R.Kind = TyRecordKind::AlphaBlend;
+    R.Rect = TRect{X, Y, X + Width, Y + Height};
+    R.From = TPoint{SourceX, SourceY};
+    R.Width = Blend.SourceConstantAlpha;
+    Record(Dest, std::move(R));
+    return 1;
+  }
+  QImage* D = Dest->Surface();
+  const QImage* S = Source->Surface();
+  if (!D || !S) return 0;
+  const bool PerPixel = (Blend.AlphaFormat & AC_SRC_ALPHA) && S->hasAlphaChannel();
+  const uint32_t Constant = Blend.SourceConstantAlpha;
+  const QPoint A = ToDevice(Dest, X, Y), SA = ToDevice(Source, SourceX, SourceY);
+  for (const QRect& C : EffectiveClip(Dest, D->rect()).intersected(QRect(A.x(), A.y(), Width, Height))) {
+    for (int DY = C.top(); DY <= C.bottom(); ++DY) {
+      const int SY = DY - A.y() + SA.y();
+      if (SY < 0 || SY >= S->height()) continue;
+      const QRgb* SRow = reinterpret_cast<const QRgb*>(S->constScanLine(SY));
+      QRgb* DRow = reinterpret_cast<QRgb*>(D->scanLine(DY));
+      for (int DX = C.left(); DX <= C.right(); ++DX) {
+        const int SX = DX - A.x() + SA.x();
+        if (SX < 0 || SX >= S->width()) continue;
+        const QRgb P = SRow[SX];
+        const uint32_t SourceAlpha = PerPixel ? qAlpha(P) * Constant / 255 : Constant;
+        auto Mix = [&](uint32_t SC, uint32_t DC) {
+          return std::min<uint32_t>(255, SC * Constant / 255 + DC * (255 - SourceAlpha) / 255);
+        };
+        const QRgb Old = DRow[DX];
+        DRow[DX] = qRgb(Mix(qRed(P), qRed(Old)), Mix(qGreen(P), qGreen(Old)), Mix(qBlue(P), qBlue(Old)));
+      }
+    }
+  }
+  return 1;
+}

@@ -271,3 +271,17 @@ String ResolveFontFace(StringView Name);
 BOOL ScriptStringExtent(HDC DC, const Char* Text, int Count, Integer* LogicalWidths, Integer* Clusters);
 // Draws the shaped run with its top-left at (X, Y) in the text colour.
 BOOL ScriptStringOut(HDC DC, int X, int Y, const Char* Text, int Count);
+
+// Bitmaps with per-pixel alpha and blending them onto a device context.
+// Pixels are premultiplied 0xAARRGGBB, row by row.
+HBITMAP CreateAlphaBitmap(int Width, int Height, const uint32_t* Pixels);
+constexpr uint8_t AC_SRC_OVER = 0, AC_SRC_ALPHA = 1;
+struct TBlendFunction {
+  uint8_t BlendOp = AC_SRC_OVER;
+  uint8_t BlendFlags = 0;
+  uint8_t SourceConstantAlpha = 255;
+  uint8_t AlphaFormat = AC_SRC_ALPHA;
+};
+// Blends Source's rectangle onto Dest's (same size: no stretching).
+BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int SourceX, int SourceY,
+                int SourceWidth, int SourceHeight, TBlendFunction Blend);

@@ -30,6 +30,7 @@ enum class TyRecordKind {
   InvertRect,   // Rect
   PatBlt,       // Rect, Rop, Color = brush colour
   BitBlt,       // Rect (destination), From (source origin), Rop
+  AlphaBlend,   // Rect (destination), From (source origin), Width = constant alpha
   Gradient,     // Rect, Color (start), BkColor (end), Style = mode
   Text,         // Text, From (reference point), Xs (device x of every code unit), font, Color
   ThemeBackground,  // Class, Part, State, Rect
