@@ -109,3 +109,13 @@ void TSVGIconImageList::DoDraw(Integer Index, TCanvas& Canvas, Integer X, Intege
   SelectObject(Memory, Old);
   DeleteDC(Memory);
 }
+
+void TSVGIconImageList::Overlay(Integer ImageIndex, Integer Overlay) {
+  if (Overlay >= 0 && Overlay < 16) _Overlays[Overlay] = ImageIndex;
+}
+
+void TSVGIconImageList::DrawOverlay(TCanvas& Canvas, Integer X, Integer Y, Integer Index, Integer Overlay,
+                                    bool Enabled) {
+  DoDraw(Index, Canvas, X, Y, 0, Enabled);
+  if (Overlay >= 0 && Overlay < 16 && _Overlays[Overlay] >= 0) DoDraw(_Overlays[Overlay], Canvas, X, Y, 0, Enabled);
+}

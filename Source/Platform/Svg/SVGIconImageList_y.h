@@ -49,6 +49,11 @@ class TSVGIconImageList {
   // Draws rendered image Index at X, Y of Canvas with its transparency.
   virtual void DoDraw(Integer Index, TCanvas& Canvas, Integer X, Integer Y, Integer Style, bool Enabled);
 
+  // Overlays: overlay slot Overlay (0 to 15) shows image ImageIndex;
+  // DrawOverlay draws image Index and then the image of slot Overlay over it.
+  void Overlay(Integer ImageIndex, Integer Overlay);
+  void DrawOverlay(TCanvas& Canvas, Integer X, Integer Y, Integer Index, Integer Overlay, bool Enabled);
+
   // How many renderings the list has made (a measure for tests).
   Integer RenderCount() const { return _RenderCount; }
 
@@ -62,4 +67,5 @@ class TSVGIconImageList {
   Integer _Width = 16, _Height = 16;
   Integer _UpdateDepth = 0;
   Integer _RenderCount = 0;
+  Integer _Overlays[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
