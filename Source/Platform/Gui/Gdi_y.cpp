@@ -335,23 +335,22 @@ static int ScreenDpi() {
 int GetDeviceCaps(HDC DC, int Index) {
   if (!DC) return 0;
   if (DC->Kind == TyDCKind::Printer) return PrinterDeviceCaps(DC, Index);
-  QScreen* Screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
-  const QSize Size = DC->Recording() ? QSize(DC->Width, DC->Height)
-                     : Screen       ? Screen->geometry().size()
-                                    : QSize(1024, 768);
-  const int Dpi = ScreenDpi();
+  auto Size = [DC] {
+    QScreen* Screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+    return DC->Recording() ? QSize(DC->Width, DC->Height) : Screen ? Screen->geometry().size() : QSize(1024, 768);
+  };
   switch (Index) {
     case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZRES: return Size.width();
-    case VERTRES: return Size.height();
-    case HORZSIZE: return Size.width() * 254 / (Dpi * 10);
-    case VERTSIZE: return Size.height() * 254 / (Dpi * 10);
+    case HORZRES: return Size().width();
+    case VERTRES: return Size().height();
+    case HORZSIZE: return Size().width() * 254 / (ScreenDpi() * 10);
+    case VERTSIZE: return Size().height() * 254 / (ScreenDpi() * 10);
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
     case RASTERCAPS: return 0x7E99;
     case LOGPIXELSX:
-    case LOGPIXELSY: return Dpi;
+    case LOGPIXELSY: return ScreenDpi();
     default: return 0;
   }
 }
