@@ -9,7 +9,7 @@
 
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
-#include "Platform/Gui/GuiApplication_y.h"
+#include "GuiBenchMain.h"
 
 namespace {
 
@@ -81,13 +81,4 @@ BENCHMARK(BareLine)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  TyGuiStartOptions Options;
-  Options.Headless = true;
-  StartGuiApplication(argc, argv, Options);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  StopGuiApplication();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

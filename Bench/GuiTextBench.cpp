@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Platform/Gui/Gdi_y.h"
-#include "Platform/Gui/GuiApplication_y.h"
+#include "GuiBenchMain.h"
 
 namespace {
 
@@ -100,14 +100,4 @@ BENCHMARK(QtDrawTextRows)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  TyGuiStartOptions Options;
-  Options.Headless = true;
-  Options.FontSmoothing = true;
-  StartGuiApplication(argc, argv, Options);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  StopGuiApplication();
-  return 0;
-}
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }
