@@ -33,7 +33,14 @@ PLATFORM = {
     "MIMETypes": "IO",
     "Jvm": "System",
     "XmlEngine": "XML",
+    "Gui": "Drawing",
+    "Svg": "Drawing",
 }
+
+# Stand-ins whose headers are the API their layer is written on (the
+# Windows GUI, the Java runtime): units of that layer and above include them
+# directly, as the system's code calls the platform there.
+API_STANDINS = {"Gui", "Svg", "Jvm"}
 
 # Test folders that are not named after an area, and the area they test:
 # binaries of their own for tests that need another process set-up.
@@ -41,6 +48,7 @@ TEST_FOLDERS = {
     "FileSystems": "IO",
     "Jvm": "XMLProcessor",
     "XmlEngine": "XML",
+    "Gui": "Drawing",
 }
 
 PLATFORM_LIBRARIES = re.compile(
@@ -82,7 +90,7 @@ def check_include(path, line_no, own_rank, own_platform, is_app, target, allow_p
     if r is None:
         errors.append(f"{where}: includes {target}, which no layer table names (scripts/check-layers.py)")
         return
-    if platform and not (is_app or allow_platform_any or own_platform):
+    if platform and not (is_app or allow_platform_any or own_platform or platform in API_STANDINS):
         errors.append(f"{where}: includes the stand-in {target}; only the start-up routine registers stand-ins")
         return
     if r > own_rank:
