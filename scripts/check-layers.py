@@ -19,7 +19,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "TextBuffer", "XML", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "XPath31", "XMLSyntax", "XMLProcessor",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -64,7 +64,8 @@ def rank(area):
 
 
 # Sub-folders that are layers of their own: the text buffer lies in Text/
-# (the overview's layout) but builds on URLs and file systems.
+# (the overview's layout) but builds on file systems, encoding detection and
+# the XML line scanner.
 SUBAREAS = {
     ("Text", "Buffer"): "TextBuffer",
 }
