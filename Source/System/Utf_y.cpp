@@ -122,23 +122,19 @@ constexpr TyPackTable PackTable = MakePackTable();
 
 // The vector loops, compiled once for SSSE3 and once for AVX2.
 #pragma GCC push_options
-#pragma GCC target("ssse3")
+#pragma GCC target("ssse3,popcnt")
 #define Y_UTF8_KERNEL DecodeSSSE3
-#define Y_UTF8_WINDOW WindowSSSE3
 #include "System/Utf8DecodeKernel_y.inc"
 #undef Y_UTF8_KERNEL
-#undef Y_UTF8_WINDOW
 #pragma GCC pop_options
 
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi,bmi2,popcnt")
 #define Y_UTF8_KERNEL DecodeAVX2
-#define Y_UTF8_WINDOW WindowAVX2
 #define Y_UTF8_WIDE
 #include "System/Utf8DecodeKernel_y.inc"
 #undef Y_UTF8_WIDE
 #undef Y_UTF8_KERNEL
-#undef Y_UTF8_WINDOW
 #pragma GCC pop_options
 
 using TyDecodeLoop = void (*)(TyDecode&);
@@ -148,7 +144,7 @@ TyDecodeLoop ChooseDecodeLoop() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"))
     return DecodeAVX2;
-  if (__builtin_cpu_supports("ssse3")) return DecodeSSSE3;
+  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) return DecodeSSSE3;
   return DecodePlain;
 }
 #endif
