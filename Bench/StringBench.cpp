@@ -6,13 +6,14 @@
 #include <cstring>
 #include <random>
 
+#include "BenchInputs.h"
 #include "System/Quill_y.h"
 
 namespace {
 
 // Words of lower-case letters and a few capitals, separated by spaces, with
 // the sought text only at the very end.
-String MakeText(size_t Length, StringView Tail) {
+String MakeSearchText(size_t Length, StringView Tail) {
   std::mt19937 Random(12345);
   String S;
   S.reserve(Length);
@@ -36,28 +37,28 @@ void Sizes(benchmark::internal::Benchmark* B) { B->Arg(32)->Arg(1024)->Arg(65536
 // --- Forward search ------------------------------------------------------------
 
 void BM_IndexOf(benchmark::State& State) {
-  const String V = MakeText(static_cast<size_t>(State.range(0)), Needle);
+  const String V = MakeSearchText(static_cast<size_t>(State.range(0)), Needle);
   for (auto _ : State) benchmark::DoNotOptimize(yString::IndexOf(V, 1, false, Needle));
   State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
 }
 BENCHMARK(BM_IndexOf)->Apply(Sizes);
 
 void BM_Contains(benchmark::State& State) {
-  const String V = MakeText(static_cast<size_t>(State.range(0)), Needle);
+  const String V = MakeSearchText(static_cast<size_t>(State.range(0)), Needle);
   for (auto _ : State) benchmark::DoNotOptimize(yString::Contains(V, Needle));
   State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
 }
 BENCHMARK(BM_Contains)->Apply(Sizes);
 
 void BM_StringPos(benchmark::State& State) {
-  const String V = MakeText(static_cast<size_t>(State.range(0)), Needle);
+  const String V = MakeSearchText(static_cast<size_t>(State.range(0)), Needle);
   for (auto _ : State) benchmark::DoNotOptimize(StringPos(Needle, V));
   State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
 }
 BENCHMARK(BM_StringPos)->Apply(Sizes);
 
 void BM_Reference_Find(benchmark::State& State) {
-  const String V = MakeText(static_cast<size_t>(State.range(0)), Needle);
+  const String V = MakeSearchText(static_cast<size_t>(State.range(0)), Needle);
   const StringView View = V;
   for (auto _ : State) benchmark::DoNotOptimize(View.find(Needle));
   State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
@@ -67,7 +68,7 @@ BENCHMARK(BM_Reference_Find)->Apply(Sizes);
 // --- Backward search -------------------------------------------------------------
 
 void BM_IndexOfLast(benchmark::State& State) {
-  String V = MakeText(static_cast<size_t>(State.range(0)), u"");
+  String V = MakeSearchText(static_cast<size_t>(State.range(0)), u"");
   V.replace(0, Needle.size(), Needle);
   for (auto _ : State) benchmark::DoNotOptimize(yString::IndexOf(V, -1, false, Needle));
   State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
@@ -75,7 +76,7 @@ void BM_IndexOfLast(benchmark::State& State) {
 BENCHMARK(BM_IndexOfLast)->Apply(Sizes);
 
 void BM_Reference_RFind(benchmark::State& State) {
-  String V = MakeText(static_cast<size_t>(State.range(0)), u"");
+  String V = MakeSearchText(static_cast<size_t>(State.range(0)), u"");
   V.replace(0, Needle.size(), Needle);
   const StringView View = V;
   for (auto _ : State) benchmark::DoNotOptimize(View.rfind(Needle));
@@ -96,44 +97,58 @@ Integer CaseTableLoop(StringView A, StringView B) {
   return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
 }
 
-// Args: length; 0 = the same text in other case, 1 = the same text.
+// Args: script (0 ASCII, 1 Cyrillic, 2 CJK), length, and 0 for the same
+// text in other case or 1 for the same text.
 void CompareArgs(benchmark::internal::Benchmark* B) {
-  for (int Length : {32, 1024, 65536})
-    for (int Same : {0, 1}) B->Args({Length, Same});
+  B->ArgNames({"script", "length", "same"});
+  for (int Script = 0; Script < BenchInputs::ScriptCount; ++Script)
+    for (int Length : {32, 1024, 65536})
+      for (int Same : {0, 1}) B->Args({Script, Length, Same});
 }
 
 void MakePair(benchmark::State& State, String& A, String& B) {
-  A = MakeText(static_cast<size_t>(State.range(0)), Needle);
-  B = State.range(1) ? A : yString::ToUpper(A);
+  A = BenchInputs::MakeText(int(State.range(0)), size_t(State.range(1)));
+  B = State.range(2) ? A : yString::ToUpper(A);
+  State.SetLabel(BenchInputs::ScriptName(int(State.range(0))));
 }
 
 void BM_CompareIgnoreCase(benchmark::State& State) {
   String A, B;
   MakePair(State, A, B);
-  for (auto _ : State) benchmark::DoNotOptimize(CyStringCompare::CompareIgnoreCase(A, B));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  Integer R = 0;
+  for (auto _ : State) {
+    R = CyStringCompare::CompareIgnoreCase(A, B);
+    benchmark::DoNotOptimize(R);
+  }
+  if (R != CaseTableLoop(A, B)) State.SkipWithError("differs from the table loop");
+  State.SetBytesProcessed(State.iterations() * State.range(1) * 2);
 }
 BENCHMARK(BM_CompareIgnoreCase)->Apply(CompareArgs);
 
 void BM_Reference_CaseTableLoop(benchmark::State& State) {
   String A, B;
   MakePair(State, A, B);
-  for (auto _ : State) benchmark::DoNotOptimize(CaseTableLoop(A, B));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  Integer R = 0;
+  for (auto _ : State) {
+    R = CaseTableLoop(A, B);
+    benchmark::DoNotOptimize(R);
+  }
+  if (R != 0) State.SkipWithError("the pair should compare equal");
+  State.SetBytesProcessed(State.iterations() * State.range(1) * 2);
 }
 BENCHMARK(BM_Reference_CaseTableLoop)->Apply(CompareArgs);
 
 // --- Ordinal comparison, case-sensitive -------------------------------------------
 
 void BM_CompareTo(benchmark::State& State) {
-  const String A = MakeText(static_cast<size_t>(State.range(0)), u"x"), B = MakeText(State.range(0), u"y");
+  const String A = MakeSearchText(static_cast<size_t>(State.range(0)), u"x"), B = MakeSearchText(State.range(0), u"y");
   for (auto _ : State) benchmark::DoNotOptimize(yString::CompareTo(A, B));
   State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
 }
 BENCHMARK(BM_CompareTo)->Apply(Sizes);
 
 void BM_Reference_Memcmp(benchmark::State& State) {
-  const String A = MakeText(static_cast<size_t>(State.range(0)), u"x"), B = MakeText(State.range(0), u"y");
+  const String A = MakeSearchText(static_cast<size_t>(State.range(0)), u"x"), B = MakeSearchText(State.range(0), u"y");
   for (auto _ : State) benchmark::DoNotOptimize(std::memcmp(A.data(), B.data(), A.size() * 2));
   State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
 }
