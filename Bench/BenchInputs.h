@@ -172,4 +172,15 @@ inline String MakeText(int Script, size_t Length, unsigned Seed = 12345) {
   return T;
 }
 
+// The main of a benchmark that registers its benchmarks in Register (one
+// shape after the other, so that each document is made once).
+inline int RunBenchmarks(int argc, char** argv, void (*Register)()) {
+  Register();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace BenchInputs
