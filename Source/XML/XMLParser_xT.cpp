@@ -995,21 +995,96 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
   return P;
 }
 
-// One scanning step: the rule of the level-1 state, found in one table.
-template <bool Chain>
-Y_INLINE void DoScan(TyXMLParserFields& F) {
+// What a whole-line scan keeps between its steps.
+struct TyLineTally {
+  Int64 Max = 0, Min = 0;         // the extremes of the nesting so far
+  bool TokenMissing = false;      // the last token was a missing one
+  NativeUInt BeforeG = 0, BeforeS = 0;  // the state before the current step
+};
+
+Y_INLINE void StartStep(TyXMLParserFields& F) noexcept {
   F._Text0 = F._Text1;
   F._StackG0 = F._StackG1;
   F._StackS0 = F._StackS1;
   F._DeltaUp = false;
   F._DeltaDown = false;
+}
+
+Y_INLINE unsigned RuleOfState(const TyXMLParserFields& F) noexcept {
+  return RuleOf[((F._StackG1 & XMLParserGroupCode) << XMLParserCellBits) | (F._StackS1 & XMLParserCell)];
+}
+
+// The end of a step of a whole-line scan, step by step rather than token by
+// token: the nesting of a step that gives no token (empty, not missing, not
+// the last) is that of the token before it, so the extremes come out the
+// same. True when the line is done.
+Y_INLINE bool EndLineStep(TyXMLParserFields& F, TyLineTally& T) {
+  const Int64 Up = F._DeltaUp;
+  T.Max = F._Delta > T.Max ? F._Delta : T.Max;
+  T.Min = F._Delta - Up < T.Min ? F._Delta - Up : T.Min;
+  const bool StepMissing = (F._StackS0 & S::MISSING) != 0;
+  if (DoIsDone(F)) {
+    F._TextMissing0 = T.TokenMissing;
+    F._TextMissing1 = StepMissing;
+    return true;
+  }
+  if (F._Text0 < F._Text1 || StepMissing) {
+    T.TokenMissing = StepMissing;
+  } else if (F._StackG1 == T.BeforeG && F._StackS1 == T.BeforeS) {
+    // An empty step that changed nothing would repeat for ever; only states
+    // made by hand lead here.
+    RaiseState(u"The XML scanner cannot go on in the state %u/%u.", F._StackG1, F._StackS1);
+  }
+  return false;
+}
+
+// One scanning step: the rule of the level-1 state, found in one table.
+//
+// Line (with Chain) scans the whole line, step after step. Where a rule is
+// nearly always followed by one other (inside start tags, between elements),
+// its case tests for that rule and jumps straight to its case: each such
+// test is a branch of its own that the processor predicts well, where the
+// one table jump of the switch mispredicts at every turn of markup dense
+// with attributes.
+// (The jump targets of Line are unused in the single steps.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-label"
+template <bool Chain, bool Line = false>
+Y_INLINE void DoScan(TyXMLParserFields& F, TyLineTally* T = nullptr) {
+#define Y_STEP_THEN(Label, Rule) Y_STEP_ANY(Label, Rule, Label, Rule, Label, Rule)
+#define Y_STEP_EITHER(Label1, Rule1, Label2, Rule2) Y_STEP_ANY(Label1, Rule1, Label2, Rule2, Label2, Rule2)
+#define Y_STEP_ANY(Label1, Rule1, Label2, Rule2, Label3, Rule3) \
+  if constexpr (Line) {                                       \
+    F._Text1 = P;                                             \
+    if (EndLineStep(F, *T)) return;                           \
+    T->BeforeG = F._StackG1;                                  \
+    T->BeforeS = F._StackS1;                                  \
+    StartStep(F);                                             \
+    P = F._Text1;                                             \
+    Rule_ = RuleOfState(F);                                   \
+    if (Rule_ == (Rule1)) goto Label1;                        \
+    if (Rule_ == (Rule2)) goto Label2;                        \
+    if (Rule_ == (Rule3)) goto Label3;                        \
+    goto Dispatch;                                            \
+  }
+  if constexpr (Line) {
+    T->BeforeG = F._StackG1;
+    T->BeforeS = F._StackS1;
+  }
+  StartStep(F);
   const Char* P = F._Text1;
+  unsigned Rule_ = RuleOfState(F);
+Dispatch:
   // One case per state, even where two states share their steps: each case
   // keeps a dispatch of its own, which the benchmark shows to be about a
   // tenth faster than cases that share their code.
-  switch (RuleOf[((F._StackG1 & XMLParserGroupCode) << XMLParserCellBits) | (F._StackS1 & XMLParserCell)]) {
+  switch (Rule_) {
     // clang-format off
-    case RuleId(0, S::EQUALS): P = ScanSymbol<S::EQUALS, Chain>(F, P); break;
+    case RuleId(0, S::EQUALS):
+    AtEquals:
+      P = ScanSymbol<S::EQUALS, Chain>(F, P);
+      Y_STEP_THEN(AtValue, RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE))
+      break;
     case RuleId(0, S::BRACKET_N_OPEN): P = ScanSymbol<S::BRACKET_N_OPEN, Chain>(F, P); break;
     case RuleId(0, S::BRACKET_N_CLOSE): P = ScanSymbol<S::BRACKET_N_CLOSE, Chain>(F, P); break;
     case RuleId(0, S::BRACKET_N): P = ScanSymbol<S::BRACKET_N, Chain>(F, P); break;
@@ -1023,12 +1098,32 @@ Y_INLINE void DoScan(TyXMLParserFields& F) {
     case RuleId(0, S::STRING2_N_CLOSE): P = ScanSymbol<S::STRING2_N_CLOSE, Chain>(F, P); break;
     case RuleId(0, S::STRING2_N): P = ScanSymbol<S::STRING2_N, Chain>(F, P); break;
     case RuleId(0, S::STRING1_V_OPEN): P = ScanSymbol<S::STRING1_V_OPEN, Chain>(F, P); break;
-    case RuleId(0, S::STRING1_V_CLOSE): P = ScanSymbol<S::STRING1_V_CLOSE, Chain>(F, P); break;
-    case RuleId(0, S::STRING1_V): P = ScanSymbol<S::STRING1_V, Chain>(F, P); break;
+    case RuleId(0, S::STRING1_V_CLOSE):
+    AtValue1Close:
+      P = ScanSymbol<S::STRING1_V_CLOSE, Chain>(F, P);
+      Y_STEP_THEN(AtAttributeName, RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_NAME))
+      break;
+    case RuleId(0, S::STRING1_V):
+    AtValue1:
+      P = ScanSymbol<S::STRING1_V, Chain>(F, P);
+      Y_STEP_THEN(AtValue1Close, RuleId(0, S::STRING1_V_CLOSE))
+      break;
     case RuleId(0, S::STRING2_V_OPEN): P = ScanSymbol<S::STRING2_V_OPEN, Chain>(F, P); break;
-    case RuleId(0, S::STRING2_V_CLOSE): P = ScanSymbol<S::STRING2_V_CLOSE, Chain>(F, P); break;
-    case RuleId(0, S::STRING2_V): P = ScanSymbol<S::STRING2_V, Chain>(F, P); break;
-    case RuleId(0, S::WHITESPACE): P = ScanSymbol<S::WHITESPACE, Chain>(F, P); break;
+    case RuleId(0, S::STRING2_V_CLOSE):
+    AtValue2Close:
+      P = ScanSymbol<S::STRING2_V_CLOSE, Chain>(F, P);
+      Y_STEP_THEN(AtAttributeName, RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_NAME))
+      break;
+    case RuleId(0, S::STRING2_V):
+    AtValue2:
+      P = ScanSymbol<S::STRING2_V, Chain>(F, P);
+      Y_STEP_THEN(AtValue2Close, RuleId(0, S::STRING2_V_CLOSE))
+      break;
+    case RuleId(0, S::WHITESPACE):
+    AtWhitespace:
+      P = ScanSymbol<S::WHITESPACE, Chain>(F, P);
+      Y_STEP_THEN(AtAttributeName, RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_NAME))
+      break;
     case RuleId(0, M::BRACKET_N_CLOSE): P = ScanSymbol<M::BRACKET_N_CLOSE, Chain>(F, P); break;
     case RuleId(0, M::BRACKET_R_CLOSE): P = ScanSymbol<M::BRACKET_R_CLOSE, Chain>(F, P); break;
     case RuleId(0, M::STRING1_N_CLOSE): P = ScanSymbol<M::STRING1_N_CLOSE, Chain>(F, P); break;
@@ -1039,17 +1134,38 @@ Y_INLINE void DoScan(TyXMLParserFields& F) {
     case RuleId(0, M::STRING2_V_OPEN): P = ScanSymbol<M::STRING2_V_OPEN, Chain>(F, P); break;
     case RuleId(0, M::STRING2_V_CLOSE): P = ScanSymbol<M::STRING2_V_CLOSE, Chain>(F, P); break;
     case RuleId(0, M::STRING2_V): P = ScanSymbol<M::STRING2_V, Chain>(F, P); break;
-    case RuleId(G::NEUTRAL, S::BODY): P = ScanNeutral<Chain>(F, P); break;
+    case RuleId(G::NEUTRAL, S::BODY):
+    AtNeutral:
+      P = ScanNeutral<Chain>(F, P);
+      Y_STEP_ANY(AtStartTagName, RuleId(G::ELEMENT_OPEN, S::TAG), AtTextEnd, RuleId(G::TEXT, M::CLOSE), AtEndTagName,
+                 RuleId(G::ELEMENT_CLOSE, S::TAG))
+      break;
     case RuleId(G::STRUCTURE, S::NONE): P = ScanStructure<Chain>(F, P); break;
     case RuleId(G::TEXT, S::OPEN): P = ScanTextOpen<Chain>(F, P); break;
     case RuleId(G::TEXT, S::BODY): P = ScanTextBody(F, P); break;
     case RuleId(G::REF_ENTITY, S::BODY): P = ScanReferenceBody(F, P); break;
-    case RuleId(G::ELEMENT_OPEN, S::TAG): P = ScanStartTagName(F, P); break;
-    case RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_NAME): P = ScanAttributeName<Chain>(F, P); break;
-    case RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE): P = ScanValueStart<true, Chain>(F, P); break;
+    case RuleId(G::ELEMENT_OPEN, S::TAG):
+    AtStartTagName:
+      P = ScanStartTagName(F, P);
+      Y_STEP_EITHER(AtWhitespace, RuleId(0, S::WHITESPACE), AtStartTagClose, RuleId(G::ELEMENT_OPEN, S::CLOSE))
+      break;
+    case RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_NAME):
+    AtAttributeName:
+      P = ScanAttributeName<Chain>(F, P);
+      Y_STEP_EITHER(AtEquals, RuleId(0, S::EQUALS), AtNeutral, RuleId(G::NEUTRAL, S::BODY))
+      break;
+    case RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE):
+    AtValue:
+      P = ScanValueStart<true, Chain>(F, P);
+      Y_STEP_EITHER(AtValue2, RuleId(0, S::STRING2_V), AtValue1, RuleId(0, S::STRING1_V))
+      break;
     case RuleId(G::ELEMENT_CLOSE, S::OPEN_SLASH): P = ScanEndTagOpen(F, P); break;
     case RuleId(G::ELEMENT_CLOSE, S::CLOSE_SLASH): Go(F, M::CLOSE); break;  // the "/>" is not consumed
-    case RuleId(G::ELEMENT_CLOSE, S::TAG): P = ScanEndTagName(F, P); break;
+    case RuleId(G::ELEMENT_CLOSE, S::TAG):
+    AtEndTagName:
+      P = ScanEndTagName(F, P);
+      Y_STEP_THEN(AtEndTagClose, RuleId(G::ELEMENT_CLOSE, S::CLOSE))
+      break;
     case RuleId(G::COMMENT, S::BODY): P = ScanUntilClose<u'-', false>(F, P); break;
     case RuleId(G::CDATA, S::BODY): P = ScanUntilClose<u']', false>(F, P); break;
     case RuleId(G::PI, S::BODY): P = ScanInstructionBody(F, P); break;
@@ -1092,7 +1208,11 @@ Y_INLINE void DoScan(TyXMLParserFields& F) {
 
     // Their closing delimiters: the level's end is marked, applied later.
     case RuleId(G::REF_ENTITY, S::CLOSE): P = CloseLevel(F, P, 1); break;
-    case RuleId(G::ELEMENT_CLOSE, S::CLOSE): P = CloseLevel(F, P, 1); break;
+    case RuleId(G::ELEMENT_CLOSE, S::CLOSE):
+    AtEndTagClose:
+      P = CloseLevel(F, P, 1);
+      Y_STEP_THEN(AtNeutral, RuleId(G::NEUTRAL, S::BODY))
+      break;
     case RuleId(G::ELEMENT_OPEN, S::CLOSE_SLASH): P = CloseLevel(F, P, 2); break;
     case RuleId(G::PI, S::CLOSE): P = CloseLevel(F, P, 2); break;
     case RuleId(G::XML, S::CLOSE): P = CloseLevel(F, P, 2); break;
@@ -1101,7 +1221,11 @@ Y_INLINE void DoScan(TyXMLParserFields& F) {
     case RuleId(G::COMMENT, S::CLOSE): P = CloseLevel(F, P, 3); break;
     case RuleId(G::CDATA, S::CLOSE): P = CloseLevel(F, P, 3); break;
     // A missing closing delimiter: the same at length 0.
-    case RuleId(G::TEXT, M::CLOSE): P = CloseLevel(F, P, 0); break;
+    case RuleId(G::TEXT, M::CLOSE):
+    AtTextEnd:
+      P = CloseLevel(F, P, 0);
+      Y_STEP_THEN(AtNeutral, RuleId(G::NEUTRAL, S::BODY))
+      break;
     case RuleId(G::REF_ENTITY, M::CLOSE): P = CloseLevel(F, P, 0); break;
     case RuleId(G::ELEMENT_CLOSE, M::CLOSE): P = CloseLevel(F, P, 0); break;
     case RuleId(G::COMMENT, M::CLOSE): P = CloseLevel(F, P, 0); break;
@@ -1113,7 +1237,11 @@ Y_INLINE void DoScan(TyXMLParserFields& F) {
 
     // Closes that end no level: a start tag's ">" (its element stays open
     // until the end tag), a document type declaration and the subset.
-    case RuleId(G::ELEMENT_OPEN, S::CLOSE): P = Leave(F, P, 1); break;
+    case RuleId(G::ELEMENT_OPEN, S::CLOSE):
+    AtStartTagClose:
+      P = Leave(F, P, 1);
+      Y_STEP_THEN(AtNeutral, RuleId(G::NEUTRAL, S::BODY))
+      break;
     case RuleId(G::DOCTYPE, S::CLOSE): P = Leave(F, P, 1); break;
     case RuleId(G::DT_DECL, S::CLOSE): P = Leave(F, P, 1); break;
     case RuleId(G::DT_DECL_ATTLIST, S::CLOSE): P = Leave(F, P, 1); break;
@@ -1139,7 +1267,20 @@ Y_INLINE void DoScan(TyXMLParserFields& F) {
       ShouldNeverHappen();
   }
   F._Text1 = P;
+  if constexpr (Line) {
+    if (EndLineStep(F, *T)) return;
+    T->BeforeG = F._StackG1;
+    T->BeforeS = F._StackS1;
+    StartStep(F);
+    P = F._Text1;
+    Rule_ = RuleOfState(F);
+    goto Dispatch;
+  }
+#undef Y_STEP_THEN
+#undef Y_STEP_EITHER
+#undef Y_STEP_ANY
 }
+#pragma GCC diagnostic pop
 
 Y_INLINE void DoFirst(TyXMLParserFields& F, const Char* XML, bool EndOfFile, NativeUInt StackG, NativeUInt StackS) {
   if (!TxXMLParser::IsValidState(StackG, StackS))
@@ -1236,17 +1377,10 @@ void TxXMLParser::ScanUntilEOL(const Char* XML, bool EndOfFile, Integer& Delta, 
   // can keep in registers; the object gets the final state.
   TyXMLParserFields F;
   DoFirst(F, XML, EndOfFile, StackG, StackS);
-  DoNext(F);
-  Int64 Max = 0, Min = 0;
-  while (!DoIsDone(F)) {
-    if (F._Delta > Max) Max = F._Delta;
-    const Int64 Neg = F._DeltaUp ? F._Delta - 1 : F._Delta;
-    if (Neg < Min) Min = Neg;
-    DoNext(F);
-  }
+  TyLineTally T;
+  DoScan<true, true>(F, &T);
+  const Int64 Max = T.Max, Min = T.Min;
   const Int64 Neg = F._DeltaUp ? F._Delta - 1 : F._Delta;
-  if (F._Delta > Max) Max = F._Delta;
-  if (Neg < Min) Min = Neg;
   CopyFields(F, _F);
   Delta = static_cast<Integer>(Neg);
   DeltaMin = static_cast<Integer>(Min);
