@@ -85,7 +85,7 @@ __attribute__((always_inline)) inline bool AtTarget(const Char* P, const char16_
 }
 
 // Moves over Count characters but never past the terminating zero.
-inline const Char* Skip(const Char* P, Integer Count) noexcept {
+__attribute__((always_inline)) inline const Char* Skip(const Char* P, Integer Count) noexcept {
   for (; Count > 0 && *P; --Count) ++P;
   return P;
 }
