@@ -44,10 +44,11 @@ Integer OrdinalNoCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
   const auto TableRunFrom = [&](Integer From) {
     const Integer To = From + TableRun < N ? From + TableRun : N;
     const Char *Q1 = P1 + From, *Q2 = P2 + From;
+    const Char* const QE = P1 + To;
     // Four code units a round with one test, then one at a time.
-    for (const Char* const Q4 = P1 + To - 4; Q1 <= Q4; Q1 += 4, Q2 += 4)
+    for (; QE - Q1 >= 4; Q1 += 4, Q2 += 4)
       if ((Up[Q1[0]] ^ Up[Q2[0]]) | (Up[Q1[1]] ^ Up[Q2[1]]) | (Up[Q1[2]] ^ Up[Q2[2]]) | (Up[Q1[3]] ^ Up[Q2[3]])) break;
-    for (const Char* const QE = P1 + To; Q1 < QE; ++Q1, ++Q2) {
+    for (; Q1 < QE; ++Q1, ++Q2) {
       const Char C1 = Up[*Q1], C2 = Up[*Q2];
       if (C1 != C2) {
         Order = C1 < C2 ? -1 : 1;
