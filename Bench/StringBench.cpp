@@ -104,6 +104,18 @@ void CompareArgs(benchmark::internal::Benchmark* B) {
       for (int Same : {0, 1}) B->Args({Script, Length, Same});
 }
 
+// Times Compare(A, B) and answers its last result.
+template <class F>
+Integer TimeCompare(benchmark::State& State, const String& A, const String& B, F Compare) {
+  Integer R = 0;
+  for (auto _ : State) {
+    R = Integer(Compare(A, B));
+    benchmark::DoNotOptimize(R);
+  }
+  State.SetBytesProcessed(State.iterations() * State.range(1) * 2);
+  return R;
+}
+
 void MakePair(benchmark::State& State, String& A, String& B) {
   A = BenchInputs::MakeText(int(State.range(0)), size_t(State.range(1)));
   B = State.range(2) ? A : yString::ToUpper(A);
@@ -113,26 +125,15 @@ void MakePair(benchmark::State& State, String& A, String& B) {
 void BM_CompareIgnoreCase(benchmark::State& State) {
   String A, B;
   MakePair(State, A, B);
-  Integer R = 0;
-  for (auto _ : State) {
-    R = CyStringCompare::CompareIgnoreCase(A, B);
-    benchmark::DoNotOptimize(R);
-  }
+  const Integer R = TimeCompare(State, A, B, [](StringView X, StringView Y) { return CyStringCompare::CompareIgnoreCase(X, Y); });
   if (R != CaseTableLoop(A, B)) State.SkipWithError("differs from the table loop");
-  State.SetBytesProcessed(State.iterations() * State.range(1) * 2);
 }
 BENCHMARK(BM_CompareIgnoreCase)->Apply(CompareArgs);
 
 void BM_Reference_CaseTableLoop(benchmark::State& State) {
   String A, B;
   MakePair(State, A, B);
-  Integer R = 0;
-  for (auto _ : State) {
-    R = CaseTableLoop(A, B);
-    benchmark::DoNotOptimize(R);
-  }
-  if (R != 0) State.SkipWithError("the pair should compare equal");
-  State.SetBytesProcessed(State.iterations() * State.range(1) * 2);
+  if (TimeCompare(State, A, B, CaseTableLoop) != 0) State.SkipWithError("the pair should compare equal");
 }
 BENCHMARK(BM_Reference_CaseTableLoop)->Apply(CompareArgs);
 
@@ -148,26 +149,16 @@ void MakeNearPair(const benchmark::State& State, String& A, String& B) {
 void BM_CompareTo(benchmark::State& State) {
   String A, B;
   MakeNearPair(State, A, B);
-  Integer R = 0;
-  for (auto _ : State) {
-    R = yString::CompareTo(A, B);
-    benchmark::DoNotOptimize(R);
-  }
-  if (R >= 0) State.SkipWithError("wrong order");
-  State.SetBytesProcessed(State.iterations() * State.range(1) * 2);
+  if (TimeCompare(State, A, B, [](StringView X, StringView Y) { return yString::CompareTo(X, Y); }) >= 0)
+    State.SkipWithError("wrong order");
 }
 BENCHMARK(BM_CompareTo)->Apply(Sizes);
 
 void BM_Reference_Memcmp(benchmark::State& State) {
   String A, B;
   MakeNearPair(State, A, B);
-  int R = 0;
-  for (auto _ : State) {
-    R = std::memcmp(A.data(), B.data(), A.size() * 2);
-    benchmark::DoNotOptimize(R);
-  }
-  if (R == 0) State.SkipWithError("no difference found");
-  State.SetBytesProcessed(State.iterations() * State.range(1) * 2);
+  if (TimeCompare(State, A, B, [](StringView X, StringView Y) { return std::memcmp(X.data(), Y.data(), X.size() * 2); }) == 0)
+    State.SkipWithError("no difference found");
 }
 BENCHMARK(BM_Reference_Memcmp)->Apply(Sizes);
 
