@@ -9,6 +9,7 @@
 #include <immintrin.h>
 #include <unicode/ustring.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -126,6 +127,44 @@ void BM_ICU_u_strFromUTF8(benchmark::State& State) {
   Finish(State, D.size());
 }
 
+// The ratios in one run, robust to a machine shared with other work: each
+// iteration times ICU, DecodeUTF8Block and the widening copy one after the
+// other on the same bytes; the counters give ICU's time over the decoder's
+// (above 1: the decoder is faster) and the decoder's over the widening
+// copy's.
+void BM_PairedRatios(benchmark::State& State) {
+  const int Shape = int(State.range(0));
+  const std::string& D = Document(Shape);
+  std::vector<Char> Out(D.size());
+  std::vector<UChar> IcuOut(D.size());
+  const bool Wide = __builtin_cpu_supports("avx2");
+  const auto* Bytes = reinterpret_cast<const uint8_t*>(D.data());
+  using Clock = std::chrono::steady_clock;
+  Clock::duration Icu{}, Ours{}, Widen{};
+  Int64 Used = 0, Units = 0, Repairs = 0;
+  for (auto _ : State) {
+    const auto T0 = Clock::now();
+    int32_t N = 0;
+    UErrorCode E = U_ZERO_ERROR;
+    u_strFromUTF8(IcuOut.data(), int32_t(IcuOut.size()), &N, D.data(), int32_t(D.size()), &E);
+    benchmark::ClobberMemory();
+    const auto T1 = Clock::now();
+    DecodeUTF8Block(D.data(), Int64(D.size()), Used, Out.data(), Int64(Out.size()), Units, true, Repairs);
+    benchmark::ClobberMemory();
+    const auto T2 = Clock::now();
+    (Wide ? WidenAVX2 : WidenSSE2)(Bytes, D.size(), reinterpret_cast<Char*>(IcuOut.data()));
+    benchmark::ClobberMemory();
+    const auto T3 = Clock::now();
+    Icu += T1 - T0;
+    Ours += T2 - T1;
+    Widen += T3 - T2;
+  }
+  if (Used != Int64(D.size()) || !Matches(Shape, Out.data(), size_t(Units))) State.SkipWithError("decoding differs");
+  State.counters["ICU/decoder"] = double(Icu.count()) / double(Ours.count());
+  State.counters["decoder/widening"] = double(Ours.count()) / double(Widen.count());
+  State.SetLabel(ShapeName(Shape));
+}
+
 // One shape after the other, every decoder on it, so that each document is
 // made once.
 void Register() {
@@ -133,6 +172,7 @@ void Register() {
     benchmark::RegisterBenchmark("BM_Memcpy", BM_Memcpy)->Arg(Shape)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_WideningCopy", BM_WideningCopy)->Arg(Shape)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ICU_u_strFromUTF8", BM_ICU_u_strFromUTF8)->Arg(Shape)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PairedRatios", BM_PairedRatios)->Arg(Shape)->Unit(benchmark::kMillisecond);
     for (int Loop : {0, 1, 2})
       benchmark::RegisterBenchmark("BM_DecodeUTF8Block", BM_DecodeUTF8Block)
           ->Args({Shape, Loop})

@@ -12,6 +12,7 @@
 #include <libxml/parserInternals.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -204,12 +205,51 @@ void BM_Libxml2SAX(benchmark::State& State) {
   Finish(State, D.size());
 }
 
+// The ratios in one run, robust to a machine shared with other work: each
+// iteration times libxml2, the scanner from the bytes and the scanner alone
+// one after the other; the counters give libxml2's time over each scanner
+// figure (above 1: the scanner is faster).
+void BM_PairedRatios(benchmark::State& State) {
+  const int Shape = int(State.range(0));
+  const std::string& D = Document(Shape);
+  const TyLines& Split = Lines(Shape);
+  Ref<IxXMLParser> Parser = New<TxXMLParser>();
+  TyLines L;
+  L.Text.assign(D.size() + size_t(std::count(D.begin(), D.end(), '\n')) + 2, 0);
+  L.Starts.reserve(L.Text.size() - D.size());
+  using Clock = std::chrono::steady_clock;
+  Clock::duration Libxml2{}, FromBytes{}, Alone{};
+  int64_t Reference = 0;
+  TyScanResult R1, R2;
+  for (auto _ : State) {
+    const auto T0 = Clock::now();
+    Reference = ParseWithLibxml2(D);
+    const auto T1 = Clock::now();
+    R1 = LoadAndScan(Parser.get(), D, L);
+    benchmark::DoNotOptimize(R1);
+    const auto T2 = Clock::now();
+    R2 = ScanLines(Parser.get(), Split);
+    benchmark::DoNotOptimize(R2);
+    const auto T3 = Clock::now();
+    Libxml2 += T1 - T0;
+    FromBytes += T2 - T1;
+    Alone += T3 - T2;
+  }
+  if (Reference <= 0) State.SkipWithError("libxml2 rejected the generated document");
+  Check(State, R1);
+  Check(State, R2);
+  State.counters["libxml2/from-bytes"] = double(Libxml2.count()) / double(FromBytes.count());
+  State.counters["libxml2/alone"] = double(Libxml2.count()) / double(Alone.count());
+  State.SetLabel(ShapeName(Shape));
+}
+
 // One shape after the other, so that each document is made once.
 void Register() {
   for (int Shape = 0; Shape < ShapeCount; ++Shape) {
     benchmark::RegisterBenchmark("BM_Libxml2SAX", BM_Libxml2SAX)->Arg(Shape)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ScannerFromBytes", BM_ScannerFromBytes)->Arg(Shape)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_ScannerAlone", BM_ScannerAlone)->Arg(Shape)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PairedRatios", BM_PairedRatios)->Arg(Shape)->Unit(benchmark::kMillisecond);
   }
 }
 

@@ -24,7 +24,8 @@ Integer OrdinalCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
 
 // Ordinal order of the upper-cased code units. Stretches of equal code
 // units are skipped by the block scan; in a differing block, code units that
-// are equal or the two cases of one ASCII letter are settled in registers.
+// are equal or the two cases of one ASCII or basic Cyrillic letter are
+// settled in registers.
 // A block that needs the table (other letters that differ in case) is
 // settled through the table from its first such code unit on, together with
 // the next blocks up to TableRun code units: text in another script that
@@ -38,6 +39,9 @@ Integer OrdinalNoCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
 #if defined(__SSE2__)
   const __m128i Zero = _mm_setzero_si128();
   const __m128i CaseBit = _mm_set1_epi16(0x20), SmallA = _mm_set1_epi16(u'a'), Letters = _mm_set1_epi16(25);
+  const __m128i Cyr20 = _mm_set1_epi16(0x20), Cyr50 = _mm_set1_epi16(0x50);
+  const __m128i Cyr410 = _mm_set1_epi16(0x410), Cyr400 = _mm_set1_epi16(0x400);
+  const __m128i Span20 = _mm_set1_epi16(0x1F), Span50 = _mm_set1_epi16(0x0F);
   // Settles [From, From + TableRun) through the table; false when it found
   // the order.
   Integer Order = 0;
@@ -59,12 +63,8 @@ Integer OrdinalNoCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
     return true;
   };
   while (I + 8 <= N) {
-    I += static_cast<Integer>(CharScan::FirstDifference(P1 + I, P2 + I, N - I));
-    // A difference outside ASCII goes to the table at once.
-    if (I < N && (P1[I] | P2[I]) >= 0x80) {
-      if (!TableRunFrom(I)) return Order;
-      continue;
-    }
+    // (Text that differs in case differs at once: no skip to call.)
+    if (P1[I] == P2[I]) I += static_cast<Integer>(CharScan::FirstDifference(P1 + I, P2 + I, N - I));
     for (; I + 8 <= N; I += 8) {
       const __m128i A = CharScan::Load(P1 + I), B = CharScan::Load(P2 + I);
       const __m128i X = _mm_xor_si128(A, B);
@@ -74,7 +74,20 @@ Integer OrdinalNoCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
       const __m128i Small = _mm_sub_epi16(_mm_or_si128(A, CaseBit), SmallA);
       const __m128i Letter = _mm_cmpeq_epi16(_mm_subs_epu16(Small, Letters), Zero);
       const __m128i Settled = _mm_or_si128(Same, _mm_and_si128(_mm_cmpeq_epi16(X, CaseBit), Letter));
-      const unsigned Open = CharScan::Mask(Settled) ^ 0x5555u;
+      unsigned Open = CharScan::Mask(Settled) ^ 0x5555u;
+      if (!Open) continue;
+      // The two cases of a basic Cyrillic letter: U+0410-042F and the small
+      // letters 0x20 above them, U+0400-040F and those 0x50 above them.
+      const __m128i D = _mm_sub_epi16(A, B);
+      const __m128i Up20 = _mm_cmpeq_epi16(D, Cyr20), Down20 = _mm_cmpeq_epi16(D, _mm_sub_epi16(Zero, Cyr20));
+      const __m128i Up50 = _mm_cmpeq_epi16(D, Cyr50), Down50 = _mm_cmpeq_epi16(D, _mm_sub_epi16(Zero, Cyr50));
+      const __m128i Capital = _mm_or_si128(_mm_and_si128(_mm_or_si128(Up20, Up50), B),
+                                           _mm_and_si128(_mm_or_si128(Down20, Down50), A));
+      const __m128i In20 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(Capital, Cyr410), Span20), Zero);
+      const __m128i In50 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(Capital, Cyr400), Span50), Zero);
+      const __m128i Cyrillic = _mm_or_si128(_mm_and_si128(_mm_or_si128(Up20, Down20), In20),
+                                            _mm_and_si128(_mm_or_si128(Up50, Down50), In50));
+      Open &= ~CharScan::Mask(Cyrillic);
       if (!Open) continue;
       if (!TableRunFrom(I + static_cast<Integer>(CharScan::FirstLane(Open)))) return Order;
       break;
