@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 #include <string>
 
@@ -170,6 +171,26 @@ inline String MakeText(int Script, size_t Length, unsigned Seed = 12345) {
   String T = UTF8ToChar(U);
   T.resize(Length);
   return T;
+}
+
+// Times Ours and Reference in turn, Calls calls of each per iteration, and
+// sets the counter Name to Ours' time over Reference's (below 1: ours is
+// faster). Timing both in turn keeps the ratio on a machine shared with
+// other work.
+template <class FO, class FR>
+void TimeInTurn(benchmark::State& State, const char* Name, int Calls, FO Ours, FR Reference) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration TimeOurs{}, TimeReference{};
+  for (auto _ : State) {
+    const auto T0 = Clock::now();
+    for (int K = 0; K < Calls; ++K) Ours();
+    const auto T1 = Clock::now();
+    for (int K = 0; K < Calls; ++K) Reference();
+    const auto T2 = Clock::now();
+    TimeOurs += T1 - T0;
+    TimeReference += T2 - T1;
+  }
+  State.counters[Name] = double(TimeOurs.count()) / double(TimeReference.count());
 }
 
 // The main of a benchmark that registers its benchmarks in Register (one

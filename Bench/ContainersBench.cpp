@@ -16,6 +16,7 @@
 #include "Collections/Fast/FastDictionary_y.h"
 #include "Collections/Fast/FastList_y.h"
 #include "System/Boxed_y.h"
+#include "BenchInputs.h"
 #include "System/Quill_y.h"
 
 namespace {
@@ -101,6 +102,25 @@ void AppendIntegers_StdVector(benchmark::State& State) {
   if (Last != Values.back()) State.SkipWithError("the last value differs");
 }
 BENCHMARK(AppendIntegers_StdVector)->Unit(benchmark::kMillisecond);
+
+// Appending integers and inserting at the front, ours and the reference in
+// turn: the counters are the ratios.
+void Paired_AppendIntegers(benchmark::State& State) {
+  const auto& Values = Integers();
+  BenchInputs::TimeInTurn(
+      State, "ours/std::vector", 1,
+      [&] {
+        Ref<CyFastIntegerList> L = New<CyFastIntegerList>();
+        for (Integer V : Values) L->InsertAtEnd(V);
+        benchmark::DoNotOptimize(L->getCount());
+      },
+      [&] {
+        std::vector<Integer> V;
+        for (Integer X : Values) V.push_back(X);
+        benchmark::DoNotOptimize(V.size());
+      });
+}
+BENCHMARK(Paired_AppendIntegers)->Unit(benchmark::kMillisecond);
 
 void InsertAtFront_Fast(benchmark::State& State) {
   const auto& Items = Objects();

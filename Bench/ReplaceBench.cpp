@@ -109,10 +109,22 @@ void BM_ReplaceAllText_CompileEachCall(benchmark::State& S) {
   });
 }
 
+// Both in turn: the counter "ours/find-append" is the ratio.
+void BM_PairedReplace(benchmark::State& S) {
+  const TyCase& C = Case(int(S.range(0)));
+  const bool Sensitive = S.range(1) != 0;
+  BenchInputs::TimeInTurn(
+      S, "ours/find-append", C.Text.size() > 1000 ? 1 : 1000,
+      [&] { benchmark::DoNotOptimize(ReplaceAllText(C.Text, C.Needle, C.Pin, Sensitive).data()); },
+      [&] { benchmark::DoNotOptimize(ReplaceByFind(C.Text, C.Needle, C.Pin).data()); });
+  S.SetLabel(KindNames[S.range(0)]);
+}
+
 // Arguments: the text (see Case); case-sensitive (1) or not (0).
 BENCHMARK(BM_Reference_FindAppend)->ArgNames({"text"})->DenseRange(0, 3);
 BENCHMARK(BM_ReplaceAllText_Cached)->ArgNames({"text", "case"})->ArgsProduct({{0, 1, 2, 3}, {1, 0}});
 BENCHMARK(BM_ReplaceAllText_CompileEachCall)->ArgNames({"text", "case"})->ArgsProduct({{0, 1, 2, 3}, {1, 0}});
+BENCHMARK(BM_PairedReplace)->ArgNames({"text", "case"})->ArgsProduct({{0, 1, 2, 3}, {1, 0}});
 
 }  // namespace
 

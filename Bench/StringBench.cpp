@@ -137,6 +137,17 @@ void BM_Reference_CaseTableLoop(benchmark::State& State) {
 }
 BENCHMARK(BM_Reference_CaseTableLoop)->Apply(CompareArgs);
 
+// Both in turn: the counter "ours/table loop" is the ratio.
+void BM_PairedCompareIgnoreCase(benchmark::State& State) {
+  String A, B;
+  MakePair(State, A, B);
+  BenchInputs::TimeInTurn(
+      State, "ours/table loop", 1000,
+      [&] { benchmark::DoNotOptimize(CyStringCompare::CompareIgnoreCase(A, B)); },
+      [&] { benchmark::DoNotOptimize(CaseTableLoop(A, B)); });
+}
+BENCHMARK(BM_PairedCompareIgnoreCase)->Apply(CompareArgs);
+
 // --- Ordinal comparison, case-sensitive -------------------------------------------
 
 // Two texts that differ only in their last code unit.
