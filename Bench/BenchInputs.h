@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <random>
 #include <string>
@@ -173,13 +175,25 @@ inline String MakeText(int Script, size_t Length, unsigned Seed = 12345) {
   return T;
 }
 
+// The processor time of the calling thread: time spent waiting for the
+// processor on a machine shared with other work does not count.
+struct TyThreadClock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<TyThreadClock, duration>;
+  static time_point now() noexcept {
+    timespec T{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &T);
+    return time_point(duration(int64_t(T.tv_sec) * 1000000000 + T.tv_nsec));
+  }
+};
+
 // Times Ours and Reference in turn, Calls calls of each per iteration, and
 // sets the counter Name to Ours' time over Reference's (below 1: ours is
-// faster). Timing both in turn keeps the ratio on a machine shared with
-// other work.
+// faster). Timing both in turn, on the thread's processor time, keeps the
+// ratio on a machine shared with other work.
 template <class FO, class FR>
 void TimeInTurn(benchmark::State& State, const char* Name, int Calls, FO Ours, FR Reference) {
-  using Clock = std::chrono::steady_clock;
+  using Clock = TyThreadClock;
   Clock::duration TimeOurs{}, TimeReference{};
   for (auto _ : State) {
     const auto T0 = Clock::now();

@@ -139,7 +139,7 @@ void BM_PairedRatios(benchmark::State& State) {
   std::vector<UChar> IcuOut(D.size());
   const bool Wide = __builtin_cpu_supports("avx2");
   const auto* Bytes = reinterpret_cast<const uint8_t*>(D.data());
-  using Clock = std::chrono::steady_clock;
+  using Clock = BenchInputs::TyThreadClock;
   Clock::duration Icu{}, Ours{}, Widen{};
   Int64 Used = 0, Units = 0, Repairs = 0;
   for (auto _ : State) {

@@ -217,7 +217,7 @@ void BM_PairedRatios(benchmark::State& State) {
   TyLines L;
   L.Text.assign(D.size() + size_t(std::count(D.begin(), D.end(), '\n')) + 2, 0);
   L.Starts.reserve(L.Text.size() - D.size());
-  using Clock = std::chrono::steady_clock;
+  using Clock = BenchInputs::TyThreadClock;
   Clock::duration Libxml2{}, FromBytes{}, Alone{};
   int64_t Reference = 0;
   TyScanResult R1, R2;
