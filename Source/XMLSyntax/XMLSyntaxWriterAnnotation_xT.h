@@ -1,0 +1,60 @@
+// The annotation collectors: while the XML Schema converter lets the schema
+// object model report the annotation of a declaration (or of its type) as
+// SAX events, a collector gathers the annotation text and the documentation
+// source and hands both to the syntax writer's pending fields at the end of
+// the document; the next CreateElement or CreateAttribute writes them.
+//
+// The text is every character event run together (documentation and appinfo
+// alike, the whitespace between elements included); the documentation is
+// the value of the unprefixed "source" attribute of every XML Schema
+// "documentation" element, joined without separator. The writer normalizes
+// both. startDocument resets a collector, so one serves every declaration
+// of its kind in a build.
+#pragma once
+
+#include "XMLSyntax/XMLSyntaxWriter_xT.h"
+
+// What the four collectors share; Kind picks the writer operations.
+class TxXMLSyntaxWriterAnnotationCollector : public CyObject {
+ public:
+  enum TyKind : uint8_t { akAttribute, akAttributeType, akElement, akElementType };
+  TxXMLSyntaxWriterAnnotationCollector(const Ref<IxXMLSyntaxWriter>& XMLSyntaxWriter, TyKind Kind)
+      : _XMLSyntaxWriter(XMLSyntaxWriter), _Kind(Kind) {}
+
+  // The events, as the content handler receives them. Source is the value
+  // of the element's attribute with the qualified name "source", or nil.
+  void StartDocument();
+  void EndDocument();
+  void StartElement(StringView NamespaceURI, StringView LocalName, const String* Source);
+  void Characters(StringView Chars) { _Annotation += Chars; }
+
+  const String& getAnnotation() const { return _Annotation; }
+  const String& getDocumentation() const { return _Documentation; }
+
+ private:
+  String _Annotation;
+  String _Documentation;
+  Ref<IxXMLSyntaxWriter> _XMLSyntaxWriter;
+  TyKind _Kind;
+};
+
+class TxXMLSyntaxWriterAttributeAnnotation : public TxXMLSyntaxWriterAnnotationCollector {
+ public:
+  explicit TxXMLSyntaxWriterAttributeAnnotation(const Ref<IxXMLSyntaxWriter>& W)
+      : TxXMLSyntaxWriterAnnotationCollector(W, akAttribute) {}
+};
+class TxXMLSyntaxWriterAttributeTypeAnnotation : public TxXMLSyntaxWriterAnnotationCollector {
+ public:
+  explicit TxXMLSyntaxWriterAttributeTypeAnnotation(const Ref<IxXMLSyntaxWriter>& W)
+      : TxXMLSyntaxWriterAnnotationCollector(W, akAttributeType) {}
+};
+class TxXMLSyntaxWriterElementAnnotation : public TxXMLSyntaxWriterAnnotationCollector {
+ public:
+  explicit TxXMLSyntaxWriterElementAnnotation(const Ref<IxXMLSyntaxWriter>& W)
+      : TxXMLSyntaxWriterAnnotationCollector(W, akElement) {}
+};
+class TxXMLSyntaxWriterElementTypeAnnotation : public TxXMLSyntaxWriterAnnotationCollector {
+ public:
+  explicit TxXMLSyntaxWriterElementTypeAnnotation(const Ref<IxXMLSyntaxWriter>& W)
+      : TxXMLSyntaxWriterAnnotationCollector(W, akElementType) {}
+};
