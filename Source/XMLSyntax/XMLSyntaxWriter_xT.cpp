@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "IO/AtomicOutputStream18_y.h"
 #include "IO/URL_y.h"
 #include "System/Exceptions_y.h"
@@ -159,10 +161,19 @@ String DecimalText(Integer Value) {
   return Out;
 }
 
+// A cache file is rebuilt at will: when the final rename fails, the atomic
+// stream keeps its temporary file (so a document's bytes are not lost), and
+// here it is removed, so a failed save leaves nothing behind.
 void WriteAtomically(const Ref<IyLocalURL>& LocalURL, const std::string& Bytes) {
   const Ref<IyAtomicOutputStream18> Stream = CyAtomicOutputStream18::Create(LocalURL);
   Stream->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
-  Stream->Commit();
+  try {
+    Stream->Commit();
+  } catch (...) {
+    if (const auto* Atomic = dynamic_cast<CyAtomicOutputStream18*>(Stream.get()))
+      unlink(CharToUTF8Lenient(Atomic->TempPath()).c_str());
+    throw;
+  }
 }
 
 }  // namespace

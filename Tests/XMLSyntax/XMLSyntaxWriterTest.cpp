@@ -385,6 +385,13 @@ TEST(XMLSyntaxWriter, SavesAtomicallyAndLeavesNothingOnFailure) {
   EXPECT_THROW(Missing->Flush(), Exception);
   EXPECT_FALSE(std::filesystem::exists(Dir / "gone"));
 
+  // A target that cannot be replaced (a folder stands there): the error
+  // reaches the converter and no temporary file stays beside it.
+  std::filesystem::create_directory(Dir / "taken.syn");
+  auto Blocked = NewWriter(swXMLSchema, u"", nullptr, LocalURLOf(Dir / "taken.syn"));
+  EXPECT_THROW(Blocked->Flush(), Exception);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 2);  // a.syn, taken.syn
+
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   const auto Locked = Dir / "locked";
   std::filesystem::create_directory(Locked);
