@@ -3,6 +3,7 @@
 #include "IO/FileSystemShell_y.h"
 #include "IO/MIMETypes_y.h"
 #include "Platform/LockFiles/LockFiles.h"
+#include "Platform/XmlEngine/XmlEngine.h"
 #include "Platform/MIMETypes/MIMETypesFile.h"
 #include "Platform/Random/KernelRandom.h"
 #include "Platform/RegistryHive/FileHive.h"
@@ -46,6 +47,10 @@ void RunStartup() {
   //    system).
   RegisterMIMETypesFile();
   RegisterLocalFileSystems();
+
+  // 6. The XML engine: it reads every external resource through the file
+  //    systems registered above, so it comes after them.
+  RegisterXMLEngine();
 }
 
 void RunShutdown() {
