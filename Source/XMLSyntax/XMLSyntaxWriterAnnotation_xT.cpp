@@ -2,17 +2,27 @@
 
 #include "XMLSyntax/XMLDatatypes_y.h"
 
-void TxXMLSyntaxWriterAnnotationCollector::StartDocument() {
+HRESULT TxXMLSyntaxWriterAnnotationCollector::startDocument() {
   _Annotation.clear();
   _Documentation.clear();
+  return S_OK;
 }
 
-void TxXMLSyntaxWriterAnnotationCollector::StartElement(StringView NamespaceURI, StringView LocalName,
-                                                        const String* Source) {
-  if (Source && NamespaceURI == XMLSchemaNamespaceURI && LocalName == u"documentation") _Documentation += *Source;
+HRESULT TxXMLSyntaxWriterAnnotationCollector::characters(StringView Chars) {
+  _Annotation += Chars;
+  return S_OK;
 }
 
-void TxXMLSyntaxWriterAnnotationCollector::EndDocument() {
+HRESULT TxXMLSyntaxWriterAnnotationCollector::startElement(StringView NamespaceURI, StringView LocalName,
+                                                           StringView, const Ref<ISAXAttributes>& Attributes) {
+  if (NamespaceURI != XMLSchemaNamespaceURI || LocalName != u"documentation" || !Attributes) return S_OK;
+  const Integer Count = Attributes->getLength();
+  for (Integer I = 0; I < Count; ++I)
+    if (Attributes->getQName(I) == u"source") _Documentation += Attributes->getValue(I);
+  return S_OK;
+}
+
+HRESULT TxXMLSyntaxWriterAnnotationCollector::endDocument() {
   IxXMLSyntaxWriter& W = *_XMLSyntaxWriter;
   switch (_Kind) {
     case akAttribute:
@@ -32,4 +42,5 @@ void TxXMLSyntaxWriterAnnotationCollector::EndDocument() {
       W.WriteElementTypeDocumentation(_Documentation);
       break;
   }
+  return S_OK;
 }

@@ -12,21 +12,29 @@
 // of its kind in a build.
 #pragma once
 
+#include "XML/MSXML6_y.h"
 #include "XMLSyntax/XMLSyntaxWriter_xT.h"
 
-// What the four collectors share; Kind picks the writer operations.
-class TxXMLSyntaxWriterAnnotationCollector : public CyObject {
+// What the four collectors share; Kind picks the writer operations. Every
+// handler member answers S_OK.
+class TxXMLSyntaxWriterAnnotationCollector : public CyObject, public virtual ISAXContentHandler {
  public:
   enum TyKind : uint8_t { akAttribute, akAttributeType, akElement, akElementType };
   TxXMLSyntaxWriterAnnotationCollector(const Ref<IxXMLSyntaxWriter>& XMLSyntaxWriter, TyKind Kind)
       : _XMLSyntaxWriter(XMLSyntaxWriter), _Kind(Kind) {}
 
-  // The events, as the content handler receives them. Source is the value
-  // of the element's attribute with the qualified name "source", or nil.
-  void StartDocument();
-  void EndDocument();
-  void StartElement(StringView NamespaceURI, StringView LocalName, const String* Source);
-  void Characters(StringView Chars) { _Annotation += Chars; }
+  HRESULT putDocumentLocator(const Ref<ISAXLocator>&) override { return S_OK; }
+  HRESULT startDocument() override;
+  HRESULT endDocument() override;
+  HRESULT startPrefixMapping(StringView, StringView) override { return S_OK; }
+  HRESULT endPrefixMapping(StringView) override { return S_OK; }
+  HRESULT startElement(StringView NamespaceURI, StringView LocalName, StringView QName,
+                       const Ref<ISAXAttributes>& Attributes) override;
+  HRESULT endElement(StringView, StringView, StringView) override { return S_OK; }
+  HRESULT characters(StringView Chars) override;
+  HRESULT ignorableWhitespace(StringView) override { return S_OK; }
+  HRESULT processingInstruction(StringView, StringView) override { return S_OK; }
+  HRESULT skippedEntity(StringView) override { return S_OK; }
 
   const String& getAnnotation() const { return _Annotation; }
   const String& getDocumentation() const { return _Documentation; }

@@ -51,9 +51,28 @@ void ExpectGolden(const std::string& Name, const std::string& Bytes) {
   std::stringstream Golden;
   Golden << In.rdbuf();
   EXPECT_EQ(Golden.str(), Bytes) << Name;
-  EXPECT_TRUE(WellFormed(Bytes)) << Name;
+  // The readers load it through the engine and find everything by XPath:
+  // eight sections, the 46 built-in types, no text nodes anywhere.
+  const Ref<IXMLDOMDocument2> Doc = XMLEngine()->CreateDocument(false);
+  Doc->Set_async(false);
+  ASSERT_TRUE(Doc->loadXML(UTF8ToCharStrict(Bytes))) << Name;
+  Doc->setProperty(u"SelectionLanguage", String(u"XPath"));
+  EXPECT_EQ(Doc->selectNodes(u"/syntax/*")->Get_length(), 8);
+  EXPECT_EQ(Doc->selectNodes(u"/syntax/types/*[starts-with(@name, "
+                             u"'{http://www.w3.org/2001/XMLSchema-datatypes}')]")
+                ->Get_length(),
+            46);
+  EXPECT_EQ(Doc->selectNodes(u"//text()")->Get_length(), 0);
 }
 
+
+// Reports an annotation through the engine's SAX reader, as the schema
+// object model does.
+void Report(const Ref<ISAXContentHandler>& Collector, StringView Annotation) {
+  const Ref<ISAXXMLReader> Reader = XMLEngine()->CreateSAXXMLReader();
+  Reader->putContentHandler(Collector);
+  Reader->parse(String(Annotation));
+}
 
 TEST(XMLSyntaxWriterGolden, DTDGrammar) {
   auto Blob = New<CyBlobByMemory>();
@@ -107,11 +126,9 @@ TEST(XMLSyntaxWriterGolden, XMLSchemaGrammar) {
   W->AddElementSubstitute(NS + u"note", NS + u"remark");
   W->AddElementSubstitute(NS + u"note", NS + u"memo");
   auto Collector = New<TxXMLSyntaxWriterElementAnnotation>(Ref<IxXMLSyntaxWriter>(W));
-  Collector->StartDocument();
-  const String Source = u"http://example.org/doc/order.html";
-  Collector->StartElement(XMLSchemaNamespaceURI, u"documentation", &Source);
-  Collector->Characters(u"An order\n      of goods");
-  Collector->EndDocument();
+  Report(Collector, u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                    u"<xs:documentation source='http://example.org/doc/order.html'>An order\n      of goods"
+                    u"</xs:documentation></xs:annotation>");
   W->CreateElement(W->getElements(), NS + u"order", NS + u"OrderType", u"");
   W->CreateElement(W->getElements(), NS + u"memo", NS + u"Code", u"");
   W->CreateElement(W->getElements(), NS + u"remark", u"", u"");
@@ -314,34 +331,48 @@ TEST(XMLSyntaxWriter, AnnotationCollectorsGatherTextAndSources) {
   auto W = NewWriter();
   auto Attribute = New<TxXMLSyntaxWriterAttributeAnnotation>(Ref<IxXMLSyntaxWriter>(W));
   auto AttributeType = New<TxXMLSyntaxWriterAttributeTypeAnnotation>(Ref<IxXMLSyntaxWriter>(W));
-  const String Good = u"http://example.org/a", Second = u"b.html";
-  // Two texts with nothing between run together; appinfo text counts; a
-  // source on another element counts for nothing.
-  Attribute->StartDocument();
-  Attribute->StartElement(XMLSchemaNamespaceURI, u"appinfo", &Good);
-  Attribute->Characters(u"info");
-  Attribute->StartElement(XMLSchemaNamespaceURI, u"documentation", nullptr);
-  Attribute->Characters(u"one");
-  Attribute->StartElement(u"urn:other", u"documentation", &Good);
-  Attribute->Characters(u"two");
+  auto Element = New<TxXMLSyntaxWriterElementAnnotation>(Ref<IxXMLSyntaxWriter>(W));
+  auto ElementType = New<TxXMLSyntaxWriterElementTypeAnnotation>(Ref<IxXMLSyntaxWriter>(W));
+  // appinfo text counts; texts with nothing between run together; a source
+  // on appinfo, on a foreign documentation or with a prefix counts nothing.
+  Report(Attribute,
+         u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:o='urn:other'>"
+         u"<xs:appinfo source='http://example.org/i'>info</xs:appinfo><xs:documentation>one</xs:documentation>"
+         u"<o:documentation source='http://example.org/o'>two</o:documentation>"
+         u"<xs:documentation xs:source='http://example.org/p'/></xs:annotation>");
+  EXPECT_EQ(Attribute->getAnnotation(), u"infoonetwo");
   EXPECT_EQ(Attribute->getDocumentation(), u"");
-  Attribute->EndDocument();
-  // Two sources join without separator; the writer drops what is no URL.
-  AttributeType->StartDocument();
-  AttributeType->StartElement(XMLSchemaNamespaceURI, u"documentation", &Good);
-  AttributeType->StartElement(XMLSchemaNamespaceURI, u"documentation", &Second);
-  AttributeType->Characters(u"type\n   text");
+  // Two sources join without separator (still a URL here); the whitespace
+  // between two texts becomes one space.
+  Report(AttributeType,
+         u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
+         u"  <xs:documentation source='http://example.org/a'>First text</xs:documentation>\n"
+         u"  <xs:documentation source='b.html'>second text</xs:documentation>\n</xs:annotation>");
   EXPECT_EQ(AttributeType->getDocumentation(), u"http://example.org/ab.html");
-  AttributeType->EndDocument();
   EXPECT_EQ(Xml(W->CreateAttribute(W->getAttributes(), u"x", u"optional", u"", u"")),
             "<attribute name=\"x\" use=\"optional\" annotation=\"infoonetwo.\" "
             "documentation=\"http://example.org/ab.html\"/>");
-  // startDocument resets; an empty annotation writes nothing.
-  Attribute->StartDocument();
-  EXPECT_EQ(Attribute->getAnnotation(), u"");
-  Attribute->EndDocument();
+  // Both kinds were consumed by x: y gets only the new type text (its
+  // source is no URL and is dropped), and z gets nothing.
+  Report(AttributeType, u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                        u"<xs:documentation source='no url'>Type says so!</xs:documentation></xs:annotation>");
   EXPECT_EQ(Xml(W->CreateAttribute(W->getAttributes(), u"y", u"optional", u"", u"")),
-            "<attribute name=\"y\" use=\"optional\"/>");
+            "<attribute name=\"y\" use=\"optional\" annotation=\"Type says so!\"/>");
+  EXPECT_EQ(Xml(W->CreateAttribute(W->getAttributes(), u"z", u"optional", u"", u"")),
+            "<attribute name=\"z\" use=\"optional\"/>");
+  // Elements: the declaration's own annotation wins over its type's; the
+  // type's source fills in when the declaration gives none.
+  Report(Element, u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                  u"<xs:documentation>Own</xs:documentation></xs:annotation>");
+  Report(ElementType, u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                      u"<xs:documentation source='http://example.org/t'>Of the type</xs:documentation>"
+                      u"</xs:annotation>");
+  EXPECT_EQ(Xml(W->CreateElement(W->getElements(), u"e", u"", u"")),
+            "<element name=\"e\" annotation=\"Own.\" documentation=\"http://example.org/t\"/>");
+  // startDocument resets a collector: an empty annotation writes nothing.
+  Report(Element, u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'/>");
+  EXPECT_EQ(Element->getAnnotation(), u"");
+  EXPECT_EQ(Xml(W->CreateElement(W->getElements(), u"f", u"", u"")), "<element name=\"f\"/>");
 }
 
 TEST(XMLSyntaxWriter, SectionsKeepOneEntryPerKey) {
