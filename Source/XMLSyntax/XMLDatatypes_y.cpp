@@ -5,17 +5,55 @@
 #include "System/Exceptions_y.h"
 #include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 
-const std::array<StringView, XYZDatatypeCount> XSDDatatypeNames = {
-    u"anyType", u"anySimpleType", u"anyURI", u"base64Binary", u"boolean", u"byte", u"date", u"dateTime",
-    u"decimal", u"double", u"duration", u"ENTITIES", u"ENTITY", u"float", u"gDay", u"gMonth",
-    u"gMonthDay", u"gYear", u"gYearMonth", u"hexBinary", u"ID", u"IDREF", u"IDREFS", u"int", u"integer",
-    u"language", u"long", u"Name", u"NCName", u"negativeInteger", u"NMTOKEN", u"NMTOKENS",
-    u"nonNegativeInteger", u"nonPositiveInteger", u"normalizedString", u"NOTATION", u"positiveInteger",
-    u"QName", u"short", u"string", u"time", u"token", u"unsignedByte", u"unsignedInt", u"unsignedLong",
-    u"unsignedShort"};
+const std::array<StringView, XYZDatatypeCount> XSDDatatypeNames = {u"anyType",
+                                                                   u"anySimpleType",
+                                                                   u"anyURI",
+                                                                   u"base64Binary",
+                                                                   u"boolean",
+                                                                   u"byte",
+                                                                   u"date",
+                                                                   u"dateTime",
+                                                                   u"decimal",
+                                                                   u"double",
+                                                                   u"duration",
+                                                                   u"ENTITIES",
+                                                                   u"ENTITY",
+                                                                   u"float",
+                                                                   u"gDay",
+                                                                   u"gMonth",
+                                                                   u"gMonthDay",
+                                                                   u"gYear",
+                                                                   u"gYearMonth",
+                                                                   u"hexBinary",
+                                                                   u"ID",
+                                                                   u"IDREF",
+                                                                   u"IDREFS",
+                                                                   u"int",
+                                                                   u"integer",
+                                                                   u"language",
+                                                                   u"long",
+                                                                   u"Name",
+                                                                   u"NCName",
+                                                                   u"negativeInteger",
+                                                                   u"NMTOKEN",
+                                                                   u"NMTOKENS",
+                                                                   u"nonNegativeInteger",
+                                                                   u"nonPositiveInteger",
+                                                                   u"normalizedString",
+                                                                   u"NOTATION",
+                                                                   u"positiveInteger",
+                                                                   u"QName",
+                                                                   u"short",
+                                                                   u"string",
+                                                                   u"time",
+                                                                   u"token",
+                                                                   u"unsignedByte",
+                                                                   u"unsignedInt",
+                                                                   u"unsignedLong",
+                                                                   u"unsignedShort"};
 
-const std::array<StringView, 8> DTDDatatypeNames = {u"CDATA",  u"ENTITY",  u"ENTITIES", u"ID",
-                                                    u"IDREF",  u"IDREFS",  u"NMTOKEN",  u"NMTOKENS"};
+const std::array<StringView, 8> DTDDatatypeNames = {u"CDATA", u"ENTITY", u"ENTITIES", u"ID",
+                                                    u"IDREF", u"IDREFS", u"NMTOKEN",  u"NMTOKENS"};
 
 namespace {
 template <size_t N>

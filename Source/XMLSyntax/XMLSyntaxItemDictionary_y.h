@@ -74,7 +74,9 @@ class CyXMLDOMNodeClubByName : public CyObject, public virtual IyXMLDOMNodeClubB
 // The text of a node's attribute AttributeName, of its "name" attribute;
 // empty when the node is no element or has no such attribute.
 String XMLSyntaxNodeAttribute(const Ref<IXMLDOMNode>& XMLDOMNode, StringView AttributeName);
-inline String XMLSyntaxNodeName(const Ref<IXMLDOMNode>& XMLDOMNode) { return XMLSyntaxNodeAttribute(XMLDOMNode, u"name"); }
+inline String XMLSyntaxNodeName(const Ref<IXMLDOMNode>& XMLDOMNode) {
+  return XMLSyntaxNodeAttribute(XMLDOMNode, u"name");
+}
 
 class CyXMLSyntaxCritical__OBSOLETE__ {
  public:

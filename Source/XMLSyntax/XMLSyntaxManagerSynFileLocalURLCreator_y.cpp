@@ -11,7 +11,15 @@ namespace {
 bool FileNameCanHold(Char C) {
   if (C < 0x20) return false;
   switch (C) {
-    case u'"': case u'*': case u'/': case u':': case u'<': case u'>': case u'?': case u'\\': case u'|':
+    case u'"':
+    case u'*':
+    case u'/':
+    case u':':
+    case u'<':
+    case u'>':
+    case u'?':
+    case u'\\':
+    case u'|':
       return false;
     default:
       return true;
@@ -93,7 +101,14 @@ std::string SHA256Hex(std::string_view Bytes) {
       B = A;
       A = T1 + T2;
     }
-    H[0] += A; H[1] += B; H[2] += C; H[3] += D; H[4] += E; H[5] += F; H[6] += G; H[7] += HH;
+    H[0] += A;
+    H[1] += B;
+    H[2] += C;
+    H[3] += D;
+    H[4] += E;
+    H[5] += F;
+    H[6] += G;
+    H[7] += HH;
   }
   static constexpr char Hex[] = "0123456789abcdef";
   std::string Out;
@@ -119,14 +134,13 @@ String CyXMLSyntaxManagerSynFileLocalURLCreator::ConvertURLToFileNameExt(StringV
 }
 
 Ref<IyLocalURL> CyXMLSyntaxManagerSynFileLocalURLCreator::GetSynFileLocalURL(const Ref<IyLocalURL>& SynFolderLocalURL,
-                                                                            const Ref<IyURL>& URL) {
-  const String Text = URL->getParts(TyURLParts{urlProtocol, urlHostName, urlPortNr, urlFolders, urlFileName,
-                                               urlFileExt, urlQuery, urlFragment});
+                                                                             const Ref<IyURL>& URL) {
+  const String Text = URL->getParts(
+      TyURLParts{urlProtocol, urlHostName, urlPortNr, urlFolders, urlFileName, urlFileExt, urlQuery, urlFragment});
   return New<CyLocalURL>(SynFolderLocalURL->getAsURL()->getToStr() + ConvertURLToFileNameExt(Text) + u".syn");
 }
 
 Ref<IyXMLSyntaxManagerSynFileLocalURLCreator> GetSynFileLocalURLCreator() {
-  static const Ref<IyXMLSyntaxManagerSynFileLocalURLCreator> Creator =
-      New<CyXMLSyntaxManagerSynFileLocalURLCreator>();
+  static const Ref<IyXMLSyntaxManagerSynFileLocalURLCreator> Creator = New<CyXMLSyntaxManagerSynFileLocalURLCreator>();
   return Creator;
 }

@@ -38,18 +38,34 @@ void AppendXMLEscaped(String& Out, StringView Text, bool ForAttribute) {
       continue;
     }
     switch (C) {
-      case u'&': Out += u"&amp;"; continue;
-      case u'<': Out += u"&lt;"; continue;
-      case u'>': Out += u"&gt;"; continue;
-      default: break;
+      case u'&':
+        Out += u"&amp;";
+        continue;
+      case u'<':
+        Out += u"&lt;";
+        continue;
+      case u'>':
+        Out += u"&gt;";
+        continue;
+      default:
+        break;
     }
     if (ForAttribute) {
       switch (C) {
-        case u'"': Out += u"&quot;"; continue;
-        case u'\t': Out += u"&#9;"; continue;
-        case u'\n': Out += u"&#10;"; continue;
-        case u'\r': Out += u"&#13;"; continue;
-        default: break;
+        case u'"':
+          Out += u"&quot;";
+          continue;
+        case u'\t':
+          Out += u"&#9;";
+          continue;
+        case u'\n':
+          Out += u"&#10;";
+          continue;
+        case u'\r':
+          Out += u"&#13;";
+          continue;
+        default:
+          break;
       }
     }
     Out += XMLCanCarry(C) ? C : u'\uFFFD';

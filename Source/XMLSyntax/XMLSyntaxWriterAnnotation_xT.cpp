@@ -13,8 +13,8 @@ HRESULT TxXMLSyntaxWriterAnnotationCollector::characters(StringView Chars) {
   return S_OK;
 }
 
-HRESULT TxXMLSyntaxWriterAnnotationCollector::startElement(StringView NamespaceURI, StringView LocalName,
-                                                           StringView, const Ref<ISAXAttributes>& Attributes) {
+HRESULT TxXMLSyntaxWriterAnnotationCollector::startElement(StringView NamespaceURI, StringView LocalName, StringView,
+                                                           const Ref<ISAXAttributes>& Attributes) {
   if (NamespaceURI != XMLSchemaNamespaceURI || LocalName != u"documentation" || !Attributes) return S_OK;
   const Integer Count = Attributes->getLength();
   for (Integer I = 0; I < Count; ++I)

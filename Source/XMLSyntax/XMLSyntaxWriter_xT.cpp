@@ -21,52 +21,48 @@ struct TyBuiltInType {
 };
 
 constexpr std::array<TyBuiltInType, XYZDatatypeCount> BuiltInTypes = {{
-    {u"anySimpleType", u"", u"", u"", u"",
-     u"Built-in Simple type definition of Ur-Type."},
-    {u"anyType", u"", u"", u"", u"",
-     u"Built-in Complex type definition of Ur-Type."},
+    {u"anySimpleType", u"", u"", u"", u"", u"Built-in Simple type definition of Ur-Type."},
+    {u"anyType", u"", u"", u"", u"", u"Built-in Complex type definition of Ur-Type."},
     {u"anyURI", u"anySimpleType", u"", u"", u"",
-     u"A Uniform Resource Identifier Reference (URI). Can be absolute or relative, and may have an optional fragment identifier."},
-    {u"base64Binary", u"anySimpleType", u"", u"", u"",
-     u"Base64-encoded arbitrary binary data."},
-    {u"boolean", u"", u"", u"", u"",
-     u"Binary-valued logic legal literals {true, false, 1, 0}."},
+     u"A Uniform Resource Identifier Reference (URI). Can be absolute or relative, and may have an optional fragment "
+     u"identifier."},
+    {u"base64Binary", u"anySimpleType", u"", u"", u"", u"Base64-encoded arbitrary binary data."},
+    {u"boolean", u"", u"", u"", u"", u"Binary-valued logic legal literals {true, false, 1, 0}."},
     {u"byte", u"short", u"-128", u"127", u"",
      u"127 to -128. Sign is omitted, \uFFFD+\uFFFD assumed. Example: -1, 0, 126, +100."},
     {u"date", u"anySimpleType", u"", u"", u"",
      u"Calendar date. Format CCYY-MM-DD. Example: May the 31st, 1999 > 1999-05-31."},
     {u"dateTime", u"anySimpleType", u"", u"", u"",
-     u"Specific instant of time. ISO 8601 extended format CCYY-MM-DDThh:mm:ss. Example: to indicate 1:20 pm on May the 31st, 1999 for Eastern Standard Time which is 5 hours behind Coordinated Universal Time (UTC) > 1999-05-31T13:20:00-05:00."},
+     u"Specific instant of time. ISO 8601 extended format CCYY-MM-DDThh:mm:ss. Example: to indicate 1:20 pm on May the "
+     u"31st, 1999 for Eastern Standard Time which is 5 hours behind Coordinated Universal Time (UTC) > "
+     u"1999-05-31T13:20:00-05:00."},
     {u"decimal", u"anySimpleType", u"", u"", u"",
-     u"Arbitrary precision decimal numbers. Sign omitted, \uFFFD+\uFFFD is assumed. Leading and trailing zeroes are optional. If the fractional part is zero, the period and following zero(es) can be omitted."},
+     u"Arbitrary precision decimal numbers. Sign omitted, \uFFFD+\uFFFD is assumed. Leading and trailing zeroes are "
+     u"optional. If the fractional part is zero, the period and following zero(es) can be omitted."},
     {u"double", u"anySimpleType", u"", u"", u"",
-     u"Double-precision 64-bit floating point type-legal literals {0, -0, INF, -INF and NaN}. Example: -1E4, 12.78e-2, 12, INF."},
+     u"Double-precision 64-bit floating point type-legal literals {0, -0, INF, -INF and NaN}. Example: -1E4, 12.78e-2, "
+     u"12, INF."},
     {u"duration", u"anySimpleType", u"", u"", u"",
-     u"A duration of time. ISO 8601 extended format PnYn MnDTnH nMn S. Example: to indicate duration of 1 year, 2 months, 3 days, 10 hours, and 30 minutes > P1Y2M3DT10H30M. One could also indicate a duration of minus 120 days as -P120D."},
-    {u"ENTITY", u"NCName", u"", u"", u"",
-     u"ENTITY attribute type."},
-    {u"ENTITIES", u"NCName", u"", u"", u"",
-     u"ENTITIES attribute type."},
+     u"A duration of time. ISO 8601 extended format PnYn MnDTnH nMn S. Example: to indicate duration of 1 year, 2 "
+     u"months, 3 days, 10 hours, and 30 minutes > P1Y2M3DT10H30M. One could also indicate a duration of minus 120 days "
+     u"as -P120D."},
+    {u"ENTITY", u"NCName", u"", u"", u"", u"ENTITY attribute type."},
+    {u"ENTITIES", u"NCName", u"", u"", u"", u"ENTITIES attribute type."},
     {u"float", u"anySimpleType", u"", u"", u"",
-     u"32-bit floating point type-legal literals {0, -0, INF, -INF and NaN}. Example: -1E4, 1267.43233E12, 12.78e-2, 12, INF."},
-    {u"gDay", u"anySimpleType", u"", u"", u"",
-     u"Gregorian day. Example: a day such as the 5th of the month is --05."},
-    {u"gMonth", u"anySimpleType", u"", u"", u"",
-     u"Gregorian month. Example: May is --05--."},
-    {u"gMonthDay", u"anySimpleType", u"", u"", u"",
-     u"Gregorian specific day in a month. Example: Feb 5 is --02-05."},
-    {u"gYear", u"anySimpleType", u"", u"", u"",
-     u"Gregorian calendar year. Example: year 1999 is 1999."},
+     u"32-bit floating point type-legal literals {0, -0, INF, -INF and NaN}. Example: -1E4, 1267.43233E12, 12.78e-2, "
+     u"12, INF."},
+    {u"gDay", u"anySimpleType", u"", u"", u"", u"Gregorian day. Example: a day such as the 5th of the month is --05."},
+    {u"gMonth", u"anySimpleType", u"", u"", u"", u"Gregorian month. Example: May is --05--."},
+    {u"gMonthDay", u"anySimpleType", u"", u"", u"", u"Gregorian specific day in a month. Example: Feb 5 is --02-05."},
+    {u"gYear", u"anySimpleType", u"", u"", u"", u"Gregorian calendar year. Example: year 1999 is 1999."},
     {u"gYearMonth", u"anySimpleType", u"", u"", u"",
      u"Specific gregorian month and year. Example: May 1999 is 1999-05."},
     {u"hexBinary", u"anySimpleType", u"", u"", u"",
-     u"Arbitrary hex-encoded binary data. Example: \uFFFD0FB7\uFFFD is a hex encoding for 16-bit int 4023 (binary 111110110111)."},
-    {u"ID", u"NCName", u"", u"", u"",
-     u"ID attribute type."},
-    {u"IDREF", u"NCName", u"", u"", u"",
-     u"IDREF attribute type."},
-    {u"IDREFS", u"NCName", u"", u"", u"",
-     u"IDREFS attribute type."},
+     u"Arbitrary hex-encoded binary data. Example: \uFFFD0FB7\uFFFD is a hex encoding for 16-bit int 4023 (binary "
+     u"111110110111)."},
+    {u"ID", u"NCName", u"", u"", u"", u"ID attribute type."},
+    {u"IDREF", u"NCName", u"", u"", u"", u"IDREF attribute type."},
+    {u"IDREFS", u"NCName", u"", u"", u"", u"IDREFS attribute type."},
     {u"int", u"long", u"-2147483648", u"2147483647", u"",
      u"2147483647 to -2147483648. Sign omitted, \uFFFD+\uFFFD is assumed. Example: -1, 0, 126789675, +100000."},
     {u"integer", u"decimal", u"", u"", u"",
@@ -74,49 +70,38 @@ constexpr std::array<TyBuiltInType, XYZDatatypeCount> BuiltInTypes = {{
     {u"language", u"token", u"", u"", u"[a-zA-Z]{1,8}(-[a-zA-Z0-9]{1,8})*",
      u"Natural language identifiers [RFC 1766]."},
     {u"long", u"integer", u"-9223372036854775808", u"9223372036854775807", u"",
-     u"9223372036854775807 to -9223372036854775808. Sign omitted, \uFFFD+\uFFFD assumed. Example: -1, 0, 12678967543233, +100000."},
-    {u"Name", u"token", u"", u"", u"",
-     u"XML Name."},
-    {u"NCName", u"Name", u"", u"", u"",
-     u"XML \uFFFDnon-colonized\uFFFD Name."},
+     u"9223372036854775807 to -9223372036854775808. Sign omitted, \uFFFD+\uFFFD assumed. Example: -1, 0, "
+     u"12678967543233, +100000."},
+    {u"Name", u"token", u"", u"", u"", u"XML Name."},
+    {u"NCName", u"Name", u"", u"", u"", u"XML \uFFFDnon-colonized\uFFFD Name."},
     {u"negativeInteger", u"nonPositiveInteger", u"", u"-1", u"",
      u"Infinite set {...,-2,-1}. Example: -1, -12678967543233, -100000."},
-    {u"NMTOKEN", u"token", u"", u"", u"",
-     u"NMTOKEN attribute type."},
-    {u"NMTOKENS", u"token", u"", u"", u"",
-     u"NMTOKENS attribute type."},
+    {u"NMTOKEN", u"token", u"", u"", u"", u"NMTOKEN attribute type."},
+    {u"NMTOKENS", u"token", u"", u"", u"", u"NMTOKENS attribute type."},
     {u"nonNegativeInteger", u"integer", u"0", u"", u"",
      u"Infinite set {0, 1, 2,...}. Sign omitted, \uFFFD+\uFFFD assumed. Example: 1, 0, 12678967543233, +100000."},
     {u"nonPositiveInteger", u"integer", u"", u"0", u"",
      u"Infinite set {...,-2,-1,0}. Example: -1, 0, - 126733, -100000."},
-    {u"normalizedString", u"string", u"", u"", u"",
-     u"White space normalized string."},
-    {u"NOTATION", u"anySimpleType", u"", u"", u"",
-     u"NOTATION attribute type."},
+    {u"normalizedString", u"string", u"", u"", u"", u"White space normalized string."},
+    {u"NOTATION", u"anySimpleType", u"", u"", u"", u"NOTATION attribute type."},
     {u"positiveInteger", u"nonNegativeInteger", u"1", u"", u"",
      u"Infinite set {1, 2,...}. Sign omitted, \uFFFD+\uFFFD assumed. Example: 1, 12678967543233, +100000."},
-    {u"QName", u"anySimpleType", u"", u"", u"",
-     u"XML qualified name."},
+    {u"QName", u"anySimpleType", u"", u"", u"", u"XML qualified name."},
     {u"short", u"int", u"-32768", u"32767", u"",
      u"32767 to -32768. Sign omitted, \uFFFD+\uFFFD assumed. Example: -1, 0, 12678, +10000."},
-    {u"string", u"anySimpleType", u"", u"", u"",
-     u"XML character string."},
+    {u"string", u"anySimpleType", u"", u"", u"", u"XML character string."},
     {u"time", u"anySimpleType", u"", u"", u"",
-     u"An instant of time that recurs every day. Example: 1:20 pm for Eastern Standard Time which is 5 hours behind Coordinated Universal Time (UTC) > 13:20:00-05:00."},
-    {u"token", u"normalizedString", u"", u"", u"",
-     u"Tokenized string."},
-    {u"unsignedByte", u"unsignedShort", u"", u"255", u"",
-     u"0 to 255. Example: 0, 126, 100."},
-    {u"unsignedInt", u"unsignedLong", u"", u"4294967295", u"",
-     u"0 to 4294967295 Example: 0, 1267896754, 100000."},
+     u"An instant of time that recurs every day. Example: 1:20 pm for Eastern Standard Time which is 5 hours behind "
+     u"Coordinated Universal Time (UTC) > 13:20:00-05:00."},
+    {u"token", u"normalizedString", u"", u"", u"", u"Tokenized string."},
+    {u"unsignedByte", u"unsignedShort", u"", u"255", u"", u"0 to 255. Example: 0, 126, 100."},
+    {u"unsignedInt", u"unsignedLong", u"", u"4294967295", u"", u"0 to 4294967295 Example: 0, 1267896754, 100000."},
     {u"unsignedLong", u"nonNegativeInteger", u"", u"18446744073709551615", u"",
      u"0 to 18446744073709551615. Example: 0, 12678967543233, 100000."},
-    {u"unsignedShort", u"unsignedInt", u"", u"65535", u"",
-     u"0 to 65535. Example: 0, 12678, 10000."},
+    {u"unsignedShort", u"unsignedInt", u"", u"65535", u"", u"0 to 65535. Example: 0, 12678, 10000."},
 }};
 
-constexpr std::array<StringView, 5> Compositors = {u"choice", u"interleave", u"optional", u"repetition",
-                                                   u"sequence"};
+constexpr std::array<StringView, 5> Compositors = {u"choice", u"interleave", u"optional", u"repetition", u"sequence"};
 
 bool IsWhitespace(Char C) { return C == u'\t' || C == u'\n' || C == u'\r' || C == u' '; }
 
@@ -139,8 +124,7 @@ String CollapseWhitespace(StringView Text) {
 String ReduceURL(StringView URL) {
   if (URL.empty()) return {};
   try {
-    return CyURL(URL).getParts(
-        TyURLParts{urlProtocol, urlHostName, urlPortNr, urlFolders, urlFileName, urlFileExt});
+    return CyURL(URL).getParts(TyURLParts{urlProtocol, urlHostName, urlPortNr, urlFolders, urlFileName, urlFileExt});
   } catch (const Exception&) {
     // A system identifier that is no URL (a bare relative name) stays.
     return String(URL);
@@ -228,7 +212,7 @@ TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::MakeSimpleType(const TyNode& Con
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateComplexType(const TyNode& Context, bool IsEmpty, bool IsMixed,
-                                                              StringView TypeName, bool TypeNameless) {
+                                                               StringView TypeName, bool TypeNameless) {
   TyElement ComplexType = Make(u"complexType");
   if (!TypeName.empty()) ComplexType->SetAttribute(u"name", TypeName);
   if (TypeNameless) ComplexType->SetAttribute(u"nameless", u"true");
@@ -291,9 +275,8 @@ void AddDefaultEnumeration(const Ref<CyXMLSyntaxElement>& Context, const Ref<CyX
 }  // namespace
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumerated(const TyNode& Context, StringView TypeName,
-                                                                       StringView Enumerations) {
-  if (Enumerations.empty() || Enumerations.front() != u'(' || Enumerations.back() != u')' ||
-      Enumerations.size() < 2)
+                                                                        StringView Enumerations) {
+  if (Enumerations.empty() || Enumerations.front() != u'(' || Enumerations.back() != u')' || Enumerations.size() < 2)
     return nullptr;
   TyElement Enumerated = Make(u"enumeratedType");
   const StringView Inner = Enumerations.substr(1, Enumerations.size() - 2);
@@ -347,8 +330,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnknown(const TyNod
   return Inner;
 }
 
-IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnionMember(const TyNode& Context,
-                                                                        StringView TypeName) {
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnionMember(const TyNode& Context, StringView TypeName) {
   TyElement Member = Make(u"member");
   if (!TypeName.empty()) Member->SetAttribute(u"type", TypeName);
   AddChild(Context, Member);
@@ -376,7 +358,7 @@ String Joined(const std::vector<String>& Parts) {
 }  // namespace
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAny(const TyNode& Context, const TyStrings& Exclude,
-                                                      const TyStrings& Include) {
+                                                       const TyStrings& Include) {
   TyElement Any = Make(u"any");
   Any->SetAttribute(u"name", u" " + _AnyCount);
   Any->SetAttribute(u"excludeURI", Joined(Exclude));
@@ -397,7 +379,7 @@ void TakePending(const Ref<CyXMLSyntaxElement>& Item, StringView Attribute, Stri
 }  // namespace
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElement(const TyNode& Context, StringView ElementName,
-                                                          StringView TypeName, StringView DefaultValue) {
+                                                           StringView TypeName, StringView DefaultValue) {
   TyElement Element = Make(u"element");
   Element->SetAttribute(u"name", ElementName);
   if (!TypeName.empty()) Element->SetAttribute(u"type", TypeName);
@@ -416,8 +398,8 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElementRef(const TyNode& Cont
 }
 
 IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAttribute(const TyNode& Context, StringView AttributeName,
-                                                            StringView Use, StringView AttributeType,
-                                                            StringView DefaultValue) {
+                                                             StringView Use, StringView AttributeType,
+                                                             StringView DefaultValue) {
   TyElement Attribute = Make(u"attribute");
   Attribute->SetAttribute(u"name", AttributeName);
   Attribute->SetAttribute(u"use", Use);
@@ -549,8 +531,8 @@ void TxXMLSyntaxWriter::ResolveNILs() {
   for (const StringView Name : Compositors)
     for (const TyElement& E : Select(_Syntax, Name)) {
       const auto& Children = E->Children();
-      if (!Children.empty() && std::all_of(Children.begin(), Children.end(),
-                                           [](const auto& C) { return C->Name() == u"NIL"; }))
+      if (!Children.empty() &&
+          std::all_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; }))
         E->ReplaceWith(Make(u"NIL"));
     }
   // A choice with a placeholder among its branches is optional.
@@ -587,14 +569,17 @@ void TxXMLSyntaxWriter::Simplify() {
       Changed = !Selected.empty();
     };
     for (const StringView Name : Compositors)
-      Run(Name, [](const TyElement& E) { return E->Children().empty(); }, &CyXMLSyntaxElement::Remove);
+      Run(
+          Name, [](const TyElement& E) { return E->Children().empty(); }, &CyXMLSyntaxElement::Remove);
     for (const StringView Name : {u"choice", u"interleave", u"sequence"})
-      Run(Name, [](const TyElement& E) { return E->Children().size() == 1; },
-          &CyXMLSyntaxElement::ReplaceByChildren);
+      Run(
+          Name, [](const TyElement& E) { return E->Children().size() == 1; }, &CyXMLSyntaxElement::ReplaceByChildren);
     for (const StringView Name : Compositors)
-      Run(Name, [&](const TyElement& E) { return E->Parent() && E->Parent()->Name() == Name; },
+      Run(
+          Name, [&](const TyElement& E) { return E->Parent() && E->Parent()->Name() == Name; },
           &CyXMLSyntaxElement::ReplaceByChildren);
-    Run(u"attribute",
+    Run(
+        u"attribute",
         [](const TyElement& E) {
           String Name;
           if (!E->Attribute(u"name", Name) || !E->Parent()) return false;

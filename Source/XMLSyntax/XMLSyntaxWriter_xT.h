@@ -46,9 +46,8 @@ struct IxXMLSyntaxWriter : virtual IyObject {
                                    bool TypeNameless) = 0;
   virtual TyNode CreateSimpleTypeDatatypeRef(const TyNode& Context, StringView TypeName, StringView Datatype,
                                              StringView Length, StringView MinLength, StringView MaxLength,
-                                             StringView MinExclusive, StringView MinInclusive,
-                                             StringView MaxExclusive, StringView MaxInclusive,
-                                             StringView FractionDigits, StringView TotalDigits,
+                                             StringView MinExclusive, StringView MinInclusive, StringView MaxExclusive,
+                                             StringView MaxInclusive, StringView FractionDigits, StringView TotalDigits,
                                              const Ref<IyFastStringDictionary>& Patterns) = 0;
   virtual TyNode CreateSimpleTypeEnumerated(const TyNode& Context, StringView TypeName, StringView Enumerations) = 0;
   virtual TyNode CreateSimpleTypeEnumerated(const TyNode& Context, StringView TypeName,
@@ -107,10 +106,10 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
   void Flush() override;
   TyNode CreateComplexType(const TyNode& Context, bool IsEmpty, bool IsMixed, StringView TypeName,
                            bool TypeNameless) override;
-  TyNode CreateSimpleTypeDatatypeRef(const TyNode& Context, StringView TypeName, StringView Datatype,
-                                     StringView Length, StringView MinLength, StringView MaxLength,
-                                     StringView MinExclusive, StringView MinInclusive, StringView MaxExclusive,
-                                     StringView MaxInclusive, StringView FractionDigits, StringView TotalDigits,
+  TyNode CreateSimpleTypeDatatypeRef(const TyNode& Context, StringView TypeName, StringView Datatype, StringView Length,
+                                     StringView MinLength, StringView MaxLength, StringView MinExclusive,
+                                     StringView MinInclusive, StringView MaxExclusive, StringView MaxInclusive,
+                                     StringView FractionDigits, StringView TotalDigits,
                                      const Ref<IyFastStringDictionary>& Patterns) override;
   TyNode CreateSimpleTypeEnumerated(const TyNode& Context, StringView TypeName, StringView Enumerations) override;
   TyNode CreateSimpleTypeEnumerated(const TyNode& Context, StringView TypeName,

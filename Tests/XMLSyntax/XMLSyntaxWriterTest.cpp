@@ -13,13 +13,12 @@
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
-#include "XMLSyntax/XMLSyntaxWriterAnnotation_xT.h"
 #include "XMLSyntax/XMLSyntaxWriter_xT.h"
+#include "XMLSyntax/XMLSyntaxWriterAnnotation_xT.h"
 
 namespace {
 
 using TyNode = Ref<IXMLDOMNode>;
-
 
 String B(StringView Local) { return BuiltInUniversalName(Local); }
 
@@ -65,7 +64,6 @@ void ExpectGolden(const std::string& Name, const std::string& Bytes) {
   EXPECT_EQ(Doc->selectNodes(u"//text()")->Get_length(), 0);
 }
 
-
 // Reports an annotation through the engine's SAX reader, as the schema
 // object model does.
 void Report(const Ref<ISAXContentHandler>& Collector, StringView Annotation) {
@@ -102,8 +100,8 @@ TEST(XMLSyntaxWriterGolden, DTDGrammar) {
 TEST(XMLSyntaxWriterGolden, XMLSchemaGrammar) {
   auto Blob = New<CyBlobByMemory>();
   const String NS = u"{urn:shop}";
-  auto W = New<TxXMLSyntaxWriter>(Blob, nullptr, u"22.20261213", u"urn:shop",
-                                  u"http://u:p@example.org/shop.xsd?v=1#f", u"", swXMLSchema);
+  auto W = New<TxXMLSyntaxWriter>(Blob, nullptr, u"22.20261213", u"urn:shop", u"http://u:p@example.org/shop.xsd?v=1#f",
+                                  u"", swXMLSchema);
   W->CreateNamespace(u"urn:shop");
   W->CreateNamespacePrefix(u"urn:shop", u"s");
   W->CreateNamespacePrefix(u"urn:shop", u"t");  // the first prefix wins
@@ -113,8 +111,8 @@ TEST(XMLSyntaxWriterGolden, XMLSchemaGrammar) {
   auto Patterns = New<CyFastStringDictionary>();
   Patterns->Insert(String(u"[A-Z]{3}"));
   Patterns->Insert(String(u"\\d+"));
-  W->CreateSimpleTypeDatatypeRef(W->getTypes(), NS + u"Code", B(u"token"), u"-1", u"2", u"-1", u"", u"", u"", u"",
-                                 u"", u"", Patterns);
+  W->CreateSimpleTypeDatatypeRef(W->getTypes(), NS + u"Code", B(u"token"), u"-1", u"2", u"-1", u"", u"", u"", u"", u"",
+                                 u"", Patterns);
   const TyNode Type = W->CreateComplexType(W->getTypes(), false, true, NS + u"OrderType", false);
   const auto TypeE = AsXMLSyntaxElement(Type);
   const TyNode Choice = W->CreateGroup(TypeE->Children()[1]->Children()[0], u"choice");
@@ -126,9 +124,10 @@ TEST(XMLSyntaxWriterGolden, XMLSchemaGrammar) {
   W->AddElementSubstitute(NS + u"note", NS + u"remark");
   W->AddElementSubstitute(NS + u"note", NS + u"memo");
   auto Collector = New<TxXMLSyntaxWriterElementAnnotation>(Ref<IxXMLSyntaxWriter>(W));
-  Report(Collector, u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
-                    u"<xs:documentation source='http://example.org/doc/order.html'>An order\n      of goods"
-                    u"</xs:documentation></xs:annotation>");
+  Report(Collector,
+         u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+         u"<xs:documentation source='http://example.org/doc/order.html'>An order\n      of goods"
+         u"</xs:documentation></xs:annotation>");
   W->CreateElement(W->getElements(), NS + u"order", NS + u"OrderType", u"");
   W->CreateElement(W->getElements(), NS + u"memo", NS + u"Code", u"");
   W->CreateElement(W->getElements(), NS + u"remark", u"", u"");
@@ -167,8 +166,8 @@ TEST(XMLSyntaxWriter, EmptyGrammarHoldsSectionsAndTheBuiltInTypes) {
   const auto Root = AsXMLSyntaxElement(W->getSyntax());
   std::vector<String> Sections;
   for (const auto& S : Root->Children()) Sections.push_back(S->Name());
-  EXPECT_EQ(Sections, (std::vector<String>{u"attributes", u"elements", u"entities", u"namespaces",
-                                           u"namespacePrefixes", u"schemas", u"types", u"xslt"}));
+  EXPECT_EQ(Sections, (std::vector<String>{u"attributes", u"elements", u"entities", u"namespaces", u"namespacePrefixes",
+                                           u"schemas", u"types", u"xslt"}));
   const auto& Types = AsXMLSyntaxElement(W->getTypes())->Children();
   ASSERT_EQ(Types.size(), 46u);
   for (const auto& T : Types) EXPECT_FALSE(T->HasAttribute(u"annotation"));
@@ -240,20 +239,22 @@ TEST(XMLSyntaxWriter, FlushResolvesPlaceholdersAndSimplifiesModels) {
               W.CreateGroup(Choice, u"NIL");
             }),
             "<complex elementsAllowed=\"true\"/>");
-  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyNode& C) {
-              const TyNode Outer = W.CreateGroup(C, u"sequence");
-              const TyNode Inner = W.CreateGroup(Outer, u"sequence");
-              W.CreateElementRef(Inner, u"a");
-              W.CreateElementRef(Inner, u"b");
-              W.CreateElementRef(Outer, u"c");
-            }),
-            Open + "<sequence><elementRef name=\"a\"/><elementRef name=\"b\"/><elementRef name=\"c\"/></sequence>" +
-                Close);
+  EXPECT_EQ(
+      FlushModel([](TxXMLSyntaxWriter& W, const TyNode& C) {
+        const TyNode Outer = W.CreateGroup(C, u"sequence");
+        const TyNode Inner = W.CreateGroup(Outer, u"sequence");
+        W.CreateElementRef(Inner, u"a");
+        W.CreateElementRef(Inner, u"b");
+        W.CreateElementRef(Outer, u"c");
+      }),
+      Open + "<sequence><elementRef name=\"a\"/><elementRef name=\"b\"/><elementRef name=\"c\"/></sequence>" + Close);
   // An abstract head without members: the empty choice goes, and the
   // compositors that become empty in turn.
-  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W,
-                          const TyNode& C) { W.CreateElementRef(W.CreateRepetition(W.CreateGroup(C, u"sequence"), 0, 3), u"h"); },
-                       [](TxXMLSyntaxWriter& W) { W.AddAbstractElement(u"h"); }),
+  EXPECT_EQ(FlushModel(
+                [](TxXMLSyntaxWriter& W, const TyNode& C) {
+                  W.CreateElementRef(W.CreateRepetition(W.CreateGroup(C, u"sequence"), 0, 3), u"h");
+                },
+                [](TxXMLSyntaxWriter& W) { W.AddAbstractElement(u"h"); }),
             "<complex elementsAllowed=\"true\"/>");
   // A head among its own members stays once; a member that is itself a
   // later head is expanded again.
@@ -264,8 +265,7 @@ TEST(XMLSyntaxWriter, FlushResolvesPlaceholdersAndSimplifiesModels) {
                          W.AddElementSubstitute(u"b", u"c");
                          W.AddElementSubstitute(u"b", u"d");
                        }),
-            Open + "<choice><elementRef name=\"a\"/><elementRef name=\"c\"/><elementRef name=\"d\"/></choice>" +
-                Close);
+            Open + "<choice><elementRef name=\"a\"/><elementRef name=\"c\"/><elementRef name=\"d\"/></choice>" + Close);
   // Nested repetitions keep the outer bounds.
   EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyNode& C) {
               W.CreateElementRef(W.CreateRepetition(W.CreateRepetition(C, 1, 5), 0, -1), u"x");
@@ -284,12 +284,11 @@ TEST(XMLSyntaxWriter, FlushTypesFlatListsAndOrder) {
   W->CreateElementRef(Seq, u"a");
   W->CreateElement(W->CreateGroup(Seq, u"optional"), u"b", u"second", u"");
   W->Flush();
-  EXPECT_EQ(Xml(W->getAttributes()),
-            "<attributes><attribute name=\"Z\" use=\"optional\" type=\"" + CharToUTF8Lenient(B(u"anySimpleType")) +
-                "\"/><attribute name=\"z\" use=\"optional\" type=\"" + CharToUTF8Lenient(B(u"anySimpleType")) +
-                "\"/></attributes>");
-  EXPECT_EQ(Xml(Type->Children()[2]),
-            "<FLAT><elementRef name=\"a\"/><element name=\"b\" type=\"second\"/></FLAT>");
+  EXPECT_EQ(Xml(W->getAttributes()), "<attributes><attribute name=\"Z\" use=\"optional\" type=\"" +
+                                         CharToUTF8Lenient(B(u"anySimpleType")) +
+                                         "\"/><attribute name=\"z\" use=\"optional\" type=\"" +
+                                         CharToUTF8Lenient(B(u"anySimpleType")) + "\"/></attributes>");
+  EXPECT_EQ(Xml(Type->Children()[2]), "<FLAT><elementRef name=\"a\"/><element name=\"b\" type=\"second\"/></FLAT>");
   // xslt: one copy per element name, from its last occurrence.
   std::vector<std::string> XSLT;
   for (const auto& C : AsXMLSyntaxElement(W->getXSLT())->Children()) XSLT.push_back(Xml(C));
@@ -303,10 +302,10 @@ TEST(XMLSyntaxWriter, AnnotationsAndDocumentation) {
     StringView In, Out;
   };
   const TyCase Annotations[] = {{u"  Two\n    lines  ", u"Two lines."},
-                               {u"Stop!", u"Stop!"},
-                               {u"Why?", u"Why?"},
-                               {u"Done.", u"Done."},
-                               {u" \t\r\n ", u""}};
+                                {u"Stop!", u"Stop!"},
+                                {u"Why?", u"Why?"},
+                                {u"Done.", u"Done."},
+                                {u" \t\r\n ", u""}};
   for (const TyCase& C : Annotations) EXPECT_EQ(TxXMLSyntaxWriter::NormalizeAnnotation(C.In), C.Out);
   EXPECT_EQ(TxXMLSyntaxWriter::NormalizeDocumentation(u"http://example.org/a/../b.html"), u"http://example.org/b.html");
   EXPECT_EQ(TxXMLSyntaxWriter::NormalizeDocumentation(u"no url at all"), u"");
@@ -317,8 +316,7 @@ TEST(XMLSyntaxWriter, AnnotationsAndDocumentation) {
   auto W = NewWriter();
   W->WriteElementTypeAnnotation(u"type text");
   W->WriteAttributeAnnotation(u"attribute text");
-  EXPECT_EQ(Xml(W->CreateElement(W->getElements(), u"a", u"", u"")),
-            "<element name=\"a\" annotation=\"type text.\"/>");
+  EXPECT_EQ(Xml(W->CreateElement(W->getElements(), u"a", u"", u"")), "<element name=\"a\" annotation=\"type text.\"/>");
   W->WriteElementAnnotation(u"own");
   W->WriteElementTypeAnnotation(u"type");
   EXPECT_EQ(Xml(W->CreateElement(W->getElements(), u"b", u"", u"")), "<element name=\"b\" annotation=\"own.\"/>");
@@ -354,19 +352,22 @@ TEST(XMLSyntaxWriter, AnnotationCollectorsGatherTextAndSources) {
             "documentation=\"http://example.org/ab.html\"/>");
   // Both kinds were consumed by x: y gets only the new type text (its
   // source is no URL and is dropped), and z gets nothing.
-  Report(AttributeType, u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
-                        u"<xs:documentation source='no url'>Type says so!</xs:documentation></xs:annotation>");
+  Report(AttributeType,
+         u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+         u"<xs:documentation source='no url'>Type says so!</xs:documentation></xs:annotation>");
   EXPECT_EQ(Xml(W->CreateAttribute(W->getAttributes(), u"y", u"optional", u"", u"")),
             "<attribute name=\"y\" use=\"optional\" annotation=\"Type says so!\"/>");
   EXPECT_EQ(Xml(W->CreateAttribute(W->getAttributes(), u"z", u"optional", u"", u"")),
             "<attribute name=\"z\" use=\"optional\"/>");
   // Elements: the declaration's own annotation wins over its type's; the
   // type's source fills in when the declaration gives none.
-  Report(Element, u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
-                  u"<xs:documentation>Own</xs:documentation></xs:annotation>");
-  Report(ElementType, u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
-                      u"<xs:documentation source='http://example.org/t'>Of the type</xs:documentation>"
-                      u"</xs:annotation>");
+  Report(Element,
+         u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+         u"<xs:documentation>Own</xs:documentation></xs:annotation>");
+  Report(ElementType,
+         u"<xs:annotation xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+         u"<xs:documentation source='http://example.org/t'>Of the type</xs:documentation>"
+         u"</xs:annotation>");
   EXPECT_EQ(Xml(W->CreateElement(W->getElements(), u"e", u"", u"")),
             "<element name=\"e\" annotation=\"Own.\" documentation=\"http://example.org/t\"/>");
   // startDocument resets a collector: an empty annotation writes nothing.
@@ -385,7 +386,8 @@ TEST(XMLSyntaxWriter, SectionsKeepOneEntryPerKey) {
   EXPECT_FALSE(W->CreateNamespacePrefix(u"urn:b", u""));
   EXPECT_TRUE(W->CreateSchema(u""));
   EXPECT_FALSE(W->CreateSchema(u""));
-  EXPECT_EQ(Xml(W->getNamespacePrefixes()), "<namespacePrefixes><namespacePrefix uri=\"urn:a\" prefix=\"p\"/></namespacePrefixes>");
+  EXPECT_EQ(Xml(W->getNamespacePrefixes()),
+            "<namespacePrefixes><namespacePrefix uri=\"urn:a\" prefix=\"p\"/></namespacePrefixes>");
   EXPECT_THROW(W->AddChild(nullptr, W->CreateGroup(nullptr, u"choice")), EAssertionFailed);
   const TyNode E = W->CreateElement(W->getElements(), u"x", u"", u"");
   EXPECT_TRUE(W->getElement(u"x") == E);
