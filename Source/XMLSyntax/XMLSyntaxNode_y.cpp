@@ -1,0 +1,279 @@
+#include "XMLSyntax/XMLSyntaxNode_y.h"
+
+#include <algorithm>
+
+#include "System/Exceptions_y.h"
+
+namespace {
+
+class CyXMLSyntaxNodeList final : public CyXMLDOMNodeList {
+ public:
+  explicit CyXMLSyntaxNodeList(std::vector<Ref<IXMLDOMNode>> Nodes) : _Nodes(std::move(Nodes)) {}
+  Ref<IXMLDOMNode> nextNode() override { return _Next < _Nodes.size() ? _Nodes[_Next++] : nullptr; }
+  void reset() override { _Next = 0; }
+  Ref<IXMLDOMNode> Get_item(Integer Index) override {
+    return Index >= 0 && static_cast<size_t>(Index) < _Nodes.size() ? _Nodes[static_cast<size_t>(Index)] : nullptr;
+  }
+  Integer Get_length() override { return static_cast<Integer>(_Nodes.size()); }
+
+ private:
+  std::vector<Ref<IXMLDOMNode>> _Nodes;
+  size_t _Next = 0;
+};
+
+bool XMLCanCarry(char32_t C) {
+  if (C < 0x20) return C == 0x9 || C == 0xA || C == 0xD;
+  if (C >= 0xD800 && C <= 0xDFFF) return false;
+  return C != 0xFFFE && C != 0xFFFF;
+}
+
+}  // namespace
+
+void AppendXMLEscaped(String& Out, StringView Text, bool ForAttribute) {
+  for (size_t I = 0; I < Text.size(); ++I) {
+    const Char C = Text[I];
+    if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF) {
+      Out += C;
+      Out += Text[++I];
+      continue;
+    }
+    switch (C) {
+      case u'&':
+        Out += u"&amp;";
+        continue;
+      case u'<':
+        Out += u"&lt;";
+        continue;
+      case u'>':
+        Out += u"&gt;";
+        continue;
+      default:
+        break;
+    }
+    if (ForAttribute) {
+      switch (C) {
+        case u'"':
+          Out += u"&quot;";
+          continue;
+        case u'\t':
+          Out += u"&#9;";
+          continue;
+        case u'\n':
+          Out += u"&#10;";
+          continue;
+        case u'\r':
+          Out += u"&#13;";
+          continue;
+        default:
+          break;
+      }
+    }
+    Out += XMLCanCarry(C) ? C : u'\uFFFD';
+  }
+}
+
+CyXMLSyntaxElement::~CyXMLSyntaxElement() {
+  for (const auto& Child : _Children) Child->_Parent = nullptr;
+}
+
+bool CyXMLSyntaxElement::Attribute(StringView Name, String& Value) const {
+  for (const auto& [N, V] : _Attributes)
+    if (N == Name) {
+      Value = V;
+      return true;
+    }
+  return false;
+}
+
+String CyXMLSyntaxElement::AttributeOr(StringView Name) const {
+  String Value;
+  Attribute(Name, Value);
+  return Value;
+}
+
+bool CyXMLSyntaxElement::HasAttribute(StringView Name) const {
+  return std::any_of(_Attributes.begin(), _Attributes.end(), [&](const auto& A) { return A.first == Name; });
+}
+
+void CyXMLSyntaxElement::SetAttribute(StringView Name, StringView Value) {
+  for (auto& [N, V] : _Attributes)
+    if (N == Name) {
+      V = String(Value);
+      return;
+    }
+  _Attributes.emplace_back(String(Name), String(Value));
+}
+
+void CyXMLSyntaxElement::Detach() {
+  if (!_Parent) return;
+  auto& Siblings = _Parent->_Children;
+  Siblings.erase(Siblings.begin() + static_cast<std::ptrdiff_t>(IndexInParent()));
+  _Parent = nullptr;
+}
+
+void CyXMLSyntaxElement::Append(const Ref<CyXMLSyntaxElement>& Child) { InsertAt(_Children.size(), Child); }
+
+void CyXMLSyntaxElement::InsertAt(size_t Index, const Ref<CyXMLSyntaxElement>& Child) {
+  for (const CyXMLSyntaxElement* A = this; A; A = A->_Parent)
+    if (A == Child.get()) throw QuillException(u"Cannot insert a node into itself.");
+  const Ref<CyXMLSyntaxElement> Keep = Child;
+  if (Child->_Parent == this && Child->IndexInParent() < Index) --Index;
+  Child->Detach();
+  _Children.insert(_Children.begin() + static_cast<std::ptrdiff_t>(std::min(Index, _Children.size())), Child);
+  Child->_Parent = this;
+}
+
+size_t CyXMLSyntaxElement::IndexInParent() const {
+  const auto& Siblings = _Parent->_Children;
+  for (size_t I = 0; I < Siblings.size(); ++I)
+    if (Siblings[I].get() == this) return I;
+  RaiseAssertion(u"XMLSyntaxNode_y", __LINE__);
+}
+
+void CyXMLSyntaxElement::Remove() {
+  if (!_Parent) throw QuillException(u"Cannot remove node.");
+  const Ref<CyXMLSyntaxElement> Keep(this);
+  Detach();
+}
+
+void CyXMLSyntaxElement::ReplaceByChildren() {
+  if (!_Parent) throw QuillException(u"Cannot replace node by children.");
+  const Ref<CyXMLSyntaxElement> Keep(this);
+  CyXMLSyntaxElement* Parent = _Parent;
+  const std::vector<Ref<CyXMLSyntaxElement>> Moved = _Children;
+  size_t At = IndexInParent();
+  for (const auto& Child : Moved) Parent->InsertAt(At++, Child);
+  Detach();
+}
+
+void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) {
+  if (!_Parent) throw QuillException(u"Cannot replace node.");
+  const Ref<CyXMLSyntaxElement> Keep(this);
+  _Parent->InsertAt(IndexInParent(), Other);
+  Detach();
+}
+
+Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
+  auto Copy = New<CyXMLSyntaxElement>(_Name);
+  Copy->_Attributes = _Attributes;
+  if (Deep)
+    for (const auto& Child : _Children) Copy->Append(Child->Clone(true));
+  return Copy;
+}
+
+void CyXMLSyntaxElement::SortChildrenBy(StringView AttributeName) {
+  std::stable_sort(_Children.begin(), _Children.end(), [&](const auto& A, const auto& B) {
+    return A->AttributeOr(AttributeName) < B->AttributeOr(AttributeName);
+  });
+}
+
+void CyXMLSyntaxElement::Descendants(std::vector<Ref<CyXMLSyntaxElement>>& Out, StringView OnlyName) {
+  if (OnlyName.empty() || _Name == OnlyName) Out.emplace_back(this);
+  for (const auto& Child : _Children) Child->Descendants(Out, OnlyName);
+}
+
+void CyXMLSyntaxElement::Serialize(String& Out) const {
+  Out += u'<';
+  Out += _Name;
+  for (const auto& [N, V] : _Attributes) {
+    Out += u' ';
+    Out += N;
+    Out += u"=\"";
+    AppendXMLEscaped(Out, V, true);
+    Out += u'"';
+  }
+  if (_Children.empty()) {
+    Out += u"/>";
+    return;
+  }
+  Out += u'>';
+  for (const auto& Child : _Children) Child->Serialize(Out);
+  Out += u"</";
+  Out += _Name;
+  Out += u'>';
+}
+
+TyDOMVariant CyXMLSyntaxElement::getAttribute(StringView Name) {
+  String Value;
+  if (!Attribute(Name, Value)) return {};
+  return Value;
+}
+
+void CyXMLSyntaxElement::setAttribute(StringView Name, const TyDOMVariant& Value) {
+  SetAttribute(Name, DOMVariantToStr(Value));
+}
+
+void CyXMLSyntaxElement::removeAttribute(StringView Name) {
+  std::erase_if(_Attributes, [&](const auto& A) { return A.first == Name; });
+}
+
+Ref<IXMLDOMNode> CyXMLSyntaxElement::appendChild(const Ref<IXMLDOMNode>& NewChild) {
+  const Ref<CyXMLSyntaxElement> Child = AsXMLSyntaxElement(NewChild);
+  Append(Child);
+  return Child;
+}
+
+Ref<IXMLDOMNode> CyXMLSyntaxElement::insertBefore(const Ref<IXMLDOMNode>& NewChild, const TyDOMVariant& RefChild) {
+  const Ref<CyXMLSyntaxElement> Child = AsXMLSyntaxElement(NewChild);
+  const auto* Object = std::get_if<Ref<IyObject>>(&RefChild);
+  if (!Object || !*Object) {
+    Append(Child);
+    return Child;
+  }
+  const Ref<CyXMLSyntaxElement> Before = AsXMLSyntaxElement(Query<IXMLDOMNode>(*Object));
+  if (Before->_Parent != this) throw QuillException(u"The reference node is not a child of this node.");
+  InsertAt(Before->IndexInParent(), Child);
+  return Child;
+}
+
+Ref<IXMLDOMNode> CyXMLSyntaxElement::removeChild(const Ref<IXMLDOMNode>& ChildNode) {
+  const Ref<CyXMLSyntaxElement> Child = AsXMLSyntaxElement(ChildNode);
+  if (Child->_Parent != this) throw QuillException(u"Cannot remove node.");
+  Child->Detach();
+  return Child;
+}
+
+Ref<IXMLDOMNode> CyXMLSyntaxElement::replaceChild(const Ref<IXMLDOMNode>& NewChild, const Ref<IXMLDOMNode>& OldChild) {
+  const Ref<CyXMLSyntaxElement> New_ = AsXMLSyntaxElement(NewChild);
+  const Ref<CyXMLSyntaxElement> Old = AsXMLSyntaxElement(OldChild);
+  if (Old->_Parent != this) throw QuillException(u"Cannot replace node.");
+  InsertAt(Old->IndexInParent(), New_);
+  Old->Detach();
+  return Old;
+}
+
+Ref<IXMLDOMNodeList> CyXMLSyntaxElement::Get_childNodes() {
+  return New<CyXMLSyntaxNodeList>(std::vector<Ref<IXMLDOMNode>>(_Children.begin(), _Children.end()));
+}
+
+Ref<IXMLDOMNode> CyXMLSyntaxElement::Get_firstChild() {
+  return _Children.empty() ? nullptr : Ref<IXMLDOMNode>(_Children.front());
+}
+
+Ref<IXMLDOMNode> CyXMLSyntaxElement::Get_lastChild() {
+  return _Children.empty() ? nullptr : Ref<IXMLDOMNode>(_Children.back());
+}
+
+Ref<IXMLDOMNode> CyXMLSyntaxElement::Get_nextSibling() {
+  if (!_Parent) return nullptr;
+  const size_t I = IndexInParent() + 1;
+  return I < _Parent->_Children.size() ? Ref<IXMLDOMNode>(_Parent->_Children[I]) : nullptr;
+}
+
+Ref<IXMLDOMNode> CyXMLSyntaxElement::Get_previousSibling() {
+  if (!_Parent) return nullptr;
+  const size_t I = IndexInParent();
+  return I > 0 ? Ref<IXMLDOMNode>(_Parent->_Children[I - 1]) : nullptr;
+}
+
+String CyXMLSyntaxElement::Get_xml() {
+  String Out;
+  Serialize(Out);
+  return Out;
+}
+
+Ref<CyXMLSyntaxElement> AsXMLSyntaxElement(const Ref<IXMLDOMNode>& XMLDOMNode) {
+  auto* Element = dynamic_cast<CyXMLSyntaxElement*>(XMLDOMNode.get());
+  if (!Element) throw QuillException(u"The node does not belong to a syntax document.");
+  return Ref<CyXMLSyntaxElement>(Element);
+}

@@ -1,0 +1,92 @@
+// The in-memory tree the syntax writer builds a syntax document in: bare
+// elements with ordered attributes and element children, nothing else (a
+// syntax document holds no text, comment or whitespace node). The elements
+// answer the DOM element interfaces for the members a grammar converter
+// uses (names, attributes, children, parent and siblings, clone, xml);
+// the other members raise EDOMNotImplemented.
+//
+// The serializer writes the XML declaration, a line feed and the elements
+// without whitespace. Attribute values are escaped (& < > " and tab, line
+// feed, carriage return as character references), so no name or URI can
+// break the file; characters XML 1.0 cannot carry at all (U+0000..U+001F
+// other than tab, line feed and carriage return, U+FFFE, U+FFFF, lone
+// surrogates) are written as U+FFFD.
+#pragma once
+
+#include <vector>
+
+#include "XML/XMLDOMBase_y.h"
+
+class CyXMLSyntaxElement final : public CyXMLDOMElement {
+ public:
+  explicit CyXMLSyntaxElement(StringView Name) : _Name(Name) {}
+  ~CyXMLSyntaxElement() override;
+
+  // Direct access for the writer.
+  const String& Name() const { return _Name; }
+  // The attribute's value; false when it is absent.
+  bool Attribute(StringView Name, String& Value) const;
+  String AttributeOr(StringView Name) const;
+  bool HasAttribute(StringView Name) const;
+  void SetAttribute(StringView Name, StringView Value);
+  const std::vector<std::pair<String, String>>& Attributes() const { return _Attributes; }
+  const std::vector<Ref<CyXMLSyntaxElement>>& Children() const { return _Children; }
+  CyXMLSyntaxElement* Parent() const { return _Parent; }
+  // Appends Child, taking it out of its present parent first.
+  void Append(const Ref<CyXMLSyntaxElement>& Child);
+  void InsertAt(size_t Index, const Ref<CyXMLSyntaxElement>& Child);
+  // Takes this element out of its parent; raises "Cannot remove node."
+  // without a parent.
+  void Remove();
+  // Moves the children into the parent just before this element, then
+  // removes it; raises "Cannot replace node by children." without a parent.
+  void ReplaceByChildren();
+  // Puts Other in this element's place; raises without a parent.
+  void ReplaceWith(const Ref<CyXMLSyntaxElement>& Other);
+  size_t IndexInParent() const;
+  Ref<CyXMLSyntaxElement> Clone(bool Deep) const;
+  void SortChildrenBy(StringView AttributeName);
+  // The elements of the subtree (this one included) in document order.
+  void Descendants(std::vector<Ref<CyXMLSyntaxElement>>& Out, StringView OnlyName = {});
+  // The element and its subtree as XML text.
+  void Serialize(String& Out) const;
+
+  // The DOM members.
+  String Get_nodeName() override { return _Name; }
+  String Get_baseName() override { return _Name; }
+  String Get_tagName() override { return _Name; }
+  String Get_prefix() override { return {}; }
+  String Get_namespaceURI() override { return {}; }
+  TyDOMVariant getAttribute(StringView Name) override;
+  void setAttribute(StringView Name, const TyDOMVariant& Value) override;
+  void removeAttribute(StringView Name) override;
+  Ref<IXMLDOMNode> appendChild(const Ref<IXMLDOMNode>& NewChild) override;
+  Ref<IXMLDOMNode> insertBefore(const Ref<IXMLDOMNode>& NewChild, const TyDOMVariant& RefChild) override;
+  Ref<IXMLDOMNode> removeChild(const Ref<IXMLDOMNode>& ChildNode) override;
+  Ref<IXMLDOMNode> replaceChild(const Ref<IXMLDOMNode>& NewChild, const Ref<IXMLDOMNode>& OldChild) override;
+  Ref<IXMLDOMNode> cloneNode(bool Deep) override { return Clone(Deep); }
+  bool hasChildNodes() override { return !_Children.empty(); }
+  Ref<IXMLDOMNodeList> Get_childNodes() override;
+  Ref<IXMLDOMNode> Get_firstChild() override;
+  Ref<IXMLDOMNode> Get_lastChild() override;
+  Ref<IXMLDOMNode> Get_nextSibling() override;
+  Ref<IXMLDOMNode> Get_previousSibling() override;
+  Ref<IXMLDOMNode> Get_parentNode() override { return Ref<IXMLDOMNode>(_Parent); }
+  String Get_xml() override;
+
+ private:
+  void Detach();
+  String _Name;
+  std::vector<std::pair<String, String>> _Attributes;
+  std::vector<Ref<CyXMLSyntaxElement>> _Children;
+  // Not counted: the parent owns its children.
+  CyXMLSyntaxElement* _Parent = nullptr;
+};
+
+// The element behind a node the writer made; QuillException for any other
+// node (and for nil).
+Ref<CyXMLSyntaxElement> AsXMLSyntaxElement(const Ref<IXMLDOMNode>& XMLDOMNode);
+
+// Escapes Text as an XML attribute value (without the quotes), or as
+// character data when ForAttribute is false (& < > only).
+void AppendXMLEscaped(String& Out, StringView Text, bool ForAttribute);

@@ -1,0 +1,668 @@
+#include "XMLSyntax/XMLSyntaxWriter_xT.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
+
+#include <unistd.h>
+
+#include "IO/AtomicOutputStream18_y.h"
+#include "IO/URL_y.h"
+#include "System/Exceptions_y.h"
+#include "System/GUID_y.h"
+#include "System/Utf_y.h"
+#include "XMLSyntax/XMLDatatypes_y.h"
+
+namespace {
+
+struct TyBuiltInType {
+  StringView LocalName, Base, MinInclusive, MaxInclusive, Pattern, Annotation;
+};
+
+constexpr std::array<TyBuiltInType, XYZDatatypeCount> BuiltInTypes = {{
+    {u"anySimpleType", u"", u"", u"", u"", u"Built-in Simple type definition of Ur-Type."},
+    {u"anyType", u"", u"", u"", u"", u"Built-in Complex type definition of Ur-Type."},
+    {u"anyURI", u"anySimpleType", u"", u"", u"",
+     u"A Uniform Resource Identifier Reference (URI). Can be absolute or relative, and may have an optional fragment "
+     u"identifier."},
+    {u"base64Binary", u"anySimpleType", u"", u"", u"", u"Base64-encoded arbitrary binary data."},
+    {u"boolean", u"", u"", u"", u"", u"Binary-valued logic legal literals {true, false, 1, 0}."},
+    {u"byte", u"short", u"-128", u"127", u"",
+     u"127 to -128. Sign is omitted, \uFFFD+\uFFFD assumed. Example: -1, 0, 126, +100."},
+    {u"date", u"anySimpleType", u"", u"", u"",
+     u"Calendar date. Format CCYY-MM-DD. Example: May the 31st, 1999 > 1999-05-31."},
+    {u"dateTime", u"anySimpleType", u"", u"", u"",
+     u"Specific instant of time. ISO 8601 extended format CCYY-MM-DDThh:mm:ss. Example: to indicate 1:20 pm on May the "
+     u"31st, 1999 for Eastern Standard Time which is 5 hours behind Coordinated Universal Time (UTC) > "
+     u"1999-05-31T13:20:00-05:00."},
+    {u"decimal", u"anySimpleType", u"", u"", u"",
+     u"Arbitrary precision decimal numbers. Sign omitted, \uFFFD+\uFFFD is assumed. Leading and trailing zeroes are "
+     u"optional. If the fractional part is zero, the period and following zero(es) can be omitted."},
+    {u"double", u"anySimpleType", u"", u"", u"",
+     u"Double-precision 64-bit floating point type-legal literals {0, -0, INF, -INF and NaN}. Example: -1E4, 12.78e-2, "
+     u"12, INF."},
+    {u"duration", u"anySimpleType", u"", u"", u"",
+     u"A duration of time. ISO 8601 extended format PnYn MnDTnH nMn S. Example: to indicate duration of 1 year, 2 "
+     u"months, 3 days, 10 hours, and 30 minutes > P1Y2M3DT10H30M. One could also indicate a duration of minus 120 days "
+     u"as -P120D."},
+    {u"ENTITY", u"NCName", u"", u"", u"", u"ENTITY attribute type."},
+    {u"ENTITIES", u"NCName", u"", u"", u"", u"ENTITIES attribute type."},
+    {u"float", u"anySimpleType", u"", u"", u"",
+     u"32-bit floating point type-legal literals {0, -0, INF, -INF and NaN}. Example: -1E4, 1267.43233E12, 12.78e-2, "
+     u"12, INF."},
+    {u"gDay", u"anySimpleType", u"", u"", u"", u"Gregorian day. Example: a day such as the 5th of the month is --05."},
+    {u"gMonth", u"anySimpleType", u"", u"", u"", u"Gregorian month. Example: May is --05--."},
+    {u"gMonthDay", u"anySimpleType", u"", u"", u"", u"Gregorian specific day in a month. Example: Feb 5 is --02-05."},
+    {u"gYear", u"anySimpleType", u"", u"", u"", u"Gregorian calendar year. Example: year 1999 is 1999."},
+    {u"gYearMonth", u"anySimpleType", u"", u"", u"",
+     u"Specific gregorian month and year. Example: May 1999 is 1999-05."},
+    {u"hexBinary", u"anySimpleType", u"", u"", u"",
+     u"Arbitrary hex-encoded binary data. Example: \uFFFD0FB7\uFFFD is a hex encoding for 16-bit int 4023 (binary "
+     u"111110110111)."},
+    {u"ID", u"NCName", u"", u"", u"", u"ID attribute type."},
+    {u"IDREF", u"NCName", u"", u"", u"", u"IDREF attribute type."},
+    {u"IDREFS", u"NCName", u"", u"", u"", u"IDREFS attribute type."},
+    {u"int", u"long", u"-2147483648", u"2147483647", u"",
+     u"2147483647 to -2147483648. Sign omitted, \uFFFD+\uFFFD is assumed. Example: -1, 0, 126789675, +100000."},
+    {u"integer", u"decimal", u"", u"", u"",
+     u"Integer or whole numbers. Sign omitted, \uFFFD+\uFFFD is assumed. Example: -1, 0, 12678967543233, +100000."},
+    {u"language", u"token", u"", u"", u"[a-zA-Z]{1,8}(-[a-zA-Z0-9]{1,8})*",
+     u"Natural language identifiers [RFC 1766]."},
+    {u"long", u"integer", u"-9223372036854775808", u"9223372036854775807", u"",
+     u"9223372036854775807 to -9223372036854775808. Sign omitted, \uFFFD+\uFFFD assumed. Example: -1, 0, "
+     u"12678967543233, +100000."},
+    {u"Name", u"token", u"", u"", u"", u"XML Name."},
+    {u"NCName", u"Name", u"", u"", u"", u"XML \uFFFDnon-colonized\uFFFD Name."},
+    {u"negativeInteger", u"nonPositiveInteger", u"", u"-1", u"",
+     u"Infinite set {...,-2,-1}. Example: -1, -12678967543233, -100000."},
+    {u"NMTOKEN", u"token", u"", u"", u"", u"NMTOKEN attribute type."},
+    {u"NMTOKENS", u"token", u"", u"", u"", u"NMTOKENS attribute type."},
+    {u"nonNegativeInteger", u"integer", u"0", u"", u"",
+     u"Infinite set {0, 1, 2,...}. Sign omitted, \uFFFD+\uFFFD assumed. Example: 1, 0, 12678967543233, +100000."},
+    {u"nonPositiveInteger", u"integer", u"", u"0", u"",
+     u"Infinite set {...,-2,-1,0}. Example: -1, 0, - 126733, -100000."},
+    {u"normalizedString", u"string", u"", u"", u"", u"White space normalized string."},
+    {u"NOTATION", u"anySimpleType", u"", u"", u"", u"NOTATION attribute type."},
+    {u"positiveInteger", u"nonNegativeInteger", u"1", u"", u"",
+     u"Infinite set {1, 2,...}. Sign omitted, \uFFFD+\uFFFD assumed. Example: 1, 12678967543233, +100000."},
+    {u"QName", u"anySimpleType", u"", u"", u"", u"XML qualified name."},
+    {u"short", u"int", u"-32768", u"32767", u"",
+     u"32767 to -32768. Sign omitted, \uFFFD+\uFFFD assumed. Example: -1, 0, 12678, +10000."},
+    {u"string", u"anySimpleType", u"", u"", u"", u"XML character string."},
+    {u"time", u"anySimpleType", u"", u"", u"",
+     u"An instant of time that recurs every day. Example: 1:20 pm for Eastern Standard Time which is 5 hours behind "
+     u"Coordinated Universal Time (UTC) > 13:20:00-05:00."},
+    {u"token", u"normalizedString", u"", u"", u"", u"Tokenized string."},
+    {u"unsignedByte", u"unsignedShort", u"", u"255", u"", u"0 to 255. Example: 0, 126, 100."},
+    {u"unsignedInt", u"unsignedLong", u"", u"4294967295", u"", u"0 to 4294967295 Example: 0, 1267896754, 100000."},
+    {u"unsignedLong", u"nonNegativeInteger", u"", u"18446744073709551615", u"",
+     u"0 to 18446744073709551615. Example: 0, 12678967543233, 100000."},
+    {u"unsignedShort", u"unsignedInt", u"", u"65535", u"", u"0 to 65535. Example: 0, 12678, 10000."},
+}};
+
+constexpr std::array<StringView, 5> Compositors = {u"choice", u"interleave", u"optional", u"repetition", u"sequence"};
+
+bool IsWhitespace(Char C) { return C == u'\t' || C == u'\n' || C == u'\r' || C == u' '; }
+
+// Single-spaced words, no whitespace at either end.
+String CollapseWhitespace(StringView Text) {
+  String Out;
+  bool Pending = false;
+  for (const Char C : Text) {
+    if (IsWhitespace(C)) {
+      Pending = !Out.empty();
+      continue;
+    }
+    if (Pending) Out += u' ';
+    Pending = false;
+    Out += C;
+  }
+  return Out;
+}
+
+String ReduceURL(StringView URL) {
+  if (URL.empty()) return {};
+  try {
+    return CyURL(URL).getParts(TyURLParts{urlProtocol, urlHostName, urlPortNr, urlFolders, urlFileName, urlFileExt});
+  } catch (const Exception&) {
+    // A system identifier that is no URL (a bare relative name) stays.
+    return String(URL);
+  }
+}
+
+std::vector<Ref<CyXMLSyntaxElement>> Select(const Ref<CyXMLSyntaxElement>& Root, StringView Name) {
+  std::vector<Ref<CyXMLSyntaxElement>> Out;
+  Root->Descendants(Out, Name);
+  return Out;
+}
+
+std::string ToBytes(StringView Text) { return CharToUTF8Lenient(Text); }
+
+String DecimalText(Integer Value) {
+  String Out;
+  for (const char C : std::to_string(Value)) Out += static_cast<Char>(C);
+  return Out;
+}
+
+// A cache file is rebuilt at will: when the final rename fails, the atomic
+// stream keeps its temporary file (so a document's bytes are not lost), and
+// here it is removed, so a failed save leaves nothing behind.
+void WriteAtomically(const Ref<IyLocalURL>& LocalURL, const std::string& Bytes) {
+  const Ref<IyAtomicOutputStream18> Stream = CyAtomicOutputStream18::Create(LocalURL);
+  Stream->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  try {
+    Stream->Commit();
+  } catch (...) {
+    if (const auto* Atomic = dynamic_cast<CyAtomicOutputStream18*>(Stream.get()))
+      unlink(CharToUTF8Lenient(Atomic->TempPath()).c_str());
+    throw;
+  }
+}
+
+}  // namespace
+
+String TxXMLSyntaxWriter::NormalizeAnnotation(StringView Text) {
+  String Out = CollapseWhitespace(Text);
+  if (!Out.empty() && Out.back() != u'.' && Out.back() != u'!' && Out.back() != u'?') Out += u'.';
+  return Out;
+}
+
+String TxXMLSyntaxWriter::NormalizeDocumentation(StringView Text) {
+  if (Text.empty()) return {};
+  try {
+    return CyURL(Text).getToStr();
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
+TxXMLSyntaxWriter::TxXMLSyntaxWriter(const Ref<IyBlob>& XMLSyntaxBlob, const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
+                                     StringView Version, StringView NamespaceURI, StringView SchemaURL,
+                                     StringView SystemID, TyXMLSyntaxWriterSchemaType SchemaType)
+    : _XMLSyntaxBlob(XMLSyntaxBlob),
+      _XMLSyntaxSynFileLocalURL(XMLSyntaxSynFileLocalURL),
+      _NamespaceURI(NamespaceURI),
+      _SchemaType(SchemaType) {
+  _Syntax = Make(u"syntax");
+  _Syntax->SetAttribute(u"id", NewGUIDString());
+  _Syntax->SetAttribute(u"version", Version);
+  _Syntax->SetAttribute(u"namespace", NamespaceURI);
+  _Syntax->SetAttribute(u"schemaURL", ReduceURL(SchemaURL));
+  _Syntax->SetAttribute(u"systemID", ReduceURL(SystemID));
+  const std::array<std::pair<TyElement*, StringView>, 8> Sections = {{{&_Attributes, u"attributes"},
+                                                                      {&_Elements, u"elements"},
+                                                                      {&_Entities, u"entities"},
+                                                                      {&_Namespaces, u"namespaces"},
+                                                                      {&_NamespacePrefixes, u"namespacePrefixes"},
+                                                                      {&_Schemas, u"schemas"},
+                                                                      {&_Types, u"types"},
+                                                                      {&_XSLT, u"xslt"}}};
+  for (const auto& [Field, Name] : Sections) {
+    *Field = Make(Name);
+    _Syntax->Append(*Field);
+  }
+}
+
+TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::MakeSimpleType(const TyNode& Context, StringView TypeName) {
+  TyElement SimpleType = Make(u"simpleType");
+  if (!TypeName.empty()) SimpleType->SetAttribute(u"name", TypeName);
+  AddChild(Context, SimpleType);
+  return SimpleType;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateComplexType(const TyNode& Context, bool IsEmpty, bool IsMixed,
+                                                               StringView TypeName, bool TypeNameless) {
+  TyElement ComplexType = Make(u"complexType");
+  if (!TypeName.empty()) ComplexType->SetAttribute(u"name", TypeName);
+  if (TypeNameless) ComplexType->SetAttribute(u"nameless", u"true");
+  ComplexType->Append(Make(u"attributes"));
+  TyElement Model = Make(u"model");
+  TyElement Complex = Make(u"complex");
+  if (!IsEmpty) Complex->SetAttribute(u"elementsAllowed", u"true");
+  if (IsMixed) Complex->SetAttribute(u"textAllowed", u"true");
+  Model->Append(Complex);
+  Model->Append(Make(u"simple"));
+  ComplexType->Append(Model);
+  AddChild(Context, ComplexType);
+  return ComplexType;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeDatatypeRef(
+    const TyNode& Context, StringView TypeName, StringView Datatype, StringView Length, StringView MinLength,
+    StringView MaxLength, StringView MinExclusive, StringView MinInclusive, StringView MaxExclusive,
+    StringView MaxInclusive, StringView FractionDigits, StringView TotalDigits,
+    const Ref<IyFastStringDictionary>& Patterns) {
+  TyElement DatatypeRef = Make(u"datatypeRef");
+  DatatypeRef->SetAttribute(u"name", Datatype);
+  const std::array<std::pair<StringView, StringView>, 3> Lengths = {
+      {{u"length", Length}, {u"minLength", MinLength}, {u"maxLength", MaxLength}}};
+  for (const auto& [Name, Value] : Lengths)
+    if (!Value.empty() && Value != u"-1") DatatypeRef->SetAttribute(Name, Value);
+  const std::array<std::pair<StringView, StringView>, 6> Facets = {{{u"minExclusive", MinExclusive},
+                                                                    {u"minInclusive", MinInclusive},
+                                                                    {u"maxExclusive", MaxExclusive},
+                                                                    {u"maxInclusive", MaxInclusive},
+                                                                    {u"fractionDigits", FractionDigits},
+                                                                    {u"totalDigits", TotalDigits}}};
+  for (const auto& [Name, Value] : Facets)
+    if (!Value.empty()) DatatypeRef->SetAttribute(Name, Value);
+  if (Patterns && Patterns->getCount() > 0) {
+    TyElement PatternList = Make(u"patterns");
+    for (Integer I = 0; I < Patterns->getCount(); ++I) {
+      TyElement Pattern = Make(u"pattern");
+      Pattern->SetAttribute(u"value", Patterns->getValues(I));
+      PatternList->Append(Pattern);
+    }
+    DatatypeRef->Append(PatternList);
+  }
+  MakeSimpleType(Context, TypeName)->Append(DatatypeRef);
+  return DatatypeRef;
+}
+
+namespace {
+// When Context has a default value that no enumeration holds, one more
+// enumeration with it.
+void AddDefaultEnumeration(const Ref<CyXMLSyntaxElement>& Context, const Ref<CyXMLSyntaxElement>& Enumerated) {
+  String Default;
+  if (!Context || !Context->Attribute(u"default", Default)) return;
+  for (const auto& Child : Enumerated->Children())
+    if (Child->Name() == u"enumeration" && Child->AttributeOr(u"value") == Default) return;
+  auto Enumeration = New<CyXMLSyntaxElement>(u"enumeration");
+  Enumeration->SetAttribute(u"value", Default);
+  Enumerated->Append(Enumeration);
+}
+}  // namespace
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumerated(const TyNode& Context, StringView TypeName,
+                                                                        StringView Enumerations) {
+  if (Enumerations.empty() || Enumerations.front() != u'(' || Enumerations.back() != u')' || Enumerations.size() < 2)
+    return nullptr;
+  TyElement Enumerated = Make(u"enumeratedType");
+  const StringView Inner = Enumerations.substr(1, Enumerations.size() - 2);
+  if (!Inner.empty()) {
+    size_t Start = 0;
+    for (;;) {
+      const size_t Bar = Inner.find(u'|', Start);
+      CreateSimpleTypeEnumeration(Enumerated, Inner.substr(Start, Bar == StringView::npos ? Bar : Bar - Start));
+      if (Bar == StringView::npos) break;
+      Start = Bar + 1;
+    }
+  }
+  AddDefaultEnumeration(Context ? AsXMLSyntaxElement(Context) : nullptr, Enumerated);
+  MakeSimpleType(Context, TypeName)->Append(Enumerated);
+  return Enumerated;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumerated(
+    const TyNode& Context, StringView TypeName, const Ref<IyFastStringDictionary>& Enumerations) {
+  if (!Enumerations || Enumerations->getCount() == 0) return nullptr;
+  TyElement Enumerated = Make(u"enumeratedType");
+  for (Integer I = 0; I < Enumerations->getCount(); ++I)
+    CreateSimpleTypeEnumeration(Enumerated, Enumerations->getValues(I));
+  AddDefaultEnumeration(Context ? AsXMLSyntaxElement(Context) : nullptr, Enumerated);
+  MakeSimpleType(Context, TypeName)->Append(Enumerated);
+  return Enumerated;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeEnumeration(const TyNode& Context, StringView Value) {
+  TyElement Enumeration = Make(u"enumeration");
+  Enumeration->SetAttribute(u"value", Value);
+  AddChild(Context, Enumeration);
+  return Enumeration;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeList(const TyNode& Context, StringView TypeName) {
+  TyElement Inner = Make(u"listType");
+  MakeSimpleType(Context, TypeName)->Append(Inner);
+  return Inner;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnion(const TyNode& Context, StringView TypeName) {
+  TyElement Inner = Make(u"unionType");
+  MakeSimpleType(Context, TypeName)->Append(Inner);
+  return Inner;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnknown(const TyNode& Context, StringView TypeName) {
+  TyElement Inner = Make(u"unknownType");
+  MakeSimpleType(Context, TypeName)->Append(Inner);
+  return Inner;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleTypeUnionMember(const TyNode& Context, StringView TypeName) {
+  TyElement Member = Make(u"member");
+  if (!TypeName.empty()) Member->SetAttribute(u"type", TypeName);
+  AddChild(Context, Member);
+  return Member;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSimpleType(const TyNode& Context, StringView TypeName) {
+  return MakeSimpleType(Context, TypeName);
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateTypeRef(const TyNode& Context, StringView TypeName) {
+  AsXMLSyntaxElement(Context)->SetAttribute(u"type", TypeName);
+  return Context;
+}
+
+namespace {
+String Joined(const std::vector<String>& Parts) {
+  String Out;
+  for (size_t I = 0; I < Parts.size(); ++I) {
+    if (I > 0) Out += u' ';
+    Out += Parts[I];
+  }
+  return Out;
+}
+}  // namespace
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAny(const TyNode& Context, const TyStrings& Exclude,
+                                                       const TyStrings& Include) {
+  TyElement Any = Make(u"any");
+  Any->SetAttribute(u"name", u" " + _AnyCount);
+  Any->SetAttribute(u"excludeURI", Joined(Exclude));
+  Any->SetAttribute(u"includeURI", Joined(Include));
+  _AnyCount += u'_';
+  if (Context) AddChild(Context, Any);
+  return Any;
+}
+
+namespace {
+// The own text when set, else the type's; both consumed.
+void TakePending(const Ref<CyXMLSyntaxElement>& Item, StringView Attribute, String& Own, String& OfType) {
+  const String& Text = !Own.empty() ? Own : OfType;
+  if (!Text.empty()) Item->SetAttribute(Attribute, Text);
+  Own.clear();
+  OfType.clear();
+}
+}  // namespace
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElement(const TyNode& Context, StringView ElementName,
+                                                           StringView TypeName, StringView DefaultValue) {
+  TyElement Element = Make(u"element");
+  Element->SetAttribute(u"name", ElementName);
+  if (!TypeName.empty()) Element->SetAttribute(u"type", TypeName);
+  if (!DefaultValue.empty()) Element->SetAttribute(u"default", DefaultValue);
+  TakePending(Element, u"annotation", _LatestElementAnnotation, _LatestElementTypeAnnotation);
+  TakePending(Element, u"documentation", _LatestElementDocumentation, _LatestElementTypeDocumentation);
+  AddChild(Context, Element);
+  return Element;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateElementRef(const TyNode& Context, StringView ElementName) {
+  TyElement ElementRef = Make(u"elementRef");
+  ElementRef->SetAttribute(u"name", ElementName);
+  if (Context) AddChild(Context, ElementRef);
+  return ElementRef;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateAttribute(const TyNode& Context, StringView AttributeName,
+                                                             StringView Use, StringView AttributeType,
+                                                             StringView DefaultValue) {
+  TyElement Attribute = Make(u"attribute");
+  Attribute->SetAttribute(u"name", AttributeName);
+  Attribute->SetAttribute(u"use", Use);
+  if (!AttributeType.empty())
+    Attribute->SetAttribute(u"type", AttributeType == BuiltInUniversalName(u"anyType")
+                                         ? BuiltInUniversalName(u"anySimpleType")
+                                         : String(AttributeType));
+  if (!DefaultValue.empty()) Attribute->SetAttribute(u"default", DefaultValue);
+  TakePending(Attribute, u"annotation", _LatestAttributeAnnotation, _LatestAttributeTypeAnnotation);
+  TakePending(Attribute, u"documentation", _LatestAttributeDocumentation, _LatestAttributeTypeDocumentation);
+  AddChild(Context, Attribute);
+  return Attribute;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateGroup(const TyNode& Context, StringView GroupName) {
+  TyElement Group = Make(GroupName);
+  if (Context) AddChild(Context, Group);
+  return Group;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateRepetition(const TyNode& Context, Integer Min, Integer Max) {
+  TyElement Repetition = Make(u"repetition");
+  Repetition->SetAttribute(u"min", DecimalText(Min));
+  Repetition->SetAttribute(u"max", DecimalText(Max));
+  if (Context) AddChild(Context, Repetition);
+  return Repetition;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateEntity(StringView Name, StringView Value) {
+  TyElement Entity = Make(u"entity");
+  Entity->SetAttribute(u"name", Name);
+  Entity->SetAttribute(u"value", CollapseWhitespace(Value));
+  _Entities->Append(Entity);
+  return Entity;
+}
+
+TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::ChildWith(const TyElement& Section, StringView Name,
+                                                          StringView Attribute, StringView Value) const {
+  for (const auto& Child : Section->Children())
+    if (Child->Name() == Name) {
+      String V;
+      if (Child->Attribute(Attribute, V) && V == Value) return Child;
+    }
+  return nullptr;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateNamespace(StringView URI) {
+  if (URI.empty() || ChildWith(_Namespaces, u"namespace", u"uri", URI)) return nullptr;
+  TyElement Namespace = Make(u"namespace");
+  Namespace->SetAttribute(u"uri", URI);
+  _Namespaces->Append(Namespace);
+  return Namespace;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateNamespacePrefix(StringView URI, StringView Prefix) {
+  if (Prefix.empty() || ChildWith(_NamespacePrefixes, u"namespacePrefix", u"uri", URI)) return nullptr;
+  TyElement NamespacePrefix = Make(u"namespacePrefix");
+  NamespacePrefix->SetAttribute(u"uri", URI);
+  NamespacePrefix->SetAttribute(u"prefix", Prefix);
+  _NamespacePrefixes->Append(NamespacePrefix);
+  return NamespacePrefix;
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSchema(StringView URL) {
+  if (ChildWith(_Schemas, u"schema", u"url", URL)) return nullptr;
+  TyElement Schema = Make(u"schema");
+  Schema->SetAttribute(u"url", URL);
+  _Schemas->Append(Schema);
+  return Schema;
+}
+
+void TxXMLSyntaxWriter::AddChild(const TyNode& Context, const TyNode& Child) {
+  yAssert(Context != nullptr, u"XMLSyntaxWriter_xT", __LINE__);
+  AsXMLSyntaxElement(Context)->Append(AsXMLSyntaxElement(Child));
+}
+
+void TxXMLSyntaxWriter::AddAbstractElement(StringView Name) { _Substitutions.try_emplace(String(Name)); }
+
+void TxXMLSyntaxWriter::AddElementSubstitute(StringView HeadElement, StringView Substitute) {
+  _Substitutions[String(HeadElement)].insert(String(Substitute));
+}
+
+IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::getElement(StringView ElementName) {
+  return ChildWith(_Elements, u"element", u"name", ElementName);
+}
+
+void TxXMLSyntaxWriter::AddBuiltInTypes() {
+  for (const TyBuiltInType& Row : BuiltInTypes) {
+    const String Name = BuiltInUniversalName(Row.LocalName);
+    const bool IsAnyType = Row.LocalName == u"anyType";
+    if (const TyElement Found = ChildWith(_Types, IsAnyType ? u"complexType" : u"simpleType", u"name", Name)) {
+      Found->SetAttribute(u"annotation", Row.Annotation);
+    } else if (Row.LocalName == u"anySimpleType") {
+      CreateSimpleTypeUnknown(_Types, Name);
+    } else if (Row.LocalName == u"boolean") {
+      CreateSimpleTypeEnumerated(_Types, Name, u"(0|1|false|true)");
+    } else if (IsAnyType) {
+      TyElement ComplexType = Make(u"complexType");
+      ComplexType->SetAttribute(u"name", Name);
+      ComplexType->Append(Make(u"attributes"));
+      TyElement Model = Make(u"model");
+      TyElement Complex = Make(u"complex");
+      Model->Append(Complex);
+      Model->Append(Make(u"simple"));
+      ComplexType->Append(Model);
+      _Types->Append(ComplexType);
+      CreateAny(Complex, {String()}, {String(u"##any")});
+    } else {
+      Ref<IyFastStringDictionary> Patterns;
+      if (!Row.Pattern.empty()) {
+        Patterns = New<CyFastStringDictionary>();
+        Patterns->Insert(String(Row.Pattern));
+      }
+      CreateSimpleTypeDatatypeRef(_Types, Name, BuiltInUniversalName(Row.Base), u"-1", u"-1", u"-1", u"",
+                                  Row.MinInclusive, u"", Row.MaxInclusive, u"", u"", Patterns);
+    }
+  }
+}
+
+void TxXMLSyntaxWriter::TakeRelaxNGNamespace() noexcept {
+  if (_SchemaType != swRelaxNGSchema || _Elements->Children().empty()) return;
+  String Name;
+  if (!_Elements->Children().front()->Attribute(u"name", Name)) return;
+  _Syntax->SetAttribute(u"namespace", UniversalNameNamespaceURI(Name));
+}
+
+void TxXMLSyntaxWriter::ResolveNILs() {
+  // A compositor of nothing but placeholders is one placeholder.
+  for (const StringView Name : Compositors)
+    for (const TyElement& E : Select(_Syntax, Name)) {
+      const auto& Children = E->Children();
+      if (!Children.empty() &&
+          std::all_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; }))
+        E->ReplaceWith(Make(u"NIL"));
+    }
+  // A choice with a placeholder among its branches is optional.
+  for (const TyElement& Choice : Select(_Syntax, u"choice")) {
+    const auto& Children = Choice->Children();
+    if (std::none_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; })) continue;
+    TyElement Optional = Make(u"optional");
+    Choice->ReplaceWith(Optional);
+    Optional->Append(Choice);
+  }
+  for (const TyElement& NIL : Select(_Syntax, u"NIL")) NIL->Remove();
+}
+
+void TxXMLSyntaxWriter::ExpandSubstitutions() {
+  for (const auto& [Head, Members] : _Substitutions)
+    for (const TyElement& Ref_ : Select(_Syntax, u"elementRef")) {
+      if (Ref_->AttributeOr(u"name") != Head || !Ref_->HasAttribute(u"name")) continue;
+      const TyNode Choice = CreateGroup(nullptr, u"choice");
+      for (const String& Member : Members) CreateElementRef(Choice, Member);
+      Ref_->ReplaceWith(AsXMLSyntaxElement(Choice));
+    }
+}
+
+void TxXMLSyntaxWriter::Simplify() {
+  using TyPass = std::function<bool(const TyElement&)>;
+  for (;;) {
+    bool Changed = false;
+    const auto Run = [&](StringView Name, const TyPass& Selects, void (CyXMLSyntaxElement::*Change)()) {
+      if (Changed) return;
+      std::vector<TyElement> Selected;
+      for (const TyElement& E : Select(_Syntax, Name))
+        if (Selects(E)) Selected.push_back(E);
+      for (const TyElement& E : Selected) (E.get()->*Change)();
+      Changed = !Selected.empty();
+    };
+    for (const StringView Name : Compositors)
+      Run(
+          Name, [](const TyElement& E) { return E->Children().empty(); }, &CyXMLSyntaxElement::Remove);
+    for (const StringView Name : {u"choice", u"interleave", u"sequence"})
+      Run(
+          Name, [](const TyElement& E) { return E->Children().size() == 1; }, &CyXMLSyntaxElement::ReplaceByChildren);
+    for (const StringView Name : Compositors)
+      Run(
+          Name, [&](const TyElement& E) { return E->Parent() && E->Parent()->Name() == Name; },
+          &CyXMLSyntaxElement::ReplaceByChildren);
+    Run(
+        u"attribute",
+        [](const TyElement& E) {
+          String Name;
+          if (!E->Attribute(u"name", Name) || !E->Parent()) return false;
+          for (const auto& Sibling : E->Parent()->Children()) {
+            if (Sibling.get() == E.get()) return false;
+            String Other;
+            if (Sibling->Name() == u"attribute" && Sibling->Attribute(u"name", Other) && Other == Name) return true;
+          }
+          return false;
+        },
+        &CyXMLSyntaxElement::Remove);
+    if (!Changed) return;
+  }
+}
+
+void TxXMLSyntaxWriter::SetDefaultTypes() {
+  for (const auto& [Name, Type] : {std::pair<StringView, StringView>{u"attribute", u"anySimpleType"},
+                                   std::pair<StringView, StringView>{u"element", u"anyType"}})
+    for (const TyElement& E : Select(_Syntax, Name))
+      if (!E->HasAttribute(u"type") && E->Children().empty()) E->SetAttribute(u"type", BuiltInUniversalName(Type));
+}
+
+void TxXMLSyntaxWriter::AddFLATGroups() {
+  for (const TyElement& ComplexType : Select(_Syntax, u"complexType")) {
+    std::map<String, TyElement> ByName;
+    for (const StringView Name : {u"any", u"element", u"elementRef"})
+      for (const TyElement& E : Select(ComplexType, Name)) ByName[E->AttributeOr(u"name")] = E;
+    const TyNode FLAT = CreateGroup(ComplexType, u"FLAT");
+    for (const auto& [Name, E] : ByName) AddChild(FLAT, E->Clone(false));
+  }
+}
+
+void TxXMLSyntaxWriter::FillXSLT() {
+  std::map<String, TyElement> ByName;
+  for (const TyElement& E : Select(_Syntax, u"element")) ByName[E->AttributeOr(u"name")] = E;
+  for (const auto& [Name, E] : ByName) _XSLT->Append(E->Clone(true));
+}
+
+void TxXMLSyntaxWriter::Order() {
+  for (const TyElement& Attributes : Select(_Syntax, u"attributes")) Attributes->SortChildrenBy(u"name");
+  _Elements->SortChildrenBy(u"name");
+  _Entities->SortChildrenBy(u"name");
+  _Namespaces->SortChildrenBy(u"uri");
+  _NamespacePrefixes->SortChildrenBy(u"uri");
+  _Schemas->SortChildrenBy(u"url");
+  _Types->SortChildrenBy(u"name");
+}
+
+std::string TxXMLSyntaxWriter::SaveToUTF8() const {
+  String Text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  _Syntax->Serialize(Text);
+  return ToBytes(Text);
+}
+
+void TxXMLSyntaxWriter::Save() {
+  if (!_XMLSyntaxBlob && !_XMLSyntaxSynFileLocalURL) return;
+  const std::string Bytes = SaveToUTF8();
+  if (_XMLSyntaxBlob) _XMLSyntaxBlob->CreateOutputStream()->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  if (_XMLSyntaxSynFileLocalURL) WriteAtomically(_XMLSyntaxSynFileLocalURL, Bytes);
+}
+
+void TxXMLSyntaxWriter::Flush() {
+  AddBuiltInTypes();
+  TakeRelaxNGNamespace();
+  ResolveNILs();
+  ExpandSubstitutions();
+  Simplify();
+  SetDefaultTypes();
+  AddFLATGroups();
+  FillXSLT();
+  Order();
+  Save();
+}
+
+std::string ErrorSyntaxFileBytes(StringView Version, StringView Message) {
+  String Text = u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<syntax version=\"";
+  AppendXMLEscaped(Text, Version, true);
+  Text += u"\">\r\n  <error>";
+  AppendXMLEscaped(Text, Message, false);
+  Text += u"</error>\r\n</syntax>";
+  return ToBytes(Text);
+}
+
+void WriteErrorSyntaxFile(const Ref<IyLocalURL>& LocalURL, StringView Version, StringView Message) {
+  WriteAtomically(LocalURL, ErrorSyntaxFileBytes(Version, Message));
+}
