@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "System/Exceptions_y.h"
 #include "System/Terminator_y.h"
 #include "System/WorkerPool_y.h"
+#include "Text/Buffer/TextListLoader_y.h"
 
 namespace {
 
@@ -114,13 +116,35 @@ String TyTextUTF16::getAsString() const { return String(getAsView()); }
 
 // --- CyMemoryBlockWithZero -----------------------------------------------------
 
-CyMemoryBlockWithZero::CyMemoryBlockWithZero(Int64 BlockSize) : _BlockSize(BlockSize), _Memory(New<CyMemory>()) {}
+CyMemoryBlockWithZero::~CyMemoryBlockWithZero() { std::free(_P); }
 
 Int64 CyMemoryBlockWithZero::AllocateExtraBlocks(Int64 ExtraBlockCount) {
-  const Int64 Old = _Memory->getByteCount();
-  const Int64 NewCount = _Memory->AllocateBytes(Old + ExtraBlockCount * _BlockSize);
-  if (NewCount > Old) std::memset(static_cast<uint8_t*>(_Memory->getP()) + Old, 0, static_cast<size_t>(NewCount - Old));
-  return NewCount / _BlockSize;
+  const Int64 Old = _ByteCount;
+  const Int64 New = Old + ExtraBlockCount * _BlockSize;
+  if (New < 0 || New > CyMemory::MaxByteCount) throw std::bad_array_new_length();
+  const Int64 Capacity = CyMemory::CapacityFor(New);
+  if (Capacity != _Capacity) {
+    if (Capacity == 0) {
+      std::free(_P);
+      _P = nullptr;
+    } else if (!_P) {
+      // Zeroed by the system, untouched until written.
+      _P = std::calloc(1, static_cast<size_t>(Capacity));
+      if (!_P) throw std::bad_alloc();
+      AdviseHugePages(_P, Capacity);
+      _ByteCount = New;
+      _Capacity = Capacity;
+      return New / _BlockSize;
+    } else {
+      void* P = std::realloc(_P, static_cast<size_t>(Capacity));
+      if (!P) throw std::bad_alloc();
+      _P = P;
+    }
+    _Capacity = Capacity;
+  }
+  if (New > Old) std::memset(static_cast<uint8_t*>(_P) + Old, 0, static_cast<size_t>(New - Old));
+  _ByteCount = New;
+  return New / _BlockSize;
 }
 
 // --- TxTextItems ---------------------------------------------------------------
