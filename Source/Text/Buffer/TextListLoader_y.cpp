@@ -210,18 +210,25 @@ Ref<IyTextListLoaderPiece> CyTextListLoaderPieces::getPieces(Integer Index) {
   return _Pieces[static_cast<size_t>(Index)];
 }
 
+namespace {
+
+// A zero unit leaves the counts at -1 (unknown) and marks the piece binary.
+void SetPieceCounts(const Ref<IyTextListLoaderPiece>& Piece, const TyNewlineCounts& C) {
+  if (C.Binary) {
+    Piece->setBinary(true);
+    return;
+  }
+  Piece->setNewlineCount10(C.LF);
+  Piece->setNewlineCount13(C.CR);
+  Piece->setNewlineCount1310(C.CRLF);
+  Piece->setNewlineCount(C.LF + C.CR + C.CRLF);
+}
+
+}  // namespace
+
 void CyTextListLoaderPieces::setCounts(const std::vector<TyNewlineCounts>& Counts) {
   for (size_t I = 0; I < _Pieces.size() && I < Counts.size(); ++I) {
-    const TyNewlineCounts& C = Counts[I];
-    const Ref<IyTextListLoaderPiece>& Piece = _Pieces[I];
-    if (C.Binary) {
-      Piece->setBinary(true);
-      continue;
-    }
-    Piece->setNewlineCount10(C.LF);
-    Piece->setNewlineCount13(C.CR);
-    Piece->setNewlineCount1310(C.CRLF);
-    Piece->setNewlineCount(C.LF + C.CR + C.CRLF);
+    SetPieceCounts(_Pieces[I], Counts[I]);
   }
 }
 
@@ -234,14 +241,7 @@ void CyTextListLoaderPieces::CountNewlines__PARALLEL__(Int64& NewlineCount10, In
     const Ref<IyDataPartUTF16> Part = Piece->getDataPartUTF16();
     TyNewlineCounts C;
     C.Count(Part->getP(), Part->getZ());
-    if (C.Binary) {
-      Piece->setBinary(true);
-      return;
-    }
-    Piece->setNewlineCount10(C.LF);
-    Piece->setNewlineCount13(C.CR);
-    Piece->setNewlineCount1310(C.CRLF);
-    Piece->setNewlineCount(C.LF + C.CR + C.CRLF);
+    SetPieceCounts(Piece, C);
   });
   NewlineCount10 = NewlineCount13 = NewlineCount1310 = 0;
   for (const Ref<IyTextListLoaderPiece>& Piece : _Pieces) {
