@@ -13,6 +13,10 @@ namespace {
 
 constexpr StringView Unit = u"Source\\Text\\TextItems_xT";
 
+// The tasks that release Count lines: a few lines (an edit) are not worth a
+// parallel step, nor asking for the worker count.
+Int64 TasksFor(Int64 Count) { return Count < 4096 ? 1 : ParallelWorkerCount(); }
+
 Char* AllocateUnits(Int64 Count) {
   // Count units and the zero terminator.
   void* P = std::malloc(static_cast<size_t>(Count + 1) * sizeof(Char));
@@ -156,7 +160,7 @@ TxTextItems::~TxTextItems() {
   // pointer to this object.
   if (_Count > 0) {
     try {
-      CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, ParallelWorkerCount());
+      CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
     } catch (...) {
       for (Int64 I = 1; I <= _Count; ++I) Unchecked(I)->TextUTF16.Free();
     }
@@ -199,7 +203,7 @@ void TxTextItems::InsertAtEnd(Integer Count) {
 void TxTextItems::Remove(Integer Index, Integer Count) {
   yAssert(Count >= 0 && Index >= 1 && Int64(Index) + Count - 1 <= _Count, Unit, 103);
   if (Count == 0) return;
-  CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, Count, ParallelWorkerCount());
+  CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, Count, TasksFor(Count));
   const Int64 Moved = _Count - (Int64(Index) + Count - 1);
   if (Moved > 0)
     std::memmove(Unchecked(Index), Unchecked(Int64(Index) + Count), static_cast<size_t>(Moved) * sizeof(TxItem));
@@ -209,7 +213,7 @@ void TxTextItems::Remove(Integer Index, Integer Count) {
 }
 
 void TxTextItems::Clear() {
-  if (_Count > 0) CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, ParallelWorkerCount());
+  if (_Count > 0) CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
   _MemoryBlockWithZero = New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)));
   Refresh();
 }
