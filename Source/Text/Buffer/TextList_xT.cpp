@@ -272,8 +272,15 @@ void TxTextList::InsertBefore(Integer Index, const Ref<IxTextListRD>& TextList, 
     C.TextUTF16 = TyTextUTF16{};
     C.TextUTF16.New(S.TextUTF16.getAsText(), S.TextUTF16.Count);
   }
-  const Int64 ID = CreateUniqueID(N);
-  PxItem First = _TextItems->InsertBefore(Index, N);
+  PxItem First = nullptr;
+  Int64 ID = 0;
+  try {
+    ID = CreateUniqueID(N);
+    First = _TextItems->InsertBefore(Index, N);
+  } catch (...) {
+    for (TxItem& C : Copies) C.TextUTF16.Free();
+    throw;
+  }
   for (Integer K = 0; K < N; ++K) {
     First[K] = Copies[static_cast<size_t>(K)];
     First[K].UniqueID = _OnCreateUniqueID ? ID + K : 0;
