@@ -222,7 +222,7 @@ void BM_ReleaseLoadedList(benchmark::State& State) {
   }
   SetParallelWorkerCount(0);
 }
-BENCHMARK(BM_ReleaseLoadedList)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReleaseLoadedList)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
