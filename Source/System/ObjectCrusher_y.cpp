@@ -1,5 +1,7 @@
 #include "System/ObjectCrusher_y.h"
 
+#include "System/WorkerPool_y.h"
+
 CyObjectCrusher::CyObjectCrusher(std::chrono::milliseconds QuietPeriod) : _QuietPeriod(QuietPeriod) {
   _Thread = std::thread([this] { ThreadExecute(); });
 }
@@ -71,6 +73,9 @@ std::mutex& CrusherLock() {
 }
 
 Ref<IyObjectCrusher>& CrusherSlot() {
+  // The worker pool is made first, so that at process end it outlives a
+  // crusher that was never stopped (what the crusher releases may use it).
+  static const bool PoolFirst [[maybe_unused]] = (WorkerPoolThreadCount(), true);
   static Ref<IyObjectCrusher> Slot;
   return Slot;
 }

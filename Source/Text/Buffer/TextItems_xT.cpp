@@ -2,14 +2,20 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "System/Exceptions_y.h"
 #include "System/Terminator_y.h"
 #include "System/WorkerPool_y.h"
+#include "Text/Buffer/TextListLoader_y.h"
 
 namespace {
 
 constexpr StringView Unit = u"Source\\Text\\TextItems_xT";
+
+// The tasks that release Count lines: a few lines (an edit) are not worth a
+// parallel step, nor asking for the worker count.
+Int64 TasksFor(Int64 Count) { return Count < 4096 ? 1 : ParallelWorkerCount(); }
 
 Char* AllocateUnits(Int64 Count) {
   // Count units and the zero terminator.
@@ -114,13 +120,35 @@ String TyTextUTF16::getAsString() const { return String(getAsView()); }
 
 // --- CyMemoryBlockWithZero -----------------------------------------------------
 
-CyMemoryBlockWithZero::CyMemoryBlockWithZero(Int64 BlockSize) : _BlockSize(BlockSize), _Memory(New<CyMemory>()) {}
+CyMemoryBlockWithZero::~CyMemoryBlockWithZero() { std::free(_P); }
 
 Int64 CyMemoryBlockWithZero::AllocateExtraBlocks(Int64 ExtraBlockCount) {
-  const Int64 Old = _Memory->getByteCount();
-  const Int64 NewCount = _Memory->AllocateBytes(Old + ExtraBlockCount * _BlockSize);
-  if (NewCount > Old) std::memset(static_cast<uint8_t*>(_Memory->getP()) + Old, 0, static_cast<size_t>(NewCount - Old));
-  return NewCount / _BlockSize;
+  const Int64 Old = _ByteCount;
+  const Int64 New = Old + ExtraBlockCount * _BlockSize;
+  if (New < 0 || New > CyMemory::MaxByteCount) throw std::bad_array_new_length();
+  const Int64 Capacity = CyMemory::CapacityFor(New);
+  if (Capacity != _Capacity) {
+    if (Capacity == 0) {
+      std::free(_P);
+      _P = nullptr;
+    } else if (!_P) {
+      // Zeroed by the system, untouched until written.
+      _P = std::calloc(1, static_cast<size_t>(Capacity));
+      if (!_P) throw std::bad_alloc();
+      AdviseHugePages(_P, Capacity);
+      _ByteCount = New;
+      _Capacity = Capacity;
+      return New / _BlockSize;
+    } else {
+      void* P = std::realloc(_P, static_cast<size_t>(Capacity));
+      if (!P) throw std::bad_alloc();
+      _P = P;
+    }
+    _Capacity = Capacity;
+  }
+  if (New > Old) std::memset(static_cast<uint8_t*>(_P) + Old, 0, static_cast<size_t>(New - Old));
+  _ByteCount = New;
+  return New / _BlockSize;
 }
 
 // --- TxTextItems ---------------------------------------------------------------
@@ -132,7 +160,7 @@ TxTextItems::~TxTextItems() {
   // pointer to this object.
   if (_Count > 0) {
     try {
-      CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, ParallelWorkerCount());
+      CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
     } catch (...) {
       for (Int64 I = 1; I <= _Count; ++I) Unchecked(I)->TextUTF16.Free();
     }
@@ -175,7 +203,7 @@ void TxTextItems::InsertAtEnd(Integer Count) {
 void TxTextItems::Remove(Integer Index, Integer Count) {
   yAssert(Count >= 0 && Index >= 1 && Int64(Index) + Count - 1 <= _Count, Unit, 103);
   if (Count == 0) return;
-  CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, Count, ParallelWorkerCount());
+  CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, Count, TasksFor(Count));
   const Int64 Moved = _Count - (Int64(Index) + Count - 1);
   if (Moved > 0)
     std::memmove(Unchecked(Index), Unchecked(Int64(Index) + Count), static_cast<size_t>(Moved) * sizeof(TxItem));
@@ -185,7 +213,7 @@ void TxTextItems::Remove(Integer Index, Integer Count) {
 }
 
 void TxTextItems::Clear() {
-  if (_Count > 0) CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, ParallelWorkerCount());
+  if (_Count > 0) CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
   _MemoryBlockWithZero = New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)));
   Refresh();
 }

@@ -93,16 +93,23 @@ struct IyMemoryBlockWithZero : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IyMemoryBlockWithZero);
 
+// The storage keeps the capacity at the smallest power of two not below the
+// byte count. A block that grows from empty is taken zeroed from the system
+// (no pass over it: its pages are zero until first written), which is how a
+// load allocates all records of a file at once.
 class CyMemoryBlockWithZero : public CyObject, public virtual IyMemoryBlockWithZero {
  public:
-  explicit CyMemoryBlockWithZero(Int64 BlockSize);
+  explicit CyMemoryBlockWithZero(Int64 BlockSize) : _BlockSize(BlockSize) {}
+  ~CyMemoryBlockWithZero() override;
   Int64 AllocateExtraBlocks(Int64 ExtraBlockCount) override;
-  void* getP() override { return _Memory->getP(); }
-  Int64 getBlockCount() override { return _Memory->getByteCount() / _BlockSize; }
+  void* getP() override { return _P; }
+  Int64 getBlockCount() override { return _ByteCount / _BlockSize; }
 
  private:
   Int64 _BlockSize;
-  Ref<IyMemory> _Memory;
+  void* _P = nullptr;
+  Int64 _ByteCount = 0;
+  Int64 _Capacity = 0;
 };
 
 struct IxTextItems : virtual IxObject {

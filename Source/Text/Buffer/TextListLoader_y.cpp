@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -32,6 +34,36 @@ const Char* FindLineEndOrZero(const Char* P, const Char* Z) noexcept {
   for (; P < Z; ++P)
     if (*P == 0 || *P == 10 || *P == 13) return P;
   return Z;
+}
+
+void TyNewlineCounts::Count(const Char* P, const Char* Z) noexcept {
+  for (;;) {
+    P = FindLineEndOrZero(P, Z);
+    if (P == Z) return;
+    const Char U = *P++;
+    if (U == 0) {
+      Binary = true;
+      return;
+    }
+    if (U == 10) {
+      ++LF;
+    } else if (P < Z && *P == 10) {
+      ++CRLF;
+      ++P;
+    } else {
+      ++CR;
+    }
+  }
+}
+
+void AdviseHugePages(void* P, Int64 Bytes) noexcept {
+  // Large blocks are written once from end to end: huge pages spare most of
+  // the page faults.
+  constexpr uintptr_t Huge = uintptr_t(2) << 20;
+  if (Bytes < Int64(8 * Huge)) return;
+  const uintptr_t B = (reinterpret_cast<uintptr_t>(P) + Huge - 1) & ~(Huge - 1);
+  const uintptr_t E = (reinterpret_cast<uintptr_t>(P) + static_cast<uintptr_t>(Bytes)) & ~(Huge - 1);
+  if (E > B) madvise(reinterpret_cast<void*>(B), E - B, MADV_HUGEPAGE);
 }
 
 // --- Splitting -----------------------------------------------------------------
@@ -100,7 +132,8 @@ void CyUTFDecoderWorkerParamErrorHandler::Error(bool& Quit) {
 }
 
 std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyDataPartUTF8>>& DataPartsUTF8,
-                                                       const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) {
+                                                       const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
+                                                       std::vector<TyNewlineCounts>* Counts) {
   Ref<IyUTF8ToCharErrorHandler> Handler = ErrorHandler;
   if (!Handler) Handler = New<CyUTF8ToCharErrorHandler>(dbFail);
   const size_t N = DataPartsUTF8.size();
@@ -113,16 +146,34 @@ std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyD
     Params[I]->setQuit(false);
   }
   const Ref<IyDecoder> Decoder = UTF8Encoding()->CreateDecoder();
+  if (Counts) Counts->assign(N, TyNewlineCounts());
   RunParallel(static_cast<Int64>(N), [&](Int64 Index) {
     const Ref<IyUTFDecoderWorkerParam>& Param = Params[static_cast<size_t>(Index)];
     const Ref<IyDataPartUTF8> Part = Param->getDataPartUTF8();
-    const Int64 ByteCount = Part->getZ() - Part->getP();
-    const Int64 MaxUnits = Decoder->GetMaxCharCount(ByteCount);
+    const uint8_t* Src = Part->getP();
+    const uint8_t* const SrcEnd = Part->getZ();
+    const Int64 MaxUnits = Decoder->GetMaxCharCount(SrcEnd - Src);
     Ref<IyData> Block = New<CyData>(2 * MaxUnits);
-    const Int64 Units =
-        Decoder->Decode(Part->getP(), ByteCount, reinterpret_cast<Char*>(Block->getP()), MaxUnits,
-                        New<CyUTFDecoderWorkerParamErrorHandler>(Param));
-    Block->Trim(2 * Units);
+    AdviseHugePages(Block->getP(), 2 * MaxUnits);
+    Char* const Start = reinterpret_cast<Char*>(Block->getP());
+    Char* Dst = Start;
+    const Ref<IyUTF8ToCharErrorHandler> Handler = New<CyUTFDecoderWorkerParamErrorHandler>(Param);
+    TyNewlineCounts* C = Counts ? &(*Counts)[static_cast<size_t>(Index)] : nullptr;
+    // Steps that end just after a line feed: no character and no CR LF is
+    // cut, and the units just made are counted while still in the cache.
+    constexpr Int64 Step = 1 << 18;
+    while (Src < SrcEnd && !Param->getQuit()) {
+      const uint8_t* StepEnd = SrcEnd;
+      if (SrcEnd - Src > Step) {
+        const void* LF = std::memchr(Src + Step, '\n', static_cast<size_t>(SrcEnd - Src - Step));
+        if (LF) StepEnd = static_cast<const uint8_t*>(LF) + 1;
+      }
+      const Int64 Units = Decoder->Decode(Src, StepEnd - Src, Dst, StepEnd - Src, Handler);
+      if (C) C->Count(Dst, Dst + Units);
+      Dst += Units;
+      Src = StepEnd;
+    }
+    Block->Trim(2 * (Dst - Start));
     Param->setDataUTF16(Block);
   });
   std::vector<Ref<IyData>> Blocks(N);
@@ -159,35 +210,38 @@ Ref<IyTextListLoaderPiece> CyTextListLoaderPieces::getPieces(Integer Index) {
   return _Pieces[static_cast<size_t>(Index)];
 }
 
+namespace {
+
+// A zero unit leaves the counts at -1 (unknown) and marks the piece binary.
+void SetPieceCounts(const Ref<IyTextListLoaderPiece>& Piece, const TyNewlineCounts& C) {
+  if (C.Binary) {
+    Piece->setBinary(true);
+    return;
+  }
+  Piece->setNewlineCount10(C.LF);
+  Piece->setNewlineCount13(C.CR);
+  Piece->setNewlineCount1310(C.CRLF);
+  Piece->setNewlineCount(C.LF + C.CR + C.CRLF);
+}
+
+}  // namespace
+
+void CyTextListLoaderPieces::setCounts(const std::vector<TyNewlineCounts>& Counts) {
+  for (size_t I = 0; I < _Pieces.size() && I < Counts.size(); ++I) {
+    SetPieceCounts(_Pieces[I], Counts[I]);
+  }
+}
+
 void CyTextListLoaderPieces::CountNewlines__PARALLEL__(Int64& NewlineCount10, Int64& NewlineCount13,
                                                       Int64& NewlineCount1310) {
   RunParallel(static_cast<Int64>(_Pieces.size()), [&](Int64 Index) {
     const Ref<IyTextListLoaderPiece>& Piece = _Pieces[static_cast<size_t>(Index)];
+    // Counted while decoding already.
+    if (Piece->getBinary() || Piece->getNewlineCount() >= 0) return;
     const Ref<IyDataPartUTF16> Part = Piece->getDataPartUTF16();
-    const Char* P = Part->getP();
-    const Char* const Z = Part->getZ();
-    Int64 LF = 0, CR = 0, CRLF = 0;
-    for (;;) {
-      P = FindLineEndOrZero(P, Z);
-      if (P == Z) break;
-      const Char U = *P++;
-      if (U == 0) {
-        Piece->setBinary(true);
-        return;
-      }
-      if (U == 10) {
-        ++LF;
-      } else if (P < Z && *P == 10) {
-        ++CRLF;
-        ++P;
-      } else {
-        ++CR;
-      }
-    }
-    Piece->setNewlineCount10(LF);
-    Piece->setNewlineCount13(CR);
-    Piece->setNewlineCount1310(CRLF);
-    Piece->setNewlineCount(LF + CR + CRLF);
+    TyNewlineCounts C;
+    C.Count(Part->getP(), Part->getZ());
+    SetPieceCounts(Piece, C);
   });
   NewlineCount10 = NewlineCount13 = NewlineCount1310 = 0;
   for (const Ref<IyTextListLoaderPiece>& Piece : _Pieces) {
@@ -275,7 +329,9 @@ void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, 
     std::vector<Ref<IyDataPartUTF8>> Parts;
     for (size_t I = 0; I + 1 < Borders.size(); ++I)
       Parts.push_back(New<CyDataPartUTF8>(DataEncoded, Borders[I], Borders[I + 1]));
-    Pieces = New<CyTextListLoaderPieces>(CyUTF8DecoderParallel::Decode(Parts, ErrorHandler));
+    std::vector<TyNewlineCounts> Counts;
+    Pieces = New<CyTextListLoaderPieces>(CyUTF8DecoderParallel::Decode(Parts, ErrorHandler, &Counts));
+    Pieces->setCounts(Counts);
   } else {
     Ref<IyData> Decoded = DataEncoded;
     if (CodePage != 1200) Decoded = Encoding->CreateDecoder()->Decode(DataEncoded, nullptr);

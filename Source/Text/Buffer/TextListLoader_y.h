@@ -101,7 +101,8 @@ class CyUTFDecoderWorkerParamErrorHandler : public CyObject, public virtual IyUT
   explicit CyUTFDecoderWorkerParamErrorHandler(Ref<IyUTFDecoderWorkerParam> Param) : _Param(std::move(Param)) {}
   void Ask() override;
   void Error(bool& Quit) override;
-  void Ready(Int64 RepairCount) override { _Param->setRepairCount(RepairCount); }
+  // Adds: a part is decoded in several steps.
+  void Ready(Int64 RepairCount) override { _Param->setRepairCount(_Param->getRepairCount() + RepairCount); }
   bool getMustRepair() override { return true; }
 
  private:
@@ -167,6 +168,15 @@ class CyTextListLoaderPiece : public CyObject, public virtual IyTextListLoaderPi
   Int64 _TextListUniqueID = 0;
 };
 
+// The line ends of a run of units; Binary when it holds a zero unit (the
+// counts are then incomplete).
+struct TyNewlineCounts {
+  Int64 LF = 0, CR = 0, CRLF = 0;
+  bool Binary = false;
+  // Adds the line ends of [P, Z), which must not end between CR and LF.
+  void Count(const Char* P, const Char* Z) noexcept;
+};
+
 struct IyTextListLoaderPieces : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{4F8B2D63-A17E-4C95-B06A-3E9C1D7F5B28}");
   // Clears the list and appends L + R + C + 1 zeroed records.
@@ -188,6 +198,8 @@ class CyTextListLoaderPieces : public CyObject, public virtual IyTextListLoaderP
   // Each piece covers a whole decoded block.
   explicit CyTextListLoaderPieces(const std::vector<Ref<IyData>>& DecodedBlocks);
   void setTextList(const Ref<IxTextList>& TextList) { _TextList = TextList; }
+  // Counts found while decoding: CountNewlines then skips those pieces.
+  void setCounts(const std::vector<TyNewlineCounts>& Counts);
 
   void AllocateTextList__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13,
                                         Int64 NewlineCount1310) override;
@@ -219,8 +231,11 @@ class CyUTF8DecoderParallel {
  public:
   // Decodes each part to its own UTF-16 block, in parallel, in part order;
   // calls ErrorHandler's Ready with the total repairs on the calling thread.
+  // With Counts, each routine also counts the line ends of its output while
+  // it is fresh in the cache (one entry per part).
   static std::vector<Ref<IyData>> Decode(const std::vector<Ref<IyDataPartUTF8>>& DataPartsUTF8,
-                                         const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler);
+                                         const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
+                                         std::vector<TyNewlineCounts>* Counts = nullptr);
 };
 
 using TyArrayOfPAnsiChar = std::vector<const uint8_t*>;
@@ -234,6 +249,10 @@ void SplitUTF16AtNewlines(const Ref<IyData>& Data, TyArrayOfPChar& Borders, Int6
 
 // The first unit of [P, Z) that is 0, LF or CR; Z when there is none.
 const Char* FindLineEndOrZero(const Char* P, const Char* Z) noexcept;
+
+// Asks for huge pages over the interior of a large block that is about to be
+// written from end to end.
+void AdviseHugePages(void* P, Int64 Bytes) noexcept;
 
 // "%s does not support binary files.\r\nUse another editor to edit the
 // file." with the product name.

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "IO/FileSystem_y.h"
 #include "System/Exceptions_y.h"
 #include "System/ObjectCrusher_y.h"
@@ -25,6 +29,42 @@ void SetInsertionValues(TxItem& R) {
   R.RowCount = 1;
   R.StackG = 99;
   R.StackS = 99;
+}
+
+// Whether any unit of the run is a surrogate (paired or not).
+bool HasSurrogate(const Char* P, Int64 Count) noexcept {
+  Int64 I = 0;
+#if defined(__SSE2__)
+  const __m128i Mask = _mm_set1_epi16(static_cast<short>(0xF800));
+  const __m128i Surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+  for (; I + 8 <= Count; I += 8) {
+    const __m128i V = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I)), Mask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(V, Surrogate))) return true;
+  }
+#endif
+  for (; I < Count; ++I)
+    if ((P[I] & 0xF800) == 0xD800) return true;
+  return false;
+}
+
+// Narrows a run of ASCII units to bytes; false (and Out half-written) when
+// the run holds any other unit.
+bool NarrowASCII(const Char* P, Int64 Count, uint8_t* Out) noexcept {
+  Int64 I = 0;
+#if defined(__SSE2__)
+  const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i Zero = _mm_setzero_si128();
+  for (; I + 8 <= Count; I += 8) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(V, High), Zero)) != 0xFFFF) return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + I), _mm_packus_epi16(V, V));
+  }
+#endif
+  for (; I < Count; ++I) {
+    if (P[I] >= 0x80) return false;
+    Out[I] = static_cast<uint8_t>(P[I]);
+  }
+  return true;
 }
 
 Ref<IyFileSystem> FileSystemOf(const Ref<IyURL>& URL) { return FileSystems()->getFileSystems(URL->getProtocol()); }
@@ -169,8 +209,12 @@ void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding
   // Every line is measured and checked before the target is touched.
   const Ref<IyTextListIterator> It = New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this));
   const Ref<IyFileSystem> FileSystem = FileSystemOf(URL);
-  Ref<IyOutputStream> Out = FileSystem->getAtomicSave() ? AtomicFileSaver()->OpenOutputStream(URL, _ADSStore)
-                                                        : FileSystem->OpenOutputStream(URL, _ADSStore);
+  // Lines are written one by one: the stream of a file system that saves
+  // in place gets the same 1 MiB buffer as the saver's own.
+  Ref<IyOutputStream> Out =
+      FileSystem->getAtomicSave()
+          ? AtomicFileSaver()->OpenOutputStream(URL, _ADSStore)
+          : Ref<IyOutputStream>(New<CyBufferingOutputStream>(FileSystem->OpenOutputStream(URL, _ADSStore)));
   static const uint8_t MarkUTF16LE[] = {0xFF, 0xFE}, MarkUTF16BE[] = {0xFE, 0xFF}, MarkUTF8[] = {0xEF, 0xBB, 0xBF};
   switch (Encoding->getCodePage()) {
     case 1200:
@@ -228,8 +272,15 @@ void TxTextList::InsertBefore(Integer Index, const Ref<IxTextListRD>& TextList, 
     C.TextUTF16 = TyTextUTF16{};
     C.TextUTF16.New(S.TextUTF16.getAsText(), S.TextUTF16.Count);
   }
-  const Int64 ID = CreateUniqueID(N);
-  PxItem First = _TextItems->InsertBefore(Index, N);
+  PxItem First = nullptr;
+  Int64 ID = 0;
+  try {
+    ID = CreateUniqueID(N);
+    First = _TextItems->InsertBefore(Index, N);
+  } catch (...) {
+    for (TxItem& C : Copies) C.TextUTF16.Free();
+    throw;
+  }
   for (Integer K = 0; K < N; ++K) {
     First[K] = Copies[static_cast<size_t>(K)];
     First[K].UniqueID = _OnCreateUniqueID ? ID + K : 0;
@@ -356,16 +407,24 @@ CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newlin
   // UTF-8 counting is lenient (a lone surrogate counts as U+FFFD): those
   // lines are checked explicitly, so the bracket reports every character
   // that cannot be written.
-  const bool CheckUTF8 = dynamic_cast<CyUTF8Encoder*>(_Encoder.get()) != nullptr;
+  const bool UTF8 = dynamic_cast<CyUTF8Encoder*>(_Encoder.get()) != nullptr;
+  _UTF8 = UTF8;
   const Int64 Lines = _TextItems->getCount();
   _Encoder->BeginErrorHandling();
   try {
     for (Int64 I = 1; I <= Lines; ++I) {
       const TyTextUTF16& T = _TextItems->getItems(static_cast<Integer>(I))->TextUTF16;
-      if (CheckUTF8) _Encoder->ReportErrors(T.getAsText(), T.Count);
-      Int64 Bytes = T.Count ? _Encoder->Encode(T.getAsText(), T.Count, nullptr, 0) : 0;
+      Int64 Bytes;
+      if (UTF8) {
+        // UTF-8 takes at most three bytes per unit, and only a surrogate can
+        // fail: the exact sizes are counted when asked for (getCount).
+        if (HasSurrogate(T.getAsText(), T.Count)) _Encoder->ReportErrors(T.getAsText(), T.Count);
+        Bytes = 3 * Int64(T.Count);
+      } else {
+        Bytes = T.Count ? _Encoder->Encode(T.getAsText(), T.Count, nullptr, 0) : 0;
+        _Count += Bytes + (I < Lines ? _NewlineCount : 0);
+      }
       if (I < Lines) Bytes += _NewlineCount;
-      _Count += Bytes;
       if (Bytes > _LineTextCountMax) _LineTextCountMax = Bytes;
     }
   } catch (...) {
@@ -376,10 +435,26 @@ CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newlin
     throw;
   }
   _Encoder->EndErrorHandling();
+  _CountKnown = !UTF8;
   _LineText.resize(static_cast<size_t>(_LineTextCountMax) + 1);
   _Newline.resize(static_cast<size_t>(_NewlineCount) + 1);
   if (_NewlineCount)
     _Encoder->Encode(Newline.data(), static_cast<Int64>(Newline.size()), _Newline.data(), _NewlineCount);
+}
+
+Int64 CyTextListIterator::getCount() {
+  if (!_CountKnown) {
+    const Int64 Lines = _TextItems->getCount();
+    Int64 Count = 0;
+    for (Int64 I = 1; I <= Lines; ++I) {
+      const TyTextUTF16& T = _TextItems->getItems(static_cast<Integer>(I))->TextUTF16;
+      if (T.Count) Count += _Encoder->Encode(T.getAsText(), T.Count, nullptr, 0);
+      if (I < Lines) Count += _NewlineCount;
+    }
+    _Count = Count;
+    _CountKnown = true;
+  }
+  return _Count;
 }
 
 void CyTextListIterator::First() {
@@ -394,7 +469,13 @@ void CyTextListIterator::Next() {
   _LineTextCount = 0;
   if (_Line > Lines) return;
   const TyTextUTF16& T = _TextItems->getItems(static_cast<Integer>(_Line))->TextUTF16;
-  if (T.Count) _LineTextCount = _Encoder->Encode(T.getAsText(), T.Count, _LineText.data(), _LineTextCountMax);
+  if (T.Count) {
+    // ASCII is its own UTF-8: most lines need no encoder.
+    if (_UTF8 && NarrowASCII(T.P, T.Count, _LineText.data()))
+      _LineTextCount = T.Count;
+    else
+      _LineTextCount = _Encoder->Encode(T.getAsText(), T.Count, _LineText.data(), _LineTextCountMax);
+  }
   if (_Line < Lines && _NewlineCount) {
     std::memcpy(_LineText.data() + _LineTextCount, _Newline.data(), static_cast<size_t>(_NewlineCount));
     _LineTextCount += _NewlineCount;

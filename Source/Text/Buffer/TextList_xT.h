@@ -119,16 +119,17 @@ struct IyTextListIterator : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IyTextListIterator);
 
-// Construction measures every line inside the encoder's error bracket and
+// Construction checks every line inside the encoder's error bracket and
 // raises there (before anything is written) when a character cannot be
 // encoded; the lines are then encoded one at a time into one buffer sized
-// by the longest line.
+// by the longest line (for UTF-8 by its most bytes, 3 per unit, so the exact
+// total of getCount is counted only when asked for).
 class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
  public:
   CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newline, const Ref<IxTextListRD>& TextList);
   void First() override;
   void Next() override;
-  Int64 getCount() override { return _Count; }
+  Int64 getCount() override;
   const uint8_t* getNewline() override { return _Newline.data(); }
   Int64 getNewlineCount() override { return _NewlineCount; }
   bool getIsDone() override { return _Line == _TextItems->getCount() + 1; }
@@ -139,6 +140,8 @@ class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
   Ref<IyEncoder> _Encoder;
   Ref<IxTextItems> _TextItems;
   Int64 _Count = 0;
+  bool _CountKnown = false;
+  bool _UTF8 = false;
   Int64 _Line = 0;
   std::vector<uint8_t> _LineText;
   Int64 _LineTextCount = 0;

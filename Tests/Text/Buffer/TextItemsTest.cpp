@@ -80,6 +80,8 @@ TEST(TextItems, InsertedAndVacatedRecordsAreZero) {
   Items->InsertAtEnd(2);
   EXPECT_EQ(Items->getItems(5)->RowCount, 0);
   EXPECT_EQ(Items->getItems(5)->TextUTF16.P, nullptr);
+  // Trimmed lines give their texts back (the leak check sees it).
+  Items->getItems(4)->TextUTF16.New(u"owned");
   Items->Trim(2);
   EXPECT_EQ(Items->getCount(), 3);
   Items->Clear();

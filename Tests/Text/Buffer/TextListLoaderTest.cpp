@@ -195,3 +195,34 @@ TEST(TextListSplit, FindLineEndOrZeroSeesEveryPositionOfABlock) {
     }
   EXPECT_EQ(FindLineEndOrZero(S.data(), S.data() + S.size()), S.data() + S.size());
 }
+
+TEST(TextListLoaderSteps, LongUTF8TextDecodesInStepsWithoutCuttingCharacters) {
+  // Lines longer and shorter than a decoding step, multi-byte characters
+  // everywhere, CR LF and lone CR, on two workers.
+  TyTempFolder Temp;
+  std::string Bytes;
+  String Expected;
+  for (int I = 0; I < 3; ++I) {
+    for (int K = 0; K < 70000; ++K) {
+      Bytes += "\xE2\x82\xAC" "a";
+      Expected += u"\u20ACa";
+    }
+    Bytes += I == 1 ? "\r" : "\r\n";
+    Expected += u"\r\n";
+    for (int K = 0; K < 30000; ++K) {
+      Bytes += "\xF0\x9F\x98\x80\n";
+      Expected += u"\U0001F600\r\n";
+    }
+  }
+  WriteFileBytes(Temp.Path("long.txt"), Bytes);
+  SetParallelWorkerCount(2);
+  Ref<TxTextList> L = New<TxTextList>();
+  bool BOM = false, Fixed = false;
+  Ref<IyEncoding> Encoding;
+  String MIME, NL;
+  L->LoadFromURL__PARALLEL__(Temp.URL("long.txt"), nullptr, BOM, Encoding, Fixed, MIME, NL);
+  SetParallelWorkerCount(0);
+  EXPECT_EQ(NL, u"\n");
+  EXPECT_EQ(L->getCount(), 3 * 30001 + 1);
+  EXPECT_TRUE(L->getText() == Expected);
+}

@@ -1,0 +1,229 @@
+// The text store on 100 MB of generated XML (seeded; mostly ASCII markup,
+// some Latin, Cyrillic, CJK and emoji text, now and then one long line),
+// written to a temporary file at start:
+// - loading into a text list on 1, 2 and 4 workers beside reading the same
+//   file into memory with read (page cache warm);
+// - memory after loading: record size, UTF-16 text, resident growth and the
+//   process's peak resident memory beside the file size;
+// - saving the loaded text as UTF-8 beside writing the same bytes with write;
+// - releasing a loaded list on the calling thread (handed to the crusher)
+//   beside releasing it there and then.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../Tests/Support/PosixFileSystem.h"
+#include "System/ObjectCrusher_y.h"
+#include "System/WorkerPool_y.h"
+#include "Text/Buffer/TextList_xT.h"
+
+namespace {
+
+std::string TempPath(const char* Name) { return std::string("/tmp/tavrix-textstore-bench-") + Name; }
+
+// Generates the document into the file once; answers its size.
+Int64 DocumentFile() {
+  static const Int64 Size = [] {
+    const size_t Target = 100u * 1000 * 1000;
+    const char* Words[] = {"alpha", "beta", "gamma", "delta", "value", "record", "entry", "content", "item", "data"};
+    const char* Foreign[] = {"Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln", "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD",
+                             "caf\xC3\xA9 cr\xC3\xA8me", "\xF0\x9F\x98\x80 ok", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2"};
+    std::mt19937 R(20261213);
+    std::ofstream Out(TempPath("doc.xml"), std::ios::binary | std::ios::trunc);
+    std::string S = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n";
+    size_t Total = 0;
+    for (unsigned N = 0; Total + S.size() < Target; ++N) {
+      S += "  <entry id=\"" + std::to_string(N) + "\" kind=\"" + Words[R() % 10] + "\">\n    <t>";
+      for (int W = 0; W < 3; ++W) S += std::string(Words[R() % 10]) + ' ';
+      S += "</t>\n    <x>";
+      if (R() % 8 == 0) S += Foreign[R() % 5];
+      for (int W = 0; W < 3; ++W) S += std::string(" ") + Words[R() % 10];
+      S += "</x>\n";
+      // Now and then a long line of dense markup.
+      if (R() % 2000 == 0)
+        for (int K = 0; K < 200; ++K) S += "<a b=\"1\"/>";
+      S += "  </entry>\n";
+      if (S.size() > (1 << 20)) {
+        Out << S;
+        Total += S.size();
+        S.clear();
+      }
+    }
+    S += "</catalog>\n";
+    Out << S;
+    Total += S.size();
+    return static_cast<Int64>(Total);
+  }();
+  return Size;
+}
+
+Ref<TyPosixFileSystem>& FileSystem() {
+  static Ref<TyPosixFileSystem> FS = [] {
+    // No backup copy: the save is measured against one write of the bytes.
+    Ref<TyPosixFileSystem> R = New<TyPosixFileSystem>(false);
+    FileSystems()->setFileSystems(u"file:///", Ref<IyFileSystem>(R));
+    return R;
+  }();
+  return FS;
+}
+
+Ref<IyURL> URLOf(const std::string& Path) { return New<CyURL>(UTF8ToChar("file://" + Path)); }
+
+Ref<TxTextList> Load(String* NLOut = nullptr) {
+  FileSystem();
+  Ref<TxTextList> L = New<TxTextList>();
+  bool BOM = false, Fixed = false;
+  Ref<IyEncoding> Encoding;
+  String MIME, NL;
+  L->LoadFromURL__PARALLEL__(URLOf(TempPath("doc.xml")), nullptr, BOM, Encoding, Fixed, MIME, NL);
+  if (NLOut) *NLOut = NL;
+  return L;
+}
+
+// Releases now, outside the measured time.
+void ReleaseNow(Ref<TxTextList>& L) {
+  L = nullptr;
+  StopObjectCrusher();
+  StartObjectCrusher();
+}
+
+Int64 ResidentBytes() {
+  long Pages = 0, Resident = 0;
+  if (FILE* F = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(F, "%ld %ld", &Pages, &Resident) != 2) Resident = 0;
+    std::fclose(F);
+  }
+  return Int64(Resident) * sysconf(_SC_PAGESIZE);
+}
+
+Int64 PeakResidentBytes() {
+  rusage U;
+  getrusage(RUSAGE_SELF, &U);
+  return Int64(U.ru_maxrss) * 1024;
+}
+
+// First, so that the peak is the load's own and no benchmark before it.
+void BM_MemoryAfterLoading(benchmark::State& State) {
+  const Int64 FileSize = DocumentFile();
+  SetParallelWorkerCount(4);
+  for (auto _ : State) {
+    const Int64 Before = ResidentBytes();
+    Ref<TxTextList> L = Load();
+    const Int64 After = ResidentBytes();
+    Int64 TextBytes = 0;
+    for (Integer I = 1; I <= L->getCount(); ++I) TextBytes += 2 * Int64(L->getItems(I)->TextUTF16.Count);
+    const double Ideal = double(TextBytes) + double(L->getCount()) * sizeof(TxItem);
+    State.counters["file_MB"] = double(FileSize) / 1e6;
+    State.counters["lines"] = double(L->getCount());
+    State.counters["record_bytes"] = double(sizeof(TxItem));
+    State.counters["utf16_MB"] = double(TextBytes) / 1e6;
+    State.counters["records_MB"] = double(L->getCount()) * sizeof(TxItem) / 1e6;
+    State.counters["resident_growth_MB"] = double(After - Before) / 1e6;
+    State.counters["growth_over_ideal"] = double(After - Before) / Ideal;
+    State.counters["peak_resident_MB"] = double(PeakResidentBytes()) / 1e6;
+    State.PauseTiming();
+    ReleaseNow(L);
+    State.ResumeTiming();
+  }
+  SetParallelWorkerCount(0);
+}
+BENCHMARK(BM_MemoryAfterLoading)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ReadReference(benchmark::State& State) {
+  const Int64 Size = DocumentFile();
+  std::vector<char> Buffer(static_cast<size_t>(Size));
+  for (auto _ : State) {
+    const int Fd = open(TempPath("doc.xml").c_str(), O_RDONLY | O_CLOEXEC);
+    Int64 Done = 0;
+    while (Done < Size) {
+      const ssize_t N = read(Fd, Buffer.data() + Done, static_cast<size_t>(Size - Done));
+      if (N <= 0) break;
+      Done += N;
+    }
+    close(Fd);
+    benchmark::DoNotOptimize(Buffer.data());
+    if (Done != Size) State.SkipWithError("short read");
+  }
+  State.SetBytesProcessed(State.iterations() * Size);
+}
+BENCHMARK(BM_ReadReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadIntoTextList(benchmark::State& State) {
+  const Int64 Size = DocumentFile();
+  SetParallelWorkerCount(static_cast<Integer>(State.range(0)));
+  for (auto _ : State) {
+    Ref<TxTextList> L = Load();
+    State.PauseTiming();
+    if (L->getCount() < 1000000) State.SkipWithError("too few lines");
+    ReleaseNow(L);
+    State.ResumeTiming();
+  }
+  SetParallelWorkerCount(0);
+  State.SetBytesProcessed(State.iterations() * Size);
+}
+BENCHMARK(BM_LoadIntoTextList)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_WriteReference(benchmark::State& State) {
+  const Int64 Size = DocumentFile();
+  std::ifstream In(TempPath("doc.xml"), std::ios::binary);
+  std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  for (auto _ : State) {
+    const int Fd = open(TempPath("ref.xml").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    Int64 Done = 0;
+    while (Done < Size) {
+      const ssize_t N = write(Fd, Bytes.data() + Done, static_cast<size_t>(Size - Done));
+      if (N <= 0) break;
+      Done += N;
+    }
+    close(Fd);
+  }
+  State.SetBytesProcessed(State.iterations() * Size);
+}
+BENCHMARK(BM_WriteReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveAsUTF8(benchmark::State& State) {
+  const Int64 Size = DocumentFile();
+  String NL;
+  Ref<TxTextList> L = Load(&NL);
+  for (auto _ : State) L->SaveToURL(URLOf(TempPath("saved.xml")), false, UTF8Encoding(), NL);
+  std::ifstream A(TempPath("doc.xml"), std::ios::binary), B(TempPath("saved.xml"), std::ios::binary);
+  const bool Same = std::equal(std::istreambuf_iterator<char>(A), std::istreambuf_iterator<char>(),
+                               std::istreambuf_iterator<char>(B), std::istreambuf_iterator<char>());
+  if (!Same) State.SkipWithError("the saved file differs");
+  ReleaseNow(L);
+  State.SetBytesProcessed(State.iterations() * Size);
+}
+BENCHMARK(BM_SaveAsUTF8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Arg 0: the list goes to the crusher (what the program does); arg 1: the
+// texts are released on this thread.
+void BM_ReleaseLoadedList(benchmark::State& State) {
+  SetParallelWorkerCount(4);
+  for (auto _ : State) {
+    State.PauseTiming();
+    Ref<TxTextList> L = Load();
+    Ref<IxTextItems> Items = L->getTextItems();
+    State.ResumeTiming();
+    if (State.range(0) == 1) Items->Clear();
+    L = nullptr;
+    Items = nullptr;
+    State.PauseTiming();
+    StopObjectCrusher();
+    StartObjectCrusher();
+    State.ResumeTiming();
+  }
+  SetParallelWorkerCount(0);
+}
+BENCHMARK(BM_ReleaseLoadedList)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
