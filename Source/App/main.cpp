@@ -1,9 +1,12 @@
 // The program's entry point. The application shell is not built yet: the
 // program runs the start-up routine, reads its command line, starts the Java
 // virtual machine and ends cleanly.
+#include <algorithm>
+
 #include "App/Startup/Startup.h"
 #include "IO/CommandPrompt_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
+#include "System/WorkerPool_y.h"
 #include "System/UserInterfaceHost_y.h"
 
 namespace {
@@ -25,6 +28,10 @@ int ReadCommandLine() {
     UserInterfaceHost().MessageBoxOK(CommandLineUsageText, TyMessageBoxKind::Warning);
     return 0;
   }
+  // "-#:n": the parallel tasks of loading and colouring (a debugger still
+  // forces one).
+  if (auto Tasks = Prompt->getNamedValues(u"#"))
+    SetParallelWorkerCount(static_cast<Integer>(std::min<Int64>(Tasks->getAsPositiveInt64(), 1024)));
   return -1;
 }
 

@@ -20,7 +20,8 @@ namespace {
 template <class S>
 void Detect(const Ref<IyURL>& BaseURL, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& Encoding,
             bool& EncodingFixed) {
-  const bool Found = CyFiletypeByFileExt::IsDTD(BaseURL)
+  // Text without a URL (nil) has no extension to go by.
+  const bool Found = BaseURL && CyFiletypeByFileExt::IsDTD(BaseURL)
                          ? CyTextDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed)
                          : CyXMLDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed);
   if (Found) return;
@@ -30,7 +31,7 @@ void Detect(const Ref<IyURL>& BaseURL, const Ref<S>& Stream, bool& BOM, Ref<IyEn
     BOM = true;
     Encoding = BOMEncoding;
     EncodingFixed = false;
-  } else if (CyFiletypeByFileExt::IsBinary(BaseURL)) {
+  } else if (BaseURL && CyFiletypeByFileExt::IsBinary(BaseURL)) {
     BOM = false;
     Encoding = New<CyBinaryEncoding>();
     EncodingFixed = false;

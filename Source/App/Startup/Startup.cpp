@@ -11,11 +11,13 @@
 #include "System/GUID_y.h"
 #include "System/Log_y.h"
 #include "System/Mutex_y.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/Profiler_y.h"
 #include "System/Quill_y.h"
 #include "System/Random_y.h"
 #include "System/Registry_y.h"
 #include "System/StackTrace_y.h"
+#include "System/WorkerPool_y.h"
 #include "Text/E2U_y.h"
 #include "Text/Encodings_y.h"
 
@@ -32,9 +34,13 @@ void RunStartup() {
   // The sample generators' seed comes from the clock unless a dialog sets it.
   Randomize();
 
-  // 3. Base services: the log accepts lines, the profiler's time starts.
+  // 3. Base services: the log accepts lines, the profiler's time starts, the
+  //    worker pool that runs parallel steps and the thread that releases
+  //    large documents away from the main thread.
   Log::Open();
   Profiler()->Start(u"");
+  StartWorkerPool();
+  StartObjectCrusher();
 
   // 4. Texts. The encodings table tells the data blocks how much padding a
   //    decoded character needs: it must exist before the first block is
@@ -56,6 +62,9 @@ void RunStartup() {
 void RunShutdown() {
   // The reverse order: what registered last goes first.
   SetMIMETypesSource(nullptr);
+  // The crusher may still release documents on the pool: it stops first.
+  StopObjectCrusher();
+  StopWorkerPool();
   Log::Close();
   SetRegistryHive(nullptr);
   SetLockFiles(nullptr);

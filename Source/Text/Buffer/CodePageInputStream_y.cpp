@@ -1,10 +1,12 @@
 #include "Text/Buffer/CodePageInputStream_y.h"
 
+#include "Text/Buffer/PresetEncoding_y.h"
+
 CyCodePageInputStream::CyCodePageInputStream(bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed,
                                              const Ref<IyURL>& BaseURL,
                                              const Ref<IyRewindableInputStream>& RewindableInputStream,
                                              const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) {
-  CyEncodingDetector::DetectEncodingAndSkipBOM(BaseURL, RewindableInputStream, BOM, Encoding, EncodingFixed);
+  DetectOrKeepEncoding(BaseURL, RewindableInputStream, BOM, Encoding, EncodingFixed);
   _InputStream = New<CyInputStreamDecoder>(Encoding, RewindableInputStream, sLarge, ErrorHandler);
 }
 
@@ -13,6 +15,6 @@ CyCodePageInputStream::CyCodePageInputStream(const Ref<IyURL>& BaseURL,
                                              const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) {
   bool BOM = false, EncodingFixed = false;
   Ref<IyEncoding> Encoding;
-  CyEncodingDetector::DetectEncodingAndSkipBOM(BaseURL, RewindableInputStream, BOM, Encoding, EncodingFixed);
+  DetectOrKeepEncoding(BaseURL, RewindableInputStream, BOM, Encoding, EncodingFixed);
   _InputStream = New<CyInputStreamDecoder>(Encoding, RewindableInputStream, sLarge, ErrorHandler);
 }

@@ -1,4 +1,5 @@
 #include "Text/Buffer/TextList_xT.h"
+#include "Text/Buffer/PresetEncoding_y.h"
 
 #include <cstring>
 
@@ -110,7 +111,7 @@ void TxTextList::LoadFromBufferedInputStreamEncoded__PARALLEL__(
     const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& BufferedInputStream,
     const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed,
     String&, String& NL) {
-  CyEncodingDetector::DetectEncodingAndSkipBOM(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
+  DetectOrKeepEncoding(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
   const Ref<IyData> Data = ReadRest(BufferedInputStream);
   CyTextListLoader::LoadTextList__PARALLEL__(Data, Encoding, ErrorHandler, NL, Ref<IxTextList>(this),
                                              ParallelWorkerCount());
@@ -120,7 +121,7 @@ void TxTextList::LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PAR
     const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& BufferedInputStream,
     const Ref<IyParameters>& Parameters, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
     Ref<IyEncoding>& Encoding, bool& EncodingFixed, String&, String& NL) {
-  CyEncodingDetector::DetectEncodingAndSkipBOM(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
+  DetectOrKeepEncoding(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
   const Ref<IyData> Data = ReadRest(BufferedInputStream);
   Ref<IyData> Decoded = Encoding->CreateDecoder()->Decode(Data, ErrorHandler);
   if (Parameters) Decoded = Parameters->Translate(Decoded);
