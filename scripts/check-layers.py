@@ -19,7 +19,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "TextBuffer", "XML", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "TextBuffer", "XML", "Markup", "XPath31", "XMLSyntax", "XMLProcessor",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -57,6 +57,7 @@ def rank(area):
 # (the overview's layout) but builds on URLs and file systems.
 SUBAREAS = {
     ("Text", "Buffer"): "TextBuffer",
+    ("Text", "Markup"): "Markup",
 }
 
 
