@@ -34,6 +34,27 @@ bool IsWhitespace(StringView S) noexcept {
   return std::all_of(S.begin(), S.end(), [](Char C) { return C == 9 || C == 10 || C == 13 || C == 32; });
 }
 
+// Inserts copies of the records of lines First .. Last of From before line
+// Index of To. A text that shares a loader's decoded block is shared again
+// (one more reference on the block), an owned text is copied: taking lines
+// out of a large document and putting them back stays cheap. The records
+// keep their values; the caller sets their IDs.
+PxItem InsertLines(IxTextItems* To, Integer Index, IxTextListRD* From, Integer First, Integer Last) {
+  const Integer N = Last - First + 1;
+  if (N <= 0) return nullptr;
+  PxItem R = To->InsertBefore(Index, N);
+  for (Integer K = 0; K < N; ++K) {
+    const TxItem& S = *From->getItems(First + K);
+    TxItem& D = R[K];
+    D = S;
+    D.TextUTF16 = TyTextUTF16{};
+    if (S.TextUTF16.Data) D.TextUTF16.New(Ref<IyData>(S.TextUTF16.Data), S.TextUTF16.P, S.TextUTF16.Count);
+    else D.TextUTF16.New(S.TextUTF16.getAsText(), S.TextUTF16.Count);
+    D.UniqueID = 0;
+  }
+  return R;
+}
+
 // The text of an exception for the user: the message and, for a failure
 // with a cause, the cause's first message.
 String ErrorText(StringView Format, const Ref<IyURL>& URL, const std::exception& E) {
@@ -463,7 +484,9 @@ Ref<IxTextListRD> TxMarkupDocument::getTextInterval(const Ref<IxMarkupPoint>& Ma
     return R;
   }
   R->InsertAtEnd(First.getAsView().substr(static_cast<size_t>(P1.X - 1)));
-  if (P2.Y - P1.Y > 1) R->InsertAtEnd(Ref<IxTextListRD>(_TextList), I32(P1.Y + 1), I32(P2.Y - 1));
+  if (P2.Y - P1.Y > 1)
+    InsertLines(R->getTextItems().get(), static_cast<Integer>(R->getCount()) + 1, _TextList.get(), I32(P1.Y + 1),
+                I32(P2.Y - 1));
   R->InsertAtEnd(LineText(I32(P2.Y)).getAsView().substr(0, static_cast<size_t>(P2.X - 1)));
   return R;
 }
@@ -596,7 +619,14 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
       ++L2;
     }
     const Int64 m = L2 - L1;
-    _TextList->Replace(I32(L1), I32(m), TextList);
+    // The lines of TextList replace the m whole lines (TextList is never
+    // this document's own list).
+    yAssert(TextList.get() != static_cast<IxTextListRD*>(_TextList.get()), Unit, 313);
+    _TextList->Remove(I32(L1), I32(m));
+    PxItem New = InsertLines(Items.get(), I32(L1), TextList.get(), 1, I32(n));
+    const Int64 ID = _TextList->CreateUniqueID(n);
+    for (Int64 K = 0; K < n; ++K) New[K].UniqueID = ID + K;
+    _TextList->InvalidateCache();
     L2 += n - m;
     if (!AtBegin) {
       --L1;
