@@ -13,6 +13,8 @@
 
 #include "App/Startup/Startup.h"
 #include "IO/PathSyntax_y.h"
+#include "System/ObjectCrusher_y.h"
+#include "System/WorkerPool_y.h"
 #include "System/Utf_y.h"
 #include "Text/Markup/MarkupDocument_xT.h"
 
@@ -64,7 +66,11 @@ Ref<IxMarkupDocument> Load(const TyFile& F) {
 }
 
 struct TyData {
-  TyData() { RunStartup(); }
+  TyData() {
+    RunStartup();
+    StartWorkerPool();
+    StartObjectCrusher();
+  }
   TyFile Small{1000}, Big{BigLines};
 };
 

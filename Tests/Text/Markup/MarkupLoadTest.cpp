@@ -153,3 +153,17 @@ TEST(MarkupMarkers, SameRangeOrdersByReasonThenGUID) {
   EXPECT_EQ(2, M->getCount());
   EXPECT_NE(0, A->CompareToObject(Ref<IyObject>(New<CyGUID>())));
 }
+
+// A document that never had a newline text (a new one) saves its lines with
+// CR LF instead of running them together.
+TEST(MarkupLoad, SaveWithoutNewlineTextKeepsLinesApart) {
+  TyTempFolder Dir;
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  D->setText(D->getBeginOfDocument(), D->getBeginOfDocument(), u"a\nb");
+  String Error;
+  ASSERT_TRUE(D->SaveAs(FileURL(Dir / "n.txt"), false, UTF8Encoding(), u"", Error)) << CharToUTF8Lenient(Error);
+  std::ifstream In(Dir / "n.txt", std::ios::binary);
+  EXPECT_EQ("a\r\nb", std::string((std::istreambuf_iterator<char>(In)), {}));
+  EXPECT_EQ(u"\r\n", D->getNL());
+  EXPECT_FALSE(D->getIsDirty());
+}
