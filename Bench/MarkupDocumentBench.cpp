@@ -14,8 +14,8 @@
 #include "App/Startup/Startup.h"
 #include "IO/PathSyntax_y.h"
 #include "System/ObjectCrusher_y.h"
-#include "System/WorkerPool_y.h"
 #include "System/Utf_y.h"
+#include "System/WorkerPool_y.h"
 #include "Text/Markup/MarkupDocument_xT.h"
 
 namespace {
@@ -29,7 +29,9 @@ std::string MakeText(Int64 Lines) {
   for (Int64 L = 0; L < Lines; ++L) {
     switch (R() % 8) {
       case 0:
-        S += "  <p xml:lang=\"de\">Gr\xC3\xBC\xC3\x9F""e \xE2\x82\xAC" + std::to_string(R() % 1000) + "</p>";
+        S += "  <p xml:lang=\"de\">Gr\xC3\xBC\xC3\x9F"
+             "e \xE2\x82\xAC" +
+             std::to_string(R() % 1000) + "</p>";
         break;
       case 1:
         if (R() % 64 == 0) {
@@ -87,10 +89,21 @@ void BM_TypeInTheMiddle(benchmark::State& State) {
   const Integer L = D->getLastLine() / 2, C = D->getCharCount(L) / 2 + 1;
   const Integer Count = D->getCharCount(L);
   const Ref<IxMarkupSelection> Caret = D->CreateMarkupSelection(C, L, C, L);
-  for (auto _ : State) Caret->setText(u"x");
-  const auto Typed = static_cast<Integer>(State.iterations());
-  if (D->getCharCount(L) != Count + Typed ||
-      D->getText(D->CreateMarkupPoint(C, L), D->CreateMarkupPoint(C + Typed, L)) != String(static_cast<size_t>(Typed), u'x'))
+  // Every 1,000 characters the caret starts again at the middle of the next
+  // line, so the typed line stays of the same length in both documents.
+  Integer Typed = 0, Line = L;
+  for (auto _ : State) {
+    Caret->setText(u"x");
+    if (++Typed % 1000 == 0) {
+      ++Line;
+      const Integer M = D->getCharCount(Line) / 2 + 1;
+      Caret->MoveTo(D->CreateMarkupPoint(M, Line), D->CreateMarkupPoint(M, Line));
+    }
+  }
+  const Integer First = std::min<Integer>(Typed, 1000);
+  if (D->getCharCount(L) != Count + First ||
+      D->getText(D->CreateMarkupPoint(C, L), D->CreateMarkupPoint(C + First, L)) !=
+          String(static_cast<size_t>(First), u'x'))
     State.SkipWithError("the typed text is not there");
 }
 BENCHMARK(BM_TypeInTheMiddle)->Arg(1000)->Arg(BigLines)->Unit(benchmark::kMicrosecond);

@@ -24,5 +24,6 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncodedFull(const Ref<IyRewindableIn
 
 Ref<IyFiletype> CyFiletypeDetector::Binary(const Ref<IyURL>& URL) {
   return New<CyFiletype>(URL, true, idBinary, idnXMLFile, idsXMLFileWithoutSchema, false,
-                         Ref<IyEncoding>(New<CyBinaryEncoding>()), false, 2, Ref<IyXMLFootprint>(New<CyXMLFootprint>()));
+                         Ref<IyEncoding>(New<CyBinaryEncoding>()), false, 2,
+                         Ref<IyXMLFootprint>(New<CyXMLFootprint>()));
 }

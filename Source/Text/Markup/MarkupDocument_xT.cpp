@@ -65,8 +65,7 @@ String ErrorText(StringView Format, const Ref<IyURL>& URL, const std::exception&
 
 // --- Creation and state ----------------------------------------------------------
 
-TxMarkupDocument::TxMarkupDocument()
-    : _TextList(New<TxTextList>()), _TextListLock(New<CyLock>()) {
+TxMarkupDocument::TxMarkupDocument() : _TextList(New<TxTextList>()), _TextListLock(New<CyLock>()) {
   _TextList->InsertAtEnd(StringView());
   _TextList->setOnCreateUniqueID(TxCreateUniqueIDEvent::Of<&TxMarkupDocument::CreateUniqueIDEvent>(this));
   _MarkupSelections = New<TxMarkupSelections>(this);
@@ -115,10 +114,10 @@ void TxMarkupDocument::EndDoBlock() { _MarkupSnapshots->EndDoBlock(); }
 Ref<IyFiletype> TxMarkupDocument::RebuildFiletype(const Ref<IyURL>& URL, bool URLIsReal, bool BOM,
                                                   const Ref<IyEncoding>& Encoding, bool EncodingFixed) {
   if (!_Filetype)
-    return New<CyFiletype>(URL, URLIsReal, idXML, idnXMLFile, idsXMLFileWithoutSchema, BOM, Encoding, EncodingFixed,
-                           -1, nullptr);
-  return New<CyFiletype>(URL, URLIsReal, _Filetype->getID(), _Filetype->getIDNamespace(), _Filetype->getIDSchema(),
-                         BOM, Encoding, EncodingFixed, _Filetype->getImageIndex(), _Filetype->getAsXML());
+    return New<CyFiletype>(URL, URLIsReal, idXML, idnXMLFile, idsXMLFileWithoutSchema, BOM, Encoding, EncodingFixed, -1,
+                           nullptr);
+  return New<CyFiletype>(URL, URLIsReal, _Filetype->getID(), _Filetype->getIDNamespace(), _Filetype->getIDSchema(), BOM,
+                         Encoding, EncodingFixed, _Filetype->getImageIndex(), _Filetype->getAsXML());
 }
 
 void TxMarkupDocument::ReadLastWriteTime() {
@@ -206,8 +205,8 @@ bool TxMarkupDocument::LoadTemplate__NOT_PARALLEL__(const Ref<IyURL>& URL, const
     bool BOM = false, EncodingFixed = false;
     Ref<IyEncoding> Encoding;
     String MIME, NL;
-    _TextList->LoadFromURL__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(URL, Parameters, nullptr, BOM, Encoding,
-                                                                 EncodingFixed, MIME, NL);
+    _TextList->LoadFromURL__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(URL, Parameters, nullptr, BOM, Encoding, EncodingFixed,
+                                                                 MIME, NL);
     _Filetype = RebuildFiletype(nullptr, false, BOM, Encoding, EncodingFixed);
     _FiletypeAfterStart = _Filetype;
     _MIME = MIME;
@@ -235,8 +234,7 @@ bool TxMarkupDocument::LoadText__PARALLEL__(const Ref<IyURL>& BaseURL, bool Base
     if (_Filetype)
       _Filetype = RebuildFiletype(_Filetype->getURL(), _Filetype->getURLIsReal(), _Filetype->getBOM(),
                                   _Filetype->getEncoding(), _Filetype->getEncodingFixed());
-    else
-      _Filetype = RebuildFiletype(BaseURL, BaseURLIsReal, false, UTF8Encoding(), false);
+    else _Filetype = RebuildFiletype(BaseURL, BaseURLIsReal, false, UTF8Encoding(), false);
     _FiletypeAfterStart = _Filetype;
     _MIME.clear();
     _NL = NL;
@@ -442,9 +440,7 @@ Ref<IxMarkupPoint> TxMarkupDocument::getEndOfNonWhitespace(const Ref<IxMarkupPoi
   return CreateMarkupPoint(getTailOfNonWhitespace(I32(P->getL())), I32(P->getL()));
 }
 
-bool TxMarkupDocument::getIsEndOfDocument(Integer C, Integer L) {
-  return L == getLastLine() && C == getTailOfLine(L);
-}
+bool TxMarkupDocument::getIsEndOfDocument(Integer C, Integer L) { return L == getLastLine() && C == getTailOfLine(L); }
 
 Ref<IxMarkupArea> TxMarkupDocument::getLinesExtent(Integer L1, Integer L2) {
   const Integer Lo = std::min(L1, L2), Hi = std::max(L1, L2);
@@ -499,8 +495,7 @@ Ref<IyFIFO> TxMarkupDocument::getFIFO(const Ref<IxMarkupPoint>& MarkupPoint1, co
   return getTextInterval(MarkupPoint1, MarkupPoint2)->getTextFIFO();
 }
 
-bool TxMarkupDocument::getIsWhitespace(const Ref<IxMarkupPoint>& MarkupPoint1,
-                                       const Ref<IxMarkupPoint>& MarkupPoint2) {
+bool TxMarkupDocument::getIsWhitespace(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
   const Ref<IxTextListRD> T = getTextInterval(MarkupPoint1, MarkupPoint2);
   for (Int64 L = 1; L <= T->getCount(); ++L)
     if (!IsWhitespace(T->getItems(I32(L))->TextUTF16.getAsView())) return false;
@@ -709,8 +704,7 @@ void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker
   const Ref<IxMarkupPoint> NewMPMax = CreateMarkupPoint(static_cast<Integer>(NewLine.size()) + 1, Line);
   const Ref<IxTextListRD> NewText = getTextInterval(MPMin, NewMPMax);
   NewText->getItems(1)->UniqueID = Item.UniqueID;
-  PushClosingFrame(
-      CreateMarkupSnapshot(_MarkupSnapshots->getBlockName(), MPMin, OldMPMax, OldText, NewMPMax, NewText));
+  PushClosingFrame(CreateMarkupSnapshot(_MarkupSnapshots->getBlockName(), MPMin, OldMPMax, OldText, NewMPMax, NewText));
   if (Line >= AnchorLine) {
     _TextList->setAnchorLine(AnchorLine);
     _TextList->setAnchorRowCount(AnchorRowCount);
@@ -745,8 +739,8 @@ Integer TxMarkupDocument::ChangeIndent__1__(Integer Line, const Ref<IyFastString
     WriteIDs(Line, TargetUniqueIDs);
   } else {
     TargetUniqueIDs = ReadIDs(Line, k);
-    PushClosingFrame(New<TxMarkupDentSnapshot>(this, Line, Source, std::move(SourceUniqueIDs), Target,
-                                               std::move(TargetUniqueIDs)));
+    PushClosingFrame(
+        New<TxMarkupDentSnapshot>(this, Line, Source, std::move(SourceUniqueIDs), Target, std::move(TargetUniqueIDs)));
   }
   if (Line >= AnchorLine) {
     _TextList->setAnchorLine(AnchorLine);

@@ -40,8 +40,7 @@ class TxMarkupDocument final : public TxObject, public virtual IxMarkupDocument 
   bool LoadURL__PARALLEL__(const Ref<IyURL>& URL, String& Error,
                            const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) override;
   bool Save(String& Error) override;
-  bool SaveAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL,
-              String& Error) override;
+  bool SaveAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL, String& Error) override;
   void BeginDoBlock(StringView Name) override;
   void EndDoBlock() override;
   void EnterWriteLock() override { _TextListLock->EnterWriteLock(); }
@@ -91,8 +90,7 @@ class TxMarkupDocument final : public TxObject, public virtual IxMarkupDocument 
   Ref<IxMarkupPoint> Adjust(const Ref<IxMarkupPoint>& MarkupPoint, bool Wrap, bool SkipInvisible) override;
   Ref<IxMarkupArea> Slice(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2, Integer L,
                           bool& NewLine) override;
-  bool SliceIsEmpty(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
-                    Integer L) override;
+  bool SliceIsEmpty(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2, Integer L) override;
   Ref<IxMarkupPoint> getBeginOfDocument() override;
   Ref<IxMarkupPoint> getEndOfDocument() override;
   Ref<IxMarkupPoint> getBeginOfLine(const Ref<IxMarkupPoint>& MarkupPoint) override;

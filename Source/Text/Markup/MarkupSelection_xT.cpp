@@ -414,8 +414,7 @@ void TxMarkupSelections::SaveEvent(IxObject*) {
   ForEach([&](IxMarkupSelection* S) { S->SaveEvent(this); });
 }
 
-void TxMarkupSelections::BeforeTextEvent(IxObject*, const Ref<IxMarkupPoint>& MPMin,
-                                         const Ref<IxMarkupPoint>& MPMax) {
+void TxMarkupSelections::BeforeTextEvent(IxObject*, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax) {
   ForEach([&](IxMarkupSelection* S) { S->BeforeTextEvent(this, MPMin, MPMax); });
 }
 

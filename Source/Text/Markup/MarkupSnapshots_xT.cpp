@@ -87,7 +87,8 @@ void TxMarkupSnapshots::Exec(TxEditDirection Direction) {
 Ref<IxMarkupDocumentSnapshot> TxMarkupSnapshots::FindChange(TxEditDirection Direction) {
   const TySide& S = Side(Direction);
   for (size_t Offset = 1; Offset < S.size(); ++Offset)
-    if (Ref<IxMarkupDocumentSnapshot> D = Query<IxMarkupDocumentSnapshot>(S[S.size() - 1 - Offset]->getMarkupSnapshot()))
+    if (Ref<IxMarkupDocumentSnapshot> D =
+            Query<IxMarkupDocumentSnapshot>(S[S.size() - 1 - Offset]->getMarkupSnapshot()))
       return D;
   return nullptr;
 }
@@ -106,8 +107,8 @@ void TxMarkupSnapshots::Exec(TxEditDirection Direction, bool Block) {
 
 TxMarkupDocumentSnapshot::TxMarkupDocumentSnapshot(IxMarkupDocument* MarkupDocument, StringView BlockName,
                                                    const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
-                                                   const Ref<IxTextListRD>& OldText,
-                                                   const Ref<IxMarkupPoint>& NewMPMax, const Ref<IxTextListRD>& NewText)
+                                                   const Ref<IxTextListRD>& OldText, const Ref<IxMarkupPoint>& NewMPMax,
+                                                   const Ref<IxTextListRD>& NewText)
     : _MarkupDocumentPtr(MarkupDocument),
       _BlockName(BlockName),
       _MPMin(MPMin->Clone()),

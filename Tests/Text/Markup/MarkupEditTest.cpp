@@ -38,10 +38,10 @@ TEST(MarkupEdit, SetTextShapes) {
     if (K.L1 == 2 && K.C1 == 2) {
       EXPECT_EQ("1,1", Pos(S->getMarkupPoint1()));
     }
-    const Ref<IxMarkupPoint> End = D->getMarkupSnapshots()->Peek(edUndo, 4)
-                                       ? Query<IxMarkupDocumentSnapshot>(D->getMarkupSnapshots()->Peek(edUndo, 3))
-                                             ->getNewMPMax()
-                                       : nullptr;
+    const Ref<IxMarkupPoint> End =
+        D->getMarkupSnapshots()->Peek(edUndo, 4)
+            ? Query<IxMarkupDocumentSnapshot>(D->getMarkupSnapshots()->Peek(edUndo, 3))->getNewMPMax()
+            : nullptr;
     ASSERT_TRUE(End);
     EXPECT_EQ(K.End, Pos(End));
     // Undo brings the text and the line IDs back.

@@ -1,5 +1,5 @@
-#include "Text/Markup/MarkupSelection_xT.h"
 #include "System/Exceptions_y.h"
+#include "Text/Markup/MarkupSelection_xT.h"
 #include "Text/Markup/MarkupTestSupport.h"
 
 using V = std::vector<String>;
@@ -103,10 +103,8 @@ TEST(MarkupSelection, MovesAnnounceOnlyRealMoves) {
   const Ref<IxMarkupDocument> D = NewDocument(u"abc\ndef");
   const Ref<IxMarkupSelection> S = D->CreateMarkupSelection();
   std::vector<std::string> Moves;
-  S->setOnMoveTo([&](IxObject*, const Ref<IxMarkupPoint>& O1, const Ref<IxMarkupPoint>&,
-                     const Ref<IxMarkupPoint>& N1, const Ref<IxMarkupPoint>&) {
-    Moves.push_back(Pos(O1) + ">" + Pos(N1));
-  });
+  S->setOnMoveTo([&](IxObject*, const Ref<IxMarkupPoint>& O1, const Ref<IxMarkupPoint>&, const Ref<IxMarkupPoint>& N1,
+                     const Ref<IxMarkupPoint>&) { Moves.push_back(Pos(O1) + ">" + Pos(N1)); });
   S->MoveTo(At(D, 1, 1), At(D, 1, 1));
   EXPECT_TRUE(Moves.empty());
   S->MoveTo(At(D, 1, 6), false, true, false);  // wraps into line 2
