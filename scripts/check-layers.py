@@ -19,7 +19,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "Markup", "XPath31", "XMLSyntax", "XMLProcessor",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -68,6 +68,7 @@ def rank(area):
 # the XML line scanner.
 SUBAREAS = {
     ("Text", "Buffer"): "TextBuffer",
+    ("Text", "Markup"): "Markup",
 }
 
 

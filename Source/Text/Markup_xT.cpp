@@ -1,6 +1,8 @@
 #include "Text/Markup_xT.h"
 
-Ref<IxMarkupPoint> TxMarkupPoint::Create(IxMarkupDocument* MarkupDocument, Int64 C, Int64 L) {
+#include "System/Exceptions_y.h"
+
+Ref<IxMarkupPoint> TxMarkupPoint::Create(IxMarkupPositions* MarkupDocument, Int64 C, Int64 L) {
   return New<TxMarkupPoint>(MarkupDocument, C, L);
 }
 
@@ -48,3 +50,33 @@ Int64 TxMarkupPoint::getC() { return _C; }
 Int64 TxMarkupPoint::getL() { return _L; }
 Int64 TxMarkupPoint::getLine() { return _L; }
 Int64 TxMarkupPoint::getLinepos() { return _C; }
+
+// The document's factory takes 32-bit values: Clone and getMarkupPoint work
+// within that range.
+Ref<IxMarkupPoint> TxMarkupPoint::Clone() {
+  if (!_MarkupDocumentPtr) return Create(nullptr, static_cast<Integer>(_C), static_cast<Integer>(_L));
+  return _MarkupDocumentPtr->CreateMarkupPoint(static_cast<Integer>(_C), static_cast<Integer>(_L));
+}
+
+Ref<IxMarkupPoint> TxMarkupPoint::getMarkupPoint(Int64 dC, Int64 dL) {
+  const auto C = static_cast<Integer>(static_cast<uint32_t>(_C) + static_cast<uint32_t>(dC));
+  const auto L = static_cast<Integer>(static_cast<uint32_t>(_L) + static_cast<uint32_t>(dL));
+  if (!_MarkupDocumentPtr) return Create(nullptr, C, L);
+  return _MarkupDocumentPtr->CreateMarkupPoint(C, L);
+}
+
+Ref<IxMarkupPoint> TxMarkupPoint::getPrev() {
+  yAssert(_MarkupDocumentPtr != nullptr, u"Source\\Text\\Markup_xT", 1);
+  const auto C = static_cast<Integer>(_C), L = static_cast<Integer>(_L);
+  if (!_MarkupDocumentPtr->getIsBeginOfLine(C, L)) return Create(_MarkupDocumentPtr, _C - 1, _L);
+  if (_MarkupDocumentPtr->getIsFirstLine(L)) return nullptr;
+  return Create(_MarkupDocumentPtr, _MarkupDocumentPtr->getTailOfLine(L - 1), _L - 1);
+}
+
+Ref<IxMarkupPoint> TxMarkupPoint::getNext() {
+  yAssert(_MarkupDocumentPtr != nullptr, u"Source\\Text\\Markup_xT", 2);
+  const auto C = static_cast<Integer>(_C), L = static_cast<Integer>(_L);
+  if (!_MarkupDocumentPtr->getIsEndOfLine(C, L)) return Create(_MarkupDocumentPtr, _C + 1, _L);
+  if (_MarkupDocumentPtr->getIsLastLine(L)) return nullptr;
+  return Create(_MarkupDocumentPtr, _MarkupDocumentPtr->getHeadOfLine(L + 1), _L + 1);
+}

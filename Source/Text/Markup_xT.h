@@ -12,11 +12,11 @@ class TxMarkupPoint final : public TxObject, public virtual IxMarkupPoint {
  public:
   // A point at linepos C on line L of MarkupDocument (which may be nil). The
   // document is not kept alive by the point. Nothing is checked or clamped.
-  TxMarkupPoint(IxMarkupDocument* MarkupDocument, Int64 C, Int64 L) noexcept
+  TxMarkupPoint(IxMarkupPositions* MarkupDocument, Int64 C, Int64 L) noexcept
       : _MarkupDocumentPtr(MarkupDocument), _C(C), _L(L) {}
   TxMarkupPoint(Int64 C, Int64 L) noexcept : TxMarkupPoint(nullptr, C, L) {}
 
-  static Ref<IxMarkupPoint> Create(IxMarkupDocument* MarkupDocument, Int64 C, Int64 L);
+  static Ref<IxMarkupPoint> Create(IxMarkupPositions* MarkupDocument, Int64 C, Int64 L);
   static Ref<IxMarkupPoint> Create(Int64 C, Int64 L);
 
   // Line of MarkupPoint1 minus line of MarkupPoint2 when they differ, else
@@ -52,6 +52,11 @@ class TxMarkupPoint final : public TxObject, public virtual IxMarkupPoint {
     return CompareSignOnly(P1, P2) <= 0 ? P2 : P1;
   }
 
+  Ref<IxMarkupPoint> Clone() override;
+  Ref<IxMarkupPositions> getMarkupDocument() override { return Ref<IxMarkupPositions>(_MarkupDocumentPtr); }
+  Ref<IxMarkupPoint> getMarkupPoint(Int64 dC, Int64 dL) override;
+  Ref<IxMarkupPoint> getPrev() override;
+  Ref<IxMarkupPoint> getNext() override;
   TPoint getPoint() override;
   TPoint64 getPoint64() override;
   Int64 getC() override;
@@ -60,13 +65,13 @@ class TxMarkupPoint final : public TxObject, public virtual IxMarkupPoint {
   Int64 getLinepos() override;
 
   // The document the point belongs to, nil when it was made without one.
-  IxMarkupDocument* MarkupDocumentPtr() const noexcept { return _MarkupDocumentPtr; }
+  IxMarkupPositions* MarkupDocumentPtr() const noexcept { return _MarkupDocumentPtr; }
 
  protected:
   ~TxMarkupPoint() override = default;
 
  private:
-  IxMarkupDocument* _MarkupDocumentPtr;
+  IxMarkupPositions* _MarkupDocumentPtr;
   Int64 _C;
   Int64 _L;
 };

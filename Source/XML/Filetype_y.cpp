@@ -21,3 +21,9 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncodedFull(const Ref<IyRewindableIn
     ID = idRelaxNCSchema;
   return New<CyFiletype>(URL, RewindableInputSource->getURLIsReal(), ID, BOM, Encoding);
 }
+
+Ref<IyFiletype> CyFiletypeDetector::Binary(const Ref<IyURL>& URL) {
+  return New<CyFiletype>(URL, true, idBinary, idnXMLFile, idsXMLFileWithoutSchema, false,
+                         Ref<IyEncoding>(New<CyBinaryEncoding>()), false, 2,
+                         Ref<IyXMLFootprint>(New<CyXMLFootprint>()));
+}
