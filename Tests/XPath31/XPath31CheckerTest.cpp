@@ -144,30 +144,40 @@ TEST(XPath31CheckerWithCache, BoundedLeastRecentlyUsedWithTheSameResults) {
   EXPECT_EQ(Err->getLocation()->getLinepos(), 3);
 }
 
-// Many threads asking for a few texts at once: each item is checked once,
-// every caller gets the same answer, and the bound holds.
+// Many threads asking for a few texts at once: each item is checked once
+// (every caller shares the one stored location), every caller gets its own
+// reason identifier, and the bound holds while one-off texts push items out.
 TEST(XPath31CheckerWithCache, ConcurrentCallers) {
-  auto Cache = New<CyXPath31CheckerWithCache>(64);
+  auto Shared = New<CyXPath31CheckerWithCache>();
+  auto Small = New<CyXPath31CheckerWithCache>(64);
   const String Texts[] = {u"1 +", u"a/b[c]", u"for $x in 1 return", u"map{1:2}", u"(: x"};
   std::atomic<int> Wrong{0};
+  IyXMLLocation* Seen[8][5] = {};
   std::vector<std::thread> Threads;
   for (int T = 0; T < 8; ++T)
     Threads.emplace_back([&, T] {
+      const String Id = u"T" + String(1, char16_t(u'0' + T));
       for (int I = 0; I < 400; ++I) {
-        const String& Text = Texts[(I + T) % 5];
-        const String Id = u"T" + String(1, char16_t(u'0' + T));
+        const int K = (I + T) % 5;
         Ref<IyXMLErr> Err;
         TyXPath31Steps Steps;
-        const bool Valid = Cache->Check(u"", Id, Text, xprExpr, Err, Steps);
-        const bool Expected = Text == u"a/b[c]" || Text == u"map{1:2}";
+        const bool Valid = Shared->Check(u"", Id, Texts[K], xprExpr, Err, Steps);
+        const bool Expected = K == 1 || K == 3;
         if (Valid != Expected || (Err && Err->getReasonID() != Id) || Steps.size() < 4) ++Wrong;
-        // Fill the cache past its bound with one-off texts as well.
-        Cache->Check(u"", u"", u"x" + String(1, char16_t(u'a' + (I % 26))) + String(1, char16_t(u'0' + T)),
+        if (Err) {
+          if (Seen[T][K] == nullptr) Seen[T][K] = Err->getLocation().get();
+          if (Seen[T][K] != Err->getLocation().get()) ++Wrong;
+        }
+        if (Small->Check(u"", Id, Texts[K], xprExpr, Err) != Expected) ++Wrong;
+        Small->Check(u"", u"", u"x" + String(1, char16_t(u'a' + (I % 26))) + String(1, char16_t(u'0' + T)),
                      xprExpr, Err);
       }
     });
   for (auto& T : Threads) T.join();
   EXPECT_EQ(Wrong.load(), 0);
-  EXPECT_LE(Cache->getCount(), 64);
+  for (int K : {0, 2, 4})
+    for (int T = 1; T < 8; ++T) EXPECT_EQ(Seen[T][K], Seen[0][K]) << K;
+  EXPECT_EQ(Shared->getCount(), 5);
+  EXPECT_LE(Small->getCount(), 64);
 }
 }  // namespace
