@@ -4,6 +4,7 @@
 // display names come with file type detection.
 #pragma once
 
+#include "IO/RewindableInputSource_y.h"
 #include "IO/URL_y.h"
 #include "System/Object_y.h"
 #include "Text/Encodings_y.h"
@@ -39,4 +40,12 @@ class CyFiletype : public CyObject, public virtual IyFiletype {
   TyFiletypeID _ID;
   bool _BOM;
   Ref<IyEncoding> _Encoding;
+};
+
+// Least stand-in of the full file type detection over encoded content: the
+// kind from the URL's extension (binary, DTD, JSON, compact Relax NG, else
+// XML) and the mark and encoding from the encoding detector. The stream is
+// rewound afterwards.
+struct CyFiletypeDetector {
+  static Ref<IyFiletype> DetectInEncodedFull(const Ref<IyRewindableInputSource>& RewindableInputSource);
 };

@@ -1,5 +1,6 @@
 #include "XML/XMLInputData_y.h"
 
+#include "IO/FileSystem_y.h"
 #include "System/Exceptions_y.h"
 
 Ref<IyRewindableInputStream> CyXMLInputDataFromRewindableInputStream::OpenRewindableInputStream() {
@@ -21,4 +22,53 @@ Ref<IyRewindableInputStream> CyXMLInputDataFromRewindableInputStream::OpenRewind
     yAssert(Got == Int64(Mark.size()) && Read == Mark, u"Source\\XML\\XMLInputData_y", 20);
   }
   return S;
+}
+
+void CyXMLInputDataFromRewindableInputStream::Detect(const Ref<IyURL>& URL,
+                                                     const Ref<IyRewindableInputStream>& RewindableInputStream) {
+  _RewindableInputStream = RewindableInputStream;
+  _Filetype = CyFiletypeDetector::DetectInEncodedFull(
+      New<CyRewindableInputSource>(URL, true, RewindableInputStream, StringView()));
+}
+
+CyXMLInputDataFromAnsiString::CyXMLInputDataFromAnsiString(const AnsiString& Data) {
+  Detect(PlaceholderFileURL(), New<CyAnsiStringRewindableInputStream>(Data));
+}
+
+CyXMLInputDataFromURL::CyXMLInputDataFromURL(const Ref<IyURL>& URL) {
+  Detect(URL, FileSystems()->OpenRewindableInputStream(URL));
+}
+
+CyXMLInputDataFromURL::CyXMLInputDataFromURL(const Ref<IyURL>& URL,
+                                             const Ref<IyRewindableInputStream>& RewindableInputStream) {
+  Detect(URL, RewindableInputStream);
+}
+
+CyInputStreamLineIterator::CyInputStreamLineIterator(const Ref<IyInputStream>& InputStream) {
+  const Ref<CyStringOutputStream> Out = New<CyStringOutputStream>(_Text);
+  New<CyStreamPump>()->Pump(InputStream, Ref<IyOutputStream>(Out));
+  Out->Finish();
+  _Text.push_back(u'\0');
+  Next();
+}
+
+void CyInputStreamLineIterator::Next() {
+  _Reader = _NextText;
+  if (getIsDone()) return;
+  ++_CurrentLine;
+  size_t I = _Reader;
+  for (;; ++I) {
+    const Char C = _Text[I];
+    if (C == 0 || C == u'\n') {
+      _Text[I] = 0;
+      _NextText = I + 1;
+      return;
+    }
+    if (C == u'\r') {
+      _Text[I] = 0;
+      if (_Text[I + 1] == u'\n') _Text[++I] = 0;
+      _NextText = I + 1;
+      return;
+    }
+  }
 }

@@ -1,0 +1,118 @@
+#include "XML/EncodingDetector_y.h"
+
+#include "IO/FiletypeByFileExt_y.h"
+#include "System/Exceptions_y.h"
+
+void CyEncodingDetector::DefaultXMLEncoding(bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+  BOM = false;
+  Encoding = UTF8Encoding();
+  EncodingFixed = false;
+}
+
+void CyEncodingDetector::DefaultTextEncoding(bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+  BOM = false;
+  Encoding = CyCodePage::GetKeyboardEncoding();
+  EncodingFixed = true;
+}
+
+namespace {
+
+template <class S>
+void Detect(const Ref<IyURL>& BaseURL, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& Encoding,
+            bool& EncodingFixed) {
+  const bool Found = CyFiletypeByFileExt::IsDTD(BaseURL)
+                         ? CyTextDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed)
+                         : CyXMLDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed);
+  if (Found) return;
+  Ref<IyEncoding> BOMEncoding;
+  CyBOMDetector::RewindAndSkipBOM(Stream, BOMEncoding);
+  if (BOMEncoding) {
+    BOM = true;
+    Encoding = BOMEncoding;
+    EncodingFixed = false;
+  } else if (CyFiletypeByFileExt::IsBinary(BaseURL)) {
+    BOM = false;
+    Encoding = New<CyBinaryEncoding>();
+    EncodingFixed = false;
+  } else {
+    CyEncodingDetector::DefaultXMLEncoding(BOM, Encoding, EncodingFixed);
+  }
+}
+
+}  // namespace
+
+void CyEncodingDetector::DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& Stream,
+                                                  bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+  Detect(BaseURL, Stream, BOM, Encoding, EncodingFixed);
+}
+
+void CyEncodingDetector::DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL,
+                                                  const Ref<IyRewindableInputStream>& Stream, bool& BOM,
+                                                  Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+  Detect(BaseURL, Stream, BOM, Encoding, EncodingFixed);
+}
+
+void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource>& RewindableInputSource,
+                                               const Ref<IyFiletype>& FiletypeAfterStart, bool& BOM,
+                                               Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+  // The first 512 units, zero-terminated.
+  const Ref<IyRewindableInputStream> Stream = RewindableInputSource->getRewindableInputStream();
+  Stream->Rewind();
+  String Text(512, u'\0');
+  Int64 Got = 0;
+  while (Got < 1024) {
+    const Int64 N = Stream->Read(reinterpret_cast<char*>(Text.data()) + Got, 1024 - Got);
+    if (N <= 0) break;
+    Got += N;
+  }
+  Stream->Rewind();
+  Text.resize(static_cast<size_t>(Got / 2));
+
+  Encoding = nullptr;
+  EncodingFixed = false;
+  try {
+    String Version, Name, Standalone;
+    const Char* P = Text.c_str();
+    const Ref<IyDeclParserWS> Parser = New<CyDeclParserWS>();
+    if (CyFiletypeByFileExt::IsDTD(RewindableInputSource->getURL()))
+      Parser->ParseTextDecl(P, Version, Name);
+    else
+      Parser->ParseXMLDecl(P, Version, Name, Standalone);
+    if (!Name.empty()) {
+      Encoding = Encodings()->getEncodingByName(Name);
+      EncodingFixed = true;
+    }
+  } catch (const Exception&) {
+    Encoding = nullptr;
+    EncodingFixed = false;
+  }
+
+  if (!Encoding) {
+    if (FiletypeAfterStart && FiletypeAfterStart->getBOM()) {
+      BOM = true;
+      Encoding = FiletypeAfterStart->getEncoding();
+      EncodingFixed = false;
+    } else {
+      CyEncodingDetector::DefaultXMLEncoding(BOM, Encoding, EncodingFixed);
+    }
+    return;
+  }
+  const Ref<IyEncoding> OpenedAs = FiletypeAfterStart ? FiletypeAfterStart->getEncoding() : nullptr;
+  const Cardinal OpenedCodePage = OpenedAs ? OpenedAs->getCodePage() : 0;
+  switch (Encoding->getCodePage()) {
+    case CodePageUTF16LE:
+    case CodePageUTF16BE:
+      BOM = true;
+      break;
+    case CodePageUTF16:
+      BOM = true;
+      Encoding = (OpenedCodePage == CodePageUTF16BE || OpenedCodePage == CodePageUTF16LE) ? OpenedAs
+                                                                                          : UTF16LEEncoding();
+      break;
+    case CodePageUTF8:
+      BOM = OpenedCodePage == CodePageUTF8 && FiletypeAfterStart->getBOM();
+      break;
+    default:
+      BOM = false;
+  }
+}
