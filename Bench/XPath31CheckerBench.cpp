@@ -55,11 +55,18 @@ void CheckFresh(benchmark::State& State) {
   State.SetItemsProcessed(State.iterations() * All.size());
 }
 
-void CheckCached(benchmark::State& State) {
-  const std::vector<String> All = Texts();
+// A cache that holds every text already.
+Ref<CyXPath31CheckerWithCache> Filled(const std::vector<String>& All) {
   auto Cache = New<CyXPath31CheckerWithCache>();
   Ref<IyXMLErr> Err;
   for (const String& T : All) Cache->Check(u"", u"", T, xprExpr, Err);
+  return Cache;
+}
+
+void CheckCached(benchmark::State& State) {
+  const std::vector<String> All = Texts();
+  auto Cache = Filled(All);
+  Ref<IyXMLErr> Err;
   for (auto _ : State)
     for (const String& T : All) {
       TyXPath31Steps Steps;
@@ -70,9 +77,7 @@ void CheckCached(benchmark::State& State) {
 
 void CheckCachedBoolean(benchmark::State& State) {
   const std::vector<String> All = Texts();
-  auto Cache = New<CyXPath31CheckerWithCache>();
-  Ref<IyXMLErr> Err;
-  for (const String& T : All) Cache->Check(u"", u"", T, xprExpr, Err);
+  auto Cache = Filled(All);
   for (auto _ : State)
     for (const String& T : All) {
       Ref<CyXPath31CheckerWithCacheItem> Item = Cache->FindOrInsert(T, xprExpr);
