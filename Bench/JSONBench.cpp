@@ -69,7 +69,7 @@ const std::string& Document() {
 }
 
 const String& DocumentUTF16() {
-  static const String S = UTF8ToChar(Document());
+  static const String S = UTF8ToCharStrict(Document());
   return S;
 }
 

@@ -5,10 +5,15 @@
 #
 # makes the library tavrix_System, whose include root is Source/ (units are
 # included as "System/Quill_y.h").
+#
+# EXCLUDE names sub-folders of DIR that are areas of their own.
 function(tavrix_area)
-  cmake_parse_arguments(A "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/Source/${A_DIR}/*.cpp)
+  foreach(_x ${A_EXCLUDE})
+    list(FILTER _src EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/Source/${A_DIR}/${_x}/")
+  endforeach()
   if(NOT _src)
     # An area whose units are not written yet still links.
     set(_src ${CMAKE_BINARY_DIR}/empty_area.cpp)
@@ -17,16 +22,22 @@ function(tavrix_area)
   add_library(tavrix_${A_NAME} STATIC ${_src})
   target_include_directories(tavrix_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/Source)
   target_link_libraries(tavrix_${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
+  set_property(GLOBAL APPEND PROPERTY TAVRIX_AREAS tavrix_${A_NAME})
 endfunction()
 
 # One test executable per area of Tests/: every .cpp below Tests/<DIR>.
-# Each GoogleTest case becomes one ctest test.
+# Each GoogleTest case becomes one ctest test, stopped after
+# TAVRIX_TEST_TIMEOUT seconds so that a deadlock fails instead of stalling.
 #
 #   tavrix_tests(NAME System DIR System DEPS tavrix_System)
+set(TAVRIX_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
 function(tavrix_tests)
-  cmake_parse_arguments(A "" "NAME;DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/Tests/${A_DIR}/*.cpp)
+  foreach(_x ${A_EXCLUDE})
+    list(FILTER _src EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/Tests/${A_DIR}/${_x}/")
+  endforeach()
   if(NOT _src)
     return()
   endif()
@@ -36,5 +47,6 @@ function(tavrix_tests)
   set_target_properties(test_${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(test_${A_NAME} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-                       PROPERTIES ENVIRONMENT "TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+                       PROPERTIES ENVIRONMENT "TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+                                  TIMEOUT ${TAVRIX_TEST_TIMEOUT})
 endfunction()

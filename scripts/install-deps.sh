@@ -11,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev rapidjson-dev
   media-types
   default-jdk-headless libxerces2-java jing trang libsaxonhe-java
+  python3 clang-format
 )
 
 SUDO=""

@@ -1,12 +1,43 @@
 // The program's entry point. The application shell is not built yet: the
-// program makes the process-wide tables that the lower layers expect before
-// any document is read, and ends cleanly.
-#include "System/Quill_y.h"
-#include "Text/Encodings_y.h"
+// program runs the start-up routine, reads its command line, starts the Java
+// virtual machine and ends cleanly.
+#include "App/Startup/Startup.h"
+#include "IO/CommandPrompt_y.h"
+#include "Platform/Jvm/JavaVM_y.h"
+#include "System/UserInterfaceHost_y.h"
+
+namespace {
+
+// Registers the program's options and scans the command line. Answers the
+// exit status when the program must end here, else -1: errors are shown and
+// end the program with status 2 (a script sees the failure); "-help" shows
+// the usage text and ends it with 0.
+int ReadCommandLine() {
+  Ref<IyCommandPrompt> Prompt = GetCommandPrompt();
+  RegisterStartUpOptions(Prompt);
+  Ref<IyFastStringList> Errors;
+  Prompt->ScanActualOptions(Errors);
+  if (Errors->getCount() > 0) {
+    UserInterfaceHost().MessageBoxOK(CommandLineErrorsMessage(Errors), TyMessageBoxKind::Warning);
+    return 2;
+  }
+  if (Prompt->getNamedValues(u"help")) {
+    UserInterfaceHost().MessageBoxOK(CommandLineUsageText, TyMessageBoxKind::Warning);
+    return 0;
+  }
+  return -1;
+}
+
+}  // namespace
 
 int main() {
-  // The encodings table tells the data blocks how much padding a decoded
-  // character may need; it must exist before the first block is made.
-  Encodings();
-  return 0;
+  RunStartup();
+  int Status = ReadCommandLine();
+  if (Status < 0) {
+    StartJavaHost(TyJavaHostSettings());
+    StopJavaHost();
+    Status = 0;
+  }
+  RunShutdown();
+  return Status;
 }

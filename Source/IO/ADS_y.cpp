@@ -4,7 +4,7 @@
 
 #include "IO/PosixErrors_y.h"
 #include "IO/URLSyntax_y.h"
-#include "Platform/PosixFiles/PosixFiles.h"
+#include "IO/PosixFiles_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 

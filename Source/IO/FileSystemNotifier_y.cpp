@@ -1,6 +1,6 @@
 #include "IO/FileSystemNotifier_y.h"
 
-#include "Platform/UIHost/UserInterfaceHost.h"
+#include "System/UserInterfaceHost_y.h"
 
 void CyFileSystemNotifier::Send(const Ref<IyURL>& URL, NativeUInt Wnd) {
   if (!URL || !IsProcessMainThread()) return;

@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "IO/PathSyntax_y.h"
+#include "IO/PosixFiles_y.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
@@ -70,30 +69,15 @@ String User(TyUserBase Base, StringView Sub, bool WithoutDelimiter) {
   return IncludePathDelimiter(Folder, WithoutDelimiter);
 }
 
-String Home() {
-  const char* H = getenv("HOME");
-  return H && *H == '/' ? FromUTF8(H) : String();
-}
+String Home() { return FromUTF8(PosixFiles::HomeFolder()); }
 
-String UserDirsText() {
-  std::string Config;
-  if (const char* X = getenv("XDG_CONFIG_HOME"); X && *X == '/')
-    Config = X;
-  else if (const char* H = getenv("HOME"); H && *H == '/')
-    Config = std::string(H) + "/.config";
-  else
-    return String();
-  std::ifstream In(Config + "/user-dirs.dirs", std::ios::binary);
-  if (!In) return String();
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  return FromUTF8(Text.str().substr(0, 1 << 16));
-}
-
-String UserDir(StringView Name, StringView Default) {
-  const String H = Home();
-  const String Entry = UserDirsEntry(UserDirsText(), Name, H);
-  return Entry.empty() ? H + String(Default) : Entry;
+// The user's folder of one XDG kind ("DESKTOP", "DOCUMENTS"), else Home
+// followed by Default.
+String UserDir(const char* Kind, StringView Default) {
+  const std::string HomeFolder = PosixFiles::HomeFolder();
+  for (const auto& [Name, Folder] : PosixFiles::ReadUserDirs(HomeFolder, PosixFiles::ConfigHomeFolder()))
+    if (Name == Kind) return FromUTF8(Folder);
+  return FromUTF8(HomeFolder) + String(Default);
 }
 
 }  // namespace
@@ -154,9 +138,9 @@ String UserTrangURL(bool W) { return FormA(UserTrangPath, W); }
 String UserXMLCatalogPath(bool W) { return User(TyUserBase::Cache, u"Temporary/XMLCatalog", W); }
 String UserXMLCatalogURL(bool W) { return FormA(UserXMLCatalogPath, W); }
 
-String DesktopPath(bool W) { return IncludePathDelimiter(UserDir(u"XDG_DESKTOP_DIR", u"/Desktop"), W); }
+String DesktopPath(bool W) { return IncludePathDelimiter(UserDir("DESKTOP", u"/Desktop"), W); }
 String DesktopURL(bool W) { return FormA(DesktopPath, W); }
-String DocumentsPath() { return IncludePathDelimiter(UserDir(u"XDG_DOCUMENTS_DIR", u""), true); }
+String DocumentsPath() { return IncludePathDelimiter(UserDir("DOCUMENTS", u""), true); }
 String DocumentsURL() { return ToURL(DocumentsPath()); }
 String SSHPath() {
   const String H = Home();
@@ -188,23 +172,4 @@ String CollapseMacros(StringView Text) {
   R = ReplaceAllText(R, UserPath(true), u"$(User.Path.Home)", false);
   R = ReplaceAllText(R, UserURL(true), u"$(User.URL.Home)", false);
   return R;
-}
-
-String UserDirsEntry(StringView UserDirsText, StringView Name, StringView Home) {
-  size_t Start = 0;
-  while (Start < UserDirsText.size()) {
-    size_t End = UserDirsText.find(u'\n', Start);
-    if (End == StringView::npos) End = UserDirsText.size();
-    StringView Line = UserDirsText.substr(Start, End - Start);
-    Start = End + 1;
-    while (!Line.empty() && (Line.front() == u' ' || Line.front() == u'\t')) Line.remove_prefix(1);
-    if (Line.substr(0, Name.size()) != Name || Line.substr(Name.size(), 1) != u"=") continue;
-    StringView Value = Line.substr(Name.size() + 1);
-    while (!Value.empty() && (Value.back() == u'\r' || Value.back() == u' ')) Value.remove_suffix(1);
-    if (Value.size() < 2 || Value.front() != u'"' || Value.back() != u'"') return String();
-    Value = Value.substr(1, Value.size() - 2);
-    if (Value.substr(0, 5) == u"$HOME") return Home.empty() ? String() : String(Home) + String(Value.substr(5));
-    return !Value.empty() && Value.front() == u'/' ? String(Value) : String();
-  }
-  return String();
 }

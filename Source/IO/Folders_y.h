@@ -76,7 +76,7 @@ String DesktopPath(bool WithoutDelimiter);
 String DesktopURL(bool WithoutDelimiter);
 String DocumentsPath();  // no trailing /
 String DocumentsURL();
-String SSHPath();  // ~/.ssh/, empty without a home folder
+String SSHPath();  // ~/.ssh/ ($HOME, else the password database); empty without a home
 String SSHURL();
 String TempPath(bool WithoutDelimiter);  // $TMPDIR, else /tmp
 String TempURL(bool WithoutDelimiter);
@@ -86,7 +86,3 @@ String TempURL(bool WithoutDelimiter);
 // replaced in that order, everywhere, without regard to case.
 String ExpandMacros(StringView Text);
 String CollapseMacros(StringView Text);
-
-// The value of one entry of a user-dirs.dirs text ("$HOME/" expanded with
-// Home); empty when the entry is missing or not a path.
-String UserDirsEntry(StringView UserDirsText, StringView Name, StringView Home);

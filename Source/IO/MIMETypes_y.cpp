@@ -1,11 +1,10 @@
 #include "IO/MIMETypes_y.h"
 
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "IO/URLSyntax_y.h"
 #include "System/CaseTables_y.h"
+#include "System/PlatformSlot_y.h"
 #include "System/Utf_y.h"
 
 namespace {
@@ -19,7 +18,10 @@ bool IsBlank(char C) { return C == ' ' || C == '\t' || C == '\r'; }
 
 std::mutex TableLock;
 std::shared_ptr<const TyMIMETable> Table;
+TyPlatformSlot<IMIMETypesSource> Source;
 }  // namespace
+
+IMIMETypesSource* SetMIMETypesSource(IMIMETypesSource* S) noexcept { return Source.Set(S); }
 
 std::shared_ptr<const TyMIMETable> TyMIMETable::FromText(std::string_view Text) {
   auto T = std::make_shared<TyMIMETable>();
@@ -49,14 +51,6 @@ std::shared_ptr<const TyMIMETable> TyMIMETable::FromText(std::string_view Text) 
   return T;
 }
 
-std::shared_ptr<const TyMIMETable> TyMIMETable::FromFile(const std::string& FileName) {
-  std::ifstream In(FileName, std::ios::binary);
-  if (!In) return std::make_shared<TyMIMETable>();
-  std::ostringstream S;
-  S << In.rdbuf();
-  return FromText(S.str());
-}
-
 String TyMIMETable::TypeOfFileExt(StringView FileExt) const {
   auto It = _TypeByExt.find(Lower(FileExt));
   return It == _TypeByExt.end() ? String() : It->second;
@@ -69,7 +63,10 @@ String TyMIMETable::FileExtOfType(StringView ContentType) const {
 
 std::shared_ptr<const TyMIMETable> MIMETable() {
   std::lock_guard<std::mutex> G(TableLock);
-  if (!Table) Table = TyMIMETable::FromFile("/etc/mime.types");
+  if (!Table) {
+    IMIMETypesSource* S = Source.Get();
+    Table = TyMIMETable::FromText(S ? S->ReadSystemTable() : std::string());
+  }
   return Table;
 }
 

@@ -1,5 +1,6 @@
 // Media (MIME) types by file extension, read from the system's media-type
-// table "/etc/mime.types": lines of a type followed by its extensions
+// table (on Linux "/etc/mime.types", read by Platform/MIMETypes, which
+// registers itself at start-up): lines of a type followed by its extensions
 // (without the dot), "#" starting a comment. Extensions and types are looked
 // up without regard to case. One type is built in: a ".po" extension with
 // no type of its own is "tavrix/po". None of the routines raises.
@@ -16,8 +17,6 @@ class TyMIMETable {
   // The table of a media-type file's text (UTF-8); lines it cannot read are
   // passed over.
   static std::shared_ptr<const TyMIMETable> FromText(std::string_view Text);
-  // The table of a media-type file; an empty table when it cannot be read.
-  static std::shared_ptr<const TyMIMETable> FromFile(const std::string& FileName);
 
   // The type of an extension with its dot (".xml"), empty when unknown.
   String TypeOfFileExt(StringView FileExt) const;
@@ -29,7 +28,18 @@ class TyMIMETable {
   std::map<String, String, std::less<>> _ExtByType;   // "application/xml" -> ".xml"
 };
 
-// The process-wide table, read from "/etc/mime.types" on first use.
+// Where the system's media-type table comes from. ReadSystemTable answers
+// the table's text (UTF-8), empty when there is none; it never raises.
+class IMIMETypesSource {
+ public:
+  virtual ~IMIMETypesSource() = default;
+  virtual std::string ReadSystemTable() = 0;
+};
+// Registers Source (nil: none, the system's table is empty); answers the
+// source registered before. The table already read stays in use.
+IMIMETypesSource* SetMIMETypesSource(IMIMETypesSource* Source) noexcept;
+
+// The process-wide table, read from the registered source on first use.
 std::shared_ptr<const TyMIMETable> MIMETable();
 // Replaces the process-wide table (nil reads the system's file again on the
 // next use); answers the table in use before.

@@ -47,10 +47,23 @@ class CyNodeOf : public CyObject, public virtual INode {
   String _Node;
 };
 
-// Nodes: their text, unchecked; CNodes and CNode are the classes of the
-// results.
-template <class INodes, class INode, class CNodes, class CNode>
-class CyNodesOf : public CyObject, public virtual INodes {
+// Nodes: their text, unchecked. Types names the four types of one kind of
+// nodes: the interfaces INodes and INode and the classes of the results,
+// CNodes and CNode.
+//
+//   struct TyURLNodeTypes {
+//     using INodes = IyURLNodes;
+//     using INode = IyURLNode;
+//     using CNodes = CyURLNodes;
+//     using CNode = CyURLNode;
+//   };
+template <class Types>
+class CyNodesOf : public CyObject, public virtual Types::INodes {
+  using INodes = typename Types::INodes;
+  using INode = typename Types::INode;
+  using CNodes = typename Types::CNodes;
+  using CNode = typename Types::CNode;
+
  public:
   explicit CyNodesOf(StringView Nodes) : _Nodes(Nodes) {}
   // The two texts joined.

@@ -14,7 +14,7 @@
 #include "IO/PosixErrors_y.h"
 #include "IO/ShellInfo_y.h"
 #include "IO/URLSyntax_y.h"
-#include "Platform/PosixFiles/PosixFiles.h"
+#include "IO/PosixFiles_y.h"
 #include "System/Exceptions_y.h"
 #include "System/StringCompare_y.h"
 #include "System/String_y.h"

@@ -8,6 +8,10 @@
 #include "System/String_y.h"
 #include "System/Utf_y.h"
 
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertSplitJoinsBack = 49;
+
 namespace {
 constexpr StringView Unit = u"Source\\IO\\PathSyntax_y";
 
@@ -46,7 +50,7 @@ TyPathSyntaxParts CyPathSyntax::Split(StringView Path) {
   } else {
     P.FileName = R;
   }
-  yAssert(P.Drive + P.Folders + P.FileName + P.FileExt == Path, Unit, __LINE__);
+  yAssert(P.Drive + P.Folders + P.FileName + P.FileExt == Path, Unit, AssertSplitJoinsBack);
   return P;
 }
 

@@ -114,7 +114,15 @@ class CyPathNode final : public CyNodeOf<IyPathNode> {
   using CyNodeOf::CyNodeOf;
 };
 
-class CyPathNodes final : public CyNodesOf<IyPathNodes, IyPathNode, CyPathNodes, CyPathNode> {
+class CyPathNodes;
+struct TyPathNodeTypes {
+  using INodes = IyPathNodes;
+  using INode = IyPathNode;
+  using CNodes = CyPathNodes;
+  using CNode = CyPathNode;
+};
+
+class CyPathNodes final : public CyNodesOf<TyPathNodeTypes> {
  public:
   using CyNodesOf::CyNodesOf;
 };

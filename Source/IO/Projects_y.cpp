@@ -7,7 +7,7 @@
 #include "System/Exceptions_y.h"
 #include "IO/Folders_y.h"
 #include "IO/URLSyntax_y.h"
-#include "System/AtomicOutputStream18_y.h"
+#include "IO/AtomicOutputStream18_y.h"
 #include "System/FIFO_y.h"
 #include "System/String_y.h"
 

@@ -176,7 +176,15 @@ class CyURLNode final : public CyNodeOf<IyURLNode> {
   using CyNodeOf::CyNodeOf;
 };
 
-class CyURLNodes final : public CyNodesOf<IyURLNodes, IyURLNode, CyURLNodes, CyURLNode> {
+class CyURLNodes;
+struct TyURLNodeTypes {
+  using INodes = IyURLNodes;
+  using INode = IyURLNode;
+  using CNodes = CyURLNodes;
+  using CNode = CyURLNode;
+};
+
+class CyURLNodes final : public CyNodesOf<TyURLNodeTypes> {
  public:
   using CyNodesOf::CyNodesOf;
 };

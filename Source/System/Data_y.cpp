@@ -12,7 +12,9 @@ std::atomic<TyEncodingMaxFunction> EncodingMaxFunction{nullptr};
 constexpr Int64 BuiltInEncodingMax = 3;
 }  // namespace
 
-void SetEncodingMaxFunction(TyEncodingMaxFunction Function) noexcept { EncodingMaxFunction.store(Function); }
+TyEncodingMaxFunction SetEncodingMaxFunction(TyEncodingMaxFunction Function) noexcept {
+  return EncodingMaxFunction.exchange(Function);
+}
 
 Int64 EncodingMaxBytesPerChar() {
   TyEncodingMaxFunction F = EncodingMaxFunction.load();

@@ -10,14 +10,15 @@
 #pragma once
 
 #include "System/Memory_y.h"
-#include "Text/Streams_y.h"
+#include "System/StreamInterfaces_y.h"
 
 // The most bytes one character takes in any known encoding: the encodings
 // table installs the function that answers it with SetEncodingMaxFunction.
 // Until then the answer is the widest of the built-in encodings: UTF-8's 3
-// bytes per code unit (UTF-16 takes 2, binary 1).
+// bytes per code unit (UTF-16 takes 2, binary 1). Answers the function
+// installed before.
 using TyEncodingMaxFunction = Int64 (*)();
-void SetEncodingMaxFunction(TyEncodingMaxFunction Function) noexcept;
+TyEncodingMaxFunction SetEncodingMaxFunction(TyEncodingMaxFunction Function) noexcept;
 Int64 EncodingMaxBytesPerChar();
 
 // The spare bytes after every CyData: 8 x EncodingMaxBytesPerChar(), fixed

@@ -3,9 +3,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "Platform/UIHost/UserInterfaceHost.h"
 #include "System/StackTrace_y.h"
 #include "System/Terminator_y.h"
+#include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
 
 const char* Exception::what() const noexcept {

@@ -1,6 +1,6 @@
 // The exception family of the base framework.
 //
-//   Exception                    the platform's base: a message text
+//   Exception                    the run-time library's base: a message text
 //   ├─ EConvertError             conversions and formatting
 //   ├─ EAssertionFailed          a failed internal check (catchable)
 //   ├─ EIntfCastError            "Interface not supported"

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "System/Memory_y.h"
-#include "Text/Streams_y.h"
+#include "System/StreamInterfaces_y.h"
 
 struct IyFIFO : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{9E0FC4D9-DAA3-42B0-B5F2-ABE6BE7DAD3C}");

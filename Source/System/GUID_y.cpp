@@ -1,38 +1,20 @@
 #include "System/GUID_y.h"
 
-#include <fcntl.h>
-#include <sys/random.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "System/Exceptions_y.h"
 #include "System/NumberText_y.h"
+#include "System/PlatformSlot_y.h"
 
 namespace {
-
-void FillRandom(uint8_t* P, size_t Count) {
-  while (Count > 0) {
-    ssize_t N = getrandom(P, Count, 0);
-    if (N < 0) {
-      if (errno == EINTR) continue;
-      // Without the system call, the device it reads.
-      int F = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-      if (F < 0) throw QuillException(static_cast<Integer>(errno));
-      N = read(F, P, Count);
-      close(F);
-      if (N <= 0) throw QuillException(static_cast<Integer>(errno));
-    }
-    P += N;
-    Count -= static_cast<size_t>(N);
-  }
-}
-
+TyPlatformSlot<IRandomSource> RandomSource;
 }  // namespace
 
+IRandomSource* SetRandomSource(IRandomSource* Source) noexcept { return RandomSource.Set(Source); }
+
 TGUID NewGUID() {
+  IRandomSource* Source = RandomSource.Get();
+  if (!Source) throw QuillException(u"No source of random numbers is registered.");
   uint8_t B[16];
-  FillRandom(B, sizeof B);
+  Source->FillRandom(B, sizeof B);
   TGUID G;
   G.D1 = uint32_t(B[0]) << 24 | uint32_t(B[1]) << 16 | uint32_t(B[2]) << 8 | B[3];
   G.D2 = static_cast<uint16_t>(B[4] << 8 | B[5]);

@@ -33,7 +33,18 @@ class CyGUID : public CyObject, public virtual IyGUID {
   TGUID _GUID;
 };
 
-// A new version-4 GUID from the kernel's random source.
+// The source of the random bits of new GUIDs: the platform registers one at
+// start-up (Platform/Random). FillRandom fills all Count bytes or raises.
+class IRandomSource {
+ public:
+  virtual ~IRandomSource() = default;
+  virtual void FillRandom(void* P, size_t Count) = 0;
+};
+// Registers Source (nil: none); answers the source registered before.
+IRandomSource* SetRandomSource(IRandomSource* Source) noexcept;
+
+// A new version-4 GUID from the registered random source; raises
+// QuillException when none is registered.
 TGUID NewGUID();
 String NewGUIDString();
 String GUIDToString(const TGUID& GUID);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Platform/UIHost/UserInterfaceHost.h"
+#include "System/UserInterfaceHost_y.h"
 
 using namespace std::chrono_literals;
 

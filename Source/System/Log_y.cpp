@@ -90,12 +90,6 @@ void Indent(Integer Delta) {
   S.Level = std::max<Integer>(0, S.Level + Delta);
 }
 
-// The unit opens the log at start-up and closes it at shutdown.
-struct TyLogUnit {
-  TyLogUnit() { Log::Open(); }
-  ~TyLogUnit() { Log::Close(); }
-} LogUnit;
-
 }  // namespace
 
 void Log::Open() {

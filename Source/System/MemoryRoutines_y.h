@@ -1,4 +1,4 @@
-// Raw memory routines and the platform's point and rectangle builders.
+// Raw memory routines and Windows' point and rectangle builders.
 // MoveBytes takes the source first, then the destination; FillBytes takes the
 // count before the value. None checks its arguments.
 #pragma once

@@ -1,28 +1,34 @@
 #include "System/Mutex_y.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 
 #include "System/Exceptions_y.h"
-#include "System/RFC2396_y.h"
+#include "System/PlatformSlot_y.h"
 #include "System/Utf_y.h"
+
+namespace {
+TyPlatformSlot<ILockFiles> Files;
+
+ILockFiles& LockFiles() {
+  ILockFiles* F = Files.Get();
+  if (!F) throw QuillException(u"No lock files are registered.");
+  return *F;
+}
+}  // namespace
+
+ILockFiles* SetLockFiles(ILockFiles* F) noexcept { return Files.Set(F); }
 
 // One open lock file of a name and the process's re-entrant lock over it.
 struct TyNamedLock {
   std::string Path;
+  ILockFiles* Files = nullptr;
   int Handle = -1;
   std::recursive_mutex InProcess;
   int Depth = 0;  // levels of the owning thread; guarded by InProcess
 
   ~TyNamedLock() {
-    if (Handle >= 0) close(Handle);
+    if (Handle >= 0) Files->Close(Handle);
   }
 };
 
@@ -34,43 +40,21 @@ std::map<std::string, std::weak_ptr<TyNamedLock>>& OpenLocks() {
   return Locks;
 }
 
-// The folder of the lock files: the runtime folder, else a 0700 folder of
-// the user's own under /tmp.
-std::string LockFolder() {
-  if (const char* Runtime = getenv("XDG_RUNTIME_DIR"); Runtime && *Runtime == '/') {
-    struct stat St;
-    if (stat(Runtime, &St) == 0 && S_ISDIR(St.st_mode)) return Runtime;
-  }
-  std::string Folder = "/tmp/tavrix-" + std::to_string(getuid());
-  if (mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) throw QuillException(static_cast<Integer>(errno));
-  struct stat St;
-  CheckPosix(lstat(Folder.c_str(), &St));
-  // A folder that someone else made or opened to others is not ours to trust.
-  if (!S_ISDIR(St.st_mode) || St.st_uid != getuid() || (St.st_mode & 077) != 0)
-    throw QuillException(static_cast<Integer>(EACCES));
-  return Folder;
-}
-
-std::string LockFileName(StringView Name) {
-  // The name passes unchanged except for the bytes a file name cannot hold.
-  return "tavrix-mutex-" + CyRFC2396::EscapeBytes(CharToUTF8Lenient(Name), [](unsigned char C) {
-           return C == '/' || C == '%' || C < 32;
-         });
-}
-
 }  // namespace
 
-String MutexLockFilePath(StringView Name) { return UTF8ToCharLenient(LockFolder() + "/" + LockFileName(Name)); }
+String MutexLockFilePath(StringView Name) { return UTF8ToCharLenient(LockFiles().LockFilePath(Name)); }
 
 CyMutex::CyMutex(StringView Name) {
-  const std::string Path = LockFolder() + "/" + LockFileName(Name);
+  ILockFiles& F = LockFiles();
+  const std::string Path = F.LockFilePath(Name);
   std::lock_guard<std::mutex> G(RegistryLock);
   auto& Locks = OpenLocks();
   if (auto It = Locks.find(Path); It != Locks.end()) _Mutex = It->second.lock();
   if (!_Mutex) {
     auto L = std::make_shared<TyNamedLock>();
     L->Path = Path;
-    L->Handle = CheckFileHandle(open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    L->Files = &F;
+    L->Handle = F.Open(Path);
     Locks[Path] = L;
     _Mutex = std::move(L);
   }
@@ -86,12 +70,18 @@ CyMutex::~CyMutex() {
 
 void CyMutex::Enter() {
   _Mutex->InProcess.lock();
-  if (_Mutex->Depth++ == 0)
-    while (flock(_Mutex->Handle, LOCK_EX) != 0 && errno == EINTR) {
+  if (_Mutex->Depth == 0) {
+    try {
+      _Mutex->Files->Lock(_Mutex->Handle);
+    } catch (...) {
+      _Mutex->InProcess.unlock();
+      throw;
     }
+  }
+  ++_Mutex->Depth;
 }
 
 void CyMutex::Leave() {
-  if (--_Mutex->Depth == 0) flock(_Mutex->Handle, LOCK_UN);
+  if (--_Mutex->Depth == 0) _Mutex->Files->Unlock(_Mutex->Handle);
   _Mutex->InProcess.unlock();
 }

@@ -1,10 +1,10 @@
 // CyMutex: a named lock shared by every process that opens the same name.
 //
-// The name stands for a lock file in the user's runtime folder
-// ($XDG_RUNTIME_DIR, else a private 0700 folder under /tmp), opened
-// close-on-exec and locked with flock. Inside the process every CyMutex of
+// The name stands for a lock file that the platform's lock files keep
+// (Platform/LockFiles: a file in the user's runtime folder, locked with
+// flock), registered at start-up. Inside the process every CyMutex of
 // one name shares one re-entrant lock, so ownership belongs to a thread as
-// the platform's named mutexes have it: the owning thread enters again at
+// Windows' named mutexes have it: the owning thread enters again at
 // once, other threads and other processes wait. A process that ends while
 // it owns the lock releases it with its files; the next Enter takes such an
 // abandoned lock like a free one.
@@ -21,16 +21,38 @@ struct IyMutex : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IyMutex);
 
+// The lock files of named locks, as the platform keeps them. Handles are
+// the platform's; each operation raises QuillException with the system's
+// message when it fails.
+class ILockFiles {
+ public:
+  virtual ~ILockFiles() = default;
+  // The path of the lock file that stands for Name; raises when the folder
+  // of the lock files cannot be trusted.
+  virtual std::string LockFilePath(StringView Name) = 0;
+  // Opens the lock file at Path, creating it, close-on-exec; answers its
+  // handle.
+  virtual int Open(const std::string& Path) = 0;
+  // Waits until this handle holds the lock alone.
+  virtual void Lock(int Handle) = 0;
+  virtual void Unlock(int Handle) noexcept = 0;
+  virtual void Close(int Handle) noexcept = 0;
+};
+// Registers Files (nil: none; a CyMutex then raises); answers the lock
+// files registered before.
+ILockFiles* SetLockFiles(ILockFiles* Files) noexcept;
+
 struct TyNamedLock;
 
 class CyMutex : public CyObject, public virtual IyMutex {
  public:
   // Creates the lock of that name or opens it when it exists; not owned
-  // afterwards. Raises through CheckFileHandle when the lock file cannot be
-  // opened (QuillException with the system's message).
+  // afterwards. Raises QuillException with the system's message when the
+  // lock file cannot be opened.
   explicit CyMutex(StringView Name);
   ~CyMutex() override;
 
+  // Raises when the lock file cannot be locked; the lock is then not held.
   void Enter() override;
   void Leave() override;
 

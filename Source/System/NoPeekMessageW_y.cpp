@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "Platform/UIHost/UserInterfaceHost.h"
+#include "System/UserInterfaceHost_y.h"
 
 namespace {
 // Only the main thread changes the count; any thread may read it.

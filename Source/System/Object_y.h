@@ -61,7 +61,7 @@ class CyObject : public TxObject, public virtual IyObject {
   ~CyObject() override = default;
 };
 
-// The platform's late-binding interface, kept so that dual interfaces keep
+// Windows' late-binding interface (COM), kept so that dual interfaces keep
 // their shape; late binding itself is not supported.
 struct IDispatch : virtual IxObject {
   static constexpr TGUID IID = MakeGUID("{00020400-0000-0000-C000-000000000046}");

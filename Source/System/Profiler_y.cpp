@@ -88,8 +88,3 @@ Ref<IyProfiler> Profiler() {
   static const Ref<IyProfiler>* Instance = new Ref<IyProfiler>(New<CyProfiler>());
   return *Instance;
 }
-
-namespace {
-// The unit restarts the profiler at start-up.
-const bool ProfilerStarted = (Profiler()->Start(u""), true);
-}  // namespace

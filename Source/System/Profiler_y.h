@@ -78,5 +78,5 @@ class CyProfiler final : public CyObject, public virtual IyProfiler {
 };
 
 // The process-wide profiler, made on the first call and kept to the end of
-// the process.
+// the process; the start-up routine starts it.
 Ref<IyProfiler> Profiler();

@@ -2,10 +2,4 @@
 
 #include <cfenv>
 
-namespace {
-// From the start-up of the base unit on, floating-point operations give their
-// IEEE 754 results (infinities, NaNs, denormals) instead of trapping.
-struct MaskFloatingPointExceptions {
-  MaskFloatingPointExceptions() { fedisableexcept(FE_ALL_EXCEPT); }
-} const Mask;
-}  // namespace
+void MaskFloatingPointExceptions() { fedisableexcept(FE_ALL_EXCEPT); }

@@ -18,3 +18,8 @@
 #include "System/Types_y.h"
 #include "System/Utf_y.h"
 #include "System/Values_y.h"
+
+// From the call on, floating-point operations give their IEEE 754 results
+// (infinities, NaNs, denormals) instead of trapping. The start-up routine
+// calls it first.
+void MaskFloatingPointExceptions();

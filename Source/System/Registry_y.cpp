@@ -1,24 +1,16 @@
 #include "System/Registry_y.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <map>
-#include <mutex>
 
-#include "System/ApplicationInfo_y.h"
-#include "System/NumberText_y.h"
-#include "System/RFC2396_y.h"
+#include "System/PlatformSlot_y.h"
 #include "System/String_y.h"
 #include "System/StringCompare_y.h"
-#include "System/Utf_y.h"
+
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertKeyPathEnd = 198;
 
 namespace {
 
@@ -28,281 +20,12 @@ constexpr size_t MaxKeyNameLength = 255;
 // A registry status: the system's message for Code, without a code.
 [[noreturn]] void Fail(int Code) { throw QuillException(SystemErrorMessage(Code, true)); }
 
-struct CaseLess {
-  bool operator()(const String& A, const String& B) const { return CyStringCompare::CompareIgnoreCase(A, B) < 0; }
-};
+TyPlatformSlot<IRegistryHive> Slot;
 
-struct TyValue {
-  uint32_t Type = 0;
-  std::string Data;
-};
-
-struct TyKey {
-  std::map<String, std::unique_ptr<TyKey>, CaseLess> Keys;
-  std::map<String, TyValue, CaseLess> Values;
-};
-
-struct TyFileIdentity {
-  bool Exists = false;
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  off_t Size = 0;
-  timespec Modified{};
-  bool operator==(const TyFileIdentity& O) const {
-    return Exists == O.Exists && Device == O.Device && Inode == O.Inode && Size == O.Size &&
-           Modified.tv_sec == O.Modified.tv_sec && Modified.tv_nsec == O.Modified.tv_nsec;
-  }
-};
-
-struct TyHive {
-  std::string Path;  // empty: always empty
-  bool Writable = false;
-  TyKey Root;
-  bool Loaded = false;
-  TyFileIdentity Identity;
-  String Damage;  // the reason the file cannot be read, when it cannot
-};
-
-// Names in the hive file: UTF-8 with the bytes that carry the file's
-// structure written as "%" and two hexadecimal digits.
-std::string Escape(StringView Name) {
-  return CyRFC2396::EscapeBytes(CharToUTF8Lenient(Name), [](unsigned char C) {
-    return C < 0x20 || C == 0x7F || C == '%' || C == '=' || C == '[' || C == ']' || C == '\\' || C == ':';
-  });
-}
-
-// False for a malformed escape or bytes that are not UTF-8.
-bool Unescape(std::string_view S, String& Name) {
-  try {
-    Name = UTF8ToCharStrict(CyRFC2396::Unescape(S));
-  } catch (const Exception&) {
-    return false;
-  }
-  return true;
-}
-
-std::string HexBytes(const std::string& Data) {
-  static const char Hex[] = "0123456789abcdef";
-  std::string R;
-  for (unsigned char C : Data) {
-    R.push_back(Hex[C >> 4]);
-    R.push_back(Hex[C & 15]);
-  }
-  return R;
-}
-
-void Serialize(const TyKey& Key, const std::string& Path, std::string& Out) {
-  Out += "[" + Path + "]\n";
-  for (auto& [Name, V] : Key.Values) Out += Escape(Name) + "=" + std::to_string(V.Type) + ":" + HexBytes(V.Data) + "\n";
-  for (auto& [Name, Sub] : Key.Keys) Serialize(*Sub, Path.empty() ? Escape(Name) : Path + "\\" + Escape(Name), Out);
-}
-
-// Reads the text of a hive file into Root; false with the failing line.
-bool Parse(const std::string& Text, TyKey& Root, size_t& FailedLine) {
-  TyKey* Current = nullptr;
-  size_t Line = 0;
-  for (size_t At = 0; At < Text.size();) {
-    size_t End = Text.find('\n', At);
-    if (End == std::string::npos) End = Text.size();
-    std::string_view L(Text.data() + At, End - At);
-    At = End + 1;
-    ++Line;
-    FailedLine = Line;
-    if (L.empty() || L[0] == ';') continue;
-    if (L.front() == '[') {
-      if (L.back() != ']') return false;
-      std::string_view Path = L.substr(1, L.size() - 2);
-      Current = &Root;
-      if (Path.empty()) continue;
-      for (size_t S = 0;;) {
-        size_t E = Path.find('\\', S);
-        String Name;
-        if (!Unescape(Path.substr(S, E == std::string_view::npos ? std::string_view::npos : E - S), Name) ||
-            Name.empty())
-          return false;
-        auto& Sub = Current->Keys[Name];
-        if (!Sub) Sub = std::make_unique<TyKey>();
-        Current = Sub.get();
-        if (E == std::string_view::npos) break;
-        S = E + 1;
-      }
-      continue;
-    }
-    const size_t Eq = L.find('='), Colon = L.find(':', Eq == std::string_view::npos ? 0 : Eq);
-    if (!Current || Eq == std::string_view::npos || Colon == std::string_view::npos) return false;
-    String Name;
-    if (!Unescape(L.substr(0, Eq), Name)) return false;
-    std::string_view TypeText = L.substr(Eq + 1, Colon - Eq - 1), Hex = L.substr(Colon + 1);
-    if (TypeText.empty() || TypeText.size() > 10 || Hex.size() % 2 != 0) return false;
-    uint64_t Type = 0;
-    for (char C : TypeText) {
-      if (C < '0' || C > '9') return false;
-      Type = Type * 10 + static_cast<uint64_t>(C - '0');
-    }
-    if (Type > 0xFFFFFFFFu) return false;
-    TyValue V;
-    V.Type = static_cast<uint32_t>(Type);
-    for (size_t I = 0; I < Hex.size(); I += 2) {
-      const int A = HexDigitValue(Hex[I]), B = HexDigitValue(Hex[I + 1]);
-      if (A < 0 || B < 0) return false;
-      V.Data.push_back(static_cast<char>(A * 16 + B));
-    }
-    Current->Values[Name] = std::move(V);
-  }
-  return true;
-}
-
-TyFileIdentity IdentityOf(const std::string& Path) {
-  TyFileIdentity I;
-  struct stat St;
-  if (stat(Path.c_str(), &St) != 0) return I;
-  I.Exists = true;
-  I.Device = St.st_dev;
-  I.Inode = St.st_ino;
-  I.Size = St.st_size;
-  I.Modified = St.st_mtim;
-  return I;
-}
-
-std::string DefaultUserHive() { return UserProductFolder("XDG_CONFIG_HOME", ".config") + "/Settings/Registry.hive"; }
-
-std::string DefaultMachineHive() {
-  std::error_code E;
-  const auto Exe = std::filesystem::read_symlink("/proc/self/exe", E);
-  if (E) return std::string();
-  return (Exe.parent_path() / "Settings" / "Registry.hive").string();
-}
-
-// Makes every missing folder of Path's parent with mode 0700.
-void MakeParentFolders(const std::string& Path) {
-  for (size_t At = Path.find('/', 1); At != std::string::npos; At = Path.find('/', At + 1)) {
-    const std::string Folder = Path.substr(0, At);
-    if (mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) Fail(errno);
-  }
-}
-
-class TyRegistryStore {
- public:
-  TyRegistryStore() { Configure(String(), String()); }
-
-  void Configure(StringView User, StringView Machine) {
-    for (auto& H : _Hives) H = TyHive();
-    Hive(TyRegistryRoot::CurrentUser).Path = User.empty() ? DefaultUserHive() : CharToUTF8Lenient(User);
-    Hive(TyRegistryRoot::CurrentUser).Writable = true;
-    Hive(TyRegistryRoot::LocalMachine).Path = Machine.empty() ? DefaultMachineHive() : CharToUTF8Lenient(Machine);
-  }
-
-  std::mutex Lock;
-
-  // The key of a handle in its freshly read hive; raises for a hive that
-  // cannot be read and ENOENT for a key that does not exist.
-  TyKey& Resolve(const TyRegistryKeyHandle& K) {
-    TyHive& H = Hive(K.Root);
-    Refresh(H);
-    TyKey* Key = &H.Root;
-    for (auto& Name : K.Names) {
-      auto It = Key->Keys.find(Name);
-      if (It == Key->Keys.end()) Fail(ENOENT);
-      Key = It->second.get();
-    }
-    return *Key;
-  }
-
-  // Runs Change on the key of K under the hive file's lock and writes the
-  // hive through.
-  template <class F>
-  void Modify(const TyRegistryKeyHandle& K, F&& Change) {
-    TyHive& H = Hive(K.Root);
-    if (!H.Writable || H.Path.empty()) Fail(EACCES);
-    MakeParentFolders(H.Path);
-    const std::string LockPath = H.Path + ".lock";
-    const int LockFile = open(LockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (LockFile < 0) Fail(errno);
-    while (flock(LockFile, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    try {
-      Change(Resolve(K));
-      Save(H);
-    } catch (...) {
-      H.Loaded = false;  // read the file again rather than trust a half change
-      close(LockFile);
-      throw;
-    }
-    close(LockFile);
-  }
-
- private:
-  TyHive& Hive(TyRegistryRoot R) { return _Hives[static_cast<int>(R)]; }
-
-  void Refresh(TyHive& H) {
-    if (H.Path.empty()) return;
-    const TyFileIdentity Now = IdentityOf(H.Path);
-    if (!H.Loaded || !(Now == H.Identity)) {
-      H.Root = TyKey();
-      H.Damage.clear();
-      if (Now.Exists) Load(H);
-      H.Identity = Now;
-      H.Loaded = true;
-    }
-    if (!H.Damage.empty()) throw QuillException(H.Damage);
-  }
-
-  void Load(TyHive& H) {
-    std::string Text;
-    const int F = open(H.Path.c_str(), O_RDONLY | O_CLOEXEC);
-    bool Read = F >= 0;
-    if (Read) {
-      char Buffer[65536];
-      for (;;) {
-        const ssize_t N = read(F, Buffer, sizeof Buffer);
-        if (N < 0 && errno == EINTR) continue;
-        if (N < 0) Read = false;
-        if (N <= 0) break;
-        Text.append(Buffer, static_cast<size_t>(N));
-      }
-      close(F);
-    }
-    size_t Line = 0;
-    if (!Read) {
-      H.Damage = FormatText(u"The registry file \"%s\" cannot be read: %s", {UTF8ToCharLenient(H.Path), SystemErrorMessage(errno, true)});
-    } else if (!Parse(Text, H.Root, Line)) {
-      H.Root = TyKey();
-      H.Damage = FormatText(u"The registry file \"%s\" is damaged at line %d.", {UTF8ToCharLenient(H.Path), static_cast<Int64>(Line)});
-    }
-  }
-
-  void Save(TyHive& H) {
-    std::string Text = "; registry hive\n";
-    Serialize(H.Root, std::string(), Text);
-    const std::string Temp = H.Path + "." + std::to_string(getpid()) + ".tmp";
-    const int F = open(Temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (F < 0) Fail(errno);
-    size_t Done = 0;
-    while (Done < Text.size()) {
-      const ssize_t N = write(F, Text.data() + Done, Text.size() - Done);
-      if (N < 0 && errno == EINTR) continue;
-      if (N <= 0) {
-        const int Code = N < 0 ? errno : EIO;
-        close(F);
-        unlink(Temp.c_str());
-        Fail(Code);
-      }
-      Done += static_cast<size_t>(N);
-    }
-    if (fsync(F) != 0 || close(F) != 0 || rename(Temp.c_str(), H.Path.c_str()) != 0) {
-      const int Code = errno;
-      unlink(Temp.c_str());
-      Fail(Code);
-    }
-    H.Identity = IdentityOf(H.Path);
-  }
-
-  TyHive _Hives[5];
-};
-
-TyRegistryStore& Store() {
-  static TyRegistryStore S;
-  return S;
+IRegistryHive& Store() {
+  IRegistryHive* H = Slot.Get();
+  if (!H) throw QuillException(u"No registry hive is registered.");
+  return *H;
 }
 
 // The names of a sub-key path; a trailing backslash is ignored, an empty
@@ -328,10 +51,9 @@ void CheckAccess(uint32_t Access, uint32_t Needed) {
 
 }  // namespace
 
-void SetRegistryHiveFiles(StringView UserHive, StringView MachineHive) {
-  std::lock_guard<std::mutex> L(Store().Lock);
-  Store().Configure(UserHive, MachineHive);
-}
+IRegistryHive* SetRegistryHive(IRegistryHive* Hive) noexcept { return Slot.Set(Hive); }
+
+void SetRegistryHiveFiles(StringView UserHive, StringView MachineHive) { Store().Configure(UserHive, MachineHive); }
 
 // The name snapshots.
 
@@ -344,14 +66,12 @@ void CyRegistryNames::Insert(StringView Name) {
 
 CyRegistryKeys::CyRegistryKeys(const TyRegistryKeyHandle& Key, uint32_t Access) {
   CheckAccess(Access, KEY_ENUMERATE_SUB_KEYS);
-  std::lock_guard<std::mutex> L(Store().Lock);
-  for (auto& [Name, Sub] : Store().Resolve(Key).Keys) _Keys.Insert(Name);
+  for (auto& Name : Store().SubKeyNames(Key)) _Keys.Insert(Name);
 }
 
 CyRegistryValues::CyRegistryValues(const TyRegistryKeyHandle& Key, uint32_t Access) {
   CheckAccess(Access, KEY_QUERY_VALUE);
-  std::lock_guard<std::mutex> L(Store().Lock);
-  for (auto& [Name, Value] : Store().Resolve(Key).Values) _Values.Insert(Name);
+  for (auto& Name : Store().ValueNames(Key)) _Values.Insert(Name);
 }
 
 // The key objects.
@@ -360,8 +80,7 @@ CyRegistryKey::CyRegistryKey(uint32_t Access, const TyRegistryKeyHandle& Key, St
     : _Access(Access), _Path(Path) {
   try {
     _Key = Below(Key, Path);
-    std::lock_guard<std::mutex> L(Store().Lock);
-    Store().Resolve(_Key);
+    Store().CheckKey(_Key);
   } catch (const std::exception& E) {
     throw QuillException(u"Cannot open registry key \"%s\".", {Path}, E);
   }
@@ -372,15 +91,7 @@ void CyRegistryKey::CreateSubKey(StringView Path) {
   for (auto& N : Names)
     if (N.size() > MaxKeyNameLength) Fail(EINVAL);
   CheckAccess(_Access, KEY_CREATE_SUB_KEY);
-  std::lock_guard<std::mutex> L(Store().Lock);
-  Store().Modify(_Key, [&](TyKey& Key) {
-    TyKey* K = &Key;
-    for (auto& N : Names) {
-      auto& Sub = K->Keys[N];
-      if (!Sub) Sub = std::make_unique<TyKey>();
-      K = Sub.get();
-    }
-  });
+  Store().CreateKeys(_Key, Names);
 }
 
 void CyRegistryKey::DeleteSubKey(StringView Path) {
@@ -391,13 +102,7 @@ void CyRegistryKey::DeleteSubKey(StringView Path) {
     Names.pop_back();
     TyRegistryKeyHandle Parent = _Key;
     for (auto& N : Names) Parent.Names.push_back(N);
-    std::lock_guard<std::mutex> L(Store().Lock);
-    Store().Modify(Parent, [&](TyKey& Key) {
-      auto It = Key.Keys.find(Last);
-      if (It == Key.Keys.end()) Fail(ENOENT);
-      if (!It->second->Keys.empty()) Fail(ENOTEMPTY);
-      Key.Keys.erase(It);
-    });
+    Store().DeleteKey(Parent, Last);
   } catch (const std::exception& E) {
     throw QuillException(u"Cannot delete registry key \"%s\".", {Path}, E);
   }
@@ -412,11 +117,7 @@ Ref<IyRegistryValues> CyRegistryKey::OpenValues() { return New<CyRegistryValues>
 uint32_t CyRegistryKey::ReadData(StringView Name, void* Data, uint32_t DataLength) {
   try {
     CheckAccess(_Access, KEY_QUERY_VALUE);
-    std::lock_guard<std::mutex> L(Store().Lock);
-    TyKey& Key = Store().Resolve(_Key);
-    auto It = Key.Values.find(String(Name));
-    if (It == Key.Values.end()) Fail(ENOENT);
-    const std::string& Bytes = It->second.Data;
+    const std::string Bytes = Store().ReadValue(_Key, Name);
     const auto Size = static_cast<uint32_t>(Bytes.size());
     if (!Data) return Size;
     if (DataLength < Size) Fail(EOVERFLOW);
@@ -437,15 +138,7 @@ void CyRegistryKey::WriteData(StringView Name, uint32_t Type_, const void* Data,
         throw QuillException(u"Invalid registry value.");
     }
     CheckAccess(_Access, KEY_SET_VALUE);
-    std::lock_guard<std::mutex> L(Store().Lock);
-    Store().Modify(_Key, [&](TyKey& Key) {
-      TyValue V;
-      V.Type = Type_;
-      V.Data.assign(static_cast<const char*>(Data), DataLength);
-      auto It = Key.Values.find(String(Name));
-      if (It != Key.Values.end()) It->second = std::move(V);
-      else Key.Values.emplace(String(Name), std::move(V));
-    });
+    Store().WriteValue(_Key, Name, Type_, std::string(static_cast<const char*>(Data), DataLength));
   } catch (const std::exception& E) {
     throw QuillException(u"Cannot write registry value \"%s\".", {Name}, E);
   }
@@ -487,12 +180,7 @@ void CyRegistryKey::setValueAsString(StringView Name, StringView Value) {
   }
   try {
     CheckAccess(_Access, KEY_SET_VALUE);
-    std::lock_guard<std::mutex> L(Store().Lock);
-    Store().Modify(_Key, [&](TyKey& Key) {
-      auto It = Key.Values.find(String(Name));
-      if (It == Key.Values.end()) Fail(ENOENT);
-      Key.Values.erase(It);
-    });
+    Store().DeleteValue(_Key, Name);
   } catch (const std::exception& E) {
     throw QuillException(u"Cannot write registry value \"%s\".", {Name}, E);
   }
@@ -511,7 +199,7 @@ Ref<IyRegistryKey> CyRegistry::getLOCAL_MACHINE() { return Root(TyRegistryRoot::
 Ref<IyRegistryKey> CyRegistry::getUSERS() { return Root(TyRegistryRoot::Users); }
 
 Ref<IyRegistryKey> CyRegistry::OpenKey(StringView Path) {
-  yAssert(Path.empty() || Path.back() != u'\\', UnitPath, __LINE__);
+  yAssert(Path.empty() || Path.back() != u'\\', UnitPath, AssertKeyPathEnd);
   static const struct {
     const char16_t* Prefix;
     TyRegistryRoot Root;

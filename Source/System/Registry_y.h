@@ -14,12 +14,13 @@
 //                       the program ships one, else empty; read-only
 //   HKEY_CLASSES_ROOT, HKEY_CURRENT_CONFIG, HKEY_USERS   empty; read-only
 //
-// Every change is written through at once: the hive file is locked
-// (flock on "<hive>.lock"), read again when another process changed it,
-// changed and replaced in one step (temporary file, fsync, rename), so
-// processes that share a hive lose none of each other's changes. A hive
-// file that cannot be read raises a clear error on every access to its
-// root and is never overwritten.
+// The keys and values live in a hive that the platform keeps
+// (IRegistryHive, registered at start-up: Platform/RegistryHive, a text
+// file per root). Every change is written through at once under the hive
+// file's lock, so processes that share a hive lose none of each other's
+// changes. A hive file that cannot be read raises a clear error on every
+// access to its root and is never overwritten. Keys nest at most
+// RegistryMaxDepth levels below their root.
 #pragma once
 
 #include <memory>
@@ -52,6 +53,37 @@ struct TyRegistryKeyHandle {
   TyRegistryRoot Root = TyRegistryRoot::CurrentUser;
   std::vector<String> Names;
 };
+
+// The deepest level of a key below its root.
+constexpr size_t RegistryMaxDepth = 512;
+
+// The store of keys and values behind the key objects. Keys are found by
+// their root and names; names are found without regard to case and keep
+// their case. Every operation raises QuillException with the system's
+// message (ENOENT for a key or value that does not exist) or the reason a
+// hive file cannot be read. Safe on any thread.
+class IRegistryHive {
+ public:
+  virtual ~IRegistryHive() = default;
+  // The hive files of the user's and the machine's branch; empty texts
+  // choose the defaults.
+  virtual void Configure(StringView UserHive, StringView MachineHive) = 0;
+  // Raises unless the key exists.
+  virtual void CheckKey(const TyRegistryKeyHandle& Key) = 0;
+  virtual std::vector<String> SubKeyNames(const TyRegistryKeyHandle& Key) = 0;
+  virtual std::vector<String> ValueNames(const TyRegistryKeyHandle& Key) = 0;
+  virtual std::string ReadValue(const TyRegistryKeyHandle& Key, StringView Name) = 0;
+  // Makes every missing key of Names below Key (EINVAL past
+  // RegistryMaxDepth levels).
+  virtual void CreateKeys(const TyRegistryKeyHandle& Key, const std::vector<String>& Names) = 0;
+  // Deletes the sub-key Name of Key; ENOTEMPTY when it has sub-keys.
+  virtual void DeleteKey(const TyRegistryKeyHandle& Key, StringView Name) = 0;
+  virtual void WriteValue(const TyRegistryKeyHandle& Key, StringView Name, uint32_t Type, std::string Data) = 0;
+  virtual void DeleteValue(const TyRegistryKeyHandle& Key, StringView Name) = 0;
+};
+// Registers Hive (nil: none; every key access then raises); answers the
+// hive registered before.
+IRegistryHive* SetRegistryHive(IRegistryHive* Hive) noexcept;
 
 struct IyRegistryKeys : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{8AED7D04-9B87-4535-97B0-B4083D8C93DB}");

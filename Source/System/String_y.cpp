@@ -111,26 +111,36 @@ String Cut(const Char* P, Int64 PCount, Int64 Index, Int64 Count) {
 
 constexpr Int64 RestOfText = 2147483647;
 
+// One end of a middle part: the Order-th occurrence of the run P, Count
+// (counted from the front when positive, from the back when negative), and
+// whether the part includes that occurrence.
+struct TyMiddBound {
+  Integer Order;
+  bool Include;
+  const Char* P;
+  Int64 Count;
+};
+
 // The parts by occurrence on runs; H and T as run positions (-1 absent).
-String MiddBySub(const Char* V, Int64 VCount, Int64 Head, Integer O1, bool I1, const Char* S1, Int64 M1, Integer O2,
-                 bool I2, const Char* S2, Int64 M2, Int64 Tail, Int64& H, Int64& T) {
+String MiddBySub(const Char* V, Int64 VCount, Int64 Head, const TyMiddBound& B1, const TyMiddBound& B2, Int64 Tail,
+                 Int64& H, Int64& T) {
   H = -1;
   T = -1;
-  if (O1 > 0 && O2 > 0) {
-    H = Search(V, VCount, Head, O1, !I1, S1, M1, Tail);
+  if (B1.Order > 0 && B2.Order > 0) {
+    H = Search(V, VCount, Head, B1.Order, !B1.Include, B1.P, B1.Count, Tail);
     if (H < 0) return String();
     // The second occurrence is looked for right after the first.
-    T = Search(V, VCount, I1 ? H + M1 : H, O2, I2, S2, M2, Tail);
-  } else if (O1 > 0 && O2 < 0) {
-    H = Search(V, VCount, Head, O1, !I1, S1, M1, Tail);
+    T = Search(V, VCount, B1.Include ? H + B1.Count : H, B2.Order, B2.Include, B2.P, B2.Count, Tail);
+  } else if (B1.Order > 0 && B2.Order < 0) {
+    H = Search(V, VCount, Head, B1.Order, !B1.Include, B1.P, B1.Count, Tail);
     if (H < 0) return String();
-    T = Search(V, VCount, Head, O2, I2, S2, M2, Tail);
-  } else if (O1 < 0 && O2 < 0) {
-    T = Search(V, VCount, Head, O2, I2, S2, M2, Tail);
+    T = Search(V, VCount, Head, B2.Order, B2.Include, B2.P, B2.Count, Tail);
+  } else if (B1.Order < 0 && B2.Order < 0) {
+    T = Search(V, VCount, Head, B2.Order, B2.Include, B2.P, B2.Count, Tail);
     if (T < 0) return String();
     // The first occurrence ends before the second begins.
-    H = Search(V, VCount, Head, O1, !I1, S1, M1, I2 ? T - M2 : T);
-  } else if (O1 < 0 && O2 > 0) {
+    H = Search(V, VCount, Head, B1.Order, !B1.Include, B1.P, B1.Count, B2.Include ? T - B2.Count : T);
+  } else if (B1.Order < 0 && B2.Order > 0) {
     return String();
   } else {
     ShouldNeverHappen();
@@ -168,7 +178,7 @@ String MiddBySet(const Char* V, Int64 VCount, Int64 Head, Integer O1, const TyCh
 String MiddBySubText(StringView V, Int64 Head, Integer O1, bool I1, StringView S1, Integer O2, bool I2,
                      StringView S2, Int64 Tail, Integer& H, Integer& T) {
   Int64 RH, RT;
-  String R = MiddBySub(V.data(), Len(V), Head - 1, O1, I1, S1.data(), Len(S1), O2, I2, S2.data(), Len(S2), Tail - 1,
+  String R = MiddBySub(V.data(), Len(V), Head - 1, {O1, I1, S1.data(), Len(S1)}, {O2, I2, S2.data(), Len(S2)}, Tail - 1,
                        RH, RT);
   H = ToText(RH);
   T = ToText(RT);
@@ -508,7 +518,7 @@ namespace {
 String MiddRun(const Char* V, Integer VCount, Int64 Head, Integer O1, bool I1, const Char* S1, Integer M1,
                Integer O2, bool I2, const Char* S2, Integer M2, Int64 Tail, Integer& H, Integer& T) {
   Int64 RH, RT;
-  String R = MiddBySub(V, VCount, Head, O1, I1, S1, M1, O2, I2, S2, M2, Tail, RH, RT);
+  String R = MiddBySub(V, VCount, Head, {O1, I1, S1, M1}, {O2, I2, S2, M2}, Tail, RH, RT);
   H = static_cast<Integer>(RH);
   T = static_cast<Integer>(RT);
   return R;

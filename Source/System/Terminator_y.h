@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "Platform/UIHost/UserInterfaceHost.h"
 #include "System/Types_y.h"
+#include "System/UserInterfaceHost_y.h"
 
 // The exit status of every end through the terminator.
 constexpr int TerminatorExitCode = 70;

@@ -27,7 +27,7 @@ constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
 constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
 constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 
-// A 128-bit globally unique identifier, laid out as the platform's record.
+// A 128-bit globally unique identifier, laid out as Windows' record.
 struct TGUID {
   uint32_t D1 = 0;
   uint16_t D2 = 0;
@@ -96,7 +96,7 @@ struct TRect64 {
   friend bool operator==(const TRect64&, const TRect64&) = default;
 };
 
-// The platform's 32-bit point and rectangle records.
+// Windows' 32-bit point and rectangle records.
 struct TPoint {
   Integer X = 0;
   Integer Y = 0;

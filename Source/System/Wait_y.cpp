@@ -1,7 +1,7 @@
 #include "System/Wait_y.h"
 
-#include "Platform/UIHost/UserInterfaceHost.h"
 #include "System/HourGlassThread_y.h"
+#include "System/UserInterfaceHost_y.h"
 
 namespace {
 // Main thread only.

@@ -11,7 +11,7 @@
 
 using TyWindowHandle = void*;
 
-// The platform's 32-bit scroll-bar information.
+// Windows' 32-bit scroll-bar information.
 struct TScrollInfo {
   uint32_t cbSize = 28;
   uint32_t fMask = 0;
@@ -56,10 +56,10 @@ TyWindowFunctions32 SetWindowFunctions32(const TyWindowFunctions32& Functions);
 // The cursor's screen position, each coordinate widened to 64 bits; false
 // when the platform cannot tell.
 bool GetCursorPos64(TPoint64& Point);
-// The platform's result; the parts that fMask did not ask for carry no
+// Windows' result; the parts that fMask did not ask for carry no
 // meaningful value.
 bool GetScrollInfo64(TyWindowHandle Window, Integer Bar, TScrollInfo64& Info);
-// The platform's result (the new 32-bit position, unconverted).
+// Windows' result (the new 32-bit position, unconverted).
 Integer SetScrollInfo64(TyWindowHandle Window, Integer Bar, const TScrollInfo64& Info, bool Redraw);
 
 // The file pointer of a file descriptor. Both raise QuillException with the

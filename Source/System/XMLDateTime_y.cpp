@@ -4,6 +4,13 @@
 #include "System/NumberText_y.h"
 #include "System/String_y.h"
 
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertTimeSeparator = 71;
+constexpr Integer AssertDateParts = 90;
+constexpr Integer AssertTimeParts = 92;
+constexpr Integer AssertZoneParts = 102;
+
 namespace {
 
 constexpr StringView UnitPath = u"Source\\System\\XMLDateTime_y";
@@ -68,7 +75,7 @@ String XMLTimeToText(TDateTime D) {
 
 void SplitXMLDateTimeText(StringView Text, String& Date, String& Time, String& Zone) {
   const size_t T = Text.find(u'T');
-  yAssert(T != StringView::npos, UnitPath, __LINE__);
+  yAssert(T != StringView::npos, UnitPath, AssertTimeSeparator);
   Date = String(Text.substr(0, T));
   const StringView Rest = Text.substr(T + 1);
   size_t P = Rest.rfind(u'Z');
@@ -87,9 +94,9 @@ TDateTime XMLDateTimeFromText(StringView Text) {
   String Date, Time, Zone;
   SplitXMLDateTimeText(Text, Date, Time, Zone);
   const auto D = yString::Split2(Date, u"-");
-  yAssert(D.size() == 3, UnitPath, __LINE__);
+  yAssert(D.size() == 3, UnitPath, AssertDateParts);
   const auto T = yString::Split2(Time, u":");
-  yAssert(T.size() == 3, UnitPath, __LINE__);
+  yAssert(T.size() == 3, UnitPath, AssertTimeParts);
   return XMLPartsToDateTime(D[0], D[1], D[2], T[0], T[1], T[2], Zone);
 }
 
@@ -99,7 +106,7 @@ TDateTime XMLPartsToDateTime(StringView Year, StringView Month, StringView Day, 
   AddXMLTimeParts(R, Hour, Minute, Second);
   if (!Zone.empty() && Zone != u"Z") {
     const auto Z = yString::Split2(Zone, u":");
-    yAssert(Z.size() == 2, UnitPath, __LINE__);
+    yAssert(Z.size() == 2, UnitPath, AssertZoneParts);
     // The hours field carries the zone's sign; both are read without it.
     const Int64 Hours = yString::ToInteger(StringView(Z[0]).substr(1));
     const Int64 Minutes = yString::ToInteger(Z[1]);

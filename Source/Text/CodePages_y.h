@@ -1,4 +1,4 @@
-// The bridge from the platform code pages of the encodings table to ICU
+// The bridge from the Windows code pages of the encodings table to ICU
 // converters. Only the code pages that ICU converts here have a name; UTF-8,
 // UTF-16 and the system's own pseudo code pages are converted elsewhere.
 #pragma once

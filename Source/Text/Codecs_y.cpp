@@ -6,9 +6,9 @@
 
 #include <unicode/ucnv.h>
 
-#include "Platform/UIHost/UserInterfaceHost.h"
 #include "System/Exceptions_y.h"
 #include "System/RFC2396_y.h"
+#include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
 #include "Text/CodePages_y.h"
 #include "Text/Encodings_y.h"

@@ -40,7 +40,7 @@ struct CyE2UWhitespace {
   static String Escape(StringView Unescaped);
   static String Unescape(StringView Escaped, StringView NL);
   // Checks the escaping against its fifty reference examples; raises the
-  // assertion failure of the first that does not hold. Runs once when the
-  // unit starts.
+  // assertion failure of the first that does not hold. The start-up
+  // routine runs it once.
   static void CheckExamples();
 };

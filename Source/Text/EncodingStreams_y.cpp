@@ -3,6 +3,10 @@
 #include "System/Exceptions_y.h"
 #include "Text/Encodings_y.h"
 
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertWriteUnfinished = 29;
+
 CyCodePageOutputStream::CyCodePageOutputStream(bool BOM, Cardinal CodePage, const Ref<IyOutputStream>& OutputStream) {
   if (BOM && (CodePage == CodePageUTF16LE || CodePage == CodePageUTF16BE || CodePage == CodePageUTF8)) {
     const AnsiString Mark = CodePage == CodePageUTF16LE   ? "\xFF\xFE"
@@ -26,7 +30,7 @@ CyCollectingEncoderStream::CyCollectingEncoderStream(const Ref<IyOutputStream>& 
     : _DecodedFIFO(New<CyFIFO>()), _OutputStream(OutputStream) {}
 
 void CyCollectingEncoderStream::Write(const void* P, Int64 Count) {
-  yAssert(!_Finished, u"Source\\Text\\EncodingStreams_y", __LINE__);
+  yAssert(!_Finished, u"Source\\Text\\EncodingStreams_y", AssertWriteUnfinished);
   if (Count > 0) _DecodedFIFO->Write(P, Count);
 }
 

@@ -4,7 +4,7 @@
 // page, byte-order mark, fewest and most bytes per UTF-16 unit, whether the
 // system converts it) that makes decoders and encoders (Text/Codecs_y.h).
 // The table holds 44 entries in a fixed order; lookups by byte-order mark,
-// code page and name go through it. Code pages are the platform numbers
+// code page and name go through it. Code pages are Windows' numbers
 // (65001 UTF-8, 1200 UTF-16LE, 1201 UTF-16BE, 20127 US-ASCII, ...) and three
 // of the system's own that never reach a converter: 1301 UTF-16 of unknown
 // byte order, 1302 binary content, 1303 a name the system cannot convert.

@@ -10,6 +10,10 @@
 #include "System/Exceptions_y.h"
 #include "Text/TemporaryStorage_y.h"
 
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertWriteUnfinished = 127;
+
 static_assert(std::endian::native == std::endian::little, "streams carry UTF-16LE and little-endian values");
 
 namespace {
@@ -124,7 +128,7 @@ CyCollectingOutputStream::CyCollectingOutputStream()
 CyCollectingOutputStream::~CyCollectingOutputStream() { std::free(_P); }
 
 void CyCollectingOutputStream::Write(const void* P, Int64 Count) {
-  yAssert(!_Finished, Unit, __LINE__);
+  yAssert(!_Finished, Unit, AssertWriteUnfinished);
   _BufferedOutputStream->Write(P, Count);
 }
 

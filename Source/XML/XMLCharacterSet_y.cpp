@@ -2,6 +2,10 @@
 
 #include "System/Exceptions_y.h"
 
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertBlockIndex = 89;
+
 namespace {
 
 struct TyRange {
@@ -86,7 +90,7 @@ bool CyXMLCharacterSet::IsValid(StringView Text) {
 Integer CyXMLCharacterSet::getCount() { return static_cast<Integer>(_Blocks.size()); }
 
 Ref<IyXMLCharacterSetBlock> CyXMLCharacterSet::getBlocks(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), u"Source\\XML\\XMLCharacterSet_y", __LINE__);
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\XML\\XMLCharacterSet_y", AssertBlockIndex);
   return _Blocks[Index];
 }
 

@@ -2,6 +2,12 @@
 
 #include "System/Exceptions_y.h"
 
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertSeverity = 26;
+constexpr Integer AssertErrsIndex = 141;
+constexpr Integer AssertMaxCountIndex = 184;
+
 namespace {
 
 constexpr StringView Unit = u"Source\\XML\\XMLErr_y";
@@ -23,7 +29,7 @@ TyXMLErrSeverity SeverityOf(TyMSXMLErrorSeverity Severity) {
     case sevWarning:
       return errWarning;
   }
-  RaiseAssertion(Unit, __LINE__);
+  RaiseAssertion(Unit, AssertSeverity);
 }
 
 bool IsOneOf(const String& ID, std::initializer_list<StringView> IDs) {
@@ -138,7 +144,7 @@ CyXMLErrs::CyXMLErrs(const Ref<IyXMLErrList>& XMLErrs, StringView Description) :
 CyXMLErrs::CyXMLErrs(const Ref<IyXMLErr>& XMLErr) : CyXMLErrs() { _XMLErrs->InsertAtEnd(XMLErr); }
 
 Ref<IyXMLErr> CyXMLErrs::getXMLErr(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, __LINE__);
+  yAssert(Index >= 0 && Index < getCount(), Unit, AssertErrsIndex);
   return _XMLErrs->getItems(Index);
 }
 
@@ -181,7 +187,7 @@ Integer CyXMLErrsMaxCount::getCount() {
 }
 
 Ref<IyXMLErr> CyXMLErrsMaxCount::getXMLErr(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, __LINE__);
+  yAssert(Index >= 0 && Index < getCount(), Unit, AssertMaxCountIndex);
   return _XMLErrs->getXMLErr(Index);
 }
 

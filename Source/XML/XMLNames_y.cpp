@@ -4,6 +4,11 @@
 #include "System/String_y.h"
 #include "XML/XMLCharacterSet_y.h"
 
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertPrefixIndex = 62;
+constexpr Integer AssertNamespaceURIIndex = 67;
+
 namespace {
 
 constexpr StringView XSDDatatypesNamespace = u"http://www.w3.org/2001/XMLSchema-datatypes";
@@ -59,12 +64,12 @@ Ref<IyXMLPrefixMappings> CyXMLPrefixMappings::Clone() {
 Integer CyXMLPrefixMappings::getCount() { return static_cast<Integer>(_Pairs.size()); }
 
 String CyXMLPrefixMappings::getPrefixes(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), u"Source\\XML\\XMLNames_y", __LINE__);
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\XML\\XMLNames_y", AssertPrefixIndex);
   return _Pairs[Index].first;
 }
 
 String CyXMLPrefixMappings::getNamespaceURIs(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), u"Source\\XML\\XMLNames_y", __LINE__);
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\XML\\XMLNames_y", AssertNamespaceURIIndex);
   return _Pairs[Index].second;
 }
 

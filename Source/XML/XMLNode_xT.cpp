@@ -4,6 +4,20 @@
 #include "System/Format_y.h"
 #include "Text/Markup_xT.h"
 
+// The lines this unit's assertion failures name. They are fixed here, so
+// the text a user reports does not change with unrelated edits of the file.
+constexpr Integer AssertHitKind = 48;
+constexpr Integer AssertRemoveAtBeginNotEmpty = 408;
+constexpr Integer AssertRemoveAtEndNotEmpty = 413;
+constexpr Integer AssertAttributeIndex = 431;
+constexpr Integer AssertInsertBeforeIndex = 473;
+constexpr Integer AssertInsertBeforeElement = 474;
+constexpr Integer AssertInsertAfterIndex = 487;
+constexpr Integer AssertRemoveFound = 497;
+constexpr Integer AssertRemoveIndex = 501;
+constexpr Integer AssertReplaceFound = 524;
+constexpr Integer AssertElementIndex = 535;
+
 namespace {
 
 constexpr StringView Unit = u"Source\\XML\\XMLNode_xT";
@@ -45,7 +59,7 @@ TxXMLNode::~TxXMLNode() {
 }
 
 size_t TxXMLNode::Slot(TxXMLNodeHitType Hit) {
-  yAssert(Hit >= hitNoStructureNoText && Hit <= hitText, Unit, __LINE__);
+  yAssert(Hit >= hitNoStructureNoText && Hit <= hitText, Unit, AssertHitKind);
   return static_cast<size_t>(Hit);
 }
 
@@ -405,12 +419,12 @@ void TxXMLAttributes::InsertAtBegin() { _Attributes.insert(_Attributes.begin(), 
 void TxXMLAttributes::InsertAtEnd() { _Attributes.push_back(New<TxXMLNode>()); }
 
 void TxXMLAttributes::RemoveAtBegin() {
-  yAssert(!_Attributes.empty(), Unit, __LINE__);
+  yAssert(!_Attributes.empty(), Unit, AssertRemoveAtBeginNotEmpty);
   _Attributes.erase(_Attributes.begin());
 }
 
 void TxXMLAttributes::RemoveAtEnd() {
-  yAssert(!_Attributes.empty(), Unit, __LINE__);
+  yAssert(!_Attributes.empty(), Unit, AssertRemoveAtEndNotEmpty);
   _Attributes.pop_back();
 }
 
@@ -428,7 +442,7 @@ bool TxXMLAttributes::Find(StringView Name, Integer& Where) {
 Ref<IxXMLNode> TxXMLAttributes::getOwner() { return Ref<IxXMLNode>(static_cast<IxXMLNode*>(_OwnerPtr)); }
 
 Ref<IxXMLNode> TxXMLAttributes::getAttributes(Integer Index) {
-  yAssert(Index >= 1 && Index <= getCount(), Unit, __LINE__);
+  yAssert(Index >= 1 && Index <= getCount(), Unit, AssertAttributeIndex);
   return _Attributes[static_cast<size_t>(Index - 1)];
 }
 
@@ -470,8 +484,8 @@ void TxXMLElements::ForgetOwner() noexcept {
 }
 
 void TxXMLElements::InsertBefore(Integer Index, const Ref<IxXMLNode>& Element) {
-  yAssert(Index >= 1 && Index <= getCount() + 1, Unit, __LINE__);
-  yAssert(static_cast<bool>(Element), Unit, __LINE__);
+  yAssert(Index >= 1 && Index <= getCount() + 1, Unit, AssertInsertBeforeIndex);
+  yAssert(static_cast<bool>(Element), Unit, AssertInsertBeforeElement);
   const size_t At = static_cast<size_t>(Index - 1);
   _Elements.insert(_Elements.begin() + static_cast<ptrdiff_t>(At), Element);
   Element->setParent(_OwnerPtr);
@@ -484,7 +498,7 @@ void TxXMLElements::InsertBefore(Integer Index, const Ref<IxXMLNode>& Element) {
 }
 
 void TxXMLElements::InsertAfter(Integer Index, const Ref<IxXMLNode>& Element) {
-  yAssert(Index >= 0 && Index <= getCount(), Unit, __LINE__);
+  yAssert(Index >= 0 && Index <= getCount(), Unit, AssertInsertAfterIndex);
   InsertBefore(Index + 1, Element);
 }
 
@@ -494,11 +508,11 @@ void TxXMLElements::InsertAtEnd(const Ref<IxXMLNode>& Element) { InsertBefore(ge
 void TxXMLElements::Remove(const Ref<IxXMLNode>& Element) {
   for (size_t I = 0; I < _Elements.size(); ++I)
     if (_Elements[I] == Element) return Remove(static_cast<Integer>(I + 1));
-  RaiseAssertion(Unit, __LINE__);
+  RaiseAssertion(Unit, AssertRemoveFound);
 }
 
 void TxXMLElements::Remove(Integer Index) {
-  yAssert(Index >= 1 && Index <= getCount(), Unit, __LINE__);
+  yAssert(Index >= 1 && Index <= getCount(), Unit, AssertRemoveIndex);
   const size_t At = static_cast<size_t>(Index - 1);
   const Ref<IxXMLNode> E = _Elements[At];
   const Ref<IxXMLNode> Prev = E->getPrevSibling(), Next = E->getNextSibling();
@@ -521,7 +535,7 @@ void TxXMLElements::Replace(const Ref<IxXMLNode>& ElementOLD, const Ref<IxXMLNod
       InsertBefore(Index, ElementNEW);
       return;
     }
-  RaiseAssertion(Unit, __LINE__);
+  RaiseAssertion(Unit, AssertReplaceFound);
 }
 
 void TxXMLElements::Clear() {
@@ -532,7 +546,7 @@ void TxXMLElements::Clear() {
 Ref<IxXMLNode> TxXMLElements::getOwner() { return Ref<IxXMLNode>(static_cast<IxXMLNode*>(_OwnerPtr)); }
 
 Ref<IxXMLNode> TxXMLElements::getElements(Integer Index) {
-  yAssert(Index >= 1 && Index <= getCount(), Unit, __LINE__);
+  yAssert(Index >= 1 && Index <= getCount(), Unit, AssertElementIndex);
   return _Elements[static_cast<size_t>(Index - 1)];
 }
 

@@ -5,7 +5,7 @@
 #include "IO/PIDL_y.h"
 #include "IO/ShellInfo_y.h"
 #include "LocalFixture.h"
-#include "Platform/PosixFiles/PosixFiles.h"
+#include "IO/PosixFiles_y.h"
 
 namespace {
 // Every entry of a walk as "name|folder|url", and whether it came as a full

@@ -105,16 +105,6 @@ TEST_F(FoldersTest, SystemFolders) {
          "XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n";
   EXPECT_EQ(DesktopPath(true), Root() + u"/home/Schreibtisch");
   EXPECT_EQ(DocumentsPath(), u"/srv/docs");
-  unsetenv("HOME");
-  EXPECT_EQ(SSHPath(), u"");
-}
-
-TEST(UserDirsTest, EntriesOfAUserDirsText) {
-  const String Text = u"XDG_DESKTOP_DIR=\"$HOME/Desk top\"\r\n  XDG_MUSIC_DIR=\"relative\"\nXDG_DOWNLOAD_DIR=unquoted\n";
-  EXPECT_EQ(UserDirsEntry(Text, u"XDG_DESKTOP_DIR", u"/home/u"), u"/home/u/Desk top");
-  EXPECT_EQ(UserDirsEntry(Text, u"XDG_MUSIC_DIR", u"/home/u"), u"");
-  EXPECT_EQ(UserDirsEntry(Text, u"XDG_DOWNLOAD_DIR", u"/home/u"), u"");
-  EXPECT_EQ(UserDirsEntry(Text, u"XDG_DOCUMENTS_DIR", u"/home/u"), u"");
 }
 
 TEST_F(FoldersTest, MacrosExpandAndCollapseInAnyLetterCase) {

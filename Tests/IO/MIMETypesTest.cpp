@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "IO/MIMETypes_y.h"
+#include "Platform/MIMETypes/MIMETypesFile.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST_F(MIMETypes, SystemTableAndMissingFile) {
     fclose(F);
     EXPECT_EQ(FileExtToMIME(u".xml", u"d"), u"application/xml");
   }
-  SetMIMETable(TyMIMETable::FromFile("/no/such/mime.types"));
+  SetMIMETable(TyMIMETable::FromText(ReadMIMETypesFile("/no/such/mime.types")));
   EXPECT_EQ(FileExtToMIME(u".xml", u"d"), u"d");
   EXPECT_EQ(FileExtToMIME(u".po", u"d"), u"tavrix/po");
 }

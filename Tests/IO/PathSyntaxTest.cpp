@@ -5,6 +5,7 @@
 
 #include "IO/PathSyntax_y.h"
 #include "IO/TestFileSystem.h"
+#include "Support/TempFolder.h"
 #include "System/Quill_y.h"
 
 namespace {
@@ -138,9 +139,8 @@ TEST(PathSyntax, ValidityAndEqualityGoThroughURLs) {
 }
 
 TEST(PathSyntax, ExistsAndReadOnlyAskTheFileSystem) {
-  char Dir[] = "/tmp/tavrix-path-XXXXXX";
-  ASSERT_NE(mkdtemp(Dir), nullptr);
-  String Folder = UTF8ToCharStrict(Dir) + u"/";
+  TyTempFolder Dir;
+  String Folder = UTF8ToCharStrict(Dir.String()) + u"/";
   String File = Folder + u"f \u00E9.xml";
   EXPECT_FALSE(CyPathSyntax::Exists(File));
   EXPECT_TRUE(CyPathSyntax::IsReadOnly(File));  // cannot be examined
@@ -152,8 +152,6 @@ TEST(PathSyntax, ExistsAndReadOnlyAskTheFileSystem) {
   EXPECT_FALSE(CyPathSyntax::IsReadOnly(File));
   chmod(CharToUTF8Lenient(File).c_str(), 0444);
   EXPECT_TRUE(CyPathSyntax::IsReadOnly(File));
-  unlink(CharToUTF8Lenient(File).c_str());
-  rmdir(Dir);
 }
 
 TEST(PathSyntax, LegacyEscapeReplacement) {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Platform/UIHost/UserInterfaceHost.h"
+#include "System/UserInterfaceHost_y.h"
 
 class RecordingUIHost : public IUserInterfaceHost {
  public:

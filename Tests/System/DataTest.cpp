@@ -23,12 +23,14 @@ class CyChunkedInput : public CyObject, public virtual IyInputStream {
 };
 
 TEST(Data, EncodingWidthDefaultsToUTF8AndCanBeRepointed) {
+  // The start-up routine made the encodings table, which fixed the pad.
   EXPECT_EQ(8 * EncodingMaxBytesPerChar(), DataPad());
+  const TyEncodingMaxFunction Installed = SetEncodingMaxFunction(nullptr);
+  EXPECT_NE(nullptr, Installed);
   EXPECT_EQ(3, EncodingMaxBytesPerChar());
   SetEncodingMaxFunction([]() -> Int64 { return 4; });
   EXPECT_EQ(4, EncodingMaxBytesPerChar());
-  SetEncodingMaxFunction(nullptr);
-  EXPECT_EQ(3, EncodingMaxBytesPerChar());
+  SetEncodingMaxFunction(Installed);
 }
 
 TEST(Data, TrimZeroesThePadAfterTheNewCount) {

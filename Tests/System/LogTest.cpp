@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "Support/TempFolder.h"
 #include "System/Log_y.h"
 #include "System/Profiler_y.h"
 #include "System/Quill_y.h"
@@ -21,24 +22,13 @@ namespace {
 class LogFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char Template[] = "/tmp/tavrix-log-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(Template));
-    _Root = Template;
-    const char* Old = std::getenv("XDG_CACHE_HOME");
-    _Had = Old != nullptr;
-    if (_Had) _Old = Old;
-    setenv("XDG_CACHE_HOME", (_Root + "/cache").c_str(), 1);
     Log::Close();
     Log::Open();
   }
   void TearDown() override {
     Log::Close();
-    if (_Had)
-      setenv("XDG_CACHE_HOME", _Old.c_str(), 1);
-    else
-      unsetenv("XDG_CACHE_HOME");
+    _Cache.reset();
     Log::Open();
-    std::filesystem::remove_all(_Root);
   }
 
   std::string Path() const { return _Root + "/cache/Tavrix 22/Log.txt"; }
@@ -49,9 +39,9 @@ class LogFolder : public ::testing::Test {
     return S.str();
   }
 
-  std::string _Root;
-  bool _Had = false;
-  std::string _Old;
+  TyTempFolder _Folder;
+  const std::string _Root = _Folder.String();
+  std::unique_ptr<TyScopedEnv> _Cache = std::make_unique<TyScopedEnv>("XDG_CACHE_HOME", _Root + "/cache");
 };
 
 using LogTest = LogFolder;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Support/TempFolder.h"
 #include "System/Registry_y.h"
 #include "System/Utf_y.h"
 
@@ -16,9 +17,6 @@ namespace {
 class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
-    char Name[] = "/tmp/tavrix-registry-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(Name));
-    Folder = Name;
     UserHive = Folder / "user" / "Registry.hive";
     MachineHive = Folder / "Registry.hive";
     SetRegistryHiveFiles(UTF8ToCharStrict(UserHive.string()), UTF8ToCharStrict(MachineHive.string()));
@@ -26,10 +24,7 @@ class Registry : public ::testing::Test {
     Full->getCURRENT_USER()->CreateSubKey(u"Software\\Test");
     Key = Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test");
   }
-  void TearDown() override {
-    SetRegistryHiveFiles(u"", u"");
-    fs::remove_all(Folder);
-  }
+  void TearDown() override { SetRegistryHiveFiles(u"", u""); }
 
   static std::string Read(const fs::path& P) {
     std::ifstream In(P, std::ios::binary);
@@ -49,7 +44,8 @@ class Registry : public ::testing::Test {
     return {u"(no exception)", u""};
   }
 
-  fs::path Folder, UserHive, MachineHive;
+  TyTempFolder Folder;
+  fs::path UserHive, MachineHive;
   Ref<IyRegistry> Full;
   Ref<IyRegistryKey> Key;
 };
@@ -140,6 +136,66 @@ TEST_F(Registry, NamesWithTheHiveSyntaxRoundTripEscaped) {
   for (const char* Bad : {"%4", "%G1"}) {
     std::ofstream(UserHive, std::ios::binary) << "[Software]\n" << Bad << "=1:61000000\n";
     EXPECT_NE(String::npos, Messages([&] { Full->getCURRENT_USER(); }).second.find(u"is damaged at line 2.")) << Bad;
+  }
+}
+
+TEST_F(Registry, HiveFilesOfEveryShapeReadBack) {
+  auto Reread = [&] {
+    SetRegistryHiveFiles(UTF8ToCharStrict(UserHive.string()), UTF8ToCharStrict(MachineHive.string()));
+    return New<CyRegistry>(KEY_READ)->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test");
+  };
+  // A value name that starts as a comment line does.
+  Key->setValueAsString(u";not a comment", u"kept");
+  EXPECT_EQ(u"kept", Reread()->getValueAsString(u";not a comment"));
+  // A hive saved with CR LF line ends.
+  std::ofstream(UserHive, std::ios::binary) << "; hive\r\n[Software\\Test]\r\nx=1:610062000000\r\n";
+  EXPECT_EQ(u"ab", Reread()->getValueAsString(u"x"));
+}
+
+TEST_F(Registry, KeysNestAtMost512Levels) {
+  // Software\Test is two levels deep already: 510 more make 512.
+  String Path = u"k";
+  for (int I = 1; I < 510; ++I) Path += u"\\k";
+  Key->CreateSubKey(Path);
+  EXPECT_THROW(Key->CreateSubKey(Path + u"\\k"), QuillException);
+  Key->OpenSubKey(Path)->setValueAsString(u"deep", u"x");
+  SetRegistryHiveFiles(UTF8ToCharStrict(UserHive.string()), UTF8ToCharStrict(MachineHive.string()));
+  EXPECT_EQ(u"x", Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test\\" + Path)->getValueAsString(u"deep"));
+
+  // A hand-edited file nested far deeper is refused, not followed down.
+  std::string Deep = "[Software";
+  for (int I = 0; I < 100000; ++I) Deep += "\\k";
+  std::ofstream(UserHive, std::ios::binary) << "; hive\n" << Deep << "]\n";
+  EXPECT_NE(String::npos, Messages([&] { Full->getCURRENT_USER(); }).second.find(u"is damaged at line 2."));
+  EXPECT_THROW(Key->setValueAsString(u"v", u"x"), QuillException);
+}
+
+TEST_F(Registry, OnlyARegularFileIsRead) {
+  fs::remove(UserHive);
+  ASSERT_EQ(0, mkfifo(UserHive.c_str(), 0600));  // a reader of a FIFO would wait for ever
+  auto M = Messages([&] { Full->getCURRENT_USER(); });
+  EXPECT_NE(String::npos, M.second.find(u"cannot be read: It is not a regular file.")) << CharToUTF8Lenient(M.second);
+  fs::remove(UserHive);
+  std::ofstream(UserHive, std::ios::binary) << "; hive\n";
+  fs::resize_file(UserHive, (64u << 20) + 1);
+  M = Messages([&] { Full->getCURRENT_USER(); });
+  EXPECT_NE(String::npos, M.second.find(u"It is larger than 67108864 bytes.")) << CharToUTF8Lenient(M.second);
+}
+
+TEST_F(Registry, FilesArePrivateAndTheTemporaryFileIsMadeNew) {
+  // A link planted where the save writes its temporary file neither
+  // receives the hive nor breaks the save.
+  const fs::path Victim = Folder / "victim";
+  fs::create_symlink(Victim, UserHive.string() + ".tmp");
+  Key->setValueAsString(u"v", u"x");
+  EXPECT_FALSE(fs::exists(Victim));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(UserHive.string() + ".tmp")));
+  EXPECT_NE(std::string::npos, Read(UserHive).find("v=1:"));
+  for (const std::string& F : {UserHive.string(), UserHive.string() + ".lock"}) {
+    struct stat St;
+    ASSERT_EQ(0, lstat(F.c_str(), &St)) << F;
+    EXPECT_TRUE(S_ISREG(St.st_mode)) << F;
+    EXPECT_EQ(0600u, St.st_mode & 0777) << F;
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "Support/RecordingUIHost.h"
@@ -111,13 +112,23 @@ TEST_F(WaitCursor, RepaintsTheMainFormWhenAsked) {
 }
 
 TEST_F(WaitCursor, StopEndsTheThreadInAnyState) {
-  for (auto Hold : {0ms, 200ms, 700ms}) {
-    THourGlassThread T;
-    T.BeginWait();
-    std::this_thread::sleep_for(Hold);
-    T.Stop();  // returns: the thread has ended
+  // Stopped while idle, during the delay and while shown: Stop returns, and
+  // only the thread held past the delay showed the cursor.
+  const struct {
+    std::chrono::milliseconds Hold;
+    size_t Shown;
+  } Cases[] = {{0ms, 0}, {200ms, 0}, {900ms, 1}};
+  for (const auto& C : Cases) {
+    const size_t Before = BusyCount(Host);
+    auto Stopped = std::async(std::launch::async, [&C] {
+      THourGlassThread T;
+      T.BeginWait();
+      std::this_thread::sleep_for(C.Hold);
+      T.Stop();
+    });
+    ASSERT_EQ(std::future_status::ready, Stopped.wait_for(10s)) << C.Hold.count();
+    EXPECT_EQ(Before + C.Shown, BusyCount(Host)) << C.Hold.count();
   }
-  SUCCEED();
 }
 
 }  // namespace

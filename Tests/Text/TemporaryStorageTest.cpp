@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "Text/TemporaryStorage_y.h"
 #include "Text/TextTestSupport.h"
@@ -97,12 +98,9 @@ TEST(TemporaryStorage, WritesInsideCutAndWritesBeyondOverwrite) {
 }
 
 TEST(TemporaryStorage, TheTemporaryFileGoesAwayWithTheStore) {
-  char Template[] = "/tmp/tavrix-store-XXXXXX";
-  ASSERT_NE(nullptr, ::mkdtemp(Template));
-  const std::string Dir = Template;
-  const char* Old = std::getenv("TMPDIR");
-  const std::string Saved = Old ? Old : "";
-  ::setenv("TMPDIR", Dir.c_str(), 1);
+  TyTempFolder Folder;
+  const std::string Dir = Folder.String();
+  TyScopedEnv Env("TMPDIR", Dir);
   {
     auto S = New<CyTemporaryStorage>();
     const std::string Long = Pattern(100500);
@@ -118,25 +116,14 @@ TEST(TemporaryStorage, TheTemporaryFileGoesAwayWithTheStore) {
   }
   EXPECT_EQ(0, OpenFilesIn(Dir));
   EXPECT_TRUE(std::filesystem::is_empty(Dir));
-  if (Old)
-    ::setenv("TMPDIR", Saved.c_str(), 1);
-  else
-    ::unsetenv("TMPDIR");
-  std::filesystem::remove(Dir);
 }
 
 TEST(TemporaryStorage, AMissingTemporaryFolderRaises) {
-  const char* Old = std::getenv("TMPDIR");
-  const std::string Saved = Old ? Old : "";
-  ::setenv("TMPDIR", "/nonexistent/tavrix", 1);
+  TyScopedEnv Env("TMPDIR", "/nonexistent/tavrix");
   auto S = New<CyTemporaryStorage>();
   const std::string Long = Pattern(100001);
   EXPECT_EQ(u"No such file or directory.",
             MessageOf<QuillFileNotFoundException>([&] { S->Write(Long.data(), Int64(Long.size())); }));
-  if (Old)
-    ::setenv("TMPDIR", Saved.c_str(), 1);
-  else
-    ::unsetenv("TMPDIR");
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ class CyTestSaxonLocation final : public CyObject, public virtual IyXMLSaxonLoca
 class CyTestMSXMLError final : public CyObject, public virtual IyMSXMLError {
  public:
   explicit CyTestMSXMLError(TyMSXMLErrorSeverity Severity) : _Severity(Severity) {}
+  Integer getLine() override { return 3; }
+  Integer getLinepos() override { return 4; }
   String getURL() override { return u"file:///d.xml"; }
   Ref<IyXMLAddress> getXMLAddressWithText() override { return Address; }
   String getXPath() override { return u"/a[1]"; }

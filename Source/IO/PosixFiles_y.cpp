@@ -1,4 +1,4 @@
-#include "Platform/PosixFiles/PosixFiles.h"
+#include "IO/PosixFiles_y.h"
 
 #include <pwd.h>
 #include <sys/xattr.h>

@@ -4,13 +4,20 @@
 // over the target, so a reader sees either the whole old file or the whole
 // new one. Until Commit the target is untouched.
 //
+// A target that is a symbolic link is the file the link names (followed to
+// the end, a dangling link too): that file gets the new content and the
+// link stays. The new file keeps the permissions of the file it replaces,
+// except the set-user-ID and set-group-ID bits, which a rewritten file must
+// not carry on; a new target gets the mode 0666 less the umask.
+//
 // A failed write removes the temporary file at once; the stream then
 // refuses further writes and Commit raises, leaving the target as it was.
 // Releasing the stream without Commit discards what was written.
 #pragma once
 
+#include "IO/Path_y.h"
 #include "System/Object_y.h"
-#include "Text/Streams_y.h"
+#include "System/StreamInterfaces_y.h"
 
 struct IyAtomicOutputStream18 : virtual IyOutputStream {
   static constexpr TGUID IID = MakeGUID("{3E0C7B1A-5D2F-4C68-9A41-7F2B8E6D0C35}");
@@ -23,24 +30,39 @@ Y_REGISTER_INTERFACE(IyAtomicOutputStream18);
 
 class CyAtomicOutputStream18 : public CyObject, public virtual IyAtomicOutputStream18 {
  public:
-  // Opens the temporary file in the folder of Path (a local POSIX path).
+  // The stream for the file LocalURL names. The temporary file's URL is the
+  // target's with the escaped GUID text as file name and no extension; the
+  // file system registered for its protocol (FileSystems) opens it, and
+  // what that raises passes on (the target untouched).
+  static Ref<IyAtomicOutputStream18> Create(const Ref<IyLocalURL>& LocalURL);
+
+  // Opens the temporary file in the folder of Path (a local POSIX path)
+  // itself: made new, 0600 until Commit, never through a symbolic link.
   // Raises QuillFileNotFoundException when the folder does not exist and
   // QuillException for other failures; the target is not touched.
   explicit CyAtomicOutputStream18(StringView Path);
   ~CyAtomicOutputStream18() override;
 
+  // Used by Create: the target's path and the temporary file's, already
+  // opened as TempStream.
+  struct TyFromStream {};
+  CyAtomicOutputStream18(TyFromStream, String Path, String TempPath, Ref<IyOutputStream> TempStream);
+
   void Write(const void* P, Int64 Count) override;
   void Commit() override;
 
-  // The paths of the target and of the temporary file.
+  // The paths of the target (the file a link names) and of the temporary
+  // file.
   const String& Path() const { return _Path; }
   const String& TempPath() const { return _TempPath; }
 
  private:
   void Discard() noexcept;
+  [[noreturn]] void Fail(int Code);
   String _Path;
   String _TempPath;
-  int _TempHandle = -1;
+  int _TempHandle = -1;             // the path form's temporary file
+  Ref<IyOutputStream> _TempStream;  // the URL form's, from its file system
   bool _Failed = false;
   bool _Committed = false;
 };

@@ -1,8 +1,9 @@
 // The user-interface host: what the lower layers ask of the user interface
 // (message boxes, the error box, opening a URL, the busy cursor, the main
-// thread). The headless default writes to stderr and answers the default
-// button; the GUI stand-in registers the real host at start-up, and tests
-// register recording fakes.
+// thread). The interface needs only the lowest types, so every layer can
+// reach it; the terminator and the wait cursor call it. The headless default
+// writes to stderr and answers the default button; the GUI stand-in
+// registers the real host at start-up, and tests register recording fakes.
 #pragma once
 
 #include <vector>

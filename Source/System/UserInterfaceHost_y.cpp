@@ -1,6 +1,5 @@
-#include "Platform/UIHost/UserInterfaceHost.h"
+#include "System/UserInterfaceHost_y.h"
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,8 +8,6 @@
 #include "System/Utf_y.h"
 
 namespace {
-// The thread that runs the static initialisers is the process's main thread.
-const pthread_t MainThread = pthread_self();
 
 void WriteLine(const std::string& Text) {
   std::string Line = Text + "\n";
@@ -22,7 +19,7 @@ class HeadlessHost final : public IUserInterfaceHost {
   void MessageBoxOK(StringView Text, TyMessageBoxKind Kind) override {
     const char* Tag = Kind == TyMessageBoxKind::Warning ? "warning"
                       : Kind == TyMessageBoxKind::Error ? "error"
-                                                          : "message";
+                                                        : "message";
     WriteLine(std::string("tavrix: ") + Tag + ": " + CharToUTF8Lenient(Text));
   }
 
@@ -60,4 +57,6 @@ IUserInterfaceHost* SetUserInterfaceHost(IUserInterfaceHost* Host) {
   return Registered.exchange(Host, std::memory_order_acq_rel);
 }
 
-bool IsProcessMainThread() { return pthread_equal(pthread_self(), MainThread) != 0; }
+// The thread that started the process is the one whose thread ID is the
+// process ID; no state recorded at load time is needed to know it.
+bool IsProcessMainThread() { return gettid() == getpid(); }

@@ -1,0 +1,59 @@
+#include "Platform/LockFiles/LockFiles.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "System/Exceptions_y.h"
+#include "System/Mutex_y.h"
+#include "System/RFC2396_y.h"
+#include "System/Utf_y.h"
+
+bool IsPrivateFolder(const std::string& Folder) {
+  struct stat St;
+  return lstat(Folder.c_str(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == getuid() && (St.st_mode & 077) == 0;
+}
+
+std::string LockFolder() {
+  if (const char* Runtime = getenv("XDG_RUNTIME_DIR"); Runtime && *Runtime == '/' && IsPrivateFolder(Runtime))
+    return Runtime;
+  std::string Folder = "/tmp/tavrix-" + std::to_string(getuid());
+  if (mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) throw QuillException(static_cast<Integer>(errno));
+  if (!IsPrivateFolder(Folder)) throw QuillException(static_cast<Integer>(EACCES));
+  return Folder;
+}
+
+void LockFileExclusive(int Handle) {
+  while (flock(Handle, LOCK_EX) != 0)
+    if (errno != EINTR) throw QuillException(static_cast<Integer>(errno));
+}
+
+namespace {
+
+class TyLockFiles final : public ILockFiles {
+ public:
+  std::string LockFilePath(StringView Name) override {
+    // The name passes unchanged except for the bytes a file name cannot hold.
+    return LockFolder() + "/tavrix-mutex-" +
+           CyRFC2396::EscapeBytes(CharToUTF8Lenient(Name), [](unsigned char C) { return C == '/' || C == '%' || C < 32; });
+  }
+
+  int Open(const std::string& Path) override {
+    return CheckFileHandle(open(Path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+  }
+
+  void Lock(int Handle) override { LockFileExclusive(Handle); }
+  void Unlock(int Handle) noexcept override { flock(Handle, LOCK_UN); }
+  void Close(int Handle) noexcept override { close(Handle); }
+};
+
+}  // namespace
+
+void RegisterLockFiles() {
+  static TyLockFiles Files;
+  SetLockFiles(&Files);
+}

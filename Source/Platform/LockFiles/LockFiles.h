@@ -1,0 +1,29 @@
+// The lock files of the core's named locks on Linux, and the file locking
+// the settings hive shares with them.
+//
+// Lock files lie in the user's runtime folder ($XDG_RUNTIME_DIR) when that
+// is a folder of the user's own that nobody else may enter (mode 0700, not a
+// symbolic link), else in "/tmp/tavrix-<uid>", made 0700 and held to the
+// same rules: a folder that another user made or opened to others could let
+// that user squat a lock and block the program. The file of a name is
+// "tavrix-mutex-<name>" with "/", "%" and controls percent-escaped, opened
+// 0600, close-on-exec and without following a symbolic link.
+#pragma once
+
+#include <string>
+
+// Registers the lock files as the core's (SetLockFiles).
+void RegisterLockFiles();
+
+// The folder of the lock files; raises QuillException (EACCES) when neither
+// folder can be trusted.
+std::string LockFolder();
+
+// True for a folder (not a symbolic link) owned by this user that no other
+// user may read, write or enter.
+bool IsPrivateFolder(const std::string& Folder);
+
+// Waits for the exclusive flock of Handle; a wait interrupted by a signal
+// goes on, any other failure raises QuillException with the system's
+// message.
+void LockFileExclusive(int Handle);

@@ -1,0 +1,90 @@
+// Internals shared by the engine's units.
+#pragma once
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlerror.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "XML/MSXML6_y.h"
+
+namespace xmlengine {
+
+std::string U8(StringView S);
+String U16(const xmlChar* S);
+String U16(const std::string& S);
+
+// One message the libraries reported.
+struct TyEngineError {
+  String URL;
+  Integer Line = 0, Linepos = 0;
+  String Reason;
+  HRESULT Code = XML_E_PARSE;
+  String XPath;
+  bool Warning = false;
+};
+
+// Collects the libraries' messages on this thread while it lives.
+class TyErrorCollector {
+ public:
+  TyErrorCollector();
+  ~TyErrorCollector();
+  TyErrorCollector(const TyErrorCollector&) = delete;
+  TyErrorCollector& operator=(const TyErrorCollector&) = delete;
+  std::vector<TyEngineError> Errors;
+  // Resources refused or unreadable while collecting.
+  std::vector<TyEngineError> ResourceFailures;
+  bool HasErrors() const;
+  // The first error's text, with the XPath form "URL#XPath\r\nreason" when
+  // the error names a node.
+  String FirstMessage() const;
+  static TyErrorCollector* Current();
+
+ private:
+  TyErrorCollector* _Outer;
+};
+
+// The policy of external reads on this thread while it lives.
+class TyPolicyScope {
+ public:
+  TyPolicyScope(const TyXMLLoadPolicy& Policy, bool ReadExternals);
+  ~TyPolicyScope();
+  TyPolicyScope(const TyPolicyScope&) = delete;
+  TyPolicyScope& operator=(const TyPolicyScope&) = delete;
+  // Documents served from memory by URL text (the schema cache's).
+  std::unordered_map<std::string, std::string> Memory;
+  TyXMLLoadPolicy Policy;
+  bool ReadExternals;
+  static TyPolicyScope* Current();
+
+ private:
+  TyPolicyScope* _Outer;
+};
+
+// Every byte of a stream from its current position.
+std::string ReadAll(const Ref<IyInputStream>& In);
+
+// Reads a resource under the current policy; raises EXMLEngineError with
+// the reason when it is refused or cannot be read.
+std::string ReadResource(const std::string& URL);
+
+void InstallEntityLoader();
+// The structured error handler that feeds the collector given as UserData.
+void CollectError(void* UserData, xmlErrorPtr E);
+
+class CyEngineDocument;
+Ref<IXMLDOMNode> WrapNode(xmlNodePtr Node);
+CyEngineDocument* EngineDocumentOf(const Ref<IyObject>& O);
+xmlNodePtr NodeOf(const Ref<IXMLDOMNode>& Node);
+xmlDocPtr DocOf(CyEngineDocument* D);
+// Validates the document against a schema cache; the messages go to the
+// current collector.
+void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc);
+Ref<IXMLDOMSchemaCollection2> NewSchemaCache();
+Ref<IXSLTemplate> NewXSLTemplate();
+Ref<ISAXXMLReader> NewSAXReader();
+
+}  // namespace xmlengine

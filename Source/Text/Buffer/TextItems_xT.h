@@ -1,0 +1,191 @@
+// The line store of a document: one plain record per line (TxItem) in one
+// contiguous, zero-filled array (TxTextItems), so that any line is reached
+// in constant time through a pointer.
+//
+// A line's characters (TyTextUTF16) are either an owned heap copy or a run
+// inside a decoded block that a loader produced and many lines share; the
+// shared block is held by a counted reference that the record takes and
+// drops by hand (Free), so records stay plain bytes that the array may move
+// when it grows. In both forms P[Count] is a zero code unit. A record that
+// was never set is all zero and counts as the empty line.
+//
+// Lines count from 1. Every operation that takes a line number checks it and
+// raises EAssertionFailed ("Source\Text\TextItems_xT") before it touches a
+// record: a wrong number never reaches outside the array. Releasing the texts
+// of many lines runs on ParallelWorkerCount() workers (CyTextItemsCrusher).
+// The store has no lock: the document's reader/writer lock guards it.
+#pragma once
+
+#include <type_traits>
+
+#include "System/Data_y.h"
+#include "System/FIFO_y.h"
+#include "System/Memory_y.h"
+
+// The characters of one line. Data owns the block when the line shares it
+// (nil when the record owns P); P is nil for an empty record.
+struct TyTextUTF16 {
+  IyData* Data;
+  Char* P;
+  Integer Count;
+
+  // Shares Count units at P inside Data (P[Count] must be zero); copies
+  // nothing. For empty records only.
+  void New(const Ref<IyData>& AData, Char* AP, Integer ACount);
+  // An owned copy of the run (or text). For empty records only.
+  void New(const Char* AP, Integer ACount);
+  void New(StringView Text);
+  // Frees an owned block, drops a shared one; the record is empty again.
+  void Free() noexcept;
+  // Appends the run: the record then owns its characters. The run may lie
+  // inside the record's own text.
+  void Add(const Char* AP, Integer ACount);
+  void Add(StringView Text);
+  // Replaces the characters by an owned copy of the run, which may lie
+  // inside the record's own text.
+  void Replace(const Char* AP, Integer ACount);
+  void Replace(StringView Text);
+  // The units before position Tail; Count units from position Head; the
+  // units from position Head on. Positions count from 1 and must lie in
+  // 1 .. Count + 1; lengths are clipped to the units there and a negative
+  // one gives the empty text.
+  String getHeadOfText(Integer Tail) const;
+  String getMiddOfText(Integer Head, Integer ACount) const;
+  String getTailOfText(Integer Head) const;
+  String getAsString() const;
+  StringView getAsView() const noexcept { return StringView(P ? P : u"", static_cast<size_t>(Count)); }
+  // The zero-terminated units ("" for an empty record).
+  const Char* getAsText() const noexcept { return P ? P : u""; }
+};
+
+// The record of one line. The editor's colouring and folding fields are
+// stored here and only summed and copied by the store. The fields are laid
+// out for size (the store holds millions of them), not in declaration order
+// of any other form.
+struct TxItem {
+  Int64 StackG;       // first scanner state word at the start of the line
+  Int64 StackS;       // second scanner state word
+  Int64 UniqueID;     // identity of the line's content
+  Char* FoldLeftover; // folding leftover
+  TyTextUTF16 TextUTF16;
+  Integer Delta;      // change of nesting depth over the line
+  Integer DeltaMin;   // lowest depth within the line, relative to its start
+  Integer DeltaMax;   // highest depth within the line
+  Integer FoldCount;
+  Integer RowCount;   // display rows of the line
+  uint8_t Bookmark;   // 0 for none
+  uint8_t Panic;
+};
+using PxItem = TxItem*;
+using PyArrayOfItem = TxItem*;
+static_assert(std::is_trivially_copyable_v<TxItem> && std::is_standard_layout_v<TxItem>,
+              "line records are moved as plain bytes");
+
+// A growable byte block counted in blocks of a fixed size; new bytes are
+// zero. The block may move on every size change: take getP again.
+struct IyMemoryBlockWithZero : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{B0E5A7C2-1D64-4F39-8E2B-6A9C3D1F7E40}");
+  // Grows (or with a negative count shrinks) by ExtraBlockCount blocks;
+  // answers the new block count.
+  virtual Int64 AllocateExtraBlocks(Int64 ExtraBlockCount) = 0;
+  virtual void* getP() = 0;
+  virtual Int64 getBlockCount() = 0;
+};
+Y_REGISTER_INTERFACE(IyMemoryBlockWithZero);
+
+class CyMemoryBlockWithZero : public CyObject, public virtual IyMemoryBlockWithZero {
+ public:
+  explicit CyMemoryBlockWithZero(Int64 BlockSize);
+  Int64 AllocateExtraBlocks(Int64 ExtraBlockCount) override;
+  void* getP() override { return _Memory->getP(); }
+  Int64 getBlockCount() override { return _Memory->getByteCount() / _BlockSize; }
+
+ private:
+  Int64 _BlockSize;
+  Ref<IyMemory> _Memory;
+};
+
+struct IxTextItems : virtual IxObject {
+  static constexpr TGUID IID = MakeGUID("{6D2B9E14-7A3C-4C85-B1F0-2E8D5A4C9B17}");
+  // Inserts Count zeroed records before line Index (Count + 1 appends) and
+  // answers the first of them; Count 0 answers nil and changes nothing.
+  virtual PxItem InsertBefore(Integer Index, Integer Count) = 0;
+  virtual PxItem InsertAtEnd() = 0;
+  virtual void InsertAtEnd(Integer Count) = 0;
+  // Releases the texts of the lines (in parallel), closes the gap and
+  // zeroes the records that fall off the end.
+  virtual void Remove(Integer Index, Integer Count) = 0;
+  virtual void Clear() = 0;
+  // Drops the last Count lines, releasing their texts.
+  virtual void Trim(Integer Count) = 0;
+  // Sums over FirstLine .. LastLine (0 for an empty range); the 32-bit sums
+  // wrap.
+  virtual Integer CalcDelta(Integer FirstLine, Integer LastLine) = 0;
+  virtual Integer CalcPanic(Integer FirstLine, Integer LastLine) = 0;
+  virtual Int64 CalcRowCount(Integer FirstLine, Integer LastLine) = 0;
+  // Offsets count code units from the start of the text with NL after
+  // every line.
+  virtual void ConvertLineLineposToOffset(StringView NL, Integer Line, Integer Linepos, Int64& Offset) = 0;
+  virtual void ConvertOffsetToLineLinepos(StringView NL, Int64 Offset, Integer& Line, Integer& Linepos) = 0;
+  virtual Int64 getCount() = 0;
+  virtual PxItem getItems(Integer Index) = 0;
+  virtual PxItem getLastItem() = 0;
+  // The lines joined by NL ("\r\n", "\r", "\n" or "") as UTF-16LE bytes,
+  // after FF FE when BOM; no newline after the last line.
+  virtual Ref<IyFIFO> getFIFOUTF16LE(bool BOM, StringView NL, Integer FirstLine, Integer LastLine) = 0;
+  // True when no line of the range has DeltaMax > 0 or DeltaMin < 0.
+  virtual bool getDelta(Integer FirstLine, Integer LastLine) = 0;
+  // The sum of (Count + 2) over the range.
+  virtual Integer getTextCount(Integer FirstLine, Integer LastLine) = 0;
+};
+Y_REGISTER_INTERFACE(IxTextItems);
+
+class TxTextItems : public CyObject, public virtual IxTextItems {
+ public:
+  TxTextItems();
+  // Releases the texts of all lines in parallel.
+  ~TxTextItems() override;
+
+  PxItem InsertBefore(Integer Index, Integer Count) override;
+  PxItem InsertAtEnd() override;
+  void InsertAtEnd(Integer Count) override;
+  void Remove(Integer Index, Integer Count) override;
+  void Clear() override;
+  void Trim(Integer Count) override;
+  Integer CalcDelta(Integer FirstLine, Integer LastLine) override;
+  Integer CalcPanic(Integer FirstLine, Integer LastLine) override;
+  Int64 CalcRowCount(Integer FirstLine, Integer LastLine) override;
+  void ConvertLineLineposToOffset(StringView NL, Integer Line, Integer Linepos, Int64& Offset) override;
+  void ConvertOffsetToLineLinepos(StringView NL, Int64 Offset, Integer& Line, Integer& Linepos) override;
+  Int64 getCount() override { return _Count; }
+  PxItem getItems(Integer Index) override;
+  PxItem getLastItem() override;
+  Ref<IyFIFO> getFIFOUTF16LE(bool BOM, StringView NL, Integer FirstLine, Integer LastLine) override;
+  bool getDelta(Integer FirstLine, Integer LastLine) override;
+  Integer getTextCount(Integer FirstLine, Integer LastLine) override;
+
+  // The record of line Index without a check: for loops that checked their
+  // range once.
+  PxItem Unchecked(Int64 Index) const noexcept { return _Items + (Index - 1); }
+
+ private:
+  void Refresh();
+  // Raises unless FirstLine .. LastLine is empty (LastLine < FirstLine) or
+  // lies inside the store.
+  void CheckRange(Integer FirstLine, Integer LastLine, Integer Line) const;
+
+  Int64 _Count = 0;
+  PyArrayOfItem _Items = nullptr;
+  Ref<IyMemoryBlockWithZero> _MemoryBlockWithZero;
+};
+
+// Releases the texts of lines Line .. Line + Count - 1 on NrOfTasks workers,
+// each freeing one consecutive sub-range (sizes Count div (NrOfTasks - i) of
+// what is left: 10 lines on 4 tasks are 2, 2, 3, 3); returns when all are
+// released. The records stay in place.
+class CyTextItemsCrusher {
+ public:
+  static void Crush__PARALLEL__(const Ref<IxTextItems>& TextItems, Int64 Line, Int64 Count, Int64 NrOfTasks);
+  // The sub-range sizes of the rule above.
+  static std::vector<Int64> SubRangeSizes(Int64 Count, Int64 NrOfTasks);
+};

@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "System/ObjectCrusher_y.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Records the thread its destructor runs on.
+class TyWatched : public CyObject {
+ public:
+  explicit TyWatched(std::atomic<std::thread::id>* Where) : _Where(Where) {}
+  ~TyWatched() override { _Where->store(std::this_thread::get_id()); }
+
+ private:
+  std::atomic<std::thread::id>* _Where;
+};
+
+bool WaitFor(const std::atomic<std::thread::id>& Where, std::chrono::milliseconds Limit) {
+  const auto End = std::chrono::steady_clock::now() + Limit;
+  while (Where.load() == std::thread::id() && std::chrono::steady_clock::now() < End) std::this_thread::sleep_for(1ms);
+  return Where.load() != std::thread::id();
+}
+
+}  // namespace
+
+TEST(ObjectCrusher, ReleasesOnItsOwnThreadAfterTheQuietPeriod) {
+  Ref<CyObjectCrusher> C = New<CyObjectCrusher>(100ms);
+  std::atomic<std::thread::id> Where{};
+  C->CrushLater(New<TyWatched>(&Where));
+  EXPECT_EQ(Where.load(), std::thread::id());  // alive right after the hand-over
+  ASSERT_TRUE(WaitFor(Where, 5000ms));
+  EXPECT_NE(Where.load(), std::this_thread::get_id());
+  EXPECT_EQ(C->getWaitingCount(), 0);
+}
+
+TEST(ObjectCrusher, ABurstDefersEveryReleaseUntilItPauses) {
+  Ref<CyObjectCrusher> C = New<CyObjectCrusher>(300ms);
+  std::atomic<std::thread::id> First{}, Last{};
+  C->CrushLater(New<TyWatched>(&First));
+  for (int I = 0; I < 6; ++I) {
+    std::this_thread::sleep_for(100ms);
+    C->CrushLater(New<TyWatched>(&Last));
+    EXPECT_EQ(First.load(), std::thread::id()) << I;
+  }
+  ASSERT_TRUE(WaitFor(First, 5000ms));
+  EXPECT_TRUE(WaitFor(Last, 5000ms));
+}
+
+TEST(ObjectCrusher, StoppingReleasesWhatWaitsOnTheStoppingThread) {
+  std::atomic<std::thread::id> Where{};
+  {
+    Ref<CyObjectCrusher> C = New<CyObjectCrusher>(60000ms);
+    C->CrushLater(New<TyWatched>(&Where));
+    EXPECT_EQ(C->getWaitingCount(), 1);
+  }
+  EXPECT_EQ(Where.load(), std::this_thread::get_id());
+  // The process-wide one the same way.
+  std::atomic<std::thread::id> Global{};
+  ObjectCrusher()->CrushLater(New<TyWatched>(&Global));
+  StopObjectCrusher();
+  EXPECT_EQ(Global.load(), std::this_thread::get_id());
+}

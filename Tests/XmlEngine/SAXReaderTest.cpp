@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "System/Utf_y.h"
+#include "XML/MSXMLFactory_y.h"
+#include "XmlEngine/EngineFixture.h"
+
+namespace {
+
+constexpr HRESULT E_ABORT_ = static_cast<HRESULT>(0x80004004u);
+
+// Records every event as one line; answers StopCode at the element or
+// declaration named Stop.
+class CyRecorder final : public CyObject,
+                         public virtual ISAXContentHandler,
+                         public virtual ISAXDeclHandler,
+                         public virtual ISAXLexicalHandler,
+                         public virtual ISAXDTDHandler,
+                         public virtual ISAXErrorHandler {
+ public:
+  std::string Log;
+  String Stop;
+  HRESULT StopCode = E_ABORT_;
+  Ref<ISAXLocator> Locator;
+
+  HRESULT putDocumentLocator(const Ref<ISAXLocator>& L) override {
+    Locator = L;
+    return 0;
+  }
+  HRESULT startDocument() override { return Add("startDocument"); }
+  HRESULT endDocument() override { return Add("endDocument"); }
+  HRESULT startPrefixMapping(StringView P, StringView U) override { return Add("prefix " + S(P) + "=" + S(U)); }
+  HRESULT endPrefixMapping(StringView P) override { return Add("endprefix " + S(P)); }
+  HRESULT startElement(StringView U, StringView L, StringView Q, const Ref<ISAXAttributes>& A) override {
+    std::string T = "start {" + S(U) + "}" + S(L) + " " + S(Q);
+    for (Integer I = 0; I < A->getLength(); ++I) T += " " + S(A->getQName(I)) + "=" + S(A->getValue(I));
+    Add(T);
+    return L == Stop ? StopCode : 0;
+  }
+  HRESULT endElement(StringView, StringView, StringView Q) override { return Add("end " + S(Q)); }
+  HRESULT characters(StringView C) override { return Add("chars " + S(C)); }
+  HRESULT ignorableWhitespace(StringView) override { return Add("ws"); }
+  HRESULT processingInstruction(StringView T, StringView D) override { return Add("pi " + S(T) + " " + S(D)); }
+  HRESULT skippedEntity(StringView N) override { return Add("skipped " + S(N)); }
+  HRESULT elementDecl(StringView N, StringView M) override {
+    Add("element " + S(N) + " " + S(M));
+    return N == Stop ? StopCode : 0;
+  }
+  HRESULT attributeDecl(StringView E, StringView A, StringView T, StringView D, StringView V) override {
+    return Add("attribute " + S(E) + " " + S(A) + " " + S(T) + " " + S(D) + " " + S(V));
+  }
+  HRESULT internalEntityDecl(StringView N, StringView V) override { return Add("entity " + S(N) + " " + S(V)); }
+  HRESULT externalEntityDecl(StringView N, StringView P, StringView Sy) override {
+    return Add("xentity " + S(N) + " " + S(P) + " " + S(Sy));
+  }
+  HRESULT startDTD(StringView N, StringView, StringView Sy) override { return Add("dtd " + S(N) + " " + S(Sy)); }
+  HRESULT endDTD() override {
+    Add("enddtd");
+    return Stop == u"#enddtd" ? StopCode : 0;
+  }
+  HRESULT startEntity(StringView) override { return 0; }
+  HRESULT endEntity(StringView) override { return 0; }
+  HRESULT startCDATA() override { return Add("cdata"); }
+  HRESULT endCDATA() override { return Add("endcdata"); }
+  HRESULT comment(StringView C) override { return Add("comment " + S(C)); }
+  HRESULT notationDecl(StringView N, StringView, StringView Sy) override { return Add("notation " + S(N) + " " + S(Sy)); }
+  HRESULT unparsedEntityDecl(StringView N, StringView, StringView Sy, StringView No) override {
+    return Add("unparsed " + S(N) + " " + S(Sy) + " " + S(No));
+  }
+  HRESULT error(const Ref<ISAXLocator>&, StringView M, HRESULT) override { return Add("error " + S(M)); }
+  HRESULT fatalError(const Ref<ISAXLocator>&, StringView, HRESULT C) override {
+    return Add("fatal " + CharToUTF8Lenient(FormatText(u"0x%.8X", {C})));
+  }
+  HRESULT ignorableWarning(const Ref<ISAXLocator>&, StringView M, HRESULT) override { return Add("warning " + S(M)); }
+
+ private:
+  static std::string S(StringView V) { return CharToUTF8Lenient(V); }
+  HRESULT Add(const std::string& T) {
+    Log += T + "\n";
+    return 0;
+  }
+};
+
+Ref<ISAXXMLReader> NewReader(const Ref<CyRecorder>& R) {
+  Ref<ISAXXMLReader> X = GetMSXMLFactories()->getCurrent()->CreateSAXXMLReader();
+  X->putContentHandler(R);
+  X->putDTDHandler(R);
+  X->putErrorHandler(R);
+  X->putProperty(u"http://xml.org/sax/properties/declaration-handler", Ref<IyObject>(Ref<ISAXDeclHandler>(R)));
+  X->putProperty(u"http://xml.org/sax/properties/lexical-handler", Ref<IyObject>(Ref<ISAXLexicalHandler>(R)));
+  return X;
+}
+
+class SAXReaderTest : public TempFolderTest {};
+
+TEST_F(SAXReaderTest, EventsOfADocumentWithItsDTD) {
+  Ref<CyRecorder> R = New<CyRecorder>();
+  Ref<ISAXXMLReader> X = NewReader(R);
+  EXPECT_FALSE(X->getFeature(u"prohibit-dtd"));
+  X->parse(String(
+      u"<!DOCTYPE r [<!ELEMENT r (a|b)*><!ATTLIST r k (x|y) 'x' v CDATA #REQUIRED><!ENTITY e 'E'>"
+      u"<!NOTATION n SYSTEM 'n.exe'><!ENTITY u SYSTEM 'u.bin' NDATA n>]>"
+      u"<r xmlns:p='urn:p' v='1'><!--c--><p:a>&e;<![CDATA[<]]></p:a><?t d?></r>"));
+  EXPECT_EQ(R->Log,
+            "startDocument\n"
+            "dtd r \n"
+            "element r (a | b)*\n"
+            "attribute r k (x|y)  x\n"
+            "attribute r v CDATA #REQUIRED \n"
+            "entity e E\n"
+            "notation n n.exe\n"
+            "unparsed u u.bin n\n"
+            "enddtd\n"
+            "prefix p=urn:p\n"
+            "start {}r r v=1 k=x\n"
+            "comment c\n"
+            "start {urn:p}a p:a\n"
+            "chars E\n"
+            "cdata\nchars <\nendcdata\n"
+            "end p:a\n"
+            "pi t d\n"
+            "end r\n"
+            "endprefix p\n"
+            "endDocument\n");
+}
+
+TEST_F(SAXReaderTest, HandlerFailureStopsAndErrorsReachTheErrorHandler) {
+  Ref<CyRecorder> R = New<CyRecorder>();
+  R->Stop = u"b";
+  Ref<ISAXXMLReader> X = NewReader(R);
+  try {
+    X->parse(String(u"<a><b/><c/></a>"));
+    ADD_FAILURE();
+  } catch (const EXMLEngineError& E) {
+    EXPECT_EQ(E.ErrorCode(), E_ABORT_);
+  }
+  EXPECT_EQ(R->Log.find("start {}c"), std::string::npos);
+  EXPECT_NE(R->Log.find("fatal 0x80004004"), std::string::npos);
+  // A malformed document: the error handler hears of it, the locator keeps
+  // the position.
+  R = New<CyRecorder>();
+  X = NewReader(R);
+  EXPECT_THROW(X->parse(String(u"<a>\n<b></a>")), EXMLEngineError);
+  EXPECT_NE(R->Log.find("fatal 0xC00CE500"), std::string::npos);
+  EXPECT_EQ(R->Locator->getLineNumber(), 2);
+  // The engine's own reader refuses DTDs until told otherwise.
+  Ref<ISAXXMLReader> Plain = XMLEngine()->CreateSAXXMLReader();
+  EXPECT_THROW(Plain->parse(String(u"<!DOCTYPE a><a/>")), EXMLEngineError);
+}
+
+TEST_F(SAXReaderTest, ExternalDTDReadThroughTheFileSystemsAndStoppedAtItsEnd) {
+  String DTD = Put("x.dtd", "<!ELEMENT q EMPTY><!ENTITY % p 'v'><!ENTITY ext SYSTEM 'ext.xml'>");
+  Ref<CyRecorder> R = New<CyRecorder>();
+  R->Stop = u"#enddtd";
+  Ref<ISAXXMLReader> X = NewReader(R);
+  X->putBaseURL(DTD);
+  EXPECT_THROW(X->parse(FormatText(u"<!DOCTYPE WHATEVER SYSTEM \"%s\">", {DTD})), EXMLEngineError);
+  EXPECT_NE(R->Log.find("element q EMPTY\nentity %p v\nxentity ext  ext.xml\nenddtd\n"), std::string::npos) << R->Log;
+  EXPECT_NE(R->Log.find("fatal 0x80004004"), std::string::npos);
+  // A document read by URL.
+  R = New<CyRecorder>();
+  X = NewReader(R);
+  X->parseURL(Put("d.xml", "<d/>"));
+  EXPECT_NE(R->Log.find("start {}d d"), std::string::npos);
+  // From a server, a local DTD is not read.
+  R = New<CyRecorder>();
+  X = NewReader(R);
+  X->putBaseURL(u"http://server.example/d.xml");
+  EXPECT_THROW(X->parse(FormatText(u"<!DOCTYPE d SYSTEM \"%s\"><d/>", {DTD})), EXMLEngineError);
+  EXPECT_EQ(R->Log.find("element q"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""Fails when the code breaks the layering of Source/.
+
+- A file of an area includes only its own area and the areas below it.
+- Only the start-up routine (App) includes a stand-in of Source/Platform;
+  a stand-in includes its own layer, the layers below and the stand-ins
+  beside them.
+- A test of Tests/<Area> includes its area, the areas below, the stand-ins
+  beside them, Tests/Support and its own test headers.
+- The libraries of Qt, libxml2, libxslt, curl, libssh2, libzip and JNI are
+  included only inside Source/Platform/.
+- An area's library (Source/CMakeLists.txt) links only areas below it.
+
+Edit the two tables when an area or a stand-in is added.
+"""
+import os
+import re
+import sys
+
+# The areas from the bottom layer up.
+LAYERS = [
+    "System", "Collections", "Text", "IO", "TextBuffer", "XML", "XPath31", "XMLSyntax", "XMLProcessor",
+    "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
+    "Localization", "App",
+]
+
+# Each stand-in of Source/Platform/<Name> and the layer it sits beside.
+PLATFORM = {
+    "StackTrace": "System",
+    "Random": "System",
+    "LockFiles": "System",
+    "RegistryHive": "System",
+    "MIMETypes": "IO",
+    "Jvm": "System",
+    "XmlEngine": "XML",
+}
+
+# Test folders that are not named after an area, and the area they test:
+# binaries of their own for tests that need another process set-up.
+TEST_FOLDERS = {
+    "FileSystems": "IO",
+    "Jvm": "XMLProcessor",
+    "XmlEngine": "XML",
+}
+
+PLATFORM_LIBRARIES = re.compile(
+    r"^(Q[A-Za-z0-9]*(/|$)|qt[a-z0-9]*/|libxml/|libxslt/|libexslt/|curl/|libssh2|zip\.h|zipconf\.h|jni\.h|jni_md\.h)")
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+errors = []
+
+
+def rank(area):
+    return LAYERS.index(area) if area in LAYERS else None
+
+
+# Sub-folders that are layers of their own: the text buffer lies in Text/
+# (the overview's layout) but builds on URLs and file systems.
+SUBAREAS = {
+    ("Text", "Buffer"): "TextBuffer",
+}
+
+
+def unit_rank(parts):
+    """The layer of Source/<parts...>: (rank, platform name or None)."""
+    if len(parts) >= 2 and (parts[0], parts[1]) in SUBAREAS:
+        return rank(SUBAREAS[(parts[0], parts[1])]), None
+    if parts[0] == "Platform":
+        if len(parts) < 2 or parts[1] not in PLATFORM:
+            return None, parts[1] if len(parts) > 1 else "?"
+        return rank(PLATFORM[parts[1]]), parts[1]
+    return rank(parts[0]), None
+
+
+def check_include(path, line_no, own_rank, own_platform, is_app, target, allow_platform_any):
+    parts = target.split("/")
+    if parts[0] not in LAYERS and parts[0] != "Platform":
+        return
+    r, platform = unit_rank(parts)
+    where = f"{path}:{line_no}"
+    if r is None:
+        errors.append(f"{where}: includes {target}, which no layer table names (scripts/check-layers.py)")
+        return
+    if platform and not (is_app or allow_platform_any or own_platform):
+        errors.append(f"{where}: includes the stand-in {target}; only the start-up routine registers stand-ins")
+        return
+    if r > own_rank:
+        errors.append(f"{where}: includes {target} of a higher layer")
+
+
+def scan(path, own_rank, own_platform, is_app, source, is_test=False):
+    rel = os.path.relpath(path, ROOT)
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for n, line in enumerate(f, 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            kind, target = m.groups()
+            if source and own_platform is None and PLATFORM_LIBRARIES.match(target):
+                errors.append(f"{rel}:{n}: includes the platform library header {target} outside Source/Platform/")
+            if kind == '"':
+                check_include(rel, n, own_rank, own_platform, is_app, target, is_test)
+
+
+def walk(top):
+    for base, _, files in os.walk(top):
+        for name in sorted(files):
+            if name.endswith((".h", ".cpp")):
+                yield os.path.join(base, name)
+
+
+def main():
+    source = os.path.join(ROOT, "Source")
+    for path in walk(source):
+        parts = os.path.relpath(path, source).split(os.sep)
+        if len(parts) < 2:
+            continue
+        r, platform = unit_rank(parts)
+        if r is None:
+            errors.append(f"Source/{'/'.join(parts)}: its folder is missing from the layer table (scripts/check-layers.py)")
+            continue
+        scan(path, r, platform, parts[0] == "App", True)
+
+    tests = os.path.join(ROOT, "Tests")
+    for path in walk(tests):
+        parts = os.path.relpath(path, tests).split(os.sep)
+        if len(parts) < 2 or parts[0] == "Support":
+            continue
+        if len(parts) >= 2 and (parts[0], parts[1]) in SUBAREAS:
+            r = rank(SUBAREAS[(parts[0], parts[1])])
+        else:
+            r = rank(TEST_FOLDERS.get(parts[0], parts[0]))
+        if r is None:
+            errors.append(f"Tests/{'/'.join(parts)}: Tests/{parts[0]} mirrors no area of the layer table")
+            continue
+        scan(path, r, None, False, False, is_test=True)
+
+    # Links of the areas' libraries.
+    cmake = os.path.join(source, "CMakeLists.txt")
+    libs = {}
+    with open(cmake, encoding="utf-8") as f:
+        text = f.read()
+    for m in re.finditer(r"tavrix_area\(NAME (\w+) DIR ([\w/]+)(?: DEPS ([^)]*))?\)", text):
+        name, folder, deps = m.group(1), m.group(2), (m.group(3) or "")
+        r, _ = unit_rank(folder.split("/"))
+        libs["tavrix_" + name] = r
+        if r is None:
+            errors.append(f"Source/CMakeLists.txt: area {name} ({folder}) is missing from the layer table")
+            continue
+        for dep in deps.split():
+            if dep.startswith("tavrix_") and dep in libs and libs[dep] is not None and libs[dep] > r:
+                errors.append(f"Source/CMakeLists.txt: {name} links {dep} of a higher layer")
+
+    for e in errors:
+        print(e)
+    if errors:
+        print(f"check-layers: {len(errors)} problem(s)")
+        return 1
+    print("check-layers: every include and link follows the layers")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
