@@ -2,9 +2,8 @@
 // that its steps select elements of the XML Schema namespace: every name
 // step after "/" gets the given prefix ("/schema/@name" becomes
 // "/P:schema/@name"). The engine's schema-error expert asks for it here; the
-// XPath language registers the parser-based rewriting at start-up, so this
-// area does not depend on it. Until one is registered the expression is
-// returned unchanged.
+// XPath language registers its parser-based rewriting at start-up, so this
+// area does not depend on it. Nil until one is registered.
 #pragma once
 
 #include "System/Types_y.h"
@@ -13,4 +12,4 @@ using TyXMLSchemaXPathPrefixer = String (*)(StringView PrefixForXMLSchema, Strin
 
 // Set once at start-up, before any thread asks.
 void SetXMLSchemaXPathPrefixer(TyXMLSchemaXPathPrefixer Prefixer);
-String AddXMLSchemaXPathPrefix(StringView PrefixForXMLSchema, StringView Expression);
+TyXMLSchemaXPathPrefixer GetXMLSchemaXPathPrefixer();

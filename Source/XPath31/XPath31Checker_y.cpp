@@ -30,9 +30,9 @@ bool CyXPath31Checker::Check(StringView ReasonDoc, StringView ReasonID, Ref<IyXM
 namespace {
 // Moves a column that runs past the end of its line on to the following
 // lines; the text's own line breaks are CR LF, two characters.
-void Wrap(IyXPath31LineLengths& Lines, Integer& Line, Integer& Column) {
+void Wrap(IxTextItems& Lines, Integer& Line, Integer& Column) {
   for (Integer Guard = 0; Guard < 1000000; ++Guard) {
-    const Integer Length = Lines.getLineLength(Line);
+    const Integer Length = Line >= 1 && Line <= Lines.getCount() ? Lines.getItems(Line)->TextUTF16.Count : 0;
     if (Column <= Length + 1) return;
     Column -= Length + 2;
     ++Line;
@@ -41,7 +41,7 @@ void Wrap(IyXPath31LineLengths& Lines, Integer& Line, Integer& Column) {
 }  // namespace
 
 Ref<IyXMLErr> CyXPath31Checker::Improve(StringView ReasonDoc, StringView ReasonID,
-                                        const Ref<IyXPath31LineLengths>& TextItems, const Ref<IyXMLErr>& XMLErr) {
+                                        const Ref<IxTextItems>& TextItems, const Ref<IyXMLErr>& XMLErr) {
   Ref<IyXMLErr> E;
   if (Check(ReasonDoc, ReasonID, E)) return XMLErr;
   Ref<IyXMLLocation> At = XMLErr->getLocation();

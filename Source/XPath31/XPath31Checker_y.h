@@ -9,27 +9,20 @@
 // of the document's lines (the text's lines are joined by CR LF).
 #pragma once
 
+#include "Text/Buffer/TextItems_xT.h"
 #include "XML/XMLErr_y.h"
 #include "XPath31/XPath31Parser_y.h"
-
-// The lengths of a document's lines (1-based line numbers, lengths in
-// UTF-16 code units without the line break); a line past the end has
-// length 0.
-struct IyXPath31LineLengths : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{0B7E5A61-9C3D-4E2F-8A14-6D5C2B9E7F04}");
-  virtual Integer getLineLength(Integer Line) = 0;
-};
-Y_REGISTER_INTERFACE(IyXPath31LineLengths);
 
 struct IyXPath31Checker : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{0B7E5A61-9C3D-4E2F-8A14-6D5C2B9E7F05}");
   // True when the text is valid (XPath31Err nil); else false and the error.
   virtual bool Check(StringView ReasonDoc, StringView ReasonID, Ref<IyXMLErr>& XPath31Err) = 0;
-  // XMLErr locates the start of the text in a document. Answers XMLErr
+  // XMLErr locates the start of the text in a document whose lines are
+  // TextItems (a line past the last counts as empty). Answers XMLErr
   // when the text is valid; else an error at the offending token in
   // document lines and columns, with the checker's reason and the given
   // ReasonDoc and ReasonID, and XMLErr's URL, processor and severity.
-  virtual Ref<IyXMLErr> Improve(StringView ReasonDoc, StringView ReasonID, const Ref<IyXPath31LineLengths>& TextItems,
+  virtual Ref<IyXMLErr> Improve(StringView ReasonDoc, StringView ReasonID, const Ref<IxTextItems>& TextItems,
                                 const Ref<IyXMLErr>& XMLErr) = 0;
   // The steps of the parse (empty before the first Check or for a blank
   // text).
@@ -41,7 +34,7 @@ class CyXPath31Checker final : public CyObject, public virtual IyXPath31Checker 
  public:
   CyXPath31Checker(StringView XPath31, TyXPath31ParserRule XPath31ParserRule);
   bool Check(StringView ReasonDoc, StringView ReasonID, Ref<IyXMLErr>& XPath31Err) override;
-  Ref<IyXMLErr> Improve(StringView ReasonDoc, StringView ReasonID, const Ref<IyXPath31LineLengths>& TextItems,
+  Ref<IyXMLErr> Improve(StringView ReasonDoc, StringView ReasonID, const Ref<IxTextItems>& TextItems,
                         const Ref<IyXMLErr>& XMLErr) override;
   TyXPath31Steps getXPath31Steps() override;
 

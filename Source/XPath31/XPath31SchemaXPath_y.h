@@ -1,8 +1,10 @@
 // Puts a prefix in front of the name steps of an XPath that names a place in
-// an XML Schema document, using the XPath 3.1 parser: a "/" followed by
-// anything but "@" gets the prefix and ":" after it; "//" steps, a first
-// step without "/" and attribute steps stay as they are. With P the prefix,
-// "/schema/element[2]/@name" becomes "/P:schema/P:element[2]/@name".
+// an XML Schema document, using the XPath 3.1 parser: an element name test
+// or "*" right after "/" gets the prefix (replacing a prefix it had, as in
+// the engine's own paths "/xs:schema/xs:element[2]"); "//" steps, a first
+// step without "/", attribute steps, axes and kind tests stay as they are.
+// With P the prefix, "/schema/element[2]/@name" becomes
+// "/P:schema/P:element[2]/@name".
 // Wherever the expression had white space or a comment between two tokens,
 // one space stands, so keyword operators stay apart. An expression that does
 // not parse is returned unchanged: it then selects no schema element.

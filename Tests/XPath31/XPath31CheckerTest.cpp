@@ -61,18 +61,12 @@ TEST(XPath31Checker, BlankTextIsNotParsed) {
   for (const TyXPath31Step& S : Checker->getXPath31Steps()) EXPECT_TRUE(S.RuleContext.empty());
 }
 
-struct TyLines final : CyObject, IyXPath31LineLengths {
-  std::vector<Integer> Lengths;  // of lines 1, 2, ...
-  Integer getLineLength(Integer Line) override {
-    return Line >= 1 && Line <= Integer(Lengths.size()) ? Lengths[Line - 1] : 0;
-  }
-};
-
 TEST(XPath31Checker, ImproveMapsTheErrorToDocumentLines) {
-  auto Lines = New<TyLines>();
-  Lines->Lengths = std::vector<Integer>(20, 40);
-  Lines->Lengths[9] = 25;  // line 10
-  Lines->Lengths[10] = 30;
+  // Twenty lines of 40 characters, but line 10 has 25 and line 11 has 30.
+  auto Lines = New<TxTextItems>();
+  Lines->InsertAtEnd(20);
+  for (Integer L = 1; L <= 20; ++L)
+    Lines->getItems(L)->TextUTF16.New(String(L == 10 ? 25 : L == 11 ? 30 : 40, u'x'));
   auto Processor = New<CyProcessorInfo>(u"P", u"P 1");
   auto At = New<CyXMLLocation>(u"file:///d.xsl", 10, 20);
   Ref<IyXMLErr> Reported =

@@ -14,6 +14,10 @@ TEST(XPath31SchemaXPath, PrefixesTheNameStepsAfterASlash) {
       {u"/schema/*[3]", u"/P:schema/P:*[3]"},
       {u"/schema/element[1]  /sequence", u"/P:schema/P:element[1] /P:sequence"},
       {u"/ (: root :)", u"/"},
+      {u"/xs:schema/xs:element[3]", u"/P:schema/P:element[3]"},  // the engine's own paths
+      {u"/Q{urn:x}schema/comment()", u"/P:schema/comment()"},
+      {u"/schema/child::element/.", u"/P:schema/child::element/."},
+      {u"/schema/element[1] * 2", u"/P:schema/P:element[1] * 2"},
       {u"/schema[", u"/schema["},  // does not parse: unchanged
   };
   for (auto [Expression, Expected] : Cases)
@@ -22,7 +26,7 @@ TEST(XPath31SchemaXPath, PrefixesTheNameStepsAfterASlash) {
 
 TEST(XPath31SchemaXPath, RegisteredForTheEngine) {
   SetXMLSchemaXPathPrefixer(nullptr);
-  EXPECT_EQ(AddXMLSchemaXPathPrefix(u"P", u"/schema"), u"/schema");
+  EXPECT_EQ(GetXMLSchemaXPathPrefixer(), nullptr);
   RegisterXPath31XMLSchemaPrefixer();
-  EXPECT_EQ(AddXMLSchemaXPathPrefix(u"P", u"/schema"), u"/P:schema");
+  EXPECT_EQ(GetXMLSchemaXPathPrefixer()(u"P", u"/schema"), u"/P:schema");
 }
