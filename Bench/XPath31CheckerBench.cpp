@@ -30,7 +30,8 @@ std::vector<String> Texts() {
         break;
       case 1:
         T = u"for $x in 1 to 10 return ";
-        for (int S = 0; S < 12; ++S) T += u"substring(string($x), " + String(1, char16_t(u'1' + Random() % 9)) + u") || ";
+        for (int S = 0; S < 12; ++S)
+          T += u"substring(string($x), " + String(1, char16_t(u'1' + Random() % 9)) + u") || ";
         T += u"concat(a[@id = $x], b[position() lt 3])";
         break;
       default:

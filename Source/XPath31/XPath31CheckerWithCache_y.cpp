@@ -37,7 +37,7 @@ bool CyXPath31CheckerWithCacheItem::getIsChecked() {
 }
 
 Ref<CyXPath31CheckerWithCacheItem> CyXPath31CheckerWithCache::FindOrInsert(StringView XPath31,
-                                                                          TyXPath31ParserRule XPath31ParserRule) {
+                                                                           TyXPath31ParserRule XPath31ParserRule) {
   std::lock_guard<std::mutex> Guard(_Lock);
   auto [It, Inserted] = _Cache.try_emplace(TyKey(Integer(XPath31ParserRule), String(XPath31)));
   if (Inserted) {

@@ -2,9 +2,7 @@
 
 #include "IO/URL_y.h"
 
-bool IsXPath31Blank(StringView XPath31) {
-  return XPath31.find_first_not_of(u" \t\r\n") == StringView::npos;
-}
+bool IsXPath31Blank(StringView XPath31) { return XPath31.find_first_not_of(u" \t\r\n") == StringView::npos; }
 
 CyXPath31Checker::CyXPath31Checker(StringView XPath31, TyXPath31ParserRule XPath31ParserRule)
     : _XPath31(XPath31), _XPath31Parser(New<CyXPath31Parser>(_XPath31, XPath31ParserRule)) {}
@@ -20,8 +18,8 @@ bool CyXPath31Checker::Check(StringView ReasonDoc, StringView ReasonID, Ref<IyXM
     // An unexpected end is reported at the last token.
     if (Step.XPath31Token == X_EOF) Step = _XPath31Parser->getXPath31LastStepBeforeError();
     const Integer Length = Step.PTail - Step.PHead;
-    Ref<IyXMLLocation> Location = New<CyXMLLocation>(PlaceholderFileURL(), -1, Step.XPath31TokenIndex, -1,
-                                                     Step.XPath31TokenIndex + Length);
+    Ref<IyXMLLocation> Location =
+        New<CyXMLLocation>(PlaceholderFileURL(), -1, Step.XPath31TokenIndex, -1, Step.XPath31TokenIndex + Length);
     XPath31Err = New<CyXMLErr>(nullptr, Location, E.Message(), ReasonDoc, ReasonID, nullptr, errError);
     return false;
   }
@@ -40,8 +38,8 @@ void Wrap(IxTextItems& Lines, Integer& Line, Integer& Column) {
 }
 }  // namespace
 
-Ref<IyXMLErr> CyXPath31Checker::Improve(StringView ReasonDoc, StringView ReasonID,
-                                        const Ref<IxTextItems>& TextItems, const Ref<IyXMLErr>& XMLErr) {
+Ref<IyXMLErr> CyXPath31Checker::Improve(StringView ReasonDoc, StringView ReasonID, const Ref<IxTextItems>& TextItems,
+                                        const Ref<IyXMLErr>& XMLErr) {
   Ref<IyXMLErr> E;
   if (Check(ReasonDoc, ReasonID, E)) return XMLErr;
   Ref<IyXMLLocation> At = XMLErr->getLocation();

@@ -32,7 +32,8 @@ bool HasBadSpace(StringView Text) {
 }
 
 StringView Marker(Integer Count) {
-  static constexpr StringView Markers[] = {u"(!)", u"(#)", u"(#, #)", u"(#, #, #)", u"(#, #, #, #)", u"(#, #, #, #, #)"};
+  static constexpr StringView Markers[] = {u"(!)",       u"(#)",          u"(#, #)",
+                                           u"(#, #, #)", u"(#, #, #, #)", u"(#, #, #, #, #)"};
   return Markers[Count];
 }
 
@@ -81,8 +82,7 @@ void AddXPath31Function(StringView Name, Integer Arity, StringView Signature, St
   const bool IsFn = Group == gFnPrefixed;
   const StringView Document = XSLTOnly ? XSLT30DocumentURL : XPathFunctions31DocumentURL;
   const String Note = Annotation(Prefix, Namespace, LocalName, Signature, Description, Document, !IsFn);
-  const String PatternNote =
-      Annotation(Prefix, Namespace, LocalName, Signature, Description, XSLT30DocumentURL, !IsFn);
+  const String PatternNote = Annotation(Prefix, Namespace, LocalName, Signature, Description, XSLT30DocumentURL, !IsFn);
   // Call form for Arity arguments; arrow form for one fewer (none for 0).
   for (int Arrow = 0; Arrow < 2; ++Arrow) {
     if (Arrow && Arity == 0) break;

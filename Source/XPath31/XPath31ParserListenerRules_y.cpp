@@ -64,8 +64,7 @@ void CyXPath31ParserListenerRules::EnterRule(StringView Rule, Integer XPath31Tok
 void CyXPath31ParserListenerRules::LeaveRule(StringView Rule, Integer) {
   if (_StackTokenIndex.empty()) return;
   const Integer Head = _StackTokenIndex.back();
-  const bool Hit =
-      *_RuleHeadIndexP == -1 && *_RuleTailIndexP == -1 && _Index >= Head && _Index < _MatchTailIndex;
+  const bool Hit = *_RuleHeadIndexP == -1 && *_RuleTailIndexP == -1 && _Index >= Head && _Index < _MatchTailIndex;
   for (auto& Item : _Items) {
     Item->Leave(Rule, Hit, *_RuleArityP);
     if (Hit && *_RuleArityP != -1) {

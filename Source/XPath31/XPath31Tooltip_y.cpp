@@ -79,8 +79,8 @@ bool GetXPath31Tooltip(const TyXPath31TooltipDocument& Document, Integer Line, I
       String RuleText;
       if (RuleHeadIndex != -1 && RuleTailIndex != -1)
         RuleText = String(XPath.substr(size_t(RuleHeadIndex - 1), size_t(RuleTailIndex - RuleHeadIndex)));
-      Tooltip = GetXPath31TokenTooltip(Document, Steps[I - 1].XPath31Token, Step.XPath31Token,
-                                       Step.XPath31TokenType, Step.XPath31TokenText, Arity, RuleText);
+      Tooltip = GetXPath31TokenTooltip(Document, Steps[I - 1].XPath31Token, Step.XPath31Token, Step.XPath31TokenType,
+                                       Step.XPath31TokenText, Arity, RuleText);
       return true;
     }
   }

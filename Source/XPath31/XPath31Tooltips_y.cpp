@@ -74,19 +74,16 @@ constexpr TyFixed TableB[] = {
     {X_Array_ALT_2, u"array($x)", u"Matches any array in which every array member matches the SequenceType $x.",
      u"doc-xpath31-TypedArrayTest"},
     {X_Attribute_ALT_1, u"attribute()",
-     u"Matches any single attribute node, regardless of its name or type annotation.",
-     u"doc-xpath31-AttributeTest"},
+     u"Matches any single attribute node, regardless of its name or type annotation.", u"doc-xpath31-AttributeTest"},
     {X_Comment, u"comment()", u"Matches any comment node.", u"doc-xpath31-CommentTest"},
     {X_DocumentNode, u"document-node()", u"Matches any document node.", u"doc-xpath31-DocumentTest"},
     {X_Element, u"element()", u"Matches any single element node, regardless of its name or type annotation.",
      u"doc-xpath31-ElementTest"},
-    {X_EmptySequence, u"empty-sequence()", u"Matches a value that is the empty sequence.",
-     u"doc-xpath31-SequenceType"},
+    {X_EmptySequence, u"empty-sequence()", u"Matches a value that is the empty sequence.", u"doc-xpath31-SequenceType"},
     {X_Function_ALT_3, u"function(*)", u"Matches any function, including maps and arrays.",
      u"doc-xpath31-AnyFunctionTest"},
     {X_Function_ALT_2, u"function() as SequenceType",
-     u"Matches any function with a signature that is a subtype of this signature.",
-     u"doc-xpath31-TypedFunctionTest"},
+     u"Matches any function with a signature that is a subtype of this signature.", u"doc-xpath31-TypedFunctionTest"},
     {X_Item, u"item()", u"Matches any single item.", u"doc-xpath31-ItemType"},
     {X_Map_ALT_3, u"map(*)", u"Matches any map.", u"doc-xpath31-AnyMapTest"},
     {X_Map_ALT_2, u"map($x, $y)",
@@ -127,48 +124,69 @@ bool OperatorText(TyXPath31Token Previous, TyXPath31Token Token, const char16_t*
   };
   switch (Token) {
     case X_And:
-    case X_Or: return Set(u"Logical expression operator.", u"id-logical-expressions");
+    case X_Or:
+      return Set(u"Logical expression operator.", u"id-logical-expressions");
     case X_As:
       if (Previous == X_Cast) return Set(u"Cast operator.", u"id-cast");
       if (Previous == X_Castable) return Set(u"Castable operator.", u"id-castable");
       if (Previous == X_Treat) return Set(u"Treat operator.", u"id-treat");
       return false;
-    case X_Cast: return Set(u"Cast operator.", u"id-cast");
-    case X_Castable: return Set(u"Castable operator.", u"id-castable");
-    case X_Treat: return Set(u"Treat operator.", u"id-treat");
-    case X_Instance: return Set(u"Instance of operator.", u"id-instance-of");
+    case X_Cast:
+      return Set(u"Cast operator.", u"id-cast");
+    case X_Castable:
+      return Set(u"Castable operator.", u"id-castable");
+    case X_Treat:
+      return Set(u"Treat operator.", u"id-treat");
+    case X_Instance:
+      return Set(u"Instance of operator.", u"id-instance-of");
     case X_Of:
       if (Previous == X_Instance) return Set(u"Instance of operator.", u"id-instance-of");
       return false;
-    case X_Div: return Set(u"Division operator.", u"id-arithmetic");
-    case X_IDiv: return Set(u"Integer division operator.", u"id-arithmetic");
-    case X_Mod: return Set(u"Modulus operator.", u"id-arithmetic");
-    case X_Asterisk: return Set(u"Multiplication operator.", u"id-arithmetic");
-    case X_Plus: return Set(u"Addition operator.", u"id-arithmetic");
-    case X_Minus: return Set(u"Subtraction operator.", u"id-arithmetic");
+    case X_Div:
+      return Set(u"Division operator.", u"id-arithmetic");
+    case X_IDiv:
+      return Set(u"Integer division operator.", u"id-arithmetic");
+    case X_Mod:
+      return Set(u"Modulus operator.", u"id-arithmetic");
+    case X_Asterisk:
+      return Set(u"Multiplication operator.", u"id-arithmetic");
+    case X_Plus:
+      return Set(u"Addition operator.", u"id-arithmetic");
+    case X_Minus:
+      return Set(u"Subtraction operator.", u"id-arithmetic");
     case X_Union:
-    case X_VBar: return Set(u"Union operator.", u"combining_seq");
-    case X_Intersect: return Set(u"Intersect operator.", u"combining_seq");
-    case X_Except: return Set(u"Except operator.", u"combining_seq");
+    case X_VBar:
+      return Set(u"Union operator.", u"combining_seq");
+    case X_Intersect:
+      return Set(u"Intersect operator.", u"combining_seq");
+    case X_Except:
+      return Set(u"Except operator.", u"combining_seq");
     case X_FortranEq:
     case X_FortranNe:
     case X_FortranLt:
     case X_FortranLe:
     case X_FortranGt:
-    case X_FortranGe: return Set(u"Value comparison operator.", u"id-value-comparisons");
+    case X_FortranGe:
+      return Set(u"Value comparison operator.", u"id-value-comparisons");
     case X_Equal:
     case X_NotEqual:
     case X_Lt:
     case X_LtEqual:
     case X_Gt:
-    case X_GtEqual: return Set(u"General comparison operator.", u"id-general-comparisons");
+    case X_GtEqual:
+      return Set(u"General comparison operator.", u"id-general-comparisons");
     case X_Is:
     case X_LtLt:
-    case X_GtGt: return Set(u"Node comparison operator.", u"id-node-comparisons");
-    case X_To: return Set(u"To operator.", u"construct_seq");
-    case X_Comma: return Set(u"Comma operator.", u"construct_seq");
-    case X_VBarVBar: return Set(u"String concatenation operator.", u"id-string-concat-expr");
-    default: return false;
+    case X_GtGt:
+      return Set(u"Node comparison operator.", u"id-node-comparisons");
+    case X_To:
+      return Set(u"To operator.", u"construct_seq");
+    case X_Comma:
+      return Set(u"Comma operator.", u"construct_seq");
+    case X_VBarVBar:
+      return Set(u"String concatenation operator.", u"id-string-concat-expr");
+    default:
+      return false;
   }
 }
 
@@ -203,8 +221,8 @@ String VariableTooltip(const TyXPath31TooltipDocument& Document, StringView Text
   const String Name = EQNameToClarkName(Text, Document.PrefixMappings, false);
   TyXPath31StylesheetVariable Variable;
   if (StylesheetScope && !Name.empty() &&
-      StylesheetScope->FindVariable(Document.URL, Document.ContextLine, Document.ContextLinepos,
-                                    MustBeStatic(Document), Name, Variable)) {
+      StylesheetScope->FindVariable(Document.URL, Document.ContextLine, Document.ContextLinepos, MustBeStatic(Document),
+                                    Name, Variable)) {
     String Line1 = u"$" + Name;
     if (!Variable.As.empty()) Line1 += u" as " + Variable.As;
     if (!Variable.SelectOrShadowSelect.empty()) Line1 += u" = " + Variable.SelectOrShadowSelect;
@@ -221,11 +239,10 @@ String FunctionTooltip(const TyXPath31TooltipDocument& Document, StringView Text
   if (!Tooltip.empty()) return Tooltip;
   const String Name = EQNameToClarkName(Text, Document.PrefixMappings, false);
   if (!Arrow && !Name.empty() && ClarkNameToNamespaceURI(Name) == XMLSchemaNamespace)
-    return Lines(Name + u"()", u"Constructor function.",
-                 Link(XPathFunctions31DocumentURL, u"constructor-functions"));
+    return Lines(Name + u"()", u"Constructor function.", Link(XPathFunctions31DocumentURL, u"constructor-functions"));
   if (StylesheetScope && !Name.empty() &&
-      StylesheetScope->FindFunction(Document.URL, Document.ContextLine, Document.ContextLinepos,
-                                    MustBeStatic(Document), Name))
+      StylesheetScope->FindFunction(Document.URL, Document.ContextLine, Document.ContextLinepos, MustBeStatic(Document),
+                                    Name))
     return Lines(Name + u"()", u"Stylesheet function.", Link(XSLT30DocumentURL, u"element-function"));
   return String();
 }
@@ -235,9 +252,8 @@ String FunctionTooltip(const TyXPath31TooltipDocument& Document, StringView Text
 void SetXPath31StylesheetScope(const Ref<IyXPath31StylesheetScope>& Scope) { StylesheetScope = Scope; }
 Ref<IyXPath31StylesheetScope> GetXPath31StylesheetScope() { return StylesheetScope; }
 
-String GetXPath31TokenTooltip(const TyXPath31TooltipDocument& Document, TyXPath31Token Previous,
-                              TyXPath31Token Token, TyXPath31TokenType TokenType, StringView Text,
-                              Integer RuleArity, StringView RuleText) {
+String GetXPath31TokenTooltip(const TyXPath31TooltipDocument& Document, TyXPath31Token Previous, TyXPath31Token Token,
+                              TyXPath31TokenType TokenType, StringView Text, Integer RuleArity, StringView RuleText) {
   String Tooltip;
   if (Fixed(TableA, Token, Tooltip)) return Tooltip;
   if (Token == X_EQName_ALT_2) return FunctionTooltip(Document, Text, RuleArity, true);
@@ -245,16 +261,17 @@ String GetXPath31TokenTooltip(const TyXPath31TooltipDocument& Document, TyXPath3
   if (Fixed(TableB, Token, Tooltip)) return Tooltip;
   if (Token == X_EQName && TokenType == xtNameTest) {
     const bool Attribute = Previous == X_Attribute_ALT_2 || Previous == X_At;
-    return XPathLines(EQNameToClarkName(Text, Document.XPathPrefixMappings, !Attribute),
-                      Attribute ? u"Matches any attribute with the same name." : u"Matches any node with the same name.",
-                      u"doc-xpath31-NameTest");
+    return XPathLines(
+        EQNameToClarkName(Text, Document.XPathPrefixMappings, !Attribute),
+        Attribute ? u"Matches any attribute with the same name." : u"Matches any node with the same name.",
+        u"doc-xpath31-NameTest");
   }
   if (Token == X_EQName && TokenType == xtNameTestNoScope)
     return XPathLines(EQNameToClarkName(Text, Document.XPathPrefixMappings, true),
                       u"Matches any node with the same name.", u"doc-xpath31-EQName");
   if (TokenType == xtOperator) return OperatorTooltip(Previous, Token, Text);
-  if (Token == X_EQName && (TokenType == xtSchemaAtomicOrUnionType || TokenType == xtSchemaSimpleTypeName ||
-                            TokenType == xtSchemaTypeName))
+  if (Token == X_EQName &&
+      (TokenType == xtSchemaAtomicOrUnionType || TokenType == xtSchemaSimpleTypeName || TokenType == xtSchemaTypeName))
     return Lines(EQNameToClarkName(Text, Document.XPathPrefixMappings, true), u"Built-in XML Schema datatype.",
                  Link(XMLSchema11Part2DocumentURL, Text));
   switch (Token) {
@@ -267,8 +284,10 @@ String GetXPath31TokenTooltip(const TyXPath31TooltipDocument& Document, TyXPath3
     case X_Then:
     case X_Else:
     case X_Let:
-    case X_Some: return KeywordTooltip(RuleText);
-    default: break;
+    case X_Some:
+      return KeywordTooltip(RuleText);
+    default:
+      break;
   }
   if (Token == X_EQName_ALT_1 && TokenType == xtVariableRef) return VariableTooltip(Document, Text);
   if (Token == X_IntegerLiteral) return XPathLines(Text, u"Integer literal.", u"doc-xpath31-IntegerLiteral");

@@ -10,8 +10,8 @@
 #include "IO/URL_y.h"
 #include "XML/XMLNames_y.h"
 #include "XPath31/XPath31ParserRules_y.h"
-#include "XPath31/XPath31TokenTypes_y.h"
 #include "XPath31/XPath31Tokens_y.h"
+#include "XPath31/XPath31TokenTypes_y.h"
 
 // What a stylesheet declares about a variable or parameter.
 struct TyXPath31StylesheetVariable {
@@ -58,6 +58,5 @@ struct TyXPath31TooltipDocument {
 // argument count of the call-like construct around it (for a name after
 // "=>", the count of the arrow's own argument list); RuleText the text of
 // that construct.
-String GetXPath31TokenTooltip(const TyXPath31TooltipDocument& Document, TyXPath31Token Previous,
-                              TyXPath31Token Token, TyXPath31TokenType TokenType, StringView Text,
-                              Integer RuleArity, StringView RuleText);
+String GetXPath31TokenTooltip(const TyXPath31TooltipDocument& Document, TyXPath31Token Previous, TyXPath31Token Token,
+                              TyXPath31TokenType TokenType, StringView Text, Integer RuleArity, StringView RuleText);

@@ -65,12 +65,10 @@ TEST(XPath31Checker, ImproveMapsTheErrorToDocumentLines) {
   // Twenty lines of 40 characters, but line 10 has 25 and line 11 has 30.
   auto Lines = New<TxTextItems>();
   Lines->InsertAtEnd(20);
-  for (Integer L = 1; L <= 20; ++L)
-    Lines->getItems(L)->TextUTF16.New(String(L == 10 ? 25 : L == 11 ? 30 : 40, u'x'));
+  for (Integer L = 1; L <= 20; ++L) Lines->getItems(L)->TextUTF16.New(String(L == 10 ? 25 : L == 11 ? 30 : 40, u'x'));
   auto Processor = New<CyProcessorInfo>(u"P", u"P 1");
   auto At = New<CyXMLLocation>(u"file:///d.xsl", 10, 20);
-  Ref<IyXMLErr> Reported =
-      New<CyXMLErr>(Processor, At, u"Syntax error", u"old", u"OLD", nullptr, errWarning);
+  Ref<IyXMLErr> Reported = New<CyXMLErr>(Processor, At, u"Syntax error", u"old", u"OLD", nullptr, errWarning);
   // Positions 1-6 on line 10 (columns 20-25), 7-8 the line break, 9 on
   // line 11 column 1: the error token ")" at position 10 is line 11, column 2.
   auto Checker = New<CyXPath31Checker>(u"a[1] +\r\n1)", xprExpr);
@@ -163,8 +161,8 @@ TEST(XPath31CheckerWithCache, ConcurrentCallers) {
           if (Seen[T][K] != Err->getLocation().get()) ++Wrong;
         }
         if (Small->Check(u"", Id, Texts[K], xprExpr, Err) != Expected) ++Wrong;
-        Small->Check(u"", u"", u"x" + String(1, char16_t(u'a' + (I % 26))) + String(1, char16_t(u'0' + T)),
-                     xprExpr, Err);
+        Small->Check(u"", u"", u"x" + String(1, char16_t(u'a' + (I % 26))) + String(1, char16_t(u'0' + T)), xprExpr,
+                     Err);
       }
     });
   for (auto& T : Threads) T.join();

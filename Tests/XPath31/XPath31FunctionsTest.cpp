@@ -81,11 +81,11 @@ TEST_F(XPath31Functions, TableRowsFollowTheRules) {
   int Groups[5] = {};
   for (const TyXPath31FunctionRow& Row : XPath31FunctionRows) {
     const StringView Name = Row.Name;
-    Groups[Row.XSLTOnly                       ? 4
-           : Name.starts_with(u"array:")      ? 0
-           : Name.starts_with(u"fn:")         ? 1
-           : Name.starts_with(u"map:")        ? 2
-                                              : 3]++;
+    Groups[Row.XSLTOnly                  ? 4
+           : Name.starts_with(u"array:") ? 0
+           : Name.starts_with(u"fn:")    ? 1
+           : Name.starts_with(u"map:")   ? 2
+                                         : 3]++;
     EXPECT_TRUE(StringView(Row.Signature).starts_with(String(Name) + u"(")) << CharToUTF8Lenient(String(Name));
   }
   EXPECT_EQ((std::vector<int>(Groups, Groups + 5)), (std::vector<int>{21, 228, 11, 14, 29}));

@@ -63,7 +63,7 @@ TEST(XPath31ListenerRules, InnermostConstructContainingTheCaret) {
       {u"document-node(element(a))", 2, 1, 1, 26},
       {u"attribute(*)", 11, 1, 1, 13},
       {u"function(xs:int, xs:string) as item()", 5, 3, 1, 38, xprSequenceType},  // the result type counts too
-      {u"f(1, ", 2, -1, -1, -1},                                // the call never completes
+      {u"f(1, ", 2, -1, -1, -1},                                                 // the call never completes
       {u"key('k', 1)", 3, 2, 1, 12, xprPattern30},
   };
   for (const auto& C : Cases) {

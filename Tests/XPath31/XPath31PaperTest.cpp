@@ -12,8 +12,11 @@ TEST(XPath31Paper, FreshCollectionIsEmpty) {
 
 TEST(XPath31Paper, ArityKeys) {
   const std::pair<const char16_t*, const char16_t*> Cases[] = {
-      {u"fn:concat(#, #, #)", u"fn:concat#3"}, {u"abs(#)", u"abs#1"}, {u"fn:root()", u"fn:root#0"},
-      {u"plain", u"#0"},                       {u"odd#", u"#1"},
+      {u"fn:concat(#, #, #)", u"fn:concat#3"},
+      {u"abs(#)", u"abs#1"},
+      {u"fn:root()", u"fn:root#0"},
+      {u"plain", u"#0"},
+      {u"odd#", u"#1"},
   };
   for (auto [Signature, Key] : Cases) EXPECT_EQ(XPath31ArityKey(Signature), Key);
 }

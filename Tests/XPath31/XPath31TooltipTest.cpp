@@ -63,7 +63,8 @@ TEST_F(XPath31Tooltip, FixedTextsOfAxesKindTestsAndConstructors) {
                                   u"doc-xpath31-ForwardAxis");
   EXPECT_EQ(At(u"ancestor-or-self::a", u"ancestor"),
             u"ancestor-or-self::\r\nThe ancestor-or-self axis selects the context node and the ancestors of the "
-            u"context node.\r\n" + X31 + u"doc-xpath31-ReverseAxis");
+            u"context node.\r\n" +
+                X31 + u"doc-xpath31-ReverseAxis");
   EXPECT_EQ(At(u"map{1:2}", u"map"), u"map{}\r\nMap constructor.\r\n" + X31 + u"doc-xpath31-MapConstructor");
   EXPECT_EQ(At(u"a instance of element()", u"element"),
             u"element()\r\nMatches any single element node, regardless of its name or type annotation.\r\n" + X31 +
@@ -81,8 +82,9 @@ TEST_F(XPath31Tooltip, NameTestsAndTypes) {
             u"{urn:my}b\r\nMatches any node with the same name.\r\n" + X31 + u"doc-xpath31-NameTest");
   // An unbound prefix expands to nothing: the first line is empty.
   EXPECT_EQ(At(u"no:b", u"no"), u"\r\nMatches any node with the same name.\r\n" + X31 + u"doc-xpath31-NameTest");
-  EXPECT_EQ(At(u"1 cast as xs:integer", u"xs:"),
-            u"{" + XS + u"}integer\r\nBuilt-in XML Schema datatype.\r\nhttps://www.w3.org/TR/xmlschema11-2/#xs:integer");
+  EXPECT_EQ(
+      At(u"1 cast as xs:integer", u"xs:"),
+      u"{" + XS + u"}integer\r\nBuilt-in XML Schema datatype.\r\nhttps://www.w3.org/TR/xmlschema11-2/#xs:integer");
 }
 
 TEST_F(XPath31Tooltip, FunctionCallsByArgumentCount) {
@@ -95,9 +97,9 @@ TEST_F(XPath31Tooltip, FunctionCallsByArgumentCount) {
   EXPECT_EQ(At(u"fn:substring($s, 2)", u"fn"), Two);
   EXPECT_EQ(At(u"current()", u"cur"), XSLT30FunctionPaper()->getTooltipByArity(u"current#0"));
   // No entry: an XML Schema constructor, a stylesheet function, or nothing.
-  EXPECT_EQ(At(u"xs:integer('1')", u"xs"),
-            u"{" + XS + u"}integer()\r\nConstructor function.\r\n"
-                        u"https://www.w3.org/TR/xpath-functions-31/#constructor-functions");
+  EXPECT_EQ(At(u"xs:integer('1')", u"xs"), u"{" + XS +
+                                               u"}integer()\r\nConstructor function.\r\n"
+                                               u"https://www.w3.org/TR/xpath-functions-31/#constructor-functions");
   Scope->Functions.insert(u"{urn:my}f");
   EXPECT_EQ(At(u"my:f(1)", u"my"),
             u"{urn:my}f()\r\nStylesheet function.\r\nhttps://www.w3.org/TR/xslt-30/#element-function");
@@ -151,7 +153,8 @@ TEST_F(XPath31Tooltip, OperatorsKeywordsAndLiterals) {
       {u"1 cast as xs:int", u"as ", u"as\r\nCast operator.\r\n" + X31 + u"id-cast"},
       {u"for $x in (1, 2) return $x", u"return",
        u"for $x in (1, 2) return $x\r\nFor expression.\r\n" + X31 + u"doc-xpath31-ForExpr"},
-      {u"f(if (1) then 2 else 3)", u"else", u"if (1) then 2 else 3\r\nIf expression.\r\n" + X31 + u"doc-xpath31-IfExpr"},
+      {u"f(if (1) then 2 else 3)", u"else",
+       u"if (1) then 2 else 3\r\nIf expression.\r\n" + X31 + u"doc-xpath31-IfExpr"},
       {u"every $x in 1 satisfies $x", u"satisfies",
        u"every $x in 1 satisfies $x\r\nQuantified expression.\r\n" + X31 + u"doc-xpath31-QuantifiedExpr"},
       {u"$m?42", u"4", u"42\r\nInteger literal.\r\n" + X31 + u"doc-xpath31-IntegerLiteral"},
@@ -160,8 +163,7 @@ TEST_F(XPath31Tooltip, OperatorsKeywordsAndLiterals) {
       {u"a treat as item()*", u"*", u"*\r\nOccurrence Indicator.\r\n" + X31 + u"doc-xpath31-OccurrenceIndicator"},
       {u"(1, 2)", u"(", u""},
   };
-  for (const auto& C : Cases)
-    EXPECT_EQ(At(C.XPath, C.Marker), C.Expected) << CharToUTF8Lenient(String(C.XPath));
+  for (const auto& C : Cases) EXPECT_EQ(At(C.XPath, C.Marker), C.Expected) << CharToUTF8Lenient(String(C.XPath));
 }
 
 TEST_F(XPath31Tooltip, PositionsSpansAndErrors) {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "IO/URL_y.h"
+#include "Support/EngineFixture.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
 #include "XML/MSXMLFactory_y.h"
 #include "XML/MSXPathExpert_y.h"
 #include "XML/XMLSchemaXPathPrefixer_y.h"
 #include "XPath31/XPath31SchemaXPath_y.h"
-#include "XmlEngine/EngineFixture.h"
 
 namespace {
 
@@ -19,8 +19,11 @@ const char* const PartXSD =
     "<!-- b -->\n"
     "<xs:element name=\"b\" type=\"xs:nosuch\"/></xs:schema>";
 
-// The schema-error expert with the XPath language's prefixer registered, as
-// the start-up routine does.
+// The engine set up once for this binary.
+const auto* const Env = ::testing::AddGlobalTestEnvironment(new XmlEngineEnvironment);
+
+// The schema-error expert of the engine with the XPath language's prefixer
+// registered, as the start-up routine does.
 class MSXPathExpertTest : public TempFolderTest {
  protected:
   void SetUp() override {
@@ -62,18 +65,16 @@ TEST_F(MSXPathExpertTest, AddressesOfExpressions) {
   } const Cases[] = {
       {u"/schema/element[2]", "1, 3 (no text)"},
       {u"/schema/element[2]/@type", "1, 3 (no text)"},  // an attribute gives its element
-      {u"/xs:schema/xs:element[2]", "1, 3 (no text)"},   // the comment counts in addresses
+      {u"/xs:schema/xs:element[2]", "1, 3 (no text)"},  // the comment counts in addresses
       {u"/schema/comment()", "1, 2 (no text)"},
-      {u"//element", ""},                                 // "//" steps stay unprefixed
+      {u"//element", ""},  // "//" steps stay unprefixed
       {u"/schema/element[@name = 'a' or @name = 'x']", "1, 1 (no text)"},
   };
   for (const auto& C : Cases) {
     Ref<IyXMLAddress> A = CyMSXPathExpert::ConvertXPathToXMLAddressWithTextForXMLDOMSchema(C.Expression, Data(Part));
     ASSERT_TRUE(A) << U8(C.Expression);
-    if (*C.Address)
-      EXPECT_EQ(U8(A->getToStr()), C.Address) << U8(C.Expression);
-    else
-      EXPECT_EQ(A->getAddress()->getCount(), 0) << U8(C.Expression);
+    if (*C.Address) EXPECT_EQ(U8(A->getToStr()), C.Address) << U8(C.Expression);
+    else EXPECT_EQ(A->getAddress()->getCount(), 0) << U8(C.Expression);
   }
 }
 
