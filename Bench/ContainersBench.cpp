@@ -1,7 +1,8 @@
 // The fast containers beside the standard ones on the same data:
 //   - appending 1,000,000 references (CyFastObjectList against
 //     std::vector<Ref<IyObject>>) and 1,000,000 integers;
-//   - inserting 20,000 references at the front;
+//   - inserting 20,000 references at the front (against a vector of raw
+//     pointers holding counted references, and a vector of references);
 //   - sorting 1,000,000 boxed integers by their CompareToObject (CyFastObjectList
 //     against std::sort over a vector of the same references) and
 //     1,000,000 integers;
@@ -15,6 +16,7 @@
 #include "Collections/Fast/FastDictionary_y.h"
 #include "Collections/Fast/FastList_y.h"
 #include "System/Boxed_y.h"
+#include "BenchInputs.h"
 #include "System/Quill_y.h"
 
 namespace {
@@ -63,7 +65,22 @@ void AppendReferences_StdVector(benchmark::State& State) {
 }
 BENCHMARK(AppendReferences_StdVector)->Unit(benchmark::kMillisecond);
 
+// Held by its class, as a hot loop holds it: the calls are direct.
 void AppendIntegers_Fast(benchmark::State& State) {
+  const auto& Values = Integers();
+  Integer Last = 0;
+  for (auto _ : State) {
+    Ref<CyFastIntegerList> L = New<CyFastIntegerList>();
+    for (Integer V : Values) L->InsertAtEnd(V);
+    benchmark::DoNotOptimize(L->getCount());
+    Last = L->getValues(Million - 1);
+  }
+  if (Last != Values.back()) State.SkipWithError("the last value differs");
+}
+BENCHMARK(AppendIntegers_Fast)->Unit(benchmark::kMillisecond);
+
+// The same through the list's interface: every call is a virtual one.
+void AppendIntegers_FastThroughInterface(benchmark::State& State) {
   const auto& Values = Integers();
   for (auto _ : State) {
     Ref<IyFastIntegerList> L = New<CyFastIntegerList>();
@@ -71,17 +88,39 @@ void AppendIntegers_Fast(benchmark::State& State) {
     benchmark::DoNotOptimize(L->getCount());
   }
 }
-BENCHMARK(AppendIntegers_Fast)->Unit(benchmark::kMillisecond);
+BENCHMARK(AppendIntegers_FastThroughInterface)->Unit(benchmark::kMillisecond);
 
 void AppendIntegers_StdVector(benchmark::State& State) {
   const auto& Values = Integers();
+  Integer Last = 0;
   for (auto _ : State) {
     std::vector<Integer> V;
     for (Integer X : Values) V.push_back(X);
     benchmark::DoNotOptimize(V.size());
+    Last = V.back();
   }
+  if (Last != Values.back()) State.SkipWithError("the last value differs");
 }
 BENCHMARK(AppendIntegers_StdVector)->Unit(benchmark::kMillisecond);
+
+// Appending integers and inserting at the front, ours and the reference in
+// turn: the counters are the ratios.
+void Paired_AppendIntegers(benchmark::State& State) {
+  const auto& Values = Integers();
+  BenchInputs::TimeInTurn(
+      State, "ours/std::vector", 1,
+      [&] {
+        Ref<CyFastIntegerList> L = New<CyFastIntegerList>();
+        for (Integer V : Values) L->InsertAtEnd(V);
+        benchmark::DoNotOptimize(L->getCount());
+      },
+      [&] {
+        std::vector<Integer> V;
+        for (Integer X : Values) V.push_back(X);
+        benchmark::DoNotOptimize(V.size());
+      });
+}
+BENCHMARK(Paired_AppendIntegers)->Unit(benchmark::kMillisecond);
 
 void InsertAtFront_Fast(benchmark::State& State) {
   const auto& Items = Objects();
@@ -89,11 +128,33 @@ void InsertAtFront_Fast(benchmark::State& State) {
     Ref<IyFastObjectList<IyObject>> L = New<CyFastObjectList<IyObject>>();
     for (Integer K = 0; K < FrontCount; ++K) L->InsertAtBegin(Items[K]);
     benchmark::DoNotOptimize(L->getCount());
+    if (L->getItems(0).get() != Items[FrontCount - 1].get()) State.SkipWithError("the first item differs");
   }
 }
 BENCHMARK(InsertAtFront_Fast)->Unit(benchmark::kMillisecond);
 
-void InsertAtFront_StdVector(benchmark::State& State) {
+// The reference the list's slots compare with: raw pointers that hold
+// counted references, so that making room moves plain pointers.
+void InsertAtFront_StdVectorOfCountedPointers(benchmark::State& State) {
+  const auto& Items = Objects();
+  IyObject* First = nullptr;
+  for (auto _ : State) {
+    std::vector<IyObject*> V;
+    for (Integer K = 0; K < FrontCount; ++K) {
+      IyObject* P = Items[K].get();
+      static_cast<IxObject*>(P)->_AddRef();
+      V.insert(V.begin(), P);
+    }
+    benchmark::DoNotOptimize(V.size());
+    First = V.front();
+    for (IyObject* P : V) static_cast<IxObject*>(P)->_Release();
+  }
+  if (First != Items[FrontCount - 1].get()) State.SkipWithError("the first item differs");
+}
+BENCHMARK(InsertAtFront_StdVectorOfCountedPointers)->Unit(benchmark::kMillisecond);
+
+// Counted references moved one at a time, for comparison.
+void InsertAtFront_StdVectorOfReferences(benchmark::State& State) {
   const auto& Items = Objects();
   for (auto _ : State) {
     std::vector<Ref<IyObject>> V;
@@ -101,7 +162,7 @@ void InsertAtFront_StdVector(benchmark::State& State) {
     benchmark::DoNotOptimize(V.size());
   }
 }
-BENCHMARK(InsertAtFront_StdVector)->Unit(benchmark::kMillisecond);
+BENCHMARK(InsertAtFront_StdVectorOfReferences)->Unit(benchmark::kMillisecond);
 
 void SortObjects_Fast(benchmark::State& State) {
   Ref<IyFastObjectList<IyObject>> Unsorted = New<CyFastObjectList<IyObject>>(Objects());

@@ -1,33 +1,50 @@
 // ReplaceAllText against a plain find-and-append loop over std::u16string,
-// on a large text with many occurrences and on a short text, with the
-// compiled search taken from the cache and compiled on every call.
+// on large texts with many occurrences and on short texts, ASCII and
+// Cyrillic, with the compiled search taken from the cache and compiled on
+// every call (the case-sensitive ReplaceAllText needs no compiled search).
 #include <benchmark/benchmark.h>
 
+#include "BenchInputs.h"
 #include "System/Quill_y.h"
 #include "System/StringReplace_y.h"
 #include "System/TextReplacer_y.h"
 
 namespace {
 
+// The texts: 0 large ASCII, 1 short ASCII, 2 short Cyrillic, 3 large
+// Cyrillic. Each holds its needle many times (the short ones twice).
+struct TyCase {
+  String Text, Needle, Pin;
+};
+
 // 1 MiB of UTF-16 text (524,288 code units) holding 10,000 occurrences.
-const String& LargeText() {
-  static const String Text = [] {
-    const size_t Size = 512 * 1024;
-    const StringView Needle = u"needle";
-    String T;
-    T.reserve(Size);
-    const size_t Gap = Size / 10000 - Needle.size();
-    for (int I = 0; I < 10000; ++I) {
-      for (size_t K = 0; K < Gap; ++K) T += static_cast<Char>(u'a' + (K * 7 + I) % 26);
-      T += Needle;
-    }
-    while (T.size() < Size) T += u'z';
-    return T;
-  }();
-  return Text;
+String LargeText(bool Cyrillic, StringView Needle) {
+  const size_t Size = 512 * 1024;
+  const String Filler = BenchInputs::MakeText(Cyrillic ? BenchInputs::CyrillicText : BenchInputs::ASCII, Size);
+  String T;
+  T.reserve(Size);
+  const size_t Gap = Size / 10000 - Needle.size();
+  for (size_t I = 0; I < 10000; ++I) {
+    T.append(Filler, I * Gap % (Size - Gap), Gap);
+    T += Needle;
+  }
+  T.resize(Size, u' ');
+  return T;
 }
 
-const String SmallText = u"<p class=\"needle\">A short needle in a paragraph of text.</p>";
+const TyCase& Case(int Kind) {
+  static const TyCase Cases[] = {
+      {LargeText(false, u"needle"), u"needle", u"pin"},
+      {u"<p class=\"needle\">A short needle in a paragraph of text.</p>", u"needle", u"pin"},
+      {u"<p class=\"\u0438\u0433\u043B\u0430\">\u041A\u043E\u0440\u043E\u0442\u043A\u0430\u044F \u0438\u0433\u043B\u0430 "
+       u"\u0432 \u0430\u0431\u0437\u0430\u0446\u0435 \u0442\u0435\u043A\u0441\u0442\u0430.</p>",
+       u"\u0438\u0433\u043B\u0430", u"\u0431\u0443\u043B\u0430\u0432\u043A\u0430"},
+      {LargeText(true, u"\u0438\u0433\u043B\u0430"), u"\u0438\u0433\u043B\u0430",
+       u"\u0431\u0443\u043B\u0430\u0432\u043A\u0430"},
+  };
+  return Cases[Kind];
+}
+const char* const KindNames[] = {"large ascii", "short ascii", "short cyrillic", "large cyrillic"};
 
 // The steps of ReplaceAllText with a search compiled anew for every call.
 String ReplaceCompilingEachTime(StringView V, StringView OldV, StringView NewV, bool CaseSensitive) {
@@ -53,33 +70,61 @@ String ReplaceByFind(const String& V, StringView OldV, StringView NewV) {
   return R;
 }
 
-const String& Text(bool Large) {
-  static const String Large_ = LargeText();
-  return Large ? Large_ : SmallText;
+void BM_Reference_FindAppend(benchmark::State& S) {
+  const TyCase& C = Case(int(S.range(0)));
+  for (auto _ : S) benchmark::DoNotOptimize(ReplaceByFind(C.Text, C.Needle, C.Pin));
+  S.SetBytesProcessed(S.iterations() * Int64(C.Text.size() * sizeof(Char)));
+  S.SetLabel(KindNames[S.range(0)]);
 }
 
-void BM_Reference_FindAppend(benchmark::State& S) {
-  const String& V = Text(S.range(0));
-  for (auto _ : S) benchmark::DoNotOptimize(ReplaceByFind(V, u"needle", u"pin"));
-  S.SetBytesProcessed(S.iterations() * Int64(V.size() * sizeof(Char)));
+// The result, checked once against the find/append loop (ignoring case
+// changes nothing here: the texts hold the needle in one case only).
+void Check(benchmark::State& S, const String& Result) {
+  const TyCase& C = Case(int(S.range(0)));
+  if (Result != ReplaceByFind(C.Text, C.Needle, C.Pin) || Result == C.Text)
+    S.SkipWithError("differs from the find/append loop");
+  S.SetBytesProcessed(S.iterations() * Int64(C.Text.size() * sizeof(Char)));
+  S.SetLabel(KindNames[S.range(0)]);
+}
+
+// Times Replace(case, sensitive) on the text of the first argument.
+template <class F>
+void TimeReplace(benchmark::State& S, F Replace) {
+  const TyCase& C = Case(int(S.range(0)));
+  String R;
+  for (auto _ : S) {
+    R = Replace(C, S.range(1) != 0);
+    benchmark::DoNotOptimize(R.data());
+  }
+  Check(S, R);
 }
 
 void BM_ReplaceAllText_Cached(benchmark::State& S) {
-  const String& V = Text(S.range(0));
-  for (auto _ : S) benchmark::DoNotOptimize(ReplaceAllText(V, u"needle", u"pin", S.range(1)));
-  S.SetBytesProcessed(S.iterations() * Int64(V.size() * sizeof(Char)));
+  TimeReplace(S, [](const TyCase& C, bool Sensitive) { return ReplaceAllText(C.Text, C.Needle, C.Pin, Sensitive); });
 }
 
 void BM_ReplaceAllText_CompileEachCall(benchmark::State& S) {
-  const String& V = Text(S.range(0));
-  for (auto _ : S) benchmark::DoNotOptimize(ReplaceCompilingEachTime(V, u"needle", u"pin", S.range(1)));
-  S.SetBytesProcessed(S.iterations() * Int64(V.size() * sizeof(Char)));
+  TimeReplace(S, [](const TyCase& C, bool Sensitive) {
+    return ReplaceCompilingEachTime(C.Text, C.Needle, C.Pin, Sensitive);
+  });
 }
 
-// Arguments: large text (1) or short text (0); case-sensitive (1) or not (0).
-BENCHMARK(BM_Reference_FindAppend)->ArgNames({"large"})->Arg(1)->Arg(0);
-BENCHMARK(BM_ReplaceAllText_Cached)->ArgNames({"large", "case"})->ArgsProduct({{1, 0}, {1, 0}});
-BENCHMARK(BM_ReplaceAllText_CompileEachCall)->ArgNames({"large", "case"})->ArgsProduct({{1, 0}, {1, 0}});
+// Both in turn: the counter "ours/find-append" is the ratio.
+void BM_PairedReplace(benchmark::State& S) {
+  const TyCase& C = Case(int(S.range(0)));
+  const bool Sensitive = S.range(1) != 0;
+  BenchInputs::TimeInTurn(
+      S, "ours/find-append", C.Text.size() > 1000 ? 1 : 1000,
+      [&] { benchmark::DoNotOptimize(ReplaceAllText(C.Text, C.Needle, C.Pin, Sensitive).data()); },
+      [&] { benchmark::DoNotOptimize(ReplaceByFind(C.Text, C.Needle, C.Pin).data()); });
+  S.SetLabel(KindNames[S.range(0)]);
+}
+
+// Arguments: the text (see Case); case-sensitive (1) or not (0).
+BENCHMARK(BM_Reference_FindAppend)->ArgNames({"text"})->DenseRange(0, 3);
+BENCHMARK(BM_ReplaceAllText_Cached)->ArgNames({"text", "case"})->ArgsProduct({{0, 1, 2, 3}, {1, 0}});
+BENCHMARK(BM_ReplaceAllText_CompileEachCall)->ArgNames({"text", "case"})->ArgsProduct({{0, 1, 2, 3}, {1, 0}});
+BENCHMARK(BM_PairedReplace)->ArgNames({"text", "case"})->ArgsProduct({{0, 1, 2, 3}, {1, 0}});
 
 }  // namespace
 

@@ -1,85 +1,84 @@
-// Text search and ordinal comparison, each beside a plain reference on the
-// same data: std::u16string_view::find (and rfind) for the searches, a loop
-// over the upper-case table for the ignore-case comparison.
+// Text search and ordinal comparison on ASCII, Cyrillic and CJK text, each
+// beside a plain reference on the same data: std::u16string_view::find (and
+// rfind) for the searches, a loop over the upper-case table for the
+// ignore-case comparison, memcmp for the case-sensitive one. Each checks its
+// answer once.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <random>
 
+#include "BenchInputs.h"
 #include "System/Quill_y.h"
 
 namespace {
 
-// Words of lower-case letters and a few capitals, separated by spaces, with
-// the sought text only at the very end.
-String MakeText(size_t Length, StringView Tail) {
-  std::mt19937 Random(12345);
-  String S;
-  S.reserve(Length);
-  while (S.size() + Tail.size() < Length) {
-    int Word = 2 + static_cast<int>(Random() % 9);
-    for (int I = 0; I < Word; ++I) {
-      unsigned R = Random() % 64;
-      S.push_back(R < 52 ? static_cast<Char>(u'a' + R % 26) : static_cast<Char>(u'A' + R % 26));
-    }
-    S.push_back(u' ');
-  }
-  S.resize(Length - Tail.size(), u' ');
-  S += Tail;
-  return S;
+// Texts of each script (BenchInputs::MakeText) of the length given, the
+// sought text of that script only at the very end (or, for the backward
+// searches, only at the very start).
+const StringView Needles[] = {u"needle", u"\u0438\u0433\u043B\u0430", u"\u91DD\u8DEF"};
+
+String MakeSearchText(const benchmark::State& State, bool AtStart = false) {
+  const int Script = int(State.range(0));
+  const StringView Needle = Needles[Script];
+  const String Text = BenchInputs::MakeText(Script, size_t(State.range(1)) - Needle.size());
+  return AtStart ? String(Needle) + Text : Text + String(Needle);
 }
 
-constexpr StringView Needle = u"needle";
+// Args: script (0 ASCII, 1 Cyrillic, 2 CJK) and length.
+void Sizes(benchmark::internal::Benchmark* B) {
+  B->ArgNames({"script", "length"});
+  for (int Script = 0; Script < BenchInputs::ScriptCount; ++Script)
+    for (int Length : {32, 1024, 65536}) B->Args({Script, Length});
+}
 
-void Sizes(benchmark::internal::Benchmark* B) { B->Arg(32)->Arg(1024)->Arg(65536); }
+// Times Find(text, needle), checking its answer once against Expected
+// (positions from 0; -1 for none).
+template <class F>
+void TimeSearch(benchmark::State& State, bool AtStart, Int64 Expected, F Find) {
+  const String V = MakeSearchText(State, AtStart);
+  const StringView Needle = Needles[State.range(0)];
+  Int64 R = 0;
+  for (auto _ : State) {
+    R = Find(StringView(V), Needle);
+    benchmark::DoNotOptimize(R);
+  }
+  if (R != Expected) State.SkipWithError("found the needle elsewhere");
+  State.SetBytesProcessed(State.iterations() * State.range(1) * 2);
+  State.SetLabel(BenchInputs::ScriptName(int(State.range(0))));
+}
+Int64 AtEnd(const benchmark::State& State) { return State.range(1) - Int64(Needles[State.range(0)].size()); }
 
 // --- Forward search ------------------------------------------------------------
 
 void BM_IndexOf(benchmark::State& State) {
-  const String V = MakeText(static_cast<size_t>(State.range(0)), Needle);
-  for (auto _ : State) benchmark::DoNotOptimize(yString::IndexOf(V, 1, false, Needle));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  TimeSearch(State, false, AtEnd(State), [](StringView V, StringView N) { return Int64(yString::IndexOf(V, 1, false, N)) - 1; });
 }
 BENCHMARK(BM_IndexOf)->Apply(Sizes);
 
 void BM_Contains(benchmark::State& State) {
-  const String V = MakeText(static_cast<size_t>(State.range(0)), Needle);
-  for (auto _ : State) benchmark::DoNotOptimize(yString::Contains(V, Needle));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  TimeSearch(State, false, 1, [](StringView V, StringView N) { return Int64(yString::Contains(V, N)); });
 }
 BENCHMARK(BM_Contains)->Apply(Sizes);
 
 void BM_StringPos(benchmark::State& State) {
-  const String V = MakeText(static_cast<size_t>(State.range(0)), Needle);
-  for (auto _ : State) benchmark::DoNotOptimize(StringPos(Needle, V));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  TimeSearch(State, false, AtEnd(State), [](StringView V, StringView N) { return Int64(StringPos(N, V)) - 1; });
 }
 BENCHMARK(BM_StringPos)->Apply(Sizes);
 
 void BM_Reference_Find(benchmark::State& State) {
-  const String V = MakeText(static_cast<size_t>(State.range(0)), Needle);
-  const StringView View = V;
-  for (auto _ : State) benchmark::DoNotOptimize(View.find(Needle));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  TimeSearch(State, false, AtEnd(State), [](StringView V, StringView N) { return Int64(V.find(N)); });
 }
 BENCHMARK(BM_Reference_Find)->Apply(Sizes);
 
 // --- Backward search -------------------------------------------------------------
 
 void BM_IndexOfLast(benchmark::State& State) {
-  String V = MakeText(static_cast<size_t>(State.range(0)), u"");
-  V.replace(0, Needle.size(), Needle);
-  for (auto _ : State) benchmark::DoNotOptimize(yString::IndexOf(V, -1, false, Needle));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  TimeSearch(State, true, 0, [](StringView V, StringView N) { return Int64(yString::IndexOf(V, -1, false, N)) - 1; });
 }
 BENCHMARK(BM_IndexOfLast)->Apply(Sizes);
 
 void BM_Reference_RFind(benchmark::State& State) {
-  String V = MakeText(static_cast<size_t>(State.range(0)), u"");
-  V.replace(0, Needle.size(), Needle);
-  const StringView View = V;
-  for (auto _ : State) benchmark::DoNotOptimize(View.rfind(Needle));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  TimeSearch(State, true, 0, [](StringView V, StringView N) { return Int64(V.rfind(N)); });
 }
 BENCHMARK(BM_Reference_RFind)->Apply(Sizes);
 
@@ -96,46 +95,81 @@ Integer CaseTableLoop(StringView A, StringView B) {
   return A.size() < B.size() ? -1 : A.size() > B.size() ? 1 : 0;
 }
 
-// Args: length; 0 = the same text in other case, 1 = the same text.
+// Args: script (0 ASCII, 1 Cyrillic, 2 CJK), length, and 0 for the same
+// text in other case or 1 for the same text.
 void CompareArgs(benchmark::internal::Benchmark* B) {
-  for (int Length : {32, 1024, 65536})
-    for (int Same : {0, 1}) B->Args({Length, Same});
+  B->ArgNames({"script", "length", "same"});
+  for (int Script = 0; Script < BenchInputs::ScriptCount; ++Script)
+    for (int Length : {32, 1024, 65536})
+      for (int Same : {0, 1}) B->Args({Script, Length, Same});
+}
+
+// Times Compare(A, B) and answers its last result.
+template <class F>
+Integer TimeCompare(benchmark::State& State, const String& A, const String& B, F Compare) {
+  Integer R = 0;
+  for (auto _ : State) {
+    R = Integer(Compare(A, B));
+    benchmark::DoNotOptimize(R);
+  }
+  State.SetBytesProcessed(State.iterations() * State.range(1) * 2);
+  return R;
 }
 
 void MakePair(benchmark::State& State, String& A, String& B) {
-  A = MakeText(static_cast<size_t>(State.range(0)), Needle);
-  B = State.range(1) ? A : yString::ToUpper(A);
+  A = BenchInputs::MakeText(int(State.range(0)), size_t(State.range(1)));
+  B = State.range(2) ? A : yString::ToUpper(A);
+  State.SetLabel(BenchInputs::ScriptName(int(State.range(0))));
 }
 
 void BM_CompareIgnoreCase(benchmark::State& State) {
   String A, B;
   MakePair(State, A, B);
-  for (auto _ : State) benchmark::DoNotOptimize(CyStringCompare::CompareIgnoreCase(A, B));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  const Integer R = TimeCompare(State, A, B, [](StringView X, StringView Y) { return CyStringCompare::CompareIgnoreCase(X, Y); });
+  if (R != CaseTableLoop(A, B)) State.SkipWithError("differs from the table loop");
 }
 BENCHMARK(BM_CompareIgnoreCase)->Apply(CompareArgs);
 
 void BM_Reference_CaseTableLoop(benchmark::State& State) {
   String A, B;
   MakePair(State, A, B);
-  for (auto _ : State) benchmark::DoNotOptimize(CaseTableLoop(A, B));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  if (TimeCompare(State, A, B, CaseTableLoop) != 0) State.SkipWithError("the pair should compare equal");
 }
 BENCHMARK(BM_Reference_CaseTableLoop)->Apply(CompareArgs);
 
+// Both in turn: the counter "ours/table loop" is the ratio.
+void BM_PairedCompareIgnoreCase(benchmark::State& State) {
+  String A, B;
+  MakePair(State, A, B);
+  BenchInputs::TimeInTurn(
+      State, "ours/table loop", 1000,
+      [&] { benchmark::DoNotOptimize(CyStringCompare::CompareIgnoreCase(A, B)); },
+      [&] { benchmark::DoNotOptimize(CaseTableLoop(A, B)); });
+}
+BENCHMARK(BM_PairedCompareIgnoreCase)->Apply(CompareArgs);
+
 // --- Ordinal comparison, case-sensitive -------------------------------------------
 
+// Two texts that differ only in their last code unit.
+void MakeNearPair(const benchmark::State& State, String& A, String& B) {
+  A = BenchInputs::MakeText(int(State.range(0)), size_t(State.range(1)));
+  B = A;
+  B.back() = Char(B.back() + 1);
+}
+
 void BM_CompareTo(benchmark::State& State) {
-  const String A = MakeText(static_cast<size_t>(State.range(0)), u"x"), B = MakeText(State.range(0), u"y");
-  for (auto _ : State) benchmark::DoNotOptimize(yString::CompareTo(A, B));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  String A, B;
+  MakeNearPair(State, A, B);
+  if (TimeCompare(State, A, B, [](StringView X, StringView Y) { return yString::CompareTo(X, Y); }) >= 0)
+    State.SkipWithError("wrong order");
 }
 BENCHMARK(BM_CompareTo)->Apply(Sizes);
 
 void BM_Reference_Memcmp(benchmark::State& State) {
-  const String A = MakeText(static_cast<size_t>(State.range(0)), u"x"), B = MakeText(State.range(0), u"y");
-  for (auto _ : State) benchmark::DoNotOptimize(std::memcmp(A.data(), B.data(), A.size() * 2));
-  State.SetBytesProcessed(State.iterations() * State.range(0) * 2);
+  String A, B;
+  MakeNearPair(State, A, B);
+  if (TimeCompare(State, A, B, [](StringView X, StringView Y) { return std::memcmp(X.data(), Y.data(), X.size() * 2); }) == 0)
+    State.SkipWithError("no difference found");
 }
 BENCHMARK(BM_Reference_Memcmp)->Apply(Sizes);
 

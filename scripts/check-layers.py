@@ -19,7 +19,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "TextBuffer", "XML", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "XPath31", "XMLSyntax", "XMLProcessor",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -33,7 +33,14 @@ PLATFORM = {
     "MIMETypes": "IO",
     "Jvm": "System",
     "XmlEngine": "XML",
+    "Gui": "Drawing",
+    "Svg": "Drawing",
 }
+
+# Stand-ins whose headers are the API their layer is written on (the
+# Windows GUI, the Java runtime): units of that layer and above include them
+# directly, as the system's code calls the platform there.
+API_STANDINS = {"Gui", "Svg", "Jvm"}
 
 # Test folders that are not named after an area, and the area they test:
 # binaries of their own for tests that need another process set-up.
@@ -41,6 +48,7 @@ TEST_FOLDERS = {
     "FileSystems": "IO",
     "Jvm": "XMLProcessor",
     "XmlEngine": "XML",
+    "Gui": "Drawing",
 }
 
 PLATFORM_LIBRARIES = re.compile(
@@ -56,7 +64,8 @@ def rank(area):
 
 
 # Sub-folders that are layers of their own: the text buffer lies in Text/
-# (the overview's layout) but builds on URLs and file systems.
+# (the overview's layout) but builds on file systems, encoding detection and
+# the XML line scanner.
 SUBAREAS = {
     ("Text", "Buffer"): "TextBuffer",
 }
@@ -82,7 +91,7 @@ def check_include(path, line_no, own_rank, own_platform, is_app, target, allow_p
     if r is None:
         errors.append(f"{where}: includes {target}, which no layer table names (scripts/check-layers.py)")
         return
-    if platform and not (is_app or allow_platform_any or own_platform):
+    if platform and not (is_app or allow_platform_any or own_platform or platform in API_STANDINS):
         errors.append(f"{where}: includes the stand-in {target}; only the start-up routine registers stand-ins")
         return
     if r > own_rank:

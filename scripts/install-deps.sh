@@ -12,6 +12,7 @@ PACKAGES=(
   media-types
   default-jdk-headless libxerces2-java jing trang libsaxonhe-java
   python3 clang-format
+  qt6-base-dev libqt6svg6-dev fonts-dejavu-core
 )
 
 SUDO=""

@@ -24,17 +24,47 @@ Integer OrdinalCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
 
 // Ordinal order of the upper-cased code units. Stretches of equal code
 // units are skipped by the block scan; in a differing block, code units that
-// are equal or the two cases of one ASCII letter are settled in registers,
-// and the table decides from the first other one on.
+// are equal or the two cases of one ASCII or basic Cyrillic letter are
+// settled in registers.
+// A block that needs the table (other letters that differ in case) is
+// settled through the table from its first such code unit on, together with
+// the next blocks up to TableRun code units: text in another script that
+// differs in case then goes at the speed of the plain table loop instead of
+// being tested block by block first.
 Integer OrdinalNoCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
+  constexpr Integer TableRun = 256;
   const Char* Up = CaseTables().Upper;
   const Integer N = N1 < N2 ? N1 : N2;
   Integer I = 0;
 #if defined(__SSE2__)
   const __m128i Zero = _mm_setzero_si128();
   const __m128i CaseBit = _mm_set1_epi16(0x20), SmallA = _mm_set1_epi16(u'a'), Letters = _mm_set1_epi16(25);
+  const __m128i Cyr20 = _mm_set1_epi16(0x20), Cyr50 = _mm_set1_epi16(0x50);
+  const __m128i Cyr410 = _mm_set1_epi16(0x410), Cyr400 = _mm_set1_epi16(0x400);
+  const __m128i Span20 = _mm_set1_epi16(0x1F), Span50 = _mm_set1_epi16(0x0F);
+  // Settles [From, From + TableRun) through the table; false when it found
+  // the order.
+  Integer Order = 0;
+  const auto TableRunFrom = [&](Integer From) {
+    const Integer To = From + TableRun < N ? From + TableRun : N;
+    const Char *Q1 = P1 + From, *Q2 = P2 + From;
+    const Char* const QE = P1 + To;
+    // Four code units a round with one test, then one at a time.
+    for (; QE - Q1 >= 4; Q1 += 4, Q2 += 4)
+      if ((Up[Q1[0]] ^ Up[Q2[0]]) | (Up[Q1[1]] ^ Up[Q2[1]]) | (Up[Q1[2]] ^ Up[Q2[2]]) | (Up[Q1[3]] ^ Up[Q2[3]])) break;
+    for (; Q1 < QE; ++Q1, ++Q2) {
+      const Char C1 = Up[*Q1], C2 = Up[*Q2];
+      if (C1 != C2) {
+        Order = C1 < C2 ? -1 : 1;
+        return false;
+      }
+    }
+    I = To;
+    return true;
+  };
   while (I + 8 <= N) {
-    I += static_cast<Integer>(CharScan::FirstDifference(P1 + I, P2 + I, N - I));
+    // (Text that differs in case differs at once: no skip to call.)
+    if (P1[I] == P2[I]) I += static_cast<Integer>(CharScan::FirstDifference(P1 + I, P2 + I, N - I));
     for (; I + 8 <= N; I += 8) {
       const __m128i A = CharScan::Load(P1 + I), B = CharScan::Load(P2 + I);
       const __m128i X = _mm_xor_si128(A, B);
@@ -44,12 +74,23 @@ Integer OrdinalNoCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
       const __m128i Small = _mm_sub_epi16(_mm_or_si128(A, CaseBit), SmallA);
       const __m128i Letter = _mm_cmpeq_epi16(_mm_subs_epu16(Small, Letters), Zero);
       const __m128i Settled = _mm_or_si128(Same, _mm_and_si128(_mm_cmpeq_epi16(X, CaseBit), Letter));
-      const unsigned Open = CharScan::Mask(Settled) ^ 0x5555u;
+      unsigned Open = CharScan::Mask(Settled) ^ 0x5555u;
       if (!Open) continue;
-      for (Integer K = I + static_cast<Integer>(CharScan::FirstLane(Open)); K < I + 8; ++K) {
-        const Char C1 = Up[P1[K]], C2 = Up[P2[K]];
-        if (C1 != C2) return C1 < C2 ? -1 : 1;
-      }
+      // The two cases of a basic Cyrillic letter: U+0410-042F and the small
+      // letters 0x20 above them, U+0400-040F and those 0x50 above them.
+      const __m128i D = _mm_sub_epi16(A, B);
+      const __m128i Up20 = _mm_cmpeq_epi16(D, Cyr20), Down20 = _mm_cmpeq_epi16(D, _mm_sub_epi16(Zero, Cyr20));
+      const __m128i Up50 = _mm_cmpeq_epi16(D, Cyr50), Down50 = _mm_cmpeq_epi16(D, _mm_sub_epi16(Zero, Cyr50));
+      const __m128i Capital = _mm_or_si128(_mm_and_si128(_mm_or_si128(Up20, Up50), B),
+                                           _mm_and_si128(_mm_or_si128(Down20, Down50), A));
+      const __m128i In20 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(Capital, Cyr410), Span20), Zero);
+      const __m128i In50 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(Capital, Cyr400), Span50), Zero);
+      const __m128i Cyrillic = _mm_or_si128(_mm_and_si128(_mm_or_si128(Up20, Down20), In20),
+                                            _mm_and_si128(_mm_or_si128(Up50, Down50), In50));
+      Open &= ~CharScan::Mask(Cyrillic);
+      if (!Open) continue;
+      if (!TableRunFrom(I + static_cast<Integer>(CharScan::FirstLane(Open)))) return Order;
+      break;
     }
   }
 #endif

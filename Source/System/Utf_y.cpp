@@ -2,6 +2,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "System/Exceptions_y.h"
@@ -10,82 +11,172 @@ namespace {
 inline bool IsContinuation(uint8_t B) { return (B & 0xC0) == 0x80; }
 inline bool IsHighSurrogate(uint32_t C) { return C >= 0xD800 && C <= 0xDBFF; }
 inline bool IsLowSurrogate(uint32_t C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+// The running position of one DecodeUTF8Block call.
+struct TyDecode {
+  const uint8_t* S;
+  const uint8_t* SE;
+  Char* D;
+  Char* DE;
+  Int64 Repairs;
+  bool Repair;
+};
+
+// Decodes the one character at X.S (bytes and room remain). False when
+// decoding stops there: an undecodable sequence without repair, or a
+// four-byte form with one unit of room.
+inline bool DecodeOne(TyDecode& X) {
+  const uint8_t* S = X.S;
+  const uint8_t B0 = *S;
+  const Int64 Left = X.SE - S;
+  if (B0 < 0x80) {
+    *X.D++ = B0;
+    ++X.S;
+    return true;
+  }
+  if (B0 >= 0xC0 && B0 <= 0xDF && Left >= 2 && IsContinuation(S[1])) {
+    const uint32_t V = (uint32_t(B0 & 0x1F) << 6) | (S[1] & 0x3F);
+    if (V >= 0x80) {
+      *X.D++ = static_cast<Char>(V);
+      X.S += 2;
+      return true;
+    }
+  } else if (B0 >= 0xE0 && B0 <= 0xEF && Left >= 3 && IsContinuation(S[1]) && IsContinuation(S[2])) {
+    const uint32_t V = (uint32_t(B0 & 0x0F) << 12) | (uint32_t(S[1] & 0x3F) << 6) | (S[2] & 0x3F);
+    if (V >= 0x800 && (V < 0xD800 || V > 0xDFFF)) {
+      *X.D++ = static_cast<Char>(V);
+      X.S += 3;
+      return true;
+    }
+  } else if (B0 >= 0xF0 && B0 <= 0xF7 && Left >= 4 && IsContinuation(S[1]) && IsContinuation(S[2]) &&
+             IsContinuation(S[3])) {
+    const uint32_t V = (uint32_t(B0 & 0x07) << 18) | (uint32_t(S[1] & 0x3F) << 12) | (uint32_t(S[2] & 0x3F) << 6) |
+                       (S[3] & 0x3F);
+    if (V >= 0x10000 && V <= 0x10FFFF) {
+      if (X.DE - X.D < 2) return false;  // no room for the pair: not an error
+      X.D[0] = static_cast<Char>(0xD800 + ((V - 0x10000) >> 10));
+      X.D[1] = static_cast<Char>(0xDC00 + ((V - 0x10000) & 0x3FF));
+      X.D += 2;
+      X.S += 4;
+      return true;
+    }
+  }
+  // Undecodable at this byte.
+  if (!X.Repair) return false;
+  *X.D++ = 0xFFFD;
+  ++X.S;
+  ++X.Repairs;
+  return true;
+}
+
+// The portable loop: sixteen ASCII bytes at a time through SSE2 where the
+// build has it, every other character one at a time.
+void DecodePlain(TyDecode& X) {
+  while (X.S < X.SE && X.D < X.DE) {
+#if defined(__SSE2__)
+    // A block with a non-ASCII byte is widened whole and the position
+    // advanced to that byte; the units stored after it lie inside the room
+    // and are overwritten by what follows.
+    const __m128i Zero = _mm_setzero_si128();
+    while (X.SE - X.S >= 16 && X.DE - X.D >= 16) {
+      const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(X.S));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(X.D), _mm_unpacklo_epi8(V, Zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(X.D + 8), _mm_unpackhi_epi8(V, Zero));
+      const unsigned Mask = static_cast<unsigned>(_mm_movemask_epi8(V));
+      if (Mask != 0) {
+        const unsigned N = static_cast<unsigned>(__builtin_ctz(Mask));
+        X.S += N;
+        X.D += N;
+        break;
+      }
+      X.S += 16;
+      X.D += 16;
+    }
+    if (X.S == X.SE || X.D == X.DE) break;
+#endif
+    if (!DecodeOne(X)) break;
+  }
+}
+
+#if defined(__x86_64__) && defined(__SSE2__)
+// For each 8-bit set of kept lanes, the byte shuffle that moves the kept
+// 16-bit lanes of a block to its front in order.
+struct TyPackTable {
+  alignas(16) uint8_t Shuffle[256][16];
+};
+constexpr TyPackTable MakePackTable() {
+  TyPackTable T{};
+  for (unsigned M = 0; M < 256; ++M) {
+    unsigned Out = 0;
+    for (unsigned Lane = 0; Lane < 8; ++Lane)
+      if (M & (1u << Lane)) {
+        T.Shuffle[M][2 * Out] = static_cast<uint8_t>(2 * Lane);
+        T.Shuffle[M][2 * Out + 1] = static_cast<uint8_t>(2 * Lane + 1);
+        ++Out;
+      }
+    for (; Out < 8; ++Out) T.Shuffle[M][2 * Out] = T.Shuffle[M][2 * Out + 1] = 0x80;
+  }
+  return T;
+}
+constexpr TyPackTable PackTable = MakePackTable();
+
+// The vector loops, compiled once for SSSE3 and once for AVX2.
+#pragma GCC push_options
+#pragma GCC target("ssse3,popcnt")
+#define Y_UTF8_KERNEL DecodeSSSE3
+#include "System/Utf8DecodeKernel_y.inc"
+#undef Y_UTF8_KERNEL
+#pragma GCC pop_options
+
+#pragma GCC push_options
+#pragma GCC target("avx2,bmi,bmi2,popcnt")
+#define Y_UTF8_KERNEL DecodeAVX2
+#define Y_UTF8_WIDE
+#include "System/Utf8DecodeKernel_y.inc"
+#undef Y_UTF8_WIDE
+#undef Y_UTF8_KERNEL
+#pragma GCC pop_options
+
+using TyDecodeLoop = void (*)(TyDecode&);
+
+// The loop this processor runs best, chosen on the first call.
+TyDecodeLoop ChooseDecodeLoop() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"))
+    return DecodeAVX2;
+  if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("popcnt")) return DecodeSSSE3;
+  return DecodePlain;
+}
+#endif
 }  // namespace
+
+namespace UTF8DecodeLoops {
+TyDecodeLoopKind Current = TyDecodeLoopKind::Best;
+}
 
 void DecodeUTF8Block(const void* Src, Int64 SrcCount, Int64& SrcUsed, Char* Dst, Int64 DstCount, Int64& DstUsed,
                      bool Repair, Int64& RepairCount) {
   const auto* const S0 = static_cast<const uint8_t*>(Src);
-  const uint8_t* S = S0;
-  const uint8_t* const SE = S0 + (SrcCount > 0 ? SrcCount : 0);
-  Char* D = Dst;
-  Char* const DE = Dst + (DstCount > 0 ? DstCount : 0);
-  Int64 Repairs = 0;
-  while (S < SE && D < DE) {
-    const uint8_t B0 = *S;
-    if (B0 < 0x80) {
-      *D++ = B0;
-      ++S;
-#if defined(__SSE2__)
-      // Markup is mostly ASCII: widen sixteen bytes at a time while they
-      // are. A block with a non-ASCII byte is widened whole and the position
-      // advanced to that byte; the units stored after it lie inside the room
-      // and are overwritten by what follows.
-      const __m128i Zero = _mm_setzero_si128();
-      while (SE - S >= 16 && DE - D >= 16) {
-        const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(S));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(D), _mm_unpacklo_epi8(V, Zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(D + 8), _mm_unpackhi_epi8(V, Zero));
-        const unsigned Mask = static_cast<unsigned>(_mm_movemask_epi8(V));
-        if (Mask != 0) {
-          const unsigned N = static_cast<unsigned>(__builtin_ctz(Mask));
-          S += N;
-          D += N;
-          break;
-        }
-        S += 16;
-        D += 16;
-      }
-#endif
-      while (S < SE && D < DE && *S < 0x80) *D++ = *S++;
-      continue;
-    }
-    const Int64 Left = SE - S;
-    if (B0 >= 0xC0 && B0 <= 0xDF && Left >= 2 && IsContinuation(S[1])) {
-      const uint32_t V = (uint32_t(B0 & 0x1F) << 6) | (S[1] & 0x3F);
-      if (V >= 0x80) {
-        *D++ = static_cast<Char>(V);
-        S += 2;
-        continue;
-      }
-    } else if (B0 >= 0xE0 && B0 <= 0xEF && Left >= 3 && IsContinuation(S[1]) && IsContinuation(S[2])) {
-      const uint32_t V = (uint32_t(B0 & 0x0F) << 12) | (uint32_t(S[1] & 0x3F) << 6) | (S[2] & 0x3F);
-      if (V >= 0x800 && (V < 0xD800 || V > 0xDFFF)) {
-        *D++ = static_cast<Char>(V);
-        S += 3;
-        continue;
-      }
-    } else if (B0 >= 0xF0 && B0 <= 0xF7 && Left >= 4 && IsContinuation(S[1]) && IsContinuation(S[2]) &&
-               IsContinuation(S[3])) {
-      const uint32_t V = (uint32_t(B0 & 0x07) << 18) | (uint32_t(S[1] & 0x3F) << 12) |
-                         (uint32_t(S[2] & 0x3F) << 6) | (S[3] & 0x3F);
-      if (V >= 0x10000 && V <= 0x10FFFF) {
-        if (DE - D < 2) break;  // no room for the pair: not an error
-        D[0] = static_cast<Char>(0xD800 + ((V - 0x10000) >> 10));
-        D[1] = static_cast<Char>(0xDC00 + ((V - 0x10000) & 0x3FF));
-        D += 2;
-        S += 4;
-        continue;
-      }
-    }
-    // Undecodable at this byte.
-    if (!Repair) break;
-    *D++ = 0xFFFD;
-    ++S;
-    ++Repairs;
+  TyDecode X{S0, S0 + (SrcCount > 0 ? SrcCount : 0), Dst, Dst + (DstCount > 0 ? DstCount : 0), 0, Repair};
+#if defined(__x86_64__) && defined(__SSE2__)
+  static const TyDecodeLoop Best = ChooseDecodeLoop();
+  switch (UTF8DecodeLoops::Current) {
+    case TyDecodeLoopKind::Best:
+      Best(X);
+      break;
+    case TyDecodeLoopKind::SSSE3:
+      (Best == DecodePlain ? DecodePlain : DecodeSSSE3)(X);
+      break;
+    case TyDecodeLoopKind::Plain:
+      DecodePlain(X);
+      break;
   }
-  SrcUsed = S - S0;
-  DstUsed = D - Dst;
-  RepairCount = Repairs;
+#else
+  DecodePlain(X);
+#endif
+  SrcUsed = X.S - S0;
+  DstUsed = X.D - Dst;
+  RepairCount = X.Repairs;
 }
 
 void DecodeUTF8Block(const void* Src, Int64 SrcCount, Int64& SrcUsed, Char* Dst, Int64 DstCount, Int64& DstUsed) {

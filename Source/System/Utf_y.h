@@ -33,6 +33,16 @@ void DecodeUTF8Block(const void* Src, Int64 SrcCount, Int64& SrcUsed, Char* Dst,
 // The same without repair.
 void DecodeUTF8Block(const void* Src, Int64 SrcCount, Int64& SrcUsed, Char* Dst, Int64 DstCount, Int64& DstUsed);
 
+// DecodeUTF8Block decodes sixteen bytes at a time with SSSE3 or AVX2 where
+// the processor has them (checked on the first call). The loops give the
+// same results; Current picks one so that tests and benchmarks can cover
+// each on one machine (Best unless set; not for use while decoding runs on
+// other threads).
+enum class TyDecodeLoopKind { Best, SSSE3, Plain };
+namespace UTF8DecodeLoops {
+extern TyDecodeLoopKind Current;
+}
+
 // The number of UTF-8 bytes of the units Str[0 .. StrCount), a surrogate pair
 // giving four bytes and a lone surrogate three (as U+FFFD). Never fails.
 Int64 UTF16ToUTF8Count(const Char* Str, Int64 StrCount);

@@ -83,6 +83,12 @@ enum : Integer {
 constexpr Integer MISSING = 32;
 }  // namespace XMLParserSymbol
 
+// A cell of a state word (6 bits; the current level in the lowest), and the
+// group code within a group cell.
+constexpr unsigned XMLParserCellBits = 6;
+constexpr NativeUInt XMLParserCell = 63;
+constexpr NativeUInt XMLParserGroupCode = 31;
+
 // Start states of the first line: an XML document (NEUTRAL/BODY) and a DTD
 // (DT_DECL/BODY over TEXT/BODY, scanned as the inside of an internal subset).
 constexpr NativeUInt XMLParserStartStackG = 1;

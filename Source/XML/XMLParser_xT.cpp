@@ -10,7 +10,24 @@ namespace {
 namespace G = XMLParserGroup;
 namespace S = XMLParserSymbol;
 
+// The missing forms of the symbols that have one: the zero-width tokens of a
+// closing, value or literal that the document lacks.
+namespace M {
+constexpr unsigned CLOSE = S::CLOSE + S::MISSING;
+constexpr unsigned BRACKET_N_CLOSE = S::BRACKET_N_CLOSE + S::MISSING;
+constexpr unsigned BRACKET_R_CLOSE = S::BRACKET_R_CLOSE + S::MISSING;
+constexpr unsigned STRING1_N_CLOSE = S::STRING1_N_CLOSE + S::MISSING;
+constexpr unsigned STRING2_N_CLOSE = S::STRING2_N_CLOSE + S::MISSING;
+constexpr unsigned STRING1_V_OPEN = S::STRING1_V_OPEN + S::MISSING;
+constexpr unsigned STRING1_V_CLOSE = S::STRING1_V_CLOSE + S::MISSING;
+constexpr unsigned STRING1_V = S::STRING1_V + S::MISSING;
+constexpr unsigned STRING2_V_OPEN = S::STRING2_V_OPEN + S::MISSING;
+constexpr unsigned STRING2_V_CLOSE = S::STRING2_V_CLOSE + S::MISSING;
+constexpr unsigned STRING2_V = S::STRING2_V + S::MISSING;
+}  // namespace M
+
 constexpr NativeUInt LevelBits = (NativeUInt(1) << 60) - 1;  // the ten cells
+constexpr NativeUInt TenthCell = XMLParserCell << 54;
 constexpr unsigned MaxDeepGroups = 255;                      // what bits 60-63 of both words count
 
 inline bool IsWs(Char C) noexcept { return C == u' ' || C == u'\n' || C == u'\r' || C == u'\t'; }
@@ -68,7 +85,7 @@ __attribute__((always_inline)) inline bool AtTarget(const Char* P, const char16_
 }
 
 // Moves over Count characters but never past the terminating zero.
-inline const Char* Skip(const Char* P, Integer Count) noexcept {
+__attribute__((always_inline)) inline const Char* Skip(const Char* P, Integer Count) noexcept {
   for (; Count > 0 && *P; --Count) ++P;
   return P;
 }
@@ -95,7 +112,10 @@ inline Integer PredefinedReference(const Char* P) noexcept {
 constexpr uint64_t AnyGroupSymbols = [] {
   uint64_t M = 0;
   for (unsigned Sym = S::EQUALS; Sym <= S::WHITESPACE; ++Sym) M |= uint64_t(1) << Sym;
-  for (unsigned Sym : {43u, 46u, 49u, 52u, 54u, 55u, 56u, 57u, 58u, 59u}) M |= uint64_t(1) << Sym;
+  for (unsigned Sym : {M::BRACKET_N_CLOSE, M::BRACKET_R_CLOSE, M::STRING1_N_CLOSE, M::STRING2_N_CLOSE,
+                        M::STRING1_V_OPEN, M::STRING1_V_CLOSE, M::STRING1_V, M::STRING2_V_OPEN, M::STRING2_V_CLOSE,
+                        M::STRING2_V})
+    M |= uint64_t(1) << Sym;
   return M;
 }();
 
@@ -108,9 +128,9 @@ constexpr uint64_t Bits(std::initializer_list<unsigned> Symbols) {
 // Per group, the symbols that have a rule (0: the group has no rules).
 constexpr std::array<uint64_t, 32> RuleSymbols = [] {
   std::array<uint64_t, 32> T{};
-  const uint64_t OpenCloseBody = Bits({1, 3, 5, 35});
-  const uint64_t NamedDecl = Bits({1, 3, 7, 35});
-  T[G::NEUTRAL] = Bits({5});
+  const uint64_t OpenCloseBody = Bits({S::OPEN, S::CLOSE, S::BODY, M::CLOSE});
+  const uint64_t NamedDecl = Bits({S::OPEN, S::CLOSE, S::ATTRIBUTE_NAME, M::CLOSE});
+  T[G::NEUTRAL] = Bits({S::BODY});
   T[G::CDATA] = OpenCloseBody;
   T[G::COMMENT] = OpenCloseBody;
   T[G::DOCTYPE] = NamedDecl;
@@ -121,13 +141,14 @@ constexpr std::array<uint64_t, 32> RuleSymbols = [] {
   T[G::DT_DECL_ELEMENT] = NamedDecl;
   T[G::DT_DECL_ENTITY] = NamedDecl;
   T[G::DT_DECL_NOTATION] = NamedDecl;
-  T[G::ELEMENT_OPEN] = Bits({1, 3, 4, 6, 7, 8, 35});
-  T[G::ELEMENT_CLOSE] = Bits({2, 3, 4, 6, 35});
-  T[G::PI] = Bits({1, 3, 5, 6, 35});
+  T[G::ELEMENT_OPEN] = Bits({S::OPEN, S::CLOSE, S::CLOSE_SLASH, S::TAG, S::ATTRIBUTE_NAME, S::ATTRIBUTE_VALUE, M::CLOSE});
+  T[G::ELEMENT_CLOSE] = Bits({S::OPEN_SLASH, S::CLOSE, S::CLOSE_SLASH, S::TAG, M::CLOSE});
+  T[G::PI] = Bits({S::OPEN, S::CLOSE, S::BODY, S::TAG, M::CLOSE});
   T[G::REF_ENTITY] = OpenCloseBody;
-  T[G::STRUCTURE] = ~uint64_t(1);  // dispatches on the character alone
-  T[G::TEXT] = Bits({1, 5, 35});
-  T[G::XML] = T[G::XMLModel] = T[G::XMLStylesheet] = Bits({1, 3, 6, 7, 8, 35});
+  // STRUCTURE dispatches on the character alone and holds only OPEN.
+  T[G::STRUCTURE] = Bits({S::OPEN});
+  T[G::TEXT] = Bits({S::OPEN, S::BODY, M::CLOSE});
+  T[G::XML] = T[G::XMLModel] = T[G::XMLStylesheet] = Bits({S::OPEN, S::CLOSE, S::TAG, S::ATTRIBUTE_NAME, S::ATTRIBUTE_VALUE, M::CLOSE});
   for (unsigned Group = 1; Group < 32; ++Group)
     if (T[Group]) T[Group] |= AnyGroupSymbols;
   return T;
@@ -184,26 +205,26 @@ namespace {
 #define Y_INLINE inline __attribute__((always_inline))
 
 // State operations on the level-1 words.
-Y_INLINE unsigned Symbol1(const TyXMLParserFields& F) noexcept { return static_cast<unsigned>(F._StackS1 & 63); }
-Y_INLINE unsigned Group1(const TyXMLParserFields& F) noexcept { return static_cast<unsigned>(F._StackG1 & 31); }
+Y_INLINE unsigned Symbol1(const TyXMLParserFields& F) noexcept { return static_cast<unsigned>(F._StackS1 & XMLParserCell); }
+Y_INLINE unsigned Group1(const TyXMLParserFields& F) noexcept { return static_cast<unsigned>(F._StackG1 & XMLParserGroupCode); }
 Y_INLINE void Go(TyXMLParserFields& F, unsigned Symbol) noexcept {
-  F._StackS1 = (F._StackS1 & ~NativeUInt(63)) | Symbol;
+  F._StackS1 = (F._StackS1 & ~XMLParserCell) | Symbol;
 }
 Y_INLINE void GoIn(TyXMLParserFields& F, unsigned Symbol, unsigned Group) noexcept {
-  F._StackS1 = (F._StackS1 & ~NativeUInt(63)) | Symbol;
-  F._StackG1 = (F._StackG1 & ~NativeUInt(63)) | Group;
+  F._StackS1 = (F._StackS1 & ~XMLParserCell) | Symbol;
+  F._StackG1 = (F._StackG1 & ~XMLParserCell) | Group;
 }
 Y_INLINE void GoForgetExtra(TyXMLParserFields& F, unsigned Symbol) noexcept {
   Go(F, Symbol);
-  F._StackG1 &= ~NativeUInt(32);
+  F._StackG1 &= ~NativeUInt(G::EXTRA);
 }
 Y_INLINE void Raise(TyXMLParserFields& F) noexcept {
-  if (!(F._StackG1 & 32)) {
-    F._StackG1 |= 32;
-    F._StackG0 |= 32;
+  if (!(F._StackG1 & G::EXTRA)) {
+    F._StackG1 |= G::EXTRA;
+    F._StackG0 |= G::EXTRA;
   }
 }
-Y_INLINE void Lower(TyXMLParserFields& F) noexcept { F._StackG1 &= ~NativeUInt(32); }
+Y_INLINE void Lower(TyXMLParserFields& F) noexcept { F._StackG1 &= ~NativeUInt(G::EXTRA); }
 
 // The nesting bookkeeping steps.
 Y_INLINE void OpeningStep(TyXMLParserFields& F) noexcept {
@@ -228,13 +249,13 @@ Y_INLINE void TextStep(TyXMLParserFields& F) noexcept {
 Y_INLINE void ClosingMark(TyXMLParserFields& F) noexcept { F._DeltaDownWaiting = true; }
 
 Y_INLINE bool DoIsDone(const TyXMLParserFields& F) noexcept {
-  return ((F._StackG1 & 31) == 0 && (F._StackS1 & 63) == 0) ||
-         (*F._Text0 == 0 && (F._StackS0 & 32) == 0 && (F._StackS1 & 32) == 0);
+  return ((F._StackG1 & XMLParserGroupCode) == 0 && (F._StackS1 & XMLParserCell) == 0) ||
+         (*F._Text0 == 0 && (F._StackS0 & S::MISSING) == 0 && (F._StackS1 & S::MISSING) == 0);
 }
 
 Y_INLINE void Push(TyXMLParserFields& F, unsigned Symbol, int Group = -1) {
   const unsigned NewGroup = Group < 0 ? Group1(F) : static_cast<unsigned>(Group);
-  if ((F._StackS1 | F._StackG1) & (NativeUInt(63) << 54)) {
+  if ((F._StackS1 | F._StackG1) & TenthCell) {
     // All ten cells are in use. A nested group inside a nested group keeps
     // the level below it as a count: that level is a BRACKET_R of the same
     // group and is restored exactly when the new group closes.
@@ -274,7 +295,7 @@ Y_INLINE const Char* OpenLevel(TyXMLParserFields& F, const Char* P, Integer Leng
 }
 // At the end of the line: on the last line the construct's close is missing.
 Y_INLINE const Char* MissingAtEnd(TyXMLParserFields& F, const Char* P) {
-  if (F._EOF) Go(F, 35);
+  if (F._EOF) Go(F, M::CLOSE);
   return P;
 }
 Y_INLINE const Char* CloseLevel(TyXMLParserFields& F, const Char* P, Integer Length) {
@@ -287,7 +308,7 @@ Y_INLINE const Char* CloseLevel(TyXMLParserFields& F, const Char* P, Integer Len
 // of the line is passed over; such a step may go straight on into the rule
 // that follows it, which saves a dispatch and changes nothing else.
 Y_INLINE bool CanChain(const TyXMLParserFields& F, const Char* P) noexcept {
-  return P == F._Text0 && *P != 0 && !(F._StackS0 & 32);
+  return P == F._Text0 && *P != 0 && !(F._StackS0 & S::MISSING);
 }
 
 // The first part of a step, for a step that follows a chained one.
@@ -321,7 +342,7 @@ Y_INLINE bool EndsTag(TyXMLParserFields& F, const Char* P, Char C) noexcept {
     return true;
   }
   if (C == u'<') {
-    Go(F, 35);
+    Go(F, M::CLOSE);
     return true;
   }
   if (Slash && C == u'/' && P[1] == u'>') {
@@ -353,11 +374,11 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P);
 // or the end of the line. Anything but whitespace raises the extra flag.
 Y_INLINE const Char* ScanTextBody(TyXMLParserFields& F, const Char* P) {
   TextStep(F);
-  bool Raised = (F._StackG1 & 32) != 0;
+  bool Raised = (F._StackG1 & G::EXTRA) != 0;
   for (;;) {
     const Char C = *P;
     if (C == u'<') {
-      Go(F, 35);
+      Go(F, M::CLOSE);
       return P;
     }
     if (C == u'&') {
@@ -369,7 +390,7 @@ Y_INLINE const Char* ScanTextBody(TyXMLParserFields& F, const Char* P) {
         P += N;
         continue;
       }
-      Go(F, 35);
+      Go(F, M::CLOSE);
       return P;
     }
     if (C == 0) return MissingAtEnd(F, P);
@@ -408,7 +429,7 @@ Y_INLINE const Char* ScanReferenceBody(TyXMLParserFields& F, const Char* P) {
       return P;
     }
     if (C == u'<' || C == u'&' || C == 0 || IsWs(C)) {
-      Go(F, 35);
+      Go(F, M::CLOSE);
       return P;
     }
   }
@@ -422,18 +443,18 @@ Y_INLINE const Char* ScanValueStart(TyXMLParserFields& F, const Char* P) {
   const Char C = *P;
   if (C == 0) {
     if (F._EOF) {
-      Go(F, 35);
-      Push(F, 54);
+      Go(F, M::CLOSE);
+      Push(F, M::STRING1_V_OPEN);
     }
   } else if (InTag ? C == u'>' : (C == u'?' && P[1] == u'>')) {
     Go(F, S::CLOSE);
-    Push(F, 54);
+    Push(F, M::STRING1_V_OPEN);
   } else if (C == u'<') {
-    Go(F, 35);
-    Push(F, 54);
+    Go(F, M::CLOSE);
+    Push(F, M::STRING1_V_OPEN);
   } else if (InTag && C == u'/' && P[1] == u'>') {
     Go(F, S::CLOSE_SLASH);
-    Push(F, 54);
+    Push(F, M::STRING1_V_OPEN);
   } else if (C == u'\'') {
     Go(F, S::ATTRIBUTE_NAME);
     Push(F, S::STRING1_V_OPEN);
@@ -456,7 +477,7 @@ Y_INLINE const Char* ScanValueStart(TyXMLParserFields& F, const Char* P) {
     }
   } else {
     Go(F, S::ATTRIBUTE_NAME);
-    Push(F, 54);
+    Push(F, M::STRING1_V_OPEN);
   }
   return P;
 }
@@ -474,7 +495,7 @@ Y_INLINE const Char* ScanStartTagName(TyXMLParserFields& F, const Char* P) {
     if (C == u':') Raise(F);
     if (C == 0) {
       if (F._EOF)
-        Go(F, 35);
+        Go(F, M::CLOSE);
       else
         GoForgetExtra(F, S::ATTRIBUTE_NAME);
       return P;
@@ -498,7 +519,7 @@ Y_INLINE const Char* ScanAttributeName(TyXMLParserFields& F, const Char* P) {
       return P;
     }
     if (C == u'<') {
-      Go(F, 35);
+      Go(F, M::CLOSE);
       return P;
     }
     if (C == u'/' && P[1] == u'>') {
@@ -530,7 +551,7 @@ Y_INLINE const Char* ScanAttributeName(TyXMLParserFields& F, const Char* P) {
     }
     if (C == 0) {
       if (P != F._Text0) Raise(F);
-      if (F._EOF) Go(F, 35);
+      if (F._EOF) Go(F, M::CLOSE);
       return P;
     }
   }
@@ -663,7 +684,7 @@ Y_INLINE const Char* ScanInstructionTarget(TyXMLParserFields& F, const Char* P) 
       return P;
     }
     if (C == 0) {
-      Go(F, F._EOF ? 35 : S::BODY);
+      Go(F, F._EOF ? M::CLOSE : unsigned(S::BODY));
       return P;
     }
   }
@@ -676,7 +697,7 @@ Y_INLINE const Char* ScanPseudoAttributes(TyXMLParserFields& F, const Char* P) {
     const Char C = *P;
     if (EndsInstruction(F, P, C)) return P;
     if (C == u'<') {
-      Go(F, 35);
+      Go(F, M::CLOSE);
       return P;
     }
     if (C == u'=') {
@@ -708,7 +729,7 @@ Y_INLINE const Char* ScanDocTypeBody(TyXMLParserFields& F, const Char* P) {
         Go(F, S::CLOSE);
         return P;
       case u'<':
-        Go(F, 35);
+        Go(F, M::CLOSE);
         return P;
       case u'\'':
         Push(F, S::STRING1_N_OPEN);
@@ -726,7 +747,7 @@ Y_INLINE const Char* ScanDocTypeBody(TyXMLParserFields& F, const Char* P) {
         Raise(F);
         break;
       case 0:
-        if (F._EOF) Go(F, 35);
+        if (F._EOF) Go(F, M::CLOSE);
         return P;
       default:
         break;
@@ -795,27 +816,27 @@ struct TyRule {
   unsigned Group, Symbol;
 };
 constexpr TyRule Rules[] = {
-    {0, 9}, {0, 10}, {0, 11}, {0, 12}, {0, 13}, {0, 14}, {0, 15}, {0, 16}, {0, 17}, {0, 18}, {0, 19}, {0, 20},
-    {0, 21}, {0, 22}, {0, 23}, {0, 24}, {0, 25}, {0, 26}, {0, 27}, {0, 28}, {0, 43}, {0, 46}, {0, 49},
-    {0, 52}, {0, 54}, {0, 55}, {0, 56}, {0, 57}, {0, 58}, {0, 59}, {G::NEUTRAL, 5}, {G::STRUCTURE, 0},
-    {G::TEXT, 1}, {G::TEXT, 5}, {G::TEXT, 35}, {G::REF_ENTITY, 1}, {G::REF_ENTITY, 3}, {G::REF_ENTITY, 5},
-    {G::REF_ENTITY, 35}, {G::ELEMENT_OPEN, 1}, {G::ELEMENT_OPEN, 3}, {G::ELEMENT_OPEN, 4},
-    {G::ELEMENT_OPEN, 6}, {G::ELEMENT_OPEN, 7}, {G::ELEMENT_OPEN, 8}, {G::ELEMENT_OPEN, 35},
-    {G::ELEMENT_CLOSE, 2}, {G::ELEMENT_CLOSE, 3}, {G::ELEMENT_CLOSE, 4}, {G::ELEMENT_CLOSE, 6},
-    {G::ELEMENT_CLOSE, 35}, {G::COMMENT, 1}, {G::COMMENT, 3}, {G::COMMENT, 5}, {G::COMMENT, 35},
-    {G::CDATA, 1}, {G::CDATA, 3}, {G::CDATA, 5}, {G::CDATA, 35}, {G::PI, 1}, {G::PI, 3}, {G::PI, 5},
-    {G::PI, 6}, {G::PI, 35}, {G::XML, 1}, {G::XML, 3}, {G::XML, 6}, {G::XML, 7}, {G::XML, 8}, {G::XML, 35},
-    {G::XMLModel, 1}, {G::XMLModel, 3}, {G::XMLModel, 6}, {G::XMLModel, 7}, {G::XMLModel, 8},
-    {G::XMLModel, 35}, {G::XMLStylesheet, 1}, {G::XMLStylesheet, 3}, {G::XMLStylesheet, 6},
-    {G::XMLStylesheet, 7}, {G::XMLStylesheet, 8}, {G::XMLStylesheet, 35}, {G::DOCTYPE, 1}, {G::DOCTYPE, 3},
-    {G::DOCTYPE, 7}, {G::DOCTYPE, 35}, {G::DT_DECL, 1}, {G::DT_DECL, 3}, {G::DT_DECL, 5}, {G::DT_DECL, 35},
-    {G::DT_DECL_ATTLIST, 1}, {G::DT_DECL_ATTLIST, 3}, {G::DT_DECL_ATTLIST, 7}, {G::DT_DECL_ATTLIST, 35},
-    {G::DT_DECL_ELEMENT, 1}, {G::DT_DECL_ELEMENT, 3}, {G::DT_DECL_ELEMENT, 7}, {G::DT_DECL_ELEMENT, 35},
-    {G::DT_DECL_ENTITY, 1}, {G::DT_DECL_ENTITY, 3}, {G::DT_DECL_ENTITY, 7}, {G::DT_DECL_ENTITY, 35},
-    {G::DT_DECL_NOTATION, 1}, {G::DT_DECL_NOTATION, 3}, {G::DT_DECL_NOTATION, 7}, {G::DT_DECL_NOTATION, 35},
-    {G::DT_DECL_COMMENT, 1}, {G::DT_DECL_COMMENT, 3}, {G::DT_DECL_COMMENT, 5}, {G::DT_DECL_COMMENT, 35},
-    {G::DT_DECL_CONDITIONAL, 1}, {G::DT_DECL_CONDITIONAL, 3}, {G::DT_DECL_CONDITIONAL, 5},
-    {G::DT_DECL_CONDITIONAL, 35},
+    {0, S::EQUALS}, {0, S::BRACKET_N_OPEN}, {0, S::BRACKET_N_CLOSE}, {0, S::BRACKET_N}, {0, S::BRACKET_R_OPEN}, {0, S::BRACKET_R_CLOSE}, {0, S::BRACKET_R}, {0, S::STRING1_N_OPEN}, {0, S::STRING1_N_CLOSE}, {0, S::STRING1_N}, {0, S::STRING2_N_OPEN}, {0, S::STRING2_N_CLOSE},
+    {0, S::STRING2_N}, {0, S::STRING1_V_OPEN}, {0, S::STRING1_V_CLOSE}, {0, S::STRING1_V}, {0, S::STRING2_V_OPEN}, {0, S::STRING2_V_CLOSE}, {0, S::STRING2_V}, {0, S::WHITESPACE}, {0, M::BRACKET_N_CLOSE}, {0, M::BRACKET_R_CLOSE}, {0, M::STRING1_N_CLOSE},
+    {0, M::STRING2_N_CLOSE}, {0, M::STRING1_V_OPEN}, {0, M::STRING1_V_CLOSE}, {0, M::STRING1_V}, {0, M::STRING2_V_OPEN}, {0, M::STRING2_V_CLOSE}, {0, M::STRING2_V}, {G::NEUTRAL, S::BODY}, {G::STRUCTURE, S::NONE},
+    {G::TEXT, S::OPEN}, {G::TEXT, S::BODY}, {G::TEXT, M::CLOSE}, {G::REF_ENTITY, S::OPEN}, {G::REF_ENTITY, S::CLOSE}, {G::REF_ENTITY, S::BODY},
+    {G::REF_ENTITY, M::CLOSE}, {G::ELEMENT_OPEN, S::OPEN}, {G::ELEMENT_OPEN, S::CLOSE}, {G::ELEMENT_OPEN, S::CLOSE_SLASH},
+    {G::ELEMENT_OPEN, S::TAG}, {G::ELEMENT_OPEN, S::ATTRIBUTE_NAME}, {G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE}, {G::ELEMENT_OPEN, M::CLOSE},
+    {G::ELEMENT_CLOSE, S::OPEN_SLASH}, {G::ELEMENT_CLOSE, S::CLOSE}, {G::ELEMENT_CLOSE, S::CLOSE_SLASH}, {G::ELEMENT_CLOSE, S::TAG},
+    {G::ELEMENT_CLOSE, M::CLOSE}, {G::COMMENT, S::OPEN}, {G::COMMENT, S::CLOSE}, {G::COMMENT, S::BODY}, {G::COMMENT, M::CLOSE},
+    {G::CDATA, S::OPEN}, {G::CDATA, S::CLOSE}, {G::CDATA, S::BODY}, {G::CDATA, M::CLOSE}, {G::PI, S::OPEN}, {G::PI, S::CLOSE}, {G::PI, S::BODY},
+    {G::PI, S::TAG}, {G::PI, M::CLOSE}, {G::XML, S::OPEN}, {G::XML, S::CLOSE}, {G::XML, S::TAG}, {G::XML, S::ATTRIBUTE_NAME}, {G::XML, S::ATTRIBUTE_VALUE}, {G::XML, M::CLOSE},
+    {G::XMLModel, S::OPEN}, {G::XMLModel, S::CLOSE}, {G::XMLModel, S::TAG}, {G::XMLModel, S::ATTRIBUTE_NAME}, {G::XMLModel, S::ATTRIBUTE_VALUE},
+    {G::XMLModel, M::CLOSE}, {G::XMLStylesheet, S::OPEN}, {G::XMLStylesheet, S::CLOSE}, {G::XMLStylesheet, S::TAG},
+    {G::XMLStylesheet, S::ATTRIBUTE_NAME}, {G::XMLStylesheet, S::ATTRIBUTE_VALUE}, {G::XMLStylesheet, M::CLOSE}, {G::DOCTYPE, S::OPEN}, {G::DOCTYPE, S::CLOSE},
+    {G::DOCTYPE, S::ATTRIBUTE_NAME}, {G::DOCTYPE, M::CLOSE}, {G::DT_DECL, S::OPEN}, {G::DT_DECL, S::CLOSE}, {G::DT_DECL, S::BODY}, {G::DT_DECL, M::CLOSE},
+    {G::DT_DECL_ATTLIST, S::OPEN}, {G::DT_DECL_ATTLIST, S::CLOSE}, {G::DT_DECL_ATTLIST, S::ATTRIBUTE_NAME}, {G::DT_DECL_ATTLIST, M::CLOSE},
+    {G::DT_DECL_ELEMENT, S::OPEN}, {G::DT_DECL_ELEMENT, S::CLOSE}, {G::DT_DECL_ELEMENT, S::ATTRIBUTE_NAME}, {G::DT_DECL_ELEMENT, M::CLOSE},
+    {G::DT_DECL_ENTITY, S::OPEN}, {G::DT_DECL_ENTITY, S::CLOSE}, {G::DT_DECL_ENTITY, S::ATTRIBUTE_NAME}, {G::DT_DECL_ENTITY, M::CLOSE},
+    {G::DT_DECL_NOTATION, S::OPEN}, {G::DT_DECL_NOTATION, S::CLOSE}, {G::DT_DECL_NOTATION, S::ATTRIBUTE_NAME}, {G::DT_DECL_NOTATION, M::CLOSE},
+    {G::DT_DECL_COMMENT, S::OPEN}, {G::DT_DECL_COMMENT, S::CLOSE}, {G::DT_DECL_COMMENT, S::BODY}, {G::DT_DECL_COMMENT, M::CLOSE},
+    {G::DT_DECL_CONDITIONAL, S::OPEN}, {G::DT_DECL_CONDITIONAL, S::CLOSE}, {G::DT_DECL_CONDITIONAL, S::BODY},
+    {G::DT_DECL_CONDITIONAL, M::CLOSE},
 };
 
 // Rule numbers: 0 no rule (a symbol without a rule in a group that has
@@ -836,7 +857,7 @@ constexpr std::array<uint8_t, 32 * 64> RuleOf = [] {
       uint8_t R = RuleId(0, Symbol);
       if (R == RuleInvalid) {
         if (Group == G::STRUCTURE)
-          R = RuleId(G::STRUCTURE, 0);
+          R = RuleId(G::STRUCTURE, S::NONE);
         else if (Group == G::NONE || Group == G::DOCUMENT || Group > G::XMLStylesheet || Group == G::REF_ENTITY)
           R = RuleId(Group, Symbol) == RuleInvalid ? RuleNothing : RuleId(Group, Symbol);
         else
@@ -878,7 +899,7 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
           break;
         }
         if (C == u'<' || C == u'>') {
-          Go(F, 43);
+          Go(F, M::BRACKET_N_CLOSE);
           break;
         }
         if (C == u'(') {
@@ -886,7 +907,7 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
           break;
         }
         if (C == 0) {
-          if (F._EOF) Go(F, 43);
+          if (F._EOF) Go(F, M::BRACKET_N_CLOSE);
           break;
         }
       }
@@ -903,11 +924,11 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
           break;
         }
         if (C == u'<') {
-          Go(F, 46);
+          Go(F, M::BRACKET_R_CLOSE);
           break;
         }
         if (C == u'(') {
-          if ((F._StackS1 | F._StackG1) & (NativeUInt(63) << 54) &&
+          if ((F._StackS1 | F._StackG1) & TenthCell &&
               DeepGroups(F._StackG1, F._StackS1) >= MaxDeepGroups) {
             // Saturated: the group is taken as text of its enclosing group.
             F._Saturated = true;
@@ -917,7 +938,7 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
           break;
         }
         if (C == 0) {
-          if (F._EOF) Go(F, 46);
+          if (F._EOF) Go(F, M::BRACKET_R_CLOSE);
           break;
         }
       }
@@ -942,31 +963,31 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
           break;
         }
         if (C == 0) {
-          if (F._EOF) Go(F, Sym + 31);  // the missing closing: 49, 52, 55 or 58
+          if (F._EOF) Go(F, Sym - 1 + S::MISSING);  // the literal's missing closing
           break;
         }
       }
       break;
     }
-    case 43:
-    case 46:
-    case 49:
-    case 52:
-    case 55:
-    case 58:
+    case M::BRACKET_N_CLOSE:
+    case M::BRACKET_R_CLOSE:
+    case M::STRING1_N_CLOSE:
+    case M::STRING2_N_CLOSE:
+    case M::STRING1_V_CLOSE:
+    case M::STRING2_V_CLOSE:
       Pop(F);
       break;
-    case 54:
-      Go(F, 56);
+    case M::STRING1_V_OPEN:
+      Go(F, M::STRING1_V);
       break;
-    case 56:
-      Go(F, 55);
+    case M::STRING1_V:
+      Go(F, M::STRING1_V_CLOSE);
       break;
-    case 57:
-      Go(F, 59);
+    case M::STRING2_V_OPEN:
+      Go(F, M::STRING2_V);
       break;
-    case 59:
-      Go(F, 58);
+    case M::STRING2_V:
+      Go(F, M::STRING2_V_CLOSE);
       break;
     default:
       ShouldNeverHappen();
@@ -974,142 +995,270 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
   return P;
 }
 
-// One scanning step: the rule of the level-1 state, found in one table.
-template <bool Chain>
-Y_INLINE void DoScan(TyXMLParserFields& F) {
+// What a whole-line scan keeps between its steps.
+struct TyLineTally {
+  Int64 Max = 0, Min = 0;         // the extremes of the nesting so far
+  bool TokenMissing = false;      // the last token was a missing one
+  NativeUInt BeforeG = 0, BeforeS = 0;  // the state before the current step
+};
+
+Y_INLINE void StartStep(TyXMLParserFields& F) noexcept {
   F._Text0 = F._Text1;
   F._StackG0 = F._StackG1;
   F._StackS0 = F._StackS1;
   F._DeltaUp = false;
   F._DeltaDown = false;
+}
+
+Y_INLINE unsigned RuleOfState(const TyXMLParserFields& F) noexcept {
+  return RuleOf[((F._StackG1 & XMLParserGroupCode) << XMLParserCellBits) | (F._StackS1 & XMLParserCell)];
+}
+
+// The end of a step of a whole-line scan, step by step rather than token by
+// token: the nesting of a step that gives no token (empty, not missing, not
+// the last) is that of the token before it, so the extremes come out the
+// same. True when the line is done.
+Y_INLINE bool EndLineStep(TyXMLParserFields& F, TyLineTally& T) {
+  const Int64 Up = F._DeltaUp;
+  T.Max = F._Delta > T.Max ? F._Delta : T.Max;
+  T.Min = F._Delta - Up < T.Min ? F._Delta - Up : T.Min;
+  const bool StepMissing = (F._StackS0 & S::MISSING) != 0;
+  if (DoIsDone(F)) {
+    F._TextMissing0 = T.TokenMissing;
+    F._TextMissing1 = StepMissing;
+    return true;
+  }
+  if (F._Text0 < F._Text1 || StepMissing) {
+    T.TokenMissing = StepMissing;
+  } else if (F._StackG1 == T.BeforeG && F._StackS1 == T.BeforeS) {
+    // An empty step that changed nothing would repeat for ever; only states
+    // made by hand lead here.
+    RaiseState(u"The XML scanner cannot go on in the state %u/%u.", F._StackG1, F._StackS1);
+  }
+  return false;
+}
+
+// One scanning step: the rule of the level-1 state, found in one table.
+//
+// Line (with Chain) scans the whole line, step after step. Where a rule is
+// nearly always followed by one other (inside start tags, between elements),
+// its case tests for that rule and jumps straight to its case: each such
+// test is a branch of its own that the processor predicts well, where the
+// one table jump of the switch mispredicts at every turn of markup dense
+// with attributes.
+// (The jump targets of Line are unused in the single steps.)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-label"
+template <bool Chain, bool Line = false>
+Y_INLINE void DoScan(TyXMLParserFields& F, TyLineTally* T = nullptr) {
+#define Y_STEP_THEN(Label, Rule) Y_STEP_ANY(Label, Rule, Label, Rule, Label, Rule)
+#define Y_STEP_EITHER(Label1, Rule1, Label2, Rule2) Y_STEP_ANY(Label1, Rule1, Label2, Rule2, Label2, Rule2)
+#define Y_STEP_ANY(Label1, Rule1, Label2, Rule2, Label3, Rule3) \
+  if constexpr (Line) {                                       \
+    F._Text1 = P;                                             \
+    if (EndLineStep(F, *T)) return;                           \
+    T->BeforeG = F._StackG1;                                  \
+    T->BeforeS = F._StackS1;                                  \
+    StartStep(F);                                             \
+    P = F._Text1;                                             \
+    Rule_ = RuleOfState(F);                                   \
+    if (Rule_ == (Rule1)) goto Label1;                        \
+    if (Rule_ == (Rule2)) goto Label2;                        \
+    if (Rule_ == (Rule3)) goto Label3;                        \
+    goto Dispatch;                                            \
+  }
+  if constexpr (Line) {
+    T->BeforeG = F._StackG1;
+    T->BeforeS = F._StackS1;
+  }
+  StartStep(F);
   const Char* P = F._Text1;
+  unsigned Rule_ = RuleOfState(F);
+Dispatch:
   // One case per state, even where two states share their steps: each case
   // keeps a dispatch of its own, which the benchmark shows to be about a
   // tenth faster than cases that share their code.
-  switch (RuleOf[((F._StackG1 & 31) << 6) | (F._StackS1 & 63)]) {
+  switch (Rule_) {
     // clang-format off
-    case RuleId(0, 9): P = ScanSymbol<9, Chain>(F, P); break;
-    case RuleId(0, 10): P = ScanSymbol<10, Chain>(F, P); break;
-    case RuleId(0, 11): P = ScanSymbol<11, Chain>(F, P); break;
-    case RuleId(0, 12): P = ScanSymbol<12, Chain>(F, P); break;
-    case RuleId(0, 13): P = ScanSymbol<13, Chain>(F, P); break;
-    case RuleId(0, 14): P = ScanSymbol<14, Chain>(F, P); break;
-    case RuleId(0, 15): P = ScanSymbol<15, Chain>(F, P); break;
-    case RuleId(0, 16): P = ScanSymbol<16, Chain>(F, P); break;
-    case RuleId(0, 17): P = ScanSymbol<17, Chain>(F, P); break;
-    case RuleId(0, 18): P = ScanSymbol<18, Chain>(F, P); break;
-    case RuleId(0, 19): P = ScanSymbol<19, Chain>(F, P); break;
-    case RuleId(0, 20): P = ScanSymbol<20, Chain>(F, P); break;
-    case RuleId(0, 21): P = ScanSymbol<21, Chain>(F, P); break;
-    case RuleId(0, 22): P = ScanSymbol<22, Chain>(F, P); break;
-    case RuleId(0, 23): P = ScanSymbol<23, Chain>(F, P); break;
-    case RuleId(0, 24): P = ScanSymbol<24, Chain>(F, P); break;
-    case RuleId(0, 25): P = ScanSymbol<25, Chain>(F, P); break;
-    case RuleId(0, 26): P = ScanSymbol<26, Chain>(F, P); break;
-    case RuleId(0, 27): P = ScanSymbol<27, Chain>(F, P); break;
-    case RuleId(0, 28): P = ScanSymbol<28, Chain>(F, P); break;
-    case RuleId(0, 43): P = ScanSymbol<43, Chain>(F, P); break;
-    case RuleId(0, 46): P = ScanSymbol<46, Chain>(F, P); break;
-    case RuleId(0, 49): P = ScanSymbol<49, Chain>(F, P); break;
-    case RuleId(0, 52): P = ScanSymbol<52, Chain>(F, P); break;
-    case RuleId(0, 54): P = ScanSymbol<54, Chain>(F, P); break;
-    case RuleId(0, 55): P = ScanSymbol<55, Chain>(F, P); break;
-    case RuleId(0, 56): P = ScanSymbol<56, Chain>(F, P); break;
-    case RuleId(0, 57): P = ScanSymbol<57, Chain>(F, P); break;
-    case RuleId(0, 58): P = ScanSymbol<58, Chain>(F, P); break;
-    case RuleId(0, 59): P = ScanSymbol<59, Chain>(F, P); break;
-    case RuleId(G::NEUTRAL, 5): P = ScanNeutral<Chain>(F, P); break;
-    case RuleId(G::STRUCTURE, 0): P = ScanStructure<Chain>(F, P); break;
-    case RuleId(G::TEXT, 1): P = ScanTextOpen<Chain>(F, P); break;
-    case RuleId(G::TEXT, 5): P = ScanTextBody(F, P); break;
-    case RuleId(G::REF_ENTITY, 5): P = ScanReferenceBody(F, P); break;
-    case RuleId(G::ELEMENT_OPEN, 6): P = ScanStartTagName(F, P); break;
-    case RuleId(G::ELEMENT_OPEN, 7): P = ScanAttributeName<Chain>(F, P); break;
-    case RuleId(G::ELEMENT_OPEN, 8): P = ScanValueStart<true, Chain>(F, P); break;
-    case RuleId(G::ELEMENT_CLOSE, 2): P = ScanEndTagOpen(F, P); break;
-    case RuleId(G::ELEMENT_CLOSE, 4): Go(F, 35); break;  // the "/>" is not consumed
-    case RuleId(G::ELEMENT_CLOSE, 6): P = ScanEndTagName(F, P); break;
-    case RuleId(G::COMMENT, 5): P = ScanUntilClose<u'-', false>(F, P); break;
-    case RuleId(G::CDATA, 5): P = ScanUntilClose<u']', false>(F, P); break;
-    case RuleId(G::PI, 5): P = ScanInstructionBody(F, P); break;
-    case RuleId(G::PI, 6): P = ScanInstructionTarget(F, P); break;
-    case RuleId(G::XML, 6): P = Enter(F, P, 3, S::ATTRIBUTE_NAME); break;
-    case RuleId(G::XMLModel, 6): P = Enter(F, P, 9, S::ATTRIBUTE_NAME); break;
-    case RuleId(G::XMLStylesheet, 6): P = Enter(F, P, 14, S::ATTRIBUTE_NAME); break;
-    case RuleId(G::XML, 7): P = ScanPseudoAttributes(F, P); break;
-    case RuleId(G::XMLModel, 7): P = ScanPseudoAttributes(F, P); break;
-    case RuleId(G::XMLStylesheet, 7): P = ScanPseudoAttributes(F, P); break;
-    case RuleId(G::XML, 8): P = ScanValueStart<false, false>(F, P); break;
-    case RuleId(G::XMLModel, 8): P = ScanValueStart<false, false>(F, P); break;
-    case RuleId(G::XMLStylesheet, 8): P = ScanValueStart<false, false>(F, P); break;
-    case RuleId(G::DOCTYPE, 1): P = ScanDocTypeOpen(F, P); break;
-    case RuleId(G::DOCTYPE, 7): P = ScanDocTypeBody(F, P); break;
-    case RuleId(G::DT_DECL, 1): P = Enter(F, P, 1, S::BODY); break;
-    case RuleId(G::DT_DECL, 5): P = ScanSubsetBody(F, P); break;
-    case RuleId(G::DT_DECL_ATTLIST, 1): P = Enter(F, P, 9, S::ATTRIBUTE_NAME); break;
-    case RuleId(G::DT_DECL_ELEMENT, 1): P = Enter(F, P, 9, S::ATTRIBUTE_NAME); break;
-    case RuleId(G::DT_DECL_ENTITY, 1): P = Enter(F, P, 8, S::ATTRIBUTE_NAME); break;
-    case RuleId(G::DT_DECL_NOTATION, 1): P = Enter(F, P, 10, S::ATTRIBUTE_NAME); break;
-    case RuleId(G::DT_DECL_ATTLIST, 7): P = ScanDeclarationBody<G::DT_DECL_ATTLIST>(F, P); break;
-    case RuleId(G::DT_DECL_ELEMENT, 7): P = ScanDeclarationBody<G::DT_DECL_ELEMENT>(F, P); break;
-    case RuleId(G::DT_DECL_ENTITY, 7): P = ScanDeclarationBody<G::DT_DECL_ENTITY>(F, P); break;
-    case RuleId(G::DT_DECL_NOTATION, 7): P = ScanDeclarationBody<G::DT_DECL_NOTATION>(F, P); break;
-    case RuleId(G::DT_DECL_COMMENT, 1): P = Enter(F, P, 4, S::BODY); break;
-    case RuleId(G::DT_DECL_COMMENT, 5): P = ScanUntilClose<u'-', false>(F, P); break;
-    case RuleId(G::DT_DECL_CONDITIONAL, 1): P = Enter(F, P, 3, S::BODY); break;
-    case RuleId(G::DT_DECL_CONDITIONAL, 5): P = ScanUntilClose<u']', true>(F, P); break;
+    case RuleId(0, S::EQUALS):
+    AtEquals:
+      P = ScanSymbol<S::EQUALS, Chain>(F, P);
+      Y_STEP_THEN(AtValue, RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE))
+      break;
+    case RuleId(0, S::BRACKET_N_OPEN): P = ScanSymbol<S::BRACKET_N_OPEN, Chain>(F, P); break;
+    case RuleId(0, S::BRACKET_N_CLOSE): P = ScanSymbol<S::BRACKET_N_CLOSE, Chain>(F, P); break;
+    case RuleId(0, S::BRACKET_N): P = ScanSymbol<S::BRACKET_N, Chain>(F, P); break;
+    case RuleId(0, S::BRACKET_R_OPEN): P = ScanSymbol<S::BRACKET_R_OPEN, Chain>(F, P); break;
+    case RuleId(0, S::BRACKET_R_CLOSE): P = ScanSymbol<S::BRACKET_R_CLOSE, Chain>(F, P); break;
+    case RuleId(0, S::BRACKET_R): P = ScanSymbol<S::BRACKET_R, Chain>(F, P); break;
+    case RuleId(0, S::STRING1_N_OPEN): P = ScanSymbol<S::STRING1_N_OPEN, Chain>(F, P); break;
+    case RuleId(0, S::STRING1_N_CLOSE): P = ScanSymbol<S::STRING1_N_CLOSE, Chain>(F, P); break;
+    case RuleId(0, S::STRING1_N): P = ScanSymbol<S::STRING1_N, Chain>(F, P); break;
+    case RuleId(0, S::STRING2_N_OPEN): P = ScanSymbol<S::STRING2_N_OPEN, Chain>(F, P); break;
+    case RuleId(0, S::STRING2_N_CLOSE): P = ScanSymbol<S::STRING2_N_CLOSE, Chain>(F, P); break;
+    case RuleId(0, S::STRING2_N): P = ScanSymbol<S::STRING2_N, Chain>(F, P); break;
+    case RuleId(0, S::STRING1_V_OPEN): P = ScanSymbol<S::STRING1_V_OPEN, Chain>(F, P); break;
+    case RuleId(0, S::STRING1_V_CLOSE):
+    AtValue1Close:
+      P = ScanSymbol<S::STRING1_V_CLOSE, Chain>(F, P);
+      Y_STEP_THEN(AtAttributeName, RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_NAME))
+      break;
+    case RuleId(0, S::STRING1_V):
+    AtValue1:
+      P = ScanSymbol<S::STRING1_V, Chain>(F, P);
+      Y_STEP_THEN(AtValue1Close, RuleId(0, S::STRING1_V_CLOSE))
+      break;
+    case RuleId(0, S::STRING2_V_OPEN): P = ScanSymbol<S::STRING2_V_OPEN, Chain>(F, P); break;
+    case RuleId(0, S::STRING2_V_CLOSE):
+    AtValue2Close:
+      P = ScanSymbol<S::STRING2_V_CLOSE, Chain>(F, P);
+      Y_STEP_THEN(AtAttributeName, RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_NAME))
+      break;
+    case RuleId(0, S::STRING2_V):
+    AtValue2:
+      P = ScanSymbol<S::STRING2_V, Chain>(F, P);
+      Y_STEP_THEN(AtValue2Close, RuleId(0, S::STRING2_V_CLOSE))
+      break;
+    case RuleId(0, S::WHITESPACE):
+    AtWhitespace:
+      P = ScanSymbol<S::WHITESPACE, Chain>(F, P);
+      Y_STEP_THEN(AtAttributeName, RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_NAME))
+      break;
+    case RuleId(0, M::BRACKET_N_CLOSE): P = ScanSymbol<M::BRACKET_N_CLOSE, Chain>(F, P); break;
+    case RuleId(0, M::BRACKET_R_CLOSE): P = ScanSymbol<M::BRACKET_R_CLOSE, Chain>(F, P); break;
+    case RuleId(0, M::STRING1_N_CLOSE): P = ScanSymbol<M::STRING1_N_CLOSE, Chain>(F, P); break;
+    case RuleId(0, M::STRING2_N_CLOSE): P = ScanSymbol<M::STRING2_N_CLOSE, Chain>(F, P); break;
+    case RuleId(0, M::STRING1_V_OPEN): P = ScanSymbol<M::STRING1_V_OPEN, Chain>(F, P); break;
+    case RuleId(0, M::STRING1_V_CLOSE): P = ScanSymbol<M::STRING1_V_CLOSE, Chain>(F, P); break;
+    case RuleId(0, M::STRING1_V): P = ScanSymbol<M::STRING1_V, Chain>(F, P); break;
+    case RuleId(0, M::STRING2_V_OPEN): P = ScanSymbol<M::STRING2_V_OPEN, Chain>(F, P); break;
+    case RuleId(0, M::STRING2_V_CLOSE): P = ScanSymbol<M::STRING2_V_CLOSE, Chain>(F, P); break;
+    case RuleId(0, M::STRING2_V): P = ScanSymbol<M::STRING2_V, Chain>(F, P); break;
+    case RuleId(G::NEUTRAL, S::BODY):
+    AtNeutral:
+      P = ScanNeutral<Chain>(F, P);
+      Y_STEP_ANY(AtStartTagName, RuleId(G::ELEMENT_OPEN, S::TAG), AtTextEnd, RuleId(G::TEXT, M::CLOSE), AtEndTagName,
+                 RuleId(G::ELEMENT_CLOSE, S::TAG))
+      break;
+    case RuleId(G::STRUCTURE, S::NONE): P = ScanStructure<Chain>(F, P); break;
+    case RuleId(G::TEXT, S::OPEN): P = ScanTextOpen<Chain>(F, P); break;
+    case RuleId(G::TEXT, S::BODY): P = ScanTextBody(F, P); break;
+    case RuleId(G::REF_ENTITY, S::BODY): P = ScanReferenceBody(F, P); break;
+    case RuleId(G::ELEMENT_OPEN, S::TAG):
+    AtStartTagName:
+      P = ScanStartTagName(F, P);
+      Y_STEP_EITHER(AtWhitespace, RuleId(0, S::WHITESPACE), AtStartTagClose, RuleId(G::ELEMENT_OPEN, S::CLOSE))
+      break;
+    case RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_NAME):
+    AtAttributeName:
+      P = ScanAttributeName<Chain>(F, P);
+      Y_STEP_EITHER(AtEquals, RuleId(0, S::EQUALS), AtNeutral, RuleId(G::NEUTRAL, S::BODY))
+      break;
+    case RuleId(G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE):
+    AtValue:
+      P = ScanValueStart<true, Chain>(F, P);
+      Y_STEP_EITHER(AtValue2, RuleId(0, S::STRING2_V), AtValue1, RuleId(0, S::STRING1_V))
+      break;
+    case RuleId(G::ELEMENT_CLOSE, S::OPEN_SLASH): P = ScanEndTagOpen(F, P); break;
+    case RuleId(G::ELEMENT_CLOSE, S::CLOSE_SLASH): Go(F, M::CLOSE); break;  // the "/>" is not consumed
+    case RuleId(G::ELEMENT_CLOSE, S::TAG):
+    AtEndTagName:
+      P = ScanEndTagName(F, P);
+      Y_STEP_THEN(AtEndTagClose, RuleId(G::ELEMENT_CLOSE, S::CLOSE))
+      break;
+    case RuleId(G::COMMENT, S::BODY): P = ScanUntilClose<u'-', false>(F, P); break;
+    case RuleId(G::CDATA, S::BODY): P = ScanUntilClose<u']', false>(F, P); break;
+    case RuleId(G::PI, S::BODY): P = ScanInstructionBody(F, P); break;
+    case RuleId(G::PI, S::TAG): P = ScanInstructionTarget(F, P); break;
+    case RuleId(G::XML, S::TAG): P = Enter(F, P, 3, S::ATTRIBUTE_NAME); break;
+    case RuleId(G::XMLModel, S::TAG): P = Enter(F, P, 9, S::ATTRIBUTE_NAME); break;
+    case RuleId(G::XMLStylesheet, S::TAG): P = Enter(F, P, 14, S::ATTRIBUTE_NAME); break;
+    case RuleId(G::XML, S::ATTRIBUTE_NAME): P = ScanPseudoAttributes(F, P); break;
+    case RuleId(G::XMLModel, S::ATTRIBUTE_NAME): P = ScanPseudoAttributes(F, P); break;
+    case RuleId(G::XMLStylesheet, S::ATTRIBUTE_NAME): P = ScanPseudoAttributes(F, P); break;
+    case RuleId(G::XML, S::ATTRIBUTE_VALUE): P = ScanValueStart<false, false>(F, P); break;
+    case RuleId(G::XMLModel, S::ATTRIBUTE_VALUE): P = ScanValueStart<false, false>(F, P); break;
+    case RuleId(G::XMLStylesheet, S::ATTRIBUTE_VALUE): P = ScanValueStart<false, false>(F, P); break;
+    case RuleId(G::DOCTYPE, S::OPEN): P = ScanDocTypeOpen(F, P); break;
+    case RuleId(G::DOCTYPE, S::ATTRIBUTE_NAME): P = ScanDocTypeBody(F, P); break;
+    case RuleId(G::DT_DECL, S::OPEN): P = Enter(F, P, 1, S::BODY); break;
+    case RuleId(G::DT_DECL, S::BODY): P = ScanSubsetBody(F, P); break;
+    case RuleId(G::DT_DECL_ATTLIST, S::OPEN): P = Enter(F, P, 9, S::ATTRIBUTE_NAME); break;
+    case RuleId(G::DT_DECL_ELEMENT, S::OPEN): P = Enter(F, P, 9, S::ATTRIBUTE_NAME); break;
+    case RuleId(G::DT_DECL_ENTITY, S::OPEN): P = Enter(F, P, 8, S::ATTRIBUTE_NAME); break;
+    case RuleId(G::DT_DECL_NOTATION, S::OPEN): P = Enter(F, P, 10, S::ATTRIBUTE_NAME); break;
+    case RuleId(G::DT_DECL_ATTLIST, S::ATTRIBUTE_NAME): P = ScanDeclarationBody<G::DT_DECL_ATTLIST>(F, P); break;
+    case RuleId(G::DT_DECL_ELEMENT, S::ATTRIBUTE_NAME): P = ScanDeclarationBody<G::DT_DECL_ELEMENT>(F, P); break;
+    case RuleId(G::DT_DECL_ENTITY, S::ATTRIBUTE_NAME): P = ScanDeclarationBody<G::DT_DECL_ENTITY>(F, P); break;
+    case RuleId(G::DT_DECL_NOTATION, S::ATTRIBUTE_NAME): P = ScanDeclarationBody<G::DT_DECL_NOTATION>(F, P); break;
+    case RuleId(G::DT_DECL_COMMENT, S::OPEN): P = Enter(F, P, 4, S::BODY); break;
+    case RuleId(G::DT_DECL_COMMENT, S::BODY): P = ScanUntilClose<u'-', false>(F, P); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, S::OPEN): P = Enter(F, P, 3, S::BODY); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, S::BODY): P = ScanUntilClose<u']', true>(F, P); break;
 
     // Openings of constructs that count as levels.
-    case RuleId(G::REF_ENTITY, 1): P = OpenLevel(F, P, 1, S::BODY); break;
-    case RuleId(G::ELEMENT_OPEN, 1): P = OpenLevel(F, P, 1, S::TAG); break;
-    case RuleId(G::COMMENT, 1): P = OpenLevel(F, P, 4, S::BODY); break;
-    case RuleId(G::CDATA, 1): P = OpenLevel(F, P, 9, S::BODY); break;
-    case RuleId(G::PI, 1): P = OpenLevel(F, P, 2, S::TAG); break;
-    case RuleId(G::XML, 1): P = OpenLevel(F, P, 2, S::TAG); break;
-    case RuleId(G::XMLModel, 1): P = OpenLevel(F, P, 2, S::TAG); break;
-    case RuleId(G::XMLStylesheet, 1): P = OpenLevel(F, P, 2, S::TAG); break;
+    case RuleId(G::REF_ENTITY, S::OPEN): P = OpenLevel(F, P, 1, S::BODY); break;
+    case RuleId(G::ELEMENT_OPEN, S::OPEN): P = OpenLevel(F, P, 1, S::TAG); break;
+    case RuleId(G::COMMENT, S::OPEN): P = OpenLevel(F, P, 4, S::BODY); break;
+    case RuleId(G::CDATA, S::OPEN): P = OpenLevel(F, P, 9, S::BODY); break;
+    case RuleId(G::PI, S::OPEN): P = OpenLevel(F, P, 2, S::TAG); break;
+    case RuleId(G::XML, S::OPEN): P = OpenLevel(F, P, 2, S::TAG); break;
+    case RuleId(G::XMLModel, S::OPEN): P = OpenLevel(F, P, 2, S::TAG); break;
+    case RuleId(G::XMLStylesheet, S::OPEN): P = OpenLevel(F, P, 2, S::TAG); break;
 
     // Their closing delimiters: the level's end is marked, applied later.
-    case RuleId(G::REF_ENTITY, 3): P = CloseLevel(F, P, 1); break;
-    case RuleId(G::ELEMENT_CLOSE, 3): P = CloseLevel(F, P, 1); break;
-    case RuleId(G::ELEMENT_OPEN, 4): P = CloseLevel(F, P, 2); break;
-    case RuleId(G::PI, 3): P = CloseLevel(F, P, 2); break;
-    case RuleId(G::XML, 3): P = CloseLevel(F, P, 2); break;
-    case RuleId(G::XMLModel, 3): P = CloseLevel(F, P, 2); break;
-    case RuleId(G::XMLStylesheet, 3): P = CloseLevel(F, P, 2); break;
-    case RuleId(G::COMMENT, 3): P = CloseLevel(F, P, 3); break;
-    case RuleId(G::CDATA, 3): P = CloseLevel(F, P, 3); break;
+    case RuleId(G::REF_ENTITY, S::CLOSE): P = CloseLevel(F, P, 1); break;
+    case RuleId(G::ELEMENT_CLOSE, S::CLOSE):
+    AtEndTagClose:
+      P = CloseLevel(F, P, 1);
+      Y_STEP_THEN(AtNeutral, RuleId(G::NEUTRAL, S::BODY))
+      break;
+    case RuleId(G::ELEMENT_OPEN, S::CLOSE_SLASH): P = CloseLevel(F, P, 2); break;
+    case RuleId(G::PI, S::CLOSE): P = CloseLevel(F, P, 2); break;
+    case RuleId(G::XML, S::CLOSE): P = CloseLevel(F, P, 2); break;
+    case RuleId(G::XMLModel, S::CLOSE): P = CloseLevel(F, P, 2); break;
+    case RuleId(G::XMLStylesheet, S::CLOSE): P = CloseLevel(F, P, 2); break;
+    case RuleId(G::COMMENT, S::CLOSE): P = CloseLevel(F, P, 3); break;
+    case RuleId(G::CDATA, S::CLOSE): P = CloseLevel(F, P, 3); break;
     // A missing closing delimiter: the same at length 0.
-    case RuleId(G::TEXT, 35): P = CloseLevel(F, P, 0); break;
-    case RuleId(G::REF_ENTITY, 35): P = CloseLevel(F, P, 0); break;
-    case RuleId(G::ELEMENT_CLOSE, 35): P = CloseLevel(F, P, 0); break;
-    case RuleId(G::COMMENT, 35): P = CloseLevel(F, P, 0); break;
-    case RuleId(G::CDATA, 35): P = CloseLevel(F, P, 0); break;
-    case RuleId(G::PI, 35): P = CloseLevel(F, P, 0); break;
-    case RuleId(G::XML, 35): P = CloseLevel(F, P, 0); break;
-    case RuleId(G::XMLModel, 35): P = CloseLevel(F, P, 0); break;
-    case RuleId(G::XMLStylesheet, 35): P = CloseLevel(F, P, 0); break;
+    case RuleId(G::TEXT, M::CLOSE):
+    AtTextEnd:
+      P = CloseLevel(F, P, 0);
+      Y_STEP_THEN(AtNeutral, RuleId(G::NEUTRAL, S::BODY))
+      break;
+    case RuleId(G::REF_ENTITY, M::CLOSE): P = CloseLevel(F, P, 0); break;
+    case RuleId(G::ELEMENT_CLOSE, M::CLOSE): P = CloseLevel(F, P, 0); break;
+    case RuleId(G::COMMENT, M::CLOSE): P = CloseLevel(F, P, 0); break;
+    case RuleId(G::CDATA, M::CLOSE): P = CloseLevel(F, P, 0); break;
+    case RuleId(G::PI, M::CLOSE): P = CloseLevel(F, P, 0); break;
+    case RuleId(G::XML, M::CLOSE): P = CloseLevel(F, P, 0); break;
+    case RuleId(G::XMLModel, M::CLOSE): P = CloseLevel(F, P, 0); break;
+    case RuleId(G::XMLStylesheet, M::CLOSE): P = CloseLevel(F, P, 0); break;
 
     // Closes that end no level: a start tag's ">" (its element stays open
     // until the end tag), a document type declaration and the subset.
-    case RuleId(G::ELEMENT_OPEN, 3): P = Leave(F, P, 1); break;
-    case RuleId(G::DOCTYPE, 3): P = Leave(F, P, 1); break;
-    case RuleId(G::DT_DECL, 3): P = Leave(F, P, 1); break;
-    case RuleId(G::DT_DECL_ATTLIST, 3): P = Leave(F, P, 1); break;
-    case RuleId(G::DT_DECL_ELEMENT, 3): P = Leave(F, P, 1); break;
-    case RuleId(G::DT_DECL_ENTITY, 3): P = Leave(F, P, 1); break;
-    case RuleId(G::DT_DECL_NOTATION, 3): P = Leave(F, P, 1); break;
-    case RuleId(G::DT_DECL_COMMENT, 3): P = Leave(F, P, 3); break;
-    case RuleId(G::DT_DECL_CONDITIONAL, 3): P = Leave(F, P, 3); break;
-    case RuleId(G::ELEMENT_OPEN, 35): Pop(F); break;
-    case RuleId(G::DOCTYPE, 35): Pop(F); break;
-    case RuleId(G::DT_DECL, 35): Pop(F); break;
-    case RuleId(G::DT_DECL_ATTLIST, 35): Pop(F); break;
-    case RuleId(G::DT_DECL_ELEMENT, 35): Pop(F); break;
-    case RuleId(G::DT_DECL_ENTITY, 35): Pop(F); break;
-    case RuleId(G::DT_DECL_NOTATION, 35): Pop(F); break;
-    case RuleId(G::DT_DECL_COMMENT, 35): Pop(F); break;
-    case RuleId(G::DT_DECL_CONDITIONAL, 35): Pop(F); break;
+    case RuleId(G::ELEMENT_OPEN, S::CLOSE):
+    AtStartTagClose:
+      P = Leave(F, P, 1);
+      Y_STEP_THEN(AtNeutral, RuleId(G::NEUTRAL, S::BODY))
+      break;
+    case RuleId(G::DOCTYPE, S::CLOSE): P = Leave(F, P, 1); break;
+    case RuleId(G::DT_DECL, S::CLOSE): P = Leave(F, P, 1); break;
+    case RuleId(G::DT_DECL_ATTLIST, S::CLOSE): P = Leave(F, P, 1); break;
+    case RuleId(G::DT_DECL_ELEMENT, S::CLOSE): P = Leave(F, P, 1); break;
+    case RuleId(G::DT_DECL_ENTITY, S::CLOSE): P = Leave(F, P, 1); break;
+    case RuleId(G::DT_DECL_NOTATION, S::CLOSE): P = Leave(F, P, 1); break;
+    case RuleId(G::DT_DECL_COMMENT, S::CLOSE): P = Leave(F, P, 3); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, S::CLOSE): P = Leave(F, P, 3); break;
+    case RuleId(G::ELEMENT_OPEN, M::CLOSE): Pop(F); break;
+    case RuleId(G::DOCTYPE, M::CLOSE): Pop(F); break;
+    case RuleId(G::DT_DECL, M::CLOSE): Pop(F); break;
+    case RuleId(G::DT_DECL_ATTLIST, M::CLOSE): Pop(F); break;
+    case RuleId(G::DT_DECL_ELEMENT, M::CLOSE): Pop(F); break;
+    case RuleId(G::DT_DECL_ENTITY, M::CLOSE): Pop(F); break;
+    case RuleId(G::DT_DECL_NOTATION, M::CLOSE): Pop(F); break;
+    case RuleId(G::DT_DECL_COMMENT, M::CLOSE): Pop(F); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, M::CLOSE): Pop(F); break;
     // clang-format on
     case RuleNothing:
       break;
@@ -1118,7 +1267,20 @@ Y_INLINE void DoScan(TyXMLParserFields& F) {
       ShouldNeverHappen();
   }
   F._Text1 = P;
+  if constexpr (Line) {
+    if (EndLineStep(F, *T)) return;
+    T->BeforeG = F._StackG1;
+    T->BeforeS = F._StackS1;
+    StartStep(F);
+    P = F._Text1;
+    Rule_ = RuleOfState(F);
+    goto Dispatch;
+  }
+#undef Y_STEP_THEN
+#undef Y_STEP_EITHER
+#undef Y_STEP_ANY
 }
+#pragma GCC diagnostic pop
 
 Y_INLINE void DoFirst(TyXMLParserFields& F, const Char* XML, bool EndOfFile, NativeUInt StackG, NativeUInt StackS) {
   if (!TxXMLParser::IsValidState(StackG, StackS))
@@ -1147,7 +1309,7 @@ Y_INLINE void DoNext(TyXMLParserFields& F) {
   for (;;) {
     const NativeUInt BeforeG = F._StackG1, BeforeS = F._StackS1;
     DoScan<true>(F);
-    F._TextMissing1 = (F._StackS0 & 32) != 0;
+    F._TextMissing1 = (F._StackS0 & S::MISSING) != 0;
     if (F._Text0 < F._Text1 || F._TextMissing1 || DoIsDone(F)) return;
     // An empty step that changed nothing would repeat for ever; only states
     // made by hand through the building blocks lead here.
@@ -1186,15 +1348,15 @@ bool TxXMLParser::IsValidState(NativeUInt StackG, NativeUInt StackS) noexcept {
     const unsigned Shift = 6 * Levels;
     const NativeUInt RestG = (StackG & LevelBits) >> Shift, RestS = (StackS & LevelBits) >> Shift;
     if (RestG == 0 && RestS == 0) break;
-    const unsigned CellG = RestG & 63, CellS = RestS & 63;
+    const unsigned CellG = RestG & XMLParserCell, CellS = RestS & XMLParserCell;
     if (CellG == 0 || CellS == 0) return false;
-    if (!((RuleSymbols[CellG & 31] >> CellS) & 1)) return false;
+    if (!((RuleSymbols[CellG & XMLParserGroupCode] >> CellS) & 1)) return false;
   }
   if (Levels == 0) return false;
   // Counted nested groups lie between a full stack and its nested-group top.
   if (DeepGroups(StackG, StackS) != 0) {
-    const unsigned Top = StackS & 63;
-    if (Levels != 10 || !(Top == S::BRACKET_R_OPEN || Top == S::BRACKET_R_CLOSE || Top == S::BRACKET_R || Top == 46))
+    const unsigned Top = StackS & XMLParserCell;
+    if (Levels != 10 || !(Top == S::BRACKET_R_OPEN || Top == S::BRACKET_R_CLOSE || Top == S::BRACKET_R || Top == M::BRACKET_R_CLOSE))
       return false;
   }
   return true;
@@ -1215,17 +1377,10 @@ void TxXMLParser::ScanUntilEOL(const Char* XML, bool EndOfFile, Integer& Delta, 
   // can keep in registers; the object gets the final state.
   TyXMLParserFields F;
   DoFirst(F, XML, EndOfFile, StackG, StackS);
-  DoNext(F);
-  Int64 Max = 0, Min = 0;
-  while (!DoIsDone(F)) {
-    if (F._Delta > Max) Max = F._Delta;
-    const Int64 Neg = F._DeltaUp ? F._Delta - 1 : F._Delta;
-    if (Neg < Min) Min = Neg;
-    DoNext(F);
-  }
+  TyLineTally T;
+  DoScan<true, true>(F, &T);
+  const Int64 Max = T.Max, Min = T.Min;
   const Int64 Neg = F._DeltaUp ? F._Delta - 1 : F._Delta;
-  if (F._Delta > Max) Max = F._Delta;
-  if (Neg < Min) Min = Neg;
   CopyFields(F, _F);
   Delta = static_cast<Integer>(Neg);
   DeltaMin = static_cast<Integer>(Min);
@@ -1238,13 +1393,13 @@ void TxXMLParser::LowerExtra() { Lower(_F); }
 void TxXMLParser::RaiseExtra() { Raise(_F); }
 void TxXMLParser::GoToState(Integer Symbol, Integer Group) {
   if (Group < 0)
-    Go(_F, static_cast<unsigned>(Symbol) & 63);
+    Go(_F, static_cast<unsigned>(Symbol) & XMLParserCell);
   else
-    GoIn(_F, static_cast<unsigned>(Symbol) & 63, static_cast<unsigned>(Group) & 63);
+    GoIn(_F, static_cast<unsigned>(Symbol) & XMLParserCell, static_cast<unsigned>(Group) & XMLParserCell);
 }
-void TxXMLParser::GoToStateForgetExtra(Integer Symbol) { GoForgetExtra(_F, static_cast<unsigned>(Symbol) & 63); }
+void TxXMLParser::GoToStateForgetExtra(Integer Symbol) { GoForgetExtra(_F, static_cast<unsigned>(Symbol) & XMLParserCell); }
 void TxXMLParser::PushState(Integer Symbol, Integer Group) {
-  Push(_F, static_cast<unsigned>(Symbol) & 63, Group < 0 ? -1 : Group & 63);
+  Push(_F, static_cast<unsigned>(Symbol) & XMLParserCell, Group < 0 ? -1 : Group & XMLParserCell);
 }
 void TxXMLParser::PopState() { Pop(_F); }
 

@@ -66,19 +66,19 @@ class TxXMLParser final : public TxObject, public virtual IxXMLParser {
 
   NativeUInt getStackG0() override { return _F._StackG0; }
   NativeUInt getStackS0() override { return _F._StackS0; }
-  Integer getGroup0() override { return static_cast<Integer>(_F._StackG0 & 31); }
-  Integer getGroupExtra0() override { return static_cast<Integer>(_F._StackG0 & 63); }
-  bool getExtra0() override { return (_F._StackG0 & 32) != 0; }
-  Integer getSymbol0() override { return static_cast<Integer>(_F._StackS0 & 63); }
+  Integer getGroup0() override { return static_cast<Integer>(_F._StackG0 & XMLParserGroupCode); }
+  Integer getGroupExtra0() override { return static_cast<Integer>(_F._StackG0 & XMLParserCell); }
+  bool getExtra0() override { return (_F._StackG0 & XMLParserGroup::EXTRA) != 0; }
+  Integer getSymbol0() override { return static_cast<Integer>(_F._StackS0 & XMLParserCell); }
   String getGroupStr0() override;
   String getSymbolStr0() override;
 
   NativeUInt getStackG1() override { return _F._StackG1; }
   NativeUInt getStackS1() override { return _F._StackS1; }
-  Integer getGroup1() override { return static_cast<Integer>(_F._StackG1 & 31); }
-  Integer getGroupExtra1() override { return static_cast<Integer>(_F._StackG1 & 63); }
-  bool getExtra1() override { return (_F._StackG1 & 32) != 0; }
-  Integer getSymbol1() override { return static_cast<Integer>(_F._StackS1 & 63); }
+  Integer getGroup1() override { return static_cast<Integer>(_F._StackG1 & XMLParserGroupCode); }
+  Integer getGroupExtra1() override { return static_cast<Integer>(_F._StackG1 & XMLParserCell); }
+  bool getExtra1() override { return (_F._StackG1 & XMLParserGroup::EXTRA) != 0; }
+  Integer getSymbol1() override { return static_cast<Integer>(_F._StackS1 & XMLParserCell); }
   String getGroupStr1() override;
   String getSymbolStr1() override;
 

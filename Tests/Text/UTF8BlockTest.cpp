@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "System/Utf_y.h"
@@ -87,6 +88,207 @@ TEST(DecodeUTF8Block, LeavesUnitsBeyondTheRoomAlone) {
   EXPECT_EQ(17, Units);
   for (int I = 0; I < 4; ++I) EXPECT_EQ(u'#', Out[I]);
   for (int I = 21; I < 40; ++I) EXPECT_EQ(u'#', Out[I]);
+}
+
+// The decoding loops the processor can run; each test runs every one.
+const TyDecodeLoopKind AllLoops[] = {TyDecodeLoopKind::Best, TyDecodeLoopKind::SSSE3, TyDecodeLoopKind::Plain};
+
+struct LoopGuard {
+  explicit LoopGuard(TyDecodeLoopKind K) { UTF8DecodeLoops::Current = K; }
+  ~LoopGuard() { UTF8DecodeLoops::Current = TyDecodeLoopKind::Best; }
+};
+
+// A decoder written straight from the table of well-formed UTF-8 byte
+// sequences, one position at a time: the oracle for the vector loops.
+BlockResult DecodeByTheRules(const std::string& In, bool Repair, Int64 Room) {
+  struct Form {
+    uint8_t First, Last, Second0, Second1;
+    int Length;
+  };
+  static const Form Forms[] = {
+      {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3}, {0xE1, 0xEC, 0x80, 0xBF, 3},
+      {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3}, {0xF0, 0xF0, 0x90, 0xBF, 4},
+      {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
+  };
+  BlockResult R;
+  R.Repairs = 0;
+  size_t I = 0;
+  const auto At = [&](size_t K) { return static_cast<uint8_t>(In[K]); };
+  while (I < In.size() && static_cast<Int64>(R.Text.size()) < Room) {
+    const uint8_t B = At(I);
+    if (B < 0x80) {
+      R.Text += static_cast<Char>(B);
+      ++I;
+      continue;
+    }
+    int Length = 0;
+    for (const Form& F : Forms)
+      if (B >= F.First && B <= F.Last && I + F.Length <= In.size() && At(I + 1) >= F.Second0 &&
+          At(I + 1) <= F.Second1) {
+        Length = F.Length;
+        for (int K = 2; K < F.Length; ++K)
+          if (At(I + K) < 0x80 || At(I + K) > 0xBF) Length = 0;
+      }
+    if (Length == 0) {
+      if (!Repair) break;
+      R.Text += u'\uFFFD';
+      ++R.Repairs;
+      ++I;
+      continue;
+    }
+    uint32_t V = B & (0x7F >> Length);
+    for (int K = 1; K < Length; ++K) V = (V << 6) | (At(I + K) & 0x3F);
+    if (V >= 0x10000) {
+      if (Room - static_cast<Int64>(R.Text.size()) < 2) break;
+      R.Text += static_cast<Char>(0xD800 + ((V - 0x10000) >> 10));
+      R.Text += static_cast<Char>(0xDC00 + ((V - 0x10000) & 0x3FF));
+    } else {
+      R.Text += static_cast<Char>(V);
+    }
+    I += static_cast<size_t>(Length);
+  }
+  R.Used = static_cast<Int64>(I);
+  R.Units = static_cast<Int64>(R.Text.size());
+  return R;
+}
+
+// Decodes with the room given, between guard units that must stay untouched.
+BlockResult DecodeGuarded(const std::string& In, bool Repair, Int64 Room) {
+  constexpr size_t Guard = 24;
+  std::vector<Char> Out(Guard + static_cast<size_t>(Room) + Guard, u'#');
+  BlockResult R;
+  DecodeUTF8Block(In.data(), Int64(In.size()), R.Used, Out.data() + Guard, Room, R.Units, Repair, R.Repairs);
+  for (size_t K = 0; K < Guard; ++K) {
+    EXPECT_EQ(u'#', Out[K]) << "before the room";
+    EXPECT_EQ(u'#', Out[Out.size() - 1 - K]) << "past the room";
+  }
+  R.Text.assign(Out.data() + Guard, static_cast<size_t>(R.Units));
+  return R;
+}
+
+TEST(DecodeUTF8Block, VectorWindowsStopAtEveryKindOfDamage) {
+  // Each damage sits after a run of Cyrillic or CJK text long enough for the
+  // vector windows, and before more of it.
+  const std::string Cyr = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80 ";
+  const std::string Cjk = "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+  const std::pair<const char*, std::string> Damages[] = {
+      {"U+DFFF", Bytes({0xED, 0xBF, 0xBF})},       {"U+D800", Bytes({0xED, 0xA0, 0x80})},
+      {"overlong C1 BF", Bytes({0xC1, 0xBF})},     {"overlong C0 80", Bytes({0xC0, 0x80})},
+      {"overlong E0 9F BF", Bytes({0xE0, 0x9F, 0xBF})}, {"lone continuation", Bytes({0xBF})},
+      {"two-byte cut by ASCII", Bytes({0xD0, 0x41})}, {"three-byte cut by ASCII", Bytes({0xE6, 0x9D, 0x41})},
+      {"invalid byte", Bytes({0xFF})},             {"above U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80})},
+  };
+  for (const std::string& Run : {Cyr, Cjk})
+    for (const auto& [Name, Damage] : Damages)
+      for (size_t Lead = 0; Lead < 17; ++Lead)
+        for (bool Repair : {false, true})
+          for (TyDecodeLoopKind Loop : AllLoops) {
+            SCOPED_TRACE(testing::Message() << Name << ", lead " << Lead << ", repair " << Repair << ", loop "
+                                            << int(Loop));
+            const LoopGuard G(Loop);
+            const std::string In = std::string(Lead, 'a') + Run + Damage + Run + Run;
+            const BlockResult Want = DecodeByTheRules(In, Repair, Int64(In.size()));
+            const BlockResult Got = DecodeGuarded(In, Repair, Int64(In.size()));
+            ASSERT_EQ(Want.Used, Got.Used);
+            ASSERT_EQ(Want.Repairs, Got.Repairs);
+            ASSERT_EQ(Want.Text, Got.Text);
+            EXPECT_EQ(Repair ? Int64(In.size()) : Int64(Lead + Run.size()), Got.Used);
+          }
+}
+
+TEST(DecodeUTF8Block, NeverWritesPastTheRoom) {
+  // Every room from 0 to past the text, for ASCII, two-, three- and
+  // four-byte text: the vector loops must not store beyond the room even
+  // where they would store junk lanes inside it.
+  const std::string Texts[] = {
+      std::string(70, 'q'),
+      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ok "
+      "\xD0\xBC\xD0\xB8\xD1\x80\xD0\xBC\xD0\xB8\xD1\x80\xD0\xBC\xD0\xB8\xD1\x80",
+      "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD"
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x9D\xB1\xE4\xBA\xAC",
+      "ab\xF0\x9F\x98\x80\xF0\x9F\x98\x80 x \xF0\x9F\x98\x80\xC3\xA9\xF0\x9F\x98\x80\xF0\x9F\x98\x80 tail text here",
+  };
+  for (const std::string& In : Texts)
+    for (Int64 Room = 0; Room <= Int64(In.size()) + 1; ++Room)
+      for (TyDecodeLoopKind Loop : AllLoops) {
+        SCOPED_TRACE(testing::Message() << "room " << Room << ", loop " << int(Loop));
+        const LoopGuard G(Loop);
+        const BlockResult Want = DecodeByTheRules(In, false, Room);
+        const BlockResult Got = DecodeGuarded(In, false, Room);
+        ASSERT_EQ(Want.Used, Got.Used);
+        ASSERT_EQ(Want.Text, Got.Text);
+      }
+}
+
+TEST(DecodeUTF8Block, AgreesWithTheRulesOnRandomText) {
+  // Seeded random texts mixing ASCII runs, characters of every length and
+  // damage of every kind, decoded with and without repair into rooms of
+  // random size, every loop against the oracle.
+  std::mt19937 Random(20261213);
+  const auto Pick = [&](unsigned N) { return static_cast<unsigned>(Random() % N); };
+  const auto Piece = [&](std::string& S) {
+    switch (Pick(12)) {
+      case 0:
+      case 1:
+        S.append(1 + Pick(40), static_cast<char>('a' + Pick(26)));
+        break;
+      case 2:
+      case 3: {  // two-byte, mostly Cyrillic
+        const unsigned V = Pick(4) ? 0x410 + Pick(64) : 0x80 + Pick(0x780);
+        S += static_cast<char>(0xC0 | (V >> 6));
+        S += static_cast<char>(0x80 | (V & 0x3F));
+        break;
+      }
+      case 4:
+      case 5: {  // three-byte, mostly CJK, never a surrogate
+        unsigned V = Pick(4) ? 0x4E00 + Pick(0x5000) : 0x800 + Pick(0xF800);
+        if (V >= 0xD800 && V <= 0xDFFF) V -= 0x800;
+        S += static_cast<char>(0xE0 | (V >> 12));
+        S += static_cast<char>(0x80 | ((V >> 6) & 0x3F));
+        S += static_cast<char>(0x80 | (V & 0x3F));
+        break;
+      }
+      case 6: {  // four-byte
+        const unsigned V = 0x10000 + Pick(0x100000);
+        S += static_cast<char>(0xF0 | (V >> 18));
+        S += static_cast<char>(0x80 | ((V >> 12) & 0x3F));
+        S += static_cast<char>(0x80 | ((V >> 6) & 0x3F));
+        S += static_cast<char>(0x80 | (V & 0x3F));
+        break;
+      }
+      case 7:  // any byte at all
+        S += static_cast<char>(Pick(256));
+        break;
+      case 8: {  // a damaged form
+        static const std::string Damaged[] = {Bytes({0xC0, 0xAF}), Bytes({0xC1, 0xBF}), Bytes({0xE0, 0x80, 0xAF}),
+                                              Bytes({0xED, 0xA0, 0x80}), Bytes({0xED, 0xBF, 0xBF}),
+                                              Bytes({0xF0, 0x8F, 0xBF, 0xBF}), Bytes({0xF4, 0x90, 0x80, 0x80}),
+                                              Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), Bytes({0x80}),
+                                              Bytes({0xE4, 0xBA}), Bytes({0xF0, 0x9F, 0x98})};
+        S += Damaged[Pick(std::size(Damaged))];
+        break;
+      }
+      default:
+        S += ' ';
+        break;
+    }
+  };
+  for (int Round = 0; Round < 3000; ++Round) {
+    std::string In;
+    const unsigned Pieces = Pick(40);
+    for (unsigned K = 0; K < Pieces; ++K) Piece(In);
+    const Int64 Room = Pick(3) ? Int64(In.size()) : Int64(Pick(unsigned(In.size()) + 2));
+    const bool Repair = Round % 2 == 0;
+    const BlockResult Want = DecodeByTheRules(In, Repair, Room);
+    for (TyDecodeLoopKind Loop : AllLoops) {
+      SCOPED_TRACE(testing::Message() << "round " << Round << ", loop " << int(Loop));
+      const LoopGuard G(Loop);
+      const BlockResult Got = DecodeGuarded(In, Repair, Room);
+      ASSERT_EQ(Want.Used, Got.Used);
+      ASSERT_EQ(Want.Repairs, Got.Repairs);
+      ASSERT_EQ(Want.Text, Got.Text);
+    }
+  }
 }
 
 TEST(UTF16ToUTF8, StrictFillsAndCountsPairsAsOneCharacter) {

@@ -67,13 +67,48 @@ class XMLScanner : public ::testing::Test {
   Ref<TxXMLParser> Parser = New<TxXMLParser>();
 };
 
-void ExpectLine(const TyLine& L, Integer Delta, Integer DeltaMin, Integer DeltaMax, NativeUInt StackG,
-                NativeUInt StackS) {
+// A state spelt by its levels, the bottom level first.
+struct TyLevel {
+  Integer Group, Symbol;
+};
+using TyState = std::pair<NativeUInt, NativeUInt>;
+TyState StateOf(std::initializer_list<TyLevel> Levels) {
+  TyState R{0, 0};
+  for (const TyLevel& L : Levels) {
+    R.first = (R.first << XMLParserCellBits) | NativeUInt(L.Group);
+    R.second = (R.second << XMLParserCellBits) | NativeUInt(L.Symbol);
+  }
+  return R;
+}
+const TyState StartState = StateOf({{G::NEUTRAL, S::BODY}});
+const TyState EmptyState = StateOf({});
+
+// The levels of a state by name, the bottom level first:
+// "NEUTRAL.BODY > ELEMENT_OPEN+.TAG"; "(empty)" for the empty state; codes
+// without a name as numbers.
+std::string StateName(const TyState& State) {
+  static const std::set<Integer> WithMissingForm = {S::CLOSE,          S::BRACKET_N_CLOSE, S::BRACKET_R_CLOSE,
+                                                    S::STRING1_N_CLOSE, S::STRING2_N_CLOSE, S::STRING1_V_OPEN,
+                                                    S::STRING1_V_CLOSE, S::STRING1_V,       S::STRING2_V_OPEN,
+                                                    S::STRING2_V_CLOSE, S::STRING2_V};
+  std::string R;
+  for (NativeUInt G = State.first, S = State.second; G | S; G >>= XMLParserCellBits, S >>= XMLParserCellBits) {
+    const Integer Group = Integer(G & XMLParserGroupCode), Symbol = Integer(S & XMLParserCell);
+    const std::string Level =
+        (Group <= G::XMLStylesheet ? Trimmed(XMLParserGroupStr(Group)) : std::to_string(Group)) +
+        ((G & G::EXTRA) ? "+" : "") + "." +
+        (Symbol <= S::WHITESPACE || WithMissingForm.count(Symbol - S::MISSING) ? Trimmed(XMLParserSymbolStr(Symbol))
+                                                              : std::to_string(Symbol));
+    R = R.empty() ? Level : Level + " > " + R;
+  }
+  return R.empty() ? "(empty)" : R;
+}
+
+void ExpectLine(const TyLine& L, Integer Delta, Integer DeltaMin, Integer DeltaMax, const TyState& State) {
   EXPECT_EQ(Delta, L.Delta);
   EXPECT_EQ(DeltaMin, L.DeltaMin);
   EXPECT_EQ(DeltaMax, L.DeltaMax);
-  EXPECT_EQ(StackG, L.StackG);
-  EXPECT_EQ(StackS, L.StackS);
+  EXPECT_EQ(StateName(State), StateName({L.StackG, L.StackS}));
 }
 
 TEST_F(XMLScanner, WorkedExampleOfOneElement) {
@@ -85,27 +120,27 @@ TEST_F(XMLScanner, WorkedExampleOfOneElement) {
       "t:TEXT+.BODY@2/1 | :TEXT+.CLOSE?@2/2 | </:ELEMENT_CLOSE.OPEN_SLASH@1/1 | a:ELEMENT_CLOSE.TAG@1/1 | "
       ">:ELEMENT_CLOSE.CLOSE@1/1",
       L.Tokens);
-  ExpectLine(L, 0, 0, 2, 1, 5);
+  ExpectLine(L, 0, 0, 2, StartState);
 }
 
 TEST_F(XMLScanner, TextRunHandsItsLevelToTheNextLine) {
   const auto L = Scan({u"abc", u"</a>"}, 1, 5, true);
   EXPECT_EQ("abc:TEXT+.BODY@1/0", L[0].Tokens);
-  ExpectLine(L[0], 1, 0, 1, 114, 325);
+  ExpectLine(L[0], 1, 0, 1, StateOf({{G::NEUTRAL, S::BODY}, {G::TEXT | G::EXTRA, S::BODY}}));
   // The text run closes at the "<", the element at the end of the line.
   EXPECT_EQ(":TEXT+.CLOSE?@0/0 | </:ELEMENT_CLOSE.OPEN_SLASH@-1/-1 | a:ELEMENT_CLOSE.TAG@-1/-1 | "
             ">:ELEMENT_CLOSE.CLOSE@-1/-1",
             L[1].Tokens);
-  ExpectLine(L[1], -2, -2, 0, 1, 5);
+  ExpectLine(L[1], -2, -2, 0, StartState);
   // Whitespace alone keeps the run without its extra flag.
-  ExpectLine(Scan({u"  \t", u"x"}, 1, 5)[0], 1, 0, 1, 82, 325);
+  ExpectLine(Scan({u"  \t", u"x"}, 1, 5)[0], 1, 0, 1, StateOf({{G::NEUTRAL, S::BODY}, {G::TEXT, S::BODY}}));
 }
 
 TEST_F(XMLScanner, EmptyLineGivesNoToken) {
   const String Empty;
   Parser->First(Empty.c_str(), false, 1, 5);
   EXPECT_TRUE(Parser->getIsDone());
-  ExpectLine(Scan({Empty}, 1, 5, false, false)[0], 0, 0, 0, 1, 5);
+  ExpectLine(Scan({Empty}, 1, 5, false, false)[0], 0, 0, 0, StartState);
   // A nil line reads as an empty one.
   Parser->First(nullptr, true, 1, 5);
   EXPECT_TRUE(Parser->getIsDone());
@@ -114,9 +149,9 @@ TEST_F(XMLScanner, EmptyLineGivesNoToken) {
 TEST_F(XMLScanner, CommentAcrossLines) {
   const auto L = Scan({u"<!-- c", u"d -->"});
   EXPECT_EQ("<!--:COMMENT.OPEN |  c:COMMENT.BODY", L[0].Tokens);
-  ExpectLine(L[0], 1, 0, 1, 67, 325);
+  ExpectLine(L[0], 1, 0, 1, StateOf({{G::NEUTRAL, S::BODY}, {G::COMMENT, S::BODY}}));
   EXPECT_EQ("d :COMMENT.BODY | -->:COMMENT.CLOSE", L[1].Tokens);
-  ExpectLine(L[1], -1, -1, 0, 1, 5);
+  ExpectLine(L[1], -1, -1, 0, StartState);
 }
 
 // Constructs still open at the end of a line: a line that is not the last
@@ -176,17 +211,16 @@ TEST_F(XMLScanner, StateWordsCarryAnAttributeValueAcrossLines) {
       "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
       "=:ELEMENT_OPEN.EQUALS | \":ELEMENT_OPEN.STRING2_V_OPEN | x:ELEMENT_OPEN.STRING2_V",
       L[0].Tokens);
-  // NEUTRAL/BODY, ELEMENT_OPEN/ATTRIBUTE_NAME, ELEMENT_OPEN/STRING2_V.
-  ExpectLine(L[0], 1, 0, 1, (1u << 12) | (13u << 6) | 13u, (5u << 12) | (7u << 6) | 27u);
+  ExpectLine(L[0], 1, 0, 1, StateOf({{G::NEUTRAL, S::BODY}, {G::ELEMENT_OPEN, S::ATTRIBUTE_NAME}, {G::ELEMENT_OPEN, S::STRING2_V}}));
   EXPECT_EQ("y:ELEMENT_OPEN.STRING2_V | \":ELEMENT_OPEN.STRING2_V_CLOSE |  :ELEMENT_OPEN.WHITESPACE | "
             "c:ELEMENT_OPEN.ATTRIBUTE_NAME | =:ELEMENT_OPEN.EQUALS",
             L[1].Tokens);
-  // Waiting for the value: ELEMENT_OPEN/ATTRIBUTE_VALUE.
-  ExpectLine(L[1], 0, 0, 0, (1u << 6) | 13u, (5u << 6) | 8u);
+  // Waiting for the value.
+  ExpectLine(L[1], 0, 0, 0, StateOf({{G::NEUTRAL, S::BODY}, {G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE}}));
   EXPECT_EQ("':ELEMENT_OPEN.STRING1_V_OPEN | z:ELEMENT_OPEN.STRING1_V | ':ELEMENT_OPEN.STRING1_V_CLOSE | "
             "/>:ELEMENT_OPEN.CLOSE_SLASH",
             L[2].Tokens);
-  ExpectLine(L[2], -1, -1, 0, 1, 5);
+  ExpectLine(L[2], -1, -1, 0, StartState);
 }
 
 TEST_F(XMLScanner, TextWithPredefinedAndOtherReferences) {
@@ -208,7 +242,7 @@ TEST_F(XMLScanner, UnterminatedReferencesEndInAMissingClose) {
   // Even on a line that is not the last.
   const TyLine L = Scan({u"&x"}, 1, 5, false, false)[0];
   EXPECT_EQ("&:REF_ENTITY.OPEN | x:REF_ENTITY.BODY | :REF_ENTITY.CLOSE?", L.Tokens);
-  ExpectLine(L, 0, 0, 1, 1, 5);
+  ExpectLine(L, 0, 0, 1, StartState);
 }
 
 TEST_F(XMLScanner, ProcessingInstructionTargets) {
@@ -228,7 +262,7 @@ TEST_F(XMLScanner, ProcessingInstructionTargets) {
   EXPECT_EQ("<?:XML.OPEN | xml:XML.TAG |  :XML.WHITESPACE | version:XML.ATTRIBUTE_NAME | =:XML.EQUALS | "
             ":XML.STRING1_V_OPEN? | :XML.STRING1_V? | :XML.STRING1_V_CLOSE? | ?>:XML.CLOSE",
             One(u"<?xml version=?>").Tokens);
-  ExpectLine(One(u"<?xml version=\"1.0\"?>"), 0, 0, 1, 1, 5);
+  ExpectLine(One(u"<?xml version=\"1.0\"?>"), 0, 0, 1, StartState);
 }
 
 TEST_F(XMLScanner, TagsNamesAndTheExtraFlag) {
@@ -265,14 +299,14 @@ TEST_F(XMLScanner, TagsNamesAndTheExtraFlag) {
   EXPECT_EQ("</:ELEMENT_CLOSE.OPEN_SLASH | a:ELEMENT_CLOSE.TAG | :ELEMENT_CLOSE.CLOSE? | />:TEXT+.BODY | :TEXT+.CLOSE?",
             One(u"</a/>").Tokens);
   // An empty-element tag raises and lowers; a start tag cut by "<" stays open.
-  ExpectLine(One(u"<a/>"), 0, 0, 1, 1, 5);
-  ExpectLine(One(u"<a<b>"), 2, 0, 2, 1, 5);
+  ExpectLine(One(u"<a/>"), 0, 0, 1, StartState);
+  ExpectLine(One(u"<a<b>"), 2, 0, 2, StartState);
 }
 
 TEST_F(XMLScanner, CDATASection) {
   const TyLine L = One(u"<![CDATA[x<y]]>", true);
   EXPECT_EQ("<![CDATA[:CDATA.OPEN@1/0 | x<y:CDATA.BODY@1/1 | ]]>:CDATA.CLOSE@1/1", L.Tokens);
-  ExpectLine(L, 0, 0, 1, 1, 5);
+  ExpectLine(L, 0, 0, 1, StartState);
 }
 
 TEST_F(XMLScanner, DocumentTypeDeclarationWithInternalSubset) {
@@ -284,8 +318,7 @@ TEST_F(XMLScanner, DocumentTypeDeclarationWithInternalSubset) {
             "\":DOCTYPE.STRING2_N_CLOSE |  :DOCTYPE.WHITESPACE | ':DOCTYPE.STRING1_N_OPEN | s:DOCTYPE.STRING1_N | "
             "':DOCTYPE.STRING1_N_CLOSE |  :DOCTYPE.WHITESPACE | [:DT_DECL.OPEN",
             L[0].Tokens);
-  // DT_DECL/BODY over DOCTYPE/ATTRIBUTE_NAME (extra) over NEUTRAL/BODY.
-  ExpectLine(L[0], 0, 0, 0, (1u << 12) | ((4u | 32u) << 6) | 5u, (5u << 12) | (7u << 6) | 5u);
+  ExpectLine(L[0], 0, 0, 0, StateOf({{G::NEUTRAL, S::BODY}, {G::DOCTYPE | G::EXTRA, S::ATTRIBUTE_NAME}, {G::DT_DECL, S::BODY}}));
   EXPECT_EQ("<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | r:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
             ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | a|:DT_DECL_ELEMENT.BRACKET_N | "
             "(:DT_DECL_ELEMENT.BRACKET_R_OPEN | b,c:DT_DECL_ELEMENT.BRACKET_R | ):DT_DECL_ELEMENT.BRACKET_R_CLOSE | "
@@ -317,7 +350,7 @@ TEST_F(XMLScanner, DocumentTypeDeclarationWithInternalSubset) {
   EXPECT_EQ("%e;:DT_DECL.BODY", L[7].Tokens);
   EXPECT_EQ("]:DT_DECL.CLOSE | >:DOCTYPE+.CLOSE", L[8].Tokens);
   for (size_t I = 1; I < 8; ++I) EXPECT_EQ(L[0].StackS, L[I].StackS);
-  ExpectLine(L[8], 0, 0, 0, 1, 5);
+  ExpectLine(L[8], 0, 0, 0, StartState);
 }
 
 TEST_F(XMLScanner, DTDocumentStartsInsideASubset) {
@@ -335,7 +368,7 @@ TEST_F(XMLScanner, DTDocumentStartsInsideASubset) {
   EXPECT_EQ("]tail:DT_DECL_ENTITY.STRING1_N | :DT_DECL_ENTITY.STRING1_N_CLOSE? | :DT_DECL_ENTITY.CLOSE? | "
             ":DT_DECL.CLOSE?",
             L[2].Tokens);
-  ExpectLine(L[2], 0, 0, 0, 0, 0);
+  ExpectLine(L[2], 0, 0, 0, EmptyState);
   const auto M = Scan({u"]tail"}, DTDParserStartStackG, DTDParserStartStackS);
   EXPECT_EQ("]:DT_DECL.CLOSE | tail:TEXT+.BODY", M[0].Tokens);
   // An unterminated literal of a declaration.
@@ -348,6 +381,39 @@ TEST_F(XMLScanner, DTDocumentStartsInsideASubset) {
             "b:DT_DECL_ELEMENT.BRACKET_R | :DT_DECL_ELEMENT.BRACKET_R_CLOSE? | :DT_DECL_ELEMENT.BRACKET_N_CLOSE? | "
             ":DT_DECL_ELEMENT.CLOSE? | :DT_DECL.CLOSE?",
             Scan({u"<!ELEMENT a ((b"}, DTDParserStartStackG, DTDParserStartStackS)[0].Tokens);
+}
+
+// Edges of the dispatch: a ">" or "<" inside a content group closes it as
+// missing, a "?" after a group belongs to its close, a lower-case doctype
+// keyword, and a processing instruction whose target ends the line.
+TEST_F(XMLScanner, BracketsKeywordsAndTargetsAtTheirEdges) {
+  const TyState Subset{DTDParserStartStackG, DTDParserStartStackS};
+  EXPECT_EQ("<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+            ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | b:DT_DECL_ELEMENT.BRACKET_N | "
+            ":DT_DECL_ELEMENT.BRACKET_N_CLOSE? | >:DT_DECL_ELEMENT.CLOSE | c)>:DT_DECL.BODY",
+            Scan({u"<!ELEMENT a (b>c)>"}, Subset.first, Subset.second, false, false)[0].Tokens);
+  EXPECT_EQ("<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+            ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | b:DT_DECL_ELEMENT.BRACKET_N | "
+            ")?:DT_DECL_ELEMENT.BRACKET_N_CLOSE | >:DT_DECL_ELEMENT.CLOSE",
+            Scan({u"<!ELEMENT a (b)?>"}, Subset.first, Subset.second, false, false)[0].Tokens);
+  EXPECT_EQ("<!ATTLIST:DT_DECL_ATTLIST.OPEN |  :DT_DECL_ATTLIST.WHITESPACE | a:DT_DECL_ATTLIST.ATTRIBUTE_NAME |  "
+            ":DT_DECL_ATTLIST.WHITESPACE | (:DT_DECL_ATTLIST.BRACKET_N_OPEN | x|:DT_DECL_ATTLIST.BRACKET_N | "
+            "(:DT_DECL_ATTLIST.BRACKET_R_OPEN | y:DT_DECL_ATTLIST.BRACKET_R | :DT_DECL_ATTLIST.BRACKET_R_CLOSE? | "
+            ":DT_DECL_ATTLIST.BRACKET_N_CLOSE? | :DT_DECL_ATTLIST.CLOSE? | <!--:DT_DECL_COMMENT.OPEN | "
+            "-->:DT_DECL_COMMENT.CLOSE",
+            Scan({u"<!ATTLIST a (x|(y<!---->"}, Subset.first, Subset.second, false, false)[0].Tokens);
+  const auto Doctype = Scan({u"<!doctype r>"});
+  EXPECT_EQ("<!doctype:DOCTYPE.OPEN |  :DOCTYPE.WHITESPACE | r:DOCTYPE.ATTRIBUTE_NAME | >:DOCTYPE.CLOSE",
+            Doctype[0].Tokens);
+  ExpectLine(Doctype[0], 0, 0, 0, StartState);
+  // The target ends the line: the next line starts in the body.
+  const auto Pi = Scan({u"<?target", u"data?>"});
+  EXPECT_EQ("<?:PI.OPEN | target:PI.TAG", Pi[0].Tokens);
+  ExpectLine(Pi[0], 1, 0, 1, StateOf({{G::NEUTRAL, S::BODY}, {G::PI, S::BODY}}));
+  EXPECT_EQ("data:PI.BODY | ?>:PI.CLOSE", Pi[1].Tokens);
+  ExpectLine(Pi[1], -1, -1, 0, StartState);
+  // A target keyword alone on its line is the declaration.
+  ExpectLine(Scan({u"<?xml", u"?>"})[0], 1, 0, 1, StateOf({{G::NEUTRAL, S::BODY}, {G::XML, S::ATTRIBUTE_NAME}}));
 }
 
 TEST_F(XMLScanner, TokenPositionsAndFlags) {
@@ -526,7 +592,7 @@ TEST_F(XMLScanner, DeepGroupsKeepTheirOuterLevels) {
   // tokens down to the empty state.
   const String Deep = u"<!ELEMENT a " + String(40, u'(') + u"x";
   const auto M = Scan({Deep}, DTDParserStartStackG, DTDParserStartStackS);
-  ExpectLine(M[0], 0, 0, 0, 0, 0);
+  ExpectLine(M[0], 0, 0, 0, EmptyState);
 }
 
 TEST_F(XMLScanner, GroupsTooDeepToCountSaturate) {
@@ -562,6 +628,9 @@ TEST(XMLScannerStates, StartWordsAreValidated) {
       {1, 37},                                 // missing form without a rule
       {1 | (NativeUInt(1) << 60), 5},          // a count of nested groups without a full stack
       {(NativeUInt(12) << 6) | 1u, (5u << 6) | 5u},  // DOCUMENT below
+      {G::STRUCTURE, 29},                      // STRUCTURE holds only OPEN: 29 has no name
+      {G::STRUCTURE, S::BODY},
+      StateOf({{G::NEUTRAL, S::BODY}, {G::STRUCTURE, 40}}),
   };
   for (const auto& [StackG, StackS] : Invalid) {
     SCOPED_TRACE(StackG);
@@ -585,6 +654,10 @@ TEST(XMLScannerStates, EveryValidOneLevelStartFinishes) {
     for (NativeUInt Symbol = 0; Symbol < 64; ++Symbol) {
       if (!TxXMLParser::IsValidState(Group, Symbol)) continue;
       ++Accepted;
+      // Every state the scanner accepts has names (a code without one ends
+      // the process).
+      EXPECT_FALSE(XMLParserGroupStr(Integer(Group & XMLParserGroupCode)).empty());
+      EXPECT_FALSE(XMLParserSymbolStr(Integer(Symbol)).empty());
       for (const char16_t* Text : Lines)
         for (bool Last : {false, true}) {
           const String Line = Text;  // on the heap when long enough to matter

@@ -153,14 +153,6 @@ void CyFastValueList<V, I, C>::InsertAtBegin(TyArg Value) {
 }
 
 template <class V, class I, class C>
-void CyFastValueList<V, I, C>::InsertAtEnd(TyArg Value) {
-  if (_Count < _Size)
-    _Values[_Count++] = V(Value);
-  else
-    Store(_Count, V(Value));
-}
-
-template <class V, class I, class C>
 void CyFastValueList<V, I, C>::Remove(Integer Index) {
   RemoveN(Index, 1);
 }

@@ -122,7 +122,19 @@ class CyFastValueList : public CyObject, public virtual I {
   void InsertBeforeN(Integer Index, Integer Count) override;
   void InsertAfter(Integer Index, TyArg Value) override;
   void InsertAtBegin(TyArg Value) override;
-  void InsertAtEnd(TyArg Value) override;
+  // Inline, so that a caller holding the class appends without a call. The
+  // value is stored before the count, so that the compiler may keep the
+  // count in a register from one append to the next (a stored Integer may
+  // be the count, the count stored last is known).
+  void InsertAtEnd(TyArg Value) override {
+    const Integer N = _Count;
+    if (N < _Size) {
+      _Values[static_cast<size_t>(N)] = V(Value);
+      _Count = N + 1;
+    } else {
+      Store(N, V(Value));
+    }
+  }
   void Remove(Integer Index) override;
   void RemoveN(Integer Index, Integer Count) override;
   void RemoveAtBegin() override;

@@ -1,0 +1,171 @@
+#include "Drawing/SVGImageList_y.h"
+
+#include "System/Exceptions_y.h"
+#include "System/Format_y.h"
+#include "System/StringReplace_y.h"
+
+static constexpr StringView Unit = u"Source\\Drawing\\SVGImageList_y";
+static constexpr StringView Placeholder = u"<svg/>";
+static constexpr StringView MasterColor = u"#242424";
+
+// An internal check with its own message.
+static void Check(bool Condition, StringView Message, Integer Line) {
+  if (!Condition) throw EAssertionFailed(FormatText(u"%s (%s, line %d)", {Message, Unit, Line}));
+}
+
+String SVGColorText(TColor Color) {
+  static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+  String S = u"#";
+  for (int Shift : {0, 8, 16}) {
+    const int Byte = (static_cast<uint32_t>(Color) >> Shift) & 0xFF;
+    S += Digits[Byte >> 4];
+    S += Digits[Byte & 15];
+  }
+  return S;
+}
+
+TySVGImageList::~TySVGImageList() noexcept = default;
+
+void TySVGImageList::Loaded() {
+  TSVGIconImageList::Loaded();
+  if (getCount() == 0) {
+    // A form's list without images: make its images and finish the update.
+    BeginUpdate();
+    EndUpdate();
+  }
+}
+
+void TySVGImageList::Manage(std::vector<String> Items, Integer Placeholders) {
+  const size_t N = Items.size();
+  _Items = std::make_unique<std::vector<String>>(std::move(Items));
+  _ItemsDisabledColorSVG.clear();
+  _ItemsEnabledColorSVG.clear();
+  _ItemsDisabledUpToDate.assign(N, false);
+  _ItemsEnabledUpToDate.assign(N, false);
+  for (Integer I = 0; I < Placeholders; ++I) AddSVG(Placeholder);
+}
+
+void TySVGImageList::Add(const TySVGImageList& Source) {
+  yAssert(!_Items, Unit, __LINE__);
+  yAssert(getCount() == 0, Unit, __LINE__);
+  BeginUpdate();
+  std::vector<String> Items;
+  for (Integer I = 0; I < Source.getCount(); ++I) Items.push_back(Source.getSVGText(I));
+  Manage(std::move(Items), 2 * Source.getCount());
+  EndUpdate();
+}
+
+void TySVGImageList::Clone(const TySVGImageList& Source) {
+  yAssert(!_Items, Unit, __LINE__);
+  yAssert(getCount() == 0, Unit, __LINE__);
+  BeginUpdate();
+  std::vector<String> Items = Source._Items ? *Source._Items : std::vector<String>();
+  Manage(std::move(Items), Source.getCount());
+  _ItemsDisabledUpToDate.assign(Source.getCount() / 2, false);
+  _ItemsEnabledUpToDate.assign(Source.getCount() / 2, false);
+  EndUpdate();
+}
+
+void TySVGImageList::TREE() {
+  if (_Items) return;
+  BeginUpdate();
+  std::vector<String> Items;
+  for (Integer I = 0; I < getCount(); ++I) Items.push_back(getSVGText(I));
+  ClearImages();
+  const Integer N = static_cast<Integer>(Items.size());
+  Manage(std::move(Items), 2 * N);
+  EndUpdate();
+}
+
+void TySVGImageList::Clear() {
+  BeginUpdate();
+  ClearImages();
+  _Items.reset();
+  _ItemsDisabledUpToDate.clear();
+  _ItemsEnabledUpToDate.clear();
+  EndUpdate();
+}
+
+void TySVGImageList::Adjust(TColor EnabledColor, TColor DisabledColor, Integer Size) {
+  Check(AutoViewbox, u"AutoViewbox = __SVGImageList_AutoViewbox__", __LINE__);
+  Check(ClearColor == NoneColorValue, u"ClearColor = __SVGImageList_ClearColor__", __LINE__);
+  Check(ColorDepth == TColorDepth::cd32Bit, u"ColorDepth = __SVGImageList_ColorDepth__", __LINE__);
+  Check(GrayscaleFactor == 255, u"GrayscaleFactor = __SVGImageList_GrayscaleFactor__", __LINE__);
+  const String Enabled = SVGColorText(EnabledColor), Disabled = SVGColorText(DisabledColor);
+  if (!_Items) {
+    if (getWidth() != Size || getHeight() != Size) {
+      BeginUpdate();
+      setSize(Size, Size);
+      EndUpdate();
+    }
+    return;
+  }
+  BeginUpdate();
+  if (getWidth() == Size && getHeight() == Size) {
+    if (_ItemsDisabledColorSVG != Disabled) {
+      _ItemsDisabledUpToDate.assign(_ItemsDisabledUpToDate.size(), false);
+      _ItemsDisabledColorSVG = Disabled;
+    }
+    if (_ItemsEnabledColorSVG != Enabled) {
+      _ItemsEnabledUpToDate.assign(_ItemsEnabledUpToDate.size(), false);
+      _ItemsEnabledColorSVG = Enabled;
+    }
+  } else {
+    // Out of date first, so the resize renders nothing stale.
+    _ItemsDisabledUpToDate.assign(_ItemsDisabledUpToDate.size(), false);
+    _ItemsEnabledUpToDate.assign(_ItemsEnabledUpToDate.size(), false);
+    setSize(Size, Size);
+    _ItemsDisabledColorSVG = Disabled;
+    _ItemsEnabledColorSVG = Enabled;
+  }
+  EndUpdate();
+}
+
+// Recolours and renders image Image (enabled half below N, disabled above).
+void TySVGImageList::Render(Integer Image) {
+  const Integer N = static_cast<Integer>(_Items->size());
+  const bool Enabled = Image < N;
+  const Integer Icon = Enabled ? Image : Image - N;
+  (Enabled ? _ItemsEnabledUpToDate : _ItemsDisabledUpToDate)[Icon] = true;
+  ReplaceSVG(Image, ReplaceAllText((*_Items)[Icon], MasterColor,
+                                   Enabled ? _ItemsEnabledColorSVG : _ItemsDisabledColorSVG, true));
+}
+
+void TySVGImageList::UpdateAll() {
+  if (!_Items) return;
+  BeginUpdate();
+  const Integer N = static_cast<Integer>(_Items->size());
+  for (Integer I = 0; I < N; ++I) {
+    if (!_ItemsEnabledUpToDate[I]) Render(I);
+    if (!_ItemsDisabledUpToDate[I]) Render(N + I);
+  }
+  EndUpdate();
+}
+
+void TySVGImageList::Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ImageIndex, bool IsEnabled) {
+  Draw(Canvas, X, Y, ImageIndex, IsEnabled, false);
+}
+
+void TySVGImageList::Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ImageIndex, bool IsEnabled, bool) {
+  Integer Image = ImageIndex;
+  if (_Items && ImageIndex != -1) {
+    const Integer N = static_cast<Integer>(_Items->size());
+    if (IsEnabled) {
+      if (!_ItemsEnabledUpToDate.at(ImageIndex)) Render(ImageIndex);
+    } else {
+      Image = N + ImageIndex;
+      if (!_ItemsDisabledUpToDate.at(ImageIndex)) Render(Image);
+    }
+  }
+  DoDraw(Image, Canvas, X, Y, 0, true);
+}
+
+void TySVGImageList::SVGUpdateInternal(Integer SVGIndex) {
+  if (_Items) {
+    const Integer N = static_cast<Integer>(_Items->size());
+    const bool UpToDate = SVGIndex < N ? _ItemsEnabledUpToDate[SVGIndex] : _ItemsDisabledUpToDate[SVGIndex - N];
+    // Placeholders and stale colours are never rendered.
+    if (!UpToDate) return;
+  }
+  TSVGIconImageList::SVGUpdateInternal(SVGIndex);
+}

@@ -1,0 +1,155 @@
+// The objects behind the device-context handles. Private to the GUI
+// stand-in: only its own .cpp files include this header (it includes Qt).
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRawFont>
+#include <QRegion>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/Recording_y.h"
+
+class QPrinter;
+
+enum class TyGdiKind { Pen, Brush, Font, Bitmap };
+
+struct TyFontFace;
+
+struct TyGdiObject {
+  TyGdiKind Kind;
+  bool Stock = false;
+  int Selected = 0;  // how many device contexts (and saved states) hold it
+  bool DeletePending = false;  // deleted while selected: goes when released
+  explicit TyGdiObject(TyGdiKind K) : Kind(K) {}
+  virtual ~TyGdiObject() = default;
+};
+
+struct TyGdiPen : TyGdiObject {
+  int Style = PS_SOLID;
+  int Width = 1;
+  COLORREF Color = 0;
+  bool DCPen = false;  // the DC_PEN stock pen: colour from the device context
+  TyGdiPen() : TyGdiObject(TyGdiKind::Pen) {}
+};
+
+struct TyGdiBrush : TyGdiObject {
+  int Style = BS_SOLID;
+  int Hatch = 0;
+  COLORREF Color = 0;
+  bool DCBrush = false;
+  TyGdiBrush() : TyGdiObject(TyGdiKind::Brush) {}
+};
+
+struct TyGdiFont : TyGdiObject {
+  TLogFont Log;
+  std::shared_ptr<TyFontFace> Face;  // realised on first use
+  TyGdiFont() : TyGdiObject(TyGdiKind::Font) {}
+};
+
+struct TyGdiBitmap : TyGdiObject {
+  QImage Image;  // Format_RGB32
+  TyGdiBitmap() : TyGdiObject(TyGdiKind::Bitmap) {}
+};
+
+// One realised font: the hinted raw font, its metrics and the cache of
+// advances and glyphs per code unit (fallback fonts included).
+struct TyGlyph {
+  int16_t Advance = -1;  // -1: not yet looked up
+  uint8_t FontIndex = 0;  // 0 the font itself, else Fallbacks[FontIndex - 1]
+  uint32_t Glyph = 0;
+};
+
+struct TyFontFace {
+  QRawFont Raw;
+  std::vector<QRawFont> Fallbacks;
+  bool Smooth = false;
+  bool Fixed = false;
+  bool Fake = false;  // the recording target's fixed-metric model
+  int Em = 16;
+  TTextMetric Metric;
+  String Family;
+  std::vector<TyGlyph> Bmp;  // 65,536 entries, made on first lookup
+  std::unordered_map<uint32_t, TyGlyph> Supplementary;
+  int UnderlinePos = 2;
+  int LineThickness = 1;
+  int StrikePos = 5;
+
+  // The glyph of code point C (for the missing glyph: Glyph 0 of the font).
+  const TyGlyph& Lookup(uint32_t C);
+  const QRawFont& RawOf(const TyGlyph& G) const { return G.FontIndex == 0 ? Raw : Fallbacks[G.FontIndex - 1]; }
+};
+
+// Realises a logical font (the fixed-metric model when Fake is set).
+std::shared_ptr<TyFontFace> RealizeFont(const TLogFont& Log, bool Fake);
+
+struct TyDCState {
+  TyGdiPen* Pen = nullptr;
+  TyGdiBrush* Brush = nullptr;
+  TyGdiFont* Font = nullptr;
+  TyGdiBitmap* Bitmap = nullptr;
+  COLORREF TextColor = 0;
+  COLORREF BkColor = 0xFFFFFF;
+  COLORREF DCBrushColor = 0xFFFFFF;
+  COLORREF DCPenColor = 0;
+  int BkMode = OPAQUE;
+  UINT TextAlign = 0;
+  TPoint Viewport;
+  TPoint BrushOrg;
+  TPoint Current;
+  bool HasClip = false;
+  QRegion Clip;  // device coordinates, when HasClip
+};
+
+enum class TyDCKind { Memory, Window, Printer, Recording };
+
+struct TyPrinterJob;
+
+struct TyDC {
+  TyDCKind Kind = TyDCKind::Memory;
+  TyDCState State;
+  std::vector<TyDCState> Saved;
+  TyWindow* Window = nullptr;
+  QImage* WindowSurface = nullptr;  // window DCs: the window's surface
+  std::unique_ptr<TyPrinterJob> Printer;
+  int Width = 0, Height = 0;  // recording DCs: the surface size
+  std::vector<TyRecord> Log;  // recording DCs
+
+  TyDC();
+  ~TyDC();
+
+  // The image drawn on; nil for recording DCs and printers between pages.
+  QImage* Surface();
+  bool Recording() const { return Kind == TyDCKind::Recording; }
+};
+
+// Internal helpers shared by the drawing units.
+QRgb ToRgb(COLORREF C);
+COLORREF FromRgb(QRgb P);
+// The effective clip of a surface (device coordinates), bounded by the surface.
+QRegion EffectiveClip(HDC DC, const QRect& Bounds);
+// Fills the device rectangle R (right/bottom exclusive) with Brush, hatch
+// backgrounds in the background colour when Opaque.
+void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque);
+// Sets one device pixel inside the clip.
+void PutDevicePixel(HDC DC, int X, int Y, COLORREF C);
+TyGdiFont* SelectedFont(HDC DC);
+// Adds a primitive to a recording DC's log.
+void Record(HDC DC, TyRecord R);
+COLORREF BrushColor(HDC DC, const TyGdiBrush* B);
+COLORREF PenColor(HDC DC, const TyGdiPen* P);
+// Logical → device.
+inline QPoint ToDevice(HDC DC, int X, int Y) { return QPoint(X + DC->State.Viewport.X, Y + DC->State.Viewport.Y); }
+QString ToQString(const Char* Text, int Count);
+
+// Printer device contexts (Printer_y.cpp).
+QImage* PrinterPage(TyDC* DC);
+int PrinterDeviceCaps(HDC DC, int Index);
+void DestroyPrinterJob(TyDC* DC);
+// State setup shared by every kind of device context.
+void InitDCState(HDC DC);
+void FreeDCState(HDC DC);

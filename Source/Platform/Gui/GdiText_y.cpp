@@ -1,0 +1,513 @@
+// Fonts, text metrics and per-character text: integer advances per code
+// unit from hinted glyph metrics, glyphs drawn one by one at the caller's
+// positions, fallback fonts for missing glyphs.
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+
+#include "Platform/Gui/GdiInternal_y.h"
+
+static bool DefaultSmoothing = false;
+
+void SetDefaultFontSmoothing(bool Smooth) { DefaultSmoothing = Smooth; }
+bool GetDefaultFontSmoothing() { return DefaultSmoothing; }
+
+static QString Q(StringView S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
+static String S16(const QString& S) { return String(reinterpret_cast<const Char*>(S.utf16()), S.size()); }
+
+String ResolveFontFace(StringView Name) {
+  const QString N = Q(Name).trimmed();
+  if (!N.isEmpty()) {
+    for (const QString& F : QFontDatabase::families())
+      if (F.compare(N, Qt::CaseInsensitive) == 0) return S16(F);
+  }
+  static const char* const Monospaced[] = {"consolas",        "courier new", "courier",      "lucida console",
+                                           "lucida sans typewriter", "fixedsys", "terminal", "cascadia mono",
+                                           "cascadia code",   "monaco",      "menlo",        "fixed"};
+  const QString L = N.toLower();
+  bool Mono = L.contains(QStringLiteral("mono"));
+  for (const char* M : Monospaced) Mono = Mono || L == QLatin1String(M);
+  return Mono ? u"DejaVu Sans Mono" : u"DejaVu Sans";
+}
+
+// ---------------------------------------------------------------- the fixed-metric model
+
+static int ModelEm(const TLogFont& Log) {
+  if (Log.lfHeight < 0) return -Log.lfHeight;
+  if (Log.lfHeight > 0) return std::max(1, Log.lfHeight * 4 / 5);
+  return 16;
+}
+
+static int ModelAdvance(int Em, uint32_t C) {
+  if ((C >= 0x0300 && C <= 0x036F) || (C >= 0x200B && C <= 0x200F)) return 0;
+  if ((C >= 0x1100 && C <= 0x115F) || (C >= 0x2E80 && C <= 0xA4CF) || (C >= 0xAC00 && C <= 0xD7A3) ||
+      (C >= 0xF900 && C <= 0xFAFF) || (C >= 0xFF00 && C <= 0xFF60) || C >= 0x10000)
+    return Em;
+  return (Em + 1) / 2;
+}
+
+// ---------------------------------------------------------------- realised fonts
+
+static bool SmoothFor(uint8_t Quality) {
+  switch (Quality) {
+    case NONANTIALIASED_QUALITY: return false;
+    case ANTIALIASED_QUALITY:
+    case CLEARTYPE_QUALITY:
+    case CLEARTYPE_NATURAL_QUALITY: return true;
+    default: return DefaultSmoothing;
+  }
+}
+
+static QFont MakeQFont(const QString& Family, int Em, bool Bold, bool Italic, bool Smooth) {
+  QFont F(Family);
+  F.setPixelSize(std::max(1, Em));
+  F.setWeight(Bold ? QFont::Bold : QFont::Normal);
+  F.setItalic(Italic);
+  F.setHintingPreference(QFont::PreferFullHinting);
+  F.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | (Smooth ? QFont::PreferAntialias : QFont::NoAntialias)));
+  return F;
+}
+
+// The fallback families, in the database's order, found once.
+static const QStringList& FallbackFamilies() {
+  static QStringList Families;
+  static bool Done = false;
+  if (!Done) {
+    Done = true;
+    Families = QFontDatabase::families();
+    // The pinned faces come first, so results agree wherever they exist.
+    for (const char* F : {"DejaVu Serif", "DejaVu Sans Mono", "DejaVu Sans"})
+      if (Families.removeAll(QLatin1String(F))) Families.prepend(QLatin1String(F));
+    if (Families.size() > 250) Families = Families.mid(0, 250);
+  }
+  return Families;
+}
+
+
+std::shared_ptr<TyFontFace> RealizeFont(const TLogFont& Log, bool Fake) {
+  auto F = std::make_shared<TyFontFace>();
+  const bool Bold = Log.lfWeight >= 600, Italic = Log.lfItalic != 0;
+  F->Family = ResolveFontFace(Log.lfFaceName.empty() ? StringView(u"DejaVu Sans") : StringView(Log.lfFaceName));
+  TTextMetric& M = F->Metric;
+  M.tmWeight = Log.lfWeight ? Log.lfWeight : FW_NORMAL;
+  M.tmItalic = Log.lfItalic, M.tmUnderlined = Log.lfUnderline, M.tmStruckOut = Log.lfStrikeOut;
+  if (Fake) {
+    F->Fake = true;
+    F->Em = ModelEm(Log);
+    M.tmAscent = F->Em, M.tmDescent = F->Em / 4, M.tmHeight = M.tmAscent + M.tmDescent;
+    M.tmInternalLeading = M.tmHeight - F->Em;
+    M.tmAveCharWidth = (F->Em + 1) / 2, M.tmMaxCharWidth = F->Em;
+    M.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | TMPF_FIXED_PITCH;
+    F->UnderlinePos = std::max(1, F->Em / 8), F->StrikePos = F->Em / 3;
+    return F;
+  }
+  F->Smooth = SmoothFor(Log.lfQuality);
+  const QString Family = Q(F->Family);
+  int Em = 16;
+  if (Log.lfHeight < 0) {
+    Em = -Log.lfHeight;
+  } else if (Log.lfHeight > 0) {
+    // A cell height: the em height whose ascent + descent make it.
+    const QRawFont Probe = QRawFont::fromFont(MakeQFont(Family, 1000, Bold, Italic, false));
+    const double Cell = Probe.isValid() ? Probe.ascent() + Probe.descent() : 1160.0;
+    Em = std::max(1, static_cast<int>(std::lround(Log.lfHeight * 1000.0 / Cell)));
+  }
+  QFont QF = MakeQFont(Family, Em, Bold, Italic, F->Smooth);
+  F->Raw = QRawFont::fromFont(QF);
+  // A cell height is met by the largest em whose hinted cell fits it.
+  auto CellOf = [](const QRawFont& R) { return static_cast<int>(std::ceil(R.ascent()) + std::ceil(R.descent())); };
+  while (Log.lfHeight > 0 && Em > 1 && CellOf(F->Raw) > Log.lfHeight) {
+    QF = MakeQFont(Family, --Em, Bold, Italic, F->Smooth);
+    F->Raw = QRawFont::fromFont(QF);
+  }
+  F->Em = Em;
+  F->Fixed = QFontInfo(QF).fixedPitch();
+  M.tmAscent = static_cast<int>(std::ceil(F->Raw.ascent()));
+  M.tmDescent = static_cast<int>(std::ceil(F->Raw.descent()));
+  M.tmHeight = M.tmAscent + M.tmDescent;
+  M.tmInternalLeading = std::max(0, M.tmHeight - Em);
+  M.tmExternalLeading = std::max(0, static_cast<int>(std::lround(F->Raw.leading())));
+  M.tmAveCharWidth = F->Lookup(u'x').Advance;
+  M.tmMaxCharWidth = static_cast<int>(std::ceil(F->Raw.maxCharWidth()));
+  M.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | (F->Fixed ? 0 : TMPF_FIXED_PITCH);
+  F->UnderlinePos = std::max(1, static_cast<int>(std::lround(F->Raw.underlinePosition())));
+  F->LineThickness = std::max(1, static_cast<int>(std::lround(F->Raw.lineThickness())));
+  F->StrikePos = std::max(1, static_cast<int>(std::lround(F->Raw.xHeight() / 2)));
+  return F;
+}
+
+static int RoundedAdvance(const QRawFont& Raw, quint32 Glyph) {
+  const QList<QPointF> A = Raw.advancesForGlyphIndexes(QList<quint32>{Glyph});
+  return A.isEmpty() ? 0 : static_cast<int>(std::lround(A[0].x()));
+}
+
+const TyGlyph& TyFontFace::Lookup(uint32_t C) {
+  TyGlyph* Slot;
+  if (C < 0x10000) {
+    if (Bmp.empty()) Bmp.resize(0x10000);
+    Slot = &Bmp[C];
+  } else {
+    Slot = &Supplementary[C];
+  }
+  if (Slot->Advance >= 0) return *Slot;
+  TyGlyph G;
+  if (Fake) {
+    G.Advance = static_cast<int16_t>(ModelAdvance(Em, C));
+    return *Slot = G;
+  }
+  const bool Surrogate = C >= 0xD800 && C <= 0xDFFF;
+  if (!Surrogate) {
+    const QString Text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&C), 1);
+    auto GlyphIn = [&](const QRawFont& R) -> quint32 {
+      if (!R.isValid() || !R.supportsCharacter(C)) return 0;
+      const QList<quint32> I = R.glyphIndexesForString(Text);
+      return I.isEmpty() ? 0 : I[0];
+    };
+    G.Glyph = GlyphIn(Raw);
+    if (G.Glyph == 0) {
+      // A fallback face found once per unit, in the fallback order.
+      const QStringList& Families = FallbackFamilies();
+      for (int I = 0; I < Families.size(); ++I) {
+        if (Families[I] == Q(Family)) continue;
+        if (static_cast<int>(Fallbacks.size()) <= I) Fallbacks.resize(I + 1);
+        if (!Fallbacks[I].isValid())
+          Fallbacks[I] = QRawFont::fromFont(MakeQFont(Families[I], Em, Raw.weight() >= QFont::DemiBold,
+                                                      Raw.style() != QFont::StyleNormal, Smooth));
+        const quint32 FG = GlyphIn(Fallbacks[I]);
+        if (FG != 0) {
+          G.Glyph = FG;
+          G.FontIndex = static_cast<uint8_t>(I + 1);
+          break;
+        }
+      }
+    }
+  }
+  G.Advance = static_cast<int16_t>(std::clamp(RoundedAdvance(RawOf(G), G.Glyph), 0, 32767));
+  return *Slot = G;
+}
+
+// The realised face of the font selected in DC, cached per look.
+static TyFontFace& FaceOf(HDC DC) {
+  TyGdiFont* Font = SelectedFont(DC);
+  if (!Font->Face || Font->Face->Fake != DC->Recording() ||
+      (!Font->Face->Fake && Font->Face->Smooth != SmoothFor(Font->Log.lfQuality))) {
+    static std::map<std::tuple<String, int, int, int, int, bool>, std::shared_ptr<TyFontFace>> Faces;
+    const TLogFont& L = Font->Log;
+    const auto Key = std::make_tuple(L.lfFaceName, L.lfHeight, L.lfWeight >= 600 ? 1 : 0, L.lfItalic ? 1 : 0,
+                                     DC->Recording() ? -1 : (SmoothFor(L.lfQuality) ? 1 : 0), DC->Recording());
+    std::shared_ptr<TyFontFace>& Face = Faces[Key];
+    if (!Face) Face = RealizeFont(L, DC->Recording());
+    Font->Face = Face;
+  }
+  return *Font->Face;
+}
+
+static bool IsHigh(Char C) { return C >= 0xD800 && C <= 0xDBFF; }
+static bool IsLow(Char C) { return C >= 0xDC00 && C <= 0xDFFF; }
+
+// Advances of every code unit; a pair's advance lies on its first unit.
+static void UnitAdvances(TyFontFace& F, const Char* Text, int Count, Integer* Out) {
+  for (int I = 0; I < Count; ++I) {
+    const Char C = Text[I];
+    if (IsHigh(C) && I + 1 < Count && IsLow(Text[I + 1])) {
+      const uint32_t CP = 0x10000 + ((C - 0xD800) << 10) + (Text[I + 1] - 0xDC00);
+      Out[I] = F.Lookup(CP).Advance;
+      Out[++I] = 0;
+    } else {
+      Out[I] = F.Lookup(C).Advance;
+    }
+  }
+}
+
+BOOL GetTextAdvances(HDC DC, const Char* Text, int Count, Integer* Advances) {
+  if (!DC || Count < 0 || (Count > 0 && (!Text || !Advances))) return 0;
+  UnitAdvances(FaceOf(DC), Text, Count, Advances);
+  return 1;
+}
+
+BOOL GetTextMetricsW(HDC DC, TTextMetric* Metric) {
+  if (!DC || !Metric) return 0;
+  *Metric = FaceOf(DC).Metric;
+  return 1;
+}
+
+BOOL GetTextFaceW(HDC DC, String& Face) {
+  if (!DC) return 0;
+  Face = FaceOf(DC).Family;
+  return 1;
+}
+
+BOOL GetTextExtentPoint32W(HDC DC, const Char* Text, int Count, TSize* Size) {
+  if (!DC || !Size || Count < 0 || (Count > 0 && !Text)) return 0;
+  TyFontFace& F = FaceOf(DC);
+  std::vector<Integer> A(Count);
+  UnitAdvances(F, Text, Count, A.data());
+  int Sum = 0;
+  for (int V : A) Sum += V;
+  *Size = TSize{Sum, F.Metric.tmHeight};
+  return 1;
+}
+
+// Draws Count units with their advances at the device point (X, top Y):
+// backgrounds, glyphs by font run, underline and strike-out.
+static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, int Count, const Integer* Adv,
+                      int Total, bool FillBackground, const QRegion* ExtraClip) {
+  TyGdiFont* Font = SelectedFont(DC);
+  const int Baseline = Origin.y() + F.Metric.tmAscent;
+  if (DC->Recording()) {
+    TyRecord R;
+    R.Kind = TyRecordKind::Text;
+    R.Text.assign(Text, Count);
+    R.From = TPoint{Origin.x() - DC->State.Viewport.X, Origin.y() - DC->State.Viewport.Y};
+    int X = Origin.x();
+    for (int I = 0; I < Count; ++I) R.Xs.push_back(X), X += Adv[I];
+    R.Baseline = Baseline;
+    R.Color = DC->State.TextColor, R.BkColor = DC->State.BkColor, R.Opaque = FillBackground;
+    R.FontName = F.Family, R.FontHeight = Font->Log.lfHeight, R.FontWeight = F.Metric.tmWeight;
+    R.FontItalic = Font->Log.lfItalic, R.FontUnderline = Font->Log.lfUnderline, R.FontStrikeOut = Font->Log.lfStrikeOut;
+    Record(DC, std::move(R));
+    return;
+  }
+  QImage* S = DC->Surface();
+  if (!S) return;
+  QRegion Clip = EffectiveClip(DC, S->rect());
+  if (ExtraClip) Clip &= *ExtraClip;
+  if (FillBackground) {
+    TyGdiBrush Bk;
+    Bk.Color = DC->State.BkColor;
+    const QRegion Saved = DC->State.Clip;
+    const bool HadClip = DC->State.HasClip;
+    DC->State.Clip = Clip, DC->State.HasClip = true;
+    FillDeviceRect(DC, QRect(Origin.x(), Origin.y(), Total, F.Metric.tmHeight), &Bk, false);
+    DC->State.Clip = Saved, DC->State.HasClip = HadClip;
+  }
+  QPainter P(S);
+  P.setClipRegion(Clip);
+  P.setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));
+  P.setRenderHint(QPainter::TextAntialiasing, F.Smooth);
+  P.setRenderHint(QPainter::Antialiasing, false);
+  QList<quint32> Glyphs;
+  QList<QPointF> Positions;
+  int RunFont = -1;
+  auto Flush = [&]() {
+    if (Glyphs.isEmpty()) return;
+    QGlyphRun Run;
+    Run.setRawFont(RunFont == 0 ? F.Raw : F.Fallbacks[RunFont - 1]);
+    Run.setGlyphIndexes(Glyphs);
+    Run.setPositions(Positions);
+    P.drawGlyphRun(QPointF(0, 0), Run);
+    Glyphs.clear(), Positions.clear();
+  };
+  int X = Origin.x();
+  for (int I = 0; I < Count; ++I) {
+    const Char C = Text[I];
+    uint32_t CP = C;
+    int Width = Adv[I];
+    if (IsHigh(C) && I + 1 < Count && IsLow(Text[I + 1])) CP = 0x10000 + ((C - 0xD800) << 10) + (Text[I + 1] - 0xDC00);
+    const TyGlyph& G = F.Lookup(CP);
+    if (CP > 0xFFFF) Width += Adv[++I];
+    if (C != u' ' && C != u'\t') {
+      if (G.FontIndex != RunFont) Flush(), RunFont = G.FontIndex;
+      Glyphs.push_back(G.Glyph);
+      Positions.push_back(QPointF(X, Baseline));
+    }
+    X += Width;
+  }
+  Flush();
+  P.end();
+  TyGdiBrush Line;
+  Line.Color = DC->State.TextColor;
+  const QRegion Saved = DC->State.Clip;
+  const bool HadClip = DC->State.HasClip;
+  DC->State.Clip = Clip, DC->State.HasClip = true;
+  if (Font->Log.lfUnderline)
+    FillDeviceRect(DC, QRect(Origin.x(), Baseline + F.UnderlinePos, Total, F.LineThickness), &Line, false);
+  if (Font->Log.lfStrikeOut)
+    FillDeviceRect(DC, QRect(Origin.x(), Baseline - F.StrikePos, Total, F.LineThickness), &Line, false);
+  DC->State.Clip = Saved, DC->State.HasClip = HadClip;
+}
+
+// The device top-left of a run of width Total drawn at (X, Y) with the
+// device's text alignment.
+static QPoint AlignedOrigin(HDC DC, const TyFontFace& F, int X, int Y, int Total) {
+  const UINT A = DC->State.TextAlign;
+  if (A & TA_UPDATECP) X = DC->State.Current.X, Y = DC->State.Current.Y;
+  if ((A & TA_CENTER) == TA_CENTER)
+    X -= Total / 2;
+  else if (A & TA_RIGHT)
+    X -= Total;
+  if ((A & TA_BASELINE) == TA_BASELINE)
+    Y -= F.Metric.tmAscent;
+  else if (A & TA_BOTTOM)
+    Y -= F.Metric.tmHeight;
+  if (A & TA_UPDATECP) DC->State.Current.X += Total;
+  return ToDevice(DC, X, Y);
+}
+
+BOOL ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const Char* Text, int Count,
+                 const Integer* Dx) {
+  if (!DC || Count < 0 || (Count > 0 && !Text)) return 0;
+  TyFontFace& F = FaceOf(DC);
+  std::vector<Integer> Adv(Count);
+  if (Dx)
+    std::copy(Dx, Dx + Count, Adv.begin());
+  else
+    UnitAdvances(F, Text, Count, Adv.data());
+  int Total = 0;
+  for (int V : Adv) Total += V;
+  QRegion RectClip;
+  if (Rect) {
+    const QPoint A = ToDevice(DC, Rect->Left, Rect->Top);
+    RectClip = QRegion(QRect(A.x(), A.y(), Rect->Right - Rect->Left, Rect->Bottom - Rect->Top));
+    if (Options & ETO_OPAQUE) {
+      if (DC->Recording()) {
+        TyRecord R;
+        R.Kind = TyRecordKind::FillRect;
+        R.Rect = *Rect, R.Color = DC->State.BkColor;
+        Record(DC, std::move(R));
+      } else {
+        TyGdiBrush Bk;
+        Bk.Color = DC->State.BkColor;
+        FillDeviceRect(DC, RectClip.boundingRect(), &Bk, false);
+      }
+    }
+  }
+  if (Count == 0) return 1;
+  const QPoint Origin = AlignedOrigin(DC, F, X, Y, Total);
+  const bool Fill = DC->State.BkMode == OPAQUE && !(Rect && (Options & ETO_OPAQUE));
+  DrawUnits(DC, F, Origin, Text, Count, Adv.data(), Total, Fill,
+            Rect && (Options & ETO_CLIPPED) ? &RectClip : nullptr);
+  return 1;
+}
+
+BOOL TextOutW(HDC DC, int X, int Y, const Char* Text, int Count) {
+  return ExtTextOutW(DC, X, Y, 0, nullptr, Text, Count, nullptr);
+}
+
+// Advances with tabs expanded to the tab stops, measured from Origin.
+static int TabbedAdvances(TyFontFace& F, int StartX, const Char* Text, int Count, int TabCount, const Integer* Tabs,
+                          int Origin, std::vector<Integer>& Adv) {
+  Adv.assign(Count, 0);
+  UnitAdvances(F, Text, Count, Adv.data());
+  const int Default = 8 * std::max(1, F.Metric.tmAveCharWidth);
+  int X = StartX;
+  for (int I = 0; I < Count; ++I) {
+    if (Text[I] == u'\t') {
+      const int Rel = X - Origin;
+      int Next = -1;
+      if (TabCount == 1 && Tabs && std::abs(Tabs[0]) > 0) {
+        const int Step = std::abs(Tabs[0]);
+        Next = (Rel / Step + 1) * Step;
+      } else if (TabCount > 1 && Tabs) {
+        for (int T = 0; T < TabCount && Next < 0; ++T)
+          if (std::abs(Tabs[T]) > Rel) Next = std::abs(Tabs[T]);
+      }
+      if (Next < 0) Next = (Rel / Default + 1) * Default;
+      Adv[I] = Next - Rel;
+    }
+    X += Adv[I];
+  }
+  return X - StartX;
+}
+
+int32_t TabbedTextOutW(HDC DC, int X, int Y, const Char* Text, int Count, int TabCount, const Integer* Tabs,
+                       int Origin) {
+  if (!DC || Count < 0 || (Count > 0 && !Text)) return 0;
+  TyFontFace& F = FaceOf(DC);
+  std::vector<Integer> Adv;
+  const int Total = TabbedAdvances(F, X, Text, Count, TabCount, Tabs, Origin, Adv);
+  if (Count > 0) {
+    const QPoint O = AlignedOrigin(DC, F, X, Y, Total);
+    DrawUnits(DC, F, O, Text, Count, Adv.data(), Total, DC->State.BkMode == OPAQUE, nullptr);
+  }
+  return static_cast<int32_t>((static_cast<uint32_t>(F.Metric.tmHeight) << 16) | (static_cast<uint32_t>(Total) & 0xFFFF));
+}
+
+DWORD GetTabbedTextExtentW(HDC DC, const Char* Text, int Count, int TabCount, const Integer* Tabs) {
+  if (!DC || Count < 0 || (Count > 0 && !Text)) return 0;
+  TyFontFace& F = FaceOf(DC);
+  std::vector<Integer> Adv;
+  const int Total = TabbedAdvances(F, 0, Text, Count, TabCount, Tabs, 0, Adv);
+  return (static_cast<uint32_t>(F.Metric.tmHeight) << 16) | (static_cast<uint32_t>(Total) & 0xFFFF);
+}
+
+// ---------------------------------------------------------------- the script path
+
+#include <QTextLayout>
+
+static QFont QFontOf(const TyFontFace& F, const TLogFont& L) {
+  return MakeQFont(QString::fromUtf16(F.Family.data(), static_cast<qsizetype>(F.Family.size())), F.Em,
+                   L.lfWeight >= 600, L.lfItalic != 0, F.Smooth);
+}
+
+static void Layout(QTextLayout& T, const QFont& Font) {
+  QTextOption O;
+  O.setTabStopDistance(299.0 / 4);
+  O.setWrapMode(QTextOption::NoWrap);
+  T.setTextOption(O);
+  T.setFont(Font);
+  T.beginLayout();
+  QTextLine Line = T.createLine();
+  if (Line.isValid()) Line.setLineWidth(1e9);
+  T.endLayout();
+}
+
+BOOL ScriptStringExtent(HDC DC, const Char* Text, int Count, Integer* LogicalWidths, Integer* Clusters) {
+  if (!DC || Count < 0 || (Count > 0 && (!Text || !LogicalWidths || !Clusters))) return 0;
+  TyFontFace& F = FaceOf(DC);
+  if (F.Fake) {
+    UnitAdvances(F, Text, Count, LogicalWidths);
+    for (int I = 0; I < Count; ++I) Clusters[I] = I;
+    return 1;
+  }
+  QTextLayout T(ToQString(Text, Count));
+  Layout(T, QFontOf(F, SelectedFont(DC)->Log));
+  const QTextLine Line = T.lineAt(0);
+  int Cluster = -1, Start = 0;
+  for (int I = 0; I <= Count; ++I) {
+    if (I == Count || T.isValidCursorPosition(I)) {
+      if (I > 0) {
+        // The cluster from Start to I: its width on its first unit.
+        const double X0 = Line.cursorToX(Start), X1 = Line.cursorToX(I);
+        LogicalWidths[Start] = static_cast<Integer>(std::lround(std::abs(X1 - X0)));
+      }
+      if (I == Count) break;
+      Start = I;
+      ++Cluster;
+    } else {
+      LogicalWidths[I] = 0;
+    }
+    Clusters[I] = Cluster;
+  }
+  return 1;
+}
+
+BOOL ScriptStringOut(HDC DC, int X, int Y, const Char* Text, int Count) {
+  if (!DC || Count < 0 || (Count > 0 && !Text)) return 0;
+  TyFontFace& F = FaceOf(DC);
+  if (F.Fake) {
+    std::vector<Integer> Adv(Count);
+    UnitAdvances(F, Text, Count, Adv.data());
+    int Total = 0;
+    for (int V : Adv) Total += V;
+    DrawUnits(DC, F, ToDevice(DC, X, Y), Text, Count, Adv.data(), Total, false, nullptr);
+    return 1;
+  }
+  QImage* S = DC->Surface();
+  if (!S || Count == 0) return 1;
+  QTextLayout T(ToQString(Text, Count));
+  Layout(T, QFontOf(F, SelectedFont(DC)->Log));
+  QPainter P(S);
+  P.setClipRegion(EffectiveClip(DC, S->rect()));
+  P.setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));
+  P.setRenderHint(QPainter::TextAntialiasing, F.Smooth);
+  const QPoint O = ToDevice(DC, X, Y);
+  // Lines start at their ascent; the run's top is at Y like the other text calls.
+  T.draw(&P, QPointF(O.x(), O.y() + F.Metric.tmAscent - T.lineAt(0).ascent()));
+  return 1;
+}

@@ -1,0 +1,19 @@
+// The GUI application object: made once by the program's (or a test
+// runner's) main before any window, font or printer is used, and ended
+// after the last one is gone.
+#pragma once
+
+struct TyGuiStartOptions {
+  // Qt's offscreen platform instead of the display.
+  bool Headless = false;
+  // Smoothing of fonts with the default quality (off in tests).
+  bool FontSmoothing = true;
+};
+
+// Turns the platform's own high-DPI scaling off (the system scales by its
+// own rules) and creates the application. Call once, from main.
+void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Options);
+void StopGuiApplication();
+bool GuiApplicationRunning();
+// Runs the events waiting now (paints included) and returns.
+void ProcessGuiEvents();

@@ -1,0 +1,35 @@
+// Windows with a persistent surface. A window keeps its pixels in a buffer
+// of its client size: device contexts from GetDC draw into it at any time
+// (outside paint events too), ReleaseDC asks for the window to be shown,
+// and the window's paint event only copies the buffer to the screen. The
+// buffer keeps its pixels between paints; a resize keeps the overlapping
+// part and fills the rest white.
+//
+// This is the drawing half of the window base; the event half (input,
+// focus, scrolling, the paint cycle with its handlers) builds on it.
+#pragma once
+
+#include "Platform/Gui/Gdi_y.h"
+
+// A top-level window of the given client size, not shown. Nil when no GUI
+// application runs.
+HWND CreateBufferedWindow(StringView Title, Integer Width, Integer Height);
+void DestroyBufferedWindow(HWND Window);
+BOOL ShowWindowNow(HWND Window, bool Show);
+BOOL SetClientSize(HWND Window, Integer Width, Integer Height);
+BOOL GetClientRect(HWND Window, TRect* Rect);
+
+// The device context of the window's surface; every GetDC needs its
+// ReleaseDC, which schedules a repaint of the window.
+HDC GetDC(HWND Window);
+int ReleaseDC(HWND Window, HDC DC);
+
+// Schedules (InvalidateRect) or runs at once (UpdateWindow) the copy of the
+// surface to the screen.
+BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL Erase);
+BOOL UpdateWindow(HWND Window);
+
+// How many paint events the window has had, and its on-screen pixels as
+// its last paint left them (for tests; CLR_INVALID outside).
+Integer WindowPaintCount(HWND Window);
+COLORREF WindowScreenPixel(HWND Window, Integer X, Integer Y);

@@ -1,0 +1,219 @@
+// Fonts and per-character text: integer advances, extents as their sums,
+// glyphs at the caller's positions, fallback fonts, surrogates, heights.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GuiTestSupport.h"
+
+namespace {
+
+class GdiText : public ::testing::Test {
+ protected:
+  HFONT Select(StringView Face, int Height, uint8_t Quality = DEFAULT_QUALITY) {
+    TLogFont L;
+    L.lfFaceName = String(Face);
+    L.lfHeight = Height;
+    L.lfQuality = Quality;
+    HFONT F = CreateFontIndirectW(L);
+    SelectObject(B.DC, F);
+    Fonts.push_back(F);
+    return F;
+  }
+  std::vector<Integer> Advances(StringView Text) {
+    std::vector<Integer> A(Text.size());
+    EXPECT_TRUE(GetTextAdvances(B.DC, Text.data(), static_cast<int>(Text.size()), A.data()));
+    return A;
+  }
+  // The first column from X0 with a pixel other than white.
+  int FirstInk(int X0, int X1) {
+    for (int X = X0; X < X1; ++X)
+      if (B.Count(X, 0, X + 1, 30, White) < 30) return X;
+    return -1;
+  }
+  void TearDown() override {
+    SelectObject(B.DC, GetStockObject(SYSTEM_FONT));
+    for (HFONT F : Fonts) DeleteObject(F);
+  }
+  TyBitmapDC B{120, 30};
+  std::vector<HFONT> Fonts;
+};
+
+TEST_F(GdiText, ExtentIsTheSumOfIntegerAdvances) {
+  Select(u"DejaVu Sans", -16);
+  const String Text = u"Hello, w\u00F6rld \u05D0 \U0001F600!";
+  const std::vector<Integer> A = Advances(Text);
+  int Sum = 0;
+  for (Integer V : A) {
+    EXPECT_GE(V, 0);
+    Sum += V;
+  }
+  TSize Size;
+  ASSERT_TRUE(GetTextExtentPoint32W(B.DC, Text.data(), static_cast<int>(Text.size()), &Size));
+  EXPECT_EQ(Size.cx, Sum);
+  TTextMetric M;
+  GetTextMetricsW(B.DC, &M);
+  EXPECT_EQ(Size.cy, M.tmHeight);
+  // An advance does not depend on the neighbours (no kerning, no shaping).
+  EXPECT_EQ(Advances(u"AV")[0] + Advances(u"AV")[1], Advances(u"A")[0] + Advances(u"V")[0]);
+}
+
+TEST_F(GdiText, SurrogatesAndMissingGlyphs) {
+  Select(u"DejaVu Sans", -16);
+  const String Pair = u"\U0001F600";
+  const std::vector<Integer> A = Advances(Pair);
+  EXPECT_GT(A[0], 0);
+  EXPECT_EQ(A[1], 0);
+  // Lone surrogates of either kind measure as the missing glyph (as U+FFFF does).
+  const Integer Missing = Advances(u"\uFFFF")[0];
+  const Char Lone[] = {0xD83D, u'a', 0xDE00};
+  std::vector<Integer> L(3);
+  GetTextAdvances(B.DC, Lone, 3, L.data());
+  EXPECT_EQ(L[0], Missing);
+  EXPECT_EQ(L[2], Missing);
+  EXPECT_EQ(L[1], Advances(u"a")[0]);
+  // A high surrogate at the end of a run is lone too.
+  const Char Tail[] = {u'a', 0xD83D};
+  GetTextAdvances(B.DC, Tail, 2, L.data());
+  EXPECT_EQ(L[1], Missing);
+}
+
+TEST_F(GdiText, HeightsQualityAndMetrics) {
+  // A negative height is the em height: cell height − internal leading.
+  TTextMetric M;
+  for (int Em : {11, 13, 16, 24}) {
+    Select(u"DejaVu Sans", -Em);
+    GetTextMetricsW(B.DC, &M);
+    EXPECT_EQ(M.tmHeight - M.tmInternalLeading, Em);
+    EXPECT_EQ(M.tmHeight, M.tmAscent + M.tmDescent);
+  }
+  // A positive height is the cell height: the largest font whose cell fits.
+  Select(u"DejaVu Sans", 17);
+  GetTextMetricsW(B.DC, &M);
+  EXPECT_EQ(M.tmHeight, 17);
+  Select(u"DejaVu Sans", 16);
+  TTextMetric Small;
+  GetTextMetricsW(B.DC, &Small);
+  EXPECT_LE(Small.tmHeight, 16);
+  EXPECT_LT(Small.tmHeight - Small.tmInternalLeading, M.tmHeight - M.tmInternalLeading);
+  // Pitch: the low bit marks a variable-pitch font.
+  EXPECT_EQ(M.tmPitchAndFamily & TMPF_FIXED_PITCH, TMPF_FIXED_PITCH);
+  Select(u"Consolas", -13);
+  GetTextMetricsW(B.DC, &M);
+  EXPECT_EQ(M.tmPitchAndFamily & TMPF_FIXED_PITCH, 0);
+  String Face;
+  GetTextFaceW(B.DC, Face);
+  EXPECT_EQ(Face, u"DejaVu Sans Mono");
+}
+
+TEST(GdiFonts, MissingFacesAreSubstituted) {
+  const struct {
+    const char16_t* Name;
+    const char16_t* Face;
+  } Table[] = {{u"Consolas", u"DejaVu Sans Mono"},       {u"Courier New", u"DejaVu Sans Mono"},
+               {u"Liberation Mono", u"DejaVu Sans Mono"}, {u"Segoe UI", u"DejaVu Sans"},
+               {u"Tahoma", u"DejaVu Sans"},               {u"", u"DejaVu Sans"},
+               {u"dejavu serif", u"DejaVu Serif"},        {u"DejaVu Sans Mono", u"DejaVu Sans Mono"}};
+  for (const auto& T : Table) EXPECT_EQ(ResolveFontFace(T.Name), T.Face) << String(T.Name).size();
+}
+
+TEST_F(GdiText, GlyphsAtTheCallersPositions) {
+  Select(u"DejaVu Sans", -16);
+  SetBkMode(B.DC, TRANSPARENT);
+  TextOutW(B.DC, 0, 0, u"l", 1);
+  const int Ink = FirstInk(0, 120);
+  ASSERT_GE(Ink, 0);
+  B.Clear();
+  const Integer Dx[3] = {20, 33, 5};
+  ExtTextOutW(B.DC, 10, 0, 0, nullptr, u"lll", 3, Dx);
+  EXPECT_EQ(FirstInk(0, 120), 10 + Ink);
+  EXPECT_EQ(FirstInk(10 + Ink + 1, 120), 30 + Ink);
+  EXPECT_EQ(FirstInk(30 + Ink + 1, 120), 63 + Ink);
+  // Without advances the font's own advances place the glyphs.
+  B.Clear();
+  TextOutW(B.DC, 0, 0, u"ll", 2);
+  EXPECT_EQ(FirstInk(Ink + 1, 120), Advances(u"l")[0] + Ink);
+}
+
+TEST_F(GdiText, FallbackFontDrawsMissingGlyphs) {
+  // Alef is not in DejaVu Sans Mono: it comes from DejaVu Sans, measured and
+  // drawn alike.
+  Select(u"DejaVu Sans", -12);
+  const Integer SansWidth = Advances(u"\u05D0")[0];
+  SetBkMode(B.DC, TRANSPARENT);
+  TextOutW(B.DC, 2, 2, u"\u05D0", 1);
+  std::vector<COLORREF> Sans;
+  for (int Y = 0; Y < 20; ++Y)
+    for (int X = 0; X < 20; ++X) Sans.push_back(GetPixel(B.DC, X, Y));
+  B.Clear();
+  Select(u"DejaVu Sans Mono", -12);
+  EXPECT_EQ(Advances(u"\u05D0")[0], SansWidth);
+  EXPECT_NE(Advances(u"\u05D0")[0], Advances(u"a")[0]);
+  TextOutW(B.DC, 2, 2, u"\u05D0", 1);
+  std::vector<COLORREF> Mono;
+  for (int Y = 0; Y < 20; ++Y)
+    for (int X = 0; X < 20; ++X) Mono.push_back(GetPixel(B.DC, X, Y));
+  EXPECT_EQ(Mono, Sans);
+  EXPECT_LT(B.Count(0, 0, 20, 20, White), 400);
+}
+
+TEST_F(GdiText, SmoothingFollowsTheQuality) {
+  for (uint8_t Quality : {DEFAULT_QUALITY, NONANTIALIASED_QUALITY, ANTIALIASED_QUALITY}) {
+    B.Clear();
+    Select(u"DejaVu Sans", -20, Quality);
+    SetBkMode(B.DC, TRANSPARENT);
+    TextOutW(B.DC, 0, 0, u"Sow", 3);
+    const int Two = B.Count(0, 0, 120, 30, White) + B.Count(0, 0, 120, 30, Black);
+    // Tests run with default smoothing off.
+    if (Quality == ANTIALIASED_QUALITY)
+      EXPECT_LT(Two, 120 * 30) << "no grey pixels";
+    else
+      EXPECT_EQ(Two, 120 * 30) << int(Quality);
+  }
+}
+
+TEST_F(GdiText, AlignmentBackgroundAndUnderline) {
+  Select(u"DejaVu Sans", -16);
+  TTextMetric M;
+  GetTextMetricsW(B.DC, &M);
+  const Integer W = Advances(u"m")[0];
+  // Opaque mode fills the text's cell in the background colour.
+  SetBkColor(B.DC, Red);
+  SetTextAlign(B.DC, TA_RIGHT | TA_BASELINE);
+  TextOutW(B.DC, 50, 20, u"m", 1);
+  EXPECT_EQ(B.Row(20 - M.tmAscent, 50 - W - 1, 51, Red), "." + std::string(W, 'X') + ".");
+  EXPECT_EQ(B.Column(50 - W, 0, 30, Red).find('X'), static_cast<size_t>(20 - M.tmAscent));
+  // Underline: a line under the baseline as wide as the text.
+  B.Clear();
+  TLogFont L;
+  L.lfFaceName = u"DejaVu Sans", L.lfHeight = -16, L.lfUnderline = 1;
+  HFONT U = CreateFontIndirectW(L);
+  Fonts.push_back(U);
+  SelectObject(B.DC, U);
+  SetTextAlign(B.DC, TA_LEFT | TA_TOP);
+  SetBkMode(B.DC, TRANSPARENT);
+  SetTextColor(B.DC, Blue);
+  const Integer Dx[2] = {10, 10};
+  ExtTextOutW(B.DC, 0, 0, 0, nullptr, u"..", 2, Dx);
+  int Rows = 0;
+  for (int Y = M.tmAscent + 1; Y < M.tmHeight; ++Y) Rows += B.Row(Y, 0, 22, Blue) == std::string(20, 'X') + "..";
+  EXPECT_GE(Rows, 1);
+}
+
+TEST_F(GdiText, TabbedTextExpandsToTheTabStops) {
+  Select(u"DejaVu Sans Mono", -13);
+  const Integer A = Advances(u"a")[0];
+  const Integer Stops[2] = {40, 90};
+  DWORD E = GetTabbedTextExtentW(B.DC, u"a\tb\tc", 5, 2, Stops);
+  EXPECT_EQ(static_cast<int>(E & 0xFFFF), 90 + 2 * A - A);  // c starts at 90
+  const Integer Every[1] = {25};
+  E = GetTabbedTextExtentW(B.DC, u"\t\ta", 3, 1, Every);
+  EXPECT_EQ(static_cast<int>(E & 0xFFFF), 50 + A);
+  TTextMetric M;
+  GetTextMetricsW(B.DC, &M);
+  E = GetTabbedTextExtentW(B.DC, u"\t", 1, 0, nullptr);
+  EXPECT_EQ(static_cast<int>(E & 0xFFFF), 8 * M.tmAveCharWidth);
+  EXPECT_EQ(static_cast<int>(E >> 16), M.tmHeight);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The GUI tests' runner: the application object on the offscreen platform,
+// fonts unsmoothed so that pixels do not depend on the machine.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Platform/Gui/GuiApplication_y.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  bool Listing = false;
+  for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  if (Listing) return RUN_ALL_TESTS();
+  TyGuiStartOptions Options;
+  Options.Headless = true;
+  Options.FontSmoothing = false;
+  StartGuiApplication(argc, argv, Options);
+  const int Result = RUN_ALL_TESTS();
+  StopGuiApplication();
+  return Result;
+}
