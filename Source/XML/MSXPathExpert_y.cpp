@@ -2,6 +2,7 @@
 
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLFactory_y.h"
+#include "XML/XMLSchemaXPathPrefixer_y.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ Ref<IyXMLAddress> XMLAddressOfEngineNode(const Ref<IXMLDOMNode>& Node) {
 }
 
 String CyMSXPathExpert::AddPrefixForXMLSchema(StringView Prefix, StringView Expression) {
+  // The XPath language's rewriting reads the expression with its parser;
+  // the scan below serves until it is registered.
+  if (TyXMLSchemaXPathPrefixer Prefixer = GetXMLSchemaXPathPrefixer()) return Prefixer(Prefix, Expression);
   String R;
   size_t I = 0;
   auto NameChar = [](Char C) {

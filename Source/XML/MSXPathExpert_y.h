@@ -18,8 +18,9 @@ struct CyMSXPathExpert {
       StringView Expression, const Ref<IXMLDOMDocument2>& XMLDOMDocument);
   static Ref<IyXMLAddress> ConvertXPathToXMLAddressWithTextForXMLDOMSchema(StringView Expression,
                                                                            const Ref<IyXMLInputData>& XMLInputData);
-  // Every name step of the expression in the given prefix (a prefix it
-  // had is replaced).
+  // The name steps after "/" in the given prefix: through the registered
+  // XML Schema prefixer (XMLSchemaXPathPrefixer_y) when there is one, else
+  // every name step, a prefix it had replaced.
   static String AddPrefixForXMLSchema(StringView PrefixForXMLSchema, StringView Expression);
 };
 

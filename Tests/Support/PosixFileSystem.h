@@ -18,7 +18,7 @@
 #include "Text/Buffer/TextListStandIns_y.h"
 
 inline std::string PosixPathOf(const Ref<IyURL>& URL) {
-  const std::string S = CharToUTF8(URL->getToStr());
+  const std::string S = CharToUTF8Lenient(URL->getToStr());
   return S.substr(std::string("file://").size());
 }
 

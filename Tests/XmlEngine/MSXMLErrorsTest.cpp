@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "Support/EngineFixture.h"
 #include "System/Utf_y.h"
 #include "XML/MSXMLErrs_y.h"
 #include "XML/XMLDOMWrappers_y.h"
-#include "XmlEngine/EngineFixture.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include "IO/Folders_y.h"
 #include "IO/URL_y.h"
+#include "Support/EngineFixture.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
 #include "XML/MSXMLCreator_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLFactory_y.h"
-#include "XmlEngine/EngineFixture.h"
 
 namespace {
 

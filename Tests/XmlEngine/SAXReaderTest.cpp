@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Support/EngineFixture.h"
 #include "System/Utf_y.h"
 #include "XML/MSXMLFactory_y.h"
-#include "XmlEngine/EngineFixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "XmlEngine/EngineFixture.h"
-#include "Text/Streams_y.h"
+#include "Support/EngineFixture.h"
 #include "System/Utf_y.h"
+#include "Text/Streams_y.h"
 
 namespace {
 

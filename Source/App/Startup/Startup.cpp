@@ -20,6 +20,8 @@
 #include "System/WorkerPool_y.h"
 #include "Text/E2U_y.h"
 #include "Text/Encodings_y.h"
+#include "XPath31/XPath31Functions_y.h"
+#include "XPath31/XPath31SchemaXPath_y.h"
 
 void RunStartup() {
   // 1. Arithmetic: IEEE results instead of traps, before any computation.
@@ -57,10 +59,16 @@ void RunStartup() {
   // 6. The XML engine: it reads every external resource through the file
   //    systems registered above, so it comes after them.
   RegisterXMLEngine();
+
+  // 7. XPath 3.1: the function catalogue (its sizes are checked while it is
+  //    built) and the parser-based rewriting of the engine's schema XPaths.
+  InitializeXPath31Functions();
+  RegisterXPath31XMLSchemaPrefixer();
 }
 
 void RunShutdown() {
   // The reverse order: what registered last goes first.
+  FinalizeXPath31Functions();
   SetMIMETypesSource(nullptr);
   // The crusher may still release documents on the pool: it stops first.
   StopObjectCrusher();
