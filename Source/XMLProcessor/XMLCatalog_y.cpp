@@ -557,7 +557,10 @@ String CyXMLCatalogCache::ResolveDoctype(StringView PublicID, StringView SystemI
     XMLCatalogURL = It->second->getXMLCatalogURL();
     return It->second->getResolvedURL();
   }
+  TyCatalogPassScope Scope;
   String Result = _XMLCatalog->ResolveDoctype(PublicID, SystemID, XMLCatalogURL);
+  // An answer of a pass that ran out of reads may be incomplete.
+  if (Scope.Pass().BudgetReported) return Result;
   _DoctypeItems.emplace(Key, New<CyXMLCatalogCacheDoctypeItem>(PublicID, SystemID, XMLCatalogURL, Result));
   return Result;
 }
@@ -569,7 +572,9 @@ String CyXMLCatalogCache::ResolveURI(StringView URI, Ref<IyURL>& XMLCatalogURL) 
     XMLCatalogURL = It->second->getXMLCatalogURL();
     return It->second->getResolvedURL();
   }
+  TyCatalogPassScope Scope;
   String Result = _XMLCatalog->ResolveURI(URI, XMLCatalogURL);
+  if (Scope.Pass().BudgetReported) return Result;
   _URIItems.emplace(Key, New<CyXMLCatalogCacheURIItem>(URI, XMLCatalogURL, Result));
   return Result;
 }

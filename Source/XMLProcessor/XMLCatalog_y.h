@@ -238,7 +238,8 @@ class CyXMLCatalogCacheURIItem final : public CyObject, public virtual IyXMLCata
 };
 
 // Remembers every answer of the wrapped catalog, found or not, under the
-// question exactly as asked, until the next AddCatalog. Its four internal
+// question exactly as asked, until the next AddCatalog; not the answer of a
+// pass that ran out of reads, which a later pass may complete. Its four internal
 // operations are not for callers (EAssertionFailed).
 class CyXMLCatalogCache final : public CyObject, public virtual IyXMLCatalog {
  public:

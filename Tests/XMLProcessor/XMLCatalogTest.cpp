@@ -339,13 +339,21 @@ TEST(XMLCatalogTest, ReadBudgetCountsPerPassAndReportsWhenExceeded) {
   EXPECT_EQ(Catalog->ResolveDoctype(u"", u"end", Found), Dir.Expand("$/end.dtd"));
   EXPECT_EQ(Found->getToStr(), Dir.Expand("$/c599.xml"));
   EXPECT_EQ(Trace.Lines().size(), 1u);
+  // The cache keeps no answer of a pass that ran out of reads.
+  auto Cache = New<CyXMLCatalogCache>(New<CyXMLCatalog>(true));
+  Cache->AddCatalog(Dir.Expand("$/c0.xml"));
+  EXPECT_EQ(Cache->ResolveDoctype(u"", u"end", Found), u"");
+  EXPECT_EQ(Cache->getDoctypeItemCount(), 0);
+  EXPECT_EQ(Cache->ResolveDoctype(u"", u"end", Found), Dir.Expand("$/end.dtd"));
+  EXPECT_EQ(Cache->getDoctypeItemCount(), 1);
+  EXPECT_EQ(Trace.Lines().size(), 2u);
   // Catalogs added one by one never run out, however many there were.
   String One = Dir.Write("one.xml", R"(<system systemId="one" uri="one.dtd"/>)");
   for (int I = 0; I < 2 * XMLCatalogReadBudget; ++I) Catalog->AddCatalog(One);
   auto Fresh = New<CyXMLCatalog>(true);
   Fresh->AddCatalog(One);
   EXPECT_EQ(Fresh->ResolveDoctype(u"", u"one", Found), Dir.Expand("$/one.dtd"));
-  EXPECT_EQ(Trace.Lines().size(), 1u);
+  EXPECT_EQ(Trace.Lines().size(), 2u);
 }
 
 TEST(XMLCatalogTest, ChainsThatLoopStopWithATraceLine) {
