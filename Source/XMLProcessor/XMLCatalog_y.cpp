@@ -630,3 +630,9 @@ void SetXMLCatalogInstance(const Ref<IyXMLCatalog>& XMLCatalog) {
   Old = Slot.Catalog;
   Slot.Catalog = XMLCatalog;
 }
+
+void ReloadXMLCatalogInstance(const std::vector<String>& URLs) {
+  Ref<IyXMLCatalog> Fresh = New<CyXMLCatalogCache>(New<CyXMLCatalog>(true));
+  for (const String& URL : URLs) Fresh->AddCatalog(URL);
+  SetXMLCatalogInstance(Fresh);
+}

@@ -271,6 +271,9 @@ class CyXMLCatalogCache final : public CyObject, public virtual IyXMLCatalog {
 Ref<IyXMLCatalog> XMLCatalogInstance();
 // Replaces it; nil makes the next XMLCatalogInstance build a fresh one.
 void SetXMLCatalogInstance(const Ref<IyXMLCatalog>& XMLCatalog);
+// A fresh process-wide catalog over URLs, in order, built aside and then
+// put in place at once, so that no thread meets a half-filled list.
+void ReloadXMLCatalogInstance(const std::vector<String>& URLs);
 
 // Tab, LF and CR become blanks, runs of blanks one blank, and one leading
 // and one trailing blank go.

@@ -407,9 +407,8 @@ TEST(XMLCatalogTest, ProcessCatalogServesSeveralThreadsWhileReloaded) {
       }
     });
   for (int I = 0; I < 50; ++I) {
-    // A reload as the catalogs dialog makes it, and an added catalog.
-    SetXMLCatalogInstance(nullptr);
-    XMLCatalogInstance()->AddCatalog(URL);
+    // A reload, and a catalog added to the catalog in use.
+    ReloadXMLCatalogInstance({URL});
     XMLCatalogInstance()->AddCatalog(Dir.Expand("$/next.xml"));
   }
   for (auto& T : Threads) T.join();
