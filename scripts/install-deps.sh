@@ -9,7 +9,7 @@ PACKAGES=(
   libicu-dev libpcre2-dev
   libxml2-dev libxslt1-dev
   nlohmann-json3-dev rapidjson-dev
-  media-types
+  media-types docbook-xml xml-core
   default-jdk-headless libxerces2-java jing trang libsaxonhe-java
   python3 clang-format
   qt6-base-dev libqt6svg6-dev fonts-dejavu-core

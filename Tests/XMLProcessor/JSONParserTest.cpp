@@ -14,7 +14,7 @@ std::string ParseJSON(StringView Text, Ref<IyJSONParserListener> Listener) {
     EXPECT_EQ(Reason, u"");
     return "ok";
   }
-  return std::to_string(Line) + ":" + std::to_string(Linepos) + " " + CharToUTF8(Reason);
+  return std::to_string(Line) + ":" + std::to_string(Linepos) + " " + CharToUTF8Lenient(Reason);
 }
 
 String NestedArrays(size_t Depth, bool Closed) {

@@ -27,8 +27,8 @@ std::string Describe(const Ref<IyXMLErrs>& Errs) {
   EXPECT_EQ(L->getURL(), u"file:///data/a.json");
   EXPECT_EQ(L->getLine2(), -1);
   return std::to_string(L->getLine()) + ":" + std::to_string(L->getLinepos()) + " " +
-         CharToUTF8(E->getReasonID()) + " " + (E->getSeverity() == errFatal ? "fatal " : "error ") +
-         CharToUTF8(E->getReason());
+         CharToUTF8Lenient(E->getReasonID()) + " " + (E->getSeverity() == errFatal ? "fatal " : "error ") +
+         CharToUTF8Lenient(E->getReason());
 }
 
 TEST(JSONProcessorTest, WellFormedDocumentsLeaveTheListAlone) {
@@ -80,9 +80,9 @@ TEST(JSONProcessorTest, ExtensionsItCanValidate) {
   };
   for (StringView URL : {u"file:///a/b.json", u"file:///a/B.JSON", u"file:///c.json5", u"file:///x.sublime_session",
                          u"file:///x.Sublime-Theme"})
-    EXPECT_TRUE(Can(URL)) << CharToUTF8(URL);
+    EXPECT_TRUE(Can(URL)) << CharToUTF8Lenient(URL);
   for (StringView URL : {u"file:///a/b.js", u"file:///a/json", u"file:///a.json.txt"})
-    EXPECT_FALSE(Can(URL)) << CharToUTF8(URL);
+    EXPECT_FALSE(Can(URL)) << CharToUTF8Lenient(URL);
 }
 
 TEST(JSONProcessorTest, OneInstanceForEveryThread) {

@@ -14,12 +14,12 @@ Integer DataType(const Ref<IXMLDOMNode>& N) { return std::get<Integer>(N->Get_da
 // text nodes as 'value'#code.
 std::string Show(const Ref<IXMLDOMNode>& N) {
   if (N->Get_nodeType() == NODE_TEXT)
-    return "'" + CharToUTF8(DOMVariantToStr(N->Get_nodeValue())) + "'#" + std::to_string(DataType(N));
-  std::string S = CharToUTF8(N->Get_nodeName()) + "#" + std::to_string(DataType(N));
+    return "'" + CharToUTF8Lenient(DOMVariantToStr(N->Get_nodeValue())) + "'#" + std::to_string(DataType(N));
+  std::string S = CharToUTF8Lenient(N->Get_nodeName()) + "#" + std::to_string(DataType(N));
   Ref<IXMLDOMNamedNodeMap> A = N->Get_attributes();
   if (A->Get_length() == 1) {
     Ref<IXMLDOMNode> Key = A->Get_item(0);
-    S += "[" + CharToUTF8(Key->Get_nodeName()) + "=" + CharToUTF8(DOMVariantToStr(Key->Get_nodeValue())) + "#" +
+    S += "[" + CharToUTF8Lenient(Key->Get_nodeName()) + "=" + CharToUTF8Lenient(DOMVariantToStr(Key->Get_nodeValue())) + "#" +
          std::to_string(DataType(Key->Get_firstChild())) + "]";
   }
   Ref<IXMLDOMNodeList> C = N->Get_childNodes();
