@@ -18,6 +18,7 @@
 #include "System/StackTrace_y.h"
 #include "Text/E2U_y.h"
 #include "Text/Encodings_y.h"
+#include "XMLProcessor/MSXMLDOM_y.h"
 
 void RunStartup() {
   // 1. Arithmetic: IEEE results instead of traps, before any computation.
@@ -51,6 +52,8 @@ void RunStartup() {
   // 6. The XML engine: it reads every external resource through the file
   //    systems registered above, so it comes after them.
   RegisterXMLEngine();
+  // The DOM helper of the engine's nodes, which it serves.
+  RegisterMSXMLDOMHelper();
 }
 
 void RunShutdown() {

@@ -7,6 +7,7 @@
 #include <libxslt/xsltconfig.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "IO/FileSystem_y.h"
@@ -35,6 +36,14 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
   String Msg = U16(reinterpret_cast<const xmlChar*>(E->message));
   while (!Msg.empty() && (Msg.back() == u'\n' || Msg.back() == u'\r' || Msg.back() == u' ')) Msg.pop_back();
   R.Reason = Msg + u"\r\n";
+  // An XPath error names its expression and the byte where it failed: the
+  // reason is followed by the expression up to there and a marker, from
+  // which the column (in UTF-16 units) is counted.
+  if (E->domain == XML_FROM_XPATH && E->str1 && E->int1 >= 0) {
+    std::string Expr(E->str1);
+    size_t At = std::min(static_cast<size_t>(E->int1), Expr.size());
+    R.Reason = Msg + u"\r\n\n" + U16(Expr.substr(0, At)) + u"-->";
+  }
   R.URL = E->file ? U16(reinterpret_cast<const xmlChar*>(E->file)) : String();
   R.Line = E->line > 0 ? E->line : 0;
   R.Linepos = E->int2 > 0 ? E->int2 : 0;
