@@ -188,6 +188,7 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   Ref<ISAXLexicalHandler> _Lexical;
   Ref<CySAXLocator> _Locator;
   bool _InDTD = false;
+  bool _NamespacePrefixes = false;
   // The prefixes each open element declares.
   std::vector<std::vector<String>> _PrefixStack;
 
@@ -225,6 +226,14 @@ void OnStartElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, co
   }
   R->_PrefixStack.push_back(std::move(Declared));
   Ref<CySAXAttributes> A = New<CySAXAttributes>();
+  // With the feature "namespace-prefixes" the declarations are attributes
+  // too, ahead of the others.
+  if (R->_NamespacePrefixes)
+    for (int I = 0; I < NbNs; ++I) {
+      String P = Ns[2 * I] ? U16(Ns[2 * I]) : String();
+      A->Items.push_back({String(), P.empty() ? String(u"xmlns") : P, P.empty() ? String(u"xmlns") : u"xmlns:" + P,
+                          U16(Ns[2 * I + 1])});
+    }
   for (int I = 0; I < NbAttributes; ++I) {
     const xmlChar** At = Attributes + 5 * I;
     String L = U16(At[0]);
@@ -342,7 +351,7 @@ void OnUnparsedEntityDecl(void* Ctx, const xmlChar* Name, const xmlChar* PublicI
 }
 xmlParserInputPtr OnResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlChar* SystemId) {
   CySAXReader* R = ReaderOf(Ctx);
-  if (R->_Resolver) {
+  if (R->_Resolver) try {
     xmlParserCtxtPtr C = static_cast<xmlParserCtxtPtr>(Ctx);
     xmlChar* Abs = xmlBuildURI(SystemId, reinterpret_cast<const xmlChar*>(C->input ? C->input->filename : nullptr));
     String Resolved = U16(Abs ? Abs : SystemId);
@@ -364,6 +373,12 @@ xmlParserInputPtr OnResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlC
         return P;
       }
     }
+  } catch (const std::exception& E) {
+    // A resolver that fails stops the parse; nothing unwinds through the
+    // library.
+    auto* Engine = dynamic_cast<const EXMLEngineError*>(&E);
+    R->Check(Engine && Engine->ErrorCode() < 0 ? Engine->ErrorCode() : static_cast<HRESULT>(0x80004005u));
+    return nullptr;
   }
   return xmlSAX2ResolveEntity(Ctx, PublicId, SystemId);
 }
@@ -394,6 +409,7 @@ void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
 
   _Stopped = 0;
   _InDTD = false;
+  _NamespacePrefixes = _Features[u"http://xml.org/sax/features/namespace-prefixes"];
   _PrefixStack.clear();
   _Locator = New<CySAXLocator>();
   TyPolicyScope Scope(TyXMLLoadPolicy{_BaseURL, String()},
