@@ -1,5 +1,7 @@
 #include "XMLProcessor/MS6Processors_y.h"
 
+#include <functional>
+
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLDOMRoutines_y.h"
 #include "XML/MSXMLErrs_y.h"
@@ -15,6 +17,22 @@ String URLTextOf(const Ref<IyXMLInputData>& XMLInputData) {
 }
 
 constexpr const char* MinimalDocument = "<root/>";
+
+// Runs a load. A failed load becomes the error list of its parse error; a
+// failure the engine raises instead (a stream that breaks, a schema cache
+// it refuses) becomes an error record too. Failed internal checks pass on.
+bool LoadOrRecord(const std::function<bool()>& Load, StringView URLText, const Ref<IXMLDOMDocument2>& D,
+                  const Ref<IyProcessorInfo>& Info, Ref<IyXMLErrs>& XMLErrs) {
+  try {
+    if (Load()) return true;
+    XMLErrs = New<CyMSXMLErrs>(Info, CyXMLError::Create_FFF(URLText, D->Get_parseError()));
+  } catch (const EAssertionFailed&) {
+    throw;
+  } catch (const std::exception& E) {
+    XMLErrs = New<CyMSXMLErrs>(Info, CyXMLError::Create_DDD(URLText, u"%s", {ExceptionMessageW(E)}));
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -38,10 +56,12 @@ Ref<IXMLDOMNode> CyMS6XOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& 
   D->setProperty(u"NormalizeAttributeValues", TyDOMVariant(true));
   D->Set_validateOnParse(false);
   String URLText = URLTextOf(XMLInputData);
-  if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream())) {
-    XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_FFF(URLText, D->Get_parseError()));
+  if (!LoadOrRecord(
+          [&] {
+            return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream());
+          },
+          URLText, D, ProcessorInfo(), XMLErrs))
     return nullptr;
-  }
   GetMSXMLDOMTextExpert()->ConcatCDATAAndEntitiesAndText(D);
   return D;
 }
@@ -74,9 +94,11 @@ bool CyMS6XMLProcessor::CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData
   D->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));
   D->Set_validateOnParse(false);
   String URLText = URLTextOf(XMLInputData);
-  if (CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream())) return true;
-  XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_FFF(URLText, D->Get_parseError()));
-  return false;
+  return LoadOrRecord(
+      [&] {
+        return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream());
+      },
+      URLText, D, ProcessorInfo(), XMLErrs);
 }
 
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstDTD(const Ref<IyXMLInputData>& XMLInputData,
@@ -91,11 +113,12 @@ bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstDTD(const Ref<IyXMLInputData>&
   String URLText = URLTextOf(XMLInputData);
   // The DOCTYPE's system identifier comes with the file type's footprint;
   // until then a remote document reads DTDs of its own server only.
-  if (CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(D, URLText, XMLInputData->OpenRewindableInputStream(),
-                                                               u""))
-    return true;
-  XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_FFF(URLText, D->Get_parseError()));
-  return false;
+  return LoadOrRecord(
+      [&] {
+        return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(D, URLText,
+                                                                        XMLInputData->OpenRewindableInputStream(), u"");
+      },
+      URLText, D, ProcessorInfo(), XMLErrs);
 }
 
 Ref<IyObject> CyMS6XMLProcessor::OpenXMLSchemaPool(const Ref<IyXMLInputData>&,
@@ -161,10 +184,12 @@ bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstXMLSchemaPool(const Ref<IyXMLI
   D->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));
   D->Set_validateOnParse(true);
   String URLText = URLTextOf(XMLInputData);
-  if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream())) {
-    XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_FFF(URLText, D->Get_parseError()));
+  if (!LoadOrRecord(
+          [&] {
+            return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream());
+          },
+          URLText, D, ProcessorInfo(), XMLErrs))
     return false;
-  }
   // Namespaces the cache lists without a schema: their elements were not
   // checked. The namespace is compared in code, never written into an
   // expression.
@@ -325,8 +350,12 @@ bool CyMS6XSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& XS
                      TyDOMVariant(String(u"xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"")));
   Sheet->Set_validateOnParse(false);
   String SheetURL = URLTextOf(XSLTInputData);
-  if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Sheet, SheetURL, XSLTInputData->OpenRewindableInputStream())) {
-    XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_FFF(SheetURL, Sheet->Get_parseError()));
+  if (!LoadOrRecord(
+          [&] {
+            return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Sheet, SheetURL,
+                                                               XSLTInputData->OpenRewindableInputStream());
+          },
+          SheetURL, Sheet, ProcessorInfo(), XMLErrs)) {
     XSLTMessages = nullptr;
     return false;
   }

@@ -289,6 +289,62 @@ void OnExternalSubset(void* Ctx, const xmlChar* Name, const xmlChar* ExternalID,
   R->_InDTD = false;
   if (R->_Lexical && !R->_Stopped) R->Check(R->_Lexical->endDTD());
 }
+// A content model as declared, without blanks: "(a|b)*", "(#PCDATA|a)*",
+// "(a,(b|c)+,d?)". The library keeps a group as a chain of pairs; a chain
+// of one kind is written as one group. No length limit.
+void WriteParticle(xmlElementContentPtr C, std::string& Out);
+void WriteMembers(xmlElementContentPtr C, xmlElementContentType Kind, std::string& Out) {
+  if (C->type == Kind && C->ocur == XML_ELEMENT_CONTENT_ONCE) {
+    WriteMembers(C->c1, Kind, Out);
+    Out += Kind == XML_ELEMENT_CONTENT_SEQ ? ',' : '|';
+    WriteMembers(C->c2, Kind, Out);
+  } else {
+    WriteParticle(C, Out);
+  }
+}
+void WriteOccurrence(xmlElementContentPtr C, std::string& Out) {
+  switch (C->ocur) {
+    case XML_ELEMENT_CONTENT_OPT: Out += '?'; break;
+    case XML_ELEMENT_CONTENT_MULT: Out += '*'; break;
+    case XML_ELEMENT_CONTENT_PLUS: Out += '+'; break;
+    default: break;
+  }
+}
+void WriteParticle(xmlElementContentPtr C, std::string& Out) {
+  if (!C) return;
+  switch (C->type) {
+    case XML_ELEMENT_CONTENT_PCDATA: Out += "#PCDATA"; break;
+    case XML_ELEMENT_CONTENT_ELEMENT:
+      if (C->prefix) (Out += reinterpret_cast<const char*>(C->prefix)) += ':';
+      if (C->name) Out += reinterpret_cast<const char*>(C->name);
+      break;
+    case XML_ELEMENT_CONTENT_SEQ:
+    case XML_ELEMENT_CONTENT_OR:
+      Out += '(';
+      WriteMembers(C->c1, C->type, Out);
+      Out += C->type == XML_ELEMENT_CONTENT_SEQ ? ',' : '|';
+      WriteMembers(C->c2, C->type, Out);
+      Out += ')';
+      break;
+  }
+  WriteOccurrence(C, Out);
+}
+void WriteContentModel(xmlElementContentPtr C, std::string& Out) {
+  if (!C) return;
+  if (C->type == XML_ELEMENT_CONTENT_PCDATA || C->type == XML_ELEMENT_CONTENT_ELEMENT) {
+    // A group of one particle.
+    Out += '(';
+    xmlElementContentOccur O = C->ocur;
+    C->ocur = XML_ELEMENT_CONTENT_ONCE;
+    WriteParticle(C, Out);
+    C->ocur = O;
+    Out += ')';
+    WriteOccurrence(C, Out);
+    return;
+  }
+  WriteParticle(C, Out);
+}
+
 void OnElementDecl(void* Ctx, const xmlChar* Name, int Type, xmlElementContentPtr Content) {
   CySAXReader* R = ReaderOf(Ctx);
   if (R->_Decl) {
@@ -298,9 +354,9 @@ void OnElementDecl(void* Ctx, const xmlChar* Name, int Type, xmlElementContentPt
     else if (Type == XML_ELEMENT_TYPE_ANY)
       Model = u"ANY";
     else {
-      char Buf[5000] = {};
-      xmlSnprintfElementContent(Buf, sizeof Buf, Content, 1);
-      Model = U16(std::string(Buf));
+      std::string Text;
+      WriteContentModel(Content, Text);
+      Model = U16(Text);
     }
     R->Check(R->_Decl->elementDecl(U16(Name), Model));
   }

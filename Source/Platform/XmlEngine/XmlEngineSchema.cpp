@@ -333,6 +333,8 @@ bool CyEngineXSLProcessor::transform() {
 void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
   if (!C) RaiseEngine(u"The schemas are not a schema cache of this XML engine.", XML_E_ARGUMENT);
+  // An empty cache has nothing to check the document against.
+  if (C->Get_length() == 0) return;
   xmlSchemaPtr S = C->Combined();
   xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(S);
   xmlSchemaSetValidStructuredErrors(V, CollectError, TyErrorCollector::Current());
