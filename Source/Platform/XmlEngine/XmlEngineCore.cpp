@@ -19,8 +19,48 @@
 namespace xmlengine {
 
 std::string U8(StringView S) { return CharToUTF8Lenient(S); }
-String U16(const xmlChar* S) { return S ? UTF8ToCharLenient(reinterpret_cast<const char*>(S)) : String(); }
-String U16(const std::string& S) { return UTF8ToCharLenient(S); }
+// The library hands out well-formed UTF-8: decoded here in one pass; a
+// sequence that is not well-formed goes to the lenient codec.
+String U16(std::string_view S) {
+  String R(S.size(), u'\0');
+  size_t O = 0;
+  const auto* P = reinterpret_cast<const unsigned char*>(S.data());
+  const auto* E = P + S.size();
+  auto Cont = [&](size_t K) {
+    if (size_t(E - P) <= K) return false;
+    for (size_t J = 1; J <= K; ++J)
+      if ((P[J] & 0xC0) != 0x80) return false;
+    return true;
+  };
+  while (P < E) {
+    unsigned C = *P;
+    if (C < 0x80) {
+      R[O++] = Char(C);
+      ++P;
+    } else if (C >= 0xC2 && C < 0xE0 && Cont(1)) {
+      R[O++] = Char(((C & 0x1F) << 6) | (P[1] & 0x3F));
+      P += 2;
+    } else if (C >= 0xE0 && C < 0xF0 && Cont(2)) {
+      unsigned V = ((C & 0x0F) << 12) | ((P[1] & 0x3F) << 6) | (P[2] & 0x3F);
+      if (V < 0x800 || (V >= 0xD800 && V < 0xE000)) return UTF8ToCharLenient(S);
+      R[O++] = Char(V);
+      P += 3;
+    } else if (C >= 0xF0 && C < 0xF5 && Cont(3)) {
+      unsigned V = ((C & 0x07) << 18) | ((P[1] & 0x3F) << 12) | ((P[2] & 0x3F) << 6) | (P[3] & 0x3F);
+      if (V < 0x10000 || V > 0x10FFFF) return UTF8ToCharLenient(S);
+      V -= 0x10000;
+      R[O++] = Char(0xD800 + (V >> 10));
+      R[O++] = Char(0xDC00 + (V & 0x3FF));
+      P += 4;
+    } else {
+      return UTF8ToCharLenient(S);
+    }
+  }
+  R.resize(O);
+  return R;
+}
+String U16(const xmlChar* S) { return S ? U16(std::string_view(reinterpret_cast<const char*>(S))) : String(); }
+String U16(const std::string& S) { return U16(std::string_view(S)); }
 
 namespace {
 thread_local TyErrorCollector* GCollector = nullptr;

@@ -14,6 +14,7 @@
 namespace xmlengine {
 
 std::string U8(StringView S);
+String U16(std::string_view S);
 String U16(const xmlChar* S);
 String U16(const std::string& S);
 

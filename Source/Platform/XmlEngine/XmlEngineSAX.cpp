@@ -22,7 +22,7 @@ namespace {
 [[noreturn]] void RaiseEngine(StringView Message, HRESULT Code) { throw EXMLEngineError(String(Message), Code); }
 
 String U16N(const xmlChar* S, int Len) {
-  return S ? UTF8ToCharLenient(std::string_view(reinterpret_cast<const char*>(S), size_t(Len))) : String();
+  return S ? U16(std::string_view(reinterpret_cast<const char*>(S), size_t(Len))) : String();
 }
 
 const char16_t* const Features[] = {
