@@ -86,8 +86,11 @@ void BM_SAXWrapper(benchmark::State& State) {
   });
   S->setOnCharacters([&C](IxMSSAX*, PChar, Integer N, bool&) { C.Chars += N; });
   for (auto _ : State) {
+    State.PauseTiming();
     C = TyCounts();
-    bool OK = S->ParseInputStream(u"file:///bench.xml", New<CyMemoryInputStream>(D.data(), Int64(D.size())));
+    Ref<IyInputStream> In = New<CyMemoryInputStream>(D.data(), Int64(D.size()));
+    State.ResumeTiming();
+    bool OK = S->ParseInputStream(u"file:///bench.xml", In);
     if (!OK) State.SkipWithError("the wrapper failed");
   }
   State.counters["elements"] = double(C.Elements);

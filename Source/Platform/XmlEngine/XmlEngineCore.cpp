@@ -227,6 +227,17 @@ TyPolicyScope* TyPolicyScope::Current() { return GPolicy; }
 
 std::string ReadAll(const Ref<IyInputStream>& In) {
   std::string Bytes;
+  // A stream of known size is read into one block of that size.
+  if (Ref<IyBufferedInputStream> B = Query<IyBufferedInputStream>(In)) {
+    Int64 ToGo = B->getCountToGo();
+    if (ToGo > MaxResourceBytes) throw EXMLEngineError(u"The document is too large.", XML_E_RESOURCE);
+    if (ToGo > 0) {
+      Bytes.resize(static_cast<size_t>(ToGo));
+      Int64 Got = 0;
+      for (Int64 N; Got < ToGo && (N = In->Read(Bytes.data() + Got, ToGo - Got)) > 0;) Got += N;
+      Bytes.resize(static_cast<size_t>(Got));
+    }
+  }
   char Buf[65536];
   for (Int64 N; (N = In->Read(Buf, sizeof Buf)) > 0;) {
     Bytes.append(Buf, static_cast<size_t>(N));
