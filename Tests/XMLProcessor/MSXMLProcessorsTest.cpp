@@ -561,6 +561,15 @@ TEST_F(MSXMLProcessorsTest, SAXEntityResolution) {
   EXPECT_TRUE(S->ParseURL(Doc, dtXML)) << U8(S->getErrorMessage());
   EXPECT_EQ(Joined(Log), "'mine\n");
 
+  // External general entities ask the event too.
+  Put("g.ent", "general");
+  String WithEntity = Put("g.xml", "<!DOCTYPE r [<!ENTITY g SYSTEM 'g.ent'>]><r>&g;</r>");
+  Log.Events.clear();
+  S->setOnResolveEntity(nullptr);
+  EXPECT_TRUE(S->ParseURL(WithEntity, dtXML)) << U8(S->getErrorMessage());
+  EXPECT_EQ(Joined(Log), "'general\n");
+  EXPECT_EQ(S->getErrorEntity(), URL("g.ent"));
+
   // A missing resource names the entity in a second paragraph.
   S->setOnResolveEntity(nullptr);
   String Missing = Put("m.xml", "<!DOCTYPE r SYSTEM 'gone.ent'><r/>");

@@ -135,8 +135,26 @@ TyOrigin OriginOf(StringView URL) {
 }
 bool IsLocalURL(StringView URL) { return URL.empty() || URL.starts_with(u"file:"); }
 
-xmlParserInputPtr EntityLoader(const char* URL, const char* /*ID*/, xmlParserCtxtPtr Ctxt) {
+thread_local TyEntityHook GEntityHook = nullptr;
+thread_local void* GEntityHookData = nullptr;
+
+xmlParserInputPtr EntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr Ctxt) {
   if (!URL) return nullptr;
+  // The hook of the parse running on this thread answers first; it is off
+  // while it runs, so the loads it makes come here.
+  if (TyEntityHook Hook = GEntityHook) {
+    bool Handled = false;
+    GEntityHook = nullptr;
+    xmlParserInputPtr P = nullptr;
+    try {
+      P = Hook(GEntityHookData, URL, ID, Ctxt, Handled);
+    } catch (...) {
+      GEntityHook = Hook;
+      throw;
+    }
+    GEntityHook = Hook;
+    if (Handled) return P;
+  }
   std::string Data;
   try {
     Data = ReadResource(URL);
@@ -289,6 +307,16 @@ std::string ReadResource(const std::string& URL8) {
 }
 
 void CollectError(void* UserData, xmlErrorPtr E) { CollectStructuredError(UserData, E); }
+
+TyEntityHookScope::TyEntityHookScope(TyEntityHook Hook, void* Data)
+    : _Hook(GEntityHook), _Data(GEntityHookData) {
+  GEntityHook = Hook;
+  GEntityHookData = Data;
+}
+TyEntityHookScope::~TyEntityHookScope() {
+  GEntityHook = _Hook;
+  GEntityHookData = _Data;
+}
 
 void InstallEntityLoader() {
   xmlSetExternalEntityLoader(EntityLoader);

@@ -405,38 +405,43 @@ void OnUnparsedEntityDecl(void* Ctx, const xmlChar* Name, const xmlChar* PublicI
   if (R->_DTD) R->Check(R->_DTD->unparsedEntityDecl(U16(Name), U16(PublicId), U16(SystemId), U16(Notation)));
   xmlSAX2UnparsedEntityDecl(Ctx, Name, PublicId, SystemId, Notation);
 }
-xmlParserInputPtr OnResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlChar* SystemId) {
-  CySAXReader* R = ReaderOf(Ctx);
-  if (R->_Resolver) try {
-    xmlParserCtxtPtr C = static_cast<xmlParserCtxtPtr>(Ctx);
-    xmlChar* Abs = xmlBuildURI(SystemId, reinterpret_cast<const xmlChar*>(C->input ? C->input->filename : nullptr));
-    String Resolved = U16(Abs ? Abs : SystemId);
-    if (Abs) xmlFree(Abs);
-    TyDOMVariant V = R->_Resolver->resolveEntity(U16(PublicId), Resolved);
+// Every external resource of a SAX parse (the DTD subset, external
+// entities) comes through the entity loader, which asks this hook first:
+// the resolver may hand over another system identifier or the bytes.
+xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char* PublicId, xmlParserCtxtPtr C,
+                                        bool& Handled) {
+  auto* R = static_cast<CySAXReader*>(Data);
+  if (!R->_Resolver || !R->_Ctxt || R->_Stopped) return nullptr;
+  try {
+    String Resolved = U16(reinterpret_cast<const xmlChar*>(URL));
+    TyDOMVariant V = R->_Resolver->resolveEntity(
+        PublicId ? U16(reinterpret_cast<const xmlChar*>(PublicId)) : String(), Resolved);
     if (auto* S = std::get_if<String>(&V)) {
+      Handled = true;
       std::string U = U8(*S);
-      return xmlLoadExternalEntity(U.c_str(), reinterpret_cast<const char*>(PublicId), C);
+      return xmlLoadExternalEntity(U.c_str(), PublicId, C);
     }
     if (auto* O = std::get_if<Ref<IyObject>>(&V); O && *O) {
       Ref<IyInputStream> In = Query<IyInputStream>(*O);
       if (In) {
-        std::string Bytes;
-        Bytes = ReadAll(In);
+        Handled = true;
+        std::string Bytes = ReadAll(In);
         xmlParserInputBufferPtr B =
             xmlParserInputBufferCreateMem(Bytes.data(), static_cast<int>(Bytes.size()), XML_CHAR_ENCODING_NONE);
         xmlParserInputPtr P = B ? xmlNewIOInputStream(C, B, XML_CHAR_ENCODING_NONE) : nullptr;
-        if (P) P->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(U8(Resolved).c_str())));
+        if (P) P->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(URL)));
         return P;
       }
     }
   } catch (const std::exception& E) {
     // A resolver that fails stops the parse; nothing unwinds through the
     // library.
+    Handled = true;
     auto* Engine = dynamic_cast<const EXMLEngineError*>(&E);
     R->Check(Engine && Engine->ErrorCode() < 0 ? Engine->ErrorCode() : static_cast<HRESULT>(0x80004005u));
     return nullptr;
   }
-  return xmlSAX2ResolveEntity(Ctx, PublicId, SystemId);
+  return nullptr;
 }
 
 void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
@@ -458,7 +463,6 @@ void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
   H.entityDecl = OnEntityDecl;
   H.notationDecl = OnNotationDecl;
   H.unparsedEntityDecl = OnUnparsedEntityDecl;
-  H.resolveEntity = OnResolveEntity;
   H.serror = nullptr;
   H.error = nullptr;
   H.warning = nullptr;
@@ -472,6 +476,7 @@ void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
                       _Features[u"http://xml.org/sax/features/external-general-entities"] ||
                           _Features[u"http://xml.org/sax/features/external-parameter-entities"]);
   TyErrorCollector Collector;
+  TyEntityHookScope Hook(ResolveThroughHandler, this);
   _Ctxt = xmlNewParserCtxt();
   if (!_Ctxt) RaiseEngine(u"Out of memory.", XML_E_PARSE);
   *_Ctxt->sax = H;
