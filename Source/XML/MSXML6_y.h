@@ -82,8 +82,11 @@ struct IXSLProcessor : virtual IyObject {
   virtual void addParameter(StringView BaseName, const TyDOMVariant& Parameter, StringView NamespaceURI) = 0;
   // True when the transformation ran; raises EXMLEngineError when it failed.
   virtual bool transform() = 0;
-  // The serialised result of the last run.
+  // The serialised result of the last run: its text, or the stream set as
+  // output, which received the bytes in the stylesheet's output encoding.
   virtual TyDOMVariant Get_output() = 0;
+  // An IyOutputStream object, or null for the text form.
+  virtual void Set_output(const TyDOMVariant& Output) = 0;
 };
 Y_REGISTER_INTERFACE(IXSLProcessor);
 

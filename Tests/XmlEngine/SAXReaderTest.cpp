@@ -103,7 +103,7 @@ TEST_F(SAXReaderTest, EventsOfADocumentWithItsDTD) {
   EXPECT_EQ(R->Log,
             "startDocument\n"
             "dtd r \n"
-            "element r (a | b)*\n"
+            "element r (a|b)*\n"
             "attribute r k (x|y)  x\n"
             "attribute r v CDATA #REQUIRED \n"
             "entity e E\n"

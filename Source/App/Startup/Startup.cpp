@@ -20,6 +20,7 @@
 #include "System/WorkerPool_y.h"
 #include "Text/E2U_y.h"
 #include "Text/Encodings_y.h"
+#include "XMLProcessor/MSXMLDOM_y.h"
 #include "XPath31/XPath31Functions_y.h"
 #include "XPath31/XPath31SchemaXPath_y.h"
 
@@ -59,6 +60,8 @@ void RunStartup() {
   // 6. The XML engine: it reads every external resource through the file
   //    systems registered above, so it comes after them.
   RegisterXMLEngine();
+  // The DOM helper of the engine's nodes, which it serves.
+  RegisterMSXMLDOMHelper();
 
   // 7. XPath 3.1: the function catalogue (its sizes are checked while it is
   //    built) and the parser-based rewriting of the engine's schema XPaths.

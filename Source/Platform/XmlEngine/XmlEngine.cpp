@@ -2,6 +2,8 @@
 
 #include <libxml/catalog.h>
 #include <libxml/xmlversion.h>
+#include <libxslt/extensions.h>
+#include <libxslt/extra.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltutils.h>
 
@@ -76,6 +78,11 @@ void RegisterXMLEngine() {
     xmlCatalogSetDefaults(XML_CATA_ALLOW_NONE);
     xmlengine::InstallEntityLoader();
     xsltSetGenericErrorFunc(nullptr, xmlengine::XSLTGenericError);
+    // Stylesheets written for the Windows engine turn result tree fragments
+    // into node sets with msxsl:node-set.
+    xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("node-set"),
+                                  reinterpret_cast<const xmlChar*>("urn:schemas-microsoft-com:xslt"),
+                                  xsltFunctionNodeSet);
   });
   SetXMLEngine(New<xmlengine::CyXMLEngine>());
 }

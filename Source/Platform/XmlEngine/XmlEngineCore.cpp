@@ -7,6 +7,7 @@
 #include <libxslt/xsltconfig.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
 #include <mutex>
 
 #include "IO/FileSystem_y.h"
@@ -18,8 +19,48 @@
 namespace xmlengine {
 
 std::string U8(StringView S) { return CharToUTF8Lenient(S); }
-String U16(const xmlChar* S) { return S ? UTF8ToCharLenient(reinterpret_cast<const char*>(S)) : String(); }
-String U16(const std::string& S) { return UTF8ToCharLenient(S); }
+// The library hands out well-formed UTF-8: decoded here in one pass; a
+// sequence that is not well-formed goes to the lenient codec.
+String U16(std::string_view S) {
+  String R(S.size(), u'\0');
+  size_t O = 0;
+  const auto* P = reinterpret_cast<const unsigned char*>(S.data());
+  const auto* E = P + S.size();
+  auto Cont = [&](size_t K) {
+    if (size_t(E - P) <= K) return false;
+    for (size_t J = 1; J <= K; ++J)
+      if ((P[J] & 0xC0) != 0x80) return false;
+    return true;
+  };
+  while (P < E) {
+    unsigned C = *P;
+    if (C < 0x80) {
+      R[O++] = Char(C);
+      ++P;
+    } else if (C >= 0xC2 && C < 0xE0 && Cont(1)) {
+      R[O++] = Char(((C & 0x1F) << 6) | (P[1] & 0x3F));
+      P += 2;
+    } else if (C >= 0xE0 && C < 0xF0 && Cont(2)) {
+      unsigned V = ((C & 0x0F) << 12) | ((P[1] & 0x3F) << 6) | (P[2] & 0x3F);
+      if (V < 0x800 || (V >= 0xD800 && V < 0xE000)) return UTF8ToCharLenient(S);
+      R[O++] = Char(V);
+      P += 3;
+    } else if (C >= 0xF0 && C < 0xF5 && Cont(3)) {
+      unsigned V = ((C & 0x07) << 18) | ((P[1] & 0x3F) << 12) | ((P[2] & 0x3F) << 6) | (P[3] & 0x3F);
+      if (V < 0x10000 || V > 0x10FFFF) return UTF8ToCharLenient(S);
+      V -= 0x10000;
+      R[O++] = Char(0xD800 + (V >> 10));
+      R[O++] = Char(0xDC00 + (V & 0x3FF));
+      P += 4;
+    } else {
+      return UTF8ToCharLenient(S);
+    }
+  }
+  R.resize(O);
+  return R;
+}
+String U16(const xmlChar* S) { return S ? U16(std::string_view(reinterpret_cast<const char*>(S))) : String(); }
+String U16(const std::string& S) { return U16(std::string_view(S)); }
 
 namespace {
 thread_local TyErrorCollector* GCollector = nullptr;
@@ -35,6 +76,14 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
   String Msg = U16(reinterpret_cast<const xmlChar*>(E->message));
   while (!Msg.empty() && (Msg.back() == u'\n' || Msg.back() == u'\r' || Msg.back() == u' ')) Msg.pop_back();
   R.Reason = Msg + u"\r\n";
+  // An XPath error names its expression and the byte where it failed: the
+  // reason is followed by the expression up to there and a marker, from
+  // which the column (in UTF-16 units) is counted.
+  if (E->domain == XML_FROM_XPATH && E->str1 && E->int1 >= 0) {
+    std::string Expr(E->str1);
+    size_t At = std::min(static_cast<size_t>(E->int1), Expr.size());
+    R.Reason = Msg + u"\r\n\n" + U16(Expr.substr(0, At)) + u"-->";
+  }
   R.URL = E->file ? U16(reinterpret_cast<const xmlChar*>(E->file)) : String();
   R.Line = E->line > 0 ? E->line : 0;
   R.Linepos = E->int2 > 0 ? E->int2 : 0;
@@ -86,8 +135,26 @@ TyOrigin OriginOf(StringView URL) {
 }
 bool IsLocalURL(StringView URL) { return URL.empty() || URL.starts_with(u"file:"); }
 
-xmlParserInputPtr EntityLoader(const char* URL, const char* /*ID*/, xmlParserCtxtPtr Ctxt) {
+thread_local TyEntityHook GEntityHook = nullptr;
+thread_local void* GEntityHookData = nullptr;
+
+xmlParserInputPtr EntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr Ctxt) {
   if (!URL) return nullptr;
+  // The hook of the parse running on this thread answers first; it is off
+  // while it runs, so the loads it makes come here.
+  if (TyEntityHook Hook = GEntityHook) {
+    bool Handled = false;
+    GEntityHook = nullptr;
+    xmlParserInputPtr P = nullptr;
+    try {
+      P = Hook(GEntityHookData, URL, ID, Ctxt, Handled);
+    } catch (...) {
+      GEntityHook = Hook;
+      throw;
+    }
+    GEntityHook = Hook;
+    if (Handled) return P;
+  }
   std::string Data;
   try {
     Data = ReadResource(URL);
@@ -178,6 +245,17 @@ TyPolicyScope* TyPolicyScope::Current() { return GPolicy; }
 
 std::string ReadAll(const Ref<IyInputStream>& In) {
   std::string Bytes;
+  // A stream of known size is read into one block of that size.
+  if (Ref<IyBufferedInputStream> B = Query<IyBufferedInputStream>(In)) {
+    Int64 ToGo = B->getCountToGo();
+    if (ToGo > MaxResourceBytes) throw EXMLEngineError(u"The document is too large.", XML_E_RESOURCE);
+    if (ToGo > 0) {
+      Bytes.resize(static_cast<size_t>(ToGo));
+      Int64 Got = 0;
+      for (Int64 N; Got < ToGo && (N = In->Read(Bytes.data() + Got, ToGo - Got)) > 0;) Got += N;
+      Bytes.resize(static_cast<size_t>(Got));
+    }
+  }
   char Buf[65536];
   for (Int64 N; (N = In->Read(Buf, sizeof Buf)) > 0;) {
     Bytes.append(Buf, static_cast<size_t>(N));
@@ -229,6 +307,16 @@ std::string ReadResource(const std::string& URL8) {
 }
 
 void CollectError(void* UserData, xmlErrorPtr E) { CollectStructuredError(UserData, E); }
+
+TyEntityHookScope::TyEntityHookScope(TyEntityHook Hook, void* Data)
+    : _Hook(GEntityHook), _Data(GEntityHookData) {
+  GEntityHook = Hook;
+  GEntityHookData = Data;
+}
+TyEntityHookScope::~TyEntityHookScope() {
+  GEntityHook = _Hook;
+  GEntityHookData = _Data;
+}
 
 void InstallEntityLoader() {
   xmlSetExternalEntityLoader(EntityLoader);

@@ -14,6 +14,7 @@
 namespace xmlengine {
 
 std::string U8(StringView S);
+String U16(std::string_view S);
 String U16(const xmlChar* S);
 String U16(const std::string& S);
 
@@ -72,6 +73,23 @@ std::string ReadAll(const Ref<IyInputStream>& In);
 std::string ReadResource(const std::string& URL);
 
 void InstallEntityLoader();
+
+// A parse's own say in what an external resource reads: the entity loader
+// asks the hook of the calling thread first; with Handled left false it
+// reads the resource itself. Exceptions must not leave the hook.
+using TyEntityHook = xmlParserInputPtr (*)(void* Data, const char* URL, const char* ID, xmlParserCtxtPtr Ctxt,
+                                           bool& Handled);
+class TyEntityHookScope {
+ public:
+  TyEntityHookScope(TyEntityHook Hook, void* Data);
+  ~TyEntityHookScope();
+  TyEntityHookScope(const TyEntityHookScope&) = delete;
+  TyEntityHookScope& operator=(const TyEntityHookScope&) = delete;
+
+ private:
+  TyEntityHook _Hook;
+  void* _Data;
+};
 // The structured error handler that feeds the collector given as UserData.
 void CollectError(void* UserData, xmlErrorPtr E);
 

@@ -257,7 +257,10 @@ class CyEngineNamespaceAttribute final : public CyObject, public virtual IXMLDOM
   Ref<IXMLDOMNode> removeChild(const Ref<IXMLDOMNode>&) override { ReadOnly(); }
   Ref<IXMLDOMNode> replaceChild(const Ref<IXMLDOMNode>&, const Ref<IXMLDOMNode>&) override { ReadOnly(); }
   Ref<IXMLDOMNodeList> selectNodes(StringView Q) override { return _Element->selectNodes(String(u"self::node()[false()]") + (Q.empty() ? u"" : u"")); }
-  Ref<IXMLDOMNode> selectSingleNode(StringView) override { return nullptr; }
+  // A declaration's parent in XPath is its element.
+  Ref<IXMLDOMNode> selectSingleNode(StringView Q) override {
+    return Q == u".." || Q == u"parent::node()" ? Ref<IXMLDOMNode>(_Element) : nullptr;
+  }
   String transformNode(const Ref<IXMLDOMNode>&) override { ReadOnly(); }
   void transformNodeToObject(const Ref<IXMLDOMNode>&, const TyDOMVariant&) override { ReadOnly(); }
   Ref<IXMLDOMNamedNodeMap> Get_attributes() override { return nullptr; }

@@ -22,7 +22,7 @@ namespace {
 [[noreturn]] void RaiseEngine(StringView Message, HRESULT Code) { throw EXMLEngineError(String(Message), Code); }
 
 String U16N(const xmlChar* S, int Len) {
-  return S ? UTF8ToCharLenient(std::string_view(reinterpret_cast<const char*>(S), size_t(Len))) : String();
+  return S ? U16(std::string_view(reinterpret_cast<const char*>(S), size_t(Len))) : String();
 }
 
 const char16_t* const Features[] = {
@@ -188,6 +188,7 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   Ref<ISAXLexicalHandler> _Lexical;
   Ref<CySAXLocator> _Locator;
   bool _InDTD = false;
+  bool _NamespacePrefixes = false;
   // The prefixes each open element declares.
   std::vector<std::vector<String>> _PrefixStack;
 
@@ -225,6 +226,14 @@ void OnStartElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, co
   }
   R->_PrefixStack.push_back(std::move(Declared));
   Ref<CySAXAttributes> A = New<CySAXAttributes>();
+  // With the feature "namespace-prefixes" the declarations are attributes
+  // too, ahead of the others.
+  if (R->_NamespacePrefixes)
+    for (int I = 0; I < NbNs; ++I) {
+      String P = Ns[2 * I] ? U16(Ns[2 * I]) : String();
+      A->Items.push_back({String(), P.empty() ? String(u"xmlns") : P, P.empty() ? String(u"xmlns") : u"xmlns:" + P,
+                          U16(Ns[2 * I + 1])});
+    }
   for (int I = 0; I < NbAttributes; ++I) {
     const xmlChar** At = Attributes + 5 * I;
     String L = U16(At[0]);
@@ -280,6 +289,62 @@ void OnExternalSubset(void* Ctx, const xmlChar* Name, const xmlChar* ExternalID,
   R->_InDTD = false;
   if (R->_Lexical && !R->_Stopped) R->Check(R->_Lexical->endDTD());
 }
+// A content model as declared, without blanks: "(a|b)*", "(#PCDATA|a)*",
+// "(a,(b|c)+,d?)". The library keeps a group as a chain of pairs; a chain
+// of one kind is written as one group. No length limit.
+void WriteParticle(xmlElementContentPtr C, std::string& Out);
+void WriteMembers(xmlElementContentPtr C, xmlElementContentType Kind, std::string& Out) {
+  if (C->type == Kind && C->ocur == XML_ELEMENT_CONTENT_ONCE) {
+    WriteMembers(C->c1, Kind, Out);
+    Out += Kind == XML_ELEMENT_CONTENT_SEQ ? ',' : '|';
+    WriteMembers(C->c2, Kind, Out);
+  } else {
+    WriteParticle(C, Out);
+  }
+}
+void WriteOccurrence(xmlElementContentPtr C, std::string& Out) {
+  switch (C->ocur) {
+    case XML_ELEMENT_CONTENT_OPT: Out += '?'; break;
+    case XML_ELEMENT_CONTENT_MULT: Out += '*'; break;
+    case XML_ELEMENT_CONTENT_PLUS: Out += '+'; break;
+    default: break;
+  }
+}
+void WriteParticle(xmlElementContentPtr C, std::string& Out) {
+  if (!C) return;
+  switch (C->type) {
+    case XML_ELEMENT_CONTENT_PCDATA: Out += "#PCDATA"; break;
+    case XML_ELEMENT_CONTENT_ELEMENT:
+      if (C->prefix) (Out += reinterpret_cast<const char*>(C->prefix)) += ':';
+      if (C->name) Out += reinterpret_cast<const char*>(C->name);
+      break;
+    case XML_ELEMENT_CONTENT_SEQ:
+    case XML_ELEMENT_CONTENT_OR:
+      Out += '(';
+      WriteMembers(C->c1, C->type, Out);
+      Out += C->type == XML_ELEMENT_CONTENT_SEQ ? ',' : '|';
+      WriteMembers(C->c2, C->type, Out);
+      Out += ')';
+      break;
+  }
+  WriteOccurrence(C, Out);
+}
+void WriteContentModel(xmlElementContentPtr C, std::string& Out) {
+  if (!C) return;
+  if (C->type == XML_ELEMENT_CONTENT_PCDATA || C->type == XML_ELEMENT_CONTENT_ELEMENT) {
+    // A group of one particle.
+    Out += '(';
+    xmlElementContentOccur O = C->ocur;
+    C->ocur = XML_ELEMENT_CONTENT_ONCE;
+    WriteParticle(C, Out);
+    C->ocur = O;
+    Out += ')';
+    WriteOccurrence(C, Out);
+    return;
+  }
+  WriteParticle(C, Out);
+}
+
 void OnElementDecl(void* Ctx, const xmlChar* Name, int Type, xmlElementContentPtr Content) {
   CySAXReader* R = ReaderOf(Ctx);
   if (R->_Decl) {
@@ -289,9 +354,9 @@ void OnElementDecl(void* Ctx, const xmlChar* Name, int Type, xmlElementContentPt
     else if (Type == XML_ELEMENT_TYPE_ANY)
       Model = u"ANY";
     else {
-      char Buf[5000] = {};
-      xmlSnprintfElementContent(Buf, sizeof Buf, Content, 1);
-      Model = U16(std::string(Buf));
+      std::string Text;
+      WriteContentModel(Content, Text);
+      Model = U16(Text);
     }
     R->Check(R->_Decl->elementDecl(U16(Name), Model));
   }
@@ -340,32 +405,43 @@ void OnUnparsedEntityDecl(void* Ctx, const xmlChar* Name, const xmlChar* PublicI
   if (R->_DTD) R->Check(R->_DTD->unparsedEntityDecl(U16(Name), U16(PublicId), U16(SystemId), U16(Notation)));
   xmlSAX2UnparsedEntityDecl(Ctx, Name, PublicId, SystemId, Notation);
 }
-xmlParserInputPtr OnResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlChar* SystemId) {
-  CySAXReader* R = ReaderOf(Ctx);
-  if (R->_Resolver) {
-    xmlParserCtxtPtr C = static_cast<xmlParserCtxtPtr>(Ctx);
-    xmlChar* Abs = xmlBuildURI(SystemId, reinterpret_cast<const xmlChar*>(C->input ? C->input->filename : nullptr));
-    String Resolved = U16(Abs ? Abs : SystemId);
-    if (Abs) xmlFree(Abs);
-    TyDOMVariant V = R->_Resolver->resolveEntity(U16(PublicId), Resolved);
+// Every external resource of a SAX parse (the DTD subset, external
+// entities) comes through the entity loader, which asks this hook first:
+// the resolver may hand over another system identifier or the bytes.
+xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char* PublicId, xmlParserCtxtPtr C,
+                                        bool& Handled) {
+  auto* R = static_cast<CySAXReader*>(Data);
+  if (!R->_Resolver || !R->_Ctxt || R->_Stopped) return nullptr;
+  try {
+    String Resolved = U16(reinterpret_cast<const xmlChar*>(URL));
+    TyDOMVariant V = R->_Resolver->resolveEntity(
+        PublicId ? U16(reinterpret_cast<const xmlChar*>(PublicId)) : String(), Resolved);
     if (auto* S = std::get_if<String>(&V)) {
+      Handled = true;
       std::string U = U8(*S);
-      return xmlLoadExternalEntity(U.c_str(), reinterpret_cast<const char*>(PublicId), C);
+      return xmlLoadExternalEntity(U.c_str(), PublicId, C);
     }
     if (auto* O = std::get_if<Ref<IyObject>>(&V); O && *O) {
       Ref<IyInputStream> In = Query<IyInputStream>(*O);
       if (In) {
-        std::string Bytes;
-        Bytes = ReadAll(In);
+        Handled = true;
+        std::string Bytes = ReadAll(In);
         xmlParserInputBufferPtr B =
             xmlParserInputBufferCreateMem(Bytes.data(), static_cast<int>(Bytes.size()), XML_CHAR_ENCODING_NONE);
         xmlParserInputPtr P = B ? xmlNewIOInputStream(C, B, XML_CHAR_ENCODING_NONE) : nullptr;
-        if (P) P->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(U8(Resolved).c_str())));
+        if (P) P->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(URL)));
         return P;
       }
     }
+  } catch (const std::exception& E) {
+    // A resolver that fails stops the parse; nothing unwinds through the
+    // library.
+    Handled = true;
+    auto* Engine = dynamic_cast<const EXMLEngineError*>(&E);
+    R->Check(Engine && Engine->ErrorCode() < 0 ? Engine->ErrorCode() : static_cast<HRESULT>(0x80004005u));
+    return nullptr;
   }
-  return xmlSAX2ResolveEntity(Ctx, PublicId, SystemId);
+  return nullptr;
 }
 
 void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
@@ -387,19 +463,20 @@ void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
   H.entityDecl = OnEntityDecl;
   H.notationDecl = OnNotationDecl;
   H.unparsedEntityDecl = OnUnparsedEntityDecl;
-  H.resolveEntity = OnResolveEntity;
   H.serror = nullptr;
   H.error = nullptr;
   H.warning = nullptr;
 
   _Stopped = 0;
   _InDTD = false;
+  _NamespacePrefixes = _Features[u"http://xml.org/sax/features/namespace-prefixes"];
   _PrefixStack.clear();
   _Locator = New<CySAXLocator>();
   TyPolicyScope Scope(TyXMLLoadPolicy{_BaseURL, String()},
                       _Features[u"http://xml.org/sax/features/external-general-entities"] ||
                           _Features[u"http://xml.org/sax/features/external-parameter-entities"]);
   TyErrorCollector Collector;
+  TyEntityHookScope Hook(ResolveThroughHandler, this);
   _Ctxt = xmlNewParserCtxt();
   if (!_Ctxt) RaiseEngine(u"Out of memory.", XML_E_PARSE);
   *_Ctxt->sax = H;

@@ -172,17 +172,24 @@ class CyEngineXSLProcessor final : public CyObject, public virtual IXSLProcessor
   TyDOMVariant Get_input() override { return _Input; }
   Ref<IXSLTemplate> Get_ownerTemplate() override { return _Template; }
   void addParameter(StringView BaseName, const TyDOMVariant& Parameter, StringView NamespaceURI) override {
-    if (!NamespaceURI.empty()) RaiseEngine(u"Parameters in a namespace are not supported.", XML_E_ARGUMENT);
-    _Params.emplace_back(U8(BaseName), U8(DOMVariantToStr(Parameter)));
+    // A parameter in a namespace goes to the library by its Clark name.
+    std::string Name = NamespaceURI.empty() ? U8(BaseName) : "{" + U8(NamespaceURI) + "}" + U8(BaseName);
+    _Params.emplace_back(std::move(Name), U8(DOMVariantToStr(Parameter)));
   }
   bool transform() override;
   TyDOMVariant Get_output() override { return _Output; }
+  void Set_output(const TyDOMVariant& Output) override {
+    auto* O = std::get_if<Ref<IyObject>>(&Output);
+    _OutputStream = O ? Query<IyOutputStream>(*O) : nullptr;
+    if (O && *O && !_OutputStream) RaiseEngine(u"The output is not a stream.", XML_E_ARGUMENT);
+  }
 
  private:
   Ref<IXSLTemplate> _Template;
   TyDOMVariant _Input;
   std::vector<std::pair<std::string, std::string>> _Params;
-  String _Output;
+  TyDOMVariant _Output;
+  Ref<IyOutputStream> _OutputStream;
 };
 
 class CyEngineXSLTemplate final : public CyObject, public virtual IXSLTemplate {
@@ -291,14 +298,18 @@ bool CyEngineXSLProcessor::transform() {
   xmlDocPtr Res = xsltApplyStylesheetUser(T->_Sheet, Src, nullptr, nullptr, nullptr, Ctxt);
   bool Failed = !Res || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
   String Out;
+  std::string Bytes;
   if (Res && !Failed) {
     xmlChar* Mem = nullptr;
     int Size = 0;
     xsltSaveResultToString(&Mem, &Size, Res, T->_Sheet);
     if (Mem) {
-      Out = U16(std::string(reinterpret_cast<const char*>(Mem), static_cast<size_t>(Size)));
+      Bytes.assign(reinterpret_cast<const char*>(Mem), static_cast<size_t>(Size));
       xmlFree(Mem);
     }
+    // A stream receives the bytes in the stylesheet's output encoding; the
+    // text form is read as UTF-8.
+    if (!_OutputStream) Out = U16(Bytes);
   }
   if (Res) xmlFreeDoc(Res);
   xsltFreeTransformContext(Ctxt);
@@ -308,7 +319,12 @@ bool CyEngineXSLProcessor::transform() {
     String M = Collector.FirstMessage();
     RaiseEngine(M.empty() ? String(u"The transformation failed.\r\n") : M, XML_E_XSLT);
   }
-  _Output = Out;
+  if (_OutputStream) {
+    if (!Bytes.empty()) _OutputStream->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+    _Output = TyDOMVariant(Ref<IyObject>(_OutputStream));
+  } else {
+    _Output = Out;
+  }
   return true;
 }
 
@@ -317,6 +333,8 @@ bool CyEngineXSLProcessor::transform() {
 void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
   if (!C) RaiseEngine(u"The schemas are not a schema cache of this XML engine.", XML_E_ARGUMENT);
+  // An empty cache has nothing to check the document against.
+  if (C->Get_length() == 0) return;
   xmlSchemaPtr S = C->Combined();
   xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(S);
   xmlSchemaSetValidStructuredErrors(V, CollectError, TyErrorCollector::Current());

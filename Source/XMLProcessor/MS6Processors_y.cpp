@@ -1,0 +1,418 @@
+#include "XMLProcessor/MS6Processors_y.h"
+
+#include <functional>
+
+#include "XML/MSXMLDOMDocumentLoader_y.h"
+#include "XML/MSXMLDOMRoutines_y.h"
+#include "XML/MSXMLErrs_y.h"
+#include "XMLProcessor/MSXMLDOM_y.h"
+
+namespace {
+
+[[noreturn]] void NotOffered(Integer Line) { RaiseAssertion(u"MS6Processors_y", Line); }
+
+String URLTextOf(const Ref<IyXMLInputData>& XMLInputData) {
+  Ref<IyURL> URL = XMLInputData->getFiletype()->getURL();
+  return URL ? URL->getToStr() : String();
+}
+
+constexpr const char* MinimalDocument = "<root/>";
+
+// Runs a load. A failed load becomes the error list of its parse error; a
+// failure the engine raises instead (a stream that breaks, a schema cache
+// it refuses) becomes an error record too. Failed internal checks pass on.
+bool LoadOrRecord(const std::function<bool()>& Load, StringView URLText, const Ref<IXMLDOMDocument2>& D,
+                  const Ref<IyProcessorInfo>& Info, Ref<IyXMLErrs>& XMLErrs) {
+  try {
+    if (Load()) return true;
+    XMLErrs = New<CyMSXMLErrs>(Info, CyXMLError::Create_FFF(URLText, D->Get_parseError()));
+  } catch (const EAssertionFailed&) {
+    throw;
+  } catch (const std::exception& E) {
+    XMLErrs = New<CyMSXMLErrs>(Info, CyXMLError::Create_DDD(URLText, u"%s", {ExceptionMessageW(E)}));
+  }
+  return false;
+}
+
+}  // namespace
+
+CyMS6ProcessorPart::CyMS6ProcessorPart()
+    : _MSXMLFactory(GetMSXMLFactories()->getMSXMLFactoriesByName(u"MSXML 6")) {}
+
+Ref<IyProcessorInfo> CyMS6ProcessorPart::ProcessorInfo() const {
+  return New<CyProcessorInfo>(_MSXMLFactory->getName(), _MSXMLFactory->getNameWithVersion());
+}
+
+// ---------------------------------------------------------- object model
+
+Ref<IXMLDOMNode> CyMS6XOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLInputData,
+                                                     Ref<IyXMLErrs>& XMLErrs) {
+  Ref<IXMLDOMDocument2> D = _MSXMLFactory->CreateXMLDOMDocument();
+  D->Set_async(false);
+  D->Set_preserveWhiteSpace(false);
+  D->Set_resolveExternals(true);
+  D->_Set_schemas(TyDOMVariant());
+  D->setProperty(u"NewParser", TyDOMVariant(true));
+  D->setProperty(u"NormalizeAttributeValues", TyDOMVariant(true));
+  D->Set_validateOnParse(false);
+  String URLText = URLTextOf(XMLInputData);
+  if (!LoadOrRecord(
+          [&] {
+            return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream());
+          },
+          URLText, D, ProcessorInfo(), XMLErrs))
+    return nullptr;
+  GetMSXMLDOMTextExpert()->ConcatCDATAAndEntitiesAndText(D);
+  return D;
+}
+
+Ref<IXMLDOMDocument2> CyMS6XOMProcessor::OpenXMLDOMDocument(const Ref<IyXMLInputData>& XMLInputData,
+                                                            Ref<IyXMLErrs>& XMLErrs) {
+  Ref<IXMLDOMNode> N = OpenXMLInputTree(XMLInputData, XMLErrs);
+  return N ? QueryOrRaise<IXMLDOMDocument2>(N) : nullptr;
+}
+
+Ref<IyXOMInputTree> CyMS6XOMProcessor::OpenXOMInputTreeFromXMLInputData(const Ref<IyXMLInputData>& XMLInputData,
+                                                                        Ref<IyXMLErrs>& XMLErrs) {
+  Ref<IXMLDOMNode> N = OpenXMLInputTree(XMLInputData, XMLErrs);
+  if (!N) return nullptr;
+  return New<CyMSXOMInputTree>(N, XMLInputData->getFiletype());
+}
+
+Ref<IXMLDOMNode> CyMS6XOMProcessor::Find(const Ref<IyXOMInputTree>&, Integer, Integer) { NotOffered(__LINE__); }
+Ref<IyFastStringList> CyMS6XOMProcessor::GetAllAttributeNames(const Ref<IyXOMInputTree>&) { NotOffered(__LINE__); }
+Ref<IyFastStringList> CyMS6XOMProcessor::GetAllElementNames(const Ref<IyXOMInputTree>&) { NotOffered(__LINE__); }
+
+// ------------------------------------------------------------------ XML
+
+bool CyMS6XMLProcessor::CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
+  Ref<IXMLDOMDocument2> D = _MSXMLFactory->CreateXMLDOMDocument();
+  D->Set_async(false);
+  D->Set_resolveExternals(true);
+  D->_Set_schemas(TyDOMVariant());
+  D->setProperty(u"NewParser", TyDOMVariant(true));
+  D->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));
+  D->Set_validateOnParse(false);
+  String URLText = URLTextOf(XMLInputData);
+  return LoadOrRecord(
+      [&] {
+        return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream());
+      },
+      URLText, D, ProcessorInfo(), XMLErrs);
+}
+
+bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstDTD(const Ref<IyXMLInputData>& XMLInputData,
+                                                      Ref<IyXMLErrs>& XMLErrs) {
+  Ref<IXMLDOMDocument2> D = _MSXMLFactory->CreateXMLDOMDocument();
+  D->Set_async(false);
+  D->Set_resolveExternals(true);
+  D->setProperty(u"NewParser", TyDOMVariant(false));
+  D->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));
+  D->_Set_schemas(TyDOMVariant());
+  D->Set_validateOnParse(true);
+  String URLText = URLTextOf(XMLInputData);
+  // The DOCTYPE's system identifier comes with the file type's footprint;
+  // until then a remote document reads DTDs of its own server only.
+  return LoadOrRecord(
+      [&] {
+        return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(D, URLText,
+                                                                        XMLInputData->OpenRewindableInputStream(), u"");
+      },
+      URLText, D, ProcessorInfo(), XMLErrs);
+}
+
+Ref<IyObject> CyMS6XMLProcessor::OpenXMLSchemaPool(const Ref<IyXMLInputData>&,
+                                                   const Ref<IySchemaLocationMap>& XMLSchemas,
+                                                   Ref<IyXMLErrs>& XMLErrs) {
+  Ref<IXMLDOMSchemaCollection2> Cache = _MSXMLFactory->CreateXMLDOMSchemaCache();
+  Integer N = XMLSchemas ? XMLSchemas->getCount() : 0;
+  for (Integer I = 0; I < N; ++I) {
+    String SchemaURL = XMLSchemas->getSchemaURLs(I);
+    if (SchemaURL.empty()) continue;
+    Ref<IyXMLInputData> Schema;
+    try {
+      Schema = OpenXMLInputDataForURL(New<CyURL>(SchemaURL));
+    } catch (const Exception& E) {
+      XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_EEE(SchemaURL, u"%s", {E.Message()},
+                                                                         static_cast<Integer>(0xC00CE040u)));
+      return nullptr;
+    } catch (const std::exception& E) {
+      XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_EEE(SchemaURL, u"%s", {ExceptionMessageW(E)},
+                                                                         static_cast<Integer>(0xC00CE040u)));
+      return nullptr;
+    }
+    try {
+      Ref<IyXMLError> Error;
+      if (!_MSXMLFactory->AddXMLSchema(Cache, XMLSchemas->getNamespaceURIs(I), Schema, Error)) {
+        XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), Error);
+        return nullptr;
+      }
+    } catch (const Exception& E) {
+      XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_DDD(SchemaURL, u"%s", {E.Message()}));
+      return nullptr;
+    } catch (const std::exception& E) {
+      XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_DDD(SchemaURL, u"%s", {ExceptionMessageW(E)}));
+      return nullptr;
+    }
+  }
+  return Cache;
+}
+
+namespace {
+
+// The first element of the tree in document order in the namespace.
+Ref<IXMLDOMNode> FirstElementInNamespace(const Ref<IXMLDOMNode>& Root, StringView NamespaceURI) {
+  for (Ref<IXMLDOMNode> C = Root->Get_firstChild(); C; C = C->Get_nextSibling()) {
+    if (C->Get_nodeType() != NODE_ELEMENT) continue;
+    if (C->Get_namespaceURI() == NamespaceURI) return C;
+    if (Ref<IXMLDOMNode> F = FirstElementInNamespace(C, NamespaceURI)) return F;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstXMLSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
+                                                                const Ref<IyObject>& XMLSchemaPool,
+                                                                StringView DTDName, Ref<IyXMLErrs>& XMLErrs) {
+  Ref<IXMLDOMSchemaCollection2> Cache = QueryOrRaise<IXMLDOMSchemaCollection2>(XMLSchemaPool);
+  Ref<IXMLDOMDocument2> D = _MSXMLFactory->CreateXMLDOMDocument();
+  D->Set_async(false);
+  D->Set_resolveExternals(false);
+  D->_Set_schemas(TyDOMVariant(Ref<IyObject>(Cache)));
+  D->setProperty(u"NewParser", TyDOMVariant(DTDName.empty()));
+  D->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));
+  D->Set_validateOnParse(true);
+  String URLText = URLTextOf(XMLInputData);
+  if (!LoadOrRecord(
+          [&] {
+            return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URLText, XMLInputData->OpenRewindableInputStream());
+          },
+          URLText, D, ProcessorInfo(), XMLErrs))
+    return false;
+  // Namespaces the cache lists without a schema: their elements were not
+  // checked. The namespace is compared in code, never written into an
+  // expression.
+  for (Integer I = 0, N = Cache->Get_length(); I < N; ++I) {
+    String NamespaceURI = Cache->Get_namespaceURI(I);
+    Ref<IXMLDOMNode> Schema;
+    try {
+      Schema = Cache->get(NamespaceURI);
+    } catch (const std::exception&) {
+      Schema = nullptr;
+    }
+    if (Schema) continue;
+    if (Ref<IXMLDOMNode> Node = FirstElementInNamespace(D, NamespaceURI)) {
+      XMLErrs = New<CyMSXMLErrs>(
+          ProcessorInfo(),
+          CyXMLError::Create_DDD(URLText,
+                                 u"Node <%s> belongs to namespace {%s}, but there is no XML Schema associated with "
+                                 u"this namespace. See Online Help for more information.",
+                                 {Node->Get_nodeName(), NamespaceURI}));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstXMLSchemas(const Ref<IyXMLInputData>& XMLInputData,
+                                                             const Ref<IySchemaLocationMap>& XMLSchemas,
+                                                             StringView DTDName, Ref<IyXMLErrs>& XMLErrs) {
+  Ref<IyObject> Pool = OpenXMLSchemaPool(XMLInputData, XMLSchemas, XMLErrs);
+  if (!Pool) return false;
+  return ValidateXMLDocumentAgainstXMLSchemaPool(XMLInputData, Pool, DTDName, XMLErrs);
+}
+
+Ref<IyObject> CyMS6XMLProcessor::OpenRelaxNCSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyRelaxNCSchemas>&,
+                                                       Ref<IyXMLErrs>&) {
+  NotOffered(__LINE__);
+}
+Ref<IyObject> CyMS6XMLProcessor::OpenRelaxNGSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyRelaxNGSchemas>&,
+                                                       Ref<IyXMLErrs>&) {
+  NotOffered(__LINE__);
+}
+bool CyMS6XMLProcessor::ValidateXMLDocument_POOL_(const Ref<IyXMLInputData>&, StringView, const Ref<IyObject>&,
+                                                  const Ref<IyObject>&, const Ref<IyObject>&, Ref<IyXMLErrs>&) {
+  NotOffered(__LINE__);
+}
+bool CyMS6XMLProcessor::CanValidateXMLDocument_POOL_(StringView, const Ref<IyObject>&, const Ref<IyObject>&,
+                                                     const Ref<IyObject>&) {
+  NotOffered(__LINE__);
+}
+bool CyMS6XMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>&, StringView,
+                                                     const Ref<IyRelaxNCSchemas>&, const Ref<IyRelaxNGSchemas>&,
+                                                     const Ref<IySchemaLocationMap>&, Ref<IyXMLErrs>&) {
+  NotOffered(__LINE__);
+}
+bool CyMS6XMLProcessor::CanValidateXMLDocument_NO_POOL_(StringView, const Ref<IyRelaxNCSchemas>&,
+                                                        const Ref<IyRelaxNGSchemas>&,
+                                                        const Ref<IySchemaLocationMap>&) {
+  NotOffered(__LINE__);
+}
+bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemaPool(const Ref<IyXMLInputData>&,
+                                                                    const Ref<IyObject>&, Ref<IyXMLErrs>&) {
+  NotOffered(__LINE__);
+}
+bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&,
+                                                                              const Ref<IyRelaxNCSchemas>&,
+                                                                              Ref<IyXMLErrs>&) {
+  NotOffered(__LINE__);
+}
+bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemaPool(const Ref<IyXMLInputData>&,
+                                                                    const Ref<IyObject>&, Ref<IyXMLErrs>&) {
+  NotOffered(__LINE__);
+}
+bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&,
+                                                                              const Ref<IyRelaxNGSchemas>&,
+                                                                              Ref<IyXMLErrs>&) {
+  NotOffered(__LINE__);
+}
+
+// ---------------------------------------------------------------- XPath
+
+String SelectionNamespacesOf(const Ref<IyXMLPrefixMappings>& XMLPrefixMappings) {
+  String R;
+  Integer N = XMLPrefixMappings ? XMLPrefixMappings->getCount() : 0;
+  for (Integer I = 0; I < N; ++I) {
+    String P = XMLPrefixMappings->getPrefixes(I);
+    if (P.empty()) continue;
+    if (P.size() >= 3 && (P[0] | 0x20) == u'x' && (P[1] | 0x20) == u'm' && (P[2] | 0x20) == u'l') continue;
+    String URI = XMLPrefixMappings->getNamespaceURIs(I);
+    Char Q = URI.find(u'"') == String::npos ? u'"' : u'\'';
+    if (!R.empty()) R += u' ';
+    R += u"xmlns:" + P + u"=" + Q + URI + Q;
+  }
+  return R;
+}
+
+Ref<IXMLDOMXPathList> CyMS6XPathProcessor::EvaluateFromXMLInputTree(StringView Expression,
+                                                                    const Ref<IyObject>& XMLInputTree,
+                                                                    const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+                                                                    Ref<IyXMLErr>& XPathErr) {
+  if (!XMLInputTree) {
+    XPathErr = New<CyXMLErr>(New<CyProcessorInfo>(u"", u""), New<CyXMLLocation>(u""), u"", u"", u"", nullptr,
+                             errError);
+    return nullptr;
+  }
+  Ref<IXMLDOMNode> Node;
+  if (!Supports<IXMLDOMNode>(XMLInputTree, &Node)) Node = QueryOrRaise<IyMSXOMInputTree>(XMLInputTree)->XMLDOMNode();
+  Ref<IXMLDOMDocument2> Doc = QueryOrRaise<IXMLDOMDocument2>(
+      Node->Get_nodeType() == NODE_DOCUMENT ? Node : Ref<IXMLDOMNode>(Node->Get_ownerDocument()));
+  Doc->setProperty(u"SelectionLanguage", TyDOMVariant(String(u"XPath")));
+  Doc->setProperty(u"SelectionNamespaces", TyDOMVariant(SelectionNamespacesOf(XMLPrefixMappings)));
+  std::vector<Integer> Assoc;
+  try {
+    String Adjusted = AdjustXPath(Expression, Assoc);
+    return New<CyMSXPathList>(Node->selectNodes(Adjusted));
+  } catch (const std::exception& E) {
+    XPathErr = AdjustXPathErr(New<CyMSXMLErrByXMLError>(ProcessorInfo(), CyXMLError::Create_GGG(E)), Assoc);
+    return nullptr;
+  }
+}
+
+Ref<IXMLDOMXPathList> CyMS6XPathProcessor::EvaluateFromXOMInputTree(StringView Expression,
+                                                                    const Ref<IyXOMInputTree>& XOMInputTree,
+                                                                    const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+                                                                    Ref<IyXMLErr>& XPathErr) {
+  Ref<IyObject> Node;
+  if (XOMInputTree) Node = QueryOrRaise<IyMSXOMInputTree>(XOMInputTree)->XMLDOMNode();
+  return EvaluateFromXMLInputTree(Expression, Node, XMLPrefixMappings, XPathErr);
+}
+
+Ref<IyXOMProcessor> CyMS6XPathProcessor::OpenXOMProcessor() { return New<CyMS6XOMProcessor>(); }
+
+// ----------------------------------------------------------------- XSLT
+
+bool CyMS6XSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& XSLTInputData,
+                                                   const Ref<IyXSLTParameters>& XSLTParameters,
+                                                   const Ref<IyXOMInputTree>& XOMInputTree,
+                                                   const Ref<IyOutputStream>& OutputStream,
+                                                   const Ref<IXMLDOMXSLTTraceList>&, bool, Ref<IyXMLErrs>& XMLErrs,
+                                                   Ref<IyXMLErrs>& XSLTMessages) {
+  Ref<IyXOMInputTree> Tree = XOMInputTree;
+  if (!Tree) {
+    Tree = OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(New<CyXMLInputDataFromAnsiString>(AnsiString(MinimalDocument)),
+                                                                XMLErrs);
+    if (!Tree) {
+      XSLTMessages = nullptr;
+      return false;
+    }
+  }
+  Ref<IXMLDOMDocument2> Source = QueryOrRaise<IXMLDOMDocument2>(QueryOrRaise<IyMSXOMInputTree>(Tree)->XMLDOMNode());
+
+  Ref<IXMLDOMDocument2> Sheet = _MSXMLFactory->CreateFreeThreadedXMLDOMDocument();
+  Sheet->Set_async(false);
+  Sheet->Set_preserveWhiteSpace(false);
+  Sheet->Set_resolveExternals(true);
+  Sheet->_Set_schemas(TyDOMVariant());
+  Sheet->setProperty(u"NewParser", TyDOMVariant(true));
+  Sheet->setProperty(u"SelectionNamespaces",
+                     TyDOMVariant(String(u"xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"")));
+  Sheet->Set_validateOnParse(false);
+  String SheetURL = URLTextOf(XSLTInputData);
+  if (!LoadOrRecord(
+          [&] {
+            return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Sheet, SheetURL,
+                                                               XSLTInputData->OpenRewindableInputStream());
+          },
+          SheetURL, Sheet, ProcessorInfo(), XMLErrs)) {
+    XSLTMessages = nullptr;
+    return false;
+  }
+  auto Fail = [&](const std::exception& E) {
+    auto* Engine = dynamic_cast<const EXMLEngineError*>(&E);
+    XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(),
+                               CyXMLError::Create_BBB(SheetURL, -1, -1, ExceptionMessageW(E),
+                                                      Engine ? Engine->ErrorCode() : -1, nullptr, u""));
+    XSLTMessages = nullptr;
+    return false;
+  };
+  Ref<IXSLTemplate> Template;
+  try {
+    Template = _MSXMLFactory->CreateXSLTemplate();
+    Template->_Set_stylesheet(Sheet);
+  } catch (const std::exception& E) {
+    return Fail(E);
+  }
+  Ref<IXSLProcessor> Processor = Template->createProcessor();
+  Integer N = XSLTParameters ? XSLTParameters->getCount() : 0;
+  for (Integer I = 0; I < N; ++I) {
+    try {
+      Processor->addParameter(XSLTParameters->getLocalNames(I), TyDOMVariant(XSLTParameters->getValues(I)),
+                              XSLTParameters->getNamespaces(I));
+    } catch (const std::exception& E) {
+      return Fail(E);
+    }
+  }
+  Processor->Set_input(TyDOMVariant(Ref<IyObject>(Source)));
+  Processor->Set_output(TyDOMVariant(Ref<IyObject>(OutputStream)));
+  try {
+    if (!Processor->transform()) {
+      XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(),
+                                 CyXMLError::Create_BBB(SheetURL, -1, -1, u"Unspecified error.", -1, nullptr, u""));
+      XSLTMessages = nullptr;
+      return false;
+    }
+  } catch (const std::exception& E) {
+    return Fail(E);
+  }
+  return true;
+}
+
+bool CyMS6XSLTProcessor::Validate(const Ref<IyXMLInputData>& XSLTInputData,
+                                  const Ref<IyXSLTParameters>& XSLTParameters, const Ref<IyXMLInputData>&,
+                                  Ref<IyXMLErrs>& XMLErrs) {
+  Ref<IyXMLErrs> Messages;
+  return TransformFromXMLInputData(XSLTInputData, XSLTParameters, New<CyXMLInputDataFromAnsiString>(AnsiString(MinimalDocument)),
+                                   New<CyOutputStreamNIL>(), nullptr, false, XMLErrs, Messages);
+}
+
+bool CyMS6XSLTProcessor::CanValidate(const Ref<IyFiletype>& Filetype) {
+  if (!Filetype || Filetype->getID() != idXML) return false;
+  Ref<IyURL> URL = Filetype->getURL();
+  String Ext = URL ? URL->getFileExt() : String();
+  for (Char& C : Ext) C = (C >= u'A' && C <= u'Z') ? Char(C + 32) : C;
+  return Ext == u".xsl" || Ext == u".xslt" || Ext == u"xsl" || Ext == u"xslt";
+}
+
+Ref<IyXOMProcessor> CyMS6XSLTProcessor::OpenXOMProcessor() { return New<CyMS6XOMProcessor>(); }
