@@ -12,6 +12,7 @@ PACKAGES=(
   media-types
   default-jdk-headless libxerces2-java jing trang libsaxonhe-java
   python3 clang-format
+  clang libfuzzer-14-dev libclang-rt-14-dev
 )
 
 SUDO=""
