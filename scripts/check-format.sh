@@ -23,7 +23,7 @@ if [ -z "$base" ]; then
   echo "check-format: no earlier commit to compare with"
   exit 0
 fi
-out="$(git clang-format --diff --extensions h,cpp "$base" -- Source Tests Bench 2>&1 || true)"
+out="$(git clang-format --diff --extensions h,cpp "$base" -- Source Tests Bench Fuzz 2>&1 || true)"
 case "$out" in
   ""|*"no modified files to format"*|*"did not modify any files"*)
     echo "check-format: changed lines since ${base:0:12} follow .clang-format" ;;

@@ -448,7 +448,12 @@ String CyURLSyntax::SimplifyCanonical(StringView URL) {
 String CyURLSyntax::Combine(StringView URL1, StringView URL2) {
   yAssert(IsValidURL(URL1), Unit, __LINE__);
   String R;
-  if (IsAbsoluteURL(URL2)) return String(URL2);
+  if (IsAbsoluteURL(URL2)) {
+    // An absolute reference stands for itself, but like any result it must
+    // be a valid URL.
+    if (!IsValidURL(URL2)) throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL2)});
+    return String(URL2);
+  }
   if (StartsWith(URL2, u"//"))
     R = GetParts({NeedURLSyntaxProtocol}, URL1, true) + String(URL2.substr(2));
   else if (StartsWith(URL2, u"/"))

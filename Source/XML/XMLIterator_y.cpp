@@ -256,8 +256,10 @@ bool CyXMLIterator::Take() {
           ValueOpen(aqUnquoted);
           ValueText(nullptr);
           ValueClose();
+          // The root element's name is its own value, and spans as it.
           TyAttribute& A = _CurrentNode.Attributes.back();
           A.Value = A.Name.QName;
+          A.ValueLocation = A.NameLocation;
           break;
         }
         case 16:
@@ -339,6 +341,12 @@ bool CyXMLIterator::Take() {
       switch (Symbol) {
         case 1: BeginNode(); break;
         case 7: AttributeName(); break;
+        case 22:
+        case 25:
+        case 54:
+        case 57:
+          ValueOpen(aqQuoted);
+          break;
         case 24: case 27: case 56: case 59: ValueText(nullptr); break;
         case 23: case 26: case 55: case 58: ValueClose(); break;
         case 3: case 35: FinishNode(ntXMLDeclaration); return true;
@@ -381,7 +389,9 @@ void CyXMLIterator::ValueOpen(TyAttributeQuotes Quotes) {
   TyAttribute& A = EnsureAttribute();
   A.Value.clear();
   A.ValueLocation.Line = Line();
-  A.ValueLocation.Linepos = _XMLParser->getOffset0() + 1;
+  // The value starts after its opening quote; a quote the scanner only
+  // supplied (a half-typed "b=>") takes no column.
+  A.ValueLocation.Linepos = _XMLParser->getOffset0() + (_XMLParser->getTextIsMissing() ? 0 : 1);
   A.ValueParts.clear();
   A.Quotes = Quotes;
 }
@@ -420,8 +430,13 @@ void CyXMLIterator::ValueText(const TyEntities* Entities) {
 void CyXMLIterator::ValueClose() {
   TyAttribute& A = EnsureAttribute();
   A.ValueLocation.Line2 = Line();
-  A.ValueLocation.Linepos2 = _XMLParser->getOffset1() - 1;
-  if (A.ValueLocation.Line == A.ValueLocation.Line2 && A.ValueLocation.Linepos == A.ValueLocation.Linepos2) {
+  // The value ends at its closing quote. A supplied quote takes no column,
+  // so a value whose quotes are both missing is the empty span where it
+  // belongs; an empty quoted value spans its two quotes.
+  const bool Missing = _XMLParser->getTextIsMissing();
+  A.ValueLocation.Linepos2 = _XMLParser->getOffset1() - (Missing ? 0 : 1);
+  if (!Missing && A.ValueLocation.Line == A.ValueLocation.Line2 &&
+      A.ValueLocation.Linepos == A.ValueLocation.Linepos2) {
     --A.ValueLocation.Linepos;
     ++A.ValueLocation.Linepos2;
   }

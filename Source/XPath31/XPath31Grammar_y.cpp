@@ -65,7 +65,7 @@ void Define(TyBuilder& B) {
                  Item = xtItemType, Kw = xtKeyword, Op = xtOperator, Sym = xtSymbol, Slash = xtSlash,
                  NoScope = xtNameTestNoScope, Var = xtVariable, VarRef = xtVariableRef;
   // An axis name and "::".
-  auto AxisOf = [&B, Axis](TyXPath31Token Name, StringView Text) {
+  auto AxisOf = [&B](TyXPath31Token Name, StringView Text) {
     return B.Seq({B.T(Name, Axis, Text), B.T(X_ColonColon, Axis, u"::")});
   };
 
@@ -251,7 +251,7 @@ void Define(TyBuilder& B) {
                 B.R(xprSchemaAttributeTest), B.R(xprPITest), B.R(xprCommentTest), B.R(xprTextTest),
                 B.R(xprNamespaceNodeTest), B.R(xprAnyKindTest)}));
   // "word" "(" ")" with every token an item type.
-  auto Empty = [&B, Item](TyXPath31Token Word, StringView Text) {
+  auto Empty = [&B](TyXPath31Token Word, StringView Text) {
     return B.Seq({B.T(Word, Item, Text), B.T(X_LParenthesis, Item, u"("), B.T(X_RParenthesis, Item, u")")});
   };
   B.Rule(xprAnyKindTest); B.Body(Empty(X_Node, u"node"));
@@ -293,7 +293,7 @@ void Define(TyBuilder& B) {
   B.Rule(xprTypeName); B.Body(B.T(X_EQName, xtSchemaTypeName));
   B.Rule(xprFunctionTest); B.Body(B.Alt({B.R(xprAnyFunctionTest), B.R(xprTypedFunctionTest)}));
   // "word" "(" "*" ")" with every token an item type.
-  auto Any = [&B, Item](TyXPath31Token Word, StringView Text) {
+  auto Any = [&B](TyXPath31Token Word, StringView Text) {
     return B.Seq({B.T(Word, Item, Text), B.T(X_LParenthesis, Item, u"("), B.T(X_Asterisk, Item, u"*"),
                   B.T(X_RParenthesis, Item, u")")});
   };

@@ -367,6 +367,13 @@ TEST(URLSyntax, CombineResolvesReferences) {
   } catch (const QuillException& E) {
     EXPECT_EQ(E.Message(), u"The URL is not valid (http://server/a/c d.xml).");
   }
+  // An absolute reference is checked as well: it is no valid URL here.
+  try {
+    CyURLSyntax::Combine(u"urn:y", u"ile://+");
+    FAIL();
+  } catch (const QuillException& E) {
+    EXPECT_EQ(E.Message(), u"The URL is not valid (ile://+).");
+  }
   EXPECT_THROW(CyURLSyntax::Combine(u"http://server", u"x.xml"), EAssertionFailed);
 }
 

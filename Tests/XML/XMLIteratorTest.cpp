@@ -37,6 +37,25 @@ TEST(XMLIteratorTest, WhereTheDataStarts) {
   EXPECT_EQ(I->CurrentNode()->Name.QName, u"a");  // keeps the last node
 }
 
+TEST(XMLIteratorTest, DeclarationValuesHaveWholeSpans) {
+  // Values of the XML declaration are spanned like those of a start tag:
+  // from the first character inside the quotes to the closing quote.
+  auto I = Iterate(u"<?xml version='1.0' encoding=\"UTF-8\"?><a/>");
+  ASSERT_EQ(I->CurrentNode()->Type_, ntXMLDeclaration);
+  EXPECT_EQ(I->GetAttributeValueLocation(u"version"), L(1, 16, 1, 19));
+  EXPECT_EQ(I->GetAttributeValueLocation(u"encoding"), L(1, 31, 1, 36));
+  for (const TyAttribute& A : I->CurrentNode()->Attributes) EXPECT_EQ(A.Quotes, aqQuoted);
+}
+
+TEST(XMLIteratorTest, AValueWithoutQuotesIsAnEmptySpanWhereItBelongs) {
+  // Half-typed values: the scanner supplies both quotes, which take no
+  // column, so the span never runs backwards.
+  auto I = Iterate(u"<a b=>");
+  EXPECT_EQ(I->GetAttributeValueLocation(u"b"), L(1, 6, 1, 6));
+  I = Iterate(u"<?xml version=?>");
+  EXPECT_EQ(I->GetAttributeValueLocation(u"version"), L(1, 15, 1, 15));
+}
+
 TEST(XMLIteratorTest, AttributeValuesPartsAndSpans) {
   //                 123456789012345678901234567890123456789012345678901234567890
   auto I = Iterate(u"<r xsi:schemaLocation=\"urn:a  a.xsd\" x=\"\" m='a\n  b' \n"
@@ -82,6 +101,9 @@ TEST(XMLIteratorTest, DoctypeWordsLiteralsAndInternalEntities) {
   EXPECT_EQ(Names, (std::vector<String>{u"html", u"PUBLIC", u"ATTRIBUTE", u"ATTRIBUTE", u"["}));
   EXPECT_EQ(Values, (std::vector<String>{u"html", u"PUBLIC", u"-//X//DTD", u"x.dtd", u""}));
   EXPECT_EQ(As[2].Quotes, aqQuoted);
+  // A word is its own value and spans as its name does.
+  EXPECT_EQ(As[0].ValueLocation, L(1, 11, 1, 15));
+  EXPECT_EQ(As[1].ValueLocation, As[1].NameLocation);
   I->Next();
   ASSERT_EQ(I->CurrentNode()->Type_, ntElement);
   // Parameter entities do not expand in values; a self-reference stays.

@@ -81,6 +81,11 @@ class CyFastValueDictionary : public CyObject, public virtual D {
   // duplicates whatever the array holds.
   explicit CyFastValueDictionary(const std::vector<V>& Values);
 
+  // The interface's other forms of these names (the run forms of the string
+  // dictionary) stay visible beside the ones defined here.
+  using D::Insert;
+  using D::Remove;
+
   Ref<D> Clone() override;
   void Insert(TyArg Value, Integer& Where) override;
   void Insert(TyArg Value) override;

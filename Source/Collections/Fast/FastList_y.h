@@ -117,6 +117,13 @@ class CyFastValueList : public CyObject, public virtual I {
   // All elements of Values, in order.
   explicit CyFastValueList(const TyArray& Values);
 
+  // The interface's other forms of these names (the run forms of the string
+  // list) stay visible beside the ones defined here.
+  using I::InsertAfter;
+  using I::InsertAtBegin;
+  using I::InsertAtEnd;
+  using I::InsertBefore;
+
   Ref<I> Clone() override;
   void InsertBefore(Integer Index, TyArg Value) override;
   void InsertBeforeN(Integer Index, Integer Count) override;

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds the fuzzing tree (scripts/fuzz-build.sh) and runs the harnesses of
+# Fuzz/ with libFuzzer.
+#   scripts/fuzz.sh [--ci] [--seconds N] [--jobs N] [harness ...]
+# --ci runs every harness for 30 seconds; without it each runs for 300
+# seconds (--seconds changes either). Harnesses run --jobs at a time
+# (TAVRIX_JOBS or 1). The corpus each run grows is kept in build/fuzz/corpus/
+# and starts from the seeds in Fuzz/corpus/ and, where they fit, the test
+# suites of ../shared/testdata/ (read in place). A crash, hang, leak or
+# sanitizer report fails the script; its input lands in build/fuzz/findings/.
+# Each run adds a line to build/fuzz/runs.tsv: harness, seconds taken, runs,
+# executions per second, result.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=300
+jobs="${TAVRIX_JOBS:-1}"
+names=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --ci) seconds=30 ;;
+    --seconds) seconds="$2"; shift ;;
+    --jobs) jobs="$2"; shift ;;
+    -*) echo "unknown option: $1" >&2; exit 2 ;;
+    *) names+=("$1") ;;
+  esac
+  shift
+done
+
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz.sh: clang++ is missing (scripts/install-deps.sh installs it)" >&2
+  exit 1
+fi
+bash scripts/fuzz-build.sh
+
+out=build/fuzz
+testdata=../shared/testdata
+mkdir -p "$out/corpus" "$out/findings" "$out/logs" "$out/seeds"
+if [ "${#names[@]}" -eq 0 ]; then
+  for h in "$out"/bin/fuzz/fuzz_*; do names+=("${h##*/fuzz_}"); done
+fi
+
+# Seeds read from the shared test suites.
+extra_seeds() {
+  case "$1" in
+    JSON) [ -d "$testdata/json/JSONTestSuite" ] && echo "$testdata/json/JSONTestSuite" ;;
+    XPath31)
+      # The first expressions of the QT3 parse cases, one file each.
+      if [ -f "$testdata/xpath31/qt3-parse.tsv" ]; then
+        local dir="$out/seeds/XPath31"
+        if [ ! -d "$dir" ]; then
+          mkdir -p "$dir"
+          awk -F'\t' -v dir="$dir" 'NR % 40 == 1 { f = dir "/qt3-" NR; printf "%s", $4 > f; close(f) }' \
+            "$testdata/xpath31/qt3-parse.tsv"
+        fi
+        echo "$dir"
+      fi ;;
+  esac
+  return 0
+}
+
+run_one() {
+  local name="$1" bin="$out/bin/fuzz/fuzz_$1" log="$out/logs/$1.log"
+  if [ ! -x "$bin" ]; then echo "no harness $name" >&2; return 1; fi
+  mkdir -p "$out/corpus/$name"
+  local seeds=("Fuzz/corpus/$name")
+  local more; more="$(extra_seeds "$name")"
+  [ -n "$more" ] && seeds+=("$more")
+  local rc=0 start=$SECONDS
+  ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 \
+    -artifact_prefix="$out/findings/$name-" "$out/corpus/$name" "${seeds[@]}" >"$log" 2>&1 || rc=$?
+  local runs eps took=$((SECONDS - start))
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  eps="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
+  local result=ok
+  [ "$rc" -ne 0 ] && result=FAILED
+  printf '%s\t%s\t%s\t%s\t%s\n' "$name" "$took" "${runs:-?}" "${eps:-?}" "$result" >>"$out/runs.tsv"
+  printf '%-14s %5ss %10s runs %8s exec/s  %s\n' "$name" "$took" "${runs:-?}" "${eps:-?}" "$result"
+  if [ "$rc" -ne 0 ]; then
+    grep -E "ERROR|FUZZ_CHECK|SUMMARY|foreign|without a message|Test unit written" "$log" | head -20 >&2 || true
+    echo "full log: $log" >&2
+  fi
+  return "$rc"
+}
+
+failed=0
+pids=()
+for name in "${names[@]}"; do
+  run_one "$name" &
+  pids+=($!)
+  if [ "${#pids[@]}" -ge "$jobs" ]; then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+  fi
+done
+for p in "${pids[@]}"; do wait "$p" || failed=1; done
+if [ "$failed" -ne 0 ]; then
+  echo "fuzz.sh: findings; see build/fuzz/findings/ and build/fuzz/logs/" >&2
+  exit 1
+fi
