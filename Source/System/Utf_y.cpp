@@ -120,22 +120,40 @@ constexpr TyPackTable MakePackTable() {
 }
 constexpr TyPackTable PackTable = MakePackTable();
 
-// The vector loops, compiled once for SSSE3 and once for AVX2.
+// The vector loops, compiled once for SSSE3 and once for AVX2. GCC takes
+// the instruction set from a target pragma; clang (the fuzzing build) from
+// an attribute applied to every function of the region, lambdas included.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("ssse3,popcnt"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("ssse3,popcnt")
+#endif
 #define Y_UTF8_KERNEL DecodeSSSE3
 #include "System/Utf8DecodeKernel_y.inc"
 #undef Y_UTF8_KERNEL
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi,bmi2,popcnt")
+#endif
 #define Y_UTF8_KERNEL DecodeAVX2
 #define Y_UTF8_WIDE
 #include "System/Utf8DecodeKernel_y.inc"
 #undef Y_UTF8_WIDE
 #undef Y_UTF8_KERNEL
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 using TyDecodeLoop = void (*)(TyDecode&);
 
