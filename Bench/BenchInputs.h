@@ -33,14 +33,18 @@ inline const char* ShapeName(int Shape) {
 }
 
 // Words of each script, UTF-8.
-inline const char* const LatinWords[] = {"alpha", "beta", "gamma", "delta", "value", "record", "entry", "content",
-                                         "item", "data", "lorem", "ipsum"};
-inline const char* const CyrillicWords[] = {
-    "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", "\xD0\xBC\xD0\xB8\xD1\x80",
-    "\xD0\xB4\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82", "\xD0\xB7\xD0\xB0\xD0\xBF\xD0\xB8\xD1\x81\xD1\x8C",
-    "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0", "\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82",
-    "\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5", "\xD0\xB8",
-    "\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE", "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"};
+inline const char* const LatinWords[] = {"alpha", "beta",    "gamma", "delta", "value", "record",
+                                         "entry", "content", "item",  "data",  "lorem", "ipsum"};
+inline const char* const CyrillicWords[] = {"\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+                                            "\xD0\xBC\xD0\xB8\xD1\x80",
+                                            "\xD0\xB4\xD0\xBE\xD0\xBA\xD1\x83\xD0\xBC\xD0\xB5\xD0\xBD\xD1\x82",
+                                            "\xD0\xB7\xD0\xB0\xD0\xBF\xD0\xB8\xD1\x81\xD1\x8C",
+                                            "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+                                            "\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82",
+                                            "\xD0\xB7\xD0\xBD\xD0\xB0\xD1\x87\xD0\xB5\xD0\xBD\xD0\xB8\xD0\xB5",
+                                            "\xD0\xB8",
+                                            "\xD0\xA1\xD0\xBB\xD0\xBE\xD0\xB2\xD0\xBE",
+                                            "\xD0\xB4\xD0\xB0\xD0\xBD\xD0\xBD\xD1\x8B\xD0\xB5"};
 
 // A run of Count random CJK ideographs (U+4E00 to U+9FFF), UTF-8.
 inline void AppendCJK(std::string& S, std::mt19937& R, int Count) {
@@ -73,8 +77,10 @@ inline std::string MakeDocument(int Shape, size_t Target) {
         D += "  <item id=\"i" + I + "\" kind=\"" + "abc"[N % 3] + "\" price='" + std::to_string(N % 997) + ".50'>\n";
         D += "    <name>Item number " + I + " &amp; friends &#233;t&#233;</name>\n";
         D += "    <desc><![CDATA[Some <raw> text & more " + I + "]]></desc>\n";
-        D += "    <x:note lang=\"fr\">Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e, lorem ipsum dolor sit amet, "
-             "consectetur adipiscing elit &lt;" + I + "&gt;.</x:note>\n";
+        D += "    <x:note lang=\"fr\">Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+             "e, lorem ipsum dolor sit amet, "
+             "consectetur adipiscing elit &lt;" +
+             I + "&gt;.</x:note>\n";
         D += "    <ref target=\"#i" + std::to_string(N / 2 + 1) + "\"/>\n";
         if (N % 16 == 0) D += "    <?render mode=\"compact\"?>\n";
         D += "  </item>\n";

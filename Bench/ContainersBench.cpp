@@ -13,10 +13,10 @@
 #include <algorithm>
 #include <random>
 
+#include "BenchInputs.h"
 #include "Collections/Fast/FastDictionary_y.h"
 #include "Collections/Fast/FastList_y.h"
 #include "System/Boxed_y.h"
-#include "BenchInputs.h"
 #include "System/Quill_y.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <random>
 #include <vector>
 
-#include "Platform/Gui/Gdi_y.h"
 #include "GuiBenchMain.h"
+#include "Platform/Gui/Gdi_y.h"
 
 namespace {
 
@@ -22,10 +22,10 @@ constexpr int Rows = 100, Columns = 200, RowHeight = 16, Width = 2000;
 
 std::vector<String> MakeRows(int Shape) {
   std::mt19937 Random(1234 + Shape);
-  static const char16_t* Markup[] = {u"<item id=\"", u"\">", u"</item>", u"<name>", u"</name>", u" a=\"1\"", u"&amp;",
-                                     u"value", u"  ", u"<!-- x -->"};
-  static const char16_t* Prose[] = {u"Größe ", u"données ", u"Москва ", u"Αθήνα ", u"東京都 ", u"שלום ", u"naïve ",
-                                    u"ƒ(x) ", u"€ 12,50 ", u"ok "};
+  static const char16_t* Markup[] = {u"<item id=\"", u"\">",   u"</item>", u"<name>", u"</name>",
+                                     u" a=\"1\"",    u"&amp;", u"value",   u"  ",     u"<!-- x -->"};
+  static const char16_t* Prose[] = {u"Größe ", u"données ", u"Москва ", u"Αθήνα ",   u"東京都 ",
+                                    u"שלום ",  u"naïve ",   u"ƒ(x) ",   u"€ 12,50 ", u"ok "};
   static const char16_t* Long[] = {u"abcdefghijklmnopqrstuvwxyz", u"0123456789", u"<element-with-a-long-name>",
                                    u"                "};
   std::vector<String> Result;
@@ -33,9 +33,15 @@ std::vector<String> MakeRows(int Shape) {
     String Row;
     while (Row.size() < Columns) {
       switch (Shape) {
-        case 0: Row += Markup[Random() % 10]; break;
-        case 1: Row += Prose[Random() % 10]; break;
-        default: Row += Long[Random() % 4]; break;
+        case 0:
+          Row += Markup[Random() % 10];
+          break;
+        case 1:
+          Row += Prose[Random() % 10];
+          break;
+        default:
+          Row += Long[Random() % 4];
+          break;
       }
     }
     Row.resize(Columns);

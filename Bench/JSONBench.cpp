@@ -17,9 +17,9 @@
 // Bytes per second are bytes of the UTF-8 document in every figure.
 #include <benchmark/benchmark.h>
 
+#include <rapidjson/reader.h>
 #include <nlohmann/json.hpp>
 #include <random>
-#include <rapidjson/reader.h>
 #include <string>
 
 #include "System/Utf_y.h"
@@ -33,9 +33,20 @@ constexpr size_t TargetBytes = 100u * 1024u * 1024u;
 std::string MakeDocument() {
   std::mt19937 Random(20261213);
   auto Pick = [&](int N) { return int(Random() % unsigned(N)); };
-  const char* Words[] = {"alpha", "beta", "gamma", "delta", "Caf\xC3\xA9", "cr\xC3\xA8me", "\xCE\xB1\xCE\xB2\xCE\xB3",
-                         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "\xF0\x9F\x98\x80", "tab\\tbed", "quote\\\"d",
-                         "uni\\u00e9", "line\\nbreak", "slash\\/"};
+  const char* Words[] = {"alpha",
+                         "beta",
+                         "gamma",
+                         "delta",
+                         "Caf\xC3\xA9",
+                         "cr\xC3\xA8me",
+                         "\xCE\xB1\xCE\xB2\xCE\xB3",
+                         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E",
+                         "\xF0\x9F\x98\x80",
+                         "tab\\tbed",
+                         "quote\\\"d",
+                         "uni\\u00e9",
+                         "line\\nbreak",
+                         "slash\\/"};
   std::string D;
   D.reserve(TargetBytes + 65536);
   D += "{\n  \"records\": [\n";
@@ -44,8 +55,8 @@ std::string MakeDocument() {
     if (Shape < 6) {
       D += "    {\n      \"id\": " + std::to_string(N) + ",\n      \"name\": \"";
       for (int W = 0, C = 2 + Pick(4); W < C; ++W) D += std::string(W ? " " : "") + Words[Pick(14)];
-      D += "\",\n      \"score\": " + std::to_string(Pick(2000) - 1000) + "." + std::to_string(Pick(1000)) +
-           "e" + (Pick(2) ? "+" : "-") + std::to_string(Pick(20)) + ",\n";
+      D += "\",\n      \"score\": " + std::to_string(Pick(2000) - 1000) + "." + std::to_string(Pick(1000)) + "e" +
+           (Pick(2) ? "+" : "-") + std::to_string(Pick(20)) + ",\n";
       D += "      \"active\": " + std::string(Pick(2) ? "true" : "false") + ",\n      \"parent\": null,\n";
       D += "      \"tags\": [\"" + std::string(Words[Pick(14)]) + "\", \"" + Words[Pick(14)] + "\"],\n";
       D += "      \"nested\": {\"a\": [0, -0, 1.5, {\"b\": {}}, []], \"c\": \"\"}\n    },\n";

@@ -36,7 +36,7 @@ void Start() {
 std::string MakeDocument(size_t TargetBytes) {
   std::mt19937 Random(19);
   std::string D = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lib xmlns=\"urn:lib\" xmlns:m=\"urn:meta\">\n";
-  const char* Words[] = {"alpha", "beta", "Caf\xC3\xA9", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xE6\x97\xA5\xE6\x9C\xAC",
+  const char* Words[] = {"alpha", "beta",  "Caf\xC3\xA9", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xE6\x97\xA5\xE6\x9C\xAC",
                          "&amp;", "gamma", "delta"};
   for (unsigned N = 1; D.size() < TargetBytes; ++N) {
     switch (N % 3) {
@@ -79,8 +79,7 @@ void BM_SAXWrapper(benchmark::State& State) {
   const std::string& D = SAXDocument();
   TyCounts C;
   Ref<IxMSSAX> S = CreateMSSAX(false, false, false, 0, 0);
-  S->setOnStartElement([&C](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, IxMSSAXAttributes* A,
-                            bool&) {
+  S->setOnStartElement([&C](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, IxMSSAXAttributes* A, bool&) {
     ++C.Elements;
     C.Attributes += A->getCount();
   });

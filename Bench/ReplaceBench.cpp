@@ -36,7 +36,8 @@ const TyCase& Case(int Kind) {
   static const TyCase Cases[] = {
       {LargeText(false, u"needle"), u"needle", u"pin"},
       {u"<p class=\"needle\">A short needle in a paragraph of text.</p>", u"needle", u"pin"},
-      {u"<p class=\"\u0438\u0433\u043B\u0430\">\u041A\u043E\u0440\u043E\u0442\u043A\u0430\u044F \u0438\u0433\u043B\u0430 "
+      {u"<p class=\"\u0438\u0433\u043B\u0430\">\u041A\u043E\u0440\u043E\u0442\u043A\u0430\u044F "
+       u"\u0438\u0433\u043B\u0430 "
        u"\u0432 \u0430\u0431\u0437\u0430\u0446\u0435 \u0442\u0435\u043A\u0441\u0442\u0430.</p>",
        u"\u0438\u0433\u043B\u0430", u"\u0431\u0443\u043B\u0430\u0432\u043A\u0430"},
       {LargeText(true, u"\u0438\u0433\u043B\u0430"), u"\u0438\u0433\u043B\u0430",
@@ -104,9 +105,8 @@ void BM_ReplaceAllText_Cached(benchmark::State& S) {
 }
 
 void BM_ReplaceAllText_CompileEachCall(benchmark::State& S) {
-  TimeReplace(S, [](const TyCase& C, bool Sensitive) {
-    return ReplaceCompilingEachTime(C.Text, C.Needle, C.Pin, Sensitive);
-  });
+  TimeReplace(
+      S, [](const TyCase& C, bool Sensitive) { return ReplaceCompilingEachTime(C.Text, C.Needle, C.Pin, Sensitive); });
 }
 
 // Both in turn: the counter "ours/find-append" is the ratio.

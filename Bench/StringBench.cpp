@@ -51,7 +51,8 @@ Int64 AtEnd(const benchmark::State& State) { return State.range(1) - Int64(Needl
 // --- Forward search ------------------------------------------------------------
 
 void BM_IndexOf(benchmark::State& State) {
-  TimeSearch(State, false, AtEnd(State), [](StringView V, StringView N) { return Int64(yString::IndexOf(V, 1, false, N)) - 1; });
+  TimeSearch(State, false, AtEnd(State),
+             [](StringView V, StringView N) { return Int64(yString::IndexOf(V, 1, false, N)) - 1; });
 }
 BENCHMARK(BM_IndexOf)->Apply(Sizes);
 
@@ -125,7 +126,8 @@ void MakePair(benchmark::State& State, String& A, String& B) {
 void BM_CompareIgnoreCase(benchmark::State& State) {
   String A, B;
   MakePair(State, A, B);
-  const Integer R = TimeCompare(State, A, B, [](StringView X, StringView Y) { return CyStringCompare::CompareIgnoreCase(X, Y); });
+  const Integer R =
+      TimeCompare(State, A, B, [](StringView X, StringView Y) { return CyStringCompare::CompareIgnoreCase(X, Y); });
   if (R != CaseTableLoop(A, B)) State.SkipWithError("differs from the table loop");
 }
 BENCHMARK(BM_CompareIgnoreCase)->Apply(CompareArgs);
@@ -142,8 +144,7 @@ void BM_PairedCompareIgnoreCase(benchmark::State& State) {
   String A, B;
   MakePair(State, A, B);
   BenchInputs::TimeInTurn(
-      State, "ours/table loop", 1000,
-      [&] { benchmark::DoNotOptimize(CyStringCompare::CompareIgnoreCase(A, B)); },
+      State, "ours/table loop", 1000, [&] { benchmark::DoNotOptimize(CyStringCompare::CompareIgnoreCase(A, B)); },
       [&] { benchmark::DoNotOptimize(CaseTableLoop(A, B)); });
 }
 BENCHMARK(BM_PairedCompareIgnoreCase)->Apply(CompareArgs);
@@ -168,7 +169,8 @@ BENCHMARK(BM_CompareTo)->Apply(Sizes);
 void BM_Reference_Memcmp(benchmark::State& State) {
   String A, B;
   MakeNearPair(State, A, B);
-  if (TimeCompare(State, A, B, [](StringView X, StringView Y) { return std::memcmp(X.data(), Y.data(), X.size() * 2); }) == 0)
+  if (TimeCompare(State, A, B,
+                  [](StringView X, StringView Y) { return std::memcmp(X.data(), Y.data(), X.size() * 2); }) == 0)
     State.SkipWithError("no difference found");
 }
 BENCHMARK(BM_Reference_Memcmp)->Apply(Sizes);

@@ -34,8 +34,11 @@ Int64 DocumentFile() {
   static const Int64 Size = [] {
     const size_t Target = 100u * 1000 * 1000;
     const char* Words[] = {"alpha", "beta", "gamma", "delta", "value", "record", "entry", "content", "item", "data"};
-    const char* Foreign[] = {"Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln", "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD",
-                             "caf\xC3\xA9 cr\xC3\xA8me", "\xF0\x9F\x98\x80 ok", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2"};
+    const char* Foreign[] = {
+        "Gr\xC3\xBC\xC3\x9F"
+        "e aus K\xC3\xB6ln",
+        "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD", "caf\xC3\xA9 cr\xC3\xA8me", "\xF0\x9F\x98\x80 ok",
+        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2"};
     std::mt19937 R(20261213);
     std::ofstream Out(TempPath("doc.xml"), std::ios::binary | std::ios::trunc);
     std::string S = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n";

@@ -171,7 +171,9 @@ void Register() {
   for (int Shape = 0; Shape < ShapeCount; ++Shape) {
     benchmark::RegisterBenchmark("BM_Memcpy", BM_Memcpy)->Arg(Shape)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_WideningCopy", BM_WideningCopy)->Arg(Shape)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_ICU_u_strFromUTF8", BM_ICU_u_strFromUTF8)->Arg(Shape)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_ICU_u_strFromUTF8", BM_ICU_u_strFromUTF8)
+        ->Arg(Shape)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PairedRatios", BM_PairedRatios)->Arg(Shape)->Unit(benchmark::kMillisecond);
     for (int Loop : {0, 1, 2})
       benchmark::RegisterBenchmark("BM_DecodeUTF8Block", BM_DecodeUTF8Block)

@@ -23,7 +23,10 @@ const std::string& Document() {
   static const std::string Doc = [] {
     const size_t Size = 10u * 1024 * 1024;
     const char* Words[] = {"alpha", "beta", "gamma", "delta", "value", "record", "entry", "content"};
-    const char* Foreign[] = {"Gr\xC3\xBC\xC3\x9F" "e", "\xE6\x9D\xB1\xE4\xBA\xAC", "\xD0\x9F\xD1\x80\xD0\xB8"};
+    const char* Foreign[] = {
+        "Gr\xC3\xBC\xC3\x9F"
+        "e",
+        "\xE6\x9D\xB1\xE4\xBA\xAC", "\xD0\x9F\xD1\x80\xD0\xB8"};
     std::mt19937 R(7);
     std::string S = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><catalog>";
     for (unsigned N = 0; S.size() < Size; ++N) {
@@ -80,8 +83,8 @@ void BM_Libxml2ParseAndFormat(benchmark::State& State) {
   const std::string& D = Document();
   int Out = 0;
   for (auto _ : State) {
-    xmlDocPtr Doc = xmlReadMemory(D.data(), static_cast<int>(D.size()), "bench.xml", nullptr,
-                                  XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+    xmlDocPtr Doc =
+        xmlReadMemory(D.data(), static_cast<int>(D.size()), "bench.xml", nullptr, XML_PARSE_NOBLANKS | XML_PARSE_NONET);
     xmlChar* Text = nullptr;
     xmlDocDumpFormatMemoryEnc(Doc, &Text, &Out, "UTF-8", 1);
     xmlFree(Text);

@@ -22,8 +22,8 @@
 namespace {
 
 struct TyCorpus {
-  std::vector<String> Ok;              // every "ok" expression
-  std::vector<String> Subset;          // those that libxml2 also compiles
+  std::vector<String> Ok;      // every "ok" expression
+  std::vector<String> Subset;  // those that libxml2 also compiles
   std::vector<std::string> SubsetUTF8;
   size_t ParserRejects = 0;
 };
@@ -109,15 +109,21 @@ struct TyGenerated {
 
 std::string PathStep(std::mt19937& Random, bool NonAscii) {
   static const char* const Ascii[] = {"item", "name", "desc", "note", "ref", "x:part", "catalog"};
-  static const char* const Other[] = {"\xC3\xA9l\xC3\xA9ment", "\xCE\xB1\xCE\xB2\xCE\xB3",
-                                      "\xD0\xB8\xD0\xBC\xD1\x8F", "\xE5\x90\x8D\xE5\x89\x8D",
-                                      "caf\xC3\xA9"};
+  static const char* const Other[] = {"\xC3\xA9l\xC3\xA9ment", "\xCE\xB1\xCE\xB2\xCE\xB3", "\xD0\xB8\xD0\xBC\xD1\x8F",
+                                      "\xE5\x90\x8D\xE5\x89\x8D", "caf\xC3\xA9"};
   std::string Step = NonAscii ? Other[Random() % 5] : Ascii[Random() % 7];
   switch (Random() % 4) {
-    case 0: Step += "[@id = 'i" + std::to_string(Random() % 1000) + "']"; break;
-    case 1: Step += "[" + std::to_string(Random() % 9 + 1) + "]"; break;
-    case 2: Step = "@" + Step; break;
-    default: break;
+    case 0:
+      Step += "[@id = 'i" + std::to_string(Random() % 1000) + "']";
+      break;
+    case 1:
+      Step += "[" + std::to_string(Random() % 9 + 1) + "]";
+      break;
+    case 2:
+      Step = "@" + Step;
+      break;
+    default:
+      break;
   }
   return Step;
 }

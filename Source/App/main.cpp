@@ -6,8 +6,8 @@
 #include "App/Startup/Startup.h"
 #include "IO/CommandPrompt_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
-#include "System/WorkerPool_y.h"
 #include "System/UserInterfaceHost_y.h"
+#include "System/WorkerPool_y.h"
 
 namespace {
 

@@ -76,8 +76,8 @@ struct IxCanvas : virtual IxObject {
                           bool& DefaultCharWidthFixed) = 0;
   virtual void TextExtent(const Char* Text, Integer Count, Integer TabWidth, std::vector<Integer>& dXs,
                           std::vector<Integer>& Xs) = 0;
-  virtual void TextExtent__Uniscribe__(const Char* Text, Integer Count, Integer TabWidth,
-                                       std::vector<Integer>& dXs, std::vector<Integer>& Xs) = 0;
+  virtual void TextExtent__Uniscribe__(const Char* Text, Integer Count, Integer TabWidth, std::vector<Integer>& dXs,
+                                       std::vector<Integer>& Xs) = 0;
   virtual void TextMetrics(TTextMetric& TextMetric) = 0;
   virtual void TextSize(const Char* Text, Integer Count, bool WhitespaceAdjustment, TSize& Size) = 0;
   virtual void DrawFocusRect(const TRect& Rect) = 0;
@@ -97,16 +97,14 @@ struct IxCanvas : virtual IxObject {
                                      const Integer* Xs) = 0;
   virtual void DrawText(const TPoint& Point, const Char* Text, Integer Count, UINT Align) = 0;
   virtual void DrawText(const TRect& Rect, const Char* Text, Integer Count) = 0;
-  virtual void DrawTextWithBackground(const TPoint& Point, const Char* Text, Integer Count,
-                                      TColor BackgroundColor) = 0;
+  virtual void DrawTextWithBackground(const TPoint& Point, const Char* Text, Integer Count, TColor BackgroundColor) = 0;
   virtual void DrawDottedUnderline(const TPoint& Point, Integer dX) = 0;
   virtual void DrawSolidUnderline(const TPoint& Point, Integer dX) = 0;
   virtual void DrawWavyUnderline(const TPoint& Point, Integer dX) = 0;
   virtual void CalcTextWithAccelerator(const Char* Text, Integer Count, bool ShowAccelChar, bool UseAccelChar,
                                        TSize& Size) = 0;
   virtual void DrawTextWithAccelerator(const TRect& Rect, const Char* Text, Integer Count, bool ShowAccelChar,
-                                       bool UseAccelChar, TxCanvasHorzAlign HorzAlign,
-                                       TxCanvasVertAlign VertAlign) = 0;
+                                       bool UseAccelChar, TxCanvasHorzAlign HorzAlign, TxCanvasVertAlign VertAlign) = 0;
   virtual void CalcTextWithEllipsis(const Char* Text, Integer Count, bool WhitespaceAdjustment, TSize& Size) = 0;
   virtual void DrawTextWithEllipsis(const TRect& Rect, const Char* Text, Integer Count, TxCanvasHorzAlign HorzAlign,
                                     TxCanvasVertAlign VertAlign, Integer LeftFactor, Integer RightFactor) = 0;

@@ -51,9 +51,15 @@ TxBrush::~TxBrush() noexcept {
 void TxBrush::Realize() {
   HDC DC = _Canvas->getDC();
   switch (_Style) {
-    case TBrushStyle::bsSolid: _NewBrush = CreateSolidBrush(Rgb(_Color)); break;
-    case TBrushStyle::bsClear: _NewBrush = GetStockObject(NULL_BRUSH); break;
-    default: _NewBrush = CreateHatchBrush(static_cast<int>(_Style) - 2, Rgb(_Color)); break;
+    case TBrushStyle::bsSolid:
+      _NewBrush = CreateSolidBrush(Rgb(_Color));
+      break;
+    case TBrushStyle::bsClear:
+      _NewBrush = GetStockObject(NULL_BRUSH);
+      break;
+    default:
+      _NewBrush = CreateHatchBrush(static_cast<int>(_Style) - 2, Rgb(_Color));
+      break;
   }
   _OldBrush = SelectObject(DC, _NewBrush);
 }
@@ -64,9 +70,13 @@ void TxBrush::Unrealize() {
   _NewBrush = nullptr, _OldBrush = nullptr;
 }
 
-void TxBrush::setColor(TColor Color) { SetIfChanged(_Canvas, BrushBit, _Color, Color, [&] { _Color = Color; }); }
+void TxBrush::setColor(TColor Color) {
+  SetIfChanged(_Canvas, BrushBit, _Color, Color, [&] { _Color = Color; });
+}
 
-void TxBrush::setStyle(TBrushStyle Style) { SetIfChanged(_Canvas, BrushBit, _Style, Style, [&] { _Style = Style; }); }
+void TxBrush::setStyle(TBrushStyle Style) {
+  SetIfChanged(_Canvas, BrushBit, _Style, Style, [&] { _Style = Style; });
+}
 
 TxPen::~TxPen() noexcept {
   if (_NewPen) DeleteObject(_NewPen);
@@ -83,11 +93,17 @@ void TxPen::Unrealize() {
   _NewPen = nullptr, _OldPen = nullptr;
 }
 
-void TxPen::setColor(TColor Color) { SetIfChanged(_Canvas, PenBit, _Color, Color, [&] { _Color = Color; }); }
+void TxPen::setColor(TColor Color) {
+  SetIfChanged(_Canvas, PenBit, _Color, Color, [&] { _Color = Color; });
+}
 
-void TxPen::setStyle(TPenStyle Style) { SetIfChanged(_Canvas, PenBit, _Style, Style, [&] { _Style = Style; }); }
+void TxPen::setStyle(TPenStyle Style) {
+  SetIfChanged(_Canvas, PenBit, _Style, Style, [&] { _Style = Style; });
+}
 
-void TxPen::setThickness(Integer Thickness) { SetIfChanged(_Canvas, PenBit, _Thickness, Thickness, [&] { _Thickness = Thickness; }); }
+void TxPen::setThickness(Integer Thickness) {
+  SetIfChanged(_Canvas, PenBit, _Thickness, Thickness, [&] { _Thickness = Thickness; });
+}
 
 void TxFont::Realize() {
   HDC DC = _Canvas->getDC();

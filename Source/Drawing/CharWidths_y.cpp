@@ -27,8 +27,12 @@ TyCaches& Caches() {
 std::shared_ptr<std::vector<Integer>> CacheFor(HDC DC) {
   TLogFont L;
   GetFontLogFont(GetCurrentObject(DC, OBJ_FONT), L);
-  const TyFontKey Key{ResolveFontFace(L.lfFaceName), L.lfHeight, L.lfWeight >= 600 ? FW_BOLD : FW_NORMAL,
-                      L.lfItalic ? 1 : 0, L.lfQuality, IsRecordingDC(DC)};
+  const TyFontKey Key{ResolveFontFace(L.lfFaceName),
+                      L.lfHeight,
+                      L.lfWeight >= 600 ? FW_BOLD : FW_NORMAL,
+                      L.lfItalic ? 1 : 0,
+                      L.lfQuality,
+                      IsRecordingDC(DC)};
   TyCaches& C = Caches();
   std::lock_guard<std::mutex> Guard(C.Lock);
   auto& Slot = C.ByFont[Key];
@@ -103,8 +107,7 @@ void CyCharWidths::TextExtent(const Char* Text, Integer Count, Integer NewlineWi
   FillPositionTail(Count, NewlineWidth, WindowWidth, dXs, Xs);
 }
 
-void CyCharWidths::TextExtent__Uniscribe__(const Char* Text, Integer Count, Integer NewlineWidth, Integer,
-                                           Integer, Integer WindowWidth, std::vector<Integer>& dXs,
-                                           std::vector<Integer>& Xs) {
+void CyCharWidths::TextExtent__Uniscribe__(const Char* Text, Integer Count, Integer NewlineWidth, Integer, Integer,
+                                           Integer WindowWidth, std::vector<Integer>& dXs, std::vector<Integer>& Xs) {
   UniscribeTextExtent(_DC->getDC(), Text, Count, NewlineWidth, WindowWidth, dXs, Xs);
 }

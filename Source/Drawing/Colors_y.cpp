@@ -6,9 +6,7 @@
 #include "Platform/Gui/Graphics_y.h"
 #include "Platform/Gui/Theme_y.h"
 
-TColor SysColorToRGB(TColor Color) {
-  return Color < 0 ? static_cast<TColor>(GetSysColor(Color & 0xFF)) : Color;
-}
+TColor SysColorToRGB(TColor Color) { return Color < 0 ? static_cast<TColor>(GetSysColor(Color & 0xFF)) : Color; }
 
 void ColorRGBToHLS(TColor RGB, uint16_t& Hue, uint16_t& Luminance, uint16_t& Saturation) {
   constexpr int HLSMax = 240, RGBMax = 255;

@@ -6,22 +6,26 @@
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
 
-Ref<IxDisplayPoint> TxDisplayPoint::getDisplayPoint(Int64 dX, Int64 dY) { return New<TxDisplayPoint>(_X + dX, _Y + dY); }
+Ref<IxDisplayPoint> TxDisplayPoint::getDisplayPoint(Int64 dX, Int64 dY) {
+  return New<TxDisplayPoint>(_X + dX, _Y + dY);
+}
 
 TPoint TxDisplayPoint::getPoint() { return TPoint{static_cast<Integer>(_X), static_cast<Integer>(_Y)}; }
 
 TxDisplayRect::TxDisplayRect(Int64 Left, Int64 Top, Int64 Right, Int64 Bottom)
-    : _Left(std::min(Left, Right)), _Top(std::min(Top, Bottom)), _Right(std::max(Left, Right)),
+    : _Left(std::min(Left, Right)),
+      _Top(std::min(Top, Bottom)),
+      _Right(std::max(Left, Right)),
       _Bottom(std::max(Top, Bottom)) {}
 
 TxDisplayRect::TxDisplayRect(const Ref<IxDisplayPoint>& DisplayPoint1, const Ref<IxDisplayPoint>& DisplayPoint2)
     : TxDisplayRect(DisplayPoint1->getX(), DisplayPoint1->getY(), DisplayPoint2->getX(), DisplayPoint2->getY()) {}
 
 bool TxDisplayRect::Overlap(const Ref<IxDisplayRect>& DisplayRect, Ref<IxDisplayRect>& OverlapRect) {
-  const Ref<IxDisplayPoint> LT = New<TxDisplayPoint>(std::max(_Left, DisplayRect->getLeft()),
-                                                     std::max(_Top, DisplayRect->getTop()));
-  const Ref<IxDisplayPoint> RB = New<TxDisplayPoint>(std::min(_Right, DisplayRect->getRight()),
-                                                     std::min(_Bottom, DisplayRect->getBottom()));
+  const Ref<IxDisplayPoint> LT =
+      New<TxDisplayPoint>(std::max(_Left, DisplayRect->getLeft()), std::max(_Top, DisplayRect->getTop()));
+  const Ref<IxDisplayPoint> RB =
+      New<TxDisplayPoint>(std::min(_Right, DisplayRect->getRight()), std::min(_Bottom, DisplayRect->getBottom()));
   OverlapRect = New<TxDisplayRect>(LT, RB);
   return LT->getX() < RB->getX() && LT->getY() < RB->getY();
 }

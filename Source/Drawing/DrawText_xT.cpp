@@ -10,17 +10,23 @@ static TSize Measure(HDC DC, const Char* Text, Integer Count) {
 
 static Integer AlignX(const TRect& R, TxCanvasHorzAlign A, Integer Width) {
   switch (A) {
-    case TxCanvasHorzAlign::haCenter: return R.Left + (R.Right - R.Left - Width) / 2;
-    case TxCanvasHorzAlign::haRight: return R.Right - Width;
-    default: return R.Left;
+    case TxCanvasHorzAlign::haCenter:
+      return R.Left + (R.Right - R.Left - Width) / 2;
+    case TxCanvasHorzAlign::haRight:
+      return R.Right - Width;
+    default:
+      return R.Left;
   }
 }
 
 static Integer AlignY(const TRect& R, TxCanvasVertAlign A, Integer Height) {
   switch (A) {
-    case TxCanvasVertAlign::vaCenter: return R.Top + (R.Bottom - R.Top - Height) / 2;
-    case TxCanvasVertAlign::vaBottom: return R.Bottom - Height;
-    default: return R.Top;
+    case TxCanvasVertAlign::vaCenter:
+      return R.Top + (R.Bottom - R.Top - Height) / 2;
+    case TxCanvasVertAlign::vaBottom:
+      return R.Bottom - Height;
+    default:
+      return R.Top;
   }
 }
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 
 #include "IO/PosixErrors_y.h"
-#include "IO/URLSyntax_y.h"
 #include "IO/PosixFiles_y.h"
+#include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 

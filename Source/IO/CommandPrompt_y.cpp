@@ -32,9 +32,7 @@ bool CyCommandPromptOption::CheckIfValid(StringView Text) {
   }
 }
 
-Ref<IyCommandPromptValue> CyCommandPromptOption::NewValue(StringView Text) {
-  return New<CyCommandPromptValue>(Text);
-}
+Ref<IyCommandPromptValue> CyCommandPromptOption::NewValue(StringView Text) { return New<CyCommandPromptValue>(Text); }
 
 Ref<IyCommandPromptValue> CyCommandPromptOptionPathOrURLAndFile::NewValue(StringView Text) {
   return New<CyCommandPromptValuePathOrURLAndFile>(Text);
@@ -149,10 +147,8 @@ void CyCommandPrompt::ScanActualOptions(Ref<IyFastStringList>& Errors) {
   auto Parameters = getParameters();
   for (Integer I = 0; I < Parameters->getCount(); ++I) {
     const String P = Parameters->getValues(I);
-    if (!P.empty() && P[0] == u'-')
-      ScanOption(StringView(P).substr(1), *Errors);
-    else
-      ScanFile(P, *Errors);
+    if (!P.empty() && P[0] == u'-') ScanOption(StringView(P).substr(1), *Errors);
+    else ScanFile(P, *Errors);
   }
 }
 
@@ -169,10 +165,8 @@ void CyCommandPrompt::ScanOption(StringView Text, IyFastStringList& Errors) {
     Errors.InsertAtEnd(FormatText(OptionRepeated, {Name}));
   } else {
     auto Option = _RecognizedOptions->getValuesByID(Name);
-    if (Option->CheckIfValid(Value))
-      _NamedValues->setValuesByID(Name, Option->NewValue(Value));
-    else
-      Errors.InsertAtEnd(FormatText(OptionValueInvalid, {String(Text)}));
+    if (Option->CheckIfValid(Value)) _NamedValues->setValuesByID(Name, Option->NewValue(Value));
+    else Errors.InsertAtEnd(FormatText(OptionValueInvalid, {String(Text)}));
   }
 }
 

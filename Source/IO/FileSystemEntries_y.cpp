@@ -5,8 +5,8 @@
 
 #include <mutex>
 
-#include "IO/FileSystemImages_y.h"
 #include "IO/FileSystem_y.h"
+#include "IO/FileSystemImages_y.h"
 #include "IO/UTFUser_y.h"
 #include "System/Exceptions_y.h"
 #include "System/StringCompare_y.h"
@@ -32,10 +32,17 @@ Int64 CyFileSystemID::Compare(const Ref<IyFileSystemNode>& Node1, const Ref<IyFi
       R = CyStringCompareUserInterfaceOnly::CompareIgnoreCase(Node1->getDisplayName_OUTPUT_UNIQUE(),
                                                               Node2->getDisplayName_OUTPUT_UNIQUE());
       break;
-    case 2: R = Node1->getTimeLastWrite()->CompareToObject(Node2->getTimeLastWrite()); break;
-    case 3: R = CyStringCompareUserInterfaceOnly::CompareIgnoreCase(Node1->getTypeName(), Node2->getTypeName()); break;
-    case 4: R = yInt64::Interval(Node1->getSize() - Node2->getSize(), -1, 1); break;
-    default: throw CyShouldNeverHappenException();
+    case 2:
+      R = Node1->getTimeLastWrite()->CompareToObject(Node2->getTimeLastWrite());
+      break;
+    case 3:
+      R = CyStringCompareUserInterfaceOnly::CompareIgnoreCase(Node1->getTypeName(), Node2->getTypeName());
+      break;
+    case 4:
+      R = yInt64::Interval(Node1->getSize() - Node2->getSize(), -1, 1);
+      break;
+    default:
+      throw CyShouldNeverHappenException();
   }
   return R * D;
 }
@@ -53,7 +60,9 @@ Ref<IyFileSystemNode> CyFileSystemIterator::getCurrentNode() {
   return New<CyFileSystemNode>(getCurrentID(), getCurrentIDNode(), getCurrentAttributes());
 }
 
-String CyFileSystemAttributes::getDisplayName_OUTPUT() { return DisplayNameToOutput(getDisplayName_UTF16LE_UNESCAPED()); }
+String CyFileSystemAttributes::getDisplayName_OUTPUT() {
+  return DisplayNameToOutput(getDisplayName_UTF16LE_UNESCAPED());
+}
 
 String CyFileSystemAttributes::getDisplayName_OUTPUT_UNIQUE() {
   return DisplayNameToOutput(getDisplayName_UTF16LE_UNESCAPED_UNIQUE());

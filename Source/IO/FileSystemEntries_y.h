@@ -134,8 +134,7 @@ class CyFileSystemID : public CyObject, public virtual IyFileSystemID {
   // Folders before files ascending, after them descending; then the column.
   // A column outside 1 .. 4 (0 included) between two files or two folders
   // must never occur.
-  Int64 Compare(const Ref<IyFileSystemNode>& Node1, const Ref<IyFileSystemNode>& Node2,
-                Integer SortedColumn) override;
+  Int64 Compare(const Ref<IyFileSystemNode>& Node1, const Ref<IyFileSystemNode>& Node2, Integer SortedColumn) override;
   // The registry's GetFileInfo_UTF16LE_UNESCAPED for this identity.
   void GetImages(Integer& ImageIndex, Integer& SelectedImageIndex) override;
 };

@@ -14,15 +14,14 @@
 #include "IO/FileSystemImages_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/PosixErrors_y.h"
+#include "IO/PosixFiles_y.h"
 #include "IO/URLGUI_y.h"
 #include "IO/URLSyntax_y.h"
-#include "IO/PosixFiles_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
 namespace {
 constexpr Int64 Piece = 0x100000;
-
 
 void Check(int Result) {
   if (Result != 0) RaisePosixError(errno);
@@ -214,7 +213,9 @@ void CyShellFileSystem::CreateFile(const Ref<IyURL>& NewFileURL) {
   ::close(OpenFile(PathOf(NewFileURL), O_WRONLY | O_CREAT | O_EXCL));
 }
 
-void CyShellFileSystem::CreateFolder(const Ref<IyURL>& NewFolderURL) { Check(::mkdir(PathOf(NewFolderURL).c_str(), 0777)); }
+void CyShellFileSystem::CreateFolder(const Ref<IyURL>& NewFolderURL) {
+  Check(::mkdir(PathOf(NewFolderURL).c_str(), 0777));
+}
 
 void CyShellFileSystem::DeleteFile(const Ref<IyURL>& FileURL, bool DeleteReadOnly) {
   std::string P = PathOf(FileURL);
@@ -297,9 +298,8 @@ bool CyShellFileSystem::IsValidFileNameExtCharacter(Char Ch) {
 
 void CyShellFileSystem::GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& FileSystemID,
                                                       String& DisplayName_UTF16LE_UNESCAPED,
-                                                      String& DisplayName_UTF16LE_UNESCAPED_UNIQUE,
-                                                      Integer& ImageIndex, Integer& SelectedImageIndex,
-                                                      bool& IsFolder) {
+                                                      String& DisplayName_UTF16LE_UNESCAPED_UNIQUE, Integer& ImageIndex,
+                                                      Integer& SelectedImageIndex, bool& IsFolder) {
   Ref<IyPIDL> PIDL = PIDLOf(FileSystemID);
   Ref<IyFileSystemImages> Images = FileSystemImagesInstance();
   if (PIDL->getNodes()->getIsEmpty()) {
@@ -396,7 +396,9 @@ Ref<IyFileSystemIDNodes> CyShellFileSystemIDNodes::Add(const Ref<IyFileSystemIDN
 Ref<IyFileSystemIDNode> CyShellFileSystemIDNodes::getFirst() {
   return New<CyShellFileSystemIDNode>(_PIDLNodes->getFirst());
 }
-Ref<IyFileSystemIDNode> CyShellFileSystemIDNodes::getLast() { return New<CyShellFileSystemIDNode>(_PIDLNodes->getLast()); }
+Ref<IyFileSystemIDNode> CyShellFileSystemIDNodes::getLast() {
+  return New<CyShellFileSystemIDNode>(_PIDLNodes->getLast());
+}
 Ref<IyFileSystemIDNodes> CyShellFileSystemIDNodes::getAllButFirst() {
   return New<CyShellFileSystemIDNodes>(_PIDLNodes->getAllButFirst());
 }

@@ -14,8 +14,8 @@
 #include "System/GUID_y.h"
 #include "System/String_y.h"
 #include "System/Wait_y.h"
-#include "Text/UTFUnknown_y.h"
 #include "Text/UTF_y.h"
+#include "Text/UTFUnknown_y.h"
 
 namespace {
 std::atomic<uint32_t> Generation{1};
@@ -114,8 +114,7 @@ void CyFileSystems::CreateFile(const Ref<IyFileSystemID>& ParentFolderID, String
   });
 }
 
-void CyFileSystems::CreateFolder(const Ref<IyFileSystemID>& ParentFolderID, StringView NewFolderName,
-                                 NativeUInt Wnd) {
+void CyFileSystems::CreateFolder(const Ref<IyFileSystemID>& ParentFolderID, StringView NewFolderName, NativeUInt Wnd) {
   Wrapped(u"%s\r\n\r\nCannot create the folder.", {NewFolderName}, [&] {
     Ref<IyURL> P = ParentFolderID->getURL();
     RequireFolder(P);
@@ -329,8 +328,8 @@ void CyFileSystems::GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& Fil
                                                   String& DisplayName_UTF16LE_UNESCAPED_UNIQUE, Integer& ImageIndex,
                                                   Integer& SelectedImageIndex, bool& IsFolder) {
   Ref<IyURL> URL = FileSystemID->getURL();
-  Wrapped(URL->getIsFile() ? u"%s\r\n\r\nCannot find the file." : u"%s\r\n\r\nCannot find the folder.",
-          {Display(URL)}, [&] {
+  Wrapped(URL->getIsFile() ? u"%s\r\n\r\nCannot find the file." : u"%s\r\n\r\nCannot find the folder.", {Display(URL)},
+          [&] {
             FileSystemOf(URL)->GetFileInfo_UTF16LE_UNESCAPED(FileSystemID, DisplayName_UTF16LE_UNESCAPED,
                                                              DisplayName_UTF16LE_UNESCAPED_UNIQUE, ImageIndex,
                                                              SelectedImageIndex, IsFolder);
@@ -350,8 +349,8 @@ Ref<IyFileSystemAttributes> CyFileSystems::GetFileAttributes(const Ref<IyURL>& F
 
 Ref<IyFileSystemID> CyFileSystems::URLToID(const Ref<IyURL>& URL) {
   Ref<IyFileSystemID> R;
-  Wrapped(URL->getIsFile() ? u"%s\r\n\r\nCannot find the file." : u"%s\r\n\r\nCannot find the folder.",
-          {Display(URL)}, [&] { R = FileSystemOf(URL)->URLToID(URL); });
+  Wrapped(URL->getIsFile() ? u"%s\r\n\r\nCannot find the file." : u"%s\r\n\r\nCannot find the folder.", {Display(URL)},
+          [&] { R = FileSystemOf(URL)->URLToID(URL); });
   return R;
 }
 
@@ -422,8 +421,7 @@ Ref<IyOutputStream> CyFileSystems::OpenOutputStream(const Ref<IyURL>& URL) {
   return OpenOutputStream(URL, New<CyADSStore>());
 }
 
-Ref<IyOutputStream> CyFileSystems::OpenBufferingOutputStream(const Ref<IyURL>& URL,
-                                                             const Ref<IyADSStore>& ADSStore) {
+Ref<IyOutputStream> CyFileSystems::OpenBufferingOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) {
   return OpenOutputStream(URL, ADSStore);
 }
 

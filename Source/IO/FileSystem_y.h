@@ -94,8 +94,7 @@ Y_REGISTER_INTERFACE(IyFileSystem);
 struct IyFileSystems : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{80707AB0-C459-4ABD-AA10-9BD7C9E26B5E}");
   virtual void CreateFile(const Ref<IyFileSystemID>& ParentFolderID, StringView NewFileName, NativeUInt Wnd) = 0;
-  virtual void CreateFolder(const Ref<IyFileSystemID>& ParentFolderID, StringView NewFolderName,
-                            NativeUInt Wnd) = 0;
+  virtual void CreateFolder(const Ref<IyFileSystemID>& ParentFolderID, StringView NewFolderName, NativeUInt Wnd) = 0;
   virtual void DeleteFile(const Ref<IyURL>& FileURL, bool DeleteReadOnly, NativeUInt Wnd) = 0;
   virtual void DeleteFolder(const Ref<IyURL>& FolderURL, NativeUInt Wnd) = 0;
   virtual void CopyFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo, NativeUInt Wnd) = 0;
@@ -103,9 +102,8 @@ struct IyFileSystems : virtual IyObject {
   virtual void MoveFolder(const Ref<IyURL>& FolderURLFrom, const Ref<IyURL>& FolderURLTo, NativeUInt Wnd) = 0;
   virtual void RenameFile(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFileIDNode,
                           StringView NewFileNameExt, bool FileExtMayBeMissing, NativeUInt Wnd) = 0;
-  virtual void RenameFolder(const Ref<IyFileSystemID>& ParentFolderID,
-                            const Ref<IyFileSystemIDNode>& ChildFolderIDNode, StringView NewFolderName,
-                            NativeUInt Wnd) = 0;
+  virtual void RenameFolder(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFolderIDNode,
+                            StringView NewFolderName, NativeUInt Wnd) = 0;
   virtual void Lock(const Ref<IyURL>& URL, NativeUInt Wnd) = 0;
   virtual void Unlock(const Ref<IyURL>& URL, StringView LockToken, NativeUInt Wnd) = 0;
   virtual void ToggleHiddenFileAttribute(const Ref<IyURL>& FileURL, NativeUInt Wnd) = 0;
@@ -119,8 +117,8 @@ struct IyFileSystems : virtual IyObject {
   virtual void ValidateFileNameExt(const Ref<IyURL>& Folder, StringView FileNameExt) = 0;
   virtual void ValidateFolderName(const Ref<IyURL>& Folder, StringView FolderName) = 0;
   virtual void GetFileInfo_OUTPUT(const Ref<IyFileSystemID>& FileSystemID, String& DisplayName_OUTPUT,
-                                  String& DisplayName_OUTPUT_UNIQUE, Integer& ImageIndex,
-                                  Integer& SelectedImageIndex, bool& IsFolder) = 0;
+                                  String& DisplayName_OUTPUT_UNIQUE, Integer& ImageIndex, Integer& SelectedImageIndex,
+                                  bool& IsFolder) = 0;
   virtual void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>& FileSystemID,
                                              String& DisplayName_UTF16LE_UNESCAPED,
                                              String& DisplayName_UTF16LE_UNESCAPED_UNIQUE, Integer& ImageIndex,
@@ -131,11 +129,10 @@ struct IyFileSystems : virtual IyObject {
   virtual Ref<IyBufferedInputStream> OpenBufferedInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
                                                              String& MIME) = 0;
   virtual Ref<IyBufferedInputStream> OpenBufferedInputStream(const Ref<IyURL>& URL) = 0;
-  virtual Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
-                                             String& MIME) = 0;
+  virtual Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore, String& MIME) = 0;
   virtual Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL) = 0;
-  virtual Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL,
-                                                                 const Ref<IyADSStore>& ADSStore, String& MIME) = 0;
+  virtual Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
+                                                                 String& MIME) = 0;
   virtual Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL) = 0;
   virtual Ref<IyOutputStream> OpenBufferingOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) = 0;
   virtual Ref<IyOutputStream> OpenBufferingOutputStream(const Ref<IyURL>& URL) = 0;

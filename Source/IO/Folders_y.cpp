@@ -93,7 +93,9 @@ String IncludePathDelimiter(StringView Path, bool WithoutDelimiter) {
   return R;
 }
 
-String IncludeURLDelimiter(StringView URL, bool WithoutDelimiter) { return IncludePathDelimiter(URL, WithoutDelimiter); }
+String IncludeURLDelimiter(StringView URL, bool WithoutDelimiter) {
+  return IncludePathDelimiter(URL, WithoutDelimiter);
+}
 
 String AppPath(bool W) { return Program(u"", W); }
 String AppURL(bool W) { return FormA(AppPath, W); }

@@ -12,18 +12,17 @@
 #include "IO/FileSystemImages_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/PosixErrors_y.h"
+#include "IO/PosixFiles_y.h"
 #include "IO/ShellInfo_y.h"
 #include "IO/URLSyntax_y.h"
-#include "IO/PosixFiles_y.h"
 #include "System/Exceptions_y.h"
-#include "System/StringCompare_y.h"
 #include "System/String_y.h"
+#include "System/StringCompare_y.h"
 #include "System/Utf_y.h"
 
 namespace {
 constexpr HRESULT S_OK_ = 0;
 constexpr HRESULT S_FALSE_ = 1;
-
 
 [[noreturn]] void RaiseInvalidList() { throw QuillException(u"PIDL: Invalid item-ID list."); }
 
@@ -56,10 +55,10 @@ bool IsDirectory(const std::string& Folder) {
 }
 
 bool IsPseudoFileSystem(const std::string& Type) {
-  static const char* const Pseudo[] = {"proc",      "sysfs",  "devpts",     "devtmpfs", "cgroup",  "cgroup2",
-                                       "securityfs", "debugfs", "tracefs",  "mqueue",   "pstore",  "bpf",
-                                       "configfs",  "fusectl", "hugetlbfs", "autofs",   "binfmt_misc",
-                                       "efivarfs",  "nsfs",    "rpc_pipefs", "ramfs",   "selinuxfs", "tmpfs"};
+  static const char* const Pseudo[] = {"proc",       "sysfs",      "devpts",    "devtmpfs",  "cgroup",      "cgroup2",
+                                       "securityfs", "debugfs",    "tracefs",   "mqueue",    "pstore",      "bpf",
+                                       "configfs",   "fusectl",    "hugetlbfs", "autofs",    "binfmt_misc", "efivarfs",
+                                       "nsfs",       "rpc_pipefs", "ramfs",     "selinuxfs", "tmpfs"};
   for (const char* P : Pseudo)
     if (Type == P) return true;
   return false;
@@ -211,22 +210,41 @@ TyItemIDList SpecialFolderList(Integer Folder) {
   };
   std::string Path;
   switch (Folder) {
-    case CSIDL_DESKTOP: return {};
-    case CSIDL_DRIVES: return {u"/"};
-    case CSIDL_PROFILE: Path = PosixFiles::HomeFolder(); break;
-    case CSIDL_DESKTOPDIRECTORY: Path = XDG("DESKTOP"); break;
-    case CSIDL_PERSONAL: Path = XDG("DOCUMENTS"); break;
-    case CSIDL_MYMUSIC: Path = XDG("MUSIC"); break;
-    case CSIDL_MYVIDEO: Path = XDG("VIDEOS"); break;
-    case CSIDL_MYPICTURES: Path = XDG("PICTURES"); break;
-    case CSIDL_TEMPLATES: Path = XDG("TEMPLATES"); break;
-    case CSIDL_APPDATA: Path = PosixFiles::ConfigHomeFolder(); break;
+    case CSIDL_DESKTOP:
+      return {};
+    case CSIDL_DRIVES:
+      return {u"/"};
+    case CSIDL_PROFILE:
+      Path = PosixFiles::HomeFolder();
+      break;
+    case CSIDL_DESKTOPDIRECTORY:
+      Path = XDG("DESKTOP");
+      break;
+    case CSIDL_PERSONAL:
+      Path = XDG("DOCUMENTS");
+      break;
+    case CSIDL_MYMUSIC:
+      Path = XDG("MUSIC");
+      break;
+    case CSIDL_MYVIDEO:
+      Path = XDG("VIDEOS");
+      break;
+    case CSIDL_MYPICTURES:
+      Path = XDG("PICTURES");
+      break;
+    case CSIDL_TEMPLATES:
+      Path = XDG("TEMPLATES");
+      break;
+    case CSIDL_APPDATA:
+      Path = PosixFiles::ConfigHomeFolder();
+      break;
     case CSIDL_LOCAL_APPDATA: {
       const char* D = std::getenv("XDG_DATA_HOME");
       Path = D && D[0] == '/' ? std::string(D) : PosixFiles::HomeFolder() + "/.local/share";
       break;
     }
-    default: throw QuillException(u"The special folder %d is not known.", {Folder});
+    default:
+      throw QuillException(u"The special folder %d is not known.", {Folder});
   }
   // A user folder that is not set falls back to the home folder, as the XDG
   // rules say.
@@ -261,7 +279,7 @@ Ref<IyShellFolder> CyShellFolder::BindToObject(const TyItemIDList& ItemIDList) {
 Integer CyShellFolder::CompareIDs(const TyItemIDList& ItemIDList1, const TyItemIDList& ItemIDList2) {
   try {
     Int64 C = CyStringCompare::CompareCaseSensitive(ItemIDListToPath(Absolute(ItemIDList1)),
-                                       ItemIDListToPath(Absolute(ItemIDList2)));
+                                                    ItemIDListToPath(Absolute(ItemIDList2)));
     return C < 0 ? -1 : C > 0 ? 1 : 0;
   } catch (...) {
     return ItemIDList1 == ItemIDList2 ? 0 : ItemIDList1 < ItemIDList2 ? -1 : 1;
@@ -315,10 +333,8 @@ TyItemIDList CyShellFolder::ParseAbsolute(StringView DisplayName) const {
   for (const String& Part : yString::Split(Rest + u"/", u"/")) {
     if (Part.empty() || Part == u".") continue;
     if (Part == u"..") {
-      if (L.size() > Top)
-        L.pop_back();
-      else if (!_Folder.empty())
-        RaisePosixError(ENOENT);
+      if (L.size() > Top) L.pop_back();
+      else if (!_Folder.empty()) RaisePosixError(ENOENT);
       continue;
     }
     L.push_back(Part);
@@ -431,28 +447,27 @@ String CyShellFolder::GetDisplayNameOf(const TyItemIDList& ItemIDList, Integer F
 }
 
 String CyShellFolder::Attributes(const TyItemIDList& ItemIDList) {
-  static const std::pair<Cardinal, const char16_t*> Words[] = {
-      {SFGAO_BROWSABLE, u"BROWSABLE "},
-      {SFGAO_CANCOPY, u"CANCOPY "},
-      {SFGAO_CANDELETE, u"CANDELETE "},
-      {SFGAO_CANLINK, u"CANLINK "},
-      {SFGAO_CANMOVE, u"CANMOVE "},
-      {SFGAO_CANRENAME, u"CANRENAME "},
-      {SFGAO_COMPRESSED, u"COMPRESSED "},
-      {SFGAO_DROPTARGET, u"DROPTARGET "},
-      {SFGAO_FILESYSANCESTOR, u"FILESYSANCESTOR "},
-      {SFGAO_FILESYSTEM, u"FILESYSTEM "},
-      {SFGAO_FOLDER, u"FOLDER "},
-      {SFGAO_GHOSTED, u"GHOSTED "},
-      {SFGAO_HASPROPSHEET, u"HASPROPSHEET "},
-      {SFGAO_HASSUBFOLDER, u"HASSUBFOLDER "},
-      {SFGAO_HIDDEN, u"HIDDEN "},
-      {SFGAO_LINK, u"LINK "},
-      {SFGAO_NEWCONTENT, u"NEWCONTENT "},
-      {SFGAO_NONENUMERATED, u"NONENUMERATED "},
-      {SFGAO_READONLY, u"READONLY "},
-      {SFGAO_REMOVABLE, u"REMOVABLE "},
-      {SFGAO_SHARE, u"SHARE "}};
+  static const std::pair<Cardinal, const char16_t*> Words[] = {{SFGAO_BROWSABLE, u"BROWSABLE "},
+                                                               {SFGAO_CANCOPY, u"CANCOPY "},
+                                                               {SFGAO_CANDELETE, u"CANDELETE "},
+                                                               {SFGAO_CANLINK, u"CANLINK "},
+                                                               {SFGAO_CANMOVE, u"CANMOVE "},
+                                                               {SFGAO_CANRENAME, u"CANRENAME "},
+                                                               {SFGAO_COMPRESSED, u"COMPRESSED "},
+                                                               {SFGAO_DROPTARGET, u"DROPTARGET "},
+                                                               {SFGAO_FILESYSANCESTOR, u"FILESYSANCESTOR "},
+                                                               {SFGAO_FILESYSTEM, u"FILESYSTEM "},
+                                                               {SFGAO_FOLDER, u"FOLDER "},
+                                                               {SFGAO_GHOSTED, u"GHOSTED "},
+                                                               {SFGAO_HASPROPSHEET, u"HASPROPSHEET "},
+                                                               {SFGAO_HASSUBFOLDER, u"HASSUBFOLDER "},
+                                                               {SFGAO_HIDDEN, u"HIDDEN "},
+                                                               {SFGAO_LINK, u"LINK "},
+                                                               {SFGAO_NEWCONTENT, u"NEWCONTENT "},
+                                                               {SFGAO_NONENUMERATED, u"NONENUMERATED "},
+                                                               {SFGAO_READONLY, u"READONLY "},
+                                                               {SFGAO_REMOVABLE, u"REMOVABLE "},
+                                                               {SFGAO_SHARE, u"SHARE "}};
   Cardinal A = SFGAO_DESCRIBED;
   GetAttributesOf(ItemIDList, A);
   String R;
@@ -572,9 +587,7 @@ Int64 CyPIDL::CompareToObject(const Ref<IyObject>& O) {
   }
 }
 
-Ref<IyPIDL> CyPIDLHost::Add(const Ref<IyPIDLNodes>& PIDLNodes) {
-  return New<CyPIDL>(PIDLNodes->getItemIDList(), true);
-}
+Ref<IyPIDL> CyPIDLHost::Add(const Ref<IyPIDLNodes>& PIDLNodes) { return New<CyPIDL>(PIDLNodes->getItemIDList(), true); }
 
 Int64 CyPIDLHost::CompareToObject(const Ref<IyObject>& O) {
   if (!Query<IyPIDLHost>(O)) return CyObject::CompareToObject(O);

@@ -16,8 +16,8 @@ namespace {
 std::string Unescape(const std::string& S) {
   std::string R;
   for (size_t I = 0; I < S.size(); ++I) {
-    if (S[I] == '\\' && I + 3 < S.size() && S[I + 1] >= '0' && S[I + 1] <= '3' &&
-        S[I + 2] >= '0' && S[I + 2] <= '7' && S[I + 3] >= '0' && S[I + 3] <= '7') {
+    if (S[I] == '\\' && I + 3 < S.size() && S[I + 1] >= '0' && S[I + 1] <= '3' && S[I + 2] >= '0' && S[I + 2] <= '7' &&
+        S[I + 3] >= '0' && S[I + 3] <= '7') {
       R.push_back(static_cast<char>((S[I + 1] - '0') * 64 + (S[I + 2] - '0') * 8 + (S[I + 3] - '0')));
       I += 3;
     } else {
@@ -39,8 +39,7 @@ std::vector<Mount> ReadMounts(const std::string& MountTable) {
   return R;
 }
 
-std::vector<std::pair<std::string, std::string>> ReadUserDirs(const std::string& Home,
-                                                               const std::string& ConfigHome) {
+std::vector<std::pair<std::string, std::string>> ReadUserDirs(const std::string& Home, const std::string& ConfigHome) {
   std::vector<std::pair<std::string, std::string>> R;
   std::ifstream In(ConfigHome + "/user-dirs.dirs");
   std::string Line;

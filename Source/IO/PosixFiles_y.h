@@ -26,8 +26,7 @@ std::vector<Mount> ReadMounts(const std::string& MountTable = "/proc/self/mounts
 // folders, as "user-dirs.dirs" in ConfigHome sets them ("$HOME" expanded
 // with Home). Folders equal to Home are left out, as the XDG rules say they
 // are unset. A missing file gives an empty list.
-std::vector<std::pair<std::string, std::string>> ReadUserDirs(const std::string& Home,
-                                                               const std::string& ConfigHome);
+std::vector<std::pair<std::string, std::string>> ReadUserDirs(const std::string& Home, const std::string& ConfigHome);
 
 // The home folder ($HOME, else the password database) and the configuration
 // folder ($XDG_CONFIG_HOME when absolute, else Home + "/.config").

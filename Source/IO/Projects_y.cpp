@@ -3,11 +3,11 @@
 #include <cstring>
 #include <mutex>
 
+#include "IO/AtomicOutputStream18_y.h"
 #include "IO/FileSystem_y.h"
-#include "System/Exceptions_y.h"
 #include "IO/Folders_y.h"
 #include "IO/URLSyntax_y.h"
-#include "IO/AtomicOutputStream18_y.h"
+#include "System/Exceptions_y.h"
 #include "System/FIFO_y.h"
 #include "System/String_y.h"
 

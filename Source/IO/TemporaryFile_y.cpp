@@ -14,9 +14,7 @@
 #include "Text/TemporaryStorage_y.h"
 
 namespace {
-Ref<IyURL> URLOfPath(const Ref<IyPath>& Path) {
-  return New<CyURL>(CyPathSyntax::ToURLSyntax(Path->getToStr()));
-}
+Ref<IyURL> URLOfPath(const Ref<IyPath>& Path) { return New<CyURL>(CyPathSyntax::ToURLSyntax(Path->getToStr())); }
 
 Ref<IyPath> NewTemporaryPath() {
   std::string Template = CharToUTF8Lenient(CyTemporaryStorageByTemporaryFile::TemporaryFolder());
@@ -161,7 +159,8 @@ void CyBlobOutputStream::Write(const void* P, Int64 Count) {
     A = 0;
   }
   if (Count - A > 0) {
-    if (!_BlobByTemporaryFileOutputStream) _BlobByTemporaryFileOutputStream = _BlobByTemporaryFile->CreateOutputStream();
+    if (!_BlobByTemporaryFileOutputStream)
+      _BlobByTemporaryFileOutputStream = _BlobByTemporaryFile->CreateOutputStream();
     _BlobByTemporaryFileOutputStream->Write(static_cast<const uint8_t*>(P) + A, Count - A);
     _BlobByTemporaryFileOutputStreamWhere += Count - A;
   }

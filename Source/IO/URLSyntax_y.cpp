@@ -106,11 +106,10 @@ bool IsPathName(StringView Name) { return Name.find(u'/') == StringView::npos &&
 // compared without case: where a zip URL's path inside the archive begins.
 bool IsArchiveFolder(StringView Folder) {
   static constexpr StringView Extensions[] = {
-      u".3dxml", u".apk",  u".cdpz", u".docm", u".docx", u".dotm", u".dotx", u".epub", u".epub2", u".glox",
-      u".idml",  u".jar",  u".kmz",  u".mscz", u".mxl",  u".nupkg", u".odf", u".odg",  u".odp",   u".ods",
-      u".odt",   u".pmlz", u".potm", u".potx", u".ppam", u".ppsm", u".ppsx", u".pptm", u".pptx",  u".sldm",
-      u".sldx",  u".thmx", u".vsix", u".war",  u".xlam", u".xlsb", u".xlsm", u".xlsx", u".xltm",  u".xltx",
-      u".zip"};
+      u".3dxml", u".apk",  u".cdpz", u".docm", u".docx",  u".dotm", u".dotx", u".epub", u".epub2", u".glox", u".idml",
+      u".jar",   u".kmz",  u".mscz", u".mxl",  u".nupkg", u".odf",  u".odg",  u".odp",  u".ods",   u".odt",  u".pmlz",
+      u".potm",  u".potx", u".ppam", u".ppsm", u".ppsx",  u".pptm", u".pptx", u".sldm", u".sldx",  u".thmx", u".vsix",
+      u".war",   u".xlam", u".xlsb", u".xlsm", u".xlsx",  u".xltm", u".xltx", u".zip"};
   size_t D = Folder.rfind(u'.');
   if (D == StringView::npos) return false;
   StringView Ext = Folder.substr(D);
@@ -436,8 +435,7 @@ String CyURLSyntax::SimplifyCanonical(StringView URL) {
   TyURLSyntaxParts P = Split(URL);
   if (P.Protocol.empty()) return String();
   FinalStepToFolders(P);
-  if (LeavesArchive(P.Protocol, P.Folders))
-    throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL)});
+  if (LeavesArchive(P.Protocol, P.Folders)) throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL)});
   P.Folders = BuildURLFolders(CyUTFUnknown::SimplifyFolders(SplitURLFolders(P.Folders), enUTF8Encoding));
   // A shell name loses its final dots as the shell does. File names keep
   // them: "name." and "name" are two files of a POSIX file system.
@@ -610,9 +608,7 @@ String CyURLSyntax::ToPathSyntax(StringView URL) {
   const bool Local = P.Protocol == kFile;
   const bool Network = P.Protocol == kFileNetwork;
   const bool Shell = P.Protocol == kShell;
-  auto Refuse = [&URL]() {
-    return QuillException(u"Cannot convert the URL to a path: \"%s\".", {HidePassword(URL)});
-  };
+  auto Refuse = [&URL]() { return QuillException(u"Cannot convert the URL to a path: \"%s\".", {HidePassword(URL)}); };
   if (!Local && !Network && !Shell) throw Refuse();
   // A "file://" URL is local through localhost only: no other host has a
   // path here.

@@ -49,8 +49,7 @@ CyURL::CyURL(StringView Protocol, StringView UserName, StringView Password, Stri
              StringView Folders, StringView FileName, StringView FileExt, StringView Query, StringView Fragment) {
   // The root "/" of a local URL's protocol is also its folders' first "/":
   // a host there would be read as the first folder.
-  if ((Protocol == CyURLSyntax::PROTOCOL_FILE() || Protocol == CyURLSyntax::PROTOCOL_ZIP_FILE()) &&
-      !HostName.empty())
+  if ((Protocol == CyURLSyntax::PROTOCOL_FILE() || Protocol == CyURLSyntax::PROTOCOL_ZIP_FILE()) && !HostName.empty())
     throw QuillException(u"The URL is not valid (%s).",
                          {String(Protocol) + String(HostName) + String(Folders) + String(FileName) + String(FileExt)});
   // A password without a user name is dropped with the user information.

@@ -17,7 +17,7 @@ String FileVersionNumber(StringView) { return String(); }
 
 String FormatFileVersion(uint32_t VersionMS, uint32_t VersionLS) {
   return FormatText(u"%d.%d.%d.%d", {Integer(VersionMS >> 16), Integer(VersionMS & 0xFFFF), Integer(VersionLS >> 16),
-                                      Integer(VersionLS & 0xFFFF)});
+                                     Integer(VersionLS & 0xFFFF)});
 }
 
 namespace {

@@ -294,11 +294,16 @@ String FloatPiece(const TyFormatReader& Reader, const TyFormatArg& A, const TyFo
   const double V = A.AsFloat();
   auto Or = [&S](int Default) { return static_cast<int>(S.Precision < 0 ? Default : S.Precision); };
   switch (S.Type) {
-    case u'E': return ScientificText(V, Or(15));
-    case u'F': return FixedText(V, Or(2), false);
-    case u'N': return FixedText(V, Or(2), true);
-    case u'G': return GeneralText(V, Or(15));
-    default: return MoneyText(V, Or(CurrencyDecimals));
+    case u'E':
+      return ScientificText(V, Or(15));
+    case u'F':
+      return FixedText(V, Or(2), false);
+    case u'N':
+      return FixedText(V, Or(2), true);
+    case u'G':
+      return GeneralText(V, Or(15));
+    default:
+      return MoneyText(V, Or(CurrencyDecimals));
   }
 }
 
@@ -313,12 +318,9 @@ String PointerPiece(const TyFormatReader& Reader, const TyFormatArg& A) {
 // "%s" of a text or a character, cut to the precision.
 String TextPiece(const TyFormatReader& Reader, const TyFormatArg& A, const TyFormatSpec& S) {
   String Piece;
-  if (A.Kind() == K::Text)
-    Piece = String(A.AsText());
-  else if (A.Kind() == K::Char)
-    Piece = String(1, static_cast<Char>(A.AsInt64()));
-  else
-    Reader.Fail(false);
+  if (A.Kind() == K::Text) Piece = String(A.AsText());
+  else if (A.Kind() == K::Char) Piece = String(1, static_cast<Char>(A.AsInt64()));
+  else Reader.Fail(false);
   if (S.Precision >= 0 && static_cast<Int64>(Piece.size()) > S.Precision)
     Piece.resize(static_cast<size_t>(S.Precision));
   return Piece;
@@ -329,15 +331,20 @@ String ConvertedPiece(TyFormatReader& Reader, const TyFormatSpec& S) {
   switch (S.Type) {
     case u'D':
     case u'U':
-    case u'X': return IntegerPiece(Reader, A, S);
+    case u'X':
+      return IntegerPiece(Reader, A, S);
     case u'E':
     case u'F':
     case u'G':
     case u'N':
-    case u'M': return FloatPiece(Reader, A, S);
-    case u'P': return PointerPiece(Reader, A);
-    case u'S': return TextPiece(Reader, A, S);
-    default: Reader.Fail(false);
+    case u'M':
+      return FloatPiece(Reader, A, S);
+    case u'P':
+      return PointerPiece(Reader, A);
+    case u'S':
+      return TextPiece(Reader, A, S);
+    default:
+      Reader.Fail(false);
   }
 }
 
@@ -345,10 +352,8 @@ String ConvertedPiece(TyFormatReader& Reader, const TyFormatSpec& S) {
 void AppendPadded(String& R, String Piece, const TyFormatSpec& S) {
   if (S.Width > static_cast<Int64>(Piece.size())) {
     const size_t Pad = static_cast<size_t>(S.Width) - Piece.size();
-    if (S.Left)
-      Piece.append(Pad, u' ');
-    else
-      Piece.insert(0, Pad, u' ');
+    if (S.Left) Piece.append(Pad, u' ');
+    else Piece.insert(0, Pad, u' ');
   }
   R += Piece;
 }

@@ -81,8 +81,8 @@ Integer OrdinalNoCase(const Char* P1, Integer N1, const Char* P2, Integer N2) {
       const __m128i D = _mm_sub_epi16(A, B);
       const __m128i Up20 = _mm_cmpeq_epi16(D, Cyr20), Down20 = _mm_cmpeq_epi16(D, _mm_sub_epi16(Zero, Cyr20));
       const __m128i Up50 = _mm_cmpeq_epi16(D, Cyr50), Down50 = _mm_cmpeq_epi16(D, _mm_sub_epi16(Zero, Cyr50));
-      const __m128i Capital = _mm_or_si128(_mm_and_si128(_mm_or_si128(Up20, Up50), B),
-                                           _mm_and_si128(_mm_or_si128(Down20, Down50), A));
+      const __m128i Capital =
+          _mm_or_si128(_mm_and_si128(_mm_or_si128(Up20, Up50), B), _mm_and_si128(_mm_or_si128(Down20, Down50), A));
       const __m128i In20 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(Capital, Cyr410), Span20), Zero);
       const __m128i In50 = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(Capital, Cyr400), Span50), Zero);
       const __m128i Cyrillic = _mm_or_si128(_mm_and_si128(_mm_or_si128(Up20, Down20), In20),

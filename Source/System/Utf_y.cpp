@@ -50,8 +50,8 @@ inline bool DecodeOne(TyDecode& X) {
     }
   } else if (B0 >= 0xF0 && B0 <= 0xF7 && Left >= 4 && IsContinuation(S[1]) && IsContinuation(S[2]) &&
              IsContinuation(S[3])) {
-    const uint32_t V = (uint32_t(B0 & 0x07) << 18) | (uint32_t(S[1] & 0x3F) << 12) | (uint32_t(S[2] & 0x3F) << 6) |
-                       (S[3] & 0x3F);
+    const uint32_t V =
+        (uint32_t(B0 & 0x07) << 18) | (uint32_t(S[1] & 0x3F) << 12) | (uint32_t(S[2] & 0x3F) << 6) | (S[3] & 0x3F);
     if (V >= 0x10000 && V <= 0x10FFFF) {
       if (X.DE - X.D < 2) return false;  // no room for the pair: not an error
       X.D[0] = static_cast<Char>(0xD800 + ((V - 0x10000) >> 10));

@@ -1,8 +1,8 @@
 #include "Text/DeclParser_y.h"
 
-#include <clocale>
 #include <langinfo.h>
 #include <locale.h>
+#include <clocale>
 
 #include "System/Exceptions_y.h"
 #include "System/StringCompare_y.h"
@@ -50,11 +50,13 @@ void SkipBOM(S& Stream, Rewind DoRewind, Ref<IyEncoding>& Encoding) {
 }  // namespace
 
 void CyBOMDetector::RewindAndSkipBOM(const Ref<IyBufferedInputStream>& Stream, Ref<IyEncoding>& Encoding) {
-  SkipBOM(*Stream, [&] { Stream->Seek(0); }, Encoding);
+  SkipBOM(
+      *Stream, [&] { Stream->Seek(0); }, Encoding);
 }
 
 void CyBOMDetector::RewindAndSkipBOM(const Ref<IyRewindableInputStream>& Stream, Ref<IyEncoding>& Encoding) {
-  SkipBOM(*Stream, [&] { Stream->Rewind(); }, Encoding);
+  SkipBOM(
+      *Stream, [&] { Stream->Rewind(); }, Encoding);
 }
 
 void CyBOMDetector::RewindAndSkipBOM(const Ref<IyBufferedInputStream>& Stream) {
@@ -300,10 +302,8 @@ constexpr Int64 SniffSize = 1024;
 template <class S, class MaxView, class ASCIIView>
 AnsiString Sniff(const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& BOMEncoding) {
   // The window starts at the document's first byte, mark included.
-  if constexpr (std::is_same_v<S, IyBufferedInputStream>)
-    Stream->Seek(0);
-  else
-    Stream->Rewind();
+  if constexpr (std::is_same_v<S, IyBufferedInputStream>) Stream->Seek(0);
+  else Stream->Rewind();
   Ref<IyInputStream> View = New<ASCIIView>(Ref<S>(New<MaxView>(Stream, SniffSize)));
   AnsiString Head;
   while (Int64(Head.size()) < SniffSize) {
@@ -382,14 +382,10 @@ bool CyEncodingSolver::SolveEncoding(const Ref<IyEncoding>& BOMEncoding, StringV
   const Cardinal BOMCodePage = BOMEncoding ? BOMEncoding->getCodePage() : 0;
   if (EncodingName.empty()) {
     if (!BOMEncoding) return false;
-    if (BOMCodePage == CodePageUTF16LE)
-      Encoding = UTF16LEEncoding();
-    else if (BOMCodePage == CodePageUTF16BE)
-      Encoding = UTF16BEEncoding();
-    else if (BOMCodePage == CodePageUTF8)
-      Encoding = UTF8Encoding();
-    else
-      ShouldNeverHappen();
+    if (BOMCodePage == CodePageUTF16LE) Encoding = UTF16LEEncoding();
+    else if (BOMCodePage == CodePageUTF16BE) Encoding = UTF16BEEncoding();
+    else if (BOMCodePage == CodePageUTF8) Encoding = UTF8Encoding();
+    else ShouldNeverHappen();
     EncodingFixed = false;
     return true;
   }
@@ -436,13 +432,11 @@ bool DetectByDecl(const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& Encoding, bo
     if constexpr (std::is_same_v<Parser, CyXMLDeclParser>) {
       if constexpr (std::is_same_v<S, IyBufferedInputStream>)
         Found = P->ParseBufferedInputStream(Stream, BOM, BOMEncoding, Version, Name, Standalone);
-      else
-        Found = P->ParseRewindableInputStream(Stream, BOM, BOMEncoding, Version, Name, Standalone);
+      else Found = P->ParseRewindableInputStream(Stream, BOM, BOMEncoding, Version, Name, Standalone);
     } else {
       if constexpr (std::is_same_v<S, IyBufferedInputStream>)
         Found = P->ParseBufferedInputStream(Stream, BOM, BOMEncoding, Version, Name);
-      else
-        Found = P->ParseRewindableInputStream(Stream, BOM, BOMEncoding, Version, Name);
+      else Found = P->ParseRewindableInputStream(Stream, BOM, BOMEncoding, Version, Name);
     }
   } catch (const Exception&) {
     Found = false;

@@ -188,9 +188,8 @@ class CyXMLDeclParser : public CyObject, public virtual IyXMLDeclParser {
  public:
   bool ParseBufferedInputStream(const Ref<IyBufferedInputStream>& Stream, bool& BOM, Ref<IyEncoding>& BOMEncoding,
                                 String& Version, String& Encoding, String& Standalone) override;
-  bool ParseRewindableInputStream(const Ref<IyRewindableInputStream>& Stream, bool& BOM,
-                                  Ref<IyEncoding>& BOMEncoding, String& Version, String& Encoding,
-                                  String& Standalone) override;
+  bool ParseRewindableInputStream(const Ref<IyRewindableInputStream>& Stream, bool& BOM, Ref<IyEncoding>& BOMEncoding,
+                                  String& Version, String& Encoding, String& Standalone) override;
   // Parses when P begins with exactly "<?xml "; otherwise clears the
   // outputs and answers false.
   static bool ParseASCII(const char* P, String& Version, String& Encoding, String& Standalone);
@@ -200,8 +199,8 @@ class CyTextDeclParser : public CyObject, public virtual IyTextDeclParser {
  public:
   bool ParseBufferedInputStream(const Ref<IyBufferedInputStream>& Stream, bool& BOM, Ref<IyEncoding>& BOMEncoding,
                                 String& Version, String& Encoding) override;
-  bool ParseRewindableInputStream(const Ref<IyRewindableInputStream>& Stream, bool& BOM,
-                                  Ref<IyEncoding>& BOMEncoding, String& Version, String& Encoding) override;
+  bool ParseRewindableInputStream(const Ref<IyRewindableInputStream>& Stream, bool& BOM, Ref<IyEncoding>& BOMEncoding,
+                                  String& Version, String& Encoding) override;
   static bool ParseASCII(const char* P, String& Version, String& Encoding);
 };
 
@@ -221,17 +220,17 @@ struct CyEncodingSolver {
 // encoding; syntax errors count as no declaration, the solver's errors
 // reach the caller. The stream is left after its mark or at its start.
 struct CyXMLDeclEncodingDetector {
-  static bool DetectEncodingAndSkipBOM(const Ref<IyBufferedInputStream>& Stream, bool& BOM,
-                                       Ref<IyEncoding>& Encoding, bool& EncodingFixed);
-  static bool DetectEncodingAndSkipBOM(const Ref<IyRewindableInputStream>& Stream, bool& BOM,
-                                       Ref<IyEncoding>& Encoding, bool& EncodingFixed);
+  static bool DetectEncodingAndSkipBOM(const Ref<IyBufferedInputStream>& Stream, bool& BOM, Ref<IyEncoding>& Encoding,
+                                       bool& EncodingFixed);
+  static bool DetectEncodingAndSkipBOM(const Ref<IyRewindableInputStream>& Stream, bool& BOM, Ref<IyEncoding>& Encoding,
+                                       bool& EncodingFixed);
 };
 
 struct CyTextDeclEncodingDetector {
-  static bool DetectEncodingAndSkipBOM(const Ref<IyBufferedInputStream>& Stream, bool& BOM,
-                                       Ref<IyEncoding>& Encoding, bool& EncodingFixed);
-  static bool DetectEncodingAndSkipBOM(const Ref<IyRewindableInputStream>& Stream, bool& BOM,
-                                       Ref<IyEncoding>& Encoding, bool& EncodingFixed);
+  static bool DetectEncodingAndSkipBOM(const Ref<IyBufferedInputStream>& Stream, bool& BOM, Ref<IyEncoding>& Encoding,
+                                       bool& EncodingFixed);
+  static bool DetectEncodingAndSkipBOM(const Ref<IyRewindableInputStream>& Stream, bool& BOM, Ref<IyEncoding>& Encoding,
+                                       bool& EncodingFixed);
 };
 
 // The user's text code page: the code set of the locale (LC_CTYPE of the

@@ -35,10 +35,8 @@ CyInputStreamStreamBuf::pos_type CyInputStreamStreamBuf::seekoff(off_type Offset
   // The stream stands after the bytes still waiting in the buffer.
   const Int64 Where = _BufferedInputStream->getWhere() - Int64(egptr() - gptr());
   Int64 Target = Offset;
-  if (Dir == std::ios_base::cur)
-    Target = Where + Offset;
-  else if (Dir == std::ios_base::end)
-    Target = _BufferedInputStream->getCount() + Offset;
+  if (Dir == std::ios_base::cur) Target = Where + Offset;
+  else if (Dir == std::ios_base::end) Target = _BufferedInputStream->getCount() + Offset;
   if (Target < 0) return pos_type(off_type(-1));
   setg(_Buffer.data(), _Buffer.data(), _Buffer.data());
   return pos_type(off_type(_BufferedInputStream->Seek(Target)));
@@ -54,7 +52,8 @@ CyOutputStreamStreamBuf::CyOutputStreamStreamBuf(const Ref<IyBufferedOutputStrea
     : _BufferedOutputStream(BufferedOutputStream) {}
 
 CyOutputStreamStreamBuf::CyOutputStreamStreamBuf(const Ref<IyOutputStream>& OutputStream)
-    : _BufferedOutputStream(New<CyBufferedOutputStream>(OutputStream)), _Own(Query<IyFinishable>(_BufferedOutputStream)) {}
+    : _BufferedOutputStream(New<CyBufferedOutputStream>(OutputStream)),
+      _Own(Query<IyFinishable>(_BufferedOutputStream)) {}
 
 void CyOutputStreamStreamBuf::Finish() {
   if (_Own) _Own->Finish();

@@ -31,8 +31,7 @@ Ref<CyMemoryInputStream2> ReadHead(const Ref<IyInputStream>& InputStream, Int64 
   return New<CyMemoryInputStream2>(std::move(Block), Total);
 }
 
-CyMaxSizeBufferedInputStream::CyMaxSizeBufferedInputStream(const Ref<IyInputStream>& InputStream,
-                                                           Int64 MaxByteCount)
+CyMaxSizeBufferedInputStream::CyMaxSizeBufferedInputStream(const Ref<IyInputStream>& InputStream, Int64 MaxByteCount)
     : _Stream(ReadHead(InputStream, MaxByteCount)) {}
 
 CyMaxSizeRewindableInputStream::CyMaxSizeRewindableInputStream(const Ref<IyInputStream>& InputStream,

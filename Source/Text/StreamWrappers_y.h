@@ -20,8 +20,7 @@ class CyMemoryInputStream2 : public CyObject,
                              public virtual IyRewindableInputStream,
                              public virtual IyBufferedInputStream {
  public:
-  CyMemoryInputStream2(std::shared_ptr<const uint8_t[]> Block, Int64 Count)
-      : _Block(std::move(Block)), _Count(Count) {}
+  CyMemoryInputStream2(std::shared_ptr<const uint8_t[]> Block, Int64 Count) : _Block(std::move(Block)), _Count(Count) {}
   Int64 Read(void* P, Int64 Count) override;
   void Rewind() override { _Where = 0; }
   Int64 Seek(Int64 Where) override;

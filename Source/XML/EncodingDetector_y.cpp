@@ -47,9 +47,8 @@ void CyEncodingDetector::DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, con
   Detect(BaseURL, Stream, BOM, Encoding, EncodingFixed);
 }
 
-void CyEncodingDetector::DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL,
-                                                  const Ref<IyRewindableInputStream>& Stream, bool& BOM,
-                                                  Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
+void CyEncodingDetector::DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyRewindableInputStream>& Stream,
+                                                  bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed) {
   Detect(BaseURL, Stream, BOM, Encoding, EncodingFixed);
 }
 
@@ -75,10 +74,8 @@ void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource
     String Version, Name, Standalone;
     const Char* P = Text.c_str();
     const Ref<IyDeclParserWS> Parser = New<CyDeclParserWS>();
-    if (CyFiletypeByFileExt::IsDTD(RewindableInputSource->getURL()))
-      Parser->ParseTextDecl(P, Version, Name);
-    else
-      Parser->ParseXMLDecl(P, Version, Name, Standalone);
+    if (CyFiletypeByFileExt::IsDTD(RewindableInputSource->getURL())) Parser->ParseTextDecl(P, Version, Name);
+    else Parser->ParseXMLDecl(P, Version, Name, Standalone);
     if (!Name.empty()) {
       Encoding = Encodings()->getEncodingByName(Name);
       EncodingFixed = true;
@@ -107,8 +104,8 @@ void CyEncodingDetectorUTF16LE::DetectEncoding(const Ref<IyRewindableInputSource
       break;
     case CodePageUTF16:
       BOM = true;
-      Encoding = (OpenedCodePage == CodePageUTF16BE || OpenedCodePage == CodePageUTF16LE) ? OpenedAs
-                                                                                          : UTF16LEEncoding();
+      Encoding =
+          (OpenedCodePage == CodePageUTF16BE || OpenedCodePage == CodePageUTF16LE) ? OpenedAs : UTF16LEEncoding();
       break;
     case CodePageUTF8:
       BOM = OpenedCodePage == CodePageUTF8 && FiletypeAfterStart->getBOM();

@@ -18,10 +18,10 @@ struct CyEncodingDetector {
   static void DefaultTextEncoding(bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed);
   // Always settles all three; the stream is left after its mark or at its
   // start. The solver's missing-mark and conflict errors reach the caller.
-  static void DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& Stream,
-                                       bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed);
-  static void DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyRewindableInputStream>& Stream,
-                                       bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed);
+  static void DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& Stream, bool& BOM,
+                                       Ref<IyEncoding>& Encoding, bool& EncodingFixed);
+  static void DetectEncodingAndSkipBOM(const Ref<IyURL>& BaseURL, const Ref<IyRewindableInputStream>& Stream, bool& BOM,
+                                       Ref<IyEncoding>& Encoding, bool& EncodingFixed);
 };
 
 // The same for text already decoded to UTF-16LE in memory (the editor's

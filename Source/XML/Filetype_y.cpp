@@ -11,14 +11,10 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncodedFull(const Ref<IyRewindableIn
   CyEncodingDetector::DetectEncodingAndSkipBOM(URL, Stream, BOM, Encoding, EncodingFixed);
   Stream->Rewind();
   TyFiletypeID ID = idXML;
-  if (CyFiletypeByFileExt::IsBinary(URL))
-    ID = idBinary;
-  else if (CyFiletypeByFileExt::IsDTD(URL))
-    ID = idDTD;
-  else if (CyFiletypeByFileExt::IsJSON(URL))
-    ID = idJSON;
-  else if (CyFiletypeByFileExt::IsRelaxNCSchema(URL))
-    ID = idRelaxNCSchema;
+  if (CyFiletypeByFileExt::IsBinary(URL)) ID = idBinary;
+  else if (CyFiletypeByFileExt::IsDTD(URL)) ID = idDTD;
+  else if (CyFiletypeByFileExt::IsJSON(URL)) ID = idJSON;
+  else if (CyFiletypeByFileExt::IsRelaxNCSchema(URL)) ID = idRelaxNCSchema;
   return New<CyFiletype>(URL, RewindableInputSource->getURLIsReal(), ID, BOM, Encoding);
 }
 

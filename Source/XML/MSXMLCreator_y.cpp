@@ -162,7 +162,8 @@ class CyMSXMLTemporaryCache final : public CyObject, public virtual IyMSXMLTempo
       if (E2) continue;
       // In units of 100 ns, as an unsigned difference: a file dated after
       // now counts as old.
-      auto Age = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(Now - Written).count()) / 100;
+      auto Age =
+          static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(Now - Written).count()) / 100;
       if (Age > 600000000u) fs::remove_all(It->path(), E2);
     }
   }

@@ -56,8 +56,7 @@ bool CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(const Ref<IXMLDOMDocument2>& XM
 }
 
 bool CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(const Ref<IXMLDOMDocument2>& XMLDOMDocument,
-                                                              StringView BaseURL,
-                                                              const Ref<IyInputStream>& InputStream,
+                                                              StringView BaseURL, const Ref<IyInputStream>& InputStream,
                                                               StringView DoctypeSystemID) {
   if (!(XMLDOMDocument->Get_validateOnParse() && XMLDOMDocument->Get_resolveExternals()))
     RaiseAssertion(u"MSXMLDOMDocumentLoader_y", 67);

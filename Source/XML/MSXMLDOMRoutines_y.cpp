@@ -17,8 +17,7 @@ void SplitQName(StringView Name, String& Prefix, String& LocalName) {
     LocalName = String(Name);
     return;
   }
-  if (Name.find(u':', P + 1) != StringView::npos)
-    throw QuillException(u"Illegal qualified name \"%s\".", {Name});
+  if (Name.find(u':', P + 1) != StringView::npos) throw QuillException(u"Illegal qualified name \"%s\".", {Name});
   Prefix = String(Name.substr(0, P));
   LocalName = String(Name.substr(P + 1));
 }
@@ -83,10 +82,8 @@ void MoveXMLDOMChildren(const Ref<IXMLDOMNode>& Source, const Ref<IXMLDOMNode>& 
                         const Ref<IXMLDOMNode>& RefChild) {
   while (Ref<IXMLDOMNode> C = Source->Get_firstChild()) {
     Source->removeChild(C);
-    if (RefChild)
-      Target->insertBefore(C, TyDOMVariant(Ref<IyObject>(RefChild)));
-    else
-      Target->appendChild(C);
+    if (RefChild) Target->insertBefore(C, TyDOMVariant(Ref<IyObject>(RefChild)));
+    else Target->appendChild(C);
   }
 }
 
@@ -102,14 +99,13 @@ void RenameXMLDOMElement(Ref<IXMLDOMNode>& XMLDOMNode, StringView NewName) {
 }
 
 void WrapXMLDOMChildren(const Ref<IXMLDOMNode>& XMLDOMNode, StringView Name, StringView NamespaceURI) {
-  Ref<IXMLDOMNode> Wrapper = XMLDOMNode->Get_ownerDocument()->createNode(
-      TyDOMVariant(static_cast<Integer>(NODE_ELEMENT)), Name, NamespaceURI);
+  Ref<IXMLDOMNode> Wrapper =
+      XMLDOMNode->Get_ownerDocument()->createNode(TyDOMVariant(static_cast<Integer>(NODE_ELEMENT)), Name, NamespaceURI);
   MoveXMLDOMChildren(XMLDOMNode, Wrapper, nullptr);
   XMLDOMNode->appendChild(Wrapper);
 }
 
-void WrapXMLDOMChildrenOfNodes(const Ref<IXMLDOMNodeList>& XMLDOMNodeList, StringView Name,
-                               StringView NamespaceURI) {
+void WrapXMLDOMChildrenOfNodes(const Ref<IXMLDOMNodeList>& XMLDOMNodeList, StringView Name, StringView NamespaceURI) {
   Integer N = XMLDOMNodeList->Get_length();
   for (Integer I = 0; I < N; ++I) WrapXMLDOMChildren(XMLDOMNodeList->Get_item(I), Name, NamespaceURI);
 }
@@ -158,12 +154,9 @@ void CyMSXMLDOMTextExpert::ConcatCDATAAndEntitiesAndText(const Ref<IXMLDOMNode>&
       bool Changed = false;
       while (Ref<IXMLDOMNode> S = C->Get_nextSibling()) {
         TyDOMNodeType ST = S->Get_nodeType();
-        if (ST == NODE_TEXT)
-          Value += DOMVariantToStr(S->Get_nodeValue());
-        else if (ST == NODE_CDATA_SECTION || ST == NODE_ENTITY_REFERENCE)
-          Value += CharacterDataText(S, ST);
-        else
-          break;
+        if (ST == NODE_TEXT) Value += DOMVariantToStr(S->Get_nodeValue());
+        else if (ST == NODE_CDATA_SECTION || ST == NODE_ENTITY_REFERENCE) Value += CharacterDataText(S, ST);
+        else break;
         XMLDOMNode->removeChild(S);
         Changed = true;
       }

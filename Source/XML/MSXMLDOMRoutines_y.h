@@ -35,8 +35,7 @@ void RenameXMLDOMElement(Ref<IXMLDOMNode>& XMLDOMNode, StringView NewName);
 // All children move into a new element (Name, NamespaceURI) appended to the
 // node.
 void WrapXMLDOMChildren(const Ref<IXMLDOMNode>& XMLDOMNode, StringView Name, StringView NamespaceURI);
-void WrapXMLDOMChildrenOfNodes(const Ref<IXMLDOMNodeList>& XMLDOMNodeList, StringView Name,
-                               StringView NamespaceURI);
+void WrapXMLDOMChildrenOfNodes(const Ref<IXMLDOMNodeList>& XMLDOMNodeList, StringView Name, StringView NamespaceURI);
 // The children move before the node into its parent; the node goes.
 // "Cannot replace node by children." for nil or a node without parent.
 void ReplaceXMLDOMNodeByChildren(const Ref<IXMLDOMNode>& XMLDOMNode);

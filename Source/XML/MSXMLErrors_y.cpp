@@ -46,9 +46,7 @@ String CleanXMLErrorReason(StringView Reason) {
   return R.empty() ? EFailMessage() : R;
 }
 
-String RemoveEFailLines(StringView Reason) {
-  return ReplaceAllText(Reason, EFailMessage() + u"\r\n", u"", true);
-}
+String RemoveEFailLines(StringView Reason) { return ReplaceAllText(Reason, EFailMessage() + u"\r\n", u"", true); }
 
 String Hex8(Integer Code) { return FormatText(u"0x%.8X", {Code}); }
 
@@ -170,10 +168,8 @@ Ref<IyXMLError> CyXMLError::Create_FFF(StringView URL, const Ref<IXMLDOMParseErr
   Ref<CyXMLError> R = New<CyXMLError>();
   try {
     String U = E->Get_url();
-    if (U.empty())
-      R->_URL = URL;
-    else
-      R->_URL = U == URL ? U : URLFromMSXMLURL(U);
+    if (U.empty()) R->_URL = URL;
+    else R->_URL = U == URL ? U : URLFromMSXMLURL(U);
     // The last line of the reason (what follows its last CR LF) is dropped.
     String Reason = RemoveEFailLines(E->Get_reason());
     String Joined;
@@ -239,10 +235,8 @@ String CyXMLError::getLongDisplayMessage() {
   };
   String R;
   String Shown = CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(StringView(_URL));
-  if (CyURLSyntax::IsLocalOrNetworkURL(_URL))
-    R += Line(u"Path", u":  ", Shown);
-  else
-    R += Line(u"URL", u":   ", Shown);
+  if (CyURLSyntax::IsLocalOrNetworkURL(_URL)) R += Line(u"Path", u":  ", Shown);
+  else R += Line(u"URL", u":   ", Shown);
   R += Line(u"Reason", u":", DisplayReason(_Reason));
   if (_ReasonCode != -1) R += Line(u"Code", u":  ", Hex8(_ReasonCode));
   if (_Line > 0) R += Line(u"Line", u":  ", FormatText(u"%d", {_Line}));

@@ -31,10 +31,14 @@ Ref<IyXMLLocation> CyMSXMLErrByMSXMLError::getLocation() {
 
 TyXMLErrSeverity CyMSXMLErrByMSXMLError::getSeverity() {
   switch (_MSXMLError->getSeverity()) {
-    case sevError: return errError;
-    case sevInfo: return errInfo;
-    case sevSuccess: return errOk;
-    case sevWarning: return errWarning;
+    case sevError:
+      return errError;
+    case sevInfo:
+      return errInfo;
+    case sevSuccess:
+      return errOk;
+    case sevWarning:
+      return errWarning;
   }
   throw CyShouldNeverHappenException();
 }

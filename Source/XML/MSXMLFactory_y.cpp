@@ -120,8 +120,7 @@ String CompactMSXMLMessage(StringView Text) {
   return R.empty() ? EFailMessage() : R;
 }
 
-Ref<IyURL> FindSchemaDocumentURL(const Ref<IXMLDOMDocument2>& Schema, const Ref<IyURL>& BaseURL,
-                                 StringView Location) {
+Ref<IyURL> FindSchemaDocumentURL(const Ref<IXMLDOMDocument2>& Schema, const Ref<IyURL>& BaseURL, StringView Location) {
   try {
     TyDOMVariant Kept = Schema->getProperty(u"SelectionNamespaces");
     std::vector<Ref<IyURL>> URLs;
@@ -161,7 +160,8 @@ Ref<IyXMLError> CyMSXML6Factory::CreateXMLErrorFromMSXML6EOleException(const Ref
   while (!M.empty() && (M.back() == u' ' || M.back() == u'\t' || M.back() == u'\r' || M.back() == u'\n')) M.pop_back();
   Integer C = E.ErrorCode();
   String Base = BaseURL->getToStr();
-  if (M.find(u'#') == String::npos) return CyXMLError::Create_BBB(Base, -1, -1, CompactMSXMLMessage(M), C, nullptr, u"");
+  if (M.find(u'#') == String::npos)
+    return CyXMLError::Create_BBB(Base, -1, -1, CompactMSXMLMessage(M), C, nullptr, u"");
   size_t CRLF = M.find(u"\r\n");
   auto AddressAt = [&](const Ref<IyURL>& S, StringView X) -> Ref<IyXMLAddress> {
     if (CyURLSyntax::AreEqual(S->getToStr(), Base))

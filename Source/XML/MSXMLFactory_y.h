@@ -81,7 +81,6 @@ String CompactMSXMLMessage(StringView Text);
 // The URL of the schema document Location names: the first URL of an
 // import, include or redefine of Schema that ends with Location, else
 // Location against BaseURL, else BaseURL.
-Ref<IyURL> FindSchemaDocumentURL(const Ref<IXMLDOMDocument2>& Schema, const Ref<IyURL>& BaseURL,
-                                 StringView Location);
+Ref<IyURL> FindSchemaDocumentURL(const Ref<IXMLDOMDocument2>& Schema, const Ref<IyURL>& BaseURL, StringView Location);
 // Input data of the document at URL, read through the file systems.
 Ref<IyXMLInputData> OpenXMLInputDataForURL(const Ref<IyURL>& URL);

@@ -64,8 +64,8 @@ String CyMSXPathExpert::AddPrefixForXMLSchema(StringView Prefix, StringView Expr
   String R;
   size_t I = 0;
   auto NameChar = [](Char C) {
-    return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9') || C == u'_' ||
-           C == u'-' || C == u'.' || C >= 0x80;
+    return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9') || C == u'_' || C == u'-' ||
+           C == u'.' || C >= 0x80;
   };
   while (I < Expression.size()) {
     Char C = Expression[I];
@@ -85,15 +85,15 @@ String CyMSXPathExpert::AddPrefixForXMLSchema(StringView Prefix, StringView Expr
   return R;
 }
 
-Ref<IyXMLAddress> CyMSXPathExpert::ConvertXPathToXMLAddressWithTextForXMLDOMSchema(
-    StringView Expression, const Ref<IXMLDOMDocument2>& D) {
+Ref<IyXMLAddress> CyMSXPathExpert::ConvertXPathToXMLAddressWithTextForXMLDOMSchema(StringView Expression,
+                                                                                   const Ref<IXMLDOMDocument2>& D) {
   TyDOMVariant Language = D->getProperty(u"SelectionLanguage");
   TyDOMVariant Namespaces = D->getProperty(u"SelectionNamespaces");
   Ref<IXMLDOMNode> Found;
   try {
     D->setProperty(u"SelectionLanguage", String(u"XPath"));
-    D->setProperty(u"SelectionNamespaces", FormatText(u"xmlns:%s=\"%s\"", {PrefixForXMLSchema(),
-                                                                              u"http://www.w3.org/2001/XMLSchema"}));
+    D->setProperty(u"SelectionNamespaces",
+                   FormatText(u"xmlns:%s=\"%s\"", {PrefixForXMLSchema(), u"http://www.w3.org/2001/XMLSchema"}));
     Found = D->selectSingleNode(AddPrefixForXMLSchema(PrefixForXMLSchema(), Expression));
   } catch (...) {
     D->setProperty(u"SelectionLanguage", DOMVariantToStr(Language));

@@ -14,8 +14,8 @@ struct CyMSXPathExpert {
                                                                            const Ref<IyURL>& BaseURL,
                                                                            const Ref<IyInputStream>& InputStream);
   // An empty address when nothing is found.
-  static Ref<IyXMLAddress> ConvertXPathToXMLAddressWithTextForXMLDOMSchema(
-      StringView Expression, const Ref<IXMLDOMDocument2>& XMLDOMDocument);
+  static Ref<IyXMLAddress> ConvertXPathToXMLAddressWithTextForXMLDOMSchema(StringView Expression,
+                                                                           const Ref<IXMLDOMDocument2>& XMLDOMDocument);
   static Ref<IyXMLAddress> ConvertXPathToXMLAddressWithTextForXMLDOMSchema(StringView Expression,
                                                                            const Ref<IyXMLInputData>& XMLInputData);
   // The name steps after "/" in the given prefix: through the registered

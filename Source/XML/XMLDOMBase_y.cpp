@@ -1,6 +1,5 @@
 #include "XML/XMLDOMBase_y.h"
 
-
 EDOMNotImplemented::EDOMNotImplemented(StringView Member)
     : Exception(FormatText(u"The DOM member %s is not implemented for this node.", {Member})) {}
 

@@ -36,8 +36,7 @@ Ref<IyXMLDOM> GetSharedXMLDOM() {
 
 bool CyXMLDOM::AreSame(const Ref<IXMLDOMNode>& XMLDOMNode1, const Ref<IXMLDOMNode>& XMLDOMNode2) {
   const auto Java1 = Query<IyJavaXMLDOMNode>(XMLDOMNode1);
-  if (Java1 && Query<IyJavaXMLDOMNode>(XMLDOMNode2))
-    return Java1->getJavaXMLDOM()->AreSame(XMLDOMNode1, XMLDOMNode2);
+  if (Java1 && Query<IyJavaXMLDOMNode>(XMLDOMNode2)) return Java1->getJavaXMLDOM()->AreSame(XMLDOMNode1, XMLDOMNode2);
   const auto Own1 = Query<IXMLDOMNodeExtra>(XMLDOMNode1);
   if (!Java1 && Own1 && !Query<IyJavaXMLDOMNode>(XMLDOMNode2) && Query<IXMLDOMNodeExtra>(XMLDOMNode2))
     return Own1->Get_xmldom()->AreSame(XMLDOMNode1, XMLDOMNode2);

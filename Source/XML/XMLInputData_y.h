@@ -88,7 +88,7 @@ class CyInputStreamLineIterator : public CyObject, public virtual IyLineIterator
 
  private:
   Integer _CurrentLine = 0;
-  String _Text;           // the whole text and its terminating zero
-  size_t _Reader = 0;     // start of the current line
-  size_t _NextText = 0;   // first character after the current line's break
+  String _Text;          // the whole text and its terminating zero
+  size_t _Reader = 0;    // start of the current line
+  size_t _NextText = 0;  // first character after the current line's break
 };

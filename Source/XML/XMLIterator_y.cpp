@@ -73,8 +73,7 @@ struct TyExpander {
   void Emit(CyXMLIterator::TyExpansion& X, StringView Text, Integer Start, Integer End) {
     Produced += Text.size();
     if (Produced > CyXMLIterator::MaxExpandedLength)
-      throw QuillException(u"The entity expansion exceeds %d characters.",
-                           {Integer(CyXMLIterator::MaxExpandedLength)});
+      throw QuillException(u"The entity expansion exceeds %d characters.", {Integer(CyXMLIterator::MaxExpandedLength)});
     X.Text += Text;
     X.Start.insert(X.Start.end(), Text.size(), Start);
     X.End.insert(X.End.end(), Text.size(), End);
@@ -108,10 +107,12 @@ struct TyExpander {
           Value = Value * (Hex ? 16 : 10) + uint32_t(D);
           if (Value > 0x10FFFF) TooLarge = true, Value = 0x110000;
         }
-        const StringView NoDigits = Hex ? StringView(u"A hexadecimal representation must immediately follow the "
-                                                     u"\"&#x\" in a character reference.")
-                                        : StringView(u"A decimal representation must immediately follow the \"&#\" "
-                                                     u"in a character reference.");
+        const StringView NoDigits = Hex ? StringView(
+                                              u"A hexadecimal representation must immediately follow the "
+                                              u"\"&#x\" in a character reference.")
+                                        : StringView(
+                                              u"A decimal representation must immediately follow the \"&#\" "
+                                              u"in a character reference.");
         if (J == DigitsStart) throw QuillException(NoDigits);
         if (J >= N || Raw[J] != u';') throw QuillException(u"The character reference must end with ';'.");
         if (TooLarge) throw QuillException(NoDigits);
@@ -137,8 +138,7 @@ struct TyExpander {
       } else if (auto It = Entities ? Entities->find(Name) : decltype(Entities->end())();
                  Entities && It != Entities->end() && !Open.count(Name)) {
         if (Depth >= CyXMLIterator::MaxEntityDepth)
-          throw QuillException(u"Entity references are nested more than %d deep.",
-                               {CyXMLIterator::MaxEntityDepth});
+          throw QuillException(u"Entity references are nested more than %d deep.", {CyXMLIterator::MaxEntityDepth});
         CyXMLIterator::TyExpansion Inner;
         Open.insert(Name);
         Expand(Inner, It->second, Depth + 1);
@@ -167,9 +167,7 @@ CyXMLIterator::TyExpansion CyXMLIterator::ExpandReferences(StringView Raw, const
 // ---- Reading tokens ----------------------------------------------------------------
 
 CyXMLIterator::CyXMLIterator(const Ref<IyLineIterator>& LineIterator)
-    : _LineIterator(LineIterator),
-      _XMLIteratorPNA(New<CyXMLIteratorPNA>()),
-      _XMLParser(New<TxXMLParser>()) {
+    : _LineIterator(LineIterator), _XMLIteratorPNA(New<CyXMLIteratorPNA>()), _XMLParser(New<TxXMLParser>()) {
   if (_LineIterator->getIsDone()) {
     Release();
     return;
@@ -200,9 +198,7 @@ Integer CyXMLIterator::CurrentLine() {
   return Line();
 }
 
-String CyXMLIterator::TokenText() {
-  return String(_XMLParser->getText(), static_cast<size_t>(_XMLParser->getCount()));
-}
+String CyXMLIterator::TokenText() { return String(_XMLParser->getText(), static_cast<size_t>(_XMLParser->getCount())); }
 
 void CyXMLIterator::StartLine(NativeUInt StackG, NativeUInt StackS) {
   _XMLParser->First(_LineIterator->getCurrentText(), _LineIterator->getIsLastLine(), StackG, StackS);
@@ -250,7 +246,9 @@ bool CyXMLIterator::Take() {
   switch (Group) {
     case G::DOCTYPE:
       switch (Symbol) {
-        case 1: BeginNode(); break;
+        case 1:
+          BeginNode();
+          break;
         case 7: {
           AttributeName();
           ValueOpen(aqUnquoted);
@@ -269,15 +267,28 @@ bool CyXMLIterator::Take() {
           A.Name = TyName{true, String(), u"ATTRIBUTE", u"ATTRIBUTE", u"ATTRIBUTE"};
           A.Value.clear();
           A.ValueLocation = {Line(), _XMLParser->getOffset0() + 1, Line(), _XMLParser->getOffset1() - 1};
-          if (A.ValueLocation.Linepos == A.ValueLocation.Linepos2) --A.ValueLocation.Linepos, ++A.ValueLocation.Linepos2;
+          if (A.ValueLocation.Linepos == A.ValueLocation.Linepos2)
+            --A.ValueLocation.Linepos, ++A.ValueLocation.Linepos2;
           A.ValueParts.clear();
           A.Quotes = aqQuoted;
           break;
         }
-        case 18: case 21: ValueText(nullptr); break;
-        case 17: case 20: case 49: case 52: ValueClose(); break;
-        case 3: case 35: FinishNode(ntDoctype); return true;
-        default: break;
+        case 18:
+        case 21:
+          ValueText(nullptr);
+          break;
+        case 17:
+        case 20:
+        case 49:
+        case 52:
+          ValueClose();
+          break;
+        case 3:
+        case 35:
+          FinishNode(ntDoctype);
+          return true;
+        default:
+          break;
       }
       return false;
     case G::DT_DECL:
@@ -296,12 +307,33 @@ bool CyXMLIterator::Take() {
     case G::XMLModel:
     case G::XMLStylesheet:
       switch (Symbol) {
-        case 1: BeginNode(); break;
-        case 6: SetName(_CurrentNode.Name, _CurrentNode.NameLocation); break;
-        case 7: AttributeName(); break;
-        case 22: case 25: case 54: case 57: ValueOpen(aqQuoted); break;
-        case 24: case 27: case 56: case 59: ValueText(&_GeneralEntityRefs); break;
-        case 23: case 26: case 55: case 58: ValueClose(); break;
+        case 1:
+          BeginNode();
+          break;
+        case 6:
+          SetName(_CurrentNode.Name, _CurrentNode.NameLocation);
+          break;
+        case 7:
+          AttributeName();
+          break;
+        case 22:
+        case 25:
+        case 54:
+        case 57:
+          ValueOpen(aqQuoted);
+          break;
+        case 24:
+        case 27:
+        case 56:
+        case 59:
+          ValueText(&_GeneralEntityRefs);
+          break;
+        case 23:
+        case 26:
+        case 55:
+        case 58:
+          ValueClose();
+          break;
         case 3:
         case 35:
           FinishNode(Group == G::ELEMENT_OPEN ? ntElementStart : Group == G::XMLModel ? ntXMLModel : ntXMLStylesheet);
@@ -310,21 +342,34 @@ bool CyXMLIterator::Take() {
           if (Group != G::ELEMENT_OPEN) break;
           FinishNode(ntElement);
           return true;
-        default: break;
+        default:
+          break;
       }
       return false;
     case G::ELEMENT_CLOSE:
       switch (Symbol) {
-        case 2: BeginNode(); break;
-        case 6: SetName(_CurrentNode.Name, _CurrentNode.NameLocation); break;
-        case 3: case 35: FinishNode(ntElementEnd); return true;
-        default: break;
+        case 2:
+          BeginNode();
+          break;
+        case 6:
+          SetName(_CurrentNode.Name, _CurrentNode.NameLocation);
+          break;
+        case 3:
+        case 35:
+          FinishNode(ntElementEnd);
+          return true;
+        default:
+          break;
       }
       return false;
     case G::PI:
       switch (Symbol) {
-        case 1: BeginNode(); break;
-        case 6: SetName(_CurrentNode.Name, _CurrentNode.NameLocation); break;
+        case 1:
+          BeginNode();
+          break;
+        case 6:
+          SetName(_CurrentNode.Name, _CurrentNode.NameLocation);
+          break;
         case 5:
         case 28:
           if (_XMLParser->getCount() > 0) {
@@ -333,24 +378,46 @@ bool CyXMLIterator::Take() {
             _CurrentNode.Value[Entry] += TokenText();
           }
           break;
-        case 3: case 35: FinishNode(ntPI); return true;
-        default: break;
+        case 3:
+        case 35:
+          FinishNode(ntPI);
+          return true;
+        default:
+          break;
       }
       return false;
     case G::XML:
       switch (Symbol) {
-        case 1: BeginNode(); break;
-        case 7: AttributeName(); break;
+        case 1:
+          BeginNode();
+          break;
+        case 7:
+          AttributeName();
+          break;
         case 22:
         case 25:
         case 54:
         case 57:
           ValueOpen(aqQuoted);
           break;
-        case 24: case 27: case 56: case 59: ValueText(nullptr); break;
-        case 23: case 26: case 55: case 58: ValueClose(); break;
-        case 3: case 35: FinishNode(ntXMLDeclaration); return true;
-        default: break;
+        case 24:
+        case 27:
+        case 56:
+        case 59:
+          ValueText(nullptr);
+          break;
+        case 23:
+        case 26:
+        case 55:
+        case 58:
+          ValueClose();
+          break;
+        case 3:
+        case 35:
+          FinishNode(ntXMLDeclaration);
+          return true;
+        default:
+          break;
       }
       return false;
     default:
@@ -468,10 +535,8 @@ void CyXMLIterator::FinishNode(TyNodeType Type) {
   SplitQName(_CurrentNode.Name);
   for (TyAttribute& A : Attributes) {
     SplitQName(A.Name);
-    if (A.Name.QName == u"xmlns")
-      _XMLIteratorPNA->Add(String(), A.Value);
-    else if (A.Name.Prefix == u"xmlns")
-      _XMLIteratorPNA->Add(A.Name.LocalName, A.Value);
+    if (A.Name.QName == u"xmlns") _XMLIteratorPNA->Add(String(), A.Value);
+    else if (A.Name.Prefix == u"xmlns") _XMLIteratorPNA->Add(A.Name.LocalName, A.Value);
   }
   auto Resolve = [&](TyName& Name, String& NamespaceURI) {
     String URI;
@@ -491,7 +556,8 @@ void CyXMLIterator::FinishNode(TyNodeType Type) {
 
 PyAttribute CyXMLIterator::FindAttributeBy(StringView NamespaceURI, StringView LocalName, bool WithValue) {
   for (TyAttribute& A : _CurrentNode.Attributes)
-    if (A.NamespaceURI == NamespaceURI && A.Name.LocalName == LocalName) return WithValue && A.Value.empty() ? nullptr : &A;
+    if (A.NamespaceURI == NamespaceURI && A.Name.LocalName == LocalName)
+      return WithValue && A.Value.empty() ? nullptr : &A;
   return nullptr;
 }
 

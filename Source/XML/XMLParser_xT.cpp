@@ -112,9 +112,9 @@ inline Integer PredefinedReference(const Char* P) noexcept {
 constexpr uint64_t AnyGroupSymbols = [] {
   uint64_t M = 0;
   for (unsigned Sym = S::EQUALS; Sym <= S::WHITESPACE; ++Sym) M |= uint64_t(1) << Sym;
-  for (unsigned Sym : {M::BRACKET_N_CLOSE, M::BRACKET_R_CLOSE, M::STRING1_N_CLOSE, M::STRING2_N_CLOSE,
-                        M::STRING1_V_OPEN, M::STRING1_V_CLOSE, M::STRING1_V, M::STRING2_V_OPEN, M::STRING2_V_CLOSE,
-                        M::STRING2_V})
+  for (unsigned Sym :
+       {M::BRACKET_N_CLOSE, M::BRACKET_R_CLOSE, M::STRING1_N_CLOSE, M::STRING2_N_CLOSE, M::STRING1_V_OPEN,
+        M::STRING1_V_CLOSE, M::STRING1_V, M::STRING2_V_OPEN, M::STRING2_V_CLOSE, M::STRING2_V})
     M |= uint64_t(1) << Sym;
   return M;
 }();
@@ -141,14 +141,16 @@ constexpr std::array<uint64_t, 32> RuleSymbols = [] {
   T[G::DT_DECL_ELEMENT] = NamedDecl;
   T[G::DT_DECL_ENTITY] = NamedDecl;
   T[G::DT_DECL_NOTATION] = NamedDecl;
-  T[G::ELEMENT_OPEN] = Bits({S::OPEN, S::CLOSE, S::CLOSE_SLASH, S::TAG, S::ATTRIBUTE_NAME, S::ATTRIBUTE_VALUE, M::CLOSE});
+  T[G::ELEMENT_OPEN] =
+      Bits({S::OPEN, S::CLOSE, S::CLOSE_SLASH, S::TAG, S::ATTRIBUTE_NAME, S::ATTRIBUTE_VALUE, M::CLOSE});
   T[G::ELEMENT_CLOSE] = Bits({S::OPEN_SLASH, S::CLOSE, S::CLOSE_SLASH, S::TAG, M::CLOSE});
   T[G::PI] = Bits({S::OPEN, S::CLOSE, S::BODY, S::TAG, M::CLOSE});
   T[G::REF_ENTITY] = OpenCloseBody;
   // STRUCTURE dispatches on the character alone and holds only OPEN.
   T[G::STRUCTURE] = Bits({S::OPEN});
   T[G::TEXT] = Bits({S::OPEN, S::BODY, M::CLOSE});
-  T[G::XML] = T[G::XMLModel] = T[G::XMLStylesheet] = Bits({S::OPEN, S::CLOSE, S::TAG, S::ATTRIBUTE_NAME, S::ATTRIBUTE_VALUE, M::CLOSE});
+  T[G::XML] = T[G::XMLModel] = T[G::XMLStylesheet] =
+      Bits({S::OPEN, S::CLOSE, S::TAG, S::ATTRIBUTE_NAME, S::ATTRIBUTE_VALUE, M::CLOSE});
   for (unsigned Group = 1; Group < 32; ++Group)
     if (T[Group]) T[Group] |= AnyGroupSymbols;
   return T;
@@ -205,8 +207,12 @@ namespace {
 #define Y_INLINE inline __attribute__((always_inline))
 
 // State operations on the level-1 words.
-Y_INLINE unsigned Symbol1(const TyXMLParserFields& F) noexcept { return static_cast<unsigned>(F._StackS1 & XMLParserCell); }
-Y_INLINE unsigned Group1(const TyXMLParserFields& F) noexcept { return static_cast<unsigned>(F._StackG1 & XMLParserGroupCode); }
+Y_INLINE unsigned Symbol1(const TyXMLParserFields& F) noexcept {
+  return static_cast<unsigned>(F._StackS1 & XMLParserCell);
+}
+Y_INLINE unsigned Group1(const TyXMLParserFields& F) noexcept {
+  return static_cast<unsigned>(F._StackG1 & XMLParserGroupCode);
+}
 Y_INLINE void Go(TyXMLParserFields& F, unsigned Symbol) noexcept {
   F._StackS1 = (F._StackS1 & ~XMLParserCell) | Symbol;
 }
@@ -494,8 +500,7 @@ Y_INLINE const Char* ScanStartTagName(TyXMLParserFields& F, const Char* P) {
     }
     if (C == u':') Raise(F);
     if (C == 0) {
-      if (F._EOF)
-        Go(F, M::CLOSE);
+      if (F._EOF) Go(F, M::CLOSE);
       else
         GoForgetExtra(F, S::ATTRIBUTE_NAME);
       return P;
@@ -816,26 +821,119 @@ struct TyRule {
   unsigned Group, Symbol;
 };
 constexpr TyRule Rules[] = {
-    {0, S::EQUALS}, {0, S::BRACKET_N_OPEN}, {0, S::BRACKET_N_CLOSE}, {0, S::BRACKET_N}, {0, S::BRACKET_R_OPEN}, {0, S::BRACKET_R_CLOSE}, {0, S::BRACKET_R}, {0, S::STRING1_N_OPEN}, {0, S::STRING1_N_CLOSE}, {0, S::STRING1_N}, {0, S::STRING2_N_OPEN}, {0, S::STRING2_N_CLOSE},
-    {0, S::STRING2_N}, {0, S::STRING1_V_OPEN}, {0, S::STRING1_V_CLOSE}, {0, S::STRING1_V}, {0, S::STRING2_V_OPEN}, {0, S::STRING2_V_CLOSE}, {0, S::STRING2_V}, {0, S::WHITESPACE}, {0, M::BRACKET_N_CLOSE}, {0, M::BRACKET_R_CLOSE}, {0, M::STRING1_N_CLOSE},
-    {0, M::STRING2_N_CLOSE}, {0, M::STRING1_V_OPEN}, {0, M::STRING1_V_CLOSE}, {0, M::STRING1_V}, {0, M::STRING2_V_OPEN}, {0, M::STRING2_V_CLOSE}, {0, M::STRING2_V}, {G::NEUTRAL, S::BODY}, {G::STRUCTURE, S::NONE},
-    {G::TEXT, S::OPEN}, {G::TEXT, S::BODY}, {G::TEXT, M::CLOSE}, {G::REF_ENTITY, S::OPEN}, {G::REF_ENTITY, S::CLOSE}, {G::REF_ENTITY, S::BODY},
-    {G::REF_ENTITY, M::CLOSE}, {G::ELEMENT_OPEN, S::OPEN}, {G::ELEMENT_OPEN, S::CLOSE}, {G::ELEMENT_OPEN, S::CLOSE_SLASH},
-    {G::ELEMENT_OPEN, S::TAG}, {G::ELEMENT_OPEN, S::ATTRIBUTE_NAME}, {G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE}, {G::ELEMENT_OPEN, M::CLOSE},
-    {G::ELEMENT_CLOSE, S::OPEN_SLASH}, {G::ELEMENT_CLOSE, S::CLOSE}, {G::ELEMENT_CLOSE, S::CLOSE_SLASH}, {G::ELEMENT_CLOSE, S::TAG},
-    {G::ELEMENT_CLOSE, M::CLOSE}, {G::COMMENT, S::OPEN}, {G::COMMENT, S::CLOSE}, {G::COMMENT, S::BODY}, {G::COMMENT, M::CLOSE},
-    {G::CDATA, S::OPEN}, {G::CDATA, S::CLOSE}, {G::CDATA, S::BODY}, {G::CDATA, M::CLOSE}, {G::PI, S::OPEN}, {G::PI, S::CLOSE}, {G::PI, S::BODY},
-    {G::PI, S::TAG}, {G::PI, M::CLOSE}, {G::XML, S::OPEN}, {G::XML, S::CLOSE}, {G::XML, S::TAG}, {G::XML, S::ATTRIBUTE_NAME}, {G::XML, S::ATTRIBUTE_VALUE}, {G::XML, M::CLOSE},
-    {G::XMLModel, S::OPEN}, {G::XMLModel, S::CLOSE}, {G::XMLModel, S::TAG}, {G::XMLModel, S::ATTRIBUTE_NAME}, {G::XMLModel, S::ATTRIBUTE_VALUE},
-    {G::XMLModel, M::CLOSE}, {G::XMLStylesheet, S::OPEN}, {G::XMLStylesheet, S::CLOSE}, {G::XMLStylesheet, S::TAG},
-    {G::XMLStylesheet, S::ATTRIBUTE_NAME}, {G::XMLStylesheet, S::ATTRIBUTE_VALUE}, {G::XMLStylesheet, M::CLOSE}, {G::DOCTYPE, S::OPEN}, {G::DOCTYPE, S::CLOSE},
-    {G::DOCTYPE, S::ATTRIBUTE_NAME}, {G::DOCTYPE, M::CLOSE}, {G::DT_DECL, S::OPEN}, {G::DT_DECL, S::CLOSE}, {G::DT_DECL, S::BODY}, {G::DT_DECL, M::CLOSE},
-    {G::DT_DECL_ATTLIST, S::OPEN}, {G::DT_DECL_ATTLIST, S::CLOSE}, {G::DT_DECL_ATTLIST, S::ATTRIBUTE_NAME}, {G::DT_DECL_ATTLIST, M::CLOSE},
-    {G::DT_DECL_ELEMENT, S::OPEN}, {G::DT_DECL_ELEMENT, S::CLOSE}, {G::DT_DECL_ELEMENT, S::ATTRIBUTE_NAME}, {G::DT_DECL_ELEMENT, M::CLOSE},
-    {G::DT_DECL_ENTITY, S::OPEN}, {G::DT_DECL_ENTITY, S::CLOSE}, {G::DT_DECL_ENTITY, S::ATTRIBUTE_NAME}, {G::DT_DECL_ENTITY, M::CLOSE},
-    {G::DT_DECL_NOTATION, S::OPEN}, {G::DT_DECL_NOTATION, S::CLOSE}, {G::DT_DECL_NOTATION, S::ATTRIBUTE_NAME}, {G::DT_DECL_NOTATION, M::CLOSE},
-    {G::DT_DECL_COMMENT, S::OPEN}, {G::DT_DECL_COMMENT, S::CLOSE}, {G::DT_DECL_COMMENT, S::BODY}, {G::DT_DECL_COMMENT, M::CLOSE},
-    {G::DT_DECL_CONDITIONAL, S::OPEN}, {G::DT_DECL_CONDITIONAL, S::CLOSE}, {G::DT_DECL_CONDITIONAL, S::BODY},
+    {0, S::EQUALS},
+    {0, S::BRACKET_N_OPEN},
+    {0, S::BRACKET_N_CLOSE},
+    {0, S::BRACKET_N},
+    {0, S::BRACKET_R_OPEN},
+    {0, S::BRACKET_R_CLOSE},
+    {0, S::BRACKET_R},
+    {0, S::STRING1_N_OPEN},
+    {0, S::STRING1_N_CLOSE},
+    {0, S::STRING1_N},
+    {0, S::STRING2_N_OPEN},
+    {0, S::STRING2_N_CLOSE},
+    {0, S::STRING2_N},
+    {0, S::STRING1_V_OPEN},
+    {0, S::STRING1_V_CLOSE},
+    {0, S::STRING1_V},
+    {0, S::STRING2_V_OPEN},
+    {0, S::STRING2_V_CLOSE},
+    {0, S::STRING2_V},
+    {0, S::WHITESPACE},
+    {0, M::BRACKET_N_CLOSE},
+    {0, M::BRACKET_R_CLOSE},
+    {0, M::STRING1_N_CLOSE},
+    {0, M::STRING2_N_CLOSE},
+    {0, M::STRING1_V_OPEN},
+    {0, M::STRING1_V_CLOSE},
+    {0, M::STRING1_V},
+    {0, M::STRING2_V_OPEN},
+    {0, M::STRING2_V_CLOSE},
+    {0, M::STRING2_V},
+    {G::NEUTRAL, S::BODY},
+    {G::STRUCTURE, S::NONE},
+    {G::TEXT, S::OPEN},
+    {G::TEXT, S::BODY},
+    {G::TEXT, M::CLOSE},
+    {G::REF_ENTITY, S::OPEN},
+    {G::REF_ENTITY, S::CLOSE},
+    {G::REF_ENTITY, S::BODY},
+    {G::REF_ENTITY, M::CLOSE},
+    {G::ELEMENT_OPEN, S::OPEN},
+    {G::ELEMENT_OPEN, S::CLOSE},
+    {G::ELEMENT_OPEN, S::CLOSE_SLASH},
+    {G::ELEMENT_OPEN, S::TAG},
+    {G::ELEMENT_OPEN, S::ATTRIBUTE_NAME},
+    {G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE},
+    {G::ELEMENT_OPEN, M::CLOSE},
+    {G::ELEMENT_CLOSE, S::OPEN_SLASH},
+    {G::ELEMENT_CLOSE, S::CLOSE},
+    {G::ELEMENT_CLOSE, S::CLOSE_SLASH},
+    {G::ELEMENT_CLOSE, S::TAG},
+    {G::ELEMENT_CLOSE, M::CLOSE},
+    {G::COMMENT, S::OPEN},
+    {G::COMMENT, S::CLOSE},
+    {G::COMMENT, S::BODY},
+    {G::COMMENT, M::CLOSE},
+    {G::CDATA, S::OPEN},
+    {G::CDATA, S::CLOSE},
+    {G::CDATA, S::BODY},
+    {G::CDATA, M::CLOSE},
+    {G::PI, S::OPEN},
+    {G::PI, S::CLOSE},
+    {G::PI, S::BODY},
+    {G::PI, S::TAG},
+    {G::PI, M::CLOSE},
+    {G::XML, S::OPEN},
+    {G::XML, S::CLOSE},
+    {G::XML, S::TAG},
+    {G::XML, S::ATTRIBUTE_NAME},
+    {G::XML, S::ATTRIBUTE_VALUE},
+    {G::XML, M::CLOSE},
+    {G::XMLModel, S::OPEN},
+    {G::XMLModel, S::CLOSE},
+    {G::XMLModel, S::TAG},
+    {G::XMLModel, S::ATTRIBUTE_NAME},
+    {G::XMLModel, S::ATTRIBUTE_VALUE},
+    {G::XMLModel, M::CLOSE},
+    {G::XMLStylesheet, S::OPEN},
+    {G::XMLStylesheet, S::CLOSE},
+    {G::XMLStylesheet, S::TAG},
+    {G::XMLStylesheet, S::ATTRIBUTE_NAME},
+    {G::XMLStylesheet, S::ATTRIBUTE_VALUE},
+    {G::XMLStylesheet, M::CLOSE},
+    {G::DOCTYPE, S::OPEN},
+    {G::DOCTYPE, S::CLOSE},
+    {G::DOCTYPE, S::ATTRIBUTE_NAME},
+    {G::DOCTYPE, M::CLOSE},
+    {G::DT_DECL, S::OPEN},
+    {G::DT_DECL, S::CLOSE},
+    {G::DT_DECL, S::BODY},
+    {G::DT_DECL, M::CLOSE},
+    {G::DT_DECL_ATTLIST, S::OPEN},
+    {G::DT_DECL_ATTLIST, S::CLOSE},
+    {G::DT_DECL_ATTLIST, S::ATTRIBUTE_NAME},
+    {G::DT_DECL_ATTLIST, M::CLOSE},
+    {G::DT_DECL_ELEMENT, S::OPEN},
+    {G::DT_DECL_ELEMENT, S::CLOSE},
+    {G::DT_DECL_ELEMENT, S::ATTRIBUTE_NAME},
+    {G::DT_DECL_ELEMENT, M::CLOSE},
+    {G::DT_DECL_ENTITY, S::OPEN},
+    {G::DT_DECL_ENTITY, S::CLOSE},
+    {G::DT_DECL_ENTITY, S::ATTRIBUTE_NAME},
+    {G::DT_DECL_ENTITY, M::CLOSE},
+    {G::DT_DECL_NOTATION, S::OPEN},
+    {G::DT_DECL_NOTATION, S::CLOSE},
+    {G::DT_DECL_NOTATION, S::ATTRIBUTE_NAME},
+    {G::DT_DECL_NOTATION, M::CLOSE},
+    {G::DT_DECL_COMMENT, S::OPEN},
+    {G::DT_DECL_COMMENT, S::CLOSE},
+    {G::DT_DECL_COMMENT, S::BODY},
+    {G::DT_DECL_COMMENT, M::CLOSE},
+    {G::DT_DECL_CONDITIONAL, S::OPEN},
+    {G::DT_DECL_CONDITIONAL, S::CLOSE},
+    {G::DT_DECL_CONDITIONAL, S::BODY},
     {G::DT_DECL_CONDITIONAL, M::CLOSE},
 };
 
@@ -856,8 +954,7 @@ constexpr std::array<uint8_t, 32 * 64> RuleOf = [] {
     for (unsigned Symbol = 0; Symbol < 64; ++Symbol) {
       uint8_t R = RuleId(0, Symbol);
       if (R == RuleInvalid) {
-        if (Group == G::STRUCTURE)
-          R = RuleId(G::STRUCTURE, S::NONE);
+        if (Group == G::STRUCTURE) R = RuleId(G::STRUCTURE, S::NONE);
         else if (Group == G::NONE || Group == G::DOCUMENT || Group > G::XMLStylesheet || Group == G::REF_ENTITY)
           R = RuleId(Group, Symbol) == RuleInvalid ? RuleNothing : RuleId(Group, Symbol);
         else
@@ -928,8 +1025,7 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
           break;
         }
         if (C == u'(') {
-          if ((F._StackS1 | F._StackG1) & TenthCell &&
-              DeepGroups(F._StackG1, F._StackS1) >= MaxDeepGroups) {
+          if ((F._StackS1 | F._StackG1) & TenthCell && DeepGroups(F._StackG1, F._StackS1) >= MaxDeepGroups) {
             // Saturated: the group is taken as text of its enclosing group.
             F._Saturated = true;
             continue;
@@ -997,8 +1093,8 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
 
 // What a whole-line scan keeps between its steps.
 struct TyLineTally {
-  Int64 Max = 0, Min = 0;         // the extremes of the nesting so far
-  bool TokenMissing = false;      // the last token was a missing one
+  Int64 Max = 0, Min = 0;               // the extremes of the nesting so far
+  bool TokenMissing = false;            // the last token was a missing one
   NativeUInt BeforeG = 0, BeforeS = 0;  // the state before the current step
 };
 
@@ -1054,18 +1150,18 @@ Y_INLINE void DoScan(TyXMLParserFields& F, TyLineTally* T = nullptr) {
 #define Y_STEP_THEN(Label, Rule) Y_STEP_ANY(Label, Rule, Label, Rule, Label, Rule)
 #define Y_STEP_EITHER(Label1, Rule1, Label2, Rule2) Y_STEP_ANY(Label1, Rule1, Label2, Rule2, Label2, Rule2)
 #define Y_STEP_ANY(Label1, Rule1, Label2, Rule2, Label3, Rule3) \
-  if constexpr (Line) {                                       \
-    F._Text1 = P;                                             \
-    if (EndLineStep(F, *T)) return;                           \
-    T->BeforeG = F._StackG1;                                  \
-    T->BeforeS = F._StackS1;                                  \
-    StartStep(F);                                             \
-    P = F._Text1;                                             \
-    Rule_ = RuleOfState(F);                                   \
-    if (Rule_ == (Rule1)) goto Label1;                        \
-    if (Rule_ == (Rule2)) goto Label2;                        \
-    if (Rule_ == (Rule3)) goto Label3;                        \
-    goto Dispatch;                                            \
+  if constexpr (Line) {                                         \
+    F._Text1 = P;                                               \
+    if (EndLineStep(F, *T)) return;                             \
+    T->BeforeG = F._StackG1;                                    \
+    T->BeforeS = F._StackS1;                                    \
+    StartStep(F);                                               \
+    P = F._Text1;                                               \
+    Rule_ = RuleOfState(F);                                     \
+    if (Rule_ == (Rule1)) goto Label1;                          \
+    if (Rule_ == (Rule2)) goto Label2;                          \
+    if (Rule_ == (Rule3)) goto Label3;                          \
+    goto Dispatch;                                              \
   }
   if constexpr (Line) {
     T->BeforeG = F._StackG1;
@@ -1356,7 +1452,8 @@ bool TxXMLParser::IsValidState(NativeUInt StackG, NativeUInt StackS) noexcept {
   // Counted nested groups lie between a full stack and its nested-group top.
   if (DeepGroups(StackG, StackS) != 0) {
     const unsigned Top = StackS & XMLParserCell;
-    if (Levels != 10 || !(Top == S::BRACKET_R_OPEN || Top == S::BRACKET_R_CLOSE || Top == S::BRACKET_R || Top == M::BRACKET_R_CLOSE))
+    if (Levels != 10 ||
+        !(Top == S::BRACKET_R_OPEN || Top == S::BRACKET_R_CLOSE || Top == S::BRACKET_R || Top == M::BRACKET_R_CLOSE))
       return false;
   }
   return true;
@@ -1392,12 +1489,12 @@ void TxXMLParser::ScanUntilEOL(const Char* XML, bool EndOfFile, Integer& Delta, 
 void TxXMLParser::LowerExtra() { Lower(_F); }
 void TxXMLParser::RaiseExtra() { Raise(_F); }
 void TxXMLParser::GoToState(Integer Symbol, Integer Group) {
-  if (Group < 0)
-    Go(_F, static_cast<unsigned>(Symbol) & XMLParserCell);
-  else
-    GoIn(_F, static_cast<unsigned>(Symbol) & XMLParserCell, static_cast<unsigned>(Group) & XMLParserCell);
+  if (Group < 0) Go(_F, static_cast<unsigned>(Symbol) & XMLParserCell);
+  else GoIn(_F, static_cast<unsigned>(Symbol) & XMLParserCell, static_cast<unsigned>(Group) & XMLParserCell);
 }
-void TxXMLParser::GoToStateForgetExtra(Integer Symbol) { GoForgetExtra(_F, static_cast<unsigned>(Symbol) & XMLParserCell); }
+void TxXMLParser::GoToStateForgetExtra(Integer Symbol) {
+  GoForgetExtra(_F, static_cast<unsigned>(Symbol) & XMLParserCell);
+}
 void TxXMLParser::PushState(Integer Symbol, Integer Group) {
   Push(_F, static_cast<unsigned>(Symbol) & XMLParserCell, Group < 0 ? -1 : Group & XMLParserCell);
 }

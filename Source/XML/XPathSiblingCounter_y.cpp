@@ -22,14 +22,29 @@ void CyXPathSiblingCounter::CountXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMParent
   }
   Ref<IXMLDOMNode> P = XMLDOMNode->Get_parentNode();
   switch (XMLDOMNode->Get_nodeType()) {
-    case NODE_ELEMENT: CountXMLDOMElement(P, XMLDOMNode, Count); break;
-    case NODE_TEXT: CountXMLDOMText(P, XMLDOMNode, Count); break;
-    case NODE_CDATA_SECTION: CountXMLDOMCDATASection(P, XMLDOMNode, Count); break;
-    case NODE_ENTITY_REFERENCE: CountXMLDOMEntityReference(P, XMLDOMNode, Count); break;
-    case NODE_PROCESSING_INSTRUCTION: CountXMLDOMProcessingInstruction(P, XMLDOMNode, Count); break;
-    case NODE_COMMENT: CountXMLDOMComment(P, XMLDOMNode, Count); break;
-    case NODE_DOCUMENT_TYPE: CountXMLDOMDocumentType(P, XMLDOMNode, Count); break;
-    default: UnexpectedNode(__LINE__);
+    case NODE_ELEMENT:
+      CountXMLDOMElement(P, XMLDOMNode, Count);
+      break;
+    case NODE_TEXT:
+      CountXMLDOMText(P, XMLDOMNode, Count);
+      break;
+    case NODE_CDATA_SECTION:
+      CountXMLDOMCDATASection(P, XMLDOMNode, Count);
+      break;
+    case NODE_ENTITY_REFERENCE:
+      CountXMLDOMEntityReference(P, XMLDOMNode, Count);
+      break;
+    case NODE_PROCESSING_INSTRUCTION:
+      CountXMLDOMProcessingInstruction(P, XMLDOMNode, Count);
+      break;
+    case NODE_COMMENT:
+      CountXMLDOMComment(P, XMLDOMNode, Count);
+      break;
+    case NODE_DOCUMENT_TYPE:
+      CountXMLDOMDocumentType(P, XMLDOMNode, Count);
+      break;
+    default:
+      UnexpectedNode(__LINE__);
   }
 }
 
@@ -65,8 +80,7 @@ void CyXPathSiblingCounter::CountXMLDOMText(const Ref<IXMLDOMNode>& P, const Ref
   CountXMLDOMNode(P, N->Get_previousSibling(), Count);
 }
 
-void CyXPathSiblingCounter::CountCharacterData(const Ref<IXMLDOMNode>& P, const Ref<IXMLDOMNode>& N,
-                                               Integer& Count) {
+void CyXPathSiblingCounter::CountCharacterData(const Ref<IXMLDOMNode>& P, const Ref<IXMLDOMNode>& N, Integer& Count) {
   ++Count;
   Ref<IXMLDOMNode> S = N->Get_previousSibling();
   while (S && IsCharacterData(S->Get_nodeType())) S = S->Get_previousSibling();
@@ -86,8 +100,7 @@ void CyXPathXMLDOMProcessingInstructionCounter::CountXMLDOMProcessingInstruction
   CountXMLDOMNode(P, N->Get_previousSibling(), Count);
 }
 
-void CyXPathXMLDOMElementCounter::CountXMLDOMElement(const Ref<IXMLDOMNode>&, const Ref<IXMLDOMNode>&,
-                                                     Integer& Count) {
+void CyXPathXMLDOMElementCounter::CountXMLDOMElement(const Ref<IXMLDOMNode>&, const Ref<IXMLDOMNode>&, Integer& Count) {
   Count = GetSharedXMLDOM()->GetElementSiblingIndex(_XMLDOMNode);
 }
 
@@ -106,16 +119,22 @@ String XPathStepOfXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode, StringView Pref
         case 1:
           if (PrefixDefaultNamespace.empty()) return u"/namespace::*[name()=\"\"]";
           return u"/namespace::" + String(PrefixDefaultNamespace);
-        case 2: return u"/namespace::" + XMLDOMNode->Get_baseName();
-        default: return u"/@" + Name;
+        case 2:
+          return u"/namespace::" + XMLDOMNode->Get_baseName();
+        default:
+          return u"/@" + Name;
       }
     }
     case NODE_TEXT:
     case NODE_CDATA_SECTION:
-    case NODE_ENTITY_REFERENCE: return String();
-    case NODE_PROCESSING_INSTRUCTION: return u"/processing-instruction()";
-    case NODE_COMMENT: return u"/comment()";
-    default: UnexpectedNode(__LINE__);
+    case NODE_ENTITY_REFERENCE:
+      return String();
+    case NODE_PROCESSING_INSTRUCTION:
+      return u"/processing-instruction()";
+    case NODE_COMMENT:
+      return u"/comment()";
+    default:
+      UnexpectedNode(__LINE__);
   }
 }
 
@@ -140,13 +159,26 @@ String XPathOfXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode, StringView PrefixDe
 String XPathSiblingPositionOfXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode) {
   Ref<IyXPathSiblingCounter> Counter;
   switch (XMLDOMNode->Get_nodeType()) {
-    case NODE_ELEMENT: Counter = New<CyXPathXMLDOMElementCounter>(XMLDOMNode); break;
-    case NODE_TEXT: Counter = New<CyXPathXMLDOMTextCounter>(XMLDOMNode); break;
-    case NODE_CDATA_SECTION: Counter = New<CyXPathXMLDOMCDATASectionCounter>(XMLDOMNode); break;
-    case NODE_ENTITY_REFERENCE: Counter = New<CyXPathXMLDOMEntityReferenceCounter>(XMLDOMNode); break;
-    case NODE_PROCESSING_INSTRUCTION: Counter = New<CyXPathXMLDOMProcessingInstructionCounter>(XMLDOMNode); break;
-    case NODE_COMMENT: Counter = New<CyXPathXMLDOMCommentCounter>(XMLDOMNode); break;
-    default: UnexpectedNode(__LINE__);
+    case NODE_ELEMENT:
+      Counter = New<CyXPathXMLDOMElementCounter>(XMLDOMNode);
+      break;
+    case NODE_TEXT:
+      Counter = New<CyXPathXMLDOMTextCounter>(XMLDOMNode);
+      break;
+    case NODE_CDATA_SECTION:
+      Counter = New<CyXPathXMLDOMCDATASectionCounter>(XMLDOMNode);
+      break;
+    case NODE_ENTITY_REFERENCE:
+      Counter = New<CyXPathXMLDOMEntityReferenceCounter>(XMLDOMNode);
+      break;
+    case NODE_PROCESSING_INSTRUCTION:
+      Counter = New<CyXPathXMLDOMProcessingInstructionCounter>(XMLDOMNode);
+      break;
+    case NODE_COMMENT:
+      Counter = New<CyXPathXMLDOMCommentCounter>(XMLDOMNode);
+      break;
+    default:
+      UnexpectedNode(__LINE__);
   }
   Integer Count = 0;
   Counter->CountXMLDOMNode(XMLDOMNode->Get_parentNode(), XMLDOMNode, Count);

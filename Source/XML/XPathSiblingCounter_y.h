@@ -21,14 +21,14 @@ struct IyXPathSiblingCounter : virtual IyObject {
                                Integer& Count) = 0;
   virtual void CountXMLDOMAttribute(const Ref<IXMLDOMNode>& XMLDOMParent, const Ref<IXMLDOMNode>& XMLDOMAttribute,
                                     Integer& Count) = 0;
-  virtual void CountXMLDOMCDATASection(const Ref<IXMLDOMNode>& XMLDOMParent,
-                                       const Ref<IXMLDOMNode>& XMLDOMCDATASection, Integer& Count) = 0;
+  virtual void CountXMLDOMCDATASection(const Ref<IXMLDOMNode>& XMLDOMParent, const Ref<IXMLDOMNode>& XMLDOMCDATASection,
+                                       Integer& Count) = 0;
   virtual void CountXMLDOMComment(const Ref<IXMLDOMNode>& XMLDOMParent, const Ref<IXMLDOMNode>& XMLDOMComment,
                                   Integer& Count) = 0;
   virtual void CountXMLDOMDocument(const Ref<IXMLDOMNode>& XMLDOMParent, const Ref<IXMLDOMNode>& XMLDOMDocument,
                                    Integer& Count) = 0;
-  virtual void CountXMLDOMDocumentType(const Ref<IXMLDOMNode>& XMLDOMParent,
-                                       const Ref<IXMLDOMNode>& XMLDOMDocumentType, Integer& Count) = 0;
+  virtual void CountXMLDOMDocumentType(const Ref<IXMLDOMNode>& XMLDOMParent, const Ref<IXMLDOMNode>& XMLDOMDocumentType,
+                                       Integer& Count) = 0;
   virtual void CountXMLDOMElement(const Ref<IXMLDOMNode>& XMLDOMParent, const Ref<IXMLDOMNode>& XMLDOMElement,
                                   Integer& Count) = 0;
   virtual void CountXMLDOMEntityReference(const Ref<IXMLDOMNode>& XMLDOMParent,
@@ -60,11 +60,10 @@ class CyXPathSiblingCounter : public CyObject, public virtual IyXPathSiblingCoun
                                Integer& Count) override;
   void CountXMLDOMElement(const Ref<IXMLDOMNode>& XMLDOMParent, const Ref<IXMLDOMNode>& XMLDOMElement,
                           Integer& Count) override;
-  void CountXMLDOMEntityReference(const Ref<IXMLDOMNode>& XMLDOMParent,
-                                  const Ref<IXMLDOMNode>& XMLDOMEntityReference, Integer& Count) override;
+  void CountXMLDOMEntityReference(const Ref<IXMLDOMNode>& XMLDOMParent, const Ref<IXMLDOMNode>& XMLDOMEntityReference,
+                                  Integer& Count) override;
   void CountXMLDOMProcessingInstruction(const Ref<IXMLDOMNode>& XMLDOMParent,
-                                        const Ref<IXMLDOMNode>& XMLDOMProcessingInstruction,
-                                        Integer& Count) override;
+                                        const Ref<IXMLDOMNode>& XMLDOMProcessingInstruction, Integer& Count) override;
   void CountXMLDOMText(const Ref<IXMLDOMNode>& XMLDOMParent, const Ref<IXMLDOMNode>& XMLDOMText,
                        Integer& Count) override;
 
@@ -74,10 +73,10 @@ class CyXPathSiblingCounter : public CyObject, public virtual IyXPathSiblingCoun
   Ref<IXMLDOMNode> _XMLDOMNode;
 };
 
-#define Y_SIBLING_COUNTER_KIND(Kind, GUIDText)                                       \
-  struct Iy##Kind : virtual IyXPathSiblingCounter {                                 \
-    static constexpr TGUID IID = MakeGUID(GUIDText);                                \
-  };                                                                                 \
+#define Y_SIBLING_COUNTER_KIND(Kind, GUIDText)       \
+  struct Iy##Kind : virtual IyXPathSiblingCounter {  \
+    static constexpr TGUID IID = MakeGUID(GUIDText); \
+  };                                                 \
   Y_REGISTER_INTERFACE(Iy##Kind);
 
 Y_SIBLING_COUNTER_KIND(XPathXMLDOMCDATASectionCounter, "{0C71A2E4-8B35-4F96-A1D8-5E2B7C94F310}")
@@ -124,8 +123,7 @@ class CyXPathXMLDOMProcessingInstructionCounter final : public CyXPathSiblingCou
                                                         public virtual IyXPathXMLDOMProcessingInstructionCounter {
  public:
   using CyXPathSiblingCounter::CyXPathSiblingCounter;
-  void CountXMLDOMProcessingInstruction(const Ref<IXMLDOMNode>& P, const Ref<IXMLDOMNode>& N,
-                                        Integer& Count) override;
+  void CountXMLDOMProcessingInstruction(const Ref<IXMLDOMNode>& P, const Ref<IXMLDOMNode>& N, Integer& Count) override;
 };
 
 class CyXPathXMLDOMElementCounter final : public CyXPathSiblingCounter, public virtual IyXPathXMLDOMElementCounter {

@@ -42,8 +42,9 @@ CyJSONMemory::CyJSONMemory(const Ref<IyEncoding>& Encoding, const Ref<IyInputStr
   _Data = static_cast<Char*>(std::malloc(size_t(Room + 1) * sizeof(Char)));
   if (!_Data) CyTerminator::OutOfMemory();
   try {
-    const Int64 Count =
-        (Bytes.empty() || Room == 0) ? 0 : Decoder->Decode(Bytes.data(), Int64(Bytes.size()), _Data, Room, ErrorHandler);
+    const Int64 Count = (Bytes.empty() || Room == 0)
+                            ? 0
+                            : Decoder->Decode(Bytes.data(), Int64(Bytes.size()), _Data, Room, ErrorHandler);
     _Data[Count] = 0;
     _DataCount = (Count + 1) * Int64(sizeof(Char));
   } catch (...) {

@@ -6,13 +6,15 @@
 
 String JSONNonTerminalToStr(TyJSONNonTerminal NonTerminal) {
   switch (NonTerminal) {
-    case jsonArray: return u"array";
-    case jsonObject: return u"object";
+    case jsonArray:
+      return u"array";
+    case jsonObject:
+      return u"object";
     case jsonValue:
       return FormatText(u"value (%s, %s, %s, %s, %s, %s or %s)",
-                        {JSONNonTerminalToStr(jsonArray), JSONNonTerminalToStr(jsonObject),
-                         JSONTokenToStr(jsonNumber), JSONTokenToStr(jsonString), JSONTokenToStr(jsonLiteralTrue),
-                         JSONTokenToStr(jsonLiteralFalse), JSONTokenToStr(jsonLiteralNull)});
+                        {JSONNonTerminalToStr(jsonArray), JSONNonTerminalToStr(jsonObject), JSONTokenToStr(jsonNumber),
+                         JSONTokenToStr(jsonString), JSONTokenToStr(jsonLiteralTrue), JSONTokenToStr(jsonLiteralFalse),
+                         JSONTokenToStr(jsonLiteralNull)});
   }
   throw CyShouldNeverHappenException();
 }

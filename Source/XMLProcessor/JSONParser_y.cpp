@@ -8,7 +8,8 @@ Integer CyJSONParser::getCurrentLinepos() { return JSONLinepos(*_S->getHead()); 
 TyJSONToken CyJSONParser::getCurrentToken() { return _S->getToken(); }
 
 void CyJSONParser::SkipToken() {
-  do _S->Next(); while (_S->getToken() == jsonWhitespace);
+  do _S->Next();
+  while (_S->getToken() == jsonWhitespace);
 }
 
 void CyJSONParser::CheckToken(TyJSONToken ExpectedToken) {
@@ -26,8 +27,7 @@ void CyJSONParser::Error(StringView Format, TyFormatArgs Args) {
 
 void CyJSONParser::ErrorExpectingTokens(const std::vector<TyJSONToken>& ExpectedTokens) {
   const TyJSONToken Current = _S->getToken();
-  if (ExpectedTokens.size() == 1 && ExpectedTokens[0] == jsonEOI)
-    Error(u"Unexpected %s.", {JSONTokenToStr(Current)});
+  if (ExpectedTokens.size() == 1 && ExpectedTokens[0] == jsonEOI) Error(u"Unexpected %s.", {JSONTokenToStr(Current)});
   if (Current == jsonEOI) Error(u"Expected %s.", {JSONTokensToStr(ExpectedTokens)});
   Error(u"Expected %s, found %s.", {JSONTokensToStr(ExpectedTokens), JSONTokenToStr(Current)});
 }
@@ -91,7 +91,8 @@ void CyJSONParser::ParseValue() {
         _L->WriteString(_S->getHead(), _S->getTail());
         SkipToken();
         break;
-      default: ErrorExpectingNonTerminals({jsonValue});
+      default:
+        ErrorExpectingNonTerminals({jsonValue});
     }
     // A value is complete: close what it completes, or go on to the next
     // element or member.

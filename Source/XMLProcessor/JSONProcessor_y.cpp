@@ -65,9 +65,9 @@ bool CyJSONProcessor::ValidateJSONDocument(const Ref<IyXMLInputData>& XMLInputDa
   String URL;
   Ref<IyEncoding> Encoding;
   auto Fatal = [&](StringView Reason, StringView ReasonID, Integer Line, Integer Linepos) {
-    XMLErrs = New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>{
-        New<CyXMLErr>(_ProcessorInfo, New<CyXMLLocation>(URL, Line, Linepos, -1, -1, -1), Reason, ReasonDoc,
-                      ReasonID, nullptr, errFatal)});
+    XMLErrs = New<CyXMLErrs>(
+        std::vector<Ref<IyXMLErr>>{New<CyXMLErr>(_ProcessorInfo, New<CyXMLLocation>(URL, Line, Linepos, -1, -1, -1),
+                                                 Reason, ReasonDoc, ReasonID, nullptr, errFatal)});
     return false;
   };
   try {
@@ -80,9 +80,9 @@ bool CyJSONProcessor::ValidateJSONDocument(const Ref<IyXMLInputData>& XMLInputDa
     Integer Line, Linepos;
     String Reason;
     if (Parser->Parse(Line, Linepos, Reason)) return true;
-    XMLErrs = New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>{
-        New<CyXMLErr>(_ProcessorInfo, New<CyXMLLocation>(URL, Line, Linepos, -1, -1, -1), Reason, ReasonDoc,
-                      u"UnspecifiedError", nullptr, errError)});
+    XMLErrs = New<CyXMLErrs>(
+        std::vector<Ref<IyXMLErr>>{New<CyXMLErr>(_ProcessorInfo, New<CyXMLLocation>(URL, Line, Linepos, -1, -1, -1),
+                                                 Reason, ReasonDoc, u"UnspecifiedError", nullptr, errError)});
     return false;
   } catch (const QuillInvalidCharInStreamException& E) {
     Integer Line = -1, Linepos = -1;

@@ -6,9 +6,7 @@ namespace {
 
 inline bool IsDigit(Char C) { return C >= u'0' && C <= u'9'; }
 
-inline bool IsHexDigit(Char C) {
-  return IsDigit(C) || (C >= u'A' && C <= u'F') || (C >= u'a' && C <= u'f');
-}
+inline bool IsHexDigit(Char C) { return IsDigit(C) || (C >= u'A' && C <= u'F') || (C >= u'a' && C <= u'f'); }
 
 }  // namespace
 
@@ -32,22 +30,62 @@ void CyJSONScanner::Next() {
       if (_Tail.P != _End) Error(u"Unexpected %s.", {Describe(_Tail.P)});
       _Token = jsonEOI;
       return;
-    case u'"': ScanString(); _Token = jsonString; return;
-    case u'-': case u'0': case u'1': case u'2': case u'3': case u'4':
-    case u'5': case u'6': case u'7': case u'8': case u'9':
+    case u'"':
+      ScanString();
+      _Token = jsonString;
+      return;
+    case u'-':
+    case u'0':
+    case u'1':
+    case u'2':
+    case u'3':
+    case u'4':
+    case u'5':
+    case u'6':
+    case u'7':
+    case u'8':
+    case u'9':
       ScanNumber();
       _Token = jsonNumber;
       return;
-    case u',': ++_Tail.P; _Token = jsonComma; return;
-    case u':': ++_Tail.P; _Token = jsonColon; return;
-    case u'[': ++_Tail.P; _Token = jsonLeftSquareBracket; return;
-    case u']': ++_Tail.P; _Token = jsonRightSquareBracket; return;
-    case u'{': ++_Tail.P; _Token = jsonLeftCurlyBracket; return;
-    case u'}': ++_Tail.P; _Token = jsonRightCurlyBracket; return;
-    case u'f': MatchText(JSONLiteralFalseText); _Token = jsonLiteralFalse; return;
-    case u'n': MatchText(JSONLiteralNullText); _Token = jsonLiteralNull; return;
-    case u't': MatchText(JSONLiteralTrueText); _Token = jsonLiteralTrue; return;
-    default: Error(u"Unexpected %s.", {Describe(_Tail.P)});
+    case u',':
+      ++_Tail.P;
+      _Token = jsonComma;
+      return;
+    case u':':
+      ++_Tail.P;
+      _Token = jsonColon;
+      return;
+    case u'[':
+      ++_Tail.P;
+      _Token = jsonLeftSquareBracket;
+      return;
+    case u']':
+      ++_Tail.P;
+      _Token = jsonRightSquareBracket;
+      return;
+    case u'{':
+      ++_Tail.P;
+      _Token = jsonLeftCurlyBracket;
+      return;
+    case u'}':
+      ++_Tail.P;
+      _Token = jsonRightCurlyBracket;
+      return;
+    case u'f':
+      MatchText(JSONLiteralFalseText);
+      _Token = jsonLiteralFalse;
+      return;
+    case u'n':
+      MatchText(JSONLiteralNullText);
+      _Token = jsonLiteralNull;
+      return;
+    case u't':
+      MatchText(JSONLiteralTrueText);
+      _Token = jsonLiteralTrue;
+      return;
+    default:
+      Error(u"Unexpected %s.", {Describe(_Tail.P)});
   }
 }
 
@@ -55,7 +93,10 @@ void CyJSONScanner::ScanWhitespace() {
   const Char* P = _Tail.P;
   for (;;) {
     switch (*P) {
-      case u'\t': case u' ': ++P; continue;
+      case u'\t':
+      case u' ':
+        ++P;
+        continue;
       case u'\n':
         ++P;
         ++_Tail.Line;
@@ -67,7 +108,8 @@ void CyJSONScanner::ScanWhitespace() {
         ++_Tail.Line;
         _Tail.LineP = P;
         continue;
-      default: break;
+      default:
+        break;
     }
     break;
   }
@@ -80,14 +122,16 @@ void CyJSONScanner::ScanNumber() {
     ++_Tail.P;
     if (IsDigit(*_Tail.P)) Error(u"Leading zeros are not allowed in numbers.", {});
   } else if (IsDigit(*_Tail.P)) {
-    do ++_Tail.P; while (IsDigit(*_Tail.P));
+    do ++_Tail.P;
+    while (IsDigit(*_Tail.P));
   } else {
     Error(u"Unexpected %s in number.", {Describe(_Tail.P)});
   }
   if (*_Tail.P == u'.') {
     ++_Tail.P;
     if (!IsDigit(*_Tail.P)) Error(u"Decimal point ('.') must be followed by one or more digits.", {});
-    do ++_Tail.P; while (IsDigit(*_Tail.P));
+    do ++_Tail.P;
+    while (IsDigit(*_Tail.P));
   }
   if (*_Tail.P == u'e' || *_Tail.P == u'E') {
     ++_Tail.P;
@@ -97,7 +141,8 @@ void CyJSONScanner::ScanNumber() {
     } else if (!IsDigit(*_Tail.P)) {
       Error(u"Exponent indicator ('e' or 'E') must be followed by one or more digits.", {});
     }
-    do ++_Tail.P; while (IsDigit(*_Tail.P));
+    do ++_Tail.P;
+    while (IsDigit(*_Tail.P));
   }
 }
 
@@ -119,7 +164,14 @@ void CyJSONScanner::ScanString() {
     }
     ++P;  // the backslash
     switch (*P) {
-      case u'"': case u'\\': case u'/': case u'b': case u'f': case u'n': case u'r': case u't':
+      case u'"':
+      case u'\\':
+      case u'/':
+      case u'b':
+      case u'f':
+      case u'n':
+      case u'r':
+      case u't':
         ++P;
         break;
       case u'u':
@@ -127,17 +179,19 @@ void CyJSONScanner::ScanString() {
         for (int I = 0; I < 4; ++I, ++P) {
           if (!IsHexDigit(*P)) {
             _Tail.P = P;
-            Error(u"Unexpected %s in Unicode character escape sequence. Use '\\uhhhh' to specify a Unicode "
-                  u"character, where hhhh is a four-digit hexadecimal number.",
-                  {Describe(P)});
+            Error(
+                u"Unexpected %s in Unicode character escape sequence. Use '\\uhhhh' to specify a Unicode "
+                u"character, where hhhh is a four-digit hexadecimal number.",
+                {Describe(P)});
           }
         }
         break;
       default:
         _Tail.P = P;
-        Error(u"Unexpected %s. Allowed character escapes are '\\\"', '\\\\', '\\/', '\\b', '\\f', '\\n', '\\r' "
-              u"and '\\t'. Characters '\"' and '\\' must be escaped ('\\\"' and '\\\\').",
-              {Describe(P)});
+        Error(
+            u"Unexpected %s. Allowed character escapes are '\\\"', '\\\\', '\\/', '\\b', '\\f', '\\n', '\\r' "
+            u"and '\\t'. Characters '\"' and '\\' must be escaped ('\\\"' and '\\\\').",
+            {Describe(P)});
     }
   }
   _Tail.P = P;

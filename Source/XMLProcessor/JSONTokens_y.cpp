@@ -4,21 +4,36 @@
 
 String JSONTokenToStr(TyJSONToken Token) {
   switch (Token) {
-    case jsonBOI: return u"begin-of-input";
-    case jsonEOI: return u"end-of-input";
-    case jsonError: return u"error";
-    case jsonColon: return u"':'";
-    case jsonComma: return u"','";
-    case jsonLeftCurlyBracket: return u"'{'";
-    case jsonLeftSquareBracket: return u"'['";
-    case jsonRightCurlyBracket: return u"'}'";
-    case jsonRightSquareBracket: return u"']'";
-    case jsonLiteralFalse: return String(JSONLiteralFalseText);
-    case jsonLiteralNull: return String(JSONLiteralNullText);
-    case jsonLiteralTrue: return String(JSONLiteralTrueText);
-    case jsonNumber: return u"number";
-    case jsonString: return u"string";
-    case jsonWhitespace: return u"whitespace";
+    case jsonBOI:
+      return u"begin-of-input";
+    case jsonEOI:
+      return u"end-of-input";
+    case jsonError:
+      return u"error";
+    case jsonColon:
+      return u"':'";
+    case jsonComma:
+      return u"','";
+    case jsonLeftCurlyBracket:
+      return u"'{'";
+    case jsonLeftSquareBracket:
+      return u"'['";
+    case jsonRightCurlyBracket:
+      return u"'}'";
+    case jsonRightSquareBracket:
+      return u"']'";
+    case jsonLiteralFalse:
+      return String(JSONLiteralFalseText);
+    case jsonLiteralNull:
+      return String(JSONLiteralNullText);
+    case jsonLiteralTrue:
+      return String(JSONLiteralTrueText);
+    case jsonNumber:
+      return u"number";
+    case jsonString:
+      return u"string";
+    case jsonWhitespace:
+      return u"whitespace";
   }
   throw CyShouldNeverHappenException();
 }

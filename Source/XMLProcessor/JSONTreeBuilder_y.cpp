@@ -13,9 +13,7 @@ void CyJSONObjectBuilder::AddValue(Ref<IyJSONValue> Value) {
   _JSONObject->Append(std::move(_JSONObjectMember));
 }
 
-CyJSONTreeBuilder::CyJSONTreeBuilder(const Ref<IyJSONArray>& JSONArray) {
-  Push(New<CyJSONArrayBuilder>(JSONArray));
-}
+CyJSONTreeBuilder::CyJSONTreeBuilder(const Ref<IyJSONArray>& JSONArray) { Push(New<CyJSONArrayBuilder>(JSONArray)); }
 
 void CyJSONTreeBuilder::Push(const Ref<IyJSONArrayOrJSONObjectBuilder>& Builder) {
   _JSONBuilderStack.push_back(Builder);

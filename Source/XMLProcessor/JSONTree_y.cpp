@@ -4,11 +4,17 @@
 #include "XMLProcessor/JSONTokens_y.h"
 
 template <>
-StringView CyJSONLiteral<IyJSONLiteralFalse, jsonNTLiteralFalse>::Text() { return JSONLiteralFalseText; }
+StringView CyJSONLiteral<IyJSONLiteralFalse, jsonNTLiteralFalse>::Text() {
+  return JSONLiteralFalseText;
+}
 template <>
-StringView CyJSONLiteral<IyJSONLiteralNull, jsonNTLiteralNull>::Text() { return JSONLiteralNullText; }
+StringView CyJSONLiteral<IyJSONLiteralNull, jsonNTLiteralNull>::Text() {
+  return JSONLiteralNullText;
+}
 template <>
-StringView CyJSONLiteral<IyJSONLiteralTrue, jsonNTLiteralTrue>::Text() { return JSONLiteralTrueText; }
+StringView CyJSONLiteral<IyJSONLiteralTrue, jsonNTLiteralTrue>::Text() {
+  return JSONLiteralTrueText;
+}
 
 void CyJSONStringFixed::setTailLocation(PyJSONLocation) { throw CyShouldNeverHappenException(); }
 

@@ -173,8 +173,7 @@ class CyJSONObject final : public CyJSONValue, public virtual IyJSONObject {
 template <class I, TyJSONNodeType NodeType>
 class CyJSONLiteral : public CyJSONValue, public virtual I {
  public:
-  CyJSONLiteral(PyJSONLocation HeadLocation, PyJSONLocation TailLocation)
-      : CyJSONValue(*HeadLocation, *TailLocation) {}
+  CyJSONLiteral(PyJSONLocation HeadLocation, PyJSONLocation TailLocation) : CyJSONValue(*HeadLocation, *TailLocation) {}
   TyJSONNodeType getNodeType() override { return NodeType; }
   const Char* getP() override { return Text().data(); }
   Integer getCount() override { return Integer(Text().size()); }

@@ -25,18 +25,25 @@ String TextOf(const Ref<IyJSONTextValue>& V) { return String(V->getP(), size_t(V
 // The DOM code and element name of a scalar without key.
 Integer ScalarDataType(TyJSONNodeType T) {
   switch (T) {
-    case jsonNTNumber: return 2;
-    case jsonNTString: return 4;
-    default: return 1;
+    case jsonNTNumber:
+      return 2;
+    case jsonNTString:
+      return 4;
+    default:
+      return 1;
   }
 }
 
 StringView LiteralElementName(TyJSONNodeType T) {
   switch (T) {
-    case jsonNTLiteralFalse: return u"(Literal False)";
-    case jsonNTLiteralNull: return u"(Literal Null)";
-    case jsonNTLiteralTrue: return u"(Literal True)";
-    default: return u"";
+    case jsonNTLiteralFalse:
+      return u"(Literal False)";
+    case jsonNTLiteralNull:
+      return u"(Literal Null)";
+    case jsonNTLiteralTrue:
+      return u"(Literal True)";
+    default:
+      return u"";
   }
 }
 
@@ -69,7 +76,8 @@ Int64 CountJSONXMLDOMRecords(const Ref<IyJSONValue>& Value) {
         for (Integer I = 0, N = O->getCount(); I < N; ++I) Work.push_back(O->getMembers(I)->getValue());
         break;
       }
-      default: Count += 2;
+      default:
+        Count += 2;
     }
   }
   return Count;
@@ -118,8 +126,7 @@ PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildArray(const Ref<IyJSONArray>& JSONA
   return R;
 }
 
-PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildObject(const Ref<IyJSONObject>& JSONObject,
-                                                    const Ref<IyJSONString>& Key) {
+PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildObject(const Ref<IyJSONObject>& JSONObject, const Ref<IyJSONString>& Key) {
   PyJSONNode R = NextRecord();
   R->ID = Unquoted(Key);
   R->DataType = 4;
@@ -166,17 +173,23 @@ PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildScalar(const Ref<IyJSONValue>& Valu
 
 PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildValue(const Ref<IyJSONValue>& JSONValue, const Ref<IyJSONString>& Key) {
   switch (JSONValue->getNodeType()) {
-    case jsonNTArray: return BuildArray(QueryOrRaise<IyJSONArray>(JSONValue), Key);
-    case jsonNTObject: return BuildObject(QueryOrRaise<IyJSONObject>(JSONValue), Key);
-    default: return BuildScalar(JSONValue, Key);
+    case jsonNTArray:
+      return BuildArray(QueryOrRaise<IyJSONArray>(JSONValue), Key);
+    case jsonNTObject:
+      return BuildObject(QueryOrRaise<IyJSONObject>(JSONValue), Key);
+    default:
+      return BuildScalar(JSONValue, Key);
   }
 }
 
 PyJSONNode CyJSONXMLDOMDocumentBuilder::BuildValueWithoutKey(const Ref<IyJSONValue>& JSONValue) {
   switch (JSONValue->getNodeType()) {
-    case jsonNTArray: return BuildArrayWithoutKey(QueryOrRaise<IyJSONArray>(JSONValue));
-    case jsonNTObject: return BuildObjectWithoutKey(QueryOrRaise<IyJSONObject>(JSONValue));
-    default: return BuildScalarWithoutKey(JSONValue);
+    case jsonNTArray:
+      return BuildArrayWithoutKey(QueryOrRaise<IyJSONArray>(JSONValue));
+    case jsonNTObject:
+      return BuildObjectWithoutKey(QueryOrRaise<IyJSONObject>(JSONValue));
+    default:
+      return BuildScalarWithoutKey(JSONValue);
   }
 }
 

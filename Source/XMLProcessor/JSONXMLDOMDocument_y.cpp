@@ -62,9 +62,7 @@ Ref<IXMLDOMNodeList> CyJSONXMLDOMDocument2::Get_childNodes() {
   return New<CyJSONXMLDOMNodeList>(Ref<IyObject>(this), &_JSONNodeList[0]);
 }
 
-Ref<IXMLDOMElement> CyJSONXMLDOMDocument2::Get_documentElement() {
-  return Query<IXMLDOMElement>(Get_firstChild());
-}
+Ref<IXMLDOMElement> CyJSONXMLDOMDocument2::Get_documentElement() { return Query<IXMLDOMElement>(Get_firstChild()); }
 
 void CyJSONXMLDOMDocument2::_Set_documentElement(const Ref<IXMLDOMElement>&) {
   RaiseDOMNotImplemented(u"CyJSONXMLDOMDocument2._Set_documentElement");

@@ -25,9 +25,9 @@ struct TyJSONNode {
   TyJSONNode* NextSibling = nullptr;
   // For colouring: 0 array, 1 literal, 2 number, 3 object, 4 string.
   Integer DataType = 0;
-  String ID;                 // the element name; empty for text nodes
-  Ref<IyJSONString> Key;     // "\"[]\"" or "\"{}\"" on members whose value is an array or object
-  String Value;              // the text of a text node
+  String ID;              // the element name; empty for text nodes
+  Ref<IyJSONString> Key;  // "\"[]\"" or "\"{}\"" on members whose value is an array or object
+  String Value;           // the text of a text node
   TyJSONLocation HeadLocation{0, nullptr, nullptr};
   TyJSONLocation TailLocation{0, nullptr, nullptr};
 };
@@ -167,8 +167,7 @@ class CyJSONXMLDOMNamedNodeMap final : public CyXMLDOMNamedNodeMap {
 // The children of a record, counted along the sibling links on every call.
 class CyJSONXMLDOMNodeList final : public CyXMLDOMNodeList {
  public:
-  CyJSONXMLDOMNodeList(const Ref<IyObject>& Document, PyJSONNode JSONNode)
-      : _Document(Document), _JSONNode(JSONNode) {}
+  CyJSONXMLDOMNodeList(const Ref<IyObject>& Document, PyJSONNode JSONNode) : _Document(Document), _JSONNode(JSONNode) {}
   Integer Get_length() override;
   // Nil outside 0 .. length - 1.
   Ref<IXMLDOMNode> Get_item(Integer Index) override;

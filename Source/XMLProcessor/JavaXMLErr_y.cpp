@@ -16,13 +16,26 @@ constexpr size_t SeverityLetter = 9;
 
 bool JavaSeverityOfLetter(Char Letter, TyXMLErrSeverity& Severity) {
   switch (Letter) {
-    case u'E': Severity = errError; return true;
-    case u'F': Severity = errFatal; return true;
-    case u'M': Severity = errInfo; return true;
-    case u'O': Severity = errOk; return true;
-    case u'T': Severity = errTermination; return true;
-    case u'W': Severity = errWarning; return true;
-    default: return false;
+    case u'E':
+      Severity = errError;
+      return true;
+    case u'F':
+      Severity = errFatal;
+      return true;
+    case u'M':
+      Severity = errInfo;
+      return true;
+    case u'O':
+      Severity = errOk;
+      return true;
+    case u'T':
+      Severity = errTermination;
+      return true;
+    case u'W':
+      Severity = errWarning;
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -36,8 +36,7 @@ bool LoadOrRecord(const std::function<bool()>& Load, StringView URLText, const R
 
 }  // namespace
 
-CyMS6ProcessorPart::CyMS6ProcessorPart()
-    : _MSXMLFactory(GetMSXMLFactories()->getMSXMLFactoriesByName(u"MSXML 6")) {}
+CyMS6ProcessorPart::CyMS6ProcessorPart() : _MSXMLFactory(GetMSXMLFactories()->getMSXMLFactoriesByName(u"MSXML 6")) {}
 
 Ref<IyProcessorInfo> CyMS6ProcessorPart::ProcessorInfo() const {
   return New<CyProcessorInfo>(_MSXMLFactory->getName(), _MSXMLFactory->getNameWithVersion());
@@ -45,8 +44,7 @@ Ref<IyProcessorInfo> CyMS6ProcessorPart::ProcessorInfo() const {
 
 // ---------------------------------------------------------- object model
 
-Ref<IXMLDOMNode> CyMS6XOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLInputData,
-                                                     Ref<IyXMLErrs>& XMLErrs) {
+Ref<IXMLDOMNode> CyMS6XOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
   Ref<IXMLDOMDocument2> D = _MSXMLFactory->CreateXMLDOMDocument();
   D->Set_async(false);
   D->Set_preserveWhiteSpace(false);
@@ -133,8 +131,8 @@ Ref<IyObject> CyMS6XMLProcessor::OpenXMLSchemaPool(const Ref<IyXMLInputData>&,
     try {
       Schema = OpenXMLInputDataForURL(New<CyURL>(SchemaURL));
     } catch (const Exception& E) {
-      XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_EEE(SchemaURL, u"%s", {E.Message()},
-                                                                         static_cast<Integer>(0xC00CE040u)));
+      XMLErrs = New<CyMSXMLErrs>(
+          ProcessorInfo(), CyXMLError::Create_EEE(SchemaURL, u"%s", {E.Message()}, static_cast<Integer>(0xC00CE040u)));
       return nullptr;
     } catch (const std::exception& E) {
       XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_EEE(SchemaURL, u"%s", {ExceptionMessageW(E)},
@@ -173,8 +171,8 @@ Ref<IXMLDOMNode> FirstElementInNamespace(const Ref<IXMLDOMNode>& Root, StringVie
 }  // namespace
 
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstXMLSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
-                                                                const Ref<IyObject>& XMLSchemaPool,
-                                                                StringView DTDName, Ref<IyXMLErrs>& XMLErrs) {
+                                                                const Ref<IyObject>& XMLSchemaPool, StringView DTDName,
+                                                                Ref<IyXMLErrs>& XMLErrs) {
   Ref<IXMLDOMSchemaCollection2> Cache = QueryOrRaise<IXMLDOMSchemaCollection2>(XMLSchemaPool);
   Ref<IXMLDOMDocument2> D = _MSXMLFactory->CreateXMLDOMDocument();
   D->Set_async(false);
@@ -245,12 +243,11 @@ bool CyMS6XMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>&,
   NotOffered(__LINE__);
 }
 bool CyMS6XMLProcessor::CanValidateXMLDocument_NO_POOL_(StringView, const Ref<IyRelaxNCSchemas>&,
-                                                        const Ref<IyRelaxNGSchemas>&,
-                                                        const Ref<IySchemaLocationMap>&) {
+                                                        const Ref<IyRelaxNGSchemas>&, const Ref<IySchemaLocationMap>&) {
   NotOffered(__LINE__);
 }
-bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemaPool(const Ref<IyXMLInputData>&,
-                                                                    const Ref<IyObject>&, Ref<IyXMLErrs>&) {
+bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyObject>&,
+                                                                    Ref<IyXMLErrs>&) {
   NotOffered(__LINE__);
 }
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&,
@@ -258,8 +255,8 @@ bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(co
                                                                               Ref<IyXMLErrs>&) {
   NotOffered(__LINE__);
 }
-bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemaPool(const Ref<IyXMLInputData>&,
-                                                                    const Ref<IyObject>&, Ref<IyXMLErrs>&) {
+bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyObject>&,
+                                                                    Ref<IyXMLErrs>&) {
   NotOffered(__LINE__);
 }
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&,
@@ -290,8 +287,7 @@ Ref<IXMLDOMXPathList> CyMS6XPathProcessor::EvaluateFromXMLInputTree(StringView E
                                                                     const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
                                                                     Ref<IyXMLErr>& XPathErr) {
   if (!XMLInputTree) {
-    XPathErr = New<CyXMLErr>(New<CyProcessorInfo>(u"", u""), New<CyXMLLocation>(u""), u"", u"", u"", nullptr,
-                             errError);
+    XPathErr = New<CyXMLErr>(New<CyProcessorInfo>(u"", u""), New<CyXMLLocation>(u""), u"", u"", u"", nullptr, errError);
     return nullptr;
   }
   Ref<IXMLDOMNode> Node;
@@ -331,8 +327,8 @@ bool CyMS6XSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& XS
                                                    Ref<IyXMLErrs>& XSLTMessages) {
   Ref<IyXOMInputTree> Tree = XOMInputTree;
   if (!Tree) {
-    Tree = OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(New<CyXMLInputDataFromAnsiString>(AnsiString(MinimalDocument)),
-                                                                XMLErrs);
+    Tree = OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(
+        New<CyXMLInputDataFromAnsiString>(AnsiString(MinimalDocument)), XMLErrs);
     if (!Tree) {
       XSLTMessages = nullptr;
       return false;
@@ -361,9 +357,9 @@ bool CyMS6XSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& XS
   }
   auto Fail = [&](const std::exception& E) {
     auto* Engine = dynamic_cast<const EXMLEngineError*>(&E);
-    XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(),
-                               CyXMLError::Create_BBB(SheetURL, -1, -1, ExceptionMessageW(E),
-                                                      Engine ? Engine->ErrorCode() : -1, nullptr, u""));
+    XMLErrs =
+        New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_BBB(SheetURL, -1, -1, ExceptionMessageW(E),
+                                                                 Engine ? Engine->ErrorCode() : -1, nullptr, u""));
     XSLTMessages = nullptr;
     return false;
   };
@@ -399,11 +395,11 @@ bool CyMS6XSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& XS
   return true;
 }
 
-bool CyMS6XSLTProcessor::Validate(const Ref<IyXMLInputData>& XSLTInputData,
-                                  const Ref<IyXSLTParameters>& XSLTParameters, const Ref<IyXMLInputData>&,
-                                  Ref<IyXMLErrs>& XMLErrs) {
+bool CyMS6XSLTProcessor::Validate(const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
+                                  const Ref<IyXMLInputData>&, Ref<IyXMLErrs>& XMLErrs) {
   Ref<IyXMLErrs> Messages;
-  return TransformFromXMLInputData(XSLTInputData, XSLTParameters, New<CyXMLInputDataFromAnsiString>(AnsiString(MinimalDocument)),
+  return TransformFromXMLInputData(XSLTInputData, XSLTParameters,
+                                   New<CyXMLInputDataFromAnsiString>(AnsiString(MinimalDocument)),
                                    New<CyOutputStreamNIL>(), nullptr, false, XMLErrs, Messages);
 }
 

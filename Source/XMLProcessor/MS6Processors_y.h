@@ -82,14 +82,14 @@ class CyMS6XMLProcessor final : public CyXMLProcessor, private CyMS6ProcessorPar
   bool ValidateXMLDocumentAgainstRelaxNCSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyObject>&,
                                                    Ref<IyXMLErrs>&) override;
   bool CanValidateXMLDocumentAgainstRelaxNCSchemaPool() override { return false; }
-  bool ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&,
-                                                             const Ref<IyRelaxNCSchemas>&, Ref<IyXMLErrs>&) override;
+  bool ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&, const Ref<IyRelaxNCSchemas>&,
+                                                             Ref<IyXMLErrs>&) override;
   bool CanValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_() override { return false; }
   bool ValidateXMLDocumentAgainstRelaxNGSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyObject>&,
                                                    Ref<IyXMLErrs>&) override;
   bool CanValidateXMLDocumentAgainstRelaxNGSchemaPool() override { return false; }
-  bool ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&,
-                                                             const Ref<IyRelaxNGSchemas>&, Ref<IyXMLErrs>&) override;
+  bool ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&, const Ref<IyRelaxNGSchemas>&,
+                                                             Ref<IyXMLErrs>&) override;
   bool CanValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_() override { return false; }
   bool ValidateXMLDocumentAgainstXMLSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
                                                const Ref<IyObject>& XMLSchemaPool, StringView DTDName,
@@ -128,9 +128,8 @@ class CyMS6XSLTProcessor final : public CyXSLTProcessor, private CyMS6ProcessorP
   // passed as strings, by name and namespace. Stylesheets may not write
   // files, create folders or write to the network, and read documents
   // through the system's file systems under the stylesheet's policy.
-  bool TransformFromXOMInputTree(const Ref<IyXMLInputData>& XSLTInputData,
-                                 const Ref<IyXSLTParameters>& XSLTParameters, const Ref<IyXOMInputTree>& XOMInputTree,
-                                 const Ref<IyOutputStream>& OutputStream,
+  bool TransformFromXOMInputTree(const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
+                                 const Ref<IyXOMInputTree>& XOMInputTree, const Ref<IyOutputStream>& OutputStream,
                                  const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, bool ResultDocumentResolver,
                                  Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>& XSLTMessages) override;
   // Runs the stylesheet over "<root/>" and discards the output.

@@ -29,20 +29,19 @@ struct IxMSSAX;
 struct IxMSSAXAttributes;
 
 using PChar = const Char*;
-using TxStartDocumentEvent = std::function<void(IxMSSAX* MSSAX, PChar Version, Integer VersionCount, PChar Encoding,
-                                                Integer EncodingCount, PChar Standalone, Integer StandaloneCount,
-                                                bool& Quit)>;
+using TxStartDocumentEvent =
+    std::function<void(IxMSSAX* MSSAX, PChar Version, Integer VersionCount, PChar Encoding, Integer EncodingCount,
+                       PChar Standalone, Integer StandaloneCount, bool& Quit)>;
 using TxEndDocumentEvent = std::function<void(IxMSSAX* MSSAX, bool& Quit)>;
 using TxStartPrefixMappingEvent =
     std::function<void(IxMSSAX* MSSAX, PChar Prefix, Integer PrefixCount, PChar URI, Integer URICount, bool& Quit)>;
 using TxEndPrefixMappingEvent = std::function<void(IxMSSAX* MSSAX, PChar Prefix, Integer PrefixCount, bool& Quit)>;
-using TxStartElementEvent =
+using TxStartElementEvent = std::function<void(IxMSSAX* MSSAX, PChar NamespaceURI, Integer NamespaceURICount,
+                                               PChar LocalName, Integer LocalNameCount, PChar QName, Integer QNameCount,
+                                               IxMSSAXAttributes* MSSAXAttributes, bool& Quit)>;
+using TxEndElementEvent =
     std::function<void(IxMSSAX* MSSAX, PChar NamespaceURI, Integer NamespaceURICount, PChar LocalName,
-                       Integer LocalNameCount, PChar QName, Integer QNameCount, IxMSSAXAttributes* MSSAXAttributes,
-                       bool& Quit)>;
-using TxEndElementEvent = std::function<void(IxMSSAX* MSSAX, PChar NamespaceURI, Integer NamespaceURICount,
-                                             PChar LocalName, Integer LocalNameCount, PChar QName, Integer QNameCount,
-                                             bool& Quit)>;
+                       Integer LocalNameCount, PChar QName, Integer QNameCount, bool& Quit)>;
 using TxCharactersEvent = std::function<void(IxMSSAX* MSSAX, PChar Chars, Integer CharsCount, bool& Quit)>;
 using TxIgnorableWhitespaceEvent = TxCharactersEvent;
 using TxProcessingInstructionEvent =
@@ -60,15 +59,14 @@ using TxExternalEntityDeclEvent =
     std::function<void(IxMSSAX* MSSAX, PChar Name, Integer NameCount, PChar PublicID, Integer PublicIDCount,
                        PChar SystemID, Integer SystemIDCount, bool& Quit)>;
 using TxNotationDeclEvent = TxExternalEntityDeclEvent;
-using TxUnparsedEntityDeclEvent =
-    std::function<void(IxMSSAX* MSSAX, PChar Name, Integer NameCount, PChar PublicID, Integer PublicIDCount,
-                       PChar SystemID, Integer SystemIDCount, PChar NotationName, Integer NotationNameCount,
-                       bool& Quit)>;
+using TxUnparsedEntityDeclEvent = std::function<void(IxMSSAX* MSSAX, PChar Name, Integer NameCount, PChar PublicID,
+                                                     Integer PublicIDCount, PChar SystemID, Integer SystemIDCount,
+                                                     PChar NotationName, Integer NotationNameCount, bool& Quit)>;
 // Input may receive the entity's content (a text: another system
 // identifier; an IyInputStream object: the bytes); left null, the reader
 // resolves the system identifier itself.
-using TxResolveEntityEvent = std::function<void(IxMSSAX* MSSAX, PChar PublicID, Integer PublicIDCount,
-                                                PChar SystemID, Integer SystemIDCount, TyDOMVariant& Input, bool& Quit)>;
+using TxResolveEntityEvent = std::function<void(IxMSSAX* MSSAX, PChar PublicID, Integer PublicIDCount, PChar SystemID,
+                                                Integer SystemIDCount, TyDOMVariant& Input, bool& Quit)>;
 using TxErrorEvent = std::function<void(IxMSSAX* MSSAX, Integer ErrorCode, const String& ErrorMessage)>;
 using TxFatalErrorEvent = TxErrorEvent;
 using TxIgnorableWarningEvent = TxErrorEvent;
@@ -99,12 +97,15 @@ struct IxMSSAXAttributes : virtual IxObject {
 };
 Y_REGISTER_INTERFACE(IxMSSAXAttributes);
 
-#define TX_MSSAX_EVENTS(X)                                                                                   \
-  X(StartDocument) X(EndDocument) X(StartPrefixMapping) X(EndPrefixMapping) X(StartElement) X(EndElement)    \
-  X(Characters) X(IgnorableWhitespace) X(ProcessingInstruction) X(SkippedEntity) X(ElementDecl)              \
-  X(AttributeDecl) X(InternalEntityDecl) X(ExternalEntityDecl) X(NotationDecl) X(UnparsedEntityDecl)         \
-  X(ResolveEntity) X(Error) X(FatalError) X(IgnorableWarning) X(StartDTD) X(EndDTD) X(StartEntity)           \
-  X(EndEntity) X(StartCDATA) X(EndCDATA) X(Comment)
+// clang-format off
+#define TX_MSSAX_EVENTS(X)                                                                                            \
+  X(StartDocument)                                                                                                    \
+  X(EndDocument) X(StartPrefixMapping) X(EndPrefixMapping) X(StartElement) X(EndElement) X(Characters)                \
+      X(IgnorableWhitespace) X(ProcessingInstruction) X(SkippedEntity) X(ElementDecl) X(AttributeDecl)                \
+          X(InternalEntityDecl) X(ExternalEntityDecl) X(NotationDecl) X(UnparsedEntityDecl) X(ResolveEntity) X(Error) \
+              X(FatalError) X(IgnorableWarning) X(StartDTD) X(EndDTD) X(StartEntity) X(EndEntity) X(StartCDATA)       \
+                  X(EndCDATA) X(Comment)
+// clang-format on
 
 struct IxMSSAX : virtual IxObject {
   static constexpr TGUID IID = MakeGUID("{8E2D5B19-4A70-4C3F-9B68-D1F037A4E25C}");
@@ -172,8 +173,8 @@ struct IxMSSAX : virtual IxObject {
   virtual String getErrorMessage() = 0;
   virtual void setErrorMessage(StringView ErrorMessage) = 0;
 
-#define TX_MSSAX_EVENT_ACCESSORS(Name)                      \
-  virtual Tx##Name##Event getOn##Name() = 0;                \
+#define TX_MSSAX_EVENT_ACCESSORS(Name)       \
+  virtual Tx##Name##Event getOn##Name() = 0; \
   virtual void setOn##Name(const Tx##Name##Event& Event) = 0;
   TX_MSSAX_EVENTS(TX_MSSAX_EVENT_ACCESSORS)
 #undef TX_MSSAX_EVENT_ACCESSORS

@@ -1,7 +1,7 @@
 #include "XMLProcessor/MSSAX_xT.h"
 
-#include "IO/URLGUI_y.h"
 #include "IO/URL_y.h"
+#include "IO/URLGUI_y.h"
 #include "System/NoPeekMessageW_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLFactory_y.h"
@@ -174,9 +174,8 @@ class TxSAXLexicalHandlerBase : public TxSAXHandler, public virtual ISAXLexicalH
  public:
   TxSAXLexicalHandlerBase(IxMSSAX* MSSAX, bool Boundaries) : TxSAXHandler(MSSAX), _Boundaries(Boundaries) {}
   HRESULT startDTD(StringView Name, StringView PublicId, StringView SystemId) override {
-    return Forward([&](bool& Q) {
-      _MSSAX->DoStartDTD(P(Name), N(Name), P(PublicId), N(PublicId), P(SystemId), N(SystemId), Q);
-    });
+    return Forward(
+        [&](bool& Q) { _MSSAX->DoStartDTD(P(Name), N(Name), P(PublicId), N(PublicId), P(SystemId), N(SystemId), Q); });
   }
   HRESULT endDTD() override {
     return Forward([&](bool& Q) { _MSSAX->DoEndDTD(Q); });
@@ -249,8 +248,7 @@ class TxSAXErrorHandler final : public TxSAXHandler, public virtual ISAXErrorHan
           _MSSAX->setErrorMessage(WithoutCRLF(Message) + u"\r\n\r\n" +
                                   FormatText(u"Cannot open \"%s\".", {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(
                                                                          StringView(_MSSAX->getErrorEntity()))}));
-        else
-          _MSSAX->setErrorMessage(WithoutCRLF(Message));
+        else _MSSAX->setErrorMessage(WithoutCRLF(Message));
       }
       _MSSAX->DoFatalError(Locator, _MSSAX->getErrorCode(), _MSSAX->getErrorMessage());
     } catch (...) {
@@ -321,16 +319,12 @@ String TxMSSAXAttributes::getXML() {
 // --------------------------------------------------------------- wrapper
 
 TxMSSAX::TxMSSAX(bool ExternalGeneralEntities, bool ExternalParameterEntities, bool ParameterEntities,
-                 TxDeclarationHandlerOptions DeclarationHandlerOptions,
-                 TxLexicalHandlerOptions LexicalHandlerOptions) {
+                 TxDeclarationHandlerOptions DeclarationHandlerOptions, TxLexicalHandlerOptions LexicalHandlerOptions) {
   bool Attributes = DeclarationHandlerOptions & OptionBit(AttributeDecl);
   bool Elements = DeclarationHandlerOptions & OptionBit(ElementDecl);
-  if (Attributes && Elements)
-    _SAXDeclHandler = New<TxSAXDeclHandler>(this);
-  else if (Attributes)
-    _SAXDeclHandler = New<TxSAXDeclHandler_AttributeDeclOnly>(this);
-  else if (Elements)
-    _SAXDeclHandler = New<TxSAXDeclHandler_ElementDeclOnly>(this);
+  if (Attributes && Elements) _SAXDeclHandler = New<TxSAXDeclHandler>(this);
+  else if (Attributes) _SAXDeclHandler = New<TxSAXDeclHandler_AttributeDeclOnly>(this);
+  else if (Elements) _SAXDeclHandler = New<TxSAXDeclHandler_ElementDeclOnly>(this);
   if (LexicalHandlerOptions & OptionBit(DTD)) _SAXLexicalHandler = New<TxSAXLexicalHandler_DTDOnly>(this);
 
   _SAXXMLReader = GetMSXMLFactories()->getCurrent()->CreateSAXXMLReader();
@@ -420,8 +414,10 @@ bool TxMSSAX::ParseURL(StringView URL, TxMSSAXDocType DocType) {
           },
           SAX_E_ABORT);
     }
-    case dtInternalDTD: return Run([&] { _SAXXMLReader->parseURL(URL); }, SAX_E_ABORT);
-    case dtXML: return Run([&] { _SAXXMLReader->parseURL(URL); }, 0);
+    case dtInternalDTD:
+      return Run([&] { _SAXXMLReader->parseURL(URL); }, SAX_E_ABORT);
+    case dtXML:
+      return Run([&] { _SAXXMLReader->parseURL(URL); }, 0);
   }
   RaiseAssertion(u"MSSAX_xT", __LINE__);
 }
@@ -446,8 +442,8 @@ void TxMSSAX::DoStartElement(PChar NamespaceURI, Integer NamespaceURICount, PCha
                              PChar QName, Integer QNameCount, IxMSSAXAttributes* MSSAXAttributes, bool& Quit) {
   if (!_OnStartElement) return;
   Ref<IxMSSAXAttributes> Hold(MSSAXAttributes);
-  _OnStartElement(this, NamespaceURI, NamespaceURICount, LocalName, LocalNameCount, QName, QNameCount,
-                  MSSAXAttributes, Quit);
+  _OnStartElement(this, NamespaceURI, NamespaceURICount, LocalName, LocalNameCount, QName, QNameCount, MSSAXAttributes,
+                  Quit);
 }
 void TxMSSAX::DoEndElement(PChar NamespaceURI, Integer NamespaceURICount, PChar LocalName, Integer LocalNameCount,
                            PChar QName, Integer QNameCount, bool& Quit) {
@@ -479,8 +475,8 @@ void TxMSSAX::DoAttributeDecl(PChar ElementName, Integer ElementNameCount, PChar
 void TxMSSAX::DoInternalEntityDecl(PChar Name, Integer NameCount, PChar Value, Integer ValueCount, bool& Quit) {
   if (_OnInternalEntityDecl) _OnInternalEntityDecl(this, Name, NameCount, Value, ValueCount, Quit);
 }
-void TxMSSAX::DoExternalEntityDecl(PChar Name, Integer NameCount, PChar PublicID, Integer PublicIDCount,
-                                   PChar SystemID, Integer SystemIDCount, bool& Quit) {
+void TxMSSAX::DoExternalEntityDecl(PChar Name, Integer NameCount, PChar PublicID, Integer PublicIDCount, PChar SystemID,
+                                   Integer SystemIDCount, bool& Quit) {
   if (_OnExternalEntityDecl)
     _OnExternalEntityDecl(this, Name, NameCount, PublicID, PublicIDCount, SystemID, SystemIDCount, Quit);
 }
@@ -488,9 +484,8 @@ void TxMSSAX::DoNotationDecl(PChar Name, Integer NameCount, PChar PublicID, Inte
                              Integer SystemIDCount, bool& Quit) {
   if (_OnNotationDecl) _OnNotationDecl(this, Name, NameCount, PublicID, PublicIDCount, SystemID, SystemIDCount, Quit);
 }
-void TxMSSAX::DoUnparsedEntityDecl(PChar Name, Integer NameCount, PChar PublicID, Integer PublicIDCount,
-                                   PChar SystemID, Integer SystemIDCount, PChar NotationName,
-                                   Integer NotationNameCount, bool& Quit) {
+void TxMSSAX::DoUnparsedEntityDecl(PChar Name, Integer NameCount, PChar PublicID, Integer PublicIDCount, PChar SystemID,
+                                   Integer SystemIDCount, PChar NotationName, Integer NotationNameCount, bool& Quit) {
   if (_OnUnparsedEntityDecl)
     _OnUnparsedEntityDecl(this, Name, NameCount, PublicID, PublicIDCount, SystemID, SystemIDCount, NotationName,
                           NotationNameCount, Quit);
@@ -566,6 +561,6 @@ Integer TxMSSAX::getLine() { return _Locator ? _Locator->getLineNumber() : 0; }
 Ref<IxMSSAX> CreateMSSAX(bool ExternalGeneralEntities, bool ExternalParameterEntities, bool ParameterEntities,
                          TxDeclarationHandlerOptions DeclarationHandlerOptions,
                          TxLexicalHandlerOptions LexicalHandlerOptions) {
-  return New<TxMSSAX>(ExternalGeneralEntities, ExternalParameterEntities, ParameterEntities,
-                      DeclarationHandlerOptions, LexicalHandlerOptions);
+  return New<TxMSSAX>(ExternalGeneralEntities, ExternalParameterEntities, ParameterEntities, DeclarationHandlerOptions,
+                      LexicalHandlerOptions);
 }

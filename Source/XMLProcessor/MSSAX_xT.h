@@ -54,12 +54,11 @@ class TxMSSAX final : public TxObject, public virtual IxMSSAX {
   void DoEndPrefixMapping(PChar Prefix, Integer PrefixCount, bool& Quit) override;
   void DoStartElement(PChar NamespaceURI, Integer NamespaceURICount, PChar LocalName, Integer LocalNameCount,
                       PChar QName, Integer QNameCount, IxMSSAXAttributes* MSSAXAttributes, bool& Quit) override;
-  void DoEndElement(PChar NamespaceURI, Integer NamespaceURICount, PChar LocalName, Integer LocalNameCount,
-                    PChar QName, Integer QNameCount, bool& Quit) override;
+  void DoEndElement(PChar NamespaceURI, Integer NamespaceURICount, PChar LocalName, Integer LocalNameCount, PChar QName,
+                    Integer QNameCount, bool& Quit) override;
   void DoCharacters(PChar Chars, Integer CharsCount, bool& Quit) override;
   void DoIgnorableWhitespace(PChar Chars, Integer CharsCount, bool& Quit) override;
-  void DoProcessingInstruction(PChar Target, Integer TargetCount, PChar Data, Integer DataCount,
-                               bool& Quit) override;
+  void DoProcessingInstruction(PChar Target, Integer TargetCount, PChar Data, Integer DataCount, bool& Quit) override;
   void DoSkippedEntity(PChar Name, Integer NameCount, bool& Quit) override;
   void DoElementDecl(PChar Name, Integer NameCount, PChar Model, Integer ModelCount, bool& Quit) override;
   void DoAttributeDecl(PChar ElementName, Integer ElementNameCount, PChar AttributeName, Integer AttributeNameCount,
@@ -71,8 +70,7 @@ class TxMSSAX final : public TxObject, public virtual IxMSSAX {
   void DoNotationDecl(PChar Name, Integer NameCount, PChar PublicID, Integer PublicIDCount, PChar SystemID,
                       Integer SystemIDCount, bool& Quit) override;
   void DoUnparsedEntityDecl(PChar Name, Integer NameCount, PChar PublicID, Integer PublicIDCount, PChar SystemID,
-                            Integer SystemIDCount, PChar NotationName, Integer NotationNameCount,
-                            bool& Quit) override;
+                            Integer SystemIDCount, PChar NotationName, Integer NotationNameCount, bool& Quit) override;
   // Records the system identifier in its file form as the error entity; a
   // text that is no URL records INET_E_INVALID_URL and raises.
   void DoResolveEntity(PChar PublicID, Integer PublicIDCount, PChar SystemID, Integer SystemIDCount,
@@ -104,8 +102,8 @@ class TxMSSAX final : public TxObject, public virtual IxMSSAX {
   String getErrorMessage() override { return _ErrorMessage; }
   void setErrorMessage(StringView ErrorMessage) override { _ErrorMessage = ErrorMessage; }
 
-#define TX_MSSAX_EVENT_IMPL(Name)                                                 \
-  Tx##Name##Event getOn##Name() override { return _On##Name; }                    \
+#define TX_MSSAX_EVENT_IMPL(Name)                              \
+  Tx##Name##Event getOn##Name() override { return _On##Name; } \
   void setOn##Name(const Tx##Name##Event& Event) override { _On##Name = Event; }
   TX_MSSAX_EVENTS(TX_MSSAX_EVENT_IMPL)
 #undef TX_MSSAX_EVENT_IMPL

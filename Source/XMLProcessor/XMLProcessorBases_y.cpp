@@ -15,13 +15,20 @@ namespace {
 
 String FiletypeName(TyFiletypeID ID) {
   switch (ID) {
-    case idBinary: return u"Binary";
-    case idDTD: return u"DTD";
-    case idHTML: return u"HTML";
-    case idJSON: return u"JSON";
-    case idRelaxNCSchema: return u"Relax NG Compact Syntax";
-    case idText: return u"Text";
-    case idXML: return u"XML";
+    case idBinary:
+      return u"Binary";
+    case idDTD:
+      return u"DTD";
+    case idHTML:
+      return u"HTML";
+    case idJSON:
+      return u"JSON";
+    case idRelaxNCSchema:
+      return u"Relax NG Compact Syntax";
+    case idText:
+      return u"Text";
+    case idXML:
+      return u"XML";
   }
   return String();
 }
@@ -36,9 +43,9 @@ bool CyXMLProcessor::Check(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErr
   Ref<IyFiletype> F = XMLInputData->getFiletype();
   if (CanCheck(F)) return CheckXMLDocument(XMLInputData, XMLErrs);
   Ref<IyURL> URL = F->getURL();
-  XMLErrs = New<CyXMLErrs>(Ref<IyXMLErr>(New<CyXMLErr>(
-      getProcessorInfo(), Ref<IyXMLLocation>(New<CyXMLLocation>(URL ? URL->getToStr() : String())),
-      FormatText(u"Cannot check %s.", {FiletypeName(F->getID())}))));
+  XMLErrs = New<CyXMLErrs>(Ref<IyXMLErr>(
+      New<CyXMLErr>(getProcessorInfo(), Ref<IyXMLLocation>(New<CyXMLLocation>(URL ? URL->getToStr() : String())),
+                    FormatText(u"Cannot check %s.", {FiletypeName(F->getID())}))));
   return false;
 }
 
@@ -58,9 +65,8 @@ String CyXPathProcessor::AdjustXPath(StringView Expression, std::vector<Integer>
   static const struct {
     const char16_t* Reference;
     Char Character;
-  } References[] = {{u"&#34;", u'"'}, {u"&#39;", u'\''}, {u"&#x9;", u'\t'}, {u"&#xA;", u'\n'},
-                    {u"&#xD;", u'\r'}, {u"&amp;", u'&'}, {u"&apos;", u'\''}, {u"&gt;", u'>'},
-                    {u"&lt;", u'<'},   {u"&quot;", u'"'}};
+  } References[] = {{u"&#34;", u'"'}, {u"&#39;", u'\''},  {u"&#x9;", u'\t'}, {u"&#xA;", u'\n'}, {u"&#xD;", u'\r'},
+                    {u"&amp;", u'&'}, {u"&apos;", u'\''}, {u"&gt;", u'>'},   {u"&lt;", u'<'},   {u"&quot;", u'"'}};
   String R;
   XPathErrAssoc.clear();
   size_t I = 0;
@@ -98,8 +104,8 @@ Ref<IyXMLErr> CyXPathProcessor::AdjustXPathErr(const Ref<IyXMLErr>& XPathErr,
   Ref<IyXMLLocation> L = XPathErr->getLocation();
   Ref<IyXMLLocation> Mapped;
   if (L)
-    Mapped = New<CyXMLLocation>(L->getURL(), L->getLine(), Map(L->getLinepos()), L->getLine2(),
-                                Map(L->getLinepos2()), L->getOffset(), L->getXMLAddressWithText(), L->getXPath());
+    Mapped = New<CyXMLLocation>(L->getURL(), L->getLine(), Map(L->getLinepos()), L->getLine2(), Map(L->getLinepos2()),
+                                L->getOffset(), L->getXMLAddressWithText(), L->getXPath());
   return New<CyXMLErr>(XPathErr->getProcessorInfo(), Mapped, XPathErr->getReason(), XPathErr->getReasonDoc(),
                        XPathErr->getReasonID(), XPathErr->getReasonParameters(), XPathErr->getSeverity());
 }

@@ -79,17 +79,14 @@ struct IyXMLProcessor : virtual IyObject {
   virtual bool CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) = 0;
   virtual bool CanCheckXMLDocument() = 0;
   virtual Ref<IyObject> OpenRelaxNCSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
-                                              const Ref<IyRelaxNCSchemas>& RelaxNCSchemas,
-                                              Ref<IyXMLErrs>& XMLErrs) = 0;
+                                              const Ref<IyRelaxNCSchemas>& RelaxNCSchemas, Ref<IyXMLErrs>& XMLErrs) = 0;
   virtual Ref<IyObject> OpenRelaxNGSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
-                                              const Ref<IyRelaxNGSchemas>& RelaxNGSchemas,
-                                              Ref<IyXMLErrs>& XMLErrs) = 0;
+                                              const Ref<IyRelaxNGSchemas>& RelaxNGSchemas, Ref<IyXMLErrs>& XMLErrs) = 0;
   virtual Ref<IyObject> OpenXMLSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
                                           const Ref<IySchemaLocationMap>& XMLSchemas, Ref<IyXMLErrs>& XMLErrs) = 0;
   virtual bool ValidateXMLDocument_POOL_(const Ref<IyXMLInputData>& XMLInputData, StringView DTD,
-                                         const Ref<IyObject>& RelaxNCSchemaPool,
-                                         const Ref<IyObject>& RelaxNGSchemaPool, const Ref<IyObject>& XMLSchemaPool,
-                                         Ref<IyXMLErrs>& XMLErrs) = 0;
+                                         const Ref<IyObject>& RelaxNCSchemaPool, const Ref<IyObject>& RelaxNGSchemaPool,
+                                         const Ref<IyObject>& XMLSchemaPool, Ref<IyXMLErrs>& XMLErrs) = 0;
   virtual bool CanValidateXMLDocument_POOL_(StringView DTD, const Ref<IyObject>& RelaxNCSchemaPool,
                                             const Ref<IyObject>& RelaxNGSchemaPool,
                                             const Ref<IyObject>& XMLSchemaPool) = 0;
@@ -141,15 +138,13 @@ struct IyXPathProcessor : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{C608EA14-3D7F-4295-EB06-4192F5DAB378}");
   // The document's tree, then EvaluateFromXOMInputTree; nil with XPathErr
   // cleared and the parse errors in XMLErrs when it cannot be opened.
-  virtual Ref<IXMLDOMXPathList> EvaluateFromXMLInputData(StringView Expression,
-                                                         const Ref<IyXMLInputData>& XMLInputData,
+  virtual Ref<IXMLDOMXPathList> EvaluateFromXMLInputData(StringView Expression, const Ref<IyXMLInputData>& XMLInputData,
                                                          const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
                                                          Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErr>& XPathErr) = 0;
   virtual Ref<IXMLDOMXPathList> EvaluateFromXMLInputTree(StringView Expression, const Ref<IyObject>& XMLInputTree,
                                                          const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
                                                          Ref<IyXMLErr>& XPathErr) = 0;
-  virtual Ref<IXMLDOMXPathList> EvaluateFromXOMInputTree(StringView Expression,
-                                                         const Ref<IyXOMInputTree>& XOMInputTree,
+  virtual Ref<IXMLDOMXPathList> EvaluateFromXOMInputTree(StringView Expression, const Ref<IyXOMInputTree>& XOMInputTree,
                                                          const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
                                                          Ref<IyXMLErr>& XPathErr) = 0;
   // The expression with the references &#34; &#39; &#x9; &#xA; &#xD;
@@ -201,9 +196,8 @@ Y_REGISTER_INTERFACE(IyXSLTProcessor);
 
 class CyXSLTProcessor : public CyObject, public virtual IyXSLTProcessor {
  public:
-  bool TransformFromXMLInputData(const Ref<IyXMLInputData>& XSLTInputData,
-                                 const Ref<IyXSLTParameters>& XSLTParameters, const Ref<IyXMLInputData>& XMLInputData,
-                                 const Ref<IyOutputStream>& OutputStream,
+  bool TransformFromXMLInputData(const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
+                                 const Ref<IyXMLInputData>& XMLInputData, const Ref<IyOutputStream>& OutputStream,
                                  const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, bool ResultDocumentResolver,
                                  Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>& XSLTMessages) override;
 };

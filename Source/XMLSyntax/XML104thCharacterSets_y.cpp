@@ -8,8 +8,8 @@ namespace {
 
 using namespace XMLPatternTables;
 
-constexpr TyPatternRange CharItems[] = {{0x0009, 0x0009}, {0x000A, 0x000A}, {0x000D, 0x000D},
-                                        {0x0020, 0xD7FF}, {0xE000, 0xFFFD}};
+constexpr TyPatternRange CharItems[] = {
+    {0x0009, 0x0009}, {0x000A, 0x000A}, {0x000D, 0x000D}, {0x0020, 0xD7FF}, {0xE000, 0xFFFD}};
 constexpr TyPatternRange WhitespaceItems[] = {{0x0020, 0x0020}, {0x0009, 0x0009}, {0x000D, 0x000D}, {0x000A, 0x000A}};
 
 // One block per item, a single character as a block of one.
@@ -30,11 +30,11 @@ Ref<IyXMLCharacterSet> SetOf(const TyPatternRange (&Items)[N]) {
 
 }  // namespace
 
-#define Y_CLASS(Name, Build)                                     \
-  Ref<IyXMLCharacterSet> CyXML104thCharacterSets::Name() {       \
-    std::lock_guard<std::recursive_mutex> Guard(_Lock);          \
-    if (!_##Name) _##Name = (Build);                             \
-    return _##Name;                                              \
+#define Y_CLASS(Name, Build)                               \
+  Ref<IyXMLCharacterSet> CyXML104thCharacterSets::Name() { \
+    std::lock_guard<std::recursive_mutex> Guard(_Lock);    \
+    if (!_##Name) _##Name = (Build);                       \
+    return _##Name;                                        \
   }
 
 Y_CLASS(Char, SetOf(CharItems))

@@ -47,8 +47,8 @@ class CyXML104thCharacterSets : public CyObject, public virtual IyXML104thCharac
   // Several threads may ask for a class first at the same time; composite
   // classes take it again for their parts.
   std::recursive_mutex _Lock;
-  Ref<IyXMLCharacterSet> _Char, _WhitespaceChar, _NameChar, _Letter, _BaseChar, _Ideographic, _CombiningChar,
-      _Digit, _Extender;
+  Ref<IyXMLCharacterSet> _Char, _WhitespaceChar, _NameChar, _Letter, _BaseChar, _Ideographic, _CombiningChar, _Digit,
+      _Extender;
 };
 
 // The one instance of the program, made on first use.

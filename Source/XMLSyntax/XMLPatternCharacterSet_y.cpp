@@ -30,8 +30,7 @@ constexpr uint64_t Not(uint64_t V) { return V ^ 0x0101010101010101ull; }
 
 }  // namespace
 
-CyXMLPatternCharacterSet::CyXMLPatternCharacterSet(const TyCharacterSet& CharacterSet)
-    : _CharacterSet(CharacterSet) {}
+CyXMLPatternCharacterSet::CyXMLPatternCharacterSet(const TyCharacterSet& CharacterSet) : _CharacterSet(CharacterSet) {}
 
 CyXMLPatternCharacterSet::CyXMLPatternCharacterSet(bool IsMember) { _CharacterSet.fill(IsMember); }
 

@@ -92,75 +92,92 @@ Ref<IyXMLPatternCharacterSet> CyXMLPatternCharacterSets::CreateCategoryLetter(Ch
       S->Add(u'a', u'z');
       return S;
     }
-    case u't': Unsupported(u"Lt(titlecase letter)", {});
-    case u'm': Unsupported(u"Lm(modifier letter)", {});
-    case u'o': Unsupported(u"Lo(other letter)", {});
+    case u't':
+      Unsupported(u"Lt(titlecase letter)", {});
+    case u'm':
+      Unsupported(u"Lm(modifier letter)", {});
+    case u'o':
+      Unsupported(u"Lo(other letter)", {});
   }
   ShouldNeverHappen();
 }
 
 Ref<IyXMLPatternCharacterSet> CyXMLPatternCharacterSets::CreateCategoryMark(Char PropertyID) {
   switch (PropertyID) {
-    case 0: Unsupported(u"M", {});
+    case 0:
+      Unsupported(u"M", {});
     case u'n':
     case u'c':
-    case u'e': UnsupportedSub(u"M%s", PropertyID);
+    case u'e':
+      UnsupportedSub(u"M%s", PropertyID);
   }
   ShouldNeverHappen();
 }
 
 Ref<IyXMLPatternCharacterSet> CyXMLPatternCharacterSets::CreateCategoryNumber(Char PropertyID) {
   switch (PropertyID) {
-    case 0: Unsupported(u"N", {});
-    case u'd': return EachOf(u'0', u'9');
-    case u'l': return EachOf(0x2160, 0x2168);
-    case u'o': Unsupported(u"No", {});
+    case 0:
+      Unsupported(u"N", {});
+    case u'd':
+      return EachOf(u'0', u'9');
+    case u'l':
+      return EachOf(0x2160, 0x2168);
+    case u'o':
+      Unsupported(u"No", {});
   }
   ShouldNeverHappen();
 }
 
 Ref<IyXMLPatternCharacterSet> CyXMLPatternCharacterSets::CreateCategoryPunctuation(Char PropertyID) {
   switch (PropertyID) {
-    case 0: return XercesCharacterSets()->CreateAllPunctuationCharacterSet();
+    case 0:
+      return XercesCharacterSets()->CreateAllPunctuationCharacterSet();
     case u'c':
     case u'd':
     case u's':
     case u'e':
     case u'i':
     case u'f':
-    case u'o': UnsupportedSub(u"P%s", PropertyID);
+    case u'o':
+      UnsupportedSub(u"P%s", PropertyID);
   }
   ShouldNeverHappen();
 }
 
 Ref<IyXMLPatternCharacterSet> CyXMLPatternCharacterSets::CreateCategorySeparator(Char PropertyID) {
   switch (PropertyID) {
-    case 0: return XercesCharacterSets()->CreateAllSeparatorCharacterSet();
+    case 0:
+      return XercesCharacterSets()->CreateAllSeparatorCharacterSet();
     case u's':
     case u'l':
-    case u'p': UnsupportedSub(u"Z%s", PropertyID);
+    case u'p':
+      UnsupportedSub(u"Z%s", PropertyID);
   }
   ShouldNeverHappen();
 }
 
 Ref<IyXMLPatternCharacterSet> CyXMLPatternCharacterSets::CreateCategorySymbol(Char PropertyID) {
   switch (PropertyID) {
-    case 0: Unsupported(u"S", {});
+    case 0:
+      Unsupported(u"S", {});
     case u'm':
     case u'c':
     case u'k':
-    case u'o': UnsupportedSub(u"S%s", PropertyID);
+    case u'o':
+      UnsupportedSub(u"S%s", PropertyID);
   }
   ShouldNeverHappen();
 }
 
 Ref<IyXMLPatternCharacterSet> CyXMLPatternCharacterSets::CreateCategoryOther(Char PropertyID) {
   switch (PropertyID) {
-    case 0: Unsupported(u"C", {});
+    case 0:
+      Unsupported(u"C", {});
     case u'c':
     case u'f':
     case u'o':
-    case u'n': UnsupportedSub(u"C%s", PropertyID);
+    case u'n':
+      UnsupportedSub(u"C%s", PropertyID);
   }
   ShouldNeverHappen();
 }
@@ -187,8 +204,10 @@ Ref<IyXMLPatternCharacterSet> CyXMLPatternCharacterSets::CreateMultiCharEsc(Char
       AddBlocks(S, XML104thCharacterSets()->NameChar());
       return S;
     }
-    case u'd': return EachOf(u'0', u'9');
-    case u'w': return XercesCharacterSets()->CreateWordCharactersCharacterSet();
+    case u'd':
+      return EachOf(u'0', u'9');
+    case u'w':
+      return XercesCharacterSets()->CreateWordCharactersCharacterSet();
     case u'S':
     case u'I':
     case u'C':

@@ -277,13 +277,20 @@ Ref<IyCharProp> CyXMLPatternParser::CharProp() {
 
 Ref<IyIsCategory> CyXMLPatternParser::IsCategory() {
   switch (AtEnd() ? 0 : Current()) {
-    case u'C': return Others();
-    case u'L': return Letters();
-    case u'M': return Marks();
-    case u'N': return Numbers();
-    case u'P': return Punctuation();
-    case u'S': return Symbols();
-    case u'Z': return Separators();
+    case u'C':
+      return Others();
+    case u'L':
+      return Letters();
+    case u'M':
+      return Marks();
+    case u'N':
+      return Numbers();
+    case u'P':
+      return Punctuation();
+    case u'S':
+      return Symbols();
+    case u'Z':
+      return Separators();
   }
   SyntaxError();
 }

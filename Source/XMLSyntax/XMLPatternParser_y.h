@@ -25,17 +25,17 @@
 constexpr Integer MaxPatternNesting = 256;
 
 enum TyXMLPatternTokenType : uint8_t {
-  ptBranch,                   // "|"
-  ptCharacterClass,           // "[", "]" and literal characters inside a class
-  ptCharacterClassOperator,   // the "^" of a negation, the "-" of a range or subtraction
-  ptEscapedCharacter,         // a single-character escape such as \n
-  ptGroup,                    // "(" and ")"
-  ptLiteralCharacter,         // a normal character outside a class
-  ptRepetition,               // "*", "+", "?" and every character of {n,m}
-  ptShorthand,                // a multi-character escape such as \d
-  ptUnicodeCharacterClass,    // every character of \p{...} and \P{...}
-  ptWildcard,                 // "."
-  ptEOF                       // the end of the text
+  ptBranch,                  // "|"
+  ptCharacterClass,          // "[", "]" and literal characters inside a class
+  ptCharacterClassOperator,  // the "^" of a negation, the "-" of a range or subtraction
+  ptEscapedCharacter,        // a single-character escape such as \n
+  ptGroup,                   // "(" and ")"
+  ptLiteralCharacter,        // a normal character outside a class
+  ptRepetition,              // "*", "+", "?" and every character of {n,m}
+  ptShorthand,               // a multi-character escape such as \d
+  ptUnicodeCharacterClass,   // every character of \p{...} and \P{...}
+  ptWildcard,                // "."
+  ptEOF                      // the end of the text
 };
 
 using TyXMLPatternTokenTypes = std::vector<TyXMLPatternTokenType>;

@@ -173,9 +173,12 @@ Ref<IyXMLPatternCharacterSet> CySingleChar::getCharacterSet() { return SetOfOne(
 
 Char CySingleCharEsc::getChar() {
   switch (_Ch) {
-    case u'n': return u'\n';
-    case u'r': return u'\r';
-    case u't': return u'\t';
+    case u'n':
+      return u'\n';
+    case u'r':
+      return u'\r';
+    case u't':
+      return u'\t';
     case u'\\':
     case u'|':
     case u'.':
@@ -189,12 +192,15 @@ Char CySingleCharEsc::getChar() {
     case u'-':
     case u'[':
     case u']':
-    case u'^': return _Ch;
+    case u'^':
+      return _Ch;
   }
   ShouldNeverHappen();
 }
 
-Ref<IyXMLPatternCharacterSet> CyWildcardEsc::getCharacterSet() { return CyXMLPatternCharacterSets::CreateWildcardEsc(); }
+Ref<IyXMLPatternCharacterSet> CyWildcardEsc::getCharacterSet() {
+  return CyXMLPatternCharacterSets::CreateWildcardEsc();
+}
 
 void CyNormalChar::Generate(const Ref<IyBufferedOutputStream>& BufferedOutputStream) {
   WriteChar(BufferedOutputStream, _Ch);

@@ -464,14 +464,14 @@ class CyIsBlock : public CyCharProp, public virtual IyIsBlock {
 class CyIsCategory : public CyCharProp, public virtual IyIsCategory {};
 
 // The seven category nodes: each asks the named sets for its category.
-#define Y_PATTERN_CATEGORY(Name)                                             \
-  class Cy##Name : public CyIsCategory, public virtual Iy##Name {            \
-   public:                                                                   \
-    Ref<IyXMLPatternCharacterSet> getCharacterSet() override;                \
+#define Y_PATTERN_CATEGORY(Name)                                               \
+  class Cy##Name : public CyIsCategory, public virtual Iy##Name {              \
+   public:                                                                     \
+    Ref<IyXMLPatternCharacterSet> getCharacterSet() override;                  \
     void AddPropertyID(Char PropertyID) override { _PropertyID = PropertyID; } \
-                                                                             \
-   private:                                                                  \
-    Char _PropertyID = 0;                                                    \
+                                                                               \
+   private:                                                                    \
+    Char _PropertyID = 0;                                                      \
   };
 Y_PATTERN_CATEGORY(Letters)
 Y_PATTERN_CATEGORY(Marks)
@@ -498,7 +498,9 @@ class CyPiece : public CyRegExprItem, public virtual IyPiece {
 
 class CyPosCharGroup : public CyRegExprItem, public virtual IyPosCharGroup {
  public:
-  void AddCharGroupPart(const Ref<IyCharGroupPart>& CharGroupPart) override { _CharGroupParts.push_back(CharGroupPart); }
+  void AddCharGroupPart(const Ref<IyCharGroupPart>& CharGroupPart) override {
+    _CharGroupParts.push_back(CharGroupPart);
+  }
   // The union of the parts' sets.
   Ref<IyXMLPatternCharacterSet> getCharacterSet() override;
 

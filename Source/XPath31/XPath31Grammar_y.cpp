@@ -61,21 +61,24 @@ class TyBuilder {
 
 void Define(TyBuilder& B) {
   // Short names for the token types.
-  constexpr auto Axis = xtAxis, Bracket = xtBracket, Ctor = xtConstructor, Fn = xtFunctionCall,
-                 Item = xtItemType, Kw = xtKeyword, Op = xtOperator, Sym = xtSymbol, Slash = xtSlash,
-                 NoScope = xtNameTestNoScope, Var = xtVariable, VarRef = xtVariableRef;
+  constexpr auto Axis = xtAxis, Bracket = xtBracket, Ctor = xtConstructor, Fn = xtFunctionCall, Item = xtItemType,
+                 Kw = xtKeyword, Op = xtOperator, Sym = xtSymbol, Slash = xtSlash, NoScope = xtNameTestNoScope,
+                 Var = xtVariable, VarRef = xtVariableRef;
   // An axis name and "::".
   auto AxisOf = [&B](TyXPath31Token Name, StringView Text) {
     return B.Seq({B.T(Name, Axis, Text), B.T(X_ColonColon, Axis, u"::")});
   };
 
-  B.Rule(xprParamList); B.Body(B.List(xprParam, X_Comma, Sym, u","));
+  B.Rule(xprParamList);
+  B.Body(B.List(xprParam, X_Comma, Sym, u","));
   B.Rule(xprParam);
   B.Body(B.Seq({B.T(X_Dollar, Var, u"$"), B.T(X_EQName_ALT_1, Var), B.Opt(B.R(xprTypeDeclaration))}));
-  B.Rule(xprFunctionBody); B.Body(B.R(xprEnclosedExpr));
+  B.Rule(xprFunctionBody);
+  B.Body(B.R(xprEnclosedExpr));
   B.Rule(xprEnclosedExpr);
   B.Body(B.Seq({B.T(X_LCurlyBracket, Ctor, u"{"), B.Opt(B.R(xprExpr)), B.T(X_RCurlyBracket, Ctor, u"}")}));
-  B.Rule(xprExpr); B.Body(B.List(xprExprSingle, X_Comma, Op, u","));
+  B.Rule(xprExpr);
+  B.Body(B.List(xprExprSingle, X_Comma, Op, u","));
   B.Rule(xprExprSingle);
   B.Body(B.Alt({B.R(xprForExpr), B.R(xprLetExpr), B.R(xprQuantifiedExpr), B.R(xprIfExpr), B.R(xprOrExpr)}));
   B.Rule(xprForExpr);
@@ -93,57 +96,58 @@ void Define(TyBuilder& B) {
   B.Rule(xprQuantifiedExpr);
   B.Body(B.Seq({B.Alt({B.T(X_Some, Kw, u"some"), B.T(X_Every, Kw, u"every")}), B.T(X_Dollar, Var, u"$"),
                 B.R(xprVarName), B.T(X_In, Kw, u"in"), B.R(xprExprSingle),
-                B.Star(B.Seq({B.T(X_Comma, Sym, u","), B.T(X_Dollar, Var, u"$"), B.R(xprVarName),
-                              B.T(X_In, Kw, u"in"), B.R(xprExprSingle)})),
+                B.Star(B.Seq({B.T(X_Comma, Sym, u","), B.T(X_Dollar, Var, u"$"), B.R(xprVarName), B.T(X_In, Kw, u"in"),
+                              B.R(xprExprSingle)})),
                 B.T(X_Satisfies, Kw, u"satisfies"), B.R(xprExprSingle)}));
   B.Rule(xprIfExpr);
-  B.Body(B.Seq({B.T(X_If, Kw, u"if"), B.T(X_LParenthesis, Bracket, u"("), B.R(xprExpr),
-                B.T(X_RParenthesis, Bracket, u")"), B.T(X_Then, Kw, u"then"), B.R(xprExprSingle),
-                B.T(X_Else, Kw, u"else"), B.R(xprExprSingle)}));
-  B.Rule(xprOrExpr); B.Body(B.List(xprAndExpr, X_Or, Op, u"or"));
-  B.Rule(xprAndExpr); B.Body(B.List(xprComparisonExpr, X_And, Op, u"and"));
+  B.Body(
+      B.Seq({B.T(X_If, Kw, u"if"), B.T(X_LParenthesis, Bracket, u"("), B.R(xprExpr), B.T(X_RParenthesis, Bracket, u")"),
+             B.T(X_Then, Kw, u"then"), B.R(xprExprSingle), B.T(X_Else, Kw, u"else"), B.R(xprExprSingle)}));
+  B.Rule(xprOrExpr);
+  B.Body(B.List(xprAndExpr, X_Or, Op, u"or"));
+  B.Rule(xprAndExpr);
+  B.Body(B.List(xprComparisonExpr, X_And, Op, u"and"));
   B.Rule(xprComparisonExpr);
-  B.Body(B.Seq({B.R(xprStringConcatExpr),
-                B.Opt(B.Seq({B.Alt({B.R(xprValueComp), B.R(xprGeneralComp), B.R(xprNodeComp)}),
-                             B.R(xprStringConcatExpr)}))}));
-  B.Rule(xprStringConcatExpr); B.Body(B.List(xprRangeExpr, X_VBarVBar, Op, u"||"));
+  B.Body(B.Seq(
+      {B.R(xprStringConcatExpr),
+       B.Opt(B.Seq({B.Alt({B.R(xprValueComp), B.R(xprGeneralComp), B.R(xprNodeComp)}), B.R(xprStringConcatExpr)}))}));
+  B.Rule(xprStringConcatExpr);
+  B.Body(B.List(xprRangeExpr, X_VBarVBar, Op, u"||"));
   B.Rule(xprRangeExpr);
   B.Body(B.Seq({B.R(xprAdditiveExpr), B.Opt(B.Seq({B.T(X_To, Op, u"to"), B.R(xprAdditiveExpr)}))}));
   B.Rule(xprAdditiveExpr);
   B.Body(B.Seq({B.R(xprMultiplicativeExpr),
-                B.Star(B.Seq({B.Alt({B.T(X_Plus, Op, u"+"), B.T(X_Minus, Op, u"-")}),
-                              B.R(xprMultiplicativeExpr)}))}));
+                B.Star(B.Seq({B.Alt({B.T(X_Plus, Op, u"+"), B.T(X_Minus, Op, u"-")}), B.R(xprMultiplicativeExpr)}))}));
   B.Rule(xprMultiplicativeExpr);
-  B.Body(B.Seq({B.R(xprUnionExpr),
-                B.Star(B.Seq({B.Alt({B.T(X_Asterisk, Op, u"*"), B.T(X_Div, Op, u"div"), B.T(X_IDiv, Op, u"idiv"),
-                                     B.T(X_Mod, Op, u"mod")}),
-                              B.R(xprUnionExpr)}))}));
+  B.Body(B.Seq({B.R(xprUnionExpr), B.Star(B.Seq({B.Alt({B.T(X_Asterisk, Op, u"*"), B.T(X_Div, Op, u"div"),
+                                                        B.T(X_IDiv, Op, u"idiv"), B.T(X_Mod, Op, u"mod")}),
+                                                 B.R(xprUnionExpr)}))}));
   B.Rule(xprUnionExpr);
-  B.Body(B.Seq({B.R(xprIntersectExceptExpr),
-                B.Star(B.Seq({B.Alt({B.T(X_Union, Op, u"union"), B.T(X_VBar, Op, u"|")}),
-                              B.R(xprIntersectExceptExpr)}))}));
+  B.Body(B.Seq({B.R(xprIntersectExceptExpr), B.Star(B.Seq({B.Alt({B.T(X_Union, Op, u"union"), B.T(X_VBar, Op, u"|")}),
+                                                           B.R(xprIntersectExceptExpr)}))}));
   B.Rule(xprIntersectExceptExpr);
-  B.Body(B.Seq({B.R(xprInstanceofExpr),
-                B.Star(B.Seq({B.Alt({B.T(X_Intersect, Op, u"intersect"), B.T(X_Except, Op, u"except")}),
-                              B.R(xprInstanceofExpr)}))}));
+  B.Body(B.Seq(
+      {B.R(xprInstanceofExpr), B.Star(B.Seq({B.Alt({B.T(X_Intersect, Op, u"intersect"), B.T(X_Except, Op, u"except")}),
+                                             B.R(xprInstanceofExpr)}))}));
   B.Rule(xprInstanceofExpr);
-  B.Body(B.Seq({B.R(xprTreatExpr), B.Opt(B.Seq({B.T(X_Instance, Op, u"instance"), B.T(X_Of, Op, u"of"),
-                                                 B.R(xprSequenceType)}))}));
+  B.Body(B.Seq({B.R(xprTreatExpr),
+                B.Opt(B.Seq({B.T(X_Instance, Op, u"instance"), B.T(X_Of, Op, u"of"), B.R(xprSequenceType)}))}));
   B.Rule(xprTreatExpr);
-  B.Body(B.Seq({B.R(xprCastableExpr),
-                B.Opt(B.Seq({B.T(X_Treat, Op, u"treat"), B.T(X_As, Op, u"as"), B.R(xprSequenceType)}))}));
+  B.Body(B.Seq(
+      {B.R(xprCastableExpr), B.Opt(B.Seq({B.T(X_Treat, Op, u"treat"), B.T(X_As, Op, u"as"), B.R(xprSequenceType)}))}));
   B.Rule(xprCastableExpr);
-  B.Body(B.Seq({B.R(xprCastExpr),
-                B.Opt(B.Seq({B.T(X_Castable, Op, u"castable"), B.T(X_As, Op, u"as"), B.R(xprSingleType)}))}));
+  B.Body(B.Seq(
+      {B.R(xprCastExpr), B.Opt(B.Seq({B.T(X_Castable, Op, u"castable"), B.T(X_As, Op, u"as"), B.R(xprSingleType)}))}));
   B.Rule(xprCastExpr);
-  B.Body(B.Seq({B.R(xprArrowExpr),
-                B.Opt(B.Seq({B.T(X_Cast, Op, u"cast"), B.T(X_As, Op, u"as"), B.R(xprSingleType)}))}));
+  B.Body(
+      B.Seq({B.R(xprArrowExpr), B.Opt(B.Seq({B.T(X_Cast, Op, u"cast"), B.T(X_As, Op, u"as"), B.R(xprSingleType)}))}));
   B.Rule(xprArrowExpr);
-  B.Body(B.Seq({B.R(xprUnaryExpr), B.Star(B.Seq({B.T(X_Arrow, Op, u"=>"), B.R(xprArrowFunctionSpecifier),
-                                                  B.R(xprArgumentList)}))}));
+  B.Body(B.Seq({B.R(xprUnaryExpr),
+                B.Star(B.Seq({B.T(X_Arrow, Op, u"=>"), B.R(xprArrowFunctionSpecifier), B.R(xprArgumentList)}))}));
   B.Rule(xprUnaryExpr);
   B.Body(B.Seq({B.Star(B.Alt({B.T(X_Minus, xtNumber, u"-"), B.T(X_Plus, xtNumber, u"+")})), B.R(xprValueExpr)}));
-  B.Rule(xprValueExpr); B.Body(B.R(xprSimpleMapExpr));
+  B.Rule(xprValueExpr);
+  B.Body(B.R(xprSimpleMapExpr));
   B.Rule(xprGeneralComp);
   B.Body(B.Alt({B.T(X_Equal, Op, u"="), B.T(X_NotEqual, Op, u"!="), B.T(X_Lt, Op, u"<"), B.T(X_LtEqual, Op, u"<="),
                 B.T(X_Gt, Op, u">"), B.T(X_GtEqual, Op, u">=")}));
@@ -152,100 +156,122 @@ void Define(TyBuilder& B) {
                 B.T(X_FortranLe, Op, u"le"), B.T(X_FortranGt, Op, u"gt"), B.T(X_FortranGe, Op, u"ge")}));
   B.Rule(xprNodeComp);
   B.Body(B.Alt({B.T(X_Is, Op, u"is"), B.T(X_LtLt, Op, u"<<"), B.T(X_GtGt, Op, u">>")}));
-  B.Rule(xprSimpleMapExpr); B.Body(B.List(xprPathExpr, X_Bang, Op, u"!"));
+  B.Rule(xprSimpleMapExpr);
+  B.Body(B.List(xprPathExpr, X_Bang, Op, u"!"));
   B.Rule(xprPathExpr);
   B.Body(B.Alt({B.Seq({B.T(X_Slash, Slash, u"/"), B.Opt(B.R(xprRelativePathExpr))}),
                 B.Seq({B.T(X_SlashSlash, Slash, u"//"), B.R(xprRelativePathExpr)}), B.R(xprRelativePathExpr)}));
   B.Rule(xprRelativePathExpr);
-  B.Body(B.Seq({B.R(xprStepExpr),
-                B.Star(B.Seq({B.Alt({B.T(X_Slash, Slash, u"/"), B.T(X_SlashSlash, Slash, u"//")}),
-                              B.R(xprStepExpr)}))}));
-  B.Rule(xprStepExpr); B.Body(B.Alt({B.R(xprPostfixExpr), B.R(xprAxisStep)}));
+  B.Body(B.Seq({B.R(xprStepExpr), B.Star(B.Seq({B.Alt({B.T(X_Slash, Slash, u"/"), B.T(X_SlashSlash, Slash, u"//")}),
+                                                B.R(xprStepExpr)}))}));
+  B.Rule(xprStepExpr);
+  B.Body(B.Alt({B.R(xprPostfixExpr), B.R(xprAxisStep)}));
   B.Rule(xprAxisStep);
   B.Body(B.Seq({B.Alt({B.R(xprReverseStep), B.R(xprForwardStep)}), B.R(xprPredicateList)}));
   B.Rule(xprForwardStep);
   B.Body(B.Alt({B.Seq({B.R(xprForwardAxis), B.R(xprNodeTest)}), B.R(xprAbbrevForwardStep)}));
   B.Rule(xprForwardAxis);
-  B.Body(B.Alt({AxisOf(X_Child, u"child"), AxisOf(X_Descendant, u"descendant"),
-                AxisOf(X_Attribute_ALT_2, u"attribute"), AxisOf(X_Self, u"self"),
-                AxisOf(X_DescendantOrSelf, u"descendant-or-self"), AxisOf(X_FollowingSibling, u"following-sibling"),
-                AxisOf(X_Following, u"following"), AxisOf(X_Namespace, u"namespace")}));
-  B.Rule(xprAbbrevForwardStep); B.Body(B.Seq({B.Opt(B.T(X_At, Axis, u"@")), B.R(xprNodeTest)}));
+  B.Body(B.Alt({AxisOf(X_Child, u"child"), AxisOf(X_Descendant, u"descendant"), AxisOf(X_Attribute_ALT_2, u"attribute"),
+                AxisOf(X_Self, u"self"), AxisOf(X_DescendantOrSelf, u"descendant-or-self"),
+                AxisOf(X_FollowingSibling, u"following-sibling"), AxisOf(X_Following, u"following"),
+                AxisOf(X_Namespace, u"namespace")}));
+  B.Rule(xprAbbrevForwardStep);
+  B.Body(B.Seq({B.Opt(B.T(X_At, Axis, u"@")), B.R(xprNodeTest)}));
   B.Rule(xprReverseStep);
   B.Body(B.Alt({B.Seq({B.R(xprReverseAxis), B.R(xprNodeTest)}), B.R(xprAbbrevReverseStep)}));
   B.Rule(xprReverseAxis);
   B.Body(B.Alt({AxisOf(X_Parent, u"parent"), AxisOf(X_Ancestor, u"ancestor"),
                 AxisOf(X_PrecedingSibling, u"preceding-sibling"), AxisOf(X_Preceding, u"preceding"),
                 AxisOf(X_AncestorOrSelf, u"ancestor-or-self")}));
-  B.Rule(xprAbbrevReverseStep); B.Body(B.T(X_DotDot, Axis, u".."));
-  B.Rule(xprNodeTest); B.Body(B.Alt({B.R(xprKindTest), B.R(xprNameTest)}));
-  B.Rule(xprNameTest); B.Body(B.Alt({B.T(X_EQName, xtNameTest), B.R(xprWildcard)}));
+  B.Rule(xprAbbrevReverseStep);
+  B.Body(B.T(X_DotDot, Axis, u".."));
+  B.Rule(xprNodeTest);
+  B.Body(B.Alt({B.R(xprKindTest), B.R(xprNameTest)}));
+  B.Rule(xprNameTest);
+  B.Body(B.Alt({B.T(X_EQName, xtNameTest), B.R(xprWildcard)}));
   B.Rule(xprWildcard);
   B.Body(B.Alt({B.T(X_Asterisk, xtNameTest, u"*"), B.T(X_NCNameColonAsterisk, xtNameTest),
                 B.T(X_AsteriskColonNCName, xtNameTest), B.T(X_BracedURILiteralAsterisk, xtNameTest)}));
   B.Rule(xprPostfixExpr);
   B.Body(B.Seq({B.R(xprPrimaryExpr), B.Star(B.Alt({B.R(xprPredicate), B.R(xprArgumentList), B.R(xprLookup)}))}));
   B.Rule(xprArgumentList);
-  B.Body(B.Seq({B.T(X_LParenthesis, Fn, u"("), B.Opt(B.List(xprArgument, X_Comma, Sym, u",")),
-                B.T(X_RParenthesis, Fn, u")")}));
-  B.Rule(xprPredicateList); B.Body(B.Star(B.R(xprPredicate)));
+  B.Body(B.Seq(
+      {B.T(X_LParenthesis, Fn, u"("), B.Opt(B.List(xprArgument, X_Comma, Sym, u",")), B.T(X_RParenthesis, Fn, u")")}));
+  B.Rule(xprPredicateList);
+  B.Body(B.Star(B.R(xprPredicate)));
   B.Rule(xprPredicate);
   B.Body(B.Seq({B.T(X_LSquareBracket, Op, u"["), B.R(xprExpr), B.T(X_RSquareBracket, Op, u"]")}));
-  B.Rule(xprLookup); B.Body(B.Seq({B.T(X_QMark, Op, u"?"), B.R(xprKeySpecifier)}));
+  B.Rule(xprLookup);
+  B.Body(B.Seq({B.T(X_QMark, Op, u"?"), B.R(xprKeySpecifier)}));
   B.Rule(xprKeySpecifier);
   B.Body(B.Alt({B.T(X_NCName, xtKeySpecifier), B.T(X_IntegerLiteral, xtKeySpecifier), B.R(xprParenthesizedExpr),
                 B.T(X_Asterisk, xtKeySpecifier, u"*")}));
   B.Rule(xprArrowFunctionSpecifier);
   B.Body(B.Alt({B.T(X_EQName_ALT_2, Fn), B.R(xprVarRef), B.R(xprParenthesizedExpr)}));
   B.Rule(xprPrimaryExpr);
-  B.Body(B.Alt({B.R(xprLiteral), B.R(xprVarRef), B.R(xprParenthesizedExpr), B.R(xprContextItemExpr),
-                B.R(xprFunctionCall), B.R(xprFunctionItemExpr), B.R(xprMapConstructor), B.R(xprArrayConstructor),
-                B.R(xprUnaryLookup)}));
-  B.Rule(xprLiteral); B.Body(B.Alt({B.T(X_NumericLiteral, xtNumber), B.T(X_StringLiteral, xtString)}));
-  B.Rule(xprVarRef); B.Body(B.Seq({B.T(X_Dollar, VarRef, u"$"), B.T(X_EQName_ALT_1, VarRef)}));
-  B.Rule(xprVarName); B.Body(B.T(X_EQName_ALT_1, Var));
+  B.Body(
+      B.Alt({B.R(xprLiteral), B.R(xprVarRef), B.R(xprParenthesizedExpr), B.R(xprContextItemExpr), B.R(xprFunctionCall),
+             B.R(xprFunctionItemExpr), B.R(xprMapConstructor), B.R(xprArrayConstructor), B.R(xprUnaryLookup)}));
+  B.Rule(xprLiteral);
+  B.Body(B.Alt({B.T(X_NumericLiteral, xtNumber), B.T(X_StringLiteral, xtString)}));
+  B.Rule(xprVarRef);
+  B.Body(B.Seq({B.T(X_Dollar, VarRef, u"$"), B.T(X_EQName_ALT_1, VarRef)}));
+  B.Rule(xprVarName);
+  B.Body(B.T(X_EQName_ALT_1, Var));
   B.Rule(xprParenthesizedExpr);
   B.Body(B.Seq({B.T(X_LParenthesis, Bracket, u"("), B.Opt(B.R(xprExpr)), B.T(X_RParenthesis, Bracket, u")")}));
-  B.Rule(xprContextItemExpr); B.Body(B.T(X_Dot, xtContextItem, u"."));
-  B.Rule(xprFunctionCall); B.Body(B.Seq({B.T(X_EQName_ALT_3, Fn), B.R(xprArgumentList)}));
-  B.Rule(xprArgument); B.Body(B.Alt({B.R(xprExprSingle), B.R(xprArgumentPlaceholder)}));
-  B.Rule(xprArgumentPlaceholder); B.Body(B.T(X_QMark_ALT_1, Fn, u"?"));
-  B.Rule(xprFunctionItemExpr); B.Body(B.Alt({B.R(xprNamedFunctionRef), B.R(xprInlineFunctionExpr)}));
+  B.Rule(xprContextItemExpr);
+  B.Body(B.T(X_Dot, xtContextItem, u"."));
+  B.Rule(xprFunctionCall);
+  B.Body(B.Seq({B.T(X_EQName_ALT_3, Fn), B.R(xprArgumentList)}));
+  B.Rule(xprArgument);
+  B.Body(B.Alt({B.R(xprExprSingle), B.R(xprArgumentPlaceholder)}));
+  B.Rule(xprArgumentPlaceholder);
+  B.Body(B.T(X_QMark_ALT_1, Fn, u"?"));
+  B.Rule(xprFunctionItemExpr);
+  B.Body(B.Alt({B.R(xprNamedFunctionRef), B.R(xprInlineFunctionExpr)}));
   B.Rule(xprNamedFunctionRef);
   B.Body(B.Seq({B.T(X_EQName_ALT_4, Ctor), B.T(X_Hash, Ctor, u"#"), B.T(X_IntegerLiteral, xtNumber)}));
   B.Rule(xprInlineFunctionExpr);
-  B.Body(B.Seq({B.T(X_Function_ALT_1, Ctor, u"function"), B.T(X_LParenthesis, Ctor, u"("),
-                B.Opt(B.R(xprParamList)), B.T(X_RParenthesis, Ctor, u")"),
-                B.Opt(B.Seq({B.T(X_As, Kw, u"as"), B.R(xprSequenceType)})), B.R(xprFunctionBody)}));
+  B.Body(B.Seq({B.T(X_Function_ALT_1, Ctor, u"function"), B.T(X_LParenthesis, Ctor, u"("), B.Opt(B.R(xprParamList)),
+                B.T(X_RParenthesis, Ctor, u")"), B.Opt(B.Seq({B.T(X_As, Kw, u"as"), B.R(xprSequenceType)})),
+                B.R(xprFunctionBody)}));
   B.Rule(xprMapConstructor);
   B.Body(B.Seq({B.T(X_Map_ALT_1, Ctor, u"map"), B.T(X_LCurlyBracket, Ctor, u"{"),
                 B.Opt(B.List(xprMapConstructorEntry, X_Comma, Sym, u",")), B.T(X_RCurlyBracket, Ctor, u"}")}));
   B.Rule(xprMapConstructorEntry);
   B.Body(B.Seq({B.R(xprMapKeyExpr), B.T(X_Colon, Sym, u":"), B.R(xprMapValueExpr)}));
-  B.Rule(xprMapKeyExpr); B.Body(B.R(xprExprSingle));
-  B.Rule(xprMapValueExpr); B.Body(B.R(xprExprSingle));
-  B.Rule(xprArrayConstructor); B.Body(B.Alt({B.R(xprSquareArrayConstructor), B.R(xprCurlyArrayConstructor)}));
+  B.Rule(xprMapKeyExpr);
+  B.Body(B.R(xprExprSingle));
+  B.Rule(xprMapValueExpr);
+  B.Body(B.R(xprExprSingle));
+  B.Rule(xprArrayConstructor);
+  B.Body(B.Alt({B.R(xprSquareArrayConstructor), B.R(xprCurlyArrayConstructor)}));
   B.Rule(xprSquareArrayConstructor);
   B.Body(B.Seq({B.T(X_LSquareBracket, Bracket, u"["), B.Opt(B.List(xprExprSingle, X_Comma, Sym, u",")),
                 B.T(X_RSquareBracket, Bracket, u"]")}));
-  B.Rule(xprCurlyArrayConstructor); B.Body(B.Seq({B.T(X_Array_ALT_1, Ctor, u"array"), B.R(xprEnclosedExpr)}));
-  B.Rule(xprUnaryLookup); B.Body(B.Seq({B.T(X_QMark, Op, u"?"), B.R(xprKeySpecifier)}));
+  B.Rule(xprCurlyArrayConstructor);
+  B.Body(B.Seq({B.T(X_Array_ALT_1, Ctor, u"array"), B.R(xprEnclosedExpr)}));
+  B.Rule(xprUnaryLookup);
+  B.Body(B.Seq({B.T(X_QMark, Op, u"?"), B.R(xprKeySpecifier)}));
   B.Rule(xprSingleType);
   B.Body(B.Seq({B.R(xprSimpleTypeName), B.Opt(B.T(X_QMark_ALT_2, xtSchemaSimpleTypeName, u"?"))}));
-  B.Rule(xprTypeDeclaration); B.Body(B.Seq({B.T(X_As, Kw, u"as"), B.R(xprSequenceType)}));
+  B.Rule(xprTypeDeclaration);
+  B.Body(B.Seq({B.T(X_As, Kw, u"as"), B.R(xprSequenceType)}));
   B.Rule(xprSequenceType);
   B.Body(B.Alt({B.Seq({B.T(X_EmptySequence, Item, u"empty-sequence"), B.T(X_LParenthesis, Item, u"("),
                        B.T(X_RParenthesis, Item, u")")}),
                 B.Seq({B.R(xprItemType), B.Opt(B.R(xprOccurrenceIndicator))})}));
   B.Rule(xprOccurrenceIndicator);
-  B.Body(B.Alt({B.T(X_QMark, xtOccurrence, u"?"), B.T(X_Asterisk, xtOccurrence, u"*"),
-                B.T(X_Plus, xtOccurrence, u"+")}));
+  B.Body(
+      B.Alt({B.T(X_QMark, xtOccurrence, u"?"), B.T(X_Asterisk, xtOccurrence, u"*"), B.T(X_Plus, xtOccurrence, u"+")}));
   B.Rule(xprItemType);
   B.Body(B.Alt({B.R(xprKindTest),
                 B.Seq({B.T(X_Item, Item, u"item"), B.T(X_LParenthesis, Item, u"("), B.T(X_RParenthesis, Item, u")")}),
                 B.R(xprFunctionTest), B.R(xprMapTest), B.R(xprArrayTest), B.R(xprAtomicOrUnionType),
                 B.R(xprParenthesizedItemType)}));
-  B.Rule(xprAtomicOrUnionType); B.Body(B.T(X_EQName, xtSchemaAtomicOrUnionType));
+  B.Rule(xprAtomicOrUnionType);
+  B.Body(B.T(X_EQName, xtSchemaAtomicOrUnionType));
   B.Rule(xprKindTest);
   B.Body(B.Alt({B.R(xprDocumentTest), B.R(xprElementTest), B.R(xprAttributeTest), B.R(xprSchemaElementTest),
                 B.R(xprSchemaAttributeTest), B.R(xprPITest), B.R(xprCommentTest), B.R(xprTextTest),
@@ -254,61 +280,76 @@ void Define(TyBuilder& B) {
   auto Empty = [&B](TyXPath31Token Word, StringView Text) {
     return B.Seq({B.T(Word, Item, Text), B.T(X_LParenthesis, Item, u"("), B.T(X_RParenthesis, Item, u")")});
   };
-  B.Rule(xprAnyKindTest); B.Body(Empty(X_Node, u"node"));
+  B.Rule(xprAnyKindTest);
+  B.Body(Empty(X_Node, u"node"));
   B.Rule(xprDocumentTest);
   B.Body(B.Seq({B.T(X_DocumentNode, Item, u"document-node"), B.T(X_LParenthesis, Item, u"("),
-                B.Opt(B.Alt({B.R(xprElementTest), B.R(xprSchemaElementTest)})),
-                B.T(X_RParenthesis, Item, u")")}));
-  B.Rule(xprTextTest); B.Body(Empty(X_Text, u"text"));
-  B.Rule(xprCommentTest); B.Body(Empty(X_Comment, u"comment"));
-  B.Rule(xprNamespaceNodeTest); B.Body(Empty(X_NamespaceNode, u"namespace-node"));
+                B.Opt(B.Alt({B.R(xprElementTest), B.R(xprSchemaElementTest)})), B.T(X_RParenthesis, Item, u")")}));
+  B.Rule(xprTextTest);
+  B.Body(Empty(X_Text, u"text"));
+  B.Rule(xprCommentTest);
+  B.Body(Empty(X_Comment, u"comment"));
+  B.Rule(xprNamespaceNodeTest);
+  B.Body(Empty(X_NamespaceNode, u"namespace-node"));
   B.Rule(xprPITest);
   B.Body(B.Seq({B.T(X_ProcessingInstruction, Item, u"processing-instruction"), B.T(X_LParenthesis, Item, u"("),
-                B.Opt(B.Alt({B.T(X_NCName, Item), B.T(X_StringLiteral, Item)})),
-                B.T(X_RParenthesis, Item, u")")}));
+                B.Opt(B.Alt({B.T(X_NCName, Item), B.T(X_StringLiteral, Item)})), B.T(X_RParenthesis, Item, u")")}));
   B.Rule(xprAttributeTest);
   B.Body(B.Seq({B.T(X_Attribute_ALT_1, Item, u"attribute"), B.T(X_LParenthesis, Item, u"("),
-                B.Opt(B.Seq({B.R(xprAttribNameOrWildcard),
-                             B.Opt(B.Seq({B.T(X_Comma, Sym, u","), B.R(xprTypeName)}))})),
+                B.Opt(B.Seq({B.R(xprAttribNameOrWildcard), B.Opt(B.Seq({B.T(X_Comma, Sym, u","), B.R(xprTypeName)}))})),
                 B.T(X_RParenthesis, Item, u")")}));
-  B.Rule(xprAttribNameOrWildcard); B.Body(B.Alt({B.R(xprAttributeName), B.T(X_Asterisk, NoScope, u"*")}));
+  B.Rule(xprAttribNameOrWildcard);
+  B.Body(B.Alt({B.R(xprAttributeName), B.T(X_Asterisk, NoScope, u"*")}));
   B.Rule(xprSchemaAttributeTest);
   B.Body(B.Seq({B.T(X_SchemaAttribute, Item, u"schema-attribute"), B.T(X_LParenthesis, Item, u"("),
                 B.R(xprAttributeDeclaration), B.T(X_RParenthesis, Item, u")")}));
-  B.Rule(xprAttributeDeclaration); B.Body(B.R(xprAttributeName));
+  B.Rule(xprAttributeDeclaration);
+  B.Body(B.R(xprAttributeName));
   B.Rule(xprElementTest);
-  B.Body(B.Seq({B.T(X_Element, Item, u"element"), B.T(X_LParenthesis, Item, u"("),
-                B.Opt(B.Seq({B.R(xprElementNameOrWildcard),
-                             B.Opt(B.Seq({B.T(X_Comma, Sym, u","), B.R(xprTypeName),
-                                          B.Opt(B.T(X_QMark, xtSchemaTypeName, u"?"))}))})),
-                B.T(X_RParenthesis, Item, u")")}));
-  B.Rule(xprElementNameOrWildcard); B.Body(B.Alt({B.R(xprElementName), B.T(X_Asterisk, NoScope, u"*")}));
+  B.Body(
+      B.Seq({B.T(X_Element, Item, u"element"), B.T(X_LParenthesis, Item, u"("),
+             B.Opt(B.Seq({B.R(xprElementNameOrWildcard), B.Opt(B.Seq({B.T(X_Comma, Sym, u","), B.R(xprTypeName),
+                                                                      B.Opt(B.T(X_QMark, xtSchemaTypeName, u"?"))}))})),
+             B.T(X_RParenthesis, Item, u")")}));
+  B.Rule(xprElementNameOrWildcard);
+  B.Body(B.Alt({B.R(xprElementName), B.T(X_Asterisk, NoScope, u"*")}));
   B.Rule(xprSchemaElementTest);
   B.Body(B.Seq({B.T(X_SchemaElement, Item, u"schema-element"), B.T(X_LParenthesis, Item, u"("),
                 B.R(xprElementDeclaration), B.T(X_RParenthesis, Item, u")")}));
-  B.Rule(xprElementDeclaration); B.Body(B.R(xprElementName));
-  B.Rule(xprAttributeName); B.Body(B.T(X_EQName, NoScope));
-  B.Rule(xprElementName); B.Body(B.T(X_EQName, NoScope));
-  B.Rule(xprSimpleTypeName); B.Body(B.T(X_EQName, xtSchemaSimpleTypeName));
-  B.Rule(xprTypeName); B.Body(B.T(X_EQName, xtSchemaTypeName));
-  B.Rule(xprFunctionTest); B.Body(B.Alt({B.R(xprAnyFunctionTest), B.R(xprTypedFunctionTest)}));
+  B.Rule(xprElementDeclaration);
+  B.Body(B.R(xprElementName));
+  B.Rule(xprAttributeName);
+  B.Body(B.T(X_EQName, NoScope));
+  B.Rule(xprElementName);
+  B.Body(B.T(X_EQName, NoScope));
+  B.Rule(xprSimpleTypeName);
+  B.Body(B.T(X_EQName, xtSchemaSimpleTypeName));
+  B.Rule(xprTypeName);
+  B.Body(B.T(X_EQName, xtSchemaTypeName));
+  B.Rule(xprFunctionTest);
+  B.Body(B.Alt({B.R(xprAnyFunctionTest), B.R(xprTypedFunctionTest)}));
   // "word" "(" "*" ")" with every token an item type.
   auto Any = [&B](TyXPath31Token Word, StringView Text) {
     return B.Seq({B.T(Word, Item, Text), B.T(X_LParenthesis, Item, u"("), B.T(X_Asterisk, Item, u"*"),
                   B.T(X_RParenthesis, Item, u")")});
   };
-  B.Rule(xprAnyFunctionTest); B.Body(Any(X_Function_ALT_3, u"function"));
+  B.Rule(xprAnyFunctionTest);
+  B.Body(Any(X_Function_ALT_3, u"function"));
   B.Rule(xprTypedFunctionTest);
   B.Body(B.Seq({B.T(X_Function_ALT_2, Item, u"function"), B.T(X_LParenthesis, Item, u"("),
                 B.Opt(B.List(xprSequenceType, X_Comma, Sym, u",")), B.T(X_RParenthesis, Item, u")"),
                 B.T(X_As, Kw, u"as"), B.R(xprSequenceType)}));
-  B.Rule(xprMapTest); B.Body(B.Alt({B.R(xprAnyMapTest), B.R(xprTypedMapTest)}));
-  B.Rule(xprAnyMapTest); B.Body(Any(X_Map_ALT_3, u"map"));
+  B.Rule(xprMapTest);
+  B.Body(B.Alt({B.R(xprAnyMapTest), B.R(xprTypedMapTest)}));
+  B.Rule(xprAnyMapTest);
+  B.Body(Any(X_Map_ALT_3, u"map"));
   B.Rule(xprTypedMapTest);
   B.Body(B.Seq({B.T(X_Map_ALT_2, Item, u"map"), B.T(X_LParenthesis, Item, u"("), B.R(xprAtomicOrUnionType),
                 B.T(X_Comma, Sym, u","), B.R(xprSequenceType), B.T(X_RParenthesis, Item, u")")}));
-  B.Rule(xprArrayTest); B.Body(B.Alt({B.R(xprAnyArrayTest), B.R(xprTypedArrayTest)}));
-  B.Rule(xprAnyArrayTest); B.Body(Any(X_Array_ALT_3, u"array"));
+  B.Rule(xprArrayTest);
+  B.Body(B.Alt({B.R(xprAnyArrayTest), B.R(xprTypedArrayTest)}));
+  B.Rule(xprAnyArrayTest);
+  B.Body(Any(X_Array_ALT_3, u"array"));
   B.Rule(xprTypedArrayTest);
   B.Body(B.Seq({B.T(X_Array_ALT_2, Item, u"array"), B.T(X_LParenthesis, Item, u"("), B.R(xprSequenceType),
                 B.T(X_RParenthesis, Item, u")")}));
@@ -316,16 +357,17 @@ void Define(TyBuilder& B) {
   B.Body(B.Seq({B.T(X_LParenthesis, Bracket, u"("), B.R(xprItemType), B.T(X_RParenthesis, Bracket, u")")}));
 
   // XSLT 3.0 patterns.
-  B.Rule(xprPattern30); B.Body(B.Alt({B.R(xprPredicatePattern), B.R(xprUnionExprP)}));
-  B.Rule(xprPredicatePattern); B.Body(B.Seq({B.T(X_Dot, xtContextItem, u"."), B.R(xprPredicateList)}));
+  B.Rule(xprPattern30);
+  B.Body(B.Alt({B.R(xprPredicatePattern), B.R(xprUnionExprP)}));
+  B.Rule(xprPredicatePattern);
+  B.Body(B.Seq({B.T(X_Dot, xtContextItem, u"."), B.R(xprPredicateList)}));
   B.Rule(xprUnionExprP);
-  B.Body(B.Seq({B.R(xprIntersectExceptExprP),
-                B.Star(B.Seq({B.Alt({B.T(X_Union, Op, u"union"), B.T(X_VBar, Op, u"|")}),
-                              B.R(xprIntersectExceptExprP)}))}));
+  B.Body(B.Seq({B.R(xprIntersectExceptExprP), B.Star(B.Seq({B.Alt({B.T(X_Union, Op, u"union"), B.T(X_VBar, Op, u"|")}),
+                                                            B.R(xprIntersectExceptExprP)}))}));
   B.Rule(xprIntersectExceptExprP);
-  B.Body(B.Seq({B.R(xprPathExprP),
-                B.Star(B.Seq({B.Alt({B.T(X_Intersect, Op, u"intersect"), B.T(X_Except, Op, u"except")}),
-                              B.R(xprPathExprP)}))}));
+  B.Body(B.Seq(
+      {B.R(xprPathExprP),
+       B.Star(B.Seq({B.Alt({B.T(X_Intersect, Op, u"intersect"), B.T(X_Except, Op, u"except")}), B.R(xprPathExprP)}))}));
   B.Rule(xprPathExprP);
   B.Body(B.Alt({B.R(xprRootedPath), B.Seq({B.T(X_Slash, Slash, u"/"), B.Opt(B.R(xprRelativePathExprP))}),
                 B.Seq({B.T(X_SlashSlash, Slash, u"//"), B.R(xprRelativePathExprP)}), B.R(xprRelativePathExprP)}));
@@ -333,33 +375,37 @@ void Define(TyBuilder& B) {
   B.Body(B.Seq({B.Alt({B.R(xprVarRef), B.R(xprFunctionCallP)}), B.R(xprPredicateList),
                 B.Opt(B.Seq({B.Alt({B.T(X_Slash, Slash, u"/"), B.T(X_SlashSlash, Slash, u"//")}),
                              B.R(xprRelativePathExprP)}))}));
-  B.Rule(xprFunctionCallP); B.Body(B.Seq({B.R(xprOuterFunctionName), B.R(xprArgumentListP)}));
-  B.Rule(xprOuterFunctionName); B.Body(B.T(X_EQName_ALT_3, Fn));
+  B.Rule(xprFunctionCallP);
+  B.Body(B.Seq({B.R(xprOuterFunctionName), B.R(xprArgumentListP)}));
+  B.Rule(xprOuterFunctionName);
+  B.Body(B.T(X_EQName_ALT_3, Fn));
   B.Rule(xprArgumentListP);
   B.Body(B.Seq({B.T(X_LParenthesis, Ctor, u"("), B.Opt(B.List(xprArgumentP, X_Comma, Sym, u",")),
                 B.T(X_RParenthesis, Ctor, u")")}));
-  B.Rule(xprArgumentP); B.Body(B.Alt({B.R(xprVarRef), B.R(xprLiteral)}));
+  B.Rule(xprArgumentP);
+  B.Body(B.Alt({B.R(xprVarRef), B.R(xprLiteral)}));
   B.Rule(xprRelativePathExprP);
-  B.Body(B.Seq({B.R(xprStepExprP),
-                B.Star(B.Seq({B.Alt({B.T(X_Slash, Slash, u"/"), B.T(X_SlashSlash, Slash, u"//")}),
-                              B.R(xprStepExprP)}))}));
-  B.Rule(xprStepExprP); B.Body(B.Alt({B.R(xprPostfixExprP), B.R(xprAxisStepP)}));
-  B.Rule(xprPostfixExprP); B.Body(B.Seq({B.R(xprParenthesizedExprP), B.R(xprPredicateList)}));
+  B.Body(B.Seq({B.R(xprStepExprP), B.Star(B.Seq({B.Alt({B.T(X_Slash, Slash, u"/"), B.T(X_SlashSlash, Slash, u"//")}),
+                                                 B.R(xprStepExprP)}))}));
+  B.Rule(xprStepExprP);
+  B.Body(B.Alt({B.R(xprPostfixExprP), B.R(xprAxisStepP)}));
+  B.Rule(xprPostfixExprP);
+  B.Body(B.Seq({B.R(xprParenthesizedExprP), B.R(xprPredicateList)}));
   B.Rule(xprParenthesizedExprP);
   B.Body(B.Seq({B.T(X_LParenthesis, Ctor, u"("), B.R(xprUnionExprP), B.T(X_RParenthesis, Ctor, u")")}));
-  B.Rule(xprAxisStepP); B.Body(B.Seq({B.R(xprForwardStepP), B.R(xprPredicateList)}));
+  B.Rule(xprAxisStepP);
+  B.Body(B.Seq({B.R(xprForwardStepP), B.R(xprPredicateList)}));
   B.Rule(xprForwardStepP);
   B.Body(B.Alt({B.Seq({B.R(xprForwardAxisP), B.R(xprNodeTest)}), B.R(xprAbbrevForwardStep)}));
   B.Rule(xprForwardAxisP);
-  B.Body(B.Alt({AxisOf(X_Child, u"child"), AxisOf(X_Descendant, u"descendant"),
-                AxisOf(X_Attribute_ALT_2, u"attribute"), AxisOf(X_Self, u"self"),
-                AxisOf(X_DescendantOrSelf, u"descendant-or-self"), AxisOf(X_Namespace, u"namespace")}));
+  B.Body(B.Alt({AxisOf(X_Child, u"child"), AxisOf(X_Descendant, u"descendant"), AxisOf(X_Attribute_ALT_2, u"attribute"),
+                AxisOf(X_Self, u"self"), AxisOf(X_DescendantOrSelf, u"descendant-or-self"),
+                AxisOf(X_Namespace, u"namespace")}));
 
   // Attribute value templates: (X_AVT | "{" Expr? "}")*.
   B.Rule(xprAVT);
-  B.Body(B.Star(B.Alt({B.T(X_AVT, xtAVT),
-                       B.Seq({B.T(X_LCurlyBracket, xtAVT, u"{"), B.Opt(B.R(xprExpr)),
-                              B.T(X_RCurlyBracket, xtAVT, u"}")})})));
+  B.Body(B.Star(B.Alt({B.T(X_AVT, xtAVT), B.Seq({B.T(X_LCurlyBracket, xtAVT, u"{"), B.Opt(B.R(xprExpr)),
+                                                 B.T(X_RCurlyBracket, xtAVT, u"}")})})));
 }
 
 // First-token sets and nullability by iteration to a fixed point; the sets
@@ -440,8 +486,12 @@ void MakeOps(TyGrammar& G) {
     const TyNode& N = G.Nodes[I];
     TyOp Op{N.Kind, N.Token, N.Type, N.Rule, 0, 0, -1, N.First};
     switch (N.Kind) {
-      case TyKind::Term: Op.A = std::int32_t(I); break;
-      case TyKind::Rule: Op.A = G.RuleBody[N.Rule]; break;
+      case TyKind::Term:
+        Op.A = std::int32_t(I);
+        break;
+      case TyKind::Rule:
+        Op.A = G.RuleBody[N.Rule];
+        break;
       case TyKind::Seq:
       case TyKind::Alt:
         Op.A = std::int32_t(G.Kids.size());
@@ -460,7 +510,9 @@ void MakeOps(TyGrammar& G) {
         }
         break;
       case TyKind::Opt:
-      case TyKind::Star: Op.A = N.Kids[0]; break;
+      case TyKind::Star:
+        Op.A = N.Kids[0];
+        break;
     }
     G.Ops.push_back(Op);
   }
@@ -478,11 +530,10 @@ void MakeRuleInfo(TyGrammar& G) {
     } else if (Body.Kind == TyKind::Seq && G.Nodes[size_t(Body.Kids[0])].Kind == TyKind::Rule) {
       Info.Entry = TyEntry::Inner;
       Info.Inner = G.Nodes[size_t(Body.Kids[0])].Rule;
-      if (Body.Kids.size() == 2 && (G.Nodes[size_t(Body.Kids[1])].Kind == TyKind::Opt ||
-                                    G.Nodes[size_t(Body.Kids[1])].Kind == TyKind::Star))
+      if (Body.Kids.size() == 2 &&
+          (G.Nodes[size_t(Body.Kids[1])].Kind == TyKind::Opt || G.Nodes[size_t(Body.Kids[1])].Kind == TyKind::Star))
         Info.Rest = Body.Kids[1];
-      else if (Body.Kids.size() > 1)
-        Info.Rest = -2;
+      else if (Body.Kids.size() > 1) Info.Rest = -2;
     } else if (Body.Kind == TyKind::Alt) {
       Info.Entry = TyEntry::Alt;
     }
@@ -525,8 +576,7 @@ TyGrammar Build() {
   for (int R = 0; R < XPath31ParserRuleCount - 1; ++R)
     yAssert(G.RuleBody[R] >= 0, u"Source\\XPath31\\XPath31Grammar_y", 526);
   for (const TyNode& N : G.Nodes)
-    yAssert(N.Kind != TyKind::Star || !G.Nodes[size_t(N.Kids[0])].Nullable, u"Source\\XPath31\\XPath31Grammar_y",
-            528);
+    yAssert(N.Kind != TyKind::Star || !G.Nodes[size_t(N.Kids[0])].Nullable, u"Source\\XPath31\\XPath31Grammar_y", 528);
   return G;
 }
 }  // namespace

@@ -1,8 +1,8 @@
 // Member names of the three enumerations, taken from the same lists as the
 // enumerations themselves.
 #include "XPath31/XPath31ParserRules_y.h"
-#include "XPath31/XPath31TokenTypes_y.h"
 #include "XPath31/XPath31Tokens_y.h"
+#include "XPath31/XPath31TokenTypes_y.h"
 
 namespace {
 #define XPATH31_NAME(N) u"" #N,

@@ -59,8 +59,9 @@ bool CyXPath31ParserExpectedTokens::Find(TyXPath31Token XPath31Token, Integer& W
   // The place in ascending order is the number of members below the token.
   const unsigned Token = XPath31Token < XPath31TokenCount ? XPath31Token : XPath31TokenCount;
   const std::uint64_t Low = Token >= 64 ? _Tokens.Words[0] : _Tokens.Words[0] & ((std::uint64_t(1) << Token) - 1);
-  const std::uint64_t High =
-      Token < 64 ? 0 : Token >= 128 ? _Tokens.Words[1] : _Tokens.Words[1] & ((std::uint64_t(1) << (Token - 64)) - 1);
+  const std::uint64_t High = Token < 64     ? 0
+                             : Token >= 128 ? _Tokens.Words[1]
+                                            : _Tokens.Words[1] & ((std::uint64_t(1) << (Token - 64)) - 1);
   Where = Integer(std::popcount(Low) + std::popcount(High));
   return Find(XPath31Token);
 }
@@ -118,13 +119,26 @@ void CyXPath31Parser::Parse() {
   if (_Listener) _Listener->EnterRule(RuleParse, getCurrentXPath31TokenIndex());
   StringView First, Last;
   switch (_XPath31ParserRule) {
-    case xprExpr: First = u"X_BOF[Expr]", Last = u"X_EOF[Expr]"; break;
-    case xprSequenceType: First = u"X_BOF[SequenceType]", Last = u"X_EOF[SequenceType]"; break;
-    case xprItemType: First = u"X_BOF[ItemType]", Last = u"X_EOF[ItemType]"; break;
-    case xprPattern30: First = u"X_BOF[Pattern30]", Last = u"X_EOF[Pattern30]"; break;
-    case xprUnionExprP: First = u"X_BOF[UnionExprP]", Last = u"X_EOF[UnionExprP]"; break;
-    case xprAVT: First = u"X_BOF[AVT]", Last = u"X_EOF[AVT]"; break;
-    default: ShouldNeverHappen();
+    case xprExpr:
+      First = u"X_BOF[Expr]", Last = u"X_EOF[Expr]";
+      break;
+    case xprSequenceType:
+      First = u"X_BOF[SequenceType]", Last = u"X_EOF[SequenceType]";
+      break;
+    case xprItemType:
+      First = u"X_BOF[ItemType]", Last = u"X_EOF[ItemType]";
+      break;
+    case xprPattern30:
+      First = u"X_BOF[Pattern30]", Last = u"X_EOF[Pattern30]";
+      break;
+    case xprUnionExprP:
+      First = u"X_BOF[UnionExprP]", Last = u"X_EOF[UnionExprP]";
+      break;
+    case xprAVT:
+      First = u"X_BOF[AVT]", Last = u"X_EOF[AVT]";
+      break;
+    default:
+      ShouldNeverHappen();
   }
   Match(X_BOF, xtError, {}, First);
   ApplyRule(_XPath31ParserRule);
@@ -189,10 +203,8 @@ void CyXPath31Parser::ApplyRuleT(TyXPath31ParserRule Rule) {
         Rule = Chosen.Rule;
         continue;
       }
-      if (Chosen.Kind == TyKind::Term)
-        ApplyTerm(Kid);
-      else
-        Apply(Kid);
+      if (Chosen.Kind == TyKind::Term) ApplyTerm(Kid);
+      else Apply(Kid);
       break;
     }
     Apply(Info.Body);
@@ -216,10 +228,8 @@ void CyXPath31Parser::ApplyRuleT(TyXPath31ParserRule Rule) {
     Rule = F.Rule;
     if (F.Rest == -1) continue;
     _Depth = Base + Top + 1;
-    if (F.Rest == -2)
-      RunSeq(G.Rules[Rule].Body, 1);
-    else
-      RunPart(F.Rest);
+    if (F.Rest == -2) RunSeq(G.Rules[Rule].Body, 1);
+    else RunPart(F.Rest);
   }
   _Depth = Base;
 }

@@ -179,20 +179,16 @@ class CyXPath31Parser : public CyObject, public virtual IyXPath31Parser {
   void RunPart(int Node);
   void ApplyTerm(int Node);
   void ApplyRule(TyXPath31ParserRule Rule) {
-    if (_Listener)
-      ApplyRuleT<true>(Rule);
-    else
-      ApplyRuleT<false>(Rule);
+    if (_Listener) ApplyRuleT<true>(Rule);
+    else ApplyRuleT<false>(Rule);
   }
   template <bool Listening>
   void ApplyRuleT(TyXPath31ParserRule Rule);
   // Adds the first-token set of Node to the expected sets (a negative Node
   // stands for the remaining parts of a run of chain frames).
   void ExpectFirst(int Node) {
-    if (_ExpectedTokens == nullptr && _PendingCount < _PendingCapacity)
-      _Pending[_PendingCount++] = Node;
-    else
-      ExpectSlow(Node);
+    if (_ExpectedTokens == nullptr && _PendingCount < _PendingCapacity) _Pending[_PendingCount++] = Node;
+    else ExpectSlow(Node);
   }
   void ExpectSlow(int Node);
   void Match(TyXPath31Token Token, TyXPath31TokenType TokenType, StringView ExpectedText, StringView RuleContext);

@@ -40,8 +40,7 @@ inline size_t DelimiterAt(const Char* P, bool Double) noexcept {
 }
 }  // namespace
 
-CyXPath31Scanner::CyXPath31Scanner(String Text, bool AVT)
-    : _Text(std::move(Text)), _AVT(AVT ? 1 : 0) {
+CyXPath31Scanner::CyXPath31Scanner(String Text, bool AVT) : _Text(std::move(Text)), _AVT(AVT ? 1 : 0) {
   _Begin = _Text.c_str();
   _End = _Begin + _Text.size();
   _PStart = _Begin;
@@ -79,8 +78,12 @@ TyXPath31Token CyXPath31Scanner::ScanXPath31(Integer& PHead, Integer& POffset) {
         ScanSingleQuotedString(P);
         Token = X_StringLiteral;
         break;
-      case u'#': ++P, Token = X_Hash; break;
-      case u'$': ++P, Token = X_Dollar; break;
+      case u'#':
+        ++P, Token = X_Hash;
+        break;
+      case u'$':
+        ++P, Token = X_Dollar;
+        break;
       case u'&':
         if (At(P, u"&quot;")) P += 6, ScanDoubleQuotedString(P), Token = X_StringLiteral;
         else if (At(P, u"&#34;")) P += 5, ScanDoubleQuotedString(P), Token = X_StringLiteral;
@@ -100,8 +103,12 @@ TyXPath31Token CyXPath31Scanner::ScanXPath31(Integer& PHead, Integer& POffset) {
           ERROR_INVALID_CHARACTER(P, {});
         }
         break;
-      case u'(': ++P, Token = X_LParenthesis; break;
-      case u')': ++P, Token = X_RParenthesis; break;
+      case u'(':
+        ++P, Token = X_LParenthesis;
+        break;
+      case u')':
+        ++P, Token = X_RParenthesis;
+        break;
       case u'*':
         if (P[1] == u':') {
           P += 2;
@@ -111,9 +118,15 @@ TyXPath31Token CyXPath31Scanner::ScanXPath31(Integer& PHead, Integer& POffset) {
           ++P, Token = X_Asterisk;
         }
         break;
-      case u'+': ++P, Token = X_Plus; break;
-      case u',': ++P, Token = X_Comma; break;
-      case u'-': ++P, Token = X_Minus; break;
+      case u'+':
+        ++P, Token = X_Plus;
+        break;
+      case u',':
+        ++P, Token = X_Comma;
+        break;
+      case u'-':
+        ++P, Token = X_Minus;
+        break;
       case u'.':
         if (P[1] == u'.') P += 2, Token = X_DotDot;
         else if (IsDigit(P[1])) ScanMandatoryNumeric(P), Token = X_NumericLiteral;
@@ -123,8 +136,16 @@ TyXPath31Token CyXPath31Scanner::ScanXPath31(Integer& PHead, Integer& POffset) {
         if (P[1] == u'/') P += 2, Token = X_SlashSlash;
         else ++P, Token = X_Slash;
         break;
-      case u'0': case u'1': case u'2': case u'3': case u'4':
-      case u'5': case u'6': case u'7': case u'8': case u'9': {
+      case u'0':
+      case u'1':
+      case u'2':
+      case u'3':
+      case u'4':
+      case u'5':
+      case u'6':
+      case u'7':
+      case u'8':
+      case u'9': {
         const TyXPath31Token Previous = this->Previous(1).Token;
         if (Previous == X_Hash || Previous == X_QMark) ScanMandatoryInteger(P), Token = X_IntegerLiteral;
         else ScanMandatoryNumeric(P), Token = X_NumericLiteral;
@@ -149,10 +170,18 @@ TyXPath31Token CyXPath31Scanner::ScanXPath31(Integer& PHead, Integer& POffset) {
         else if (P[1] == u'>') P += 2, Token = X_GtGt;
         else ++P, Token = X_Gt;
         break;
-      case u'?': ++P, Token = X_QMark; break;
-      case u'@': ++P, Token = X_At; break;
-      case u'[': ++P, Token = X_LSquareBracket; break;
-      case u']': ++P, Token = X_RSquareBracket; break;
+      case u'?':
+        ++P, Token = X_QMark;
+        break;
+      case u'@':
+        ++P, Token = X_At;
+        break;
+      case u'[':
+        ++P, Token = X_LSquareBracket;
+        break;
+      case u']':
+        ++P, Token = X_RSquareBracket;
+        break;
       case u'{':
         ++P, Token = X_LCurlyBracket;
         if (_AVT != 0) ++_AVT;
@@ -207,8 +236,7 @@ TyXPath31Token CyXPath31Scanner::ScanName(P_t& P) {
   if (Last == X_QMark) return X_NCName;
   if (Last == X_LParenthesis && Previous(2).Token == X_EQName) {
     const TyScanned& Name = Previous(2);
-    if (StringView(_Begin + Name.Head, size_t(Name.Tail - Name.Head)) == u"processing-instruction")
-      return X_NCName;
+    if (StringView(_Begin + Name.Head, size_t(Name.Tail - Name.Head)) == u"processing-instruction") return X_NCName;
   }
   if (*P == u':') {
     if (P[1] == u'*') {
@@ -360,8 +388,7 @@ void CyXPath31Scanner::ERROR_INVALID_CHARACTER(P_t P, StringView TokenName) {
 }
 
 void CyXPath31Scanner::ERROR_INVALID_TOKEN(P_t P, StringView TokenName) {
-  const String Message =
-      FormatText(MsgInvalidToken, {TokenName, StringView(_PStart, size_t(P - _PStart))});
+  const String Message = FormatText(MsgInvalidToken, {TokenName, StringView(_PStart, size_t(P - _PStart))});
   throw XPath31ScannerException(Message, Integer(_PStart - _Begin), Integer(P - _Begin));
 }
 

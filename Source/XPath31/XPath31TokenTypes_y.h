@@ -7,13 +7,14 @@
 
 #include "System/Types_y.h"
 
-#define XPATH31_TOKEN_TYPES(T) \
-  T(xtAVT) T(xtAxis) T(xtBracket) T(xtConstructor) \
-  T(xtContextItem) T(xtError) T(xtFunctionCall) T(xtItemType) \
-  T(xtKeySpecifier) T(xtKeyword) T(xtNameTest) T(xtNameTestNoScope) \
-  T(xtNumber) T(xtOccurrence) T(xtOperator) T(xtSchemaAtomicOrUnionType) \
-  T(xtSchemaSimpleTypeName) T(xtSchemaTypeName) T(xtSlash) T(xtString) \
-  T(xtSymbol) T(xtVariable) T(xtVariableRef) \
+// clang-format off
+#define XPATH31_TOKEN_TYPES(T)                                                                                    \
+  T(xtAVT)                                                                                                        \
+  T(xtAxis) T(xtBracket) T(xtConstructor) T(xtContextItem) T(xtError) T(xtFunctionCall) T(xtItemType)             \
+      T(xtKeySpecifier) T(xtKeyword) T(xtNameTest) T(xtNameTestNoScope) T(xtNumber) T(xtOccurrence) T(xtOperator) \
+          T(xtSchemaAtomicOrUnionType) T(xtSchemaSimpleTypeName) T(xtSchemaTypeName) T(xtSlash) T(xtString)       \
+              T(xtSymbol) T(xtVariable) T(xtVariableRef)
+// clang-format on
 
 enum TyXPath31TokenType : std::uint8_t {
 #define XPATH31_TOKEN_TYPE_ENUM(N) N,

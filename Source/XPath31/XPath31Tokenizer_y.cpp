@@ -84,13 +84,27 @@ struct TyOneWord {
   TyXPath31Token Token;
 };
 constexpr TyOneWord OneWordOperators[] = {
-    {u"and", X_And},       {u"as", X_As},         {u"div", X_Div},
-    {u"else", X_Else},     {u"eq", X_FortranEq},  {u"except", X_Except},
-    {u"ge", X_FortranGe},  {u"gt", X_FortranGt},  {u"idiv", X_IDiv},
-    {u"in", X_In},         {u"intersect", X_Intersect}, {u"is", X_Is},
-    {u"le", X_FortranLe},  {u"lt", X_FortranLt},  {u"mod", X_Mod},
-    {u"ne", X_FortranNe},  {u"or", X_Or},         {u"return", X_Return},
-    {u"satisfies", X_Satisfies}, {u"then", X_Then}, {u"to", X_To},
+    {u"and", X_And},
+    {u"as", X_As},
+    {u"div", X_Div},
+    {u"else", X_Else},
+    {u"eq", X_FortranEq},
+    {u"except", X_Except},
+    {u"ge", X_FortranGe},
+    {u"gt", X_FortranGt},
+    {u"idiv", X_IDiv},
+    {u"in", X_In},
+    {u"intersect", X_Intersect},
+    {u"is", X_Is},
+    {u"le", X_FortranLe},
+    {u"lt", X_FortranLt},
+    {u"mod", X_Mod},
+    {u"ne", X_FortranNe},
+    {u"or", X_Or},
+    {u"return", X_Return},
+    {u"satisfies", X_Satisfies},
+    {u"then", X_Then},
+    {u"to", X_To},
     {u"union", X_Union},
 };
 
@@ -222,7 +236,7 @@ void CyXPath31Tokenizer::DisambiguateName(StringView RuleContext) {
   if (IsKeywordLookAhead(NextText)) {
     const TySortedRows& Sorted = SortedKeywordRows();
     for (auto Row = std::lower_bound(std::begin(Sorted.Rows), std::end(Sorted.Rows), Word,
-                                     [](const TyKeywordRow& R, StringView W) { return R.Word < W; });
+                                     [](const TyKeywordRow&R, StringView W) { return R.Word < W; });
          Row != std::end(Sorted.Rows) && Row->Word == Word; ++Row) {
       if (Row->Next != NextText) continue;
       if (!Row->NextNext.empty() && NxNx.XPath31TokenText != Row->NextNext) continue;

@@ -16,8 +16,8 @@
 
 #include "System/Object_y.h"
 #include "XPath31/XPath31Scanner_y.h"
-#include "XPath31/XPath31TokenTypes_y.h"
 #include "XPath31/XPath31Tokens_y.h"
+#include "XPath31/XPath31TokenTypes_y.h"
 
 // One token of an XPath text. PHead and PTail are 0-based offsets into the
 // text (never pointers, so a step stays meaningful however the step array

@@ -154,8 +154,8 @@ TEST_F(FastObjectDictionary, KeepsTheFirstOfEqualElements) {
 }
 
 TEST_F(FastObjectDictionary, RemovingAnAbsentElementBetweenMembersKeepsThemAll) {
-  Ref<TyDictionary> D = New<CyFastObjectDictionary<IyProbe>>(
-      std::vector<Ref<IyProbe>>{Probe(u"a", 1), Probe(u"c", 3), Probe(u"e", 5)});
+  Ref<TyDictionary> D =
+      New<CyFastObjectDictionary<IyProbe>>(std::vector<Ref<IyProbe>>{Probe(u"a", 1), Probe(u"c", 3), Probe(u"e", 5)});
   D->Remove(Probe(u"b", 2));
   D->Remove(Probe(u"d", 4));
   EXPECT_EQ(u"ace", Names(D));

@@ -237,14 +237,12 @@ TEST_F(Canvas, WrappedText) {
   EXPECT_EQ(Lines(u"aaa bbb ccc", 70, false),
             (std::vector<std::pair<Integer, String>>{{1, u"aaa"}, {1, u"bbb"}, {23, u"ccc"}}));
   // A word longer than the line breaks at the edge.
-  EXPECT_EQ(Lines(u"abcdefghij", 41, false),
-            (std::vector<std::pair<Integer, String>>{{1, u"abcde"}, {23, u"fghij"}}));
+  EXPECT_EQ(Lines(u"abcdefghij", 41, false), (std::vector<std::pair<Integer, String>>{{1, u"abcde"}, {23, u"fghij"}}));
   // CR LF makes two lines; breathing adds half a line.
   EXPECT_EQ(Lines(u"ab\r\ncd", 100, true), (std::vector<std::pair<Integer, String>>{{1, u"ab"}, {34, u"cd"}}));
   EXPECT_EQ(Lines(u"ab\r\ncd", 100, false), (std::vector<std::pair<Integer, String>>{{1, u"ab"}, {23, u"cd"}}));
   // Characters wider than the box stand alone, one per line, and the walk ends.
-  EXPECT_EQ(Lines(u"abc", 5, false),
-            (std::vector<std::pair<Integer, String>>{{1, u"a"}, {23, u"b"}, {45, u"c"}}));
+  EXPECT_EQ(Lines(u"abc", 5, false), (std::vector<std::pair<Integer, String>>{{1, u"a"}, {23, u"b"}, {45, u"c"}}));
   TSize Size;
   C->CalcWrappedText(u"aaa bbb ccc", 11, false, 70, Size);
   EXPECT_EQ(Size, (TSize{57, 44}));  // right edge after "bbb" plus one

@@ -110,7 +110,7 @@ TEST_F(CharWidths, ScriptPathCollapsesClusters) {
   Integer E, X;
   GetTextAdvances(B.DC, u"e", 1, &E);
   GetTextAdvances(B.DC, u"x", 1, &X);
-  EXPECT_EQ(Xs[1], 0);  // the mark shares the letter's place
+  EXPECT_EQ(Xs[1], 0);   // the mark shares the letter's place
   EXPECT_EQ(dXs[2], E);  // the entry after the cluster carries its width
   EXPECT_EQ(Xs[3], E + X);
   EXPECT_EQ(Xs[4], E + X + 2);

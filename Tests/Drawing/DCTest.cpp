@@ -17,10 +17,10 @@ TEST(DisplayRect, OverlapAndTheGapBetween) {
     TRect64 Result;
   } Table[] = {
       {{0, 0, 10, 10}, {5, 5, 20, 20}, true, {5, 5, 10, 10}},
-      {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {10, 0, 10, 10}},   // a shared edge: zero width
-      {{0, 0, 10, 10}, {0, 10, 10, 20}, false, {0, 10, 10, 10}},   // zero height
+      {{0, 0, 10, 10}, {10, 0, 20, 10}, false, {10, 0, 10, 10}},    // a shared edge: zero width
+      {{0, 0, 10, 10}, {0, 10, 10, 20}, false, {0, 10, 10, 10}},    // zero height
       {{0, 0, 10, 10}, {15, 12, 20, 20}, false, {10, 10, 15, 12}},  // disjoint: the gap, normalised
-      {{0, 0, 10, 10}, {3, 3, 3, 8}, false, {3, 3, 3, 8}},         // empty
+      {{0, 0, 10, 10}, {3, 3, 3, 8}, false, {3, 3, 3, 8}},          // empty
       {{-5000000000, 0, 5000000000, 2}, {0, 1, 1, 9}, true, {0, 1, 1, 2}},
   };
   for (const auto& T : Table) {

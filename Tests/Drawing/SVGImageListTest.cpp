@@ -91,7 +91,9 @@ TEST_F(SVGList, ColourTextCloneTreeAndChecks) {
     List.Adjust(0, 0, 16);
     FAIL();
   } catch (const EAssertionFailed& E) {
-    EXPECT_EQ(E.Message().rfind(u"GrayscaleFactor = __SVGImageList_GrayscaleFactor__ (Source\\Drawing\\SVGImageList_y, line ", 0), 0u);
+    EXPECT_EQ(E.Message().rfind(
+                  u"GrayscaleFactor = __SVGImageList_GrayscaleFactor__ (Source\\Drawing\\SVGImageList_y, line ", 0),
+              0u);
   }
   List.GrayscaleFactor = 255;
   List.AutoViewbox = false;

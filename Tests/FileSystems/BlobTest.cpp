@@ -3,8 +3,8 @@
 
 #include <thread>
 
-#include "IO/PIDL_y.h"
 #include "IO/PathSyntax_y.h"
+#include "IO/PIDL_y.h"
 #include "IO/RewindableInputSource_y.h"
 #include "IO/TemporaryFile_y.h"
 #include "LocalFixture.h"
@@ -119,10 +119,8 @@ TEST(TemporaryFile, MissingFolderRaisesTheSystemsMessage) {
   std::string Saved = Old ? Old : "";
   ::setenv("TMPDIR", "/nonexistent-tavrix-folder", 1);
   auto E = Raised<QuillFileNotFoundException>([] { New<CyTemporaryFile>(); });
-  if (Old)
-    ::setenv("TMPDIR", Saved.c_str(), 1);
-  else
-    ::unsetenv("TMPDIR");
+  if (Old) ::setenv("TMPDIR", Saved.c_str(), 1);
+  else ::unsetenv("TMPDIR");
   EXPECT_EQ(E.Message(), u"No such file or directory.");
 }
 
@@ -139,6 +137,7 @@ TEST(TemporaryFile, IsDeletedWhenReleasedAndServesStreams) {
   EXPECT_EQ(ReadAll(Source->getRewindableInputStream()), "abc");
   T = nullptr;
   EXPECT_FALSE(Exists(Path));
-  auto E = Raised<QuillFileNotFoundException>([&] { New<CyRewindableInputSource>(New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Path)))); });
+  auto E = Raised<QuillFileNotFoundException>(
+      [&] { New<CyRewindableInputSource>(New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Path)))); });
   EXPECT_EQ(E.Message(), u"Cannot open \"" + UTF8ToCharStrict(Path) + u"\".");
 }

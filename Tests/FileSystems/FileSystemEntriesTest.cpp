@@ -36,8 +36,8 @@ class CyFakeAttributes : public CyFileSystemAttributes {
 
 Ref<IyFileSystemNode> Node(String Name, bool Folder, Int64 Size = 0, Integer Selected = 0, bool Link = false,
                            double Time = 0) {
-  return New<CyFileSystemNode>(nullptr, nullptr,
-                               Ref<IyFileSystemAttributes>(New<CyFakeAttributes>(Name, Folder, Size, Selected, Link, Time)));
+  return New<CyFileSystemNode>(
+      nullptr, nullptr, Ref<IyFileSystemAttributes>(New<CyFakeAttributes>(Name, Folder, Size, Selected, Link, Time)));
 }
 
 class CyAnyID : public CyFileSystemID {
@@ -80,10 +80,10 @@ TEST(FileSystemID, CompareSortsFoldersFirstThenByColumn) {
                         B = Node(u"b.xml", false, 3000000000LL, 0, false, 1);
   EXPECT_EQ(ID->Compare(A, Folder, 1), 1);
   EXPECT_EQ(ID->Compare(A, Folder, -1), -1);
-  EXPECT_EQ(ID->Compare(A, B, 1), -1);   // no regard to case
+  EXPECT_EQ(ID->Compare(A, B, 1), -1);  // no regard to case
   EXPECT_EQ(ID->Compare(A, B, -1), 1);
-  EXPECT_EQ(ID->Compare(A, B, 2), 1);    // A was written later
-  EXPECT_EQ(ID->Compare(A, B, 4), -1);   // clamped, not the difference
+  EXPECT_EQ(ID->Compare(A, B, 2), 1);   // A was written later
+  EXPECT_EQ(ID->Compare(A, B, 4), -1);  // clamped, not the difference
   EXPECT_EQ(ID->Compare(B, A, -4), -1);
   EXPECT_EQ(ID->Compare(A, Folder, 0), 0);
 }

@@ -34,7 +34,8 @@ mode_t ModeOf(const std::string& Path) {
 using LocalFileSystem = LocalTree;
 
 TEST_F(LocalFileSystem, RegistersThreeProtocolsWithTheLinuxCapabilities) {
-  for (StringView Protocol : {u"file:///", u"file://", u"shell://"}) EXPECT_TRUE(Registry()->getIsSupportedProtocol(Protocol));
+  for (StringView Protocol : {u"file:///", u"file://", u"shell://"})
+    EXPECT_TRUE(Registry()->getIsSupportedProtocol(Protocol));
   Ref<IyURL> URL = FileURL(P("a.xml"));
   EXPECT_TRUE(Registry()->getAtomicSave(URL));
   EXPECT_TRUE(Registry()->getCaseSenstive(URL));
@@ -258,7 +259,8 @@ TEST_F(LocalFileSystem, RenamesThroughTheShellNeverReplace) {
   auto NodeOf = [](const Ref<IyURL>& URL) { return Registry()->URLToID(URL)->getNodes()->getLast(); };
   Registry()->RenameFile(Folder, NodeOf(FileURL(P("a.xml"))), u"renamed.xml", false, 0);
   EXPECT_EQ(ReadBytes(P("renamed.xml")), "a");
-  QuillException E = Raised([&] { Registry()->RenameFile(Folder, NodeOf(FileURL(P("b.xml"))), u"renamed.xml", false, 0); });
+  QuillException E =
+      Raised([&] { Registry()->RenameFile(Folder, NodeOf(FileURL(P("b.xml"))), u"renamed.xml", false, 0); });
   EXPECT_EQ(E.Message(), u"Cannot rename file.");
   EXPECT_EQ(E.FirstMessageW(), u"File exists.");
   // A folder is no file: renaming it as a file does nothing.

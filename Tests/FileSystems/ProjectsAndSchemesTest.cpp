@@ -17,10 +17,8 @@ class ProjectsTest : public LocalTree {
     setenv("XDG_CONFIG_HOME", P("config").c_str(), 1);
   }
   void TearDown() override {
-    if (_Had)
-      setenv("XDG_CONFIG_HOME", _Old.c_str(), 1);
-    else
-      unsetenv("XDG_CONFIG_HOME");
+    if (_Had) setenv("XDG_CONFIG_HOME", _Old.c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
     LocalTree::TearDown();
   }
   std::string ListFile(const char* Name) { return P("config/Tavrix 22/Projects/") + Name; }
@@ -116,8 +114,7 @@ TEST_F(LocalTree, SchemesAreTheXMLFilesOfTheFolderByName) {
   EXPECT_EQ(Where, 2);
   EXPECT_FALSE(Schemes->Find(u"dark", Where));
   EXPECT_EQ(Schemes->getDefaultScheme()->getName(), u"Tavrix Light");
-  EXPECT_EQ(Schemes->getDefaultScheme()->getLocalURL()->getAsPath()->getToStr(),
-            Display(P("themes/Tavrix Light.xml")));
+  EXPECT_EQ(Schemes->getDefaultScheme()->getLocalURL()->getAsPath()->getToStr(), Display(P("themes/Tavrix Light.xml")));
 
   EXPECT_EQ(New<CyScheme>(u"Night Blue")->getName(), u"Night Blue");  // a scheme of the program folder by name
   ::unlink(P("themes/Tavrix Light.xml").c_str());

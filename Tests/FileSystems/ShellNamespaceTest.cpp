@@ -3,9 +3,9 @@
 
 #include "IO/FileSystemEntries_y.h"
 #include "IO/PIDL_y.h"
+#include "IO/PosixFiles_y.h"
 #include "IO/ShellInfo_y.h"
 #include "LocalFixture.h"
-#include "IO/PosixFiles_y.h"
 
 namespace {
 // Every entry of a walk as "name|folder|url", and whether it came as a full
@@ -36,10 +36,8 @@ class ScopedEnv {
     ::setenv(Name, Value.c_str(), 1);
   }
   ~ScopedEnv() {
-    if (_Had)
-      ::setenv(_Name, _Old.c_str(), 1);
-    else
-      ::unsetenv(_Name);
+    if (_Had) ::setenv(_Name, _Old.c_str(), 1);
+    else ::unsetenv(_Name);
   }
 
  private:
@@ -89,9 +87,11 @@ TEST_F(ShellNamespace, ParsingChecksTheKindByTheFinalSlash) {
   TyItemIDList Data = Desktop->ParseDisplayName(UTF8ToCharStrict(P("data/")));
   EXPECT_EQ(Data.back(), u"data");
   EXPECT_EQ(Raised([&] { Desktop->ParseDisplayName(UTF8ToCharStrict(P("data"))); }).Message(), u"Is a directory.");
-  EXPECT_EQ(Raised([&] { Desktop->ParseDisplayName(UTF8ToCharStrict(P("data/a.xml/"))); }).Message(), u"Not a directory.");
-  EXPECT_EQ(Raised<QuillFileNotFoundException>([&] { Desktop->ParseDisplayName(UTF8ToCharStrict(P("none.xml"))); }).Message(),
-            u"No such file or directory.");
+  EXPECT_EQ(Raised([&] { Desktop->ParseDisplayName(UTF8ToCharStrict(P("data/a.xml/"))); }).Message(),
+            u"Not a directory.");
+  EXPECT_EQ(
+      Raised<QuillFileNotFoundException>([&] { Desktop->ParseDisplayName(UTF8ToCharStrict(P("none.xml"))); }).Message(),
+      u"No such file or directory.");
   // Relative names inside a folder, and ".." on the way.
   Ref<IyShellFolder> Folder = Desktop->BindToObject(Data);
   EXPECT_EQ(Folder->ParseDisplayName(u"a.xml"), TyItemIDList{u"a.xml"});
@@ -100,8 +100,9 @@ TEST_F(ShellNamespace, ParsingChecksTheKindByTheFinalSlash) {
   for (StringView Outside : {u"../data/a.xml", u"/etc/hostname"})
     EXPECT_EQ(Raised([&] { Folder->ParseDisplayName(Outside); }).Message(), u"No such file or directory.");
   EXPECT_EQ(Folder->GetDisplayNameOf({u"a.xml"}, SHGDN_FORPARSING), UTF8ToCharStrict(P("data/a.xml")));
-  EXPECT_EQ(Raised([&] { Desktop->BindToObject(Desktop->ParseDisplayName(UTF8ToCharStrict(P("data/a.xml")))); }).Message(),
-            u"Not a directory.");
+  EXPECT_EQ(
+      Raised([&] { Desktop->BindToObject(Desktop->ParseDisplayName(UTF8ToCharStrict(P("data/a.xml")))); }).Message(),
+      u"Not a directory.");
 
   Ref<IyPIDL> File = New<CyPIDL>(FileURL(P("data/../data/a.xml")));
   EXPECT_TRUE(File->getIsFile());

@@ -53,8 +53,7 @@ class CyRecordingFileSystem : public CyFileSystem {
   Ref<IyInputStream> OpenInputStream(const Ref<IyURL>&, const Ref<IyADSStore>&, String&) override {
     throw QuillException(u"no file");
   }
-  Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>&, const Ref<IyADSStore>&,
-                                                         String&) override {
+  Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>&, const Ref<IyADSStore>&, String&) override {
     throw QuillException(u"no file");
   }
   Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>&, const Ref<IyADSStore>&) override {

@@ -10,7 +10,7 @@ namespace {
 struct TyLineCase {
   TPoint From, To;
   int Style;
-  int Y;  // the row checked
+  int Y;                 // the row checked
   const char* Expected;  // x 0…19 in the pen colour
 };
 
@@ -156,10 +156,14 @@ TEST(GdiBlocks, RasterOperations) {
     DWORD Rop;
     COLORREF Expected;
   } Table[] = {
-      {SRCCOPY, RGB(0x0F, 0xF0, 0x33)},    {SRCAND, RGB(0x0F, 0x00, 0x30)},
-      {SRCPAINT, RGB(0xFF, 0xFF, 0x33)},   {NOTSRCCOPY, RGB(0xF0, 0x0F, 0xCC)},
-      {DSTINVERT, RGB(0x00, 0xF0, 0xCF)},  {PATCOPY, RGB(0x00, 0x00, 0xFF)},
-      {PATINVERT, RGB(0xFF, 0x0F, 0xCF)},  {BLACKNESS, Black},
+      {SRCCOPY, RGB(0x0F, 0xF0, 0x33)},
+      {SRCAND, RGB(0x0F, 0x00, 0x30)},
+      {SRCPAINT, RGB(0xFF, 0xFF, 0x33)},
+      {NOTSRCCOPY, RGB(0xF0, 0x0F, 0xCC)},
+      {DSTINVERT, RGB(0x00, 0xF0, 0xCF)},
+      {PATCOPY, RGB(0x00, 0x00, 0xFF)},
+      {PATINVERT, RGB(0xFF, 0x0F, 0xCF)},
+      {BLACKNESS, Black},
       {WHITENESS, White},
   };
   HBRUSH Pattern = CreateSolidBrush(Blue);

@@ -110,10 +110,14 @@ TEST(GdiFonts, MissingFacesAreSubstituted) {
   const struct {
     const char16_t* Name;
     const char16_t* Face;
-  } Table[] = {{u"Consolas", u"DejaVu Sans Mono"},       {u"Courier New", u"DejaVu Sans Mono"},
-               {u"Liberation Mono", u"DejaVu Sans Mono"}, {u"Segoe UI", u"DejaVu Sans"},
-               {u"Tahoma", u"DejaVu Sans"},               {u"", u"DejaVu Sans"},
-               {u"dejavu serif", u"DejaVu Serif"},        {u"DejaVu Sans Mono", u"DejaVu Sans Mono"}};
+  } Table[] = {{u"Consolas", u"DejaVu Sans Mono"},
+               {u"Courier New", u"DejaVu Sans Mono"},
+               {u"Liberation Mono", u"DejaVu Sans Mono"},
+               {u"Segoe UI", u"DejaVu Sans"},
+               {u"Tahoma", u"DejaVu Sans"},
+               {u"", u"DejaVu Sans"},
+               {u"dejavu serif", u"DejaVu Serif"},
+               {u"DejaVu Sans Mono", u"DejaVu Sans Mono"}};
   for (const auto& T : Table) EXPECT_EQ(ResolveFontFace(T.Name), T.Face) << String(T.Name).size();
 }
 
@@ -165,10 +169,8 @@ TEST_F(GdiText, SmoothingFollowsTheQuality) {
     TextOutW(B.DC, 0, 0, u"Sow", 3);
     const int Two = B.Count(0, 0, 120, 30, White) + B.Count(0, 0, 120, 30, Black);
     // Tests run with default smoothing off.
-    if (Quality == ANTIALIASED_QUALITY)
-      EXPECT_LT(Two, 120 * 30) << "no grey pixels";
-    else
-      EXPECT_EQ(Two, 120 * 30) << int(Quality);
+    if (Quality == ANTIALIASED_QUALITY) EXPECT_LT(Two, 120 * 30) << "no grey pixels";
+    else EXPECT_EQ(Two, 120 * 30) << int(Quality);
   }
 }
 

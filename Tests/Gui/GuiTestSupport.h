@@ -8,7 +8,8 @@
 
 class TyBitmapDC {
  public:
-  TyBitmapDC(int Width, int Height) : DC(CreateCompatibleDC(nullptr)), Bitmap(CreateCompatibleBitmap(DC, Width, Height)) {
+  TyBitmapDC(int Width, int Height)
+      : DC(CreateCompatibleDC(nullptr)), Bitmap(CreateCompatibleBitmap(DC, Width, Height)) {
     Old = SelectObject(DC, Bitmap);
   }
   ~TyBitmapDC() {

@@ -58,7 +58,9 @@ class AtomicOutputStream : public ::testing::Test {
   }
   static void WriteFile(const fs::path& P, const std::string& Bytes) { std::ofstream(P, std::ios::binary) << Bytes; }
   size_t FileCount() const { return static_cast<size_t>(std::distance(fs::directory_iterator(Folder.Path()), {})); }
-  Ref<IyAtomicOutputStream18> Open(const fs::path& P) { return New<CyAtomicOutputStream18>(UTF8ToCharStrict(P.string())); }
+  Ref<IyAtomicOutputStream18> Open(const fs::path& P) {
+    return New<CyAtomicOutputStream18>(UTF8ToCharStrict(P.string()));
+  }
   static void Put(const Ref<IyAtomicOutputStream18>& S, const std::string& Bytes) {
     S->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
   }

@@ -89,10 +89,8 @@ TEST(URLDisplay, ControlsAreEscapedAndPasswordsHidden) {
     SCOPED_TRACE(CharToUTF8Lenient(C.URL));
     EXPECT_EQ(CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(C.URL), C.Shown);
   }
-  EXPECT_EQ(CyUTFDisplay::DisplayURL(u"ftp://me:secret@server:/x.xml", AllURLParts, {}),
-            u"ftp://me:***@server:/x.xml");
-  EXPECT_EQ(CyUTFDisplay::DisplayURL(u"http://me:secret@server/a%0A.xml", AllURLParts, {}),
-            u"http://server/a%0A.xml");
+  EXPECT_EQ(CyUTFDisplay::DisplayURL(u"ftp://me:secret@server:/x.xml", AllURLParts, {}), u"ftp://me:***@server:/x.xml");
+  EXPECT_EQ(CyUTFDisplay::DisplayURL(u"http://me:secret@server/a%0A.xml", AllURLParts, {}), u"http://server/a%0A.xml");
   EXPECT_EQ(CyUTFDisplay::DisplayPath(u"/home/a\nb\u202E.xml", AllURLParts), u"/home/a%0Ab%E2%80%AE.xml");
   try {
     New<CyURL>(u"ftp://me:secret@server:/x.xml");

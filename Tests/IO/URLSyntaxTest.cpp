@@ -8,8 +8,8 @@
 
 #include "IO/PathSyntax_y.h"
 #include "IO/TestFileSystem.h"
-#include "IO/URLSyntax_y.h"
 #include "IO/URL_y.h"
+#include "IO/URLSyntax_y.h"
 #include "System/Quill_y.h"
 
 namespace {

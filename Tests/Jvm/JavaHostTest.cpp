@@ -73,8 +73,7 @@ TEST(JavaHostTest, SaxonAndXercesLoadThroughTheClassLoader) {
   auto Saxon = StaticMethod(Env, u"net.sf.saxon.Version", "getProductVersion", "()Ljava/lang/String;");
   EXPECT_EQ(Env->CallStaticMethodToNativeStringWithLF(Saxon.Class, Saxon.Method, nullptr).substr(0, 4), u"9.9.");
   auto Xerces = StaticMethod(Env, u"org.apache.xerces.impl.Version", "getVersion", "()Ljava/lang/String;");
-  EXPECT_EQ(Env->CallStaticMethodToNativeStringWithLF(Xerces.Class, Xerces.Method, nullptr).substr(0, 8),
-            u"Xerces-J");
+  EXPECT_EQ(Env->CallStaticMethodToNativeStringWithLF(Xerces.Class, Xerces.Method, nullptr).substr(0, 8), u"Xerces-J");
   EXPECT_EQ(Env->FindClass(u"TavrixErrorWriter")->getName(), u"class TavrixErrorWriter");
   EXPECT_EQ(Env->FindClass(u"java.lang.String")->getName(), u"class java.lang.String");
 }

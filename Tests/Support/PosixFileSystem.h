@@ -131,7 +131,9 @@ class TyPosixFileSystem : public CyObject, public virtual IyFileSystem {
     CheckPosix(rename(PosixPathOf(From).c_str(), PosixPathOf(To).c_str()));
   }
   void MoveFolder(const Ref<IyURL>&, const Ref<IyURL>&) override { NotNeeded(); }
-  void RenameFile(const Ref<IyFileSystemID>&, const Ref<IyFileSystemIDNode>&, StringView, bool) override { NotNeeded(); }
+  void RenameFile(const Ref<IyFileSystemID>&, const Ref<IyFileSystemIDNode>&, StringView, bool) override {
+    NotNeeded();
+  }
   void RenameFolder(const Ref<IyFileSystemID>&, const Ref<IyFileSystemIDNode>&, StringView) override { NotNeeded(); }
   void Lock(const Ref<IyURL>&) override { NotNeeded(); }
   void Unlock(const Ref<IyURL>&, StringView) override { NotNeeded(); }
@@ -147,8 +149,7 @@ class TyPosixFileSystem : public CyObject, public virtual IyFileSystem {
   bool IsValidFolder(StringView) override { return true; }
   bool IsValidFolderCharacter(Char) override { return true; }
   bool IsValidFolders(StringView) override { return true; }
-  void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>&, String&, String&, Integer&, Integer&,
-                                     bool&) override {
+  void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>&, String&, String&, Integer&, Integer&, bool&) override {
     NotNeeded();
   }
   Ref<IyFileSystemID> URLToID(const Ref<IyURL>&) override { NotNeeded(); }
@@ -160,8 +161,7 @@ class TyPosixFileSystem : public CyObject, public virtual IyFileSystem {
   Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADS, String& MIME) override {
     return OpenBufferedInputStream(URL, ADS, MIME);
   }
-  Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>&, const Ref<IyADSStore>&,
-                                                         String&) override {
+  Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>&, const Ref<IyADSStore>&, String&) override {
     NotNeeded();
   }
   Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>&) override {

@@ -11,12 +11,12 @@ namespace {
 
 // Letters of both cases, the ASCII neighbours of the letter ranges, letters
 // beyond ASCII (Cyrillic among them), U+0000 and the largest code unit.
-constexpr Char Alphabet[] = {u'a', u'A', u'b', u'B', u'z', u'Z', u'@', u'[', u'`', u'{', u' ', u'0',
-                             u'é', u'É', u'ß', u'Σ', u'σ', u'ς', u'\0', u'\xFFFF', u'\x7F', u'\x80',
+constexpr Char Alphabet[] = {u'a', u'A', u'b', u'B', u'z', u'Z', u'@', u'[', u'`', u'{', u' ', u'0', u'é', u'É', u'ß',
+                             u'Σ', u'σ', u'ς', u'\0', u'\xFFFF', u'\x7F', u'\x80',
                              // Cyrillic: both cases at the ends of the two case ranges, and
                              // neighbours that differ by the same amounts without being a pair.
-                             u'\x410', u'\x430', u'\x42F', u'\x44F', u'\x400', u'\x450', u'\x40F', u'\x45F',
-                             u'\x3F0', u'\x3E0', u'\x460', u'\x461', u'\x420', u'\x470'};
+                             u'\x410', u'\x430', u'\x42F', u'\x44F', u'\x400', u'\x450', u'\x40F', u'\x45F', u'\x3F0',
+                             u'\x3E0', u'\x460', u'\x461', u'\x420', u'\x470'};
 
 class Texts {
  public:

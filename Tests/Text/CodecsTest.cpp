@@ -160,9 +160,9 @@ TEST(Encoder, ListsTenAndCountsLinesAcrossBreaks) {
   String List;
   for (int I = 0; I < 10; ++I) List += FormatText(I ? u", \u20AC (U+20ac) @ 4:%d" : u"\u20AC (U+20ac) @ 4:%d", {I + 1});
   // Exactly ten are all listed; the eleventh is cut to ", ...".
-  EXPECT_EQ(FormatText(ReportN, {u"ISO-8859-1", List}),
-            MessageOf<QuillReasonException>(
-                [&] { Encodings()->CreateEncoder(28591)->Encode(Text.substr(0, Text.size() - 1)); }));
+  EXPECT_EQ(FormatText(ReportN, {u"ISO-8859-1", List}), MessageOf<QuillReasonException>([&] {
+              Encodings()->CreateEncoder(28591)->Encode(Text.substr(0, Text.size() - 1));
+            }));
   List += u", ...";
   EXPECT_EQ(FormatText(ReportN, {u"ISO-8859-1", List}),
             MessageOf<QuillReasonException>([&] { Encodings()->CreateEncoder(28591)->Encode(Text); }));

@@ -59,11 +59,13 @@ TEST(DeclParserTest, BytesAndUTF16FollowOneGrammar) {
     String V1, E1, S1, V2, E2, S2;
     auto RunAS = [&] {
       const char* P = C.Text;
-      if (C.TextDecl) AS->ParseTextDecl(P, V1, E1); else AS->ParseXMLDecl(P, V1, E1, S1);
+      if (C.TextDecl) AS->ParseTextDecl(P, V1, E1);
+      else AS->ParseXMLDecl(P, V1, E1, S1);
     };
     auto RunWS = [&] {
       const Char* P = Wide.c_str();
-      if (C.TextDecl) WS->ParseTextDecl(P, V2, E2); else WS->ParseXMLDecl(P, V2, E2, S2);
+      if (C.TextDecl) WS->ParseTextDecl(P, V2, E2);
+      else WS->ParseXMLDecl(P, V2, E2, S2);
     };
     if (C.Error) {
       EXPECT_EQ(MessageOf<QuillException>(RunAS), C.Error);
@@ -125,9 +127,12 @@ TEST(BOMDetectorTest, SkipsEachMarkAndRewindsOtherwise) {
     const char16_t* Name;  // nullptr: none
     Int64 Where;
   } const Marks[] = {
-      {Bytes({0xFF, 0xFE, 0, 0}), u"UTF-16LE", 2}, {Bytes({0xFE, 0xFF, 0, '<'}), u"UTF-16BE", 2},
-      {Bytes({0xEF, 0xBB, 0xBF, '<'}), u"UTF-8", 3}, {Bytes({0xEF, 0xBB}), nullptr, 0},
-      {"<", nullptr, 0},                             {"", nullptr, 0},
+      {Bytes({0xFF, 0xFE, 0, 0}), u"UTF-16LE", 2},
+      {Bytes({0xFE, 0xFF, 0, '<'}), u"UTF-16BE", 2},
+      {Bytes({0xEF, 0xBB, 0xBF, '<'}), u"UTF-8", 3},
+      {Bytes({0xEF, 0xBB}), nullptr, 0},
+      {"<", nullptr, 0},
+      {"", nullptr, 0},
   };
   for (const auto& M : Marks) {
     const Ref<IyBufferedInputStream> B = New<CyAnsiStringBufferedInputStream>(M.Bytes);
@@ -155,18 +160,17 @@ TEST(BOMDetectorTest, SkipsEachMarkAndRewindsOtherwise) {
 
 TEST(ASCIIViewTest, ReadsEitherByteOrderAndStopsAtWideUnits) {
   auto Read = [](const std::string& Bytes) {
-    const Ref<IyInputStream> V =
-        New<CyASCIIInputStreamFromEncodedBufferedInputStream>(Ref<IyBufferedInputStream>(
-            New<CyAnsiStringBufferedInputStream>(Bytes)));
+    const Ref<IyInputStream> V = New<CyASCIIInputStreamFromEncodedBufferedInputStream>(
+        Ref<IyBufferedInputStream>(New<CyAnsiStringBufferedInputStream>(Bytes)));
     std::string Out(64, '\0');
     Out.resize(size_t(V->Read(Out.data(), 64)));
     return Out;
   };
   EXPECT_EQ(Read(Bytes({0xFF, 0xFE, '<', 0, '?', 0, 0xE9, 0, 'x', 0})), "<?");  // stops at U+00E9
-  EXPECT_EQ(Read(Bytes({0, '<', 0, 'a', 0x01, 0x27, 0, 'b'})), "<a");          // stops at U+0127
+  EXPECT_EQ(Read(Bytes({0, '<', 0, 'a', 0x01, 0x27, 0, 'b'})), "<a");           // stops at U+0127
   EXPECT_EQ(Read(Bytes({'<', 0, 'a', 0})), "<a");
   EXPECT_EQ(Read(Bytes({0xEF, 0xBB, 0xBF, '<', 0xC3, 0xA9})), Bytes({'<', 0xC3, 0xA9}));  // 8-bit unchanged
-  EXPECT_EQ(Read(Bytes({'<', 0, 0})), "<");  // odd trailing byte
+  EXPECT_EQ(Read(Bytes({'<', 0, 0})), "<");                                               // odd trailing byte
 }
 
 TEST(EncodingSolverTest, CombinesMarkAndDeclaredName) {
@@ -213,8 +217,8 @@ TEST(EncodingSolverTest, CombinesMarkAndDeclaredName) {
 }
 
 TEST(DeclParserTest, ArbitraryHeadsOnlyEverRaiseTheParserError) {
-  const char* Pieces[] = {"<?xml", " ", "version", "encoding", "standalone", "=", "'", "\"", "1.0", "yes",
-                          "?>",    ">", "\t",      "\xFF",     "\xC3",       "\0", "UTF-16", "\n"};
+  const char* Pieces[] = {"<?xml", " ",  "version", "encoding", "standalone", "=",    "'",  "\"",     "1.0",
+                          "yes",   "?>", ">",       "\t",       "\xFF",       "\xC3", "\0", "UTF-16", "\n"};
   uint32_t Seed = 7;
   auto Next = [&] { return (Seed = Seed * 1103515245u + 12345u) >> 16; };
   for (int Doc = 0; Doc < 5000; ++Doc) {
@@ -229,8 +233,8 @@ TEST(DeclParserTest, ArbitraryHeadsOnlyEverRaiseTheParserError) {
       Ref<IyEncoding> BOMEncoding;
       String V, E, S;
       try {
-        New<CyXMLDeclParser>()->ParseBufferedInputStream(New<CyAnsiStringBufferedInputStream>(Bytes), BOM,
-                                                         BOMEncoding, V, E, S);
+        New<CyXMLDeclParser>()->ParseBufferedInputStream(New<CyAnsiStringBufferedInputStream>(Bytes), BOM, BOMEncoding,
+                                                         V, E, S);
         New<CyTextDeclParser>()->ParseRewindableInputStream(New<CyAnsiStringRewindableInputStream>(Bytes), BOM,
                                                             BOMEncoding, V, E);
       } catch (const QuillException&) {

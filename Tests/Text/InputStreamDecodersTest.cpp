@@ -43,7 +43,9 @@ TEST(InputStreamDecoders, UTF8SequencesCutByTheBufferAreCompletedOnTheNextRead) 
 }
 
 TEST(InputStreamDecoders, UndecodableUTF8FollowsTheHandler) {
-  const std::string B = "A\x80" "B";
+  const std::string B =
+      "A\x80"
+      "B";
   // Repairs are asked about once, at the end.
   {
     RecordingUIHost Host;

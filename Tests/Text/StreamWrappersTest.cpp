@@ -60,7 +60,8 @@ TEST(HeadBufferedStream, KeepsTheSourceAtThePositionBeyondTheHead) {
   std::string Got(1000, '\0');
   EXPECT_EQ(Small->Read(Got.data(), 1000), 600);
 
-  Ref<IyRewindableInputStream> R = New<CyBufferedRewindableInputStream>(Ref<IyRewindableInputStream>(New<CyAnsiStringBufferedInputStream>(Bytes(3000))));
+  Ref<IyRewindableInputStream> R = New<CyBufferedRewindableInputStream>(
+      Ref<IyRewindableInputStream>(New<CyAnsiStringBufferedInputStream>(Bytes(3000))));
   EXPECT_EQ(ReadAll(R), Bytes(3000));
   R->Rewind();
   EXPECT_EQ(ReadAll(R), Bytes(3000));
@@ -68,8 +69,8 @@ TEST(HeadBufferedStream, KeepsTheSourceAtThePositionBeyondTheHead) {
 
 TEST(ConcatenatedStream, SeeksIntoThePartsAndReadsAcrossThem) {
   std::string A = "0123456789", B = "abcdefghij";
-  Ref<IyBufferedInputStream> S = New<CyBufferedInputStreams>(TyArrayOfBufferedInputStream{
-      New<CyAnsiStringBufferedInputStream>(A), New<CyAnsiStringBufferedInputStream>(B)});
+  Ref<IyBufferedInputStream> S = New<CyBufferedInputStreams>(
+      TyArrayOfBufferedInputStream{New<CyAnsiStringBufferedInputStream>(A), New<CyAnsiStringBufferedInputStream>(B)});
   EXPECT_EQ(S->getCount(), 20);
   EXPECT_EQ(S->Seek(15), 15);
   char X[5];
@@ -89,7 +90,7 @@ TEST(ConcatenatedStream, SeeksIntoThePartsAndReadsAcrossThem) {
 TEST(MemoryInputStream2, SharesItsBlockWithoutCopying) {
   std::shared_ptr<uint8_t[]> Block(new uint8_t[4]{1, 2, 3, 4});
   Ref<IyBufferedInputStream> S = New<CyMemoryInputStream2>(Block, 4);
-  Block[0] = 9;  // the same bytes, not a copy
+  Block[0] = 9;   // the same bytes, not a copy
   Block.reset();  // the stream keeps them alive
   uint8_t B[4];
   EXPECT_EQ(S->Read(B, 8), 4);

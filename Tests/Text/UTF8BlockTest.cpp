@@ -172,19 +172,24 @@ TEST(DecodeUTF8Block, VectorWindowsStopAtEveryKindOfDamage) {
   const std::string Cyr = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80 ";
   const std::string Cjk = "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
   const std::pair<const char*, std::string> Damages[] = {
-      {"U+DFFF", Bytes({0xED, 0xBF, 0xBF})},       {"U+D800", Bytes({0xED, 0xA0, 0x80})},
-      {"overlong C1 BF", Bytes({0xC1, 0xBF})},     {"overlong C0 80", Bytes({0xC0, 0x80})},
-      {"overlong E0 9F BF", Bytes({0xE0, 0x9F, 0xBF})}, {"lone continuation", Bytes({0xBF})},
-      {"two-byte cut by ASCII", Bytes({0xD0, 0x41})}, {"three-byte cut by ASCII", Bytes({0xE6, 0x9D, 0x41})},
-      {"invalid byte", Bytes({0xFF})},             {"above U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80})},
+      {"U+DFFF", Bytes({0xED, 0xBF, 0xBF})},
+      {"U+D800", Bytes({0xED, 0xA0, 0x80})},
+      {"overlong C1 BF", Bytes({0xC1, 0xBF})},
+      {"overlong C0 80", Bytes({0xC0, 0x80})},
+      {"overlong E0 9F BF", Bytes({0xE0, 0x9F, 0xBF})},
+      {"lone continuation", Bytes({0xBF})},
+      {"two-byte cut by ASCII", Bytes({0xD0, 0x41})},
+      {"three-byte cut by ASCII", Bytes({0xE6, 0x9D, 0x41})},
+      {"invalid byte", Bytes({0xFF})},
+      {"above U+10FFFF", Bytes({0xF4, 0x90, 0x80, 0x80})},
   };
   for (const std::string& Run : {Cyr, Cjk})
     for (const auto& [Name, Damage] : Damages)
       for (size_t Lead = 0; Lead < 17; ++Lead)
         for (bool Repair : {false, true})
           for (TyDecodeLoopKind Loop : AllLoops) {
-            SCOPED_TRACE(testing::Message() << Name << ", lead " << Lead << ", repair " << Repair << ", loop "
-                                            << int(Loop));
+            SCOPED_TRACE(testing::Message()
+                         << Name << ", lead " << Lead << ", repair " << Repair << ", loop " << int(Loop));
             const LoopGuard G(Loop);
             const std::string In = std::string(Lead, 'a') + Run + Damage + Run + Run;
             const BlockResult Want = DecodeByTheRules(In, Repair, Int64(In.size()));
@@ -260,11 +265,17 @@ TEST(DecodeUTF8Block, AgreesWithTheRulesOnRandomText) {
         S += static_cast<char>(Pick(256));
         break;
       case 8: {  // a damaged form
-        static const std::string Damaged[] = {Bytes({0xC0, 0xAF}), Bytes({0xC1, 0xBF}), Bytes({0xE0, 0x80, 0xAF}),
-                                              Bytes({0xED, 0xA0, 0x80}), Bytes({0xED, 0xBF, 0xBF}),
-                                              Bytes({0xF0, 0x8F, 0xBF, 0xBF}), Bytes({0xF4, 0x90, 0x80, 0x80}),
-                                              Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), Bytes({0x80}),
-                                              Bytes({0xE4, 0xBA}), Bytes({0xF0, 0x9F, 0x98})};
+        static const std::string Damaged[] = {Bytes({0xC0, 0xAF}),
+                                              Bytes({0xC1, 0xBF}),
+                                              Bytes({0xE0, 0x80, 0xAF}),
+                                              Bytes({0xED, 0xA0, 0x80}),
+                                              Bytes({0xED, 0xBF, 0xBF}),
+                                              Bytes({0xF0, 0x8F, 0xBF, 0xBF}),
+                                              Bytes({0xF4, 0x90, 0x80, 0x80}),
+                                              Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}),
+                                              Bytes({0x80}),
+                                              Bytes({0xE4, 0xBA}),
+                                              Bytes({0xF0, 0x9F, 0x98})};
         S += Damaged[Pick(std::size(Damaged))];
         break;
       }

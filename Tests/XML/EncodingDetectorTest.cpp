@@ -63,10 +63,10 @@ TEST(EncodingDetectorTest, MarksAndDeclarationsOfEveryKind) {
   } const Rows[] = {
       {"LE mark, declared UTF-16", BOMLE + LE(Decl16), u"file:///d.xml", true, u"UTF-16LE", false, 2},
       {"BE mark, declared UTF-16", BOMBE + BE(Decl16), u"file:///d.xml", true, u"UTF-16BE", false, 2},
-      {"UTF-8 mark, declared ISO-8859-1", BOM8 + "<?xml version='1.0' encoding='ISO-8859-1'?><a/>",
-       u"file:///d.xml", true, u"UTF-8", true, 3},
-      {"no mark, declared utf-8", "<?xml version='1.0' encoding='utf-8'?><a/>", u"file:///d.xml", false, u"UTF-8",
-       true, 0},
+      {"UTF-8 mark, declared ISO-8859-1", BOM8 + "<?xml version='1.0' encoding='ISO-8859-1'?><a/>", u"file:///d.xml",
+       true, u"UTF-8", true, 3},
+      {"no mark, declared utf-8", "<?xml version='1.0' encoding='utf-8'?><a/>", u"file:///d.xml", false, u"UTF-8", true,
+       0},
       {"no mark, declared windows-1252", "<?xml version='1.0' encoding='windows-1252'?>", u"file:///d.xml", false,
        u"windows-1252", true, 0},
       {"no mark, no encoding", "<?xml version='1.0'?><a/>", u"file:///d.xml", false, u"UTF-8", false, 0},
@@ -83,8 +83,8 @@ TEST(EncodingDetectorTest, MarksAndDeclarationsOfEveryKind) {
       {"binary extension, UTF-8 mark", BOM8 + "x", u"file:///d.zip", true, u"UTF-8", false, 3},
       {"DTD with a text declaration", "<?xml encoding='windows-1252'?><!ELEMENT a ANY>", u"file:///d.dtd", false,
        u"windows-1252", true, 0},
-      {"DTD read with the XML rule would fail", "<?xml encoding='windows-1252'?>", u"file:///d.xml", false,
-       u"UTF-8", false, 0},
+      {"DTD read with the XML rule would fail", "<?xml encoding='windows-1252'?>", u"file:///d.xml", false, u"UTF-8",
+       false, 0},
       {"unknown name", "<?xml version='1.0' encoding='x-none'?>", u"file:///d.xml", false, u"x-none", true, 0},
       {"one byte", "<", u"file:///d.xml", false, u"UTF-8", false, 0},
       {"empty", "", u"file:///d.xml", false, u"UTF-8", false, 0},
@@ -134,8 +134,8 @@ Detected DetectUTF16LE(const String& Text, const char16_t* URL, const Ref<IyFile
   const Ref<IyRewindableInputStream> S = New<CyAnsiStringRewindableInputStream>(Bytes);
   Detected D;
   Ref<IyEncoding> E;
-  CyEncodingDetectorUTF16LE::DetectEncoding(New<CyRewindableInputSource>(New<CyURL>(URL), true, S, u""), Opened,
-                                            D.BOM, E, D.Fixed);
+  CyEncodingDetectorUTF16LE::DetectEncoding(New<CyRewindableInputSource>(New<CyURL>(URL), true, S, u""), Opened, D.BOM,
+                                            E, D.Fixed);
   D.Encoding = E->getName();
   return D;
 }
@@ -170,12 +170,12 @@ TEST(EncodingDetectorUTF16LETest, DeclarationAndOpeningFiletypeDecide) {
        OpenedAs(UTF8Encoding(), true), false, u"ISO-8859-1", true},
       {"tab after xml still parses", u"<?xml\tversion='1.0' encoding='ISO-8859-1'?>", u"file:///d.xml",
        OpenedAs(UTF8Encoding(), false), false, u"ISO-8859-1", true},
-      {"no encoding, opened with mark", u"<?xml version='1.0'?>", u"file:///d.xml",
-       OpenedAs(UTF16BEEncoding(), true), true, u"UTF-16BE", false},
-      {"syntax error, no mark", u"<?xml version='2.0'?>", u"file:///d.xml", OpenedAs(UTF16BEEncoding(), false),
-       false, u"UTF-8", false},
-      {"DTD text declaration", u"<?xml encoding='windows-1252'?>", u"file:///d.dtd",
-       OpenedAs(UTF8Encoding(), false), false, u"windows-1252", true},
+      {"no encoding, opened with mark", u"<?xml version='1.0'?>", u"file:///d.xml", OpenedAs(UTF16BEEncoding(), true),
+       true, u"UTF-16BE", false},
+      {"syntax error, no mark", u"<?xml version='2.0'?>", u"file:///d.xml", OpenedAs(UTF16BEEncoding(), false), false,
+       u"UTF-8", false},
+      {"DTD text declaration", u"<?xml encoding='windows-1252'?>", u"file:///d.dtd", OpenedAs(UTF8Encoding(), false),
+       false, u"windows-1252", true},
       {"plain text", u"hello", u"file:///d.txt", OpenedAs(UTF8Encoding(), false), false, u"UTF-8", false},
   };
   for (const auto& R : Rows) {

@@ -151,8 +151,8 @@ TEST(XMLMoody, OrderAndText) {
 
 TEST(XMLErr, ReasonGetsAFullStop) {
   const std::pair<const char16_t*, const char16_t*> Cases[] = {
-      {u"Bad", u"Bad."}, {u"Done.", u"Done."}, {u"Stop!", u"Stop!"}, {u"Why?", u"Why?"},
-      {u"See: ", u"See: ."}, {u"See:", u"See:."}, {u"", u""}, {u"a\n", u"a\n."}};
+      {u"Bad", u"Bad."},     {u"Done.", u"Done."}, {u"Stop!", u"Stop!"}, {u"Why?", u"Why?"},
+      {u"See: ", u"See: ."}, {u"See:", u"See:."},  {u"", u""},           {u"a\n", u"a\n."}};
   for (const auto& [Reason, Read] : Cases) {
     EXPECT_EQ(Read, AppendPeriodIfMissing(Reason));
     EXPECT_EQ(Read, New<CyXMLErr>(Reason)->getReason());

@@ -58,8 +58,9 @@ TEST(XMLIteratorTest, AValueWithoutQuotesIsAnEmptySpanWhereItBelongs) {
 
 TEST(XMLIteratorTest, AttributeValuesPartsAndSpans) {
   //                 123456789012345678901234567890123456789012345678901234567890
-  auto I = Iterate(u"<r xsi:schemaLocation=\"urn:a  a.xsd\" x=\"\" m='a\n  b' \n"
-                   u"   xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>");
+  auto I = Iterate(
+      u"<r xsi:schemaLocation=\"urn:a  a.xsd\" x=\"\" m='a\n  b' \n"
+      u"   xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>");
   ASSERT_EQ(I->CurrentNode()->Type_, ntElementStart);
   PyAttribute A = nullptr;
   ASSERT_TRUE(I->FindAttribute(u"http://www.w3.org/2001/XMLSchema-instance", u"schemaLocation", A));
@@ -88,12 +89,13 @@ TEST(XMLIteratorTest, AttributeValuesPartsAndSpans) {
 }
 
 TEST(XMLIteratorTest, DoctypeWordsLiteralsAndInternalEntities) {
-  auto I = Iterate(u"<!DOCTYPE html PUBLIC \"-//X//DTD\" 'x.dtd' [\n"
-                   u"  <!ENTITY e \"c\">\n"
-                   u"  <!ENTITY % p \"pp\">\n"
-                   u"  <!ENTITY self \"[&self;]\">\n"
-                   u"]>\n"
-                   u"<html v=\"&amp;&#65;&#x42;&e;&f;&p;&self;\" w='&#x1F600;|&#xZ;|&#65|&#1114112;'/>");
+  auto I = Iterate(
+      u"<!DOCTYPE html PUBLIC \"-//X//DTD\" 'x.dtd' [\n"
+      u"  <!ENTITY e \"c\">\n"
+      u"  <!ENTITY % p \"pp\">\n"
+      u"  <!ENTITY self \"[&self;]\">\n"
+      u"]>\n"
+      u"<html v=\"&amp;&#65;&#x42;&e;&f;&p;&self;\" w='&#x1F600;|&#xZ;|&#65|&#1114112;'/>");
   ASSERT_EQ(I->CurrentNode()->Type_, ntDoctype);
   const auto& As = I->CurrentNode()->Attributes;
   std::vector<String> Names, Values;
@@ -164,8 +166,9 @@ TEST(XMLIteratorTest, ReferenceExpansionMessagesAndBounds) {
 }
 
 TEST(XMLIteratorTest, NamespacesResolveAndScope) {
-  auto I = Iterate(u"<?xml-stylesheet href='s.xsl' type=\"text/xsl\"?>\n<?pi first\nsecond?>\n"
-                   u"<p:r xmlns:p='urn:p' xmlns=' urn:d '><c a='1' p:b='2'/></p:r>");
+  auto I = Iterate(
+      u"<?xml-stylesheet href='s.xsl' type=\"text/xsl\"?>\n<?pi first\nsecond?>\n"
+      u"<p:r xmlns:p='urn:p' xmlns=' urn:d '><c a='1' p:b='2'/></p:r>");
   EXPECT_EQ(I->CurrentNode()->Type_, ntXMLStylesheet);
   EXPECT_EQ(I->GetAttributeValue(u"href"), u"s.xsl");
   I->Next();
@@ -199,7 +202,7 @@ TEST(XMLIteratorPNATest, FramesDropTheirEntries) {
   S->Pop();
   ASSERT_TRUE(S->Find(u"a", URI));
   EXPECT_EQ(URI, u"urn:1");
-  S->Pop();  // the first frame
+  S->Pop();                // the first frame
   S->Add(u"b", u"urn:3");  // no frame open: ignored
   EXPECT_FALSE(S->Find(u"b", URI));
   S->Pop();  // nothing open: no effect
@@ -207,11 +210,39 @@ TEST(XMLIteratorPNATest, FramesDropTheirEntries) {
 
 TEST(XMLIteratorTest, ArbitraryMarkupNeverFailsAndAlwaysEnds) {
   // Seeded pieces of markup glued at random: half-typed documents included.
-  const char16_t* Pieces[] = {u"<",     u">",      u"/>",     u"</",  u"<?",     u"?>",  u"<!DOCTYPE ", u"[", u"]",
-                              u"<!ENTITY e '&e;&e;'>", u"<!--", u"-->", u"<![CDATA[", u"]]>", u"a", u"p:b",
-                              u" x='",  u"'",      u"\"",     u"=",   u"&e;",    u"&#x", u"&#",         u";", u"\n",
-                              u"\r\n",  u" ",      u"\t",     u"xmlns:p=\"u\"", u"<?xml-stylesheet ", u"<?xml ",
-                              u"%",     u"\U0001F600"};
+  const char16_t* Pieces[] = {u"<",
+                              u">",
+                              u"/>",
+                              u"</",
+                              u"<?",
+                              u"?>",
+                              u"<!DOCTYPE ",
+                              u"[",
+                              u"]",
+                              u"<!ENTITY e '&e;&e;'>",
+                              u"<!--",
+                              u"-->",
+                              u"<![CDATA[",
+                              u"]]>",
+                              u"a",
+                              u"p:b",
+                              u" x='",
+                              u"'",
+                              u"\"",
+                              u"=",
+                              u"&e;",
+                              u"&#x",
+                              u"&#",
+                              u";",
+                              u"\n",
+                              u"\r\n",
+                              u" ",
+                              u"\t",
+                              u"xmlns:p=\"u\"",
+                              u"<?xml-stylesheet ",
+                              u"<?xml ",
+                              u"%",
+                              u"\U0001F600"};
   uint32_t Seed = 12345;
   auto Next = [&] { return (Seed = Seed * 1103515245u + 12345u) >> 16; };
   for (int Doc = 0; Doc < 3000; ++Doc) {

@@ -87,7 +87,7 @@ const TyState EmptyState = StateOf({});
 // "NEUTRAL.BODY > ELEMENT_OPEN+.TAG"; "(empty)" for the empty state; codes
 // without a name as numbers.
 std::string StateName(const TyState& State) {
-  static const std::set<Integer> WithMissingForm = {S::CLOSE,          S::BRACKET_N_CLOSE, S::BRACKET_R_CLOSE,
+  static const std::set<Integer> WithMissingForm = {S::CLOSE,           S::BRACKET_N_CLOSE, S::BRACKET_R_CLOSE,
                                                     S::STRING1_N_CLOSE, S::STRING2_N_CLOSE, S::STRING1_V_OPEN,
                                                     S::STRING1_V_CLOSE, S::STRING1_V,       S::STRING2_V_OPEN,
                                                     S::STRING2_V_CLOSE, S::STRING2_V};
@@ -98,7 +98,7 @@ std::string StateName(const TyState& State) {
         (Group <= G::XMLStylesheet ? Trimmed(XMLParserGroupStr(Group)) : std::to_string(Group)) +
         ((G & G::EXTRA) ? "+" : "") + "." +
         (Symbol <= S::WHITESPACE || WithMissingForm.count(Symbol - S::MISSING) ? Trimmed(XMLParserSymbolStr(Symbol))
-                                                              : std::to_string(Symbol));
+                                                                               : std::to_string(Symbol));
     R = R.empty() ? Level : Level + " > " + R;
   }
   return R.empty() ? "(empty)" : R;
@@ -211,7 +211,8 @@ TEST_F(XMLScanner, StateWordsCarryAnAttributeValueAcrossLines) {
       "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
       "=:ELEMENT_OPEN.EQUALS | \":ELEMENT_OPEN.STRING2_V_OPEN | x:ELEMENT_OPEN.STRING2_V",
       L[0].Tokens);
-  ExpectLine(L[0], 1, 0, 1, StateOf({{G::NEUTRAL, S::BODY}, {G::ELEMENT_OPEN, S::ATTRIBUTE_NAME}, {G::ELEMENT_OPEN, S::STRING2_V}}));
+  ExpectLine(L[0], 1, 0, 1,
+             StateOf({{G::NEUTRAL, S::BODY}, {G::ELEMENT_OPEN, S::ATTRIBUTE_NAME}, {G::ELEMENT_OPEN, S::STRING2_V}}));
   EXPECT_EQ("y:ELEMENT_OPEN.STRING2_V | \":ELEMENT_OPEN.STRING2_V_CLOSE |  :ELEMENT_OPEN.WHITESPACE | "
             "c:ELEMENT_OPEN.ATTRIBUTE_NAME | =:ELEMENT_OPEN.EQUALS",
             L[1].Tokens);
@@ -318,7 +319,8 @@ TEST_F(XMLScanner, DocumentTypeDeclarationWithInternalSubset) {
             "\":DOCTYPE.STRING2_N_CLOSE |  :DOCTYPE.WHITESPACE | ':DOCTYPE.STRING1_N_OPEN | s:DOCTYPE.STRING1_N | "
             "':DOCTYPE.STRING1_N_CLOSE |  :DOCTYPE.WHITESPACE | [:DT_DECL.OPEN",
             L[0].Tokens);
-  ExpectLine(L[0], 0, 0, 0, StateOf({{G::NEUTRAL, S::BODY}, {G::DOCTYPE | G::EXTRA, S::ATTRIBUTE_NAME}, {G::DT_DECL, S::BODY}}));
+  ExpectLine(L[0], 0, 0, 0,
+             StateOf({{G::NEUTRAL, S::BODY}, {G::DOCTYPE | G::EXTRA, S::ATTRIBUTE_NAME}, {G::DT_DECL, S::BODY}}));
   EXPECT_EQ("<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | r:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
             ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | a|:DT_DECL_ELEMENT.BRACKET_N | "
             "(:DT_DECL_ELEMENT.BRACKET_R_OPEN | b,c:DT_DECL_ELEMENT.BRACKET_R | ):DT_DECL_ELEMENT.BRACKET_R_CLOSE | "
@@ -388,20 +390,23 @@ TEST_F(XMLScanner, DTDocumentStartsInsideASubset) {
 // keyword, and a processing instruction whose target ends the line.
 TEST_F(XMLScanner, BracketsKeywordsAndTargetsAtTheirEdges) {
   const TyState Subset{DTDParserStartStackG, DTDParserStartStackS};
-  EXPECT_EQ("<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
-            ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | b:DT_DECL_ELEMENT.BRACKET_N | "
-            ":DT_DECL_ELEMENT.BRACKET_N_CLOSE? | >:DT_DECL_ELEMENT.CLOSE | c)>:DT_DECL.BODY",
-            Scan({u"<!ELEMENT a (b>c)>"}, Subset.first, Subset.second, false, false)[0].Tokens);
-  EXPECT_EQ("<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
-            ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | b:DT_DECL_ELEMENT.BRACKET_N | "
-            ")?:DT_DECL_ELEMENT.BRACKET_N_CLOSE | >:DT_DECL_ELEMENT.CLOSE",
-            Scan({u"<!ELEMENT a (b)?>"}, Subset.first, Subset.second, false, false)[0].Tokens);
-  EXPECT_EQ("<!ATTLIST:DT_DECL_ATTLIST.OPEN |  :DT_DECL_ATTLIST.WHITESPACE | a:DT_DECL_ATTLIST.ATTRIBUTE_NAME |  "
-            ":DT_DECL_ATTLIST.WHITESPACE | (:DT_DECL_ATTLIST.BRACKET_N_OPEN | x|:DT_DECL_ATTLIST.BRACKET_N | "
-            "(:DT_DECL_ATTLIST.BRACKET_R_OPEN | y:DT_DECL_ATTLIST.BRACKET_R | :DT_DECL_ATTLIST.BRACKET_R_CLOSE? | "
-            ":DT_DECL_ATTLIST.BRACKET_N_CLOSE? | :DT_DECL_ATTLIST.CLOSE? | <!--:DT_DECL_COMMENT.OPEN | "
-            "-->:DT_DECL_COMMENT.CLOSE",
-            Scan({u"<!ATTLIST a (x|(y<!---->"}, Subset.first, Subset.second, false, false)[0].Tokens);
+  EXPECT_EQ(
+      "<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | b:DT_DECL_ELEMENT.BRACKET_N | "
+      ":DT_DECL_ELEMENT.BRACKET_N_CLOSE? | >:DT_DECL_ELEMENT.CLOSE | c)>:DT_DECL.BODY",
+      Scan({u"<!ELEMENT a (b>c)>"}, Subset.first, Subset.second, false, false)[0].Tokens);
+  EXPECT_EQ(
+      "<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | b:DT_DECL_ELEMENT.BRACKET_N | "
+      ")?:DT_DECL_ELEMENT.BRACKET_N_CLOSE | >:DT_DECL_ELEMENT.CLOSE",
+      Scan({u"<!ELEMENT a (b)?>"}, Subset.first, Subset.second, false, false)[0].Tokens);
+  EXPECT_EQ(
+      "<!ATTLIST:DT_DECL_ATTLIST.OPEN |  :DT_DECL_ATTLIST.WHITESPACE | a:DT_DECL_ATTLIST.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ATTLIST.WHITESPACE | (:DT_DECL_ATTLIST.BRACKET_N_OPEN | x|:DT_DECL_ATTLIST.BRACKET_N | "
+      "(:DT_DECL_ATTLIST.BRACKET_R_OPEN | y:DT_DECL_ATTLIST.BRACKET_R | :DT_DECL_ATTLIST.BRACKET_R_CLOSE? | "
+      ":DT_DECL_ATTLIST.BRACKET_N_CLOSE? | :DT_DECL_ATTLIST.CLOSE? | <!--:DT_DECL_COMMENT.OPEN | "
+      "-->:DT_DECL_COMMENT.CLOSE",
+      Scan({u"<!ATTLIST a (x|(y<!---->"}, Subset.first, Subset.second, false, false)[0].Tokens);
   const auto Doctype = Scan({u"<!doctype r>"});
   EXPECT_EQ("<!doctype:DOCTYPE.OPEN |  :DOCTYPE.WHITESPACE | r:DOCTYPE.ATTRIBUTE_NAME | >:DOCTYPE.CLOSE",
             Doctype[0].Tokens);
@@ -619,16 +624,16 @@ TEST(XMLScannerStates, StartWordsAreValidated) {
       {0, 0}, {1, 5}, {82, 325}, {114, 325}, {1157, 325}, {67, 325}, {(1u << 6) | 13u, (5u << 6) | 8u}};
   for (const auto& [StackG, StackS] : Valid) EXPECT_TRUE(TxXMLParser::IsValidState(StackG, StackS)) << StackG;
   const std::pair<NativeUInt, NativeUInt> Invalid[] = {
-      {0, 5},                                  // group NONE with a symbol
-      {12, 5},                                 // DOCUMENT
-      {22, 5},                                 // no such group
-      {(1u << 6) | 16u, (5u << 6) | 2u},       // REF_ENTITY without a rule for the symbol
-      {(1u << 6) | 18u, (5u << 6) | 3u},       // TEXT/CLOSE
-      {(1u << 6) | 1u, 5},                     // levels differ
-      {1, 37},                                 // missing form without a rule
-      {1 | (NativeUInt(1) << 60), 5},          // a count of nested groups without a full stack
+      {0, 5},                                        // group NONE with a symbol
+      {12, 5},                                       // DOCUMENT
+      {22, 5},                                       // no such group
+      {(1u << 6) | 16u, (5u << 6) | 2u},             // REF_ENTITY without a rule for the symbol
+      {(1u << 6) | 18u, (5u << 6) | 3u},             // TEXT/CLOSE
+      {(1u << 6) | 1u, 5},                           // levels differ
+      {1, 37},                                       // missing form without a rule
+      {1 | (NativeUInt(1) << 60), 5},                // a count of nested groups without a full stack
       {(NativeUInt(12) << 6) | 1u, (5u << 6) | 5u},  // DOCUMENT below
-      {G::STRUCTURE, 29},                      // STRUCTURE holds only OPEN: 29 has no name
+      {G::STRUCTURE, 29},                            // STRUCTURE holds only OPEN: 29 has no name
       {G::STRUCTURE, S::BODY},
       StateOf({{G::NEUTRAL, S::BODY}, {G::STRUCTURE, 40}}),
   };

@@ -62,8 +62,17 @@ class TyPlainScanner {
   }
 
   TyToken Token() const {
-    return {Integer(_Start) + 1, Integer(_End - _Start), _G0, _S0, _G1, _S1, _Delta, _Up ? _Delta - 1 : _Delta,
-            _Missing, _Up, _Down};
+    return {Integer(_Start) + 1,
+            Integer(_End - _Start),
+            _G0,
+            _S0,
+            _G1,
+            _S1,
+            _Delta,
+            _Up ? _Delta - 1 : _Delta,
+            _Missing,
+            _Up,
+            _Down};
   }
   NativeUInt G1() const { return _G1; }
   NativeUInt S1() const { return _S1; }
@@ -185,27 +194,68 @@ class TyPlainScanner {
       Symbols(Sym);
     } else {
       switch (Group()) {
-        case G::NEUTRAL: Neutral(); break;
-        case G::STRUCTURE: Structure(); break;
-        case G::TEXT: Text(Sym); break;
-        case G::REF_ENTITY: Reference(Sym); break;
-        case G::ELEMENT_OPEN: StartTag(Sym); break;
-        case G::ELEMENT_CLOSE: EndTag(Sym); break;
-        case G::COMMENT: Delimited(Sym, 4, u"-->", false, true); break;
-        case G::CDATA: Delimited(Sym, 9, u"]]>", false, true); break;
-        case G::DT_DECL_COMMENT: Delimited(Sym, 4, u"-->", false, false); break;
-        case G::DT_DECL_CONDITIONAL: Delimited(Sym, 3, u"]]>", true, false); break;
-        case G::PI: Instruction(Sym); break;
-        case G::XML: Declaration(Sym, 3); break;
-        case G::XMLModel: Declaration(Sym, 9); break;
-        case G::XMLStylesheet: Declaration(Sym, 14); break;
-        case G::DOCTYPE: DocType(Sym); break;
-        case G::DT_DECL: Subset(Sym); break;
-        case G::DT_DECL_ATTLIST: MarkupDeclaration(Sym, 9, true, true, false); break;
-        case G::DT_DECL_ELEMENT: MarkupDeclaration(Sym, 9, true, false, false); break;
-        case G::DT_DECL_ENTITY: MarkupDeclaration(Sym, 8, false, true, true); break;
-        case G::DT_DECL_NOTATION: MarkupDeclaration(Sym, 10, false, true, false); break;
-        default: break;  // NONE, DOCUMENT: nothing to do
+        case G::NEUTRAL:
+          Neutral();
+          break;
+        case G::STRUCTURE:
+          Structure();
+          break;
+        case G::TEXT:
+          Text(Sym);
+          break;
+        case G::REF_ENTITY:
+          Reference(Sym);
+          break;
+        case G::ELEMENT_OPEN:
+          StartTag(Sym);
+          break;
+        case G::ELEMENT_CLOSE:
+          EndTag(Sym);
+          break;
+        case G::COMMENT:
+          Delimited(Sym, 4, u"-->", false, true);
+          break;
+        case G::CDATA:
+          Delimited(Sym, 9, u"]]>", false, true);
+          break;
+        case G::DT_DECL_COMMENT:
+          Delimited(Sym, 4, u"-->", false, false);
+          break;
+        case G::DT_DECL_CONDITIONAL:
+          Delimited(Sym, 3, u"]]>", true, false);
+          break;
+        case G::PI:
+          Instruction(Sym);
+          break;
+        case G::XML:
+          Declaration(Sym, 3);
+          break;
+        case G::XMLModel:
+          Declaration(Sym, 9);
+          break;
+        case G::XMLStylesheet:
+          Declaration(Sym, 14);
+          break;
+        case G::DOCTYPE:
+          DocType(Sym);
+          break;
+        case G::DT_DECL:
+          Subset(Sym);
+          break;
+        case G::DT_DECL_ATTLIST:
+          MarkupDeclaration(Sym, 9, true, true, false);
+          break;
+        case G::DT_DECL_ELEMENT:
+          MarkupDeclaration(Sym, 9, true, false, false);
+          break;
+        case G::DT_DECL_ENTITY:
+          MarkupDeclaration(Sym, 8, false, true, true);
+          break;
+        case G::DT_DECL_NOTATION:
+          MarkupDeclaration(Sym, 10, false, true, false);
+          break;
+        default:
+          break;  // NONE, DOCUMENT: nothing to do
       }
     }
     _End = _P;
@@ -213,8 +263,13 @@ class TyPlainScanner {
 
   void Symbols(Integer Sym) {
     switch (Sym) {
-      case S::EQUALS: case S::STRING1_N_CLOSE: case S::STRING2_N_CLOSE: case S::STRING1_V_CLOSE:
-      case S::STRING2_V_CLOSE: case S::WHITESPACE: case S::BRACKET_R_CLOSE:
+      case S::EQUALS:
+      case S::STRING1_N_CLOSE:
+      case S::STRING2_N_CLOSE:
+      case S::STRING1_V_CLOSE:
+      case S::STRING2_V_CLOSE:
+      case S::WHITESPACE:
+      case S::BRACKET_R_CLOSE:
         Advance(1);
         Pop();
         return;
@@ -247,33 +302,53 @@ class TyPlainScanner {
             return;
           }
         }
-      case S::STRING1_N_OPEN: case S::STRING2_N_OPEN: case S::STRING1_V_OPEN: case S::STRING2_V_OPEN:
+      case S::STRING1_N_OPEN:
+      case S::STRING2_N_OPEN:
+      case S::STRING1_V_OPEN:
+      case S::STRING2_V_OPEN:
         Advance(1);
         Go(Sym + 2);
         return;
-      case S::STRING1_N: case S::STRING2_N: case S::STRING1_V: case S::STRING2_V: {
+      case S::STRING1_N:
+      case S::STRING2_N:
+      case S::STRING1_V:
+      case S::STRING2_V: {
         const Char Quote = (Sym == S::STRING1_N || Sym == S::STRING1_V) ? u'\'' : u'"';
         while (Here() != Quote && Here() != 0) ++_P;
-        if (Here() == Quote)
-          Go(Sym - 1);
-        else if (_Eof)
-          Go(Missing(Sym - 1));
+        if (Here() == Quote) Go(Sym - 1);
+        else if (_Eof) Go(Missing(Sym - 1));
         return;
       }
-      case Missing(S::BRACKET_N_CLOSE): case Missing(S::BRACKET_R_CLOSE): case Missing(S::STRING1_N_CLOSE):
-      case Missing(S::STRING2_N_CLOSE): case Missing(S::STRING1_V_CLOSE): case Missing(S::STRING2_V_CLOSE):
+      case Missing(S::BRACKET_N_CLOSE):
+      case Missing(S::BRACKET_R_CLOSE):
+      case Missing(S::STRING1_N_CLOSE):
+      case Missing(S::STRING2_N_CLOSE):
+      case Missing(S::STRING1_V_CLOSE):
+      case Missing(S::STRING2_V_CLOSE):
         return Pop();
-      case Missing(S::STRING1_V_OPEN): return Go(Missing(S::STRING1_V));
-      case Missing(S::STRING1_V): return Go(Missing(S::STRING1_V_CLOSE));
-      case Missing(S::STRING2_V_OPEN): return Go(Missing(S::STRING2_V));
-      case Missing(S::STRING2_V): return Go(Missing(S::STRING2_V_CLOSE));
+      case Missing(S::STRING1_V_OPEN):
+        return Go(Missing(S::STRING1_V));
+      case Missing(S::STRING1_V):
+        return Go(Missing(S::STRING1_V_CLOSE));
+      case Missing(S::STRING2_V_OPEN):
+        return Go(Missing(S::STRING2_V));
+      case Missing(S::STRING2_V):
+        return Go(Missing(S::STRING2_V_CLOSE));
       default:
         // Other missing forms belong to their group.
         switch (Group()) {
-          case G::TEXT: case G::REF_ENTITY: case G::ELEMENT_CLOSE: case G::COMMENT: case G::CDATA: case G::PI:
-          case G::XML: case G::XMLModel: case G::XMLStylesheet:
+          case G::TEXT:
+          case G::REF_ENTITY:
+          case G::ELEMENT_CLOSE:
+          case G::COMMENT:
+          case G::CDATA:
+          case G::PI:
+          case G::XML:
+          case G::XMLModel:
+          case G::XMLStylesheet:
             return Close(0);
-          case G::NONE: case G::DOCUMENT:
+          case G::NONE:
+          case G::DOCUMENT:
             return;
           default:
             return Pop();
@@ -283,14 +358,10 @@ class TyPlainScanner {
 
   void Neutral() {
     const Char C = Here();
-    if (C == 0)
-      Settling();
-    else if (C == u'<')
-      Push(S::OPEN, G::STRUCTURE);
-    else if (C != u'&' || Predefined())
-      Push(S::OPEN, G::TEXT);
-    else
-      Push(S::OPEN, G::REF_ENTITY);
+    if (C == 0) Settling();
+    else if (C == u'<') Push(S::OPEN, G::STRUCTURE);
+    else if (C != u'&' || Predefined()) Push(S::OPEN, G::TEXT);
+    else Push(S::OPEN, G::REF_ENTITY);
   }
 
   void Structure() {
@@ -381,10 +452,14 @@ class TyPlainScanner {
 
   void StartTag(Integer Sym) {
     switch (Sym) {
-      case S::OPEN: return Open(1, S::TAG);
-      case S::CLOSE: return Leave(1);
-      case S::CLOSE_SLASH: return Close(2);
-      case S::ATTRIBUTE_VALUE: return ValueStart(true);
+      case S::OPEN:
+        return Open(1, S::TAG);
+      case S::CLOSE:
+        return Leave(1);
+      case S::CLOSE_SLASH:
+        return Close(2);
+      case S::ATTRIBUTE_VALUE:
+        return ValueStart(true);
       case S::TAG:
         for (;; ++_P) {
           if (TagEnds(true)) return;
@@ -417,7 +492,8 @@ class TyPlainScanner {
             return Push(S::WHITESPACE);
           }
         }
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -427,15 +503,18 @@ class TyPlainScanner {
         Settling();
         Go(S::TAG);
         return Advance(2);
-      case S::CLOSE: return Close(1);
-      case S::CLOSE_SLASH: return Go(Missing(S::CLOSE));
+      case S::CLOSE:
+        return Close(1);
+      case S::CLOSE_SLASH:
+        return Go(Missing(S::CLOSE));
       case S::TAG:
         for (;; ++_P) {
           if (TagEnds(true)) return;
           if (Here() == u':') Raise();
           if (Here() == 0) return MissingAtEnd();
         }
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -444,22 +523,27 @@ class TyPlainScanner {
   // level; References: "&" opens a reference inside.
   void Delimited(Integer Sym, int OpenLength, const char16_t* CloseWord, bool References, bool Level) {
     switch (Sym) {
-      case S::OPEN: return Level ? Open(OpenLength, S::BODY) : Enter(OpenLength, S::BODY);
-      case S::CLOSE: return Level ? Close(3) : Leave(3);
+      case S::OPEN:
+        return Level ? Open(OpenLength, S::BODY) : Enter(OpenLength, S::BODY);
+      case S::CLOSE:
+        return Level ? Close(3) : Leave(3);
       case S::BODY:
         for (;; ++_P) {
           if (Sees(CloseWord)) return Go(S::CLOSE);
           if (References && Here() == u'&') return Push(S::OPEN, G::REF_ENTITY);
           if (Here() == 0) return MissingAtEnd();
         }
-      default: return;
+      default:
+        return;
     }
   }
 
   void Instruction(Integer Sym) {
     switch (Sym) {
-      case S::OPEN: return Open(2, S::TAG);
-      case S::CLOSE: return Close(2);
+      case S::OPEN:
+        return Open(2, S::TAG);
+      case S::CLOSE:
+        return Close(2);
       case S::TAG:
         for (;; ++_P) {
           if (Sees(u"?>")) return Go(S::CLOSE);
@@ -474,7 +558,8 @@ class TyPlainScanner {
           if (Sees(u"?>")) return Go(S::CLOSE);
           if (Here() == 0) return MissingAtEnd();
         }
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -482,10 +567,14 @@ class TyPlainScanner {
   // attributes after a target of TargetLength characters.
   void Declaration(Integer Sym, int TargetLength) {
     switch (Sym) {
-      case S::OPEN: return Open(2, S::TAG);
-      case S::CLOSE: return Close(2);
-      case S::TAG: return Enter(TargetLength, S::ATTRIBUTE_NAME);
-      case S::ATTRIBUTE_VALUE: return ValueStart(false);
+      case S::OPEN:
+        return Open(2, S::TAG);
+      case S::CLOSE:
+        return Close(2);
+      case S::TAG:
+        return Enter(TargetLength, S::ATTRIBUTE_NAME);
+      case S::ATTRIBUTE_VALUE:
+        return ValueStart(false);
       case S::ATTRIBUTE_NAME:
         for (;; ++_P) {
           const Char C = Here();
@@ -498,7 +587,8 @@ class TyPlainScanner {
           if (Blank(C)) return Push(S::WHITESPACE);
           if (C == 0) return MissingAtEnd();
         }
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -507,7 +597,8 @@ class TyPlainScanner {
       case S::OPEN:
         Settling();
         return Enter(9, S::ATTRIBUTE_NAME);
-      case S::CLOSE: return Leave(1);
+      case S::CLOSE:
+        return Leave(1);
       case S::ATTRIBUTE_NAME:
         for (;; ++_P) {
           const Char C = Here();
@@ -520,14 +611,17 @@ class TyPlainScanner {
           if (C == u':') Raise();
           if (C == 0) return MissingAtEnd();
         }
-      default: return;
+      default:
+        return;
     }
   }
 
   void Subset(Integer Sym) {
     switch (Sym) {
-      case S::OPEN: return Enter(1, S::BODY);
-      case S::CLOSE: return Leave(1);
+      case S::OPEN:
+        return Enter(1, S::BODY);
+      case S::CLOSE:
+        return Leave(1);
       case S::BODY:
         for (;; ++_P) {
           if (Here() == u']') return Go(S::CLOSE);
@@ -539,14 +633,17 @@ class TyPlainScanner {
             if (Sees(Word)) return Push(S::OPEN, Group);
           if (Here() == 0) return MissingAtEnd();
         }
-      default: return;
+      default:
+        return;
     }
   }
 
   void MarkupDeclaration(Integer Sym, int KeywordLength, bool Groups, bool Literals, bool Percent) {
     switch (Sym) {
-      case S::OPEN: return Enter(KeywordLength, S::ATTRIBUTE_NAME);
-      case S::CLOSE: return Leave(1);
+      case S::OPEN:
+        return Enter(KeywordLength, S::ATTRIBUTE_NAME);
+      case S::CLOSE:
+        return Leave(1);
       case S::ATTRIBUTE_NAME:
         for (;; ++_P) {
           if (TagEnds(false)) return;
@@ -558,7 +655,8 @@ class TyPlainScanner {
           if (Blank(C)) return Push(S::WHITESPACE);
           if (C == 0) return MissingAtEnd();
         }
-      default: return;
+      default:
+        return;
     }
   }
 
@@ -578,18 +676,64 @@ std::string Describe(const TyPlainScanner::TyToken& T) {
 }
 
 TyPlainScanner::TyToken TokenOf(IxXMLParser& P) {
-  return {P.getOffset0(), P.getCount(),    P.getStackG0(),  P.getStackS0(),      P.getStackG1(), P.getStackS1(),
+  return {P.getOffset0(),  P.getCount(),    P.getStackG0(),       P.getStackS0(), P.getStackG1(),  P.getStackS1(),
           P.getDeltaPos(), P.getDeltaNeg(), P.getTextIsMissing(), P.getDeltaUp(), P.getDeltaDown()};
 }
 
 // Markup fragments that meet every rule, and text of some length so that
 // the block searches run over block and page edges.
 const char16_t* const Fragments[] = {
-    u"<", u">", u"/>", u"</", u"<?", u"?>", u"?", u"<!--", u"-->", u"-", u"<![CDATA[", u"]]>", u"]", u"[",
-    u"<!DOCTYPE", u"<!doctype", u"<!ELEMENT", u"<!ATTLIST", u"<!ENTITY", u"<!NOTATION", u"<![", u"(", u")", u")*",
-    u")?", u"|", u"&", u"&amp;", u"&lt;", u"&#233;", u";", u"\"", u"'", u"=", u" ", u"\t", u"a", u"b:c", u"%",
-    u"<?xml", u"<?xml-model", u"<?xml-stylesheet", u"<?pi", u"<a", u"<a b=\"c\"", u"<a b='c'/>", u"</a>",
-    u"\u00E9t\u00E9", u"\u6771\u4EAC", u"<x:y z=", u"lorem ipsum dolor sit amet consectetur",
+    u"<",
+    u">",
+    u"/>",
+    u"</",
+    u"<?",
+    u"?>",
+    u"?",
+    u"<!--",
+    u"-->",
+    u"-",
+    u"<![CDATA[",
+    u"]]>",
+    u"]",
+    u"[",
+    u"<!DOCTYPE",
+    u"<!doctype",
+    u"<!ELEMENT",
+    u"<!ATTLIST",
+    u"<!ENTITY",
+    u"<!NOTATION",
+    u"<![",
+    u"(",
+    u")",
+    u")*",
+    u")?",
+    u"|",
+    u"&",
+    u"&amp;",
+    u"&lt;",
+    u"&#233;",
+    u";",
+    u"\"",
+    u"'",
+    u"=",
+    u" ",
+    u"\t",
+    u"a",
+    u"b:c",
+    u"%",
+    u"<?xml",
+    u"<?xml-model",
+    u"<?xml-stylesheet",
+    u"<?pi",
+    u"<a",
+    u"<a b=\"c\"",
+    u"<a b='c'/>",
+    u"</a>",
+    u"\u00E9t\u00E9",
+    u"\u6771\u4EAC",
+    u"<x:y z=",
+    u"lorem ipsum dolor sit amet consectetur",
 };
 
 TEST(XMLScannerOracle, AgreesTokenForTokenOnRandomDocuments) {
@@ -610,7 +754,8 @@ TEST(XMLScannerOracle, AgreesTokenForTokenOnRandomDocuments) {
         if (Random() % 16 == 0) Line += String(Random() % 40, Random() % 2 ? u'x' : u' ');
       }
       const bool Last = LineNo + 1 == Lines;
-      SCOPED_TRACE(testing::Message() << "document " << Document << ", line " << LineNo << ": " << CharToUTF8Lenient(Line));
+      SCOPED_TRACE(testing::Message() << "document " << Document << ", line " << LineNo << ": "
+                                      << CharToUTF8Lenient(Line));
       Scanner->First(Line.c_str(), Last, SG, SS);
       Plain.First(Line, Last, SG, SS);
       Int64 Max = 0, Min = 0;

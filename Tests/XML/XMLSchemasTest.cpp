@@ -4,9 +4,9 @@
 #include "XML/XMLSchemas_y.h"
 
 TEST(XMLSchemasTest, SortedTablesStayInStep) {
-  for (const Ref<IySchemaLocationMap>& M : {Ref<IySchemaLocationMap>(New<CyXMLSchemas>()),
-                                           Ref<IySchemaLocationMap>(New<CyRelaxNCSchemas>()),
-                                           Ref<IySchemaLocationMap>(New<CyRelaxNGSchemas>())}) {
+  for (const Ref<IySchemaLocationMap>& M :
+       {Ref<IySchemaLocationMap>(New<CyXMLSchemas>()), Ref<IySchemaLocationMap>(New<CyRelaxNCSchemas>()),
+        Ref<IySchemaLocationMap>(New<CyRelaxNGSchemas>())}) {
     EXPECT_EQ(M->getText(u";"), u"");
     M->setSchemaURLByNamespaceURI(u"b", u"b.xsd");
     M->setSchemaURLByNamespaceURI(u"a", u"a.xsd");

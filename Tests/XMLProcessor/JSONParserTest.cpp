@@ -102,8 +102,8 @@ TEST(JSONParserTest, AnyDepthParsesWithoutExhaustingTheStack) {
   constexpr size_t Depth = 2'000'000;
   EXPECT_EQ(ParseJSON(NestedArrays(Depth, true)), "ok");
   EXPECT_EQ(ParseJSON(NestedArrays(Depth, false)), "1:" + std::to_string(Depth + 1) + " Expected " +
-                                                      "value (array, object, number, string, true, false or "
-                                                      "null), found end-of-input.");
+                                                       "value (array, object, number, string, true, false or "
+                                                       "null), found end-of-input.");
   String Objects;
   for (int I = 0; I < 100000; ++I) Objects += u"{\"a\":";
   Objects += u"1";

@@ -43,10 +43,12 @@ TEST(JSONProcessorTest, WellFormedDocumentsLeaveTheListAlone) {
 
 TEST(JSONProcessorTest, TheFirstErrorBecomesOneMessage) {
   const std::pair<AnsiString, std::string> Cases[] = {
-      {"", "1:1 UnspecifiedError error Expected value (array, object, number, string, true, false or null), "
-           "found end-of-input."},
-      {"[1,\n 2,]", "2:4 UnspecifiedError error Expected value (array, object, number, string, true, false or "
-                    "null), found ']'."},
+      {"",
+       "1:1 UnspecifiedError error Expected value (array, object, number, string, true, false or null), "
+       "found end-of-input."},
+      {"[1,\n 2,]",
+       "2:4 UnspecifiedError error Expected value (array, object, number, string, true, false or "
+       "null), found ']'."},
       {"{\"a\":1} // c", "1:9 UnspecifiedError error Unexpected character '/' (Unicode character \\u002F)."},
       // An undecodable byte is fatal, at the place of its character.
       {"[\"\xC3\xA4\",\n \"\xE2\x82\xAC\", \"x\xC3\"]",

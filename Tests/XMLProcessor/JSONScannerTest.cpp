@@ -43,11 +43,21 @@ TEST(JSONScannerTest, TokensAndTheirPositions) {
   // CR LF, CR and LF each count one line; a character outside the BMP
   // counts two columns; whitespace is a token of its own.
   const std::vector<TyTok> Expected = {
-      {jsonLeftSquareBracket, 1, 1, 1, 2}, {jsonWhitespace, 1, 2, 2, 2},   {jsonString, 2, 2, 2, 6},
-      {jsonComma, 2, 6, 2, 7},             {jsonWhitespace, 2, 7, 3, 1},   {jsonNumber, 3, 1, 3, 9},
-      {jsonColon, 3, 9, 3, 10},            {jsonWhitespace, 3, 10, 4, 1},  {jsonLiteralTrue, 4, 1, 4, 5},
-      {jsonLiteralFalse, 4, 5, 4, 10},     {jsonLiteralNull, 4, 10, 4, 14}, {jsonLeftCurlyBracket, 4, 14, 4, 15},
-      {jsonRightCurlyBracket, 4, 15, 4, 16}, {jsonRightSquareBracket, 4, 16, 4, 17}, {jsonEOI, 4, 17, 4, 17},
+      {jsonLeftSquareBracket, 1, 1, 1, 2},
+      {jsonWhitespace, 1, 2, 2, 2},
+      {jsonString, 2, 2, 2, 6},
+      {jsonComma, 2, 6, 2, 7},
+      {jsonWhitespace, 2, 7, 3, 1},
+      {jsonNumber, 3, 1, 3, 9},
+      {jsonColon, 3, 9, 3, 10},
+      {jsonWhitespace, 3, 10, 4, 1},
+      {jsonLiteralTrue, 4, 1, 4, 5},
+      {jsonLiteralFalse, 4, 5, 4, 10},
+      {jsonLiteralNull, 4, 10, 4, 14},
+      {jsonLeftCurlyBracket, 4, 14, 4, 15},
+      {jsonRightCurlyBracket, 4, 15, 4, 16},
+      {jsonRightSquareBracket, 4, 16, 4, 17},
+      {jsonEOI, 4, 17, 4, 17},
   };
   EXPECT_EQ(Scan(u"[\r\n \"\U0001F600\",\r-12.5e+3:\ntruefalsenull{}]"), Expected);
 }
@@ -90,12 +100,14 @@ TEST(JSONScannerTest, ErrorsPointAtTheOffendingCharacter) {
       {u"\"a\tb\"", "1:3 Unexpected character (Unicode character \\u0009) in string."},
       {u"[\n\"a\nb\"]", "2:3 Newlines are not allowed inside strings. Use '\\n' to specify a newline."},
       {u"\"ab", "1:4 Unexpected end-of-input in string."},
-      {u"\"\\x\"", "1:3 Unexpected character 'x' (Unicode character \\u0078). Allowed character escapes are "
-                   "'\\\"', '\\\\', '\\/', '\\b', '\\f', '\\n', '\\r' and '\\t'. Characters '\"' and '\\' must be "
-                   "escaped ('\\\"' and '\\\\')."},
-      {u"\"\\u12G4\"", "1:6 Unexpected character 'G' (Unicode character \\u0047) in Unicode character escape "
-                       "sequence. Use '\\uhhhh' to specify a Unicode character, where hhhh is a four-digit "
-                       "hexadecimal number."},
+      {u"\"\\x\"",
+       "1:3 Unexpected character 'x' (Unicode character \\u0078). Allowed character escapes are "
+       "'\\\"', '\\\\', '\\/', '\\b', '\\f', '\\n', '\\r' and '\\t'. Characters '\"' and '\\' must be "
+       "escaped ('\\\"' and '\\\\')."},
+      {u"\"\\u12G4\"",
+       "1:6 Unexpected character 'G' (Unicode character \\u0047) in Unicode character escape "
+       "sequence. Use '\\uhhhh' to specify a Unicode character, where hhhh is a four-digit "
+       "hexadecimal number."},
       {u"\xFEFF[]", "1:1 Unexpected character '\xEF\xBB\xBF' (Unicode character \\uFEFF)."},
       {u"+1", "1:1 Unexpected character '+' (Unicode character \\u002B)."},
       {u"[/*c*/]", "1:2 Unexpected character '/' (Unicode character \\u002F)."},

@@ -19,8 +19,8 @@ std::string Show(const Ref<IXMLDOMNode>& N) {
   Ref<IXMLDOMNamedNodeMap> A = N->Get_attributes();
   if (A->Get_length() == 1) {
     Ref<IXMLDOMNode> Key = A->Get_item(0);
-    S += "[" + CharToUTF8Lenient(Key->Get_nodeName()) + "=" + CharToUTF8Lenient(DOMVariantToStr(Key->Get_nodeValue())) + "#" +
-         std::to_string(DataType(Key->Get_firstChild())) + "]";
+    S += "[" + CharToUTF8Lenient(Key->Get_nodeName()) + "=" + CharToUTF8Lenient(DOMVariantToStr(Key->Get_nodeValue())) +
+         "#" + std::to_string(DataType(Key->Get_firstChild())) + "]";
   }
   Ref<IXMLDOMNodeList> C = N->Get_childNodes();
   if (C->Get_length() > 0) {
@@ -83,7 +83,7 @@ TEST(JSONXMLDOMTest, LocationsOfElements) {
   Ref<IXMLDOMNode> Root = D->Get_documentElement();
   EXPECT_EQ(Where(Root), "1:1-5:2");
   Ref<IXMLDOMNode> A = Root->Get_firstChild();
-  EXPECT_EQ(Where(A), "2:3-2:9");                 // from the name's quote to after the value
+  EXPECT_EQ(Where(A), "2:3-2:9");  // from the name's quote to after the value
   EXPECT_EQ(A->Get_firstChild()->Get_nodeType(), NODE_TEXT);
   Ref<IXMLDOMNode> B = A->Get_nextSibling();
   EXPECT_EQ(Where(B), "3:3-4:6");
@@ -103,10 +103,10 @@ TEST(JSONXMLDOMTest, SelectFindsThePathOfAPosition) {
     return S;
   };
   EXPECT_EQ(Path(1, 1), "1");
-  EXPECT_EQ(Path(1, 3), "1, 1, 1");        // in the name of a, down to its text
-  EXPECT_EQ(Path(2, 8), "1, 2, 1, 1");     // in 10
-  EXPECT_EQ(Path(2, 18), "1, 2, 2, 1, 1"); // in "xyz"
-  EXPECT_EQ(Path(2, 4), "1, 2");           // in the name of b
+  EXPECT_EQ(Path(1, 3), "1, 1, 1");         // in the name of a, down to its text
+  EXPECT_EQ(Path(2, 8), "1, 2, 1, 1");      // in 10
+  EXPECT_EQ(Path(2, 18), "1, 2, 2, 1, 1");  // in "xyz"
+  EXPECT_EQ(Path(2, 4), "1, 2");            // in the name of b
   EXPECT_EQ(Path(9, 1), "1");
 }
 

@@ -55,7 +55,7 @@ TEST(JavaXMLErrTest, FieldsReadAfterTheirLabels) {
 
 TEST(JavaXMLErrTest, SeverityByFirstLetter) {
   const std::pair<String, TyXMLErrSeverity> Cases[] = {
-      {u"Error", errError}, {u"Fatal", errFatal},   {u"Message", errInfo}, {u"Ok", errOk},
+      {u"Error", errError},   {u"Fatal", errFatal},     {u"Message", errInfo},  {u"Ok", errOk},
       {u"T", errTermination}, {u"Warning", errWarning}, {u"Wrong", errWarning},
   };
   for (const auto& [Word, Severity] : Cases)

@@ -135,8 +135,7 @@ TEST(MSXMLDOMRoutinesTest, EditingKeepsOrderAndReportsMissingParents) {
 
 TEST(MSXMLDOMTest, WhitespaceSiblingsOwnersAndIdentity) {
   Ref<IyXMLDOM> H = GetMSXMLDOM();
-  Ref<IXMLDOMDocument2> D =
-      Doc("<r><w>\n  <!--  -->\n</w><n>\xC2\xA0</n><e/><a/><b/><b/><c/><b x='1'/></r>");
+  Ref<IXMLDOMDocument2> D = Doc("<r><w>\n  <!--  -->\n</w><n>\xC2\xA0</n><e/><a/><b/><b/><c/><b x='1'/></r>");
   EXPECT_TRUE(H->IsWhitespaceOnly(Select(D, u"/r/w")));
   EXPECT_FALSE(H->IsWhitespaceOnly(Select(D, u"/r/n")));
   EXPECT_TRUE(H->IsWhitespaceOnly(Select(D, u"/r/e")));
@@ -157,10 +156,9 @@ TEST(MSXMLDOMTest, WhitespaceSiblingsOwnersAndIdentity) {
   Ref<IyObject> W2 = New<CyXMLDOMNodeWrapper>(Select(D, u"//b[@x]"));
   Ref<IyObject> W3 = New<CyXMLDOMNodeWrapper>(Select(D, u"/r/a"));
   EXPECT_EQ(W1->CompareToObject(W2), 0);
-  Int64 Expected = reinterpret_cast<uintptr_t>(LastB.Identity()) < reinterpret_cast<uintptr_t>(
-                                                                        Select(D, u"/r/a").Identity())
-                       ? -1
-                       : 1;
+  Int64 Expected =
+      reinterpret_cast<uintptr_t>(LastB.Identity()) < reinterpret_cast<uintptr_t>(Select(D, u"/r/a").Identity()) ? -1
+                                                                                                                 : 1;
   EXPECT_EQ(W1->CompareToObject(W3), Expected);
   // The shared dispatcher reaches the registered helper.
   EXPECT_EQ(GetSharedXMLDOM()->GetElementSiblingIndex(LastB), 3);
@@ -169,9 +167,9 @@ TEST(MSXMLDOMTest, WhitespaceSiblingsOwnersAndIdentity) {
 // ---------------------------------------------------- node addresses
 
 TEST(XPathSiblingCounterTest, AddressesAndPositionsOfEveryKind) {
-  Ref<IXMLDOMDocument2> D = Doc(
-      "<!DOCTYPE r [<!ENTITY e '<i/>x'>]>"
-      "<r xmlns='urn:d' xmlns:p='urn:p' p:a='1'><?a?><?b?><!--c-->t1<![CDATA[t2]]>t3<b/><b/>&e;t4<p:q/></r>");
+  Ref<IXMLDOMDocument2> D =
+      Doc("<!DOCTYPE r [<!ENTITY e '<i/>x'>]>"
+          "<r xmlns='urn:d' xmlns:p='urn:p' p:a='1'><?a?><?b?><!--c-->t1<![CDATA[t2]]>t3<b/><b/>&e;t4<p:q/></r>");
   Ref<IXMLDOMNode> R = D->Get_documentElement();
   EXPECT_EQ(XPathOfXMLDOMNode(nullptr, u""), u"");
   EXPECT_EQ(XPathOfXMLDOMNode(D, u""), u"/");
@@ -274,16 +272,16 @@ TEST_F(MSXMLProcessorsTest, XMLSchemaValidationAndItsFailures) {
   EXPECT_EQ(Errs->getXMLErr(0)->getLocation()->getURL(), URL("none.xsd"));
 
   Ref<CyXMLSchemas> Broken = New<CyXMLSchemas>();
-  Broken->setSchemaURLByNamespaceURI(u"urn:n", Put("broken.xsd", "<xs:schema xmlns:xs='http://www.w3.org/2001/"
-                                                                  "XMLSchema'><xs:element name='r' type='nope'/>"
-                                                                  "</xs:schema>"));
+  Broken->setSchemaURLByNamespaceURI(u"urn:n", Put("broken.xsd",
+                                                   "<xs:schema xmlns:xs='http://www.w3.org/2001/"
+                                                   "XMLSchema'><xs:element name='r' type='nope'/>"
+                                                   "</xs:schema>"));
   Errs = nullptr;
   EXPECT_FALSE(P->ValidateXMLDocumentAgainstXMLSchemas(Input("ok3.xml", "<r xmlns='urn:n'>5</r>"), Broken, u"", Errs));
   EXPECT_TRUE(Errs);
   // An empty set builds an empty cache: a document without schema
   // passes... as its elements are not checked.
-  EXPECT_TRUE(
-      P->ValidateXMLDocumentAgainstXMLSchemas(Input("e.xml", "<r/>"), New<CyXMLSchemas>(), u"", Errs));
+  EXPECT_TRUE(P->ValidateXMLDocumentAgainstXMLSchemas(Input("e.xml", "<r/>"), New<CyXMLSchemas>(), u"", Errs));
 }
 
 // ----------------------------------------------------- XPath processor
@@ -333,15 +331,15 @@ TEST_F(MSXMLProcessorsTest, XPathEvaluationMappingsAndErrors) {
 
 TEST_F(MSXMLProcessorsTest, TransformationsWithParametersNodeSetsAndErrors) {
   Ref<CyMS6XSLTProcessor> P = New<CyMS6XSLTProcessor>();
-  Ref<IyXMLInputData> Sheet = Input(
-      "s.xsl",
-      "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
-      "xmlns:msxsl='urn:schemas-microsoft-com:xslt' xmlns:n='urn:n'>"
-      "<xsl:output method='text'/><xsl:param name='a'/><xsl:param name='n:b'/>"
-      "<xsl:variable name='t'><i>1</i><i>2</i></xsl:variable>"
-      "<xsl:template match='/'><xsl:value-of select='name(*)'/>|<xsl:value-of select='$a + 1'/>|"
-      "<xsl:value-of select='$n:b'/>|<xsl:value-of select='count(msxsl:node-set($t)/i)'/></xsl:template>"
-      "</xsl:stylesheet>");
+  Ref<IyXMLInputData> Sheet =
+      Input("s.xsl",
+            "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
+            "xmlns:msxsl='urn:schemas-microsoft-com:xslt' xmlns:n='urn:n'>"
+            "<xsl:output method='text'/><xsl:param name='a'/><xsl:param name='n:b'/>"
+            "<xsl:variable name='t'><i>1</i><i>2</i></xsl:variable>"
+            "<xsl:template match='/'><xsl:value-of select='name(*)'/>|<xsl:value-of select='$a + 1'/>|"
+            "<xsl:value-of select='$n:b'/>|<xsl:value-of select='count(msxsl:node-set($t)/i)'/></xsl:template>"
+            "</xsl:stylesheet>");
   Ref<CyXSLTParameters> Params = New<CyXSLTParameters>();
   Params->Add(u"a", u"", u"41");
   Params->Add(u"b", u"urn:n", u"B");
@@ -355,18 +353,20 @@ TEST_F(MSXMLProcessorsTest, TransformationsWithParametersNodeSetsAndErrors) {
 
   Messages = New<CyXMLErrs>();
   Errs = nullptr;
-  EXPECT_FALSE(P->TransformFromXMLInputData(Input("bad.xsl", "<xsl:stylesheet version='1.0'\n"
-                                                             "xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
-                                                             "\n\n<x></y></xsl:stylesheet>"),
+  EXPECT_FALSE(P->TransformFromXMLInputData(Input("bad.xsl",
+                                                  "<xsl:stylesheet version='1.0'\n"
+                                                  "xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+                                                  "\n\n<x></y></xsl:stylesheet>"),
                                             nullptr, nullptr, Out, nullptr, false, Errs, Messages));
   EXPECT_FALSE(Messages);
   ASSERT_TRUE(Errs);
   EXPECT_EQ(Errs->getXMLErr(0)->getLocation()->getLine(), 5);
 
   Errs = nullptr;
-  EXPECT_FALSE(P->Validate(Input("nc.xsl", "<xsl:stylesheet version='1.0' "
-                                           "xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                                           "<xsl:template match='/'><xsl:bogus/></xsl:template></xsl:stylesheet>"),
+  EXPECT_FALSE(P->Validate(Input("nc.xsl",
+                                 "<xsl:stylesheet version='1.0' "
+                                 "xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                                 "<xsl:template match='/'><xsl:bogus/></xsl:template></xsl:stylesheet>"),
                            nullptr, nullptr, Errs));
   ASSERT_TRUE(Errs);
   EXPECT_EQ(Errs->getXMLErr(0)->getLocation()->getLine(), -1);
@@ -375,11 +375,11 @@ TEST_F(MSXMLProcessorsTest, TransformationsWithParametersNodeSetsAndErrors) {
 TEST_F(MSXMLProcessorsTest, HostileStylesheetsAreRefused) {
   Ref<CyMS6XSLTProcessor> P = New<CyMS6XSLTProcessor>();
   std::string Target = (Dir / "written.txt").string();
-  Ref<IyXMLInputData> Writer = Input(
-      "w.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
-               "xmlns:exsl='http://exslt.org/common' extension-element-prefixes='exsl'>"
-               "<xsl:template match='/'><exsl:document href='" + Target +
-                   "'>x</exsl:document></xsl:template></xsl:stylesheet>");
+  Ref<IyXMLInputData> Writer = Input("w.xsl",
+                                     "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
+                                     "xmlns:exsl='http://exslt.org/common' extension-element-prefixes='exsl'>"
+                                     "<xsl:template match='/'><exsl:document href='" +
+                                         Target + "'>x</exsl:document></xsl:template></xsl:stylesheet>");
   Ref<IyXMLErrs> Errs, Messages;
   Ref<TyBytes> Out = New<TyBytes>();
   EXPECT_FALSE(P->TransformFromXMLInputData(Writer, nullptr, nullptr, Out, nullptr, false, Errs, Messages));
@@ -389,10 +389,11 @@ TEST_F(MSXMLProcessorsTest, HostileStylesheetsAreRefused) {
   // A stylesheet from a server may not read a local file through
   // document(); it is given an in-memory stream under a remote URL.
   Put("secret.xml", "<secret>s</secret>");
-  AnsiString Text = "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
-                    "<xsl:output method='text'/><xsl:template match='/'>"
-                    "<xsl:value-of select=\"document('" + U8(URL("secret.xml")) +
-                    "')\"/></xsl:template></xsl:stylesheet>";
+  AnsiString Text =
+      "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+      "<xsl:output method='text'/><xsl:template match='/'>"
+      "<xsl:value-of select=\"document('" +
+      U8(URL("secret.xml")) + "')\"/></xsl:template></xsl:stylesheet>";
   Ref<IyURL> Remote = New<CyURL>(u"http://example.invalid/s.xsl");
   Ref<IyXMLInputData> RemoteSheet = New<CyXMLInputDataFromRewindableInputStream>(
       New<CyFiletype>(Remote, true, idXML, false, Ref<IyEncoding>()),
@@ -419,17 +420,15 @@ Ref<IxMSSAX> Recording(TySAXLog& Log, TxDeclarationHandlerOptions Decl, TxLexica
     Log.Add("+ns " + T(P, PN) + "=" + T(U, UN));
   });
   S->setOnEndPrefixMapping([&Log](IxMSSAX*, PChar P, Integer PN, bool&) { Log.Add("-ns " + T(P, PN)); });
-  S->setOnStartElement([&Log](IxMSSAX*, PChar U, Integer UN, PChar L, Integer LN, PChar Q, Integer QN,
-                              IxMSSAXAttributes* A, bool&) {
-    Log.Add("<" + T(Q, QN) + " {" + T(U, UN) + "}" + T(L, LN) + " " + CharToUTF8Lenient(A->getXML()));
-  });
-  S->setOnEndElement([&Log](IxMSSAX*, PChar, Integer, PChar, Integer, PChar Q, Integer QN, bool&) {
-    Log.Add(">" + T(Q, QN));
-  });
+  S->setOnStartElement(
+      [&Log](IxMSSAX*, PChar U, Integer UN, PChar L, Integer LN, PChar Q, Integer QN, IxMSSAXAttributes* A, bool&) {
+        Log.Add("<" + T(Q, QN) + " {" + T(U, UN) + "}" + T(L, LN) + " " + CharToUTF8Lenient(A->getXML()));
+      });
+  S->setOnEndElement(
+      [&Log](IxMSSAX*, PChar, Integer, PChar, Integer, PChar Q, Integer QN, bool&) { Log.Add(">" + T(Q, QN)); });
   S->setOnCharacters([&Log](IxMSSAX*, PChar C, Integer N, bool&) { Log.Add("'" + T(C, N)); });
-  S->setOnElementDecl([&Log](IxMSSAX*, PChar N, Integer NN, PChar M, Integer MN, bool&) {
-    Log.Add("E " + T(N, NN) + " " + T(M, MN));
-  });
+  S->setOnElementDecl(
+      [&Log](IxMSSAX*, PChar N, Integer NN, PChar M, Integer MN, bool&) { Log.Add("E " + T(N, NN) + " " + T(M, MN)); });
   S->setOnAttributeDecl([&Log](IxMSSAX*, PChar E, Integer EN, PChar A, Integer AN, PChar Ty, Integer TN, PChar D,
                                Integer DN, PChar V, Integer VN, bool&) {
     Log.Add("A " + T(E, EN) + " " + T(A, AN) + " " + T(Ty, TN) + " " + T(D, DN) + " " + T(V, VN));
@@ -437,12 +436,10 @@ Ref<IxMSSAX> Recording(TySAXLog& Log, TxDeclarationHandlerOptions Decl, TxLexica
   S->setOnInternalEntityDecl([&Log](IxMSSAX*, PChar N, Integer NN, PChar V, Integer VN, bool&) {
     Log.Add("IE " + T(N, NN) + " " + T(V, VN));
   });
-  S->setOnExternalEntityDecl([&Log](IxMSSAX*, PChar N, Integer NN, PChar, Integer, PChar, Integer, bool&) {
-    Log.Add("XE " + T(N, NN));
-  });
-  S->setOnStartDTD([&Log](IxMSSAX*, PChar N, Integer NN, PChar, Integer, PChar, Integer, bool&) {
-    Log.Add("DTD " + T(N, NN));
-  });
+  S->setOnExternalEntityDecl(
+      [&Log](IxMSSAX*, PChar N, Integer NN, PChar, Integer, PChar, Integer, bool&) { Log.Add("XE " + T(N, NN)); });
+  S->setOnStartDTD(
+      [&Log](IxMSSAX*, PChar N, Integer NN, PChar, Integer, PChar, Integer, bool&) { Log.Add("DTD " + T(N, NN)); });
   S->setOnEndDTD([&Log](IxMSSAX*, bool&) { Log.Add("/DTD"); });
   S->setOnComment([&Log](IxMSSAX*, PChar C, Integer N, bool&) { Log.Add("!" + T(C, N)); });
   S->setOnStartCDATA([&Log](IxMSSAX*, bool&) { Log.Add("[CDATA"); });
@@ -460,8 +457,9 @@ std::string Joined(const TySAXLog& Log) {
 TEST_F(MSXMLProcessorsTest, SAXNamespacesAttributesAndLexicalEvents) {
   TySAXLog Log;
   Ref<IxMSSAX> S = Recording(Log, 0, OptionBit(DTD));
-  ASSERT_TRUE(S->ParseXML(URL("a.xml"), u"<!DOCTYPE r [<!ENTITY e 'x'>]><r xmlns='urn:d' xmlns:p='urn:p' a='1' "
-                                        u"p:b='&lt;'><!--c--><![CDATA[d]]>&e;</r>"));
+  ASSERT_TRUE(S->ParseXML(URL("a.xml"),
+                          u"<!DOCTYPE r [<!ENTITY e 'x'>]><r xmlns='urn:d' xmlns:p='urn:p' a='1' "
+                          u"p:b='&lt;'><!--c--><![CDATA[d]]>&e;</r>"));
   EXPECT_EQ(Joined(Log),
             "DTD r\n/DTD\n+ns =urn:d\n+ns p=urn:p\n"
             "<r {urn:d}r xmlns=\"urn:d\" xmlns:p=\"urn:p\" a=\"1\" p:b=\"<\" \n"
@@ -470,8 +468,9 @@ TEST_F(MSXMLProcessorsTest, SAXNamespacesAttributesAndLexicalEvents) {
 }
 
 TEST_F(MSXMLProcessorsTest, SAXDeclarationHandlerForms) {
-  std::string DTD = "<!DOCTYPE r [<!ELEMENT r (a|b)*><!ATTLIST r x CDATA #IMPLIED y (u|v) 'u'>"
-                    "<!ENTITY i 'I'><!ENTITY x SYSTEM 'x.ent'>]><r/>";
+  std::string DTD =
+      "<!DOCTYPE r [<!ELEMENT r (a|b)*><!ATTLIST r x CDATA #IMPLIED y (u|v) 'u'>"
+      "<!ENTITY i 'I'><!ENTITY x SYSTEM 'x.ent'>]><r/>";
   struct {
     TxDeclarationHandlerOptions Options;
     const char* Expected;
@@ -514,18 +513,17 @@ TEST_F(MSXMLProcessorsTest, SAXStopsErrorsAndDTDModes) {
   EXPECT_EQ(Plain->getErrorCode(), 0);
   bool Fatal = false;
   Plain->setOnFatalError([&](IxMSSAX*, Integer, const String&) { Fatal = true; });
-  Plain->setOnStartElement(
-      [](IxMSSAX*, PChar, Integer, PChar L, Integer, PChar, Integer, IxMSSAXAttributes*, bool& Quit) {
-        Quit = *L == u'a';
-      });
+  Plain->setOnStartElement([](IxMSSAX*, PChar, Integer, PChar L, Integer, PChar, Integer, IxMSSAXAttributes*,
+                              bool& Quit) { Quit = *L == u'a'; });
   EXPECT_FALSE(Plain->ParseURL(Doc, dtXML));
   EXPECT_EQ(Plain->getErrorCode(), SAX_E_ABORT);
   EXPECT_FALSE(Fatal);
   EXPECT_EQ(Plain->getLine(), 2);
 
   // An exception in an event stops the parse as a fatal error.
-  Plain->setOnStartElement([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, IxMSSAXAttributes*,
-                              bool&) { throw QuillException(u"boom"); });
+  Plain->setOnStartElement([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, IxMSSAXAttributes*, bool&) {
+    throw QuillException(u"boom");
+  });
   EXPECT_FALSE(Plain->ParseXML(u"", u"<r/>"));
   EXPECT_EQ(Plain->getErrorCode(), SAX_E_FAIL);
   EXPECT_TRUE(Fatal);

@@ -27,7 +27,8 @@ TEST(StreamCallbacksLibxml2Test, ReadAndSaveThroughSystemStreams) {
   const xmlOutputWriteCallback Write = StreamCallbackWrite;
   const xmlOutputCloseCallback CloseOut = StreamCallbackClose;
 
-  const std::string Text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"1\">" + std::string(100000, 'x') + "</r>\n";
+  const std::string Text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r a=\"1\">" + std::string(100000, 'x') + "</r>\n";
   TyStreamCallbackContext In{New<CyAnsiStringBufferedInputStream>(Text), nullptr, nullptr};
   xmlDocPtr Doc = xmlReadIO(Read, Close, &In, "file:///r.xml", nullptr, XML_PARSE_NONET);
   ASSERT_NE(Doc, nullptr);

@@ -64,9 +64,15 @@ TEST(XMLPatternCharacterSet, OperationsFollowMembersForEveryPolarity) {
         Ref<IyXMLPatternCharacterSet> B = PB ? SetOf({u'b', u'c'}) : SetOf({u'a', u'd'}, false);
         // Outside a..d: A's members are exactly its negative-ness, and so are B's.
         switch (Op) {
-          case Intersect: A->Intersect(B); break;
-          case Join: A->Join(B); break;
-          default: A->Substract(B); break;
+          case Intersect:
+            A->Intersect(B);
+            break;
+          case Join:
+            A->Join(B);
+            break;
+          default:
+            A->Substract(B);
+            break;
         }
         auto Expected = [&](Char C) {
           bool InA = PA ? (C == u'a' || C == u'b') : !(C == u'c' || C == u'd');

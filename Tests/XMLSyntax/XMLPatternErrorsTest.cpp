@@ -18,10 +18,14 @@ TEST(XMLPatternErrors, MessagesAreFormattedIntoTheirFrames) {
 TEST(XMLPatternErrors, AllAreCaughtAsPatternErrors) {
   auto Raise = [](int Kind) {
     switch (Kind) {
-      case 0: throw CySyntaxErrorException(u"%s", {u"x"});
-      case 1: throw CyUnexpectedEndException();
-      case 2: throw CySemanticErrorException(u"x");
-      default: throw CyUnsupportedSyntaxException(u"%s", {u"x"});
+      case 0:
+        throw CySyntaxErrorException(u"%s", {u"x"});
+      case 1:
+        throw CyUnexpectedEndException();
+      case 2:
+        throw CySemanticErrorException(u"x");
+      default:
+        throw CyUnsupportedSyntaxException(u"%s", {u"x"});
     }
   };
   for (int Kind = 0; Kind < 4; ++Kind) EXPECT_THROW(Raise(Kind), CyXMLPatternException) << Kind;

@@ -60,8 +60,10 @@ TEST(XMLPatternParser, QuantifierBounds) {
   struct {
     const char16_t* Pattern;
     Integer Min, Max;
-  } Cases[] = {{u"a*", 0, -1},    {u"a+", 1, -1},     {u"a?", 0, 1},         {u"a{3}", 3, 3},
-               {u"a{3,}", 3, -1}, {u"a{0,0}", 0, 0},  {u"a{2,5}", 2, 5},     {u"a{007}", 7, 7},
+  } Cases[] = {{u"a*", 0, -1},    {u"a+", 1, -1},
+               {u"a?", 0, 1},     {u"a{3}", 3, 3},
+               {u"a{3,}", 3, -1}, {u"a{0,0}", 0, 0},
+               {u"a{2,5}", 2, 5}, {u"a{007}", 7, 7},
                {u"a{5,5}", 5, 5}, {u"a{2147483647}", 2147483647, 2147483647}};
   for (auto& C : Cases) {
     Ref<IyQuantifier> Q = OnlyPiece(Parse(C.Pattern))->getQuantifier();
@@ -95,9 +97,9 @@ TEST(XMLPatternParser, ClassesAndProperties) {
     const char16_t* Pattern;
     const char16_t* Members;
     const char16_t* NonMembers;
-  } Cases[] = {{u"[-a]", u"-a", u"b"},          {u"[^-a]", u"b", u"-a"},      {u"[a-]", u"a-", u"b"},
-               {u"[a-c-e]", u"abc-e", u"d"},    {u"[--/]", u"-./", u",0"},     {u"[z-a]", u"", u"azm"},
-               {u"[\\--\\]]", u"-Z]", u",^"},   {u"[\\s\\d]", u" 7\t", u"a"},  {u"[\\p{Lu}x]", u"Qx", u"q"},
+  } Cases[] = {{u"[-a]", u"-a", u"b"},        {u"[^-a]", u"b", u"-a"},      {u"[a-]", u"a-", u"b"},
+               {u"[a-c-e]", u"abc-e", u"d"},  {u"[--/]", u"-./", u",0"},    {u"[z-a]", u"", u"azm"},
+               {u"[\\--\\]]", u"-Z]", u",^"}, {u"[\\s\\d]", u" 7\t", u"a"}, {u"[\\p{Lu}x]", u"Qx", u"q"},
                {u"[^abc-[b]]", u"d", u"abc"}};
   for (auto& C : Cases) {
     Ref<IyXMLPatternCharacterSet> Set = Query<IyCharClass>(AtomOf(C.Pattern))->getCharacterSet();
@@ -169,8 +171,7 @@ TEST(XMLPatternParser, NestingIsBounded) {
   Deep += String(MaxPatternNesting, u')');
   EXPECT_NO_THROW(Parse(Deep));
   String TooDeep = u"(" + Deep + u")";
-  EXPECT_EQ(Failure(TooDeep).Message,
-            u"Invalid pattern. Groups and character classes nest deeper than 256 levels.");
+  EXPECT_EQ(Failure(TooDeep).Message, u"Invalid pattern. Groups and character classes nest deeper than 256 levels.");
   // A hostile text far deeper than any stack: an error, not a crash.
   EXPECT_FALSE(Failure(String(1000000, u'(')).Message.empty());
   String Subtractions;
@@ -213,18 +214,18 @@ TEST(XMLPatternParser, TokenRecord) {
                                     ptCharacterClass, ptCharacterClass, ptRepetition}));
   P = New<CyXMLPatternParser>(u"(.|\\n\\d){1,}\\p{Lu}[^\\t]");
   P->Parse();
-  TyXMLPatternTokenTypes Expected{ptGroup,      ptWildcard,   ptBranch,     ptEscapedCharacter, ptEscapedCharacter,
-                                  ptShorthand,  ptShorthand,  ptGroup,      ptRepetition,       ptRepetition,
+  TyXMLPatternTokenTypes Expected{ptGroup,      ptWildcard,  ptBranch, ptEscapedCharacter, ptEscapedCharacter,
+                                  ptShorthand,  ptShorthand, ptGroup,  ptRepetition,       ptRepetition,
                                   ptRepetition, ptRepetition};
   Expected.insert(Expected.end(), 6, ptUnicodeCharacterClass);
-  Expected.insert(Expected.end(), {ptCharacterClass, ptCharacterClassOperator, ptEscapedCharacter,
-                                   ptEscapedCharacter, ptCharacterClass});
+  Expected.insert(Expected.end(), {ptCharacterClass, ptCharacterClassOperator, ptEscapedCharacter, ptEscapedCharacter,
+                                   ptCharacterClass});
   EXPECT_EQ(P->getTokenTypes(), Expected);
   // After a failure: the entries before the failing character, then zeros.
   P = New<CyXMLPatternParser>(u"ab)c");
   EXPECT_THROW(P->Parse(), CySyntaxErrorException);
-  EXPECT_EQ(P->getTokenTypes(), (TyXMLPatternTokenTypes{ptLiteralCharacter, ptLiteralCharacter, ptBranch, ptBranch,
-                                                        ptBranch}));
+  EXPECT_EQ(P->getTokenTypes(),
+            (TyXMLPatternTokenTypes{ptLiteralCharacter, ptLiteralCharacter, ptBranch, ptBranch, ptBranch}));
   // A second Parse starts again.
   P = New<CyXMLPatternParser>(u"ab");
   Ref<IyRegExpr> First = P->Parse();

@@ -33,12 +33,27 @@ TEST(XMLPatternGeneration, FixedSamplesAndQuantifiers) {
   struct {
     const char16_t* Pattern;
     const char16_t* Sample;
-  } Cases[] = {{u"abc", u"abc"},      {u"", u""},           {u"a*", u"a"},          {u"a+", u"a"},
-               {u"a?", u"a"},         {u"a{0,1}", u"a"},    {u"a{1,}", u"a"},       {u"a{0,}", u"a"},
-               {u"a{1,1}", u"a"},     {u"a{0}", u""},       {u"a{0,0}", u""},       {u"a{0,5}", u""},
-               {u"a{3}", u"aaa"},     {u"a{3,}", u"aaa"},   {u"a{3,9}", u"aaa"},    {u"\\s", u" "},
-               {u"\u00E9\\.", u"\u00E9."}, {u"[z-a]", u"?"}, {u"[^\\s\\S]", u"?"},
-               {u"\\p{IsHighSurrogates}", u"?"}, {u"x(){5}y", u"xy"}};
+  } Cases[] = {{u"abc", u"abc"},
+               {u"", u""},
+               {u"a*", u"a"},
+               {u"a+", u"a"},
+               {u"a?", u"a"},
+               {u"a{0,1}", u"a"},
+               {u"a{1,}", u"a"},
+               {u"a{0,}", u"a"},
+               {u"a{1,1}", u"a"},
+               {u"a{0}", u""},
+               {u"a{0,0}", u""},
+               {u"a{0,5}", u""},
+               {u"a{3}", u"aaa"},
+               {u"a{3,}", u"aaa"},
+               {u"a{3,9}", u"aaa"},
+               {u"\\s", u" "},
+               {u"\u00E9\\.", u"\u00E9."},
+               {u"[z-a]", u"?"},
+               {u"[^\\s\\S]", u"?"},
+               {u"\\p{IsHighSurrogates}", u"?"},
+               {u"x(){5}y", u"xy"}};
   for (auto& C : Cases) EXPECT_EQ(Keys(Samples(C.Pattern, 20)), std::set<String>{C.Sample}) << U8(C.Pattern);
 }
 
@@ -64,7 +79,9 @@ TEST(XMLPatternGeneration, ClassesPreferLettersAndDigitsThenPrintableASCII) {
       EXPECT_TRUE(Test(S[0])) << U8(Pattern) << " gave " << U8(S);
     }
   };
-  auto IsAlnum = [](Char C) { return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9'); };
+  auto IsAlnum = [](Char C) {
+    return (C >= u'a' && C <= u'z') || (C >= u'A' && C <= u'Z') || (C >= u'0' && C <= u'9');
+  };
   All(u"\\d", [](Char C) { return C >= u'0' && C <= u'9'; });
   All(u"[a-z]", [](Char C) { return C >= u'a' && C <= u'z'; });
   All(u"\\p{Lu}", [](Char C) { return C >= u'A' && C <= u'Z'; });

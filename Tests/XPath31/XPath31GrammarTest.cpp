@@ -14,9 +14,18 @@ TEST(XPath31Grammar, FirstTokenSets) {
     TyXPath31ParserRule Rule;
     size_t Count;
   } Cases[] = {
-      {xprOrExpr, 46},      {xprExprSingle, 51},        {xprArgument, 52},      {xprRelativePathExpr, 42},
-      {xprRelativePathExprP, 23}, {xprPathExprP, 27},   {xprPattern30, 28},     {xprItemType, 19},
-      {xprSequenceType, 20}, {xprKindTest, 10},         {xprAVT, 2},            {xprPrimaryExpr, 12},
+      {xprOrExpr, 46},
+      {xprExprSingle, 51},
+      {xprArgument, 52},
+      {xprRelativePathExpr, 42},
+      {xprRelativePathExprP, 23},
+      {xprPathExprP, 27},
+      {xprPattern30, 28},
+      {xprItemType, 19},
+      {xprSequenceType, 20},
+      {xprKindTest, 10},
+      {xprAVT, 2},
+      {xprPrimaryExpr, 12},
   };
   for (const auto& C : Cases) {
     const auto First = FirstTokens(C.Rule);
@@ -30,7 +39,8 @@ TEST(XPath31Grammar, FirstTokenSets) {
   for (const auto& Pair : {std::pair{X_EQName, xtNameTest}, std::pair{X_EQName_ALT_3, xtFunctionCall},
                            std::pair{X_Dollar, xtVariableRef}, std::pair{X_Minus, xtNumber},
                            std::pair{X_Plus, xtNumber}, std::pair{X_QMark, xtOperator}, std::pair{X_Slash, xtSlash}})
-    EXPECT_NE(std::find(Or.begin(), Or.end(), Pair), Or.end()) << CharToUTF8Lenient(String(XPath31TokenToStr(Pair.first)));
+    EXPECT_NE(std::find(Or.begin(), Or.end(), Pair), Or.end())
+        << CharToUTF8Lenient(String(XPath31TokenToStr(Pair.first)));
 }
 
 // Every rule has a right-hand side, and within one decision no token is

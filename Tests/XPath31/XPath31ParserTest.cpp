@@ -162,11 +162,19 @@ TEST(XPath31Parser, ListenerEventOrder) {
   Ref<CyRecorder> R = New<CyRecorder>();
   TyParsed P = Parse(u"node()", xprItemType, R);
   ASSERT_TRUE(P.Ok());
-  const std::vector<std::string> Expected = {
-      "Enter Parse 1",      "Match X_BOF xtError",          "Enter ItemType 1",        "Enter KindTest 1",
-      "Enter AnyKindTest 1", "Match X_Node xtItemType",      "Match X_LParenthesis xtItemType",
-      "Match X_RParenthesis xtItemType", "Leave AnyKindTest 7", "Leave KindTest 7",     "Leave ItemType 7",
-      "Match X_EOF xtError", "Leave Parse 7"};
+  const std::vector<std::string> Expected = {"Enter Parse 1",
+                                             "Match X_BOF xtError",
+                                             "Enter ItemType 1",
+                                             "Enter KindTest 1",
+                                             "Enter AnyKindTest 1",
+                                             "Match X_Node xtItemType",
+                                             "Match X_LParenthesis xtItemType",
+                                             "Match X_RParenthesis xtItemType",
+                                             "Leave AnyKindTest 7",
+                                             "Leave KindTest 7",
+                                             "Leave ItemType 7",
+                                             "Match X_EOF xtError",
+                                             "Leave Parse 7"};
   EXPECT_EQ(Expected, R->Events);
 
   // The rules down to the name test of "a", then the predicate list.
@@ -238,7 +246,8 @@ TEST(XPath31Parser, TokenTypesOfMatchedTokens) {
       {xprExpr, u"$x cast as xs:string?",
        "$:xtVariableRef x:xtVariableRef cast:xtOperator as:xtOperator xs:string:xtSchemaSimpleTypeName "
        "?:xtSchemaSimpleTypeName"},
-      {xprExpr, u"f(?, 1)", "f:xtFunctionCall (:xtFunctionCall ?:xtFunctionCall ,:xtSymbol 1:xtNumber ):xtFunctionCall"},
+      {xprExpr, u"f(?, 1)",
+       "f:xtFunctionCall (:xtFunctionCall ?:xtFunctionCall ,:xtSymbol 1:xtNumber ):xtFunctionCall"},
       {xprExpr, u"map { 'a' : 1 }?a",
        "map:xtConstructor {:xtConstructor 'a':xtString ::xtSymbol 1:xtNumber }:xtConstructor ?:xtOperator "
        "a:xtKeySpecifier"},
@@ -260,8 +269,7 @@ TEST(XPath31Parser, TokenTypesOfMatchedTokens) {
       {xprUnionExprP, u"$v/(a)[1]",
        "$:xtVariableRef v:xtVariableRef /:xtSlash (:xtConstructor a:xtNameTest ):xtConstructor [:xtOperator "
        "1:xtNumber ]:xtOperator"},
-      {xprAVT, u"a{$x}b{}c",
-       "a:xtAVT {:xtAVT $:xtVariableRef x:xtVariableRef }:xtAVT b:xtAVT {:xtAVT }:xtAVT c:xtAVT"},
+      {xprAVT, u"a{$x}b{}c", "a:xtAVT {:xtAVT $:xtVariableRef x:xtVariableRef }:xtAVT b:xtAVT {:xtAVT }:xtAVT c:xtAVT"},
   };
   ExpectParsedAs(Cases, TokenTypes);
 }

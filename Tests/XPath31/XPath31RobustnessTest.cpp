@@ -14,13 +14,32 @@ const TyXPath31ParserRule StartRules[] = {xprExpr, xprSequenceType, xprItemType,
 
 // Random texts from fragments of XPath, markup, entities and odd code units.
 String RandomText(std::mt19937& Random) {
-  static const StringView Fragments[] = {
-      u"(", u")", u"[", u"]", u"{", u"}", u"{{", u"}}", u"$", u"?", u"*", u"+", u"-", u"/", u"//", u",", u":",
-      u"::", u":=", u"=>", u"!", u"|", u"||", u"#", u"@", u".", u"..", u"<", u"&lt;", u"&gt;", u"&quot;", u"&apos;",
-      u"&#34;", u"&", u"'", u"\"", u"(:", u":)", u" ", u"\t", u"a", u"p:b", u"Q{u}", u"Q{", u"*:x", u"1", u"2.5e",
-      u"1e+", u"for", u"let", u"some", u"in", u"return", u"if", u"then", u"else", u"map", u"array", u"function",
-      u"element", u"attribute", u"child", u"processing-instruction", u"instance", u"of", u"cast", u"as", u"treat",
-      u"and", u"div", u"item", u"empty-sequence", u"\u00e9", u"\xD83D", u"\xDE00", u"\xFFFE", u"%"};
+  static const StringView Fragments[] = {u"(",         u")",        u"[",
+                                         u"]",         u"{",        u"}",
+                                         u"{{",        u"}}",       u"$",
+                                         u"?",         u"*",        u"+",
+                                         u"-",         u"/",        u"//",
+                                         u",",         u":",        u"::",
+                                         u":=",        u"=>",       u"!",
+                                         u"|",         u"||",       u"#",
+                                         u"@",         u".",        u"..",
+                                         u"<",         u"&lt;",     u"&gt;",
+                                         u"&quot;",    u"&apos;",   u"&#34;",
+                                         u"&",         u"'",        u"\"",
+                                         u"(:",        u":)",       u" ",
+                                         u"\t",        u"a",        u"p:b",
+                                         u"Q{u}",      u"Q{",       u"*:x",
+                                         u"1",         u"2.5e",     u"1e+",
+                                         u"for",       u"let",      u"some",
+                                         u"in",        u"return",   u"if",
+                                         u"then",      u"else",     u"map",
+                                         u"array",     u"function", u"element",
+                                         u"attribute", u"child",    u"processing-instruction",
+                                         u"instance",  u"of",       u"cast",
+                                         u"as",        u"treat",    u"and",
+                                         u"div",       u"item",     u"empty-sequence",
+                                         u"\u00e9",    u"\xD83D",   u"\xDE00",
+                                         u"\xFFFE",    u"%"};
   String Text;
   const int Count = int(Random() % 24);
   for (int I = 0; I < Count; ++I) Text += Fragments[Random() % std::size(Fragments)];
@@ -53,9 +72,14 @@ TEST(XPath31Robustness, RandomTextsGiveResultsOrParseErrors) {
 }
 
 TEST(XPath31Robustness, ParsersOnSeveralThreadsAgree) {
-  const String Texts[] = {u"for $x in 1 to 3 return $x * 2", u"map { 'a' : 1 }?a", u"f(?, 1) => g()",
-                          u"//a[@b = 'c']/text()", u"$f instance of function(xs:int) as xs:int",
-                          u"child::a | @b intersect c", u"if (1) then", u"x cast as xs:int? and a:b"};
+  const String Texts[] = {u"for $x in 1 to 3 return $x * 2",
+                          u"map { 'a' : 1 }?a",
+                          u"f(?, 1) => g()",
+                          u"//a[@b = 'c']/text()",
+                          u"$f instance of function(xs:int) as xs:int",
+                          u"child::a | @b intersect c",
+                          u"if (1) then",
+                          u"x cast as xs:int? and a:b"};
   std::vector<std::string> Expected;
   for (const String& T : Texts) {
     TyParsed P = Parse(T);

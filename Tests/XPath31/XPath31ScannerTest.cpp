@@ -18,9 +18,11 @@ std::string ScanAll(StringView Text, bool AVT = false) {
       Head = P;
       const TyXPath31Token T = S->ScanXPath31(Head, P);
       if (T == X_EOF) return Out + "X_EOF";
-      Out += CharToUTF8Lenient(String(XPath31TokenToStr(T))) + "(" + CharToUTF8Lenient(String(Text.substr(size_t(Head), size_t(P - Head)))) + ")";
+      Out += CharToUTF8Lenient(String(XPath31TokenToStr(T))) + "(" +
+             CharToUTF8Lenient(String(Text.substr(size_t(Head), size_t(P - Head)))) + ")";
     } catch (const XPath31ScannerException& E) {
-      Out += "!" + CharToUTF8Lenient(E.Message()) + "[" + std::to_string(E.getPStart()) + "," + std::to_string(E.getPEnd()) + ")";
+      Out += "!" + CharToUTF8Lenient(E.Message()) + "[" + std::to_string(E.getPStart()) + "," +
+             std::to_string(E.getPEnd()) + ")";
       P = E.getPEnd();
     }
   }
@@ -81,7 +83,8 @@ TEST(XPath31Scanner, TokensOfTexts) {
       {u"*:1", false, "!Invalid character \"1\" in EQName.[2,3) X_EOF"},
       {u"'abc", false, "!Unterminated string.[0,4) X_EOF"},
       {u"a % b", false, "X_EQName(a) !Invalid character \"%\".[2,3) X_EQName(b) X_EOF"},
-      {u"&amp; 1", false, "!Invalid character \"&\".[0,1) X_EQName(amp) !Invalid character \";\".[4,5) X_NumericLiteral(1) X_EOF"},
+      {u"&amp; 1", false,
+       "!Invalid character \"&\".[0,1) X_EQName(amp) !Invalid character \";\".[4,5) X_NumericLiteral(1) X_EOF"},
       {u"a}b", true, "!Invalid character \"}\".[1,2) X_AVT(b) X_EOF"},
   };
   for (const TyCase& C : Cases) EXPECT_EQ(C.Tokens, ScanAll(C.Text, C.AVT)) << CharToUTF8Lenient(C.Text);

@@ -59,7 +59,8 @@ inline std::string TokenTypes(TyParsed& P) {
   std::string Out;
   for (const TyXPath31Step& S : TokenSteps(P)) {
     if (!Out.empty()) Out += ' ';
-    Out += CharToUTF8Lenient(S.XPath31TokenText) + ":" + CharToUTF8Lenient(String(XPath31TokenTypeToStr(S.XPath31TokenType)));
+    Out += CharToUTF8Lenient(S.XPath31TokenText) + ":" +
+           CharToUTF8Lenient(String(XPath31TokenTypeToStr(S.XPath31TokenType)));
   }
   return Out;
 }

@@ -38,10 +38,8 @@ TEST(XPath31Tokenizer, RolesOfNames) {
       {xprExpr, u"$f instance of function(xs:int) as xs:int",
        "X_Dollar X_EQName_ALT_1 X_Instance X_Of X_Function_ALT_2 X_LParenthesis X_EQName X_RParenthesis X_As "
        "X_EQName"},
-      {xprExpr, u"if (a) then b else c",
-       "X_If X_LParenthesis X_EQName X_RParenthesis X_Then X_EQName X_Else X_EQName"},
-      {xprExpr, u"processing-instruction(if)",
-       "X_ProcessingInstruction X_LParenthesis X_NCName X_RParenthesis"},
+      {xprExpr, u"if (a) then b else c", "X_If X_LParenthesis X_EQName X_RParenthesis X_Then X_EQName X_Else X_EQName"},
+      {xprExpr, u"processing-instruction(if)", "X_ProcessingInstruction X_LParenthesis X_NCName X_RParenthesis"},
       {xprPattern30, u"key('k', $v)//a",
        "X_EQName_ALT_3 X_LParenthesis X_StringLiteral X_Comma X_Dollar X_EQName_ALT_1 X_RParenthesis X_SlashSlash "
        "X_EQName"},

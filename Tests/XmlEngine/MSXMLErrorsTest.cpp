@@ -14,13 +14,28 @@ class CyFakeParseError final : public CyObject, public virtual IXMLDOMParseError
       : _URL(std::move(URL)), _Reason(std::move(Reason)), _Line(Line), _Linepos(Linepos), _Code(Code) {}
   bool Fail = false;
   std::vector<Ref<IXMLDOMParseError2>> All;
-  Integer Get_errorCode() override { Check(); return _Code; }
+  Integer Get_errorCode() override {
+    Check();
+    return _Code;
+  }
   Integer Get_filepos() override { return 0; }
-  Integer Get_line() override { Check(); return _Line; }
-  Integer Get_linepos() override { Check(); return _Linepos; }
-  String Get_reason() override { Check(); return _Reason; }
+  Integer Get_line() override {
+    Check();
+    return _Line;
+  }
+  Integer Get_linepos() override {
+    Check();
+    return _Linepos;
+  }
+  String Get_reason() override {
+    Check();
+    return _Reason;
+  }
   String Get_srcText() override { return String(); }
-  String Get_url() override { Check(); return _URL; }
+  String Get_url() override {
+    Check();
+    return _URL;
+  }
   String Get_errorXPath() override { return u"/a/b"; }
   Ref<IXMLDOMParseErrorCollection> Get_allErrors() override;
   String errorParameters(Integer I) override { return FormatText(u"p%d", {I}); }
@@ -120,8 +135,7 @@ TEST(MSXMLErrorsTest, RecordFromRaisedError) {
 
 TEST(MSXMLErrorsTest, DisplayMessages) {
   Ref<IyXMLError> Bare = CyXMLError::Create_BBB(u"http://h/a.xml", -1, -1, u"Wrong!", -1, nullptr, u"");
-  EXPECT_EQ(U8(Bare->getLongDisplayMessage()),
-            " URL:   \thttp://h/a.xml\r\n Reason:\tWrong!.\r\n");
+  EXPECT_EQ(U8(Bare->getLongDisplayMessage()), " URL:   \thttp://h/a.xml\r\n Reason:\tWrong!.\r\n");
   EXPECT_EQ(Bare->getShortDisplayMessage(), u"Wrong!");
   Ref<IyXMLError> Full = CyXMLError::Create_BBB(u"file:///d/a.xml", 3, 7, u"X\r\n  y", XML_E_PARSE, nullptr, u"/a");
   EXPECT_EQ(U8(Full->getLongDisplayMessage()),
@@ -155,10 +169,9 @@ TEST(MSXMLErrorsTest, ErrorModelViews) {
   EXPECT_EQ(New<CyMSXMLErrs>(PI, CyXMLError::Create_CCC(u"", 1, 1, u"Why?", XML_E_PARSE))->getXMLErr(0)->getReasonID(),
             u"0xC00CE500");
 
-  std::vector<Ref<IyMSXMLError>> Three = {
-      New<CyMSXMLError>(u"file:///b.xml", u"b", sevError, 1, 1, nullptr, u""),
-      New<CyMSXMLError>(u"file:///a.xml", u"c", sevWarning, 5, 1, nullptr, u""),
-      New<CyMSXMLError>(u"file:///a.xml", u"d", sevSuccess, 2, 9, nullptr, u"")};
+  std::vector<Ref<IyMSXMLError>> Three = {New<CyMSXMLError>(u"file:///b.xml", u"b", sevError, 1, 1, nullptr, u""),
+                                          New<CyMSXMLError>(u"file:///a.xml", u"c", sevWarning, 5, 1, nullptr, u""),
+                                          New<CyMSXMLError>(u"file:///a.xml", u"d", sevSuccess, 2, 9, nullptr, u"")};
   Ref<IyXMLErrs> L = New<CyMSXMLErrs>(PI, CyXMLError::Create_AAA(Three));
   ASSERT_EQ(L->getCount(), 3);
   EXPECT_EQ(L->getXMLErr(0)->getReason(), u"b.");

@@ -62,7 +62,9 @@ class CyRecorder final : public CyObject,
   HRESULT startCDATA() override { return Add("cdata"); }
   HRESULT endCDATA() override { return Add("endcdata"); }
   HRESULT comment(StringView C) override { return Add("comment " + S(C)); }
-  HRESULT notationDecl(StringView N, StringView, StringView Sy) override { return Add("notation " + S(N) + " " + S(Sy)); }
+  HRESULT notationDecl(StringView N, StringView, StringView Sy) override {
+    return Add("notation " + S(N) + " " + S(Sy));
+  }
   HRESULT unparsedEntityDecl(StringView N, StringView, StringView Sy, StringView No) override {
     return Add("unparsed " + S(N) + " " + S(Sy) + " " + S(No));
   }
@@ -96,10 +98,10 @@ TEST_F(SAXReaderTest, EventsOfADocumentWithItsDTD) {
   Ref<CyRecorder> R = New<CyRecorder>();
   Ref<ISAXXMLReader> X = NewReader(R);
   EXPECT_FALSE(X->getFeature(u"prohibit-dtd"));
-  X->parse(String(
-      u"<!DOCTYPE r [<!ELEMENT r (a|b)*><!ATTLIST r k (x|y) 'x' v CDATA #REQUIRED><!ENTITY e 'E'>"
-      u"<!NOTATION n SYSTEM 'n.exe'><!ENTITY u SYSTEM 'u.bin' NDATA n>]>"
-      u"<r xmlns:p='urn:p' v='1'><!--c--><p:a>&e;<![CDATA[<]]></p:a><?t d?></r>"));
+  X->parse(
+      String(u"<!DOCTYPE r [<!ELEMENT r (a|b)*><!ATTLIST r k (x|y) 'x' v CDATA #REQUIRED><!ENTITY e 'E'>"
+             u"<!NOTATION n SYSTEM 'n.exe'><!ENTITY u SYSTEM 'u.bin' NDATA n>]>"
+             u"<r xmlns:p='urn:p' v='1'><!--c--><p:a>&e;<![CDATA[<]]></p:a><?t d?></r>"));
   EXPECT_EQ(R->Log,
             "startDocument\n"
             "dtd r \n"

@@ -24,7 +24,9 @@ bool LoadText(const Ref<IXMLDOMDocument2>& D, const std::string& Text, const Str
   return XMLEngine()->Load(D, New<CyMemoryInputStream>(Text.data(), Int64(Text.size())), TyXMLLoadPolicy{URL, u""});
 }
 
-Ref<IXMLDOMParseError2> Err(const Ref<IXMLDOMDocument2>& D) { return QueryOrRaise<IXMLDOMParseError2>(D->Get_parseError()); }
+Ref<IXMLDOMParseError2> Err(const Ref<IXMLDOMDocument2>& D) {
+  return QueryOrRaise<IXMLDOMParseError2>(D->Get_parseError());
+}
 
 class XmlEngineTest : public TempFolderTest {};
 
@@ -100,9 +102,8 @@ TEST_F(XmlEngineTest, HostileInputsRefused) {
   std::string SecretU8 = CharToUTF8Lenient(SecretURL);
   const TyCase Cases[] = {
       {"billion laughs", Laughs, URL("l.xml"), u"ntit"},
-      {"local entity from a server document",
-       "<!DOCTYPE r [<!ENTITY s SYSTEM \"" + SecretU8 + "\">]><r>&s;</r>", u"http://server.example/r.xml",
-       u"refused"},
+      {"local entity from a server document", "<!DOCTYPE r [<!ENTITY s SYSTEM \"" + SecretU8 + "\">]><r>&s;</r>",
+       u"http://server.example/r.xml", u"refused"},
       {"local DTD from a server document", "<!DOCTYPE r SYSTEM \"" + SecretU8 + "\"><r/>",
        u"http://server.example/r.xml", u"refused"},
       {"DTD of another server", "<!DOCTYPE r SYSTEM \"http://other.example/x.dtd\"><r/>",
@@ -259,7 +260,8 @@ TEST_F(XmlEngineTest, SchemaCacheWithTwoNamespaces) {
   EXPECT_EQ(S->Get_length(), 2);
   Ref<IXMLDOMDocument2> D = NewDoc(false, true);
   D->_Set_schemas(Ref<IyObject>(S));
-  EXPECT_TRUE(D->loadXML(u"<r xmlns=\"urn:a\"><n xmlns=\"urn:b\">12</n></r>")) << CharToUTF8Lenient(Err(D)->Get_reason());
+  EXPECT_TRUE(D->loadXML(u"<r xmlns=\"urn:a\"><n xmlns=\"urn:b\">12</n></r>"))
+      << CharToUTF8Lenient(Err(D)->Get_reason());
   EXPECT_FALSE(D->loadXML(u"<r xmlns=\"urn:a\">\n<n xmlns=\"urn:b\">x</n></r>"));
   EXPECT_EQ(Err(D)->Get_errorCode(), XML_E_VALIDATE);
   EXPECT_EQ(Err(D)->Get_line(), 2);
@@ -272,10 +274,11 @@ TEST_F(XmlEngineTest, SchemaCacheWithTwoNamespaces) {
 
 TEST_F(XmlEngineTest, StylesheetWithParameter) {
   Ref<IXMLDOMDocument2> X = NewDoc();
-  ASSERT_TRUE(X->loadXML(u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                         u"<xsl:output method=\"text\"/><xsl:param name=\"p\"/>"
-                         u"<xsl:template match=\"/\"><xsl:value-of select=\"concat($p, count(//i))\"/>"
-                         u"</xsl:template></xsl:stylesheet>"));
+  ASSERT_TRUE(
+      X->loadXML(u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                 u"<xsl:output method=\"text\"/><xsl:param name=\"p\"/>"
+                 u"<xsl:template match=\"/\"><xsl:value-of select=\"concat($p, count(//i))\"/>"
+                 u"</xsl:template></xsl:stylesheet>"));
   Ref<IXMLDOMDocument2> In = NewDoc();
   ASSERT_TRUE(In->loadXML(u"<l><i/><i/></l>"));
   Ref<IXSLTemplate> T = XMLEngine()->CreateXSLTemplate();
@@ -287,8 +290,9 @@ TEST_F(XmlEngineTest, StylesheetWithParameter) {
   EXPECT_EQ(DOMVariantToStr(P->Get_output()), u"n='2");
   EXPECT_EQ(In->transformNode(X), u"2");
   Ref<IXMLDOMDocument2> Bad = NewDoc();
-  ASSERT_TRUE(Bad->loadXML(u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                           u"<xsl:template match=\"/\"><xsl:nosuch/></xsl:template></xsl:stylesheet>"));
+  ASSERT_TRUE(
+      Bad->loadXML(u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                   u"<xsl:template match=\"/\"><xsl:nosuch/></xsl:template></xsl:stylesheet>"));
   EXPECT_THROW(T->_Set_stylesheet(Bad), EXMLEngineError);
 }
 

@@ -23,7 +23,7 @@ struct TyFontFace;
 struct TyGdiObject {
   TyGdiKind Kind;
   bool Stock = false;
-  int Selected = 0;  // how many device contexts (and saved states) hold it
+  int Selected = 0;            // how many device contexts (and saved states) hold it
   bool DeletePending = false;  // deleted while selected: goes when released
   explicit TyGdiObject(TyGdiKind K) : Kind(K) {}
   virtual ~TyGdiObject() = default;
@@ -59,7 +59,7 @@ struct TyGdiBitmap : TyGdiObject {
 // One realised font: the hinted raw font, its metrics and the cache of
 // advances and glyphs per code unit (fallback fonts included).
 struct TyGlyph {
-  int16_t Advance = -1;  // -1: not yet looked up
+  int16_t Advance = -1;   // -1: not yet looked up
   uint8_t FontIndex = 0;  // 0 the font itself, else Fallbacks[FontIndex - 1]
   uint32_t Glyph = 0;
 };

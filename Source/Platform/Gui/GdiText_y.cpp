@@ -26,9 +26,10 @@ String ResolveFontFace(StringView Name) {
     for (const QString& F : QFontDatabase::families())
       if (F.compare(N, Qt::CaseInsensitive) == 0) return S16(F);
   }
-  static const char* const Monospaced[] = {"consolas",        "courier new", "courier",      "lucida console",
-                                           "lucida sans typewriter", "fixedsys", "terminal", "cascadia mono",
-                                           "cascadia code",   "monaco",      "menlo",        "fixed"};
+  static const char* const Monospaced[] = {
+      "consolas", "courier new", "courier",       "lucida console", "lucida sans typewriter",
+      "fixedsys", "terminal",    "cascadia mono", "cascadia code",  "monaco",
+      "menlo",    "fixed"};
   const QString L = N.toLower();
   bool Mono = L.contains(QStringLiteral("mono"));
   for (const char* M : Monospaced) Mono = Mono || L == QLatin1String(M);
@@ -55,11 +56,14 @@ static int ModelAdvance(int Em, uint32_t C) {
 
 static bool SmoothFor(uint8_t Quality) {
   switch (Quality) {
-    case NONANTIALIASED_QUALITY: return false;
+    case NONANTIALIASED_QUALITY:
+      return false;
     case ANTIALIASED_QUALITY:
     case CLEARTYPE_QUALITY:
-    case CLEARTYPE_NATURAL_QUALITY: return true;
-    default: return DefaultSmoothing;
+    case CLEARTYPE_NATURAL_QUALITY:
+      return true;
+    default:
+      return DefaultSmoothing;
   }
 }
 
@@ -69,7 +73,8 @@ static QFont MakeQFont(const QString& Family, int Em, bool Bold, bool Italic, bo
   F.setWeight(Bold ? QFont::Bold : QFont::Normal);
   F.setItalic(Italic);
   F.setHintingPreference(QFont::PreferFullHinting);
-  F.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | (Smooth ? QFont::PreferAntialias : QFont::NoAntialias)));
+  F.setStyleStrategy(
+      QFont::StyleStrategy(QFont::NoFontMerging | (Smooth ? QFont::PreferAntialias : QFont::NoAntialias)));
   return F;
 }
 
@@ -87,7 +92,6 @@ static const QStringList& FallbackFamilies() {
   }
   return Families;
 }
-
 
 std::shared_ptr<TyFontFace> RealizeFont(const TLogFont& Log, bool Fake) {
   auto F = std::make_shared<TyFontFace>();
@@ -176,8 +180,8 @@ const TyGlyph& TyFontFace::Lookup(uint32_t C) {
         if (Families[I] == Q(Family)) continue;
         if (static_cast<int>(Fallbacks.size()) <= I) Fallbacks.resize(I + 1);
         if (!Fallbacks[I].isValid())
-          Fallbacks[I] = QRawFont::fromFont(MakeQFont(Families[I], Em, Raw.weight() >= QFont::DemiBold,
-                                                      Raw.style() != QFont::StyleNormal, Smooth));
+          Fallbacks[I] = QRawFont::fromFont(
+              MakeQFont(Families[I], Em, Raw.weight() >= QFont::DemiBold, Raw.style() != QFont::StyleNormal, Smooth));
         const quint32 FG = GlyphIn(Fallbacks[I]);
         if (FG != 0) {
           G.Glyph = FG;
@@ -255,8 +259,8 @@ BOOL GetTextExtentPoint32W(HDC DC, const Char* Text, int Count, TSize* Size) {
 
 // Draws Count units with their advances at the device point (X, top Y):
 // backgrounds, glyphs by font run, underline and strike-out.
-static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, int Count, const Integer* Adv,
-                      int Total, bool FillBackground, const QRegion* ExtraClip) {
+static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, int Count, const Integer* Adv, int Total,
+                      bool FillBackground, const QRegion* ExtraClip) {
   TyGdiFont* Font = SelectedFont(DC);
   const int Baseline = Origin.y() + F.Metric.tmAscent;
   if (DC->Recording()) {
@@ -337,14 +341,10 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
 static QPoint AlignedOrigin(HDC DC, const TyFontFace& F, int X, int Y, int Total) {
   const UINT A = DC->State.TextAlign;
   if (A & TA_UPDATECP) X = DC->State.Current.X, Y = DC->State.Current.Y;
-  if ((A & TA_CENTER) == TA_CENTER)
-    X -= Total / 2;
-  else if (A & TA_RIGHT)
-    X -= Total;
-  if ((A & TA_BASELINE) == TA_BASELINE)
-    Y -= F.Metric.tmAscent;
-  else if (A & TA_BOTTOM)
-    Y -= F.Metric.tmHeight;
+  if ((A & TA_CENTER) == TA_CENTER) X -= Total / 2;
+  else if (A & TA_RIGHT) X -= Total;
+  if ((A & TA_BASELINE) == TA_BASELINE) Y -= F.Metric.tmAscent;
+  else if (A & TA_BOTTOM) Y -= F.Metric.tmHeight;
   if (A & TA_UPDATECP) DC->State.Current.X += Total;
   return ToDevice(DC, X, Y);
 }
@@ -354,10 +354,8 @@ BOOL ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const Ch
   if (!DC || Count < 0 || (Count > 0 && !Text)) return 0;
   TyFontFace& F = FaceOf(DC);
   std::vector<Integer> Adv(Count);
-  if (Dx)
-    std::copy(Dx, Dx + Count, Adv.begin());
-  else
-    UnitAdvances(F, Text, Count, Adv.data());
+  if (Dx) std::copy(Dx, Dx + Count, Adv.begin());
+  else UnitAdvances(F, Text, Count, Adv.data());
   int Total = 0;
   for (int V : Adv) Total += V;
   QRegion RectClip;
@@ -380,8 +378,7 @@ BOOL ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const Ch
   if (Count == 0) return 1;
   const QPoint Origin = AlignedOrigin(DC, F, X, Y, Total);
   const bool Fill = DC->State.BkMode == OPAQUE && !(Rect && (Options & ETO_OPAQUE));
-  DrawUnits(DC, F, Origin, Text, Count, Adv.data(), Total, Fill,
-            Rect && (Options & ETO_CLIPPED) ? &RectClip : nullptr);
+  DrawUnits(DC, F, Origin, Text, Count, Adv.data(), Total, Fill, Rect && (Options & ETO_CLIPPED) ? &RectClip : nullptr);
   return 1;
 }
 
@@ -425,7 +422,8 @@ int32_t TabbedTextOutW(HDC DC, int X, int Y, const Char* Text, int Count, int Ta
     const QPoint O = AlignedOrigin(DC, F, X, Y, Total);
     DrawUnits(DC, F, O, Text, Count, Adv.data(), Total, DC->State.BkMode == OPAQUE, nullptr);
   }
-  return static_cast<int32_t>((static_cast<uint32_t>(F.Metric.tmHeight) << 16) | (static_cast<uint32_t>(Total) & 0xFFFF));
+  return static_cast<int32_t>((static_cast<uint32_t>(F.Metric.tmHeight) << 16) |
+                              (static_cast<uint32_t>(Total) & 0xFFFF));
 }
 
 DWORD GetTabbedTextExtentW(HDC DC, const Char* Text, int Count, int TabCount, const Integer* Tabs) {

@@ -12,16 +12,18 @@
 QRgb ToRgb(COLORREF C) { return qRgb(GetRValue(C), GetGValue(C), GetBValue(C)); }
 COLORREF FromRgb(QRgb P) { return RGB(qRed(P), qGreen(P), qBlue(P)); }
 
-QString ToQString(const Char* Text, int Count) {
-  return QString::fromUtf16(Text, Count);
-}
+QString ToQString(const Char* Text, int Count) { return QString::fromUtf16(Text, Count); }
 
 QImage* TyDC::Surface() {
   switch (Kind) {
-    case TyDCKind::Memory: return State.Bitmap ? &State.Bitmap->Image : nullptr;
-    case TyDCKind::Window: return WindowSurface;
-    case TyDCKind::Printer: return PrinterPage(this);
-    case TyDCKind::Recording: return nullptr;
+    case TyDCKind::Memory:
+      return State.Bitmap ? &State.Bitmap->Image : nullptr;
+    case TyDCKind::Window:
+      return WindowSurface;
+    case TyDCKind::Printer:
+      return PrinterPage(this);
+    case TyDCKind::Recording:
+      return nullptr;
   }
   return nullptr;
 }
@@ -38,9 +40,7 @@ QRegion EffectiveClip(HDC DC, const QRect& Bounds) {
 
 void Record(HDC DC, TyRecord R) { DC->Log.push_back(std::move(R)); }
 
-COLORREF BrushColor(HDC DC, const TyGdiBrush* B) {
-  return (B->DCBrush ? DC->State.DCBrushColor : B->Color) & 0xFFFFFF;
-}
+COLORREF BrushColor(HDC DC, const TyGdiBrush* B) { return (B->DCBrush ? DC->State.DCBrushColor : B->Color) & 0xFFFFFF; }
 COLORREF PenColor(HDC DC, const TyGdiPen* P) { return (P->DCPen ? DC->State.DCPenColor : P->Color) & 0xFFFFFF; }
 
 TyGdiFont* SelectedFont(HDC DC) { return DC->State.Font; }
@@ -48,12 +48,18 @@ TyGdiFont* SelectedFont(HDC DC) { return DC->State.Font; }
 // Hatch patterns, 8x8 from the brush origin: a set bit is the brush colour.
 static bool HatchBit(int Hatch, int X, int Y) {
   switch (Hatch) {
-    case HS_HORIZONTAL: return Y == 0;
-    case HS_VERTICAL: return X == 0;
-    case HS_FDIAGONAL: return X == Y;
-    case HS_BDIAGONAL: return X + Y == 7;
-    case HS_CROSS: return X == 0 || Y == 0;
-    case HS_DIAGCROSS: return X == Y || X + Y == 7;
+    case HS_HORIZONTAL:
+      return Y == 0;
+    case HS_VERTICAL:
+      return X == 0;
+    case HS_FDIAGONAL:
+      return X == Y;
+    case HS_BDIAGONAL:
+      return X + Y == 7;
+    case HS_CROSS:
+      return X == 0 || Y == 0;
+    case HS_DIAGCROSS:
+      return X == Y || X + Y == 7;
   }
   return false;
 }
@@ -113,12 +119,8 @@ static void Hold(TyGdiObject* O) {
 static void Drop(TyGdiObject* O) {
   if (O && --O->Selected == 0 && O->DeletePending) delete O;
 }
-static void HoldState(const TyDCState& S) {
-  Hold(S.Pen), Hold(S.Brush), Hold(S.Font), Hold(S.Bitmap);
-}
-static void DropState(const TyDCState& S) {
-  Drop(S.Pen), Drop(S.Brush), Drop(S.Font), Drop(S.Bitmap);
-}
+static void HoldState(const TyDCState& S) { Hold(S.Pen), Hold(S.Brush), Hold(S.Font), Hold(S.Bitmap); }
+static void DropState(const TyDCState& S) { Drop(S.Pen), Drop(S.Brush), Drop(S.Font), Drop(S.Bitmap); }
 
 static TyGdiObject* Stock(int Index) {
   static TyGdiObject* Objects[20] = {};
@@ -146,15 +148,33 @@ static TyGdiObject* Stock(int Index) {
     };
     TyGdiObject* O = nullptr;
     switch (Index) {
-      case WHITE_BRUSH: O = MakeBrush(BS_SOLID, RGB(255, 255, 255)); break;
-      case LTGRAY_BRUSH: O = MakeBrush(BS_SOLID, RGB(192, 192, 192)); break;
-      case GRAY_BRUSH: O = MakeBrush(BS_SOLID, RGB(128, 128, 128)); break;
-      case DKGRAY_BRUSH: O = MakeBrush(BS_SOLID, RGB(64, 64, 64)); break;
-      case BLACK_BRUSH: O = MakeBrush(BS_SOLID, 0); break;
-      case NULL_BRUSH: O = MakeBrush(BS_NULL, 0); break;
-      case WHITE_PEN: O = MakePen(PS_SOLID, RGB(255, 255, 255)); break;
-      case BLACK_PEN: O = MakePen(PS_SOLID, 0); break;
-      case NULL_PEN: O = MakePen(PS_NULL, 0); break;
+      case WHITE_BRUSH:
+        O = MakeBrush(BS_SOLID, RGB(255, 255, 255));
+        break;
+      case LTGRAY_BRUSH:
+        O = MakeBrush(BS_SOLID, RGB(192, 192, 192));
+        break;
+      case GRAY_BRUSH:
+        O = MakeBrush(BS_SOLID, RGB(128, 128, 128));
+        break;
+      case DKGRAY_BRUSH:
+        O = MakeBrush(BS_SOLID, RGB(64, 64, 64));
+        break;
+      case BLACK_BRUSH:
+        O = MakeBrush(BS_SOLID, 0);
+        break;
+      case NULL_BRUSH:
+        O = MakeBrush(BS_NULL, 0);
+        break;
+      case WHITE_PEN:
+        O = MakePen(PS_SOLID, RGB(255, 255, 255));
+        break;
+      case BLACK_PEN:
+        O = MakePen(PS_SOLID, 0);
+        break;
+      case NULL_PEN:
+        O = MakePen(PS_NULL, 0);
+        break;
       case DC_BRUSH: {
         auto* B = MakeBrush(BS_SOLID, 0);
         B->DCBrush = true;
@@ -175,7 +195,8 @@ static TyGdiObject* Stock(int Index) {
         O = F;
         break;
       }
-      default: return nullptr;
+      default:
+        return nullptr;
     }
     O->Stock = true;
     Objects[Index] = O;
@@ -236,10 +257,8 @@ TSize GetBitmapSize(HBITMAP Bitmap) {
 
 BOOL DeleteObject(HGDIOBJ Object) {
   if (!Object || Object->Stock || Object->DeletePending) return 0;
-  if (Object->Selected > 0)
-    Object->DeletePending = true;
-  else
-    delete Object;
+  if (Object->Selected > 0) Object->DeletePending = true;
+  else delete Object;
   return 1;
 }
 
@@ -254,9 +273,12 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
     return Old;
   };
   switch (Object->Kind) {
-    case TyGdiKind::Pen: return Swap(S.Pen, static_cast<TyGdiPen*>(Object));
-    case TyGdiKind::Brush: return Swap(S.Brush, static_cast<TyGdiBrush*>(Object));
-    case TyGdiKind::Font: return Swap(S.Font, static_cast<TyGdiFont*>(Object));
+    case TyGdiKind::Pen:
+      return Swap(S.Pen, static_cast<TyGdiPen*>(Object));
+    case TyGdiKind::Brush:
+      return Swap(S.Brush, static_cast<TyGdiBrush*>(Object));
+    case TyGdiKind::Font:
+      return Swap(S.Font, static_cast<TyGdiFont*>(Object));
     case TyGdiKind::Bitmap:
       // A bitmap belongs to one memory device context at a time.
       if (DC->Kind != TyDCKind::Memory || (Object->Selected > 0 && S.Bitmap != Object)) return nullptr;
@@ -268,10 +290,14 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
 HGDIOBJ GetCurrentObject(HDC DC, int Kind) {
   if (!DC) return nullptr;
   switch (Kind) {
-    case OBJ_PEN: return DC->State.Pen;
-    case OBJ_BRUSH: return DC->State.Brush;
-    case OBJ_FONT: return DC->State.Font;
-    case OBJ_BITMAP: return DC->State.Bitmap;
+    case OBJ_PEN:
+      return DC->State.Pen;
+    case OBJ_BRUSH:
+      return DC->State.Brush;
+    case OBJ_FONT:
+      return DC->State.Font;
+    case OBJ_BITMAP:
+      return DC->State.Bitmap;
   }
   return nullptr;
 }
@@ -340,18 +366,29 @@ int GetDeviceCaps(HDC DC, int Index) {
     return DC->Recording() ? QSize(DC->Width, DC->Height) : Screen ? Screen->geometry().size() : QSize(1024, 768);
   };
   switch (Index) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZRES: return Size().width();
-    case VERTRES: return Size().height();
-    case HORZSIZE: return Size().width() * 254 / (ScreenDpi() * 10);
-    case VERTSIZE: return Size().height() * 254 / (ScreenDpi() * 10);
-    case BITSPIXEL: return 32;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case RASTERCAPS: return 0x7E99;
+    case TECHNOLOGY:
+      return DT_RASDISPLAY;
+    case HORZRES:
+      return Size().width();
+    case VERTRES:
+      return Size().height();
+    case HORZSIZE:
+      return Size().width() * 254 / (ScreenDpi() * 10);
+    case VERTSIZE:
+      return Size().height() * 254 / (ScreenDpi() * 10);
+    case BITSPIXEL:
+      return 32;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case RASTERCAPS:
+      return 0x7E99;
     case LOGPIXELSX:
-    case LOGPIXELSY: return ScreenDpi();
-    default: return 0;
+    case LOGPIXELSY:
+      return ScreenDpi();
+    default:
+      return 0;
   }
 }
 
@@ -477,10 +514,14 @@ BOOL RectVisible(HDC DC, const TRect* Rect) {
 static const std::vector<int>& DashPattern(int Style) {
   static const std::vector<int> Dash{18, 6}, Dot{3, 3}, DashDot{9, 6, 3, 6}, DashDotDot{9, 3, 3, 3, 3, 3}, Solid;
   switch (Style) {
-    case PS_DASH: return Dash;
-    case PS_DOT: return Dot;
-    case PS_DASHDOT: return DashDot;
-    case PS_DASHDOTDOT: return DashDotDot;
+    case PS_DASH:
+      return Dash;
+    case PS_DOT:
+      return Dot;
+    case PS_DASHDOT:
+      return DashDot;
+    case PS_DASHDOTDOT:
+      return DashDotDot;
   }
   return Solid;
 }
@@ -512,10 +553,8 @@ static void DeviceLine(HDC DC, QPoint A, QPoint B, const TyGdiPen* Pen) {
       while (P >= Pattern[I]) P -= Pattern[I++];
       On = (I % 2) == 0;
     }
-    if (On)
-      PenPixel(DC, X, Y, Pen->Width, Colour);
-    else if (Opaque)
-      PutDevicePixel(DC, X, Y, DC->State.BkColor);
+    if (On) PenPixel(DC, X, Y, Pen->Width, Colour);
+    else if (Opaque) PutDevicePixel(DC, X, Y, DC->State.BkColor);
     const int E2 = 2 * Err;
     if (E2 >= DY) Err += DY, X += SX;
     if (E2 <= DX) Err += DX, Y += SY;
@@ -644,8 +683,9 @@ static void BlitDevice(HDC DC, const QRect& R, uint8_t Code, const QImage* Sourc
     for (int Y = C.top(); Y <= C.bottom(); ++Y) {
       QRgb* Row = reinterpret_cast<QRgb*>(S->scanLine(Y));
       const int SY = Y + SourceDelta.y();
-      const QRgb* SourceRow =
-          Source && SY >= 0 && SY < Source->height() ? reinterpret_cast<const QRgb*>(Source->constScanLine(SY)) : nullptr;
+      const QRgb* SourceRow = Source && SY >= 0 && SY < Source->height()
+                                  ? reinterpret_cast<const QRgb*>(Source->constScanLine(SY))
+                                  : nullptr;
       if (Source && !SourceRow) continue;
       for (int X = C.left(); X <= C.right(); ++X) {
         uint32_t SourcePixel = 0;
@@ -720,8 +760,8 @@ BOOL InvertRect(HDC DC, const TRect* Rect) {
     RecordRect(DC, TyRecordKind::InvertRect, *Rect, nullptr);
     return 1;
   }
-  BlitDevice(DC, BlitRect(DC, Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top), 0x55,
-             nullptr, QPoint());
+  BlitDevice(DC, BlitRect(DC, Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top), 0x55, nullptr,
+             QPoint());
   return 1;
 }
 
@@ -819,8 +859,8 @@ HBITMAP CreateAlphaBitmap(int Width, int Height, const uint32_t* Pixels) {
   return B;
 }
 
-BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int SourceX, int SourceY,
-                int SourceWidth, int SourceHeight, TBlendFunction Blend) {
+BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int SourceX, int SourceY, int SourceWidth,
+                int SourceHeight, TBlendFunction Blend) {
   if (!Dest || !Source || Width < 0 || Height < 0 || SourceWidth != Width || SourceHeight != Height) return 0;
   if (Dest->Recording()) {
     TyRecord R;

@@ -54,35 +54,32 @@ constexpr int GetBValue(COLORREF C) { return (C >> 16) & 0xFF; }
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFFu;
 
 // Pen styles (the low bits of CreatePen's style).
-constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5,
-              PS_INSIDEFRAME = 6;
+constexpr int PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5, PS_INSIDEFRAME = 6;
 // Brush styles and hatch indexes.
 constexpr int BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2;
-constexpr int HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4,
-              HS_DIAGCROSS = 5;
+constexpr int HS_HORIZONTAL = 0, HS_VERTICAL = 1, HS_FDIAGONAL = 2, HS_BDIAGONAL = 3, HS_CROSS = 4, HS_DIAGCROSS = 5;
 // Background modes.
 constexpr int TRANSPARENT = 1, OPAQUE = 2;
 // Text alignment flags.
-constexpr UINT TA_LEFT = 0, TA_TOP = 0, TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6,
-               TA_BOTTOM = 8, TA_BASELINE = 24;
+constexpr UINT TA_LEFT = 0, TA_TOP = 0, TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8,
+               TA_BASELINE = 24;
 // ExtTextOutW options.
 constexpr UINT ETO_OPAQUE = 2, ETO_CLIPPED = 4;
 // Ternary raster operations of BitBlt and PatBlt.
 constexpr DWORD SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6, SRCINVERT = 0x00660046,
-                SRCERASE = 0x00440328, NOTSRCCOPY = 0x00330008, NOTSRCERASE = 0x001100A6,
-                MERGEPAINT = 0x00BB0226, PATCOPY = 0x00F00021, PATPAINT = 0x00FB0A09,
-                PATINVERT = 0x005A0049, DSTINVERT = 0x00550009, BLACKNESS = 0x00000042,
-                WHITENESS = 0x00FF0062;
+                SRCERASE = 0x00440328, NOTSRCCOPY = 0x00330008, NOTSRCERASE = 0x001100A6, MERGEPAINT = 0x00BB0226,
+                PATCOPY = 0x00F00021, PATPAINT = 0x00FB0A09, PATINVERT = 0x005A0049, DSTINVERT = 0x00550009,
+                BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
 // Stock objects.
-constexpr int WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4,
-              NULL_BRUSH = 5, WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8, SYSTEM_FONT = 13,
-              DEFAULT_GUI_FONT = 17, DC_BRUSH = 18, DC_PEN = 19;
+constexpr int WHITE_BRUSH = 0, LTGRAY_BRUSH = 1, GRAY_BRUSH = 2, DKGRAY_BRUSH = 3, BLACK_BRUSH = 4, NULL_BRUSH = 5,
+              WHITE_PEN = 6, BLACK_PEN = 7, NULL_PEN = 8, SYSTEM_FONT = 13, DEFAULT_GUI_FONT = 17, DC_BRUSH = 18,
+              DC_PEN = 19;
 // Clip region answers.
 constexpr int ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3;
 // Device capabilities.
-constexpr int TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12,
-              PLANES = 14, NUMCOLORS = 24, RASTERCAPS = 38, LOGPIXELSX = 88, LOGPIXELSY = 90,
-              PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113;
+constexpr int TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14,
+              NUMCOLORS = 24, RASTERCAPS = 38, LOGPIXELSX = 88, LOGPIXELSY = 90, PHYSICALWIDTH = 110,
+              PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113;
 constexpr int DT_RASDISPLAY = 1, DT_RASPRINTER = 2;
 
 // Fonts: weights, qualities and the logical font record. A negative height
@@ -241,8 +238,7 @@ BOOL GetTextExtentPoint32W(HDC DC, const Char* Text, int Count, TSize* Size);
 BOOL GetTextAdvances(HDC DC, const Char* Text, int Count, Integer* Advances);
 BOOL GetTextFaceW(HDC DC, String& Face);
 BOOL TextOutW(HDC DC, int X, int Y, const Char* Text, int Count);
-BOOL ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const Char* Text, int Count,
-                 const Integer* Dx);
+BOOL ExtTextOutW(HDC DC, int X, int Y, UINT Options, const TRect* Rect, const Char* Text, int Count, const Integer* Dx);
 // Expands tabs to the next of the tab positions (pixels from Origin; past
 // the last, or with none, every 8 average characters); answers the extent,
 // height in the high word and width in the low word.
@@ -283,5 +279,5 @@ struct TBlendFunction {
   uint8_t AlphaFormat = AC_SRC_ALPHA;
 };
 // Blends Source's rectangle onto Dest's (same size: no stretching).
-BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int SourceX, int SourceY,
-                int SourceWidth, int SourceHeight, TBlendFunction Blend);
+BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int SourceX, int SourceY, int SourceWidth,
+                int SourceHeight, TBlendFunction Blend);

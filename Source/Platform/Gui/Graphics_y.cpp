@@ -20,8 +20,12 @@ static int MulDivRound(int A, int B, int C) {
 
 TFont::TFont() = default;
 TFont::TFont(const TFont& Other)
-    : _Name(Other._Name), _Height(Other._Height), _PixelsPerInch(Other._PixelsPerInch), _Style(Other._Style),
-      _Quality(Other._Quality), _Color(Other._Color) {}
+    : _Name(Other._Name),
+      _Height(Other._Height),
+      _PixelsPerInch(Other._PixelsPerInch),
+      _Style(Other._Style),
+      _Quality(Other._Quality),
+      _Color(Other._Color) {}
 TFont& TFont::operator=(const TFont& Other) {
   if (this != &Other) {
     _Name = Other._Name, _Height = Other._Height, _PixelsPerInch = Other._PixelsPerInch, _Style = Other._Style;
@@ -89,9 +93,14 @@ void TBrush::setStyle(TBrushStyle Style) {
 HBRUSH TBrush::getHandle() const {
   if (!_Handle) {
     switch (_Style) {
-      case TBrushStyle::bsSolid: _Handle = CreateSolidBrush(ColorToRGB(_Color)); break;
-      case TBrushStyle::bsClear: return GetStockObject(NULL_BRUSH);
-      default: _Handle = CreateHatchBrush(static_cast<int>(_Style) - 2, ColorToRGB(_Color)); break;
+      case TBrushStyle::bsSolid:
+        _Handle = CreateSolidBrush(ColorToRGB(_Color));
+        break;
+      case TBrushStyle::bsClear:
+        return GetStockObject(NULL_BRUSH);
+      default:
+        _Handle = CreateHatchBrush(static_cast<int>(_Style) - 2, ColorToRGB(_Color));
+        break;
     }
   }
   return _Handle;

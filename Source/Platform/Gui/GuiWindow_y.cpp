@@ -22,8 +22,8 @@ class TySurfaceWidget : public QWidget {
 
 struct TyWindow {
   std::unique_ptr<TySurfaceWidget> Widget;
-  QImage Surface;      // what device contexts draw on
-  QImage Screen;       // what the last paint showed
+  QImage Surface;  // what device contexts draw on
+  QImage Screen;   // what the last paint showed
   Integer Paints = 0;
   std::vector<TyDC*> DCs;  // device contexts handed out and not yet released
 };
@@ -74,7 +74,8 @@ BOOL ShowWindowNow(HWND Window, bool Show) {
   if (!Window) return 0;
   Window->Widget->setVisible(Show);
   // Wait (briefly) until the window system exposes it, so paints reach it.
-  for (int I = 0; Show && I < 100 && !(Window->Widget->windowHandle() && Window->Widget->windowHandle()->isExposed()); ++I)
+  for (int I = 0; Show && I < 100 && !(Window->Widget->windowHandle() && Window->Widget->windowHandle()->isExposed());
+       ++I)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   return 1;
 }
@@ -121,10 +122,8 @@ int ReleaseDC(HWND Window, HDC DC) {
 
 BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL) {
   if (!Window) return 0;
-  if (Rect)
-    Window->Widget->update(QRect(Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top));
-  else
-    Window->Widget->update();
+  if (Rect) Window->Widget->update(QRect(Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top));
+  else Window->Widget->update();
   return 1;
 }
 

@@ -46,11 +46,16 @@ String DefaultPrinterName() {
 
 static QPageSize::PageSizeId PaperOf(int16_t Paper) {
   switch (Paper) {
-    case DMPAPER_LETTER: return QPageSize::Letter;
-    case DMPAPER_LEGAL: return QPageSize::Legal;
-    case DMPAPER_A3: return QPageSize::A3;
-    case DMPAPER_A5: return QPageSize::A5;
-    default: return QPageSize::A4;
+    case DMPAPER_LETTER:
+      return QPageSize::Letter;
+    case DMPAPER_LEGAL:
+      return QPageSize::Legal;
+    case DMPAPER_A3:
+      return QPageSize::A3;
+    case DMPAPER_A5:
+      return QPageSize::A5;
+    default:
+      return QPageSize::A4;
   }
 }
 
@@ -74,10 +79,10 @@ HDC CreateDCW(StringView Driver, StringView Device, const Char*, const TDeviceMo
   P.setResolution(Job->Mode.dmPrintQuality);
   P.setFullPage(false);
   // A printable area a quarter inch inside the paper, as printers have.
-  P.setPageLayout(QPageLayout(QPageSize(PaperOf(Job->Mode.dmPaperSize)),
-                              Job->Mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait,
-                              QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
+  P.setPageLayout(
+      QPageLayout(QPageSize(PaperOf(Job->Mode.dmPaperSize)),
+                  Job->Mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait,
+                  QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter));
   P.setCopyCount(std::max<int16_t>(1, Job->Mode.dmCopies));
   auto* DC = new TyDC;
   DC->Kind = TyDCKind::Printer;
@@ -94,21 +99,35 @@ int PrinterDeviceCaps(HDC DC, int Index) {
   const QRect Page = P.pageRect(QPrinter::DevicePixel).toRect();
   const int Dpi = P.resolution();
   switch (Index) {
-    case TECHNOLOGY: return DT_RASPRINTER;
-    case HORZRES: return Page.width();
-    case VERTRES: return Page.height();
-    case HORZSIZE: return qRound(Page.width() * 25.4 / Dpi);
-    case VERTSIZE: return qRound(Page.height() * 25.4 / Dpi);
-    case PHYSICALWIDTH: return Paper.width();
-    case PHYSICALHEIGHT: return Paper.height();
-    case PHYSICALOFFSETX: return Page.left() - Paper.left();
-    case PHYSICALOFFSETY: return Page.top() - Paper.top();
+    case TECHNOLOGY:
+      return DT_RASPRINTER;
+    case HORZRES:
+      return Page.width();
+    case VERTRES:
+      return Page.height();
+    case HORZSIZE:
+      return qRound(Page.width() * 25.4 / Dpi);
+    case VERTSIZE:
+      return qRound(Page.height() * 25.4 / Dpi);
+    case PHYSICALWIDTH:
+      return Paper.width();
+    case PHYSICALHEIGHT:
+      return Paper.height();
+    case PHYSICALOFFSETX:
+      return Page.left() - Paper.left();
+    case PHYSICALOFFSETY:
+      return Page.top() - Paper.top();
     case LOGPIXELSX:
-    case LOGPIXELSY: return Dpi;
-    case BITSPIXEL: return 24;
-    case PLANES: return 1;
-    case NUMCOLORS: return -1;
-    case RASTERCAPS: return 0x7E99;
+    case LOGPIXELSY:
+      return Dpi;
+    case BITSPIXEL:
+      return 24;
+    case PLANES:
+      return 1;
+    case NUMCOLORS:
+      return -1;
+    case RASTERCAPS:
+      return 0x7E99;
   }
   return 0;
 }

@@ -22,17 +22,17 @@
 struct TyDC;
 
 enum class TyRecordKind {
-  FillRect,     // Rect filled with Color (Style: brush style, Hatch)
-  Rectangle,    // Rect; Color = pen colour, BkColor = brush colour, Style = pen style
-  Line,         // From → To (end point omitted), Color, Style = pen style, Width
-  Pixel,        // From, Color
-  FocusRect,    // Rect
-  InvertRect,   // Rect
-  PatBlt,       // Rect, Rop, Color = brush colour
-  BitBlt,       // Rect (destination), From (source origin), Rop
-  AlphaBlend,   // Rect (destination), From (source origin), Width = constant alpha
-  Gradient,     // Rect, Color (start), BkColor (end), Style = mode
-  Text,         // Text, From (reference point), Xs (device x of every code unit), font, Color
+  FillRect,         // Rect filled with Color (Style: brush style, Hatch)
+  Rectangle,        // Rect; Color = pen colour, BkColor = brush colour, Style = pen style
+  Line,             // From → To (end point omitted), Color, Style = pen style, Width
+  Pixel,            // From, Color
+  FocusRect,        // Rect
+  InvertRect,       // Rect
+  PatBlt,           // Rect, Rop, Color = brush colour
+  BitBlt,           // Rect (destination), From (source origin), Rop
+  AlphaBlend,       // Rect (destination), From (source origin), Width = constant alpha
+  Gradient,         // Rect, Color (start), BkColor (end), Style = mode
+  Text,             // Text, From (reference point), Xs (device x of every code unit), font, Color
   ThemeBackground,  // Class, Part, State, Rect
   ThemeText,        // Class, Part, State, Rect, Text
 };
@@ -48,10 +48,10 @@ struct TyRecord {
   Integer Hatch = 0;
   Integer Width = 0;
   uint32_t Rop = 0;
-  bool Opaque = false;       // text: background filled
+  bool Opaque = false;  // text: background filled
   String Text;
-  std::vector<Integer> Xs;   // text: left edge of every code unit, device x
-  Integer Baseline = 0;      // text: device y of the baseline
+  std::vector<Integer> Xs;  // text: left edge of every code unit, device x
+  Integer Baseline = 0;     // text: device y of the baseline
   String FontName;
   Integer FontHeight = 0;
   Integer FontWeight = 0;

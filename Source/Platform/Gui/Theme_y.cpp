@@ -13,8 +13,23 @@ namespace {
 constexpr COLORREF None = CLR_INVALID;
 constexpr COLORREF Hex(uint32_t RRGGBB) { return RGB(RRGGBB >> 16, RRGGBB >> 8, RRGGBB); }
 
-enum class TyGlyphKind { None, Check, Dot, Dash, ArrowUp, ArrowDown, ArrowLeft, ArrowRight, ChevronRight, ChevronDown,
-                         Cross, Minimize, Maximize, Grip, Separator };
+enum class TyGlyphKind {
+  None,
+  Check,
+  Dot,
+  Dash,
+  ArrowUp,
+  ArrowDown,
+  ArrowLeft,
+  ArrowRight,
+  ChevronRight,
+  ChevronDown,
+  Cross,
+  Minimize,
+  Maximize,
+  Grip,
+  Separator
+};
 
 struct TyLook {
   COLORREF Fill = None;
@@ -40,89 +55,519 @@ using G = TyGlyphKind;
 
 const TyRecipe Recipes[] = {
     // Buttons.
-    {u"BUTTON", BP_PUSHBUTTON, PBS_NORMAL, {Hex(0xE1E1E1), Hex(0xADADAD), 0, None}, {Hex(0x333333), Hex(0x9B9B9B), Hex(0xFFFFFF), None}, G::None, 3},
-    {u"BUTTON", BP_PUSHBUTTON, PBS_HOT, {Hex(0xE5F1FB), Hex(0x0078D7), 0, None}, {Hex(0x454545), Hex(0xC8C8C8), Hex(0xFFFFFF), None}, G::None, 3},
-    {u"BUTTON", BP_PUSHBUTTON, PBS_PRESSED, {Hex(0xCCE4F7), Hex(0x005499), 0, None}, {Hex(0x666666), Hex(0xC8C8C8), Hex(0xFFFFFF), None}, G::None, 3},
-    {u"BUTTON", BP_PUSHBUTTON, PBS_DISABLED, {Hex(0xCCCCCC), Hex(0xBFBFBF), Hex(0x838383), None}, {Hex(0x2B2B2B), Hex(0x464646), Hex(0x6D6D6D), None}, G::None, 3},
-    {u"BUTTON", BP_PUSHBUTTON, 0, {Hex(0xE1E1E1), Hex(0x0078D7), 0, None}, {Hex(0x333333), Hex(0x0078D7), Hex(0xFFFFFF), None}, G::None, 3},
-    {u"BUTTON", BP_CHECKBOX, 1, {Hex(0xFFFFFF), Hex(0x333333), 0, None}, {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), None}, G::None, 0, 13, 13},
-    {u"BUTTON", BP_CHECKBOX, 2, {Hex(0xFFFFFF), Hex(0x0078D7), 0, None}, {Hex(0x202020), Hex(0xFFFFFF), Hex(0xFFFFFF), None}, G::None, 0, 13, 13},
-    {u"BUTTON", BP_CHECKBOX, 3, {Hex(0xCCE4F7), Hex(0x005499), 0, None}, {Hex(0x404040), Hex(0xFFFFFF), Hex(0xFFFFFF), None}, G::None, 0, 13, 13},
-    {u"BUTTON", BP_CHECKBOX, 4, {Hex(0xFFFFFF), Hex(0xCCCCCC), Hex(0x838383), None}, {Hex(0x202020), Hex(0x464646), Hex(0x6D6D6D), None}, G::None, 0, 13, 13},
-    {u"BUTTON", BP_CHECKBOX, 5, {Hex(0xFFFFFF), Hex(0x333333), 0, Hex(0x000000)}, {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Check, 0, 13, 13},
-    {u"BUTTON", BP_CHECKBOX, 6, {Hex(0xFFFFFF), Hex(0x0078D7), 0, Hex(0x0078D7)}, {Hex(0x202020), Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Check, 0, 13, 13},
-    {u"BUTTON", BP_CHECKBOX, 7, {Hex(0xCCE4F7), Hex(0x005499), 0, Hex(0x005499)}, {Hex(0x404040), Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Check, 0, 13, 13},
-    {u"BUTTON", BP_CHECKBOX, 8, {Hex(0xFFFFFF), Hex(0xCCCCCC), Hex(0x838383), Hex(0xCCCCCC)}, {Hex(0x202020), Hex(0x464646), Hex(0x6D6D6D), Hex(0x464646)}, G::Check, 0, 13, 13},
-    {u"BUTTON", BP_CHECKBOX, 0, {Hex(0xFFFFFF), Hex(0x333333), 0, Hex(0x333333)}, {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), Hex(0xC8C8C8)}, G::Dash, 0, 13, 13},
-    {u"BUTTON", BP_RADIOBUTTON, 5, {Hex(0xFFFFFF), Hex(0x333333), 0, Hex(0x333333)}, {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Dot, 0, 13, 13},
-    {u"BUTTON", BP_RADIOBUTTON, 0, {Hex(0xFFFFFF), Hex(0x333333), 0, None}, {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), None}, G::None, 0, 13, 13},
+    {u"BUTTON",
+     BP_PUSHBUTTON,
+     PBS_NORMAL,
+     {Hex(0xE1E1E1), Hex(0xADADAD), 0, None},
+     {Hex(0x333333), Hex(0x9B9B9B), Hex(0xFFFFFF), None},
+     G::None,
+     3},
+    {u"BUTTON",
+     BP_PUSHBUTTON,
+     PBS_HOT,
+     {Hex(0xE5F1FB), Hex(0x0078D7), 0, None},
+     {Hex(0x454545), Hex(0xC8C8C8), Hex(0xFFFFFF), None},
+     G::None,
+     3},
+    {u"BUTTON",
+     BP_PUSHBUTTON,
+     PBS_PRESSED,
+     {Hex(0xCCE4F7), Hex(0x005499), 0, None},
+     {Hex(0x666666), Hex(0xC8C8C8), Hex(0xFFFFFF), None},
+     G::None,
+     3},
+    {u"BUTTON",
+     BP_PUSHBUTTON,
+     PBS_DISABLED,
+     {Hex(0xCCCCCC), Hex(0xBFBFBF), Hex(0x838383), None},
+     {Hex(0x2B2B2B), Hex(0x464646), Hex(0x6D6D6D), None},
+     G::None,
+     3},
+    {u"BUTTON",
+     BP_PUSHBUTTON,
+     0,
+     {Hex(0xE1E1E1), Hex(0x0078D7), 0, None},
+     {Hex(0x333333), Hex(0x0078D7), Hex(0xFFFFFF), None},
+     G::None,
+     3},
+    {u"BUTTON",
+     BP_CHECKBOX,
+     1,
+     {Hex(0xFFFFFF), Hex(0x333333), 0, None},
+     {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_CHECKBOX,
+     2,
+     {Hex(0xFFFFFF), Hex(0x0078D7), 0, None},
+     {Hex(0x202020), Hex(0xFFFFFF), Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_CHECKBOX,
+     3,
+     {Hex(0xCCE4F7), Hex(0x005499), 0, None},
+     {Hex(0x404040), Hex(0xFFFFFF), Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_CHECKBOX,
+     4,
+     {Hex(0xFFFFFF), Hex(0xCCCCCC), Hex(0x838383), None},
+     {Hex(0x202020), Hex(0x464646), Hex(0x6D6D6D), None},
+     G::None,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_CHECKBOX,
+     5,
+     {Hex(0xFFFFFF), Hex(0x333333), 0, Hex(0x000000)},
+     {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Check,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_CHECKBOX,
+     6,
+     {Hex(0xFFFFFF), Hex(0x0078D7), 0, Hex(0x0078D7)},
+     {Hex(0x202020), Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Check,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_CHECKBOX,
+     7,
+     {Hex(0xCCE4F7), Hex(0x005499), 0, Hex(0x005499)},
+     {Hex(0x404040), Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Check,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_CHECKBOX,
+     8,
+     {Hex(0xFFFFFF), Hex(0xCCCCCC), Hex(0x838383), Hex(0xCCCCCC)},
+     {Hex(0x202020), Hex(0x464646), Hex(0x6D6D6D), Hex(0x464646)},
+     G::Check,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_CHECKBOX,
+     0,
+     {Hex(0xFFFFFF), Hex(0x333333), 0, Hex(0x333333)},
+     {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), Hex(0xC8C8C8)},
+     G::Dash,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_RADIOBUTTON,
+     5,
+     {Hex(0xFFFFFF), Hex(0x333333), 0, Hex(0x333333)},
+     {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Dot,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_RADIOBUTTON,
+     0,
+     {Hex(0xFFFFFF), Hex(0x333333), 0, None},
+     {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     13,
+     13},
     {u"BUTTON", BP_GROUPBOX, 0, {None, Hex(0xDCDCDC), 0, None}, {None, Hex(0x464646), Hex(0xFFFFFF), None}, G::None, 8},
     // Edits.
-    {u"EDIT", EP_EDITTEXT, ETS_HOT, {Hex(0xFFFFFF), Hex(0x171717), 0, None}, {Hex(0x191919), Hex(0xC8C8C8), Hex(0xFFFFFF), None}, G::None, 2},
-    {u"EDIT", EP_EDITTEXT, ETS_FOCUSED, {Hex(0xFFFFFF), Hex(0x0078D7), 0, None}, {Hex(0x191919), Hex(0x0078D7), Hex(0xFFFFFF), None}, G::None, 2},
-    {u"EDIT", EP_EDITTEXT, ETS_DISABLED, {Hex(0xF0F0F0), Hex(0xCCCCCC), Hex(0x6D6D6D), None}, {Hex(0x2B2B2B), Hex(0x464646), Hex(0x6D6D6D), None}, G::None, 2},
-    {u"EDIT", EP_EDITTEXT, ETS_READONLY, {Hex(0xF0F0F0), Hex(0x7A7A7A), 0, None}, {Hex(0x2B2B2B), Hex(0x5A5A5A), Hex(0xFFFFFF), None}, G::None, 2},
-    {u"EDIT", EP_EDITTEXT, 0, {Hex(0xFFFFFF), Hex(0x7A7A7A), 0, None}, {Hex(0x191919), Hex(0x5A5A5A), Hex(0xFFFFFF), None}, G::None, 2},
+    {u"EDIT",
+     EP_EDITTEXT,
+     ETS_HOT,
+     {Hex(0xFFFFFF), Hex(0x171717), 0, None},
+     {Hex(0x191919), Hex(0xC8C8C8), Hex(0xFFFFFF), None},
+     G::None,
+     2},
+    {u"EDIT",
+     EP_EDITTEXT,
+     ETS_FOCUSED,
+     {Hex(0xFFFFFF), Hex(0x0078D7), 0, None},
+     {Hex(0x191919), Hex(0x0078D7), Hex(0xFFFFFF), None},
+     G::None,
+     2},
+    {u"EDIT",
+     EP_EDITTEXT,
+     ETS_DISABLED,
+     {Hex(0xF0F0F0), Hex(0xCCCCCC), Hex(0x6D6D6D), None},
+     {Hex(0x2B2B2B), Hex(0x464646), Hex(0x6D6D6D), None},
+     G::None,
+     2},
+    {u"EDIT",
+     EP_EDITTEXT,
+     ETS_READONLY,
+     {Hex(0xF0F0F0), Hex(0x7A7A7A), 0, None},
+     {Hex(0x2B2B2B), Hex(0x5A5A5A), Hex(0xFFFFFF), None},
+     G::None,
+     2},
+    {u"EDIT",
+     EP_EDITTEXT,
+     0,
+     {Hex(0xFFFFFF), Hex(0x7A7A7A), 0, None},
+     {Hex(0x191919), Hex(0x5A5A5A), Hex(0xFFFFFF), None},
+     G::None,
+     2},
     {u"EDIT", EP_BACKGROUND, 0, {Hex(0xFFFFFF), None, 0, None}, {Hex(0x191919), None, Hex(0xFFFFFF), None}},
-    {u"EDIT", EP_EDITBORDER_NOSCROLL, 0, {None, Hex(0x7A7A7A), 0, None}, {None, Hex(0x5A5A5A), Hex(0xFFFFFF), None}, G::None, 1},
+    {u"EDIT",
+     EP_EDITBORDER_NOSCROLL,
+     0,
+     {None, Hex(0x7A7A7A), 0, None},
+     {None, Hex(0x5A5A5A), Hex(0xFFFFFF), None},
+     G::None,
+     1},
     // Combo boxes.
-    {u"COMBOBOX", CP_DROPDOWNBUTTON, CBXS_DISABLED, {None, None, 0, Hex(0xBFBFBF)}, {None, None, Hex(0x6D6D6D), Hex(0x6D6D6D)}, G::ArrowDown, 0, 17, 20},
-    {u"COMBOBOX", CP_DROPDOWNBUTTON, 0, {None, None, 0, Hex(0x606060)}, {None, None, Hex(0xFFFFFF), Hex(0xC8C8C8)}, G::ArrowDown, 0, 17, 20},
-    {u"COMBOBOX", CP_DROPDOWNBUTTONRIGHT, 0, {None, None, 0, Hex(0x606060)}, {None, None, Hex(0xFFFFFF), Hex(0xC8C8C8)}, G::ArrowDown, 0, 17, 20},
-    {u"COMBOBOX", CP_BORDER, CBXS_HOT, {Hex(0xFFFFFF), Hex(0x171717), 0, None}, {Hex(0x191919), Hex(0xC8C8C8), Hex(0xFFFFFF), None}, G::None, 1},
-    {u"COMBOBOX", CP_BORDER, 0, {Hex(0xFFFFFF), Hex(0x7A7A7A), 0, None}, {Hex(0x191919), Hex(0x5A5A5A), Hex(0xFFFFFF), None}, G::None, 1},
-    {u"COMBOBOX", CP_READONLY, 0, {Hex(0xE1E1E1), Hex(0xADADAD), 0, None}, {Hex(0x333333), Hex(0x9B9B9B), Hex(0xFFFFFF), None}, G::None, 3},
+    {u"COMBOBOX",
+     CP_DROPDOWNBUTTON,
+     CBXS_DISABLED,
+     {None, None, 0, Hex(0xBFBFBF)},
+     {None, None, Hex(0x6D6D6D), Hex(0x6D6D6D)},
+     G::ArrowDown,
+     0,
+     17,
+     20},
+    {u"COMBOBOX",
+     CP_DROPDOWNBUTTON,
+     0,
+     {None, None, 0, Hex(0x606060)},
+     {None, None, Hex(0xFFFFFF), Hex(0xC8C8C8)},
+     G::ArrowDown,
+     0,
+     17,
+     20},
+    {u"COMBOBOX",
+     CP_DROPDOWNBUTTONRIGHT,
+     0,
+     {None, None, 0, Hex(0x606060)},
+     {None, None, Hex(0xFFFFFF), Hex(0xC8C8C8)},
+     G::ArrowDown,
+     0,
+     17,
+     20},
+    {u"COMBOBOX",
+     CP_BORDER,
+     CBXS_HOT,
+     {Hex(0xFFFFFF), Hex(0x171717), 0, None},
+     {Hex(0x191919), Hex(0xC8C8C8), Hex(0xFFFFFF), None},
+     G::None,
+     1},
+    {u"COMBOBOX",
+     CP_BORDER,
+     0,
+     {Hex(0xFFFFFF), Hex(0x7A7A7A), 0, None},
+     {Hex(0x191919), Hex(0x5A5A5A), Hex(0xFFFFFF), None},
+     G::None,
+     1},
+    {u"COMBOBOX",
+     CP_READONLY,
+     0,
+     {Hex(0xE1E1E1), Hex(0xADADAD), 0, None},
+     {Hex(0x333333), Hex(0x9B9B9B), Hex(0xFFFFFF), None},
+     G::None,
+     3},
     // Menus.
     {u"MENU", MENU_BARBACKGROUND, 0, {Hex(0xFFFFFF), None, 0, None}, {Hex(0x202020), None, Hex(0xFFFFFF), None}},
-    {u"MENU", MENU_BARITEM, MBI_HOT, {Hex(0xE5F3FF), Hex(0xCCE8FF), 0, None}, {Hex(0x353535), None, Hex(0xFFFFFF), None}, G::None, 0},
-    {u"MENU", MENU_BARITEM, MBI_PUSHED, {Hex(0xCCE8FF), Hex(0x99D1FF), 0, None}, {Hex(0x4D4D4D), None, Hex(0xFFFFFF), None}, G::None, 0},
+    {u"MENU",
+     MENU_BARITEM,
+     MBI_HOT,
+     {Hex(0xE5F3FF), Hex(0xCCE8FF), 0, None},
+     {Hex(0x353535), None, Hex(0xFFFFFF), None},
+     G::None,
+     0},
+    {u"MENU",
+     MENU_BARITEM,
+     MBI_PUSHED,
+     {Hex(0xCCE8FF), Hex(0x99D1FF), 0, None},
+     {Hex(0x4D4D4D), None, Hex(0xFFFFFF), None},
+     G::None,
+     0},
     {u"MENU", MENU_BARITEM, 0, {None, None, 0, None}, {None, None, Hex(0xFFFFFF), None}},
     {u"MENU", MENU_POPUPBACKGROUND, 0, {Hex(0xF2F2F2), None, 0, None}, {Hex(0x2B2B2B), None, Hex(0xFFFFFF), None}},
-    {u"MENU", MENU_POPUPBORDERS, 0, {None, Hex(0xCCCCCC), 0, None}, {None, Hex(0x464646), Hex(0xFFFFFF), None}, G::None, 3},
-    {u"MENU", MENU_POPUPCHECK, 0, {None, None, 0, Hex(0x000000)}, {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Check, 0, 16, 16},
-    {u"MENU", MENU_POPUPCHECKBACKGROUND, 0, {Hex(0x90C8F6), None, 0, None}, {Hex(0x4D4D4D), None, Hex(0xFFFFFF), None}, G::None, 0, 22, 22},
-    {u"MENU", MENU_POPUPGUTTER, 0, {Hex(0xF2F2F2), None, 0, None}, {Hex(0x2B2B2B), None, Hex(0xFFFFFF), None}, G::None, 0, 3, 3},
+    {u"MENU",
+     MENU_POPUPBORDERS,
+     0,
+     {None, Hex(0xCCCCCC), 0, None},
+     {None, Hex(0x464646), Hex(0xFFFFFF), None},
+     G::None,
+     3},
+    {u"MENU",
+     MENU_POPUPCHECK,
+     0,
+     {None, None, 0, Hex(0x000000)},
+     {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Check,
+     0,
+     16,
+     16},
+    {u"MENU",
+     MENU_POPUPCHECKBACKGROUND,
+     0,
+     {Hex(0x90C8F6), None, 0, None},
+     {Hex(0x4D4D4D), None, Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     22,
+     22},
+    {u"MENU",
+     MENU_POPUPGUTTER,
+     0,
+     {Hex(0xF2F2F2), None, 0, None},
+     {Hex(0x2B2B2B), None, Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     3,
+     3},
     {u"MENU", MENU_POPUPITEM, MPI_HOT, {Hex(0x91C9F7), None, 0, None}, {Hex(0x414141), None, Hex(0xFFFFFF), None}},
     {u"MENU", MENU_POPUPITEM, MPI_DISABLED, {None, None, Hex(0x6D6D6D), None}, {None, None, Hex(0x6D6D6D), None}},
-    {u"MENU", MENU_POPUPITEM, MPI_DISABLEDHOT, {Hex(0xE6E6E6), None, Hex(0x6D6D6D), None}, {Hex(0x353535), None, Hex(0x6D6D6D), None}},
+    {u"MENU",
+     MENU_POPUPITEM,
+     MPI_DISABLEDHOT,
+     {Hex(0xE6E6E6), None, Hex(0x6D6D6D), None},
+     {Hex(0x353535), None, Hex(0x6D6D6D), None}},
     {u"MENU", MENU_POPUPITEM, 0, {None, None, 0, None}, {None, None, Hex(0xFFFFFF), None}},
-    {u"MENU", MENU_POPUPSEPARATOR, 0, {None, None, 0, Hex(0xD7D7D7)}, {None, None, Hex(0xFFFFFF), Hex(0x5A5A5A)}, G::Separator, 0, 1, 6},
-    {u"MENU", MENU_POPUPSUBMENU, 0, {None, None, 0, Hex(0x333333)}, {None, None, Hex(0xFFFFFF), Hex(0xC8C8C8)}, G::ChevronRight, 0, 9, 9},
+    {u"MENU",
+     MENU_POPUPSEPARATOR,
+     0,
+     {None, None, 0, Hex(0xD7D7D7)},
+     {None, None, Hex(0xFFFFFF), Hex(0x5A5A5A)},
+     G::Separator,
+     0,
+     1,
+     6},
+    {u"MENU",
+     MENU_POPUPSUBMENU,
+     0,
+     {None, None, 0, Hex(0x333333)},
+     {None, None, Hex(0xFFFFFF), Hex(0xC8C8C8)},
+     G::ChevronRight,
+     0,
+     9,
+     9},
     // Trees and lists.
-    {u"TREEVIEW", TVP_TREEITEM, TREIS_HOT, {Hex(0xE5F3FF), Hex(0xE5F3FF), 0, None}, {Hex(0x2A2D2E), Hex(0x2A2D2E), Hex(0xFFFFFF), None}},
-    {u"TREEVIEW", TVP_TREEITEM, TREIS_SELECTED, {Hex(0xCCE8FF), Hex(0x99D1FF), 0, None}, {Hex(0x094771), Hex(0x0078D7), Hex(0xFFFFFF), None}},
-    {u"TREEVIEW", TVP_TREEITEM, TREIS_HOTSELECTED, {Hex(0xCCE8FF), Hex(0x99D1FF), 0, None}, {Hex(0x0E5A8A), Hex(0x0078D7), Hex(0xFFFFFF), None}},
-    {u"TREEVIEW", TVP_TREEITEM, TREIS_SELECTEDNOTFOCUS, {Hex(0xD9D9D9), Hex(0xD9D9D9), 0, None}, {Hex(0x37373D), Hex(0x37373D), Hex(0xFFFFFF), None}},
+    {u"TREEVIEW",
+     TVP_TREEITEM,
+     TREIS_HOT,
+     {Hex(0xE5F3FF), Hex(0xE5F3FF), 0, None},
+     {Hex(0x2A2D2E), Hex(0x2A2D2E), Hex(0xFFFFFF), None}},
+    {u"TREEVIEW",
+     TVP_TREEITEM,
+     TREIS_SELECTED,
+     {Hex(0xCCE8FF), Hex(0x99D1FF), 0, None},
+     {Hex(0x094771), Hex(0x0078D7), Hex(0xFFFFFF), None}},
+    {u"TREEVIEW",
+     TVP_TREEITEM,
+     TREIS_HOTSELECTED,
+     {Hex(0xCCE8FF), Hex(0x99D1FF), 0, None},
+     {Hex(0x0E5A8A), Hex(0x0078D7), Hex(0xFFFFFF), None}},
+    {u"TREEVIEW",
+     TVP_TREEITEM,
+     TREIS_SELECTEDNOTFOCUS,
+     {Hex(0xD9D9D9), Hex(0xD9D9D9), 0, None},
+     {Hex(0x37373D), Hex(0x37373D), Hex(0xFFFFFF), None}},
     {u"TREEVIEW", TVP_TREEITEM, 0, {None, None, 0, None}, {None, None, Hex(0xFFFFFF), None}},
-    {u"TREEVIEW", TVP_GLYPH, GLPS_OPENED, {None, None, 0, Hex(0x404040)}, {None, None, Hex(0xFFFFFF), Hex(0xC8C8C8)}, G::ChevronDown, 0, 16, 16},
-    {u"TREEVIEW", TVP_GLYPH, 0, {None, None, 0, Hex(0xA6A6A6)}, {None, None, Hex(0xFFFFFF), Hex(0x9B9B9B)}, G::ChevronRight, 0, 16, 16},
-    {u"TREEVIEW", TVP_HOTGLYPH, GLPS_OPENED, {None, None, 0, Hex(0x1C97EA)}, {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::ChevronDown, 0, 16, 16},
-    {u"TREEVIEW", TVP_HOTGLYPH, 0, {None, None, 0, Hex(0x1C97EA)}, {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::ChevronRight, 0, 16, 16},
-    {u"LISTVIEW", LVP_LISTITEM, TREIS_HOT, {Hex(0xE5F3FF), Hex(0xE5F3FF), 0, None}, {Hex(0x2A2D2E), Hex(0x2A2D2E), Hex(0xFFFFFF), None}},
-    {u"LISTVIEW", LVP_LISTITEM, TREIS_SELECTED, {Hex(0xCCE8FF), Hex(0x99D1FF), 0, None}, {Hex(0x094771), Hex(0x0078D7), Hex(0xFFFFFF), None}},
-    {u"LISTVIEW", LVP_LISTITEM, TREIS_SELECTEDNOTFOCUS, {Hex(0xD9D9D9), Hex(0xD9D9D9), 0, None}, {Hex(0x37373D), Hex(0x37373D), Hex(0xFFFFFF), None}},
+    {u"TREEVIEW",
+     TVP_GLYPH,
+     GLPS_OPENED,
+     {None, None, 0, Hex(0x404040)},
+     {None, None, Hex(0xFFFFFF), Hex(0xC8C8C8)},
+     G::ChevronDown,
+     0,
+     16,
+     16},
+    {u"TREEVIEW",
+     TVP_GLYPH,
+     0,
+     {None, None, 0, Hex(0xA6A6A6)},
+     {None, None, Hex(0xFFFFFF), Hex(0x9B9B9B)},
+     G::ChevronRight,
+     0,
+     16,
+     16},
+    {u"TREEVIEW",
+     TVP_HOTGLYPH,
+     GLPS_OPENED,
+     {None, None, 0, Hex(0x1C97EA)},
+     {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::ChevronDown,
+     0,
+     16,
+     16},
+    {u"TREEVIEW",
+     TVP_HOTGLYPH,
+     0,
+     {None, None, 0, Hex(0x1C97EA)},
+     {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::ChevronRight,
+     0,
+     16,
+     16},
+    {u"LISTVIEW",
+     LVP_LISTITEM,
+     TREIS_HOT,
+     {Hex(0xE5F3FF), Hex(0xE5F3FF), 0, None},
+     {Hex(0x2A2D2E), Hex(0x2A2D2E), Hex(0xFFFFFF), None}},
+    {u"LISTVIEW",
+     LVP_LISTITEM,
+     TREIS_SELECTED,
+     {Hex(0xCCE8FF), Hex(0x99D1FF), 0, None},
+     {Hex(0x094771), Hex(0x0078D7), Hex(0xFFFFFF), None}},
+    {u"LISTVIEW",
+     LVP_LISTITEM,
+     TREIS_SELECTEDNOTFOCUS,
+     {Hex(0xD9D9D9), Hex(0xD9D9D9), 0, None},
+     {Hex(0x37373D), Hex(0x37373D), Hex(0xFFFFFF), None}},
     {u"LISTVIEW", LVP_LISTITEM, 0, {None, None, 0, None}, {None, None, Hex(0xFFFFFF), None}},
     // Scroll bars.
-    {u"SCROLLBAR", SBP_THUMBBTNHORZ, SCRBS_HOT, {Hex(0xA6A6A6), None, 0, None}, {Hex(0x9E9E9E), None, Hex(0xFFFFFF), None}, G::None, 0, 8, 17},
-    {u"SCROLLBAR", SBP_THUMBBTNHORZ, SCRBS_PRESSED, {Hex(0x606060), None, 0, None}, {Hex(0xEFEBEF), None, Hex(0xFFFFFF), None}, G::None, 0, 8, 17},
-    {u"SCROLLBAR", SBP_THUMBBTNHORZ, 0, {Hex(0xCDCDCD), None, 0, None}, {Hex(0x4D4D4D), None, Hex(0xFFFFFF), None}, G::None, 0, 8, 17},
-    {u"SCROLLBAR", SBP_THUMBBTNVERT, SCRBS_HOT, {Hex(0xA6A6A6), None, 0, None}, {Hex(0x9E9E9E), None, Hex(0xFFFFFF), None}, G::None, 0, 17, 8},
-    {u"SCROLLBAR", SBP_THUMBBTNVERT, SCRBS_PRESSED, {Hex(0x606060), None, 0, None}, {Hex(0xEFEBEF), None, Hex(0xFFFFFF), None}, G::None, 0, 17, 8},
-    {u"SCROLLBAR", SBP_THUMBBTNVERT, 0, {Hex(0xCDCDCD), None, 0, None}, {Hex(0x4D4D4D), None, Hex(0xFFFFFF), None}, G::None, 0, 17, 8},
+    {u"SCROLLBAR",
+     SBP_THUMBBTNHORZ,
+     SCRBS_HOT,
+     {Hex(0xA6A6A6), None, 0, None},
+     {Hex(0x9E9E9E), None, Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     8,
+     17},
+    {u"SCROLLBAR",
+     SBP_THUMBBTNHORZ,
+     SCRBS_PRESSED,
+     {Hex(0x606060), None, 0, None},
+     {Hex(0xEFEBEF), None, Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     8,
+     17},
+    {u"SCROLLBAR",
+     SBP_THUMBBTNHORZ,
+     0,
+     {Hex(0xCDCDCD), None, 0, None},
+     {Hex(0x4D4D4D), None, Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     8,
+     17},
+    {u"SCROLLBAR",
+     SBP_THUMBBTNVERT,
+     SCRBS_HOT,
+     {Hex(0xA6A6A6), None, 0, None},
+     {Hex(0x9E9E9E), None, Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     17,
+     8},
+    {u"SCROLLBAR",
+     SBP_THUMBBTNVERT,
+     SCRBS_PRESSED,
+     {Hex(0x606060), None, 0, None},
+     {Hex(0xEFEBEF), None, Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     17,
+     8},
+    {u"SCROLLBAR",
+     SBP_THUMBBTNVERT,
+     0,
+     {Hex(0xCDCDCD), None, 0, None},
+     {Hex(0x4D4D4D), None, Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     17,
+     8},
     {u"SCROLLBAR", SBP_LOWERTRACKHORZ, 0, {Hex(0xF0F0F0), None, 0, None}, {Hex(0x171717), None, Hex(0xFFFFFF), None}},
     {u"SCROLLBAR", SBP_UPPERTRACKHORZ, 0, {Hex(0xF0F0F0), None, 0, None}, {Hex(0x171717), None, Hex(0xFFFFFF), None}},
     {u"SCROLLBAR", SBP_LOWERTRACKVERT, 0, {Hex(0xF0F0F0), None, 0, None}, {Hex(0x171717), None, Hex(0xFFFFFF), None}},
     {u"SCROLLBAR", SBP_UPPERTRACKVERT, 0, {Hex(0xF0F0F0), None, 0, None}, {Hex(0x171717), None, Hex(0xFFFFFF), None}},
-    {u"SCROLLBAR", SBP_SIZEBOX, 0, {Hex(0xF0F0F0), None, 0, Hex(0x808080)}, {Hex(0x171717), None, Hex(0xFFFFFF), Hex(0x9B9B9B)}, G::Grip, 0, 17, 17},
+    {u"SCROLLBAR",
+     SBP_SIZEBOX,
+     0,
+     {Hex(0xF0F0F0), None, 0, Hex(0x808080)},
+     {Hex(0x171717), None, Hex(0xFFFFFF), Hex(0x9B9B9B)},
+     G::Grip,
+     0,
+     17,
+     17},
     // Arrow buttons: the glyph follows the state group (see ArrowGlyph).
-    {u"SCROLLBAR", SBP_ARROWBTN, 0, {Hex(0xF0F0F0), None, 0, Hex(0x606060)}, {Hex(0x171717), None, Hex(0xFFFFFF), Hex(0x9B9B9B)}, G::ArrowUp, 0, 17, 17},
+    {u"SCROLLBAR",
+     SBP_ARROWBTN,
+     0,
+     {Hex(0xF0F0F0), None, 0, Hex(0x606060)},
+     {Hex(0x171717), None, Hex(0xFFFFFF), Hex(0x9B9B9B)},
+     G::ArrowUp,
+     0,
+     17,
+     17},
     // Windows.
-    {u"WINDOW", WP_CAPTION, 0, {Hex(0xFFFFFF), None, 0, None}, {Hex(0x202020), None, Hex(0xFFFFFF), None}, G::None, 0, 0, 30},
-    {u"WINDOW", WP_CLOSEBUTTON, CBS_HOT, {Hex(0xE81123), None, 0, Hex(0xFFFFFF)}, {Hex(0xE81123), None, Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Cross, 0, 46, 29},
-    {u"WINDOW", WP_CLOSEBUTTON, CBS_PUSHED, {Hex(0xF1707A), None, 0, Hex(0xFFFFFF)}, {Hex(0xF1707A), None, Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Cross, 0, 46, 29},
-    {u"WINDOW", WP_CLOSEBUTTON, 0, {None, None, 0, Hex(0x000000)}, {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Cross, 0, 46, 29},
-    {u"WINDOW", WP_MINBUTTON, 0, {None, None, 0, Hex(0x000000)}, {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Minimize, 0, 46, 29},
-    {u"WINDOW", WP_MAXBUTTON, 0, {None, None, 0, Hex(0x000000)}, {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)}, G::Maximize, 0, 46, 29},
+    {u"WINDOW",
+     WP_CAPTION,
+     0,
+     {Hex(0xFFFFFF), None, 0, None},
+     {Hex(0x202020), None, Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     0,
+     30},
+    {u"WINDOW",
+     WP_CLOSEBUTTON,
+     CBS_HOT,
+     {Hex(0xE81123), None, 0, Hex(0xFFFFFF)},
+     {Hex(0xE81123), None, Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Cross,
+     0,
+     46,
+     29},
+    {u"WINDOW",
+     WP_CLOSEBUTTON,
+     CBS_PUSHED,
+     {Hex(0xF1707A), None, 0, Hex(0xFFFFFF)},
+     {Hex(0xF1707A), None, Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Cross,
+     0,
+     46,
+     29},
+    {u"WINDOW",
+     WP_CLOSEBUTTON,
+     0,
+     {None, None, 0, Hex(0x000000)},
+     {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Cross,
+     0,
+     46,
+     29},
+    {u"WINDOW",
+     WP_MINBUTTON,
+     0,
+     {None, None, 0, Hex(0x000000)},
+     {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Minimize,
+     0,
+     46,
+     29},
+    {u"WINDOW",
+     WP_MAXBUTTON,
+     0,
+     {None, None, 0, Hex(0x000000)},
+     {None, None, Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Maximize,
+     0,
+     46,
+     29},
 };
 
 const TyRecipe* FindRecipe(const String& Class, int Part, int State) {
@@ -168,10 +613,8 @@ static std::map<HWND, String>& WindowThemes() {
 
 HRESULT SetWindowTheme(HWND Window, const Char* SubAppName, const Char*) {
   if (!Window) return E_INVALIDARG;
-  if (SubAppName && *SubAppName)
-    WindowThemes()[Window] = Upper(SubAppName);
-  else
-    WindowThemes().erase(Window);
+  if (SubAppName && *SubAppName) WindowThemes()[Window] = Upper(SubAppName);
+  else WindowThemes().erase(Window);
   return S_OK;
 }
 
@@ -217,10 +660,14 @@ static const TyLook* LookOf(HTHEME Theme, int Part, int State, const TyRecipe** 
 // The arrow of a scroll-bar arrow button by its state group of four.
 static TyGlyphKind ArrowGlyph(int State) {
   switch ((std::max(State, 1) - 1) / 4) {
-    case 0: return G::ArrowUp;
-    case 1: return G::ArrowDown;
-    case 2: return G::ArrowLeft;
-    default: return G::ArrowRight;
+    case 0:
+      return G::ArrowUp;
+    case 1:
+      return G::ArrowDown;
+    case 2:
+      return G::ArrowLeft;
+    default:
+      return G::ArrowRight;
   }
 }
 
@@ -236,13 +683,18 @@ static void HLine(HDC DC, int X0, int X1, int Y, COLORREF C) { Fill(DC, TRect{X0
 static void DrawGlyph(HDC DC, TyGlyphKind Kind, const TRect& R, COLORREF C) {
   const int CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
   switch (Kind) {
-    case G::None: break;
+    case G::None:
+      break;
     case G::Check:
       for (int I = 0; I < 3; ++I) Fill(DC, TRect{CX - 4 + I, CY + I - 1, CX - 3 + I, CY + I + 1}, C);
       for (int I = 0; I < 5; ++I) Fill(DC, TRect{CX - 1 + I, CY + 1 - I, CX + I, CY + 3 - I}, C);
       break;
-    case G::Dot: Fill(DC, TRect{CX - 2, CY - 2, CX + 3, CY + 3}, C); break;
-    case G::Dash: Fill(DC, TRect{CX - 3, CY - 1, CX + 4, CY + 1}, C); break;
+    case G::Dot:
+      Fill(DC, TRect{CX - 2, CY - 2, CX + 3, CY + 3}, C);
+      break;
+    case G::Dash:
+      Fill(DC, TRect{CX - 3, CY - 1, CX + 4, CY + 1}, C);
+      break;
     case G::ArrowUp:
     case G::ArrowDown:
       for (int I = 0; I < 4; ++I) {
@@ -275,7 +727,9 @@ static void DrawGlyph(HDC DC, TyGlyphKind Kind, const TRect& R, COLORREF C) {
         Fill(DC, TRect{CX + I, CY - I, CX + I + 1, CY - I + 1}, C);
       }
       break;
-    case G::Minimize: HLine(DC, CX - 5, CX + 5, CY, C); break;
+    case G::Minimize:
+      HLine(DC, CX - 5, CX + 5, CY, C);
+      break;
     case G::Maximize: {
       HBRUSH B = CreateSolidBrush(C);
       const TRect Box{CX - 5, CY - 5, CX + 5, CY + 5};
@@ -285,9 +739,12 @@ static void DrawGlyph(HDC DC, TyGlyphKind Kind, const TRect& R, COLORREF C) {
     }
     case G::Grip:
       for (int I = 0; I < 3; ++I)
-        for (int J = 0; J <= I; ++J) Fill(DC, TRect{R.Right - 4 - 4 * J, R.Bottom - 12 + 4 * I, R.Right - 2 - 4 * J, R.Bottom - 10 + 4 * I}, C);
+        for (int J = 0; J <= I; ++J)
+          Fill(DC, TRect{R.Right - 4 - 4 * J, R.Bottom - 12 + 4 * I, R.Right - 2 - 4 * J, R.Bottom - 10 + 4 * I}, C);
       break;
-    case G::Separator: HLine(DC, R.Left, R.Right, CY, C); break;
+    case G::Separator:
+      HLine(DC, R.Left, R.Right, CY, C);
+      break;
   }
 }
 
@@ -321,10 +778,8 @@ HRESULT DrawThemeBackground(HTHEME Theme, HDC DC, int Part, int State, const TRe
 HRESULT DrawThemeParentBackground(HWND, HDC DC, const TRect* Rect) {
   if (!DC) return E_INVALIDARG;
   TRect R;
-  if (Rect)
-    R = *Rect;
-  else
-    GetClipBox(DC, &R);
+  if (Rect) R = *Rect;
+  else GetClipBox(DC, &R);
   Fill(DC, R, GetSysColor(COLOR_BTNFACE));
   return S_OK;
 }
@@ -363,14 +818,10 @@ HRESULT DrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const Char* T
     Record(DC, std::move(Rec));
   }
   int X = Rect->Left, Y = Rect->Top;
-  if (Flags & DT_CENTER)
-    X = Rect->Left + (Rect->Right - Rect->Left - S.cx) / 2;
-  else if (Flags & DT_RIGHT)
-    X = Rect->Right - S.cx;
-  if (Flags & DT_VCENTER)
-    Y = Rect->Top + (Rect->Bottom - Rect->Top - S.cy) / 2;
-  else if (Flags & DT_BOTTOM)
-    Y = Rect->Bottom - S.cy;
+  if (Flags & DT_CENTER) X = Rect->Left + (Rect->Right - Rect->Left - S.cx) / 2;
+  else if (Flags & DT_RIGHT) X = Rect->Right - S.cx;
+  if (Flags & DT_VCENTER) Y = Rect->Top + (Rect->Bottom - Rect->Top - S.cy) / 2;
+  else if (Flags & DT_BOTTOM) Y = Rect->Bottom - S.cy;
   const int Saved = SaveDC(DC);
   SetBkMode(DC, TRANSPARENT);
   SetTextAlign(DC, TA_LEFT | TA_TOP);
@@ -402,9 +853,15 @@ HRESULT GetThemeColor(HTHEME Theme, int Part, int State, int PropId, COLORREF* C
   if (!Look) return E_PROP_ID_UNSUPPORTED;
   COLORREF C = None;
   switch (PropId) {
-    case TMT_FILLCOLOR: C = Look->Fill; break;
-    case TMT_BORDERCOLOR: C = Look->Border; break;
-    case TMT_TEXTCOLOR: C = TextColourOf(Theme, Part, State); break;
+    case TMT_FILLCOLOR:
+      C = Look->Fill;
+      break;
+    case TMT_BORDERCOLOR:
+      C = Look->Border;
+      break;
+    case TMT_TEXTCOLOR:
+      C = TextColourOf(Theme, Part, State);
+      break;
   }
   if (C == None) return E_PROP_ID_UNSUPPORTED;
   *Color = C;

@@ -38,7 +38,8 @@ constexpr int GLPS_CLOSED = 1, GLPS_OPENED = 2;
 constexpr int LVP_LISTITEM = 1;
 constexpr int SBP_ARROWBTN = 1, SBP_THUMBBTNHORZ = 2, SBP_THUMBBTNVERT = 3, SBP_LOWERTRACKHORZ = 4,
               SBP_UPPERTRACKHORZ = 5, SBP_LOWERTRACKVERT = 6, SBP_UPPERTRACKVERT = 7, SBP_SIZEBOX = 10;
-constexpr int ABS_UPNORMAL = 1, ABS_DOWNNORMAL = 5, ABS_LEFTNORMAL = 9, ABS_RIGHTNORMAL = 13;  // +1 hot, +2 pressed, +3 disabled
+constexpr int ABS_UPNORMAL = 1, ABS_DOWNNORMAL = 5, ABS_LEFTNORMAL = 9,
+              ABS_RIGHTNORMAL = 13;  // +1 hot, +2 pressed, +3 disabled
 constexpr int SCRBS_NORMAL = 1, SCRBS_HOT = 2, SCRBS_PRESSED = 3, SCRBS_DISABLED = 4;
 constexpr int WP_CAPTION = 1, WP_MINBUTTON = 15, WP_MAXBUTTON = 17, WP_CLOSEBUTTON = 18;
 constexpr int CBS_NORMAL = 1, CBS_HOT = 2, CBS_PUSHED = 3, CBS_DISABLED = 4;
@@ -74,19 +75,16 @@ bool ThemeIsDark(HTHEME Theme);
 
 HRESULT DrawThemeBackground(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect, const TRect* Clip);
 HRESULT DrawThemeParentBackground(HWND Window, HDC DC, const TRect* Rect);
-HRESULT DrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags,
-                      DWORD Flags2, const TRect* Rect);
+HRESULT DrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags, DWORD Flags2,
+                      const TRect* Rect);
 HRESULT DrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags,
                         TRect* Rect, const TDTTOpts* Options);
 HRESULT GetThemeTextExtent(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags,
                            const TRect* Bounding, TRect* Extent);
-HRESULT GetThemeBackgroundContentRect(HTHEME Theme, HDC DC, int Part, int State, const TRect* Bounding,
-                                      TRect* Content);
+HRESULT GetThemeBackgroundContentRect(HTHEME Theme, HDC DC, int Part, int State, const TRect* Bounding, TRect* Content);
 HRESULT GetThemeColor(HTHEME Theme, int Part, int State, int PropId, COLORREF* Color);
-HRESULT GetThemePartSize(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect, TThemeSize Size,
-                         TSize* Result);
-HRESULT GetThemeMargins(HTHEME Theme, HDC DC, int Part, int State, int PropId, const TRect* Rect,
-                        TMargins* Margins);
+HRESULT GetThemePartSize(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect, TThemeSize Size, TSize* Result);
+HRESULT GetThemeMargins(HTHEME Theme, HDC DC, int Part, int State, int PropId, const TRect* Rect, TMargins* Margins);
 HRESULT GetThemeSysFont(HTHEME Theme, int FontId, TLogFont* Font);
 COLORREF GetThemeSysColor(HTHEME Theme, int ColorId);
 BOOL IsThemeBackgroundPartiallyTransparent(HTHEME Theme, int Part, int State);
@@ -97,9 +95,9 @@ constexpr int COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2
               COLOR_CAPTIONTEXT = 9, COLOR_ACTIVEBORDER = 10, COLOR_INACTIVEBORDER = 11, COLOR_APPWORKSPACE = 12,
               COLOR_HIGHLIGHT = 13, COLOR_HIGHLIGHTTEXT = 14, COLOR_BTNFACE = 15, COLOR_BTNSHADOW = 16,
               COLOR_GRAYTEXT = 17, COLOR_BTNTEXT = 18, COLOR_INACTIVECAPTIONTEXT = 19, COLOR_BTNHIGHLIGHT = 20,
-              COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24,
-              COLOR_HOTLIGHT = 26, COLOR_GRADIENTACTIVECAPTION = 27, COLOR_GRADIENTINACTIVECAPTION = 28,
-              COLOR_MENUHILIGHT = 29, COLOR_MENUBAR = 30;
+              COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24, COLOR_HOTLIGHT = 26,
+              COLOR_GRADIENTACTIVECAPTION = 27, COLOR_GRADIENTINACTIVECAPTION = 28, COLOR_MENUHILIGHT = 29,
+              COLOR_MENUBAR = 30;
 // 0 for an index outside 0…30.
 DWORD GetSysColor(int Index);
 // Overrides one system colour (the dark-mode hooks); Clear restores the

@@ -18,24 +18,24 @@ static_assert(std::is_same_v<TJavaFieldID, jfieldID>);
 static_assert(sizeof(TJavaValue) == sizeof(jvalue) && alignof(TJavaValue) == alignof(jvalue));
 
 // The value and array types with their JNI counterparts.
-#define Y_JNI_VALUE_TYPES(X)  \
-  X(Boolean, bool, jboolean)  \
-  X(Byte, int8_t, jbyte)      \
-  X(Char, Char, jchar)        \
-  X(Short, int16_t, jshort)   \
-  X(Int, Integer, jint)       \
-  X(Long, Int64, jlong)       \
-  X(Float, float, jfloat)     \
+#define Y_JNI_VALUE_TYPES(X) \
+  X(Boolean, bool, jboolean) \
+  X(Byte, int8_t, jbyte)     \
+  X(Char, Char, jchar)       \
+  X(Short, int16_t, jshort)  \
+  X(Int, Integer, jint)      \
+  X(Long, Int64, jlong)      \
+  X(Float, float, jfloat)    \
   X(Double, double, jdouble)
 
-#define Y_JNI_ARRAY_TYPES(X)                        \
-  X(Boolean, uint8_t, jboolean, jbooleanArray)      \
-  X(Byte, int8_t, jbyte, jbyteArray)                \
-  X(Char, Char, jchar, jcharArray)                  \
-  X(Short, int16_t, jshort, jshortArray)            \
-  X(Int, int32_t, jint, jintArray)                  \
-  X(Long, int64_t, jlong, jlongArray)               \
-  X(Float, float, jfloat, jfloatArray)              \
+#define Y_JNI_ARRAY_TYPES(X)                   \
+  X(Boolean, uint8_t, jboolean, jbooleanArray) \
+  X(Byte, int8_t, jbyte, jbyteArray)           \
+  X(Char, Char, jchar, jcharArray)             \
+  X(Short, int16_t, jshort, jshortArray)       \
+  X(Int, int32_t, jint, jintArray)             \
+  X(Long, int64_t, jlong, jlongArray)          \
+  X(Float, float, jfloat, jfloatArray)         \
   X(Double, double, jdouble, jdoubleArray)
 
 namespace {
@@ -46,10 +46,8 @@ jstring Raw(const Ref<IyJavaString>& S) { return S ? static_cast<jstring>(S->get
 
 template <class T, class J>
 T FromJava(J V) {
-  if constexpr (std::is_same_v<T, bool>)
-    return V != 0;
-  else
-    return static_cast<T>(V);
+  if constexpr (std::is_same_v<T, bool>) return V != 0;
+  else return static_cast<T>(V);
 }
 
 const jvalue* JArgs(const TJavaValue* A) { return reinterpret_cast<const jvalue*>(A); }
@@ -74,9 +72,8 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   }
   Ref<IyJavaClass> DefineClass(StringView Name, O Loader, const int8_t* Buffer, Integer Length) override {
     const std::string N = Utf8(Name);
-    return JavaClassFromID(Do([&] {
-      return _JNIEnv->DefineClass(N.c_str(), Raw(Loader), reinterpret_cast<const jbyte*>(Buffer), Length);
-    }));
+    return JavaClassFromID(Do(
+        [&] { return _JNIEnv->DefineClass(N.c_str(), Raw(Loader), reinterpret_cast<const jbyte*>(Buffer), Length); }));
   }
   Ref<IyJavaClass> FindClass(StringView Name) override;
   Ref<IyJavaClass> FindClass_STARTUP_(StringView Name) override {
@@ -163,8 +160,8 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   Ref<IyJavaObject> CallObjectMethodA(O Object_, TJavaMethodID MethodID, A Arguments) override {
     return Wrap(Do([&] { return _JNIEnv->CallObjectMethodA(Raw(Object_), MethodID, JArgs(Arguments)); }));
   }
-#define Y_DEFINE(N, T, J)                                                                \
-  T Call##N##MethodA(O Object_, TJavaMethodID MethodID, A Arguments) override {          \
+#define Y_DEFINE(N, T, J)                                                                                        \
+  T Call##N##MethodA(O Object_, TJavaMethodID MethodID, A Arguments) override {                                  \
     return FromJava<T>(Do([&] { return _JNIEnv->Call##N##MethodA(Raw(Object_), MethodID, JArgs(Arguments)); })); \
   }
   Y_JNI_VALUE_TYPES(Y_DEFINE)
@@ -174,13 +171,13 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   }
 
   Ref<IyJavaObject> CallNonvirtualObjectMethodA(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) override {
-    return Wrap(
-        Do([&] { return _JNIEnv->CallNonvirtualObjectMethodA(Raw(Object_), Raw(Class_), MethodID, JArgs(Arguments)); }));
+    return Wrap(Do(
+        [&] { return _JNIEnv->CallNonvirtualObjectMethodA(Raw(Object_), Raw(Class_), MethodID, JArgs(Arguments)); }));
   }
-#define Y_DEFINE(N, T, J)                                                                                   \
-  T CallNonvirtual##N##MethodA(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) override {          \
-    return FromJava<T>(                                                                                      \
-        Do([&] { return _JNIEnv->CallNonvirtual##N##MethodA(Raw(Object_), Raw(Class_), MethodID, JArgs(Arguments)); })); \
+#define Y_DEFINE(N, T, J)                                                                                             \
+  T CallNonvirtual##N##MethodA(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) override {                   \
+    return FromJava<T>(Do(                                                                                            \
+        [&] { return _JNIEnv->CallNonvirtual##N##MethodA(Raw(Object_), Raw(Class_), MethodID, JArgs(Arguments)); })); \
   }
   Y_JNI_VALUE_TYPES(Y_DEFINE)
 #undef Y_DEFINE
@@ -197,12 +194,12 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   void SetObjectField(O Object_, TJavaFieldID FieldID, O Value) override {
     Do([&] { _JNIEnv->SetObjectField(Raw(Object_), FieldID, Raw(Value)); });
   }
-#define Y_DEFINE(N, T, J)                                                                         \
-  T Get##N##Field(O Object_, TJavaFieldID FieldID) override {                                      \
-    return FromJava<T>(Do([&] { return _JNIEnv->Get##N##Field(Raw(Object_), FieldID); }));        \
-  }                                                                                                \
-  void Set##N##Field(O Object_, TJavaFieldID FieldID, T Value) override {                          \
-    Do([&] { _JNIEnv->Set##N##Field(Raw(Object_), FieldID, static_cast<J>(Value)); });            \
+#define Y_DEFINE(N, T, J)                                                                  \
+  T Get##N##Field(O Object_, TJavaFieldID FieldID) override {                              \
+    return FromJava<T>(Do([&] { return _JNIEnv->Get##N##Field(Raw(Object_), FieldID); })); \
+  }                                                                                        \
+  void Set##N##Field(O Object_, TJavaFieldID FieldID, T Value) override {                  \
+    Do([&] { _JNIEnv->Set##N##Field(Raw(Object_), FieldID, static_cast<J>(Value)); });     \
   }
   Y_JNI_VALUE_TYPES(Y_DEFINE)
 #undef Y_DEFINE
@@ -213,8 +210,8 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   Ref<IyJavaObject> CallStaticObjectMethodA(C Class_, TJavaMethodID MethodID, A Arguments) override {
     return Wrap(Do([&] { return _JNIEnv->CallStaticObjectMethodA(Raw(Class_), MethodID, JArgs(Arguments)); }));
   }
-#define Y_DEFINE(N, T, J)                                                                                 \
-  T CallStatic##N##MethodA(C Class_, TJavaMethodID MethodID, A Arguments) override {                      \
+#define Y_DEFINE(N, T, J)                                                                                             \
+  T CallStatic##N##MethodA(C Class_, TJavaMethodID MethodID, A Arguments) override {                                  \
     return FromJava<T>(Do([&] { return _JNIEnv->CallStatic##N##MethodA(Raw(Class_), MethodID, JArgs(Arguments)); })); \
   }
   Y_JNI_VALUE_TYPES(Y_DEFINE)
@@ -232,12 +229,12 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   void SetStaticObjectField(C Class_, TJavaFieldID FieldID, O Value) override {
     Do([&] { _JNIEnv->SetStaticObjectField(Raw(Class_), FieldID, Raw(Value)); });
   }
-#define Y_DEFINE(N, T, J)                                                                           \
-  T GetStatic##N##Field(C Class_, TJavaFieldID FieldID) override {                                   \
-    return FromJava<T>(Do([&] { return _JNIEnv->GetStatic##N##Field(Raw(Class_), FieldID); }));     \
-  }                                                                                                  \
-  void SetStatic##N##Field(C Class_, TJavaFieldID FieldID, T Value) override {                       \
-    Do([&] { _JNIEnv->SetStatic##N##Field(Raw(Class_), FieldID, static_cast<J>(Value)); });         \
+#define Y_DEFINE(N, T, J)                                                                       \
+  T GetStatic##N##Field(C Class_, TJavaFieldID FieldID) override {                              \
+    return FromJava<T>(Do([&] { return _JNIEnv->GetStatic##N##Field(Raw(Class_), FieldID); })); \
+  }                                                                                             \
+  void SetStatic##N##Field(C Class_, TJavaFieldID FieldID, T Value) override {                  \
+    Do([&] { _JNIEnv->SetStatic##N##Field(Raw(Class_), FieldID, static_cast<J>(Value)); });     \
   }
   Y_JNI_VALUE_TYPES(Y_DEFINE)
 #undef Y_DEFINE
@@ -286,26 +283,26 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   void SetObjectArrayElement(TJavaRef Array_, Integer Index, O Value) override {
     Do([&] { _JNIEnv->SetObjectArrayElement(static_cast<jobjectArray>(Array_), Index, Raw(Value)); });
   }
-#define Y_DEFINE(N, T, J, JA)                                                                               \
-  TJavaRef New##N##Array(Integer Length) override {                                                         \
-    return Do([&] { return static_cast<jobject>(_JNIEnv->New##N##Array(Length)); });                       \
-  }                                                                                                         \
-  T* Get##N##ArrayElements(TJavaRef Array_, bool* IsCopy) override {                                        \
-    jboolean Copy = 0;                                                                                      \
-    auto R = Do([&] { return _JNIEnv->Get##N##ArrayElements(static_cast<JA>(Array_), JavaIsCopy(IsCopy, Copy)); }); \
-    WriteIsCopy(IsCopy, Copy);                                                                              \
-    return reinterpret_cast<T*>(R);                                                                         \
-  }                                                                                                         \
-  void Release##N##ArrayElements(TJavaRef Array_, T* Elements, Integer Mode) override {                     \
-    Do([&] { _JNIEnv->Release##N##ArrayElements(static_cast<JA>(Array_), reinterpret_cast<J*>(Elements), Mode); }); \
-  }                                                                                                         \
-  void Get##N##ArrayRegion(TJavaRef Array_, Integer Start, Integer Length, T* Buffer) override {            \
+#define Y_DEFINE(N, T, J, JA)                                                                                        \
+  TJavaRef New##N##Array(Integer Length) override {                                                                  \
+    return Do([&] { return static_cast<jobject>(_JNIEnv->New##N##Array(Length)); });                                 \
+  }                                                                                                                  \
+  T* Get##N##ArrayElements(TJavaRef Array_, bool* IsCopy) override {                                                 \
+    jboolean Copy = 0;                                                                                               \
+    auto R = Do([&] { return _JNIEnv->Get##N##ArrayElements(static_cast<JA>(Array_), JavaIsCopy(IsCopy, Copy)); });  \
+    WriteIsCopy(IsCopy, Copy);                                                                                       \
+    return reinterpret_cast<T*>(R);                                                                                  \
+  }                                                                                                                  \
+  void Release##N##ArrayElements(TJavaRef Array_, T* Elements, Integer Mode) override {                              \
+    Do([&] { _JNIEnv->Release##N##ArrayElements(static_cast<JA>(Array_), reinterpret_cast<J*>(Elements), Mode); });  \
+  }                                                                                                                  \
+  void Get##N##ArrayRegion(TJavaRef Array_, Integer Start, Integer Length, T* Buffer) override {                     \
     Do([&] { _JNIEnv->Get##N##ArrayRegion(static_cast<JA>(Array_), Start, Length, reinterpret_cast<J*>(Buffer)); }); \
-  }                                                                                                         \
-  void Set##N##ArrayRegion(TJavaRef Array_, Integer Start, Integer Length, const T* Buffer) override {      \
-    Do([&] {                                                                                                \
-      _JNIEnv->Set##N##ArrayRegion(static_cast<JA>(Array_), Start, Length, reinterpret_cast<const J*>(Buffer)); \
-    });                                                                                                     \
+  }                                                                                                                  \
+  void Set##N##ArrayRegion(TJavaRef Array_, Integer Start, Integer Length, const T* Buffer) override {               \
+    Do([&] {                                                                                                         \
+      _JNIEnv->Set##N##ArrayRegion(static_cast<JA>(Array_), Start, Length, reinterpret_cast<const J*>(Buffer));      \
+    });                                                                                                              \
   }
   Y_JNI_ARRAY_TYPES(Y_DEFINE)
 #undef Y_DEFINE
@@ -335,7 +332,8 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   }
   void* GetPrimitiveArrayCritical(TJavaRef Array_, bool* IsCopy) override {
     jboolean Copy = 0;
-    auto R = Do([&] { return _JNIEnv->GetPrimitiveArrayCritical(static_cast<jarray>(Array_), JavaIsCopy(IsCopy, Copy)); });
+    auto R =
+        Do([&] { return _JNIEnv->GetPrimitiveArrayCritical(static_cast<jarray>(Array_), JavaIsCopy(IsCopy, Copy)); });
     WriteIsCopy(IsCopy, Copy);
     return R;
   }
@@ -381,8 +379,7 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   std::optional<String> CallMethodToOleVariantWithLF(O Object_, TJavaMethodID MethodID, A Arguments) override {
     return CopyAndDrop(Do([&] { return _JNIEnv->CallObjectMethodA(Raw(Object_), MethodID, JArgs(Arguments)); }));
   }
-  String CallNonVirtualMethodToNativeStringWithLF(O Object_, C Class_, TJavaMethodID MethodID,
-                                                  A Arguments) override {
+  String CallNonVirtualMethodToNativeStringWithLF(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) override {
     return CopyAndDrop(Do([&] {
              return _JNIEnv->CallNonvirtualObjectMethodA(Raw(Object_), Raw(Class_), MethodID, JArgs(Arguments));
            }))
@@ -416,8 +413,7 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   // the process.
   template <class F>
   auto Unchecked(F&& Body) -> decltype(Body()) {
-    if (!_JNIEnv)
-      throw CyJavaTerminateNowException(u"The calling thread is not attached to the Java virtual machine.");
+    if (!_JNIEnv) throw CyJavaTerminateNowException(u"The calling thread is not attached to the Java virtual machine.");
     try {
       return Body();
     } catch (const Exception& E) {

@@ -101,7 +101,8 @@ struct IyJavaEnv : virtual IyObject {
   virtual void CallVoidMethodA(O Object_, TJavaMethodID MethodID, A Arguments) = 0;
 
   virtual Ref<IyJavaObject> CallNonvirtualObjectMethodA(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) = 0;
-#define Y_DECLARE(N, T) virtual T CallNonvirtual##N##MethodA(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) = 0;
+#define Y_DECLARE(N, T) \
+  virtual T CallNonvirtual##N##MethodA(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) = 0;
   Y_JAVA_VALUE_TYPES(Y_DECLARE)
 #undef Y_DECLARE
   virtual void CallNonvirtualVoidMethodA(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) = 0;
@@ -146,11 +147,11 @@ struct IyJavaEnv : virtual IyObject {
   virtual TJavaRef NewObjectArray(Integer Length, C Class_, O Init) = 0;
   virtual Ref<IyJavaObject> GetObjectArrayElement(TJavaRef Array_, Integer Index) = 0;
   virtual void SetObjectArrayElement(TJavaRef Array_, Integer Index, O Value) = 0;
-#define Y_DECLARE(N, T)                                                                              \
-  virtual TJavaRef New##N##Array(Integer Length) = 0;                                                \
-  virtual T* Get##N##ArrayElements(TJavaRef Array_, bool* IsCopy) = 0;                               \
-  virtual void Release##N##ArrayElements(TJavaRef Array_, T* Elements, Integer Mode) = 0;            \
-  virtual void Get##N##ArrayRegion(TJavaRef Array_, Integer Start, Integer Length, T* Buffer) = 0;   \
+#define Y_DECLARE(N, T)                                                                            \
+  virtual TJavaRef New##N##Array(Integer Length) = 0;                                              \
+  virtual T* Get##N##ArrayElements(TJavaRef Array_, bool* IsCopy) = 0;                             \
+  virtual void Release##N##ArrayElements(TJavaRef Array_, T* Elements, Integer Mode) = 0;          \
+  virtual void Get##N##ArrayRegion(TJavaRef Array_, Integer Start, Integer Length, T* Buffer) = 0; \
   virtual void Set##N##ArrayRegion(TJavaRef Array_, Integer Start, Integer Length, const T* Buffer) = 0;
   Y_JAVA_ARRAY_TYPES(Y_DECLARE)
 #undef Y_DECLARE
@@ -181,8 +182,7 @@ struct IyJavaEnv : virtual IyObject {
   virtual String CallMethodToNativeStringWithLF(O Object_, TJavaMethodID MethodID, A Arguments) = 0;
   // The same, as a value that is absent (the Null variant) for a null result.
   virtual std::optional<String> CallMethodToOleVariantWithLF(O Object_, TJavaMethodID MethodID, A Arguments) = 0;
-  virtual String CallNonVirtualMethodToNativeStringWithLF(O Object_, C Class_, TJavaMethodID MethodID,
-                                                          A Arguments) = 0;
+  virtual String CallNonVirtualMethodToNativeStringWithLF(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) = 0;
   virtual String CallStaticMethodToNativeStringWithLF(C Class_, TJavaMethodID MethodID, A Arguments) = 0;
   virtual Ref<IyJavaString> NativeStringToJavaString(StringView Text) = 0;
   virtual String JavaStringToNativeString(TJavaRef JavaString) = 0;

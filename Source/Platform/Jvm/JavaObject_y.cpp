@@ -33,10 +33,8 @@ TyJavaReferenceOf<Base>::~TyJavaReferenceOf() {
   if (!VM) return;  // the machine is gone, and every reference with it
   auto* Env = static_cast<JNIEnv*>(VM->getCurrentJavaEnv());
   if (Env) {
-    if (_IsGlobalRef)
-      Env->DeleteGlobalRef(_ID);
-    else
-      Env->DeleteLocalRef(_ID);
+    if (_IsGlobalRef) Env->DeleteGlobalRef(_ID);
+    else Env->DeleteLocalRef(_ID);
     return;
   }
   // A global reference released on a thread that is not attached: attach

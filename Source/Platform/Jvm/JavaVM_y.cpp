@@ -96,10 +96,8 @@ std::vector<std::string> JavaHostLibraryPaths(const TyJavaHostSettings& Settings
   const std::string Own = ProgramFolderOf(Settings) + "/Java/";
   std::vector<std::string> Paths;
   for (const auto& Library : Settings.Libraries) {
-    if (IsFile(Own + Library))
-      Paths.push_back(Own + Library);
-    else if (IsFile("/usr/share/java/" + Library))
-      Paths.push_back("/usr/share/java/" + Library);
+    if (IsFile(Own + Library)) Paths.push_back(Own + Library);
+    else if (IsFile("/usr/share/java/" + Library)) Paths.push_back("/usr/share/java/" + Library);
   }
   Paths.insert(Paths.end(), Settings.ExtraClassPath.begin(), Settings.ExtraClassPath.end());
   return Paths;

@@ -46,8 +46,7 @@ struct TyJavaHostSettings {
   // Jars and class folders the class loader reads after the class path:
   // the libraries' jars, looked up in the program's "Java" folder first,
   // then in /usr/share/java. Missing ones are left out.
-  std::vector<std::string> Libraries = {"xercesImpl.jar", "jing.jar", "isorelax.jar", "trang.jar",
-                                        "Saxon-HE.jar"};
+  std::vector<std::string> Libraries = {"xercesImpl.jar", "jing.jar", "isorelax.jar", "trang.jar", "Saxon-HE.jar"};
   // Further jars or folders, by full path (tests add their own classes).
   std::vector<std::string> ExtraClassPath;
 };

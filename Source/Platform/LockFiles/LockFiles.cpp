@@ -38,8 +38,9 @@ class TyLockFiles final : public ILockFiles {
  public:
   std::string LockFilePath(StringView Name) override {
     // The name passes unchanged except for the bytes a file name cannot hold.
-    return LockFolder() + "/tavrix-mutex-" +
-           CyRFC2396::EscapeBytes(CharToUTF8Lenient(Name), [](unsigned char C) { return C == '/' || C == '%' || C < 32; });
+    return LockFolder() + "/tavrix-mutex-" + CyRFC2396::EscapeBytes(CharToUTF8Lenient(Name), [](unsigned char C) {
+             return C == '/' || C == '%' || C < 32;
+           });
   }
 
   int Open(const std::string& Path) override {

@@ -73,8 +73,7 @@ void TSVGIconImageList::SVGUpdateInternal(Integer Index) {
   TyImage& Image = *_Images[Index];
   Image.Pending = false;
   QImage Picture(_Width, _Height, QImage::Format_ARGB32_Premultiplied);
-  if (ClearColor == NoneColorValue || ClearColor == NoColorValue)
-    Picture.fill(Qt::transparent);
+  if (ClearColor == NoneColorValue || ClearColor == NoColorValue) Picture.fill(Qt::transparent);
   else
     Picture.fill(QColor::fromRgb(ColorToRGB(ClearColor) & 0xFF, (ColorToRGB(ClearColor) >> 8) & 0xFF,
                                  (ColorToRGB(ClearColor) >> 16) & 0xFF));

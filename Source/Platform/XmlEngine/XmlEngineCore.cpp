@@ -11,8 +11,8 @@
 #include <mutex>
 
 #include "IO/FileSystem_y.h"
-#include "IO/URLSyntax_y.h"
 #include "IO/URL_y.h"
+#include "IO/URLSyntax_y.h"
 #include "Platform/XmlEngine/XmlEngine.h"
 #include "System/Utf_y.h"
 
@@ -226,10 +226,16 @@ bool TyErrorCollector::HasErrors() const {
 }
 String TyErrorCollector::FirstMessage() const {
   const TyEngineError* F = nullptr;
-  for (const TyEngineError& E : ResourceFailures) { F = &E; break; }
+  for (const TyEngineError& E : ResourceFailures) {
+    F = &E;
+    break;
+  }
   if (!F)
     for (const TyEngineError& E : Errors)
-      if (!E.Warning) { F = &E; break; }
+      if (!E.Warning) {
+        F = &E;
+        break;
+      }
   if (!F) return String();
   if (!F->XPath.empty()) return F->URL + u"#" + F->XPath + u"\r\n" + F->Reason;
   return F->Reason;
@@ -272,7 +278,8 @@ std::string ReadResource(const std::string& URL8) {
     auto It = P->Memory.find(URL8);
     if (It != P->Memory.end()) return It->second;
   }
-  if (!P) throw EXMLEngineError(FormatText(u"The resource %s is read only while a document loads.", {URL}), XML_E_RESOURCE);
+  if (!P)
+    throw EXMLEngineError(FormatText(u"The resource %s is read only while a document loads.", {URL}), XML_E_RESOURCE);
   if (!P->ReadExternals)
     throw EXMLEngineError(FormatText(u"External resources are not resolved for this document (%s).", {URL}),
                           XML_E_RESOURCE);
@@ -301,15 +308,13 @@ std::string ReadResource(const std::string& URL8) {
   } catch (const EXMLEngineError&) {
     throw;
   } catch (const std::exception& E) {
-    throw EXMLEngineError(FormatText(u"Cannot read the resource %s: %s", {URL, ExceptionMessageW(E)}),
-                          XML_E_RESOURCE);
+    throw EXMLEngineError(FormatText(u"Cannot read the resource %s: %s", {URL, ExceptionMessageW(E)}), XML_E_RESOURCE);
   }
 }
 
 void CollectError(void* UserData, xmlErrorPtr E) { CollectStructuredError(UserData, E); }
 
-TyEntityHookScope::TyEntityHookScope(TyEntityHook Hook, void* Data)
-    : _Hook(GEntityHook), _Data(GEntityHookData) {
+TyEntityHookScope::TyEntityHookScope(TyEntityHook Hook, void* Data) : _Hook(GEntityHook), _Data(GEntityHookData) {
   GEntityHook = Hook;
   GEntityHookData = Data;
 }

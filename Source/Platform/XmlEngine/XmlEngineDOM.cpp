@@ -49,10 +49,8 @@ String TextContent(xmlNodePtr N) {
 }
 
 void FreeDetached(xmlNodePtr N) noexcept {
-  if (N->type == XML_ATTRIBUTE_NODE)
-    xmlFreeProp(reinterpret_cast<xmlAttrPtr>(N));
-  else
-    xmlFreeNode(N);
+  if (N->type == XML_ATTRIBUTE_NODE) xmlFreeProp(reinterpret_cast<xmlAttrPtr>(N));
+  else xmlFreeNode(N);
 }
 
 // Links an unlinked node into Parent before Ref (appended when nil),
@@ -62,14 +60,10 @@ void LinkChild(xmlNodePtr Parent, xmlNodePtr N, xmlNodePtr Before) {
   N->parent = Parent;
   N->next = Before;
   N->prev = Before ? Before->prev : Parent->last;
-  if (N->prev)
-    N->prev->next = N;
-  else
-    Parent->children = N;
-  if (Before)
-    Before->prev = N;
-  else
-    Parent->last = N;
+  if (N->prev) N->prev->next = N;
+  else Parent->children = N;
+  if (Before) Before->prev = N;
+  else Parent->last = N;
 }
 
 void LinkAttribute(xmlNodePtr Element, xmlAttrPtr A) {
@@ -256,7 +250,9 @@ class CyEngineNamespaceAttribute final : public CyObject, public virtual IXMLDOM
   Ref<IXMLDOMNode> insertBefore(const Ref<IXMLDOMNode>&, const TyDOMVariant&) override { ReadOnly(); }
   Ref<IXMLDOMNode> removeChild(const Ref<IXMLDOMNode>&) override { ReadOnly(); }
   Ref<IXMLDOMNode> replaceChild(const Ref<IXMLDOMNode>&, const Ref<IXMLDOMNode>&) override { ReadOnly(); }
-  Ref<IXMLDOMNodeList> selectNodes(StringView Q) override { return _Element->selectNodes(String(u"self::node()[false()]") + (Q.empty() ? u"" : u"")); }
+  Ref<IXMLDOMNodeList> selectNodes(StringView Q) override {
+    return _Element->selectNodes(String(u"self::node()[false()]") + (Q.empty() ? u"" : u""));
+  }
   // A declaration's parent in XPath is its element.
   Ref<IXMLDOMNode> selectSingleNode(StringView Q) override {
     return Q == u".." || Q == u"parent::node()" ? Ref<IXMLDOMNode>(_Element) : nullptr;
@@ -310,16 +306,26 @@ Ref<IXMLDOMNode> WrapNode(xmlNodePtr N) {
   if (N->_private) return Ref<IXMLDOMNode>(static_cast<CyEngineNode*>(N->_private));
   auto* D = static_cast<CyEngineDocument*>(N->doc->_private);
   switch (N->type) {
-    case XML_ELEMENT_NODE: return New<CyEngineElement>(N, D);
-    case XML_ATTRIBUTE_NODE: return New<CyEngineAttribute>(N, D);
-    case XML_TEXT_NODE: return New<CyEngineText>(N, D);
-    case XML_CDATA_SECTION_NODE: return New<CyEngineCDATA>(N, D);
-    case XML_COMMENT_NODE: return New<CyEngineComment>(N, D);
-    case XML_PI_NODE: return New<CyEnginePI>(N, D);
-    case XML_DOCUMENT_FRAG_NODE: return New<CyEngineFragment>(N, D);
-    case XML_DTD_NODE: return New<CyEngineDocType>(N, D);
-    case XML_ENTITY_REF_NODE: return New<CyEngineEntityRef>(N, D);
-    default: return New<CyEngineOtherNode>(N, D);
+    case XML_ELEMENT_NODE:
+      return New<CyEngineElement>(N, D);
+    case XML_ATTRIBUTE_NODE:
+      return New<CyEngineAttribute>(N, D);
+    case XML_TEXT_NODE:
+      return New<CyEngineText>(N, D);
+    case XML_CDATA_SECTION_NODE:
+      return New<CyEngineCDATA>(N, D);
+    case XML_COMMENT_NODE:
+      return New<CyEngineComment>(N, D);
+    case XML_PI_NODE:
+      return New<CyEnginePI>(N, D);
+    case XML_DOCUMENT_FRAG_NODE:
+      return New<CyEngineFragment>(N, D);
+    case XML_DTD_NODE:
+      return New<CyEngineDocType>(N, D);
+    case XML_ENTITY_REF_NODE:
+      return New<CyEngineEntityRef>(N, D);
+    default:
+      return New<CyEngineOtherNode>(N, D);
   }
 }
 
@@ -345,9 +351,7 @@ class CyEngineStaticList final : public CyObject, public virtual IXMLDOMNodeList
   explicit CyEngineStaticList(std::vector<Ref<IXMLDOMNode>> Items) : _Items(std::move(Items)) {}
   Ref<IXMLDOMNode> nextNode() override { return _Cursor < _Items.size() ? _Items[_Cursor++] : nullptr; }
   void reset() override { _Cursor = 0; }
-  Ref<IXMLDOMNode> Get_item(Integer I) override {
-    return I >= 0 && size_t(I) < _Items.size() ? _Items[I] : nullptr;
-  }
+  Ref<IXMLDOMNode> Get_item(Integer I) override { return I >= 0 && size_t(I) < _Items.size() ? _Items[I] : nullptr; }
   Integer Get_length() override { return static_cast<Integer>(_Items.size()); }
   Ref<IyObject> Get__newEnum() override { RaiseDOMNotImplemented(u"IXMLDOMNodeList._newEnum"); }
 
@@ -514,10 +518,8 @@ Ref<IXMLDOMNode> CyEngineNode::insertBefore(const Ref<IXMLDOMNode>& NewChild, co
   if (N == Before) return NewChild;
   CyEngineDocument* From = static_cast<CyEngineDocument*>(N->doc->_private);
   CyEngineDocument* To = Doc();
-  if (N->parent)
-    xmlDOMWrapRemoveNode(nullptr, N->doc, N, 0);
-  else
-    From->TakeOrphan(N);
+  if (N->parent) xmlDOMWrapRemoveNode(nullptr, N->doc, N, 0);
+  else From->TakeOrphan(N);
   if (From != To) {
     xmlDOMWrapAdoptNode(nullptr, N->doc, N, To->XDoc(), P, 0);
     ForEachNode(N, [&](xmlNodePtr M) {
@@ -549,8 +551,7 @@ Ref<IXMLDOMNode> CyEngineNode::cloneNode(bool Deep) {
   xmlNodePtr C;
   if (_Node->type == XML_ATTRIBUTE_NODE)
     C = reinterpret_cast<xmlNodePtr>(xmlCopyProp(nullptr, reinterpret_cast<xmlAttrPtr>(_Node)));
-  else
-    C = xmlDocCopyNode(_Node, Doc()->XDoc(), Deep ? 1 : 2);
+  else C = xmlDocCopyNode(_Node, Doc()->XDoc(), Deep ? 1 : 2);
   if (!C) RaiseEngine(u"The node cannot be copied.", XML_E_ARGUMENT);
   C->doc = Doc()->XDoc();
   Doc()->AddOrphan(C);
@@ -644,8 +645,7 @@ Ref<IXMLDOMDocument> CyEngineNode::Get_ownerDocument() {
 }
 
 String CyEngineNode::Get_namespaceURI() {
-  if ((_Node->type == XML_ELEMENT_NODE || _Node->type == XML_ATTRIBUTE_NODE) && _Node->ns)
-    return U16(_Node->ns->href);
+  if ((_Node->type == XML_ELEMENT_NODE || _Node->type == XML_ATTRIBUTE_NODE) && _Node->ns) return U16(_Node->ns->href);
   return String();
 }
 String CyEngineNode::Get_prefix() {
@@ -671,37 +671,65 @@ String CyEngineNode::Get_nodeName() {
     case XML_ELEMENT_NODE:
     case XML_ATTRIBUTE_NODE:
       return QName(_Node->ns ? _Node->ns->prefix : nullptr, _Node->name);
-    case XML_TEXT_NODE: return u"#text";
-    case XML_CDATA_SECTION_NODE: return u"#cdata-section";
-    case XML_COMMENT_NODE: return u"#comment";
-    case XML_DOCUMENT_NODE: return u"#document";
-    case XML_DOCUMENT_FRAG_NODE: return u"#document-fragment";
-    default: return U16(_Node->name);
+    case XML_TEXT_NODE:
+      return u"#text";
+    case XML_CDATA_SECTION_NODE:
+      return u"#cdata-section";
+    case XML_COMMENT_NODE:
+      return u"#comment";
+    case XML_DOCUMENT_NODE:
+      return u"#document";
+    case XML_DOCUMENT_FRAG_NODE:
+      return u"#document-fragment";
+    default:
+      return U16(_Node->name);
   }
 }
 
 TyDOMNodeType CyEngineNode::Get_nodeType() {
   switch (_Node->type) {
-    case XML_ELEMENT_NODE: return NODE_ELEMENT;
-    case XML_ATTRIBUTE_NODE: return NODE_ATTRIBUTE;
-    case XML_TEXT_NODE: return NODE_TEXT;
-    case XML_CDATA_SECTION_NODE: return NODE_CDATA_SECTION;
-    case XML_ENTITY_REF_NODE: return NODE_ENTITY_REFERENCE;
-    case XML_ENTITY_DECL: return NODE_ENTITY;
-    case XML_PI_NODE: return NODE_PROCESSING_INSTRUCTION;
-    case XML_COMMENT_NODE: return NODE_COMMENT;
-    case XML_DOCUMENT_NODE: return NODE_DOCUMENT;
-    case XML_DTD_NODE: return NODE_DOCUMENT_TYPE;
-    case XML_DOCUMENT_FRAG_NODE: return NODE_DOCUMENT_FRAGMENT;
-    case XML_NOTATION_NODE: return NODE_NOTATION;
-    default: return NODE_INVALID;
+    case XML_ELEMENT_NODE:
+      return NODE_ELEMENT;
+    case XML_ATTRIBUTE_NODE:
+      return NODE_ATTRIBUTE;
+    case XML_TEXT_NODE:
+      return NODE_TEXT;
+    case XML_CDATA_SECTION_NODE:
+      return NODE_CDATA_SECTION;
+    case XML_ENTITY_REF_NODE:
+      return NODE_ENTITY_REFERENCE;
+    case XML_ENTITY_DECL:
+      return NODE_ENTITY;
+    case XML_PI_NODE:
+      return NODE_PROCESSING_INSTRUCTION;
+    case XML_COMMENT_NODE:
+      return NODE_COMMENT;
+    case XML_DOCUMENT_NODE:
+      return NODE_DOCUMENT;
+    case XML_DTD_NODE:
+      return NODE_DOCUMENT_TYPE;
+    case XML_DOCUMENT_FRAG_NODE:
+      return NODE_DOCUMENT_FRAGMENT;
+    case XML_NOTATION_NODE:
+      return NODE_NOTATION;
+    default:
+      return NODE_INVALID;
   }
 }
 
 String CyEngineNode::Get_nodeTypeString() {
-  static const char16_t* const Names[] = {u"",         u"element",     u"attribute", u"text",
-                                          u"cdatasection", u"entityreference", u"entity", u"processinginstruction",
-                                          u"comment",  u"document",    u"documenttype", u"documentfragment",
+  static const char16_t* const Names[] = {u"",
+                                          u"element",
+                                          u"attribute",
+                                          u"text",
+                                          u"cdatasection",
+                                          u"entityreference",
+                                          u"entity",
+                                          u"processinginstruction",
+                                          u"comment",
+                                          u"document",
+                                          u"documenttype",
+                                          u"documentfragment",
                                           u"notation"};
   return Names[Get_nodeType()];
 }
@@ -903,9 +931,11 @@ class CyEngineParseErrorCollection final : public CyObject, public virtual IXMLD
 
 class CyEngineParseError final : public CyObject, public virtual IXMLDOMParseError2 {
  public:
-  CyEngineParseError(const TyEngineError& E, Ref<IXMLDOMParseErrorCollection> All)
-      : _E(E), _All(std::move(All)) {}
-  CyEngineParseError() { _E.Code = 0; _E.Reason.clear(); }
+  CyEngineParseError(const TyEngineError& E, Ref<IXMLDOMParseErrorCollection> All) : _E(E), _All(std::move(All)) {}
+  CyEngineParseError() {
+    _E.Code = 0;
+    _E.Reason.clear();
+  }
   Integer Get_errorCode() override { return _E.Code; }
   Integer Get_filepos() override { return 0; }
   Integer Get_line() override { return _E.Line; }
@@ -917,9 +947,7 @@ class CyEngineParseError final : public CyObject, public virtual IXMLDOMParseErr
   Ref<IXMLDOMParseErrorCollection> Get_allErrors() override {
     return _All ? _All : New<CyEngineParseErrorCollection>(std::vector<Ref<IXMLDOMParseError2>>());
   }
-  String errorParameters(Integer) override {
-    RaiseEngine(u"The error has no parameters.", XML_E_ARGUMENT);
-  }
+  String errorParameters(Integer) override { RaiseEngine(u"The error has no parameters.", XML_E_ARGUMENT); }
   Integer Get_errorParametersCount() override { return 0; }
 
  private:
@@ -980,10 +1008,8 @@ void CyEngineDocument::Discard(xmlNodePtr Node) {
   // The removed branch keeps the declarations of the namespaces it uses,
   // so it stays valid when its former ancestors go.
   xmlDOMWrapRemoveNode(nullptr, Node->doc, Node, 0);
-  if (HasHandles(Node))
-    _Orphans.insert(Node);
-  else
-    FreeDetached(Node);
+  if (HasHandles(Node)) _Orphans.insert(Node);
+  else FreeDetached(Node);
 }
 
 void CyEngineDocument::ReplaceTree(xmlDocPtr NewDoc) {
@@ -999,10 +1025,8 @@ void CyEngineDocument::ReplaceTree(xmlDocPtr NewDoc) {
   _Node = reinterpret_cast<xmlNodePtr>(NewDoc);
   // Nodes of the former tree that handles still reach stay valid until the
   // document goes.
-  if (Reached)
-    _Retired.push_back(Old);
-  else
-    xmlFreeDoc(Old);
+  if (Reached) _Retired.push_back(Old);
+  else xmlFreeDoc(Old);
 }
 
 String CyEngineDocument::SelectionNamespaces() { return DOMVariantToStr(_Properties[u"SelectionNamespaces"]); }
@@ -1063,8 +1087,8 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
     if (!Ctxt) RaiseEngine(u"Out of memory.", XML_E_PARSE);
     std::string URL = U8(Policy.BaseURL);
-    NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
-                               URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
+    NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), URL.empty() ? nullptr : URL.c_str(),
+                               Encoding, Options);
     bool WellFormed = NewDoc && Ctxt->wellFormed;
     xmlFreeParserCtxt(Ctxt);
     bool Failed = !WellFormed || (_ResolveExternals && !Collector.ResourceFailures.empty());
@@ -1129,8 +1153,9 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     Strip(reinterpret_cast<xmlNodePtr>(NewDoc));
   }
   size_t Start = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  _HasXMLDecl = Bytes.compare(Start, 5, "<?xml") == 0 && Bytes.size() > Start + 5 &&
-                (Bytes[Start + 5] == ' ' || Bytes[Start + 5] == '\t' || Bytes[Start + 5] == '\r' || Bytes[Start + 5] == '\n');
+  _HasXMLDecl =
+      Bytes.compare(Start, 5, "<?xml") == 0 && Bytes.size() > Start + 5 &&
+      (Bytes[Start + 5] == ' ' || Bytes[Start + 5] == '\t' || Bytes[Start + 5] == '\r' || Bytes[Start + 5] == '\n');
   ReplaceTree(NewDoc);
   _URL = Policy.BaseURL;
   _ParseError = New<CyEngineParseError>();
@@ -1185,12 +1210,9 @@ void CyEngineDocument::save(const TyDOMVariant& Destination) {
     xmlFree(Mem);
   }
   Ref<IyOutputStream> S;
-  if (auto* U = std::get_if<String>(&Destination))
-    S = FileSystems()->OpenOutputStream(New<CyURL>(*U, true));
-  else if (auto* O = std::get_if<Ref<IyObject>>(&Destination))
-    S = QueryOrRaise<IyOutputStream>(*O);
-  else
-    RaiseEngine(u"The destination is neither a URL nor a stream.", XML_E_ARGUMENT);
+  if (auto* U = std::get_if<String>(&Destination)) S = FileSystems()->OpenOutputStream(New<CyURL>(*U, true));
+  else if (auto* O = std::get_if<Ref<IyObject>>(&Destination)) S = QueryOrRaise<IyOutputStream>(*O);
+  else RaiseEngine(u"The destination is neither a URL nor a stream.", XML_E_ARGUMENT);
   S->Write(Out.data(), static_cast<Int64>(Out.size()));
   if (Ref<IyFinishable> F = Query<IyFinishable>(S)) F->Finish();
 }
@@ -1241,8 +1263,15 @@ Ref<IXMLDOMNode> CyEngineDocument::createNode(const TyDOMVariant& Type, StringVi
   Integer T = 0;
   if (auto* I = std::get_if<Integer>(&Type)) T = *I;
   else if (auto* S = std::get_if<String>(&Type)) {
-    static const char16_t* const Names[] = {u"", u"element", u"attribute", u"text", u"cdatasection",
-                                            u"entityreference", u"entity", u"processinginstruction", u"comment"};
+    static const char16_t* const Names[] = {u"",
+                                            u"element",
+                                            u"attribute",
+                                            u"text",
+                                            u"cdatasection",
+                                            u"entityreference",
+                                            u"entity",
+                                            u"processinginstruction",
+                                            u"comment"};
     for (Integer K = 1; K <= 8; ++K)
       if (*S == Names[K]) T = K;
   }
@@ -1337,11 +1366,22 @@ Ref<IXMLDOMSchemaCollection> CyEngineDocument::Get_namespaces() {
 }
 
 namespace {
-const char16_t* const KnownProperties[] = {
-    u"SelectionLanguage", u"SelectionNamespaces", u"AllowDocumentFunction", u"AllowXsltScript", u"ProhibitDTD",
-    u"MultipleErrorMessages", u"NewParser", u"NormalizeAttributeValues", u"ResolveExternals", u"ValidateOnParse",
-    u"ServerHTTPRequest", u"MaxElementDepth", u"MaxXMLSize", u"UseInlineSchema", u"ForcedResync",
-    u"PopulateElementDefaultValues"};
+const char16_t* const KnownProperties[] = {u"SelectionLanguage",
+                                           u"SelectionNamespaces",
+                                           u"AllowDocumentFunction",
+                                           u"AllowXsltScript",
+                                           u"ProhibitDTD",
+                                           u"MultipleErrorMessages",
+                                           u"NewParser",
+                                           u"NormalizeAttributeValues",
+                                           u"ResolveExternals",
+                                           u"ValidateOnParse",
+                                           u"ServerHTTPRequest",
+                                           u"MaxElementDepth",
+                                           u"MaxXMLSize",
+                                           u"UseInlineSchema",
+                                           u"ForcedResync",
+                                           u"PopulateElementDefaultValues"};
 }
 
 TyDOMVariant CyEngineDocument::getProperty(StringView Name) {

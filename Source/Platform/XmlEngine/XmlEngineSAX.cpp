@@ -2,9 +2,9 @@
 // into the system's handler calls. The DTD part keeps libxml2's own
 // handlers (so entities and defaults work) and reports declarations on the
 // way.
-#include <libxml/SAX2.h>
 #include <libxml/entities.h>
 #include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
 #include <libxml/uri.h>
 #include <libxml/valid.h>
 
@@ -121,16 +121,12 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
       auto* O = std::get_if<Ref<IyObject>>(&Value);
       return O ? *O : nullptr;
     };
-    if (Name == u"http://xml.org/sax/properties/declaration-handler")
-      _Decl = Query<ISAXDeclHandler>(Obj());
-    else if (Name == u"http://xml.org/sax/properties/lexical-handler")
-      _Lexical = Query<ISAXLexicalHandler>(Obj());
-    else if (Name == u"max-element-depth" || Name == u"max-xml-size" || Name == u"schemas" ||
-             Name == u"charset" || Name == u"xmldecl-encoding" || Name == u"xmldecl-standalone" ||
-             Name == u"xmldecl-version")
+    if (Name == u"http://xml.org/sax/properties/declaration-handler") _Decl = Query<ISAXDeclHandler>(Obj());
+    else if (Name == u"http://xml.org/sax/properties/lexical-handler") _Lexical = Query<ISAXLexicalHandler>(Obj());
+    else if (Name == u"max-element-depth" || Name == u"max-xml-size" || Name == u"schemas" || Name == u"charset" ||
+             Name == u"xmldecl-encoding" || Name == u"xmldecl-standalone" || Name == u"xmldecl-version")
       _Properties[String(Name)] = Value;
-    else
-      RaiseEngine(FormatText(u"The property %s is not known.", {Name}), XML_E_ARGUMENT);
+    else RaiseEngine(FormatText(u"The property %s is not known.", {Name}), XML_E_ARGUMENT);
   }
   Ref<ISAXEntityResolver> getEntityResolver() override { return _Resolver; }
   void putEntityResolver(const Ref<ISAXEntityResolver>& R) override { _Resolver = R; }
@@ -304,16 +300,25 @@ void WriteMembers(xmlElementContentPtr C, xmlElementContentType Kind, std::strin
 }
 void WriteOccurrence(xmlElementContentPtr C, std::string& Out) {
   switch (C->ocur) {
-    case XML_ELEMENT_CONTENT_OPT: Out += '?'; break;
-    case XML_ELEMENT_CONTENT_MULT: Out += '*'; break;
-    case XML_ELEMENT_CONTENT_PLUS: Out += '+'; break;
-    default: break;
+    case XML_ELEMENT_CONTENT_OPT:
+      Out += '?';
+      break;
+    case XML_ELEMENT_CONTENT_MULT:
+      Out += '*';
+      break;
+    case XML_ELEMENT_CONTENT_PLUS:
+      Out += '+';
+      break;
+    default:
+      break;
   }
 }
 void WriteParticle(xmlElementContentPtr C, std::string& Out) {
   if (!C) return;
   switch (C->type) {
-    case XML_ELEMENT_CONTENT_PCDATA: Out += "#PCDATA"; break;
+    case XML_ELEMENT_CONTENT_PCDATA:
+      Out += "#PCDATA";
+      break;
     case XML_ELEMENT_CONTENT_ELEMENT:
       if (C->prefix) (Out += reinterpret_cast<const char*>(C->prefix)) += ':';
       if (C->name) Out += reinterpret_cast<const char*>(C->name);
@@ -349,10 +354,8 @@ void OnElementDecl(void* Ctx, const xmlChar* Name, int Type, xmlElementContentPt
   CySAXReader* R = ReaderOf(Ctx);
   if (R->_Decl) {
     String Model;
-    if (Type == XML_ELEMENT_TYPE_EMPTY)
-      Model = u"EMPTY";
-    else if (Type == XML_ELEMENT_TYPE_ANY)
-      Model = u"ANY";
+    if (Type == XML_ELEMENT_TYPE_EMPTY) Model = u"EMPTY";
+    else if (Type == XML_ELEMENT_TYPE_ANY) Model = u"ANY";
     else {
       std::string Text;
       WriteContentModel(Content, Text);
@@ -366,14 +369,14 @@ void OnAttributeDecl(void* Ctx, const xmlChar* Elem, const xmlChar* FullName, in
                      const xmlChar* DefaultValue, xmlEnumerationPtr Tree) {
   CySAXReader* R = ReaderOf(Ctx);
   if (R->_Decl) {
-    static const char16_t* const Types[] = {u"",       u"CDATA",  u"ID",         u"IDREF",   u"IDREFS",
-                                            u"ENTITY", u"ENTITIES", u"NMTOKEN",   u"NMTOKENS", u"", u""};
+    static const char16_t* const Types[] = {u"",         u"CDATA",   u"ID",       u"IDREF", u"IDREFS", u"ENTITY",
+                                            u"ENTITIES", u"NMTOKEN", u"NMTOKENS", u"",      u""};
     String T = Type >= 1 && Type <= 8 ? String(Types[Type]) : String();
     if (Type == XML_ATTRIBUTE_ENUMERATION || Type == XML_ATTRIBUTE_NOTATION) {
       T = Type == XML_ATTRIBUTE_NOTATION ? u"NOTATION (" : u"(";
       for (xmlEnumerationPtr E = Tree; E; E = E->next) T += U16(E->name) + (E->next ? u"|" : u")");
     }
-    const char16_t* D = Def == XML_ATTRIBUTE_REQUIRED ? u"#REQUIRED"
+    const char16_t* D = Def == XML_ATTRIBUTE_REQUIRED  ? u"#REQUIRED"
                         : Def == XML_ATTRIBUTE_IMPLIED ? u"#IMPLIED"
                         : Def == XML_ATTRIBUTE_FIXED   ? u"#FIXED"
                                                        : u"";
@@ -414,8 +417,8 @@ xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char*
   if (!R->_Resolver || !R->_Ctxt || R->_Stopped) return nullptr;
   try {
     String Resolved = U16(reinterpret_cast<const xmlChar*>(URL));
-    TyDOMVariant V = R->_Resolver->resolveEntity(
-        PublicId ? U16(reinterpret_cast<const xmlChar*>(PublicId)) : String(), Resolved);
+    TyDOMVariant V =
+        R->_Resolver->resolveEntity(PublicId ? U16(reinterpret_cast<const xmlChar*>(PublicId)) : String(), Resolved);
     if (auto* S = std::get_if<String>(&V)) {
       Handled = true;
       std::string U = U8(*S);

@@ -91,7 +91,8 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
         return;
       }
       Ref<IXMLDOMNode> N = QueryOrRaise<IXMLDOMNode>(*O);
-      CyEngineDocument* D = EngineDocumentOf(Ref<IyObject>(N->Get_nodeType() == NODE_DOCUMENT ? N : Ref<IXMLDOMNode>(N->Get_ownerDocument())));
+      CyEngineDocument* D = EngineDocumentOf(
+          Ref<IyObject>(N->Get_nodeType() == NODE_DOCUMENT ? N : Ref<IXMLDOMNode>(N->Get_ownerDocument())));
       E.URL = U8(D->Get_url());
       E.Bytes = DumpDoc(D->XDoc());
       E.Document = N;
@@ -135,8 +136,7 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
       _Combined = Compile(_Entries[0].Bytes, _Entries[0].URL, _Entries);
       return _Combined->Schema;
     }
-    std::string W =
-        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:x-schema-cache\">";
+    std::string W = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:x-schema-cache\">";
     for (const TySchemaEntry& E : _Entries) {
       xmlChar* NS = xmlEncodeSpecialChars(nullptr, reinterpret_cast<const xmlChar*>(U8(E.NamespaceURI).c_str()));
       xmlChar* L = xmlEncodeSpecialChars(nullptr, reinterpret_cast<const xmlChar*>(E.URL.c_str()));
@@ -218,10 +218,8 @@ class CyEngineXSLTemplate final : public CyObject, public virtual IXSLTemplate {
     TyErrorCollector Collector;
     xsltStylesheetPtr S = xsltParseStylesheetDoc(Copy);
     if (!S || S->errors > 0 || Collector.HasErrors()) {
-      if (S)
-        xsltFreeStylesheet(S);
-      else
-        xmlFreeDoc(Copy);
+      if (S) xsltFreeStylesheet(S);
+      else xmlFreeDoc(Copy);
       String M = Collector.FirstMessage();
       RaiseEngine(M.empty() ? String(u"The stylesheet could not be compiled.\r\n") : M, XML_E_XSLT);
     }

@@ -4,8 +4,8 @@
 
 #include "IO/FileSystem_y.h"
 #include "IO/URLGUI_y.h"
-#include "System/UserInterfaceHost_y.h"
 #include "System/Format_y.h"
+#include "System/UserInterfaceHost_y.h"
 
 // --- CyBufferingOutputStream ---------------------------------------------------
 

@@ -341,14 +341,15 @@ std::vector<Int64> CyTextItemsCrusher::SubRangeSizes(Int64 Count, Int64 NrOfTask
 }
 
 void CyTextItemsCrusher::Crush__PARALLEL__(const Ref<IxTextItems>& TextItems, Int64 Line, Int64 Count,
-                                            Int64 NrOfTasks) {
+                                           Int64 NrOfTasks) {
   if (Count <= 0) return;
   yAssert(Line >= 1 && Line + Count - 1 <= TextItems->getCount(), Unit, 120);
   // The records are contiguous: one checked look-up gives them all.
   const PxItem First = TextItems->getItems(static_cast<Integer>(Line));
   const std::vector<Int64> Sizes = SubRangeSizes(Count, NrOfTasks);
   std::vector<Int64> Starts(Sizes.size());
-  for (size_t I = 0, S = 0; I < Sizes.size(); S += static_cast<size_t>(Sizes[I]), ++I) Starts[I] = static_cast<Int64>(S);
+  for (size_t I = 0, S = 0; I < Sizes.size(); S += static_cast<size_t>(Sizes[I]), ++I)
+    Starts[I] = static_cast<Int64>(S);
   RunParallel(static_cast<Int64>(Sizes.size()), [&](Int64 Task) {
     PxItem P = First + Starts[static_cast<size_t>(Task)];
     for (Int64 K = Sizes[static_cast<size_t>(Task)]; K > 0; --K, ++P) P->TextUTF16.Free();

@@ -63,17 +63,17 @@ struct TyTextUTF16 {
 // out for size (the store holds millions of them), not in declaration order
 // of any other form.
 struct TxItem {
-  Int64 StackG;       // first scanner state word at the start of the line
-  Int64 StackS;       // second scanner state word
-  Int64 UniqueID;     // identity of the line's content
-  Char* FoldLeftover; // folding leftover
+  Int64 StackG;        // first scanner state word at the start of the line
+  Int64 StackS;        // second scanner state word
+  Int64 UniqueID;      // identity of the line's content
+  Char* FoldLeftover;  // folding leftover
   TyTextUTF16 TextUTF16;
-  Integer Delta;      // change of nesting depth over the line
-  Integer DeltaMin;   // lowest depth within the line, relative to its start
-  Integer DeltaMax;   // highest depth within the line
+  Integer Delta;     // change of nesting depth over the line
+  Integer DeltaMin;  // lowest depth within the line, relative to its start
+  Integer DeltaMax;  // highest depth within the line
   Integer FoldCount;
-  Integer RowCount;   // display rows of the line
-  uint8_t Bookmark;   // 0 for none
+  Integer RowCount;  // display rows of the line
+  uint8_t Bookmark;  // 0 for none
   uint8_t Panic;
 };
 using PxItem = TxItem*;

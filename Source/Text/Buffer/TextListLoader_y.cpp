@@ -24,8 +24,8 @@ const Char* FindLineEndOrZero(const Char* P, const Char* Z) noexcept {
   const __m128i CR = _mm_set1_epi16(13);
   while (Z - P >= 8) {
     const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
-    const __m128i Hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, Zero), _mm_cmpeq_epi16(V, LF)),
-                                     _mm_cmpeq_epi16(V, CR));
+    const __m128i Hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, Zero), _mm_cmpeq_epi16(V, LF)), _mm_cmpeq_epi16(V, CR));
     const int Mask = _mm_movemask_epi8(Hit);
     if (Mask) return P + (__builtin_ctz(static_cast<unsigned>(Mask)) >> 1);
     P += 8;
@@ -200,8 +200,8 @@ CyTextListLoaderPieces::CyTextListLoaderPieces(const std::vector<Ref<IyData>>& D
   for (size_t I = 0; I < DecodedBlocks.size(); ++I) {
     const Ref<IyData>& D = DecodedBlocks[I];
     Char* P = reinterpret_cast<Char*>(D->getP());
-    _Pieces.push_back(New<CyTextListLoaderPiece>(New<CyDataPartUTF16>(D, P, P + D->getCount() / 2),
-                                                 I + 1 == DecodedBlocks.size()));
+    _Pieces.push_back(
+        New<CyTextListLoaderPiece>(New<CyDataPartUTF16>(D, P, P + D->getCount() / 2), I + 1 == DecodedBlocks.size()));
   }
 }
 
@@ -233,7 +233,7 @@ void CyTextListLoaderPieces::setCounts(const std::vector<TyNewlineCounts>& Count
 }
 
 void CyTextListLoaderPieces::CountNewlines__PARALLEL__(Int64& NewlineCount10, Int64& NewlineCount13,
-                                                      Int64& NewlineCount1310) {
+                                                       Int64& NewlineCount1310) {
   RunParallel(static_cast<Int64>(_Pieces.size()), [&](Int64 Index) {
     const Ref<IyTextListLoaderPiece>& Piece = _Pieces[static_cast<size_t>(Index)];
     // Counted while decoding already.
@@ -253,21 +253,17 @@ void CyTextListLoaderPieces::CountNewlines__PARALLEL__(Int64& NewlineCount10, In
 }
 
 void CyTextListLoaderPieces::DetectOS__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13,
-                                                     Int64 NewlineCount1310, String& NL) {
-  if (NewlineCount13 > NewlineCount1310)
-    NL = u"\r";
-  else if (NewlineCount10 > NewlineCount1310)
-    NL = u"\n";
-  else
-    NL = u"\r\n";
+                                                      Int64 NewlineCount1310, String& NL) {
+  if (NewlineCount13 > NewlineCount1310) NL = u"\r";
+  else if (NewlineCount10 > NewlineCount1310) NL = u"\n";
+  else NL = u"\r\n";
 }
 
 void CyTextListLoaderPieces::AllocateTextList__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13,
-                                                             Int64 NewlineCount1310) {
+                                                              Int64 NewlineCount1310) {
   const Int64 Lines = NewlineCount10 + NewlineCount13 + NewlineCount1310 + 1;
   // Line numbers are 32-bit: a text of more lines cannot be held.
-  if (Lines > 0x7FFFFFFF)
-    throw QuillException(u"The text has too many lines (%s).", {String(u"more than 2147483647")});
+  if (Lines > 0x7FFFFFFF) throw QuillException(u"The text has too many lines (%s).", {String(u"more than 2147483647")});
   const Ref<IxTextItems> Items = _TextList->getTextItems();
   Items->Clear();
   Items->InsertAtEnd(static_cast<Integer>(Lines));

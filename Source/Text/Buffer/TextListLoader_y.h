@@ -180,8 +180,7 @@ struct TyNewlineCounts {
 struct IyTextListLoaderPieces : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{4F8B2D63-A17E-4C95-B06A-3E9C1D7F5B28}");
   // Clears the list and appends L + R + C + 1 zeroed records.
-  virtual void AllocateTextList__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13,
-                                                Int64 NewlineCount1310) = 0;
+  virtual void AllocateTextList__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13, Int64 NewlineCount1310) = 0;
   // Counts in parallel; raises the binary-file error for a zero unit.
   virtual void CountNewlines__PARALLEL__(Int64& NewlineCount10, Int64& NewlineCount13, Int64& NewlineCount1310) = 0;
   virtual void DetectOS__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13, Int64 NewlineCount1310,
@@ -201,8 +200,7 @@ class CyTextListLoaderPieces : public CyObject, public virtual IyTextListLoaderP
   // Counts found while decoding: CountNewlines then skips those pieces.
   void setCounts(const std::vector<TyNewlineCounts>& Counts);
 
-  void AllocateTextList__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13,
-                                        Int64 NewlineCount1310) override;
+  void AllocateTextList__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13, Int64 NewlineCount1310) override;
   void CountNewlines__PARALLEL__(Int64& NewlineCount10, Int64& NewlineCount13, Int64& NewlineCount1310) override;
   void DetectOS__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13, Int64 NewlineCount1310,
                                 String& NL) override;

@@ -68,16 +68,16 @@ struct IxTextList : virtual IxTextListRD {
   virtual void LoadFromBufferedInputStreamEncoded__PARALLEL__(const Ref<IyURL>& BaseURL,
                                                               const Ref<IyBufferedInputStream>& BufferedInputStream,
                                                               const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
-                                                              bool& BOM, Ref<IyEncoding>& Encoding,
-                                                              bool& EncodingFixed, String& MIME, String& NL) = 0;
+                                                              bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed,
+                                                              String& MIME, String& NL) = 0;
   virtual void LoadFromDataDecoded__PARALLEL__(const Ref<IyData>& DataDecoded, String& NL) = 0;
   virtual void LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(const Ref<IyFIFO>& FIFODecoded, String& NL) = 0;
   virtual void LoadFromText__PARALLEL__(StringView Text, String& NL) = 0;
   virtual void LoadFromURL__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(const Ref<IyURL>& URL,
-                                                                const Ref<IyParameters>& Parameters,
-                                                                const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
-                                                                bool& BOM, Ref<IyEncoding>& Encoding,
-                                                                bool& EncodingFixed, String& MIME, String& NL) = 0;
+                                                                 const Ref<IyParameters>& Parameters,
+                                                                 const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
+                                                                 bool& BOM, Ref<IyEncoding>& Encoding,
+                                                                 bool& EncodingFixed, String& MIME, String& NL) = 0;
   virtual void LoadFromURL__PARALLEL__(const Ref<IyURL>& URL, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
                                        bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME,
                                        String& NL) = 0;

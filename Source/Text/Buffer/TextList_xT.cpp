@@ -107,10 +107,11 @@ Ref<IyData> TxTextList::ReadRest(const Ref<IyBufferedInputStream>& Stream) {
   return D;
 }
 
-void TxTextList::LoadFromBufferedInputStreamEncoded__PARALLEL__(
-    const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& BufferedInputStream,
-    const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed,
-    String&, String& NL) {
+void TxTextList::LoadFromBufferedInputStreamEncoded__PARALLEL__(const Ref<IyURL>& BaseURL,
+                                                                const Ref<IyBufferedInputStream>& BufferedInputStream,
+                                                                const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
+                                                                bool& BOM, Ref<IyEncoding>& Encoding,
+                                                                bool& EncodingFixed, String&, String& NL) {
   DetectOrKeepEncoding(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
   const Ref<IyData> Data = ReadRest(BufferedInputStream);
   CyTextListLoader::LoadTextList__PARALLEL__(Data, Encoding, ErrorHandler, NL, Ref<IxTextList>(this),
@@ -152,10 +153,10 @@ void TxTextList::LoadFromURL__PARALLEL__(const Ref<IyURL>& URL, const Ref<IyUTF8
 }
 
 void TxTextList::LoadFromURL__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(const Ref<IyURL>& URL,
-                                                                  const Ref<IyParameters>& Parameters,
-                                                                  const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
-                                                                  bool& BOM, Ref<IyEncoding>& Encoding,
-                                                                  bool& EncodingFixed, String& MIME, String& NL) {
+                                                                   const Ref<IyParameters>& Parameters,
+                                                                   const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
+                                                                   bool& BOM, Ref<IyEncoding>& Encoding,
+                                                                   bool& EncodingFixed, String& MIME, String& NL) {
   Ref<IyADSStore> ADSStore = New<CyADSStore>();
   const Ref<IyBufferedInputStream> Stream = FileSystemOf(URL)->OpenBufferedInputStream(URL, ADSStore, MIME);
   LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(URL, Stream, Parameters, ErrorHandler, BOM,
@@ -472,10 +473,8 @@ void CyTextListIterator::Next() {
   const TyTextUTF16& T = _TextItems->getItems(static_cast<Integer>(_Line))->TextUTF16;
   if (T.Count) {
     // ASCII is its own UTF-8: most lines need no encoder.
-    if (_UTF8 && NarrowASCII(T.P, T.Count, _LineText.data()))
-      _LineTextCount = T.Count;
-    else
-      _LineTextCount = _Encoder->Encode(T.getAsText(), T.Count, _LineText.data(), _LineTextCountMax);
+    if (_UTF8 && NarrowASCII(T.P, T.Count, _LineText.data())) _LineTextCount = T.Count;
+    else _LineTextCount = _Encoder->Encode(T.getAsText(), T.Count, _LineText.data(), _LineTextCountMax);
   }
   if (_Line < Lines && _NewlineCount) {
     std::memcpy(_LineText.data() + _LineTextCount, _Newline.data(), static_cast<size_t>(_NewlineCount));

@@ -28,9 +28,9 @@ class TxTextList : public TxObject, public virtual IxTextList {
   void LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(const Ref<IyFIFO>& FIFODecoded, String& NL) override;
   void LoadFromText__PARALLEL__(StringView Text, String& NL) override;
   void LoadFromURL__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(const Ref<IyURL>& URL, const Ref<IyParameters>& Parameters,
-                                                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
-                                                        Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME,
-                                                        String& NL) override;
+                                                         const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
+                                                         Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME,
+                                                         String& NL) override;
   void LoadFromURL__PARALLEL__(const Ref<IyURL>& URL, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
                                Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME, String& NL) override;
   void SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL) override;

@@ -53,10 +53,8 @@ PyXMLDOMNode TyReader::NewNode(TyXMLDOMNodeType Kind) {
   PyXMLDOMNode N = _Tree.NewNode();
   N->NodeKind = Kind;
   N->Parent = _Parent;
-  if (_Parent->LastChild)
-    _Parent->LastChild->NextSibling = N;
-  else
-    _Parent->FirstChild = N;
+  if (_Parent->LastChild) _Parent->LastChild->NextSibling = N;
+  else _Parent->FirstChild = N;
   _Parent->LastChild = N;
   N->Pieces.emplace_back();
   _Current = N;
@@ -88,9 +86,9 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
     case G::XMLStylesheet:
     case G::REF_ENTITY: {
       if (Symbol == S::OPEN) {
-        static constexpr TyXMLDOMNodeType Kinds[] = {ntCDATA, ntComment, ntDoctype, ntPI,
+        static constexpr TyXMLDOMNodeType Kinds[] = {ntCDATA, ntComment,  ntDoctype,       ntPI,
                                                      ntXML,   ntXMLModel, ntXMLStylesheet, ntRefEntity};
-        static constexpr Integer Groups[] = {G::CDATA, G::COMMENT, G::DOCTYPE, G::PI,
+        static constexpr Integer Groups[] = {G::CDATA, G::COMMENT,  G::DOCTYPE,       G::PI,
                                              G::XML,   G::XMLModel, G::XMLStylesheet, G::REF_ENTITY};
         NewNode(Kinds[std::find(std::begin(Groups), std::end(Groups), Group) - std::begin(Groups)]);
       } else if (Symbol == S::CLOSE) {
@@ -245,9 +243,7 @@ PyXMLDOMNode TyArrayOfXMLDOMBlock::NewNode() {
 
 void CyXMLWriterOutputStream::Write(StringView Format, TyFormatArgs Args) { Write(FormatText(Format, Args)); }
 
-void CyXMLWriterOutputStream::Write(StringView Text) {
-  Write(Text.data(), static_cast<Int64>(Text.size()));
-}
+void CyXMLWriterOutputStream::Write(StringView Text) { Write(Text.data(), static_cast<Int64>(Text.size())); }
 
 void CyXMLWriterOutputStream::Write(const Char* P, Int64 Count) {
   if (Count > 0) _FIFO->Write(P, Count * 2);
@@ -323,9 +319,9 @@ void CyXMLWriter::WriteNode(PyXMLDOMNode N, StringView Indent) {
     const Char* Open;
     const Char* Close;
   } Delimiters[] = {
-      {u"<![CDATA[", u"]]>"}, {u"<!--", u"-->"}, {u"<!DOCTYPE", u">"}, {nullptr, nullptr}, {u"<?", u"?>"},
-      {u"&#", u";"},          {u"&", u";"},      {u"", u""},          {u"<?", u"?>"},      {u"<?", u"?>"},
-      {u"<?", u"?>"},
+      {u"<![CDATA[", u"]]>"}, {u"<!--", u"-->"}, {u"<!DOCTYPE", u">"}, {nullptr, nullptr},
+      {u"<?", u"?>"},         {u"&#", u";"},     {u"&", u";"},         {u"", u""},
+      {u"<?", u"?>"},         {u"<?", u"?>"},    {u"<?", u"?>"},
   };
   if (N->NodeKind == ntElement) {
     WriteElement(N, Indent);
@@ -426,8 +422,7 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
       E = _XMLLayoutOptions.Contains(xloEmptyElementExpand)                ? u""
           : _XMLLayoutOptions.Contains(xloEmptyElementAddSpaceBeforeSlash) ? u" />"
                                                                            : u"/>";
-    else
-      E = First ? u"" : N->EmptyTagEnd;
+    else E = First ? u"" : N->EmptyTagEnd;
     if (!E.empty()) {
       WriteStartTag(*N, C, E);
     } else {
@@ -476,16 +471,13 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
       } else if (K->NodeKind == ntText) {
         if (!RemoveBlank)
           for (size_t I = 2; I < K->Pieces.size(); ++I) _OutputStream->Write(CRLF);
-        if (!Next)
-          Newline(Indent);
+        if (!Next) Newline(Indent);
         else if (Next->NodeKind == ntComment && K->Pieces.size() == 1)
           _OutputStream->Write(K->Pieces[0].P, K->Pieces[0].Count);
-        else
-          Newline(C);
+        else Newline(C);
       } else {
         WriteNode(K, C);
-        if (!Next)
-          Newline(Indent);
+        if (!Next) Newline(Indent);
         else if (Next->NodeKind == ntComment) {
           if (K->NodeKind != ntElement) Newline(C);
         } else if (!NextIsRefOrText) {

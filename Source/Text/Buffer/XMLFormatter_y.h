@@ -81,7 +81,7 @@ struct TyXMLDOMNode {
   TyText NameText;
   TyXMLDOMNodeType NodeKind = ntElement;
   TyArrayOfAttribute Attributes;
-  String EmptyTagEnd;  // " />" or "/>" when the source closed the element so
+  String EmptyTagEnd;     // " />" or "/>" when the source closed the element so
   bool HasText = false;   // text nodes: more than whitespace
   bool Preserve = false;  // elements: written verbatim under xloPreserveVerbatim
   TyArrayOfText Pieces;   // one piece per source line the node touches

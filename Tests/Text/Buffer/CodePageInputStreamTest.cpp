@@ -21,8 +21,13 @@ TEST(CodePageInputStream, DetectsSkipsTheMarkAndDecodes) {
   };
   const Case Cases[] = {
       {std::string("\xFE\xFF\0A\0\xE9", 6), 1201, true},
-      {std::string("\xFF\xFE" "A\0\xE9\0", 6), 1200, true},
-      {"\xEF\xBB\xBF" "A\xC3\xA9", 65001, true},
+      {std::string("\xFF\xFE"
+                   "A\0\xE9\0",
+                   6),
+       1200, true},
+      {"\xEF\xBB\xBF"
+       "A\xC3\xA9",
+       65001, true},
       {"A\xC3\xA9", 65001, false},
   };
   for (const Case& C : Cases) {

@@ -119,8 +119,7 @@ TEST(TextItems, SumsOverRangesAndEmptyRanges) {
   EXPECT_EQ(Items->CalcPanic(1, 2), 30);
   EXPECT_EQ(Items->CalcRowCount(1, 3), 600);
   EXPECT_EQ(Items->getTextCount(1, 2), 7);
-  EXPECT_EQ(Items->CalcDelta(3, 2) + Items->CalcPanic(3, 2) + Items->CalcRowCount(3, 2) + Items->getTextCount(3, 2),
-            0);
+  EXPECT_EQ(Items->CalcDelta(3, 2) + Items->CalcPanic(3, 2) + Items->CalcRowCount(3, 2) + Items->getTextCount(3, 2), 0);
   EXPECT_TRUE(Items->getDelta(3, 2));
   EXPECT_TRUE(Items->getDelta(1, 3));
   Items->getItems(2)->DeltaMin = -1;

@@ -6,8 +6,8 @@
 #include "System/ApplicationInfo_y.h"
 #include "System/WorkerPool_y.h"
 #include "Text/Buffer/TextBufferTestSupport.h"
-#include "Text/Buffer/TextListLoader_y.h"
 #include "Text/Buffer/TextList_xT.h"
+#include "Text/Buffer/TextListLoader_y.h"
 
 namespace {
 
@@ -133,8 +133,13 @@ TEST_P(TextListLoaderTest, EveryByteOrderMarkIsFoundAndSkipped) {
     bool BOM;
   };
   const Case Cases[] = {
-      {"\xEF\xBB\xBF" "a\r\nb", 65001, true},
-      {std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10), 1200, true},
+      {"\xEF\xBB\xBF"
+       "a\r\nb",
+       65001, true},
+      {std::string("\xFF\xFE"
+                   "a\0\r\0\n\0b\0",
+                   10),
+       1200, true},
       {std::string("\xFE\xFF\0a\0\r\0\n\0b", 10), 1201, true},
       {"a\r\nb", 65001, false},
   };
@@ -204,7 +209,9 @@ TEST(TextListLoaderSteps, LongUTF8TextDecodesInStepsWithoutCuttingCharacters) {
   String Expected;
   for (int I = 0; I < 3; ++I) {
     for (int K = 0; K < 70000; ++K) {
-      Bytes += "\xE2\x82\xAC" "a";
+      Bytes +=
+          "\xE2\x82\xAC"
+          "a";
       Expected += u"\u20ACa";
     }
     Bytes += I == 1 ? "\r" : "\r\n";

@@ -207,8 +207,13 @@ TEST_F(TextListSaveTest, MarksNewlinesAndEncodings) {
   L->InsertAtEnd(u"b");
   const Case Cases[] = {
       {UTF8Encoding(), false, u"\n", "a\xC3\xA9\nb"},
-      {UTF8Encoding(), true, u"\r\n", "\xEF\xBB\xBF" "a\xC3\xA9\r\nb"},
-      {UTF16LEEncoding(), false, u"\r", std::string("\xFF\xFE" "a\0\xE9\0\r\0b\0", 10)},
+      {UTF8Encoding(), true, u"\r\n",
+       "\xEF\xBB\xBF"
+       "a\xC3\xA9\r\nb"},
+      {UTF16LEEncoding(), false, u"\r",
+       std::string("\xFF\xFE"
+                   "a\0\xE9\0\r\0b\0",
+                   10)},
       {UTF16BEEncoding(), false, u"\n", std::string("\xFE\xFF\0a\0\xE9\0\n\0b", 10)},
   };
   for (const Case& C : Cases) {
