@@ -30,16 +30,8 @@
 #include "XML/XMLDOM_y.h"
 #include "XML/XMLNames_y.h"
 #include "XMLSyntax/XMLPatternTree_y.h"
+#include "XMLSyntax/XMLSyntax_xI.h"
 
-// A syntax document that items belong to: the section nodes they look named
-// declarations and types up in.
-struct IxXMLSyntax : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{4F0B2C71-8E3D-4A96-B1C5-7D2E9A3F6B10}");
-  // The "elements" and "types" sections of the document.
-  virtual Ref<IXMLDOMNode> getGlobalElements() = 0;
-  virtual Ref<IXMLDOMNode> getGlobalTypes() = 0;
-};
-Y_REGISTER_INTERFACE(IxXMLSyntax);
 
 // A syntax file whose content the items cannot read: damaged, truncated or
 // of another format.

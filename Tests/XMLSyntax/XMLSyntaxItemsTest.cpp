@@ -7,7 +7,8 @@
 #include <sstream>
 
 #include "System/Utf_y.h"
-#include "SyntaxTestSupport.h"
+#include "Text/Blob_y.h"
+#include "XMLSyntax/XMLSyntax_xT.h"
 #include "XMLSyntax/XMLPatternErrors_y.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
 
@@ -15,28 +16,24 @@ namespace {
 
 using TyNode = Ref<IXMLDOMNode>;
 
-// A syntax over an engine document, as the loaded syntax document serves
-// its sections.
-class TySyntax final : public CyObject, public virtual IxXMLSyntax {
- public:
-  explicit TySyntax(Ref<IXMLDOMDocument2> Doc) : Doc(std::move(Doc)) {}
-  TyNode getGlobalElements() override { return Doc->selectSingleNode(u"/syntax/elements"); }
-  TyNode getGlobalTypes() override { return Doc->selectSingleNode(u"/syntax/types"); }
-  Ref<IXMLDOMDocument2> Doc;
-};
+Ref<TxXMLSyntax> SyntaxOf(const std::string& Bytes) {
+  const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
+  Blob->Append(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  return New<TxXMLSyntax>(Ref<IyBlob>(Blob));
+}
 
 struct TyFixture {
-  Ref<TySyntax> Syntax;
+  Ref<TxXMLSyntax> Syntax;
   Ref<IyXMLPrefixMappings> Mappings = New<CyXMLPrefixMappings>();
   explicit TyFixture(StringView Body) {
-    const Ref<IXMLDOMDocument2> Doc = LoadSyntaxDocument(String(u"<syntax>") + String(Body) + u"</syntax>");
-    EXPECT_TRUE(Doc);
-    Syntax = New<TySyntax>(Doc);
+    Syntax = SyntaxOf(CharToUTF8Lenient(String(u"<syntax>") + String(Body) + u"</syntax>"));
+    EXPECT_TRUE(Syntax->getGlobalTypes());
     Mappings->setNamespaceURIByPrefix(u"a", u"urn:a");
   }
+  Ref<IXMLDOMNode> Doc() { return Syntax->getGlobalTypes()->Get_ownerDocument(); }
   template <class I = IyXMLSyntaxItem>
   Ref<I> Item(StringView XPath) {
-    return QueryOrRaise<I>(CreateXMLSyntaxItem(Syntax->Doc->selectSingleNode(XPath), Mappings, Syntax));
+    return QueryOrRaise<I>(CreateXMLSyntaxItem(Doc()->selectSingleNode(XPath), Mappings, Syntax));
   }
   Ref<IyType> Type(StringView Name) { return FindXMLSyntaxType(Name, Mappings, Syntax); }
 };
@@ -362,9 +359,8 @@ TEST(XMLSyntaxItems, GoldenFilesReadWhole) {
     std::ifstream In(std::filesystem::path(TAVRIX_SYNTAX_GOLDEN) / Name, std::ios::binary);
     std::stringstream Bytes;
     Bytes << In.rdbuf();
-    const Ref<IXMLDOMDocument2> Doc = LoadSyntaxDocument(UTF8ToCharStrict(Bytes.str()));
-    ASSERT_TRUE(Doc) << Name;
-    const Ref<TySyntax> Syntax = New<TySyntax>(Doc);
+    const Ref<TxXMLSyntax> Syntax = SyntaxOf(Bytes.str());
+    ASSERT_TRUE(Syntax->getIsValid()) << Name;
     const Ref<IyXMLPrefixMappings> Mappings = New<CyXMLPrefixMappings>();
     const Ref<IyElements> Elements =
         QueryOrRaise<IyElements>(CreateXMLSyntaxItem(Syntax->getGlobalElements(), Mappings, Syntax));
