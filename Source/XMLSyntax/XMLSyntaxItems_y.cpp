@@ -13,36 +13,12 @@ namespace {
 
 using TyNode = Ref<IXMLDOMNode>;
 
-bool HasAttribute(const TyNode& Node, StringView Name) {
-  const Ref<IXMLDOMElement> Element = Query<IXMLDOMElement>(Node);
-  return Element && !DOMVariantIsNull(Element->getAttribute(Name));
-}
-
 // The first element child (a damaged file may carry other nodes).
 TyNode FirstChild(const TyNode& Node) { return Node ? Node->Get_firstChild() : nullptr; }
 
 TyNode ChildAt(const TyNode& Node, Integer Index) {
   if (Index < 0) return nullptr;
   return Node->Get_childNodes()->Get_item(Index);
-}
-
-// The child of Parent named NodeName whose "name" attribute is exactly
-// Name. Compared here rather than through an XPath built from the name, so
-// that no name of a damaged file can change the query.
-TyNode FindNamedChild(const TyNode& Parent, StringView NodeName, StringView Name) {
-  if (!Parent) return nullptr;
-  for (TyNode Child = Parent->Get_firstChild(); Child; Child = Child->Get_nextSibling())
-    if (Child->Get_nodeName() == NodeName && HasAttribute(Child, u"name") &&
-        XMLSyntaxNodeAttribute(Child, u"name") == Name)
-      return Child;
-  return nullptr;
-}
-
-TyNode FindChild(const TyNode& Parent, StringView NodeName) {
-  if (!Parent) return nullptr;
-  for (TyNode Child = Parent->Get_firstChild(); Child; Child = Child->Get_nextSibling())
-    if (Child->Get_nodeName() == NodeName) return Child;
-  return nullptr;
 }
 
 template <class I>
@@ -240,7 +216,7 @@ class CyNodeWithType : public CyXMLSyntaxItem, public virtual Self {
   bool getIsTypeRef() override { return !XMLDOMNode->hasChildNodes(); }
   Ref<IyType> getType_() override {
     if (!TypeCached) {
-      if (HasAttribute(XMLDOMNode, u"type"))
+      if (XMLSyntaxNodeHasAttribute(XMLDOMNode, u"type"))
         TypeCached = FindXMLSyntaxType(Attr(u"type"), XMLPrefixMappings, XMLSyntax, this);
       else
         TypeCached = CreateXMLSyntaxType(FirstChild(XMLDOMNode), XMLPrefixMappings, XMLSyntax, this);
@@ -324,7 +300,7 @@ class CyElementRef final : public CyXMLSyntaxItem, public virtual IyElementRef {
   TyNodeType getNodeType() override { return nodeElementRef; }
   bool FindElement(Ref<IyElement>& Element) override {
     if (!ElementCached) {
-      const TyNode Node = FindNamedChild(XMLSyntax->getGlobalElements(), u"element", getUName());
+      const TyNode Node = XMLSyntaxNamedChild(XMLSyntax->getGlobalElements(), u"element", getUName());
       if (Node) ElementCached = AsMember<IyElement>(Make(Node));
     }
     Element = ElementCached;
@@ -369,7 +345,7 @@ class CyModelSimple final : public CyXMLSyntaxItem, public virtual IyModelSimple
   TyNodeType getNodeType() override { return nodeModelSimple; }
   Ref<IySimpleType> getSimpleType() override {
     if (!SimpleTypeCached) {
-      if (HasAttribute(XMLDOMNode, u"type"))
+      if (XMLSyntaxNodeHasAttribute(XMLDOMNode, u"type"))
         SimpleTypeCached = FindXMLSyntaxSimpleType(Attr(u"type"), XMLPrefixMappings, XMLSyntax, this);
       else
         SimpleTypeCached = CreateXMLSyntaxSimpleType(FirstChild(XMLDOMNode), XMLPrefixMappings, XMLSyntax, this);
@@ -528,7 +504,7 @@ class CyComplexType final : public CyType<IyComplexType> {
   TyNodeType getNodeType() override { return nodeComplexType; }
   Ref<IyAttributes> getAttributes() override {
     if (!AttributesCached) {
-      const TyNode Node = FindChild(XMLDOMNode, u"attributes");
+      const TyNode Node = XMLSyntaxChild(XMLDOMNode, u"attributes");
       if (!Node) RaiseXMLSyntaxInvalid(u"Complex type \"%s\" has no attributes", {getUName()});
       AttributesCached = New<CyAttributes>(Node, XMLPrefixMappings, XMLSyntax, this);
     }
@@ -536,10 +512,10 @@ class CyComplexType final : public CyType<IyComplexType> {
   }
   Ref<IyModel> getModel() override {
     if (!ModelCached) {
-      const TyNode Model = FindChild(XMLDOMNode, u"model");
-      const TyNode Complex = FindChild(Model, u"complex");
-      const TyNode Simple = FindChild(Model, u"simple");
-      if (Simple && (HasAttribute(Simple, u"type") || Simple->hasChildNodes()))
+      const TyNode Model = XMLSyntaxChild(XMLDOMNode, u"model");
+      const TyNode Complex = XMLSyntaxChild(Model, u"complex");
+      const TyNode Simple = XMLSyntaxChild(Model, u"simple");
+      if (Simple && (XMLSyntaxNodeHasAttribute(Simple, u"type") || Simple->hasChildNodes()))
         ModelCached = New<CyModelSimple>(Simple, XMLPrefixMappings, XMLSyntax, this);
       else if (Complex)
         ModelCached = New<CyModelComplex>(Complex, XMLPrefixMappings, XMLSyntax, this);
@@ -589,7 +565,7 @@ class CySimpleTypeDatatypeRef final : public CyType<IySimpleTypeDatatypeRef> {
   Integer getMaxInclusiveValue() override { return FacetValue(getMaxInclusive()); }
   Ref<IyPatterns> getPatterns() override {
     try {
-      const TyNode Node = FindChild(DatatypeRefNode(), u"patterns");
+      const TyNode Node = XMLSyntaxChild(DatatypeRefNode(), u"patterns");
       return Node ? Ref<IyPatterns>(New<CyPatterns>(Node, XMLPrefixMappings, XMLSyntax, this)) : nullptr;
     } catch (const Exception&) {
       return nullptr;
@@ -640,7 +616,7 @@ class CySimpleTypeUnion final : public CyType<IySimpleTypeUnion> {
       : CyType(std::move(Node), std::move(Mappings), std::move(Syntax), Parent) {
     const TyNode Members = FirstChild(XMLDOMNode);
     for (TyNode Member = Members->Get_firstChild(); Member; Member = Member->Get_nextSibling()) {
-      if (HasAttribute(Member, u"type"))
+      if (XMLSyntaxNodeHasAttribute(Member, u"type"))
         MembersCached.push_back(
             FindXMLSyntaxSimpleType(XMLSyntaxNodeAttribute(Member, u"type"), XMLPrefixMappings, XMLSyntax, this));
       else
@@ -734,14 +710,14 @@ Ref<IySimpleType> CreateXMLSyntaxSimpleType(const Ref<IXMLDOMNode>& Node, const 
 Ref<IyType> FindXMLSyntaxType(StringView Name, const Ref<IyXMLPrefixMappings>& M, const Ref<IxXMLSyntax>& S,
                               IyXMLSyntaxItem* P) {
   const TyNode Types = S->getGlobalTypes();
-  if (const TyNode Node = FindNamedChild(Types, u"complexType", Name)) return New<CyComplexType>(Node, M, S, P);
-  if (const TyNode Node = FindNamedChild(Types, u"simpleType", Name)) return CreateXMLSyntaxSimpleType(Node, M, S, P);
+  if (const TyNode Node = XMLSyntaxNamedChild(Types, u"complexType", Name)) return New<CyComplexType>(Node, M, S, P);
+  if (const TyNode Node = XMLSyntaxNamedChild(Types, u"simpleType", Name)) return CreateXMLSyntaxSimpleType(Node, M, S, P);
   throw QuillException(u"Cannot find type \"%s\"", {Name});
 }
 
 Ref<IySimpleType> FindXMLSyntaxSimpleType(StringView Name, const Ref<IyXMLPrefixMappings>& M,
                                           const Ref<IxXMLSyntax>& S, IyXMLSyntaxItem* P) {
-  if (const TyNode Node = FindNamedChild(S->getGlobalTypes(), u"simpleType", Name))
+  if (const TyNode Node = XMLSyntaxNamedChild(S->getGlobalTypes(), u"simpleType", Name))
     return CreateXMLSyntaxSimpleType(Node, M, S, P);
   throw QuillException(u"Cannot find simple type \"%s\"", {Name});
 }

@@ -18,35 +18,13 @@ using TyNode = Ref<IXMLDOMNode>;
 
 bool StartsWith(StringView S, StringView Prefix) { return S.substr(0, Prefix.size()) == Prefix; }
 
-bool HasAttribute(const TyNode& Node, StringView Name) {
-  const Ref<IXMLDOMElement> Element = Query<IXMLDOMElement>(Node);
-  return Element && !DOMVariantIsNull(Element->getAttribute(Name));
-}
-
-// The first child named NodeName whose "name" is exactly Name.
-TyNode NamedChild(const TyNode& Parent, StringView NodeName, StringView Name) {
-  if (!Parent) return nullptr;
-  for (TyNode Child = Parent->Get_firstChild(); Child; Child = Child->Get_nextSibling())
-    if (Child->Get_nodeName() == NodeName && HasAttribute(Child, u"name") &&
-        XMLSyntaxNodeAttribute(Child, u"name") == Name)
-      return Child;
-  return nullptr;
-}
-
-TyNode ChildNamed(const TyNode& Parent, StringView NodeName) {
-  if (!Parent) return nullptr;
-  for (TyNode Child = Parent->Get_firstChild(); Child; Child = Child->Get_nextSibling())
-    if (Child->Get_nodeName() == NodeName) return Child;
-  return nullptr;
-}
-
 // Every node named NodeName under Node, in document order, whose "name" is
 // exactly Name (the document's "//NodeName[@name=...]").
 void CollectNamed(const TyNode& Node, StringView NodeName, StringView Name, TyArrayOfIXMLDOMNode& Out,
                   bool FirstOnly) {
   for (TyNode Child = Node->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
     if (FirstOnly && !Out.empty()) return;
-    if (Child->Get_nodeName() == NodeName && HasAttribute(Child, u"name") &&
+    if (Child->Get_nodeName() == NodeName && XMLSyntaxNodeHasAttribute(Child, u"name") &&
         XMLSyntaxNodeAttribute(Child, u"name") == Name)
       Out.push_back(Child);
     if (FirstOnly && !Out.empty()) return;
@@ -134,11 +112,11 @@ String TxXMLSyntax::getNamespaceWithBrackets() {
 }
 
 TyNode TxXMLSyntax::Section(TyNode& Cache, StringView Name) {
-  if (!Cache) Cache = ChildNamed(Root(), Name);
+  if (!Cache) Cache = XMLSyntaxChild(Root(), Name);
   return Cache;
 }
 
-TyNode TxXMLSyntax::GlobalElement(StringView Name) { return NamedChild(getGlobalElements(), u"element", Name); }
+TyNode TxXMLSyntax::GlobalElement(StringView Name) { return XMLSyntaxNamedChild(getGlobalElements(), u"element", Name); }
 
 void TxXMLSyntax::RaiseCannotFind(StringView Name) {
   throw TxXMLSyntaxException(FormatText(u"Cannot find element \"%s\".", {Name}));
@@ -163,7 +141,7 @@ TyArrayOfIXMLDOMNode TxXMLSyntax::FindElements(const Ref<IyXMLPrefixMappings>& P
   if (!ParentElementType) {
     Result.push_back(GlobalElement(Name));
   } else if (ParentElementType->Get_nodeName() == u"complexType") {
-    const TyNode Model = ChildNamed(ParentElementType, u"model");
+    const TyNode Model = XMLSyntaxChild(ParentElementType, u"model");
     if (!Model) RaiseCannotFind(Name);
     TyArrayOfIXMLDOMNode E, R;
     CollectCandidates(Model, Name, E, R);
@@ -226,17 +204,17 @@ TyNode TxXMLSyntax::FindXSLTTemplateElement() {
 }
 
 TyNode TxXMLSyntax::FindElementType(const TyNode& Element) {
-  if (HasAttribute(Element, u"type")) {
+  if (XMLSyntaxNodeHasAttribute(Element, u"type")) {
     const String Type = XMLSyntaxNodeAttribute(Element, u"type");
     const TyNode Types = getGlobalTypes();
-    if (TyNode T = NamedChild(Types, u"complexType", Type)) return T;
-    if (TyNode T = NamedChild(Types, u"simpleType", Type)) return T;
+    if (TyNode T = XMLSyntaxNamedChild(Types, u"complexType", Type)) return T;
+    if (TyNode T = XMLSyntaxNamedChild(Types, u"simpleType", Type)) return T;
     throw TxXMLSyntaxException(
         FormatText(u"Element \"%s\" is of type \"%s\", which cannot be found in namespace {%s}.",
                    {XMLSyntaxNodeName(Element), Type, getNamespace()}));
   }
-  if (TyNode T = ChildNamed(Element, u"complexType")) return T;
-  if (TyNode T = ChildNamed(Element, u"simpleType")) return T;
+  if (TyNode T = XMLSyntaxChild(Element, u"complexType")) return T;
+  if (TyNode T = XMLSyntaxChild(Element, u"simpleType")) return T;
   throw TxXMLSyntaxException(
       FormatText(u"Element \"%s\" has no type in namespace {%s}.", {Element->Get_xml(), getNamespace()}));
 }

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "System/Utf_y.h"
-#include "Text/Blob_y.h"
+#include "SyntaxTestSupport.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
 #include "XMLSyntax/XMLPatternErrors_y.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
@@ -15,12 +15,6 @@
 namespace {
 
 using TyNode = Ref<IXMLDOMNode>;
-
-Ref<TxXMLSyntax> SyntaxOf(const std::string& Bytes) {
-  const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
-  Blob->Append(Bytes.data(), static_cast<Int64>(Bytes.size()));
-  return New<TxXMLSyntax>(Ref<IyBlob>(Blob));
-}
 
 struct TyFixture {
   Ref<TxXMLSyntax> Syntax;

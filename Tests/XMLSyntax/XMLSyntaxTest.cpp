@@ -10,7 +10,7 @@
 #include "IO/Folders_y.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
-#include "Text/Blob_y.h"
+#include "SyntaxTestSupport.h"
 #include "XML/XMLNode_xT.h"
 #include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
@@ -18,12 +18,6 @@
 namespace {
 
 using TyNode = Ref<IXMLDOMNode>;
-
-Ref<TxXMLSyntax> SyntaxOf(const std::string& Bytes) {
-  const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
-  Blob->Append(Bytes.data(), static_cast<Int64>(Bytes.size()));
-  return New<TxXMLSyntax>(Ref<IyBlob>(Blob));
-}
 
 Ref<IxXMLNode> Element(StringView Name) {
   const Ref<IxXMLNode> Node = New<TxXMLNode>(Name, u"", 0);
