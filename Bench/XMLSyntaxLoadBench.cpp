@@ -12,9 +12,9 @@
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
+#include "XMLSyntax/XMLSyntax_xT.h"
 #include "XMLSyntax/XMLSyntaxNode_y.h"
 #include "XMLSyntax/XMLSyntaxWriter_xT.h"
-#include "XMLSyntax/XMLSyntax_xT.h"
 
 namespace {
 
@@ -37,10 +37,8 @@ const std::string& SyntaxFile() {
       const auto Sequence = W->CreateGroup(Model, u"sequence");
       for (int I = 0; I < 4; ++I) {
         const int Target = static_cast<int>(R() % Elements);
-        if (I % 2 == 0)
-          W->CreateElementRef(W->CreateRepetition(Sequence, 0, -1), Name(Target));
-        else
-          W->CreateElementRef(W->CreateGroup(W->CreateGroup(Sequence, u"choice"), u"optional"), Name(Target));
+        if (I % 2 == 0) W->CreateElementRef(W->CreateRepetition(Sequence, 0, -1), Name(Target));
+        else W->CreateElementRef(W->CreateGroup(W->CreateGroup(Sequence, u"choice"), u"optional"), Name(Target));
       }
       const auto Attributes = AsXMLSyntaxElement(Type)->Children()[0];
       W->CreateAttribute(Attributes, u"id" + Num(N), u"mandatory", BuiltInUniversalName(u"ID"), u"");

@@ -31,7 +31,9 @@ Ref<I> AsMember(const Ref<IyXMLSyntaxItem>& Item) {
 class CyXMLSyntaxItem : public CyObject, public virtual IyXMLSyntaxItem {
  public:
   CyXMLSyntaxItem(TyNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax, IyXMLSyntaxItem* Parent)
-      : XMLDOMNode(std::move(Node)), XMLPrefixMappings(std::move(Mappings)), XMLSyntax(std::move(Syntax)),
+      : XMLDOMNode(std::move(Node)),
+        XMLPrefixMappings(std::move(Mappings)),
+        XMLSyntax(std::move(Syntax)),
         XMLSyntaxItemParent(Parent) {}
 
   Ref<IxObject> getID() override { return Ref<IxObject>(XMLDOMNode.Identity()); }
@@ -218,8 +220,7 @@ class CyNodeWithType : public CyXMLSyntaxItem, public virtual Self {
     if (!TypeCached) {
       if (XMLSyntaxNodeHasAttribute(XMLDOMNode, u"type"))
         TypeCached = FindXMLSyntaxType(Attr(u"type"), XMLPrefixMappings, XMLSyntax, this);
-      else
-        TypeCached = CreateXMLSyntaxType(FirstChild(XMLDOMNode), XMLPrefixMappings, XMLSyntax, this);
+      else TypeCached = CreateXMLSyntaxType(FirstChild(XMLDOMNode), XMLPrefixMappings, XMLSyntax, this);
     }
     return TypeCached;
   }
@@ -240,14 +241,10 @@ class CyAttribute final : public CyNodeWithType<IyAttribute> {
   TyAttributeUse getUse() override {
     if (UseICached < 0) {
       const String Use = Attr(u"use");
-      if (Use == u"fixed")
-        UseICached = useFixed;
-      else if (Use == u"mandatory")
-        UseICached = useMandatory;
-      else if (Use == u"optional")
-        UseICached = useOptional;
-      else
-        RaiseXMLSyntaxInvalid(u"Unknown attribute use \"%s\"", {Use});
+      if (Use == u"fixed") UseICached = useFixed;
+      else if (Use == u"mandatory") UseICached = useMandatory;
+      else if (Use == u"optional") UseICached = useOptional;
+      else RaiseXMLSyntaxInvalid(u"Unknown attribute use \"%s\"", {Use});
     }
     return static_cast<TyAttributeUse>(UseICached);
   }
@@ -280,12 +277,9 @@ CyAttributes::CyAttributes(TyNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<I
     const String Local = ClarkNameLocalPart(Name);
     String QName;
     NameAttributeToQName(XMLPrefixMappings, Name, Child->Get_nodeName(), QName);
-    if (QName == Local)
-      Groups[0]->Insert(Local, Child);
-    else if (!QName.empty())
-      Groups[1]->Insert(QName, Child);
-    else
-      Groups[2]->Insert(Name, Child);
+    if (QName == Local) Groups[0]->Insert(Local, Child);
+    else if (!QName.empty()) Groups[1]->Insert(QName, Child);
+    else Groups[2]->Insert(Name, Child);
   }
   for (const auto& Group : Groups)
     for (Integer I = 0, N = Group->getCount(); I < N; ++I)
@@ -347,8 +341,7 @@ class CyModelSimple final : public CyXMLSyntaxItem, public virtual IyModelSimple
     if (!SimpleTypeCached) {
       if (XMLSyntaxNodeHasAttribute(XMLDOMNode, u"type"))
         SimpleTypeCached = FindXMLSyntaxSimpleType(Attr(u"type"), XMLPrefixMappings, XMLSyntax, this);
-      else
-        SimpleTypeCached = CreateXMLSyntaxSimpleType(FirstChild(XMLDOMNode), XMLPrefixMappings, XMLSyntax, this);
+      else SimpleTypeCached = CreateXMLSyntaxSimpleType(FirstChild(XMLDOMNode), XMLPrefixMappings, XMLSyntax, this);
     }
     return SimpleTypeCached;
   }
@@ -386,10 +379,8 @@ class CyChoice final : public CyGroup<IyChoice, nodeChoice> {
   void Unforce(const Ref<IyXMLSyntaxItem>& Item) override {
     if (!Item) return;
     const Integer Count = Forces->getValuesByID(Item)->getValue() - 1;
-    if (Count == 0)
-      Forces->Remove(Item);
-    else
-      Forces->setValuesByID(Item, New<CyInteger>(Count));
+    if (Count == 0) Forces->Remove(Item);
+    else Forces->setValuesByID(Item, New<CyInteger>(Count));
   }
   bool IsForced(Ref<IyXMLSyntaxItem>& Item, TyXMLSyntaxItemForceType& ForcedType,
                 Ref<IyXMLSyntaxItemForces>& ForcesOut) override {
@@ -517,10 +508,8 @@ class CyComplexType final : public CyType<IyComplexType> {
       const TyNode Simple = XMLSyntaxChild(Model, u"simple");
       if (Simple && (XMLSyntaxNodeHasAttribute(Simple, u"type") || Simple->hasChildNodes()))
         ModelCached = New<CyModelSimple>(Simple, XMLPrefixMappings, XMLSyntax, this);
-      else if (Complex)
-        ModelCached = New<CyModelComplex>(Complex, XMLPrefixMappings, XMLSyntax, this);
-      else
-        RaiseXMLSyntaxInvalid(u"Complex type \"%s\" has no content model", {getUName()});
+      else if (Complex) ModelCached = New<CyModelComplex>(Complex, XMLPrefixMappings, XMLSyntax, this);
+      else RaiseXMLSyntaxInvalid(u"Complex type \"%s\" has no content model", {getUName()});
     }
     return ModelCached;
   }
@@ -545,7 +534,8 @@ class CySimpleTypeDatatypeRef final : public CyType<IySimpleTypeDatatypeRef> {
   using CyType::CyType;
   TyNodeType getNodeType() override { return nodeSimpleTypeDatatypeRef; }
   Ref<IySimpleType> getDatatype() override {
-    return FindXMLSyntaxSimpleType(XMLSyntaxNodeAttribute(DatatypeRefNode(), u"name"), XMLPrefixMappings, XMLSyntax, this);
+    return FindXMLSyntaxSimpleType(XMLSyntaxNodeAttribute(DatatypeRefNode(), u"name"), XMLPrefixMappings, XMLSyntax,
+                                   this);
   }
   String getLength() override { return Facet(u"length"); }
   String getMinLength() override { return Facet(u"minLength"); }
@@ -711,12 +701,13 @@ Ref<IyType> FindXMLSyntaxType(StringView Name, const Ref<IyXMLPrefixMappings>& M
                               IyXMLSyntaxItem* P) {
   const TyNode Types = S->getGlobalTypes();
   if (const TyNode Node = XMLSyntaxNamedChild(Types, u"complexType", Name)) return New<CyComplexType>(Node, M, S, P);
-  if (const TyNode Node = XMLSyntaxNamedChild(Types, u"simpleType", Name)) return CreateXMLSyntaxSimpleType(Node, M, S, P);
+  if (const TyNode Node = XMLSyntaxNamedChild(Types, u"simpleType", Name))
+    return CreateXMLSyntaxSimpleType(Node, M, S, P);
   throw QuillException(u"Cannot find type \"%s\"", {Name});
 }
 
-Ref<IySimpleType> FindXMLSyntaxSimpleType(StringView Name, const Ref<IyXMLPrefixMappings>& M,
-                                          const Ref<IxXMLSyntax>& S, IyXMLSyntaxItem* P) {
+Ref<IySimpleType> FindXMLSyntaxSimpleType(StringView Name, const Ref<IyXMLPrefixMappings>& M, const Ref<IxXMLSyntax>& S,
+                                          IyXMLSyntaxItem* P) {
   if (const TyNode Node = XMLSyntaxNamedChild(S->getGlobalTypes(), u"simpleType", Name))
     return CreateXMLSyntaxSimpleType(Node, M, S, P);
   throw QuillException(u"Cannot find simple type \"%s\"", {Name});

@@ -32,7 +32,6 @@
 #include "XMLSyntax/XMLPatternTree_y.h"
 #include "XMLSyntax/XMLSyntax_xI.h"
 
-
 // A syntax file whose content the items cannot read: damaged, truncated or
 // of another format.
 class CyXMLSyntaxInvalidException : public QuillException {
@@ -389,7 +388,8 @@ Y_REGISTER_INTERFACE(IySimpleTypeUnknown);
 
 // The item for a node of a syntax document (nil for nil), with Parent as its
 // parent; an unknown node name raises CyXMLSyntaxInvalidException.
-Ref<IyXMLSyntaxItem> CreateXMLSyntaxItem(const Ref<IXMLDOMNode>& Node, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+Ref<IyXMLSyntaxItem> CreateXMLSyntaxItem(const Ref<IXMLDOMNode>& Node,
+                                         const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
                                          const Ref<IxXMLSyntax>& XMLSyntax, IyXMLSyntaxItem* Parent = nullptr);
 // The type item for a complexType or simpleType node (nil for nil).
 Ref<IyType> CreateXMLSyntaxType(const Ref<IXMLDOMNode>& Node, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,

@@ -17,9 +17,8 @@ struct IxXMLSyntax : virtual IxObject {
   // ParentElementType (nil: a global declaration). With UsePrevSibling the
   // content model chooses by the previous sibling's position.
   virtual TyArrayOfIXMLDOMNode FindElements(const Ref<IyXMLPrefixMappings>& PrefixMappings,
-                                            const Ref<IXMLDOMNode>& ParentElementType,
-                                            const Ref<IxXMLNode>& XMLNode, const Ref<IxXMLNode>& PrevSibling,
-                                            bool UsePrevSibling) = 0;
+                                            const Ref<IXMLDOMNode>& ParentElementType, const Ref<IxXMLNode>& XMLNode,
+                                            const Ref<IxXMLNode>& PrevSibling, bool UsePrevSibling) = 0;
   virtual Ref<IXMLDOMNode> FindElementWithoutContext(const Ref<IyXMLPrefixMappings>& PrefixMappings,
                                                      const Ref<IxXMLNode>& XMLNode) = 0;
   virtual Ref<IXMLDOMNode> FindXSLTTemplateElement() = 0;

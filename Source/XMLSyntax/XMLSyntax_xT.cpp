@@ -20,8 +20,7 @@ bool StartsWith(StringView S, StringView Prefix) { return S.substr(0, Prefix.siz
 
 // Every node named NodeName under Node, in document order, whose "name" is
 // exactly Name (the document's "//NodeName[@name=...]").
-void CollectNamed(const TyNode& Node, StringView NodeName, StringView Name, TyArrayOfIXMLDOMNode& Out,
-                  bool FirstOnly) {
+void CollectNamed(const TyNode& Node, StringView NodeName, StringView Name, TyArrayOfIXMLDOMNode& Out, bool FirstOnly) {
   for (TyNode Child = Node->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
     if (FirstOnly && !Out.empty()) return;
     if (Child->Get_nodeName() == NodeName && XMLSyntaxNodeHasAttribute(Child, u"name") &&
@@ -116,7 +115,9 @@ TyNode TxXMLSyntax::Section(TyNode& Cache, StringView Name) {
   return Cache;
 }
 
-TyNode TxXMLSyntax::GlobalElement(StringView Name) { return XMLSyntaxNamedChild(getGlobalElements(), u"element", Name); }
+TyNode TxXMLSyntax::GlobalElement(StringView Name) {
+  return XMLSyntaxNamedChild(getGlobalElements(), u"element", Name);
+}
 
 void TxXMLSyntax::RaiseCannotFind(StringView Name) {
   throw TxXMLSyntaxException(FormatText(u"Cannot find element \"%s\".", {Name}));
@@ -133,9 +134,8 @@ String TxXMLSyntax::GetQNameOrUniversalName(const Ref<IyXMLPrefixMappings>& Pref
 }
 
 TyArrayOfIXMLDOMNode TxXMLSyntax::FindElements(const Ref<IyXMLPrefixMappings>& PrefixMappings,
-                                               const Ref<IXMLDOMNode>& ParentElementType,
-                                               const Ref<IxXMLNode>& XMLNode, const Ref<IxXMLNode>& PrevSibling,
-                                               bool UsePrevSibling) {
+                                               const Ref<IXMLDOMNode>& ParentElementType, const Ref<IxXMLNode>& XMLNode,
+                                               const Ref<IxXMLNode>& PrevSibling, bool UsePrevSibling) {
   TyArrayOfIXMLDOMNode Result;
   const String Name = GetQNameOrUniversalName(PrefixMappings, XMLNode);
   if (!ParentElementType) {
@@ -176,10 +176,8 @@ TyArrayOfIXMLDOMNode TxXMLSyntax::FindElements(const Ref<IyXMLPrefixMappings>& P
         for (Integer I = 0; I < S->getCount(); ++I) {
           const TyNode N = S->getItems(I);
           const String Kind = N->Get_nodeName();
-          if (Kind == u"element")
-            Result.push_back(N);
-          else if (Kind == u"elementRef")
-            Result.push_back(GlobalElement(XMLSyntaxNodeName(N)));
+          if (Kind == u"element") Result.push_back(N);
+          else if (Kind == u"elementRef") Result.push_back(GlobalElement(XMLSyntaxNodeName(N)));
         }
       }
     }
@@ -209,9 +207,8 @@ TyNode TxXMLSyntax::FindElementType(const TyNode& Element) {
     const TyNode Types = getGlobalTypes();
     if (TyNode T = XMLSyntaxNamedChild(Types, u"complexType", Type)) return T;
     if (TyNode T = XMLSyntaxNamedChild(Types, u"simpleType", Type)) return T;
-    throw TxXMLSyntaxException(
-        FormatText(u"Element \"%s\" is of type \"%s\", which cannot be found in namespace {%s}.",
-                   {XMLSyntaxNodeName(Element), Type, getNamespace()}));
+    throw TxXMLSyntaxException(FormatText(u"Element \"%s\" is of type \"%s\", which cannot be found in namespace {%s}.",
+                                          {XMLSyntaxNodeName(Element), Type, getNamespace()}));
   }
   if (TyNode T = XMLSyntaxChild(Element, u"complexType")) return T;
   if (TyNode T = XMLSyntaxChild(Element, u"simpleType")) return T;

@@ -30,7 +30,8 @@ class TxXMLSyntax final : public TxObject, public virtual IxXMLSyntax {
                                              const Ref<IxXMLNode>& XMLNode) override;
   Ref<IXMLDOMNode> FindXSLTTemplateElement() override;
   Ref<IXMLDOMNode> FindElementType(const Ref<IXMLDOMNode>& Element) override;
-  String GetAttributeAnnotation(const Ref<IXMLDOMNode>& XMLAttribute, const Ref<IXMLDOMNode>& XMLAttributeType) override;
+  String GetAttributeAnnotation(const Ref<IXMLDOMNode>& XMLAttribute,
+                                const Ref<IXMLDOMNode>& XMLAttributeType) override;
   String GetElementAnnotation(const Ref<IXMLDOMNode>& XMLElement) override;
   String GetSimpleTypeAnnotation(const Ref<IXMLDOMNode>& XMLSimpleType) override;
   String GetQNameOrUniversalName(const Ref<IyXMLPrefixMappings>& PrefixMappings,
@@ -45,9 +46,7 @@ class TxXMLSyntax final : public TxObject, public virtual IxXMLSyntax {
   Ref<IXMLDOMNode> getGlobalElements() override { return Section(_Elements, u"elements"); }
   Ref<IXMLDOMNode> getGlobalEntities() override { return Section(_Entities, u"entities"); }
   Ref<IXMLDOMNode> getGlobalNamespaces() override { return Section(_Namespaces, u"namespaces"); }
-  Ref<IXMLDOMNode> getGlobalNamespacePrefixes() override {
-    return Section(_NamespacePrefixes, u"namespacePrefixes");
-  }
+  Ref<IXMLDOMNode> getGlobalNamespacePrefixes() override { return Section(_NamespacePrefixes, u"namespacePrefixes"); }
   Ref<IXMLDOMNode> getGlobalSchemas() override { return Section(_Schemas, u"schemas"); }
   Ref<IXMLDOMNode> getGlobalTypes() override { return Section(_Types, u"types"); }
   Ref<IXMLDOMNode> getGlobalXSLT() override { return Section(_XSLT, u"xslt"); }

@@ -45,8 +45,9 @@ struct TyModel {
 };
 
 TEST(XMLModel, SequenceWalk) {
-  TyModel M(u"<sequence><element name='a'/><optional><element name='b'/></optional>"
-            u"<repetition min='1' max='1'><element name='c'/></repetition><element name='d'/></sequence>");
+  TyModel M(
+      u"<sequence><element name='a'/><optional><element name='b'/></optional>"
+      u"<repetition min='1' max='1'><element name='c'/></repetition><element name='d'/></sequence>");
   EXPECT_EQ(M.First(), "a");
   EXPECT_EQ(M.Follow(u"a"), "b|c");
   EXPECT_EQ(M.Follow(u"b"), "c");
@@ -60,10 +61,11 @@ TEST(XMLModel, SequenceWalk) {
 }
 
 TEST(XMLModel, ChoiceInterleaveNestingAndWildcards) {
-  TyModel M(u"<sequence><choice><element name='x'/><element name='x'/><any name=' 1'/></choice>"
-            u"<interleave><element name='p'/><elementRef name='q'/></interleave>"
-            u"<repetition min='0' max='-1'><choice><element name='r'/><sequence/></choice></repetition>"
-            u"<element name='z'/></sequence>");
+  TyModel M(
+      u"<sequence><choice><element name='x'/><element name='x'/><any name=' 1'/></choice>"
+      u"<interleave><element name='p'/><elementRef name='q'/></interleave>"
+      u"<repetition min='0' max='-1'><choice><element name='r'/><sequence/></choice></repetition>"
+      u"<element name='z'/></sequence>");
   EXPECT_EQ(M.First(), "x| 1");
   // The first of two declarations of one name wins.
   EXPECT_EQ(M.First(u"//choice"), "x| 1");
@@ -76,17 +78,19 @@ TEST(XMLModel, ChoiceInterleaveNestingAndWildcards) {
 }
 
 TEST(XMLModel, Nullability) {
-  TyModel M(u"<sequence><sequence/><interleave/><choice/><repetition min='0' max='1'><element name='a'/>"
-            u"</repetition><repetition min='1' max='1'><element name='b'/></repetition><optional/>"
-            u"<repetition max='1'><element name='c'/></repetition></sequence>");
+  TyModel M(
+      u"<sequence><sequence/><interleave/><choice/><repetition min='0' max='1'><element name='a'/>"
+      u"</repetition><repetition min='1' max='1'><element name='b'/></repetition><optional/>"
+      u"<repetition max='1'><element name='c'/></repetition></sequence>");
   struct {
     StringView XPath;
     bool Nullable;
   } const Cases[] = {
-      {u"//sequence/sequence", true},  {u"//interleave", true},         {u"//choice", false},
-      {u"//repetition[1]", true},      {u"//repetition[2]", false},     {u"//optional", true},
-      {u"//repetition[3]", false},     {u"//element[@name='a']", false}, {u"//complex", false},
-      {u"/complexType/model/complex/sequence", false},
+      {u"//sequence/sequence", true}, {u"//interleave", true},
+      {u"//choice", false},           {u"//repetition[1]", true},
+      {u"//repetition[2]", false},    {u"//optional", true},
+      {u"//repetition[3]", false},    {u"//element[@name='a']", false},
+      {u"//complex", false},          {u"/complexType/model/complex/sequence", false},
   };
   for (const auto& C : Cases) EXPECT_EQ(M.Nullable(C.XPath), C.Nullable) << CharToUTF8Lenient(C.XPath);
   // The empty choice stops the sequence before a and b.
@@ -101,11 +105,11 @@ TEST(XMLModel, DamagedModelsRaiseCatchableErrors) {
   EXPECT_THROW(M.First(u"//bogus"), CyXMLSyntaxInvalidException);
   EXPECT_THROW(M.Follow(u"a"), CyXMLSyntaxInvalidException);
   // A particle outside "complex" climbs to a node of no model kind.
-  const Ref<IXMLDOMDocument2> Doc = LoadSyntaxDocument(u"<complexType><sequence><element name='a'/></sequence>"
-                                                       u"</complexType>");
+  const Ref<IXMLDOMDocument2> Doc = LoadSyntaxDocument(
+      u"<complexType><sequence><element name='a'/></sequence>"
+      u"</complexType>");
   const TyNode Leaf = Doc->selectSingleNode(u"//element");
-  EXPECT_THROW(CreateXMLModel(Leaf->Get_parentNode())
-                   ->FollowPos(CreateXMLModel(Leaf), New<CyXMLDOMNodeClubByName>()),
+  EXPECT_THROW(CreateXMLModel(Leaf->Get_parentNode())->FollowPos(CreateXMLModel(Leaf), New<CyXMLDOMNodeClubByName>()),
                CyXMLSyntaxInvalidException);
 }
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "System/Utf_y.h"
 #include "SyntaxTestSupport.h"
-#include "XMLSyntax/XMLSyntax_xT.h"
+#include "System/Utf_y.h"
 #include "XMLSyntax/XMLPatternErrors_y.h"
+#include "XMLSyntax/XMLSyntax_xT.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
 
 namespace {
@@ -34,32 +34,33 @@ struct TyFixture {
 
 constexpr StringView XSD = u"{http://www.w3.org/2001/XMLSchema-datatypes}";
 
-const String Grammar = String(u"<elements>"
-                              u"<element name='{urn:a}root' type='Root'/>"
-                              u"<element name='leaf' type='Both'/>"
-                              u"<element name='{urn:a}lost' type='Missing'/>"
-                              u"<element name='inline'><simpleType><unknownType/></simpleType></element>"
-                              u"</elements>"
-                              u"<types>"
-                              u"<complexType name='Root'>"
-                              u"<attributes>"
-                              u"<attribute name='{urn:z}zz' use='optional'/>"
-                              u"<attribute name='{urn:a}m' use='fixed' default='1'/>"
-                              u"<attribute name='plain' use='optional' default='d'/>"
-                              u"<attribute name='{urn:a}b' use='mandatory'/>"
-                              u"</attributes>"
-                              u"<model><complex elementsAllowed='true'>"
-                              u"<sequence><choice><elementRef name='leaf'/><elementRef name='nowhere'/></choice>"
-                              u"<optional><elementRef name='{urn:a}root'/></optional>"
-                              u"<repetition min='1' max='-1'><any name=' ' excludeURI='' includeURI='##any'/>"
-                              u"</repetition></sequence>"
-                              u"</complex><simple/></model></complexType>"
-                              u"<complexType name='Both'><attributes/><model><complex/><simple type='Int'/></model>"
-                              u"</complexType>"
-                              u"<simpleType name='Both'><unknownType/></simpleType>"
-                              u"<complexType name='Wrong'><attributes/><model><complex/><simple type='Root'/></model>"
-                              u"</complexType>"
-                              u"<simpleType name='Int' nameless='true'><datatypeRef name='") +
+const String Grammar = String(
+                           u"<elements>"
+                           u"<element name='{urn:a}root' type='Root'/>"
+                           u"<element name='leaf' type='Both'/>"
+                           u"<element name='{urn:a}lost' type='Missing'/>"
+                           u"<element name='inline'><simpleType><unknownType/></simpleType></element>"
+                           u"</elements>"
+                           u"<types>"
+                           u"<complexType name='Root'>"
+                           u"<attributes>"
+                           u"<attribute name='{urn:z}zz' use='optional'/>"
+                           u"<attribute name='{urn:a}m' use='fixed' default='1'/>"
+                           u"<attribute name='plain' use='optional' default='d'/>"
+                           u"<attribute name='{urn:a}b' use='mandatory'/>"
+                           u"</attributes>"
+                           u"<model><complex elementsAllowed='true'>"
+                           u"<sequence><choice><elementRef name='leaf'/><elementRef name='nowhere'/></choice>"
+                           u"<optional><elementRef name='{urn:a}root'/></optional>"
+                           u"<repetition min='1' max='-1'><any name=' ' excludeURI='' includeURI='##any'/>"
+                           u"</repetition></sequence>"
+                           u"</complex><simple/></model></complexType>"
+                           u"<complexType name='Both'><attributes/><model><complex/><simple type='Int'/></model>"
+                           u"</complexType>"
+                           u"<simpleType name='Both'><unknownType/></simpleType>"
+                           u"<complexType name='Wrong'><attributes/><model><complex/><simple type='Root'/></model>"
+                           u"</complexType>"
+                           u"<simpleType name='Int' nameless='true'><datatypeRef name='") +
                        String(XSD) +
                        u"integer' length='4' minInclusive='2.5' maxInclusive='99'>"
                        u"<patterns><pattern value='[0-9]+'/><pattern value='(('/></patterns></datatypeRef>"
@@ -71,7 +72,9 @@ const String Grammar = String(u"<elements>"
                        u"</listType></simpleType>"
                        u"<simpleType name='Mixed'><unionType><member type='Colors'/>"
                        u"<member><simpleType><unknownType/></simpleType></member></unionType></simpleType>"
-                       u"<simpleType name='" + String(XSD) + u"integer'><unknownType/></simpleType>"
+                       u"<simpleType name='" +
+                       String(XSD) +
+                       u"integer'><unknownType/></simpleType>"
                        u"</types>";
 
 TEST(XMLSyntaxItems, FactoryKindsAndUnknownNodes) {
@@ -248,8 +251,7 @@ TEST(XMLSyntaxTypes, FacetsEnumerationsListsUnions) {
   ASSERT_EQ(Patterns->getCount(), 2);
   EXPECT_TRUE(Patterns->getPatterns(0)->getRegExp());
   EXPECT_THROW(Patterns->getPatterns(1)->getRegExp(), CyXMLPatternException);
-  EXPECT_FALSE(QueryOrRaise<IySimpleTypeDatatypeRef>(
-                   QueryOrRaise<IySimpleTypeList>(F.Type(u"Ints"))->getMember())
+  EXPECT_FALSE(QueryOrRaise<IySimpleTypeDatatypeRef>(QueryOrRaise<IySimpleTypeList>(F.Type(u"Ints"))->getMember())
                    ->getPatterns());
 
   const Ref<IySimpleTypeEnumerated> Colors = QueryOrRaise<IySimpleTypeEnumerated>(F.Type(u"Colors"));

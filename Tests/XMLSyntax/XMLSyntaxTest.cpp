@@ -9,11 +9,11 @@
 
 #include "IO/Folders_y.h"
 #include "Support/TempFolder.h"
-#include "System/Utf_y.h"
 #include "SyntaxTestSupport.h"
+#include "System/Utf_y.h"
 #include "XML/XMLNode_xT.h"
-#include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
+#include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 
 namespace {
 
@@ -29,24 +29,24 @@ const std::string Sections = "<attributes><attribute name='{urn:t}ga'/><attribut
 
 std::string Syntax(const std::string& Namespace, const std::string& Elements, const std::string& Types,
                    const std::string& Schemas = "") {
-  return "<syntax version='22.1' namespace='" + Namespace + "' schemaURL='' systemID=''>" + Sections +
-         "<elements>" + Elements + "</elements><entities/><namespaces/><namespacePrefixes/><schemas>" + Schemas +
-         "</schemas><types>" + Types + "</types><xslt/></syntax>";
+  return "<syntax version='22.1' namespace='" + Namespace + "' schemaURL='' systemID=''>" + Sections + "<elements>" +
+         Elements + "</elements><entities/><namespaces/><namespacePrefixes/><schemas>" + Schemas + "</schemas><types>" +
+         Types + "</types><xslt/></syntax>";
 }
 
-const std::string Grammar = Syntax(
-    "urn:t",
-    "<element name='{urn:t}doc' type='{urn:t}Doc' annotation='The document.'/>"
-    "<element name='{urn:t}x' type='{urn:t}S'/><element name='{urn:t}ghost' type='{urn:t}Gone'/>"
-    "<element name='other' type='{urn:t}S'/><element name='{urn:t}bare'/>",
-    "<complexType name='{urn:t}Doc'><attributes/><model><complex><sequence>"
-    "<element name='{urn:t}a' type='{urn:t}S'/><element name='{urn:t}x' type='{urn:t}S' annotation='after a'/>"
-    "<element name='{urn:t}b' type='{urn:t}S'/><element name='{urn:t}x' type='{urn:t}S' annotation='after b'/>"
-    "<choice><element name='{urn:t}c' annotation='c1'><simpleType><unknownType/></simpleType></element>"
-    "<element name='{urn:t}c' annotation='c2'><simpleType><unknownType/></simpleType></element></choice>"
-    "<optional><elementRef name='{urn:t}x'/></optional><elementRef name='{urn:t}none'/>"
-    "</sequence></complex><simple/></model></complexType>"
-    "<simpleType name='{urn:t}S' annotation='A string.'><unknownType/></simpleType>");
+const std::string Grammar =
+    Syntax("urn:t",
+           "<element name='{urn:t}doc' type='{urn:t}Doc' annotation='The document.'/>"
+           "<element name='{urn:t}x' type='{urn:t}S'/><element name='{urn:t}ghost' type='{urn:t}Gone'/>"
+           "<element name='other' type='{urn:t}S'/><element name='{urn:t}bare'/>",
+           "<complexType name='{urn:t}Doc'><attributes/><model><complex><sequence>"
+           "<element name='{urn:t}a' type='{urn:t}S'/><element name='{urn:t}x' type='{urn:t}S' annotation='after a'/>"
+           "<element name='{urn:t}b' type='{urn:t}S'/><element name='{urn:t}x' type='{urn:t}S' annotation='after b'/>"
+           "<choice><element name='{urn:t}c' annotation='c1'><simpleType><unknownType/></simpleType></element>"
+           "<element name='{urn:t}c' annotation='c2'><simpleType><unknownType/></simpleType></element></choice>"
+           "<optional><elementRef name='{urn:t}x'/></optional><elementRef name='{urn:t}none'/>"
+           "</sequence></complex><simple/></model></complexType>"
+           "<simpleType name='{urn:t}S' annotation='A string.'><unknownType/></simpleType>");
 
 struct TyLookup {
   Ref<TxXMLSyntax> S = SyntaxOf(Grammar);
@@ -58,8 +58,7 @@ struct TyLookup {
   }
   std::vector<std::string> Find(StringView Name, StringView Prev, bool UsePrev) {
     std::vector<std::string> Out;
-    for (const TyNode& N :
-         S->FindElements(M, DocType, Element(Name), Prev.empty() ? nullptr : Element(Prev), UsePrev))
+    for (const TyNode& N : S->FindElements(M, DocType, Element(Name), Prev.empty() ? nullptr : Element(Prev), UsePrev))
       Out.push_back(CharToUTF8Lenient(S->GetElementAnnotation(N)));
     return Out;
   }
@@ -96,8 +95,9 @@ TEST(XMLSyntax, FindElementsByContextAndPosition) {
     L.S->FindElementType(L.S->FindElements(L.M, nullptr, Element(u"ghost"), nullptr, false).at(0));
     ADD_FAILURE();
   } catch (const TxXMLSyntaxException& E) {
-    EXPECT_EQ(E.Message(), u"Element \"{urn:t}ghost\" is of type \"{urn:t}Gone\", which cannot be found in "
-                           u"namespace {urn:t}.");
+    EXPECT_EQ(E.Message(),
+              u"Element \"{urn:t}ghost\" is of type \"{urn:t}Gone\", which cannot be found in "
+              u"namespace {urn:t}.");
   }
   EXPECT_THROW(L.S->FindElementType(L.S->FindElements(L.M, nullptr, Element(u"bare"), nullptr, false).at(0)),
                TxXMLSyntaxException);
