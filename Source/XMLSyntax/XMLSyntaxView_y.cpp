@@ -15,7 +15,9 @@ Ref<IyXMLUniversalNameOrType> NameOf(const TyNode& Node, StringView Attribute) {
 class CyView : public CyObject {
  public:
   explicit CyView(TyNode Node) : _Node(std::move(Node)) { yAssert(_Node != nullptr, Unit, 40); }
-  Ref<IyXMLSyntax> getSyntax() { return CreateXMLSyntaxView(TyNode(_Node->Get_ownerDocument()->Get_documentElement())); }
+  Ref<IyXMLSyntax> getSyntax() {
+    return CreateXMLSyntaxView(TyNode(_Node->Get_ownerDocument()->Get_documentElement()));
+  }
 
  protected:
   String Attr(StringView Name) { return XMLSyntaxNodeAttribute(_Node, Name); }
@@ -282,6 +284,4 @@ Ref<IyXMLSyntax> CreateXMLSyntaxView(const Ref<IxXMLSyntax>& XMLSyntax) {
 
 Ref<IyXMLSyntax> CreateXMLSyntaxView(const Ref<IXMLDOMNode>& Root) { return New<CyXMLSyntax>(Root); }
 
-Ref<IyXMLBuiltInType> CreateXMLBuiltInType(StringView UniversalName) {
-  return New<CyXMLBuiltInType>(UniversalName);
-}
+Ref<IyXMLBuiltInType> CreateXMLBuiltInType(StringView UniversalName) { return New<CyXMLBuiltInType>(UniversalName); }

@@ -11,10 +11,14 @@ const std::string B = "{http://www.w3.org/2001/XMLSchema-datatypes}";
 
 const std::string Document =
     "<syntax namespace='urn:v'><attributes>"
-    "<attribute name='{urn:v}d' use='optional' default='a&lt;b&amp;c' type='" + B + "string'/>"
+    "<attribute name='{urn:v}d' use='optional' default='a&lt;b&amp;c' type='" +
+    B +
+    "string'/>"
     "<attribute name='{urn:v}n' use='fixed'/></attributes>"
     "<elements><element name='{urn:v}e' type='{urn:v}T'/><element name='{urn:v}e' type='{urn:v}S'/>"
-    "<element name='{urn:v}both' type='" + B + "int'><simpleType><unknownType/></simpleType></element>"
+    "<element name='{urn:v}both' type='" +
+    B +
+    "int'><simpleType><unknownType/></simpleType></element>"
     "<element name='{urn:v}lost' type='{urn:v}Missing'/></elements>"
     "<entities><entity name='copy' value='(c)'/></entities>"
     "<namespaces><namespace uri='urn:v'/></namespaces>"
@@ -24,7 +28,9 @@ const std::string Document =
     "<complexType name='{urn:v}T'><attributes><attribute name='x' use='mandatory'/></attributes>"
     "<model><complex/><simple/></model></complexType>"
     "<simpleType name='{urn:v}S'><unknownType/></simpleType>"
-    "<complexType name='" + B + "anyType'><attributes/><model><complex/><simple/></model></complexType>"
+    "<complexType name='" +
+    B +
+    "anyType'><attributes/><model><complex/><simple/></model></complexType>"
     "</types><xslt><complexType name='{urn:v}X'><attributes/><model><complex/><simple/></model></complexType>"
     "</xslt></syntax>";
 
@@ -95,9 +101,9 @@ TEST(XMLSyntaxView, InvalidInputsFailCatchably) {
   const Ref<IyXMLSyntax> S = CreateXMLSyntaxView(Ref<IxXMLSyntax>(SyntaxOf(Document)));
   // An index beyond the section has no node.
   EXPECT_THROW(S->getGlobalEntities()->getEntities(5), EAssertionFailed);
-  const Ref<TxXMLSyntax> Damaged =
-      SyntaxOf("<syntax><attributes><attribute name='a' use='often'/></attributes><elements/><entities/>"
-               "<namespaces/><namespacePrefixes/><schemas/><types><bogus name='x'/></types><xslt/></syntax>");
+  const Ref<TxXMLSyntax> Damaged = SyntaxOf(
+      "<syntax><attributes><attribute name='a' use='often'/></attributes><elements/><entities/>"
+      "<namespaces/><namespacePrefixes/><schemas/><types><bogus name='x'/></types><xslt/></syntax>");
   const Ref<IyXMLSyntax> D = CreateXMLSyntaxView(Ref<IxXMLSyntax>(Damaged));
   EXPECT_THROW(D->getGlobalAttributes()->getAttributes(0)->getUse(), CyXMLSyntaxInvalidException);
   EXPECT_THROW(D->getGlobalTypes()->getType_(0)->getType_(), CyXMLSyntaxInvalidException);
