@@ -58,6 +58,27 @@ String XMLSyntaxNodeAttribute(const Ref<IXMLDOMNode>& XMLDOMNode, StringView Att
   return DOMVariantIsNull(V) ? String() : DOMVariantToStr(V);
 }
 
+bool XMLSyntaxNodeHasAttribute(const Ref<IXMLDOMNode>& XMLDOMNode, StringView AttributeName) {
+  const Ref<IXMLDOMElement> Element = Query<IXMLDOMElement>(XMLDOMNode);
+  return Element && !DOMVariantIsNull(Element->getAttribute(AttributeName));
+}
+
+Ref<IXMLDOMNode> XMLSyntaxChild(const Ref<IXMLDOMNode>& Parent, StringView NodeName) {
+  if (!Parent) return nullptr;
+  for (Ref<IXMLDOMNode> Child = Parent->Get_firstChild(); Child; Child = Child->Get_nextSibling())
+    if (Child->Get_nodeName() == NodeName) return Child;
+  return nullptr;
+}
+
+Ref<IXMLDOMNode> XMLSyntaxNamedChild(const Ref<IXMLDOMNode>& Parent, StringView NodeName, StringView Name) {
+  if (!Parent) return nullptr;
+  for (Ref<IXMLDOMNode> Child = Parent->Get_firstChild(); Child; Child = Child->Get_nextSibling())
+    if (Child->Get_nodeName() == NodeName && XMLSyntaxNodeHasAttribute(Child, u"name") &&
+        XMLSyntaxNodeAttribute(Child, u"name") == Name)
+      return Child;
+  return nullptr;
+}
+
 void CyXMLDOMNodeClubByName::Add(const Ref<IXMLDOMNodeList>& XMLDOMNodeList) {
   const Integer Length = XMLDOMNodeList->Get_length();
   for (Integer I = 0; I < Length; ++I) Add(XMLDOMNodeList->Get_item(I));

@@ -77,6 +77,13 @@ String XMLSyntaxNodeAttribute(const Ref<IXMLDOMNode>& XMLDOMNode, StringView Att
 inline String XMLSyntaxNodeName(const Ref<IXMLDOMNode>& XMLDOMNode) {
   return XMLSyntaxNodeAttribute(XMLDOMNode, u"name");
 }
+// The node is an element that carries the attribute.
+bool XMLSyntaxNodeHasAttribute(const Ref<IXMLDOMNode>& XMLDOMNode, StringView AttributeName);
+// The first child of Parent (nil: none) named NodeName; with Name, the first
+// such child whose "name" attribute is exactly Name. Compared here, never
+// through an XPath built from a name, so no name can change a query.
+Ref<IXMLDOMNode> XMLSyntaxChild(const Ref<IXMLDOMNode>& Parent, StringView NodeName);
+Ref<IXMLDOMNode> XMLSyntaxNamedChild(const Ref<IXMLDOMNode>& Parent, StringView NodeName, StringView Name);
 
 class CyXMLSyntaxCritical__OBSOLETE__ {
  public:
