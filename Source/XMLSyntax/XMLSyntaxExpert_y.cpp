@@ -31,8 +31,7 @@ bool PartAfter(StringView URI, Char Delimiter, String& Prefix) {
 }
 
 String Declaration(StringView Prefix, StringView URI) {
-  return Prefix.empty() ? u"xmlns=\"" + String(URI) + u"\""
-                        : u"xmlns:" + String(Prefix) + u"=\"" + String(URI) + u"\"";
+  return Prefix.empty() ? u"xmlns=\"" + String(URI) + u"\"" : u"xmlns:" + String(Prefix) + u"=\"" + String(URI) + u"\"";
 }
 
 template <class F>
@@ -78,14 +77,14 @@ void CyXMLSyntaxExpert::GetXMLPrefixMappings(const Ref<IyXMLSyntax>& XMLSyntax, 
   }
 }
 
-void CyXMLSyntaxExpert::GetText(const Ref<IyXMLSyntax>& XMLSyntax, StringView GlobalElementPrefix,
-                                StringView Separator, String& Text) {
+void CyXMLSyntaxExpert::GetText(const Ref<IyXMLSyntax>& XMLSyntax, StringView GlobalElementPrefix, StringView Separator,
+                                String& Text) {
   Ref<IyXMLPrefixMappings> Mappings;
   GetXMLPrefixMappings(XMLSyntax, GlobalElementPrefix, Mappings);
   Text.clear();
   if (Mappings->getIsPrefixMember(GlobalElementPrefix))
-    Text += String(Separator) +
-            Declaration(GlobalElementPrefix, Mappings->getNamespaceURIByPrefix(GlobalElementPrefix));
+    Text +=
+        String(Separator) + Declaration(GlobalElementPrefix, Mappings->getNamespaceURIByPrefix(GlobalElementPrefix));
   for (Integer I = 0, N = Mappings->getCount(); I < N; ++I)
     if (Mappings->getPrefixes(I) != GlobalElementPrefix)
       Text += String(Separator) + Declaration(Mappings->getPrefixes(I), Mappings->getNamespaceURIs(I));
@@ -105,8 +104,8 @@ void CyXMLSyntaxExpert::GetPrefix(const Ref<IxXMLSyntax>& XMLSyntax, StringView 
       String());
 }
 
-void CyXMLSyntaxExpert::GetText(const Ref<IxXMLSyntax>& XMLSyntax, StringView GlobalElementPrefix,
-                                StringView Separator, String& Text) {
+void CyXMLSyntaxExpert::GetText(const Ref<IxXMLSyntax>& XMLSyntax, StringView GlobalElementPrefix, StringView Separator,
+                                String& Text) {
   Text = Guarded(
       [&] {
         String T;
@@ -129,10 +128,8 @@ void CyXMLSyntaxExpert::GetXMLPrefixMappings(const Ref<IxXMLSyntax>& XMLSyntax, 
 
 String XMLSyntaxChoiceText(const Ref<IyXMLSyntaxItem>& XMLSyntaxItem) {
   Ref<IyXMLSyntaxItem> Start = XMLSyntaxItem;
-  if (const Ref<IyOptionalParticle> O = Query<IyOptionalParticle>(Start))
-    Start = O->getItem();
-  else if (const Ref<IyRepetition> R = Query<IyRepetition>(Start))
-    Start = R->getItem();
+  if (const Ref<IyOptionalParticle> O = Query<IyOptionalParticle>(Start)) Start = O->getItem();
+  else if (const Ref<IyRepetition> R = Query<IyRepetition>(Start)) Start = R->getItem();
   String Text;
   for (IyXMLSyntaxItem* Item = Start.get(); Item; Item = Item->getParent()) {
     switch (Item->getNodeType()) {

@@ -38,12 +38,12 @@ TEST(XMLSyntaxExpert, Prefixes) {
 }
 
 TEST(XMLSyntaxExpert, MappingsAndDeclarations) {
-  const Ref<IxXMLSyntax> S = Loaded(Syntax(
-      "urn:main",
-      "<namespace uri='urn:main'/><namespace uri='http://a.org/common'/>"
-      "<namespace uri='http://www.w3.org/2001/XMLSchema-instance'/><namespace uri='http://b.org/common'/>"
-      "<namespace uri='http://www.w3.org/XML/1998/namespace'/><namespace uri='urn:x:alpha'/>",
-      ""));
+  const Ref<IxXMLSyntax> S =
+      Loaded(Syntax("urn:main",
+                    "<namespace uri='urn:main'/><namespace uri='http://a.org/common'/>"
+                    "<namespace uri='http://www.w3.org/2001/XMLSchema-instance'/><namespace uri='http://b.org/common'/>"
+                    "<namespace uri='http://www.w3.org/XML/1998/namespace'/><namespace uri='urn:x:alpha'/>",
+                    ""));
   Ref<IyXMLPrefixMappings> M;
   CyXMLSyntaxExpert::GetXMLPrefixMappings(S, u"", M);
   ASSERT_EQ(M->getCount(), 4);
@@ -51,8 +51,9 @@ TEST(XMLSyntaxExpert, MappingsAndDeclarations) {
   EXPECT_EQ(M->getNamespaceURIByPrefix(u"common1"), u"http://b.org/common");
   String Text;
   CyXMLSyntaxExpert::GetText(S, u"", u" ", Text);
-  EXPECT_EQ(Text, u" xmlns=\"urn:main\" xmlns:alpha=\"urn:x:alpha\" xmlns:common=\"http://a.org/common\""
-                  u" xmlns:common1=\"http://b.org/common\"");
+  EXPECT_EQ(Text,
+            u" xmlns=\"urn:main\" xmlns:alpha=\"urn:x:alpha\" xmlns:common=\"http://a.org/common\""
+            u" xmlns:common1=\"http://b.org/common\"");
   CyXMLSyntaxExpert::GetText(S, u"zz", u"\n", Text);
   EXPECT_EQ(Text.substr(0, 20), u"\nxmlns:zz=\"urn:main\"");
   // No namespace at all: nothing to declare.
@@ -74,8 +75,7 @@ TEST(XMLSyntaxExpert, ParticlePathsAndNullability) {
   const Ref<TxXMLSyntax> S = SyntaxOf(Syntax(
       "", "", "",
       "<element name='r'>" +
-          Type("<sequence><element name='a'>" +
-               Type("<choice><elementRef name='r'/><sequence/></choice>") +
+          Type("<sequence><element name='a'>" + Type("<choice><elementRef name='r'/><sequence/></choice>") +
                "</element><optional><elementRef name='r'/></optional>"
                "<repetition min='0' max='-1'><elementRef name='r'/></repetition><choice/>"
                "<repetition min='1' max='1'><optional><elementRef name='r'/></optional></repetition></sequence>") +
