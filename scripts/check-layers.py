@@ -146,6 +146,14 @@ def main():
             continue
         scan(path, r, None, False, False, is_test=True)
 
+    # Assertion texts name fixed lines, never __LINE__, so that the text a
+    # user reports stays the same when the file changes.
+    for path in walk(source):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for n, line in enumerate(f, 1):
+                if "__LINE__" in line and not line.lstrip().startswith("//"):
+                    errors.append(f"{os.path.relpath(path, ROOT)}:{n}: names __LINE__; name the unit's fixed line instead")
+
     # Links of the areas' libraries.
     cmake = os.path.join(source, "CMakeLists.txt")
     libs = {}

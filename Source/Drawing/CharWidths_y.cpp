@@ -8,6 +8,11 @@
 #include "Platform/Gui/Recording_y.h"
 #include "System/Exceptions_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 72;
+constexpr Integer AssertLine2 = 93;
+
 static constexpr StringView Unit = u"Source\\Drawing\\CharWidths_y";
 
 namespace {
@@ -69,7 +74,7 @@ Integer CyCharWidths::getCharWidths(Char Offset) {
   Integer& Width = (*_CharWidths)[Offset];
   if (Width == 0) {
     HDC H = _DC->getDC();
-    yAssert(H != nullptr, Unit, __LINE__);
+    yAssert(H != nullptr, Unit, AssertLine1);
     TSize S;
     CheckWin32Bool(GetTextExtentPoint32W(H, &Offset, 1, &S));
     Width = S.cx;
@@ -90,7 +95,7 @@ void FillPositionTail(Integer Count, Integer NewlineWidth, Integer WindowWidth, 
 void CyCharWidths::TextExtent(const Char* Text, Integer Count, Integer NewlineWidth, Integer TabWidth,
                               Integer WhitespaceWidth, Integer WindowWidth, std::vector<Integer>& dXs,
                               std::vector<Integer>& Xs) {
-  yAssert(Text != nullptr, Unit, __LINE__);
+  yAssert(Text != nullptr, Unit, AssertLine2);
   Xs.assign(Count + 3, 0);
   dXs.assign(Count + 3, 0);
   for (Integer I = 1; I <= Count; ++I) {

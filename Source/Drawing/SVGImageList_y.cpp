@@ -4,6 +4,17 @@
 #include "System/Format_y.h"
 #include "System/StringReplace_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 49;
+constexpr Integer AssertLine2 = 50;
+constexpr Integer AssertLine3 = 59;
+constexpr Integer AssertLine4 = 60;
+constexpr Integer AssertLine5 = 90;
+constexpr Integer AssertLine6 = 91;
+constexpr Integer AssertLine7 = 92;
+constexpr Integer AssertLine8 = 93;
+
 static constexpr StringView Unit = u"Source\\Drawing\\SVGImageList_y";
 static constexpr StringView Placeholder = u"<svg/>";
 static constexpr StringView MasterColor = u"#242424";
@@ -46,8 +57,8 @@ void TySVGImageList::Manage(std::vector<String> Items, Integer Placeholders) {
 }
 
 void TySVGImageList::Add(const TySVGImageList& Source) {
-  yAssert(!_Items, Unit, __LINE__);
-  yAssert(getCount() == 0, Unit, __LINE__);
+  yAssert(!_Items, Unit, AssertLine1);
+  yAssert(getCount() == 0, Unit, AssertLine2);
   BeginUpdate();
   std::vector<String> Items;
   for (Integer I = 0; I < Source.getCount(); ++I) Items.push_back(Source.getSVGText(I));
@@ -56,8 +67,8 @@ void TySVGImageList::Add(const TySVGImageList& Source) {
 }
 
 void TySVGImageList::Clone(const TySVGImageList& Source) {
-  yAssert(!_Items, Unit, __LINE__);
-  yAssert(getCount() == 0, Unit, __LINE__);
+  yAssert(!_Items, Unit, AssertLine3);
+  yAssert(getCount() == 0, Unit, AssertLine4);
   BeginUpdate();
   std::vector<String> Items = Source._Items ? *Source._Items : std::vector<String>();
   Manage(std::move(Items), Source.getCount());
@@ -87,10 +98,10 @@ void TySVGImageList::Clear() {
 }
 
 void TySVGImageList::Adjust(TColor EnabledColor, TColor DisabledColor, Integer Size) {
-  Check(AutoViewbox, u"AutoViewbox = __SVGImageList_AutoViewbox__", __LINE__);
-  Check(ClearColor == NoneColorValue, u"ClearColor = __SVGImageList_ClearColor__", __LINE__);
-  Check(ColorDepth == TColorDepth::cd32Bit, u"ColorDepth = __SVGImageList_ColorDepth__", __LINE__);
-  Check(GrayscaleFactor == 255, u"GrayscaleFactor = __SVGImageList_GrayscaleFactor__", __LINE__);
+  Check(AutoViewbox, u"AutoViewbox = __SVGImageList_AutoViewbox__", AssertLine5);
+  Check(ClearColor == NoneColorValue, u"ClearColor = __SVGImageList_ClearColor__", AssertLine6);
+  Check(ColorDepth == TColorDepth::cd32Bit, u"ColorDepth = __SVGImageList_ColorDepth__", AssertLine7);
+  Check(GrayscaleFactor == 255, u"GrayscaleFactor = __SVGImageList_GrayscaleFactor__", AssertLine8);
   const String Enabled = SVGColorText(EnabledColor), Disabled = SVGColorText(DisabledColor);
   if (!_Items) {
     if (getWidth() != Size || getHeight() != Size) {

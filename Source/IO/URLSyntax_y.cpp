@@ -10,6 +10,12 @@
 #include "System/Utf_y.h"
 #include "Text/UTFUnknown_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 321;
+constexpr Integer AssertLine2 = 333;
+constexpr Integer AssertLine3 = 447;
+
 namespace {
 constexpr StringView Unit = u"Source\\IO\\URLSyntax_y";
 
@@ -318,7 +324,7 @@ void SplitUserInfoAndPort(TyURLSyntaxParts& P) {
 }  // namespace
 
 TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
-  yAssert(!IsURN(URL), Unit, __LINE__);
+  yAssert(!IsURN(URL), Unit, AssertLine1);
   TyURLSyntaxParts P;
   if (URL.empty()) return P;
   if (URL == u"." || URL == u"..") {
@@ -330,7 +336,7 @@ TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
   R = SplitQueryAndFragment(R, P);
   SplitFoldersAndName(R, P);
   SplitUserInfoAndPort(P);
-  yAssert(JoinParts(P, AllParts) == URL, Unit, __LINE__);
+  yAssert(JoinParts(P, AllParts) == URL, Unit, AssertLine2);
   return P;
 }
 
@@ -444,7 +450,7 @@ String CyURLSyntax::SimplifyCanonical(StringView URL) {
 }
 
 String CyURLSyntax::Combine(StringView URL1, StringView URL2) {
-  yAssert(IsValidURL(URL1), Unit, __LINE__);
+  yAssert(IsValidURL(URL1), Unit, AssertLine3);
   String R;
   if (IsAbsoluteURL(URL2)) {
     // An absolute reference stands for itself, but like any result it must

@@ -3,6 +3,14 @@
 #include "XML/MSXMLDOMRoutines_y.h"
 #include "XML/XMLDOMHelper_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 47;
+constexpr Integer AssertLine2 = 52;
+constexpr Integer AssertLine3 = 55;
+constexpr Integer AssertLine4 = 137;
+constexpr Integer AssertLine5 = 181;
+
 namespace {
 
 [[noreturn]] void UnexpectedNode(Integer Line) { RaiseAssertion(u"XPathSiblingCounter_y", Line); }
@@ -44,15 +52,15 @@ void CyXPathSiblingCounter::CountXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMParent
       CountXMLDOMDocumentType(P, XMLDOMNode, Count);
       break;
     default:
-      UnexpectedNode(__LINE__);
+      UnexpectedNode(AssertLine1);
   }
 }
 
 void CyXPathSiblingCounter::CountXMLDOMAttribute(const Ref<IXMLDOMNode>&, const Ref<IXMLDOMNode>&, Integer&) {
-  UnexpectedNode(__LINE__);
+  UnexpectedNode(AssertLine2);
 }
 void CyXPathSiblingCounter::CountXMLDOMDocument(const Ref<IXMLDOMNode>&, const Ref<IXMLDOMNode>&, Integer&) {
-  UnexpectedNode(__LINE__);
+  UnexpectedNode(AssertLine3);
 }
 void CyXPathSiblingCounter::CountXMLDOMCDATASection(const Ref<IXMLDOMNode>& P, const Ref<IXMLDOMNode>& N,
                                                     Integer& Count) {
@@ -134,7 +142,7 @@ String XPathStepOfXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode, StringView Pref
     case NODE_COMMENT:
       return u"/comment()";
     default:
-      UnexpectedNode(__LINE__);
+      UnexpectedNode(AssertLine4);
   }
 }
 
@@ -178,7 +186,7 @@ String XPathSiblingPositionOfXMLDOMNode(const Ref<IXMLDOMNode>& XMLDOMNode) {
       Counter = New<CyXPathXMLDOMCommentCounter>(XMLDOMNode);
       break;
     default:
-      UnexpectedNode(__LINE__);
+      UnexpectedNode(AssertLine5);
   }
   Integer Count = 0;
   Counter->CountXMLDOMNode(XMLDOMNode->Get_parentNode(), XMLDOMNode, Count);

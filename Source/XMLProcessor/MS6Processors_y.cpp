@@ -7,6 +7,22 @@
 #include "XML/MSXMLErrs_y.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 80;
+constexpr Integer AssertLine2 = 81;
+constexpr Integer AssertLine3 = 82;
+constexpr Integer AssertLine4 = 226;
+constexpr Integer AssertLine5 = 230;
+constexpr Integer AssertLine6 = 234;
+constexpr Integer AssertLine7 = 238;
+constexpr Integer AssertLine8 = 243;
+constexpr Integer AssertLine9 = 247;
+constexpr Integer AssertLine10 = 251;
+constexpr Integer AssertLine11 = 256;
+constexpr Integer AssertLine12 = 260;
+constexpr Integer AssertLine13 = 265;
+
 namespace {
 
 [[noreturn]] void NotOffered(Integer Line) { RaiseAssertion(u"MS6Processors_y", Line); }
@@ -77,9 +93,9 @@ Ref<IyXOMInputTree> CyMS6XOMProcessor::OpenXOMInputTreeFromXMLInputData(const Re
   return New<CyMSXOMInputTree>(N, XMLInputData->getFiletype());
 }
 
-Ref<IXMLDOMNode> CyMS6XOMProcessor::Find(const Ref<IyXOMInputTree>&, Integer, Integer) { NotOffered(__LINE__); }
-Ref<IyFastStringList> CyMS6XOMProcessor::GetAllAttributeNames(const Ref<IyXOMInputTree>&) { NotOffered(__LINE__); }
-Ref<IyFastStringList> CyMS6XOMProcessor::GetAllElementNames(const Ref<IyXOMInputTree>&) { NotOffered(__LINE__); }
+Ref<IXMLDOMNode> CyMS6XOMProcessor::Find(const Ref<IyXOMInputTree>&, Integer, Integer) { NotOffered(AssertLine1); }
+Ref<IyFastStringList> CyMS6XOMProcessor::GetAllAttributeNames(const Ref<IyXOMInputTree>&) { NotOffered(AssertLine2); }
+Ref<IyFastStringList> CyMS6XOMProcessor::GetAllElementNames(const Ref<IyXOMInputTree>&) { NotOffered(AssertLine3); }
 
 // ------------------------------------------------------------------ XML
 
@@ -223,46 +239,46 @@ bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstXMLSchemas(const Ref<IyXMLInpu
 
 Ref<IyObject> CyMS6XMLProcessor::OpenRelaxNCSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyRelaxNCSchemas>&,
                                                        Ref<IyXMLErrs>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine4);
 }
 Ref<IyObject> CyMS6XMLProcessor::OpenRelaxNGSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyRelaxNGSchemas>&,
                                                        Ref<IyXMLErrs>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine5);
 }
 bool CyMS6XMLProcessor::ValidateXMLDocument_POOL_(const Ref<IyXMLInputData>&, StringView, const Ref<IyObject>&,
                                                   const Ref<IyObject>&, const Ref<IyObject>&, Ref<IyXMLErrs>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine6);
 }
 bool CyMS6XMLProcessor::CanValidateXMLDocument_POOL_(StringView, const Ref<IyObject>&, const Ref<IyObject>&,
                                                      const Ref<IyObject>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine7);
 }
 bool CyMS6XMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>&, StringView,
                                                      const Ref<IyRelaxNCSchemas>&, const Ref<IyRelaxNGSchemas>&,
                                                      const Ref<IySchemaLocationMap>&, Ref<IyXMLErrs>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine8);
 }
 bool CyMS6XMLProcessor::CanValidateXMLDocument_NO_POOL_(StringView, const Ref<IyRelaxNCSchemas>&,
                                                         const Ref<IyRelaxNGSchemas>&, const Ref<IySchemaLocationMap>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine9);
 }
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyObject>&,
                                                                     Ref<IyXMLErrs>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine10);
 }
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&,
                                                                               const Ref<IyRelaxNCSchemas>&,
                                                                               Ref<IyXMLErrs>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine11);
 }
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemaPool(const Ref<IyXMLInputData>&, const Ref<IyObject>&,
                                                                     Ref<IyXMLErrs>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine12);
 }
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(const Ref<IyXMLInputData>&,
                                                                               const Ref<IyRelaxNGSchemas>&,
                                                                               Ref<IyXMLErrs>&) {
-  NotOffered(__LINE__);
+  NotOffered(AssertLine13);
 }
 
 // ---------------------------------------------------------------- XPath

@@ -6,6 +6,10 @@
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLFactory_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 422;
+
 namespace {
 
 constexpr HRESULT SAX_S_OK = 0;
@@ -419,7 +423,7 @@ bool TxMSSAX::ParseURL(StringView URL, TxMSSAXDocType DocType) {
     case dtXML:
       return Run([&] { _SAXXMLReader->parseURL(URL); }, 0);
   }
-  RaiseAssertion(u"MSSAX_xT", __LINE__);
+  RaiseAssertion(u"MSSAX_xT", AssertLine1);
 }
 
 void TxMSSAX::DoPutDocumentLocator(const Ref<ISAXLocator>& Locator, bool&) { _Locator = Locator; }

@@ -2,12 +2,16 @@
 
 #include "XML/XMLAddress_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 10;
+
 void CyXSLTParameters::Add(StringView LocalName, StringView Namespace, StringView Value) {
   _Items.push_back({String(LocalName), String(Namespace), String(Value)});
 }
 
 const CyXSLTParameters::TyItem& CyXSLTParameters::At(Integer Index) {
-  yAssert(Index >= 0 && static_cast<size_t>(Index) < _Items.size(), u"XMLProcessorBases_y", __LINE__);
+  yAssert(Index >= 0 && static_cast<size_t>(Index) < _Items.size(), u"XMLProcessorBases_y", AssertLine1);
   return _Items[static_cast<size_t>(Index)];
 }
 

@@ -5,6 +5,10 @@
 #include "System/Exceptions_y.h"
 #include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 100;
+
 const std::array<StringView, XYZDatatypeCount> XSDDatatypeNames = {u"anyType",
                                                                    u"anySimpleType",
                                                                    u"anyURI",
@@ -97,7 +101,7 @@ TyXYZDatatype UniversalNameToXYZDatatype(StringView UniversalName) {
 }
 
 String XYZDatatypeSampleValue(TyXYZDatatype Datatype) {
-  if (static_cast<int>(Datatype) >= XYZDatatypeCount) RaiseAssertion(u"XMLDatatypes_y", __LINE__);
+  if (static_cast<int>(Datatype) >= XYZDatatypeCount) RaiseAssertion(u"XMLDatatypes_y", AssertLine1);
   return {};
 }
 

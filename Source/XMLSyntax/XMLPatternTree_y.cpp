@@ -7,6 +7,11 @@
 #include "XMLSyntax/XMLPatternCharacterSets_y.h"
 #include "XMLSyntax/XMLPatternErrors_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 226;
+constexpr Integer AssertLine2 = 236;
+
 namespace {
 
 constexpr const Char* Unit = u"Source\\XMLSyntax\\XMLPatternTree_y";
@@ -223,7 +228,7 @@ String CyRegExpr::GenerateValue() {
 }
 
 Ref<IyBranch> CyRegExpr::getBranches(Integer Index) {
-  yAssert(Index >= 0 && Index < getBranchCount(), Unit, __LINE__);
+  yAssert(Index >= 0 && Index < getBranchCount(), Unit, AssertLine1);
   return _Branches[Index];
 }
 
@@ -233,7 +238,7 @@ void CyBranch::Generate(const Ref<IyBufferedOutputStream>& BufferedOutputStream)
 }
 
 Ref<IyPiece> CyBranch::getPieces(Integer Index) {
-  yAssert(Index >= 0 && Index < getPieceCount(), Unit, __LINE__);
+  yAssert(Index >= 0 && Index < getPieceCount(), Unit, AssertLine2);
   return _Pieces[Index];
 }
 

@@ -5,6 +5,12 @@
 #include "System/Exceptions_y.h"
 #include "System/StringCompare_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 45;
+constexpr Integer AssertLine2 = 50;
+constexpr Integer AssertLine3 = 96;
+
 CyXMLSyntaxItemAttributeDictionary::CyXMLSyntaxItemAttributeDictionary() : Names(1), XMLDOMNodes(1) {}
 
 bool CyXMLSyntaxItemAttributeDictionary::Find(StringView Name, Integer& Where) {
@@ -42,12 +48,12 @@ void CyXMLSyntaxItemAttributeDictionary::Insert(StringView Name, const Ref<IXMLD
 }
 
 Ref<IXMLDOMNode> CyXMLSyntaxItemAttributeDictionary::getXMLDOMNode(Integer Index) {
-  yAssert(Index >= 0 && Index < Count, u"XMLSyntaxItemDictionary_y", __LINE__);
+  yAssert(Index >= 0 && Index < Count, u"XMLSyntaxItemDictionary_y", AssertLine1);
   return XMLDOMNodes[static_cast<size_t>(Index)];
 }
 
 const String& CyXMLSyntaxItemAttributeDictionary::getName(Integer Index) const {
-  yAssert(Index >= 0 && Index < Count, u"XMLSyntaxItemDictionary_y", __LINE__);
+  yAssert(Index >= 0 && Index < Count, u"XMLSyntaxItemDictionary_y", AssertLine2);
   return Names[static_cast<size_t>(Index)];
 }
 
@@ -93,7 +99,7 @@ bool CyXMLDOMNodeClubByName::getIsMember(const Ref<IXMLDOMNode>& XMLDOMNode) {
 }
 
 Ref<IXMLDOMNode> CyXMLDOMNodeClubByName::getItems(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), u"XMLSyntaxItemDictionary_y", __LINE__);
+  yAssert(Index >= 0 && Index < getCount(), u"XMLSyntaxItemDictionary_y", AssertLine3);
   return XMLDOMNodeClub[static_cast<size_t>(Index)];
 }
 

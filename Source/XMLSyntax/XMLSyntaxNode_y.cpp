@@ -4,6 +4,10 @@
 
 #include "System/Exceptions_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 130;
+
 namespace {
 
 class CyXMLSyntaxNodeList final : public CyXMLDOMNodeList {
@@ -127,7 +131,7 @@ size_t CyXMLSyntaxElement::IndexInParent() const {
   const auto& Siblings = _Parent->_Children;
   for (size_t I = 0; I < Siblings.size(); ++I)
     if (Siblings[I].get() == this) return I;
-  RaiseAssertion(u"XMLSyntaxNode_y", __LINE__);
+  RaiseAssertion(u"XMLSyntaxNode_y", AssertLine1);
 }
 
 void CyXMLSyntaxElement::Remove() {

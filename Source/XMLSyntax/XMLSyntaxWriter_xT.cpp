@@ -14,6 +14,10 @@
 #include "System/Utf_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 475;
+
 namespace {
 
 struct TyBuiltInType {
@@ -472,7 +476,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSchema(StringView URL) {
 }
 
 void TxXMLSyntaxWriter::AddChild(const TyNode& Context, const TyNode& Child) {
-  yAssert(Context != nullptr, u"XMLSyntaxWriter_xT", __LINE__);
+  yAssert(Context != nullptr, u"XMLSyntaxWriter_xT", AssertLine1);
   AsXMLSyntaxElement(Context)->Append(AsXMLSyntaxElement(Child));
 }
 

@@ -6,6 +6,20 @@
 #include "System/Exceptions_y.h"
 #include "System/StringReplace_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 54;
+constexpr Integer AssertLine2 = 62;
+constexpr Integer AssertLine3 = 63;
+constexpr Integer AssertLine4 = 64;
+constexpr Integer AssertLine5 = 67;
+constexpr Integer AssertLine6 = 80;
+constexpr Integer AssertLine7 = 103;
+constexpr Integer AssertLine8 = 111;
+constexpr Integer AssertLine9 = 112;
+constexpr Integer AssertLine10 = 113;
+constexpr Integer AssertLine11 = 114;
+
 namespace {
 
 constexpr StringView Unit = u"XPath31Functions_y";
@@ -51,7 +65,7 @@ void File(TyPaper Paper, TyGroup Group, const String& Signature, const String& A
 }
 
 const Ref<IyXPath31Paper>& Paper(TyPaper Which) {
-  yAssert(Catalogue != nullptr && Catalogue->Papers[Which] != nullptr, Unit, __LINE__);
+  yAssert(Catalogue != nullptr && Catalogue->Papers[Which] != nullptr, Unit, AssertLine1);
   return Catalogue->Papers[Which];
 }
 
@@ -59,12 +73,12 @@ const Ref<IyXPath31Paper>& Paper(TyPaper Which) {
 
 void AddXPath31Function(StringView Name, Integer Arity, StringView Signature, StringView Description, bool XSLTOnly,
                         bool PatternFunction) {
-  yAssert(Catalogue != nullptr, Unit, __LINE__);
-  yAssert(!HasBadSpace(Signature) && !HasBadSpace(Description), Unit, __LINE__);
-  yAssert(!Description.empty() && Description.back() == u'.', Unit, __LINE__);
+  yAssert(Catalogue != nullptr, Unit, AssertLine2);
+  yAssert(!HasBadSpace(Signature) && !HasBadSpace(Description), Unit, AssertLine3);
+  yAssert(!Description.empty() && Description.back() == u'.', Unit, AssertLine4);
   if (Arity < 0 || Arity > 5) ShouldNeverHappen();
   const size_t Colon = Name.find(u':');
-  yAssert(Colon != StringView::npos, Unit, __LINE__);
+  yAssert(Colon != StringView::npos, Unit, AssertLine5);
   const StringView Prefix = Name.substr(0, Colon), LocalName = Name.substr(Colon + 1);
   TyGroup Group;
   StringView Namespace;
@@ -77,7 +91,7 @@ void AddXPath31Function(StringView Name, Integer Arity, StringView Signature, St
   } else if (Prefix == u"math") {
     Group = gMath, Namespace = XPathFunctionsMathNamespace;
   } else {
-    RaiseAssertion(Unit, __LINE__);
+    RaiseAssertion(Unit, AssertLine6);
   }
   const bool IsFn = Group == gFnPrefixed;
   const StringView Document = XSLTOnly ? XSLT30DocumentURL : XPathFunctions31DocumentURL;
@@ -100,7 +114,7 @@ void AddXPath31Function(StringView Name, Integer Arity, StringView Signature, St
 }
 
 void BuildXPath31FunctionPapers() {
-  yAssert(Catalogue != nullptr, Unit, __LINE__);
+  yAssert(Catalogue != nullptr, Unit, AssertLine7);
   for (int P = 0; P < PaperCount; ++P) {
     Ref<IyXPath31Paper> Paper = New<CyXPath31Paper>();
     for (int G = 0; G < GroupCount; ++G)
@@ -108,10 +122,10 @@ void BuildXPath31FunctionPapers() {
         Paper->Add(ReplaceAllText(Signature, u"(!)", u"()", true), Note);
     Catalogue->Papers[P] = Paper;
   }
-  yAssert(Catalogue->Papers[pXPathArrow]->getList().size() == 437, Unit, __LINE__);
-  yAssert(Catalogue->Papers[pXPath]->getList().size() == 502, Unit, __LINE__);
-  yAssert(Catalogue->Papers[pXSLTArrow]->getList().size() == 477, Unit, __LINE__);
-  yAssert(Catalogue->Papers[pXSLT]->getList().size() == 560, Unit, __LINE__);
+  yAssert(Catalogue->Papers[pXPathArrow]->getList().size() == 437, Unit, AssertLine8);
+  yAssert(Catalogue->Papers[pXPath]->getList().size() == 502, Unit, AssertLine9);
+  yAssert(Catalogue->Papers[pXSLTArrow]->getList().size() == 477, Unit, AssertLine10);
+  yAssert(Catalogue->Papers[pXSLT]->getList().size() == 560, Unit, AssertLine11);
 }
 
 void InitializeXPath31Functions() {

@@ -6,6 +6,12 @@
 
 #include "System/Exceptions_y.h"
 
+// The lines named in this unit's assertion texts, fixed so that the
+// texts users report stay the same when the file changes.
+constexpr Integer AssertLine1 = 26;
+constexpr Integer AssertLine2 = 37;
+constexpr Integer AssertLine3 = 47;
+
 struct TSVGIconImageList::TyImage {
   String SVGText;
   HBITMAP Bitmap = nullptr;
@@ -23,7 +29,7 @@ TSVGIconImageList::~TSVGIconImageList() noexcept = default;
 Integer TSVGIconImageList::getCount() const { return static_cast<Integer>(_Images.size()); }
 
 const String& TSVGIconImageList::getSVGText(Integer Index) const {
-  yAssert(Index >= 0 && Index < getCount(), Unit, __LINE__);
+  yAssert(Index >= 0 && Index < getCount(), Unit, AssertLine1);
   return _Images[Index]->SVGText;
 }
 
@@ -34,7 +40,7 @@ void TSVGIconImageList::AddSVG(StringView Text) {
 }
 
 void TSVGIconImageList::ReplaceSVG(Integer Index, StringView Text) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, __LINE__);
+  yAssert(Index >= 0 && Index < getCount(), Unit, AssertLine2);
   _Images[Index]->SVGText = String(Text);
   Changed(Index);
 }
@@ -44,7 +50,7 @@ void TSVGIconImageList::ClearImages() { _Images.clear(); }
 void TSVGIconImageList::BeginUpdate() { ++_UpdateDepth; }
 
 void TSVGIconImageList::EndUpdate() {
-  yAssert(_UpdateDepth > 0, Unit, __LINE__);
+  yAssert(_UpdateDepth > 0, Unit, AssertLine3);
   if (--_UpdateDepth > 0) return;
   for (Integer I = 0; I < getCount(); ++I)
     if (_Images[I]->Pending) SVGUpdateInternal(I);
