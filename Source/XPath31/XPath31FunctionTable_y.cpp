@@ -296,7 +296,7 @@ constexpr const char16_t* D163 =
 constexpr const char16_t* D164 = u"Converts a string to upper case.";
 constexpr const char16_t* D165 = u"Returns a sequence of xs:anyURI values representing the URIs in a URI collection.";
 constexpr const char16_t* D166 =
-    u"Converts an XML tree, whose format corresponds to the XML representation of JSON defined in this specification, "
+    u"Converts an XML tree, whose format corresponds to the XML representation of JSON that fn:json-to-xml produces, "
     u"into a string conforming to the JSON grammar.";
 constexpr const char16_t* D167 = u"Returns the year component of an xs:date.";
 constexpr const char16_t* D168 = u"Returns the year component of an xs:dateTime.";
