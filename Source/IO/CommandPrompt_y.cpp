@@ -6,6 +6,7 @@
 #include <climits>
 #include <mutex>
 
+#include "System/ApplicationInfo_y.h"
 #include "System/Format_y.h"
 #include "System/String_y.h"
 #include "System/Utf_y.h"
@@ -113,11 +114,7 @@ Ref<IyFastStringList> CyCommandPrompt::getParameters() {
 }
 
 String CyCommandPrompt::getModuleFileName() {
-  if (_ModuleFileName.empty()) {
-    char Buffer[PATH_MAX];
-    const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer);
-    if (N > 0) _ModuleFileName = UTF8ToCharLenient(std::string_view(Buffer, static_cast<size_t>(N)));
-  }
+  if (_ModuleFileName.empty()) _ModuleFileName = UTF8ToCharLenient(ExecutablePath());
   return _ModuleFileName;
 }
 

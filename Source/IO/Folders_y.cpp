@@ -28,11 +28,8 @@ String FormA(F&& PathOf, bool WithoutDelimiter) {
 }
 
 String ProgramFolder() {
-  char Buffer[PATH_MAX];
-  const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer);
-  std::string Exe = N > 0 ? std::string(Buffer, static_cast<size_t>(N)) : std::string("./");
-  Exe.erase(Exe.rfind('/') + 1);
-  return FromUTF8(Exe);
+  const std::string Folder = ExecutableFolder();
+  return FromUTF8(Folder == "/" ? Folder : Folder + "/");
 }
 
 String Program(StringView Sub, bool WithoutDelimiter) {

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "System/Utf_y.h"
@@ -51,4 +52,17 @@ std::string UserProductFolder(const char* Variable, const char* HomeSubfolder) {
   }
   Ref<IyApplicationInfo> Info = GetApplicationInfo();
   return Folder + "/" + CharToUTF8Lenient(Info->getName() + u" " + Info->getVersion(IyApplicationInfo::VersionMajor));
+}
+
+std::string ExecutablePath() {
+  char Buffer[PATH_MAX];
+  const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer);
+  return N > 0 ? std::string(Buffer, static_cast<size_t>(N)) : std::string();
+}
+
+std::string ExecutableFolder() {
+  const std::string Path = ExecutablePath();
+  const auto Slash = Path.rfind('/');
+  if (Slash == std::string::npos) return ".";
+  return Slash == 0 ? "/" : Path.substr(0, Slash);
 }

@@ -27,3 +27,9 @@ Ref<IyApplicationInfo> GetApplicationInfo();
 // (XDG_CACHE_HOME, ".cache"), settings below the configuration folder
 // (XDG_CONFIG_HOME, ".config").
 std::string UserProductFolder(const char* Variable, const char* HomeSubfolder);
+
+// The full path of the running program file (/proc/self/exe), in the
+// platform's bytes; empty when the kernel cannot tell.
+std::string ExecutablePath();
+// Its folder, without a trailing "/" ("/" for a program in the root).
+std::string ExecutableFolder();

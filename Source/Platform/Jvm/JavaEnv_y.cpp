@@ -9,6 +9,7 @@
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/StackTrace_y.h"
 #include "System/Terminator_y.h"
+#include "System/Utf_y.h"
 
 static_assert(sizeof(TJavaNativeMethod) == sizeof(JNINativeMethod));
 static_assert(sizeof(jchar) == sizeof(Char));
@@ -57,12 +58,6 @@ void WriteIsCopy(bool* IsCopy, jboolean Place) {
   if (IsCopy) *IsCopy = Place != 0;
 }
 
-String AsciiText(const char* S) {
-  String R;
-  for (; S && *S; ++S) R.push_back(static_cast<unsigned char>(*S));
-  return R;
-}
-
 class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
  public:
   explicit CyJavaEnv(JNIEnv* Env) : _JNIEnv(Env) {}
@@ -71,13 +66,13 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
     return Do([&] { return _JNIEnv->GetVersion(); });
   }
   Ref<IyJavaClass> DefineClass(StringView Name, O Loader, const int8_t* Buffer, Integer Length) override {
-    const std::string N = Utf8(Name);
+    const std::string N = CharToUTF8Lenient(Name);
     return JavaClassFromID(Do(
         [&] { return _JNIEnv->DefineClass(N.c_str(), Raw(Loader), reinterpret_cast<const jbyte*>(Buffer), Length); }));
   }
   Ref<IyJavaClass> FindClass(StringView Name) override;
   Ref<IyJavaClass> FindClass_STARTUP_(StringView Name) override {
-    const std::string N = Utf8(Name);
+    const std::string N = CharToUTF8Lenient(Name);
     return JavaClassFromID(Do([&] { return _JNIEnv->FindClass(N.c_str()); }));
   }
   TJavaMethodID FromReflectedMethod(O Method) override {
@@ -115,7 +110,7 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   }
   [[noreturn]] void FatalError(const char* Message_) override {
     Unchecked([&] { _JNIEnv->FatalError(Message_); });
-    throw CyJavaTerminateNowException(AsciiText(Message_));
+    throw CyJavaTerminateNowException(UTF8ToCharLenient(Message_ ? Message_ : ""));
   }
   Integer PushLocalFrame(Integer Capacity) override {
     return Do([&] { return _JNIEnv->PushLocalFrame(Capacity); });
@@ -407,8 +402,6 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
  private:
   JNIEnv* _JNIEnv;
 
-  static std::string Utf8(StringView Text);
-
   // Runs one JNI step without the pending-exception test; a failure ends
   // the process.
   template <class F>
@@ -419,7 +412,7 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
     } catch (const Exception& E) {
       throw CyJavaTerminateNowException(E.Message());
     } catch (const std::exception& E) {
-      throw CyJavaTerminateNowException(AsciiText(E.what()));
+      throw CyJavaTerminateNowException(UTF8ToCharLenient(E.what()));
     }
   }
   // Runs one JNI step and tests for a pending Java exception.
@@ -444,32 +437,6 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
   // The text of a string result (absent for null), deleting its reference.
   std::optional<String> CopyAndDrop(jobject R);
 };
-
-std::string CyJavaEnv::Utf8(StringView Text) {
-  // Names and signatures are ASCII; anything else is encoded as UTF-8.
-  std::string R;
-  for (size_t I = 0; I < Text.size(); ++I) {
-    uint32_t U = Text[I];
-    if (U >= 0xD800 && U < 0xDC00 && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] < 0xE000)
-      U = 0x10000 + ((U - 0xD800) << 10) + (Text[++I] - 0xDC00);
-    if (U < 0x80) {
-      R.push_back(static_cast<char>(U));
-    } else if (U < 0x800) {
-      R.push_back(static_cast<char>(0xC0 | (U >> 6)));
-      R.push_back(static_cast<char>(0x80 | (U & 0x3F)));
-    } else if (U < 0x10000) {
-      R.push_back(static_cast<char>(0xE0 | (U >> 12)));
-      R.push_back(static_cast<char>(0x80 | ((U >> 6) & 0x3F)));
-      R.push_back(static_cast<char>(0x80 | (U & 0x3F)));
-    } else {
-      R.push_back(static_cast<char>(0xF0 | (U >> 18)));
-      R.push_back(static_cast<char>(0x80 | ((U >> 12) & 0x3F)));
-      R.push_back(static_cast<char>(0x80 | ((U >> 6) & 0x3F)));
-      R.push_back(static_cast<char>(0x80 | (U & 0x3F)));
-    }
-  }
-  return R;
-}
 
 Ref<IyJavaObject> CyJavaEnv::Wrap(jobject R) {
   if (R) {

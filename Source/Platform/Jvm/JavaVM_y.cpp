@@ -10,10 +10,12 @@
 #include <climits>
 #include <cstdlib>
 
+#include "System/ApplicationInfo_y.h"
 #include "System/DesignHost_y.h"
 #include "System/Format_y.h"
 #include "System/StackTrace_y.h"
 #include "System/Terminator_y.h"
+#include "System/Utf_y.h"
 
 namespace {
 
@@ -59,15 +61,6 @@ bool IsFile(const std::string& Path) {
   return stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
 }
 
-std::string ExecutableFolder() {
-  char Buffer[PATH_MAX];
-  const ssize_t N = readlink("/proc/self/exe", Buffer, sizeof Buffer - 1);
-  if (N <= 0) return ".";
-  std::string Path(Buffer, static_cast<size_t>(N));
-  const auto Slash = Path.rfind('/');
-  return Slash == 0 ? "/" : Path.substr(0, Slash);
-}
-
 std::string ProgramFolderOf(const TyJavaHostSettings& Settings) {
   return Settings.ProgramFolder.empty() ? ExecutableFolder() : Settings.ProgramFolder;
 }
@@ -78,12 +71,6 @@ std::string FindJVMLibrary() {
     if (IsFile(P)) return P;
   }
   return "/usr/lib/jvm/default-java/lib/server/libjvm.so";
-}
-
-String Text(const std::string& Utf8) {
-  String R;
-  for (const unsigned char C : Utf8) R.push_back(C < 0x80 ? C : u'?');
-  return R;
 }
 
 [[noreturn]] void Fail(StringView Format, TyFormatArgs Args) {
@@ -126,10 +113,10 @@ void StartJavaHost(const TyJavaHostSettings& Settings) {
 
   const std::string Library = Settings.JVMLibrary.empty() ? FindJVMLibrary() : Settings.JVMLibrary;
   void* Handle = dlopen(Library.c_str(), RTLD_NOW | RTLD_GLOBAL);
-  if (!Handle) Fail(u"The Java virtual machine cannot be loaded: %s", {Text(dlerror())});
+  if (!Handle) Fail(u"The Java virtual machine cannot be loaded: %s", {UTF8ToCharLenient(dlerror())});
   using TCreate = jint (*)(JavaVM**, void**, void*);
   auto Create = reinterpret_cast<TCreate>(dlsym(Handle, "JNI_CreateJavaVM"));
-  if (!Create) Fail(u"The Java virtual machine library %s has no JNI_CreateJavaVM.", {Text(Library)});
+  if (!Create) Fail(u"The Java virtual machine library %s has no JNI_CreateJavaVM.", {UTF8ToCharLenient(Library)});
 
   std::vector<std::string> Options = JavaHostOptions(Settings);
   std::vector<JavaVMOption> Records(Options.size());

@@ -207,10 +207,9 @@ TyFileIdentity IdentityOf(const std::string& Path) {
 std::string DefaultUserHive() { return UserProductFolder("XDG_CONFIG_HOME", ".config") + "/Settings/Registry.hive"; }
 
 std::string DefaultMachineHive() {
-  std::error_code E;
-  const auto Exe = std::filesystem::read_symlink("/proc/self/exe", E);
-  if (E) return std::string();
-  return (Exe.parent_path() / "Settings" / "Registry.hive").string();
+  const std::string Exe = ExecutablePath();
+  if (Exe.empty()) return std::string();
+  return (std::filesystem::path(Exe).parent_path() / "Settings" / "Registry.hive").string();
 }
 
 // Makes every missing folder of Path's parent with mode 0700.
