@@ -19,7 +19,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "Markup", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "Markup", "XMLFront", "XPath31", "XMLSyntax", "XMLProcessor",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -64,11 +64,12 @@ def rank(area):
 
 
 # Sub-folders that are layers of their own: the text buffer lies in Text/
-# (the overview's layout) but builds on file systems, encoding detection and
-# the XML line scanner.
+# but builds on file systems, encoding detection and the XML line scanner;
+# the XML front lies in XML/ but reads the text buffer's line records.
 SUBAREAS = {
     ("Text", "Buffer"): "TextBuffer",
     ("Text", "Markup"): "Markup",
+    ("XML", "Front"): "XMLFront",
 }
 
 
