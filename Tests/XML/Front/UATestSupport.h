@@ -1,0 +1,38 @@
+// Helpers of the cursor-axis tests: a real document loaded into the markup
+// document, with the scanner state and nesting counts of every line filled
+// in as the editor keeps them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Text/Buffer/XMLFormatter_y.h"
+#include "Text/Markup/MarkupDocument_xT.h"
+#include "XML/XMLParser_xT.h"
+
+struct TyUADocument {
+  Ref<IxMarkupDocument> Document;
+  Ref<IxTextItems> TextItems;
+  Ref<IxXMLParser> XMLParser;
+};
+
+inline TyUADocument LoadUADocument(StringView Text) {
+  TyUADocument R;
+  R.Document = New<TxMarkupDocument>();
+  EXPECT_TRUE(R.Document->LoadText__PARALLEL__(nullptr, false, Text));
+  R.XMLParser = New<TxXMLParser>();
+  ScanXMLLineStates(R.Document->getTextList(), R.XMLParser);
+  R.TextItems = R.Document->getTextList()->getTextItems();
+  return R;
+}
+
+inline String U(const char* Text) {
+  String R;
+  for (const char* P = Text; *P; ++P) R.push_back(static_cast<Char>(static_cast<unsigned char>(*P)));
+  return R;
+}
+
+inline std::string A(StringView Text) {
+  std::string R;
+  for (Char C : Text) R.push_back(C < 128 ? static_cast<char>(C) : '?');
+  return R;
+}
