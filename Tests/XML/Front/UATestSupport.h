@@ -36,3 +36,24 @@ inline std::string A(StringView Text) {
   for (Char C : Text) R.push_back(C < 128 ? static_cast<char>(C) : '?');
   return R;
 }
+
+// A document written with "|" where the caret stands; the caret's line and
+// column (from 1) come back in Line and Column.
+inline TyUADocument LoadAtCaret(const char* Text, Integer& Line, Integer& Column) {
+  std::string T(Text);
+  const size_t P = T.find('|');
+  Line = 1;
+  Column = 1;
+  if (P != std::string::npos) {
+    for (size_t K = 0; K < P; ++K) {
+      if (T[K] == '\n') {
+        ++Line;
+        Column = 1;
+      } else {
+        ++Column;
+      }
+    }
+    T.erase(P, 1);
+  }
+  return LoadUADocument(U(T.c_str()));
+}
