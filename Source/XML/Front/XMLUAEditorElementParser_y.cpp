@@ -6,7 +6,7 @@ namespace {
 
 namespace S = XMLParserSymbol;
 
-constexpr TxXMLNodeHitType Name = hitStructureOpenTag;   // a tag, or an attribute's name
+constexpr TxXMLNodeHitType Name = hitStructureOpenTag;    // a tag, or an attribute's name
 constexpr TxXMLNodeHitType Value = hitStructureCloseTag;  // an end tag, or an attribute's value
 
 // The symbol without its missing flag.

@@ -33,16 +33,26 @@ Ref<IyXMLUAAxisLevel> NewLevel() { return New<CyFastObjectList<IyXMLUAFrontAxisI
 
 TxXMLType XMLParserGroupToXMLType(Integer Group) {
   switch (Group) {
-    case G::CDATA: return xmlTypeCDATA;
-    case G::COMMENT: return xmlTypeCOMMENT;
-    case G::ELEMENT_OPEN: return xmlTypeELEMENT;
-    case G::PI: return xmlTypePI;
-    case G::REF_ENTITY: return xmlTypeREF_ENTITY;
-    case G::TEXT: return xmlTypeTEXT;
-    case G::XML: return xmlTypeXML_DECLARATION;
-    case G::XMLModel: return xmlTypeXML_MODEL;
-    case G::XMLStylesheet: return xmlTypeXML_STYLESHEET;
-    default: RaiseAssertion(Unit, AssertGroupToType);
+    case G::CDATA:
+      return xmlTypeCDATA;
+    case G::COMMENT:
+      return xmlTypeCOMMENT;
+    case G::ELEMENT_OPEN:
+      return xmlTypeELEMENT;
+    case G::PI:
+      return xmlTypePI;
+    case G::REF_ENTITY:
+      return xmlTypeREF_ENTITY;
+    case G::TEXT:
+      return xmlTypeTEXT;
+    case G::XML:
+      return xmlTypeXML_DECLARATION;
+    case G::XMLModel:
+      return xmlTypeXML_MODEL;
+    case G::XMLStylesheet:
+      return xmlTypeXML_STYLESHEET;
+    default:
+      RaiseAssertion(Unit, AssertGroupToType);
   }
 }
 
@@ -63,15 +73,24 @@ CyXMLUAEditorHelper::CyXMLUAEditorHelper(TyLevelControl LevelControl, const Ref<
 
 bool CyXMLUAEditorHelper::TakesSibling(Integer Group) const {
   switch (Group) {
-    case G::ELEMENT_OPEN: return true;
-    case G::CDATA: return _UseCDATASiblings;
-    case G::COMMENT: return _UseCommentSiblings;
-    case G::PI: return _UsePISiblings;
-    case G::REF_ENTITY: return _UseRefEntitySiblings;
-    case G::TEXT: return _UseTextSiblings;
-    case G::XMLModel: return _UseXMLModelSiblings;
-    case G::XMLStylesheet: return _UseXMLStylesheetSiblings;
-    default: return false;
+    case G::ELEMENT_OPEN:
+      return true;
+    case G::CDATA:
+      return _UseCDATASiblings;
+    case G::COMMENT:
+      return _UseCommentSiblings;
+    case G::PI:
+      return _UsePISiblings;
+    case G::REF_ENTITY:
+      return _UseRefEntitySiblings;
+    case G::TEXT:
+      return _UseTextSiblings;
+    case G::XMLModel:
+      return _UseXMLModelSiblings;
+    case G::XMLStylesheet:
+      return _UseXMLStylesheetSiblings;
+    default:
+      return false;
   }
 }
 
@@ -88,10 +107,8 @@ void CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrent_FASTER_(Integer Cu
     if (N != CurrentLine) Offset = Item->TextUTF16.Count + 1;
     // The lowest level a '+' of this line can have when the walk meets it.
     const Integer D = Level + Item->DeltaMin - Item->Delta + (N == CurrentLine ? 0 : 1);
-    if (D > HighestLevel)
-      Level -= Item->Delta;
-    else if (!GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(Offset, N, Axis, Level, HighestLevel))
-      break;
+    if (D > HighestLevel) Level -= Item->Delta;
+    else if (!GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(Offset, N, Axis, Level, HighestLevel)) break;
     if (N == 1) break;
   }
   if (IsSingleLevel())
@@ -99,10 +116,10 @@ void CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrent_FASTER_(Integer Cu
 }
 
 bool CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(Integer CurrentCharOffset,
-                                                                                 Integer CurrentLine,
-                                                                                 const Ref<IyXMLUAAxis>& Axis,
-                                                                                 Integer& Level,
-                                                                                 Integer& HighestLevel) {
+                                                                                  Integer CurrentLine,
+                                                                                  const Ref<IyXMLUAAxis>& Axis,
+                                                                                  Integer& Level,
+                                                                                  Integer& HighestLevel) {
   if (CurrentLine < 1 || CurrentLine > _TextItems->getCount()) return true;
   String LPlusMinus;
   Ref<IyFastIntegerList> LChars, LLines, LNodeTypes;
@@ -111,8 +128,8 @@ bool CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER
   _XMLParserFront->GetLPlusMinusAtCursor_FASTER_(_TextItems->getItems(CurrentLine),
                                                  _TextItems->getCount() == CurrentLine, CurrentCharOffset, CurrentLine,
                                                  LPlusMinus, LChars, LLines, LNodeNames, LNodeTypes, LNodeValues);
-  return GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(LPlusMinus, LNodeNames, LNodeTypes, LNodeValues,
-                                                                  Axis, Level, HighestLevel);
+  return GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(LPlusMinus, LNodeNames, LNodeTypes, LNodeValues, Axis,
+                                                                 Level, HighestLevel);
 }
 
 bool CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(
@@ -135,8 +152,7 @@ bool CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER
       if (First || TakesSibling(Group)) {
         Axis->getItems(Level)->InsertAtEnd(
             New<CyXMLUAFrontAxisItem>(LNodeNames->getValues(K), XMLParserGroupToXMLType(Group)));
-        if (_LevelControl == lcSingleLevelPreviousSiblingOnly &&
-            Axis->getItems(Axis->getCount() - 1)->getCount() >= 2)
+        if (_LevelControl == lcSingleLevelPreviousSiblingOnly && Axis->getItems(Axis->getCount() - 1)->getCount() >= 2)
           return false;
       }
     }

@@ -37,14 +37,16 @@ struct IyXMLUAEditorHelper : virtual IyObject {
                                                            Ref<IyXMLUAAxis>& Axis) = 0;
   // One line's entries before the caret, from the last to the first; false
   // when the walk is complete.
-  virtual bool GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(
-      StringView LPlusMinus, const Ref<IyFastStringList>& LNodeNames, const Ref<IyFastIntegerList>& LNodeTypes,
-      const Ref<IyFastBooleanList>& LNodeValues, const Ref<IyXMLUAAxis>& Axis, Integer& Level,
-      Integer& HighestLevel) = 0;
+  virtual bool GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(StringView LPlusMinus,
+                                                                       const Ref<IyFastStringList>& LNodeNames,
+                                                                       const Ref<IyFastIntegerList>& LNodeTypes,
+                                                                       const Ref<IyFastBooleanList>& LNodeValues,
+                                                                       const Ref<IyXMLUAAxis>& Axis, Integer& Level,
+                                                                       Integer& HighestLevel) = 0;
   // The same for line CurrentLine up to the caret column.
   virtual bool GetAxisPrecedingElementsWithCurrentOnSingleLine_FASTER_(Integer CurrentCharOffset, Integer CurrentLine,
-                                                                      const Ref<IyXMLUAAxis>& Axis, Integer& Level,
-                                                                      Integer& HighestLevel) = 0;
+                                                                       const Ref<IyXMLUAAxis>& Axis, Integer& Level,
+                                                                       Integer& HighestLevel) = 0;
 };
 Y_REGISTER_INTERFACE(IyXMLUAEditorHelper);
 

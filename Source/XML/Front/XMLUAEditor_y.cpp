@@ -59,8 +59,8 @@ void CyXMLUAEditorFront::GetAxisCurrent(bool AcceptTextRefCharRefEntity, THeadIn
     if (HC == -1 || HL == -1 || HK == -1) return;
   } else {
     if (MinHead == -1 && (HC == -1 || HL == -1 || HK == -1)) return;
-    Front->GetTailOfCurrentElement(MaxTail, AcceptTextRefCharRefEntity, _TextItems, _CharOffset, _Line, TC, TL, TN,
-                                   TK, TV);
+    Front->GetTailOfCurrentElement(MaxTail, AcceptTextRefCharRefEntity, _TextItems, _CharOffset, _Line, TC, TL, TN, TK,
+                                   TV);
     if (MaxTail == -1 && (TC == -1 || TL == -1 || TK == -1)) return;
   }
   const Integer K = HK != -1 ? HK : TK;
@@ -123,12 +123,9 @@ void CyXMLUAEditorFront::GetAxisCurrent(bool AcceptTextRefCharRefEntity, THeadIn
     case G::XMLStylesheet: {
       Ref<IxXMLNode> N;
       if (HeadInfo == hiDetailed && HC != -1 && HL != -1) {
-        if (K == G::XML)
-          New<CyXMLUAEditorXMLDeclarationParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, N);
-        else if (K == G::XMLModel)
-          New<CyXMLUAEditorXMLModelParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, N);
-        else
-          New<CyXMLUAEditorXMLStylesheetParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, N);
+        if (K == G::XML) New<CyXMLUAEditorXMLDeclarationParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, N);
+        else if (K == G::XMLModel) New<CyXMLUAEditorXMLModelParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, N);
+        else New<CyXMLUAEditorXMLStylesheetParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, N);
       }
       if (!N) {
         N = NewNode(XMLParserGroupToXMLType(K), u"");
@@ -152,24 +149,20 @@ void CyXMLUAEditorFront::GetAxisAncestorsWithCurrent(bool AcceptTextRefCharRefEn
   Ref<IyFastIntegerList> Chars, Lines, NodeTypes;
   Ref<IyFastStringList> NodeNames;
   Ref<IyFastBooleanList> NodeValues;
-  New<CyXMLFront>(_XMLParser)->GetPathHeadToCursor_FASTER_(MinHead, AcceptTextRefCharRefEntity, _TextItems,
-                                                           _CharOffset, _Line, -1, Chars, Lines, NodeNames, NodeTypes,
-                                                           NodeValues);
+  New<CyXMLFront>(_XMLParser)
+      ->GetPathHeadToCursor_FASTER_(MinHead, AcceptTextRefCharRefEntity, _TextItems, _CharOffset, _Line, -1, Chars,
+                                    Lines, NodeNames, NodeTypes, NodeValues);
   Ref<IxXMLNode> Last;
   for (Integer K = 0; K + 1 < Chars->getCount(); ++K) {
     const Ref<IxXMLNode> N = NewNode(XMLParserGroupToXMLType(NodeTypes->getValues(K)), NodeNames->getValues(K));
     N->setCaseCHead(hitStructureOpenTag, Chars->getValues(K));
     N->setCaseLHead(hitStructureOpenTag, Lines->getValues(K));
-    if (Last)
-      Last->getElements()->InsertAtEnd(N);
-    else
-      XMLRoot = N;
+    if (Last) Last->getElements()->InsertAtEnd(N);
+    else XMLRoot = N;
     Last = N;
   }
-  if (Last)
-    Last->getElements()->InsertAtEnd(XMLCurrent);
-  else
-    XMLRoot = XMLCurrent;
+  if (Last) Last->getElements()->InsertAtEnd(XMLCurrent);
+  else XMLRoot = XMLCurrent;
 }
 
 void CyXMLUAEditorFront::GetAxisPrecedingSibling(const Ref<IxXMLNode>& XMLCurrent,
@@ -222,17 +215,25 @@ void CyXMLUAEditorFront::GetXPath(const Ref<IyXMLPrefixMappings>& PrefixMappings
   for (Integer K = 0; K < Axis->getCount(); ++K) {
     const Ref<IyXMLUAFrontAxisItem> Item = Axis->getItems(K)->getItems(0);
     switch (Item->getType_()) {
-      case xmlTypeCOMMENT: XPath += u"/comment()"; break;
+      case xmlTypeCOMMENT:
+        XPath += u"/comment()";
+        break;
       case xmlTypeELEMENT:
         if (!Item->getPrefix().empty() || !DefaultNamespace || PrefixDefaultNamespace.empty())
           XPath += u"/" + Item->getQName();
-        else
-          XPath += u"/" + String(PrefixDefaultNamespace) + u":" + Item->getQName();
+        else XPath += u"/" + String(PrefixDefaultNamespace) + u":" + Item->getQName();
         break;
-      case xmlTypePI: XPath += InstructionStep(Item->getQName()); break;
-      case xmlTypeXML_MODEL: XPath += InstructionStep(u"xml-model"); break;
-      case xmlTypeXML_STYLESHEET: XPath += InstructionStep(u"xml-stylesheet"); break;
-      default: break;
+      case xmlTypePI:
+        XPath += InstructionStep(Item->getQName());
+        break;
+      case xmlTypeXML_MODEL:
+        XPath += InstructionStep(u"xml-model");
+        break;
+      case xmlTypeXML_STYLESHEET:
+        XPath += InstructionStep(u"xml-stylesheet");
+        break;
+      default:
+        break;
     }
   }
   Ref<IxXMLNode> Current;

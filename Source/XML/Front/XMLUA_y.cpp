@@ -23,9 +23,8 @@ String CyXMLUAFrontAxisItem::getToStr() {
   return _QName + u" (" + Type + u")";
 }
 
-void CyXMLUAFront::GetAxisAncestorsWithCurrent(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo,
-                                               TTailInfo TailInfo, Ref<IxXMLNode>& XMLRoot,
-                                               Ref<IxXMLNode>& XMLCurrent) {
+void CyXMLUAFront::GetAxisAncestorsWithCurrent(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo, TTailInfo TailInfo,
+                                               Ref<IxXMLNode>& XMLRoot, Ref<IxXMLNode>& XMLCurrent) {
   GetAxisAncestorsWithCurrent(AcceptTextRefCharRefEntity, HeadInfo, TailInfo, -1, -1, XMLRoot, XMLCurrent);
 }
 

@@ -68,8 +68,8 @@ struct IyXMLUAFront : virtual IyObject {
   virtual void GetAxisAncestorsWithCurrent(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo, TTailInfo TailInfo,
                                            Ref<IxXMLNode>& XMLRoot, Ref<IxXMLNode>& XMLCurrent) = 0;
   // The node at the caret; nil when there is none.
-  virtual void GetAxisCurrent(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo, TTailInfo TailInfo,
-                              Integer MinHead, Integer MaxTail, Ref<IxXMLNode>& XMLCurrent) = 0;
+  virtual void GetAxisCurrent(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo, TTailInfo TailInfo, Integer MinHead,
+                              Integer MaxTail, Ref<IxXMLNode>& XMLCurrent) = 0;
   virtual void GetAxisCurrent(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo, TTailInfo TailInfo,
                               Ref<IxXMLNode>& XMLCurrent) = 0;
   // The element before XMLCurrent at its level (name and type only); nil

@@ -13,7 +13,8 @@ std::string AxisText(const Ref<IyXMLUAAxis>& Axis) {
   for (Integer K = 0; K < Axis->getCount(); ++K) {
     if (K > 0) R += " |";
     const Ref<IyXMLUAAxisLevel> Level = Axis->getItems(K);
-    for (Integer J = 0; J < Level->getCount(); ++J) R += (K == 0 && J == 0 ? "" : " ") + A(Level->getItems(J)->getQName());
+    for (Integer J = 0; J < Level->getCount(); ++J)
+      R += (K == 0 && J == 0 ? "" : " ") + A(Level->getItems(J)->getQName());
   }
   return R;
 }
@@ -39,8 +40,7 @@ TEST(Axis, PrecedingElementsWithCurrent) {
       {"<r>\n<a>\n<x>|</x>\n</a>\n</r>", All, true, "r | a | x"},
       // The first node is taken whatever its kind; later ones by kind.
       {"<r><a/>x|y</r>", All, false, "r | #text a"},
-      {"<r><a/>t<!--c--><?p?><![CDATA[d]]>&#160;<b|/></r>", All, true,
-       "r | b #160 #cdata-section p #comment #text a"},
+      {"<r><a/>t<!--c--><?p?><![CDATA[d]]>&#160;<b|/></r>", All, true, "r | b #160 #cdata-section p #comment #text a"},
       {"<r><a/>t<!--c--><?p?><![CDATA[d]]>&#160;<b|/></r>", All, false, "r | b a"},
       {"<!-- c -->\n<root|>", All, true, "root #comment"},
       {"<?xml-stylesheet href='s'?><?xml-model href='m'?><r|/>", All, false, "r xml-model xml-stylesheet"},
@@ -93,7 +93,10 @@ TEST(Axis, ItemsSplitTheirNames) {
     const char* QName;
     const char* Prefix;
     const char* LocalName;
-  } Cases[] = {{"xsl:template", "xsl", "template"}, {"template", "", "template"}, {"", "", ""}, {":a", "", "a"},
+  } Cases[] = {{"xsl:template", "xsl", "template"},
+               {"template", "", "template"},
+               {"", "", ""},
+               {":a", "", "a"},
                {"p:", "p", ""}};
   for (const auto& C : Cases) {
     const Ref<IyXMLUAFrontAxisItem> Item = New<CyXMLUAFrontAxisItem>(U(C.QName), xmlTypeELEMENT);
@@ -109,10 +112,15 @@ TEST(Axis, ItemsSplitTheirNames) {
 
 TEST(Axis, GroupsConvertToNodeTypes) {
   namespace G = XMLParserGroup;
-  const std::pair<Integer, TxXMLType> Cases[] = {
-      {G::CDATA, xmlTypeCDATA}, {G::COMMENT, xmlTypeCOMMENT}, {G::ELEMENT_OPEN, xmlTypeELEMENT},
-      {G::PI, xmlTypePI},       {G::REF_ENTITY, xmlTypeREF_ENTITY}, {G::TEXT, xmlTypeTEXT},
-      {G::XML, xmlTypeXML_DECLARATION}, {G::XMLModel, xmlTypeXML_MODEL}, {G::XMLStylesheet, xmlTypeXML_STYLESHEET}};
+  const std::pair<Integer, TxXMLType> Cases[] = {{G::CDATA, xmlTypeCDATA},
+                                                 {G::COMMENT, xmlTypeCOMMENT},
+                                                 {G::ELEMENT_OPEN, xmlTypeELEMENT},
+                                                 {G::PI, xmlTypePI},
+                                                 {G::REF_ENTITY, xmlTypeREF_ENTITY},
+                                                 {G::TEXT, xmlTypeTEXT},
+                                                 {G::XML, xmlTypeXML_DECLARATION},
+                                                 {G::XMLModel, xmlTypeXML_MODEL},
+                                                 {G::XMLStylesheet, xmlTypeXML_STYLESHEET}};
   for (const auto& [Group, Type] : Cases) EXPECT_EQ(XMLParserGroupToXMLType(Group), Type) << Group;
   for (Integer Group : {0, 1, 4, 12, 14, 17, 22}) EXPECT_THROW(XMLParserGroupToXMLType(Group), EAssertionFailed);
 }

@@ -37,11 +37,15 @@ enum TyStartParser { Open, Declaration, Model, Stylesheet };
 Ref<IxXMLNode> ParseStart(const TyUADocument& D, TyStartParser Kind, Integer Line, Integer Linepos) {
   Ref<IxXMLNode> N;
   switch (Kind) {
-    case Open: New<CyXMLUAEditorElementOpenParser>(D.TextItems, D.XMLParser)->Parse(Line, Linepos, true, N); break;
+    case Open:
+      New<CyXMLUAEditorElementOpenParser>(D.TextItems, D.XMLParser)->Parse(Line, Linepos, true, N);
+      break;
     case Declaration:
       New<CyXMLUAEditorXMLDeclarationParser>(D.TextItems, D.XMLParser)->Parse(Line, Linepos, true, N);
       break;
-    case Model: New<CyXMLUAEditorXMLModelParser>(D.TextItems, D.XMLParser)->Parse(Line, Linepos, true, N); break;
+    case Model:
+      New<CyXMLUAEditorXMLModelParser>(D.TextItems, D.XMLParser)->Parse(Line, Linepos, true, N);
+      break;
     case Stylesheet:
       New<CyXMLUAEditorXMLStylesheetParser>(D.TextItems, D.XMLParser)->Parse(Line, Linepos, true, N);
       break;
@@ -67,11 +71,13 @@ TEST(ElementParser, StartTagsAndPrologInstructions) {
       {"<r>\n  <p:a/>", Open, 2, 3, "p:a t11 [2.3-2.9 2.4-2.7 2.4-2.7]"},
       {"<a b>", Open, 1, 1, "a t11 [1.1-1.6 1.2-1.5 1.2-1.3] @b q0 ~ [1.4-1.5 1.4-1.5 1.4-1.5] [--- --- ---]"},
       // A missing value: the scanner's zero-width quotes at the ">".
-      {"<a b=>", Open, 1, 1, "a t11 [1.1-1.7 1.2-1.6 1.2-1.3] @b q1 '' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-1.6 1.6-1.6 1.6-1.6]"},
+      {"<a b=>", Open, 1, 1,
+       "a t11 [1.1-1.7 1.2-1.6 1.2-1.3] @b q1 '' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-1.6 1.6-1.6 1.6-1.6]"},
       {"<a b=c>", Open, 1, 1,
        "a t11 [1.1-1.8 1.2-1.7 1.2-1.3] @b q1 '' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-1.6 1.6-1.6 1.6-1.6] @c q0 ~ "
        "[1.6-1.7 1.6-1.7 1.6-1.7] [--- --- ---]"},
-      {"<a ='x'>", Open, 1, 1, "a t11 [1.1-1.9 1.2-1.8 1.2-1.3] @= q1 'x' [1.4-1.4 1.4-1.4 1.4-1.4] [1.5-1.8 1.6-1.7 1.6-1.7]"},
+      {"<a ='x'>", Open, 1, 1,
+       "a t11 [1.1-1.9 1.2-1.8 1.2-1.3] @= q1 'x' [1.4-1.4 1.4-1.4 1.4-1.4] [1.5-1.8 1.6-1.7 1.6-1.7]"},
       {"<a b='1' ='2'>", Open, 1, 1,
        "a t11 [1.1-1.15 1.2-1.14 1.2-1.3] @b q1 '1' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-1.9 1.7-1.8 1.7-1.8] @= q1 '2' "
        "[1.10-1.10 1.10-1.10 1.10-1.10] [1.11-1.14 1.12-1.13 1.12-1.13]"},
@@ -80,14 +86,16 @@ TEST(ElementParser, StartTagsAndPrologInstructions) {
        "a t11 [1.1-3.4 1.2-3.3 1.2-1.3] @b q1 'x\r\n y\r\nz' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-3.3 1.7-3.2 1.7-3.2]"},
       // A value that breaks right after its quote starts with the scanner's
       // empty run there, which sets the ID head.
-      {"<a b='\nv'>", Open, 1, 1, "a t11 [1.1-2.4 1.2-2.3 1.2-1.3] @b q1 '\r\nv' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-2.3 1.7-2.2 1.7-2.2]"},
+      {"<a b='\nv'>", Open, 1, 1,
+       "a t11 [1.1-2.4 1.2-2.3 1.2-1.3] @b q1 '\r\nv' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-2.3 1.7-2.2 1.7-2.2]"},
       // An attribute over lines: name, "=" and value on three lines.
       {"<a\n  b\n  =\n  \"1\">", Open, 1, 1,
        "a t11 [1.1-4.7 1.2-4.6 1.2-1.3] @b q2 '1' [2.3-2.4 2.3-2.4 2.3-2.4] [4.3-4.6 4.4-4.5 4.4-4.5]"},
       // Cut short by the next tag: the missing ">" ends it, Case = CaseInt.
       {"<a b='1'\n<c>", Open, 1, 1,
        "a t11 [1.1-2.1 1.2-2.1 1.2-1.3] @b q1 '1' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-1.9 1.7-1.8 1.7-1.8]"},
-      {"<a b='1'", Open, 1, 1, "a t11 [1.1-1.9 1.2-1.9 1.2-1.3] @b q1 '1' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-1.9 1.7-1.8 1.7-1.8]"},
+      {"<a b='1'", Open, 1, 1,
+       "a t11 [1.1-1.9 1.2-1.9 1.2-1.3] @b q1 '1' [1.4-1.5 1.4-1.5 1.4-1.5] [1.6-1.9 1.7-1.8 1.7-1.8]"},
       {"<", Open, 1, 1, " t11 [1.1-1.2 1.2-1.2 1.2-1.2]"},
       // References stay as written.
       {"<a b='&lt;&#38;'>", Open, 1, 1,
@@ -161,8 +169,9 @@ TEST(ElementParser, EndTagsReadBackwards) {
     EXPECT_EQ(N->getType_(), xmlTypeELEMENT);
     const TxXMLNodeHitType H = hitStructureCloseTag;
     EXPECT_EQ(A(N->getName()) + " " + Pos(N->getCaseCHead(H), N->getCaseLHead(H)) + "-" +
-                  Pos(N->getCaseCTail(H), N->getCaseLTail(H)) + " " + Pos(N->getCaseIntCHead(H), N->getCaseIntLHead(H)) +
-                  "-" + Pos(N->getCaseIntCTail(H), N->getCaseIntLTail(H)) + " " + Pos(N->getIDCHead(H), N->getIDLHead(H)) +
+                  Pos(N->getCaseCTail(H), N->getCaseLTail(H)) + " " +
+                  Pos(N->getCaseIntCHead(H), N->getCaseIntLHead(H)) + "-" +
+                  Pos(N->getCaseIntCTail(H), N->getCaseIntLTail(H)) + " " + Pos(N->getIDCHead(H), N->getIDLHead(H)) +
                   "-" + Pos(N->getIDCTail(H), N->getIDLTail(H)),
               C.Expected)
         << C.Text;

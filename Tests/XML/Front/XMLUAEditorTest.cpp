@@ -24,7 +24,8 @@ std::string Brief(const Ref<IxXMLNode>& N) {
   if (!N) return "nil";
   const TxXMLType T = N->getType_();
   std::string R = std::to_string(T) + " " + A(N->getName()) + " ";
-  if (T == xmlTypeELEMENT) return R + P(N->getCaseHead(hitStructureOpenTag)) + " " + P(N->getCaseTail(hitStructureCloseTag));
+  if (T == xmlTypeELEMENT)
+    return R + P(N->getCaseHead(hitStructureOpenTag)) + " " + P(N->getCaseTail(hitStructureCloseTag));
   const TxXMLNodeHitType H = T == xmlTypeTEXT ? hitText : hitNoStructureNoText;
   return R + P(N->getCaseHead(H)) + " " + P(N->getCaseTail(H));
 }
@@ -134,8 +135,8 @@ TEST(XMLUAEditor, LineBounds) {
   } Cases[] = {
       {-1, -1, tiBrief, "11 a 2.1 4.5"},
       {2, 4, tiBrief, "11 a 2.1 4.5"},
-      {5, 3, tiBrief, "nil"},   // MaxTail before MinHead
-      {10, -1, tiBrief, "nil"}, // compared as numbers
+      {5, 3, tiBrief, "nil"},    // MaxTail before MinHead
+      {10, -1, tiBrief, "nil"},  // compared as numbers
       // The head lies above MinHead: the tail alone tells the kind.
       {3, 5, tiBrief, "11  - 4.5"},
       {3, 5, tiNone, "nil"},

@@ -30,9 +30,9 @@ struct TyAttr {
 struct TyNode {
   TyKind Kind;
   String Name;
-  size_t Start, End;     // [Start, End)
-  size_t TagEnd;         // end of the start tag (elements)
-  Integer Ordinal;       // among the nodes of its kind, in document order
+  size_t Start, End;  // [Start, End)
+  size_t TagEnd;      // end of the start tag (elements)
+  Integer Ordinal;    // among the nodes of its kind, in document order
   std::vector<TyAttr> Attrs;
 };
 
@@ -248,13 +248,12 @@ void CheckEveryPosition(const TyOracleDocument& Doc) {
       // An attribute of an element is selected too, unless it declares a
       // namespace, which is no attribute in the DOM.
       if (Attr && N->Kind == kElement && A(Attr->Name).rfind("xmlns", 0) != 0) {
-        xmlXPathObjectPtr RA =
-            xmlXPathEvalExpression(BAD_CAST(XPath + "/@" + A(Attr->Name)).c_str(), Context);
+        xmlXPathObjectPtr RA = xmlXPathEvalExpression(BAD_CAST(XPath + "/@" + A(Attr->Name)).c_str(), Context);
         ASSERT_TRUE(RA && RA->nodesetval) << Where;
         bool Found = false;
         for (int J = 0; J < RA->nodesetval->nodeNr; ++J)
-          Found |= RA->nodesetval->nodeTab[J]->parent == Expected &&
-                   QNameOf(RA->nodesetval->nodeTab[J]) == A(Attr->Name);
+          Found |=
+              RA->nodesetval->nodeTab[J]->parent == Expected && QNameOf(RA->nodesetval->nodeTab[J]) == A(Attr->Name);
         EXPECT_TRUE(Found) << Where << " " << XPath;
         xmlXPathFreeObject(RA);
       }
