@@ -109,9 +109,12 @@ class TyItemReader {
   // formed, never read, when it lies outside the store.
   static constexpr Integer Ahead = 24;
   void Prefetch(Integer Line) const {
-    if (_Store) __builtin_prefetch(reinterpret_cast<const char*>(_Store->Unchecked(1)) +
-                                   (static_cast<ptrdiff_t>(Line) - 1) * static_cast<ptrdiff_t>(sizeof(TxItem)) +
-                                   offsetof(TxItem, Delta));
+    if (!_Store) return;
+    // Integer arithmetic: the line may lie before the first or after the last.
+    const uintptr_t First = reinterpret_cast<uintptr_t>(_Store->Unchecked(1));
+    const uintptr_t At = First + static_cast<uintptr_t>((static_cast<Int64>(Line) - 1) * Int64(sizeof(TxItem))) +
+                         offsetof(TxItem, Delta);
+    __builtin_prefetch(reinterpret_cast<const void*>(At));
   }
 
  private:

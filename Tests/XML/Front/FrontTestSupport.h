@@ -57,10 +57,13 @@ struct TyFrontEntries {
   }
 };
 
-// Delegates to the real scanner and counts the lines it is started on.
+// Delegates to the real scanner and counts the lines it is started on;
+// tokens of the group ForeignGroup are reported with a group code that the
+// scanner never produces.
 class TxCountingXMLParser final : public TxObject, public virtual IxXMLParser {
  public:
   Integer Starts = 0;
+  Integer ForeignGroup = -1;
 
   void First(const Char* XML, bool EndOfFile, NativeUInt StackG, NativeUInt StackS) override {
     ++Starts;
@@ -82,7 +85,7 @@ class TxCountingXMLParser final : public TxObject, public virtual IxXMLParser {
   bool getIsDone() override { return _P->getIsDone(); }
   NativeUInt getStackG0() override { return _P->getStackG0(); }
   NativeUInt getStackS0() override { return _P->getStackS0(); }
-  Integer getGroup0() override { return _P->getGroup0(); }
+  Integer getGroup0() override { return _P->getGroup0() == ForeignGroup ? 25 : _P->getGroup0(); }
   Integer getGroupExtra0() override { return _P->getGroupExtra0(); }
   bool getExtra0() override { return _P->getExtra0(); }
   Integer getSymbol0() override { return _P->getSymbol0(); }

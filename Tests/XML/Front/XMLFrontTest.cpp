@@ -487,6 +487,19 @@ TEST(XMLFrontWalk, MalformedTextAndPositions) {
     EXPECT_EQ(R.Expected, Summary(D, R.Line, R.Col, false))
         << CharToUTF8Lenient(R.Doc) << " @" << R.Line << ":" << R.Col;
   }
+  // A group code the scanner never produces is passed over: the line's
+  // other entries stay, and nothing ends the process.
+  {
+    const TyFrontDoc D = LoadFrontDoc(u"<r><?pi x?>t</r>");
+    const Ref<TxCountingXMLParser> P = New<TxCountingXMLParser>();
+    P->ForeignGroup = 15;
+    G E;
+    New<CyXMLFront>(P)->GetLPlusMinusRPlusMinus(D.Items->getItems(1), true, 1, E.PlusMinus, E.Chars, E.Lines,
+                                                E.Missings, E.NodeNames, E.NodeTypes, E.NodeValues);
+    EXPECT_EQ(u"++-+--", E.PlusMinus);
+    EXPECT_EQ("r", CharToUTF8Lenient(E.NodeNames->getValues(0)));
+    EXPECT_EQ(18, E.NodeTypes->getValues(3));
+  }
   // A front without text items answers nothing as well.
   const Ref<IyXMLFront> F = NewFront();
   EXPECT_EQ(0, HeadPath(F, TyFrontDoc{nullptr, nullptr}, 1, 1, true).Count());
