@@ -1,6 +1,7 @@
 #include "XML/Front/XMLFront_y.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "System/Exceptions_y.h"
@@ -94,6 +95,32 @@ void RemoveLast(const Ref<IyFastIntegerList>& Chars, const Ref<IyFastIntegerList
   NodeTypes->RemoveAtEnd();
   NodeValues->RemoveAtEnd();
 }
+
+// The record of a line, read straight from the store when the items are the
+// text list's own (the walks check their range once), else through the
+// interface.
+class TyItemReader {
+ public:
+  explicit TyItemReader(const Ref<IxTextItems>& TextItems)
+      : _Items(TextItems.get()), _Store(dynamic_cast<TxTextItems*>(TextItems.get())) {}
+  PxItem operator()(Integer Line) const { return _Store ? _Store->Unchecked(Line) : _Items->getItems(Line); }
+  // Passing over lines is bound by memory, not by the two additions per
+  // line: ask for the record Ahead lines on early. The address is only
+  // formed, never read, when it lies outside the store.
+  static constexpr Integer Ahead = 24;
+  void Prefetch(Integer Line) const {
+    if (!_Store) return;
+    // Integer arithmetic: the line may lie before the first or after the last.
+    const uintptr_t First = reinterpret_cast<uintptr_t>(_Store->Unchecked(1));
+    const uintptr_t At = First + static_cast<uintptr_t>((static_cast<Int64>(Line) - 1) * Int64(sizeof(TxItem))) +
+                         offsetof(TxItem, Delta);
+    __builtin_prefetch(reinterpret_cast<const void*>(At));
+  }
+
+ private:
+  IxTextItems* _Items;
+  TxTextItems* _Store;
+};
 
 bool IsTextOrReference(Integer Kind) { return Kind == G::REF_ENTITY || Kind == G::TEXT; }
 
@@ -435,10 +462,18 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
     return N >= MinPathCount + F;
   };
   Integer B = LCountMin - LCount;
-  for (Integer J = CurrentLine - 1; J >= First; --J) {
-    if (Enough()) break;
-    const PxItem Item = TextItems->getItems(J);
-    B += Item->Delta;
+  // The path grows only on a line that is scanned: the stop test runs at
+  // the start and after each such line.
+  const TyItemReader ItemAt(TextItems);
+  for (Integer J = CurrentLine - 1; J >= First && !Enough(); --J) {
+    PxItem Item = ItemAt(J);
+    while (true) {
+      B += Item->Delta;
+      if (B > Item->DeltaMin || J == First) break;
+      --J;
+      Item = ItemAt(J);
+      ItemAt.Prefetch(J - TyItemReader::Ahead);
+    }
     const Integer Diff = B - Item->DeltaMin;
     if (Diff > 0) {
       TyEntries E;
@@ -494,9 +529,15 @@ void CyXMLFront::GetPathCursorToTail(Integer MaxTail, bool AcceptTextRefCharRefE
     return N >= MinPathCount + F;
   };
   Integer V = RCountMin - RCount;
-  for (Integer I = CurrentLine + 1; I <= Last; ++I) {
-    if (Enough()) break;
-    const PxItem Item = TextItems->getItems(I);
+  const TyItemReader ItemAt(TextItems);
+  for (Integer I = CurrentLine + 1; I <= Last && !Enough(); ++I) {
+    PxItem Item = ItemAt(I);
+    while (V <= Item->DeltaMin && I < Last) {
+      V -= Item->Delta;
+      ++I;
+      Item = ItemAt(I);
+      ItemAt.Prefetch(I + TyItemReader::Ahead);
+    }
     const Integer Diff = V - Item->DeltaMin;
     if (Diff > 0) {
       V = Item->DeltaMin;
