@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Text/Buffer/XMLFormatter_y.h"
-#include "Text/Markup/MarkupDocument_xT.h"
-#include "XML/XMLParser_xT.h"
+#include "FrontTestSupport.h"
 
 struct TyUADocument {
   Ref<IxMarkupDocument> Document;
@@ -16,13 +14,8 @@ struct TyUADocument {
 };
 
 inline TyUADocument LoadUADocument(StringView Text) {
-  TyUADocument R;
-  R.Document = New<TxMarkupDocument>();
-  EXPECT_TRUE(R.Document->LoadText__PARALLEL__(nullptr, false, Text));
-  R.XMLParser = New<TxXMLParser>();
-  ScanXMLLineStates(R.Document->getTextList(), R.XMLParser);
-  R.TextItems = R.Document->getTextList()->getTextItems();
-  return R;
+  const TyFrontDoc F = LoadFrontDoc(Text);
+  return {F.Document, F.Items, New<TxXMLParser>()};
 }
 
 inline String U(const char* Text) {
