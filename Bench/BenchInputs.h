@@ -10,6 +10,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "System/Types_y.h"
 #include "System/Utf_y.h"
@@ -135,6 +136,43 @@ inline std::string MakeDocument(int Shape, size_t Target) {
   return D;
 }
 
+// The text store's document: 100 MB of generated XML (seeded; mostly ASCII
+// markup, some Latin, Cyrillic, CJK and emoji text, now and then one long
+// line of dense markup), about 3.4 million lines, handed to Put in chunks of
+// about 1 MB.
+template <class FPut>
+void MakeTextStoreDocument(FPut Put) {
+  const size_t Target = 100u * 1000 * 1000;
+  const char* Words[] = {"alpha", "beta", "gamma", "delta", "value", "record", "entry", "content", "item", "data"};
+  const char* Foreign[] = {
+      "Gr\xC3\xBC\xC3\x9F"
+      "e aus K\xC3\xB6ln",
+      "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD", "caf\xC3\xA9 cr\xC3\xA8me", "\xF0\x9F\x98\x80 ok",
+      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2"};
+  std::mt19937 R(20261213);
+  std::string S = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n";
+  size_t Total = 0;
+  for (unsigned N = 0; Total + S.size() < Target; ++N) {
+    S += "  <entry id=\"" + std::to_string(N) + "\" kind=\"" + Words[R() % 10] + "\">\n    <t>";
+    for (int W = 0; W < 3; ++W) S += std::string(Words[R() % 10]) + ' ';
+    S += "</t>\n    <x>";
+    if (R() % 8 == 0) S += Foreign[R() % 5];
+    for (int W = 0; W < 3; ++W) S += std::string(" ") + Words[R() % 10];
+    S += "</x>\n";
+    // Now and then a long line of dense markup.
+    if (R() % 2000 == 0)
+      for (int K = 0; K < 200; ++K) S += "<a b=\"1\"/>";
+    S += "  </entry>\n";
+    if (S.size() > (1 << 20)) {
+      Put(S);
+      Total += S.size();
+      S.clear();
+    }
+  }
+  S += "</catalog>\n";
+  Put(S);
+}
+
 // The documents, one at a time: asking for another shape frees the last.
 inline const std::string& Document(int Shape) {
   static int Held = -1;
@@ -196,9 +234,10 @@ struct TyThreadClock {
 // Times Ours and Reference in turn, Calls calls of each per iteration, and
 // sets the counter Name to Ours' time over Reference's (below 1: ours is
 // faster). Timing both in turn, on the thread's processor time, keeps the
-// ratio on a machine shared with other work.
+// ratio on a machine shared with other work. Answers the mean time of one
+// call of each, in seconds.
 template <class FO, class FR>
-void TimeInTurn(benchmark::State& State, const char* Name, int Calls, FO Ours, FR Reference) {
+std::pair<double, double> TimeInTurn(benchmark::State& State, const char* Name, int Calls, FO Ours, FR Reference) {
   using Clock = TyThreadClock;
   Clock::duration TimeOurs{}, TimeReference{};
   for (auto _ : State) {
@@ -211,6 +250,8 @@ void TimeInTurn(benchmark::State& State, const char* Name, int Calls, FO Ours, F
     TimeReference += T2 - T1;
   }
   State.counters[Name] = double(TimeOurs.count()) / double(TimeReference.count());
+  const double Calls_ = double(State.iterations()) * Calls * 1e9;
+  return {double(TimeOurs.count()) / Calls_, double(TimeReference.count()) / Calls_};
 }
 
 // The main of a benchmark that registers its benchmarks in Register (one

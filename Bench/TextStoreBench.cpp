@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "../Tests/Support/PosixFileSystem.h"
+#include "BenchInputs.h"
 #include "System/ObjectCrusher_y.h"
 #include "System/WorkerPool_y.h"
 #include "Text/Buffer/TextList_xT.h"
@@ -32,37 +33,12 @@ std::string TempPath(const char* Name) { return std::string("/tmp/tavrix-textsto
 // Generates the document into the file once; answers its size.
 Int64 DocumentFile() {
   static const Int64 Size = [] {
-    const size_t Target = 100u * 1000 * 1000;
-    const char* Words[] = {"alpha", "beta", "gamma", "delta", "value", "record", "entry", "content", "item", "data"};
-    const char* Foreign[] = {
-        "Gr\xC3\xBC\xC3\x9F"
-        "e aus K\xC3\xB6ln",
-        "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD", "caf\xC3\xA9 cr\xC3\xA8me", "\xF0\x9F\x98\x80 ok",
-        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2"};
-    std::mt19937 R(20261213);
     std::ofstream Out(TempPath("doc.xml"), std::ios::binary | std::ios::trunc);
-    std::string S = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n";
     size_t Total = 0;
-    for (unsigned N = 0; Total + S.size() < Target; ++N) {
-      S += "  <entry id=\"" + std::to_string(N) + "\" kind=\"" + Words[R() % 10] + "\">\n    <t>";
-      for (int W = 0; W < 3; ++W) S += std::string(Words[R() % 10]) + ' ';
-      S += "</t>\n    <x>";
-      if (R() % 8 == 0) S += Foreign[R() % 5];
-      for (int W = 0; W < 3; ++W) S += std::string(" ") + Words[R() % 10];
-      S += "</x>\n";
-      // Now and then a long line of dense markup.
-      if (R() % 2000 == 0)
-        for (int K = 0; K < 200; ++K) S += "<a b=\"1\"/>";
-      S += "  </entry>\n";
-      if (S.size() > (1 << 20)) {
-        Out << S;
-        Total += S.size();
-        S.clear();
-      }
-    }
-    S += "</catalog>\n";
-    Out << S;
-    Total += S.size();
+    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) {
+      Out << Chunk;
+      Total += Chunk.size();
+    });
     return static_cast<Int64>(Total);
   }();
   return Size;

@@ -1,0 +1,142 @@
+// The XML front: the head of the element around the caret found through the
+// per-line nesting counts, beside a full rescan of the same lines (line 1 to
+// the caret's line) with the line scanner, in two forms:
+// - counts: ScanUntilEOL on every line, the least work any rescan does to
+//   learn the nesting at the caret (it does not yet know the head);
+// - tokens: the scanner's tokens on every line with a stack of the open
+//   nodes' positions, which finds the head as a brute-force search does.
+//
+// - text store document: the text store's 100 MB document (generated at run
+//   time, seeded; about 3.4 million lines) with the caret at the end of the
+//   last entry, and at 1/4 and 1/2 of the lines: the walk passes over all
+//   lines above the caret to the root's start tag on line 2.
+// - lines short / long: 500000 lines of the same markup, once with short and
+//   once with long lines (about 20 and 270 characters): the walk's time
+//   follows the lines it passes over, the rescan's the characters.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "BenchInputs.h"
+#include "Text/Buffer/TextList_xT.h"
+#include "Text/Buffer/XMLFormatter_y.h"
+#include "XML/Front/XMLFront_y.h"
+#include "XML/XMLParser_xT.h"
+
+namespace {
+
+enum TyDoc : int { TextStore, ShortLines, LongLines };
+enum TyReference : int { Counts, Tokens };
+
+std::string MakeLines(bool Long) {
+  std::string S = "<?xml version=\"1.0\"?>\n<root>\n";
+  const std::string Pad = Long ? std::string(250, 'w') : std::string();
+  for (int N = 0; N < 500000 - 3; ++N) S += "  <e n='" + std::to_string(N % 10) + "'>" + Pad + "</e>\n";
+  S += "</root>";
+  return S;
+}
+
+// The loaded document with its line states, one at a time.
+Ref<IxTextList>& Loaded(int Doc) {
+  static int Held = -1;
+  static Ref<IxTextList> List;
+  if (Held != Doc) {
+    List = nullptr;
+    std::string UTF8;
+    if (Doc == TextStore) BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { UTF8 += Chunk; });
+    else UTF8 = MakeLines(Doc == LongLines);
+    List = New<TxTextList>();
+    String NL;
+    List->LoadFromText__PARALLEL__(UTF8ToCharStrict(UTF8), NL);
+    ScanXMLLineStates(List, New<TxXMLParser>(), XMLParserStartStackG, XMLParserStartStackS);
+    Held = Doc;
+  }
+  return List;
+}
+
+// The last line at or before Line that closes an entry (the caret goes to
+// its end: the element around it is the root).
+Integer EntryEnd(const Ref<IxTextList>& L, Integer Line) {
+  while (Line > 1 && L->getItems(Line)->TextUTF16.getAsView().find(u"</e") == StringView::npos) --Line;
+  return Line;
+}
+
+void BM_HeadOfEnclosingElement(benchmark::State& State) {
+  const int Doc = static_cast<int>(State.range(0));
+  const Ref<IxTextList> L = Loaded(Doc);
+  const Ref<IxTextItems> Items = L->getTextItems();
+  const Integer Count = static_cast<Integer>(L->getCount());
+  const Integer Line = EntryEnd(L, static_cast<Integer>(Int64(Count) * State.range(1) / 4));
+  const Integer Col = L->getItems(Line)->TextUTF16.Count + 1;
+  const Ref<IyXMLFront> Front = New<CyXMLFront>(New<TxXMLParser>());
+  const Ref<TxXMLParser> Scanner = New<TxXMLParser>();
+  const int Reference = static_cast<int>(State.range(2));
+  std::vector<std::pair<Integer, Integer>> Open;
+  Integer C = 0, HL = 0, T = 0, Depth = 0, RL = 2;
+  String N;
+  bool V = false;
+  Int64 Chars = 0;
+  for (Integer J = 1; J <= Line; ++J) Chars += L->getItems(J)->TextUTF16.Count;
+  const auto [Walk, Rescan] = BenchInputs::TimeInTurn(
+      State, "walk_over_rescan", 1,
+      [&] {
+        Front->GetHeadOfCurrentElement(false, Items, Col, Line, C, HL, N, T, V);
+        benchmark::DoNotOptimize(HL);
+      },
+      [&] {
+        Depth = 0;
+        if (Reference == Counts) {
+          NativeUInt SG = XMLParserStartStackG, SS = XMLParserStartStackS;
+          Integer D, DMin, DMax;
+          for (Integer J = 1; J <= Line; ++J) {
+            Scanner->ScanUntilEOL(L->getItems(J)->TextUTF16.getAsText(), J == Count, D, DMin, DMax, SG, SS);
+            Depth += D;
+          }
+        } else {
+          Open.clear();
+          for (Integer J = 1; J <= Line; ++J) {
+            const PxItem Item = L->getItems(J);
+            Scanner->First(Item->TextUTF16.getAsText(), J == Count, static_cast<NativeUInt>(Item->StackG),
+                           static_cast<NativeUInt>(Item->StackS));
+            for (bool Done = false; !Done;) {
+              Done = Scanner->getIsDone();
+              if (Scanner->getDeltaDown() && !Open.empty()) Open.pop_back();
+              if (Scanner->getDeltaUp()) Open.push_back({J, Scanner->getOffset0()});
+              if (!Done) Scanner->Next();
+            }
+          }
+          // The innermost open node that is not the text after the caret.
+          Depth = static_cast<Integer>(Open.size());
+          RL = Open.empty() ? -1 : Open.front().first;
+        }
+        benchmark::DoNotOptimize(Depth);
+      });
+  // Checked once: the root's start tag on line 2, one level open at the caret.
+  if (HL != 2 || C != 1 || Depth != 1 || RL != 2) State.SkipWithError("wrong result");
+  State.counters["walk_ms"] = Walk * 1e3;
+  State.counters["rescan_ms"] = Rescan * 1e3;
+  State.counters["rescan_over_walk"] = Rescan / Walk;
+  State.counters["lines_passed"] = double(Line - 2);
+  State.counters["chars_rescanned_M"] = double(Chars) / 1e6;
+}
+
+void Register() {
+  // Text store document, caret at 1/4, 1/2 and the end of the lines; then
+  // the same line count with short and with long lines.
+  const struct {
+    const char* Name;
+    int Doc;
+  } Docs[] = {{"text-store", TextStore}, {"lines-short", ShortLines}, {"lines-long", LongLines}};
+  for (const auto& D : Docs) {
+    auto* B = benchmark::RegisterBenchmark((std::string("HeadOfEnclosingElement/") + D.Name).c_str(),
+                                           BM_HeadOfEnclosingElement)
+                  ->ArgNames({"doc", "quarters", "reference"})
+                  ->Unit(benchmark::kMillisecond);
+    for (const int Quarters : D.Doc == TextStore ? std::vector<int>{1, 2, 4} : std::vector<int>{4})
+      for (const int Reference : {Counts, Tokens}) B->Args({D.Doc, Quarters, Reference});
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return BenchInputs::RunBenchmarks(argc, argv, Register); }

@@ -1,0 +1,605 @@
+#include <functional>
+#include <vector>
+
+#include "FrontTestSupport.h"
+#include "System/Exceptions_y.h"
+
+namespace {
+
+using G = TyFrontEntries;
+
+Ref<IyXMLFront> NewFront() { return New<CyXMLFront>(New<TxXMLParser>()); }
+
+// The whole line's entries.
+G ScanLine(const TyFrontDoc& D, Integer Line) {
+  G E;
+  NewFront()->GetLPlusMinusRPlusMinus(D.Items->getItems(Line), Line == D.Items->getCount(), Line, E.PlusMinus, E.Chars,
+                                      E.Lines, E.Missings, E.NodeNames, E.NodeTypes, E.NodeValues);
+  return E;
+}
+
+// Both parts of the line at the cursor, fast and slow.
+struct TyParts {
+  G FastL, SlowL, SlowR;
+};
+TyParts ScanParts(const TyFrontDoc& D, Integer Line, Integer Col) {
+  TyParts P;
+  const Ref<IyXMLFront> F = NewFront();
+  const PxItem Item = D.Items->getItems(Line);
+  const bool Last = Line == D.Items->getCount();
+  F->GetLPlusMinusAtCursor_FASTER_(Item, Last, Col, Line, P.FastL.PlusMinus, P.FastL.Chars, P.FastL.Lines,
+                                   P.FastL.NodeNames, P.FastL.NodeTypes, P.FastL.NodeValues);
+  F->GetLPlusMinusRPlusMinusAtCursor_SLOWER_BUT_NOT_OBSOLETE_(
+      Item, Last, Col, Line, P.SlowL.PlusMinus, P.SlowL.Chars, P.SlowL.Lines, P.SlowL.Missings, P.SlowL.NodeNames,
+      P.SlowL.NodeTypes, P.SlowL.NodeValues, P.SlowR.PlusMinus, P.SlowR.Chars, P.SlowR.Lines, P.SlowR.Missings,
+      P.SlowR.NodeNames, P.SlowR.NodeTypes, P.SlowR.NodeValues);
+  return P;
+}
+
+G HeadPath(const Ref<IyXMLFront>& F, const TyFrontDoc& D, Integer Line, Integer Col, bool Accept, Integer MinHead = -1,
+           Integer MinPathCount = -1) {
+  G P;
+  F->GetPathHeadToCursor_FASTER_(MinHead, Accept, D.Items, Col, Line, MinPathCount, P.Chars, P.Lines, P.NodeNames,
+                                 P.NodeTypes, P.NodeValues);
+  return P;
+}
+
+G TailPath(const Ref<IyXMLFront>& F, const TyFrontDoc& D, Integer Line, Integer Col, bool Accept, Integer MaxTail = -1,
+           Integer MinPathCount = -1) {
+  G P;
+  F->GetPathCursorToTail(MaxTail, Accept, D.Items, Col, Line, MinPathCount, P.Chars, P.Lines, P.Missings, P.NodeNames,
+                         P.NodeTypes, P.NodeValues);
+  return P;
+}
+
+// "line:char name/type", or "-" for none.
+std::string EntryText(Integer Char, Integer Line, const String& Name, Integer Type) {
+  if (Char == -1 && Line == -1) return Type == -1 && Name.empty() ? "-" : "?";
+  return std::to_string(Line) + ":" + std::to_string(Char) + " " + CharToUTF8Lenient(Name) + "/" + std::to_string(Type);
+}
+
+// Every head, tail and test of the front at one position, in one line.
+std::string Summary(const TyFrontDoc& D, Integer Line, Integer Col, bool Accept, Integer MinHead = -1,
+                    Integer MaxTail = -1) {
+  const Ref<IyXMLFront> F = NewFront();
+  Integer C, L, T;
+  String N;
+  bool V;
+  std::string R;
+  F->GetHeadOfCurrentElement(MinHead, Accept, D.Items, Col, Line, C, L, N, T, V);
+  R += "H=" + EntryText(C, L, N, T);
+  F->GetTailOfCurrentElement(MaxTail, Accept, D.Items, Col, Line, C, L, N, T, V);
+  R += " T=" + EntryText(C, L, N, T);
+  F->GetHeadOfCurrentParentElement(MinHead, Accept, D.Items, Col, Line, C, L, N, T, V);
+  R += " PH=" + EntryText(C, L, N, T);
+  F->GetTailOfCurrentParentElement(MaxTail, Accept, D.Items, Col, Line, C, L, N, T, V);
+  R += " PT=" + EntryText(C, L, N, T);
+  R += std::string(" IH=") + (F->IsHeadOfCurrentElement(Accept, D.Items, Col, Line) ? "1" : "0");
+  R += std::string(" IT=") + (F->IsTailOfCurrentElement(Accept, D.Items, Col, Line) ? "1" : "0");
+  return R;
+}
+
+// --- The brute-force oracle: every line from the top (or to the bottom) ---
+
+void Push(G& P, const G& E, Integer I) {
+  P.Chars->InsertAtEnd(E.Chars->getValues(I));
+  P.Lines->InsertAtEnd(E.Lines->getValues(I));
+  P.Missings->InsertAtEnd(E.Missings ? E.Missings->getValues(I) : false);
+  P.NodeNames->InsertAtEnd(E.NodeNames->getValues(I));
+  P.NodeTypes->InsertAtEnd(E.NodeTypes->getValues(I));
+  P.NodeValues->InsertAtEnd(E.NodeValues->getValues(I));
+}
+void Pop(G& P) {
+  P.Chars->RemoveAtEnd();
+  P.Lines->RemoveAtEnd();
+  P.Missings->RemoveAtEnd();
+  P.NodeNames->RemoveAtEnd();
+  P.NodeTypes->RemoveAtEnd();
+  P.NodeValues->RemoveAtEnd();
+}
+G EmptyPath() {
+  G P;
+  P.Chars = New<CyFastIntegerList>();
+  P.Lines = New<CyFastIntegerList>();
+  P.Missings = New<CyFastBooleanList>();
+  P.NodeNames = New<CyFastStringList>();
+  P.NodeTypes = New<CyFastIntegerList>();
+  P.NodeValues = New<CyFastBooleanList>();
+  return P;
+}
+bool TextOrRef(const G& P) {
+  const Integer N = P.Count();
+  return N > 0 && (P.NodeTypes->getValues(N - 1) == 16 || P.NodeTypes->getValues(N - 1) == 18);
+}
+
+// The nodes open at the cursor: a stack over every entry from line 1 up to
+// the cursor, a close of nothing ignored.
+G OracleHead(const TyFrontDoc& D, Integer Line, Integer Col, bool Accept) {
+  G P = EmptyPath();
+  for (Integer L = 1; L <= Line; ++L) {
+    const G E = L < Line ? ScanLine(D, L) : ScanParts(D, L, Col).FastL;
+    for (Integer I = 0; I < E.Count(); ++I) {
+      if (E.PlusMinus[static_cast<size_t>(I)] == u'+') Push(P, E, I);
+      else if (P.Count() > 0) Pop(P);
+    }
+  }
+  if (!Accept && TextOrRef(P)) Pop(P);
+  P.Missings = nullptr;  // a head path carries no missing flags
+  return P;
+}
+
+// Their closes: a stack over every entry from the last line back to the
+// cursor, an open of nothing ignored; outermost first.
+G OracleTail(const TyFrontDoc& D, Integer Line, Integer Col, bool Accept) {
+  G P = EmptyPath();
+  for (Integer L = static_cast<Integer>(D.Items->getCount()); L >= Line; --L) {
+    const G E = L > Line ? ScanLine(D, L) : ScanParts(D, L, Col).SlowR;
+    for (Integer I = E.Count() - 1; I >= 0; --I) {
+      if (E.PlusMinus[static_cast<size_t>(I)] == u'-') Push(P, E, I);
+      else if (P.Count() > 0) Pop(P);
+    }
+  }
+  if (!Accept && TextOrRef(P)) Pop(P);
+  return P;
+}
+
+// The entry Need places before the end of a path, as EntryText.
+std::string Nth(const G& P, Integer Need) {
+  const Integer I = P.Count() - Need;
+  if (I < 0) return "-";
+  return EntryText(P.Chars->getValues(I), P.Lines->getValues(I), P.NodeNames->getValues(I), P.NodeTypes->getValues(I));
+}
+
+const char16_t* const RichDocument =
+    u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    u"<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?>\n"
+    u"<!DOCTYPE r [\n"
+    u"  <!ENTITY e \"entity\">\n"
+    u"  <!ELEMENT r ANY>\n"
+    u"  <!-- inside the subset <x> -->\n"
+    u"]>\n"
+    u"<r xmlns=\"urn:r\" xmlns:p=\"urn:p\">\n"
+    u"  <!-- a comment\n"
+    u"       over two lines -->\n"
+    u"  <p:a x=\"1\"\n"
+    u"       y='2'>text &e; &amp; &#160; m\u00e4hr</p:a>\n"
+    u"  <b><c/><d>d1<![CDATA[ <x> \n"
+    u" ]]>d2</d></b>\n"
+    u"  <?pi data?>\n"
+    u"  <e\n"
+    u"  />\n"
+    u"  <f>line one\n"
+    u"line two</f></r>\n"
+    u"<!-- after -->";
+
+// While typing: stray end tags before and after, an unclosed tag, an
+// unfinished end tag and a reference cut by a blank.
+const char16_t* const TypingDocument =
+    u"</x>\n"
+    u"<a>\n"
+    u"  </a></b>\n"
+    u"<c k='v\n"
+    u"  w'>t &ref more\n"
+    u"  <d></\n"
+    u"</c>";
+
+}  // namespace
+
+// Table of lines: the plus-minus string and entries of the whole line.
+TEST(XMLFrontLine, EntriesOfWholeLines) {
+  struct Row {
+    const char16_t* Doc;
+    Integer Line;
+    const char* Expected;
+  };
+  const Row Rows[] = {
+      // A start tag opens at its "<" with the tag name; "/>" closes with 13.
+      {u"<a/>", 1, "+a/13@1:1 -/13@1:5"},
+      // An end tag closes just after its ">" with 14; a close and an open at
+      // the same token: the close first.
+      {u"</a><b>", 1, "-/14@1:5 +b/13@1:5"},
+      // Attributes open nothing; the name is the prefixed name as written.
+      {u"<p:a x=\"1\" y='2'>t</p:a>", 1, "+p:a/13@1:1 +#text/18@1:18 -/18@1:19!* -/14@1:25"},
+      // A text run always closes as missing ("!"); blank text with NodeValues
+      // false, other text with true ("*").
+      {u"<a> </a><b>ab</b>", 1,
+       "+a/13@1:1 +#text/18@1:4 -/18@1:5! -/14@1:9 +b/13@1:9 +#text/18@1:12 -/18@1:14!* -/14@1:18"},
+      // The predefined references belong to the text; a character reference
+      // opens a node named by its body.
+      {u"<a>&amp;&#160;</a>", 1, "+a/13@1:1 +#text/18@1:4 -/18@1:9!* +#160/16@1:9 -/16@1:15 -/14@1:19"},
+      // A reference ended by a blank is closed as missing.
+      {u"<a>&foo bar</a>", 1, "+a/13@1:1 +foo/16@1:4 -/16@1:8! +#text/18@1:8 -/18@1:12!* -/14@1:16"},
+      // Comment, CDATA and instructions carry their fixed names or targets.
+      {u"<!--c--><![CDATA[d]]><?pi x?>", 1,
+       "+#comment/3@1:1 -/3@1:9 +#cdata-section/2@1:9 -/2@1:22 +pi/15@1:22 -/15@1:30"},
+      {u"<?xml version=\"1.0\"?><r/>", 1, "+xml/19@1:1 -/19@1:22 +r/13@1:22 -/13@1:26"},
+      {u"<?xml-model href=\"m\"?>\n<?xml-stylesheet href=\"s\"?>", 1, "+xml-model/20@1:1 -/20@1:23"},
+      {u"<?xml-model href=\"m\"?>\n<?xml-stylesheet href=\"s\"?>", 2, "+xml-stylesheet/21@2:1 -/21@2:28"},
+      // A start tag over several lines: its continuation lines hold nothing
+      // until the "/>".
+      {u"<a\n  x='1'\n  y='2'/>", 2, ""},
+      {u"<a\n  x='1'\n  y='2'/>", 3, "-/13@3:10"},
+      // The document type declaration and its subset open nothing.
+      {u"<!DOCTYPE r [\n<!ENTITY e 'x'>\n]>\n<r>&e;</r>", 2, ""},
+      {u"<!DOCTYPE r [\n<!ENTITY e 'x'>\n]>\n<r>&e;</r>", 4, "+r/13@4:1 +e/16@4:4 -/16@4:7 -/14@4:11"},
+      // A line that starts by closing an element opened above.
+      {u"<a>\n</a>", 2, "-/14@2:5"},
+  };
+  for (const Row& R : Rows) {
+    const TyFrontDoc D = LoadFrontDoc(R.Doc);
+    const G E = ScanLine(D, R.Line);
+    EXPECT_EQ(R.Expected, E.Text()) << CharToUTF8Lenient(R.Doc) << " line " << R.Line;
+    // The stored counts agree with the string.
+    Integer Sum = 0, Min = 0, Max = 0;
+    for (const Char C : E.PlusMinus) {
+      Sum += C == u'+' ? 1 : -1;
+      Min = std::min(Min, Sum);
+      Max = std::max(Max, Sum);
+    }
+    const PxItem Item = D.Items->getItems(R.Line);
+    EXPECT_EQ(Sum, Item->Delta) << CharToUTF8Lenient(R.Doc) << " line " << R.Line;
+    EXPECT_EQ(Min, Item->DeltaMin) << CharToUTF8Lenient(R.Doc) << " line " << R.Line;
+    EXPECT_EQ(Max, Item->DeltaMax) << CharToUTF8Lenient(R.Doc) << " line " << R.Line;
+  }
+}
+
+// Table of cuts: the part before the cursor (fast), and both parts (slow).
+TEST(XMLFrontLine, CutAtTheCursor) {
+  struct Row {
+    const char16_t* Doc;
+    Integer Col;
+    const char* FastL;
+    const char* SlowR;
+  };
+  const Row Rows[] = {
+      // Between x and y: a, b and the text are open.
+      {u"<a><b>xy", 8, "+a/13@1:1 +b/13@1:4 +#text/18@1:7", "-/18@1:9!*"},
+      // Before "<": a node that starts at the cursor counts as entered.
+      {u"<a/>", 1, "+a/13@1:1", "-/13@1:5"},
+      // At the line's end the fast part is the whole line.
+      {u"<a/>", 5, "+a/13@1:1 -/13@1:5", ""},
+      // Inside a start tag's name, attribute or value: the element is open.
+      {u"<a x=\"1\">", 3, "+a/13@1:1", ""},
+      {u"<a x=\"1\">", 7, "+a/13@1:1", ""},
+      // Inside an end tag the element is open; after its ">" it is closed.
+      {u"<a></a>", 6, "+a/13@1:1", "-/14@1:8"},
+      {u"<a></a>t", 8, "+a/13@1:1 -/14@1:8 +#text/18@1:8", "-/18@1:9!*"},
+      // A reference cut by a blank at the cursor stays open; a text run
+      // that ends at the cursor is closed.
+      {u"<a>&foo bar</a>", 8, "+a/13@1:1 +foo/16@1:4", "-/16@1:8! +#text/18@1:8 -/18@1:12!* -/14@1:16"},
+      {u"<a>ab<b/></a>", 6, "+a/13@1:1 +#text/18@1:4 -/18@1:6* +b/13@1:6", "-/13@1:10 -/14@1:14"},
+      // A reference that ends the line, cursor at the end: the fast part
+      // takes its close, the slow part leaves it to the right.
+      {u"<a>\nx &foo", 7, "+#text/18@2:1 -/18@2:3* +foo/16@2:3 -/16@2:7", "-/16@2:7!"},
+  };
+  for (const Row& R : Rows) {
+    const TyFrontDoc D = LoadFrontDoc(R.Doc);
+    const Integer Line = static_cast<Integer>(D.Items->getCount());
+    const TyParts P = ScanParts(D, Line, R.Col);
+    EXPECT_EQ(R.FastL, P.FastL.Text()) << CharToUTF8Lenient(R.Doc) << " col " << R.Col;
+    EXPECT_EQ(R.SlowR, P.SlowR.Text()) << CharToUTF8Lenient(R.Doc) << " col " << R.Col;
+    // The slow left part and the right part together are the whole line.
+    G Whole = ScanLine(D, Line);
+    EXPECT_EQ(Whole.PlusMinus, P.SlowL.PlusMinus + P.SlowR.PlusMinus);
+  }
+}
+
+TEST(XMLFrontLine, CountsAndPathsWithinOneLine) {
+  const TyFrontDoc D = LoadFrontDoc(u"<r>\n</r><a><b>x</b><c>y");
+  const Ref<IyXMLFront> F = NewFront();
+  Integer LCount, LCountMin, RCount, RCountMin;
+  bool LOK, ROK;
+  G L, R;
+  // Cursor before "y": r closes, a and c stay open, and the text run that
+  // starts at the cursor counts as entered.
+  F->GetLCountRCountAtCursor_SLOWER_BUT_NOT_OBSOLETE_(
+      D.Items->getItems(2), true, 19, 2, LCount, LCountMin, LOK, L.PlusMinus, L.Chars, L.Lines, L.Missings, L.NodeNames,
+      L.NodeTypes, L.NodeValues, RCount, RCountMin, ROK, R.PlusMinus, R.Chars, R.Lines, R.Missings, R.NodeNames,
+      R.NodeTypes, R.NodeValues);
+  EXPECT_EQ(u"-+++--++", L.PlusMinus);
+  EXPECT_EQ(-3, LCountMin);  // a, c and the text opened here and open at the cursor
+  EXPECT_EQ(-2, LCount);     // net change +2
+  EXPECT_TRUE(LOK);
+  G Head;
+  F->GetPathL2R_FASTER_(L.PlusMinus, L.Chars, L.Lines, L.NodeNames, L.NodeTypes, L.NodeValues, Head.Chars, Head.Lines,
+                        Head.NodeNames, Head.NodeTypes, Head.NodeValues);
+  EXPECT_EQ("a/13@2:5 c/13@2:16 #text/18@2:19", Head.Text());  // the close of r is ignored
+  // Right of the cursor the text closes: one node open at the cursor.
+  EXPECT_EQ(u"-", R.PlusMinus);
+  EXPECT_EQ(-1, RCountMin);
+  EXPECT_EQ(-1, RCount);
+  EXPECT_TRUE(ROK);
+  // The tail path of a line that closes more than it opens.
+  const TyFrontDoc D2 = LoadFrontDoc(u"x</a><b/></c>");
+  G E = ScanLine(D2, 1), Tail;
+  F->GetPathR2L(E.PlusMinus, E.Chars, E.Lines, E.Missings, E.NodeNames, E.NodeTypes, E.NodeValues, Tail.Chars,
+                Tail.Lines, Tail.Missings, Tail.NodeNames, Tail.NodeTypes, Tail.NodeValues);
+  EXPECT_EQ("/14@1:14 /14@1:6", Tail.Text());
+  // Scanning a line stores its counts and hands on its end state.
+  const TyFrontDoc D3 = LoadFrontDoc(u"<a><!-- open\nstill --><b>");
+  Int64 SG = XMLParserStartStackG, SS = XMLParserStartStackS;
+  PxItem Item = D3.Items->getItems(1);
+  Item->Delta = Item->DeltaMin = Item->DeltaMax = 99;
+  F->ScanUntilEOL(Item, false, SG, SS);
+  EXPECT_EQ(2, Item->Delta);
+  EXPECT_EQ(0, Item->DeltaMin);
+  EXPECT_EQ(2, Item->DeltaMax);
+  EXPECT_EQ(D3.Items->getItems(2)->StackG, SG);
+  EXPECT_EQ(D3.Items->getItems(2)->StackS, SS);
+}
+
+// The walks against a brute-force rescan from the top (or to the bottom)
+// at every position of documents of several shapes.
+TEST(XMLFrontWalk, PathsEqualAFullRescanEverywhere) {
+  String Deep;
+  for (int I = 0; I < 12; ++I) Deep += u"<n" + String(1, static_cast<Char>(u'a' + I)) + u">\n";
+  Deep += u"<leaf a='1'/>text\n";
+  for (int I = 11; I >= 0; --I) Deep += u"</n" + String(1, static_cast<Char>(u'a' + I)) + u">" + (I ? u"\n" : u"");
+  const String Docs[] = {RichDocument, TypingDocument, Deep, u"<a><b>xy</b></a>", u""};
+  for (const String& Doc : Docs) {
+    const TyFrontDoc D = LoadFrontDoc(Doc);
+    const Ref<IyXMLFront> F = NewFront();
+    const Integer Count = static_cast<Integer>(D.Items->getCount());
+    for (Integer Line = 1; Line <= Count; ++Line) {
+      const Integer Len = D.Items->getItems(Line)->TextUTF16.Count;
+      for (Integer Col = 1; Col <= Len + 2; ++Col) {
+        for (const bool Accept : {false, true}) {
+          SCOPED_TRACE(CharToUTF8Lenient(LineText(D, Line)) + " @" + std::to_string(Line) + ":" + std::to_string(Col) +
+                       (Accept ? " text" : ""));
+          const G OH = OracleHead(D, Line, Col, Accept), OT = OracleTail(D, Line, Col, Accept);
+          ASSERT_EQ(OH.Text(), HeadPath(F, D, Line, Col, Accept).Text());
+          ASSERT_EQ(OT.Text(), TailPath(F, D, Line, Col, Accept).Text());
+          Integer C, L, T;
+          String N;
+          bool V;
+          F->GetHeadOfCurrentElement(Accept, D.Items, Col, Line, C, L, N, T, V);
+          ASSERT_EQ(Nth(OH, 1), EntryText(C, L, N, T));
+          F->GetHeadOfCurrentParentElement(Accept, D.Items, Col, Line, C, L, N, T, V);
+          ASSERT_EQ(Nth(OH, 2), EntryText(C, L, N, T));
+          F->GetTailOfCurrentElement(Accept, D.Items, Col, Line, C, L, N, T, V);
+          ASSERT_EQ(Nth(OT, 1), EntryText(C, L, N, T));
+          F->GetTailOfCurrentParentElement(Accept, D.Items, Col, Line, C, L, N, T, V);
+          ASSERT_EQ(Nth(OT, 2), EntryText(C, L, N, T));
+        }
+      }
+    }
+  }
+}
+
+// The walk reads the cursor line and the lines of the wanted start or end
+// only: the counts of the lines between decide alone.
+TEST(XMLFrontWalk, SkipsTheLinesBetween) {
+  String Doc = u"<root>\n";
+  for (int I = 0; I < 400; ++I) Doc += u"  <x a='1'>t<!-- c --></x>\n  <y\n   b='2'/>\n";
+  Doc += u"  <m>cursor</m>\n";
+  for (int I = 0; I < 400; ++I) Doc += u"  <x>t</x>\n";
+  Doc += u"</root>";
+  const TyFrontDoc D = LoadFrontDoc(Doc);
+  const Integer Line = 1202, Count = static_cast<Integer>(D.Items->getCount());
+  ASSERT_EQ(u"  <m>cursor</m>", LineText(D, Line));
+  const Ref<TxCountingXMLParser> P = New<TxCountingXMLParser>();
+  const Ref<IyXMLFront> F = New<CyXMLFront>(P);
+  Integer C, L, T;
+  String N;
+  bool V;
+  // Parent of the text: m, on the cursor line only.
+  F->GetHeadOfCurrentParentElement(true, D.Items, 8, Line, C, L, N, T, V);
+  EXPECT_EQ("1202:3 m/13", EntryText(C, L, N, T));
+  EXPECT_EQ(1, P->Starts);
+  // Parent of m: the root, 1201 lines above; the cursor line and line 1.
+  P->Starts = 0;
+  F->GetHeadOfCurrentParentElement(false, D.Items, 8, Line, C, L, N, T, V);
+  EXPECT_EQ("1:1 root/13", EntryText(C, L, N, T));
+  EXPECT_EQ(2, P->Starts);
+  // The root's end, 401 lines below; again two lines.
+  P->Starts = 0;
+  F->GetTailOfCurrentParentElement(false, D.Items, 8, Line, C, L, N, T, V);
+  EXPECT_EQ(std::to_string(Count) + ":8 /14", EntryText(C, L, N, T));
+  EXPECT_EQ(2, P->Starts);
+  // The whole path with no limit still reads only those two lines.
+  P->Starts = 0;
+  EXPECT_EQ("root/13@1:1 m/13@1202:3", HeadPath(F, D, Line, 8, false).Text());
+  EXPECT_EQ(2, P->Starts);
+  // Bounds: nothing above MinHead and nothing below MaxTail is read or found.
+  P->Starts = 0;
+  EXPECT_EQ("m/13@1202:3", HeadPath(F, D, Line, 8, false, 2).Text());
+  EXPECT_EQ("/14@1202:16", TailPath(F, D, Line, 8, false, Count - 1).Text());
+  EXPECT_EQ(2, P->Starts);
+}
+
+// The cases worth knowing, as one summary of every head, tail and test.
+TEST(XMLFrontWalk, HeadsTailsAndTestsAtTheCursor) {
+  struct Row {
+    const char16_t* Doc;
+    Integer Line, Col;
+    bool Accept;
+    Integer MinHead, MaxTail;
+    const char* Expected;
+  };
+  const Row Rows[] = {
+      // Inside the text of b: b and its end tag, then a.
+      {u"<a><b>xy</b></a>", 1, 8, false, -1, -1, "H=1:4 b/13 T=1:13 /14 PH=1:1 a/13 PT=1:17 /14 IH=0 IT=0"},
+      // The same with text accepted: the text run is the current node.
+      {u"<a><b>xy</b></a>", 1, 8, true, -1, -1, "H=1:7 #text/18 T=1:9 /18 PH=1:4 b/13 PT=1:13 /14 IH=0 IT=0"},
+      // Blank text between two top-level comments: no node is left.
+      {u"<!--a-->  <!--b-->", 1, 10, false, -1, -1, "H=- T=- PH=- PT=- IH=0 IT=0"},
+      // Right before "<b": b is entered; right after "<b/>": a is current.
+      {u"<a><b/></a>", 1, 4, false, -1, -1, "H=1:4 b/13 T=1:8 /13 PH=1:1 a/13 PT=1:12 /14 IH=1 IT=0"},
+      {u"<a><b/></a>", 1, 8, false, -1, -1, "H=1:1 a/13 T=1:12 /14 PH=- PT=- IH=0 IT=1"},
+      // Between "</a>" and "<b>": at a tail and a head at once.
+      {u"<r><a></a><b></b></r>", 1, 11, false, -1, -1, "H=1:11 b/13 T=1:18 /14 PH=1:1 r/13 PT=1:22 /14 IH=1 IT=1"},
+      // A start tag over lines, the cursor on its attribute line.
+      {u"<r>\n<a\n  x='1'>t</a></r>", 3, 4, false, -1, -1, "H=2:1 a/13 T=3:14 /14 PH=1:1 r/13 PT=3:18 /14 IH=0 IT=0"},
+      // The reference cut by a blank, cursor after its name: inside it.
+      {u"<a>&foo bar</a>", 1, 8, true, -1, -1, "H=1:4 foo/16 T=1:8 /16 PH=1:1 a/13 PT=1:16 /14 IH=0 IT=0"},
+      // In a CDATA section and in a comment over two lines.
+      {u"<a><![CDATA[x\ny]]></a>", 2, 1, true, -1, -1,
+       "H=1:4 #cdata-section/2 T=2:5 /2 PH=1:1 a/13 PT=2:9 /14 IH=0 IT=0"},
+      {u"<a><!-- x\ny --></a>", 2, 2, false, -1, -1, "H=1:4 #comment/3 T=2:6 /3 PH=1:1 a/13 PT=2:10 /14 IH=0 IT=0"},
+      // Bounds: the start tag above MinHead, the end tag below MaxTail.
+      {u"<a>\ntext\n</a>", 2, 2, false, 2, 2, "H=- T=- PH=- PT=- IH=0 IT=0"},
+      {u"<a>\ntext\n</a>", 2, 2, false, 1, 3, "H=1:1 a/13 T=3:5 /14 PH=- PT=- IH=0 IT=0"},
+  };
+  for (const Row& R : Rows) {
+    const TyFrontDoc D = LoadFrontDoc(R.Doc);
+    EXPECT_EQ(R.Expected, Summary(D, R.Line, R.Col, R.Accept, R.MinHead, R.MaxTail))
+        << CharToUTF8Lenient(R.Doc) << " @" << R.Line << ":" << R.Col;
+  }
+}
+
+// What the user has half typed: every operation answers "no node here" or
+// the nearest sound result, and nothing ends the process.
+TEST(XMLFrontWalk, MalformedTextAndPositions) {
+  struct Row {
+    const char16_t* Doc;
+    Integer Line, Col;
+    const char* Expected;
+  };
+  const Row Rows[] = {
+      // More end tags than start tags: a negative depth.
+      // No node is open; an end tag without its start still ends at its ">".
+      {u"</a></b>", 1, 1, "H=- T=1:5 /14 PH=- PT=1:9 /14 IH=0 IT=0"},
+      {u"</a></b>", 1, 5, "H=- T=1:9 /14 PH=- PT=- IH=0 IT=1"},
+      {u"</a>\n</b>\n<c>x", 3, 5, "H=3:1 c/13 T=- PH=- PT=- IH=0 IT=1"},
+      {u"<a>\n</a></a></a>\n<b>x</b>", 3, 4, "H=3:1 b/13 T=3:9 /14 PH=- PT=- IH=1 IT=0"},
+      // An empty document, and an empty element list on a blank line.
+      {u"", 1, 1, "H=- T=- PH=- PT=- IH=0 IT=0"},
+      {u"\n\n", 2, 1, "H=- T=- PH=- PT=- IH=0 IT=0"},
+      // The caret at the very start of a document with an XML declaration.
+      {u"<?xml version=\"1.0\"?>\n<r/>", 1, 1, "H=1:1 xml/19 T=1:22 /19 PH=- PT=- IH=1 IT=0"},
+      // The caret beyond the line's end stands at the end; before its head
+      // at the head.
+      {u"<a>\n</a>", 1, 99, "H=1:1 a/13 T=2:5 /14 PH=- PT=- IH=0 IT=0"},
+      {u"<a>\n</a>", 1, -7, "H=1:1 a/13 T=2:5 /14 PH=- PT=- IH=1 IT=0"},
+      // A line number outside the text.
+      {u"<a>\n</a>", 0, 1, "H=- T=- PH=- PT=- IH=0 IT=0"},
+      {u"<a>\n</a>", 3, 1, "H=- T=- PH=- PT=- IH=0 IT=0"},
+      {u"<a>\n</a>", -1, 1, "H=- T=- PH=- PT=- IH=0 IT=0"},
+      // Unfinished tags at the end of the text.
+      {u"<a><b", 1, 6, "H=1:4 b/13 T=- PH=1:1 a/13 PT=- IH=0 IT=0"},
+      {u"<a></", 1, 5, "H=1:1 a/13 T=1:6 /14 PH=- PT=- IH=0 IT=0"},
+      // At the end of the line the part before the cursor is the whole line,
+      // so the cut-short end tag counts as closed there.
+      {u"<a></", 1, 6, "H=- T=1:6 /14 PH=- PT=- IH=0 IT=1"},
+  };
+  for (const Row& R : Rows) {
+    const TyFrontDoc D = LoadFrontDoc(R.Doc);
+    EXPECT_EQ(R.Expected, Summary(D, R.Line, R.Col, false))
+        << CharToUTF8Lenient(R.Doc) << " @" << R.Line << ":" << R.Col;
+  }
+  // A group code the scanner never produces is passed over: the line's
+  // other entries stay, and nothing ends the process.
+  {
+    const TyFrontDoc D = LoadFrontDoc(u"<r><?pi x?>t</r>");
+    const Ref<TxCountingXMLParser> P = New<TxCountingXMLParser>();
+    P->ForeignGroup = 15;
+    G E;
+    New<CyXMLFront>(P)->GetLPlusMinusRPlusMinus(D.Items->getItems(1), true, 1, E.PlusMinus, E.Chars, E.Lines,
+                                                E.Missings, E.NodeNames, E.NodeTypes, E.NodeValues);
+    EXPECT_EQ(u"++-+--", E.PlusMinus);
+    EXPECT_EQ("r", CharToUTF8Lenient(E.NodeNames->getValues(0)));
+    EXPECT_EQ(18, E.NodeTypes->getValues(3));
+  }
+  // A front without text items answers nothing as well.
+  const Ref<IyXMLFront> F = NewFront();
+  EXPECT_EQ(0, HeadPath(F, TyFrontDoc{nullptr, nullptr}, 1, 1, true).Count());
+  EXPECT_FALSE(F->IsHeadOfCurrentElement(true, nullptr, 1, 1));
+}
+
+// --- Node by address ---------------------------------------------------------
+
+namespace {
+
+Ref<IyXMLAddress> Address(std::initializer_list<Integer> Positions, bool IsText = false, bool Ignore = false) {
+  const Ref<IyFastIntegerList> L = New<CyFastIntegerList>();
+  for (const Integer P : Positions) L->InsertAtEnd(P);
+  return New<CyXMLAddress>(L, Ignore, IsText, false);
+}
+
+std::string Find(const TyFrontDoc& D, const Ref<IyXMLAddress>& A) {
+  Integer C, L, T;
+  String N;
+  bool V;
+  if (!NewFront()->GetHeadOfElementByXMLAddressWithText(D.Items, A, C, L, N, T, V)) return "-";
+  return EntryText(C, L, N, T);
+}
+
+}  // namespace
+
+TEST(XMLFrontAddress, FindsNodesByAddress) {
+  struct Row {
+    const char16_t* Doc;
+    Ref<IyXMLAddress> A;
+    const char* Expected;
+  };
+  const Row Rows[] = {
+      // Blank text between children is not counted for an element address.
+      {u"<r>\n  <a/>\n  <b/>\n</r>", Address({1, 2}), "3:3 b/13"},
+      {u"<r>\n  <a/>\n  <b/>\n</r>", Address({1, 3}), "-"},
+      // Comments and instructions are siblings; the declaration is not.
+      {u"<?xml version=\"1.0\"?>\n<!--c-->\n<r/>", Address({2}), "3:1 r/13"},
+      {u"<?xml version=\"1.0\"?>\n<!--c-->\n<r/>", Address({1}), "2:1 #comment/3"},
+      // A text address: a run starting with text is a candidate at its end.
+      {u"<r><x/>t</r>", Address({1, 2}, true), "1:8 #text/18"},
+      {u"<r>a<x/>b</r>", Address({1, 1}, true), "1:4 #text/18"},
+      // A run that starts with text uses up no position when it does not
+      // complete the address: the last level counts the other siblings.
+      {u"<r>a<x/>b</r>", Address({1, 2}, true), "1:9 #text/18"},
+      {u"<r>a<x/>b</r>", Address({1, 3}, true), "-"},
+      {u"<r>a<x/>b</r>", Address({1, 1}), "1:5 x/13"},
+      // A run that starts with CDATA or a reference is counted at its start
+      // and found at its first member.
+      {u"<r><![CDATA[c]]>d&e;</r><!---->", Address({1, 1}, true), "1:4 #cdata-section/2"},
+      {u"<r>&e;t<x/></r>", Address({1, 2}, true), "1:8 x/13"},
+      // Deep, over lines whose range never reaches the target level.
+      {u"<r>\n<a><b/></a>\n<a>\n<b/><c>\n</c></a></r>", Address({1, 2, 2}), "4:5 c/13"},
+      // Malformed: more end tags before the node, an empty list, position 0,
+      // an empty document.
+      {u"</x><a/>", Address({1}), "-"},
+      {u"</x>\n<a/>", Address({1}), "-"},
+      {u"<a/>", Address({}), "-"},
+      {u"<a/>", Address({0}), "-"},
+      {u"", Address({1}), "-"},
+  };
+  for (const Row& R : Rows) {
+    const TyFrontDoc D = LoadFrontDoc(R.Doc);
+    EXPECT_EQ(R.Expected, Find(D, R.A)) << CharToUTF8Lenient(R.Doc) << " " << CharToUTF8Lenient(R.A->getToStr());
+  }
+  // The short form; and an address made without text siblings is refused.
+  const TyFrontDoc D = LoadFrontDoc(u"<r>\n  <a/>\n</r>");
+  Integer C = 0, L = 0;
+  EXPECT_TRUE(NewFront()->GetHeadOfElementByXMLAddressWithText(D.Items, Address({1, 1}), C, L));
+  EXPECT_EQ(2, L);
+  EXPECT_EQ(3, C);
+  EXPECT_THROW(NewFront()->GetHeadOfElementByXMLAddressWithText(D.Items, Address({1}, false, true), C, L),
+               EAssertionFailed);
+}
+
+// Every element, comment and instruction of a rich document is found at its
+// own position from the address a full walk gives it.
+TEST(XMLFrontAddress, EveryNodeFoundFromItsAddress) {
+  const TyFrontDoc D = LoadFrontDoc(RichDocument);
+  std::vector<Integer> Counters{0};
+  Integer Checked = 0;
+  for (Integer Line = 1; Line <= D.Items->getCount(); ++Line) {
+    const G E = ScanLine(D, Line);
+    for (Integer I = 0; I < E.Count(); ++I) {
+      if (E.PlusMinus[static_cast<size_t>(I)] == u'-') {
+        Counters.pop_back();
+        continue;
+      }
+      const Integer Type = E.NodeTypes->getValues(I);
+      if (Type == 13 || Type == 3 || Type == 15 || Type == 20 || Type == 21) {
+        ++Counters.back();
+        const Ref<IyFastIntegerList> A = New<CyFastIntegerList>();
+        for (const Integer P : Counters) A->InsertAtEnd(P);
+        const Ref<IyXMLAddress> Addr = New<CyXMLAddress>(A, false, false, false);
+        EXPECT_EQ(EntryText(E.Chars->getValues(I), Line, E.NodeNames->getValues(I), Type), Find(D, Addr))
+            << CharToUTF8Lenient(Addr->getToStr());
+        ++Checked;
+      }
+      Counters.push_back(0);
+    }
+  }
+  EXPECT_EQ(11, Checked);
+}
