@@ -1,11 +1,13 @@
 // The catalog reader on arbitrary bytes: the bytes are a catalog file in a
 // folder of its own, read by a catalog that prefers public or system
-// identifiers (the last byte chooses). The identifiers its own entries
-// name, and a few fixed ones, are resolved through it. Checked: every
-// stored URL and every answer other than a rewrite is a valid URL, and an
-// answer names the catalog file that gave it; a second catalog read from the same file, and a cache over
-// a third, give the same answers; the cache answers a question asked again
-// as it did the first time.
+// identifiers (the last byte chooses); a file it refuses raises an error
+// with a message and keeps nothing. The identifiers its own entries name,
+// and a few fixed ones, are resolved through it. Checked: resolution never
+// fails; every stored URL and every answer other than a rewrite is a valid
+// URL, and an answer names the catalog file that gave it; a second catalog
+// read from the same file, and a cache over a third, give the same
+// answers; the cache answers a question asked again as it did the first
+// time.
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -121,8 +123,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   std::ofstream(*CatalogPath, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
   const Ref<CyXMLCatalog> Catalog = New<CyXMLCatalog>(PreferPublic);
-  FUZZ_CHECK(FuzzRun([&] { Catalog->AddCatalog(*CatalogURL); }));
+  // A file the reader refuses raises an error with a message and leaves the
+  // catalog without entries or references.
+  const bool Read = FuzzRun([&] { Catalog->AddCatalog(*CatalogURL); });
   FUZZ_CHECK(Catalog->getBaseURI() == *CatalogURL);
+  if (!Read) FUZZ_CHECK(Catalog->getCatalogEntries()->getCount() == 0 && Catalog->getCatalogRefs()->getCount() == 0);
 
   const Ref<IyXMLCatalogEntries> Entries = Catalog->getCatalogEntries();
   for (Integer I = 0; I < Entries->getCount(); ++I) {
@@ -150,9 +155,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   // Read again from the same file, alone and behind a cache.
   const Ref<IyXMLCatalog> Again = New<CyXMLCatalog>(PreferPublic);
-  Again->AddCatalog(*CatalogURL);
+  FUZZ_CHECK(FuzzRun([&] { Again->AddCatalog(*CatalogURL); }) == Read);
   const Ref<IyXMLCatalog> Cache = New<CyXMLCatalogCache>(New<CyXMLCatalog>(PreferPublic));
-  Cache->AddCatalog(*CatalogURL);
+  FUZZ_CHECK(FuzzRun([&] { Cache->AddCatalog(*CatalogURL); }) == Read);
   for (size_t I = 0; I < Qs.size(); ++I) {
     FUZZ_CHECK(Ask(Again, Qs[I]) == First[I]);
     FUZZ_CHECK(Ask(Cache, Qs[I]) == First[I]);
