@@ -125,15 +125,15 @@ void Walk(const Ref<IyXMLSyntaxItem>& Item, int Depth, int& Steps) {
   }
 }
 
-// The editor's node for a universal name "{ns}local": "p:local" with p
-// bound to ns, or the plain local name.
-Ref<TxXMLNode> NodeFor(StringView UName, const Ref<IyXMLPrefixMappings>& Mappings) {
+// The editor's node for a universal name "{ns}local": "Prefix:local" with
+// Prefix bound to ns, or the plain local name.
+Ref<TxXMLNode> NodeFor(StringView UName, const Ref<IyXMLPrefixMappings>& Mappings, StringView Prefix) {
   String Name(UName);
   if (!Name.empty() && Name[0] == u'{') {
     const size_t Close = Name.find(u'}');
     if (Close != String::npos) {
-      Mappings->setNamespaceURIByPrefix(u"p", Name.substr(1, Close - 1));
-      Name = u"p:" + Name.substr(Close + 1);
+      Mappings->setNamespaceURIByPrefix(Prefix, Name.substr(1, Close - 1));
+      Name = String(Prefix) + u":" + Name.substr(Close + 1);
     }
   }
   const Ref<TxXMLNode> N = New<TxXMLNode>(Name, u"", 0);
@@ -173,9 +173,9 @@ void ReadModels(const Ref<TxXMLSyntax>& S) {
       });
       FuzzRun([&] {
         const Ref<IyXMLPrefixMappings> Mappings = New<CyXMLPrefixMappings>();
-        const Ref<TxXMLNode> Node = NodeFor(XMLSyntaxNodeAttribute(Leaf[I], u"name"), Mappings);
+        const Ref<TxXMLNode> Node = NodeFor(XMLSyntaxNodeAttribute(Leaf[I], u"name"), Mappings, u"p");
         const Ref<TxXMLNode> Prev =
-            I > 0 ? NodeFor(XMLSyntaxNodeAttribute(Leaf[I - 1], u"name"), New<CyXMLPrefixMappings>()) : nullptr;
+            I > 0 ? NodeFor(XMLSyntaxNodeAttribute(Leaf[I - 1], u"name"), Mappings, u"q") : nullptr;
         for (const TyNode& Found : S->FindElements(Mappings, T, Node, Prev, true)) FUZZ_CHECK(Found != nullptr);
         FUZZ_CHECK(S->FindElementWithoutContext(Mappings, Node) != nullptr);
       });
