@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzzing tree (scripts/fuzz-build.sh) and runs the harnesses of
 # Fuzz/ with libFuzzer.
-#   scripts/fuzz.sh [--ci] [--seconds N] [--jobs N] [harness ...]
+#   scripts/fuzz.sh [--ci] [--seconds N] [--jobs N] [--no-build] [harness ...]
 # --ci runs every harness for 30 seconds; without it each runs for 300
-# seconds (--seconds changes either). Harnesses run --jobs at a time
+# seconds (--seconds changes either). --no-build runs the harnesses already
+# built, so that sources can change while a long run goes on. Harnesses run --jobs at a time
 # (TAVRIX_JOBS or 1). The corpus each run grows is kept in build/fuzz/corpus/
 # and starts from the seeds in Fuzz/corpus/ and, where they fit, the test
 # suites of ../shared/testdata/ (read in place). A crash, hang, leak or
@@ -15,11 +16,13 @@ cd "$(dirname "$0")/.."
 seconds=300
 jobs="${TAVRIX_JOBS:-1}"
 names=()
+build=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --ci) seconds=30 ;;
     --seconds) seconds="$2"; shift ;;
     --jobs) jobs="$2"; shift ;;
+    --no-build) build=0 ;;
     -*) echo "unknown option: $1" >&2; exit 2 ;;
     *) names+=("$1") ;;
   esac
@@ -30,7 +33,7 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz.sh: clang++ is missing (scripts/install-deps.sh installs it)" >&2
   exit 1
 fi
-bash scripts/fuzz-build.sh
+[ "$build" -eq 1 ] && bash scripts/fuzz-build.sh
 
 out=build/fuzz
 testdata=../shared/testdata
@@ -54,8 +57,19 @@ extra_seeds() {
         fi
         echo "$dir"
       fi ;;
+    # The writer's golden syntax files.
+    XMLSyntax) echo "Tests/XMLSyntax/Golden" ;;
   esac
   return 0
+}
+
+# The longest input a harness is given: syntax files are bigger than the
+# other readers' inputs.
+max_len() {
+  case "$1" in
+    XMLSyntax) echo 16384 ;;
+    *) echo 8192 ;;
+  esac
 }
 
 run_one() {
@@ -67,7 +81,7 @@ run_one() {
   [ -n "$more" ] && seeds+=("$more")
   local rc=0 start=$SECONDS
   ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=8192 -print_final_stats=1 \
+    "$bin" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$(max_len "$name")" -print_final_stats=1 \
     -artifact_prefix="$out/findings/$name-" "$out/corpus/$name" "${seeds[@]}" >"$log" 2>&1 || rc=$?
   local runs eps took=$((SECONDS - start))
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"

@@ -88,6 +88,19 @@ void ReportBudget(TyCatalogPass& Pass, StringView URL) {
   Log::Write(Line);
 }
 
+// Reads URL into Catalog as a next or delegate catalog. A file that raises
+// counts as a catalog without entries (its read keeps nothing) after a
+// trace line: a damaged file that a catalog refers to never fails a
+// question, and every question gets the same answer.
+void AddReferencedCatalog(const Ref<IyXMLCatalog>& Catalog, StringView URL) {
+  try {
+    Catalog->AddCatalog(URL);
+  } catch (const QuillException& E) {
+    XMLCatalogResolverTracerInstance()->C(
+        FormatText(u"XMLCatalog.AddCatalog.ERROR ~ %s < %s", {XMLCatalogDisplayURL(URL), E.Message()}));
+  }
+}
+
 bool StartsWith(StringView Text, StringView Start) { return Text.substr(0, Start.size()) == Start; }
 bool EndsWith(StringView Text, StringView End) {
   return Text.size() >= End.size() && Text.substr(Text.size() - End.size()) == End;
@@ -378,7 +391,7 @@ String CyXMLCatalogRefs::FirstAnswer(const Ask& Question) {
       // Kept before it is read, so a read that fails is not tried again.
       Catalog = New<CyXMLCatalog>(_PreferPublic);
       _Catalogs[I] = Catalog;
-      Catalog->AddCatalog(_URLs[I]);
+      AddReferencedCatalog(Catalog, _URLs[I]);
     }
     String Result = Question(Catalog);
     if (!Result.empty()) return Result;
@@ -430,8 +443,11 @@ void CyXMLCatalog::Read(StringView URL) {
   if (!Document->load(String(URL))) return;
   Ref<IXMLDOMElement> Root = Document->Get_documentElement();
   if (!Root) return;
-  TyCatalogRead Read{_CatalogEntries, {}, {}, {}, {}};
+  // The walk collects into lists of its own, so a file that raises part
+  // way keeps none of its entries.
+  TyCatalogRead Read{New<CyXMLCatalogEntries>(), {}, {}, {}, {}};
   WalkElement(Root, String(URL), _PreferPublic, Read);
+  for (Integer I = 0, N = Read.Entries->getCount(); I < N; ++I) _CatalogEntries->Append(Read.Entries->getEntries(I));
   for (const auto* List : {&Read.DelegatePublic, &Read.DelegateSystem, &Read.DelegateURI})
     for (const auto& E : *List) _CatalogEntries->Append(E);
   for (auto It = Read.NextCatalog.rbegin(); It != Read.NextCatalog.rend(); ++It)
@@ -473,7 +489,7 @@ Ref<IyXMLCatalog> CyXMLCatalog::DelegateCatalog(TyXMLCatalogEntryType EntryType,
   TyCatalogPassScope Scope;
   Ref<IyXMLCatalog> Delegate = New<CyXMLCatalog>(_PreferPublic);
   for (const String& URL : URLs)
-    if (!LoopsBack(Scope.Pass(), URL, u"Delegate")) Delegate->AddCatalog(URL);
+    if (!LoopsBack(Scope.Pass(), URL, u"Delegate")) AddReferencedCatalog(Delegate, URL);
   return Delegate;
 }
 

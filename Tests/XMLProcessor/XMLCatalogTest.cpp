@@ -388,6 +388,38 @@ TEST(XMLCatalogTest, ChainsThatLoopStopWithATraceLine) {
   }
 }
 
+// A file with an element of the catalog namespace that no entry kind has:
+// read directly it raises and leaves the catalog as it was; reached as a
+// next or delegate catalog it counts as a catalog without entries, with a
+// trace line, and every question gets the same answer.
+TEST(XMLCatalogTest, ACatalogThatFailsToReadKeepsNoneOfItsEntries) {
+  TyCatalogFolder Dir;
+  String Unknown = Dir.Write("unknown.xml", R"(<system systemId="a" uri="a.dtd"/>
+    <delegateSystem systemIdStartString="a" catalog="d.xml"/><nextCatalog catalog="n.xml"/><bogus/>)");
+  auto Direct = New<CyXMLCatalog>(true);
+  EXPECT_THROW(Direct->AddCatalog(Unknown), QuillException);
+  EXPECT_EQ(Direct->getCatalogEntries()->getCount(), 0);
+  EXPECT_EQ(Direct->getCatalogRefs()->getCount(), 0);
+  Ref<IyURL> Found;
+  EXPECT_EQ(Direct->ResolveDoctype(u"", u"a", Found), u"");
+
+  const std::string Line = "XMLCatalog.AddCatalog.ERROR ~ " + Dir.Path("unknown.xml") +
+                           " < The catalog holds an element the catalog format does not know: bogus.";
+  for (const char* Body : {R"(<system systemId="m" uri="m.dtd"/><nextCatalog catalog="unknown.xml"/>)",
+                           R"(<delegateSystem systemIdStartString="a" catalog="unknown.xml"/>)"}) {
+    SCOPED_TRACE(Body);
+    TyRecordedTrace Trace;
+    auto Catalog = New<CyXMLCatalog>(true);
+    Catalog->AddCatalog(Dir.Write("main.xml", Body));
+    for (int Ask = 0; Ask < 2; ++Ask) {
+      EXPECT_EQ(Catalog->ResolveDoctype(u"", u"a", Found), u"");
+      EXPECT_EQ(Catalog->ResolveURI(u"a", Found), u"");
+    }
+    ASSERT_FALSE(Trace.Lines().empty());
+    EXPECT_EQ(Trace.Lines()[0], std::make_pair('C', W(Line)));
+  }
+}
+
 TEST(XMLCatalogTest, ProcessCatalogServesSeveralThreadsWhileReloaded) {
   TyCatalogFolder Dir;
   String URL = Dir.Write("cat.xml", R"(<rewriteSystem systemIdStartString="http://t/" rewritePrefix="r/"/>
