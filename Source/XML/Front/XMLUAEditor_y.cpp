@@ -69,11 +69,8 @@ void CyXMLUAEditorFront::GetAxisCurrent(bool AcceptTextRefCharRefEntity, THeadIn
     case G::COMMENT:
     case G::PI:
     case G::REF_ENTITY: {
-      const TxXMLType T = K == G::CDATA     ? xmlTypeCDATA
-                          : K == G::COMMENT ? xmlTypeCOMMENT
-                          : K == G::PI      ? xmlTypePI
-                                            : xmlTypeREF_ENTITY;
-      const Ref<IxXMLNode> N = NewNode(T, K == G::PI || K == G::REF_ENTITY ? StringView(HN) : StringView());
+      const Ref<IxXMLNode> N =
+          NewNode(XMLParserGroupToXMLType(K), K == G::PI || K == G::REF_ENTITY ? StringView(HN) : StringView());
       SetCase(N, hitNoStructureNoText, HC, HL, TC, TL);
       // A reference's name lies between "&" and ";": known only from its head.
       if (K == G::REF_ENTITY && HC != -1) {
