@@ -3,6 +3,8 @@
 // of several scripts (UTF-16).
 #pragma once
 
+#include "BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -252,17 +254,6 @@ std::pair<double, double> TimeInTurn(benchmark::State& State, const char* Name, 
   State.counters[Name] = double(TimeOurs.count()) / double(TimeReference.count());
   const double Calls_ = double(State.iterations()) * Calls * 1e9;
   return {double(TimeOurs.count()) / Calls_, double(TimeReference.count()) / Calls_};
-}
-
-// The main of a benchmark that registers its benchmarks in Register (one
-// shape after the other, so that each document is made once).
-inline int RunBenchmarks(int argc, char** argv, void (*Register)()) {
-  Register();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
 }
 
 }  // namespace BenchInputs

@@ -270,4 +270,4 @@ BENCHMARK(DictionaryLookups_StdBinarySearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

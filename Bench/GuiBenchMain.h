@@ -4,16 +4,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include "App/Startup/Startup.h"
 #include "Platform/Gui/GuiApplication_y.h"
 
 inline int RunGuiBenchmarks(int argc, char** argv) {
   TyGuiStartOptions Options;
   Options.Headless = true;
   Options.FontSmoothing = true;
+  RunStartup(StartupUpToAll);
   StartGuiApplication(argc, argv, Options);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   StopGuiApplication();
+  RunShutdown();
   return 0;
 }

@@ -15,6 +15,7 @@
 //   Reference_*     nlohmann::json::sax_parse with a handler that accepts
 //                   every event, and rapidjson::Reader with its null handler.
 // Bytes per second are bytes of the UTF-8 document in every figure.
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include <rapidjson/reader.h>
@@ -167,4 +168,4 @@ BENCHMARK(DecodeAndScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Tree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Reference_NlohmannSAX)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Reference_RapidJSONReader)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

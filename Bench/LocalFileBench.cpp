@@ -1,6 +1,7 @@
 // Reading a file through the file-system registry beside plain read(2) of
 // the same bytes, and listing a folder through the shell namespace beside
 // readdir of the same folder. The inputs are made at run time (seeded).
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -20,7 +21,6 @@ struct Fixture {
   std::string Folder, File;
   Ref<IyURL> FileURL, FolderURL;
   Fixture() {
-    RegisterLocalFileSystems();
     Folder = "/tmp/tavrix-bench-XXXXXX";
     ::mkdtemp(Folder.data());
     File = Folder + "/big.xml";
@@ -106,4 +106,4 @@ void BM_ListPlain(benchmark::State& State) {
 BENCHMARK(BM_ListPlain);
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

@@ -7,6 +7,7 @@
 // many attributes and namespaces, non-ASCII text and long lines. Both sides
 // of a pair do the same work: every start tag, attribute and run of text is
 // seen once (the wrapper hands its events UTF-16 text, which is its cost).
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxslt/transform.h>
@@ -25,13 +26,8 @@
 
 namespace {
 
-void Start() {
-  static bool Done = [] {
-    RunStartup();
-    return true;
-  }();
-  (void)Done;
-}
+// The start-up routine runs in the benchmark main.
+void Start() {}
 
 std::string MakeDocument(size_t TargetBytes) {
   std::mt19937 Random(19);
@@ -183,4 +179,4 @@ BENCHMARK(BM_SAXLibxml2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SAXWrapper)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XSLTIdentityLibxslt)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_XSLTIdentityProcessor)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

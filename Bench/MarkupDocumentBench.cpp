@@ -4,6 +4,7 @@
 // and replacing every line in one edit plus its undo beside loading the same
 // file. The file (about 100 MB: dense markup, non-ASCII text and some long
 // lines) is made at run time from a fixed seed.
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,7 +17,7 @@
 #include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
-#include "Text/Markup/MarkupDocument_xT.h"
+#include "Markup/MarkupDocument_xT.h"
 
 namespace {
 
@@ -68,11 +69,6 @@ Ref<IxMarkupDocument> Load(const TyFile& F) {
 }
 
 struct TyData {
-  TyData() {
-    RunStartup();
-    StartWorkerPool();
-    StartObjectCrusher();
-  }
   TyFile Small{1000}, Big{BigLines};
 };
 
@@ -154,4 +150,4 @@ BENCHMARK(BM_ReplaceAllAndUndo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

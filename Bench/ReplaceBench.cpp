@@ -128,4 +128,4 @@ BENCHMARK(BM_PairedReplace)->ArgNames({"text", "case"})->ArgsProduct({{0, 1, 2, 
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

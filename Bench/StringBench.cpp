@@ -177,4 +177,4 @@ BENCHMARK(BM_Reference_Memcmp)->Apply(Sizes);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

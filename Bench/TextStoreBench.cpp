@@ -24,7 +24,7 @@
 #include "BenchInputs.h"
 #include "System/ObjectCrusher_y.h"
 #include "System/WorkerPool_y.h"
-#include "Text/Buffer/TextList_xT.h"
+#include "TextBuffer/TextList_xT.h"
 
 namespace {
 
@@ -205,4 +205,4 @@ BENCHMARK(BM_ReleaseLoadedList)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

@@ -1,6 +1,7 @@
 // URL comparison as the sorted URL sets and the redirector's caches use it,
 // beside a plain ordinal comparison of the same texts; and the checking URL
 // constructor beside copying the text.
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,4 +65,4 @@ BENCHMARK(BM_CreateUncheckedURL);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

@@ -2,6 +2,7 @@
 // editor's lines, and from the bytes (decode, load, scan, format), beside
 // libxml2 parsing the same bytes without blanks and writing them indented
 // (what `xmllint --format` does, as library calls) in the same run.
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -11,8 +12,8 @@
 
 #include "App/Startup/Startup.h"
 #include "System/Utf_y.h"
-#include "Text/Buffer/TextList_xT.h"
-#include "Text/Buffer/XMLFormatter_y.h"
+#include "TextBuffer/TextList_xT.h"
+#include "TextBuffer/XMLFormatter_y.h"
 #include "XML/XMLParser_xT.h"
 
 namespace {
@@ -100,11 +101,4 @@ BENCHMARK(BM_Libxml2ParseAndFormat)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  RunStartup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  RunShutdown();
-  return 0;
-}
+TAVRIX_BENCH_MAIN()

@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "BenchInputs.h"
-#include "Text/Buffer/TextList_xT.h"
-#include "Text/Buffer/XMLFormatter_y.h"
-#include "XML/Front/XMLFront_y.h"
+#include "TextBuffer/TextList_xT.h"
+#include "TextBuffer/XMLFormatter_y.h"
+#include "XMLFront/XMLFront_y.h"
 #include "XML/XMLParser_xT.h"
 
 namespace {

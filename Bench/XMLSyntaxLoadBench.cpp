@@ -2,6 +2,7 @@
 // models, 1,800 attribute declarations, enumerations and facets, written
 // through the syntax writer) as a loaded syntax document, beside libxml2
 // parsing the same bytes without blanks in the same run.
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 
@@ -82,11 +83,4 @@ BENCHMARK(BM_Libxml2Parse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  RunStartup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  RunShutdown();
-  return 0;
-}
+TAVRIX_BENCH_MAIN()

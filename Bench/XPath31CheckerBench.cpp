@@ -9,6 +9,7 @@
 // (seeded) in three shapes: short paths, long expressions with function
 // calls and predicates, and non-ASCII string literals; a fifth of them are
 // broken. items_per_second counts texts.
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -92,4 +93,4 @@ void CheckCachedBoolean(benchmark::State& State) {
 BENCHMARK(CheckFresh);
 BENCHMARK(CheckCached);
 BENCHMARK(CheckCachedBoolean);
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

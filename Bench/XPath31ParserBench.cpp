@@ -7,6 +7,7 @@
 // parser on UTF-16 text as the editor holds it, libxml2 on the same text in
 // UTF-8). ParseGenerated and LibxmlCompileGenerated compare the two on
 // generated texts of two shapes. items_per_second counts expressions.
+#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
@@ -196,4 +197,4 @@ BENCHMARK(ParseGenerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibxmlCompileGenerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRIX_BENCH_MAIN()

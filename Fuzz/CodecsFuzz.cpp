@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "Text/Encodings_y.h"
 
+TAVRIX_FUZZ_STARTUP(StartupUpToText)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const uint8_t Choice = FuzzTakeByte(Data, Size);
   const Ref<IyEncodings> Table = Encodings();

@@ -31,6 +31,8 @@ TyDetected Detect(const Ref<IyURL>& URL, const Ref<TStream>& Stream) {
 
 }  // namespace
 
+TAVRIX_FUZZ_STARTUP(StartupUpToXML)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const uint8_t Choice = FuzzTakeByte(Data, Size);
   const std::string Bytes = FuzzBytes(Data, Size);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "App/Startup/Startup.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
@@ -72,3 +73,12 @@ inline uint8_t FuzzTakeByte(const uint8_t* Data, size_t& Size) {
   if (Size == 0) return 0;
   return Data[--Size];
 }
+
+// A harness's start-up: the start-up routine up to the layer its reader
+// needs, as the program runs it. Harnesses with more to prepare call
+// RunStartup from their own LLVMFuzzerInitialize.
+#define TAVRIX_FUZZ_STARTUP(Layer)                       \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) { \
+    RunStartup(Layer);                                  \
+    return 0;                                           \
+  }

@@ -6,6 +6,8 @@
 #include "XMLProcessor/JSONScanner_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 
+TAVRIX_FUZZ_STARTUP(StartupUpToXMLProcessor)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzTextOrUnits(Data, Size);
 

@@ -6,12 +6,11 @@
 #include "IO/URL_y.h"
 #include "System/ObjectCrusher_y.h"
 #include "System/WorkerPool_y.h"
-#include "Text/Buffer/TextList_xT.h"
+#include "TextBuffer/TextList_xT.h"
 #include "Text/Streams_y.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  StartWorkerPool();
-  StartObjectCrusher();
+  RunStartup(StartupUpToIO);
   return 0;
 }
 

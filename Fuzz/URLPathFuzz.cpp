@@ -5,6 +5,8 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 
+TAVRIX_FUZZ_STARTUP(StartupUpToIO)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzText(Data, Size);
   // Two texts: a base and a reference, cut at the first line end.

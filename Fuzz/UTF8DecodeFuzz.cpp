@@ -4,6 +4,8 @@
 
 #include "FuzzSupport.h"
 
+TAVRIX_FUZZ_STARTUP(StartupUpToSystem)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const uint8_t Room = FuzzTakeByte(Data, Size);
   const Int64 Count = Int64(Size);

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "FuzzEngine.h"
 #include "FuzzSupport.h"
 #include "IO/URLSyntax_y.h"
 #include "XMLProcessor/XMLCatalog_y.h"
@@ -109,7 +108,7 @@ bool IsRewrite(const Ref<IyXMLCatalogEntries>& Entries, StringView Answer) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzStartXMLEngine();
+  RunStartup(StartupUpToXMLProcessor);
   const char* Tmp = std::getenv("TMPDIR");
   std::string Pattern = std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/tavrix-catalog-fuzz-XXXXXX";
   if (!mkdtemp(Pattern.data())) std::abort();

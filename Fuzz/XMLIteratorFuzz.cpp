@@ -28,6 +28,8 @@ void CheckSpan(const TyLocation& L) {
 
 }  // namespace
 
+TAVRIX_FUZZ_STARTUP(StartupUpToXML)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzText(Data, Size);
   Lines = 1;

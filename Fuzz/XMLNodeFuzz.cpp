@@ -30,6 +30,8 @@ bool IsAttributeOf(const Ref<TxXMLNode>& E, const Ref<IxXMLNode>& A) {
 
 }  // namespace
 
+TAVRIX_FUZZ_STARTUP(StartupUpToXML)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   TyReader R{Data, Size};
   const Ref<TxXMLNode> E = New<TxXMLNode>(u"p:a", u"", 0);

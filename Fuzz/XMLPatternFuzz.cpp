@@ -6,6 +6,8 @@
 #include "System/Random_y.h"
 #include "XMLSyntax/XMLPatternParser_y.h"
 
+TAVRIX_FUZZ_STARTUP(StartupUpToXPath31)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Pattern = FuzzTextOrUnits(Data, Size);
   const Ref<CyXMLPatternParser> Parser = New<CyXMLPatternParser>(Pattern);

@@ -6,6 +6,8 @@
 #include "FuzzSupport.h"
 #include "XML/XMLParser_xT.h"
 
+TAVRIX_FUZZ_STARTUP(StartupUpToXML)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzText(Data, Size);
   std::vector<String> Lines(1);

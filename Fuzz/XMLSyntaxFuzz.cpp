@@ -9,7 +9,6 @@
 #include <functional>
 #include <vector>
 
-#include "FuzzEngine.h"
 #include "FuzzSupport.h"
 #include "XML/XMLNames_y.h"
 #include "XML/XMLNode_xT.h"
@@ -221,7 +220,7 @@ void ReadView(const Ref<TxXMLSyntax>& S) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzStartXMLEngine();
+  RunStartup(StartupUpToXMLProcessor);
   return 0;
 }
 

@@ -3,6 +3,8 @@
 #include "FuzzSupport.h"
 #include "XPath31/XPath31Parser_y.h"
 
+TAVRIX_FUZZ_STARTUP(StartupUpToXPath31)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static const TyXPath31ParserRule StartRules[] = {xprExpr,      xprSequenceType, xprItemType,
                                                    xprPattern30, xprUnionExprP,   xprAVT};

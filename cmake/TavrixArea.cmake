@@ -25,14 +25,16 @@ function(tavrix_area)
   set_property(GLOBAL APPEND PROPERTY TAVRIX_AREAS tavrix_${A_NAME})
 endfunction()
 
-# One test executable per area of Tests/: every .cpp below Tests/<DIR>.
+# One test executable per area of Tests/: every .cpp below Tests/<DIR> and
+# the runner's main, which runs the start-up routine up to the layer STARTUP
+# names (App/Startup/Startup.h) and links only that start-up library.
 # Each GoogleTest case becomes one ctest test, stopped after
 # TAVRIX_TEST_TIMEOUT seconds so that a deadlock fails instead of stalling.
 #
-#   tavrix_tests(NAME System DIR System DEPS tavrix_System)
+#   tavrix_tests(NAME System DIR System STARTUP System DEPS tavrix_System)
 set(TAVRIX_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
 function(tavrix_tests)
-  cmake_parse_arguments(A "" "NAME;DIR" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;DIR;STARTUP" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/Tests/${A_DIR}/*.cpp)
   foreach(_x ${A_EXCLUDE})
@@ -41,9 +43,13 @@ function(tavrix_tests)
   if(NOT _src)
     return()
   endif()
-  add_executable(test_${A_NAME} ${_src})
+  if(NOT A_STARTUP)
+    message(FATAL_ERROR "tavrix_tests(${A_NAME}) names no STARTUP layer")
+  endif()
+  add_executable(test_${A_NAME} ${_src} ${PROJECT_SOURCE_DIR}/Tests/Support/TestMain.cpp)
   target_include_directories(test_${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
-  target_link_libraries(test_${A_NAME} PRIVATE ${A_DEPS} tavrix_TestSupport GTest::gtest GTest::gmock)
+  target_compile_definitions(test_${A_NAME} PRIVATE TAVRIX_TEST_STARTUP=StartupUpTo${A_STARTUP})
+  target_link_libraries(test_${A_NAME} PRIVATE ${A_DEPS} tavrix_Startup${A_STARTUP} tavrix_TestSupport GTest::gtest GTest::gmock)
   set_target_properties(test_${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(test_${A_NAME} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests

@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
 # Configures and builds one build tree.
-#   scripts/build.sh [release|asan]
+#   scripts/build.sh [release|sanitize]
+# release:  g++, optimised, with debug information (build/release): the
+#           program, the tests and the benchmarks.
+# sanitize: clang++ with AddressSanitizer, UndefinedBehaviorSanitizer and
+#           libFuzzer's coverage (build/sanitize): the tests and the fuzzing
+#           harnesses, linked from the same objects ("asan" is an older name
+#           of it).
+# TAVRIX_JOBS sets the parallel jobs (default: every core); CI=true builds
+# without debug information (nothing reads it there, and it halves the
+# time spent compiling and linking).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
 jobs="${TAVRIX_JOBS:-$(nproc)}"
+[ "$kind" = asan ] && kind=sanitize
 case "$kind" in
-  release) cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null ;;
-  asan)    cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVRIX_SANITIZE=ON -DTAVRIX_BENCH=OFF >/dev/null ;;
+  release)
+    flags=()
+    if [ "${CI:-}" = true ]; then flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"); fi
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null ;;
+  sanitize)
+    cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+      -DTAVRIX_SANITIZE=ON -DTAVRIX_FUZZ=ON -DTAVRIX_BENCH=OFF >/dev/null ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 cmake --build "build/$kind" -j "$jobs"

@@ -1,34 +1,26 @@
 #!/usr/bin/env bash
-# Fails when lines changed since the base are not laid out as .clang-format
-# says. The base is where this branch left main (or origin/main); on main
-# itself (a fresh clone) the commit before HEAD; with no earlier commit (a
-# shallow clone) nothing is checked. Only changed lines are checked, so older
-# hand-wrapped code stays as it is until someone edits it.
-#   scripts/check-format.sh [base]
+# Fails when a C++ file of Source, Tests, Bench or Fuzz is not laid out as
+# .clang-format says. Tables that read better hand-aligned are kept between
+# "// clang-format off" and "// clang-format on".
+#   scripts/check-format.sh [--all]   every file (the default)
+#   scripts/check-format.sh --fix     reformat every file in place
 set -euo pipefail
 cd "$(dirname "$0")/.."
-base="${1:-}"
-if [ -z "$base" ]; then
-  for ref in main origin/main; do
-    if git rev-parse -q --verify "$ref" >/dev/null; then
-      [ "$(git rev-parse "$ref")" != "$(git rev-parse HEAD)" ] && base="$(git merge-base HEAD "$ref" || true)"
-      break
+mode="${1:---all}"
+mapfile -d '' files < <(git ls-files -z -- 'Source/*.h' 'Source/*.cpp' 'Tests/*.h' 'Tests/*.cpp' \
+  'Bench/*.h' 'Bench/*.cpp' 'Fuzz/*.h' 'Fuzz/*.cpp')
+case "$mode" in
+  --fix)
+    printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 50 clang-format -i
+    echo "check-format: ${#files[@]} files formatted" ;;
+  --all)
+    if ! printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 50 clang-format --dry-run -Werror 2>/tmp/check-format.$$; then
+      grep -E "^[^ ].*(error|warning):" /tmp/check-format.$$ | cut -d: -f1 | sort -u | head -50
+      rm -f /tmp/check-format.$$
+      echo "check-format: the files above need clang-format (scripts/check-format.sh --fix)"
+      exit 1
     fi
-  done
-  if [ -z "$base" ] || [ "$base" = "$(git rev-parse HEAD)" ]; then
-    base="$(git rev-parse -q --verify HEAD~1 || true)"
-  fi
-fi
-if [ -z "$base" ]; then
-  echo "check-format: no earlier commit to compare with"
-  exit 0
-fi
-out="$(git clang-format --diff --extensions h,cpp "$base" -- Source Tests Bench Fuzz 2>&1 || true)"
-case "$out" in
-  ""|*"no modified files to format"*|*"did not modify any files"*)
-    echo "check-format: changed lines since ${base:0:12} follow .clang-format" ;;
-  *)
-    echo "$out"
-    echo "check-format: lines changed since ${base:0:12} need clang-format (git clang-format $base)"
-    exit 1 ;;
+    rm -f /tmp/check-format.$$
+    echo "check-format: all ${#files[@]} files follow .clang-format" ;;
+  *) echo "usage: scripts/check-format.sh [--all|--fix]" >&2; exit 2 ;;
 esac

@@ -10,6 +10,9 @@
 - The libraries of Qt, libxml2, libxslt, curl, libssh2, libzip and JNI are
   included only inside Source/Platform/.
 - An area's library (Source/CMakeLists.txt) links only areas below it.
+- POSIX file calls (open, read, rename, unlink, ...) appear only in the
+  layers of POSIX_FILE_LAYERS and in Source/Platform/; the layers above
+  reach files through the file-system registry.
 
 Edit the two tables when an area or a stand-in is added.
 """
@@ -19,7 +22,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "Markup", "XMLFront", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "XMLFront", "Markup", "XPath31", "XMLSyntax", "XMLProcessor",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -32,10 +35,18 @@ PLATFORM = {
     "RegistryHive": "System",
     "MIMETypes": "IO",
     "Jvm": "System",
-    "XmlEngine": "XML",
+    "XMLEngine": "XML",
     "Gui": "Drawing",
     "Svg": "Drawing",
 }
+
+# The layers that may call POSIX file functions and include their headers.
+POSIX_FILE_LAYERS = {"System", "Collections", "Text", "IO"}
+POSIX_FILE_HEADERS = re.compile(r"^(fcntl\.h|unistd\.h|dirent\.h|sys/stat\.h|sys/file\.h|sys/xattr\.h)$")
+POSIX_FILE_CALL = re.compile(
+    r"(?<![\w.>])(?:::)?(open|openat|creat|read|write|pread|pwrite|close|rename|renameat|unlink|unlinkat|"
+    r"stat|lstat|fstat|mkdir|rmdir|opendir|readdir|fsync|ftruncate|truncate|mkstemp|mkdtemp|link|symlink|"
+    r"readlink|chmod|fchmod|chown|fchown|fopen)\s*\(")
 
 # Stand-ins whose headers are the API their layer is written on (the
 # Windows GUI, the Java runtime): units of that layer and above include them
@@ -47,7 +58,7 @@ API_STANDINS = {"Gui", "Svg", "Jvm"}
 TEST_FOLDERS = {
     "FileSystems": "IO",
     "Jvm": "XMLProcessor",
-    "XmlEngine": "XML",
+    "XMLEngine": "XML",
     "Gui": "Drawing",
 }
 
@@ -63,20 +74,8 @@ def rank(area):
     return LAYERS.index(area) if area in LAYERS else None
 
 
-# Sub-folders that are layers of their own: the text buffer lies in Text/
-# but builds on file systems, encoding detection and the XML line scanner;
-# the XML front lies in XML/ but reads the text buffer's line records.
-SUBAREAS = {
-    ("Text", "Buffer"): "TextBuffer",
-    ("Text", "Markup"): "Markup",
-    ("XML", "Front"): "XMLFront",
-}
-
-
 def unit_rank(parts):
     """The layer of Source/<parts...>: (rank, platform name or None)."""
-    if len(parts) >= 2 and (parts[0], parts[1]) in SUBAREAS:
-        return rank(SUBAREAS[(parts[0], parts[1])]), None
     if parts[0] == "Platform":
         if len(parts) < 2 or parts[1] not in PLATFORM:
             return None, parts[1] if len(parts) > 1 else "?"
@@ -96,20 +95,28 @@ def check_include(path, line_no, own_rank, own_platform, is_app, target, allow_p
     if platform and not (is_app or allow_platform_any or own_platform or platform in API_STANDINS):
         errors.append(f"{where}: includes the stand-in {target}; only the start-up routine registers stand-ins")
         return
-    if r > own_rank:
+    if r > own_rank and not (allow_platform_any and target == "App/Startup/Startup.h"):
         errors.append(f"{where}: includes {target} of a higher layer")
 
 
 def scan(path, own_rank, own_platform, is_app, source, is_test=False):
     rel = os.path.relpath(path, ROOT)
+    posix_allowed = (not source) or own_platform is not None or own_rank <= max(rank(a) for a in POSIX_FILE_LAYERS)
     with open(path, encoding="utf-8", errors="replace") as f:
         for n, line in enumerate(f, 1):
+            if not posix_allowed:
+                code = line.split("//", 1)[0]
+                c = POSIX_FILE_CALL.search(code)
+                if c and not re.search(r'"[^"]*' + re.escape(c.group(1)) + r'\s*\(', code):
+                    errors.append(f"{rel}:{n}: calls the POSIX file function {c.group(1)}; above IO, files are reached through the file-system registry")
             m = INCLUDE.match(line)
             if not m:
                 continue
             kind, target = m.groups()
             if source and own_platform is None and PLATFORM_LIBRARIES.match(target):
                 errors.append(f"{rel}:{n}: includes the platform library header {target} outside Source/Platform/")
+            if not posix_allowed and kind == "<" and POSIX_FILE_HEADERS.match(target):
+                errors.append(f"{rel}:{n}: includes the POSIX file header {target}; above IO, files are reached through the file-system registry")
             if kind == '"':
                 check_include(rel, n, own_rank, own_platform, is_app, target, is_test)
 
@@ -138,10 +145,7 @@ def main():
         parts = os.path.relpath(path, tests).split(os.sep)
         if len(parts) < 2 or parts[0] == "Support":
             continue
-        if len(parts) >= 2 and (parts[0], parts[1]) in SUBAREAS:
-            r = rank(SUBAREAS[(parts[0], parts[1])])
-        else:
-            r = rank(TEST_FOLDERS.get(parts[0], parts[0]))
+        r = rank(TEST_FOLDERS.get(parts[0], parts[0]))
         if r is None:
             errors.append(f"Tests/{'/'.join(parts)}: Tests/{parts[0]} mirrors no area of the layer table")
             continue

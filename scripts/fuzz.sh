@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzzing tree (scripts/fuzz-build.sh) and runs the harnesses of
+# Builds the sanitizer tree (scripts/fuzz-build.sh) and runs the harnesses of
 # Fuzz/ with libFuzzer.
 #   scripts/fuzz.sh [--ci] [--seconds N] [--jobs N] [--no-build] [harness ...]
 # --ci runs every harness for 30 seconds; without it each runs for 300
 # seconds (--seconds changes either). --no-build runs the harnesses already
-# built, so that sources can change while a long run goes on. Harnesses run --jobs at a time
-# (TAVRIX_JOBS or 1). The corpus each run grows is kept in build/fuzz/corpus/
+# built, so that sources can change while a long run goes on. Harnesses run
+# --jobs at a time (TAVRIX_JOBS or 1; each keeps its own time). The corpus
+# each run grows is kept in build/fuzz/corpus/
 # and starts from the seeds in Fuzz/corpus/ and, where they fit, the test
 # suites of ../shared/testdata/ (read in place). A crash, hang, leak or
 # sanitizer report fails the script; its input lands in build/fuzz/findings/.
@@ -36,10 +37,11 @@ fi
 [ "$build" -eq 1 ] && bash scripts/fuzz-build.sh
 
 out=build/fuzz
+bins=build/sanitize/bin/fuzz
 testdata=../shared/testdata
 mkdir -p "$out/corpus" "$out/findings" "$out/logs" "$out/seeds"
 if [ "${#names[@]}" -eq 0 ]; then
-  for h in "$out"/bin/fuzz/fuzz_*; do names+=("${h##*/fuzz_}"); done
+  for h in "$bins"/fuzz_*; do names+=("${h##*/fuzz_}"); done
 fi
 
 # Seeds read from the shared test suites.
@@ -73,7 +75,7 @@ max_len() {
 }
 
 run_one() {
-  local name="$1" bin="$out/bin/fuzz/fuzz_$1" log="$out/logs/$1.log"
+  local name="$1" bin="$bins/fuzz_$1" log="$out/logs/$1.log"
   if [ ! -x "$bin" ]; then echo "no harness $name" >&2; return 1; fi
   mkdir -p "$out/corpus/$name"
   local seeds=("Fuzz/corpus/$name")

@@ -38,7 +38,7 @@ int ReadCommandLine() {
 }  // namespace
 
 int main() {
-  RunStartup();
+  RunStartup(StartupUpToAll);
   int Status = ReadCommandLine();
   if (Status < 0) {
     StartJavaHost(TyJavaHostSettings());

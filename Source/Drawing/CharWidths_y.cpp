@@ -84,6 +84,19 @@ Integer CyCharWidths::getCharWidths(Char Offset) {
 
 void CyCharWidths::setCharWidths(Char Offset, Integer CharWidth) { (*_CharWidths)[Offset] = CharWidth; }
 
+Integer CyCharWidths::PairWidth(Char High, Char Low) {
+  const char32_t Code = 0x10000 + ((char32_t(High) - 0xD800) << 10) + (char32_t(Low) - 0xDC00);
+  auto It = _PairWidths.find(Code);
+  if (It != _PairWidths.end()) return It->second;
+  HDC H = _DC->getDC();
+  yAssert(H != nullptr, Unit, AssertLine1);
+  const Char Pair[2] = {High, Low};
+  TSize S;
+  CheckWin32Bool(GetTextExtentPoint32W(H, Pair, 2, &S));
+  _PairWidths.emplace(Code, S.cx);
+  return S.cx;
+}
+
 void FillPositionTail(Integer Count, Integer NewlineWidth, Integer WindowWidth, std::vector<Integer>& dXs,
                       std::vector<Integer>& Xs) {
   Xs[Count + 1] = Xs[Count] + NewlineWidth;
@@ -103,6 +116,17 @@ void CyCharWidths::TextExtent(const Char* Text, Integer Count, Integer NewlineWi
     if (C == u'\t') {
       Xs[I] = TabWidth * (Xs[I - 1] / TabWidth + 1);
       dXs[I] = Xs[I] - Xs[I - 1];
+      continue;
+    }
+    if (C >= 0xD800 && C <= 0xDBFF && I < Count && Text[I] >= 0xDC00 && Text[I] <= 0xDFFF) {
+      // One glyph for the pair: the high unit carries the width, the low
+      // unit adds nothing, so the caret never lands inside the glyph's cell.
+      const Integer Width = PairWidth(C, Text[I]);
+      Xs[I] = Xs[I - 1] + Width;
+      dXs[I] = Width;
+      ++I;
+      Xs[I] = Xs[I - 1];
+      dXs[I] = 0;
       continue;
     }
     const Integer Width = C == u' ' ? WhitespaceWidth : getCharWidths(C);

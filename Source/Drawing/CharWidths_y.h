@@ -9,10 +9,12 @@
 // The cache of a font (face, height, weight, slant, quality, on the screen
 // or the recording target) is shared by every CyCharWidths made for it, so
 // widths measured in one paint serve the next ones; it covers every code
-// unit, U+FFFE and U+FFFF included.
+// unit, U+FFFE and U+FFFF included. A surrogate pair is measured as one
+// character: its width goes to the high unit and the low unit advances 0.
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "Drawing/DC_xI.h"
@@ -63,7 +65,12 @@ class CyCharWidths : public CyObject, public virtual IyCharWidths {
   // Forgets every shared cache (fonts installed or removed).
   static void ResetCaches();
 
+  // The width of the character High Low names together (a supplementary
+  // character, say an emoji or a rare CJK ideograph), cached per object.
+  Integer PairWidth(Char High, Char Low);
+
  private:
+  std::unordered_map<char32_t, Integer> _PairWidths;
   std::shared_ptr<std::vector<Integer>> _CharWidths;
   Ref<IxDC> _DC;
   Integer _DefaultCharHeight = -1;

@@ -108,6 +108,12 @@ void CyAtomicOutputStream18::Discard() noexcept {
   if (Open) unlink(CharToUTF8Lenient(_TempPath).c_str());
 }
 
+void CyAtomicOutputStream18::RemoveTempFile() noexcept {
+  if (_Committed || _TempPath.empty()) return;
+  Discard();
+  unlink(CharToUTF8Lenient(_TempPath).c_str());
+}
+
 void CyAtomicOutputStream18::Fail(int Code) {
   _Failed = true;
   Discard();

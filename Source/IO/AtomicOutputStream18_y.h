@@ -55,6 +55,9 @@ class CyAtomicOutputStream18 : public CyObject, public virtual IyAtomicOutputStr
   // file.
   const String& Path() const { return _Path; }
   const String& TempPath() const { return _TempPath; }
+  // Removes the temporary file that a failed Commit keeps (for files that
+  // are rebuilt at will, where a kept copy only leaves litter behind).
+  void RemoveTempFile() noexcept;
 
  private:
   void Discard() noexcept;

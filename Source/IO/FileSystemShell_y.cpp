@@ -603,3 +603,10 @@ void RegisterLocalFileSystems() {
   Registry->setFileSystems(CyURLSyntax::PROTOCOL_FILE_NETWORK(), New<CyShellFileSystem>());
   Registry->setFileSystems(CyURLSyntax::PROTOCOL_SHELL(), New<CyShellFileSystem>());
 }
+
+void UnregisterLocalFileSystems() {
+  Ref<IyFileSystems> Registry = FileSystems();
+  Registry->setFileSystems(CyURLSyntax::PROTOCOL_FILE(), nullptr);
+  Registry->setFileSystems(CyURLSyntax::PROTOCOL_FILE_NETWORK(), nullptr);
+  Registry->setFileSystems(CyURLSyntax::PROTOCOL_SHELL(), nullptr);
+}

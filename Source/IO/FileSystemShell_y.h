@@ -206,3 +206,5 @@ class CyShellFileSystemOutputStream : public CyOutputStream, public virtual IyFi
 // "shell://" (three instances), creating the registry on first use. Part of
 // the start-up routine; calling it again replaces the registrations.
 void RegisterLocalFileSystems();
+// Removes what RegisterLocalFileSystems registered.
+void UnregisterLocalFileSystems();

@@ -81,7 +81,11 @@ Ref<IyFileSystem> CyFileSystems::getFileSystems(StringView Protocol) {
 void CyFileSystems::setFileSystems(StringView Protocol, const Ref<IyFileSystem>& FileSystem) {
   {
     std::lock_guard<std::mutex> G(_Lock);
-    _FileSystems_NOT_TS.insert_or_assign(String(Protocol), FileSystem);
+    // Nil removes the protocol, so it is no longer listed as supported.
+    if (FileSystem)
+      _FileSystems_NOT_TS.insert_or_assign(String(Protocol), FileSystem);
+    else
+      _FileSystems_NOT_TS.erase(String(Protocol));
   }
   Generation.fetch_add(1, std::memory_order_acq_rel);
 }

@@ -1,6 +1,7 @@
 #include "IO/PosixFiles_y.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -129,5 +130,7 @@ int ReadAttribute(const std::string& Path, const std::string& Name, std::string&
 int WriteAttribute(const std::string& Path, const std::string& Name, const std::string& Value) {
   return ::setxattr(Path.c_str(), Name.c_str(), Value.data(), Value.size(), 0) == 0 ? 0 : errno;
 }
+
+int RestrictToOwner(const std::string& Path) { return ::chmod(Path.c_str(), 0600) == 0 ? 0 : errno; }
 
 }  // namespace PosixFiles

@@ -40,4 +40,8 @@ int ListUserAttributes(const std::string& Path, std::vector<std::string>& Names)
 int ReadAttribute(const std::string& Path, const std::string& Name, std::string& Value);
 int WriteAttribute(const std::string& Path, const std::string& Name, const std::string& Value);
 
+// Lets only the owner read and write the file (mode 0600). Answers 0 or an
+// errno value.
+int RestrictToOwner(const std::string& Path);
+
 }  // namespace PosixFiles

@@ -12,7 +12,7 @@ struct IxMarkupPoint;
 
 // The position queries of a markup document that a point needs to copy
 // itself and to step across line ends. The markup document
-// (Text/Markup/MarkupDocument_xI.h) derives from it; a point keeps this
+// (Markup/MarkupDocument_xI.h) derives from it; a point keeps this
 // base as a plain pointer that does not keep the document alive.
 struct IxMarkupPositions : virtual IxObject {
   static constexpr TGUID IID = MakeGUID("{2F6B8D14-7C3A-4E59-9A1D-0E4C6B8F2A73}");

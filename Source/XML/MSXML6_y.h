@@ -3,7 +3,7 @@
 // the DOM family of XMLDOM_y.h, the error the engine's failing calls raise,
 // and the seam through which the engine registers itself.
 //
-// The engine lives in Platform/XmlEngine; nothing in this area includes
+// The engine lives in Platform/XMLEngine; nothing in this area includes
 // its library. `XMLEngine()` answers the engine that `SetXMLEngine`
 // registered at start-up and raises when none was.
 #pragma once

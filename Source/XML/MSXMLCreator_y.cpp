@@ -1,7 +1,5 @@
 #include "XML/MSXMLCreator_y.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -9,6 +7,7 @@
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
 #include "IO/MIMETypes_y.h"
+#include "IO/PosixFiles_y.h"
 #include "System/GUID_y.h"
 #include "System/RFC2396_y.h"
 #include "System/Tracer18_y.h"
@@ -178,7 +177,7 @@ class CyMSXMLTemporaryCache final : public CyObject, public virtual IyMSXMLTempo
       for (Int64 N; (N = In->Read(Buf, sizeof Buf)) > 0;) Out->Write(Buf, N);
       if (Ref<IyFinishable> F = Query<IyFinishable>(Out)) F->Finish();
     }
-    ::chmod(CharToUTF8Lenient(L->getAsPath()->getToStr()).c_str(), 0600);
+    PosixFiles::RestrictToOwner(CharToUTF8Lenient(L->getAsPath()->getToStr()));
     String MIME = Source->getMIME();
     if (MIME.empty()) MIME = Source->getURL()->getMIME();
     Ref<IyRewindableInputStream> Stream = FileSystems()->OpenRewindableInputStream(L->getAsURL());

@@ -115,3 +115,4 @@ Int64 CyXMLDOMNodeWrapper::CompareToObject(const Ref<IyObject>& O) {
 }
 
 void RegisterMSXMLDOMHelper() { RegisterMSXMLDOM(New<CyMSXMLDOM>()); }
+void UnregisterMSXMLDOMHelper() { RegisterMSXMLDOM(nullptr); }

@@ -84,3 +84,4 @@ class CyXMLDOMNodeWrapper final : public CyObject, public virtual IyXMLDOMNodeWr
 // Registers the shared CyMSXMLDOM as the engine's DOM helper (a start-up
 // step after RegisterXMLEngine).
 void RegisterMSXMLDOMHelper();
+void UnregisterMSXMLDOMHelper();

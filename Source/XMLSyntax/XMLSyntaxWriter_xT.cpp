@@ -5,8 +5,6 @@
 #include <functional>
 #include <string>
 
-#include <unistd.h>
-
 #include "IO/AtomicOutputStream18_y.h"
 #include "IO/URL_y.h"
 #include "System/Exceptions_y.h"
@@ -158,8 +156,7 @@ void WriteAtomically(const Ref<IyLocalURL>& LocalURL, const std::string& Bytes) 
   try {
     Stream->Commit();
   } catch (...) {
-    if (const auto* Atomic = dynamic_cast<CyAtomicOutputStream18*>(Stream.get()))
-      unlink(CharToUTF8Lenient(Atomic->TempPath()).c_str());
+    if (auto* Atomic = dynamic_cast<CyAtomicOutputStream18*>(Stream.get())) Atomic->RemoveTempFile();
     throw;
   }
 }

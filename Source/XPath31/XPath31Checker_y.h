@@ -9,7 +9,7 @@
 // of the document's lines (the text's lines are joined by CR LF).
 #pragma once
 
-#include "Text/Buffer/TextItems_xT.h"
+#include "TextBuffer/TextItems_xT.h"
 #include "XML/XMLErr_y.h"
 #include "XPath31/XPath31Parser_y.h"
 

@@ -49,3 +49,4 @@ String XPath31AddPrefixForXMLSchema(StringView PrefixForXMLSchema, StringView Ex
 }
 
 void RegisterXPath31XMLSchemaPrefixer() { SetXMLSchemaXPathPrefixer(&XPath31AddPrefixForXMLSchema); }
+void UnregisterXPath31XMLSchemaPrefixer() { SetXMLSchemaXPathPrefixer(nullptr); }

@@ -17,3 +17,4 @@ String XPath31AddPrefixForXMLSchema(StringView PrefixForXMLSchema, StringView Ex
 // Start-up: makes XPath31AddPrefixForXMLSchema the rewriting that the
 // engine's schema-error expert uses (SetXMLSchemaXPathPrefixer).
 void RegisterXPath31XMLSchemaPrefixer();
+void UnregisterXPath31XMLSchemaPrefixer();

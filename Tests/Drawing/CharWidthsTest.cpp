@@ -67,9 +67,9 @@ TEST_F(CharWidths, WidthsAreTheDevicesPerUnitAdvances) {
   EXPECT_EQ(W->getDefaultCharHeight(), M.tmHeight);
   EXPECT_EQ(W->getDefaultCharHeightAscent(), M.tmAscent + M.tmExternalLeading);
   EXPECT_FALSE(W->getDefaultCharWidthFixed());
-  // Every unit measured alone: surrogate halves are lone, U+FFFE and U+FFFF
-  // are measured like any other unit.
-  const String Text = u"Ab\u00E9\U0001F600\uFFFE\uFFFF";
+  // Every unit measured alone, lone surrogate halves too; U+FFFE and U+FFFF
+  // are measured like any other unit (pairs: SurrogatePairIsOneGlyph).
+  const String Text = u"Ab\u00E9\xDE00\xD83D\uFFFE\uFFFF";
   W->TextExtent(Text.data(), 7, 1, 8, 4, 300, dXs, Xs);
   for (int I = 0; I < 7; ++I) {
     Integer Alone;
@@ -123,6 +123,28 @@ TEST_F(CharWidths, ScriptPathCollapsesClusters) {
   UniscribeTextOut(B.DC, P, Text.data(), 3);
   EXPECT_LT(B.Count(0, 0, 50, 20, White), 1000);
   EXPECT_EQ(B.Count(0, 0, 5, 20, White), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A supplementary character is one glyph: the pair's width on its first
+// unit, nothing on its second; a lone surrogate is measured by itself.
+TEST_F(CharWidths, SurrogatePairIsOneGlyph) {
+  const Ref<IyCharWidths> W = New<CyCharWidths>(New<TxDC>(B.DC));
+  const char16_t Text[] = u"a\U0001D400b\xD835";
+  const Integer Count = 5;
+  W->TextExtent(Text, Count, 1, 32, 5, 500, dXs, Xs);
+  TSize Pair;
+  ASSERT_TRUE(GetTextExtentPoint32W(B.DC, Text + 1, 2, &Pair));
+  EXPECT_GT(Pair.cx, 0);
+  EXPECT_EQ(dXs[2], Pair.cx);
+  EXPECT_EQ(dXs[3], 0);
+  EXPECT_EQ(Xs[3], Xs[2]);
+  EXPECT_EQ(dXs[4], W->getCharWidths(u'b'));
+  EXPECT_EQ(dXs[5], W->getCharWidths(Char(0xD835)));
+  EXPECT_EQ(Xs[5], Xs[1] + Pair.cx + dXs[4] + dXs[5]);
 }
 
 }  // namespace

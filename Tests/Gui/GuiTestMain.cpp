@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "App/Startup/Startup.h"
 #include "Platform/Gui/GuiApplication_y.h"
 
 int main(int argc, char** argv) {
@@ -13,11 +14,13 @@ int main(int argc, char** argv) {
   bool Listing = false;
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
   if (Listing) return RUN_ALL_TESTS();
+  RunStartup(StartupUpToSystem);
   TyGuiStartOptions Options;
   Options.Headless = true;
   Options.FontSmoothing = false;
   StartGuiApplication(argc, argv, Options);
   const int Result = RUN_ALL_TESTS();
   StopGuiApplication();
+  RunShutdown();
   return Result;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "App/Startup/Startup.h"
 #include "Platform/Jvm/JavaVM_y.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   bool Listing = false;
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  RunStartup(StartupUpToXMLProcessor);
   if (!Listing) {
     TyJavaHostSettings Settings;
     Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
@@ -20,5 +22,6 @@ int main(int argc, char** argv) {
   }
   const int Result = RUN_ALL_TESTS();
   StopJavaHost();
+  RunShutdown();
   return Result;
 }

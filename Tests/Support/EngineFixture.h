@@ -10,10 +10,10 @@
 #include <string>
 
 #include "IO/FileSystemShell_y.h"
-#include "Platform/XmlEngine/XmlEngine.h"
+#include "Platform/XMLEngine/XMLEngine.h"
 #include "XML/MSXML6_y.h"
 
-class XmlEngineEnvironment : public ::testing::Environment {
+class XMLEngineEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     // The user's cache folder (the engine's temporary cache) lies in a

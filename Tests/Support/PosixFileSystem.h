@@ -12,10 +12,12 @@
 #include <atomic>
 #include <string>
 
+#include "IO/ADS_y.h"
 #include "IO/FileSystem_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
-#include "Text/Buffer/TextListStandIns_y.h"
+#include "Text/Parameters_y.h"
+#include "XML/EncodingDetector_y.h"
 
 inline std::string PosixPathOf(const Ref<IyURL>& URL) {
   const std::string S = CharToUTF8Lenient(URL->getToStr());

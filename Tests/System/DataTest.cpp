@@ -23,10 +23,11 @@ class CyChunkedInput : public CyObject, public virtual IyInputStream {
 };
 
 TEST(Data, EncodingWidthDefaultsToUTF8AndCanBeRepointed) {
-  // The start-up routine made the encodings table, which fixed the pad.
+  // The base layer's start-up makes no encodings table: the pad was fixed
+  // from the UTF-8 default at the first block.
   EXPECT_EQ(8 * EncodingMaxBytesPerChar(), DataPad());
   const TyEncodingMaxFunction Installed = SetEncodingMaxFunction(nullptr);
-  EXPECT_NE(nullptr, Installed);
+  EXPECT_EQ(nullptr, Installed);
   EXPECT_EQ(3, EncodingMaxBytesPerChar());
   SetEncodingMaxFunction([]() -> Int64 { return 4; });
   EXPECT_EQ(4, EncodingMaxBytesPerChar());

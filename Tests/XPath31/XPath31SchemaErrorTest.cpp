@@ -20,7 +20,7 @@ const char* const PartXSD =
     "<xs:element name=\"b\" type=\"xs:nosuch\"/></xs:schema>";
 
 // The engine set up once for this binary.
-const auto* const Env = ::testing::AddGlobalTestEnvironment(new XmlEngineEnvironment);
+const auto* const Env = ::testing::AddGlobalTestEnvironment(new XMLEngineEnvironment);
 
 // The schema-error expert of the engine with the XPath language's prefixer
 // registered, as the start-up routine does.

@@ -1,0 +1,14 @@
+// The XPath 3.1 layer's start-up.
+#include "App/Startup/Startup.h"
+#include "XPath31/XPath31Functions_y.h"
+#include "XPath31/XPath31SchemaXPath_y.h"
+
+void StartupUpToXPath31() {
+  StartupUpToXML();
+  // 7. The function catalogue (its sizes are checked while it is built) and
+  //    the parser-based rewriting of the engine's schema XPaths.
+  InitializeXPath31Functions();
+  OnShutdown([] { FinalizeXPath31Functions(); });
+  RegisterXPath31XMLSchemaPrefixer();
+  OnShutdown([] { UnregisterXPath31XMLSchemaPrefixer(); });
+}

@@ -1,0 +1,777 @@
+#include "Markup/MarkupDocument_xT.h"
+
+#include <algorithm>
+
+#include "IO/URLGUI_y.h"
+#include "IO/URLSyntax_y.h"
+#include "System/DateTime_y.h"
+#include "System/Exceptions_y.h"
+#include "System/FileVersion_y.h"
+#include "Markup/MarkupSelection_xT.h"
+#include "Markup/MarkupSnapshots_xT.h"
+#include "Text/Markup_xT.h"
+
+namespace {
+
+constexpr StringView Unit = u"Source\\Text\\Markup_xT";
+
+Integer I32(Int64 V) noexcept { return static_cast<Integer>(V); }
+
+// Holds the write side of a lock for a scope.
+class TyWriteLock {
+ public:
+  explicit TyWriteLock(IyLock* Lock) : _Lock(Lock) { _Lock->EnterWriteLock(); }
+  ~TyWriteLock() { _Lock->LeaveWriteLock(); }
+  TyWriteLock(const TyWriteLock&) = delete;
+  TyWriteLock& operator=(const TyWriteLock&) = delete;
+
+ private:
+  IyLock* _Lock;
+};
+
+bool IsBlank(Char C) noexcept { return C == 9 || C == 32; }
+bool IsWhitespace(StringView S) noexcept {
+  return std::all_of(S.begin(), S.end(), [](Char C) { return C == 9 || C == 10 || C == 13 || C == 32; });
+}
+
+// Inserts copies of the records of lines First .. Last of From before line
+// Index of To. A text that shares a loader's decoded block is shared again
+// (one more reference on the block), an owned text is copied: taking lines
+// out of a large document and putting them back stays cheap. The records
+// keep their values; the caller sets their IDs.
+PxItem InsertLines(IxTextItems* To, Integer Index, IxTextListRD* From, Integer First, Integer Last) {
+  const Integer N = Last - First + 1;
+  if (N <= 0) return nullptr;
+  PxItem R = To->InsertBefore(Index, N);
+  for (Integer K = 0; K < N; ++K) {
+    const TxItem& S = *From->getItems(First + K);
+    TxItem& D = R[K];
+    D = S;
+    D.TextUTF16 = TyTextUTF16{};
+    if (S.TextUTF16.Data) D.TextUTF16.New(Ref<IyData>(S.TextUTF16.Data), S.TextUTF16.P, S.TextUTF16.Count);
+    else D.TextUTF16.New(S.TextUTF16.getAsText(), S.TextUTF16.Count);
+    D.UniqueID = 0;
+  }
+  return R;
+}
+
+// The text of an exception for the user: the message and, for a failure
+// with a cause, the cause's first message.
+String ErrorText(StringView Format, const Ref<IyURL>& URL, const std::exception& E) {
+  return QuillException(Format, {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(URL)}, E).MessageWithFirstMessageW();
+}
+
+}  // namespace
+
+// --- Creation and state ----------------------------------------------------------
+
+TxMarkupDocument::TxMarkupDocument() : _TextList(New<TxTextList>()), _TextListLock(New<CyLock>()) {
+  _TextList->InsertAtEnd(StringView());
+  _TextList->setOnCreateUniqueID(TxCreateUniqueIDEvent::Of<&TxMarkupDocument::CreateUniqueIDEvent>(this));
+  _MarkupSelections = New<TxMarkupSelections>(this);
+  _MarkupSnapshots = New<TxMarkupSnapshots>(this);
+}
+
+TxMarkupDocument::~TxMarkupDocument() {
+  // The tape's records may hold text lists and points of this document.
+  _MarkupSnapshots = nullptr;
+  _TextList->setOnCreateUniqueID(nullptr);
+}
+
+Int64 TxMarkupDocument::CreateUniqueIDEvent(Int64 Count) {
+  const Int64 Result = _UniqueCurrentID + 1;
+  _UniqueCurrentID += Count;
+  return Result;
+}
+
+bool TxMarkupDocument::getIsDirty() { return _MarkupSnapshots->getUniqueID() != _SavedSnapshotID; }
+
+bool TxMarkupDocument::getIsEmpty() { return _TextList->getCount() == 1 && LineText(1).Count == 0; }
+
+TxLineChangedType TxMarkupDocument::getIsLineDirty(Integer Line) {
+  CheckLine(Line, 300);
+  const Int64 ID = _TextList->getItems(Line)->UniqueID;
+  if (ID <= _LoadedID) return lcNotChanged;
+  if (ID <= _SavedID) return lcChangedAndSaved;
+  if (ID > _UniqueBlockID) return lcChangedAndNotSavedAndCurrentBlock;
+  return lcChangedAndNotSaved;
+}
+
+void TxMarkupDocument::setNL(StringView NL) {
+  yAssert(NL == u"\r" || NL == u"\n" || NL == u"\r\n", Unit, 301);
+  _NL = String(NL);
+}
+
+void TxMarkupDocument::BeginDoBlock(StringView Name) {
+  _MarkupSnapshots->BeginDoBlock(Name);
+  _UniqueBlockID = _UniqueCurrentID;
+}
+
+void TxMarkupDocument::EndDoBlock() { _MarkupSnapshots->EndDoBlock(); }
+
+// --- Loading and saving ------------------------------------------------------------
+
+Ref<IyFiletype> TxMarkupDocument::RebuildFiletype(const Ref<IyURL>& URL, bool URLIsReal, bool BOM,
+                                                  const Ref<IyEncoding>& Encoding, bool EncodingFixed) {
+  if (!_Filetype)
+    return New<CyFiletype>(URL, URLIsReal, idXML, idnXMLFile, idsXMLFileWithoutSchema, BOM, Encoding, EncodingFixed, -1,
+                           nullptr);
+  return New<CyFiletype>(URL, URLIsReal, _Filetype->getID(), _Filetype->getIDNamespace(), _Filetype->getIDSchema(), BOM,
+                         Encoding, EncodingFixed, _Filetype->getImageIndex(), _Filetype->getAsXML());
+}
+
+void TxMarkupDocument::ReadLastWriteTime() {
+  try {
+    if (!_Filetype || !_Filetype->getURL()) return;
+    const String Path = CyURLSyntax::ToPathSyntax(_Filetype->getURL()->getToStr());
+    Ref<IyLocalDateTime> Creation, Access, Write;
+    if (GetFileTimes(Path, Creation, Access, Write)) _LastWriteTime = Write;
+  } catch (...) {
+    // No URL, no local path or no file: the time stays as it was.
+  }
+}
+
+bool TxMarkupDocument::CheckReloadFromURLNeeded() {
+  if (!_Filetype || !_Filetype->getURLIsReal() || !_Filetype->getURL() || !_LastWriteTime) return false;
+  try {
+    const String Path = CyURLSyntax::ToPathSyntax(_Filetype->getURL()->getToStr());
+    Ref<IyLocalDateTime> Creation, Access, Write;
+    if (!GetFileTimes(Path, Creation, Access, Write)) return false;
+    return !(Write->getAsFileTime() == _LastWriteTime->getAsFileTime());
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TxMarkupDocument::ResetReloadFromURLNeeded() {
+  ReadLastWriteTime();
+  return true;
+}
+
+void TxMarkupDocument::CompleteLoad() {
+  _MarkupSnapshots->Clear(edUndo);
+  _MarkupSnapshots->Clear(edRedo);
+  _LoadedID = _UniqueCurrentID;
+  _SavedID = _UniqueCurrentID;
+  _SavedSnapshotID = _MarkupSnapshots->getUniqueID();
+}
+
+bool TxMarkupDocument::LoadBinary__PARALLEL__(const Ref<IyURL>& BaseURL, StringView Text) {
+  try {
+    String NL;
+    _TextList->LoadFromText__PARALLEL__(Text, NL);
+    _Filetype = CyFiletypeDetector::Binary(BaseURL);
+    _FiletypeAfterStart = _Filetype;
+    _MIME.clear();
+    ReadLastWriteTime();
+    _IsBinary = _IsReadOnly = _IsReadOnlyFile = true;
+    _IsSingleLineOnly = false;
+    _MarkupSelections->LoadBinaryEvent(this);
+    CompleteLoad();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TxMarkupDocument::LoadBufferedInputStream__PARALLEL__(const Ref<IyURL>& BaseURL, bool BaseURLIsReal,
+                                                           const Ref<IyBufferedInputStream>& BufferedInputStream) {
+  try {
+    bool BOM = false, EncodingFixed = false;
+    Ref<IyEncoding> Encoding;
+    String MIME, NL;
+    _TextList->LoadFromBufferedInputStreamEncoded__PARALLEL__(BaseURL, BufferedInputStream, nullptr, BOM, Encoding,
+                                                              EncodingFixed, MIME, NL);
+    _Filetype = RebuildFiletype(BaseURL, BaseURLIsReal, BOM, Encoding, EncodingFixed);
+    _FiletypeAfterStart = _Filetype;
+    _MIME.clear();
+    _NL = NL;
+    ReadLastWriteTime();
+    _IsBinary = _IsReadOnly = _IsReadOnlyFile = _IsSingleLineOnly = false;
+    _MarkupSelections->LoadBufferedInputStreamEvent(this, BaseURL);
+    CompleteLoad();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TxMarkupDocument::LoadTemplate__NOT_PARALLEL__(const Ref<IyURL>& URL, const Ref<IyParameters>& Parameters,
+                                                    const Ref<IyURL>& UntitledURL, bool Check, bool Format,
+                                                    TyXMLFormattingOptions StartXMLFormattingOptions,
+                                                    TyXMLLayoutOptions StartXMLLayoutOptions, bool UseStartPoint,
+                                                    String& Error) {
+  try {
+    bool BOM = false, EncodingFixed = false;
+    Ref<IyEncoding> Encoding;
+    String MIME, NL;
+    _TextList->LoadFromURL__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(URL, Parameters, nullptr, BOM, Encoding, EncodingFixed,
+                                                                 MIME, NL);
+    _Filetype = RebuildFiletype(nullptr, false, BOM, Encoding, EncodingFixed);
+    _FiletypeAfterStart = _Filetype;
+    _MIME = MIME;
+    _NL = NL;
+    ReadLastWriteTime();
+    _IsBinary = _IsReadOnly = _IsReadOnlyFile = _IsSingleLineOnly = false;
+    _MarkupSelections->LoadTemplateEvent(this, UntitledURL, Check, Format, StartXMLFormattingOptions,
+                                         StartXMLLayoutOptions, UseStartPoint);
+    CompleteLoad();
+    return true;
+  } catch (const QuillException& E) {
+    Error = E.MessageWithFirstMessageW();
+  } catch (const Exception& E) {
+    Error = E.Message();
+  } catch (const std::exception& E) {
+    Error = QuillException(u"", E).MessageWithFirstMessageW();
+  }
+  return false;
+}
+
+bool TxMarkupDocument::LoadText__PARALLEL__(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, StringView Text) {
+  try {
+    String NL;
+    _TextList->LoadFromText__PARALLEL__(Text, NL);
+    if (_Filetype)
+      _Filetype = RebuildFiletype(_Filetype->getURL(), _Filetype->getURLIsReal(), _Filetype->getBOM(),
+                                  _Filetype->getEncoding(), _Filetype->getEncodingFixed());
+    else _Filetype = RebuildFiletype(BaseURL, BaseURLIsReal, false, UTF8Encoding(), false);
+    _FiletypeAfterStart = _Filetype;
+    _MIME.clear();
+    _NL = NL;
+    ReadLastWriteTime();
+    _IsBinary = _IsReadOnly = _IsReadOnlyFile = _IsSingleLineOnly = false;
+    _MarkupSelections->LoadTextEvent(this);
+    CompleteLoad();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TxMarkupDocument::LoadURL__PARALLEL__(const Ref<IyURL>& URL, String& Error,
+                                           const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) {
+  try {
+    // A fixed encoding (chosen by the user) is kept by a reload.
+    bool BOM = false, EncodingFixed = _Filetype && _Filetype->getEncodingFixed();
+    Ref<IyEncoding> Encoding = EncodingFixed ? _Filetype->getEncoding() : nullptr;
+    String MIME, NL;
+    _TextList->LoadFromURL__PARALLEL__(URL, ErrorHandler, BOM, Encoding, EncodingFixed, MIME, NL);
+    _Filetype = RebuildFiletype(URL, true, BOM, Encoding, EncodingFixed);
+    _FiletypeAfterStart = _Filetype;
+    _MIME = MIME;
+    _NL = NL;
+    ReadLastWriteTime();
+    _IsBinary = false;
+    _IsReadOnly = _IsReadOnlyFile = CyURLSyntax::IsReadOnly(URL->getToStr());
+    _IsSingleLineOnly = false;
+    _MarkupSelections->LoadURLEvent(this);
+    CompleteLoad();
+    return true;
+  } catch (const std::exception& E) {
+    Error = ErrorText(u"%s\r\n\r\nCannot open the file.", URL, E);
+    return false;
+  }
+}
+
+bool TxMarkupDocument::Save(String& Error) {
+  if (!_Filetype || !_Filetype->getURL()) {
+    Error = u"Cannot save the file.";
+    return false;
+  }
+  return SaveAs(_Filetype->getURL(), _Filetype->getBOM(), _Filetype->getEncoding(), _NL, Error);
+}
+
+bool TxMarkupDocument::SaveAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL,
+                              String& Error) {
+  try {
+    // A document that never had a newline text saves with CR LF.
+    const String Newline = NL.empty() ? String(u"\r\n") : String(NL);
+    _TextList->SaveToURL(URL, BOM, Encoding, Newline);
+    _Filetype = RebuildFiletype(URL, true, BOM, Encoding, _Filetype && _Filetype->getEncodingFixed());
+    _FiletypeAfterStart = _Filetype;
+    _NL = Newline;
+    ReadLastWriteTime();
+    _IsBinary = false;
+    _IsReadOnly = _IsReadOnlyFile = CyURLSyntax::IsReadOnly(URL->getToStr());
+    _IsSingleLineOnly = false;
+    _MarkupSelections->SaveEvent(this);
+    _SavedID = _UniqueCurrentID;
+    _SavedSnapshotID = _MarkupSnapshots->getUniqueID();
+    return true;
+  } catch (const std::exception& E) {
+    Error = ErrorText(u"%s\r\n\r\nCannot save the file.", URL, E);
+    return false;
+  }
+}
+
+// --- Positions and text access ------------------------------------------------------
+
+void TxMarkupDocument::CheckLine(Int64 L, Integer Where) { yAssert(L >= 1 && L <= _TextList->getCount(), Unit, Where); }
+
+void TxMarkupDocument::CheckPoint(Int64 C, Int64 L, Integer Where) {
+  CheckLine(L, Where);
+  yAssert(C >= 1 && C <= Int64(LineText(I32(L)).Count) + 1, Unit, Where);
+}
+
+const TyTextUTF16& TxMarkupDocument::LineText(Integer L) {
+  CheckLine(L, 302);
+  return _TextList->getItems(L)->TextUTF16;
+}
+
+Ref<IxMarkupArea> TxMarkupDocument::CreateMarkupArea(const Ref<IxMarkupPoint>& MarkupPoint1,
+                                                     const Ref<IxMarkupPoint>& MarkupPoint2) {
+  return New<TxMarkupArea>(MarkupPoint1, MarkupPoint2);
+}
+
+Ref<IxMarkupArea> TxMarkupDocument::CreateMarkupArea(Integer C1, Integer L1, Integer C2, Integer L2) {
+  return New<TxMarkupArea>(CreateMarkupPoint(C1, L1), CreateMarkupPoint(C2, L2));
+}
+
+Ref<IxMarkupArea> TxMarkupDocument::CreateMarkupArea() { return CreateMarkupArea(1, 1, 1, 1); }
+
+Ref<IxMarkupMarkers> TxMarkupDocument::CreateMarkupMarkers() { return New<TxMarkupMarkers>(this); }
+
+Ref<IxMarkupPoint> TxMarkupDocument::CreateMarkupPoint(Integer C, Integer L) {
+  return TxMarkupPoint::Create(this, C, L);
+}
+
+Ref<IxMarkupPoint> TxMarkupDocument::CreateMarkupPoint11(Integer Line, Integer Linepos) {
+  return CreateMarkupPoint(Linepos, Line);
+}
+
+Ref<IxMarkupSelection> TxMarkupDocument::CreateMarkupSelection(const Ref<IxMarkupPoint>& MarkupPoint1,
+                                                               const Ref<IxMarkupPoint>& MarkupPoint2) {
+  return New<TxMarkupSelection>(Ref<IxMarkupDocument>(this), MarkupPoint1, MarkupPoint2);
+}
+
+Ref<IxMarkupSelection> TxMarkupDocument::CreateMarkupSelection(Integer C1, Integer L1, Integer C2, Integer L2) {
+  return CreateMarkupSelection(CreateMarkupPoint(C1, L1), CreateMarkupPoint(C2, L2));
+}
+
+Ref<IxMarkupSelection> TxMarkupDocument::CreateMarkupSelection() { return CreateMarkupSelection(nullptr, nullptr); }
+
+Ref<IxMarkupSnapshot> TxMarkupDocument::CreateMarkupSnapshot(StringView BlockName, const Ref<IxMarkupPoint>& MPMin,
+                                                             const Ref<IxMarkupPoint>& OldMPMax,
+                                                             const Ref<IxTextListRD>& OldText,
+                                                             const Ref<IxMarkupPoint>& NewMPMax,
+                                                             const Ref<IxTextListRD>& NewText) {
+  return New<TxMarkupDocumentSnapshot>(this, BlockName, MPMin, OldMPMax, OldText, NewMPMax, NewText);
+}
+
+Ref<IxMarkupPoint> TxMarkupDocument::Adjust(const Ref<IxMarkupPoint>& MarkupPoint, bool Wrap, bool SkipInvisible) {
+  const Int64 Last = getLastLine();
+  Int64 L = std::clamp<Int64>(MarkupPoint->getL(), 1, Last);
+  Int64 C = MarkupPoint->getC();
+  if (Wrap) {
+    while (C < 1 && L > 1) {
+      --L;
+      C += getCharCount(I32(L)) + 1;
+    }
+    while (C > getTailOfLine(I32(L)) && L < Last) {
+      C -= getCharCount(I32(L)) + 1;
+      ++L;
+    }
+  }
+  C = std::clamp<Int64>(C, 1, getTailOfLine(I32(L)));
+  if (SkipInvisible && _TextList->getItems(I32(L))->RowCount < 1) {
+    const bool After = TxMarkupPoint::CompareSignOnly(TPoint64{C, L}, MarkupPoint->getPoint64()) > 0;
+    Int64 Down = L;
+    if (After) {
+      while (Down <= Last && _TextList->getItems(I32(Down))->RowCount < 1) ++Down;
+      if (Down <= Last) return CreateMarkupPoint(1, I32(Down));
+    }
+    while (L >= 1 && _TextList->getItems(I32(L))->RowCount < 1) --L;
+    // The first line is always shown.
+    if (L < 1) ShouldNeverHappen();
+    return CreateMarkupPoint(getTailOfLine(I32(L)), I32(L));
+  }
+  return CreateMarkupPoint(I32(C), I32(L));
+}
+
+Ref<IxMarkupArea> TxMarkupDocument::Slice(const Ref<IxMarkupPoint>& MarkupPoint1,
+                                          const Ref<IxMarkupPoint>& MarkupPoint2, Integer L, bool& NewLine) {
+  NewLine = false;
+  const Ref<IxMarkupPoint> P1 = TxMarkupPoint::Min(MarkupPoint1, MarkupPoint2);
+  const Ref<IxMarkupPoint> P2 = TxMarkupPoint::Max(MarkupPoint1, MarkupPoint2);
+  const Int64 L1 = P1->getL(), L2 = P2->getL();
+  if (L1 != L2) {
+    if (L < L1 || L > L2) return CreateMarkupArea(1, L, 1, L);
+    if (L == L1) {
+      NewLine = true;
+      return CreateMarkupArea(P1, CreateMarkupPoint(getTailOfLine(L), L));
+    }
+    if (L < L2) {
+      NewLine = true;
+      return getLinesExtent(L, L);
+    }
+    return CreateMarkupArea(CreateMarkupPoint(1, L), P2);
+  }
+  if (L == L1 && TxMarkupPoint::CompareSignOnly(P1.get(), P2.get()) < 0) return CreateMarkupArea(P1, P2);
+  return CreateMarkupArea(1, L, 1, L);
+}
+
+bool TxMarkupDocument::SliceIsEmpty(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
+                                    Integer L) {
+  const TPoint64 A = MarkupPoint1->getPoint64(), B = MarkupPoint2->getPoint64();
+  const TPoint64 P1 = TxMarkupPoint::Min(A, B), P2 = TxMarkupPoint::Max(A, B);
+  if (L < P1.Y || L > P2.Y) return true;
+  if (P1.Y == P2.Y) return P1.X == P2.X;
+  if (L == P1.Y) return P1.X == getTailOfLine(L);
+  if (L < P2.Y) return false;
+  return P2.X == 1;
+}
+
+Ref<IxMarkupPoint> TxMarkupDocument::getBeginOfDocument() { return CreateMarkupPoint(1, 1); }
+
+Ref<IxMarkupPoint> TxMarkupDocument::getEndOfDocument() {
+  return CreateMarkupPoint(getTailOfLine(getLastLine()), getLastLine());
+}
+
+Ref<IxMarkupPoint> TxMarkupDocument::getBeginOfLine(const Ref<IxMarkupPoint>& P) {
+  return CreateMarkupPoint(1, I32(P->getL()));
+}
+Ref<IxMarkupPoint> TxMarkupDocument::getEndOfLine(const Ref<IxMarkupPoint>& P) {
+  return CreateMarkupPoint(getTailOfLine(I32(P->getL())), I32(P->getL()));
+}
+Ref<IxMarkupPoint> TxMarkupDocument::getBeginOfNonWhitespace(const Ref<IxMarkupPoint>& P) {
+  return CreateMarkupPoint(getHeadOfNonWhitespace(I32(P->getL())), I32(P->getL()));
+}
+Ref<IxMarkupPoint> TxMarkupDocument::getEndOfNonWhitespace(const Ref<IxMarkupPoint>& P) {
+  return CreateMarkupPoint(getTailOfNonWhitespace(I32(P->getL())), I32(P->getL()));
+}
+
+bool TxMarkupDocument::getIsEndOfDocument(Integer C, Integer L) { return L == getLastLine() && C == getTailOfLine(L); }
+
+Ref<IxMarkupArea> TxMarkupDocument::getLinesExtent(Integer L1, Integer L2) {
+  const Integer Lo = std::min(L1, L2), Hi = std::max(L1, L2);
+  return CreateMarkupArea(1, Lo, getTailOfLine(Hi), Hi);
+}
+
+Ref<IxMarkupArea> TxMarkupDocument::getLineExtent(Integer C1, Integer C2, Integer L) {
+  return CreateMarkupArea(C1, L, C2, L);
+}
+
+Integer TxMarkupDocument::getCharCount(Integer L) { return LineText(L).Count; }
+
+Integer TxMarkupDocument::getHeadOfNonWhitespace(Integer L) {
+  const StringView S = LineText(L).getAsView();
+  size_t K = 0;
+  while (K < S.size() && IsBlank(S[K])) ++K;
+  return static_cast<Integer>(K) + 1;
+}
+
+Integer TxMarkupDocument::getTailOfNonWhitespace(Integer L) {
+  const StringView S = LineText(L).getAsView();
+  size_t K = S.size();
+  while (K > 0 && IsBlank(S[K - 1])) --K;
+  return static_cast<Integer>(K) + 1;
+}
+
+Ref<IxTextListRD> TxMarkupDocument::getTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1,
+                                                    const Ref<IxMarkupPoint>& MarkupPoint2) {
+  const TPoint64 A = MarkupPoint1->getPoint64(), B = MarkupPoint2->getPoint64();
+  const TPoint64 P1 = TxMarkupPoint::Min(A, B), P2 = TxMarkupPoint::Max(A, B);
+  CheckPoint(P1.X, P1.Y, 303);
+  CheckPoint(P2.X, P2.Y, 304);
+  const Ref<TxTextList> R = New<TxTextList>();
+  const TyTextUTF16& First = LineText(I32(P1.Y));
+  if (P1.Y == P2.Y) {
+    R->InsertAtEnd(First.getAsView().substr(static_cast<size_t>(P1.X - 1), static_cast<size_t>(P2.X - P1.X)));
+    return R;
+  }
+  R->InsertAtEnd(First.getAsView().substr(static_cast<size_t>(P1.X - 1)));
+  if (P2.Y - P1.Y > 1)
+    InsertLines(R->getTextItems().get(), static_cast<Integer>(R->getCount()) + 1, _TextList.get(), I32(P1.Y + 1),
+                I32(P2.Y - 1));
+  R->InsertAtEnd(LineText(I32(P2.Y)).getAsView().substr(0, static_cast<size_t>(P2.X - 1)));
+  return R;
+}
+
+String TxMarkupDocument::getText(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
+  return getTextInterval(MarkupPoint1, MarkupPoint2)->getText();
+}
+
+Ref<IyFIFO> TxMarkupDocument::getFIFO(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
+  return getTextInterval(MarkupPoint1, MarkupPoint2)->getTextFIFO();
+}
+
+bool TxMarkupDocument::getIsWhitespace(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
+  const Ref<IxTextListRD> T = getTextInterval(MarkupPoint1, MarkupPoint2);
+  for (Int64 L = 1; L <= T->getCount(); ++L)
+    if (!IsWhitespace(T->getItems(I32(L))->TextUTF16.getAsView())) return false;
+  return true;
+}
+
+// --- Editing ----------------------------------------------------------------------
+
+void TxMarkupDocument::CopyIDs(const Ref<IxTextListRD>& From, Integer FromLine, const Ref<IxTextListRD>& To,
+                               Integer ToLine, Integer Count) {
+  for (Integer K = 0; K < Count; ++K) To->getItems(ToLine + K)->UniqueID = From->getItems(FromLine + K)->UniqueID;
+}
+
+TyArrayOfInt64 TxMarkupDocument::ReadIDs(Integer Line, Integer Count) {
+  TyArrayOfInt64 R;
+  for (Integer K = 0; K < Count; ++K) R.push_back(_TextList->getItems(Line + K)->UniqueID);
+  return R;
+}
+
+void TxMarkupDocument::WriteIDs(Integer Line, const TyArrayOfInt64& IDs) {
+  for (size_t K = 0; K < IDs.size(); ++K) _TextList->getItems(Line + static_cast<Integer>(K))->UniqueID = IDs[K];
+}
+
+void TxMarkupDocument::PushOpeningFrame() {
+  _MarkupSnapshots->Push(nullptr);
+  _MarkupSnapshots->Push(New<TxMarkupBlockIDSnapshot>(this, _UniqueBlockID));
+  _MarkupSelections->Snap();
+  if (!_MarkupSnapshots->getBlock()) _UniqueBlockID = _UniqueCurrentID;
+}
+
+void TxMarkupDocument::PushClosingFrame(const Ref<IxMarkupSnapshot>& Change) {
+  _MarkupSnapshots->Push(Change);
+  _MarkupSelections->Snap();
+  _MarkupSnapshots->Push(New<TxMarkupBlockIDSnapshot>(this, _UniqueBlockID));
+  _MarkupSnapshots->Push(nullptr);
+}
+
+void TxMarkupDocument::setText(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
+                               StringView Text) {
+  const Ref<TxTextList> L = New<TxTextList>();
+  String NL;
+  L->LoadFromText__PARALLEL__(Text, NL);
+  setTextInterval(MarkupPoint1, MarkupPoint2, Ref<IxTextListRD>(L));
+}
+
+void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2,
+                                       const Ref<IxTextListRD>& TextList) {
+  TyWriteLock Lock(_TextListLock.get());
+  if (_IsReadOnly) return;
+  yAssert(TextList && TextList->getCount() >= 1, Unit, 310);
+  const TPoint64 A = MarkupPoint1->getPoint64(), B = MarkupPoint2->getPoint64();
+  TPoint64 P1 = TxMarkupPoint::Min(A, B), P2 = TxMarkupPoint::Max(A, B);
+  CheckPoint(P1.X, P1.Y, 311);
+  CheckPoint(P2.X, P2.Y, 312);
+  const Ref<IxMarkupPoint> MPMin = CreateMarkupPoint(I32(P1.X), I32(P1.Y));
+  const Ref<IxMarkupPoint> OldMPMax = CreateMarkupPoint(I32(P2.X), I32(P2.Y));
+  const Ref<IxTextListRD> OldText = getTextInterval(MPMin, OldMPMax);
+  _MarkupSelections->BeforeTextEvent(this, MPMin, OldMPMax);
+
+  const Int64 AnchorLine = _TextList->getAnchorLine(), AnchorRowCount = _TextList->getAnchorRowCount();
+  _TextList->setAnchorLine(1);
+  _TextList->setAnchorRowCount(0);
+  const Ref<IxTextItems> Items = _TextList->getTextItems();
+  const Integer OldDelta = Items->CalcDelta(I32(P1.Y), I32(P2.Y));
+  const Integer TotalDelta = _TextList->getTotalDelta();
+  const Int64 OldRowCount = Items->CalcRowCount(I32(P1.Y), I32(P2.Y));
+  const Int64 TotalRowCount = _TextList->getTotalRowCount();
+
+  const TxEditDirection Direction = _MarkupSnapshots->getDirection();
+  if (Direction == edNormal) {
+    CopyIDs(Ref<IxTextListRD>(_TextList), I32(P1.Y), OldText, 1, I32(P2.Y - P1.Y + 1));
+    PushOpeningFrame();
+  }
+
+  PxItem First = _TextList->getItems(I32(P1.Y));
+  const uint8_t Bookmark = First->Bookmark;
+  const Int64 StackG = First->StackG, StackS = First->StackS;
+  First->Bookmark = 0;
+  First->StackG = First->StackS = 99;
+
+  const Int64 n = TextList->getCount();
+  auto Tail = [&](Int64 L) -> Int64 { return Int64(LineText(I32(L)).Count) + 1; };
+  if (P1.Y == P2.Y && n == 1) {
+    // Typing inside a line: one splice of that line.
+    TxItem& R = *_TextList->getItems(I32(P1.Y));
+    const StringView Old = R.TextUTF16.getAsView();
+    const StringView New = TextList->getItems(1)->TextUTF16.getAsView();
+    String Text;
+    Text.reserve(Old.size() - static_cast<size_t>(P2.X - P1.X) + New.size());
+    Text.append(Old.substr(0, static_cast<size_t>(P1.X - 1)));
+    Text.append(New);
+    Text.append(Old.substr(static_cast<size_t>(P2.X - 1)));
+    R.TextUTF16.Replace(Text);
+    R.UniqueID = _TextList->CreateUniqueID();
+    P2 = TPoint64{P1.X + static_cast<Int64>(New.size()), P1.Y};
+  } else if (P1.X == P2.X && P1.Y == P2.Y && n == 2 && TextList->getItems(1)->TextUTF16.Count == 0 &&
+             TextList->getItems(2)->TextUTF16.Count == 0) {
+    _TextList->Split(I32(P2.Y), I32(P2.X));
+    P2 = TPoint64{1, P2.Y + 1};
+  } else if (P2.Y == P1.Y + 1 && P1.X == Tail(P1.Y) && P2.X == 1 && n == 1 &&
+             TextList->getItems(1)->TextUTF16.Count == 0) {
+    P2 = TPoint64{Tail(P1.Y), P1.Y};
+    _TextList->Merge(I32(P1.Y));
+  } else {
+    const bool AtBegin = P1.X == 1, AtEnd = P2.X == Tail(P2.Y);
+    Int64 L1 = P1.Y, L2;
+    if (AtEnd) {
+      L2 = P2.Y + 1;
+    } else {
+      _TextList->Split(I32(P2.Y), I32(P2.X));
+      L2 = P2.Y + 1;
+    }
+    if (!AtBegin) {
+      _TextList->Split(I32(L1), I32(P1.X));
+      ++L1;
+      ++L2;
+    }
+    const Int64 m = L2 - L1;
+    // The lines of TextList replace the m whole lines (TextList is never
+    // this document's own list).
+    yAssert(TextList.get() != static_cast<IxTextListRD*>(_TextList.get()), Unit, 313);
+    _TextList->Remove(I32(L1), I32(m));
+    PxItem New = InsertLines(Items.get(), I32(L1), TextList.get(), 1, I32(n));
+    const Int64 ID = _TextList->CreateUniqueID(n);
+    for (Int64 K = 0; K < n; ++K) New[K].UniqueID = ID + K;
+    _TextList->InvalidateCache();
+    L2 += n - m;
+    if (!AtBegin) {
+      --L1;
+      --L2;
+      _TextList->Merge(I32(L1));
+    }
+    --L2;
+    P2 = TPoint64{Tail(L2), L2};
+    if (!AtEnd) {
+      P2 = TPoint64{Tail(L2), L2};
+      _TextList->Merge(I32(L2));
+    }
+  }
+
+  First = _TextList->getItems(I32(P1.Y));
+  First->Bookmark = Bookmark;
+  First->StackG = StackG;
+  First->StackS = StackS;
+
+  const Ref<IxMarkupPoint> NewMPMax = CreateMarkupPoint(I32(P2.X), I32(P2.Y));
+  _MarkupSelections->Wipe(MPMin, OldMPMax, NewMPMax);
+
+  if (Direction != edNormal) {
+    CopyIDs(TextList, 1, Ref<IxTextListRD>(_TextList), I32(P1.Y), I32(P2.Y - P1.Y + 1));
+  } else {
+    CopyIDs(Ref<IxTextListRD>(_TextList), I32(P1.Y), TextList, 1, I32(P2.Y - P1.Y + 1));
+    PushClosingFrame(
+        CreateMarkupSnapshot(_MarkupSnapshots->getBlockName(), MPMin, OldMPMax, OldText, NewMPMax, TextList));
+  }
+
+  if (P1.Y >= AnchorLine) {
+    _TextList->setAnchorLine(AnchorLine);
+    _TextList->setAnchorRowCount(AnchorRowCount);
+  }
+  _TextList->setTotalDelta(TotalDelta + Items->CalcDelta(I32(P1.Y), I32(P2.Y)) - OldDelta);
+  _TextList->setTotalRowCount(TotalRowCount + Items->CalcRowCount(I32(P1.Y), I32(P2.Y)) - OldRowCount);
+  _MarkupSelections->TextEvent(this, MPMin, OldMPMax, NewMPMax, I32(OldRowCount));
+}
+
+void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker& Markers) {
+  TyWriteLock Lock(_TextListLock.get());
+  yAssert(_MarkupSnapshots->getDirection() == edNormal, Unit, 320);
+  if (_IsReadOnly || Markers.empty()) return;
+  CheckLine(Line, 321);
+  const String OldLine = LineText(Line).getAsString();
+  const auto OldCount = static_cast<Integer>(OldLine.size());
+  // The markers must lie on the line, in order and without overlaps.
+  Integer Prev = 1;
+  for (const TxTextListMarker& M : Markers) {
+    yAssert(M.Offset >= Prev && M.OldTextCount >= 0 && M.NewTextCount >= 0 &&
+                Int64(M.Offset) + M.OldTextCount <= Int64(OldCount) + 1 && (M.NewTextCount == 0 || M.NewText),
+            Unit, 322);
+    Prev = M.Offset + M.OldTextCount;
+  }
+  const Ref<IxMarkupPoint> MPMin = CreateMarkupPoint(1, Line);
+  const Ref<IxMarkupPoint> OldMPMax = CreateMarkupPoint(OldCount + 1, Line);
+  const Ref<IxTextListRD> OldText = getTextInterval(MPMin, OldMPMax);
+  _MarkupSelections->BeforeTextEvent(this, MPMin, OldMPMax);
+  const Int64 AnchorLine = _TextList->getAnchorLine(), AnchorRowCount = _TextList->getAnchorRowCount();
+  _TextList->setAnchorLine(1);
+  _TextList->setAnchorRowCount(0);
+  OldText->getItems(1)->UniqueID = _TextList->getItems(Line)->UniqueID;
+  PushOpeningFrame();
+
+  String NewLine;
+  Integer R = 1, W = 1;
+  for (const TxTextListMarker& M : Markers) {
+    NewLine.append(OldLine, static_cast<size_t>(R - 1), static_cast<size_t>(M.Offset - R));
+    W += M.Offset - R;
+    R = M.Offset + M.OldTextCount;
+    _MarkupSelections->Wipe(Line, W, W + M.OldTextCount, W + M.NewTextCount);
+    if (M.NewTextCount > 0) NewLine.append(M.NewText, static_cast<size_t>(M.NewTextCount));
+    W += M.NewTextCount;
+  }
+  NewLine.append(OldLine, static_cast<size_t>(R - 1));
+  TxItem& Item = *_TextList->getItems(Line);
+  Item.TextUTF16.Replace(NewLine);
+  Item.UniqueID = _TextList->CreateUniqueID();
+
+  const Ref<IxMarkupPoint> NewMPMax = CreateMarkupPoint(static_cast<Integer>(NewLine.size()) + 1, Line);
+  const Ref<IxTextListRD> NewText = getTextInterval(MPMin, NewMPMax);
+  NewText->getItems(1)->UniqueID = Item.UniqueID;
+  PushClosingFrame(CreateMarkupSnapshot(_MarkupSnapshots->getBlockName(), MPMin, OldMPMax, OldText, NewMPMax, NewText));
+  if (Line >= AnchorLine) {
+    _TextList->setAnchorLine(AnchorLine);
+    _TextList->setAnchorRowCount(AnchorRowCount);
+  }
+  _MarkupSelections->TextEvent(this, MPMin, OldMPMax, NewMPMax, -1);
+}
+
+Integer TxMarkupDocument::ChangeIndent__1__(Integer Line, const Ref<IyFastStringList>& Source,
+                                            const Ref<IyFastStringList>& Target, TyArrayOfInt64 TargetUniqueIDs) {
+  TyWriteLock Lock(_TextListLock.get());
+  const Integer k = Source->getCount();
+  yAssert(k >= 1 && Target->getCount() == k, Unit, 330);
+  CheckLine(Line, 331);
+  CheckLine(Int64(Line) + k - 1, 332);
+  const Ref<IxMarkupPoint> MP = CreateMarkupPoint(1, Line);
+  const Int64 AnchorLine = _TextList->getAnchorLine(), AnchorRowCount = _TextList->getAnchorRowCount();
+  _TextList->setAnchorLine(1);
+  _TextList->setAnchorRowCount(0);
+  const TxEditDirection Direction = _MarkupSnapshots->getDirection();
+  TyArrayOfInt64 SourceUniqueIDs;
+  if (Direction == edNormal) {
+    SourceUniqueIDs = ReadIDs(Line, k);
+    PushOpeningFrame();
+  }
+  const Integer LastLine = Line + k - 1;
+  const Ref<IxMarkupPoint> OldEnd = CreateMarkupPoint(getTailOfLine(LastLine), LastLine);
+  _MarkupSelections->BeforeTextEvent(this, MP, OldEnd);
+  const Integer Result = _TextList->Dent(Line, Source, Target);
+  const Ref<IxMarkupPoint> NewEnd = CreateMarkupPoint(getTailOfLine(LastLine), LastLine);
+  _MarkupSelections->Wipe(Line, Source, Target);
+  if (Direction != edNormal) {
+    WriteIDs(Line, TargetUniqueIDs);
+  } else {
+    TargetUniqueIDs = ReadIDs(Line, k);
+    PushClosingFrame(
+        New<TxMarkupDentSnapshot>(this, Line, Source, std::move(SourceUniqueIDs), Target, std::move(TargetUniqueIDs)));
+  }
+  if (Line >= AnchorLine) {
+    _TextList->setAnchorLine(AnchorLine);
+    _TextList->setAnchorRowCount(AnchorRowCount);
+  }
+  _MarkupSelections->TextEvent(this, MP, OldEnd, NewEnd, -1);
+  return Result;
+}
+
+Integer TxMarkupDocument::ChangeIndent__2__(Integer Line, const Ref<IyFastStringList>& Source,
+                                            const Ref<IyFastStringList>& Target) {
+  if (_IsReadOnly || Source->getText(u"") == Target->getText(u"")) return 0;
+  return ChangeIndent__1__(Line, Source, Target, {});
+}
+
+void TxMarkupDocument::IncreaseIndent(Integer Line1, Integer Line2, StringView Indentation) {
+  if (Line2 < Line1) return;
+  const Ref<IyFastStringList> Source = New<CyFastStringList>(), Target = New<CyFastStringList>();
+  for (Integer L = Line1; L <= Line2; ++L) {
+    Source->InsertAtEnd(String());
+    Target->InsertAtEnd(String(Indentation));
+  }
+  ChangeIndent__2__(Line1, Source, Target);
+}
+
+void TxMarkupDocument::DecreaseIndent(Integer Line1, Integer Line2, StringView Indentation) {
+  if (Line2 < Line1) return;
+  const Ref<IyFastStringList> Source = New<CyFastStringList>(), Target = New<CyFastStringList>();
+  for (Integer L = Line1; L <= Line2; ++L) {
+    Source->InsertAtEnd(LineText(L).getAsView().starts_with(Indentation) ? String(Indentation) : String());
+    Target->InsertAtEnd(String());
+  }
+  ChangeIndent__2__(Line1, Source, Target);
+}

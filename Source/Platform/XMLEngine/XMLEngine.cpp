@@ -1,0 +1,90 @@
+#include "Platform/XMLEngine/XMLEngine.h"
+
+#include <libxml/catalog.h>
+#include <libxml/xmlversion.h>
+#include <libxslt/extensions.h>
+#include <libxslt/extra.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltutils.h>
+
+#include <cstdarg>
+#include <mutex>
+
+#include "Platform/XMLEngine/XMLEngineDOM.h"
+
+namespace xmlengine {
+namespace {
+
+class CyXMLEngine final : public CyObject, public virtual IyXMLEngine {
+ public:
+  Ref<IXMLDOMDocument2> CreateDocument(bool FreeThreaded) override {
+    return Ref<IXMLDOMDocument2>(New<CyEngineDocument>(FreeThreaded));
+  }
+  Ref<IXMLDOMSchemaCollection2> CreateSchemaCache() override { return NewSchemaCache(); }
+  Ref<IXSLTemplate> CreateXSLTemplate() override { return NewXSLTemplate(); }
+  Ref<ISAXXMLReader> CreateSAXXMLReader() override { return NewSAXReader(); }
+  bool Load(const Ref<IXMLDOMDocument2>& Document, const Ref<IyInputStream>& InputStream,
+            const TyXMLLoadPolicy& Policy) override {
+    CyEngineDocument* D = EngineDocumentOf(Ref<IyObject>(Document));
+    std::string Bytes;
+    try {
+      Bytes = ReadAll(InputStream);
+    } catch (const std::exception& E) {
+      // A stream that fails is a failed load, never a loaded document.
+      TyEngineError R;
+      R.URL = Policy.BaseURL;
+      R.Reason = ExceptionMessageW(E) + u"\r\n";
+      R.Code = XML_E_RESOURCE;
+      D->FailLoad(R);
+      return false;
+    }
+    return D->LoadBytes(Bytes, Policy, nullptr);
+  }
+  String getVersion() override {
+    // The versions of the libraries loaded, as "2.9.14".
+    auto Dotted = [](int V) { return FormatText(u"%d.%d.%d", {V / 10000, V / 100 % 100, V % 100}); };
+    return u"libxml2 " + Dotted(atoi(xmlParserVersion)) + u", libxslt " + Dotted(xsltLibxsltVersion);
+  }
+};
+
+// libxslt's messages outside a transformation (compiling a stylesheet) go
+// to the collector of the calling thread.
+void XSLTGenericError(void*, const char* Format, ...) {
+  TyErrorCollector* C = TyErrorCollector::Current();
+  if (!C) return;
+  char Buf[2048];
+  va_list Args;
+  va_start(Args, Format);
+  vsnprintf(Buf, sizeof Buf, Format, Args);
+  va_end(Args);
+  String M = U16(std::string(Buf));
+  while (!M.empty() && (M.back() == u'\n' || M.back() == u' ')) M.pop_back();
+  if (M.empty()) return;
+  TyEngineError E;
+  E.Reason = M + u"\r\n";
+  E.Code = XML_E_XSLT;
+  C->Errors.push_back(E);
+}
+
+}  // namespace
+}  // namespace xmlengine
+
+void RegisterXMLEngine() {
+  static std::once_flag Once;
+  std::call_once(Once, [] {
+    xmlInitParser();
+    // Public identifiers and system catalogs are never consulted: every
+    // resource is read through the system's file systems.
+    xmlCatalogSetDefaults(XML_CATA_ALLOW_NONE);
+    xmlengine::InstallEntityLoader();
+    xsltSetGenericErrorFunc(nullptr, xmlengine::XSLTGenericError);
+    // Stylesheets written for the Windows engine turn result tree fragments
+    // into node sets with msxsl:node-set.
+    xsltRegisterExtModuleFunction(reinterpret_cast<const xmlChar*>("node-set"),
+                                  reinterpret_cast<const xmlChar*>("urn:schemas-microsoft-com:xslt"),
+                                  xsltFunctionNodeSet);
+  });
+  SetXMLEngine(New<xmlengine::CyXMLEngine>());
+}
+
+void UnregisterXMLEngine() { SetXMLEngine(nullptr); }

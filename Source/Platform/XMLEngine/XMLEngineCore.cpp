@@ -1,0 +1,331 @@
+#include "Platform/XMLEngine/XMLEngineCore.h"
+
+#include <libxml/catalog.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlIO.h>
+#include <libxslt/documents.h>
+#include <libxslt/xsltconfig.h>
+#include <libxslt/xsltutils.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "IO/FileSystem_y.h"
+#include "IO/URL_y.h"
+#include "IO/URLSyntax_y.h"
+#include "Platform/XMLEngine/XMLEngine.h"
+#include "System/Utf_y.h"
+
+namespace xmlengine {
+
+std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+// The library hands out well-formed UTF-8: decoded here in one pass; a
+// sequence that is not well-formed goes to the lenient codec.
+String U16(std::string_view S) {
+  String R(S.size(), u'\0');
+  size_t O = 0;
+  const auto* P = reinterpret_cast<const unsigned char*>(S.data());
+  const auto* E = P + S.size();
+  auto Cont = [&](size_t K) {
+    if (size_t(E - P) <= K) return false;
+    for (size_t J = 1; J <= K; ++J)
+      if ((P[J] & 0xC0) != 0x80) return false;
+    return true;
+  };
+  while (P < E) {
+    unsigned C = *P;
+    if (C < 0x80) {
+      R[O++] = Char(C);
+      ++P;
+    } else if (C >= 0xC2 && C < 0xE0 && Cont(1)) {
+      R[O++] = Char(((C & 0x1F) << 6) | (P[1] & 0x3F));
+      P += 2;
+    } else if (C >= 0xE0 && C < 0xF0 && Cont(2)) {
+      unsigned V = ((C & 0x0F) << 12) | ((P[1] & 0x3F) << 6) | (P[2] & 0x3F);
+      if (V < 0x800 || (V >= 0xD800 && V < 0xE000)) return UTF8ToCharLenient(S);
+      R[O++] = Char(V);
+      P += 3;
+    } else if (C >= 0xF0 && C < 0xF5 && Cont(3)) {
+      unsigned V = ((C & 0x07) << 18) | ((P[1] & 0x3F) << 12) | ((P[2] & 0x3F) << 6) | (P[3] & 0x3F);
+      if (V < 0x10000 || V > 0x10FFFF) return UTF8ToCharLenient(S);
+      V -= 0x10000;
+      R[O++] = Char(0xD800 + (V >> 10));
+      R[O++] = Char(0xDC00 + (V & 0x3FF));
+      P += 4;
+    } else {
+      return UTF8ToCharLenient(S);
+    }
+  }
+  R.resize(O);
+  return R;
+}
+String U16(const xmlChar* S) { return S ? U16(std::string_view(reinterpret_cast<const char*>(S))) : String(); }
+String U16(const std::string& S) { return U16(std::string_view(S)); }
+
+namespace {
+thread_local TyErrorCollector* GCollector = nullptr;
+thread_local TyPolicyScope* GPolicy = nullptr;
+
+// A resource larger than this is refused rather than read into memory.
+constexpr Int64 MaxResourceBytes = Int64(256) << 20;
+
+void CollectStructuredError(void* UserData, xmlErrorPtr E) {
+  auto* C = static_cast<TyErrorCollector*>(UserData);
+  if (!C || !E || E->level == XML_ERR_NONE) return;
+  TyEngineError R;
+  String Msg = U16(reinterpret_cast<const xmlChar*>(E->message));
+  while (!Msg.empty() && (Msg.back() == u'\n' || Msg.back() == u'\r' || Msg.back() == u' ')) Msg.pop_back();
+  R.Reason = Msg + u"\r\n";
+  // An XPath error names its expression and the byte where it failed: the
+  // reason is followed by the expression up to there and a marker, from
+  // which the column (in UTF-16 units) is counted.
+  if (E->domain == XML_FROM_XPATH && E->str1 && E->int1 >= 0) {
+    std::string Expr(E->str1);
+    size_t At = std::min(static_cast<size_t>(E->int1), Expr.size());
+    R.Reason = Msg + u"\r\n\n" + U16(Expr.substr(0, At)) + u"-->";
+  }
+  R.URL = E->file ? U16(reinterpret_cast<const xmlChar*>(E->file)) : String();
+  R.Line = E->line > 0 ? E->line : 0;
+  R.Linepos = E->int2 > 0 ? E->int2 : 0;
+  R.Warning = E->level == XML_ERR_WARNING;
+  switch (E->domain) {
+    case XML_FROM_VALID:
+    case XML_FROM_SCHEMASV:
+      R.Code = XML_E_VALIDATE;
+      break;
+    case XML_FROM_SCHEMASP:
+      R.Code = XML_E_SCHEMA;
+      break;
+    case XML_FROM_XPATH:
+      R.Code = XML_E_XPATH;
+      break;
+    case XML_FROM_IO:
+      R.Code = XML_E_RESOURCE;
+      break;
+    default:
+      R.Code = XML_E_PARSE;
+  }
+  if (E->node) {
+    auto* N = static_cast<xmlNodePtr>(E->node);
+    if (N->type == XML_ELEMENT_NODE || N->type == XML_ATTRIBUTE_NODE) {
+      if (xmlChar* P = xmlGetNodePath(N)) {
+        R.XPath = U16(P);
+        xmlFree(P);
+      }
+      if (R.Line == 0 && N->type == XML_ELEMENT_NODE) R.Line = static_cast<Integer>(xmlGetLineNo(N));
+      if (R.URL.empty() && N->doc && N->doc->URL) R.URL = U16(N->doc->URL);
+    }
+  }
+  // Warnings of the parser (an unused attribute default, say) are no
+  // failure of the load.
+  if (R.Warning && E->domain != XML_FROM_IO) return;
+  C->Errors.push_back(std::move(R));
+}
+
+struct TyOrigin {
+  String Protocol, User, Password, Host, Port;
+  bool operator==(const TyOrigin&) const = default;
+};
+TyOrigin OriginOf(StringView URL) {
+  TyOrigin O;
+  String Folders, Name, Ext, Query, Fragment;
+  CyURLSyntax::Split(URL, O.Protocol, O.User, O.Password, O.Host, O.Port, Folders, Name, Ext, Query, Fragment);
+  for (Char& C : O.Host) C = (C >= u'A' && C <= u'Z') ? Char(C + 32) : C;
+  return O;
+}
+bool IsLocalURL(StringView URL) { return URL.empty() || URL.starts_with(u"file:"); }
+
+thread_local TyEntityHook GEntityHook = nullptr;
+thread_local void* GEntityHookData = nullptr;
+
+xmlParserInputPtr EntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr Ctxt) {
+  if (!URL) return nullptr;
+  // The hook of the parse running on this thread answers first; it is off
+  // while it runs, so the loads it makes come here.
+  if (TyEntityHook Hook = GEntityHook) {
+    bool Handled = false;
+    GEntityHook = nullptr;
+    xmlParserInputPtr P = nullptr;
+    try {
+      P = Hook(GEntityHookData, URL, ID, Ctxt, Handled);
+    } catch (...) {
+      GEntityHook = Hook;
+      throw;
+    }
+    GEntityHook = Hook;
+    if (Handled) return P;
+  }
+  std::string Data;
+  try {
+    Data = ReadResource(URL);
+  } catch (const std::exception& E) {
+    if (TyErrorCollector* C = TyErrorCollector::Current()) {
+      TyEngineError R;
+      R.URL = U16(std::string(URL));
+      R.Reason = ExceptionMessageW(E) + u"\r\n";
+      R.Code = XML_E_RESOURCE;
+      // Outside a load that reads externals, an unread resource is no
+      // failure (MSXML leaves unresolved entities empty there).
+      if (GPolicy && GPolicy->ReadExternals) C->ResourceFailures.push_back(R);
+    }
+    return nullptr;
+  }
+  xmlParserInputBufferPtr Buf =
+      xmlParserInputBufferCreateMem(Data.data(), static_cast<int>(Data.size()), XML_CHAR_ENCODING_NONE);
+  if (!Buf) return nullptr;
+  xmlParserInputPtr In = xmlNewIOInputStream(Ctxt, Buf, XML_CHAR_ENCODING_NONE);
+  if (!In) {
+    xmlFreeParserInputBuffer(Buf);
+    return nullptr;
+  }
+  In->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(URL)));
+  return In;
+}
+
+xmlDocPtr XSLTDocLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void* /*Ctxt*/, xsltLoadType /*Type*/) {
+  std::string Data;
+  try {
+    Data = ReadResource(reinterpret_cast<const char*>(URI));
+  } catch (const std::exception& E) {
+    if (TyErrorCollector* C = TyErrorCollector::Current()) {
+      TyEngineError R;
+      R.URL = U16(URI);
+      R.Reason = ExceptionMessageW(E) + u"\r\n";
+      R.Code = XML_E_RESOURCE;
+      C->ResourceFailures.push_back(R);
+    }
+    return nullptr;
+  }
+  xmlParserCtxtPtr P = xmlNewParserCtxt();
+  if (!P) return nullptr;
+  if (Dict) {
+    xmlDictFree(P->dict);
+    P->dict = Dict;
+    xmlDictReference(Dict);
+  }
+  xmlDocPtr D = xmlCtxtReadMemory(P, Data.data(), static_cast<int>(Data.size()), reinterpret_cast<const char*>(URI),
+                                  nullptr, (Options & ~XML_PARSE_HUGE) | XML_PARSE_NONET);
+  xmlFreeParserCtxt(P);
+  return D;
+}
+}  // namespace
+
+TyErrorCollector::TyErrorCollector() : _Outer(GCollector) {
+  GCollector = this;
+  xmlSetStructuredErrorFunc(this, CollectStructuredError);
+}
+TyErrorCollector::~TyErrorCollector() {
+  GCollector = _Outer;
+  xmlSetStructuredErrorFunc(_Outer, _Outer ? CollectStructuredError : nullptr);
+}
+TyErrorCollector* TyErrorCollector::Current() { return GCollector; }
+bool TyErrorCollector::HasErrors() const {
+  for (const TyEngineError& E : Errors)
+    if (!E.Warning) return true;
+  return !ResourceFailures.empty();
+}
+String TyErrorCollector::FirstMessage() const {
+  const TyEngineError* F = nullptr;
+  for (const TyEngineError& E : ResourceFailures) {
+    F = &E;
+    break;
+  }
+  if (!F)
+    for (const TyEngineError& E : Errors)
+      if (!E.Warning) {
+        F = &E;
+        break;
+      }
+  if (!F) return String();
+  if (!F->XPath.empty()) return F->URL + u"#" + F->XPath + u"\r\n" + F->Reason;
+  return F->Reason;
+}
+
+TyPolicyScope::TyPolicyScope(const TyXMLLoadPolicy& P, bool Read) : Policy(P), ReadExternals(Read), _Outer(GPolicy) {
+  // The memory documents of an outer scope stay visible.
+  if (_Outer) Memory = _Outer->Memory;
+  GPolicy = this;
+}
+TyPolicyScope::~TyPolicyScope() { GPolicy = _Outer; }
+TyPolicyScope* TyPolicyScope::Current() { return GPolicy; }
+
+std::string ReadAll(const Ref<IyInputStream>& In) {
+  std::string Bytes;
+  // A stream of known size is read into one block of that size.
+  if (Ref<IyBufferedInputStream> B = Query<IyBufferedInputStream>(In)) {
+    Int64 ToGo = B->getCountToGo();
+    if (ToGo > MaxResourceBytes) throw EXMLEngineError(u"The document is too large.", XML_E_RESOURCE);
+    if (ToGo > 0) {
+      Bytes.resize(static_cast<size_t>(ToGo));
+      Int64 Got = 0;
+      for (Int64 N; Got < ToGo && (N = In->Read(Bytes.data() + Got, ToGo - Got)) > 0;) Got += N;
+      Bytes.resize(static_cast<size_t>(Got));
+    }
+  }
+  char Buf[65536];
+  for (Int64 N; (N = In->Read(Buf, sizeof Buf)) > 0;) {
+    Bytes.append(Buf, static_cast<size_t>(N));
+    if (static_cast<Int64>(Bytes.size()) > MaxResourceBytes)
+      throw EXMLEngineError(u"The document is too large.", XML_E_RESOURCE);
+  }
+  return Bytes;
+}
+
+std::string ReadResource(const std::string& URL8) {
+  TyPolicyScope* P = GPolicy;
+  String URL = U16(URL8);
+  if (P) {
+    auto It = P->Memory.find(URL8);
+    if (It != P->Memory.end()) return It->second;
+  }
+  if (!P)
+    throw EXMLEngineError(FormatText(u"The resource %s is read only while a document loads.", {URL}), XML_E_RESOURCE);
+  if (!P->ReadExternals)
+    throw EXMLEngineError(FormatText(u"External resources are not resolved for this document (%s).", {URL}),
+                          XML_E_RESOURCE);
+  if (URL.find(u"://") == String::npos)
+    throw EXMLEngineError(FormatText(u"The resource %s has no absolute URL.", {URL}), XML_E_RESOURCE);
+  // A document from a server never reads local files, and reaches other
+  // servers only where its own DOCTYPE points.
+  const String& Base = P->Policy.BaseURL;
+  if (!IsLocalURL(Base)) {
+    bool Allowed = false;
+    if (!IsLocalURL(URL)) {
+      TyOrigin O = OriginOf(URL);
+      Allowed = O == OriginOf(Base) ||
+                (!P->Policy.DoctypeSystemID.empty() && P->Policy.DoctypeSystemID.find(u"://") != String::npos &&
+                 O == OriginOf(P->Policy.DoctypeSystemID));
+    }
+    if (!Allowed)
+      throw EXMLEngineError(
+          FormatText(u"The resource %s is refused: a document from %s may read resources of its own server only.",
+                     {URL, Base}),
+          XML_E_RESOURCE);
+  }
+  try {
+    Ref<IyURL> U = New<CyURL>(URL, true);
+    return ReadAll(FileSystems()->OpenInputStream(U));
+  } catch (const EXMLEngineError&) {
+    throw;
+  } catch (const std::exception& E) {
+    throw EXMLEngineError(FormatText(u"Cannot read the resource %s: %s", {URL, ExceptionMessageW(E)}), XML_E_RESOURCE);
+  }
+}
+
+void CollectError(void* UserData, xmlErrorPtr E) { CollectStructuredError(UserData, E); }
+
+TyEntityHookScope::TyEntityHookScope(TyEntityHook Hook, void* Data) : _Hook(GEntityHook), _Data(GEntityHookData) {
+  GEntityHook = Hook;
+  GEntityHookData = Data;
+}
+TyEntityHookScope::~TyEntityHookScope() {
+  GEntityHook = _Hook;
+  GEntityHookData = _Data;
+}
+
+void InstallEntityLoader() {
+  xmlSetExternalEntityLoader(EntityLoader);
+  xsltSetLoaderFunc(XSLTDocLoader);
+}
+
+}  // namespace xmlengine

@@ -1,0 +1,1441 @@
+#include "Platform/XMLEngine/XMLEngineDOM.h"
+
+#include <libxml/valid.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <functional>
+
+#include "IO/FileSystem_y.h"
+#include "IO/URL_y.h"
+
+namespace xmlengine {
+
+namespace {
+
+[[noreturn]] void RaiseEngine(StringView Message, HRESULT Code) { throw EXMLEngineError(String(Message), Code); }
+
+const xmlChar* X(const std::string& S) { return reinterpret_cast<const xmlChar*>(S.c_str()); }
+
+String QName(const xmlChar* Prefix, const xmlChar* Local) {
+  if (Prefix && *Prefix) return U16(Prefix) + u":" + U16(Local);
+  return U16(Local);
+}
+
+bool IsChildType(xmlElementType T) {
+  return T == XML_ELEMENT_NODE || T == XML_TEXT_NODE || T == XML_CDATA_SECTION_NODE || T == XML_COMMENT_NODE ||
+         T == XML_PI_NODE || T == XML_ENTITY_REF_NODE;
+}
+
+void ForEachNode(xmlNodePtr N, const std::function<void(xmlNodePtr)>& F) {
+  F(N);
+  if (N->type == XML_ELEMENT_NODE)
+    for (xmlAttrPtr A = N->properties; A; A = A->next) F(reinterpret_cast<xmlNodePtr>(A));
+  if (N->type == XML_ENTITY_REF_NODE || N->type == XML_ATTRIBUTE_NODE) return;
+  for (xmlNodePtr C = N->children; C; C = C->next) ForEachNode(C, F);
+}
+
+bool HasHandles(xmlNodePtr N) {
+  bool Found = false;
+  ForEachNode(N, [&](xmlNodePtr M) { Found = Found || M->_private != nullptr; });
+  return Found;
+}
+
+String TextContent(xmlNodePtr N) {
+  xmlChar* C = xmlNodeGetContent(N);
+  String S = U16(C);
+  if (C) xmlFree(C);
+  return S;
+}
+
+void FreeDetached(xmlNodePtr N) noexcept {
+  if (N->type == XML_ATTRIBUTE_NODE) xmlFreeProp(reinterpret_cast<xmlAttrPtr>(N));
+  else xmlFreeNode(N);
+}
+
+// Links an unlinked node into Parent before Ref (appended when nil),
+// without the text merging of libxml2's own insertion routines, which
+// would free a node a handle holds.
+void LinkChild(xmlNodePtr Parent, xmlNodePtr N, xmlNodePtr Before) {
+  N->parent = Parent;
+  N->next = Before;
+  N->prev = Before ? Before->prev : Parent->last;
+  if (N->prev) N->prev->next = N;
+  else Parent->children = N;
+  if (Before) Before->prev = N;
+  else Parent->last = N;
+}
+
+void LinkAttribute(xmlNodePtr Element, xmlAttrPtr A) {
+  A->parent = Element;
+  A->next = nullptr;
+  A->prev = nullptr;
+  if (!Element->properties) {
+    Element->properties = A;
+    return;
+  }
+  xmlAttrPtr L = Element->properties;
+  while (L->next) L = L->next;
+  L->next = A;
+  A->prev = L;
+}
+
+void SetAttrValue(xmlAttrPtr A, StringView Value) {
+  if (A->children) xmlFreeNodeList(A->children);
+  A->children = A->last = nullptr;
+  std::string V = U8(Value);
+  xmlNodePtr T = xmlNewDocText(A->doc, X(V));
+  if (T) {
+    T->parent = reinterpret_cast<xmlNodePtr>(A);
+    A->children = A->last = T;
+  }
+}
+
+// MSXML's "True"/"False"-free text of a value given to a node.
+String ValueText(const TyDOMVariant& V) { return DOMVariantToStr(V); }
+
+// The declarations of SelectionNamespaces: xmlns:p='uri' or xmlns="uri",
+// separated by white space.
+std::vector<std::pair<String, String>> ParseSelectionNamespaces(StringView S) {
+  std::vector<std::pair<String, String>> R;
+  size_t I = 0;
+  auto Blank = [&](Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; };
+  auto Bad = [&]() -> void { RaiseEngine(u"SelectionNamespaces property value is invalid.", XML_E_ARGUMENT); };
+  while (true) {
+    while (I < S.size() && Blank(S[I])) ++I;
+    if (I >= S.size()) break;
+    if (S.substr(I, 5) != u"xmlns") Bad();
+    I += 5;
+    String Prefix;
+    if (I < S.size() && S[I] == u':') {
+      ++I;
+      while (I < S.size() && S[I] != u'=' && !Blank(S[I])) Prefix.push_back(S[I++]);
+      if (Prefix.empty()) Bad();
+    }
+    if (I >= S.size() || S[I] != u'=') Bad();
+    ++I;
+    if (I >= S.size() || (S[I] != u'"' && S[I] != u'\'')) Bad();
+    Char Q = S[I++];
+    size_t E = S.find(Q, I);
+    if (E == StringView::npos) Bad();
+    R.emplace_back(Prefix, String(S.substr(I, E - I)));
+    I = E + 1;
+  }
+  return R;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- handles
+
+class CyEngineChild : public CyEngineNode {
+ public:
+  CyEngineChild(xmlNodePtr N, CyEngineDocument* D) : _DocRef(static_cast<IXMLDOMDocument2*>(D)), _D(D) {
+    _Node = N;
+    N->_private = static_cast<CyEngineNode*>(this);
+  }
+  ~CyEngineChild() noexcept override {
+    if (_Node->_private == static_cast<CyEngineNode*>(this)) _Node->_private = nullptr;
+    _D->ReleaseIfUnreached(_Node);
+  }
+  CyEngineDocument* Doc() override { return _D; }
+  void Rehome(CyEngineDocument* D) {
+    _D = D;
+    _DocRef = Ref<IXMLDOMDocument2>(static_cast<IXMLDOMDocument2*>(D));
+  }
+
+ private:
+  Ref<IXMLDOMDocument2> _DocRef;
+  CyEngineDocument* _D;
+};
+
+class CyEngineElement final : public CyEngineChild, public virtual IXMLDOMElement {
+ public:
+  using CyEngineChild::CyEngineChild;
+  Ref<IXMLDOMAttribute> getAttributeNode(StringView Name) override;
+  Ref<IXMLDOMNodeList> getElementsByTagName(StringView TagName) override;
+  void normalize() override;
+  void removeAttribute(StringView Name) override;
+  Ref<IXMLDOMAttribute> removeAttributeNode(const Ref<IXMLDOMAttribute>& Attribute) override;
+  Ref<IXMLDOMAttribute> setAttributeNode(const Ref<IXMLDOMAttribute>& Attribute) override;
+  TyDOMVariant getAttribute(StringView Name) override;
+  void setAttribute(StringView Name, const TyDOMVariant& Value) override;
+  String Get_tagName() override { return Get_nodeName(); }
+};
+
+class CyEngineAttribute final : public CyEngineChild, public virtual IXMLDOMAttribute {
+ public:
+  using CyEngineChild::CyEngineChild;
+  String Get_name() override { return Get_nodeName(); }
+  TyDOMVariant Get_value() override { return Get_nodeValue(); }
+  void Set_value(const TyDOMVariant& V) override { Set_nodeValue(V); }
+};
+
+class CyEngineCharacterData : public CyEngineChild, public virtual IXMLDOMCharacterData {
+ public:
+  using CyEngineChild::CyEngineChild;
+  void appendData(StringView Data) override { Set_data(Get_data() + String(Data)); }
+  void deleteData(Integer Offset, Integer Count) override { replaceData(Offset, Count, u""); }
+  void insertData(Integer Offset, StringView Data) override { replaceData(Offset, 0, Data); }
+  void replaceData(Integer Offset, Integer Count, StringView Data) override {
+    String S = Get_data();
+    CheckRange(S, Offset, Count);
+    Set_data(S.substr(0, Offset) + String(Data) + S.substr(std::min<size_t>(S.size(), size_t(Offset) + Count)));
+  }
+  String substringData(Integer Offset, Integer Count) override {
+    String S = Get_data();
+    CheckRange(S, Offset, Count);
+    return S.substr(Offset, Count);
+  }
+  String Get_data() override { return TextContent(_Node); }
+  void Set_data(StringView Data) override {
+    std::string V = U8(Data);
+    xmlNodeSetContent(_Node, X(V));
+  }
+  Integer Get_length() override { return static_cast<Integer>(Get_data().size()); }
+
+ protected:
+  static void CheckRange(const String& S, Integer Offset, Integer Count) {
+    if (Offset < 0 || Count < 0 || size_t(Offset) > S.size())
+      RaiseEngine(u"The offset or count is outside the data.", XML_E_ARGUMENT);
+  }
+};
+
+class CyEngineText : public CyEngineCharacterData, public virtual IXMLDOMText {
+ public:
+  using CyEngineCharacterData::CyEngineCharacterData;
+  Ref<IXMLDOMText> splitText(Integer Offset) override;
+};
+class CyEngineCDATA final : public CyEngineText, public virtual IXMLDOMCDATASection {
+ public:
+  using CyEngineText::CyEngineText;
+};
+class CyEngineComment final : public CyEngineCharacterData, public virtual IXMLDOMComment {
+ public:
+  using CyEngineCharacterData::CyEngineCharacterData;
+};
+class CyEnginePI final : public CyEngineChild, public virtual IXMLDOMProcessingInstruction {
+ public:
+  using CyEngineChild::CyEngineChild;
+};
+class CyEngineFragment final : public CyEngineChild, public virtual IXMLDOMDocumentFragment {
+ public:
+  using CyEngineChild::CyEngineChild;
+};
+class CyEngineDocType final : public CyEngineChild, public virtual IXMLDOMDocumentType {
+ public:
+  using CyEngineChild::CyEngineChild;
+};
+class CyEngineEntityRef final : public CyEngineChild, public virtual IXMLDOMEntityReference {
+ public:
+  using CyEngineChild::CyEngineChild;
+};
+class CyEngineOtherNode final : public CyEngineChild {
+ public:
+  using CyEngineChild::CyEngineChild;
+};
+
+// A namespace declaration shown as an attribute node of its element. Made
+// anew on each call; it cannot be changed or moved.
+class CyEngineNamespaceAttribute final : public CyObject, public virtual IXMLDOMAttribute {
+ public:
+  CyEngineNamespaceAttribute(const Ref<IXMLDOMNode>& Element, xmlNsPtr Ns)
+      : _Element(Element), _Prefix(U16(Ns->prefix)), _Href(U16(Ns->href)) {}
+  String Get_name() override { return Get_nodeName(); }
+  TyDOMVariant Get_value() override { return _Href; }
+  void Set_value(const TyDOMVariant&) override { ReadOnly(); }
+  Ref<IXMLDOMNode> appendChild(const Ref<IXMLDOMNode>&) override { ReadOnly(); }
+  Ref<IXMLDOMNode> cloneNode(bool) override { ReadOnly(); }
+  bool hasChildNodes() override { return false; }
+  Ref<IXMLDOMNode> insertBefore(const Ref<IXMLDOMNode>&, const TyDOMVariant&) override { ReadOnly(); }
+  Ref<IXMLDOMNode> removeChild(const Ref<IXMLDOMNode>&) override { ReadOnly(); }
+  Ref<IXMLDOMNode> replaceChild(const Ref<IXMLDOMNode>&, const Ref<IXMLDOMNode>&) override { ReadOnly(); }
+  Ref<IXMLDOMNodeList> selectNodes(StringView Q) override {
+    return _Element->selectNodes(String(u"self::node()[false()]") + (Q.empty() ? u"" : u""));
+  }
+  // A declaration's parent in XPath is its element.
+  Ref<IXMLDOMNode> selectSingleNode(StringView Q) override {
+    return Q == u".." || Q == u"parent::node()" ? Ref<IXMLDOMNode>(_Element) : nullptr;
+  }
+  String transformNode(const Ref<IXMLDOMNode>&) override { ReadOnly(); }
+  void transformNodeToObject(const Ref<IXMLDOMNode>&, const TyDOMVariant&) override { ReadOnly(); }
+  Ref<IXMLDOMNamedNodeMap> Get_attributes() override { return nullptr; }
+  String Get_baseName() override { return _Prefix.empty() ? String(u"xmlns") : _Prefix; }
+  Ref<IXMLDOMNodeList> Get_childNodes() override { return _Element->selectNodes(u"self::node()[false()]"); }
+  TyDOMVariant Get_dataType() override { return TyDOMVariant(); }
+  void Set_dataType(StringView) override { ReadOnly(); }
+  Ref<IXMLDOMNode> Get_definition() override { return nullptr; }
+  Ref<IXMLDOMNode> Get_firstChild() override { return nullptr; }
+  Ref<IXMLDOMNode> Get_lastChild() override { return nullptr; }
+  String Get_namespaceURI() override { return u"http://www.w3.org/2000/xmlns/"; }
+  Ref<IXMLDOMNode> Get_nextSibling() override { return nullptr; }
+  String Get_nodeName() override { return _Prefix.empty() ? String(u"xmlns") : u"xmlns:" + _Prefix; }
+  TyDOMNodeType Get_nodeType() override { return NODE_ATTRIBUTE; }
+  TyDOMVariant Get_nodeTypedValue() override { return _Href; }
+  void Set_nodeTypedValue(const TyDOMVariant&) override { ReadOnly(); }
+  String Get_nodeTypeString() override { return u"attribute"; }
+  TyDOMVariant Get_nodeValue() override { return _Href; }
+  void Set_nodeValue(const TyDOMVariant&) override { ReadOnly(); }
+  Ref<IXMLDOMDocument> Get_ownerDocument() override { return _Element->Get_ownerDocument(); }
+  Ref<IXMLDOMNode> Get_parentNode() override { return nullptr; }
+  bool Get_parsed() override { return true; }
+  String Get_prefix() override { return _Prefix.empty() ? String() : String(u"xmlns"); }
+  Ref<IXMLDOMNode> Get_previousSibling() override { return nullptr; }
+  bool Get_specified() override { return true; }
+  String Get_text() override { return _Href; }
+  void Set_text(StringView) override { ReadOnly(); }
+  String Get_xml() override { return Get_nodeName() + u"=\"" + _Href + u"\""; }
+
+ private:
+  [[noreturn]] static void ReadOnly() {
+    RaiseEngine(u"A namespace declaration cannot be changed through its attribute node.", XML_E_ARGUMENT);
+  }
+  Ref<IXMLDOMNode> _Element;
+  String _Prefix, _Href;
+};
+
+Ref<IXMLDOMNode> WrapNode(xmlNodePtr N) {
+  if (!N) return nullptr;
+  if (N->type == XML_DOCUMENT_NODE || N->type == XML_HTML_DOCUMENT_NODE)
+    return Ref<IXMLDOMNode>(static_cast<IXMLDOMDocument2*>(static_cast<CyEngineDocument*>(N->_private)));
+  if (N->type == XML_NAMESPACE_DECL) {
+    // In XPath results a namespace node's next field names its element.
+    auto* Ns = reinterpret_cast<xmlNsPtr>(N);
+    return New<CyEngineNamespaceAttribute>(WrapNode(reinterpret_cast<xmlNodePtr>(Ns->next)), Ns);
+  }
+  if (N->_private) return Ref<IXMLDOMNode>(static_cast<CyEngineNode*>(N->_private));
+  auto* D = static_cast<CyEngineDocument*>(N->doc->_private);
+  switch (N->type) {
+    case XML_ELEMENT_NODE:
+      return New<CyEngineElement>(N, D);
+    case XML_ATTRIBUTE_NODE:
+      return New<CyEngineAttribute>(N, D);
+    case XML_TEXT_NODE:
+      return New<CyEngineText>(N, D);
+    case XML_CDATA_SECTION_NODE:
+      return New<CyEngineCDATA>(N, D);
+    case XML_COMMENT_NODE:
+      return New<CyEngineComment>(N, D);
+    case XML_PI_NODE:
+      return New<CyEnginePI>(N, D);
+    case XML_DOCUMENT_FRAG_NODE:
+      return New<CyEngineFragment>(N, D);
+    case XML_DTD_NODE:
+      return New<CyEngineDocType>(N, D);
+    case XML_ENTITY_REF_NODE:
+      return New<CyEngineEntityRef>(N, D);
+    default:
+      return New<CyEngineOtherNode>(N, D);
+  }
+}
+
+xmlNodePtr NodeOf(const Ref<IXMLDOMNode>& Node) {
+  auto* N = dynamic_cast<CyEngineNode*>(Node.get());
+  if (!N) RaiseEngine(u"The node does not belong to this XML engine.", XML_E_ARGUMENT);
+  return N->_Node;
+}
+
+CyEngineDocument* EngineDocumentOf(const Ref<IyObject>& O) {
+  auto* D = dynamic_cast<CyEngineDocument*>(O.get());
+  if (!D) RaiseEngine(u"The document does not belong to this XML engine.", XML_E_ARGUMENT);
+  return D;
+}
+xmlDocPtr DocOf(CyEngineDocument* D) { return D->XDoc(); }
+
+// ---------------------------------------------------------------- lists
+
+namespace {
+
+class CyEngineStaticList final : public CyObject, public virtual IXMLDOMNodeList {
+ public:
+  explicit CyEngineStaticList(std::vector<Ref<IXMLDOMNode>> Items) : _Items(std::move(Items)) {}
+  Ref<IXMLDOMNode> nextNode() override { return _Cursor < _Items.size() ? _Items[_Cursor++] : nullptr; }
+  void reset() override { _Cursor = 0; }
+  Ref<IXMLDOMNode> Get_item(Integer I) override { return I >= 0 && size_t(I) < _Items.size() ? _Items[I] : nullptr; }
+  Integer Get_length() override { return static_cast<Integer>(_Items.size()); }
+  Ref<IyObject> Get__newEnum() override { RaiseDOMNotImplemented(u"IXMLDOMNodeList._newEnum"); }
+
+ private:
+  std::vector<Ref<IXMLDOMNode>> _Items;
+  size_t _Cursor = 0;
+};
+
+// The children of a node, read anew on every call.
+class CyEngineChildList final : public CyObject, public virtual IXMLDOMNodeList {
+ public:
+  explicit CyEngineChildList(const Ref<IXMLDOMNode>& Parent) : _Parent(Parent), _P(NodeOf(Parent)) {}
+  Ref<IXMLDOMNode> nextNode() override { return Get_item(_Cursor++); }
+  void reset() override { _Cursor = 0; }
+  Ref<IXMLDOMNode> Get_item(Integer I) override {
+    if (I < 0 || _P->type == XML_ATTRIBUTE_NODE) return nullptr;
+    for (xmlNodePtr C = _P->children; C; C = C->next)
+      if (IsChildType(C->type) || C->type == XML_DTD_NODE)
+        if (I-- == 0) return WrapNode(C);
+    return nullptr;
+  }
+  Integer Get_length() override {
+    if (_P->type == XML_ATTRIBUTE_NODE) return 0;
+    Integer N = 0;
+    for (xmlNodePtr C = _P->children; C; C = C->next) N += IsChildType(C->type) || C->type == XML_DTD_NODE;
+    return N;
+  }
+  Ref<IyObject> Get__newEnum() override { RaiseDOMNotImplemented(u"IXMLDOMNodeList._newEnum"); }
+
+ private:
+  Ref<IXMLDOMNode> _Parent;
+  xmlNodePtr _P;
+  Integer _Cursor = 0;
+};
+
+xmlAttrPtr FindAttr(xmlNodePtr E, StringView Name) {
+  for (xmlAttrPtr A = E->properties; A; A = A->next)
+    if (QName(A->ns ? A->ns->prefix : nullptr, A->name) == Name) return A;
+  return nullptr;
+}
+xmlNsPtr FindNsDecl(xmlNodePtr E, StringView Name) {
+  for (xmlNsPtr Ns = E->nsDef; Ns; Ns = Ns->next)
+    if ((Ns->prefix ? u"xmlns:" + U16(Ns->prefix) : String(u"xmlns")) == Name) return Ns;
+  return nullptr;
+}
+
+// An element's namespace declarations, then its attributes.
+class CyEngineAttributeMap final : public CyObject, public virtual IXMLDOMNamedNodeMap {
+ public:
+  explicit CyEngineAttributeMap(const Ref<IXMLDOMNode>& E) : _Element(E), _E(NodeOf(E)) {}
+  Ref<IXMLDOMNode> getNamedItem(StringView Name) override {
+    if (xmlAttrPtr A = FindAttr(_E, Name)) return WrapNode(reinterpret_cast<xmlNodePtr>(A));
+    if (xmlNsPtr Ns = FindNsDecl(_E, Name)) return New<CyEngineNamespaceAttribute>(_Element, Ns);
+    return nullptr;
+  }
+  Ref<IXMLDOMNode> getQualifiedItem(StringView BaseName, StringView NamespaceURI) override {
+    for (xmlAttrPtr A = _E->properties; A; A = A->next)
+      if (U16(A->name) == BaseName && (A->ns ? U16(A->ns->href) : String()) == NamespaceURI)
+        return WrapNode(reinterpret_cast<xmlNodePtr>(A));
+    return nullptr;
+  }
+  Ref<IXMLDOMNode> nextNode() override { return Get_item(_Cursor++); }
+  Ref<IXMLDOMNode> removeNamedItem(StringView Name) override {
+    Ref<IXMLDOMNode> A = getNamedItem(Name);
+    if (!A) return nullptr;
+    QueryOrRaise<IXMLDOMElement>(_Element)->removeAttributeNode(QueryOrRaise<IXMLDOMAttribute>(A));
+    return A;
+  }
+  Ref<IXMLDOMNode> removeQualifiedItem(StringView BaseName, StringView NamespaceURI) override {
+    Ref<IXMLDOMNode> A = getQualifiedItem(BaseName, NamespaceURI);
+    if (A) QueryOrRaise<IXMLDOMElement>(_Element)->removeAttributeNode(QueryOrRaise<IXMLDOMAttribute>(A));
+    return A;
+  }
+  void reset() override { _Cursor = 0; }
+  Ref<IXMLDOMNode> setNamedItem(const Ref<IXMLDOMNode>& NewItem) override {
+    return QueryOrRaise<IXMLDOMElement>(_Element)->setAttributeNode(QueryOrRaise<IXMLDOMAttribute>(NewItem));
+  }
+  Ref<IXMLDOMNode> Get_item(Integer I) override {
+    if (I < 0) return nullptr;
+    for (xmlNsPtr Ns = _E->nsDef; Ns; Ns = Ns->next)
+      if (I-- == 0) return New<CyEngineNamespaceAttribute>(_Element, Ns);
+    for (xmlAttrPtr A = _E->properties; A; A = A->next)
+      if (I-- == 0) return WrapNode(reinterpret_cast<xmlNodePtr>(A));
+    return nullptr;
+  }
+  Integer Get_length() override {
+    Integer N = 0;
+    for (xmlNsPtr Ns = _E->nsDef; Ns; Ns = Ns->next) ++N;
+    for (xmlAttrPtr A = _E->properties; A; A = A->next) ++N;
+    return N;
+  }
+  Ref<IyObject> Get__newEnum() override { RaiseDOMNotImplemented(u"IXMLDOMNamedNodeMap._newEnum"); }
+
+ private:
+  Ref<IXMLDOMNode> _Element;
+  xmlNodePtr _E;
+  Integer _Cursor = 0;
+};
+
+class CyEngineNoAttributes final : public CyObject, public virtual IXMLDOMNamedNodeMap {
+ public:
+  Ref<IXMLDOMNode> getNamedItem(StringView) override { return nullptr; }
+  Ref<IXMLDOMNode> getQualifiedItem(StringView, StringView) override { return nullptr; }
+  Ref<IXMLDOMNode> nextNode() override { return nullptr; }
+  Ref<IXMLDOMNode> removeNamedItem(StringView) override { return nullptr; }
+  Ref<IXMLDOMNode> removeQualifiedItem(StringView, StringView) override { return nullptr; }
+  void reset() override {}
+  Ref<IXMLDOMNode> setNamedItem(const Ref<IXMLDOMNode>&) override {
+    RaiseEngine(u"This node cannot have attributes.", XML_E_HIERARCHY);
+  }
+  Ref<IXMLDOMNode> Get_item(Integer) override { return nullptr; }
+  Integer Get_length() override { return 0; }
+  Ref<IyObject> Get__newEnum() override { RaiseDOMNotImplemented(u"IXMLDOMNamedNodeMap._newEnum"); }
+};
+
+void CollectByTagName(xmlNodePtr N, StringView Name, std::vector<Ref<IXMLDOMNode>>& Out) {
+  for (xmlNodePtr C = N->children; C; C = C->next) {
+    if (C->type != XML_ELEMENT_NODE) continue;
+    if (Name == u"*" || QName(C->ns ? C->ns->prefix : nullptr, C->name) == Name) Out.push_back(WrapNode(C));
+    CollectByTagName(C, Name, Out);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- node members
+
+Ref<IXMLDOMNode> CyEngineNode::appendChild(const Ref<IXMLDOMNode>& NewChild) {
+  return insertBefore(NewChild, TyDOMVariant());
+}
+
+Ref<IXMLDOMNode> CyEngineNode::insertBefore(const Ref<IXMLDOMNode>& NewChild, const TyDOMVariant& RefChild) {
+  if (!NewChild) RaiseEngine(u"The node to insert is missing.", XML_E_ARGUMENT);
+  xmlNodePtr P = _Node;
+  if (P->type != XML_ELEMENT_NODE && P->type != XML_DOCUMENT_NODE && P->type != XML_DOCUMENT_FRAG_NODE)
+    RaiseEngine(FormatText(u"A node of type '%s' cannot have children.", {Get_nodeTypeString()}), XML_E_HIERARCHY);
+  xmlNodePtr Before = nullptr;
+  if (auto* O = std::get_if<Ref<IyObject>>(&RefChild); O && *O) {
+    Before = NodeOf(QueryOrRaise<IXMLDOMNode>(*O));
+    if (Before->parent != P) RaiseEngine(u"The reference node is not a child of this node.", XML_E_ARGUMENT);
+  } else if (!DOMVariantIsNull(RefChild)) {
+    RaiseEngine(u"The reference node is not a node.", XML_E_ARGUMENT);
+  }
+  xmlNodePtr N = NodeOf(NewChild);
+  if (N->type == XML_DOCUMENT_FRAG_NODE) {
+    std::vector<Ref<IXMLDOMNode>> Kids;
+    for (xmlNodePtr C = N->children; C; C = C->next) Kids.push_back(WrapNode(C));
+    for (auto& K : Kids) insertBefore(K, RefChild);
+    return NewChild;
+  }
+  if (!IsChildType(N->type))
+    RaiseEngine(FormatText(u"A node of type '%s' cannot be inserted as a child.", {NewChild->Get_nodeTypeString()}),
+                XML_E_HIERARCHY);
+  for (xmlNodePtr A = P; A; A = A->parent)
+    if (A == N) RaiseEngine(u"A node cannot be inserted below itself.", XML_E_HIERARCHY);
+  if (P->type == XML_DOCUMENT_NODE) {
+    if (N->type == XML_TEXT_NODE || N->type == XML_CDATA_SECTION_NODE || N->type == XML_ENTITY_REF_NODE)
+      RaiseEngine(u"This node cannot be a child of the document.", XML_E_HIERARCHY);
+    if (N->type == XML_ELEMENT_NODE) {
+      xmlNodePtr Root = xmlDocGetRootElement(reinterpret_cast<xmlDocPtr>(P));
+      if (Root && Root != N) RaiseEngine(u"Only one top level element is allowed in an XML document.", XML_E_HIERARCHY);
+    }
+  }
+  if (N == Before) return NewChild;
+  CyEngineDocument* From = static_cast<CyEngineDocument*>(N->doc->_private);
+  CyEngineDocument* To = Doc();
+  if (N->parent) xmlDOMWrapRemoveNode(nullptr, N->doc, N, 0);
+  else From->TakeOrphan(N);
+  if (From != To) {
+    xmlDOMWrapAdoptNode(nullptr, N->doc, N, To->XDoc(), P, 0);
+    ForEachNode(N, [&](xmlNodePtr M) {
+      if (M->_private) static_cast<CyEngineChild*>(static_cast<CyEngineNode*>(M->_private))->Rehome(To);
+    });
+  }
+  LinkChild(P, N, Before);
+  if (N->type == XML_ELEMENT_NODE) xmlReconciliateNs(To->XDoc(), N);
+  return NewChild;
+}
+
+Ref<IXMLDOMNode> CyEngineNode::removeChild(const Ref<IXMLDOMNode>& ChildNode) {
+  xmlNodePtr N = NodeOf(ChildNode);
+  if (N->parent != _Node || N->type == XML_ATTRIBUTE_NODE)
+    RaiseEngine(u"The node is not a child of this node.", XML_E_ARGUMENT);
+  Doc()->Discard(N);
+  return ChildNode;
+}
+
+Ref<IXMLDOMNode> CyEngineNode::replaceChild(const Ref<IXMLDOMNode>& NewChild, const Ref<IXMLDOMNode>& OldChild) {
+  xmlNodePtr O = NodeOf(OldChild);
+  if (O->parent != _Node) RaiseEngine(u"The node to replace is not a child of this node.", XML_E_ARGUMENT);
+  if (NewChild == OldChild) return OldChild;
+  insertBefore(NewChild, TyDOMVariant(Ref<IyObject>(OldChild)));
+  return removeChild(OldChild);
+}
+
+Ref<IXMLDOMNode> CyEngineNode::cloneNode(bool Deep) {
+  xmlNodePtr C;
+  if (_Node->type == XML_ATTRIBUTE_NODE)
+    C = reinterpret_cast<xmlNodePtr>(xmlCopyProp(nullptr, reinterpret_cast<xmlAttrPtr>(_Node)));
+  else C = xmlDocCopyNode(_Node, Doc()->XDoc(), Deep ? 1 : 2);
+  if (!C) RaiseEngine(u"The node cannot be copied.", XML_E_ARGUMENT);
+  C->doc = Doc()->XDoc();
+  Doc()->AddOrphan(C);
+  return WrapNode(C);
+}
+
+bool CyEngineNode::hasChildNodes() { return Get_childNodes()->Get_length() > 0; }
+
+Ref<IXMLDOMNodeList> CyEngineNode::selectNodes(StringView QueryString) {
+  TyErrorCollector Errors;
+  xmlXPathContextPtr C = xmlXPathNewContext(Doc()->XDoc());
+  if (!C) RaiseEngine(u"Out of memory.", XML_E_XPATH);
+  C->node = _Node;
+  std::vector<Ref<IXMLDOMNode>> Items;
+  std::vector<std::string> Keep;
+  try {
+    for (auto& [Prefix, URI] : ParseSelectionNamespaces(Doc()->SelectionNamespaces())) {
+      if (Prefix.empty()) continue;  // XPath 1.0 has no default namespace for names
+      Keep.push_back(U8(Prefix));
+      Keep.push_back(U8(URI));
+      xmlXPathRegisterNs(C, X(Keep[Keep.size() - 2]), X(Keep.back()));
+    }
+    std::string Q = U8(QueryString);
+    xmlXPathObjectPtr R = xmlXPathEvalExpression(X(Q), C);
+    if (!R) {
+      String M = Errors.FirstMessage();
+      RaiseEngine(M.empty() ? FormatText(u"The XPath %s is not valid.\r\n", {QueryString}) : M, XML_E_XPATH);
+    }
+    if (R->type != XPATH_NODESET) {
+      xmlXPathFreeObject(R);
+      RaiseEngine(u"Expression does not return a DOM node.\r\n", XML_E_XPATH);
+    }
+    if (R->nodesetval)
+      for (int I = 0; I < R->nodesetval->nodeNr; ++I) Items.push_back(WrapNode(R->nodesetval->nodeTab[I]));
+    xmlXPathFreeObject(R);
+  } catch (...) {
+    xmlXPathFreeContext(C);
+    throw;
+  }
+  xmlXPathFreeContext(C);
+  return New<CyEngineStaticList>(std::move(Items));
+}
+
+Ref<IXMLDOMNode> CyEngineNode::selectSingleNode(StringView QueryString) {
+  return selectNodes(QueryString)->Get_item(0);
+}
+
+Ref<IXMLDOMNamedNodeMap> CyEngineNode::Get_attributes() {
+  if (_Node->type == XML_ELEMENT_NODE) return New<CyEngineAttributeMap>(Ref<IXMLDOMNode>(this));
+  if (_Node->type == XML_DOCUMENT_NODE || _Node->type == XML_ATTRIBUTE_NODE) return nullptr;
+  return New<CyEngineNoAttributes>();
+}
+
+Ref<IXMLDOMNodeList> CyEngineNode::Get_childNodes() { return New<CyEngineChildList>(Ref<IXMLDOMNode>(this)); }
+
+void CyEngineNode::Set_dataType(StringView) {
+  RaiseEngine(u"Data types of the XDR schema language are not supported.", XML_E_ARGUMENT);
+}
+
+Ref<IXMLDOMNode> CyEngineNode::Get_firstChild() {
+  if (_Node->type == XML_ATTRIBUTE_NODE) return nullptr;
+  for (xmlNodePtr C = _Node->children; C; C = C->next)
+    if (IsChildType(C->type) || C->type == XML_DTD_NODE) return WrapNode(C);
+  return nullptr;
+}
+Ref<IXMLDOMNode> CyEngineNode::Get_lastChild() {
+  if (_Node->type == XML_ATTRIBUTE_NODE) return nullptr;
+  for (xmlNodePtr C = _Node->last; C; C = C->prev)
+    if (IsChildType(C->type) || C->type == XML_DTD_NODE) return WrapNode(C);
+  return nullptr;
+}
+Ref<IXMLDOMNode> CyEngineNode::Get_nextSibling() {
+  if (_Node->type == XML_ATTRIBUTE_NODE || _Node->type == XML_DOCUMENT_NODE) return nullptr;
+  for (xmlNodePtr C = _Node->next; C; C = C->next)
+    if (IsChildType(C->type) || C->type == XML_DTD_NODE) return WrapNode(C);
+  return nullptr;
+}
+Ref<IXMLDOMNode> CyEngineNode::Get_previousSibling() {
+  if (_Node->type == XML_ATTRIBUTE_NODE || _Node->type == XML_DOCUMENT_NODE) return nullptr;
+  for (xmlNodePtr C = _Node->prev; C; C = C->prev)
+    if (IsChildType(C->type) || C->type == XML_DTD_NODE) return WrapNode(C);
+  return nullptr;
+}
+Ref<IXMLDOMNode> CyEngineNode::Get_parentNode() {
+  if (_Node->type == XML_ATTRIBUTE_NODE || _Node->type == XML_DOCUMENT_NODE) return nullptr;
+  return WrapNode(_Node->parent);
+}
+Ref<IXMLDOMDocument> CyEngineNode::Get_ownerDocument() {
+  if (_Node->type == XML_DOCUMENT_NODE) return nullptr;
+  return Ref<IXMLDOMDocument>(static_cast<IXMLDOMDocument2*>(Doc()));
+}
+
+String CyEngineNode::Get_namespaceURI() {
+  if ((_Node->type == XML_ELEMENT_NODE || _Node->type == XML_ATTRIBUTE_NODE) && _Node->ns) return U16(_Node->ns->href);
+  return String();
+}
+String CyEngineNode::Get_prefix() {
+  if ((_Node->type == XML_ELEMENT_NODE || _Node->type == XML_ATTRIBUTE_NODE) && _Node->ns)
+    return U16(_Node->ns->prefix);
+  return String();
+}
+String CyEngineNode::Get_baseName() {
+  switch (_Node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+    case XML_PI_NODE:
+    case XML_ENTITY_REF_NODE:
+    case XML_DTD_NODE:
+      return U16(_Node->name);
+    default:
+      return String();
+  }
+}
+
+String CyEngineNode::Get_nodeName() {
+  switch (_Node->type) {
+    case XML_ELEMENT_NODE:
+    case XML_ATTRIBUTE_NODE:
+      return QName(_Node->ns ? _Node->ns->prefix : nullptr, _Node->name);
+    case XML_TEXT_NODE:
+      return u"#text";
+    case XML_CDATA_SECTION_NODE:
+      return u"#cdata-section";
+    case XML_COMMENT_NODE:
+      return u"#comment";
+    case XML_DOCUMENT_NODE:
+      return u"#document";
+    case XML_DOCUMENT_FRAG_NODE:
+      return u"#document-fragment";
+    default:
+      return U16(_Node->name);
+  }
+}
+
+TyDOMNodeType CyEngineNode::Get_nodeType() {
+  switch (_Node->type) {
+    case XML_ELEMENT_NODE:
+      return NODE_ELEMENT;
+    case XML_ATTRIBUTE_NODE:
+      return NODE_ATTRIBUTE;
+    case XML_TEXT_NODE:
+      return NODE_TEXT;
+    case XML_CDATA_SECTION_NODE:
+      return NODE_CDATA_SECTION;
+    case XML_ENTITY_REF_NODE:
+      return NODE_ENTITY_REFERENCE;
+    case XML_ENTITY_DECL:
+      return NODE_ENTITY;
+    case XML_PI_NODE:
+      return NODE_PROCESSING_INSTRUCTION;
+    case XML_COMMENT_NODE:
+      return NODE_COMMENT;
+    case XML_DOCUMENT_NODE:
+      return NODE_DOCUMENT;
+    case XML_DTD_NODE:
+      return NODE_DOCUMENT_TYPE;
+    case XML_DOCUMENT_FRAG_NODE:
+      return NODE_DOCUMENT_FRAGMENT;
+    case XML_NOTATION_NODE:
+      return NODE_NOTATION;
+    default:
+      return NODE_INVALID;
+  }
+}
+
+String CyEngineNode::Get_nodeTypeString() {
+  static const char16_t* const Names[] = {u"",
+                                          u"element",
+                                          u"attribute",
+                                          u"text",
+                                          u"cdatasection",
+                                          u"entityreference",
+                                          u"entity",
+                                          u"processinginstruction",
+                                          u"comment",
+                                          u"document",
+                                          u"documenttype",
+                                          u"documentfragment",
+                                          u"notation"};
+  return Names[Get_nodeType()];
+}
+
+TyDOMVariant CyEngineNode::Get_nodeValue() {
+  switch (_Node->type) {
+    case XML_ATTRIBUTE_NODE:
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE:
+      return TextContent(_Node);
+    default:
+      return TyDOMVariant();
+  }
+}
+
+void CyEngineNode::Set_nodeValue(const TyDOMVariant& Value) {
+  switch (_Node->type) {
+    case XML_ATTRIBUTE_NODE:
+      SetAttrValue(reinterpret_cast<xmlAttrPtr>(_Node), ValueText(Value));
+      return;
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+    case XML_COMMENT_NODE:
+    case XML_PI_NODE: {
+      std::string V = U8(ValueText(Value));
+      xmlNodeSetContent(_Node, X(V));
+      return;
+    }
+    default:
+      RaiseEngine(FormatText(u"This operation cannot be performed on a node of type %s.", {Get_nodeTypeString()}),
+                  XML_E_ARGUMENT);
+  }
+}
+
+String CyEngineNode::Get_text() { return TextContent(_Node); }
+
+void CyEngineNode::Set_text(StringView Text) {
+  if (_Node->type != XML_ELEMENT_NODE && _Node->type != XML_DOCUMENT_FRAG_NODE) {
+    Set_nodeValue(String(Text));
+    return;
+  }
+  while (_Node->children) Doc()->Discard(_Node->children);
+  std::string V = U8(Text);
+  if (xmlNodePtr T = xmlNewDocText(Doc()->XDoc(), X(V))) LinkChild(_Node, T, nullptr);
+}
+
+String CyEngineNode::Get_xml() {
+  if (_Node->type == XML_ATTRIBUTE_NODE) {
+    xmlChar* V = xmlEncodeSpecialChars(Doc()->XDoc(), X(U8(TextContent(_Node))));
+    String S = Get_nodeName() + u"=\"" + U16(V) + u"\"";
+    xmlFree(V);
+    return S;
+  }
+  xmlBufferPtr B = xmlBufferCreate();
+  xmlNodeDump(B, Doc()->XDoc(), _Node, 0, 0);
+  String S = U16(xmlBufferContent(B));
+  xmlBufferFree(B);
+  return S;
+}
+
+String CyEngineNode::transformNode(const Ref<IXMLDOMNode>& Stylesheet) {
+  Ref<IXSLTemplate> T = NewXSLTemplate();
+  T->_Set_stylesheet(Stylesheet);
+  Ref<IXSLProcessor> P = T->createProcessor();
+  P->Set_input(Ref<IyObject>(Ref<IXMLDOMNode>(this)));
+  P->transform();
+  return DOMVariantToStr(P->Get_output());
+}
+
+void CyEngineNode::transformNodeToObject(const Ref<IXMLDOMNode>& Stylesheet, const TyDOMVariant& OutputObject) {
+  String Result = transformNode(Stylesheet);
+  auto* O = std::get_if<Ref<IyObject>>(&OutputObject);
+  if (!O || !*O) RaiseEngine(u"The output object is missing.", XML_E_ARGUMENT);
+  if (Ref<IXMLDOMDocument> D = Query<IXMLDOMDocument>(*O)) {
+    if (!D->loadXML(Result)) RaiseEngine(D->Get_parseError()->Get_reason(), XML_E_XSLT);
+  } else if (Ref<IyOutputStream> S = Query<IyOutputStream>(*O)) {
+    std::string U = U8(Result);
+    S->Write(U.data(), static_cast<Int64>(U.size()));
+  } else {
+    RaiseEngine(u"The output object is neither a document nor a stream.", XML_E_ARGUMENT);
+  }
+}
+
+// ---------------------------------------------------------------- element
+
+Ref<IXMLDOMAttribute> CyEngineElement::getAttributeNode(StringView Name) {
+  return Query<IXMLDOMAttribute>(Get_attributes()->getNamedItem(Name));
+}
+Ref<IXMLDOMNodeList> CyEngineElement::getElementsByTagName(StringView TagName) {
+  std::vector<Ref<IXMLDOMNode>> Out;
+  CollectByTagName(_Node, TagName, Out);
+  return New<CyEngineStaticList>(std::move(Out));
+}
+void CyEngineElement::normalize() {
+  std::function<void(xmlNodePtr)> Walk = [&](xmlNodePtr P) {
+    for (xmlNodePtr C = P->children; C;) {
+      xmlNodePtr Next = C->next;
+      if (C->type == XML_TEXT_NODE && Next && Next->type == XML_TEXT_NODE) {
+        xmlNodeAddContent(C, Next->content);
+        Doc()->Discard(Next);
+        continue;
+      }
+      if (C->type == XML_ELEMENT_NODE) Walk(C);
+      C = Next;
+    }
+  };
+  Walk(_Node);
+}
+void CyEngineElement::removeAttribute(StringView Name) {
+  if (xmlAttrPtr A = FindAttr(_Node, Name)) Doc()->Discard(reinterpret_cast<xmlNodePtr>(A));
+}
+Ref<IXMLDOMAttribute> CyEngineElement::removeAttributeNode(const Ref<IXMLDOMAttribute>& Attribute) {
+  xmlNodePtr A = NodeOf(Attribute);
+  if (A->parent != _Node) RaiseEngine(u"The attribute does not belong to this element.", XML_E_ARGUMENT);
+  Doc()->Discard(A);
+  return Attribute;
+}
+Ref<IXMLDOMAttribute> CyEngineElement::setAttributeNode(const Ref<IXMLDOMAttribute>& Attribute) {
+  xmlNodePtr N = NodeOf(Attribute);
+  if (N->type != XML_ATTRIBUTE_NODE) RaiseEngine(u"The node is not an attribute.", XML_E_ARGUMENT);
+  if (N->parent == _Node) return Attribute;
+  if (N->parent) RaiseEngine(u"The attribute already belongs to another element.", XML_E_HIERARCHY);
+  auto* A = reinterpret_cast<xmlAttrPtr>(N);
+  CyEngineDocument* From = static_cast<CyEngineDocument*>(N->doc->_private);
+  From->TakeOrphan(N);
+  if (From != Doc()) {
+    xmlDOMWrapAdoptNode(nullptr, N->doc, N, Doc()->XDoc(), _Node, 0);
+    if (N->_private) static_cast<CyEngineChild*>(static_cast<CyEngineNode*>(N->_private))->Rehome(Doc());
+  }
+  if (xmlAttrPtr Old = FindAttr(_Node, Attribute->Get_name())) Doc()->Discard(reinterpret_cast<xmlNodePtr>(Old));
+  LinkAttribute(_Node, A);
+  return Attribute;
+}
+TyDOMVariant CyEngineElement::getAttribute(StringView Name) {
+  if (xmlAttrPtr A = FindAttr(_Node, Name)) return TextContent(reinterpret_cast<xmlNodePtr>(A));
+  if (xmlNsPtr Ns = FindNsDecl(_Node, Name)) return U16(Ns->href);
+  return TyDOMVariant();
+}
+void CyEngineElement::setAttribute(StringView Name, const TyDOMVariant& Value) {
+  String V = ValueText(Value);
+  if (Name == u"xmlns" || Name.starts_with(u"xmlns:")) {
+    if (xmlNsPtr Ns = FindNsDecl(_Node, Name)) {
+      if (U16(Ns->href) != V) RaiseEngine(u"A namespace declaration cannot be changed.", XML_E_ARGUMENT);
+      return;
+    }
+    std::string H = U8(V), P = U8(Name.size() > 6 ? Name.substr(6) : StringView());
+    xmlNewNs(_Node, X(H), Name.size() > 6 ? X(P) : nullptr);
+    return;
+  }
+  if (xmlAttrPtr A = FindAttr(_Node, Name)) {
+    SetAttrValue(A, V);
+    return;
+  }
+  std::string N = U8(Name), W = U8(V);
+  size_t Colon = Name.find(u':');
+  if (Colon != StringView::npos) {
+    std::string Prefix = U8(Name.substr(0, Colon)), Local = U8(Name.substr(Colon + 1));
+    xmlNsPtr Ns = xmlSearchNs(Doc()->XDoc(), _Node, X(Prefix));
+    if (!Ns) RaiseEngine(FormatText(u"The prefix of %s is not declared.", {Name}), XML_E_ARGUMENT);
+    xmlSetNsProp(_Node, Ns, X(Local), X(W));
+    return;
+  }
+  xmlSetProp(_Node, X(N), X(W));
+}
+
+Ref<IXMLDOMText> CyEngineText::splitText(Integer Offset) {
+  String S = Get_data();
+  CheckRange(S, Offset, 0);
+  Ref<IXMLDOMText> Tail = Doc()->createTextNode(S.substr(Offset));
+  Set_data(S.substr(0, Offset));
+  if (_Node->parent) {
+    Ref<IXMLDOMNode> P = WrapNode(_Node->parent);
+    Ref<IXMLDOMNode> Next = Get_nextSibling();
+    P->insertBefore(Tail, Next ? TyDOMVariant(Ref<IyObject>(Next)) : TyDOMVariant());
+  }
+  return Tail;
+}
+
+// ---------------------------------------------------------------- parse errors
+
+namespace {
+
+class CyEngineParseError;
+
+class CyEngineParseErrorCollection final : public CyObject, public virtual IXMLDOMParseErrorCollection {
+ public:
+  explicit CyEngineParseErrorCollection(std::vector<Ref<IXMLDOMParseError2>> Items) : _Items(std::move(Items)) {}
+  Ref<IXMLDOMParseError2> Get_item(Integer I) override {
+    if (I < 0 || size_t(I) >= _Items.size()) RaiseEngine(u"The index is outside the error list.", XML_E_ARGUMENT);
+    return _Items[I];
+  }
+  Integer Get_length() override { return static_cast<Integer>(_Items.size()); }
+
+ private:
+  std::vector<Ref<IXMLDOMParseError2>> _Items;
+};
+
+class CyEngineParseError final : public CyObject, public virtual IXMLDOMParseError2 {
+ public:
+  CyEngineParseError(const TyEngineError& E, Ref<IXMLDOMParseErrorCollection> All) : _E(E), _All(std::move(All)) {}
+  CyEngineParseError() {
+    _E.Code = 0;
+    _E.Reason.clear();
+  }
+  Integer Get_errorCode() override { return _E.Code; }
+  Integer Get_filepos() override { return 0; }
+  Integer Get_line() override { return _E.Line; }
+  Integer Get_linepos() override { return _E.Linepos; }
+  String Get_reason() override { return _E.Reason; }
+  String Get_srcText() override { return String(); }
+  String Get_url() override { return _E.URL; }
+  String Get_errorXPath() override { return _E.XPath; }
+  Ref<IXMLDOMParseErrorCollection> Get_allErrors() override {
+    return _All ? _All : New<CyEngineParseErrorCollection>(std::vector<Ref<IXMLDOMParseError2>>());
+  }
+  String errorParameters(Integer) override { RaiseEngine(u"The error has no parameters.", XML_E_ARGUMENT); }
+  Integer Get_errorParametersCount() override { return 0; }
+
+ private:
+  TyEngineError _E;
+  Ref<IXMLDOMParseErrorCollection> _All;
+};
+
+}  // namespace
+
+Ref<IXMLDOMParseError2> NewParseError(const std::vector<TyEngineError>& Errors, bool All) {
+  if (Errors.empty()) return New<CyEngineParseError>();
+  std::vector<Ref<IXMLDOMParseError2>> Items;
+  for (const TyEngineError& E : Errors) {
+    Items.push_back(New<CyEngineParseError>(E, nullptr));
+    if (!All) break;
+  }
+  return New<CyEngineParseError>(Errors.front(), New<CyEngineParseErrorCollection>(std::move(Items)));
+}
+
+// ---------------------------------------------------------------- document
+
+CyEngineDocument::CyEngineDocument(bool FreeThreaded) : _FreeThreaded(FreeThreaded) {
+  _XDoc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+  _XDoc->_private = static_cast<CyEngineNode*>(this);
+  _Node = reinterpret_cast<xmlNodePtr>(_XDoc);
+  _Properties[u"SelectionLanguage"] = String(u"XPath");
+  _Properties[u"SelectionNamespaces"] = String();
+  _ParseError = New<CyEngineParseError>();
+}
+
+void CyEngineDocument::FreeTree(xmlDocPtr D) noexcept {
+  for (auto It = _Orphans.begin(); It != _Orphans.end();) {
+    if ((*It)->doc == D) {
+      if (!(*It)->parent) FreeDetached(*It);
+      It = _Orphans.erase(It);
+    } else {
+      ++It;
+    }
+  }
+  xmlFreeDoc(D);
+}
+
+CyEngineDocument::~CyEngineDocument() noexcept {
+  for (xmlDocPtr D : _Retired) FreeTree(D);
+  FreeTree(_XDoc);
+}
+
+void CyEngineDocument::ReleaseIfUnreached(xmlNodePtr Node) {
+  xmlNodePtr Top = Node;
+  while (Top->parent) Top = Top->parent;
+  if (Top->type == XML_DOCUMENT_NODE || !_Orphans.count(Top)) return;
+  if (HasHandles(Top)) return;
+  _Orphans.erase(Top);
+  FreeDetached(Top);
+}
+
+void CyEngineDocument::Discard(xmlNodePtr Node) {
+  // The removed branch keeps the declarations of the namespaces it uses,
+  // so it stays valid when its former ancestors go.
+  xmlDOMWrapRemoveNode(nullptr, Node->doc, Node, 0);
+  if (HasHandles(Node)) _Orphans.insert(Node);
+  else FreeDetached(Node);
+}
+
+void CyEngineDocument::ReplaceTree(xmlDocPtr NewDoc) {
+  NewDoc->_private = static_cast<CyEngineNode*>(this);
+  xmlDocPtr Old = _XDoc;
+  bool Reached = false;
+  ForEachNode(reinterpret_cast<xmlNodePtr>(Old), [&](xmlNodePtr M) {
+    if (M != reinterpret_cast<xmlNodePtr>(Old) && M->_private) Reached = true;
+  });
+  for (xmlNodePtr O : _Orphans)
+    if (O->doc == Old) Reached = true;
+  _XDoc = NewDoc;
+  _Node = reinterpret_cast<xmlNodePtr>(NewDoc);
+  // Nodes of the former tree that handles still reach stay valid until the
+  // document goes.
+  if (Reached) _Retired.push_back(Old);
+  else xmlFreeDoc(Old);
+}
+
+String CyEngineDocument::SelectionNamespaces() { return DOMVariantToStr(_Properties[u"SelectionNamespaces"]); }
+bool CyEngineDocument::MultipleErrorMessages() {
+  auto It = _Properties.find(u"MultipleErrorMessages");
+  return It != _Properties.end() && std::holds_alternative<bool>(It->second) && std::get<bool>(It->second);
+}
+
+namespace {
+// The 1-based column in UTF-16 units of a column that libxml2 counts in
+// characters on line Line of a UTF-8 document.
+Integer UTF16Column(const std::string& Bytes, Integer Line, Integer Column) {
+  if (Line <= 0 || Column <= 0) return Column;
+  size_t P = 0;
+  if (Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) P = 3;
+  for (Integer L = 1; L < Line && P < Bytes.size(); ++P)
+    if (Bytes[P] == '\n') ++L;
+  Integer Units = 0;
+  for (Integer C = 1; C < Column && P < Bytes.size() && Bytes[P] != '\n'; ++C) {
+    unsigned char B = static_cast<unsigned char>(Bytes[P]);
+    size_t Len = B < 0x80 ? 1 : B < 0xE0 ? 2 : B < 0xF0 ? 3 : 4;
+    Units += Len == 4 ? 2 : 1;
+    P += Len;
+  }
+  return Units + 1;
+}
+bool LooksUTF8(const std::string& B) {
+  if (B.size() >= 2 && ((B[0] == '\xFF' && B[1] == '\xFE') || (B[0] == '\xFE' && B[1] == '\xFF'))) return false;
+  if (B.size() >= 2 && (B[0] == 0 || B[1] == 0)) return false;
+  size_t End = B.find("?>");
+  std::string Decl = B.compare(0, 5, "<?xml") == 0 && End != std::string::npos ? B.substr(0, End) : std::string();
+  for (char& C : Decl) C = static_cast<char>(tolower(static_cast<unsigned char>(C)));
+  size_t E = Decl.find("encoding");
+  return E == std::string::npos || Decl.find("utf-8", E) != std::string::npos;
+}
+}  // namespace
+
+void CyEngineDocument::SetParseError(const std::vector<TyEngineError>& Errors, const String& BaseURL,
+                                     const std::string* Bytes, bool BytesAreUTF8) {
+  std::vector<TyEngineError> Es = Errors;
+  bool UTF8 = Bytes && (BytesAreUTF8 || LooksUTF8(*Bytes));
+  for (TyEngineError& E : Es) {
+    bool InDocument = E.URL.empty() || E.URL == BaseURL;
+    if (E.URL.empty()) E.URL = BaseURL;
+    if (InDocument && UTF8 && E.Linepos > 0) E.Linepos = UTF16Column(*Bytes, E.Line, E.Linepos);
+  }
+  _ParseError = NewParseError(Es, MultipleErrorMessages());
+}
+
+bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy& Policy, const char* Encoding) {
+  std::vector<TyEngineError> Errors;
+  xmlDocPtr NewDoc = nullptr;
+  {
+    TyPolicyScope Scope(Policy, _ResolveExternals);
+    TyErrorCollector Collector;
+    int Options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_DTDATTR;
+    if (_ResolveExternals) Options |= XML_PARSE_DTDLOAD;
+    xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
+    if (!Ctxt) RaiseEngine(u"Out of memory.", XML_E_PARSE);
+    std::string URL = U8(Policy.BaseURL);
+    NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), URL.empty() ? nullptr : URL.c_str(),
+                               Encoding, Options);
+    bool WellFormed = NewDoc && Ctxt->wellFormed;
+    xmlFreeParserCtxt(Ctxt);
+    bool Failed = !WellFormed || (_ResolveExternals && !Collector.ResourceFailures.empty());
+    if (!Failed && NewDoc && (NewDoc->intSubset || NewDoc->extSubset)) {
+      auto It = _Properties.find(u"ProhibitDTD");
+      if (It != _Properties.end() && std::holds_alternative<bool>(It->second) && std::get<bool>(It->second)) {
+        TyEngineError E;
+        E.Reason = u"DTD is prohibited.\r\n";
+        E.Line = 1;
+        E.Linepos = 1;
+        Collector.Errors.push_back(E);
+        Failed = true;
+      }
+    }
+    if (!Failed && _ValidateOnParse && NewDoc) {
+      if (NewDoc->intSubset || NewDoc->extSubset) {
+        xmlValidCtxtPtr V = xmlNewValidCtxt();
+        int Valid = xmlValidateDocument(V, NewDoc);
+        xmlFreeValidCtxt(V);
+        Failed = !Valid || Collector.HasErrors();
+      }
+      if (!Failed) {
+        if (auto* S = std::get_if<Ref<IyObject>>(&_Schemas); S && *S) {
+          ValidateAgainstCache(*S, NewDoc);
+          Failed = Collector.HasErrors();
+        }
+      }
+    }
+    if (Failed) {
+      Errors = Collector.ResourceFailures;
+      for (const TyEngineError& E : Collector.Errors)
+        if (!E.Warning) Errors.push_back(E);
+      if (Errors.empty()) {
+        TyEngineError E;
+        E.Reason = u"The document could not be read.\r\n";
+        Errors.push_back(E);
+      }
+    }
+  }
+  if (!Errors.empty()) {
+    if (NewDoc) xmlFreeDoc(NewDoc);
+    ReplaceTree(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    _URL.clear();
+    _HasXMLDecl = false;
+    SetParseError(Errors, Policy.BaseURL, &Bytes, Encoding != nullptr);
+    return false;
+  }
+  // White space only text is dropped unless xml:space keeps it.
+  if (!_PreserveWhiteSpace) {
+    std::function<void(xmlNodePtr)> Strip = [&](xmlNodePtr P) {
+      for (xmlNodePtr C = P->children; C;) {
+        xmlNodePtr Next = C->next;
+        if (C->type == XML_TEXT_NODE && xmlIsBlankNode(C) && xmlNodeGetSpacePreserve(P) != 1) {
+          xmlUnlinkNode(C);
+          xmlFreeNode(C);
+        } else if (C->type == XML_ELEMENT_NODE) {
+          Strip(C);
+        }
+        C = Next;
+      }
+    };
+    Strip(reinterpret_cast<xmlNodePtr>(NewDoc));
+  }
+  size_t Start = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  _HasXMLDecl =
+      Bytes.compare(Start, 5, "<?xml") == 0 && Bytes.size() > Start + 5 &&
+      (Bytes[Start + 5] == ' ' || Bytes[Start + 5] == '\t' || Bytes[Start + 5] == '\r' || Bytes[Start + 5] == '\n');
+  ReplaceTree(NewDoc);
+  _URL = Policy.BaseURL;
+  _ParseError = New<CyEngineParseError>();
+  return true;
+}
+
+void CyEngineDocument::FailLoad(const TyEngineError& Error) {
+  ReplaceTree(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+  _URL.clear();
+  _HasXMLDecl = false;
+  _ParseError = NewParseError({Error}, true);
+}
+
+bool CyEngineDocument::loadXML(StringView XMLText) {
+  // The text is already decoded: its declaration's encoding does not apply.
+  std::string Bytes = U8(XMLText);
+  return LoadBytes(Bytes, TyXMLLoadPolicy{}, "UTF-8");
+}
+
+bool CyEngineDocument::load(const TyDOMVariant& XMLSource) {
+  Ref<IyInputStream> In;
+  String URL;
+  if (auto* S = std::get_if<String>(&XMLSource)) {
+    URL = *S;
+    try {
+      In = FileSystems()->OpenInputStream(New<CyURL>(URL, true));
+    } catch (const std::exception& E) {
+      TyEngineError R;
+      R.URL = URL;
+      R.Reason = ExceptionMessageW(E) + u"\r\n";
+      R.Code = XML_E_RESOURCE;
+      FailLoad(R);
+      return false;
+    }
+  } else if (auto* O = std::get_if<Ref<IyObject>>(&XMLSource)) {
+    In = QueryOrRaise<IyInputStream>(*O);
+  } else {
+    RaiseEngine(u"The source is neither a URL nor a stream.", XML_E_ARGUMENT);
+  }
+  std::string Bytes;
+  Bytes = ReadAll(In);
+  return LoadBytes(Bytes, TyXMLLoadPolicy{URL, String()}, nullptr);
+}
+
+void CyEngineDocument::save(const TyDOMVariant& Destination) {
+  std::string Out;
+  xmlChar* Mem = nullptr;
+  int Size = 0;
+  xmlDocDumpMemoryEnc(_XDoc, &Mem, &Size, "UTF-8");
+  if (Mem) {
+    Out.assign(reinterpret_cast<const char*>(Mem), static_cast<size_t>(Size));
+    xmlFree(Mem);
+  }
+  Ref<IyOutputStream> S;
+  if (auto* U = std::get_if<String>(&Destination)) S = FileSystems()->OpenOutputStream(New<CyURL>(*U, true));
+  else if (auto* O = std::get_if<Ref<IyObject>>(&Destination)) S = QueryOrRaise<IyOutputStream>(*O);
+  else RaiseEngine(u"The destination is neither a URL nor a stream.", XML_E_ARGUMENT);
+  S->Write(Out.data(), static_cast<Int64>(Out.size()));
+  if (Ref<IyFinishable> F = Query<IyFinishable>(S)) F->Finish();
+}
+
+Ref<IXMLDOMAttribute> CyEngineDocument::createAttribute(StringView Name) {
+  return QueryOrRaise<IXMLDOMAttribute>(createNode(Integer(NODE_ATTRIBUTE), Name, u""));
+}
+Ref<IXMLDOMCDATASection> CyEngineDocument::createCDATASection(StringView Data) {
+  std::string D = U8(Data);
+  xmlNodePtr N = xmlNewCDataBlock(_XDoc, X(D), static_cast<int>(D.size()));
+  AddOrphan(N);
+  return QueryOrRaise<IXMLDOMCDATASection>(WrapNode(N));
+}
+Ref<IXMLDOMComment> CyEngineDocument::createComment(StringView Data) {
+  std::string D = U8(Data);
+  xmlNodePtr N = xmlNewDocComment(_XDoc, X(D));
+  AddOrphan(N);
+  return QueryOrRaise<IXMLDOMComment>(WrapNode(N));
+}
+Ref<IXMLDOMDocumentFragment> CyEngineDocument::createDocumentFragment() {
+  xmlNodePtr N = xmlNewDocFragment(_XDoc);
+  AddOrphan(N);
+  return QueryOrRaise<IXMLDOMDocumentFragment>(WrapNode(N));
+}
+Ref<IXMLDOMElement> CyEngineDocument::createElement(StringView TagName) {
+  return QueryOrRaise<IXMLDOMElement>(createNode(Integer(NODE_ELEMENT), TagName, u""));
+}
+Ref<IXMLDOMEntityReference> CyEngineDocument::createEntityReference(StringView Name) {
+  std::string D = U8(Name);
+  xmlNodePtr N = xmlNewReference(_XDoc, X(D));
+  AddOrphan(N);
+  return QueryOrRaise<IXMLDOMEntityReference>(WrapNode(N));
+}
+Ref<IXMLDOMProcessingInstruction> CyEngineDocument::createProcessingInstruction(StringView Target, StringView Data) {
+  std::string T = U8(Target), D = U8(Data);
+  xmlNodePtr N = xmlNewDocPI(_XDoc, X(T), X(D));
+  AddOrphan(N);
+  return QueryOrRaise<IXMLDOMProcessingInstruction>(WrapNode(N));
+}
+Ref<IXMLDOMText> CyEngineDocument::createTextNode(StringView Data) {
+  std::string D = U8(Data);
+  xmlNodePtr N = xmlNewDocText(_XDoc, X(D));
+  AddOrphan(N);
+  return QueryOrRaise<IXMLDOMText>(WrapNode(N));
+}
+
+Ref<IXMLDOMNode> CyEngineDocument::createNode(const TyDOMVariant& Type, StringView Name, StringView NamespaceURI) {
+  Integer T = 0;
+  if (auto* I = std::get_if<Integer>(&Type)) T = *I;
+  else if (auto* S = std::get_if<String>(&Type)) {
+    static const char16_t* const Names[] = {u"",
+                                            u"element",
+                                            u"attribute",
+                                            u"text",
+                                            u"cdatasection",
+                                            u"entityreference",
+                                            u"entity",
+                                            u"processinginstruction",
+                                            u"comment"};
+    for (Integer K = 1; K <= 8; ++K)
+      if (*S == Names[K]) T = K;
+  }
+  if (T == NODE_TEXT) return createTextNode(u"");
+  if (T == NODE_COMMENT) return createComment(u"");
+  if (T == NODE_CDATA_SECTION) return createCDATASection(u"");
+  if (T == NODE_PROCESSING_INSTRUCTION) return createProcessingInstruction(Name, u"");
+  if (T == NODE_DOCUMENT_FRAGMENT) return createDocumentFragment();
+  if (T == NODE_ENTITY_REFERENCE) return createEntityReference(Name);
+  if (T != NODE_ELEMENT && T != NODE_ATTRIBUTE) RaiseEngine(u"The node type is not supported.", XML_E_ARGUMENT);
+  if (Name.empty()) RaiseEngine(u"The name is empty.", XML_E_ARGUMENT);
+  size_t Colon = Name.find(u':');
+  std::string Prefix = Colon == StringView::npos ? std::string() : U8(Name.substr(0, Colon));
+  std::string Local = U8(Colon == StringView::npos ? Name : Name.substr(Colon + 1));
+  std::string URI = U8(NamespaceURI);
+  if (!Prefix.empty() && URI.empty())
+    RaiseEngine(FormatText(u"The prefix of %s has no namespace.", {Name}), XML_E_ARGUMENT);
+  if (xmlValidateNCName(X(Local), 0) != 0 || (!Prefix.empty() && xmlValidateNCName(X(Prefix), 0) != 0))
+    RaiseEngine(FormatText(u"%s is not a valid name.", {Name}), XML_E_ARGUMENT);
+  xmlNodePtr N;
+  if (T == NODE_ELEMENT) {
+    N = xmlNewDocNode(_XDoc, nullptr, X(Local), nullptr);
+    if (!URI.empty()) N->ns = xmlNewNs(N, X(URI), Prefix.empty() ? nullptr : X(Prefix));
+  } else {
+    if (!URI.empty()) {
+      // A namespaced attribute needs a declaration; it lives on a holder
+      // element until the attribute is placed.
+      RaiseEngine(u"Attributes in a namespace are made with setAttribute on their element.", XML_E_ARGUMENT);
+    }
+    N = reinterpret_cast<xmlNodePtr>(xmlNewDocProp(_XDoc, X(Local), reinterpret_cast<const xmlChar*>("")));
+  }
+  AddOrphan(N);
+  return WrapNode(N);
+}
+
+Ref<IXMLDOMNodeList> CyEngineDocument::getElementsByTagName(StringView TagName) {
+  std::vector<Ref<IXMLDOMNode>> Out;
+  CollectByTagName(_Node, TagName, Out);
+  return New<CyEngineStaticList>(std::move(Out));
+}
+
+Ref<IXMLDOMNode> CyEngineDocument::nodeFromID(StringView IDString) {
+  std::string I = U8(IDString);
+  xmlAttrPtr A = xmlGetID(_XDoc, X(I));
+  return A && A->parent ? WrapNode(A->parent) : nullptr;
+}
+
+Ref<IXMLDOMDocumentType> CyEngineDocument::Get_doctype() {
+  return _XDoc->intSubset ? Query<IXMLDOMDocumentType>(WrapNode(reinterpret_cast<xmlNodePtr>(_XDoc->intSubset)))
+                          : nullptr;
+}
+Ref<IXMLDOMElement> CyEngineDocument::Get_documentElement() {
+  xmlNodePtr R = xmlDocGetRootElement(_XDoc);
+  return R ? QueryOrRaise<IXMLDOMElement>(WrapNode(R)) : nullptr;
+}
+void CyEngineDocument::_Set_documentElement(const Ref<IXMLDOMElement>& Element) {
+  if (Ref<IXMLDOMElement> Old = Get_documentElement()) {
+    if (Old == Element) return;
+    replaceChild(Element, Old);
+  } else {
+    appendChild(Element);
+  }
+}
+Ref<IXMLDOMImplementation> CyEngineDocument::Get_implementation_() {
+  RaiseDOMNotImplemented(u"IXMLDOMDocument.implementation");
+}
+
+Ref<IXMLDOMParseError> CyEngineDocument::validate() {
+  TyErrorCollector Collector;
+  if (auto* S = std::get_if<Ref<IyObject>>(&_Schemas); S && *S) {
+    ValidateAgainstCache(*S, _XDoc);
+  } else if (_XDoc->intSubset || _XDoc->extSubset) {
+    xmlValidCtxtPtr V = xmlNewValidCtxt();
+    xmlValidateDocument(V, _XDoc);
+    xmlFreeValidCtxt(V);
+  } else {
+    TyEngineError E;
+    E.Reason = u"The document has no DTD and no schema to validate against.\r\n";
+    E.Code = XML_E_VALIDATE;
+    Collector.Errors.push_back(E);
+  }
+  std::vector<TyEngineError> Es;
+  for (const TyEngineError& E : Collector.Errors)
+    if (!E.Warning) Es.push_back(E);
+  for (TyEngineError& E : Es)
+    if (E.URL.empty()) E.URL = _URL;
+  return NewParseError(Es, MultipleErrorMessages());
+}
+
+Ref<IXMLDOMSchemaCollection> CyEngineDocument::Get_namespaces() {
+  RaiseDOMNotImplemented(u"IXMLDOMDocument2.namespaces");
+}
+
+namespace {
+const char16_t* const KnownProperties[] = {u"SelectionLanguage",
+                                           u"SelectionNamespaces",
+                                           u"AllowDocumentFunction",
+                                           u"AllowXsltScript",
+                                           u"ProhibitDTD",
+                                           u"MultipleErrorMessages",
+                                           u"NewParser",
+                                           u"NormalizeAttributeValues",
+                                           u"ResolveExternals",
+                                           u"ValidateOnParse",
+                                           u"ServerHTTPRequest",
+                                           u"MaxElementDepth",
+                                           u"MaxXMLSize",
+                                           u"UseInlineSchema",
+                                           u"ForcedResync",
+                                           u"PopulateElementDefaultValues"};
+}
+
+TyDOMVariant CyEngineDocument::getProperty(StringView Name) {
+  if (Name == u"ResolveExternals") return _ResolveExternals;
+  if (Name == u"ValidateOnParse") return _ValidateOnParse;
+  auto It = _Properties.find(String(Name));
+  if (It != _Properties.end()) return It->second;
+  for (const char16_t* K : KnownProperties)
+    if (Name == K) return TyDOMVariant();
+  RaiseEngine(u"Property name is invalid.", XML_E_ARGUMENT);
+}
+
+void CyEngineDocument::setProperty(StringView Name, const TyDOMVariant& Value) {
+  bool Known = false;
+  for (const char16_t* K : KnownProperties) Known = Known || Name == K;
+  if (!Known) RaiseEngine(u"Property name is invalid.", XML_E_ARGUMENT);
+  if (Name == u"SelectionLanguage") {
+    String V = DOMVariantToStr(Value);
+    if (V != u"XPath" && V != u"XSLPattern") RaiseEngine(u"Property value is invalid.", XML_E_ARGUMENT);
+  }
+  if (Name == u"SelectionNamespaces") ParseSelectionNamespaces(DOMVariantToStr(Value));
+  if (Name == u"ResolveExternals") _ResolveExternals = DOMVariantToStr(Value) == u"True";
+  if (Name == u"ValidateOnParse") _ValidateOnParse = DOMVariantToStr(Value) == u"True";
+  _Properties[String(Name)] = Value;
+}
+
+String CyEngineDocument::Get_xml() {
+  String S;
+  if (_HasXMLDecl) S = u"<?xml version=\"1.0\"?>\r\n";
+  for (xmlNodePtr C = _XDoc->children; C; C = C->next) {
+    xmlBufferPtr B = xmlBufferCreate();
+    xmlNodeDump(B, _XDoc, C, 0, 0);
+    S += U16(xmlBufferContent(B)) + u"\r\n";
+    xmlBufferFree(B);
+  }
+  return S;
+}
+
+String CyEngineDocument::Get_text() {
+  xmlNodePtr R = xmlDocGetRootElement(_XDoc);
+  return R ? TextContent(R) : String();
+}
+
+Ref<IXMLDOMNode> CyEngineDocument::cloneNode(bool Deep) {
+  Ref<CyEngineDocument> D = New<CyEngineDocument>(_FreeThreaded);
+  D->_Async = _Async;
+  D->_PreserveWhiteSpace = _PreserveWhiteSpace;
+  D->_ResolveExternals = _ResolveExternals;
+  D->_ValidateOnParse = _ValidateOnParse;
+  D->_Properties = _Properties;
+  D->_URL = _URL;
+  D->_HasXMLDecl = _HasXMLDecl;
+  if (Deep) D->ReplaceTree(xmlCopyDoc(_XDoc, 1));
+  return Ref<IXMLDOMNode>(static_cast<IXMLDOMDocument2*>(D.get()));
+}
+
+}  // namespace xmlengine

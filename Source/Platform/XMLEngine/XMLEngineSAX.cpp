@@ -1,0 +1,527 @@
+// The SAX reader: libxml2's SAX2 parser with the content events turned
+// into the system's handler calls. The DTD part keeps libxml2's own
+// handlers (so entities and defaults work) and reports declarations on the
+// way.
+#include <libxml/entities.h>
+#include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
+#include <libxml/uri.h>
+#include <libxml/valid.h>
+
+#include <map>
+
+#include "IO/FileSystem_y.h"
+#include "IO/URL_y.h"
+#include "Platform/XMLEngine/XMLEngineCore.h"
+#include "System/Utf_y.h"
+
+namespace xmlengine {
+
+namespace {
+
+[[noreturn]] void RaiseEngine(StringView Message, HRESULT Code) { throw EXMLEngineError(String(Message), Code); }
+
+String U16N(const xmlChar* S, int Len) {
+  return S ? U16(std::string_view(reinterpret_cast<const char*>(S), size_t(Len))) : String();
+}
+
+const char16_t* const Features[] = {
+    u"prohibit-dtd",
+    u"http://xml.org/sax/features/namespaces",
+    u"http://xml.org/sax/features/namespace-prefixes",
+    u"http://xml.org/sax/features/external-general-entities",
+    u"http://xml.org/sax/features/external-parameter-entities",
+    u"http://xml.org/sax/features/lexical-handler/parameter-entities",
+    u"exhaustive-errors",
+    u"schema-validation",
+    u"use-schema-location",
+    u"preserve-system-identifiers",
+    u"server-http-request",
+    u"use-inline-schema",
+    u"normalize-line-breaks",
+    u"schema-declaration-handling",
+    u"http://xml.org/sax/features/validation",
+    u"http://xml.org/sax/features/external-parameter-entities",
+};
+
+class CySAXAttributes final : public CyObject, public virtual ISAXAttributes {
+ public:
+  struct TyItem {
+    String URI, Local, QName, Value;
+  };
+  std::vector<TyItem> Items;
+  Integer getLength() override { return static_cast<Integer>(Items.size()); }
+  String getURI(Integer I) override { return At(I).URI; }
+  String getLocalName(Integer I) override { return At(I).Local; }
+  String getQName(Integer I) override { return At(I).QName; }
+  String getType(Integer I) override {
+    At(I);
+    return u"CDATA";
+  }
+  String getValue(Integer I) override { return At(I).Value; }
+
+ private:
+  const TyItem& At(Integer I) {
+    if (I < 0 || size_t(I) >= Items.size()) RaiseEngine(u"The attribute index is outside the list.", XML_E_ARGUMENT);
+    return Items[I];
+  }
+};
+
+class CySAXReader;
+
+class CySAXLocator final : public CyObject, public virtual ISAXLocator {
+ public:
+  xmlParserCtxtPtr Ctxt = nullptr;
+  Integer Line = 0, Column = 0;
+  String SystemId;
+  Integer getColumnNumber() override { return Ctxt ? xmlSAX2GetColumnNumber(Ctxt) : Column; }
+  Integer getLineNumber() override { return Ctxt ? xmlSAX2GetLineNumber(Ctxt) : Line; }
+  String getPublicId() override { return String(); }
+  String getSystemId() override {
+    if (Ctxt && Ctxt->input && Ctxt->input->filename) return U16(std::string(Ctxt->input->filename));
+    return SystemId;
+  }
+  // Keeps the last position when the parse ends.
+  void Detach() {
+    if (!Ctxt) return;
+    Line = xmlSAX2GetLineNumber(Ctxt);
+    Column = xmlSAX2GetColumnNumber(Ctxt);
+    SystemId = getSystemId();
+    Ctxt = nullptr;
+  }
+};
+
+class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
+ public:
+  CySAXReader() {
+    for (const char16_t* F : Features) _Features[F] = false;
+    _Features[u"http://xml.org/sax/features/namespaces"] = true;
+    _Features[u"http://xml.org/sax/features/external-general-entities"] = true;
+    _Features[u"http://xml.org/sax/features/external-parameter-entities"] = true;
+    _Features[u"prohibit-dtd"] = true;
+  }
+  bool getFeature(StringView Name) override {
+    auto It = _Features.find(String(Name));
+    if (It == _Features.end()) RaiseEngine(FormatText(u"The feature %s is not known.", {Name}), XML_E_ARGUMENT);
+    return It->second;
+  }
+  void putFeature(StringView Name, bool Value) override {
+    getFeature(Name);
+    _Features[String(Name)] = Value;
+  }
+  TyDOMVariant getProperty(StringView Name) override {
+    if (Name == u"http://xml.org/sax/properties/declaration-handler") return Ref<IyObject>(_Decl);
+    if (Name == u"http://xml.org/sax/properties/lexical-handler") return Ref<IyObject>(_Lexical);
+    auto It = _Properties.find(String(Name));
+    if (It == _Properties.end()) RaiseEngine(FormatText(u"The property %s is not known.", {Name}), XML_E_ARGUMENT);
+    return It->second;
+  }
+  void putProperty(StringView Name, const TyDOMVariant& Value) override {
+    auto Obj = [&]() -> Ref<IyObject> {
+      auto* O = std::get_if<Ref<IyObject>>(&Value);
+      return O ? *O : nullptr;
+    };
+    if (Name == u"http://xml.org/sax/properties/declaration-handler") _Decl = Query<ISAXDeclHandler>(Obj());
+    else if (Name == u"http://xml.org/sax/properties/lexical-handler") _Lexical = Query<ISAXLexicalHandler>(Obj());
+    else if (Name == u"max-element-depth" || Name == u"max-xml-size" || Name == u"schemas" || Name == u"charset" ||
+             Name == u"xmldecl-encoding" || Name == u"xmldecl-standalone" || Name == u"xmldecl-version")
+      _Properties[String(Name)] = Value;
+    else RaiseEngine(FormatText(u"The property %s is not known.", {Name}), XML_E_ARGUMENT);
+  }
+  Ref<ISAXEntityResolver> getEntityResolver() override { return _Resolver; }
+  void putEntityResolver(const Ref<ISAXEntityResolver>& R) override { _Resolver = R; }
+  Ref<ISAXContentHandler> getContentHandler() override { return _Content; }
+  void putContentHandler(const Ref<ISAXContentHandler>& H) override { _Content = H; }
+  Ref<ISAXDTDHandler> getDTDHandler() override { return _DTD; }
+  void putDTDHandler(const Ref<ISAXDTDHandler>& H) override { _DTD = H; }
+  Ref<ISAXErrorHandler> getErrorHandler() override { return _Error; }
+  void putErrorHandler(const Ref<ISAXErrorHandler>& H) override { _Error = H; }
+  String getBaseURL() override { return _BaseURL; }
+  void putBaseURL(StringView BaseURL) override { _BaseURL = BaseURL; }
+
+  void parse(const TyDOMVariant& Input) override {
+    if (auto* S = std::get_if<String>(&Input)) {
+      Run(U8(*S), "UTF-8");
+    } else if (auto* O = std::get_if<Ref<IyObject>>(&Input); O && *O) {
+      Ref<IyInputStream> In = QueryOrRaise<IyInputStream>(*O);
+      std::string Bytes;
+      Bytes = ReadAll(In);
+      Run(Bytes, nullptr);
+    } else {
+      RaiseEngine(u"The input is neither a text nor a stream.", XML_E_ARGUMENT);
+    }
+  }
+
+  void parseURL(StringView URL) override {
+    _BaseURL = URL;
+    std::string Bytes;
+    {
+      TyPolicyScope Scope(TyXMLLoadPolicy{String(URL), String()}, true);
+      try {
+        Bytes = ReadResource(U8(URL));
+      } catch (const EXMLEngineError& E) {
+        Report(E.Message(), E.ErrorCode());
+        throw;
+      }
+    }
+    Run(Bytes, nullptr);
+  }
+
+  // Called from the callbacks: stops the parse on a failure code.
+  void Check(HRESULT R) {
+    if (R >= 0 || _Stopped) return;
+    _Stopped = R;
+    xmlStopParser(_Ctxt);
+  }
+
+  xmlParserCtxtPtr _Ctxt = nullptr;
+  HRESULT _Stopped = 0;
+  Ref<ISAXContentHandler> _Content;
+  Ref<ISAXDTDHandler> _DTD;
+  Ref<ISAXEntityResolver> _Resolver;
+  Ref<ISAXErrorHandler> _Error;
+  Ref<ISAXDeclHandler> _Decl;
+  Ref<ISAXLexicalHandler> _Lexical;
+  Ref<CySAXLocator> _Locator;
+  bool _InDTD = false;
+  bool _NamespacePrefixes = false;
+  // The prefixes each open element declares.
+  std::vector<std::vector<String>> _PrefixStack;
+
+ private:
+  void Report(const String& Message, HRESULT Code) {
+    if (_Error) _Error->fatalError(_Locator ? Ref<ISAXLocator>(_Locator) : nullptr, Message, Code);
+  }
+  void Run(const std::string& Bytes, const char* Encoding);
+
+  std::map<String, bool> _Features;
+  std::map<String, TyDOMVariant> _Properties;
+  String _BaseURL;
+};
+
+CySAXReader* ReaderOf(void* Ctx) { return static_cast<CySAXReader*>(static_cast<xmlParserCtxtPtr>(Ctx)->_private); }
+
+// Content events.
+void OnStartDocument(void* Ctx) {
+  xmlSAX2StartDocument(Ctx);
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Content) R->Check(R->_Content->startDocument());
+}
+void OnEndDocument(void* Ctx) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Content) R->Check(R->_Content->endDocument());
+}
+void OnStartElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI, int NbNs,
+                      const xmlChar** Ns, int NbAttributes, int /*NbDefaulted*/, const xmlChar** Attributes) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (!R->_Content) return;
+  std::vector<String> Declared;
+  for (int I = 0; I < NbNs && !R->_Stopped; ++I) {
+    Declared.push_back(U16(Ns[2 * I]));
+    R->Check(R->_Content->startPrefixMapping(Declared.back(), U16(Ns[2 * I + 1])));
+  }
+  R->_PrefixStack.push_back(std::move(Declared));
+  Ref<CySAXAttributes> A = New<CySAXAttributes>();
+  // With the feature "namespace-prefixes" the declarations are attributes
+  // too, ahead of the others.
+  if (R->_NamespacePrefixes)
+    for (int I = 0; I < NbNs; ++I) {
+      String P = Ns[2 * I] ? U16(Ns[2 * I]) : String();
+      A->Items.push_back({String(), P.empty() ? String(u"xmlns") : P, P.empty() ? String(u"xmlns") : u"xmlns:" + P,
+                          U16(Ns[2 * I + 1])});
+    }
+  for (int I = 0; I < NbAttributes; ++I) {
+    const xmlChar** At = Attributes + 5 * I;
+    String L = U16(At[0]);
+    A->Items.push_back({U16(At[2]), L, At[1] ? U16(At[1]) + u":" + L : L, U16N(At[3], int(At[4] - At[3]))});
+  }
+  String L = U16(Local);
+  if (!R->_Stopped) R->Check(R->_Content->startElement(U16(URI), L, Prefix ? U16(Prefix) + u":" + L : L, A));
+}
+void OnEndElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (!R->_Content) return;
+  String L = U16(Local);
+  R->Check(R->_Content->endElement(U16(URI), L, Prefix ? U16(Prefix) + u":" + L : L));
+  // The element's own declarations end with it.
+  if (R->_PrefixStack.empty()) return;
+  for (const String& P : R->_PrefixStack.back())
+    if (!R->_Stopped) R->Check(R->_Content->endPrefixMapping(P));
+  R->_PrefixStack.pop_back();
+}
+void OnCharacters(void* Ctx, const xmlChar* Ch, int Len) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Content) R->Check(R->_Content->characters(U16N(Ch, Len)));
+}
+void OnIgnorable(void* Ctx, const xmlChar* Ch, int Len) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Content) R->Check(R->_Content->ignorableWhitespace(U16N(Ch, Len)));
+}
+void OnCData(void* Ctx, const xmlChar* Ch, int Len) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Lexical) R->Check(R->_Lexical->startCDATA());
+  if (R->_Content && !R->_Stopped) R->Check(R->_Content->characters(U16N(Ch, Len)));
+  if (R->_Lexical && !R->_Stopped) R->Check(R->_Lexical->endCDATA());
+}
+void OnPI(void* Ctx, const xmlChar* Target, const xmlChar* Data) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Content && !R->_InDTD) R->Check(R->_Content->processingInstruction(U16(Target), U16(Data)));
+}
+void OnComment(void* Ctx, const xmlChar* Value) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Lexical) R->Check(R->_Lexical->comment(U16(Value)));
+}
+
+// DTD events: libxml2's own handling, then the report.
+void OnInternalSubset(void* Ctx, const xmlChar* Name, const xmlChar* ExternalID, const xmlChar* SystemID) {
+  xmlSAX2InternalSubset(Ctx, Name, ExternalID, SystemID);
+  CySAXReader* R = ReaderOf(Ctx);
+  R->_InDTD = true;
+  if (R->_Lexical) R->Check(R->_Lexical->startDTD(U16(Name), U16(ExternalID), U16(SystemID)));
+}
+void OnExternalSubset(void* Ctx, const xmlChar* Name, const xmlChar* ExternalID, const xmlChar* SystemID) {
+  xmlSAX2ExternalSubset(Ctx, Name, ExternalID, SystemID);
+  CySAXReader* R = ReaderOf(Ctx);
+  R->_InDTD = false;
+  if (R->_Lexical && !R->_Stopped) R->Check(R->_Lexical->endDTD());
+}
+// A content model as declared, without blanks: "(a|b)*", "(#PCDATA|a)*",
+// "(a,(b|c)+,d?)". The library keeps a group as a chain of pairs; a chain
+// of one kind is written as one group. No length limit.
+void WriteParticle(xmlElementContentPtr C, std::string& Out);
+void WriteMembers(xmlElementContentPtr C, xmlElementContentType Kind, std::string& Out) {
+  if (C->type == Kind && C->ocur == XML_ELEMENT_CONTENT_ONCE) {
+    WriteMembers(C->c1, Kind, Out);
+    Out += Kind == XML_ELEMENT_CONTENT_SEQ ? ',' : '|';
+    WriteMembers(C->c2, Kind, Out);
+  } else {
+    WriteParticle(C, Out);
+  }
+}
+void WriteOccurrence(xmlElementContentPtr C, std::string& Out) {
+  switch (C->ocur) {
+    case XML_ELEMENT_CONTENT_OPT:
+      Out += '?';
+      break;
+    case XML_ELEMENT_CONTENT_MULT:
+      Out += '*';
+      break;
+    case XML_ELEMENT_CONTENT_PLUS:
+      Out += '+';
+      break;
+    default:
+      break;
+  }
+}
+void WriteParticle(xmlElementContentPtr C, std::string& Out) {
+  if (!C) return;
+  switch (C->type) {
+    case XML_ELEMENT_CONTENT_PCDATA:
+      Out += "#PCDATA";
+      break;
+    case XML_ELEMENT_CONTENT_ELEMENT:
+      if (C->prefix) (Out += reinterpret_cast<const char*>(C->prefix)) += ':';
+      if (C->name) Out += reinterpret_cast<const char*>(C->name);
+      break;
+    case XML_ELEMENT_CONTENT_SEQ:
+    case XML_ELEMENT_CONTENT_OR:
+      Out += '(';
+      WriteMembers(C->c1, C->type, Out);
+      Out += C->type == XML_ELEMENT_CONTENT_SEQ ? ',' : '|';
+      WriteMembers(C->c2, C->type, Out);
+      Out += ')';
+      break;
+  }
+  WriteOccurrence(C, Out);
+}
+void WriteContentModel(xmlElementContentPtr C, std::string& Out) {
+  if (!C) return;
+  if (C->type == XML_ELEMENT_CONTENT_PCDATA || C->type == XML_ELEMENT_CONTENT_ELEMENT) {
+    // A group of one particle.
+    Out += '(';
+    xmlElementContentOccur O = C->ocur;
+    C->ocur = XML_ELEMENT_CONTENT_ONCE;
+    WriteParticle(C, Out);
+    C->ocur = O;
+    Out += ')';
+    WriteOccurrence(C, Out);
+    return;
+  }
+  WriteParticle(C, Out);
+}
+
+void OnElementDecl(void* Ctx, const xmlChar* Name, int Type, xmlElementContentPtr Content) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Decl) {
+    String Model;
+    if (Type == XML_ELEMENT_TYPE_EMPTY) Model = u"EMPTY";
+    else if (Type == XML_ELEMENT_TYPE_ANY) Model = u"ANY";
+    else {
+      std::string Text;
+      WriteContentModel(Content, Text);
+      Model = U16(Text);
+    }
+    R->Check(R->_Decl->elementDecl(U16(Name), Model));
+  }
+  xmlSAX2ElementDecl(Ctx, Name, Type, Content);
+}
+void OnAttributeDecl(void* Ctx, const xmlChar* Elem, const xmlChar* FullName, int Type, int Def,
+                     const xmlChar* DefaultValue, xmlEnumerationPtr Tree) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Decl) {
+    static const char16_t* const Types[] = {u"",         u"CDATA",   u"ID",       u"IDREF", u"IDREFS", u"ENTITY",
+                                            u"ENTITIES", u"NMTOKEN", u"NMTOKENS", u"",      u""};
+    String T = Type >= 1 && Type <= 8 ? String(Types[Type]) : String();
+    if (Type == XML_ATTRIBUTE_ENUMERATION || Type == XML_ATTRIBUTE_NOTATION) {
+      T = Type == XML_ATTRIBUTE_NOTATION ? u"NOTATION (" : u"(";
+      for (xmlEnumerationPtr E = Tree; E; E = E->next) T += U16(E->name) + (E->next ? u"|" : u")");
+    }
+    const char16_t* D = Def == XML_ATTRIBUTE_REQUIRED  ? u"#REQUIRED"
+                        : Def == XML_ATTRIBUTE_IMPLIED ? u"#IMPLIED"
+                        : Def == XML_ATTRIBUTE_FIXED   ? u"#FIXED"
+                                                       : u"";
+    R->Check(R->_Decl->attributeDecl(U16(Elem), U16(FullName), T, D, U16(DefaultValue)));
+  }
+  xmlSAX2AttributeDecl(Ctx, Elem, FullName, Type, Def, DefaultValue, Tree);
+}
+void OnEntityDecl(void* Ctx, const xmlChar* Name, int Type, const xmlChar* PublicId, const xmlChar* SystemId,
+                  xmlChar* Content) {
+  CySAXReader* R = ReaderOf(Ctx);
+  bool Parameter = Type == XML_INTERNAL_PARAMETER_ENTITY || Type == XML_EXTERNAL_PARAMETER_ENTITY;
+  String N = (Parameter ? u"%" : u"") + U16(Name);
+  if (R->_Decl) {
+    if (Type == XML_INTERNAL_GENERAL_ENTITY || Type == XML_INTERNAL_PARAMETER_ENTITY)
+      R->Check(R->_Decl->internalEntityDecl(N, U16(Content)));
+    else if (Type != XML_EXTERNAL_GENERAL_UNPARSED_ENTITY)
+      R->Check(R->_Decl->externalEntityDecl(N, U16(PublicId), U16(SystemId)));
+  }
+  xmlSAX2EntityDecl(Ctx, Name, Type, PublicId, SystemId, Content);
+}
+void OnNotationDecl(void* Ctx, const xmlChar* Name, const xmlChar* PublicId, const xmlChar* SystemId) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_DTD) R->Check(R->_DTD->notationDecl(U16(Name), U16(PublicId), U16(SystemId)));
+  xmlSAX2NotationDecl(Ctx, Name, PublicId, SystemId);
+}
+void OnUnparsedEntityDecl(void* Ctx, const xmlChar* Name, const xmlChar* PublicId, const xmlChar* SystemId,
+                          const xmlChar* Notation) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_DTD) R->Check(R->_DTD->unparsedEntityDecl(U16(Name), U16(PublicId), U16(SystemId), U16(Notation)));
+  xmlSAX2UnparsedEntityDecl(Ctx, Name, PublicId, SystemId, Notation);
+}
+// Every external resource of a SAX parse (the DTD subset, external
+// entities) comes through the entity loader, which asks this hook first:
+// the resolver may hand over another system identifier or the bytes.
+xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char* PublicId, xmlParserCtxtPtr C,
+                                        bool& Handled) {
+  auto* R = static_cast<CySAXReader*>(Data);
+  if (!R->_Resolver || !R->_Ctxt || R->_Stopped) return nullptr;
+  try {
+    String Resolved = U16(reinterpret_cast<const xmlChar*>(URL));
+    TyDOMVariant V =
+        R->_Resolver->resolveEntity(PublicId ? U16(reinterpret_cast<const xmlChar*>(PublicId)) : String(), Resolved);
+    if (auto* S = std::get_if<String>(&V)) {
+      Handled = true;
+      std::string U = U8(*S);
+      return xmlLoadExternalEntity(U.c_str(), PublicId, C);
+    }
+    if (auto* O = std::get_if<Ref<IyObject>>(&V); O && *O) {
+      Ref<IyInputStream> In = Query<IyInputStream>(*O);
+      if (In) {
+        Handled = true;
+        std::string Bytes = ReadAll(In);
+        xmlParserInputBufferPtr B =
+            xmlParserInputBufferCreateMem(Bytes.data(), static_cast<int>(Bytes.size()), XML_CHAR_ENCODING_NONE);
+        xmlParserInputPtr P = B ? xmlNewIOInputStream(C, B, XML_CHAR_ENCODING_NONE) : nullptr;
+        if (P) P->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(URL)));
+        return P;
+      }
+    }
+  } catch (const std::exception& E) {
+    // A resolver that fails stops the parse; nothing unwinds through the
+    // library.
+    Handled = true;
+    auto* Engine = dynamic_cast<const EXMLEngineError*>(&E);
+    R->Check(Engine && Engine->ErrorCode() < 0 ? Engine->ErrorCode() : static_cast<HRESULT>(0x80004005u));
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
+  xmlSAXHandler H;
+  xmlSAXVersion(&H, 2);
+  H.startDocument = OnStartDocument;
+  H.endDocument = OnEndDocument;
+  H.startElementNs = OnStartElementNs;
+  H.endElementNs = OnEndElementNs;
+  H.characters = OnCharacters;
+  H.ignorableWhitespace = OnIgnorable;
+  H.cdataBlock = OnCData;
+  H.processingInstruction = OnPI;
+  H.comment = OnComment;
+  H.internalSubset = OnInternalSubset;
+  H.externalSubset = OnExternalSubset;
+  H.elementDecl = OnElementDecl;
+  H.attributeDecl = OnAttributeDecl;
+  H.entityDecl = OnEntityDecl;
+  H.notationDecl = OnNotationDecl;
+  H.unparsedEntityDecl = OnUnparsedEntityDecl;
+  H.serror = nullptr;
+  H.error = nullptr;
+  H.warning = nullptr;
+
+  _Stopped = 0;
+  _InDTD = false;
+  _NamespacePrefixes = _Features[u"http://xml.org/sax/features/namespace-prefixes"];
+  _PrefixStack.clear();
+  _Locator = New<CySAXLocator>();
+  TyPolicyScope Scope(TyXMLLoadPolicy{_BaseURL, String()},
+                      _Features[u"http://xml.org/sax/features/external-general-entities"] ||
+                          _Features[u"http://xml.org/sax/features/external-parameter-entities"]);
+  TyErrorCollector Collector;
+  TyEntityHookScope Hook(ResolveThroughHandler, this);
+  _Ctxt = xmlNewParserCtxt();
+  if (!_Ctxt) RaiseEngine(u"Out of memory.", XML_E_PARSE);
+  *_Ctxt->sax = H;
+  _Ctxt->_private = this;
+  _Locator->Ctxt = _Ctxt;
+  if (_Content) Check(_Content->putDocumentLocator(_Locator));
+  int Options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_DTDATTR;
+  if (Scope.ReadExternals) Options |= XML_PARSE_DTDLOAD;
+  std::string URL = U8(_BaseURL);
+  bool ProhibitDTD = _Features[u"prohibit-dtd"];
+  if (ProhibitDTD && Bytes.find("<!DOCTYPE") != std::string::npos) {
+    _Locator->Detach();
+    xmlFreeParserCtxt(_Ctxt);
+    _Ctxt = nullptr;
+    Report(u"DTD is prohibited.\r\n", XML_E_PARSE);
+    RaiseEngine(u"DTD is prohibited.\r\n", XML_E_PARSE);
+  }
+  xmlDocPtr Doc = xmlCtxtReadMemory(_Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
+                                    URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
+  bool WellFormed = _Ctxt->wellFormed;
+  if (Doc) xmlFreeDoc(Doc);
+  if (_Ctxt->myDoc && _Ctxt->myDoc != Doc) xmlFreeDoc(_Ctxt->myDoc);
+  _Ctxt->myDoc = nullptr;
+  _Locator->Detach();
+  xmlFreeParserCtxt(_Ctxt);
+  _Ctxt = nullptr;
+  if (_Stopped) {
+    String M = FormatText(u"The parse was stopped by a handler (0x%.8X).\r\n", {_Stopped});
+    Report(M, _Stopped);
+    RaiseEngine(M, _Stopped);
+  }
+  if (!WellFormed || Collector.HasErrors()) {
+    String M = Collector.FirstMessage();
+    if (M.empty()) M = u"The document could not be read.\r\n";
+    HRESULT Code = !Collector.ResourceFailures.empty() ? XML_E_RESOURCE : XML_E_PARSE;
+    Report(M, Code);
+    RaiseEngine(M, Code);
+  }
+}
+
+}  // namespace
+
+Ref<ISAXXMLReader> NewSAXReader() { return New<CySAXReader>(); }
+
+}  // namespace xmlengine

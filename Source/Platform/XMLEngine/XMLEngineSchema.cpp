@@ -1,0 +1,346 @@
+// Schema caches and XSLT templates.
+#include <libxml/schemasInternals.h>
+#include <libxml/xmlschemas.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/variables.h>
+#include <libxslt/xslt.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include "Platform/XMLEngine/XMLEngineDOM.h"
+
+namespace xmlengine {
+
+namespace {
+
+[[noreturn]] void RaiseEngine(StringView Message, HRESULT Code) { throw EXMLEngineError(String(Message), Code); }
+
+std::string DumpDoc(xmlDocPtr D) {
+  xmlChar* Mem = nullptr;
+  int Size = 0;
+  xmlDocDumpMemoryEnc(D, &Mem, &Size, "UTF-8");
+  std::string S(reinterpret_cast<const char*>(Mem), Mem ? static_cast<size_t>(Size) : 0);
+  if (Mem) xmlFree(Mem);
+  return S;
+}
+
+// A compiled schema with the documents it was compiled from.
+struct TyCompiled {
+  xmlDocPtr Doc = nullptr;
+  xmlSchemaPtr Schema = nullptr;
+  TyCompiled() = default;
+  TyCompiled(const TyCompiled&) = delete;
+  TyCompiled& operator=(const TyCompiled&) = delete;
+  ~TyCompiled() {
+    if (Schema) xmlSchemaFree(Schema);
+    if (Doc) xmlFreeDoc(Doc);
+  }
+};
+
+struct TySchemaEntry {
+  String NamespaceURI;
+  std::string URL;
+  std::string Bytes;
+  Ref<IXMLDOMNode> Document;
+};
+
+// Compiles Text (a schema document with the URL URL8) while the entries'
+// documents are served from memory. Raises EXMLEngineError with the first
+// message when it does not compile.
+std::unique_ptr<TyCompiled> Compile(const std::string& Text, const std::string& URL8,
+                                    const std::vector<TySchemaEntry>& Entries) {
+  TyPolicyScope Scope(TyXMLLoadPolicy{U16(URL8), String()}, true);
+  for (const TySchemaEntry& E : Entries) Scope.Memory[E.URL] = E.Bytes;
+  TyErrorCollector Collector;
+  auto C = std::make_unique<TyCompiled>();
+  C->Doc = xmlReadMemory(Text.data(), static_cast<int>(Text.size()), URL8.c_str(), nullptr,
+                         XML_PARSE_NONET | XML_PARSE_NOENT);
+  if (C->Doc) {
+    xmlSchemaParserCtxtPtr P = xmlSchemaNewDocParserCtxt(C->Doc);
+    xmlSchemaSetParserStructuredErrors(P, CollectError, &Collector);
+    C->Schema = xmlSchemaParse(P);
+    xmlSchemaFreeParserCtxt(P);
+  }
+  if (!C->Schema || Collector.HasErrors()) {
+    String M = Collector.FirstMessage();
+    RaiseEngine(M.empty() ? FormatText(u"The schema %s could not be compiled.\r\n", {U16(URL8)}) : M, XML_E_SCHEMA);
+  }
+  return C;
+}
+
+class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaCollection2 {
+ public:
+  void add(StringView NamespaceURI, const TyDOMVariant& Schema) override {
+    if (DOMVariantIsNull(Schema)) {
+      remove(NamespaceURI);
+      return;
+    }
+    TySchemaEntry E;
+    E.NamespaceURI = String(NamespaceURI);
+    if (auto* U = std::get_if<String>(&Schema)) {
+      E.URL = U8(*U);
+      TyPolicyScope Scope(TyXMLLoadPolicy{*U, String()}, true);
+      E.Bytes = ReadResource(E.URL);
+      Ref<IXMLDOMDocument2> D = XMLEngine()->CreateDocument(false);
+      D->loadXML(U16(E.Bytes));
+      E.Document = D;
+    } else if (auto* O = std::get_if<Ref<IyObject>>(&Schema); O && *O) {
+      if (auto* Other = dynamic_cast<CyEngineSchemaCache*>(O->get())) {
+        for (const TySchemaEntry& X : Other->_Entries) Put(X);
+        return;
+      }
+      Ref<IXMLDOMNode> N = QueryOrRaise<IXMLDOMNode>(*O);
+      CyEngineDocument* D = EngineDocumentOf(
+          Ref<IyObject>(N->Get_nodeType() == NODE_DOCUMENT ? N : Ref<IXMLDOMNode>(N->Get_ownerDocument())));
+      E.URL = U8(D->Get_url());
+      E.Bytes = DumpDoc(D->XDoc());
+      E.Document = N;
+    } else {
+      RaiseEngine(u"The schema is neither a document nor a URL.", XML_E_ARGUMENT);
+    }
+    if (E.URL.empty()) E.URL = "urn:x-schema-cache:" + std::to_string(++_Anonymous);
+    // Each schema compiles alone first, so its errors are its own.
+    std::unique_ptr<TyCompiled> C = Compile(E.Bytes, E.URL, {E});
+    String Target = U16(C->Schema->targetNamespace);
+    if (Target != E.NamespaceURI)
+      RaiseEngine(FormatText(u"The target namespace '%s' of the schema %s differs from the namespace '%s' it is "
+                             u"added for.\r\n",
+                             {Target, U16(E.URL), E.NamespaceURI}),
+                  XML_E_SCHEMA);
+    Put(E);
+  }
+  Ref<IXMLDOMNode> get(StringView NamespaceURI) override {
+    for (const TySchemaEntry& E : _Entries)
+      if (E.NamespaceURI == NamespaceURI) return E.Document;
+    return nullptr;
+  }
+  void remove(StringView NamespaceURI) override {
+    std::erase_if(_Entries, [&](const TySchemaEntry& E) { return E.NamespaceURI == NamespaceURI; });
+    _Combined.reset();
+  }
+  Integer Get_length() override { return static_cast<Integer>(_Entries.size()); }
+  String Get_namespaceURI(Integer Index) override {
+    if (Index < 0 || size_t(Index) >= _Entries.size()) RaiseEngine(u"The index is outside the cache.", XML_E_ARGUMENT);
+    return _Entries[Index].NamespaceURI;
+  }
+  void validate() override { Combined(); }
+  bool Get_validateOnLoad() override { return _ValidateOnLoad; }
+  void Set_validateOnLoad(bool V) override { _ValidateOnLoad = V; }
+
+  // One schema that imports every schema of the cache.
+  xmlSchemaPtr Combined() {
+    if (_Combined) return _Combined->Schema;
+    if (_Entries.empty()) RaiseEngine(u"The schema cache is empty.\r\n", XML_E_SCHEMA);
+    if (_Entries.size() == 1) {
+      _Combined = Compile(_Entries[0].Bytes, _Entries[0].URL, _Entries);
+      return _Combined->Schema;
+    }
+    std::string W = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:x-schema-cache\">";
+    for (const TySchemaEntry& E : _Entries) {
+      xmlChar* NS = xmlEncodeSpecialChars(nullptr, reinterpret_cast<const xmlChar*>(U8(E.NamespaceURI).c_str()));
+      xmlChar* L = xmlEncodeSpecialChars(nullptr, reinterpret_cast<const xmlChar*>(E.URL.c_str()));
+      W += "<xs:import ";
+      if (!E.NamespaceURI.empty()) W += "namespace=\"" + std::string(reinterpret_cast<char*>(NS)) + "\" ";
+      W += "schemaLocation=\"" + std::string(reinterpret_cast<char*>(L)) + "\"/>";
+      xmlFree(NS);
+      xmlFree(L);
+    }
+    W += "</xs:schema>";
+    _Combined = Compile(W, "urn:x-schema-cache:all", _Entries);
+    return _Combined->Schema;
+  }
+
+ private:
+  void Put(const TySchemaEntry& E) {
+    std::erase_if(_Entries, [&](const TySchemaEntry& X) { return X.NamespaceURI == E.NamespaceURI; });
+    _Entries.push_back(E);
+    _Combined.reset();
+  }
+  std::vector<TySchemaEntry> _Entries;
+  std::unique_ptr<TyCompiled> _Combined;
+  bool _ValidateOnLoad = true;
+  int _Anonymous = 0;
+};
+
+class CyEngineXSLTemplate;
+
+class CyEngineXSLProcessor final : public CyObject, public virtual IXSLProcessor {
+ public:
+  explicit CyEngineXSLProcessor(const Ref<IXSLTemplate>& T) : _Template(T) {}
+  void Set_input(const TyDOMVariant& Input) override { _Input = Input; }
+  TyDOMVariant Get_input() override { return _Input; }
+  Ref<IXSLTemplate> Get_ownerTemplate() override { return _Template; }
+  void addParameter(StringView BaseName, const TyDOMVariant& Parameter, StringView NamespaceURI) override {
+    // A parameter in a namespace goes to the library by its Clark name.
+    std::string Name = NamespaceURI.empty() ? U8(BaseName) : "{" + U8(NamespaceURI) + "}" + U8(BaseName);
+    _Params.emplace_back(std::move(Name), U8(DOMVariantToStr(Parameter)));
+  }
+  bool transform() override;
+  TyDOMVariant Get_output() override { return _Output; }
+  void Set_output(const TyDOMVariant& Output) override {
+    auto* O = std::get_if<Ref<IyObject>>(&Output);
+    _OutputStream = O ? Query<IyOutputStream>(*O) : nullptr;
+    if (O && *O && !_OutputStream) RaiseEngine(u"The output is not a stream.", XML_E_ARGUMENT);
+  }
+
+ private:
+  Ref<IXSLTemplate> _Template;
+  TyDOMVariant _Input;
+  std::vector<std::pair<std::string, std::string>> _Params;
+  TyDOMVariant _Output;
+  Ref<IyOutputStream> _OutputStream;
+};
+
+class CyEngineXSLTemplate final : public CyObject, public virtual IXSLTemplate {
+ public:
+  ~CyEngineXSLTemplate() noexcept override {
+    if (_Sheet) xsltFreeStylesheet(_Sheet);
+  }
+  void _Set_stylesheet(const Ref<IXMLDOMNode>& Stylesheet) override {
+    if (!Stylesheet) RaiseEngine(u"The stylesheet is missing.", XML_E_ARGUMENT);
+    Ref<IXMLDOMNode> DocNode =
+        Stylesheet->Get_nodeType() == NODE_DOCUMENT ? Stylesheet : Ref<IXMLDOMNode>(Stylesheet->Get_ownerDocument());
+    CyEngineDocument* D = EngineDocumentOf(Ref<IyObject>(DocNode));
+    xmlDocPtr Copy;
+    if (Stylesheet->Get_nodeType() == NODE_DOCUMENT) {
+      Copy = xmlCopyDoc(D->XDoc(), 1);
+    } else {
+      Copy = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+      xmlDocSetRootElement(Copy, xmlDocCopyNode(NodeOf(Stylesheet), Copy, 1));
+    }
+    std::string URL = U8(D->Get_url());
+    if (!URL.empty()) {
+      if (Copy->URL) xmlFree(const_cast<xmlChar*>(Copy->URL));
+      Copy->URL = xmlStrdup(reinterpret_cast<const xmlChar*>(URL.c_str()));
+    }
+    TyPolicyScope Scope(TyXMLLoadPolicy{D->Get_url(), String()}, true);
+    TyErrorCollector Collector;
+    xsltStylesheetPtr S = xsltParseStylesheetDoc(Copy);
+    if (!S || S->errors > 0 || Collector.HasErrors()) {
+      if (S) xsltFreeStylesheet(S);
+      else xmlFreeDoc(Copy);
+      String M = Collector.FirstMessage();
+      RaiseEngine(M.empty() ? String(u"The stylesheet could not be compiled.\r\n") : M, XML_E_XSLT);
+    }
+    if (_Sheet) xsltFreeStylesheet(_Sheet);
+    _Sheet = S;
+    _Node = Stylesheet;
+    _URL = D->Get_url();
+  }
+  Ref<IXMLDOMNode> Get_stylesheet() override { return _Node; }
+  Ref<IXSLProcessor> createProcessor() override {
+    if (!_Sheet) RaiseEngine(u"The template has no stylesheet.", XML_E_ARGUMENT);
+    return New<CyEngineXSLProcessor>(Ref<IXSLTemplate>(this));
+  }
+  xsltStylesheetPtr _Sheet = nullptr;
+  Ref<IXMLDOMNode> _Node;
+  String _URL;
+};
+
+void TransformError(void* UserData, const char* Format, ...) {
+  auto* C = static_cast<TyErrorCollector*>(UserData);
+  if (!C) return;
+  char Buf[2048];
+  va_list Args;
+  va_start(Args, Format);
+  vsnprintf(Buf, sizeof Buf, Format, Args);
+  va_end(Args);
+  String M = U16(std::string(Buf));
+  while (!M.empty() && (M.back() == u'\n' || M.back() == u' ')) M.pop_back();
+  if (M.empty()) return;
+  // The library reports one message in several calls: join them.
+  if (!C->Errors.empty() && C->Errors.back().Code == XML_E_XSLT && !C->Errors.back().Reason.ends_with(u"\r\n"))
+    C->Errors.back().Reason += u" " + M;
+  else {
+    TyEngineError E;
+    E.Reason = M;
+    E.Code = XML_E_XSLT;
+    C->Errors.push_back(E);
+  }
+}
+
+bool CyEngineXSLProcessor::transform() {
+  auto* T = dynamic_cast<CyEngineXSLTemplate*>(_Template.get());
+  auto* O = std::get_if<Ref<IyObject>>(&_Input);
+  if (!O || !*O) RaiseEngine(u"The processor has no input.", XML_E_ARGUMENT);
+  Ref<IXMLDOMNode> In = QueryOrRaise<IXMLDOMNode>(*O);
+  xmlDocPtr Src;
+  xmlDocPtr Temp = nullptr;
+  CyEngineDocument* D;
+  if (In->Get_nodeType() == NODE_DOCUMENT) {
+    D = EngineDocumentOf(Ref<IyObject>(In));
+    Src = D->XDoc();
+  } else {
+    D = EngineDocumentOf(Ref<IyObject>(In->Get_ownerDocument()));
+    Temp = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    xmlDocSetRootElement(Temp, xmlDocCopyNode(NodeOf(In), Temp, 1));
+    Src = Temp;
+  }
+  std::vector<const char*> Params;
+  for (auto& [N, V] : _Params) {
+    Params.push_back(N.c_str());
+    Params.push_back(V.c_str());
+  }
+  Params.push_back(nullptr);
+  TyPolicyScope Scope(TyXMLLoadPolicy{T->_URL, String()}, true);
+  TyErrorCollector Collector;
+  xsltSecurityPrefsPtr Sec = xsltNewSecurityPrefs();
+  xsltSetSecurityPrefs(Sec, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+  xsltSetSecurityPrefs(Sec, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+  xsltSetSecurityPrefs(Sec, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+  xsltTransformContextPtr Ctxt = xsltNewTransformContext(T->_Sheet, Src);
+  xsltSetCtxtSecurityPrefs(Sec, Ctxt);
+  xsltSetTransformErrorFunc(Ctxt, &Collector, TransformError);
+  xsltQuoteUserParams(Ctxt, Params.data());
+  xmlDocPtr Res = xsltApplyStylesheetUser(T->_Sheet, Src, nullptr, nullptr, nullptr, Ctxt);
+  bool Failed = !Res || Ctxt->state == XSLT_STATE_ERROR || Ctxt->state == XSLT_STATE_STOPPED;
+  String Out;
+  std::string Bytes;
+  if (Res && !Failed) {
+    xmlChar* Mem = nullptr;
+    int Size = 0;
+    xsltSaveResultToString(&Mem, &Size, Res, T->_Sheet);
+    if (Mem) {
+      Bytes.assign(reinterpret_cast<const char*>(Mem), static_cast<size_t>(Size));
+      xmlFree(Mem);
+    }
+    // A stream receives the bytes in the stylesheet's output encoding; the
+    // text form is read as UTF-8.
+    if (!_OutputStream) Out = U16(Bytes);
+  }
+  if (Res) xmlFreeDoc(Res);
+  xsltFreeTransformContext(Ctxt);
+  xsltFreeSecurityPrefs(Sec);
+  if (Temp) xmlFreeDoc(Temp);
+  if (Failed) {
+    String M = Collector.FirstMessage();
+    RaiseEngine(M.empty() ? String(u"The transformation failed.\r\n") : M, XML_E_XSLT);
+  }
+  if (_OutputStream) {
+    if (!Bytes.empty()) _OutputStream->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+    _Output = TyDOMVariant(Ref<IyObject>(_OutputStream));
+  } else {
+    _Output = Out;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
+  auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
+  if (!C) RaiseEngine(u"The schemas are not a schema cache of this XML engine.", XML_E_ARGUMENT);
+  // An empty cache has nothing to check the document against.
+  if (C->Get_length() == 0) return;
+  xmlSchemaPtr S = C->Combined();
+  xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(S);
+  xmlSchemaSetValidStructuredErrors(V, CollectError, TyErrorCollector::Current());
+  xmlSchemaValidateDoc(V, Doc);
+  xmlSchemaFreeValidCtxt(V);
+}
+
+Ref<IXMLDOMSchemaCollection2> NewSchemaCache() { return New<CyEngineSchemaCache>(); }
+Ref<IXSLTemplate> NewXSLTemplate() { return New<CyEngineXSLTemplate>(); }
+
+}  // namespace xmlengine

@@ -1,0 +1,357 @@
+#include "TextBuffer/TextItems_xT.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "System/Exceptions_y.h"
+#include "System/Terminator_y.h"
+#include "System/WorkerPool_y.h"
+#include "TextBuffer/TextListLoader_y.h"
+
+namespace {
+
+constexpr StringView Unit = u"Source\\Text\\TextItems_xT";
+
+// The tasks that release Count lines: a few lines (an edit) are not worth a
+// parallel step, nor asking for the worker count.
+Int64 TasksFor(Int64 Count) { return Count < 4096 ? 1 : ParallelWorkerCount(); }
+
+Char* AllocateUnits(Int64 Count) {
+  // Count units and the zero terminator.
+  void* P = std::malloc(static_cast<size_t>(Count + 1) * sizeof(Char));
+  if (!P) CyTerminator::OutOfMemory();
+  return static_cast<Char*>(P);
+}
+
+}  // namespace
+
+// --- TyTextUTF16 ---------------------------------------------------------------
+
+void TyTextUTF16::New(const Ref<IyData>& AData, Char* AP, Integer ACount) {
+  yAssert(ACount >= 0, Unit, 10);
+  if (AData) AData->_AddRef();
+  Data = AData.get();
+  P = AP;
+  Count = ACount;
+}
+
+void TyTextUTF16::New(const Char* AP, Integer ACount) {
+  yAssert(ACount >= 0, Unit, 11);
+  Data = nullptr;
+  if (ACount == 0) {
+    P = nullptr;
+    Count = 0;
+    return;
+  }
+  Char* Q = AllocateUnits(ACount);
+  std::memcpy(Q, AP, static_cast<size_t>(ACount) * sizeof(Char));
+  Q[ACount] = 0;
+  P = Q;
+  Count = ACount;
+}
+
+void TyTextUTF16::New(StringView Text) {
+  yAssert(Text.size() <= 0x7FFFFFFEu, Unit, 12);
+  New(Text.data(), static_cast<Integer>(Text.size()));
+}
+
+void TyTextUTF16::Free() noexcept {
+  if (Data) {
+    IyData* D = Data;
+    Data = nullptr;
+    static_cast<IxObject*>(D)->_Release();
+  } else if (P) {
+    std::free(P);
+  }
+  P = nullptr;
+  Count = 0;
+}
+
+void TyTextUTF16::Add(const Char* AP, Integer ACount) {
+  yAssert(ACount >= 0 && Int64(Count) + ACount <= 0x7FFFFFFE, Unit, 13);
+  const Integer NewCount = Count + ACount;
+  Char* Q = AllocateUnits(NewCount);
+  if (Count) std::memcpy(Q, P, static_cast<size_t>(Count) * sizeof(Char));
+  if (ACount) std::memcpy(Q + Count, AP, static_cast<size_t>(ACount) * sizeof(Char));
+  Q[NewCount] = 0;
+  Free();
+  P = Q;
+  Count = NewCount;
+}
+
+void TyTextUTF16::Add(StringView Text) {
+  yAssert(Text.size() <= 0x7FFFFFFEu, Unit, 14);
+  Add(Text.data(), static_cast<Integer>(Text.size()));
+}
+
+void TyTextUTF16::Replace(const Char* AP, Integer ACount) {
+  yAssert(ACount >= 0, Unit, 15);
+  // Copy first: the run may lie inside the text being replaced.
+  TyTextUTF16 Copy{};
+  Copy.New(AP, ACount);
+  Free();
+  *this = Copy;
+}
+
+void TyTextUTF16::Replace(StringView Text) {
+  yAssert(Text.size() <= 0x7FFFFFFEu, Unit, 16);
+  Replace(Text.data(), static_cast<Integer>(Text.size()));
+}
+
+String TyTextUTF16::getHeadOfText(Integer Tail) const {
+  yAssert(Tail >= 1 && Tail <= Count + 1, Unit, 17);
+  return String(getAsText(), static_cast<size_t>(Tail - 1));
+}
+
+String TyTextUTF16::getMiddOfText(Integer Head, Integer ACount) const {
+  yAssert(Head >= 1 && Head <= Count + 1, Unit, 18);
+  if (ACount <= 0) return String();
+  const Integer Available = Count - Head + 1;
+  return String(getAsText() + (Head - 1), static_cast<size_t>(ACount < Available ? ACount : Available));
+}
+
+String TyTextUTF16::getTailOfText(Integer Head) const {
+  yAssert(Head >= 1 && Head <= Count + 1, Unit, 19);
+  return String(getAsText() + (Head - 1), static_cast<size_t>(Count - Head + 1));
+}
+
+String TyTextUTF16::getAsString() const { return String(getAsView()); }
+
+// --- CyMemoryBlockWithZero -----------------------------------------------------
+
+CyMemoryBlockWithZero::~CyMemoryBlockWithZero() { std::free(_P); }
+
+Int64 CyMemoryBlockWithZero::AllocateExtraBlocks(Int64 ExtraBlockCount) {
+  const Int64 Old = _ByteCount;
+  const Int64 New = Old + ExtraBlockCount * _BlockSize;
+  if (New < 0 || New > CyMemory::MaxByteCount) throw std::bad_array_new_length();
+  const Int64 Capacity = CyMemory::CapacityFor(New);
+  if (Capacity != _Capacity) {
+    if (Capacity == 0) {
+      std::free(_P);
+      _P = nullptr;
+    } else if (!_P) {
+      // Zeroed by the system, untouched until written.
+      _P = std::calloc(1, static_cast<size_t>(Capacity));
+      if (!_P) throw std::bad_alloc();
+      AdviseHugePages(_P, Capacity);
+      _ByteCount = New;
+      _Capacity = Capacity;
+      return New / _BlockSize;
+    } else {
+      void* P = std::realloc(_P, static_cast<size_t>(Capacity));
+      if (!P) throw std::bad_alloc();
+      _P = P;
+    }
+    _Capacity = Capacity;
+  }
+  if (New > Old) std::memset(static_cast<uint8_t*>(_P) + Old, 0, static_cast<size_t>(New - Old));
+  _ByteCount = New;
+  return New / _BlockSize;
+}
+
+// --- TxTextItems ---------------------------------------------------------------
+
+TxTextItems::TxTextItems() : _MemoryBlockWithZero(New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)))) {}
+
+TxTextItems::~TxTextItems() {
+  // Counting is off now: the crusher reaches the records through a plain
+  // pointer to this object.
+  if (_Count > 0) {
+    try {
+      CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
+    } catch (...) {
+      for (Int64 I = 1; I <= _Count; ++I) Unchecked(I)->TextUTF16.Free();
+    }
+  }
+}
+
+void TxTextItems::Refresh() {
+  _Count = _MemoryBlockWithZero->getBlockCount();
+  _Items = static_cast<PyArrayOfItem>(_MemoryBlockWithZero->getP());
+}
+
+void TxTextItems::CheckRange(Integer FirstLine, Integer LastLine, Integer Line) const {
+  if (LastLine < FirstLine) return;
+  yAssert(FirstLine >= 1 && LastLine <= _Count, Unit, Line);
+}
+
+PxItem TxTextItems::InsertBefore(Integer Index, Integer Count) {
+  yAssert(Index >= 1 && Index <= _Count + 1 && Count >= 0, Unit, 101);
+  if (Count == 0) return nullptr;
+  const Int64 OldCount = _Count;
+  _MemoryBlockWithZero->AllocateExtraBlocks(Count);
+  Refresh();
+  const Int64 Moved = OldCount - (Index - 1);
+  if (Moved > 0) {
+    std::memmove(Unchecked(Index + Int64(Count)), Unchecked(Index), static_cast<size_t>(Moved) * sizeof(TxItem));
+    std::memset(static_cast<void*>(Unchecked(Index)), 0, static_cast<size_t>(Count) * sizeof(TxItem));
+  }
+  return Unchecked(Index);
+}
+
+PxItem TxTextItems::InsertAtEnd() { return InsertBefore(static_cast<Integer>(_Count + 1), 1); }
+
+void TxTextItems::InsertAtEnd(Integer Count) {
+  yAssert(Count >= 0, Unit, 102);
+  if (Count == 0) return;
+  _MemoryBlockWithZero->AllocateExtraBlocks(Count);
+  Refresh();
+}
+
+void TxTextItems::Remove(Integer Index, Integer Count) {
+  yAssert(Count >= 0 && Index >= 1 && Int64(Index) + Count - 1 <= _Count, Unit, 103);
+  if (Count == 0) return;
+  CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, Count, TasksFor(Count));
+  const Int64 Moved = _Count - (Int64(Index) + Count - 1);
+  if (Moved > 0)
+    std::memmove(Unchecked(Index), Unchecked(Int64(Index) + Count), static_cast<size_t>(Moved) * sizeof(TxItem));
+  std::memset(static_cast<void*>(Unchecked(_Count - Count + 1)), 0, static_cast<size_t>(Count) * sizeof(TxItem));
+  _MemoryBlockWithZero->AllocateExtraBlocks(-Int64(Count));
+  Refresh();
+}
+
+void TxTextItems::Clear() {
+  if (_Count > 0) CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
+  _MemoryBlockWithZero = New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)));
+  Refresh();
+}
+
+void TxTextItems::Trim(Integer Count) {
+  yAssert(Count >= 0 && Count <= _Count, Unit, 104);
+  if (Count == 0) return;
+  // The dropped lines give their texts back; a shared block that only they
+  // held is freed instead of staying behind for the life of the process.
+  for (Int64 I = _Count - Count + 1; I <= _Count; ++I) Unchecked(I)->TextUTF16.Free();
+  std::memset(static_cast<void*>(Unchecked(_Count - Count + 1)), 0, static_cast<size_t>(Count) * sizeof(TxItem));
+  _MemoryBlockWithZero->AllocateExtraBlocks(-Int64(Count));
+  Refresh();
+}
+
+Integer TxTextItems::CalcDelta(Integer FirstLine, Integer LastLine) {
+  CheckRange(FirstLine, LastLine, 105);
+  Integer R = 0;
+  for (Int64 I = FirstLine; I <= LastLine; ++I) R += Unchecked(I)->Delta;
+  return R;
+}
+
+Integer TxTextItems::CalcPanic(Integer FirstLine, Integer LastLine) {
+  CheckRange(FirstLine, LastLine, 106);
+  Integer R = 0;
+  for (Int64 I = FirstLine; I <= LastLine; ++I) R += Unchecked(I)->Panic;
+  return R;
+}
+
+Int64 TxTextItems::CalcRowCount(Integer FirstLine, Integer LastLine) {
+  CheckRange(FirstLine, LastLine, 107);
+  Int64 R = 0;
+  for (Int64 I = FirstLine; I <= LastLine; ++I) R += Unchecked(I)->RowCount;
+  return R;
+}
+
+void TxTextItems::ConvertLineLineposToOffset(StringView NL, Integer Line, Integer Linepos, Int64& Offset) {
+  yAssert(Line >= 1 && Line <= _Count, Unit, 108);
+  const Int64 NLCount = static_cast<Int64>(NL.size());
+  Int64 R = 0;
+  for (Int64 I = 1; I < Line; ++I) R += Unchecked(I)->TextUTF16.Count + NLCount;
+  Offset = R + Linepos - 1;
+}
+
+void TxTextItems::ConvertOffsetToLineLinepos(StringView NL, Int64 Offset, Integer& Line, Integer& Linepos) {
+  yAssert(_Count >= 1, Unit, 109);
+  const Int64 NLCount = static_cast<Int64>(NL.size());
+  for (Int64 I = 1; I <= _Count; ++I) {
+    const Int64 LineCount = Unchecked(I)->TextUTF16.Count + NLCount;
+    Offset -= LineCount;
+    if (Offset < 0) {
+      Line = static_cast<Integer>(I);
+      Linepos = static_cast<Integer>(Offset + LineCount + 1);
+      return;
+    }
+  }
+  Line = static_cast<Integer>(_Count);
+  Linepos = Unchecked(_Count)->TextUTF16.Count + 1;
+}
+
+PxItem TxTextItems::getItems(Integer Index) {
+  yAssert(Index >= 1 && Index <= _Count, Unit, 110);
+  return Unchecked(Index);
+}
+
+PxItem TxTextItems::getLastItem() {
+  yAssert(_Count >= 1, Unit, 111);
+  return Unchecked(_Count);
+}
+
+Ref<IyFIFO> TxTextItems::getFIFOUTF16LE(bool BOM, StringView NL, Integer FirstLine, Integer LastLine) {
+  CheckRange(FirstLine, LastLine, 112);
+  Ref<IyFIFO> FIFO = New<CyFIFO>();
+  if (BOM) {
+    FIFO->Write(uint8_t(0xFF));
+    FIFO->Write(uint8_t(0xFE));
+  }
+  if (!(NL.empty() || NL == u"\r\n" || NL == u"\r" || NL == u"\n")) return FIFO;
+  if (LastLine < FirstLine) return FIFO;
+  const Int64 NLCount = static_cast<Int64>(NL.size());
+  const Int64 N = Int64(LastLine) - FirstLine + 1;
+  Int64 S = 0;
+  for (Int64 I = FirstLine; I <= LastLine; ++I) S += Unchecked(I)->TextUTF16.Count;
+  const Int64 Total = S + N * NLCount;
+  FIFO->ClaimForWriter(2 * Total);
+  Char* W = reinterpret_cast<Char*>(FIFO->getWriterP());
+  for (Int64 I = FirstLine; I <= LastLine; ++I) {
+    const TyTextUTF16& T = Unchecked(I)->TextUTF16;
+    if (T.Count) std::memcpy(W, T.P, static_cast<size_t>(T.Count) * sizeof(Char));
+    W += T.Count;
+    for (Int64 K = 0; K < NLCount; ++K) *W++ = NL[static_cast<size_t>(K)];
+  }
+  FIFO->SkipWriter(2 * (Total - NLCount));
+  return FIFO;
+}
+
+bool TxTextItems::getDelta(Integer FirstLine, Integer LastLine) {
+  CheckRange(FirstLine, LastLine, 113);
+  for (Int64 I = FirstLine; I <= LastLine; ++I) {
+    const TxItem* It = Unchecked(I);
+    if (It->DeltaMax > 0 || It->DeltaMin < 0) return false;
+  }
+  return true;
+}
+
+Integer TxTextItems::getTextCount(Integer FirstLine, Integer LastLine) {
+  CheckRange(FirstLine, LastLine, 114);
+  Integer R = 0;
+  for (Int64 I = FirstLine; I <= LastLine; ++I) R += Unchecked(I)->TextUTF16.Count + 2;
+  return R;
+}
+
+// --- CyTextItemsCrusher --------------------------------------------------------
+
+std::vector<Int64> CyTextItemsCrusher::SubRangeSizes(Int64 Count, Int64 NrOfTasks) {
+  if (NrOfTasks < 1) NrOfTasks = 1;
+  std::vector<Int64> Sizes;
+  Sizes.reserve(static_cast<size_t>(NrOfTasks));
+  for (Int64 I = 0; I < NrOfTasks; ++I) {
+    const Int64 N = Count / (NrOfTasks - I);
+    Sizes.push_back(N);
+    Count -= N;
+  }
+  return Sizes;
+}
+
+void CyTextItemsCrusher::Crush__PARALLEL__(const Ref<IxTextItems>& TextItems, Int64 Line, Int64 Count,
+                                           Int64 NrOfTasks) {
+  if (Count <= 0) return;
+  yAssert(Line >= 1 && Line + Count - 1 <= TextItems->getCount(), Unit, 120);
+  // The records are contiguous: one checked look-up gives them all.
+  const PxItem First = TextItems->getItems(static_cast<Integer>(Line));
+  const std::vector<Int64> Sizes = SubRangeSizes(Count, NrOfTasks);
+  std::vector<Int64> Starts(Sizes.size());
+  for (size_t I = 0, S = 0; I < Sizes.size(); S += static_cast<size_t>(Sizes[I]), ++I)
+    Starts[I] = static_cast<Int64>(S);
+  RunParallel(static_cast<Int64>(Sizes.size()), [&](Int64 Task) {
+    PxItem P = First + Starts[static_cast<size_t>(Task)];
+    for (Int64 K = Sizes[static_cast<size_t>(Task)]; K > 0; --K, ++P) P->TextUTF16.Free();
+  });
+}

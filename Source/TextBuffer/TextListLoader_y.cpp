@@ -1,0 +1,350 @@
+#include "TextBuffer/TextListLoader_y.h"
+
+#include <cstring>
+
+#include <sys/mman.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "System/ApplicationInfo_y.h"
+#include "System/Exceptions_y.h"
+#include "System/WorkerPool_y.h"
+
+void RaiseBinaryFile() {
+  throw QuillException(u"%s does not support binary files.\r\nUse another editor to edit the file.",
+                       {GetApplicationInfo()->getName()});
+}
+
+const Char* FindLineEndOrZero(const Char* P, const Char* Z) noexcept {
+#if defined(__SSE2__)
+  const __m128i Zero = _mm_setzero_si128();
+  const __m128i LF = _mm_set1_epi16(10);
+  const __m128i CR = _mm_set1_epi16(13);
+  while (Z - P >= 8) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+    const __m128i Hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(V, Zero), _mm_cmpeq_epi16(V, LF)), _mm_cmpeq_epi16(V, CR));
+    const int Mask = _mm_movemask_epi8(Hit);
+    if (Mask) return P + (__builtin_ctz(static_cast<unsigned>(Mask)) >> 1);
+    P += 8;
+  }
+#endif
+  for (; P < Z; ++P)
+    if (*P == 0 || *P == 10 || *P == 13) return P;
+  return Z;
+}
+
+void TyNewlineCounts::Count(const Char* P, const Char* Z) noexcept {
+  for (;;) {
+    P = FindLineEndOrZero(P, Z);
+    if (P == Z) return;
+    const Char U = *P++;
+    if (U == 0) {
+      Binary = true;
+      return;
+    }
+    if (U == 10) {
+      ++LF;
+    } else if (P < Z && *P == 10) {
+      ++CRLF;
+      ++P;
+    } else {
+      ++CR;
+    }
+  }
+}
+
+void AdviseHugePages(void* P, Int64 Bytes) noexcept {
+  // Large blocks are written once from end to end: huge pages spare most of
+  // the page faults.
+  constexpr uintptr_t Huge = uintptr_t(2) << 20;
+  if (Bytes < Int64(8 * Huge)) return;
+  const uintptr_t B = (reinterpret_cast<uintptr_t>(P) + Huge - 1) & ~(Huge - 1);
+  const uintptr_t E = (reinterpret_cast<uintptr_t>(P) + static_cast<uintptr_t>(Bytes)) & ~(Huge - 1);
+  if (E > B) madvise(reinterpret_cast<void*>(B), E - B, MADV_HUGEPAGE);
+}
+
+// --- Splitting -----------------------------------------------------------------
+
+namespace {
+
+// The border rule on elements of either width: from B, move to just after
+// the next line end; a zero element stops where it is; End at the latest.
+template <class E>
+E* AfterNextLineEnd(E* B, E* End) {
+  while (B < End) {
+    const E U = *B;
+    if (U == 0) return B;
+    ++B;
+    if (U == 10) return B;
+    if (U == 13) {
+      if (B < End && *B == 10) ++B;
+      return B;
+    }
+  }
+  return End;
+}
+
+template <class E>
+void SplitAtNewlines(E* Start, E* End, std::vector<E*>& Borders, Int64 N) {
+  if (N < 1) N = 1;
+  Borders.assign(static_cast<size_t>(N + 1), Start);
+  for (Int64 I = 0; I < N; ++I) {
+    E* B = Borders[static_cast<size_t>(I)];
+    B += (End - B) / (N - I);
+    Borders[static_cast<size_t>(I + 1)] = AfterNextLineEnd(B, End);
+  }
+  // Keep up to the first border that reaches the end.
+  size_t Keep = 2;
+  for (size_t J = 0; J + 1 < Borders.size(); ++J) {
+    if (Borders[J] != End && Borders[J + 1] == End) {
+      Keep = J + 2;
+      break;
+    }
+  }
+  Borders.resize(Keep);
+  Borders.back() = End;
+}
+
+}  // namespace
+
+void SplitUTF8AtNewlines(const Ref<IyData>& Data, TyArrayOfPAnsiChar& Borders, Int64 N) {
+  const uint8_t* Start = Data->getP();
+  std::vector<const uint8_t*> B;
+  SplitAtNewlines<const uint8_t>(Start, Start + Data->getCount(), B, N);
+  Borders = std::move(B);
+}
+
+void SplitUTF16AtNewlines(const Ref<IyData>& Data, TyArrayOfPChar& Borders, Int64 N) {
+  Char* Start = reinterpret_cast<Char*>(Data->getP());
+  SplitAtNewlines<Char>(Start, Start + Data->getCount() / 2, Borders, N);
+}
+
+// --- Parallel UTF-8 decoding -----------------------------------------------------
+
+void CyUTFDecoderWorkerParamErrorHandler::Ask() { ShouldNeverHappen(); }
+
+void CyUTFDecoderWorkerParamErrorHandler::Error(bool& Quit) {
+  _Param->setQuit(true);
+  Quit = true;
+}
+
+std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyDataPartUTF8>>& DataPartsUTF8,
+                                                       const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
+                                                       std::vector<TyNewlineCounts>* Counts) {
+  Ref<IyUTF8ToCharErrorHandler> Handler = ErrorHandler;
+  if (!Handler) Handler = New<CyUTF8ToCharErrorHandler>(dbFail);
+  const size_t N = DataPartsUTF8.size();
+  std::vector<Ref<IyUTFDecoderWorkerParam>> Params(N);
+  for (size_t I = 0; I < N; ++I) {
+    Params[I] = New<CyUTFDecoderWorkerParam>();
+    Params[I]->setDataPartUTF8(DataPartsUTF8[I]);
+    Params[I]->setDataUTF16(nullptr);
+    Params[I]->setRepairCount(0);
+    Params[I]->setQuit(false);
+  }
+  const Ref<IyDecoder> Decoder = UTF8Encoding()->CreateDecoder();
+  if (Counts) Counts->assign(N, TyNewlineCounts());
+  RunParallel(static_cast<Int64>(N), [&](Int64 Index) {
+    const Ref<IyUTFDecoderWorkerParam>& Param = Params[static_cast<size_t>(Index)];
+    const Ref<IyDataPartUTF8> Part = Param->getDataPartUTF8();
+    const uint8_t* Src = Part->getP();
+    const uint8_t* const SrcEnd = Part->getZ();
+    const Int64 MaxUnits = Decoder->GetMaxCharCount(SrcEnd - Src);
+    Ref<IyData> Block = New<CyData>(2 * MaxUnits);
+    AdviseHugePages(Block->getP(), 2 * MaxUnits);
+    Char* const Start = reinterpret_cast<Char*>(Block->getP());
+    Char* Dst = Start;
+    const Ref<IyUTF8ToCharErrorHandler> Handler = New<CyUTFDecoderWorkerParamErrorHandler>(Param);
+    TyNewlineCounts* C = Counts ? &(*Counts)[static_cast<size_t>(Index)] : nullptr;
+    // Steps that end just after a line feed: no character and no CR LF is
+    // cut, and the units just made are counted while still in the cache.
+    constexpr Int64 Step = 1 << 18;
+    while (Src < SrcEnd && !Param->getQuit()) {
+      const uint8_t* StepEnd = SrcEnd;
+      if (SrcEnd - Src > Step) {
+        const void* LF = std::memchr(Src + Step, '\n', static_cast<size_t>(SrcEnd - Src - Step));
+        if (LF) StepEnd = static_cast<const uint8_t*>(LF) + 1;
+      }
+      const Int64 Units = Decoder->Decode(Src, StepEnd - Src, Dst, StepEnd - Src, Handler);
+      if (C) C->Count(Dst, Dst + Units);
+      Dst += Units;
+      Src = StepEnd;
+    }
+    Block->Trim(2 * (Dst - Start));
+    Param->setDataUTF16(Block);
+  });
+  std::vector<Ref<IyData>> Blocks(N);
+  Int64 Repairs = 0;
+  bool Quit = false;
+  for (size_t I = 0; I < N; ++I) {
+    Blocks[I] = Params[I]->getDataUTF16();
+    Repairs += Params[I]->getRepairCount();
+    Quit = Quit || Params[I]->getQuit();
+  }
+  if (Quit) RaiseBinaryFile();
+  Handler->Ready(Repairs);
+  return Blocks;
+}
+
+// --- Pieces --------------------------------------------------------------------
+
+CyTextListLoaderPieces::CyTextListLoaderPieces(const std::vector<Ref<IyDataPartUTF16>>& Parts) {
+  for (size_t I = 0; I < Parts.size(); ++I)
+    _Pieces.push_back(New<CyTextListLoaderPiece>(Parts[I], I + 1 == Parts.size()));
+}
+
+CyTextListLoaderPieces::CyTextListLoaderPieces(const std::vector<Ref<IyData>>& DecodedBlocks) {
+  for (size_t I = 0; I < DecodedBlocks.size(); ++I) {
+    const Ref<IyData>& D = DecodedBlocks[I];
+    Char* P = reinterpret_cast<Char*>(D->getP());
+    _Pieces.push_back(
+        New<CyTextListLoaderPiece>(New<CyDataPartUTF16>(D, P, P + D->getCount() / 2), I + 1 == DecodedBlocks.size()));
+  }
+}
+
+Ref<IyTextListLoaderPiece> CyTextListLoaderPieces::getPieces(Integer Index) {
+  yAssert(Index >= 0 && Index < getCount(), u"Source\\Text\\TextListLoader_y", 1);
+  return _Pieces[static_cast<size_t>(Index)];
+}
+
+namespace {
+
+// A zero unit leaves the counts at -1 (unknown) and marks the piece binary.
+void SetPieceCounts(const Ref<IyTextListLoaderPiece>& Piece, const TyNewlineCounts& C) {
+  if (C.Binary) {
+    Piece->setBinary(true);
+    return;
+  }
+  Piece->setNewlineCount10(C.LF);
+  Piece->setNewlineCount13(C.CR);
+  Piece->setNewlineCount1310(C.CRLF);
+  Piece->setNewlineCount(C.LF + C.CR + C.CRLF);
+}
+
+}  // namespace
+
+void CyTextListLoaderPieces::setCounts(const std::vector<TyNewlineCounts>& Counts) {
+  for (size_t I = 0; I < _Pieces.size() && I < Counts.size(); ++I) {
+    SetPieceCounts(_Pieces[I], Counts[I]);
+  }
+}
+
+void CyTextListLoaderPieces::CountNewlines__PARALLEL__(Int64& NewlineCount10, Int64& NewlineCount13,
+                                                       Int64& NewlineCount1310) {
+  RunParallel(static_cast<Int64>(_Pieces.size()), [&](Int64 Index) {
+    const Ref<IyTextListLoaderPiece>& Piece = _Pieces[static_cast<size_t>(Index)];
+    // Counted while decoding already.
+    if (Piece->getBinary() || Piece->getNewlineCount() >= 0) return;
+    const Ref<IyDataPartUTF16> Part = Piece->getDataPartUTF16();
+    TyNewlineCounts C;
+    C.Count(Part->getP(), Part->getZ());
+    SetPieceCounts(Piece, C);
+  });
+  NewlineCount10 = NewlineCount13 = NewlineCount1310 = 0;
+  for (const Ref<IyTextListLoaderPiece>& Piece : _Pieces) {
+    if (Piece->getBinary()) RaiseBinaryFile();
+    NewlineCount10 += Piece->getNewlineCount10();
+    NewlineCount13 += Piece->getNewlineCount13();
+    NewlineCount1310 += Piece->getNewlineCount1310();
+  }
+}
+
+void CyTextListLoaderPieces::DetectOS__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13,
+                                                      Int64 NewlineCount1310, String& NL) {
+  if (NewlineCount13 > NewlineCount1310) NL = u"\r";
+  else if (NewlineCount10 > NewlineCount1310) NL = u"\n";
+  else NL = u"\r\n";
+}
+
+void CyTextListLoaderPieces::AllocateTextList__NOT_PARALLEL__(Int64 NewlineCount10, Int64 NewlineCount13,
+                                                              Int64 NewlineCount1310) {
+  const Int64 Lines = NewlineCount10 + NewlineCount13 + NewlineCount1310 + 1;
+  // Line numbers are 32-bit: a text of more lines cannot be held.
+  if (Lines > 0x7FFFFFFF) throw QuillException(u"The text has too many lines (%s).", {String(u"more than 2147483647")});
+  const Ref<IxTextItems> Items = _TextList->getTextItems();
+  Items->Clear();
+  Items->InsertAtEnd(static_cast<Integer>(Lines));
+}
+
+void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& TextList) {
+  Int64 Offset = 0;
+  for (const Ref<IyTextListLoaderPiece>& Piece : _Pieces) {
+    Piece->setTextList(TextList);
+    Piece->setTextListOffset(Offset);
+    const Int64 Lines = Piece->getNewlineCount() + (Piece->getLast() ? 1 : 0);
+    Piece->setTextListUniqueID(TextList->CreateUniqueID(Lines));
+    Offset += Piece->getNewlineCount();
+  }
+  const Ref<IxTextItems> Items = TextList->getTextItems();
+  yAssert(Offset + 1 == Items->getCount(), u"Source\\Text\\TextListLoader_y", 2);
+  // The records are contiguous: one checked look-up gives them all.
+  const PxItem First = Items->getItems(1);
+  RunParallel(static_cast<Int64>(_Pieces.size()), [&](Int64 Index) {
+    const Ref<IyTextListLoaderPiece>& Piece = _Pieces[static_cast<size_t>(Index)];
+    const Ref<IyDataPartUTF16> Part = Piece->getDataPartUTF16();
+    const Ref<IyData> Block = Part->getDataUTF16();
+    PxItem R = First + Piece->getTextListOffset();
+    Int64 ID = Piece->getTextListUniqueID();
+    Char* P = Part->getP();
+    Char* const Z = Part->getZ();
+    for (;;) {
+      Char* E = const_cast<Char*>(FindLineEndOrZero(P, Z));
+      if (E == Z) break;
+      Char* Next = E + 1;
+      if (*E == 13 && Next < Z && *Next == 10) ++Next;
+      *E = 0;
+      R->RowCount = 1;
+      R->TextUTF16.New(Block, P, static_cast<Integer>(E - P));
+      R->UniqueID = ID++;
+      ++R;
+      P = Next;
+    }
+    if (Piece->getLast()) {
+      // The units after the last newline (possibly none) end on the block's
+      // zero padding.
+      R->RowCount = 1;
+      R->TextUTF16.New(Block, P, static_cast<Integer>(Z - P));
+      R->UniqueID = ID;
+    }
+  });
+}
+
+// --- The load ------------------------------------------------------------------
+
+void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, const Ref<IyEncoding>& Encoding,
+                                                const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, String& NL,
+                                                const Ref<IxTextList>& TextList, Int64 NrOfTasks) {
+  Ref<CyTextListLoaderPieces> Pieces;
+  const Cardinal CodePage = Encoding->getCodePage();
+  if (CodePage == 65001) {
+    TyArrayOfPAnsiChar Borders;
+    SplitUTF8AtNewlines(DataEncoded, Borders, NrOfTasks);
+    std::vector<Ref<IyDataPartUTF8>> Parts;
+    for (size_t I = 0; I + 1 < Borders.size(); ++I)
+      Parts.push_back(New<CyDataPartUTF8>(DataEncoded, Borders[I], Borders[I + 1]));
+    std::vector<TyNewlineCounts> Counts;
+    Pieces = New<CyTextListLoaderPieces>(CyUTF8DecoderParallel::Decode(Parts, ErrorHandler, &Counts));
+    Pieces->setCounts(Counts);
+  } else {
+    Ref<IyData> Decoded = DataEncoded;
+    if (CodePage != 1200) Decoded = Encoding->CreateDecoder()->Decode(DataEncoded, nullptr);
+    // An odd last byte is no unit; dropping it puts zero padding right
+    // after the last unit, where the last line ends.
+    if (Decoded->getCount() % 2) Decoded->Trim(Decoded->getCount() - 1);
+    TyArrayOfPChar Borders;
+    SplitUTF16AtNewlines(Decoded, Borders, NrOfTasks);
+    std::vector<Ref<IyDataPartUTF16>> Parts;
+    for (size_t I = 0; I + 1 < Borders.size(); ++I)
+      Parts.push_back(New<CyDataPartUTF16>(Decoded, Borders[I], Borders[I + 1]));
+    Pieces = New<CyTextListLoaderPieces>(Parts);
+  }
+  Pieces->setTextList(TextList);
+  Int64 LF, CR, CRLF;
+  Pieces->CountNewlines__PARALLEL__(LF, CR, CRLF);
+  Pieces->DetectOS__NOT_PARALLEL__(LF, CR, CRLF, NL);
+  Pieces->AllocateTextList__NOT_PARALLEL__(LF, CR, CRLF);
+  Pieces->FillTextList__PARALLEL__(TextList);
+}

@@ -1,0 +1,518 @@
+#include "TextBuffer/TextList_xT.h"
+#include "TextBuffer/PresetEncoding_y.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "IO/FileSystem_y.h"
+#include "System/Exceptions_y.h"
+#include "System/ObjectCrusher_y.h"
+#include "System/WorkerPool_y.h"
+#include "TextBuffer/AtomicFileSaver_y.h"
+#include "TextBuffer/TextListLoader_y.h"
+
+namespace {
+
+constexpr StringView Unit = u"Source\\Text\\TextList_xT";
+
+// The values of a line the list makes itself (not the loader's).
+void SetInsertionValues(TxItem& R) {
+  R.Bookmark = 0;
+  R.Delta = 0;
+  R.DeltaMin = 99;
+  R.DeltaMax = 99;
+  R.FoldCount = 0;
+  R.FoldLeftover = nullptr;
+  R.Panic = 0;
+  R.RowCount = 1;
+  R.StackG = 99;
+  R.StackS = 99;
+}
+
+// Whether any unit of the run is a surrogate (paired or not).
+bool HasSurrogate(const Char* P, Int64 Count) noexcept {
+  Int64 I = 0;
+#if defined(__SSE2__)
+  const __m128i Mask = _mm_set1_epi16(static_cast<short>(0xF800));
+  const __m128i Surrogate = _mm_set1_epi16(static_cast<short>(0xD800));
+  for (; I + 8 <= Count; I += 8) {
+    const __m128i V = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I)), Mask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(V, Surrogate))) return true;
+  }
+#endif
+  for (; I < Count; ++I)
+    if ((P[I] & 0xF800) == 0xD800) return true;
+  return false;
+}
+
+// Narrows a run of ASCII units to bytes; false (and Out half-written) when
+// the run holds any other unit.
+bool NarrowASCII(const Char* P, Int64 Count, uint8_t* Out) noexcept {
+  Int64 I = 0;
+#if defined(__SSE2__)
+  const __m128i High = _mm_set1_epi16(static_cast<short>(0xFF80));
+  const __m128i Zero = _mm_setzero_si128();
+  for (; I + 8 <= Count; I += 8) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + I));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(V, High), Zero)) != 0xFFFF) return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + I), _mm_packus_epi16(V, V));
+  }
+#endif
+  for (; I < Count; ++I) {
+    if (P[I] >= 0x80) return false;
+    Out[I] = static_cast<uint8_t>(P[I]);
+  }
+  return true;
+}
+
+Ref<IyFileSystem> FileSystemOf(const Ref<IyURL>& URL) { return FileSystems()->getFileSystems(URL->getProtocol()); }
+
+// A new data block holding the UTF-16 units of Text, with zero padding.
+Ref<IyData> DataOfText(StringView Text) {
+  const Int64 Bytes = static_cast<Int64>(Text.size()) * 2;
+  Ref<IyData> D = New<CyData>(Bytes);
+  if (Bytes) std::memcpy(D->getP(), Text.data(), static_cast<size_t>(Bytes));
+  D->Trim(Bytes);
+  return D;
+}
+
+}  // namespace
+
+TxTextList::TxTextList() : _ADSStore(New<CyADSStore>()), _TextItems(New<TxTextItems>()) { InvalidateCache(); }
+
+TxTextList::~TxTextList() {
+  // The items, with all their line texts, go on the crusher's thread.
+  try {
+    ObjectCrusher()->CrushLater(Ref<IxObject>(_TextItems));
+  } catch (...) {
+    // Without a crusher they go here, with the list.
+  }
+}
+
+// --- Loads ---------------------------------------------------------------------
+
+Ref<IyData> TxTextList::ReadRest(const Ref<IyBufferedInputStream>& Stream) {
+  const Int64 Count = Stream->getCountToGo();
+  Ref<IyData> D = New<CyData>(Count);
+  Int64 Done = 0;
+  while (Done < Count) {
+    const Int64 N = Stream->Read(D->getP() + Done, Count - Done);
+    if (N <= 0) break;
+    Done += N;
+  }
+  D->Trim(Done);
+  return D;
+}
+
+void TxTextList::LoadFromBufferedInputStreamEncoded__PARALLEL__(const Ref<IyURL>& BaseURL,
+                                                                const Ref<IyBufferedInputStream>& BufferedInputStream,
+                                                                const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
+                                                                bool& BOM, Ref<IyEncoding>& Encoding,
+                                                                bool& EncodingFixed, String&, String& NL) {
+  DetectOrKeepEncoding(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
+  const Ref<IyData> Data = ReadRest(BufferedInputStream);
+  CyTextListLoader::LoadTextList__PARALLEL__(Data, Encoding, ErrorHandler, NL, Ref<IxTextList>(this),
+                                             ParallelWorkerCount());
+}
+
+void TxTextList::LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(
+    const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& BufferedInputStream,
+    const Ref<IyParameters>& Parameters, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
+    Ref<IyEncoding>& Encoding, bool& EncodingFixed, String&, String& NL) {
+  DetectOrKeepEncoding(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
+  const Ref<IyData> Data = ReadRest(BufferedInputStream);
+  Ref<IyData> Decoded = Encoding->CreateDecoder()->Decode(Data, ErrorHandler);
+  if (Parameters) Decoded = Parameters->Translate(Decoded);
+  LoadFromDataDecoded__PARALLEL__(Decoded, NL);
+}
+
+void TxTextList::LoadFromDataDecoded__PARALLEL__(const Ref<IyData>& DataDecoded, String& NL) {
+  CyTextListLoader::LoadTextList__PARALLEL__(DataDecoded, UTF16LEEncoding(), nullptr, NL, Ref<IxTextList>(this),
+                                             ParallelWorkerCount());
+}
+
+void TxTextList::LoadFromText__PARALLEL__(StringView Text, String& NL) {
+  LoadFromDataDecoded__PARALLEL__(DataOfText(Text), NL);
+}
+
+void TxTextList::setText(StringView Text) {
+  String NL;
+  LoadFromText__PARALLEL__(Text, NL);
+}
+
+void TxTextList::LoadFromURL__PARALLEL__(const Ref<IyURL>& URL, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
+                                         bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME,
+                                         String& NL) {
+  Ref<IyADSStore> ADSStore = New<CyADSStore>();
+  const Ref<IyBufferedInputStream> Stream = FileSystemOf(URL)->OpenBufferedInputStream(URL, ADSStore, MIME);
+  LoadFromBufferedInputStreamEncoded__PARALLEL__(URL, Stream, ErrorHandler, BOM, Encoding, EncodingFixed, MIME, NL);
+  _ADSStore = ADSStore;
+}
+
+void TxTextList::LoadFromURL__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(const Ref<IyURL>& URL,
+                                                                   const Ref<IyParameters>& Parameters,
+                                                                   const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
+                                                                   bool& BOM, Ref<IyEncoding>& Encoding,
+                                                                   bool& EncodingFixed, String& MIME, String& NL) {
+  Ref<IyADSStore> ADSStore = New<CyADSStore>();
+  const Ref<IyBufferedInputStream> Stream = FileSystemOf(URL)->OpenBufferedInputStream(URL, ADSStore, MIME);
+  LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(URL, Stream, Parameters, ErrorHandler, BOM,
+                                                                           Encoding, EncodingFixed, MIME, NL);
+  _ADSStore = ADSStore;
+}
+
+void TxTextList::LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(const Ref<IyFIFO>& FIFODecoded, String& NL) {
+  Char* const Start = reinterpret_cast<Char*>(FIFODecoded->getReaderP());
+  Char* const End = Start + FIFODecoded->getReaderCount() / 2;
+  Int64 LF = 0, CR = 0, CRLF = 0;
+  for (const Char* P = Start; P < End; ++P) {
+    if (*P == 0) RaiseBinaryFile();
+    if (*P == 10) {
+      ++LF;
+    } else if (*P == 13) {
+      if (P + 1 < End && P[1] == 10) {
+        ++CRLF;
+        ++P;
+      } else {
+        ++CR;
+      }
+    }
+  }
+  String NewNL = u"\r\n";
+  if (CR > CRLF) NewNL = u"\r";
+  if (LF > CRLF) NewNL = u"\n";
+  const Int64 Lines = LF + CR + CRLF + 1;
+  yAssert(Lines <= 0x7FFFFFFF, Unit, 1);
+  _TextItems->Clear();
+  _TextItems->InsertAtEnd(static_cast<Integer>(Lines));
+  PxItem R = _TextItems->getItems(1);
+  Char* P = Start;
+  for (;;) {
+    Char* E = const_cast<Char*>(FindLineEndOrZero(P, End));
+    R->RowCount = 1;
+    R->TextUTF16.New(P, static_cast<Integer>(E - P));
+    R->UniqueID = CreateUniqueID();
+    if (E == End) break;
+    Char* Next = E + 1;
+    if (*E == 13 && Next < End && *Next == 10) ++Next;
+    *E = 0;
+    ++R;
+    P = Next;
+  }
+  NL = NewNL;
+}
+
+// --- Save ----------------------------------------------------------------------
+
+void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL) {
+  // Every line is measured and checked before the target is touched.
+  const Ref<IyTextListIterator> It = New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this));
+  const Ref<IyFileSystem> FileSystem = FileSystemOf(URL);
+  // Lines are written one by one: the stream of a file system that saves
+  // in place gets the same 1 MiB buffer as the saver's own.
+  Ref<IyOutputStream> Out =
+      FileSystem->getAtomicSave()
+          ? AtomicFileSaver()->OpenOutputStream(URL, _ADSStore)
+          : Ref<IyOutputStream>(New<CyBufferingOutputStream>(FileSystem->OpenOutputStream(URL, _ADSStore)));
+  static const uint8_t MarkUTF16LE[] = {0xFF, 0xFE}, MarkUTF16BE[] = {0xFE, 0xFF}, MarkUTF8[] = {0xEF, 0xBB, 0xBF};
+  switch (Encoding->getCodePage()) {
+    case 1200:
+      Out->Write(MarkUTF16LE, 2);
+      break;
+    case 1201:
+      Out->Write(MarkUTF16BE, 2);
+      break;
+    case 65001:
+      if (BOM) Out->Write(MarkUTF8, 3);
+      break;
+    default:
+      break;
+  }
+  for (It->First(); !It->getIsDone(); It->Next())
+    if (It->getLineTextCount()) Out->Write(It->getLineText(), It->getLineTextCount());
+  // The save counts only when the stream was committed; a stream released
+  // uncommitted (any raise above) leaves the target as it was.
+  FinishIfFinishable(Out);
+}
+
+// --- Line edits ----------------------------------------------------------------
+
+PxItem TxTextList::InsertFresh(Integer Index, Integer Count) {
+  InvalidateCache();
+  const Int64 ID = CreateUniqueID(Count);
+  PxItem First = _TextItems->InsertBefore(Index, Count);
+  for (Integer K = 0; K < Count; ++K) {
+    SetInsertionValues(First[K]);
+    First[K].UniqueID = _OnCreateUniqueID ? ID + K : 0;
+  }
+  return First;
+}
+
+void TxTextList::InsertBefore(Integer Index, StringView Text) {
+  yAssert(Index >= 1 && Index <= getCount() + 1, Unit, 10);
+  // Copy first: Text may be a line of this list.
+  TyTextUTF16 Copy{};
+  Copy.New(Text);
+  InsertFresh(Index, 1)->TextUTF16 = Copy;
+}
+
+void TxTextList::InsertBefore(Integer Index, const Ref<IxTextListRD>& TextList, Integer FirstLine, Integer LastLine) {
+  yAssert(Index >= 1 && Index <= getCount() + 1, Unit, 11);
+  InvalidateCache();
+  if (LastLine < FirstLine) return;
+  yAssert(FirstLine >= 1 && LastLine <= TextList->getCount(), Unit, 12);
+  const Integer N = LastLine - FirstLine + 1;
+  // Copies of the source records first: the source may be this list.
+  std::vector<TxItem> Copies(static_cast<size_t>(N));
+  for (Integer K = 0; K < N; ++K) {
+    const TxItem& S = *TextList->getItems(FirstLine + K);
+    TxItem& C = Copies[static_cast<size_t>(K)];
+    C = S;
+    C.TextUTF16 = TyTextUTF16{};
+    C.TextUTF16.New(S.TextUTF16.getAsText(), S.TextUTF16.Count);
+  }
+  PxItem First = nullptr;
+  Int64 ID = 0;
+  try {
+    ID = CreateUniqueID(N);
+    First = _TextItems->InsertBefore(Index, N);
+  } catch (...) {
+    for (TxItem& C : Copies) C.TextUTF16.Free();
+    throw;
+  }
+  for (Integer K = 0; K < N; ++K) {
+    First[K] = Copies[static_cast<size_t>(K)];
+    First[K].UniqueID = _OnCreateUniqueID ? ID + K : 0;
+  }
+}
+
+void TxTextList::Remove(Integer Index, Integer Count) {
+  InvalidateCache();
+  _TextItems->Remove(Index, Count);
+}
+
+void TxTextList::Replace(Integer Index, Integer Count, const Ref<IxTextListRD>& TextList) {
+  // Copies of the new lines first: TextList may be this list.
+  Ref<TxTextList> Copy = New<TxTextList>();
+  Copy->InsertBefore(1, TextList, 1, static_cast<Integer>(TextList->getCount()));
+  Remove(Index, Count);
+  InsertBefore(Index, Ref<IxTextListRD>(Copy), 1, static_cast<Integer>(Copy->getCount()));
+}
+
+Integer TxTextList::Dent(Integer L, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target) {
+  const Integer N = Target->getCount();
+  yAssert(Source->getCount() >= N, Unit, 13);
+  yAssert(N == 0 || (L >= 1 && Int64(L) + N - 1 <= getCount()), Unit, 14);
+  Integer Changed = 0;
+  for (Integer K = 0; K < N; ++K) {
+    TxItem& R = *_TextItems->getItems(L + K);
+    const StringView Line = R.TextUTF16.getAsView();
+    const size_t Cut = std::min(Source->getValues(K).size(), Line.size());
+    const String NewText = Target->getValues(K) + String(Line.substr(Cut));
+    if (NewText != Line) {
+      R.TextUTF16.Replace(NewText);
+      R.UniqueID = CreateUniqueID();
+      ++Changed;
+    }
+  }
+  return Changed;
+}
+
+void TxTextList::Merge(Integer Index) {
+  yAssert(Index >= 1 && Int64(Index) + 1 <= getCount(), Unit, 15);
+  TxItem& R = *_TextItems->getItems(Index);
+  const TyTextUTF16& Next = _TextItems->getItems(Index + 1)->TextUTF16;
+  R.TextUTF16.Add(Next.getAsText(), Next.Count);
+  SetInsertionValues(R);
+  R.UniqueID = CreateUniqueID();
+  Remove(Index + 1, 1);
+}
+
+void TxTextList::Split(Integer Index, Integer Where) {
+  yAssert(Index >= 1 && Index <= getCount(), Unit, 16);
+  const TyTextUTF16& T = _TextItems->getItems(Index)->TextUTF16;
+  yAssert(Where >= 1 && Where <= T.Count + 1, Unit, 17);
+  if (Where == 1) {
+    InsertBefore(Index, StringView());
+  } else if (Where == T.Count + 1) {
+    InsertAfter(Index, StringView());
+  } else {
+    const String Head = T.getHeadOfText(Where), Tail = T.getTailOfText(Where);
+    Remove(Index, 1);
+    InsertBefore(Index, Head);
+    InsertBefore(Index + 1, Tail);
+  }
+}
+
+// --- Cache ---------------------------------------------------------------------
+
+void TxTextList::InvalidateCache() {
+  _AnchorLine = 1;
+  _AnchorRowCount = 0;
+  _TotalDelta = -1;
+  _TotalDeltaValid = false;
+  _TotalPanic = -1;
+  _TotalPanicValid = false;
+  _TotalRowCount = -1;
+  _TotalRowCountValid = false;
+}
+
+Integer TxTextList::getTotalDelta() {
+  if (!_TotalDeltaValid) setTotalDelta(_TextItems->CalcDelta(1, static_cast<Integer>(getCount())));
+  return _TotalDelta;
+}
+
+void TxTextList::setTotalDelta(Integer TotalDelta) {
+  _TotalDelta = TotalDelta;
+  _TotalDeltaValid = true;
+}
+
+Integer TxTextList::getTotalPanic() {
+  if (!_TotalPanicValid) setTotalPanic(_TextItems->CalcPanic(1, static_cast<Integer>(getCount())));
+  return _TotalPanic;
+}
+
+void TxTextList::setTotalPanic(Integer TotalPanic) {
+  _TotalPanic = TotalPanic;
+  _TotalPanicValid = true;
+}
+
+Int64 TxTextList::getTotalRowCount() {
+  if (!_TotalRowCountValid) setTotalRowCount(_TextItems->CalcRowCount(1, static_cast<Integer>(getCount())));
+  return _TotalRowCount;
+}
+
+void TxTextList::setTotalRowCount(Int64 TotalRowCount) {
+  _TotalRowCount = TotalRowCount;
+  _TotalRowCountValid = true;
+}
+
+// --- Text access ---------------------------------------------------------------
+
+Ref<IyFIFO> TxTextList::getTextFIFO() {
+  return _TextItems->getFIFOUTF16LE(false, u"\r\n", 1, static_cast<Integer>(getCount()));
+}
+
+String TxTextList::getText() {
+  const Ref<IyFIFO> F = getTextFIFO();
+  return String(reinterpret_cast<const Char*>(F->getReaderP()), static_cast<size_t>(F->getReaderCount() / 2));
+}
+
+// --- CyTextListIterator --------------------------------------------------------
+
+CyTextListIterator::CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newline, const Ref<IxTextListRD>& TextList)
+    : _Encoder(std::move(Encoder)), _TextItems(TextList->getTextItems()) {
+  _NewlineCount = _Encoder->Encode(Newline.data(), static_cast<Int64>(Newline.size()), nullptr, 0);
+  // UTF-8 counting is lenient (a lone surrogate counts as U+FFFD): those
+  // lines are checked explicitly, so the bracket reports every character
+  // that cannot be written.
+  const bool UTF8 = dynamic_cast<CyUTF8Encoder*>(_Encoder.get()) != nullptr;
+  _UTF8 = UTF8;
+  const Int64 Lines = _TextItems->getCount();
+  _Encoder->BeginErrorHandling();
+  try {
+    for (Int64 I = 1; I <= Lines; ++I) {
+      const TyTextUTF16& T = _TextItems->getItems(static_cast<Integer>(I))->TextUTF16;
+      Int64 Bytes;
+      if (UTF8) {
+        // UTF-8 takes at most three bytes per unit, and only a surrogate can
+        // fail: the exact sizes are counted when asked for (getCount).
+        if (HasSurrogate(T.getAsText(), T.Count)) _Encoder->ReportErrors(T.getAsText(), T.Count);
+        Bytes = 3 * Int64(T.Count);
+      } else {
+        Bytes = T.Count ? _Encoder->Encode(T.getAsText(), T.Count, nullptr, 0) : 0;
+        _Count += Bytes + (I < Lines ? _NewlineCount : 0);
+      }
+      if (I < Lines) Bytes += _NewlineCount;
+      if (Bytes > _LineTextCountMax) _LineTextCountMax = Bytes;
+    }
+  } catch (...) {
+    try {
+      _Encoder->EndErrorHandling();
+    } catch (...) {
+    }
+    throw;
+  }
+  _Encoder->EndErrorHandling();
+  _CountKnown = !UTF8;
+  _LineText.resize(static_cast<size_t>(_LineTextCountMax) + 1);
+  _Newline.resize(static_cast<size_t>(_NewlineCount) + 1);
+  if (_NewlineCount)
+    _Encoder->Encode(Newline.data(), static_cast<Int64>(Newline.size()), _Newline.data(), _NewlineCount);
+}
+
+Int64 CyTextListIterator::getCount() {
+  if (!_CountKnown) {
+    const Int64 Lines = _TextItems->getCount();
+    Int64 Count = 0;
+    for (Int64 I = 1; I <= Lines; ++I) {
+      const TyTextUTF16& T = _TextItems->getItems(static_cast<Integer>(I))->TextUTF16;
+      if (T.Count) Count += _Encoder->Encode(T.getAsText(), T.Count, nullptr, 0);
+      if (I < Lines) Count += _NewlineCount;
+    }
+    _Count = Count;
+    _CountKnown = true;
+  }
+  return _Count;
+}
+
+void CyTextListIterator::First() {
+  _Line = 0;
+  Next();
+}
+
+void CyTextListIterator::Next() {
+  const Int64 Lines = _TextItems->getCount();
+  if (_Line > Lines) return;
+  ++_Line;
+  _LineTextCount = 0;
+  if (_Line > Lines) return;
+  const TyTextUTF16& T = _TextItems->getItems(static_cast<Integer>(_Line))->TextUTF16;
+  if (T.Count) {
+    // ASCII is its own UTF-8: most lines need no encoder.
+    if (_UTF8 && NarrowASCII(T.P, T.Count, _LineText.data())) _LineTextCount = T.Count;
+    else _LineTextCount = _Encoder->Encode(T.getAsText(), T.Count, _LineText.data(), _LineTextCountMax);
+  }
+  if (_Line < Lines && _NewlineCount) {
+    std::memcpy(_LineText.data() + _LineTextCount, _Newline.data(), static_cast<size_t>(_NewlineCount));
+    _LineTextCount += _NewlineCount;
+  }
+}
+
+// --- CyTextItemsRewindableInputStream -------------------------------------------
+
+CyTextItemsRewindableInputStream::CyTextItemsRewindableInputStream(Ref<IxTextItems> TextItems, StringView Newline)
+    : _Newline(Newline), _TextItems(std::move(TextItems)) {}
+
+Int64 CyTextItemsRewindableInputStream::Read(void* P, Int64 Count) {
+  if (Count <= 0) return 0;
+  const Int64 Lines = _TextItems->getCount();
+  Int64 N = std::min(Count, static_cast<Int64>(_Memory.size()) * 2 - _CurrentLineByteOffset);
+  // An empty line joined by an empty newline gives no bytes: go on to the
+  // next line instead of reporting the end early.
+  while (N <= 0) {
+    if (_CurrentLine >= Lines) {
+      _CurrentLine = Lines + 1;
+      _Memory.clear();
+      _CurrentLineByteOffset = 0;
+      return 0;
+    }
+    ++_CurrentLine;
+    _CurrentLineByteOffset = 0;
+    _Memory = _TextItems->getItems(static_cast<Integer>(_CurrentLine))->TextUTF16.getAsString();
+    if (_CurrentLine < Lines) _Memory += _Newline;
+    N = std::min(Count, static_cast<Int64>(_Memory.size()) * 2);
+  }
+  std::memcpy(P, reinterpret_cast<const uint8_t*>(_Memory.data()) + _CurrentLineByteOffset, static_cast<size_t>(N));
+  _CurrentLineByteOffset += N;
+  return N;
+}
+
+void CyTextItemsRewindableInputStream::Rewind() {
+  _CurrentLine = 0;
+  _CurrentLineByteOffset = 0;
+  _Memory.clear();
+}

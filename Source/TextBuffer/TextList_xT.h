@@ -1,0 +1,167 @@
+// TxTextList: the line store of one document (IxTextList), with cached
+// totals, the ID source its owner plugs in, the file's named-stream store,
+// the loads (parallel through TextBuffer/TextListLoader_y) and the save.
+// CyTextListIterator encodes the lines one after the other for a save;
+// CyTextItemsRewindableInputStream reads the lines as UTF-16LE bytes.
+//
+// Releasing a list hands its items to the object crusher, so the release of
+// millions of line texts runs on the crusher's thread, not the caller's.
+#pragma once
+
+#include "TextBuffer/TextList_xI.h"
+
+class TxTextList : public TxObject, public virtual IxTextList {
+ public:
+  TxTextList();
+  ~TxTextList() override;
+
+  void LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(
+      const Ref<IyURL>& BaseURL, const Ref<IyBufferedInputStream>& BufferedInputStream,
+      const Ref<IyParameters>& Parameters, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
+      Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME, String& NL) override;
+  void LoadFromBufferedInputStreamEncoded__PARALLEL__(const Ref<IyURL>& BaseURL,
+                                                      const Ref<IyBufferedInputStream>& BufferedInputStream,
+                                                      const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
+                                                      Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME,
+                                                      String& NL) override;
+  void LoadFromDataDecoded__PARALLEL__(const Ref<IyData>& DataDecoded, String& NL) override;
+  void LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(const Ref<IyFIFO>& FIFODecoded, String& NL) override;
+  void LoadFromText__PARALLEL__(StringView Text, String& NL) override;
+  void LoadFromURL__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(const Ref<IyURL>& URL, const Ref<IyParameters>& Parameters,
+                                                         const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
+                                                         Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME,
+                                                         String& NL) override;
+  void LoadFromURL__PARALLEL__(const Ref<IyURL>& URL, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
+                               Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME, String& NL) override;
+  void SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL) override;
+  void InsertBefore(Integer Index, StringView Text) override;
+  void InsertAfter(Integer Index, StringView Text) override { InsertBefore(Index + 1, Text); }
+  void InsertAtBegin(StringView Text) override { InsertBefore(1, Text); }
+  void InsertAtEnd(StringView Text) override { InsertBefore(static_cast<Integer>(getCount() + 1), Text); }
+  void InsertBefore(Integer Index, const Ref<IxTextListRD>& TextList, Integer FirstLine, Integer LastLine) override;
+  void InsertAfter(Integer Index, const Ref<IxTextListRD>& TextList, Integer FirstLine, Integer LastLine) override {
+    InsertBefore(Index + 1, TextList, FirstLine, LastLine);
+  }
+  void InsertAtBegin(const Ref<IxTextListRD>& TextList, Integer FirstLine, Integer LastLine) override {
+    InsertBefore(1, TextList, FirstLine, LastLine);
+  }
+  void InsertAtEnd(const Ref<IxTextListRD>& TextList, Integer FirstLine, Integer LastLine) override {
+    InsertBefore(static_cast<Integer>(getCount() + 1), TextList, FirstLine, LastLine);
+  }
+  void Remove(Integer Index, Integer Count) override;
+  void Remove(Integer Index) override { Remove(Index, 1); }
+  void RemoveAtBegin() override { Remove(1, 1); }
+  void RemoveAtEnd() override { Remove(static_cast<Integer>(getCount()), 1); }
+  void Replace(Integer Index, Integer Count, const Ref<IxTextListRD>& TextList) override;
+  Integer Dent(Integer L, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target) override;
+  void Clear() override { _TextItems->Clear(); }
+  void Trim(Integer Count) override { _TextItems->Trim(Count); }
+  void Merge(Integer Index) override;
+  void Split(Integer Index, Integer Where) override;
+  Int64 CreateUniqueID() override { return CreateUniqueID(1); }
+  Int64 CreateUniqueID(Int64 Count) override { return _OnCreateUniqueID ? _OnCreateUniqueID(Count) : 0; }
+  void InvalidateCache() override;
+  Ref<IyADSStore> getADSStore() override { return _ADSStore; }
+  Int64 getCount() override { return _TextItems->getCount(); }
+  PxItem getItems(Integer Index) override { return _TextItems->getItems(Index); }
+  Ref<IxTextItems> getTextItems() override { return _TextItems; }
+  Int64 getAnchorLine() override { return _AnchorLine; }
+  void setAnchorLine(Int64 AnchorLine) override { _AnchorLine = AnchorLine; }
+  Int64 getAnchorRowCount() override { return _AnchorRowCount; }
+  void setAnchorRowCount(Int64 AnchorRowCount) override { _AnchorRowCount = AnchorRowCount; }
+  Integer getTotalDelta() override;
+  void setTotalDelta(Integer TotalDelta) override;
+  Integer getTotalPanic() override;
+  void setTotalPanic(Integer TotalPanic) override;
+  Int64 getTotalRowCount() override;
+  void setTotalRowCount(Int64 TotalRowCount) override;
+  Ref<IyFIFO> getFIFOUTF16LE(bool BOM, StringView NL, Integer FirstLine, Integer LastLine) override {
+    return _TextItems->getFIFOUTF16LE(BOM, NL, FirstLine, LastLine);
+  }
+  String getText() override;
+  void setText(StringView Text) override;
+  Ref<IyFIFO> getTextFIFO() override;
+  TxCreateUniqueIDEvent getOnCreateUniqueID() override { return _OnCreateUniqueID; }
+  void setOnCreateUniqueID(TxCreateUniqueIDEvent OnCreateUniqueID) override { _OnCreateUniqueID = OnCreateUniqueID; }
+
+ private:
+  // Inserts Count lines at Index with the values of a line the list makes
+  // itself and fresh IDs; answers the first record.
+  PxItem InsertFresh(Integer Index, Integer Count);
+  // Reads the rest of the stream into one new data block.
+  static Ref<IyData> ReadRest(const Ref<IyBufferedInputStream>& Stream);
+
+  Ref<IyADSStore> _ADSStore;
+  Ref<IxTextItems> _TextItems;
+  Int64 _AnchorLine = 1;
+  Int64 _AnchorRowCount = 0;
+  Integer _TotalDelta = -1;
+  bool _TotalDeltaValid = false;
+  Integer _TotalPanic = -1;
+  bool _TotalPanicValid = false;
+  Int64 _TotalRowCount = -1;
+  bool _TotalRowCountValid = false;
+  TxCreateUniqueIDEvent _OnCreateUniqueID;
+};
+
+struct IyTextListIterator : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{0B6E9C47-2F8D-4A13-95E6-7C1A3D8B2F50}");
+  virtual void First() = 0;
+  virtual void Next() = 0;
+  // The encoded bytes of the whole text.
+  virtual Int64 getCount() = 0;
+  virtual const uint8_t* getNewline() = 0;
+  virtual Int64 getNewlineCount() = 0;
+  virtual bool getIsDone() = 0;
+  // The current line's bytes, with the newline unless it is the last line.
+  virtual const uint8_t* getLineText() = 0;
+  virtual Int64 getLineTextCount() = 0;
+};
+Y_REGISTER_INTERFACE(IyTextListIterator);
+
+// Construction checks every line inside the encoder's error bracket and
+// raises there (before anything is written) when a character cannot be
+// encoded; the lines are then encoded one at a time into one buffer sized
+// by the longest line (for UTF-8 by its most bytes, 3 per unit, so the exact
+// total of getCount is counted only when asked for).
+class CyTextListIterator : public CyObject, public virtual IyTextListIterator {
+ public:
+  CyTextListIterator(Ref<IyEncoder> Encoder, StringView Newline, const Ref<IxTextListRD>& TextList);
+  void First() override;
+  void Next() override;
+  Int64 getCount() override;
+  const uint8_t* getNewline() override { return _Newline.data(); }
+  Int64 getNewlineCount() override { return _NewlineCount; }
+  bool getIsDone() override { return _Line == _TextItems->getCount() + 1; }
+  const uint8_t* getLineText() override { return _LineText.data(); }
+  Int64 getLineTextCount() override { return _LineTextCount; }
+
+ private:
+  Ref<IyEncoder> _Encoder;
+  Ref<IxTextItems> _TextItems;
+  Int64 _Count = 0;
+  bool _CountKnown = false;
+  bool _UTF8 = false;
+  Int64 _Line = 0;
+  std::vector<uint8_t> _LineText;
+  Int64 _LineTextCount = 0;
+  Int64 _LineTextCountMax = 0;
+  std::vector<uint8_t> _Newline;
+  Int64 _NewlineCount = 0;
+};
+
+// The lines as UTF-16LE bytes joined by Newline; a read never crosses a
+// line end, so callers read until 0.
+class CyTextItemsRewindableInputStream : public CyObject, public virtual IyRewindableInputStream {
+ public:
+  CyTextItemsRewindableInputStream(Ref<IxTextItems> TextItems, StringView Newline);
+  Int64 Read(void* P, Int64 Count) override;
+  void Rewind() override;
+
+ private:
+  Int64 _CurrentLine = 0;
+  Int64 _CurrentLineByteOffset = 0;
+  String _Memory;
+  String _Newline;
+  Ref<IxTextItems> _TextItems;
+};

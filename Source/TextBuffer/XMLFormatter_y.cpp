@@ -1,0 +1,513 @@
+#include "TextBuffer/XMLFormatter_y.h"
+
+#include <algorithm>
+
+#include "System/Format_y.h"
+
+namespace G = XMLParserGroup;
+namespace S = XMLParserSymbol;
+
+namespace {
+
+constexpr const Char* CRLF = u"\r\n";
+
+bool IsBlank(Char C) { return C == u' ' || C == u'\t'; }
+
+StringView View(const TyText& T) { return StringView(T.P ? T.P : u"", static_cast<size_t>(T.Count)); }
+
+[[noreturn]] void NotWellFormed(Integer Line) {
+  throw CyXMLFormatterException(u"The text is not well-formed XML and cannot be formatted (line %d).", {Line});
+}
+
+bool IsWordOf(StringView Name, const TyArrayOfString& Words) {
+  return std::find(Words.begin(), Words.end(), Name) != Words.end();
+}
+
+// The reader's walk over the lines, one token at a time.
+class TyReader {
+ public:
+  TyReader(TyArrayOfXMLDOMBlock& Tree, const TyArrayOfString& WordsD, const TyArrayOfString& WordsP)
+      : _Tree(Tree), _WordsD(WordsD), _WordsP(WordsP), _Parent(Tree.Document()) {}
+
+  void Line(Integer L, const Char* Text, IxXMLParser& P, bool Last, NativeUInt StackG, NativeUInt StackS);
+  void End(Integer LastLine) {
+    if (_Parent != _Tree.Document()) NotWellFormed(LastLine);
+  }
+
+ private:
+  TyArrayOfXMLDOMBlock& _Tree;
+  const TyArrayOfString& _WordsD;
+  const TyArrayOfString& _WordsP;
+  PyXMLDOMNode _Parent;
+  PyXMLDOMNode _Current = nullptr;
+  Integer _TagLine = 0;
+  bool _IsXMLSpace = false;
+
+  PyXMLDOMNode NewNode(TyXMLDOMNodeType Kind);
+  void Append(const Char* Text, Integer Count);
+  void Token(Integer L, const Char* LineText, IxXMLParser& P);
+  void CloseStartTag(Integer L, PyXMLDOMNode E);
+};
+
+PyXMLDOMNode TyReader::NewNode(TyXMLDOMNodeType Kind) {
+  PyXMLDOMNode N = _Tree.NewNode();
+  N->NodeKind = Kind;
+  N->Parent = _Parent;
+  if (_Parent->LastChild) _Parent->LastChild->NextSibling = N;
+  else _Parent->FirstChild = N;
+  _Parent->LastChild = N;
+  N->Pieces.emplace_back();
+  _Current = N;
+  return N;
+}
+
+void TyReader::Append(const Char* Text, Integer Count) {
+  TyText& Piece = _Current->Pieces.back();
+  if (!Piece.P) Piece.P = Text;
+  Piece.Count += Count;
+}
+
+void TyReader::CloseStartTag(Integer, PyXMLDOMNode E) {
+  if (E->Preserve && IsWordOf(View(E->NameText), _WordsD)) E->Preserve = false;
+}
+
+void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
+  const Integer Group = P.getGroup0();
+  const Integer Symbol = P.getSymbol0();
+  const Char* Text = P.getText();
+  const Integer Count = P.getCount();
+  switch (Group) {
+    case G::CDATA:
+    case G::COMMENT:
+    case G::DOCTYPE:
+    case G::PI:
+    case G::XML:
+    case G::XMLModel:
+    case G::XMLStylesheet:
+    case G::REF_ENTITY: {
+      if (Symbol == S::OPEN) {
+        static constexpr TyXMLDOMNodeType Kinds[] = {ntCDATA, ntComment,  ntDoctype,       ntPI,
+                                                     ntXML,   ntXMLModel, ntXMLStylesheet, ntRefEntity};
+        static constexpr Integer Groups[] = {G::CDATA, G::COMMENT,  G::DOCTYPE,       G::PI,
+                                             G::XML,   G::XMLModel, G::XMLStylesheet, G::REF_ENTITY};
+        NewNode(Kinds[std::find(std::begin(Groups), std::end(Groups), Group) - std::begin(Groups)]);
+      } else if (Symbol == S::CLOSE) {
+        _Current = nullptr;
+      } else if (Group != G::REF_ENTITY || Symbol == S::BODY) {
+        if (!_Current) NotWellFormed(L);
+        Append(Text, Count);
+      }
+      return;
+    }
+    case G::DT_DECL:
+    case G::DT_DECL_ATTLIST:
+    case G::DT_DECL_COMMENT:
+    case G::DT_DECL_CONDITIONAL:
+    case G::DT_DECL_ELEMENT:
+    case G::DT_DECL_ENTITY:
+    case G::DT_DECL_NOTATION:
+      if (!_Current || _Current->NodeKind != ntDoctype) NotWellFormed(L);
+      Append(Text, Count);
+      return;
+    case G::ELEMENT_OPEN: {
+      if (Symbol == S::OPEN) {
+        const bool Preserve = _Parent->Preserve;
+        NewNode(ntElement)->Preserve = Preserve;
+        return;
+      }
+      PyXMLDOMNode E = _Current;
+      if (!E || E->NodeKind != ntElement) NotWellFormed(L);
+      switch (Symbol) {
+        case S::TAG:
+          E->NameText = {Text, Count};
+          if (!E->Preserve && IsWordOf(StringView(Text, static_cast<size_t>(Count)), _WordsP)) E->Preserve = true;
+          _TagLine = L;
+          break;
+        case S::ATTRIBUTE_NAME: {
+          TyAttribute A;
+          A.OnTagLine = _TagLine == L;
+          const StringView Name(Text, static_cast<size_t>(Count));
+          A.Text = String(Name) + u"=";
+          A.IsSchemaLocation = Name == u"xsi:schemaLocation";
+          _IsXMLSpace = Name == u"xml:space";
+          E->Attributes.push_back(std::move(A));
+          break;
+        }
+        case S::STRING1_V_OPEN:
+        case S::STRING1_V_CLOSE:
+        case S::STRING2_V_OPEN:
+        case S::STRING2_V_CLOSE:
+          if (E->Attributes.empty()) NotWellFormed(L);
+          E->Attributes.back().Text += (Symbol == S::STRING1_V_OPEN || Symbol == S::STRING1_V_CLOSE) ? u'\'' : u'"';
+          if (Symbol == S::STRING1_V_CLOSE || Symbol == S::STRING2_V_CLOSE) _TagLine = L;
+          break;
+        case S::STRING1_V:
+        case S::STRING2_V:
+          if (E->Attributes.empty()) NotWellFormed(L);
+          E->Attributes.back().Text.append(Text, static_cast<size_t>(Count));
+          if (_IsXMLSpace) E->Preserve = StringView(Text, static_cast<size_t>(Count)) == u"preserve";
+          break;
+        case S::CLOSE:
+          CloseStartTag(L, E);
+          _Parent = E;
+          _Current = nullptr;
+          break;
+        case S::CLOSE_SLASH: {
+          CloseStartTag(L, E);
+          const Integer Column = P.getOffset0();  // 1-based
+          E->EmptyTagEnd = (Column <= 1 || LineText[Column - 2] == u' ') ? u" />" : u"/>";
+          _Current = nullptr;
+          break;
+        }
+        default:
+          break;
+      }
+      return;
+    }
+    case G::ELEMENT_CLOSE:
+      if (Symbol == S::CLOSE) {
+        if (_Parent == _Tree.Document()) NotWellFormed(L);
+        _Parent = _Parent->Parent;
+        _Current = nullptr;
+      }
+      return;
+    case G::TEXT:
+      if (Symbol == S::BODY) {
+        if (!_Current) NewNode(ntText);
+        _Current->Pieces.back() = {Text, Count};
+      } else if (Symbol == S::CLOSE + S::MISSING) {
+        if (_Current) _Current->HasText = P.getExtra0();
+        _Current = nullptr;
+      }
+      return;
+    default:
+      // NONE, NEUTRAL, DOCUMENT, STRUCTURE: never the group of a token in
+      // well-formed text.
+      NotWellFormed(L);
+  }
+}
+
+void TyReader::Line(Integer L, const Char* Text, IxXMLParser& P, bool Last, NativeUInt StackG, NativeUInt StackS) {
+  P.First(Text, Last, StackG, StackS);
+  Integer LastSymbol = S::NONE;
+  while (!P.getIsDone()) {
+    Token(L, Text, P);
+    LastSymbol = P.getSymbol0();
+    P.Next();
+  }
+  if (!_Current) NewNode(ntText);
+  if (_Current->NodeKind == ntElement) {
+    if ((LastSymbol == S::STRING1_V || LastSymbol == S::STRING2_V) && !_Current->Attributes.empty())
+      _Current->Attributes.back().Text += CRLF;
+  } else {
+    _Current->Pieces.emplace_back();
+  }
+}
+
+// The words of a text node, and whether it starts or ends with whitespace.
+bool StartsWithWhitespace(const TyXMLDOMNode& N) {
+  const StringView First = View(N.Pieces.front());
+  return First.empty() || IsBlank(First.front());
+}
+
+bool EndsWithWhitespace(const TyXMLDOMNode& N) {
+  const StringView Last = View(N.Pieces.back());
+  return Last.empty() || IsBlank(Last.back());
+}
+
+}  // namespace
+
+// --- Tree ---------------------------------------------------------------------
+
+PyXMLDOMNode TyArrayOfXMLDOMBlock::Document() {
+  if (Blocks.empty()) {
+    Blocks.emplace_back(new TyXMLDOMNode[2]);
+    Sizes.push_back(2);
+    UsedInLast = 2;
+  }
+  return &Blocks.front()[1];
+}
+
+PyXMLDOMNode TyArrayOfXMLDOMBlock::NewNode() {
+  Document();
+  if (UsedInLast == Sizes.back()) {
+    const size_t Size = Sizes.back() * 2;
+    Blocks.emplace_back(new TyXMLDOMNode[Size]);
+    Sizes.push_back(Size);
+    UsedInLast = 0;
+  }
+  return &Blocks.back()[UsedInLast++];
+}
+
+// --- Output stream ---------------------------------------------------------------
+
+void CyXMLWriterOutputStream::Write(StringView Format, TyFormatArgs Args) { Write(FormatText(Format, Args)); }
+
+void CyXMLWriterOutputStream::Write(StringView Text) { Write(Text.data(), static_cast<Int64>(Text.size())); }
+
+void CyXMLWriterOutputStream::Write(const Char* P, Int64 Count) {
+  if (Count > 0) _FIFO->Write(P, Count * 2);
+}
+
+// --- Reader --------------------------------------------------------------------------
+
+void CyXMLReader::Read(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser, TyXMLFormattingOptions,
+                       TyXMLLayoutOptions, const TyArrayOfString& WordsD, const TyArrayOfString& WordsP,
+                       TyArrayOfXMLDOMBlock& XMLDOMTree) {
+  TyReader Reader(XMLDOMTree, WordsD, WordsP);
+  const Integer Count = static_cast<Integer>(TextList->getCount());
+  for (Integer L = 1; L <= Count; ++L) {
+    const PxItem Item = TextList->getItems(L);
+    const Char* Text = Item->TextUTF16.P ? Item->TextUTF16.P : u"";
+    try {
+      Reader.Line(L, Text, *XMLParser, L == Count, static_cast<NativeUInt>(Item->StackG),
+                  static_cast<NativeUInt>(Item->StackS));
+    } catch (const CyXMLFormatterException&) {
+      throw;
+    } catch (const Exception&) {
+      // A stored state that no rule accepts: the line was never scanned as
+      // part of a well-formed text.
+      NotWellFormed(L);
+    }
+  }
+  Reader.End(Count);
+}
+
+// --- Writer --------------------------------------------------------------------------
+
+CyXMLWriter::CyXMLWriter(TyArrayOfXMLDOMBlock& XMLDOMTree, StringView ExtraIndent,
+                         const Ref<IyXMLWriterOutputStream>& OutputStream, TyXMLFormattingOptions XMLFormattingOptions,
+                         TyXMLLayoutOptions XMLLayoutOptions)
+    : _ExtraIndent(ExtraIndent),
+      _OutputStream(OutputStream),
+      _XMLDOMTree(&XMLDOMTree),
+      _XMLFormattingOptions(XMLFormattingOptions),
+      _XMLLayoutOptions(XMLLayoutOptions) {}
+
+void CyXMLWriter::Newline(StringView Indent) {
+  _OutputStream->Write(CRLF);
+  _OutputStream->Write(Indent);
+}
+
+void CyXMLWriter::WriteDocument() {
+  const bool RemoveBlank = _XMLFormattingOptions.Contains(xfoRemoveWhitespaceOnlyLines);
+  PyXMLDOMNode K = _XMLDOMTree->Document()->FirstChild;
+  if (RemoveBlank)
+    while (K && K->NodeKind == ntText) K = K->NextSibling;
+  bool First = true;
+  for (; K; K = K->NextSibling) {
+    if (K->NodeKind == ntText) {
+      if (!RemoveBlank)
+        for (size_t I = 2; I < K->Pieces.size(); ++I) _OutputStream->Write(CRLF);
+    } else {
+      if (!First) _OutputStream->Write(CRLF);
+      WriteNode(K, u"");
+    }
+    First = false;
+  }
+}
+
+void CyXMLWriter::WritePieces(const TyXMLDOMNode& N) {
+  for (size_t I = 0; I < N.Pieces.size(); ++I) {
+    if (I > 0) _OutputStream->Write(CRLF);
+    _OutputStream->Write(N.Pieces[I].P, N.Pieces[I].Count);
+  }
+}
+
+void CyXMLWriter::WriteNode(PyXMLDOMNode N, StringView Indent) {
+  static constexpr struct {
+    const Char* Open;
+    const Char* Close;
+  } Delimiters[] = {
+      {u"<![CDATA[", u"]]>"}, {u"<!--", u"-->"}, {u"<!DOCTYPE", u">"}, {nullptr, nullptr},
+      {u"<?", u"?>"},         {u"&#", u";"},     {u"&", u";"},         {u"", u""},
+      {u"<?", u"?>"},         {u"<?", u"?>"},    {u"<?", u"?>"},
+  };
+  if (N->NodeKind == ntElement) {
+    WriteElement(N, Indent);
+    return;
+  }
+  if (N->NodeKind > ntXMLStylesheet) throw CyXMLFormatterException(u"The node cannot be formatted.");
+  _OutputStream->Write(Delimiters[N->NodeKind].Open);
+  WritePieces(*N);
+  _OutputStream->Write(Delimiters[N->NodeKind].Close);
+}
+
+void CyXMLWriter::WriteSchemaLocation(const TyAttribute& A, StringView ChildIndent) {
+  size_t Start = 0;
+  bool FirstLine = true;
+  const StringView Text = A.Text;
+  while (Start <= Text.size()) {
+    size_t End = Text.find(CRLF, Start);
+    if (End == StringView::npos) End = Text.size();
+    StringView Line = Text.substr(Start, End - Start);
+    auto Trimmed = [](Char C) { return C == u'\t' || C == u'\n' || C == u'\r' || C == u' '; };
+    while (!Line.empty() && Trimmed(Line.front())) Line.remove_prefix(1);
+    while (!Line.empty() && Trimmed(Line.back())) Line.remove_suffix(1);
+    if (FirstLine) {
+      _OutputStream->Write(ChildIndent);
+    } else {
+      _OutputStream->Write(CRLF);
+      _OutputStream->Write(ChildIndent);
+      _OutputStream->Write(_ExtraIndent);
+    }
+    _OutputStream->Write(Line);
+    FirstLine = false;
+    if (End == Text.size()) break;
+    Start = End + 2;
+  }
+}
+
+void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent) {
+  const bool Format = _XMLFormattingOptions.Contains(xfoFormatAttributes);
+  const bool Inline = _XMLLayoutOptions.Contains(xloAttributesInline);
+  for (const TyAttribute& A : N.Attributes) {
+    if ((Format && Inline) || (!Format && A.OnTagLine)) {
+      _OutputStream->Write(u" ");
+      _OutputStream->Write(A.Text);
+    } else {
+      _OutputStream->Write(CRLF);
+      if (A.IsSchemaLocation) {
+        WriteSchemaLocation(A, ChildIndent);
+      } else {
+        _OutputStream->Write(ChildIndent);
+        _OutputStream->Write(A.Text);
+      }
+    }
+  }
+}
+
+void CyXMLWriter::WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd) {
+  _OutputStream->Write(u"<");
+  _OutputStream->Write(N.NameText.P, N.NameText.Count);
+  WriteAttributes(N, ChildIndent);
+  _OutputStream->Write(TagEnd);
+}
+
+void CyXMLWriter::WriteWords(const TyXMLDOMNode& N) {
+  String Words;
+  for (const TyText& Piece : N.Pieces) {
+    StringView T = View(Piece);
+    while (!T.empty() && IsBlank(T.front())) T.remove_prefix(1);
+    while (!T.empty() && IsBlank(T.back())) T.remove_suffix(1);
+    if (T.empty()) continue;
+    bool InBlank = false;
+    for (const Char C : T) {
+      if (IsBlank(C)) {
+        InBlank = true;
+        continue;
+      }
+      if (InBlank) Words.push_back(u' ');
+      InBlank = false;
+      Words.push_back(C);
+    }
+    Words.push_back(u' ');
+  }
+  if (!Words.empty()) Words.pop_back();
+  _OutputStream->Write(Words);
+}
+
+void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
+  const String C = String(Indent) + _ExtraIndent;
+  const auto EndTag = [&] {
+    _OutputStream->Write(u"</");
+    _OutputStream->Write(N->NameText.P, N->NameText.Count);
+    _OutputStream->Write(u">");
+  };
+  PyXMLDOMNode First = N->FirstChild;
+  const bool OnlyBlankText = First && !First->NextSibling && First->NodeKind == ntText && !First->HasText;
+  if (!First || (_XMLFormattingOptions.Contains(xfoClearWhitespaceOnlyElements) && OnlyBlankText)) {
+    String E;
+    if (_XMLFormattingOptions.Contains(xfoFormatEmptyElements))
+      E = _XMLLayoutOptions.Contains(xloEmptyElementExpand)                ? u""
+          : _XMLLayoutOptions.Contains(xloEmptyElementAddSpaceBeforeSlash) ? u" />"
+                                                                           : u"/>";
+    else E = First ? u"" : N->EmptyTagEnd;
+    if (!E.empty()) {
+      WriteStartTag(*N, C, E);
+    } else {
+      WriteStartTag(*N, C, u">");
+      EndTag();
+    }
+    return;
+  }
+
+  bool Mixed = false;
+  for (PyXMLDOMNode K = First; K && !Mixed; K = K->NextSibling)
+    Mixed = K->NodeKind == ntRefChar || K->NodeKind == ntRefEntity || (K->NodeKind == ntText && K->HasText);
+  const bool Verbatim = (N->Preserve && _XMLLayoutOptions.Contains(xloPreserveVerbatim)) ||
+                        (Mixed && !_XMLFormattingOptions.Contains(xfoFormatText));
+  WriteStartTag(*N, C, u">");
+
+  if (Verbatim) {
+    for (PyXMLDOMNode K = First; K; K = K->NextSibling) WriteNode(K, C);
+  } else if (Mixed && _XMLLayoutOptions.Contains(xloTextInline)) {
+    for (PyXMLDOMNode K = First; K; K = K->NextSibling) {
+      if (K->NodeKind == ntText && K->HasText) {
+        if (StartsWithWhitespace(*K)) _OutputStream->Write(u" ");
+        WriteWords(*K);
+        if (EndsWithWhitespace(*K)) _OutputStream->Write(u" ");
+      } else if (K->NodeKind == ntText) {
+        _OutputStream->Write(u" ");
+      } else {
+        WriteNode(K, C);
+      }
+    }
+  } else {
+    const bool RemoveBlank = _XMLFormattingOptions.Contains(xfoRemoveWhitespaceOnlyLines);
+    if (First->NodeKind != ntComment && First->NodeKind != ntRefChar && First->NodeKind != ntRefEntity &&
+        First->NodeKind != ntText)
+      Newline(C);
+    for (PyXMLDOMNode K = First; K; K = K->NextSibling) {
+      PyXMLDOMNode Next = K->NextSibling;
+      const bool NextIsRefOrText =
+          Next && (Next->NodeKind == ntRefChar || Next->NodeKind == ntRefEntity || Next->NodeKind == ntText);
+      if (K->NodeKind == ntRefChar || K->NodeKind == ntRefEntity) {
+        WriteNode(K, C);
+      } else if (K->NodeKind == ntText && K->HasText) {
+        if (StartsWithWhitespace(*K)) Newline(C);
+        WriteWords(*K);
+        if (EndsWithWhitespace(*K)) Newline(Next ? StringView(C) : Indent);
+      } else if (K->NodeKind == ntText) {
+        if (!RemoveBlank)
+          for (size_t I = 2; I < K->Pieces.size(); ++I) _OutputStream->Write(CRLF);
+        if (!Next) Newline(Indent);
+        else if (Next->NodeKind == ntComment && K->Pieces.size() == 1)
+          _OutputStream->Write(K->Pieces[0].P, K->Pieces[0].Count);
+        else Newline(C);
+      } else {
+        WriteNode(K, C);
+        if (!Next) Newline(Indent);
+        else if (Next->NodeKind == ntComment) {
+          if (K->NodeKind != ntElement) Newline(C);
+        } else if (!NextIsRefOrText) {
+          Newline(C);
+        }
+      }
+    }
+  }
+  EndTag();
+}
+
+// --- Formatter ------------------------------------------------------------------------
+
+void CyXMLFormatter::Format(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser,
+                            StringView ExtraIndent, const Ref<IyXMLWriterOutputStream>& OutputStream,
+                            TyXMLFormattingOptions XMLFormattingOptions, TyXMLLayoutOptions XMLLayoutOptions,
+                            const TyArrayOfString& WordsD, const TyArrayOfString& WordsP) {
+  TyArrayOfXMLDOMBlock Tree;
+  New<CyXMLReader>()->Read(TextList, XMLParser, XMLFormattingOptions, XMLLayoutOptions, WordsD, WordsP, Tree);
+  New<CyXMLWriter>(Tree, ExtraIndent, OutputStream, XMLFormattingOptions, XMLLayoutOptions)->WriteDocument();
+}
+
+void ScanXMLLineStates(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser, NativeUInt StackG,
+                       NativeUInt StackS) {
+  const Integer Count = static_cast<Integer>(TextList->getCount());
+  for (Integer L = 1; L <= Count; ++L) {
+    const PxItem Item = TextList->getItems(L);
+    Item->StackG = static_cast<Int64>(StackG);
+    Item->StackS = static_cast<Int64>(StackS);
+    XMLParser->ScanUntilEOL(Item->TextUTF16.P ? Item->TextUTF16.P : u"", L == Count, Item->Delta, Item->DeltaMin,
+                            Item->DeltaMax, StackG, StackS);
+  }
+}

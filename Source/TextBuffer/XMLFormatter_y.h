@@ -1,0 +1,198 @@
+// The XML formatter: re-indents the lines of an XML text as the editor holds
+// them, without a DOM and without changing what it is not told to change.
+//
+// A reader runs the line scanner over every line, starting each line in the
+// two state words stored in its record, and builds a small node tree whose
+// names and pieces point into the line texts (valid while the lines stay
+// unchanged); a writer walks the tree and writes UTF-16 code units into a
+// FIFO. The caller compares the FIFO's text with the editor text and applies
+// the difference itself: the formatter never changes the lines.
+//
+// Text that is not well-formed (an end tag without its start tag, an element
+// left open at the end, a token the formatter cannot place) raises
+// CyXMLFormatterException; whatever was written to the FIFO is then to be
+// discarded, and the lines are as they were.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "IO/EnumSet_y.h"
+#include "System/Exceptions_y.h"
+#include "System/FIFO_y.h"
+#include "TextBuffer/TextList_xI.h"
+#include "XML/XMLParser_xI.h"
+
+enum TyXMLFormattingOption : uint8_t {
+  xfoClearWhitespaceOnlyElements,  // an element holding only whitespace counts as empty
+  xfoFormatAttributes,             // lay attributes out by the layout options
+  xfoFormatEmptyElements,          // write empty elements as the layout options choose
+  xfoFormatText,                   // format elements with mixed content too
+  xfoRemoveWhitespaceOnlyLines,    // drop blank lines
+};
+using TyXMLFormattingOptions = TyEnumSet<TyXMLFormattingOption>;
+
+enum TyXMLLayoutOption : uint8_t {
+  xloAttributesInline,                 // formatted attributes stay on the tag's line
+  xloEmptyElementAddSpaceBeforeSlash,  // a formatted empty element ends with " />"
+  xloEmptyElementExpand,               // a formatted empty element gets start and end tag
+  xloPreserveVerbatim,                 // elements marked Preserve are written as they are
+  xloTextInline,                       // mixed content is written on one line
+};
+using TyXMLLayoutOptions = TyEnumSet<TyXMLLayoutOption>;
+
+enum TyXMLDOMNodeType : uint8_t {
+  ntCDATA,
+  ntComment,
+  ntDoctype,
+  ntElement,
+  ntPI,
+  ntRefChar,
+  ntRefEntity,
+  ntText,
+  ntXML,            // the XML declaration
+  ntXMLModel,       // the "xml-model" processing instruction
+  ntXMLStylesheet,  // the "xml-stylesheet" processing instruction
+};
+
+// A run of characters inside a line text; no characters: nil and 0.
+struct TyText {
+  const Char* P = nullptr;
+  Integer Count = 0;
+};
+using TyArrayOfText = std::vector<TyText>;
+
+struct TyAttribute {
+  // The name began on the line of the element name or of the closing quote
+  // of the previous attribute value.
+  bool OnTagLine = false;
+  // Name, "=", the quotes and the value; CR LF at each line end of a value
+  // that runs over several lines.
+  String Text;
+  bool IsSchemaLocation = false;  // the name is "xsi:schemaLocation"
+};
+using TyArrayOfAttribute = std::vector<TyAttribute>;
+
+struct TyXMLDOMNode;
+using PyXMLDOMNode = TyXMLDOMNode*;
+
+struct TyXMLDOMNode {
+  PyXMLDOMNode Parent = nullptr, FirstChild = nullptr, LastChild = nullptr, NextSibling = nullptr;
+  TyText NameText;
+  TyXMLDOMNodeType NodeKind = ntElement;
+  TyArrayOfAttribute Attributes;
+  String EmptyTagEnd;     // " />" or "/>" when the source closed the element so
+  bool HasText = false;   // text nodes: more than whitespace
+  bool Preserve = false;  // elements: written verbatim under xloPreserveVerbatim
+  TyArrayOfText Pieces;   // one piece per source line the node touches
+};
+
+// The node records in blocks that never move: the first holds two records
+// (the first unused, the second the document node), each later block is
+// twice as long as the one before.
+struct TyArrayOfXMLDOMBlock {
+  std::vector<std::unique_ptr<TyXMLDOMNode[]>> Blocks;
+  std::vector<size_t> Sizes;
+  size_t UsedInLast = 0;
+
+  // The document node, made with the first block.
+  PyXMLDOMNode Document();
+  // A fresh record.
+  PyXMLDOMNode NewNode();
+};
+using PyXMLDOMTree = TyArrayOfXMLDOMBlock*;
+
+class CyXMLFormatterException : public QuillException {
+ public:
+  using QuillException::QuillException;
+};
+
+struct IyXMLWriterOutputStream : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{2B7E9C41-6A3D-4F85-B1E0-5C8D7A2F9E63}");
+  virtual void Write(StringView Format, TyFormatArgs Args) = 0;
+  virtual void Write(StringView Text) = 0;
+  virtual void Write(const Char* P, Int64 Count) = 0;
+};
+Y_REGISTER_INTERFACE(IyXMLWriterOutputStream);
+
+struct IyXMLReader : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{8F3A1D65-2C4B-4E97-A0D8-6B1E5F7C3A29}");
+  virtual void Read(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser,
+                    TyXMLFormattingOptions XMLFormattingOptions, TyXMLLayoutOptions XMLLayoutOptions,
+                    const TyArrayOfString& WordsD, const TyArrayOfString& WordsP, TyArrayOfXMLDOMBlock& XMLDOMTree) = 0;
+};
+Y_REGISTER_INTERFACE(IyXMLReader);
+
+struct IyXMLWriter : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{5D9C2E87-4B1A-4F63-8E20-A7C3B6D1F058}");
+  virtual void WriteDocument() = 0;
+  virtual void WriteNode(PyXMLDOMNode XMLDOMNode, StringView Indent) = 0;
+};
+Y_REGISTER_INTERFACE(IyXMLWriter);
+
+struct IyXMLFormatter : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{C6E4A0B2-9F17-4D38-85A1-3E2B7D9C0F46}");
+  // WordsD and WordsP: qualified element names as written in the document;
+  // filled by the caller only under xloPreserveVerbatim.
+  virtual void Format(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser, StringView ExtraIndent,
+                      const Ref<IyXMLWriterOutputStream>& OutputStream, TyXMLFormattingOptions XMLFormattingOptions,
+                      TyXMLLayoutOptions XMLLayoutOptions, const TyArrayOfString& WordsD,
+                      const TyArrayOfString& WordsP) = 0;
+};
+Y_REGISTER_INTERFACE(IyXMLFormatter);
+
+class CyXMLWriterOutputStream final : public CyObject, public virtual IyXMLWriterOutputStream {
+ public:
+  explicit CyXMLWriterOutputStream(const Ref<IyFIFO>& FIFO) : _FIFO(FIFO) {}
+  void Write(StringView Format, TyFormatArgs Args) override;
+  void Write(StringView Text) override;
+  void Write(const Char* P, Int64 Count) override;
+
+ private:
+  Ref<IyFIFO> _FIFO;
+};
+
+class CyXMLReader final : public CyObject, public virtual IyXMLReader {
+ public:
+  void Read(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser,
+            TyXMLFormattingOptions XMLFormattingOptions, TyXMLLayoutOptions XMLLayoutOptions,
+            const TyArrayOfString& WordsD, const TyArrayOfString& WordsP, TyArrayOfXMLDOMBlock& XMLDOMTree) override;
+};
+
+class CyXMLWriter final : public CyObject, public virtual IyXMLWriter {
+ public:
+  CyXMLWriter(TyArrayOfXMLDOMBlock& XMLDOMTree, StringView ExtraIndent,
+              const Ref<IyXMLWriterOutputStream>& OutputStream, TyXMLFormattingOptions XMLFormattingOptions,
+              TyXMLLayoutOptions XMLLayoutOptions);
+  void WriteDocument() override;
+  void WriteNode(PyXMLDOMNode XMLDOMNode, StringView Indent) override;
+
+ private:
+  String _ExtraIndent;
+  Ref<IyXMLWriterOutputStream> _OutputStream;
+  PyXMLDOMTree _XMLDOMTree;
+  TyXMLFormattingOptions _XMLFormattingOptions;
+  TyXMLLayoutOptions _XMLLayoutOptions;
+
+  void WritePieces(const TyXMLDOMNode& N);
+  void WriteElement(PyXMLDOMNode N, StringView Indent);
+  void WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd);
+  void WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent);
+  void WriteSchemaLocation(const TyAttribute& A, StringView ChildIndent);
+  void WriteWords(const TyXMLDOMNode& N);
+  void Newline(StringView Indent);
+};
+
+class CyXMLFormatter final : public CyObject, public virtual IyXMLFormatter {
+ public:
+  void Format(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser, StringView ExtraIndent,
+              const Ref<IyXMLWriterOutputStream>& OutputStream, TyXMLFormattingOptions XMLFormattingOptions,
+              TyXMLLayoutOptions XMLLayoutOptions, const TyArrayOfString& WordsD,
+              const TyArrayOfString& WordsP) override;
+};
+
+// Runs the line scanner over every line from the start state (StackG,
+// StackS) and stores each line's start state and nesting deltas in its
+// record, as the editor's colouring does.
+void ScanXMLLineStates(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser,
+                       NativeUInt StackG = XMLParserStartStackG, NativeUInt StackS = XMLParserStartStackS);

@@ -1,0 +1,242 @@
+#include "XMLFront/XMLUAEditor_y.h"
+
+#include "XMLFront/XMLFront_y.h"
+#include "XMLFront/XMLUAEditorElementParser_y.h"
+#include "XMLFront/XMLUAEditorHelper_y.h"
+#include "XML/XMLNode_xT.h"
+
+namespace {
+
+namespace G = XMLParserGroup;
+
+Ref<IxXMLNode> NewNode(TxXMLType Type_, StringView Name) {
+  const Ref<IxXMLNode> N = New<TxXMLNode>();
+  N->setType_(Type_);
+  N->setName(Name);
+  return N;
+}
+
+void SetCase(const Ref<IxXMLNode>& N, TxXMLNodeHitType Hit, Integer HC, Integer HL, Integer TC, Integer TL) {
+  N->setCaseCHead(Hit, HC);
+  N->setCaseLHead(Hit, HL);
+  N->setCaseCTail(Hit, TC);
+  N->setCaseLTail(Hit, TL);
+}
+
+// Counted among the siblings of a node address: everything but character
+// data (text runs, CDATA sections, references).
+bool IsAddressed(TxXMLType T) {
+  switch (T) {
+    case xmlTypeCOMMENT:
+    case xmlTypeELEMENT:
+    case xmlTypePI:
+    case xmlTypeXML_DECLARATION:
+    case xmlTypeXML_MODEL:
+    case xmlTypeXML_STYLESHEET:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsCharacterData(TxXMLType T) { return T == xmlTypeCDATA || T == xmlTypeREF_ENTITY || T == xmlTypeTEXT; }
+
+String InstructionStep(StringView Target) { return u"/processing-instruction(\"" + String(Target) + u"\")"; }
+
+}  // namespace
+
+void CyXMLUAEditorFront::GetAxisCurrent(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo, TTailInfo TailInfo,
+                                        Integer MinHead, Integer MaxTail, Ref<IxXMLNode>& XMLCurrent) {
+  XMLCurrent = nullptr;
+  if (MaxTail < MinHead) return;
+  const Ref<IyXMLFront> Front = New<CyXMLFront>(_XMLParser);
+  Integer HC = -1, HL = -1, HK = -1, TC = -1, TL = -1, TK = -1;
+  String HN, TN;
+  bool HV = false, TV = false;
+  Front->GetHeadOfCurrentElement(MinHead, AcceptTextRefCharRefEntity, _TextItems, _CharOffset, _Line, HC, HL, HN, HK,
+                                 HV);
+  if (TailInfo == tiNone) {
+    if (HC == -1 || HL == -1 || HK == -1) return;
+  } else {
+    if (MinHead == -1 && (HC == -1 || HL == -1 || HK == -1)) return;
+    Front->GetTailOfCurrentElement(MaxTail, AcceptTextRefCharRefEntity, _TextItems, _CharOffset, _Line, TC, TL, TN, TK,
+                                   TV);
+    if (MaxTail == -1 && (TC == -1 || TL == -1 || TK == -1)) return;
+  }
+  const Integer K = HK != -1 ? HK : TK;
+  switch (K) {
+    case G::CDATA:
+    case G::COMMENT:
+    case G::PI:
+    case G::REF_ENTITY: {
+      const Ref<IxXMLNode> N =
+          NewNode(XMLParserGroupToXMLType(K), K == G::PI || K == G::REF_ENTITY ? StringView(HN) : StringView());
+      SetCase(N, hitNoStructureNoText, HC, HL, TC, TL);
+      // A reference's name lies between "&" and ";": known only from its head.
+      if (K == G::REF_ENTITY && HC != -1) {
+        if (HeadInfo == hiDetailed) N->UpdateHeadInfo(hitNoStructureNoText, HC, HL, HC + 1, HL, HC + 1, HL);
+        if (TailInfo == tiDetailed && N->getIDCHead(hitNoStructureNoText) != -1) {
+          const Integer C = N->getIDCHead(hitNoStructureNoText) + static_cast<Integer>(HN.size());
+          N->UpdateTailInfo(hitNoStructureNoText, TC, TL, C, HL, C, HL);
+        }
+      }
+      XMLCurrent = N;
+      return;
+    }
+    case G::TEXT: {
+      const Ref<IxXMLNode> N = NewNode(xmlTypeTEXT, u"");
+      SetCase(N, hitText, HC, HL, TC, TL);
+      XMLCurrent = N;
+      return;
+    }
+    case G::ELEMENT_OPEN:
+    case G::ELEMENT_CLOSE: {
+      Ref<IxXMLNode> Open, Close;
+      if (HeadInfo == hiDetailed && HC != -1 && HL != -1)
+        New<CyXMLUAEditorElementOpenParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, Open);
+      if (TailInfo == tiDetailed && TC != -1 && TL != -1 && TK == G::ELEMENT_CLOSE)
+        New<CyXMLUAEditorElementCloseParser>(_TextItems, _XMLParser)->Parse(TL, TC, Close);
+      Ref<IxXMLNode> N = Open;
+      if (!N) {
+        N = NewNode(xmlTypeELEMENT, HN);
+        N->setCaseCHead(hitStructureOpenTag, HC);
+        N->setCaseLHead(hitStructureOpenTag, HL);
+      }
+      const TxXMLNodeHitType H = hitStructureCloseTag;
+      if (Close) {
+        N->UpdateHeadInfo(H, Close->getCaseCHead(H), Close->getCaseLHead(H), Close->getCaseIntCHead(H),
+                          Close->getCaseIntLHead(H), Close->getIDCHead(H), Close->getIDLHead(H));
+        N->UpdateTailInfo(H, Close->getCaseCTail(H), Close->getCaseLTail(H), Close->getCaseIntCTail(H),
+                          Close->getCaseIntLTail(H), Close->getIDCTail(H), Close->getIDLTail(H));
+      } else {
+        N->UpdateHeadInfo(H, -1, -1, -1, -1, -1, -1);
+        N->UpdateTailInfo(H, TC, TL, -1, -1, -1, -1);
+      }
+      XMLCurrent = N;
+      return;
+    }
+    case G::XML:
+    case G::XMLModel:
+    case G::XMLStylesheet: {
+      Ref<IxXMLNode> N;
+      if (HeadInfo == hiDetailed && HC != -1 && HL != -1) {
+        if (K == G::XML) New<CyXMLUAEditorXMLDeclarationParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, N);
+        else if (K == G::XMLModel) New<CyXMLUAEditorXMLModelParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, N);
+        else New<CyXMLUAEditorXMLStylesheetParser>(_TextItems, _XMLParser)->Parse(HL, HC, true, N);
+      }
+      if (!N) {
+        N = NewNode(XMLParserGroupToXMLType(K), u"");
+        SetCase(N, hitNoStructureNoText, HC, HL, TC, TL);
+      }
+      XMLCurrent = N;
+      return;
+    }
+    default:
+      // No node kind: no node here.
+      return;
+  }
+}
+
+void CyXMLUAEditorFront::GetAxisAncestorsWithCurrent(bool AcceptTextRefCharRefEntity, THeadInfo HeadInfo,
+                                                     TTailInfo TailInfo, Integer MinHead, Integer MaxTail,
+                                                     Ref<IxXMLNode>& XMLRoot, Ref<IxXMLNode>& XMLCurrent) {
+  XMLRoot = nullptr;
+  GetAxisCurrent(AcceptTextRefCharRefEntity, HeadInfo, TailInfo, MinHead, MaxTail, XMLCurrent);
+  if (!XMLCurrent) return;
+  Ref<IyFastIntegerList> Chars, Lines, NodeTypes;
+  Ref<IyFastStringList> NodeNames;
+  Ref<IyFastBooleanList> NodeValues;
+  New<CyXMLFront>(_XMLParser)
+      ->GetPathHeadToCursor_FASTER_(MinHead, AcceptTextRefCharRefEntity, _TextItems, _CharOffset, _Line, -1, Chars,
+                                    Lines, NodeNames, NodeTypes, NodeValues);
+  Ref<IxXMLNode> Last;
+  for (Integer K = 0; K + 1 < Chars->getCount(); ++K) {
+    const Ref<IxXMLNode> N = NewNode(XMLParserGroupToXMLType(NodeTypes->getValues(K)), NodeNames->getValues(K));
+    N->setCaseCHead(hitStructureOpenTag, Chars->getValues(K));
+    N->setCaseLHead(hitStructureOpenTag, Lines->getValues(K));
+    if (Last) Last->getElements()->InsertAtEnd(N);
+    else XMLRoot = N;
+    Last = N;
+  }
+  if (Last) Last->getElements()->InsertAtEnd(XMLCurrent);
+  else XMLRoot = XMLCurrent;
+}
+
+void CyXMLUAEditorFront::GetAxisPrecedingSibling(const Ref<IxXMLNode>& XMLCurrent,
+                                                 Ref<IxXMLNode>& XMLPrecedingSibling) {
+  XMLPrecedingSibling = nullptr;
+  if (!XMLCurrent) return;
+  Integer C = XMLCurrent->getCHead(), L = XMLCurrent->getLHead();
+  // A parsed prolog instruction keeps its head with the tag's spans.
+  if (C == -1 || L == -1) {
+    C = XMLCurrent->getCaseCHead(hitStructureOpenTag);
+    L = XMLCurrent->getCaseLHead(hitStructureOpenTag);
+  }
+  if (C == -1 || L == -1) return;
+  Ref<IyXMLUAAxis> Axis;
+  New<CyXMLUAEditorHelper>(lcSingleLevelPreviousSiblingOnly, _TextItems, false, false, false, false, false, false,
+                           _XMLParser)
+      ->GetAxisPrecedingElementsWithCurrent_FASTER_(C, L, Axis);
+  if (Axis->getCount() != 1 || Axis->getItems(0)->getCount() != 2) return;
+  const Ref<IyXMLUAFrontAxisItem> Item = Axis->getItems(0)->getItems(1);
+  XMLPrecedingSibling = NewNode(Item->getType_(), Item->getQName());
+}
+
+Ref<IyXMLUAAxis> CyXMLUAEditorFront::FullAxis() {
+  Ref<IyXMLUAAxis> Axis;
+  New<CyXMLUAEditorHelper>(lcAllLevelsAllSiblings, _TextItems, true, true, true, true, true, true, _XMLParser)
+      ->GetAxisPrecedingElementsWithCurrent_FASTER_(_CharOffset, _Line, Axis);
+  return Axis;
+}
+
+void CyXMLUAEditorFront::GetXMLAddressWithoutText(Ref<IyXMLAddress>& XMLAddressWithoutText) {
+  const Ref<IyXMLUAAxis> Axis = FullAxis();
+  const Ref<IyFastIntegerList> Address = New<CyFastIntegerList>();
+  for (Integer K = 0; K < Axis->getCount(); ++K) {
+    const Ref<IyXMLUAAxisLevel> Level = Axis->getItems(K);
+    Integer Count = 0;
+    for (Integer J = 0; J < Level->getCount(); ++J)
+      if (IsAddressed(Level->getItems(J)->getType_())) ++Count;
+    Address->InsertAtEnd(Count);
+  }
+  const bool IsTextNode =
+      Axis->getCount() > 0 && IsCharacterData(Axis->getItems(Axis->getCount() - 1)->getItems(0)->getType_());
+  XMLAddressWithoutText = New<CyXMLAddress>(Address, true, IsTextNode, false);
+}
+
+void CyXMLUAEditorFront::GetXPath(const Ref<IyXMLPrefixMappings>& PrefixMappings, StringView PrefixDefaultNamespace,
+                                  String& XPath) {
+  const Ref<IyXMLUAAxis> Axis = FullAxis();
+  XPath.clear();
+  const bool DefaultNamespace = PrefixMappings && !PrefixMappings->getNamespaceURIByPrefix(u"").empty();
+  for (Integer K = 0; K < Axis->getCount(); ++K) {
+    const Ref<IyXMLUAFrontAxisItem> Item = Axis->getItems(K)->getItems(0);
+    switch (Item->getType_()) {
+      case xmlTypeCOMMENT:
+        XPath += u"/comment()";
+        break;
+      case xmlTypeELEMENT:
+        if (!Item->getPrefix().empty() || !DefaultNamespace || PrefixDefaultNamespace.empty())
+          XPath += u"/" + Item->getQName();
+        else XPath += u"/" + String(PrefixDefaultNamespace) + u":" + Item->getQName();
+        break;
+      case xmlTypePI:
+        XPath += InstructionStep(Item->getQName());
+        break;
+      case xmlTypeXML_MODEL:
+        XPath += InstructionStep(u"xml-model");
+        break;
+      case xmlTypeXML_STYLESHEET:
+        XPath += InstructionStep(u"xml-stylesheet");
+        break;
+      default:
+        break;
+    }
+  }
+  Ref<IxXMLNode> Current;
+  GetAxisCurrent(false, hiDetailed, tiNone, -1, -1, Current);
+  if (!Current) return;
+  Ref<IxXMLNode> Attribute;
+  Current->Analyse(_CharOffset, _Line, Attribute);
+  if (Attribute) XPath += u"/@" + Attribute->getName();
+}

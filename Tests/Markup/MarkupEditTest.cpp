@@ -1,0 +1,71 @@
+#include "System/Exceptions_y.h"
+#include "Markup/MarkupTestSupport.h"
+
+using V = std::vector<String>;
+
+TEST(MarkupEdit, NewDocumentHasOneEmptyLineAndCountsAsModified) {
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  EXPECT_EQ(V{u""}, Lines(D));
+  EXPECT_TRUE(D->getIsEmpty());
+  EXPECT_TRUE(D->getIsDirty());
+  EXPECT_EQ(u"", D->getNL());
+}
+
+// Each shape of the central edit, with the end point it reports.
+TEST(MarkupEdit, SetTextShapes) {
+  struct TyCase {
+    const char* Name;
+    Integer L1, C1, L2, C2;
+    const char16_t* Text;
+    V Expected;
+    std::string End;
+  } Cases[] = {
+      {"splice in a line", 2, 2, 2, 4, u"XYZ", {u"abcd", u"eXYZh", u"ijk"}, "2,5"},
+      {"line break at a point", 2, 3, 2, 3, u"\r\n", {u"abcd", u"ef", u"gh", u"ijk"}, "3,1"},
+      {"join two lines", 1, 5, 2, 1, u"", {u"abcdefgh", u"ijk"}, "1,5"},
+      {"over lines, middle to middle", 1, 3, 3, 2, u"1\n2", {u"ab1", u"2jk"}, "2,2"},
+      {"whole lines", 1, 1, 2, 5, u"x", {u"x", u"ijk"}, "1,2"},
+      {"to the end of the last line", 2, 2, 3, 4, u"p\nq\nr", {u"abcd", u"ep", u"q", u"r"}, "4,2"},
+      {"reversed points", 3, 2, 1, 3, u"-", {u"ab-jk"}, "1,4"},
+  };
+  for (const TyCase& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    const Ref<IxMarkupDocument> D = NewDocument(u"abcd\nefgh\nijk");
+    const Ref<IxMarkupSelection> S = D->CreateMarkupSelection();
+    D->setText(At(D, K.L1, K.C1), At(D, K.L2, K.C2), K.Text);
+    EXPECT_EQ(K.Expected, Lines(D));
+    // A caret at the start of the range ends at the end of the new text.
+    if (K.L1 == 2 && K.C1 == 2) {
+      EXPECT_EQ("1,1", Pos(S->getMarkupPoint1()));
+    }
+    const Ref<IxMarkupPoint> End =
+        D->getMarkupSnapshots()->Peek(edUndo, 4)
+            ? Query<IxMarkupDocumentSnapshot>(D->getMarkupSnapshots()->Peek(edUndo, 3))->getNewMPMax()
+            : nullptr;
+    ASSERT_TRUE(End);
+    EXPECT_EQ(K.End, Pos(End));
+    // Undo brings the text and the line IDs back.
+    S->Undo(false);
+    EXPECT_EQ((V{u"abcd", u"efgh", u"ijk"}), Lines(D));
+    EXPECT_FALSE(D->getIsDirty());
+    for (Integer L = 1; L <= 3; ++L) EXPECT_EQ(lcNotChanged, D->getIsLineDirty(L));
+    S->Redo(false);
+    EXPECT_EQ(K.Expected, Lines(D));
+    EXPECT_TRUE(D->getIsDirty());
+  }
+}
+
+TEST(MarkupEdit, PositionsOutsideTheDocumentAreRefused) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"ab\ncd");
+  EXPECT_THROW(D->setText(At(D, 3, 1), At(D, 3, 1), u"x"), EAssertionFailed);
+  EXPECT_THROW(D->setText(At(D, 1, 1), At(D, 2, 4), u"x"), EAssertionFailed);
+  EXPECT_THROW(D->setText(At(D, 1, 0), At(D, 1, 1), u"x"), EAssertionFailed);
+  EXPECT_THROW(D->getText(At(D, 0, 1), At(D, 1, 1)), EAssertionFailed);
+  EXPECT_THROW(D->getCharCount(9), EAssertionFailed);
+  EXPECT_THROW(D->getIsLineDirty(0), EAssertionFailed);
+  EXPECT_EQ((V{u"ab", u"cd"}), Lines(D));
+  EXPECT_FALSE(D->getIsDirty());
+  // The lock was given back: a writer can enter again.
+  D->setText(At(D, 1, 1), At(D, 1, 1), u"x");
+  EXPECT_EQ((V{u"xab", u"cd"}), Lines(D));
+}

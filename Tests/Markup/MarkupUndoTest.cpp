@@ -1,0 +1,167 @@
+#include "Support/TempFolder.h"
+#include "System/Utf_y.h"
+#include "Markup/MarkupTestSupport.h"
+
+using V = std::vector<String>;
+
+TEST(MarkupUndo, FrameOfOneChangeAndRedoHistory) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"abc");
+  const Ref<IxMarkupSnapshots> T = D->getMarkupSnapshots();
+  EXPECT_FALSE(T->CanExec(edUndo));
+  EXPECT_FALSE(T->CanExec(edRedo));
+  EXPECT_EQ(0, T->getUniqueID());
+  EXPECT_EQ(edNormal, T->getDirection());
+  const Ref<IxMarkupSelection> S1 = D->CreateMarkupSelection(), S2 = D->CreateMarkupSelection();
+  D->setText(At(D, 1, 2), At(D, 1, 2), u"x");
+  EXPECT_EQ(5 + 2 * 2, T->getCount(edUndo));
+  const Int64 After = T->getUniqueID();
+  T->Exec(edUndo);
+  EXPECT_EQ(0, T->getCount(edUndo));
+  EXPECT_EQ(9, T->getCount(edRedo));
+  EXPECT_EQ(0, T->getUniqueID());
+  EXPECT_EQ(V{u"abc"}, Lines(D));
+  T->Exec(edRedo);
+  EXPECT_EQ(V{u"axbc"}, Lines(D));
+  EXPECT_EQ(After, T->getUniqueID());
+  T->Exec(edUndo);
+  D->setText(At(D, 1, 1), At(D, 1, 1), u"y");  // a stored push ends redo
+  EXPECT_FALSE(T->CanExec(edRedo));
+}
+
+TEST(MarkupUndo, BlocksKeepOnlyChangesAndUndoAsOne) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"abc\ndef");
+  const Ref<IxMarkupSnapshots> T = D->getMarkupSnapshots();
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 1, 4), At(D, 1, 4));
+  D->BeginDoBlock(u"Paste");
+  const Integer Opened = T->getCount(edUndo);
+  EXPECT_EQ(4, Opened);  // two separators, a block ID, one selection
+  S->setText(u"1");
+  S->setText(u"2\r\n");
+  S->setText(u"3");
+  EXPECT_EQ(Opened + 3, T->getCount(edUndo));
+  EXPECT_FALSE(T->Push(nullptr));
+  EXPECT_EQ(Opened + 3, T->getCount(edUndo));
+  EXPECT_EQ(lcChangedAndNotSavedAndCurrentBlock, D->getIsLineDirty(1));
+  D->EndDoBlock();
+  EXPECT_EQ((V{u"abc12", u"3", u"def"}), Lines(D));
+  EXPECT_TRUE(S->UndoIsBlock());
+  S->Undo(false);
+  EXPECT_EQ((V{u"abc", u"def"}), Lines(D));
+  EXPECT_EQ("1,4", Pos(S->getMarkupPoint1()));
+  EXPECT_FALSE(D->getIsDirty());
+  EXPECT_TRUE(S->RedoIsBlock());
+  S->Redo(false);
+  EXPECT_EQ((V{u"abc12", u"3", u"def"}), Lines(D));
+  EXPECT_EQ("2,2", Pos(S->getMarkupPoint1()));
+}
+
+TEST(MarkupUndo, GroupedTypingStopsAtAnotherLineOrName) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"l1\nl2\nl3\nl4\nl5");
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 4, 3), At(D, 4, 3));
+  auto Type = [&](const char16_t* Name, const char16_t* Text) {
+    D->BeginDoBlock(Name);
+    S->setText(Text);
+    D->EndDoBlock();
+  };
+  Type(u"Typing", u"a");
+  Type(u"Typing", u"b");
+  Type(u"Typing", u"c");
+  S->MoveTo(At(D, 5, 3), At(D, 5, 3));
+  Type(u"Typing", u"d");
+  S->MoveTo(At(D, 5, 1), At(D, 5, 1));
+  Type(u"Other", u"e");
+  EXPECT_EQ((V{u"l1", u"l2", u"l3", u"l4abc", u"el5d"}), Lines(D));
+  S->Undo(true);  // "Other" does not group with "Typing"
+  EXPECT_EQ(u"l5d", Lines(D)[4]);
+  S->Undo(true);  // the line-5 block only
+  EXPECT_EQ(u"l5", Lines(D)[4]);
+  EXPECT_EQ(u"l4abc", Lines(D)[3]);
+  S->Undo(true);  // the three line-4 blocks
+  EXPECT_EQ(u"l4", Lines(D)[3]);
+  EXPECT_FALSE(S->CanUndo());
+  S->Redo(true);
+  EXPECT_EQ(u"l4abc", Lines(D)[3]);
+  EXPECT_EQ(u"l5", Lines(D)[4]);
+  // Changes made outside a block never group.
+  D->setText(At(D, 1, 1), At(D, 1, 1), u"p");
+  D->setText(At(D, 1, 1), At(D, 1, 1), u"q");
+  S->Undo(true);
+  EXPECT_EQ(u"pl1", Lines(D)[0]);
+}
+
+TEST(MarkupUndo, LineStatesThroughEditsSavesAndUndo) {
+  TyTempFolder Dir;
+  const Ref<IxMarkupDocument> D = NewDocument(u"a\nb\nc");
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection();
+  D->setText(At(D, 2, 1), At(D, 2, 1), u"x");
+  EXPECT_EQ(lcChangedAndNotSavedAndCurrentBlock, D->getIsLineDirty(2));
+  D->setText(At(D, 3, 1), At(D, 3, 1), u"y");
+  EXPECT_EQ(lcChangedAndNotSaved, D->getIsLineDirty(2));
+  EXPECT_EQ(lcNotChanged, D->getIsLineDirty(1));
+  String Error;
+  ASSERT_TRUE(D->SaveAs(New<CyURL>(UTF8ToCharStrict("file://" + (Dir / "s.txt").string())), false, UTF8Encoding(),
+                        u"\n", Error))
+      << CharToUTF8Lenient(Error);
+  EXPECT_FALSE(D->getIsDirty());
+  EXPECT_EQ(lcChangedAndSaved, D->getIsLineDirty(2));
+  S->Undo(false);  // undo past the save: modified again
+  EXPECT_TRUE(D->getIsDirty());
+  EXPECT_EQ(lcNotChanged, D->getIsLineDirty(3));
+  S->Redo(false);  // back at the saved state
+  EXPECT_FALSE(D->getIsDirty());
+  EXPECT_EQ(lcChangedAndSaved, D->getIsLineDirty(3));
+}
+
+TEST(MarkupUndo, Indentation) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"a\n  b\nc\n  d");
+  const Ref<IxMarkupSnapshots> T = D->getMarkupSnapshots();
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 2, 4), At(D, 2, 4));
+  D->IncreaseIndent(3, 2, u"  ");
+  EXPECT_FALSE(T->CanExec(edUndo));
+  D->DecreaseIndent(1, 1, u"  ");  // no line starts with it
+  EXPECT_FALSE(T->CanExec(edUndo));
+  D->DecreaseIndent(1, 4, u"  ");
+  EXPECT_EQ((V{u"a", u"b", u"c", u"d"}), Lines(D));
+  EXPECT_EQ("2,2", Pos(S->getMarkupPoint1()));
+  EXPECT_EQ(lcNotChanged, D->getIsLineDirty(1));
+  D->IncreaseIndent(1, 2, u"\t");
+  EXPECT_EQ((V{u"\ta", u"\tb", u"c", u"d"}), Lines(D));
+  S->Undo(false);
+  EXPECT_EQ((V{u"a", u"b", u"c", u"d"}), Lines(D));
+  S->Undo(false);
+  EXPECT_EQ((V{u"a", u"  b", u"c", u"  d"}), Lines(D));
+  EXPECT_EQ(lcNotChanged, D->getIsLineDirty(2));
+  EXPECT_FALSE(D->getIsDirty());
+  S->Redo(false);
+  EXPECT_EQ((V{u"a", u"b", u"c", u"d"}), Lines(D));
+}
+
+TEST(MarkupUndo, ReplaceOnLineIsOneStep) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"0123456789abcdefghij");
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 1, 15), At(D, 1, 15));
+  const String A = u"AAA", B = u"";
+  D->ReplaceOnLine(1, {{1, 2, A.data(), 3}, {10, 3, B.data(), 0}});
+  EXPECT_EQ(u"AAA2345678cdefghij", Lines(D)[0]);
+  EXPECT_EQ("1,13", Pos(S->getMarkupPoint1()));
+  EXPECT_THROW(D->ReplaceOnLine(1, {{30, 1, B.data(), 0}}), EAssertionFailed);
+  S->Undo(false);
+  EXPECT_EQ(u"0123456789abcdefghij", Lines(D)[0]);
+  EXPECT_FALSE(D->getIsDirty());
+}
+
+TEST(MarkupUndo, ReadOnlyDocumentIgnoresEdits) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"  a\nb");
+  D->setIsReadOnly(true);
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection();
+  int Events = 0;
+  S->setOnBeforeText([&](auto&&...) { ++Events; });
+  const String X = u"x";
+  D->setText(At(D, 1, 1), At(D, 2, 1), u"x");
+  S->setText(u"y");
+  D->ReplaceOnLine(1, {{1, 1, X.data(), 1}});
+  D->IncreaseIndent(1, 2, u" ");
+  D->DecreaseIndent(1, 2, u"  ");
+  EXPECT_EQ((V{u"  a", u"b"}), Lines(D));
+  EXPECT_EQ(0, Events);
+  EXPECT_FALSE(S->CanUndo());
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "System/Exceptions_y.h"
+#include "TextBuffer/TextItems_xT.h"
+
+namespace {
+
+Ref<TxTextItems> ItemsOf(std::initializer_list<StringView> Lines) {
+  Ref<TxTextItems> Items = New<TxTextItems>();
+  for (StringView L : Lines) Items->InsertAtEnd()->TextUTF16.New(L);
+  return Items;
+}
+
+String TextOf(const Ref<IyFIFO>& F) {
+  return String(reinterpret_cast<const Char*>(F->getReaderP()), static_cast<size_t>(F->getReaderCount() / 2));
+}
+
+}  // namespace
+
+TEST(TextUTF16, OwnedTextGrowsShrinksAndCutsByPosition) {
+  TyTextUTF16 T{};
+  EXPECT_EQ(T.getAsString(), u"");
+  EXPECT_EQ(T.getAsText()[0], 0);
+  T.New(u"abc");
+  T.Add(u"de");
+  EXPECT_EQ(T.getAsString(), u"abcde");
+  EXPECT_EQ(T.P[T.Count], 0);
+  // The run may lie inside the text it replaces or extends.
+  T.Replace(T.P + 1, 3);
+  EXPECT_EQ(T.getAsString(), u"bcd");
+  T.Add(T.P, T.Count);
+  EXPECT_EQ(T.getAsString(), u"bcdbcd");
+  EXPECT_EQ(T.getHeadOfText(3), u"bc");
+  EXPECT_EQ(T.getMiddOfText(5, 10), u"cd");  // clipped
+  EXPECT_EQ(T.getMiddOfText(2, -1), u"");
+  EXPECT_EQ(T.getTailOfText(7), u"");
+  EXPECT_EQ(T.getTailOfText(5), u"cd");
+  for (Integer Bad : {0, 8}) EXPECT_THROW(T.getTailOfText(Bad), EAssertionFailed) << Bad;
+  T.Free();
+  EXPECT_EQ(T.P, nullptr);
+  EXPECT_EQ(T.Count, 0);
+}
+
+TEST(TextUTF16, SharedTextHoldsItsBlockUntilFreedOrReplaced) {
+  Ref<CyData> Block = New<CyData>(8);
+  Char* P = reinterpret_cast<Char*>(Block->getP());
+  P[0] = u'x', P[1] = 0, P[2] = u'y', P[3] = 0;
+  TyTextUTF16 A{}, B{};
+  A.New(Block, P, 1);
+  B.New(Block, P + 2, 1);
+  EXPECT_EQ(Block.get()->RefCount(), 3);
+  A.Replace(u"owned");
+  EXPECT_EQ(A.Data, nullptr);
+  EXPECT_EQ(Block.get()->RefCount(), 2);
+  EXPECT_EQ(B.getAsString(), u"y");
+  B.Free();
+  EXPECT_EQ(Block.get()->RefCount(), 1);
+  A.Free();
+}
+
+TEST(TextItems, InsertedAndVacatedRecordsAreZero) {
+  Ref<TxTextItems> Items = ItemsOf({u"a", u"b", u"c"});
+  EXPECT_EQ(Items->InsertBefore(2, 0), nullptr);
+  EXPECT_EQ(Items->getCount(), 3);
+  PxItem P = Items->InsertBefore(2, 2);
+  ASSERT_EQ(Items->getCount(), 5);
+  EXPECT_EQ(P, Items->getItems(2));
+  for (Integer I : {2, 3}) {
+    const TxItem& R = *Items->getItems(I);
+    EXPECT_EQ(R.TextUTF16.Count, 0);
+    EXPECT_EQ(R.RowCount, 0);
+    EXPECT_EQ(R.UniqueID, 0);
+  }
+  EXPECT_EQ(Items->getItems(4)->TextUTF16.getAsString(), u"b");
+  // Removing the last lines zeroes them before the store shrinks, so growth
+  // later starts from zeroed records.
+  Items->getLastItem()->RowCount = 7;
+  Items->Remove(4, 2);
+  ASSERT_EQ(Items->getCount(), 3);
+  Items->InsertAtEnd(2);
+  EXPECT_EQ(Items->getItems(5)->RowCount, 0);
+  EXPECT_EQ(Items->getItems(5)->TextUTF16.P, nullptr);
+  // Trimmed lines give their texts back (the leak check sees it).
+  Items->getItems(4)->TextUTF16.New(u"owned");
+  Items->Trim(2);
+  EXPECT_EQ(Items->getCount(), 3);
+  Items->Clear();
+  EXPECT_EQ(Items->getCount(), 0);
+}
+
+TEST(TextItems, WrongLineNumbersRaiseBeforeTouchingRecords) {
+  Ref<TxTextItems> Items = ItemsOf({u"a", u"b"});
+  EXPECT_THROW(Items->getItems(0), EAssertionFailed);
+  EXPECT_THROW(Items->getItems(3), EAssertionFailed);
+  EXPECT_THROW(Items->InsertBefore(4, 1), EAssertionFailed);
+  EXPECT_THROW(Items->Remove(2, 2), EAssertionFailed);
+  EXPECT_THROW(Items->Trim(3), EAssertionFailed);
+  EXPECT_THROW(Items->CalcDelta(1, 3), EAssertionFailed);
+  EXPECT_THROW(Items->getFIFOUTF16LE(false, u"\n", 0, 1), EAssertionFailed);
+  Int64 Offset = 0;
+  EXPECT_THROW(Items->ConvertLineLineposToOffset(u"\n", 3, 1, Offset), EAssertionFailed);
+  EXPECT_EQ(Items->getCount(), 2);
+  EXPECT_EQ(Items->getItems(2)->TextUTF16.getAsString(), u"b");
+  Ref<TxTextItems> Empty = New<TxTextItems>();
+  EXPECT_THROW(Empty->getLastItem(), EAssertionFailed);
+  Integer Line, Linepos;
+  EXPECT_THROW(Empty->ConvertOffsetToLineLinepos(u"\n", 0, Line, Linepos), EAssertionFailed);
+}
+
+TEST(TextItems, SumsOverRangesAndEmptyRanges) {
+  Ref<TxTextItems> Items = ItemsOf({u"ab", u"c", u""});
+  for (Integer I = 1; I <= 3; ++I) {
+    TxItem& R = *Items->getItems(I);
+    R.Delta = I;
+    R.Panic = static_cast<uint8_t>(10 * I);
+    R.RowCount = 100 * I;
+  }
+  EXPECT_EQ(Items->CalcDelta(2, 3), 5);
+  EXPECT_EQ(Items->CalcPanic(1, 2), 30);
+  EXPECT_EQ(Items->CalcRowCount(1, 3), 600);
+  EXPECT_EQ(Items->getTextCount(1, 2), 7);
+  EXPECT_EQ(Items->CalcDelta(3, 2) + Items->CalcPanic(3, 2) + Items->CalcRowCount(3, 2) + Items->getTextCount(3, 2), 0);
+  EXPECT_TRUE(Items->getDelta(3, 2));
+  EXPECT_TRUE(Items->getDelta(1, 3));
+  Items->getItems(2)->DeltaMin = -1;
+  EXPECT_FALSE(Items->getDelta(1, 3));
+  EXPECT_TRUE(Items->getDelta(3, 3));
+}
+
+TEST(TextItems, OffsetsCountTheNewlineAfterEveryLine) {
+  Ref<TxTextItems> Items = ItemsOf({u"ab", u"c"});
+  Int64 Offset = -1;
+  Items->ConvertLineLineposToOffset(u"\r\n", 2, 1, Offset);
+  EXPECT_EQ(Offset, 4);
+  struct Case {
+    Int64 Offset;
+    Integer Line, Linepos;
+  };
+  // Offsets on the newline give positions past the line's end.
+  for (const Case& C : {Case{4, 2, 1}, Case{2, 1, 3}, Case{3, 1, 4}, Case{0, 1, 1}, Case{100, 2, 2}}) {
+    Integer Line = 0, Linepos = 0;
+    Items->ConvertOffsetToLineLinepos(u"\r\n", C.Offset, Line, Linepos);
+    EXPECT_EQ(Line, C.Line) << C.Offset;
+    EXPECT_EQ(Linepos, C.Linepos) << C.Offset;
+  }
+}
+
+TEST(TextItems, FIFOJoinsLinesWithoutATrailingNewline) {
+  Ref<TxTextItems> Items = ItemsOf({u"ab", u"c"});
+  EXPECT_EQ(TextOf(Items->getFIFOUTF16LE(false, u"\n", 1, 2)), u"ab\nc");
+  EXPECT_EQ(Items->getFIFOUTF16LE(false, u"\n", 1, 2)->getReaderCount(), 8);
+  EXPECT_EQ(TextOf(Items->getFIFOUTF16LE(false, u"\r\n", 1, 2)), u"ab\r\nc");
+  EXPECT_EQ(TextOf(Items->getFIFOUTF16LE(false, u"", 1, 2)), u"abc");
+  const Ref<IyFIFO> WithBOM = Items->getFIFOUTF16LE(true, u"\n", 2, 2);
+  ASSERT_EQ(WithBOM->getReaderCount(), 4);
+  EXPECT_EQ(WithBOM->getReaderP()[0], 0xFF);
+  EXPECT_EQ(WithBOM->getReaderP()[1], 0xFE);
+  EXPECT_EQ(Items->getFIFOUTF16LE(true, u"\n", 2, 1)->getReaderCount(), 2);
+  // Any other newline writes nothing but the mark.
+  EXPECT_EQ(Items->getFIFOUTF16LE(false, u"\n\r", 1, 2)->getReaderCount(), 0);
+}
+
+TEST(TextItemsCrusher, SubRangesGrowTowardsTheEndAndEveryTaskRuns) {
+  EXPECT_EQ(CyTextItemsCrusher::SubRangeSizes(10, 4), (std::vector<Int64>{2, 2, 3, 3}));
+  EXPECT_EQ(CyTextItemsCrusher::SubRangeSizes(3, 4), (std::vector<Int64>{0, 1, 1, 1}));
+  // The lines between are freed, those around stay.
+  Ref<TxTextItems> Items = ItemsOf({u"a", u"b", u"c", u"d", u"e"});
+  CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(Items), 2, 3, 4);
+  EXPECT_EQ(Items->getItems(1)->TextUTF16.getAsString(), u"a");
+  for (Integer I : {2, 3, 4}) EXPECT_EQ(Items->getItems(I)->TextUTF16.P, nullptr);
+  EXPECT_EQ(Items->getItems(5)->TextUTF16.getAsString(), u"e");
+}
+
+TEST(MemoryBlockWithZero, GrowthIsZeroAndShrinkKeepsTheFront) {
+  Ref<CyMemoryBlockWithZero> M = New<CyMemoryBlockWithZero>(3);
+  EXPECT_EQ(M->AllocateExtraBlocks(5), 5);
+  static_cast<uint8_t*>(M->getP())[0] = 7;
+  EXPECT_EQ(M->AllocateExtraBlocks(-4), 1);
+  EXPECT_EQ(M->AllocateExtraBlocks(2), 3);
+  const uint8_t* P = static_cast<const uint8_t*>(M->getP());
+  EXPECT_EQ(P[0], 7);
+  for (int I = 3; I < 9; ++I) EXPECT_EQ(P[I], 0) << I;
+}

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "Collections/Fast/FastList_y.h"
+#include "System/ObjectCrusher_y.h"
+#include "System/WorkerPool_y.h"
+#include "TextBuffer/TextBufferTestSupport.h"
+#include "TextBuffer/TextList_xT.h"
+
+namespace {
+
+class TextListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { L->setOnCreateUniqueID(TxCreateUniqueIDEvent::Of<&TyIDSource::Create>(&IDs)); }
+  Ref<TxTextList> ListOf(std::initializer_list<StringView> Lines) {
+    for (StringView S : Lines) L->InsertAtEnd(S);
+    return L;
+  }
+  TyIDSource IDs;
+  Ref<TxTextList> L = New<TxTextList>();
+};
+
+Ref<IyFastStringList> StringsOf(std::initializer_list<String> Values) {
+  Ref<IyFastStringList> R = New<CyFastStringList>();
+  for (const String& V : Values) R->InsertAtEnd(V);
+  return R;
+}
+
+}  // namespace
+
+TEST_F(TextListTest, InsertedLinesGetTheListsValuesAndFreshIDs) {
+  ListOf({u"a", u"c"});
+  L->InsertAfter(1, u"b");
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"a", u"b", u"c"}));
+  const TxItem& B = *L->getItems(2);
+  EXPECT_EQ(B.UniqueID, 3);
+  EXPECT_EQ(B.DeltaMin, 99);
+  EXPECT_EQ(B.DeltaMax, 99);
+  EXPECT_EQ(B.StackG, 99);
+  EXPECT_EQ(B.RowCount, 1);
+  // A list may insert a range of itself.
+  L->getItems(1)->Bookmark = 5;
+  L->InsertAtEnd(Ref<IxTextListRD>(L), 1, 2);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"a", u"b", u"c", u"a", u"b"}));
+  EXPECT_EQ(L->getItems(4)->Bookmark, 5);
+  EXPECT_EQ(L->getItems(4)->UniqueID, 4);
+  EXPECT_NE(L->getItems(4)->TextUTF16.P, L->getItems(1)->TextUTF16.P);
+  L->Replace(2, 3, Ref<IxTextListRD>(L));
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"a", u"a", u"b", u"c", u"a", u"b", u"b"}));
+  L->RemoveAtBegin();
+  L->RemoveAtEnd();
+  L->Remove(2, 3);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"a", u"b"}));
+  EXPECT_THROW(L->Remove(2, 2), EAssertionFailed);
+  EXPECT_THROW(L->InsertBefore(4, u"x"), EAssertionFailed);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"a", u"b"}));
+}
+
+TEST_F(TextListTest, SplitAtTheEndsKeepsTheIDAndBetweenMakesTwoNewLines) {
+  ListOf({u"abc"});
+  const Int64 ID = L->getItems(1)->UniqueID;
+  L->Split(1, 1);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"", u"abc"}));
+  EXPECT_EQ(L->getItems(2)->UniqueID, ID);
+  L->Split(2, 4);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"", u"abc", u""}));
+  EXPECT_EQ(L->getItems(2)->UniqueID, ID);
+  L->Split(2, 2);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"", u"a", u"bc", u""}));
+  EXPECT_NE(L->getItems(2)->UniqueID, ID);
+  EXPECT_NE(L->getItems(3)->UniqueID, L->getItems(2)->UniqueID);
+  EXPECT_THROW(L->Split(3, 4), EAssertionFailed);
+}
+
+TEST_F(TextListTest, MergeJoinsAndDropsTheBookmark) {
+  ListOf({u"ab", u"cd", u"e"});
+  L->getItems(1)->Bookmark = 3;
+  L->getItems(1)->RowCount = 4;
+  L->Merge(1);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"abcd", u"e"}));
+  EXPECT_EQ(L->getItems(1)->Bookmark, 0);
+  EXPECT_EQ(L->getItems(1)->RowCount, 1);
+  EXPECT_EQ(L->getItems(1)->UniqueID, 4);
+  EXPECT_THROW(L->Merge(2), EAssertionFailed);
+}
+
+TEST_F(TextListTest, DentCountsOnlyLinesThatChange) {
+  ListOf({u"  x", u"\tx", u"y"});
+  const Int64 ID3 = L->getItems(3)->UniqueID;
+  // The leading part is not checked against Source: line 2 loses its "x".
+  EXPECT_EQ(L->Dent(1, StringsOf({u"  ", u"  "}), StringsOf({u"\t", u"\t"})), 2);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"\tx", u"\t", u"y"}));
+  const Int64 ID1 = L->getItems(1)->UniqueID;
+  EXPECT_EQ(L->Dent(1, StringsOf({u"\t"}), StringsOf({u"\t"})), 0);
+  EXPECT_EQ(L->getItems(1)->UniqueID, ID1);
+  EXPECT_EQ(L->getItems(3)->UniqueID, ID3);
+  // A source longer than the line takes the whole line, nothing beyond it.
+  EXPECT_EQ(L->Dent(3, StringsOf({u"1234"}), StringsOf({u"z"})), 1);
+  EXPECT_EQ(L->getItems(3)->TextUTF16.getAsString(), u"z");
+}
+
+TEST_F(TextListTest, IDsAreZeroWithoutASource) {
+  Ref<TxTextList> Plain = New<TxTextList>();
+  EXPECT_EQ(Plain->CreateUniqueID(), 0);
+  Plain->InsertAtEnd(u"a");
+  Plain->InsertAtEnd(Ref<IxTextListRD>(Plain), 1, 1);
+  EXPECT_EQ(Plain->getItems(1)->UniqueID, 0);
+  EXPECT_EQ(Plain->getItems(2)->UniqueID, 0);
+}
+
+TEST_F(TextListTest, TotalsAreCachedUntilInsertOrRemove) {
+  ListOf({u"a", u"b"});
+  EXPECT_EQ(L->getTotalRowCount(), 2);
+  L->setTotalRowCount(42);
+  EXPECT_EQ(L->getTotalRowCount(), 42);
+  L->setAnchorLine(7);
+  L->Dent(1, StringsOf({u""}), StringsOf({u"x"}));
+  EXPECT_EQ(L->getTotalRowCount(), 42);
+  EXPECT_EQ(L->getAnchorLine(), 7);
+  L->InsertAtEnd(u"c");
+  EXPECT_EQ(L->getTotalRowCount(), 3);
+  EXPECT_EQ(L->getAnchorLine(), 1);
+  L->getItems(1)->Delta = 2;
+  L->setTotalDelta(5);
+  L->Remove(3);
+  EXPECT_EQ(L->getTotalDelta(), 2);
+  EXPECT_EQ(L->getTotalPanic(), 0);
+  // The read side answers the same.
+  Ref<IxTextListRD> RD = L;
+  EXPECT_EQ(RD->getTotalDelta(), 2);
+  EXPECT_EQ(RD->getText(), u"xa\r\nb");
+}
+
+TEST_F(TextListTest, ObsoleteFIFOLoadLetsLFWinAndOwnsItsLines) {
+  const String Text = u"a\rb\nc\n";
+  Ref<IyFIFO> F = New<CyFIFO>();
+  F->Write(Text.data(), Int64(Text.size()) * 2);
+  String NL;
+  L->LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(F, NL);
+  EXPECT_EQ(NL, u"\n");
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"a", u"b", u"c", u""}));
+  EXPECT_EQ(L->getItems(1)->TextUTF16.Data, nullptr);
+  EXPECT_EQ(L->getItems(4)->UniqueID, 4);
+  const String Binary(u"a\0b", 3);
+  Ref<IyFIFO> B = New<CyFIFO>();
+  B->Write(Binary.data(), 6);
+  EXPECT_THROW(L->LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(B, NL), QuillException);
+  EXPECT_EQ(L->getCount(), 4);
+}
+
+TEST_F(TextListTest, RewindableStreamReadsLineByLine) {
+  ListOf({u"a", u"b"});
+  Ref<IyRewindableInputStream> S = New<CyTextItemsRewindableInputStream>(L->getTextItems(), u"\r\n");
+  uint8_t Buf[16];
+  for (int Pass = 0; Pass < 2; ++Pass) {
+    EXPECT_EQ(S->Read(Buf, 16), 6);
+    EXPECT_EQ(std::memcmp(Buf, "a\0\r\0\n\0", 6), 0);
+    EXPECT_EQ(S->Read(Buf, 16), 2);
+    EXPECT_EQ(Buf[0], 'b');
+    EXPECT_EQ(S->Read(Buf, 16), 0);
+    S->Rewind();
+  }
+  // An empty line joined by an empty newline does not end the stream.
+  Ref<TxTextList> Gap = New<TxTextList>();
+  for (StringView T : {u"a", u"", u"b"}) Gap->InsertAtEnd(T);
+  Ref<IyInputStream> G = New<CyTextItemsRewindableInputStream>(Gap->getTextItems(), u"");
+  EXPECT_EQ(G->Read(Buf, 16), 2);
+  EXPECT_EQ(G->Read(Buf, 16), 2);
+  EXPECT_EQ(Buf[0], 'b');
+}
+
+TEST_F(TextListTest, ReleasingAListHandsItsLinesToTheCrusher) {
+  Ref<CyData> Block = New<CyData>(4);
+  std::memset(Block->getP(), 0, 4);
+  Block->getP()[0] = 'x';
+  {
+    Ref<TxTextList> Doomed = New<TxTextList>();
+    Doomed->InsertAtEnd(u"");
+    Doomed->getItems(1)->TextUTF16.Free();
+    Doomed->getItems(1)->TextUTF16.New(Block, reinterpret_cast<Char*>(Block->getP()), 1);
+  }
+  // The lines wait on the crusher; stopping it releases them.
+  EXPECT_EQ(Block.get()->RefCount(), 2);
+  StopObjectCrusher();
+  EXPECT_EQ(Block.get()->RefCount(), 1);
+  StartObjectCrusher();
+}
+
+// --- Saving --------------------------------------------------------------------
+
+class TextListSaveTest : public ::testing::Test {
+ protected:
+  void TearDown() override { TestFileSystem().FailAfter = -1; }
+  TyTempFolder Temp;
+};
+
+TEST_F(TextListSaveTest, MarksNewlinesAndEncodings) {
+  Ref<TxTextList> L = New<TxTextList>();
+  struct Case {
+    Ref<IyEncoding> Encoding;
+    bool BOM;
+    StringView NL;
+    std::string Bytes;
+  };
+  L->InsertAtEnd(u"a\u00E9");
+  L->InsertAtEnd(u"b");
+  const Case Cases[] = {
+      {UTF8Encoding(), false, u"\n", "a\xC3\xA9\nb"},
+      {UTF8Encoding(), true, u"\r\n",
+       "\xEF\xBB\xBF"
+       "a\xC3\xA9\r\nb"},
+      {UTF16LEEncoding(), false, u"\r",
+       std::string("\xFF\xFE"
+                   "a\0\xE9\0\r\0b\0",
+                   10)},
+      {UTF16BEEncoding(), false, u"\n", std::string("\xFE\xFF\0a\0\xE9\0\n\0b", 10)},
+  };
+  for (const Case& C : Cases) {
+    L->SaveToURL(Temp.URL("s.txt"), C.BOM, C.Encoding, C.NL);
+    EXPECT_EQ(ReadFileBytes(Temp.Path("s.txt")), C.Bytes) << C.Encoding->getCodePage();
+  }
+  // An empty list writes only a mark that is always written.
+  Ref<TxTextList> Empty = New<TxTextList>();
+  Empty->SaveToURL(Temp.URL("e.txt"), false, UTF16LEEncoding(), u"\r\n");
+  EXPECT_EQ(ReadFileBytes(Temp.Path("e.txt")), "\xFF\xFE");
+  Empty->SaveToURL(Temp.URL("e.txt"), false, UTF8Encoding(), u"\r\n");
+  EXPECT_EQ(ReadFileBytes(Temp.Path("e.txt")), "");
+  EXPECT_EQ(CountFiles(Temp.Folder()), 2u);
+}
+
+TEST_F(TextListSaveTest, UnencodableTextNeverTouchesTheTarget) {
+  WriteFileBytes(Temp.Path("t.txt"), "before");
+  for (const Ref<IyEncoding>& E : {UTF8Encoding(), USASCIIEncoding()}) {
+    Ref<TxTextList> L = New<TxTextList>();
+    L->InsertAtEnd(u"fine");
+    // A lone surrogate has no UTF-8 form; "\u20AC" none in US-ASCII.
+    L->InsertAtEnd(E->getCodePage() == 65001 ? String(1, Char(0xD800)) : String(u"\u20AC"));
+    EXPECT_THROW(L->SaveToURL(Temp.URL("t.txt"), false, E, u"\n"), QuillReasonException);
+    EXPECT_EQ(ReadFileBytes(Temp.Path("t.txt")), "before");
+    EXPECT_EQ(CountFiles(Temp.Folder()), 1u);
+  }
+}
+
+TEST_F(TextListSaveTest, AFailedWriteLeavesTheFileAsItWas) {
+  const std::string Old(3 << 20, 'o');
+  WriteFileBytes(Temp.Path("big.xml"), Old);
+  Ref<TxTextList> L = New<TxTextList>();
+  L->setText(String(2 << 20, u'n') + u"\n" + String(2 << 20, u'n'));
+  TestFileSystem().FailAfter = 1 << 20;
+  EXPECT_THROW(L->SaveToURL(Temp.URL("big.xml"), false, UTF8Encoding(), u"\n"), QuillException);
+  EXPECT_EQ(ReadFileBytes(Temp.Path("big.xml")), Old);
+  EXPECT_EQ(CountFiles(Temp.Folder()), 1u);  // no backup left behind
+  // A new file that cannot be written is not left half-written.
+  EXPECT_THROW(L->SaveToURL(Temp.URL("new.xml"), false, UTF8Encoding(), u"\n"), QuillException);
+  EXPECT_FALSE(std::filesystem::exists(Temp.Path("new.xml")));
+  TestFileSystem().FailAfter = -1;
+  L->SaveToURL(Temp.URL("big.xml"), false, UTF8Encoding(), u"\n");
+  EXPECT_EQ(ReadFileBytes(Temp.Path("big.xml")).size(), size_t(4 << 20) + 1);
+  EXPECT_EQ(CountFiles(Temp.Folder()), 1u);
+}
+
+TEST_F(TextListSaveTest, ARealFileRoundTripsByteForByte) {
+  const std::string Source = std::string(TAVRIX_SHARED_TESTDATA) + "/xpath31/qt3-parse.tsv";
+  if (!std::filesystem::exists(Source)) GTEST_SKIP() << "shared test data missing: " << Source;
+  const std::string Original = ReadFileBytes(Source);
+  WriteFileBytes(Temp.Path("qt3.tsv"), Original);
+  for (Integer Workers : {1, 4}) {
+    SetParallelWorkerCount(Workers);
+    Ref<TxTextList> L = New<TxTextList>();
+    bool BOM = false, Fixed = false;
+    Ref<IyEncoding> Encoding;
+    String MIME, NL;
+    L->LoadFromURL__PARALLEL__(Temp.URL("qt3.tsv"), nullptr, BOM, Encoding, Fixed, MIME, NL);
+    EXPECT_GT(L->getCount(), 10000);
+    L->SaveToURL(Temp.URL("copy.tsv"), BOM, Encoding, NL);
+    EXPECT_TRUE(ReadFileBytes(Temp.Path("copy.tsv")) == Original) << Workers;
+  }
+  SetParallelWorkerCount(0);
+}

@@ -1,0 +1,96 @@
+// The XML formatter on texts held as the editor holds them: a text list whose
+// line records carry the scanner's start states.
+#include <gtest/gtest.h>
+
+#include "TextBuffer/TextList_xT.h"
+#include "TextBuffer/XMLFormatter_y.h"
+#include "XML/XMLParser_xT.h"
+
+namespace {
+
+struct TyCase {
+  const char* Name;
+  String Text;  // lines joined by "\n"
+  TyXMLFormattingOptions Formatting;
+  TyXMLLayoutOptions Layout;
+  String Expected;
+};
+
+String Format(StringView Text, TyXMLFormattingOptions F, TyXMLLayoutOptions L, const TyArrayOfString& WordsD = {},
+              const TyArrayOfString& WordsP = {}) {
+  Ref<IxTextList> List = New<TxTextList>();
+  String NL;
+  List->LoadFromText__PARALLEL__(Text, NL);
+  Ref<IxXMLParser> Parser = New<TxXMLParser>();
+  ScanXMLLineStates(List, Parser);
+  auto FIFO = New<CyFIFO>();
+  New<CyXMLFormatter>()->Format(List, Parser, u"\t", New<CyXMLWriterOutputStream>(FIFO), F, L, WordsD, WordsP);
+  String R(static_cast<size_t>(FIFO->getReaderCount() / 2), u'\0');
+  FIFO->Read(R.data(), FIFO->getReaderCount());
+  return R;
+}
+
+TEST(XMLFormatter, LaysOutByTheOptions) {
+  using F = TyXMLFormattingOptions;
+  using L = TyXMLLayoutOptions;
+  const TyCase Cases[] = {
+      {"nested empty element", u"<a><b/></a>", F{}, L{}, u"<a>\r\n\t<b/>\r\n</a>"},
+      {"words of a text line", u"<p>\n  x   y  \n</p>", F{xfoFormatText}, L{}, u"<p>\r\n\tx y\r\n</p>"},
+      {"mixed content kept without FormatText", u"<p>\n  x   y  \n</p>", F{}, L{}, u"<p>\r\n  x   y  \r\n</p>"},
+      {"whitespace-only element made empty", u"<r><a>   </a></r>",
+       F{xfoClearWhitespaceOnlyElements, xfoFormatEmptyElements}, L{xloEmptyElementAddSpaceBeforeSlash},
+       u"<r>\r\n\t<a />\r\n</r>"},
+      {"empty element expanded", u"<r><a/></r>", F{xfoFormatEmptyElements}, L{xloEmptyElementExpand},
+       u"<r>\r\n\t<a></a>\r\n</r>"},
+      {"empty element as in the source", u"<r><a /><b></b></r>", F{}, L{}, u"<r>\r\n\t<a />\r\n\t<b></b>\r\n</r>"},
+      {"mixed content verbatim", u"<a>text<b/>more</a>", F{}, L{}, u"<a>text<b/>more</a>"},
+      {"mixed content inline", u"<a>text  <b/>more</a>", F{xfoFormatText}, L{xloTextInline}, u"<a>text <b/>more</a>"},
+      {"attribute on its own line", u"<a x='1'\n   y=\"2\"><b/></a>", F{}, L{},
+       u"<a x='1'\r\n\ty=\"2\">\r\n\t<b/>\r\n</a>"},
+      {"attributes inline", u"<a x='1'\n   y=\"2\"/>", F{xfoFormatAttributes}, L{xloAttributesInline},
+       u"<a x='1' y=\"2\"/>"},
+      {"attributes each on a line", u"<a x='1' y=\"2\"/>", F{xfoFormatAttributes}, L{},
+       u"<a\r\n\tx='1'\r\n\ty=\"2\"/>"},
+      {"blank lines between elements kept", u"<r>\n<a/>\n\n<b/>\n</r>", F{}, L{},
+       u"<r>\r\n\t<a/>\r\n\r\n\t<b/>\r\n</r>"},
+      {"blank lines dropped", u"<r>\n<a/>\n\n<b/>\n</r>", F{xfoRemoveWhitespaceOnlyLines}, L{},
+       u"<r>\r\n\t<a/>\r\n\t<b/>\r\n</r>"},
+      {"comment after an end tag stays there", u"<r><a></a><!-- c --></r>", F{}, L{},
+       u"<r>\r\n\t<a></a><!-- c -->\r\n</r>"},
+      {"prolog, comment and doctype", u"<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY e \"x\">]>\n<r>&e;</r>", F{},
+       L{}, u"<?xml version=\"1.0\"?>\r\n<!DOCTYPE r [<!ENTITY e \"x\">]>\r\n<r>&e;</r>"},
+      {"CDATA and instructions", u"<r><![CDATA[<x>]]><?pi d?></r>", F{}, L{},
+       u"<r>\r\n\t<![CDATA[<x>]]>\r\n\t<?pi d?>\r\n</r>"},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(Format(C.Text, C.Formatting, C.Layout), C.Expected) << C.Name;
+}
+
+TEST(XMLFormatter, SchemaLocationKeepsOnePairPerLine) {
+  const String Text =
+      u"<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\n"
+      u"   xsi:schemaLocation=\"urn:a a.xsd\n      urn:b b.xsd\"/>";
+  EXPECT_EQ(Format(Text, TyXMLFormattingOptions{xfoFormatAttributes}, TyXMLLayoutOptions{}),
+            u"<r\r\n\txmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\r\n\txsi:schemaLocation=\"urn:a "
+            u"a.xsd\r\n\t\turn:b b.xsd\"/>");
+}
+
+TEST(XMLFormatter, PreservedElementsKeepTheirLinesUnlessNamedToFormat) {
+  const String Text = u"<r><pre xml:space=\"preserve\">\n  keep   this\n<d><e/></d></pre></r>";
+  const TyXMLLayoutOptions Verbatim{xloPreserveVerbatim};
+  EXPECT_EQ(Format(Text, TyXMLFormattingOptions{}, Verbatim),
+            u"<r>\r\n\t<pre xml:space=\"preserve\">\r\n  keep   this\r\n<d><e/></d></pre>\r\n</r>");
+  // A descendant named in WordsD is formatted again.
+  EXPECT_EQ(Format(Text, TyXMLFormattingOptions{}, Verbatim, {u"d"}),
+            u"<r>\r\n\t<pre xml:space=\"preserve\">\r\n  keep   this\r\n<d>\r\n\t\t\t<e/>\r\n\t\t</d></pre>\r\n</r>");
+  // An element named in WordsP is preserved without xml:space.
+  EXPECT_EQ(Format(u"<r><code><a/>  <b/></code></r>", TyXMLFormattingOptions{}, Verbatim, {}, {u"code"}),
+            u"<r>\r\n\t<code><a/>  <b/></code>\r\n</r>");
+}
+
+TEST(XMLFormatter, TextThatIsNotWellFormedRaisesACatchableError) {
+  for (const String& Text : {String(u"</a>"), String(u"<a><b></a></b></a>"), String(u"<a>"), String(u"<a><b>")}) {
+    EXPECT_THROW(Format(Text, TyXMLFormattingOptions{}, TyXMLLayoutOptions{}), CyXMLFormatterException);
+  }
+}
+
+}  // namespace

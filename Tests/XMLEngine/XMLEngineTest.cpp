@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "Support/EngineFixture.h"
+#include "System/Utf_y.h"
+#include "Text/Streams_y.h"
+
+namespace {
+
+const auto* const Env = ::testing::AddGlobalTestEnvironment(new XMLEngineEnvironment);
+
+Ref<IXMLDOMDocument2> NewDoc(bool Resolve = false, bool Validate = false, bool Preserve = false) {
+  Ref<IXMLDOMDocument2> D = XMLEngine()->CreateDocument(false);
+  D->Set_async(false);
+  D->Set_resolveExternals(Resolve);
+  D->Set_validateOnParse(Validate);
+  D->Set_preserveWhiteSpace(Preserve);
+  D->setProperty(u"MultipleErrorMessages", true);
+  return D;
+}
+
+bool LoadText(const Ref<IXMLDOMDocument2>& D, const std::string& Text, const String& URL) {
+  return XMLEngine()->Load(D, New<CyMemoryInputStream>(Text.data(), Int64(Text.size())), TyXMLLoadPolicy{URL, u""});
+}
+
+Ref<IXMLDOMParseError2> Err(const Ref<IXMLDOMDocument2>& D) {
+  return QueryOrRaise<IXMLDOMParseError2>(D->Get_parseError());
+}
+
+class XMLEngineTest : public TempFolderTest {};
+
+TEST_F(XMLEngineTest, InternalSubsetEntitiesAndDefaults) {
+  Ref<IXMLDOMDocument2> D = NewDoc();
+  ASSERT_TRUE(LoadText(D,
+                       "<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY who \"world\"><!ATTLIST r v CDATA \"d\">]>\n"
+                       "<r>hello &who;<!--c--><?pi data?><![CDATA[<x>]]></r>",
+                       Put("a.xml", "")));
+  EXPECT_EQ(Err(D)->Get_errorCode(), 0);
+  Ref<IXMLDOMElement> R = D->Get_documentElement();
+  EXPECT_EQ(R->Get_text(), u"hello world<x>");
+  EXPECT_EQ(DOMVariantToStr(R->getAttribute(u"v")), u"d");
+  Ref<IXMLDOMNodeList> C = R->Get_childNodes();
+  ASSERT_EQ(C->Get_length(), 4);
+  EXPECT_EQ(C->Get_item(1)->Get_nodeType(), NODE_COMMENT);
+  EXPECT_EQ(C->Get_item(2)->Get_nodeName(), u"pi");
+  EXPECT_EQ(DOMVariantToStr(C->Get_item(2)->Get_nodeValue()), u"data");
+  EXPECT_EQ(C->Get_item(3)->Get_nodeTypeString(), u"cdatasection");
+  EXPECT_TRUE(Query<IXMLDOMText>(C->Get_item(0)));
+  EXPECT_FALSE(Query<IXMLDOMElement>(C->Get_item(0)));
+  // The engine's nodes are not the system's own trees.
+  EXPECT_FALSE(Query<IXMLDOMNodeExtra>(R));
+  // One handle per node.
+  EXPECT_TRUE(R == D->Get_documentElement());
+}
+
+TEST_F(XMLEngineTest, ExternalDTDReadThroughFileSystemsAndValidated) {
+  Put("g.dtd", "<!ELEMENT r (a)*><!ELEMENT a EMPTY><!ENTITY e 'ext'>");
+  std::string Head = "<!DOCTYPE r SYSTEM \"g.dtd\">\n";
+  Ref<IXMLDOMDocument2> D = NewDoc(true, true);
+  EXPECT_TRUE(LoadText(D, Head + "<r><a/></r>", URL("ok.xml"))) << CharToUTF8Lenient(Err(D)->Get_reason());
+  EXPECT_FALSE(LoadText(D, Head + "<r><a/>\n<b/></r>", URL("bad.xml")));
+  EXPECT_EQ(Err(D)->Get_errorCode(), XML_E_VALIDATE);
+  EXPECT_EQ(Err(D)->Get_line(), 2);
+  EXPECT_NE(Err(D)->Get_reason().find(u"b"), String::npos);
+  EXPECT_FALSE(D->Get_documentElement());
+  // Without validation the same document loads; an entity of the external
+  // subset is expanded.
+  D = NewDoc(true, false);
+  EXPECT_TRUE(LoadText(D, Head + "<r>&e;<b/></r>", URL("bad.xml")));
+  EXPECT_EQ(D->Get_documentElement()->Get_text(), u"ext");
+  // A missing external DTD fails a load that resolves externals.
+  EXPECT_FALSE(LoadText(D, "<!DOCTYPE r SYSTEM \"missing.dtd\"><r/>", URL("m.xml")));
+  EXPECT_EQ(Err(D)->Get_errorCode(), XML_E_RESOURCE);
+  EXPECT_NE(Err(D)->Get_reason().find(u"missing.dtd"), String::npos);
+  // Without resolving externals it is not read at all.
+  D = NewDoc(false, false);
+  EXPECT_TRUE(LoadText(D, "<!DOCTYPE r SYSTEM \"missing.dtd\"><r/>", URL("m.xml")));
+  Put("t.txt", "external text");
+  // nor is an external entity: it stays empty.
+  ASSERT_TRUE(LoadText(D, "<!DOCTYPE r [<!ENTITY t SYSTEM \"t.txt\">]><r>[&t;]</r>", URL("m.xml")));
+  EXPECT_EQ(D->Get_documentElement()->Get_text(), u"[]");
+}
+
+TEST_F(XMLEngineTest, HostileInputsRefused) {
+  std::string Secret = "top secret";
+  String SecretURL = Put("secret.txt", Secret);
+  struct TyCase {
+    const char* Name;
+    std::string Text;
+    String BaseURL;
+    const char16_t* ReasonPart;
+  };
+  std::string Laughs = "<!DOCTYPE l [<!ENTITY a \"aaaaaaaaaa\">";
+  char Prev = 'a';
+  for (char C = 'b'; C <= 'k'; ++C, ++Prev) {
+    Laughs += std::string("<!ENTITY ") + C + " \"";
+    for (int I = 0; I < 10; ++I) Laughs += std::string("&") + Prev + ";";
+    Laughs += "\">";
+  }
+  Laughs += "]><l>&k;</l>";
+  std::string SecretU8 = CharToUTF8Lenient(SecretURL);
+  const TyCase Cases[] = {
+      {"billion laughs", Laughs, URL("l.xml"), u"ntit"},
+      {"local entity from a server document", "<!DOCTYPE r [<!ENTITY s SYSTEM \"" + SecretU8 + "\">]><r>&s;</r>",
+       u"http://server.example/r.xml", u"refused"},
+      {"local DTD from a server document", "<!DOCTYPE r SYSTEM \"" + SecretU8 + "\"><r/>",
+       u"http://server.example/r.xml", u"refused"},
+      {"DTD of another server", "<!DOCTYPE r SYSTEM \"http://other.example/x.dtd\"><r/>",
+       u"http://server.example/r.xml", u"refused"},
+      {"DTD on an unreachable host", "<!DOCTYPE r SYSTEM \"http://unreachable.invalid/x.dtd\"><r/>", URL("u.xml"),
+       u"unreachable.invalid"},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Ref<IXMLDOMDocument2> D = NewDoc(true, false);
+    EXPECT_FALSE(LoadText(D, C.Text, C.BaseURL));
+    EXPECT_NE(Err(D)->Get_errorCode(), 0);
+    EXPECT_NE(Err(D)->Get_reason().find(C.ReasonPart), String::npos) << CharToUTF8Lenient(Err(D)->Get_reason());
+    EXPECT_FALSE(D->Get_documentElement());
+  }
+}
+
+TEST_F(XMLEngineTest, ParseErrorsWithUTF16ColumnsAndAllErrors) {
+  Ref<IXMLDOMDocument2> D = NewDoc();
+  // "é" is one UTF-16 unit, U+1F600 two: the column is that of three
+  // ASCII characters.
+  EXPECT_FALSE(LoadText(D, "<r>\n<a>abc</b></r>", URL("e.xml")));
+  Integer Ascii = Err(D)->Get_linepos();
+  EXPECT_GT(Ascii, 3);
+  EXPECT_FALSE(LoadText(D, "<r>\n<a>\xC3\xA9\xF0\x9F\x98\x80</b></r>", URL("e.xml")));
+  Ref<IXMLDOMParseError2> E = Err(D);
+  EXPECT_EQ(E->Get_line(), 2);
+  EXPECT_EQ(E->Get_linepos(), Ascii);
+  EXPECT_EQ(E->Get_url(), URL("e.xml"));
+  EXPECT_TRUE(E->Get_reason().ends_with(u"\r\n"));
+  EXPECT_GE(E->Get_allErrors()->Get_length(), 1);
+  EXPECT_EQ(E->Get_allErrors()->Get_item(0)->Get_line(), 2);
+  // loadXML takes decoded text whatever its declaration says.
+  EXPECT_TRUE(D->loadXML(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><r>\u00e9</r>"));
+  EXPECT_EQ(D->Get_documentElement()->Get_text(), u"\u00e9");
+  EXPECT_EQ(D->Get_xml(), u"<?xml version=\"1.0\"?>\r\n<r>\u00e9</r>\r\n");
+}
+
+TEST_F(XMLEngineTest, WhiteSpaceModes) {
+  std::string T = "<r>\n  <a> x </a>\n  <b xml:space=\"preserve\">\n  <c/></b></r>";
+  Ref<IXMLDOMDocument2> D = NewDoc(false, false, false);
+  ASSERT_TRUE(LoadText(D, T, u""));
+  EXPECT_EQ(D->Get_documentElement()->Get_childNodes()->Get_length(), 2);
+  EXPECT_EQ(D->selectSingleNode(u"/r/a")->Get_text(), u" x ");
+  EXPECT_EQ(D->selectSingleNode(u"/r/b")->Get_childNodes()->Get_length(), 2);
+  D = NewDoc(false, false, true);
+  ASSERT_TRUE(LoadText(D, T, u""));
+  EXPECT_EQ(D->Get_documentElement()->Get_childNodes()->Get_length(), 4);
+}
+
+TEST_F(XMLEngineTest, NamespacesAndSelections) {
+  Ref<IXMLDOMDocument2> D = NewDoc();
+  ASSERT_TRUE(D->loadXML(u"<r xmlns=\"urn:d\" xmlns:p=\"urn:p\" a=\"1\"><p:x p:b=\"2\"/><y/></r>"));
+  Ref<IXMLDOMElement> R = D->Get_documentElement();
+  Ref<IXMLDOMNamedNodeMap> A = R->Get_attributes();
+  ASSERT_EQ(A->Get_length(), 3);
+  EXPECT_EQ(A->Get_item(0)->Get_nodeName(), u"xmlns");
+  EXPECT_EQ(DOMVariantToStr(A->getNamedItem(u"xmlns:p")->Get_nodeValue()), u"urn:p");
+  EXPECT_EQ(A->getNamedItem(u"xmlns:p")->Get_namespaceURI(), u"http://www.w3.org/2000/xmlns/");
+  // Without prefixes bound, the default namespace is out of reach.
+  EXPECT_EQ(D->selectNodes(u"/r/y")->Get_length(), 0);
+  D->setProperty(u"SelectionNamespaces", String(u"xmlns:d='urn:d' xmlns:q=\"urn:p\""));
+  Ref<IXMLDOMNode> X = D->selectSingleNode(u"/d:r/q:x");
+  ASSERT_TRUE(X);
+  EXPECT_EQ(X->Get_namespaceURI(), u"urn:p");
+  EXPECT_EQ(X->Get_prefix(), u"p");
+  EXPECT_EQ(X->Get_baseName(), u"x");
+  EXPECT_EQ(X->selectSingleNode(u"@q:b")->Get_text(), u"2");
+  EXPECT_EQ(R->selectNodes(u"d:*|q:*")->Get_length(), 2);
+  EXPECT_THROW(D->setProperty(u"SelectionNamespaces", String(u"xmlns:d=urn")), EXMLEngineError);
+  EXPECT_THROW(D->selectNodes(u"/d:r["), EXMLEngineError);
+  EXPECT_THROW(D->selectNodes(u"count(/)"), EXMLEngineError);
+  EXPECT_THROW(D->selectNodes(u"/zz:r"), EXMLEngineError);
+  // A created element gets its namespace declared where it lands.
+  Ref<IXMLDOMNode> N = D->createNode(Integer(NODE_ELEMENT), u"z:n", u"urn:z");
+  R->appendChild(N);
+  EXPECT_EQ(N->Get_xml(), u"<z:n xmlns:z=\"urn:z\"/>");
+  EXPECT_EQ(D->selectNodes(u"/d:r/*")->Get_length(), 3);
+}
+
+TEST_F(XMLEngineTest, HandlesOutliveTheirTreeAndMoveBetweenDocuments) {
+  Ref<IXMLDOMDocument2> A = NewDoc();
+  Ref<IXMLDOMDocument2> B = NewDoc();
+  ASSERT_TRUE(A->loadXML(u"<a><k x=\"1\">t</k><m/></a>"));
+  ASSERT_TRUE(B->loadXML(u"<b/>"));
+  Ref<IXMLDOMNode> K = A->selectSingleNode(u"/a/k");
+  Ref<IXMLDOMNode> T = K->Get_firstChild();
+  A->Get_documentElement()->removeChild(K);
+  EXPECT_FALSE(K->Get_parentNode());
+  EXPECT_EQ(A->Get_documentElement()->Get_xml(), u"<a><m/></a>");
+  // Reloading the document keeps removed nodes valid.
+  ASSERT_TRUE(A->loadXML(u"<c/>"));
+  EXPECT_EQ(K->Get_xml(), u"<k x=\"1\">t</k>");
+  B->Get_documentElement()->appendChild(K);
+  A = nullptr;
+  EXPECT_EQ(B->Get_xml(), u"<b><k x=\"1\">t</k></b>\r\n");
+  EXPECT_TRUE(K->Get_ownerDocument() == B);
+  EXPECT_TRUE(T->Get_parentNode() == K);
+  // Attributes made in one document are placed in another.
+  Ref<IXMLDOMDocument2> C = NewDoc();
+  Ref<IXMLDOMAttribute> At = C->createAttribute(u"y");
+  At->Set_value(String(u"<&>"));
+  Ref<IXMLDOMElement> KE = QueryOrRaise<IXMLDOMElement>(K);
+  KE->setAttributeNode(At);
+  EXPECT_EQ(DOMVariantToStr(KE->getAttribute(u"y")), u"<&>");
+  EXPECT_EQ(K->Get_xml(), u"<k x=\"1\" y=\"&lt;&amp;&gt;\">t</k>");
+  // A text node between two others stays a node of its own.
+  Ref<IXMLDOMText> T2 = B->createTextNode(u"u");
+  K->appendChild(T2);
+  EXPECT_EQ(K->Get_childNodes()->Get_length(), 2);
+  // A removed branch keeps its namespaces when its former ancestors go.
+  Ref<IXMLDOMDocument2> N = NewDoc();
+  ASSERT_TRUE(N->loadXML(u"<r xmlns:p=\"urn:p\"><a><p:b p:c=\"1\"/></a></r>"));
+  N->setProperty(u"SelectionNamespaces", String(u"xmlns:p='urn:p'"));
+  Ref<IXMLDOMNode> PB = N->selectSingleNode(u"//p:b");
+  Ref<IXMLDOMNode> PC = PB->selectSingleNode(u"@p:c");
+  PB->Get_parentNode()->removeChild(PB);
+  QueryOrRaise<IXMLDOMElement>(PB)->removeAttributeNode(QueryOrRaise<IXMLDOMAttribute>(PC));
+  N->removeChild(N->Get_documentElement());
+  EXPECT_EQ(PB->Get_namespaceURI(), u"urn:p");
+  EXPECT_EQ(PC->Get_namespaceURI(), u"urn:p");
+  B->Get_documentElement()->appendChild(PB);
+  EXPECT_EQ(PB->Get_xml(), u"<p:b xmlns:p=\"urn:p\"/>");
+  EXPECT_THROW(B->appendChild(B->createElement(u"second")), EXMLEngineError);
+  EXPECT_THROW(K->appendChild(B->Get_documentElement()), EXMLEngineError);
+}
+
+TEST_F(XMLEngineTest, SchemaCacheWithTwoNamespaces) {
+  Put("a.xsd",
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:a\" xmlns:b=\"urn:b\" "
+      "elementFormDefault=\"qualified\"><xs:import namespace=\"urn:b\"/>"
+      "<xs:element name=\"r\"><xs:complexType><xs:sequence><xs:any namespace=\"urn:b\"/></xs:sequence>"
+      "</xs:complexType></xs:element></xs:schema>");
+  Put("b.xsd",
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:b\">"
+      "<xs:element name=\"n\" type=\"xs:integer\"/></xs:schema>");
+  Put("bad.xsd",
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:c\">"
+      "<xs:element name=\"n\" type=\"xs:nosuch\"/></xs:schema>");
+  Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache();
+  S->add(u"urn:a", URL("a.xsd"));
+  S->add(u"urn:b", URL("b.xsd"));
+  EXPECT_EQ(S->Get_length(), 2);
+  EXPECT_EQ(S->Get_namespaceURI(1), u"urn:b");
+  try {
+    S->add(u"urn:c", URL("bad.xsd"));
+    ADD_FAILURE();
+  } catch (const EXMLEngineError& E) {
+    // "URL#XPath", CR LF and the reason.
+    EXPECT_TRUE(E.Message().starts_with(URL("bad.xsd") + u"#/xs:schema/xs:element")) << E.what();
+    EXPECT_NE(E.Message().find(u"\r\n"), String::npos);
+  }
+  EXPECT_THROW(S->add(u"urn:wrong", URL("b.xsd")), EXMLEngineError);
+  EXPECT_EQ(S->Get_length(), 2);
+  Ref<IXMLDOMDocument2> D = NewDoc(false, true);
+  D->_Set_schemas(Ref<IyObject>(S));
+  EXPECT_TRUE(D->loadXML(u"<r xmlns=\"urn:a\"><n xmlns=\"urn:b\">12</n></r>"))
+      << CharToUTF8Lenient(Err(D)->Get_reason());
+  EXPECT_FALSE(D->loadXML(u"<r xmlns=\"urn:a\">\n<n xmlns=\"urn:b\">x</n></r>"));
+  EXPECT_EQ(Err(D)->Get_errorCode(), XML_E_VALIDATE);
+  EXPECT_EQ(Err(D)->Get_line(), 2);
+  EXPECT_EQ(Err(D)->Get_errorXPath(), u"/*/*");
+  // validate() of a loaded document.
+  D->Set_validateOnParse(false);
+  ASSERT_TRUE(D->loadXML(u"<r xmlns=\"urn:a\"><n xmlns=\"urn:b\">x</n></r>"));
+  EXPECT_EQ(D->validate()->Get_errorCode(), XML_E_VALIDATE);
+}
+
+TEST_F(XMLEngineTest, StylesheetWithParameter) {
+  Ref<IXMLDOMDocument2> X = NewDoc();
+  ASSERT_TRUE(
+      X->loadXML(u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                 u"<xsl:output method=\"text\"/><xsl:param name=\"p\"/>"
+                 u"<xsl:template match=\"/\"><xsl:value-of select=\"concat($p, count(//i))\"/>"
+                 u"</xsl:template></xsl:stylesheet>"));
+  Ref<IXMLDOMDocument2> In = NewDoc();
+  ASSERT_TRUE(In->loadXML(u"<l><i/><i/></l>"));
+  Ref<IXSLTemplate> T = XMLEngine()->CreateXSLTemplate();
+  T->_Set_stylesheet(X);
+  Ref<IXSLProcessor> P = T->createProcessor();
+  P->Set_input(Ref<IyObject>(In));
+  P->addParameter(u"p", String(u"n='"), u"");
+  EXPECT_TRUE(P->transform());
+  EXPECT_EQ(DOMVariantToStr(P->Get_output()), u"n='2");
+  EXPECT_EQ(In->transformNode(X), u"2");
+  Ref<IXMLDOMDocument2> Bad = NewDoc();
+  ASSERT_TRUE(
+      Bad->loadXML(u"<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                   u"<xsl:template match=\"/\"><xsl:nosuch/></xsl:template></xsl:stylesheet>"));
+  EXPECT_THROW(T->_Set_stylesheet(Bad), EXMLEngineError);
+}
+
+TEST_F(XMLEngineTest, PoliciesOfLoadsOnTwoThreadsStayApart) {
+  String DTD = Put("t.dtd", "<!ENTITY e 'from the dtd'>");
+  std::string Text = "<!DOCTYPE r SYSTEM \"" + CharToUTF8Lenient(DTD) + "\"><r>&e;</r>";
+  std::atomic<int> LocalOK{0}, RemoteRefused{0};
+  auto Run = [&](String Base, std::atomic<int>& Count, bool Expect) {
+    for (int I = 0; I < 200; ++I) {
+      Ref<IXMLDOMDocument2> D = NewDoc(true, false);
+      if (LoadText(D, Text, Base) == Expect) ++Count;
+    }
+  };
+  std::thread A(Run, URL("t.xml"), std::ref(LocalOK), true);
+  std::thread B(Run, String(u"http://server.example/t.xml"), std::ref(RemoteRefused), false);
+  A.join();
+  B.join();
+  EXPECT_EQ(LocalOK, 200);
+  EXPECT_EQ(RemoteRefused, 200);
+}
+
+TEST_F(XMLEngineTest, StylesheetFromAServerReadsNoLocalFile) {
+  String Secret = Put("secret.xml", "<s>top secret</s>");
+  std::string Sheet =
+      "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+      "<xsl:output method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"document('" +
+      CharToUTF8Lenient(Secret) + "')\"/>]</xsl:template></xsl:stylesheet>";
+  Ref<IXMLDOMDocument2> In = NewDoc();
+  ASSERT_TRUE(In->loadXML(u"<i/>"));
+  for (String Base : {String(u"http://server.example/x.xsl"), URL("x.xsl")}) {
+    Ref<IXMLDOMDocument2> X = NewDoc();
+    ASSERT_TRUE(LoadText(X, Sheet, Base));
+    String Out;
+    try {
+      Out = In->transformNode(X);
+    } catch (const EXMLEngineError&) {
+      Out = u"[]";
+    }
+    bool Local = Base.starts_with(u"file:");
+    EXPECT_EQ(Out, Local ? u"[top secret]" : u"[]") << CharToUTF8Lenient(Base);
+  }
+}
+
+TEST(XMLEngineVersionTest, NamesTheRealLibraries) {
+  RegisterXMLEngine();
+  String V = XMLEngine()->getVersion();
+  EXPECT_TRUE(V.starts_with(u"libxml2 2.")) << CharToUTF8Lenient(V);
+  EXPECT_NE(V.find(u", libxslt 1."), String::npos);
+}
+
+}  // namespace
