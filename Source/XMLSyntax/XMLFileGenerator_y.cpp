@@ -7,6 +7,7 @@
 #include "XMLSyntax/XMLDatatypes_y.h"
 #include "XMLSyntax/XMLEscaper_y.h"
 #include "XMLSyntax/XMLSyntaxExpert_y.h"
+#include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 #include "XMLSyntax/XMLValueGenerators_y.h"
 
 // The lines named in this unit's assertion texts, fixed so that the
@@ -52,12 +53,6 @@ std::vector<String> UnionValues(const Ref<IySimpleTypeUnion>& Union, String& Val
   std::vector<String> Values;
   for (Integer I = 0, N = Collected->getCount(); I < N; ++I) Values.push_back(Collected->getValues(I));
   return Values;
-}
-
-String DatatypeRefValue(const Ref<IySimpleTypeDatatypeRef>& Ref_, StringView LocalName,
-                        const Ref<IyFastStringList>& IDs) {
-  const Ref<IySimpleType> Datatype = Ref_->getDatatype();
-  return GetXMLValueGenerator(Datatype ? Datatype->getLocalName() : String())->GenerateValue(LocalName, Ref_, IDs);
 }
 
 // A value from a pattern or an enumeration may hold characters XML 1.0
@@ -110,6 +105,56 @@ class TyDepthScope {
   const Ref<IyXMLFileGeneratorRecursionDepths>& _Depths;
   NativeUInt _ID;
   Integer& _Nesting;
+};
+
+// A restricted type whose facets, patterns and datatype are read once: the
+// value generators ask for them at every value, and the syntax does not
+// change during a walk.
+class CyReadOnceDatatypeRef final : public CyObject, public virtual IySimpleTypeDatatypeRef {
+ public:
+  explicit CyReadOnceDatatypeRef(const Ref<IySimpleTypeDatatypeRef>& Type)
+      : _Type(Type),
+        _Texts{Type->getLength(),       Type->getMinLength(),      Type->getMaxLength(),
+               Type->getMinExclusive(), Type->getMinInclusive(),   Type->getMaxExclusive(),
+               Type->getMaxInclusive(), Type->getFractionDigits(), Type->getTotalDigits()},
+        _Values{Type->getLengthValue(),       Type->getMinLengthValue(),    Type->getMaxLengthValue(),
+                Type->getMinExclusiveValue(), Type->getMinInclusiveValue(), Type->getMaxExclusiveValue(),
+                Type->getMaxInclusiveValue()},
+        _Patterns(Type->getPatterns()) {}
+
+  Ref<IxObject> getID() override { return _Type->getID(); }
+  TyNodeType getNodeType() override { return _Type->getNodeType(); }
+  IyXMLSyntaxItem* getParent() override { return _Type->getParent(); }
+  Ref<IxXMLSyntax> getXMLSyntax() override { return _Type->getXMLSyntax(); }
+  String getLocalName() override { return _Type->getLocalName(); }
+  String getNamespace() override { return _Type->getNamespace(); }
+  String getQName() override { return _Type->getQName(); }
+  String getUName() override { return _Type->getUName(); }
+  bool getIsNameless() override { return _Type->getIsNameless(); }
+  Ref<IySimpleType> getDatatype() override { return _Type->getDatatype(); }
+  String getLength() override { return _Texts[0]; }
+  String getMinLength() override { return _Texts[1]; }
+  String getMaxLength() override { return _Texts[2]; }
+  String getMinExclusive() override { return _Texts[3]; }
+  String getMinInclusive() override { return _Texts[4]; }
+  String getMaxExclusive() override { return _Texts[5]; }
+  String getMaxInclusive() override { return _Texts[6]; }
+  String getFractionDigits() override { return _Texts[7]; }
+  String getTotalDigits() override { return _Texts[8]; }
+  Integer getLengthValue() override { return _Values[0]; }
+  Integer getMinLengthValue() override { return _Values[1]; }
+  Integer getMaxLengthValue() override { return _Values[2]; }
+  Integer getMinExclusiveValue() override { return _Values[3]; }
+  Integer getMinInclusiveValue() override { return _Values[4]; }
+  Integer getMaxExclusiveValue() override { return _Values[5]; }
+  Integer getMaxInclusiveValue() override { return _Values[6]; }
+  Ref<IyPatterns> getPatterns() override { return _Patterns; }
+
+ private:
+  Ref<IySimpleTypeDatatypeRef> _Type;
+  String _Texts[9];
+  Integer _Values[7];
+  Ref<IyPatterns> _Patterns;
 };
 
 }  // namespace
@@ -347,8 +392,20 @@ void CyXMLFileGenerator::WriteInterleave(const Ref<IyInterleave>& Interleave, bo
 
 void CyXMLFileGenerator::WriteElementRef(const Ref<IyElementRef>& ElementRef, bool IsRoot, StringView Offset,
                                          const Ref<IyFastStringList>& IDs, bool& UseStartPoint) {
-  Ref<IyElement> Element;
-  if (ElementRef->FindElement(Element) && Element) WriteElement(Element, IsRoot, Offset, IDs, UseStartPoint);
+  const auto [It, New] = _ResolvedReferences.try_emplace(ElementRef->getUName());
+  if (New) {
+    // The global declarations by name, read once: the first of a name wins,
+    // as in the reference's own lookup.
+    const Ref<IxXMLSyntax> Syntax = ElementRef->getXMLSyntax();
+    if (_GlobalElements.empty() && Syntax)
+      if (const Ref<IXMLDOMNode> Elements = Syntax->getGlobalElements())
+        for (Ref<IXMLDOMNode> Child = Elements->Get_firstChild(); Child; Child = Child->Get_nextSibling())
+          if (Child->Get_nodeName() == u"element") _GlobalElements.try_emplace(XMLSyntaxNodeName(Child), Child);
+    if (const auto Found = _GlobalElements.find(ElementRef->getUName()); Found != _GlobalElements.end())
+      It->second =
+          QueryOrRaise<IyElement>(CreateXMLSyntaxItem(Found->second, _XMLPrefixMappings, Syntax, ElementRef.get()));
+  }
+  if (const Ref<IyElement> Element = It->second) WriteElement(Element, IsRoot, Offset, IDs, UseStartPoint);
 }
 
 void CyXMLFileGenerator::WriteModelComplex(const Ref<IyModelComplex>& ModelComplex, StringView Offset,
@@ -529,6 +586,17 @@ bool CyXMLFileGenerator::ChooseValue(TyNodeType NodeType, const std::vector<Stri
       return true;
   }
   BadOption();
+}
+
+String CyXMLFileGenerator::DatatypeRefValue(const Ref<IySimpleTypeDatatypeRef>& Ref_, StringView LocalName,
+                                            const Ref<IyFastStringList>& IDs) {
+  auto [It, Added] = _DatatypeRefs.try_emplace(KeyOf(Ref_));
+  if (Added) {
+    const Ref<IySimpleType> Datatype = Ref_->getDatatype();
+    It->second.first = New<CyReadOnceDatatypeRef>(Ref_);
+    It->second.second = Datatype ? Datatype->getLocalName() : String();
+  }
+  return GetXMLValueGenerator(It->second.second)->GenerateValue(LocalName, It->second.first, IDs);
 }
 
 bool CyXMLFileGenerator::ComputeSimpleTypeValue(TyNodeType NodeType, StringView LocalName,

@@ -21,10 +21,15 @@
 // and says nothing about it. Attribute values are escaped for double quotes; a value holding
 // characters XML cannot carry counts as no value.
 //
+// The syntax must not change during a walk: a generator resolves each
+// element reference once and reuses the declaration's items.
+//
 // Damaged syntax items (a particle or type of a kind the walk does not
 // know) raise CyXMLSyntaxInvalidException; option values outside their
 // enumerations raise an assertion failure. What was written stays written.
 #pragma once
+
+#include <unordered_map>
 
 #include "Collections/Fast/FastList_y.h"
 #include "System/StreamInterfaces_y.h"
@@ -179,6 +184,9 @@ class CyXMLFileGenerator : public CyObject, public virtual IyXMLFileGenerator {
   // The value without the check for characters XML cannot carry.
   bool ComputeSimpleTypeValue(TyNodeType NodeType, StringView LocalName, const Ref<IySimpleType>& SimpleType,
                               const Ref<IyFastStringList>& IDs, String& SimpleTypeValue);
+  // The value of the generator of the type's datatype for its facets.
+  String DatatypeRefValue(const Ref<IySimpleTypeDatatypeRef>& Ref_, StringView LocalName,
+                          const Ref<IyFastStringList>& IDs);
   bool ComputeSimpleTypeValue_TVX66_(TyNodeType NodeType, const Ref<IySimpleType>& SimpleType,
                                      const Ref<IyFastStringList>& IDs, String& SimpleTypeValue);
   // Chooses among Values by the value option of NodeType; false when the
@@ -196,6 +204,14 @@ class CyXMLFileGenerator : public CyObject, public virtual IyXMLFileGenerator {
   bool _WriteComment;
   TyXMLFileGeneratorOptions _XMLFileGeneratorOptions;
   Ref<IyXMLPrefixMappings> _XMLPrefixMappings;
+  // The global declaration of each name that a reference of the walk
+  // named (nil: none), made once: its items, once read, serve every later
+  // occurrence. Its parent is the first reference that reached it.
+  std::unordered_map<String, Ref<IyElement>> _ResolvedReferences;
+  std::unordered_map<String, Ref<IXMLDOMNode>> _GlobalElements;
+  // Each restricted type read once, with the local name of its datatype,
+  // by the type's node.
+  std::unordered_map<NativeUInt, std::pair<Ref<IySimpleTypeDatatypeRef>, String>> _DatatypeRefs;
   // Elements open on the path, and whether the size limit has been met.
   Integer _Nesting = 0;
   Int64 _SizeLimit = MaxSampleCharacters;

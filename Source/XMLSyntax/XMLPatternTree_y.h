@@ -21,6 +21,7 @@
 // parser does; CyCharSet alone has a constructor of its own.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Text/Streams_y.h"
@@ -299,10 +300,19 @@ class CyRegExprItem : public CyObject, public virtual IyRegExprItem {};
 
 class CyAtom : public CyRegExprItem, public virtual IyAtom {};
 
+struct TyCharChoice;
+
 // A class generates one character chosen from its set (see above).
 class CyCharClass : public CyAtom, public virtual IyCharClass {
  public:
   void Generate(const Ref<IyBufferedOutputStream>& BufferedOutputStream) override;
+  // The candidates of the class's set, found on the first draw and kept:
+  // the set of a parsed class never changes (CyCharSet drops them when it
+  // narrows). A tree is therefore used by one thread at a time.
+  const TyCharChoice& Choice();
+
+ protected:
+  std::shared_ptr<const TyCharChoice> _Choice;
 };
 
 class CyCharClassExpr : public CyCharClass, public virtual IyCharClassExpr {};

@@ -1,8 +1,28 @@
 #include "XMLSyntax/XMLValueGeneratorByPattern_y.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "Text/Streams_y.h"
+#include "XMLSyntax/XMLPatternParser_y.h"
+
+namespace {
+
+// Parsed patterns by their text, per thread: a grammar uses few patterns,
+// each for many values. Generating does not change a tree, so it serves
+// every later value; a text that does not parse is parsed (and raises) anew.
+Ref<IyRegExpr> ParsedPattern(const Ref<IyPattern>& Pattern) {
+  constexpr size_t MaxCachedPatterns = 1024;
+  thread_local std::unordered_map<String, Ref<IyRegExpr>> Cache;
+  const String Text = Pattern->getValue();
+  if (const auto It = Cache.find(Text); It != Cache.end()) return It->second;
+  const Ref<IyRegExpr> Tree = New<CyXMLPatternParser>(Text)->Parse();
+  if (Cache.size() >= MaxCachedPatterns) Cache.clear();
+  Cache.emplace(Text, Tree);
+  return Tree;
+}
+
+}  // namespace
 
 CyXMLValueGeneratorByPattern::CyXMLValueGeneratorByPattern() : _CharSet(New<CyCharSet>()) {}
 
@@ -43,10 +63,10 @@ void CombineQuantifierRanges(Integer Min1, Integer Max1, Integer Min2, Integer M
 
 String GenerateValueFromPatterns(const Ref<IyPatterns>& Patterns) {
   const Integer Count = Patterns->getCount();
-  if (Count == 1) return Patterns->getPatterns(0)->getRegExp()->GenerateValue();
+  if (Count == 1) return ParsedPattern(Patterns->getPatterns(0))->GenerateValue();
   const Ref<IyXMLValueGeneratorByPattern> G = New<CyXMLValueGeneratorByPattern>();
   for (Integer I = 0; I < Count; ++I) {
-    const Ref<IyRegExpr> RegExp = Patterns->getPatterns(I)->getRegExp();
+    const Ref<IyRegExpr> RegExp = ParsedPattern(Patterns->getPatterns(I));
     if (RegExp->getBranchCount() == 0) return String(PatternsTooComplexText);
     const Ref<IyBranch> Branch = RegExp->getBranches(0);
     if (Branch->getPieceCount() != 1) return String(PatternsTooComplexText);

@@ -18,31 +18,44 @@ namespace {
 constexpr const Char* Unit = u"Source\\XMLSyntax\\XMLValueGenerators_y";
 constexpr StringView FillPoint = u"{#}";
 
-// The length the facets ask for at least (times Factor): the exact length,
-// else the minimum, else 0.
-Int64 NeededLength(Integer Factor, const Ref<IySimpleTypeDatatypeRef>& Ref_) {
-  if (const Integer L = Ref_->getLengthValue(); L >= 0) return Int64(Factor) * L;
-  if (const Integer L = Ref_->getMinLengthValue(); L >= 0) return Int64(Factor) * L;
-  return 0;
-}
+// The three length facets of a type, read once (-1: absent), each counted
+// Factor times.
+struct TyLengthFacets {
+  Int64 Length, MinLength, MaxLength;
+  TyLengthFacets(Integer Factor, const Ref<IySimpleTypeDatatypeRef>& Ref_)
+      : Length(Scaled(Factor, Ref_->getLengthValue())),
+        MinLength(Scaled(Factor, Ref_->getMinLengthValue())),
+        MaxLength(Scaled(Factor, Ref_->getMaxLengthValue())) {}
+  static Int64 Scaled(Integer Factor, Integer Value) { return Value < 0 ? -1 : Int64(Factor) * Value; }
+  // Negative too short, 0 fitting, positive too long.
+  Integer Compare(Int64 Size) const {
+    if (Length >= 0) return Size < Length ? -1 : Size > Length ? 1 : 0;
+    if (MinLength >= 0 && Size < MinLength) return -1;
+    if (MaxLength >= 0 && Size > MaxLength) return 1;
+    return 0;
+  }
+  // The length asked for at least: the exact length, else the minimum.
+  Int64 Needed() const { return Length >= 0 ? Length : std::max<Int64>(MinLength, 0); }
+  // A length facet beyond MaxSampleValueLength makes the type too complex.
+  bool TooMuch() const { return Needed() > MaxSampleValueLength; }
+};
 
 String CannotGenerate(StringView Message) { return String(CannotGenerateSampleValueText) + String(Message); }
 
-// A length facet beyond MaxSampleValueLength makes the type too complex.
-bool NeedsTooMuch(Integer Factor, const Ref<IySimpleTypeDatatypeRef>& Ref_) {
-  return NeededLength(Factor, Ref_) > MaxSampleValueLength;
+// Cuts the text while it is too long.
+void CutToFit(String& Result, const TyLengthFacets& Facets) {
+  while (!Result.empty() && Facets.Compare(Int64(Result.size())) > 0) Result.pop_back();
 }
 
 // Appends Separator and Value while the text is too short, then cuts it
 // while it is too long. The caller has checked that the length needed is
 // within MaxSampleValueLength.
-String FitByRepeating(String Result, StringView Value, StringView Separator, Integer Factor,
-                      const Ref<IySimpleTypeDatatypeRef>& Ref_) {
-  while (CompareLengthToFacets(Result, Factor, Ref_) < 0) {
+String FitByRepeating(String Result, StringView Value, StringView Separator, const TyLengthFacets& Facets) {
+  while (Facets.Compare(Int64(Result.size())) < 0) {
     Result.append(Separator);
     Result.append(Value);
   }
-  while (!Result.empty() && CompareLengthToFacets(Result, Factor, Ref_) > 0) Result.pop_back();
+  CutToFit(Result, Facets);
   return Result;
 }
 
@@ -139,9 +152,10 @@ String CyXMLBigFloatValueGenerator::GenerateValue(StringView, const Ref<IySimple
 
 String CyXMLIDGenerator::GenerateValue(StringView, const Ref<IySimpleTypeDatatypeRef>& Ref_,
                                        const Ref<IyFastStringList>& IDs) {
-  if (NeedsTooMuch(1, Ref_)) return CannotGenerate(TooComplexMessage(Ref_));
+  const TyLengthFacets Facets(1, Ref_);
+  if (Facets.TooMuch()) return CannotGenerate(TooComplexMessage(Ref_));
   const String Number = FormatText(u"%d", {IDs->getCount() + 1});
-  const Int64 Zeros = std::max<Int64>(0, NeededLength(1, Ref_) - 3 - Int64(Number.size()));
+  const Int64 Zeros = std::max<Int64>(0, Facets.Needed() - 3 - Int64(Number.size()));
   const String Candidate = u"ID-" + String(static_cast<size_t>(Zeros), u'0') + Number;
   IDs->InsertAtEnd(Candidate);
   return Candidate;
@@ -180,8 +194,9 @@ String CyXMLLocalNameGenerator::GenerateValue(StringView LocalName, const Ref<Iy
                                               const Ref<IyFastStringList>&) {
   String Value;
   if (_GenerateValueByPatterns && _GenerateValueByPatterns(Ref_, Value)) return Value;
-  if (NeedsTooMuch(1, Ref_)) return CannotGenerate(TooComplexMessage(Ref_));
-  return FitByRepeating(String(LocalName), LocalName, u"-", 1, Ref_);
+  const TyLengthFacets Facets(1, Ref_);
+  if (Facets.TooMuch()) return CannotGenerate(TooComplexMessage(Ref_));
+  return FitByRepeating(String(LocalName), LocalName, u"-", Facets);
 }
 
 CyXMLStringValueGenerator::CyXMLStringValueGenerator(TGenerateValueByPatterns GenerateValueByPatterns, StringView Value,
@@ -196,18 +211,19 @@ String CyXMLStringValueGenerator::GenerateValue(StringView, const Ref<IySimpleTy
   String Value;
   if (_GenerateValueByPatterns && _GenerateValueByPatterns(Ref_, Value)) return Value;
   if (_LengthFactor == 0) return _Value;
-  if (NeedsTooMuch(_LengthFactor, Ref_)) return CannotGenerate(TooComplexMessage(Ref_));
+  const TyLengthFacets Facets(_LengthFactor, Ref_);
+  if (Facets.TooMuch()) return CannotGenerate(TooComplexMessage(Ref_));
   if (_Value.find(FillPoint) == String::npos)
-    return _Value.empty() ? _Value : FitByRepeating(_Value, _Value, _Separator, _LengthFactor, Ref_);
+    return _Value.empty() ? _Value : FitByRepeating(_Value, _Value, _Separator, Facets);
   // The shortest run of "-" at every fill point that reaches the length
   // needed, then cut while too long.
   Int64 Points = 0;
   for (size_t P = _Value.find(FillPoint); P != String::npos; P = _Value.find(FillPoint, P + FillPoint.size())) ++Points;
   const Int64 Base = Int64(_Value.size()) - Points * Int64(FillPoint.size());
-  const Int64 Short = NeededLength(_LengthFactor, Ref_) - Base;
+  const Int64 Short = Facets.Needed() - Base;
   const Int64 Fill = Short > 0 ? (Short + Points - 1) / Points : 0;
   String Result = yString::Replace(_Value, FillPoint, String(static_cast<size_t>(Fill), u'-'), true);
-  while (!Result.empty() && CompareLengthToFacets(Result, _LengthFactor, Ref_) > 0) Result.pop_back();
+  CutToFit(Result, Facets);
   return Result;
 }
 
@@ -218,14 +234,7 @@ String CyXMLStringValueGenerator::GetDefaultValue(StringView, const Ref<IyFastSt
 // ---- Facet steps ---------------------------------------------------------------
 
 Integer CompareLengthToFacets(StringView S, Integer Factor, const Ref<IySimpleTypeDatatypeRef>& Ref_) {
-  const Int64 Length = Int64(S.size());
-  if (const Integer L = Ref_->getLengthValue(); L >= 0) {
-    const Int64 D = Length - Int64(Factor) * L;
-    return D < 0 ? -1 : D > 0 ? 1 : 0;
-  }
-  if (const Integer L = Ref_->getMinLengthValue(); L >= 0 && Length < Int64(Factor) * L) return -1;
-  if (const Integer L = Ref_->getMaxLengthValue(); L >= 0 && Length > Int64(Factor) * L) return 1;
-  return 0;
+  return TyLengthFacets(Factor, Ref_).Compare(Int64(S.size()));
 }
 
 String TooComplexMessage(const Ref<IySimpleTypeDatatypeRef>& Ref_) {
