@@ -240,6 +240,12 @@ void CyXMLFileGenerator::Write(const Ref<IyXMLSyntaxItem>& Item, bool IsRoot, St
   }
 }
 
+void CyXMLFileGenerator::WriteTag(StringView Open, StringView Name, StringView Close) {
+  _Stream->Write(Open);
+  _Stream->Write(Name);
+  _Stream->Write(Close);
+}
+
 void CyXMLFileGenerator::WriteStopComment(StringView Name, StringView Offset) {
   WriteComment(StopComment, {Name}, Offset);
 }
@@ -287,9 +293,9 @@ void CyXMLFileGenerator::WriteElementBody(const Ref<IyElement>& Element, StringV
   };
   if (IsSimpleTypeKind(TypeKind)) {
     _Stream->Write(Offset);
-    _Stream->Write(u"<%s>", {Name});
+    WriteTag(u"<", Name, u">");
     WriteValue(QueryOrRaise<IySimpleType>(Type));
-    _Stream->Write(u"</%s>", {Name});
+    WriteTag(u"</", Name, u">");
     _Stream->WriteLine();
     return;
   }
@@ -299,7 +305,7 @@ void CyXMLFileGenerator::WriteElementBody(const Ref<IyElement>& Element, StringV
   const TyNodeType ModelKind = Model ? Model->getNodeType() : nodeTypes;
   if (ModelKind != nodeModelComplex && ModelKind != nodeModelSimple) BadItem(u"model", ModelKind);
   _Stream->Write(Offset);
-  _Stream->Write(u"<%s", {Name});
+  WriteTag(u"<", Name, u"");
   Write(Complex->getAttributes(), IsRoot, Offset, IDs, UseStartPoint);
   if (ModelKind == nodeModelSimple) {
     _Stream->Write(u">");
@@ -329,7 +335,7 @@ void CyXMLFileGenerator::WriteElementBody(const Ref<IyElement>& Element, StringV
       _Stream->Write(u">");
     }
   }
-  _Stream->Write(u"</%s>", {Name});
+  WriteTag(u"</", Name, u">");
   _Stream->WriteLine();
 }
 
@@ -392,20 +398,24 @@ void CyXMLFileGenerator::WriteInterleave(const Ref<IyInterleave>& Interleave, bo
 
 void CyXMLFileGenerator::WriteElementRef(const Ref<IyElementRef>& ElementRef, bool IsRoot, StringView Offset,
                                          const Ref<IyFastStringList>& IDs, bool& UseStartPoint) {
-  const auto [It, New] = _ResolvedReferences.try_emplace(ElementRef->getUName());
-  if (New) {
+  const auto [Target, NewReference] = _ReferenceTargets.try_emplace(KeyOf(ElementRef));
+  if (NewReference) {
+    const Ref<IxXMLSyntax> Syntax = ElementRef->getXMLSyntax();
     // The global declarations by name, read once: the first of a name wins,
     // as in the reference's own lookup.
-    const Ref<IxXMLSyntax> Syntax = ElementRef->getXMLSyntax();
     if (_GlobalElements.empty() && Syntax)
       if (const Ref<IXMLDOMNode> Elements = Syntax->getGlobalElements())
         for (Ref<IXMLDOMNode> Child = Elements->Get_firstChild(); Child; Child = Child->Get_nextSibling())
-          if (Child->Get_nodeName() == u"element") _GlobalElements.try_emplace(XMLSyntaxNodeName(Child), Child);
-    if (const auto Found = _GlobalElements.find(ElementRef->getUName()); Found != _GlobalElements.end())
-      It->second =
-          QueryOrRaise<IyElement>(CreateXMLSyntaxItem(Found->second, _XMLPrefixMappings, Syntax, ElementRef.get()));
+          if (Child->Get_nodeName() == u"element")
+            _GlobalElements.try_emplace(XMLSyntaxNodeName(Child), Child, nullptr);
+    if (const auto Found = _GlobalElements.find(ElementRef->getUName()); Found != _GlobalElements.end()) {
+      auto& [Node, Element] = Found->second;
+      if (!Element)
+        Element = QueryOrRaise<IyElement>(CreateXMLSyntaxItem(Node, _XMLPrefixMappings, Syntax, ElementRef.get()));
+      Target->second = Element;
+    }
   }
-  if (const Ref<IyElement> Element = It->second) WriteElement(Element, IsRoot, Offset, IDs, UseStartPoint);
+  if (const Ref<IyElement> Element = Target->second) WriteElement(Element, IsRoot, Offset, IDs, UseStartPoint);
 }
 
 void CyXMLFileGenerator::WriteModelComplex(const Ref<IyModelComplex>& ModelComplex, StringView Offset,

@@ -197,6 +197,8 @@ class CyXMLFileGenerator : public CyObject, public virtual IyXMLFileGenerator {
   void WriteItemTimes(const Ref<IyRepetition>& Repetition, Integer Wish, bool IsRoot, StringView Offset,
                       const Ref<IyFastStringList>& IDs, bool& UseStartPoint);
   void WriteStopComment(StringView Name, StringView Offset);
+  // "<name", "<name>" or "</name>".
+  void WriteTag(StringView Open, StringView Name, StringView Close);
 
   String _Indent;
   Ref<IyXMLFileGeneratorRecursionDepths> _RecursionDepths;
@@ -204,11 +206,12 @@ class CyXMLFileGenerator : public CyObject, public virtual IyXMLFileGenerator {
   bool _WriteComment;
   TyXMLFileGeneratorOptions _XMLFileGeneratorOptions;
   Ref<IyXMLPrefixMappings> _XMLPrefixMappings;
-  // The global declaration of each name that a reference of the walk
-  // named (nil: none), made once: its items, once read, serve every later
-  // occurrence. Its parent is the first reference that reached it.
-  std::unordered_map<String, Ref<IyElement>> _ResolvedReferences;
-  std::unordered_map<String, Ref<IXMLDOMNode>> _GlobalElements;
+  // The global declarations by name, each made into an item once, when a
+  // reference first reaches it (its parent is that reference): its items,
+  // once read, serve every later occurrence. And the declaration each
+  // reference of the walk resolved to (nil: none), by the reference's node.
+  std::unordered_map<String, std::pair<Ref<IXMLDOMNode>, Ref<IyElement>>> _GlobalElements;
+  std::unordered_map<NativeUInt, Ref<IyElement>> _ReferenceTargets;
   // Each restricted type read once, with the local name of its datatype,
   // by the type's node.
   std::unordered_map<NativeUInt, std::pair<Ref<IySimpleTypeDatatypeRef>, String>> _DatatypeRefs;

@@ -6,18 +6,34 @@
 
 namespace {
 
-// A generator writing into Target; Finish delivers the text.
+// Collects the code units written (whole UTF-16 units, two bytes each) in
+// a text of its own; Finish hands the text to the target without a copy.
+class CyStringTarget final : public CyObject, public virtual IyOutputStream {
+ public:
+  explicit CyStringTarget(String& Target) : _Target(Target) {}
+  void Write(const void* P, Int64 Count) override {
+    if (Count > 0) _Text.append(static_cast<const Char*>(P), static_cast<size_t>(Count / 2));
+  }
+  void Finish() { _Target = std::move(_Text); }
+
+ private:
+  String& _Target;
+  String _Text;
+};
+
+// A generator writing into Target, through a text output stream with the
+// newline CR LF; Finish delivers the text.
 class TyTextTarget {
  public:
   TyTextTarget(String& Target, StringView Indent, const Ref<IyXMLPrefixMappings>& PrefixMappings,
                const TyXMLFileGeneratorOptions& Options)
-      : _Output(New<CyStringOutputStream>(Target)),
+      : _Output(New<CyStringTarget>(Target)),
         _Stream(New<CyTextOutputStream>(_Output)),
         Generator(New<CyXMLFileGenerator>(Indent, PrefixMappings, Options, _Stream, false)) {}
   void Finish() { _Output->Finish(); }
 
  private:
-  Ref<CyStringOutputStream> _Output;
+  Ref<CyStringTarget> _Output;
   Ref<IyTextOutputStream> _Stream;
 
  public:
