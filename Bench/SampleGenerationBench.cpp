@@ -12,6 +12,7 @@
 #include <string>
 
 #include "App/Startup/Startup.h"
+#include "BenchInputs.h"
 #include "System/Random_y.h"
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"
@@ -131,24 +132,42 @@ void BM_LoadSyntax(benchmark::State& State) {
   for (auto _ : State) benchmark::DoNotOptimize(Valid = Load(Shape)->getIsValid());
   if (!Valid) State.SkipWithError("the syntax is not valid");
   State.SetLabel(ShapeNames[Shape]);
-  State.counters["syntax_bytes"] = static_cast<double>(SyntaxFile(Shape).size());
 }
 
 void BM_GenerateFullSample(benchmark::State& State) {
   const int Shape = static_cast<int>(State.range(0));
   const Ref<TxXMLSyntax> Syntax = Load(Shape);
+  size_t Chars = 0;
+  for (auto _ : State) benchmark::DoNotOptimize(Chars = Generate(Syntax, Shape));
+  if (Chars == 0) State.SkipWithError("the sample is empty");
+  State.SetLabel(ShapeNames[Shape]);
+}
+
+BENCHMARK(BM_LoadSyntax)->DenseRange(0, ShapeCount - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateFullSample)->DenseRange(0, ShapeCount - 1)->Unit(benchmark::kMillisecond);
+
+// Generation and loading timed in turn on the thread's processor time; the
+// counter "generate_over_load" is the aim's ratio.
+void BM_GenerateBesideLoad(benchmark::State& State) {
+  const int Shape = static_cast<int>(State.range(0));
+  const Ref<TxXMLSyntax> Syntax = Load(Shape);
   const long Before = PeakKilobytes();
   size_t Chars = Generate(Syntax, Shape);
   const long Growth = PeakKilobytes() - Before;
-  if (Chars == 0) State.SkipWithError("the sample is empty");
-  for (auto _ : State) benchmark::DoNotOptimize(Chars = Generate(Syntax, Shape));
+  bool Valid = Load(Shape)->getIsValid();
+  if (Chars == 0 || !Valid) State.SkipWithError("no sample or no valid syntax");
+  const auto [Ours, Reference] = BenchInputs::TimeInTurn(
+      State, "generate_over_load", 1, [&] { benchmark::DoNotOptimize(Chars = Generate(Syntax, Shape)); },
+      [&] { benchmark::DoNotOptimize(Valid = Load(Shape)->getIsValid()); });
   State.SetLabel(ShapeNames[Shape]);
+  State.counters["generate_ms"] = Ours * 1e3;
+  State.counters["load_ms"] = Reference * 1e3;
+  State.counters["syntax_bytes"] = static_cast<double>(SyntaxFile(Shape).size());
   State.counters["sample_bytes"] = static_cast<double>(2 * Chars);
   State.counters["peak_growth_bytes"] = static_cast<double>(Growth) * 1024;
 }
 
-BENCHMARK(BM_LoadSyntax)->DenseRange(0, ShapeCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GenerateFullSample)->DenseRange(0, ShapeCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GenerateBesideLoad)->DenseRange(0, ShapeCount - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

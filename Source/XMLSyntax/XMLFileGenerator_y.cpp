@@ -240,6 +240,13 @@ void CyXMLFileGenerator::Write(const Ref<IyXMLSyntaxItem>& Item, bool IsRoot, St
   }
 }
 
+template <class TyRead>
+std::pair<Integer, Integer> CyXMLFileGenerator::ReadOnce(const Ref<IyXMLSyntaxItem>& Item, TyRead Read) {
+  const auto [It, Added] = _ReadOnce.try_emplace(KeyOf(Item));
+  if (Added) It->second = Read();
+  return It->second;
+}
+
 void CyXMLFileGenerator::WriteTag(StringView Open, StringView Name, StringView Close) {
   _Stream->Write(Open);
   _Stream->Write(Name);
@@ -312,7 +319,10 @@ void CyXMLFileGenerator::WriteElementBody(const Ref<IyElement>& Element, StringV
     WriteValue(QueryOrRaise<IyModelSimple>(Model)->getSimpleType());
   } else {
     const Ref<IyModelComplex> ModelComplex = QueryOrRaise<IyModelComplex>(Model);
-    if (ModelComplex->getIsElementsAllowed()) {
+    const auto [ElementsAllowed, TextAllowed] = ReadOnce(ModelComplex, [&] {
+      return std::pair<Integer, Integer>(ModelComplex->getIsElementsAllowed(), ModelComplex->getIsTextAllowed());
+    });
+    if (ElementsAllowed) {
       _Stream->Write(u">");
       _Stream->WriteLine();
       const Int64 Before = _Stream->getCount();
@@ -327,7 +337,7 @@ void CyXMLFileGenerator::WriteElementBody(const Ref<IyElement>& Element, StringV
         }
       }
       _Stream->Write(Offset);
-    } else if (!ModelComplex->getIsTextAllowed()) {
+    } else if (!TextAllowed) {
       _Stream->Write(u"/>");
       _Stream->WriteLine();
       return;
@@ -495,10 +505,11 @@ void CyXMLFileGenerator::WriteOptional(const Ref<IyOptionalParticle>& Optional, 
   BadOption();
 }
 
-void CyXMLFileGenerator::WriteItemTimes(const Ref<IyRepetition>& Repetition, Integer Wish, bool IsRoot,
-                                        StringView Offset, const Ref<IyFastStringList>& IDs, bool& UseStartPoint) {
-  Integer Times = std::max(Wish, Repetition->getMin());
-  if (const Integer Max = Repetition->getMax(); Max != -1) Times = std::min(Times, Max);
+void CyXMLFileGenerator::WriteItemTimes(const Ref<IyRepetition>& Repetition, Integer Min, Integer Max, Integer Wish,
+                                        bool IsRoot, StringView Offset, const Ref<IyFastStringList>& IDs,
+                                        bool& UseStartPoint) {
+  Integer Times = std::max(Wish, Min);
+  if (Max != -1) Times = std::min(Times, Max);
   if (Times <= 0) return;
   const Ref<IyXMLSyntaxItem> Item = Repetition->getItem();
   // A count beyond all use ends with the size limit, not with the loop.
@@ -507,7 +518,7 @@ void CyXMLFileGenerator::WriteItemTimes(const Ref<IyRepetition>& Repetition, Int
 
 void CyXMLFileGenerator::WriteRepetition(const Ref<IyRepetition>& Repetition, bool IsRoot, StringView Offset,
                                          const Ref<IyFastStringList>& IDs, bool& UseStartPoint) {
-  const Integer Min = Repetition->getMin(), Max = Repetition->getMax();
+  const auto [Min, Max] = ReadOnce(Repetition, [&] { return std::pair(Repetition->getMin(), Repetition->getMax()); });
   const Integer Preferred = _XMLFileGeneratorOptions.PreferredNumberOfRepeatingElements;
   if (Min == 0 && Max == 1) {
     switch (_XMLFileGeneratorOptions.AddOptionalElements) {
@@ -531,18 +542,18 @@ void CyXMLFileGenerator::WriteRepetition(const Ref<IyRepetition>& Repetition, bo
   }
   switch (_XMLFileGeneratorOptions.AddOptionalRepetitions) {
     case orYes:
-      return WriteItemTimes(Repetition, Preferred, IsRoot, Offset, IDs, UseStartPoint);
+      return WriteItemTimes(Repetition, Min, Max, Preferred, IsRoot, Offset, IDs, UseStartPoint);
     case orNo:
       if (Min == 0) return;
-      return WriteItemTimes(Repetition, Preferred, IsRoot, Offset, IDs, UseStartPoint);
+      return WriteItemTimes(Repetition, Min, Max, Preferred, IsRoot, Offset, IDs, UseStartPoint);
     case orForced_INVALID: {
       TyXMLSyntaxItemForceType ForceType;
       Repetition->IsForced(ForceType);
       switch (ForceType) {
         case ftForced:
-          return WriteItemTimes(Repetition, 1, IsRoot, Offset, IDs, UseStartPoint);
+          return WriteItemTimes(Repetition, Min, Max, 1, IsRoot, Offset, IDs, UseStartPoint);
         case ftUnforced:
-          return WriteItemTimes(Repetition, Min, IsRoot, Offset, IDs, UseStartPoint);
+          return WriteItemTimes(Repetition, Min, Max, Min, IsRoot, Offset, IDs, UseStartPoint);
         case ftAmbiguous:
           return WriteComment(u"<!-- Repetition is Ambiguous -->", Offset);
       }

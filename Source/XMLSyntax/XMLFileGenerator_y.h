@@ -194,8 +194,12 @@ class CyXMLFileGenerator : public CyObject, public virtual IyXMLFileGenerator {
   bool ChooseValue(TyNodeType NodeType, const std::vector<String>& Values, String& SimpleTypeValue);
   void WriteElementBody(const Ref<IyElement>& Element, StringView Name, bool IsRoot, StringView Offset,
                         const Ref<IyFastStringList>& IDs, bool& UseStartPoint);
-  void WriteItemTimes(const Ref<IyRepetition>& Repetition, Integer Wish, bool IsRoot, StringView Offset,
-                      const Ref<IyFastStringList>& IDs, bool& UseStartPoint);
+  void WriteItemTimes(const Ref<IyRepetition>& Repetition, Integer Min, Integer Max, Integer Wish, bool IsRoot,
+                      StringView Offset, const Ref<IyFastStringList>& IDs, bool& UseStartPoint);
+  // Two numbers of an item (a repetition's bounds, a model's flags), read
+  // from the syntax on the item's first occurrence in the walk.
+  template <class TyRead>
+  std::pair<Integer, Integer> ReadOnce(const Ref<IyXMLSyntaxItem>& Item, TyRead Read);
   void WriteStopComment(StringView Name, StringView Offset);
   // "<name", "<name>" or "</name>".
   void WriteTag(StringView Open, StringView Name, StringView Close);
@@ -212,6 +216,7 @@ class CyXMLFileGenerator : public CyObject, public virtual IyXMLFileGenerator {
   // reference of the walk resolved to (nil: none), by the reference's node.
   std::unordered_map<String, std::pair<Ref<IXMLDOMNode>, Ref<IyElement>>> _GlobalElements;
   std::unordered_map<NativeUInt, Ref<IyElement>> _ReferenceTargets;
+  std::unordered_map<NativeUInt, std::pair<Integer, Integer>> _ReadOnce;
   // Each restricted type read once, with the local name of its datatype,
   // by the type's node.
   std::unordered_map<NativeUInt, std::pair<Ref<IySimpleTypeDatatypeRef>, String>> _DatatypeRefs;

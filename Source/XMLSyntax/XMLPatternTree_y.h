@@ -2,7 +2,8 @@
 // branches, each branch a sequence of pieces, each piece an atom with an
 // optional quantifier. Atoms are normal characters, nested expressions and
 // character classes; a class builds its character set on request from its
-// parts or from the named sets, and keeps no characters.
+// parts or from the named sets, and keeps only the candidates of its first
+// draw for the draws after it.
 //
 // The tree generates sample strings that the pattern matches, choosing
 // branches and characters with the process-wide Random (System/Random_y.h):
