@@ -319,7 +319,7 @@ TEST(XMLFileGenerator, ChoicesAnyAndPreview) {
                  u"'/><element name='x2' type='" + X + u"'/><element name='x3' type='" + X + u"'/>",
              Complex(u"C", u"",
                      u"<sequence><choice><elementRef name='x1'/><elementRef name='x2'/><elementRef name='x3'/>"
-                     u"</choice><any name=' ' excludeURI='urn:no' includeURI='##any'/></sequence>") +
+                     u"</choice><any name=' ' excludeURI='urn:no--way' includeURI='##any'/></sequence>") +
                  Complex(u"E", u"", u"<choice/>"));
   struct {
     TyAddElementInChoiceOption Option;
@@ -337,7 +337,10 @@ TEST(XMLFileGenerator, ChoicesAnyAndPreview) {
     W.Options.AddElementInChoice = C.Option;
     EXPECT_EQ(W.Run(S, u"c"), u"<c>\r\n" + String(C.Content) + u"</c>\r\n") << C.Option;
     W.Options.AddAny = true;
-    EXPECT_NE(W.Run(S, u"c").find(u"  <!-- any(exclude=\"urn:no\" include=\"##any\") -->\r\n"), String::npos);
+    // A "--" from the syntax would end the comment early.
+    const String WithAny = W.Run(S, u"c");
+    EXPECT_NE(WithAny.find(u"  <!-- any(exclude=\"urn:no- way\" include=\"##any\") -->\r\n"), String::npos);
+    EXPECT_TRUE(WellFormed(WithAny));
     EXPECT_EQ(W.Run(S, u"e"), u"<e>\r\n</e>\r\n");
   }
   // A preview starts an element at 10000 characters written, not at 10001.
@@ -381,6 +384,17 @@ TEST(XMLFileGenerator, WalkIsBoundedWhateverTheGrammar) {
   EXPECT_LT(Many.size(), 50200u);
   EXPECT_GT(Many.size(), 50000u);
   EXPECT_TRUE(WellFormed(Many));
+}
+
+TEST(XMLFileGenerator, DamageAndBadOptionsRaiseCatchableErrors) {
+  TySyntax S(
+      u"<element name='d' type='D'/><element name='c' type='C'/><element name='x' type='" + B(u"string") + u"'/>",
+      Complex(u"D", u"", u"<simpleType><unknownType/></simpleType>") +
+          Complex(u"C", u"", u"<choice><elementRef name='x'/></choice>"));
+  TyWalk W;
+  EXPECT_THROW(W.Run(S, u"d"), CyXMLSyntaxInvalidException);
+  W.Options.AddElementInChoice = static_cast<TyAddElementInChoiceOption>(9);
+  EXPECT_THROW(W.Run(S, u"c"), EAssertionFailed);
 }
 
 // ---- Entry points --------------------------------------------------------------------------
