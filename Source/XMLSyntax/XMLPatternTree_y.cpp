@@ -18,12 +18,16 @@ constexpr const Char* Unit = u"Source\\XMLSyntax\\XMLPatternTree_y";
 
 // ---- Choosing a character ------------------------------------------------
 
+}  // namespace
+
 // The candidates of one class: its ASCII lower-case letters, upper-case
 // letters and digits, and, when it has none, the first non-empty list of its
 // other printable ASCII characters, its space, and all its members.
 struct TyCharChoice {
   TyArrayOfChar Lower, Upper, Digits, Others;
 };
+
+namespace {
 
 TyCharChoice MakeChoice(const Ref<IyXMLPatternCharacterSet>& S) {
   TyCharChoice C;
@@ -135,7 +139,12 @@ void Complement(const Ref<IyXMLPatternCharacterSet>& S) { S->setIsPositive(!S->g
 // ---- Classes ----------------------------------------------------------------
 
 void CyCharClass::Generate(const Ref<IyBufferedOutputStream>& BufferedOutputStream) {
-  WriteChar(BufferedOutputStream, Draw(MakeChoice(getCharacterSet())));
+  WriteChar(BufferedOutputStream, Draw(Choice()));
+}
+
+const TyCharChoice& CyCharClass::Choice() {
+  if (!_Choice) _Choice = std::make_shared<const TyCharChoice>(MakeChoice(getCharacterSet()));
+  return *_Choice;
 }
 
 Ref<IyXMLPatternCharacterSet> CyCharGroup::getCharacterSet() {
@@ -171,6 +180,7 @@ bool CyCharSet::Intersect(const Ref<IyPiece>& Piece) {
   Ref<IyCharClass> Class = Query<IyCharClass>(Atom);
   if (!Class) return false;
   _CharacterSet->Intersect(Class->getCharacterSet());
+  _Choice.reset();
   return true;
 }
 
@@ -248,8 +258,8 @@ void CyPiece::Generate(const Ref<IyBufferedOutputStream>& BufferedOutputStream) 
   if (Times == 0 || !_Atom) return;
   // A class's set does not change between draws, so a repeated class builds
   // it once and draws each character anew from it.
-  if (Ref<IyCharClass> Class = Query<IyCharClass>(_Atom); Class && Times > 1) {
-    TyCharChoice Choice = MakeChoice(Class->getCharacterSet());
+  if (auto* Class = dynamic_cast<CyCharClass*>(_Atom.get()); Class && Times > 1) {
+    const TyCharChoice& Choice = Class->Choice();
     for (Integer I = 0; I < Times; ++I) WriteChar(BufferedOutputStream, Draw(Choice));
     return;
   }

@@ -2,7 +2,8 @@
 // branches, each branch a sequence of pieces, each piece an atom with an
 // optional quantifier. Atoms are normal characters, nested expressions and
 // character classes; a class builds its character set on request from its
-// parts or from the named sets, and keeps no characters.
+// parts or from the named sets, and keeps only the candidates of its first
+// draw for the draws after it.
 //
 // The tree generates sample strings that the pattern matches, choosing
 // branches and characters with the process-wide Random (System/Random_y.h):
@@ -21,6 +22,7 @@
 // parser does; CyCharSet alone has a constructor of its own.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Text/Streams_y.h"
@@ -299,10 +301,19 @@ class CyRegExprItem : public CyObject, public virtual IyRegExprItem {};
 
 class CyAtom : public CyRegExprItem, public virtual IyAtom {};
 
+struct TyCharChoice;
+
 // A class generates one character chosen from its set (see above).
 class CyCharClass : public CyAtom, public virtual IyCharClass {
  public:
   void Generate(const Ref<IyBufferedOutputStream>& BufferedOutputStream) override;
+  // The candidates of the class's set, found on the first draw and kept:
+  // the set of a parsed class never changes (CyCharSet drops them when it
+  // narrows). A tree is therefore used by one thread at a time.
+  const TyCharChoice& Choice();
+
+ protected:
+  std::shared_ptr<const TyCharChoice> _Choice;
 };
 
 class CyCharClassExpr : public CyCharClass, public virtual IyCharClassExpr {};
