@@ -409,6 +409,8 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
     if (!_JNIEnv) throw CyJavaTerminateNowException(u"The calling thread is not attached to the Java virtual machine.");
     try {
       return Body();
+    } catch (const EJavaWrongThread&) {
+      throw;  // raised before the reference reached JNI
     } catch (const Exception& E) {
       throw CyJavaTerminateNowException(E.Message());
     } catch (const std::exception& E) {
@@ -494,6 +496,7 @@ void CyJavaEnv::RaisePendingException() {
 }  // namespace
 
 Ref<IyJavaEnv> NewJavaEnv() {
+  DeleteLocalRefsReleasedElsewhere();
   auto VM = JavaVMInstance();
   return New<CyJavaEnv>(VM ? static_cast<JNIEnv*>(VM->getCurrentJavaEnv()) : nullptr);
 }

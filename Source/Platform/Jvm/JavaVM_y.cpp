@@ -30,7 +30,10 @@ class CyJavaVM final : public CyObject, public virtual IyJavaVM {
     void* Env = nullptr;
     _JavaVM->AttachCurrentThread(&Env, nullptr);
   }
-  void DetachCurrentThread() override { _JavaVM->DetachCurrentThread(); }
+  void DetachCurrentThread() override {
+    ForgetLocalRefsOfThisThread();
+    _JavaVM->DetachCurrentThread();
+  }
   void* getCurrentJavaEnv() override {
     void* Env = nullptr;
     if (_JavaVM->GetEnv(&Env, JNI_VERSION_1_6) != JNI_OK) return nullptr;
