@@ -27,8 +27,8 @@ import org.xml.sax.ext.DefaultHandler2;
  *
  * The position of a node is where the parser reports it: an element, its
  * attributes and the document type after their tag; a comment, a processing
- * instruction and the start of a CDATA section after their markup; a text
- * where it ends. Nodes reported at one position get rounds 1, 2, ... in
+ * instruction and a CDATA section after their markup; a text where the parser
+ * delivers it, just after its end. Nodes reported at one position get rounds 1, 2, ... in
  * document order (an element before its attributes); a node alone at its
  * position has round -1. The document itself is at 1:1.
  *
@@ -71,7 +71,9 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
       reader.setContentHandler(builder);
       reader.setProperty("http://xml.org/sax/properties/lexical-handler", builder);
       reader.setEntityResolver(builder);
-      if (errors != null) reader.setErrorHandler(errors);
+      // Without a handler of the caller's, the builder's own stops at the
+      // first fatal error and prints nothing.
+      reader.setErrorHandler(errors != null ? errors : builder);
       reader.parse(source);
       builder.closeText();
       builder.closeGroup();

@@ -137,7 +137,8 @@ TyDOMVariant CyJavaXMLDOMNode::Get_nodeValue() {
 }
 
 Ref<IXMLDOMDocument> CyJavaXMLDOMNode::Get_ownerDocument() {
-  return QueryOrRaise<IXMLDOMDocument>(NodeFromMethod(CyNode::getOwnerDocument()));
+  const auto Owner = NodeFromMethod(CyNode::getOwnerDocument());
+  return Owner ? QueryOrRaise<IXMLDOMDocument>(Owner) : nullptr;
 }
 
 bool CyJavaXMLDOMNode::Get_specified() {
@@ -153,7 +154,8 @@ bool CyJavaXMLDOMNode::Get_specified() {
 Ref<IXMLDOMElement> CyJavaXMLDOMNode::Get_documentElement() {
   CheckThread();
   if (!IsA(CyJavaXMLDOMDocumentClass::KeptClass())) return nullptr;
-  return QueryOrRaise<IXMLDOMElement>(NodeFromMethod(CyJavaXMLDOMDocumentClass::getDocumentElement()));
+  const auto Element = NodeFromMethod(CyJavaXMLDOMDocumentClass::getDocumentElement());
+  return Element ? QueryOrRaise<IXMLDOMElement>(Element) : nullptr;
 }
 
 Ref<IXMLDOMParseError> CyJavaXMLDOMNode::Get_parseError() { return New<CyXMLDOMParseErrorWrapper>(nullptr); }
