@@ -8,18 +8,15 @@ std::atomic<Integer> MethodLookups{0};
 
 // The class kept in a cell over a global reference; never released (the
 // machine's end frees it).
-Ref<IyJavaClass> KeptClass_(std::atomic<IyJavaClass*>& Cell, StringView Name) {
-  if (IyJavaClass* Kept = Cell.load(std::memory_order_acquire)) return Ref<IyJavaClass>(Kept);
+const Ref<IyJavaClass>& KeptClass_(std::atomic<Ref<IyJavaClass>*>& Cell, StringView Name) {
+  if (const Ref<IyJavaClass>* Kept = Cell.load(std::memory_order_acquire)) return *Kept;
   auto Env = NewJavaEnv();
   auto Local = Env->FindClass(Name);
-  Ref<IyJavaClass> Global = New<CyJavaClass>(Local->NewGlobalRef(), true);
-  IyJavaClass* Expected = nullptr;
-  IyJavaClass* Raw = Global.get();
-  if (Cell.compare_exchange_strong(Expected, Raw, std::memory_order_acq_rel)) {
-    Raw->_AddRef();  // the cell's own count, held for the life of the process
-    return Global;
-  }
-  return Ref<IyJavaClass>(Expected);  // another thread was first; ours goes
+  auto* Global = new Ref<IyJavaClass>(New<CyJavaClass>(Local->NewGlobalRef(), true));
+  Ref<IyJavaClass>* Expected = nullptr;
+  if (Cell.compare_exchange_strong(Expected, Global, std::memory_order_acq_rel)) return *Global;
+  delete Global;  // another thread was first
+  return *Expected;
 }
 
 }  // namespace
@@ -38,8 +35,8 @@ TJavaMethodID FillJavaXMLDOMMethodCell(std::atomic<TJavaMethodID>& Cell, const R
 
 #define JAVA_XMLDOM_NO_METHOD(Function, JavaName, Signature, IsStatic)
 #define JAVA_XMLDOM_DEFINE_HANDLE(Handle, ClassFunction, JavaClass, Methods)                               \
-  Ref<IyJavaClass> Handle::KeptClass() {                                                                   \
-    static std::atomic<IyJavaClass*> Cell{nullptr};                                                        \
+  const Ref<IyJavaClass>& Handle::KeptClass() {                                                            \
+    static std::atomic<Ref<IyJavaClass>*> Cell{nullptr};                                                   \
     return KeptClass_(Cell, u"" JavaClass);                                                                \
   }                                                                                                        \
   Ref<IyJavaClass> Handle::ClassFunction() { return JavaClassFromID(KeptClass()->NewLocalRef()); }

@@ -102,7 +102,7 @@ TJavaMethodID FillJavaXMLDOMMethodCell(std::atomic<TJavaMethodID>& Cell, const R
     /* A new local reference on every call. */                                \
     static Ref<IyJavaClass> ClassFunction();                                  \
     /* The one object over the kept global reference. */                      \
-    static Ref<IyJavaClass> KeptClass();                                      \
+    static const Ref<IyJavaClass>& KeptClass();                               \
     Methods                                                                   \
   };
 JAVA_XMLDOM_CLASS_HANDLES(JAVA_XMLDOM_DECLARE_HANDLE, JAVA_XMLDOM_DECLARE_METHOD)

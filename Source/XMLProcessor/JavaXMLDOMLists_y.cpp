@@ -54,7 +54,8 @@ Integer CyJavaXMLDOMXPathList::getLength() { return KeptInt(_length, _lengthCach
 Ref<IXMLDOMNode> CyJavaXMLDOMXPathList::getItem(Integer Index) {
   CheckThread();
   const TJavaValue A = IntArgument(Index);
-  return JavaXMLDOMNodeFromJavaObject(NewJavaEnv()->CallObjectMethodA(Self(), CyXPath::item(), &A), false);
+  return WrapJavaRef<IXMLDOMNode, CyJavaXMLDOMNode>(NewJavaEnv()->CallObjectMethodToRefA(Self(), CyXPath::item(), &A),
+                                                    false);
 }
 
 String CyJavaXMLDOMXPathList::getItemText(Integer Index) {
@@ -78,7 +79,8 @@ String CyJavaXMLDOMXPathList::getRoute(Integer Index) {
 Ref<IyXMLMoodyPint> CyJavaXMLDOMXPathList::getXMLMoodyPint(Integer Index) {
   CheckThread();
   const TJavaValue A = IntArgument(Index);
-  return JavaXMLMoodyPintFromJavaObject(NewJavaEnv()->CallObjectMethodA(Self(), CyXPath::xmlMoodyPint(), &A));
+  return WrapJavaRef<IyXMLMoodyPint, CyJavaXMLDOMXMLMoodyPint>(
+      NewJavaEnv()->CallObjectMethodToRefA(Self(), CyXPath::xmlMoodyPint(), &A), false);
 }
 
 // ---- Name lists ---------------------------------------------------------------------
@@ -98,7 +100,8 @@ String CyJavaXMLDOMXOMList::getName(Integer Index) {
 Ref<IXMLDOMXSLTTraceListLocationWithURL> CyJavaXMLDOMXSLTTraceList::Find(Integer OutputLine, Integer OutputLinepos) {
   CheckThread();
   const TJavaValue A[2] = {IntArgument(OutputLine), IntArgument(OutputLinepos)};
-  return JavaXSLTTraceListLocationWithURLFromJavaObject(NewJavaEnv()->CallObjectMethodA(Self(), CyTrace::find(), A));
+  return WrapJavaRef<IXMLDOMXSLTTraceListLocationWithURL, CyJavaXMLDOMXSLTTraceListLocationWithURL>(
+      NewJavaEnv()->CallObjectMethodToRefA(Self(), CyTrace::find(), A), false);
 }
 
 void CyJavaXMLDOMXSLTTraceList::InsertAtEnd(Integer InstructionLine, Integer InstructionLinepos,

@@ -30,8 +30,9 @@ Ref<IyXMLDOM> JavaXMLDOMFromJavaObject(const Ref<IyJavaObject>& JavaObject) {
 Ref<IyXMLDOM> CyJavaXMLDOMObject::JavaXMLDOMOfSelf() {
   CheckThread();
   const TJavaValue A = ObjectArgument(getID());
-  return JavaXMLDOMFromJavaObject(NewJavaEnv()->CallStaticObjectMethodA(
-      CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getXMLDOM(), &A));
+  return WrapJavaRef<IyXMLDOM, CyJavaXMLDOM>(NewJavaEnv()->CallStaticObjectMethodToRefA(
+                                                 CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getXMLDOM(), &A),
+                                             false);
 }
 
 Integer CyJavaXMLDOMObject::KeptInt(Integer& Value, bool& Cached, TJavaMethodID Method) {
@@ -63,7 +64,8 @@ bool CyJavaXMLDOMNode::IsA(const Ref<IyJavaClass>& Class) { return NewJavaEnv()-
 
 Ref<IXMLDOMNode> CyJavaXMLDOMNode::NodeFromMethod(TJavaMethodID Method) {
   CheckThread();
-  return JavaXMLDOMNodeFromJavaObject(NewJavaEnv()->CallObjectMethodA(Self(), Method, nullptr), false);
+  return WrapJavaRef<IXMLDOMNode, CyJavaXMLDOMNode>(NewJavaEnv()->CallObjectMethodToRefA(Self(), Method, nullptr),
+                                                    false);
 }
 
 String CyJavaXMLDOMNode::TextFromMethod(TJavaMethodID Method) {
@@ -80,16 +82,16 @@ Integer CyJavaXMLDOMNode::StaticInt(TJavaMethodID Method) {
 Ref<IXMLDOMNamedNodeMap> CyJavaXMLDOMNode::Get_attributes() {
   CheckThread();
   if (!_attributes)
-    _attributes = JavaXMLDOMNamedNodeMapFromJavaObject(
-        NewJavaEnv()->CallObjectMethodA(Self(), CyNode::getAttributes(), nullptr), IsGlobalRef());
+    _attributes = WrapJavaRef<IXMLDOMNamedNodeMap, CyJavaXMLDOMNamedNodeMap>(
+        NewJavaEnv()->CallObjectMethodToRefA(Self(), CyNode::getAttributes(), nullptr), IsGlobalRef());
   return _attributes;
 }
 
 Ref<IXMLDOMNodeList> CyJavaXMLDOMNode::Get_childNodes() {
   CheckThread();
   if (!_childNodes)
-    _childNodes = JavaXMLDOMNodeListFromJavaObject(
-        NewJavaEnv()->CallObjectMethodA(Self(), CyNode::getChildNodes(), nullptr), IsGlobalRef());
+    _childNodes = WrapJavaRef<IXMLDOMNodeList, CyJavaXMLDOMNodeList>(
+        NewJavaEnv()->CallObjectMethodToRefA(Self(), CyNode::getChildNodes(), nullptr), IsGlobalRef());
   return _childNodes;
 }
 
@@ -196,18 +198,18 @@ String CyJavaXMLDOMNode::getNodeValueSHORT() {
 Ref<IXMLDOMNode> CyJavaXMLDOMNode::getOwnerNode() {
   CheckThread();
   const TJavaValue A = ObjectArgument(getID());
-  return JavaXMLDOMNodeFromJavaObject(NewJavaEnv()->CallStaticObjectMethodA(CyJavaXMLDOMClass::KeptClass(),
-                                                                             CyJavaXMLDOMClass::getOwnerNode(), &A),
-                                      false);
+  return WrapJavaRef<IXMLDOMNode, CyJavaXMLDOMNode>(
+      NewJavaEnv()->CallStaticObjectMethodToRefA(CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getOwnerNode(), &A),
+      false);
 }
 
 Ref<IyXMLMoodyPint> CyJavaXMLDOMNode::getXMLMoodyPint() {
   CheckThread();
   if (!_xmlMoodyPintCached) {
     const TJavaValue A = ObjectArgument(getID());
-    _xmlMoodyPint = JavaXMLMoodyPintFromJavaObject(
-        NewJavaEnv()->CallStaticObjectMethodA(CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getXMLMoodyPint(),
-                                              &A),
+    _xmlMoodyPint = WrapJavaRef<IyXMLMoodyPint, CyJavaXMLDOMXMLMoodyPint>(
+        NewJavaEnv()->CallStaticObjectMethodToRefA(CyJavaXMLDOMClass::KeptClass(),
+                                                   CyJavaXMLDOMClass::getXMLMoodyPint(), &A),
         IsGlobalRef());
     _xmlMoodyPintCached = true;
   }
@@ -231,8 +233,8 @@ Ref<IXMLDOMNode> CyJavaXMLDOMNodeList::Get_item(Integer Index) {
   CheckThread();
   if (Index < 0) return nullptr;
   const TJavaValue A = IntArgument(Index);
-  return JavaXMLDOMNodeFromJavaObject(
-      NewJavaEnv()->CallObjectMethodA(Self(), CyJavaXMLDOMNodeListClass::item(), &A), false);
+  return WrapJavaRef<IXMLDOMNode, CyJavaXMLDOMNode>(
+      NewJavaEnv()->CallObjectMethodToRefA(Self(), CyJavaXMLDOMNodeListClass::item(), &A), false);
 }
 
 Integer CyJavaXMLDOMNodeList::Get_length() {
@@ -243,7 +245,7 @@ Ref<IXMLDOMNode> CyJavaXMLDOMNamedNodeMap::CallWithName(TJavaMethodID Method, St
   auto Env = NewJavaEnv();
   const auto JavaName = Env->NativeStringToJavaString(Name);
   const TJavaValue A = ObjectArgument(JavaName->getID());
-  return JavaXMLDOMNodeFromJavaObject(Env->CallObjectMethodA(Self(), Method, &A), false);
+  return WrapJavaRef<IXMLDOMNode, CyJavaXMLDOMNode>(Env->CallObjectMethodToRefA(Self(), Method, &A), false);
 }
 
 Ref<IXMLDOMNode> CyJavaXMLDOMNamedNodeMap::getNamedItem(StringView Name) {
@@ -263,8 +265,8 @@ Ref<IXMLDOMNode> CyJavaXMLDOMNamedNodeMap::Get_item(Integer Index) {
   CheckThread();
   if (Index < 0) return nullptr;
   const TJavaValue A = IntArgument(Index);
-  return JavaXMLDOMNodeFromJavaObject(
-      NewJavaEnv()->CallObjectMethodA(Self(), CyJavaXMLDOMNamedNodeMapClass::item(), &A), false);
+  return WrapJavaRef<IXMLDOMNode, CyJavaXMLDOMNode>(
+      NewJavaEnv()->CallObjectMethodToRefA(Self(), CyJavaXMLDOMNamedNodeMapClass::item(), &A), false);
 }
 
 Integer CyJavaXMLDOMNamedNodeMap::Get_length() {

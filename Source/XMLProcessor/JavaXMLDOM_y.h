@@ -326,6 +326,19 @@ Ref<I> WrapJavaObject(const Ref<IyJavaObject>& JavaObject, bool IsGlobalRef) {
   return New<T>(IsGlobalRef ? JavaObject->NewGlobalRef() : JavaObject->NewLocalRef(), IsGlobalRef);
 }
 
+// A new wrapper of class T that takes over a raw local reference of the
+// calling thread, as a call result comes (nil for null); with IsGlobalRef
+// it holds a global reference instead and the local one is deleted.
+template <class I, class T>
+Ref<I> WrapJavaRef(TJavaRef LocalRef, bool IsGlobalRef) {
+  if (!LocalRef) return nullptr;
+  if (!IsGlobalRef) return New<T>(LocalRef, false);
+  auto Env = NewJavaEnv();
+  const TJavaRef GlobalRef = Env->NewGlobalRef(LocalRef);
+  Env->DeleteLocalRef(LocalRef);
+  return New<T>(GlobalRef, true);
+}
+
 // Wrappers over a Java object (its reference is not taken over: the wrapper
 // makes its own). Nil when the object's reference is null.
 Ref<IXMLDOMNode> JavaXMLDOMNodeFromJavaObject(const Ref<IyJavaObject>& JavaObject, bool IsGlobalRef);

@@ -493,8 +493,11 @@ TEST(JavaXMLDOMTest, AGlobalTreeWalksOnAnotherThreadLocalWrappersStayHome) {
       WrongThread = true;
     }
     // Passed to the environment or to Java as an argument, the same.
-    EXPECT_THROW(NewJavaEnv()->GetObjectClass(QueryOrRaise<IyJavaObject>(Root_)), EJavaWrongThread);
-    WrongThreadInTheEnvironment = true;
+    try {
+      NewJavaEnv()->GetObjectClass(QueryOrRaise<IyJavaObject>(Root_));
+    } catch (const EJavaWrongThread&) {
+      WrongThreadInTheEnvironment = true;
+    }
     try {
       GetSharedXMLDOM()->AreSame(Doc, Root_);
     } catch (const EJavaWrongThread&) {
