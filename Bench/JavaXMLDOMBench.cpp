@@ -43,8 +43,7 @@ Ref<IXMLDOMNode> ParseJava(const std::string& Bytes) {
   A[0].l = Text->getID();
   A[1].l = URL->getID();
   auto Document = Env->CallStaticObjectMethodA(
-      Class, Env->GetStaticMethodID(Class, "parse", "(Ljava/lang/String;Ljava/lang/String;)Lorg/w3c/dom/Document;"),
-      A);
+      Class, Env->GetStaticMethodID(Class, "parse", "(Ljava/lang/String;Ljava/lang/String;)Lorg/w3c/dom/Document;"), A);
   return JavaXMLDOMNodeFromJavaObject(Document, true);
 }
 
@@ -113,8 +112,8 @@ void BM_WalkJavaDOM(benchmark::State& State) {
 
 void Register() {
   auto* B = benchmark::RegisterBenchmark("WalkJavaDOM", BM_WalkJavaDOM)->ArgName("shape");
-  for (int S : {BenchInputs::Catalog, BenchInputs::Attributes, BenchInputs::Cyrillic, BenchInputs::CJK,
-                BenchInputs::OneLine})
+  for (int S :
+       {BenchInputs::Catalog, BenchInputs::Attributes, BenchInputs::Cyrillic, BenchInputs::CJK, BenchInputs::OneLine})
     B->Arg(S);
   B->Unit(benchmark::kMillisecond)->Iterations(3);
 }

@@ -80,7 +80,8 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
       return document;
     } catch (SAXParseException e) {
       return null;  // reported to the error handler already
-    } catch (Exception e) {
+    } catch (Exception | OutOfMemoryError | StackOverflowError e) {
+      // Nothing may reach a native caller: a failure is a fatal report.
       report(errors, e);
       return null;
     }
@@ -106,10 +107,11 @@ public final class TavrixXMLDOMBuilder extends DefaultHandler2 {
     return reader;
   }
 
-  private static void report(ErrorHandler errors, Exception e) {
+  private static void report(ErrorHandler errors, Throwable e) {
     if (errors == null) return;
     try {
-      errors.fatalError(new SAXParseException(String.valueOf(e.getMessage()), null, null, -1, -1, e));
+      errors.fatalError(new SAXParseException(String.valueOf(e), null, null, -1, -1,
+                                              e instanceof Exception ? (Exception) e : null));
     } catch (SAXException ignored) {
       // The handler keeps what it was told; nothing further to do.
     }

@@ -34,10 +34,10 @@ TJavaMethodID FillJavaXMLDOMMethodCell(std::atomic<TJavaMethodID>& Cell, const R
 }
 
 #define JAVA_XMLDOM_NO_METHOD(Function, JavaName, Signature, IsStatic)
-#define JAVA_XMLDOM_DEFINE_HANDLE(Handle, ClassFunction, JavaClass, Methods)                               \
-  const Ref<IyJavaClass>& Handle::KeptClass() {                                                            \
-    static std::atomic<Ref<IyJavaClass>*> Cell{nullptr};                                                   \
-    return KeptClass_(Cell, u"" JavaClass);                                                                \
-  }                                                                                                        \
+#define JAVA_XMLDOM_DEFINE_HANDLE(Handle, ClassFunction, JavaClass, Methods) \
+  const Ref<IyJavaClass>& Handle::KeptClass() {                              \
+    static std::atomic<Ref<IyJavaClass>*> Cell{nullptr};                     \
+    return KeptClass_(Cell, u"" JavaClass);                                  \
+  }                                                                          \
   Ref<IyJavaClass> Handle::ClassFunction() { return JavaClassFromID(KeptClass()->NewLocalRef()); }
 JAVA_XMLDOM_CLASS_HANDLES(JAVA_XMLDOM_DEFINE_HANDLE, JAVA_XMLDOM_NO_METHOD)

@@ -106,16 +106,16 @@ Ref<IXMLDOMXSLTTraceListLocationWithURL> CyJavaXMLDOMXSLTTraceList::Find(Integer
 
 void CyJavaXMLDOMXSLTTraceList::InsertAtEnd(Integer InstructionLine, Integer InstructionLinepos,
                                             StringView InstructionURL, Integer CurrentItemLine,
-                                            Integer CurrentItemLinepos, StringView CurrentItemURL,
-                                            Integer OutputLine, Integer OutputLinepos) {
+                                            Integer CurrentItemLinepos, StringView CurrentItemURL, Integer OutputLine,
+                                            Integer OutputLinepos) {
   CheckThread();
   auto Env = NewJavaEnv();
   const auto Instruction = Env->NativeStringToJavaString(InstructionURL);
   const auto CurrentItem = Env->NativeStringToJavaString(CurrentItemURL);
-  const TJavaValue A[8] = {IntArgument(InstructionLine),    IntArgument(InstructionLinepos),
-                           ObjectArgument(Instruction->getID()), IntArgument(CurrentItemLine),
-                           IntArgument(CurrentItemLinepos), ObjectArgument(CurrentItem->getID()),
-                           IntArgument(OutputLine),         IntArgument(OutputLinepos)};
+  const TJavaValue A[8] = {
+      IntArgument(InstructionLine), IntArgument(InstructionLinepos), ObjectArgument(Instruction->getID()),
+      IntArgument(CurrentItemLine), IntArgument(CurrentItemLinepos), ObjectArgument(CurrentItem->getID()),
+      IntArgument(OutputLine),      IntArgument(OutputLinepos)};
   Env->CallVoidMethodA(Self(), CyTrace::insertAtEnd(), A);
 }
 
@@ -132,9 +132,7 @@ Integer CyJavaXMLDOMXSLTTraceListLocationWithURL::getLinepos() {
   return KeptInt(_linepos, _lineposCached, CyLocation::getLinepos());
 }
 
-String CyJavaXMLDOMXSLTTraceListLocationWithURL::getURL() {
-  return KeptText(_url, _urlCached, CyLocation::getURL());
-}
+String CyJavaXMLDOMXSLTTraceListLocationWithURL::getURL() { return KeptText(_url, _urlCached, CyLocation::getURL()); }
 
 // ---- Positions ----------------------------------------------------------------------
 
@@ -154,6 +152,4 @@ Int64 CyJavaXMLDOMXMLMoodyPint::CompareToObject(const Ref<IyObject>& O) {
   }
 }
 
-String CyJavaXMLDOMXMLMoodyPint::getToStr() {
-  return FormatText(u"%d:%d:%d", {getLine(), getLinepos(), getRound()});
-}
+String CyJavaXMLDOMXMLMoodyPint::getToStr() { return FormatText(u"%d:%d:%d", {getLine(), getLinepos(), getRound()}); }

@@ -16,8 +16,7 @@ Ref<IXMLDOMNodeList> JavaXMLDOMNodeListFromJavaObject(const Ref<IyJavaObject>& J
   return WrapJavaObject<IXMLDOMNodeList, CyJavaXMLDOMNodeList>(JavaObject, IsGlobalRef);
 }
 
-Ref<IXMLDOMNamedNodeMap> JavaXMLDOMNamedNodeMapFromJavaObject(const Ref<IyJavaObject>& JavaObject,
-                                                              bool IsGlobalRef) {
+Ref<IXMLDOMNamedNodeMap> JavaXMLDOMNamedNodeMapFromJavaObject(const Ref<IyJavaObject>& JavaObject, bool IsGlobalRef) {
   return WrapJavaObject<IXMLDOMNamedNodeMap, CyJavaXMLDOMNamedNodeMap>(JavaObject, IsGlobalRef);
 }
 
@@ -30,9 +29,9 @@ Ref<IyXMLDOM> JavaXMLDOMFromJavaObject(const Ref<IyJavaObject>& JavaObject) {
 Ref<IyXMLDOM> CyJavaXMLDOMObject::JavaXMLDOMOfSelf() {
   CheckThread();
   const TJavaValue A = ObjectArgument(getID());
-  return WrapJavaRef<IyXMLDOM, CyJavaXMLDOM>(NewJavaEnv()->CallStaticObjectMethodToRefA(
-                                                 CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getXMLDOM(), &A),
-                                             false);
+  return WrapJavaRef<IyXMLDOM, CyJavaXMLDOM>(
+      NewJavaEnv()->CallStaticObjectMethodToRefA(CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getXMLDOM(), &A),
+      false);
 }
 
 Integer CyJavaXMLDOMObject::KeptInt(Integer& Value, bool& Cached, TJavaMethodID Method) {
@@ -120,10 +119,18 @@ TyDOMNodeType CyJavaXMLDOMNode::Get_nodeType() {
 }
 
 String CyJavaXMLDOMNode::Get_nodeTypeString() {
-  static const char16_t* const Names[] = {u"element",  u"attribute",    u"text",
-                                          u"cdatasection", u"entityreference", u"entity",
-                                          u"processinginstruction", u"comment", u"document",
-                                          u"documenttype", u"documentfragment", u"notation"};
+  static const char16_t* const Names[] = {u"element",
+                                          u"attribute",
+                                          u"text",
+                                          u"cdatasection",
+                                          u"entityreference",
+                                          u"entity",
+                                          u"processinginstruction",
+                                          u"comment",
+                                          u"document",
+                                          u"documenttype",
+                                          u"documentfragment",
+                                          u"notation"};
   const Integer Type = Get_nodeType();
   return Type >= 1 && Type <= 12 ? String(Names[Type - 1]) : String(u"?");
 }
@@ -188,8 +195,8 @@ String CyJavaXMLDOMNode::getNodeValueSHORT() {
   CheckThread();
   if (!_nodeValueSHORTCached) {
     const TJavaValue A = ObjectArgument(getID());
-    _nodeValueSHORT = NewJavaEnv()->CallStaticMethodToNativeStringWithLF(
-        CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getNodeValueSHORT(), &A);
+    _nodeValueSHORT = NewJavaEnv()->CallStaticMethodToNativeStringWithLF(CyJavaXMLDOMClass::KeptClass(),
+                                                                         CyJavaXMLDOMClass::getNodeValueSHORT(), &A);
     _nodeValueSHORTCached = true;
   }
   return _nodeValueSHORT;
@@ -208,8 +215,8 @@ Ref<IyXMLMoodyPint> CyJavaXMLDOMNode::getXMLMoodyPint() {
   if (!_xmlMoodyPintCached) {
     const TJavaValue A = ObjectArgument(getID());
     _xmlMoodyPint = WrapJavaRef<IyXMLMoodyPint, CyJavaXMLDOMXMLMoodyPint>(
-        NewJavaEnv()->CallStaticObjectMethodToRefA(CyJavaXMLDOMClass::KeptClass(),
-                                                   CyJavaXMLDOMClass::getXMLMoodyPint(), &A),
+        NewJavaEnv()->CallStaticObjectMethodToRefA(CyJavaXMLDOMClass::KeptClass(), CyJavaXMLDOMClass::getXMLMoodyPint(),
+                                                   &A),
         IsGlobalRef());
     _xmlMoodyPintCached = true;
   }

@@ -95,65 +95,65 @@ class CyJavaXMLDOMObject : public CyJavaAutoObject {
 
 // The members the node wrapper does not offer, as X(result, name,
 // parameters): each raises EDOMNotImplemented.
-#define JAVA_XMLDOM_NODE_UNSUPPORTED(X)                                                                   \
-  X(Ref<IXMLDOMNode>, appendChild, (const Ref<IXMLDOMNode>&))                                             \
-  X(Ref<IXMLDOMNode>, cloneNode, (bool))                                                                  \
-  X(bool, hasChildNodes, ())                                                                              \
-  X(Ref<IXMLDOMNode>, insertBefore, (const Ref<IXMLDOMNode>&, const TyDOMVariant&))                       \
-  X(Ref<IXMLDOMNode>, removeChild, (const Ref<IXMLDOMNode>&))                                             \
-  X(Ref<IXMLDOMNode>, replaceChild, (const Ref<IXMLDOMNode>&, const Ref<IXMLDOMNode>&))                   \
-  X(Ref<IXMLDOMNodeList>, selectNodes, (StringView))                                                      \
-  X(Ref<IXMLDOMNode>, selectSingleNode, (StringView))                                                     \
-  X(String, transformNode, (const Ref<IXMLDOMNode>&))                                                     \
-  X(void, transformNodeToObject, (const Ref<IXMLDOMNode>&, const TyDOMVariant&))                          \
-  X(void, Set_dataType, (StringView))                                                                     \
-  X(Ref<IXMLDOMNode>, Get_definition, ())                                                                 \
-  X(TyDOMVariant, Get_nodeTypedValue, ())                                                                 \
-  X(void, Set_nodeTypedValue, (const TyDOMVariant&))                                                      \
-  X(void, Set_nodeValue, (const TyDOMVariant&))                                                           \
-  X(bool, Get_parsed, ())                                                                                 \
-  X(void, Set_text, (StringView))                                                                         \
-  X(String, Get_xml, ())                                                                                  \
-  X(Ref<IXMLDOMAttribute>, createAttribute, (StringView))                                                 \
-  X(Ref<IXMLDOMCDATASection>, createCDATASection, (StringView))                                           \
-  X(Ref<IXMLDOMComment>, createComment, (StringView))                                                     \
-  X(Ref<IXMLDOMDocumentFragment>, createDocumentFragment, ())                                             \
-  X(Ref<IXMLDOMElement>, createElement, (StringView))                                                     \
-  X(Ref<IXMLDOMEntityReference>, createEntityReference, (StringView))                                     \
-  X(Ref<IXMLDOMNode>, createNode, (const TyDOMVariant&, StringView, StringView))                          \
-  X(Ref<IXMLDOMProcessingInstruction>, createProcessingInstruction, (StringView, StringView))             \
-  X(Ref<IXMLDOMText>, createTextNode, (StringView))                                                       \
-  X(bool, load, (const TyDOMVariant&))                                                                    \
-  X(bool, loadXML, (StringView))                                                                          \
-  X(Ref<IXMLDOMNode>, nodeFromID, (StringView))                                                           \
-  X(void, abort, ())                                                                                      \
-  X(void, save, (const TyDOMVariant&))                                                                    \
-  X(bool, Get_async, ())                                                                                  \
-  X(void, Set_async, (bool))                                                                              \
-  X(Ref<IXMLDOMDocumentType>, Get_doctype, ())                                                            \
-  X(void, _Set_documentElement, (const Ref<IXMLDOMElement>&))                                             \
-  X(Ref<IXMLDOMImplementation>, Get_implementation_, ())                                                  \
-  X(void, Set_ondataavailable, (const TyDOMVariant&))                                                     \
-  X(void, Set_onreadystatechange, (const TyDOMVariant&))                                                  \
-  X(void, Set_ontransformnode, (const TyDOMVariant&))                                                     \
-  X(bool, Get_preserveWhiteSpace, ())                                                                     \
-  X(void, Set_preserveWhiteSpace, (bool))                                                                 \
-  X(Integer, Get_readyState, ())                                                                          \
-  X(bool, Get_resolveExternals, ())                                                                       \
-  X(void, Set_resolveExternals, (bool))                                                                   \
-  X(bool, Get_validateOnParse, ())                                                                        \
-  X(void, Set_validateOnParse, (bool))                                                                    \
-  X(Ref<IXMLDOMParseError>, validate, ())                                                                 \
-  X(Ref<IXMLDOMSchemaCollection>, Get_namespaces, ())                                                     \
-  X(TyDOMVariant, getProperty, (StringView))                                                              \
-  X(void, setProperty, (StringView, const TyDOMVariant&))                                                 \
-  X(TyDOMVariant, Get_schemas, ())                                                                        \
-  X(void, _Set_schemas, (const TyDOMVariant&))                                                            \
-  X(Ref<IyXMLMoodyLocation>, getXMLMoodyLocation, ())                                                     \
-  X(Ref<IyXMLMoodyLocationNoText>, getXMLMoodyLocationNoText, ())                                         \
-  XMLDOM_ATTRIBUTE_MEMBERS(X)                                                                             \
-  XMLDOM_CHARACTER_DATA_MEMBERS(X)                                                                        \
-  XMLDOM_TEXT_MEMBERS(X)                                                                                  \
+#define JAVA_XMLDOM_NODE_UNSUPPORTED(X)                                                       \
+  X(Ref<IXMLDOMNode>, appendChild, (const Ref<IXMLDOMNode>&))                                 \
+  X(Ref<IXMLDOMNode>, cloneNode, (bool))                                                      \
+  X(bool, hasChildNodes, ())                                                                  \
+  X(Ref<IXMLDOMNode>, insertBefore, (const Ref<IXMLDOMNode>&, const TyDOMVariant&))           \
+  X(Ref<IXMLDOMNode>, removeChild, (const Ref<IXMLDOMNode>&))                                 \
+  X(Ref<IXMLDOMNode>, replaceChild, (const Ref<IXMLDOMNode>&, const Ref<IXMLDOMNode>&))       \
+  X(Ref<IXMLDOMNodeList>, selectNodes, (StringView))                                          \
+  X(Ref<IXMLDOMNode>, selectSingleNode, (StringView))                                         \
+  X(String, transformNode, (const Ref<IXMLDOMNode>&))                                         \
+  X(void, transformNodeToObject, (const Ref<IXMLDOMNode>&, const TyDOMVariant&))              \
+  X(void, Set_dataType, (StringView))                                                         \
+  X(Ref<IXMLDOMNode>, Get_definition, ())                                                     \
+  X(TyDOMVariant, Get_nodeTypedValue, ())                                                     \
+  X(void, Set_nodeTypedValue, (const TyDOMVariant&))                                          \
+  X(void, Set_nodeValue, (const TyDOMVariant&))                                               \
+  X(bool, Get_parsed, ())                                                                     \
+  X(void, Set_text, (StringView))                                                             \
+  X(String, Get_xml, ())                                                                      \
+  X(Ref<IXMLDOMAttribute>, createAttribute, (StringView))                                     \
+  X(Ref<IXMLDOMCDATASection>, createCDATASection, (StringView))                               \
+  X(Ref<IXMLDOMComment>, createComment, (StringView))                                         \
+  X(Ref<IXMLDOMDocumentFragment>, createDocumentFragment, ())                                 \
+  X(Ref<IXMLDOMElement>, createElement, (StringView))                                         \
+  X(Ref<IXMLDOMEntityReference>, createEntityReference, (StringView))                         \
+  X(Ref<IXMLDOMNode>, createNode, (const TyDOMVariant&, StringView, StringView))              \
+  X(Ref<IXMLDOMProcessingInstruction>, createProcessingInstruction, (StringView, StringView)) \
+  X(Ref<IXMLDOMText>, createTextNode, (StringView))                                           \
+  X(bool, load, (const TyDOMVariant&))                                                        \
+  X(bool, loadXML, (StringView))                                                              \
+  X(Ref<IXMLDOMNode>, nodeFromID, (StringView))                                               \
+  X(void, abort, ())                                                                          \
+  X(void, save, (const TyDOMVariant&))                                                        \
+  X(bool, Get_async, ())                                                                      \
+  X(void, Set_async, (bool))                                                                  \
+  X(Ref<IXMLDOMDocumentType>, Get_doctype, ())                                                \
+  X(void, _Set_documentElement, (const Ref<IXMLDOMElement>&))                                 \
+  X(Ref<IXMLDOMImplementation>, Get_implementation_, ())                                      \
+  X(void, Set_ondataavailable, (const TyDOMVariant&))                                         \
+  X(void, Set_onreadystatechange, (const TyDOMVariant&))                                      \
+  X(void, Set_ontransformnode, (const TyDOMVariant&))                                         \
+  X(bool, Get_preserveWhiteSpace, ())                                                         \
+  X(void, Set_preserveWhiteSpace, (bool))                                                     \
+  X(Integer, Get_readyState, ())                                                              \
+  X(bool, Get_resolveExternals, ())                                                           \
+  X(void, Set_resolveExternals, (bool))                                                       \
+  X(bool, Get_validateOnParse, ())                                                            \
+  X(void, Set_validateOnParse, (bool))                                                        \
+  X(Ref<IXMLDOMParseError>, validate, ())                                                     \
+  X(Ref<IXMLDOMSchemaCollection>, Get_namespaces, ())                                         \
+  X(TyDOMVariant, getProperty, (StringView))                                                  \
+  X(void, setProperty, (StringView, const TyDOMVariant&))                                     \
+  X(TyDOMVariant, Get_schemas, ())                                                            \
+  X(void, _Set_schemas, (const TyDOMVariant&))                                                \
+  X(Ref<IyXMLMoodyLocation>, getXMLMoodyLocation, ())                                         \
+  X(Ref<IyXMLMoodyLocationNoText>, getXMLMoodyLocationNoText, ())                             \
+  XMLDOM_ATTRIBUTE_MEMBERS(X)                                                                 \
+  XMLDOM_CHARACTER_DATA_MEMBERS(X)                                                            \
+  XMLDOM_TEXT_MEMBERS(X)                                                                      \
   XMLDOM_ELEMENT_MEMBERS(X)
 
 class CyJavaXMLDOMNode final : public CyJavaXMLDOMObject,

@@ -119,8 +119,8 @@ TEST(JavaXMLDOMTest, EveryNodeKindAnswersItsNamesTypesAndValues) {
       {Child(Doc, 0), NODE_DOCUMENT_TYPE, u"documenttype", u"root", u"", u"", u"", true, u"", u""},
       {Child(Doc, 1), NODE_COMMENT, u"comment", u"#comment", u"", u"", u"", false, u"c", u"c"},
       {Root_, NODE_ELEMENT, u"element", u"root", u"root", u"", u"urn:r", true, u"", nullptr},
-      {Root_->Get_attributes()->getNamedItem(u"p:b"), NODE_ATTRIBUTE, u"attribute", u"p:b", u"b", u"p", u"urn:p",
-       false, u"two", u"two"},
+      {Root_->Get_attributes()->getNamedItem(u"p:b"), NODE_ATTRIBUTE, u"attribute", u"p:b", u"b", u"p", u"urn:p", false,
+       u"two", u"two"},
       {Child(Root_, 1), NODE_ELEMENT, u"element", u"p:child", u"child", u"p", u"urn:p", true, u"", u"text & more"},
       {Text, NODE_TEXT, u"text", u"#text", u"", u"", u"", false, u"text & more", u"text & more"},
       {Child(Root_, 2), NODE_CDATA_SECTION, u"cdatasection", u"#cdata-section", u"", u"", u"", false, u"<raw>",
@@ -291,12 +291,12 @@ TEST(JavaXMLDOMTest, TreeBuilderRecordsPositionsWithRoundsForSharedOnes) {
   for (Integer I = 0; I < 4; ++I)
     EXPECT_EQ(PintText(Attributes->getNamedItem(Names[I])), FormatText(u"4:53:%d", {I + 2}));
   EXPECT_EQ(PintText(Doc), u"1:1:-1");
-  EXPECT_EQ(PintText(Child(Doc, 1)), u"3:9:-1");      // the comment, after its markup
-  EXPECT_EQ(PintText(Child(Root_, 1)), u"5:12:-1");   // <p:child>
-  EXPECT_EQ(PintText(Child(Root_, 0)), u"5:4:-1");    // the white space before it, as reported
-  EXPECT_EQ(PintText(Child(Root_, 2)), u"5:54:-1");   // after the section
-  EXPECT_EQ(PintText(Child(Root_, 4)), u"5:77:-1");   // <p:child/>
-  EXPECT_EQ(PintText(Child(Root_, 6)), u"6:10:-1");   // <child>
+  EXPECT_EQ(PintText(Child(Doc, 1)), u"3:9:-1");     // the comment, after its markup
+  EXPECT_EQ(PintText(Child(Root_, 1)), u"5:12:-1");  // <p:child>
+  EXPECT_EQ(PintText(Child(Root_, 0)), u"5:4:-1");   // the white space before it, as reported
+  EXPECT_EQ(PintText(Child(Root_, 2)), u"5:54:-1");  // after the section
+  EXPECT_EQ(PintText(Child(Root_, 4)), u"5:77:-1");  // <p:child/>
+  EXPECT_EQ(PintText(Child(Root_, 6)), u"6:10:-1");  // <child>
 
   // A tree made otherwise has no positions; the nil answer is kept.
   const auto Plain = JavaXMLDOMNodeFromJavaObject(CallTest("plain", "()Lorg/w3c/dom/Document;"), false);
@@ -336,7 +336,7 @@ TEST(JavaXMLDOMTest, HelperAnswersThroughTheDOMFacade) {
   EXPECT_FALSE(DOM->AreSame(First, Second));
 
   EXPECT_EQ(DOM->GetElementSiblingIndex(First), 1);
-  EXPECT_EQ(DOM->GetElementSiblingIndex(Second), 2);  // the second p:child
+  EXPECT_EQ(DOM->GetElementSiblingIndex(Second), 2);           // the second p:child
   EXPECT_EQ(DOM->GetElementSiblingIndex(Child(Root_, 6)), 1);  // another namespace
   EXPECT_EQ(DOM->GetElementSiblingIndex(Child(Root_, 0)), 0);
   EXPECT_EQ(DOM->GetIndex(Second), 4);
@@ -425,8 +425,8 @@ TEST(JavaXMLDOMTest, NameListAndTraceList) {
   ASSERT_EQ(Names->getLength(), 3);
   EXPECT_EQ(Names->getName(0), u"alpha");
   EXPECT_EQ(Names->getName(1), u"p:beta");
-  EXPECT_EQ(Names->getName(2), u"");   // a null name
-  EXPECT_EQ(Names->getName(3), u"");   // beyond the list
+  EXPECT_EQ(Names->getName(2), u"");  // a null name
+  EXPECT_EQ(Names->getName(3), u"");  // beyond the list
   EXPECT_TRUE(Query<IyJavaXMLDOMXOMList>(Names)->getJavaXMLDOM());
 
   auto Env = NewJavaEnv();
@@ -443,8 +443,8 @@ TEST(JavaXMLDOMTest, NameListAndTraceList) {
     Integer Line, Linepos, SourceLine, SourceLinepos;
     const char16_t* URL;
   };
-  const TyCase Cases[] = {{1, 1, 3, 4, u"file:///in.xml"}, {2, 6, 3, 4, u"file:///in.xml"}, {2, 7, 5, 6, u""},
-                          {9, 1, 5, 6, u""}};
+  const TyCase Cases[] = {
+      {1, 1, 3, 4, u"file:///in.xml"}, {2, 6, 3, 4, u"file:///in.xml"}, {2, 7, 5, 6, u""}, {9, 1, 5, 6, u""}};
   for (const TyCase& C : Cases) {
     const auto Location = Trace->Find(C.Line, C.Linepos);
     ASSERT_TRUE(Location);
@@ -478,7 +478,7 @@ void OnAttachedThread(const std::function<void()>& Body) {
 
 TEST(JavaXMLDOMTest, AGlobalTreeWalksOnAnotherThreadLocalWrappersStayHome) {
   const auto Doc = Parse();
-  const auto Root_ = Root(Doc);  // local to this thread
+  const auto Root_ = Root(Doc);             // local to this thread
   const auto Kept = Doc->Get_childNodes();  // kept by the global document
   const Integer Count = Walk(Doc);
   EXPECT_EQ(Count, 22);  // attributes hold their text as a child
@@ -545,9 +545,16 @@ TEST(JavaXMLDOMTest, TwoAttachedThreadsWalkTheirOwnTreesAtOnce) {
   EXPECT_EQ(Counts[1], 50 * 22);
 }
 
-TEST(JavaXMLDOMTest, MalformedTextGivesNoTree) {
+TEST(JavaXMLDOMTest, TreeBuilderFetchesNothingAndRefusesMalformedText) {
   EXPECT_FALSE(JavaXMLDOMNodeFromJavaObject(ParseJava(u"<a><b></a>"), true));
   EXPECT_FALSE(JavaXMLDOMNodeFromJavaObject(ParseJava(u""), true));
+  // An external entity is left out, an external DTD not read; internal
+  // entities are expanded.
+  const auto Doc = Parse(
+      u"<!DOCTYPE r SYSTEM \"file:///nonexistent/r.dtd\" [<!ENTITY ext SYSTEM \"file:///etc/hostname\">"
+      u"<!ENTITY in \"inner\">]><r>&ext;|&in;</r>");
+  ASSERT_TRUE(Doc);
+  EXPECT_EQ(Root(Doc)->Get_text(), u"|inner");
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ const std::shared_ptr<TyJavaThreadReferences>& ThisThreadRecord() {
 }  // namespace
 
 EJavaWrongThread::EJavaWrongThread()
-    : Exception(u"A Java object of another thread was used; local Java references belong to the thread that made "
-                u"them.") {}
+    : Exception(
+          u"A Java object of another thread was used; local Java references belong to the thread that made "
+          u"them.") {}
 
 void DeleteLocalRefsReleasedElsewhere() noexcept {
   TyJavaThreadReferences* Record = ThisThread;
