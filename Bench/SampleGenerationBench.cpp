@@ -11,7 +11,6 @@
 #include <random>
 #include <string>
 
-#include "App/Startup/Startup.h"
 #include "BenchInputs.h"
 #include "System/Random_y.h"
 #include "System/Utf_y.h"
@@ -171,11 +170,4 @@ BENCHMARK(BM_GenerateBesideLoad)->DenseRange(0, ShapeCount - 1)->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  RunStartup();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  RunShutdown();
-  return 0;
-}
+TAVRIX_BENCH_MAIN()

@@ -4,6 +4,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <type_traits>
 
 #include "Platform/Jvm/JavaVM_y.h"
@@ -384,6 +385,12 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
     return CopyAndDrop(Do([&] { return _JNIEnv->CallStaticObjectMethodA(Raw(Class_), MethodID, JArgs(Arguments)); }))
         .value_or(String());
   }
+  TJavaRef CallObjectMethodToRefA(O Object_, TJavaMethodID MethodID, A Arguments) override {
+    return Do([&] { return _JNIEnv->CallObjectMethodA(Raw(Object_), MethodID, JArgs(Arguments)); });
+  }
+  TJavaRef CallStaticObjectMethodToRefA(C Class_, TJavaMethodID MethodID, A Arguments) override {
+    return Do([&] { return _JNIEnv->CallStaticObjectMethodA(Raw(Class_), MethodID, JArgs(Arguments)); });
+  }
   Ref<IyJavaString> NativeStringToJavaString(StringView Text) override {
     const String T = JavaTextFromNative(Text);
     return NewString(T.data(), static_cast<Integer>(T.size()));
@@ -409,6 +416,8 @@ class CyJavaEnv final : public CyObject, public virtual IyJavaEnv {
     if (!_JNIEnv) throw CyJavaTerminateNowException(u"The calling thread is not attached to the Java virtual machine.");
     try {
       return Body();
+    } catch (const EJavaWrongThread&) {
+      throw;  // raised before the reference reached JNI
     } catch (const Exception& E) {
       throw CyJavaTerminateNowException(E.Message());
     } catch (const std::exception& E) {
@@ -449,10 +458,13 @@ Ref<IyJavaObject> CyJavaEnv::Wrap(jobject R) {
 }
 
 String CyJavaEnv::CopyText(jstring S) {
-  const jsize Length = Do([&] { return _JNIEnv->GetStringLength(S); });
-  const jchar* Chars = Do([&] { return _JNIEnv->GetStringChars(S, nullptr); });
-  String Text(reinterpret_cast<const Char*>(Chars), static_cast<size_t>(Length));
-  Do([&] { _JNIEnv->ReleaseStringChars(S, Chars); });
+  // Straight into the text: one copy, and no pinned characters to release.
+  String Text;
+  Do([&] {
+    const jsize Length = _JNIEnv->GetStringLength(S);
+    Text.resize(static_cast<size_t>(Length));
+    if (Length > 0) _JNIEnv->GetStringRegion(S, 0, Length, reinterpret_cast<jchar*>(Text.data()));
+  });
   if (const auto Nul = Text.find(u'\0'); Nul != String::npos) Text.resize(Nul);
   return Text;
 }
@@ -460,7 +472,7 @@ String CyJavaEnv::CopyText(jstring S) {
 std::optional<String> CyJavaEnv::CopyAndDrop(jobject R) {
   if (!R) return std::nullopt;
   String Text = CopyText(static_cast<jstring>(R));
-  Do([&] { _JNIEnv->DeleteLocalRef(R); });
+  _JNIEnv->DeleteLocalRef(R);  // raises nothing in Java
   return Text;
 }
 
@@ -475,6 +487,7 @@ Ref<IyJavaClass> CyJavaEnv::FindClass(StringView Name) {
 }
 
 void CyJavaEnv::RaisePendingException() {
+  if (!_JNIEnv->ExceptionCheck()) return;  // the common case, without a reference
   jthrowable Pending = _JNIEnv->ExceptionOccurred();
   if (!Pending) return;
   _JNIEnv->ExceptionDescribe();
@@ -493,9 +506,30 @@ void CyJavaEnv::RaisePendingException() {
 
 }  // namespace
 
+namespace {
+
+// The calling thread's wrapper, valid while its generation is the current
+// one: a start or stop of the machine moves every thread on, an attach or
+// detach of the thread drops its own.
+std::atomic<uint64_t> EnvGeneration{1};
+thread_local Ref<IyJavaEnv> KeptEnv;
+thread_local uint64_t KeptEnvGeneration = 0;
+
+}  // namespace
+
+void ForgetJavaEnvOfThisThread() noexcept { KeptEnvGeneration = 0; }
+void ForgetJavaEnvOfEveryThread() noexcept { EnvGeneration.fetch_add(1, std::memory_order_acq_rel); }
+
 Ref<IyJavaEnv> NewJavaEnv() {
+  DeleteLocalRefsReleasedElsewhere();
+  // The wrapper holds nothing but the environment pointer, so a thread keeps
+  // one while that stays the same.
+  const uint64_t Generation = EnvGeneration.load(std::memory_order_acquire);
+  if (KeptEnvGeneration == Generation && KeptEnv) return KeptEnv;
   auto VM = JavaVMInstance();
-  return New<CyJavaEnv>(VM ? static_cast<JNIEnv*>(VM->getCurrentJavaEnv()) : nullptr);
+  KeptEnv = New<CyJavaEnv>(VM ? static_cast<JNIEnv*>(VM->getCurrentJavaEnv()) : nullptr);
+  KeptEnvGeneration = Generation;
+  return KeptEnv;
 }
 
 String JavaTextFromNative(StringView Text) {

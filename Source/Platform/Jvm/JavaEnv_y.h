@@ -184,14 +184,24 @@ struct IyJavaEnv : virtual IyObject {
   virtual std::optional<String> CallMethodToOleVariantWithLF(O Object_, TJavaMethodID MethodID, A Arguments) = 0;
   virtual String CallNonVirtualMethodToNativeStringWithLF(O Object_, C Class_, TJavaMethodID MethodID, A Arguments) = 0;
   virtual String CallStaticMethodToNativeStringWithLF(C Class_, TJavaMethodID MethodID, A Arguments) = 0;
+  // An object result as the raw local reference it came as, which the
+  // caller owns and deletes (nil for null): for callers that wrap results
+  // of a known kind themselves, with no object made in between.
+  virtual TJavaRef CallObjectMethodToRefA(O Object_, TJavaMethodID MethodID, A Arguments) = 0;
+  virtual TJavaRef CallStaticObjectMethodToRefA(C Class_, TJavaMethodID MethodID, A Arguments) = 0;
   virtual Ref<IyJavaString> NativeStringToJavaString(StringView Text) = 0;
   virtual String JavaStringToNativeString(TJavaRef JavaString) = 0;
   virtual String JavaObjectToNativeString(O Object_) = 0;
 };
 Y_REGISTER_INTERFACE(IyJavaEnv);
 
-// A new wrapper over the calling thread's environment (attach first).
+// The wrapper over the calling thread's environment (attach first); one per
+// thread, made again when the thread's environment changes.
 Ref<IyJavaEnv> NewJavaEnv();
+// For the host: the calling thread attached or detaches, the machine
+// started or stopped; NewJavaEnv looks the environment up again.
+void ForgetJavaEnvOfThisThread() noexcept;
+void ForgetJavaEnvOfEveryThread() noexcept;
 
 // The line-end conversions of the text operations, as pure functions.
 String JavaTextFromNative(StringView Text);  // CR LF -> LF

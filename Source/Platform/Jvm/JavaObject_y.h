@@ -3,15 +3,22 @@
 //
 // A reference object takes over one JNI reference (local or global) when it
 // is made and deletes it when its last interface reference goes, through the
-// releasing thread's JNI environment. A local-reference object belongs to the
-// thread that received the reference; a global-reference object may be used
-// and released on any attached thread.
+// releasing thread's JNI environment. A global-reference object may be used
+// and released on any attached thread. A local-reference object belongs to
+// the thread that received the reference and knows it: on any other thread
+// its getID (and every environment operation it is passed to) raises the
+// catchable EJavaWrongThread before JNI sees the reference, and releasing it
+// there hands the reference back to its own thread, which deletes it at its
+// next NewJavaEnv. A thread that detaches (or ends) frees its local
+// references itself; the objects over them then belong to no thread.
 //
 // The raw types are declared here without the JNI header, which only this
 // folder's .cpp files include: TJavaRef is JNI's jobject (arrays, strings
 // and classes are jobjects too), TJavaMethodID and TJavaFieldID are its
 // identifiers; TJavaValue has the layout of its jvalue.
 #pragma once
+
+#include <memory>
 
 #include "System/Exceptions_y.h"
 #include "System/Object_y.h"
@@ -48,6 +55,16 @@ struct TJavaNativeMethod {
 enum class TyJavaRefType { Invalid = 0, Local = 1, Global = 2, WeakGlobal = 3 };
 
 struct IyJavaClass;
+
+// A local Java reference used on a thread it does not belong to. Nothing
+// reached Java; the caller may go on.
+class EJavaWrongThread : public Exception {
+ public:
+  EJavaWrongThread();
+};
+
+// The local references of one attached thread (JavaObject_y.cpp).
+struct TyJavaThreadReferences;
 
 struct IyJavaObject : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{E92B9857-6216-40A6-87C0-1E7B2088A038}");
@@ -86,17 +103,25 @@ class TyJavaReferenceOf : public Base, public virtual IyJavaObject {
  public:
   TJavaRef NewGlobalRef() override;
   TJavaRef NewLocalRef() override;
-  TJavaRef getID() override { return _ID; }
+  // EJavaWrongThread for a local reference of another thread.
+  TJavaRef getID() override;
   Ref<IyJavaClass> getClass_() override;
+  // Whether the calling thread may use the reference: a global one always,
+  // a local one on its own thread while that thread stays attached.
+  bool IsUsableOnThisThread() const noexcept;
+  bool IsGlobalRef() const noexcept { return _IsGlobalRef; }
 
  protected:
-  TyJavaReferenceOf(TJavaRef ID, bool IsGlobalRef) : _ID(ID), _IsGlobalRef(IsGlobalRef) {}
-  // Deletes the owned reference; never throws.
+  TyJavaReferenceOf(TJavaRef ID, bool IsGlobalRef);
+  // Deletes the owned reference, or hands a local one back to its thread;
+  // never throws.
   ~TyJavaReferenceOf() override;
 
  private:
   TJavaRef _ID;
   bool _IsGlobalRef;
+  // The thread a local reference belongs to; nil for a global or null one.
+  std::shared_ptr<TyJavaThreadReferences> _Owner;
 };
 
 class CyJavaObject : public TyJavaReferenceOf<CyObject> {
@@ -131,6 +156,13 @@ Ref<IyJavaObject> JavaObjectFromID(TJavaRef ID);
 Ref<IyJavaClass> JavaClassFromID(TJavaRef ID);
 Ref<IyJavaString> JavaStringFromID(TJavaRef ID);
 Ref<IyJavaThrowable> JavaThrowableFromID(TJavaRef ID);
+
+// Deletes the calling thread's local references that objects released on
+// other threads handed back (NewJavaEnv calls it).
+void DeleteLocalRefsReleasedElsewhere() noexcept;
+// The calling thread is detaching: its local references are freed by the
+// machine, and the objects over them belong to no thread any more.
+void ForgetLocalRefsOfThisThread() noexcept;
 
 // A failure of the bridge to Java itself: constructing it shows the crash
 // message with the native call stack and ends the process.

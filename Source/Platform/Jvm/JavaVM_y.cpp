@@ -29,8 +29,13 @@ class CyJavaVM final : public CyObject, public virtual IyJavaVM {
   void AttachCurrentThread() override {
     void* Env = nullptr;
     _JavaVM->AttachCurrentThread(&Env, nullptr);
+    ForgetJavaEnvOfThisThread();
   }
-  void DetachCurrentThread() override { _JavaVM->DetachCurrentThread(); }
+  void DetachCurrentThread() override {
+    ForgetLocalRefsOfThisThread();
+    ForgetJavaEnvOfThisThread();
+    _JavaVM->DetachCurrentThread();
+  }
   void* getCurrentJavaEnv() override {
     void* Env = nullptr;
     if (_JavaVM->GetEnv(&Env, JNI_VERSION_1_6) != JNI_OK) return nullptr;
@@ -134,6 +139,7 @@ void StartJavaHost(const TyJavaHostSettings& Settings) {
   const jint Result = Create(&VM, &Env, &Arguments);
   if (Result < 0) Fail(u"The Java virtual machine cannot be created (JNI error %d).", {Result});
   H.VM = New<CyJavaVM>(VM);
+  ForgetJavaEnvOfEveryThread();
 
   auto E = NewJavaEnv();
   H.ClassClass = E->NewGlobalRef(E->FindClass_STARTUP_(u"java/lang/Class")->getID());
@@ -159,6 +165,7 @@ void StopJavaHost() noexcept {
   H.ClassClass = H.StringClass = nullptr;
   H.LoadClass = nullptr;
   H.VM = nullptr;  // the last reference: destroys the machine
+  ForgetJavaEnvOfEveryThread();
 }
 
 Ref<IyJavaVM> JavaVMInstance() { return Host().VM; }

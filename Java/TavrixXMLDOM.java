@@ -1,0 +1,149 @@
+import java.util.IdentityHashMap;
+import java.util.Map;
+import org.w3c.dom.Attr;
+import org.w3c.dom.Document;
+import org.w3c.dom.Node;
+
+/**
+ * The questions the native DOM helper asks about a W3C DOM node, and the
+ * positions of the nodes of the trees that TavrixXMLDOMBuilder builds.
+ *
+ * Positions are kept per document, in a map from node (by identity) to its
+ * TavrixXMLMoodyPint that the document carries as user data; a node of a tree
+ * built otherwise has no position. A tree is read, never changed, once it is
+ * handed to the native side, so the map is read without a lock.
+ *
+ * No method throws: a null node gets the answer for a missing value.
+ */
+public final class TavrixXMLDOM {
+  private static final TavrixXMLDOM INSTANCE = new TavrixXMLDOM();
+  private static final String POSITIONS = "TavrixXMLDOM.positions";
+
+  private TavrixXMLDOM() {}
+
+  /** The helper object for any Java object the native wrappers hold; null for null. */
+  public static TavrixXMLDOM getXMLDOM(Object object) { return object == null ? null : INSTANCE; }
+
+  /** The position map of a document, made when asked to. */
+  @SuppressWarnings("unchecked")
+  static Map<Node, TavrixXMLMoodyPint> positionsOf(Document document, boolean create) {
+    if (document == null) return null;
+    Object kept = document.getUserData(POSITIONS);
+    if (kept instanceof Map) return (Map<Node, TavrixXMLMoodyPint>) kept;
+    if (!create) return null;
+    Map<Node, TavrixXMLMoodyPint> positions = new IdentityHashMap<>();
+    document.setUserData(POSITIONS, positions, null);
+    return positions;
+  }
+
+  private static Document documentOf(Node node) {
+    return node.getNodeType() == Node.DOCUMENT_NODE ? (Document) node : node.getOwnerDocument();
+  }
+
+  /** Records the position of a node of a tree being built. */
+  public static void setXMLMoodyPint(Node node, TavrixXMLMoodyPint pint) {
+    if (node == null) return;
+    Map<Node, TavrixXMLMoodyPint> positions = positionsOf(documentOf(node), true);
+    if (positions != null) positions.put(node, pint);
+  }
+
+  /** The node's position, or null when its tree recorded none. */
+  public static TavrixXMLMoodyPint getXMLMoodyPint_STATIC_(Node node) {
+    if (node == null) return null;
+    Map<Node, TavrixXMLMoodyPint> positions = positionsOf(documentOf(node), false);
+    return positions == null ? null : positions.get(node);
+  }
+
+  /**
+   * An element: 1 plus the number of its preceding sibling elements with the
+   * same local name and namespace; any other node: 0.
+   */
+  public static int getElementSiblingIndex_STATIC_(Node node) {
+    if (node == null || node.getNodeType() != Node.ELEMENT_NODE) return 0;
+    String name = localName(node);
+    String uri = node.getNamespaceURI();
+    int index = 1;
+    for (Node s = node.getPreviousSibling(); s != null; s = s.getPreviousSibling()) {
+      if (s.getNodeType() == Node.ELEMENT_NODE && name.equals(localName(s)) && same(uri, s.getNamespaceURI())) {
+        ++index;
+      }
+    }
+    return index;
+  }
+
+  private static String localName(Node node) {
+    String local = node.getLocalName();
+    return local != null ? local : node.getNodeName();
+  }
+
+  private static boolean same(String a, String b) { return a == null ? b == null : a.equals(b); }
+
+  /** The 0-based position of the node among its parent's children; -1 without a parent. */
+  public static int getIndex_STATIC_(Node node) {
+    if (node == null || node.getParentNode() == null) return -1;
+    int index = 0;
+    for (Node s = node.getPreviousSibling(); s != null; s = s.getPreviousSibling()) ++index;
+    return index;
+  }
+
+  /** The node value without tabs, line feeds, carriage returns and blanks at both ends; null for none. */
+  public static String getNodeValueSHORT_STATIC_(Node node) {
+    if (node == null) return null;
+    String value = node.getNodeValue();
+    if (value == null) return null;
+    int begin = 0;
+    int end = value.length();
+    while (begin < end && blank(value.charAt(begin))) ++begin;
+    while (end > begin && blank(value.charAt(end - 1))) --end;
+    return value.substring(begin, end);
+  }
+
+  private static boolean blank(char c) { return c == '\t' || c == '\n' || c == '\r' || c == ' '; }
+
+  /** An attribute's element, any other node's parent; null for none. */
+  public static Node getOwnerNode_STATIC_(Node node) {
+    if (node == null) return null;
+    if (node.getNodeType() == Node.ATTRIBUTE_NODE) return ((Attr) node).getOwnerElement();
+    return node.getParentNode();
+  }
+
+  /**
+   * A node with children: every descendant without children holds white
+   * space only; a node without children: its value (up to a first U+0000)
+   * is white space in the wide sense, and a null value counts as white space.
+   */
+  public static boolean isWhitespaceOnly_STATIC_(Node node) {
+    if (node == null) return true;
+    if (node.getFirstChild() == null) return leafIsWhitespace(node);
+    // Depth first over the descendants, without recursion.
+    Node n = node.getFirstChild();
+    while (n != null && n != node) {
+      Node child = n.getFirstChild();
+      if (child != null) {
+        n = child;
+        continue;
+      }
+      if (!leafIsWhitespace(n)) return false;
+      while (n != node && n.getNextSibling() == null) n = n.getParentNode();
+      if (n != node) n = n.getNextSibling();
+    }
+    return true;
+  }
+
+  private static boolean leafIsWhitespace(Node node) {
+    String value = node.getNodeValue();
+    if (value == null) return true;
+    for (int i = 0; i < value.length(); ++i) {
+      char c = value.charAt(i);
+      if (c == 0) break;
+      if (!wideWhitespace(c)) return false;
+    }
+    return true;
+  }
+
+  private static boolean wideWhitespace(char c) {
+    return (c >= 0x0009 && c <= 0x000D) || (c >= 0x001C && c <= 0x0020) || c == 0x1680 || c == 0x180E
+        || (c >= 0x2000 && c <= 0x2006) || (c >= 0x2008 && c <= 0x200A) || c == 0x2028 || c == 0x2029
+        || c == 0x205F || c == 0x3000;
+  }
+}
