@@ -2,6 +2,7 @@
 
 #include "IO/FileSystemShell_y.h"
 #include "IO/MIMETypes_y.h"
+#include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/LockFiles/LockFiles.h"
 #include "Platform/MIMETypes/MIMETypesFile.h"
 #include "Platform/Random/KernelRandom.h"
@@ -18,7 +19,9 @@
 #include "System/Registry_y.h"
 #include "System/StackTrace_y.h"
 #include "System/WorkerPool_y.h"
+#include "System/Wrappers64_y.h"
 #include "Text/E2U_y.h"
+#include "Windows/Form_y.h"
 #include "Text/Encodings_y.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
 #include "XPath31/XPath31Functions_y.h"
@@ -67,10 +70,17 @@ void RunStartup() {
   //    built) and the parser-based rewriting of the engine's schema XPaths.
   InitializeXPath31Functions();
   RegisterXPath31XMLSchemaPrefixer();
+
+  // 8. The window layer: the stand-in's cursor and scroll-bar functions for
+  //    the 64-bit wrappers, and the per-monitor DPI functions.
+  RegisterGuiWindowFunctions();
+  InstallDPIFunctions();
 }
 
 void RunShutdown() {
   // The reverse order: what registered last goes first.
+  ReleaseDPIFunctions();
+  SetWindowFunctions32(TyWindowFunctions32{});
   FinalizeXPath31Functions();
   SetMIMETypesSource(nullptr);
   // The crusher may still release documents on the pool: it stops first.

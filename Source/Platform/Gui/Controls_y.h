@@ -61,6 +61,19 @@ class TPopupMenu {
   std::function<void(Integer X, Integer Y)> OnPopup;
 };
 
+// The class library's hint record that CM_HINTSHOW carries (LParam).
+struct THintInfo {
+  TWinControl* HintControl = nullptr;
+  TPoint HintPos;
+  Integer HintMaxWidth = 0;
+  TRect CursorRect;
+  TPoint CursorPos;
+  Integer ReshowTimeout = 0;
+  Integer HideTimeout = 0;
+  String HintStr;
+  void* HintData = nullptr;
+};
+
 class TWinControl {
  public:
   explicit TWinControl(TWinControl* Owner);
