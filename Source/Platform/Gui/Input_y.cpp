@@ -177,7 +177,9 @@ WORD VirtualKeyOf(const TyKeyInput& K) {
     if (K.NativeScanCode >= Starts[R] && K.NativeScanCode < Starts[R] + N)
       return static_cast<WORD>(Rows[R][K.NativeScanCode - Starts[R]]);
   }
-  return 0;
+  // A character without a key of its own (an input method, a compose
+  // sequence) comes as the packet key.
+  return K.Text.empty() ? 0 : VK_PACKET;
 }
 
 // Whether the platform sends characters for the key.
