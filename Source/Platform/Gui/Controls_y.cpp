@@ -556,7 +556,7 @@ void TWinControl::CreateWnd() {
   _Handle = W;
   ResizeSurface(W, _Width, _Height);
   PlaceWidget();
-  UpdateNonClient(W);
+  UpdateNonClient(W, true);
   Widget->setVisible(_Visible && (_Parent != nullptr));
   W->Invalid = QRegion(W->Surface.rect());
 }

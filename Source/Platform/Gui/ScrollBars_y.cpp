@@ -78,7 +78,7 @@ void StopRepeat() {
 
 }  // namespace
 
-void UpdateNonClient(TyWindow* W) {
+void UpdateNonClient(TyWindow* W, bool AlwaysSize) {
   if (!W->Widget || !W->Control) return;
   // Bars that can scroll take room; showing one may change whether the
   // other fits, which the next update settles.
@@ -101,7 +101,7 @@ void UpdateNonClient(TyWindow* W) {
   ResizeSurface(W, R.Right - R.Left, R.Bottom - R.Top);
   if (HasFrame) SendToWindow(W, WM_NCPAINT, 1, 0);
   const TRect New{0, 0, std::max(0, R.Right - R.Left), std::max(0, R.Bottom - R.Top)};
-  if (New.Right != Old.Right || New.Bottom != Old.Bottom) {
+  if (AlwaysSize || New.Right != Old.Right || New.Bottom != Old.Bottom) {
     W->Invalid += W->Surface.rect();
     SendToWindow(W, WM_SIZE, SIZE_RESTORED, MakeLParam(New.Right, New.Bottom));
   }

@@ -84,8 +84,8 @@ LRESULT SendToWindow(HWND Window, UINT Msg, WPARAM W, LPARAM L);
 // Makes the client surface match the client size (keeps the overlap).
 void ResizeSurface(TyWindow* W, int Width, int Height);
 // Recomputes the non-client part through WM_NCCALCSIZE; sends WM_SIZE when
-// the client size changed.
-void UpdateNonClient(TyWindow* W);
+// the client size changed (always with AlwaysSize: a new window).
+void UpdateNonClient(TyWindow* W, bool AlwaysSize = false);
 // Paints the scroll bars into the frame picture.
 void PaintScrollBars(TyWindow* W, HDC WindowDC);
 // Mouse on the scroll bars (window coordinates); true when it hit one.
