@@ -49,6 +49,7 @@ TEST_FOLDERS = {
     "Jvm": "XMLProcessor",
     "XmlEngine": "XML",
     "Gui": "Drawing",
+    "WindowsDisplay": "Windows",
 }
 
 PLATFORM_LIBRARIES = re.compile(
