@@ -59,9 +59,7 @@ HRESULT CyDPI_V2_::GetDpiForMonitor(const TMonitor& Monitor, Integer, UINT& DpiX
   return 0;
 }
 UINT CyDPI_V2_::GetDpiForWindow(HWND Window) { return WindowMonitorDPI(Window); }
-Integer CyDPI_V2_::GetSystemMetricsForDpi(Integer Index, Integer Dpi) {
-  return ::GetSystemMetricsForDpi(Index, Dpi);
-}
+Integer CyDPI_V2_::GetSystemMetricsForDpi(Integer Index, Integer Dpi) { return ::GetSystemMetricsForDpi(Index, Dpi); }
 
 bool CyDPI_UNAWARE_::AdjustWindowRectExForDpi(TRect&, DWORD, bool, DWORD, Integer) { return true; }
 HRESULT CyDPI_UNAWARE_::GetDpiForMonitor(const TMonitor&, Integer, UINT& DpiX, UINT& DpiY) {

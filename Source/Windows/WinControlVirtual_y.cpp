@@ -186,21 +186,29 @@ void TWinControlWrapper::Construct() {
   _WinControl = CreateWinControl();
   TWinControl* I = _WinControl;
   auto* IV = dynamic_cast<TWinControlVirtual*>(I);
-  SetInner(I, [](auto* X) { X->setVisible(true); }, [](auto* X) { X->SetVisible(true); });
-  SetInner(I, [](auto* X) { X->setAlign(alNone); }, [](auto* X) { X->SetAlign(alNone); });
-  SetInner(I, [](auto* X) { X->setAnchors(0); }, [](auto* X) { X->SetAnchors(0); });
+  SetInner(
+      I, [](auto* X) { X->setVisible(true); }, [](auto* X) { X->SetVisible(true); });
+  SetInner(
+      I, [](auto* X) { X->setAlign(alNone); }, [](auto* X) { X->SetAlign(alNone); });
+  SetInner(
+      I, [](auto* X) { X->setAnchors(0); }, [](auto* X) { X->SetAnchors(0); });
   if (IV) IV->setBorderStyle(bsNone);
   setColor(IV ? IV->getColor() : I->Color());
   if (IV) IV->setColorGroup(colGroupA);
   setCtl3D(IV ? IV->getCtl3D() : I->Ctl3D());
   SetEnabled(I->GetEnabled());
   setFont(IV ? IV->getFont() : I->Font());
-  SetInner(I, [](auto* X) { X->setParentColor(false); }, [](auto* X) { X->SetParentColor(false); });
-  SetInner(I, [](auto* X) { X->setParentCtl3D(false); }, [](auto* X) { X->SetParentCtl3D(false); });
-  SetInner(I, [](auto* X) { X->setParentFont(false); }, [](auto* X) { X->SetParentFont(false); });
-  SetInner(I, [](auto* X) { X->setParentShowHint(false); }, [](auto* X) { X->SetParentShowHint(false); });
+  SetInner(
+      I, [](auto* X) { X->setParentColor(false); }, [](auto* X) { X->SetParentColor(false); });
+  SetInner(
+      I, [](auto* X) { X->setParentCtl3D(false); }, [](auto* X) { X->SetParentCtl3D(false); });
+  SetInner(
+      I, [](auto* X) { X->setParentFont(false); }, [](auto* X) { X->SetParentFont(false); });
+  SetInner(
+      I, [](auto* X) { X->setParentShowHint(false); }, [](auto* X) { X->SetParentShowHint(false); });
   setShowHint(IV ? IV->getShowHint() : I->ShowHint());
-  SetInner(I, [](auto* X) { X->setTabOrder(0); }, [](auto* X) { X->SetTabOrder(0); });
+  SetInner(
+      I, [](auto* X) { X->setTabOrder(0); }, [](auto* X) { X->SetTabOrder(0); });
   setTabStop(IV ? IV->getTabStop() : I->TabStop());
   setVisible(IV ? IV->getVisible() : I->Visible());
   I->OnEnter = [this](TWinControl* S) { EnterWinControlEvent(S); };

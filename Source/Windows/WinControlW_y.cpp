@@ -4,10 +4,10 @@
 
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
-#include "Platform/Gui/Theme_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
+#include "Platform/Gui/Theme_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/NoFlicker_y.h"
 
@@ -378,6 +378,16 @@ static bool ChildrenCover(TWinControl* C) {
 void TWinControlW::WndProc(TMessage& M) {
   const auto X = static_cast<Integer>(SignedLo(static_cast<uint64_t>(M.LParam)));
   const auto Y = static_cast<Integer>(SignedHi(static_cast<uint64_t>(M.LParam)));
+  // The virtual event, then the event property.
+  auto Fire = [this](void (TWinControlW::*Event)(), const TWinControlWNotifyEvent& On) {
+    (this->*Event)();
+    if (On) On(this);
+  };
+  auto FireMouse = [&](void (TWinControlW::*Event)(Integer, Integer, TShiftState), const TWinControlWMouseEvent& On) {
+    const TShiftState S = KeyboardStateToShiftState();
+    (this->*Event)(X, Y, S);
+    if (On) On(this, X, Y, S);
+  };
   switch (M.Msg) {
     case WM_SETFOCUS:
       CreateAndShowCaret();
@@ -478,54 +488,35 @@ void TWinControlW::WndProc(TMessage& M) {
       return;
     }
     case WM_LBUTTONDBLCLK:
-      if (!GetEnabled()) return;
-      LeftButtonDoubleClickEvent();
-      if (OnLeftButtonDoubleClick) OnLeftButtonDoubleClick(this);
+      if (GetEnabled()) Fire(&TWinControlW::LeftButtonDoubleClickEvent, OnLeftButtonDoubleClick);
       return;
     case WM_MBUTTONDBLCLK:
-      if (!GetEnabled()) return;
-      MiddleButtonDoubleClickEvent();
-      if (OnMiddleButtonDoubleClick) OnMiddleButtonDoubleClick(this);
+      if (GetEnabled()) Fire(&TWinControlW::MiddleButtonDoubleClickEvent, OnMiddleButtonDoubleClick);
       return;
     case WM_RBUTTONDBLCLK:
-      if (!GetEnabled()) return;
-      RightButtonDoubleClickEvent();
-      if (OnRightButtonDoubleClick) OnRightButtonDoubleClick(this);
+      if (GetEnabled()) Fire(&TWinControlW::RightButtonDoubleClickEvent, OnRightButtonDoubleClick);
       return;
     case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
       if (!GetEnabled()) return;
-      LeftButtonDownEvent(X, Y, KeyboardStateToShiftState());
-      if (OnLeftButtonDown) OnLeftButtonDown(this, X, Y, KeyboardStateToShiftState());
+      if (M.Msg == WM_LBUTTONDOWN) FireMouse(&TWinControlW::LeftButtonDownEvent, OnLeftButtonDown);
+      else FireMouse(&TWinControlW::MiddleButtonDownEvent, OnMiddleButtonDown);
       StartOLEActiveDragDropPending(X, Y);
       return;
     case WM_LBUTTONUP:
-      EndOLEActiveDragDropPending(X, Y);
-      if (!GetEnabled()) return;
-      LeftButtonUpEvent(X, Y, KeyboardStateToShiftState());
-      if (OnLeftButtonUp) OnLeftButtonUp(this, X, Y, KeyboardStateToShiftState());
-      return;
-    case WM_MBUTTONDOWN:
-      if (!GetEnabled()) return;
-      MiddleButtonDownEvent(X, Y, KeyboardStateToShiftState());
-      if (OnMiddleButtonDown) OnMiddleButtonDown(this, X, Y, KeyboardStateToShiftState());
-      StartOLEActiveDragDropPending(X, Y);
-      return;
     case WM_MBUTTONUP:
       EndOLEActiveDragDropPending(X, Y);
       if (!GetEnabled()) return;
-      MiddleButtonUpEvent(X, Y, KeyboardStateToShiftState());
-      if (OnMiddleButtonUp) OnMiddleButtonUp(this, X, Y, KeyboardStateToShiftState());
+      if (M.Msg == WM_LBUTTONUP) FireMouse(&TWinControlW::LeftButtonUpEvent, OnLeftButtonUp);
+      else FireMouse(&TWinControlW::MiddleButtonUpEvent, OnMiddleButtonUp);
       return;
     case WM_RBUTTONDOWN:
-      if (!GetEnabled()) return;
-      RightButtonDownEvent(X, Y, KeyboardStateToShiftState());
-      if (OnRightButtonDown) OnRightButtonDown(this, X, Y, KeyboardStateToShiftState());
+      if (GetEnabled()) FireMouse(&TWinControlW::RightButtonDownEvent, OnRightButtonDown);
       return;
     case WM_RBUTTONUP:
       if (!GetEnabled()) return;
       SetFocus();
-      RightButtonUpEvent(X, Y, KeyboardStateToShiftState());
-      if (OnRightButtonUp) OnRightButtonUp(this, X, Y, KeyboardStateToShiftState());
+      FireMouse(&TWinControlW::RightButtonUpEvent, OnRightButtonUp);
       PopupMenuEvent(X, Y);
       if (OnPopupMenu) OnPopupMenu(this, X, Y);
       return;
@@ -620,8 +611,7 @@ void TWinControlW::WndProc(TMessage& M) {
       return;
     case CM_FOCUSCHANGED:
       TWinControlVirtual::WndProc(M);
-      if (HandleAllocated())
-        RedrawWindow(Handle(), nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
+      if (HandleAllocated()) RedrawWindow(Handle(), nullptr, RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE | RDW_INVALIDATE);
       FocusChangedEvent();
       if (OnFocusChanged) OnFocusChanged(this);
       return;

@@ -54,7 +54,9 @@ class TWinControlW : public TWinControlVirtual {
   virtual void RemovingControlEvent(TWinControl*) {}
   virtual void RemovedControlEvent(TWinControl*) {}
   virtual void DesignHitTestEvent(Integer, Integer, TShiftState, bool&) {}
-  virtual void HintShowEvent(Integer& X, Integer& Y, String& Tooltip, TRect& Rect) { (void)X, (void)Y, (void)Tooltip, (void)Rect; }
+  virtual void HintShowEvent(Integer& X, Integer& Y, String& Tooltip, TRect& Rect) {
+    (void)X, (void)Y, (void)Tooltip, (void)Rect;
+  }
   virtual void IMEStartCompositionEvent() {}
   virtual void IMEEndCompositionEvent() {}
   virtual void IMECompositionEvent(const String&) {}

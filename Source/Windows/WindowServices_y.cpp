@@ -103,8 +103,7 @@ static void WithCanvasBackground(TCanvas& Canvas, const TRect& Rect, F Draw) {
 
 void CyCanvasW::TextOut(const TRect& Rect, const String& Text) {
   WithCanvasBackground(_Canvas, Rect, [&](HDC DC) {
-    ExtTextOutW(DC, Rect.Left, Rect.Top, ETO_CLIPPED, &Rect, Text.data(),
-                static_cast<int>(Text.size()), nullptr);
+    ExtTextOutW(DC, Rect.Left, Rect.Top, ETO_CLIPPED, &Rect, Text.data(), static_cast<int>(Text.size()), nullptr);
   });
 }
 

@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "Platform/Gui/GuiWindow_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 #include "Support/RecordingUIHost.h"
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/NoPeekMessageW_y.h"
-#include "Platform/Gui/WindowInternal_y.h"
 #include "WindowTestSupport.h"
 
 namespace {
@@ -76,14 +76,14 @@ struct ScrollCase {
 
 TEST(WindowScrollBars, RecordFollowsThePlatformRules) {
   const ScrollCase Cases[] = {
-      {0, 99, 10, 50, 10, 50, true},     // inside
-      {0, 99, 10, 95, 10, 90, true},     // position at most Max - (Page - 1)
-      {0, 99, 10, -5, 10, 0, true},      // at least Min
-      {0, 99, 0, 99, 0, 99, true},       // no page: up to Max
-      {0, 99, 500, 10, 100, 0, false},   // page clamped to the range; nothing to scroll
-      {10, 10, 0, 3, 0, 10, false},      // an empty range
-      {-50, 50, 1, 60, 1, 50, true},     // page 1 reaches Max
-      {0, 99, 99, 7, 99, 1, true},       // one step left
+      {0, 99, 10, 50, 10, 50, true},    // inside
+      {0, 99, 10, 95, 10, 90, true},    // position at most Max - (Page - 1)
+      {0, 99, 10, -5, 10, 0, true},     // at least Min
+      {0, 99, 0, 99, 0, 99, true},      // no page: up to Max
+      {0, 99, 500, 10, 100, 0, false},  // page clamped to the range; nothing to scroll
+      {10, 10, 0, 3, 0, 10, false},     // an empty range
+      {-50, 50, 1, 60, 1, 50, true},    // page 1 reaches Max
+      {0, 99, 99, 7, 99, 1, true},      // one step left
   };
   for (const ScrollCase& C : Cases) {
     TForm Form(nullptr);
@@ -126,9 +126,9 @@ TEST(WindowScrollBars, ShowingABarShrinksTheClientAndClicksSendCodes) {
     int Y;
     const char* Codes;
   } Clicks[] = {
-      {5, "V0@0 | V8@0"},      // up arrow, then end
-      {195, "V1@0 | V8@0"},    // down arrow
-      {150, "V3@0 | V8@0"},    // track below the thumb
+      {5, "V0@0 | V8@0"},    // up arrow, then end
+      {195, "V1@0 | V8@0"},  // down arrow
+      {150, "V3@0 | V8@0"},  // track below the thumb
   };
   for (const Click& C : Clicks) {
     S->Log.clear();

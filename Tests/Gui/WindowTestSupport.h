@@ -18,18 +18,42 @@ class TyLogControl : public TWinControl {
 
   void WndProc(TMessage& M) override {
     switch (M.Msg) {
-      case WM_KEYDOWN: Log.push_back("KEYDOWN " + std::to_string(M.WParam)); return;
-      case WM_KEYUP: Log.push_back("KEYUP " + std::to_string(M.WParam)); return;
-      case WM_SYSKEYDOWN: Log.push_back("SYSKEYDOWN " + std::to_string(M.WParam)); return;
-      case WM_SYSKEYUP: Log.push_back("SYSKEYUP " + std::to_string(M.WParam)); return;
-      case WM_CHAR: Log.push_back("CHAR " + std::to_string(M.WParam)); return;
-      case WM_GETDLGCODE: M.Result = DialogCode; return;
-      case WM_SETFOCUS: Log.push_back("SETFOCUS"); return;
-      case WM_KILLFOCUS: Log.push_back("KILLFOCUS"); return;
-      case WM_LBUTTONDOWN: Log.push_back("LDOWN"); return;
-      case WM_LBUTTONDBLCLK: Log.push_back("LDBL"); return;
-      case WM_LBUTTONUP: Log.push_back("LUP"); return;
-      case WM_RBUTTONDOWN: Log.push_back("RDOWN"); return;
+      case WM_KEYDOWN:
+        Log.push_back("KEYDOWN " + std::to_string(M.WParam));
+        return;
+      case WM_KEYUP:
+        Log.push_back("KEYUP " + std::to_string(M.WParam));
+        return;
+      case WM_SYSKEYDOWN:
+        Log.push_back("SYSKEYDOWN " + std::to_string(M.WParam));
+        return;
+      case WM_SYSKEYUP:
+        Log.push_back("SYSKEYUP " + std::to_string(M.WParam));
+        return;
+      case WM_CHAR:
+        Log.push_back("CHAR " + std::to_string(M.WParam));
+        return;
+      case WM_GETDLGCODE:
+        M.Result = DialogCode;
+        return;
+      case WM_SETFOCUS:
+        Log.push_back("SETFOCUS");
+        return;
+      case WM_KILLFOCUS:
+        Log.push_back("KILLFOCUS");
+        return;
+      case WM_LBUTTONDOWN:
+        Log.push_back("LDOWN");
+        return;
+      case WM_LBUTTONDBLCLK:
+        Log.push_back("LDBL");
+        return;
+      case WM_LBUTTONUP:
+        Log.push_back("LUP");
+        return;
+      case WM_RBUTTONDOWN:
+        Log.push_back("RDOWN");
+        return;
       case WM_CONTEXTMENU:
         Log.push_back("CONTEXTMENU " + std::to_string(SignedLo(M.LParam)) + "," + std::to_string(SignedHi(M.LParam)));
         return;
@@ -38,7 +62,9 @@ class TyLogControl : public TWinControl {
         Log.push_back(std::string(M.Msg == WM_HSCROLL ? "H" : "V") + std::to_string(LoWord(M.WParam)) + "@" +
                       std::to_string(static_cast<int16_t>(HiWord(M.WParam))));
         return;
-      case WM_TIMER: Log.push_back("TIMER " + std::to_string(M.WParam)); return;
+      case WM_TIMER:
+        Log.push_back("TIMER " + std::to_string(M.WParam));
+        return;
       case WM_PAINT: {
         TPaintStruct PS;
         BeginPaint(Handle(), PS);
@@ -46,7 +72,8 @@ class TyLogControl : public TWinControl {
         EndPaint(Handle(), PS);
         return;
       }
-      default: TWinControl::WndProc(M);
+      default:
+        TWinControl::WndProc(M);
     }
   }
 };

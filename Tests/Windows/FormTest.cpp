@@ -13,8 +13,8 @@ TEST(DPIExpert, ConvertsWithNearestHalvesAwayFromZero) {
   struct Case {
     Integer DPI, Value, Adjusted, AntiAdjusted;
   } Cases[] = {
-      {144, 10, 15, 7},  {144, 3, 5, 2},  {144, 15, 23, 10}, {120, -11, -14, -9},
-      {96, 7, 7, 7},     {144, -3, -5, -2}, {192, 0, 0, 0},
+      {144, 10, 15, 7}, {144, 3, 5, 2},    {144, 15, 23, 10}, {120, -11, -14, -9},
+      {96, 7, 7, 7},    {144, -3, -5, -2}, {192, 0, 0, 0},
   };
   for (const Case& C : Cases) {
     EXPECT_EQ(CyDPIExpert::AdjustValue(C.DPI, C.Value), C.Adjusted) << C.DPI << " " << C.Value;

@@ -6,9 +6,9 @@
 
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
-#include "System/Exceptions_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Support/RecordingUIHost.h"
+#include "System/Exceptions_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/WinControlW_y.h"
 
@@ -223,8 +223,12 @@ TEST_F(WinControlW, WheelCountsFollowTheLinesSetting) {
     Integer Lines, Delta;
     const char* Expected;
   } Cases[] = {
-      {3, 120, "wheel 3"}, {3, -60, "wheel -1"}, {3, 240, "wheel 6"}, {3, 40, "wheel 1"},
-      {-1, -120, "wheel -2147483647"}, {-1, 120, "wheel 2147483647"},
+      {3, 120, "wheel 3"},
+      {3, -60, "wheel -1"},
+      {3, 240, "wheel 6"},
+      {3, 40, "wheel 1"},
+      {-1, -120, "wheel -2147483647"},
+      {-1, 120, "wheel 2147483647"},
   };
   for (const Case& K : Cases) {
     C->Log.clear();

@@ -8,9 +8,9 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/NoFlicker_y.h"
+#include "Windows/WinControlW_y.h"
 #include "Windows/WindowHandle_y.h"
 #include "Windows/WindowServices_y.h"
-#include "Windows/WinControlW_y.h"
 
 namespace {
 

@@ -32,8 +32,8 @@ static bool StartServer() {
   int Pipe[2];
   if (pipe(Pipe) != 0) return false;
   const std::string Fd = std::to_string(Pipe[1]);
-  const char* Argv[] = {"Xvfb", "-displayfd", Fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                        "-noreset", nullptr};
+  const char* Argv[] = {"Xvfb",       "-displayfd", Fd.c_str(), "-screen",  "0",
+                        "800x600x24", "-nolisten",  "tcp",      "-noreset", nullptr};
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
   posix_spawn_file_actions_addclose(&Actions, Pipe[0]);

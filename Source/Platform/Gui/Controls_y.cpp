@@ -1,12 +1,12 @@
 // Windowed controls and their windows.
 #include "Platform/Gui/Controls_y.h"
 
+#include <algorithm>
+#include <cmath>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
-#include <algorithm>
-#include <cmath>
 
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GdiInternal_y.h"
@@ -374,7 +374,8 @@ void TWinControl::SetVisible(bool Value) {
   if (Value == _Visible) return;
   _Visible = Value;
   if (!Value && ContainsFocus()) MoveFocus(nullptr);
-  if (HandleAllocated() && _Handle->Widget) _Handle->Widget->setVisible(Value && (_Parent || dynamic_cast<TForm*>(this)));
+  if (HandleAllocated() && _Handle->Widget)
+    _Handle->Widget->setVisible(Value && (_Parent || dynamic_cast<TForm*>(this)));
   Perform(CM_VISIBLECHANGED, Value, 0);
   if (_Parent && _Align != alNone) _Parent->Realign();
 }
@@ -836,10 +837,10 @@ TMonitor MonitorFromPoint(TPoint P) {
   const TMonitor* Best = nullptr;
   int64_t BestDistance = -1;
   for (const TMonitor& M : All) {
-    const int64_t DX = P.X < M.BoundsRect.Left ? M.BoundsRect.Left - P.X
+    const int64_t DX = P.X < M.BoundsRect.Left     ? M.BoundsRect.Left - P.X
                        : P.X >= M.BoundsRect.Right ? P.X - M.BoundsRect.Right + 1
                                                    : 0;
-    const int64_t DY = P.Y < M.BoundsRect.Top ? M.BoundsRect.Top - P.Y
+    const int64_t DY = P.Y < M.BoundsRect.Top       ? M.BoundsRect.Top - P.Y
                        : P.Y >= M.BoundsRect.Bottom ? P.Y - M.BoundsRect.Bottom + 1
                                                     : 0;
     const int64_t D = DX * DX + DY * DY;

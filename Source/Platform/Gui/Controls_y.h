@@ -104,8 +104,14 @@ class TWinControl {
   TRect ClientRect();
   // The screen position of the client area's (0, 0).
   TPoint ClientOrigin();
-  TPoint ClientToScreen(TPoint P) { const TPoint O = ClientOrigin(); return TPoint{P.X + O.X, P.Y + O.Y}; }
-  TPoint ScreenToClient(TPoint P) { const TPoint O = ClientOrigin(); return TPoint{P.X - O.X, P.Y - O.Y}; }
+  TPoint ClientToScreen(TPoint P) {
+    const TPoint O = ClientOrigin();
+    return TPoint{P.X + O.X, P.Y + O.Y};
+  }
+  TPoint ScreenToClient(TPoint P) {
+    const TPoint O = ClientOrigin();
+    return TPoint{P.X - O.X, P.Y - O.Y};
+  }
   TAlign Align() const { return _Align; }
   void SetAlign(TAlign Value);
   TAnchors Anchors() const { return _Anchors; }
@@ -178,7 +184,10 @@ class TWinControl {
   // Painting.
   void Invalidate();
   void Update();
-  void Repaint() { Invalidate(); Update(); }
+  void Repaint() {
+    Invalidate();
+    Update();
+  }
 
   // Focus.
   virtual bool CanFocus();
@@ -326,8 +335,7 @@ BOOL GetWindowRect(HWND Window, TRect* Rect);
 // A DC on the whole window (non-client part included).
 HDC GetWindowDC(HWND Window);
 HWND WindowFromPoint(TPoint ScreenPos);
-constexpr UINT RDW_INVALIDATE = 1, RDW_ERASE = 4, RDW_ALLCHILDREN = 0x80, RDW_UPDATENOW = 0x100,
-               RDW_FRAME = 0x400;
+constexpr UINT RDW_INVALIDATE = 1, RDW_ERASE = 4, RDW_ALLCHILDREN = 0x80, RDW_UPDATENOW = 0x100, RDW_FRAME = 0x400;
 BOOL RedrawWindow(HWND Window, const TRect* Rect, UINT Flags);
 // The invalid region's bounds (empty when valid).
 BOOL GetUpdateRect(HWND Window, TRect* Rect);

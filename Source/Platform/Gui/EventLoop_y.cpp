@@ -2,6 +2,8 @@
 // dispatcher.
 #include "Platform/Gui/EventLoop_y.h"
 
+#include <algorithm>
+#include <map>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -9,8 +11,6 @@
 #include <QEventLoop>
 #include <QStyleHints>
 #include <QTimer>
-#include <algorithm>
-#include <map>
 
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/MainThreadDispatcher_y.h"
@@ -154,8 +154,8 @@ void AdvanceVirtualClock(uint64_t Milliseconds) {
   for (;;) {
     uint64_t Next = End;
     for (const TyTimer& T : Timers) Next = std::min(Next, T.Due);
-    if (Next > End || (Next == End && std::none_of(Timers.begin(), Timers.end(),
-                                                   [&](const TyTimer& T) { return T.Due <= End; }))) {
+    if (Next > End ||
+        (Next == End && std::none_of(Timers.begin(), Timers.end(), [&](const TyTimer& T) { return T.Due <= End; }))) {
       break;
     }
     VirtualNow = std::max(VirtualNow, Next);

@@ -37,9 +37,7 @@ void TForm::CreateWnd() {
   W->setVisible(false);
 }
 
-TMonitor TForm::Monitor() {
-  return MonitorFromPoint(TPoint{Left() + Width() / 2, Top() + Height() / 2});
-}
+TMonitor TForm::Monitor() { return MonitorFromPoint(TPoint{Left() + Width() / 2, Top() + Height() / 2}); }
 
 void TForm::Show() {
   HandleNeeded();

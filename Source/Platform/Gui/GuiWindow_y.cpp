@@ -16,7 +16,9 @@
 #include "System/MainThreadDispatcher_y.h"
 
 QString ToQ(StringView S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
-String FromQ(const QString& S) { return String(reinterpret_cast<const Char*>(S.utf16()), static_cast<size_t>(S.size())); }
+String FromQ(const QString& S) {
+  return String(reinterpret_cast<const Char*>(S.utf16()), static_cast<size_t>(S.size()));
+}
 
 TyWindowWidget::TyWindowWidget(QWidget* Parent) : QWidget(Parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -229,8 +231,8 @@ int ReleaseDC(HWND Window, HDC DC) {
 
 BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL) {
   if (!Window || !Window->Widget) return 0;
-  const QRect R = Rect ? QRect(Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top)
-                       : Window->Surface.rect();
+  const QRect R =
+      Rect ? QRect(Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top) : Window->Surface.rect();
   Window->Invalid += R.intersected(Window->Surface.rect());
   if (Window->Redraw) Window->Widget->update(R.translated(Window->Insets.Left, Window->Insets.Top));
   return 1;

@@ -2,11 +2,11 @@
 // events into window messages.
 #include "Platform/Gui/Input_y.h"
 
+#include <cstdlib>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QStyleHints>
-#include <cstdlib>
 
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
@@ -128,45 +128,82 @@ WORD VirtualKeyOf(const TyKeyInput& K) {
                                               : static_cast<WORD>('0' + (Q - Qt::Key_0));
   if (Q >= Qt::Key_F1 && Q <= Qt::Key_F24) return static_cast<WORD>(VK_F1 + (Q - Qt::Key_F1));
   switch (Q) {
-    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Backspace:
+      return VK_BACK;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Backtab:
+      return VK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
     case Qt::Key_Alt:
-    case Qt::Key_AltGr: return VK_MENU;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_CapsLock: return VK_CAPITAL;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Menu: return VK_APPS;
-    case Qt::Key_NumLock: return VK_NUMLOCK;
-    case Qt::Key_ScrollLock: return VK_SCROLL;
-    case Qt::Key_Asterisk: if (K.Modifiers & Qt::KeypadModifier) return VK_MULTIPLY; break;
-    case Qt::Key_Plus: return (K.Modifiers & Qt::KeypadModifier) ? VK_ADD : VK_OEM_PLUS;
-    case Qt::Key_Minus: return (K.Modifiers & Qt::KeypadModifier) ? VK_SUBTRACT : VK_OEM_MINUS;
-    case Qt::Key_Comma: return VK_OEM_COMMA;
-    case Qt::Key_Period: return (K.Modifiers & Qt::KeypadModifier) ? VK_DECIMAL : VK_OEM_PERIOD;
-    case Qt::Key_Slash: return (K.Modifiers & Qt::KeypadModifier) ? VK_DIVIDE : VK_OEM_2;
-    case Qt::Key_Semicolon: return VK_OEM_1;
-    case Qt::Key_QuoteLeft: return VK_OEM_3;
-    case Qt::Key_BracketLeft: return VK_OEM_4;
-    case Qt::Key_Backslash: return VK_OEM_5;
-    case Qt::Key_BracketRight: return VK_OEM_6;
-    case Qt::Key_Apostrophe: return VK_OEM_7;
-    default: break;
+    case Qt::Key_AltGr:
+      return VK_MENU;
+    case Qt::Key_Pause:
+      return VK_PAUSE;
+    case Qt::Key_CapsLock:
+      return VK_CAPITAL;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_Menu:
+      return VK_APPS;
+    case Qt::Key_NumLock:
+      return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+      return VK_SCROLL;
+    case Qt::Key_Asterisk:
+      if (K.Modifiers & Qt::KeypadModifier) return VK_MULTIPLY;
+      break;
+    case Qt::Key_Plus:
+      return (K.Modifiers & Qt::KeypadModifier) ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus:
+      return (K.Modifiers & Qt::KeypadModifier) ? VK_SUBTRACT : VK_OEM_MINUS;
+    case Qt::Key_Comma:
+      return VK_OEM_COMMA;
+    case Qt::Key_Period:
+      return (K.Modifiers & Qt::KeypadModifier) ? VK_DECIMAL : VK_OEM_PERIOD;
+    case Qt::Key_Slash:
+      return (K.Modifiers & Qt::KeypadModifier) ? VK_DIVIDE : VK_OEM_2;
+    case Qt::Key_Semicolon:
+      return VK_OEM_1;
+    case Qt::Key_QuoteLeft:
+      return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+      return VK_OEM_4;
+    case Qt::Key_Backslash:
+      return VK_OEM_5;
+    case Qt::Key_BracketRight:
+      return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+      return VK_OEM_7;
+    default:
+      break;
   }
   // Letters and digits of other layouts: the hardware key (X11 key codes of
   // the standard keyboard) decides, so shortcuts work on any layout.
@@ -185,9 +222,24 @@ WORD VirtualKeyOf(const TyKeyInput& K) {
 // Whether the platform sends characters for the key.
 static bool SendsCharacters(WORD VK) {
   switch (VK) {
-    case VK_DELETE: case VK_INSERT: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: case VK_SHIFT: case VK_CONTROL:
-    case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK: case VK_SCROLL: case VK_PAUSE: case VK_APPS:
+    case VK_DELETE:
+    case VK_INSERT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_PAUSE:
+    case VK_APPS:
       return false;
     default:
       return !(VK >= VK_F1 && VK <= VK_F24);
@@ -197,10 +249,18 @@ static bool SendsCharacters(WORD VK) {
 // The dialog code bit that claims a dialog key; 0 for keys that are not.
 static LRESULT DialogClaim(WORD VK) {
   switch (VK) {
-    case VK_TAB: return DLGC_WANTTAB;
-    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN: return DLGC_WANTARROWS;
-    case VK_RETURN: case VK_ESCAPE: return DLGC_WANTALLKEYS;
-    default: return 0;
+    case VK_TAB:
+      return DLGC_WANTTAB;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      return DLGC_WANTARROWS;
+    case VK_RETURN:
+    case VK_ESCAPE:
+      return DLGC_WANTALLKEYS;
+    default:
+      return 0;
   }
 }
 
@@ -356,9 +416,10 @@ void MouseInput(TyWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos,
   if (CyNoPeekMessageW::IsNoPeekMessageW()) return;
   Input.Modifiers = ModifiersOf(Mods);
   if (ScrollBarMouse(W, Kind, WindowPos)) return;
-  const TShiftState B = Button == Qt::LeftButton ? ssLeft : Button == Qt::RightButton ? ssRight
-                        : Button == Qt::MiddleButton                                   ? ssMiddle
-                                                                                       : 0;
+  const TShiftState B = Button == Qt::LeftButton     ? ssLeft
+                        : Button == Qt::RightButton  ? ssRight
+                        : Button == Qt::MiddleButton ? ssMiddle
+                                                     : 0;
   if (Kind != 2 && B == 0) return;
   const TPoint P{WindowPos.x() - W->Insets.Left, WindowPos.y() - W->Insets.Top};
   RunGuarded([&] { DeliverMouse(W, Kind, B, P, TPoint{GlobalPos.x(), GlobalPos.y()}, GetTickCount64()); });

@@ -40,9 +40,9 @@ HWND GetCapture();
 
 // A key event as the translator receives it.
 struct TyKeyInput {
-  Integer QtKey = 0;        // the platform's key code
-  uint32_t Modifiers = 0;   // the platform's modifier flags
-  String Text;              // the characters the key produced
+  Integer QtKey = 0;       // the platform's key code
+  uint32_t Modifiers = 0;  // the platform's modifier flags
+  String Text;             // the characters the key produced
   bool Press = true;
   bool AutoRepeat = false;
   uint32_t NativeScanCode = 0;  // the hardware key code (X11 key code)

@@ -47,9 +47,10 @@ TyTrack TrackOf(TyWindow* W, Integer Bar) {
   T.Length = std::max(0, Along - 2 * T.Arrow);
   const int64_t Range = static_cast<int64_t>(B.Max) - B.Min + 1;
   const int MinThumb = MulDiv(8, DpiOf(W), 96);
-  T.ThumbLength = B.Page ? static_cast<int>(std::clamp<int64_t>(T.Length * static_cast<int64_t>(B.Page) / Range,
-                                                                  MinThumb, T.Length))
-                         : std::min(T.Arrow, T.Length);
+  T.ThumbLength =
+      B.Page
+          ? static_cast<int>(std::clamp<int64_t>(T.Length * static_cast<int64_t>(B.Page) / Range, MinThumb, T.Length))
+          : std::min(T.Arrow, T.Length);
   const int64_t Span = MaxPos(B) - B.Min;
   const int Pos = B.Tracking ? B.TrackPos : B.Pos;
   T.ThumbAt = T.Arrow + (Span > 0 ? static_cast<int>((T.Length - T.ThumbLength) * (Pos - B.Min) / Span) : 0);

@@ -8,11 +8,11 @@
 // switched off) and then copies frame and client surface to the screen.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
-#include <functional>
-#include <memory>
 #include <vector>
 
 #include "Platform/Gui/Controls_y.h"
@@ -45,8 +45,8 @@ class TyWindowWidget : public QWidget {
 // One window scroll bar: the 32-bit record with the platform's rules, and
 // whether the window style asks for it.
 struct TyScrollBar {
-  bool Styled = false;   // WS_HSCROLL / WS_VSCROLL
-  bool Shown = false;    // has room in the frame
+  bool Styled = false;  // WS_HSCROLL / WS_VSCROLL
+  bool Shown = false;   // has room in the frame
   bool Disabled = false;
   int32_t Min = 0, Max = 0;
   uint32_t Page = 0;
@@ -65,12 +65,12 @@ struct TyWindow {
   Integer Paints = 0;
   std::vector<TyDC*> DCs;
 
-  TWinControl* Control = nullptr;                // a control's window
-  std::function<void(TMessage&)> Method;        // a message window's method
-  QRegion Invalid;                               // client coordinates
-  bool Redraw = true;                            // WM_SETREDRAW
-  TRect Insets;                                  // the non-client part on each side
-  TyScrollBar Bars[2];                           // SB_HORZ, SB_VERT
+  TWinControl* Control = nullptr;         // a control's window
+  std::function<void(TMessage&)> Method;  // a message window's method
+  QRegion Invalid;                        // client coordinates
+  bool Redraw = true;                     // WM_SETREDRAW
+  TRect Insets;                           // the non-client part on each side
+  TyScrollBar Bars[2];                    // SB_HORZ, SB_VERT
   String Text;
   WORD UIState = UISF_HIDEFOCUS | UISF_HIDEACCEL;
   bool Destroying = false;
