@@ -544,11 +544,15 @@ void TWinControlW::WndProc(TMessage& M) {
       return;
     case WM_IME_STARTCOMPOSITION:
       TWinControlVirtual::WndProc(M);
+      PlaceCompositionWindow(Handle());
       IMEStartCompositionEvent();
       return;
     case WM_IME_COMPOSITION:
       TWinControlVirtual::DefaultHandler(M);
-      if (const auto* Text = reinterpret_cast<const String*>(M.LParam)) IMECompositionEvent(*Text);
+      if (const auto* Text = reinterpret_cast<const String*>(M.LParam)) {
+        IMECompositionEvent(*Text);
+        PlaceCompositionWindow(Handle());
+      }
       return;
     case WM_IME_ENDCOMPOSITION:
       TWinControlVirtual::WndProc(M);

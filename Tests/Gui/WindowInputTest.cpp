@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QStyleHints>
 #include <QWidget>
 
 #include "Platform/Gui/WindowInternal_y.h"
@@ -138,6 +140,38 @@ TEST(WindowInput, CaptureSendsTheMouseToTheCapturingWindow) {
   InjectMouse(F.A, 1, 1, TPoint{5, 5});
   EXPECT_EQ(Joined(F.B->Log), "LDOWN");
   EXPECT_EQ(Joined(F.A->Log), "LUP");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowInput, TheCaretPlacesTheInputMethodAndBlinksAtHalfTheFlashTime) {
+  TyTwoControlForm F;
+  HWND W = F.A->Handle();
+  TPoint P;
+  EXPECT_FALSE(GetCaretPos(&P)) << "no caret yet";
+  ASSERT_TRUE(CreateCaret(W, 2, 14));
+  ASSERT_TRUE(SetCaretPos(30, 12));
+  ASSERT_TRUE(GetCaretPos(&P));
+  EXPECT_EQ(P, (TPoint{30, 12}));
+  EXPECT_EQ(static_cast<QWidget*>(W->Widget)->inputMethodQuery(Qt::ImCursorRectangle).toRect(), QRect(30, 12, 2, 14));
+  F.A->DestroyHandle();
+  EXPECT_FALSE(GetCaretPos(&P)) << "the caret goes with its window";
+  const int Flash = QGuiApplication::styleHints()->cursorFlashTime();
+  EXPECT_EQ(GetCaretBlinkTime(), static_cast<UINT>(Flash > 0 ? Flash / 2 : 0));
+}
+
+TEST(WindowInput, MessagesPostedToADestroyedWindowNeverReachItsSuccessor) {
+  std::vector<UINT> Got;
+  HWND Old = CreateMessageWindow([&](TMessage& M) { Got.push_back(M.Msg); });
+  PostMessageW(Old, WM_USER + 1, 0, 0);
+  DestroyMessageWindow(Old);
+  // The allocator may give the next window the same address.
+  HWND New = CreateMessageWindow([&](TMessage& M) { Got.push_back(M.Msg); });
+  ProcessMessages();
+  DestroyMessageWindow(New);
+  EXPECT_EQ(Got, (std::vector<UINT>{WM_DESTROY, WM_NCDESTROY, WM_DESTROY, WM_NCDESTROY}));
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 #include "Support/RecordingUIHost.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Form_y.h"
@@ -375,6 +378,34 @@ TEST_F(WinControlW, PopupMenusOpenAtTheRightPlace) {
   C->Perform(WM_CONTEXTMENU, 0, MakeLParam(S.X, S.Y));
   C->Perform(WM_CONTEXTMENU, 0, MakeLParam(-1, -1));
   EXPECT_EQ(C->Log, (std::vector<std::string>{"popup 7,8", "popup 0,0"}));
+}
+
+}  // namespace
+
+namespace {
+
+class TyComposing : public TWinControlW {
+ public:
+  using TWinControlW::TWinControlW;
+  std::vector<String> Composed;
+  std::vector<String> Pressed;
+  void IMECompositionEvent(const String& Text) override { Composed.push_back(Text); }
+  void KeyPressEvent(const String& Text) override { Pressed.push_back(Text); }
+};
+
+TEST(WinControlWInput, ACommittedCompositionArrivesOnce) {
+  TyForm Form(nullptr);
+  auto* C = new TyComposing(&Form);
+  C->SetParent(&Form);
+  C->SetBounds(0, 0, 100, 30);
+  Form.Show();
+  C->SetFocus();
+  QInputMethodEvent Commit;
+  Commit.setCommitString(QString::fromUtf16(u"\u65e5\u672c"));
+  QCoreApplication::sendEvent(C->Handle()->Widget, &Commit);
+  C->Perform(WM_IME_CHAR, 0x65e5, 0);
+  EXPECT_EQ(C->Composed, (std::vector<String>{u"\u65e5\u672c"}));
+  EXPECT_TRUE(C->Pressed.empty());
 }
 
 }  // namespace

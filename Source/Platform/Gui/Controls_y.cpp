@@ -16,6 +16,11 @@
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
 
+uint64_t NextWindowSerial() {
+  static uint64_t Serial = 0;
+  return ++Serial;
+}
+
 namespace {
 TWinControl* Focus = nullptr;
 // Windows that exist, to answer IsWindow for stale handles.
@@ -86,8 +91,8 @@ LRESULT SendMessageW(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
 
 BOOL PostMessageW(HWND Window, UINT Msg, WPARAM W, LPARAM L) {
   if (!IsWindow(Window)) return 0;
-  PostToMainThread([Window, Msg, W, L] {
-    if (IsWindow(Window)) SendToWindow(Window, Msg, W, L);
+  PostToMainThread([Window, Serial = Window->Serial, Msg, W, L] {
+    if (IsWindow(Window) && Window->Serial == Serial) SendToWindow(Window, Msg, W, L);
   });
   return 1;
 }

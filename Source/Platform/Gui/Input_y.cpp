@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
 #include <QStyleHints>
 
@@ -460,4 +462,63 @@ void InjectWheel(TWinControl* Control, Integer Delta, TPoint ClientPos) {
   const TPoint G = Control->ClientToScreen(ClientPos);
   const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16) | MouseKeys();
   RunGuarded([&] { Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(G.X, G.Y)); });
+}
+
+// Caret
+
+namespace {
+struct TyCaret {
+  HWND Window = nullptr;
+  uint64_t Serial = 0;
+  TRect Rect;
+};
+TyCaret Caret;
+
+bool CaretAlive() { return Caret.Window && IsWindow(Caret.Window) && Caret.Window->Serial == Caret.Serial; }
+}  // namespace
+
+BOOL CreateCaret(HWND Window, Integer Width, Integer Height) {
+  if (!IsWindow(Window)) return 0;
+  Caret = TyCaret{Window, Window->Serial, TRect{0, 0, Width, Height}};
+  return 1;
+}
+
+BOOL DestroyCaret() {
+  const bool Had = CaretAlive();
+  Caret = TyCaret{};
+  return Had ? 1 : 0;
+}
+
+BOOL SetCaretPos(Integer X, Integer Y) {
+  if (!CaretAlive()) return 0;
+  const Integer W = Caret.Rect.Right - Caret.Rect.Left, H = Caret.Rect.Bottom - Caret.Rect.Top;
+  Caret.Rect = TRect{X, Y, X + W, Y + H};
+  PlaceCompositionWindow(Caret.Window);
+  return 1;
+}
+
+BOOL GetCaretPos(TPoint* Point) {
+  if (!Point || !CaretAlive()) return 0;
+  *Point = TPoint{Caret.Rect.Left, Caret.Rect.Top};
+  return 1;
+}
+
+void PlaceCompositionWindow(HWND Window) {
+  if (!CaretAlive() || Caret.Window != Window || !Window->Widget || !Window->Widget->hasFocus()) return;
+  QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+UINT GetCaretBlinkTime() {
+  if (!QCoreApplication::instance()) return 530;
+  const int Flash = QGuiApplication::styleHints()->cursorFlashTime();
+  return Flash > 0 ? static_cast<UINT>(Flash / 2) : 0;
+}
+
+QVariant TyWindowWidget::inputMethodQuery(Qt::InputMethodQuery Query) const {
+  if (Query == Qt::ImCursorRectangle && Owner && CaretAlive() && Caret.Window == Owner) {
+    const TRect& R = Caret.Rect;
+    return QRect(R.Left + Owner->Insets.Left, R.Top + Owner->Insets.Top, R.Right - R.Left, R.Bottom - R.Top);
+  }
+  if (Query == Qt::ImEnabled) return true;
+  return QWidget::inputMethodQuery(Query);
 }

@@ -57,3 +57,16 @@ void InjectKey(const TyKeyInput& Key);
 // current clock (0: now).
 void InjectMouse(TWinControl* Control, Integer Kind, Integer Button, TPoint ClientPos, uint64_t Time = 0);
 void InjectWheel(TWinControl* Control, Integer Delta, TPoint ClientPos);
+
+// The caret. No system caret is drawn (the controls draw their own on their
+// back buffer); the stand-in keeps the caret's window, size and position,
+// where the input method places its composition window.
+BOOL CreateCaret(HWND Window, Integer Width, Integer Height);
+BOOL DestroyCaret();
+BOOL SetCaretPos(Integer X, Integer Y);
+BOOL GetCaretPos(TPoint* Point);
+// Moves the input method's composition window to the caret of Window.
+void PlaceCompositionWindow(HWND Window);
+// Half the platform's cursor flash time; 0 means no blinking (the caret
+// stays shown).
+UINT GetCaretBlinkTime();

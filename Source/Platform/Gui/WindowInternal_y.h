@@ -20,6 +20,7 @@
 #include "Platform/Gui/Messages_y.h"
 
 struct TyWindow;
+uint64_t NextWindowSerial();
 
 class TyWindowWidget : public QWidget {
  public:
@@ -39,6 +40,7 @@ class TyWindowWidget : public QWidget {
   void closeEvent(QCloseEvent* Event) override;
   void moveEvent(QMoveEvent* Event) override;
   void inputMethodEvent(QInputMethodEvent* Event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
   bool focusNextPrevChild(bool) override { return false; }
 };
 
@@ -55,6 +57,9 @@ struct TyScrollBar {
 };
 
 struct TyWindow {
+  // Tells a window from a later one at the same address (posted messages
+  // and timers of a destroyed window never reach its successor).
+  const uint64_t Serial = NextWindowSerial();
   // Buffered windows own their widget; controls keep theirs across
   // re-creation of the handle.
   std::unique_ptr<TyWindowWidget> OwnedWidget;
