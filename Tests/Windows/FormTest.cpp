@@ -136,6 +136,8 @@ TEST(DPI, ProcessWideFunctionsFollowTheMonitors) {
   UINT X = 0, Y = 0;
   DPIUnaware()->GetDpiForMonitor(Ms[1], 0, X, Y);
   EXPECT_EQ(X, 144u);
+  EXPECT_EQ(Ms[1].WorkareaRect, (TRect{1024, 0, 2560, 1100})) << "from the screens file";
+  EXPECT_EQ(Ms[0].WorkareaRect, Ms[0].BoundsRect);
   ReleaseDPIFunctions();
   EXPECT_EQ(DPIUnaware()->GetSystemMetricsForDpi(SM_CXVSCROLL, 144), 17) << "unaware: the plain metric";
   ReleaseDPIFunctions();

@@ -3,8 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QScreen>
 #include <QWindow>
 
@@ -820,13 +825,40 @@ bool TWinControl::ContainsFocus() {
 
 // Monitors
 
+// Work areas that the offscreen platform's screens file gives
+// ("workArea": {"x", "y", "width", "height"} beside a screen's "name").
+static std::map<QString, QRect> ConfiguredWorkAreas() {
+  std::map<QString, QRect> Areas;
+  const QString Platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+  const int At = Platform.indexOf(QStringLiteral("configfile="));
+  if (!Platform.startsWith(QStringLiteral("offscreen")) || At < 0) return Areas;
+  QString Path = Platform.mid(At + 11);
+  Path = Path.left(Path.indexOf(QLatin1Char(':')) < 0 ? Path.size() : Path.indexOf(QLatin1Char(':')));
+  QFile File(Path);
+  if (!File.open(QIODevice::ReadOnly) || File.size() > (1 << 20)) return Areas;
+  const QJsonArray Screens =
+      QJsonDocument::fromJson(File.readAll()).object().value(QStringLiteral("screens")).toArray();
+  for (const QJsonValue& V : Screens) {
+    const QJsonObject S = V.toObject();
+    const QJsonObject A = S.value(QStringLiteral("workArea")).toObject();
+    if (A.isEmpty()) continue;
+    Areas[S.value(QStringLiteral("name")).toString()] =
+        QRect(A.value(QStringLiteral("x")).toInt(), A.value(QStringLiteral("y")).toInt(),
+              A.value(QStringLiteral("width")).toInt(), A.value(QStringLiteral("height")).toInt());
+  }
+  return Areas;
+}
+
 std::vector<TMonitor> Monitors() {
+  static const std::map<QString, QRect> WorkAreas = ConfiguredWorkAreas();
   std::vector<TMonitor> Result;
   const QScreen* Primary = QGuiApplication::primaryScreen();
   for (QScreen* S : QGuiApplication::screens()) {
     TMonitor M;
     M.Name = FromQ(S->name());
-    const QRect G = S->geometry(), A = S->availableGeometry();
+    const QRect G = S->geometry();
+    const auto Configured = WorkAreas.find(S->name());
+    const QRect A = Configured != WorkAreas.end() ? Configured->second : S->availableGeometry();
     M.BoundsRect = TRect{G.left(), G.top(), G.left() + G.width(), G.top() + G.height()};
     M.WorkareaRect = TRect{A.left(), A.top(), A.left() + A.width(), A.top() + A.height()};
     M.PixelsPerInch = static_cast<Integer>(std::lround(S->logicalDotsPerInch()));
