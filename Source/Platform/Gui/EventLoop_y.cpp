@@ -93,6 +93,8 @@ void ScheduleRealTimer() {
   RealTimer->start(static_cast<int>(Earliest > Now ? std::min<uint64_t>(Earliest - Now, 1u << 30) : 0));
 }
 
+void PostRecheck();
+
 // Idle.
 std::function<void(bool&)> IdleHandler;
 bool InIdle = false;
@@ -107,17 +109,23 @@ void RunIdle() {
   RunGuarded([&] { IdleHandler(Done); });
   InIdle = false;
   ++IdleCount;
-  if (!Done) {
-    IdleWanted = true;
-    WakeEventLoop();
-  }
+  if (!Done) IdleWanted = true;
+  // Wakes the loop once, so that a loop waiting for a condition the idle
+  // work changed looks again (without asking for idle again unless Done is
+  // false).
+  PostRecheck();
 }
 
 // The receiver of the dispatcher's wake-ups.
 class TyWaker : public QObject {
  public:
   static constexpr QEvent::Type Type = static_cast<QEvent::Type>(QEvent::User + 0x2C1);
+  static constexpr QEvent::Type Recheck = static_cast<QEvent::Type>(QEvent::User + 0x2C2);
   bool event(QEvent* E) override {
+    if (E->type() == Recheck) {
+      if (IdleWanted) WakeEventLoop();
+      return true;
+    }
     if (E->type() != Type) return QObject::event(E);
     Posted.store(false);
     IdleWanted = true;
@@ -131,6 +139,11 @@ QMetaObject::Connection IdleConnection;
 std::mutex WakerLock;
 
 void WakeFromQueue() { WakeEventLoop(); }
+
+void PostRecheck() {
+  std::lock_guard<std::mutex> L(WakerLock);
+  if (Waker) QCoreApplication::postEvent(Waker, new QEvent(TyWaker::Recheck));
+}
 
 Integer WheelLines = 0;  // 0: ask the platform
 
