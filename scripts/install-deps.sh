@@ -14,6 +14,8 @@ PACKAGES=(
   python3 clang-format
   qt6-base-dev libqt6svg6-dev fonts-dejavu-core
   clang libfuzzer-14-dev libclang-rt-14-dev
+  python3-xmlschema
+  w3c-sgml-lib
 )
 
 SUDO=""

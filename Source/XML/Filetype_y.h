@@ -9,6 +9,8 @@
 // already; the kind is decided by the footprint in every case.
 #pragma once
 
+#include <atomic>
+
 #include "IO/RewindableInputSource_y.h"
 #include "IO/URL_y.h"
 #include "System/Object_y.h"

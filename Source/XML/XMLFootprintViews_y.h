@@ -8,6 +8,7 @@
 #pragma once
 
 #include "XML/XMLFootprint_y.h"
+#include "XML/XMLIterator_y.h"
 
 class CyXMLFootprintAsRelaxNCSchema final : public CyObject, public virtual IyXMLFootprintAsRelaxNCSchema {
  public:

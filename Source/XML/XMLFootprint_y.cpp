@@ -9,6 +9,7 @@
 #include "XML/XMLFootprintParsers_y.h"
 #include "XML/XMLFootprintViews_y.h"
 #include "XML/Resolver_y.h"
+#include "XML/XMLIterator_y.h"
 
 namespace {
 constexpr StringView TVX013 = u"TVX013";
@@ -82,7 +83,8 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
     Text = New<CyInputStreamNIL>();
   else
     Text = Bounded(InputStream, Limit, Cut);
-  _XMLIterator = New<CyXMLIterator>(New<CyInputStreamLineIterator>(Text));
+  const Ref<IyXMLIterator> Iterator = New<CyXMLIterator>(New<CyInputStreamLineIterator>(Text));
+  _XMLIterator = Iterator.get();  // held by Iterator until Parse ends
   TyWalkEnd End = TyWalkEnd::Done;
   try {
     End = Walk();
@@ -100,7 +102,7 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
   _DataStartsWithXMLBracket = _XMLIterator->DataStartsWithXMLBracket();
   if (_Error) return;
   // The views, in this order, share the iterator standing on the root.
-  const Ref<IyXMLIterator> I = End == TyWalkEnd::Root ? _XMLIterator : nullptr;
+  const Ref<IyXMLIterator> I = End == TyWalkEnd::Root ? Iterator : nullptr;
   const String& NS = _RootElementNamespaceURI;
   if (getHasRelaxNCSchemaFileExt()) _AsRelaxNCSchema = New<CyXMLFootprintAsRelaxNCSchema>();
   if (NS == NamespaceRelaxNG) _AsRelaxNGSchema = New<CyXMLFootprintAsRelaxNGSchema>(this, _XMLFootprintOptions, I);
@@ -323,7 +325,8 @@ void CyXMLFootprint::RootElement(const TyNode& Node) {
   }
   _RootElementLine = Node.Location.Line;
   _RootElementLinepos = Node.Location.Linepos;
-  _RootElementName = Node.Name;
+  _RootElementIsValid = Node.Name.IsValid;
+  _RootElementLocalName = Node.Name.LocalName;
   _RootElementNamespaceURI = Node.NamespaceURI;
   _RootElementPrefix = Node.Name.Prefix;
   _RootElementNamespaceVersion = _XMLIterator->GetAttributeValue(u"", u"version");
@@ -344,7 +347,8 @@ void CyXMLFootprint::ClearSchemaFields() {
   _RelaxNGSchemas = New<CyRelaxNGSchemas>();
   _XMLSchemas = New<CyXMLSchemas>();
   _RootElementLine = _RootElementLinepos = -1;
-  _RootElementName = TyName{};
+  _RootElementIsValid = false;
+  _RootElementLocalName.clear();
   _RootElementNamespaceURI.clear(), _RootElementNamespaceVersion.clear(), _RootElementXProcVersion.clear();
   _RootElementXSLTVersion.clear(), _RootElementPrefix.clear();
   _XMLPrefixMappings = New<CyXMLPrefixMappings>();
@@ -395,7 +399,7 @@ bool CyXMLFootprint::getHasRelaxNCSchemaFileExt() {
 bool CyXMLFootprint::getHasDoctype() {
   return !_DoctypeName.empty() || !_DoctypePublicID.empty() || !_DoctypeSystemID.empty();
 }
-bool CyXMLFootprint::getHasHTMLRootElement() { return IsHTMLName(_RootElementName.LocalName); }
+bool CyXMLFootprint::getHasHTMLRootElement() { return IsHTMLName(_RootElementLocalName); }
 bool CyXMLFootprint::getHasXMLProlog() {
   return !_XMLEncoding.empty() || !_XMLVersion.empty() || !_XMLStandalone.empty();
 }

@@ -23,7 +23,7 @@
 #include "IO/URL_y.h"
 #include "Text/Streams_y.h"
 #include "XML/XMLErr_y.h"
-#include "XML/XMLIterator_y.h"
+#include "XML/XMLNames_y.h"
 #include "XML/XMLModels_y.h"
 #include "XML/XMLSchemas_y.h"
 #include "XML/XSLTElement_y.h"
@@ -52,6 +52,9 @@ inline constexpr StringView NamespaceNVDL = u"http://purl.oclc.org/dsdl/nvdl/ns/
 inline constexpr StringView NamespaceSettingsBase = u"http://tavrix.invalid/settings/";
 
 struct IyXMLFootprint;
+struct IyXMLIterator;
+struct TyNode;
+struct TyAttribute;
 
 struct IyXMLFootprintAsRelaxNCSchema : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{3E8A1F60-5D2B-4C97-A0E4-7B16C9D2F801}");
@@ -235,10 +238,10 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   Ref<IyRelaxNCSchemas> getRelaxNCSchemas() override { return _RelaxNCSchemas; }
   Ref<IyRelaxNGSchemas> getRelaxNGSchemas() override { return _RelaxNGSchemas; }
   Ref<IyXMLSchemas> getXMLSchemas() override { return _XMLSchemas; }
-  bool getRootElementIsValid() override { return _RootElementName.IsValid; }
+  bool getRootElementIsValid() override { return _RootElementIsValid; }
   Integer getRootElementLine() override { return _RootElementLine; }
   Integer getRootElementLinepos() override { return _RootElementLinepos; }
-  String getRootElementLocalName() override { return _RootElementName.LocalName; }
+  String getRootElementLocalName() override { return _RootElementLocalName; }
   String getRootElementNamespaceURI() override { return _RootElementNamespaceURI; }
   String getRootElementNamespaceVersion() override { return _RootElementNamespaceVersion; }
   String getRootElementXProcVersion() override { return _RootElementXProcVersion; }
@@ -257,7 +260,7 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   bool getHasJSONFileExt() override;
   bool getHasRelaxNCSchemaFileExt() override;
   bool getHasDoctype() override;
-  bool getHasRootElement() override { return !_RootElementName.LocalName.empty(); }
+  bool getHasRootElement() override { return !_RootElementLocalName.empty(); }
   bool getHasHTMLRootElement() override;
   bool getHasXMLProlog() override;
   TyFiletypeID getID() override;
@@ -279,7 +282,8 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   Ref<IyXMLErr> _Error;
   TyFiletypeDetectorOptionsType _FiletypeDetectorOptions;
   TyXMLFootprintOptionsType _XMLFootprintOptions;
-  Ref<IyXMLIterator> _XMLIterator;
+  // The iterator over the opening part, while Parse runs.
+  IyXMLIterator* _XMLIterator = nullptr;
   Integer _DataStartsAtLine = -1;
   bool _DataStartsWithXMLBracket = false;
   String _XMLEncoding, _XMLStandalone, _XMLVersion;
@@ -293,7 +297,8 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   Ref<IyRelaxNGSchemas> _RelaxNGSchemas;
   Ref<IyXMLSchemas> _XMLSchemas;
   Integer _RootElementLine = -1, _RootElementLinepos = -1;
-  TyName _RootElementName;
+  bool _RootElementIsValid = false;
+  String _RootElementLocalName;
   String _RootElementNamespaceURI, _RootElementNamespaceVersion, _RootElementXProcVersion, _RootElementXSLTVersion;
   String _RootElementPrefix, _RootElementSchemaURL;
   Ref<IyXMLPrefixMappings> _XMLPrefixMappings;

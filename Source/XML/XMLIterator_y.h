@@ -16,6 +16,7 @@
 #include <map>
 #include <vector>
 
+#include "System/Exceptions_y.h"
 #include "XML/LineIterator_y.h"
 #include "XML/XMLLocation_y.h"
 #include "XML/XMLNames_y.h"

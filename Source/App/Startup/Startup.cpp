@@ -21,6 +21,7 @@
 #include "Text/E2U_y.h"
 #include "Text/Encodings_y.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLProcessor/XMLCatalogResolver_y.h"
 #include "XPath31/XPath31Functions_y.h"
 #include "XPath31/XPath31SchemaXPath_y.h"
 
@@ -67,10 +68,15 @@ void RunStartup() {
   //    built) and the parser-based rewriting of the engine's schema XPaths.
   InitializeXPath31Functions();
   RegisterXPath31XMLSchemaPrefixer();
+
+  // 8. The resolver front end asks the XML catalogs, which load through the
+  //    engine above. The user's frameworks list comes with the settings.
+  RegisterResolverCatalog();
 }
 
 void RunShutdown() {
   // The reverse order: what registered last goes first.
+  UnregisterResolverCatalog();
   FinalizeXPath31Functions();
   SetMIMETypesSource(nullptr);
   // The crusher may still release documents on the pool: it stops first.
