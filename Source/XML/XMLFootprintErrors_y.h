@@ -22,6 +22,7 @@ inline constexpr StringView FootprintSystemIDMissing = u"The system identifier i
 // Faults the walk reports instead of ending silently.
 inline constexpr StringView FootprintDoctypeNotUnderstood = u"The document type declaration is not understood.";
 inline constexpr StringView FootprintMarkupNotUnderstood = u"The markup before the root element is not understood.";
+inline constexpr StringView FootprintNoRootElement = u"The document ends before its root element.";
 inline constexpr StringView FootprintTooLarge =
     u"The opening part of the document ends before its root element within the first %d bytes.";
 

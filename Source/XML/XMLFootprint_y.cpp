@@ -90,6 +90,10 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
     End = Walk();
     if (End == TyWalkEnd::Done && Cut)
       throw XMLFootprintNotUnderstood(TyLocation{}, StringView(FormatText(FootprintTooLarge, {Integer(Limit)})));
+    // Markup that never reaches a root element (an instruction or
+    // declaration left open) is a document that could not be read.
+    if (End == TyWalkEnd::Done && _XMLIterator->DataStartsWithXMLBracket())
+      throw XMLFootprintNotUnderstood(TyLocation{}, FootprintNoRootElement);
   } catch (const XMLFootprintException& E) {
     const String URL = _BaseURL ? _BaseURL->getToStr() : String();
     _Error = New<CyXMLErr>(New<CyXMLLocation>(URL, E.getLine(), E.getLinepos(), E.getLine2(), E.getLinepos2()),
