@@ -1,9 +1,12 @@
 #include "XML/Filetype_y.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "IO/UTFDisplay_y.h"
 #include "System/Exceptions_y.h"
 #include "Text/InputStreamDecoders_y.h"
-#include "Text/StreamWrappers_y.h"
 #include "XML/EncodingDetector_y.h"
 
 namespace {
@@ -18,6 +21,33 @@ String DisplayOf(StringView URLText) {
 String ThreeValues(StringView Text, StringView Kind, StringView Name) {
   return FormatText(u"%s %s \"%s\"", {String(Text), String(Kind), String(Name)});
 }
+
+// The first Limit bytes of a stream, read as they are asked for in blocks
+// of 16 KB, so the decoder's small reads do not each reach the source.
+class CyHeadInputStream final : public CyObject, public virtual IyInputStream {
+ public:
+  CyHeadInputStream(const Ref<IyInputStream>& Input, Int64 Limit) : _Input(Input), _Left(Limit) {}
+  Int64 Read(void* P, Int64 Count) override {
+    if (_Next == _Block.size()) {
+      _Block.resize(size_t(std::min<Int64>(16384, _Left)));
+      const Int64 N = _Block.empty() ? 0 : _Input->Read(_Block.data(), Int64(_Block.size()));
+      _Block.resize(size_t(std::max<Int64>(N, 0)));
+      _Left -= Int64(_Block.size());
+      _Next = 0;
+      if (_Block.empty()) return 0;
+    }
+    const size_t N = std::min(size_t(std::max<Int64>(Count, 0)), _Block.size() - _Next);
+    std::memcpy(P, _Block.data() + _Next, N);
+    _Next += N;
+    return Int64(N);
+  }
+
+ private:
+  Ref<IyInputStream> _Input;
+  Int64 _Left;
+  std::vector<uint8_t> _Block;
+  size_t _Next = 0;
+};
 
 // A schema detection that detects a schema runs its own lookup; a catalog
 // that maps a namespace to a document of the same namespace would recurse
@@ -179,7 +209,7 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncoded(const Ref<IyRewindableInputS
   // only as many bytes as the footprint can use (two per decoded byte
   // covers every encoding), never the whole document.
   const Int64 Limit = Options == foFull ? CyXMLFootprint::FullLimit : CyXMLFootprint::RootOnlyLimit;
-  const Ref<IyInputStream> Head = New<CyMaxSizeBufferedInputStream>(Stream, 2 * Limit + 16);
+  const Ref<IyInputStream> Head = New<CyHeadInputStream>(Stream, 2 * Limit + 16);
   const Ref<IyInputStream> Decoder =
       New<CyInputStreamDecoder>(Encoding, Head, sSmall, New<CyUTF8ToCharErrorHandler>(dbQuit));
   Ref<IyXMLFootprint> Footprint =

@@ -127,12 +127,14 @@ void CyXMLFootprintLookup::ResolveNamespaceSchema(IyXMLFootprint* F, StringView 
     }
   }
   const String DocumentURL = F->getURL() ? F->getURL()->getToStr() : String();
-  String UserSyntax;
-  try {
-    UserSyntax = UserSyntaxURL();
-  } catch (const std::exception&) {
-    // No user syntax folder: no document lies in it.
-  }
+  // Asked once: naming the folder creates it.
+  static const String UserSyntax = [] {
+    try {
+      return UserSyntaxURL();
+    } catch (const std::exception&) {
+      return String();  // no user syntax folder: no document lies in it
+    }
+  }();
   if (!UserSyntax.empty() && StringView(DocumentURL).starts_with(UserSyntax)) {
     URL = AppSyntaxURL() + u"Syntax.xsd";
     F->getXMLSchemas()->setSchemaURLByNamespaceURI(N, URL);

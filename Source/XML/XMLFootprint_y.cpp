@@ -1,5 +1,7 @@
 #include "XML/XMLFootprint_y.h"
 
+#include <algorithm>
+
 #include "IO/FiletypeByFileExt_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
@@ -41,14 +43,52 @@ String ValueAfter(const Ref<IyFastStringAssoc>& A, StringView Name, bool& Presen
   throw XMLFootprintException(At, StringView(FormatText(FootprintAttributeValueInvalid, {String(Name)})), TVX013);
 }
 
+// Appends what Input gives to Text until Text holds Max bytes or Input ends.
+void ReadUpTo(const Ref<IyInputStream>& Input, AnsiString& Text, size_t Max) {
+  while (Text.size() < Max) {
+    const size_t Had = Text.size();
+    Text.resize(std::min(Max, Had + 65536));
+    const Int64 N = Input->Read(Text.data() + Had, Int64(Text.size() - Had));
+    Text.resize(Had + size_t(std::max<Int64>(N, 0)));
+    if (N <= 0) return;
+  }
+}
+
+// Whether the first bytes of the text are enough: they hold the root
+// element, and the document is not of a kind whose view reads on past its
+// root (schemas, pipelines and stylesheets in full mode, stylesheets always).
+bool HeadSuffices(const AnsiString& Head, TyXMLFootprintOptionsType Options) {
+  const Ref<IyXMLIterator> I =
+      New<CyXMLIterator>(New<CyInputStreamLineIterator>(New<CyAnsiStringBufferedInputStream>(Head)));
+  for (; !I->IsDone(); I->Next()) {
+    const TyNode& N = *I->CurrentNode();
+    if (N.Type_ == ntElementEnd || N.Type_ == ntInvalid) return true;
+    if (N.Type_ != ntElement && N.Type_ != ntElementStart) continue;
+    const String& NS = N.NamespaceURI;
+    if (NS == NamespaceXSLT || !I->GetAttributeValue(NamespaceXSLT, u"version").empty()) return false;
+    if (Options == foRootOnly) return true;
+    return NS != NamespaceRelaxNG && NS != NamespaceSchematron && NS != NamespaceXMLSchema && NS != NamespaceXProc;
+  }
+  return false;
+}
+
 // The bounded text of the opening part: at most Limit bytes; Cut says the
-// input went on beyond them.
-Ref<IyInputStream> Bounded(const Ref<IyInputStream>& Input, Int64 Limit, bool& Cut) {
-  Ref<CyMemoryInputStream2> Head = ReadHead(Input, Limit + 2);
-  Cut = Head->getCount() > Limit;
-  if (!Cut) return Head;
-  Head->Rewind();
-  return ReadHead(Head, Limit);
+// input went on beyond them. A short head is read first and is all that is
+// read when it suffices, so a large document costs what a small one does.
+Ref<IyInputStream> Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptionsType Options,
+                           bool& Cut) {
+  constexpr size_t ShortHead = 8 * 1024;
+  AnsiString Text;
+  const size_t First = std::min(ShortHead, size_t(Limit));
+  ReadUpTo(Input, Text, First + 2);
+  Cut = false;
+  if (Text.size() <= First) return New<CyAnsiStringBufferedInputStream>(Text);
+  Text.resize(First);
+  if (HeadSuffices(Text, Options)) return New<CyAnsiStringBufferedInputStream>(Text);
+  ReadUpTo(Input, Text, size_t(Limit) + 2);
+  Cut = Text.size() > size_t(Limit);
+  if (Cut) Text.resize(size_t(Limit));
+  return New<CyAnsiStringBufferedInputStream>(Text);
 }
 }  // namespace
 
@@ -82,7 +122,7 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
   if (_BaseURLIsReal && _BaseURL && (CyFiletypeByFileExt::IsBinary(_BaseURL) || CyFiletypeByFileExt::IsDTD(_BaseURL)))
     Text = New<CyInputStreamNIL>();
   else
-    Text = Bounded(InputStream, Limit, Cut);
+    Text = Bounded(InputStream, Limit, _XMLFootprintOptions, Cut);
   const Ref<IyXMLIterator> Iterator = New<CyXMLIterator>(New<CyInputStreamLineIterator>(Text));
   _XMLIterator = Iterator.get();  // held by Iterator until Parse ends
   TyWalkEnd End = TyWalkEnd::Done;
