@@ -53,10 +53,12 @@ void BM_FootprintLargeBesideSmall(benchmark::State& State) {
   const Ref<IyURL> LargeURL = Folder().Write(std::string("large-") + ShapeName(Shape) + ".xml", Large);
   const Ref<IyURL> SmallURL = Folder().Write(std::string("small-") + ShapeName(Shape) + ".xml", Small);
   // Both give the same kind: the result is checked once.
-  if (Detect(LargeURL)->getAsXML()->getRootElementLocalName() != Detect(SmallURL)->getAsXML()->getRootElementLocalName())
+  if (Detect(LargeURL)->getAsXML()->getRootElementLocalName() !=
+      Detect(SmallURL)->getAsXML()->getRootElementLocalName())
     State.SkipWithError("the two documents differ in kind");
-  const auto [Ours, Reference] = TimeInTurn(State, "size-ratio", 1, [&] { benchmark::DoNotOptimize(Detect(LargeURL)); },
-                                            [&] { benchmark::DoNotOptimize(Detect(SmallURL)); });
+  const auto [Ours, Reference] = TimeInTurn(
+      State, "size-ratio", 1, [&] { benchmark::DoNotOptimize(Detect(LargeURL)); },
+      [&] { benchmark::DoNotOptimize(Detect(SmallURL)); });
   State.counters["large-ms"] = Ours * 1e3;
   State.counters["small-ms"] = Reference * 1e3;
   State.SetLabel(ShapeName(Shape));
@@ -65,10 +67,9 @@ void BM_FootprintLargeBesideSmall(benchmark::State& State) {
 void BM_DetectSmallFilesBesideRead(benchmark::State& State) {
   std::vector<Ref<IyURL>> URLs;
   std::vector<std::string> Paths;
-  const char* const Heads[] = {
-      "<?xml version='1.0'?>\n<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>",
-      "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='3.0'>",
-      "<!DOCTYPE r SYSTEM 'r.dtd'>\n<r>", "{\"a\": [1, 2, 3]}", "<html><body>"};
+  const char* const Heads[] = {"<?xml version='1.0'?>\n<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>",
+                               "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='3.0'>",
+                               "<!DOCTYPE r SYSTEM 'r.dtd'>\n<r>", "{\"a\": [1, 2, 3]}", "<html><body>"};
   const char* const Extensions[] = {".xsd", ".xsl", ".xml", ".json", ".html"};
   for (int I = 0; I < 1000; ++I) {
     std::string Body = Heads[I % 5];

@@ -159,10 +159,8 @@ String CyFrameworksResolver::Resolve(StringView Namespace, StringView NamespaceV
   FrameworksInstance()->GetSchema(Namespace, NamespaceVersion, RootLocalName, IsRelaxNCSchema, IsRelaxNGSchema,
                                   IsXMLSchema, URL);
   const String VersionText = NamespaceVersion.empty() ? String() : u"version=" + String(NamespaceVersion);
-  if (!URL.empty())
-    Tracer()->Write(u"Frameworks ~ %s < {%s}%s", {URL, String(Namespace), VersionText});
-  else
-    Tracer()->Write(u"Frameworks ~ NOT FOUND ~ {%s}%s", {String(Namespace), VersionText});
+  if (!URL.empty()) Tracer()->Write(u"Frameworks ~ %s < {%s}%s", {URL, String(Namespace), VersionText});
+  else Tracer()->Write(u"Frameworks ~ NOT FOUND ~ {%s}%s", {String(Namespace), VersionText});
   return URL;
 }
 

@@ -35,7 +35,7 @@ String ReEscape(StringView Piece) {
   return UTF8ToCharLenient(CyRFC2396::Escape(std::string_view(Bytes).substr(B, E - B)));
 }
 
-constexpr TNeededURLSyntaxParts HostNeeded{NeedURLSyntaxProtocol, NeedURLSyntaxUserName, NeedURLSyntaxUserNameSep,
+constexpr TNeededURLSyntaxParts HostNeeded{NeedURLSyntaxProtocol, NeedURLSyntaxUserName,    NeedURLSyntaxUserNameSep,
                                            NeedURLSyntaxPassword, NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName,
                                            NeedURLSyntaxPortNr,   NeedURLSyntaxPortNrSep};
 
@@ -141,8 +141,7 @@ Ref<IyURL> CyRFC2396Merger::ConvertAbsoluteURLLooseToAbsoluteURLStrict(StringVie
 Ref<IyURL> CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(
     const Ref<IyURL>& Base, StringView Loose) {
   const bool BaseIsLocal = !Base || CyURLSyntax::ProtocolOf(Base->getToStr()) == CyURLSyntax::PROTOCOL_FILE();
-  if (!Loose.empty() && CyPathSyntax::IsPath(Loose) && BaseIsLocal)
-    return New<CyURL>(CyPathSyntax::ToURLSyntax(Loose));
+  if (!Loose.empty() && CyPathSyntax::IsPath(Loose) && BaseIsLocal) return New<CyURL>(CyPathSyntax::ToURLSyntax(Loose));
   if (IsAbsoluteURLLoose(Loose)) return ConvertAbsoluteURLLooseToAbsoluteURLStrict(Loose);
   if (IsBlank(Loose)) {
     if (!Base) NotValid(u"");
@@ -161,7 +160,8 @@ Ref<IyURL> CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLoose
   if (Loose.starts_with(u"//"))
     return SameScheme(Base, CyURLSyntax::GetParts({NeedURLSyntaxProtocol}, BaseText, true) + String(Loose.substr(2)),
                       Loose);
-  if (Loose.starts_with(u"/")) return SameScheme(Base, Join(CyURLSyntax::GetParts(HostNeeded, BaseText, true), Loose), Loose);
+  if (Loose.starts_with(u"/"))
+    return SameScheme(Base, Join(CyURLSyntax::GetParts(HostNeeded, BaseText, true), Loose), Loose);
   TNeededURLSyntaxParts WithFolders = HostNeeded;
   WithFolders.Include(NeedURLSyntaxFolders);
   return SameScheme(Base, Join(CyURLSyntax::GetParts(WithFolders, BaseText, true), Loose), Loose);

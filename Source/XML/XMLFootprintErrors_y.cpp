@@ -17,7 +17,9 @@ XMLFootprintException::XMLFootprintException(const TyLocation& Location, StringV
     : XMLFootprintException(Location, StringView(FormatText(Format, Args))) {}
 
 XMLFootprintException::XMLFootprintException(const TyLocation& Location, StringView Reason, StringView ReasonID)
-    : Exception(String(Reason)), _Location(Location), _ReasonDoc(ReasonID.empty() ? String() : HelpPage()),
+    : Exception(String(Reason)),
+      _Location(Location),
+      _ReasonDoc(ReasonID.empty() ? String() : HelpPage()),
       _ReasonID(ReasonID) {}
 
 XMLFootprintException::XMLFootprintException(const TyLocation& Location, StringView Reason)

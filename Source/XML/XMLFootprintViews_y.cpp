@@ -78,8 +78,7 @@ CyXMLFootprintAsRelaxNGSchema::CyXMLFootprintAsRelaxNGSchema(IyXMLFootprint* F, 
   _IncludeHRefs = Resolved(_IncludeHRefs);
 }
 
-CyXMLFootprintAsSchematronSchema::CyXMLFootprintAsSchematronSchema(IyXMLFootprint* F,
-                                                                   TyXMLFootprintOptionsType Options,
+CyXMLFootprintAsSchematronSchema::CyXMLFootprintAsSchematronSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
                                                                    const Ref<IyXMLIterator>& I)
     : _IncludeHRefs(NewSet()), _VariableNames(NewSet()) {
   if (!I || I->IsDone()) return;
@@ -207,9 +206,12 @@ CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F
       const struct {
         StringView Name;
         String* Field;
-      } Outputs[] = {{u"doctype-public", &_OutputDoctypePublic}, {u"doctype-system", &_OutputDoctypeSystem},
-                     {u"encoding", &_OutputEncoding},            {u"html-version", &_OutputHTMLVersion},
-                     {u"method", &_OutputMethod},                {u"version", &_OutputVersion}};
+      } Outputs[] = {{u"doctype-public", &_OutputDoctypePublic},
+                     {u"doctype-system", &_OutputDoctypeSystem},
+                     {u"encoding", &_OutputEncoding},
+                     {u"html-version", &_OutputHTMLVersion},
+                     {u"method", &_OutputMethod},
+                     {u"version", &_OutputVersion}};
       for (const auto& O : Outputs) {
         bool Has = false;
         String V = Unprefixed(I, O.Name, &Has);

@@ -80,8 +80,8 @@ class CyXMLFootprintAsXSLTStylesheet final : public CyObject, public virtual IyX
  public:
   CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* XMLFootprint, TyXMLFootprintOptionsType Options,
                                  const Ref<IyXMLIterator>& XMLIterator);
-#define Y_XSLT_NAMES(Name)                                                     \
-  Ref<IyXSLTElements> get##Name() override { return _##Name; }                 \
+#define Y_XSLT_NAMES(Name)                                     \
+  Ref<IyXSLTElements> get##Name() override { return _##Name; } \
   void set##Name(const Ref<IyXSLTElements>& V) override { _##Name = V; }
   Y_XSLT_NAMES(AccumulatorClarkNamesStatic)
   Y_XSLT_NAMES(AttributeSetClarkNamesStatic)
@@ -116,8 +116,8 @@ class CyXMLFootprintAsXSLTStylesheet final : public CyObject, public virtual IyX
       _ParameterClarkNamesStatic, _TemplateClarkModesStatic, _TemplateClarkNamesStatic, _VariableClarkNamesStatic,
       _VariableMustBeStaticClarkNamesStatic;
   Ref<IyFastStringDictionary> _ImportHRefs, _ImportSchemaSchemaLocations, _IncludeHRefs;
-  String _OutputDoctypePublic, _OutputDoctypeSystem, _OutputEncoding, _OutputHTMLVersion, _OutputMethod,
-      _OutputVersion, _Version;
+  String _OutputDoctypePublic, _OutputDoctypeSystem, _OutputEncoding, _OutputHTMLVersion, _OutputMethod, _OutputVersion,
+      _Version;
   Ref<IyXMLPrefixMappings> _XMLPrefixMappingsWithXPathDefaultNamespace;
   String _XPathDefaultNamespaceURI;
 };

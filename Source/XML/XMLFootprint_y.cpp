@@ -6,11 +6,11 @@
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "Text/StreamWrappers_y.h"
+#include "XML/Resolver_y.h"
 #include "XML/XMLFootprintErrors_y.h"
 #include "XML/XMLFootprintLookup_y.h"
 #include "XML/XMLFootprintParsers_y.h"
 #include "XML/XMLFootprintViews_y.h"
-#include "XML/Resolver_y.h"
 #include "XML/XMLIterator_y.h"
 
 namespace {
@@ -75,8 +75,7 @@ bool HeadSuffices(const AnsiString& Head, TyXMLFootprintOptionsType Options) {
 // The bounded text of the opening part: at most Limit bytes; Cut says the
 // input went on beyond them. A short head is read first and is all that is
 // read when it suffices, so a large document costs what a small one does.
-Ref<IyInputStream> Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptionsType Options,
-                           bool& Cut) {
+Ref<IyInputStream> Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptionsType Options, bool& Cut) {
   constexpr size_t ShortHead = 8 * 1024;
   AnsiString Text;
   const size_t First = std::min(ShortHead, size_t(Limit));
@@ -121,8 +120,7 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
   Ref<IyInputStream> Text;
   if (_BaseURLIsReal && _BaseURL && (CyFiletypeByFileExt::IsBinary(_BaseURL) || CyFiletypeByFileExt::IsDTD(_BaseURL)))
     Text = New<CyInputStreamNIL>();
-  else
-    Text = Bounded(InputStream, Limit, _XMLFootprintOptions, Cut);
+  else Text = Bounded(InputStream, Limit, _XMLFootprintOptions, Cut);
   const Ref<IyXMLIterator> Iterator = New<CyXMLIterator>(New<CyInputStreamLineIterator>(Text));
   _XMLIterator = Iterator.get();  // held by Iterator until Parse ends
   TyWalkEnd End = TyWalkEnd::Done;
@@ -377,8 +375,9 @@ void CyXMLFootprint::RootElement(const TyNode& Node) {
   if (_RootElementNamespaceVersion.empty() && !Node.NamespaceURI.empty())
     _RootElementNamespaceVersion = _XMLIterator->GetAttributeValue(Node.NamespaceURI, u"version");
   if (Node.NamespaceURI == NamespaceXProc) _RootElementXProcVersion = _XMLIterator->GetAttributeValue(u"", u"version");
-  _RootElementXSLTVersion = Node.NamespaceURI == NamespaceXSLT ? _XMLIterator->GetAttributeValue(u"", u"version")
-                                                              : _XMLIterator->GetAttributeValue(NamespaceXSLT, u"version");
+  _RootElementXSLTVersion = Node.NamespaceURI == NamespaceXSLT
+                                ? _XMLIterator->GetAttributeValue(u"", u"version")
+                                : _XMLIterator->GetAttributeValue(NamespaceXSLT, u"version");
   _XMLPrefixMappings = _XMLIterator->CreateXMLPrefixMappings();
 }
 
@@ -437,9 +436,7 @@ String CyXMLFootprint::getDefaultNamespaceURI() {
 
 bool CyXMLFootprint::getHasDTDFileExt() { return _BaseURL && CyFiletypeByFileExt::IsDTD(_BaseURL); }
 bool CyXMLFootprint::getHasJSONFileExt() { return _BaseURL && CyFiletypeByFileExt::IsJSON(_BaseURL); }
-bool CyXMLFootprint::getHasRelaxNCSchemaFileExt() {
-  return _BaseURL && CyFiletypeByFileExt::IsRelaxNCSchema(_BaseURL);
-}
+bool CyXMLFootprint::getHasRelaxNCSchemaFileExt() { return _BaseURL && CyFiletypeByFileExt::IsRelaxNCSchema(_BaseURL); }
 bool CyXMLFootprint::getHasDoctype() {
   return !_DoctypeName.empty() || !_DoctypePublicID.empty() || !_DoctypeSystemID.empty();
 }

@@ -23,8 +23,8 @@
 #include "IO/URL_y.h"
 #include "Text/Streams_y.h"
 #include "XML/XMLErr_y.h"
-#include "XML/XMLNames_y.h"
 #include "XML/XMLModels_y.h"
+#include "XML/XMLNames_y.h"
 #include "XML/XMLSchemas_y.h"
 #include "XML/XSLTElement_y.h"
 

@@ -11,7 +11,9 @@ Ref<IyXMLModel> MakeItem(StringView URL, const Ref<IyLocation>& Location) {
 }
 }  // namespace
 
-void CyXMLModelSchemas::Add(StringView URL, const Ref<IyLocation>& Location) { _Items->push_back(_Make(URL, Location)); }
+void CyXMLModelSchemas::Add(StringView URL, const Ref<IyLocation>& Location) {
+  _Items->push_back(_Make(URL, Location));
+}
 
 void CyXMLModelSchemas::Remove(StringView URL) {
   for (size_t I = _Items->size(); I-- > 0;)

@@ -18,7 +18,9 @@ CyXSLTElementBase::CyXSLTElementBase(StringView Annotation, StringView ID, Integ
                                      const Ref<IyURL>& URL)
     : _Annotation(Annotation), _ID(ID), _Line(Line), _Linepos(Linepos), _URL(URL), _Values(New<CyFastStringAssoc>()) {}
 
-void CyXSLTElementBase::Put(StringView Name, StringView Value) { _Values->setValuesByID(String(Name), TrimBlanks(Value)); }
+void CyXSLTElementBase::Put(StringView Name, StringView Value) {
+  _Values->setValuesByID(String(Name), TrimBlanks(Value));
+}
 
 String CyXSLTElementBase::getValueSelectOrShadowSelect() {
   String Shadow = getValues(u"_select");

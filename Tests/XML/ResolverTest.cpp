@@ -20,8 +20,8 @@ std::string U8(StringView S) { return CharToUTF8Lenient(S); }
 std::string Merge(StringView Base, StringView Loose) {
   try {
     const Ref<IyURL> B = Base.empty() ? nullptr : Ref<IyURL>(New<CyURL>(Base));
-    return U8(CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(B, Loose)
-                  ->getToStr());
+    return U8(
+        CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(B, Loose)->getToStr());
   } catch (const Exception& E) {
     return "!" + U8(E.Message());
   }
@@ -200,10 +200,11 @@ TEST(ResolverTest, XSLTElementRecords) {
   // Ordinal order: upper case first; names differing in case are two entries.
   auto Set = New<CyXSLTElements>();
   for (const char16_t* Name : {u"b", u"B", u"a", u"b"})
-    Set->Insert(Ref<IyXSLTElement>(New<CyXSLTElementFixed>(std::vector<String>{u"name"}, std::vector<String>{Name}, u"")));
+    Set->Insert(
+        Ref<IyXSLTElement>(New<CyXSLTElementFixed>(std::vector<String>{u"name"}, std::vector<String>{Name}, u"")));
   ASSERT_EQ(Set->getCount(), 3);
   EXPECT_EQ(Set->getItems(0)->getName(), u"B");
   EXPECT_EQ(Set->getItems(2)->getName(), u"b");
-  EXPECT_TRUE(Set->Find(Ref<IyXSLTElement>(New<CyXSLTElementFixed>(std::vector<String>{u"name", u"select"},
-                                                                  std::vector<String>{u"a", u"2"}, u""))));
+  EXPECT_TRUE(Set->Find(Ref<IyXSLTElement>(
+      New<CyXSLTElementFixed>(std::vector<String>{u"name", u"select"}, std::vector<String>{u"a", u"2"}, u""))));
 }

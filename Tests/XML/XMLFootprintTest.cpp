@@ -98,16 +98,16 @@ TEST(XMLFootprintTest, KindVocabularyVersionOfRealOpeningParts) {
       {"Schematron 2025",
        "<schema xmlns='http://purl.oclc.org/dsdl/schematron' schematronEdition='2025' queryBinding='xslt3'/>",
        u"file:///w/b.sch", idXML, idnSchematronSchema, "Schematron 2025", 7},
-      {"Schematron pattern root", "<pattern xmlns='http://purl.oclc.org/dsdl/schematron'/>", u"file:///w/c.sch",
-       idXML, idnSchematronSchema, "Schematron 2025", 7},
-      {"XSLT 1", "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'/>",
-       u"file:///w/a.xsl", idXML, idnXSLTStylesheet, "XSLT Stylesheet 1.0", 5},
+      {"Schematron pattern root", "<pattern xmlns='http://purl.oclc.org/dsdl/schematron'/>", u"file:///w/c.sch", idXML,
+       idnSchematronSchema, "Schematron 2025", 7},
+      {"XSLT 1", "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'/>", u"file:///w/a.xsl",
+       idXML, idnXSLTStylesheet, "XSLT Stylesheet 1.0", 5},
       {"XSLT 2", "<?xml version='1.0'?><xsl:transform xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='2.0'/>",
        u"file:///w/b.xsl", idXML, idnXSLTStylesheet, "XSLT Stylesheet 2.0", 5},
       {"XSLT 3", "<xsl:package xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='3.0'/>", u"file:///w/c.xsl",
        idXML, idnXSLTStylesheet, "XSLT Stylesheet 3.0", 5},
-      {"XSLT without version", "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>",
-       u"file:///w/d.xsl", idXML, idnXSLTStylesheet, "XSLT Stylesheet", 5},
+      {"XSLT without version", "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>", u"file:///w/d.xsl",
+       idXML, idnXSLTStylesheet, "XSLT Stylesheet", 5},
       {"simplified stylesheet", "<doc xsl:version='2.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>",
        u"file:///w/s.xml", idXML, idnXSLTStylesheet, "XSLT Stylesheet", 5},
       {"XProc 3", "<p:declare-step xmlns:p='http://www.w3.org/ns/xproc' version='3.0'/>", u"file:///w/a.xpl", idXML,
@@ -125,8 +125,7 @@ TEST(XMLFootprintTest, KindVocabularyVersionOfRealOpeningParts) {
       {"empty", "", u"file:///w/empty.xml", idText, idnXMLFile, "Text", 2},
       {"UTF-8 mark", "\xEF\xBB\xBF<r xmlns='urn:r'/>", u"file:///w/m.xml", idXML, idnXMLFile, "XML File", 3},
       {"UTF-16 mark",
-       UTF16LE("<?xml version='1.0' encoding='UTF-16'?><xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>",
-               true),
+       UTF16LE("<?xml version='1.0' encoding='UTF-16'?><xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>", true),
        u"file:///w/u.xsd", idXML, idnXMLSchema, "XML Schema", 4},
   };
   for (const auto& C : Cases) {
@@ -259,8 +258,8 @@ TEST(XMLFootprintTest, ErrorsOfTheOpeningPart) {
        "The attribute value for \"schemaLocation\" is invalid.", "TVX013", 1, 78},
       {"<r xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xsi:noNamespaceSchemaLocation='a.xsd b.xsd'/>",
        "The attribute value for \"noNamespaceSchemaLocation\" is invalid.", "TVX013", 1, 89},
-      {"<?xml-model schematypens='http://relaxng.org/ns/structure/1.0'?><r/>",
-       "The attribute \"href\" is missing.", "", 1, 3},
+      {"<?xml-model schematypens='http://relaxng.org/ns/structure/1.0'?><r/>", "The attribute \"href\" is missing.", "",
+       1, 3},
       {"<?xml-model href='a.xsd' schematypens='urn:unknown'?><r/>",
        "The attribute value for \"schematypens\" is invalid.", "TVX013", 1, 40},
       {"<?xml-model href='  ' schematypens='http://www.w3.org/2001/XMLSchema'?><r/>",
@@ -334,7 +333,8 @@ TEST(XMLFootprintTest, HostileOpeningPartsGiveAnErrorWithinTheLimit) {
     EXPECT_EQ(F->getRootElementLocalName(), u"");
   }
   // Broken pseudo-attributes of an xml-model instruction.
-  for (const char* Text : {"<?xml-model href='a.xsd schematypens=?><r/>", "<?xml-model href='a.xsd' schematypens?><r/>"}) {
+  for (const char* Text :
+       {"<?xml-model href='a.xsd schematypens=?><r/>", "<?xml-model href='a.xsd' schematypens?><r/>"}) {
     const Ref<IyXMLFootprint> Broken = Footprint(Text);
     EXPECT_TRUE(Broken->getError()) << Text;
     EXPECT_EQ(Broken->getXMLModels()->getXMLSchemas()->getCount(), 0);
@@ -378,9 +378,10 @@ TEST(XMLFootprintTest, ViewsByDocumentKind) {
   EXPECT_EQ(S->getImportSchemaLocations()->getValuesByID(u"urn:o"), u"file:///w/o.xsd");
   EXPECT_EQ(U8(S->getIncludeSchemaLocations()->getText(u",")), "file:///w/i.xsd,");
   EXPECT_EQ(U8(S->getRedefineSchemaLocations()->getText(u",")), "file:///w/r.xsd,");
-  S = Footprint("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:vc='http://www.w3.org/2007/"
-                "XMLSchema-versioning' vc:minVersion='one'/>",
-                u"file:///w/b.xsd")
+  S = Footprint(
+          "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:vc='http://www.w3.org/2007/"
+          "XMLSchema-versioning' vc:minVersion='one'/>",
+          u"file:///w/b.xsd")
           ->getAsXMLSchema();
   EXPECT_DOUBLE_EQ(S->getMinVersion(), 1.0);
 
@@ -395,17 +396,20 @@ TEST(XMLFootprintTest, ViewsByDocumentKind) {
   EXPECT_EQ(U8(G->getExternalRefHRefs()->getText(u",")), "file:///w/e.rng,");
 
   Ref<IyXMLFootprintAsSchematronSchema> Sch =
-      Footprint("<schema xmlns='http://purl.oclc.org/dsdl/schematron' abstract=' true ' queryBinding='xslt3'>"
-                "<let name='v' value='1'/><include href='inc.sch'/></schema>",
-                u"file:///w/a.sch")
+      Footprint(
+          "<schema xmlns='http://purl.oclc.org/dsdl/schematron' abstract=' true ' queryBinding='xslt3'>"
+          "<let name='v' value='1'/><include href='inc.sch'/></schema>",
+          u"file:///w/a.sch")
           ->getAsSchematronSchema();
   EXPECT_TRUE(Sch->getAbstract());
   EXPECT_EQ(Sch->getQueryBinding(), u"xslt3");
   EXPECT_EQ(U8(Sch->getVariableNames()->getText(u",")), "v,");
   EXPECT_EQ(U8(Sch->getIncludeHRefs()->getText(u",")), "file:///w/inc.sch,");
 
-  for (auto [Text, Version, Forced] : {std::tuple{"", "", "1.0"}, {" version='1.0'", "1.0", "1.0"},
-                                       {" version='3.0'", "3.0", "3.0"}, {" version='3.1'", "3.1", "1.0"}}) {
+  for (auto [Text, Version, Forced] : {std::tuple{"", "", "1.0"},
+                                       {" version='1.0'", "1.0", "1.0"},
+                                       {" version='3.0'", "3.0", "3.0"},
+                                       {" version='3.1'", "3.1", "1.0"}}) {
     Ref<IyXMLFootprintAsXProcScript> P =
         Footprint(std::string("<p:declare-step xmlns:p='http://www.w3.org/ns/xproc'") + Text +
                       "><p:import href='lib.xpl'/><p:variable name='x'/></p:declare-step>",
@@ -446,13 +450,12 @@ TEST(XMLFootprintTest, RecordNamesAndMIME) {
 }
 
 TEST(XMLFootprintTest, EditorTextIsReadAsUTF16) {
-  const std::string Text = UTF16LE("<?xml version='1.0'?>\n\n<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>",
-                                   false);
+  const std::string Text =
+      UTF16LE("<?xml version='1.0'?>\n\n<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>", false);
   auto Source = New<CyRewindableInputSource>(New<CyURL>(u"file:///w/e.xsd"), true,
                                              New<CyAnsiStringRewindableInputStream>(Text), u"");
   const Ref<IyFiletype> After = New<CyFiletype>(New<CyURL>(u"file:///w/e.xsd"), true, idXML, true, UTF8Encoding());
-  const Ref<IyFiletype> F =
-      CyFiletypeDetector::DetectInUTF16LE(Source, TyFiletypeDetectorOptionsType{}, foFull, After);
+  const Ref<IyFiletype> F = CyFiletypeDetector::DetectInUTF16LE(Source, TyFiletypeDetectorOptionsType{}, foFull, After);
   EXPECT_EQ(F->getIDNamespace(), idnXMLSchema);
   EXPECT_TRUE(F->getBOM());
   EXPECT_EQ(F->getDataStartsAtLine(), 1);

@@ -2,9 +2,9 @@
 // built-in namespace schemas the program ships: each loads and compiles.
 #include <gtest/gtest.h>
 
+#include <libxml/relaxng.h>
 #include <fstream>
 #include <iterator>
-#include <libxml/relaxng.h>
 
 #include "IO/Folders_y.h"
 #include "IO/URLSyntax_y.h"
@@ -16,7 +16,9 @@
 #include "XMLProcessor/XMLCatalogResolver_y.h"
 
 namespace {
-Ref<IyFiletype> Detect(const ::String& URL) { return CyFiletypeDetector::DetectInEncodedFull(Ref<IyURL>(New<CyURL>(URL))); }
+Ref<IyFiletype> Detect(const ::String& URL) {
+  return CyFiletypeDetector::DetectInEncodedFull(Ref<IyURL>(New<CyURL>(URL)));
+}
 
 struct TyUseCatalog {
   explicit TyUseCatalog(const ::String& URL) {
@@ -41,7 +43,8 @@ TEST(DocumentKindsTest, AssociationsResolveThroughTheCatalogs) {
   ASSERT_TRUE(ResolverCatalog());
 
   // A DOCTYPE's public identifier.
-  Ref<IyFiletype> F = Detect(Dir.Write("a.xml", "<!DOCTYPE r PUBLIC '-//T//DTD R//EN' 'http://remote/r.dtd'><r/>", true));
+  Ref<IyFiletype> F =
+      Detect(Dir.Write("a.xml", "<!DOCTYPE r PUBLIC '-//T//DTD R//EN' 'http://remote/r.dtd'><r/>", true));
   EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByExternalDTD);
   EXPECT_EQ(F->getAsXML()->getDoctypeSystemID(), Dir.Expand("$/local/r.dtd"));
   // A namespace without a location, mapped to a Relax NG schema.
@@ -76,17 +79,17 @@ TEST(DocumentKindsTest, BuiltInSchemasLoadAndCompile) {
     // Each is an XML Schema document by its own footprint.
     EXPECT_EQ(Detect(URL)->getIDNamespace(), idnXMLSchema) << CharToUTF8Lenient(URL);
     Ref<IyXMLError> E;
-    EXPECT_TRUE(Factory->AddXMLSchema(Factory->CreateXMLDOMSchemaCache(), NS,
-                                      OpenXMLInputDataForURL(New<CyURL>(URL)), E))
+    EXPECT_TRUE(
+        Factory->AddXMLSchema(Factory->CreateXMLDOMSchemaCache(), NS, OpenXMLInputDataForURL(New<CyURL>(URL)), E))
         << CharToUTF8Lenient(URL) << " " << (E ? CharToUTF8Lenient(E->getReason()) : std::string());
   }
-  for (const char16_t* File : {u"XSLT/xslt.xsd", u"XSLT/xslt20.xsd", u"XSLT/xslt30.xsd",
-                               u"Schematron/schematron.xsd", u"XHTML/xhtml1-strict.xsd"}) {
+  for (const char16_t* File : {u"XSLT/xslt.xsd", u"XSLT/xslt20.xsd", u"XSLT/xslt30.xsd", u"Schematron/schematron.xsd",
+                               u"XHTML/xhtml1-strict.xsd"}) {
     Ref<IyXMLError> E;
     const ::String URL = Frameworks + File;
     const ::String NS = Detect(URL)->getAsXMLAsXMLSchema()->getTargetNamespaceURI();
-    EXPECT_TRUE(Factory->AddXMLSchema(Factory->CreateXMLDOMSchemaCache(), NS,
-                                      OpenXMLInputDataForURL(New<CyURL>(URL)), E))
+    EXPECT_TRUE(
+        Factory->AddXMLSchema(Factory->CreateXMLDOMSchemaCache(), NS, OpenXMLInputDataForURL(New<CyURL>(URL)), E))
         << CharToUTF8Lenient(URL) << " " << (E ? CharToUTF8Lenient(E->getReason()) : std::string());
   }
   // The Relax NG schemas, compiled by the reference engine.
