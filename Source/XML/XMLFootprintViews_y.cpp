@@ -215,7 +215,7 @@ CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F
       for (const auto& O : Outputs) {
         bool Has = false;
         String V = Unprefixed(I, O.Name, &Has);
-        if (Has) *O.Field = V;
+        if (Has && !V.empty()) *O.Field = V;  // past the root only values count
       }
     }
     return true;
