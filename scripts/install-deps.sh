@@ -17,6 +17,8 @@ PACKAGES=(
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb
   xdotool
+  python3-xmlschema
+  w3c-sgml-lib
 )
 
 SUDO=""
