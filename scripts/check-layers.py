@@ -19,7 +19,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "Markup", "XMLFront", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "XML", "RemoteFS", "TextBuffer", "Markup", "XMLFront", "XPath31", "XMLSyntax", "XMLProcessor",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -35,12 +35,14 @@ PLATFORM = {
     "XmlEngine": "XML",
     "Gui": "Drawing",
     "Svg": "Drawing",
+    "Net": "System",
+    "Zip": "System",
 }
 
 # Stand-ins whose headers are the API their layer is written on (the
-# Windows GUI, the Java runtime): units of that layer and above include them
+# Windows GUI, the Java runtime, the transfer and archive objects): units of that layer and above include them
 # directly, as the system's code calls the platform there.
-API_STANDINS = {"Gui", "Svg", "Jvm"}
+API_STANDINS = {"Gui", "Svg", "Jvm", "Net", "Zip"}
 
 # Test folders that are not named after an area, and the area they test:
 # binaries of their own for tests that need another process set-up.

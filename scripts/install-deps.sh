@@ -14,6 +14,9 @@ PACKAGES=(
   python3 clang-format
   qt6-base-dev libqt6svg6-dev fonts-dejavu-core
   clang libfuzzer-14-dev libclang-rt-14-dev
+  libcurl4-openssl-dev libssh2-1-dev libzip-dev
+  vsftpd openssh-server openssh-client lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
+  openssl curl unzip zip
 )
 
 SUDO=""

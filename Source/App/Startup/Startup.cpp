@@ -8,6 +8,7 @@
 #include "Platform/RegistryHive/FileHive.h"
 #include "Platform/StackTrace/BacktraceWalker.h"
 #include "Platform/XmlEngine/XmlEngine.h"
+#include "RemoteFS/RemoteFileSystems_y.h"
 #include "System/GUID_y.h"
 #include "System/Log_y.h"
 #include "System/Mutex_y.h"
@@ -56,6 +57,7 @@ void RunStartup() {
   //    system).
   RegisterMIMETypesFile();
   RegisterLocalFileSystems();
+  RegisterRemoteFileSystems();
 
   // 6. The XML engine: it reads every external resource through the file
   //    systems registered above, so it comes after them.

@@ -1,0 +1,12 @@
+#include "RemoteFS/RemoteFileSystems_y.h"
+
+#include "IO/URLSyntax_y.h"
+#include "RemoteFS/FTPSFileSystem_y.h"
+#include "RemoteFS/SFTPFileSystem_y.h"
+#include "RemoteFS/ZipFileSystem_y.h"
+
+void RegisterRemoteFileSystems() {
+  RegisterZipFileSystems();
+  FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_FTPS(), New<CyFTPSFileSystem>());
+  FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_SFTP(), New<CySFTPFileSystem>());
+}
