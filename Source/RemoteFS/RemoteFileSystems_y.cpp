@@ -3,10 +3,13 @@
 #include "IO/URLSyntax_y.h"
 #include "RemoteFS/FTPSFileSystem_y.h"
 #include "RemoteFS/SFTPFileSystem_y.h"
+#include "RemoteFS/WebDAVFileSystem_y.h"
 #include "RemoteFS/ZipFileSystem_y.h"
 
 void RegisterRemoteFileSystems() {
   RegisterZipFileSystems();
   FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_FTPS(), New<CyFTPSFileSystem>());
   FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_SFTP(), New<CySFTPFileSystem>());
+  FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_HTTP(), New<CyWebDAVFileSystem>());
+  FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_HTTPS(), New<CyWebDAVFileSystem>());
 }

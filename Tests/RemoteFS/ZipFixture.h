@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,13 +68,15 @@ inline void WriteURL(const Ref<IyURL>& URL, const std::string& Bytes) {
   FinishIfFinishable(Out);
 }
 
-// Names of a folder's listing, folders with a final "/".
+// Names of a folder's listing in name order, folders with a final "/".
 inline std::vector<std::string> ListURL(const Ref<IyURL>& URL) {
   std::vector<std::string> Names;
   for (auto It = FileSystems()->URLToID(URL)->OpenIterator(u""); !It->getIsDone(); It->Next()) {
     auto A = It->getCurrentAttributes();
     Names.push_back(CharToUTF8Lenient(A->getDisplayName_UTF16LE_UNESCAPED()) + (A->getIsFolder() ? "/" : ""));
   }
+  // Servers list in their own order.
+  std::sort(Names.begin(), Names.end());
   return Names;
 }
 
