@@ -25,35 +25,10 @@ class FTPS : public ::testing::Test {
   static inline std::string SkipReason;
 
   static void SetUpTestSuite() {
-    const TyUser& U = TestUser();
-    if (U.Name.empty() || access("/usr/sbin/vsftpd", X_OK) != 0) {
-      SkipReason = "vsftpd or the test user is not available";
-      return;
-    }
     Dir = new TyTempFolder;
-    std::string D = Dir->String();
-    chmod(D.c_str(), 0755);
-    MakeCertificates(D);
-    mkdir((D + "/empty").c_str(), 0755);
-    mkdir((D + "/root").c_str(), 0755);
-    chown((D + "/root").c_str(), static_cast<uid_t>(U.UID), static_cast<gid_t>(U.GID));
-    Port = FreePort();
-    std::ofstream(D + "/vsftpd.conf") << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" << Port
-                                      << "\nbackground=NO\nanonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\n"
-                                         "local_umask=022\nchroot_local_user=YES\nallow_writeable_chroot=YES\n"
-                                         "local_root="
-                                      << D << "/root\nsecure_chroot_dir=" << D
-                                      << "/empty\nssl_enable=YES\nrsa_cert_file=" << D
-                                      << "/server.pem\nrsa_private_key_file=" << D
-                                      << "/server.key\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\n"
-                                         "require_ssl_reuse=NO\nssl_ciphers=HIGH\npasv_address=127.0.0.1\n"
-                                         "seccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\nuse_localtime=NO\n"
-                                         "xferlog_enable=NO\nlocal_max_rate=2000000\nvsftpd_log_file="
-                                      << D << "/vsftpd.log\n";
     Server = new TyServer;
-    std::string Error;
-    if (!Server->Start({"/usr/sbin/vsftpd", D + "/vsftpd.conf"}, Port, D + "/server.log", Error))
-      SkipReason = "vsftpd did not start: " + Error;
+    // Slow enough that a test can cut a transfer midway.
+    SkipReason = StartFtps(Dir->String(), *Server, Port, 2000000);
   }
   static void TearDownTestSuite() {
     delete Server;

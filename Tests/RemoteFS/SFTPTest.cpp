@@ -29,42 +29,9 @@ class SFTP : public ::testing::Test {
   static inline std::string SkipReason;
 
   static void SetUpTestSuite() {
-    const TyUser& U = TestUser();
-    if (U.Name.empty() || access("/usr/sbin/sshd", X_OK) != 0) {
-      SkipReason = "sshd or the test user is not available";
-      return;
-    }
     Dir = new TyTempFolder;
-    std::string D = Dir->String();
-    chmod(D.c_str(), 0755);
-    mkdir((D + "/root").c_str(), 0755);
-    chown((D + "/root").c_str(), static_cast<uid_t>(U.UID), static_cast<gid_t>(U.GID));
-    mkdir((D + "/home").c_str(), 0700);
-    mkdir((D + "/home/.ssh").c_str(), 0700);
-    // The server's own host key; a client key (ECDSA in the PEM form) that
-    // the server accepts; an encrypted key, a public key and other files
-    // that are offered or passed over.
-    Shell("ssh-keygen -q -t ed25519 -N '' -f '" + D + "/host_key' && ssh-keygen -q -t ecdsa -b 256 -m PEM -N '' -f '" +
-          D + "/client_key' && ssh-keygen -q -t ecdsa -b 256 -m PEM -N secret -f '" + D + "/home/.ssh/a_encrypted'");
-    // sshd needs its privilege-separation folder.
-    mkdir("/run/sshd", 0755);
-    Port = FreePort();
-    std::ofstream(D + "/sshd_config") << "Port " << Port << "\nListenAddress 127.0.0.1\nHostKey " << D
-                                      << "/host_key\nPidFile " << D
-                                      << "/sshd.pid\nUsePAM no\nPasswordAuthentication yes\n"
-                                         "KbdInteractiveAuthentication no\nPubkeyAuthentication yes\n"
-                                         "AuthorizedKeysFile "
-                                      << D << "/authorized_keys\nStrictModes no\nMaxAuthTries 30\n"
-                                      << "Subsystem sftp internal-sftp\nAllowUsers " << U.Name << "\nLogLevel ERROR\n";
-    std::ifstream Pub(D + "/client_key.pub");
-    std::ofstream(D + "/authorized_keys") << std::string(std::istreambuf_iterator<char>(Pub), {});
-    std::ifstream HostPub(D + "/host_key.pub");
-    std::ofstream(D + "/known_hosts") << "[127.0.0.1]:" << Port << " "
-                                      << std::string(std::istreambuf_iterator<char>(HostPub), {});
     Server = new TyServer;
-    std::string Error;
-    if (!Server->Start({"/usr/sbin/sshd", "-D", "-e", "-f", D + "/sshd_config"}, Port, D + "/server.log", Error))
-      SkipReason = "sshd did not start: " + Error;
+    SkipReason = StartSshd(Dir->String(), *Server, Port);
   }
   static void TearDownTestSuite() {
     delete Server;

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,6 +129,91 @@ void TyServer::Stop() {
   kill(_Pid, SIGKILL);
   waitpid(_Pid, nullptr, 0);
   _Pid = -1;
+}
+
+std::string StartFtps(const std::string& D, TyServer& Server, int& Port, long MaxRate) {
+  const TyUser& U = TestUser();
+  if (U.Name.empty() || access("/usr/sbin/vsftpd", X_OK) != 0) return "vsftpd or the test user is not available";
+  chmod(D.c_str(), 0755);
+  MakeCertificates(D);
+  mkdir((D + "/empty").c_str(), 0755);
+  mkdir((D + "/root").c_str(), 0755);
+  chown((D + "/root").c_str(), static_cast<uid_t>(U.UID), static_cast<gid_t>(U.GID));
+  Port = FreePort();
+  std::ofstream(D + "/vsftpd.conf") << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" << Port
+                                    << "\nbackground=NO\nanonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\n"
+                                       "local_umask=022\nchroot_local_user=YES\nallow_writeable_chroot=YES\n"
+                                       "local_root="
+                                    << D << "/root\nsecure_chroot_dir=" << D
+                                    << "/empty\nssl_enable=YES\nrsa_cert_file=" << D
+                                    << "/server.pem\nrsa_private_key_file=" << D
+                                    << "/server.key\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\n"
+                                       "require_ssl_reuse=NO\nssl_ciphers=HIGH\npasv_address=127.0.0.1\n"
+                                       "seccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\nuse_localtime=NO\n"
+                                       "xferlog_enable=NO\nlocal_max_rate="
+                                    << MaxRate << "\nvsftpd_log_file=" << D << "/vsftpd.log\n";
+  std::string Error;
+  if (!Server.Start({"/usr/sbin/vsftpd", D + "/vsftpd.conf"}, Port, D + "/server.log", Error))
+    return "vsftpd did not start: " + Error;
+  return "";
+}
+
+std::string StartSshd(const std::string& D, TyServer& Server, int& Port) {
+  const TyUser& U = TestUser();
+  if (U.Name.empty() || access("/usr/sbin/sshd", X_OK) != 0) return "sshd or the test user is not available";
+  chmod(D.c_str(), 0755);
+  mkdir((D + "/root").c_str(), 0755);
+  chown((D + "/root").c_str(), static_cast<uid_t>(U.UID), static_cast<gid_t>(U.GID));
+  mkdir((D + "/home").c_str(), 0700);
+  mkdir((D + "/home/.ssh").c_str(), 0700);
+  // The server's own host key; a client key (ECDSA in the PEM form) that
+  // the server accepts; a key that needs a pass phrase, offered first.
+  Shell("ssh-keygen -q -t ed25519 -N '' -f '" + D + "/host_key' && ssh-keygen -q -t ecdsa -b 256 -m PEM -N '' -f '" +
+        D + "/client_key' && ssh-keygen -q -t ecdsa -b 256 -m PEM -N secret -f '" + D + "/home/.ssh/a_encrypted'");
+  // sshd needs its privilege-separation folder.
+  mkdir("/run/sshd", 0755);
+  Port = FreePort();
+  std::ofstream(D + "/sshd_config") << "Port " << Port << "\nListenAddress 127.0.0.1\nHostKey " << D
+                                    << "/host_key\nPidFile " << D
+                                    << "/sshd.pid\nUsePAM no\nPasswordAuthentication yes\n"
+                                       "KbdInteractiveAuthentication no\nPubkeyAuthentication yes\n"
+                                       "AuthorizedKeysFile "
+                                    << D << "/authorized_keys\nStrictModes no\nMaxAuthTries 30\n"
+                                    << "Subsystem sftp internal-sftp\nAllowUsers " << U.Name << "\nLogLevel ERROR\n";
+  std::ifstream Pub(D + "/client_key.pub");
+  std::ofstream(D + "/authorized_keys") << std::string(std::istreambuf_iterator<char>(Pub), {});
+  std::ifstream HostPub(D + "/host_key.pub");
+  std::ofstream(D + "/known_hosts") << "[127.0.0.1]:" << Port << " "
+                                    << std::string(std::istreambuf_iterator<char>(HostPub), {});
+  std::string Error;
+  if (!Server.Start({"/usr/sbin/sshd", "-D", "-e", "-f", D + "/sshd_config"}, Port, D + "/server.log", Error))
+    return "sshd did not start: " + Error;
+  return "";
+}
+
+std::string StartWebDAV(const std::string& D, TyServer& Server, int& Port, int& TLSPort) {
+  if (access("/usr/sbin/lighttpd", X_OK) != 0 || access("/usr/lib/lighttpd/mod_webdav.so", R_OK) != 0 ||
+      access("/usr/lib/lighttpd/mod_openssl.so", R_OK) != 0)
+    return "lighttpd with WebDAV and TLS is not available";
+  MakeCertificates(D);
+  mkdir((D + "/root").c_str(), 0755);
+  Port = FreePort();
+  TLSPort = FreePort();
+  std::ofstream(D + "/users") << "dav:secret\n";
+  std::ofstream(D + "/lighttpd.conf")
+      << "server.document-root = \"" << D << "/root\"\nserver.bind = \"127.0.0.1\"\nserver.port = " << Port
+      << "\nserver.errorlog = \"" << D << "/error.log\"\nserver.modules = (\"mod_webdav\", \"mod_auth\", "
+      << "\"mod_authn_file\", \"mod_openssl\")\nwebdav.activate = \"enable\"\nwebdav.is-readonly = \"disable\"\n"
+      << "webdav.sqlite-db-name = \"" << D << "/webdav.db\"\n"
+      << "mimetype.assign = (\".xml\" => \"text/xml; charset=utf-8\")\n"
+      << "$SERVER[\"socket\"] == \"127.0.0.1:" << TLSPort << "\" {\n  ssl.engine = \"enable\"\n  ssl.pemfile = \"" << D
+      << "/server-both.pem\"\n  auth.backend = \"plain\"\n  auth.backend.plain.userfile = \"" << D
+      << "/users\"\n  auth.require = (\"/\" => (\"method\" => \"basic\", \"realm\" => \"dav\", \"require\" => "
+      << "\"valid-user\"))\n}\n";
+  std::string Error;
+  if (!Server.Start({"/usr/sbin/lighttpd", "-D", "-f", D + "/lighttpd.conf"}, Port, D + "/server.log", Error))
+    return "lighttpd did not start: " + Error;
+  return "";
 }
 
 }  // namespace servers

@@ -53,4 +53,19 @@ class TyServer {
   int _Pid = -1;
 };
 
+// The three servers, each serving the folder D/root on a free port with
+// its configuration, keys and certificates in D; each answers the empty
+// text, or why it cannot run (the test then skips).
+// vsftpd: explicit TLS (the certificate of MakeCertificates), the test user
+// logged on with its password and kept in D/root, at most MaxRate bytes
+// per second per transfer (0: no limit).
+std::string StartFtps(const std::string& D, TyServer& Server, int& Port, long MaxRate = 0);
+// sshd: host key D/host_key (known in D/known_hosts), password logons and
+// the key D/client_key for the test user; D/home/.ssh holds a key that
+// needs a pass phrase.
+std::string StartSshd(const std::string& D, TyServer& Server, int& Port);
+// lighttpd with WebDAV: plain HTTP without logon on Port, HTTPS with the
+// user "dav" and the password "secret" on TLSPort.
+std::string StartWebDAV(const std::string& D, TyServer& Server, int& Port, int& TLSPort);
+
 }  // namespace servers

@@ -29,32 +29,9 @@ class WebDAV : public ::testing::Test {
   static inline std::string SkipReason;
 
   static void SetUpTestSuite() {
-    if (access("/usr/sbin/lighttpd", X_OK) != 0 || access("/usr/lib/lighttpd/mod_webdav.so", R_OK) != 0 ||
-        access("/usr/lib/lighttpd/mod_openssl.so", R_OK) != 0) {
-      SkipReason = "lighttpd with WebDAV and TLS is not available";
-      return;
-    }
     Dir = new TyTempFolder;
-    std::string D = Dir->String();
-    MakeCertificates(D);
-    std::filesystem::create_directory(D + "/root");
-    Port = FreePort();
-    TLSPort = FreePort();
-    std::ofstream(D + "/users") << "dav:secret\n";
-    std::ofstream(D + "/lighttpd.conf")
-        << "server.document-root = \"" << D << "/root\"\nserver.bind = \"127.0.0.1\"\nserver.port = " << Port
-        << "\nserver.errorlog = \"" << D << "/error.log\"\nserver.modules = (\"mod_webdav\", \"mod_auth\", "
-        << "\"mod_authn_file\", \"mod_openssl\")\nwebdav.activate = \"enable\"\nwebdav.is-readonly = \"disable\"\n"
-        << "webdav.sqlite-db-name = \"" << D << "/webdav.db\"\n"
-        << "mimetype.assign = (\".xml\" => \"text/xml; charset=utf-8\")\n"
-        << "$SERVER[\"socket\"] == \"127.0.0.1:" << TLSPort << "\" {\n  ssl.engine = \"enable\"\n  ssl.pemfile = \""
-        << D << "/server-both.pem\"\n  auth.backend = \"plain\"\n  auth.backend.plain.userfile = \"" << D
-        << "/users\"\n  auth.require = (\"/\" => (\"method\" => \"basic\", \"realm\" => \"dav\", \"require\" => "
-        << "\"valid-user\"))\n}\n";
     Server = new TyServer;
-    std::string Error;
-    if (!Server->Start({"/usr/sbin/lighttpd", "-D", "-f", D + "/lighttpd.conf"}, Port, D + "/server.log", Error))
-      SkipReason = "lighttpd did not start: " + Error;
+    SkipReason = StartWebDAV(Dir->String(), *Server, Port, TLSPort);
   }
   static void TearDownTestSuite() {
     delete Server;
