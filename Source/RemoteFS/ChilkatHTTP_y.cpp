@@ -74,11 +74,11 @@ class CyChilkatHTTPRequestOutputStream : public CyOutputStream, public virtual I
 }  // namespace
 
 Ref<IyBufferedInputStream> CyChilkatHTTPResponse::OpenAsBufferedInputStream() {
-  return New<CyOleVariantBufferedInputStream>(_Response.Body);
+  return New<CyOleVariantBufferedInputStream>(_Body);
 }
 
 Ref<IyRewindableInputStream> CyChilkatHTTPResponse::OpenAsRewindableInputStream() {
-  return New<CyOleVariantRewindableInputStream>(_Response.Body);
+  return New<CyOleVariantRewindableInputStream>(_Body);
 }
 
 Ref<IXMLDOMDocument2> CyChilkatHTTPResponse::OpenAsXMLDOMDocument() {
@@ -88,7 +88,7 @@ Ref<IXMLDOMDocument2> CyChilkatHTTPResponse::OpenAsXMLDOMDocument() {
   D->Set_validateOnParse(false);
   D->setProperty(u"NewParser", true);
   D->setProperty(u"SelectionNamespaces", String(u"xmlns:dav=\"DAV:\""));
-  if (!D->loadXML(UTF8ToCharLenient(_Response.Body))) throw QuillException(D->Get_parseError()->Get_reason());
+  if (!D->loadXML(UTF8ToCharLenient(*_Body))) throw QuillException(D->Get_parseError()->Get_reason());
   return D;
 }
 

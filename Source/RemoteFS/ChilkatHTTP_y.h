@@ -14,7 +14,8 @@
 
 class CyChilkatHTTPResponse : public CyObject {
  public:
-  explicit CyChilkatHTTPResponse(TyHttpResponse Response) : _Response(std::move(Response)) {}
+  explicit CyChilkatHTTPResponse(TyHttpResponse Response)
+      : _Response(std::move(Response)), _Body(std::make_shared<const std::string>(std::move(_Response.Body))) {}
   Ref<IyBufferedInputStream> OpenAsBufferedInputStream();
   Ref<IyRewindableInputStream> OpenAsRewindableInputStream();
   // Raises QuillException with the parser's reason for a body that is no
@@ -32,6 +33,8 @@ class CyChilkatHTTPResponse : public CyObject {
  private:
   String Header(const std::string& Name);
   TyHttpResponse _Response;
+  // The body, shared by the streams opened on it.
+  std::shared_ptr<const std::string> _Body;
 };
 
 class CyChilkatHTTPRequest : public CyObject {

@@ -100,7 +100,7 @@ void RaiseNoReadOnlyAttribute(const Ref<IyURL>& URL) {
 Int64 CyOleVariantInputStream::Read(void* P, Int64 Count) {
   Int64 N = std::min(Count, getCountToGo());
   if (N <= 0) return 0;
-  std::memcpy(P, _Bytes.data() + _Where, static_cast<size_t>(N));
+  std::memcpy(P, _Bytes->data() + _Where, static_cast<size_t>(N));
   _Where += N;
   return N;
 }

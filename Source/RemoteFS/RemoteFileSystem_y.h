@@ -4,6 +4,7 @@
 // streams through which transfers and archive entries pass.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,17 +163,20 @@ class CyOleVariantInputStream : public CyObject,
                                 public virtual IyBufferedInputStream,
                                 public virtual IyRewindableInputStream {
  public:
-  explicit CyOleVariantInputStream(std::string Bytes) : _Bytes(std::move(Bytes)) {}
+  explicit CyOleVariantInputStream(std::string Bytes)
+      : _Bytes(std::make_shared<const std::string>(std::move(Bytes))) {}
+  // Shares a block that nobody changes any more.
+  explicit CyOleVariantInputStream(std::shared_ptr<const std::string> Bytes) : _Bytes(std::move(Bytes)) {}
   Int64 Read(void* P, Int64 Count) override;
   void Rewind() override { _Where = 0; }
   // Clamped into 0 .. count.
   Int64 Seek(Int64 Where) override;
-  Int64 getCount() override { return static_cast<Int64>(_Bytes.size()); }
+  Int64 getCount() override { return static_cast<Int64>(_Bytes->size()); }
   Int64 getCountToGo() override { return getCount() - _Where; }
   Int64 getWhere() override { return _Where; }
 
  private:
-  std::string _Bytes;
+  std::shared_ptr<const std::string> _Bytes;
   Int64 _Where = 0;
 };
 using CyOleVariantBufferedInputStream = CyOleVariantInputStream;
