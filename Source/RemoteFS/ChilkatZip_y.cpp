@@ -1,5 +1,6 @@
 #include "RemoteFS/ChilkatZip_y.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <map>
@@ -18,7 +19,7 @@ namespace {
 constexpr StringView Unit = u"Source\\RemoteFS\\ChilkatZip_y";
 constexpr Integer AssertCloseUnknown = 1;
 
-std::atomic<uint64_t> EntryReadLimit{uint64_t(1) << 30};
+std::atomic<uint64_t> EntryReadLimit{uint64_t(8) << 30};
 
 bool StartsWith(StringView S, StringView P) { return S.substr(0, P.size()) == P; }
 
@@ -229,25 +230,74 @@ std::vector<TyChilkatZipItem> CyChilkatZip::OpenIterator(StringView R) {
   return Result;
 }
 
-std::string CyChilkatZip::ReadEntry(StringView RelativeURL) {
+namespace {
+// An entry's data as it inflates. The archive stays alive with the stream;
+// reads take the archive's lock.
+class CyChilkatZipInputStream : public CyObject,
+                                public virtual IyBufferedInputStream,
+                                public virtual IyRewindableInputStream {
+ public:
+  CyChilkatZipInputStream(const Ref<CyChilkatZip>& Zip, std::unique_ptr<TyZipEntryReader> Reader)
+      : _Zip(Zip), _Reader(std::move(Reader)), _Count(static_cast<Int64>(_Reader->Size())) {}
+  ~CyChilkatZipInputStream() override {
+    std::lock_guard<std::recursive_mutex> G(_Zip->Lock());
+    _Reader.reset();
+  }
+  Int64 Read(void* P, Int64 Count) override {
+    if (Count <= 0 || _Where >= _Count) return 0;
+    std::lock_guard<std::recursive_mutex> G(_Zip->Lock());
+    std::string Error;
+    int64_t N = _Reader->Read(P, static_cast<size_t>(std::min(Count, _Count - _Where)), Error);
+    if (N < 0 || (N == 0 && _Where < _Count)) Damaged();
+    _Where += N;
+    return N;
+  }
+  void Rewind() override { Seek(0); }
+  Int64 Seek(Int64 Where) override {
+    Where = std::clamp<Int64>(Where, 0, _Count);
+    if (Where < _Where) {
+      std::lock_guard<std::recursive_mutex> G(_Zip->Lock());
+      std::string Error;
+      if (!_Reader->Rewind(Error)) Damaged();
+      _Where = 0;
+    }
+    std::string Scratch(4 << 20, '\0');
+    while (_Where < Where) Read(Scratch.data(), std::min<Int64>(Where - _Where, static_cast<Int64>(Scratch.size())));
+    return _Where;
+  }
+  Int64 getCount() override { return _Count; }
+  Int64 getCountToGo() override { return _Count - _Where; }
+  Int64 getWhere() override { return _Where; }
+
+ private:
+  [[noreturn]] static void Damaged() { throw QuillException(u"The archive is either in unknown format or damaged."); }
+  Ref<CyChilkatZip> _Zip;
+  std::unique_ptr<TyZipEntryReader> _Reader;
+  Int64 _Count, _Where = 0;
+};
+}  // namespace
+
+Ref<CyObject> CyChilkatZip::OpenEntryStream(StringView RelativeURL) {
   std::lock_guard<std::recursive_mutex> G(_Lock);
   if (!RelativeURL.empty() && RelativeURL.back() == u'/') RaisePathNotFound();
   int64_t I = _Zip->Find(CharToUTF8Lenient(RelativeURLToZipName(RelativeURL)));
   if (I < 0 || _Zip->Entry(static_cast<size_t>(I)).IsFolder) RaisePathNotFound();
-  std::string Data, Error;
-  if (!_Zip->Read(static_cast<size_t>(I), ZipEntryReadLimit(), Data, Error)) {
-    if (Error.find("limit") != std::string::npos) throw QuillException(u"The archive entry is too large to be read.");
-    throw QuillException(u"The archive is either in unknown format or damaged.");
-  }
-  return Data;
+  // An entry that states more than the bound is refused before a byte
+  // inflates; one that inflates beyond what it states is damaged.
+  if (_Zip->Entry(static_cast<size_t>(I)).Size > ZipEntryReadLimit())
+    throw QuillException(u"The archive entry is too large to be read.");
+  std::string Error;
+  std::unique_ptr<TyZipEntryReader> Reader = _Zip->OpenEntry(static_cast<size_t>(I), Error);
+  if (!Reader) throw QuillException(u"The archive is either in unknown format or damaged.");
+  return New<CyChilkatZipInputStream>(Ref<CyChilkatZip>(this), std::move(Reader));
 }
 
 Ref<IyBufferedInputStream> CyChilkatZip::OpenBufferedInputStream(StringView RelativeURL) {
-  return New<CyOleVariantBufferedInputStream>(ReadEntry(RelativeURL));
+  return QueryOrRaise<IyBufferedInputStream>(OpenEntryStream(RelativeURL));
 }
 
 Ref<IyRewindableInputStream> CyChilkatZip::OpenRewindableInputStream(StringView RelativeURL) {
-  return New<CyOleVariantRewindableInputStream>(ReadEntry(RelativeURL));
+  return QueryOrRaise<IyRewindableInputStream>(OpenEntryStream(RelativeURL));
 }
 
 Ref<IyOutputStream> CyChilkatZip::OpenOutputStream(StringView RelativeURL) {

@@ -11,8 +11,9 @@
 // again) and reports the error. Paths are relative URLs ("/docs/a%20b.xml",
 // RemoteFS/ZipLocation_y.h).
 //
-// Entries read into memory are bounded (ZipEntryReadLimit), so a zip bomb
-// ends in an error. The cache has its own lock and each archive one more:
+// Entries are read as they inflate, never held whole; an entry that states
+// more than ZipEntryReadLimit is refused and one that inflates beyond what
+// it states is damaged, so a zip bomb ends in an error. The cache has its own lock and each archive one more:
 // threads may share both.
 #pragma once
 
@@ -86,9 +87,11 @@ class CyChilkatZip : public CyObject, public virtual IyChilkatZip {
 
   // For the entry streams: appends to the entry of ZipName.
   void AppendToEntry(const std::string& ZipName, const void* P, Int64 Count);
+  // Serialises the archive's users.
+  std::recursive_mutex& Lock() { return _Lock; }
 
  private:
-  std::string ReadEntry(StringView RelativeURL);
+  Ref<CyObject> OpenEntryStream(StringView RelativeURL);
   void KeepParentFolder(StringView RelativeURL, size_t SlashesFromEnd);
 
   Ref<IyURL> _BaseURL;
@@ -113,7 +116,7 @@ Y_REGISTER_INTERFACE(IyChilkatZipCache);
 
 Ref<IyChilkatZipCache> GetChilkatZipCache();
 
-// The most bytes of one entry read into memory (default 1 GiB); a larger
-// entry raises "The archive entry is too large to be read.".
+// The largest entry that is read (default 8 GiB); a larger one raises "The
+// archive entry is too large to be read.".
 uint64_t ZipEntryReadLimit();
 void SetZipEntryReadLimit(uint64_t Bytes);

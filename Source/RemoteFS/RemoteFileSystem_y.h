@@ -163,8 +163,7 @@ class CyOleVariantInputStream : public CyObject,
                                 public virtual IyBufferedInputStream,
                                 public virtual IyRewindableInputStream {
  public:
-  explicit CyOleVariantInputStream(std::string Bytes)
-      : _Bytes(std::make_shared<const std::string>(std::move(Bytes))) {}
+  explicit CyOleVariantInputStream(std::string Bytes) : _Bytes(std::make_shared<const std::string>(std::move(Bytes))) {}
   // Shares a block that nobody changes any more.
   explicit CyOleVariantInputStream(std::shared_ptr<const std::string> Bytes) : _Bytes(std::move(Bytes)) {}
   Int64 Read(void* P, Int64 Count) override;

@@ -159,7 +159,7 @@ TEST_F(ZipFS, DamagedAndHostileArchives) {
   EXPECT_FALSE(std::filesystem::exists(Dir.Path().parent_path() / "evil.xml"));
 }
 
-TEST_F(ZipFS, EntriesReadIntoMemoryAreBounded) {
+TEST_F(ZipFS, EntriesThatStateTooMuchAreRefused) {
   WriteZip(Archive, {{"bomb.xml", std::string(4 << 20, '\0')}, {"small.xml", "s"}});
   uint64_t Old = ZipEntryReadLimit();
   SetZipEntryReadLimit(1 << 20);
@@ -167,6 +167,58 @@ TEST_F(ZipFS, EntriesReadIntoMemoryAreBounded) {
   EXPECT_EQ(ReadURL(In(u"small.xml")), "s");
   SetZipEntryReadLimit(Old);
   EXPECT_EQ(ReadURL(In(u"bomb.xml")).size(), 4u << 20);
+}
+
+// An archive whose one stored entry of 2 GiB + 4 KiB zeros lies in a sparse
+// file: its size does not fit a signed 32-bit number.
+void WriteLargeZip(const std::filesystem::path& Path) {
+  const uint32_t Size = 0x80001000u, CRC = 0x5C7B2279u;
+  const std::string Name = "big.bin";
+  auto U16 = [](std::string& S, uint16_t V) { S.append({char(V & 255), char(V >> 8)}); };
+  auto U32 = [&](std::string& S, uint32_t V) {
+    U16(S, static_cast<uint16_t>(V & 0xFFFF));
+    U16(S, static_cast<uint16_t>(V >> 16));
+  };
+  std::string Local, Central, End;
+  U32(Local, 0x04034b50);
+  for (uint16_t V : {20, 0, 0, 0, 0x21}) U16(Local, V);
+  for (uint32_t V : {CRC, Size, Size}) U32(Local, V);
+  U16(Local, static_cast<uint16_t>(Name.size()));
+  U16(Local, 0);
+  Local += Name;
+  U32(Central, 0x02014b50);
+  for (uint16_t V : {20, 20, 0, 0, 0, 0x21}) U16(Central, V);
+  for (uint32_t V : {CRC, Size, Size}) U32(Central, V);
+  for (uint16_t V : {uint16_t(Name.size()), uint16_t(0), uint16_t(0), uint16_t(0), uint16_t(0)}) U16(Central, V);
+  U32(Central, 0);
+  U32(Central, 0);
+  Central += Name;
+  const uint64_t CentralAt = Local.size() + uint64_t(Size);
+  U32(End, 0x06054b50);
+  for (uint16_t V : {0, 0, 1, 1}) U16(End, V);
+  U32(End, static_cast<uint32_t>(Central.size()));
+  U32(End, static_cast<uint32_t>(CentralAt));
+  U16(End, 0);
+  std::ofstream F(Path, std::ios::binary);
+  F << Local;
+  F.seekp(static_cast<std::streamoff>(CentralAt));
+  F << Central << End;
+}
+
+TEST_F(ZipFS, EntriesOverTwoGiBListAndRead) {
+  WriteLargeZip(Archive);
+  auto It = FileSystems()->URLToID(In(u""))->OpenIterator(u"");
+  EXPECT_EQ(It->getCurrentAttributes()->getSize(), Int64(0x80001000u));
+  It = nullptr;
+  Ref<IyBufferedInputStream> S = FileSystems()->OpenBufferedInputStream(In(u"big.bin"));
+  EXPECT_EQ(S->getCount(), Int64(0x80001000u));
+  // The last bytes, read after the whole entry inflated (checksum included).
+  EXPECT_EQ(S->Seek(Int64(0x80001000u) - 2), Int64(0x80001000u) - 2);
+  char Tail[4] = {1, 1, 1, 1};
+  EXPECT_EQ(S->Read(Tail, 4), 2);
+  EXPECT_EQ(Tail[0], 0);
+  EXPECT_EQ(Tail[1], 0);
+  EXPECT_EQ(S->Read(Tail, 4), 0);
 }
 
 TEST_F(ZipFS, CacheSharesOneArchiveAndWritesOnLastClose) {

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -20,6 +22,64 @@ std::string ZipErrorText(int Code) {
   zip_error_fini(&E);
   return S;
 }
+// The data of an entry replaced in memory, copied when opened.
+class TyMemoryEntryReader : public TyZipEntryReader {
+ public:
+  explicit TyMemoryEntryReader(std::string Data) : _Data(std::move(Data)) {}
+  uint64_t Size() const override { return _Data.size(); }
+  int64_t Read(void* P, size_t Count, std::string&) override {
+    size_t N = std::min(Count, _Data.size() - _Where);
+    std::memcpy(P, _Data.data() + _Where, N);
+    _Where += N;
+    return static_cast<int64_t>(N);
+  }
+  bool Rewind(std::string&) override {
+    _Where = 0;
+    return true;
+  }
+
+ private:
+  std::string _Data;
+  size_t _Where = 0;
+};
+
+// The data of an entry of the opened archive, inflated as read.
+class TyArchiveEntryReader : public TyZipEntryReader {
+ public:
+  TyArchiveEntryReader(zip_t* Zip, zip_uint64_t Index, uint64_t Size) : _Zip(Zip), _Index(Index), _Size(Size) {}
+  ~TyArchiveEntryReader() override {
+    if (_File) zip_fclose(_File);
+  }
+  bool Open(std::string& Error) {
+    if (_File) zip_fclose(_File);
+    _File = zip_fopen_index(_Zip, _Index, 0);
+    _Where = 0;
+    if (!_File) Error = zip_strerror(_Zip);
+    return _File != nullptr;
+  }
+  uint64_t Size() const override { return _Size; }
+  int64_t Read(void* P, size_t Count, std::string& Error) override {
+    if (!_File) {
+      Error = "The entry is closed.";
+      return -1;
+    }
+    zip_int64_t N = zip_fread(_File, P, Count);
+    if (N < 0 || _Where + static_cast<uint64_t>(N) > _Size) {
+      Error = N < 0 ? zip_file_strerror(_File) : "The entry holds more data than it states.";
+      return -1;
+    }
+    _Where += static_cast<uint64_t>(N);
+    return N;
+  }
+  bool Rewind(std::string& Error) override { return Open(Error); }
+
+ private:
+  zip_t* _Zip;
+  zip_uint64_t _Index;
+  uint64_t _Size;
+  zip_file_t* _File = nullptr;
+  uint64_t _Where = 0;
+};
 }  // namespace
 
 struct TyZipArchive::TyImpl {
@@ -152,6 +212,14 @@ bool TyZipArchive::Read(size_t Index, uint64_t MaxSize, std::string& Data, std::
   }
   zip_fclose(F);
   return true;
+}
+
+std::unique_ptr<TyZipEntryReader> TyZipArchive::OpenEntry(size_t Index, std::string& Error) {
+  const TyItem& Item = _Impl->Items.at(Index);
+  if (Item.Replaced) return std::make_unique<TyMemoryEntryReader>(Item.Data);
+  auto R = std::make_unique<TyArchiveEntryReader>(_Impl->Zip, static_cast<zip_uint64_t>(Item.Source), Item.Info.Size);
+  if (!R->Open(Error)) return nullptr;
+  return R;
 }
 
 void TyZipArchive::Replace(size_t Index, std::string Data) {

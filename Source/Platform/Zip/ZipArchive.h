@@ -20,6 +20,19 @@ struct TyZipEntryInfo {
   bool IsFolder = false;
 };
 
+// Reads one entry's data as it inflates, without holding it whole. Reads
+// and rewinds of readers of one archive must not run at the same time.
+class TyZipEntryReader {
+ public:
+  virtual ~TyZipEntryReader() = default;
+  virtual uint64_t Size() const = 0;
+  // Up to Count bytes; 0 at the end; -1 with Error for damaged data (also
+  // more or fewer bytes than the entry states, or a wrong checksum).
+  virtual int64_t Read(void* P, size_t Count, std::string& Error) = 0;
+  // Back to the first byte; false with Error.
+  virtual bool Rewind(std::string& Error) = 0;
+};
+
 class TyZipArchive {
  public:
   // Nil with Error set when the bytes are no zip archive.
@@ -42,6 +55,8 @@ class TyZipArchive {
   // inflated) or its data is damaged.
   bool Read(size_t Index, uint64_t MaxSize, std::string& Data, std::string& Error);
   // Replaces the entry's data (and dates it now); Append adds to it.
+  // A reader of the entry's data as it is now; nil with Error.
+  std::unique_ptr<TyZipEntryReader> OpenEntry(size_t Index, std::string& Error);
   void Replace(size_t Index, std::string Data);
   void Append(size_t Index, const void* P, size_t Count);
   // Writes the whole archive, compressed, to Path (created or truncated).
