@@ -16,9 +16,11 @@ struct TyShared {
   std::mutex Lock;
   TyHttp Http;
 };
+// Never destroyed: the connection must not close after the libraries
+// under it have been cleaned up at exit.
 TyShared& Shared() {
-  static TyShared S;
-  return S;
+  static TyShared* S = new TyShared;
+  return *S;
 }
 
 std::vector<std::string> HeaderLines(StringView Headers) {

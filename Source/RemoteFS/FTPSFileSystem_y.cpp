@@ -51,9 +51,11 @@ struct TyCache {
   };
   std::map<String, TyItem> Items;
 };
+// Never destroyed: connections must not close after the libraries under
+// them have been cleaned up at exit.
 TyCache& Cache() {
-  static TyCache C;
-  return C;
+  static TyCache* C = new TyCache;
+  return *C;
 }
 }  // namespace
 

@@ -145,9 +145,11 @@ struct TyCache {
   std::mutex Lock;
   std::map<String, Ref<CyChilkatSFTPConnection>> Items;
 };
+// Never destroyed: connections must not close after the libraries under
+// them have been cleaned up at exit.
 TyCache& Cache() {
-  static TyCache C;
-  return C;
+  static TyCache* C = new TyCache;
+  return *C;
 }
 }  // namespace
 

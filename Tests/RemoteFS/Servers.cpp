@@ -13,7 +13,6 @@
 #include <chrono>
 #include <fstream>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <thread>
 
@@ -45,13 +44,12 @@ const TyUser& TestUser() {
     // The servers change to the home folder at logon: one that exists.
     if (!getpwnam(Name.c_str()) && Shell("useradd -M -d /tmp -s /bin/sh " + Name) != 0) return;
     if (std::string(getpwnam(Name.c_str())->pw_dir) != "/tmp") Shell("usermod -d /tmp " + Name);
-    std::random_device R;
-    std::ostringstream P;
-    P << "Pw-" << std::hex << R() << R();
-    if (Shell("echo '" + Name + ":" + P.str() + "' | chpasswd") != 0) return;
+    // One password for every test process: runs in parallel set the same.
+    const std::string Password = "Tavrix-test-9c41e7";
+    if (Shell("echo '" + Name + ":" + Password + "' | chpasswd") != 0) return;
     struct passwd* PW = getpwnam(Name.c_str());
     if (!PW) return;
-    User = {Name, P.str(), static_cast<int>(PW->pw_uid), static_cast<int>(PW->pw_gid)};
+    User = {Name, Password, static_cast<int>(PW->pw_uid), static_cast<int>(PW->pw_gid)};
   });
   return User;
 }

@@ -2,7 +2,7 @@
 // on a free loopback port with its own configuration, keys and certificates
 // in a temporary folder, and stopped (with every process it started) when
 // the object goes. Servers log on a dedicated test user that the fixture
-// creates once (with a new random password each run); nothing else of the
+// creates once (with a fixed password, the same in parallel runs); nothing else of the
 // system is changed and no system service is touched.
 #pragma once
 
