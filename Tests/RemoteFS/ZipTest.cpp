@@ -2,6 +2,9 @@
 // over real archives on the local disk.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "RemoteFS/ChilkatZip_y.h"
 #include "RemoteFS/ZipFileSystem_y.h"
 #include "RemoteFS/ZipLocation_y.h"
@@ -258,5 +261,28 @@ TEST_F(ZipFS, FailedWriteBackKeepsTheChanges) {
   // The next use of the archive writes it, changes included.
   EXPECT_TRUE(FileSystems()->FileExists(In(u"b.xml")));
   EXPECT_EQ(ReadZip(Archive), (std::vector<std::string>{"a.xml=a", "b.xml=new"}));
+}
+}  // namespace
+
+namespace {
+TEST_F(ZipFS, ThreadsShareTheCacheAndTheArchive) {
+  WriteZip(Archive, {{"a.xml", "a"}});
+  std::vector<std::thread> Threads;
+  std::atomic<int> Failures{0};
+  for (int T = 0; T < 6; ++T)
+    Threads.emplace_back([&, T] {
+      try {
+        for (int I = 0; I < 5; ++I) {
+          String Name = u"t" + UTF8ToCharStrict(std::to_string(T * 10 + I)) + u".xml";
+          WriteURL(In(Name), "x");
+          if (ReadURL(In(u"a.xml")) != "a" || ListURL(In(u"")).empty()) ++Failures;
+        }
+      } catch (...) {
+        ++Failures;
+      }
+    });
+  for (auto& T : Threads) T.join();
+  EXPECT_EQ(Failures, 0);
+  EXPECT_EQ(ReadZip(Archive).size(), 31u);
 }
 }  // namespace
