@@ -26,7 +26,8 @@ size_t CollectHeader(char* P, size_t Size, size_t N, void* User) {
     while (!Value.empty() && (Value.front() == ' ' || Value.front() == '\t')) Value.erase(0, 1);
     while (!Value.empty() && (Value.back() == '\r' || Value.back() == '\n' || Value.back() == ' ')) Value.pop_back();
     // The body's room at once rather than grown piece by piece.
-    if (Name == "content-length") R->Body.reserve(std::min<size_t>(std::strtoull(Value.c_str(), nullptr, 10), size_t(1) << 32));
+    if (Name == "content-length")
+      R->Body.reserve(std::min<size_t>(std::strtoull(Value.c_str(), nullptr, 10), size_t(1) << 32));
     R->Headers[Name] = Value;
   }
   return Size * N;
