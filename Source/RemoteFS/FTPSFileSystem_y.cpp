@@ -31,7 +31,8 @@ class CyChilkatFTPSOutputStream : public CyOutputStream, public virtual IyFinish
   void Write(const void* P, Int64 Count) override { _TemporaryFileOutputStream->Write(P, Count); }
   void Finish() override {
     if (!_TemporaryFileOutputStream) return;
-    FinishIfFinishable(_TemporaryFileOutputStream);
+    // A temporary copy needs no trip to the disk (no Finish): releasing
+    // the stream closes it.
     _TemporaryFileOutputStream = nullptr;
     _Connection->Upload(FilePath(_URL), _TemporaryFile->OpenRewindableInputStream());
   }
@@ -125,7 +126,8 @@ Ref<IyTemporaryFile> CyChilkatFTPSConnection::Download(const Ref<IyURL>& FileURL
     String Code = _Ftp->StatusCode() > 0 ? FormatText(u"%d", {_Ftp->StatusCode()}) : String(u"???");
     throw QuillFileNotFoundException(Code);
   }
-  FinishIfFinishable(Out);
+  // The copy is read at once: it needs no trip to the disk (no Finish).
+  Out = nullptr;
   return Temp;
 }
 
