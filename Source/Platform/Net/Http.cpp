@@ -45,6 +45,14 @@ size_t ReadBody(char* P, size_t Size, size_t N, void* User) {
   S->Where += K;
   return K;
 }
+// Rewinding the body, which the library needs to send it again (after an
+// authentication round or on a new connection).
+int SeekBody(void* User, curl_off_t Offset, int Origin) {
+  auto* S = static_cast<TySource*>(User);
+  if (Origin != SEEK_SET || Offset < 0 || static_cast<size_t>(Offset) > S->Body->size()) return CURL_SEEKFUNC_FAIL;
+  S->Where = static_cast<size_t>(Offset);
+  return CURL_SEEKFUNC_OK;
+}
 }  // namespace
 
 struct TyHttp::TyImpl {
@@ -88,6 +96,8 @@ bool TyHttp::Send(const std::string& Method, const std::string& URL, const std::
     curl_easy_setopt(C, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(C, CURLOPT_READFUNCTION, &ReadBody);
     curl_easy_setopt(C, CURLOPT_READDATA, &Source);
+    curl_easy_setopt(C, CURLOPT_SEEKFUNCTION, &SeekBody);
+    curl_easy_setopt(C, CURLOPT_SEEKDATA, &Source);
     curl_easy_setopt(C, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(Body.size()));
   } else {
     if (Method != "GET") curl_easy_setopt(C, CURLOPT_CUSTOMREQUEST, Method.c_str());
