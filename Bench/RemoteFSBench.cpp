@@ -113,7 +113,13 @@ void Pair(benchmark::State& State, Ours O, Reference R) {
   }
   for (auto _ : State) {
     auto T0 = std::chrono::steady_clock::now();
-    O();
+    try {
+      O();
+    } catch (const std::exception& E) {
+      // A failure reports itself; the servers still stop at the end.
+      State.SkipWithError(E.what());
+      return;
+    }
     auto T1 = std::chrono::steady_clock::now();
     if (R() != 0) State.SkipWithError("the reference failed");
     auto T2 = std::chrono::steady_clock::now();
