@@ -91,3 +91,13 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   _Line = Last + 1;
   return _DataEncodedStream->Read(P, Count);
 }
+
+Ref<IyRewindableInputStream> TryCreateEditorInputStream(const Ref<IxMarkupDocument>& Editor) {
+  const Ref<IyLock> Lock = Editor->getLock();
+  if (!Lock->EnterReadLockOrSkip()) return nullptr;
+  struct TyLeave {
+    IyLock* Lock;
+    ~TyLeave() { Lock->LeaveReadLock(); }
+  } Leave{Lock.get()};
+  return New<CyEditorRewindableInputStream__MAIN_THREAD__>(Editor);
+}

@@ -58,6 +58,13 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   Int64 _UniqueCurrentID;
 };
 
+// For a worker that must not wait for the main thread: a copy of the
+// document's text as a stream when the read lock can be had at once, nil
+// when it cannot. Nil means "skipped": the caller retries or drops its run
+// and never reads it as an empty document (which would report false
+// errors such as a missing root element).
+Ref<IyRewindableInputStream> TryCreateEditorInputStream(const Ref<IxMarkupDocument>& Editor);
+
 // The bytes of lines FirstLine .. LastLine as UTF-16, each followed by NL
 // except the last line of the text; counted first, copied into a buffer of
 // exactly that size.

@@ -111,6 +111,17 @@ TEST(EditorStreams, AChangeStopsTheReaderWithAMessage) {
   EXPECT_EQ(ReadAll(M), "\xEF\xBB\xBF<xa>\n</a>");
 }
 
+TEST(EditorStreams, AWorkerThatCannotReadAtOnceIsToldItSkipped) {
+  const Ref<IxMarkupDocument> D = Document(u"<a/>", u"\n", false, UTF8Encoding());
+  Ref<IyRewindableInputStream> S = TryCreateEditorInputStream(D);
+  ASSERT_TRUE(S);
+  EXPECT_EQ(ReadAll(S), "<a/>");
+  D->EnterWriteLock();
+  std::thread([&] { S = TryCreateEditorInputStream(D); }).join();
+  D->LeaveWriteLock();
+  EXPECT_FALSE(S) << "skipped, not an empty text";
+}
+
 TEST(EditorStreams, AWorkerReadsWhileTheMainThreadEdits) {
   String Text;
   for (Integer L = 1; L <= 50000; ++L) Text += u"<line>some text</line>\n";
