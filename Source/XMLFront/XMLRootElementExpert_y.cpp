@@ -1,12 +1,28 @@
 #include "XMLFront/XMLRootElementExpert_y.h"
 
 #include "System/Exceptions_y.h"
+#include "System/Format_y.h"
 #include "XML/XMLParser_xT.h"
 
 namespace G = XMLParserGroup;
 namespace S = XMLParserSymbol;
 
 namespace {
+
+constexpr StringView Unit = u"Source\\XML\\XMLRootElementExpert_y";
+constexpr Integer AssertNoEditor = 100;
+constexpr Integer AssertAttributeExists = 200;
+constexpr Integer AssertAttributeMissing = 210;
+constexpr Integer AssertNodeIndex = 300;
+constexpr Integer AssertCannotAssociate = 400;
+
+constexpr StringView XSINamespaceURI = u"http://www.w3.org/2001/XMLSchema-instance";
+
+// A place the edit needs that the text does not have yet (a start tag or
+// value still being typed): an error the user sees, not a failed check.
+void NeedPlace(Integer Line, Integer Linepos) {
+  if (Line < 1 || Linepos < 1) throw QuillException(u"The start tag is not complete.");
+}
 
 bool IsSeparator(Char C) { return C == u'\t' || C == u'\n' || C == u'\r' || C == u' '; }
 
@@ -30,6 +46,11 @@ bool HasAttributes(Integer Group) {
 
 CyXMLRootElementExpert::CyXMLRootElementExpert(const Ref<IxTextItems>& EditorTextItems)
     : _EditorTextItems(EditorTextItems) {
+  Parse();
+}
+
+CyXMLRootElementExpert::CyXMLRootElementExpert(const Ref<IyXMLRootElementEditor>& Editor)
+    : _Editor(Editor), _EditorTextItems(Editor->getTextItems()) {
   Parse();
 }
 
@@ -291,4 +312,173 @@ String CyXMLRootElementExpert::getNoNamespaceSchemaLocation() {
 String CyXMLRootElementExpert::getSchemaLocations(StringView Namespace) {
   Integer Where;
   return FindXMLSchema(Namespace, Where) ? _SchemaLocations[static_cast<size_t>(Where)].URL.Text : String();
+}
+
+// --- Editing ---------------------------------------------------------------------
+
+template <class TyWork>
+void CyXMLRootElementExpert::InBlock(TyWork Work) {
+  yAssert(_Editor != nullptr, Unit, AssertNoEditor);
+  _Editor->BeginBlockUpdate();
+  try {
+    Work();
+  } catch (...) {
+    _Editor->EndBlockUpdate();
+    throw;
+  }
+  _Editor->EndBlockUpdate();
+}
+
+void CyXMLRootElementExpert::setText(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos,
+                                     StringView Text) {
+  NeedPlace(HeadLine, HeadLinepos);
+  NeedPlace(TailLine, TailLinepos);
+  InBlock([&] { _Editor->setText(HeadLine, HeadLinepos, TailLine, TailLinepos, Text); });
+  Parse();
+}
+
+String CyXMLRootElementExpert::getText(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) {
+  NeedPlace(HeadLine, HeadLinepos);
+  NeedPlace(TailLine, TailLinepos);
+  String R;
+  InBlock([&] { R = _Editor->getText(HeadLine, HeadLinepos, TailLine, TailLinepos); });
+  Parse();
+  return R;
+}
+
+void CyXMLRootElementExpert::AddAttribute(PyNode Node, StringView Name, StringView Value) {
+  Integer Where;
+  yAssert(!FindAttribute(Node, Name, Where), Unit, AssertAttributeExists);
+  const String Text = FormatText(u" %s=\"%s\"", {String(Name), String(Value)});
+  const Integer L2 = Node->Tail0Line, P2 = Node->Tail0Linepos;
+  if (!Node->Attributes.empty()) {
+    const TyAttribute& Last = Node->Attributes.back();
+    setText(Last.Tail1Line, Last.Tail1Linepos, L2, P2, Text);
+  } else {
+    setText(L2, P2, L2, P2, Text);
+  }
+}
+
+void CyXMLRootElementExpert::setAttributeValue(PyNode Node, StringView Name, StringView Value) {
+  Integer Where;
+  yAssert(FindAttribute(Node, Name, Where), Unit, AssertAttributeMissing);
+  const TyAttribute& A = Node->Attributes[static_cast<size_t>(Where)];
+  setText(A.Head0Line, A.Head0Linepos, A.Tail1Line, A.Tail1Linepos,
+          FormatText(u"%s=\"%s\"", {String(Name), String(Value)}));
+}
+
+void CyXMLRootElementExpert::AddAttributeOrChangeAttributeValue(PyNode Node, StringView Name, StringView Value) {
+  Integer Where;
+  if (FindAttribute(Node, Name, Where)) setAttributeValue(Node, Name, Value);
+  else AddAttribute(Node, Name, Value);
+}
+
+void CyXMLRootElementExpert::RemoveAttribute(PyNode Node, StringView Name) {
+  Integer Where;
+  if (!FindAttribute(Node, Name, Where)) return;
+  const size_t K = static_cast<size_t>(Where);
+  const TyAttribute& A = Node->Attributes[K];
+  if (K + 1 == Node->Attributes.size()) {
+    if (K == 0) setText(Node->Tag.TailLine, Node->Tag.TailLinepos, Node->Tail0Line, Node->Tail0Linepos, u"");
+    else
+      setText(Node->Attributes[K - 1].Tail1Line, Node->Attributes[K - 1].Tail1Linepos, Node->Tail0Line,
+              Node->Tail0Linepos, u"");
+  } else {
+    const TyAttribute& Next = Node->Attributes[K + 1];
+    setText(A.Head0Line, A.Head0Linepos, Next.Head0Line, Next.Head0Linepos, u"");
+  }
+}
+
+void CyXMLRootElementExpert::InsertBeforeRootElement(StringView XML) {
+  const TyNode& Root = *_RootElement;
+  if (Root.Index != 0) {
+    const TyNode& Before = _Nodes[static_cast<size_t>(Root.Index - 1)];
+    setText(Before.Tail1Line, Before.Tail1Linepos, Root.Head0Line, Root.Head0Linepos, u"\r\n" + String(XML) + u"\r\n");
+  } else {
+    setText(1, 1, Root.Head0Line, Root.Head0Linepos, String(XML) + u"\r\n");
+  }
+}
+
+void CyXMLRootElementExpert::ReplaceNode(Integer Index, StringView XML) {
+  yAssert(Index >= 0 && static_cast<size_t>(Index) < _Nodes.size(), Unit, AssertNodeIndex);
+  const TyNode& N = _Nodes[static_cast<size_t>(Index)];
+  setText(N.Head0Line, N.Head0Linepos, N.Tail1Line, N.Tail1Linepos, XML);
+}
+
+void CyXMLRootElementExpert::setNoNamespaceSchemaLocation(StringView URL) {
+  AddAttributeOrChangeAttributeValue(_RootElement, u"xsi:noNamespaceSchemaLocation", URL);
+}
+
+void CyXMLRootElementExpert::setSchemaLocations(StringView Namespace, StringView URL) {
+  InBlock([&] {
+    if (!_SchemaLocation) AddAttribute(_RootElement, u"xsi:schemaLocation", u"");
+    Integer Where;
+    if (FindXMLSchema(Namespace, Where)) {
+      const TyItem U = _SchemaLocations[static_cast<size_t>(Where)].URL;
+      setText(U.HeadLine, U.HeadLinepos, U.TailLine, U.TailLinepos, URL);
+      return;
+    }
+    // All places first: reading a separator parses again.
+    const TyItem Value = _SchemaLocation->Value;
+    const size_t N = _SchemaLocations.size();
+    Integer AtLine = Value.HeadLine, AtLinepos = Value.HeadLinepos;
+    String Separator1, Separator2 = u" ";
+    if (N >= 1) {
+      const TyItem Namespace1 = _SchemaLocations[N - 1].Namespace, URL1 = _SchemaLocations[N - 1].URL;
+      const TyItem From = N == 1 ? Value : _SchemaLocations[N - 2].URL;
+      AtLine = URL1.TailLine;
+      AtLinepos = URL1.TailLinepos;
+      if (N == 1) Separator1 = getText(From.HeadLine, From.HeadLinepos, Namespace1.HeadLine, Namespace1.HeadLinepos);
+      else Separator1 = getText(From.TailLine, From.TailLinepos, Namespace1.HeadLine, Namespace1.HeadLinepos);
+      if (N == 1 && Separator1.empty()) Separator1 = u" ";
+      Separator2 = getText(Namespace1.TailLine, Namespace1.TailLinepos, URL1.HeadLine, URL1.HeadLinepos);
+    }
+    setText(AtLine, AtLinepos, AtLine, AtLinepos, Separator1 + String(Namespace) + Separator2 + String(URL));
+  });
+}
+
+void CyXMLRootElementExpert::AssociateDTD(StringView PublicID, StringView SystemID) {
+  yAssert(CanAssociateDTD(PublicID, SystemID), Unit, AssertCannotAssociate);
+  const String& Name = _RootElement->Tag.Text;
+  const String Text =
+      PublicID.empty() ? FormatText(u"<!DOCTYPE %s SYSTEM \"%s\">", {Name, String(SystemID)})
+                       : FormatText(u"<!DOCTYPE %s PUBLIC \"%s\" \"%s\">", {Name, String(PublicID), String(SystemID)});
+  InBlock([&] {
+    Integer Where;
+    if (FindDTD(Where)) ReplaceNode(Where, Text);
+    else InsertBeforeRootElement(Text);
+  });
+}
+
+void CyXMLRootElementExpert::AssociateXMLModel(StringView Instruction, StringView URL) {
+  const String Text = FormatText(Instruction, {String(URL)});
+  InBlock([&] { InsertBeforeRootElement(Text); });
+}
+
+void CyXMLRootElementExpert::AssociateRelaxNCSchema(StringView URL) {
+  yAssert(CanAssociateRelaxNCSchema(URL), Unit, AssertCannotAssociate);
+  AssociateXMLModel(u"<?xml-model href=\"%s\" type=\"application/relax-ng-compact-syntax\"?>", URL);
+}
+
+void CyXMLRootElementExpert::AssociateRelaxNGSchema(StringView URL) {
+  yAssert(CanAssociateRelaxNGSchema(URL), Unit, AssertCannotAssociate);
+  AssociateXMLModel(u"<?xml-model href=\"%s\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>", URL);
+}
+
+void CyXMLRootElementExpert::AssociateSchematronSchema(StringView URL) {
+  yAssert(CanAssociateSchematronSchema(URL), Unit, AssertCannotAssociate);
+  AssociateXMLModel(u"<?xml-model href=\"%s\" schematypens=\"http://purl.oclc.org/dsdl/schematron\"?>", URL);
+}
+
+void CyXMLRootElementExpert::AssociateXMLSchema(StringView Namespace, StringView URL) {
+  yAssert(CanAssociateXMLSchema(Namespace, URL), Unit, AssertCannotAssociate);
+  InBlock([&] {
+    if (!_RootElementPrefix.empty())
+      AddAttributeOrChangeAttributeValue(_RootElement, u"xmlns:" + _RootElementPrefix, Namespace);
+    else if (!Namespace.empty()) AddAttributeOrChangeAttributeValue(_RootElement, u"xmlns", Namespace);
+    else RemoveAttribute(_RootElement, u"xmlns");
+    AddAttributeOrChangeAttributeValue(_RootElement, u"xmlns:xsi", XSINamespaceURI);
+    if (!_RootElementNamespace.empty()) setSchemaLocations(_RootElementNamespace, URL);
+    else setNoNamespaceSchemaLocation(URL);
+  });
 }

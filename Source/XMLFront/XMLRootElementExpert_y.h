@@ -24,6 +24,21 @@
 
 #include "TextBuffer/TextItems_xT.h"
 
+// What the expert needs of an editor to change the text: replacing and
+// reading a range (head and tail as above, equal for an insert; "\r\n" in
+// Text splits lines) and bracketing a group of changes as one undo step.
+// The markup document provides it (Markup/MarkupXMLRootElementEditor_y).
+struct IyXMLRootElementEditor : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{A2C76E15-3F98-4B0D-9E41-7D5B28C0F6A3}");
+  virtual void BeginBlockUpdate() = 0;
+  virtual void EndBlockUpdate() = 0;
+  virtual void setText(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos,
+                       StringView Text) = 0;
+  virtual String getText(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) = 0;
+  virtual Ref<IxTextItems> getTextItems() = 0;
+};
+Y_REGISTER_INTERFACE(IyXMLRootElementEditor);
+
 struct IyXMLRootElementExpert : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{5E0B3A92-7C41-4D86-9F2E-B18D6A4C7E35}");
 
@@ -99,13 +114,47 @@ struct IyXMLRootElementExpert : virtual IyObject {
   virtual const std::vector<TySchemaLocation>& getSchemaLocationPairs() = 0;
   // The location of the pair for Namespace; empty when there is none.
   virtual String getSchemaLocations(StringView Namespace) = 0;
+
+  // Editing (an expert made with an editor only). Every change parses
+  // again: fetch nodes afresh after it. Inserted line breaks are "\r\n".
+  virtual void setText(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos,
+                       StringView Text) = 0;
+  virtual String getText(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) = 0;
+  // ' Name="Value"' after the last attribute (the blanks before the
+  // closing token go) or at the closing token; the attribute must be new.
+  virtual void AddAttribute(PyNode Node, StringView Name, StringView Value) = 0;
+  // The whole attribute becomes 'Name="Value"'; it must exist.
+  virtual void setAttributeValue(PyNode Node, StringView Name, StringView Value) = 0;
+  virtual void AddAttributeOrChangeAttributeValue(PyNode Node, StringView Name, StringView Value) = 0;
+  // Nothing when the attribute is absent.
+  virtual void RemoveAttribute(PyNode Node, StringView Name) = 0;
+  virtual void InsertBeforeRootElement(StringView XML) = 0;
+  // Node Index from its opening token's start to its closing token's end.
+  virtual void ReplaceNode(Integer Index, StringView XML) = 0;
+  virtual void setNoNamespaceSchemaLocation(StringView URL) = 0;
+  // Rewrites the location of Namespace's pair, or appends a pair laid out
+  // like the ones before it.
+  virtual void setSchemaLocations(StringView Namespace, StringView URL) = 0;
+  virtual bool CanAssociateDTD(StringView PublicID, StringView SystemID) = 0;
+  virtual bool CanAssociateRelaxNCSchema(StringView URL) = 0;
+  virtual bool CanAssociateRelaxNGSchema(StringView URL) = 0;
+  virtual bool CanAssociateSchematronSchema(StringView URL) = 0;
+  virtual bool CanAssociateXMLSchema(StringView Namespace, StringView URL) = 0;
+  // Each association requires its test.
+  virtual void AssociateDTD(StringView PublicID, StringView SystemID) = 0;
+  virtual void AssociateRelaxNCSchema(StringView URL) = 0;
+  virtual void AssociateRelaxNGSchema(StringView URL) = 0;
+  virtual void AssociateSchematronSchema(StringView URL) = 0;
+  virtual void AssociateXMLSchema(StringView Namespace, StringView URL) = 0;
 };
 Y_REGISTER_INTERFACE(IyXMLRootElementExpert);
 
 class CyXMLRootElementExpert final : public CyObject, public virtual IyXMLRootElementExpert {
  public:
-  // Parses at once; a failure of Parse fails the creation.
+  // Parses at once; a failure of Parse fails the creation. Without an
+  // editor the expert only reads.
   explicit CyXMLRootElementExpert(const Ref<IxTextItems>& EditorTextItems);
+  explicit CyXMLRootElementExpert(const Ref<IyXMLRootElementEditor>& Editor);
 
   void Parse() override;
   const std::vector<TyNode>& getNodes() override { return _Nodes; }
@@ -130,14 +179,43 @@ class CyXMLRootElementExpert final : public CyObject, public virtual IyXMLRootEl
   PyAttribute getSchemaLocation() override { return _SchemaLocation; }
   const std::vector<TySchemaLocation>& getSchemaLocationPairs() override { return _SchemaLocations; }
   String getSchemaLocations(StringView Namespace) override;
+  void setText(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos, StringView Text) override;
+  String getText(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) override;
+  void AddAttribute(PyNode Node, StringView Name, StringView Value) override;
+  void setAttributeValue(PyNode Node, StringView Name, StringView Value) override;
+  void AddAttributeOrChangeAttributeValue(PyNode Node, StringView Name, StringView Value) override;
+  void RemoveAttribute(PyNode Node, StringView Name) override;
+  void InsertBeforeRootElement(StringView XML) override;
+  void ReplaceNode(Integer Index, StringView XML) override;
+  void setNoNamespaceSchemaLocation(StringView URL) override;
+  void setSchemaLocations(StringView Namespace, StringView URL) override;
+  bool CanAssociateDTD(StringView, StringView SystemID) override { return !SystemID.empty(); }
+  bool CanAssociateRelaxNCSchema(StringView URL) override { return !URL.empty(); }
+  bool CanAssociateRelaxNGSchema(StringView URL) override { return !URL.empty(); }
+  bool CanAssociateSchematronSchema(StringView URL) override { return !URL.empty(); }
+  bool CanAssociateXMLSchema(StringView Namespace, StringView URL) override {
+    return !URL.empty() && (_RootElementPrefix.empty() || !Namespace.empty());
+  }
+  void AssociateDTD(StringView PublicID, StringView SystemID) override;
+  void AssociateRelaxNCSchema(StringView URL) override;
+  void AssociateRelaxNGSchema(StringView URL) override;
+  void AssociateSchematronSchema(StringView URL) override;
+  void AssociateXMLSchema(StringView Namespace, StringView URL) override;
 
  private:
+  // Begin and end of one block update, the end also on failure.
+  template <class TyWork>
+  void InBlock(TyWork Work);
+  // Inserts an xml-model instruction before the root element.
+  void AssociateXMLModel(StringView Instruction, StringView URL);
+
   void Clear();
   // The characters between two places, lines joined by "\r\n".
   String TextBetween(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos);
   void DeriveReferences();
   void SplitSchemaLocation();
 
+  Ref<IyXMLRootElementEditor> _Editor;
   Ref<IxTextItems> _EditorTextItems;
   std::vector<TyNode> _Nodes;
   PyNode _XMLDeclaration = nullptr;
