@@ -13,10 +13,10 @@ Ref<IyXMLFrontPosition11> PositionOf(TPoint P) {
   return New<CyXMLFrontPosition11>(static_cast<Integer>(P.Y), static_cast<Integer>(P.X));
 }
 
-Ref<IxXMLNode> CurrentNode(const Ref<IxTextItems>& TextItems, const Ref<IyXMLFrontPosition11>& At, THeadInfo HeadInfo,
-                           TTailInfo TailInfo) {
+Ref<IxXMLNode> CurrentNode(const Ref<IxXMLParser>& Parser, const Ref<IxTextItems>& TextItems,
+                           const Ref<IyXMLFrontPosition11>& At, THeadInfo HeadInfo, TTailInfo TailInfo) {
   Ref<IxXMLNode> Node;
-  New<CyXMLUAEditorFront>(New<TxXMLParser>(), TextItems, At->getLinepos(), At->getLine())
+  New<CyXMLUAEditorFront>(Parser, TextItems, At->getLinepos(), At->getLine())
       ->GetAxisCurrent(true, HeadInfo, TailInfo, Node);
   return Node;
 }
@@ -34,16 +34,18 @@ void CyXMLFront12::GetHeadInfo(const Ref<IyXMLFrontPosition11>& XMLFrontPosition
   NodeType = xmlTypeINVALID;
   const Integer L = XMLFrontPosition11->getLine(), C = XMLFrontPosition11->getLinepos();
   if (L < 1 || L > _TextItems->getCount()) return;
+  // One scanner for the questions of this call.
+  const Ref<IxXMLParser> Parser = New<TxXMLParser>();
   // At a line end before a line that starts between nodes: the line break
   // is character data.
   if (L < _TextItems->getCount() && C == _TextItems->getItems(L)->TextUTF16.Count + 1) {
-    _TextItems->ScanStatesUpTo(L + 1, New<TxXMLParser>());
+    _TextItems->ScanStatesUpTo(L + 1, Parser);
     if ((_TextItems->getItems(L + 1)->StackG & 0x1F) == G::NEUTRAL) {
       GetHeadInfoText(XMLFrontPosition11, Head, Tail, NodeType);
       return;
     }
   }
-  const Ref<IxXMLNode> Node = CurrentNode(_TextItems, XMLFrontPosition11, hiBrief, tiNone);
+  const Ref<IxXMLNode> Node = CurrentNode(Parser, _TextItems, XMLFrontPosition11, hiBrief, tiNone);
   if (!Node) return;
   switch (Node->getType_()) {
     case xmlTypeCDATA:
@@ -56,7 +58,7 @@ void CyXMLFront12::GetHeadInfo(const Ref<IyXMLFrontPosition11>& XMLFrontPosition
     case xmlTypeXML_DECLARATION:
     case xmlTypeXML_MODEL:
     case xmlTypeXML_STYLESHEET: {
-      const Ref<IxXMLNode> N = CurrentNode(_TextItems, XMLFrontPosition11, hiBrief, tiBrief);
+      const Ref<IxXMLNode> N = CurrentNode(Parser, _TextItems, XMLFrontPosition11, hiBrief, tiBrief);
       if (!N) return;
       Head = PositionOf(N->getCaseHead(hitNoStructureNoText));
       Tail = PositionOf(N->getCaseTail(hitNoStructureNoText));
@@ -64,7 +66,7 @@ void CyXMLFront12::GetHeadInfo(const Ref<IyXMLFrontPosition11>& XMLFrontPosition
       return;
     }
     case xmlTypeELEMENT: {
-      const Ref<IxXMLNode> N = CurrentNode(_TextItems, XMLFrontPosition11, hiDetailed, tiNone);
+      const Ref<IxXMLNode> N = CurrentNode(Parser, _TextItems, XMLFrontPosition11, hiDetailed, tiNone);
       if (!N) return;
       Head = PositionOf(N->getCaseHead(hitStructureOpenTag));
       Tail = PositionOf(N->getCaseTail(hitStructureOpenTag));
@@ -84,7 +86,7 @@ void CyXMLFront12::GetHeadInfoExtra(const Ref<IyXMLFrontPosition11>& XMLFrontPos
   HeadExtra = nullptr;
   GetHeadInfo(XMLFrontPosition11, Head, Tail, NodeType);
   if (NodeType != xmlTypeELEMENT) return;
-  const Ref<IxXMLNode> N = CurrentNode(_TextItems, XMLFrontPosition11, hiDetailed, tiBrief);
+  const Ref<IxXMLNode> N = CurrentNode(New<TxXMLParser>(), _TextItems, XMLFrontPosition11, hiDetailed, tiBrief);
   if (!N) return;
   Head = PositionOf(N->getCaseHead(hitStructureOpenTag));
   HeadExtra = PositionOf(N->getCaseTail(hitStructureOpenTag));
