@@ -57,6 +57,10 @@ struct IxTextListRD : virtual IxObject {
   virtual Ref<IyFIFO> getTextFIFO() = 0;
   virtual TxCreateUniqueIDEvent getOnCreateUniqueID() = 0;
   virtual void setOnCreateUniqueID(TxCreateUniqueIDEvent OnCreateUniqueID) = 0;
+  // The scanner states of the lines (see IxTextItems): the mark up to which
+  // they are current, and the one call that brings them up to Line.
+  virtual Integer getScannedLine() = 0;
+  virtual void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) = 0;
 };
 Y_REGISTER_INTERFACE(IxTextListRD);
 
@@ -106,6 +110,9 @@ struct IxTextList : virtual IxTextListRD {
   virtual Int64 CreateUniqueID() = 0;
   virtual Int64 CreateUniqueID(Int64 Count) = 0;
   virtual void InvalidateCache() = 0;
+  // A writer that changed line texts inside their records (not through the
+  // line operations here, which do it themselves) tells the first of them.
+  virtual void LowerScannedLine(Integer FirstChangedLine) = 0;
   virtual void setAnchorLine(Int64 AnchorLine) = 0;
   virtual void setAnchorRowCount(Int64 AnchorRowCount) = 0;
   virtual void setTotalDelta(Integer TotalDelta) = 0;

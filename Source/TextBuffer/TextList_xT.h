@@ -61,6 +61,11 @@ class TxTextList : public TxObject, public virtual IxTextList {
   Int64 CreateUniqueID() override { return CreateUniqueID(1); }
   Int64 CreateUniqueID(Int64 Count) override { return _OnCreateUniqueID ? _OnCreateUniqueID(Count) : 0; }
   void InvalidateCache() override;
+  Integer getScannedLine() override { return _TextItems->getScannedLine(); }
+  void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) override {
+    _TextItems->ScanStatesUpTo(Line, XMLParser);
+  }
+  void LowerScannedLine(Integer FirstChangedLine) override { _TextItems->LowerScannedLine(FirstChangedLine); }
   Ref<IyADSStore> getADSStore() override { return _ADSStore; }
   Int64 getCount() override { return _TextItems->getCount(); }
   PxItem getItems(Integer Index) override { return _TextItems->getItems(Index); }
