@@ -25,9 +25,8 @@ std::string FolderOf(const std::string& Path) {
   return Path.substr(0, Slash);
 }
 
-// The file Path names once every symbolic link in its last step is
-// followed, as the kernel follows them when it opens the path; a dangling
-// link names the file it would make. Raises ELOOP after 40 links.
+}  // namespace
+
 std::string ResolveTarget(std::string Path) {
   for (int Links = 0;; ++Links) {
     struct stat St;
@@ -41,6 +40,8 @@ std::string ResolveTarget(std::string Path) {
     Path = Link.front() == '/' ? Link : FolderOf(Path) + "/" + Link;
   }
 }
+
+namespace {
 
 // The process's file mode mask, read without changing it (umask() would
 // change it for every thread for a moment).
