@@ -95,9 +95,10 @@ void ReportBudget(TyCatalogPass& Pass, StringView URL) {
 void AddReferencedCatalog(const Ref<IyXMLCatalog>& Catalog, StringView URL) {
   try {
     Catalog->AddCatalog(URL);
-  } catch (const QuillException& E) {
+  } catch (const std::exception& E) {
+    // Every failure: the file system's, the engine's, a file too large.
     XMLCatalogResolverTracerInstance()->C(
-        FormatText(u"XMLCatalog.AddCatalog.ERROR ~ %s < %s", {XMLCatalogDisplayURL(URL), E.Message()}));
+        FormatText(u"XMLCatalog.AddCatalog.ERROR ~ %s < %s", {XMLCatalogDisplayURL(URL), ExceptionMessageW(E)}));
   }
 }
 

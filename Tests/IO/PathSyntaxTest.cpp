@@ -157,6 +157,9 @@ TEST(PathSyntax, ExistsAndReadOnlyAskTheFileSystem) {
 TEST(PathSyntax, LegacyEscapeReplacement) {
   EXPECT_EQ(CyPathSyntax::ToURLSyntaxEncoding(u"a%b&c.d e#\u00E9", false), u"a%25b%26c%2ed%20e%23%E9");
   EXPECT_EQ(CyPathSyntax::ToURLSyntaxEncoding(u"a&c.d e", true), u"a&c.d%20e");
+  // The quote, the double quote and the rest of the marks in both modes.
+  EXPECT_EQ(CyPathSyntax::ToURLSyntaxEncoding(u"it's \"x\"+[]{}>?", false), u"it%27s%20%22x%22%2b%5b%5d%7b%7d%3e%3f");
+  EXPECT_EQ(CyPathSyntax::ToURLSyntaxEncoding(u"it's", true), u"it%27s");
 }
 
 }  // namespace
