@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "IO/FileSystem_y.h"
+#include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
@@ -89,7 +90,7 @@ Ref<IyAtomicOutputStream18> CyAtomicOutputStream18::Create(const Ref<IyLocalURL>
   const std::string Written = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(Target->getToStr()));
   const std::string Resolved = ResolveTarget(Written);
   // A link: the stream replaces the file it names, beside that file.
-  if (Resolved != Written) Target = New<CyLocalURL>(UTF8ToCharLenient(Resolved))->getAsURL();
+  if (Resolved != Written) Target = New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Resolved)));
   Ref<IyURL> TempURL = Target->Replace(urlFileName, CyRFC2396::Escape(NewGUIDString()))->Replace(urlFileExt, String());
   Ref<IyOutputStream> TempStream =
       FileSystems()->getFileSystems(TempURL->getProtocol())->OpenOutputStream(TempURL, NoADSStore());

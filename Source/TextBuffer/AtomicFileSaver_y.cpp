@@ -4,11 +4,12 @@
 
 #include "IO/FileSystemShell_y.h"
 #include "IO/FileSystem_y.h"
-#include "IO/Path_y.h"
+#include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "IO/URLGUI_y.h"
 #include "System/Format_y.h"
 #include "System/UserInterfaceHost_y.h"
+#include "System/Utf_y.h"
 
 // --- CyBufferingOutputStream ---------------------------------------------------
 
@@ -51,6 +52,8 @@ namespace {
 
 Ref<IyFileSystem> FileSystemOf(const Ref<IyURL>& URL) { return FileSystems()->getFileSystems(URL->getProtocol()); }
 
+Ref<IyURL> URLOfPath(const std::string& Path) { return New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Path))); }
+
 }  // namespace
 
 Ref<IyURL> BackupURLOf(const Ref<IyURL>& URL, const SYSTEMTIME& Now) {
@@ -82,7 +85,7 @@ CyAtomicFileSaver__OBSOLETE__OutputStream::CyAtomicFileSaver__OBSOLETE__OutputSt
 
 void CyAtomicFileSaver__OBSOLETE__OutputStream::OpenLocal(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) {
   const TyLocalSaveTarget Target = InspectLocalSaveTarget(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr())));
-  _ActualURL = New<CyLocalURL>(UTF8ToCharLenient(Target.Path))->getAsURL();
+  _ActualURL = URLOfPath(Target.Path);
   if (!Target.InPlace) _Replacement = OpenLocalReplacement(Target);
   if (_Replacement) {
     _ADSStore = ADSStore;
@@ -142,7 +145,7 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::Finish() {
     FinishIfFinishable(_OutputStream);
     _OutputStream = nullptr;
     if (_Replacement) {
-      if (_ADSStore) _ADSStore->Write(New<CyLocalURL>(_Replacement->TempPath())->getAsURL());
+      if (_ADSStore) _ADSStore->Write(URLOfPath(CharToUTF8Lenient(_Replacement->TempPath())));
       _Replacement->Commit();
     }
   } catch (const std::exception& E) {

@@ -145,8 +145,11 @@ namespace {
 // runs; the test file system comes back afterwards.
 class LocalSaveTest : public ::testing::Test {
  protected:
-  void SetUp() override { FileSystems()->setFileSystems(u"file:///", Ref<IyFileSystem>(New<CyShellFileSystem>())); }
-  void TearDown() override { FileSystems()->setFileSystems(u"file:///", Ref<IyFileSystem>(&TestFileSystem())); }
+  void SetUp() override {
+    _TestFileSystem = FileSystems()->getFileSystems(u"file:///");
+    FileSystems()->setFileSystems(u"file:///", Ref<IyFileSystem>(New<CyShellFileSystem>()));
+  }
+  void TearDown() override { FileSystems()->setFileSystems(u"file:///", _TestFileSystem); }
 
   static ino_t InodeOf(const std::string& Path) {
     struct stat St {};
@@ -178,6 +181,7 @@ class LocalSaveTest : public ::testing::Test {
     FinishIfFinishable(S);
   }
   TyTempFolder Temp;
+  Ref<IyFileSystem> _TestFileSystem;
 };
 
 }  // namespace
@@ -238,7 +242,9 @@ TEST_F(LocalSaveTest, HardLinkedAndForeignFilesAreRewrittenInPlace) {
     EXPECT_EQ(ReadFileBytes(std::string(Case) == "hard link" ? Other : Folder.Path("a.xml")), "new");
     struct stat St {};
     stat(Folder.Path("a.xml").c_str(), &St);
-    if (std::string(Case) == "another owner") EXPECT_EQ(St.st_uid, 65534u);
+    if (std::string(Case) == "another owner") {
+      EXPECT_EQ(St.st_uid, 65534u);
+    }
   }
 }
 

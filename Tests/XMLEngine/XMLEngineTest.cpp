@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "Support/EngineFixture.h"
@@ -138,6 +139,26 @@ TEST_F(XMLEngineTest, HostileInputsRefused) {
   // Fewer elements stay within the bound.
   Ref<IXMLDOMDocument2> D = NewDoc(true, false);
   EXPECT_TRUE(LoadText(D, Defaults(100), URL("d.xml")));
+}
+
+// A source that cannot be read answers false with a parse error: a file
+// beyond the 256 MB resource bound (sparse, so it costs no disk) and a
+// device.
+TEST_F(XMLEngineTest, UnreadableSourcesFailTheLoad) {
+  const std::string Huge = CharToUTF8Lenient(Put("huge.xml", "<r/>")).substr(7);
+  std::filesystem::resize_file(Huge, (std::uintmax_t(256) << 20) + 1);
+  for (const String& Source : {URL("huge.xml"), String(u"file:///dev/zero")}) {
+    SCOPED_TRACE(CharToUTF8Lenient(Source));
+    Ref<IXMLDOMDocument2> D = NewDoc(true);
+    EXPECT_FALSE(D->load(Source));
+    EXPECT_NE(Err(D)->Get_errorCode(), 0);
+    EXPECT_FALSE(D->Get_documentElement());
+  }
+  // Just under the bound the file is read (and fails as a document).
+  std::filesystem::resize_file(Huge, std::uintmax_t(256) << 20);
+  Ref<IXMLDOMDocument2> D = NewDoc(true);
+  EXPECT_FALSE(D->load(URL("huge.xml")));
+  EXPECT_EQ(CharToUTF8Lenient(Err(D)->Get_reason()).find("too large"), std::string::npos);
 }
 
 TEST_F(XMLEngineTest, ParseErrorsWithUTF16ColumnsAndAllErrors) {
