@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,7 +80,11 @@ bool WriteAll(int F, const void* P, Int64 Count) {
 int OpenRegularFile(const std::string& Path) {
   const int F = OpenFile(Path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   struct stat St;
-  if (::fstat(F, &St) != 0 || !S_ISREG(St.st_mode)) {
+  // The files of the kernel's pseudo file systems claim to be regular but
+  // have no size and change while they are read.
+  struct statfs Fs;
+  const bool Pseudo = ::fstatfs(F, &Fs) == 0 && (Fs.f_type == PROC_SUPER_MAGIC || Fs.f_type == SYSFS_MAGIC);
+  if (::fstat(F, &St) != 0 || !S_ISREG(St.st_mode) || Pseudo) {
     const int E = errno;
     const bool Stated = ::fstat(F, &St) == 0;
     CloseQuietly(F);

@@ -66,9 +66,11 @@ std::string PrivateUserProductFolder(const char* Variable, const char* HomeSubfo
   }
   struct stat St;
   if (lstat(Folder.c_str(), &St) != 0) throw QuillException(static_cast<Integer>(errno));
-  if (!S_ISDIR(St.st_mode) || St.st_uid != geteuid())
+  // A file in the way is left to the callers, which cannot make folders
+  // below it and say so.
+  if (S_ISLNK(St.st_mode) || (S_ISDIR(St.st_mode) && St.st_uid != geteuid()))
     throw QuillException(u"The folder \"%s\" is not a private folder of this user.", {UTF8ToCharLenient(Folder)});
-  if ((St.st_mode & 077) != 0 && chmod(Folder.c_str(), St.st_mode & 0700) != 0)
+  if (S_ISDIR(St.st_mode) && (St.st_mode & 077) != 0 && chmod(Folder.c_str(), St.st_mode & 0700) != 0)
     throw QuillException(static_cast<Integer>(errno));
   return Folder;
 }

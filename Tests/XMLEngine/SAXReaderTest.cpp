@@ -167,8 +167,9 @@ TEST_F(SAXReaderTest, AHandlersExceptionStopsTheParseAndIsRaisedAfterIt) {
     } catch (const QuillException& E) {
       EXPECT_STREQ(E.what(), "The handler failed.");
     }
+    EXPECT_EQ(R->Log.find("start {}"), Where == String(u"r") ? std::string::npos : R->Log.find("start {}a"));
     EXPECT_EQ(R->Log.find("start {}c"), std::string::npos);
-    EXPECT_EQ(R->Log.find("element s"), std::string::npos);
+    EXPECT_EQ(R->Log.find("element s") == std::string::npos, Where == String(u"r"));
     EXPECT_EQ(R->Log.find("endDocument"), std::string::npos);
   }
 }
