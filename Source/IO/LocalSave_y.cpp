@@ -34,8 +34,7 @@ TyLocalSaveTarget InspectLocalSaveTarget(const std::string& Path) {
     RaisePosixError(errno);
   }
   R.Exists = true;
-  if (!S_ISREG(St.st_mode))
-    throw QuillException(u"\"%s\" is not a regular file.", {UTF8ToCharLenient(R.Path)});
+  if (!S_ISREG(St.st_mode)) throw QuillException(u"\"%s\" is not a regular file.", {UTF8ToCharLenient(R.Path)});
   // Whether the file may be written is asked of the file itself, with the
   // rights the process opens files with; opening without truncating
   // changes nothing.

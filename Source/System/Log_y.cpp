@@ -20,9 +20,9 @@ namespace {
 struct TyLogState {
   std::recursive_mutex Lock;
   bool Accepting = true;
-  bool Failed = false;   // the file could not be made: drop lines until Open
+  bool Failed = false;  // the file could not be made: drop lines until Open
   int File = -1;
-  std::string Path;      // empty until the first line after Open
+  std::string Path;  // empty until the first line after Open
   Integer Level = 0;
 };
 

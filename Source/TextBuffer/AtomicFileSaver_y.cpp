@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "IO/FileSystemShell_y.h"
 #include "IO/FileSystem_y.h"
+#include "IO/FileSystemShell_y.h"
 #include "IO/PathSyntax_y.h"
-#include "IO/URLSyntax_y.h"
 #include "IO/URLGUI_y.h"
+#include "IO/URLSyntax_y.h"
 #include "System/Format_y.h"
 #include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
@@ -84,7 +84,8 @@ CyAtomicFileSaver__OBSOLETE__OutputStream::CyAtomicFileSaver__OBSOLETE__OutputSt
 }
 
 void CyAtomicFileSaver__OBSOLETE__OutputStream::OpenLocal(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) {
-  const TyLocalSaveTarget Target = InspectLocalSaveTarget(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr())));
+  const TyLocalSaveTarget Target =
+      InspectLocalSaveTarget(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr())));
   _ActualURL = URLOfPath(Target.Path);
   if (!Target.InPlace) _Replacement = OpenLocalReplacement(Target);
   if (_Replacement) {

@@ -327,7 +327,8 @@ void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, 
     for (size_t I = 0; I + 1 < Borders.size(); ++I)
       Parts.push_back(New<CyDataPartUTF8>(DataEncoded, Borders[I], Borders[I + 1]));
     std::vector<TyNewlineCounts> Counts;
-    Pieces = New<CyTextListLoaderPieces>(CyUTF8DecoderParallel::Decode(Parts, Ref<IyUTF8ToCharErrorHandler>(Replacements), &Counts));
+    Pieces = New<CyTextListLoaderPieces>(
+        CyUTF8DecoderParallel::Decode(Parts, Ref<IyUTF8ToCharErrorHandler>(Replacements), &Counts));
     Pieces->setCounts(Counts);
   } else {
     Ref<IyData> Decoded = DataEncoded;

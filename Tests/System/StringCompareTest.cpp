@@ -20,9 +20,9 @@ TEST(StringCompare, OrdinalForms) {
     StringView S, Sub;
     bool Case, NoCase, LongerCase, LongerNoCase;
   } Prefixes[] = {
-      {u"abc", u"", true, true, true, true},        {u"abc", u"AB", false, true, false, true},
-      {u"ab", u"abc", false, false, false, false},  {u"ABC", u"abc", false, true, false, false},
-      {u"ABCD", u"abc", false, true, false, true},  {u"abc", u"abc", true, true, false, false},
+      {u"abc", u"", true, true, true, true},       {u"abc", u"AB", false, true, false, true},
+      {u"ab", u"abc", false, false, false, false}, {u"ABC", u"abc", false, true, false, false},
+      {u"ABCD", u"abc", false, true, false, true}, {u"abc", u"abc", true, true, false, false},
   };
   for (const auto& C : Prefixes) {
     SCOPED_TRACE(CharToUTF8Lenient(C.S) + " / " + CharToUTF8Lenient(C.Sub));

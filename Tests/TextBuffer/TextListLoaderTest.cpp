@@ -144,8 +144,16 @@ TEST_P(TextListLoaderTest, ReplacementsAreReportedAndRecordedOnTheList) {
       {"clean UTF-8", "<a>\xC3\xA9</a>\n", 0},
       // Cyrillic in a single-byte code page without a declaration.
       {"windows-1251 as UTF-8", "\xCF\xF0\xE8\xE2\xE5\xF2\n\xEC\xE8\xF0", 9},
-      {"odd last byte of UTF-16LE", std::string("\xFF\xFE" "a\0b\0x", 7), 1},
-      {"even UTF-16LE", std::string("\xFF\xFE" "a\0b\0", 6), 0},
+      {"odd last byte of UTF-16LE",
+       std::string("\xFF\xFE"
+                   "a\0b\0x",
+                   7),
+       1},
+      {"even UTF-16LE",
+       std::string("\xFF\xFE"
+                   "a\0b\0",
+                   6),
+       0},
   };
   TyTempFolder Temp;
   for (const Case& C : Cases) {
@@ -158,8 +166,8 @@ TEST_P(TextListLoaderTest, ReplacementsAreReportedAndRecordedOnTheList) {
       bool BOM = false, Fixed = false;
       Ref<IyEncoding> Encoding;
       String MIME, NL;
-      L->LoadFromURL__PARALLEL__(Temp.URL("a.txt"), WithHandler ? Ref<IyUTF8ToCharErrorHandler>(Handler) : nullptr,
-                                 BOM, Encoding, Fixed, MIME, NL);
+      L->LoadFromURL__PARALLEL__(Temp.URL("a.txt"), WithHandler ? Ref<IyUTF8ToCharErrorHandler>(Handler) : nullptr, BOM,
+                                 Encoding, Fixed, MIME, NL);
       EXPECT_EQ(L->getReplacedOnLoad(), C.Replaced);
       if (WithHandler) {
         EXPECT_EQ(Handler->Reported, C.Replaced);

@@ -1,9 +1,9 @@
 #include "Platform/XMLEngine/XMLEngineCore.h"
 
-#include <libxml/SAX2.h>
 #include <libxml/catalog.h>
 #include <libxml/entities.h>
 #include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
 #include <libxml/xmlIO.h>
 #include <libxslt/documents.h>
 #include <libxslt/xsltconfig.h>

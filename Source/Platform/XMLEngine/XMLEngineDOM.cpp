@@ -1125,9 +1125,10 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
                                Encoding, Options);
     if (Budget.Exceeded) {
       TyEngineError E;
-      E.Reason = FormatText(u"The attribute values of the document, with the defaults its DTD adds to every "
-                            u"element, exceed %d MB.\r\n",
-                            {Integer((AttributeTextAllowance + 2 * Int64(Bytes.size())) >> 20)});
+      E.Reason = FormatText(
+          u"The attribute values of the document, with the defaults its DTD adds to every "
+          u"element, exceed %d MB.\r\n",
+          {Integer((AttributeTextAllowance + 2 * Int64(Bytes.size())) >> 20)});
       E.Line = Budget.Line;
       E.Code = XML_E_PARSE;
       Collector.Errors.insert(Collector.Errors.begin(), E);
