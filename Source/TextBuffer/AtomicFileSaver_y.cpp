@@ -87,9 +87,9 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::OpenLocal(const Ref<IyURL>& URL,
   const TyLocalSaveTarget Target =
       InspectLocalSaveTarget(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr())));
   _ActualURL = URLOfPath(Target.Path);
+  _ADSStore = ADSStore;
   if (!Target.InPlace) _Replacement = OpenLocalReplacement(Target);
   if (_Replacement) {
-    _ADSStore = ADSStore;
     _OutputStream = New<CyBufferingOutputStream>(Ref<IyOutputStream>(_Replacement));
     return;
   }
@@ -101,7 +101,6 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::OpenLocal(const Ref<IyURL>& URL,
     _Finished = true;
     throw;
   }
-  if (ADSStore) ADSStore->Write(_ActualURL);
   _OutputStream = New<CyBufferingOutputStream>(Ref<IyOutputStream>(_InPlace));
 }
 
@@ -145,9 +144,13 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::Finish() {
     if (!_Success) throw QuillException(u"The file could not be written.");
     FinishIfFinishable(_OutputStream);
     _OutputStream = nullptr;
+    // The named streams go with the new text: onto the replacement before
+    // it is renamed, onto the rewritten file after its text.
     if (_Replacement) {
       if (_ADSStore) _ADSStore->Write(URLOfPath(CharToUTF8Lenient(_Replacement->TempPath())));
       _Replacement->Commit();
+    } else if (_InPlace && _ADSStore) {
+      _ADSStore->Write(_ActualURL);
     }
   } catch (const std::exception& E) {
     _Success = false;

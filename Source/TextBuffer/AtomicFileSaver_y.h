@@ -87,7 +87,7 @@ class CyAtomicFileSaver__OBSOLETE__OutputStream : public CyObject,
   Ref<IyOutputStream> _OutputStream;
   Ref<CyAtomicOutputStream18> _Replacement;  // a local file replaced by rename
   Ref<CyInPlaceFileStream> _InPlace;         // a local file rewritten in place
-  Ref<IyADSStore> _ADSStore;                 // written to the replacement
+  Ref<IyADSStore> _ADSStore;                 // a local file's named streams
   bool _Success = true;
   bool _Finished = false;
 };
