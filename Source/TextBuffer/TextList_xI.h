@@ -43,6 +43,11 @@ class TxCreateUniqueIDEvent {
 struct IxTextListRD : virtual IxObject {
   static constexpr TGUID IID = MakeGUID("{C41F8A26-3B7D-4E95-A0C2-8D6E1F4B7A39}");
   virtual Ref<IyADSStore> getADSStore() = 0;
+  // The byte sequences the last load could not decode and replaced (by
+  // U+FFFD, or dropped: an odd last byte of UTF-16). Not zero: a save writes
+  // the replacements, not the bytes the file had.
+  virtual Int64 getReplacedOnLoad() = 0;
+  virtual void setReplacedOnLoad(Int64 Count) = 0;
   virtual Int64 getCount() = 0;
   virtual PxItem getItems(Integer Index) = 0;
   virtual Ref<IxTextItems> getTextItems() = 0;

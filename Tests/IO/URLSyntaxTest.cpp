@@ -40,6 +40,8 @@ TEST(URLSyntax, SplitsEveryScheme) {
       {u"ftp://guest:secret@server/in/x.xml",
        {u"ftp://", u"guest", u"secret", u"server", u"", u"/in/", u"x", u".xml", u"", u""}},
       {u"ftp://server/a#b.xml", {u"ftp://", u"", u"", u"server", u"", u"/", u"a#b", u".xml", u"", u""}},
+      // The user name ends at the first ":", the password keeps the others.
+      {u"ftp://us:pa:ss@host/x.xml", {u"ftp://", u"us", u"pa:ss", u"host", u"", u"/", u"x", u".xml", u"", u""}},
       {u"ftps://server/a?b.xml", {u"ftps://", u"", u"", u"server", u"", u"/", u"a?b", u".xml", u"", u""}},
       {u"http://server/q/find.php?x=1#top",
        {u"http://", u"", u"", u"server", u"", u"/q/", u"find", u".php", u"?x=1", u"#top"}},
