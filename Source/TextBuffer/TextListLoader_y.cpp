@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -131,9 +132,21 @@ void CyUTFDecoderWorkerParamErrorHandler::Error(bool& Quit) {
   Quit = true;
 }
 
+namespace {
+
+// Decoded bytes are given back in steps of at least this size.
+constexpr uintptr_t ReleaseGranule = uintptr_t(4) << 20;
+
+uintptr_t SystemPageSize() {
+  static const uintptr_t Size = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  return Size;
+}
+
+}  // namespace
+
 std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyDataPartUTF8>>& DataPartsUTF8,
                                                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
-                                                       std::vector<TyNewlineCounts>* Counts) {
+                                                       std::vector<TyNewlineCounts>* Counts, bool ReleaseBytes) {
   Ref<IyUTF8ToCharErrorHandler> Handler = ErrorHandler;
   if (!Handler) Handler = New<CyUTF8ToCharErrorHandler>(dbFail);
   const size_t N = DataPartsUTF8.size();
@@ -162,6 +175,11 @@ std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyD
     // Steps that end just after a line feed: no character and no CR LF is
     // cut, and the units just made are counted while still in the cache.
     constexpr Int64 Step = 1 << 18;
+    // The decoded bytes go back to the system a few megabytes at a time, in
+    // whole pages inside this part (a page shared with the next part is
+    // kept).
+    const uintptr_t PageSize = SystemPageSize();
+    uintptr_t Released = (reinterpret_cast<uintptr_t>(Src) + PageSize - 1) & ~(PageSize - 1);
     while (Src < SrcEnd && !Param->getQuit()) {
       const uint8_t* StepEnd = SrcEnd;
       if (SrcEnd - Src > Step) {
@@ -172,6 +190,13 @@ std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyD
       if (C) C->Count(Dst, Dst + Units);
       Dst += Units;
       Src = StepEnd;
+      if (ReleaseBytes) {
+        const uintptr_t Upto = reinterpret_cast<uintptr_t>(Src) & ~(PageSize - 1);
+        if (Upto > Released && (Upto - Released >= ReleaseGranule || Src == SrcEnd)) {
+          madvise(reinterpret_cast<void*>(Released), Upto - Released, MADV_DONTNEED);
+          Released = Upto;
+        }
+      }
     }
     Block->Trim(2 * (Dst - Start));
     Param->setDataUTF16(Block);
@@ -316,7 +341,8 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
 
 void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, const Ref<IyEncoding>& Encoding,
                                                 const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, String& NL,
-                                                const Ref<IxTextList>& TextList, Int64 NrOfTasks) {
+                                                const Ref<IxTextList>& TextList, Int64 NrOfTasks,
+                                                bool ReleaseDecodedBytes) {
   Ref<CyTextListLoaderPieces> Pieces;
   const Cardinal CodePage = Encoding->getCodePage();
   if (CodePage == 65001) {
@@ -326,7 +352,8 @@ void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, 
     for (size_t I = 0; I + 1 < Borders.size(); ++I)
       Parts.push_back(New<CyDataPartUTF8>(DataEncoded, Borders[I], Borders[I + 1]));
     std::vector<TyNewlineCounts> Counts;
-    Pieces = New<CyTextListLoaderPieces>(CyUTF8DecoderParallel::Decode(Parts, ErrorHandler, &Counts));
+    Pieces =
+        New<CyTextListLoaderPieces>(CyUTF8DecoderParallel::Decode(Parts, ErrorHandler, &Counts, ReleaseDecodedBytes));
     Pieces->setCounts(Counts);
   } else {
     Ref<IyData> Decoded = DataEncoded;
