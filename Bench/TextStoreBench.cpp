@@ -31,7 +31,16 @@
 
 namespace {
 
-std::string TempPath(const char* Name) { return std::string("/tmp/tavrix-textstore-bench-") + Name; }
+// A folder of this run's own, so that nothing else that cleans the usual
+// temporary folder takes the document away between rounds.
+std::string TempPath(const char* Name) {
+  static const std::string Folder = [] {
+    char Template[] = "/var/tmp/tavrix-textstore-bench-XXXXXX";
+    const char* F = mkdtemp(Template);
+    return std::string(F ? F : "/var/tmp");
+  }();
+  return Folder + "/" + Name;
+}
 
 // Generates the document into the file once; answers its size.
 Int64 DocumentFile() {

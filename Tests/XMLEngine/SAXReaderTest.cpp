@@ -133,6 +133,23 @@ TEST_F(SAXReaderTest, EventsOfADocumentWithItsDTD) {
             "endDocument\n");
 }
 
+// The log with each run of "chars" lines joined into one: the library may
+// hand a text in several pieces.
+std::string JoinedChars(const std::string& Log) {
+  std::string R;
+  bool InChars = false;
+  for (size_t P = 0; P < Log.size();) {
+    const size_t E = Log.find('\n', P);
+    const std::string Line = Log.substr(P, E - P);
+    P = E + 1;
+    const bool Chars = Line.rfind("chars ", 0) == 0;
+    if (Chars && InChars) R.insert(R.size() - 1, Line.substr(6));
+    else R += Line + "\n";
+    InChars = Chars;
+  }
+  return R;
+}
+
 // Names, qualified names, attribute lists and texts come out the same from
 // a memory stream and from a text, parse after parse with one reader; an
 // attribute list a handler keeps is never reused for a later element.
@@ -155,10 +172,10 @@ TEST_F(SAXReaderTest, RepeatedParsesFromStreamsAndTextsGiveTheSameEvents) {
     SCOPED_TRACE(Round);
     R->Log.clear();
     X->parse(Ref<IyObject>(Ref<IyInputStream>(New<CyMemoryInputStream>(Doc.data(), Int64(Doc.size())))));
-    EXPECT_EQ(R->Log, Expected);
+    EXPECT_EQ(JoinedChars(R->Log), Expected);
     R->Log.clear();
     X->parse(UTF8ToCharStrict(Doc));
-    EXPECT_EQ(R->Log, Expected);
+    EXPECT_EQ(JoinedChars(R->Log), Expected);
   }
   R->Keep = true;
   X->parse(UTF8ToCharStrict(Doc));

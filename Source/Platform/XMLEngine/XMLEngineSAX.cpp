@@ -2,7 +2,6 @@
 // into the system's handler calls. The DTD part keeps libxml2's own
 // handlers (so entities and defaults work) and reports declarations on the
 // way.
-#include <libxml/dict.h>
 #include <libxml/entities.h>
 #include <libxml/parserInternals.h>
 #include <libxml/SAX2.h>
