@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -134,13 +133,11 @@ void CyUTFDecoderWorkerParamErrorHandler::Error(bool& Quit) {
 
 namespace {
 
-// Decoded bytes are given back in steps of at least this size.
+// Decoded bytes are given back in steps of at least this size, in whole
+// blocks of ReleaseAlign bytes: a multiple of every page size the system
+// uses (4, 16 or 64 KiB).
 constexpr uintptr_t ReleaseGranule = uintptr_t(4) << 20;
-
-uintptr_t SystemPageSize() {
-  static const uintptr_t Size = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  return Size;
-}
+constexpr uintptr_t ReleaseAlign = uintptr_t(64) << 10;
 
 }  // namespace
 
@@ -178,8 +175,7 @@ std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyD
     // The decoded bytes go back to the system a few megabytes at a time, in
     // whole pages inside this part (a page shared with the next part is
     // kept).
-    const uintptr_t PageSize = SystemPageSize();
-    uintptr_t Released = (reinterpret_cast<uintptr_t>(Src) + PageSize - 1) & ~(PageSize - 1);
+    uintptr_t Released = (reinterpret_cast<uintptr_t>(Src) + ReleaseAlign - 1) & ~(ReleaseAlign - 1);
     while (Src < SrcEnd && !Param->getQuit()) {
       const uint8_t* StepEnd = SrcEnd;
       if (SrcEnd - Src > Step) {
@@ -191,7 +187,7 @@ std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyD
       Dst += Units;
       Src = StepEnd;
       if (ReleaseBytes) {
-        const uintptr_t Upto = reinterpret_cast<uintptr_t>(Src) & ~(PageSize - 1);
+        const uintptr_t Upto = reinterpret_cast<uintptr_t>(Src) & ~(ReleaseAlign - 1);
         if (Upto > Released && (Upto - Released >= ReleaseGranule || Src == SrcEnd)) {
           madvise(reinterpret_cast<void*>(Released), Upto - Released, MADV_DONTNEED);
           Released = Upto;
