@@ -99,6 +99,9 @@ class CyMemoryInputStream : public CyObject,
   Int64 getCount() override { return _Count; }
   Int64 getCountToGo() override { return _Count - _Where; }
   Int64 getWhere() override { return _Where; }
+  // The bytes not read yet (getCountToGo of them), for a reader that can
+  // work on them in place instead of copying them out.
+  const uint8_t* getBytesToGo() const { return _P + _Where; }
 
  private:
   uint8_t* _P = nullptr;
