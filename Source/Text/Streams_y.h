@@ -113,9 +113,7 @@ class CyMemoryInputStream : public CyObject,
 // (block, byte count, capacity) must outlive the stream and own the block
 // afterwards (free it with std::free). The capacity grows by powers of two,
 // the new block zero-filled. Seek cuts to Where clamped into 0 .. count.
-class CyMemoryOutputStream : public CyObject,
-                             public virtual IyOutputStream,
-                             public virtual IyBufferedOutputStream {
+class CyMemoryOutputStream : public CyObject, public virtual IyOutputStream, public virtual IyBufferedOutputStream {
  public:
   // Sets the three variables to nil, 0 and 0.
   CyMemoryOutputStream(void*& P, Int64& Count, Int64& Size);
