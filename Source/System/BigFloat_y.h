@@ -9,6 +9,10 @@
 // form, halving a number again and again) raises EConvertError and leaves
 // the value as it was, so a schema facet cannot hang the program or exhaust
 // its memory.
+//
+// Work is bounded by BigFloatMaxDigits (10,000 digits): an alignment, halving,
+// Trunc or plain text that would pass it raises EConvertError and leaves the
+// value unchanged.
 #pragma once
 
 #include "System/BigInteger_y.h"

@@ -9,6 +9,9 @@
 // other object (getToChar, getToInteger, getToNativeUInt or getToStr), so
 // the other object may be of any class that offers it. The conversions that
 // make no sense for a kind end the process as states that must never occur.
+//
+// A nil object argument raises CyNilObjectException; CompareToObject(nil)
+// answers +1.
 #pragma once
 
 #include "System/Object_y.h"

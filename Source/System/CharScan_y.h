@@ -3,6 +3,11 @@
 // where the processor has SSE2, and long runs go 32 at a time through AVX2
 // when the processor has it (checked once at start-up); every load stays
 // inside the run.
+//
+// SSE2 blocks run inline; AVX2 takes runs of 64 code units or more when the
+// processor has it (checked once at start-up). Bench/StringBench.cpp measures
+// the scans beside u16string_view::find/rfind, memcmp and a plain case-table
+// loop.
 #pragma once
 
 #include <cstring>

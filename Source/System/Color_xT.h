@@ -9,6 +9,10 @@
 //   ColorToName / NameToColor  the translated names of sixteen colours, the
 //                              identifiers of the system colours, else the
 //                              "#" text
+//
+// Colour texts are "#RRGGBB", "NO COLOR" and "$..."; the sixteen named colours
+// and the project's own identifiers of the system colours (sysScrollBar ...
+// sysMenuBar) are read with case ignored, beside the ordinary identifiers.
 #pragma once
 
 #include "System/Types_y.h"

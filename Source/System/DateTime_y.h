@@ -12,6 +12,12 @@
 // The form given to the constructor is kept as it is; the other two are
 // derived from it with millisecond precision. The null value of every form
 // (0.0, 0, all zero) stands for "no time".
+//
+// TDateTime counts days since 1899-12-30. All conversions are exact to the
+// millisecond over the whole range (no two-second packing). Local/UTC
+// conversion goes through mktime/localtime_r under the process's TZ; the
+// display text uses ICU's short date and time formats of the display locale
+// (SetDateTimeDisplayLocale; tests pin it).
 #pragma once
 
 #include "System/Object_y.h"

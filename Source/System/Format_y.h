@@ -1,6 +1,8 @@
 // The format language of the system's messages: "%" [index ":"] ["-"]
 // [width] ["." precision] type, with the types d u e f g n m p s x, "*" for a
 // width, precision or index taken from the next argument, and "%%" for "%".
+//
+// Decimal digits are rounded half away from zero.
 #pragma once
 
 #include <initializer_list>

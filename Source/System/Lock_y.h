@@ -10,6 +10,8 @@
 // Calling rules: each successful read enter is matched by one LeaveReadLock
 // (on any thread); each EnterWriteLock by one LeaveWriteLock on the same
 // thread; a thread that holds only read locks never asks for the write lock.
+//
+// Built over a mutex and a condition variable.
 #pragma once
 
 #include <condition_variable>

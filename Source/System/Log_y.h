@@ -8,6 +8,9 @@
 // thread may write; Enter and Leave hold the log so that a group of lines
 // stays together. WriteEnter and WriteLeave indent the lines between them by
 // two blanks per level.
+//
+// The file is made with mode 0600; Enter and Leave hold the log's recursive
+// mutex.
 #pragma once
 
 #include "System/Format_y.h"

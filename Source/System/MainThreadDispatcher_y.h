@@ -11,6 +11,10 @@
 //
 // An exception escaping a posted routine never leaves the drain: it goes to
 // the dispatch boundary (`ReportDispatchException`).
+//
+// The GUI loop (Platform/Gui/EventLoop_y) drains the queue on every wake-up,
+// nested loops too, through the wake hook it installs; headless code and tests
+// drain it themselves.
 #pragma once
 
 #include <exception>

@@ -1,5 +1,7 @@
 // Rounding by a chosen direction and three-way comparisons (-1, 0, 1) of
 // integers, ranges, object identities and display texts.
+//
+// CompareTextNilLast compares through the ICU collator.
 #pragma once
 
 #include "System/Object_xI.h"

@@ -8,6 +8,14 @@
 // once, other threads and other processes wait. A process that ends while
 // it owns the lock releases it with its files; the next Enter takes such an
 // abandoned lock like a free one.
+//
+// Inside the process there is one recursive mutex per name, so ownership is
+// per thread. The lock file is kept by the registered ILockFiles
+// (Platform/LockFiles): "tavrix-mutex-<name>", opened 0600, close-on-exec and
+// without following a link, in $XDG_RUNTIME_DIR when that folder is the user's
+// own and closed to others (0700, no link), else in /tmp/tavrix-<uid> held to
+// the same rules. The file is flock()ed; any failure but EINTR raises; a dead
+// owner's lock is taken by the next Enter.
 #pragma once
 
 #include <memory>

@@ -3,6 +3,10 @@
 // the event loop of the desktop stand-in fetches and dispatches no input,
 // so that nothing re-enters the code in the middle of those calls. The
 // calls nest; on any thread but the main thread they do nothing.
+//
+// CyNoPeekMessageW is a main-thread nesting counter; the GUI event loop
+// dispatches no input while IsNoPeekMessageW(). Code patching of system
+// functions does not exist on Linux.
 #pragma once
 
 #include "System/Types_y.h"

@@ -5,6 +5,9 @@
 // monotonic clock, so the elapsed time is right across midnight and across
 // changes of the system clock. The profiler keeps its fields without a lock
 // and is meant for one thread.
+//
+// Times are taken on std::chrono::steady_clock; tests pass their own clock to
+// the constructor.
 #pragma once
 
 #include <functional>

@@ -21,6 +21,20 @@
 // changes. A hive file that cannot be read raises a clear error on every
 // access to its root and is never overwritten. Keys nest at most
 // RegistryMaxDepth levels below their root.
+//
+// The hive is the registered IRegistryHive. Platform/RegistryHive is the file
+// hive: HKEY_CURRENT_USER is "Registry.hive" in $XDG_CONFIG_HOME/Tavrix
+// 22/Settings (folders 0700, file 0600; text lines "[key\path]" and
+// "name=type:hex", names percent-escaped, ";" too, LF or CR LF);
+// HKEY_LOCAL_MACHINE is "Settings/Registry.hive" beside the executable, read-
+// only; the other roots are empty and read-only. Names are found case-
+// insensitively and keep their case; keys nest at most 512 levels (a deeper
+// file counts as damaged) and the tree is built, written and torn down without
+// recursion. Only a regular file of at most 64 MiB is read, without blocking.
+// Each change locks "<hive>.lock", re-reads the file if another process
+// changed it, writes "<hive>.tmp" (made new with O_EXCL|O_NOFOLLOW, 0600) and
+// renames it over the hive; a damaged hive raises on access and is never
+// overwritten.
 #pragma once
 
 #include <memory>

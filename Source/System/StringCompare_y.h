@@ -4,6 +4,10 @@
 // for display order only; and StringPos, the 1-based substring search.
 //
 // Compare operations answer -1, 0 or 1.
+//
+// CompareIgnoreCase skips equal units block by block, settles the two cases of
+// ASCII and basic Cyrillic letters in registers and takes other differences
+// through the case table in runs of 256 units.
 #pragma once
 
 #include "System/Types_y.h"

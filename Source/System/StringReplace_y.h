@@ -1,4 +1,11 @@
 // Replacing every occurrence of one text by another.
+//
+// ReplaceAllText runs a CyTextReplacer over the whole text with ReplaceAll,
+// which shares the matching of the FIFO form but writes the new text straight
+// into the result (one copy of a large text instead of two); the
+// yString::Replace forms build on it. A case-sensitive replacement searches
+// directly (a block scan for the first unit); ignoring case it uses the cached
+// PCRE2 search.
 #pragma once
 
 #include "System/Types_y.h"

@@ -11,6 +11,14 @@
 //
 // CyTextReplacer replaces every match inside an interval of a text and
 // delivers the new text in a byte FIFO.
+//
+// TyLiteralSearch compiles the text as a literal PCRE2 search (16-bit, no UTF
+// mode, UCP, multi-line, newline ANYCRLF, JIT), caseless and whole-word on
+// request. Searches longer than PCRE2 compiles (about 32,000 code units) run
+// as a direct Boyer-Moore-Horspool search with the same rules. Compiled
+// searches of up to 1,024 code units sit in a locked cache of the 16 most
+// recently used. CyTextReplacer writes into a new CyFIFO at two bytes per code
+// unit and moves marker positions with the text.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,9 @@
 // The process-wide tracer to which resolvers, schema experts, document-kind
 // detection and remote connections hand their trace lines. It records
 // nothing: its callers stay in place and cost only the calls.
+//
+// Tracer() is the process-wide CyTracer18, which accepts trace lines and
+// records nothing.
 #pragma once
 
 #include "System/Format_y.h"

@@ -4,6 +4,9 @@
 // reach it; the terminator and the wait cursor call it. The headless default
 // writes to stderr and answers the default button; the GUI stand-in
 // registers the real host at start-up, and tests register recording fakes.
+//
+// Tests record the host's calls with Tests/Support/RecordingUIHost.h. The main
+// thread is the one whose thread ID is the process ID.
 #pragma once
 
 #include <vector>

@@ -2,6 +2,19 @@
 // every UTF-8 codec of the system runs on, and the boundary helpers for file
 // names, libraries and messages. None keeps state: all are safe on any
 // thread.
+//
+// DecodeUTF8Block chooses one of three loops at its first call with
+// __builtin_cpu_supports (the build has no -march flags): AVX2, SSSE3 or the
+// portable loop. The vector loops (Utf8DecodeKernel_y.inc, compiled once per
+// instruction set under a target pragma) take sixteen bytes a step (AVX2
+// thirty-two): ASCII widens directly; one- to three-byte characters are
+// decoded in 16-bit lanes and packed through a shuffle table, a character open
+// at a block's end carried into the next block. Anything else (a four-byte
+// form, damage) goes through the one-character decoder from the carried
+// character's start, so results and repairs are those of the portable loop.
+// UTF8DecodeLoops::Current forces a loop for tests and benchmarks;
+// Tests/Text/UTF8BlockTest.cpp checks every loop against a decoder written
+// from the table of well-formed byte sequences.
 #pragma once
 
 #include <string>

@@ -5,6 +5,8 @@
 // The scroll-bar mapping moves every value by K = 2147483626 (2^31 - 22):
 // the 64-bit values -22 to 4294967273 map one to one onto the whole signed
 // 32-bit range, with 0 at -2147483626.
+//
+// FilePosition and SeekFile work over lseek.
 #pragma once
 
 #include "System/Types_y.h"

@@ -7,6 +7,9 @@
 // The numbers of the value pairs: dateTime, date and time the TDateTime (a
 // time on 2000-01-01); gYearMonth year * 12 + month - 1; gYear the year;
 // gMonthDay the 0-based day of a leap year; gMonth month - 1; gDay day - 1.
+//
+// Texts are read over TDateTime in UTC. Durations are added on the forward-
+// counting day number, so zones move instants before 1899-12-30 the right way.
 #pragma once
 
 #include "System/BigFloat_y.h"

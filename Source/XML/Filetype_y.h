@@ -7,6 +7,11 @@
 // The detector makes records from the bytes of a file in any encoding
 // (detected first), from UTF-16LE editor text, or from a footprint read
 // already; the kind is decided by the footprint in every case.
+//
+// CyFiletypeDetector decodes at most twice the footprint's limit of raw bytes,
+// read in 16 KB blocks (dbQuit: bad UTF-8 ends the text); editor text
+// (UTF-16LE) skips the decoding. The detector names the kind codes and the
+// icon.
 #pragma once
 
 #include <atomic>

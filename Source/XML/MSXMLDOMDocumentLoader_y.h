@@ -10,6 +10,9 @@
 // The two internal URL schemes stand for "file:///" and "file://" where a
 // URL must not look like a file URL; documents are loaded by their real
 // URLs, so a local path keeps its meaning (its first folder is no host).
+//
+// The policy: a document from a server reads resources of its own server, or
+// of its DOCTYPE's, only, and never a local file.
 #pragma once
 
 #include "XML/MSXML6_y.h"

@@ -4,6 +4,11 @@
 // error record. The factories sit in a process-wide list keyed by name
 // with major version; this build registers one, "MSXML 6", whose objects
 // come from the engine registered at start-up (SetXMLEngine).
+//
+// Schema failures that the cache raises name a schema document and an XPath
+// ("URL#XPath", CR LF, reason); the factory finds the document and turns the
+// XPath into a node address (MSXPathExpert_y). OpenXMLInputDataForURL opens a
+// document by URL through the file systems, standing in for the redirector.
 #pragma once
 
 #include "XML/MSXMLErrors_y.h"

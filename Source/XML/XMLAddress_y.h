@@ -4,6 +4,9 @@
 // "moody" positions at which a node starts in the edited text.
 //
 // Lines and columns count from 1; -1 means unknown.
+//
+// CyXMLAddress holds its IyFastIntegerList of child indexes shared, not
+// copied.
 #pragma once
 
 #include "Collections/Fast/FastList_y.h"

@@ -4,6 +4,10 @@
 //
 // Characters above U+FFFF are not one code unit and belong to no class; the
 // surrogate code units U+D800-U+DFFF are in none of the classes.
+//
+// XML105thCharacterSets() builds the four class sets on first request, under a
+// lock. The CyXML105th tests each read one flag from four 64 KiB tables that
+// the compiler builds from the same ranges (constinit, so no start-up order).
 #pragma once
 
 #include <array>

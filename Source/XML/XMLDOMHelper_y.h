@@ -8,6 +8,8 @@
 // Also here: the conversions between DOM nodes and node addresses, the
 // result lists the DOM layer hands out, and the "name" attribute routines
 // over DOM nodes.
+//
+// The system's own nodes name their helper through Get_xmldom.
 #pragma once
 
 #include "XML/XMLDOM_y.h"

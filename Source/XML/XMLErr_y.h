@@ -6,6 +6,10 @@
 // and handed over whole; indexes count from 0, and an index outside 0 ..
 // getCount - 1 raises an assertion failure (the one-message list of a fatal
 // failure answers its message for every index).
+//
+// The five filters are CyXMLErrsFilter objects with a drop predicate; the cap
+// of 100 (CyXMLErrsMaxCount) is a live view. Every list checks its positions
+// (EAssertionFailed), except the one-message fatal list.
 #pragma once
 
 #include <vector>

@@ -11,6 +11,11 @@
 // Three kind flags travel through it (compact Relax NG, Relax NG, XML
 // Schema): a flag set says some namespace already has a schema of that
 // kind, and several steps refuse an answer of a clashing kind.
+//
+// The kind of a resolver's answer is found by a root-only detection of it,
+// nested at most two deep. After the frameworks and the settings namespace
+// comes the user's syntax folder. No editor expert registers
+// IyXSLTOutputSchemas yet.
 #pragma once
 
 #include "XML/XMLFootprint_y.h"

@@ -16,6 +16,14 @@
 // off by the limit before its root element, so that "no schema named" and
 // "could not read" can be told apart (the declaration values and what was
 // read before the fault stay; the schema fields do not).
+//
+// The footprint reads a short head (8 KB), and the whole bounded text only
+// when the head holds no root element or the kind's view reads past the root
+// (schemas, pipelines, stylesheets). A fault of content clears the schema
+// fields; markup the walk does not understand, an opening part that never
+// reaches a root element and one cut off by the limit keep what was read
+// (XMLFootprintNotUnderstood), so "no schema named" and "could not read"
+// differ.
 #pragma once
 
 #include "Collections/Fast/FastAssoc_y.h"

@@ -2,6 +2,10 @@
 // mappings (prefix -> namespace URI) used wherever names are resolved, and
 // the conversions between Clark names ({namespace}local), EQNames
 // (Q{namespace}local) and prefixed names (prefix:local).
+//
+// CyXMLPrefixMappings keeps its pairs sorted by prefix. NameAttributeToQName
+// takes the "name" attribute's value and the node name as texts; the DOM-node
+// forms come with the DOM interfaces (XMLDOMHelper_y).
 #pragma once
 
 #include <utility>

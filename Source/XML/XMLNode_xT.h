@@ -6,6 +6,11 @@
 // the lists keep them consistent, clear them when a node leaves a list
 // (Remove and Clear alike) and when a list or node goes away, so that no
 // link ever points at a freed node.
+//
+// The lists are 1-based over std::vector. Parent and sibling links are plain
+// pointers kept by the element list; Clear, Remove and a list's or a node's
+// destruction clear every link that would dangle. First and Last of an empty
+// list answer nil.
 #pragma once
 
 #include <array>

@@ -10,6 +10,23 @@
 // deeper groups saturate: their "(" is taken as text of the group and
 // getIsSaturated reports it. Any other push into a full state (only start
 // words that no line produces lead there) raises CyXMLParserStateException.
+//
+// How a step runs: RuleOf[(group << 6) | symbol] names one rule and one switch
+// dispatches it, one case per state; the cases share small inlined steps (a
+// level's opening and closing, the ends of tags and instructions) but not
+// their code, since a dispatch per case measures faster. Within Next (and so
+// ScanUntilEOL) a zero-width step that is neither missing nor at the line's
+// end goes straight on into the rule that follows (a "<" or a text start
+// between markup, a value's opening quote, a blank in a tag); Scan alone
+// always makes exactly one step. ScanUntilEOL runs the line on a local copy of
+// the fields (TyXMLParserFields) that stays in registers, inside one loop
+// (DoScan<true, true>); where a rule is nearly always followed by one other
+// (inside start tags, between elements) it jumps straight to that rule's case;
+// its results equal those of the token loop. IsValidState accepts only start
+// words whose every level has a rule (a STRUCTURE cell only with OPEN). Long
+// runs (text, values, comments, CDATA, instruction bodies) are searched eight
+// code units at a time in aligned 16-byte blocks, which never leave the page
+// that holds the line's zero. Nothing is allocated per token.
 #pragma once
 
 #include "System/Exceptions_y.h"

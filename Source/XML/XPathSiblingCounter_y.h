@@ -11,6 +11,10 @@
 // entity reference count as siblings of the nodes around it, a run of
 // adjacent character data counts once. Unexpected node types raise
 // EAssertionFailed.
+//
+// XPathOfXMLDOMNode gives namespace declarations as namespace:: steps.
+// XPathSiblingPositionOfXMLDOMNode knows six counter kinds; elements are
+// counted by the DOM helper's sibling index.
 #pragma once
 
 #include "XML/XMLDOM_y.h"

@@ -11,6 +11,8 @@
 // are stored trimmed of tab, line feed, carriage return and space. Reading a
 // missing attribute adds it with the empty value, so a record must not be
 // read from two threads at once.
+//
+// The stylesheet views cache these declaration records.
 #pragma once
 
 #include <vector>

@@ -5,6 +5,10 @@
 // It keeps the open arrays and objects on a stack of its own instead of
 // recursing, so any depth parses without exhausting the call stack; the
 // events and messages are those of a recursive-descent parser.
+//
+// The parser reads one token of look-ahead; its events and messages are those
+// of a recursive-descent parser, although the open arrays and objects sit on a
+// stack of its own.
 #pragma once
 
 #include <vector>

@@ -2,6 +2,10 @@
 // well-formed JSON and reports the first error as one message of the error
 // model. There is no JSON schema validation: validating a JSON document
 // means checking its syntax.
+//
+// An undecodable byte of a UTF-8 document is reported at the place of its
+// first malformed sequence. JSONProcessorInstance() is the process-wide
+// instance, made on first use (thread-safe).
 #pragma once
 
 #include "XML/XMLErr_y.h"

@@ -3,6 +3,9 @@
 // not including, Tail.P. Strings are validated, not decoded. Whitespace is
 // a token of its own, so a colouring consumer gets every character covered.
 // Every error raises JSONException at the position where scanning stopped.
+//
+// Columns are computed from the token's two pointers, in UTF-16 code units.
+// Every error raises JSONException at the offending character.
 #pragma once
 
 #include "XMLProcessor/JSONException_y.h"

@@ -6,6 +6,10 @@
 // member is appended to its object only when its value starts, so after a
 // failed parse a name whose value never came is missing and unclosed
 // containers keep the tail line -1.
+//
+// The builder puts arrays, objects, members and scalars with their head and
+// tail locations into a root array. Number and string nodes are slices of the
+// memory block, so the tree's owner keeps the block alive.
 #pragma once
 
 #include <vector>

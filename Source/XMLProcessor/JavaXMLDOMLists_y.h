@@ -16,6 +16,9 @@
 // to another attached thread; items, positions and locations that a wrapper
 // returns hold local ones and belong to the calling thread; a local wrapper
 // used elsewhere raises EJavaWrongThread.
+//
+// Producers fill the Java lists; the wrappers only read them, and append to a
+// trace list.
 #pragma once
 
 #include "XMLProcessor/JavaXMLDOM_y.h"

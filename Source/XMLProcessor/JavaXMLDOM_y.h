@@ -38,6 +38,14 @@
 // thread, its reference goes back to its own thread (Platform/Jvm). A
 // wrapper is used by one thread at a time; kept values are written without
 // a lock.
+//
+// The Java builder (TavrixXMLDOMBuilder) records each node's line, column and
+// round (TavrixXMLMoodyPint): nodes reported at one position (an element and
+// its attributes) get rounds 1, 2, ..., a node alone -1. Navigation makes a
+// new wrapper over a local reference each time. Members of one node kind asked
+// of another answer as missing, with no Java call. The helper (CyJavaXMLDOM)
+// compares nodes with Java's isSameNode and does not evaluate XPath yet
+// (SelectNodes comes with the Java XPath processor).
 #pragma once
 
 #include "Platform/Jvm/JavaEnv_y.h"

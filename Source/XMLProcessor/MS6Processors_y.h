@@ -6,6 +6,17 @@
 // other state and may run on any thread; every engine object it makes
 // lives within one call, except the trees, lists and schema caches it hands
 // out. Every failure of the engine becomes an error record.
+//
+// CyMS6XOMProcessor parses without white-space-only text, with attribute
+// values normalised, and merges through the text expert. CyMS6XMLProcessor
+// compiles every schema of a cache in order, the first failure deciding;
+// namespaces a cache lists without a schema are compared in code.
+// CyMS6XPathProcessor sets "SelectionNamespaces" from the caller's prefixes
+// (never "xml..." or the empty prefix). CyMS6XSLTProcessor compiles the
+// stylesheet through a template, passes parameters as strings by name and
+// namespace and writes the result bytes to the caller's stream; CanValidate
+// takes stylesheets by their file kind. Every load that fails or raises, every
+// compile, parameter and run failure becomes a CyMSXMLErrs record.
 #pragma once
 
 #include "XML/MSXMLFactory_y.h"

@@ -13,6 +13,10 @@
 // event stops it with E_ABORT (not reported through OnFatalError); an
 // exception in an event stops it with E_FAIL. Nothing unwinds through the
 // reader.
+//
+// The reader reports 27 events, texts as pointer and count. A failure the
+// reader raises without reporting is recorded too, so it never reads as
+// success.
 #pragma once
 
 #include "XMLProcessor/MSSAX_xI.h"

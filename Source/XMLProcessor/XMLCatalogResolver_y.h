@@ -6,6 +6,9 @@
 // finished line; the process-wide one hands them to the process-wide tracer
 // (System/Tracer18_y.h). C carries the catalogs' own reports: a pass that
 // exceeded its read budget and a chain of catalogs that looped back.
+//
+// XMLCatalogResolverInstance() asks the process-wide catalog and writes one
+// line per question to XMLCatalogResolverTracerInstance().
 #pragma once
 
 #include "XML/Resolver_y.h"

@@ -17,6 +17,47 @@
 // lock around each AddCatalog and each resolution, so the catalog, its
 // references and the cache's items are changed by one thread at a time.
 // Other catalog objects belong to one thread at a time.
+//
+// Reading: AddCatalog loads the file as a DOM document of the current factory
+// (no externals, no validation) by its URL through the file systems and walks
+// the catalog-namespace elements, with xml:base and prefer inherited down
+// groups, into typed entries (CyXMLCatalogEntry): identifiers normalised, URLs
+// normalised and combined with the base. Delegates go last, each kind longest
+// start string first; nextCatalogs go to the front of the references
+// (CyXMLCatalogRefs), which are read when first needed and kept. The first
+// file that yields entries is the catalog's own; later ones are references. An
+// unreadable file gives no entries and no error; an unknown element of the
+// catalog namespace raises QuillException and the file keeps none of its
+// entries or references; an entry that lacks a value it needs is left out. A
+// next or delegate catalog whose file raises counts as one without entries,
+// after the trace line "XMLCatalog.AddCatalog.ERROR ~ <file> < <message>" (C):
+// a damaged referenced file never fails a question.
+//
+// Resolution order: system, rewrite (longest), suffix (longest), delegates (a
+// fresh catalog over the delegate files, whose answer is final), public
+// (honouring prefer), public delegates, then the references in order. URIs:
+// uri, rewriteURI, uriSuffix, delegateURI, references; a publicid URN is
+// unwrapped and resolved as a public identifier.
+//
+// Passes: calls made by catalogs join their thread's pass (thread-local). The
+// first read over the budget (500 files) writes "XMLCatalog.AddCatalog.BUDGET"
+// (tracer C and the log); references left unread are read by a later pass. A
+// loop is skipped with "XMLCatalog.NextCatalog.LOOP" or
+// "XMLCatalog.Delegate.LOOP" (C).
+//
+// XMLCatalogInstance() is a CyXMLCatalogCache over a catalog that prefers
+// public identifiers; the cache remembers hits and misses by the question as
+// asked until its next AddCatalog (not the answers of a pass out of budget).
+// ReloadXMLCatalogInstance(URLs) fills a fresh catalog aside and puts it in
+// place at once, so no thread meets a half-filled list
+// (SetXMLCatalogInstance(nullptr) followed by AddCatalog calls leaves a moment
+// in which questions find nothing).
+//
+// Intended differences from libxml2 2.9 (checked by hand, not in the cross-
+// check test): system identifiers and URIs are escaped before comparison;
+// systemSuffix and uriSuffix are read; a public entry under prefer="system" is
+// not used when a system identifier is given; an unknown element of the
+// catalog namespace is an error.
 #pragma once
 
 #include <map>

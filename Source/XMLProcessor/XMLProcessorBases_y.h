@@ -8,6 +8,10 @@
 // schema-file, HTML, JSON, XProc and stylesheet validations, the companion
 // processors, the XPath overloads with stylesheet parameters, the
 // transformation to a URL and the processor managers.
+//
+// Check of a kind other than an XML document fails with "Cannot check %s.".
+// Still to come: Validate (needs the file type's footprint), the file
+// validations, companion processors and the managers.
 #pragma once
 
 #include <vector>
