@@ -60,6 +60,7 @@ TEST_FOLDERS = {
     "Jvm": "XMLProcessor",
     "XMLEngine": "XML",
     "Gui": "Drawing",
+    "WindowsDisplay": "Windows",
 }
 
 PLATFORM_LIBRARIES = re.compile(

@@ -15,6 +15,8 @@ PACKAGES=(
   qt6-base-dev libqt6svg6-dev fonts-dejavu-core
   fonts-wqy-microhei fonts-noto-color-emoji
   clang libfuzzer-14-dev libclang-rt-14-dev
+  xvfb
+  xdotool
 )
 
 SUDO=""

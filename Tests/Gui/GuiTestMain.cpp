@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
   bool Listing = false;
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
   if (Listing) return RUN_ALL_TESTS();
+  // The platform (with its screens) and the pinned fonts of this binary.
+  setenv("QT_QPA_PLATFORM", TAVRIX_GUI_PLATFORM, 1);
+  setenv("FONTCONFIG_FILE", TAVRIX_GUI_FONTCONFIG, 0);
   RunStartup(StartupUpToSystem);
   TyGuiStartOptions Options;
   Options.Headless = true;

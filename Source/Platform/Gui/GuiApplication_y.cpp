@@ -5,8 +5,15 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
+#include "System/MainThreadDispatcher_y.h"
+#include "System/Wrappers64_y.h"
+
+#include "Platform/Gui/Controls_y.h"
+#include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/Input_y.h"
 
 static std::unique_ptr<QApplication>& Application() {
   static std::unique_ptr<QApplication> App;
@@ -16,15 +23,35 @@ static std::unique_ptr<QApplication>& Application() {
 void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Options) {
   if (Application()) return;
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
-  if (Options.Headless) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // A headless run keeps offscreen options given by the caller (a screens file).
+  const char* Platform = std::getenv("QT_QPA_PLATFORM");
+  if (Options.Headless && !(Platform && std::string_view(Platform).starts_with("offscreen")))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
   Application() = std::make_unique<QApplication>(argc, argv);
   SetDefaultFontSmoothing(Options.FontSmoothing);
+  InstallEventLoop();
 }
 
-void StopGuiApplication() { Application().reset(); }
+void StopGuiApplication() {
+  RemoveEventLoop();
+  Application().reset();
+}
 
 bool GuiApplicationRunning() { return static_cast<bool>(Application()); }
 
 void ProcessGuiEvents() {
   if (Application()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  DrainMainThreadQueue();
+}
+
+void RegisterGuiWindowFunctions() {
+  TyWindowFunctions32 F;
+  F.GetCursorPos = [](TPoint& P) { return GuiApplicationRunning() && ::GetCursorPos(&P) != 0; };
+  F.GetScrollInfo = [](TyWindowHandle W, Integer Bar, TScrollInfo& Info) {
+    return ::GetScrollInfo(static_cast<HWND>(W), Bar, Info) != 0;
+  };
+  F.SetScrollInfo = [](TyWindowHandle W, Integer Bar, const TScrollInfo& Info, bool Redraw) {
+    return ::SetScrollInfo(static_cast<HWND>(W), Bar, Info, Redraw ? 1 : 0);
+  };
+  SetWindowFunctions32(F);
 }

@@ -17,3 +17,7 @@ void StopGuiApplication();
 bool GuiApplicationRunning();
 // Runs the events waiting now (paints included) and returns.
 void ProcessGuiEvents();
+
+// Registers the window functions of the stand-in with the 64-bit wrappers
+// (cursor position, scroll-bar information); start-up calls it.
+void RegisterGuiWindowFunctions();

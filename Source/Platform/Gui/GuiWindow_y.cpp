@@ -1,32 +1,33 @@
-// Buffered windows: a QWidget whose paint event copies the surface.
+// Windows: the widget behind every handle, its pictures and paint cycle.
 #include "Platform/Gui/GuiWindow_y.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
-#include <QWidget>
+#include <QWheelEvent>
 #include <QWindow>
 
-#include <vector>
-
 #include "Platform/Gui/GdiInternal_y.h"
+#include "Platform/Gui/Input_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
+#include "System/MainThreadDispatcher_y.h"
 
-namespace {
-class TySurfaceWidget : public QWidget {
- public:
-  TyWindow* Owner = nullptr;
+QString ToQ(StringView S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
+String FromQ(const QString& S) {
+  return String(reinterpret_cast<const Char*>(S.utf16()), static_cast<size_t>(S.size()));
+}
 
- protected:
-  void paintEvent(QPaintEvent* Event) override;
-};
-}  // namespace
-
-struct TyWindow {
-  std::unique_ptr<TySurfaceWidget> Widget;
-  QImage Surface;  // what device contexts draw on
-  QImage Screen;   // what the last paint showed
-  Integer Paints = 0;
-  std::vector<TyDC*> DCs;  // device contexts handed out and not yet released
-};
+TyWindowWidget::TyWindowWidget(QWidget* Parent) : QWidget(Parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
+  setAttribute(Qt::WA_InputMethodEnabled);
+}
 
 // Records what the screen shows after a paint of Region, for headless checks.
 static void Present(TyWindow* W, const QRegion& Region) {
@@ -40,23 +41,119 @@ static void Present(TyWindow* W, const QRegion& Region) {
   ++W->Paints;
 }
 
-void TySurfaceWidget::paintEvent(QPaintEvent* Event) {
-  QPainter P(this);
-  P.setClipRegion(Event->region());
-  P.drawImage(QPoint(0, 0), Owner->Surface);
-  Present(Owner, Event->region());
+// Runs the owner's paint handler while the window is invalid and painting is on.
+static void RunPaintHandler(TyWindow* W) {
+  if (!W->Control || !W->Redraw || W->Invalid.isEmpty()) return;
+  RunGuarded([W] {
+    SendToWindow(W, WM_PAINT, 0, 0);
+    // A handler that did not validate (no BeginPaint) is validated here, as
+    // the window procedure underneath does.
+    W->Invalid = QRegion();
+  });
 }
 
-static QString Q(StringView S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
+void TyWindowWidget::paintEvent(QPaintEvent* Event) {
+  if (!Owner) return;
+  TyWindow* W = Owner;
+  RunPaintHandler(W);
+  if (!Owner) return;
+  QPainter P(this);
+  P.setClipRegion(Event->region());
+  const QPoint ClientAt(W->Insets.Left, W->Insets.Top);
+  if (!W->Frame.isNull()) P.drawImage(QPoint(0, 0), W->Frame);
+  P.drawImage(ClientAt, W->Surface);
+  Present(W, Event->region().translated(-ClientAt));
+}
+
+void PaintNow(TyWindow* W) {
+  RunPaintHandler(W);
+  Present(W, QRegion(W->Surface.rect()));
+  if (W->Widget && W->Widget->isVisible()) W->Widget->update();
+}
+
+void ResizeSurface(TyWindow* W, int Width, int Height) {
+  Width = std::max(1, Width), Height = std::max(1, Height);
+  if (W->Surface.width() == Width && W->Surface.height() == Height) return;
+  QImage New(Width, Height, QImage::Format_RGB32);
+  New.fill(Qt::white);
+  if (!W->Surface.isNull()) {
+    QPainter P(&New);
+    P.drawImage(QPoint(0, 0), W->Surface);
+  }
+  W->Surface = New;
+  for (TyDC* DC : W->DCs)
+    if (DC->WindowSurface != &W->Frame) DC->WindowSurface = &W->Surface;
+}
+
+static TyWindow* Alive(TyWindowWidget* Widget) { return Widget->Owner; }
+
+void TyWindowWidget::mousePressEvent(QMouseEvent* E) {
+  if (TyWindow* W = Alive(this))
+    MouseInput(W, 0, E->button(), E->position().toPoint(), E->globalPosition().toPoint(), E->modifiers());
+}
+void TyWindowWidget::mouseDoubleClickEvent(QMouseEvent* E) {
+  // The platform's own double click is a press again: clicks are classed by
+  // the stand-in's rule.
+  if (TyWindow* W = Alive(this))
+    MouseInput(W, 0, E->button(), E->position().toPoint(), E->globalPosition().toPoint(), E->modifiers());
+}
+void TyWindowWidget::mouseReleaseEvent(QMouseEvent* E) {
+  if (TyWindow* W = Alive(this))
+    MouseInput(W, 1, E->button(), E->position().toPoint(), E->globalPosition().toPoint(), E->modifiers());
+}
+void TyWindowWidget::mouseMoveEvent(QMouseEvent* E) {
+  if (TyWindow* W = Alive(this))
+    MouseInput(W, 2, Qt::NoButton, E->position().toPoint(), E->globalPosition().toPoint(), E->modifiers());
+}
+void TyWindowWidget::wheelEvent(QWheelEvent* E) {
+  if (TyWindow* W = Alive(this)) WheelInput(W, E->angleDelta().y(), E->globalPosition().toPoint(), E->modifiers());
+  E->accept();
+}
+void TyWindowWidget::enterEvent(QEnterEvent*) {
+  if (TyWindow* W = Alive(this)) EnterLeaveInput(W, true);
+}
+void TyWindowWidget::leaveEvent(QEvent*) {
+  if (TyWindow* W = Alive(this)) EnterLeaveInput(W, false);
+}
+void TyWindowWidget::contextMenuEvent(QContextMenuEvent* E) {
+  // Context menus come from the right-button release and the menu keys.
+  E->accept();
+}
+void TyWindowWidget::closeEvent(QCloseEvent* E) {
+  E->ignore();
+  if (TyWindow* W = Alive(this)) {
+    if (!W->Control) {
+      E->accept();
+      return;
+    }
+    PostMessageW(W, WM_CLOSE, 0, 0);
+  }
+}
+void TyWindowWidget::moveEvent(QMoveEvent*) {
+  if (TyWindow* W = Alive(this)) CheckFormMonitor(W);
+}
+void TyWindowWidget::inputMethodEvent(QInputMethodEvent* E) {
+  TyWindow* W = Alive(this);
+  if (!W || E->commitString().isEmpty()) return;
+  // A committed text is a composition result; preedit stays in the input
+  // method's own window.
+  const String Text = FromQ(E->commitString());
+  RunGuarded([&] {
+    SendToWindow(W, WM_IME_STARTCOMPOSITION, 0, 0);
+    SendToWindow(W, WM_IME_COMPOSITION, 0, reinterpret_cast<LPARAM>(&Text));
+    SendToWindow(W, WM_IME_ENDCOMPOSITION, 0, 0);
+  });
+}
+
+// Buffered windows (no control): the drawing layer's windows.
 
 HWND CreateBufferedWindow(StringView Title, Integer Width, Integer Height) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
   auto* W = new TyWindow;
-  W->Widget = std::make_unique<TySurfaceWidget>();
+  W->OwnedWidget = std::make_unique<TyWindowWidget>();
+  W->Widget = W->OwnedWidget.get();
   W->Widget->Owner = W;
-  W->Widget->setAttribute(Qt::WA_OpaquePaintEvent);
-  W->Widget->setAttribute(Qt::WA_NoSystemBackground);
-  W->Widget->setWindowTitle(Q(Title));
+  W->Widget->setWindowTitle(ToQ(Title));
   SetClientSize(W, Width, Height);
   return W;
 }
@@ -67,11 +164,12 @@ void DestroyBufferedWindow(HWND Window) {
     FreeDCState(DC);
     delete DC;
   }
+  Window->Widget->Owner = nullptr;
   delete Window;
 }
 
 BOOL ShowWindowNow(HWND Window, bool Show) {
-  if (!Window) return 0;
+  if (!Window || !Window->Widget) return 0;
   Window->Widget->setVisible(Show);
   // Wait (briefly) until the window system exposes it, so paints reach it.
   for (int I = 0; Show && I < 100 && !(Window->Widget->windowHandle() && Window->Widget->windowHandle()->isExposed());
@@ -81,34 +179,45 @@ BOOL ShowWindowNow(HWND Window, bool Show) {
 }
 
 BOOL SetClientSize(HWND Window, Integer Width, Integer Height) {
-  if (!Window || Width < 0 || Height < 0) return 0;
-  QImage New(std::max(1, Width), std::max(1, Height), QImage::Format_RGB32);
-  New.fill(Qt::white);
-  if (!Window->Surface.isNull()) {
-    QPainter P(&New);
-    P.drawImage(QPoint(0, 0), Window->Surface);
+  if (!Window || !Window->Widget || Width < 0 || Height < 0) return 0;
+  if (Window->Control) {
+    Window->Control->SetBounds(Window->Control->Left(), Window->Control->Top(),
+                               Width + Window->Insets.Left + Window->Insets.Right,
+                               Height + Window->Insets.Top + Window->Insets.Bottom);
+    return 1;
   }
-  Window->Surface = New;
-  for (TyDC* DC : Window->DCs) DC->WindowSurface = &Window->Surface;
+  ResizeSurface(Window, Width, Height);
   Window->Widget->resize(Width, Height);
   return 1;
 }
 
 BOOL GetClientRect(HWND Window, TRect* Rect) {
-  if (!Window || !Rect) return 0;
-  *Rect = TRect{0, 0, Window->Widget->width(), Window->Widget->height()};
+  if (!Window || !Rect || !Window->Widget) return 0;
+  *Rect = TRect{0, 0, Window->Widget->width() - Window->Insets.Left - Window->Insets.Right,
+                Window->Widget->height() - Window->Insets.Top - Window->Insets.Bottom};
+  Rect->Right = std::max(0, Rect->Right), Rect->Bottom = std::max(0, Rect->Bottom);
   return 1;
 }
 
-HDC GetDC(HWND Window) {
-  if (!Window) return nullptr;
+static HDC NewWindowDC(HWND Window, QImage* Surface) {
   auto* DC = new TyDC;
   DC->Kind = TyDCKind::Window;
   DC->Window = Window;
-  DC->WindowSurface = &Window->Surface;
+  DC->WindowSurface = Surface;
   InitDCState(DC);
   Window->DCs.push_back(DC);
   return DC;
+}
+
+HDC GetDC(HWND Window) {
+  if (!Window || !Window->Widget) return nullptr;
+  return NewWindowDC(Window, &Window->Surface);
+}
+
+HDC GetWindowDC(HWND Window) {
+  if (!Window || !Window->Widget) return nullptr;
+  if (Window->Frame.isNull()) return GetDC(Window);
+  return NewWindowDC(Window, &Window->Frame);
 }
 
 int ReleaseDC(HWND Window, HDC DC) {
@@ -116,25 +225,56 @@ int ReleaseDC(HWND Window, HDC DC) {
   std::erase(Window->DCs, DC);
   FreeDCState(DC);
   delete DC;
-  Window->Widget->update();
+  if (Window->Widget) Window->Widget->update();
   return 1;
 }
 
 BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL) {
-  if (!Window) return 0;
-  if (Rect) Window->Widget->update(QRect(Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top));
-  else Window->Widget->update();
+  if (!Window || !Window->Widget) return 0;
+  const QRect R =
+      Rect ? QRect(Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top) : Window->Surface.rect();
+  Window->Invalid += R.intersected(Window->Surface.rect());
+  if (Window->Redraw) Window->Widget->update(R.translated(Window->Insets.Left, Window->Insets.Top));
   return 1;
 }
 
 BOOL UpdateWindow(HWND Window) {
-  if (!Window) return 0;
-  // Runs a pending paint now; a window that is not shown paints its whole
-  // surface, so headless callers see the same result.
+  if (!Window || !Window->Widget) return 0;
+  // Runs a pending paint now: the handler, then the copy to the screen. A
+  // window that is not shown paints its whole surface, so headless callers
+  // see the same result.
   const Integer Before = Window->Paints;
+  RunPaintHandler(Window);
   if (Window->Widget->isVisible()) Window->Widget->repaint();
   if (Window->Paints == Before) Present(Window, QRegion(Window->Surface.rect()));
   return 1;
+}
+
+BOOL GetUpdateRect(HWND Window, TRect* Rect) {
+  if (!Window || !Rect) return 0;
+  const QRect B = Window->Invalid.boundingRect();
+  *Rect = B.isEmpty() ? TRect{} : TRect{B.left(), B.top(), B.right() + 1, B.bottom() + 1};
+  return B.isEmpty() ? 0 : 1;
+}
+
+HDC BeginPaint(HWND Window, TPaintStruct& Paint) {
+  Paint = TPaintStruct{};
+  if (!Window || !Window->Widget) return nullptr;
+  const QRegion Region = Window->Invalid;
+  Window->Invalid = QRegion();
+  HDC DC = GetDC(Window);
+  if (!Region.isEmpty()) {
+    DC->State.HasClip = true;
+    DC->State.Clip = Region;
+  }
+  const QRect B = Region.boundingRect();
+  Paint.DC = DC;
+  Paint.Paint = TRect{B.left(), B.top(), B.left() + B.width(), B.top() + B.height()};
+  return DC;
+}
+
+void EndPaint(HWND Window, const TPaintStruct& Paint) {
+  if (Window && Paint.DC) ReleaseDC(Window, Paint.DC);
 }
 
 Integer WindowPaintCount(HWND Window) { return Window ? Window->Paints : 0; }

@@ -1,0 +1,361 @@
+// The class library's windowed controls and forms over the stand-in's
+// windows.
+//
+// A `TWinControl` gets its window (handle) on first need: `CreateParams`
+// fills the window parameters, `CreateWnd` makes the window, `DestroyWnd`
+// takes it down and `RecreateWnd` does both (the QWidget is kept; the handle
+// value changes). Every message reaches `WndProc`, which subclasses override
+// and end with the inherited `WndProc`; what nobody handles goes to
+// `DefaultHandler`, the window procedure underneath (window text, redraw
+// switch, keyboard cues, paint validation, the non-client part with the
+// scroll bars, context-menu requests).
+//
+// Input arrives as the platform's messages (Input_y.h), painting as
+// WM_PAINT for the invalid region; `WM_SETREDRAW` false holds painting.
+// Everything here runs on the main thread; an exception a handler raises
+// stops at the dispatch boundary (System/MainThreadDispatcher_y.h).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Platform/Gui/Graphics_y.h"
+#include "Platform/Gui/Messages_y.h"
+#include "System/Wrappers64_y.h"
+
+class TWinControl;
+class TForm;
+
+using TNotifyEvent = std::function<void(TWinControl* Sender)>;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+using TAnchors = uint8_t;
+constexpr TAnchors akLeft = 1, akTop = 2, akRight = 4, akBottom = 8;
+enum TBorderStyle { bsNone, bsSingle };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+using TTabOrder = int16_t;
+using TModalResult = Integer;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2;
+
+// States of a control.
+constexpr uint32_t csDestroyingHandle = 1, csCreatingHandle = 2;
+
+struct TCreateParams {
+  String Caption;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  Integer X = 0, Y = 0, Width = 0, Height = 0;
+  TWinControl* Parent = nullptr;
+  bool DoubleClicks = true;  // the window class asks for double-click messages
+};
+
+// The class library's popup menu: `Popup` shows it at a screen position.
+// The menus of the system replace `OnPopup` with their own window.
+class TPopupMenu {
+ public:
+  virtual ~TPopupMenu() = default;
+  virtual void Popup(Integer X, Integer Y) {
+    if (OnPopup) OnPopup(X, Y);
+  }
+  std::function<void(Integer X, Integer Y)> OnPopup;
+};
+
+// The class library's hint record that CM_HINTSHOW carries (LParam).
+struct THintInfo {
+  TWinControl* HintControl = nullptr;
+  TPoint HintPos;
+  Integer HintMaxWidth = 0;
+  TRect CursorRect;
+  TPoint CursorPos;
+  Integer ReshowTimeout = 0;
+  Integer HideTimeout = 0;
+  String HintStr;
+  void* HintData = nullptr;
+};
+
+class TWinControl {
+ public:
+  explicit TWinControl(TWinControl* Owner);
+  TWinControl(const TWinControl&) = delete;
+  TWinControl& operator=(const TWinControl&) = delete;
+  // Frees the child controls and the owned components, then the window.
+  virtual ~TWinControl() noexcept;
+
+  // Component ownership and the parent chain.
+  TWinControl* Owner() const { return _Owner; }
+  TWinControl* Parent() const { return _Parent; }
+  virtual void SetParent(TWinControl* NewParent);
+  Integer ControlCount() const { return static_cast<Integer>(_Controls.size()); }
+  TWinControl* Controls(Integer Index) const { return _Controls[static_cast<size_t>(Index)]; }
+  // The top-level parent when it is a form, else nil.
+  TForm* ParentForm() const;
+  String Name;
+
+  // Bounds in the parent's client coordinates (screen for top levels).
+  Integer Left() const { return _Left; }
+  Integer Top() const { return _Top; }
+  Integer Width() const { return _Width; }
+  Integer Height() const { return _Height; }
+  virtual void SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight);
+  void SetWidth(Integer Value) { SetBounds(_Left, _Top, Value, _Height); }
+  void SetHeight(Integer Value) { SetBounds(_Left, _Top, _Width, Value); }
+  TRect BoundsRect() const { return TRect{_Left, _Top, _Left + _Width, _Top + _Height}; }
+  TRect ClientRect();
+  // The screen position of the client area's (0, 0).
+  TPoint ClientOrigin();
+  TPoint ClientToScreen(TPoint P) {
+    const TPoint O = ClientOrigin();
+    return TPoint{P.X + O.X, P.Y + O.Y};
+  }
+  TPoint ScreenToClient(TPoint P) {
+    const TPoint O = ClientOrigin();
+    return TPoint{P.X - O.X, P.Y - O.Y};
+  }
+  TAlign Align() const { return _Align; }
+  void SetAlign(TAlign Value);
+  TAnchors Anchors() const { return _Anchors; }
+  void SetAnchors(TAnchors Value) { _Anchors = Value; }
+  // Remembers the current bounds as the ones to return to when the
+  // alignment is dropped.
+  void UpdateExplicitBounds() { _Explicit = BoundsRect(); }
+  TRect ExplicitBounds() const { return _Explicit; }
+  void DisableAlign() { ++_AlignLevel; }
+  void EnableAlign();
+  void Realign();
+  // Places the aligned children inside Rect.
+  virtual void AlignControls(TRect& Rect);
+
+  // Properties; each setter sends the class library's notification.
+  bool Visible() const { return _Visible; }
+  void SetVisible(bool Value);
+  virtual bool GetEnabled() { return _Enabled; }
+  virtual void SetEnabled(bool Value);
+  TColor Color() const { return _Color; }
+  void SetColor(TColor Value);
+  bool ParentColor() const { return _ParentColor; }
+  void SetParentColor(bool Value);
+  bool Ctl3D() const { return _Ctl3D; }
+  void SetCtl3D(bool Value);
+  bool ParentCtl3D() const { return _ParentCtl3D; }
+  void SetParentCtl3D(bool Value);
+  TFont& Font() { return _Font; }
+  void SetFont(const TFont& Value);
+  // Tells the control that its font object was changed in place.
+  void FontChanged();
+  bool ParentFont() const { return _ParentFont; }
+  void SetParentFont(bool Value);
+  bool ShowHint() const { return _ShowHint; }
+  void SetShowHint(bool Value);
+  bool ParentShowHint() const { return _ParentShowHint; }
+  void SetParentShowHint(bool Value);
+  bool TabStop() const { return _TabStop; }
+  void SetTabStop(bool Value);
+  TTabOrder GetTabOrder() const;
+  void SetTabOrder(TTabOrder Value);
+  String& HintText() { return _Hint; }
+  TPopupMenu* PopupMenu() const { return _PopupMenu; }
+  void SetPopupMenu(TPopupMenu* Menu) { _PopupMenu = Menu; }
+  TBrush& Brush() { return _Brush; }
+  // The window text (kept by the window while it exists).
+  String Text();
+  void SetText(StringView Value);
+  uint32_t ControlState() const { return _State; }
+  // True while the class library drags a control (never: no control drags).
+  bool Dragging() const { return false; }
+
+  // The window.
+  HWND Handle();
+  bool HandleAllocated() const { return _Handle != nullptr; }
+  void HandleNeeded() { Handle(); }
+  void RecreateWnd();
+  void DestroyHandle();
+  DWORD WindowStyle() const { return _Params.Style; }
+  bool WantsDoubleClicks() const { return _Params.DoubleClicks; }
+
+  // Messages.
+  LRESULT Perform(UINT Msg, WPARAM W = 0, LPARAM L = 0);
+  virtual void WndProc(TMessage& Message);
+  virtual void DefaultHandler(TMessage& Message);
+  // Sends Msg to every child control (until one answers non-zero when
+  // StopOnResult); answers the last result.
+  LRESULT Broadcast(UINT Msg, WPARAM W, LPARAM L, bool StopOnResult);
+
+  // Painting.
+  void Invalidate();
+  void Update();
+  void Repaint() {
+    Invalidate();
+    Update();
+  }
+
+  // Focus.
+  virtual bool CanFocus();
+  virtual bool Focused();
+  virtual void SetFocus();
+  // This control's window or one of its descendants has the focus.
+  bool ContainsFocus();
+
+  TNotifyEvent OnEnter, OnExit, OnResize;
+
+ protected:
+  virtual void CreateParams(TCreateParams& Params);
+  virtual void CreateWnd();
+  virtual void DestroyWnd();
+  // Runs while the parent's client size changed (anchors, alignment).
+  void ParentResized(Integer OldWidth, Integer OldHeight);
+  Integer _AlignLevel = 0;
+
+ private:
+  friend class TForm;
+  friend struct TyControlAccess;
+  void Insert(TWinControl* Child);
+  void Remove(TWinControl* Child);
+  void PlaceWidget();
+  void PropagateParentProperty(UINT Notification);
+
+  TWinControl* _Owner = nullptr;
+  std::vector<TWinControl*> _Owned;
+  TWinControl* _Parent = nullptr;
+  std::vector<TWinControl*> _Controls;
+  Integer _Left = 0, _Top = 0, _Width = 0, _Height = 0;
+  TRect _Explicit;
+  TAlign _Align = alNone;
+  TAnchors _Anchors = akLeft | akTop;
+  bool _Visible = true, _Enabled = true;
+  TColor _Color = 0xFF00000F;  // clBtnFace
+  bool _ParentColor = true, _Ctl3D = true, _ParentCtl3D = true, _ParentFont = true;
+  bool _ShowHint = false, _ParentShowHint = true, _TabStop = false;
+  TFont _Font;
+  String _Hint, _Text;
+  TPopupMenu* _PopupMenu = nullptr;
+  TBrush _Brush;
+  uint32_t _State = 0;
+  HWND _Handle = nullptr;
+  TCreateParams _Params;
+  void* _Widget = nullptr;  // the QWidget kept across re-creation
+  bool _Destroying = false;
+};
+
+// Screens as monitors.
+struct TMonitor {
+  String Name;
+  TRect BoundsRect;
+  TRect WorkareaRect;
+  Integer PixelsPerInch = 96;
+  bool Primary = false;
+};
+std::vector<TMonitor> Monitors();
+// The monitor holding the point (the nearest when none does).
+TMonitor MonitorFromPoint(TPoint P);
+
+enum TFormBorderStyle { bsNoneForm, bsSingleForm, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TWinControl* Owner);
+  ~TForm() noexcept override;
+
+  String Caption() { return Text(); }
+  void SetCaption(StringView Value) { SetText(Value); }
+  TFormBorderStyle BorderStyle() const { return _BorderStyle; }
+  void SetBorderStyle(TFormBorderStyle Value) { _BorderStyle = Value; }
+  bool AutoScroll = true;
+
+  void Show();
+  void Hide() { SetVisible(false); }
+  void Close();
+  // Shows the form application-modal and runs a local event loop until
+  // ModalResult is set (by a handler, a posted routine or Close).
+  TModalResult ShowModal();
+  TModalResult ModalResult() const { return _ModalResult; }
+  void SetModalResult(TModalResult Value);
+  bool Modal() const { return _InModalLoop; }
+
+  // The control that gets the focus inside the form, and focus moves.
+  TWinControl* ActiveControl() const { return _ActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  void RememberActiveControl(TWinControl* Control) { _ActiveControl = Control; }
+  // Focuses the next (or previous) tab-stop control after Current.
+  void SelectNext(TWinControl* Current, bool Forward);
+
+  // DPI: the pixels per inch the form is laid out for, the monitor it is
+  // on, and the class library's scaling of bounds and fonts.
+  Integer CurrentPPI = 96;
+  TMonitor Monitor();
+  virtual void ScaleForPPI(Integer NewPPI);
+  virtual void ScaleControlsForDpi(Integer NewPPI);
+  virtual void ChangeScale(Integer M, Integer D);
+  // The class library's wheel routing: to the focused control.
+  virtual void MouseWheelHandler(TMessage& Message);
+  void UpdateActions() {
+    if (OnUpdateActions) OnUpdateActions(this);
+  }
+
+  TNotifyEvent OnShow, OnHide, OnClose, OnUpdateActions;
+
+  void WndProc(TMessage& Message) override;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  virtual void DoShow() {
+    if (OnShow) OnShow(this);
+  }
+  virtual void DoHide() {
+    if (OnHide) OnHide(this);
+  }
+  virtual void DoClose() {
+    if (OnClose) OnClose(this);
+  }
+
+ private:
+  friend void CheckFormMonitor(struct TyWindow*);
+  TFormBorderStyle _BorderStyle = bsSizeable;
+  TModalResult _ModalResult = mrNone;
+  bool _InModalLoop = false;
+  TWinControl* _ActiveControl = nullptr;
+};
+
+// The control whose window has the keyboard focus (nil for none).
+TWinControl* FocusedControl();
+HWND GetFocus();
+// The control of a window (nil for message windows and buffered windows).
+TWinControl* FindControl(HWND Window);
+// The control under a screen point.
+TWinControl* FindVCLWindow(TPoint ScreenPos);
+
+// Window functions.
+LRESULT SendMessageW(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+// Queues the message behind earlier posts (ordered, drained by every loop).
+BOOL PostMessageW(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+BOOL IsWindow(HWND Window);
+BOOL IsWindowVisible(HWND Window);
+BOOL GetWindowRect(HWND Window, TRect* Rect);
+// A DC on the whole window (non-client part included).
+HDC GetWindowDC(HWND Window);
+HWND WindowFromPoint(TPoint ScreenPos);
+constexpr UINT RDW_INVALIDATE = 1, RDW_ERASE = 4, RDW_ALLCHILDREN = 0x80, RDW_UPDATENOW = 0x100, RDW_FRAME = 0x400;
+BOOL RedrawWindow(HWND Window, const TRect* Rect, UINT Flags);
+// The invalid region's bounds (empty when valid).
+BOOL GetUpdateRect(HWND Window, TRect* Rect);
+struct TPaintStruct {
+  HDC DC = nullptr;
+  TRect Paint;
+};
+// Validates the invalid region and answers a DC clipped to it.
+HDC BeginPaint(HWND Window, TPaintStruct& Paint);
+void EndPaint(HWND Window, const TPaintStruct& Paint);
+// Scroll bars with the platform's rules (32-bit record).
+
+Integer SetScrollInfo(HWND Window, Integer Bar, const TScrollInfo& Info, BOOL Redraw);
+BOOL GetScrollInfo(HWND Window, Integer Bar, TScrollInfo& Info);
+// Whether the bar takes room now (its style asks for it and it can scroll).
+bool ScrollBarShown(HWND Window, Integer Bar);
+// The platform's metrics at 96 DPI, scaled to Dpi.
+Integer GetSystemMetricsForDpi(Integer Index, Integer Dpi);
+Integer MulDiv(Integer Number, Integer Numerator, Integer Denominator);
+
+// Hidden message windows: the method gets every message sent or posted.
+HWND CreateMessageWindow(std::function<void(TMessage&)> Method);
+void DestroyMessageWindow(HWND Window);

@@ -1,0 +1,181 @@
+// Forms: top-level windows, modal loops, tab order, monitors and DPI.
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include "Platform/Gui/Controls_y.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Input_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
+
+TForm::TForm(TWinControl* Owner) : TWinControl(nullptr) {
+  (void)Owner;  // forms are owned by whoever made them
+  SetVisible(false);
+  SetBounds(0, 0, 320, 240);
+}
+
+TForm::~TForm() noexcept {
+  _ActiveControl = nullptr;
+  if (_InModalLoop) _ModalResult = mrCancel;
+}
+
+void TForm::CreateParams(TCreateParams& Params) {
+  TWinControl::CreateParams(Params);
+  Params.Style = WS_POPUP;
+}
+
+void TForm::CreateWnd() {
+  TWinControl::CreateWnd();
+  QWidget* W = Handle()->Widget;
+  Qt::WindowFlags Flags = Qt::Window;
+  if (_BorderStyle == bsNoneForm) Flags |= Qt::FramelessWindowHint;
+  if (_BorderStyle == bsDialog) Flags = Qt::Dialog;
+  if (_BorderStyle == bsToolWindow || _BorderStyle == bsSizeToolWin) Flags = Qt::Tool;
+  W->setWindowFlags(Flags);
+  W->setWindowTitle(ToQ(Text()));
+  W->setGeometry(Left(), Top(), Width(), Height());
+  W->setVisible(false);
+}
+
+TMonitor TForm::Monitor() { return MonitorFromPoint(TPoint{Left() + Width() / 2, Top() + Height() / 2}); }
+
+void TForm::Show() {
+  HandleNeeded();
+  SetVisible(true);
+  QWidget* W = Handle()->Widget;
+  W->setVisible(true);
+  W->raise();
+  W->activateWindow();
+  DoShow();
+  CheckFormMonitor(Handle());
+}
+
+void TForm::Close() {
+  DoClose();
+  if (_InModalLoop) {
+    if (_ModalResult == mrNone) SetModalResult(mrCancel);
+    return;
+  }
+  Hide();
+}
+
+void TForm::SetModalResult(TModalResult Value) {
+  _ModalResult = Value;
+  WakeEventLoop();
+}
+
+TModalResult TForm::ShowModal() {
+  HandleNeeded();
+  _ModalResult = mrNone;
+  QWidget* W = Handle()->Widget;
+  W->setWindowModality(Qt::ApplicationModal);
+  Show();
+  _InModalLoop = true;
+  RunLoopUntil([this] { return _ModalResult != mrNone; });
+  _InModalLoop = false;
+  const TModalResult Result = _ModalResult;
+  if (HandleAllocated()) Handle()->Widget->setWindowModality(Qt::NonModal);
+  Hide();
+  DoHide();
+  return Result;
+}
+
+void TForm::SetActiveControl(TWinControl* Control) {
+  _ActiveControl = Control;
+  if (Control && Control->CanFocus()) Control->SetFocus();
+}
+
+// The form's tab-stop controls in tab order, depth first.
+static void TabList(TWinControl* C, std::vector<TWinControl*>& Out) {
+  for (Integer I = 0; I < C->ControlCount(); ++I) {
+    TWinControl* X = C->Controls(I);
+    if (X->TabStop() && X->CanFocus()) Out.push_back(X);
+    TabList(X, Out);
+  }
+}
+
+void TForm::SelectNext(TWinControl* Current, bool Forward) {
+  std::vector<TWinControl*> L;
+  TabList(this, L);
+  if (L.empty()) return;
+  auto It = std::find(L.begin(), L.end(), Current);
+  size_t I = It == L.end() ? (Forward ? L.size() - 1 : 0) : static_cast<size_t>(It - L.begin());
+  I = Forward ? (I + 1) % L.size() : (I + L.size() - 1) % L.size();
+  L[I]->SetFocus();
+}
+
+void TForm::MouseWheelHandler(TMessage& Message) {
+  TWinControl* Target = FocusedControl();
+  if (!Target || Target->ParentForm() != this) Target = this;
+  Message.Result = Target->Perform(CM_MOUSEWHEEL, Message.WParam, Message.LParam);
+}
+
+void TForm::ChangeScale(Integer M, Integer D) {
+  std::function<void(TWinControl*)> Scale = [&](TWinControl* C) {
+    for (Integer I = 0; I < C->ControlCount(); ++I) {
+      TWinControl* X = C->Controls(I);
+      X->SetBounds(MulDiv(X->Left(), M, D), MulDiv(X->Top(), M, D), MulDiv(X->Width(), M, D),
+                   MulDiv(X->Height(), M, D));
+      if (!X->ParentFont()) {
+        X->Font().setHeight(MulDiv(X->Font().getHeight(), M, D));
+        X->FontChanged();
+      }
+      Scale(X);
+    }
+  };
+  Font().setHeight(MulDiv(Font().getHeight(), M, D));
+  Scale(this);
+  FontChanged();
+}
+
+void TForm::ScaleControlsForDpi(Integer NewPPI) { ChangeScale(NewPPI, CurrentPPI); }
+
+void TForm::ScaleForPPI(Integer NewPPI) {
+  if (NewPPI <= 0 || NewPPI == CurrentPPI) return;
+  DisableAlign();
+  ScaleControlsForDpi(NewPPI);
+  CurrentPPI = NewPPI;
+  Font().setPixelsPerInch(NewPPI);
+  EnableAlign();
+}
+
+void TForm::WndProc(TMessage& M) {
+  switch (M.Msg) {
+    case WM_DPICHANGED: {
+      // The class library's handling: scale to the new DPI, then take the
+      // suggested rectangle.
+      ScaleForPPI(HiWord(M.WParam));
+      if (const auto* R = reinterpret_cast<const TRect*>(M.LParam))
+        SetBounds(R->Left, R->Top, R->Right - R->Left, R->Bottom - R->Top);
+      return;
+    }
+    case CM_DIALOGKEY:
+      if (M.WParam == VK_TAB) {
+        SelectNext(FocusedControl(), (GetKeyState(VK_SHIFT) & 0x8000) == 0);
+        M.Result = 1;
+        return;
+      }
+      break;
+    case WM_CLOSE:
+      Close();
+      return;
+    default:
+      break;
+  }
+  TWinControl::WndProc(M);
+}
+
+// Raises the emulated DPI change when a shown form has come to a monitor
+// of another DPI.
+void CheckFormMonitor(TyWindow* W) {
+  auto* F = dynamic_cast<TForm*>(W ? W->Control : nullptr);
+  if (!F || !W->Widget || !W->Widget->isVisible()) return;
+  const QRect G = W->Widget->geometry();
+  if (G.left() != F->Left() || G.top() != F->Top()) F->SetBounds(G.left(), G.top(), F->Width(), F->Height());
+  const Integer Dpi = F->Monitor().PixelsPerInch;
+  if (Dpi == F->CurrentPPI) return;
+  const TRect Suggested{F->Left(), F->Top(), F->Left() + MulDiv(F->Width(), Dpi, F->CurrentPPI),
+                        F->Top() + MulDiv(F->Height(), Dpi, F->CurrentPPI)};
+  F->Perform(WM_DPICHANGED, (static_cast<WPARAM>(Dpi) << 16) | static_cast<WPARAM>(Dpi),
+             reinterpret_cast<LPARAM>(&Suggested));
+}

@@ -1,0 +1,524 @@
+// Input: the input record, capture and the translation of key and mouse
+// events into window messages.
+#include "Platform/Gui/Input_y.h"
+
+#include <cstdlib>
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QStyleHints>
+
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "System/NoPeekMessageW_y.h"
+
+namespace {
+
+struct TyInputRecord {
+  TShiftState Modifiers = 0;  // ssShift, ssAlt, ssCtrl
+  TShiftState Buttons = 0;    // ssLeft, ssRight, ssMiddle
+  bool HasCursor = false;
+  TPoint Cursor;
+  bool Keyboard = false;
+};
+TyInputRecord Input;
+HWND Capture = nullptr;
+// The window the pointer is over (for enter and leave).
+HWND Hover = nullptr;
+
+// The last click, for the double-click rule.
+struct TyClick {
+  Integer Button = 0;
+  uint64_t Time = 0;
+  TPoint Pos;
+  HWND Window = nullptr;
+  bool Pair = false;  // the last press completed a double click
+};
+TyClick LastClick;
+
+TShiftState ModifiersOf(Qt::KeyboardModifiers M) {
+  TShiftState S = 0;
+  if (M & Qt::ShiftModifier) S |= ssShift;
+  if (M & Qt::ControlModifier) S |= ssCtrl;
+  if (M & Qt::AltModifier) S |= ssAlt;
+  return S;
+}
+
+}  // namespace
+
+int16_t GetKeyState(Integer VirtualKey) {
+  bool Down = false;
+  switch (VirtualKey) {
+    case VK_SHIFT:
+      Down = Input.Modifiers & ssShift;
+      break;
+    case VK_CONTROL:
+      Down = Input.Modifiers & ssCtrl;
+      break;
+    case VK_MENU:
+      Down = Input.Modifiers & ssAlt;
+      break;
+    case VK_LBUTTON:
+      Down = Input.Buttons & ssLeft;
+      break;
+    case VK_RBUTTON:
+      Down = Input.Buttons & ssRight;
+      break;
+    case VK_MBUTTON:
+      Down = Input.Buttons & ssMiddle;
+      break;
+    default:
+      break;
+  }
+  return Down ? static_cast<int16_t>(0x8000) : 0;
+}
+
+TShiftState KeyboardStateToShiftState() { return Input.Modifiers | Input.Buttons; }
+
+void SetInputShiftState(TShiftState State) {
+  Input.Modifiers = State & (ssShift | ssAlt | ssCtrl);
+  Input.Buttons = State & (ssLeft | ssRight | ssMiddle);
+}
+
+BOOL GetCursorPos(TPoint* Point) {
+  if (!Point) return 0;
+  if (Input.HasCursor) {
+    *Point = Input.Cursor;
+    return 1;
+  }
+  if (!QCoreApplication::instance()) return 0;
+  const QPoint P = QCursor::pos();
+  *Point = TPoint{P.x(), P.y()};
+  return 1;
+}
+
+void SetInputCursorPos(TPoint Point) {
+  Input.HasCursor = true;
+  Input.Cursor = Point;
+}
+
+bool LastInputWasKeyboard() { return Input.Keyboard; }
+
+HWND SetCapture(HWND Window) {
+  HWND Old = Capture;
+  Capture = IsWindow(Window) ? Window : nullptr;
+  // Qt grabs the mouse implicitly while a button is held; an explicit grab
+  // is needed only when capture starts with no button down.
+  if (Capture && Capture->Widget && Input.Buttons == 0 && Capture->Widget->isVisible()) Capture->Widget->grabMouse();
+  return Old;
+}
+
+BOOL ReleaseCapture() {
+  if (Capture && IsWindow(Capture) && Capture->Widget && QWidget::mouseGrabber() == Capture->Widget)
+    Capture->Widget->releaseMouse();
+  Capture = nullptr;
+  return 1;
+}
+
+HWND GetCapture() { return IsWindow(Capture) ? Capture : nullptr; }
+
+// Keys
+
+WORD VirtualKeyOf(const TyKeyInput& K) {
+  const int Q = K.QtKey;
+  if (Q >= Qt::Key_A && Q <= Qt::Key_Z) return static_cast<WORD>('A' + (Q - Qt::Key_A));
+  if (Q >= Qt::Key_0 && Q <= Qt::Key_9)
+    return (K.Modifiers & Qt::KeypadModifier) ? static_cast<WORD>(VK_NUMPAD0 + (Q - Qt::Key_0))
+                                              : static_cast<WORD>('0' + (Q - Qt::Key_0));
+  if (Q >= Qt::Key_F1 && Q <= Qt::Key_F24) return static_cast<WORD>(VK_F1 + (Q - Qt::Key_F1));
+  switch (Q) {
+    case Qt::Key_Backspace:
+      return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return VK_RETURN;
+    case Qt::Key_Shift:
+      return VK_SHIFT;
+    case Qt::Key_Control:
+      return VK_CONTROL;
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+      return VK_MENU;
+    case Qt::Key_Pause:
+      return VK_PAUSE;
+    case Qt::Key_CapsLock:
+      return VK_CAPITAL;
+    case Qt::Key_Escape:
+      return VK_ESCAPE;
+    case Qt::Key_Space:
+      return VK_SPACE;
+    case Qt::Key_PageUp:
+      return VK_PRIOR;
+    case Qt::Key_PageDown:
+      return VK_NEXT;
+    case Qt::Key_End:
+      return VK_END;
+    case Qt::Key_Home:
+      return VK_HOME;
+    case Qt::Key_Left:
+      return VK_LEFT;
+    case Qt::Key_Up:
+      return VK_UP;
+    case Qt::Key_Right:
+      return VK_RIGHT;
+    case Qt::Key_Down:
+      return VK_DOWN;
+    case Qt::Key_Insert:
+      return VK_INSERT;
+    case Qt::Key_Delete:
+      return VK_DELETE;
+    case Qt::Key_Menu:
+      return VK_APPS;
+    case Qt::Key_NumLock:
+      return VK_NUMLOCK;
+    case Qt::Key_ScrollLock:
+      return VK_SCROLL;
+    case Qt::Key_Asterisk:
+      if (K.Modifiers & Qt::KeypadModifier) return VK_MULTIPLY;
+      break;
+    case Qt::Key_Plus:
+      return (K.Modifiers & Qt::KeypadModifier) ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus:
+      return (K.Modifiers & Qt::KeypadModifier) ? VK_SUBTRACT : VK_OEM_MINUS;
+    case Qt::Key_Comma:
+      return VK_OEM_COMMA;
+    case Qt::Key_Period:
+      return (K.Modifiers & Qt::KeypadModifier) ? VK_DECIMAL : VK_OEM_PERIOD;
+    case Qt::Key_Slash:
+      return (K.Modifiers & Qt::KeypadModifier) ? VK_DIVIDE : VK_OEM_2;
+    case Qt::Key_Semicolon:
+      return VK_OEM_1;
+    case Qt::Key_QuoteLeft:
+      return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+      return VK_OEM_4;
+    case Qt::Key_Backslash:
+      return VK_OEM_5;
+    case Qt::Key_BracketRight:
+      return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+      return VK_OEM_7;
+    default:
+      break;
+  }
+  // Letters and digits of other layouts: the hardware key (X11 key codes of
+  // the standard keyboard) decides, so shortcuts work on any layout.
+  static const char* const Rows[] = {"1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+  static const uint32_t Starts[] = {10, 24, 38, 52};
+  for (int R = 0; R < 4; ++R) {
+    const uint32_t N = static_cast<uint32_t>(std::strlen(Rows[R]));
+    if (K.NativeScanCode >= Starts[R] && K.NativeScanCode < Starts[R] + N)
+      return static_cast<WORD>(Rows[R][K.NativeScanCode - Starts[R]]);
+  }
+  // A character without a key of its own (an input method, a compose
+  // sequence) comes as the packet key.
+  return K.Text.empty() ? 0 : VK_PACKET;
+}
+
+// Whether the platform sends characters for the key.
+static bool SendsCharacters(WORD VK) {
+  switch (VK) {
+    case VK_DELETE:
+    case VK_INSERT:
+    case VK_HOME:
+    case VK_END:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+    case VK_SHIFT:
+    case VK_CONTROL:
+    case VK_MENU:
+    case VK_CAPITAL:
+    case VK_NUMLOCK:
+    case VK_SCROLL:
+    case VK_PAUSE:
+    case VK_APPS:
+      return false;
+    default:
+      return !(VK >= VK_F1 && VK <= VK_F24);
+  }
+}
+
+// The dialog code bit that claims a dialog key; 0 for keys that are not.
+static LRESULT DialogClaim(WORD VK) {
+  switch (VK) {
+    case VK_TAB:
+      return DLGC_WANTTAB;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      return DLGC_WANTARROWS;
+    case VK_RETURN:
+    case VK_ESCAPE:
+      return DLGC_WANTALLKEYS;
+    default:
+      return 0;
+  }
+}
+
+static LPARAM KeyData(const TyKeyInput& K, bool Down) {
+  LPARAM D = 1 | (static_cast<LPARAM>(K.NativeScanCode & 0xFF) << 16);
+  if (K.Modifiers & Qt::AltModifier) D |= 1 << 29;
+  if (K.AutoRepeat && Down) D |= static_cast<LPARAM>(1) << 30;
+  if (!Down) D |= (static_cast<LPARAM>(1) << 30) | (static_cast<LPARAM>(1) << 31);
+  return D;
+}
+
+static void DispatchKey(const TyKeyInput& K) {
+  // X11 repeats send a release before each repeated press: drop it.
+  if (!K.Press && K.AutoRepeat) return;
+  Input.Keyboard = true;
+  Input.Modifiers = ModifiersOf(Qt::KeyboardModifiers(K.Modifiers));
+  const WORD VK = VirtualKeyOf(K);
+  if (VK == VK_SHIFT) Input.Modifiers = K.Press ? Input.Modifiers | ssShift : Input.Modifiers & ~ssShift;
+  if (VK == VK_CONTROL) Input.Modifiers = K.Press ? Input.Modifiers | ssCtrl : Input.Modifiers & ~ssCtrl;
+  if (VK == VK_MENU && K.QtKey == Qt::Key_Alt)
+    Input.Modifiers = K.Press ? Input.Modifiers | ssAlt : Input.Modifiers & ~ssAlt;
+  TWinControl* Target = FocusedControl();
+  if (!Target || !Target->HandleAllocated()) return;
+  const bool Alt = Input.Modifiers & ssAlt, Ctrl = Input.Modifiers & ssCtrl;
+  const bool Sys = VK == VK_F10 || (Alt && !Ctrl);
+  const WPARAM Code = VK;
+  if (!K.Press) {
+    Target->Perform(Sys ? WM_SYSKEYUP : WM_KEYUP, Code, KeyData(K, false));
+    return;
+  }
+  // The class library's order: the parents may take the key, then the form
+  // takes dialog keys the control does not claim, else the control gets it.
+  if (Target->Perform(CM_CHILDKEY, Code, reinterpret_cast<LPARAM>(Target)) != 0) return;
+  if (FocusedControl() != Target) return;
+  const LRESULT Claim = DialogClaim(VK);
+  if (Claim && !Alt && !(Target->Perform(WM_GETDLGCODE, 0, 0) & (Claim | DLGC_WANTALLKEYS))) {
+    TWinControl* Form = Target->ParentForm();
+    if (Form && Form->Perform(CM_DIALOGKEY, Code, KeyData(K, true)) != 0) return;
+  }
+  Target->Perform(Sys ? WM_SYSKEYDOWN : WM_KEYDOWN, Code, KeyData(K, true));
+  if ((VK == VK_APPS && !Alt) || (VK == VK_F10 && (Input.Modifiers & ssShift) && !Ctrl && !Alt)) {
+    if (Target->HandleAllocated())
+      Target->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Target->Handle()), MakeLParam(-1, -1));
+    return;
+  }
+  if (!SendsCharacters(VK) || K.Text.empty()) return;
+  for (Char C : K.Text) {
+    if (!Target->HandleAllocated()) return;
+    if (Alt && !Ctrl) {
+      // Alt+character: the form's accelerators.
+      if (TWinControl* Form = Target->ParentForm()) Form->Perform(CM_DIALOGCHAR, C, KeyData(K, true));
+      continue;
+    }
+    Target->Perform(WM_CHAR, C, KeyData(K, true));
+  }
+}
+
+void InjectKey(const TyKeyInput& Key) {
+  RunGuarded([&] { DispatchKey(Key); });
+}
+
+namespace {
+// Routes the platform's key events of every window to the focused control,
+// so the platform's focus chain and shortcuts never see them.
+class TyInputFilter : public QObject {
+ protected:
+  bool eventFilter(QObject* Object, QEvent* Event) override {
+    const auto T = Event->type();
+    if (T == QEvent::KeyPress || T == QEvent::KeyRelease || T == QEvent::ShortcutOverride) {
+      if (!dynamic_cast<TyWindowWidget*>(Object)) return false;
+      if (T == QEvent::ShortcutOverride) {
+        Event->accept();
+        return true;
+      }
+      auto* E = static_cast<QKeyEvent*>(Event);
+      TyKeyInput K;
+      K.QtKey = E->key();
+      K.Modifiers = static_cast<uint32_t>(E->modifiers());
+      K.Text = FromQ(E->text());
+      K.Press = T == QEvent::KeyPress;
+      K.AutoRepeat = E->isAutoRepeat();
+      K.NativeScanCode = E->nativeScanCode();
+      InjectKey(K);
+      return true;
+    }
+    return false;
+  }
+};
+}  // namespace
+
+void InstallInputFilter() {
+  static TyInputFilter* Filter = nullptr;
+  if (Filter || !QCoreApplication::instance()) return;
+  Filter = new TyInputFilter;
+  Filter->setParent(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(Filter);
+}
+
+// Mouse
+
+static WPARAM MouseKeys() {
+  WPARAM K = 0;
+  if (Input.Buttons & ssLeft) K |= MK_LBUTTON;
+  if (Input.Buttons & ssRight) K |= MK_RBUTTON;
+  if (Input.Buttons & ssMiddle) K |= MK_MBUTTON;
+  if (Input.Modifiers & ssShift) K |= MK_SHIFT;
+  if (Input.Modifiers & ssCtrl) K |= MK_CONTROL;
+  return K;
+}
+
+// Delivers one mouse event of the window at client position P (screen
+// position G); Kind 0 press, 1 release, 2 move; Button ssLeft/ssRight/ssMiddle.
+static void DeliverMouse(TyWindow* W, Integer Kind, TShiftState Button, TPoint P, TPoint G, uint64_t Time) {
+  Input.Keyboard = Kind == 2 ? Input.Keyboard : false;
+  Input.HasCursor = false;
+  Input.Cursor = G;
+  if (Kind == 0) Input.Buttons |= Button;
+  if (Kind == 1) Input.Buttons &= ~Button;
+  // Capture retargets to the capturing window.
+  if (HWND C = GetCapture(); C && C != W && C->Control) {
+    const TPoint O = C->Control->ClientOrigin();
+    P = TPoint{G.X - O.X, G.Y - O.Y};
+    W = C;
+  }
+  if (!W->Control) return;
+  TWinControl* Control = W->Control;
+  const LPARAM Pos = MakeLParam(P.X, P.Y);
+  if (Kind == 2) {
+    Control->Perform(WM_MOUSEMOVE, MouseKeys(), Pos);
+    return;
+  }
+  const int Index = Button == ssLeft ? 0 : Button == ssRight ? 1 : 2;
+  static const UINT Down[] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
+  static const UINT Dbl[] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
+  static const UINT Up[] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
+  if (Kind == 1) {
+    Control->Perform(Up[Index], MouseKeys(), Pos);
+    return;
+  }
+  // The platform's double-click rule.
+  const Integer Dpi = Control->ParentForm() ? Control->ParentForm()->CurrentPPI : 96;
+  const Integer HalfW = GetSystemMetricsForDpi(SM_CXDOUBLECLK, Dpi) / 2;
+  const Integer HalfH = GetSystemMetricsForDpi(SM_CYDOUBLECLK, Dpi) / 2;
+  const bool Double = !LastClick.Pair && LastClick.Button == Button && LastClick.Window == W &&
+                      Time - LastClick.Time <= GetDoubleClickTime() && std::abs(G.X - LastClick.Pos.X) <= HalfW &&
+                      std::abs(G.Y - LastClick.Pos.Y) <= HalfH;
+  LastClick = TyClick{Button, Time, G, W, Double};
+  Control->Perform(Double && Control->WantsDoubleClicks() ? Dbl[Index] : Down[Index], MouseKeys(), Pos);
+}
+
+void MouseInput(TyWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos, QPoint GlobalPos,
+                Qt::KeyboardModifiers Mods) {
+  if (CyNoPeekMessageW::IsNoPeekMessageW()) return;
+  Input.Modifiers = ModifiersOf(Mods);
+  if (ScrollBarMouse(W, Kind, WindowPos)) return;
+  const TShiftState B = Button == Qt::LeftButton     ? ssLeft
+                        : Button == Qt::RightButton  ? ssRight
+                        : Button == Qt::MiddleButton ? ssMiddle
+                                                     : 0;
+  if (Kind != 2 && B == 0) return;
+  const TPoint P{WindowPos.x() - W->Insets.Left, WindowPos.y() - W->Insets.Top};
+  RunGuarded([&] { DeliverMouse(W, Kind, B, P, TPoint{GlobalPos.x(), GlobalPos.y()}, GetTickCount64()); });
+}
+
+void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers Mods) {
+  if (CyNoPeekMessageW::IsNoPeekMessageW() || !W->Control || Delta == 0) return;
+  Input.Modifiers = ModifiersOf(Mods);
+  Input.Cursor = TPoint{GlobalPos.x(), GlobalPos.y()};
+  const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16) | MouseKeys();
+  RunGuarded([&] { W->Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(GlobalPos.x(), GlobalPos.y())); });
+}
+
+void EnterLeaveInput(TyWindow* W, bool Enter) {
+  if (!W->Control) return;
+  RunGuarded([&] {
+    if (Enter) {
+      if (Hover && Hover != W && IsWindow(Hover) && Hover->Control) Hover->Control->Perform(CM_MOUSELEAVE, 0, 0);
+      Hover = W;
+      W->Control->Perform(CM_MOUSEENTER, 0, 0);
+    } else if (Hover == W) {
+      Hover = nullptr;
+      W->Control->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+  });
+}
+
+void InjectMouse(TWinControl* Control, Integer Kind, Integer Button, TPoint ClientPos, uint64_t Time) {
+  if (!Control) return;
+  HWND W = Control->Handle();
+  const TPoint G = Control->ClientToScreen(ClientPos);
+  const TShiftState B = Button == 1 ? ssLeft : Button == 2 ? ssRight : Button == 4 ? ssMiddle : 0;
+  RunGuarded([&] { DeliverMouse(W, Kind, B, ClientPos, G, Time ? Time : GetTickCount64()); });
+}
+
+void InjectWheel(TWinControl* Control, Integer Delta, TPoint ClientPos) {
+  if (!Control) return;
+  const TPoint G = Control->ClientToScreen(ClientPos);
+  const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16) | MouseKeys();
+  RunGuarded([&] { Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(G.X, G.Y)); });
+}
+
+// Caret
+
+namespace {
+struct TyCaret {
+  HWND Window = nullptr;
+  uint64_t Serial = 0;
+  TRect Rect;
+};
+TyCaret Caret;
+
+bool CaretAlive() { return Caret.Window && IsWindow(Caret.Window) && Caret.Window->Serial == Caret.Serial; }
+}  // namespace
+
+BOOL CreateCaret(HWND Window, Integer Width, Integer Height) {
+  if (!IsWindow(Window)) return 0;
+  Caret = TyCaret{Window, Window->Serial, TRect{0, 0, Width, Height}};
+  return 1;
+}
+
+BOOL DestroyCaret() {
+  const bool Had = CaretAlive();
+  Caret = TyCaret{};
+  return Had ? 1 : 0;
+}
+
+BOOL SetCaretPos(Integer X, Integer Y) {
+  if (!CaretAlive()) return 0;
+  const Integer W = Caret.Rect.Right - Caret.Rect.Left, H = Caret.Rect.Bottom - Caret.Rect.Top;
+  Caret.Rect = TRect{X, Y, X + W, Y + H};
+  PlaceCompositionWindow(Caret.Window);
+  return 1;
+}
+
+BOOL GetCaretPos(TPoint* Point) {
+  if (!Point || !CaretAlive()) return 0;
+  *Point = TPoint{Caret.Rect.Left, Caret.Rect.Top};
+  return 1;
+}
+
+void PlaceCompositionWindow(HWND Window) {
+  if (!CaretAlive() || Caret.Window != Window || !Window->Widget || !Window->Widget->hasFocus()) return;
+  QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle);
+}
+
+UINT GetCaretBlinkTime() {
+  if (!QCoreApplication::instance()) return 530;
+  const int Flash = QGuiApplication::styleHints()->cursorFlashTime();
+  return Flash > 0 ? static_cast<UINT>(Flash / 2) : 0;
+}
+
+QVariant TyWindowWidget::inputMethodQuery(Qt::InputMethodQuery Query) const {
+  if (Query == Qt::ImCursorRectangle && Owner && CaretAlive() && Caret.Window == Owner) {
+    const TRect& R = Caret.Rect;
+    return QRect(R.Left + Owner->Insets.Left, R.Top + Owner->Insets.Top, R.Right - R.Left, R.Bottom - R.Top);
+  }
+  if (Query == Qt::ImEnabled) return true;
+  return QWidget::inputMethodQuery(Query);
+}

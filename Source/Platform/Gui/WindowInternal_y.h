@@ -1,0 +1,106 @@
+// The objects behind window handles (private to the stand-in).
+//
+// A window is a QWidget with two pictures: the client surface that device
+// contexts of GetDC draw on, and, when the window has a non-client part
+// (border, scroll bars), a frame picture of the whole window that
+// GetWindowDC and the non-client painting draw on. The widget's paint event
+// runs the owner's paint handler for the invalid region (unless redrawing is
+// switched off) and then copies frame and client surface to the screen.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <QImage>
+#include <QRegion>
+#include <QWidget>
+#include <vector>
+
+#include "Platform/Gui/Controls_y.h"
+#include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/Messages_y.h"
+
+struct TyWindow;
+uint64_t NextWindowSerial();
+
+class TyWindowWidget : public QWidget {
+ public:
+  explicit TyWindowWidget(QWidget* Parent = nullptr);
+  TyWindow* Owner = nullptr;
+
+ protected:
+  void paintEvent(QPaintEvent* Event) override;
+  void mousePressEvent(QMouseEvent* Event) override;
+  void mouseReleaseEvent(QMouseEvent* Event) override;
+  void mouseDoubleClickEvent(QMouseEvent* Event) override;
+  void mouseMoveEvent(QMouseEvent* Event) override;
+  void wheelEvent(QWheelEvent* Event) override;
+  void enterEvent(QEnterEvent* Event) override;
+  void leaveEvent(QEvent* Event) override;
+  void contextMenuEvent(QContextMenuEvent* Event) override;
+  void closeEvent(QCloseEvent* Event) override;
+  void moveEvent(QMoveEvent* Event) override;
+  void inputMethodEvent(QInputMethodEvent* Event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
+  bool focusNextPrevChild(bool) override { return false; }
+};
+
+// One window scroll bar: the 32-bit record with the platform's rules, and
+// whether the window style asks for it.
+struct TyScrollBar {
+  bool Styled = false;  // WS_HSCROLL / WS_VSCROLL
+  bool Shown = false;   // has room in the frame
+  bool Disabled = false;
+  int32_t Min = 0, Max = 0;
+  uint32_t Page = 0;
+  int32_t Pos = 0, TrackPos = 0;
+  bool Tracking = false;
+};
+
+struct TyWindow {
+  // Tells a window from a later one at the same address (posted messages
+  // and timers of a destroyed window never reach its successor).
+  const uint64_t Serial = NextWindowSerial();
+  // Buffered windows own their widget; controls keep theirs across
+  // re-creation of the handle.
+  std::unique_ptr<TyWindowWidget> OwnedWidget;
+  TyWindowWidget* Widget = nullptr;
+  QImage Surface;  // the client area
+  QImage Frame;    // the whole window, when it has a non-client part
+  QImage Screen;   // what the last paint showed (client area)
+  Integer Paints = 0;
+  std::vector<TyDC*> DCs;
+
+  TWinControl* Control = nullptr;         // a control's window
+  std::function<void(TMessage&)> Method;  // a message window's method
+  QRegion Invalid;                        // client coordinates
+  bool Redraw = true;                     // WM_SETREDRAW
+  TRect Insets;                           // the non-client part on each side
+  TyScrollBar Bars[2];                    // SB_HORZ, SB_VERT
+  String Text;
+  WORD UIState = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+  bool Destroying = false;
+};
+
+// Helpers shared by the window units.
+QString ToQ(StringView S);
+String FromQ(const QString& S);
+// Sends a message to the window's owner (control or message method).
+LRESULT SendToWindow(HWND Window, UINT Msg, WPARAM W, LPARAM L);
+// Makes the client surface match the client size (keeps the overlap).
+void ResizeSurface(TyWindow* W, int Width, int Height);
+// Recomputes the non-client part through WM_NCCALCSIZE; sends WM_SIZE when
+// the client size changed (always with AlwaysSize: a new window).
+void UpdateNonClient(TyWindow* W, bool AlwaysSize = false);
+// Paints the scroll bars into the frame picture.
+void PaintScrollBars(TyWindow* W, HDC WindowDC);
+// Mouse on the scroll bars (window coordinates); true when it hit one.
+bool ScrollBarMouse(TyWindow* W, int Kind, QPoint WindowPos);
+// Runs the owner's paint for the invalid region now, then shows the result.
+void PaintNow(TyWindow* W);
+// Input translation (Input_y.cpp).
+void MouseInput(TyWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos, QPoint GlobalPos,
+                Qt::KeyboardModifiers Mods);
+void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers Mods);
+void EnterLeaveInput(TyWindow* W, bool Enter);
+void InstallInputFilter();
+void CheckFormMonitor(TyWindow* W);

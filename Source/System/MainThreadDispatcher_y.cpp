@@ -1,0 +1,114 @@
+#include "System/MainThreadDispatcher_y.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+#include "System/Exceptions_y.h"
+#include "System/UserInterfaceHost_y.h"
+#include "System/Utf_y.h"
+
+namespace {
+
+std::mutex QueueLock;
+std::deque<std::function<void()>> Queue;
+std::atomic<TyWakeHook> WakeHook{nullptr};
+
+void Wake() {
+  if (TyWakeHook H = WakeHook.load()) H();
+}
+
+// A caller's wait for one routine run by InvokeAndWait.
+struct TyWaiter {
+  std::mutex Lock;
+  std::condition_variable Done;
+  bool Finished = false;
+  std::exception_ptr Error;
+};
+
+}  // namespace
+
+void PostToMainThread(std::function<void()> Routine) {
+  {
+    std::lock_guard<std::mutex> L(QueueLock);
+    Queue.push_back(std::move(Routine));
+  }
+  Wake();
+}
+
+void InvokeAndWait(const std::function<void()>& Routine) {
+  if (IsProcessMainThread()) {
+    Routine();
+    return;
+  }
+  auto W = std::make_shared<TyWaiter>();
+  PostToMainThread([W, Routine] {
+    std::exception_ptr Error;
+    try {
+      Routine();
+    } catch (...) {
+      Error = std::current_exception();
+    }
+    std::lock_guard<std::mutex> L(W->Lock);
+    W->Error = Error;
+    W->Finished = true;
+    W->Done.notify_all();
+  });
+  std::unique_lock<std::mutex> L(W->Lock);
+  W->Done.wait(L, [&] { return W->Finished; });
+  if (W->Error) std::rethrow_exception(W->Error);
+}
+
+Integer DrainMainThreadQueue() {
+  if (!IsProcessMainThread()) return 0;
+  std::deque<std::function<void()>> Batch;
+  {
+    std::lock_guard<std::mutex> L(QueueLock);
+    Batch.swap(Queue);
+  }
+  Integer Count = 0;
+  while (!Batch.empty()) {
+    auto Routine = std::move(Batch.front());
+    Batch.pop_front();
+    ++Count;
+    RunGuarded(Routine);
+  }
+  return Count;
+}
+
+Integer PendingMainThreadRoutines() {
+  std::lock_guard<std::mutex> L(QueueLock);
+  return static_cast<Integer>(Queue.size());
+}
+
+TyWakeHook SetMainThreadWakeHook(TyWakeHook Hook) { return WakeHook.exchange(Hook); }
+
+void ReportDispatchException(std::exception_ptr Error) noexcept {
+  try {
+    String Text;
+    try {
+      std::rethrow_exception(Error);
+    } catch (const Exception& E) {
+      Text = E.Message();
+    } catch (const std::exception& E) {
+      Text = UTF8ToCharLenient(E.what());
+    } catch (...) {
+      Text = u"Unknown error";
+    }
+    UserInterfaceHost().MessageBoxOK(Text, TyMessageBoxKind::Error);
+  } catch (...) {
+    // The boundary itself never raises: a host that fails loses the report.
+  }
+}
+
+bool RunGuarded(const std::function<void()>& Routine) noexcept {
+  try {
+    Routine();
+    return true;
+  } catch (...) {
+    ReportDispatchException(std::current_exception());
+    return false;
+  }
+}

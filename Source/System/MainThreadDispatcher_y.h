@@ -1,0 +1,41 @@
+// The main-thread dispatcher: work that must run on the thread of the user
+// interface, handed over by any thread. `PostToMainThread` queues a routine
+// and returns; `InvokeAndWait` runs it on the main thread and makes the
+// caller wait for its end (its exception is raised again in the caller).
+//
+// The queue is drained by `DrainMainThreadQueue`: the GUI event loop does it
+// on every wake-up, nested loops (modal forms, menus, drags) included, so a
+// worker waiting in `InvokeAndWait` is served while a modal form is open;
+// headless code and tests drain it themselves. The GUI registers a wake hook
+// that the queue calls whenever work arrives.
+//
+// An exception escaping a posted routine never leaves the drain: it goes to
+// the dispatch boundary (`ReportDispatchException`).
+#pragma once
+
+#include <exception>
+#include <functional>
+
+#include "System/Types_y.h"
+
+void PostToMainThread(std::function<void()> Routine);
+// On the main thread the routine runs at once.
+void InvokeAndWait(const std::function<void()>& Routine);
+// Runs the routines queued so far (main thread only; elsewhere nothing);
+// answers how many ran. Routines queued by a running routine wait for the
+// next drain, so a routine that posts itself cannot starve the loop.
+Integer DrainMainThreadQueue();
+// Routines waiting.
+Integer PendingMainThreadRoutines();
+
+// Called (from any thread) after a routine is queued; nil for none.
+// Answers the hook set before.
+using TyWakeHook = void (*)();
+TyWakeHook SetMainThreadWakeHook(TyWakeHook Hook);
+
+// The boundary every dispatch of the event loop passes: an exception raised
+// by a handler is shown to the user through the user-interface host (the
+// message of the exception, as an error box) and the loop goes on.
+void ReportDispatchException(std::exception_ptr Error) noexcept;
+// Runs Routine inside the boundary; answers false when it raised.
+bool RunGuarded(const std::function<void()>& Routine) noexcept;

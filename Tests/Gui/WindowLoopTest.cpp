@@ -1,0 +1,295 @@
+// The paint cycle, scroll bars, timers, idle, modal loops, the dispatcher
+// and the exception boundary.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "Platform/Gui/GuiWindow_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
+#include "Support/RecordingUIHost.h"
+#include "System/Exceptions_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "System/NoPeekMessageW_y.h"
+#include "WindowTestSupport.h"
+
+namespace {
+
+// A left-button event on a window at a window position (0 press, 1
+// release, 2 move), as the platform delivers it.
+void ScrollBarMouseForTest(HWND W, int Kind, int X, int Y) {
+  MouseInput(W, Kind, Kind == 2 ? Qt::NoButton : Qt::LeftButton, QPoint(X, Y), QPoint(X, Y), Qt::NoModifier);
+}
+
+// The virtual clock for one test.
+struct TyVirtualClock {
+  TyVirtualClock() { UseVirtualClock(true); }
+  ~TyVirtualClock() { UseVirtualClock(false); }
+};
+
+TEST(WindowPaint, InvalidatePaintsLaterUpdatePaintsNowRedrawOffHolds) {
+  TyTwoControlForm F;
+  UpdateWindow(F.A->Handle());  // the first paint of the new window
+  F.A->Paints.clear();
+  const TRect R{5, 5, 20, 15};
+  InvalidateRect(F.A->Handle(), &R, 0);
+  EXPECT_TRUE(F.A->Paints.empty()) << "invalidating does not paint";
+  TRect Pending;
+  EXPECT_TRUE(GetUpdateRect(F.A->Handle(), &Pending));
+  EXPECT_EQ(Pending, R);
+  F.A->Update();
+  ASSERT_EQ(F.A->Paints.size(), 1u) << "an immediate update paints once";
+  EXPECT_EQ(F.A->Paints[0], R);
+  F.A->Update();
+  EXPECT_EQ(F.A->Paints.size(), 1u) << "a valid window does not paint again";
+
+  F.A->Perform(WM_SETREDRAW, 0, 0);
+  F.A->Invalidate();
+  F.A->Update();
+  EXPECT_EQ(F.A->Paints.size(), 1u) << "redraw off holds painting";
+  F.A->Perform(WM_SETREDRAW, 1, 0);
+  F.A->Update();
+  ASSERT_EQ(F.A->Paints.size(), 2u);
+  EXPECT_EQ(F.A->Paints[1], (TRect{0, 0, 100, 50}));
+}
+
+// A control whose window has a vertical scroll bar.
+class TyScrolled : public TyLogControl {
+ public:
+  using TyLogControl::TyLogControl;
+
+ protected:
+  void CreateParams(TCreateParams& P) override {
+    TyLogControl::CreateParams(P);
+    P.Style |= WS_VSCROLL;
+  }
+};
+
+struct ScrollCase {
+  int32_t Min, Max;
+  uint32_t Page;
+  int32_t Pos;
+  uint32_t WantPage;
+  int32_t WantPos;
+  bool Shown;
+};
+
+TEST(WindowScrollBars, RecordFollowsThePlatformRules) {
+  const ScrollCase Cases[] = {
+      {0, 99, 10, 50, 10, 50, true},    // inside
+      {0, 99, 10, 95, 10, 90, true},    // position at most Max - (Page - 1)
+      {0, 99, 10, -5, 10, 0, true},     // at least Min
+      {0, 99, 0, 99, 0, 99, true},      // no page: up to Max
+      {0, 99, 500, 10, 100, 0, false},  // page clamped to the range; nothing to scroll
+      {10, 10, 0, 3, 0, 10, false},     // an empty range
+      {-50, 50, 1, 60, 1, 50, true},    // page 1 reaches Max
+      {0, 99, 99, 7, 99, 1, true},      // one step left
+  };
+  for (const ScrollCase& C : Cases) {
+    TForm Form(nullptr);
+    auto* S = new TyScrolled(&Form);
+    S->SetParent(&Form);
+    S->SetBounds(0, 0, 100, 100);
+    Form.HandleNeeded();
+    HWND W = S->Handle();
+    TScrollInfo In;
+    In.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    In.nMin = C.Min, In.nMax = C.Max, In.nPage = C.Page, In.nPos = C.Pos;
+    EXPECT_EQ(SetScrollInfo(W, SB_VERT, In, 1), C.WantPos);
+    TScrollInfo Out;
+    Out.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(W, SB_VERT, Out));
+    EXPECT_EQ(Out.nPage, C.WantPage) << C.Min << ".." << C.Max << " page " << C.Page;
+    EXPECT_EQ(Out.nPos, C.WantPos) << C.Min << ".." << C.Max << " pos " << C.Pos;
+    EXPECT_EQ(Out.nTrackPos, C.WantPos);
+    EXPECT_EQ(ScrollBarShown(W, SB_VERT), C.Shown);
+  }
+}
+
+TEST(WindowScrollBars, ShowingABarShrinksTheClientAndClicksSendCodes) {
+  TyVirtualClock Clock;
+  TForm Form(nullptr);
+  auto* S = new TyScrolled(&Form);
+  S->SetParent(&Form);
+  S->SetBounds(0, 0, 117, 200);
+  Form.HandleNeeded();
+  EXPECT_EQ(S->ClientRect(), (TRect{0, 0, 117, 200})) << "nothing to scroll: no bar";
+  TScrollInfo In;
+  In.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  In.nMin = 0, In.nMax = 99, In.nPage = 10, In.nPos = 0;
+  SetScrollInfo(S->Handle(), SB_VERT, In, 1);
+  EXPECT_TRUE(ScrollBarShown(S->Handle(), SB_VERT));
+  EXPECT_EQ(S->ClientRect(), (TRect{0, 0, 100, 200})) << "the bar takes 17 pixels at 96 DPI";
+
+  // Window coordinates of the bar: x 100..116; arrows 17 high at both ends.
+  struct Click {
+    int Y;
+    const char* Codes;
+  } Clicks[] = {
+      {5, "V0@0 | V8@0"},    // up arrow, then end
+      {195, "V1@0 | V8@0"},  // down arrow
+      {150, "V3@0 | V8@0"},  // track below the thumb
+  };
+  for (const Click& C : Clicks) {
+    S->Log.clear();
+    HWND W = S->Handle();
+    ScrollBarMouseForTest(W, 0, 108, C.Y);
+    ScrollBarMouseForTest(W, 1, 108, C.Y);
+    EXPECT_EQ(Joined(S->Log), C.Codes) << "at y " << C.Y;
+  }
+
+  // A held arrow repeats after 400 ms, then every 100 ms.
+  S->Log.clear();
+  ScrollBarMouseForTest(S->Handle(), 0, 108, 195);
+  AdvanceVirtualClock(399);
+  EXPECT_EQ(S->Log.size(), 1u);
+  AdvanceVirtualClock(1);
+  AdvanceVirtualClock(250);
+  ScrollBarMouseForTest(S->Handle(), 1, 108, 195);
+  EXPECT_EQ(Joined(S->Log), "V1@0 | V1@0 | V1@0 | V1@0 | V8@0");
+
+  // Dragging the thumb tracks, then sets the position.
+  S->Log.clear();
+  ScrollBarMouseForTest(S->Handle(), 0, 108, 20);
+  ScrollBarMouseForTest(S->Handle(), 2, 108, 100);
+  ScrollBarMouseForTest(S->Handle(), 1, 108, 100);
+  ASSERT_GE(S->Log.size(), 4u);
+  EXPECT_EQ(S->Log.front(), "V5@0");
+  EXPECT_EQ(S->Log[S->Log.size() - 2].substr(0, 3), "V4@");
+  EXPECT_EQ(S->Log.back().substr(0, 3), "V8@");
+  EXPECT_NE(S->Log[1], "V5@0") << "the track position moved";
+}
+
+TEST(WindowTimers, FireInDueOrderOnTheVirtualClock) {
+  TyVirtualClock Clock;
+  TyTwoControlForm F;
+  std::vector<std::string> Order;
+  SetTimer(F.A->Handle(), 7, 100, nullptr);
+  const UINT Thread = SetTimer(nullptr, 0, 250, [&](UINT) { Order.push_back("thread"); });
+  AdvanceVirtualClock(99);
+  EXPECT_TRUE(F.A->Log.empty());
+  AdvanceVirtualClock(1);
+  EXPECT_EQ(Joined(F.A->Log), "TIMER 7");
+  AdvanceVirtualClock(400);
+  EXPECT_EQ(F.A->Log.size(), 5u);
+  EXPECT_EQ(Order.size(), 2u);  // at 250 and 500
+  KillTimer(F.A->Handle(), 7);
+  KillTimer(nullptr, Thread);
+  AdvanceVirtualClock(1000);
+  EXPECT_EQ(F.A->Log.size(), 5u);
+  EXPECT_EQ(Order.size(), 2u);
+  // A window's timers end with its window.
+  SetTimer(F.B->Handle(), 1, 10, nullptr);
+  const Integer Before = ActiveTimerCount();
+  F.B->DestroyHandle();
+  EXPECT_EQ(ActiveTimerCount(), Before - 1);
+}
+
+TEST(WindowLoop, IdleRunsOnceWhenTheLoopWaits) {
+  Integer Calls = 0;
+  SetIdleHandler([&](bool& Done) {
+    ++Calls;
+    Done = true;
+  });
+  const Integer Before = IdleRuns();
+  RunLoopUntil([&] { return IdleRuns() > Before; });
+  SetIdleHandler(nullptr);
+  EXPECT_EQ(Calls, 1);
+}
+
+TEST(WindowLoop, ModalFormEndsByAPostedRoutine) {
+  TForm Form(nullptr);
+  PostToMainThread([&] {
+    EXPECT_TRUE(Form.Modal());
+    Form.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(Form.ShowModal(), mrOk);
+  EXPECT_FALSE(Form.Visible());
+}
+
+TEST(WindowLoop, InvokeAndWaitIsServedInsideANestedLoop) {
+  TForm Form(nullptr);
+  std::atomic<bool> RanOnMain{false};
+  std::atomic<int> Answer{0};
+  std::thread Worker([&] {
+    InvokeAndWait([&] {
+      RanOnMain = IsProcessMainThread();
+      Answer = 42;
+    });
+    // Back on the worker after the routine ended: close the modal form.
+    PostToMainThread([&] { Form.SetModalResult(mrCancel); });
+  });
+  EXPECT_EQ(Form.ShowModal(), mrCancel);
+  Worker.join();
+  EXPECT_TRUE(RanOnMain);
+  EXPECT_EQ(Answer, 42);
+}
+
+TEST(WindowLoop, InvokeAndWaitRaisesTheRoutinesErrorInTheCaller) {
+  std::string Caught;
+  std::atomic<bool> Done{false};
+  std::thread Worker([&] {
+    try {
+      InvokeAndWait([] { throw QuillException(u"bad"); });
+    } catch (const QuillException& E) {
+      Caught = E.what();
+    }
+    Done = true;
+    PostToMainThread([] {});  // wakes the loop to look again
+  });
+  RunLoopUntil([&] { return Done.load(); });
+  Worker.join();
+  EXPECT_EQ(Caught, "bad");
+}
+
+TEST(WindowLoop, AHandlersExceptionIsReportedAndTheLoopGoesOn) {
+  RecordingUIHost Host;
+  struct TyThrowing : TyLogControl {
+    using TyLogControl::TyLogControl;
+    void WndProc(TMessage& M) override {
+      if (M.Msg == WM_KEYDOWN) throw QuillException(u"The handler failed");
+      TyLogControl::WndProc(M);
+    }
+  };
+  TForm Form(nullptr);
+  auto* C = new TyThrowing(&Form);
+  C->SetParent(&Form);
+  Form.HandleNeeded();
+  C->SetFocus();
+  InjectKey(Key(Qt::Key_A, 0, u"a"));
+  PostToMainThread([] { throw QuillException(u"The posted routine failed"); });
+  bool Later = false;
+  PostToMainThread([&] { Later = true; });
+  RunLoopUntil([&] { return Later; });
+  ASSERT_EQ(Host.Messages.size(), 2u);
+  EXPECT_EQ(Host.Messages[0], u"The handler failed");
+  EXPECT_EQ(Host.Messages[1], u"The posted routine failed");
+  EXPECT_EQ(Host.MessageKinds[0], TyMessageBoxKind::Error);
+}
+
+TEST(WindowLoop, PostedMessagesKeepTheirOrderAndStopAtDestroyedWindows) {
+  std::vector<UINT> Got;
+  HWND W = CreateMessageWindow([&](TMessage& M) { Got.push_back(M.Msg); });
+  for (UINT M : {WM_USER + 1, WM_USER + 2, WM_USER + 3}) PostMessageW(W, M, 0, 0);
+  ProcessMessages();
+  EXPECT_EQ(Got, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3}));
+  PostMessageW(W, WM_USER + 4, 0, 0);
+  DestroyMessageWindow(W);
+  Got.clear();
+  ProcessMessages();
+  EXPECT_TRUE(Got.empty());
+}
+
+TEST(WindowLoop, ProcessMessagesHoldsWhileInputIsSuppressed) {
+  bool Ran = false;
+  PostToMainThread([&] { Ran = true; });
+  {
+    CyNoPeekMessageWGuard Hold;
+    ProcessMessages();
+    EXPECT_FALSE(Ran);
+  }
+  ProcessMessages();
+  EXPECT_TRUE(Ran);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+// The runner of the display tests: an X server of its own (Xvfb, on the
+// display number it finds free, reported through -displayfd), the
+// application on Qt's xcb platform, fonts pinned and unsmoothed. Without
+// Xvfb the tests skip.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "App/Startup/Startup.h"
+#include "DisplayServer.h"
+#include "Platform/Gui/GuiApplication_y.h"
+
+extern char** environ;
+
+namespace {
+pid_t Server = 0;
+}
+
+std::string& DisplayName() {
+  static std::string Name;
+  return Name;
+}
+
+// Starts Xvfb; answers false when it is missing or does not come up.
+static bool StartServer() {
+  if (access("/usr/bin/Xvfb", X_OK) != 0) return false;
+  int Pipe[2];
+  if (pipe(Pipe) != 0) return false;
+  const std::string Fd = std::to_string(Pipe[1]);
+  const char* Argv[] = {"Xvfb",       "-displayfd", Fd.c_str(), "-screen",  "0",
+                        "800x600x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+  const int Rc = posix_spawn(&Server, "/usr/bin/Xvfb", &Actions, nullptr, const_cast<char**>(Argv), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  close(Pipe[1]);
+  if (Rc != 0) {
+    close(Pipe[0]);
+    Server = 0;
+    return false;
+  }
+  // The server writes its display number once it accepts connections.
+  std::string Number;
+  char C;
+  while (read(Pipe[0], &C, 1) == 1 && C != '\n') Number += C;
+  close(Pipe[0]);
+  if (Number.empty()) return false;
+  DisplayName() = ":" + Number;
+  return true;
+}
+
+static void StopServer() {
+  if (Server <= 0) return;
+  kill(Server, SIGTERM);
+  int Status = 0;
+  waitpid(Server, &Status, 0);
+  Server = 0;
+}
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  bool Listing = false;
+  for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  if (Listing) return RUN_ALL_TESTS();
+  RunStartup(StartupUpToSystem);
+  if (StartServer()) {
+    setenv("DISPLAY", DisplayName().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("FONTCONFIG_FILE", TAVRIX_GUI_FONTCONFIG, 0);
+    unsetenv("WAYLAND_DISPLAY");
+    TyGuiStartOptions Options;
+    Options.Headless = false;
+    Options.FontSmoothing = false;
+    StartGuiApplication(argc, argv, Options);
+  }
+  const int Result = RUN_ALL_TESTS();
+  if (GuiApplicationRunning()) StopGuiApplication();
+  StopServer();
+  RunShutdown();
+  return Result;
+}
