@@ -2,10 +2,10 @@
 // editor's lines, and from the bytes (decode, load, scan, format), beside
 // libxml2 parsing the same bytes without blanks and writing them indented
 // (what `xmllint --format` does, as library calls) in the same run.
-#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include "BenchMain.h"
 
 #include <random>
 #include <string>
@@ -61,7 +61,7 @@ Int64 FormatLines(const Ref<IxTextList>& List, const Ref<IxXMLParser>& Parser) {
 void BM_FormatterOverLines(benchmark::State& State) {
   Ref<IxTextList> List = LoadLines(Document());
   Ref<IxXMLParser> Parser = New<TxXMLParser>();
-  ScanXMLLineStates(List, Parser);
+  List->ScanStatesUpTo(static_cast<Integer>(List->getCount()), Parser);
   Int64 Out = 0;
   for (auto _ : State) benchmark::DoNotOptimize(Out = FormatLines(List, Parser));
   if (Out <= static_cast<Int64>(Document().size())) State.SkipWithError("the output is too short");
@@ -73,7 +73,7 @@ void BM_FormatterFromBytes(benchmark::State& State) {
   for (auto _ : State) {
     Ref<IxTextList> List = LoadLines(Document());
     Ref<IxXMLParser> Parser = New<TxXMLParser>();
-    ScanXMLLineStates(List, Parser);
+    List->ScanStatesUpTo(static_cast<Integer>(List->getCount()), Parser);
     benchmark::DoNotOptimize(Out = FormatLines(List, Parser));
   }
   if (Out <= static_cast<Int64>(Document().size())) State.SkipWithError("the output is too short");

@@ -19,9 +19,8 @@
 
 #include "BenchInputs.h"
 #include "TextBuffer/TextList_xT.h"
-#include "TextBuffer/XMLFormatter_y.h"
-#include "XMLFront/XMLFront_y.h"
 #include "XML/XMLParser_xT.h"
+#include "XMLFront/XMLFront_y.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ Ref<IxTextList>& Loaded(int Doc) {
     List = New<TxTextList>();
     String NL;
     List->LoadFromText__PARALLEL__(UTF8ToCharStrict(UTF8), NL);
-    ScanXMLLineStates(List, New<TxXMLParser>(), XMLParserStartStackG, XMLParserStartStackS);
+    List->ScanStatesUpTo(static_cast<Integer>(List->getCount()), New<TxXMLParser>());
     Held = Doc;
   }
   return List;

@@ -8,6 +8,8 @@
 // read from the same file, and a cache over a third, give the same
 // answers; the cache answers a question asked again as it did the first
 // time.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -113,6 +115,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string Pattern = std::string(Tmp && *Tmp ? Tmp : "/tmp") + "/tavrix-catalog-fuzz-XXXXXX";
   if (!mkdtemp(Pattern.data())) std::abort();
   CatalogPath = new std::string(Pattern + "/cat.xml");
+  // A FIFO beside the catalog, which a catalog may name: reading it must
+  // not block.
+  mkfifo((Pattern + "/fifo").c_str(), 0600);
   CatalogURL = new String(u"file://" + UTF8ToCharStrict(*CatalogPath));
   return 0;
 }

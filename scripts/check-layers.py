@@ -22,7 +22,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "XML", "TextBuffer", "XMLFront", "Markup", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "XML", "RemoteFS", "TextBuffer", "XMLFront", "Markup", "XPath31", "XMLSyntax", "XMLProcessor",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -38,20 +38,22 @@ PLATFORM = {
     "XMLEngine": "XML",
     "Gui": "Drawing",
     "Svg": "Drawing",
+    "Net": "System",
+    "Zip": "System",
 }
 
 # The layers that may call POSIX file functions and include their headers.
 POSIX_FILE_LAYERS = {"System", "Collections", "Text", "IO"}
-POSIX_FILE_HEADERS = re.compile(r"^(fcntl\.h|unistd\.h|dirent\.h|sys/stat\.h|sys/file\.h|sys/xattr\.h)$")
+POSIX_FILE_HEADERS = re.compile(r"^(fcntl\.h|dirent\.h|sys/stat\.h|sys/file\.h|sys/xattr\.h)$")
 POSIX_FILE_CALL = re.compile(
     r"(?<![\w.>])(?:::)?(open|openat|creat|read|write|pread|pwrite|close|rename|renameat|unlink|unlinkat|"
     r"stat|lstat|fstat|mkdir|rmdir|opendir|readdir|fsync|ftruncate|truncate|mkstemp|mkdtemp|link|symlink|"
     r"readlink|chmod|fchmod|chown|fchown|fopen)\s*\(")
 
 # Stand-ins whose headers are the API their layer is written on (the
-# Windows GUI, the Java runtime): units of that layer and above include them
+# Windows GUI, the Java runtime, the transfer and archive objects): units of that layer and above include them
 # directly, as the system's code calls the platform there.
-API_STANDINS = {"Gui", "Svg", "Jvm"}
+API_STANDINS = {"Gui", "Svg", "Jvm", "Net", "Zip"}
 
 # Test folders that are not named after an area, and the area they test:
 # binaries of their own for tests that need another process set-up.

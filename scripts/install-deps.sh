@@ -17,6 +17,11 @@ PACKAGES=(
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb
   xdotool
+  python3-xmlschema
+  w3c-sgml-lib
+  libcurl4-openssl-dev libssh2-1-dev libzip-dev
+  vsftpd openssh-server openssh-client lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
+  openssl curl unzip zip
 )
 
 SUDO=""

@@ -14,7 +14,7 @@
 #include "System/Color_xT.h"
 #include "System/Object_y.h"
 
-enum TyColorGroup { colGroupA, colGroupB };
+enum TyColorGroup : int32_t { colGroupA, colGroupB };
 
 struct IyColorManagerGroup : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{2F64C2B5-362C-44B8-A04A-3B65FED2420E}");

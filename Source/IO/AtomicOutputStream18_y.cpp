@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "IO/FileSystem_y.h"
+#include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
@@ -25,9 +26,8 @@ std::string FolderOf(const std::string& Path) {
   return Path.substr(0, Slash);
 }
 
-// The file Path names once every symbolic link in its last step is
-// followed, as the kernel follows them when it opens the path; a dangling
-// link names the file it would make. Raises ELOOP after 40 links.
+}  // namespace
+
 std::string ResolveTarget(std::string Path) {
   for (int Links = 0;; ++Links) {
     struct stat St;
@@ -41,6 +41,8 @@ std::string ResolveTarget(std::string Path) {
     Path = Link.front() == '/' ? Link : FolderOf(Path) + "/" + Link;
   }
 }
+
+namespace {
 
 // The process's file mode mask, read without changing it (umask() would
 // change it for every thread for a moment).
@@ -88,7 +90,7 @@ Ref<IyAtomicOutputStream18> CyAtomicOutputStream18::Create(const Ref<IyLocalURL>
   const std::string Written = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(Target->getToStr()));
   const std::string Resolved = ResolveTarget(Written);
   // A link: the stream replaces the file it names, beside that file.
-  if (Resolved != Written) Target = New<CyLocalURL>(UTF8ToCharLenient(Resolved))->getAsURL();
+  if (Resolved != Written) Target = New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Resolved)));
   Ref<IyURL> TempURL = Target->Replace(urlFileName, CyRFC2396::Escape(NewGUIDString()))->Replace(urlFileExt, String());
   Ref<IyOutputStream> TempStream =
       FileSystems()->getFileSystems(TempURL->getProtocol())->OpenOutputStream(TempURL, NoADSStore());

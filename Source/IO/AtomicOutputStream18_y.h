@@ -15,9 +15,16 @@
 // Releasing the stream without Commit discards what was written.
 #pragma once
 
+#include <string>
+
 #include "IO/Path_y.h"
 #include "System/Object_y.h"
 #include "System/StreamInterfaces_y.h"
+
+// The file Path names once every symbolic link in its last step is
+// followed, as the kernel follows them when it opens the path; a dangling
+// link names the file it would make. Raises ELOOP after 40 links.
+std::string ResolveTarget(std::string Path);
 
 struct IyAtomicOutputStream18 : virtual IyOutputStream {
   static constexpr TGUID IID = MakeGUID("{3E0C7B1A-5D2F-4C68-9A41-7F2B8E6D0C35}");

@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -71,17 +73,41 @@ bool WriteAll(int F, const void* P, Int64 Count) {
   return true;
 }
 
-// Copies the file's bytes, permissions, time of last write and user
-// attributes to a new file, which must not exist yet. A failure removes the
-// new file.
-void CopyRegularFile(const std::string& From, const std::string& To) {
-  int In = OpenFile(From, O_RDONLY);
+// Opens a file for reading only when it is a regular file: a FIFO or a
+// device would block or never end, a folder or a "/proc" file reads as
+// empty or fails. The open does not wait (a FIFO without a writer would
+// block it). Folders raise EISDIR, other kinds "... is not a regular file.".
+int OpenRegularFile(const std::string& Path) {
+  const int F = OpenFile(Path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   struct stat St;
-  if (::fstat(In, &St) != 0 || S_ISDIR(St.st_mode)) {
-    int E = S_ISDIR(St.st_mode) ? EISDIR : errno;
+  // The files of the kernel's pseudo file systems claim to be regular but
+  // have no size and change while they are read.
+  struct statfs Fs;
+  const bool Pseudo = ::fstatfs(F, &Fs) == 0 && (Fs.f_type == PROC_SUPER_MAGIC || Fs.f_type == SYSFS_MAGIC);
+  if (::fstat(F, &St) != 0 || !S_ISREG(St.st_mode) || Pseudo) {
+    const int E = errno;
+    const bool Stated = ::fstat(F, &St) == 0;
+    CloseQuietly(F);
+    if (!Stated) RaisePosixError(E);
+    if (S_ISDIR(St.st_mode)) RaisePosixError(EISDIR);
+    throw QuillException(u"\"%s\" is not a regular file.", {UTF8ToCharLenient(Path)});
+  }
+  return F;
+}
+
+// Copies the file's bytes, permissions (without the set-user-ID and
+// set-group-ID bits, which a copy made by this user must not carry), time
+// of last write and user attributes to a new file, which must not exist
+// yet. A failure removes the new file.
+void CopyRegularFile(const std::string& From, const std::string& To) {
+  int In = OpenRegularFile(From);
+  struct stat St;
+  if (::fstat(In, &St) != 0) {
+    const int E = errno;
     CloseQuietly(In);
     RaisePosixError(E);
   }
+  St.st_mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
   int Out;
   try {
     Out = OpenFile(To, O_WRONLY | O_CREAT | O_EXCL, St.st_mode & 07777);
@@ -527,14 +553,7 @@ Ref<IyFileSystemAttributes> CyShellFileSystemIterator::getCurrentAttributes() {
 // Streams.
 
 CyShellFileSystemBufferedRewindableInputStream::CyShellFileSystemBufferedRewindableInputStream(const Ref<IyURL>& URL) {
-  _File = OpenFile(PathOf(URL), O_RDONLY);
-  struct stat St;
-  if (::fstat(_File, &St) != 0 || S_ISDIR(St.st_mode)) {
-    int E = S_ISDIR(St.st_mode) ? EISDIR : errno;
-    ::close(_File);
-    _File = -1;
-    RaisePosixError(E);
-  }
+  _File = OpenRegularFile(PathOf(URL));
 }
 
 CyShellFileSystemBufferedRewindableInputStream::~CyShellFileSystemBufferedRewindableInputStream() {

@@ -59,8 +59,8 @@ void CreateFolders(const std::string& Folder) {
 enum class TyUserBase { Config, Cache };
 
 String User(TyUserBase Base, StringView Sub, bool WithoutDelimiter) {
-  const std::string Root = Base == TyUserBase::Config ? UserProductFolder("XDG_CONFIG_HOME", ".config")
-                                                      : UserProductFolder("XDG_CACHE_HOME", ".cache");
+  const std::string Root = Base == TyUserBase::Config ? PrivateUserProductFolder("XDG_CONFIG_HOME", ".config")
+                                                      : PrivateUserProductFolder("XDG_CACHE_HOME", ".cache");
   const String Folder = FromUTF8(Root) + u"/" + String(Sub);
   CreateFolders(CharToUTF8Lenient(Folder));
   return IncludePathDelimiter(Folder, WithoutDelimiter);

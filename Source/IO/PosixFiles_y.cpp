@@ -1,5 +1,6 @@
 #include "IO/PosixFiles_y.h"
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -129,6 +130,18 @@ int ReadAttribute(const std::string& Path, const std::string& Name, std::string&
 
 int WriteAttribute(const std::string& Path, const std::string& Name, const std::string& Value) {
   return ::setxattr(Path.c_str(), Name.c_str(), Value.data(), Value.size(), 0) == 0 ? 0 : errno;
+}
+
+std::vector<std::string> FolderNames(const std::string& Folder) {
+  std::vector<std::string> Names;
+  DIR* D = ::opendir(Folder.c_str());
+  if (!D) return Names;
+  while (dirent* E = ::readdir(D)) {
+    const std::string Name = E->d_name;
+    if (Name != "." && Name != "..") Names.push_back(Name);
+  }
+  ::closedir(D);
+  return Names;
 }
 
 int RestrictToOwner(const std::string& Path) { return ::chmod(Path.c_str(), 0600) == 0 ? 0 : errno; }

@@ -40,6 +40,10 @@ int ListUserAttributes(const std::string& Path, std::vector<std::string>& Names)
 int ReadAttribute(const std::string& Path, const std::string& Name, std::string& Value);
 int WriteAttribute(const std::string& Path, const std::string& Name, const std::string& Value);
 
+// The names in a folder (without "." and ".."), in no particular order;
+// empty when the folder cannot be read.
+std::vector<std::string> FolderNames(const std::string& Folder);
+
 // Lets only the owner read and write the file (mode 0600). Answers 0 or an
 // errno value.
 int RestrictToOwner(const std::string& Path);

@@ -4,9 +4,9 @@
 #include "IO/PathSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "System/RFC2396_y.h"
+#include "System/String_y.h"
 #include "System/StringCompare_y.h"
 #include "System/StringReplace_y.h"
-#include "System/String_y.h"
 #include "System/Utf_y.h"
 #include "Text/UTFUnknown_y.h"
 
@@ -41,7 +41,8 @@ bool SupportsQuery(StringView P) {
 
 bool SupportsUserInfo(StringView P) {
   return P == u"ftp://" || P == u"ftps://" || P == u"http://" || P == u"https://" || P == u"sftp://" ||
-         P == u"zip:ftp://" || P == u"zip:http://" || P == u"zip:https://" || P == u"zip:sftp://";
+         P == u"zip:ftp://" || P == u"zip:ftps://" || P == u"zip:http://" || P == u"zip:https://" ||
+         P == u"zip:sftp://";
 }
 
 bool IsLetter(Char C) { return (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z'); }
@@ -111,17 +112,8 @@ bool IsPathName(StringView Name) { return Name.find(u'/') == StringView::npos &&
 // A folder that is an archive of a zip-based format, by its extension
 // compared without case: where a zip URL's path inside the archive begins.
 bool IsArchiveFolder(StringView Folder) {
-  static constexpr StringView Extensions[] = {
-      u".3dxml", u".apk",  u".cdpz", u".docm", u".docx",  u".dotm", u".dotx", u".epub", u".epub2", u".glox", u".idml",
-      u".jar",   u".kmz",  u".mscz", u".mxl",  u".nupkg", u".odf",  u".odg",  u".odp",  u".ods",   u".odt",  u".pmlz",
-      u".potm",  u".potx", u".ppam", u".ppsm", u".ppsx",  u".pptm", u".pptx", u".sldm", u".sldx",  u".thmx", u".vsix",
-      u".war",   u".xlam", u".xlsb", u".xlsm", u".xlsx",  u".xltm", u".xltx", u".zip"};
   size_t D = Folder.rfind(u'.');
-  if (D == StringView::npos) return false;
-  StringView Ext = Folder.substr(D);
-  for (StringView E : Extensions)
-    if (CyStringCompare::SameTextIgnoreCase(Ext, E)) return true;
-  return false;
+  return D != StringView::npos && IsZipFileExt(Folder.substr(D));
 }
 
 // True when a ".." step of a zip URL's folders climbs out of its archive
@@ -175,13 +167,20 @@ TyUTFEncoding GetURLEncodingByProtocol(StringView URL) {
     StringView Protocol;
     TyUTFEncoding (*Encoding)();
   } Table[] = {
-      {u"file:///", S::PROTOCOL_FILE_ENCODING},         {u"file://", S::PROTOCOL_FILE_NETWORK_ENCODING},
-      {u"ftp://", S::PROTOCOL_FTP_ENCODING},            {u"http://", S::PROTOCOL_HTTP_ENCODING},
-      {u"https://", S::PROTOCOL_HTTPS_ENCODING},        {u"sftp://", S::PROTOCOL_SFTP_ENCODING},
-      {u"shell://", S::PROTOCOL_SHELL_ENCODING},        {u"zip:file:///", S::PROTOCOL_ZIP_FILE_ENCODING},
-      {u"zip:file://", S::PROTOCOL_ZIP_FILE_NETWORK_ENCODING}, {u"zip:ftp://", S::PROTOCOL_ZIP_FTP_ENCODING},
-      {u"zip:http://", S::PROTOCOL_ZIP_HTTP_ENCODING},  {u"zip:https://", S::PROTOCOL_ZIP_HTTPS_ENCODING},
-      {u"zip:sftp://", S::PROTOCOL_ZIP_SFTP_ENCODING},  {u"zip:shell://", S::PROTOCOL_ZIP_SHELL_ENCODING},
+      {u"file:///", S::PROTOCOL_FILE_ENCODING},
+      {u"file://", S::PROTOCOL_FILE_NETWORK_ENCODING},
+      {u"ftp://", S::PROTOCOL_FTP_ENCODING},
+      {u"http://", S::PROTOCOL_HTTP_ENCODING},
+      {u"https://", S::PROTOCOL_HTTPS_ENCODING},
+      {u"sftp://", S::PROTOCOL_SFTP_ENCODING},
+      {u"shell://", S::PROTOCOL_SHELL_ENCODING},
+      {u"zip:file:///", S::PROTOCOL_ZIP_FILE_ENCODING},
+      {u"zip:file://", S::PROTOCOL_ZIP_FILE_NETWORK_ENCODING},
+      {u"zip:ftp://", S::PROTOCOL_ZIP_FTP_ENCODING},
+      {u"zip:http://", S::PROTOCOL_ZIP_HTTP_ENCODING},
+      {u"zip:https://", S::PROTOCOL_ZIP_HTTPS_ENCODING},
+      {u"zip:sftp://", S::PROTOCOL_ZIP_SFTP_ENCODING},
+      {u"zip:shell://", S::PROTOCOL_ZIP_SHELL_ENCODING},
   };
   for (const auto& E : Table)
     if (StartsWith(URL, E.Protocol)) return E.Encoding();
@@ -209,8 +208,8 @@ String TextToURLPart(StringView Text) {
       break;
     }
   if (Plain) return String(Text);
-  return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF8Encoding, utfEscaped, Text,
-                                                                    enUTF16LEEncoding, utfUnescaped);
+  return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF8Encoding, utfEscaped, Text, enUTF16LEEncoding,
+                                                                    utfUnescaped);
 }
 
 String HidePassword(StringView URL) {
@@ -374,9 +373,8 @@ String CyURLSyntax::BuildFromUTF16LEUnescaped(StringView Protocol, StringView Us
                                               StringView FileName, StringView FileExt, StringView Query,
                                               StringView Fragment) {
   return BuildFromUTF16LEUnescaped(TyURLSyntaxParts{String(Protocol), String(UserName), String(Password),
-                                                    String(HostName), String(PortNr), String(Folders),
-                                                    String(FileName), String(FileExt), String(Query),
-                                                    String(Fragment)});
+                                                    String(HostName), String(PortNr), String(Folders), String(FileName),
+                                                    String(FileExt), String(Query), String(Fragment)});
 }
 
 String CyURLSyntax::Build(const TyURLSyntaxParts& Parts) { return JoinParts(Parts, AllParts); }
@@ -458,8 +456,7 @@ String CyURLSyntax::Combine(StringView URL1, StringView URL2) {
     if (!IsValidURL(URL2)) throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL2)});
     return String(URL2);
   }
-  if (StartsWith(URL2, u"//"))
-    R = GetParts({NeedURLSyntaxProtocol}, URL1, true) + String(URL2.substr(2));
+  if (StartsWith(URL2, u"//")) R = GetParts({NeedURLSyntaxProtocol}, URL1, true) + String(URL2.substr(2));
   else if (StartsWith(URL2, u"/"))
     R = GetParts({NeedURLSyntaxProtocol, NeedURLSyntaxUserName, NeedURLSyntaxUserNameSep, NeedURLSyntaxPassword,
                   NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName, NeedURLSyntaxPortNr, NeedURLSyntaxPortNrSep},
@@ -500,9 +497,7 @@ bool CyURLSyntax::IsURN(StringView URL) { return StartsWith(URL, kURN); }
 bool CyURLSyntax::IsLocalURL(StringView URL) { return StartsWith(URL, kFile); }
 bool CyURLSyntax::IsShellURL(StringView URL) { return StartsWith(URL, kShell); }
 bool CyURLSyntax::IsLocalOrNetworkURL(StringView URL) { return StartsWith(URL, kFileNetwork); }
-bool CyURLSyntax::IsLocalOrNetworkOrShellURL(StringView URL) {
-  return IsLocalOrNetworkURL(URL) || IsShellURL(URL);
-}
+bool CyURLSyntax::IsLocalOrNetworkOrShellURL(StringView URL) { return IsLocalOrNetworkURL(URL) || IsShellURL(URL); }
 
 bool CyURLSyntax::IsHierarchicalURL(StringView URL) {
   while (StartsWith(URL, kZip)) URL.remove_prefix(kZip.size());
@@ -691,4 +686,15 @@ bool CyURLSyntax::IsReadOnly(StringView URL) {
     return true;
   }
   return CyPathSyntax::IsReadOnly(Path);
+}
+
+bool IsZipFileExt(StringView FileExt) {
+  static constexpr StringView Extensions[] = {
+      u".3dxml", u".apk",  u".cdpz", u".docm", u".docx",  u".dotm", u".dotx", u".epub", u".epub2", u".glox", u".idml",
+      u".jar",   u".kmz",  u".mscz", u".mxl",  u".nupkg", u".odf",  u".odg",  u".odp",  u".ods",   u".odt",  u".pmlz",
+      u".potm",  u".potx", u".ppam", u".ppsm", u".ppsx",  u".pptm", u".pptx", u".sldm", u".sldx",  u".thmx", u".vsix",
+      u".war",   u".xlam", u".xlsb", u".xlsm", u".xlsx",  u".xltm", u".xltx", u".zip"};
+  for (StringView E : Extensions)
+    if (CyStringCompare::SameTextIgnoreCase(FileExt, E)) return true;
+  return false;
 }

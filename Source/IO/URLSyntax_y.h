@@ -88,8 +88,8 @@ struct CyURLSyntax {
   // non-empty user information, the ":" before a non-empty port. Nothing is
   // escaped or checked.
   static String Build(StringView Protocol, StringView UserName, StringView Password, StringView HostName,
-                      StringView PortNr, StringView Folders, StringView FileName, StringView FileExt,
-                      StringView Query, StringView Fragment);
+                      StringView PortNr, StringView Folders, StringView FileName, StringView FileExt, StringView Query,
+                      StringView Fragment);
   static String Build(const TyURLSyntaxParts& Parts);
   // Build with readable folders, file name and extension, which are escaped
   // first in the encoding of the protocol.
@@ -198,6 +198,9 @@ String TextToURLPart(StringView Text);
 // (the text between the first ":" and the last "@" before the folders):
 // what messages and displays show of a URL, valid or not.
 String HidePassword(StringView URL);
+// True for the extension (with its ".", compared without case) of one of
+// the 41 zip-based formats: ".zip", ".jar", ".docx", ".odt", ".epub", ...
+bool IsZipFileExt(StringView FileExt);
 // The folder names of a folder path (the first character, the leading "/",
 // skipped; the text after the last "/" dropped), and the path of names.
 TyArrayOfString SplitURLFolders(StringView Folders);

@@ -4,11 +4,11 @@
 
 #include "IO/URLGUI_y.h"
 #include "IO/URLSyntax_y.h"
+#include "Markup/MarkupSelection_xT.h"
+#include "Markup/MarkupSnapshots_xT.h"
 #include "System/DateTime_y.h"
 #include "System/Exceptions_y.h"
 #include "System/FileVersion_y.h"
-#include "Markup/MarkupSelection_xT.h"
-#include "Markup/MarkupSnapshots_xT.h"
 #include "Text/Markup_xT.h"
 
 namespace {
@@ -588,6 +588,7 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     Text.append(Old.substr(0, static_cast<size_t>(P1.X - 1)));
     Text.append(New);
     Text.append(Old.substr(static_cast<size_t>(P2.X - 1)));
+    _TextList->LowerScannedLine(I32(P1.Y));
     R.TextUTF16.Replace(Text);
     R.UniqueID = _TextList->CreateUniqueID();
     P2 = TPoint64{P1.X + static_cast<Int64>(New.size()), P1.Y};
@@ -698,6 +699,7 @@ void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker
   }
   NewLine.append(OldLine, static_cast<size_t>(R - 1));
   TxItem& Item = *_TextList->getItems(Line);
+  _TextList->LowerScannedLine(Line);
   Item.TextUTF16.Replace(NewLine);
   Item.UniqueID = _TextList->CreateUniqueID();
 

@@ -1,11 +1,14 @@
 #include "System/ApplicationInfo_y.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
+#include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 #include "System/Values_y.h"
 
@@ -52,6 +55,24 @@ std::string UserProductFolder(const char* Variable, const char* HomeSubfolder) {
   }
   Ref<IyApplicationInfo> Info = GetApplicationInfo();
   return Folder + "/" + CharToUTF8Lenient(Info->getName() + u" " + Info->getVersion(IyApplicationInfo::VersionMajor));
+}
+
+std::string PrivateUserProductFolder(const char* Variable, const char* HomeSubfolder) {
+  const std::string Folder = UserProductFolder(Variable, HomeSubfolder);
+  for (size_t At = Folder.find('/', 1);; At = Folder.find('/', At + 1)) {
+    const std::string Step = Folder.substr(0, At);
+    if (mkdir(Step.c_str(), 0700) != 0 && errno != EEXIST) throw QuillException(static_cast<Integer>(errno));
+    if (At == std::string::npos) break;
+  }
+  struct stat St;
+  if (lstat(Folder.c_str(), &St) != 0) throw QuillException(static_cast<Integer>(errno));
+  // A file in the way is left to the callers, which cannot make folders
+  // below it and say so.
+  if (S_ISLNK(St.st_mode) || (S_ISDIR(St.st_mode) && St.st_uid != geteuid()))
+    throw QuillException(u"The folder \"%s\" is not a private folder of this user.", {UTF8ToCharLenient(Folder)});
+  if (S_ISDIR(St.st_mode) && (St.st_mode & 077) != 0 && chmod(Folder.c_str(), St.st_mode & 0700) != 0)
+    throw QuillException(static_cast<Integer>(errno));
+  return Folder;
 }
 
 std::string ExecutablePath() {

@@ -28,6 +28,14 @@ Ref<IyApplicationInfo> GetApplicationInfo();
 // (XDG_CONFIG_HOME, ".config").
 std::string UserProductFolder(const char* Variable, const char* HomeSubfolder);
 
+// UserProductFolder, made when missing (with every missing folder above it,
+// mode 0700) and checked before the program writes below it: it must be a
+// folder, not a symbolic link, owned by this user; a folder of the user's
+// own that others may enter is closed to them (mode 0700). Raises
+// QuillException "The folder "%s" is not a private folder of this user."
+// otherwise, and with the system's message when it cannot be made.
+std::string PrivateUserProductFolder(const char* Variable, const char* HomeSubfolder);
+
 // The full path of the running program file (/proc/self/exe), in the
 // platform's bytes; empty when the kernel cannot tell.
 std::string ExecutablePath();

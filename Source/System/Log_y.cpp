@@ -20,9 +20,9 @@ namespace {
 struct TyLogState {
   std::recursive_mutex Lock;
   bool Accepting = true;
-  bool Failed = false;   // the file could not be made: drop lines until Open
+  bool Failed = false;  // the file could not be made: drop lines until Open
   int File = -1;
-  std::string Path;      // empty until the first line after Open
+  std::string Path;  // empty until the first line after Open
   Integer Level = 0;
 };
 
@@ -33,7 +33,14 @@ TyLogState& State() {
   return *S;
 }
 
-std::string LogPath() { return UserProductFolder("XDG_CACHE_HOME", ".cache") + "/Log.txt"; }
+// Empty when the cache folder is not the user's private folder.
+std::string LogPath() {
+  try {
+    return PrivateUserProductFolder("XDG_CACHE_HOME", ".cache") + "/Log.txt";
+  } catch (const std::exception&) {
+    return std::string();
+  }
+}
 
 // Makes every missing folder of Path's parent with mode 0700.
 bool MakeParentFolders(const std::string& Path) {
@@ -48,7 +55,7 @@ bool MakeParentFolders(const std::string& Path) {
 int LogFile(TyLogState& S) {
   if (S.File >= 0 || S.Failed) return S.File;
   if (S.Path.empty()) S.Path = LogPath();
-  if (MakeParentFolders(S.Path))
+  if (!S.Path.empty() && MakeParentFolders(S.Path))
     S.File = open(S.Path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   S.Failed = S.File < 0;
   return S.File;

@@ -55,6 +55,15 @@ class IUserInterfaceHost {
     return Default;
   }
 
+  // Asks for the user name and password with which to log on to a server
+  // (Domain: its protocol, host and port as text); UserName and Password
+  // come filled with the last ones tried. True when the user confirmed:
+  // the two then hold what was entered. May be called from any thread. A
+  // host that cannot ask (no user interface running) answers false.
+  virtual bool AskLogin(StringView Domain, String& UserName, String& Password) {
+    (void)Domain, (void)UserName, (void)Password;
+    return false;
+  }
   // Opens a URL (http, https, mailto, file) with the desktop's handler;
   // answers whether the handler was started.
   virtual bool OpenURL(StringView URL) = 0;

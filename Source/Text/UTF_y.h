@@ -28,7 +28,7 @@
 #include "System/Types_y.h"
 
 enum TyUTFEncoding { enUTF8Encoding = 0, enUTF16LEEncoding = 1 };
-enum TyUTFScaping { utfEscaped = 0, utfUnescaped = 1 };
+enum TyUTFScaping : int32_t { utfEscaped = 0, utfUnescaped = 1 };
 
 using TyArrayOfUTF8 = std::vector<std::string>;
 using TyArrayOfUTF16LE = std::vector<String>;

@@ -3,9 +3,13 @@
 #include <cstring>
 
 #include "IO/FileSystem_y.h"
+#include "IO/FileSystemShell_y.h"
+#include "IO/PathSyntax_y.h"
 #include "IO/URLGUI_y.h"
+#include "IO/URLSyntax_y.h"
 #include "System/Format_y.h"
 #include "System/UserInterfaceHost_y.h"
+#include "System/Utf_y.h"
 
 // --- CyBufferingOutputStream ---------------------------------------------------
 
@@ -48,6 +52,8 @@ namespace {
 
 Ref<IyFileSystem> FileSystemOf(const Ref<IyURL>& URL) { return FileSystems()->getFileSystems(URL->getProtocol()); }
 
+Ref<IyURL> URLOfPath(const std::string& Path) { return New<CyURL>(CyPathSyntax::ToURLSyntax(UTF8ToCharLenient(Path))); }
+
 }  // namespace
 
 Ref<IyURL> BackupURLOf(const Ref<IyURL>& URL, const SYSTEMTIME& Now) {
@@ -62,21 +68,59 @@ CyAtomicFileSaver__OBSOLETE__OutputStream::CyAtomicFileSaver__OBSOLETE__OutputSt
                                                                                      const Ref<IyADSStore>& ADSStore)
     : _ActualURL(URL) {
   const Ref<IyFileSystem> FileSystem = FileSystemOf(URL);
-  _BackupURL = BackupURLOf(URL, LocalDateTimeNow()->getAsSystemTime());
+  if (dynamic_cast<CyShellFileSystem*>(FileSystem.get())) {
+    OpenLocal(URL, ADSStore);
+    return;
+  }
+  MakeBackup(FileSystem);
   try {
-    FileSystem->CopyFile(URL, _BackupURL);
+    _OutputStream = New<CyBufferingOutputStream>(FileSystem->OpenOutputStream(URL, ADSStore));
+  } catch (...) {
+    // Nothing was written: the file stays as it is.
+    DeleteBackup();
+    _Finished = true;
+    throw;
+  }
+}
+
+void CyAtomicFileSaver__OBSOLETE__OutputStream::OpenLocal(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) {
+  const TyLocalSaveTarget Target =
+      InspectLocalSaveTarget(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(URL->getToStr())));
+  _ActualURL = URLOfPath(Target.Path);
+  _ADSStore = ADSStore;
+  if (!Target.InPlace) _Replacement = OpenLocalReplacement(Target);
+  if (_Replacement) {
+    _OutputStream = New<CyBufferingOutputStream>(Ref<IyOutputStream>(_Replacement));
+    return;
+  }
+  MakeBackup(FileSystemOf(_ActualURL));
+  try {
+    _InPlace = New<CyInPlaceFileStream>(Target.Path);
+  } catch (...) {
+    DeleteBackup();
+    _Finished = true;
+    throw;
+  }
+  _OutputStream = New<CyBufferingOutputStream>(Ref<IyOutputStream>(_InPlace));
+}
+
+void CyAtomicFileSaver__OBSOLETE__OutputStream::MakeBackup(const Ref<IyFileSystem>& FileSystem) {
+  _BackupURL = BackupURLOf(_ActualURL, LocalDateTimeNow()->getAsSystemTime());
+  try {
+    FileSystem->CopyFile(_ActualURL, _BackupURL);
   } catch (const QuillFileNotFoundException&) {
     _BackupURL = nullptr;
   } catch (const std::exception&) {
     throw QuillException(u"Cannot create backup:\r\n%s", {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(_BackupURL)});
   }
+}
+
+void CyAtomicFileSaver__OBSOLETE__OutputStream::DeleteBackup() noexcept {
+  if (!_BackupURL) return;
   try {
-    _OutputStream = New<CyBufferingOutputStream>(FileSystem->OpenOutputStream(URL, ADSStore));
+    FileSystemOf(_ActualURL)->DeleteFile(_BackupURL, true);
   } catch (...) {
-    _Success = false;
-    Rollback();
-    _Finished = true;
-    throw;
+    // The backup stays.
   }
 }
 
@@ -100,6 +144,14 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::Finish() {
     if (!_Success) throw QuillException(u"The file could not be written.");
     FinishIfFinishable(_OutputStream);
     _OutputStream = nullptr;
+    // The named streams go with the new text: onto the replacement before
+    // it is renamed, onto the rewritten file after its text.
+    if (_Replacement) {
+      if (_ADSStore) _ADSStore->Write(URLOfPath(CharToUTF8Lenient(_Replacement->TempPath())));
+      _Replacement->Commit();
+    } else if (_InPlace && _ADSStore) {
+      _ADSStore->Write(_ActualURL);
+    }
   } catch (const std::exception& E) {
     _Success = false;
     Rollback();
@@ -107,19 +159,27 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::Finish() {
     throw QuillException(ExceptionMessageW(E));
   }
   _Finished = true;
-  if (_BackupURL) {
-    try {
-      FileSystemOf(_ActualURL)->DeleteFile(_BackupURL, true);
-    } catch (...) {
-      // The backup stays; the save itself succeeded.
-    }
-  }
+  DeleteBackup();
 }
 
 void CyAtomicFileSaver__OBSOLETE__OutputStream::Rollback() noexcept {
   try {
     // Close the file before it is replaced.
     _OutputStream = nullptr;
+    if (_Replacement) {
+      // The temporary file goes with the stream; the file was never touched.
+      _Replacement = nullptr;
+      return;
+    }
+    if (_InPlace) {
+      const bool Restored =
+          !_InPlace->getTouched() ||
+          (_BackupURL && _InPlace->Restore(CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(_BackupURL->getToStr()))));
+      _InPlace = nullptr;
+      if (Restored) DeleteBackup();
+      else WarnBackupKept();
+      return;
+    }
     const Ref<IyFileSystem> FileSystem = FileSystemOf(_ActualURL);
     if (!_BackupURL) {
       try {
@@ -140,17 +200,21 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::Rollback() noexcept {
     // A file system that cannot move the backup back may still copy it.
     try {
       FileSystem->CopyFile(_BackupURL, _ActualURL);
-      try {
-        FileSystem->DeleteFile(_BackupURL, true);
-      } catch (...) {
-      }
+      DeleteBackup();
       return;
     } catch (...) {
     }
+    WarnBackupKept();
+  } catch (...) {
+  }
+}
+
+void CyAtomicFileSaver__OBSOLETE__OutputStream::WarnBackupKept() noexcept {
+  try {
     UserInterfaceHost().MessageBoxOK(
         FormatText(u"%s\r\n\r\nThe file could not be written and is probably corrupt.\r\n\r\nA backup was made:\r\n%s",
                    {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(_ActualURL),
-                    CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(_BackupURL)}),
+                    _BackupURL ? CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(_BackupURL) : String()}),
         TyMessageBoxKind::Warning);
   } catch (...) {
   }

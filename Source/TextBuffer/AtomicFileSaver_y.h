@@ -1,18 +1,29 @@
 // Save streams for file systems that save through a backup (the file-system
-// registry's getAtomicSave): the existing file is first copied to a
-// time-stamped backup beside it ("<name><ext>.BACKUP.Y-M-D.h-m-s-ms<ext>"),
-// then written in place through a 1 MiB buffer.
+// registry's getAtomicSave).
 //
-// The save counts only when Finish (the commit) succeeds: then the backup is
-// deleted (silently kept when that fails). A write or commit that fails, or
-// a stream released without Finish, puts the backup back over the file, so
-// the file ends as it was before the save (a new file is removed again);
-// only when that restore itself fails does the user get a warning that names
-// the backup. Destructors never raise: every error reaches the caller from
-// Write or Finish.
+// A local file (the shell file system) is never damaged by a failed save:
+// the target is the file a link names; a file the process may not write is
+// refused before anything is made; the new text goes to a temporary file
+// beside it that takes its permissions, group and "user." attributes and is
+// renamed over it at the commit. Where a rename would change what the file
+// is (hard links, another owner, a group that cannot be kept, a folder that
+// takes no new file) the file is rewritten in place after a time-stamped
+// backup copy beside it ("<name><ext>.BACKUP.Y-M-D.h-m-s-ms<ext>"); a failed
+// save writes the backup back into the same inode.
+//
+// Other file systems write in place after the same backup copy; a failed
+// write puts the backup back over the file (a new file is removed again).
+//
+// The save counts only when Finish (the commit) succeeds; a write or commit
+// that fails, or a stream released without Finish, leaves the file as it
+// was. Only when a restore itself fails does the user get a warning that
+// names the backup. Destructors never raise: every error reaches the caller
+// from the constructor, Write or Finish.
 #pragma once
 
 #include "IO/ADS_y.h"
+#include "IO/FileSystem_y.h"
+#include "IO/LocalSave_y.h"
 #include "System/DateTime_y.h"
 #include "Text/Parameters_y.h"
 #include "XML/EncodingDetector_y.h"
@@ -52,8 +63,9 @@ class CyAtomicFileSaver__OBSOLETE__OutputStream : public CyObject,
                                                   public virtual IyOutputStream,
                                                   public virtual IyFinishable {
  public:
-  // Makes the backup (raises "Cannot create backup:\r\n%s" when that fails
-  // for any reason but a missing file) and opens the file for writing.
+  // Opens the save. A backup that is needed but cannot be made raises
+  // "Cannot create backup:\r\n%s"; a file that cannot be written raises
+  // the system's message. Either way the file is untouched.
   CyAtomicFileSaver__OBSOLETE__OutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore);
   ~CyAtomicFileSaver__OBSOLETE__OutputStream() override;
   void Write(const void* P, Int64 Count) override;
@@ -62,12 +74,20 @@ class CyAtomicFileSaver__OBSOLETE__OutputStream : public CyObject,
   Ref<IyURL> getBackupURL() const { return _BackupURL; }
 
  private:
+  void OpenLocal(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore);
+  // Copies the file to the backup beside it (none for a missing file).
+  void MakeBackup(const Ref<IyFileSystem>& FileSystem);
+  void DeleteBackup() noexcept;
   // Puts the file back as it was; never raises.
   void Rollback() noexcept;
+  void WarnBackupKept() noexcept;
 
   Ref<IyURL> _ActualURL;
   Ref<IyURL> _BackupURL;
   Ref<IyOutputStream> _OutputStream;
+  Ref<CyAtomicOutputStream18> _Replacement;  // a local file replaced by rename
+  Ref<CyInPlaceFileStream> _InPlace;         // a local file rewritten in place
+  Ref<IyADSStore> _ADSStore;                 // a local file's named streams
   bool _Success = true;
   bool _Finished = false;
 };

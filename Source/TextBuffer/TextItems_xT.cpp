@@ -1,5 +1,6 @@
 #include "TextBuffer/TextItems_xT.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -183,6 +184,7 @@ PxItem TxTextItems::InsertBefore(Integer Index, Integer Count) {
   const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(Count);
   Refresh();
+  LowerScannedLineForCount(Index, OldCount);
   const Int64 Moved = OldCount - (Index - 1);
   if (Moved > 0) {
     std::memmove(Unchecked(Index + Int64(Count)), Unchecked(Index), static_cast<size_t>(Moved) * sizeof(TxItem));
@@ -196,8 +198,10 @@ PxItem TxTextItems::InsertAtEnd() { return InsertBefore(static_cast<Integer>(_Co
 void TxTextItems::InsertAtEnd(Integer Count) {
   yAssert(Count >= 0, Unit, 102);
   if (Count == 0) return;
+  const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(Count);
   Refresh();
+  LowerScannedLineForCount(OldCount + 1, OldCount);
 }
 
 void TxTextItems::Remove(Integer Index, Integer Count) {
@@ -208,11 +212,14 @@ void TxTextItems::Remove(Integer Index, Integer Count) {
   if (Moved > 0)
     std::memmove(Unchecked(Index), Unchecked(Int64(Index) + Count), static_cast<size_t>(Moved) * sizeof(TxItem));
   std::memset(static_cast<void*>(Unchecked(_Count - Count + 1)), 0, static_cast<size_t>(Count) * sizeof(TxItem));
+  const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(-Int64(Count));
   Refresh();
+  LowerScannedLineForCount(Index, OldCount);
 }
 
 void TxTextItems::Clear() {
+  _ScannedLine.store(0, std::memory_order_release);
   if (_Count > 0) CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
   _MemoryBlockWithZero = New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)));
   Refresh();
@@ -225,8 +232,57 @@ void TxTextItems::Trim(Integer Count) {
   // held is freed instead of staying behind for the life of the process.
   for (Int64 I = _Count - Count + 1; I <= _Count; ++I) Unchecked(I)->TextUTF16.Free();
   std::memset(static_cast<void*>(Unchecked(_Count - Count + 1)), 0, static_cast<size_t>(Count) * sizeof(TxItem));
+  const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(-Int64(Count));
   Refresh();
+  LowerScannedLineForCount(_Count + 1, OldCount);
+}
+
+// --- Scanner states ---------------------------------------------------------------
+
+void TxTextItems::LowerScannedLineForCount(Int64 First, Int64 OldCount) {
+  LowerScannedLine(static_cast<Integer>(std::min({First, OldCount, _Count})));
+}
+
+void TxTextItems::LowerScannedLine(Integer FirstChangedLine) {
+  const Integer Mark = std::max(0, FirstChangedLine - 1);
+  Integer Old = _ScannedLine.load(std::memory_order_acquire);
+  while (Old > Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
+  }
+}
+
+void TxTextItems::RaiseScannedLine(Integer Line) {
+  const Integer Mark = static_cast<Integer>(std::min<Int64>(Line, _Count));
+  Integer Old = _ScannedLine.load(std::memory_order_acquire);
+  while (Old < Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
+  }
+}
+
+void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) {
+  const Int64 Target = std::min<Int64>(Line, _Count);
+  if (Target <= getScannedLine()) return;
+  std::lock_guard<std::mutex> Lock(_ScanLock);
+  Int64 L = getScannedLine();
+  if (Target <= L) return;
+  NativeUInt StackG = XMLParserStartStackG, StackS = XMLParserStartStackS;
+  Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
+  if (L >= 1) {
+    // The start state of the first line to scan is the end state of the
+    // last current one.
+    const PxItem Last = Unchecked(L);
+    StackG = static_cast<NativeUInt>(Last->StackG);
+    StackS = static_cast<NativeUInt>(Last->StackS);
+    XMLParser->ScanUntilEOL(Last->TextUTF16.P ? Last->TextUTF16.P : u"", L == _Count, Delta, DeltaMin, DeltaMax, StackG,
+                            StackS);
+  }
+  for (++L; L <= Target; ++L) {
+    const PxItem Item = Unchecked(L);
+    Item->StackG = static_cast<Int64>(StackG);
+    Item->StackS = static_cast<Int64>(StackS);
+    XMLParser->ScanUntilEOL(Item->TextUTF16.P ? Item->TextUTF16.P : u"", L == _Count, Item->Delta, Item->DeltaMin,
+                            Item->DeltaMax, StackG, StackS);
+  }
+  _ScannedLine.store(static_cast<Integer>(Target), std::memory_order_release);
 }
 
 Integer TxTextItems::CalcDelta(Integer FirstLine, Integer LastLine) {

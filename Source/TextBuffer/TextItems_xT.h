@@ -14,13 +14,24 @@
 // record: a wrong number never reaches outside the array. Releasing the texts
 // of many lines runs on ParallelWorkerCount() workers (CyTextItemsCrusher).
 // The store has no lock: the document's reader/writer lock guards it.
+//
+// The store owns the scanner states of its lines: a mark says up to which
+// line the records hold the scanner's start state and nesting counts for
+// their present text. Inserting and removing records lowers the mark by
+// itself; a writer that changes a line's text inside its record lowers it
+// with LowerScannedLine. Readers bring the states up to the line they need
+// with ScanStatesUpTo, the way a colouring styles lazily up to the line it
+// shows.
 #pragma once
 
+#include <atomic>
+#include <mutex>
 #include <type_traits>
 
 #include "System/Data_y.h"
 #include "System/FIFO_y.h"
 #include "System/Memory_y.h"
+#include "XML/XMLParser_xI.h"
 
 // The characters of one line. Data owns the block when the line shares it
 // (nil when the record owns P); P is nil for an empty record.
@@ -144,6 +155,24 @@ struct IxTextItems : virtual IxObject {
   virtual bool getDelta(Integer FirstLine, Integer LastLine) = 0;
   // The sum of (Count + 2) over the range.
   virtual Integer getTextCount(Integer FirstLine, Integer LastLine) = 0;
+
+  // Scanner states. Lines 1 .. getScannedLine() hold, for their present
+  // text, the scanner's start state (StackG, StackS) and nesting counts
+  // (Delta, DeltaMin, DeltaMax); the last line is scanned as the end of the
+  // text, so a change of the line count lowers the mark below the old and
+  // the new last line.
+  virtual Integer getScannedLine() = 0;
+  // Lines from FirstChangedLine on no longer hold current states (a line
+  // outside the text is clamped).
+  virtual void LowerScannedLine(Integer FirstChangedLine) = 0;
+  // Brings the states of lines 1 .. Line (clamped to the text) up to date
+  // by scanning from the mark on with XMLParser, the text starting in the
+  // scanner's start state; nothing to do below the mark. Safe to call from
+  // several readers at once (they scan one after the other).
+  virtual void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) = 0;
+  // For a line colouring that filled the same record fields itself, in
+  // order from the mark on: lines up to Line (clamped) are current now.
+  virtual void RaiseScannedLine(Integer Line) = 0;
 };
 Y_REGISTER_INTERFACE(IxTextItems);
 
@@ -170,6 +199,10 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   Ref<IyFIFO> getFIFOUTF16LE(bool BOM, StringView NL, Integer FirstLine, Integer LastLine) override;
   bool getDelta(Integer FirstLine, Integer LastLine) override;
   Integer getTextCount(Integer FirstLine, Integer LastLine) override;
+  Integer getScannedLine() override { return _ScannedLine.load(std::memory_order_acquire); }
+  void LowerScannedLine(Integer FirstChangedLine) override;
+  void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) override;
+  void RaiseScannedLine(Integer Line) override;
 
   // The record of line Index without a check: for loops that checked their
   // range once.
@@ -180,7 +213,12 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // Raises unless FirstLine .. LastLine is empty (LastLine < FirstLine) or
   // lies inside the store.
   void CheckRange(Integer FirstLine, Integer LastLine, Integer Line) const;
+  // After a change of the line count from OldCount, the first changed line
+  // being First.
+  void LowerScannedLineForCount(Int64 First, Int64 OldCount);
 
+  std::atomic<Integer> _ScannedLine{0};
+  std::mutex _ScanLock;
   Int64 _Count = 0;
   PyArrayOfItem _Items = nullptr;
   Ref<IyMemoryBlockWithZero> _MemoryBlockWithZero;

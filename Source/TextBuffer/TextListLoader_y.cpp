@@ -318,6 +318,7 @@ void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, 
                                                 const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, String& NL,
                                                 const Ref<IxTextList>& TextList, Int64 NrOfTasks) {
   Ref<CyTextListLoaderPieces> Pieces;
+  const Ref<CyReplacementCounter> Replacements = New<CyReplacementCounter>(ErrorHandler);
   const Cardinal CodePage = Encoding->getCodePage();
   if (CodePage == 65001) {
     TyArrayOfPAnsiChar Borders;
@@ -326,14 +327,18 @@ void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, 
     for (size_t I = 0; I + 1 < Borders.size(); ++I)
       Parts.push_back(New<CyDataPartUTF8>(DataEncoded, Borders[I], Borders[I + 1]));
     std::vector<TyNewlineCounts> Counts;
-    Pieces = New<CyTextListLoaderPieces>(CyUTF8DecoderParallel::Decode(Parts, ErrorHandler, &Counts));
+    Pieces = New<CyTextListLoaderPieces>(
+        CyUTF8DecoderParallel::Decode(Parts, Ref<IyUTF8ToCharErrorHandler>(Replacements), &Counts));
     Pieces->setCounts(Counts);
   } else {
     Ref<IyData> Decoded = DataEncoded;
     if (CodePage != 1200) Decoded = Encoding->CreateDecoder()->Decode(DataEncoded, nullptr);
     // An odd last byte is no unit; dropping it puts zero padding right
     // after the last unit, where the last line ends.
-    if (Decoded->getCount() % 2) Decoded->Trim(Decoded->getCount() - 1);
+    if (Decoded->getCount() % 2) {
+      Replacements->Ready(1);
+      Decoded->Trim(Decoded->getCount() - 1);
+    }
     TyArrayOfPChar Borders;
     SplitUTF16AtNewlines(Decoded, Borders, NrOfTasks);
     std::vector<Ref<IyDataPartUTF16>> Parts;
@@ -347,4 +352,5 @@ void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, 
   Pieces->DetectOS__NOT_PARALLEL__(LF, CR, CRLF, NL);
   Pieces->AllocateTextList__NOT_PARALLEL__(LF, CR, CRLF);
   Pieces->FillTextList__PARALLEL__(TextList);
+  TextList->setReplacedOnLoad(Replacements->getCount());
 }

@@ -213,13 +213,38 @@ class CyTextListLoaderPieces : public CyObject, public virtual IyTextListLoaderP
   Ref<IxTextList> _TextList;
 };
 
+// Counts the replaced sequences of one load and hands every report on to
+// the handler the load was given; without one the count is all.
+class CyReplacementCounter : public CyObject, public virtual IyUTF8ToCharErrorHandler {
+ public:
+  explicit CyReplacementCounter(Ref<IyUTF8ToCharErrorHandler> Handler) : _Handler(std::move(Handler)) {}
+  void Ask() override {
+    if (_Handler) _Handler->Ask();
+  }
+  void Error(bool& Quit) override {
+    if (_Handler) _Handler->Error(Quit);
+  }
+  void Ready(Int64 RepairCount) override {
+    _Count += RepairCount;
+    if (_Handler) _Handler->Ready(RepairCount);
+  }
+  bool getMustRepair() override { return !_Handler || _Handler->getMustRepair(); }
+  Int64 getCount() const noexcept { return _Count; }
+
+ private:
+  Ref<IyUTF8ToCharErrorHandler> _Handler;
+  Int64 _Count = 0;
+};
+
 class CyTextListLoader {
  public:
   // Replaces the lines of TextList with those of DataEncoded (a block with
   // zero padding after its count) and sets NL. UTF-8 is decoded in
-  // parallel (ErrorHandler nil: repaired silently), UTF-16LE is used in
-  // place (the block then belongs to the lines), other encodings are decoded
-  // on the calling thread.
+  // parallel, UTF-16LE is used in place (the block then belongs to the
+  // lines), other encodings are decoded on the calling thread. Every
+  // replacement (an undecodable UTF-8 sequence, an odd last byte of UTF-16)
+  // is reported to ErrorHandler's Ready before the list is touched, and the
+  // list records the total (getReplacedOnLoad), with or without a handler.
   static void LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, const Ref<IyEncoding>& Encoding,
                                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, String& NL,
                                        const Ref<IxTextList>& TextList, Int64 NrOfTasks);

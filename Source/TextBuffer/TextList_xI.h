@@ -43,6 +43,11 @@ class TxCreateUniqueIDEvent {
 struct IxTextListRD : virtual IxObject {
   static constexpr TGUID IID = MakeGUID("{C41F8A26-3B7D-4E95-A0C2-8D6E1F4B7A39}");
   virtual Ref<IyADSStore> getADSStore() = 0;
+  // The byte sequences the last load could not decode and replaced (by
+  // U+FFFD, or dropped: an odd last byte of UTF-16). Not zero: a save writes
+  // the replacements, not the bytes the file had.
+  virtual Int64 getReplacedOnLoad() = 0;
+  virtual void setReplacedOnLoad(Int64 Count) = 0;
   virtual Int64 getCount() = 0;
   virtual PxItem getItems(Integer Index) = 0;
   virtual Ref<IxTextItems> getTextItems() = 0;
@@ -57,6 +62,10 @@ struct IxTextListRD : virtual IxObject {
   virtual Ref<IyFIFO> getTextFIFO() = 0;
   virtual TxCreateUniqueIDEvent getOnCreateUniqueID() = 0;
   virtual void setOnCreateUniqueID(TxCreateUniqueIDEvent OnCreateUniqueID) = 0;
+  // The scanner states of the lines (see IxTextItems): the mark up to which
+  // they are current, and the one call that brings them up to Line.
+  virtual Integer getScannedLine() = 0;
+  virtual void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) = 0;
 };
 Y_REGISTER_INTERFACE(IxTextListRD);
 
@@ -106,6 +115,9 @@ struct IxTextList : virtual IxTextListRD {
   virtual Int64 CreateUniqueID() = 0;
   virtual Int64 CreateUniqueID(Int64 Count) = 0;
   virtual void InvalidateCache() = 0;
+  // A writer that changed line texts inside their records (not through the
+  // line operations here, which do it themselves) tells the first of them.
+  virtual void LowerScannedLine(Integer FirstChangedLine) = 0;
   virtual void setAnchorLine(Int64 AnchorLine) = 0;
   virtual void setAnchorRowCount(Int64 AnchorRowCount) = 0;
   virtual void setTotalDelta(Integer TotalDelta) = 0;

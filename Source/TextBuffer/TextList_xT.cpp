@@ -313,6 +313,7 @@ Integer TxTextList::Dent(Integer L, const Ref<IyFastStringList>& Source, const R
     const size_t Cut = std::min(Source->getValues(K).size(), Line.size());
     const String NewText = Target->getValues(K) + String(Line.substr(Cut));
     if (NewText != Line) {
+      if (Changed == 0) _TextItems->LowerScannedLine(L + K);
       R.TextUTF16.Replace(NewText);
       R.UniqueID = CreateUniqueID();
       ++Changed;
@@ -325,6 +326,7 @@ void TxTextList::Merge(Integer Index) {
   yAssert(Index >= 1 && Int64(Index) + 1 <= getCount(), Unit, 15);
   TxItem& R = *_TextItems->getItems(Index);
   const TyTextUTF16& Next = _TextItems->getItems(Index + 1)->TextUTF16;
+  _TextItems->LowerScannedLine(Index);
   R.TextUTF16.Add(Next.getAsText(), Next.Count);
   SetInsertionValues(R);
   R.UniqueID = CreateUniqueID();

@@ -61,7 +61,14 @@ class TxTextList : public TxObject, public virtual IxTextList {
   Int64 CreateUniqueID() override { return CreateUniqueID(1); }
   Int64 CreateUniqueID(Int64 Count) override { return _OnCreateUniqueID ? _OnCreateUniqueID(Count) : 0; }
   void InvalidateCache() override;
+  Integer getScannedLine() override { return _TextItems->getScannedLine(); }
+  void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) override {
+    _TextItems->ScanStatesUpTo(Line, XMLParser);
+  }
+  void LowerScannedLine(Integer FirstChangedLine) override { _TextItems->LowerScannedLine(FirstChangedLine); }
   Ref<IyADSStore> getADSStore() override { return _ADSStore; }
+  Int64 getReplacedOnLoad() override { return _ReplacedOnLoad; }
+  void setReplacedOnLoad(Int64 Count) override { _ReplacedOnLoad = Count; }
   Int64 getCount() override { return _TextItems->getCount(); }
   PxItem getItems(Integer Index) override { return _TextItems->getItems(Index); }
   Ref<IxTextItems> getTextItems() override { return _TextItems; }
@@ -92,6 +99,7 @@ class TxTextList : public TxObject, public virtual IxTextList {
   static Ref<IyData> ReadRest(const Ref<IyBufferedInputStream>& Stream);
 
   Ref<IyADSStore> _ADSStore;
+  Int64 _ReplacedOnLoad = 0;
   Ref<IxTextItems> _TextItems;
   Int64 _AnchorLine = 1;
   Int64 _AnchorRowCount = 0;

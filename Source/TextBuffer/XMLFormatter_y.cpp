@@ -256,6 +256,7 @@ void CyXMLReader::Read(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>
                        TyArrayOfXMLDOMBlock& XMLDOMTree) {
   TyReader Reader(XMLDOMTree, WordsD, WordsP);
   const Integer Count = static_cast<Integer>(TextList->getCount());
+  TextList->ScanStatesUpTo(Count, XMLParser);
   for (Integer L = 1; L <= Count; ++L) {
     const PxItem Item = TextList->getItems(L);
     const Char* Text = Item->TextUTF16.P ? Item->TextUTF16.P : u"";
@@ -498,16 +499,4 @@ void CyXMLFormatter::Format(const Ref<IxTextListRD>& TextList, const Ref<IxXMLPa
   TyArrayOfXMLDOMBlock Tree;
   New<CyXMLReader>()->Read(TextList, XMLParser, XMLFormattingOptions, XMLLayoutOptions, WordsD, WordsP, Tree);
   New<CyXMLWriter>(Tree, ExtraIndent, OutputStream, XMLFormattingOptions, XMLLayoutOptions)->WriteDocument();
-}
-
-void ScanXMLLineStates(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser, NativeUInt StackG,
-                       NativeUInt StackS) {
-  const Integer Count = static_cast<Integer>(TextList->getCount());
-  for (Integer L = 1; L <= Count; ++L) {
-    const PxItem Item = TextList->getItems(L);
-    Item->StackG = static_cast<Int64>(StackG);
-    Item->StackS = static_cast<Int64>(StackS);
-    XMLParser->ScanUntilEOL(Item->TextUTF16.P ? Item->TextUTF16.P : u"", L == Count, Item->Delta, Item->DeltaMin,
-                            Item->DeltaMax, StackG, StackS);
-  }
 }

@@ -1,8 +1,9 @@
 // The XML formatter: re-indents the lines of an XML text as the editor holds
 // them, without a DOM and without changing what it is not told to change.
 //
-// A reader runs the line scanner over every line, starting each line in the
-// two state words stored in its record, and builds a small node tree whose
+// A reader brings the text list's scanner states up to the last line and
+// runs the line scanner over every line, starting each line in the two
+// state words stored in its record, and builds a small node tree whose
 // names and pieces point into the line texts (valid while the lines stay
 // unchanged); a writer walks the tree and writes UTF-16 code units into a
 // FIFO. The caller compares the FIFO's text with the editor text and applies
@@ -190,9 +191,3 @@ class CyXMLFormatter final : public CyObject, public virtual IyXMLFormatter {
               TyXMLLayoutOptions XMLLayoutOptions, const TyArrayOfString& WordsD,
               const TyArrayOfString& WordsP) override;
 };
-
-// Runs the line scanner over every line from the start state (StackG,
-// StackS) and stores each line's start state and nesting deltas in its
-// record, as the editor's colouring does.
-void ScanXMLLineStates(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>& XMLParser,
-                       NativeUInt StackG = XMLParserStartStackG, NativeUInt StackS = XMLParserStartStackS);

@@ -16,7 +16,8 @@
 #include <map>
 #include <vector>
 
-#include "XML/XMLInputData_y.h"
+#include "System/Exceptions_y.h"
+#include "XML/LineIterator_y.h"
 #include "XML/XMLLocation_y.h"
 #include "XML/XMLNames_y.h"
 #include "XML/XMLParser_xI.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "System/Exceptions_y.h"
@@ -72,9 +73,12 @@ String OpenName(Integer Kind) {
   }
 }
 
-// The number of lines of TextItems (0 without one).
-Integer LineCount(const Ref<IxTextItems>& TextItems) {
-  return TextItems ? static_cast<Integer>(TextItems->getCount()) : 0;
+// The number of lines of TextItems (0 without one), after bringing the
+// scanner states of lines 1 .. UpTo up to date: the walks trust them.
+Integer LineCount(const Ref<IxTextItems>& TextItems, const Ref<IxXMLParser>& XMLParser, Integer UpTo) {
+  if (!TextItems) return 0;
+  if (UpTo >= 1) TextItems->ScanStatesUpTo(UpTo, XMLParser);
+  return static_cast<Integer>(TextItems->getCount());
 }
 
 // A cursor beyond the line's end stands at its end, one before its head at
@@ -432,7 +436,7 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
                                              Integer CurrentLine, Integer MinPathCount, Ref<IyFastIntegerList>& Chars,
                                              Ref<IyFastIntegerList>& Lines, Ref<IyFastStringList>& NodeNames,
                                              Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues) {
-  const Integer Count = LineCount(TextItems);
+  const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
   if (CurrentLine < 1 || CurrentLine > Count) {
     GetPathL2R_FASTER_(StringView(), nullptr, nullptr, nullptr, nullptr, nullptr, Chars, Lines, NodeNames, NodeTypes,
                        NodeValues);
@@ -497,7 +501,7 @@ void CyXMLFront::GetPathCursorToTail(Integer MaxTail, bool AcceptTextRefCharRefE
                                      Integer MinPathCount, Ref<IyFastIntegerList>& Chars, Ref<IyFastIntegerList>& Lines,
                                      Ref<IyFastBooleanList>& Missings, Ref<IyFastStringList>& NodeNames,
                                      Ref<IyFastIntegerList>& NodeTypes, Ref<IyFastBooleanList>& NodeValues) {
-  const Integer Count = LineCount(TextItems);
+  const Integer Count = LineCount(TextItems, _XMLParser, std::numeric_limits<Integer>::max());
   if (CurrentLine < 1 || CurrentLine > Count) {
     GetPathR2L(StringView(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, Chars, Lines, Missings, NodeNames,
                NodeTypes, NodeValues);
@@ -659,7 +663,7 @@ bool EntryAtCursor(const String& LPlusMinus, const Ref<IyFastIntegerList>& LChar
 
 bool CyXMLFront::IsHeadOfCurrentElement(bool, const Ref<IxTextItems>& TextItems, Integer CurrentCharOffset,
                                         Integer CurrentLine) {
-  const Integer Count = LineCount(TextItems);
+  const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
   if (CurrentLine < 1 || CurrentLine > Count) return false;
   const PxItem Item = TextItems->getItems(CurrentLine);
   TyEntries L;
@@ -670,7 +674,7 @@ bool CyXMLFront::IsHeadOfCurrentElement(bool, const Ref<IxTextItems>& TextItems,
 
 bool CyXMLFront::IsTailOfCurrentElement(bool, const Ref<IxTextItems>& TextItems, Integer CurrentCharOffset,
                                         Integer CurrentLine) {
-  const Integer Count = LineCount(TextItems);
+  const Integer Count = LineCount(TextItems, _XMLParser, CurrentLine);
   if (CurrentLine < 1 || CurrentLine > Count) return false;
   const PxItem Item = TextItems->getItems(CurrentLine);
   TyEntries L;
@@ -706,7 +710,7 @@ bool CyXMLFront::GetHeadOfElementByXMLAddressWithText(const Ref<IxTextItems>& Te
     while (T < Levels && Work[static_cast<size_t>(T)] == 0) ++T;
     return T;
   };
-  const Integer Count = LineCount(TextItems);
+  const Integer Count = LineCount(TextItems, _XMLParser, std::numeric_limits<Integer>::max());
   Integer Depth = 0, Target = 0;
   bool InRun = false;
   for (Integer L = 1; L <= Count; ++L) {

@@ -98,6 +98,7 @@ void CyXMLUAEditorHelper::GetAxisPrecedingElementsWithCurrent_FASTER_(Integer Cu
                                                                       Ref<IyXMLUAAxis>& Axis) {
   Axis = New<CyFastObjectList<IyXMLUAAxisLevel>>();
   const Int64 Count = _TextItems->getCount();
+  if (CurrentLine >= 1) _TextItems->ScanStatesUpTo(CurrentLine, _XMLParser);
   // A caret outside the text stands in no node.
   if (CurrentLine < 1 || CurrentLine > Count) return;
   Integer Level = -1, HighestLevel = -1;

@@ -125,12 +125,15 @@ bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstDTD(const Ref<IyXMLInputData>&
   D->_Set_schemas(TyDOMVariant());
   D->Set_validateOnParse(true);
   String URLText = URLTextOf(XMLInputData);
-  // The DOCTYPE's system identifier comes with the file type's footprint;
-  // until then a remote document reads DTDs of its own server only.
+  // The DOCTYPE's system identifier, as the footprint resolved it, is the
+  // one place besides its own server from which a remote document may read.
+  const Ref<IyFiletype> Filetype = XMLInputData->getFiletype();
+  const Ref<IyXMLFootprint> Footprint = Filetype ? Filetype->getAsXML() : nullptr;
+  const String DoctypeSystemID = Footprint ? Footprint->getDoctypeSystemID() : String();
   return LoadOrRecord(
       [&] {
-        return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(D, URLText,
-                                                                        XMLInputData->OpenRewindableInputStream(), u"");
+        return CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(
+            D, URLText, XMLInputData->OpenRewindableInputStream(), DoctypeSystemID);
       },
       URLText, D, ProcessorInfo(), XMLErrs);
 }
@@ -420,11 +423,7 @@ bool CyMS6XSLTProcessor::Validate(const Ref<IyXMLInputData>& XSLTInputData, cons
 }
 
 bool CyMS6XSLTProcessor::CanValidate(const Ref<IyFiletype>& Filetype) {
-  if (!Filetype || Filetype->getID() != idXML) return false;
-  Ref<IyURL> URL = Filetype->getURL();
-  String Ext = URL ? URL->getFileExt() : String();
-  for (Char& C : Ext) C = (C >= u'A' && C <= u'Z') ? Char(C + 32) : C;
-  return Ext == u".xsl" || Ext == u".xslt" || Ext == u"xsl" || Ext == u"xslt";
+  return Filetype && Filetype->getID() == idXML && Filetype->getIDNamespace() == idnXSLTStylesheet;
 }
 
 Ref<IyXOMProcessor> CyMS6XSLTProcessor::OpenXOMProcessor() { return New<CyMS6XOMProcessor>(); }

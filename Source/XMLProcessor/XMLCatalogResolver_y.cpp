@@ -55,6 +55,9 @@ Ref<IyXMLCatalogResolver> XMLCatalogResolverInstance() {
   return *Instance;
 }
 
+void RegisterResolverCatalog() { SetResolverCatalog(XMLCatalogResolverInstance()); }
+void UnregisterResolverCatalog() { SetResolverCatalog(nullptr); }
+
 String CyXMLCatalogResolver::ResolveDoctype(StringView PublicID, StringView SystemID) {
   Ref<IyURL> XMLCatalogURL;
   String Answer = XMLCatalogInstance()->ResolveDoctype(PublicID, SystemID, XMLCatalogURL);

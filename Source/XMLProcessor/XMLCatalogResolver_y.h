@@ -8,12 +8,12 @@
 // exceeded its read budget and a chain of catalogs that looped back.
 #pragma once
 
+#include "XML/Resolver_y.h"
 #include "XMLProcessor/XMLCatalog_y.h"
 
-struct IyXMLCatalogResolver : virtual IyObject {
+// The resolver front end (XML/Resolver_y) asks it through IyResolverCatalog.
+struct IyXMLCatalogResolver : virtual IyResolverCatalog {
   static constexpr TGUID IID = MakeGUID("{5F8B2C64-A71E-4D09-9B3C-E6D1F0A84C27}");
-  virtual String ResolveDoctype(StringView PublicID, StringView SystemID) = 0;
-  virtual String ResolveSchema(StringView Namespace, StringView URL) = 0;
 };
 Y_REGISTER_INTERFACE(IyXMLCatalogResolver);
 
@@ -24,6 +24,10 @@ class CyXMLCatalogResolver final : public CyObject, public virtual IyXMLCatalogR
 };
 
 Ref<IyXMLCatalogResolver> XMLCatalogResolverInstance();
+// Start-up: the resolver front end asks the catalogs from now on; the
+// unregistering form empties its slot at shut-down.
+void RegisterResolverCatalog();
+void UnregisterResolverCatalog();
 
 struct IyXMLCatalogResolverTracer : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{B19E4D73-0C5A-4F28-A6E7-3D82C5B90F16}");

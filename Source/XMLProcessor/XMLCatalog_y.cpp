@@ -92,12 +92,17 @@ void ReportBudget(TyCatalogPass& Pass, StringView URL) {
 // counts as a catalog without entries (its read keeps nothing) after a
 // trace line: a damaged file that a catalog refers to never fails a
 // question, and every question gets the same answer.
+void TraceCatalogError(StringView URL, StringView Reason) {
+  XMLCatalogResolverTracerInstance()->C(
+      FormatText(u"XMLCatalog.AddCatalog.ERROR ~ %s < %s", {XMLCatalogDisplayURL(URL), Reason}));
+}
+
 void AddReferencedCatalog(const Ref<IyXMLCatalog>& Catalog, StringView URL) {
   try {
     Catalog->AddCatalog(URL);
-  } catch (const QuillException& E) {
-    XMLCatalogResolverTracerInstance()->C(
-        FormatText(u"XMLCatalog.AddCatalog.ERROR ~ %s < %s", {XMLCatalogDisplayURL(URL), E.Message()}));
+  } catch (const std::exception& E) {
+    // Every failure: the file system's, the engine's, a file too large.
+    TraceCatalogError(URL, ExceptionMessageW(E));
   }
 }
 
@@ -440,7 +445,14 @@ void CyXMLCatalog::Read(StringView URL) {
   Document->Set_validateOnParse(false);
   // Documents load by their URLs through the file systems; a failed load
   // leaves the catalog without entries.
-  if (!Document->load(String(URL))) return;
+  if (!Document->load(String(URL))) {
+    // A file that cannot be read (missing, no regular file, too large, not
+    // well-formed) is a catalog without entries, with a trace line.
+    String Reason = Document->Get_parseError()->Get_reason();
+    while (!Reason.empty() && (Reason.back() == u'\n' || Reason.back() == u'\r')) Reason.pop_back();
+    TraceCatalogError(URL, Reason);
+    return;
+  }
   Ref<IXMLDOMElement> Root = Document->Get_documentElement();
   if (!Root) return;
   // The walk collects into lists of its own, so a file that raises part

@@ -109,6 +109,26 @@ TEST_F(LocalFileSystem, CopyNeverOverwritesAndKeepsModeAndNamedStreams) {
   EXPECT_TRUE(TakeNotices().empty());
 }
 
+// Only regular files are read: a FIFO would block the program, a "/proc"
+// file reads as empty, a device never ends. A copy made by this user drops
+// the set-user-ID and set-group-ID bits.
+TEST_F(LocalFileSystem, OnlyRegularFilesAreReadAndCopiesDropSetIDBits) {
+  ASSERT_EQ(::mkfifo(P("fifo").c_str(), 0600), 0);
+  const Ref<IyFileSystem> FS = FileSystems()->getFileSystems(u"file:///");
+  for (const std::string& Path : {P("fifo"), std::string("/proc/self/status"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(Path);
+    String MIME;
+    const QuillException E = Raised([&] { FS->OpenInputStream(FileURL(Path), nullptr, MIME); });
+    EXPECT_EQ(E.Message(), u"\"" + Display(Path) + u"\" is not a regular file.");
+    Raised([&] { FS->CopyFile(FileURL(Path), FileURL(P("copy"))); });
+    EXPECT_FALSE(Exists(P("copy")));
+  }
+  WriteBytes(P("tool"), "#!");
+  ASSERT_EQ(::chmod(P("tool").c_str(), 06755), 0);
+  FS->CopyFile(FileURL(P("tool")), FileURL(P("copy")));
+  EXPECT_EQ(ModeOf(P("copy")), 0755u);
+}
+
 TEST_F(LocalFileSystem, CopyAcrossHostsGoesThroughStreams) {
   WriteBytes(P("a.xml"), "across");
   // The same file as a local URL and as a network URL of localhost: two

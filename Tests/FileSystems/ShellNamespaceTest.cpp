@@ -160,10 +160,10 @@ TEST_F(ShellNamespace, WalkResolvesLinksAndShortcutsAndSkipsForeignNames) {
   EXPECT_TRUE(E[4].IsFolder);
   EXPECT_TRUE(E[4].HasID);
   EXPECT_EQ(E[4].URL, ElsewhereURL);
-  // No file system serves http:// here: the shortcut lists as itself, a
-  // file.
+  // The web file system serves http://: the shortcut names its target's
+  // identity (nothing is fetched), a file.
   EXPECT_EQ(E[5].Name, "web.url");
-  EXPECT_FALSE(E[5].HasID);
+  EXPECT_TRUE(E[5].HasID);
   EXPECT_FALSE(E[5].IsFolder);
 
   EXPECT_FALSE(FileSystems()->FolderIsEmpty(FolderURL(Root)));

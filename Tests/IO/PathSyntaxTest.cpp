@@ -50,9 +50,14 @@ TEST(PathSyntax, KindsOfPath) {
     bool Local, Shell;
   };
   const Case Cases[] = {
-      {u"/", true, false},           {u"/home/a.xml", true, false}, {u"//server/share", true, false},
-      {u"::{X}/", false, true},      {u"C:\\x.xml", false, false},  {u"\\\\server\\share\\a", false, false},
-      {u"relative/a.xml", false, false}, {u"", false, false},
+      {u"/", true, false},
+      {u"/home/a.xml", true, false},
+      {u"//server/share", true, false},
+      {u"::{X}/", false, true},
+      {u"C:\\x.xml", false, false},
+      {u"\\\\server\\share\\a", false, false},
+      {u"relative/a.xml", false, false},
+      {u"", false, false},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(CharToUTF8Lenient(C.Path));
@@ -70,8 +75,8 @@ TEST(PathSyntax, SimplifyKeepsTheRoot) {
     const char16_t* Simple;
   };
   const Case Cases[] = {
-      {u"/a/./b/../c/x.xml", u"/a/c/x.xml"}, {u"/../x.xml", u"/x.xml"},     {u"//a//b.xml", u"/a/b.xml"},
-      {u"/", u"/"},                          {u"::{X}/./a", u"::{X}/./a"}, {u"/a/b/..", u"/a/b/.."},
+      {u"/a/./b/../c/x.xml", u"/a/c/x.xml"}, {u"/../x.xml", u"/x.xml"}, {u"//a//b.xml", u"/a/b.xml"}, {u"/", u"/"},
+      {u"::{X}/./a", u"::{X}/./a"},          {u"/a/b/..", u"/a/b/.."},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(CharToUTF8Lenient(C.Path));
@@ -105,8 +110,7 @@ TEST(PathSyntax, ToURLSyntaxEscapesNamesInUTF8) {
       {u"/", u"file:///"},
       {u"/a~!'()*-._b", u"file:///a~!'()*-._b"},
       {u"/a\\b:c#d?e%f", u"file:///a%5Cb%3Ac%23d%3Fe%25f"},
-      {u"::{00021400-0000-0000-C000-000000000046}/",
-       u"shell://pc:/%3A%3A%7B00021400-0000-0000-C000-000000000046%7D/"},
+      {u"::{00021400-0000-0000-C000-000000000046}/", u"shell://pc:/%3A%3A%7B00021400-0000-0000-C000-000000000046%7D/"},
       {u"::{X}/Sub/x.xml", u"shell://pc:/%3A%3A%7BX%7D/Sub/x.xml"},
   };
   for (const Case& C : Cases) {
@@ -157,6 +161,9 @@ TEST(PathSyntax, ExistsAndReadOnlyAskTheFileSystem) {
 TEST(PathSyntax, LegacyEscapeReplacement) {
   EXPECT_EQ(CyPathSyntax::ToURLSyntaxEncoding(u"a%b&c.d e#\u00E9", false), u"a%25b%26c%2ed%20e%23%E9");
   EXPECT_EQ(CyPathSyntax::ToURLSyntaxEncoding(u"a&c.d e", true), u"a&c.d%20e");
+  // The quote, the double quote and the rest of the marks in both modes.
+  EXPECT_EQ(CyPathSyntax::ToURLSyntaxEncoding(u"it's \"x\"+[]{}>?", false), u"it%27s%20%22x%22%2b%5b%5d%7b%7d%3e%3f");
+  EXPECT_EQ(CyPathSyntax::ToURLSyntaxEncoding(u"it's", true), u"it%27s");
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ TEST(URLSyntax, SplitsEveryScheme) {
       {u"ftp://guest:secret@server/in/x.xml",
        {u"ftp://", u"guest", u"secret", u"server", u"", u"/in/", u"x", u".xml", u"", u""}},
       {u"ftp://server/a#b.xml", {u"ftp://", u"", u"", u"server", u"", u"/", u"a#b", u".xml", u"", u""}},
+      // The user name ends at the first ":", the password keeps the others.
+      {u"ftp://us:pa:ss@host/x.xml", {u"ftp://", u"us", u"pa:ss", u"host", u"", u"/", u"x", u".xml", u"", u""}},
       {u"ftps://server/a?b.xml", {u"ftps://", u"", u"", u"server", u"", u"/", u"a?b", u".xml", u"", u""}},
       {u"http://server/q/find.php?x=1#top",
        {u"http://", u"", u"", u"server", u"", u"/q/", u"find", u".php", u"?x=1", u"#top"}},
@@ -58,13 +60,16 @@ TEST(URLSyntax, SplitsEveryScheme) {
        {u"zip:file:///", u"", u"", u"", u"", u"/home/set.zip/docs/", u"a", u".xml", u"", u""}},
       {u"zip:http://u:p@server:80/set.zip/a.xml?q#f",
        {u"zip:http://", u"u", u"p", u"server", u"80", u"/set.zip/", u"a", u".xml", u"?q", u"#f"}},
-      {u"zip:ftps://u@server:21/a.zip/x", {u"zip:ftps://", u"", u"", u"u@server:21", u"", u"/a.zip/", u"x", u"", u"", u""}},
+      {u"zip:ftps://u@server:21/a.zip/x",
+       {u"zip:ftps://", u"u", u"", u"server", u"21", u"/a.zip/", u"x", u"", u"", u""}},
       {u"zip:file://localhost/a.zip/b.xml?q#f",
        {u"zip:file://", u"", u"", u"localhost", u"", u"/a.zip/", u"b", u".xml?q", u"", u"#f"}},
       {u"zip:ftp://u:p@server:21/a.zip/x#y.xml",
        {u"zip:ftp://", u"u", u"p", u"server", u"21", u"/a.zip/", u"x#y", u".xml", u"", u""}},
-      {u"zip:https://h/a.zip/b.xml?q#f", {u"zip:https://", u"", u"", u"h", u"", u"/a.zip/", u"b", u".xml", u"?q", u"#f"}},
-      {u"zip:sftp://me@h/a.zip/b?c.xml", {u"zip:sftp://", u"me", u"", u"h", u"", u"/a.zip/", u"b?c", u".xml", u"", u""}},
+      {u"zip:https://h/a.zip/b.xml?q#f",
+       {u"zip:https://", u"", u"", u"h", u"", u"/a.zip/", u"b", u".xml", u"?q", u"#f"}},
+      {u"zip:sftp://me@h/a.zip/b?c.xml",
+       {u"zip:sftp://", u"me", u"", u"h", u"", u"/a.zip/", u"b?c", u".xml", u"", u""}},
       {u"zip:shell://pc:/%3A%3A%7BX%7D/a.zip/b.xml",
        {u"zip:shell://", u"", u"", u"pc:", u"", u"/%3A%3A%7BX%7D/a.zip/", u"b", u".xml", u"", u""}},
       // A nested archive is a scheme of its own: no user information, port,
@@ -122,7 +127,7 @@ TEST(URLSyntax, BuildsSeparatorsOnlyBesideParts) {
 }
 
 TEST(URLSyntax, GetPartsSelectsMembersWithTheirSeparators) {
-  const TNeededURLSyntaxParts Authority{NeedURLSyntaxProtocol, NeedURLSyntaxUserName, NeedURLSyntaxUserNameSep,
+  const TNeededURLSyntaxParts Authority{NeedURLSyntaxProtocol, NeedURLSyntaxUserName,    NeedURLSyntaxUserNameSep,
                                         NeedURLSyntaxPassword, NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName,
                                         NeedURLSyntaxPortNr,   NeedURLSyntaxPortNrSep};
   const StringView FTP = u"ftp://guest:pw@server:21/in/data.xml";
@@ -221,7 +226,7 @@ TEST(URLSyntax, ValidityNamesTheFirstFailedCheck) {
       {u"sftp://me@host:22/a.xml", u""},
       {u"ftps://u:p@h:x/", u"PortNr"},
       {u"zip:http://server/a.zip/b.xml", u""},
-      // Neither protocol has user information: "@" and ":" stay in the host.
+      // An archive on an FTPS server, with a logon.
       {u"zip:ftps://u@server:21/a.zip/x", u""},
       {u"zip:zip:http://server/a.zip/b.zip/c.xml", u""},
       {u"zip:zip:file:///home/a.zip/b.zip/c.xml", u"HostName"},
@@ -266,15 +271,14 @@ TEST(URLSyntax, FileAndFolderValidity) {
 
 TEST(URLSyntax, ReadablePartsRoundTrip) {
   String Protocol, User, Password, Host, Port, Folders, Name, Ext, Query, Fragment;
-  CyURLSyntax::SplitToUTF16LEUnescaped(u"http://u%20x@h/My%20Docs//caf%C3%A9.xml?q=%20", Protocol, User, Password,
-                                       Host, Port, Folders, Name, Ext, Query, Fragment);
+  CyURLSyntax::SplitToUTF16LEUnescaped(u"http://u%20x@h/My%20Docs//caf%C3%A9.xml?q=%20", Protocol, User, Password, Host,
+                                       Port, Folders, Name, Ext, Query, Fragment);
   EXPECT_EQ((std::vector<String>{Protocol, User, Host, Folders, Name, Ext, Query}),
             (std::vector<String>{u"http://", u"u%20x", u"h", u"/My Docs//", u"caf\u00E9", u".xml", u"?q=%20"}));
-  EXPECT_EQ(CyURLSyntax::BuildFromUTF16LEUnescaped(Protocol, User, Password, Host, Port, Folders, Name, Ext, Query,
-                                                   Fragment),
-            u"http://u%20x@h/My%20Docs//caf%C3%A9.xml?q=%20");
-  EXPECT_EQ(CyURLSyntax::BuildFromUTF16LEUnescaped(u"file:///", u"", u"", u"", u"", u"/a b/", u"#1", u".x", u"",
-                                                   u""),
+  EXPECT_EQ(
+      CyURLSyntax::BuildFromUTF16LEUnescaped(Protocol, User, Password, Host, Port, Folders, Name, Ext, Query, Fragment),
+      u"http://u%20x@h/My%20Docs//caf%C3%A9.xml?q=%20");
+  EXPECT_EQ(CyURLSyntax::BuildFromUTF16LEUnescaped(u"file:///", u"", u"", u"", u"", u"/a b/", u"#1", u".x", u"", u""),
             u"file:///a%20b/%231.x");
   EXPECT_THROW(CyURLSyntax::SplitToUTF16LEUnescaped(u"file:///a%FF.xml"), Exception);
   EXPECT_THROW(CyURLSyntax::SplitToUTF16LEUnescaped(u"file:///a%F.xml"), QuillException);
@@ -481,8 +485,7 @@ TEST(URLSyntax, ToPathSyntax) {
       {u"file:///home/caf%C3%A9/", u"/home/caf\u00E9/"},
       {u"file:///a%5Cb.xml", u"/a\\b.xml"},
       {u"file://localhost/srv/x.xml", u"/srv/x.xml"},
-      {u"shell://pc:/%3A%3A%7B00021400-0000-0000-C000-000000000046%7D/",
-       u"::{00021400-0000-0000-C000-000000000046}/"},
+      {u"shell://pc:/%3A%3A%7B00021400-0000-0000-C000-000000000046%7D/", u"::{00021400-0000-0000-C000-000000000046}/"},
       {u"shell://pc:/%3A%3A%7BX%7D/Sub/x.xml", u"::{X}/Sub/x.xml"},
   };
   for (const Case& C : Cases) {

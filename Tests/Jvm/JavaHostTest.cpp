@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "Platform/Jvm/JavaVM_y.h"
+#include "Support/TempFolder.h"
+#include "System/Exceptions_y.h"
 #include "XMLProcessor/JavaXMLErr_y.h"
 
 namespace {
@@ -45,6 +49,39 @@ TEST(JavaHostTest, OptionsComeInOrderWithTheLibrariesFound) {
   Settings.CreateCoredumpOnCrash = true;
   EXPECT_EQ(JavaHostOptions(Settings)[2], "-XX:+CreateCoredumpOnCrash");
   EXPECT_EQ(TyJavaHostSettings().MaxHeap, "16G");
+}
+
+// A folder the class path would read from the current folder, or split in
+// two at its ":", is refused before the machine is made.
+TEST(JavaHostTest, RelativeFoldersAndColonsNeverReachTheClassPath) {
+  for (const char* Folder : {".", "Tavrix", "/opt/a:b"}) {
+    TyJavaHostSettings Settings;
+    Settings.ProgramFolder = Folder;
+    EXPECT_THROW(JavaHostOptions(Settings), QuillException) << Folder;
+  }
+  TyJavaHostSettings Settings;
+  Settings.ProgramFolder = "/opt/tavrix";
+  Settings.Libraries.clear();
+  Settings.ExtraClassPath = {"/tmp/a:/tmp/b"};
+  EXPECT_THROW(JavaHostOptions(Settings), QuillException);
+  // A relative $JAVA_HOME would load the library of the current folder.
+  TyTempFolder Temp;
+  std::filesystem::create_directories(Temp / "jdk/lib/server");
+  std::ofstream(Temp / "jdk/lib/server/libjvm.so") << "x";
+  const std::filesystem::path Old = std::filesystem::current_path();
+  std::filesystem::current_path(Temp.Path());
+  std::string Relative, Absolute;
+  {
+    TyScopedEnv Home("JAVA_HOME", "jdk");
+    Relative = FindJVMLibrary();
+  }
+  {
+    TyScopedEnv Home("JAVA_HOME", (Temp / "jdk").string());
+    Absolute = FindJVMLibrary();
+  }
+  std::filesystem::current_path(Old);
+  EXPECT_EQ(Relative, "/usr/lib/jvm/default-java/lib/server/libjvm.so");
+  EXPECT_EQ(Absolute, (Temp / "jdk/lib/server/libjvm.so").string());
 }
 
 TEST(JavaHostTest, MainThreadIsAttachedOtherThreadsAttachAndDetach) {

@@ -3,11 +3,11 @@
 
 #include <fstream>
 
+#include "Markup/MarkupSelection_xT.h"
+#include "Markup/MarkupTestSupport.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
-#include "Markup/MarkupSelection_xT.h"
-#include "Markup/MarkupTestSupport.h"
 #include "XML/XMLErr_y.h"
 
 using V = std::vector<String>;
@@ -104,9 +104,11 @@ TEST(MarkupLoad, StateOfTheOtherLoads) {
 }
 
 TEST(MarkupMarkers, OrderAndHotMarker) {
+  // Declared first: the markers tell their last change while they are
+  // released at the end of the test.
+  int Changes = 0;
   const Ref<IxMarkupDocument> D = NewDocument(u"1\n2\n3\n4\n5\n6\n7 abcdefghijklmnop\n8\n9\n10\n11");
   const Ref<IxMarkupMarkers> M = D->CreateMarkupMarkers();
-  int Changes = 0;
   M->setOnChange([&](IxObject*) { ++Changes; });
   M->DestroyAllMarkers();
   EXPECT_EQ(1, Changes);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "System/UserInterfaceHost_y.h"
@@ -42,6 +43,15 @@ class RecordingUIHost : public IUserInterfaceHost {
     Questions.push_back({String(Text), Kind, Buttons, Default, IsProcessMainThread()});
     return QuestionAnswer < 0 ? Default : QuestionAnswer;
   }
+  bool AskLogin(StringView Domain, String& UserName, String& Password) override {
+    std::lock_guard<std::mutex> G(Lock);
+    LoginQuestions.push_back({String(Domain), UserName, Password});
+    if (LoginAnswers.empty()) return false;
+    UserName = LoginAnswers.front().first;
+    Password = LoginAnswers.front().second;
+    LoginAnswers.erase(LoginAnswers.begin());
+    return true;
+  }
   bool OpenURL(StringView URL) override {
     std::lock_guard<std::mutex> G(Lock);
     URLs.emplace_back(URL);
@@ -68,6 +78,13 @@ class RecordingUIHost : public IUserInterfaceHost {
   Integer QuestionAnswer = -1;
   std::vector<Question> Questions;
   std::vector<String> URLs;
+  // The answers to login questions in turn (user name, password); with none
+  // left the question is cancelled. Each question: domain, user, password.
+  std::vector<std::pair<String, String>> LoginAnswers;
+  struct Login {
+    String Domain, UserName, Password;
+  };
+  std::vector<Login> LoginQuestions;
   std::vector<bool> Cursor;
   std::vector<std::chrono::steady_clock::time_point> CursorTimes;
   bool HasMainForm = false;

@@ -65,6 +65,28 @@ TEST(LockFiles, PrivateFolderRules) {
   EXPECT_TRUE(IsPrivateFolder(Fallback()));
 }
 
+// The fallback folder that another user made first, opened to others or
+// replaced by a link is refused, never used.
+TEST(LockFiles, AnUntrustedFallbackFolderIsRefused) {
+  TyScopedEnv Env("XDG_RUNTIME_DIR", "");
+  TyTempFolder Dir;
+  const std::string F = (Dir / "locks").string();
+  EXPECT_EQ(LockFolder(F), F);  // made private
+  ASSERT_EQ(0, chmod(F.c_str(), 0777));
+  EXPECT_THROW(LockFolder(F), QuillException);
+  ASSERT_EQ(0, rmdir(F.c_str()));
+  TyTempFolder Other;
+  ASSERT_EQ(0, chmod(Other.String().c_str(), 0700));
+  ASSERT_EQ(0, symlink(Other.String().c_str(), F.c_str()));
+  EXPECT_THROW(LockFolder(F), QuillException);
+  if (getuid() == 0) {
+    ASSERT_EQ(0, unlink(F.c_str()));
+    ASSERT_EQ(0, mkdir(F.c_str(), 0700));
+    ASSERT_EQ(0, chown(F.c_str(), 65534, 65534));
+    EXPECT_THROW(LockFolder(F), QuillException);
+  }
+}
+
 TEST(LockFiles, LockFileIsPrivateAndNeverOpenedThroughALink) {
   TyTempFolder Runtime;
   ASSERT_EQ(0, chmod(Runtime.String().c_str(), 0700));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "System/Quill_y.h"
 
 namespace {
@@ -18,9 +20,9 @@ TEST(StringCompare, OrdinalForms) {
     StringView S, Sub;
     bool Case, NoCase, LongerCase, LongerNoCase;
   } Prefixes[] = {
-      {u"abc", u"", true, true, true, true},        {u"abc", u"AB", false, true, false, true},
-      {u"ab", u"abc", false, false, false, false},  {u"ABC", u"abc", false, true, false, false},
-      {u"ABCD", u"abc", false, true, false, true},  {u"abc", u"abc", true, true, false, false},
+      {u"abc", u"", true, true, true, true},       {u"abc", u"AB", false, true, false, true},
+      {u"ab", u"abc", false, false, false, false}, {u"ABC", u"abc", false, true, false, false},
+      {u"ABCD", u"abc", false, true, false, true}, {u"abc", u"abc", true, true, false, false},
   };
   for (const auto& C : Prefixes) {
     SCOPED_TRACE(CharToUTF8Lenient(C.S) + " / " + CharToUTF8Lenient(C.Sub));
@@ -28,6 +30,27 @@ TEST(StringCompare, OrdinalForms) {
     EXPECT_EQ(C.NoCase, CyStringCompare::StartsWithIgnoreCase(C.S, C.Sub));
     EXPECT_EQ(C.LongerCase, CyStringCompare::StartsWithButNotSameCaseSensitive(C.S, C.Sub));
     EXPECT_EQ(C.LongerNoCase, CyStringCompare::StartsWithButNotSameIgnoreCase(C.S, C.Sub));
+  }
+}
+
+// Pairs that differ only in the case bit 0x20 are one letter only from "A"
+// to "Z": "[" and "{", "@" and "`" stay apart at every place of the
+// vectorised blocks and of the rest after them.
+TEST(StringCompare, OnlyLettersMeetAcrossTheCaseBit) {
+  const struct {
+    Char A, B;
+    Integer Order;
+  } Pairs[] = {{u'[', u'{', -1}, {u'@', u'`', -1}, {u'^', u'~', -1}, {u'z', u'Z', 0}, {u'a', u'A', 0}};
+  for (const auto& P : Pairs) {
+    for (size_t At = 0; At < 19; ++At) {
+      SCOPED_TRACE(std::to_string(P.A) + " at " + std::to_string(At));
+      String S1(19, u'q'), S2(19, u'Q');
+      S1[At] = P.A;
+      S2[At] = P.B;
+      EXPECT_EQ(CyStringCompare::SameTextIgnoreCase(S1, S2), P.Order == 0);
+      EXPECT_EQ(CyStringCompare::CompareIgnoreCase(S1, S2), P.Order);
+      EXPECT_EQ(CyStringCompare::CompareIgnoreCase(S2, S1), -P.Order);
+    }
   }
 }
 

@@ -1,4 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include "IO/FileSystemShell_y.h"
 
 #include "Support/RecordingUIHost.h"
 #include "TextBuffer/AtomicFileSaver_y.h"
@@ -127,4 +135,133 @@ TEST_F(AtomicFileSaverTest, WhenTheRestoreFailsTooTheUserIsToldWhereTheBackupIs)
   const size_t At = Text.find("A backup was made:\r\n");
   ASSERT_NE(At, std::string::npos);
   EXPECT_EQ(ReadFileBytes(Text.substr(At + 20)), "old");
+}
+
+// --- Saves over the real local file system -------------------------------------
+
+namespace {
+
+// The shell file system, the program's own, for "file:///" while a test
+// runs; the test file system comes back afterwards.
+class LocalSaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    _TestFileSystem = FileSystems()->getFileSystems(u"file:///");
+    FileSystems()->setFileSystems(u"file:///", Ref<IyFileSystem>(New<CyShellFileSystem>()));
+  }
+  void TearDown() override { FileSystems()->setFileSystems(u"file:///", _TestFileSystem); }
+
+  static ino_t InodeOf(const std::string& Path) {
+    struct stat St {};
+    lstat(Path.c_str(), &St);
+    return St.st_ino;
+  }
+  // A save that fails after its first bytes: the file-size limit stops the
+  // write of the first full buffer, as a full disk would.
+  static void SaveFailingMidway(const Ref<IyURL>& URL) {
+    struct rlimit Old;
+    getrlimit(RLIMIT_FSIZE, &Old);
+    struct rlimit Small = Old;
+    Small.rlim_cur = 64 * 1024;
+    const sighandler_t OldSignal = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &Small);
+    try {
+      Ref<IyOutputStream> S = AtomicFileSaver()->OpenOutputStream(URL);
+      const std::string Big(static_cast<size_t>(2 * MiB), 'n');
+      EXPECT_THROW(S->Write(Big.data(), 2 * MiB), QuillException);
+    } catch (...) {
+      ADD_FAILURE() << "the save did not open";
+    }
+    setrlimit(RLIMIT_FSIZE, &Old);
+    signal(SIGXFSZ, OldSignal);
+  }
+  static void Save(const Ref<IyURL>& URL, const std::string& Text) {
+    Ref<IyOutputStream> S = AtomicFileSaver()->OpenOutputStream(URL);
+    S->Write(Text.data(), static_cast<Int64>(Text.size()));
+    FinishIfFinishable(S);
+  }
+  TyTempFolder Temp;
+  Ref<IyFileSystem> _TestFileSystem;
+};
+
+}  // namespace
+
+TEST_F(LocalSaveTest, ASaveThroughALinkKeepsTheLinkAndItsTarget) {
+  WriteFileBytes(Temp.Path("t.xml"), "old");
+  std::filesystem::create_symlink(Temp.Path("t.xml"), Temp.Path("l.xml"));
+  const ino_t Target = InodeOf(Temp.Path("t.xml"));
+  SaveFailingMidway(Temp.URL("l.xml"));
+  EXPECT_EQ(ReadFileBytes(Temp.Path("t.xml")), "old");
+  EXPECT_TRUE(std::filesystem::is_symlink(Temp.Path("l.xml")));
+  EXPECT_EQ(InodeOf(Temp.Path("t.xml")), Target);
+  EXPECT_EQ(CountFiles(Temp.Folder()), 2u);
+  Save(Temp.URL("l.xml"), "new");
+  EXPECT_EQ(ReadFileBytes(Temp.Path("t.xml")), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(Temp.Path("l.xml")));
+  EXPECT_EQ(CountFiles(Temp.Folder()), 2u);
+}
+
+TEST_F(LocalSaveTest, AReplacedFileKeepsItsModeAndAttributes) {
+  WriteFileBytes(Temp.Path("a.xml"), "old");
+  chmod(Temp.Path("a.xml").c_str(), 0640);
+  const bool Attributes = setxattr(Temp.Path("a.xml").c_str(), "user.note", "kept", 4, 0) == 0;
+  Save(Temp.URL("a.xml"), "new");
+  EXPECT_EQ(ReadFileBytes(Temp.Path("a.xml")), "new");
+  EXPECT_EQ(std::filesystem::status(Temp.Path("a.xml")).permissions(), static_cast<std::filesystem::perms>(0640));
+  if (Attributes) {
+    char Value[16] = {};
+    EXPECT_EQ(getxattr(Temp.Path("a.xml").c_str(), "user.note", Value, sizeof Value), 4);
+    EXPECT_STREQ(Value, "kept");
+  }
+  // A failed save of a new file leaves nothing behind.
+  SaveFailingMidway(Temp.URL("b.xml"));
+  EXPECT_EQ(CountFiles(Temp.Folder()), 1u);
+}
+
+// Files a rename would change: the save rewrites the same inode, and a
+// failed save writes the old bytes back into it.
+TEST_F(LocalSaveTest, HardLinkedAndForeignFilesAreRewrittenInPlace) {
+  for (const char* Case : {"hard link", "another owner"}) {
+    SCOPED_TRACE(Case);
+    TyTempFolder Folder;
+    WriteFileBytes(Folder.Path("a.xml"), "old");
+    const std::string Other = Folder.Path("b.xml");
+    if (std::string(Case) == "hard link") {
+      std::filesystem::create_hard_link(Folder.Path("a.xml"), Other);
+    } else {
+      if (geteuid() != 0) continue;  // only root gives a file away
+      ASSERT_EQ(chown(Folder.Path("a.xml").c_str(), 65534, 65534), 0);
+    }
+    const ino_t Inode = InodeOf(Folder.Path("a.xml"));
+    SaveFailingMidway(Folder.URL("a.xml"));
+    EXPECT_EQ(ReadFileBytes(Folder.Path("a.xml")), "old");
+    EXPECT_EQ(InodeOf(Folder.Path("a.xml")), Inode);
+    EXPECT_EQ(CountFiles(Folder.Folder()), std::string(Case) == "hard link" ? 2u : 1u);
+    Save(Folder.URL("a.xml"), "new");
+    EXPECT_EQ(InodeOf(Folder.Path("a.xml")), Inode);
+    EXPECT_EQ(ReadFileBytes(std::string(Case) == "hard link" ? Other : Folder.Path("a.xml")), "new");
+    struct stat St {};
+    stat(Folder.Path("a.xml").c_str(), &St);
+    if (std::string(Case) == "another owner") {
+      EXPECT_EQ(St.st_uid, 65534u);
+    }
+  }
+}
+
+TEST_F(LocalSaveTest, AFileThatCannotBeWrittenIsRefusedUntouched) {
+  WriteFileBytes(Temp.Path("a.xml"), "old");
+  chmod(Temp.Path("a.xml").c_str(), 0444);
+  chmod(Temp.Folder().c_str(), 0777);
+  const ino_t Inode = InodeOf(Temp.Path("a.xml"));
+  // Root may write any file: the test thread opens files as another user.
+  const bool Root = geteuid() == 0;
+  if (Root) setfsuid(65534);
+  EXPECT_THROW(AtomicFileSaver()->OpenOutputStream(Temp.URL("a.xml")), QuillException);
+  if (Root) setfsuid(0);
+  EXPECT_EQ(ReadFileBytes(Temp.Path("a.xml")), "old");
+  EXPECT_EQ(InodeOf(Temp.Path("a.xml")), Inode);
+  EXPECT_EQ(CountFiles(Temp.Folder()), 1u);
+  // A folder where the file should be is no file to save over.
+  std::filesystem::create_directory(Temp.Path("d.xml"));
+  EXPECT_THROW(AtomicFileSaver()->OpenOutputStream(Temp.URL("d.xml")), QuillException);
 }

@@ -125,6 +125,57 @@ TEST_P(TextListLoaderTest, InvalidUTF8IsRepairedAndAskedOnceForTheWholeFile) {
   }
 }
 
+// Every replaced sequence reaches the handler a load is given, and the list
+// keeps the count even when no handler was given, so that a save can warn.
+TEST_P(TextListLoaderTest, ReplacementsAreReportedAndRecordedOnTheList) {
+  struct TyCountingHandler : CyObject, virtual IyUTF8ToCharErrorHandler {
+    void Ask() override {}
+    void Error(bool&) override {}
+    void Ready(Int64 RepairCount) override { Reported += RepairCount; }
+    bool getMustRepair() override { return true; }
+    Int64 Reported = 0;
+  };
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    Int64 Replaced;
+  };
+  const Case Cases[] = {
+      {"clean UTF-8", "<a>\xC3\xA9</a>\n", 0},
+      // Cyrillic in a single-byte code page without a declaration.
+      {"windows-1251 as UTF-8", "\xCF\xF0\xE8\xE2\xE5\xF2\n\xEC\xE8\xF0", 9},
+      {"odd last byte of UTF-16LE",
+       std::string("\xFF\xFE"
+                   "a\0b\0x",
+                   7),
+       1},
+      {"even UTF-16LE",
+       std::string("\xFF\xFE"
+                   "a\0b\0",
+                   6),
+       0},
+  };
+  TyTempFolder Temp;
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    WriteFileBytes(Temp.Path("a.txt"), C.Bytes);
+    for (const bool WithHandler : {false, true}) {
+      const Ref<TyCountingHandler> Handler = New<TyCountingHandler>();
+      Ref<TxTextList> L = New<TxTextList>();
+      L->setReplacedOnLoad(99);
+      bool BOM = false, Fixed = false;
+      Ref<IyEncoding> Encoding;
+      String MIME, NL;
+      L->LoadFromURL__PARALLEL__(Temp.URL("a.txt"), WithHandler ? Ref<IyUTF8ToCharErrorHandler>(Handler) : nullptr, BOM,
+                                 Encoding, Fixed, MIME, NL);
+      EXPECT_EQ(L->getReplacedOnLoad(), C.Replaced);
+      if (WithHandler) {
+        EXPECT_EQ(Handler->Reported, C.Replaced);
+      }
+    }
+  }
+}
+
 TEST_P(TextListLoaderTest, EveryByteOrderMarkIsFoundAndSkipped) {
   TyTempFolder Temp;
   struct Case {

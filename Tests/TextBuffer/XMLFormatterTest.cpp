@@ -22,7 +22,6 @@ String Format(StringView Text, TyXMLFormattingOptions F, TyXMLLayoutOptions L, c
   String NL;
   List->LoadFromText__PARALLEL__(Text, NL);
   Ref<IxXMLParser> Parser = New<TxXMLParser>();
-  ScanXMLLineStates(List, Parser);
   auto FIFO = New<CyFIFO>();
   New<CyXMLFormatter>()->Format(List, Parser, u"\t", New<CyXMLWriterOutputStream>(FIFO), F, L, WordsD, WordsP);
   String R(static_cast<size_t>(FIFO->getReaderCount() / 2), u'\0');

@@ -20,6 +20,7 @@ class CyRecorder final : public CyObject,
   std::string Log;
   String Stop;
   HRESULT StopCode = E_ABORT_;
+  String Throw;  // the element or declaration whose event raises
   Ref<ISAXLocator> Locator;
 
   HRESULT putDocumentLocator(const Ref<ISAXLocator>& L) override {
@@ -34,6 +35,7 @@ class CyRecorder final : public CyObject,
     std::string T = "start {" + S(U) + "}" + S(L) + " " + S(Q);
     for (Integer I = 0; I < A->getLength(); ++I) T += " " + S(A->getQName(I)) + "=" + S(A->getValue(I));
     Add(T);
+    if (L == Throw) throw QuillException(u"The handler failed.");
     return L == Stop ? StopCode : 0;
   }
   HRESULT endElement(StringView, StringView, StringView Q) override { return Add("end " + S(Q)); }
@@ -43,6 +45,7 @@ class CyRecorder final : public CyObject,
   HRESULT skippedEntity(StringView N) override { return Add("skipped " + S(N)); }
   HRESULT elementDecl(StringView N, StringView M) override {
     Add("element " + S(N) + " " + S(M));
+    if (N == Throw) throw QuillException(u"The handler failed.");
     return N == Stop ? StopCode : 0;
   }
   HRESULT attributeDecl(StringView E, StringView A, StringView T, StringView D, StringView V) override {
@@ -147,6 +150,28 @@ TEST_F(SAXReaderTest, HandlerFailureStopsAndErrorsReachTheErrorHandler) {
   // The engine's own reader refuses DTDs until told otherwise.
   Ref<ISAXXMLReader> Plain = XMLEngine()->CreateSAXXMLReader();
   EXPECT_THROW(Plain->parse(String(u"<!DOCTYPE a><a/>")), EXMLEngineError);
+}
+
+// A handler that raises stops the parse; its own exception reaches the
+// caller once the engine has returned, and no later event is sent.
+TEST_F(SAXReaderTest, AHandlersExceptionStopsTheParseAndIsRaisedAfterIt) {
+  for (const char16_t* Where : {u"b", u"r"}) {
+    Ref<CyRecorder> R = New<CyRecorder>();
+    R->Throw = Where;
+    Ref<ISAXXMLReader> X = NewReader(R);
+    try {
+      X->parse(String(u"<!DOCTYPE a [<!ELEMENT r ANY><!ELEMENT s ANY>]><a><b/><c/></a>"));
+      ADD_FAILURE() << "no exception";
+    } catch (const EXMLEngineError&) {
+      ADD_FAILURE() << "the engine's error instead of the handler's";
+    } catch (const QuillException& E) {
+      EXPECT_STREQ(E.what(), "The handler failed.");
+    }
+    EXPECT_EQ(R->Log.find("start {}"), Where == String(u"r") ? std::string::npos : R->Log.find("start {}a"));
+    EXPECT_EQ(R->Log.find("start {}c"), std::string::npos);
+    EXPECT_EQ(R->Log.find("element s") == std::string::npos, Where == String(u"r"));
+    EXPECT_EQ(R->Log.find("endDocument"), std::string::npos);
+  }
 }
 
 TEST_F(SAXReaderTest, ExternalDTDReadThroughTheFileSystemsAndStoppedAtItsEnd) {

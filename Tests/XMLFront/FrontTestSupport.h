@@ -9,10 +9,9 @@
 #include <string>
 
 #include "System/Utf_y.h"
-#include "TextBuffer/XMLFormatter_y.h"
 #include "TextBuffer/TextList_xT.h"
-#include "XMLFront/XMLFront_y.h"
 #include "XML/XMLParser_xT.h"
+#include "XMLFront/XMLFront_y.h"
 
 struct TyFrontDoc {
   Ref<IxTextList> Document;
@@ -24,7 +23,7 @@ inline TyFrontDoc LoadFrontDoc(StringView Text) {
   R.Document = New<TxTextList>();
   String NL;
   R.Document->LoadFromText__PARALLEL__(Text, NL);
-  ScanXMLLineStates(R.Document, New<TxXMLParser>(), XMLParserStartStackG, XMLParserStartStackS);
+  R.Document->ScanStatesUpTo(static_cast<Integer>(R.Document->getCount()), New<TxXMLParser>());
   R.Items = R.Document->getTextItems();
   return R;
 }

@@ -385,6 +385,29 @@ TEST_F(MSXMLProcessorsTest, HostileStylesheetsAreRefused) {
   EXPECT_FALSE(P->TransformFromXMLInputData(Writer, nullptr, nullptr, Out, nullptr, false, Errs, Messages));
   ASSERT_TRUE(Errs);
   EXPECT_FALSE(std::filesystem::exists(Target));
+  // Every element the engine knows for writing a second result document.
+  const struct {
+    const char* Element;
+    const char* Namespace;
+    const char* Attribute;
+  } Writers[] = {{"xsl:document", nullptr, "href"},
+                 {"saxon:output", "xmlns:saxon='http://icl.com/saxon'", "href"},
+                 {"xalan:write", "xmlns:xalan='org.apache.xalan.xslt.extensions.Redirect'", "file"},
+                 {"xt:document", "xmlns:xt='http://www.jclark.com/xt'", "href"}};
+  for (const auto& W : Writers) {
+    SCOPED_TRACE(W.Element);
+    const std::string Prefix = std::string(W.Element).substr(0, std::string(W.Element).find(':'));
+    const std::string Sheet =
+        std::string("<xsl:stylesheet version='1.1' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' ") +
+        (W.Namespace ? std::string(W.Namespace) + " extension-element-prefixes='" + Prefix + "'" : std::string()) +
+        "><xsl:template match='/'><" + W.Element + " " + W.Attribute + "='" + Target + "'>x</" + W.Element +
+        "></xsl:template></xsl:stylesheet>";
+    Errs = nullptr;
+    Messages = nullptr;
+    P->TransformFromXMLInputData(Input("w.xsl", Sheet), nullptr, nullptr, New<TyBytes>(), nullptr, false, Errs,
+                                 Messages);
+    EXPECT_FALSE(std::filesystem::exists(Target));
+  }
 
   // A stylesheet from a server may not read a local file through
   // document(); it is given an in-memory stream under a remote URL.

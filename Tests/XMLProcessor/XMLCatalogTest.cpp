@@ -3,6 +3,8 @@
 // that loop and the process-wide catalog under several threads.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <thread>
 
@@ -418,6 +420,25 @@ TEST(XMLCatalogTest, ACatalogThatFailsToReadKeepsNoneOfItsEntries) {
     ASSERT_FALSE(Trace.Lines().empty());
     EXPECT_EQ(Trace.Lines()[0], std::make_pair('C', W(Line)));
   }
+}
+
+// A catalog that names what is no catalog file (an endless device, a FIFO
+// without a writer, a "/proc" file) answers every question at once, with a
+// trace line for each reference it could not read.
+TEST(XMLCatalogTest, UnreadableReferencesAreTracedAndNeverBlock) {
+  TyCatalogFolder Dir;
+  ASSERT_EQ(mkfifo(Dir.Path("fifo").c_str(), 0600), 0);
+  TyRecordedTrace Trace;
+  auto Catalog = New<CyXMLCatalog>(true);
+  Catalog->AddCatalog(Dir.Write("main.xml", R"(<nextCatalog catalog="file:///dev/zero"/><nextCatalog catalog="fifo"/>
+    <nextCatalog catalog="file:///proc/self/status"/><system systemId="b" uri="b.dtd"/>)"));
+  Ref<IyURL> Found;
+  EXPECT_EQ(Catalog->ResolveDoctype(u"", u"a", Found), u"");
+  EXPECT_EQ(Catalog->ResolveDoctype(u"", u"b", Found), Dir.Expand("$/b.dtd"));
+  int Errors = 0;
+  for (const auto& [Kind, Line] : Trace.Lines())
+    if (Kind == 'C' && Line.starts_with(u"XMLCatalog.AddCatalog.ERROR ~ ")) ++Errors;
+  EXPECT_EQ(Errors, 3);
 }
 
 TEST(XMLCatalogTest, ProcessCatalogServesSeveralThreadsWhileReloaded) {

@@ -29,6 +29,7 @@ void StartupUpToSystem();        // arithmetic, base stand-ins, log, profiler, w
 void StartupUpToText();          // the encodings table
 void StartupUpToIO();            // media types and the local file systems
 void StartupUpToXML();           // the XML engine
+void StartupUpToRemoteFS();      // the FTPS, SFTP, WebDAV and zip file systems
 void StartupUpToXPath31();       // the XPath 3.1 catalogue and schema XPath rewriting
 void StartupUpToXMLProcessor();  // the DOM helper of the engine's nodes
 void StartupUpToWindows();       // the window functions and per-monitor DPI

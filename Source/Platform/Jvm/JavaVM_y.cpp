@@ -12,6 +12,7 @@
 
 #include "System/ApplicationInfo_y.h"
 #include "System/DesignHost_y.h"
+#include "System/Exceptions_y.h"
 #include "System/Format_y.h"
 #include "System/StackTrace_y.h"
 #include "System/Terminator_y.h"
@@ -66,17 +67,37 @@ bool IsFile(const std::string& Path) {
   return stat(Path.c_str(), &St) == 0 && S_ISREG(St.st_mode);
 }
 
-std::string ProgramFolderOf(const TyJavaHostSettings& Settings) {
-  return Settings.ProgramFolder.empty() ? ExecutableFolder() : Settings.ProgramFolder;
+// The class path and the library list are split at ":", and a relative
+// entry is read from the current folder: a folder of either kind would let
+// classes of another folder run.
+void CheckClassPathEntry(const std::string& Path) {
+  if (Path.empty() || Path.front() != '/')
+    throw QuillException(u"The Java class path entry \"%s\" is not an absolute folder.", {UTF8ToCharLenient(Path)});
+  if (Path.find(':') != std::string::npos)
+    throw QuillException(u"The Java class path entry \"%s\" holds a \":\".", {UTF8ToCharLenient(Path)});
 }
 
+// The program folder: the executable's when none is set (ExecutableFolder
+// gives "." when the executable's path cannot be read).
+std::string ProgramFolderOf(const TyJavaHostSettings& Settings) {
+  const std::string Folder = Settings.ProgramFolder.empty() ? ExecutableFolder() : Settings.ProgramFolder;
+  CheckClassPathEntry(Folder);
+  return Folder;
+}
+
+}  // namespace
+
 std::string FindJVMLibrary() {
-  if (const char* Home = getenv("JAVA_HOME"); Home && *Home) {
+  // Only an absolute $JAVA_HOME: a relative one would load a library from
+  // the current folder.
+  if (const char* Home = getenv("JAVA_HOME"); Home && *Home == '/') {
     const std::string P = std::string(Home) + "/lib/server/libjvm.so";
     if (IsFile(P)) return P;
   }
   return "/usr/lib/jvm/default-java/lib/server/libjvm.so";
 }
+
+namespace {
 
 [[noreturn]] void Fail(StringView Format, TyFormatArgs Args) {
   CyTerminator::Terminate(FormatText(Format, Args), StackTraceText(0));
@@ -98,6 +119,7 @@ std::vector<std::string> JavaHostLibraryPaths(const TyJavaHostSettings& Settings
 std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
   std::string Libraries;
   for (const auto& P : JavaHostLibraryPaths(Settings)) {
+    CheckClassPathEntry(P);
     if (!Libraries.empty()) Libraries += ':';
     Libraries += P;
   }
@@ -123,7 +145,12 @@ void StartJavaHost(const TyJavaHostSettings& Settings) {
   auto Create = reinterpret_cast<TCreate>(dlsym(Handle, "JNI_CreateJavaVM"));
   if (!Create) Fail(u"The Java virtual machine library %s has no JNI_CreateJavaVM.", {UTF8ToCharLenient(Library)});
 
-  std::vector<std::string> Options = JavaHostOptions(Settings);
+  std::vector<std::string> Options;
+  try {
+    Options = JavaHostOptions(Settings);
+  } catch (const std::exception& E) {
+    Fail(u"The Java virtual machine cannot be started: %s", {ExceptionMessageW(E)});
+  }
   std::vector<JavaVMOption> Records(Options.size());
   for (size_t I = 0; I < Options.size(); ++I) {
     Records[I].optionString = Options[I].data();

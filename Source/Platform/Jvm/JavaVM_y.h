@@ -56,8 +56,15 @@ struct TyJavaHostSettings {
 std::vector<std::string> JavaHostLibraryPaths(const TyJavaHostSettings& Settings);
 
 // The options the virtual machine is created with, in order: the class
-// path, the maximum heap, the core dump switch, the libraries.
+// path, the maximum heap, the core dump switch, the libraries. Raises
+// QuillException when the program folder or a library path is not absolute
+// or holds a ":" (the separator of both lists), as the program folder is
+// when the executable's path cannot be read.
 std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings);
+
+// The virtual machine library: $JAVA_HOME/lib/server/libjvm.so when
+// $JAVA_HOME is absolute and the file exists, else the default runtime's.
+std::string FindJVMLibrary();
 
 // Starts the host unless it runs already or the program runs at design time.
 void StartJavaHost(const TyJavaHostSettings& Settings);

@@ -18,10 +18,11 @@ bool IsPrivateFolder(const std::string& Folder) {
   return lstat(Folder.c_str(), &St) == 0 && S_ISDIR(St.st_mode) && St.st_uid == getuid() && (St.st_mode & 077) == 0;
 }
 
-std::string LockFolder() {
+std::string LockFolder() { return LockFolder("/tmp/tavrix-" + std::to_string(getuid())); }
+
+std::string LockFolder(const std::string& Folder) {
   if (const char* Runtime = getenv("XDG_RUNTIME_DIR"); Runtime && *Runtime == '/' && IsPrivateFolder(Runtime))
     return Runtime;
-  std::string Folder = "/tmp/tavrix-" + std::to_string(getuid());
   if (mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) throw QuillException(static_cast<Integer>(errno));
   if (!IsPrivateFolder(Folder)) throw QuillException(static_cast<Integer>(EACCES));
   return Folder;

@@ -16,8 +16,10 @@
 void RegisterLockFiles();
 
 // The folder of the lock files; raises QuillException (EACCES) when neither
-// folder can be trusted.
+// folder can be trusted. Fallback is the folder under /tmp (tests give
+// their own).
 std::string LockFolder();
+std::string LockFolder(const std::string& Fallback);
 
 // True for a folder (not a symbolic link) owned by this user that no other
 // user may read, write or enter.

@@ -212,8 +212,11 @@ std::string DefaultMachineHive() {
   return (std::filesystem::path(Exe).parent_path() / "Settings" / "Registry.hive").string();
 }
 
-// Makes every missing folder of Path's parent with mode 0700.
+// Makes every missing folder of Path's parent with mode 0700. Below the
+// user's configuration folder, that folder is checked first.
 void MakeParentFolders(const std::string& Path) {
+  const std::string Config = UserProductFolder("XDG_CONFIG_HOME", ".config") + "/";
+  if (Path.compare(0, Config.size(), Config) == 0) PrivateUserProductFolder("XDG_CONFIG_HOME", ".config");
   for (size_t At = Path.find('/', 1); At != std::string::npos; At = Path.find('/', At + 1)) {
     const std::string Folder = Path.substr(0, At);
     if (mkdir(Folder.c_str(), 0700) != 0 && errno != EEXIST) Fail(errno);

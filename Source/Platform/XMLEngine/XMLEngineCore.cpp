@@ -1,7 +1,9 @@
 #include "Platform/XMLEngine/XMLEngineCore.h"
 
 #include <libxml/catalog.h>
+#include <libxml/entities.h>
 #include <libxml/parserInternals.h>
+#include <libxml/SAX2.h>
 #include <libxml/xmlIO.h>
 #include <libxslt/documents.h>
 #include <libxslt/xsltconfig.h>
@@ -75,6 +77,10 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
   TyEngineError R;
   String Msg = U16(reinterpret_cast<const xmlChar*>(E->message));
   while (!Msg.empty() && (Msg.back() == u'\n' || Msg.back() == u'\r' || Msg.back() == u' ')) Msg.pop_back();
+  // The engine's nesting limit named by the option that lifts it, which the
+  // user never sees: the limit in the user's words.
+  if (Msg.find(u"Excessive depth in document") != String::npos)
+    Msg = u"The elements are nested more than 256 levels deep; this is the deepest nesting that can be read.";
   R.Reason = Msg + u"\r\n";
   // An XPath error names its expression and the byte where it failed: the
   // reason is followed by the expression up to there and a marker, from
@@ -133,7 +139,9 @@ TyOrigin OriginOf(StringView URL) {
   for (Char& C : O.Host) C = (C >= u'A' && C <= u'Z') ? Char(C + 32) : C;
   return O;
 }
-bool IsLocalURL(StringView URL) { return URL.empty() || URL.starts_with(u"file:"); }
+// A document without a URL is no local document: it may read nothing a
+// local document may.
+bool IsLocalURL(StringView URL) { return URL.starts_with(u"file:"); }
 
 thread_local TyEntityHook GEntityHook = nullptr;
 thread_local void* GEntityHookData = nullptr;
@@ -285,6 +293,10 @@ std::string ReadResource(const std::string& URL8) {
                           XML_E_RESOURCE);
   if (URL.find(u"://") == String::npos)
     throw EXMLEngineError(FormatText(u"The resource %s has no absolute URL.", {URL}), XML_E_RESOURCE);
+  if (P->BuiltURLs.count(URL8))
+    throw EXMLEngineError(
+        FormatText(u"The resource %s is refused: its URL was declared inside the text of another entity.", {URL}),
+        XML_E_RESOURCE);
   // A document from a server never reads local files, and reaches other
   // servers only where its own DOCTYPE points.
   const String& Base = P->Policy.BaseURL;
@@ -313,6 +325,18 @@ std::string ReadResource(const std::string& URL8) {
 }
 
 void CollectError(void* UserData, xmlErrorPtr E) { CollectStructuredError(UserData, E); }
+
+void DeclareEntity(void* Ctx, const xmlChar* Name, int Type, const xmlChar* PublicId, const xmlChar* SystemId,
+                   xmlChar* Content) {
+  xmlSAX2EntityDecl(Ctx, Name, Type, PublicId, SystemId, Content);
+  auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
+  // The text of an entity is read from an input without a file name.
+  if (!SystemId || !GPolicy || !C || C->inputNr < 2 || !C->input || C->input->filename) return;
+  GPolicy->BuiltURLs.insert(reinterpret_cast<const char*>(SystemId));
+  const bool Parameter = Type == XML_INTERNAL_PARAMETER_ENTITY || Type == XML_EXTERNAL_PARAMETER_ENTITY;
+  xmlEntityPtr E = Parameter ? xmlGetParameterEntity(C->myDoc, Name) : xmlGetDocEntity(C->myDoc, Name);
+  if (E && E->URI) GPolicy->BuiltURLs.insert(reinterpret_cast<const char*>(E->URI));
+}
 
 TyEntityHookScope::TyEntityHookScope(TyEntityHook Hook, void* Data) : _Hook(GEntityHook), _Data(GEntityHookData) {
   GEntityHook = Hook;

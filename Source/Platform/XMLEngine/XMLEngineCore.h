@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "XML/MSXML6_y.h"
@@ -57,6 +58,9 @@ class TyPolicyScope {
   TyPolicyScope& operator=(const TyPolicyScope&) = delete;
   // Documents served from memory by URL text (the schema cache's).
   std::unordered_map<std::string, std::string> Memory;
+  // URLs of external entities declared inside another entity's replacement
+  // text: a URL built from text (a file's content, say) is never read.
+  std::unordered_set<std::string> BuiltURLs;
   TyXMLLoadPolicy Policy;
   bool ReadExternals;
   static TyPolicyScope* Current();
@@ -73,6 +77,12 @@ std::string ReadAll(const Ref<IyInputStream>& In);
 std::string ReadResource(const std::string& URL);
 
 void InstallEntityLoader();
+
+// The entity declaration handler of every parse: the library's own, then
+// the URL of an external entity declared inside the replacement text of
+// another entity goes to the policy's BuiltURLs.
+void DeclareEntity(void* Ctx, const xmlChar* Name, int Type, const xmlChar* PublicId, const xmlChar* SystemId,
+                   xmlChar* Content);
 
 // A parse's own say in what an external resource reads: the entity loader
 // asks the hook of the calling thread first; with Handled left false it

@@ -1064,6 +1064,34 @@ bool LooksUTF8(const std::string& B) {
 }
 }  // namespace
 
+namespace {
+// The attribute text a load may build: the document's own size twice over
+// and 16 MiB more. Defaults of a DTD are copied into every element that
+// lacks the attribute, so one long default in a short document could
+// otherwise make gigabytes of text.
+struct TyAttributeBudget {
+  startElementNsSAX2Func Next = nullptr;
+  Int64 Left = 0;
+  bool Exceeded = false;
+  int Line = 0;
+};
+constexpr Int64 AttributeTextAllowance = Int64(16) << 20;
+
+void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI, int NbNs,
+                        const xmlChar** Ns, int NbAttributes, int NbDefaulted, const xmlChar** Attributes) {
+  auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
+  auto* B = static_cast<TyAttributeBudget*>(C->_private);
+  for (int I = 0; I < NbAttributes; ++I) B->Left -= Attributes[5 * I + 4] - Attributes[5 * I + 3];
+  if (B->Left < 0) {
+    if (!B->Exceeded) B->Line = C->input ? C->input->line : 0;
+    B->Exceeded = true;
+    xmlStopParser(C);
+    return;
+  }
+  B->Next(Ctx, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
+}
+}  // namespace
+
 void CyEngineDocument::SetParseError(const std::vector<TyEngineError>& Errors, const String& BaseURL,
                                      const std::string* Bytes, bool BytesAreUTF8) {
   std::vector<TyEngineError> Es = Errors;
@@ -1087,11 +1115,31 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
     if (!Ctxt) RaiseEngine(u"Out of memory.", XML_E_PARSE);
     std::string URL = U8(Policy.BaseURL);
+    TyAttributeBudget Budget;
+    Budget.Left = AttributeTextAllowance + 2 * static_cast<Int64>(Bytes.size());
+    Budget.Next = Ctxt->sax->startElementNs;
+    Ctxt->sax->startElementNs = CountAttributeText;
+    Ctxt->sax->entityDecl = DeclareEntity;
+    Ctxt->_private = &Budget;
     NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), URL.empty() ? nullptr : URL.c_str(),
                                Encoding, Options);
-    bool WellFormed = NewDoc && Ctxt->wellFormed;
+    if (Budget.Exceeded) {
+      TyEngineError E;
+      E.Reason = FormatText(
+          u"The attribute values of the document, with the defaults its DTD adds to every "
+          u"element, exceed %d MB.\r\n",
+          {Integer((AttributeTextAllowance + 2 * Int64(Bytes.size())) >> 20)});
+      E.Line = Budget.Line;
+      E.Code = XML_E_PARSE;
+      Collector.Errors.insert(Collector.Errors.begin(), E);
+    }
+    // Namespace errors (an undeclared prefix, an empty namespace bound to a
+    // prefix, a rebound "xml" or "xmlns", two attributes of one expanded
+    // name) leave the document well-formed XML but not namespace
+    // well-formed: a load fails on them as on any other fatal error.
+    bool WellFormed = NewDoc && Ctxt->wellFormed && Ctxt->nsWellFormed;
     xmlFreeParserCtxt(Ctxt);
-    bool Failed = !WellFormed || (_ResolveExternals && !Collector.ResourceFailures.empty());
+    bool Failed = !WellFormed || Budget.Exceeded || (_ResolveExternals && !Collector.ResourceFailures.empty());
     if (!Failed && NewDoc && (NewDoc->intSubset || NewDoc->extSubset)) {
       auto It = _Properties.find(u"ProhibitDTD");
       if (It != _Properties.end() && std::holds_alternative<bool>(It->second) && std::get<bool>(It->second)) {
@@ -1178,25 +1226,22 @@ bool CyEngineDocument::loadXML(StringView XMLText) {
 bool CyEngineDocument::load(const TyDOMVariant& XMLSource) {
   Ref<IyInputStream> In;
   String URL;
-  if (auto* S = std::get_if<String>(&XMLSource)) {
-    URL = *S;
-    try {
-      In = FileSystems()->OpenInputStream(New<CyURL>(URL, true));
-    } catch (const std::exception& E) {
-      TyEngineError R;
-      R.URL = URL;
-      R.Reason = ExceptionMessageW(E) + u"\r\n";
-      R.Code = XML_E_RESOURCE;
-      FailLoad(R);
-      return false;
-    }
-  } else if (auto* O = std::get_if<Ref<IyObject>>(&XMLSource)) {
-    In = QueryOrRaise<IyInputStream>(*O);
-  } else {
-    RaiseEngine(u"The source is neither a URL nor a stream.", XML_E_ARGUMENT);
-  }
+  if (auto* S = std::get_if<String>(&XMLSource)) URL = *S;
+  else if (auto* O = std::get_if<Ref<IyObject>>(&XMLSource)) In = QueryOrRaise<IyInputStream>(*O);
+  else RaiseEngine(u"The source is neither a URL nor a stream.", XML_E_ARGUMENT);
+  // A source that is missing, too large or unreadable is a failed load.
   std::string Bytes;
-  Bytes = ReadAll(In);
+  try {
+    if (!In) In = FileSystems()->OpenInputStream(New<CyURL>(URL, true));
+    Bytes = ReadAll(In);
+  } catch (const std::exception& E) {
+    TyEngineError R;
+    R.URL = URL;
+    R.Reason = ExceptionMessageW(E) + u"\r\n";
+    R.Code = XML_E_RESOURCE;
+    FailLoad(R);
+    return false;
+  }
   return LoadBytes(Bytes, TyXMLLoadPolicy{URL, String()}, nullptr);
 }
 

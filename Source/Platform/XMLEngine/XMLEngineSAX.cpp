@@ -8,7 +8,9 @@
 #include <libxml/uri.h>
 #include <libxml/valid.h>
 
+#include <exception>
 #include <map>
+#include <utility>
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
@@ -176,6 +178,9 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
 
   xmlParserCtxtPtr _Ctxt = nullptr;
   HRESULT _Stopped = 0;
+  // The first exception a handler raised: the parse stops, and it is raised
+  // again once the library has returned (it never unwinds through C frames).
+  std::exception_ptr _Failure;
   Ref<ISAXContentHandler> _Content;
   Ref<ISAXDTDHandler> _DTD;
   Ref<ISAXEntityResolver> _Resolver;
@@ -395,7 +400,7 @@ void OnEntityDecl(void* Ctx, const xmlChar* Name, int Type, const xmlChar* Publi
     else if (Type != XML_EXTERNAL_GENERAL_UNPARSED_ENTITY)
       R->Check(R->_Decl->externalEntityDecl(N, U16(PublicId), U16(SystemId)));
   }
-  xmlSAX2EntityDecl(Ctx, Name, Type, PublicId, SystemId, Content);
+  DeclareEntity(Ctx, Name, Type, PublicId, SystemId, Content);
 }
 void OnNotationDecl(void* Ctx, const xmlChar* Name, const xmlChar* PublicId, const xmlChar* SystemId) {
   CySAXReader* R = ReaderOf(Ctx);
@@ -408,6 +413,21 @@ void OnUnparsedEntityDecl(void* Ctx, const xmlChar* Name, const xmlChar* PublicI
   if (R->_DTD) R->Check(R->_DTD->unparsedEntityDecl(U16(Name), U16(PublicId), U16(SystemId), U16(Notation)));
   xmlSAX2UnparsedEntityDecl(Ctx, Name, PublicId, SystemId, Notation);
 }
+// Runs a callback with a guard: a handler's exception is kept, the parser
+// stopped, and no later callback reaches the handlers.
+template <auto Callback, class... A>
+void Guarded(void* Ctx, A... Args) {
+  CySAXReader* R = ReaderOf(Ctx);
+  if (R->_Failure) return;
+  try {
+    Callback(Ctx, Args...);
+  } catch (...) {
+    R->_Failure = std::current_exception();
+    if (!R->_Stopped) R->_Stopped = static_cast<HRESULT>(0x80004005u);
+    xmlStopParser(R->_Ctxt);
+  }
+}
+
 // Every external resource of a SAX parse (the DTD subset, external
 // entities) comes through the entity loader, which asks this hook first:
 // the resolver may hand over another system identifier or the bytes.
@@ -450,27 +470,28 @@ xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char*
 void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
   xmlSAXHandler H;
   xmlSAXVersion(&H, 2);
-  H.startDocument = OnStartDocument;
-  H.endDocument = OnEndDocument;
-  H.startElementNs = OnStartElementNs;
-  H.endElementNs = OnEndElementNs;
-  H.characters = OnCharacters;
-  H.ignorableWhitespace = OnIgnorable;
-  H.cdataBlock = OnCData;
-  H.processingInstruction = OnPI;
-  H.comment = OnComment;
-  H.internalSubset = OnInternalSubset;
-  H.externalSubset = OnExternalSubset;
-  H.elementDecl = OnElementDecl;
-  H.attributeDecl = OnAttributeDecl;
-  H.entityDecl = OnEntityDecl;
-  H.notationDecl = OnNotationDecl;
-  H.unparsedEntityDecl = OnUnparsedEntityDecl;
+  H.startDocument = Guarded<OnStartDocument>;
+  H.endDocument = Guarded<OnEndDocument>;
+  H.startElementNs = Guarded<OnStartElementNs>;
+  H.endElementNs = Guarded<OnEndElementNs>;
+  H.characters = Guarded<OnCharacters>;
+  H.ignorableWhitespace = Guarded<OnIgnorable>;
+  H.cdataBlock = Guarded<OnCData>;
+  H.processingInstruction = Guarded<OnPI>;
+  H.comment = Guarded<OnComment>;
+  H.internalSubset = Guarded<OnInternalSubset>;
+  H.externalSubset = Guarded<OnExternalSubset>;
+  H.elementDecl = Guarded<OnElementDecl>;
+  H.attributeDecl = Guarded<OnAttributeDecl>;
+  H.entityDecl = Guarded<OnEntityDecl>;
+  H.notationDecl = Guarded<OnNotationDecl>;
+  H.unparsedEntityDecl = Guarded<OnUnparsedEntityDecl>;
   H.serror = nullptr;
   H.error = nullptr;
   H.warning = nullptr;
 
   _Stopped = 0;
+  _Failure = nullptr;
   _InDTD = false;
   _NamespacePrefixes = _Features[u"http://xml.org/sax/features/namespace-prefixes"];
   _PrefixStack.clear();
@@ -506,6 +527,7 @@ void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
   _Locator->Detach();
   xmlFreeParserCtxt(_Ctxt);
   _Ctxt = nullptr;
+  if (_Failure) std::rethrow_exception(std::exchange(_Failure, nullptr));
   if (_Stopped) {
     String M = FormatText(u"The parse was stopped by a handler (0x%.8X).\r\n", {_Stopped});
     Report(M, _Stopped);

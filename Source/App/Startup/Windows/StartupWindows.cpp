@@ -6,7 +6,7 @@
 
 void StartupUpToWindows() {
   StartupUpToXMLProcessor();
-  // 9. The stand-in's cursor and scroll-bar functions for the 64-bit
+  // 10. The stand-in's cursor and scroll-bar functions for the 64-bit
   //    wrappers, and the per-monitor DPI functions.
   RegisterGuiWindowFunctions();
   OnShutdown([] { SetWindowFunctions32(TyWindowFunctions32{}); });

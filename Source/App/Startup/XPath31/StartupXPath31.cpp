@@ -4,7 +4,7 @@
 #include "XPath31/XPath31SchemaXPath_y.h"
 
 void StartupUpToXPath31() {
-  StartupUpToXML();
+  StartupUpToRemoteFS();
   // 7. The function catalogue (its sizes are checked while it is built) and
   //    the parser-based rewriting of the engine's schema XPaths.
   InitializeXPath31Functions();

@@ -1,0 +1,127 @@
+#include "IO/LocalSave_y.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "IO/PosixErrors_y.h"
+#include "IO/PosixFiles_y.h"
+#include "System/Utf_y.h"
+
+namespace {
+
+void WriteAll(int Handle, const char* Bytes, size_t Count) {
+  while (Count > 0) {
+    const ssize_t N = write(Handle, Bytes, Count);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) RaisePosixError(N < 0 ? errno : EIO);
+    Bytes += N;
+    Count -= static_cast<size_t>(N);
+  }
+}
+
+}  // namespace
+
+TyLocalSaveTarget InspectLocalSaveTarget(const std::string& Path) {
+  TyLocalSaveTarget R;
+  R.Path = ResolveTarget(Path);
+  struct stat St;
+  if (stat(R.Path.c_str(), &St) != 0) {
+    if (errno == ENOENT) return R;
+    RaisePosixError(errno);
+  }
+  R.Exists = true;
+  if (!S_ISREG(St.st_mode)) throw QuillException(u"\"%s\" is not a regular file.", {UTF8ToCharLenient(R.Path)});
+  // Whether the file may be written is asked of the file itself, with the
+  // rights the process opens files with; opening without truncating
+  // changes nothing.
+  const int Probe = open(R.Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (Probe < 0) RaisePosixError(errno);
+  close(Probe);
+  R.InPlace = St.st_nlink > 1 || St.st_uid != geteuid();
+  return R;
+}
+
+Ref<CyAtomicOutputStream18> OpenLocalReplacement(const TyLocalSaveTarget& Target) {
+  Ref<CyAtomicOutputStream18> Out;
+  try {
+    Out = New<CyAtomicOutputStream18>(UTF8ToCharLenient(Target.Path));
+  } catch (const QuillException&) {
+    return nullptr;  // a folder that takes no new file
+  }
+  if (!Target.Exists) return Out;
+  const std::string Temp = CharToUTF8Lenient(Out->TempPath());
+  struct stat St;
+  if (stat(Target.Path.c_str(), &St) != 0 || chown(Temp.c_str(), static_cast<uid_t>(-1), St.st_gid) != 0)
+    return nullptr;  // the stream removes its temporary file
+  std::vector<std::string> Names;
+  PosixFiles::ListUserAttributes(Target.Path, Names);
+  for (const std::string& Name : Names) {
+    std::string Value;
+    if (PosixFiles::ReadAttribute(Target.Path, Name, Value) != 0) continue;
+    if (const int E = PosixFiles::WriteAttribute(Temp, Name, Value)) RaisePosixError(E);
+  }
+  return Out;
+}
+
+CyInPlaceFileStream::CyInPlaceFileStream(const std::string& Path) : _Path(Path) {
+  _Handle = open(Path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (_Handle < 0) RaisePosixError(errno);
+}
+
+CyInPlaceFileStream::~CyInPlaceFileStream() {
+  if (_Handle >= 0) close(_Handle);
+}
+
+void CyInPlaceFileStream::Truncate() {
+  if (_Touched) return;
+  _Touched = true;
+  if (ftruncate(_Handle, 0) != 0) RaisePosixError(errno);
+}
+
+void CyInPlaceFileStream::Write(const void* P, Int64 Count) {
+  if (_Handle < 0) throw QuillException(u"Cannot write \"%s\".", {UTF8ToCharLenient(_Path)});
+  if (Count <= 0) return;
+  Truncate();
+  WriteAll(_Handle, static_cast<const char*>(P), static_cast<size_t>(Count));
+}
+
+void CyInPlaceFileStream::Finish() {
+  if (_Handle < 0) throw QuillException(u"Cannot write \"%s\".", {UTF8ToCharLenient(_Path)});
+  Truncate();
+  if (fsync(_Handle) != 0) RaisePosixError(errno);
+  const int Handle = _Handle;
+  _Handle = -1;
+  if (close(Handle) != 0) RaisePosixError(errno);
+}
+
+bool CyInPlaceFileStream::Restore(const std::string& BackupPath) noexcept {
+  const int Handle = _Handle >= 0 ? _Handle : open(_Path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+  _Handle = -1;
+  if (Handle < 0) return false;
+  bool Done = false;
+  const int From = open(BackupPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  try {
+    if (From >= 0 && lseek(Handle, 0, SEEK_SET) == 0 && ftruncate(Handle, 0) == 0) {
+      std::vector<char> Buffer(1 << 16);
+      for (;;) {
+        const ssize_t N = read(From, Buffer.data(), Buffer.size());
+        if (N < 0 && errno == EINTR) continue;
+        if (N < 0) break;
+        if (N == 0) {
+          Done = fsync(Handle) == 0;
+          break;
+        }
+        WriteAll(Handle, Buffer.data(), static_cast<size_t>(N));
+      }
+    }
+  } catch (...) {
+    Done = false;
+  }
+  if (From >= 0) close(From);
+  if (close(Handle) != 0) Done = false;
+  return Done;
+}

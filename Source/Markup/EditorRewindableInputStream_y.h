@@ -1,0 +1,71 @@
+// The text of an open document as the bytes of its file: the byte-order
+// mark when the file type has one, then the lines joined by the document's
+// newline (none after the last) in the file type's encoding, so that a
+// processor reading the document sees unsaved edits.
+//
+// CyEditorRewindableInputStream__MAIN_THREAD__ copies and encodes the whole
+// text at creation (the caller holds the document's read lock) and never
+// looks at the document again.
+//
+// CyEditorRewindableInputStream__THREAD_SAFE__ copies nothing at creation:
+// the thread that consumes it reads one block of at most 10000 lines per
+// refill under the document's read lock, which is held only while the
+// change check runs and the block is copied, never while it is encoded or
+// consumed. The BOM comes in Reads of its own and each block ends with a
+// short Read. When the document changed after the stream was created (a
+// Rewind does not renew that), a refill raises
+// CyEditorTextChangedException, which says so; the stream is then
+// abandoned. The document must outlive the stream.
+#pragma once
+
+#include "Markup/MarkupDocument_xI.h"
+#include "Text/Streams_y.h"
+
+class CyEditorTextChangedException : public QuillException {
+ public:
+  using QuillException::QuillException;
+};
+
+class CyEditorRewindableInputStream__MAIN_THREAD__ final : public CyObject, public virtual IyRewindableInputStream {
+ public:
+  explicit CyEditorRewindableInputStream__MAIN_THREAD__(const Ref<IxMarkupDocument>& Editor);
+  Int64 Read(void* P, Int64 Count) override { return _DataEncodedRewindableInputStream->Read(P, Count); }
+  void Rewind() override { _DataEncodedRewindableInputStream->Rewind(); }
+
+ private:
+  Ref<IyData> _DataEncoded;
+  Ref<IyRewindableInputStream> _DataEncodedRewindableInputStream;
+};
+
+class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, public virtual IyRewindableInputStream {
+ public:
+  static constexpr Integer BlockLines = 10000;
+
+  explicit CyEditorRewindableInputStream__THREAD_SAFE__(const Ref<IxMarkupDocument>& Editor);
+  Int64 Read(void* P, Int64 Count) override;
+  void Rewind() override;
+
+ private:
+  Ref<IyData> _DataEncoded;
+  Ref<IyRewindableInputStream> _DataEncodedStream;
+  IxMarkupDocument* _Editor;
+  Ref<IyEncoder> _Encoder;
+  AnsiString _BOMBytes;
+  Integer _Line = 1;
+  Ref<IyLock> _Lock;
+  String _NL;
+  Ref<IxTextItems> _TextItems;
+  Int64 _UniqueCurrentID;
+};
+
+// For a worker that must not wait for the main thread: a copy of the
+// document's text as a stream when the read lock can be had at once, nil
+// when it cannot. Nil means "skipped": the caller retries or drops its run
+// and never reads it as an empty document (which would report false
+// errors such as a missing root element).
+Ref<IyRewindableInputStream> TryCreateEditorInputStream(const Ref<IxMarkupDocument>& Editor);
+
+// The bytes of lines FirstLine .. LastLine as UTF-16, each followed by NL
+// except the last line of the text; counted first, copied into a buffer of
+// exactly that size.
+Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL);

@@ -1,0 +1,49 @@
+#include "Platform/Net/CurlSetup.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "Platform/Net/NetSettings.h"
+
+void CurlGlobalInit() {
+  static std::once_flag Once;
+  std::call_once(Once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+void CurlApplySettings(CURL* Curl, char* ErrorBuffer) {
+  TyNetSettings S = NetSettings();
+  ErrorBuffer[0] = 0;
+  curl_easy_setopt(Curl, CURLOPT_ERRORBUFFER, ErrorBuffer);
+  curl_easy_setopt(Curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(Curl, CURLOPT_CONNECTTIMEOUT_MS, S.ConnectTimeoutMSec);
+  curl_easy_setopt(Curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(Curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, S.StallTimeoutMSec / 1000));
+  curl_easy_setopt(Curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, S.StallTimeoutMSec / 1000));
+  curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!S.CAFile.empty()) {
+    // The named file beside the system's hashed store.
+    curl_easy_setopt(Curl, CURLOPT_CAINFO, S.CAFile.c_str());
+    curl_easy_setopt(Curl, CURLOPT_CAPATH, "/etc/ssl/certs");
+  }
+}
+
+std::string CurlMessage(CURLcode Code, const char* ErrorBuffer) {
+  return ErrorBuffer && *ErrorBuffer ? std::string(ErrorBuffer) : std::string(curl_easy_strerror(Code));
+}
+
+std::string CurlEscapePath(const std::string& Path) {
+  static const char Hex[] = "0123456789ABCDEF";
+  std::string R;
+  for (unsigned char C : Path) {
+    if ((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '-' || C == '.' ||
+        C == '_' || C == '~' || C == '/') {
+      R += static_cast<char>(C);
+    } else {
+      R += '%';
+      R += Hex[C >> 4];
+      R += Hex[C & 15];
+    }
+  }
+  return R;
+}

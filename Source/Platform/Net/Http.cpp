@@ -1,0 +1,136 @@
+#include "Platform/Net/Http.h"
+
+#include <strings.h>
+#include <algorithm>
+
+#include <cstring>
+
+#include "Platform/Net/CurlSetup.h"
+
+namespace {
+size_t CollectBody(char* P, size_t Size, size_t N, void* User) {
+  static_cast<std::string*>(User)->append(P, Size * N);
+  return Size * N;
+}
+
+size_t CollectHeader(char* P, size_t Size, size_t N, void* User) {
+  std::string Line(P, Size * N);
+  auto* R = static_cast<TyHttpResponse*>(User);
+  // A new status line (after a 100 Continue or an authentication round)
+  // starts the fields anew.
+  if (Line.compare(0, 5, "HTTP/") == 0) R->Headers.clear();
+  size_t Colon = Line.find(':');
+  if (Colon != std::string::npos) {
+    std::string Name = Line.substr(0, Colon), Value = Line.substr(Colon + 1);
+    std::transform(Name.begin(), Name.end(), Name.begin(), [](unsigned char C) { return std::tolower(C); });
+    while (!Value.empty() && (Value.front() == ' ' || Value.front() == '\t')) Value.erase(0, 1);
+    while (!Value.empty() && (Value.back() == '\r' || Value.back() == '\n' || Value.back() == ' ')) Value.pop_back();
+    // The body's room at once rather than grown piece by piece.
+    if (Name == "content-length")
+      R->Body.reserve(std::min<size_t>(std::strtoull(Value.c_str(), nullptr, 10), size_t(1) << 32));
+    R->Headers[Name] = Value;
+  }
+  return Size * N;
+}
+
+struct TySource {
+  const std::string* Body;
+  size_t Where;
+};
+
+size_t ReadBody(char* P, size_t Size, size_t N, void* User) {
+  auto* S = static_cast<TySource*>(User);
+  size_t K = std::min(Size * N, S->Body->size() - S->Where);
+  std::memcpy(P, S->Body->data() + S->Where, K);
+  S->Where += K;
+  return K;
+}
+// Rewinding the body, which the library needs to send it again (after an
+// authentication round or on a new connection).
+int SeekBody(void* User, curl_off_t Offset, int Origin) {
+  auto* S = static_cast<TySource*>(User);
+  if (Origin != SEEK_SET || Offset < 0 || static_cast<size_t>(Offset) > S->Body->size()) return CURL_SEEKFUNC_FAIL;
+  S->Where = static_cast<size_t>(Offset);
+  return CURL_SEEKFUNC_OK;
+}
+}  // namespace
+
+struct TyHttp::TyImpl {
+  CURL* Curl = nullptr;
+  std::string Error;
+  char ErrorBuffer[CURL_ERROR_SIZE] = {0};
+};
+
+TyHttp::TyHttp() : _Impl(std::make_unique<TyImpl>()) {
+  CurlGlobalInit();
+  _Impl->Curl = curl_easy_init();
+}
+
+TyHttp::~TyHttp() {
+  if (_Impl->Curl) curl_easy_cleanup(_Impl->Curl);
+}
+
+bool TyHttp::Send(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
+                  const std::string& Body, const std::string& UserName, const std::string& Password,
+                  TyHttpResponse& Response) {
+  CURL* C = _Impl->Curl;
+  curl_easy_reset(C);
+  CurlApplySettings(C, _Impl->ErrorBuffer);
+  Response = TyHttpResponse();
+  curl_easy_setopt(C, CURLOPT_URL, URL.c_str());
+  curl_easy_setopt(C, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_slist* List = nullptr;
+  for (const std::string& H : Headers) {
+    // Gzip is asked for through the library, which then decodes it.
+    if (strncasecmp(H.c_str(), "Accept-Encoding:", 16) == 0) {
+      curl_easy_setopt(C, CURLOPT_ACCEPT_ENCODING, "gzip");
+      continue;
+    }
+    List = curl_slist_append(List, H.c_str());
+  }
+  // No "Expect: 100-continue" round trip before a body.
+  List = curl_slist_append(List, "Expect:");
+  curl_easy_setopt(C, CURLOPT_HTTPHEADER, List);
+  TySource Source{&Body, 0};
+  if (Method == "PUT") {
+    curl_easy_setopt(C, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(C, CURLOPT_READFUNCTION, &ReadBody);
+    curl_easy_setopt(C, CURLOPT_READDATA, &Source);
+    curl_easy_setopt(C, CURLOPT_SEEKFUNCTION, &SeekBody);
+    curl_easy_setopt(C, CURLOPT_SEEKDATA, &Source);
+    curl_easy_setopt(C, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(Body.size()));
+  } else {
+    if (Method != "GET") curl_easy_setopt(C, CURLOPT_CUSTOMREQUEST, Method.c_str());
+    if (!Body.empty()) {
+      curl_easy_setopt(C, CURLOPT_POSTFIELDS, Body.data());
+      curl_easy_setopt(C, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Body.size()));
+    }
+  }
+  if (!UserName.empty()) {
+    curl_easy_setopt(C, CURLOPT_HTTPAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST);
+    curl_easy_setopt(C, CURLOPT_USERNAME, UserName.c_str());
+    curl_easy_setopt(C, CURLOPT_PASSWORD, Password.c_str());
+  }
+  curl_easy_setopt(C, CURLOPT_WRITEFUNCTION, &CollectBody);
+  curl_easy_setopt(C, CURLOPT_WRITEDATA, &Response.Body);
+  curl_easy_setopt(C, CURLOPT_HEADERFUNCTION, &CollectHeader);
+  curl_easy_setopt(C, CURLOPT_HEADERDATA, &Response);
+  CURLcode Code = curl_easy_perform(C);
+  curl_easy_setopt(C, CURLOPT_HTTPHEADER, nullptr);
+  curl_slist_free_all(List);
+  if (Code != CURLE_OK) {
+    _Impl->Error = CurlMessage(Code, _Impl->ErrorBuffer);
+    return false;
+  }
+  long Status = 0;
+  curl_easy_getinfo(C, CURLINFO_RESPONSE_CODE, &Status);
+  Response.Status = static_cast<int>(Status);
+  char* Final = nullptr;
+  curl_easy_getinfo(C, CURLINFO_EFFECTIVE_URL, &Final);
+  Response.FinalURL = Final ? Final : URL;
+  return true;
+}
+
+const std::string& TyHttp::Error() const { return _Impl->Error; }
+
+std::string HttpLibraryVersion() { return std::string("libcurl/") + LIBCURL_VERSION; }

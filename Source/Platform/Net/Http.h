@@ -1,0 +1,45 @@
+// HTTP and HTTPS requests, behind a library-free header. One object keeps
+// its connections open between requests; it serves one request at a time
+// (the caller serialises). Certificates are verified as the settings say,
+// redirections are not followed, a gzip body is delivered decoded, and
+// every request is bounded by the time limits of the settings.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Net/NetSettings.h"
+
+struct TyHttpResponse {
+  int Status = 0;
+  // Header fields by lower-case name (the last of equal names).
+  std::map<std::string, std::string> Headers;
+  std::string Body;
+  std::string FinalURL;
+};
+
+class TyHttp {
+ public:
+  TyHttp();
+  ~TyHttp();
+  TyHttp(const TyHttp&) = delete;
+  TyHttp& operator=(const TyHttp&) = delete;
+
+  // One exchange: Method on URL with the header lines ("Name: value") and
+  // the body. A user name (basic or digest authentication) is sent only
+  // when it is not empty. False with Error when no answer came.
+  bool Send(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
+            const std::string& Body, const std::string& UserName, const std::string& Password,
+            TyHttpResponse& Response);
+  const std::string& Error() const;
+
+ private:
+  struct TyImpl;
+  std::unique_ptr<TyImpl> _Impl;
+};
+
+// The transfer library and its version ("libcurl/7.88.1").
+std::string HttpLibraryVersion();

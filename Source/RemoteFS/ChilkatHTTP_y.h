@@ -1,0 +1,64 @@
+// One HTTP exchange of the WebDAV file system: a verb, a URL, header lines
+// and a body, sent through the process's one HTTP object (exchanges of
+// several threads take turns), with the login of the login manager: the
+// user name and password travel only over TLS, and while the server answers
+// 401 the user is asked again. The answer's status, a sentence for the
+// user, its header fields and its body as streams or as an XML document in
+// which the prefix "dav" stands for "DAV:".
+#pragma once
+
+#include "IO/URL_y.h"
+#include "Platform/Net/Http.h"
+#include "System/StreamInterfaces_y.h"
+#include "XML/XMLDOM_y.h"
+
+class CyChilkatHTTPResponse : public CyObject {
+ public:
+  explicit CyChilkatHTTPResponse(TyHttpResponse Response)
+      : _Response(std::move(Response)), _Body(std::make_shared<const std::string>(std::move(_Response.Body))) {}
+  Ref<IyBufferedInputStream> OpenAsBufferedInputStream();
+  Ref<IyRewindableInputStream> OpenAsRewindableInputStream();
+  // Raises QuillException with the parser's reason for a body that is no
+  // well-formed XML.
+  Ref<IXMLDOMDocument2> OpenAsXMLDOMDocument();
+  String getContentEncoding() { return Header("content-encoding"); }
+  String getContentType() { return Header("content-type"); }
+  String getFinalURL();
+  Integer getStatusCode() { return _Response.Status; }
+  // The status's sentence, CR LF and "Error code: <code>.".
+  String getStatusText() { return StatusText(_Response.Status); }
+
+  static String StatusText(Integer Status);
+
+ private:
+  String Header(const std::string& Name);
+  TyHttpResponse _Response;
+  // The body, shared by the streams opened on it.
+  std::shared_ptr<const std::string> _Body;
+};
+
+class CyChilkatHTTPRequest : public CyObject {
+ public:
+  CyChilkatHTTPRequest(const Ref<IyURL>& URL, StringView Verb) : _URL(URL), _Verb(Verb) {}
+  // Headers: lines separated by CR LF (the last may lack it).
+  void SendText(StringView Headers, StringView Text);
+  void SendBinary(StringView Headers, std::string Binary);
+  // The bytes written are sent (PUT with "Overwrite: T") when the stream is
+  // finished or released; a status other than 200, 201 or 204 raises the
+  // status text.
+  Ref<IyOutputStream> OpenAsOutputStream();
+  // The transfer's error lines, or "Unspecified HTTP error.".
+  [[noreturn]] void RaiseError(StringView Error);
+  Ref<CyChilkatHTTPResponse> getResponse() { return _Response; }
+
+ private:
+  Ref<IyURL> _URL;
+  String _Verb;
+  Ref<CyChilkatHTTPResponse> _Response;
+};
+
+// "Invalid WebDAV response.\r\n<Method> > <status>."
+[[noreturn]] void RaiseInvalidWebDAVResponse(StringView Method, Integer Status);
+
+// The name the program gives web servers.
+String UserAgentString();

@@ -1,0 +1,455 @@
+#include "XML/XMLFootprint_y.h"
+
+#include <algorithm>
+
+#include "IO/FiletypeByFileExt_y.h"
+#include "IO/URLSyntax_y.h"
+#include "System/Exceptions_y.h"
+#include "Text/StreamWrappers_y.h"
+#include "XML/Resolver_y.h"
+#include "XML/XMLFootprintErrors_y.h"
+#include "XML/XMLFootprintLookup_y.h"
+#include "XML/XMLFootprintParsers_y.h"
+#include "XML/XMLFootprintViews_y.h"
+#include "XML/XMLIterator_y.h"
+
+namespace {
+constexpr StringView TVX013 = u"TVX013";
+constexpr StringView TVX014 = u"TVX014";
+constexpr StringView TVX016 = u"TVX016";
+
+bool IsBlank(StringView Text) {
+  for (Char C : Text)
+    if (C != u'\t' && C != u'\n' && C != u'\r' && C != u' ') return false;
+  return true;
+}
+
+bool IsHTMLName(StringView Name) {
+  if (Name.size() != 4) return false;
+  String U(Name);
+  for (Char& C : U) C = (C >= u'a' && C <= u'z') ? Char(C - 32) : C;
+  return U == u"HTML";
+}
+
+bool IsWord(const TyAttribute& A) { return A.Quotes == aqUnquoted; }
+bool IsLiteral(const TyAttribute& A) { return A.Quotes == aqQuoted; }
+
+String ValueAfter(const Ref<IyFastStringAssoc>& A, StringView Name, bool& Present) {
+  Present = A->getIsMember(String(Name));
+  return Present ? A->getValuesByID(String(Name)) : String();
+}
+
+[[noreturn]] void InvalidValue(const TyLocation& At, StringView Name) {
+  throw XMLFootprintException(At, StringView(FormatText(FootprintAttributeValueInvalid, {String(Name)})), TVX013);
+}
+
+// Appends what Input gives to Text until Text holds Max bytes or Input ends.
+void ReadUpTo(const Ref<IyInputStream>& Input, AnsiString& Text, size_t Max) {
+  while (Text.size() < Max) {
+    const size_t Had = Text.size();
+    Text.resize(std::min(Max, Had + 65536));
+    const Int64 N = Input->Read(Text.data() + Had, Int64(Text.size() - Had));
+    Text.resize(Had + size_t(std::max<Int64>(N, 0)));
+    if (N <= 0) return;
+  }
+}
+
+// Whether the first bytes of the text are enough: they hold the root
+// element, and the document is not of a kind whose view reads on past its
+// root (schemas, pipelines and stylesheets in full mode, stylesheets always).
+bool HeadSuffices(const AnsiString& Head, TyXMLFootprintOptionsType Options) {
+  const Ref<IyXMLIterator> I =
+      New<CyXMLIterator>(New<CyInputStreamLineIterator>(New<CyAnsiStringBufferedInputStream>(Head)));
+  for (; !I->IsDone(); I->Next()) {
+    const TyNode& N = *I->CurrentNode();
+    if (N.Type_ == ntElementEnd || N.Type_ == ntInvalid) return true;
+    if (N.Type_ != ntElement && N.Type_ != ntElementStart) continue;
+    const String& NS = N.NamespaceURI;
+    if (NS == NamespaceXSLT || !I->GetAttributeValue(NamespaceXSLT, u"version").empty()) return false;
+    if (Options == foRootOnly) return true;
+    return NS != NamespaceRelaxNG && NS != NamespaceSchematron && NS != NamespaceXMLSchema && NS != NamespaceXProc;
+  }
+  return false;
+}
+
+// The bounded text of the opening part: at most Limit bytes; Cut says the
+// input went on beyond them. A short head is read first and is all that is
+// read when it suffices, so a large document costs what a small one does.
+Ref<IyInputStream> Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptionsType Options, bool& Cut) {
+  constexpr size_t ShortHead = 8 * 1024;
+  AnsiString Text;
+  const size_t First = std::min(ShortHead, size_t(Limit));
+  ReadUpTo(Input, Text, First + 2);
+  Cut = false;
+  if (Text.size() <= First) return New<CyAnsiStringBufferedInputStream>(Text);
+  Text.resize(First);
+  if (HeadSuffices(Text, Options)) return New<CyAnsiStringBufferedInputStream>(Text);
+  ReadUpTo(Input, Text, size_t(Limit) + 2);
+  Cut = Text.size() > size_t(Limit);
+  if (Cut) Text.resize(size_t(Limit));
+  return New<CyAnsiStringBufferedInputStream>(Text);
+}
+}  // namespace
+
+CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, const Ref<IyInputStream>& InputStream,
+                               TyFiletypeDetectorOptionsType FiletypeDetectorOptions,
+                               TyXMLFootprintOptionsType XMLFootprintOptions)
+    : _BaseURL(BaseURL),
+      _BaseURLIsReal(BaseURLIsReal),
+      _FiletypeDetectorOptions(FiletypeDetectorOptions),
+      _XMLFootprintOptions(XMLFootprintOptions) {
+  _XMLModels = New<CyXMLModels>();
+  _XMLStylesheetLocation = New<CyLocation>(-1, -1, -1, -1);
+  _RelaxNCSchemas = New<CyRelaxNCSchemas>();
+  _RelaxNGSchemas = New<CyRelaxNGSchemas>();
+  _XMLSchemas = New<CyXMLSchemas>();
+  _XMLPrefixMappings = New<CyXMLPrefixMappings>();
+  _AsRelaxNCSchema = New<CyXMLFootprintAsRelaxNCSchema>();
+  _AsRelaxNGSchema = New<CyXMLFootprintAsRelaxNGSchema>(nullptr, XMLFootprintOptions, nullptr);
+  _AsSchematronSchema = New<CyXMLFootprintAsSchematronSchema>(nullptr, XMLFootprintOptions, nullptr);
+  _AsXMLSchema = New<CyXMLFootprintAsXMLSchema>(nullptr, XMLFootprintOptions, nullptr);
+  _AsXProcScript = New<CyXMLFootprintAsXProcScript>(nullptr, XMLFootprintOptions, nullptr);
+  _AsXSLTStylesheet = New<CyXMLFootprintAsXSLTStylesheet>(nullptr, XMLFootprintOptions, nullptr);
+  Parse(InputStream);
+  Resolve();
+}
+
+void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
+  const Int64 Limit = _XMLFootprintOptions == foFull ? FullLimit : RootOnlyLimit;
+  bool Cut = false;
+  Ref<IyInputStream> Text;
+  if (_BaseURLIsReal && _BaseURL && (CyFiletypeByFileExt::IsBinary(_BaseURL) || CyFiletypeByFileExt::IsDTD(_BaseURL)))
+    Text = New<CyInputStreamNIL>();
+  else Text = Bounded(InputStream, Limit, _XMLFootprintOptions, Cut);
+  const Ref<IyXMLIterator> Iterator = New<CyXMLIterator>(New<CyInputStreamLineIterator>(Text));
+  _XMLIterator = Iterator.get();  // held by Iterator until Parse ends
+  TyWalkEnd End = TyWalkEnd::Done;
+  try {
+    End = Walk();
+    if (End == TyWalkEnd::Done && Cut)
+      throw XMLFootprintNotUnderstood(TyLocation{}, StringView(FormatText(FootprintTooLarge, {Integer(Limit)})));
+    // Markup that never reaches a root element (an instruction or
+    // declaration left open) is a document that could not be read.
+    if (End == TyWalkEnd::Done && _XMLIterator->DataStartsWithXMLBracket())
+      throw XMLFootprintNotUnderstood(TyLocation{}, FootprintNoRootElement);
+  } catch (const XMLFootprintException& E) {
+    const String URL = _BaseURL ? _BaseURL->getToStr() : String();
+    _Error = New<CyXMLErr>(New<CyXMLLocation>(URL, E.getLine(), E.getLinepos(), E.getLine2(), E.getLinepos2()),
+                           E.getReason(), E.getReasonDoc(), E.getReasonID(), errError);
+    // What the walk could not read keeps what it read before; a fault of
+    // the content leaves no schema fields.
+    if (!dynamic_cast<const XMLFootprintNotUnderstood*>(&E)) ClearSchemaFields();
+  }
+  _DataStartsAtLine = _XMLIterator->DataStartsAtLine();
+  _DataStartsWithXMLBracket = _XMLIterator->DataStartsWithXMLBracket();
+  if (_Error) return;
+  // The views, in this order, share the iterator standing on the root.
+  const Ref<IyXMLIterator> I = End == TyWalkEnd::Root ? Iterator : nullptr;
+  const String& NS = _RootElementNamespaceURI;
+  if (getHasRelaxNCSchemaFileExt()) _AsRelaxNCSchema = New<CyXMLFootprintAsRelaxNCSchema>();
+  if (NS == NamespaceRelaxNG) _AsRelaxNGSchema = New<CyXMLFootprintAsRelaxNGSchema>(this, _XMLFootprintOptions, I);
+  if (NS == NamespaceSchematron)
+    _AsSchematronSchema = New<CyXMLFootprintAsSchematronSchema>(this, _XMLFootprintOptions, I);
+  if (NS == NamespaceXMLSchema) _AsXMLSchema = New<CyXMLFootprintAsXMLSchema>(this, _XMLFootprintOptions, I);
+  if (NS == NamespaceXProc) _AsXProcScript = New<CyXMLFootprintAsXProcScript>(this, _XMLFootprintOptions, I);
+  if (NS == NamespaceXSLT || !_RootElementXSLTVersion.empty())
+    _AsXSLTStylesheet = New<CyXMLFootprintAsXSLTStylesheet>(this, _XMLFootprintOptions, I);
+  CyXMLFootprintLookup::LookUpSchemaByKind(this, _FiletypeDetectorOptions, _RootElementSchemaURL);
+  if (getID() == idXML && _DoctypePresent == ExternalDTD) _RootElementSchemaURL = _DoctypeSystemID;
+}
+
+CyXMLFootprint::TyWalkEnd CyXMLFootprint::Walk() {
+  for (; !_XMLIterator->IsDone(); _XMLIterator->Next()) {
+    const TyNode& Node = *_XMLIterator->CurrentNode();
+    switch (Node.Type_) {
+      case ntXMLDeclaration: {
+        PyAttribute A = nullptr;
+        if (_XMLIterator->FindAttribute(u"encoding", A)) _XMLEncoding = A->Value;
+        if (_XMLIterator->FindAttribute(u"standalone", A)) _XMLStandalone = A->Value;
+        if (_XMLIterator->FindAttribute(u"version", A)) _XMLVersion = A->Value;
+        break;
+      }
+      case ntDoctype:
+        Doctype(Node);
+        break;
+      case ntPI:
+        ProcessingInstruction(Node);
+        break;
+      case ntXMLModel:
+        XMLModel();
+        break;
+      case ntXMLStylesheet: {
+        PyAttribute A = nullptr;
+        if (_XMLIterator->FindAttribute(u"href", A)) {
+          try {
+            _XMLStylesheet = MergeURLNoWhitespace(A->Value);
+          } catch (const std::exception&) {
+            InvalidValue(A->ValueLocation, u"href");
+          }
+          _XMLStylesheetLocation = New<CyLocation>(A->ValueLocation);
+        }
+        break;
+      }
+      case ntElement:
+      case ntElementStart:
+        RootElement(Node);
+        return TyWalkEnd::Root;
+      case ntElementEnd:
+      case ntInvalid:
+        throw XMLFootprintNotUnderstood(Node.Location, FootprintMarkupNotUnderstood);
+    }
+  }
+  return TyWalkEnd::Done;
+}
+
+void CyXMLFootprint::Doctype(const TyNode& Node) {
+  const auto& T = Node.Attributes;
+  if (T.empty() || T.size() > 5) return;
+  auto NotUnderstood = [&] { throw XMLFootprintNotUnderstood(Node.Location, FootprintDoctypeNotUnderstood); };
+  if (!IsWord(T[0])) NotUnderstood();
+  const String Name = T[0].Name.QName;
+  auto Word = [&](size_t K, StringView Text) { return IsWord(T[K]) && T[K].Name.QName == Text; };
+  auto Clear = [&] {
+    _DoctypePublicID.clear(), _DoctypeSystemID.clear(), _DoctypeSystemIDLiteral.clear();
+    _DoctypeSystemIDLiteralLocation = nullptr;
+  };
+  auto MissingSystemID = [&] {
+    if (!IsHTMLName(Name)) throw XMLFootprintException(Node.Location, FootprintSystemIDMissing);
+  };
+  switch (T.size()) {
+    case 1:
+      _DoctypePresent = NoDTD, _DoctypeName = Name, Clear();
+      MissingSystemID();
+      return;
+    case 2:
+      if (!Word(1, u"[")) NotUnderstood();
+      _DoctypePresent = InternalDTD, _DoctypeName = Name, Clear();
+      _DoctypeSystemID = _DoctypeSystemIDLiteral = _BaseURL ? _BaseURL->getToStr() : String();
+      return;
+    case 3:
+      if (!IsLiteral(T[2])) NotUnderstood();
+      if (Word(1, u"PUBLIC")) {
+        _DoctypePresent = ExternalDTD, _DoctypeName = Name, Clear();
+        _DoctypePublicID = T[2].Value;
+        MissingSystemID();
+        return;
+      }
+      if (!Word(1, u"SYSTEM")) NotUnderstood();
+      _DoctypePresent = ExternalDTD, _DoctypeName = Name, Clear();
+      SystemIDFromLiteral(T[2]);
+      return;
+    case 4:
+      if (Word(1, u"PUBLIC") && IsLiteral(T[2])) {
+        if (IsWord(T[3])) return;  // ignored
+        _DoctypePresent = ExternalDTD, _DoctypeName = Name, Clear();
+        _DoctypePublicID = T[2].Value;
+        SystemIDFromLiteral(T[3]);
+        return;
+      }
+      if (Word(1, u"SYSTEM") && IsLiteral(T[2]) && IsWord(T[3])) {
+        if (T[3].Name.QName != u"[") return;  // ignored
+        _DoctypePresent = ExternalDTD, _DoctypeName = Name, Clear();
+        SystemIDFromLiteral(T[2]);
+        return;
+      }
+      NotUnderstood();
+      return;
+    default:
+      if (!Word(1, u"PUBLIC") || !IsLiteral(T[2]) || !IsLiteral(T[3]) || !IsWord(T[4])) NotUnderstood();
+      _DoctypePresent = ExternalDTD, _DoctypeName = Name, Clear();
+      _DoctypePublicID = T[2].Value;
+      SystemIDFromLiteral(T[3]);
+      return;
+  }
+}
+
+void CyXMLFootprint::SystemIDFromLiteral(const TyAttribute& Literal) {
+  _DoctypeSystemIDLiteral = Literal.Value;
+  _DoctypeSystemIDLiteralLocation = New<CyLocation>(Literal.ValueLocation);
+  try {
+    _DoctypeSystemID = ResolveOrMergeSystemIDLoose(_DoctypePublicID, Literal.Value);
+  } catch (const std::exception&) {
+    throw XMLFootprintException(Literal.ValueLocation, FootprintSystemIDInvalid, TVX014);
+  }
+}
+
+void CyXMLFootprint::ProcessingInstruction(const TyNode& Node) {
+  const String& Target = Node.Name.QName;
+  if (Target != u"carvinet" && Target != u"oxygen") return;
+  String Text = Target;
+  for (size_t K = 0; K < Node.Value.size(); ++K) Text += (K ? u"\r\n" : u"") + Node.Value[K];
+  String TagName;
+  Ref<IyFastStringAssoc> Pseudo;
+  std::map<String, Ref<IyXMLLocation>> Locations;
+  CyXMLFootprintPIParser::Parse(Node.Location, Text, TagName, Pseudo, Locations);
+  auto Add = [&](const Ref<IyXMLModelSchemas>& List, StringView Name) {
+    bool Present = false;
+    const String Value = ValueAfter(Pseudo, Name, Present);
+    if (!Present) return;
+    const Ref<IyXMLLocation> L = Locations[String(Name)];
+    const TyLocation At = L ? TyLocation{L->getLine(), L->getLinepos(), L->getLine2(), L->getLinepos2()} : TyLocation{};
+    String URL;
+    try {
+      URL = MergeURLNoWhitespace(Value);
+    } catch (const std::exception&) {
+      InvalidValue(At, Name);
+    }
+    List->Add(URL, New<CyLocation>(At));
+  };
+  if (Target == u"carvinet") {
+    Add(_XMLModels->getRelaxNGSchemas(), u"schema");
+    Add(_XMLModels->getSchematronSchemas(), u"schematron");
+    return;
+  }
+  bool Present = false;
+  const String Type = ValueAfter(Pseudo, u"type", Present);
+  if (Type == u"compact" || Type == u"xml") {
+    ValueAfter(Pseudo, u"RNGSchema", Present);
+    if (!Present)
+      throw XMLFootprintException(Node.NameLocation,
+                                  StringView(FormatText(FootprintAttributeMissing, {String(u"RNGSchema")})));
+    Add(Type == u"compact" ? _XMLModels->getRelaxNCSchemas() : _XMLModels->getRelaxNGSchemas(), u"RNGSchema");
+  }
+  Add(_XMLModels->getSchematronSchemas(), u"SCHSchema");
+}
+
+void CyXMLFootprint::XMLModel() {
+  const TyNode& Node = *_XMLIterator->CurrentNode();
+  PyAttribute TypeNS = nullptr, HRef = nullptr, Type = nullptr;
+  const bool HasTypeNS = _XMLIterator->FindAttribute(u"schematypens", TypeNS);
+  if (HasTypeNS && TypeNS->Value != NamespaceNVDL && TypeNS->Value != NamespaceRelaxNG &&
+      TypeNS->Value != NamespaceSchematron && TypeNS->Value != NamespaceXMLSchema)
+    InvalidValue(TypeNS->ValueLocation, u"schematypens");
+  if (!_XMLIterator->FindAttribute(u"href", HRef))
+    throw XMLFootprintException(Node.NameLocation,
+                                StringView(FormatText(FootprintAttributeMissing, {String(u"href")})));
+  auto Add = [&](const Ref<IyXMLModelSchemas>& List) {
+    String URL;
+    try {
+      URL = MergeURLNoWhitespace(HRef->Value);
+    } catch (const std::exception&) {
+      InvalidValue(HRef->ValueLocation, u"href");
+    }
+    List->Add(URL, New<CyLocation>(HRef->ValueLocation));
+  };
+  if (_XMLIterator->FindAttribute(u"type", Type) && Type->Value == u"application/relax-ng-compact-syntax")
+    Add(_XMLModels->getRelaxNCSchemas());
+  if (!HasTypeNS) return;
+  if (TypeNS->Value == NamespaceRelaxNG) Add(_XMLModels->getRelaxNGSchemas());
+  else if (TypeNS->Value == NamespaceSchematron) Add(_XMLModels->getSchematronSchemas());
+  else if (TypeNS->Value == NamespaceXMLSchema) Add(_XMLModels->getXMLSchemas());
+}
+
+void CyXMLFootprint::RootElement(const TyNode& Node) {
+  if (!Node.Name.IsValid)
+    throw XMLFootprintException(Node.NameLocation,
+                                StringView(FormatText(FootprintElementNameInvalid, {Node.Name.QName})));
+  PyAttribute A = nullptr;
+  if (_XMLIterator->FindAttribute(u"xmlns:xsi", A) && A->Value != NamespaceXMLSchemaInstance)
+    InvalidValue(A->ValueLocation, u"xmlns:xsi");
+  for (const TyAttribute& X : Node.Attributes) {
+    if (X.NamespaceURI != NamespaceXMLSchemaInstance) continue;
+    const String& L = X.Name.LocalName;
+    if (L != u"nil" && L != u"noNamespaceSchemaLocation" && L != u"schemaLocation" && L != u"type")
+      throw XMLFootprintException(X.NameLocation, StringView(FormatText(FootprintAttributeNameInvalid, {X.Name.QName})),
+                                  TVX016);
+  }
+  for (StringView Name : {StringView(u"noNamespaceSchemaLocation"), StringView(u"schemaLocation")}) {
+    if (!_XMLIterator->FindAttribute(NamespaceXMLSchemaInstance, Name, A)) continue;
+    try {
+      if (Name == u"schemaLocation") CyXMLFootprintXSIParser::ParseSchemaLocation(_BaseURL, *A, _XMLSchemas);
+      else CyXMLFootprintXSIParser::ParseNoNamespaceSchemaLocation(_BaseURL, *A, _XMLSchemas);
+    } catch (const XMLFootprintException&) {
+      throw;
+    } catch (const std::exception&) {
+      InvalidValue(A->ValueLocation, Name);
+    }
+  }
+  _RootElementLine = Node.Location.Line;
+  _RootElementLinepos = Node.Location.Linepos;
+  _RootElementIsValid = Node.Name.IsValid;
+  _RootElementLocalName = Node.Name.LocalName;
+  _RootElementNamespaceURI = Node.NamespaceURI;
+  _RootElementPrefix = Node.Name.Prefix;
+  _RootElementNamespaceVersion = _XMLIterator->GetAttributeValue(u"", u"version");
+  if (_RootElementNamespaceVersion.empty() && !Node.NamespaceURI.empty())
+    _RootElementNamespaceVersion = _XMLIterator->GetAttributeValue(Node.NamespaceURI, u"version");
+  if (Node.NamespaceURI == NamespaceXProc) _RootElementXProcVersion = _XMLIterator->GetAttributeValue(u"", u"version");
+  _RootElementXSLTVersion = Node.NamespaceURI == NamespaceXSLT
+                                ? _XMLIterator->GetAttributeValue(u"", u"version")
+                                : _XMLIterator->GetAttributeValue(NamespaceXSLT, u"version");
+  _XMLPrefixMappings = _XMLIterator->CreateXMLPrefixMappings();
+}
+
+void CyXMLFootprint::ClearSchemaFields() {
+  _XMLModels = New<CyXMLModels>();
+  _DoctypePresent = NoDTD;
+  _DoctypeName.clear(), _DoctypePublicID.clear(), _DoctypeSystemID.clear(), _DoctypeSystemIDLiteral.clear();
+  _DoctypeSystemIDLiteralLocation = nullptr;
+  _RelaxNCSchemas = New<CyRelaxNCSchemas>();
+  _RelaxNGSchemas = New<CyRelaxNGSchemas>();
+  _XMLSchemas = New<CyXMLSchemas>();
+  _RootElementLine = _RootElementLinepos = -1;
+  _RootElementIsValid = false;
+  _RootElementLocalName.clear();
+  _RootElementNamespaceURI.clear(), _RootElementNamespaceVersion.clear(), _RootElementXProcVersion.clear();
+  _RootElementXSLTVersion.clear(), _RootElementPrefix.clear();
+  _XMLPrefixMappings = New<CyXMLPrefixMappings>();
+}
+
+void CyXMLFootprint::Resolve() {
+  for (const Ref<IyXMLModelSchemas>& List : {_XMLModels->getRelaxNCSchemas(), _XMLModels->getRelaxNGSchemas(),
+                                             _XMLModels->getSchematronSchemas(), _XMLModels->getXMLSchemas()})
+    for (Integer K = 0; K < List->getCount(); ++K) {
+      const String Answer = ResolverInstance()->ResolveNamespaceURLToURL(u"", List->getSchemaURLs(K));
+      if (!Answer.empty()) List->Replace(K, Answer);
+    }
+}
+
+String CyXMLFootprint::MergeURL(StringView URL) {
+  return CyURLSyntax::Combine(_BaseURL ? _BaseURL->getToStr() : String(), URL);
+}
+
+String CyXMLFootprint::MergeURLNoWhitespace(StringView URL) {
+  if (IsBlank(URL)) throw QuillException(u"The URL is not valid (%s).", {String()});
+  return MergeURL(URL);
+}
+
+String CyXMLFootprint::MergeURLLoose(StringView URL) {
+  if (IsBlank(URL)) throw QuillException(u"The URL is not valid (%s).", {String()});
+  return CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(_BaseURL, URL)
+      ->getToStr();
+}
+
+String CyXMLFootprint::ResolveOrMergeSystemIDLoose(StringView PublicID, StringView SystemIDLoose) {
+  if (IsBlank(SystemIDLoose)) throw QuillException(u"The URL is not valid (%s).", {String()});
+  if (Ref<IyResolverCatalog> Catalog = ResolverCatalog()) {
+    String Answer = Catalog->ResolveDoctype(PublicID, SystemIDLoose);
+    if (!Answer.empty()) return Answer;
+  }
+  return MergeURLLoose(SystemIDLoose);
+}
+
+String CyXMLFootprint::getDefaultNamespaceURI() {
+  return _XMLPrefixMappings->getIsPrefixMember(u"") ? _XMLPrefixMappings->getNamespaceURIByPrefix(u"") : String();
+}
+
+bool CyXMLFootprint::getHasDTDFileExt() { return _BaseURL && CyFiletypeByFileExt::IsDTD(_BaseURL); }
+bool CyXMLFootprint::getHasJSONFileExt() { return _BaseURL && CyFiletypeByFileExt::IsJSON(_BaseURL); }
+bool CyXMLFootprint::getHasRelaxNCSchemaFileExt() { return _BaseURL && CyFiletypeByFileExt::IsRelaxNCSchema(_BaseURL); }
+bool CyXMLFootprint::getHasDoctype() {
+  return !_DoctypeName.empty() || !_DoctypePublicID.empty() || !_DoctypeSystemID.empty();
+}
+bool CyXMLFootprint::getHasHTMLRootElement() { return IsHTMLName(_RootElementLocalName); }
+bool CyXMLFootprint::getHasXMLProlog() {
+  return !_XMLEncoding.empty() || !_XMLVersion.empty() || !_XMLStandalone.empty();
+}
+
+TyFiletypeID CyXMLFootprint::getID() {
+  if (getHasDTDFileExt()) return idDTD;
+  if (getHasJSONFileExt()) return idJSON;
+  if (getHasRelaxNCSchemaFileExt()) return idRelaxNCSchema;
+  if (getHasXMLProlog()) return idXML;
+  if (_DataStartsWithXMLBracket) return getHasHTMLRootElement() ? idHTML : idXML;
+  return idText;
+}

@@ -1,0 +1,34 @@
+// Editor routines with XML knowledge, over the editor's line items:
+// the rows a range of lines occupies, the range of the node an XML address
+// denotes, and the conversion of a node's head position to and from the
+// "pint" form that the Java processors report and take (an element: just
+// after its start tag; a comment or instruction: just after it, Round -1;
+// a text node: just after the nearest markup before it that opens or closes
+// a node, Round counting the nodes closed in between).
+//
+// Text that is being typed can hold token sequences a well-formed document
+// never has; the pint walks then answer "none" rather than ending the
+// process, like every other "not found".
+#pragma once
+
+#include "TextBuffer/TextItems_xT.h"
+#include "XML/XMLAddress_y.h"
+
+// The sum of the row counts of lines FirstLine .. LastLine (0 when
+// LastLine < FirstLine).
+Integer EditorRowCountOfLines(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine);
+
+// The range of the node that the address (text nodes counted) denotes: an
+// element or instruction from its head to its tail, a run of character data
+// up to the next markup. All four -1 and false when there is none.
+bool EditorFindElementByXMLAddressWithText(const Ref<IxTextItems>& TextItems,
+                                           const Ref<IyXMLAddress>& XMLAddressWithText, Integer& HeadLinepos,
+                                           Integer& HeadLine, Integer& TailLinepos, Integer& TailLine);
+
+// The pint of the node at the location; nil without a location or node.
+void EditorGetXMLMoodyPint(const Ref<IxTextItems>& TextItems, const Ref<IyXMLMoodyLocation>& XMLMoodyLocation,
+                           Ref<IyXMLMoodyPint>& XMLMoodyPint);
+
+// The head position of the node a pint denotes; nil when there is none.
+void EditorFindXMLMoodyPint(const Ref<IxTextItems>& TextItems, const Ref<IyXMLMoodyPint>& XMLMoodyPint,
+                            Ref<IyXMLMoodyLocation>& XMLMoodyLocation);

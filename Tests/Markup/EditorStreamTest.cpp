@@ -1,0 +1,157 @@
+// The editor's text streams give exactly the bytes a save writes, block by
+// block for a reader on a worker thread, and stop a reader when the text
+// changes under it.
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Markup/EditorRewindableInputStream_y.h"
+#include "MarkupTestSupport.h"
+#include "TextBuffer/TextList_xT.h"
+#include "XML/Filetype_y.h"
+
+namespace {
+
+Ref<IxMarkupDocument> Document(StringView Text, StringView NL, bool BOM, const Ref<IyEncoding>& Encoding) {
+  const Ref<IxMarkupDocument> D = NewDocument(Text);
+  D->setNL(NL);
+  D->setFiletype(New<CyFiletype>(nullptr, false, idXML, BOM, Encoding));
+  return D;
+}
+
+// What a save of the document writes: the mark, then each line encoded
+// with the newline after all but the last.
+std::string SavedBytes(const Ref<IxMarkupDocument>& D, bool BOM, const Ref<IyEncoding>& Encoding) {
+  std::string R = BOM ? std::string(Encoding->getBOMBytes()) : std::string();
+  const Ref<IyTextListIterator> It = New<CyTextListIterator>(Encoding->CreateEncoder(), D->getNL(), D->getTextList());
+  for (It->First(); !It->getIsDone(); It->Next())
+    R.append(reinterpret_cast<const char*>(It->getLineText()), static_cast<size_t>(It->getLineTextCount()));
+  return R;
+}
+
+// All bytes of a stream, and the sizes of its Reads.
+std::string ReadAll(const Ref<IyRewindableInputStream>& S, std::vector<Int64>* Sizes = nullptr, Int64 Chunk = 1 << 20) {
+  std::string R, Buffer(static_cast<size_t>(Chunk), '\0');
+  for (Int64 N; (N = S->Read(Buffer.data(), Chunk)) > 0;) {
+    R.append(Buffer.data(), static_cast<size_t>(N));
+    if (Sizes) Sizes->push_back(N);
+  }
+  return R;
+}
+
+TEST(EditorStreams, GiveTheBytesASaveWrites) {
+  struct TyCase {
+    const char* Name;
+    String Text, NL;
+    bool BOM;
+    Ref<IyEncoding> Encoding;
+  };
+  const TyCase Cases[] = {
+      {"UTF-8 with a mark, CR LF", u"<a>\n  <b>\u00e9\u4e2d</b>\n</a>", u"\r\n", true, UTF8Encoding()},
+      {"UTF-8 without a mark, LF", u"<a>\n\n</a>", u"\n", false, UTF8Encoding()},
+      {"UTF-16LE with a mark, CR", u"<a>\nx\U0001F600\n</a>", u"\r", true, UTF16LEEncoding()},
+      {"one empty line with a mark", u"", u"\r\n", true, UTF8Encoding()},
+      {"one empty line without a mark", u"", u"\r\n", false, UTF8Encoding()},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const Ref<IxMarkupDocument> D = Document(C.Text, C.NL, C.BOM, C.Encoding);
+    const std::string Expected = SavedBytes(D, C.BOM, C.Encoding);
+    const Ref<IyRewindableInputStream> Main = New<CyEditorRewindableInputStream__MAIN_THREAD__>(D);
+    EXPECT_EQ(ReadAll(Main), Expected);
+    Main->Rewind();
+    EXPECT_EQ(ReadAll(Main), Expected);
+    std::vector<Int64> Sizes;
+    const Ref<IyRewindableInputStream> Safe = New<CyEditorRewindableInputStream__THREAD_SAFE__>(D);
+    EXPECT_EQ(ReadAll(Safe, &Sizes), Expected);
+    if (C.BOM) {
+      ASSERT_FALSE(Sizes.empty());
+      EXPECT_EQ(Sizes[0], static_cast<Int64>(C.Encoding->getBOMBytes().size())) << "the mark in a Read of its own";
+    }
+    Safe->Rewind();
+    EXPECT_EQ(ReadAll(Safe, nullptr, 3), Expected) << "small Reads";
+  }
+}
+
+TEST(EditorStreams, BlocksOfTenThousandLines) {
+  for (const Integer Lines : {CyEditorRewindableInputStream__THREAD_SAFE__::BlockLines,
+                              CyEditorRewindableInputStream__THREAD_SAFE__::BlockLines + 1}) {
+    String Text;
+    for (Integer L = 1; L <= Lines; ++L) Text += (L > 1 ? u"\n" : u"") + String(u"<l/>");
+    const Ref<IxMarkupDocument> D = Document(Text, u"\r\n", false, UTF8Encoding());
+    std::vector<Int64> Sizes;
+    EXPECT_EQ(ReadAll(New<CyEditorRewindableInputStream__THREAD_SAFE__>(D), &Sizes),
+              SavedBytes(D, false, UTF8Encoding()));
+    ASSERT_EQ(Sizes.size(), static_cast<size_t>(Lines == 10000 ? 1 : 2)) << Lines;
+    EXPECT_EQ(Sizes[0], 10000 * 6 - (Lines == 10000 ? 2 : 0))
+        << "the first block ends with a newline unless it is the end";
+  }
+}
+
+TEST(EditorStreams, AChangeStopsTheReaderWithAMessage) {
+  const Ref<IxMarkupDocument> D = Document(u"<a>\n</a>", u"\n", true, UTF8Encoding());
+  const Ref<IyRewindableInputStream> S = New<CyEditorRewindableInputStream__THREAD_SAFE__>(D);
+  char Buffer[64];
+  EXPECT_EQ(S->Read(Buffer, 64), 3) << "the mark";
+  D->setText(At(D, 1, 2), At(D, 1, 2), u"x");
+  EXPECT_EQ(S->Read(Buffer, 0), 0) << "nothing asked: no check";
+  try {
+    S->Read(Buffer, 64);
+    ADD_FAILURE() << "no error after a change";
+  } catch (const CyEditorTextChangedException& E) {
+    EXPECT_NE(std::string(E.what()).find("text changed"), std::string::npos) << E.what();
+  }
+  S->Rewind();
+  EXPECT_EQ(S->Read(Buffer, 64), 3);
+  EXPECT_THROW(S->Read(Buffer, 64), CyEditorTextChangedException) << "a rewind keeps the old change";
+  // The main-thread stream owns its bytes.
+  const Ref<IyRewindableInputStream> M = New<CyEditorRewindableInputStream__MAIN_THREAD__>(D);
+  D->setText(At(D, 1, 1), At(D, 1, 1), u"y");
+  EXPECT_EQ(ReadAll(M), "\xEF\xBB\xBF<xa>\n</a>");
+}
+
+TEST(EditorStreams, AWorkerThatCannotReadAtOnceIsToldItSkipped) {
+  const Ref<IxMarkupDocument> D = Document(u"<a/>", u"\n", false, UTF8Encoding());
+  Ref<IyRewindableInputStream> S = TryCreateEditorInputStream(D);
+  ASSERT_TRUE(S);
+  EXPECT_EQ(ReadAll(S), "<a/>");
+  D->EnterWriteLock();
+  std::thread([&] { S = TryCreateEditorInputStream(D); }).join();
+  D->LeaveWriteLock();
+  EXPECT_FALSE(S) << "skipped, not an empty text";
+}
+
+TEST(EditorStreams, AWorkerReadsWhileTheMainThreadEdits) {
+  String Text;
+  for (Integer L = 1; L <= 50000; ++L) Text += u"<line>some text</line>\n";
+  const Ref<IxMarkupDocument> D = Document(Text + u"<end/>", u"\n", false, UTF8Encoding());
+  const std::string Before = SavedBytes(D, false, UTF8Encoding());
+  std::string Got;
+  std::atomic<int> Outcome{0};  // 1 whole old text, 2 stopped with the change
+  std::atomic<bool> FirstBlock{false};
+  std::thread Worker([&] {
+    const Ref<IyRewindableInputStream> S = New<CyEditorRewindableInputStream__THREAD_SAFE__>(D);
+    std::string Buffer(4096, '\0');
+    try {
+      for (Int64 N; (N = S->Read(Buffer.data(), 4096)) > 0;) {
+        Got.append(Buffer.data(), static_cast<size_t>(N));
+        FirstBlock = true;
+      }
+      Outcome = 1;
+    } catch (const CyEditorTextChangedException&) {
+      Outcome = 2;
+    }
+  });
+  while (!FirstBlock && Outcome == 0) std::this_thread::yield();
+  D->setText(At(D, 1, 1), At(D, 1, 1), u"<!-- edited -->");
+  Worker.join();
+  ASSERT_NE(Outcome, 0);
+  // Every byte delivered belongs to the text before the edit.
+  EXPECT_EQ(Before.compare(0, Got.size(), Got), 0);
+  if (Outcome == 1) {
+    EXPECT_EQ(Got, Before);
+  }
+}
+
+}  // namespace

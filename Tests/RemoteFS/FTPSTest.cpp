@@ -1,0 +1,181 @@
+// The FTPS file system against a real vsftpd with explicit TLS, its own
+// certificate and CA, on a free loopback port.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "Platform/Net/NetSettings.h"
+#include "RemoteFS/FTPSFileSystem_y.h"
+#include "RemoteFS/LoginManager_y.h"
+#include "Servers.h"
+#include "Support/RecordingUIHost.h"
+#include "System/Exceptions_y.h"
+#include "ZipFixture.h"
+
+namespace {
+using namespace servers;
+
+class FTPS : public ::testing::Test {
+ protected:
+  static inline TyTempFolder* Dir = nullptr;
+  static inline TyServer* Server = nullptr;
+  static inline int Port = 0;
+  static inline std::string SkipReason;
+
+  static void SetUpTestSuite() {
+    Dir = new TyTempFolder;
+    Server = new TyServer;
+    // Slow enough that a test can cut a transfer midway.
+    SkipReason = StartFtps(Dir->String(), *Server, Port, 2000000);
+  }
+  static void TearDownTestSuite() {
+    delete Server;
+    delete Dir;
+  }
+
+  void SetUp() override {
+    if (!SkipReason.empty()) GTEST_SKIP() << SkipReason;
+    TyNetSettings S;
+    S.CAFile = Dir->String() + "/ca.pem";
+    S.StallTimeoutMSec = 5000;
+    SetNetSettings(S);
+    ClearChilkatFTPSCache();
+    GetLoginManager()->Clear();
+  }
+  void TearDown() override { SetNetSettings(TyNetSettings()); }
+
+  String Base(const std::string& Password) {
+    return UTF8ToCharStrict("ftps://" + TestUser().Name + ":" + Password + "@127.0.0.1:" + std::to_string(Port) + "/");
+  }
+  Ref<IyURL> At(StringView Path) { return URL(Base(TestUser().Password) + String(Path)); }
+  std::filesystem::path OnDisk(const std::string& Path) { return Dir->Path() / "root" / Path; }
+  Ref<IyFileSystem> FS() { return FileSystems()->getFileSystems(u"ftps://"); }
+};
+
+TEST_F(FTPS, ListsReadsWritesAndChangesFilesAndFolders) {
+  std::filesystem::create_directories(OnDisk("list"));
+  WriteBytes(OnDisk("list/a b#.xml"), "<a/>");
+  std::filesystem::create_directory(OnDisk("list/sub"));
+  EXPECT_EQ(ListURL(At(u"list/")), (std::vector<std::string>{"a b#.xml", "sub/"}));
+  auto It = FileSystems()->URLToID(At(u"list/"))->OpenIterator(u"");
+  EXPECT_EQ(It->getCurrentAttributes()->getURL()->getToStr(), At(u"list/a%20b%23.xml")->getToStr());
+  EXPECT_EQ(It->getCurrentAttributes()->getSize(), 4);
+  EXPECT_EQ(ReadURL(At(u"list/a%20b%23.xml")), "<a/>");
+
+  FS()->CreateFolder(At(u"made/"));
+  FS()->CreateFile(At(u"made/new.xml"));
+  EXPECT_EQ(std::filesystem::file_size(OnDisk("made/new.xml")), 0u);
+  WriteURL(At(u"made/new.xml"), "<new/>");
+  EXPECT_EQ(ReadURL(At(u"made/new.xml")), "<new/>");
+  FS()->MoveFile(At(u"made/new.xml"), At(u"made/moved.xml"));
+  FS()->MoveFolder(At(u"made/"), At(u"made2/"));
+  EXPECT_EQ(ListURL(At(u"made2/")), (std::vector<std::string>{"moved.xml"}));
+  FS()->DeleteFile(At(u"made2/moved.xml"), false);
+  FS()->DeleteFolder(At(u"made2/"));
+  EXPECT_FALSE(std::filesystem::exists(OnDisk("made2")));
+  // Nothing but the files the test made: no temporary upload is left.
+  EXPECT_EQ(ListURL(At(u"")), (std::vector<std::string>{"list/"}));
+}
+
+TEST_F(FTPS, RefusesWithTheProtocolsMessages) {
+  WriteBytes(OnDisk("here.xml"), "x");
+  struct Case {
+    std::function<void()> Work;
+    const char* Message;
+  } Cases[] = {
+      {[&] { FS()->CreateFile(At(u"here.xml")); }, "The file already exists."},
+      {[&] { FS()->DeleteFile(At(u"none.xml"), false); }, "The file does not exist."},
+      {[&] { FS()->DeleteFolder(At(u"none/")); }, "The folder does not exist."},
+      {[&] { FS()->OpenOutputStream(At(u"none/x.xml"), nullptr); }, "The folder does not exist."},
+      {[&] { FS()->MoveFile(At(u"none.xml"), At(u"b.xml")); }, "The system cannot find the file specified."},
+      {[&] { FS()->Lock(At(u"here.xml")); }, "Protocol \"ftps://\" does not support locking."},
+      {[&] { FS()->ToggleReadOnlyFileAttribute(At(u"here.xml")); },
+       "Protocol \"ftps://\" does not support read-only file attribute."},
+      {[&] {
+         String MIME;
+         FS()->OpenInputStream(At(u"folder/"), nullptr, MIME);
+       },
+       "The system cannot find the file specified."},
+  };
+  for (const Case& C : Cases) EXPECT_EQ(CauseOf(C.Work), C.Message);
+  EXPECT_THROW(ReadURL(At(u"none.xml")), QuillFileNotFoundException);
+  try {
+    ListURL(At(u"none/"));
+    ADD_FAILURE() << "listed a missing folder";
+  } catch (const QuillException& E) {
+    std::string M = CharToUTF8Lenient(E.MessageWithFirstMessageW());
+    EXPECT_NE(M.find("Cannot open the folder."), std::string::npos) << M;
+    EXPECT_NE(M.find("Failed to change directory."), std::string::npos) << M;
+    EXPECT_EQ(M.find(TestUser().Password), std::string::npos) << M;
+  }
+  EXPECT_TRUE(FS()->IsValidFileNameExt(u"a:b<c>.xml"));
+  EXPECT_FALSE(FS()->IsValidFileNameExt(u"a?.xml"));
+}
+
+TEST_F(FTPS, AsksForARefusedPasswordAndRemembersIt) {
+  RecordingUIHost Host;
+  Host.LoginAnswers = {{u"tavrixtest", u"still wrong"},
+                       {UTF8ToCharStrict(TestUser().Name), UTF8ToCharStrict(TestUser().Password)}};
+  WriteBytes(OnDisk("login.xml"), "in");
+  EXPECT_EQ(ReadURL(URL(Base("wrong") + u"login.xml")), "in");
+  ASSERT_EQ(Host.LoginQuestions.size(), 2u);
+  EXPECT_EQ(Host.LoginQuestions[0].Domain, u"ftps://127.0.0.1:" + UTF8ToCharStrict(std::to_string(Port)));
+  EXPECT_EQ(Host.LoginQuestions[0].Password, u"wrong");
+  // Another URL of the same server and user logs on with what worked.
+  ClearChilkatFTPSCache();
+  EXPECT_EQ(ListURL(URL(Base("other") + u"")).size(), ListURL(At(u"")).size());
+  EXPECT_EQ(Host.LoginQuestions.size(), 2u);
+  // A user who gives up gets the refusal.
+  GetLoginManager()->Clear();
+  ClearChilkatFTPSCache();
+  EXPECT_EQ(CauseOf([&] { ReadURL(URL(Base("wrong") + u"login.xml")); }),
+            "The request to connect and log on to an FTPS server could not be completed because the supplied "
+            "password is incorrect.");
+}
+
+TEST_F(FTPS, RefusesAServerWhoseCertificateDoesNotVerify) {
+  SetNetSettings(TyNetSettings());  // the system's store alone
+  std::string M = CauseOf([&] { ListURL(At(u"")); });
+  EXPECT_NE(M.find("certificate"), std::string::npos) << M;
+  // Nothing listens on another port.
+  String Closed = u"ftps://u:p@127.0.0.1:" + UTF8ToCharStrict(std::to_string(FreePort())) + u"/";
+  M = CauseOf([&] { GetChilkatFTPSConnection(URL(Closed)); });
+  EXPECT_EQ(M, "The server name could not be resolved.");
+}
+
+TEST_F(FTPS, ConnectionsAreSharedForTenSecondsPerUserAndServer) {
+  auto A = GetChilkatFTPSConnection(At(u"a/"));
+  EXPECT_EQ(A, GetChilkatFTPSConnection(At(u"b/c.xml")));
+  // Another user is another connection (refused here, and not asked:
+  // the host has no answer).
+  RecordingUIHost Host;
+  String Other = u"ftps://nobody:x@127.0.0.1:" + UTF8ToCharStrict(std::to_string(Port)) + u"/";
+  EXPECT_THROW(GetChilkatFTPSConnection(URL(Other)), QuillException);
+  EXPECT_EQ(Host.LoginQuestions.size(), 1u);
+}
+
+TEST_F(FTPS, AnUploadCutMidwayLeavesTheOldFile) {
+  WriteBytes(OnDisk("big.xml"), "old content");
+  std::string Bytes(8 << 20, 'x');
+  Ref<IyOutputStream> Out = FS()->OpenOutputStream(At(u"big.xml"), nullptr);
+  Out->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  std::thread Cut([&] {
+    // The session ends while the bytes are on their way.
+    for (int I = 0; I < 200; ++I) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      for (auto& E : std::filesystem::directory_iterator(OnDisk("")))
+        if (E.path().filename().string().find(".part") != std::string::npos) {
+          Server->KillSessions();
+          return;
+        }
+    }
+  });
+  EXPECT_THROW(FinishIfFinishable(Out), QuillException);
+  Cut.join();
+  Out = nullptr;
+  std::ifstream In(OnDisk("big.xml"));
+  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(In), {}) == "old content");
+}
+}  // namespace

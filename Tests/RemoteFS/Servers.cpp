@@ -1,0 +1,217 @@
+#include "Servers.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace servers {
+
+int FreePort() {
+  int S = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in A{};
+  A.sin_family = AF_INET;
+  A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A);
+  socklen_t L = sizeof A;
+  getsockname(S, reinterpret_cast<sockaddr*>(&A), &L);
+  close(S);
+  return ntohs(A.sin_port);
+}
+
+int Shell(const std::string& Command, const std::string& Log) {
+  std::string C = "(" + Command + ") >>'" + Log + "' 2>&1";
+  int R = std::system(C.c_str());
+  return WIFEXITED(R) ? WEXITSTATUS(R) : -1;
+}
+
+const TyUser& TestUser() {
+  static TyUser User;
+  static std::once_flag Once;
+  std::call_once(Once, [] {
+    const std::string Name = "tavrixtest";
+    // The servers change to the home folder at logon: one that exists.
+    if (!getpwnam(Name.c_str()) && Shell("useradd -M -d /tmp -s /bin/sh " + Name) != 0) return;
+    if (std::string(getpwnam(Name.c_str())->pw_dir) != "/tmp") Shell("usermod -d /tmp " + Name);
+    // One password for every test process: runs in parallel set the same.
+    const std::string Password = "Tavrix-test-9c41e7";
+    if (Shell("echo '" + Name + ":" + Password + "' | chpasswd") != 0) return;
+    struct passwd* PW = getpwnam(Name.c_str());
+    if (!PW) return;
+    User = {Name, Password, static_cast<int>(PW->pw_uid), static_cast<int>(PW->pw_gid)};
+  });
+  return User;
+}
+
+void MakeCertificates(const std::string& F) {
+  Shell("cd '" + F +
+            "' && openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 -subj /CN=TestCA"
+            " && openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr -subj /CN=127.0.0.1"
+            " && printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\\n' > ext.cnf"
+            " && openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out server.pem -days 2"
+            " -extfile ext.cnf && cat server.pem server.key > server-both.pem",
+        F + "/openssl.log");
+}
+
+bool TyServer::Start(const std::vector<std::string>& Argv, int Port, const std::string& Log, std::string& Error) {
+  _Pid = fork();
+  if (_Pid == 0) {
+    setpgid(0, 0);
+    int Fd = open(Log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    dup2(Fd, 1);
+    dup2(Fd, 2);
+    std::vector<char*> A;
+    for (const std::string& S : Argv) A.push_back(const_cast<char*>(S.c_str()));
+    A.push_back(nullptr);
+    execv(A[0], A.data());
+    _exit(127);
+  }
+  for (int I = 0; I < 200; ++I) {
+    int S = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_port = htons(static_cast<uint16_t>(Port));
+    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool Up = connect(S, reinterpret_cast<sockaddr*>(&A), sizeof A) == 0;
+    close(S);
+    if (Up) return true;
+    int Status;
+    if (waitpid(_Pid, &Status, WNOHANG) == _Pid) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::ifstream In(Log);
+  Error.assign(std::istreambuf_iterator<char>(In), {});
+  Stop();
+  return false;
+}
+
+namespace {
+std::vector<int> ChildrenOf(int Pid) {
+  std::vector<int> Result;
+  std::ifstream In("/proc/" + std::to_string(Pid) + "/task/" + std::to_string(Pid) + "/children");
+  for (int C; In >> C;) {
+    Result.push_back(C);
+    for (int G : ChildrenOf(C)) Result.push_back(G);
+  }
+  return Result;
+}
+}  // namespace
+
+void TyServer::KillSessions() {
+  if (_Pid <= 0) return;
+  for (int C : ChildrenOf(_Pid)) kill(C, SIGKILL);
+}
+
+void TyServer::Stop() {
+  if (_Pid <= 0) return;
+  KillSessions();
+  kill(_Pid, SIGTERM);
+  for (int I = 0; I < 100; ++I) {
+    if (waitpid(_Pid, nullptr, WNOHANG) == _Pid) {
+      _Pid = -1;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(_Pid, SIGKILL);
+  waitpid(_Pid, nullptr, 0);
+  _Pid = -1;
+}
+
+std::string StartFtps(const std::string& D, TyServer& Server, int& Port, long MaxRate) {
+  const TyUser& U = TestUser();
+  if (U.Name.empty() || access("/usr/sbin/vsftpd", X_OK) != 0) return "vsftpd or the test user is not available";
+  chmod(D.c_str(), 0755);
+  MakeCertificates(D);
+  mkdir((D + "/empty").c_str(), 0755);
+  mkdir((D + "/root").c_str(), 0755);
+  chown((D + "/root").c_str(), static_cast<uid_t>(U.UID), static_cast<gid_t>(U.GID));
+  Port = FreePort();
+  std::ofstream(D + "/vsftpd.conf") << "listen=YES\nlisten_address=127.0.0.1\nlisten_port=" << Port
+                                    << "\nbackground=NO\nanonymous_enable=NO\nlocal_enable=YES\nwrite_enable=YES\n"
+                                       "local_umask=022\nchroot_local_user=YES\nallow_writeable_chroot=YES\n"
+                                       "local_root="
+                                    << D << "/root\nsecure_chroot_dir=" << D
+                                    << "/empty\nssl_enable=YES\nrsa_cert_file=" << D
+                                    << "/server.pem\nrsa_private_key_file=" << D
+                                    << "/server.key\nforce_local_logins_ssl=YES\nforce_local_data_ssl=YES\n"
+                                       "require_ssl_reuse=NO\nssl_ciphers=HIGH\npasv_address=127.0.0.1\n"
+                                       "seccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\nuse_localtime=NO\n"
+                                       "xferlog_enable=NO\nlocal_max_rate="
+                                    << MaxRate << "\nvsftpd_log_file=" << D << "/vsftpd.log\n";
+  std::string Error;
+  if (!Server.Start({"/usr/sbin/vsftpd", D + "/vsftpd.conf"}, Port, D + "/server.log", Error))
+    return "vsftpd did not start: " + Error;
+  return "";
+}
+
+std::string StartSshd(const std::string& D, TyServer& Server, int& Port) {
+  const TyUser& U = TestUser();
+  if (U.Name.empty() || access("/usr/sbin/sshd", X_OK) != 0) return "sshd or the test user is not available";
+  chmod(D.c_str(), 0755);
+  mkdir((D + "/root").c_str(), 0755);
+  chown((D + "/root").c_str(), static_cast<uid_t>(U.UID), static_cast<gid_t>(U.GID));
+  mkdir((D + "/home").c_str(), 0700);
+  mkdir((D + "/home/.ssh").c_str(), 0700);
+  // The server's own host key; a client key (ECDSA in the PEM form) that
+  // the server accepts; a key that needs a pass phrase, offered first.
+  Shell("ssh-keygen -q -t ed25519 -N '' -f '" + D + "/host_key' && ssh-keygen -q -t ecdsa -b 256 -m PEM -N '' -f '" +
+        D + "/client_key' && ssh-keygen -q -t ecdsa -b 256 -m PEM -N secret -f '" + D + "/home/.ssh/a_encrypted'");
+  // sshd needs its privilege-separation folder.
+  mkdir("/run/sshd", 0755);
+  Port = FreePort();
+  std::ofstream(D + "/sshd_config") << "Port " << Port << "\nListenAddress 127.0.0.1\nHostKey " << D
+                                    << "/host_key\nPidFile " << D
+                                    << "/sshd.pid\nUsePAM no\nPasswordAuthentication yes\n"
+                                       "KbdInteractiveAuthentication no\nPubkeyAuthentication yes\n"
+                                       "AuthorizedKeysFile "
+                                    << D << "/authorized_keys\nStrictModes no\nMaxAuthTries 30\n"
+                                    << "Subsystem sftp internal-sftp\nAllowUsers " << U.Name << "\nLogLevel ERROR\n";
+  std::ifstream Pub(D + "/client_key.pub");
+  std::ofstream(D + "/authorized_keys") << std::string(std::istreambuf_iterator<char>(Pub), {});
+  std::ifstream HostPub(D + "/host_key.pub");
+  std::ofstream(D + "/known_hosts") << "[127.0.0.1]:" << Port << " "
+                                    << std::string(std::istreambuf_iterator<char>(HostPub), {});
+  std::string Error;
+  if (!Server.Start({"/usr/sbin/sshd", "-D", "-e", "-f", D + "/sshd_config"}, Port, D + "/server.log", Error))
+    return "sshd did not start: " + Error;
+  return "";
+}
+
+std::string StartWebDAV(const std::string& D, TyServer& Server, int& Port, int& TLSPort) {
+  if (access("/usr/sbin/lighttpd", X_OK) != 0 || access("/usr/lib/lighttpd/mod_webdav.so", R_OK) != 0 ||
+      access("/usr/lib/lighttpd/mod_openssl.so", R_OK) != 0)
+    return "lighttpd with WebDAV and TLS is not available";
+  MakeCertificates(D);
+  mkdir((D + "/root").c_str(), 0755);
+  Port = FreePort();
+  TLSPort = FreePort();
+  std::ofstream(D + "/users") << "dav:secret\n";
+  std::ofstream(D + "/lighttpd.conf")
+      << "server.document-root = \"" << D << "/root\"\nserver.bind = \"127.0.0.1\"\nserver.port = " << Port
+      << "\nserver.errorlog = \"" << D << "/error.log\"\nserver.modules = (\"mod_webdav\", \"mod_auth\", "
+      << "\"mod_authn_file\", \"mod_openssl\")\nwebdav.activate = \"enable\"\nwebdav.is-readonly = \"disable\"\n"
+      << "webdav.sqlite-db-name = \"" << D << "/webdav.db\"\n"
+      << "mimetype.assign = (\".xml\" => \"text/xml; charset=utf-8\")\n"
+      << "$SERVER[\"socket\"] == \"127.0.0.1:" << TLSPort << "\" {\n  ssl.engine = \"enable\"\n  ssl.pemfile = \"" << D
+      << "/server-both.pem\"\n  auth.backend = \"plain\"\n  auth.backend.plain.userfile = \"" << D
+      << "/users\"\n  auth.require = (\"/\" => (\"method\" => \"basic\", \"realm\" => \"dav\", \"require\" => "
+      << "\"valid-user\"))\n}\n";
+  std::string Error;
+  if (!Server.Start({"/usr/sbin/lighttpd", "-D", "-f", D + "/lighttpd.conf"}, Port, D + "/server.log", Error))
+    return "lighttpd did not start: " + Error;
+  return "";
+}
+
+}  // namespace servers

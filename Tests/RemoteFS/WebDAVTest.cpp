@@ -1,0 +1,155 @@
+// The WebDAV file system against a real lighttpd with WebDAV on free
+// loopback ports: plain HTTP without logon, HTTPS with its own certificate
+// and a password.
+#include <unistd.h>
+
+#include <fstream>
+
+#include "Platform/Net/NetSettings.h"
+#include "RemoteFS/ChilkatHTTP_y.h"
+#include "RemoteFS/LoginManager_y.h"
+#include "RemoteFS/WebDAVFileSystem_y.h"
+#include "Servers.h"
+#include "Support/RecordingUIHost.h"
+#include "ZipFixture.h"
+
+namespace {
+using namespace servers;
+
+std::string ReadText(const std::filesystem::path& P) {
+  std::ifstream In(P, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), {});
+}
+
+class WebDAV : public ::testing::Test {
+ protected:
+  static inline TyTempFolder* Dir = nullptr;
+  static inline TyServer* Server = nullptr;
+  static inline int Port = 0, TLSPort = 0;
+  static inline std::string SkipReason;
+
+  static void SetUpTestSuite() {
+    Dir = new TyTempFolder;
+    Server = new TyServer;
+    SkipReason = StartWebDAV(Dir->String(), *Server, Port, TLSPort);
+  }
+  static void TearDownTestSuite() {
+    delete Server;
+    delete Dir;
+  }
+
+  void SetUp() override {
+    if (!SkipReason.empty()) GTEST_SKIP() << SkipReason;
+    TyNetSettings S;
+    S.CAFile = Dir->String() + "/ca.pem";
+    SetNetSettings(S);
+    GetLoginManager()->Clear();
+  }
+  void TearDown() override { SetNetSettings(TyNetSettings()); }
+
+  Ref<IyURL> At(StringView Path) {
+    return URL(u"http://127.0.0.1:" + UTF8ToCharStrict(std::to_string(Port)) + u"/" + String(Path));
+  }
+  String Secure(const std::string& Password) {
+    return UTF8ToCharStrict("https://dav:" + Password + "@127.0.0.1:" + std::to_string(TLSPort) + "/");
+  }
+  std::filesystem::path OnDisk(const std::string& Path) { return Dir->Path() / "root" / Path; }
+  Ref<IyFileSystem> FS() { return FileSystems()->getFileSystems(u"http://"); }
+};
+
+TEST_F(WebDAV, ListsReadsWritesAndChangesFilesAndFolders) {
+  std::filesystem::create_directories(OnDisk("list/sub"));
+  WriteBytes(OnDisk("list/a b.xml"), "<a/>");
+  EXPECT_EQ(ListURL(At(u"list/")), (std::vector<std::string>{"a b.xml", "sub/"}));
+  String MIME;
+  Ref<IyInputStream> In = FS()->OpenInputStream(At(u"list/a%20b.xml"), nullptr, MIME);
+  EXPECT_EQ(MIME, u"text/xml");
+
+  FS()->CreateFolder(At(u"made/"));
+  FS()->CreateFile(At(u"made/new.xml"));
+  EXPECT_EQ(std::filesystem::file_size(OnDisk("made/new.xml")), 0u);
+  WriteURL(At(u"made/new.xml"), "<new/>");
+  EXPECT_EQ(ReadURL(At(u"made/new.xml")), "<new/>");
+  FS()->CopyFile(At(u"made/new.xml"), At(u"made/copy.xml"));
+  FS()->MoveFile(At(u"made/new.xml"), At(u"made/moved.xml"));
+  EXPECT_EQ(ListURL(At(u"made/")), (std::vector<std::string>{"copy.xml", "moved.xml"}));
+  auto It = FileSystems()->URLToID(At(u"made/"))->OpenIterator(u"");
+  if (It->getCurrentAttributes()->getDisplayName_UTF16LE_UNESCAPED() != u"copy.xml") It->Next();
+  EXPECT_EQ(It->getCurrentAttributes()->getSize(), 6);
+  EXPECT_EQ(It->getCurrentAttributes()->getURL()->getToStr(), At(u"made/copy.xml")->getToStr());
+  FS()->DeleteFile(At(u"made/copy.xml"), false);
+  FS()->DeleteFile(At(u"made/moved.xml"), false);
+  FS()->DeleteFolder(At(u"made/"));
+  EXPECT_FALSE(std::filesystem::exists(OnDisk("made")));
+}
+
+TEST_F(WebDAV, RefusesWithTheStatusTexts) {
+  WriteBytes(OnDisk("here.xml"), "x");
+  WriteBytes(OnDisk("there.xml"), "y");
+  EXPECT_EQ(CauseOf([&] { FS()->DeleteFile(At(u"none.xml"), false); }), "The system cannot find the file specified.");
+  EXPECT_EQ(CauseOf([&] { FS()->DeleteFolder(At(u"none/")); }), "The system cannot find the folder specified.");
+  EXPECT_EQ(CauseOf([&] { FS()->CopyFile(At(u"here.xml"), At(u"there.xml")); }),
+            "The precondition given in one or more of the request header fields evaluated to false when it was tested "
+            "on the server.\r\nError code: 412.");
+  EXPECT_THROW(ReadURL(At(u"none.xml")), QuillFileNotFoundException);
+  EXPECT_EQ(ReadText(OnDisk("there.xml")), "y");
+  EXPECT_EQ(CauseOf([&] { FS()->ToggleHiddenFileAttribute(At(u"here.xml")); }),
+            "Protocol \"http://\" does not support hidden file attribute.");
+  EXPECT_EQ(CyChilkatHTTPResponse::StatusText(999), u"Unspecified HTTP error.\r\nError code: 999.");
+}
+
+TEST_F(WebDAV, ReadsTheEntriesOfAMultistatusAnswer) {
+  TyHttpResponse R;
+  R.Body = R"(<?xml version="1.0"?><D:multistatus xmlns:D="DAV:">
+<D:response><D:href>/f/</D:href><D:propstat><D:prop><D:resourcetype><D:collection/></D:resourcetype></D:prop></D:propstat></D:response>
+<D:response><D:href>http://h:81/f/a%20%C3%A9.xml</D:href><D:propstat><D:prop><D:getcontentlength>1024</D:getcontentlength>
+<D:getlastmodified>Sun, 06 Nov 1994 08:49:37 GMT</D:getlastmodified><D:lockdiscovery><D:activelock><D:locktoken><D:href>opaquelocktoken:1</D:href></D:locktoken></D:activelock></D:lockdiscovery></D:prop></D:propstat></D:response>
+<D:response><D:href>/f/x#y.xml</D:href><D:propstat><D:prop><D:getlastmodified>yesterday</D:getlastmodified></D:prop></D:propstat></D:response>
+<D:response><D:href>/f/sub</D:href><D:propstat><D:prop><D:resourcetype><D:collection/></D:resourcetype></D:prop></D:propstat></D:response>
+</D:multistatus>)";
+  auto Doc = New<CyChilkatHTTPResponse>(R)->OpenAsXMLDOMDocument();
+  auto Entries = ParseWebDAVListing(URL(u"http://u:p@h:81/f/"), Doc);
+  ASSERT_EQ(Entries.size(), 3u);
+  EXPECT_EQ(Entries[0].Name, u"a \u00E9.xml");
+  EXPECT_EQ(Entries[0].URL->getToStr(), u"http://u:p@h:81/f/a%20%C3%A9.xml");
+  EXPECT_EQ(Entries[0].Size, 1024);
+  EXPECT_EQ(Entries[0].LockToken, u"opaquelocktoken:1");
+  EXPECT_EQ(Entries[0].TimeLastWrite->getAsXMLDateTime().substr(0, 19), u"1994-11-06T08:49:37");
+  EXPECT_EQ(Entries[1].URL->getToStr(), u"http://u:p@h:81/f/x%23y.xml");
+  EXPECT_EQ(Entries[1].Size, -1);
+  EXPECT_TRUE(Entries[1].LockToken.empty());
+  EXPECT_TRUE(Entries[2].IsFolder);
+  EXPECT_EQ(Entries[2].URL->getToStr(), u"http://u:p@h:81/f/sub/");
+  TyHttpResponse Bad;
+  Bad.Body = "<D:multistatus";
+  EXPECT_THROW(New<CyChilkatHTTPResponse>(Bad)->OpenAsXMLDOMDocument(), QuillException);
+}
+
+TEST_F(WebDAV, LogsOnOverTLSAskingWhileRefused) {
+  WriteBytes(OnDisk("secret.xml"), "s");
+  RecordingUIHost Host;
+  Host.LoginAnswers = {{u"dav", u"secret"}};
+  EXPECT_EQ(ReadURL(URL(Secure("wrong") + u"secret.xml")), "s");
+  EXPECT_EQ(Host.LoginQuestions.size(), 1u);
+  // Remembered for the server and user.
+  EXPECT_EQ(ReadURL(URL(Secure("other") + u"secret.xml")), "s");
+  EXPECT_EQ(Host.LoginQuestions.size(), 1u);
+  // A user who gives up sees the server's refusal.
+  GetLoginManager()->Clear();
+  std::string M = CauseOf([&] { ReadURL(URL(Secure("wrong") + u"secret.xml")); });
+  EXPECT_NE(M.find("Error code: 401."), std::string::npos) << M;
+  // A certificate that does not verify is refused.
+  SetNetSettings(TyNetSettings());
+  M = CauseOf([&] { ReadURL(URL(Secure("secret") + u"secret.xml")); });
+  EXPECT_NE(M.find("certificate"), std::string::npos) << M;
+}
+
+TEST_F(WebDAV, ArchivesOnTheServer) {
+  WriteZip(OnDisk("a.zip"), {{"docs/x.xml", "<x/>"}});
+  String Zip = u"zip:" + At(u"a.zip/")->getToStr();
+  EXPECT_EQ(ListURL(URL(Zip)), (std::vector<std::string>{"docs/"}));
+  EXPECT_EQ(ReadURL(URL(Zip + u"docs/x.xml")), "<x/>");
+  WriteURL(URL(Zip + u"docs/y.xml"), "<y/>");
+  EXPECT_EQ(ReadZip(OnDisk("a.zip")), (std::vector<std::string>{"docs/x.xml=<x/>", "docs/y.xml=<y/>"}));
+}
+}  // namespace

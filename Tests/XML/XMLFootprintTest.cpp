@@ -1,0 +1,463 @@
+// The footprint of a document's opening part and the file type record the
+// detector makes of it: kinds, vocabularies, versions and schemas of real
+// opening parts, schema associations, errors of the opening part, hostile
+// opening parts, the views and the record's names.
+#include <gtest/gtest.h>
+
+#include "IO/URL_y.h"
+#include "System/Utf_y.h"
+#include "Text/Encodings_y.h"
+#include "Text/Streams_y.h"
+#include "XML/Filetype_y.h"
+#include "XML/Frameworks_y.h"
+#include "XML/Resolver_y.h"
+#include "XML/XMLFootprintErrors_y.h"
+
+namespace {
+
+Ref<IyFiletype> Detect(const std::string& Bytes, StringView URL = u"file:///work/doc.xml",
+                       TyXMLFootprintOptionsType Options = foFull) {
+  auto Source = New<CyRewindableInputSource>(New<CyURL>(URL), true, New<CyAnsiStringRewindableInputStream>(Bytes), u"");
+  return CyFiletypeDetector::DetectInEncoded(Source, Options);
+}
+
+Ref<IyXMLFootprint> Footprint(const std::string& Bytes, StringView URL = u"file:///work/doc.xml",
+                              TyXMLFootprintOptionsType Options = foFull) {
+  return Detect(Bytes, URL, Options)->getAsXML();
+}
+
+std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+
+std::string UTF16LE(const std::string& UTF8, bool WithBOM) {
+  const String T = UTF8ToCharStrict(UTF8);
+  std::string R = WithBOM ? std::string("\xFF\xFE") : std::string();
+  for (Char C : T) R.push_back(char(C & 0xFF)), R.push_back(char(C >> 8));
+  return R;
+}
+
+// A frameworks list for the length of a test.
+struct TyFrameworks : CyObject, virtual IyFrameworksSource {
+  std::vector<TyFrameworkRow> Rows;
+  std::vector<TyFrameworkRow> getRows() override { return Rows; }
+};
+class TyScopedFrameworks {
+ public:
+  explicit TyScopedFrameworks(std::vector<TyFrameworkRow> Rows) : _Source(New<TyFrameworks>()) {
+    _Source->Rows = std::move(Rows);
+    SetFrameworksSource(_Source);
+  }
+  ~TyScopedFrameworks() { SetFrameworksSource(nullptr); }
+
+ private:
+  Ref<TyFrameworks> _Source;
+};
+
+// Catalogs that answer from a table, standing in for the registered ones.
+struct TyTableCatalog : CyObject, virtual IyResolverCatalog {
+  std::map<String, String> Doctypes, Schemas;
+  String ResolveDoctype(StringView, StringView SystemID) override {
+    auto It = Doctypes.find(String(SystemID));
+    return It == Doctypes.end() ? String() : It->second;
+  }
+  String ResolveSchema(StringView Namespace, StringView URL) override {
+    auto It = Schemas.find(String(URL.empty() ? Namespace : URL));
+    return It == Schemas.end() ? String() : It->second;
+  }
+};
+class TyScopedCatalog {
+ public:
+  TyScopedCatalog() : Catalog(New<TyTableCatalog>()), _Old(ResolverCatalog()) { SetResolverCatalog(Catalog); }
+  ~TyScopedCatalog() { SetResolverCatalog(_Old); }
+  Ref<TyTableCatalog> Catalog;
+
+ private:
+  Ref<IyResolverCatalog> _Old;
+};
+
+}  // namespace
+
+TEST(XMLFootprintTest, KindVocabularyVersionOfRealOpeningParts) {
+  struct {
+    const char* Name;
+    std::string Text;
+    const char16_t* URL;
+    TyFiletypeID ID;
+    TyFiletypeIDNamespace NS;
+    const char* Display;
+    Integer Icon;
+  } Cases[] = {
+      {"XSD", "<?xml version='1.0'?>\n<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' version='1.1'/>",
+       u"file:///w/a.xsd", idXML, idnXMLSchema, "XML Schema", 4},
+      {"RNG", "<grammar xmlns='http://relaxng.org/ns/structure/1.0'><start><empty/></start></grammar>",
+       u"file:///w/a.rng", idXML, idnRelaxNGSchema, "Relax NG Schema", 6},
+      {"RNC", "default namespace = \"urn:x\"\nstart = element r { empty }", u"file:///w/a.rnc", idRelaxNCSchema,
+       idnXMLFile, "Relax NC Schema", 8},
+      {"DTD", "<!ELEMENT r EMPTY>", u"file:///w/a.dtd", idDTD, idnXMLFile, "DTD", 0},
+      {"Schematron classic", "<sch:schema xmlns:sch='http://purl.oclc.org/dsdl/schematron' queryBinding='xslt2'/>",
+       u"file:///w/a.sch", idXML, idnSchematronSchema, "Schematron", 7},
+      {"Schematron 2025",
+       "<schema xmlns='http://purl.oclc.org/dsdl/schematron' schematronEdition='2025' queryBinding='xslt3'/>",
+       u"file:///w/b.sch", idXML, idnSchematronSchema, "Schematron 2025", 7},
+      {"Schematron pattern root", "<pattern xmlns='http://purl.oclc.org/dsdl/schematron'/>", u"file:///w/c.sch", idXML,
+       idnSchematronSchema, "Schematron 2025", 7},
+      {"XSLT 1", "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'/>", u"file:///w/a.xsl",
+       idXML, idnXSLTStylesheet, "XSLT Stylesheet 1.0", 5},
+      {"XSLT 2", "<?xml version='1.0'?><xsl:transform xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='2.0'/>",
+       u"file:///w/b.xsl", idXML, idnXSLTStylesheet, "XSLT Stylesheet 2.0", 5},
+      {"XSLT 3", "<xsl:package xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='3.0'/>", u"file:///w/c.xsl",
+       idXML, idnXSLTStylesheet, "XSLT Stylesheet 3.0", 5},
+      {"XSLT without version", "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>", u"file:///w/d.xsl",
+       idXML, idnXSLTStylesheet, "XSLT Stylesheet", 5},
+      {"simplified stylesheet", "<doc xsl:version='2.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>",
+       u"file:///w/s.xml", idXML, idnXSLTStylesheet, "XSLT Stylesheet", 5},
+      {"XProc 3", "<p:declare-step xmlns:p='http://www.w3.org/ns/xproc' version='3.0'/>", u"file:///w/a.xpl", idXML,
+       idnXProcScript, "XProc Script 3.0", 5},
+      {"XProc 1", "<p:pipeline xmlns:p='http://www.w3.org/ns/xproc' version='1.0'/>", u"file:///w/b.xpl", idXML,
+       idnXProcScript, "XProc Script 1.0", 5},
+      {"XHTML with declaration",
+       "<?xml version='1.0' encoding='UTF-8'?>\n<!DOCTYPE html PUBLIC '-//W3C//DTD XHTML 1.0 Strict//EN' "
+       "'http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd'>\n<html xmlns='http://www.w3.org/1999/xhtml'/>",
+       u"file:///w/a.xhtml", idXML, idnXMLFile, "XML File", 3},
+      {"HTML", "<!DOCTYPE html>\n<html><head></head></html>", u"file:///w/index.html", idHTML, idnXMLFile,
+       "HTML Document 5.2", 1},
+      {"JSON", "{\"a\": [1, 2]}", u"file:///w/a.json", idJSON, idnXMLFile, "JSON Document", 2},
+      {"text", "just some words\n", u"file:///w/a.txt", idText, idnXMLFile, "Text", 2},
+      {"empty", "", u"file:///w/empty.xml", idText, idnXMLFile, "Text", 2},
+      {"UTF-8 mark", "\xEF\xBB\xBF<r xmlns='urn:r'/>", u"file:///w/m.xml", idXML, idnXMLFile, "XML File", 3},
+      {"UTF-16 mark",
+       UTF16LE("<?xml version='1.0' encoding='UTF-16'?><xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>", true),
+       u"file:///w/u.xsd", idXML, idnXMLSchema, "XML Schema", 4},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const Ref<IyFiletype> F = Detect(C.Text, C.URL);
+    EXPECT_EQ(F->getID(), C.ID);
+    EXPECT_EQ(F->getIDNamespace(), C.NS);
+    EXPECT_EQ(U8(F->getDisplayNameShort()), C.Display);
+    EXPECT_EQ(F->getImageIndex(), C.Icon);
+    EXPECT_FALSE(F->getAsXML()->getError()) << U8(F->getAsXML()->getError()->getReason());
+  }
+  // The marks and the encodings travel with the kind.
+  const Ref<IyFiletype> U16 = Detect(Cases[20].Text, u"file:///w/u.xsd");
+  EXPECT_TRUE(U16->getBOM());
+  EXPECT_EQ(U16->getBOMBytes(), std::string("\xFF\xFE"));
+  EXPECT_TRUE(Detect(Cases[19].Text, u"file:///w/m.xml")->getBOM());
+  const Ref<IyXMLFootprint> XHTML = Detect(Cases[14].Text, u"file:///w/a.xhtml")->getAsXML();
+  EXPECT_EQ(XHTML->getDoctypePresent(), ExternalDTD);
+  EXPECT_EQ(XHTML->getDoctypePublicID(), u"-//W3C//DTD XHTML 1.0 Strict//EN");
+  EXPECT_EQ(XHTML->getRootElementSchemaURL(), u"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd");
+  EXPECT_EQ(XHTML->getXMLEncoding(), u"UTF-8");
+  EXPECT_EQ(XHTML->getDefaultNamespaceURI(), u"http://www.w3.org/1999/xhtml");
+}
+
+TEST(XMLFootprintTest, SchemaAssociationsOfADocument) {
+  // xsi:schemaLocation for the root namespace wins over an external DTD.
+  Ref<IyFiletype> F = Detect(
+      "<!DOCTYPE r SYSTEM 'r.dtd'>\n<r xmlns='urn:r' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'\n"
+      "   xsi:schemaLocation='urn:r r.xsd  urn:o sub/o.xsd'/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByXMLSchemas);
+  EXPECT_EQ(F->getAsXML()->getXMLSchemas()->getSchemaURLByNamespaceURI(u"urn:o"), u"file:///work/sub/o.xsd");
+  // A document with an external DTD takes the DTD's system identifier.
+  EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/r.dtd");
+  Ref<IyLocation> At = F->getAsXML()->getXMLSchemas()->getLocationByNamespaceURI(u"urn:r");
+  ASSERT_TRUE(At);
+  EXPECT_EQ(At->getLine(), 3);
+
+  F = Detect("<r xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xsi:noNamespaceSchemaLocation='r.xsd'/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByXMLSchemas);
+  EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/r.xsd");
+  EXPECT_EQ(U8(F->getDisplayNameLong(u"defined by")), "XML File defined by XML Schema \"r.xsd\"");
+
+  F = Detect("<!DOCTYPE r SYSTEM 'doc.dtd'><r/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByExternalDTD);
+  EXPECT_EQ(U8(F->getDisplayNameLong(u"defined by")), "XML File defined by DTD \"doc.dtd\"");
+  F = Detect("<!DOCTYPE r PUBLIC '-//X//DTD R//EN' 'doc.dtd' [<!ENTITY e 'x'>]><r/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByExternalDTD);
+  EXPECT_EQ(F->getAsXML()->getDoctypePublicID(), u"-//X//DTD R//EN");
+  F = Detect("<!DOCTYPE r SYSTEM 'doc.dtd' [<!ELEMENT r EMPTY>]><r/>");
+  EXPECT_EQ(F->getAsXML()->getDoctypePresent(), ExternalDTD);
+  F = Detect("<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByInternalDTD);
+  EXPECT_EQ(F->getAsXML()->getDoctypeSystemID(), u"file:///work/doc.xml");
+  EXPECT_EQ(U8(F->getDisplayNameLong(u"defined by")), "XML File defined by internal DTD");
+
+  // An xml-model XML Schema moves into the root namespace's map and leaves
+  // the association list; a Schematron one stays and names no schema kind.
+  F = Detect(
+      "<?xml-model href='m.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n"
+      "<?xml-model href='m.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?>\n<r xmlns='urn:m'/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByXMLSchemas);
+  EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/m.xsd");
+  EXPECT_EQ(F->getAsXML()->getXMLModels()->getXMLSchemas()->getCount(), 0);
+  ASSERT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getCount(), 1);
+  EXPECT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getSchemaURLs(0), u"file:///work/m.sch");
+  F = Detect("<?xml-model href='only.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?><r xmlns='urn:s'/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileWithoutSchema);
+  // A compact schema named with the Relax NG namespace enters both lists;
+  // the compact map is asked first.
+  F = Detect(
+      "<?xml-model href='c.rnc' type='application/relax-ng-compact-syntax' "
+      "schematypens='http://relaxng.org/ns/structure/1.0'?><r/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByRelaxNCSchemas);
+  EXPECT_EQ(F->getAsXML()->getXMLModels()->getRelaxNGSchemas()->getCount(), 1);
+  // The two instructions of other editors.
+  F = Detect("<?oxygen RNGSchema='o.rng' type='xml'?>\n<?carvinet schematron = \"c.sch\"?><r/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByRelaxNGSchemas);
+  EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/o.rng");
+  EXPECT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getSchemaURLs(0), u"file:///work/c.sch");
+  // Two style sheets: the second wins.
+  F = Detect("<?xml-stylesheet href='a.xsl'?><?xml-stylesheet type='text/xsl' href='b.xsl'?><r/>");
+  EXPECT_EQ(F->getAsXML()->getXMLStylesheet(), u"file:///work/b.xsl");
+  EXPECT_EQ(F->getAsXML()->getXMLStylesheetLocation()->getLinepos(), 71);
+}
+
+TEST(XMLFootprintTest, FrameworksAndCatalogsNameSchemas) {
+  TyScopedFrameworks Frameworks({{EncodeFrameworkKey(u"urn:f", u"", u""), u"4", u"file:///fw/f.xsd"},
+                                 {EncodeFrameworkKey(u"urn:f", u"2", u"r"), u"6", u"file:///fw/f2.rng"},
+                                 {EncodeFrameworkKey(u"", u"", u"lonely"), u"-1", u"file:///fw/l.any"}});
+  Ref<IyFiletype> F = Detect("<r xmlns='urn:f' version='1'/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByXMLSchemas);
+  EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///fw/f.xsd");
+  F = Detect("<r xmlns='urn:f' version='2'/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByRelaxNGSchemas);
+  EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///fw/f2.rng");
+  // A row of kind -1 gives its URL with no kind: no map takes it.
+  F = Detect("<lonely/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileWithoutSchema);
+  // Namespaces declared on the root get their schemas too.
+  F = Detect("<x xmlns='urn:none' xmlns:f='urn:f'/>");
+  EXPECT_EQ(F->getAsXML()->getXMLSchemas()->getSchemaURLByNamespaceURI(u"urn:f"), u"file:///fw/f.xsd");
+  // A settings document gets the program's schema of its name.
+  F = Detect("<preferences xmlns='http://tavrix.invalid/settings/Preferences'/>");
+  EXPECT_NE(F->getAsXML()->getRootElementSchemaURL().find(u"/Settings/Preferences.xsd"), String::npos);
+
+  // Catalogs map a DOCTYPE and a schema location.
+  TyScopedCatalog Catalogs;
+  Catalogs.Catalog->Doctypes[u"http://x/r.dtd"] = u"file:///local/r.dtd";
+  Catalogs.Catalog->Schemas[u"file:///work/m.sch"] = u"file:///local/m.sch";
+  F = Detect("<!DOCTYPE r SYSTEM 'http://x/r.dtd'><r/>");
+  EXPECT_EQ(F->getAsXML()->getDoctypeSystemID(), u"file:///local/r.dtd");
+  EXPECT_EQ(F->getAsXML()->getDoctypeSystemIDLiteral(), u"http://x/r.dtd");
+  F = Detect("<?xml-model href='m.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?><r/>");
+  EXPECT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getSchemaURLs(0), u"file:///local/m.sch");
+}
+
+TEST(XMLFootprintTest, ErrorsOfTheOpeningPart) {
+  struct {
+    const char* Text;
+    const char* Reason;
+    const char* ID;
+    Integer Line, Linepos;
+  } Cases[] = {
+      {"<!DOCTYPE r>\n<r/>", "The system identifier is missing.", "", 1, 1},
+      {"<!DOCTYPE r PUBLIC '-//X//EN'><r/>", "The system identifier is missing.", "", 1, 1},
+      {"<r xmlns:xsi='urn:wrong'/>", "The attribute value for \"xmlns:xsi\" is invalid.", "TVX013", 1, 15},
+      {"<r xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xsi:schemaLocatoin='a b'/>",
+       "The attribute name \"xsi:schemaLocatoin\" is invalid.", "TVX016", 1, 58},
+      {"<r xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xsi:schemaLocation='urn:a a.xsd urn:b'/>",
+       "The attribute value for \"schemaLocation\" is invalid.", "TVX013", 1, 78},
+      {"<r xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xsi:noNamespaceSchemaLocation='a.xsd b.xsd'/>",
+       "The attribute value for \"noNamespaceSchemaLocation\" is invalid.", "TVX013", 1, 89},
+      {"<?xml-model schematypens='http://relaxng.org/ns/structure/1.0'?><r/>", "The attribute \"href\" is missing.", "",
+       1, 3},
+      {"<?xml-model href='a.xsd' schematypens='urn:unknown'?><r/>",
+       "The attribute value for \"schematypens\" is invalid.", "TVX013", 1, 40},
+      {"<?xml-model href='  ' schematypens='http://www.w3.org/2001/XMLSchema'?><r/>",
+       "The attribute value for \"href\" is invalid.", "TVX013", 1, 19},
+      {"<?oxygen type='compact'?><r/>", "The attribute \"RNGSchema\" is missing.", "", 1, 3},
+      {"<?carvinet schema=''?><r/>", "The attribute value for \"schema\" is invalid.", "TVX013", 1, 19},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Text);
+    const Ref<IyXMLFootprint> F = Footprint(C.Text);
+    ASSERT_TRUE(F->getError());
+    EXPECT_EQ(U8(F->getError()->getReason()), C.Reason);
+    EXPECT_EQ(U8(F->getError()->getReasonID()), C.ID);
+    EXPECT_EQ(F->getError()->getReasonDoc().empty(), *C.ID == 0);
+    if (*C.ID) {
+      EXPECT_EQ(F->getError()->getReasonDoc(), XMLFootprintException::HelpPage());
+    }
+    EXPECT_EQ(F->getError()->getSeverity(), errError);
+    EXPECT_EQ(F->getError()->getLocation()->getURL(), u"file:///work/doc.xml");
+    EXPECT_EQ(F->getError()->getLocation()->getLine(), C.Line);
+    EXPECT_EQ(F->getError()->getLocation()->getLinepos(), C.Linepos);
+    // A fault of the content leaves no schema behind.
+    EXPECT_EQ(F->getXMLSchemas()->getCount(), 0);
+    EXPECT_EQ(F->getDoctypePresent(), NoDTD);
+    EXPECT_EQ(F->getRootElementLocalName(), u"");
+  }
+  // The name html needs no system identifier, in any case.
+  for (const char* Text : {"<!DOCTYPE html><html/>", "<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.01//EN'><html/>"}) {
+    const Ref<IyXMLFootprint> F = Footprint(Text);
+    EXPECT_FALSE(F->getError()) << Text;
+    EXPECT_EQ(U8(F->getDoctypeName()).size(), 4u);
+  }
+}
+
+TEST(XMLFootprintTest, MarkupTheWalkDoesNotUnderstandIsAnErrorThatKeepsWhatWasRead) {
+  struct {
+    std::string Text;
+    const char* Reason;
+  } Cases[] = {
+      {"<?xml version='1.0' encoding='UTF-8'?><!DOCTYPE r FOO 'x'><r/>",
+       "The document type declaration is not understood."},
+      {"<?xml version='1.0' encoding='UTF-8'?></r><r/>", "The markup before the root element is not understood."},
+  };
+  for (const auto& C : Cases) {
+    const Ref<IyXMLFootprint> F = Footprint(C.Text);
+    ASSERT_TRUE(F->getError()) << C.Text;
+    EXPECT_EQ(U8(F->getError()->getReason()), C.Reason);
+    // The declaration read before the fault stays; no schema is claimed and
+    // no view is filled.
+    EXPECT_EQ(F->getXMLEncoding(), u"UTF-8");
+    EXPECT_EQ(F->getRootElementSchemaURL(), u"");
+    EXPECT_EQ(F->getRootElementLocalName(), u"");
+  }
+  // Two ignored shapes go on to the root element.
+  EXPECT_FALSE(Footprint("<!DOCTYPE r PUBLIC 'p' w><r/>")->getError());
+  EXPECT_EQ(Footprint("<!DOCTYPE r SYSTEM 's' w><r/>")->getRootElementLocalName(), u"r");
+}
+
+TEST(XMLFootprintTest, HostileOpeningPartsGiveAnErrorWithinTheLimit) {
+  // An internal subset of megabytes, a start tag of 100,000 attributes.
+  std::string Subset = "<!DOCTYPE r [";
+  while (Subset.size() < 3000000) Subset += "<!ENTITY e" + std::to_string(Subset.size()) + " 'some text'>\n";
+  Subset += "]><r/>";
+  std::string Attributes = "<r";
+  for (int I = 0; I < 100000; ++I) Attributes += " a" + std::to_string(I) + "='v'";
+  Attributes += "/>";
+  for (const std::string* Text : {&Subset, &Attributes}) {
+    const Ref<IyXMLFootprint> F = Footprint(*Text);
+    ASSERT_TRUE(F->getError());
+    EXPECT_NE(F->getError()->getReason().find(u"1000000"), String::npos);
+    EXPECT_EQ(F->getRootElementLocalName(), u"");
+  }
+  // Broken pseudo-attributes of an xml-model instruction.
+  for (const char* Text :
+       {"<?xml-model href='a.xsd schematypens=?><r/>", "<?xml-model href='a.xsd' schematypens?><r/>"}) {
+    const Ref<IyXMLFootprint> Broken = Footprint(Text);
+    EXPECT_TRUE(Broken->getError()) << Text;
+    EXPECT_EQ(Broken->getXMLModels()->getXMLSchemas()->getCount(), 0);
+  }
+  // A root element beyond the root-only limit is not seen, and that is said.
+  std::string Late = "<!--" + std::string(120000, 'x') + "-->\n<r xmlns='urn:late'/>";
+  EXPECT_TRUE(Footprint(Late, u"file:///work/doc.xml", foRootOnly)->getError());
+  EXPECT_EQ(Footprint(Late)->getRootElementNamespaceURI(), u"urn:late");
+}
+
+TEST(XMLFootprintTest, ViewsByDocumentKind) {
+  const std::string XSLT =
+      "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='3.0' "
+      "xpath-default-namespace='urn:d'>\n"
+      " <xsl:import href='i.xsl'/><xsl:include href='sub/j.xsl'/><xsl:include href=''/>\n"
+      " <xsl:output method='html' html-version='5'/><xsl:output method='xml' doctype-system='s.dtd'/>\n"
+      " <xsl:template match='/'/>\n <xsl:include href='late.xsl'/>\n</xsl:stylesheet>";
+  for (TyXMLFootprintOptionsType O : {foFull, foRootOnly}) {
+    const Ref<IyXMLFootprintAsXSLTStylesheet> V = Footprint(XSLT, u"file:///w/a.xsl", O)->getAsXSLTStylesheet();
+    EXPECT_EQ(V->getVersion(), u"3.0");
+    EXPECT_EQ(V->getXPathDefaultNamespaceURI(), u"urn:d");
+    EXPECT_EQ(V->getXMLPrefixMappingsWithXPathDefaultNamespace()->getNamespaceURIByPrefix(u""), u"urn:d");
+    EXPECT_EQ(U8(V->getImportHRefs()->getText(u",")), "file:///w/i.xsl,");
+    EXPECT_EQ(U8(V->getIncludeHRefs()->getText(u",")), "file:///w/sub/j.xsl,");
+    EXPECT_EQ(V->getOutputMethod(), u"xml");
+    EXPECT_EQ(V->getOutputHTMLVersion(), u"5");
+    EXPECT_EQ(V->getOutputDoctypeSystem(), u"s.dtd");
+    EXPECT_FALSE(V->getTemplateClarkNamesStatic());
+  }
+  const std::string XSD =
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:vc='http://www.w3.org/2007/XMLSchema-versioning'"
+      " vc:minVersion='1.1' targetNamespace=' urn:a\r\n  b ' version='2'>\n"
+      "<xs:import schemaLocation='n1.xsd'/><xs:import schemaLocation='n2.xsd'/>"
+      "<xs:import namespace='urn:o' schemaLocation='o.xsd'/><xs:include schemaLocation='i.xsd'/>"
+      "<xs:redefine schemaLocation='r.xsd'/></xs:schema>";
+  Ref<IyXMLFootprintAsXMLSchema> S = Footprint(XSD, u"file:///w/a.xsd")->getAsXMLSchema();
+  EXPECT_DOUBLE_EQ(S->getMinVersion(), 1.1);
+  EXPECT_EQ(S->getTargetNamespaceURI(), u"urn:a b");
+  EXPECT_EQ(S->getVersion(), u"2");
+  EXPECT_EQ(S->getImportSchemaLocations()->getValuesByID(u""), u"file:///w/n2.xsd");
+  EXPECT_EQ(S->getImportSchemaLocations()->getValuesByID(u"urn:o"), u"file:///w/o.xsd");
+  EXPECT_EQ(U8(S->getIncludeSchemaLocations()->getText(u",")), "file:///w/i.xsd,");
+  EXPECT_EQ(U8(S->getRedefineSchemaLocations()->getText(u",")), "file:///w/r.xsd,");
+  S = Footprint(
+          "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:vc='http://www.w3.org/2007/"
+          "XMLSchema-versioning' vc:minVersion='one'/>",
+          u"file:///w/b.xsd")
+          ->getAsXMLSchema();
+  EXPECT_DOUBLE_EQ(S->getMinVersion(), 1.0);
+
+  const std::string RNG =
+      "<grammar xmlns='http://relaxng.org/ns/structure/1.0' ns='urn:g'><include href='i.rng'/>"
+      "<start><externalRef href='e.rng'/></start></grammar>";
+  Ref<IyXMLFootprintAsRelaxNGSchema> G = Footprint(RNG, u"file:///w/a.rng", foRootOnly)->getAsRelaxNGSchema();
+  EXPECT_EQ(G->getNS(), u"urn:g");
+  EXPECT_EQ(G->getIncludeHRefs()->getCount(), 0);
+  G = Footprint(RNG, u"file:///w/a.rng")->getAsRelaxNGSchema();
+  EXPECT_EQ(U8(G->getIncludeHRefs()->getText(u",")), "file:///w/i.rng,");
+  EXPECT_EQ(U8(G->getExternalRefHRefs()->getText(u",")), "file:///w/e.rng,");
+
+  Ref<IyXMLFootprintAsSchematronSchema> Sch =
+      Footprint(
+          "<schema xmlns='http://purl.oclc.org/dsdl/schematron' abstract=' true ' queryBinding='xslt3'>"
+          "<let name='v' value='1'/><include href='inc.sch'/></schema>",
+          u"file:///w/a.sch")
+          ->getAsSchematronSchema();
+  EXPECT_TRUE(Sch->getAbstract());
+  EXPECT_EQ(Sch->getQueryBinding(), u"xslt3");
+  EXPECT_EQ(U8(Sch->getVariableNames()->getText(u",")), "v,");
+  EXPECT_EQ(U8(Sch->getIncludeHRefs()->getText(u",")), "file:///w/inc.sch,");
+
+  for (auto [Text, Version, Forced] : {std::tuple{"", "", "1.0"},
+                                       {" version='1.0'", "1.0", "1.0"},
+                                       {" version='3.0'", "3.0", "3.0"},
+                                       {" version='3.1'", "3.1", "1.0"}}) {
+    Ref<IyXMLFootprintAsXProcScript> P =
+        Footprint(std::string("<p:declare-step xmlns:p='http://www.w3.org/ns/xproc'") + Text +
+                      "><p:import href='lib.xpl'/><p:variable name='x'/></p:declare-step>",
+                  u"file:///w/a.xpl")
+            ->getAsXProcScript();
+    EXPECT_EQ(U8(P->getVersion()), Version);
+    EXPECT_EQ(U8(P->getVersionForced()), Forced);
+    EXPECT_EQ(U8(P->getImportHRefs()->getText(u",")), "file:///w/lib.xpl,");
+  }
+  // A document of another kind has only the empty views.
+  const Ref<IyXMLFootprint> Plain = Footprint("<r/>");
+  EXPECT_EQ(Plain->getAsXSLTStylesheet()->getVersion(), u"");
+  EXPECT_EQ(Plain->getAsXMLSchema()->getImportSchemaLocations()->getCount(), 0);
+}
+
+TEST(XMLFootprintTest, RecordNamesAndMIME) {
+  const Ref<IyFiletype> HTML = Detect("<html><body/></html>", u"file:///w/index.html");
+  EXPECT_EQ(U8(HTML->getLongDisplayName__NEW__()), "HTML Document 5.2 \"index.html\"");
+  EXPECT_EQ(HTML->getDisplayNameNew(), HTML->getLongDisplayName__NEW__());
+  // By extension when the URL names a type, by kind otherwise.
+  EXPECT_EQ(Detect("default namespace = 'x'", u"file:///w/a.rnc")->getMIME(), u"application/relax-ng-compact-syntax");
+  EXPECT_EQ(Detect("<!ELEMENT r EMPTY>", u"file:///w/a.mod")->getMIME(), u"application/xml-dtd");
+  EXPECT_EQ(Detect("<!ELEMENT r EMPTY>", u"file:///w/a.mod")->getID(), idDTD);
+  EXPECT_EQ(Detect("<r/>", u"file:///w/a.unknownext")->getMIME(), u"text/xml");
+  EXPECT_EQ(Detect("<!DOCTYPE r PUBLIC '-//P//EN' ''><r/>")->getAsXML()->getError() != nullptr, true);
+  const Ref<IyFiletype> Binary = CyFiletypeDetector::Binary(New<CyURL>(u"file:///w/a.png"));
+  EXPECT_EQ(Binary->getID(), idBinary);
+  EXPECT_EQ(Binary->getImageIndex(), 2);
+  EXPECT_EQ(Binary->getBOMBytes(), "");
+  // A record without a mark gives no mark bytes, even for UTF-16.
+  EXPECT_EQ(New<CyFiletype>(New<CyURL>(u"file:///w/a.xml"), true, idXML, false, UTF16LEEncoding())->getBOMBytes(), "");
+  const Ref<IyFiletype> Empty = CyFiletypeDetector::Default(nullptr);
+  EXPECT_FALSE(Empty->getURLIsReal());
+  EXPECT_EQ(CyFiletypeDetector::Default(New<CyURL>(u"file:///w/new.json"))->getID(), idJSON);
+  EXPECT_FALSE(Empty->getIsStatic());
+  Empty->setIsStatic(true);
+  EXPECT_TRUE(Empty->getIsStatic());
+}
+
+TEST(XMLFootprintTest, EditorTextIsReadAsUTF16) {
+  const std::string Text =
+      UTF16LE("<?xml version='1.0'?>\n\n<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>", false);
+  auto Source = New<CyRewindableInputSource>(New<CyURL>(u"file:///w/e.xsd"), true,
+                                             New<CyAnsiStringRewindableInputStream>(Text), u"");
+  const Ref<IyFiletype> After = New<CyFiletype>(New<CyURL>(u"file:///w/e.xsd"), true, idXML, true, UTF8Encoding());
+  const Ref<IyFiletype> F = CyFiletypeDetector::DetectInUTF16LE(Source, TyFiletypeDetectorOptionsType{}, foFull, After);
+  EXPECT_EQ(F->getIDNamespace(), idnXMLSchema);
+  EXPECT_TRUE(F->getBOM());
+  EXPECT_EQ(F->getDataStartsAtLine(), 1);
+  EXPECT_EQ(F->getAsXML()->getRootElementLine(), 3);
+}
