@@ -6,24 +6,29 @@
 // indented records with objects, arrays, literals, numbers in every form
 // and strings with escapes; strings of non-ASCII text (Latin, Greek, CJK
 // and characters outside the Basic Multilingual Plane); and long lines of
-// numbers. Figures:
+// numbers. Every side starts each round from the document's bytes in fresh
+// memory (as reading the file gives them; the copy is not timed). Figures:
 //   Scan            the parser with the ignoring listener over the text as
-//                   the JSON memory block holds it (UTF-16);
+//                   the JSON memory block holds it (UTF-16, reused memory);
 //   DecodeAndScan   the processor's work from the UTF-8 bytes: decoding into
-//                   the memory block, then the same parse;
+//                   a fresh memory block, then the same parse;
 //   Tree            decoding and parsing into the JSON tree, released after;
 //   Reference_*     nlohmann::json::sax_parse with a handler that accepts
-//                   every event, and rapidjson::Reader with its null handler.
+//                   every event, nlohmann's own tree (the reference of Tree),
+//                   and rapidjson::Reader with its null handler.
 // Bytes per second are bytes of the UTF-8 document in every figure.
-#include "BenchMain.h"
 #include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <rapidjson/reader.h>
+#include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
 #include "System/Utf_y.h"
+#include "Text/StreamWrappers_y.h"
 #include "XMLProcessor/JSONParser_y.h"
 #include "XMLProcessor/JSONTreeBuilder_y.h"
 
@@ -91,9 +96,20 @@ bool ParseMemory(const Ref<IyJSONMemory>& Memory, const Ref<IyJSONParserListener
   return New<CyJSONParser>(New<CyJSONScanner>(Memory), Listener)->Parse(Line, Linepos, Reason);
 }
 
-Ref<IyJSONMemory> DecodedMemory() {
+// The document's bytes in fresh memory, as reading the file gives them to
+// either side; made outside the measured time.
+std::shared_ptr<uint8_t[]> FreshBytes(benchmark::State& State) {
+  State.PauseTiming();
   const std::string& D = Document();
-  return New<CyJSONMemory>(UTF8Encoding(), New<CyMemoryInputStream>(D.data(), Int64(D.size())),
+  std::shared_ptr<uint8_t[]> B(new uint8_t[D.size() + 1]);
+  std::memcpy(B.get(), D.data(), D.size() + 1);
+  State.ResumeTiming();
+  return B;
+}
+
+// Decoded straight from the bytes into a fresh UTF-16 block.
+Ref<IyJSONMemory> DecodedMemory(benchmark::State& State) {
+  return New<CyJSONMemory>(UTF8Encoding(), New<CyMemoryInputStream2>(FreshBytes(State), Int64(Document().size())),
                            New<CyUTF8ToCharErrorHandler>(dbFail));
 }
 
@@ -102,6 +118,7 @@ void Finish(benchmark::State& State, bool Ok) {
   State.SetBytesProcessed(Int64(State.iterations()) * Int64(Document().size()));
 }
 
+// Reused memory: the same decoded block every round.
 void Scan(benchmark::State& State) {
   Ref<IyJSONMemory> Memory = New<CyJSONMemory>(DocumentUTF16());
   bool Ok = true;
@@ -111,7 +128,7 @@ void Scan(benchmark::State& State) {
 
 void DecodeAndScan(benchmark::State& State) {
   bool Ok = true;
-  for (auto _ : State) Ok = ParseMemory(DecodedMemory(), New<CyJSONParserListenerNIL>()) && Ok;
+  for (auto _ : State) Ok = ParseMemory(DecodedMemory(State), New<CyJSONParserListenerNIL>()) && Ok;
   Finish(State, Ok);
 }
 
@@ -120,7 +137,7 @@ void Tree(benchmark::State& State) {
   for (auto _ : State) {
     TyJSONLocation Start{1, nullptr, nullptr};
     Ref<IyJSONArray> Root = New<CyJSONArray>(&Start);
-    Ok = ParseMemory(DecodedMemory(), New<CyJSONTreeBuilder>(Root)) && Root->getCount() == 1 && Ok;
+    Ok = ParseMemory(DecodedMemory(State), New<CyJSONTreeBuilder>(Root)) && Root->getCount() == 1 && Ok;
   }
   Finish(State, Ok);
 }
@@ -144,8 +161,22 @@ struct TyAcceptAll : nlohmann::json_sax<nlohmann::json> {
 void Reference_NlohmannSAX(benchmark::State& State) {
   bool Ok = true;
   for (auto _ : State) {
+    const std::shared_ptr<uint8_t[]> Bytes = FreshBytes(State);
     TyAcceptAll Handler;
-    Ok = nlohmann::json::sax_parse(Document(), &Handler) && Ok;
+    const uint8_t* P = Bytes.get();
+    Ok = nlohmann::json::sax_parse(P, P + Document().size(), &Handler) && Ok;
+  }
+  Finish(State, Ok);
+}
+
+// The reference of the tree: nlohmann's own tree of the same bytes.
+void Reference_NlohmannDOM(benchmark::State& State) {
+  bool Ok = true;
+  for (auto _ : State) {
+    const std::shared_ptr<uint8_t[]> Bytes = FreshBytes(State);
+    const uint8_t* P = Bytes.get();
+    const nlohmann::json Tree = nlohmann::json::parse(P, P + Document().size());
+    Ok = Tree.is_object() && Ok;
   }
   Finish(State, Ok);
 }
@@ -153,9 +184,10 @@ void Reference_NlohmannSAX(benchmark::State& State) {
 void Reference_RapidJSONReader(benchmark::State& State) {
   bool Ok = true;
   for (auto _ : State) {
+    const std::shared_ptr<uint8_t[]> Bytes = FreshBytes(State);
     rapidjson::Reader Reader;
     rapidjson::BaseReaderHandler<> Handler;
-    rapidjson::StringStream Stream(Document().c_str());
+    rapidjson::StringStream Stream(reinterpret_cast<const char*>(Bytes.get()));
     Ok = !Reader.Parse<rapidjson::kParseValidateEncodingFlag>(Stream, Handler).IsError() && Ok;
   }
   Finish(State, Ok);
@@ -167,5 +199,6 @@ BENCHMARK(Scan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(DecodeAndScan)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Tree)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Reference_NlohmannSAX)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Reference_NlohmannDOM)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Reference_RapidJSONReader)->Unit(benchmark::kMillisecond)->Iterations(3);
 TAVRIX_BENCH_MAIN()

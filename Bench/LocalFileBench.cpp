@@ -1,12 +1,12 @@
 // Reading a file through the file-system registry beside plain read(2) of
 // the same bytes, and listing a folder through the shell namespace beside
 // readdir of the same folder. The inputs are made at run time (seeded).
-#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "BenchMain.h"
 
 #include <random>
 #include <string>

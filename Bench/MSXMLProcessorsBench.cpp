@@ -7,13 +7,13 @@
 // many attributes and namespaces, non-ASCII text and long lines. Both sides
 // of a pair do the same work: every start tag, attribute and run of text is
 // seen once (the wrapper hands its events UTF-16 text, which is its cost).
-#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
+#include "BenchMain.h"
 
 #include <cstring>
 #include <random>

@@ -4,9 +4,9 @@
 // and replacing every line in one edit plus its undo beside loading the same
 // file. The file (about 100 MB: dense markup, non-ASCII text and some long
 // lines) is made at run time from a fixed seed.
-#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <unistd.h>
+#include "BenchMain.h"
 
 #include <fstream>
 #include <random>
@@ -14,10 +14,10 @@
 
 #include "App/Startup/Startup.h"
 #include "IO/PathSyntax_y.h"
+#include "Markup/MarkupDocument_xT.h"
 #include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
-#include "Markup/MarkupDocument_xT.h"
 
 namespace {
 

@@ -2,20 +2,23 @@
 // some Latin, Cyrillic, CJK and emoji text, now and then one long line),
 // written to a temporary file at start:
 // - loading into a text list on 1, 2 and 4 workers beside reading the same
-//   file into memory with read (page cache warm);
-// - memory after loading: record size, UTF-16 text, resident growth and the
-//   process's peak resident memory beside the file size;
-// - saving the loaded text as UTF-8 beside writing the same bytes with write;
+//   file into fresh memory with read (page cache warm);
+// - memory after loading: record size, UTF-16 text, resident growth, and
+//   the peak during the load above the resident size after it;
+// - saving the loaded text as UTF-8 beside writing the same bytes with write
+//   from fresh memory;
 // - releasing a loaded list on the calling thread (handed to the crusher)
 //   beside releasing it there and then.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,7 +31,16 @@
 
 namespace {
 
-std::string TempPath(const char* Name) { return std::string("/tmp/tavrix-textstore-bench-") + Name; }
+// A folder of this run's own, so that nothing else that cleans the usual
+// temporary folder takes the document away between rounds.
+std::string TempPath(const char* Name) {
+  static const std::string Folder = [] {
+    char Template[] = "/var/tmp/tavrix-textstore-bench-XXXXXX";
+    const char* F = mkdtemp(Template);
+    return std::string(F ? F : "/var/tmp");
+  }();
+  return Folder + "/" + Name;
+}
 
 // Generates the document into the file once; answers its size.
 Int64 DocumentFile() {
@@ -83,20 +95,38 @@ Int64 ResidentBytes() {
   return Int64(Resident) * sysconf(_SC_PAGESIZE);
 }
 
-Int64 PeakResidentBytes() {
-  rusage U;
-  getrusage(RUSAGE_SELF, &U);
-  return Int64(U.ru_maxrss) * 1024;
+// The highest resident size since the last reset (VmHWM); a reset sets it
+// to the resident size now, so a peak can be measured round by round.
+Int64 ResetPeakResident() {
+  if (FILE* F = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", F);
+    std::fclose(F);
+  }
+  return ResidentBytes();
 }
 
-// First, so that the peak is the load's own and no benchmark before it.
+Int64 PeakResidentSinceReset() {
+  Int64 KB = 0;
+  if (FILE* F = std::fopen("/proc/self/status", "r")) {
+    char Line[256];
+    while (std::fgets(Line, sizeof Line, F))
+      if (std::strncmp(Line, "VmHWM:", 6) == 0) KB = std::atoll(Line + 6);
+    std::fclose(F);
+  }
+  return KB * 1024;
+}
+
+// The memory of one load: resident growth beside the UTF-16 text and the
+// records it holds, and the peak during the load above the resident size
+// after it (the bytes read and not yet released).
 void BM_MemoryAfterLoading(benchmark::State& State) {
   const Int64 FileSize = DocumentFile();
   SetParallelWorkerCount(4);
   for (auto _ : State) {
-    const Int64 Before = ResidentBytes();
+    const Int64 Before = ResetPeakResident();
     Ref<TxTextList> L = Load();
     const Int64 After = ResidentBytes();
+    const Int64 Peak = std::max(PeakResidentSinceReset(), After);
     Int64 TextBytes = 0;
     for (Integer I = 1; I <= L->getCount(); ++I) TextBytes += 2 * Int64(L->getItems(I)->TextUTF16.Count);
     const double Ideal = double(TextBytes) + double(L->getCount()) * sizeof(TxItem);
@@ -107,7 +137,7 @@ void BM_MemoryAfterLoading(benchmark::State& State) {
     State.counters["records_MB"] = double(L->getCount()) * sizeof(TxItem) / 1e6;
     State.counters["resident_growth_MB"] = double(After - Before) / 1e6;
     State.counters["growth_over_ideal"] = double(After - Before) / Ideal;
-    State.counters["peak_resident_MB"] = double(PeakResidentBytes()) / 1e6;
+    State.counters["peak_over_after_MB"] = double(Peak - After) / 1e6;
     State.PauseTiming();
     ReleaseNow(L);
     State.ResumeTiming();
@@ -116,19 +146,22 @@ void BM_MemoryAfterLoading(benchmark::State& State) {
 }
 BENCHMARK(BM_MemoryAfterLoading)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The reference of the load: reading the file into fresh memory, as the
+// load does (a buffer reused round after round would skip the page faults
+// that the load pays).
 void BM_ReadReference(benchmark::State& State) {
   const Int64 Size = DocumentFile();
-  std::vector<char> Buffer(static_cast<size_t>(Size));
   for (auto _ : State) {
+    std::unique_ptr<char[]> Buffer(new char[static_cast<size_t>(Size)]);
     const int Fd = open(TempPath("doc.xml").c_str(), O_RDONLY | O_CLOEXEC);
     Int64 Done = 0;
     while (Done < Size) {
-      const ssize_t N = read(Fd, Buffer.data() + Done, static_cast<size_t>(Size - Done));
+      const ssize_t N = read(Fd, Buffer.get() + Done, static_cast<size_t>(Size - Done));
       if (N <= 0) break;
       Done += N;
     }
     close(Fd);
-    benchmark::DoNotOptimize(Buffer.data());
+    benchmark::DoNotOptimize(Buffer.get());
     if (Done != Size) State.SkipWithError("short read");
   }
   State.SetBytesProcessed(State.iterations() * Size);
@@ -150,19 +183,24 @@ void BM_LoadIntoTextList(benchmark::State& State) {
 }
 BENCHMARK(BM_LoadIntoTextList)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The reference of the save: the same bytes put into fresh memory (as the
+// save encodes into memory of its own) and written with write.
 void BM_WriteReference(benchmark::State& State) {
   const Int64 Size = DocumentFile();
   std::ifstream In(TempPath("doc.xml"), std::ios::binary);
-  std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   for (auto _ : State) {
+    std::unique_ptr<char[]> Buffer(new char[static_cast<size_t>(Size)]);
+    std::memcpy(Buffer.get(), Bytes.data(), static_cast<size_t>(Size));
     const int Fd = open(TempPath("ref.xml").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     Int64 Done = 0;
     while (Done < Size) {
-      const ssize_t N = write(Fd, Bytes.data() + Done, static_cast<size_t>(Size - Done));
+      const ssize_t N = write(Fd, Buffer.get() + Done, static_cast<size_t>(Size - Done));
       if (N <= 0) break;
       Done += N;
     }
     close(Fd);
+    if (Done != Size) State.SkipWithError("short write");
   }
   State.SetBytesProcessed(State.iterations() * Size);
 }

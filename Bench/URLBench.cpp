@@ -1,8 +1,8 @@
 // URL comparison as the sorted URL sets and the redirector's caches use it,
 // beside a plain ordinal comparison of the same texts; and the checking URL
 // constructor beside copying the text.
-#include "BenchMain.h"
 #include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <algorithm>
 
@@ -15,8 +15,8 @@ const std::vector<String>& Texts() {
   static const std::vector<String> T = [] {
     std::vector<String> R;
     for (int I = 0; I < 10000; ++I)
-      R.push_back(u"file:///home/user/projects/p" + yInteger::ToStr(I % 97) + u"/docs/chapter" +
-                  yInteger::ToStr(I) + u".xml");
+      R.push_back(u"file:///home/user/projects/p" + yInteger::ToStr(I % 97) + u"/docs/chapter" + yInteger::ToStr(I) +
+                  u".xml");
     std::reverse(R.begin(), R.end());
     return R;
   }();

@@ -2,9 +2,9 @@
 // models, 1,800 attribute declarations, enumerations and facets, written
 // through the syntax writer) as a loaded syntax document, beside libxml2
 // parsing the same bytes without blanks in the same run.
-#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
+#include "BenchMain.h"
 
 #include <random>
 #include <string>

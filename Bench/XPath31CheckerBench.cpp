@@ -9,8 +9,8 @@
 // (seeded) in three shapes: short paths, long expressions with function
 // calls and predicates, and non-ASCII string literals; a fifth of them are
 // broken. items_per_second counts texts.
-#include "BenchMain.h"
 #include <benchmark/benchmark.h>
+#include "BenchMain.h"
 
 #include <random>
 #include <vector>

@@ -7,10 +7,10 @@
 // parser on UTF-16 text as the editor holds it, libxml2 on the same text in
 // UTF-8). ParseGenerated and LibxmlCompileGenerated compare the two on
 // generated texts of two shapes. items_per_second counts expressions.
-#include "BenchMain.h"
 #include <benchmark/benchmark.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xpath.h>
+#include "BenchMain.h"
 
 #include <cstdio>
 #include <random>

@@ -77,8 +77,8 @@ inline uint8_t FuzzTakeByte(const uint8_t* Data, size_t& Size) {
 // A harness's start-up: the start-up routine up to the layer its reader
 // needs, as the program runs it. Harnesses with more to prepare call
 // RunStartup from their own LLVMFuzzerInitialize.
-#define TAVRIX_FUZZ_STARTUP(Layer)                       \
+#define TAVRIX_FUZZ_STARTUP(Layer)                     \
   extern "C" int LLVMFuzzerInitialize(int*, char***) { \
-    RunStartup(Layer);                                  \
-    return 0;                                           \
+    RunStartup(Layer);                                 \
+    return 0;                                          \
   }

@@ -6,8 +6,8 @@
 #include "IO/URL_y.h"
 #include "System/ObjectCrusher_y.h"
 #include "System/WorkerPool_y.h"
-#include "TextBuffer/TextList_xT.h"
 #include "Text/Streams_y.h"
+#include "TextBuffer/TextList_xT.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   RunStartup(StartupUpToIO);

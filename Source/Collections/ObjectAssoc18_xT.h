@@ -85,10 +85,8 @@ class TxObjectAssoc18 : public TxObject, public virtual IxObjectAssoc18<T>, priv
 
   void setObjects(StringView Name, Ref<T> Value) override {
     Integer Where = 0;
-    if (FindName(Name, Where))
-      _Values->setItems(Where, std::move(Value));
-    else
-      InsertName(Where, Name, [&] { _Values->InsertBefore(Where, std::move(Value)); });
+    if (FindName(Name, Where)) _Values->setItems(Where, std::move(Value));
+    else InsertName(Where, Name, [&] { _Values->InsertBefore(Where, std::move(Value)); });
   }
 
  protected:

@@ -19,8 +19,8 @@ CyStringDictionary::CyStringDictionary(Integer Count1) : _IDIndex(0), _StringLis
 bool CyStringDictionary::InOrder() {
   const Integer Count0 = _StringList->getCount0();
   for (Integer R = 1; R < Count0; ++R)
-    if (yString::CompareTo(_StringList->getValueByIndex(R - 1, _IDIndex),
-                           _StringList->getValueByIndex(R, _IDIndex)) >= 0)
+    if (yString::CompareTo(_StringList->getValueByIndex(R - 1, _IDIndex), _StringList->getValueByIndex(R, _IDIndex)) >=
+        0)
       return false;
   return true;
 }
@@ -81,10 +81,8 @@ String CyStringDictionary::getValues(Integer Index0, Integer Index1) {
 }
 
 void CyStringDictionary::setValues(Integer Index0, Integer Index1, StringView Value) {
-  if (Index1 == _IDIndex)
-    Rename(_StringList->getValueByIndex(Index0, Index1), Value);
-  else
-    _StringList->setValueByIndex(Index0, Index1, Value);
+  if (Index1 == _IDIndex) Rename(_StringList->getValueByIndex(Index0, Index1), Value);
+  else _StringList->setValueByIndex(Index0, Index1, Value);
 }
 
 String CyStringDictionary::getText(StringView Separator) { return _StringList->getText(Separator); }

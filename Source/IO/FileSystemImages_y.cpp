@@ -103,8 +103,8 @@ bool SameASCIIIgnoreCase(std::string_view A, std::string_view B) {
 
 // The value of Key in Section of an INI-style file, with the case rule of
 // the format for section and key names; false when absent.
-bool FindValue(const std::vector<std::string>& Lines, std::string_view Section, std::string_view Key,
-               bool IgnoreCase, std::string& Value) {
+bool FindValue(const std::vector<std::string>& Lines, std::string_view Section, std::string_view Key, bool IgnoreCase,
+               std::string& Value) {
   auto Same = [IgnoreCase](std::string_view A, std::string_view B) {
     return IgnoreCase ? SameASCIIIgnoreCase(A, B) : A == B;
   };
@@ -140,12 +140,23 @@ std::string DesktopEntryValue(std::string_view V) {
       continue;
     }
     switch (V[++I]) {
-      case 's': R.push_back(' '); break;
-      case 'n': R.push_back('\n'); break;
-      case 't': R.push_back('\t'); break;
-      case 'r': R.push_back('\r'); break;
-      case '\\': R.push_back('\\'); break;
-      default: R.push_back('\\'), R.push_back(V[I]);
+      case 's':
+        R.push_back(' ');
+        break;
+      case 'n':
+        R.push_back('\n');
+        break;
+      case 't':
+        R.push_back('\t');
+        break;
+      case 'r':
+        R.push_back('\r');
+        break;
+      case '\\':
+        R.push_back('\\');
+        break;
+      default:
+        R.push_back('\\'), R.push_back(V[I]);
     }
   }
   return R;

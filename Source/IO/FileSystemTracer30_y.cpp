@@ -4,8 +4,10 @@
 
 String CyFileSystemTracer30::ReasonToText(TyFileSystemTracer30Reason Reason) {
   switch (Reason) {
-    case reFileNotFound: return u"FILE NOT FOUND";
-    case reURLInvalid: return u"URL INVALID";
+    case reFileNotFound:
+      return u"FILE NOT FOUND";
+    case reURLInvalid:
+      return u"URL INVALID";
   }
   ShouldNeverHappen();
 }

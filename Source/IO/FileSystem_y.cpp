@@ -82,10 +82,8 @@ void CyFileSystems::setFileSystems(StringView Protocol, const Ref<IyFileSystem>&
   {
     std::lock_guard<std::mutex> G(_Lock);
     // Nil removes the protocol, so it is no longer listed as supported.
-    if (FileSystem)
-      _FileSystems_NOT_TS.insert_or_assign(String(Protocol), FileSystem);
-    else
-      _FileSystems_NOT_TS.erase(String(Protocol));
+    if (FileSystem) _FileSystems_NOT_TS.insert_or_assign(String(Protocol), FileSystem);
+    else _FileSystems_NOT_TS.erase(String(Protocol));
   }
   Generation.fetch_add(1, std::memory_order_acq_rel);
 }

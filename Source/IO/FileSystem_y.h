@@ -36,8 +36,8 @@ struct IyFileSystem : virtual IyObject {
   virtual void MoveFolder(const Ref<IyURL>& FolderURLFrom, const Ref<IyURL>& FolderURLTo) = 0;
   virtual void RenameFile(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFileIDNode,
                           StringView NewFileNameExt, bool FileExtMayBeMissing) = 0;
-  virtual void RenameFolder(const Ref<IyFileSystemID>& ParentFolderID,
-                            const Ref<IyFileSystemIDNode>& ChildFolderIDNode, StringView NewFolderName) = 0;
+  virtual void RenameFolder(const Ref<IyFileSystemID>& ParentFolderID, const Ref<IyFileSystemIDNode>& ChildFolderIDNode,
+                            StringView NewFolderName) = 0;
   // Takes a lock on the entry where the protocol has locks.
   virtual void Lock(const Ref<IyURL>& URL) = 0;
   virtual void Unlock(const Ref<IyURL>& URL, StringView LockToken) = 0;
@@ -71,10 +71,9 @@ struct IyFileSystem : virtual IyObject {
   // set MIME to the media type the file system knows, or the empty text.
   virtual Ref<IyBufferedInputStream> OpenBufferedInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
                                                              String& MIME) = 0;
-  virtual Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
-                                             String& MIME) = 0;
-  virtual Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL,
-                                                                 const Ref<IyADSStore>& ADSStore, String& MIME) = 0;
+  virtual Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore, String& MIME) = 0;
+  virtual Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
+                                                                 String& MIME) = 0;
   // Creates or truncates the file; a given store is written to it.
   virtual Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) = 0;
   // Saves go through a backup copy.

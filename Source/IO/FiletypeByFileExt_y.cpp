@@ -6,11 +6,11 @@
 #include "System/CaseTables_y.h"
 
 namespace {
-constexpr StringView Binary[] = {
-    u".7z",  u".arsc", u".avi", u".bmp", u".bpl", u".bup", u".class", u".crdownload", u".db",  u".dcp",
-    u".dcu", u".dll",  u".doc", u".ds_store", u".exe", u".gif", u".ifo", u".itc2", u".itdb", u".itl",
-    u".jpg", u".lib",  u".mp4", u".mrc", u".mts", u".obj", u".pak", u".pdf", u".pfx", u".png",
-    u".rar", u".res",  u".rtf", u".svm", u".tlb", u".ttf", u".xls", u".zip"};
+constexpr StringView Binary[] = {u".7z",  u".arsc", u".avi",  u".bmp", u".bpl", u".bup",      u".class", u".crdownload",
+                                 u".db",  u".dcp",  u".dcu",  u".dll", u".doc", u".ds_store", u".exe",   u".gif",
+                                 u".ifo", u".itc2", u".itdb", u".itl", u".jpg", u".lib",      u".mp4",   u".mrc",
+                                 u".mts", u".obj",  u".pak",  u".pdf", u".pfx", u".png",      u".rar",   u".res",
+                                 u".rtf", u".svm",  u".tlb",  u".ttf", u".xls", u".zip"};
 constexpr StringView DTD[] = {u".dtd", u".ent", u".mod"};
 constexpr StringView JSON[] = {u".json", u".json5", u".sublime_session", u".sublime-theme"};
 constexpr StringView RelaxNC[] = {u".rnc"};

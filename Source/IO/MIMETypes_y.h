@@ -24,8 +24,8 @@ class TyMIMETable {
   String FileExtOfType(StringView ContentType) const;
 
  private:
-  std::map<String, String, std::less<>> _TypeByExt;   // ".xml" -> "application/xml"
-  std::map<String, String, std::less<>> _ExtByType;   // "application/xml" -> ".xml"
+  std::map<String, String, std::less<>> _TypeByExt;  // ".xml" -> "application/xml"
+  std::map<String, String, std::less<>> _ExtByType;  // "application/xml" -> ".xml"
 };
 
 // Where the system's media-type table comes from. ReadSystemTable answers

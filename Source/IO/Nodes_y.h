@@ -75,9 +75,7 @@ class CyNodesOf : public CyObject, public virtual Types::INodes {
   Ref<INodes> Add(StringView Node) { return New<CNodes>(_Nodes, Node); }
   Ref<INode> getFirst() override { return New<CNode>(FirstNodeOf(_Nodes)); }
   Ref<INode> getLast() override { return New<CNode>(LastNodeOf(_Nodes)); }
-  Ref<INodes> getAllButFirst() override {
-    return New<CNodes>(StringView(_Nodes).substr(FirstNodeOf(_Nodes).size()));
-  }
+  Ref<INodes> getAllButFirst() override { return New<CNodes>(StringView(_Nodes).substr(FirstNodeOf(_Nodes).size())); }
   Ref<INodes> getAllButLast() override {
     return New<CNodes>(StringView(_Nodes).substr(0, _Nodes.size() - LastNodeOf(_Nodes).size()));
   }

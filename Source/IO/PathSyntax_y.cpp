@@ -4,8 +4,8 @@
 
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
-#include "System/StringReplace_y.h"
 #include "System/String_y.h"
+#include "System/StringReplace_y.h"
 #include "System/Utf_y.h"
 
 // The lines this unit's assertion failures name. They are fixed here, so
@@ -148,9 +148,9 @@ String CyPathSyntax::ToURLSyntaxEncoding(StringView Path, bool RespectMarkers) {
   static constexpr const char16_t* Hex = u"0123456789ABCDEF";
   String R = ReplaceAllText(Path, u"%", u"%25", true);
   if (!RespectMarkers) {
-    static constexpr StringView Pairs[][2] = {{u"&", u"%26"}, {u"+", u"%2b"}, {u".", u"%2e"}, {u">", u"%3e"},
-                                              {u"?", u"%3f"}, {u"[", u"%5b"}, {u"]", u"%5d"}, {u"{", u"%7b"},
-                                              {u"}", u"%7d"}};
+    static constexpr StringView Pairs[][2] = {{u"&", u"%26"}, {u"+", u"%2b"}, {u".", u"%2e"},
+                                              {u">", u"%3e"}, {u"?", u"%3f"}, {u"[", u"%5b"},
+                                              {u"]", u"%5d"}, {u"{", u"%7b"}, {u"}", u"%7d"}};
     for (const auto& P : Pairs) R = ReplaceAllText(R, P[0], P[1], true);
   }
   static constexpr StringView Always[][2] = {{u" ", u"%20"}, {u"\"", u"%22"}, {u"#", u"%23"}, {u"'", u"%27"}};
@@ -178,9 +178,7 @@ bool CyPathSyntax::IsLocalPath(StringView Path) { return !Path.empty() && Path[0
 bool CyPathSyntax::IsNetworkPath(StringView) { return false; }
 bool CyPathSyntax::IsDOSDevicePathPath(StringView) { return false; }
 bool CyPathSyntax::IsShellPath(StringView Path) { return Path.substr(0, 2) == u"::"; }
-bool CyPathSyntax::IsPath(StringView Path) {
-  return IsLocalPath(Path) || IsNetworkPath(Path) || IsShellPath(Path);
-}
+bool CyPathSyntax::IsPath(StringView Path) { return IsLocalPath(Path) || IsNetworkPath(Path) || IsShellPath(Path); }
 
 bool CyPathSyntax::IsValidFilePath(StringView Path) {
   try {

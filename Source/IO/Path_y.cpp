@@ -8,7 +8,6 @@
 namespace {
 Int64 Sign(Integer V) { return V < 0 ? -1 : V > 0 ? 1 : 0; }
 
-
 TNeededPathSyntaxParts ToNeededPathSyntaxParts(TyPathParts Parts) {
   return TNeededPathSyntaxParts::FromBits(Parts.Bits());
 }
@@ -42,8 +41,7 @@ Integer CyPath::Compare(const Ref<IyPathNode>& PathNode1, const Ref<IyPathNode>&
 }
 
 Ref<IyPath> CyPath::Replace(TyPathPart PathPart, StringView Part) {
-  String Parts[4] = {getParts({pathDrive}), getParts({pathFolders}), getParts({pathFileName}),
-                     getParts({pathFileExt})};
+  String Parts[4] = {getParts({pathDrive}), getParts({pathFolders}), getParts({pathFileName}), getParts({pathFileExt})};
   Parts[PathPart] = Part;
   return New<CyPath>(Parts[0], Parts[1], Parts[2], Parts[3]);
 }

@@ -39,8 +39,8 @@ String CyURLGUI::DisplayHierarchicalURL(StringView URL, TyUTFEncoding Encoding) 
   // the split or an é into malformed UTF-8.
   TyURLSyntaxParts P = CyURLSyntax::Split(URL);
   auto Readable = [Encoding](const String& Part) {
-    return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF16LEEncoding, utfUnescaped, Part,
-                                                                      Encoding, utfEscaped);
+    return CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(enUTF16LEEncoding, utfUnescaped, Part, Encoding,
+                                                                      utfEscaped);
   };
   TyArrayOfUTFUnknown Folders = CyUTFUnknown::SplitFolders(P.Folders, Encoding, u"/");
   for (String& F : Folders) F = Readable(F);

@@ -40,7 +40,6 @@ constexpr TyURLParts NodesParts{urlFolders, urlFileName, urlFileExt, urlQuery, u
 
 bool EndsWithSlash(StringView S) { return !S.empty() && S.back() == u'/'; }
 
-
 // The readable text of a URL's stored part.
 String Decoded(StringView Part) { return URLPartToText(Part); }
 }  // namespace
@@ -64,10 +63,8 @@ CyURL::CyURL(const Ref<IyURLHost>& Host, const Ref<IyURLNodes>& Nodes) {
 CyURL::CyURL(StringView URL) { CheckAndStore(String(URL)); }
 
 CyURL::CyURL(StringView URL, bool CheckAndSimplity) {
-  if (CheckAndSimplity)
-    CheckAndStore(String(URL));
-  else
-    _URL = URL;
+  if (CheckAndSimplity) CheckAndStore(String(URL));
+  else _URL = URL;
 }
 
 void CyURL::CheckAndStore(String URL) {
@@ -118,8 +115,8 @@ Ref<IyURL> CyURL::Replace(TyURLPart URLPart, StringView Part) {
   String* Fields[] = {&P.Protocol, &P.UserName, &P.Password, &P.HostName, &P.PortNr,
                       &P.Folders,  &P.FileName, &P.FileExt,  &P.Query,    &P.Fragment};
   *Fields[URLPart] = Part;
-  return New<CyURL>(P.Protocol, P.UserName, P.Password, P.HostName, P.PortNr, P.Folders, P.FileName, P.FileExt,
-                    P.Query, P.Fragment);
+  return New<CyURL>(P.Protocol, P.UserName, P.Password, P.HostName, P.PortNr, P.Folders, P.FileName, P.FileExt, P.Query,
+                    P.Fragment);
 }
 
 Ref<IyURL> CyURL::getParent() {

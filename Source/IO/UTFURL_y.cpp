@@ -27,23 +27,21 @@ void Assign(const TyURLSyntaxParts& P, String& Protocol, String& UserName, Strin
 void CyURLUTF16LEEscaped::Build(StringView Protocol, StringView UserName, StringView Password, StringView HostName,
                                 StringView PortNr, StringView Folders, StringView FileName, StringView FileExt,
                                 StringView Query, StringView Fragment, String& URL) {
-  URL = CyURLSyntax::Build(Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt, Query,
-                           Fragment);
+  URL = CyURLSyntax::Build(Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt, Query, Fragment);
 }
 
-void CyURLUTF16LEEscaped::Split(StringView URL, String& Protocol, String& UserName, String& Password,
-                                String& HostName, String& PortNr, String& Folders, String& FileName,
-                                String& FileExt, String& Query, String& Fragment) {
-  CyURLSyntax::Split(URL, Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt, Query,
-                     Fragment);
+void CyURLUTF16LEEscaped::Split(StringView URL, String& Protocol, String& UserName, String& Password, String& HostName,
+                                String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query,
+                                String& Fragment) {
+  CyURLSyntax::Split(URL, Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt, Query, Fragment);
 }
 
 String CyURLUTF16LEEscaped::GetParts(TyUTFScaping Scaping_OUT, TyURLParts URLParts, StringView URL) {
   TyURLSyntaxParts P = CyURLSyntax::Split(URL);
-  P.Folders = CyUTF16LEEncoded::BuildFolders(
-      CyUTF16LEEncoded::ChangeScaping__FOLDERS_ONLY__(Scaping_OUT, CyUTF16LEEncoded::SplitFolders(P.Folders, u"/"),
-                                                      utfEscaped),
-      u"/");
+  P.Folders =
+      CyUTF16LEEncoded::BuildFolders(CyUTF16LEEncoded::ChangeScaping__FOLDERS_ONLY__(
+                                         Scaping_OUT, CyUTF16LEEncoded::SplitFolders(P.Folders, u"/"), utfEscaped),
+                                     u"/");
   P.FileName = CyUTF16LEEncoded::ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, P.FileName, utfEscaped);
   P.FileExt = CyUTF16LEEncoded::ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, P.FileExt, utfEscaped);
   KeepURLParts(P, URLParts);
@@ -57,16 +55,14 @@ void CyURLUTF8Escaped::Build(std::string_view Protocol, std::string_view UserNam
                              std::string_view HostName, std::string_view PortNr, std::string_view Folders,
                              std::string_view FileName, std::string_view FileExt, std::string_view Query,
                              std::string_view Fragment, std::string& URL) {
-  URL = CharToASCII(CyURLSyntax::Build(ASCIIToChar(Protocol), ASCIIToChar(UserName), ASCIIToChar(Password),
-                                       ASCIIToChar(HostName), ASCIIToChar(PortNr), ASCIIToChar(Folders),
-                                       ASCIIToChar(FileName), ASCIIToChar(FileExt), ASCIIToChar(Query),
-                                       ASCIIToChar(Fragment)));
+  URL = CharToASCII(CyURLSyntax::Build(
+      ASCIIToChar(Protocol), ASCIIToChar(UserName), ASCIIToChar(Password), ASCIIToChar(HostName), ASCIIToChar(PortNr),
+      ASCIIToChar(Folders), ASCIIToChar(FileName), ASCIIToChar(FileExt), ASCIIToChar(Query), ASCIIToChar(Fragment)));
 }
 
-void CyURLUTF8Escaped::Split(std::string_view URL, std::string& Protocol, std::string& UserName,
-                             std::string& Password, std::string& HostName, std::string& PortNr,
-                             std::string& Folders, std::string& FileName, std::string& FileExt, std::string& Query,
-                             std::string& Fragment) {
+void CyURLUTF8Escaped::Split(std::string_view URL, std::string& Protocol, std::string& UserName, std::string& Password,
+                             std::string& HostName, std::string& PortNr, std::string& Folders, std::string& FileName,
+                             std::string& FileExt, std::string& Query, std::string& Fragment) {
   TyURLSyntaxPartsUTF8 P = Narrow(CyURLSyntax::Split(ASCIIToChar(URL)));
   Protocol = P.Protocol, UserName = P.UserName, Password = P.Password, HostName = P.HostName, PortNr = P.PortNr;
   Folders = P.Folders, FileName = P.FileName, FileExt = P.FileExt, Query = P.Query, Fragment = P.Fragment;
@@ -74,10 +70,9 @@ void CyURLUTF8Escaped::Split(std::string_view URL, std::string& Protocol, std::s
 
 std::string CyURLUTF8Escaped::GetParts(TyUTFScaping Scaping_OUT, TyURLParts URLParts, std::string_view URL) {
   TyURLSyntaxPartsUTF8 P = Narrow(CyURLSyntax::Split(ASCIIToChar(URL)));
-  P.Folders = CyUTF8Encoded::BuildFolders(
-      CyUTF8Encoded::ChangeScaping__FOLDERS_ONLY__(Scaping_OUT, CyUTF8Encoded::SplitFolders(P.Folders, "/"),
-                                                   utfEscaped),
-      "/");
+  P.Folders = CyUTF8Encoded::BuildFolders(CyUTF8Encoded::ChangeScaping__FOLDERS_ONLY__(
+                                              Scaping_OUT, CyUTF8Encoded::SplitFolders(P.Folders, "/"), utfEscaped),
+                                          "/");
   P.FileName = CyUTF8Encoded::ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, P.FileName, utfEscaped);
   P.FileExt = CyUTF8Encoded::ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, P.FileExt, utfEscaped);
   KeepURLParts(P, URLParts);
@@ -88,8 +83,10 @@ std::string CyURLUTF8Escaped::GetParts(TyUTFScaping Scaping_OUT, TyURLParts URLP
 
 String CyURLUTFUnknownEscaped::Build(TyUTFEncoding Encoding_OUT, const TyURLSyntaxParts& Parts) {
   switch (Encoding_OUT) {
-    case enUTF16LEEncoding: return CyURLSyntax::Build(Parts);
-    case enUTF8Encoding: return ASCIIToChar(CharToASCII(CyURLSyntax::Build(Widen(Narrow(Parts)))));
+    case enUTF16LEEncoding:
+      return CyURLSyntax::Build(Parts);
+    case enUTF8Encoding:
+      return ASCIIToChar(CharToASCII(CyURLSyntax::Build(Widen(Narrow(Parts)))));
   }
   ShouldNeverHappen();
 }
@@ -98,32 +95,35 @@ void CyURLUTFUnknownEscaped::Build(TyUTFEncoding Encoding_OUT, StringView Protoc
                                    StringView Password, StringView HostName, StringView PortNr, StringView Folders,
                                    StringView FileName, StringView FileExt, StringView Query, StringView Fragment,
                                    String& URL_OUT) {
-  URL_OUT = Build(Encoding_OUT, TyURLSyntaxParts{String(Protocol), String(UserName), String(Password),
-                                                 String(HostName), String(PortNr), String(Folders),
-                                                 String(FileName), String(FileExt), String(Query), String(Fragment)});
+  URL_OUT = Build(Encoding_OUT, TyURLSyntaxParts{String(Protocol), String(UserName), String(Password), String(HostName),
+                                                 String(PortNr), String(Folders), String(FileName), String(FileExt),
+                                                 String(Query), String(Fragment)});
 }
 
 TyURLSyntaxParts CyURLUTFUnknownEscaped::Split(StringView URL_IN, TyUTFEncoding Encoding_IN) {
   switch (Encoding_IN) {
-    case enUTF16LEEncoding: return CyURLSyntax::Split(URL_IN);
-    case enUTF8Encoding: return Widen(Narrow(CyURLSyntax::Split(ASCIIToChar(CharToASCII(URL_IN)))));
+    case enUTF16LEEncoding:
+      return CyURLSyntax::Split(URL_IN);
+    case enUTF8Encoding:
+      return Widen(Narrow(CyURLSyntax::Split(ASCIIToChar(CharToASCII(URL_IN)))));
   }
   ShouldNeverHappen();
 }
 
-void CyURLUTFUnknownEscaped::Split(StringView URL_IN, TyUTFEncoding Encoding_IN, String& Protocol,
-                                   String& UserName, String& Password, String& HostName, String& PortNr,
-                                   String& Folders, String& FileName, String& FileExt, String& Query,
-                                   String& Fragment) {
-  Assign(Split(URL_IN, Encoding_IN), Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt,
-         Query, Fragment);
+void CyURLUTFUnknownEscaped::Split(StringView URL_IN, TyUTFEncoding Encoding_IN, String& Protocol, String& UserName,
+                                   String& Password, String& HostName, String& PortNr, String& Folders,
+                                   String& FileName, String& FileExt, String& Query, String& Fragment) {
+  Assign(Split(URL_IN, Encoding_IN), Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt, Query,
+         Fragment);
 }
 
 String CyURLUTFUnknownEscaped::GetParts(TyUTFScaping Scaping_OUT, TyURLParts URLParts, StringView URL_IN,
                                         TyUTFEncoding Encoding_IN) {
   switch (Encoding_IN) {
-    case enUTF16LEEncoding: return CyURLUTF16LEEscaped::GetParts(Scaping_OUT, URLParts, URL_IN);
-    case enUTF8Encoding: return ASCIIToChar(CyURLUTF8Escaped::GetParts(Scaping_OUT, URLParts, CharToASCII(URL_IN)));
+    case enUTF16LEEncoding:
+      return CyURLUTF16LEEscaped::GetParts(Scaping_OUT, URLParts, URL_IN);
+    case enUTF8Encoding:
+      return ASCIIToChar(CyURLUTF8Escaped::GetParts(Scaping_OUT, URLParts, CharToASCII(URL_IN)));
   }
   ShouldNeverHappen();
 }

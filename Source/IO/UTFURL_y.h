@@ -6,8 +6,8 @@
 // those of Text/UTF_y.h and Text/UTFUnknown_y.h.
 #pragma once
 
-#include "IO/URLSyntax_y.h"
 #include "IO/URL_y.h"
+#include "IO/URLSyntax_y.h"
 #include "Text/UTFUnknown_y.h"
 
 // The ten parts as byte strings.
@@ -46,8 +46,8 @@ struct CyURLUTF8Escaped {
 
 struct CyURLUTF16LEEscaped {
   static void Build(StringView Protocol, StringView UserName, StringView Password, StringView HostName,
-                    StringView PortNr, StringView Folders, StringView FileName, StringView FileExt,
-                    StringView Query, StringView Fragment, String& URL);
+                    StringView PortNr, StringView Folders, StringView FileName, StringView FileExt, StringView Query,
+                    StringView Fragment, String& URL);
   static void Split(StringView URL, String& Protocol, String& UserName, String& Password, String& HostName,
                     String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query,
                     String& Fragment);
@@ -56,15 +56,14 @@ struct CyURLUTF16LEEscaped {
 
 struct CyURLUTFUnknownEscaped {
   static void Build(TyUTFEncoding Encoding_OUT, StringView Protocol, StringView UserName, StringView Password,
-                    StringView HostName, StringView PortNr, StringView Folders, StringView FileName,
-                    StringView FileExt, StringView Query, StringView Fragment, String& URL_OUT);
+                    StringView HostName, StringView PortNr, StringView Folders, StringView FileName, StringView FileExt,
+                    StringView Query, StringView Fragment, String& URL_OUT);
   static String Build(TyUTFEncoding Encoding_OUT, const TyURLSyntaxParts& Parts);
-  static void Split(StringView URL_IN, TyUTFEncoding Encoding_IN, String& Protocol, String& UserName,
-                    String& Password, String& HostName, String& PortNr, String& Folders, String& FileName,
-                    String& FileExt, String& Query, String& Fragment);
+  static void Split(StringView URL_IN, TyUTFEncoding Encoding_IN, String& Protocol, String& UserName, String& Password,
+                    String& HostName, String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query,
+                    String& Fragment);
   static TyURLSyntaxParts Split(StringView URL_IN, TyUTFEncoding Encoding_IN);
-  static String GetParts(TyUTFScaping Scaping_OUT, TyURLParts URLParts, StringView URL_IN,
-                         TyUTFEncoding Encoding_IN);
+  static String GetParts(TyUTFScaping Scaping_OUT, TyURLParts URLParts, StringView URL_IN, TyUTFEncoding Encoding_IN);
   // Folders, file name and extension changed from escaped Encoding_IN to
   // escaped Encoding_OUT; the other parts kept.
   static String ChangeEncoding(TyUTFEncoding Encoding_OUT, StringView URL_IN, TyUTFEncoding Encoding_IN);

@@ -21,9 +21,7 @@ String ToUser(StringView Part, TyUTFEncoding Encoding_IN) {
                                                                     UserOutputScaping(), Part, Encoding_IN, utfEscaped);
 }
 
-bool IsFileURLText(StringView URL) {
-  return URL.substr(0, 7) == u"file://" || URL.substr(0, 11) == u"zip:file://";
-}
+bool IsFileURLText(StringView URL) { return URL.substr(0, 7) == u"file://" || URL.substr(0, 11) == u"zip:file://"; }
 }  // namespace
 
 String CyUTFUserPart::__INPUT__(TyUTFEncoding Encoding_OUT, StringView UTF16LEUnescaped_IN) {
@@ -37,9 +35,8 @@ String CyUTFUserPart::__OUTPUT__(StringView PartUTFUnknownEscaped_IN, TyUTFEncod
 
 String CyUTFUserURL::__INPUT__(TyUTFEncoding Encoding_OUT, StringView URLUTFUnknownEscaped_IN) {
   if (CyURLSyntax::IsURN(URLUTFUnknownEscaped_IN)) return String(URLUTFUnknownEscaped_IN);
-  String Typed = IsFileURLText(URLUTFUnknownEscaped_IN)
-                     ? String(URLUTFUnknownEscaped_IN)
-                     : ReplaceAllText(URLUTFUnknownEscaped_IN, u"\\", u"/", true);
+  String Typed = IsFileURLText(URLUTFUnknownEscaped_IN) ? String(URLUTFUnknownEscaped_IN)
+                                                        : ReplaceAllText(URLUTFUnknownEscaped_IN, u"\\", u"/", true);
   TyURLSyntaxParts P = CyURLUTFUnknownEscaped::Split(Typed, enUTF16LEEncoding);
   TyArrayOfUTFUnknown Folders = CyUTFUnknown::SplitFolders(P.Folders, enUTF16LEEncoding, u"/");
   for (String& F : Folders) F = NormalizeUserPart(Encoding_OUT, F);
@@ -49,14 +46,12 @@ String CyUTFUserURL::__INPUT__(TyUTFEncoding Encoding_OUT, StringView URLUTFUnkn
   return CyURLUTFUnknownEscaped::Build(enUTF16LEEncoding, P);
 }
 
-String CyUTFUserURL::__OUTPUT__(StringView URLUTFUnknownEscaped_IN, TyUTFEncoding Encoding_IN,
-                                TyURLParts URLParts) {
+String CyUTFUserURL::__OUTPUT__(StringView URLUTFUnknownEscaped_IN, TyUTFEncoding Encoding_IN, TyURLParts URLParts) {
   TyURLSyntaxParts P = CyURLUTFUnknownEscaped::Split(URLUTFUnknownEscaped_IN, enUTF16LEEncoding);
   TyUTFEncoding Out = UserOutputEncoding(Encoding_IN);
   P.Folders = CyUTFUnknown::BuildFolders(
       CyUTFUnknown::ChangeEncodingAndScaping__FOLDERS_ONLY__(
-          Out, UserOutputScaping(), CyUTFUnknown::SplitFolders(P.Folders, Encoding_IN, u"/"), Encoding_IN,
-          utfEscaped),
+          Out, UserOutputScaping(), CyUTFUnknown::SplitFolders(P.Folders, Encoding_IN, u"/"), Encoding_IN, utfEscaped),
       Out, u"/");
   P.FileName = ToUser(P.FileName, Encoding_IN);
   P.FileExt = ToUser(P.FileExt, Encoding_IN);

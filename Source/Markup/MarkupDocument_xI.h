@@ -20,8 +20,8 @@
 #include "System/FIFO_y.h"
 #include "System/GUID_y.h"
 #include "System/Lock_y.h"
-#include "TextBuffer/TextList_xI.h"
 #include "Text/Markup_xI.h"
+#include "TextBuffer/TextList_xI.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLErr_y.h"
 

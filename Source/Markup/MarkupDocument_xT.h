@@ -15,9 +15,9 @@
 // record is read or written.
 #pragma once
 
+#include "Markup/MarkupDocument_xI.h"
 #include "System/DateTime_y.h"
 #include "TextBuffer/TextList_xT.h"
-#include "Markup/MarkupDocument_xI.h"
 
 class TxMarkupDocument final : public TxObject, public virtual IxMarkupDocument {
  public:

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "System/Exceptions_y.h"
-#include "TextBuffer/TextList_xT.h"
 #include "Text/Markup_xT.h"
+#include "TextBuffer/TextList_xT.h"
 
 namespace {
 

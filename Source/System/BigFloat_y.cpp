@@ -9,8 +9,8 @@
 namespace {
 
 [[noreturn]] void RaiseTooManyDigits() {
-  throw EConvertError(
-      FormatText(u"A decimal number of more than %d digits is not supported.", {static_cast<Int64>(BigFloatMaxDigits)}));
+  throw EConvertError(FormatText(u"A decimal number of more than %d digits is not supported.",
+                                 {static_cast<Int64>(BigFloatMaxDigits)}));
 }
 
 size_t ByteCount(const Ref<IyBigInteger>& M) {

@@ -19,9 +19,7 @@ RString Box(String V) { return New<CyString>(V); }
 // --- CyChar ---------------------------------------------------------------------
 
 // Every object orders after nil, as with the root object's identity order.
-Int64 CyChar::CompareToObject(const Ref<IyObject>& O) {
-  return O ? yChar::CompareTo(_Value, O->getToChar()) : 1;
-}
+Int64 CyChar::CompareToObject(const Ref<IyObject>& O) { return O ? yChar::CompareTo(_Value, O->getToChar()) : 1; }
 bool CyChar::getToBoolean() { return yChar::ToBoolean(_Value); }
 Char CyChar::getToChar() { return _Value; }
 Integer CyChar::getToInteger() { return yChar::ToInteger(_Value); }
@@ -123,8 +121,8 @@ RString CyString::MiddString(Integer Head, Integer SubV1Order, bool SubV1Include
                              Integer SubV2Order, bool SubV2Include, const RString& SubO2, Integer Tail) {
   return MiddString(Head, SubV1Order, SubV1Include, TextOf(SubO1), SubV2Order, SubV2Include, TextOf(SubO2), Tail);
 }
-RString CyString::MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1,
-                             Integer SubV2Order, bool SubV2Include, StringView SubV2, Integer Tail) {
+RString CyString::MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
+                             bool SubV2Include, StringView SubV2, Integer Tail) {
   Integer H, T;
   return Box(
       yString::MiddString(_Value, Head, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, Tail, H, T));
@@ -133,8 +131,8 @@ RString CyString::MiddString(Integer Head, Integer SubV1Order, bool SubV1Include
                              Integer SubV2Order, bool SubV2Include, const RString& SubO2) {
   return MiddString(Head, SubV1Order, SubV1Include, TextOf(SubO1), SubV2Order, SubV2Include, TextOf(SubO2));
 }
-RString CyString::MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1,
-                             Integer SubV2Order, bool SubV2Include, StringView SubV2) {
+RString CyString::MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
+                             bool SubV2Include, StringView SubV2) {
   Integer H, T;
   return Box(yString::MiddString(_Value, Head, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, H, T));
 }
@@ -169,9 +167,7 @@ RString CyString::ToLower() { return Box(yString::ToLower(_Value)); }
 RString CyString::ToUpper() { return Box(yString::ToUpper(_Value)); }
 
 RString CyString::Replace(const RString& OldO, const RString& NewO) { return Replace(TextOf(OldO), TextOf(NewO)); }
-RString CyString::Replace(StringView OldV, StringView NewV) {
-  return Box(yString::Replace(_Value, OldV, NewV, true));
-}
+RString CyString::Replace(StringView OldV, StringView NewV) { return Box(yString::Replace(_Value, OldV, NewV, true)); }
 RString CyString::Replace(const TyArrayOfString& OldO, const RString& NewO) { return Replace(OldO, TextOf(NewO)); }
 RString CyString::Replace(const TyArrayOfString& OldO, StringView NewV) {
   return Box(yString::Replace(_Value, OldO, NewV, true));

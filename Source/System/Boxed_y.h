@@ -64,12 +64,12 @@ struct IyString : virtual IyObject {
   virtual RString LeftString(Integer SubVOrder, bool SubVInclude, StringView SubV) = 0;
   virtual RString MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, const RString& SubO1,
                              Integer SubV2Order, bool SubV2Include, const RString& SubO2, Integer Tail) = 0;
-  virtual RString MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1,
-                             Integer SubV2Order, bool SubV2Include, StringView SubV2, Integer Tail) = 0;
+  virtual RString MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
+                             bool SubV2Include, StringView SubV2, Integer Tail) = 0;
   virtual RString MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, const RString& SubO1,
                              Integer SubV2Order, bool SubV2Include, const RString& SubO2) = 0;
-  virtual RString MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1,
-                             Integer SubV2Order, bool SubV2Include, StringView SubV2) = 0;
+  virtual RString MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
+                             bool SubV2Include, StringView SubV2) = 0;
   virtual RString MiddString(Integer SubV1Order, bool SubV1Include, const RString& SubO1, Integer SubV2Order,
                              bool SubV2Include, const RString& SubO2, Integer Tail) = 0;
   virtual RString MiddString(Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
@@ -208,12 +208,12 @@ class CyString : public CyObject, public virtual IyString {
                      bool SubV2Include, const RString& SubO2) override;
   RString MiddString(Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
                      bool SubV2Include, StringView SubV2) override;
-  RString MiddString(Integer SubV1Order, bool SubV1Include, const RString& SubO1, Integer SubV2Order,
-                     bool SubV2Include, const RString& SubO2, Integer Tail) override;
+  RString MiddString(Integer SubV1Order, bool SubV1Include, const RString& SubO1, Integer SubV2Order, bool SubV2Include,
+                     const RString& SubO2, Integer Tail) override;
   RString MiddString(Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order, bool SubV2Include,
                      StringView SubV2, Integer Tail) override;
-  RString MiddString(Integer SubV1Order, bool SubV1Include, const RString& SubO1, Integer SubV2Order,
-                     bool SubV2Include, const RString& SubO2) override;
+  RString MiddString(Integer SubV1Order, bool SubV1Include, const RString& SubO1, Integer SubV2Order, bool SubV2Include,
+                     const RString& SubO2) override;
   RString MiddString(Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order, bool SubV2Include,
                      StringView SubV2) override;
   RString RightString(Integer SubVOrder, bool SubVInclude, const RString& SubO) override;

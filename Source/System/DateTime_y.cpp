@@ -78,9 +78,7 @@ void CheckSystemTime(const SYSTEMTIME& S) {
   EncodeTime(S.wHour, S.wMinute, S.wSecond, S.wMilliseconds);
 }
 
-[[noreturn]] void RaiseBefore1601() {
-  throw EConvertError(u"A date before 1601-01-01 has no file time.");
-}
+[[noreturn]] void RaiseBefore1601() { throw EConvertError(u"A date before 1601-01-01 has no file time."); }
 
 uint64_t TicksOfSystemTime(const SYSTEMTIME& S) {
   const Int64 Day = DaysFromCivil(S.wYear, S.wMonth, S.wDay) - FileTimeEpochDay;
@@ -143,7 +141,9 @@ TyDisplayFormats& DisplayFormats() {
   return F;
 }
 
-String ToString(const icu::UnicodeString& U) { return String(reinterpret_cast<const Char*>(U.getBuffer()), U.length()); }
+String ToString(const icu::UnicodeString& U) {
+  return String(reinterpret_cast<const Char*>(U.getBuffer()), U.length());
+}
 
 }  // namespace
 
@@ -293,7 +293,9 @@ Int64 CyLocalDateTime::CompareToObject(const Ref<IyObject>& O) {
   return yNativeUInt::CompareTo(static_cast<NativeUInt>(A), static_cast<NativeUInt>(B));
 }
 
-String CyLocalDateTime::getToStr() { return IsNullDateTime(_LocalDateTime) ? u" " : SystemTimeToText(_LocalSystemTime); }
+String CyLocalDateTime::getToStr() {
+  return IsNullDateTime(_LocalDateTime) ? u" " : SystemTimeToText(_LocalSystemTime);
+}
 
 Int64 CyLocalDateTime::DiffInMSec(const Ref<IyLocalDateTime>& LocalDateTime) {
   return static_cast<Int64>((FileTimeTicks(_LocalFileTime) - FileTimeTicks(LocalDateTime->getAsFileTime())) /
@@ -329,13 +331,10 @@ Int64 CyUTCDateTime::CompareToObject(const Ref<IyObject>& O) {
 String CyUTCDateTime::getToStr() { return IsNullDateTime(_UTCDateTime) ? u" " : SystemTimeToText(_UTCSystemTime); }
 
 Int64 CyUTCDateTime::DiffInMSec(const Ref<IyUTCDateTime>& UTCDateTime) {
-  return static_cast<Int64>((FileTimeTicks(_UTCFileTime) - FileTimeTicks(UTCDateTime->getAsFileTime())) /
-                            TicksPerMSec);
+  return static_cast<Int64>((FileTimeTicks(_UTCFileTime) - FileTimeTicks(UTCDateTime->getAsFileTime())) / TicksPerMSec);
 }
 
-Ref<IyLocalDateTime> CyUTCDateTime::ToLocalDateTime() {
-  return New<CyLocalDateTime>(UTCFileTimeToLocal(_UTCFileTime));
-}
+Ref<IyLocalDateTime> CyUTCDateTime::ToLocalDateTime() { return New<CyLocalDateTime>(UTCFileTimeToLocal(_UTCFileTime)); }
 
 String CyUTCDateTime::getAsXMLDateTime() { return XMLDateTimeToText(_UTCDateTime); }
 

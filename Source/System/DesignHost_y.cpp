@@ -30,7 +30,8 @@ Int64 TracerPidOfStatus(std::string_view StatusText) {
   P += Key.size();
   while (P < StatusText.size() && (StatusText[P] == ' ' || StatusText[P] == '\t')) ++P;
   Int64 Pid = 0;
-  for (; P < StatusText.size() && StatusText[P] >= '0' && StatusText[P] <= '9'; ++P) Pid = Pid * 10 + (StatusText[P] - '0');
+  for (; P < StatusText.size() && StatusText[P] >= '0' && StatusText[P] <= '9'; ++P)
+    Pid = Pid * 10 + (StatusText[P] - '0');
   return Pid;
 }
 

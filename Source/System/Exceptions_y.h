@@ -25,7 +25,10 @@ class Exception : public std::exception {
   ~Exception() override = default;
 
   const String& Message() const noexcept { return _Message; }
-  void SetMessage(String Message) { _Message = std::move(Message); _What.clear(); }
+  void SetMessage(String Message) {
+    _Message = std::move(Message);
+    _What.clear();
+  }
   // The message as UTF-8, for logs and test output.
   const char* what() const noexcept override;
 
@@ -132,11 +135,11 @@ inline void yAssert(bool Condition, StringView Unit, Integer Line) {
 String SystemErrorMessage(Integer Code, bool AddFullStop);
 
 // Checks of POSIX results. "The last error" is errno.
-Integer CheckWin32Bool(Integer Value);       // raises when Value is 0
-void* CheckWin32Pointer(void* Value);        // raises when Value is nil
-void* CheckWin32Handle(void* Value);         // raises when Value is nil
-void* CheckWin32Result(void* Value);         // raises when Value is nil
-HRESULT CheckHResult(HRESULT Value);         // raises when Value is negative
+Integer CheckWin32Bool(Integer Value);  // raises when Value is 0
+void* CheckWin32Pointer(void* Value);   // raises when Value is nil
+void* CheckWin32Handle(void* Value);    // raises when Value is nil
+void* CheckWin32Result(void* Value);    // raises when Value is nil
+HRESULT CheckHResult(HRESULT Value);    // raises when Value is negative
 // A file descriptor: raises when it is negative; QuillFileNotFoundException
 // for ENOENT and ENOTDIR, QuillException otherwise.
 int CheckFileHandle(int Handle);

@@ -171,9 +171,7 @@ String MoneyText(double V, int Decimals) {
 
 }  // namespace
 
-String FormatText(StringView FormatStr, TyFormatArgs Args) {
-  return FormatText(FormatStr, Args.begin(), Args.size());
-}
+String FormatText(StringView FormatStr, TyFormatArgs Args) { return FormatText(FormatStr, Args.begin(), Args.size()); }
 
 namespace {
 // One conversion "%[index:][-][width][.precision]type" as read.

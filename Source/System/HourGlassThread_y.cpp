@@ -49,16 +49,23 @@ void THourGlassThread::Execute() {
     switch (State) {
       case TyState::Idle:
         switch (WaitForEvents(100ms)) {
-          case StopEvent: return;
-          case BeginEvent: State = TyState::Delay; break;
-          default: break;
+          case StopEvent:
+            return;
+          case BeginEvent:
+            State = TyState::Delay;
+            break;
+          default:
+            break;
         }
         break;
       case TyState::Delay:
         switch (WaitForEvents(500ms)) {
-          case StopEvent: return;
+          case StopEvent:
+            return;
           case BeginEvent:
-          case EndEvent: State = TyState::Idle; break;
+          case EndEvent:
+            State = TyState::Idle;
+            break;
           default:
             UserInterfaceHost().SetBusyCursor(true);
             State = TyState::Shown;
@@ -67,9 +74,13 @@ void THourGlassThread::Execute() {
         break;
       case TyState::Shown:
         switch (WaitForEvents(100ms)) {
-          case StopEvent: return;
-          case EndEvent: State = TyState::Idle; break;
-          default: break;
+          case StopEvent:
+            return;
+          case EndEvent:
+            State = TyState::Idle;
+            break;
+          default:
+            break;
         }
         break;
     }

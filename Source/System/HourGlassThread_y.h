@@ -43,8 +43,8 @@ class THourGlassThread {
   std::mutex _Lock;
   std::condition_variable _Signalled;
   bool _Events[3] = {false, false, false};
-  bool _Waiting = false;        // the thread is inside a wait
-  int _Delivered = TimedOut;    // the event handed to that wait
+  bool _Waiting = false;      // the thread is inside a wait
+  int _Delivered = TimedOut;  // the event handed to that wait
   std::thread _Thread;
 };
 

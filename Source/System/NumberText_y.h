@@ -10,7 +10,7 @@
 // The value of a hexadecimal digit of either case, -1 for any other
 // character.
 constexpr int HexDigitValue(char32_t C) {
-  return C >= u'0' && C <= u'9' ? int(C - u'0')
+  return C >= u'0' && C <= u'9'   ? int(C - u'0')
          : C >= u'A' && C <= u'F' ? int(C - u'A' + 10)
          : C >= u'a' && C <= u'f' ? int(C - u'a' + 10)
                                   : -1;

@@ -130,8 +130,8 @@ using TyInterfaceTest = bool (*)(IxObject*);
 bool RegisterInterface(const TGUID& IID, TyInterfaceTest Test) noexcept;
 TyInterfaceTest FindInterfaceTest(const TGUID& IID) noexcept;
 
-#define Y_REGISTER_INTERFACE(Name)                                                   \
-  inline const bool Name##_Registered = ::RegisterInterface(                         \
-      Name::IID, [](IxObject* O) -> bool { return dynamic_cast<Name*>(O) != nullptr; })
+#define Y_REGISTER_INTERFACE(Name)      \
+  inline const bool Name##_Registered = \
+      ::RegisterInterface(Name::IID, [](IxObject* O) -> bool { return dynamic_cast<Name*>(O) != nullptr; })
 
 Y_REGISTER_INTERFACE(IxObject);

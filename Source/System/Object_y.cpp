@@ -1,8 +1,8 @@
 #include "System/Object_y.h"
 
 #include "System/Exceptions_y.h"
-#include "System/Values_y.h"
 #include "System/String_y.h"
+#include "System/Values_y.h"
 
 Int64 CyObject::CompareToBoolean(bool V) { return yBoolean::CompareTo(getToBoolean(), V); }
 

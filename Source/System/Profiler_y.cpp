@@ -47,10 +47,8 @@ void CyProfiler::Write(StringView FormatStr, TyFormatArgs Args) { Write(FormatTe
 
 void CyProfiler::Write(StringView Text) {
   String Time = TimeText(Lap());
-  if (IsBlank(Text))
-    Log::Write();
-  else
-    Log::Write(Time + u" - " + String(Text));
+  if (IsBlank(Text)) Log::Write();
+  else Log::Write(Time + u" - " + String(Text));
 }
 
 void CyProfiler::WriteEnter(StringView FormatStr, TyFormatArgs Args) { WriteEnter(FormatText(FormatStr, Args)); }

@@ -30,8 +30,7 @@ Out UnescapeText(const In& Escaped, String (*Widen)(const Out&)) {
     if (V < 0) {
       Out Shown = R;
       Shown.append(Escaped.substr(I));
-      throw QuillException(u"Cannot unescape \"%s\" at position %d.",
-                           {Widen(Shown), static_cast<Int64>(R.size() + 1)});
+      throw QuillException(u"Cannot unescape \"%s\" at position %d.", {Widen(Shown), static_cast<Int64>(R.size() + 1)});
     }
     R.push_back(static_cast<typename Out::value_type>(V));
     I += 2;

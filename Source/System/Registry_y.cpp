@@ -159,7 +159,9 @@ Integer CyRegistryKey::getValueAsInteger(StringView Name) {
   return V;
 }
 
-void CyRegistryKey::setValueAsInteger(StringView Name, Integer Value) { WriteData(Name, REG_DWORD, &Value, sizeof Value); }
+void CyRegistryKey::setValueAsInteger(StringView Name, Integer Value) {
+  WriteData(Name, REG_DWORD, &Value, sizeof Value);
+}
 
 String CyRegistryKey::getValueAsString(StringView Name) {
   const uint32_t N = ReadData(Name, nullptr, 0);

@@ -173,9 +173,7 @@ TyDisplayCollator::~TyDisplayCollator() {
   if (_Collator) ucol_close(_Collator);
 }
 
-TyDisplayCollator::TyDisplayCollator(TyDisplayCollator&& O) noexcept : _Collator(O._Collator) {
-  O._Collator = nullptr;
-}
+TyDisplayCollator::TyDisplayCollator(TyDisplayCollator&& O) noexcept : _Collator(O._Collator) { O._Collator = nullptr; }
 
 TyDisplayCollator& TyDisplayCollator::operator=(TyDisplayCollator&& O) noexcept {
   std::swap(_Collator, O._Collator);
@@ -195,7 +193,7 @@ Integer TyDisplayCollator::Compare(StringView S1, StringView S2) const {
 
 namespace {
 std::mutex LocaleLock;
-std::string LocaleName;                 // empty: the environment's locale
+std::string LocaleName;  // empty: the environment's locale
 std::atomic<unsigned> LocaleGeneration{1};
 
 // One collator pair per thread: ICU collators are not shared between threads.

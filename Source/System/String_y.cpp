@@ -175,8 +175,8 @@ String MiddBySet(const Char* V, Int64 VCount, Int64 Head, Integer O1, const TyCh
 }
 
 // Text forms of MiddString: run positions shifted by one both ways.
-String MiddBySubText(StringView V, Int64 Head, Integer O1, bool I1, StringView S1, Integer O2, bool I2,
-                     StringView S2, Int64 Tail, Integer& H, Integer& T) {
+String MiddBySubText(StringView V, Int64 Head, Integer O1, bool I1, StringView S1, Integer O2, bool I2, StringView S2,
+                     Int64 Tail, Integer& H, Integer& T) {
   Int64 RH, RT;
   String R = MiddBySub(V.data(), Len(V), Head - 1, {O1, I1, S1.data(), Len(S1)}, {O2, I2, S2.data(), Len(S2)}, Tail - 1,
                        RH, RT);
@@ -376,8 +376,8 @@ String& CopyString(String& S, StringView Source, Integer Index, Int64 Count) {
 
 Integer yString::IndexOf(StringView V, Integer Head, Integer SubVOrder, bool SubVInclude, StringView SubV,
                          Integer Tail) {
-  return ToText(Search(V.data(), Len(V), Int64(Head) - 1, SubVOrder, SubVInclude, SubV.data(), Len(SubV),
-                       Int64(Tail) - 1));
+  return ToText(
+      Search(V.data(), Len(V), Int64(Head) - 1, SubVOrder, SubVInclude, SubV.data(), Len(SubV), Int64(Tail) - 1));
 }
 Integer yString::IndexOf(StringView V, Integer Head, Integer SubVOrder, bool SubVInclude, StringView SubV) {
   return ToText(Search(V.data(), Len(V), Int64(Head) - 1, SubVOrder, SubVInclude, SubV.data(), Len(SubV), Len(V)));
@@ -441,9 +441,7 @@ String yString::MiddString(StringView V, Integer Head, Integer Tail) {
 String yString::MiddString(const Char* V, Integer VCount, Integer Head, Integer Tail) {
   return Cut(V, VCount, Head, Int64(Tail) - Head);
 }
-String yString::RightString(StringView V, Integer Head) {
-  return Cut(V.data(), Len(V), Int64(Head) - 1, RestOfText);
-}
+String yString::RightString(StringView V, Integer Head) { return Cut(V.data(), Len(V), Int64(Head) - 1, RestOfText); }
 String yString::RightString(const Char* V, Integer VCount, Integer Head) { return Cut(V, VCount, Head, RestOfText); }
 
 // --- Parts by occurrence ------------------------------------------------------------
@@ -500,23 +498,21 @@ String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool 
 }
 String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1,
                            Integer SubV2Order, bool SubV2Include, StringView SubV2, Integer& H, Integer& T) {
-  return MiddBySubText(V, Head, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, Len(V) + Int64(1),
-                       H, T);
+  return MiddBySubText(V, Head, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, Len(V) + Int64(1), H,
+                       T);
 }
-String yString::MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1,
-                           Integer SubV2Order, bool SubV2Include, StringView SubV2, Integer Tail, Integer& H,
-                           Integer& T) {
+String yString::MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
+                           bool SubV2Include, StringView SubV2, Integer Tail, Integer& H, Integer& T) {
   return MiddBySubText(V, 1, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, Tail, H, T);
 }
-String yString::MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1,
-                           Integer SubV2Order, bool SubV2Include, StringView SubV2, Integer& H, Integer& T) {
-  return MiddBySubText(V, 1, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, Len(V) + Int64(1), H,
-                       T);
+String yString::MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
+                           bool SubV2Include, StringView SubV2, Integer& H, Integer& T) {
+  return MiddBySubText(V, 1, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, Len(V) + Int64(1), H, T);
 }
 
 namespace {
-String MiddRun(const Char* V, Integer VCount, Int64 Head, Integer O1, bool I1, const Char* S1, Integer M1,
-               Integer O2, bool I2, const Char* S2, Integer M2, Int64 Tail, Integer& H, Integer& T) {
+String MiddRun(const Char* V, Integer VCount, Int64 Head, Integer O1, bool I1, const Char* S1, Integer M1, Integer O2,
+               bool I2, const Char* S2, Integer M2, Int64 Tail, Integer& H, Integer& T) {
   Int64 RH, RT;
   String R = MiddBySub(V, VCount, Head, {O1, I1, S1, M1}, {O2, I2, S2, M2}, Tail, RH, RT);
   H = static_cast<Integer>(RH);
@@ -548,22 +544,22 @@ String yString::MiddString(const Char* V, Integer VCount, Integer Head, Integer 
 String yString::MiddString(const Char* V, Integer VCount, Integer SubV1Order, bool SubV1Include, const Char* SubV1,
                            Integer SubV1Count, Integer SubV2Order, bool SubV2Include, const Char* SubV2,
                            Integer SubV2Count, Integer Tail, Integer& H, Integer& T) {
-  return MiddRun(V, VCount, 0, SubV1Order, SubV1Include, SubV1, SubV1Count, SubV2Order, SubV2Include, SubV2,
-                 SubV2Count, Tail, H, T);
+  return MiddRun(V, VCount, 0, SubV1Order, SubV1Include, SubV1, SubV1Count, SubV2Order, SubV2Include, SubV2, SubV2Count,
+                 Tail, H, T);
 }
 String yString::MiddString(const Char* V, Integer VCount, Integer SubV1Order, bool SubV1Include, const Char* SubV1,
                            Integer SubV1Count, Integer SubV2Order, bool SubV2Include, const Char* SubV2,
                            Integer SubV2Count, Integer& H, Integer& T) {
-  return MiddRun(V, VCount, 0, SubV1Order, SubV1Include, SubV1, SubV1Count, SubV2Order, SubV2Include, SubV2,
-                 SubV2Count, VCount, H, T);
+  return MiddRun(V, VCount, 0, SubV1Order, SubV1Include, SubV1, SubV1Count, SubV2Order, SubV2Include, SubV2, SubV2Count,
+                 VCount, H, T);
 }
 
-String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool, TyCharArray SubV1s,
-                           Integer SubV2Order, bool, TyCharArray SubV2s, Integer Tail, Integer& H, Integer& T) {
+String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool, TyCharArray SubV1s, Integer SubV2Order,
+                           bool, TyCharArray SubV2s, Integer Tail, Integer& H, Integer& T) {
   return MiddBySetText(V, Head, SubV1Order, SubV1s, SubV2Order, SubV2s, Tail, H, T);
 }
-String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool, TyCharArray SubV1s,
-                           Integer SubV2Order, bool, TyCharArray SubV2s, Integer& H, Integer& T) {
+String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool, TyCharArray SubV1s, Integer SubV2Order,
+                           bool, TyCharArray SubV2s, Integer& H, Integer& T) {
   return MiddBySetText(V, Head, SubV1Order, SubV1s, SubV2Order, SubV2s, Len(V) + Int64(1), H, T);
 }
 String yString::MiddString(StringView V, Integer SubV1Order, bool, TyCharArray SubV1s, Integer SubV2Order, bool,
@@ -574,14 +570,12 @@ String yString::MiddString(StringView V, Integer SubV1Order, bool, TyCharArray S
                            TyCharArray SubV2s, Integer& H, Integer& T) {
   return MiddBySetText(V, 1, SubV1Order, SubV1s, SubV2Order, SubV2s, Len(V) + Int64(1), H, T);
 }
-String yString::MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool,
-                           TyCharArray SubV1s, Integer SubV2Order, bool, TyCharArray SubV2s, Integer Tail,
-                           Integer& H, Integer& T) {
+String yString::MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool, TyCharArray SubV1s,
+                           Integer SubV2Order, bool, TyCharArray SubV2s, Integer Tail, Integer& H, Integer& T) {
   return MiddSetRun(V, VCount, Head, SubV1Order, SubV1s, SubV2Order, SubV2s, Tail, H, T);
 }
-String yString::MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool,
-                           TyCharArray SubV1s, Integer SubV2Order, bool, TyCharArray SubV2s, Integer& H,
-                           Integer& T) {
+String yString::MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool, TyCharArray SubV1s,
+                           Integer SubV2Order, bool, TyCharArray SubV2s, Integer& H, Integer& T) {
   return MiddSetRun(V, VCount, Head, SubV1Order, SubV1s, SubV2Order, SubV2s, VCount, H, T);
 }
 String yString::MiddString(const Char* V, Integer VCount, Integer SubV1Order, bool, TyCharArray SubV1s,
@@ -775,8 +769,8 @@ String yString::Replace(StringView V, const TyArrayOfString& OldV, StringView Ne
 String yString::Replace(StringView V, std::initializer_list<StringView> OldV, StringView NewV, bool CaseSensitive) {
   return ReplaceEach(V, OldV, NewV, CaseSensitive);
 }
-String yString::Replace(const Char* V, Integer VCount, const TyArrayOfString& OldV, const Char* NewV,
-                        Integer NewVCount, bool CaseSensitive) {
+String yString::Replace(const Char* V, Integer VCount, const TyArrayOfString& OldV, const Char* NewV, Integer NewVCount,
+                        bool CaseSensitive) {
   return ReplaceEach(Run(V, VCount), OldV, Run(NewV, NewVCount), CaseSensitive);
 }
 String yString::Replace(const Char* V, Integer VCount, std::initializer_list<StringView> OldV, const Char* NewV,

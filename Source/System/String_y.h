@@ -133,11 +133,10 @@ struct yString {
                            Integer& T);
   static String MiddString(StringView V, Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1,
                            Integer SubV2Order, bool SubV2Include, StringView SubV2, Integer& H, Integer& T);
-  static String MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1,
-                           Integer SubV2Order, bool SubV2Include, StringView SubV2, Integer Tail, Integer& H,
-                           Integer& T);
-  static String MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1,
-                           Integer SubV2Order, bool SubV2Include, StringView SubV2, Integer& H, Integer& T);
+  static String MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
+                           bool SubV2Include, StringView SubV2, Integer Tail, Integer& H, Integer& T);
+  static String MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
+                           bool SubV2Include, StringView SubV2, Integer& H, Integer& T);
   static String MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool SubV1Include,
                            const Char* SubV1, Integer SubV1Count, Integer SubV2Order, bool SubV2Include,
                            const Char* SubV2, Integer SubV2Count, Integer Tail, Integer& H, Integer& T);
@@ -157,23 +156,21 @@ struct yString {
                            Integer& T);
   static String MiddString(StringView V, Integer Head, Integer SubV1Order, bool SubV1Include, TyCharArray SubV1s,
                            Integer SubV2Order, bool SubV2Include, TyCharArray SubV2s, Integer& H, Integer& T);
-  static String MiddString(StringView V, Integer SubV1Order, bool SubV1Include, TyCharArray SubV1s,
+  static String MiddString(StringView V, Integer SubV1Order, bool SubV1Include, TyCharArray SubV1s, Integer SubV2Order,
+                           bool SubV2Include, TyCharArray SubV2s, Integer Tail, Integer& H, Integer& T);
+  static String MiddString(StringView V, Integer SubV1Order, bool SubV1Include, TyCharArray SubV1s, Integer SubV2Order,
+                           bool SubV2Include, TyCharArray SubV2s, Integer& H, Integer& T);
+  static String MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool SubV1Include,
+                           TyCharArray SubV1s, Integer SubV2Order, bool SubV2Include, TyCharArray SubV2s, Integer Tail,
+                           Integer& H, Integer& T);
+  static String MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool SubV1Include,
+                           TyCharArray SubV1s, Integer SubV2Order, bool SubV2Include, TyCharArray SubV2s, Integer& H,
+                           Integer& T);
+  static String MiddString(const Char* V, Integer VCount, Integer SubV1Order, bool SubV1Include, TyCharArray SubV1s,
                            Integer SubV2Order, bool SubV2Include, TyCharArray SubV2s, Integer Tail, Integer& H,
                            Integer& T);
-  static String MiddString(StringView V, Integer SubV1Order, bool SubV1Include, TyCharArray SubV1s,
+  static String MiddString(const Char* V, Integer VCount, Integer SubV1Order, bool SubV1Include, TyCharArray SubV1s,
                            Integer SubV2Order, bool SubV2Include, TyCharArray SubV2s, Integer& H, Integer& T);
-  static String MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool SubV1Include,
-                           TyCharArray SubV1s, Integer SubV2Order, bool SubV2Include, TyCharArray SubV2s,
-                           Integer Tail, Integer& H, Integer& T);
-  static String MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool SubV1Include,
-                           TyCharArray SubV1s, Integer SubV2Order, bool SubV2Include, TyCharArray SubV2s,
-                           Integer& H, Integer& T);
-  static String MiddString(const Char* V, Integer VCount, Integer SubV1Order, bool SubV1Include,
-                           TyCharArray SubV1s, Integer SubV2Order, bool SubV2Include, TyCharArray SubV2s,
-                           Integer Tail, Integer& H, Integer& T);
-  static String MiddString(const Char* V, Integer VCount, Integer SubV1Order, bool SubV1Include,
-                           TyCharArray SubV1s, Integer SubV2Order, bool SubV2Include, TyCharArray SubV2s,
-                           Integer& H, Integer& T);
 
   // --- Single code units, comparisons and tests ---------------------------
   // The first and the last code unit; U+0000 for an empty text.
@@ -287,8 +284,8 @@ struct yString {
                         Integer NewVCount, bool CaseSensitive);
   static String Replace(StringView V, const TyArrayOfString& OldV, StringView NewV, bool CaseSensitive);
   static String Replace(StringView V, std::initializer_list<StringView> OldV, StringView NewV, bool CaseSensitive);
-  static String Replace(const Char* V, Integer VCount, const TyArrayOfString& OldV, const Char* NewV,
-                        Integer NewVCount, bool CaseSensitive);
+  static String Replace(const Char* V, Integer VCount, const TyArrayOfString& OldV, const Char* NewV, Integer NewVCount,
+                        bool CaseSensitive);
   static String Replace(const Char* V, Integer VCount, std::initializer_list<StringView> OldV, const Char* NewV,
                         Integer NewVCount, bool CaseSensitive);
 };

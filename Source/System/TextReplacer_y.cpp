@@ -69,10 +69,9 @@ class TyPatternSearch final : public TyLiteralSearch {
     static const PCRE2_UCHAR Empty[1] = {0};
     PCRE2_SPTR S = P ? reinterpret_cast<PCRE2_SPTR>(P) : Empty;
     pcre2_match_data* M = ThreadMatchData();
-    int RC = _Jit ? pcre2_jit_match(_Code, S, static_cast<PCRE2_SIZE>(Count), static_cast<PCRE2_SIZE>(Start), 0, M,
-                                    nullptr)
-                  : pcre2_match(_Code, S, static_cast<PCRE2_SIZE>(Count), static_cast<PCRE2_SIZE>(Start), 0, M,
-                                nullptr);
+    int RC =
+        _Jit ? pcre2_jit_match(_Code, S, static_cast<PCRE2_SIZE>(Count), static_cast<PCRE2_SIZE>(Start), 0, M, nullptr)
+             : pcre2_match(_Code, S, static_cast<PCRE2_SIZE>(Count), static_cast<PCRE2_SIZE>(Start), 0, M, nullptr);
     if (RC == PCRE2_ERROR_NOMATCH) return false;
     if (RC < 0) throw QuillException(LibraryMessage(RC));
     const PCRE2_SIZE* Bounds = pcre2_get_ovector_pointer(M);
@@ -89,9 +88,7 @@ class TyPatternSearch final : public TyLiteralSearch {
 
 // A word character for the boundaries, as the library counts them with
 // Unicode properties: a letter, a number or the underscore.
-bool IsWordChar(Char C) {
-  return C == u'_' || (U_GET_GC_MASK(C) & (U_GC_L_MASK | U_GC_N_MASK)) != 0;
-}
+bool IsWordChar(Char C) { return C == u'_' || (U_GET_GC_MASK(C) & (U_GC_L_MASK | U_GC_N_MASK)) != 0; }
 
 bool IsWordBoundary(const Char* P, Int64 Count, Int64 At) {
   bool Before = At > 0 && IsWordChar(P[At - 1]);
@@ -284,8 +281,7 @@ bool CyTextReplacer::Replace(const Char* P, Int64 PCount, Int64 HeadInterval, In
 
   // Growth[i]: how far the text after match i - 1 has moved.
   std::vector<Int64> Growth(static_cast<size_t>(Count) + 1, 0);
-  for (Int64 I = 0; I < Count; ++I)
-    Growth[I + 1] = Growth[I] + _ReplaceWithCount - (Bounds[2 * I + 1] - Bounds[2 * I]);
+  for (Int64 I = 0; I < Count; ++I) Growth[I + 1] = Growth[I] + _ReplaceWithCount - (Bounds[2 * I + 1] - Bounds[2 * I]);
   const Int64 NewCount = PCount + Growth[Count];
 
   Ref<CyFIFO> Result = New<CyFIFO>();
@@ -298,17 +294,13 @@ bool CyTextReplacer::Replace(const Char* P, Int64 PCount, Int64 HeadInterval, In
     Int64 Before = 0;
     for (Int64 Hi = Count; Before < Hi;) {
       Int64 Mid = (Before + Hi) / 2;
-      if (Bounds[2 * Mid] < M)
-        Before = Mid + 1;
-      else
-        Hi = Mid;
+      if (Bounds[2 * Mid] < M) Before = Mid + 1;
+      else Hi = Mid;
     }
     if (Before == 0) continue;
     Int64 LastHead = Bounds[2 * (Before - 1)], LastTail = Bounds[2 * (Before - 1) + 1];
-    if (M >= LastTail)
-      M += Growth[Before];
-    else
-      M = LastHead + Growth[Before - 1] + std::min(M - LastHead, _ReplaceWithCount);
+    if (M >= LastTail) M += Growth[Before];
+    else M = LastHead + Growth[Before - 1] + std::min(M - LastHead, _ReplaceWithCount);
   }
 
   ReplaceCount = Count;

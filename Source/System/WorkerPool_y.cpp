@@ -16,6 +16,10 @@
 namespace {
 
 std::atomic<Integer> WorkerCountCache{-1};
+// Whether a tracer was attached when first asked (-1: not asked yet). The
+// answer reads /proc, so it is asked once (at start-up) and kept: parallel
+// steps run on every edit and must not cost a system call each.
+std::atomic<int> DebuggerCache{-1};
 
 // One call of RunParallel: routines are handed out by an atomic counter, so
 // whoever is free (a pool thread or the caller) takes the next one.
@@ -131,8 +135,17 @@ Integer AffinityProcessorCount() {
   return N > 0 ? N : 1;
 }
 
+static bool RunningWithDebugger() {
+  int D = DebuggerCache.load(std::memory_order_relaxed);
+  if (D < 0) {
+    D = DesignHost()->IsRunningWithDebugger() ? 1 : 0;
+    DebuggerCache.store(D, std::memory_order_relaxed);
+  }
+  return D == 1;
+}
+
 Integer ParallelWorkerCount() {
-  if (DesignHost()->IsRunningWithDebugger()) return 1;
+  if (RunningWithDebugger()) return 1;
   Integer N = WorkerCountCache.load(std::memory_order_relaxed);
   if (N < 1) {
     N = AffinityProcessorCount();

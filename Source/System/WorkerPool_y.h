@@ -16,8 +16,9 @@
 
 #include "System/Types_y.h"
 
-// The number of tasks of every parallel step: 1 while a debugger (a tracer)
-// is attached, else the value set by SetParallelWorkerCount (the "#" option),
+// The number of tasks of every parallel step: 1 when a debugger (a tracer)
+// was attached at the first call (the start-up's; kept for the life of the
+// process, so no call costs a system call), else the value set by SetParallelWorkerCount (the "#" option),
 // else the processors of the process's affinity mask.
 Integer ParallelWorkerCount();
 // Stores the worker count (the "#" option). A value below 1 forgets it, so

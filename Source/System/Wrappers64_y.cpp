@@ -18,7 +18,9 @@ TyWindowFunctions32 CurrentFunctions() {
 }
 
 Int64 To64(int32_t V) { return static_cast<Int64>(V) + ScrollInfo64Offset; }
-int32_t To32(Int64 V) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(V - ScrollInfo64Offset))); }
+int32_t To32(Int64 V) {
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(V - ScrollInfo64Offset)));
+}
 
 }  // namespace
 

@@ -46,8 +46,8 @@ const Integer LeapYearMonthDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 3
 
 TyXMLDateTimeParts XMLDateTimeParts(TDateTime D) {
   const SYSTEMTIME S = DecodeDateTime(D);
-  return {Digits(S.wYear, 4), Digits(S.wMonth, 2), Digits(S.wDay, 2), Digits(S.wHour, 2), Digits(S.wMinute, 2),
-          Digits(S.wSecond, 2) + u"." + Digits(S.wMilliseconds, 3)};
+  return {Digits(S.wYear, 4), Digits(S.wMonth, 2),  Digits(S.wDay, 2),
+          Digits(S.wHour, 2), Digits(S.wMinute, 2), Digits(S.wSecond, 2) + u"." + Digits(S.wMilliseconds, 3)};
 }
 
 namespace {

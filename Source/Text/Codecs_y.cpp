@@ -37,9 +37,7 @@ String LowerHex(uint32_t V, size_t Digits) {
 
 inline bool IsHigh(Char C) { return C >= 0xD800 && C <= 0xDBFF; }
 inline bool IsLow(Char C) { return C >= 0xDC00 && C <= 0xDFFF; }
-inline bool IsPairAt(const Char* P, Int64 I, Int64 Count) {
-  return IsHigh(P[I]) && I + 1 < Count && IsLow(P[I + 1]);
-}
+inline bool IsPairAt(const Char* P, Int64 I, Int64 Count) { return IsHigh(P[I]) && I + 1 < Count && IsLow(P[I + 1]); }
 
 // The text of a code point: one unit, or a surrogate pair.
 String CharText(Integer Ch) {
@@ -74,8 +72,8 @@ String CyUTF8ToCharErrorHandler::QuestionText() {
 }
 
 void CyUTF8ToCharErrorHandler::Ask() {
-  const Integer Answer = UserInterfaceHost().MessageBoxQuestion(
-      QuestionText(), TyMessageBoxKind::Confirmation, MessageButtonYes | MessageButtonNo, MessageResultYes);
+  const Integer Answer = UserInterfaceHost().MessageBoxQuestion(QuestionText(), TyMessageBoxKind::Confirmation,
+                                                                MessageButtonYes | MessageButtonNo, MessageResultYes);
   if (Answer != MessageResultYes) RaiseInvalidCharacters(u"UTF-8");
 }
 
@@ -126,8 +124,8 @@ Ref<IyFIFO> CyDecoder::Decode(const Ref<IyFIFO>& FIFO) {
   const Int64 N = std::max<Int64>(Decode(FIFO->getReaderP(), FIFO->getReaderCount(), nullptr, 0, nullptr), 0);
   R->ClaimForWriter(2 * N);
   if (N > 0)
-    R->SkipWriter(2 * Decode(FIFO->getReaderP(), FIFO->getReaderCount(), reinterpret_cast<Char*>(R->getWriterP()), N,
-                             nullptr));
+    R->SkipWriter(
+        2 * Decode(FIFO->getReaderP(), FIFO->getReaderCount(), reinterpret_cast<Char*>(R->getWriterP()), N, nullptr));
   return R;
 }
 
@@ -149,8 +147,8 @@ Int64 CyNonUTF16Decoder::Decode(const void* Bytes, Int64 ByteCount, Char* StrP, 
   UErrorCode E = U_ZERO_ERROR;
   if (StrCount == 0) {
     // Counting substitutes what it cannot decode and never fails.
-    const int32_t N = ucnv_toUChars(C.get(), nullptr, 0, static_cast<const char*>(Bytes),
-                                    static_cast<int32_t>(ByteCount), &E);
+    const int32_t N =
+        ucnv_toUChars(C.get(), nullptr, 0, static_cast<const char*>(Bytes), static_cast<int32_t>(ByteCount), &E);
     return E == U_BUFFER_OVERFLOW_ERROR || U_SUCCESS(E) ? N : 0;
   }
   ucnv_setToUCallBack(C.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &E);
@@ -225,11 +223,13 @@ void CyEncoderErrorHandler::ReportErrors() {
   _OffendingLineposList.clear();
   const String Name = EncodingNameOfCodePage(_CodePage);
   const StringView Reason =
-      Count == 1 ? StringView(u"Invalid characters were found for encoding \"%s\".\r\nThe offending character is: %s.")
-                 : StringView(u"Invalid characters were found for encoding \"%s\".\r\nThe offending characters are: %s.");
-  throw QuillReasonException(Reason, {Name, List},
-                             u"https://en.wikipedia.org/wiki/Special:Search?search=" + CyRFC2396::Escape(StringView(Name)),
-                             u"Wikipedia: " + Name);
+      Count == 1
+          ? StringView(u"Invalid characters were found for encoding \"%s\".\r\nThe offending character is: %s.")
+          : StringView(u"Invalid characters were found for encoding \"%s\".\r\nThe offending characters are: %s.");
+  throw QuillReasonException(
+      Reason, {Name, List},
+      u"https://en.wikipedia.org/wiki/Special:Search?search=" + CyRFC2396::Escape(StringView(Name)),
+      u"Wikipedia: " + Name);
 }
 
 // --- Encoders ---------------------------------------------------------------
@@ -310,8 +310,8 @@ String CyCheckingEncoder::ReportErrors(const Char* StrP, Int64 StrCount) {
 
 namespace {
 // Records whether a conversion had to substitute, then substitutes.
-void FromUnicodeFlagging(const void* Context, UConverterFromUnicodeArgs* Args, const UChar* CodeUnits,
-                         int32_t Length, UChar32 CodePoint, UConverterCallbackReason Reason, UErrorCode* Err) {
+void FromUnicodeFlagging(const void* Context, UConverterFromUnicodeArgs* Args, const UChar* CodeUnits, int32_t Length,
+                         UChar32 CodePoint, UConverterCallbackReason Reason, UErrorCode* Err) {
   if (Reason == UCNV_UNASSIGNED || Reason == UCNV_ILLEGAL || Reason == UCNV_IRREGULAR)
     *static_cast<bool*>(const_cast<void*>(Context)) = true;
   UCNV_FROM_U_CALLBACK_SUBSTITUTE(nullptr, Args, CodeUnits, Length, CodePoint, Reason, Err);
@@ -324,8 +324,7 @@ int32_t FromUnicode(UConverter* C, const Char* Str, Int64 StrCount, char* Out, I
   Substituted = false;
   UErrorCode E = U_ZERO_ERROR;
   ucnv_setFromUCallBack(C, FromUnicodeFlagging, &Substituted, nullptr, nullptr, &E);
-  const int32_t N =
-      ucnv_fromUChars(C, Out, static_cast<int32_t>(Capacity), Str, static_cast<int32_t>(StrCount), &E);
+  const int32_t N = ucnv_fromUChars(C, Out, static_cast<int32_t>(Capacity), Str, static_cast<int32_t>(StrCount), &E);
   if (E == U_BUFFER_OVERFLOW_ERROR) return Out ? -1 : N;
   if (U_FAILURE(E)) return -1;
   return N;
@@ -342,8 +341,7 @@ Int64 CyNonUTF16Encoder::Encode(const Char* StrP, Int64 StrCount, void* Bytes, I
   Int64 R = 0;
   if (StrCount > 0) {
     if (StrCount > INT32_MAX) throw QuillException(u"CyNonUTF16Encoder.Encode - StrCount TOO LARGE %d", {StrCount});
-    if (ByteCount > INT32_MAX)
-      throw QuillException(u"CyNonUTF16Encoder.Encode - ByteCount TOO LARGE %d", {ByteCount});
+    if (ByteCount > INT32_MAX) throw QuillException(u"CyNonUTF16Encoder.Encode - ByteCount TOO LARGE %d", {ByteCount});
     if (!_Converter) {
       _Converter = OpenICUConverter(_ConverterName);
       if (!_Converter) RaiseUnsupportedCodePage(_CodePage);
@@ -385,10 +383,8 @@ Int64 CyUTF8Encoder::Encode(const Char* StrP, Int64 StrCount, void* Bytes, Int64
 
 bool CyUTF8Encoder::CanEncode(const Char* P, Int64 Count) {
   for (Int64 I = 0; I < Count; ++I) {
-    if (IsPairAt(P, I, Count))
-      ++I;
-    else if (IsHigh(P[I]) || IsLow(P[I]))
-      return false;
+    if (IsPairAt(P, I, Count)) ++I;
+    else if (IsHigh(P[I]) || IsLow(P[I])) return false;
   }
   return true;
 }

@@ -15,8 +15,19 @@ constexpr Char BS = u'\\';
 
 bool IsRegExprChar(Char C) {
   switch (C) {
-    case u'$': case u'(': case u')': case u'*': case u'+': case u'.': case u'?':
-    case u'[': case u']': case u'^': case u'{': case u'}': case u'|':
+    case u'$':
+    case u'(':
+    case u')':
+    case u'*':
+    case u'+':
+    case u'.':
+    case u'?':
+    case u'[':
+    case u']':
+    case u'^':
+    case u'{':
+    case u'}':
+    case u'|':
       return true;
     default:
       return false;
@@ -50,18 +61,24 @@ bool EscapeBreakOrTab(StringView S, size_t& I, String& R) {
 
 String CyE2U::Escape(StringView Unescaped, TyE2UEscapeType EscapeType) {
   switch (EscapeType) {
-    case etNewlines: return CyE2UNewlines::Escape(Unescaped);
-    case etRegExpr: return CyE2URegExpr::Escape(Unescaped);
-    case etWhitespace: return CyE2UWhitespace::Escape(Unescaped);
+    case etNewlines:
+      return CyE2UNewlines::Escape(Unescaped);
+    case etRegExpr:
+      return CyE2URegExpr::Escape(Unescaped);
+    case etWhitespace:
+      return CyE2UWhitespace::Escape(Unescaped);
   }
   ShouldNeverHappen();
 }
 
 String CyE2U::Unescape(StringView Escaped, TyE2UEscapeType EscapeType, StringView NL) {
   switch (EscapeType) {
-    case etNewlines: return CyE2UNewlines::Unescape(Escaped);
-    case etRegExpr: return CyE2URegExpr::Unescape(Escaped, NL);
-    case etWhitespace: return CyE2UWhitespace::Unescape(Escaped, NL);
+    case etNewlines:
+      return CyE2UNewlines::Unescape(Escaped);
+    case etRegExpr:
+      return CyE2URegExpr::Unescape(Escaped, NL);
+    case etWhitespace:
+      return CyE2UWhitespace::Unescape(Escaped, NL);
   }
   ShouldNeverHappen();
 }
@@ -138,9 +155,9 @@ String CyE2UWhitespace::Escape(StringView Unescaped) {
       size_t K = 1;
       while (I + K < Unescaped.size() && Unescaped[I + K] == BS) ++K;
       const size_t Next = I + K;
-      const bool Doubles = Next < Unescaped.size() &&
-                           (Unescaped[Next] == u'n' || Unescaped[Next] == u't' || Unescaped[Next] == TAB ||
-                            Unescaped[Next] == LF || Unescaped[Next] == CR);
+      const bool Doubles =
+          Next < Unescaped.size() && (Unescaped[Next] == u'n' || Unescaped[Next] == u't' || Unescaped[Next] == TAB ||
+                                      Unescaped[Next] == LF || Unescaped[Next] == CR);
       R.append(Doubles ? 2 * K : K, BS);
       // The character after the run is written by the next round as usual.
       I = Next - 1;
@@ -166,10 +183,8 @@ String CyE2UWhitespace::Unescape(StringView Escaped, StringView NL) {
     const Char N = Next < Escaped.size() ? Escaped[Next] : u'\0';
     if (Next < Escaped.size() && (N == u'n' || N == u't')) {
       R.append(K / 2, BS);
-      if (K % 2 == 1)
-        N == u'n' ? R.append(NL) : R.append(1, TAB);
-      else
-        R.push_back(N);
+      if (K % 2 == 1) N == u'n' ? R.append(NL) : R.append(1, TAB);
+      else R.push_back(N);
       I = Next;
     } else {
       R.append(K, BS);  // the character after the run is copied by the next round
@@ -185,28 +200,59 @@ void CyE2UWhitespace::CheckExamples() {
   };
   // Escape of the left text gives the right one.
   static const Example EscapeExamples[] = {
-      {u"a", u"a"},           {u"\\a", u"\\a"},           {u"\\\\a", u"\\\\a"},
-      {u"\\\\\\a", u"\\\\\\a"}, {u"\\\\\\\\a", u"\\\\\\\\a"}, {u"n", u"n"},
-      {u"t", u"t"},           {u"\\n", u"\\\\n"},         {u"\\\\n", u"\\\\\\\\n"},
-      {u"\\\\\\n", u"\\\\\\\\\\\\n"}, {u"\\\\\\\\n", u"\\\\\\\\\\\\\\\\n"},
-      {u"\\t", u"\\\\t"},     {u"\\\\t", u"\\\\\\\\t"},   {u"\\\\\\t", u"\\\\\\\\\\\\t"},
+      {u"a", u"a"},
+      {u"\\a", u"\\a"},
+      {u"\\\\a", u"\\\\a"},
+      {u"\\\\\\a", u"\\\\\\a"},
+      {u"\\\\\\\\a", u"\\\\\\\\a"},
+      {u"n", u"n"},
+      {u"t", u"t"},
+      {u"\\n", u"\\\\n"},
+      {u"\\\\n", u"\\\\\\\\n"},
+      {u"\\\\\\n", u"\\\\\\\\\\\\n"},
+      {u"\\\\\\\\n", u"\\\\\\\\\\\\\\\\n"},
+      {u"\\t", u"\\\\t"},
+      {u"\\\\t", u"\\\\\\\\t"},
+      {u"\\\\\\t", u"\\\\\\\\\\\\t"},
       {u"\\\\\\\\t", u"\\\\\\\\\\\\\\\\t"},
-      {u"\n", u"\\n"},        {u"\\\n", u"\\\\\\n"},      {u"\\\\\n", u"\\\\\\\\\\n"},
-      {u"\\\\\\\n", u"\\\\\\\\\\\\\\n"}, {u"\\\\\\\\\n", u"\\\\\\\\\\\\\\\\\\n"},
-      {u"\t", u"\\t"},        {u"\\\t", u"\\\\\\t"},      {u"\\\\\t", u"\\\\\\\\\\t"},
-      {u"\\\\\\\t", u"\\\\\\\\\\\\\\t"}, {u"\\\\\\\\\t", u"\\\\\\\\\\\\\\\\\\t"},
+      {u"\n", u"\\n"},
+      {u"\\\n", u"\\\\\\n"},
+      {u"\\\\\n", u"\\\\\\\\\\n"},
+      {u"\\\\\\\n", u"\\\\\\\\\\\\\\n"},
+      {u"\\\\\\\\\n", u"\\\\\\\\\\\\\\\\\\n"},
+      {u"\t", u"\\t"},
+      {u"\\\t", u"\\\\\\t"},
+      {u"\\\\\t", u"\\\\\\\\\\t"},
+      {u"\\\\\\\t", u"\\\\\\\\\\\\\\t"},
+      {u"\\\\\\\\\t", u"\\\\\\\\\\\\\\\\\\t"},
   };
   // Unescape with LF of the left text gives the right one.
   static const Example UnescapeExamples[] = {
-      {u"a", u"a"},           {u"\\a", u"\\a"},           {u"\\\\a", u"\\\\a"},
-      {u"\\\\\\a", u"\\\\\\a"}, {u"\\\\\\\\a", u"\\\\\\\\a"}, {u"n", u"n"},
-      {u"t", u"t"},           {u"\\n", u"\n"},            {u"\\\\n", u"\\n"},
-      {u"\\\\\\n", u"\\\n"},  {u"\\\\\\\\n", u"\\\\n"},   {u"\\t", u"\t"},
-      {u"\\\\t", u"\\t"},     {u"\\\\\\t", u"\\\t"},      {u"\\\\\\\\t", u"\\\\t"},
-      {u"\n", u"\n"},         {u"\\\n", u"\\\n"},         {u"\\\\\n", u"\\\\\n"},
-      {u"\\\\\\\n", u"\\\\\\\n"}, {u"\\\\\\\\\n", u"\\\\\\\\\n"},
-      {u"\t", u"\t"},         {u"\\\t", u"\\\t"},         {u"\\\\\t", u"\\\\\t"},
-      {u"\\\\\\\t", u"\\\\\\\t"}, {u"\\\\\\\\\t", u"\\\\\\\\\t"},
+      {u"a", u"a"},
+      {u"\\a", u"\\a"},
+      {u"\\\\a", u"\\\\a"},
+      {u"\\\\\\a", u"\\\\\\a"},
+      {u"\\\\\\\\a", u"\\\\\\\\a"},
+      {u"n", u"n"},
+      {u"t", u"t"},
+      {u"\\n", u"\n"},
+      {u"\\\\n", u"\\n"},
+      {u"\\\\\\n", u"\\\n"},
+      {u"\\\\\\\\n", u"\\\\n"},
+      {u"\\t", u"\t"},
+      {u"\\\\t", u"\\t"},
+      {u"\\\\\\t", u"\\\t"},
+      {u"\\\\\\\\t", u"\\\\t"},
+      {u"\n", u"\n"},
+      {u"\\\n", u"\\\n"},
+      {u"\\\\\n", u"\\\\\n"},
+      {u"\\\\\\\n", u"\\\\\\\n"},
+      {u"\\\\\\\\\n", u"\\\\\\\\\n"},
+      {u"\t", u"\t"},
+      {u"\\\t", u"\\\t"},
+      {u"\\\\\t", u"\\\\\t"},
+      {u"\\\\\\\t", u"\\\\\\\t"},
+      {u"\\\\\\\\\t", u"\\\\\\\\\t"},
   };
   for (const auto& E : EscapeExamples)
     yAssert(Escape(E.Text) == E.Escaped, u"Source\\Text\\E2U_y", AssertEscapeExample);

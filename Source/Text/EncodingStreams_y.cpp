@@ -18,12 +18,9 @@ CyCodePageOutputStream::CyCodePageOutputStream(bool BOM, Cardinal CodePage, cons
 }
 
 CyOutputStreamEncoder::CyOutputStreamEncoder(Cardinal CodePage, const Ref<IyOutputStream>& OutputStream) {
-  if (CodePage == CodePageUTF16LE)
-    _OutputStream = New<CyUTF16LEOutputStreamEncoder>(OutputStream);
-  else if (CodePage == CodePageUTF16BE)
-    _OutputStream = New<CyUTF16BEOutputStreamEncoder>(OutputStream);
-  else
-    _OutputStream = New<CyNonUTF16OutputStreamEncoder>(CodePage, OutputStream);
+  if (CodePage == CodePageUTF16LE) _OutputStream = New<CyUTF16LEOutputStreamEncoder>(OutputStream);
+  else if (CodePage == CodePageUTF16BE) _OutputStream = New<CyUTF16BEOutputStreamEncoder>(OutputStream);
+  else _OutputStream = New<CyNonUTF16OutputStreamEncoder>(CodePage, OutputStream);
 }
 
 CyCollectingEncoderStream::CyCollectingEncoderStream(const Ref<IyOutputStream>& OutputStream)
@@ -57,5 +54,7 @@ void CyNonUTF16OutputStreamEncoder::Deliver() {
 // The text writer over a code-page stream.
 CyTextOutputStream::CyTextOutputStream(const Ref<IyOutputStream>& OutputStream, bool BOM, Cardinal CodePage,
                                        StringView NL)
-    : _NL(NL), _OutputStream(New<CyCodePageOutputStream>(BOM, CodePage, OutputStream)), _Tab(u"    "),
+    : _NL(NL),
+      _OutputStream(New<CyCodePageOutputStream>(BOM, CodePage, OutputStream)),
+      _Tab(u"    "),
       _OwnsOutputStream(true) {}

@@ -8,8 +8,8 @@
 
 // --- Encodings --------------------------------------------------------------
 
-CyNonUTF16Encoding::CyNonUTF16Encoding(StringView Name, const AnsiString& BOMBytes, Cardinal CodePage,
-                                       StringView Group, Int64 EncodingMax, Int64 EncodingMin)
+CyNonUTF16Encoding::CyNonUTF16Encoding(StringView Name, const AnsiString& BOMBytes, Cardinal CodePage, StringView Group,
+                                       Int64 EncodingMax, Int64 EncodingMin)
     : _BOMBytes(BOMBytes),
       _CodePage(CodePage),
       _EncodingMax(EncodingMax),
@@ -228,7 +228,8 @@ Ref<IyEncodings> Encodings() {
 }
 
 Ref<IyEncoding> ASCIIEncoding() {
-  static const Ref<IyEncoding>* E = new Ref<IyEncoding>(New<CyNonUTF16Encoding>(u"ASCII", CodePageUSASCII, u"ASCII", 1));
+  static const Ref<IyEncoding>* E =
+      new Ref<IyEncoding>(New<CyNonUTF16Encoding>(u"ASCII", CodePageUSASCII, u"ASCII", 1));
   return *E;
 }
 

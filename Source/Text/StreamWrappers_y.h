@@ -27,6 +27,8 @@ class CyMemoryInputStream2 : public CyObject,
   Int64 getCount() override { return _Count; }
   Int64 getCountToGo() override { return _Count - _Where; }
   Int64 getWhere() override { return _Where; }
+  // The bytes not read yet (getCountToGo of them), read in place.
+  const uint8_t* getBytesToGo() const { return _Block.get() + _Where; }
 
  private:
   std::shared_ptr<const uint8_t[]> _Block;

@@ -336,6 +336,4 @@ void CyStreamPump::Pump(const Ref<IyInputStream>& InputStream, Int64 MaxByteCoun
   Pump(InputStream, Ref<IyOutputStream>(New<CyOutputStreamNIL>()), MaxByteCount);
 }
 
-void CyStreamPump::Pump(const Ref<IyInputStream>& InputStream) {
-  Pump(InputStream, TyArrayOfOutputStream{});
-}
+void CyStreamPump::Pump(const Ref<IyInputStream>& InputStream) { Pump(InputStream, TyArrayOfOutputStream{}); }

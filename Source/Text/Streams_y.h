@@ -99,6 +99,9 @@ class CyMemoryInputStream : public CyObject,
   Int64 getCount() override { return _Count; }
   Int64 getCountToGo() override { return _Count - _Where; }
   Int64 getWhere() override { return _Where; }
+  // The bytes not read yet (getCountToGo of them), for a reader that can
+  // work on them in place instead of copying them out.
+  const uint8_t* getBytesToGo() const { return _P + _Where; }
 
  private:
   uint8_t* _P = nullptr;
@@ -110,9 +113,7 @@ class CyMemoryInputStream : public CyObject,
 // (block, byte count, capacity) must outlive the stream and own the block
 // afterwards (free it with std::free). The capacity grows by powers of two,
 // the new block zero-filled. Seek cuts to Where clamped into 0 .. count.
-class CyMemoryOutputStream : public CyObject,
-                             public virtual IyOutputStream,
-                             public virtual IyBufferedOutputStream {
+class CyMemoryOutputStream : public CyObject, public virtual IyOutputStream, public virtual IyBufferedOutputStream {
  public:
   // Sets the three variables to nil, 0 and 0.
   CyMemoryOutputStream(void*& P, Int64& Count, Int64& Size);

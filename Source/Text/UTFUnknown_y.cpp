@@ -45,14 +45,15 @@ TyArrayOfUTFUnknown UTF16LEArrayToUTFUnknown(const TyArrayOfUTF16LE& Parts) { re
 
 // --- CyUTFUnknown -------------------------------------------------------------
 
-String CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(TyUTFEncoding Encoding_OUT,
-                                                                  TyUTFScaping Scaping_OUT, StringView UTFUnknown_IN,
-                                                                  TyUTFEncoding Encoding_IN,
+String CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(TyUTFEncoding Encoding_OUT, TyUTFScaping Scaping_OUT,
+                                                                  StringView UTFUnknown_IN, TyUTFEncoding Encoding_IN,
                                                                   TyUTFScaping Scaping_IN) {
   CheckEncoding(Encoding_OUT);
-  if (Encoding_OUT == Encoding_IN) return ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, UTFUnknown_IN, Encoding_IN, Scaping_IN);
+  if (Encoding_OUT == Encoding_IN)
+    return ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, UTFUnknown_IN, Encoding_IN, Scaping_IN);
   const String Unescaped = ChangeScaping__SINGLE_PART_ONLY__(utfUnescaped, UTFUnknown_IN, Encoding_IN, Scaping_IN);
-  const String Changed = CyUTFUnknownUnescaped::ChangeEncoding__SINGLE_PART_ONLY__(Encoding_OUT, Unescaped, Encoding_IN);
+  const String Changed =
+      CyUTFUnknownUnescaped::ChangeEncoding__SINGLE_PART_ONLY__(Encoding_OUT, Unescaped, Encoding_IN);
   return ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, Changed, Encoding_OUT, utfUnescaped);
 }
 
@@ -69,7 +70,8 @@ TyArrayOfUTFUnknown CyUTFUnknown::ChangeEncodingAndScaping__FOLDERS_ONLY__(TyUTF
 String CyUTFUnknown::ChangeScaping__SINGLE_PART_ONLY__(TyUTFScaping Scaping_OUT, StringView UTFUnknown_IN,
                                                        TyUTFEncoding Encoding_IN, TyUTFScaping Scaping_IN) {
   switch (Encoding_IN) {
-    case enUTF16LEEncoding: return CyUTF16LEEncoded::ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, UTFUnknown_IN, Scaping_IN);
+    case enUTF16LEEncoding:
+      return CyUTF16LEEncoded::ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, UTFUnknown_IN, Scaping_IN);
     case enUTF8Encoding:
       return ASCIIToChar(
           CyUTF8Encoded::ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, CharToASCII(UTFUnknown_IN), Scaping_IN));
@@ -78,8 +80,8 @@ String CyUTFUnknown::ChangeScaping__SINGLE_PART_ONLY__(TyUTFScaping Scaping_OUT,
 }
 
 TyArrayOfUTFUnknown CyUTFUnknown::ChangeScaping__FOLDERS_ONLY__(TyUTFScaping Scaping_OUT,
-                                                               const TyArrayOfUTFUnknown& UTFUnknown_IN,
-                                                               TyUTFEncoding Encoding_IN, TyUTFScaping Scaping_IN) {
+                                                                const TyArrayOfUTFUnknown& UTFUnknown_IN,
+                                                                TyUTFEncoding Encoding_IN, TyUTFScaping Scaping_IN) {
   return EachPart(UTFUnknown_IN, [&](const String& P) {
     return ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, P, Encoding_IN, Scaping_IN);
   });
@@ -87,36 +89,42 @@ TyArrayOfUTFUnknown CyUTFUnknown::ChangeScaping__FOLDERS_ONLY__(TyUTFScaping Sca
 
 String CyUTFUnknown::Escape__SINGLE_PART_ONLY__(StringView UTFUnknownUnescaped, TyUTFEncoding Encoding_IN) {
   switch (Encoding_IN) {
-    case enUTF16LEEncoding: return CyUTF16LEEncoded::Escape__SINGLE_PART_ONLY__(UTFUnknownUnescaped);
-    case enUTF8Encoding: return ASCIIToChar(CyUTF8Encoded::Escape__SINGLE_PART_ONLY__(CharToASCII(UTFUnknownUnescaped)));
+    case enUTF16LEEncoding:
+      return CyUTF16LEEncoded::Escape__SINGLE_PART_ONLY__(UTFUnknownUnescaped);
+    case enUTF8Encoding:
+      return ASCIIToChar(CyUTF8Encoded::Escape__SINGLE_PART_ONLY__(CharToASCII(UTFUnknownUnescaped)));
   }
   ShouldNeverHappen();
 }
 
 TyArrayOfUTFUnknown CyUTFUnknown::Escape__FOLDERS_ONLY__(const TyArrayOfUTFUnknown& UTFUnknownUnescaped,
-                                                        TyUTFEncoding Encoding_IN) {
+                                                         TyUTFEncoding Encoding_IN) {
   return EachPart(UTFUnknownUnescaped, [&](const String& P) { return Escape__SINGLE_PART_ONLY__(P, Encoding_IN); });
 }
 
 String CyUTFUnknown::Unescape__SINGLE_PART_ONLY__(StringView UTFUnknownEscaped, TyUTFEncoding Encoding_IN) {
   switch (Encoding_IN) {
-    case enUTF16LEEncoding: return CyUTF16LEEncoded::Unescape__SINGLE_PART_ONLY__(UTFUnknownEscaped);
-    case enUTF8Encoding: return ASCIIToChar(CyUTF8Encoded::Unescape__SINGLE_PART_ONLY__(CharToASCII(UTFUnknownEscaped)));
+    case enUTF16LEEncoding:
+      return CyUTF16LEEncoded::Unescape__SINGLE_PART_ONLY__(UTFUnknownEscaped);
+    case enUTF8Encoding:
+      return ASCIIToChar(CyUTF8Encoded::Unescape__SINGLE_PART_ONLY__(CharToASCII(UTFUnknownEscaped)));
   }
   ShouldNeverHappen();
 }
 
 TyArrayOfUTFUnknown CyUTFUnknown::Unescape__FOLDERS_ONLY__(const TyArrayOfUTFUnknown& UTFUnknownEscaped,
-                                                          TyUTFEncoding Encoding_IN) {
+                                                           TyUTFEncoding Encoding_IN) {
   return EachPart(UTFUnknownEscaped, [&](const String& P) { return Unescape__SINGLE_PART_ONLY__(P, Encoding_IN); });
 }
 
 String CyUTFUnknown::BuildFolders(const TyArrayOfUTFUnknown& FoldersUTFUnknown_IN, TyUTFEncoding Encoding_IN,
                                   StringView Separator) {
   switch (Encoding_IN) {
-    case enUTF16LEEncoding: return CyUTF16LEEncoded::BuildFolders(FoldersUTFUnknown_IN, Separator);
+    case enUTF16LEEncoding:
+      return CyUTF16LEEncoded::BuildFolders(FoldersUTFUnknown_IN, Separator);
     case enUTF8Encoding:
-      return ASCIIToChar(CyUTF8Encoded::BuildFolders(UTFUnknownToUTF8Array(FoldersUTFUnknown_IN), CharToASCII(Separator)));
+      return ASCIIToChar(
+          CyUTF8Encoded::BuildFolders(UTFUnknownToUTF8Array(FoldersUTFUnknown_IN), CharToASCII(Separator)));
   }
   ShouldNeverHappen();
 }
@@ -124,7 +132,8 @@ String CyUTFUnknown::BuildFolders(const TyArrayOfUTFUnknown& FoldersUTFUnknown_I
 TyArrayOfUTFUnknown CyUTFUnknown::SplitFolders(StringView FoldersUTFUnknown_IN, TyUTFEncoding Encoding_IN,
                                                StringView Separator) {
   switch (Encoding_IN) {
-    case enUTF16LEEncoding: return CyUTF16LEEncoded::SplitFolders(FoldersUTFUnknown_IN, Separator);
+    case enUTF16LEEncoding:
+      return CyUTF16LEEncoded::SplitFolders(FoldersUTFUnknown_IN, Separator);
     case enUTF8Encoding:
       return UTF8ArrayToUTFUnknown(
           CyUTF8Encoded::SplitFolders(CharToASCII(FoldersUTFUnknown_IN), CharToASCII(Separator)));
@@ -157,8 +166,10 @@ String ChangeEncoding(TyUTFEncoding Encoding_OUT, StringView Part, TyUTFEncoding
   CheckEncoding(Encoding_OUT);
   if (Encoding_OUT == Encoding_IN) return String(Part);
   switch (Encoding_IN) {
-    case enUTF16LEEncoding: return ASCIIToChar(ToUTF8(Part));
-    case enUTF8Encoding: return ToUTF16LE(CharToASCII(Part));
+    case enUTF16LEEncoding:
+      return ASCIIToChar(ToUTF8(Part));
+    case enUTF8Encoding:
+      return ToUTF16LE(CharToASCII(Part));
   }
   ShouldNeverHappen();
 }
@@ -173,8 +184,8 @@ String CyUTFUnknownEscaped::ChangeEncoding__SINGLE_PART_ONLY__(TyUTFEncoding Enc
 }
 
 TyArrayOfUTFUnknown CyUTFUnknownEscaped::ChangeEncoding__FOLDERS_ONLY__(TyUTFEncoding Encoding_OUT,
-                                                                       const TyArrayOfUTFUnknown& UTFUnknownEscaped_IN,
-                                                                       TyUTFEncoding Encoding_IN) {
+                                                                        const TyArrayOfUTFUnknown& UTFUnknownEscaped_IN,
+                                                                        TyUTFEncoding Encoding_IN) {
   return EachPart(UTFUnknownEscaped_IN,
                   [&](const String& P) { return ChangeEncoding__SINGLE_PART_ONLY__(Encoding_OUT, P, Encoding_IN); });
 }

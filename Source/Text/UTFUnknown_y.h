@@ -35,14 +35,14 @@ struct CyUTFUnknown {
   static String ChangeScaping__SINGLE_PART_ONLY__(TyUTFScaping Scaping_OUT, StringView UTFUnknown_IN,
                                                   TyUTFEncoding Encoding_IN, TyUTFScaping Scaping_IN);
   static TyArrayOfUTFUnknown ChangeScaping__FOLDERS_ONLY__(TyUTFScaping Scaping_OUT,
-                                                          const TyArrayOfUTFUnknown& UTFUnknown_IN,
-                                                          TyUTFEncoding Encoding_IN, TyUTFScaping Scaping_IN);
+                                                           const TyArrayOfUTFUnknown& UTFUnknown_IN,
+                                                           TyUTFEncoding Encoding_IN, TyUTFScaping Scaping_IN);
   static String Escape__SINGLE_PART_ONLY__(StringView UTFUnknownUnescaped, TyUTFEncoding Encoding_IN);
   static TyArrayOfUTFUnknown Escape__FOLDERS_ONLY__(const TyArrayOfUTFUnknown& UTFUnknownUnescaped,
-                                                   TyUTFEncoding Encoding_IN);
+                                                    TyUTFEncoding Encoding_IN);
   static String Unescape__SINGLE_PART_ONLY__(StringView UTFUnknownEscaped, TyUTFEncoding Encoding_IN);
   static TyArrayOfUTFUnknown Unescape__FOLDERS_ONLY__(const TyArrayOfUTFUnknown& UTFUnknownEscaped,
-                                                     TyUTFEncoding Encoding_IN);
+                                                      TyUTFEncoding Encoding_IN);
   static String BuildFolders(const TyArrayOfUTFUnknown& FoldersUTFUnknown_IN, TyUTFEncoding Encoding_IN,
                              StringView Separator);
   static TyArrayOfUTFUnknown SplitFolders(StringView FoldersUTFUnknown_IN, TyUTFEncoding Encoding_IN,
@@ -57,14 +57,14 @@ struct CyUTFUnknownEscaped {
   static String ChangeEncoding__SINGLE_PART_ONLY__(TyUTFEncoding Encoding_OUT, StringView UTFUnknownEscaped_IN,
                                                    TyUTFEncoding Encoding_IN);
   static TyArrayOfUTFUnknown ChangeEncoding__FOLDERS_ONLY__(TyUTFEncoding Encoding_OUT,
-                                                           const TyArrayOfUTFUnknown& UTFUnknownEscaped_IN,
-                                                           TyUTFEncoding Encoding_IN);
+                                                            const TyArrayOfUTFUnknown& UTFUnknownEscaped_IN,
+                                                            TyUTFEncoding Encoding_IN);
 };
 
 struct CyUTFUnknownUnescaped {
   static String ChangeEncoding__SINGLE_PART_ONLY__(TyUTFEncoding Encoding_OUT, StringView UTFUnknownUnescaped_IN,
                                                    TyUTFEncoding Encoding_IN);
   static TyArrayOfUTFUnknown ChangeEncoding__FOLDERS_ONLY__(TyUTFEncoding Encoding_OUT,
-                                                           const TyArrayOfUTFUnknown& UTFUnknownUnescaped_IN,
-                                                           TyUTFEncoding Encoding_IN);
+                                                            const TyArrayOfUTFUnknown& UTFUnknownUnescaped_IN,
+                                                            TyUTFEncoding Encoding_IN);
 };

@@ -45,14 +45,16 @@ std::string CyUTF8Encoded::ChangeScaping__SINGLE_PART_ONLY__(TyUTFScaping Scapin
                                                              TyUTFScaping Scaping_IN) {
   if (Scaping_OUT == Scaping_IN) return std::string(UTF8_IN);
   switch (Scaping_OUT) {
-    case utfEscaped: return CyRFC2396::Escape(UTF8_IN);
-    case utfUnescaped: return CyRFC2396::Unescape(UTF8_IN);
+    case utfEscaped:
+      return CyRFC2396::Escape(UTF8_IN);
+    case utfUnescaped:
+      return CyRFC2396::Unescape(UTF8_IN);
   }
   ShouldNeverHappen();
 }
 
 TyArrayOfUTF8 CyUTF8Encoded::ChangeScaping__FOLDERS_ONLY__(TyUTFScaping Scaping_OUT, const TyArrayOfUTF8& UTF8_IN,
-                                                          TyUTFScaping Scaping_IN) {
+                                                           TyUTFScaping Scaping_IN) {
   return EachPart<std::string>(
       UTF8_IN, [&](const std::string& P) { return ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, P, Scaping_IN); });
 }
@@ -106,15 +108,17 @@ String CyUTF16LEEncoded::ChangeScaping__SINGLE_PART_ONLY__(TyUTFScaping Scaping_
                                                            TyUTFScaping Scaping_IN) {
   if (Scaping_OUT == Scaping_IN) return String(UTF16LE_IN);
   switch (Scaping_OUT) {
-    case utfEscaped: return CyRFC2396::Escape(UTF16LE_IN);
-    case utfUnescaped: return CyRFC2396::Unescape(UTF16LE_IN);
+    case utfEscaped:
+      return CyRFC2396::Escape(UTF16LE_IN);
+    case utfUnescaped:
+      return CyRFC2396::Unescape(UTF16LE_IN);
   }
   ShouldNeverHappen();
 }
 
 TyArrayOfUTF16LE CyUTF16LEEncoded::ChangeScaping__FOLDERS_ONLY__(TyUTFScaping Scaping_OUT,
-                                                                const TyArrayOfUTF16LE& UTF16LE_IN,
-                                                                TyUTFScaping Scaping_IN) {
+                                                                 const TyArrayOfUTF16LE& UTF16LE_IN,
+                                                                 TyUTFScaping Scaping_IN) {
   return EachPart<String>(
       UTF16LE_IN, [&](const String& P) { return ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, P, Scaping_IN); });
 }

@@ -37,7 +37,7 @@ struct CyUTF8Encoded {
   static std::string ChangeScaping__SINGLE_PART_ONLY__(TyUTFScaping Scaping_OUT, std::string_view UTF8_IN,
                                                        TyUTFScaping Scaping_IN);
   static TyArrayOfUTF8 ChangeScaping__FOLDERS_ONLY__(TyUTFScaping Scaping_OUT, const TyArrayOfUTF8& UTF8_IN,
-                                                    TyUTFScaping Scaping_IN);
+                                                     TyUTFScaping Scaping_IN);
   static std::string Escape__SINGLE_PART_ONLY__(std::string_view UTF8Unescaped);
   static TyArrayOfUTF8 Escape__FOLDERS_ONLY__(const TyArrayOfUTF8& UTF8Unescaped);
   static std::string Unescape__SINGLE_PART_ONLY__(std::string_view UTF8Escaped);
@@ -65,7 +65,7 @@ struct CyUTF16LEEncoded {
   static String ChangeScaping__SINGLE_PART_ONLY__(TyUTFScaping Scaping_OUT, StringView UTF16LE_IN,
                                                   TyUTFScaping Scaping_IN);
   static TyArrayOfUTF16LE ChangeScaping__FOLDERS_ONLY__(TyUTFScaping Scaping_OUT, const TyArrayOfUTF16LE& UTF16LE_IN,
-                                                       TyUTFScaping Scaping_IN);
+                                                        TyUTFScaping Scaping_IN);
   static String Escape__SINGLE_PART_ONLY__(StringView UTF16LEUnescaped);
   static TyArrayOfUTF16LE Escape__FOLDERS_ONLY__(const TyArrayOfUTF16LE& UTF16LEUnescaped);
   static String Unescape__SINGLE_PART_ONLY__(StringView UTF16LEEscaped);

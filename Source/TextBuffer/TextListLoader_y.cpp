@@ -131,9 +131,19 @@ void CyUTFDecoderWorkerParamErrorHandler::Error(bool& Quit) {
   Quit = true;
 }
 
+namespace {
+
+// Decoded bytes are given back in steps of at least this size, in whole
+// blocks of ReleaseAlign bytes: a multiple of every page size the system
+// uses (4, 16 or 64 KiB).
+constexpr uintptr_t ReleaseGranule = uintptr_t(4) << 20;
+constexpr uintptr_t ReleaseAlign = uintptr_t(64) << 10;
+
+}  // namespace
+
 std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyDataPartUTF8>>& DataPartsUTF8,
                                                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
-                                                       std::vector<TyNewlineCounts>* Counts) {
+                                                       std::vector<TyNewlineCounts>* Counts, bool ReleaseBytes) {
   Ref<IyUTF8ToCharErrorHandler> Handler = ErrorHandler;
   if (!Handler) Handler = New<CyUTF8ToCharErrorHandler>(dbFail);
   const size_t N = DataPartsUTF8.size();
@@ -162,6 +172,10 @@ std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyD
     // Steps that end just after a line feed: no character and no CR LF is
     // cut, and the units just made are counted while still in the cache.
     constexpr Int64 Step = 1 << 18;
+    // The decoded bytes go back to the system a few megabytes at a time, in
+    // whole pages inside this part (a page shared with the next part is
+    // kept).
+    uintptr_t Released = (reinterpret_cast<uintptr_t>(Src) + ReleaseAlign - 1) & ~(ReleaseAlign - 1);
     while (Src < SrcEnd && !Param->getQuit()) {
       const uint8_t* StepEnd = SrcEnd;
       if (SrcEnd - Src > Step) {
@@ -172,6 +186,13 @@ std::vector<Ref<IyData>> CyUTF8DecoderParallel::Decode(const std::vector<Ref<IyD
       if (C) C->Count(Dst, Dst + Units);
       Dst += Units;
       Src = StepEnd;
+      if (ReleaseBytes) {
+        const uintptr_t Upto = reinterpret_cast<uintptr_t>(Src) & ~(ReleaseAlign - 1);
+        if (Upto > Released && (Upto - Released >= ReleaseGranule || Src == SrcEnd)) {
+          madvise(reinterpret_cast<void*>(Released), Upto - Released, MADV_DONTNEED);
+          Released = Upto;
+        }
+      }
     }
     Block->Trim(2 * (Dst - Start));
     Param->setDataUTF16(Block);
@@ -316,7 +337,8 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
 
 void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, const Ref<IyEncoding>& Encoding,
                                                 const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, String& NL,
-                                                const Ref<IxTextList>& TextList, Int64 NrOfTasks) {
+                                                const Ref<IxTextList>& TextList, Int64 NrOfTasks,
+                                                bool ReleaseDecodedBytes) {
   Ref<CyTextListLoaderPieces> Pieces;
   const Ref<CyReplacementCounter> Replacements = New<CyReplacementCounter>(ErrorHandler);
   const Cardinal CodePage = Encoding->getCodePage();
@@ -327,8 +349,8 @@ void CyTextListLoader::LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, 
     for (size_t I = 0; I + 1 < Borders.size(); ++I)
       Parts.push_back(New<CyDataPartUTF8>(DataEncoded, Borders[I], Borders[I + 1]));
     std::vector<TyNewlineCounts> Counts;
-    Pieces = New<CyTextListLoaderPieces>(
-        CyUTF8DecoderParallel::Decode(Parts, Ref<IyUTF8ToCharErrorHandler>(Replacements), &Counts));
+    Pieces = New<CyTextListLoaderPieces>(CyUTF8DecoderParallel::Decode(
+        Parts, Ref<IyUTF8ToCharErrorHandler>(Replacements), &Counts, ReleaseDecodedBytes));
     Pieces->setCounts(Counts);
   } else {
     Ref<IyData> Decoded = DataEncoded;

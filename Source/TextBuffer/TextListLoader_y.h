@@ -245,9 +245,13 @@ class CyTextListLoader {
   // replacement (an undecodable UTF-8 sequence, an odd last byte of UTF-16)
   // is reported to ErrorHandler's Ready before the list is touched, and the
   // list records the total (getReplacedOnLoad), with or without a handler.
+  // ReleaseDecodedBytes: DataEncoded belongs to the caller alone and is not
+  // read after, so UTF-8 pages are released as they are decoded (see
+  // CyUTF8DecoderParallel::Decode).
   static void LoadTextList__PARALLEL__(const Ref<IyData>& DataEncoded, const Ref<IyEncoding>& Encoding,
                                        const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, String& NL,
-                                       const Ref<IxTextList>& TextList, Int64 NrOfTasks);
+                                       const Ref<IxTextList>& TextList, Int64 NrOfTasks,
+                                       bool ReleaseDecodedBytes = false);
 };
 
 class CyUTF8DecoderParallel {
@@ -255,10 +259,14 @@ class CyUTF8DecoderParallel {
   // Decodes each part to its own UTF-16 block, in parallel, in part order;
   // calls ErrorHandler's Ready with the total repairs on the calling thread.
   // With Counts, each routine also counts the line ends of its output while
-  // it is fresh in the cache (one entry per part).
+  // it is fresh in the cache (one entry per part). With ReleaseBytes, the
+  // pages of the parts are given back to the system as they are decoded (the
+  // parts then read as zeros): the caller's block must be its own, read by
+  // nobody after, so that the bytes and their UTF-16 are never held whole at
+  // once.
   static std::vector<Ref<IyData>> Decode(const std::vector<Ref<IyDataPartUTF8>>& DataPartsUTF8,
                                          const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
-                                         std::vector<TyNewlineCounts>* Counts = nullptr);
+                                         std::vector<TyNewlineCounts>* Counts = nullptr, bool ReleaseBytes = false);
 };
 
 using TyArrayOfPAnsiChar = std::vector<const uint8_t*>;

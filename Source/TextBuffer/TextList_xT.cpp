@@ -113,9 +113,11 @@ void TxTextList::LoadFromBufferedInputStreamEncoded__PARALLEL__(const Ref<IyURL>
                                                                 bool& BOM, Ref<IyEncoding>& Encoding,
                                                                 bool& EncodingFixed, String&, String& NL) {
   DetectOrKeepEncoding(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
+  // The bytes are read into a block of the load's own: its pages go back as
+  // they are decoded, so the file and its text are never held whole at once.
   const Ref<IyData> Data = ReadRest(BufferedInputStream);
   CyTextListLoader::LoadTextList__PARALLEL__(Data, Encoding, ErrorHandler, NL, Ref<IxTextList>(this),
-                                             ParallelWorkerCount());
+                                             ParallelWorkerCount(), true);
 }
 
 void TxTextList::LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(
@@ -130,8 +132,11 @@ void TxTextList::LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PAR
 }
 
 void TxTextList::LoadFromDataDecoded__PARALLEL__(const Ref<IyData>& DataDecoded, String& NL) {
-  CyTextListLoader::LoadTextList__PARALLEL__(DataDecoded, UTF16LEEncoding(), nullptr, NL, Ref<IxTextList>(this),
-                                             ParallelWorkerCount());
+  // A short text (what an edit inserts) is split on this thread: handing it
+  // to workers costs more than the split.
+  constexpr Int64 SmallTextBytes = 64 * 1024;
+  const Int64 Tasks = DataDecoded->getCount() < SmallTextBytes ? 1 : ParallelWorkerCount();
+  CyTextListLoader::LoadTextList__PARALLEL__(DataDecoded, UTF16LEEncoding(), nullptr, NL, Ref<IxTextList>(this), Tasks);
 }
 
 void TxTextList::LoadFromText__PARALLEL__(StringView Text, String& NL) {

@@ -1,6 +1,7 @@
 #include "TextBuffer/XMLFormatter_y.h"
 
 #include <algorithm>
+#include <new>
 
 #include "System/Format_y.h"
 
@@ -219,10 +220,32 @@ bool EndsWithWhitespace(const TyXMLDOMNode& N) {
 
 // --- Tree ---------------------------------------------------------------------
 
+namespace {
+
+TyXMLDOMNode* NewRawBlock(size_t Size) {
+  return static_cast<TyXMLDOMNode*>(
+      ::operator new(Size * sizeof(TyXMLDOMNode), std::align_val_t(alignof(TyXMLDOMNode))));
+}
+
+}  // namespace
+
+TyArrayOfXMLDOMBlock::~TyArrayOfXMLDOMBlock() {
+  for (size_t B = 0; B < Blocks.size(); ++B) {
+    // Every block but the last is full; the first block's record 0 is never
+    // made.
+    const size_t Used = B + 1 == Blocks.size() ? UsedInLast : Sizes[B];
+    for (size_t I = B == 0 ? 1 : 0; I < Used; ++I) Blocks[B][I].~TyXMLDOMNode();
+    ::operator delete(Blocks[B], std::align_val_t(alignof(TyXMLDOMNode)));
+  }
+}
+
 PyXMLDOMNode TyArrayOfXMLDOMBlock::Document() {
   if (Blocks.empty()) {
-    Blocks.emplace_back(new TyXMLDOMNode[2]);
+    Blocks.reserve(64);
+    Sizes.reserve(64);
+    Blocks.push_back(NewRawBlock(2));
     Sizes.push_back(2);
+    new (&Blocks.front()[1]) TyXMLDOMNode();
     UsedInLast = 2;
   }
   return &Blocks.front()[1];
@@ -232,11 +255,11 @@ PyXMLDOMNode TyArrayOfXMLDOMBlock::NewNode() {
   Document();
   if (UsedInLast == Sizes.back()) {
     const size_t Size = Sizes.back() * 2;
-    Blocks.emplace_back(new TyXMLDOMNode[Size]);
+    Blocks.push_back(NewRawBlock(Size));
     Sizes.push_back(Size);
     UsedInLast = 0;
   }
-  return &Blocks.back()[UsedInLast++];
+  return new (&Blocks.back()[UsedInLast++]) TyXMLDOMNode();
 }
 
 // --- Output stream ---------------------------------------------------------------

@@ -90,9 +90,16 @@ struct TyXMLDOMNode {
 
 // The node records in blocks that never move: the first holds two records
 // (the first unused, the second the document node), each later block is
-// twice as long as the one before.
+// twice as long as the one before. A block is raw memory: a record is made
+// when it is handed out, so a new block costs neither construction of
+// records nobody asked for nor touching its pages before they are used.
 struct TyArrayOfXMLDOMBlock {
-  std::vector<std::unique_ptr<TyXMLDOMNode[]>> Blocks;
+  TyArrayOfXMLDOMBlock() = default;
+  TyArrayOfXMLDOMBlock(const TyArrayOfXMLDOMBlock&) = delete;
+  TyArrayOfXMLDOMBlock& operator=(const TyArrayOfXMLDOMBlock&) = delete;
+  ~TyArrayOfXMLDOMBlock();
+
+  std::vector<TyXMLDOMNode*> Blocks;
   std::vector<size_t> Sizes;
   size_t UsedInLast = 0;
 

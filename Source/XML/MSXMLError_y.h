@@ -3,8 +3,8 @@
 // made elsewhere; the error model turns them into its own messages.
 #pragma once
 
-#include "XML/XMLAddress_y.h"
 #include "Collections/Fast/FastList_y.h"
+#include "XML/XMLAddress_y.h"
 
 enum TyMSXMLErrorSeverity : uint8_t { sevError, sevInfo, sevSuccess, sevWarning };
 

@@ -24,8 +24,9 @@ CyXMLAddress::CyXMLAddress(const Ref<IyXMLSaxonLocation>& XMLSaxonLocation)
     : _Address(New<CyFastIntegerList>()), _XMLSaxonLocation(XMLSaxonLocation) {}
 
 String CyXMLAddress::getToStr() {
-  const StringView Kind =
-      !_IsTextNode ? u" (no text)" : _IsTextNodeWhitespaceOnly ? u" (text whitespace only)" : u" (text)";
+  const StringView Kind = !_IsTextNode                ? u" (no text)"
+                          : _IsTextNodeWhitespaceOnly ? u" (text whitespace only)"
+                                                      : u" (text)";
   String R;
   for (Integer I = 0, N = _Address->getCount(); I < N; ++I) {
     if (I) R += u", ";

@@ -40,7 +40,6 @@ bool IsOneOf(const String& ID, std::initializer_list<StringView> IDs) {
 
 }  // namespace
 
-
 String AppendPeriodIfMissing(StringView Reason) {
   if (Reason.empty()) return String();
   const Char Last = Reason.back();
@@ -151,7 +150,8 @@ Ref<IyXMLErr> CyXMLErrs::getXMLErr(Integer Index) {
 CyFatalXMLErrs::CyFatalXMLErrs(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location,
                                StringView FormatStr, TyFormatArgs Args, StringView ReasonDoc, StringView ReasonID,
                                TyXMLErrSeverity Severity)
-    : _XMLErr(New<CyFatalXMLErr>(ProcessorInfo, Location, FormatText(FormatStr, Args), ReasonDoc, ReasonID, Severity)) {}
+    : _XMLErr(New<CyFatalXMLErr>(ProcessorInfo, Location, FormatText(FormatStr, Args), ReasonDoc, ReasonID, Severity)) {
+}
 
 CyFatalXMLErrs::CyFatalXMLErrs(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyXMLLocation>& Location,
                                StringView FormatStr, TyFormatArgs Args, TyXMLErrSeverity Severity)
@@ -201,7 +201,9 @@ CyXMLErrsFilter::CyXMLErrsFilter(const Ref<IyXMLErrs>& XMLErrs, TyDrop Drop) {
 }
 
 CyXMLErrsIgnoreIDREF::CyXMLErrsIgnoreIDREF(const Ref<IyXMLErrs>& XMLErrs)
-    : CyXMLErrsFilter(XMLErrs, [](IyXMLErr& E) { return IsOneOf(E.getReasonID(), {u"cvc-id.1", u"cvc-id.2", u"cvc-id.3"}); }) {}
+    : CyXMLErrsFilter(XMLErrs, [](IyXMLErr& E) {
+        return IsOneOf(E.getReasonID(), {u"cvc-id.1", u"cvc-id.2", u"cvc-id.3"});
+      }) {}
 
 CyXMLErrsIgnoreTermination::CyXMLErrsIgnoreTermination(const Ref<IyXMLErrs>& XMLErrs)
     : CyXMLErrsFilter(XMLErrs, [](IyXMLErr& E) {

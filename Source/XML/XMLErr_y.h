@@ -10,9 +10,9 @@
 
 #include <vector>
 
+#include "Collections/Fast/FastList_y.h"
 #include "System/Format_y.h"
 #include "XML/MSXMLError_y.h"
-#include "Collections/Fast/FastList_y.h"
 #include "XML/XMLAddress_y.h"
 
 enum TyXMLErrSeverity : uint8_t { errError, errFatal, errInfo, errOk, errTermination, errWarning };

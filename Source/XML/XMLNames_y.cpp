@@ -46,10 +46,8 @@ bool CyXMLPrefixMappings::Find(StringView Prefix, size_t& Where) const {
       Where = Mid;
       return true;
     }
-    if (C < 0)
-      Lo = Mid + 1;
-    else
-      Hi = Mid;
+    if (C < 0) Lo = Mid + 1;
+    else Hi = Mid;
   }
   Where = Lo;
   return false;
@@ -162,8 +160,7 @@ String ClarkNameToNamespaceURI(StringView Text) {
   return String(Text.substr(1, Close - 1));
 }
 
-String EQNameToClarkName(StringView Text, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
-                         bool UseDefaultNamespace) {
+String EQNameToClarkName(StringView Text, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings, bool UseDefaultNamespace) {
   if (Text.size() >= 2 && Text[0] == u'Q' && Text[1] == u'{') {
     const size_t Close = Text.find(u'}', 2);
     if (Close == StringView::npos) return String();
@@ -175,7 +172,8 @@ String EQNameToClarkName(StringView Text, const Ref<IyXMLPrefixMappings>& XMLPre
   const size_t Colon = Text.find(u':');
   if (Colon == StringView::npos) {
     if (!CyXMLNames::IsNCName(Text)) return String();
-    if (UseDefaultNamespace && XMLPrefixMappings) return MakeClarkName(XMLPrefixMappings->getNamespaceURIByPrefix(u""), Text);
+    if (UseDefaultNamespace && XMLPrefixMappings)
+      return MakeClarkName(XMLPrefixMappings->getNamespaceURIByPrefix(u""), Text);
     return String(Text);
   }
   const StringView Prefix = Text.substr(0, Colon);

@@ -88,8 +88,7 @@ String ClarkNameToNamespaceURI(StringView Text);
 // The Clark name of an EQName (Q{ns}local), a prefixed name or an NCName, or
 // the empty text when Text is not a valid name or its prefix is not mapped.
 // With UseDefaultNamespace an unprefixed name takes the default namespace.
-String EQNameToClarkName(StringView Text, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
-                         bool UseDefaultNamespace);
+String EQNameToClarkName(StringView Text, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings, bool UseDefaultNamespace);
 
 // The qualified name under XMLPrefixMappings of a grammar item whose "name"
 // attribute holds the Clark name NameAttribute and whose node name is

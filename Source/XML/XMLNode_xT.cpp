@@ -32,11 +32,10 @@ bool SamePoint(const TPoint64& A, const TPoint64& B) { return A.X == B.X && A.Y 
 TxXMLNode* AsNode(IxXMLNode* N) { return dynamic_cast<TxXMLNode*>(N); }
 
 constexpr const char16_t* TypeNames[18] = {
-    u"INVALID          ", u"CDATA            ", u"COMMENT          ", u"DOCTYPE          ",
-    u"DT_DECL          ", u"DT_DECL_ATTLIST  ", u"DT_DECL_COMMENT  ", u"DT_DECL_ELEMENT  ",
-    u"DT_DECL_ENTITY   ", u"DT_DECL_NOTATION ", u"DOCUMENT         ", u"ELEMENT          ",
-    u"PI               ", u"REF_ENTITY       ", u"TEXT             ", u"XML              ",
-    u"XML-MODEL        ", u"XML-STYLESHEET   "};
+    u"INVALID          ", u"CDATA            ", u"COMMENT          ", u"DOCTYPE          ", u"DT_DECL          ",
+    u"DT_DECL_ATTLIST  ", u"DT_DECL_COMMENT  ", u"DT_DECL_ELEMENT  ", u"DT_DECL_ENTITY   ", u"DT_DECL_NOTATION ",
+    u"DOCUMENT         ", u"ELEMENT          ", u"PI               ", u"REF_ENTITY       ", u"TEXT             ",
+    u"XML              ", u"XML-MODEL        ", u"XML-STYLESHEET   "};
 
 bool IsTypeCode(TxXMLType T) { return T >= xmlTypeINVALID && T <= xmlTypeXML_STYLESHEET; }
 
@@ -111,8 +110,8 @@ TxXMLPart TxXMLNode::Analyse(Integer C, Integer L, Ref<IxXMLNode>& XMLAttribute)
   Analyse(C, L, XMLAttribute, Parts);
   auto Has = [&](TxXMLPart Part) { return (Parts & XMLPartBit(Part)) != 0; };
   if (Has(xmlOpen)) {
-    for (TxXMLPart Part : {xmlOpenTagName, xmlOpenAttributeName, xmlOpenAttributeValueQuoteOpen,
-                           xmlOpenAttributeValue, xmlOpenAttributeValueQuoteClose, xmlOpenCaseOpen, xmlOpenCaseClose})
+    for (TxXMLPart Part : {xmlOpenTagName, xmlOpenAttributeName, xmlOpenAttributeValueQuoteOpen, xmlOpenAttributeValue,
+                           xmlOpenAttributeValueQuoteClose, xmlOpenCaseOpen, xmlOpenCaseClose})
       if (Has(Part)) return Part;
     return xmlOpenWhitespace;
   }
@@ -153,8 +152,7 @@ bool TxXMLNode::FindIn(const TPoint64& P, Ref<IxXMLNode>& XMLElement, TxXMLNodeH
     case xmlTypeXML_MODEL:
     case xmlTypeXML_STYLESHEET:
       if (In(P, Head(1), Tail(1), true, IsCaseCloseMissing(hitStructureOpenTag))) return Found(hitStructureOpenTag);
-      if (HasCase(hitStructureCloseTag) &&
-          In(P, Head(2), Tail(2), true, IsCaseCloseMissing(hitStructureCloseTag)))
+      if (HasCase(hitStructureCloseTag) && In(P, Head(2), Tail(2), true, IsCaseCloseMissing(hitStructureCloseTag)))
         return Found(hitStructureCloseTag);
       return FirstChild();
     case xmlTypeTEXT:
@@ -368,8 +366,8 @@ Integer TxXMLNode::getLTail() {
   return K < 0 ? -1 : _CaseLTail[K];
 }
 
-#define Y_XMLNODE_ENTRY(Name)                                                        \
-  Integer TxXMLNode::get##Name(TxXMLNodeHitType Hit) { return _##Name[Slot(Hit)]; }  \
+#define Y_XMLNODE_ENTRY(Name)                                                       \
+  Integer TxXMLNode::get##Name(TxXMLNodeHitType Hit) { return _##Name[Slot(Hit)]; } \
   void TxXMLNode::set##Name(TxXMLNodeHitType Hit, Integer Value) { _##Name[Slot(Hit)] = Value; }
 Y_XMLNODE_ENTRIES(Y_XMLNODE_ENTRY)
 #undef Y_XMLNODE_ENTRY
@@ -393,10 +391,8 @@ String TxXMLNode::getIndent() {
     return N && N->_Type_ == xmlTypeTEXT && (N->_CaseCHead[1] == 1 || N->_CaseCHead[3] == 1);
   };
   TxXMLNode* Source = nullptr;
-  if (StartsAtColumnOne(this))
-    Source = this;
-  else if (getCHead() != 1 && StartsAtColumnOne(AsNode(_PrevSiblingPtr)))
-    Source = AsNode(_PrevSiblingPtr);
+  if (StartsAtColumnOne(this)) Source = this;
+  else if (getCHead() != 1 && StartsAtColumnOne(AsNode(_PrevSiblingPtr))) Source = AsNode(_PrevSiblingPtr);
   if (!Source) return String();
   const String Value = Source->getValue();
   size_t N = 0;
@@ -408,8 +404,9 @@ String TxXMLNode::ToStr() {
   String R = getTypeAsStr();
   while (!R.empty() && R.back() == u' ') R.pop_back();
   if (_Type_ == xmlTypeELEMENT)
-    R += u" " + FormatText(u"<%d:%d %d:%d></%d:%d %d:%d>", {_CaseLHead[1], _CaseCHead[1], _CaseLTail[1], _CaseCTail[1],
-                                                            _CaseLHead[2], _CaseCHead[2], _CaseLTail[2], _CaseCTail[2]});
+    R +=
+        u" " + FormatText(u"<%d:%d %d:%d></%d:%d %d:%d>", {_CaseLHead[1], _CaseCHead[1], _CaseLTail[1], _CaseCTail[1],
+                                                           _CaseLHead[2], _CaseCHead[2], _CaseLTail[2], _CaseCTail[2]});
   return R;
 }
 
@@ -452,7 +449,9 @@ Ref<IxXMLNode> TxXMLAttributes::getAttributes(StringView Name) {
 }
 
 Integer TxXMLAttributes::getCount() { return static_cast<Integer>(_Attributes.size()); }
-Ref<IxXMLNode> TxXMLAttributes::getFirst() { return _Attributes.empty() ? nullptr : Ref<IxXMLNode>(_Attributes.front()); }
+Ref<IxXMLNode> TxXMLAttributes::getFirst() {
+  return _Attributes.empty() ? nullptr : Ref<IxXMLNode>(_Attributes.front());
+}
 Ref<IxXMLNode> TxXMLAttributes::getLast() { return _Attributes.empty() ? nullptr : Ref<IxXMLNode>(_Attributes.back()); }
 
 String TxXMLAttributes::getText() {
@@ -558,6 +557,7 @@ String XMLNodeNameToClarkName(const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
   const String Prefix = XMLNode->getPrefix();
   const String Local = XMLNode->getLocalName();
   if (!Prefix.empty()) return u"{" + XMLPrefixMappings->getNamespaceURIByPrefix(Prefix) + u"}" + Local;
-  if (XMLNode->getType_() == xmlTypeELEMENT) return MakeClarkName(XMLPrefixMappings->getNamespaceURIByPrefix(u""), Local);
+  if (XMLNode->getType_() == xmlTypeELEMENT)
+    return MakeClarkName(XMLPrefixMappings->getNamespaceURIByPrefix(u""), Local);
   return Local;
 }

@@ -19,9 +19,12 @@ class TxXMLElements;
 
 // The twelve span arrays of a node, in order, for the macros that declare
 // and define their getters and setters.
-#define Y_XMLNODE_ENTRIES(X)                                                                                   \
-  X(CaseCHead) X(CaseLHead) X(CaseCTail) X(CaseLTail) X(CaseIntCHead) X(CaseIntLHead) X(CaseIntCTail) \
-      X(CaseIntLTail) X(IDCHead) X(IDLHead) X(IDCTail) X(IDLTail)
+// clang-format off
+#define Y_XMLNODE_ENTRIES(X)                                                         \
+  X(CaseCHead) X(CaseLHead) X(CaseCTail) X(CaseLTail)                                \
+  X(CaseIntCHead) X(CaseIntLHead) X(CaseIntCTail) X(CaseIntLTail)                    \
+  X(IDCHead) X(IDLHead) X(IDCTail) X(IDLTail)
+// clang-format on
 
 class TxXMLNode final : public TxObject, public virtual IxXMLNode {
  public:

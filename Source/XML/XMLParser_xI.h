@@ -59,8 +59,8 @@ enum : Integer {
   ATTRIBUTE_NAME = 7,   // a name inside a tag or declaration
   ATTRIBUTE_VALUE = 8,  // after "=", waiting for the value
   EQUALS = 9,
-  BRACKET_N_OPEN = 10,  // "(" of a content or enumeration group
-  BRACKET_N_CLOSE = 11, // its ")" with an optional "*", "+" or "?"
+  BRACKET_N_OPEN = 10,   // "(" of a content or enumeration group
+  BRACKET_N_CLOSE = 11,  // its ")" with an optional "*", "+" or "?"
   BRACKET_N = 12,
   BRACKET_R_OPEN = 13,  // "(" of a nested group
   BRACKET_R_CLOSE = 14,
@@ -77,7 +77,7 @@ enum : Integer {
   STRING2_V_OPEN = 25,  // quotation-mark attribute value
   STRING2_V_CLOSE = 26,
   STRING2_V = 27,
-  WHITESPACE = 28,      // one whitespace character
+  WHITESPACE = 28,  // one whitespace character
 };
 // Added to a symbol code for its missing form.
 constexpr Integer MISSING = 32;

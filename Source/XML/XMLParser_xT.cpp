@@ -28,7 +28,7 @@ constexpr unsigned STRING2_V = S::STRING2_V + S::MISSING;
 
 constexpr NativeUInt LevelBits = (NativeUInt(1) << 60) - 1;  // the ten cells
 constexpr NativeUInt TenthCell = XMLParserCell << 54;
-constexpr unsigned MaxDeepGroups = 255;                      // what bits 60-63 of both words count
+constexpr unsigned MaxDeepGroups = 255;  // what bits 60-63 of both words count
 
 inline bool IsWs(Char C) noexcept { return C == u' ' || C == u'\n' || C == u'\r' || C == u'\t'; }
 
@@ -156,6 +156,7 @@ constexpr std::array<uint64_t, 32> RuleSymbols = [] {
   return T;
 }();
 
+// clang-format off
 constexpr const char16_t* GroupNames[22] = {
     u"NONE             ", u"NEUTRAL          ", u"CDATA            ", u"COMMENT          ",
     u"DOCTYPE          ", u"DT_DECL          ", u"DT_DECL_ATTLIST  ", u"DT_DECL_COMMENT  ",
@@ -181,6 +182,7 @@ constexpr const char16_t* SymbolNames[64] = {
     u"STRING2_N_CLOSE? ", nullptr, u"STRING1_V_OPEN?  ", u"STRING1_V_CLOSE? ",
     u"STRING1_V?       ", u"STRING2_V_OPEN?  ", u"STRING2_V_CLOSE? ", u"STRING2_V?       ",
     nullptr, nullptr, nullptr, nullptr};
+// clang-format on
 
 unsigned DeepGroups(NativeUInt StackG, NativeUInt StackS) noexcept {
   return static_cast<unsigned>(StackS >> 60) | (static_cast<unsigned>(StackG >> 60) << 4);
@@ -501,8 +503,7 @@ Y_INLINE const Char* ScanStartTagName(TyXMLParserFields& F, const Char* P) {
     if (C == u':') Raise(F);
     if (C == 0) {
       if (F._EOF) Go(F, M::CLOSE);
-      else
-        GoForgetExtra(F, S::ATTRIBUTE_NAME);
+      else GoForgetExtra(F, S::ATTRIBUTE_NAME);
       return P;
     }
   }
@@ -591,25 +592,17 @@ Y_INLINE const Char* ScanStructure(TyXMLParserFields& F, const Char* P) {
     return P;
   }
   if (P[0] == u'<' && P[1] == u'!') {
-    if (At(P, u"<![CDATA["))
-      GoIn(F, S::OPEN, G::CDATA);
-    else if (At(P, u"<!--"))
-      GoIn(F, S::OPEN, G::COMMENT);
-    else if (At(P, u"<!DOCTYPE") || At(P, u"<!doctype"))
-      GoIn(F, S::OPEN, G::DOCTYPE);
-    else
-      GoIn(F, S::OPEN, G::ELEMENT_OPEN);
+    if (At(P, u"<![CDATA[")) GoIn(F, S::OPEN, G::CDATA);
+    else if (At(P, u"<!--")) GoIn(F, S::OPEN, G::COMMENT);
+    else if (At(P, u"<!DOCTYPE") || At(P, u"<!doctype")) GoIn(F, S::OPEN, G::DOCTYPE);
+    else GoIn(F, S::OPEN, G::ELEMENT_OPEN);
     return P;
   }
   if (P[0] == u'<' && P[1] == u'?') {
-    if (AtTarget(P, u"<?xml"))
-      GoIn(F, S::OPEN, G::XML);
-    else if (AtTarget(P, u"<?xml-model"))
-      GoIn(F, S::OPEN, G::XMLModel);
-    else if (AtTarget(P, u"<?xml-stylesheet"))
-      GoIn(F, S::OPEN, G::XMLStylesheet);
-    else
-      GoIn(F, S::OPEN, G::PI);
+    if (AtTarget(P, u"<?xml")) GoIn(F, S::OPEN, G::XML);
+    else if (AtTarget(P, u"<?xml-model")) GoIn(F, S::OPEN, G::XMLModel);
+    else if (AtTarget(P, u"<?xml-stylesheet")) GoIn(F, S::OPEN, G::XMLStylesheet);
+    else GoIn(F, S::OPEN, G::PI);
     return P;
   }
   GoIn(F, S::OPEN, G::ELEMENT_OPEN);
@@ -957,8 +950,7 @@ constexpr std::array<uint8_t, 32 * 64> RuleOf = [] {
         if (Group == G::STRUCTURE) R = RuleId(G::STRUCTURE, S::NONE);
         else if (Group == G::NONE || Group == G::DOCUMENT || Group > G::XMLStylesheet || Group == G::REF_ENTITY)
           R = RuleId(Group, Symbol) == RuleInvalid ? RuleNothing : RuleId(Group, Symbol);
-        else
-          R = RuleId(Group, Symbol);
+        else R = RuleId(Group, Symbol);
       }
       T[(Group << 6) | Symbol] = R;
     }

@@ -30,16 +30,16 @@ struct TyXMLParserFields {
   bool _TextMissing0 = false;     // the token before was a missing token
   NativeUInt _StackG0 = 0;        // state in which the current token was scanned
   NativeUInt _StackS0 = 0;
-  const Char* _Text1 = nullptr;   // scan position, just after the current token
-  bool _TextMissing1 = false;     // the current token is a missing token
-  NativeUInt _StackG1 = 0;        // state after the current token
+  const Char* _Text1 = nullptr;  // scan position, just after the current token
+  bool _TextMissing1 = false;    // the current token is a missing token
+  NativeUInt _StackG1 = 0;       // state after the current token
   NativeUInt _StackS1 = 0;
-  Int64 _Delta = 0;               // running nesting delta since the line start
-  bool _DeltaUp = false;          // the current token opened a level
-  bool _DeltaUpWaiting = false;   // an opening is pending for the next text
-  bool _DeltaDown = false;        // a pending closing was applied at this token
-  bool _DeltaDownWaiting = false; // a closing is pending
-  bool _Saturated = false;        // a group too deep to count was met
+  Int64 _Delta = 0;                // running nesting delta since the line start
+  bool _DeltaUp = false;           // the current token opened a level
+  bool _DeltaUpWaiting = false;    // an opening is pending for the next text
+  bool _DeltaDown = false;         // a pending closing was applied at this token
+  bool _DeltaDownWaiting = false;  // a closing is pending
+  bool _Saturated = false;         // a group too deep to count was met
 };
 
 class TxXMLParser final : public TxObject, public virtual IxXMLParser {

@@ -21,9 +21,9 @@
 #pragma once
 
 #include "TextBuffer/TextItems_xT.h"
+#include "XML/XMLParser_xI.h"
 #include "XMLFront/XMLFront_y.h"
 #include "XMLFront/XMLUA_y.h"
-#include "XML/XMLParser_xI.h"
 
 // The node type of a node-opening scanner group (CDATA, COMMENT,
 // ELEMENT_OPEN, PI, REF_ENTITY, TEXT, XML, XMLModel, XMLStylesheet); any

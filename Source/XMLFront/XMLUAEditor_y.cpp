@@ -1,9 +1,9 @@
 #include "XMLFront/XMLUAEditor_y.h"
 
+#include "XML/XMLNode_xT.h"
 #include "XMLFront/XMLFront_y.h"
 #include "XMLFront/XMLUAEditorElementParser_y.h"
 #include "XMLFront/XMLUAEditorHelper_y.h"
-#include "XML/XMLNode_xT.h"
 
 namespace {
 

@@ -24,8 +24,8 @@
 #pragma once
 
 #include "TextBuffer/TextItems_xT.h"
-#include "XMLFront/XMLUA_y.h"
 #include "XML/XMLParser_xI.h"
+#include "XMLFront/XMLUA_y.h"
 
 class CyXMLUAEditorFront final : public CyXMLUAFront {
  public:

@@ -1,11 +1,12 @@
 #include "XMLProcessor/JSONMemory_y.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
-#include <vector>
+#include <memory>
 
 #include "System/Terminator_y.h"
+#include "Text/StreamWrappers_y.h"
 
 namespace {
 
@@ -26,25 +27,73 @@ CyJSONMemory::CyJSONMemory(StringView JSON) { Take(JSON.data(), Int64(JSON.size(
 
 CyJSONMemory::CyJSONMemory(const Char* JSON, Integer Count) { Take(JSON, Count); }
 
+namespace {
+
+struct TyFree {
+  void operator()(void* P) const noexcept { std::free(P); }
+};
+using TyBytes = std::unique_ptr<char, TyFree>;
+
+// The bytes of a memory stream, read in place; nil for other streams. The
+// stream is left at its end, as reading it whole would leave it.
+const char* BytesInPlace(IyInputStream* Stream, Int64& Count) {
+  const uint8_t* P = nullptr;
+  if (auto* M = dynamic_cast<CyMemoryInputStream*>(Stream)) {
+    P = M->getBytesToGo();
+    Count = M->getCountToGo();
+    M->Seek(M->getCount());
+  } else if (auto* M2 = dynamic_cast<CyMemoryInputStream2*>(Stream)) {
+    P = M2->getBytesToGo();
+    Count = M2->getCountToGo();
+    M2->Seek(M2->getCount());
+  }
+  return reinterpret_cast<const char*>(P);
+}
+
+// Reads the rest of the stream into one block: as large as the stream says
+// it is (one more byte to see its end), else growing by doubling. The block
+// is not zero-filled, so only the bytes read touch memory.
+TyBytes ReadWhole(IyInputStream* Stream, Int64& Count) {
+  Int64 Room = ReadChunk;
+  if (auto* B = dynamic_cast<IyBufferedInputStream*>(Stream)) Room = std::max<Int64>(B->getCountToGo() + 1, 1);
+  TyBytes Bytes(static_cast<char*>(std::malloc(size_t(Room))));
+  if (!Bytes) CyTerminator::OutOfMemory();
+  Count = 0;
+  for (;;) {
+    if (Count == Room) {
+      Room *= 2;
+      char* P = static_cast<char*>(std::realloc(Bytes.get(), size_t(Room)));
+      if (!P) CyTerminator::OutOfMemory();
+      Bytes.release();
+      Bytes.reset(P);
+    }
+    const Int64 N = Stream->Read(Bytes.get() + Count, Room - Count);
+    if (N <= 0) break;
+    Count += N;
+  }
+  return Bytes;
+}
+
+}  // namespace
+
 CyJSONMemory::CyJSONMemory(const Ref<IyEncoding>& Encoding, const Ref<IyInputStream>& InputStream,
                            const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) {
-  // The whole stream first, so that no character is cut between two reads.
-  std::vector<char> Bytes;
-  for (;;) {
-    const size_t Old = Bytes.size();
-    Bytes.resize(Old + size_t(ReadChunk));
-    const Int64 N = InputStream->Read(Bytes.data() + Old, ReadChunk);
-    Bytes.resize(Old + size_t(N > 0 ? N : 0));
-    if (N <= 0) break;
+  // The whole stream first, so that no character is cut between two reads;
+  // a memory stream's bytes are decoded where they are.
+  Int64 ByteCount = 0;
+  TyBytes Read;
+  const char* Bytes = BytesInPlace(InputStream.get(), ByteCount);
+  if (!Bytes) {
+    Read = ReadWhole(InputStream.get(), ByteCount);
+    Bytes = Read.get();
   }
   Ref<IyDecoder> Decoder = Encoding->CreateDecoder();
-  const Int64 Room = Decoder->GetMaxCharCount(Int64(Bytes.size()));
+  const Int64 Room = Decoder->GetMaxCharCount(ByteCount);
   _Data = static_cast<Char*>(std::malloc(size_t(Room + 1) * sizeof(Char)));
   if (!_Data) CyTerminator::OutOfMemory();
   try {
-    const Int64 Count = (Bytes.empty() || Room == 0)
-                            ? 0
-                            : Decoder->Decode(Bytes.data(), Int64(Bytes.size()), _Data, Room, ErrorHandler);
+    const Int64 Count =
+        (ByteCount == 0 || Room == 0) ? 0 : Decoder->Decode(Bytes, ByteCount, _Data, Room, ErrorHandler);
     _Data[Count] = 0;
     _DataCount = (Count + 1) * Int64(sizeof(Char));
   } catch (...) {

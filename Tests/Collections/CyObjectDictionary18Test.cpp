@@ -144,9 +144,21 @@ TEST(CyObjectDictionary18Test, OverASharedListEachListOperationFiresOnce) {
     int Events;
   };
   const std::vector<Step> Steps = {
-      {"new key", [&] { D->Insert({Token(2), V(u"x")}); }, 1},
-      {"second key", [&] { D->Insert({Token(4), V(u"y")}); }, 1},
-      {"update", [&] { D->Insert({Token(2), V(u"z")}); }, 1},
+      {"new key",
+       [&] {
+         D->Insert({Token(2), V(u"x")});
+       },
+       1},
+      {"second key",
+       [&] {
+         D->Insert({Token(4), V(u"y")});
+       },
+       1},
+      {"update",
+       [&] {
+         D->Insert({Token(2), V(u"z")});
+       },
+       1},
       {"rename to a new key", [&] { D->Rename(Token(2), Token(6)); }, 2},
       {"absent key", [&] { D->Remove(Token(9)); }, 0},
       {"absent rename", [&] { D->Rename(Token(9), Token(1)); }, 0},

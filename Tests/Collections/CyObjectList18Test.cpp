@@ -103,10 +103,26 @@ TEST(CyObjectList18Test, EveryChangeFiresOnceAfterItIsMade) {
     const char16_t* After;
   };
   const std::vector<Step> Steps = {
-      {"InsertAtEnd", [&] { L->InsertAtEnd({T(u"a"), T(u"b")}); }, u"a b"},
-      {"InsertAtBegin", [&] { L->InsertAtBegin({T(u"c"), T(u"d")}); }, u"c d|a b"},
-      {"InsertAfter", [&] { L->InsertAfter(0, {T(u"e"), T(u"f")}); }, u"c d|e f|a b"},
-      {"InsertBefore", [&] { L->InsertBefore(3, {T(u"g"), T(u"h")}); }, u"c d|e f|a b|g h"},
+      {"InsertAtEnd",
+       [&] {
+         L->InsertAtEnd({T(u"a"), T(u"b")});
+       },
+       u"a b"},
+      {"InsertAtBegin",
+       [&] {
+         L->InsertAtBegin({T(u"c"), T(u"d")});
+       },
+       u"c d|a b"},
+      {"InsertAfter",
+       [&] {
+         L->InsertAfter(0, {T(u"e"), T(u"f")});
+       },
+       u"c d|e f|a b"},
+      {"InsertBefore",
+       [&] {
+         L->InsertBefore(3, {T(u"g"), T(u"h")});
+       },
+       u"c d|e f|a b|g h"},
       {"setItemByIndex", [&] { L->setItemByIndex(0, 1, T(u"x")); }, u"c x|e f|a b|g h"},
       {"Remove", [&] { L->Remove(1); }, u"c x|a b|g h"},
       {"RemoveAtBegin", [&] { L->RemoveAtBegin(); }, u"a b|g h"},
@@ -206,8 +222,16 @@ TEST(CyObjectList18Test, PositionsOutsideTheTableFailBeforeAnyChange) {
     Integer Line;
   };
   const std::vector<Case> Cases = {
-      {"InsertBefore -1", [](Table& L) { L.InsertBefore(-1, {T(u"x"), T(u"x")}); }, 70},
-      {"InsertBefore Count0+1", [](Table& L) { L.InsertBefore(3, {T(u"x"), T(u"x")}); }, 71},
+      {"InsertBefore -1",
+       [](Table& L) {
+         L.InsertBefore(-1, {T(u"x"), T(u"x")});
+       },
+       70},
+      {"InsertBefore Count0+1",
+       [](Table& L) {
+         L.InsertBefore(3, {T(u"x"), T(u"x")});
+       },
+       71},
       {"too few values", [](Table& L) { L.InsertAtEnd({T(u"x")}); }, 72},
       {"Remove -1", [](Table& L) { L.Remove(-1); }, 80},
       {"Remove Count0", [](Table& L) { L.Remove(2); }, 81},

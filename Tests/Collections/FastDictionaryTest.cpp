@@ -162,8 +162,8 @@ TEST_F(FastObjectDictionary, RemovingAnAbsentElementBetweenMembersKeepsThemAll) 
 }
 
 TEST_F(FastObjectDictionary, UsesTheSignOfTheWholeSixtyFourBitComparison) {
-  Ref<TyDictionary> D = New<CyFastObjectDictionary<IyProbe>>(
-      std::vector<Ref<IyProbe>>{Probe(u"b", Int64(1) << 32), Probe(u"a", 0), Probe(u"c", (Int64(1) << 32) + (Int64(1) << 31) + 1)});
+  Ref<TyDictionary> D = New<CyFastObjectDictionary<IyProbe>>(std::vector<Ref<IyProbe>>{
+      Probe(u"b", Int64(1) << 32), Probe(u"a", 0), Probe(u"c", (Int64(1) << 32) + (Int64(1) << 31) + 1)});
   EXPECT_EQ(u"abc", Names(D));
   Integer Where = -1;
   EXPECT_TRUE(D->Find(Probe(u"q", Int64(1) << 32), Where));
@@ -176,7 +176,8 @@ TEST_F(FastObjectDictionary, IdentityOrderedElementsAreDistinctMembers) {
   Ref<IyProbe> P = New<CyPlain>(), Q = New<CyPlain>();
   Ref<TyDictionary> D = New<CyFastObjectDictionary<IyProbe>>(std::vector<Ref<IyProbe>>{P, Q, P});
   EXPECT_EQ(2, D->getCount());
-  EXPECT_LT(reinterpret_cast<uintptr_t>(D->getItems(0).Identity()), reinterpret_cast<uintptr_t>(D->getItems(1).Identity()));
+  EXPECT_LT(reinterpret_cast<uintptr_t>(D->getItems(0).Identity()),
+            reinterpret_cast<uintptr_t>(D->getItems(1).Identity()));
   EXPECT_TRUE(D->Find(Q));
   EXPECT_FALSE(D->Find(Ref<IyProbe>(New<CyPlain>())));
 }
@@ -200,7 +201,8 @@ TEST_F(FastObjectDictionary, UnionAndClone) {
   Ref<IyProbe> A = Probe(u"a", 1);
   Ref<TyDictionary> D = New<CyFastObjectDictionary<IyProbe>>(std::vector<Ref<IyProbe>>{A, Probe(u"c", 3)});
   D->Insert(D);
-  D->Insert(Ref<TyDictionary>(New<CyFastObjectDictionary<IyProbe>>(std::vector<Ref<IyProbe>>{Probe(u"b", 2), Probe(u"a2", 1)})));
+  D->Insert(Ref<TyDictionary>(
+      New<CyFastObjectDictionary<IyProbe>>(std::vector<Ref<IyProbe>>{Probe(u"b", 2), Probe(u"a2", 1)})));
   EXPECT_EQ(u"abc", Names(D));
 
   Ref<TyDictionary> C = D->Clone();

@@ -120,7 +120,8 @@ TEST_F(FastObjectMap, StringKeyedMap) {
 
   M->Remove(u"a");
   EXPECT_EQ(u"B>vB;b>idx;c>vc;", M->getText(u";"));
-  EXPECT_EQ(u"Assertion failure (Source\\Collections\\Fast\\FastMap_y, line 670)", AssertionText([&] { M->Remove(u"a"); }));
+  EXPECT_EQ(u"Assertion failure (Source\\Collections\\Fast\\FastMap_y, line 670)",
+            AssertionText([&] { M->Remove(u"a"); }));
   EXPECT_EQ(u"Assertion failure (Source\\Collections\\Fast\\FastMap_y, line 696)",
             AssertionText([&] { M->getValuesByID(u"x"); }));
   EXPECT_EQ(3, M->getCount());

@@ -57,11 +57,11 @@ TEST_F(FastObjectList, InsertionsPlaceItemsAndTakeOneReferenceEach) {
     const char16_t* Expected;
   };
   for (const Case& K : std::vector<Case>{
-           {[](TyList& L, auto& X) { L.InsertAfter(-1, X); }, u"DAB"},
-           {[](TyList& L, auto& X) { L.InsertAfter(1, X); }, u"ABD"},
-           {[](TyList& L, auto& X) { L.InsertBefore(2, X); }, u"ABD"},
-           {[](TyList& L, auto& X) { L.InsertAtBegin(X); }, u"DAB"},
-           {[](TyList& L, auto& X) { L.setItems(1, X); }, u"AD"},
+           {[](TyList&L, auto&X) { L.InsertAfter(-1, X); }, u"DAB"},
+           {[](TyList&L, auto&X) { L.InsertAfter(1, X); }, u"ABD"},
+           {[](TyList&L, auto&X) { L.InsertBefore(2, X); }, u"ABD"},
+           {[](TyList&L, auto&X) { L.InsertAtBegin(X); }, u"DAB"},
+           {[](TyList&L, auto&X) { L.setItems(1, X); }, u"AD"},
        }) {
     Ref<TyList> M = ListOf({A, B});
     K.Act(*M, D);
@@ -116,9 +116,7 @@ TEST_F(FastObjectList, AnElementsDestructorSeesAConsistentList) {
   Ref<TyList> L = New<CyFastObjectList<IyProbe>>();
   TyList* Raw = L.get();
   std::vector<String> Seen;
-  auto Check = [Raw, &Seen] {
-    Seen.push_back(yInteger::ToStr(Raw->getCount()) + u":" + Names(Ref<TyList>(Raw)));
-  };
+  auto Check = [Raw, &Seen] { Seen.push_back(yInteger::ToStr(Raw->getCount()) + u":" + Names(Ref<TyList>(Raw))); };
   for (const char16_t* N : {u"A", u"B", u"C", u"D", u"E", u"F"}) L->InsertAtEnd(Probe(N, 0, Check));
   L->Remove(1);
   L->RemoveN(1, 2);

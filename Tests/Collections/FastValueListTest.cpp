@@ -114,15 +114,15 @@ TEST(FastValueList, TextForms) {
   EXPECT_EQ(u"true, false, ", New<CyFastBooleanList>(TyArrayOfBoolean{true, false})->getText(u", "));
   EXPECT_EQ(u"3;2;1;", New<CyFastIntegerList>(TyArrayOfInteger{1, 2, 3})->getTextReverse(u";"));
   EXPECT_EQ(u"-5, 7, ", New<CyFastIntegerList>(TyArrayOfInteger{-5, 7})->getToStr());
-  EXPECT_EQ(u"18446744073709551615/0/",
-            New<CyFastNativeUIntList>(TyArrayOfNativeUInt{UINT64_MAX, 0})->getText(u"/"));
+  EXPECT_EQ(u"18446744073709551615/0/", New<CyFastNativeUIntList>(TyArrayOfNativeUInt{UINT64_MAX, 0})->getText(u"/"));
   EXPECT_EQ(u"b/a/", New<CyFastStringList>(TyArrayOfString{u"a", u"b"})->getTextReverse(u"/"));
   EXPECT_EQ(u"", New<CyFastStringList>()->getText(u", "));
   EXPECT_EQ(u"", New<CyFastBooleanList>()->getTextReverse(u", "));
 }
 
 TEST(FastValueList, SortsByTheFullOrderOfEachType) {
-  Ref<IyFastNativeUIntList> N = New<CyFastNativeUIntList>(TyArrayOfNativeUInt{9223372036854775808ull, 1, UINT64_MAX, 0});
+  Ref<IyFastNativeUIntList> N =
+      New<CyFastNativeUIntList>(TyArrayOfNativeUInt{9223372036854775808ull, 1, UINT64_MAX, 0});
   N->Sort();
   EXPECT_EQ(u"0,1,9223372036854775808,18446744073709551615,", N->getText(u","));
 
@@ -180,7 +180,8 @@ TEST(FastValueList, CloneCopiesWithCapacityEqualToTheCount) {
 }
 
 TEST(FastValueList, ConstructorsTakeTheFirstCountValues) {
-  EXPECT_EQ((std::vector<Integer>{1, 2}), Values(Ref<IyFastIntegerList>(New<CyFastIntegerList>(TyArrayOfInteger{1, 2, 3}, 2))));
+  EXPECT_EQ((std::vector<Integer>{1, 2}),
+            Values(Ref<IyFastIntegerList>(New<CyFastIntegerList>(TyArrayOfInteger{1, 2, 3}, 2))));
   EXPECT_EQ(0, New<CyFastIntegerList>(TyArrayOfInteger{1, 2}, 0)->getCount());
   EXPECT_EQ(0, New<CyFastIntegerList>(TyArrayOfInteger{}, 3)->getCount());
   EXPECT_EQ(1, New<CyFastIntegerList>(TyArrayOfInteger{}, 3)->getSize());

@@ -33,8 +33,8 @@ TEST(CyStringDictionaryTest, KeysStandInOrdinalOrder) {
     bool Found;
     Integer Where;
   };
-  for (const Case& C : {Case{u"b", false, 1}, Case{u"d", false, 2}, Case{u"", false, 0}, Case{u"c", true, 1},
-                        Case{u"A", false, 0}}) {
+  for (const Case& C :
+       {Case{u"b", false, 1}, Case{u"d", false, 2}, Case{u"", false, 0}, Case{u"c", true, 1}, Case{u"A", false, 0}}) {
     Integer Where = -1;
     EXPECT_EQ(C.Found, D->Find(C.Key, Where)) << testing::PrintToString(String(C.Key));
     EXPECT_EQ(C.Where, Where) << testing::PrintToString(String(C.Key));

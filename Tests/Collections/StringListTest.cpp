@@ -30,7 +30,7 @@ TEST(CyStringListTest, TextFormReadsBackPieceForPiece) {
   L->setOnChange(Counter.Event());
   L->setText(u";", u"a;b;c");
   EXPECT_EQ(u"a|b", Rows(*L));  // c follows the last separator
-  EXPECT_EQ(3, Counter.Calls);   // the clear and each row
+  EXPECT_EQ(3, Counter.Calls);  // the clear and each row
   EXPECT_EQ(u"a;b;", L->getText(u";"));
   EXPECT_EQ(u"a,b", L->getToStr());
   L->setText(u"<>", u"x<><>y<>");
@@ -134,12 +134,18 @@ TEST(CyNilStringListTest, CountsNothingAndRefusesTheRest) {
   EXPECT_EQ(u"", L->getText(u";"));
   EXPECT_EQ(u"", L->getToStr());
   const std::vector<std::function<void()>> Refused = {
-      [&] { L->InsertAtEnd({u"a"}); },          [&] { L->Find(u"a", 0); },
-      [&] { L->setText(u";", u"a;"); },         [&] { L->setText(u";", u""); },
-      [&] { L->Clone(); },                      [&] { L->RemoveAtBegin(); },
-      [&] { L->Clear(0); },                     [&] { L->Resize(1, {u"a"}); },
-      [&] { L->getValueByIndex(0, 0); },        [&] { L->setValueByIndex(0, 0, u"a"); },
-      [&] { L->getValueByName(0, u"a"); },      [&] { L->setValueByName(0, u"a", u"b"); },
+      [&] { L->InsertAtEnd({u"a"}); },
+      [&] { L->Find(u"a", 0); },
+      [&] { L->setText(u";", u"a;"); },
+      [&] { L->setText(u";", u""); },
+      [&] { L->Clone(); },
+      [&] { L->RemoveAtBegin(); },
+      [&] { L->Clear(0); },
+      [&] { L->Resize(1, {u"a"}); },
+      [&] { L->getValueByIndex(0, 0); },
+      [&] { L->setValueByIndex(0, 0, u"a"); },
+      [&] { L->getValueByName(0, u"a"); },
+      [&] { L->setValueByName(0, u"a", u"b"); },
   };
   for (const auto& Code : Refused) EXPECT_THROW(Code(), CyNilObjectException);
   TyChangeCounter Counter;

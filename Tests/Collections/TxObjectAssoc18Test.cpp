@@ -1,5 +1,5 @@
-#include "Collections/ObjectAssoc18_xT.h"
 #include "CollectionProbes.h"
+#include "Collections/ObjectAssoc18_xT.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <vector>
 
-#include "Collections/ObjectList18_xT.h"
 #include "CollectionProbes.h"
+#include "Collections/ObjectList18_xT.h"
 
 namespace {
 
@@ -88,10 +88,8 @@ TEST(TxObjectList18Test, GrowingAcrossManyBlockSizesKeepsEveryItem) {
   std::vector<Ref<IxProbe>> Items;
   for (int I = 0; I < 100; ++I) {
     Items.push_back(Probe(String(1, Char(u'0' + I % 10))));
-    if (I % 2)
-      L->InsertAtEnd(Items.back());
-    else
-      L->InsertAtBegin(Items.back());
+    if (I % 2) L->InsertAtEnd(Items.back());
+    else L->InsertAtBegin(Items.back());
   }
   ASSERT_EQ(100, L->getCount());
   for (int I = 0; I < 100; ++I) {

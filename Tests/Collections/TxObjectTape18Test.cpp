@@ -1,5 +1,5 @@
-#include "Collections/ObjectTape18_xT.h"
 #include "CollectionProbes.h"
+#include "Collections/ObjectTape18_xT.h"
 
 namespace {
 

@@ -49,8 +49,7 @@ class CyTestFileSystem : public CyObject, public virtual IyFileSystem {
       if (C != u'/' && !IsValidFolderCharacter(C)) return false;
     return true;
   }
-  void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>&, String&, String&, Integer&, Integer&,
-                                     bool&) override {
+  void GetFileInfo_UTF16LE_UNESCAPED(const Ref<IyFileSystemID>&, String&, String&, Integer&, Integer&, bool&) override {
     Unused();
   }
   Ref<IyFileSystemID> URLToID(const Ref<IyURL>&) override { Unused(); }
@@ -58,8 +57,7 @@ class CyTestFileSystem : public CyObject, public virtual IyFileSystem {
     Unused();
   }
   Ref<IyInputStream> OpenInputStream(const Ref<IyURL>&, const Ref<IyADSStore>&, String&) override { Unused(); }
-  Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>&, const Ref<IyADSStore>&,
-                                                         String&) override {
+  Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>&, const Ref<IyADSStore>&, String&) override {
     Unused();
   }
   Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>&, const Ref<IyADSStore>&) override { Unused(); }
@@ -83,8 +81,8 @@ class CyTestFileSystem : public CyObject, public virtual IyFileSystem {
 // unregistered. Safe to call more than once.
 inline void RegisterTestFileSystems() {
   static const bool Done = [] {
-    for (const char16_t* P : {u"file:///", u"file://", u"shell://", u"http://", u"https://", u"sftp://", u"ftps://",
-                              u"zip:file:///"})
+    for (const char16_t* P :
+         {u"file:///", u"file://", u"shell://", u"http://", u"https://", u"sftp://", u"ftps://", u"zip:file:///"})
       FileSystems()->setFileSystems(P, New<CyTestFileSystem>(true));
     return true;
   }();

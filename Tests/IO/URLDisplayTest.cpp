@@ -117,8 +117,7 @@ TEST(URLDisplay, ControlsAreEscapedAndPasswordsHidden) {
 TEST(URLDisplay, ShellItemsAreNamedByTheShell) {
   NamingShellInfo Shell;
   EXPECT_EQ(CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(u"shell://pc:/%3A%3A%7BX%7D/Sub/"), u"<::{X}/Sub>");
-  EXPECT_EQ(CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(
-                u"shell://pc:/%3A%3A%7B00021400-0000-0000-C000-000000000046%7D/"),
+  EXPECT_EQ(CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(u"shell://pc:/%3A%3A%7B00021400-0000-0000-C000-000000000046%7D/"),
             u"<::{00021400-0000-0000-C000-000000000046}/>");
   EXPECT_EQ(Shell.Asked.size(), 2u);
 }

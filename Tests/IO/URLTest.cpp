@@ -92,9 +92,9 @@ TEST_F(URLObject, FolderOrFile) {
     bool Folder;
   };
   const Case Cases[] = {
-      {u"file:///home/data/", true},  {u"file:///home/data", false},  {u"file:///", true},
-      {u"ftp://server/", true},       {u"http://server/", false},      {u"https://server/", false},
-      {u"http://server/dav/", true},  {u"zip:http://server/", true},
+      {u"file:///home/data/", true}, {u"file:///home/data", false}, {u"file:///", true},
+      {u"ftp://server/", true},      {u"http://server/", false},    {u"https://server/", false},
+      {u"http://server/dav/", true}, {u"zip:http://server/", true},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(CharToUTF8Lenient(C.Text));

@@ -1,5 +1,5 @@
-#include "System/Exceptions_y.h"
 #include "Markup/MarkupTestSupport.h"
+#include "System/Exceptions_y.h"
 
 using V = std::vector<String>;
 

@@ -1,6 +1,6 @@
-#include "System/Exceptions_y.h"
 #include "Markup/MarkupSelection_xT.h"
 #include "Markup/MarkupTestSupport.h"
+#include "System/Exceptions_y.h"
 
 using V = std::vector<String>;
 

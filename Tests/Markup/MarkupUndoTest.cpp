@@ -1,6 +1,6 @@
+#include "Markup/MarkupTestSupport.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
-#include "Markup/MarkupTestSupport.h"
 
 using V = std::vector<String>;
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "System/Utf_y.h"
 #include "System/BigFloat_y.h"
+#include "System/Utf_y.h"
 
 namespace {
 
@@ -33,9 +33,10 @@ String MessageOf(F&& Call) {
 TEST(BigInteger, ReadsAndWritesDecimalText) {
   struct Case {
     StringView In, Out;
-  } Cases[] = {{u"", u"0"},     {u"+", u"0"},        {u"-", u"0"},   {u"-000", u"0"},
-               {u"007", u"7"},  {u"+12", u"12"},     {u"-255", u"-255"},
-               {u"123456789012345678901234567890", u"123456789012345678901234567890"}};
+  } Cases[] = {{u"", u"0"},        {u"+", u"0"},
+               {u"-", u"0"},       {u"-000", u"0"},
+               {u"007", u"7"},     {u"+12", u"12"},
+               {u"-255", u"-255"}, {u"123456789012345678901234567890", u"123456789012345678901234567890"}};
   for (auto& C : Cases) {
     auto B = BigInt(C.In);
     EXPECT_EQ(C.Out, B->WriteToString()) << CharToUTF8Lenient(C.In);
@@ -60,8 +61,8 @@ TEST(BigInteger, AddsAndSubtractsAcrossSigns) {
   struct Case {
     Int64 A, B;
     StringView Sum, Difference;
-  } Cases[] = {{-1, -1, u"-2", u"0"},   {5, -5, u"0", u"10"},       {-5, -5, u"-10", u"0"},
-               {255, 1, u"256", u"254"}, {-256, 1, u"-255", u"-257"}, {1, -256, u"-255", u"257"},
+  } Cases[] = {{-1, -1, u"-2", u"0"},          {5, -5, u"0", u"10"},        {-5, -5, u"-10", u"0"},
+               {255, 1, u"256", u"254"},       {-256, 1, u"-255", u"-257"}, {1, -256, u"-255", u"257"},
                {65535, 65535, u"131070", u"0"}};
   for (auto& C : Cases) {
     auto S = New<CyBigInteger>(C.A), D = New<CyBigInteger>(C.A);
@@ -139,13 +140,20 @@ TEST(BigFloat, ReadsTextIntoMantissaAndExponent) {
   struct Case {
     StringView In, Pair, Plain, Exponent;
   } Cases[] = {
-      {u"", u"0,0", u"0", u"0"},           {u".", u"0,0", u"0", u"0"},
-      {u"E5", u"0,5", u"000000", u"0E5"},       {u"1.50", u"150,-2", u"1.5", u"1.5"},
-      {u"1e3", u"1,3", u"1000", u"1E3"},   {u"1E+3", u"1,3", u"1000", u"1E3"},
-      {u"-.5", u"-5,-1", u"-0.5", u"-5E-1"}, {u"5.", u"5,0", u"5", u"5"},
-      {u"1.5E+3", u"15,2", u"1500", u"1.5E3"}, {u"123.45", u"12345,-2", u"123.45", u"1.2345E2"},
-      {u"12.00", u"1200,-2", u"12", u"1.2E1"}, {u"0.005", u"5,-3", u"0.005", u"5E-3"},
-      {u"12E3", u"12,3", u"12000", u"1.2E4"},  {u"-1.5", u"-15,-1", u"-1.5", u"-1.5"},
+      {u"", u"0,0", u"0", u"0"},
+      {u".", u"0,0", u"0", u"0"},
+      {u"E5", u"0,5", u"000000", u"0E5"},
+      {u"1.50", u"150,-2", u"1.5", u"1.5"},
+      {u"1e3", u"1,3", u"1000", u"1E3"},
+      {u"1E+3", u"1,3", u"1000", u"1E3"},
+      {u"-.5", u"-5,-1", u"-0.5", u"-5E-1"},
+      {u"5.", u"5,0", u"5", u"5"},
+      {u"1.5E+3", u"15,2", u"1500", u"1.5E3"},
+      {u"123.45", u"12345,-2", u"123.45", u"1.2345E2"},
+      {u"12.00", u"1200,-2", u"12", u"1.2E1"},
+      {u"0.005", u"5,-3", u"0.005", u"5E-3"},
+      {u"12E3", u"12,3", u"12000", u"1.2E4"},
+      {u"-1.5", u"-15,-1", u"-1.5", u"-1.5"},
       {u"0.00", u"0,-2", u"0", u"0E-2"},
   };
   for (auto& C : Cases) {

@@ -47,8 +47,8 @@ class ZoneGuard {
 constexpr uint64_t Ticks20060531_045131_250 = 127935246912500000ull;
 
 TEST(DateTime, NullInEveryForm) {
-  Ref<IyLocalDateTime> Locals[] = {New<CyLocalDateTime>(), New<CyLocalDateTime>(0.0),
-                                   New<CyLocalDateTime>(FILETIME{}), New<CyLocalDateTime>(SYSTEMTIME{})};
+  Ref<IyLocalDateTime> Locals[] = {New<CyLocalDateTime>(), New<CyLocalDateTime>(0.0), New<CyLocalDateTime>(FILETIME{}),
+                                   New<CyLocalDateTime>(SYSTEMTIME{})};
   for (auto& L : Locals) {
     EXPECT_EQ(0.0, L->getAsDateTime());
     EXPECT_TRUE(IsNullFileTime(L->getAsFileTime()));
@@ -96,9 +96,12 @@ TEST(DateTime, FromDateTimeAndSystemTime) {
   struct Bad {
     SYSTEMTIME S;
     StringView Message;
-  } Bads[] = {{ST(2006, 2, 30), u"Invalid argument to date encode"}, {ST(0, 1, 1), u"Invalid argument to date encode"},
-              {ST(2006, 13, 1), u"Invalid argument to date encode"}, {ST(2006, 1, 1, 24), u"Invalid argument to time encode"},
-              {ST(2006, 1, 1, 0, 0, 60), u"Invalid argument to time encode"}, {ST(2006, 1, 1, 0, 0, 0, 1000), u"Invalid argument to time encode"}};
+  } Bads[] = {{ST(2006, 2, 30), u"Invalid argument to date encode"},
+              {ST(0, 1, 1), u"Invalid argument to date encode"},
+              {ST(2006, 13, 1), u"Invalid argument to date encode"},
+              {ST(2006, 1, 1, 24), u"Invalid argument to time encode"},
+              {ST(2006, 1, 1, 0, 0, 60), u"Invalid argument to time encode"},
+              {ST(2006, 1, 1, 0, 0, 0, 1000), u"Invalid argument to time encode"}};
   for (auto& B : Bads) {
     try {
       New<CyUTCDateTime>(B.S);
@@ -191,8 +194,8 @@ TEST(XMLDateTime, WritesDateTimeTexts) {
 
 TEST(XMLDateTime, ReadsDateTimeTexts) {
   const double Instant = 38868 + (4 * 3600 + 51 * 60) / 86400.0;
-  for (StringView S : {u"2006-05-31T04:51:00Z", u"2006-05-31T06:51:00+02:00", u"2006-05-30T23:21:00-05:30",
-                       u"2006-05-31T04:51:00"})
+  for (StringView S :
+       {u"2006-05-31T04:51:00Z", u"2006-05-31T06:51:00+02:00", u"2006-05-30T23:21:00-05:30", u"2006-05-31T04:51:00"})
     EXPECT_NEAR(Instant, XMLDateTimeFromText(S), 1e-9) << CharToUTF8Lenient(S);
   EXPECT_NEAR(Instant + 0.5 / 86400, XMLDateTimeFromText(u"2006-05-31T04:51:00.5-00:00"), 1e-9);
   EXPECT_NEAR(Instant + 0.5 / 86400 + 1.0 / 48, XMLDateTimeFromText(u"2006-05-31T04:51:00.5-00:30"), 1e-9);

@@ -32,10 +32,11 @@ constexpr auto Settle = 150ms;
 class Worker {
  public:
   template <class F>
-  explicit Worker(F Body) : _Thread([this, Body] {
-      Body();
-      _Done = true;
-    }) {}
+  explicit Worker(F Body)
+      : _Thread([this, Body] {
+          Body();
+          _Done = true;
+        }) {}
   ~Worker() {
     if (_Thread.joinable()) _Thread.join();
   }
@@ -67,9 +68,7 @@ TEST(CriticalSection, ReentrantAndSkipping) {
   }));
 
   C->Enter();
-  Worker W([&] {
-    CyCriticalSectionGuard G(C);
-  });
+  Worker W([&] { CyCriticalSectionGuard G(C); });
   std::this_thread::sleep_for(Settle);
   EXPECT_FALSE(W.Done());
   C->Leave();

@@ -24,9 +24,14 @@ bool HasPattern(const void* P, Int64 Count) {
 TEST(Memory, CapacityIsTheNextPowerOfTwo) {
   const struct {
     Int64 Count, Capacity;
-  } Cases[] = {{0, 0},       {1, 1},       {2, 2},
-               {3, 4},       {8, 8},       {9, 16},
-               {1000, 1024}, {(Int64(1) << 40) + 1, Int64(1) << 41},
+  } Cases[] = {{0, 0},
+               {1, 1},
+               {2, 2},
+               {3, 4},
+               {8, 8},
+               {9, 16},
+               {1000, 1024},
+               {(Int64(1) << 40) + 1, Int64(1) << 41},
                {CyMemory::MaxByteCount, CyMemory::MaxByteCount}};
   for (const auto& C : Cases) EXPECT_EQ(C.Capacity, CyMemory::CapacityFor(C.Count)) << C.Count;
 }
@@ -78,8 +83,16 @@ TEST(Memory, ImpossibleRequestLeavesTheBlockIntact) {
   // leave a huge byte count over a freed block.
   EXPECT_THROW(M->AllocateBytes(CyMemory::MaxByteCount + 1), std::bad_alloc);
   EXPECT_THROW(M->AllocateBytes(-1), std::bad_alloc);
-#if !defined(__SANITIZE_ADDRESS__)
-  // The sanitizer's allocator ends the process on a request this large.
+  // The sanitizer's allocator ends the process on a request this large
+  // (g++ names the sanitizer with a macro, clang with a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define TAVRIX_MEMORY_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAVRIX_MEMORY_TEST_ASAN 1
+#endif
+#endif
+#if !defined(TAVRIX_MEMORY_TEST_ASAN)
   EXPECT_THROW(M->AllocateBytes(CyMemory::MaxByteCount), std::bad_alloc);
 #endif
   EXPECT_EQ(10, M->getByteCount());
@@ -112,10 +125,8 @@ TEST(MemoryFixedDeathTest, ExhaustedMemoryEndsThroughTheTerminator) {
         New<CyMemoryFixed>(Int64(1) << 62);
       },
       ::testing::ExitedWithCode(TerminatorExitCode), "");
-  if (Old)
-    setenv("ASAN_OPTIONS", Old, 1);
-  else
-    unsetenv("ASAN_OPTIONS");
+  if (Old) setenv("ASAN_OPTIONS", Old, 1);
+  else unsetenv("ASAN_OPTIONS");
 }
 
 }  // namespace

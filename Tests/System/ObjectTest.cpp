@@ -132,12 +132,13 @@ TEST(RootObject, ConcurrentReleaseDestroysOnce) {
     std::vector<Ref<IyProbe>> Copies(8, P);
     P = nullptr;
     std::vector<std::thread> Threads;
-    for (auto& C : Copies) Threads.emplace_back([&C] {
-      for (int I = 0; I < 1000; ++I) {
-        Ref<IyProbe> T = C;
-      }
-      C = nullptr;
-    });
+    for (auto& C : Copies)
+      Threads.emplace_back([&C] {
+        for (int I = 0; I < 1000; ++I) {
+          Ref<IyProbe> T = C;
+        }
+        C = nullptr;
+      });
     for (auto& T : Threads) T.join();
     EXPECT_EQ(1, Destroyed);
   }

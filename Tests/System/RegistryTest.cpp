@@ -55,10 +55,10 @@ TEST_F(Registry, OpensKeysByFullPath) {
   Key->setValueAsString(u"v", u"x");
   EXPECT_EQ(u"x", Full->OpenKey(u"Computer\\HKEY_CURRENT_USER\\Software\\Test")->getValueAsString(u"v"));
   EXPECT_EQ(u"x", Full->OpenKey(u"HKEY_CURRENT_USER\\SOFTWARE\\test")->getValueAsString(u"V"));  // case ignored
-  EXPECT_EQ(std::make_pair(String(u"Cannot open registry key \"hkey_current_user\\Software\".")
-                               , String()),
+  EXPECT_EQ(std::make_pair(String(u"Cannot open registry key \"hkey_current_user\\Software\"."), String()),
             Messages([&] { Full->OpenKey(u"hkey_current_user\\Software"); }));
-  EXPECT_EQ(u"Cannot open registry key \"HKEY_CURRENT_USER\".", Messages([&] { Full->OpenKey(u"HKEY_CURRENT_USER"); }).first);
+  EXPECT_EQ(u"Cannot open registry key \"HKEY_CURRENT_USER\".",
+            Messages([&] { Full->OpenKey(u"HKEY_CURRENT_USER"); }).first);
   EXPECT_THROW(Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\"), EAssertionFailed);
   auto Missing = Messages([&] { Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\Nothing"); });
   EXPECT_EQ(u"Cannot open registry key \"Software\\Nothing\".", Missing.first);
@@ -249,8 +249,9 @@ TEST_F(Registry, AccessRightsAndReadOnlyRoots) {
 }
 
 TEST_F(Registry, UserValueElseMachineValue) {
-  std::ofstream(MachineHive, std::ios::binary)
-      << "[Software\\Vendor]\nPath=1:" << "2f006f00700074000000" << "\nEmpty=1:0000\n";
+  std::ofstream(MachineHive, std::ios::binary) << "[Software\\Vendor]\nPath=1:"
+                                               << "2f006f00700074000000"
+                                               << "\nEmpty=1:0000\n";
   EXPECT_EQ(u"/opt", Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\Vendor", u"Path"));
   Full->getCURRENT_USER()->CreateSubKey(u"Software\\Vendor");
   auto User = Full->OpenKey(u"HKEY_CURRENT_USER\\Software\\Vendor");
@@ -258,8 +259,9 @@ TEST_F(Registry, UserValueElseMachineValue) {
   EXPECT_EQ(u"/home", Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\%s", {u"Vendor"}, u"Path"));
   User->setValueAsString(u"Empty", u"x");
   User->setValueAsString(u"Empty", u"");
-  EXPECT_EQ(u"Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString",
-            Messages([&] { Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\Vendor", u"Empty"); }).first);
+  EXPECT_EQ(
+      u"Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString",
+      Messages([&] { Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\Vendor", u"Empty"); }).first);
   EXPECT_THROW(Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\None", u"Path"), QuillException);
 }
 

@@ -40,7 +40,7 @@ const IndexCase IndexCases[] = {
     {u"ABC", Whole, 1, false, u"b", Whole, 0},  // case-sensitive
     {u"abc", Whole, 1, false, u"abcd", Whole, 0},
     {u"abc", 5, 1, false, u"c", Whole, 0},
-    {u"abc", -5, 1, false, u"a", Whole, 1},  // Head below 1 is clipped
+    {u"abc", -5, 1, false, u"a", Whole, 1},   // Head below 1 is clipped
     {u"abc", Whole, -1, false, u"c", 99, 3},  // Tail beyond the end is clipped
     // Long texts exercise the block scans in both directions.
     {u"xxxxxxxxxxxxxxxxxxxxyz", Whole, 1, false, u"yz", Whole, 21},
@@ -59,8 +59,7 @@ TEST(StringIndexOf, SubstringFormsAgree) {
     EXPECT_EQ(C.Expected, yString::IndexOf(C.V, Head, C.Order, C.Include, C.SubV, Tail));
     const Char* P = C.V.data();
     const Char* S = C.SubV.data();
-    EXPECT_EQ(C.Expected - 1,
-              yString::IndexOf(P, Len(C.V), Head - 1, C.Order, C.Include, S, Len(C.SubV), Tail - 1));
+    EXPECT_EQ(C.Expected - 1, yString::IndexOf(P, Len(C.V), Head - 1, C.Order, C.Include, S, Len(C.SubV), Tail - 1));
     if (C.Head == Whole) {
       EXPECT_EQ(C.Expected, yString::IndexOf(C.V, C.Order, C.Include, C.SubV, Tail));
       EXPECT_EQ(C.Expected - 1, yString::IndexOf(P, Len(C.V), C.Order, C.Include, S, Len(C.SubV), Tail - 1));
@@ -83,10 +82,17 @@ TEST(StringIndexOf, CharacterSetForms) {
     TyArrayOfChar Set;
     Integer Tail, Expected;
   } const Cases[] = {
-      {1, 1, {u'=', u':'}, 0, 2},   {1, 2, {u'=', u':'}, 0, 4},  {1, -1, {u'=', u':'}, 0, 27},
-      {1, -2, {u'=', u':'}, 0, 8},  {3, 1, {u':'}, 0, 6},        {1, -2, {u':'}, 0, 6},
-      {1, 1, {}, 0, 0},             {1, 1, {u'#'}, 0, 0},        {1, -1, {u'=', u':'}, 27, 8},
-      {9, 1, {u'=', u':', u'_'}, 12, 10}, {1, 1, {u':'}, 2, 0},
+      {1, 1, {u'=', u':'}, 0, 2},
+      {1, 2, {u'=', u':'}, 0, 4},
+      {1, -1, {u'=', u':'}, 0, 27},
+      {1, -2, {u'=', u':'}, 0, 8},
+      {3, 1, {u':'}, 0, 6},
+      {1, -2, {u':'}, 0, 6},
+      {1, 1, {}, 0, 0},
+      {1, 1, {u'#'}, 0, 0},
+      {1, -1, {u'=', u':'}, 27, 8},
+      {9, 1, {u'=', u':', u'_'}, 12, 10},
+      {1, 1, {u':'}, 2, 0},
   };
   for (const auto& C : Cases) {
     const Integer Tail = C.Tail == 0 ? Len(V) + 1 : C.Tail;
@@ -126,9 +132,9 @@ TEST(StringParts, ByPositionClipsToTheText) {
     Integer A, B;
     StringView Expected;
   } const Cases[] = {
-      {'L', 0, 0, u""},   {'L', 1, 0, u""},    {'L', 3, 0, u"ab"},   {'L', 10, 0, u"abc"}, {'L', -4, 0, u""},
-      {'M', 2, 2, u""},   {'M', 2, 10, u"bc"}, {'M', 3, 2, u""},     {'M', 1, 4, u"abc"},  {'M', 0, 3, u"ab"},
-      {'M', 4, 9, u""},   {'R', 3, 0, u"c"},   {'R', 4, 0, u""},     {'R', 1, 0, u"abc"},  {'R', -1, 0, u"abc"},
+      {'L', 0, 0, u""}, {'L', 1, 0, u""},    {'L', 3, 0, u"ab"}, {'L', 10, 0, u"abc"}, {'L', -4, 0, u""},
+      {'M', 2, 2, u""}, {'M', 2, 10, u"bc"}, {'M', 3, 2, u""},   {'M', 1, 4, u"abc"},  {'M', 0, 3, u"ab"},
+      {'M', 4, 9, u""}, {'R', 3, 0, u"c"},   {'R', 4, 0, u""},   {'R', 1, 0, u"abc"},  {'R', -1, 0, u"abc"},
   };
   for (const auto& C : Cases) {
     String Text, Run;
@@ -209,9 +215,9 @@ TEST(StringParts, LeftAndRightByOccurrence) {
     StringView SubV, Expected;
     Integer Position;  // T for LeftString, H for RightString (text form)
   } const Cases[] = {
-      {true, 1, false, u"=", u"a", 2},     {true, 1, true, u"=", u"a=", 3},   {true, -1, false, u"=", u"a=b", 4},
-      {true, 1, false, u"#", u"", 0},      {true, 1, false, u"", u"", 1},     {false, -1, false, u"=", u"c", 5},
-      {false, -1, true, u"=", u"=c", 4},   {false, 1, false, u"=", u"b=c", 3}, {false, 1, false, u"#", u"", 0},
+      {true, 1, false, u"=", u"a", 2},      {true, 1, true, u"=", u"a=", 3},    {true, -1, false, u"=", u"a=b", 4},
+      {true, 1, false, u"#", u"", 0},       {true, 1, false, u"", u"", 1},      {false, -1, false, u"=", u"c", 5},
+      {false, -1, true, u"=", u"=c", 4},    {false, 1, false, u"=", u"b=c", 3}, {false, 1, false, u"#", u"", 0},
       {false, 1, true, u"a=", u"a=b=c", 1},
   };
   for (const auto& C : Cases) {
@@ -220,8 +226,7 @@ TEST(StringParts, LeftAndRightByOccurrence) {
     Integer Text = -7, Run = -7;
     if (C.Left) {
       EXPECT_EQ(C.Expected, yString::LeftString(V, C.Order, C.Include, C.SubV, Text));
-      EXPECT_EQ(C.Expected,
-                yString::LeftString(V.data(), Len(V), C.Order, C.Include, C.SubV.data(), Len(C.SubV), Run));
+      EXPECT_EQ(C.Expected, yString::LeftString(V.data(), Len(V), C.Order, C.Include, C.SubV.data(), Len(C.SubV), Run));
     } else {
       EXPECT_EQ(C.Expected, yString::RightString(V, C.Order, C.Include, C.SubV, Text));
       EXPECT_EQ(C.Expected,
@@ -315,8 +320,8 @@ TEST(StringParts, MiddByCharacterSet) {
     EXPECT_EQ(C.H - 1, RH);
     EXPECT_EQ(C.T - 1, RT);
     EXPECT_EQ(C.Expected, yString::MiddString(V, 1, C.O1, false, Open, C.O2, false, Close, Len(V) + 1, H, T));
-    EXPECT_EQ(C.Expected, yString::MiddString(V.data(), Len(V), 0, C.O1, false, Open, C.O2, false, Close, Len(V), RH,
-                                              RT));
+    EXPECT_EQ(C.Expected,
+              yString::MiddString(V.data(), Len(V), 0, C.O1, false, Open, C.O2, false, Close, Len(V), RH, RT));
   }
   Integer H, T;
   EXPECT_EQ(u"(2", yString::MiddString(V, 3, 1, false, Open, 1, false, Close, H, T));
@@ -338,8 +343,8 @@ TEST(StringTests, CharactersAndComparisons) {
     StringView A, B;
     Int64 Expected;
   } const Cases[] = {
-      {u"a", u"B", 1},   {u"", u"a", -1}, {u"ab", u"abc", -1}, {u"abc", u"abc", 0},
-      {u"", u"", 0},     {Long1, Long2, 1}, {Long2, Long1, -1},  {u"\xFF00", u"a", 1},
+      {u"a", u"B", 1}, {u"", u"a", -1},   {u"ab", u"abc", -1}, {u"abc", u"abc", 0},
+      {u"", u"", 0},   {Long1, Long2, 1}, {Long2, Long1, -1},  {u"\xFF00", u"a", 1},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(C.Expected, yString::CompareTo(C.A, C.B)) << CharToUTF8Lenient(C.A) << " " << CharToUTF8Lenient(C.B);
@@ -399,7 +404,13 @@ TEST(StringTransform, TrimNormalizeWhitespace) {
       {u" \ta b\r\n", u"a b", u"a b", false},
       {u" \t\r\n ", u"", u"", true},
       {u"", u"", u"", true},
-      {u"\x0B" u"a\x00A0", u"\x0B" u"a\x00A0", u"\x0B" u"a\x00A0", false},  // not whitespace
+      {u"\x0B"
+       u"a\x00A0",
+       u"\x0B"
+       u"a\x00A0",
+       u"\x0B"
+       u"a\x00A0",
+       false},  // not whitespace
       {u" a\t\t b\r\nc ", u"a\t\t b\r\nc", u"a b c", false},
       {StringView(u" \0a ", 4), StringView(u"\0a", 2), u"", false},  // U+0000 survives trimming
       {StringView(u"a\0b", 3), StringView(u"a\0b", 3), u"a", false},

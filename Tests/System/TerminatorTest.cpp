@@ -5,8 +5,8 @@
 
 #include "Support/RecordingUIHost.h"
 #include "System/ApplicationInfo_y.h"
-#include "System/StackTrace_y.h"
 #include "System/Quill_y.h"
+#include "System/StackTrace_y.h"
 
 namespace {
 

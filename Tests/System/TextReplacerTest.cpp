@@ -44,9 +44,7 @@ TEST(TextReplacer, ReplacesOnlyInsideTheInterval) {
 }
 
 TEST(TextReplacer, AnswersFalseForBadIntervalsAndNoMatch) {
-  const struct {
-    Int64 Head, Tail;
-  } Bad[] = {{-1, 3}, {6, 6}, {3, 2}, {0, 6}, {3, 5}, {0, 2}};
+  const struct { Int64 Head, Tail; } Bad[] = {{-1, 3}, {6, 6}, {3, 2}, {0, 6}, {3, 5}, {0, 2}};
   for (const auto& B : Bad) {
     TyOutcome O = RunReplace(u"xxaxx", B.Head, B.Tail, u"a", u"b");
     EXPECT_FALSE(O.Replaced) << B.Head << ".." << B.Tail;

@@ -134,8 +134,8 @@ TEST(Encoder, BracketCollectsAndReportsOnce) {
   auto E = Encodings()->CreateEncoder(28591);
   E->BeginErrorHandling();
   E->BeginErrorHandling();
-  E->Encode(u"ok");                // counting and filling: line advances twice
-  E->EndErrorHandling();           // inner: no report
+  E->Encode(u"ok");                       // counting and filling: line advances twice
+  E->EndErrorHandling();                  // inner: no report
   E->Encode(u"ab\u20AC", 3, nullptr, 0);  // line 3
   try {
     E->EndErrorHandling();
@@ -217,8 +217,7 @@ TEST(UTF8ToCharAndCharToUTF8, ConcurrentCallsKeepTheirOwnReports) {
     Threads.emplace_back([T, &Wrong] {
       const Char Lone = static_cast<Char>(0xDC00 + T);
       const String Text = u"line" + String(1, Lone);
-      const String Expected =
-          FormatText(Report1, {u"UTF-8", String(1, Lone) + FormatText(u" (U+dc0%d) @ 1:5", {T})});
+      const String Expected = FormatText(Report1, {u"UTF-8", String(1, Lone) + FormatText(u" (U+dc0%d) @ 1:5", {T})});
       for (int I = 0; I < 200; ++I) {
         try {
           CharToUTF8(Text);
@@ -236,7 +235,9 @@ TEST(UTF8ToCharAndCharToUTF8, ConcurrentCallsKeepTheirOwnReports) {
 
 // --- Data and FIFO forms -------------------------------------------------------
 
-std::string BytesOf(const Ref<IyData>& D) { return std::string(reinterpret_cast<const char*>(D->getP()), size_t(D->getCount())); }
+std::string BytesOf(const Ref<IyData>& D) {
+  return std::string(reinterpret_cast<const char*>(D->getP()), size_t(D->getCount()));
+}
 std::string ReadableOf(const Ref<IyFIFO>& F) {
   return std::string(reinterpret_cast<const char*>(F->getReaderP()), size_t(F->getReaderCount()));
 }
@@ -251,9 +252,10 @@ TEST(DataAndFIFOForms, DecodeAndEncodeWholeBlocks) {
   EXPECT_EQ(InvalidUTF8, MessageOf<QuillInvalidCharInStreamException>(
                              [&] { UTF8Encoding()->CreateDecoder()->Decode(In, nullptr); }));
 
-  EXPECT_EQ(u"Invalid characters were found for encoding \"windows-1252\".\r\nThe offending character is: \uFFFD "
-            u"(U+fffd) @ 1:3.",
-            MessageOf<QuillReasonException>([&] { Encodings()->CreateEncoder(1252)->Encode(Decoded, AnsiString()); }));
+  EXPECT_EQ(
+      u"Invalid characters were found for encoding \"windows-1252\".\r\nThe offending character is: \uFFFD "
+      u"(U+fffd) @ 1:3.",
+      MessageOf<QuillReasonException>([&] { Encodings()->CreateEncoder(1252)->Encode(Decoded, AnsiString()); }));
   Ref<IyData> WithMark = UTF8Encoding()->CreateEncoder()->Encode(Decoded, UTF8Encoding()->getBOMBytes());
   EXPECT_EQ(Bytes({0xEF, 0xBB, 0xBF, 0x41, 0xC3, 0xA9, 0xEF, 0xBF, 0xBD}), BytesOf(WithMark));
 

@@ -48,8 +48,7 @@ TEST(WhitespaceEscaping, ReferenceExamples) {
 }
 
 TEST(WhitespaceEscaping, RoundTripsWithBreaksNormalised) {
-  const String Texts[] = {u"a\r\nb\rc\nd\te",     u"\\n\\\\t\\", u"path\\to\\\r\nnext", u"\\\\\\\r",
-                          u"x\\\\n\\t\\\tend\\"};
+  const String Texts[] = {u"a\r\nb\rc\nd\te", u"\\n\\\\t\\", u"path\\to\\\r\nnext", u"\\\\\\\r", u"x\\\\n\\t\\\tend\\"};
   for (const auto& T : Texts) {
     String Expected;
     for (size_t I = 0; I < T.size(); ++I) {
@@ -77,9 +76,8 @@ TEST(RegExprEscaping, EscapesMetacharactersAndBreaks) {
     String Escaped, Text;
   };
   const Row Rows[] = {
-      {u"a\\-b", u"a-b"},         {u"\\r\\n", u"\r\n"},        {u"x\\ry", u"x\r\ny"},
-      {u"\\R\\n", u"\r\n\r\n"},   {u"\\t\\\\", u"\t\\"},       {u"end\\", u"end"},
-      {u"\\r\\t", u"\r\n\t"},
+      {u"a\\-b", u"a-b"},    {u"\\r\\n", u"\r\n"}, {u"x\\ry", u"x\r\ny"},  {u"\\R\\n", u"\r\n\r\n"},
+      {u"\\t\\\\", u"\t\\"}, {u"end\\", u"end"},   {u"\\r\\t", u"\r\n\t"},
   };
   for (const auto& R : Rows) EXPECT_EQ(R.Text, CyE2URegExpr::Unescape(R.Escaped, u"\r\n")) << R.Escaped.size();
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Text/EncodingStreams_y.h"
 #include "Text/Encodings_y.h"
+#include "Text/EncodingStreams_y.h"
 #include "Text/TextTestSupport.h"
 
 namespace {
@@ -9,7 +9,9 @@ namespace {
 // Keeps what it got; the test reads it while the stream under test lives.
 class CyTarget : public CyObject, public virtual IyOutputStream {
  public:
-  void Write(const void* P, Int64 Count) override { All.append(static_cast<const char*>(P), static_cast<size_t>(Count)); }
+  void Write(const void* P, Int64 Count) override {
+    All.append(static_cast<const char*>(P), static_cast<size_t>(Count));
+  }
   std::string All;
 };
 
@@ -55,9 +57,10 @@ TEST(CodePageOutputStream, UnencodableTextRaisesAtFinishAndWritesNothing) {
   auto T = New<CyTarget>();
   auto S = New<CyCodePageOutputStream>(true, 28591, Ref<IyOutputStream>(T));
   WriteText(S, u"one\r\ntwo\r\nth\u0101ree");
-  EXPECT_EQ(u"Invalid characters were found for encoding \"ISO-8859-1\".\r\nThe offending character is: \u0101 "
-            u"(U+0101) @ 3:3.",
-            MessageOf<QuillReasonException>([&] { S->Finish(); }));
+  EXPECT_EQ(
+      u"Invalid characters were found for encoding \"ISO-8859-1\".\r\nThe offending character is: \u0101 "
+      u"(U+0101) @ 3:3.",
+      MessageOf<QuillReasonException>([&] { S->Finish(); }));
   EXPECT_EQ("", T->All);
   S->Finish();  // finished once: nothing more happens
   EXPECT_EQ("", T->All);

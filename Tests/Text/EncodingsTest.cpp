@@ -3,8 +3,8 @@
 #include <map>
 
 #include "System/Utf_y.h"
-#include "Text/EncodingStreams_y.h"
 #include "Text/Encodings_y.h"
+#include "Text/EncodingStreams_y.h"
 #include "Text/TextTestSupport.h"
 
 namespace {
@@ -126,8 +126,9 @@ TEST(EncodingsTable, LooksUpByCodePageNameAndMark) {
 
 TEST(EncodingsTable, LookupFailuresNameWhatWasAsked) {
   auto T = Encodings();
-  EXPECT_EQ(u"Unsupported BOM: efbb.",
-            MessageOf<QuillEncodingException>([&] { T->getEncodingByBOMBytes(Bytes({0xEF, 0xBB})); }));
+  EXPECT_EQ(u"Unsupported BOM: efbb.", MessageOf<QuillEncodingException>([&] {
+              T->getEncodingByBOMBytes(Bytes({0xEF, 0xBB}));
+            }));
   EXPECT_EQ(u"Unsupported BOM: .", MessageOf<QuillEncodingException>([&] { T->getEncodingByBOMBytes(""); }));
   for (Cardinal CP : {0u, 1302u, 1303u, 4294967295u})
     EXPECT_EQ(FormatText(u"Unsupported code page: %d.", {CP}),
@@ -140,8 +141,7 @@ TEST(EncodingsTable, LookupFailuresNameWhatWasAsked) {
   EXPECT_EQ(u"Unsupported code page: 1301.", MessageOf<QuillException>([&] { U16->CreateEncoder(); }));
 
   auto Latin = T->getEncodingByName(u"latin-1");
-  const String Expected =
-      u"Unsupported character encoding: \"latin-1\".\r\n\r\n" + T->getSupportedEncodings();
+  const String Expected = u"Unsupported character encoding: \"latin-1\".\r\n\r\n" + T->getSupportedEncodings();
   EXPECT_EQ(Expected, MessageOf<QuillEncodingException>([&] { Latin->CreateDecoder(); }));
   EXPECT_EQ(Expected, MessageOf<QuillEncodingException>([&] { Latin->CreateEncoder(); }));
 }
@@ -189,20 +189,47 @@ TEST(EncodingsTable, BinaryAndUTF16PassUnitsThrough) {
 // A text each supported entry can represent, beyond ASCII where it can.
 String SampleFor(Cardinal CodePage) {
   static const std::map<Cardinal, String> Samples = {
-      {950, u"\u4E2D\u6587"},         {720, u"\u0639\u0631\u0628\u064A"}, {862, u"\u05E2\u05D1\u05E8\u05D9\u05EA"},
-      {51932, u"\u65E5\u672C\u8A9E"}, {51949, u"\uD55C\uAD6D\uC5B4"},     {936, u"\u4E2D\u6587"},
-      {54936, u"\u4E2D\u6587\U0001F600"}, {52936, u"\u4E2D\u6587"},     {437, u"caf\u00E9 \u00F1"},
-      {852, u"\u0141\u00F3d\u017A"},  {866, u"\u041F\u0440\u0438\u0432\u0435\u0442"},
-      {50220, u"\u65E5\u672C\u8A9E"}, {50225, u"\uD55C\uAD6D\uC5B4"},     {28591, u"caf\u00E9"},
-      {28592, u"\u0141\u00F3d\u017A"}, {28593, u"\u0126\u0121"},          {28594, u"\u0101\u0113"},
-      {28595, u"\u041F\u0440\u0438"}, {28596, u"\u0639\u0631\u0628"},    {28597, u"\u0395\u03BB\u03BB"},
-      {28598, u"\u05E2\u05D1"},       {38598, u"\u05E2\u05D1"},          {28599, u"\u011F\u0131\u015F"},
-      {28605, u"\u20AC caf\u00E9"},   {20866, u"\u041F\u0440\u0438"},    {21866, u"\u041F\u0440\u0456"},
-      {949, u"\uD55C\uAD6D\uC5B4"},   {932, u"\u65E5\u672C\u8A9E"},      {874, u"\u0E44\u0E17\u0E22"},
-      {1250, u"\u0141\u00F3d\u017A"}, {1251, u"\u041F\u0440\u0438"},     {1252, u"caf\u00E9 \u20AC"},
-      {1253, u"\u0395\u03BB\u03BB"},  {1254, u"\u011F\u0131\u015F"},     {1255, u"\u05E2\u05D1"},
-      {1256, u"\u0639\u0631\u0628"},  {1257, u"\u0101\u0113\u0105"},     {20127, u"plain"},
-      {65001, u"caf\u00E9 \u4E2D \U0001F600"}, {1200, u"caf\u00E9 \U0001F600"}, {1201, u"caf\u00E9 \U0001F600"},
+      {950, u"\u4E2D\u6587"},
+      {720, u"\u0639\u0631\u0628\u064A"},
+      {862, u"\u05E2\u05D1\u05E8\u05D9\u05EA"},
+      {51932, u"\u65E5\u672C\u8A9E"},
+      {51949, u"\uD55C\uAD6D\uC5B4"},
+      {936, u"\u4E2D\u6587"},
+      {54936, u"\u4E2D\u6587\U0001F600"},
+      {52936, u"\u4E2D\u6587"},
+      {437, u"caf\u00E9 \u00F1"},
+      {852, u"\u0141\u00F3d\u017A"},
+      {866, u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+      {50220, u"\u65E5\u672C\u8A9E"},
+      {50225, u"\uD55C\uAD6D\uC5B4"},
+      {28591, u"caf\u00E9"},
+      {28592, u"\u0141\u00F3d\u017A"},
+      {28593, u"\u0126\u0121"},
+      {28594, u"\u0101\u0113"},
+      {28595, u"\u041F\u0440\u0438"},
+      {28596, u"\u0639\u0631\u0628"},
+      {28597, u"\u0395\u03BB\u03BB"},
+      {28598, u"\u05E2\u05D1"},
+      {38598, u"\u05E2\u05D1"},
+      {28599, u"\u011F\u0131\u015F"},
+      {28605, u"\u20AC caf\u00E9"},
+      {20866, u"\u041F\u0440\u0438"},
+      {21866, u"\u041F\u0440\u0456"},
+      {949, u"\uD55C\uAD6D\uC5B4"},
+      {932, u"\u65E5\u672C\u8A9E"},
+      {874, u"\u0E44\u0E17\u0E22"},
+      {1250, u"\u0141\u00F3d\u017A"},
+      {1251, u"\u041F\u0440\u0438"},
+      {1252, u"caf\u00E9 \u20AC"},
+      {1253, u"\u0395\u03BB\u03BB"},
+      {1254, u"\u011F\u0131\u015F"},
+      {1255, u"\u05E2\u05D1"},
+      {1256, u"\u0639\u0631\u0628"},
+      {1257, u"\u0101\u0113\u0105"},
+      {20127, u"plain"},
+      {65001, u"caf\u00E9 \u4E2D \U0001F600"},
+      {1200, u"caf\u00E9 \U0001F600"},
+      {1201, u"caf\u00E9 \U0001F600"},
   };
   return Samples.at(CodePage);
 }

@@ -34,8 +34,11 @@ TEST(MarkupPoint, RangeTest) {
     Ref<IxMarkupPoint> P;
     Int64 Both, FirstOnly, SecondOnly, Neither;
   };
-  const TyCase Cases[] = {{At(2, 4), -1, -1, -1, -1}, {At(2, 5), 0, 0, -1, -1}, {At(3, 1), 0, 0, 0, 0},
-                          {At(4, 1), 0, 1, 0, 1},     {At(4, 2), 1, 1, 1, 1}};
+  const TyCase Cases[] = {{At(2, 4), -1, -1, -1, -1},
+                          {At(2, 5), 0, 0, -1, -1},
+                          {At(3, 1), 0, 0, 0, 0},
+                          {At(4, 1), 0, 1, 0, 1},
+                          {At(4, 2), 1, 1, 1, 1}};
   for (const TyCase& C : Cases) {
     for (bool Reverse : {false, true}) {
       IxMarkupPoint* P1 = Reverse ? Hi.get() : Lo.get();

@@ -16,8 +16,7 @@ struct BlockResult {
 BlockResult Decode(const std::string& Bytes, bool Repair, Int64 Room = -1) {
   BlockResult R;
   String Out(Room < 0 ? Bytes.size() + 1 : static_cast<size_t>(Room), u'\0');
-  DecodeUTF8Block(Bytes.data(), Int64(Bytes.size()), R.Used, Out.data(), Int64(Out.size()), R.Units, Repair,
-                  R.Repairs);
+  DecodeUTF8Block(Bytes.data(), Int64(Bytes.size()), R.Used, Out.data(), Int64(Out.size()), R.Units, Repair, R.Repairs);
   R.Text = Out.substr(0, static_cast<size_t>(R.Units));
   return R;
 }
@@ -38,7 +37,8 @@ TEST(DecodeUTF8Block, DecodesStopsAndRepairs) {
       {"three-byte", Bytes({0xE2, 0x82, 0xAC, 0x41}), false, 4, 0, u"\u20ACA"},
       {"lone continuation stops", Bytes({0x41, 0x80, 0x42}), false, 1, 0, u"A"},
       {"lone continuation repaired", Bytes({0x41, 0x80, 0x42}), true, 3, 1, u"A\uFFFDB"},
-      {"five-byte form each byte", Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), true, 5, 5, u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+      {"five-byte form each byte", Bytes({0xF8, 0x88, 0x80, 0x80, 0x80}), true, 5, 5,
+       u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"cut-off three-byte stops", Bytes({0x41, 0xE2, 0x82}), false, 1, 0, u"A"},
       {"overlong two-byte stops", Bytes({0xC0, 0x80, 0x41}), false, 0, 0, u""},
       {"encoded surrogate stops", Bytes({0x41, 0xED, 0xA0, 0x80}), false, 1, 0, u"A"},

@@ -68,9 +68,9 @@ TEST(ChangeOfEncoding, BetweenEscapedForms) {
   EXPECT_EQ(u"\u00E9%20", CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__("%C3%A9%20"));
   EXPECT_EQ("%C3%A9", CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__(u"\u00E9"));
   EXPECT_EQ("%C3%A9", CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__(u"%E9"));
-  EXPECT_EQ(u"Invalid characters were found for encoding \"UTF-8\".",
-            MessageOf<QuillInvalidCharInStreamException>(
-                [] { CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__("%FF"); }));
+  EXPECT_EQ(u"Invalid characters were found for encoding \"UTF-8\".", MessageOf<QuillInvalidCharInStreamException>([] {
+              CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__("%FF");
+            }));
   EXPECT_EQ((TyArrayOfUTF8{"a%20b", "%E4%B8%AD"}),
             CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__FOLDERS_ONLY__({u"a%20b", u"\u4E2D"}));
   EXPECT_EQ(u"\U0001F600", CyUTF8EncodedUnescaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__("\xF0\x9F\x98\x80"));
@@ -84,10 +84,10 @@ TEST(ChangeOfEncoding, UnknownEncodingDispatches) {
   EXPECT_EQ(UTF8Unescaped, CyUTFUnknown::Unescape__SINGLE_PART_ONLY__(UTF8Escaped, enUTF8Encoding));
   EXPECT_EQ(UTF8Escaped, CyUTFUnknown::Escape__SINGLE_PART_ONLY__(UTF8Unescaped, enUTF8Encoding));
   EXPECT_EQ(u"caf\u00E9", CyUTFUnknown::Escape__SINGLE_PART_ONLY__(u"caf\u00E9", enUTF16LEEncoding));
-  EXPECT_EQ(UTF8Unescaped, CyUTFUnknown::ChangeScaping__SINGLE_PART_ONLY__(utfUnescaped, UTF8Escaped, enUTF8Encoding,
-                                                                           utfEscaped));
-  EXPECT_EQ(UTF8Escaped, CyUTFUnknown::ChangeScaping__SINGLE_PART_ONLY__(utfEscaped, UTF8Escaped, enUTF8Encoding,
-                                                                         utfEscaped));
+  EXPECT_EQ(UTF8Unescaped,
+            CyUTFUnknown::ChangeScaping__SINGLE_PART_ONLY__(utfUnescaped, UTF8Escaped, enUTF8Encoding, utfEscaped));
+  EXPECT_EQ(UTF8Escaped,
+            CyUTFUnknown::ChangeScaping__SINGLE_PART_ONLY__(utfEscaped, UTF8Escaped, enUTF8Encoding, utfEscaped));
 
   struct Row {
     TyUTFEncoding EncOut;
@@ -105,20 +105,20 @@ TEST(ChangeOfEncoding, UnknownEncodingDispatches) {
       {enUTF16LEEncoding, utfEscaped, u"a b", enUTF16LEEncoding, utfUnescaped, u"a%20b"},
   };
   for (const auto& R : Rows)
-    EXPECT_EQ(R.Out, CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(R.EncOut, R.ScOut, R.In, R.EncIn,
-                                                                                R.ScIn));
+    EXPECT_EQ(R.Out,
+              CyUTFUnknown::ChangeEncodingAndScaping__SINGLE_PART_ONLY__(R.EncOut, R.ScOut, R.In, R.EncIn, R.ScIn));
 
-  EXPECT_EQ(UTF8Escaped, CyUTFUnknownEscaped::ChangeEncoding__SINGLE_PART_ONLY__(enUTF8Encoding, u"caf\u00E9",
-                                                                                 enUTF16LEEncoding));
+  EXPECT_EQ(UTF8Escaped,
+            CyUTFUnknownEscaped::ChangeEncoding__SINGLE_PART_ONLY__(enUTF8Encoding, u"caf\u00E9", enUTF16LEEncoding));
   EXPECT_EQ(u"caf\u00E9",
             CyUTFUnknownEscaped::ChangeEncoding__SINGLE_PART_ONLY__(enUTF16LEEncoding, UTF8Escaped, enUTF8Encoding));
   EXPECT_EQ(u"caf\u00E9", CyUTFUnknownUnescaped::ChangeEncoding__SINGLE_PART_ONLY__(enUTF16LEEncoding, UTF8Unescaped,
-                                                                                     enUTF8Encoding));
+                                                                                    enUTF8Encoding));
   EXPECT_EQ((TyArrayOfUTFUnknown{u"a", u"b"}), CyUTFUnknown::SplitFolders(u"/a/b/", enUTF8Encoding, u"/"));
   EXPECT_EQ(u"/a/b/", CyUTFUnknown::BuildFolders({u"a", u"b"}, enUTF8Encoding, u"/"));
-  EXPECT_EQ((TyArrayOfUTFUnknown{u"a b", u"\u00E9"}),
-            CyUTFUnknown::ChangeScaping__FOLDERS_ONLY__(utfUnescaped, {u"a%20b", u"%E9"}, enUTF16LEEncoding,
-                                                        utfEscaped));
+  EXPECT_EQ(
+      (TyArrayOfUTFUnknown{u"a b", u"\u00E9"}),
+      CyUTFUnknown::ChangeScaping__FOLDERS_ONLY__(utfUnescaped, {u"a%20b", u"%E9"}, enUTF16LEEncoding, utfEscaped));
   EXPECT_EQ(u"Cannot unescape \"a%g\" at position 2.",
             MessageOf<QuillException>([] { CyUTFUnknown::Unescape__SINGLE_PART_ONLY__(u"a%g", enUTF8Encoding); }));
 }

@@ -260,6 +260,33 @@ TEST_F(TextListSaveTest, AFailedWriteLeavesTheFileAsItWas) {
   EXPECT_EQ(CountFiles(Temp.Folder()), 1u);
 }
 
+// A load gives the pages of the bytes it decoded back as it goes: a file of
+// several pieces, each longer than one release step, with characters of
+// every UTF-8 length across page and piece borders, still comes back byte
+// for byte.
+TEST_F(TextListSaveTest, AFileLargerThanTheReleaseStepsRoundTrips) {
+  std::string Original;
+  const char* Words[] = {"a", "\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80", "<x y=\"1\"/>"};
+  for (unsigned N = 0; Original.size() < (24u << 20); ++N) {
+    for (unsigned W = 0; W < N % 97; ++W) Original += Words[(N + W) % 5];
+    Original += "\n";
+  }
+  WriteFileBytes(Temp.Path("big.txt"), Original);
+  for (Integer Workers : {1, 3}) {
+    SetParallelWorkerCount(Workers);
+    Ref<TxTextList> L = New<TxTextList>();
+    bool BOM = false, Fixed = false;
+    Ref<IyEncoding> Encoding;
+    String MIME, NL;
+    L->LoadFromURL__PARALLEL__(Temp.URL("big.txt"), nullptr, BOM, Encoding, Fixed, MIME, NL);
+    EXPECT_EQ(L->getItems(2)->TextUTF16.getAsString(), u"\u00E9");
+    EXPECT_EQ(L->getItems(3)->TextUTF16.getAsString(), u"\u65E5\U0001F600");
+    L->SaveToURL(Temp.URL("copy.txt"), BOM, Encoding, NL);
+    EXPECT_TRUE(ReadFileBytes(Temp.Path("copy.txt")) == Original) << Workers;
+  }
+  SetParallelWorkerCount(0);
+}
+
 TEST_F(TextListSaveTest, ARealFileRoundTripsByteForByte) {
   const std::string Source = std::string(TAVRIX_SHARED_TESTDATA) + "/xpath31/qt3-parse.tsv";
   if (!std::filesystem::exists(Source)) GTEST_SKIP() << "shared test data missing: " << Source;

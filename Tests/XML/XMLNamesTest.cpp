@@ -9,8 +9,8 @@ namespace {
 // The look-up tables agree with the set objects on every code unit.
 TEST(XMLCharacters, TablesMatchTheSets) {
   Ref<IyXML105thCharacterSets> Sets = XML105thCharacterSets();
-  Ref<IyXMLCharacterSet> CharSet = Sets->getChar(), White = Sets->getWhitespaceChar(),
-                         Start = Sets->getNameStartChar(), Name = Sets->getNameChar();
+  Ref<IyXMLCharacterSet> CharSet = Sets->getChar(), White = Sets->getWhitespaceChar(), Start = Sets->getNameStartChar(),
+                         Name = Sets->getNameChar();
   for (uint32_t C = 0; C < 65536; ++C) {
     const Char Ch = static_cast<Char>(C);
     ASSERT_EQ(CharSet->IsMember(Ch), CyXML105th::IsChar(Ch)) << C;
@@ -30,13 +30,12 @@ TEST(XMLCharacters, ClassesAtTheirEdges) {
     Char Ch;
     bool IsChar, IsStart, IsName, IsWhite;
   };
-  const TyCase Cases[] = {{0x0009, true, false, false, true},  {0x000B, false, false, false, false},
-                          {0x0020, true, false, false, true},  {u':', true, true, true, false},
-                          {u'-', true, false, true, false},    {u'1', true, false, true, false},
-                          {0x00B7, true, false, true, false},  {0x00D7, true, false, false, false},
-                          {0x037E, true, false, false, false}, {0xD800, false, false, false, false},
-                          {0xDFFF, false, false, false, false}, {0xE000, true, false, false, false},
-                          {0xFFFD, true, true, true, false},   {0xFFFE, false, false, false, false}};
+  const TyCase Cases[] = {
+      {0x0009, true, false, false, true},   {0x000B, false, false, false, false}, {0x0020, true, false, false, true},
+      {u':', true, true, true, false},      {u'-', true, false, true, false},     {u'1', true, false, true, false},
+      {0x00B7, true, false, true, false},   {0x00D7, true, false, false, false},  {0x037E, true, false, false, false},
+      {0xD800, false, false, false, false}, {0xDFFF, false, false, false, false}, {0xE000, true, false, false, false},
+      {0xFFFD, true, true, true, false},    {0xFFFE, false, false, false, false}};
   for (const TyCase& C : Cases) {
     SCOPED_TRACE(static_cast<int>(C.Ch));
     EXPECT_EQ(C.IsChar, CyXML105th::IsChar(C.Ch));
@@ -75,10 +74,18 @@ TEST(XMLNames, NameNCNameAndPrefix) {
     const char16_t* Text;
     bool Name, NCName;
   };
-  const TyCase Cases[] = {{u"", false, false},     {u"a", true, true},     {u"a:b", true, false},
-                          {u":", true, false},     {u"1a", false, false},  {u"-a", false, false},
-                          {u"a1", true, true},     {u"a-", true, true},    {u"a\u00B7", true, true},
-                          {u"\u00B7a", false, false}, {u"a\U0001F600", false, false}, {u"_.x", true, true}};
+  const TyCase Cases[] = {{u"", false, false},
+                          {u"a", true, true},
+                          {u"a:b", true, false},
+                          {u":", true, false},
+                          {u"1a", false, false},
+                          {u"-a", false, false},
+                          {u"a1", true, true},
+                          {u"a-", true, true},
+                          {u"a\u00B7", true, true},
+                          {u"\u00B7a", false, false},
+                          {u"a\U0001F600", false, false},
+                          {u"_.x", true, true}};
   for (const TyCase& C : Cases) {
     SCOPED_TRACE(CharToUTF8Lenient(C.Text));
     EXPECT_EQ(C.Name, CyXMLNames::IsName(C.Text));
@@ -132,12 +139,10 @@ TEST(XMLNames, ClarkNames) {
     bool Split;
     const char16_t *ToLocal, *ToNamespace;
   };
-  const TyCase Cases[] = {{u"{n}l", u"n", u"l", true, u"l", u"n"},
-                          {u"{}l", u"", u"l", true, u"l", u""},
-                          {u"x}y", u"", u"x}y", false, u"y", u""},
-                          {u"ab}c", u"", u"ab}c", false, u"c", u"b"},
-                          {u"{open", u"", u"{open", false, u"{open", u""},
-                          {u"plain", u"", u"plain", false, u"plain", u""}};
+  const TyCase Cases[] = {
+      {u"{n}l", u"n", u"l", true, u"l", u"n"},         {u"{}l", u"", u"l", true, u"l", u""},
+      {u"x}y", u"", u"x}y", false, u"y", u""},         {u"ab}c", u"", u"ab}c", false, u"c", u"b"},
+      {u"{open", u"", u"{open", false, u"{open", u""}, {u"plain", u"", u"plain", false, u"plain", u""}};
   for (const TyCase& C : Cases) {
     SCOPED_TRACE(CharToUTF8Lenient(C.Text));
     String N, L;

@@ -98,7 +98,7 @@ TEST(XMLNode, AnalyseOfBlanksAndDelimiters) {
   EXPECT_EQ(xmlOpenAttributeName, N->Analyse(5, 2, Attribute));
   EXPECT_EQ(X, Attribute);
   EXPECT_EQ(xmlOpenCaseClose, N->Analyse(7, 2, Attribute));  // between "/" and ">"
-  EXPECT_EQ(xmlInvalid, N->Analyse(8, 2, Attribute));         // no end tag
+  EXPECT_EQ(xmlInvalid, N->Analyse(8, 2, Attribute));        // no end tag
 }
 
 TEST(XMLNode, StartTagWithoutItsCloseIncludesItsTail) {
@@ -136,9 +136,9 @@ TEST(XMLNode, CompareAndFind) {
     IxXMLNode* Node;
     TxXMLNodeHitType Hit;
   };
-  const TyCase Cases[] = {{1, 1, E.Element.get(), hitStructureOpenTag}, {12, 1, E.Text.get(), hitText},
+  const TyCase Cases[] = {{1, 1, E.Element.get(), hitStructureOpenTag},   {12, 1, E.Text.get(), hitText},
                           {15, 1, E.Element.get(), hitStructureCloseTag}, {3, 2, Comment.get(), hitNoStructureNoText},
-                          {18, 1, nullptr, hitNoStructureNoText}, {9, 2, nullptr, hitNoStructureNoText}};
+                          {18, 1, nullptr, hitNoStructureNoText},         {9, 2, nullptr, hitNoStructureNoText}};
   for (const TyCase& C : Cases) {
     SCOPED_TRACE(C.C);
     Ref<IxXMLNode> Found;
@@ -231,8 +231,7 @@ TEST(XMLNode, SpansByType) {
 // A type code beyond the eighteen kinds is a state that must never occur.
 TEST(XMLNode, TypeCodesBeyondTheKindsEndTheProcess) {
   const std::function<void(TxXMLNode&)> Uses[] = {
-      [](TxXMLNode& N) { N.getCHead(); }, [](TxXMLNode& N) { N.getLTail(); },
-      [](TxXMLNode& N) { N.getTypeAsStr(); },
+      [](TxXMLNode& N) { N.getCHead(); }, [](TxXMLNode& N) { N.getLTail(); }, [](TxXMLNode& N) { N.getTypeAsStr(); },
       [](TxXMLNode& N) {
         Ref<IxXMLNode> Found;
         TxXMLNodeHitType Hit;

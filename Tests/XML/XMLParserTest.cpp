@@ -128,9 +128,10 @@ TEST_F(XMLScanner, TextRunHandsItsLevelToTheNextLine) {
   EXPECT_EQ("abc:TEXT+.BODY@1/0", L[0].Tokens);
   ExpectLine(L[0], 1, 0, 1, StateOf({{G::NEUTRAL, S::BODY}, {G::TEXT | G::EXTRA, S::BODY}}));
   // The text run closes at the "<", the element at the end of the line.
-  EXPECT_EQ(":TEXT+.CLOSE?@0/0 | </:ELEMENT_CLOSE.OPEN_SLASH@-1/-1 | a:ELEMENT_CLOSE.TAG@-1/-1 | "
-            ">:ELEMENT_CLOSE.CLOSE@-1/-1",
-            L[1].Tokens);
+  EXPECT_EQ(
+      ":TEXT+.CLOSE?@0/0 | </:ELEMENT_CLOSE.OPEN_SLASH@-1/-1 | a:ELEMENT_CLOSE.TAG@-1/-1 | "
+      ">:ELEMENT_CLOSE.CLOSE@-1/-1",
+      L[1].Tokens);
   ExpectLine(L[1], -2, -2, 0, StartState);
   // Whitespace alone keeps the run without its extra flag.
   ExpectLine(Scan({u"  \t", u"x"}, 1, 5)[0], 1, 0, 1, StateOf({{G::NEUTRAL, S::BODY}, {G::TEXT, S::BODY}}));
@@ -163,29 +164,34 @@ TEST_F(XMLScanner, OpenConstructsAtTheEndOfALine) {
     Integer LastLineDelta;
   };
   const TyCase Cases[] = {
-      {u"<a b", "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN+.ATTRIBUTE_NAME | "
-                ":ELEMENT_OPEN+.CLOSE?",
+      {u"<a b",
+       "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN+.ATTRIBUTE_NAME | "
+       ":ELEMENT_OPEN+.CLOSE?",
        1},
       {u"<!-- c", "<!--:COMMENT.OPEN |  c:COMMENT.BODY | :COMMENT.CLOSE?", 0},
       {u"<![CDATA[ a", "<![CDATA[:CDATA.OPEN |  a:CDATA.BODY | :CDATA.CLOSE?", 0},
       {u"<?pi x", "<?:PI.OPEN | pi:PI.TAG |  :PI.WHITESPACE | x:PI.BODY | :PI.CLOSE?", 0},
       {u"<?pi", "<?:PI.OPEN | pi:PI.TAG | :PI.CLOSE?", 0},
-      {u"<a b=\"x", "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
-                    "=:ELEMENT_OPEN.EQUALS | \":ELEMENT_OPEN.STRING2_V_OPEN | x:ELEMENT_OPEN.STRING2_V | "
-                    ":ELEMENT_OPEN.STRING2_V_CLOSE? | :ELEMENT_OPEN.CLOSE?",
+      {u"<a b=\"x",
+       "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
+       "=:ELEMENT_OPEN.EQUALS | \":ELEMENT_OPEN.STRING2_V_OPEN | x:ELEMENT_OPEN.STRING2_V | "
+       ":ELEMENT_OPEN.STRING2_V_CLOSE? | :ELEMENT_OPEN.CLOSE?",
        1},
-      {u"<a b='x", "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
-                   "=:ELEMENT_OPEN.EQUALS | ':ELEMENT_OPEN.STRING1_V_OPEN | x:ELEMENT_OPEN.STRING1_V | "
-                   ":ELEMENT_OPEN.STRING1_V_CLOSE? | :ELEMENT_OPEN.CLOSE?",
+      {u"<a b='x",
+       "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
+       "=:ELEMENT_OPEN.EQUALS | ':ELEMENT_OPEN.STRING1_V_OPEN | x:ELEMENT_OPEN.STRING1_V | "
+       ":ELEMENT_OPEN.STRING1_V_CLOSE? | :ELEMENT_OPEN.CLOSE?",
        1},
-      {u"<a b=", "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
-                 "=:ELEMENT_OPEN.EQUALS | :ELEMENT_OPEN.STRING1_V_OPEN? | :ELEMENT_OPEN.STRING1_V? | "
-                 ":ELEMENT_OPEN.STRING1_V_CLOSE? | :ELEMENT_OPEN.CLOSE?",
+      {u"<a b=",
+       "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
+       "=:ELEMENT_OPEN.EQUALS | :ELEMENT_OPEN.STRING1_V_OPEN? | :ELEMENT_OPEN.STRING1_V? | "
+       ":ELEMENT_OPEN.STRING1_V_CLOSE? | :ELEMENT_OPEN.CLOSE?",
        1},
       {u"</a", "</:ELEMENT_CLOSE.OPEN_SLASH | a:ELEMENT_CLOSE.TAG | :ELEMENT_CLOSE.CLOSE?", -1},
       {u"&ab", "&:REF_ENTITY.OPEN | ab:REF_ENTITY.BODY | :REF_ENTITY.CLOSE?", 0},
-      {u"<?xml version=\"1", "<?:XML.OPEN | xml:XML.TAG |  :XML.WHITESPACE | version:XML.ATTRIBUTE_NAME | =:XML.EQUALS | "
-                             "\":XML.STRING2_V_OPEN | 1:XML.STRING2_V | :XML.STRING2_V_CLOSE? | :XML.CLOSE?",
+      {u"<?xml version=\"1",
+       "<?:XML.OPEN | xml:XML.TAG |  :XML.WHITESPACE | version:XML.ATTRIBUTE_NAME | =:XML.EQUALS | "
+       "\":XML.STRING2_V_OPEN | 1:XML.STRING2_V | :XML.STRING2_V_CLOSE? | :XML.CLOSE?",
        0},
   };
   for (const TyCase& C : Cases) {
@@ -213,21 +219,24 @@ TEST_F(XMLScanner, StateWordsCarryAnAttributeValueAcrossLines) {
       L[0].Tokens);
   ExpectLine(L[0], 1, 0, 1,
              StateOf({{G::NEUTRAL, S::BODY}, {G::ELEMENT_OPEN, S::ATTRIBUTE_NAME}, {G::ELEMENT_OPEN, S::STRING2_V}}));
-  EXPECT_EQ("y:ELEMENT_OPEN.STRING2_V | \":ELEMENT_OPEN.STRING2_V_CLOSE |  :ELEMENT_OPEN.WHITESPACE | "
-            "c:ELEMENT_OPEN.ATTRIBUTE_NAME | =:ELEMENT_OPEN.EQUALS",
-            L[1].Tokens);
+  EXPECT_EQ(
+      "y:ELEMENT_OPEN.STRING2_V | \":ELEMENT_OPEN.STRING2_V_CLOSE |  :ELEMENT_OPEN.WHITESPACE | "
+      "c:ELEMENT_OPEN.ATTRIBUTE_NAME | =:ELEMENT_OPEN.EQUALS",
+      L[1].Tokens);
   // Waiting for the value.
   ExpectLine(L[1], 0, 0, 0, StateOf({{G::NEUTRAL, S::BODY}, {G::ELEMENT_OPEN, S::ATTRIBUTE_VALUE}}));
-  EXPECT_EQ("':ELEMENT_OPEN.STRING1_V_OPEN | z:ELEMENT_OPEN.STRING1_V | ':ELEMENT_OPEN.STRING1_V_CLOSE | "
-            "/>:ELEMENT_OPEN.CLOSE_SLASH",
-            L[2].Tokens);
+  EXPECT_EQ(
+      "':ELEMENT_OPEN.STRING1_V_OPEN | z:ELEMENT_OPEN.STRING1_V | ':ELEMENT_OPEN.STRING1_V_CLOSE | "
+      "/>:ELEMENT_OPEN.CLOSE_SLASH",
+      L[2].Tokens);
   ExpectLine(L[2], -1, -1, 0, StartState);
 }
 
 TEST_F(XMLScanner, TextWithPredefinedAndOtherReferences) {
-  EXPECT_EQ("a &amp; b :TEXT+.BODY | :TEXT+.CLOSE? | &:REF_ENTITY.OPEN | c:REF_ENTITY.BODY | ;:REF_ENTITY.CLOSE | "
-            " d:TEXT+.BODY | :TEXT+.CLOSE?",
-            One(u"a &amp; b &c; d").Tokens);
+  EXPECT_EQ(
+      "a &amp; b :TEXT+.BODY | :TEXT+.CLOSE? | &:REF_ENTITY.OPEN | c:REF_ENTITY.BODY | ;:REF_ENTITY.CLOSE | "
+      " d:TEXT+.BODY | :TEXT+.CLOSE?",
+      One(u"a &amp; b &c; d").Tokens);
   // The five predefined references mark a run as more than whitespace.
   EXPECT_EQ("&apos;&gt;&lt;&quot;:TEXT+.BODY | :TEXT+.CLOSE?", One(u"&apos;&gt;&lt;&quot;").Tokens);
   EXPECT_EQ(" :TEXT.BODY | :TEXT.CLOSE? | <:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG | :ELEMENT_OPEN.CLOSE?",
@@ -237,9 +246,10 @@ TEST_F(XMLScanner, TextWithPredefinedAndOtherReferences) {
 TEST_F(XMLScanner, UnterminatedReferencesEndInAMissingClose) {
   EXPECT_EQ("&:REF_ENTITY.OPEN | a:REF_ENTITY.BODY | :REF_ENTITY.CLOSE? |  b:TEXT+.BODY | :TEXT+.CLOSE?",
             One(u"&a b").Tokens);
-  EXPECT_EQ("&:REF_ENTITY.OPEN | a:REF_ENTITY.BODY | :REF_ENTITY.CLOSE? | &:REF_ENTITY.OPEN | b:REF_ENTITY.BODY | "
-            ":REF_ENTITY.CLOSE? | <:ELEMENT_OPEN.OPEN | :ELEMENT_OPEN.CLOSE?",
-            One(u"&a&b<").Tokens);
+  EXPECT_EQ(
+      "&:REF_ENTITY.OPEN | a:REF_ENTITY.BODY | :REF_ENTITY.CLOSE? | &:REF_ENTITY.OPEN | b:REF_ENTITY.BODY | "
+      ":REF_ENTITY.CLOSE? | <:ELEMENT_OPEN.OPEN | :ELEMENT_OPEN.CLOSE?",
+      One(u"&a&b<").Tokens);
   // Even on a line that is not the last.
   const TyLine L = Scan({u"&x"}, 1, 5, false, false)[0];
   EXPECT_EQ("&:REF_ENTITY.OPEN | x:REF_ENTITY.BODY | :REF_ENTITY.CLOSE?", L.Tokens);
@@ -250,27 +260,31 @@ TEST_F(XMLScanner, ProcessingInstructionTargets) {
   EXPECT_EQ("<?:PI.OPEN | xmlfoo:PI.TAG |  :PI.WHITESPACE | a:PI.BODY | ?>:PI.CLOSE", One(u"<?xmlfoo a?>").Tokens);
   EXPECT_EQ("<?:PI.OPEN | XML:PI.TAG |  :PI.WHITESPACE | a:PI.BODY | ?>:PI.CLOSE", One(u"<?XML a?>").Tokens);
   EXPECT_EQ("<?:XML.OPEN | xml:XML.TAG | ?>:XML.CLOSE", One(u"<?xml?>").Tokens);
-  EXPECT_EQ("<?:XMLModel.OPEN | xml-model:XMLModel.TAG |  :XMLModel.WHITESPACE | href:XMLModel.ATTRIBUTE_NAME | "
-            "=:XMLModel.EQUALS | ':XMLModel.STRING1_V_OPEN | m:XMLModel.STRING1_V | ':XMLModel.STRING1_V_CLOSE | "
-            "?>:XMLModel.CLOSE",
-            One(u"<?xml-model href='m'?>").Tokens);
-  EXPECT_EQ("<?:XMLStylesheet.OPEN | xml-stylesheet:XMLStylesheet.TAG |  :XMLStylesheet.WHITESPACE | "
-            "href:XMLStylesheet.ATTRIBUTE_NAME | =:XMLStylesheet.EQUALS | \":XMLStylesheet.STRING2_V_OPEN | "
-            "s:XMLStylesheet.STRING2_V | \":XMLStylesheet.STRING2_V_CLOSE | ?>:XMLStylesheet.CLOSE",
-            One(u"<?xml-stylesheet href=\"s\"?>").Tokens);
+  EXPECT_EQ(
+      "<?:XMLModel.OPEN | xml-model:XMLModel.TAG |  :XMLModel.WHITESPACE | href:XMLModel.ATTRIBUTE_NAME | "
+      "=:XMLModel.EQUALS | ':XMLModel.STRING1_V_OPEN | m:XMLModel.STRING1_V | ':XMLModel.STRING1_V_CLOSE | "
+      "?>:XMLModel.CLOSE",
+      One(u"<?xml-model href='m'?>").Tokens);
+  EXPECT_EQ(
+      "<?:XMLStylesheet.OPEN | xml-stylesheet:XMLStylesheet.TAG |  :XMLStylesheet.WHITESPACE | "
+      "href:XMLStylesheet.ATTRIBUTE_NAME | =:XMLStylesheet.EQUALS | \":XMLStylesheet.STRING2_V_OPEN | "
+      "s:XMLStylesheet.STRING2_V | \":XMLStylesheet.STRING2_V_CLOSE | ?>:XMLStylesheet.CLOSE",
+      One(u"<?xml-stylesheet href=\"s\"?>").Tokens);
   EXPECT_EQ("<?:PI.OPEN | xml-modelx:PI.TAG | ?>:PI.CLOSE", One(u"<?xml-modelx?>").Tokens);
   // A pseudo attribute without its value.
-  EXPECT_EQ("<?:XML.OPEN | xml:XML.TAG |  :XML.WHITESPACE | version:XML.ATTRIBUTE_NAME | =:XML.EQUALS | "
-            ":XML.STRING1_V_OPEN? | :XML.STRING1_V? | :XML.STRING1_V_CLOSE? | ?>:XML.CLOSE",
-            One(u"<?xml version=?>").Tokens);
+  EXPECT_EQ(
+      "<?:XML.OPEN | xml:XML.TAG |  :XML.WHITESPACE | version:XML.ATTRIBUTE_NAME | =:XML.EQUALS | "
+      ":XML.STRING1_V_OPEN? | :XML.STRING1_V? | :XML.STRING1_V_CLOSE? | ?>:XML.CLOSE",
+      One(u"<?xml version=?>").Tokens);
   ExpectLine(One(u"<?xml version=\"1.0\"?>"), 0, 0, 1, StartState);
 }
 
 TEST_F(XMLScanner, TagsNamesAndTheExtraFlag) {
   // A mixed-case DOCTYPE is an element start tag.
-  EXPECT_EQ("<:ELEMENT_OPEN.OPEN | !Doctype:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | x:ELEMENT_OPEN.ATTRIBUTE_NAME | "
-            ">:ELEMENT_OPEN.CLOSE",
-            One(u"<!Doctype x>").Tokens);
+  EXPECT_EQ(
+      "<:ELEMENT_OPEN.OPEN | !Doctype:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | x:ELEMENT_OPEN.ATTRIBUTE_NAME | "
+      ">:ELEMENT_OPEN.CLOSE",
+      One(u"<!Doctype x>").Tokens);
   // Whitespace is part of an end tag's name.
   EXPECT_EQ("</:ELEMENT_CLOSE.OPEN_SLASH | a b:ELEMENT_CLOSE.TAG | >:ELEMENT_CLOSE.CLOSE", One(u"</a b>").Tokens);
   // A prefixed name raises the flag for the rest of its level; an attribute
@@ -280,22 +294,26 @@ TEST_F(XMLScanner, TagsNamesAndTheExtraFlag) {
       "=:ELEMENT_OPEN.EQUALS | \":ELEMENT_OPEN.STRING2_V_OPEN | 1:ELEMENT_OPEN.STRING2_V | "
       "\":ELEMENT_OPEN.STRING2_V_CLOSE |  :ELEMENT_OPEN.WHITESPACE | e:ELEMENT_OPEN+.ATTRIBUTE_NAME |  "
       ":ELEMENT_OPEN.WHITESPACE | =:ELEMENT_OPEN.EQUALS |  :ELEMENT_OPEN.WHITESPACE | ':ELEMENT_OPEN.STRING1_V_OPEN | "
-      "2:ELEMENT_OPEN.STRING1_V | ':ELEMENT_OPEN.STRING1_V_CLOSE | >:ELEMENT_OPEN.CLOSE | x:TEXT+.BODY | :TEXT+.CLOSE? | "
+      "2:ELEMENT_OPEN.STRING1_V | ':ELEMENT_OPEN.STRING1_V_CLOSE | >:ELEMENT_OPEN.CLOSE | x:TEXT+.BODY | :TEXT+.CLOSE? "
+      "| "
       "</:ELEMENT_CLOSE.OPEN_SLASH | a:b:ELEMENT_CLOSE+.TAG | >:ELEMENT_CLOSE+.CLOSE",
       One(u"<a:b c:d=\"1\" e = '2'>x</a:b>").Tokens);
   // A name directly followed by ">" gives no missing value; "=" then ">"
   // gives three missing tokens; a value without quotes reads as a name.
-  EXPECT_EQ("<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
-            ">:ELEMENT_OPEN.CLOSE",
-            One(u"<a b>").Tokens);
-  EXPECT_EQ("<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
-            "=:ELEMENT_OPEN.EQUALS | :ELEMENT_OPEN.STRING1_V_OPEN? | :ELEMENT_OPEN.STRING1_V? | "
-            ":ELEMENT_OPEN.STRING1_V_CLOSE? | >:ELEMENT_OPEN.CLOSE",
-            One(u"<a b=>").Tokens);
-  EXPECT_EQ("<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
-            "=:ELEMENT_OPEN.EQUALS | :ELEMENT_OPEN.STRING1_V_OPEN? | :ELEMENT_OPEN.STRING1_V? | "
-            ":ELEMENT_OPEN.STRING1_V_CLOSE? | c:ELEMENT_OPEN.ATTRIBUTE_NAME | >:ELEMENT_OPEN.CLOSE",
-            One(u"<a b=c>").Tokens);
+  EXPECT_EQ(
+      "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
+      ">:ELEMENT_OPEN.CLOSE",
+      One(u"<a b>").Tokens);
+  EXPECT_EQ(
+      "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
+      "=:ELEMENT_OPEN.EQUALS | :ELEMENT_OPEN.STRING1_V_OPEN? | :ELEMENT_OPEN.STRING1_V? | "
+      ":ELEMENT_OPEN.STRING1_V_CLOSE? | >:ELEMENT_OPEN.CLOSE",
+      One(u"<a b=>").Tokens);
+  EXPECT_EQ(
+      "<:ELEMENT_OPEN.OPEN | a:ELEMENT_OPEN.TAG |  :ELEMENT_OPEN.WHITESPACE | b:ELEMENT_OPEN.ATTRIBUTE_NAME | "
+      "=:ELEMENT_OPEN.EQUALS | :ELEMENT_OPEN.STRING1_V_OPEN? | :ELEMENT_OPEN.STRING1_V? | "
+      ":ELEMENT_OPEN.STRING1_V_CLOSE? | c:ELEMENT_OPEN.ATTRIBUTE_NAME | >:ELEMENT_OPEN.CLOSE",
+      One(u"<a b=c>").Tokens);
   // "/>" of an end tag is not consumed: the end tag's close is missing.
   EXPECT_EQ("</:ELEMENT_CLOSE.OPEN_SLASH | a:ELEMENT_CLOSE.TAG | :ELEMENT_CLOSE.CLOSE? | />:TEXT+.BODY | :TEXT+.CLOSE?",
             One(u"</a/>").Tokens);
@@ -314,40 +332,46 @@ TEST_F(XMLScanner, DocumentTypeDeclarationWithInternalSubset) {
   const auto L = Scan({u"<!DOCTYPE r:s PUBLIC \"p\" 's' [", u"<!ELEMENT r (a|(b,c))+>", u"<!ATTLIST r x (y|z) 'y'>",
                        u"<!ENTITY % e \"v\">", u"<!NOTATION n SYSTEM \"u\">", u"<!-- note -->",
                        u"<![ INCLUDE [ &e; ]]>", u"%e;", u"]>"});
-  EXPECT_EQ("<!DOCTYPE:DOCTYPE.OPEN |  :DOCTYPE.WHITESPACE | r:s:DOCTYPE+.ATTRIBUTE_NAME |  :DOCTYPE.WHITESPACE | "
-            "PUBLIC:DOCTYPE+.ATTRIBUTE_NAME |  :DOCTYPE.WHITESPACE | \":DOCTYPE.STRING2_N_OPEN | p:DOCTYPE.STRING2_N | "
-            "\":DOCTYPE.STRING2_N_CLOSE |  :DOCTYPE.WHITESPACE | ':DOCTYPE.STRING1_N_OPEN | s:DOCTYPE.STRING1_N | "
-            "':DOCTYPE.STRING1_N_CLOSE |  :DOCTYPE.WHITESPACE | [:DT_DECL.OPEN",
-            L[0].Tokens);
+  EXPECT_EQ(
+      "<!DOCTYPE:DOCTYPE.OPEN |  :DOCTYPE.WHITESPACE | r:s:DOCTYPE+.ATTRIBUTE_NAME |  :DOCTYPE.WHITESPACE | "
+      "PUBLIC:DOCTYPE+.ATTRIBUTE_NAME |  :DOCTYPE.WHITESPACE | \":DOCTYPE.STRING2_N_OPEN | p:DOCTYPE.STRING2_N | "
+      "\":DOCTYPE.STRING2_N_CLOSE |  :DOCTYPE.WHITESPACE | ':DOCTYPE.STRING1_N_OPEN | s:DOCTYPE.STRING1_N | "
+      "':DOCTYPE.STRING1_N_CLOSE |  :DOCTYPE.WHITESPACE | [:DT_DECL.OPEN",
+      L[0].Tokens);
   ExpectLine(L[0], 0, 0, 0,
              StateOf({{G::NEUTRAL, S::BODY}, {G::DOCTYPE | G::EXTRA, S::ATTRIBUTE_NAME}, {G::DT_DECL, S::BODY}}));
-  EXPECT_EQ("<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | r:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
-            ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | a|:DT_DECL_ELEMENT.BRACKET_N | "
-            "(:DT_DECL_ELEMENT.BRACKET_R_OPEN | b,c:DT_DECL_ELEMENT.BRACKET_R | ):DT_DECL_ELEMENT.BRACKET_R_CLOSE | "
-            ")+:DT_DECL_ELEMENT.BRACKET_N_CLOSE | >:DT_DECL_ELEMENT.CLOSE",
-            L[1].Tokens);
-  EXPECT_EQ("<!ATTLIST:DT_DECL_ATTLIST.OPEN |  :DT_DECL_ATTLIST.WHITESPACE | r:DT_DECL_ATTLIST.ATTRIBUTE_NAME |  "
-            ":DT_DECL_ATTLIST.WHITESPACE | x:DT_DECL_ATTLIST.ATTRIBUTE_NAME |  :DT_DECL_ATTLIST.WHITESPACE | "
-            "(:DT_DECL_ATTLIST.BRACKET_N_OPEN | y|z:DT_DECL_ATTLIST.BRACKET_N | ):DT_DECL_ATTLIST.BRACKET_N_CLOSE |  "
-            ":DT_DECL_ATTLIST.WHITESPACE | ':DT_DECL_ATTLIST.STRING1_N_OPEN | y:DT_DECL_ATTLIST.STRING1_N | "
-            "':DT_DECL_ATTLIST.STRING1_N_CLOSE | >:DT_DECL_ATTLIST.CLOSE",
-            L[2].Tokens);
-  EXPECT_EQ("<!ENTITY:DT_DECL_ENTITY.OPEN |  :DT_DECL_ENTITY.WHITESPACE | %:DT_DECL_ENTITY+.ATTRIBUTE_NAME |  "
-            ":DT_DECL_ENTITY.WHITESPACE | e:DT_DECL_ENTITY+.ATTRIBUTE_NAME |  :DT_DECL_ENTITY.WHITESPACE | "
-            "\":DT_DECL_ENTITY.STRING2_N_OPEN | v:DT_DECL_ENTITY.STRING2_N | \":DT_DECL_ENTITY.STRING2_N_CLOSE | "
-            ">:DT_DECL_ENTITY+.CLOSE",
-            L[3].Tokens);
-  EXPECT_EQ("<!NOTATION:DT_DECL_NOTATION.OPEN |  :DT_DECL_NOTATION.WHITESPACE | n:DT_DECL_NOTATION.ATTRIBUTE_NAME |  "
-            ":DT_DECL_NOTATION.WHITESPACE | SYSTEM:DT_DECL_NOTATION.ATTRIBUTE_NAME |  :DT_DECL_NOTATION.WHITESPACE | "
-            "\":DT_DECL_NOTATION.STRING2_N_OPEN | u:DT_DECL_NOTATION.STRING2_N | \":DT_DECL_NOTATION.STRING2_N_CLOSE | "
-            ">:DT_DECL_NOTATION.CLOSE",
-            L[4].Tokens);
+  EXPECT_EQ(
+      "<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | r:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | a|:DT_DECL_ELEMENT.BRACKET_N | "
+      "(:DT_DECL_ELEMENT.BRACKET_R_OPEN | b,c:DT_DECL_ELEMENT.BRACKET_R | ):DT_DECL_ELEMENT.BRACKET_R_CLOSE | "
+      ")+:DT_DECL_ELEMENT.BRACKET_N_CLOSE | >:DT_DECL_ELEMENT.CLOSE",
+      L[1].Tokens);
+  EXPECT_EQ(
+      "<!ATTLIST:DT_DECL_ATTLIST.OPEN |  :DT_DECL_ATTLIST.WHITESPACE | r:DT_DECL_ATTLIST.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ATTLIST.WHITESPACE | x:DT_DECL_ATTLIST.ATTRIBUTE_NAME |  :DT_DECL_ATTLIST.WHITESPACE | "
+      "(:DT_DECL_ATTLIST.BRACKET_N_OPEN | y|z:DT_DECL_ATTLIST.BRACKET_N | ):DT_DECL_ATTLIST.BRACKET_N_CLOSE |  "
+      ":DT_DECL_ATTLIST.WHITESPACE | ':DT_DECL_ATTLIST.STRING1_N_OPEN | y:DT_DECL_ATTLIST.STRING1_N | "
+      "':DT_DECL_ATTLIST.STRING1_N_CLOSE | >:DT_DECL_ATTLIST.CLOSE",
+      L[2].Tokens);
+  EXPECT_EQ(
+      "<!ENTITY:DT_DECL_ENTITY.OPEN |  :DT_DECL_ENTITY.WHITESPACE | %:DT_DECL_ENTITY+.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ENTITY.WHITESPACE | e:DT_DECL_ENTITY+.ATTRIBUTE_NAME |  :DT_DECL_ENTITY.WHITESPACE | "
+      "\":DT_DECL_ENTITY.STRING2_N_OPEN | v:DT_DECL_ENTITY.STRING2_N | \":DT_DECL_ENTITY.STRING2_N_CLOSE | "
+      ">:DT_DECL_ENTITY+.CLOSE",
+      L[3].Tokens);
+  EXPECT_EQ(
+      "<!NOTATION:DT_DECL_NOTATION.OPEN |  :DT_DECL_NOTATION.WHITESPACE | n:DT_DECL_NOTATION.ATTRIBUTE_NAME |  "
+      ":DT_DECL_NOTATION.WHITESPACE | SYSTEM:DT_DECL_NOTATION.ATTRIBUTE_NAME |  :DT_DECL_NOTATION.WHITESPACE | "
+      "\":DT_DECL_NOTATION.STRING2_N_OPEN | u:DT_DECL_NOTATION.STRING2_N | \":DT_DECL_NOTATION.STRING2_N_CLOSE | "
+      ">:DT_DECL_NOTATION.CLOSE",
+      L[4].Tokens);
   EXPECT_EQ("<!--:DT_DECL_COMMENT.OPEN |  note :DT_DECL_COMMENT.BODY | -->:DT_DECL_COMMENT.CLOSE", L[5].Tokens);
   // A reference inside a conditional section opens a level; its pending
   // closing is applied only at a later opening.
-  EXPECT_EQ("<![:DT_DECL_CONDITIONAL.OPEN |  INCLUDE [ :DT_DECL_CONDITIONAL.BODY | &:REF_ENTITY.OPEN | "
-            "e:REF_ENTITY.BODY | ;:REF_ENTITY.CLOSE |  :DT_DECL_CONDITIONAL.BODY | ]]>:DT_DECL_CONDITIONAL.CLOSE",
-            L[6].Tokens);
+  EXPECT_EQ(
+      "<![:DT_DECL_CONDITIONAL.OPEN |  INCLUDE [ :DT_DECL_CONDITIONAL.BODY | &:REF_ENTITY.OPEN | "
+      "e:REF_ENTITY.BODY | ;:REF_ENTITY.CLOSE |  :DT_DECL_CONDITIONAL.BODY | ]]>:DT_DECL_CONDITIONAL.CLOSE",
+      L[6].Tokens);
   EXPECT_EQ(1, L[6].Delta);
   EXPECT_EQ("%e;:DT_DECL.BODY", L[7].Tokens);
   EXPECT_EQ("]:DT_DECL.CLOSE | >:DOCTYPE+.CLOSE", L[8].Tokens);
@@ -357,32 +381,37 @@ TEST_F(XMLScanner, DocumentTypeDeclarationWithInternalSubset) {
 
 TEST_F(XMLScanner, DTDocumentStartsInsideASubset) {
   const auto L = Scan({u"<!ELEMENT a (b", u"<!ENTITY e 'v", u"]tail"}, DTDParserStartStackG, DTDParserStartStackS);
-  EXPECT_EQ("<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
-            ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | b:DT_DECL_ELEMENT.BRACKET_N",
-            L[0].Tokens);
+  EXPECT_EQ(
+      "<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | b:DT_DECL_ELEMENT.BRACKET_N",
+      L[0].Tokens);
   // A "<" closes an open group and declaration with missing tokens.
-  EXPECT_EQ(":DT_DECL_ELEMENT.BRACKET_N_CLOSE? | :DT_DECL_ELEMENT.CLOSE? | <!ENTITY:DT_DECL_ENTITY.OPEN |  "
-            ":DT_DECL_ENTITY.WHITESPACE | e:DT_DECL_ENTITY.ATTRIBUTE_NAME |  :DT_DECL_ENTITY.WHITESPACE | "
-            "':DT_DECL_ENTITY.STRING1_N_OPEN | v:DT_DECL_ENTITY.STRING1_N",
-            L[1].Tokens);
+  EXPECT_EQ(
+      ":DT_DECL_ELEMENT.BRACKET_N_CLOSE? | :DT_DECL_ELEMENT.CLOSE? | <!ENTITY:DT_DECL_ENTITY.OPEN |  "
+      ":DT_DECL_ENTITY.WHITESPACE | e:DT_DECL_ENTITY.ATTRIBUTE_NAME |  :DT_DECL_ENTITY.WHITESPACE | "
+      "':DT_DECL_ENTITY.STRING1_N_OPEN | v:DT_DECL_ENTITY.STRING1_N",
+      L[1].Tokens);
   // "]" ends the subset and the text below it; at the end of the document
   // the state is empty.
-  EXPECT_EQ("]tail:DT_DECL_ENTITY.STRING1_N | :DT_DECL_ENTITY.STRING1_N_CLOSE? | :DT_DECL_ENTITY.CLOSE? | "
-            ":DT_DECL.CLOSE?",
-            L[2].Tokens);
+  EXPECT_EQ(
+      "]tail:DT_DECL_ENTITY.STRING1_N | :DT_DECL_ENTITY.STRING1_N_CLOSE? | :DT_DECL_ENTITY.CLOSE? | "
+      ":DT_DECL.CLOSE?",
+      L[2].Tokens);
   ExpectLine(L[2], 0, 0, 0, EmptyState);
   const auto M = Scan({u"]tail"}, DTDParserStartStackG, DTDParserStartStackS);
   EXPECT_EQ("]:DT_DECL.CLOSE | tail:TEXT+.BODY", M[0].Tokens);
   // An unterminated literal of a declaration.
-  EXPECT_EQ("<!ENTITY:DT_DECL_ENTITY.OPEN |  :DT_DECL_ENTITY.WHITESPACE | e:DT_DECL_ENTITY.ATTRIBUTE_NAME |  "
-            ":DT_DECL_ENTITY.WHITESPACE | \":DT_DECL_ENTITY.STRING2_N_OPEN | v:DT_DECL_ENTITY.STRING2_N | "
-            ":DT_DECL_ENTITY.STRING2_N_CLOSE? | :DT_DECL_ENTITY.CLOSE? | :DT_DECL.CLOSE?",
-            Scan({u"<!ENTITY e \"v"}, DTDParserStartStackG, DTDParserStartStackS)[0].Tokens);
-  EXPECT_EQ("<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
-            ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | (:DT_DECL_ELEMENT.BRACKET_R_OPEN | "
-            "b:DT_DECL_ELEMENT.BRACKET_R | :DT_DECL_ELEMENT.BRACKET_R_CLOSE? | :DT_DECL_ELEMENT.BRACKET_N_CLOSE? | "
-            ":DT_DECL_ELEMENT.CLOSE? | :DT_DECL.CLOSE?",
-            Scan({u"<!ELEMENT a ((b"}, DTDParserStartStackG, DTDParserStartStackS)[0].Tokens);
+  EXPECT_EQ(
+      "<!ENTITY:DT_DECL_ENTITY.OPEN |  :DT_DECL_ENTITY.WHITESPACE | e:DT_DECL_ENTITY.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ENTITY.WHITESPACE | \":DT_DECL_ENTITY.STRING2_N_OPEN | v:DT_DECL_ENTITY.STRING2_N | "
+      ":DT_DECL_ENTITY.STRING2_N_CLOSE? | :DT_DECL_ENTITY.CLOSE? | :DT_DECL.CLOSE?",
+      Scan({u"<!ENTITY e \"v"}, DTDParserStartStackG, DTDParserStartStackS)[0].Tokens);
+  EXPECT_EQ(
+      "<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | (:DT_DECL_ELEMENT.BRACKET_R_OPEN | "
+      "b:DT_DECL_ELEMENT.BRACKET_R | :DT_DECL_ELEMENT.BRACKET_R_CLOSE? | :DT_DECL_ELEMENT.BRACKET_N_CLOSE? | "
+      ":DT_DECL_ELEMENT.CLOSE? | :DT_DECL.CLOSE?",
+      Scan({u"<!ELEMENT a ((b"}, DTDParserStartStackG, DTDParserStartStackS)[0].Tokens);
 }
 
 // Edges of the dispatch: a ">" or "<" inside a content group closes it as
@@ -490,21 +519,21 @@ TEST(XMLScannerNames, EveryGroupAndSymbolCodeHasItsName) {
     EXPECT_EQ(Groups[C], Trimmed(Name));
     EXPECT_EQ(C == G::DT_DECL_CONDITIONAL ? 21u : 17u, Name.size()) << Groups[C];
   }
-  const char* Symbols[] = {"NONE",          "OPEN",           "OPEN_SLASH",      "CLOSE",          "CLOSE_SLASH",
-                           "BODY",          "TAG",            "ATTRIBUTE_NAME",  "ATTRIBUTE_VALUE", "EQUALS",
-                           "BRACKET_N_OPEN", "BRACKET_N_CLOSE", "BRACKET_N",      "BRACKET_R_OPEN", "BRACKET_R_CLOSE",
-                           "BRACKET_R",     "STRING1_N_OPEN", "STRING1_N_CLOSE", "STRING1_N",      "STRING2_N_OPEN",
-                           "STRING2_N_CLOSE", "STRING2_N",    "STRING1_V_OPEN",  "STRING1_V_CLOSE", "STRING1_V",
-                           "STRING2_V_OPEN", "STRING2_V_CLOSE", "STRING2_V",     "WHITESPACE"};
+  const char* Symbols[] = {
+      "NONE",      "OPEN",           "OPEN_SLASH",      "CLOSE",     "CLOSE_SLASH",    "BODY",
+      "TAG",       "ATTRIBUTE_NAME", "ATTRIBUTE_VALUE", "EQUALS",    "BRACKET_N_OPEN", "BRACKET_N_CLOSE",
+      "BRACKET_N", "BRACKET_R_OPEN", "BRACKET_R_CLOSE", "BRACKET_R", "STRING1_N_OPEN", "STRING1_N_CLOSE",
+      "STRING1_N", "STRING2_N_OPEN", "STRING2_N_CLOSE", "STRING2_N", "STRING1_V_OPEN", "STRING1_V_CLOSE",
+      "STRING1_V", "STRING2_V_OPEN", "STRING2_V_CLOSE", "STRING2_V", "WHITESPACE"};
   for (Integer C = 0; C <= 28; ++C) {
     const String Name = XMLParserSymbolStr(C);
     EXPECT_EQ(Symbols[C], Trimmed(Name));
     EXPECT_EQ(17u, Name.size());
   }
   const std::pair<Integer, const char*> Missing[] = {
-      {35, "CLOSE?"},          {43, "BRACKET_N_CLOSE?"}, {46, "BRACKET_R_CLOSE?"}, {49, "STRING1_N_CLOSE?"},
+      {35, "CLOSE?"},           {43, "BRACKET_N_CLOSE?"}, {46, "BRACKET_R_CLOSE?"}, {49, "STRING1_N_CLOSE?"},
       {52, "STRING2_N_CLOSE?"}, {54, "STRING1_V_OPEN?"},  {55, "STRING1_V_CLOSE?"}, {56, "STRING1_V?"},
-      {57, "STRING2_V_OPEN?"}, {58, "STRING2_V_CLOSE?"}, {59, "STRING2_V?"}};
+      {57, "STRING2_V_OPEN?"},  {58, "STRING2_V_CLOSE?"}, {59, "STRING2_V?"}};
   for (const auto& [Code, Name] : Missing) EXPECT_EQ(Name, Trimmed(XMLParserSymbolStr(Code)));
 }
 
@@ -536,7 +565,10 @@ TEST_F(XMLScanner, OneDocumentProducesEveryTokenCode) {
       u"<!DOCTYPE r [<!ELEMENT r (a|(b))*><!ATTLIST r x (y) 'y'><!ENTITY % e \"v\"><!NOTATION n 'u'>",
       u"<!-- c --><![ I [ &e; ]]>]>",
       u"<r a='1' b=\"2\" c=/><!-- c --><![CDATA[d]]>t &amp; &e;</r><x y=",
-      u"\"z\"><!ELEMENT a (b", u"<!ELEMENT a ((b", u"<!ATTLIST a b 'c", u"<!ATTLIST a b \"c"};
+      u"\"z\"><!ELEMENT a (b",
+      u"<!ELEMENT a ((b",
+      u"<!ATTLIST a b 'c",
+      u"<!ATTLIST a b \"c"};
   // Unterminated literals and groups only give missing tokens in a subset.
   std::set<Integer> Groups, Symbols;
   auto Collect = [&](const std::vector<String>& Ls, NativeUInt SG, NativeUInt SS) {
@@ -722,9 +754,10 @@ TEST(XMLScannerStates, BuildingBlocksChangeTheLevelOneWords) {
 // Next is Scan repeated until a token that is not empty, missing, or the
 // last: stepping by hand gives the same tokens over a mix of fragments.
 TEST(XMLScannerStates, NextIsScanRepeatedUntilAToken) {
-  const char16_t* Fragments[] = {u"<",  u">",   u"/>",   u"</",  u"<?",  u"?>",  u"<!--", u"-->", u"<![CDATA[", u"]]>",
-                                 u"<!DOCTYPE", u"[", u"]", u"<!ELEMENT", u"<!ATTLIST", u"(", u")", u"&", u"&amp;",
-                                 u";",  u"\"",  u"'",    u"=",   u" ",   u"a",   u"b:c", u"<?xml", u"%", u"\t"};
+  const char16_t* Fragments[] = {u"<",         u">",   u"/>",        u"</", u"<?", u"?>",        u"<!--",      u"-->",
+                                 u"<![CDATA[", u"]]>", u"<!DOCTYPE", u"[",  u"]",  u"<!ELEMENT", u"<!ATTLIST", u"(",
+                                 u")",         u"&",   u"&amp;",     u";",  u"\"", u"'",         u"=",         u" ",
+                                 u"a",         u"b:c", u"<?xml",     u"%",  u"\t"};
   uint32_t Seed = 12345;
   auto Random = [&](uint32_t N) {
     Seed = Seed * 1103515245u + 12345u;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Support/EngineFixture.h"
 #include "System/Utf_y.h"
+#include "Text/Streams_y.h"
 #include "XML/MSXMLFactory_y.h"
 
 namespace {
@@ -22,6 +26,9 @@ class CyRecorder final : public CyObject,
   HRESULT StopCode = E_ABORT_;
   String Throw;  // the element or declaration whose event raises
   Ref<ISAXLocator> Locator;
+  // The attribute lists handed to startElement, kept past their event.
+  std::vector<Ref<ISAXAttributes>> Kept;
+  bool Keep = false;
 
   HRESULT putDocumentLocator(const Ref<ISAXLocator>& L) override {
     Locator = L;
@@ -34,6 +41,7 @@ class CyRecorder final : public CyObject,
   HRESULT startElement(StringView U, StringView L, StringView Q, const Ref<ISAXAttributes>& A) override {
     std::string T = "start {" + S(U) + "}" + S(L) + " " + S(Q);
     for (Integer I = 0; I < A->getLength(); ++I) T += " " + S(A->getQName(I)) + "=" + S(A->getValue(I));
+    if (Keep) Kept.push_back(A);
     Add(T);
     if (L == Throw) throw QuillException(u"The handler failed.");
     return L == Stop ? StopCode : 0;
@@ -126,6 +134,62 @@ TEST_F(SAXReaderTest, EventsOfADocumentWithItsDTD) {
             "end r\n"
             "endprefix p\n"
             "endDocument\n");
+}
+
+// The log with each run of "chars" lines joined into one: the library may
+// hand a text in several pieces.
+std::string JoinedChars(const std::string& Log) {
+  std::string R;
+  bool InChars = false;
+  for (size_t P = 0; P < Log.size();) {
+    const size_t E = Log.find('\n', P);
+    const std::string Line = Log.substr(P, E - P);
+    P = E + 1;
+    const bool Chars = Line.rfind("chars ", 0) == 0;
+    if (Chars && InChars) R.insert(R.size() - 1, Line.substr(6));
+    else R += Line + "\n";
+    InChars = Chars;
+  }
+  return R;
+}
+
+// Names, qualified names, attribute lists and texts come out the same from
+// a memory stream and from a text, parse after parse with one reader; an
+// attribute list a handler keeps is never reused for a later element.
+TEST_F(SAXReaderTest, RepeatedParsesFromStreamsAndTextsGiveTheSameEvents) {
+  const std::string Doc =
+      "<r xmlns='urn:d' xmlns:p='urn:p'><p:a p:k='1' k='\xC3\xA9'>caf\xC3\xA9</p:a><a k='2' l='3'/>"
+      "<b p:k='4'>\xE6\x97\xA5 text</b><x:c xmlns:x='urn:x' x:k='5'/></r>";
+  const std::string Expected =
+      "startDocument\n"
+      "prefix =urn:d\nprefix p=urn:p\n"
+      "start {urn:d}r r\n"
+      "start {urn:p}a p:a p:k=1 k=\xC3\xA9\nchars caf\xC3\xA9\nend p:a\n"
+      "start {urn:d}a a k=2 l=3\nend a\n"
+      "start {urn:d}b b p:k=4\nchars \xE6\x97\xA5 text\nend b\n"
+      "prefix x=urn:x\nstart {urn:x}c x:c x:k=5\nend x:c\nendprefix x\n"
+      "end r\nendprefix \nendprefix p\nendDocument\n";
+  Ref<CyRecorder> R = New<CyRecorder>();
+  Ref<ISAXXMLReader> X = NewReader(R);
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    R->Log.clear();
+    X->parse(Ref<IyObject>(Ref<IyInputStream>(New<CyMemoryInputStream>(Doc.data(), Int64(Doc.size())))));
+    EXPECT_EQ(JoinedChars(R->Log), Expected);
+    R->Log.clear();
+    X->parse(UTF8ToCharStrict(Doc));
+    EXPECT_EQ(JoinedChars(R->Log), Expected);
+  }
+  R->Keep = true;
+  X->parse(UTF8ToCharStrict(Doc));
+  ASSERT_EQ(R->Kept.size(), 5u);
+  EXPECT_EQ(R->Kept[1]->getLength(), 2);
+  EXPECT_EQ(R->Kept[1]->getQName(0), u"p:k");
+  EXPECT_EQ(R->Kept[1]->getURI(0), u"urn:p");
+  EXPECT_EQ(R->Kept[1]->getValue(1), u"\u00E9");
+  EXPECT_EQ(R->Kept[2]->getValue(1), u"3");
+  EXPECT_EQ(R->Kept[4]->getLocalName(0), u"k");
+  EXPECT_THROW(R->Kept[3]->getValue(1), EXMLEngineError);
 }
 
 TEST_F(SAXReaderTest, HandlerFailureStopsAndErrorsReachTheErrorHandler) {

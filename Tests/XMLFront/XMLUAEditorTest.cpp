@@ -4,9 +4,9 @@
 #include <string>
 
 #include "UATestSupport.h"
-#include "XMLFront/XMLUAEditor_y.h"
 #include "XML/XMLNames_y.h"
 #include "XML/XMLNode_xT.h"
+#include "XMLFront/XMLUAEditor_y.h"
 
 namespace {
 

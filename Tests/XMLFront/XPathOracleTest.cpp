@@ -15,8 +15,8 @@
 
 #include "System/Utf_y.h"
 #include "UATestSupport.h"
-#include "XMLFront/XMLUAEditor_y.h"
 #include "XML/XMLNames_y.h"
+#include "XMLFront/XMLUAEditor_y.h"
 
 namespace {
 

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "System/Utf_y.h"
+#include "Text/StreamWrappers_y.h"
 #include "XMLProcessor/JSONCharacters_y.h"
 #include "XMLProcessor/JSONMemoryEx_y.h"
 #include "XMLProcessor/JSONScanner_y.h"
@@ -154,6 +161,48 @@ TEST(JSONScannerTest, MemoryDecodesAStream) {
   EXPECT_THROW(New<CyJSONMemory>(UTF8Encoding(), New<CyMemoryInputStream>(Bad.data(), Int64(Bad.size())),
                                  New<CyUTF8ToCharErrorHandler>(dbFail)),
                QuillInvalidCharInStreamException);
+}
+
+// A stream of unknown size that hands out at most 1000 bytes a read.
+class TyTrickleStream : public CyObject, public virtual IyInputStream {
+ public:
+  explicit TyTrickleStream(std::string Bytes) : _Bytes(std::move(Bytes)) {}
+  Int64 Read(void* P, Int64 Count) override {
+    const Int64 N = std::min<Int64>({Count, 1000, Int64(_Bytes.size()) - _Where});
+    if (N <= 0) return 0;
+    std::memcpy(P, _Bytes.data() + _Where, size_t(N));
+    _Where += N;
+    return N;
+  }
+
+ private:
+  std::string _Bytes;
+  Int64 _Where = 0;
+};
+
+// The bytes are taken whole from every kind of stream: read in place from
+// the memory streams (from where they stand), read into a growing block
+// from a stream of unknown size; a two-byte character sits across the 1 MiB
+// read step.
+TEST(JSONScannerTest, MemoryTakesTheWholeStreamOfEveryKind) {
+  std::string Bytes = "xx[\"" + std::string((1 << 20) - 4, 'a');
+  Bytes += "\xC3\xA4";
+  Bytes += std::string(1 << 20, 'b') + "\"]";
+  const String Expected = UTF8ToCharStrict(Bytes.substr(2));
+  auto Shared = std::shared_ptr<uint8_t[]>(new uint8_t[Bytes.size()]);
+  std::memcpy(Shared.get(), Bytes.data(), Bytes.size());
+  const Ref<CyMemoryInputStream> Memory = New<CyMemoryInputStream>(Bytes.data(), Int64(Bytes.size()));
+  const Ref<CyMemoryInputStream2> Memory2 = New<CyMemoryInputStream2>(Shared, Int64(Bytes.size()));
+  Memory->Seek(2);
+  Memory2->Seek(2);
+  const Ref<IyInputStream> Trickle = New<TyTrickleStream>(Bytes.substr(2));
+  for (const Ref<IyInputStream>& In : {Ref<IyInputStream>(Memory), Ref<IyInputStream>(Memory2), Trickle}) {
+    Ref<IyJSONMemory> M = New<CyJSONMemory>(UTF8Encoding(), In, New<CyUTF8ToCharErrorHandler>(dbFail));
+    ASSERT_EQ(M->getDataCount(), Int64(Expected.size() + 1) * 2);
+    EXPECT_TRUE(StringView(M->getData(), Expected.size()) == Expected);
+    EXPECT_EQ(M->getData()[Expected.size()], 0);
+    EXPECT_EQ(In->Read(Shared.get(), 1), 0);  // left at its end
+  }
 }
 
 TEST(JSONScannerTest, NamesForMessages) {

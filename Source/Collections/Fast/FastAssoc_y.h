@@ -61,7 +61,6 @@ struct TyFastObjectAssocForm {
 };
 
 template <class K, class V>
-class CyFastObjectAssoc
-    : public CyFastKeyedValues<Ref<K>, Ref<V>, IyFastObjectAssoc<K, V>, IyFastObjectDictionary<K>,
-                               CyFastObjectDictionary<K>, IyFastObjectList<V>, CyFastObjectList<V>,
-                               TyFastObjectAssocForm> {};
+class CyFastObjectAssoc : public CyFastKeyedValues<Ref<K>, Ref<V>, IyFastObjectAssoc<K, V>, IyFastObjectDictionary<K>,
+                                                   CyFastObjectDictionary<K>, IyFastObjectList<V>, CyFastObjectList<V>,
+                                                   TyFastObjectAssocForm> {};

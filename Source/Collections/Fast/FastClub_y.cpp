@@ -26,10 +26,8 @@ bool CyFastValueClub<V, Cl, D, DC, C>::getIsMember(V Value) {
 
 template <class V, class Cl, class D, class DC, class C>
 void CyFastValueClub<V, Cl, D, DC, C>::setIsMember(V Value, bool IsMember) {
-  if (IsMember)
-    _FastValueDictionary->Insert(Value);
-  else
-    _FastValueDictionary->Remove(Value);
+  if (IsMember) _FastValueDictionary->Insert(Value);
+  else _FastValueDictionary->Remove(Value);
 }
 
 template <class V, class Cl, class D, class DC, class C>
@@ -54,5 +52,5 @@ String CyFastValueClub<V, Cl, D, DC, C>::getToStr() {
 
 template class CyFastValueClub<Integer, IyFastIntegerClub, IyFastIntegerDictionary, CyFastIntegerDictionary,
                                CyFastIntegerClub>;
-template class CyFastValueClub<NativeUInt, IyFastNativeUIntClub, IyFastNativeUIntDictionary,
-                               CyFastNativeUIntDictionary, CyFastNativeUIntClub>;
+template class CyFastValueClub<NativeUInt, IyFastNativeUIntClub, IyFastNativeUIntDictionary, CyFastNativeUIntDictionary,
+                               CyFastNativeUIntClub>;

@@ -61,9 +61,8 @@ class CyFastIntegerClub final : public CyFastValueClub<Integer, IyFastIntegerClu
   using CyFastValueClub::CyFastValueClub;
 };
 
-class CyFastNativeUIntClub final
-    : public CyFastValueClub<NativeUInt, IyFastNativeUIntClub, IyFastNativeUIntDictionary, CyFastNativeUIntDictionary,
-                             CyFastNativeUIntClub> {
+class CyFastNativeUIntClub final : public CyFastValueClub<NativeUInt, IyFastNativeUIntClub, IyFastNativeUIntDictionary,
+                                                          CyFastNativeUIntDictionary, CyFastNativeUIntClub> {
  public:
   using CyFastValueClub::CyFastValueClub;
 };
@@ -94,10 +93,8 @@ class CyFastObjectClub : public CyObject, public virtual IyFastObjectClub<T> {
   void Clear() override { _FastObjectDictionary->Clear(); }
   bool getIsMember(const Ref<T>& Item) override { return _FastObjectDictionary->Find(Item); }
   void setIsMember(const Ref<T>& Item, bool IsMember) override {
-    if (IsMember)
-      _FastObjectDictionary->Insert(Item);
-    else
-      _FastObjectDictionary->Remove(Item);
+    if (IsMember) _FastObjectDictionary->Insert(Item);
+    else _FastObjectDictionary->Remove(Item);
   }
   Integer getCount() override { return _FastObjectDictionary->getCount(); }
   Ref<T> getItems(Integer Index) override { return _FastObjectDictionary->getItems(Index); }

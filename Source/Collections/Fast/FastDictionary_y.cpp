@@ -106,19 +106,13 @@ String CyFastValueDictionary<V, D, L, LC, C>::getToStr() {
 
 template class CyFastValueDictionary<Integer, IyFastIntegerDictionary, IyFastIntegerList, CyFastIntegerList,
                                      CyFastIntegerDictionary>;
-template class CyFastValueDictionary<NativeUInt, IyFastNativeUIntDictionary, IyFastNativeUIntList,
-                                     CyFastNativeUIntList, CyFastNativeUIntDictionary>;
+template class CyFastValueDictionary<NativeUInt, IyFastNativeUIntDictionary, IyFastNativeUIntList, CyFastNativeUIntList,
+                                     CyFastNativeUIntDictionary>;
 template class CyFastValueDictionary<String, IyFastStringDictionary, IyFastStringList, CyFastStringList,
                                      CyFastStringDictionary>;
 
-void CyFastStringDictionary::Insert(const Char* P, Integer Count, Integer& Where) {
-  Insert(RunText(P, Count), Where);
-}
+void CyFastStringDictionary::Insert(const Char* P, Integer Count, Integer& Where) { Insert(RunText(P, Count), Where); }
 
-void CyFastStringDictionary::Insert(const Char* P, Integer Count) {
-  Insert(RunText(P, Count));
-}
+void CyFastStringDictionary::Insert(const Char* P, Integer Count) { Insert(RunText(P, Count)); }
 
-void CyFastStringDictionary::Remove(const Char* P, Integer Count) {
-  Remove(RunText(P, Count));
-}
+void CyFastStringDictionary::Remove(const Char* P, Integer Count) { Remove(RunText(P, Count)); }

@@ -110,23 +110,21 @@ class CyFastValueDictionary : public CyObject, public virtual D {
   LC* _Direct = nullptr;
 };
 
-class CyFastIntegerDictionary final
-    : public CyFastValueDictionary<Integer, IyFastIntegerDictionary, IyFastIntegerList, CyFastIntegerList,
-                                   CyFastIntegerDictionary> {
+class CyFastIntegerDictionary final : public CyFastValueDictionary<Integer, IyFastIntegerDictionary, IyFastIntegerList,
+                                                                   CyFastIntegerList, CyFastIntegerDictionary> {
  public:
   using CyFastValueDictionary::CyFastValueDictionary;
 };
 
 class CyFastNativeUIntDictionary final
-    : public CyFastValueDictionary<NativeUInt, IyFastNativeUIntDictionary, IyFastNativeUIntList,
-                                   CyFastNativeUIntList, CyFastNativeUIntDictionary> {
+    : public CyFastValueDictionary<NativeUInt, IyFastNativeUIntDictionary, IyFastNativeUIntList, CyFastNativeUIntList,
+                                   CyFastNativeUIntDictionary> {
  public:
   using CyFastValueDictionary::CyFastValueDictionary;
 };
 
-class CyFastStringDictionary final
-    : public CyFastValueDictionary<String, IyFastStringDictionary, IyFastStringList, CyFastStringList,
-                                   CyFastStringDictionary> {
+class CyFastStringDictionary final : public CyFastValueDictionary<String, IyFastStringDictionary, IyFastStringList,
+                                                                  CyFastStringList, CyFastStringDictionary> {
  public:
   using CyFastValueDictionary::CyFastValueDictionary;
   using CyFastValueDictionary::Insert;
@@ -173,9 +171,7 @@ class CyFastObjectDictionary : public CyObject, public virtual IyFastObjectDicti
     for (const Ref<T>& Item : Items) Insert(Item);
   }
 
-  Ref<IyFastObjectDictionary<T>> Clone() override {
-    return New<CyFastObjectDictionary<T>>(_FastObjectList->Clone());
-  }
+  Ref<IyFastObjectDictionary<T>> Clone() override { return New<CyFastObjectDictionary<T>>(_FastObjectList->Clone()); }
   void Insert(const Ref<T>& Item, Integer& Where) override {
     if (!Find(Item, Where)) _FastObjectList->InsertBefore(Where, Item);
   }

@@ -131,7 +131,8 @@ class CyFastKeyedValues : public CyObject, public virtual I {
     Integer Count = _IDs->getCount();
     TyArrayOfString Parts(static_cast<size_t>(Count));
     for (Integer Index = 0; Index < Count; ++Index)
-      Parts[Index] = FormatText(Form::Text, {FastTextOf(FastKeyAt(*_IDs, Index)), FastTextOf(FastValueAt(*_Values, Index))});
+      Parts[Index] =
+          FormatText(Form::Text, {FastTextOf(FastKeyAt(*_IDs, Index)), FastTextOf(FastValueAt(*_Values, Index))});
     return FastCombine(Parts, Separator);
   }
 

@@ -239,21 +239,13 @@ template class CyFastValueList<Integer, IyFastIntegerList, CyFastIntegerList>;
 template class CyFastValueList<NativeUInt, IyFastNativeUIntList, CyFastNativeUIntList>;
 template class CyFastValueList<String, IyFastStringList, CyFastStringList>;
 
-void CyFastStringList::InsertBefore(Integer Index, const Char* P, Integer Count) {
-  Store(Index, RunText(P, Count));
-}
+void CyFastStringList::InsertBefore(Integer Index, const Char* P, Integer Count) { Store(Index, RunText(P, Count)); }
 
-void CyFastStringList::InsertAfter(Integer Index, const Char* P, Integer Count) {
-  Store(Index + 1, RunText(P, Count));
-}
+void CyFastStringList::InsertAfter(Integer Index, const Char* P, Integer Count) { Store(Index + 1, RunText(P, Count)); }
 
-void CyFastStringList::InsertAtBegin(const Char* P, Integer Count) {
-  Store(0, RunText(P, Count));
-}
+void CyFastStringList::InsertAtBegin(const Char* P, Integer Count) { Store(0, RunText(P, Count)); }
 
-void CyFastStringList::InsertAtEnd(const Char* P, Integer Count) {
-  Store(_Count, RunText(P, Count));
-}
+void CyFastStringList::InsertAtEnd(const Char* P, Integer Count) { Store(_Count, RunText(P, Count)); }
 
 CyFastObjectListCore::CyFastObjectListCore(TyFastObjectSlots::TyAsObject AsObject) : _Slots(AsObject) {}
 

@@ -43,9 +43,7 @@ class TyDetached {
 };
 }  // namespace
 
-TyFastObjectSlots::TyFastObjectSlots(TyAsObject AsObject) : _AsObject(AsObject), _Items(New<CyMemory>()) {
-  Fit(0);
-}
+TyFastObjectSlots::TyFastObjectSlots(TyAsObject AsObject) : _AsObject(AsObject), _Items(New<CyMemory>()) { Fit(0); }
 
 TyFastObjectSlots::TyFastObjectSlots(TyAsObject AsObject, Integer Count) : TyFastObjectSlots(AsObject) {
   if (Count <= 0) return;
@@ -191,8 +189,7 @@ String TyFastObjectSlots::Text(StringView Separator, bool Reverse) const {
   return FastCombine(Parts, Separator);
 }
 
-bool FastObjectBisect(const Ref<IyObject>& Probe, Integer Count, TyFetchObject Fetch, void* Container,
-                      Integer& Where) {
+bool FastObjectBisect(const Ref<IyObject>& Probe, Integer Count, TyFetchObject Fetch, void* Container, Integer& Where) {
   return FastBisect(
       Count,
       [&](Integer Index) -> Int64 {

@@ -102,8 +102,7 @@ bool FastBisect(Integer Count, const TyCompareAt& CompareAt, Integer& Where) {
 // the sign of the whole 64-bit comparison counts. A nil Probe sorts before
 // every element, as the root's identity order puts nil first.
 using TyFetchObject = Ref<IyObject> (*)(void* Container, Integer Index);
-bool FastObjectBisect(const Ref<IyObject>& Probe, Integer Count, TyFetchObject Fetch, void* Container,
-                      Integer& Where);
+bool FastObjectBisect(const Ref<IyObject>& Probe, Integer Count, TyFetchObject Fetch, void* Container, Integer& Where);
 
 // Helpers of the text forms of the generic containers, kept out of the
 // templates: an element's getToStr (a nil element raises

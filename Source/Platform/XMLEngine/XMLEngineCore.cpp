@@ -68,9 +68,6 @@ namespace {
 thread_local TyErrorCollector* GCollector = nullptr;
 thread_local TyPolicyScope* GPolicy = nullptr;
 
-// A resource larger than this is refused rather than read into memory.
-constexpr Int64 MaxResourceBytes = Int64(256) << 20;
-
 void CollectStructuredError(void* UserData, xmlErrorPtr E) {
   auto* C = static_cast<TyErrorCollector*>(UserData);
   if (!C || !E || E->level == XML_ERR_NONE) return;

@@ -69,6 +69,9 @@ class TyPolicyScope {
   TyPolicyScope* _Outer;
 };
 
+// A resource larger than this is refused rather than read into memory.
+constexpr Int64 MaxResourceBytes = Int64(256) << 20;
+
 // Every byte of a stream from its current position.
 std::string ReadAll(const Ref<IyInputStream>& In);
 

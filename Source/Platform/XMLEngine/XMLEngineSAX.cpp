@@ -10,12 +10,15 @@
 
 #include <exception>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
 #include "Platform/XMLEngine/XMLEngineCore.h"
 #include "System/Utf_y.h"
+#include "Text/Streams_y.h"
 
 namespace xmlengine {
 
@@ -25,6 +28,20 @@ namespace {
 
 String U16N(const xmlChar* S, int Len) {
   return S ? U16(std::string_view(reinterpret_cast<const char*>(S), size_t(Len))) : String();
+}
+
+// Decodes into Out, reusing its room: the events' texts are decoded into the
+// same strings again and again instead of a new string each.
+void U16Into(String& Out, const xmlChar* S, size_t Len) {
+  if (!S || Len == 0) {
+    Out.clear();
+    return;
+  }
+  Out.resize(Len);
+  Int64 Used = 0, Made = 0;
+  DecodeUTF8Block(S, Int64(Len), Used, Out.data(), Int64(Len), Made);
+  if (Used == Int64(Len)) Out.resize(size_t(Made));
+  else Out = U16(std::string_view(reinterpret_cast<const char*>(S), Len));  // not well-formed: the lenient way
 }
 
 const char16_t* const Features[] = {
@@ -51,8 +68,15 @@ class CySAXAttributes final : public CyObject, public virtual ISAXAttributes {
   struct TyItem {
     String URI, Local, QName, Value;
   };
+  // Items[0 .. Count) are the element's; the rest keep their strings' room
+  // for the next element (the list is reused while no handler holds it).
   std::vector<TyItem> Items;
-  Integer getLength() override { return static_cast<Integer>(Items.size()); }
+  size_t Count = 0;
+  TyItem& Add() {
+    if (Count == Items.size()) Items.emplace_back();
+    return Items[Count++];
+  }
+  Integer getLength() override { return static_cast<Integer>(Count); }
   String getURI(Integer I) override { return At(I).URI; }
   String getLocalName(Integer I) override { return At(I).Local; }
   String getQName(Integer I) override { return At(I).QName; }
@@ -64,7 +88,7 @@ class CySAXAttributes final : public CyObject, public virtual ISAXAttributes {
 
  private:
   const TyItem& At(Integer I) {
-    if (I < 0 || size_t(I) >= Items.size()) RaiseEngine(u"The attribute index is outside the list.", XML_E_ARGUMENT);
+    if (I < 0 || size_t(I) >= Count) RaiseEngine(u"The attribute index is outside the list.", XML_E_ARGUMENT);
     return Items[I];
   }
 };
@@ -146,8 +170,15 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
       Run(U8(*S), "UTF-8");
     } else if (auto* O = std::get_if<Ref<IyObject>>(&Input); O && *O) {
       Ref<IyInputStream> In = QueryOrRaise<IyInputStream>(*O);
-      std::string Bytes;
-      Bytes = ReadAll(In);
+      // A memory stream is parsed where its bytes are.
+      auto* M = dynamic_cast<CyMemoryInputStream*>(In.get());
+      if (M && M->getCountToGo() <= MaxResourceBytes) {
+        const std::string_view Bytes(reinterpret_cast<const char*>(M->getBytesToGo()), size_t(M->getCountToGo()));
+        M->Seek(M->getCount());
+        Run(Bytes, nullptr);
+        return;
+      }
+      const std::string Bytes = ReadAll(In);
       Run(Bytes, nullptr);
     } else {
       RaiseEngine(u"The input is neither a text nor a stream.", XML_E_ARGUMENT);
@@ -192,12 +223,51 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   bool _NamespacePrefixes = false;
   // The prefixes each open element declares.
   std::vector<std::vector<String>> _PrefixStack;
+  // Names the library keeps in its dictionary (one address per name for the
+  // whole parse), decoded once; and qualified names by prefix and local name.
+  std::unordered_map<const xmlChar*, String> _Names;
+  std::map<std::pair<const xmlChar*, const xmlChar*>, String> _QNames;
+  String _Text;
+  Ref<CySAXAttributes> _Attributes;
+
+  // A name as UTF-16: from the cache when the dictionary holds it, else
+  // decoded into Scratch.
+  StringView Name(const xmlChar* S, String& Scratch) {
+    if (!S) return StringView();
+    auto It = _Names.find(S);
+    if (It != _Names.end()) return It->second;
+    if (_Ctxt && _Ctxt->dict && xmlDictOwns(_Ctxt->dict, S) == 1) return _Names.emplace(S, U16(S)).first->second;
+    Scratch = U16(S);
+    return Scratch;
+  }
+  // "prefix:local", or the local name without a prefix.
+  StringView QName(const xmlChar* Prefix, const xmlChar* Local, StringView LocalText, String& Scratch) {
+    if (!Prefix) return LocalText;
+    const bool Interned =
+        _Ctxt && _Ctxt->dict && xmlDictOwns(_Ctxt->dict, Prefix) == 1 && xmlDictOwns(_Ctxt->dict, Local) == 1;
+    if (Interned) {
+      auto It = _QNames.find({Prefix, Local});
+      if (It != _QNames.end()) return It->second;
+    }
+    Scratch = U16(Prefix);
+    Scratch += u':';
+    Scratch += LocalText;
+    if (Interned) return _QNames.emplace(std::make_pair(Prefix, Local), Scratch).first->second;
+    return Scratch;
+  }
+  // The attribute list of the next element: the last one again unless a
+  // handler kept it.
+  CySAXAttributes& FreshAttributes() {
+    if (!_Attributes || _Attributes->RefCount() > 1) _Attributes = New<CySAXAttributes>();
+    _Attributes->Count = 0;
+    return *_Attributes;
+  }
 
  private:
   void Report(const String& Message, HRESULT Code) {
     if (_Error) _Error->fatalError(_Locator ? Ref<ISAXLocator>(_Locator) : nullptr, Message, Code);
   }
-  void Run(const std::string& Bytes, const char* Encoding);
+  void Run(std::string_view Bytes, const char* Encoding);
 
   std::map<String, bool> _Features;
   std::map<String, TyDOMVariant> _Properties;
@@ -226,28 +296,39 @@ void OnStartElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, co
     R->Check(R->_Content->startPrefixMapping(Declared.back(), U16(Ns[2 * I + 1])));
   }
   R->_PrefixStack.push_back(std::move(Declared));
-  Ref<CySAXAttributes> A = New<CySAXAttributes>();
+  CySAXAttributes& A = R->FreshAttributes();
   // With the feature "namespace-prefixes" the declarations are attributes
   // too, ahead of the others.
   if (R->_NamespacePrefixes)
     for (int I = 0; I < NbNs; ++I) {
       String P = Ns[2 * I] ? U16(Ns[2 * I]) : String();
-      A->Items.push_back({String(), P.empty() ? String(u"xmlns") : P, P.empty() ? String(u"xmlns") : u"xmlns:" + P,
-                          U16(Ns[2 * I + 1])});
+      CySAXAttributes::TyItem& Item = A.Add();
+      Item.URI.clear();
+      Item.Local = P.empty() ? String(u"xmlns") : P;
+      Item.QName = P.empty() ? String(u"xmlns") : u"xmlns:" + P;
+      Item.Value = U16(Ns[2 * I + 1]);
     }
+  String ScratchL, ScratchU, ScratchQ;
   for (int I = 0; I < NbAttributes; ++I) {
     const xmlChar** At = Attributes + 5 * I;
-    String L = U16(At[0]);
-    A->Items.push_back({U16(At[2]), L, At[1] ? U16(At[1]) + u":" + L : L, U16N(At[3], int(At[4] - At[3]))});
+    CySAXAttributes::TyItem& Item = A.Add();
+    const StringView AL = R->Name(At[0], ScratchL);
+    Item.Local.assign(AL);
+    Item.QName.assign(R->QName(At[1], At[0], AL, ScratchQ));
+    Item.URI.assign(R->Name(At[2], ScratchU));
+    U16Into(Item.Value, At[3], size_t(At[4] - At[3]));
   }
-  String L = U16(Local);
-  if (!R->_Stopped) R->Check(R->_Content->startElement(U16(URI), L, Prefix ? U16(Prefix) + u":" + L : L, A));
+  const StringView L = R->Name(Local, ScratchL);
+  const StringView U = R->Name(URI, ScratchU);
+  if (!R->_Stopped) R->Check(R->_Content->startElement(U, L, R->QName(Prefix, Local, L, ScratchQ), R->_Attributes));
 }
 void OnEndElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI) {
   CySAXReader* R = ReaderOf(Ctx);
   if (!R->_Content) return;
-  String L = U16(Local);
-  R->Check(R->_Content->endElement(U16(URI), L, Prefix ? U16(Prefix) + u":" + L : L));
+  String ScratchL, ScratchU, ScratchQ;
+  const StringView L = R->Name(Local, ScratchL);
+  const StringView U = R->Name(URI, ScratchU);
+  R->Check(R->_Content->endElement(U, L, R->QName(Prefix, Local, L, ScratchQ)));
   // The element's own declarations end with it.
   if (R->_PrefixStack.empty()) return;
   for (const String& P : R->_PrefixStack.back())
@@ -256,7 +337,9 @@ void OnEndElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, cons
 }
 void OnCharacters(void* Ctx, const xmlChar* Ch, int Len) {
   CySAXReader* R = ReaderOf(Ctx);
-  if (R->_Content) R->Check(R->_Content->characters(U16N(Ch, Len)));
+  if (!R->_Content) return;
+  U16Into(R->_Text, Ch, size_t(Len));
+  R->Check(R->_Content->characters(R->_Text));
 }
 void OnIgnorable(void* Ctx, const xmlChar* Ch, int Len) {
   CySAXReader* R = ReaderOf(Ctx);
@@ -467,7 +550,7 @@ xmlParserInputPtr ResolveThroughHandler(void* Data, const char* URL, const char*
   return nullptr;
 }
 
-void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
+void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   xmlSAXHandler H;
   xmlSAXVersion(&H, 2);
   H.startDocument = Guarded<OnStartDocument>;
@@ -495,6 +578,9 @@ void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
   _InDTD = false;
   _NamespacePrefixes = _Features[u"http://xml.org/sax/features/namespace-prefixes"];
   _PrefixStack.clear();
+  // Dictionary addresses belong to one parse.
+  _Names.clear();
+  _QNames.clear();
   _Locator = New<CySAXLocator>();
   TyPolicyScope Scope(TyXMLLoadPolicy{_BaseURL, String()},
                       _Features[u"http://xml.org/sax/features/external-general-entities"] ||
@@ -511,7 +597,7 @@ void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
   if (Scope.ReadExternals) Options |= XML_PARSE_DTDLOAD;
   std::string URL = U8(_BaseURL);
   bool ProhibitDTD = _Features[u"prohibit-dtd"];
-  if (ProhibitDTD && Bytes.find("<!DOCTYPE") != std::string::npos) {
+  if (ProhibitDTD && Bytes.find("<!DOCTYPE") != std::string_view::npos) {
     _Locator->Detach();
     xmlFreeParserCtxt(_Ctxt);
     _Ctxt = nullptr;
@@ -527,6 +613,8 @@ void CySAXReader::Run(const std::string& Bytes, const char* Encoding) {
   _Locator->Detach();
   xmlFreeParserCtxt(_Ctxt);
   _Ctxt = nullptr;
+  _Names.clear();
+  _QNames.clear();
   if (_Failure) std::rethrow_exception(std::exchange(_Failure, nullptr));
   if (_Stopped) {
     String M = FormatText(u"The parse was stopped by a handler (0x%.8X).\r\n", {_Stopped});
