@@ -25,6 +25,16 @@ function(tavrix_area)
   set_property(GLOBAL APPEND PROPERTY TAVRIX_AREAS tavrix_${A_NAME})
 endfunction()
 
+# Test code is mostly what the test macros generate: -O2 makes it slow to
+# compile and hardly faster to run, so test files are compiled with -Og, on a
+# precompiled header of the test framework and the common standard headers.
+# The code under test keeps the build type's optimisation.
+function(tavrix_test_compile_settings Target)
+  target_compile_options(${Target} PRIVATE -Og)
+  target_precompile_headers(${Target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <functional> <map>
+                            <memory> <string> <vector>)
+endfunction()
+
 # One test executable per area of Tests/: every .cpp below Tests/<DIR> and
 # the runner's main, which runs the start-up routine up to the layer STARTUP
 # names (App/Startup/Startup.h) and links only that start-up library.
@@ -48,6 +58,7 @@ function(tavrix_tests)
   endif()
   add_executable(test_${A_NAME} ${_src} ${PROJECT_SOURCE_DIR}/Tests/Support/TestMain.cpp)
   target_include_directories(test_${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR}/Tests)
+  tavrix_test_compile_settings(test_${A_NAME})
   target_compile_definitions(test_${A_NAME} PRIVATE TAVRIX_TEST_STARTUP=StartupUpTo${A_STARTUP})
   target_link_libraries(test_${A_NAME} PRIVATE ${A_DEPS} tavrix_Startup${A_STARTUP} tavrix_TestSupport GTest::gtest GTest::gmock)
   set_target_properties(test_${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -82,7 +82,9 @@ class CyXMLUAEditorHelper final : public CyObject, public virtual IyXMLUAEditorH
   bool _UsePISiblings;
   bool _UseRefEntitySiblings;
   bool _UseTextSiblings;
-  bool _UseXMLDeclarationSiblings;
+  // Kept as given: the XML declaration is never counted among siblings, so
+  // that addresses agree with those of a DOM.
+  [[maybe_unused]] bool _UseXMLDeclarationSiblings;
   bool _UseXMLModelSiblings = true;
   bool _UseXMLStylesheetSiblings = true;
   Ref<IxXMLParser> _XMLParser;

@@ -333,7 +333,7 @@ TEST(StringParts, MiddByCharacterSet) {
 TEST(StringTests, CharactersAndComparisons) {
   EXPECT_EQ(u'a', yString::FirstChar(u"abc"));
   EXPECT_EQ(u'c', yString::LastChar(StringView(u"abc")));
-  EXPECT_EQ(u'b', yString::FirstChar(u"abc" + 1, 2));
+  EXPECT_EQ(u'b', yString::FirstChar(&u"abc"[1], 2));
   EXPECT_EQ(u'b', yString::LastChar(u"abc", 2));
   EXPECT_EQ(Char(0), yString::FirstChar(StringView()));
   EXPECT_EQ(Char(0), yString::LastChar(u"", 0));
