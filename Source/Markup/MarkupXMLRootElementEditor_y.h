@@ -25,6 +25,16 @@ class CyMarkupXMLRootElementEditor final : public CyObject, public virtual IyXML
                               _Document->CreateMarkupPoint(TailLinepos, TailLine));
   }
   Ref<IxTextItems> getTextItems() override { return _Document->getTextList()->getTextItems(); }
+  // The URL of the document's file type; a text that was never loaded from
+  // or saved to a file of its own has none that is real.
+  Ref<IyURL> getURL() override {
+    const Ref<IyFiletype> Filetype = _Document->getFiletype();
+    return Filetype ? Filetype->getURL() : nullptr;
+  }
+  bool getIsUntitled() override {
+    const Ref<IyFiletype> Filetype = _Document->getFiletype();
+    return !Filetype || !Filetype->getURLIsReal();
+  }
 
  private:
   Ref<IxMarkupDocument> _Document;

@@ -18,6 +18,16 @@ Integer EditorRowCountOfLines(const Ref<IxTextItems>& TextItems, Integer FirstLi
   return static_cast<Integer>(TextItems->CalcRowCount(FirstLine, LastLine));
 }
 
+bool EditorSelectByXMLAddressWithText(const Ref<IyEditorSelectTop>& Editor,
+                                      const Ref<IyXMLAddress>& XMLAddressWithText) {
+  Integer HeadLinepos, HeadLine, TailLinepos, TailLine;
+  if (!EditorFindElementByXMLAddressWithText(Editor->getTextItems(), XMLAddressWithText, HeadLinepos, HeadLine,
+                                             TailLinepos, TailLine))
+    return false;
+  Editor->SelectTop11(HeadLine, HeadLinepos, TailLine, TailLinepos);
+  return true;
+}
+
 bool EditorFindElementByXMLAddressWithText(const Ref<IxTextItems>& TextItems,
                                            const Ref<IyXMLAddress>& XMLAddressWithText, Integer& HeadLinepos,
                                            Integer& HeadLine, Integer& TailLinepos, Integer& TailLine) {

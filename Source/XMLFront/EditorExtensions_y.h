@@ -25,6 +25,22 @@ bool EditorFindElementByXMLAddressWithText(const Ref<IxTextItems>& TextItems,
                                            const Ref<IyXMLAddress>& XMLAddressWithText, Integer& HeadLinepos,
                                            Integer& HeadLine, Integer& TailLinepos, Integer& TailLine);
 
+// What selecting a node needs of an editor: its line items, and a
+// selection with the caret at the head and the other end at the tail, the
+// head's line scrolled to the top of the view. The editor control provides
+// it; the markup document stands in for it (Markup/MarkupEditorSelection_y).
+struct IyEditorSelectTop : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{6C1D4E2A-93B7-4F05-8A6E-2D7F0B9C4E13}");
+  virtual Ref<IxTextItems> getTextItems() = 0;
+  virtual void SelectTop11(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) = 0;
+};
+Y_REGISTER_INTERFACE(IyEditorSelectTop);
+
+// Selects the node that the address (text nodes counted) denotes; false,
+// and the selection unchanged, when there is none.
+bool EditorSelectByXMLAddressWithText(const Ref<IyEditorSelectTop>& Editor,
+                                      const Ref<IyXMLAddress>& XMLAddressWithText);
+
 // The pint of the node at the location; nil without a location or node.
 void EditorGetXMLMoodyPint(const Ref<IxTextItems>& TextItems, const Ref<IyXMLMoodyLocation>& XMLMoodyLocation,
                            Ref<IyXMLMoodyPint>& XMLMoodyPint);

@@ -1,5 +1,6 @@
 #include "XMLFront/XMLRootElementExpert_y.h"
 
+#include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
 #include "XML/XMLParser_xT.h"
@@ -15,6 +16,7 @@ constexpr Integer AssertAttributeExists = 200;
 constexpr Integer AssertAttributeMissing = 210;
 constexpr Integer AssertNodeIndex = 300;
 constexpr Integer AssertCannotAssociate = 400;
+constexpr Integer AssertNoFiletype = 410;
 
 constexpr StringView XSINamespaceURI = u"http://www.w3.org/2001/XMLSchema-instance";
 
@@ -481,4 +483,56 @@ void CyXMLRootElementExpert::AssociateXMLSchema(StringView Namespace, StringView
     if (!_RootElementNamespace.empty()) setSchemaLocations(_RootElementNamespace, URL);
     else setNoNamespaceSchemaLocation(URL);
   });
+}
+
+bool CyXMLRootElementExpert::DispatchAssociation(const Ref<IyFiletype>& Filetype, StringView Location, bool Run) {
+  switch (Filetype->getID()) {
+    case idDTD:
+      if (Run) AssociateDTD(u"", Location);
+      return CanAssociateDTD(u"", Location);
+    case idRelaxNCSchema:
+      if (Run) AssociateRelaxNCSchema(Location);
+      return CanAssociateRelaxNCSchema(Location);
+    case idXML:
+      switch (Filetype->getIDNamespace()) {
+        case idnRelaxNGSchema:
+          if (Run) AssociateRelaxNGSchema(Location);
+          return CanAssociateRelaxNGSchema(Location);
+        case idnSchematronSchema:
+          if (Run) AssociateSchematronSchema(Location);
+          return CanAssociateSchematronSchema(Location);
+        case idnXMLSchema: {
+          const Ref<IyXMLFootprintAsXMLSchema> Schema = Filetype->getAsXMLAsXMLSchema();
+          const String Namespace = Schema ? Schema->getTargetNamespaceURI() : String();
+          if (Run) AssociateXMLSchema(Namespace, Location);
+          return CanAssociateXMLSchema(Namespace, Location);
+        }
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+  if (Run) throw QuillException(u"Not supported.");
+  return false;
+}
+
+bool CyXMLRootElementExpert::CanAssociate(const Ref<IyFiletype>& Filetype) {
+  yAssert(Filetype != nullptr, Unit, AssertNoFiletype);
+  const Ref<IyURL> URL = Filetype->getURL();
+  return DispatchAssociation(Filetype, URL ? URL->getToStr() : String(), false);
+}
+
+void CyXMLRootElementExpert::Associate(const Ref<IyFiletype>& Filetype, bool UseRelativePath) {
+  yAssert(Filetype != nullptr, Unit, AssertNoFiletype);
+  yAssert(_Editor != nullptr, Unit, AssertNoEditor);
+  const Ref<IyURL> URL = Filetype->getURL();
+  String Location = URL ? URL->getToStr() : String();
+  if (UseRelativePath && URL) {
+    const Ref<IyURL> DocumentURL = _Editor->getURL();
+    if (_Editor->getIsUntitled() || !DocumentURL) Location = URL->getFileNameExt();
+    else Location = CyURLSyntax::MakeRelative(DocumentURL->getToStr(), Location);
+  }
+  DispatchAssociation(Filetype, Location, true);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "TextBuffer/TextItems_xT.h"
+#include "XML/Filetype_y.h"
 
 // What the expert needs of an editor to change the text: replacing and
 // reading a range (head and tail as above, equal for an insert; "\r\n" in
@@ -36,6 +37,10 @@ struct IyXMLRootElementEditor : virtual IyObject {
                        StringView Text) = 0;
   virtual String getText(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) = 0;
   virtual Ref<IxTextItems> getTextItems() = 0;
+  // The document's URL, and whether the document is untitled (never saved
+  // under a name of its own); a grammar's location is made relative to it.
+  virtual Ref<IyURL> getURL() = 0;
+  virtual bool getIsUntitled() = 0;
 };
 Y_REGISTER_INTERFACE(IyXMLRootElementEditor);
 
@@ -140,6 +145,15 @@ struct IyXMLRootElementExpert : virtual IyObject {
   virtual bool CanAssociateRelaxNGSchema(StringView URL) = 0;
   virtual bool CanAssociateSchematronSchema(StringView URL) = 0;
   virtual bool CanAssociateXMLSchema(StringView Namespace, StringView URL) = 0;
+  // The grammar whose file type (detected from its content) is Filetype:
+  // a DTD, compact Relax NG, or an XML document that is a Relax NG,
+  // Schematron or XML Schema; anything else raises QuillException "Not
+  // supported.". With UseRelativePath the location written is the grammar's
+  // file name in an untitled document, else its URL relative to the
+  // document's; without it the grammar's URL. CanAssociate answers whether
+  // the matching association would be accepted (false for other kinds).
+  virtual bool CanAssociate(const Ref<IyFiletype>& Filetype) = 0;
+  virtual void Associate(const Ref<IyFiletype>& Filetype, bool UseRelativePath) = 0;
   // Each association requires its test.
   virtual void AssociateDTD(StringView PublicID, StringView SystemID) = 0;
   virtual void AssociateRelaxNCSchema(StringView URL) = 0;
@@ -196,6 +210,8 @@ class CyXMLRootElementExpert final : public CyObject, public virtual IyXMLRootEl
   bool CanAssociateXMLSchema(StringView Namespace, StringView URL) override {
     return !URL.empty() && (_RootElementPrefix.empty() || !Namespace.empty());
   }
+  bool CanAssociate(const Ref<IyFiletype>& Filetype) override;
+  void Associate(const Ref<IyFiletype>& Filetype, bool UseRelativePath) override;
   void AssociateDTD(StringView PublicID, StringView SystemID) override;
   void AssociateRelaxNCSchema(StringView URL) override;
   void AssociateRelaxNGSchema(StringView URL) override;
@@ -206,6 +222,9 @@ class CyXMLRootElementExpert final : public CyObject, public virtual IyXMLRootEl
   // Begin and end of one block update, the end also on failure.
   template <class TyWork>
   void InBlock(TyWork Work);
+  // The association Filetype stands for with Location (false when there is
+  // none); Run false only tests it.
+  bool DispatchAssociation(const Ref<IyFiletype>& Filetype, StringView Location, bool Run);
   // Inserts an xml-model instruction before the root element.
   void AssociateXMLModel(StringView Instruction, StringView URL);
 
