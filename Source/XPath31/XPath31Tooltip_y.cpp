@@ -17,6 +17,20 @@ Integer XPath31PositionOf(StringView XPath, Integer Line, Integer Linepos, Integ
   return Position;
 }
 
+bool ParseXPath31Steps(StringView XPath, TyXPath31ParserRule Rule, const Ref<IyXPath31ParserListener>& Listener,
+                       TyXPath31Steps& Steps, String& Error) {
+  Ref<IyXPath31Parser> Parser = New<CyXPath31Parser>(String(XPath), Rule, Listener);
+  bool Parsed = true;
+  try {
+    Parser->Parse();
+  } catch (const Exception& E) {
+    Parsed = false;
+    Error = E.Message();
+  }
+  Steps = Parser->getXPath31Steps();
+  return Parsed;
+}
+
 namespace {
 
 struct TyParse {
@@ -27,14 +41,7 @@ struct TyParse {
 
 TyParse Run(StringView XPath, TyXPath31ParserRule Rule, const Ref<IyXPath31ParserListener>& Listener) {
   TyParse Result;
-  Ref<IyXPath31Parser> Parser = New<CyXPath31Parser>(String(XPath), Rule, Listener);
-  try {
-    Parser->Parse();
-  } catch (const Exception& E) {
-    Result.Ok = false;
-    Result.Error = E.Message();
-  }
-  Result.Steps = Parser->getXPath31Steps();
+  Result.Ok = ParseXPath31Steps(XPath, Rule, Listener, Result.Steps, Result.Error);
   return Result;
 }
 
@@ -61,7 +68,7 @@ bool GetXPath31Tooltip(const TyXPath31TooltipDocument& Document, Integer Line, I
   const TyXPath31Steps& Steps = Parsed.Steps;
   // Every token of the text; after a failure up to the step at which the
   // parse stopped.
-  const Integer Last = Integer(Steps.size()) - (Parsed.Ok ? 5 : 3);
+  const Integer Last = XPath31LastTokenStep(Steps, Parsed.Ok);
   for (Integer I = 3; I <= Last; ++I) {
     const TyXPath31Step& Step = Steps[I];
     Head = 1 + Step.PHead;
