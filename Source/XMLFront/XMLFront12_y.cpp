@@ -45,7 +45,9 @@ void CyXMLFront12::GetHeadInfo(const Ref<IyXMLFrontPosition11>& XMLFrontPosition
       return;
     }
   }
-  const Ref<IxXMLNode> Node = CurrentNode(Parser, _TextItems, XMLFrontPosition11, hiBrief, tiNone);
+  // Asked in detail at once: an element, the common case, needs its start
+  // tag parsed, and one walk to the head serves both questions.
+  const Ref<IxXMLNode> Node = CurrentNode(Parser, _TextItems, XMLFrontPosition11, hiDetailed, tiNone);
   if (!Node) return;
   switch (Node->getType_()) {
     case xmlTypeCDATA:
@@ -65,14 +67,11 @@ void CyXMLFront12::GetHeadInfo(const Ref<IyXMLFrontPosition11>& XMLFrontPosition
       NodeType = N->getType_();
       return;
     }
-    case xmlTypeELEMENT: {
-      const Ref<IxXMLNode> N = CurrentNode(Parser, _TextItems, XMLFrontPosition11, hiDetailed, tiNone);
-      if (!N) return;
-      Head = PositionOf(N->getCaseHead(hitStructureOpenTag));
-      Tail = PositionOf(N->getCaseTail(hitStructureOpenTag));
-      NodeType = N->getType_();
+    case xmlTypeELEMENT:
+      Head = PositionOf(Node->getCaseHead(hitStructureOpenTag));
+      Tail = PositionOf(Node->getCaseTail(hitStructureOpenTag));
+      NodeType = Node->getType_();
       return;
-    }
     default:
       // A kind the editor keeps no place for (a document type declaration
       // while it is typed, for example): no node.
