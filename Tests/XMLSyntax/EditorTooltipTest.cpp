@@ -146,7 +146,9 @@ TEST_F(EditorTooltip, AnErrorMarkerComesFirst) {
                         New<CyXMLErr>(Ref<IyXMLLocation>(), u"Bad element", u"Why it is bad", u"", errError));
   Markers->CreateMarker(2, 3, 3, 3, false, New<CyXMLErr>(Ref<IyXMLLocation>(), u"Hidden", u"", u"", errError));
   EXPECT_EQ(Hint(2, 5), "Bad element. / Why it is bad [xsl:value-of]");
-  EXPECT_EQ(Hint(3, 3), X + "text [<xsl:text>]") << "a hidden marker is passed over";
+  Markers->CreateMarker(2, 3, 4, 3, true, nullptr);
+  EXPECT_EQ(Hint(3, 3), X + "text [<xsl:text>]") << "a hidden marker and one without an error are passed over";
+  EXPECT_EQ(Hint(99, 1), "") << "a mouse beyond the text";
   Editor->setPanic(true);
   EXPECT_EQ(Hint(3, 3), "") << "in panic the grammar is not asked";
   Editor->setMousePosition(-1, -1);
