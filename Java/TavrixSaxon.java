@@ -93,6 +93,12 @@ final class TavrixSaxon {
     return QName.fromClarkName(parameters.getClarkName(index));
   }
 
+  /** A parameter's value: untyped, so that it converts to what the expression needs. */
+  static net.sf.saxon.s9api.XdmAtomicValue valueOf(TavrixXSLTParameters parameters, int index)
+      throws net.sf.saxon.s9api.SaxonApiException {
+    return new net.sf.saxon.s9api.XdmAtomicValue(parameters.getValue(index), net.sf.saxon.s9api.ItemType.UNTYPED_ATOMIC);
+  }
+
   /** The position the parser reported for a node: line and column from 1. */
   static TavrixXMLMoodyPint positionOf(XdmNode node) {
     return new TavrixXMLMoodyPint(node.getLineNumber(), node.getColumnNumber(), -1);

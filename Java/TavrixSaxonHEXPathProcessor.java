@@ -5,7 +5,6 @@ import net.sf.saxon.om.NodeInfo;
 import net.sf.saxon.s9api.QName;
 import net.sf.saxon.s9api.XPathCompiler;
 import net.sf.saxon.s9api.XPathSelector;
-import net.sf.saxon.s9api.XdmAtomicValue;
 import net.sf.saxon.s9api.XdmItem;
 import net.sf.saxon.s9api.XdmNode;
 import net.sf.saxon.s9api.XdmValue;
@@ -95,7 +94,7 @@ public final class TavrixSaxonHEXPathProcessor {
       if (context != null) s.setContextItem(context);
       s.setURIResolver(resolver);
       for (int i = 0; i < count; ++i) {
-        s.setVariable(names[i], new XdmAtomicValue(parameters.getValue(i)));
+        s.setVariable(names[i], TavrixSaxon.valueOf(parameters, i));
       }
       return listOf(s.evaluate());
     } catch (Exception e) {

@@ -8,7 +8,6 @@ import net.sf.saxon.s9api.QName;
 import net.sf.saxon.s9api.SaxonApiException;
 import net.sf.saxon.s9api.SaxonApiUncheckedException;
 import net.sf.saxon.s9api.Serializer;
-import net.sf.saxon.s9api.XdmAtomicValue;
 import net.sf.saxon.s9api.XdmItem;
 import net.sf.saxon.s9api.XdmNode;
 import net.sf.saxon.s9api.XdmValue;
@@ -37,7 +36,7 @@ public final class TavrixSaxonHEXSLTProcessor {
     @Override public OutputURIResolver newInstance() { return this; }
 
     @Override public javax.xml.transform.Result resolve(String href, String base) throws TransformerException {
-      throw new XPathException(refusal(href), "XTDE1480");
+      throw new XPathException(refusal(href));
     }
 
     @Override public void close(javax.xml.transform.Result result) {}
@@ -60,8 +59,7 @@ public final class TavrixSaxonHEXSLTProcessor {
         t.getUnderlyingController().setUnparsedTextURIResolver(TavrixSaxon::unparsedText);
         t.getUnderlyingController().setOutputURIResolver(new Refusing());
         t.setResultDocumentHandler(uri -> {
-          throw new SaxonApiUncheckedException(new SaxonApiException(new XPathException(refusal(String.valueOf(uri)),
-                                                                                        "XTDE1480")));
+          throw new SaxonApiUncheckedException(new SaxonApiException(new XPathException(refusal(String.valueOf(uri)))));
         });
         t.setMessageListener((XdmNode content, boolean terminate, SourceLocator l) -> {
           messages.addError(l != null && l.getSystemId() != null ? l.getSystemId() : url,
@@ -71,7 +69,7 @@ public final class TavrixSaxonHEXSLTProcessor {
         if (parameters != null && parameters.getCount() > 0) {
           Map<QName, XdmValue> values = new HashMap<>();
           for (int i = 0, n = parameters.getCount(); i < n; ++i) {
-            values.put(TavrixSaxon.nameOf(parameters, i), new XdmAtomicValue(parameters.getValue(i)));
+            values.put(TavrixSaxon.nameOf(parameters, i), TavrixSaxon.valueOf(parameters, i));
           }
           t.setStylesheetParameters(values);
         }

@@ -63,6 +63,14 @@ RJavaObject JavaDataOf(const Ref<IyXMLInputData>& XMLInputData) {
   return TavrixXMLInputDataFactoryInstance()->CreateJavaTavrixXMLInputData__REDIRECTED__(XMLInputData);
 }
 
+// The tree's Java object when it is a Saxon node (a JSON text's map or array
+// is not), else nil: node questions are never asked of anything else.
+RJavaObject SaxonNodeOf(const Ref<IyXOMInputTree>& XOMInputTree) {
+  auto Tree = QueryOrRaise<IyJavaObject>(XOMInputTree);
+  auto Env = NewJavaEnv();
+  return Env->IsInstanceOf(Tree, Env->FindClass(u"net.sf.saxon.s9api.XdmNode")) ? Tree : nullptr;
+}
+
 // A pool or tree as the Java object behind it; nil gives a Java null.
 RJavaObject JavaOf(const Ref<IyObject>& Object_) { return Object_ ? QueryOrRaise<IyJavaObject>(Object_) : Null(); }
 
@@ -287,7 +295,8 @@ Ref<IyXOMInputTree> CyJavaXOMProcessor::OpenXOMInputTreeFromXMLInputData(const R
 
 Ref<IyXOMInputTree> CyJavaXOMProcessor::FindTree(const Ref<IyXOMInputTree>& XOMInputTree, Integer Line,
                                                  Integer Linepos) {
-  auto Tree = QueryOrRaise<IyJavaObject>(XOMInputTree);
+  auto Tree = SaxonNodeOf(XOMInputTree);
+  if (!Tree) return nullptr;
   auto Env = NewJavaEnv();
   const TJavaValue A[3] = {L(Tree), I(Line), I(Linepos)};
   auto Node = Env->CallObjectMethodA(
@@ -308,7 +317,8 @@ Ref<IXMLDOMNode> CyJavaXOMProcessor::Find(const Ref<IyXOMInputTree>& XOMInputTre
 }
 
 Ref<IXMLDOMXOMList> CyJavaXOMProcessor::Names(const char* Method, const Ref<IyXOMInputTree>& XOMInputTree) {
-  auto Tree = QueryOrRaise<IyJavaObject>(XOMInputTree);
+  auto Tree = SaxonNodeOf(XOMInputTree);
+  if (!Tree) return nullptr;
   auto Env = NewJavaEnv();
   const TJavaValue A[1] = {L(Tree)};
   auto List = Env->CallObjectMethodA(

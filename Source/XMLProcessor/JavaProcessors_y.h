@@ -148,11 +148,13 @@ class CyJavaXOMProcessor : public CyXOMProcessor {
   Ref<IyXOMInputTree> OpenXOMInputTreeFromXMLInputData(const Ref<IyXMLInputData>& XMLInputData,
                                                        Ref<IyXMLErrs>& XMLErrs) override;
   // The element at a position (the last whose start tag ends at or before
-  // it), as a tree with the searched tree's file type; nil for none.
+  // it), as a tree with the searched tree's file type; nil for none and for
+  // a tree that is no node.
   Ref<IyXOMInputTree> FindTree(const Ref<IyXOMInputTree>& XOMInputTree, Integer Line, Integer Linepos);
   // The same element seen as a DOM node.
   Ref<IXMLDOMNode> Find(const Ref<IyXOMInputTree>& XOMInputTree, Integer Line, Integer Linepos) override;
-  // The distinct names in the tree, sorted.
+  // The distinct names in the tree, sorted; nil (an empty list) for a tree
+  // that is no node, such as a JSON text's map.
   Ref<IXMLDOMXOMList> GetAllAttributeNameList(const Ref<IyXOMInputTree>& XOMInputTree);
   Ref<IXMLDOMXOMList> GetAllElementNameList(const Ref<IyXOMInputTree>& XOMInputTree);
   Ref<IyFastStringList> GetAllAttributeNames(const Ref<IyXOMInputTree>& XOMInputTree) override;
