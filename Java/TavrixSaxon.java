@@ -31,6 +31,13 @@ final class TavrixSaxon {
       throw new XPathException("Collections are not available (" + uri + ").", "FODC0002");
     });
     c.setURIResolver(TavrixResolver.REFUSING);
+    // Every call reports into its own writer; nothing goes to the standard
+    // error stream.
+    c.setErrorListener(new ErrorListener() {
+      @Override public void warning(TransformerException e) {}
+      @Override public void error(TransformerException e) {}
+      @Override public void fatalError(TransformerException e) {}
+    });
     return p;
   }
 

@@ -1,5 +1,6 @@
 import java.util.TreeSet;
 import javax.xml.transform.sax.SAXSource;
+import net.sf.saxon.lib.AugmentedSource;
 import net.sf.saxon.s9api.Axis;
 import net.sf.saxon.s9api.DocumentBuilder;
 import net.sf.saxon.s9api.XPathCompiler;
@@ -30,7 +31,11 @@ public final class TavrixSaxonHEXOMProcessor {
       throws Exception {
     DocumentBuilder builder = TavrixSaxon.PROCESSOR.newDocumentBuilder();
     builder.setLineNumbering(true);
-    return builder.build(new SAXSource(TavrixParsers.newReader(resolver, errors), data.toInputSource()));
+    AugmentedSource source = AugmentedSource.makeAugmentedSource(
+        new SAXSource(TavrixParsers.newReader(resolver, errors), data.toInputSource()));
+    source.getParseOptions().setErrorHandler(errors);
+    source.getParseOptions().setErrorListener(TavrixSaxon.listener(errors, data.getURL()));
+    return builder.build(source);
   }
 
   static XdmItem parseJSON(String text) throws Exception {
@@ -44,11 +49,12 @@ public final class TavrixSaxonHEXOMProcessor {
 
   public XdmItem openXOMInputTree(TavrixXMLInputData data, boolean isJSON, boolean isXML, TavrixResolver resolver,
                                   TavrixErrorWriter errors) {
+    int before = errors.errorCount();
     return TavrixCall.call(errors, data.getURL(), () -> {
       try {
         return isJSON ? parseJSON(data.readText()) : buildXML(data, resolver, errors);
       } catch (Exception e) {
-        if (errors.errorCount() == 0) TavrixSaxon.failed(errors, data.getURL(), e);
+        if (errors.errorCount() == before) TavrixSaxon.failed(errors, data.getURL(), e);
         return null;
       }
     });

@@ -42,6 +42,13 @@ public final class TavrixSaxonHEXSLTProcessor {
     @Override public void close(javax.xml.transform.Result result) {}
   }
 
+  /** Whether the native output refused a write; then says so in the writer. */
+  private static boolean failedToWrite(OutputStream output, TavrixErrorWriter errors, String url) {
+    if (!(output instanceof TavrixOutputStream) || !((TavrixOutputStream) output).hasFailed()) return false;
+    errors.addError(url, -1, -1, -1, "The output cannot be written.", "", "", "Fatal", null);
+    return true;
+  }
+
   public boolean transform(TavrixXMLInputData stylesheet, TavrixNamespaceContext namespaces,
                            TavrixXSLTParameters parameters, XdmItem source, OutputStream output,
                            TavrixXSLTTraceList trace, TavrixResolver resolver, boolean resultDocumentResolver,
@@ -82,13 +89,9 @@ public final class TavrixSaxonHEXSLTProcessor {
         }
         serializer.close();
         output.flush();
-        if (output instanceof TavrixOutputStream && ((TavrixOutputStream) output).hasFailed()) {
-          errors.addError(url, -1, -1, -1, "The output cannot be written.", "", "", "Fatal", null);
-          return Boolean.FALSE;
-        }
-        return Boolean.TRUE;
+        return !failedToWrite(output, errors, url);
       } catch (SaxonApiException | SaxonApiUncheckedException e) {
-        if (errors.errorCount() == 0) TavrixSaxon.failed(errors, url, e);
+        if (!failedToWrite(output, errors, url) && errors.errorCount() == 0) TavrixSaxon.failed(errors, url, e);
         return Boolean.FALSE;
       }
     });

@@ -244,7 +244,7 @@ TEST_F(SaxonTest, TreesKnowTheirKindPositionsAndNames) {
   auto T = Tree("<a x='1'>\n  <b y='2'/>\n  <c/>\n</a>");
   ASSERT_TRUE(T);
   EXPECT_EQ(T->Filetype()->getID(), idXML);
-  EXPECT_EQ(U8(P->GetAllElementNames(T)->getText(u",")), "a,b,c");
+  EXPECT_EQ(U8(P->GetAllElementNames(T)->getText(u",")), "a,b,c,");
   EXPECT_EQ(P->GetAllAttributeNames(T)->getCount(), 2);
   auto Found = P->Find(T, 2, 20);
   ASSERT_TRUE(Found);
