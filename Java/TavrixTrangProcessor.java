@@ -65,7 +65,8 @@ public final class TavrixTrangProcessor {
 
     @Override public Stream open(String sourceUri, String encoding) throws IOException {
       if (!mainURI.equals(sourceUri)) throw new IOException("The conversion gives more than one document.");
-      return new Stream(new OutputStreamWriter(output, StandardCharsets.UTF_8), ENCODING, null);
+      return new Stream(new OutputStreamWriter(output, StandardCharsets.UTF_8), ENCODING,
+                        com.thaiopensource.xml.out.CharRepertoire.getInstance(ENCODING));
     }
 
     @Override public String reference(String fromSourceUri, String toSourceUri) { return toSourceUri; }

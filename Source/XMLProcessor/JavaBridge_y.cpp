@@ -164,13 +164,22 @@ int32_t InputStreamRead1(void*, TJavaRef, Int64 Handle) {
   }
 }
 
+// The calling thread's buffer of at least Count bytes, kept between calls. A
+// native stream never calls back into Java while it reads or writes, so one
+// buffer per thread serves both directions.
+int8_t* BufferOf(Integer Count) {
+  thread_local std::vector<int8_t> Buffer;
+  if (Buffer.size() < static_cast<size_t>(Count)) Buffer.resize(static_cast<size_t>(Count));
+  return Buffer.data();
+}
+
 int32_t InputStreamReadN(void*, TJavaRef, Int64 Handle, TJavaRef Array, int32_t Off, int32_t Len) {
   try {
     const Integer Count = std::min<Integer>(std::max<Integer>(Len, 0), BulkBlock);
-    std::vector<int8_t> Buffer(static_cast<size_t>(Count));
-    const Int64 Read = Count == 0 ? 0 : JavaObjectOfHandle<IyInputStream>(Handle)->Read(Buffer.data(), Count);
+    int8_t* Buffer = BufferOf(Count);
+    const Int64 Read = Count == 0 ? 0 : JavaObjectOfHandle<IyInputStream>(Handle)->Read(Buffer, Count);
     if (Read <= 0) return -1;
-    NewJavaEnv()->SetByteArrayRegion(Array, Off, static_cast<Integer>(Read), Buffer.data());
+    NewJavaEnv()->SetByteArrayRegion(Array, Off, static_cast<Integer>(Read), Buffer);
     return static_cast<int32_t>(Read);
   } catch (...) {
     return -2;
@@ -591,11 +600,11 @@ uint8_t OutputStreamWrite0(void*, TJavaRef, Int64 Handle, int32_t B) {
 uint8_t OutputStreamWrite1(void*, TJavaRef, Int64 Handle, TJavaRef Array, int32_t Off, int32_t Len) {
   try {
     auto Stream = JavaObjectOfHandle<IyOutputStream>(Handle);
-    std::vector<int8_t> Buffer(static_cast<size_t>(std::min<Integer>(std::max<Integer>(Len, 0), BulkBlock)));
+    int8_t* Buffer = BufferOf(std::min<Integer>(std::max<Integer>(Len, 0), BulkBlock));
     for (Integer Done = 0; Done < Len;) {
       const Integer N = std::min<Integer>(Len - Done, BulkBlock);
-      NewJavaEnv()->GetByteArrayRegion(Array, Off + Done, N, Buffer.data());
-      Stream->Write(Buffer.data(), N);
+      NewJavaEnv()->GetByteArrayRegion(Array, Off + Done, N, Buffer);
+      Stream->Write(Buffer, N);
       Done += N;
     }
     return 1;

@@ -20,12 +20,6 @@ namespace {
 std::string U8(StringView S) { return CharToUTF8Lenient(S); }
 String U(const std::string& S) { return UTF8ToCharStrict(S); }
 
-// The count of references to an object, seen by adding one and dropping it.
-int32_t References(const Ref<IyObject>& O) {
-  O.Identity()->_AddRef();
-  return O.Identity()->_Release() - 1;  // without the caller's own
-}
-
 String CallTest(const char* Name, const char* Signature, const RJavaObject& Argument) {
   auto Env = NewJavaEnv();
   auto Class = Env->FindClass(u"TavrixTestBridge");

@@ -213,12 +213,15 @@ TEST_F(JavaProcessorsTest, HostileDocumentsEndInErrorRecords) {
   // The same document on the local disk reads it.
   EXPECT_TRUE(P->Check(Input("local.xml", Doc), E)) << Reasons(E);
 
-  // A stream that fails half-way (a stopped run) is an error, not a crash.
+  // A stream that fails half-way (a stopped run) is an error, not a crash,
+  // and the failed call still releases the stream it lent Java.
+  Ref<IyRewindableInputStream> Stream = New<TyFailingRewindable>();
+  const int32_t Before = References(Stream);
   auto Failing = New<CyXMLInputDataFromRewindableInputStream>(
-      New<CyFiletype>(New<CyURL>(URL("f.xml")), true, idXML, false, UTF8Encoding()),
-      Ref<IyRewindableInputStream>(New<TyFailingRewindable>()));
+      New<CyFiletype>(New<CyURL>(URL("f.xml")), true, idXML, false, UTF8Encoding()), Stream);
   EXPECT_FALSE(P->Check(Failing, E));
-  EXPECT_TRUE(E);
+  EXPECT_NE(Reasons(E).find("cannot be read"), std::string::npos) << Reasons(E);
+  EXPECT_EQ(References(Stream), Before + 1);  // the input data's own
 }
 
 // ------------------------------------------------------------- Saxon
@@ -383,6 +386,44 @@ TEST_F(XSLTTest, RefusedWritesFailedOutputAndValidation) {
   EXPECT_FALSE(P->Validate(Broken, nullptr, nullptr, E));
   ASSERT_TRUE(E);
   EXPECT_EQ(U8(E->getXMLErr(0)->getReasonID()), "XPST0003");
+}
+
+}  // namespace
+
+namespace {
+
+// ------------------------------------------------------------- Trang
+
+TEST_F(JavaProcessorsTest, TrangConvertsSamplesReadThroughTheRedirector) {
+  const String Samples = Put("one.xml", "<a><b x='1'/></a>") + u" " + Put("two.xml", "<a><b/><c/></a>");
+  auto Trang = TavrixProcessorFactoryInstance()->CreateTrangProcessor();
+  auto Env = NewJavaEnv();
+  auto Out = New<TyBytesOut>();
+  auto Writer = TavrixErrorWriterFactoryInstance()->CreateJavaTavrixErrorWriter();
+  const auto Convert = [&](StringView Output, const RJavaObject& Stream) {
+    auto In = Env->NativeStringToJavaString(u"xml"), URLs = Env->NativeStringToJavaString(Samples),
+         Type = Env->NativeStringToJavaString(Output);
+    auto Redirector = TavrixRedirectorFactoryInstance()->CreateJavaTavrixRedirector();
+    TJavaValue A[7];
+    for (auto& V : A) V.l = nullptr;
+    A[0].l = In->getID();
+    A[1].l = URLs->getID();
+    A[2].l = Type->getID();
+    A[4].l = Stream ? Stream->getID() : nullptr;
+    A[5].l = Redirector->getID();
+    A[6].l = Writer->getID();
+    Env->CallVoidMethodA(Trang,
+                         Env->GetMethodID(Env->GetObjectClass(Trang), "convert",
+                                          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+                                          "Ljava/io/OutputStream;LTavrixRedirector;LTavrixErrorWriter;)V"),
+                         A);
+  };
+  Convert(u"rnc", TavrixOutputStreamFactoryInstance()->CreateJavaTavrixOutputStream(Out));
+  EXPECT_EQ(U8(Env->JavaObjectToNativeString(Writer)), "");
+  EXPECT_NE(Out->Bytes.find("element a"), std::string::npos) << Out->Bytes;
+  EXPECT_NE(Out->Bytes.find("element c"), std::string::npos) << Out->Bytes;
+  Convert(u"unknown", nullptr);
+  EXPECT_NE(U8(Env->JavaObjectToNativeString(Writer)).find("Cannot convert"), std::string::npos);
 }
 
 }  // namespace

@@ -43,6 +43,12 @@ class TyBytesOut final : public CyObject, public virtual IyOutputStream {
   bool _Fail;
 };
 
+// The count of references to an object, seen by adding one and dropping it.
+inline int32_t References(const Ref<IyObject>& O) {
+  O.Identity()->_AddRef();
+  return O.Identity()->_Release() - 1;  // without the caller's own
+}
+
 class TyTestCatalog final : public CyObject, public virtual IyResolverCatalog {
  public:
   TyTestCatalog(String PublicID, String DTD, String Namespace, String Schema)
