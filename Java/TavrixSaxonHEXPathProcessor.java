@@ -82,6 +82,26 @@ public final class TavrixSaxonHEXPathProcessor {
     return list;
   }
 
+  /**
+   * An error of the expression, placed in it: line 1 and the column from 1.
+   * Saxon's parser reports the character offset from 0 with no line.
+   */
+  private static void expressionFailed(TavrixErrorWriter errors, Exception e) {
+    net.sf.saxon.trans.XPathException x = null;
+    for (Throwable c = e; c != null && x == null; c = c.getCause()) {
+      if (c instanceof net.sf.saxon.trans.XPathException) x = (net.sf.saxon.trans.XPathException) c;
+    }
+    javax.xml.transform.SourceLocator l = x != null ? x.getLocator() : null;
+    int line = l == null ? -1 : l.getLineNumber();
+    int column = l == null ? -1 : l.getColumnNumber();
+    if (l != null && line < 1 && column >= 0) {
+      line = 1;
+      column += 1;
+    }
+    String message = e.getMessage() != null ? e.getMessage() : e.toString();
+    errors.addError("", line, column, -1, message, "", TavrixSaxon.codeOf(e), "Error", null);
+  }
+
   private static TavrixXPathList run(String version, String expression, XdmItem context,
                                           TavrixNamespaceContext namespaces, TavrixXSLTParameters parameters,
                                           TavrixResolver resolver, TavrixErrorWriter errors) throws Exception {
@@ -98,7 +118,7 @@ public final class TavrixSaxonHEXPathProcessor {
       }
       return listOf(s.evaluate());
     } catch (Exception e) {
-      TavrixSaxon.failed(errors, "", e);
+      expressionFailed(errors, e);
       return null;
     }
   }

@@ -291,6 +291,10 @@ TEST_F(SaxonTest, XPathVersionsPrefixesParametersAndErrors) {
   auto L = New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"//q:b[", T, M, X);
   ASSERT_TRUE(X);
   EXPECT_EQ(U8(X->getReasonID()), "XPST0003");
+  // Saxon sees "1 < 2 +" and stops at its end; the caller wrote "&lt;".
+  New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"1 &lt; 2 +", T, M, X);
+  ASSERT_TRUE(X);
+  EXPECT_EQ(X->getLocation()->getLinepos(), 11);
   auto Nodes = New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"//q:b", T, M, X);
   ASSERT_TRUE(Nodes);
   EXPECT_EQ(Nodes->getLength(), 2);
@@ -424,6 +428,36 @@ TEST_F(JavaProcessorsTest, TrangConvertsSamplesReadThroughTheRedirector) {
   EXPECT_NE(Out->Bytes.find("element c"), std::string::npos) << Out->Bytes;
   Convert(u"unknown", nullptr);
   EXPECT_NE(U8(Env->JavaObjectToNativeString(Writer)).find("Cannot convert"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// An XPath processor over a Java object that reports two errors at once.
+class TyTwoErrorsXPath final : public CyJavaXPathProcessor {
+ public:
+  TyTwoErrorsXPath() : CyJavaXPathProcessor(Made(), u"Test", u"3.1") {}
+  Ref<IyXOMProcessor> OpenXOMProcessor() override { return nullptr; }
+
+ private:
+  static RJavaObject Made() {
+    auto Env = NewJavaEnv();
+    auto Class = Env->FindClass(u"TavrixTestTwoErrors");
+    auto Local = Env->NewObjectA(Class, Env->GetMethodID(Class, "<init>", "()V"), nullptr);
+    return New<CyJavaObject>(Local->NewGlobalRef(), true);
+  }
+};
+
+TEST(JavaXPathErrorTest, OnlyTheFirstRecordBecomesTheError) {
+  Ref<IyXMLErr> X;
+  auto List = New<TyTwoErrorsXPath>()->EvaluateFromXOMInputTree(u"a &amp; b", nullptr, nullptr, X);
+  ASSERT_TRUE(X);
+  EXPECT_EQ(U8(X->getReason()), "first.");
+  EXPECT_EQ(U8(X->getReasonID()), "E1");
+  EXPECT_EQ(X->getLocation()->getLinepos(), 9);  // the "b" after "&amp;", as the caller wrote it
+  ASSERT_TRUE(List);                             // the list comes back with the error
+  EXPECT_EQ(List->getLength(), 0);
 }
 
 }  // namespace
