@@ -8,9 +8,10 @@
 #include "IO/FileSystemTracer30_y.h"
 #include "IO/URLGUI_y.h"
 #include "System/Utf_y.h"
-#include "XML/MSXMLFactory_y.h"
 #include "XML/Resolver_y.h"
+#include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
+#include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/XXEChecker_y.h"
 
 namespace {
@@ -105,7 +106,7 @@ void SetJavaDocumentOpener(TyJavaDocumentOpener Opener) { GOpener.store(Opener);
 
 Ref<IyXMLInputData> OpenJavaDocument(const Ref<IyURL>& URL) {
   const TyJavaDocumentOpener Opener = GOpener.load();
-  return Opener ? Opener(URL) : OpenXMLInputDataForURL(URL);
+  return Opener ? Opener(URL) : RedirectorInstance()->OpenAsXMLInputData(URL);
 }
 
 // ------------------------------------------------------------ the messages
@@ -799,9 +800,12 @@ void RegisterJavaBridge() {
   TavrixOutputStreamFactoryInstance();
   TavrixXSLTTraceListFactoryInstance();
   TavrixXSLTParametersFactoryInstance();
+  // Snapshots of documents keep Saxon trees from now on.
+  SetSnapshotXOMProcessorFactory([]() -> Ref<IyXOMProcessor> { return New<CySaxonHE12XOMProcessor>(); });
 }
 
 void ReleaseJavaBridge() noexcept {
+  SetSnapshotXOMProcessorFactory(nullptr);
   TyBridge Old;
   {
     std::lock_guard<std::mutex> Lock(GLock);

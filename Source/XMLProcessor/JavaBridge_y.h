@@ -136,10 +136,10 @@ struct IyTavrixRedirectorFactory : virtual IyObject {
 Y_REGISTER_INTERFACE(IyTavrixRedirectorFactory);
 Ref<IyTavrixRedirectorFactory> TavrixRedirectorFactoryInstance();
 
-// Where the resolver and redirector natives open a document by URL. The
-// default reads through the file systems; the program's start-up puts the
-// redirector (open editors, snapshots, then the file systems) in its place.
-// Raises when the document cannot be opened.
+// Where the resolver and redirector natives open a document by URL: the
+// redirector (snapshots, open editors, frameworks, then the file systems)
+// unless a test puts another opener in its place (nil restores it). Raises
+// when the document cannot be opened.
 using TyJavaDocumentOpener = Ref<IyXMLInputData> (*)(const Ref<IyURL>& URL);
 void SetJavaDocumentOpener(TyJavaDocumentOpener Opener);
 Ref<IyXMLInputData> OpenJavaDocument(const Ref<IyURL>& URL);
@@ -206,10 +206,11 @@ Y_REGISTER_INTERFACE(IyTavrixXSLTParametersFactory);
 Ref<IyTavrixXSLTParametersFactory> TavrixXSLTParametersFactoryInstance();
 
 // ------------------------------------------------------------ lifecycle
-// Makes every factory (registering the natives); after StartJavaHost.
+// Makes every factory (registering the natives) and lets snapshots keep
+// Saxon trees; after StartJavaHost.
 void RegisterJavaBridge();
-// Drops the factories and the global references they keep; before
-// StopJavaHost.
+// Drops the factories and the global references they keep, and gives the
+// snapshots back their default tree processor; before StopJavaHost.
 void ReleaseJavaBridge() noexcept;
 
 // The handle of a native object: the address of its identity.

@@ -19,6 +19,7 @@
 #include "Text/Streams_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
+#include "XMLProcessor/Redirector_y.h"
 
 namespace {
 
@@ -115,7 +116,13 @@ class XMLSchemaTest : public JavaProcessorsTest {
 TEST_F(XMLSchemaTest, IncludesAndImportsResolveThroughTheRedirectorAndCatalogs) {
   auto P = New<CyXerces2XMLProcessor>();
   Ref<IyXMLErrs> E;
+  auto Read = New<CyURLs>();
+  auto Listener = New<CyRedirectorListener>(New<CyFastNativeUIntDictionary>(), Read);
+  RedirectorInstance()->getListeners()->Add(Listener);
   EXPECT_TRUE(P->ValidateXMLDocumentAgainstXMLSchemas(Instance("ok.xml", "42"), Schemas, u"", E)) << Reasons(E);
+  RedirectorInstance()->getListeners()->Remove(Listener);
+  for (const char* Schema : {"s/main.xsd", "s/part.xsd", "elsewhere/other.xsd"})
+    EXPECT_TRUE(Read->Find(New<CyURL>(URL(Schema)))) << Schema << " in " << U8(Read->getText(u" "));
   EXPECT_FALSE(P->ValidateXMLDocumentAgainstXMLSchemas(Instance("bad.xml", "x"), Schemas, u"ignored", E));
   ASSERT_TRUE(E);
   EXPECT_EQ(E->getXMLErr(0)->getLocation()->getLine(), 2);
