@@ -48,7 +48,8 @@ public final class TavrixResolver implements EntityResolver2, LSResourceResolver
     InputSource s = TavrixResolver_resolveEntity(name, publicId, baseURI == null ? systemId : baseURI, systemId);
     if (s.getByteStream() != null || s.getCharacterStream() != null) return s;
     LSInput in = TavrixRedirector.open(s.getSystemId());
-    return new TavrixInputSource(in.getByteStream(), TavrixParsers.knownEncoding(in.getEncoding()), in.getSystemId());
+    return new TavrixInputSource(new java.io.BufferedInputStream(in.getByteStream(), 8192),
+                                 TavrixParsers.knownEncoding(in.getEncoding()), in.getSystemId());
   }
 
   @Override public InputSource resolveEntity(String publicId, String systemId) throws SAXException, IOException {

@@ -1,3 +1,4 @@
+import java.io.BufferedInputStream;
 import java.io.InputStream;
 import java.io.InputStreamReader;
 import java.io.IOException;
@@ -20,7 +21,16 @@ public final class TavrixXMLInputData {
   public InputStream getStream() { return stream; }
   public String getURL() { return url; }
 
-  public InputSource toInputSource() { return new TavrixInputSource(stream, encoding, url); }
+  /**
+   * The document for a parser. The bytes are buffered here: a parser that
+   * is told the encoding may read its input byte by byte, and each native
+   * read is a call across the bridge.
+   */
+  public InputSource toInputSource() {
+    return new TavrixInputSource(new BufferedInputStream(stream, BUFFER), encoding, url);
+  }
+
+  private static final int BUFFER = 8192;
 
   /** The whole text, decoded by the encoding's name. */
   public String readText() throws IOException {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -34,11 +35,32 @@ TJavaRef Raw(const RJavaObject& O) { return O ? O->getID() : nullptr; }
 
 String ClassName(const char* Name) { return UTF8ToCharLenient(Name); }
 
+// A class and one of its constructors, kept over a global reference: a look-up
+// through the class loader costs more than a small document's whole check.
+struct TyConstructor {
+  Ref<IyJavaClass> Class;
+  TJavaMethodID Method = nullptr;
+};
+std::mutex GConstructorsLock;
+std::map<std::pair<std::string, std::string>, TyConstructor> GConstructors;
+
+TyConstructor ConstructorOf(const char* Class, const char* Signature) {
+  const auto Key = std::make_pair(std::string(Class), std::string(Signature));
+  {
+    std::lock_guard<std::mutex> Lock(GConstructorsLock);
+    if (auto It = GConstructors.find(Key); It != GConstructors.end()) return It->second;
+  }
+  auto Env = NewJavaEnv();
+  auto Local = Env->FindClass(ClassName(Class));
+  TyConstructor C{New<CyJavaClass>(Local->NewGlobalRef(), true), Env->GetMethodID(Local, "<init>", Signature)};
+  std::lock_guard<std::mutex> Lock(GConstructorsLock);
+  return GConstructors.emplace(Key, C).first->second;
+}
+
 // A new object of a class looked up by name.
 RJavaObject NewJava(const char* Class, const char* Signature, const TJavaValue* Arguments) {
-  auto Env = NewJavaEnv();
-  auto C = Env->FindClass(ClassName(Class));
-  return Env->NewObjectA(C, Env->GetMethodID(C, "<init>", Signature), Arguments);
+  const TyConstructor C = ConstructorOf(Class, Signature);
+  return NewJavaEnv()->NewObjectA(C.Class, C.Method, Arguments);
 }
 
 Ref<IyJavaString> JavaText(StringView Text) { return NewJavaEnv()->NativeStringToJavaString(Text); }
@@ -811,6 +833,9 @@ void ReleaseJavaBridge() noexcept {
     std::lock_guard<std::mutex> Lock(GLock);
     std::swap(Old, GBridge);
   }
+  std::map<std::pair<std::string, std::string>, TyConstructor> Constructors;
+  std::lock_guard<std::mutex> Lock(GConstructorsLock);
+  std::swap(Constructors, GConstructors);
 }
 
 // ------------------------------------------------- the natives, for tests
