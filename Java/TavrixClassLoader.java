@@ -7,10 +7,13 @@ import java.util.List;
 
 /**
  * Loads every class the native side asks for after start-up, by its dotted
- * name. The program's own classes come from the application class path (the
- * program's "Java" folder); the libraries (Xerces, Jing, Trang, Saxon) come
+ * name: the program's own classes from the application class path (the
+ * program's "Java" folder), then the libraries (Xerces, Jing, Trang, Saxon)
  * from the jars and folders that the native host lists in the system property
- * "tavrix.java.libraries", separated by the path separator.
+ * "tavrix.java.libraries", separated by the path separator. It loads the
+ * program's classes itself, beside the libraries, so that the processor
+ * classes see the libraries they call; only the platform's classes come from
+ * its parent.
  */
 public final class TavrixClassLoader extends URLClassLoader {
   static {
@@ -18,8 +21,9 @@ public final class TavrixClassLoader extends URLClassLoader {
   }
 
   public TavrixClassLoader() {
-    super(libraryURLs(System.getProperty("tavrix.java.libraries", "")),
-          TavrixClassLoader.class.getClassLoader());
+    super(libraryURLs(System.getProperty("java.class.path", "") + File.pathSeparator
+                      + System.getProperty("tavrix.java.libraries", "")),
+          ClassLoader.getPlatformClassLoader());
   }
 
   private static URL[] libraryURLs(String list) {

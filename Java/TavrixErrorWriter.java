@@ -30,6 +30,7 @@ public final class TavrixErrorWriter implements ErrorHandler, ErrorListener {
   private static final String PARAMETER = "ReasonParameter ";  // 16
 
   private final StringBuilder text = new StringBuilder();
+  private int errorCount;
 
   public TavrixErrorWriter() {}
 
@@ -49,7 +50,11 @@ public final class TavrixErrorWriter implements ErrorHandler, ErrorListener {
       for (String p : parameters) field(PARAMETER, p == null ? "" : p);
     }
     text.append(SEPARATOR).append(SEPARATOR);
+    if (severity != null && !severity.isEmpty() && "EFT".indexOf(severity.charAt(0)) >= 0) ++errorCount;
   }
+
+  /** The number of error, fatal and termination records so far. */
+  public synchronized int errorCount() { return errorCount; }
 
   private StringBuilder field(String label, String value) {
     if (label == PARAMETER) text.append(SEPARATOR);
@@ -66,6 +71,36 @@ public final class TavrixErrorWriter implements ErrorHandler, ErrorListener {
     } catch (Throwable again) {
       // Out of memory even for the record: keep what was written so far.
     }
+  }
+
+  /**
+   * Records why a call failed: the exception's text, and its place in the
+   * document when it carries one. The SAX and transformation exceptions the
+   * processors throw carry theirs.
+   */
+  public void addFailure(String url, Throwable t) {
+    try {
+      if (t instanceof SAXParseException) {
+        SAXParseException e = (SAXParseException) t;
+        addError(e.getSystemId() != null ? e.getSystemId() : url, e.getLineNumber(), e.getColumnNumber(), -1,
+                 messageOf(t), "", "", "Fatal", null);
+        return;
+      }
+      if (t instanceof TransformerException && ((TransformerException) t).getLocator() != null) {
+        SourceLocator l = ((TransformerException) t).getLocator();
+        addError(l.getSystemId() != null ? l.getSystemId() : url, l.getLineNumber(), l.getColumnNumber(), -1,
+                 messageOf(t), "", "", "Fatal", null);
+        return;
+      }
+      addError(url, -1, -1, -1, messageOf(t), "", t.getClass().getName(), "Fatal", null);
+    } catch (Throwable again) {
+      // Out of memory even for the record: keep what was written so far.
+    }
+  }
+
+  private static String messageOf(Throwable t) {
+    String m = t.getMessage();
+    return m != null && !m.isEmpty() ? m : t.toString();
   }
 
   /** Runs task; anything it throws becomes a fatal record. Answers whether it ran to its end. */

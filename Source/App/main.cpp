@@ -8,6 +8,7 @@
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/UserInterfaceHost_y.h"
 #include "System/WorkerPool_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ int main() {
   int Status = ReadCommandLine();
   if (Status < 0) {
     StartJavaHost(TyJavaHostSettings());
+    // The bridge to the system's Java classes: every factory made and every
+    // native registered before any processor runs.
+    if (JavaVMInstance()) RegisterJavaBridge();
+    ReleaseJavaBridge();
     StopJavaHost();
     Status = 0;
   }

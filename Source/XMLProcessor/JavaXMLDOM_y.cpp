@@ -1,6 +1,7 @@
 #include "XMLProcessor/JavaXMLDOM_y.h"
 
 #include "XML/XMLDOMWrappers_y.h"
+#include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/JavaXMLDOMClasses_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
 
@@ -298,8 +299,13 @@ bool CyJavaXMLDOM::Find(const Ref<IXMLDOMNode>&, const Ref<IyXMLMoodyPint>&, Int
   RaiseDOMNotImplemented(u"CyJavaXMLDOM.Find");
 }
 
-Ref<IXMLDOMXPathList> CyJavaXMLDOM::SelectNodes(const Ref<IXMLDOMNode>&, StringView, const Ref<IyXMLPrefixMappings>&) {
-  RaiseDOMNotImplemented(u"CyJavaXMLDOM.SelectNodes");
+// XPath 1.0 with the node as the context; an error in the expression gives
+// what the evaluation returned (nil for none) and is not reported.
+Ref<IXMLDOMXPathList> CyJavaXMLDOM::SelectNodes(const Ref<IXMLDOMNode>& XMLDOMNode, StringView XPath,
+                                                const Ref<IyXMLPrefixMappings>& XMLPrefixMappings) {
+  Ref<IyXMLErr> Ignored;
+  return New<CySaxonHE12XPathProcessor>(u"1.0")->EvaluateFromXMLInputTree(XPath, QueryOrRaise<IyJavaObject>(XMLDOMNode),
+                                                                          XMLPrefixMappings, Ignored);
 }
 
 Integer CyJavaXMLDOM::GetElementSiblingIndex(const Ref<IXMLDOMNode>& XMLDOMNode) {

@@ -44,8 +44,8 @@
 // its attributes) get rounds 1, 2, ..., a node alone -1. Navigation makes a
 // new wrapper over a local reference each time. Members of one node kind asked
 // of another answer as missing, with no Java call. The helper (CyJavaXMLDOM)
-// compares nodes with Java's isSameNode and does not evaluate XPath yet
-// (SelectNodes comes with the Java XPath processor).
+// compares nodes with Java's isSameNode and selects nodes by XPath 1.0
+// through the Saxon-HE XPath processor (JavaProcessors_y).
 #pragma once
 
 #include "Platform/Jvm/JavaEnv_y.h"
@@ -306,8 +306,8 @@ class CyJavaXMLDOM final : public CyJavaXMLDOMObject, public virtual IyJavaXMLDO
   // Not offered: EDOMNotImplemented.
   bool Find(const Ref<IXMLDOMNode>&, const Ref<IyXMLMoodyLocationNoText>&, Integer&) override;
   bool Find(const Ref<IXMLDOMNode>&, const Ref<IyXMLMoodyPint>&, Integer&) override;
-  // Evaluation over Java trees comes with the Java XPath processor; until
-  // then EDOMNotImplemented.
+  // XPath 1.0 from the node with Saxon-HE; errors are dropped, the list
+  // (nil for none) is returned.
   Ref<IXMLDOMXPathList> SelectNodes(const Ref<IXMLDOMNode>& XMLDOMNode, StringView XPath,
                                     const Ref<IyXMLPrefixMappings>& XMLPrefixMappings) override;
   Integer GetElementSiblingIndex(const Ref<IXMLDOMNode>& XMLDOMNode) override;

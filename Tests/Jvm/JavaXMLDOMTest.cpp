@@ -271,7 +271,6 @@ TEST(JavaXMLDOMTest, UnsupportedMembersRaiseACatchableError) {
       [&] { Helper->Find(Root_, Ref<IyXMLMoodyPint>(), Index); },
       [&] { Helper->GetXMLMoodyLocationNoText(Root_); },
       [&] { Helper->GetXMLDOM(Root_); },
-      [&] { Helper->SelectNodes(Root_, u"*", nullptr); },
   };
   for (size_t I = 0; I < std::size(Calls); ++I) {
     SCOPED_TRACE(I);

@@ -6,6 +6,7 @@
 
 #include "App/Startup/Startup.h"
 #include "Platform/Jvm/JavaVM_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
@@ -19,8 +20,10 @@ int main(int argc, char** argv) {
     Settings.MaxHeap = "256m";
     Settings.ExtraClassPath = {TAVRIX_JAVA_TEST_CLASSES};
     StartJavaHost(Settings);
+    RegisterJavaBridge();
   }
   const int Result = RUN_ALL_TESTS();
+  ReleaseJavaBridge();
   StopJavaHost();
   RunShutdown();
   return Result;

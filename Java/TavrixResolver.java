@@ -1,0 +1,73 @@
+import java.io.IOException;
+import javax.xml.transform.Source;
+import javax.xml.transform.URIResolver;
+import javax.xml.transform.sax.SAXSource;
+import org.w3c.dom.ls.LSInput;
+import org.w3c.dom.ls.LSResourceResolver;
+import org.xml.sax.InputSource;
+import org.xml.sax.SAXException;
+import org.xml.sax.ext.EntityResolver2;
+
+/**
+ * Brings every reference of a processor call back into the system: the
+ * natives merge it with its base, map it through the catalogs, check its
+ * origin and answer an input (or a substitute input that fails with the
+ * reason when read). An input that names only a system ID is then read
+ * through the redirector, so nothing is ever fetched by the processors.
+ */
+public final class TavrixResolver implements EntityResolver2, LSResourceResolver, URIResolver {
+  /** For parsers made without a call's resolver: every external reference fails. */
+  static final TavrixResolver REFUSING = new TavrixResolver(null);
+
+  private final TavrixErrorWriter errors;
+
+  public TavrixResolver(TavrixErrorWriter errors) { this.errors = errors; }
+
+  private static native SAXSource TavrixResolver_resolve(String href, String base, TavrixResolver resolver,
+                                                         TavrixErrorWriter errors);
+  private static native InputSource TavrixResolver_resolveEntity(String name, String publicId, String baseURI,
+                                                                 String systemId);
+  private static native LSInput TavrixResolver_resolveResource(String namespaceURI, String systemId, String baseURI);
+
+  public TavrixErrorWriter getErrors() { return errors; }
+
+  private boolean refusing() { return this == REFUSING; }
+
+  @Override public Source resolve(String href, String base) {
+    if (refusing()) return new TavrixFileNotFoundSAXSource("External documents are not read here (" + href + ").");
+    return TavrixResolver_resolve(href, base == null ? "" : base, this, errors);
+  }
+
+  @Override public InputSource resolveEntity(String name, String publicId, String baseURI, String systemId)
+      throws SAXException, IOException {
+    if (systemId == null) return null;
+    if (refusing()) {
+      return new TavrixInputSource(new TavrixFileNotFoundInputStream(systemId, "External entities are not read here ("
+                                   + systemId + ")."), "UTF-8", systemId);
+    }
+    InputSource s = TavrixResolver_resolveEntity(name, publicId, baseURI == null ? systemId : baseURI, systemId);
+    if (s.getByteStream() != null || s.getCharacterStream() != null) return s;
+    LSInput in = TavrixRedirector.open(s.getSystemId());
+    return new TavrixInputSource(new java.io.BufferedInputStream(in.getByteStream(), 8192),
+                                 TavrixParsers.knownEncoding(in.getEncoding()), in.getSystemId());
+  }
+
+  @Override public InputSource resolveEntity(String publicId, String systemId) throws SAXException, IOException {
+    return resolveEntity(null, publicId, systemId, systemId);
+  }
+
+  @Override public InputSource getExternalSubset(String name, String baseURI) { return null; }
+
+  @Override public LSInput resolveResource(String type, String namespaceURI, String publicId, String systemId,
+                                           String baseURI) {
+    if (refusing()) {
+      return new TavrixLSInput(new TavrixFileNotFoundInputStream(systemId, "External documents are not read here ("
+                               + systemId + ")."), "UTF-8", systemId);
+    }
+    LSInput in = TavrixResolver_resolveResource(namespaceURI, systemId, baseURI);
+    if (in.getByteStream() != null) return in;
+    LSInput opened = TavrixRedirector.open(in.getSystemId());
+    opened.setEncoding(TavrixParsers.knownEncoding(opened.getEncoding()));
+    return opened;
+  }
+}

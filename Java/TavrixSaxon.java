@@ -1,0 +1,113 @@
+import java.io.InputStream;
+import java.io.InputStreamReader;
+import java.io.Reader;
+import java.net.URI;
+import javax.xml.transform.ErrorListener;
+import javax.xml.transform.SourceLocator;
+import javax.xml.transform.TransformerException;
+import net.sf.saxon.Configuration;
+import net.sf.saxon.s9api.Processor;
+import net.sf.saxon.s9api.QName;
+import net.sf.saxon.s9api.XdmNode;
+import net.sf.saxon.trans.XPathException;
+import org.w3c.dom.ls.LSInput;
+
+/**
+ * The one Saxon-HE processor of the process, shared by the tree, XPath and
+ * XSLT processors (Saxon's processor is safe for many threads), and what
+ * they share: errors into the call's writer with Saxon's error codes, and
+ * every read of text or collection through the system.
+ */
+final class TavrixSaxon {
+  static final Processor PROCESSOR = newProcessor();
+
+  private TavrixSaxon() {}
+
+  private static Processor newProcessor() {
+    Processor p = new Processor(false);
+    Configuration c = p.getUnderlyingConfiguration();
+    c.setUnparsedTextURIResolver(TavrixSaxon::unparsedText);
+    c.setCollectionFinder((context, uri) -> {
+      throw new XPathException("Collections are not available (" + uri + ").", "FODC0002");
+    });
+    c.setURIResolver(TavrixResolver.REFUSING);
+    // Every call reports into its own writer; nothing goes to the standard
+    // error stream.
+    c.setErrorListener(new ErrorListener() {
+      @Override public void warning(TransformerException e) {}
+      @Override public void error(TransformerException e) {}
+      @Override public void fatalError(TransformerException e) {}
+    });
+    return p;
+  }
+
+  static String version() { return net.sf.saxon.Version.getProductVersion(); }
+
+  /** Text read through the redirector, decoded by the encoding asked for, else the document's. */
+  static Reader unparsedText(URI uri, String encoding, Configuration config) throws XPathException {
+    LSInput in = TavrixRedirector.open(uri.toString());
+    InputStream stream = in.getByteStream();
+    if (stream == null) throw new XPathException("The document cannot be read (" + uri + ").", "FOUT1170");
+    return new InputStreamReader(stream, TavrixParsers.charset(encoding != null ? encoding : in.getEncoding()));
+  }
+
+  /** The error code of a Saxon exception, else empty. */
+  static String codeOf(Throwable t) {
+    for (; t != null; t = t.getCause()) {
+      if (t instanceof XPathException && ((XPathException) t).getErrorCodeLocalPart() != null) {
+        return ((XPathException) t).getErrorCodeLocalPart();
+      }
+    }
+    return "";
+  }
+
+  /** Saxon's reports into a call's error writer. */
+  static ErrorListener listener(TavrixErrorWriter errors, String url) {
+    return new ErrorListener() {
+      private void add(TransformerException e, String severity) {
+        SourceLocator l = e.getLocator();
+        String systemId = l != null && l.getSystemId() != null ? l.getSystemId() : url;
+        errors.addError(systemId, l == null ? -1 : l.getLineNumber(), l == null ? -1 : l.getColumnNumber(), -1,
+                        e.getMessage(), "", codeOf(e), severity, null);
+      }
+
+      @Override public void warning(TransformerException e) { add(e, "Warning"); }
+      @Override public void error(TransformerException e) { add(e, "Error"); }
+      @Override public void fatalError(TransformerException e) { add(e, "Fatal"); }
+    };
+  }
+
+  /** Records a failure with Saxon's error code and location, when not reported already. */
+  static void failed(TavrixErrorWriter errors, String url, Throwable t) {
+    XPathException x = null;
+    for (Throwable c = t; c != null && x == null; c = c.getCause()) {
+      if (c instanceof XPathException) x = (XPathException) c;
+    }
+    SourceLocator l = x != null ? x.getLocator() : null;
+    String systemId = l != null && l.getSystemId() != null ? l.getSystemId() : url;
+    String message = t.getMessage() != null ? t.getMessage() : t.toString();
+    errors.addError(systemId, l == null ? -1 : l.getLineNumber(), l == null ? -1 : l.getColumnNumber(), -1, message,
+                    "", codeOf(t), "Fatal", null);
+  }
+
+  /** A parameter's name: its namespace and local name, else its Clark name. */
+  static QName nameOf(TavrixXSLTParameters parameters, int index) {
+    String local = parameters.getLocalName(index);
+    if (local != null && !local.isEmpty()) {
+      String ns = parameters.getNamespace(index);
+      return new QName(ns == null ? "" : ns, local);
+    }
+    return QName.fromClarkName(parameters.getClarkName(index));
+  }
+
+  /** A parameter's value: untyped, so that it converts to what the expression needs. */
+  static net.sf.saxon.s9api.XdmAtomicValue valueOf(TavrixXSLTParameters parameters, int index)
+      throws net.sf.saxon.s9api.SaxonApiException {
+    return new net.sf.saxon.s9api.XdmAtomicValue(parameters.getValue(index), net.sf.saxon.s9api.ItemType.UNTYPED_ATOMIC);
+  }
+
+  /** The position the parser reported for a node: line and column from 1. */
+  static TavrixXMLMoodyPint positionOf(XdmNode node) {
+    return new TavrixXMLMoodyPint(node.getLineNumber(), node.getColumnNumber(), -1);
+  }
+}

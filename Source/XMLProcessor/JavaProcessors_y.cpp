@@ -1,0 +1,517 @@
+#include "XMLProcessor/JavaProcessors_y.h"
+
+#include "System/Math_xT.h"
+#include "Text/Streams_y.h"
+#include "XMLProcessor/JavaXMLDOMLists_y.h"
+#include "XMLProcessor/JavaXMLErr_y.h"
+
+namespace {
+
+constexpr StringView Unit = u"XMLProcessor/JavaProcessors_y.cpp";
+constexpr Integer AssertRelaxNCOne = 1;
+constexpr Integer AssertRelaxNGOne = 2;
+
+TJavaValue L(const RJavaObject& O) {
+  TJavaValue V;
+  V.l = O ? O->getID() : nullptr;
+  return V;
+}
+TJavaValue Z(bool B) {
+  TJavaValue V;
+  V.j = 0;
+  V.z = B ? 1 : 0;
+  return V;
+}
+TJavaValue I(Integer N) {
+  TJavaValue V;
+  V.j = 0;
+  V.i = N;
+  return V;
+}
+
+RJavaObject Null() { return JavaObjectFromID(nullptr); }
+
+TJavaMethodID MethodOf(const Ref<IyJavaEnv>& Env, const RJavaObject& Object_, const char* Name, const char* Signature) {
+  return Env->GetMethodID(Env->GetObjectClass(Object_), Name, Signature);
+}
+
+// The errors a writer collected; nil when it stayed empty.
+Ref<IyXMLErrs> ErrorsOf(const RJavaObject& Writer, const Ref<IyProcessorInfo>& Info, bool ReasonRaw) {
+  const String Text = NewJavaEnv()->JavaObjectToNativeString(Writer);
+  if (Text.empty()) return nullptr;
+  return New<CyJavaXMLErrs>(Info, Text, ReasonRaw);
+}
+
+// The processor's name and the loaded library's version, from its first digit.
+Ref<IyProcessorInfo> InfoOf(const RJavaObject& JavaProcessor, StringView Name) {
+  const String Version = JavaProcessorVersion(JavaProcessor);
+  const size_t Digit = Version.find_first_of(u"0123456789");
+  String WithVersion(Name);
+  if (Digit != String::npos) WithVersion += u" " + Version.substr(Digit);
+  return New<CyProcessorInfo>(Name, WithVersion);
+}
+
+// The bridge objects every call makes: a fresh error writer and a resolver
+// bound to it.
+struct TyCall {
+  Ref<IyJavaEnv> Env = NewJavaEnv();
+  RJavaObject Writer = TavrixErrorWriterFactoryInstance()->CreateJavaTavrixErrorWriter();
+  RJavaObject Resolver = TavrixResolverFactoryInstance()->CreateJavaTavrixResolver(Writer);
+};
+
+RJavaObject JavaDataOf(const Ref<IyXMLInputData>& XMLInputData) {
+  return TavrixXMLInputDataFactoryInstance()->CreateJavaTavrixXMLInputData__REDIRECTED__(XMLInputData);
+}
+
+// The tree's Java object when it is a Saxon node (a JSON text's map or array
+// is not), else nil: node questions are never asked of anything else.
+RJavaObject SaxonNodeOf(const Ref<IyXOMInputTree>& XOMInputTree) {
+  auto Tree = QueryOrRaise<IyJavaObject>(XOMInputTree);
+  auto Env = NewJavaEnv();
+  return Env->IsInstanceOf(Tree, Env->FindClass(u"net.sf.saxon.s9api.XdmNode")) ? Tree : nullptr;
+}
+
+// A pool or tree as the Java object behind it; nil gives a Java null.
+RJavaObject JavaOf(const Ref<IyObject>& Object_) { return Object_ ? QueryOrRaise<IyJavaObject>(Object_) : Null(); }
+
+}  // namespace
+
+String JavaProcessorVersion(const RJavaObject& JavaProcessor) {
+  if (!JavaProcessor || !JavaProcessor->getID()) return String();
+  auto Env = NewJavaEnv();
+  return Env->JavaStringToNativeString(
+      Env->CallObjectMethodA(JavaProcessor, MethodOf(Env, JavaProcessor, "version", "()Ljava/lang/String;"), nullptr)
+          ->getID());
+}
+
+// ------------------------------------------------------------- validation
+CyJavaXMLProcessor::CyJavaXMLProcessor(RJavaObject JavaXMLProcessor, StringView Name)
+    : _JavaXMLProcessor(std::move(JavaXMLProcessor)), _ProcessorInfo(InfoOf(_JavaXMLProcessor, Name)) {}
+
+CyXerces2XMLProcessor::CyXerces2XMLProcessor()
+    : CyJavaXMLProcessor(TavrixProcessorFactoryInstance()->CreateXercesXMLProcessor(), u"Xerces") {}
+CyJingRelaxNG2018XMLProcessor::CyJingRelaxNG2018XMLProcessor()
+    : CyJavaXMLProcessor(TavrixProcessorFactoryInstance()->CreateJingXMLProcessor(), u"Jing") {}
+CyJingRelaxNC2018XMLProcessor::CyJingRelaxNC2018XMLProcessor()
+    : CyJavaXMLProcessor(TavrixProcessorFactoryInstance()->CreateJingXMLProcessor(), u"Jing") {}
+
+bool CyJavaXMLProcessor::CheckXMLDocument(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
+  return ValidateXMLDocument_NO_POOL_(XMLInputData, StringView(), nullptr, nullptr, nullptr, XMLErrs);
+}
+
+bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstDTD(const Ref<IyXMLInputData>& XMLInputData,
+                                                       Ref<IyXMLErrs>& XMLErrs) {
+  return ValidateXMLDocument_NO_POOL_(XMLInputData, u"DTD", nullptr, nullptr, nullptr, XMLErrs);
+}
+
+bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(
+    const Ref<IyXMLInputData>& XMLInputData, const Ref<IyRelaxNCSchemas>& RelaxNCSchemas, Ref<IyXMLErrs>& XMLErrs) {
+  yAssert(RelaxNCSchemas && RelaxNCSchemas->getCount() == 1, Unit, AssertRelaxNCOne);
+  return ValidateXMLDocument_NO_POOL_(XMLInputData, StringView(), RelaxNCSchemas, nullptr, nullptr, XMLErrs);
+}
+
+bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(
+    const Ref<IyXMLInputData>& XMLInputData, const Ref<IyRelaxNGSchemas>& RelaxNGSchemas, Ref<IyXMLErrs>& XMLErrs) {
+  yAssert(RelaxNGSchemas && RelaxNGSchemas->getCount() == 1, Unit, AssertRelaxNGOne);
+  return ValidateXMLDocument_NO_POOL_(XMLInputData, StringView(), nullptr, RelaxNGSchemas, nullptr, XMLErrs);
+}
+
+bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstXMLSchemas(const Ref<IyXMLInputData>& XMLInputData,
+                                                              const Ref<IySchemaLocationMap>& XMLSchemas, StringView,
+                                                              Ref<IyXMLErrs>& XMLErrs) {
+  return ValidateXMLDocument_NO_POOL_(XMLInputData, StringView(), nullptr, nullptr, XMLSchemas, XMLErrs);
+}
+
+bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
+                                                                     const Ref<IyObject>& RelaxNCSchemaPool,
+                                                                     Ref<IyXMLErrs>& XMLErrs) {
+  return ValidateXMLDocument_POOL_(XMLInputData, StringView(), RelaxNCSchemaPool, nullptr, nullptr, XMLErrs);
+}
+
+bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
+                                                                     const Ref<IyObject>& RelaxNGSchemaPool,
+                                                                     Ref<IyXMLErrs>& XMLErrs) {
+  return ValidateXMLDocument_POOL_(XMLInputData, StringView(), nullptr, RelaxNGSchemaPool, nullptr, XMLErrs);
+}
+
+bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstXMLSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
+                                                                 const Ref<IyObject>& XMLSchemaPool, StringView,
+                                                                 Ref<IyXMLErrs>& XMLErrs) {
+  return ValidateXMLDocument_POOL_(XMLInputData, StringView(), nullptr, nullptr, XMLSchemaPool, XMLErrs);
+}
+
+bool CyJavaXMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>& XMLInputData, StringView DTD,
+                                                      const Ref<IyRelaxNCSchemas>& RelaxNCSchemas,
+                                                      const Ref<IyRelaxNGSchemas>& RelaxNGSchemas,
+                                                      const Ref<IySchemaLocationMap>& XMLSchemas,
+                                                      Ref<IyXMLErrs>& XMLErrs) {
+  XMLErrs = nullptr;
+  if (RelaxNCSchemas && RelaxNCSchemas->getCount() != 1)
+    throw QuillException(u"INTERNAL ERROR: RelaxNCSchemas.Count <> 1");
+  if (RelaxNGSchemas && RelaxNGSchemas->getCount() != 1)
+    throw QuillException(u"INTERNAL ERROR: RelaxNGSchemas.Count <> 1");
+  auto Data = JavaDataOf(XMLInputData);
+  auto NC =
+      RelaxNCSchemas ? TavrixRelaxNCSchemasFactoryInstance()->CreateJavaTavrixRelaxNCSchemas(RelaxNCSchemas) : Null();
+  auto NG =
+      RelaxNGSchemas ? TavrixRelaxNGSchemasFactoryInstance()->CreateJavaTavrixRelaxNGSchemas(RelaxNGSchemas) : Null();
+  auto XS = XMLSchemas ? TavrixXMLSchemasFactoryInstance()->CreateJavaTavrixXMLSchemas(XMLSchemas) : Null();
+  auto Redirector = TavrixRedirectorFactoryInstance()->CreateJavaTavrixRedirector();
+  TyCall C;
+  const TJavaValue A[8] = {L(Data), Z(!DTD.empty()), L(NC), L(NG), L(XS), L(Redirector), L(C.Resolver), L(C.Writer)};
+  C.Env->CallVoidMethodA(_JavaXMLProcessor,
+                         MethodOf(C.Env, _JavaXMLProcessor, "validateXMLDocument_NO_POOL_",
+                                  "(LTavrixXMLInputData;ZLTavrixRelaxNCSchemas;LTavrixRelaxNGSchemas;LTavrixXMLSchemas;"
+                                  "LTavrixRedirector;LTavrixResolver;LTavrixErrorWriter;)V"),
+                         A);
+  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  return !XMLErrs;
+}
+
+bool CyJavaXMLProcessor::ValidateXMLDocument_POOL_(const Ref<IyXMLInputData>& XMLInputData, StringView DTD,
+                                                   const Ref<IyObject>& RelaxNCSchemaPool,
+                                                   const Ref<IyObject>& RelaxNGSchemaPool,
+                                                   const Ref<IyObject>& XMLSchemaPool, Ref<IyXMLErrs>& XMLErrs) {
+  XMLErrs = nullptr;
+  auto Data = JavaDataOf(XMLInputData);
+  auto NC = JavaOf(RelaxNCSchemaPool), NG = JavaOf(RelaxNGSchemaPool), XS = JavaOf(XMLSchemaPool);
+  TyCall C;
+  const TJavaValue A[7] = {L(Data), Z(!DTD.empty()), L(NC), L(NG), L(XS), L(C.Resolver), L(C.Writer)};
+  C.Env->CallVoidMethodA(_JavaXMLProcessor,
+                         MethodOf(C.Env, _JavaXMLProcessor, "validateXMLDocument_POOL_",
+                                  "(LTavrixXMLInputData;ZLjava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;"
+                                  "LTavrixResolver;LTavrixErrorWriter;)V"),
+                         A);
+  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  return !XMLErrs;
+}
+
+Ref<IyObject> CyJavaXMLProcessor::OpenPool(const char* Method, const char* ListClass, const RJavaObject& List,
+                                           const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
+  XMLErrs = nullptr;
+  auto Data = JavaDataOf(XMLInputData);
+  auto Redirector = TavrixRedirectorFactoryInstance()->CreateJavaTavrixRedirector();
+  TyCall C;
+  const std::string Signature = std::string("(LTavrixXMLInputData;L") + ListClass +
+                                ";LTavrixRedirector;LTavrixResolver;LTavrixErrorWriter;)Ljava/lang/Object;";
+  const TJavaValue A[5] = {L(Data), L(List), L(Redirector), L(C.Resolver), L(C.Writer)};
+  auto Pool =
+      C.Env->CallObjectMethodA(_JavaXMLProcessor, MethodOf(C.Env, _JavaXMLProcessor, Method, Signature.c_str()), A);
+  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  if (XMLErrs) return nullptr;
+  // A pool serves any thread: it is the compiled schema, over a global
+  // reference, and holds nothing of the lists it was read from.
+  return New<CyJavaObject>(Pool->getID() ? Pool->NewGlobalRef() : nullptr, true);
+}
+
+Ref<IyObject> CyJavaXMLProcessor::OpenRelaxNCSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
+                                                        const Ref<IyRelaxNCSchemas>& RelaxNCSchemas,
+                                                        Ref<IyXMLErrs>& XMLErrs) {
+  auto List =
+      RelaxNCSchemas ? TavrixRelaxNCSchemasFactoryInstance()->CreateJavaTavrixRelaxNCSchemas(RelaxNCSchemas) : Null();
+  return OpenPool("openRelaxNCSchemaPool_POOL_", "TavrixRelaxNCSchemas", List, XMLInputData, XMLErrs);
+}
+
+Ref<IyObject> CyJavaXMLProcessor::OpenRelaxNGSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
+                                                        const Ref<IyRelaxNGSchemas>& RelaxNGSchemas,
+                                                        Ref<IyXMLErrs>& XMLErrs) {
+  auto List =
+      RelaxNGSchemas ? TavrixRelaxNGSchemasFactoryInstance()->CreateJavaTavrixRelaxNGSchemas(RelaxNGSchemas) : Null();
+  return OpenPool("openRelaxNGSchemaPool_POOL_", "TavrixRelaxNGSchemas", List, XMLInputData, XMLErrs);
+}
+
+Ref<IyObject> CyJavaXMLProcessor::OpenXMLSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
+                                                    const Ref<IySchemaLocationMap>& XMLSchemas,
+                                                    Ref<IyXMLErrs>& XMLErrs) {
+  auto List = XMLSchemas ? TavrixXMLSchemasFactoryInstance()->CreateJavaTavrixXMLSchemas(XMLSchemas) : Null();
+  return OpenPool("openXMLSchemaPool_POOL_", "TavrixXMLSchemas", List, XMLInputData, XMLErrs);
+}
+
+bool CyJavaXMLProcessor::CanValidateXMLDocument_POOL_(StringView, const Ref<IyObject>&, const Ref<IyObject>&,
+                                                      const Ref<IyObject>&) {
+  ShouldNeverHappen();
+}
+
+bool CyJavaXMLProcessor::CanValidateXMLDocument_NO_POOL_(StringView, const Ref<IyRelaxNCSchemas>&,
+                                                         const Ref<IyRelaxNGSchemas>&,
+                                                         const Ref<IySchemaLocationMap>&) {
+  ShouldNeverHappen();
+}
+
+// ------------------------------------------------------------------ trees
+Ref<IyXOMInputTree> JavaXOMInputTreeFromJavaObject(const RJavaObject& JavaObject, const Ref<IyFiletype>& Filetype,
+                                                   bool IsGlobalRef) {
+  if (!JavaObject || !JavaObject->getID()) return nullptr;
+  auto Tree =
+      New<CyJavaXOMInputTree>(IsGlobalRef ? JavaObject->NewGlobalRef() : JavaObject->NewLocalRef(), IsGlobalRef);
+  Tree->setFiletype(Filetype);
+  return Tree;
+}
+
+CyJavaXOMProcessor::CyJavaXOMProcessor(RJavaObject JavaXOMProcessor, StringView Name)
+    : _JavaXOMProcessor(std::move(JavaXOMProcessor)), _ProcessorInfo(InfoOf(_JavaXOMProcessor, Name)) {}
+
+CySaxonHE12XOMProcessor::CySaxonHE12XOMProcessor()
+    : CyJavaXOMProcessor(TavrixProcessorFactoryInstance()->CreateSaxonHEXOMProcessor(), u"Saxon-HE") {}
+
+RJavaObject CyJavaXOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
+  XMLErrs = nullptr;
+  auto Data = JavaDataOf(XMLInputData);
+  TyCall C;
+  const TJavaValue A[3] = {L(Data), L(C.Resolver), L(C.Writer)};
+  auto Document = C.Env->CallObjectMethodA(
+      _JavaXOMProcessor,
+      MethodOf(C.Env, _JavaXOMProcessor, "openXMLInputTree",
+               "(LTavrixXMLInputData;LTavrixResolver;LTavrixErrorWriter;)Lorg/w3c/dom/Document;"),
+      A);
+  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  return XMLErrs || !Document->getID() ? nullptr : Document;
+}
+
+Ref<IXMLDOMDocument2> CyJavaXOMProcessor::OpenXMLDOMDocument(const Ref<IyXMLInputData>& XMLInputData,
+                                                             Ref<IyXMLErrs>& XMLErrs) {
+  auto Document = OpenXMLInputTree(XMLInputData, XMLErrs);
+  if (!Document) return nullptr;
+  return QueryOrRaise<IXMLDOMDocument2>(JavaXMLDOMNodeFromJavaObject(Document, true));
+}
+
+Ref<IyXOMInputTree> CyJavaXOMProcessor::OpenXOMInputTreeFromXMLInputData(const Ref<IyXMLInputData>& XMLInputData,
+                                                                         Ref<IyXMLErrs>& XMLErrs) {
+  XMLErrs = nullptr;
+  auto Filetype = XMLInputData->getFiletype();
+  const TyFiletypeID Kind = Filetype->getID();
+  auto Data = JavaDataOf(XMLInputData);
+  TyCall C;
+  const TJavaValue A[5] = {L(Data), Z(Kind == idJSON), Z(Kind == idXML), L(C.Resolver), L(C.Writer)};
+  auto Item = C.Env->CallObjectMethodA(
+      _JavaXOMProcessor,
+      MethodOf(C.Env, _JavaXOMProcessor, "openXOMInputTree",
+               "(LTavrixXMLInputData;ZZLTavrixResolver;LTavrixErrorWriter;)Lnet/sf/saxon/s9api/XdmItem;"),
+      A);
+  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  if (XMLErrs) return nullptr;
+  return JavaXOMInputTreeFromJavaObject(Item, Filetype, true);
+}
+
+Ref<IyXOMInputTree> CyJavaXOMProcessor::FindTree(const Ref<IyXOMInputTree>& XOMInputTree, Integer Line,
+                                                 Integer Linepos) {
+  auto Tree = SaxonNodeOf(XOMInputTree);
+  if (!Tree) return nullptr;
+  auto Env = NewJavaEnv();
+  const TJavaValue A[3] = {L(Tree), I(Line), I(Linepos)};
+  auto Node = Env->CallObjectMethodA(
+      _JavaXOMProcessor,
+      MethodOf(Env, _JavaXOMProcessor, "find", "(Lnet/sf/saxon/s9api/XdmNode;II)Lnet/sf/saxon/s9api/XdmNode;"), A);
+  return JavaXOMInputTreeFromJavaObject(Node, XOMInputTree->Filetype(), true);
+}
+
+Ref<IXMLDOMNode> CyJavaXOMProcessor::Find(const Ref<IyXOMInputTree>& XOMInputTree, Integer Line, Integer Linepos) {
+  auto Found = FindTree(XOMInputTree, Line, Linepos);
+  if (!Found) return nullptr;
+  auto Env = NewJavaEnv();
+  auto Class = Env->FindClass(u"TavrixSaxonHEXOMProcessor");
+  const TJavaValue A[1] = {L(QueryOrRaise<IyJavaObject>(Found))};
+  auto Node = Env->CallStaticObjectMethodA(
+      Class, Env->GetStaticMethodID(Class, "domNodeOf", "(Lnet/sf/saxon/s9api/XdmNode;)Lorg/w3c/dom/Node;"), A);
+  return JavaXMLDOMNodeFromJavaObject(Node, true);
+}
+
+Ref<IXMLDOMXOMList> CyJavaXOMProcessor::Names(const char* Method, const Ref<IyXOMInputTree>& XOMInputTree) {
+  auto Tree = SaxonNodeOf(XOMInputTree);
+  if (!Tree) return nullptr;
+  auto Env = NewJavaEnv();
+  const TJavaValue A[1] = {L(Tree)};
+  auto List = Env->CallObjectMethodA(
+      _JavaXOMProcessor, MethodOf(Env, _JavaXOMProcessor, Method, "(Lnet/sf/saxon/s9api/XdmNode;)LTavrixXOMList;"), A);
+  return JavaXOMListFromJavaObject(List, true);
+}
+
+Ref<IXMLDOMXOMList> CyJavaXOMProcessor::GetAllAttributeNameList(const Ref<IyXOMInputTree>& XOMInputTree) {
+  return Names("getAllAttributeNames", XOMInputTree);
+}
+
+Ref<IXMLDOMXOMList> CyJavaXOMProcessor::GetAllElementNameList(const Ref<IyXOMInputTree>& XOMInputTree) {
+  return Names("getAllElementNames", XOMInputTree);
+}
+
+namespace {
+Ref<IyFastStringList> StringsOf(const Ref<IXMLDOMXOMList>& List) {
+  auto Result = New<CyFastStringList>();
+  if (List)
+    for (Integer I = 0, N = List->getLength(); I < N; ++I) Result->InsertAtEnd(List->getName(I));
+  return Result;
+}
+}  // namespace
+
+Ref<IyFastStringList> CyJavaXOMProcessor::GetAllAttributeNames(const Ref<IyXOMInputTree>& XOMInputTree) {
+  return StringsOf(GetAllAttributeNameList(XOMInputTree));
+}
+
+Ref<IyFastStringList> CyJavaXOMProcessor::GetAllElementNames(const Ref<IyXOMInputTree>& XOMInputTree) {
+  return StringsOf(GetAllElementNameList(XOMInputTree));
+}
+
+// ------------------------------------------------------------------ XPath
+CyJavaXPathProcessor::CyJavaXPathProcessor(RJavaObject JavaXPathProcessor, StringView Name, StringView Version)
+    : _JavaXPathProcessor(std::move(JavaXPathProcessor)),
+      _ProcessorInfo(InfoOf(_JavaXPathProcessor, Name)),
+      _Version(Version) {}
+
+CySaxonHE12XPathProcessor::CySaxonHE12XPathProcessor(StringView Version)
+    : CyJavaXPathProcessor(TavrixProcessorFactoryInstance()->CreateSaxonHEXPathProcessor(), u"Saxon-HE", Version) {}
+
+namespace {
+// The first record of an error text: one error, never the rest with it.
+String FirstRecord(const String& Text) {
+  static const String Pair(2, Char(0xFFFF));
+  const size_t End = Text.find(Pair);
+  return End == String::npos ? Text + Pair : Text.substr(0, End + 2);
+}
+}  // namespace
+
+Ref<IXMLDOMXPathList> CyJavaXPathProcessor::Evaluate(const char* Signature, StringView Expression,
+                                                     const RJavaObject& Tree,
+                                                     const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+                                                     const Ref<IyXSLTParameters>& XSLTParameters,
+                                                     Ref<IyXMLErr>& XPathErr) {
+  XPathErr = nullptr;
+  std::vector<Integer> Assoc;
+  const String Adjusted = AdjustXPath(Expression, Assoc);
+  auto Mappings = XMLPrefixMappings ? XMLPrefixMappings : Ref<IyXMLPrefixMappings>(New<CyXMLPrefixMappings>());
+  TyCall C;
+  auto Version = C.Env->NativeStringToJavaString(_Version);
+  auto Text = C.Env->NativeStringToJavaString(Adjusted);
+  auto Namespaces = TavrixNamespaceContextFactoryInstance()->CreateJavaTavrixNamespaceContext(Mappings);
+  auto Parameters = TavrixXSLTParametersFactoryInstance()->CreateJavaTavrixXSLTParameters(XSLTParameters);
+  const TJavaValue A[7] = {L(Version), L(Text), L(Tree), L(Namespaces), L(Parameters), L(C.Resolver), L(C.Writer)};
+  auto List =
+      C.Env->CallObjectMethodA(_JavaXPathProcessor, MethodOf(C.Env, _JavaXPathProcessor, "evaluate", Signature), A);
+  const String Errors = C.Env->JavaObjectToNativeString(C.Writer);
+  if (!Errors.empty()) {
+    Ref<IyXMLErr> First = New<CyJavaXMLErr>(_ProcessorInfo, FirstRecord(Errors), false);
+    XPathErr = AdjustXPathErr(First, Assoc);
+  }
+  return JavaXPathListFromJavaObject(List, true);
+}
+
+Ref<IXMLDOMXPathList> CyJavaXPathProcessor::EvaluateFromXMLInputTree(StringView Expression,
+                                                                     const Ref<IyObject>& XMLInputTree,
+                                                                     const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+                                                                     const Ref<IyXSLTParameters>& XSLTParameters,
+                                                                     Ref<IyXMLErr>& XPathErr) {
+  return Evaluate(
+      "(Ljava/lang/String;Ljava/lang/String;Lorg/w3c/dom/Node;LTavrixNamespaceContext;"
+      "LTavrixXSLTParameters;LTavrixResolver;LTavrixErrorWriter;)LTavrixXPathList;",
+      Expression, JavaOf(XMLInputTree), XMLPrefixMappings, XSLTParameters, XPathErr);
+}
+
+Ref<IXMLDOMXPathList> CyJavaXPathProcessor::EvaluateFromXMLInputTree(StringView Expression,
+                                                                     const Ref<IyObject>& XMLInputTree,
+                                                                     const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+                                                                     Ref<IyXMLErr>& XPathErr) {
+  return EvaluateFromXMLInputTree(Expression, XMLInputTree, XMLPrefixMappings, New<CyXSLTParameters>(), XPathErr);
+}
+
+Ref<IXMLDOMXPathList> CyJavaXPathProcessor::EvaluateFromXOMInputTree(StringView Expression,
+                                                                     const Ref<IyXOMInputTree>& XOMInputTree,
+                                                                     const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+                                                                     const Ref<IyXSLTParameters>& XSLTParameters,
+                                                                     Ref<IyXMLErr>& XPathErr) {
+  return Evaluate(
+      "(Ljava/lang/String;Ljava/lang/String;Lnet/sf/saxon/s9api/XdmItem;LTavrixNamespaceContext;"
+      "LTavrixXSLTParameters;LTavrixResolver;LTavrixErrorWriter;)LTavrixXPathList;",
+      Expression, JavaOf(XOMInputTree), XMLPrefixMappings, XSLTParameters, XPathErr);
+}
+
+Ref<IXMLDOMXPathList> CyJavaXPathProcessor::EvaluateFromXOMInputTree(StringView Expression,
+                                                                     const Ref<IyXOMInputTree>& XOMInputTree,
+                                                                     const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
+                                                                     Ref<IyXMLErr>& XPathErr) {
+  return EvaluateFromXOMInputTree(Expression, XOMInputTree, XMLPrefixMappings, New<CyXSLTParameters>(), XPathErr);
+}
+
+Int64 CyXMLSaxonLocation::CompareToObject(const Ref<IyObject>& O) {
+  auto Other = Query<IyXMLSaxonLocation>(O);
+  if (!Other) return CyObject::CompareToObject(O);
+  if (_Line != Other->getLine()) return _Line < Other->getLine() ? -1 : 1;
+  if (_Linepos != Other->getLinepos()) return _Linepos < Other->getLinepos() ? -1 : 1;
+  const String A = Other->getAttributeName();
+  return _AttributeName == A ? 0 : (_AttributeName < A ? -1 : 1);
+}
+
+Ref<IyXMLSaxonLocation> XMLSaxonLocationFromXPath(const Ref<IyXMLInputData>& XMLInputData, StringView XPath) {
+  try {
+    auto Processor = New<CySaxonHE12XPathProcessor>(u"3.1");
+    Ref<IyXMLErrs> XMLErrs;
+    Ref<IyXMLErr> XPathErr;
+    auto List = Processor->EvaluateFromXMLInputData(XPath, XMLInputData, nullptr, XMLErrs, XPathErr);
+    if (!List || List->getLength() != 1 || !List->getItem(0)) return nullptr;
+    auto Pint = List->getXMLMoodyPint(0);
+    if (!Pint) return nullptr;
+    const size_t At = XPath.find(u'@');
+    return New<CyXMLSaxonLocation>(Pint->getLine(), Pint->getLinepos(),
+                                   At == StringView::npos ? StringView() : XPath.substr(At + 1));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+// ------------------------------------------------------------------- XSLT
+CyJavaXSLTProcessor::CyJavaXSLTProcessor(RJavaObject JavaXSLTProcessor, StringView Name)
+    : _JavaXSLTProcessor(std::move(JavaXSLTProcessor)), _ProcessorInfo(InfoOf(_JavaXSLTProcessor, Name)) {}
+
+CySaxonHE12XSLTProcessor::CySaxonHE12XSLTProcessor()
+    : CyJavaXSLTProcessor(TavrixProcessorFactoryInstance()->CreateSaxonHEXSLTProcessor(), u"Saxon-HE") {}
+
+bool CyJavaXSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& XSLTInputData,
+                                                    const Ref<IyXSLTParameters>& XSLTParameters,
+                                                    const Ref<IyXOMInputTree>& XOMInputTree,
+                                                    const Ref<IyOutputStream>& OutputStream,
+                                                    const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList,
+                                                    bool ResultDocumentResolver, Ref<IyXMLErrs>& XMLErrs,
+                                                    Ref<IyXMLErrs>& XSLTMessages) {
+  XMLErrs = nullptr;
+  XSLTMessages = nullptr;
+  auto Data = JavaDataOf(XSLTInputData);
+  Ref<IyXMLPrefixMappings> Mappings;
+  if (auto Footprint = XSLTInputData->getFiletype()->getAsXML()) Mappings = Footprint->getXMLPrefixMappings();
+  if (!Mappings) Mappings = New<CyXMLPrefixMappings>();
+  auto Namespaces = TavrixNamespaceContextFactoryInstance()->CreateJavaTavrixNamespaceContext(Mappings);
+  auto Parameters = TavrixXSLTParametersFactoryInstance()->CreateJavaTavrixXSLTParameters(XSLTParameters);
+  auto Tree = JavaOf(XOMInputTree);
+  auto Output = TavrixOutputStreamFactoryInstance()->CreateJavaTavrixOutputStream(
+      OutputStream ? OutputStream : Ref<IyOutputStream>(New<CyOutputStreamNIL>()));
+  auto Trace = JavaOf(XSLTTraceList);
+  TyCall C;
+  auto Messages = TavrixErrorWriterFactoryInstance()->CreateJavaTavrixErrorWriter();
+  const TJavaValue A[10] = {L(Data),     L(Namespaces), L(Parameters), L(Tree),
+                            L(Output),   L(Trace),      L(C.Resolver), Z(ResultDocumentResolver),
+                            L(C.Writer), L(Messages)};
+  const bool Done = C.Env->CallBooleanMethodA(
+      _JavaXSLTProcessor,
+      MethodOf(C.Env, _JavaXSLTProcessor, "transform",
+               "(LTavrixXMLInputData;LTavrixNamespaceContext;LTavrixXSLTParameters;Lnet/sf/saxon/s9api/XdmItem;"
+               "Ljava/io/OutputStream;LTavrixXSLTTraceList;LTavrixResolver;ZLTavrixErrorWriter;LTavrixErrorWriter;)Z"),
+      A);
+  XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
+  XSLTMessages = ErrorsOf(Messages, _ProcessorInfo, true);
+  return Done;
+}
+
+bool CyJavaXSLTProcessor::Validate(const Ref<IyXMLInputData>& XSLTInputData,
+                                   const Ref<IyXSLTParameters>& XSLTParameters,
+                                   const Ref<IyXMLInputData>& XMLInputDataOK, Ref<IyXMLErrs>& XMLErrs) {
+  XMLErrs = nullptr;
+  Ref<IyXOMInputTree> Tree;
+  if (XMLInputDataOK) {
+    Tree = OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(
+        New<CyXMLInputDataFromAnsiString>(AnsiString("<root/>")), XMLErrs);
+  }
+  Ref<IyXMLErrs> Messages;
+  return TransformFromXOMInputTree(XSLTInputData, XSLTParameters, Tree, New<CyOutputStreamNIL>(), nullptr, false,
+                                   XMLErrs, Messages);
+}
+
+bool CyJavaXSLTProcessor::CanValidate(const Ref<IyFiletype>& Filetype) {
+  return Filetype && Filetype->getID() == idXML && Filetype->getIDNamespace() == idnXSLTStylesheet;
+}

@@ -1,0 +1,470 @@
+// The Java processors on real documents in a temporary folder: Xerces for
+// well-formedness, DTDs and XML Schemas (includes, imports, catalogs, pools
+// on two threads), Jing for Relax NG in both syntaxes, Saxon-HE for trees,
+// XPath, XSLT and locations, and the hostile documents that must end in
+// error records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
+#include "Jvm/JavaTestSupport.h"
+#include "Platform/Jvm/JavaVM_y.h"
+#include "Support/TempFolder.h"
+#include "System/Utf_y.h"
+#include "Text/Streams_y.h"
+#include "XML/XMLDOMHelper_y.h"
+#include "XMLProcessor/JavaProcessors_y.h"
+#include "XMLProcessor/Redirector_y.h"
+
+namespace {
+
+std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+String U(const std::string& S) { return UTF8ToCharStrict(S); }
+
+// Every reason of a list, one per line; "" for nil.
+std::string Reasons(const Ref<IyXMLErrs>& E) {
+  std::string R;
+  for (Integer I = 0; E && I < E->getCount(); ++I) R += U8(E->getXMLErr(I)->getReason()) + "\n";
+  return R;
+}
+
+class JavaProcessorsTest : public ::testing::Test {
+ protected:
+  String Put(const std::string& Name, const std::string& Text) {
+    std::filesystem::create_directories((Dir / Name).parent_path());
+    std::ofstream(Dir / Name, std::ios::binary) << Text;
+    return URL(Name);
+  }
+  String URL(const std::string& Name) { return U("file://" + (Dir / Name).string()); }
+  Ref<IyXMLInputData> Input(const std::string& Name, const std::string& Text) {
+    return New<CyXMLInputDataFromURL>(New<CyURL>(Put(Name, Text)));
+  }
+  // A document that says it comes from URL.
+  static Ref<IyXMLInputData> Remote(StringView URL, const std::string& Text, TyFiletypeID Kind = idXML) {
+    return New<CyXMLInputDataFromRewindableInputStream>(
+        New<CyFiletype>(New<CyURL>(URL), true, Kind, false, UTF8Encoding()),
+        Ref<IyRewindableInputStream>(New<CyXMLInputDataFromAnsiString>(Text)->OpenRewindableInputStream()));
+  }
+  TyTempFolder Dir;
+};
+
+// ------------------------------------------------------------ Xerces
+
+TEST_F(JavaProcessorsTest, XercesChecksWellFormednessAndReportsWhereItBreaks) {
+  auto P = New<CyXerces2XMLProcessor>();
+  EXPECT_EQ(U8(P->getProcessorInfo()->getName()), "Xerces");
+  EXPECT_EQ(U8(P->getProcessorInfo()->getNameWithVersion()).rfind("Xerces 2.12", 0), 0u);
+  Ref<IyXMLErrs> E;
+  EXPECT_TRUE(P->Check(Input("ok.xml", "<a><b/></a>"), E));
+  EXPECT_FALSE(E);
+  EXPECT_FALSE(P->Check(Input("broken.xml", "<a>\n<b>\n</a>"), E));
+  ASSERT_TRUE(E);
+  auto Err = E->getXMLErr(0);
+  EXPECT_EQ(Err->getSeverity(), errFatal);
+  EXPECT_EQ(Err->getLocation()->getLine(), 3);
+  EXPECT_EQ(U8(Err->getLocation()->getURL()), U8(URL("broken.xml")));
+  EXPECT_TRUE(Err->getProcessorInfo() == P->getProcessorInfo());
+}
+
+TEST_F(JavaProcessorsTest, XercesValidatesAgainstTheDocumentsDTD) {
+  Put("a.dtd", "<!ELEMENT a (b+)><!ELEMENT b EMPTY>");
+  auto P = New<CyXerces2XMLProcessor>();
+  Ref<IyXMLErrs> E;
+  EXPECT_TRUE(P->ValidateXMLDocumentAgainstDTD(Input("v.xml", "<!DOCTYPE a SYSTEM 'a.dtd'><a><b/></a>"), E))
+      << Reasons(E);
+  EXPECT_FALSE(P->ValidateXMLDocumentAgainstDTD(Input("i.xml", "<!DOCTYPE a SYSTEM 'a.dtd'><a><c/></a>"), E));
+  EXPECT_NE(Reasons(E).find("\"c\""), std::string::npos) << Reasons(E);
+  // Checking loads the DTD for its entities but does not validate.
+  EXPECT_TRUE(P->Check(Input("c.xml", "<!DOCTYPE a SYSTEM 'a.dtd'><a><c/></a>"), E)) << Reasons(E);
+  // A missing DTD is reported with its path.
+  EXPECT_FALSE(P->Check(Input("m.xml", "<!DOCTYPE a SYSTEM 'gone.dtd'><a/>"), E));
+  EXPECT_NE(Reasons(E).find((Dir / "gone.dtd").string()), std::string::npos) << Reasons(E);
+}
+
+class XMLSchemaTest : public JavaProcessorsTest {
+ protected:
+  void SetUp() override {
+    Put("s/main.xsd",
+        "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:m' xmlns:m='urn:m' "
+        "xmlns:o='urn:o' elementFormDefault='qualified'>"
+        "<xs:include schemaLocation='part.xsd'/><xs:import namespace='urn:o'/>"
+        "<xs:element name='root'><xs:complexType><xs:sequence><xs:element ref='m:item'/><xs:element ref='o:extra'/>"
+        "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+    Put("s/part.xsd",
+        "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:m'>"
+        "<xs:element name='item' type='xs:integer'/></xs:schema>");
+    // Imported by namespace alone: only the catalogs know where it is.
+    Other = Put("elsewhere/other.xsd",
+                "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:o'>"
+                "<xs:element name='extra'/></xs:schema>");
+    Catalog = std::make_unique<TyScopedCatalog>(New<TyTestCatalog>(u"", u"", u"urn:o", Other));
+    Schemas->setSchemaURLByNamespaceURI(u"urn:m", URL("s/main.xsd"));
+  }
+  Ref<IyXMLInputData> Instance(const std::string& Name, const std::string& Item) {
+    return Input(Name, "<m:root xmlns:m='urn:m' xmlns:o='urn:o'>\n<m:item>" + Item + "</m:item><o:extra/></m:root>");
+  }
+  String Other;
+  std::unique_ptr<TyScopedCatalog> Catalog;
+  Ref<CyXMLSchemas> Schemas = New<CyXMLSchemas>();
+};
+
+TEST_F(XMLSchemaTest, IncludesAndImportsResolveThroughTheRedirectorAndCatalogs) {
+  auto P = New<CyXerces2XMLProcessor>();
+  Ref<IyXMLErrs> E;
+  auto Read = New<CyURLs>();
+  auto Listener = New<CyRedirectorListener>(New<CyFastNativeUIntDictionary>(), Read);
+  RedirectorInstance()->getListeners()->Add(Listener);
+  EXPECT_TRUE(P->ValidateXMLDocumentAgainstXMLSchemas(Instance("ok.xml", "42"), Schemas, u"", E)) << Reasons(E);
+  RedirectorInstance()->getListeners()->Remove(Listener);
+  for (const char* Schema : {"s/main.xsd", "s/part.xsd", "elsewhere/other.xsd"})
+    EXPECT_TRUE(Read->Find(New<CyURL>(URL(Schema)))) << Schema << " in " << U8(Read->getText(u" "));
+  EXPECT_FALSE(P->ValidateXMLDocumentAgainstXMLSchemas(Instance("bad.xml", "x"), Schemas, u"ignored", E));
+  ASSERT_TRUE(E);
+  EXPECT_EQ(E->getXMLErr(0)->getLocation()->getLine(), 2);
+  EXPECT_NE(Reasons(E).find("integer"), std::string::npos) << Reasons(E);
+}
+
+TEST_F(XMLSchemaTest, PoolsServeOtherThreadsAndOutliveTheirLists) {
+  auto P = New<CyXerces2XMLProcessor>();
+  Ref<IyXMLErrs> E;
+  auto Pool = P->OpenXMLSchemaPool(Instance("first.xml", "1"), Schemas, E);
+  ASSERT_TRUE(Pool) << Reasons(E);
+  Schemas = nullptr;  // the pool keeps nothing of the list
+  bool Valid = false, Invalid = true;
+  std::thread T([&] {
+    JavaVMInstance()->AttachCurrentThread();
+    Ref<IyXMLErrs> TE;
+    Valid = P->ValidateXMLDocumentAgainstXMLSchemaPool(Instance("t1.xml", "7"), Pool, u"", TE);
+    Invalid = P->ValidateXMLDocumentAgainstXMLSchemaPool(Instance("t2.xml", "seven"), Pool, u"", TE);
+    JavaVMInstance()->DetachCurrentThread();
+  });
+  EXPECT_TRUE(P->ValidateXMLDocumentAgainstXMLSchemaPool(Instance("m1.xml", "8"), Pool, u"", E)) << Reasons(E);
+  T.join();
+  EXPECT_TRUE(Valid);
+  EXPECT_FALSE(Invalid);
+
+  auto Broken = New<CyXMLSchemas>();
+  Broken->setSchemaURLByNamespaceURI(u"urn:m", Put("s/broken.xsd",
+                                                   "<xs:schema xmlns:xs='http://www.w3.org/2001/"
+                                                   "XMLSchema'><xs:element/></xs:schema>"));
+  EXPECT_FALSE(P->OpenXMLSchemaPool(Instance("b.xml", "1"), Broken, E));
+  EXPECT_TRUE(E);
+}
+
+// ------------------------------------------------------------- Jing
+
+TEST_F(JavaProcessorsTest, JingValidatesRelaxNGInBothSyntaxes) {
+  auto NG = New<CyRelaxNGSchemas>();
+  NG->setSchemaURLByNamespaceURI(u"", Put("a.rng",
+                                          "<element name='a' xmlns='http://relaxng.org/ns/structure/1.0'>"
+                                          "<oneOrMore><element name='b'><empty/></element></oneOrMore>"
+                                          "</element>"));
+  auto NC = New<CyRelaxNCSchemas>();
+  NC->setSchemaURLByNamespaceURI(u"", Put("a.rnc", "element a { element b { empty }+ }"));
+  auto PG = New<CyJingRelaxNG2018XMLProcessor>();
+  auto PC = New<CyJingRelaxNC2018XMLProcessor>();
+  EXPECT_EQ(U8(PG->getProcessorInfo()->getName()), "Jing");
+  Ref<IyXMLErrs> E;
+  EXPECT_TRUE(PG->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(Input("g.xml", "<a><b/></a>"), NG, E))
+      << Reasons(E);
+  EXPECT_FALSE(PG->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(Input("h.xml", "<a><c/></a>"), NG, E));
+  EXPECT_NE(Reasons(E).find("\"c\""), std::string::npos) << Reasons(E);
+  EXPECT_TRUE(PC->ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(Input("c.xml", "<a><b/><b/></a>"), NC, E))
+      << Reasons(E);
+  EXPECT_FALSE(PC->ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(Input("d.xml", "<a/>"), NC, E));
+
+  auto Pool = PC->OpenRelaxNCSchemaPool(Input("p.xml", "<a/>"), NC, E);
+  ASSERT_TRUE(Pool) << Reasons(E);
+  EXPECT_TRUE(PC->ValidateXMLDocumentAgainstRelaxNCSchemaPool(Input("q.xml", "<a><b/></a>"), Pool, E));
+
+  NC->setSchemaURLByNamespaceURI(u"urn:second", URL("a.rnc"));
+  try {
+    PC->ValidateXMLDocument_NO_POOL_(Input("x.xml", "<a/>"), u"", NC, nullptr, nullptr, E);
+    FAIL();
+  } catch (const QuillException& X) {
+    EXPECT_EQ(X.Message(), u"INTERNAL ERROR: RelaxNCSchemas.Count <> 1");
+  }
+  // A schema that cannot be compiled is an error of the call.
+  auto Bad = New<CyRelaxNCSchemas>();
+  Bad->setSchemaURLByNamespaceURI(u"", Put("bad.rnc", "element a { "));
+  EXPECT_FALSE(PC->ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(Input("y.xml", "<a/>"), Bad, E));
+  EXPECT_TRUE(E);
+}
+
+// ------------------------------------------------------------ hostile
+
+TEST_F(JavaProcessorsTest, HostileDocumentsEndInErrorRecords) {
+  auto P = New<CyXerces2XMLProcessor>();
+  Ref<IyXMLErrs> E;
+  std::string Laughs = "<!DOCTYPE l [<!ENTITY l0 'ha'>";
+  for (int I = 1; I <= 12; ++I) {
+    Laughs += "<!ENTITY l" + std::to_string(I) + " '";
+    for (int J = 0; J < 10; ++J) Laughs += "&l" + std::to_string(I - 1) + ";";
+    Laughs += "'>";
+  }
+  Laughs += "]><l>&l12;</l>";
+  EXPECT_FALSE(P->Check(Input("laughs.xml", Laughs), E));
+  EXPECT_NE(Reasons(E).find("entity"), std::string::npos) << Reasons(E);
+
+  // A document from a server never reads a local file through an entity.
+  const std::string Secret = "secret-" + std::to_string(::getpid());
+  const String SecretURL = Put("secret.txt", Secret);
+  const std::string Doc = "<!DOCTYPE d [<!ENTITY s SYSTEM '" + U8(SecretURL) + "'>]><d>&s;</d>";
+  EXPECT_FALSE(P->Check(Remote(u"http://example.invalid/d.xml", Doc), E));
+  EXPECT_EQ(Reasons(E).find(Secret), std::string::npos);
+  // The same document on the local disk reads it.
+  EXPECT_TRUE(P->Check(Input("local.xml", Doc), E)) << Reasons(E);
+
+  // A stream that fails half-way (a stopped run) is an error, not a crash,
+  // and the failed call still releases the stream it lent Java.
+  Ref<IyRewindableInputStream> Stream = New<TyFailingRewindable>();
+  const int32_t Before = References(Stream);
+  auto Failing = New<CyXMLInputDataFromRewindableInputStream>(
+      New<CyFiletype>(New<CyURL>(URL("f.xml")), true, idXML, false, UTF8Encoding()), Stream);
+  EXPECT_FALSE(P->Check(Failing, E));
+  EXPECT_NE(Reasons(E).find("cannot be read"), std::string::npos) << Reasons(E);
+  EXPECT_EQ(References(Stream), Before + 1);  // the input data's own
+}
+
+// ------------------------------------------------------------- Saxon
+
+class SaxonTest : public JavaProcessorsTest {
+ protected:
+  Ref<IyXOMInputTree> Tree(const std::string& Text) {
+    Ref<IyXMLErrs> E;
+    auto T = New<CySaxonHE12XOMProcessor>()->OpenXOMInputTreeFromXMLInputData(Input("t.xml", Text), E);
+    EXPECT_TRUE(T) << Reasons(E);
+    return T;
+  }
+  static String Items(const Ref<IXMLDOMXPathList>& L) {
+    String R;
+    for (Integer I = 0; L && I < L->getLength(); ++I) R += (I ? u"|" : u"") + L->getItemText(I);
+    return R;
+  }
+};
+
+TEST_F(SaxonTest, TreesKnowTheirKindPositionsAndNames) {
+  auto P = New<CySaxonHE12XOMProcessor>();
+  EXPECT_EQ(U8(P->getProcessorInfo()->getNameWithVersion()).rfind("Saxon-HE 9.9", 0), 0u);
+  auto T = Tree("<a x='1'>\n  <b y='2'/>\n  <c/>\n</a>");
+  ASSERT_TRUE(T);
+  EXPECT_EQ(T->Filetype()->getID(), idXML);
+  EXPECT_EQ(U8(P->GetAllElementNames(T)->getText(u",")), "a,b,c,");
+  EXPECT_EQ(P->GetAllAttributeNames(T)->getCount(), 2);
+  auto Found = P->Find(T, 2, 20);
+  ASSERT_TRUE(Found);
+  EXPECT_EQ(U8(Found->Get_nodeName()), "b");
+  EXPECT_FALSE(P->FindTree(T, 1, 1));
+
+  Ref<IyXMLErrs> E;
+  EXPECT_FALSE(P->OpenXOMInputTreeFromXMLInputData(Input("bad.xml", "<a><b></a>"), E));
+  EXPECT_TRUE(E);
+  auto JSON = P->OpenXOMInputTreeFromXMLInputData(Remote(u"file:///j.json", "{\"k\": [1, 2]}", idJSON), E);
+  ASSERT_TRUE(JSON) << Reasons(E);
+  Ref<IyXMLErr> X;
+  EXPECT_EQ(Items(New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"?k?2", JSON, nullptr, X)), u"2");
+}
+
+TEST_F(SaxonTest, XPathVersionsPrefixesParametersAndErrors) {
+  auto T = Tree("<p:a xmlns:p='urn:p'><p:b>1</p:b><p:b>2</p:b></p:a>");
+  auto M = New<CyXMLPrefixMappings>();
+  M->setNamespaceURIByPrefix(u"q", u"urn:p");
+  auto P = New<CyXSLTParameters>();
+  P->Add(u"n", u"", u"3");
+  struct {
+    const char16_t* Version;
+    const char16_t* Expression;
+    const char16_t* Expected;
+  } Cases[] = {
+      {u"1.0", u"count(//q:b)", u"2"},
+      {u"1.0", u"//q:b[1] + 1", u"2"},
+      {u"2.0", u"for $i in //q:b return $i * 10", u"10|20"},
+      {u"3.1", u"map{'k': //q:b[2]/string()}?k", u"2"},
+      {u"3.1", u"$n * 2", u"6"},
+      {u"3.1", u"1 &lt; 2", u"true"},  // a reference as written in an attribute
+  };
+  for (const auto& C : Cases) {
+    Ref<IyXMLErr> X;
+    auto L = New<CySaxonHE12XPathProcessor>(C.Version)->EvaluateFromXOMInputTree(C.Expression, T, M, P, X);
+    EXPECT_FALSE(X) << U8(C.Expression) << ": " << (X ? U8(X->getReason()) : "");
+    EXPECT_EQ(Items(L), C.Expected) << U8(C.Expression);
+  }
+  Ref<IyXMLErr> X;
+  auto L = New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"//q:b[", T, M, X);
+  ASSERT_TRUE(X);
+  EXPECT_EQ(U8(X->getReasonID()), "XPST0003");
+  // Saxon sees "1 < 2 +" and stops at its end; the caller wrote "&lt;".
+  New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"1 &lt; 2 +", T, M, X);
+  ASSERT_TRUE(X);
+  EXPECT_EQ(X->getLocation()->getLinepos(), 11);
+  auto Nodes = New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"//q:b", T, M, X);
+  ASSERT_TRUE(Nodes);
+  EXPECT_EQ(Nodes->getLength(), 2);
+  EXPECT_EQ(Nodes->getItemType(0), NODE_ELEMENT);
+  ASSERT_TRUE(Nodes->getItem(1));
+  EXPECT_EQ(U8(Nodes->getItem(1)->Get_nodeName()), "p:b");
+}
+
+TEST_F(SaxonTest, SaxonLocationsOfOneNode) {
+  auto D = Input("loc.xml", "<a>\n  <b id='1'/>\n  <c/>\n</a>");
+  auto Loc = XMLSaxonLocationFromXPath(D, u"/a/b/@id");
+  ASSERT_TRUE(Loc);
+  EXPECT_EQ(Loc->getLine(), 2);
+  EXPECT_EQ(U8(Loc->getAttributeName()), "id");
+  auto Element = XMLSaxonLocationFromXPath(D, u"/a/b");
+  ASSERT_TRUE(Element);
+  EXPECT_EQ(Element->getLine(), 2);
+  EXPECT_EQ(U8(Element->getAttributeName()), "");
+  EXPECT_FALSE(XMLSaxonLocationFromXPath(D, u"/a/*"));
+  EXPECT_FALSE(XMLSaxonLocationFromXPath(D, u"/a/none"));
+  EXPECT_FALSE(XMLSaxonLocationFromXPath(D, u"/a/["));
+  EXPECT_LT(Element->CompareToObject(Loc), 0);
+}
+
+TEST_F(SaxonTest, SelectNodesFromAJavaDOMNode) {
+  Ref<IyXMLErrs> E;
+  auto Doc = New<CySaxonHE12XOMProcessor>()->OpenXMLDOMDocument(
+      Input("dom.xml", "<a xmlns:p='urn:p'>\n<p:b/>\n<p:b/><c/></a>"), E);
+  ASSERT_TRUE(Doc) << Reasons(E);
+  auto Root = Doc->Get_documentElement();
+  auto M = New<CyXMLPrefixMappings>();
+  M->setNamespaceURIByPrefix(u"q", u"urn:p");
+  auto L = GetSharedXMLDOM()->SelectNodes(Root, u"q:b", M);
+  ASSERT_TRUE(L);
+  ASSERT_EQ(L->getLength(), 2);
+  EXPECT_TRUE(GetSharedXMLDOM()->AreSame(L->getItem(0), Root->Get_childNodes()->Get_item(1)));
+  EXPECT_EQ(L->getXMLMoodyPint(0)->getLine(), 2);
+  // An expression Saxon rejects reports nothing to the caller.
+  auto Bad = GetSharedXMLDOM()->SelectNodes(Root, u"q:b[", M);
+  EXPECT_TRUE(!Bad || Bad->getLength() == 0);
+}
+
+class XSLTTest : public SaxonTest {
+ protected:
+  Ref<IyXMLInputData> Sheet(const std::string& Name, const std::string& Body) {
+    return Input(Name,
+                 "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                 "<xsl:param name='who' select=\"'nobody'\"/><xsl:output method='text'/>" +
+                     Body + "</xsl:stylesheet>");
+  }
+};
+
+TEST_F(XSLTTest, ParametersMessagesAndOutput) {
+  auto P = New<CySaxonHE12XSLTProcessor>();
+  auto S = Sheet("s.xsl",
+                 "<xsl:template match='/'><xsl:message>hello <xsl:value-of select='$who'/></xsl:message>"
+                 "<xsl:message>second</xsl:message>Hi <xsl:value-of select='$who'/>, "
+                 "<xsl:value-of select='count(//b)'/></xsl:template>");
+  auto Params = New<CyXSLTParameters>();
+  Params->Add(u"who", u"", u"tavrix");
+  auto Out = New<TyBytesOut>();
+  Ref<IyXMLErrs> E, Messages;
+  EXPECT_TRUE(
+      P->TransformFromXMLInputData(S, Params, Input("src.xml", "<a><b/><b/></a>"), Out, nullptr, false, E, Messages))
+      << Reasons(E);
+  EXPECT_EQ(Out->Bytes, "Hi tavrix, 2");
+  EXPECT_FALSE(E);
+  ASSERT_TRUE(Messages);
+  EXPECT_EQ(Reasons(Messages), "hello tavrix\nsecond\n");  // raw: no full stop added
+  EXPECT_EQ(Messages->getXMLErr(0)->getSeverity(), errInfo);
+}
+
+TEST_F(XSLTTest, RefusedWritesFailedOutputAndValidation) {
+  auto P = New<CySaxonHE12XSLTProcessor>();
+  Ref<IyXMLErrs> E, Messages;
+  auto Writes = Sheet("w.xsl",
+                      "<xsl:template match='/'><xsl:result-document href='written.txt'>x</xsl:result-document>"
+                      "</xsl:template>");
+  EXPECT_FALSE(P->TransformFromXMLInputData(Writes, nullptr, Input("src.xml", "<a/>"), New<TyBytesOut>(), nullptr,
+                                            false, E, Messages));
+  EXPECT_NE(Reasons(E).find("written.txt"), std::string::npos) << Reasons(E);
+  EXPECT_FALSE(std::filesystem::exists(Dir / "written.txt"));
+
+  auto Plain = Sheet("p.xsl", "<xsl:template match='/'>out</xsl:template>");
+  EXPECT_FALSE(P->TransformFromXMLInputData(Plain, nullptr, Input("src.xml", "<a/>"), New<TyBytesOut>(true), nullptr,
+                                            false, E, Messages));
+  EXPECT_NE(Reasons(E).find("cannot be written"), std::string::npos) << Reasons(E);
+
+  EXPECT_TRUE(P->CanValidate(Plain->getFiletype()));
+  EXPECT_FALSE(P->CanValidate(Input("x.xml", "<a/>")->getFiletype()));
+  EXPECT_TRUE(P->Validate(Plain, nullptr, Input("src.xml", "<a/>"), E)) << Reasons(E);
+  auto Broken = Sheet("b.xsl", "<xsl:template match='/'><xsl:value-of select='1 +'/></xsl:template>");
+  EXPECT_FALSE(P->Validate(Broken, nullptr, nullptr, E));
+  ASSERT_TRUE(E);
+  EXPECT_EQ(U8(E->getXMLErr(0)->getReasonID()), "XPST0003");
+}
+
+}  // namespace
+
+namespace {
+
+// ------------------------------------------------------------- Trang
+
+TEST_F(JavaProcessorsTest, TrangConvertsSamplesReadThroughTheRedirector) {
+  const String Samples = Put("one.xml", "<a><b x='1'/></a>") + u" " + Put("two.xml", "<a><b/><c/></a>");
+  auto Trang = TavrixProcessorFactoryInstance()->CreateTrangProcessor();
+  auto Env = NewJavaEnv();
+  auto Out = New<TyBytesOut>();
+  auto Writer = TavrixErrorWriterFactoryInstance()->CreateJavaTavrixErrorWriter();
+  const auto Convert = [&](StringView Output, const RJavaObject& Stream) {
+    auto In = Env->NativeStringToJavaString(u"xml"), URLs = Env->NativeStringToJavaString(Samples),
+         Type = Env->NativeStringToJavaString(Output);
+    auto Redirector = TavrixRedirectorFactoryInstance()->CreateJavaTavrixRedirector();
+    TJavaValue A[7];
+    for (auto& V : A) V.l = nullptr;
+    A[0].l = In->getID();
+    A[1].l = URLs->getID();
+    A[2].l = Type->getID();
+    A[4].l = Stream ? Stream->getID() : nullptr;
+    A[5].l = Redirector->getID();
+    A[6].l = Writer->getID();
+    Env->CallVoidMethodA(Trang,
+                         Env->GetMethodID(Env->GetObjectClass(Trang), "convert",
+                                          "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;"
+                                          "Ljava/io/OutputStream;LTavrixRedirector;LTavrixErrorWriter;)V"),
+                         A);
+  };
+  Convert(u"rnc", TavrixOutputStreamFactoryInstance()->CreateJavaTavrixOutputStream(Out));
+  EXPECT_EQ(U8(Env->JavaObjectToNativeString(Writer)), "");
+  EXPECT_NE(Out->Bytes.find("element a"), std::string::npos) << Out->Bytes;
+  EXPECT_NE(Out->Bytes.find("element c"), std::string::npos) << Out->Bytes;
+  Convert(u"unknown", nullptr);
+  EXPECT_NE(U8(Env->JavaObjectToNativeString(Writer)).find("Cannot convert"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// An XPath processor over a Java object that reports two errors at once.
+class TyTwoErrorsXPath final : public CyJavaXPathProcessor {
+ public:
+  TyTwoErrorsXPath() : CyJavaXPathProcessor(Made(), u"Test", u"3.1") {}
+  Ref<IyXOMProcessor> OpenXOMProcessor() override { return nullptr; }
+
+ private:
+  static RJavaObject Made() {
+    auto Env = NewJavaEnv();
+    auto Class = Env->FindClass(u"TavrixTestTwoErrors");
+    auto Local = Env->NewObjectA(Class, Env->GetMethodID(Class, "<init>", "()V"), nullptr);
+    return New<CyJavaObject>(Local->NewGlobalRef(), true);
+  }
+};
+
+TEST(JavaXPathErrorTest, OnlyTheFirstRecordBecomesTheError) {
+  Ref<IyXMLErr> X;
+  auto List = New<TyTwoErrorsXPath>()->EvaluateFromXOMInputTree(u"a &amp; b", nullptr, nullptr, X);
+  ASSERT_TRUE(X);
+  EXPECT_EQ(U8(X->getReason()), "first.");
+  EXPECT_EQ(U8(X->getReasonID()), "E1");
+  EXPECT_EQ(X->getLocation()->getLinepos(), 9);  // the "b" after "&amp;", as the caller wrote it
+  ASSERT_TRUE(List);                             // the list comes back with the error
+  EXPECT_EQ(List->getLength(), 0);
+}
+
+}  // namespace
