@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "Markup/MarkupDocument_xT.h"
 #include "RemoteFS/Servers.h"
@@ -157,6 +158,23 @@ TEST_F(EngineFetch, AnEntityOfAnotherOriginIsNeverRequested) {
   const std::string Refused = LoadText(URLOf(Dir / "x.xml"), DTD);
   EXPECT_EQ(Refused.rfind("failed: ", 0), 0u) << Refused;
   EXPECT_NE(Refused.find("refused"), std::string::npos) << Refused;
+  EXPECT_FALSE(Other.Knocked());
+
+  // Loads on two threads at once each keep their own document type for the
+  // guard: the same document loaded for another origin is refused its DTD
+  // every time, and never lends that origin to the other thread's load.
+  const String Foreign = U("http://127.0.0.1:" + std::to_string(Other.Port) + "/g.dtd");
+  int Allowed = 0, Refusals = 0;
+  std::thread A([&] {
+    for (int I = 0; I < 10; ++I) Allowed += LoadText(URLOf(Dir / "ok.xml"), DTD) == "same origin";
+  });
+  std::thread B([&] {
+    for (int I = 0; I < 10; ++I) Refusals += LoadText(URLOf(Dir / "ok.xml"), Foreign).rfind("failed: ", 0) == 0;
+  });
+  A.join();
+  B.join();
+  EXPECT_EQ(Allowed, 10);
+  EXPECT_EQ(Refusals, 10);
   EXPECT_FALSE(Other.Knocked());
 }
 
