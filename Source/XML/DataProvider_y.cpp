@@ -91,6 +91,10 @@ void CyDataProviderThread::Execute() {
   }
   const HRESULT Mapped = MapBindResult(_HResult.load());
   Report([&](const Ref<IyBindStatusCallback>& C) { C->OnStopBinding(Mapped, u""); });
+  // The binding is over: the callback goes (a client that keeps the
+  // binding would otherwise keep itself alive through it).
+  std::lock_guard<std::mutex> L(_Lock);
+  _BindStatusCallback = nullptr;
 }
 
 Ref<CyDataProviderThread> CyDataProvider::BindToStorage(const Ref<IyBindStatusCallback>& BindStatusCallback) {
