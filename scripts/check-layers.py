@@ -58,6 +58,7 @@ API_STANDINS = {"Gui", "Svg", "Jvm", "Net", "Zip"}
 # Test folders that are not named after an area, and the area they test:
 # binaries of their own for tests that need another process set-up.
 TEST_FOLDERS = {
+    "DataSources": "XMLProcessor",
     "FileSystems": "IO",
     "Jvm": "XMLProcessor",
     "XMLEngine": "XML",

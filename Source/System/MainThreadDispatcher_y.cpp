@@ -1,6 +1,7 @@
 #include "System/MainThreadDispatcher_y.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -16,7 +17,14 @@ std::mutex QueueLock;
 std::deque<std::function<void()>> Queue;
 std::atomic<TyWakeHook> WakeHook{nullptr};
 
+// Waiters of WaitServingMainThread: woken when work is queued or a waited
+// condition may have changed.
+std::mutex WaitersLock;
+std::condition_variable WaitersWake;
+uint64_t WaitersGeneration = 0;
+
 void Wake() {
+  WakeMainThreadWaiters();
   if (TyWakeHook H = WakeHook.load()) H();
 }
 
@@ -81,6 +89,30 @@ Integer DrainMainThreadQueue() {
 Integer PendingMainThreadRoutines() {
   std::lock_guard<std::mutex> L(QueueLock);
   return static_cast<Integer>(Queue.size());
+}
+
+void WakeMainThreadWaiters() {
+  {
+    std::lock_guard<std::mutex> L(WaitersLock);
+    ++WaitersGeneration;
+  }
+  WaitersWake.notify_all();
+}
+
+void WaitServingMainThread(const std::function<bool()>& Done) {
+  const bool Main = IsProcessMainThread();
+  for (;;) {
+    uint64_t Seen;
+    {
+      std::lock_guard<std::mutex> L(WaitersLock);
+      Seen = WaitersGeneration;
+    }
+    if (Main) DrainMainThreadQueue();
+    if (Done()) return;
+    std::unique_lock<std::mutex> L(WaitersLock);
+    // The timeout covers a Done that changes without a wake.
+    WaitersWake.wait_for(L, std::chrono::milliseconds(20), [&] { return WaitersGeneration != Seen; });
+  }
 }
 
 TyWakeHook SetMainThreadWakeHook(TyWakeHook Hook) { return WakeHook.exchange(Hook); }

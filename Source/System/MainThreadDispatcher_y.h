@@ -31,6 +31,14 @@ void InvokeAndWait(const std::function<void()>& Routine);
 Integer DrainMainThreadQueue();
 // Routines waiting.
 Integer PendingMainThreadRoutines();
+// Waits until Done answers true. On the main thread the queue is drained
+// while waiting, so a worker the caller waits for may hand work to the main
+// thread meanwhile (InvokeAndWait) instead of both waiting for ever; Done is
+// asked again after every drain and whenever work arrives or Wake is
+// called. Elsewhere it waits for Wake. Done must not raise.
+void WaitServingMainThread(const std::function<bool()>& Done);
+// Wakes every WaitServingMainThread to ask its Done again (any thread).
+void WakeMainThreadWaiters();
 
 // Called (from any thread) after a routine is queued; nil for none.
 // Answers the hook set before.

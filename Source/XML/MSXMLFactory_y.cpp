@@ -1,5 +1,6 @@
 #include "XML/MSXMLFactory_y.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "Collections/Fast/FastMap_y.h"
@@ -146,7 +147,14 @@ Ref<IyURL> FindSchemaDocumentURL(const Ref<IXMLDOMDocument2>& Schema, const Ref<
   }
 }
 
+namespace {
+std::atomic<TyXMLInputDataOpener> GXMLInputDataOpener{nullptr};
+}  // namespace
+
+TyXMLInputDataOpener SetXMLInputDataOpener(TyXMLInputDataOpener Opener) { return GXMLInputDataOpener.exchange(Opener); }
+
 Ref<IyXMLInputData> OpenXMLInputDataForURL(const Ref<IyURL>& URL) {
+  if (TyXMLInputDataOpener Opener = GXMLInputDataOpener.load()) return Opener(URL);
   return New<CyXMLInputDataFromRewindableInputStream>(New<CyFiletype>(URL, true, idXML, false, nullptr),
                                                       FileSystems()->OpenRewindableInputStream(URL));
 }

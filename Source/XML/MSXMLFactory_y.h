@@ -8,7 +8,7 @@
 // Schema failures that the cache raises name a schema document and an XPath
 // ("URL#XPath", CR LF, reason); the factory finds the document and turns the
 // XPath into a node address (MSXPathExpert_y). OpenXMLInputDataForURL opens a
-// document by URL through the file systems, standing in for the redirector.
+// document by URL through the redirector once it is registered.
 #pragma once
 
 #include "XML/MSXMLErrors_y.h"
@@ -87,5 +87,10 @@ String CompactMSXMLMessage(StringView Text);
 // import, include or redefine of Schema that ends with Location, else
 // Location against BaseURL, else BaseURL.
 Ref<IyURL> FindSchemaDocumentURL(const Ref<IXMLDOMDocument2>& Schema, const Ref<IyURL>& BaseURL, StringView Location);
-// Input data of the document at URL, read through the file systems.
+// Input data of the document at URL: through the opener registered by the
+// processors' layer (the redirector: editors, snapshots, framework copies),
+// else read through the file systems.
 Ref<IyXMLInputData> OpenXMLInputDataForURL(const Ref<IyURL>& URL);
+using TyXMLInputDataOpener = Ref<IyXMLInputData> (*)(const Ref<IyURL>& URL);
+// Registers the opener (nil: the file systems); answers the one before.
+TyXMLInputDataOpener SetXMLInputDataOpener(TyXMLInputDataOpener Opener);

@@ -217,4 +217,32 @@ TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
   EXPECT_EQ(ReadAll(Now->OpenRewindableInputStream()).substr(0, 17), "<l>0000000000</l>");
 }
 
+// A worker never waits for an editor the main thread is changing: it is
+// told so, and reads the text once the change is over.
+TEST_F(SnapshotsTest, AWorkerIsRefusedWhileTheEditorIsBeingChanged) {
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  const Ref<IyURL> URL = URLOf("busy.xml");
+  ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, u"<a/>"));
+  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  Files->Add(D);
+  std::string During, After;
+  D->EnterWriteLock();
+  std::thread([&] {
+    Ref<IyXMLInputData> Data;
+    try {
+      Files->OpenXMLInputData(URL, Data);
+      During = "read";
+    } catch (const CyEditorBusyException& E) {
+      During = CharToUTF8Lenient(E.Message());
+    }
+  }).join();
+  D->LeaveWriteLock();
+  std::thread([&] {
+    Ref<IyXMLInputData> Data;
+    if (Files->OpenXMLInputData(URL, Data)) After = ReadAll(Data->OpenRewindableInputStream());
+  }).join();
+  EXPECT_NE(During.find("is being changed"), std::string::npos) << During;
+  EXPECT_EQ(After, "<a/>");
+}
+
 }  // namespace

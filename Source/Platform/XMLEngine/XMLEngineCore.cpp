@@ -17,6 +17,7 @@
 #include "IO/URLSyntax_y.h"
 #include "Platform/XMLEngine/XMLEngine.h"
 #include "System/Utf_y.h"
+#include "XML/InternetProtocol_y.h"
 
 namespace xmlengine {
 
@@ -312,6 +313,18 @@ std::string ReadResource(const std::string& URL8) {
           XML_E_RESOURCE);
   }
   try {
+    // With a data source registered, every fetch of its schemes reads what
+    // the system's readers read: open editors, snapshots, framework copies
+    // and the file systems, behind the external-entity guard.
+    if (IsInternetProtocolURL(URL) && RegisteredDataSourceResolver()) {
+      String MIME;
+      std::string Bytes = InternetProtocolStart(URL, P->Policy.DoctypeSystemID, MIME);
+      if (static_cast<Int64>(Bytes.size()) > MaxResourceBytes)
+        throw EXMLEngineError(
+            FormatText(u"The resource %s is larger than %d MB.", {URL, Integer(MaxResourceBytes >> 20)}),
+            XML_E_RESOURCE);
+      return Bytes;
+    }
     Ref<IyURL> U = New<CyURL>(URL, true);
     return ReadAll(FileSystems()->OpenInputStream(U));
   } catch (const EXMLEngineError&) {
@@ -323,10 +336,53 @@ std::string ReadResource(const std::string& URL8) {
 
 void CollectError(void* UserData, xmlErrorPtr E) { CollectStructuredError(UserData, E); }
 
+namespace {
+// The base of the references read in the current input.
+const char* BaseOf(xmlParserCtxtPtr C) {
+  const char* Base = C && C->input ? C->input->filename : nullptr;
+  return Base ? Base : (C ? C->directory : nullptr);
+}
+
+// The reference against the base through the protocol handler (the
+// resolver's catalogs, then the system's URL merging); false when no data
+// source is registered or the handler cannot combine them.
+bool CombineThroughHandler(const char* Base, const xmlChar* Reference, std::string& Result) {
+  if (!Base || !Reference || !RegisteredDataSourceResolver()) return false;
+  String R;
+  if (!InternetProtocolCombineURL(U16(std::string_view(Base)), U16(Reference), R)) return false;
+  Result = U8(R);
+  return true;
+}
+}  // namespace
+
+xmlParserInputPtr ResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlChar* SystemId) {
+  auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
+  std::string URL;
+  if (!C || !CombineThroughHandler(BaseOf(C), SystemId, URL)) return xmlSAX2ResolveEntity(Ctx, PublicId, SystemId);
+  return xmlLoadExternalEntity(URL.c_str(), reinterpret_cast<const char*>(PublicId), C);
+}
+
 void DeclareEntity(void* Ctx, const xmlChar* Name, int Type, const xmlChar* PublicId, const xmlChar* SystemId,
                    xmlChar* Content) {
-  xmlSAX2EntityDecl(Ctx, Name, Type, PublicId, SystemId, Content);
   auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
+  const bool IsParameter = Type == XML_INTERNAL_PARAMETER_ENTITY || Type == XML_EXTERNAL_PARAMETER_ENTITY;
+  auto Find = [&]() -> xmlEntityPtr {
+    if (!C || !C->myDoc) return nullptr;
+    return IsParameter ? xmlGetParameterEntity(C->myDoc, Name) : xmlGetDocEntity(C->myDoc, Name);
+  };
+  const xmlEntityPtr Before = SystemId ? Find() : nullptr;
+  xmlSAX2EntityDecl(Ctx, Name, Type, PublicId, SystemId, Content);
+  // A new external entity's URL is combined the way every other reference
+  // of the document is (the first declaration of a name wins: a repeated
+  // one changes nothing).
+  if (SystemId && !Before) {
+    xmlEntityPtr E = Find();
+    std::string URL;
+    if (E && E->URI && CombineThroughHandler(BaseOf(C), SystemId, URL)) {
+      xmlFree(const_cast<xmlChar*>(E->URI));
+      E->URI = xmlStrdup(reinterpret_cast<const xmlChar*>(URL.c_str()));
+    }
+  }
   // The text of an entity is read from an input without a file name.
   if (!SystemId || !GPolicy || !C || C->inputNr < 2 || !C->input || C->input->filename) return;
   GPolicy->BuiltURLs.insert(reinterpret_cast<const char*>(SystemId));

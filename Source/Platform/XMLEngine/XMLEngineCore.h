@@ -86,6 +86,11 @@ void InstallEntityLoader();
 // another entity goes to the policy's BuiltURLs.
 void DeclareEntity(void* Ctx, const xmlChar* Name, int Type, const xmlChar* PublicId, const xmlChar* SystemId,
                    xmlChar* Content);
+// The external subset's and parameter entities' resolver of every parse:
+// the reference is combined with the current input's URL through the
+// protocol handler while a data source is registered (catalogs, then the
+// system's URL merging), by the library otherwise.
+xmlParserInputPtr ResolveEntity(void* Ctx, const xmlChar* PublicId, const xmlChar* SystemId);
 
 // A parse's own say in what an external resource reads: the entity loader
 // asks the hook of the calling thread first; with Handled left false it

@@ -1120,6 +1120,7 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     Budget.Next = Ctxt->sax->startElementNs;
     Ctxt->sax->startElementNs = CountAttributeText;
     Ctxt->sax->entityDecl = DeclareEntity;
+    Ctxt->sax->resolveEntity = ResolveEntity;
     Ctxt->_private = &Budget;
     NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), URL.empty() ? nullptr : URL.c_str(),
                                Encoding, Options);

@@ -567,6 +567,7 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   H.elementDecl = Guarded<OnElementDecl>;
   H.attributeDecl = Guarded<OnAttributeDecl>;
   H.entityDecl = Guarded<OnEntityDecl>;
+  H.resolveEntity = ResolveEntity;
   H.notationDecl = Guarded<OnNotationDecl>;
   H.unparsedEntityDecl = Guarded<OnUnparsedEntityDecl>;
   H.serror = nullptr;

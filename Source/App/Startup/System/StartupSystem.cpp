@@ -14,6 +14,7 @@
 #include "System/Random_y.h"
 #include "System/Registry_y.h"
 #include "System/StackTrace_y.h"
+#include "System/ThreadSynchronizer_y.h"
 #include "System/WorkerPool_y.h"
 
 void StartupUpToSystem() {
@@ -44,4 +45,9 @@ void StartupUpToSystem() {
   OnShutdown([] { StopWorkerPool(); });
   StartObjectCrusher();
   OnShutdown([] { StopObjectCrusher(); });
+
+  // 4. The synchroniser that hands the reports of worker threads to the
+  //    main thread (made on the main thread).
+  CreateThreadSynchronizer();
+  OnShutdown([] { ReleaseThreadSynchronizer(); });
 }

@@ -1,5 +1,7 @@
 // The processors' layer start-up.
 #include "App/Startup/Startup.h"
+#include "XML/MSXMLFactory_y.h"
+#include "XMLProcessor/DataSourceResolver_y.h"
 #include "XMLProcessor/Files_xI.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
 #include "XMLProcessor/Redirector_y.h"
@@ -20,4 +22,10 @@ void StartupUpToXMLProcessor() {
     SetFilesInstance(nullptr);
     ReleaseRedirectorInstance();
   });
+  // 11. The engine's fetches and the schema documents the processors open go
+  //     through the redirector from now on.
+  RegisterInternetProtocol(New<CyDataSourceResolver>());
+  OnShutdown([] { UnregisterInternetProtocol(); });
+  SetXMLInputDataOpener([](const Ref<IyURL>& URL) { return RedirectorInstance()->OpenAsXMLInputData(URL); });
+  OnShutdown([] { SetXMLInputDataOpener(nullptr); });
 }

@@ -1,0 +1,181 @@
+// Every fetch of the XML engine goes through the redirector: a schema
+// includes the unsaved text of an editor, a document reads its relative DTD
+// and entities alike from a folder, a zip archive and a loopback server, and
+// an external entity the guard refuses is never requested.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <thread>
+
+#include "Markup/MarkupDocument_xT.h"
+#include "RemoteFS/Servers.h"
+#include "RemoteFS/ZipFixture.h"
+#include "XML/MSXMLDOMDocumentLoader_y.h"
+#include "XML/MSXMLFactory_y.h"
+#include "XML/XMLSchemas_y.h"
+#include "XMLProcessor/Files_xT.h"
+#include "XMLProcessor/MS6Processors_y.h"
+#include "XMLProcessor/Redirector_y.h"
+
+namespace {
+
+std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+String U(const std::string& S) { return UTF8ToCharStrict(S); }
+
+void Write(const std::filesystem::path& P, const std::string& Text) {
+  std::filesystem::create_directories(P.parent_path());
+  std::ofstream(P, std::ios::binary) << Text;
+}
+
+// Loads the document at URL validating, as the processors do; the root's
+// text, or "failed: " and the engine's reason.
+std::string LoadText(const String& URL, const String& DoctypeSystemID) {
+  const Ref<IXMLDOMDocument2> D = GetMSXMLFactories()->getCurrent()->CreateXMLDOMDocument();
+  D->Set_resolveExternals(true);
+  D->Set_validateOnParse(true);
+  const Ref<IyURL> U = New<CyURL>(URL);
+  if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(
+          D, URL, RedirectorInstance()->OpenAsRewindableInputStream(U), DoctypeSystemID))
+    return "failed: " + U8(D->Get_parseError()->Get_reason());
+  return U8(D->Get_documentElement()->Get_text());
+}
+
+// A loopback port that accepts nothing but counts who knocked.
+class TyListener {
+ public:
+  TyListener() {
+    _Socket = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(_Socket, reinterpret_cast<sockaddr*>(&A), sizeof A);
+    listen(_Socket, 8);
+    socklen_t L = sizeof A;
+    getsockname(_Socket, reinterpret_cast<sockaddr*>(&A), &L);
+    Port = ntohs(A.sin_port);
+  }
+  ~TyListener() { close(_Socket); }
+  bool Knocked() {
+    const int C = accept(_Socket, nullptr, nullptr);
+    if (C < 0) return false;
+    close(C);
+    return true;
+  }
+  int Port = 0;
+
+ private:
+  int _Socket = -1;
+};
+
+class EngineFetch : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SetFilesInstance(nullptr);
+    ReleaseRedirectorInstance();
+  }
+  String URLOf(const std::filesystem::path& P) { return U("file://" + P.string()); }
+  TyTempFolder Dir;
+};
+
+TEST_F(EngineFetch, AnIncludedSchemaIsReadFromItsUnsavedEditor) {
+  Write(Dir / "main.xsd",
+        "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+        "<xs:include schemaLocation='types/inc.xsd'/><xs:element name='root' type='T'/></xs:schema>");
+  auto Inc = [](const char* Base) {
+    return std::string(
+               "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:simpleType name='T'>"
+               "<xs:restriction base='xs:") +
+           Base + "'/></xs:simpleType></xs:schema>";
+  };
+  Write(Dir / "types" / "inc.xsd", Inc("integer"));
+  Write(Dir / "doc.xml", "<root>abc</root>");
+  const Ref<CyXMLSchemas> Schemas = New<CyXMLSchemas>();
+  Schemas->setSchemaURLByNamespaceURI(u"", URLOf(Dir / "main.xsd"));
+  const Ref<CyMS6XMLProcessor> P = New<CyMS6XMLProcessor>();
+  auto Valid = [&] {
+    Ref<IyXMLErrs> Errs;
+    return P->ValidateXMLDocumentAgainstXMLSchemas(
+        RedirectorInstance()->OpenAsXMLInputData(New<CyURL>(URLOf(Dir / "doc.xml"))), Schemas, u"", Errs);
+  };
+
+  // The included schema is open and edited: "abc" is a valid string.
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  ASSERT_TRUE(D->LoadText__PARALLEL__(New<CyURL>(URLOf(Dir / "types" / "inc.xsd")), true, U(Inc("integer"))));
+  D->setText(D->getBeginOfDocument(), D->getEndOfDocument(), U(Inc("string")));
+  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  Files->Add(D);
+  SetFilesInstance(Files);
+  EXPECT_TRUE(Valid());
+  // Closed unsaved: the file on disk decides again.
+  Files->Remove(D);
+  EXPECT_FALSE(Valid());
+}
+
+// One document with a DOCTYPE in a sibling folder whose DTD declares an
+// external entity relative to itself, read from a folder, from a zip
+// archive and from a loopback server.
+TEST_F(EngineFetch, RelativeDTDsAndEntitiesResolveAlikeInFoldersArchivesAndServers) {
+  const std::vector<std::pair<std::string, std::string>> Files{
+      {"d/doc.xml", "<!DOCTYPE r SYSTEM '../dtd/r.dtd'><r>&e;</r>"},
+      {"dtd/r.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY e SYSTEM 'ent/e.txt'>"},
+      {"dtd/ent/e.txt", "hello"}};
+  for (const auto& [Name, Text] : Files) Write(Dir / "root" / Name, Text);
+  WriteZip(Dir / "a.zip", Files);
+
+  std::vector<String> Bases{URLOf(Dir / "root") + u"/", u"zip:" + URLOf(Dir / "a.zip") + u"/"};
+  servers::TyServer Server;
+  int Port = 0, TLSPort = 0;
+  const std::string Skip = servers::StartWebDAV(Dir.String(), Server, Port, TLSPort);
+  if (Skip.empty()) Bases.push_back(U("http://127.0.0.1:" + std::to_string(Port) + "/"));
+  for (const String& Base : Bases) {
+    SCOPED_TRACE(U8(Base));
+    EXPECT_EQ(LoadText(Base + u"d/doc.xml", Base + u"dtd/r.dtd"), "hello");
+  }
+  if (!Skip.empty()) GTEST_SKIP() << "the server part: " << Skip;
+}
+
+TEST_F(EngineFetch, AnEntityOfAnotherOriginIsNeverRequested) {
+  servers::TyServer Server;
+  int Port = 0, TLSPort = 0;
+  const std::string Skip = servers::StartWebDAV(Dir.String(), Server, Port, TLSPort);
+  if (!Skip.empty()) GTEST_SKIP() << Skip;
+  TyListener Other;
+  const std::string Origin = "http://127.0.0.1:" + std::to_string(Port);
+  Write(Dir / "root" / "ok.txt", "same origin");
+  Write(Dir / "root" / "g.dtd",
+        "<!ELEMENT r (#PCDATA)><!ENTITY ok SYSTEM 'ok.txt'>"
+        "<!ENTITY x SYSTEM 'http://127.0.0.1:" +
+            std::to_string(Other.Port) + "/secret'>");
+  const String DTD = U(Origin + "/g.dtd");
+  Write(Dir / "ok.xml", "<!DOCTYPE r SYSTEM '" + Origin + "/g.dtd'><r>&ok;</r>");
+  Write(Dir / "x.xml", "<!DOCTYPE r SYSTEM '" + Origin + "/g.dtd'><r>&x;</r>");
+
+  EXPECT_EQ(LoadText(URLOf(Dir / "ok.xml"), DTD), "same origin");
+  const std::string Refused = LoadText(URLOf(Dir / "x.xml"), DTD);
+  EXPECT_EQ(Refused.rfind("failed: ", 0), 0u) << Refused;
+  EXPECT_NE(Refused.find("refused"), std::string::npos) << Refused;
+  EXPECT_FALSE(Other.Knocked());
+
+  // Loads on two threads at once each keep their own document type for the
+  // guard: the same document loaded for another origin is refused its DTD
+  // every time, and never lends that origin to the other thread's load.
+  const String Foreign = U("http://127.0.0.1:" + std::to_string(Other.Port) + "/g.dtd");
+  int Allowed = 0, Refusals = 0;
+  std::thread A([&] {
+    for (int I = 0; I < 10; ++I) Allowed += LoadText(URLOf(Dir / "ok.xml"), DTD) == "same origin";
+  });
+  std::thread B([&] {
+    for (int I = 0; I < 10; ++I) Refusals += LoadText(URLOf(Dir / "ok.xml"), Foreign).rfind("failed: ", 0) == 0;
+  });
+  A.join();
+  B.join();
+  EXPECT_EQ(Allowed, 10);
+  EXPECT_EQ(Refusals, 10);
+  EXPECT_FALSE(Other.Knocked());
+}
+
+}  // namespace
