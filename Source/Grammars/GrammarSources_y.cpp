@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "XML/MSXMLFactory_y.h"
+#include "XMLProcessor/Redirector_y.h"
 
 namespace {
 std::mutex OpenerLock;
@@ -24,5 +24,5 @@ Ref<IyRewindableInputStream> OpenGrammarSource(const Ref<IyURL>& URL) {
     Current = Opener();
   }
   if (Current) return Current(URL);
-  return OpenXMLInputDataForURL(URL)->OpenRewindableInputStream();
+  return RedirectorInstance()->OpenAsRewindableInputStream(URL);
 }

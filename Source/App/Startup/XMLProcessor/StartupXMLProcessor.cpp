@@ -1,6 +1,8 @@
 // The processors' layer start-up.
 #include "App/Startup/Startup.h"
+#include "XMLProcessor/Files_xI.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/XMLCatalogResolver_y.h"
 
 void StartupUpToXMLProcessor() {
@@ -12,4 +14,10 @@ void StartupUpToXMLProcessor() {
   //    the engine. The user's frameworks list comes with the settings.
   RegisterResolverCatalog();
   OnShutdown([] { UnregisterResolverCatalog(); });
+  // 10. The redirector is made on first use, from any thread; its cache and
+  //     the open documents go at shut-down.
+  OnShutdown([] {
+    SetFilesInstance(nullptr);
+    ReleaseRedirectorInstance();
+  });
 }

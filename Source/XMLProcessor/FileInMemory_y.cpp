@@ -1,0 +1,219 @@
+#include "XMLProcessor/FileInMemory_y.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "IO/FileSystem_y.h"
+#include "IO/Folders_y.h"
+#include "IO/URLSyntax_y.h"
+#include "System/RFC2396_y.h"
+#include "System/UserInterfaceHost_y.h"
+#include "System/XYZ30_y.h"
+#include "XMLProcessor/Files_xI.h"
+#include "XMLProcessor/MS6Processors_y.h"
+
+namespace {
+constexpr StringView Unit = u"Source\\XMLProcessor\\FileInMemory_y";
+constexpr Integer AssertMainThreadStream = 212;
+constexpr Integer AssertWorkerStream = 226;
+
+std::atomic<Int64> GGlobalUniqueID{0};
+
+std::mutex GXOMFactoryLock;
+TyXOMProcessorFactory GXOMFactory;
+
+Ref<IyRewindableInputSource> SourceOf(const Ref<IyURL>& URL, const Ref<IyRewindableInputStream>& Stream) {
+  return New<CyRewindableInputSource>(URL, true, Stream, u"");
+}
+
+// Opens OpenURL, detects the document under URL and copies it.
+Ref<IyFileInMemory> Load(const Ref<IyURL>& URL, const Ref<IyURL>& OpenURL) {
+  const Ref<IyRewindableInputStream> Stream = FileSystems()->OpenRewindableInputStream(OpenURL);
+  const Ref<IyFiletype> Filetype = CyFiletypeDetector::DetectInEncodedFull(SourceOf(URL, Stream));
+  Stream->Rewind();
+  return New<CyFileInMemory>(Filetype, Stream);
+}
+}  // namespace
+
+// ------------------------------------------------------------ bytes
+
+TySnapshotBytes::~TySnapshotBytes() { std::free(_P); }
+
+void TySnapshotBytes::Fill(const Ref<IyInputStream>& InputStream) {
+  Ref<CyMemoryOutputStream> Out = New<CyMemoryOutputStream>(_P, _Count, _Size);
+  New<CyStreamPump>()->Pump(InputStream, Out);
+}
+
+Int64 NextSnapshotGlobalUniqueID() { return GGlobalUniqueID.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+// ------------------------------------------------------------ streams
+
+CySnapshotRewindableInputStream::CySnapshotRewindableInputStream(const Ref<IyObject>& Snapshot,
+                                                                 const TySnapshotBytes& Bytes, bool CheckRun)
+    : _Snapshot(Snapshot), _P(Bytes.P()), _Count(Bytes.Count()), _CheckRun(CheckRun) {}
+
+Int64 CySnapshotRewindableInputStream::Read(void* P, Int64 Count) {
+  if (_CheckRun) CyXYZ30::Check();
+  const Int64 N = std::clamp<Int64>(Count, 0, _Count - _Where);
+  if (N > 0) std::memcpy(P, _P + _Where, static_cast<size_t>(N));
+  _Where += N;
+  return N;
+}
+
+CyFileInMemoryRewindableInputStream__MAIN_THREAD__::CyFileInMemoryRewindableInputStream__MAIN_THREAD__(
+    const Ref<IyFileInMemory>& FileInMemory, const Ref<IyURL>& URL, const TySnapshotBytes& Bytes)
+    : CySnapshotRewindableInputStream(FileInMemory, Bytes, false), _URL(URL) {
+  CyXYZ30::MUST_BE_MAIN_THREAD(Unit, AssertMainThreadStream);
+}
+
+CyFileInMemoryRewindableInputStream__THREAD_SAFE__::CyFileInMemoryRewindableInputStream__THREAD_SAFE__(
+    const Ref<IyFileInMemory>& FileInMemory, const Ref<IyURL>& URL, const TySnapshotBytes& Bytes)
+    : CySnapshotRewindableInputStream(FileInMemory, Bytes, true), _URL(URL) {
+  CyXYZ30::MUST_BE_THREAD(Unit, AssertWorkerStream);
+}
+
+CyEditorInMemoryRewindableInputStream__MAIN_THREAD__::CyEditorInMemoryRewindableInputStream__MAIN_THREAD__(
+    const Ref<IyEditorInMemory>& EditorInMemory, const TySnapshotBytes& Bytes)
+    : CySnapshotRewindableInputStream(EditorInMemory, Bytes, false) {
+  CyXYZ30::MUST_BE_MAIN_THREAD(Unit, AssertMainThreadStream);
+}
+
+CyEditorInMemoryRewindableInputStream__THREAD_SAFE__::CyEditorInMemoryRewindableInputStream__THREAD_SAFE__(
+    const Ref<IyEditorInMemory>& EditorInMemory, const TySnapshotBytes& Bytes)
+    : CySnapshotRewindableInputStream(EditorInMemory, Bytes, true) {
+  CyXYZ30::MUST_BE_THREAD(Unit, AssertWorkerStream);
+}
+
+// ------------------------------------------------------------ snapshots
+
+CyFileInMemory::CyFileInMemory(const Ref<IyFiletype>& Filetype,
+                               const Ref<IyRewindableInputStream>& RewindableInputStream)
+    : _Filetype(Filetype), _GlobalUniqueID(NextSnapshotGlobalUniqueID()) {
+  _Bytes.Fill(RewindableInputStream);
+  // The content of a file snapshot never changes.
+  if (_Filetype) _Filetype->setIsStatic(true);
+}
+
+Ref<IyRewindableInputStream> CyFileInMemory::CreateRewindableInputStream() {
+  const Ref<IyFileInMemory> Self(this);
+  const Ref<IyURL> URL = _Filetype ? _Filetype->getURL() : nullptr;
+  if (IsProcessMainThread()) return New<CyFileInMemoryRewindableInputStream__MAIN_THREAD__>(Self, URL, _Bytes);
+  return New<CyFileInMemoryRewindableInputStream__THREAD_SAFE__>(Self, URL, _Bytes);
+}
+
+Ref<IyXMLInputData> CyFileInMemory::CreateXMLInputData() {
+  return New<CyXMLInputDataFromRewindableInputStream>(_Filetype, CreateRewindableInputStream());
+}
+
+Ref<IyXOMInputTree> CyFileInMemory::CreateXOMInputTree() {
+  std::lock_guard<std::mutex> L(_TreeLock);
+  if (!_TreeMade) {
+    Ref<IyXMLErrs> Errs;
+    _XOMInputTree = CreateSnapshotXOMProcessor()->OpenXOMInputTreeFromXMLInputData(CreateXMLInputData(), Errs);
+    _XOMInputTreeXMLErrs = Errs;
+    _TreeMade = true;
+  }
+  return _XOMInputTree;
+}
+
+Ref<IyXMLErrs> CyFileInMemory::getXOMInputTreeXMLErrs() {
+  std::lock_guard<std::mutex> L(_TreeLock);
+  return _XOMInputTreeXMLErrs;
+}
+
+CyFileInMemoryFileNotFound::CyFileInMemoryFileNotFound(const std::exception& E)
+    : _ExceptionMessage(ExceptionMessageW(E)), _GlobalUniqueID(NextSnapshotGlobalUniqueID()) {}
+
+void CyFileInMemoryFileNotFound::Raise() const { throw QuillFileNotFoundException(_ExceptionMessage); }
+Ref<IyRewindableInputStream> CyFileInMemoryFileNotFound::CreateRewindableInputStream() { Raise(); }
+Ref<IyXMLInputData> CyFileInMemoryFileNotFound::CreateXMLInputData() { Raise(); }
+Ref<IyXOMInputTree> CyFileInMemoryFileNotFound::CreateXOMInputTree() { Raise(); }
+
+CyEditorInMemory::CyEditorInMemory(const Ref<IyFiletype>& Filetype,
+                                   const Ref<IyRewindableInputStream>& RewindableInputStream)
+    : _Filetype(Filetype) {
+  _Bytes.Fill(RewindableInputStream);
+  // The editor's document goes on changing; this copy of it does not.
+  if (_Filetype) _Filetype->setIsStatic(false);
+}
+
+Ref<IyRewindableInputStream> CyEditorInMemory::CreateRewindableInputStream() {
+  const Ref<IyEditorInMemory> Self(this);
+  if (IsProcessMainThread()) return New<CyEditorInMemoryRewindableInputStream__MAIN_THREAD__>(Self, _Bytes);
+  return New<CyEditorInMemoryRewindableInputStream__THREAD_SAFE__>(Self, _Bytes);
+}
+
+Ref<IyXMLInputData> CyEditorInMemory::CreateXMLInputData() {
+  return New<CyXMLInputDataFromRewindableInputStream>(_Filetype, CreateRewindableInputStream());
+}
+
+Ref<IyXOMInputTree> CyEditorInMemory::CreateXOMInputTree() {
+  std::lock_guard<std::mutex> L(_TreeLock);
+  if (!_XOMInputTree) {
+    Ref<IyXMLErrs> Errs;
+    _XOMInputTree = CreateSnapshotXOMProcessor()->OpenXOMInputTreeFromXMLInputData(CreateXMLInputData(), Errs);
+  }
+  return _XOMInputTree;
+}
+
+// ------------------------------------------------------------ tree processor
+
+void SetSnapshotXOMProcessorFactory(TyXOMProcessorFactory Factory) {
+  std::lock_guard<std::mutex> L(GXOMFactoryLock);
+  GXOMFactory = std::move(Factory);
+}
+
+Ref<IyXOMProcessor> CreateSnapshotXOMProcessor() {
+  TyXOMProcessorFactory F;
+  {
+    std::lock_guard<std::mutex> L(GXOMFactoryLock);
+    F = GXOMFactory;
+  }
+  if (F) return F();
+  return New<CyMS6XOMProcessor>();
+}
+
+// ------------------------------------------------------------ loaders
+
+bool OpenXMLInputDataFromFiles(const Ref<IyURL>& URL, bool WithoutContent, Ref<IyXMLInputData>& XMLInputData) {
+  const Ref<IxFiles> Files = FilesInstance();
+  if (!Files) return false;
+  return WithoutContent ? Files->OpenXMLInputDataWithoutContent(URL, XMLInputData)
+                        : Files->OpenXMLInputData(URL, XMLInputData);
+}
+
+bool OpenXOMInputTreeFromFiles(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) {
+  const Ref<IxFiles> Files = FilesInstance();
+  if (!Files) return false;
+  return Files->OpenXOMInputTree(URL, XOMInputTree);
+}
+
+void LoadFileInMemoryFromFileSystems(const Ref<IyURL>& URL, Ref<IyFileInMemory>& FileInMemory) {
+  try {
+    FileInMemory = Load(URL, URL);
+  } catch (const CyXYZ30StoppedException&) {
+    // A cancelled run says nothing about the URL.
+    throw;
+  } catch (const std::exception& E) {
+    FileInMemory = New<CyFileInMemoryFileNotFound>(E);
+  }
+}
+
+bool LoadFileInMemoryFromFrameworks(const Ref<IyURL>& URL, Ref<IyFileInMemory>& FileInMemory) {
+  try {
+    FileInMemory = Load(URL, FrameworkURLOf(URL));
+    return true;
+  } catch (const CyXYZ30StoppedException&) {
+    throw;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+Ref<IyURL> FrameworkURLOf(const Ref<IyURL>& URL) {
+  String Protocol, User, Password, Host, Port, Folders, Name, Ext, Query, Fragment;
+  CyURLSyntax::Split(URL->getToStr(), Protocol, User, Password, Host, Port, Folders, Name, Ext, Query, Fragment);
+  String HostAndPort = Host;
+  if (!Port.empty()) HostAndPort += u":" + Port;
+  return New<CyURL>(AppFrameworksURL(false) + CyRFC2396::Escape(HostAndPort) + Folders + Name + Ext);
+}

@@ -1,0 +1,107 @@
+#include "XMLProcessor/Files_xT.h"
+
+#include <algorithm>
+
+#include "Markup/EditorRewindableInputStream_y.h"
+#include "System/UserInterfaceHost_y.h"
+#include "XMLProcessor/Redirector_y.h"
+
+namespace {
+std::mutex GFilesLock;
+Ref<IxFiles> GFiles;
+
+Ref<IyURL> URLOf(const Ref<IxMarkupDocument>& Document) {
+  const Ref<IyFiletype> F = Document->getFiletype();
+  return F ? F->getURL() : nullptr;
+}
+
+}  // namespace
+
+void SetFilesInstance(const Ref<IxFiles>& Files) {
+  std::lock_guard<std::mutex> L(GFilesLock);
+  GFiles = Files;
+}
+
+Ref<IxFiles> FilesInstance() {
+  std::lock_guard<std::mutex> L(GFilesLock);
+  return GFiles;
+}
+
+bool HasFilesInstance() { return FilesInstance() != nullptr; }
+
+void TxMarkupFiles::Add(const Ref<IxMarkupDocument>& Document) {
+  {
+    std::lock_guard<std::mutex> L(_Lock);
+    for (const TyEntry& E : _Entries)
+      if (E.Document == Document) return;
+    _Entries.push_back(TyEntry{Document, nullptr, 0});
+  }
+  // Later reads of the URL see the editor, not what was read before.
+  if (const Ref<IyURL> U = URLOf(Document)) RedirectorInstance()->RemoveFromCache(U);
+}
+
+void TxMarkupFiles::Remove(const Ref<IxMarkupDocument>& Document) {
+  std::lock_guard<std::mutex> L(_Lock);
+  std::erase_if(_Entries, [&](const TyEntry& E) { return E.Document == Document; });
+}
+
+Ref<IxMarkupDocument> TxMarkupFiles::Find(const Ref<IyURL>& URL) {
+  std::lock_guard<std::mutex> L(_Lock);
+  for (const TyEntry& E : _Entries) {
+    const Ref<IyURL> U = URLOf(E.Document);
+    if (U && U->CompareToObject(URL) == 0) return E.Document;
+  }
+  return nullptr;
+}
+
+Ref<CyEditorInMemory> TxMarkupFiles::Snapshot(const Ref<IxMarkupDocument>& Document) {
+  // The change ID and the text are read under the document's read lock, so
+  // a snapshot is always kept under the ID of the text it holds. A worker
+  // never waits for the lock: the main thread holds it while it changes the
+  // text and may be waiting for that worker.
+  const Ref<IyLock> Lock = Document->getLock();
+  if (IsProcessMainThread()) Lock->EnterReadLock();
+  else if (!Lock->EnterReadLockOrSkip())
+    throw CyEditorBusyException(FormatText(u"The document %s is being changed; its text cannot be read now.",
+                                           {URLOf(Document) ? URLOf(Document)->getToStr() : String()}));
+  struct TyLeave {
+    IyLock* Lock;
+    ~TyLeave() { Lock->LeaveReadLock(); }
+  } Leave{Lock.get()};
+  const Int64 ID = Document->getUniqueCurrentID();
+  {
+    std::lock_guard<std::mutex> L(_Lock);
+    for (const TyEntry& E : _Entries)
+      if (E.Document == Document && E.Snapshot && E.SnapshotID == ID) return E.Snapshot;
+  }
+  const Ref<CyEditorInMemory> S =
+      New<CyEditorInMemory>(Document->getFiletype(), New<CyEditorRewindableInputStream__MAIN_THREAD__>(Document));
+  std::lock_guard<std::mutex> L(_Lock);
+  for (TyEntry& E : _Entries)
+    if (E.Document == Document) {
+      E.Snapshot = S;
+      E.SnapshotID = ID;
+    }
+  return S;
+}
+
+bool TxMarkupFiles::OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
+  const Ref<IxMarkupDocument> D = Find(URL);
+  if (!D) return false;
+  XMLInputData = Snapshot(D)->CreateXMLInputData();
+  return true;
+}
+
+bool TxMarkupFiles::OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
+  const Ref<IxMarkupDocument> D = Find(URL);
+  if (!D) return false;
+  XMLInputData = New<CyXMLInputDataFromRewindableInputStream>(D->getFiletype(), New<CyRewindableInputStreamNIL>());
+  return true;
+}
+
+bool TxMarkupFiles::OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) {
+  const Ref<IxMarkupDocument> D = Find(URL);
+  if (!D) return false;
+  XOMInputTree = Snapshot(D)->CreateXOMInputTree();
+  return true;
+}

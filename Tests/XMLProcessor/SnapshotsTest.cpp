@@ -1,0 +1,220 @@
+// Snapshots of files and editor texts: their streams, IDs, failures and
+// framework places, and the editor snapshots that stay as they were taken
+// while the document is edited on another thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "IO/Folders_y.h"
+#include "Markup/MarkupDocument_xT.h"
+#include "Support/TempFolder.h"
+#include "System/Utf_y.h"
+#include "System/XYZ30_y.h"
+#include "XMLProcessor/FileInMemory_y.h"
+#include "XMLProcessor/Files_xT.h"
+
+namespace {
+
+String U(const std::string& S) { return UTF8ToCharStrict(S); }
+
+std::string ReadAll(const Ref<IyInputStream>& S) {
+  std::string R;
+  char B[7];
+  for (Int64 N; (N = S->Read(B, sizeof B)) > 0;) R.append(B, size_t(N));
+  return R;
+}
+
+class SnapshotsTest : public ::testing::Test {
+ protected:
+  Ref<IyURL> Put(const std::string& Name, const std::string& Text) {
+    std::ofstream(Dir / Name, std::ios::binary) << Text;
+    return URLOf(Name);
+  }
+  Ref<IyURL> URLOf(const std::string& Name) { return New<CyURL>(U("file://" + (Dir / Name).string())); }
+  TyTempFolder Dir;
+};
+
+TEST_F(SnapshotsTest, StreamsReadTheCopyIndependently) {
+  Ref<IyFileInMemory> F;
+  const Ref<IyURL> URL = Put("a.xml", "<a>0123</a>");
+  LoadFileInMemoryFromFileSystems(URL, F);
+  auto* C = dynamic_cast<CyFileInMemory*>(F.get());
+  ASSERT_TRUE(C);
+  EXPECT_EQ(C->getCount(), 11);
+  EXPECT_TRUE(C->getFiletype()->getIsStatic());
+  EXPECT_EQ(C->getFiletype()->getURL()->getToStr(), URL->getToStr());
+  // The file changes; the snapshot does not.
+  Put("a.xml", "<b/>");
+
+  const Ref<IyRewindableInputStream> S1 = F->CreateRewindableInputStream();
+  const Ref<IyRewindableInputStream> S2 = F->CreateRewindableInputStream();
+  char B[32];
+  // Less than remains, more than remains, after the end, a count below 1.
+  EXPECT_EQ(S1->Read(B, 4), 4);
+  EXPECT_EQ(std::string(B, 4), "<a>0");
+  EXPECT_EQ(S1->Read(B, 0), 0);
+  EXPECT_EQ(S1->Read(B, -5), 0);
+  EXPECT_EQ(S1->Read(B, 100), 7);
+  EXPECT_EQ(std::string(B, 7), "123</a>");
+  EXPECT_EQ(S1->Read(B, 100), 0);
+  EXPECT_EQ(ReadAll(S2), "<a>0123</a>");
+  S1->Rewind();
+  EXPECT_EQ(ReadAll(S1), "<a>0123</a>");
+  EXPECT_EQ(ReadAll(F->CreateXMLInputData()->OpenRewindableInputStream()), "<a>0123</a>");
+
+  // An empty file: every stream ends at once.
+  LoadFileInMemoryFromFileSystems(Put("e.xml", ""), F);
+  EXPECT_EQ(dynamic_cast<CyFileInMemory*>(F.get())->getCount(), 0);
+  EXPECT_EQ(F->CreateRewindableInputStream()->Read(B, 10), 0);
+}
+
+TEST_F(SnapshotsTest, IDsGrowAcrossThreads) {
+  const Ref<IyURL> URL = Put("a.xml", "<a/>");
+  Ref<IyFileInMemory> A, B;
+  std::thread([&] { LoadFileInMemoryFromFileSystems(URL, A); }).join();
+  LoadFileInMemoryFromFileSystems(URL, B);
+  EXPECT_GT(A->getGlobalUniqueID(), 0);
+  EXPECT_GT(B->getGlobalUniqueID(), A->getGlobalUniqueID());
+  // A not-found snapshot takes an ID too.
+  Ref<IyFileInMemory> N;
+  LoadFileInMemoryFromFileSystems(URLOf("missing.xml"), N);
+  EXPECT_GT(N->getGlobalUniqueID(), B->getGlobalUniqueID());
+}
+
+TEST_F(SnapshotsTest, StreamClassFollowsTheThreadAndAStoppedRunEndsReads) {
+  Ref<IyFileInMemory> F;
+  LoadFileInMemoryFromFileSystems(Put("a.xml", "<a/>"), F);
+  EXPECT_TRUE(
+      dynamic_cast<CyFileInMemoryRewindableInputStream__MAIN_THREAD__*>(F->CreateRewindableInputStream().get()));
+  // Each class refuses to be made on the other kind of thread.
+  auto* C = dynamic_cast<CyFileInMemory*>(F.get());
+  TySnapshotBytes Bytes;
+  EXPECT_THROW(New<CyFileInMemoryRewindableInputStream__THREAD_SAFE__>(F, nullptr, Bytes), EAssertionFailed);
+
+  const TyXYZ30Run Run = NewXYZ30Run();
+  std::string Read, Stopped;
+  bool Worker = false, Refused = false;
+  std::thread([&] {
+    TyXYZ30RunScope Scope(Run);
+    const Ref<IyRewindableInputStream> S = F->CreateRewindableInputStream();
+    Worker = dynamic_cast<CyFileInMemoryRewindableInputStream__THREAD_SAFE__*>(S.get()) != nullptr;
+    try {
+      New<CyFileInMemoryRewindableInputStream__MAIN_THREAD__>(F, nullptr, Bytes);
+    } catch (const EAssertionFailed&) {
+      Refused = true;
+    }
+    char B[2];
+    S->Read(B, 2);
+    Read.assign(B, 2);
+    Run->store(true);
+    try {
+      S->Read(B, 2);
+    } catch (const CyXYZ30StoppedException& E) {
+      Stopped = CharToUTF8Lenient(E.Message());
+    }
+  }).join();
+  EXPECT_TRUE(Worker);
+  EXPECT_TRUE(Refused);
+  EXPECT_EQ(Read, "<a");
+  EXPECT_EQ(Stopped, "The operation was cancelled.");
+  // Other readers go on.
+  EXPECT_EQ(ReadAll(C->CreateRewindableInputStream()), "<a/>");
+}
+
+TEST_F(SnapshotsTest, AnUnreadableURLRaisesItsFirstFailureEveryTime) {
+  Ref<IyFileInMemory> F;
+  LoadFileInMemoryFromFileSystems(URLOf("missing.xml"), F);
+  ASSERT_TRUE(dynamic_cast<CyFileInMemoryFileNotFound*>(F.get()));
+  String First, Second;
+  try {
+    F->CreateXMLInputData();
+  } catch (const QuillFileNotFoundException& E) {
+    First = E.Message();
+  }
+  try {
+    F->CreateRewindableInputStream();
+  } catch (const QuillFileNotFoundException& E) {
+    Second = E.Message();
+  }
+  EXPECT_FALSE(First.empty());
+  EXPECT_EQ(First, Second);
+  EXPECT_NE(CharToUTF8Lenient(First).find("missing.xml"), std::string::npos) << CharToUTF8Lenient(First);
+  EXPECT_THROW(F->CreateXOMInputTree(), QuillFileNotFoundException);
+}
+
+TEST_F(SnapshotsTest, FrameworkCopiesLieUnderTheHostAndKeepTheirURL) {
+  EXPECT_EQ(FrameworkURLOf(New<CyURL>(u"http://h:8080/a/b.xsd"))->getToStr(),
+            AppFrameworksURL(false) + u"h%3A8080/a/b.xsd");
+  EXPECT_EQ(FrameworkURLOf(New<CyURL>(u"https://www.example.org/s/x.dtd"))->getToStr(),
+            AppFrameworksURL(false) + u"www.example.org/s/x.dtd");
+
+  // A copy for a host of this test's own.
+  const std::string Host = "tavrix-snapshots-" + Dir.Path().filename().string() + ".invalid";
+  const std::filesystem::path Copy = CharToUTF8Lenient(AppFrameworksPath(false)) + Host + "/s/x.xsd";
+  std::filesystem::create_directories(Copy.parent_path());
+  std::ofstream(Copy) << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>";
+  const Ref<IyURL> URL = New<CyURL>(U("http://" + Host + "/s/x.xsd"));
+  Ref<IyFileInMemory> F;
+  const bool Found = LoadFileInMemoryFromFrameworks(URL, F);
+  const bool Missing = LoadFileInMemoryFromFrameworks(New<CyURL>(U("http://" + Host + "/s/y.xsd")), F);
+  std::filesystem::remove_all(Copy.parent_path().parent_path());
+  ASSERT_TRUE(Found);
+  EXPECT_FALSE(Missing);
+}
+
+// An editor's text, edited on the main thread while workers read snapshots
+// of it: every text a worker reads is one whole version (all its lines
+// alike), and a snapshot taken before the edits reads the same bytes after.
+TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  const Ref<IyURL> URL = URLOf("edited.xml");
+  std::string Text;
+  for (int I = 0; I < 200; ++I) Text += "<l>0000000000</l>\n";
+  ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, U(Text)));
+  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  Files->Add(D);
+
+  const Ref<CyEditorInMemory> Before = Files->Snapshot(D);
+  EXPECT_FALSE(Before->getFiletype()->getIsStatic());
+  const std::string BeforeText = ReadAll(Before->CreateXMLInputData()->OpenRewindableInputStream());
+
+  std::atomic<bool> Done{false};
+  std::atomic<int> Reads{0}, Torn{0};
+  std::vector<std::thread> Workers;
+  for (int W = 0; W < 3; ++W)
+    Workers.emplace_back([&] {
+      while (!Done.load()) {
+        Ref<IyXMLInputData> Data;
+        try {
+          if (!Files->OpenXMLInputData(URL, Data)) continue;
+        } catch (const CyEditorBusyException&) {
+          continue;
+        }
+        const std::string T = ReadAll(Data->OpenRewindableInputStream());
+        const std::string First = T.substr(0, T.find('\n'));
+        size_t P = 0;
+        for (size_t N; (N = T.find('\n', P)) != std::string::npos; P = N + 1)
+          if (T.compare(P, N - P, First) != 0) ++Torn;
+        ++Reads;
+      }
+    });
+  // Each version replaces the whole text in one edit.
+  for (int V = 1; V <= 60; ++V) {
+    std::string Next;
+    for (int I = 0; I < 200; ++I) Next += "<l>" + std::string(10, char('0' + V % 10)) + "</l>\n";
+    D->setText(D->getBeginOfDocument(), D->getEndOfDocument(), U(Next));
+  }
+  while (Reads.load() < 20) std::this_thread::yield();
+  Done = true;
+  for (std::thread& T : Workers) T.join();
+  EXPECT_EQ(Torn.load(), 0);
+  EXPECT_EQ(ReadAll(Before->CreateXMLInputData()->OpenRewindableInputStream()), BeforeText);
+  // The current text is served once the document is quiet.
+  Ref<IyXMLInputData> Now;
+  ASSERT_TRUE(Files->OpenXMLInputData(URL, Now));
+  EXPECT_EQ(ReadAll(Now->OpenRewindableInputStream()).substr(0, 17), "<l>0000000000</l>");
+}
+
+}  // namespace
