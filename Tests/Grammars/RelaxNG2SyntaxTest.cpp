@@ -16,9 +16,11 @@ const std::string B = "{http://www.w3.org/2001/XMLSchema-datatypes}";
 
 class RelaxNG2SyntaxTest : public GrammarTest {
  protected:
+  // Each schema gets a file of its own: the redirector keeps what it read.
   TySyntaxResult Convert(const std::string& Text, bool& Ok) {
     const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
-    Ok = Converter->TranslateURL(u"22.1", u"", Put("s.rng", Text), Ref<IyBlob>(Blob), nullptr, Error);
+    Last = "s" + std::to_string(++Count) + ".rng";
+    Ok = Converter->TranslateURL(u"22.1", u"", Put(Last, Text), Ref<IyBlob>(Blob), nullptr, Error);
     return TySyntaxResult(Blob);
   }
   TySyntaxResult Convert(const std::string& Text) {
@@ -38,6 +40,8 @@ class RelaxNG2SyntaxTest : public GrammarTest {
   }
   Ref<CyRelaxNG2Syntax> Converter = New<CyRelaxNG2Syntax>();
   Ref<IyXMLErr> Error;
+  std::string Last;
+  int Count = 0;
 };
 
 TEST_F(RelaxNG2SyntaxTest, GlobalElementsFromStart) {
@@ -171,7 +175,7 @@ TEST_F(RelaxNG2SyntaxTest, ContentModelsAndSimpleContent) {
 TEST_F(RelaxNG2SyntaxTest, Failures) {
   const std::string G = std::string("<grammar ") + RNG + ">";
   EXPECT_EQ(Failure(std::string("<element ") + RNG + " name='x'><empty/></element>"),
-            "Cannot find grammar in Relax NG Schema \"" + (Dir / "s.rng").string() + "\".");
+            "Cannot find grammar in Relax NG Schema \"" + (Dir / "s1.rng").string() + "\".");
   EXPECT_EQ(Failure(G + "<start><empty/></start><define name='d'><ref name='missing'/></define></grammar>"),
             "Cannot find define \"missing\".");
   EXPECT_EQ(Failure(G + "<start><element name='x'><empty/></element><nsName/></start></grammar>"),
@@ -205,11 +209,12 @@ TEST_F(RelaxNG2SyntaxTest, EventsAndUnreadableSchemas) {
       [&](IyRelaxNG2Syntax*, StringView, StringView U) { Events.push_back("open " + CharToUTF8Lenient(String(U))); });
   Converter->setOnClose(
       [&](IyRelaxNG2Syntax*, StringView, StringView U) { Events.push_back("close " + CharToUTF8Lenient(String(U))); });
-  const std::string S = CharToUTF8Lenient(URL("s.rng"));
   Convert(std::string("<grammar ") + RNG + "><start><element name='x'><empty/></element></start></grammar>");
+  std::string S = CharToUTF8Lenient(URL(Last));
   EXPECT_EQ(Events, (std::vector<std::string>{"open " + S, "close " + S}));
   Events.clear();
   EXPECT_NE(Failure("<grammar"), "(converted)");
+  S = CharToUTF8Lenient(URL(Last));
   EXPECT_EQ(Events, (std::vector<std::string>{"open " + S}));
   Events.clear();
   const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
