@@ -1,6 +1,7 @@
 #include "Grammars/RelaxNGLoader_y.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "Grammars/GrammarSources_y.h"
@@ -253,17 +254,30 @@ class TyRelaxNGLoader {
     }
   }
 
+  // Each definition is merged into the one of its name before it, from
+  // the back, so all of one name end in the first; the same for start.
+  // The direct children of a grammar are its own, so one pass over them
+  // gives every name's definitions in document order.
   static void CombineAll(const Ref<IXMLDOMNode>& R) {
     for (const Ref<IXMLDOMNode>& GR : Select(R, u"//relaxng:grammar")) {
-      const TyNodes Defines = SelectInSameGrammar(GR, u"relaxng:define");
-      for (auto D = Defines.rbegin(); D != Defines.rend(); ++D) {
-        const TyNodes Same = Named(SelectInSameGrammar(GR, u"relaxng:define"), AttributeOf(*D, u"name"));
-        if (Same.size() > 1) Combine(Same[Same.size() - 2], *D);
+      TyNodes Defines, Starts;
+      std::map<String, TyNodes> ByName;
+      for (Ref<IXMLDOMNode> C = GR->Get_firstChild(); C; C = C->Get_nextSibling()) {
+        if (IsRelaxNGElement(C, u"define")) {
+          Defines.push_back(C);
+          ByName[AttributeOf(C, u"name")].push_back(C);
+        } else if (IsRelaxNGElement(C, u"start")) {
+          Starts.push_back(C);
+        }
       }
-      const TyNodes Starts = SelectInSameGrammar(GR, u"relaxng:start");
-      for (auto S = Starts.rbegin(); S != Starts.rend(); ++S) {
-        const TyNodes Current = SelectInSameGrammar(GR, u"relaxng:start");
-        if (Current.size() > 1) Combine(Current[Current.size() - 2], *S);
+      for (auto D = Defines.rbegin(); D != Defines.rend(); ++D) {
+        TyNodes& Same = ByName[AttributeOf(*D, u"name")];
+        if (Same.size() > 1) Combine(Same[Same.size() - 2], *D);
+        Same.pop_back();
+      }
+      while (Starts.size() > 1) {
+        Combine(Starts[Starts.size() - 2], Starts.back());
+        Starts.pop_back();
       }
     }
   }
