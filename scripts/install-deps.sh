@@ -10,6 +10,7 @@ PACKAGES=(
   libxml2-dev libxslt1-dev
   nlohmann-json3-dev rapidjson-dev
   media-types docbook-xml xml-core
+  docbook5-xml
   default-jdk-headless libxerces2-java jing trang libsaxonhe-java
   python3 clang-format
   qt6-base-dev libqt6svg6-dev fonts-dejavu-core

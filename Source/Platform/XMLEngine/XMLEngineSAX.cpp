@@ -371,7 +371,10 @@ void OnExternalSubset(void* Ctx, const xmlChar* Name, const xmlChar* ExternalID,
   xmlSAX2ExternalSubset(Ctx, Name, ExternalID, SystemID);
   CySAXReader* R = ReaderOf(Ctx);
   R->_InDTD = false;
-  if (R->_Lexical && !R->_Stopped) R->Check(R->_Lexical->endDTD());
+  // A document type declaration with a fatal error has no end to report:
+  // the parse goes on and fails with that error, so a handler that stops
+  // at the end of the declaration never takes a broken one for a whole.
+  if (R->_Lexical && !R->_Stopped && R->_Ctxt->wellFormed) R->Check(R->_Lexical->endDTD());
 }
 // A content model as declared, without blanks: "(a|b)*", "(#PCDATA|a)*",
 // "(a,(b|c)+,d?)". The library keeps a group as a chain of pairs; a chain

@@ -1,0 +1,93 @@
+// TxDTD2Syntax turns a DTD into a syntax document. The engine's SAX reader
+// reads the DTD (an external DTD file, or the document type declaration of
+// a document: its internal subset and the external subset it names) and
+// reports the declarations; the converter reads it twice through one
+// syntax writer:
+//   pass 1: element declarations with their content models, internal
+//           general entities, documentation comments ("doc:" + text
+//           documents the next element declaration);
+//   pass 2: attribute-list declarations, added to the elements of pass 1,
+//           so an attribute list may stand before its element declaration.
+// Both passes stop at the end of the document type declaration; a pass
+// that does not get there fails. External entities (the external subset,
+// external parameter entities) are resolved through the XML catalogs and
+// read through OpenGrammarSource, and each one gets a schema item.
+// Names stay as the DTD writes them (a prefix is part of the name). The
+// syntax is stored only by the writer's final Flush: a failed conversion
+// writes nothing.
+#pragma once
+
+#include <functional>
+
+#include "XML/MSXMLErrors_y.h"
+#include "XML/XMLErr_y.h"
+#include "XMLProcessor/MSSAX_xI.h"
+#include "XMLSyntax/XMLSyntaxWriter_xT.h"
+
+struct IxDTD2Syntax;
+using TxDTD2SyntaxOpen = std::function<void(IxDTD2Syntax* Sender, StringView SystemID)>;
+using TxDTD2SyntaxProcess = std::function<void(IxDTD2Syntax* Sender, StringView SystemID, StringView Name)>;
+using TxDTD2SyntaxClose = std::function<void(IxDTD2Syntax* Sender, StringView SystemID)>;
+
+struct IxDTD2Syntax : virtual IxObject {
+  static constexpr TGUID IID = MakeGUID("{5A0C3E71-2B9D-4F86-A1E4-93D7C6B2F015}");
+  // SystemID is the DTD's URL when IsExternal is true, else the URL of a
+  // document whose document type declaration is read. True with XMLError
+  // nil on success; false with XMLError (located at SystemID) otherwise.
+  virtual bool TranslateURL(StringView Version, StringView SystemID, bool IsExternal, const Ref<IyBlob>& XMLSyntaxBlob,
+                            const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL, Ref<IyXMLError>& XMLError) = 0;
+  // The same with the error as a processor message.
+  virtual bool TranslateURL(StringView Version, StringView SystemID, bool IsExternal, const Ref<IyBlob>& XMLSyntaxBlob,
+                            const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL, Ref<IyXMLErr>& XMLErr) = 0;
+  virtual void DoOpen(StringView SystemID) = 0;
+  virtual void DoProcess(StringView SystemID, StringView Name) = 0;
+  virtual void DoClose(StringView SystemID) = 0;
+  virtual TxDTD2SyntaxOpen getOnOpen() = 0;
+  virtual void setOnOpen(const TxDTD2SyntaxOpen& Event) = 0;
+  virtual TxDTD2SyntaxProcess getOnProcess() = 0;
+  virtual void setOnProcess(const TxDTD2SyntaxProcess& Event) = 0;
+  virtual TxDTD2SyntaxClose getOnClose() = 0;
+  virtual void setOnClose(const TxDTD2SyntaxClose& Event) = 0;
+};
+Y_REGISTER_INTERFACE(IxDTD2Syntax);
+
+class TxDTD2Syntax final : public TxObject, public virtual IxDTD2Syntax {
+ public:
+  bool TranslateURL(StringView Version, StringView SystemID, bool IsExternal, const Ref<IyBlob>& XMLSyntaxBlob,
+                    const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL, Ref<IyXMLError>& XMLError) override;
+  bool TranslateURL(StringView Version, StringView SystemID, bool IsExternal, const Ref<IyBlob>& XMLSyntaxBlob,
+                    const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL, Ref<IyXMLErr>& XMLErr) override;
+  // A schema item for the URL (once per URL), then OnOpen.
+  void DoOpen(StringView SystemID) override;
+  // Nothing: declarations are not reported one by one.
+  void DoProcess(StringView SystemID, StringView Name) override;
+  void DoClose(StringView SystemID) override;
+  TxDTD2SyntaxOpen getOnOpen() override { return _OnOpen; }
+  void setOnOpen(const TxDTD2SyntaxOpen& Event) override { _OnOpen = Event; }
+  TxDTD2SyntaxProcess getOnProcess() override { return _OnProcess; }
+  void setOnProcess(const TxDTD2SyntaxProcess& Event) override { _OnProcess = Event; }
+  TxDTD2SyntaxClose getOnClose() override { return _OnClose; }
+  void setOnClose(const TxDTD2SyntaxClose& Event) override { _OnClose = Event; }
+
+  // The item of a content model as the SAX reader writes it (no blanks):
+  // nil for none; TextAllowed is set when the model names #PCDATA. A
+  // level with one particle gives that particle; the first separator of a
+  // level fixes its group ("sequence" or "choice"); "?" gives an
+  // "optional" group, "*" and "+" repetitions.
+  static IxXMLSyntaxWriter::TyNode ParseContentModel(IxXMLSyntaxWriter& Writer, StringView Model, bool& TextAllowed);
+
+ private:
+  bool Pass(StringView SystemID, bool IsExternal, bool AttributePass);
+  void ElementDeclEvent(IxMSSAX* MSSAX, StringView Name, StringView Model);
+  void AttributeDeclEvent(IxMSSAX* MSSAX, StringView ElementName, StringView AttributeName, StringView Type_,
+                          StringView ValueDefault, StringView Value);
+  void InternalEntityDeclEvent(StringView Name, StringView Value);
+  void ResolveEntityEvent(StringView SystemID, TyDOMVariant& Input);
+  void CommentEvent(StringView Chars);
+
+  Ref<IxMSSAX> _MSSAX;
+  Ref<IxXMLSyntaxWriter> _XMLSyntaxWriter;
+  TxDTD2SyntaxOpen _OnOpen;
+  TxDTD2SyntaxProcess _OnProcess;
+  TxDTD2SyntaxClose _OnClose;
+};

@@ -1,0 +1,556 @@
+#include "Grammars/RelaxNG2SyntaxVisitor_y.h"
+
+#include <mutex>
+
+#include "Grammars/RelaxNGLoader_y.h"
+#include "System/Format_y.h"
+#include "XML/MSXMLDOMRoutines_y.h"
+#include "XML/XPathSiblingCounter_y.h"
+#include "XMLSyntax/XMLDatatypes_y.h"
+#include "XMLSyntax/XMLSyntaxNode_y.h"
+
+namespace {
+using TySyntaxNode = IxXMLSyntaxWriter::TyNode;
+constexpr StringView XSDDatatypesNamespace = u"http://www.w3.org/2001/XMLSchema-datatypes";
+
+std::mutex ViewingPrefixLock;
+std::function<String()>& ViewingPrefixSource() {
+  static std::function<String()> Source;
+  return Source;
+}
+
+String Text(const TyDOMVariant& V) {
+  const String* S = std::get_if<String>(&V);
+  return S ? *S : String();
+}
+std::vector<Ref<IXMLDOMNode>> Select(const Ref<IXMLDOMNode>& Context, StringView XPath) {
+  return SelectNodes(Context, XPath);
+}
+
+template <class F>
+void ForEachChild(const Ref<IXMLDOMNode>& Node, F&& Each) {
+  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) Each(C);
+}
+
+Integer ChildCount(const Ref<IXMLDOMNode>& Node) {
+  Integer Count = 0;
+  ForEachChild(Node, [&](const Ref<IXMLDOMNode>&) { ++Count; });
+  return Count;
+}
+
+// The first child that is an element of the namespace with that local name.
+Ref<IXMLDOMNode> FirstChild(const Ref<IXMLDOMNode>& Node, StringView Namespace, StringView LocalName) {
+  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling())
+    if (C->Get_nodeType() == NODE_ELEMENT && C->Get_baseName() == LocalName && C->Get_namespaceURI() == Namespace)
+      return C;
+  return nullptr;
+}
+
+String FirstChildValue(const Ref<IXMLDOMNode>& Node) {
+  const Ref<IXMLDOMNode> First = Node->Get_firstChild();
+  return First ? Text(First->Get_nodeValue()) : String();
+}
+
+// The nearest Relax NG grammar from the node's parent up.
+Ref<IXMLDOMNode> GrammarAbove(const Ref<IXMLDOMNode>& Node) {
+  const Ref<IXMLDOMNode> Parent = Node->Get_parentNode();
+  return Parent ? GrammarOfNode(Parent) : nullptr;
+}
+
+// The syntax node's children by position (complexType: attributes, model;
+// model: complex, simple).
+Ref<CyXMLSyntaxElement> ChildAt(const TySyntaxNode& Node, size_t Index) {
+  return AsXMLSyntaxElement(Node)->Children().at(Index);
+}
+
+// Hands the pattern's a:documentation to the writer for the next
+// declaration.
+void HandOverDocumentation(IxXMLSyntaxWriter& W, const Ref<IXMLDOMNode>& Pattern, bool ForAttribute) {
+  const Ref<IXMLDOMNode> Doc = FirstChild(Pattern, RelaxNGAnnotationsNamespace, u"documentation");
+  if (!Doc) return;
+  if (ForAttribute) W.WriteAttributeAnnotation(Doc->Get_text());
+  else W.WriteElementAnnotation(Doc->Get_text());
+  if (HasAttribute(Doc, u"source")) {
+    if (ForAttribute) W.WriteAttributeDocumentation(AttributeOf(Doc, u"source"));
+    else W.WriteElementDocumentation(AttributeOf(Doc, u"source"));
+  }
+}
+
+bool FindDatatype(CyRef2DefineCache& Cache, const Ref<IXMLDOMNode>& Node, TyRelaxNGDatatype& D,
+                  std::vector<IXMLDOMNode*>& Defines) {
+  if (!Node || Node->Get_nodeType() != NODE_ELEMENT || Node->Get_namespaceURI() != RelaxNGNamespace) return false;
+  const String Name = Node->Get_baseName();
+  if (Name == u"define" || Name == u"group")
+    return ChildCount(Node) == 1 && FindDatatype(Cache, Node->Get_firstChild(), D, Defines);
+  if (Name == u"ref") {
+    const Ref<IXMLDOMNode> Define = Cache.getRef2Define(Node);
+    // A loop of references without an element gives no datatype.
+    for (IXMLDOMNode* Seen : Defines)
+      if (Seen == Define.get()) return false;
+    Defines.push_back(Define.get());
+    return FindDatatype(Cache, Define, D, Defines);
+  }
+  if (Name != u"data") return false;
+  if (AttributeOf(Node, u"datatypeLibrary") != XSDDatatypesNamespace) return false;
+  const String Type = AttributeOf(Node, u"type");
+  if (Type.empty()) return false;
+  D = TyRelaxNGDatatype();
+  D.Name = BuiltInUniversalName(Type);
+  Ref<CyFastStringDictionary> Patterns = New<CyFastStringDictionary>();
+  const std::pair<StringView, String*> Facets[] = {{u"length", &D.Length},
+                                                   {u"minLength", &D.MinLength},
+                                                   {u"maxLength", &D.MaxLength},
+                                                   {u"minExclusive", &D.MinExclusive},
+                                                   {u"minInclusive", &D.MinInclusive},
+                                                   {u"maxExclusive", &D.MaxExclusive},
+                                                   {u"maxInclusive", &D.MaxInclusive},
+                                                   {u"fractionDigits", &D.FractionDigits},
+                                                   {u"totalDigits", &D.TotalDigits}};
+  ForEachChild(Node, [&](const Ref<IXMLDOMNode>& P) {
+    if (!IsRelaxNGElement(P, u"param")) return;
+    const String ParamName = AttributeOf(P, u"name");
+    if (ParamName == u"pattern") Patterns->Insert(FirstChildValue(P));
+    for (const auto& [Facet, Field] : Facets)
+      if (ParamName == Facet) *Field = FirstChildValue(P);
+  });
+  D.Patterns = Patterns;
+  return true;
+}
+
+void Collect(CyRef2DefineCache& Cache, const Ref<IXMLDOMNode>& Node, IyFastStringDictionary& Into) {
+  if (Node->Get_nodeType() == NODE_ELEMENT && Node->Get_namespaceURI() == RelaxNGNamespace) {
+    const String Name = Node->Get_baseName();
+    if (Name == u"attribute" || Name == u"element") return;
+    if (Name == u"value") {
+      if (const Ref<IXMLDOMNode> First = Node->Get_firstChild()) Into.Insert(Text(First->Get_nodeValue()));
+      return;
+    }
+    if (Name == u"ref") {
+      Ref<IyFastStringDictionary> Slot = Cache.getRef2Enumeration(Node);
+      if (!Slot) {
+        Slot = New<CyFastStringDictionary>();
+        Cache.setRef2Enumeration(Node, Slot);
+        Collect(Cache, Cache.getRef2Define(Node), *Slot);
+      }
+      for (Integer I = 0; I < Slot->getCount(); ++I) Into.Insert(Slot->getValues(I));
+      return;
+    }
+  }
+  ForEachChild(Node, [&](const Ref<IXMLDOMNode>& C) { Collect(Cache, C, Into); });
+}
+}  // namespace
+
+void SetRelaxNGViewingPrefixSource(const std::function<String()>& Source) {
+  std::lock_guard Guard(ViewingPrefixLock);
+  ViewingPrefixSource() = Source;
+}
+
+bool TyRelaxNGDatatype::IsPlain() const {
+  return Length.empty() && MinLength.empty() && MaxLength.empty() && MinExclusive.empty() && MinInclusive.empty() &&
+         MaxExclusive.empty() && MaxInclusive.empty() && FractionDigits.empty() && TotalDigits.empty() &&
+         (!Patterns || Patterns->getCount() == 0);
+}
+
+// ---------------------------------------------------------------------------
+// Reference cache
+
+CyRef2DefineCache::CyRef2DefineCache(const Ref<IXMLDOMNode>& Grammar) {
+  // Every grammar's direct defines by name (a later one of a name wins).
+  std::map<const IXMLDOMNode*, std::map<String, Ref<IXMLDOMNode>>> Defines;
+  std::vector<Ref<IXMLDOMNode>> Grammars = Select(Grammar, u"//relaxng:grammar");
+  for (const Ref<IXMLDOMNode>& G : Grammars) {
+    auto& Map = Defines[G.get()];
+    ForEachChild(G, [&](const Ref<IXMLDOMNode>& D) {
+      if (IsRelaxNGElement(D, u"define")) Map[AttributeOf(D, u"name")] = D;
+    });
+  }
+  for (const Ref<IXMLDOMNode>& R : Select(Grammar, u".//relaxng:ref")) {
+    const Ref<IXMLDOMNode> G = GrammarAbove(R);
+    if (!G) throw QuillException(u"Cannot find grammar.");
+    const String Name = AttributeOf(R, u"name");
+    const auto& Map = Defines[G.get()];
+    const auto Found = Map.find(Name);
+    if (Found == Map.end()) throw QuillException(u"Cannot find define \"%s\".", {Name});
+    _Refs[R.get()] = TyRef{R, Found->second, nullptr};
+  }
+  Integer Number = 0;
+  for (const Ref<IXMLDOMNode>& E : Select(Grammar, u"//relaxng:element")) _Elements[E.get()] = {E, ++Number};
+}
+
+CyRef2DefineCache::TyRef& CyRef2DefineCache::Find(const Ref<IXMLDOMNode>& RefNode) {
+  const auto Found = _Refs.find(RefNode.get());
+  if (Found == _Refs.end()) throw QuillException(u"Cannot find define \"%s\".", {AttributeOf(RefNode, u"name")});
+  return Found->second;
+}
+Ref<IXMLDOMNode> CyRef2DefineCache::getRef2Define(const Ref<IXMLDOMNode>& RefNode) { return Find(RefNode).Define; }
+Ref<IyFastStringDictionary> CyRef2DefineCache::getRef2Enumeration(const Ref<IXMLDOMNode>& RefNode) {
+  return Find(RefNode).Enumeration;
+}
+void CyRef2DefineCache::setRef2Enumeration(const Ref<IXMLDOMNode>& RefNode,
+                                           const Ref<IyFastStringDictionary>& Enumeration) {
+  Find(RefNode).Enumeration = Enumeration;
+}
+
+Integer CyRef2DefineCache::ElementNumber(const Ref<IXMLDOMNode>& Node) {
+  auto Found = _Elements.find(Node.get());
+  // Attribute patterns are numbered when first asked, after the elements.
+  if (Found == _Elements.end())
+    Found = _Elements.emplace(Node.get(), std::make_pair(Node, static_cast<Integer>(_Elements.size()) + 1)).first;
+  return Found->second.second;
+}
+
+void CyRef2DefineCache::Enter(const Ref<IXMLDOMNode>& Define) {
+  for (const Ref<IXMLDOMNode>& Active : _Active)
+    if (Active == Define)
+      throw ERelaxNGReferenceLoop(u"The definition \"%s\" refers to itself without an element in between.",
+                                  {AttributeOf(Define, u"name")});
+  _Active.push_back(Define);
+}
+void CyRef2DefineCache::Leave(const Ref<IXMLDOMNode>& Define) {
+  if (!_Active.empty() && _Active.back() == Define) _Active.pop_back();
+}
+
+// ---------------------------------------------------------------------------
+// Names and lookups
+
+String GetPatternName(const Ref<IXMLDOMNode>& Pattern) {
+  const Ref<IXMLDOMNode> NameNode = FirstChild(Pattern, RelaxNGNamespace, u"name");
+  if (!NameNode) return {};
+  const String Text_ = NameNode->Get_text();
+  String Prefix, Local;
+  SplitQName(Text_, Prefix, Local);
+  if (!Prefix.empty()) throw QuillException(u"Unexpected error \"%s\".", {u"node has prefix: " + Text_});
+  const String NS = AttributeOf(NameNode, u"ns");
+  return NS.empty() ? Local : u"{" + NS + u"}" + Local;
+}
+
+Ref<IXMLDOMNode> FindParentDefine(const Ref<IXMLDOMNode>& ParentRef) {
+  const Ref<IXMLDOMNode> Own = GrammarAbove(ParentRef);
+  const Ref<IXMLDOMNode> Parent = Own ? GrammarAbove(Own) : nullptr;
+  if (!Parent) throw QuillException(u"Cannot find parent grammar.");
+  const String Name = AttributeOf(ParentRef, u"name");
+  for (const Ref<IXMLDOMNode>& D : Select(Parent, u".//relaxng:define"))
+    if (AttributeOf(D, u"name") == Name) return D;
+  throw QuillException(u"Cannot find define \"%s\".", {Name});
+}
+
+bool GetDatatype(CyRef2DefineCache& Cache, const Ref<IXMLDOMNode>& Pattern, TyRelaxNGDatatype& Datatype) {
+  if (!IsRelaxNGElement(Pattern, u"attribute") && !IsRelaxNGElement(Pattern, u"element")) return false;
+  for (Ref<IXMLDOMNode> C = Pattern->Get_firstChild(); C; C = C->Get_nextSibling()) {
+    std::vector<IXMLDOMNode*> Defines;
+    if (FindDatatype(Cache, C, Datatype, Defines)) return true;
+  }
+  return false;
+}
+
+Ref<IyFastStringDictionary> CollectEnumeration(CyRef2DefineCache& Cache, const Ref<IXMLDOMNode>& Pattern) {
+  const Ref<CyFastStringDictionary> Values = New<CyFastStringDictionary>();
+  ForEachChild(Pattern, [&](const Ref<IXMLDOMNode>& C) { Collect(Cache, C, *Values); });
+  return Values;
+}
+
+IxXMLSyntaxWriter::TyNode CreatePatternGroup(IxXMLSyntaxWriter& Writer, const IxXMLSyntaxWriter::TyNode& Context,
+                                             StringView Kind) {
+  if (Kind == u"choice" || Kind == u"interleave" || Kind == u"sequence" || Kind == u"NIL")
+    return Writer.CreateGroup(Context, Kind);
+  if (Kind == u"optional") return Writer.CreateGroup(Writer.CreateGroup(Context, u"optional"), u"sequence");
+  if (Kind == u"oneOrMore") return Writer.CreateGroup(Writer.CreateRepetition(Context, 1, -1), u"sequence");
+  if (Kind == u"zeroOrMore") return Writer.CreateGroup(Writer.CreateRepetition(Context, 0, -1), u"sequence");
+  throw QuillException(u"_CreateGroup");
+}
+
+// ---------------------------------------------------------------------------
+// The visitor base
+
+void CyVisitor::VisitNode(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search, TyBNFs BNF,
+                          TyVisitedNodes& Visited) {
+  if (Node->Get_nodeType() != NODE_ELEMENT || Node->Get_namespaceURI() != RelaxNGNamespace) return;
+  using TyVisit =
+      void (CyVisitor::*)(const TyNode&, const Ref<IXMLDOMNode>&, TySearchGroupMembers, TyBNFs, TyVisitedNodes&);
+  static const std::map<StringView, TyVisit> Dispatch = {{u"define", &CyVisitor::VisitDefine},
+                                                         {u"parentRef", &CyVisitor::VisitParentRef},
+                                                         {u"ref", &CyVisitor::VisitRef},
+                                                         {u"choice", &CyVisitor::VisitChoice},
+                                                         {u"div", &CyVisitor::VisitDiv},
+                                                         {u"group", &CyVisitor::VisitGroup},
+                                                         {u"interleave", &CyVisitor::VisitInterleave},
+                                                         {u"list", &CyVisitor::VisitList},
+                                                         {u"oneOrMore", &CyVisitor::VisitOneOrMore},
+                                                         {u"optional", &CyVisitor::VisitOptional},
+                                                         {u"zeroOrMore", &CyVisitor::VisitZeroOrMore},
+                                                         {u"anyName", &CyVisitor::VisitAnyName},
+                                                         {u"attribute", &CyVisitor::VisitAttribute},
+                                                         {u"data", &CyVisitor::VisitData},
+                                                         {u"element", &CyVisitor::VisitElement},
+                                                         {u"empty", &CyVisitor::VisitEmpty},
+                                                         {u"grammar", &CyVisitor::VisitGrammar},
+                                                         {u"mixed", &CyVisitor::VisitMixed},
+                                                         {u"name", &CyVisitor::VisitName},
+                                                         {u"notAllowed", &CyVisitor::VisitNotAllowed},
+                                                         {u"start", &CyVisitor::VisitStart},
+                                                         {u"text", &CyVisitor::VisitText},
+                                                         {u"value", &CyVisitor::VisitValue}};
+  const String Name = Node->Get_baseName();
+  const auto Found = Dispatch.find(StringView(Name));
+  if (Found == Dispatch.end()) throw QuillException(u"Unsupported instruction \"%s\".", {Name});
+  (this->*(Found->second))(Context, Node, Search, BNF, Visited);
+}
+
+void CyVisitor::VisitChildNodes(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search,
+                                TyBNFs BNF, TyVisitedNodes& Visited) {
+  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling())
+    VisitNode(Context, C, Search, BNF, Visited);
+}
+
+void CyVisitor::VisitDefineBody(const TyNode& Context, const Ref<IXMLDOMNode>& Define, TySearchGroupMembers Search,
+                                TyBNFs BNF, TyVisitedNodes& Visited) {
+  _Cache->Enter(Define);
+  try {
+    VisitChildNodes(Context, Define, Search, BNF, Visited);
+  } catch (...) {
+    _Cache->Leave(Define);
+    throw;
+  }
+  _Cache->Leave(Define);
+}
+
+#define Y_VISIT_OF(Class, Name)                                                                                  \
+  void Class::Visit##Name([[maybe_unused]] const TyNode& Context, [[maybe_unused]] const Ref<IXMLDOMNode>& Node, \
+                          [[maybe_unused]] TySearchGroupMembers Search, [[maybe_unused]] TyBNFs BNF,             \
+                          [[maybe_unused]] TyVisitedNodes& Visited)
+
+Y_VISIT_OF(CyVisitor, Define) {}
+Y_VISIT_OF(CyVisitor, Ref) { VisitDefineBody(Context, _Cache->getRef2Define(Node), Search, BNF, Visited); }
+Y_VISIT_OF(CyVisitor, ParentRef) { VisitDefineBody(Context, FindParentDefine(Node), Search, BNF, Visited); }
+Y_VISIT_OF(CyVisitor, Choice) { VisitChildNodes(Context, Node, Search, BNF | Bit(bChoice), Visited); }
+Y_VISIT_OF(CyVisitor, Interleave) { VisitChildNodes(Context, Node, Search, BNF | Bit(bInterleave), Visited); }
+Y_VISIT_OF(CyVisitor, OneOrMore) { VisitChildNodes(Context, Node, Search, BNF | Bit(bOneOrMore), Visited); }
+Y_VISIT_OF(CyVisitor, Optional) { VisitChildNodes(Context, Node, Search, BNF | Bit(bOptional), Visited); }
+Y_VISIT_OF(CyVisitor, ZeroOrMore) { VisitChildNodes(Context, Node, Search, BNF | Bit(bZeroOrMore), Visited); }
+Y_VISIT_OF(CyVisitor, Group) { VisitChildNodes(Context, Node, Search, BNF, Visited); }
+Y_VISIT_OF(CyVisitor, Div) { VisitChildNodes(Context, Node, Search, BNF, Visited); }
+Y_VISIT_OF(CyVisitor, List) { RaiseUnsupportedContext(Node); }
+
+void CyVisitor::RaiseUnsupportedContext(const Ref<IXMLDOMNode>& Node) {
+  std::function<String()> Source;
+  {
+    std::lock_guard Guard(ViewingPrefixLock);
+    Source = ViewingPrefixSource();
+  }
+  throw QuillException(u"Instruction in unsupported context: \"%s\".",
+                       {XPathOfXMLDOMNode(Node, Source ? Source() : String())});
+}
+
+String CyVisitor::TypeName(const Ref<IXMLDOMNode>& Element) {
+  return FormatText(u"%s-type-%d", {GetPatternName(Element), _Cache->ElementNumber(Element)});
+}
+
+void CyVisitor::CreateElement(const TyNode& SynContext, const Ref<IXMLDOMNode>& Element, TySearchGroupMembers Search) {
+  if (!(Search & Bit(SearchElements))) return;
+  const TyNode Context = SynContext ? SynContext : _Writer->getElements();
+  const String Name = GetPatternName(Element);
+  if (Name.empty()) return;
+  const String Type = TypeName(Element);
+  for (const Ref<CyXMLSyntaxElement>& C : AsXMLSyntaxElement(Context)->Children())
+    if (C->Name() == u"element" && C->AttributeOr(u"name") == Name) return;
+  HandOverDocumentation(*_Writer, Element, false);
+  _Writer->CreateElement(Context, Name, Type, StringView());
+}
+
+void CyVisitor::CreateAttribute(const TyNode& SynContext, const Ref<IXMLDOMNode>& Attribute,
+                                TySearchGroupMembers Search, TyBNFs BNF) {
+  if (!(Search & Bit(SearchAttributes))) return;
+  const TyNode Context = SynContext ? SynContext : _Writer->getAttributes();
+  const String Name = GetPatternName(Attribute);
+  if (Name.empty()) return;
+  const StringView Use = BNF == 0 ? u"mandatory" : u"optional";
+  IxXMLSyntaxWriter& W = *_Writer;
+  try {
+    TyRelaxNGDatatype D;
+    if (GetDatatype(*_Cache, Attribute, D)) {
+      HandOverDocumentation(W, Attribute, true);
+      if (D.IsPlain()) {
+        W.CreateAttribute(Context, Name, Use, D.Name, StringView());
+      } else {
+        const String Type = FormatText(u"%s-type-%d", {Name, _Cache->ElementNumber(Attribute)});
+        W.CreateAttribute(Context, Name, Use, Type, StringView());
+        W.CreateSimpleTypeDatatypeRef(W.getTypes(), Type, D.Name, D.Length, D.MinLength, D.MaxLength, D.MinExclusive,
+                                      D.MinInclusive, D.MaxExclusive, D.MaxInclusive, D.FractionDigits, D.TotalDigits,
+                                      D.Patterns);
+      }
+      return;
+    }
+    const Ref<IyFastStringDictionary> Values = CollectEnumeration(*_Cache, Attribute);
+    HandOverDocumentation(W, Attribute, true);
+    const TyNode Declaration = W.CreateAttribute(Context, Name, Use, StringView(), StringView());
+    const Ref<IXMLDOMNode> Only = Attribute->Get_firstChild();
+    if (Values->getCount() > 0) W.CreateSimpleTypeEnumerated(Declaration, StringView(), Values);
+    else if (ChildCount(Attribute) == 1 && IsRelaxNGElement(Only, u"name"))
+      W.CreateSimpleTypeDatatypeRef(Declaration, StringView(), BuiltInUniversalName(u"anySimpleType"), u"", u"", u"",
+                                    u"", u"", u"", u"", u"", u"", nullptr);
+    else W.CreateSimpleTypeUnknown(Declaration, StringView());
+  } catch (const ERelaxNGReferenceLoop&) {
+    throw;
+  } catch (const std::exception&) {
+    // The declaration stays without a type (or missing); the walk goes on.
+  }
+}
+
+void CyVisitor::CreateFakeComplexTypes(const Ref<IXMLDOMNode>& RelaxNGSchema) {
+  for (const Ref<IXMLDOMNode>& E : Select(RelaxNGSchema, u"//relaxng:element"))
+    _Writer->CreateComplexType(_Writer->getTypes(), false, true, TypeName(E), false);
+}
+
+void CyVisitor::ClearComplexTypes() {
+  const Ref<CyXMLSyntaxElement> Types = AsXMLSyntaxElement(_Writer->getTypes());
+  while (!Types->Children().empty()) {
+    const Ref<CyXMLSyntaxElement> Last = Types->Children().back();
+    Last->Remove();
+  }
+}
+
+void CyVisitor::CreateRealComplexTypes(const Ref<IXMLDOMNode>& RelaxNGSchema) {
+  for (const Ref<IXMLDOMNode>& E : Select(RelaxNGSchema, u"//relaxng:element"))
+    CreateRealComplexType(_Writer->getTypes(), E);
+}
+
+void CyVisitor::CreateRealComplexType(const TyNode& SynContext, const Ref<IXMLDOMNode>& Element) {
+  IxXMLSyntaxWriter& W = *_Writer;
+  try {
+    const TyNode Type = W.CreateComplexType(SynContext, false, true, TypeName(Element), true);
+    const Ref<CyXMLSyntaxElement> Complex = ChildAt(ChildAt(Type, 1), 0);
+    const TyNode Sequence = W.CreateGroup(Complex, u"sequence");
+    TyVisitedNodes Dropped = 0;
+    New<CyAttributesVisitor>(_Cache, _Writer)
+        ->VisitChildNodes(ChildAt(Type, 0), Element, Bit(SearchAttributes), 0, Dropped);
+    TyVisitedNodes Visited = 0;
+    New<CyElementsVisitor>(_Cache, _Writer)->VisitChildNodes(Sequence, Element, Bit(SearchElements), 0, Visited);
+    if (!(Visited & Bit(vElement))) Complex->removeAttribute(u"elementsAllowed");
+    if (!(Visited & Bit(vText))) Complex->removeAttribute(u"textAllowed");
+    if (Visited != 0) return;
+    const TyNode Simple = ChildAt(ChildAt(Type, 1), 1);
+    TyRelaxNGDatatype D;
+    if (GetDatatype(*_Cache, Element, D)) {
+      if (D.IsPlain()) W.CreateTypeRef(Simple, D.Name);
+      else
+        W.CreateSimpleTypeDatatypeRef(Simple, StringView(), D.Name, D.Length, D.MinLength, D.MaxLength, D.MinExclusive,
+                                      D.MinInclusive, D.MaxExclusive, D.MaxInclusive, D.FractionDigits, D.TotalDigits,
+                                      D.Patterns);
+    } else {
+      const Ref<IyFastStringDictionary> Values = CollectEnumeration(*_Cache, Element);
+      if (Values->getCount() > 0) W.CreateSimpleTypeEnumerated(Simple, StringView(), Values);
+    }
+  } catch (const ERelaxNGReferenceLoop&) {
+    throw;
+  } catch (const std::exception&) {
+    // The type keeps what was written; the next element pattern follows.
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The grammar visitor: enters start, passes over the defines.
+
+Y_VISIT_OF(CyGrammarVisitor, Grammar) { VisitChildNodes(Context, Node, Search, 0, Visited); }
+Y_VISIT_OF(CyGrammarVisitor, Start) {
+  New<CyStartVisitor>(_Cache, _Writer)->VisitChildNodes(Context, Node, Search, 0, Visited);
+}
+Y_VISIT_OF(CyGrammarVisitor, Element) { Visited |= Bit(vElement); }
+Y_VISIT_OF(CyGrammarVisitor, Text) { Visited |= Bit(vText); }
+Y_VISIT_OF(CyGrammarVisitor, Ref) {}
+Y_VISIT_OF(CyGrammarVisitor, ParentRef) {}
+Y_VISIT_OF(CyGrammarVisitor, AnyName) {}
+Y_VISIT_OF(CyGrammarVisitor, Attribute) {}
+Y_VISIT_OF(CyGrammarVisitor, Data) {}
+Y_VISIT_OF(CyGrammarVisitor, Empty) {}
+Y_VISIT_OF(CyGrammarVisitor, Mixed) {}
+Y_VISIT_OF(CyGrammarVisitor, Name) {}
+Y_VISIT_OF(CyGrammarVisitor, NotAllowed) {}
+Y_VISIT_OF(CyGrammarVisitor, Value) {}
+
+// ---------------------------------------------------------------------------
+// The start visitor: declares the elements a start reaches.
+
+Y_VISIT_OF(CyStartVisitor, Choice) {
+  VisitChildNodes(Context ? CreatePatternGroup(*_Writer, Context, u"choice") : nullptr, Node, Search, BNF, Visited);
+}
+Y_VISIT_OF(CyStartVisitor, Interleave) {
+  VisitChildNodes(Context ? CreatePatternGroup(*_Writer, Context, u"interleave") : nullptr, Node, Search, BNF, Visited);
+}
+Y_VISIT_OF(CyStartVisitor, Element) {
+  CreateElement(Context, Node, Search);
+  Visited |= Bit(vElement);
+}
+Y_VISIT_OF(CyStartVisitor, Grammar) { VisitChildNodes(Context, Node, Search, BNF, Visited); }
+Y_VISIT_OF(CyStartVisitor, Start) { VisitChildNodes(Context, Node, Search, BNF, Visited); }
+Y_VISIT_OF(CyStartVisitor, Text) { Visited |= Bit(vText); }
+Y_VISIT_OF(CyStartVisitor, AnyName) {}
+Y_VISIT_OF(CyStartVisitor, Attribute) {}
+Y_VISIT_OF(CyStartVisitor, Data) {}
+Y_VISIT_OF(CyStartVisitor, Empty) {}
+Y_VISIT_OF(CyStartVisitor, Mixed) {}
+Y_VISIT_OF(CyStartVisitor, Name) {}
+Y_VISIT_OF(CyStartVisitor, NotAllowed) {}
+Y_VISIT_OF(CyStartVisitor, Value) {}
+
+// ---------------------------------------------------------------------------
+// The attribute visitor: the attribute declarations of one element type.
+
+Y_VISIT_OF(CyAttributesVisitor, Attribute) { CreateAttribute(Context, Node, Search, BNF); }
+Y_VISIT_OF(CyAttributesVisitor, Element) {
+  CreatePatternGroup(*_Writer, Context, u"NIL");
+  Visited |= Bit(vElement);
+}
+Y_VISIT_OF(CyAttributesVisitor, Grammar) {
+  New<CyGrammarVisitor>(_Cache, _Writer)->VisitChildNodes(Context, Node, Search, 0, Visited);
+}
+Y_VISIT_OF(CyAttributesVisitor, Text) { Visited |= Bit(vText); }
+Y_VISIT_OF(CyAttributesVisitor, AnyName) { RaiseUnsupportedContext(Node); }
+Y_VISIT_OF(CyAttributesVisitor, Data) {}
+Y_VISIT_OF(CyAttributesVisitor, Empty) {}
+Y_VISIT_OF(CyAttributesVisitor, Mixed) {}
+Y_VISIT_OF(CyAttributesVisitor, Name) {}
+Y_VISIT_OF(CyAttributesVisitor, NotAllowed) {}
+Y_VISIT_OF(CyAttributesVisitor, Start) {}
+Y_VISIT_OF(CyAttributesVisitor, Value) {}
+
+// ---------------------------------------------------------------------------
+// The element visitor: the content model of one element type.
+
+Y_VISIT_OF(CyElementsVisitor, Choice) {
+  VisitChildNodes(CreatePatternGroup(*_Writer, Context, u"choice"), Node, Search, BNF | Bit(bChoice), Visited);
+}
+Y_VISIT_OF(CyElementsVisitor, Group) {
+  VisitChildNodes(CreatePatternGroup(*_Writer, Context, u"sequence"), Node, Search, BNF, Visited);
+}
+Y_VISIT_OF(CyElementsVisitor, Interleave) {
+  VisitChildNodes(CreatePatternGroup(*_Writer, Context, u"interleave"), Node, Search, BNF | Bit(bInterleave), Visited);
+}
+Y_VISIT_OF(CyElementsVisitor, OneOrMore) {
+  VisitChildNodes(CreatePatternGroup(*_Writer, Context, u"oneOrMore"), Node, Search, BNF | Bit(bOneOrMore), Visited);
+}
+Y_VISIT_OF(CyElementsVisitor, Optional) {
+  VisitChildNodes(CreatePatternGroup(*_Writer, Context, u"optional"), Node, Search, BNF | Bit(bOptional), Visited);
+}
+Y_VISIT_OF(CyElementsVisitor, ZeroOrMore) {
+  VisitChildNodes(CreatePatternGroup(*_Writer, Context, u"zeroOrMore"), Node, Search, BNF | Bit(bZeroOrMore), Visited);
+}
+Y_VISIT_OF(CyElementsVisitor, Div) { VisitChildNodes(Context, Node, Search, BNF, Visited); }
+Y_VISIT_OF(CyElementsVisitor, Element) {
+  CreateElement(Context, Node, Search);
+  Visited |= Bit(vElement);
+}
+Y_VISIT_OF(CyElementsVisitor, Attribute) { CreatePatternGroup(*_Writer, Context, u"NIL"); }
+Y_VISIT_OF(CyElementsVisitor, Grammar) {
+  New<CyGrammarVisitor>(_Cache, _Writer)->VisitChildNodes(Context, Node, Search, 0, Visited);
+}
+Y_VISIT_OF(CyElementsVisitor, Text) { Visited |= Bit(vText); }
+Y_VISIT_OF(CyElementsVisitor, List) { RaiseUnsupportedContext(Node); }
+Y_VISIT_OF(CyElementsVisitor, AnyName) { RaiseUnsupportedContext(Node); }
+Y_VISIT_OF(CyElementsVisitor, Data) {}
+Y_VISIT_OF(CyElementsVisitor, Empty) {}
+Y_VISIT_OF(CyElementsVisitor, Mixed) {}
+Y_VISIT_OF(CyElementsVisitor, Name) {}
+Y_VISIT_OF(CyElementsVisitor, NotAllowed) {}
+Y_VISIT_OF(CyElementsVisitor, Start) {}
+Y_VISIT_OF(CyElementsVisitor, Value) {}
+#undef Y_VISIT_OF

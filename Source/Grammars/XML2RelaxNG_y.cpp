@@ -1,0 +1,195 @@
+#include "Grammars/XML2RelaxNG_y.h"
+
+#include <algorithm>
+
+#include "System/Format_y.h"
+#include "System/Utf_y.h"
+#include "XML/XMLAddress_y.h"
+#include "XMLProcessor/MSSAX_xT.h"
+#include "XMLSyntax/XMLEscaper_y.h"
+
+namespace {
+constexpr StringView XMLNamespace = u"http://www.w3.org/XML/1998/namespace";
+constexpr StringView XMLNSNamespace = u"http://www.w3.org/2000/xmlns/";
+constexpr StringView RelaxNGNamespace = u"http://relaxng.org/ns/structure/1.0";
+
+StringView View(PChar P, Integer Count) { return StringView(P, static_cast<size_t>(Count)); }
+
+StringView NamespacePart(StringView UniversalName) {
+  const size_t Close = UniversalName.find(u'}');
+  return Close == StringView::npos || UniversalName.empty() || UniversalName[0] != u'{'
+             ? StringView()
+             : UniversalName.substr(1, Close - 1);
+}
+StringView LocalPart(StringView UniversalName) {
+  const size_t Close = UniversalName.find(u'}');
+  return Close == StringView::npos ? UniversalName : UniversalName.substr(Close + 1);
+}
+
+void BuildUniversalName(String& Out, StringView NamespaceURI, StringView LocalName) {
+  Out.clear();
+  Out += u'{';
+  Out += NamespaceURI;
+  Out += u'}';
+  Out += LocalName;
+}
+
+// An attribute value between double quotes; line ends and tabs as
+// references so that they survive attribute-value normalization.
+String Quoted(StringView Value) {
+  String Out = u"\"";
+  for (Char C : CyXMLEscaper::EscapeAttributeValue(Value)) {
+    if (C == u'\t') Out += u"&#9;";
+    else if (C == u'\n') Out += u"&#10;";
+    else if (C == u'\r') Out += u"&#13;";
+    else Out += C;
+  }
+  return Out + u"\"";
+}
+
+class TyLines {
+ public:
+  void Line(Integer Level, StringView Text) {
+    _Text.append(static_cast<size_t>(Level) * 4, u' ');
+    _Text += Text;
+    _Text += u"\r\n";
+  }
+  String Take() { return std::move(_Text); }
+
+ private:
+  String _Text;
+};
+}  // namespace
+
+CyXML2RelaxNG::CyXML2RelaxNG() {
+  _NamespaceToPrefix.emplace(String(), String());
+  _NamespaceToPrefix.emplace(String(XMLNamespace), String(u"xml"));
+  _Prefixes.emplace();
+}
+
+bool CyXML2RelaxNG::Parse(const Ref<IyURL>& URL, const Ref<IyInputStream>& InputStream, Ref<IyXMLErr>& XMLErr) {
+  const Ref<IxMSSAX> Reader = CreateMSSAX(false, false, false, 0, 0);
+  Reader->setOnStartElement([this](IxMSSAX*, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer,
+                                   IxMSSAXAttributes* A, bool&) { StartElementEvent(View(U, UN), View(L, LN), A); });
+  Reader->setOnEndElement(
+      [this](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) { EndElementEvent(); });
+  Reader->setOnStartPrefixMapping([this](IxMSSAX*, PChar P, Integer PN, PChar U, Integer UN, bool&) {
+    StartPrefixMappingEvent(View(P, PN), View(U, UN));
+  });
+  const String Text = URL->getToStr();
+  if (Reader->ParseInputStream(Text, InputStream)) return true;
+  XMLErr = New<CyXMLErr>(Ref<IyXMLLocation>(New<CyXMLLocation>(StringView(Text), Reader->getLine(), Reader->getChar())),
+                         StringView(Reader->getErrorMessage()));
+  return false;
+}
+
+void CyXML2RelaxNG::StartPrefixMappingEvent(StringView Prefix, StringView URI) {
+  if (_NamespaceToPrefix.find(URI) != _NamespaceToPrefix.end()) return;
+  String Chosen(Prefix);
+  for (Integer N = 1; _Prefixes.count(Chosen); ++N) Chosen = FormatText(u"ns%d", {N});
+  _Prefixes.insert(Chosen);
+  _NamespaceToPrefix.emplace(String(URI), std::move(Chosen));
+}
+
+void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalName,
+                                      IxMSSAXAttributes* MSSAXAttributes) {
+  BuildUniversalName(_Name, NamespaceURI, LocalName);
+  auto Found = _Elements.find(StringView(_Name));
+  if (Found == _Elements.end()) {
+    Found = _Elements.emplace(_Name, TyElementEntry()).first;
+    Found->second.Name = &Found->first;
+  }
+  TyElementEntry& Entry = Found->second;
+  if (!_RootElement) _RootElement = &Entry;
+  if (MSSAXAttributes) {
+    const Integer Count = MSSAXAttributes->getCount();
+    for (Integer I = 0; I < Count; ++I) {
+      const String URI = MSSAXAttributes->getURI(I);
+      // Namespace declarations come as attributes too; they are no
+      // attributes of the element.
+      if (URI == XMLNSNamespace) continue;
+      if (URI.empty()) {
+        const String QName = MSSAXAttributes->getQName(I);
+        if (QName == u"xmlns" || QName.starts_with(u"xmlns:")) continue;
+      }
+      BuildUniversalName(_Name, URI, MSSAXAttributes->getLocalName(I));
+      if (Entry.Attributes.find(StringView(_Name)) == Entry.Attributes.end()) Entry.Attributes.insert(_Name);
+    }
+  }
+  if (!_Stack.empty()) _Stack.back()->Children.insert(&Entry);
+  _Stack.push_back(&Entry);
+}
+
+void CyXML2RelaxNG::EndElementEvent() {
+  if (!_Stack.empty()) _Stack.pop_back();
+}
+
+String CyXML2RelaxNG::PrefixOf(StringView NamespaceURI) const {
+  const auto Found = _NamespaceToPrefix.find(NamespaceURI);
+  return Found == _NamespaceToPrefix.end() ? String() : Found->second;
+}
+
+String CyXML2RelaxNG::GetElementName(StringView UniversalName) {
+  const String Prefix = PrefixOf(NamespacePart(UniversalName));
+  return Prefix.empty() ? String(LocalPart(UniversalName)) : Prefix + u":" + String(LocalPart(UniversalName));
+}
+
+String CyXML2RelaxNG::GetAttributeName(StringView UniversalName) { return GetElementName(UniversalName); }
+
+std::map<const CyXML2RelaxNG::TyElementEntry*, String> CyXML2RelaxNG::DefineNames() {
+  std::map<const TyElementEntry*, String> Names;
+  std::set<String, std::less<>> Used;
+  for (const auto& [Key, Entry] : _Elements) {
+    const String Prefix = PrefixOf(NamespacePart(Key));
+    const String Base = Prefix.empty() ? String(LocalPart(Key)) : Prefix + u"." + String(LocalPart(Key));
+    String Name = Base;
+    for (Integer N = 2; Used.count(Name); ++N) Name = FormatText(u"%s.%d", {Base, N});
+    Used.insert(Name);
+    Names.emplace(&Entry, std::move(Name));
+  }
+  return Names;
+}
+
+String CyXML2RelaxNG::SchemaText() {
+  const std::map<const TyElementEntry*, String> Defines = DefineNames();
+  const auto DefineOf = [&](const TyElementEntry* E) { return Quoted(Defines.at(E)); };
+  TyLines Out;
+  Out.Line(0, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  String Grammar = u"<grammar xmlns=" + Quoted(RelaxNGNamespace);
+  for (const auto& [URI, Prefix] : _NamespaceToPrefix)
+    if (!URI.empty()) Grammar += u" xmlns:" + Prefix + u"=" + Quoted(URI);
+  Out.Line(0, Grammar + u">");
+  Out.Line(1, u"<start>");
+  Out.Line(2, u"<ref name=" + (_RootElement ? DefineOf(_RootElement) : String(u"\"\"")) + u"/>");
+  Out.Line(1, u"</start>");
+  for (const auto& [Key, Entry] : _Elements) {
+    Out.Line(1, u"<define name=" + DefineOf(&Entry) + u">");
+    Out.Line(2, u"<element name=" + Quoted(GetElementName(Key)) + u">");
+    if (!Entry.Attributes.empty()) {
+      Out.Line(3, u"<optional>");
+      for (const String& A : Entry.Attributes) Out.Line(4, u"<attribute name=" + Quoted(GetAttributeName(A)) + u"/>");
+      Out.Line(3, u"</optional>");
+    }
+    if (!Entry.Children.empty()) {
+      std::vector<const TyElementEntry*> Children(Entry.Children.begin(), Entry.Children.end());
+      std::sort(Children.begin(), Children.end(),
+                [](const TyElementEntry* A, const TyElementEntry* B) { return *A->Name < *B->Name; });
+      Out.Line(3, u"<zeroOrMore>");
+      Out.Line(4, u"<choice>");
+      for (const TyElementEntry* C : Children) Out.Line(5, u"<ref name=" + DefineOf(C) + u"/>");
+      Out.Line(4, u"</choice>");
+      Out.Line(3, u"</zeroOrMore>");
+    } else {
+      Out.Line(3, u"<text/>");
+    }
+    Out.Line(2, u"</element>");
+    Out.Line(1, u"</define>");
+  }
+  Out.Line(0, u"</grammar>");
+  return Out.Take();
+}
+
+void CyXML2RelaxNG::Write(const Ref<IyOutputStream>& OutputStream) {
+  const std::string Bytes = "\xEF\xBB\xBF" + CharToUTF8Lenient(SchemaText());
+  OutputStream->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+}

@@ -1,0 +1,74 @@
+// CyXML2RelaxNG infers a grammar from one XML instance: one SAX pass
+// gathers, per element name (namespace and local name), the names of the
+// child elements and of the attributes ever seen on it; Write gives a
+// Relax NG schema (XML syntax) in which every element name is one
+// definition whose content is any number of the children seen, in any
+// order, or text when it never had a child, and whose attributes are all
+// optional. Text, comments, processing instructions and attribute values
+// are not looked at; memory grows with the number of distinct names.
+//
+// Prefixes: the first prefix seen for a namespace is its prefix; a
+// default namespace, or a prefix another namespace took first, gets the
+// first free "ns1", "ns2", ... "xml" is bound to the XML namespace.
+// Definition names are the prefix, "." and the local name (the local name
+// alone without a prefix); a name that another element name already gave
+// gets ".2", ".3", ... so definitions never merge. Every name and URI is
+// escaped, so the schema always reads back.
+//
+// A second Parse on the same object adds the second document (the first
+// root stays the start). Write does not change the state.
+#pragma once
+
+#include <map>
+#include <set>
+#include <vector>
+
+#include "XML/XMLErr_y.h"
+#include "XMLProcessor/MSSAX_xI.h"
+
+struct IyXML2RelaxNG : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{7C41E2A9-5D03-4B68-9F1A-2E86D0B4C357}");
+  // Reads the instance from InputStream with the URL as base. False with
+  // XMLErr (URL, the reader's line and column, its message) when the
+  // document is not well-formed or cannot be read.
+  virtual bool Parse(const Ref<IyURL>& URL, const Ref<IyInputStream>& InputStream, Ref<IyXMLErr>& XMLErr) = 0;
+  // UTF-8 with a byte-order mark, CR LF line ends, four spaces a level.
+  virtual void Write(const Ref<IyOutputStream>& OutputStream) = 0;
+};
+Y_REGISTER_INTERFACE(IyXML2RelaxNG);
+
+class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
+ public:
+  CyXML2RelaxNG();
+  bool Parse(const Ref<IyURL>& URL, const Ref<IyInputStream>& InputStream, Ref<IyXMLErr>& XMLErr) override;
+  void Write(const Ref<IyOutputStream>& OutputStream) override;
+
+  // The schema text Write writes, without the byte-order mark.
+  String SchemaText();
+  // The names of a universal name ("{uri}local") in the written schema.
+  String GetElementName(StringView UniversalName);
+  String GetAttributeName(StringView UniversalName);
+
+  void StartElementEvent(StringView NamespaceURI, StringView LocalName, IxMSSAXAttributes* MSSAXAttributes);
+  void EndElementEvent();
+  void StartPrefixMappingEvent(StringView Prefix, StringView URI);
+
+ private:
+  struct TyElementEntry {
+    const String* Name = nullptr;  // the key of the entry in _Elements
+    std::set<const TyElementEntry*> Children;
+    std::set<String, std::less<>> Attributes;
+  };
+  using TyElements = std::map<String, TyElementEntry, std::less<>>;
+  // The prefix of a namespace; empty for one without a prefix.
+  String PrefixOf(StringView NamespaceURI) const;
+  // The definition name of every element, unique.
+  std::map<const TyElementEntry*, String> DefineNames();
+
+  TyElements _Elements;
+  std::map<String, String, std::less<>> _NamespaceToPrefix;
+  std::set<String, std::less<>> _Prefixes;
+  const TyElementEntry* _RootElement = nullptr;
+  std::vector<TyElementEntry*> _Stack;
+  String _Name;  // reused while building universal names
+};
