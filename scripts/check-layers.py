@@ -63,6 +63,7 @@ TEST_FOLDERS = {
     "XMLEngine": "XML",
     "Gui": "Drawing",
     "WindowsDisplay": "Windows",
+    "ModelView": "Windows",
 }
 
 PLATFORM_LIBRARIES = re.compile(
