@@ -4,6 +4,7 @@
 
 #include "IO/Projects_y.h"
 #include "Settings/Settings_y.h"
+#include "Settings/SettingsSession_y.h"
 #include "SettingsTestSupport.h"
 #include "Support/RecordingUIHost.h"
 
@@ -103,6 +104,38 @@ TEST_F(SettingsService, HandsOutOneBlockPerExactName) {
   EXPECT_FALSE(Settings->IsPartOfProject(u"Preferences.xml"));
   EXPECT_FALSE(Settings->CanMerge(u"Windows.xml"));
   EXPECT_THROW(Settings->Open(u"", false), QuillException);
+}
+
+}  // namespace
+
+namespace {
+
+// The program's start and end with the process-wide service and counter:
+// the last instance saves its project and records it as the active one.
+TEST(SettingsSession, TheLastInstanceSavesItsProjectAndRemembersIt) {
+  TySettingsFolders Folders;
+  TyTempFolder Runtime;
+  TyScopedEnv RuntimeEnv("XDG_RUNTIME_DIR", Runtime.String());
+  RecordingUIHost Host;
+  const Ref<IyURL> Project = New<CyURL>(PathOrURLToURL(UTF8ToCharStrict((Folders / "S.vxprj").string())));
+  String Error;
+  ASSERT_FALSE(StartSettingsSession(Project, false, Error)) << "no such project yet";
+  EXPECT_TRUE(Error.starts_with(u"Cannot open project: ")) << CharToUTF8Lenient(Error);
+  ASSERT_TRUE(StartSettingsSession(Project, true, Error)) << CharToUTF8Lenient(Error);
+  GetSettings()->Open(u"Workspace.xml", false)->Open(u"/VX:workspace/VX:folders/VX:folder")->Set_text(u"kept");
+  FinishSettingsSession();
+  EXPECT_NE(ReadBytes(Folders / "S.Tavrix Project/Workspace.xml").find("<folder>kept</folder>"), std::string::npos);
+  const Ref<IyProjects> Projects = GetProjects();
+  Projects->Enter();
+  EXPECT_EQ(Projects->getActiveProjectURL()->getToStr(), Project->getToStr());
+  Projects->Leave();
+  // The next start without options reopens it.
+  GetSettings()->CloseProject();
+  ASSERT_TRUE(StartSettingsSession(nullptr, false, Error));
+  EXPECT_EQ(GetSettings()->getProjectURL()->getToStr(), Project->getToStr());
+  GetSettings()->NewProject();
+  FinishSettingsSession();
+  GetSettings()->CloseProject();
 }
 
 }  // namespace
