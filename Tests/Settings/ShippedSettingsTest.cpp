@@ -6,6 +6,7 @@
 #include "Settings/SettingsLoader_y.h"
 #include "SettingsTestSupport.h"
 #include "XMLSyntax/XMLSchemaSubset_y.h"
+#include "XMLSyntax/XMLSyntaxItems_y.h"
 
 namespace {
 
@@ -81,6 +82,69 @@ TEST(ShippedSettings, TheDefaultLayoutStartsWithTheMainWindowAndNamesItsParents)
     }
     EXPECT_EQ(DOMVariantToStr(Docked->getAttribute(u"previous_sibling_window_ids")), Before);
     EXPECT_EQ(DOMVariantToStr(Docked->getAttribute(u"next_sibling_window_ids")), After);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the merge needs of a merged file's schema beyond what merging the
+// default into itself shows: no attributes but the root's version, lists
+// that may be empty and have no upper bound, rows of plain text columns
+// without facets, and no element below the root with the root's name.
+void CheckMergeable(const Ref<IyElement>& E, StringView RootName, bool IsRoot, bool InRow) {
+  SCOPED_TRACE(CharToUTF8Lenient(E->getLocalName()));
+  if (!IsRoot) {
+    EXPECT_NE(E->getLocalName(), RootName);
+  }
+  const Ref<IyType> Type = E->getType_();
+  if (const Ref<IySimpleTypeDatatypeRef> D = Query<IySimpleTypeDatatypeRef>(Type)) {
+    const String Base = D->getDatatype()->getLocalName();
+    EXPECT_TRUE(Base == u"anySimpleType" || Base == u"decimal") << CharToUTF8Lenient(Base);
+    EXPECT_EQ(D->getPatterns(), nullptr);
+    EXPECT_TRUE(D->getMinInclusive().empty() && D->getMaxInclusive().empty() && D->getLength().empty());
+    return;
+  }
+  if (Query<IySimpleTypeEnumerated>(Type)) {
+    EXPECT_FALSE(InRow) << "row columns are plain strings";
+    return;
+  }
+  const Ref<IyComplexType> Complex = QueryOrRaise<IyComplexType>(Type);
+  const Ref<IyAttributes> Attributes = Complex->getAttributes();
+  EXPECT_EQ(Attributes->getCount(), IsRoot ? 1 : 0);
+  if (IsRoot) {
+    EXPECT_EQ(Attributes->getAttributes(0)->getFixedValue(), u"1");
+  }
+  const Ref<IyXMLSyntaxItem> Pattern = QueryOrRaise<IyModelComplex>(Complex->getModel())->getPattern();
+  switch (Pattern->getNodeType()) {
+    case nodeElement:
+      CheckMergeable(QueryOrRaise<IyElement>(Pattern), RootName, false, InRow);
+      return;
+    case nodeRepetition: {
+      const Ref<IyRepetition> R = QueryOrRaise<IyRepetition>(Pattern);
+      EXPECT_EQ(R->getMin(), 0);
+      EXPECT_LT(R->getMax(), 0);
+      CheckMergeable(QueryOrRaise<IyElement>(R->getItem()), RootName, false, true);
+      return;
+    }
+    case nodeSequence: {
+      const Ref<IySequence> S = QueryOrRaise<IySequence>(Pattern);
+      for (Integer I = 0; I < S->getCount(); ++I)
+        CheckMergeable(QueryOrRaise<IyElement>(S->getItems(I)), RootName, false, InRow);
+      return;
+    }
+    default:
+      ADD_FAILURE() << "a content model the merge refuses";
+  }
+}
+
+TEST(ShippedSettings, MergedSchemasFollowTheMergesRules) {
+  for (StringView Base : {u"Preferences", u"Workspace"}) {
+    const Ref<IxXMLSyntax> Syntax = ReadXMLSchemaSubset(SettingsDefaultsURL() + String(Base) + u".xsd");
+    const Ref<IyElement> Root = QueryOrRaise<IyElement>(
+        CreateXMLSyntaxItem(Syntax->getGlobalElements()->Get_firstChild(), New<CyXMLPrefixMappings>(), Syntax));
+    CheckMergeable(Root, Root->getLocalName(), true, false);
   }
 }
 
