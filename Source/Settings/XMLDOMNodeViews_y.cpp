@@ -181,7 +181,7 @@ void CyXMLDOMNodeObject::setValues(Integer Index, StringView Value) {
 
 // ---------------------------------------------------------------- list
 
-CyXMLDOMNodeList::CyXMLDOMNodeList(const Ref<IXMLDOMNode>& XMLDOMNode) : _XMLDOMNode(XMLDOMNode) {
+CySettingsNodeList::CySettingsNodeList(const Ref<IXMLDOMNode>& XMLDOMNode) : _XMLDOMNode(XMLDOMNode) {
   try {
     const std::vector<Ref<IyElement>> Items = ChildDeclarations(SettingsDeclaration(XMLDOMNode));
     if (Items.empty()) return;
@@ -196,25 +196,25 @@ CyXMLDOMNodeList::CyXMLDOMNodeList(const Ref<IXMLDOMNode>& XMLDOMNode) : _XMLDOM
   }
 }
 
-CyXMLDOMNodeList::CyXMLDOMNodeList(const Ref<IXMLDOMNode>& XMLDOMNode, TyShape Shape)
+CySettingsNodeList::CySettingsNodeList(const Ref<IXMLDOMNode>& XMLDOMNode, TyShape Shape)
     : _XMLDOMNode(XMLDOMNode),
       _ItemDeclaration(std::move(Shape.ItemDeclaration)),
       _Fields(std::move(Shape.Fields)),
       _AllSimple(Shape.AllSimple) {}
 
-Ref<IyStringList> CyXMLDOMNodeList::Clone() {
-  return New<CyXMLDOMNodeList>(_XMLDOMNode->cloneNode(true), TyShape{_ItemDeclaration, _Fields, _AllSimple});
+Ref<IyStringList> CySettingsNodeList::Clone() {
+  return New<CySettingsNodeList>(_XMLDOMNode->cloneNode(true), TyShape{_ItemDeclaration, _Fields, _AllSimple});
 }
 
-Ref<IXMLDOMNode> CyXMLDOMNodeList::NewElement(StringView Name) {
+Ref<IXMLDOMNode> CySettingsNodeList::NewElement(StringView Name) {
   const Ref<IXMLDOMDocument> Document = _XMLDOMNode->Get_ownerDocument();
   const Ref<IXMLDOMElement> Root = Document->Get_documentElement();
   return Document->createNode(TyDOMVariant(Integer(NODE_ELEMENT)), Name, Root ? Root->Get_namespaceURI() : String());
 }
 
-Ref<IXMLDOMNode> CyXMLDOMNodeList::Item(Integer Index0) { return _XMLDOMNode->Get_childNodes()->Get_item(Index0); }
+Ref<IXMLDOMNode> CySettingsNodeList::Item(Integer Index0) { return _XMLDOMNode->Get_childNodes()->Get_item(Index0); }
 
-Integer CyXMLDOMNodeList::InsertBefore(Integer Index, TyOpenArray<String> Value) {
+Integer CySettingsNodeList::InsertBefore(Integer Index, TyOpenArray<String> Value) {
   if (!_ItemDeclaration) throw QuillException(u"The list has no row declaration.");
   const Integer Needed = _Fields.empty() ? 1 : static_cast<Integer>(_Fields.size());
   if (Value.Count() < Needed) throw QuillException(u"A row needs %d values; %d were given.", {Needed, Value.Count()});
@@ -235,19 +235,19 @@ Integer CyXMLDOMNodeList::InsertBefore(Integer Index, TyOpenArray<String> Value)
   return Index;
 }
 
-void CyXMLDOMNodeList::Remove(Integer Index) {
+void CySettingsNodeList::Remove(Integer Index) {
   _XMLDOMNode->removeChild(Item(Index));
   DoChange();
 }
 
-void CyXMLDOMNodeList::Clear(Integer Count) {
+void CySettingsNodeList::Clear(Integer Count) {
   while (getCount0() > std::max<Integer>(Count, 0)) _XMLDOMNode->removeChild(_XMLDOMNode->Get_lastChild());
   DoChange();
 }
 
-void CyXMLDOMNodeList::Resize(Integer, TyOpenArray<String>) { throw CyShouldNeverHappenException(); }
+void CySettingsNodeList::Resize(Integer, TyOpenArray<String>) { throw CyShouldNeverHappenException(); }
 
-bool CyXMLDOMNodeList::Find(StringView Value, Integer& Where, Integer ID) {
+bool CySettingsNodeList::Find(StringView Value, Integer& Where, Integer ID) {
   for (Integer I = 0, N = getCount0(); I < N; ++I)
     if (getValueByIndex(I, ID) == Value) {
       Where = I;
@@ -256,9 +256,9 @@ bool CyXMLDOMNodeList::Find(StringView Value, Integer& Where, Integer ID) {
   return false;
 }
 
-Integer CyXMLDOMNodeList::getCount0() { return _XMLDOMNode->Get_childNodes()->Get_length(); }
+Integer CySettingsNodeList::getCount0() { return _XMLDOMNode->Get_childNodes()->Get_length(); }
 
-Integer CyXMLDOMNodeList::getCount1() {
+Integer CySettingsNodeList::getCount1() {
   if (_Count1 < 0) {
     if (_ItemDeclaration) _Count1 = _Fields.empty() ? 1 : static_cast<Integer>(_Fields.size());
     else _Count1 = getCount0() == 0 ? 0 : Item(0)->Get_childNodes()->Get_length();
@@ -266,7 +266,7 @@ Integer CyXMLDOMNodeList::getCount1() {
   return _Count1;
 }
 
-bool CyXMLDOMNodeList::IsComplexField(const Ref<IXMLDOMNode>& Field) {
+bool CySettingsNodeList::IsComplexField(const Ref<IXMLDOMNode>& Field) {
   if (!_ItemDeclaration) return false;
   const String Name = Field->Get_baseName();
   for (const Ref<IyElement>& F : _Fields)
@@ -274,12 +274,12 @@ bool CyXMLDOMNodeList::IsComplexField(const Ref<IXMLDOMNode>& Field) {
   return false;
 }
 
-String CyXMLDOMNodeList::ReadField(const Ref<IXMLDOMNode>& Field, bool UseAllSimple) {
+String CySettingsNodeList::ReadField(const Ref<IXMLDOMNode>& Field, bool UseAllSimple) {
   if ((UseAllSimple && _AllSimple) || !IsComplexField(Field)) return CyMSXMLHexDecoder::Decode(Field->Get_text());
   return CyMSXMLHexDecoder::Decode(Serialize(Field));
 }
 
-void CyXMLDOMNodeList::WriteField(const Ref<IXMLDOMNode>& Field, StringView Value, bool UseAllSimple) {
+void CySettingsNodeList::WriteField(const Ref<IXMLDOMNode>& Field, StringView Value, bool UseAllSimple) {
   if ((UseAllSimple && _AllSimple) || !IsComplexField(Field)) {
     Field->Set_text(CyMSXMLHexEncoder::Encode(Value));
     return;
@@ -315,16 +315,16 @@ void CyXMLDOMNodeList::WriteField(const Ref<IXMLDOMNode>& Field, StringView Valu
   Copy(Target, Root);
 }
 
-String CyXMLDOMNodeList::getValueByIndex(Integer Index0, Integer Index1) {
+String CySettingsNodeList::getValueByIndex(Integer Index0, Integer Index1) {
   return ReadField(Item(Index0)->Get_childNodes()->Get_item(Index1), true);
 }
 
-void CyXMLDOMNodeList::setValueByIndex(Integer Index0, Integer Index1, StringView Value) {
+void CySettingsNodeList::setValueByIndex(Integer Index0, Integer Index1, StringView Value) {
   WriteField(Item(Index0)->Get_childNodes()->Get_item(Index1), Value, true);
   DoChange();
 }
 
-Ref<IXMLDOMNode> CyXMLDOMNodeList::FieldByName(Integer Index0, StringView Name1) {
+Ref<IXMLDOMNode> CySettingsNodeList::FieldByName(Integer Index0, StringView Name1) {
   const Ref<IXMLDOMNode> Row = Item(Index0);
   // Found by comparing names, never through an XPath built from a name.
   for (Ref<IXMLDOMNode> C = Row->Get_firstChild(); C; C = C->Get_nextSibling())
@@ -332,11 +332,11 @@ Ref<IXMLDOMNode> CyXMLDOMNodeList::FieldByName(Integer Index0, StringView Name1)
   return Row->appendChild(NewElement(Name1));
 }
 
-String CyXMLDOMNodeList::getValueByName(Integer Index0, StringView Name1) {
+String CySettingsNodeList::getValueByName(Integer Index0, StringView Name1) {
   return ReadField(FieldByName(Index0, Name1), false);
 }
 
-void CyXMLDOMNodeList::setValueByName(Integer Index0, StringView Name1, StringView Value) {
+void CySettingsNodeList::setValueByName(Integer Index0, StringView Name1, StringView Value) {
   WriteField(FieldByName(Index0, Name1), Value, false);
   DoChange();
 }

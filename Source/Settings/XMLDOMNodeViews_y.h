@@ -21,7 +21,8 @@
 // field stays as it was.
 //
 // Views are used on the thread that owns the settings document; engine
-// errors pass to the caller.
+// errors pass to the caller. The list view is CySettingsNodeList: the XML
+// core's CyXMLDOMNodeList is another class (a node list of the DOM).
 #pragma once
 
 #include "Collections/StringObject_y.h"
@@ -59,7 +60,7 @@ class CyXMLDOMNodeObject final : public CyCustomStringObject {
   Ref<IXMLDOMNode> _XMLDOMNode;
 };
 
-class CyXMLDOMNodeList final : public CyCustomStringList {
+class CySettingsNodeList final : public CyCustomStringList {
  public:
   // The shape of the rows: the row's declaration, the fields' declarations
   // and whether none of them is complex.
@@ -69,9 +70,9 @@ class CyXMLDOMNodeList final : public CyCustomStringList {
     bool AllSimple = true;
   };
 
-  explicit CyXMLDOMNodeList(const Ref<IXMLDOMNode>& XMLDOMNode);
+  explicit CySettingsNodeList(const Ref<IXMLDOMNode>& XMLDOMNode);
   // A list of that shape (a copy that lives outside its document).
-  CyXMLDOMNodeList(const Ref<IXMLDOMNode>& XMLDOMNode, TyShape Shape);
+  CySettingsNodeList(const Ref<IXMLDOMNode>& XMLDOMNode, TyShape Shape);
 
   Ref<IyStringList> Clone() override;
   // Raises QuillException when the list has no row declaration or Value

@@ -103,7 +103,7 @@ Ref<IyStringAtom> CyMV::getAsAtom() {
 }
 
 Ref<IyStringList> CyMV::getAsList() {
-  if (const Ref<IXMLDOMNode> Data = getXMLData()) return New<CyXMLDOMNodeList>(Data);
+  if (const Ref<IXMLDOMNode> Data = getXMLData()) return New<CySettingsNodeList>(Data);
   return New<CyNilStringList>();
 }
 

@@ -47,9 +47,9 @@ TEST(XMLDOMNodeViews, AnObjectNamesTheChildElements) {
 
 TEST(XMLDOMNodeViews, RowShapesComeFromTheSchemaByPath) {
   const Ref<IXMLDOMDocument2> D = Shipped(u"Workspace.xml");
-  const Ref<CyXMLDOMNodeList> History = New<CyXMLDOMNodeList>(D->selectSingleNode(u"//VX:file_history"));
-  const Ref<CyXMLDOMNodeList> Group =
-      New<CyXMLDOMNodeList>(D->selectSingleNode(u"//VX:editor_groups/VX:editor_group_2"));
+  const Ref<CySettingsNodeList> History = New<CySettingsNodeList>(D->selectSingleNode(u"//VX:file_history"));
+  const Ref<CySettingsNodeList> Group =
+      New<CySettingsNodeList>(D->selectSingleNode(u"//VX:editor_groups/VX:editor_group_2"));
   EXPECT_EQ(History->getCount1(), 4);
   EXPECT_EQ(Group->getCount1(), 4);
   History->InsertAtEnd({u"0", u"1:1", u"file:///a b.xml", u"3"});
@@ -61,7 +61,7 @@ TEST(XMLDOMNodeViews, RowShapesComeFromTheSchemaByPath) {
   // The document with the new rows is still valid.
   EXPECT_EQ(D->validate()->Get_errorCode(), 0);
   // One-column histories: rows of the schema's names.
-  const Ref<CyXMLDOMNodeList> Urls = New<CyXMLDOMNodeList>(D->selectSingleNode(u"//VX:file_url_history"));
+  const Ref<CySettingsNodeList> Urls = New<CySettingsNodeList>(D->selectSingleNode(u"//VX:file_url_history"));
   Urls->setText(u"\n", u"x\ny\n");
   EXPECT_EQ(Urls->getCount0(), 2);
   EXPECT_EQ(D->selectSingleNode(u"//VX:file_url_history/VX:item[2]/VX:url")->Get_text(), u"y");
@@ -69,7 +69,7 @@ TEST(XMLDOMNodeViews, RowShapesComeFromTheSchemaByPath) {
 
 TEST(XMLDOMNodeViews, ListOperationsKeepTheirPromises) {
   const Ref<IXMLDOMDocument2> D = Shipped(u"Servers.xml");
-  const Ref<CyXMLDOMNodeList> L = New<CyXMLDOMNodeList>(D->selectSingleNode(u"/VX:servers"));
+  const Ref<CySettingsNodeList> L = New<CySettingsNodeList>(D->selectSingleNode(u"/VX:servers"));
   for (StringView Name : {u"one", u"Two", u"three", u"four", u"five"})
     L->InsertAtEnd({String(Name), u"ftps://h/", u"u", u"", u"true"});
   Integer Where = -7;
@@ -98,8 +98,8 @@ TEST(XMLDOMNodeViews, ListOperationsKeepTheirPromises) {
 TEST(XMLDOMNodeViews, AListWithoutADeclarationCountsItsFirstRow) {
   const Ref<IXMLDOMDocument2> D = XMLEngine()->CreateDocument(false);
   ASSERT_TRUE(D->loadXML(u"<r><l/><m><a><x>1</x><y>2</y><z>3</z></a></m></r>"));
-  EXPECT_EQ(New<CyXMLDOMNodeList>(D->selectSingleNode(u"/r/l"))->getCount1(), 0);
-  const Ref<CyXMLDOMNodeList> M = New<CyXMLDOMNodeList>(D->selectSingleNode(u"/r/m"));
+  EXPECT_EQ(New<CySettingsNodeList>(D->selectSingleNode(u"/r/l"))->getCount1(), 0);
+  const Ref<CySettingsNodeList> M = New<CySettingsNodeList>(D->selectSingleNode(u"/r/m"));
   EXPECT_EQ(M->getCount1(), 3);
   EXPECT_EQ(M->getValueByIndex(0, 2), u"3");
   EXPECT_THROW(M->InsertAtEnd({u"a", u"b", u"c"}), QuillException);
@@ -133,7 +133,7 @@ class XMLDOMNodeViewsComplex : public ::testing::Test {
 
 TEST_F(XMLDOMNodeViewsComplex, ComplexFieldsReadAsMarkupAndRefuseWhatDoesNotParse) {
   const Ref<IXMLDOMDocument2> D = CySettingsLoader::LoadSettings(SettingsDefaultsURL(), u"Custom.xml");
-  const Ref<CyXMLDOMNodeList> L = New<CyXMLDOMNodeList>(D->selectSingleNode(u"/VX:custom"));
+  const Ref<CySettingsNodeList> L = New<CySettingsNodeList>(D->selectSingleNode(u"/VX:custom"));
   EXPECT_EQ(L->getValueByName(0, u"value"), u"<b>x</b>");
   L->setValueByName(0, u"value", u"<b>y</b><b>z</b>");
   EXPECT_EQ(D->selectNodes(u"/VX:custom/VX:row/VX:value/VX:b")->Get_length(), 2);
