@@ -1,11 +1,14 @@
 // The program's entry point. The application shell is not built yet: the
-// program runs the start-up routine, reads its command line, starts the Java
-// virtual machine and ends cleanly.
+// program runs the start-up routine, reads its command line, opens its
+// project and counts itself among the running instances, starts the Java
+// virtual machine, and at the end saves the settings when it is the last
+// instance of its project and ends cleanly.
 #include <algorithm>
 
 #include "App/Startup/Startup.h"
 #include "IO/CommandPrompt_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
+#include "Settings/SettingsSession_y.h"
 #include "System/UserInterfaceHost_y.h"
 #include "System/WorkerPool_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
@@ -42,13 +45,23 @@ int main() {
   RunStartup(StartupUpToAll);
   int Status = ReadCommandLine();
   if (Status < 0) {
-    StartJavaHost(TyJavaHostSettings());
-    // The bridge to the system's Java classes: every factory made and every
-    // native registered before any processor runs.
-    if (JavaVMInstance()) RegisterJavaBridge();
-    ReleaseJavaBridge();
-    StopJavaHost();
-    Status = 0;
+    const Ref<IyCommandPrompt> Prompt = GetCommandPrompt();
+    const Ref<IyCommandPromptValue> Project = Prompt->getNamedValues(u"project");
+    String Error;
+    if (!StartSettingsSession(Project ? Project->getAsURL() : nullptr,
+                              Prompt->getNamedValues(u"new-project") != nullptr, Error)) {
+      UserInterfaceHost().MessageBoxOK(u"Cannot start Tavrix.\r\n" + Error, TyMessageBoxKind::Warning);
+      Status = 2;
+    } else {
+      StartJavaHost(TyJavaHostSettings());
+      // The bridge to the system's Java classes: every factory made and every
+      // native registered before any processor runs.
+      if (JavaVMInstance()) RegisterJavaBridge();
+      ReleaseJavaBridge();
+      StopJavaHost();
+      FinishSettingsSession();
+      Status = 0;
+    }
   }
   RunShutdown();
   return Status;

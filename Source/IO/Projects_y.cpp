@@ -23,7 +23,8 @@ void ReadList(const Char* Name, CyFastObjectList<IyURL>& List) {
     Bytes->Write(Input);
     const Int64 Units = Bytes->getReaderCount() / 2;
     String Text(static_cast<size_t>(Units), u'\0');
-    std::memcpy(Text.data(), Bytes->getReaderP(), static_cast<size_t>(Units) * 2);
+    // An empty file has no bytes to copy (and no buffer to copy from).
+    if (Units > 0) std::memcpy(Text.data(), Bytes->getReaderP(), static_cast<size_t>(Units) * 2);
     for (const String& Line : yString::Split(Text, u"\r\n")) List.InsertAtEnd(New<CyURL>(Line));
   } catch (const Exception&) {
     // A missing or damaged file: keep what was read.
