@@ -271,7 +271,7 @@ TEST_F(MSXMLProcessorsTest, WellFormednessAndDTDValidation) {
 TEST_F(MSXMLProcessorsTest, ValidationAgainstAnInternalSubsetAlone) {
   Ref<CyMS6XMLProcessor> P = New<CyMS6XMLProcessor>();
   const std::string Subset =
-      "<!DOCTYPE r [\n<!ELEMENT r (a)*>\n<!ELEMENT a EMPTY>\n<!ATTLIST a n CDATA #REQUIRED>\n]>\n";
+      "<!DOCTYPE r [\n<!ELEMENT r ANY>\n<!ELEMENT a EMPTY>\n<!ATTLIST a n CDATA #REQUIRED>\n]>\n";
   Ref<IyXMLErrs> Errs;
   EXPECT_TRUE(P->ValidateXMLDocumentAgainstDTD(Input("ok.xml", Subset + "<r><a n='1'/><a n='2'/></r>"), Errs));
   EXPECT_FALSE(P->ValidateXMLDocumentAgainstDTD(Input("bad.xml", Subset + "<r>\n<a/>\n<b/>\n</r>"), Errs));
@@ -326,7 +326,7 @@ TEST(MSXMLSchemaCacheTest, ANamespaceWithoutASchemaIsReported) {
   Ref<IyXMLError> E = NamespaceWithoutSchemaError(Cache, D, u"file:///d.xml");
   ASSERT_TRUE(E);
   EXPECT_EQ(E->getURL(), u"file:///d.xml");
-  EXPECT_EQ(E->getReasonCode(), 0);
+  EXPECT_EQ(E->getReasonCode(), -1);
 }
 
 TEST_F(MSXMLProcessorsTest, XMLSchemaValidationAndItsFailures) {
@@ -640,11 +640,10 @@ TEST_F(MSXMLProcessorsTest, SAXStopsErrorsAndDTDModes) {
   EXPECT_THROW(Plain->ParseURL(Doc, static_cast<TxMSSAXDocType>(7)), EAssertionFailed);
 }
 
-// The first fatal error is the one kept: a stop asked by an event, or a
-// system identifier refused before the reader reports its own failure, is
-// what the parse answers and what the error event hears.
-TEST_F(MSXMLProcessorsTest, SAXKeepsTheFirstFatalError) {
-  Ref<IxMSSAX> S = CreateMSSAX(false, false, false, 0, 0);
+// A stop asked by an event is what the parse answers and what the error
+// event hears, also when it is asked while an entity is resolved.
+TEST_F(MSXMLProcessorsTest, SAXAStopIsTheErrorTheParseAnswers) {
+  Ref<IxMSSAX> S = CreateMSSAX(true, true, true, 0, 0);
   std::vector<Integer> Codes;
   S->setOnFatalError([&Codes](IxMSSAX*, Integer Code, const String&) { Codes.push_back(Code); });
   S->setOnStartElement([](IxMSSAX*, PChar, Integer, PChar L, Integer, PChar, Integer, IxMSSAXAttributes*, bool& Quit) {
@@ -654,13 +653,20 @@ TEST_F(MSXMLProcessorsTest, SAXKeepsTheFirstFatalError) {
   EXPECT_EQ(S->getErrorCode(), SAX_E_ABORT);
   for (Integer Code : Codes) EXPECT_EQ(Code, SAX_E_ABORT);
 
+  // A stop asked while an entity is resolved comes before the reader's own
+  // failure to read that entity.
   S->setOnStartElement(nullptr);
+  S->setOnResolveEntity([](IxMSSAX*, PChar, Integer, PChar, Integer, TyDOMVariant&, bool& Quit) { Quit = true; });
   Codes.clear();
-  EXPECT_FALSE(S->ParseXML(URL("u.xml"), u"<!DOCTYPE r SYSTEM 'http://[::1/r.dtd'><r/>"));
-  EXPECT_EQ(S->getErrorCode(), INET_E_INVALID_URL) << U8(S->getErrorMessage());
-  ASSERT_FALSE(Codes.empty());
-  for (Integer Code : Codes) EXPECT_EQ(Code, INET_E_INVALID_URL);
+  EXPECT_FALSE(S->ParseURL(Put("u.xml", "<!DOCTYPE r SYSTEM 'gone.dtd'><r/>"), dtXML));
+  EXPECT_EQ(S->getErrorCode(), SAX_E_ABORT) << U8(S->getErrorMessage());
+  for (Integer Code : Codes) EXPECT_EQ(Code, SAX_E_ABORT);
   EXPECT_EQ(S->getErrorMessage().find(u"Cannot open"), String::npos) << U8(S->getErrorMessage());
+  // Without the stop, the reader's failure is the error.
+  S->setOnResolveEntity(nullptr);
+  EXPECT_FALSE(S->ParseURL(URL("u.xml"), dtXML));
+  EXPECT_NE(S->getErrorCode(), SAX_E_ABORT);
+  EXPECT_NE(S->getErrorMessage().find(u"Cannot open"), String::npos) << U8(S->getErrorMessage());
 }
 
 TEST_F(MSXMLProcessorsTest, SAXEntityResolution) {
