@@ -1,5 +1,6 @@
 #include "TextBuffer/TextListLoader_y.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <sys/mman.h>
@@ -15,6 +16,60 @@
 void RaiseBinaryFile() {
   throw QuillException(u"%s does not support binary files.\r\nUse another editor to edit the file.",
                        {GetApplicationInfo()->getName()});
+}
+
+namespace {
+
+// Whether [P, P + 2 * Units) holds a zero 16-bit unit.
+bool HasZeroUnit16(const uint8_t* P, Int64 Units) noexcept {
+  Int64 I = 0;
+#if defined(__SSE2__)
+  const __m128i Zero = _mm_setzero_si128();
+  for (; I + 8 <= Units; I += 8) {
+    const __m128i V = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 2 * I));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(V, Zero))) return true;
+  }
+#endif
+  for (; I < Units; ++I)
+    if (P[2 * I] == 0 && P[2 * I + 1] == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+Integer ZeroUnitBytes(const Ref<IyEncoding>& Encoding) {
+  switch (Encoding->getCodePage()) {
+    case CodePageUTF16LE:
+    case CodePageUTF16BE:
+    case CodePageBinary:  // read as UTF-16LE units
+      return 2;
+    default:
+      return Encoding->getSupported() ? 1 : 0;
+  }
+}
+
+Ref<IyData> ReadRestRefusingZeroUnits(const Ref<IyBufferedInputStream>& Stream, Integer UnitBytes, Int64 StepBytes) {
+  const Int64 Count = Stream->getCountToGo();
+  const Ref<IyData> D = New<CyData>(Count);
+  uint8_t* const P = D->getP();
+  Int64 Done = 0, Checked = 0;
+  while (Done < Count) {
+    const Int64 N = Stream->Read(P + Done, std::min(StepBytes, Count - Done));
+    if (N <= 0) break;
+    Done += N;
+    // Only whole units are looked at: a unit cut by this step is looked at
+    // with the next one (an odd last byte of UTF-16 never is).
+    if (UnitBytes == 1) {
+      if (std::memchr(P + Checked, 0, static_cast<size_t>(Done - Checked))) RaiseBinaryFile();
+      Checked = Done;
+    } else if (UnitBytes == 2) {
+      const Int64 Whole = Done - Done % 2;
+      if (HasZeroUnit16(P + Checked, (Whole - Checked) / 2)) RaiseBinaryFile();
+      Checked = Whole;
+    }
+  }
+  D->Trim(Done);
+  return D;
 }
 
 const Char* FindLineEndOrZero(const Char* P, const Char* Z) noexcept {

@@ -278,6 +278,20 @@ using TyArrayOfPChar = std::vector<Char*>;
 void SplitUTF8AtNewlines(const Ref<IyData>& Data, TyArrayOfPAnsiChar& Borders, Int64 N);
 void SplitUTF16AtNewlines(const Ref<IyData>& Data, TyArrayOfPChar& Borders, Int64 N);
 
+// The bytes of one unit whose zero makes a file binary in Encoding: 2 for
+// UTF-16 and the binary encoding (a zero unit at an even offset), 1 for
+// every other encoding (any zero byte), 0 for an encoding that cannot be
+// decoded (its decoder raises its own error).
+Integer ZeroUnitBytes(const Ref<IyEncoding>& Encoding);
+
+// Reads the rest of Stream into one new block in steps of at most StepBytes
+// and looks for a zero unit of UnitBytes (see ZeroUnitBytes; 0 looks for
+// none) after every step, so that a binary file raises the binary-file error
+// after at most one step past its first zero unit, however large it is (a
+// sparse file of gigabytes reads as zeros from its first hole).
+Ref<IyData> ReadRestRefusingZeroUnits(const Ref<IyBufferedInputStream>& Stream, Integer UnitBytes,
+                                      Int64 StepBytes = 4 << 20);
+
 // The first unit of [P, Z) that is 0, LF or CR; Z when there is none.
 const Char* FindLineEndOrZero(const Char* P, const Char* Z) noexcept;
 

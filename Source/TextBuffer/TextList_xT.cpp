@@ -94,19 +94,6 @@ TxTextList::~TxTextList() {
 
 // --- Loads ---------------------------------------------------------------------
 
-Ref<IyData> TxTextList::ReadRest(const Ref<IyBufferedInputStream>& Stream) {
-  const Int64 Count = Stream->getCountToGo();
-  Ref<IyData> D = New<CyData>(Count);
-  Int64 Done = 0;
-  while (Done < Count) {
-    const Int64 N = Stream->Read(D->getP() + Done, Count - Done);
-    if (N <= 0) break;
-    Done += N;
-  }
-  D->Trim(Done);
-  return D;
-}
-
 void TxTextList::LoadFromBufferedInputStreamEncoded__PARALLEL__(const Ref<IyURL>& BaseURL,
                                                                 const Ref<IyBufferedInputStream>& BufferedInputStream,
                                                                 const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler,
@@ -115,7 +102,7 @@ void TxTextList::LoadFromBufferedInputStreamEncoded__PARALLEL__(const Ref<IyURL>
   DetectOrKeepEncoding(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
   // The bytes are read into a block of the load's own: its pages go back as
   // they are decoded, so the file and its text are never held whole at once.
-  const Ref<IyData> Data = ReadRest(BufferedInputStream);
+  const Ref<IyData> Data = ReadRestRefusingZeroUnits(BufferedInputStream, ZeroUnitBytes(Encoding));
   CyTextListLoader::LoadTextList__PARALLEL__(Data, Encoding, ErrorHandler, NL, Ref<IxTextList>(this),
                                              ParallelWorkerCount(), true);
 }
@@ -125,7 +112,7 @@ void TxTextList::LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PAR
     const Ref<IyParameters>& Parameters, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler, bool& BOM,
     Ref<IyEncoding>& Encoding, bool& EncodingFixed, String&, String& NL) {
   DetectOrKeepEncoding(BaseURL, BufferedInputStream, BOM, Encoding, EncodingFixed);
-  const Ref<IyData> Data = ReadRest(BufferedInputStream);
+  const Ref<IyData> Data = ReadRestRefusingZeroUnits(BufferedInputStream, ZeroUnitBytes(Encoding));
   Ref<IyData> Decoded = Encoding->CreateDecoder()->Decode(Data, ErrorHandler);
   if (Parameters) Decoded = Parameters->Translate(Decoded);
   LoadFromDataDecoded__PARALLEL__(Decoded, NL);

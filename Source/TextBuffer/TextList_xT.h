@@ -95,8 +95,6 @@ class TxTextList : public TxObject, public virtual IxTextList {
   // Inserts Count lines at Index with the values of a line the list makes
   // itself and fresh IDs; answers the first record.
   PxItem InsertFresh(Integer Index, Integer Count);
-  // Reads the rest of the stream into one new data block.
-  static Ref<IyData> ReadRest(const Ref<IyBufferedInputStream>& Stream);
 
   Ref<IyADSStore> _ADSStore;
   Int64 _ReplacedOnLoad = 0;

@@ -1012,7 +1012,10 @@ Y_INLINE const Char* ScanSymbol(TyXMLParserFields& F, const Char* P) {
           Go(F, S::BRACKET_R_CLOSE);
           break;
         }
-        if (C == u'<') {
+        // A ">" ends the declaration: every group still open inside it
+        // closes as missing, from the innermost out, so the declaration's
+        // own ">" is found and the next one starts cleanly.
+        if (C == u'<' || C == u'>') {
           Go(F, M::BRACKET_R_CLOSE);
           break;
         }

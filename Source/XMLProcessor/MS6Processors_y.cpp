@@ -189,6 +189,27 @@ Ref<IXMLDOMNode> FirstElementInNamespace(const Ref<IXMLDOMNode>& Root, StringVie
 
 }  // namespace
 
+Ref<IyXMLError> NamespaceWithoutSchemaError(const Ref<IXMLDOMSchemaCollection2>& Cache,
+                                            const Ref<IXMLDOMNode>& Document, StringView URLText) {
+  // The namespace is compared in code, never written into an expression.
+  for (Integer I = 0, N = Cache->Get_length(); I < N; ++I) {
+    String NamespaceURI = Cache->Get_namespaceURI(I);
+    Ref<IXMLDOMNode> Schema;
+    try {
+      Schema = Cache->get(NamespaceURI);
+    } catch (const std::exception&) {
+      Schema = nullptr;
+    }
+    if (Schema) continue;
+    if (Ref<IXMLDOMNode> Node = FirstElementInNamespace(Document, NamespaceURI))
+      return CyXMLError::Create_DDD(URLText,
+                                    u"Node <%s> belongs to namespace {%s}, but there is no XML Schema associated with "
+                                    u"this namespace. See Online Help for more information.",
+                                    {Node->Get_nodeName(), NamespaceURI});
+  }
+  return nullptr;
+}
+
 bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstXMLSchemaPool(const Ref<IyXMLInputData>& XMLInputData,
                                                                 const Ref<IyObject>& XMLSchemaPool, StringView DTDName,
                                                                 Ref<IyXMLErrs>& XMLErrs) {
@@ -207,27 +228,9 @@ bool CyMS6XMLProcessor::ValidateXMLDocumentAgainstXMLSchemaPool(const Ref<IyXMLI
           },
           URLText, D, ProcessorInfo(), XMLErrs))
     return false;
-  // Namespaces the cache lists without a schema: their elements were not
-  // checked. The namespace is compared in code, never written into an
-  // expression.
-  for (Integer I = 0, N = Cache->Get_length(); I < N; ++I) {
-    String NamespaceURI = Cache->Get_namespaceURI(I);
-    Ref<IXMLDOMNode> Schema;
-    try {
-      Schema = Cache->get(NamespaceURI);
-    } catch (const std::exception&) {
-      Schema = nullptr;
-    }
-    if (Schema) continue;
-    if (Ref<IXMLDOMNode> Node = FirstElementInNamespace(D, NamespaceURI)) {
-      XMLErrs = New<CyMSXMLErrs>(
-          ProcessorInfo(),
-          CyXMLError::Create_DDD(URLText,
-                                 u"Node <%s> belongs to namespace {%s}, but there is no XML Schema associated with "
-                                 u"this namespace. See Online Help for more information.",
-                                 {Node->Get_nodeName(), NamespaceURI}));
-      return false;
-    }
+  if (Ref<IyXMLError> Error = NamespaceWithoutSchemaError(Cache, D, URLText)) {
+    XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), Error);
+    return false;
   }
   return true;
 }

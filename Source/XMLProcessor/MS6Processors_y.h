@@ -22,6 +22,14 @@
 #include "XML/MSXMLFactory_y.h"
 #include "XMLProcessor/XMLProcessorBases_y.h"
 
+// After a document validated against a schema cache: the error naming the
+// first element of Document, in document order, in a namespace that Cache
+// lists without a schema (nothing checked that element); nil when every
+// such namespace is unused. A cache that raises for a namespace counts as
+// having no schema for it.
+Ref<IyXMLError> NamespaceWithoutSchemaError(const Ref<IXMLDOMSchemaCollection2>& Cache,
+                                            const Ref<IXMLDOMNode>& Document, StringView URLText);
+
 struct IyMSXOMInputTree : virtual IyXOMInputTree {
   static constexpr TGUID IID = MakeGUID("{F92B1D47-6A03-48C8-BE39-74C528ADE6AB}");
   virtual Ref<IXMLDOMNode> XMLDOMNode() = 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "IO/URLSyntax_y.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
+#include "System/GUID_y.h"
 #include "System/Utf_y.h"
 
 namespace fs = std::filesystem;
@@ -203,3 +205,37 @@ TEST_F(AtomicOutputStream, CreateOpensTheTemporaryFileThroughTheFileSystemOfTheU
 }
 
 }  // namespace
+
+// The temporary file is made afresh: whatever already has its name (a file,
+// a symbolic link to a file elsewhere) makes the stream fail before it
+// writes anything, and is left as it was. The name is predicted by
+// giving the GUIDs fixed random bits.
+TEST_F(AtomicOutputStream, TheTemporaryFileIsNeverOneThatExists) {
+  struct TyFixedBits : IRandomSource {
+    void FillRandom(void* P, size_t Count) override { std::memset(P, 0x5A, Count); }
+  } Fixed;
+  struct TyRestore {
+    IRandomSource* Previous;
+    ~TyRestore() { SetRandomSource(Previous); }
+  } Restore{SetRandomSource(&Fixed)};
+  const std::string Name = CharToUTF8Lenient(NewGUIDString());
+  const fs::path Target = Folder / "a.xml", Victim = Folder / "victim", Planted = Folder / Name;
+  WriteFile(Target, "old");
+  for (const bool Link : {true, false}) {
+    SCOPED_TRACE(Link);
+    fs::remove(Planted);
+    fs::remove(Victim);
+    if (Link) {
+      fs::create_symlink(Victim, Planted);
+    } else {
+      WriteFile(Planted, "planted");
+    }
+    EXPECT_THROW(Open(Target), QuillException);
+    EXPECT_EQ(Link, fs::is_symlink(Planted));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Victim)));
+    if (!Link) {
+      EXPECT_EQ("planted", Read(Planted));
+    }
+    EXPECT_EQ("old", Read(Target));
+  }
+}

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Markup/MarkupTestSupport.h"
 #include "System/Exceptions_y.h"
 
@@ -68,4 +70,50 @@ TEST(MarkupEdit, PositionsOutsideTheDocumentAreRefused) {
   // The lock was given back: a writer can enter again.
   D->setText(At(D, 1, 1), At(D, 1, 1), u"x");
   EXPECT_EQ((V{u"xab", u"cd"}), Lines(D));
+}
+
+// After every shape of edit the carried total of the nesting changes equals
+// a full recount, and the anchor line comes back when the edit starts on it
+// or below it (the first row a view shows does not move for such an edit).
+TEST(MarkupEdit, TotalsAndAnchorFollowEveryEditShape) {
+  struct Case {
+    const char* Name;
+    std::function<void(const Ref<IxMarkupDocument>&)> Edit;
+    bool AnchorKept;
+  };
+  const String X = u"xyz";
+  const Case Cases[] = {
+      {"typing above the anchor", [](auto& D) { D->setText(At(D, 2, 2), At(D, 2, 2), u"x"); }, false},
+      {"typing on the anchor line", [](auto& D) { D->setText(At(D, 3, 2), At(D, 3, 3), u"xy"); }, true},
+      {"a line break on the anchor line", [](auto& D) { D->setText(At(D, 3, 2), At(D, 3, 2), u"\n"); }, true},
+      {"joining the anchor line with the next", [](auto& D) { D->setText(At(D, 3, 6), At(D, 4, 1), u""); }, true},
+      {"lines replaced across the anchor", [](auto& D) { D->setText(At(D, 2, 2), At(D, 5, 1), u"a\nb\nc"); }, false},
+      {"lines replaced from the anchor line", [](auto& D) { D->setText(At(D, 3, 1), At(D, 6, 3), u"a"); }, true},
+      {"lines removed below the anchor", [](auto& D) { D->setText(At(D, 4, 1), At(D, 6, 1), u""); }, true},
+      {"replacements on the anchor line",
+       [&X](auto& D) {
+         D->ReplaceOnLine(3, {{1, 1, X.data(), 3}});
+       },
+       true},
+      {"replacements above the anchor",
+       [&X](auto& D) {
+         D->ReplaceOnLine(1, {{2, 2, X.data(), 1}});
+       },
+       false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const Ref<IxMarkupDocument> D = NewDocument(u"line1\nline2\nline3\nline4\nline5\nline6");
+    const Ref<IxTextList> T = QueryOrRaise<IxTextList>(D->getTextList());
+    const Integer Deltas[] = {1, 2, -1, 4, -2, 3};
+    for (Integer L = 1; L <= 6; ++L) T->getItems(L)->Delta = Deltas[L - 1];
+    T->InvalidateCache();
+    ASSERT_EQ(T->getTotalDelta(), 7);
+    T->setAnchorLine(3);
+    T->setAnchorRowCount(5);
+    C.Edit(D);
+    EXPECT_EQ(T->getTotalDelta(), T->getTextItems()->CalcDelta(1, T->getCount()));
+    EXPECT_EQ(T->getAnchorLine(), C.AnchorKept ? 3 : 1);
+    EXPECT_EQ(T->getAnchorRowCount(), C.AnchorKept ? 5 : 0);
+  }
 }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 
 #include "Markup/MarkupSelection_xT.h"
 #include "Markup/MarkupTestSupport.h"
@@ -168,4 +169,50 @@ TEST(MarkupLoad, SaveWithoutNewlineTextKeepsLinesApart) {
   EXPECT_EQ("a\r\nb", std::string((std::istreambuf_iterator<char>(In)), {}));
   EXPECT_EQ(u"\r\n", D->getNL());
   EXPECT_FALSE(D->getIsDirty());
+}
+
+// Every load starts a fresh history: nothing to undo and nothing to redo,
+// even when an undo had just made something to redo.
+TEST(MarkupLoad, ALoadClearsBothSidesOfTheHistory) {
+  TyTempFolder Dir;
+  const auto Path = Dir / "a.xml";
+  std::ofstream(Path, std::ios::binary) << "<a/>";
+  const std::pair<const char*, std::function<bool(const Ref<IxMarkupDocument>&)>> Loads[] = {
+      {"text", [](auto& D) { return D->LoadText__PARALLEL__(nullptr, false, u"t"); }},
+      {"binary", [](auto& D) { return D->LoadBinary__PARALLEL__(nullptr, u"00"); }},
+      {"file",
+       [&Path](auto& D) {
+         String Error;
+         return D->LoadURL__PARALLEL__(FileURL(Path), Error, nullptr);
+       }},
+  };
+  for (const auto& [Name, Load] : Loads) {
+    SCOPED_TRACE(Name);
+    const Ref<IxMarkupDocument> D = NewDocument(u"abc");
+    const Ref<IxMarkupSelection> S = D->CreateMarkupSelection();
+    D->setText(At(D, 1, 1), At(D, 1, 1), u"x");
+    D->setText(At(D, 1, 1), At(D, 1, 1), u"y");
+    S->Undo(false);
+    ASSERT_TRUE(S->CanRedo());
+    ASSERT_TRUE(S->CanUndo());
+    ASSERT_TRUE(Load(D));
+    EXPECT_FALSE(S->CanRedo());
+    EXPECT_FALSE(S->CanUndo());
+  }
+}
+
+// A document whose URL only names where it would go (a template, a new
+// document) never asks to be reloaded when a file of that name changes.
+TEST(MarkupLoad, OnlyARealURLAsksForAReload) {
+  TyTempFolder Dir;
+  const auto Path = Dir / "a.xml";
+  std::ofstream(Path, std::ios::binary) << "<a/>";
+  for (const bool Real : {false, true}) {
+    SCOPED_TRACE(Real);
+    const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+    ASSERT_TRUE(D->LoadText__PARALLEL__(FileURL(Path), Real, u"<b/>"));
+    struct timespec Times[2] = {{0, UTIME_OMIT}, {Real ? 2000000000 : 1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Path.c_str(), Times, 0), 0);
+    EXPECT_EQ(D->CheckReloadFromURLNeeded(), Real);
+  }
 }

@@ -149,6 +149,19 @@ TEST(MarkupUndo, ReplaceOnLineIsOneStep) {
   EXPECT_FALSE(D->getIsDirty());
 }
 
+// Each marker moves the selections at its place in the text written so
+// far, not at its offset in the old line: a point inside the second
+// replaced run lands at the start of what replaced it.
+TEST(MarkupUndo, ReplaceOnLineMovesSelectionsWhereItWrites) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"0123456789abcdefghij");
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 1, 5), At(D, 1, 11));
+  const String A = u"AAA", B = u"";
+  D->ReplaceOnLine(1, {{1, 2, A.data(), 3}, {10, 3, B.data(), 0}});
+  EXPECT_EQ(u"AAA2345678cdefghij", Lines(D)[0]);
+  EXPECT_EQ("1,6", Pos(S->getMarkupPoint1()));
+  EXPECT_EQ("1,11", Pos(S->getMarkupPoint2()));
+}
+
 TEST(MarkupUndo, ReadOnlyDocumentIgnoresEdits) {
   const Ref<IxMarkupDocument> D = NewDocument(u"  a\nb");
   D->setIsReadOnly(true);

@@ -266,3 +266,24 @@ TEST_F(Registry, UserValueElseMachineValue) {
 }
 
 }  // namespace
+
+// The hive's lock file is never opened through a symbolic link (a link
+// planted there could make the program create or lock a file elsewhere),
+// and a link left at the temporary file's name is removed, never written
+// through.
+TEST_F(Registry, LinksAtTheLockAndTemporaryNamesAreNeverFollowed) {
+  Key->setValueAsString(u"v", u"1");
+  const fs::path Victim = Folder / "victim";
+  fs::remove(UserHive.string() + ".lock");
+  fs::create_symlink(Victim, UserHive.string() + ".lock");
+  EXPECT_EQ(u"Cannot write registry value \"v\".", Messages([&] { Key->setValueAsString(u"v", u"2"); }).first);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(Victim)));
+  EXPECT_EQ(u"1", Key->getValueAsString(u"v"));
+  fs::remove(UserHive.string() + ".lock");
+  std::ofstream(Victim, std::ios::binary) << "keep";
+  fs::create_symlink(Victim, UserHive.string() + ".tmp");
+  Key->setValueAsString(u"v", u"3");
+  EXPECT_EQ("keep", Read(Victim));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(UserHive.string() + ".tmp")));
+  EXPECT_EQ(u"3", New<CyRegistry>(KEY_READ)->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test")->getValueAsString(u"v"));
+}

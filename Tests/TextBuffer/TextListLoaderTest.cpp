@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 
 #include "Support/RecordingUIHost.h"
@@ -209,6 +212,97 @@ TEST_P(TextListLoaderTest, EveryByteOrderMarkIsFoundAndSkipped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, TextListLoaderTest, ::testing::Values(1, 2, 3, 8));
+
+// A stream of Size bytes: Text, then zeros; it counts what it hands out.
+class TyTextThenZerosStream : public CyObject, public virtual IyBufferedInputStream {
+ public:
+  TyTextThenZerosStream(std::string Text, Int64 Size) : _Text(std::move(Text)), _Size(Size) {}
+  Int64 Read(void* P, Int64 Count) override {
+    const Int64 N = std::min(Count, _Size - _Where);
+    auto* Out = static_cast<uint8_t*>(P);
+    for (Int64 I = 0; I < N; ++I, ++_Where)
+      Out[I] = _Where < static_cast<Int64>(_Text.size()) ? static_cast<uint8_t>(_Text[_Where]) : 0;
+    Delivered += N;
+    return N;
+  }
+  Int64 Seek(Int64 Where) override { return _Where = std::clamp<Int64>(Where, 0, _Size); }
+  Int64 getCount() override { return _Size; }
+  Int64 getCountToGo() override { return _Size - _Where; }
+  Int64 getWhere() override { return _Where; }
+  Int64 Delivered = 0;
+
+ private:
+  std::string _Text;
+  Int64 _Size, _Where = 0;
+};
+
+// A zero unit is found while the file is read, in whole units of its
+// encoding, whatever steps the reading takes; a text that merely holds zero
+// bytes (UTF-16) or an odd last byte is not binary.
+TEST(TextListRead, ZeroUnitsAreFoundInWholeUnitsAtEveryStep) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    Integer UnitBytes;
+    bool Binary;
+  };
+  const Case Cases[] = {
+      {"UTF-8 text", "a\nb\xC3\xA9", 1, false},
+      {"zero byte of UTF-8", std::string("ab\0c", 4), 1, true},
+      {"zero byte last", std::string("abc\0", 4), 1, true},
+      {"UTF-16 units with zero bytes", std::string("a\0b\0\n\0", 6), 2, false},
+      {"zero bytes across two UTF-16 units", std::string("A\0\0B", 4), 2, false},
+      {"zero UTF-16 unit", std::string("a\0\0\0b\0", 6), 2, true},
+      {"zero UTF-16 unit last", std::string("a\0b\0\0\0", 6), 2, true},
+      {"zero odd last byte of UTF-16", std::string("a\0\0", 3), 2, false},
+      {"an encoding that cannot be decoded", std::string("\0\0\0\0", 4), 0, false},
+  };
+  for (const Case& C : Cases)
+    for (const Int64 Step : {1, 2, 3, 5, 4096}) {
+      SCOPED_TRACE(std::string(C.Name) + ", step " + std::to_string(Step));
+      const Ref<TyTextThenZerosStream> Stream = New<TyTextThenZerosStream>(C.Bytes, C.Bytes.size());
+      if (C.Binary) {
+        EXPECT_THROW(ReadRestRefusingZeroUnits(Stream, C.UnitBytes, Step), QuillException);
+      } else {
+        const Ref<IyData> D = ReadRestRefusingZeroUnits(Stream, C.UnitBytes, Step);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(D->getP()), D->getCount()), C.Bytes);
+      }
+    }
+  EXPECT_EQ(ZeroUnitBytes(UTF8Encoding()), 1);
+  EXPECT_EQ(ZeroUnitBytes(Encodings()->getEncodingByCodePage(1251)), 1);
+  EXPECT_EQ(ZeroUnitBytes(UTF16LEEncoding()), 2);
+  EXPECT_EQ(ZeroUnitBytes(UTF16BEEncoding()), 2);
+  EXPECT_EQ(ZeroUnitBytes(New<CyBinaryEncoding>()), 2);
+  EXPECT_EQ(ZeroUnitBytes(UTF16Encoding()), 0);
+}
+
+// A file of gigabytes that turns into zeros stops the load one step after
+// its first zero, with the binary-file error and the old lines kept.
+TEST(TextListRead, AHugeFileOfZerosStopsAtItsFirstZero) {
+  TyTempFolder Temp;
+  const Int64 Huge = Int64(2) << 30;
+  const Ref<TyTextThenZerosStream> Stream = New<TyTextThenZerosStream>("<a>\n</a>\n", Huge);
+  Ref<TxTextList> L = New<TxTextList>();
+  L->setText(u"keep\nme");
+  bool BOM = false, Fixed = false;
+  Ref<IyEncoding> Encoding;
+  String MIME, NL;
+  try {
+    L->LoadFromBufferedInputStreamEncoded__PARALLEL__(Temp.URL("huge.xml"), Stream, nullptr, BOM, Encoding, Fixed, MIME,
+                                                      NL);
+    FAIL() << "no exception";
+  } catch (const QuillException& E) {
+    EXPECT_EQ(E.what(), BinaryMessage());
+  }
+  EXPECT_LE(Stream->Delivered, Int64(8) << 20);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"keep", u"me"}));
+  // The same through a sparse file on the local file system.
+  WriteFileBytes(Temp.Path("sparse.xml"), "<a>\n");
+  ASSERT_EQ(truncate(Temp.Path("sparse.xml").c_str(), Huge), 0);
+  EXPECT_THROW(L->LoadFromURL__PARALLEL__(Temp.URL("sparse.xml"), nullptr, BOM, Encoding, Fixed, MIME, NL),
+               QuillException);
+  EXPECT_EQ(LinesOf(L), (std::vector<String>{u"keep", u"me"}));
+}
 
 TEST(TextListSplit, BordersEndAfterLineEndsAndKeepCRLFWhole) {
   // The first border would fall between CR and LF: it moves past the LF.

@@ -651,6 +651,70 @@ TEST_F(XMLScanner, GroupsTooDeepToCountSaturate) {
   EXPECT_FALSE(Parser->getIsSaturated());
 }
 
+// A ">" inside a group at any depth ends the declaration: every group still
+// open closes as missing from the innermost out, the declaration closes on
+// that ">", and the next declaration is read from the subset's state.
+TEST_F(XMLScanner, AGreaterThanClosesNestedGroupsAtEveryDepth) {
+  const std::string Head =
+      "<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | a:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | ";
+  const std::string Next =
+      " | <!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | n:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ELEMENT.WHITESPACE | (:DT_DECL_ELEMENT.BRACKET_N_OPEN | m:DT_DECL_ELEMENT.BRACKET_N | "
+      "):DT_DECL_ELEMENT.BRACKET_N_CLOSE | >:DT_DECL_ELEMENT.CLOSE";
+  struct Case {
+    String Declaration;
+    std::string Tokens;  // between Head and the next declaration
+    Integer Missing;
+  };
+  const Case Cases[] = {
+      {u"<!ELEMENT a (b|(c>d))>",
+       "b|:DT_DECL_ELEMENT.BRACKET_N | (:DT_DECL_ELEMENT.BRACKET_R_OPEN | c:DT_DECL_ELEMENT.BRACKET_R | "
+       ":DT_DECL_ELEMENT.BRACKET_R_CLOSE? | :DT_DECL_ELEMENT.BRACKET_N_CLOSE? | >:DT_DECL_ELEMENT.CLOSE | "
+       "d))>:DT_DECL.BODY",
+       2},
+      // Two nested levels open.
+      {u"<!ELEMENT a (b|(c|(d>e)))>",
+       "b|:DT_DECL_ELEMENT.BRACKET_N | (:DT_DECL_ELEMENT.BRACKET_R_OPEN | c|:DT_DECL_ELEMENT.BRACKET_R | "
+       "(:DT_DECL_ELEMENT.BRACKET_R_OPEN | d:DT_DECL_ELEMENT.BRACKET_R | :DT_DECL_ELEMENT.BRACKET_R_CLOSE? | "
+       ":DT_DECL_ELEMENT.BRACKET_R_CLOSE? | :DT_DECL_ELEMENT.BRACKET_N_CLOSE? | >:DT_DECL_ELEMENT.CLOSE | "
+       "e)))>:DT_DECL.BODY",
+       3},
+      // The nested group is closed; the ">" is in the outer one.
+      {u"<!ELEMENT a ((b)>",
+       "(:DT_DECL_ELEMENT.BRACKET_R_OPEN | b:DT_DECL_ELEMENT.BRACKET_R | ):DT_DECL_ELEMENT.BRACKET_R_CLOSE | "
+       ":DT_DECL_ELEMENT.BRACKET_N_CLOSE? | >:DT_DECL_ELEMENT.CLOSE",
+       1},
+      // Well-formed nesting gives no missing token.
+      {u"<!ELEMENT a (b|(c,(d)))*>",
+       "b|:DT_DECL_ELEMENT.BRACKET_N | (:DT_DECL_ELEMENT.BRACKET_R_OPEN | c,:DT_DECL_ELEMENT.BRACKET_R | "
+       "(:DT_DECL_ELEMENT.BRACKET_R_OPEN | d:DT_DECL_ELEMENT.BRACKET_R | ):DT_DECL_ELEMENT.BRACKET_R_CLOSE | "
+       "):DT_DECL_ELEMENT.BRACKET_R_CLOSE | )*:DT_DECL_ELEMENT.BRACKET_N_CLOSE | >:DT_DECL_ELEMENT.CLOSE",
+       0},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(CharToUTF8Lenient(C.Declaration));
+    const TyLine L =
+        Scan({C.Declaration + u"<!ELEMENT n (m)>"}, DTDParserStartStackG, DTDParserStartStackS, false, false)[0];
+    EXPECT_EQ(Head + C.Tokens + Next, L.Tokens);
+    EXPECT_EQ(C.Missing, L.MissingTokens);
+    EXPECT_EQ(DTDParserStartStackG, L.StackG);
+    EXPECT_EQ(DTDParserStartStackS, L.StackS);
+  }
+  // The ">" on the line after the group opened, and inside groups nested
+  // beyond the ten cells of the state words.
+  for (Integer Depth : {2, 9, 40}) {
+    SCOPED_TRACE(Depth);
+    const auto L =
+        Scan({u"<!ELEMENT a " + String(static_cast<size_t>(Depth), u'(') + u"x", u"y>z", u"<!ELEMENT n (m)>"},
+             DTDParserStartStackG, DTDParserStartStackS, false, false);
+    EXPECT_EQ(Depth, L[1].MissingTokens) << L[1].Tokens;
+    EXPECT_NE(std::string::npos, L[1].Tokens.find("? | >:DT_DECL_ELEMENT.CLOSE | z:DT_DECL.BODY")) << L[1].Tokens;
+    EXPECT_EQ(DTDParserStartStackS, L[1].StackS);
+    EXPECT_EQ(0, L[2].MissingTokens) << L[2].Tokens;
+  }
+}
+
 TEST(XMLScannerStates, StartWordsAreValidated) {
   const std::pair<NativeUInt, NativeUInt> Valid[] = {
       {0, 0}, {1, 5}, {82, 325}, {114, 325}, {1157, 325}, {67, 325}, {(1u << 6) | 13u, (5u << 6) | 8u}};

@@ -292,7 +292,7 @@ class TyPlainScanner {
           const Char C = Here();
           // The close of either group is the symbol before it.
           if (C == u')') return Go(Sym - 1);
-          if (C == u'<' || (Sym == S::BRACKET_N && C == u'>')) return Go(Missing(Sym - 1));
+          if (C == u'<' || C == u'>') return Go(Missing(Sym - 1));
           if (C == u'(') {
             if (Sym == S::BRACKET_R && Full() && Counted() >= 255) continue;  // too deep: text of the group
             return Push(S::BRACKET_R_OPEN);

@@ -304,6 +304,26 @@ TEST_F(XMLEngineTest, HandlesOutliveTheirTreeAndMoveBetweenDocuments) {
   EXPECT_THROW(K->appendChild(B->Get_documentElement()), EXMLEngineError);
 }
 
+// An attribute handle alone keeps the removed branch it belongs to: its
+// element, the element's other attributes and the descendants stay
+// readable after every other handle of the branch and the tree are gone.
+TEST_F(XMLEngineTest, AnAttributeHandleKeepsItsRemovedBranch) {
+  Ref<IXMLDOMDocument2> D = NewDoc();
+  ASSERT_TRUE(D->loadXML(u"<r><a x=\"value\" z=\"2\"><b y=\"deep\"/></a></r>"));
+  Ref<IXMLDOMNode> X = D->selectSingleNode(u"/r/a/@x");
+  Ref<IXMLDOMNode> Y = D->selectSingleNode(u"/r/a/b/@y");
+  D->Get_documentElement()->removeChild(D->selectSingleNode(u"/r/a"));
+  ASSERT_TRUE(D->loadXML(u"<c/>"));
+  EXPECT_EQ(X->Get_nodeName(), u"x");
+  EXPECT_EQ(DOMVariantToStr(X->Get_nodeValue()), u"value");
+  EXPECT_EQ(X->selectSingleNode(u"..")->Get_xml(), u"<a x=\"value\" z=\"2\"><b y=\"deep\"/></a>");
+  X = nullptr;
+  EXPECT_EQ(DOMVariantToStr(Y->Get_nodeValue()), u"deep");
+  EXPECT_EQ(Y->selectSingleNode(u"../..")->Get_nodeName(), u"a");
+  D = nullptr;
+  EXPECT_EQ(Y->Get_nodeName(), u"y");
+}
+
 TEST_F(XMLEngineTest, SchemaCacheWithTwoNamespaces) {
   Put("a.xsd",
       "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" targetNamespace=\"urn:a\" xmlns:b=\"urn:b\" "

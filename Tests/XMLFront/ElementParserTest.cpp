@@ -116,6 +116,13 @@ TEST(ElementParser, StartTagsAndPrologInstructions) {
       {"<r/>", Declaration, 1, 1, "nil"},
       {"<?xml-stylesheet href='s'?>", Model, 1, 1, "nil"},
       {"<a b='1'>", Open, 1, 2, "nil"},
+      // The tag must start exactly at the column: neither a "<" before it
+      // nor one after it on the same line is taken.
+      {"<a><b/>", Open, 1, 2, "nil"},
+      {"<a><b/>", Open, 1, 3, "nil"},
+      {"<a><b/>", Open, 1, 4, "b t11 [1.4-1.8 1.5-1.6 1.5-1.6]"},
+      {"<a><b/>", Open, 1, 5, "nil"},
+      {"<?xml version='1.0'?> <?xml-model href='s'?>", Model, 1, 2, "nil"},
       {"<a/>", Open, 2, 1, "nil"},
       {"<a/>", Open, 0, 1, "nil"},
       {"<a/>", Open, -1, 1, "nil"},

@@ -575,6 +575,22 @@ TEST(XMLFrontAddress, FindsNodesByAddress) {
                EAssertionFailed);
 }
 
+// Once more end tags than start tags have come, no node is designated:
+// not when the stray end tag is on a line passed over by its counts (the
+// nodes after it would be taken one level too high), nor when the counts
+// of its line are stale and hide it (the walk must stop at the end tag
+// rather than count below the first level).
+TEST(XMLFrontAddress, NoNodeBelowTheFirstLevel) {
+  EXPECT_EQ("-", Find(LoadFrontDoc(u"</x>\n<y>\n<a/>"), Address({1})));
+  EXPECT_EQ("-", Find(LoadFrontDoc(u"</x>\n<y>\n<a/>"), Address({1, 1})));
+  EXPECT_EQ("3:1 a/13", Find(LoadFrontDoc(u"<x>\n<y>\n<a/>"), Address({1, 1, 1})));
+  const TyFrontDoc Stale = LoadFrontDoc(u"<r/></x><a/>");
+  ASSERT_EQ(-1, Stale.Items->getItems(1)->DeltaMin);
+  Stale.Items->getItems(1)->DeltaMin = 0;
+  EXPECT_EQ("-", Find(Stale, Address({2})));
+  EXPECT_EQ("-", Find(Stale, Address({1, 1})));
+}
+
 // Every element, comment and instruction of a rich document is found at its
 // own position from the address a full walk gives it.
 TEST(XMLFrontAddress, EveryNodeFoundFromItsAddress) {

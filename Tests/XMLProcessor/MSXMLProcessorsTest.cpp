@@ -164,6 +164,21 @@ TEST(MSXMLDOMTest, WhitespaceSiblingsOwnersAndIdentity) {
   EXPECT_EQ(GetSharedXMLDOM()->GetElementSiblingIndex(LastB), 3);
 }
 
+// Siblings count by local name and namespace together: the same local name
+// in another namespace, or the same prefix bound to another namespace, is
+// another name.
+TEST(MSXMLDOMTest, SiblingIndexesKeepNamespacesApart) {
+  Ref<IyXMLDOM> H = GetMSXMLDOM();
+  Ref<IXMLDOMDocument2> D =
+      Doc("<r xmlns:p='urn:p' xmlns:q='urn:q'><p:a/><q:a/><a/><p:a/><q:a/><a/><p:a/>"
+          "<x:a xmlns:x='urn:p'/><x:a xmlns:x='urn:other'/></r>");
+  Ref<IXMLDOMNodeList> C = D->Get_documentElement()->Get_childNodes();
+  std::vector<Integer> Indexes;
+  for (Integer I = 0; I < C->Get_length(); ++I) Indexes.push_back(H->GetElementSiblingIndex(C->Get_item(I)));
+  EXPECT_EQ(Indexes, (std::vector<Integer>{1, 1, 1, 2, 2, 2, 3, 4, 1}));
+  EXPECT_EQ(XPathSiblingPositionOfXMLDOMNode(C->Get_item(7)), u"4");
+}
+
 // ---------------------------------------------------- node addresses
 
 TEST(XPathSiblingCounterTest, AddressesAndPositionsOfEveryKind) {
@@ -249,6 +264,69 @@ TEST_F(MSXMLProcessorsTest, WellFormednessAndDTDValidation) {
   EXPECT_TRUE(P->ValidateXMLDocumentAgainstDTD(Valid, Errs));
   EXPECT_THROW(P->OpenRelaxNGSchemaPool(Valid, nullptr, Errs), EAssertionFailed);
   EXPECT_FALSE(P->CanValidateXMLDocumentAgainstRelaxNGSchemaPool());
+}
+
+// A DTD given only as the internal subset validates like an external one:
+// every invalid element is reported, a valid document passes.
+TEST_F(MSXMLProcessorsTest, ValidationAgainstAnInternalSubsetAlone) {
+  Ref<CyMS6XMLProcessor> P = New<CyMS6XMLProcessor>();
+  const std::string Subset =
+      "<!DOCTYPE r [\n<!ELEMENT r ANY>\n<!ELEMENT a EMPTY>\n<!ATTLIST a n CDATA #REQUIRED>\n]>\n";
+  Ref<IyXMLErrs> Errs;
+  EXPECT_TRUE(P->ValidateXMLDocumentAgainstDTD(Input("ok.xml", Subset + "<r><a n='1'/><a n='2'/></r>"), Errs));
+  EXPECT_FALSE(P->ValidateXMLDocumentAgainstDTD(Input("bad.xml", Subset + "<r>\n<a/>\n<b/>\n</r>"), Errs));
+  ASSERT_TRUE(Errs);
+  ASSERT_GE(Errs->getCount(), 2);
+  EXPECT_EQ(Errs->getXMLErr(0)->getLocation()->getLine(), 7);
+  // Well-formed all the same.
+  EXPECT_TRUE(P->CheckXMLDocument(Input("bad2.xml", Subset + "<r>\n<a/>\n<b/>\n</r>"), Errs));
+}
+
+// After a successful validation, an element in a namespace that the cache
+// lists without a schema was checked by nothing: the first such element (in
+// document order) fails the validation with its qualified name.
+TEST(MSXMLSchemaCacheTest, ANamespaceWithoutASchemaIsReported) {
+  class TyCache final : public CyObject, public virtual IXMLDOMSchemaCollection2 {
+   public:
+    explicit TyCache(Ref<IXMLDOMNode> Schema) : _Schema(std::move(Schema)) {}
+    void add(StringView, const TyDOMVariant&) override {}
+    Ref<IXMLDOMNode> get(StringView NamespaceURI) override {
+      if (NamespaceURI == u"urn:raises") throw QuillException(u"no schema");
+      return NamespaceURI == u"urn:has" ? _Schema : nullptr;
+    }
+    void remove(StringView) override {}
+    Integer Get_length() override { return static_cast<Integer>(Namespaces.size()); }
+    String Get_namespaceURI(Integer Index) override { return Namespaces.at(static_cast<size_t>(Index)); }
+    void validate() override {}
+    bool Get_validateOnLoad() override { return true; }
+    void Set_validateOnLoad(bool) override {}
+    std::vector<String> Namespaces;
+
+   private:
+    Ref<IXMLDOMNode> _Schema;
+  };
+  Ref<IXMLDOMDocument2> D =
+      Doc("<r xmlns='urn:has'><x/><w xmlns='urn:unused-elsewhere'/>"
+          "<k><p:y xmlns:p='urn:none'/></k><p:z xmlns:p='urn:none'/><e:v xmlns:e='urn:raises'/></r>");
+  const Ref<TyCache> Cache = New<TyCache>(Ref<IXMLDOMNode>(D));
+  const auto Reason = [&](std::vector<String> Namespaces) -> String {
+    Cache->Namespaces = std::move(Namespaces);
+    Ref<IyXMLError> E = NamespaceWithoutSchemaError(Cache, D, u"file:///d.xml");
+    return E ? E->getReason() : u"";
+  };
+  EXPECT_EQ(Reason({u"urn:has"}), u"");
+  EXPECT_EQ(Reason({u"urn:has", u"urn:absent"}), u"");
+  EXPECT_EQ(Reason({u"urn:has", u"urn:none", u"urn:raises"}),
+            u"Node <p:y> belongs to namespace {urn:none}, but there is no XML Schema associated with this namespace. "
+            u"See Online Help for more information.");
+  EXPECT_EQ(Reason({u"urn:raises", u"urn:none"}),
+            u"Node <e:v> belongs to namespace {urn:raises}, but there is no XML Schema associated with this "
+            u"namespace. See Online Help for more information.");
+  Cache->Namespaces = {u"urn:none"};
+  Ref<IyXMLError> E = NamespaceWithoutSchemaError(Cache, D, u"file:///d.xml");
+  ASSERT_TRUE(E);
+  EXPECT_EQ(E->getURL(), u"file:///d.xml");
+  EXPECT_EQ(E->getReasonCode(), -1);
 }
 
 TEST_F(MSXMLProcessorsTest, XMLSchemaValidationAndItsFailures) {
@@ -560,6 +638,35 @@ TEST_F(MSXMLProcessorsTest, SAXStopsErrorsAndDTDModes) {
   EXPECT_EQ(Plain->getErrorMessage().find(u"\r\n"), String::npos);
   EXPECT_FALSE(Plain->getErrorMessage().empty());
   EXPECT_THROW(Plain->ParseURL(Doc, static_cast<TxMSSAXDocType>(7)), EAssertionFailed);
+}
+
+// A stop asked by an event is what the parse answers and what the error
+// event hears, also when it is asked while an entity is resolved.
+TEST_F(MSXMLProcessorsTest, SAXAStopIsTheErrorTheParseAnswers) {
+  Ref<IxMSSAX> S = CreateMSSAX(true, true, true, 0, 0);
+  std::vector<Integer> Codes;
+  S->setOnFatalError([&Codes](IxMSSAX*, Integer Code, const String&) { Codes.push_back(Code); });
+  S->setOnStartElement([](IxMSSAX*, PChar, Integer, PChar L, Integer, PChar, Integer, IxMSSAXAttributes*, bool& Quit) {
+    Quit = *L == u'a';
+  });
+  EXPECT_FALSE(S->ParseXML(u"", u"<r><a/><b></r>"));
+  EXPECT_EQ(S->getErrorCode(), SAX_E_ABORT);
+  for (Integer Code : Codes) EXPECT_EQ(Code, SAX_E_ABORT);
+
+  // A stop asked while an entity is resolved comes before the reader's own
+  // failure to read that entity.
+  S->setOnStartElement(nullptr);
+  S->setOnResolveEntity([](IxMSSAX*, PChar, Integer, PChar, Integer, TyDOMVariant&, bool& Quit) { Quit = true; });
+  Codes.clear();
+  EXPECT_FALSE(S->ParseURL(Put("u.xml", "<!DOCTYPE r SYSTEM 'gone.dtd'><r/>"), dtXML));
+  EXPECT_EQ(S->getErrorCode(), SAX_E_ABORT) << U8(S->getErrorMessage());
+  for (Integer Code : Codes) EXPECT_EQ(Code, SAX_E_ABORT);
+  EXPECT_EQ(S->getErrorMessage().find(u"Cannot open"), String::npos) << U8(S->getErrorMessage());
+  // Without the stop, the reader's failure is the error.
+  S->setOnResolveEntity(nullptr);
+  EXPECT_FALSE(S->ParseURL(URL("u.xml"), dtXML));
+  EXPECT_NE(S->getErrorCode(), SAX_E_ABORT);
+  EXPECT_NE(S->getErrorMessage().find(u"Cannot open"), String::npos) << U8(S->getErrorMessage());
 }
 
 TEST_F(MSXMLProcessorsTest, SAXEntityResolution) {

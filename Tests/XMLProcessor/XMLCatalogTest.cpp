@@ -26,6 +26,9 @@ TEST(XMLCatalogTest, Normalisation) {
   EXPECT_EQ(UnwrapPublicIDURN(u"urn:publicid:ISO%2FIEC+10179%3A1996:DTD+DSSSL+Architecture:EN"),
             u"ISO/IEC 10179:1996//DTD DSSSL Architecture//EN");
   EXPECT_EQ(UnwrapPublicIDURN(u"urn:publicid:a;b%3Bc%27%23%3F%25%2B%2b"), u"a::b;c'#?%+%2b");
+  // "%25" is unwrapped last: an escaped escape stays an escape, never the
+  // character it would name.
+  EXPECT_EQ(UnwrapPublicIDURN(u"urn:publicid:%252B%253A%252F%253B%2527%2523%253F%2525"), u"%2B%3A%2F%3B%27%23%3F%25");
   EXPECT_TRUE(IsPublicIDURN(u"urn:publicid:x"));
   EXPECT_FALSE(IsPublicIDURN(u"URN:publicid:x"));
 }

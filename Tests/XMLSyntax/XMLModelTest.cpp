@@ -60,6 +60,24 @@ TEST(XMLModel, SequenceWalk) {
   EXPECT_FALSE(Sequence->getXMLModels(3)->getNext());
 }
 
+// What comes first in a sequence runs on past every child that can match
+// nothing, and stops at the first that cannot.
+TEST(XMLModel, FirstPositionsPassOverChildrenThatMatchNothing) {
+  const std::pair<StringView, std::string> Cases[] = {
+      {u"<sequence><optional><element name='b'/></optional><element name='c'/></sequence>", "b|c"},
+      {u"<sequence><optional><element name='b'/></optional><optional><element name='c'/></optional>"
+       u"<element name='d'/><element name='e'/></sequence>",
+       "b|c|d"},
+      {u"<sequence><repetition min='0' max='1'><element name='b'/></repetition><element name='c'/></sequence>", "b|c"},
+      {u"<sequence><repetition min='1' max='1'><element name='b'/></repetition><element name='c'/></sequence>", "b"},
+      {u"<sequence><element name='b'/><optional><element name='c'/></optional></sequence>", "b"},
+  };
+  for (const auto& [Complex, First] : Cases) {
+    TyModel M(Complex);
+    EXPECT_EQ(M.First(), First) << CharToUTF8Lenient(String(Complex));
+  }
+}
+
 TEST(XMLModel, ChoiceInterleaveNestingAndWildcards) {
   TyModel M(
       u"<sequence><choice><element name='x'/><element name='x'/><any name=' 1'/></choice>"

@@ -11,8 +11,11 @@
 #include <sstream>
 
 #include "Support/TempFolder.h"
+#include "SyntaxTestSupport.h"
 #include "System/Utf_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
+#include "XMLSyntax/XMLSyntax_xT.h"
+#include "XMLSyntax/XMLSyntaxItems_y.h"
 #include "XMLSyntax/XMLSyntaxWriter_xT.h"
 #include "XMLSyntax/XMLSyntaxWriterAnnotation_xT.h"
 
@@ -175,6 +178,22 @@ TEST(XMLSyntaxWriter, EmptyGrammarHoldsSectionsAndTheBuiltInTypes) {
   EXPECT_NE(Root->AttributeOr(u"id"), AsXMLSyntaxElement(W2->getSyntax())->AttributeOr(u"id"));
   EXPECT_TRUE(std::regex_match(CharToUTF8Lenient(Root->AttributeOr(u"id")),
                                std::regex(R"(\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\})")));
+}
+
+// The nine facets the writer puts on a datatype reference are the nine the
+// reader finds there, each under its own name.
+TEST(XMLSyntaxWriter, EveryFacetRoundTripsThroughTheReader) {
+  auto W = NewWriter();
+  W->CreateSimpleTypeDatatypeRef(W->getTypes(), u"Facets", B(u"decimal"), u"1", u"2", u"3", u"4", u"5", u"6", u"7",
+                                 u"8", u"9", nullptr);
+  W->Flush();
+  const Ref<TxXMLSyntax> Syntax = SyntaxOf(Xml(W->getSyntax()));
+  const auto Type =
+      QueryOrRaise<IySimpleTypeDatatypeRef>(FindXMLSyntaxType(u"Facets", New<CyXMLPrefixMappings>(), Syntax));
+  const std::vector<String> Read = {Type->getLength(),       Type->getMinLength(),      Type->getMaxLength(),
+                                    Type->getMinExclusive(), Type->getMinInclusive(),   Type->getMaxExclusive(),
+                                    Type->getMaxInclusive(), Type->getFractionDigits(), Type->getTotalDigits()};
+  EXPECT_EQ(Read, (std::vector<String>{u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"}));
 }
 
 TEST(XMLSyntaxWriter, EnumeratedTypes) {

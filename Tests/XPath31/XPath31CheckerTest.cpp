@@ -27,6 +27,8 @@ TEST(XPath31Checker, ErrorsAtTheOffendingToken) {
       {u"a[1] b", xprExpr, u"Unexpected \"b\".", 6, 7},
       {u"xs:integer+", xprSequenceType, u"", 0, 0},
       {u"{1 +}", xprAVT, u"Unexpected \"}\".", 5, 6},
+      // Columns count from the start of the text, across its line breaks.
+      {u"1 +\r\n\r\n  )", xprExpr, u"Unexpected \")\".", 10, 11},
   };
   for (const auto& C : Cases) {
     auto Checker = New<CyXPath31Checker>(C.Text, C.Rule);

@@ -41,6 +41,24 @@ TEST_F(XPath31Functions, SizesAndGroupOrder) {
                                     u"key(#, #)", u"key(#, #, #)", u"root()", u"root(#)"}));
 }
 
+// Every row of the catalogue is one prefixed entry of the XSLT collection;
+// its "#" markers count its arguments. A row filed under a wrong arity moves
+// a count.
+TEST_F(XPath31Functions, RowsPerArity) {
+  std::vector<size_t> PerArity(6, 0);
+  size_t Rows = 0;
+  for (const auto& Item : XSLT30FunctionPaper()->getList()) {
+    const String Signature = Item->getSignature();
+    if (Signature.find(u':') == String::npos) continue;
+    ++Rows;
+    const auto Arity = static_cast<size_t>(std::count(Signature.begin(), Signature.end(), u'#'));
+    ASSERT_LT(Arity, PerArity.size()) << CharToUTF8Lenient(Signature);
+    ++PerArity[Arity];
+  }
+  EXPECT_EQ(Rows, static_cast<size_t>(XPath31FunctionRowCount));
+  EXPECT_EQ(PerArity, (std::vector<size_t>{42, 143, 80, 34, 1, 3}));
+}
+
 TEST_F(XPath31Functions, LookupsAndAnnotations) {
   const String Abs = XPath31FunctionPaper()->getTooltipByArity(u"fn:abs#1");
   EXPECT_EQ(Abs,

@@ -361,6 +361,28 @@ std::string Outcome(TyParsed& P) {
   return Out;
 }
 
+// Both sides of a comparison are string concatenations: "||" binds tighter
+// than "=", with a listener following the parse or without one, and a second
+// comparison cannot follow the first.
+TEST(XPath31Parser, AComparisonTakesAConcatenationOnEitherSide) {
+  const char* Contexts =
+      "a:X_EQName[NameTest] =:X_Equal[GeneralComp] b:X_EQName[NameTest] "
+      "||:X_VBarVBar[StringConcatExpr] c:X_EQName[NameTest]";
+  for (const bool WithListener : {false, true}) {
+    SCOPED_TRACE(WithListener);
+    auto Listener = WithListener ? Ref<IyXPath31ParserListener>(New<CyQuietListener>()) : nullptr;
+    TyParsed P = Parse(u"a = b || c", xprExpr, Listener);
+    ASSERT_TRUE(P.Ok()) << CharToUTF8Lenient(P.Error);
+    std::string Out;
+    for (const TyXPath31Step& S : TokenSteps(P))
+      Out += (Out.empty() ? "" : " ") + CharToUTF8Lenient(S.XPath31TokenText) + ":" + CharToUTF8Lenient(S.RuleContext);
+    EXPECT_EQ(Contexts, Out);
+    EXPECT_TRUE(Parse(u"a || b eq c || d || e", xprExpr, Listener).Ok());
+    EXPECT_TRUE(Parse(u"a || b is c", xprExpr, Listener).Ok());
+    EXPECT_EQ(u"Unexpected \"=\".", Parse(u"a = b || c = d", xprExpr, Listener).Error);
+  }
+}
+
 // The parser takes shortcuts when no listener follows it; the outcome is
 // the same, wherever in the text it stops.
 TEST(XPath31Parser, OutcomeDoesNotDependOnAListener) {
