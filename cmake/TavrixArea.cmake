@@ -29,10 +29,32 @@ endfunction()
 # compile and hardly faster to run, so test files are compiled with -Og, on a
 # precompiled header of the test framework and the common standard headers.
 # The code under test keeps the build type's optimisation.
+# With g++ the header is compiled once, by tavrix_test_pch, and every test
+# binary reuses it; for that their flags must match the donor's, so every
+# test binary is position-independent (Qt's targets ask for it anyway) and the
+# donor defines no macro of its own. clang refuses such a shared header
+# ("is pie differs"), so there each test binary compiles its own.
+set(_tavrix_test_pch_headers <gtest/gtest.h> <gmock/gmock.h> <algorithm> <functional> <map> <memory> <string>
+                             <vector>)
 function(tavrix_test_compile_settings Target)
-  target_compile_options(${Target} PRIVATE -Og)
-  target_precompile_headers(${Target} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <functional> <map>
-                            <memory> <string> <vector>)
+  target_compile_options(${Target} PRIVATE -Og -Winvalid-pch)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${Target} PRIVATE ${_tavrix_test_pch_headers})
+    return()
+  endif()
+  if(NOT TARGET tavrix_test_pch)
+    set(_pch_src ${CMAKE_BINARY_DIR}/tavrix_test_pch.cpp)
+    if(NOT EXISTS ${_pch_src})
+      file(WRITE ${_pch_src} "")
+    endif()
+    add_library(tavrix_test_pch OBJECT ${_pch_src})
+    target_link_libraries(tavrix_test_pch PRIVATE GTest::gtest GTest::gmock)
+    # -fPIE as the executables get it (an object library would take -fPIC).
+    target_compile_options(tavrix_test_pch PRIVATE -Og -fPIE)
+    target_precompile_headers(tavrix_test_pch PRIVATE ${_tavrix_test_pch_headers})
+  endif()
+  set_target_properties(${Target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_precompile_headers(${Target} REUSE_FROM tavrix_test_pch)
 endfunction()
 
 # One test executable per area of Tests/: every .cpp below Tests/<DIR> and
