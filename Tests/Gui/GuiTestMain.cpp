@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
   // The platform (with its screens) and the pinned fonts of this binary.
   setenv("QT_QPA_PLATFORM", TAVRIX_GUI_PLATFORM, 1);
   setenv("FONTCONFIG_FILE", TAVRIX_GUI_FONTCONFIG, 0);
-  RunStartup(StartupUpToSystem);
+  RunStartup(TAVRIX_GUI_STARTUP);
   TyGuiStartOptions Options;
   Options.Headless = true;
   Options.FontSmoothing = false;
