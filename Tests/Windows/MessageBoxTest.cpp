@@ -16,6 +16,7 @@
 #include "Support/RecordingUIHost.h"
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "System/WorkerPool_y.h"
 #include "Windows/MessageBoxes_y.h"
 
 namespace {
@@ -182,4 +183,17 @@ TEST(MessageBoxes, GuiUserInterfaceHost) {
   EXPECT_FALSE(UserInterfaceHost().OpenURL(u"javascript:alert(1)")) << "only web, mail and file addresses";
   EXPECT_TRUE(UserInterfaceHost().IsMainThread());
   UnregisterGuiUserInterfaceHost();
+}
+
+// The main thread waiting for parallel workers serves their boxes.
+TEST(MessageBoxes, WorkersBoxWhileTheMainThreadWaitsInAParallelRun) {
+  TyAnswerer A;
+  A.Answer = IDYES;
+  std::atomic<Integer> Yes{0};
+  RunParallel(4, [&](Int64 I) {
+    if (I == 0) return;  // one routine asks nothing
+    if (MessageBoxButtons(u"from the pool", tmbQuestion, tmbYes | tmbNo) == 6) ++Yes;
+  });
+  EXPECT_EQ(Yes.load(), 3);
+  EXPECT_EQ(A.Requests.size(), 3u);
 }

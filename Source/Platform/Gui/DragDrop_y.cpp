@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include <map>
@@ -35,7 +36,8 @@ TyIncomingDrag Incoming;
 
 // Repeats DragOver while the pointer rests over a target.
 QTimer* RepeatTimer() {
-  static QTimer* Timer = nullptr;
+  // Goes with the application object.
+  static QPointer<QTimer> Timer;
   if (!Timer) {
     Timer = new QTimer(qApp);
     Timer->setInterval(50);

@@ -13,6 +13,7 @@
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 
@@ -36,6 +37,7 @@ void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Option
 }
 
 void StopGuiApplication() {
+  ReleaseHintWindow();
   UnregisterGuiUserInterfaceHost();
   RemoveEventLoop();
   Application().reset();

@@ -258,6 +258,11 @@ void SetApplicationShowHint(bool Value) {
 
 THintWindow* ActiveHintWindow() { return Hints.Window && Hints.Window->Visible() ? Hints.Window.get() : nullptr; }
 
+void ReleaseHintWindow() {
+  CancelHint();
+  Hints.Window.reset();
+}
+
 void CancelHint() {
   StopTimer(Hints.PauseTimer);
   HideHint();

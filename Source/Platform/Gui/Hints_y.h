@@ -71,6 +71,8 @@ void SetApplicationShowHint(bool Value);
 THintWindow* ActiveHintWindow();
 // Hides a shown hint and forgets a pending one.
 void CancelHint();
+// Frees the hint window at once (the application's end).
+void ReleaseHintWindow();
 
 // Makes a control's window a popup: stay-on-top tool window without focus
 // (drop-downs) or tool-tip window (hints). Call after its window exists.
