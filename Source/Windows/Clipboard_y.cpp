@@ -8,12 +8,11 @@ namespace {
 
 [[noreturn]] void CannotWrite() { throw QuillException(u"The clipboard could not be written."); }
 
-// The bytes of a UTF-16 block before its first zero unit (all whole units
-// when it has none).
-size_t WideTextBytes(const std::string& Block) {
-  for (size_t I = 0; I + 1 < Block.size(); I += 2)
-    if (Block[I] == 0 && Block[I + 1] == 0) return I;
-  return Block.size() & ~size_t(1);
+// The text of a UTF-16 block up to its first zero unit or its last whole
+// unit.
+StringView WideText(const std::string& Block) {
+  const StringView V(reinterpret_cast<const Char*>(Block.data()), Block.size() / 2);
+  return V.substr(0, V.find(u'\0'));
 }
 
 }  // namespace
@@ -42,7 +41,10 @@ void CyClipboard::CopyFIFO(const Ref<IyFIFO>& FIFO) {
   Place(CF_UNICODETEXT, Block + std::string(2, '\0'));
 }
 
-void CyClipboard::CopyTextA(UINT Format, const AnsiString& A) { Place(Format, A + '\0'); }
+void CyClipboard::CopyTextA(UINT Format, AnsiString A) {
+  A += '\0';
+  Place(Format, std::move(A));
+}
 
 void CyClipboard::CopyTextU(UINT Format, StringView U) { Place(Format, MakeWideBlock(U)); }
 
@@ -58,8 +60,7 @@ bool CyClipboard::PasteTextU(UINT Format, String& U) {
   U.clear();
   std::string Block;
   if (!GetClipboardData(Format, Block)) return false;
-  U.resize(WideTextBytes(Block) / 2);
-  if (!U.empty()) std::memcpy(U.data(), Block.data(), 2 * U.size());
+  U.assign(WideText(Block));
   return true;
 }
 
@@ -67,7 +68,7 @@ bool CyClipboard::PasteData(Ref<IyData>& Data) {
   Data = nullptr;
   std::string Block;
   if (!GetClipboardData(CF_UNICODETEXT, Block)) return false;
-  const size_t Count = WideTextBytes(Block);
+  const size_t Count = 2 * WideText(Block).size();
   Data = New<CyData>(static_cast<Int64>(Count));
   if (Count) std::memcpy(Data->getP(), Block.data(), Count);
   return true;
@@ -78,7 +79,7 @@ bool CyClipboard::PasteFIFO(Ref<IyFIFO>& FIFO) {
   std::string Block;
   if (!GetClipboardData(CF_UNICODETEXT, Block)) return false;
   FIFO = New<CyFIFO>();
-  FIFO->Write(Block.data(), static_cast<Int64>(WideTextBytes(Block)));
+  FIFO->Write(Block.data(), static_cast<Int64>(2 * WideText(Block).size()));
   return true;
 }
 

@@ -28,7 +28,7 @@ struct IyClipboard : virtual IyObject {
   virtual bool PasteFIFO(Ref<IyFIFO>& FIFO) = 0;
   virtual bool CanPasteFIFO() = 0;
   // A byte string and a zero byte under Format.
-  virtual void CopyTextA(UINT Format, const AnsiString& A) = 0;
+  virtual void CopyTextA(UINT Format, AnsiString A) = 0;
   // A string in UTF-16 and a zero unit under Format.
   virtual void CopyTextU(UINT Format, StringView U) = 0;
   virtual bool PasteTextA(UINT Format, AnsiString& A) = 0;
@@ -50,7 +50,7 @@ class CyClipboard final : public CyObject, public virtual IyClipboard {
   void CopyFIFO(const Ref<IyFIFO>& FIFO) override;
   bool PasteFIFO(Ref<IyFIFO>& FIFO) override;
   bool CanPasteFIFO() override { return CanPasteTextU(CF_UNICODETEXT); }
-  void CopyTextA(UINT Format, const AnsiString& A) override;
+  void CopyTextA(UINT Format, AnsiString A) override;
   void CopyTextU(UINT Format, StringView U) override;
   bool PasteTextA(UINT Format, AnsiString& A) override;
   bool PasteTextU(UINT Format, String& U) override;

@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 
@@ -11,6 +12,7 @@
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/StringCompare_y.h"
 #include "System/UserInterfaceHost_y.h"
+#include "System/Utf_y.h"
 
 // --- The ANSI code page ---------------------------------------------------
 
@@ -21,23 +23,30 @@ constexpr char16_t Ansi80[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026,
                                  0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char AnsiByte(Char C) {
-  if (C < 0x80 || (C >= 0xA0 && C <= 0xFF)) return static_cast<char>(C);
-  for (int I = 0; I < 32; ++I)
-    if (Ansi80[I] == C) return static_cast<char>(0x80 + I);
-  return '?';
+// The byte of every UTF-16 unit ("?" outside the code page), made once.
+const std::array<char, 65536>& AnsiBytes() {
+  static const std::array<char, 65536> Table = [] {
+    std::array<char, 65536> T;
+    T.fill('?');
+    for (int C = 0; C < 0x100; ++C)
+      if (C < 0x80 || C >= 0xA0) T[static_cast<size_t>(C)] = static_cast<char>(C);
+    for (int I = 0; I < 32; ++I) T[Ansi80[I]] = static_cast<char>(0x80 + I);
+    return T;
+  }();
+  return Table;
 }
 
 }  // namespace
 
 std::string CharToAnsiCodePage(StringView Text) {
+  const std::array<char, 65536>& Table = AnsiBytes();
   std::string Out;
-  Out.reserve(Text.size());
+  Out.reserve(Text.size() + 1);  // room for the block's terminator
   for (size_t I = 0; I < Text.size(); ++I) {
     const Char C = Text[I];
     // A surrogate pair is one character outside the code page.
     if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF) ++I;
-    Out += (C >= 0xD800 && C <= 0xDFFF) ? '?' : AnsiByte(C);
+    Out += Table[C];
   }
   return Out;
 }
@@ -113,23 +122,22 @@ namespace {
 // UTF-16 up to the first zero unit or the end of the block; an odd last
 // byte is not part of any unit.
 String WideUpToZero(const std::string& Block) {
-  String S;
   const size_t Units = Block.size() / 2;
-  S.reserve(Units);
-  for (size_t I = 0; I < Units; ++I) {
-    Char C;
-    std::memcpy(&C, Block.data() + 2 * I, 2);
-    if (C == 0) break;
-    S += C;
-  }
+  String S(Units, u'\0');
+  if (Units) std::memcpy(S.data(), Block.data(), 2 * Units);
+  const size_t Zero = S.find(u'\0');
+  if (Zero != String::npos) S.resize(Zero);
   return S;
 }
 
 }  // namespace
 
 std::string MakeWideBlock(StringView S) {
-  std::string Block(2 * S.size() + 2, '\0');
-  if (!S.empty()) std::memcpy(Block.data(), S.data(), 2 * S.size());
+  // Appended rather than zero-filled first: one pass over a large text.
+  std::string Block;
+  Block.reserve(2 * S.size() + 2);
+  Block.append(reinterpret_cast<const char*>(S.data()), 2 * S.size());
+  Block.append(2, '\0');
   return Block;
 }
 
@@ -210,6 +218,17 @@ bool IsURLFormat(UINT Format, bool& Wide) {
   return Wide || IsNamed(Format, u"UniformResourceLocator");
 }
 
+bool HasText(const std::map<UINT, std::string>& Blocks) {
+  return Blocks.count(CF_UNICODETEXT) || Blocks.count(CF_TEXT);
+}
+
+bool HasURL(const std::map<UINT, std::string>& Blocks) {
+  bool Wide;
+  for (const auto& [Format, Block] : Blocks)
+    if (IsURLFormat(Format, Wide)) return true;
+  return false;
+}
+
 // The text of a text format's block.
 bool BlockText(const std::map<UINT, std::string>& Blocks, String& Text) {
   if (auto It = Blocks.find(CF_UNICODETEXT); It != Blocks.end()) {
@@ -242,12 +261,11 @@ bool BlockURL(const std::map<UINT, std::string>& Blocks, String& URL) {
 
 QStringList TyBlockMimeData::formats() const {
   QStringList Types;
-  String Text, URL;
-  if (BlockText(Blocks, Text))
+  if (HasText(Blocks))
     Types << "text/plain;charset=utf-8"
           << "text/plain";
   if (Blocks.count(CF_HDROP)) Types << "text/uri-list";
-  if (BlockURL(Blocks, URL)) Types << "text/x-moz-url";
+  if (HasURL(Blocks)) Types << "text/x-moz-url";
   for (const auto& [Format, Block] : Blocks) {
     if (Format < FirstRegisteredClipboardFormat) continue;
     const std::string Type = ClipboardFormatMIMEType(Format);
@@ -263,7 +281,8 @@ QVariant TyBlockMimeData::retrieveData(const QString& MimeType, QMetaType Type) 
   if (MimeType == "text/plain;charset=utf-8" || MimeType == "text/plain") {
     if (!BlockText(Blocks, Text)) return QVariant();
     if (Type.id() == QMetaType::QString) return ToQ(Text);
-    return ToQ(Text).toUtf8();
+    const std::string UTF8 = CharToUTF8Lenient(Text);
+    return QByteArray(UTF8.data(), static_cast<qsizetype>(UTF8.size()));
   }
   if (MimeType == "text/uri-list") {
     auto It = Blocks.find(CF_HDROP);
@@ -285,8 +304,10 @@ QVariant TyBlockMimeData::retrieveData(const QString& MimeType, QMetaType Type) 
 namespace {
 
 bool MimeText(const QMimeData* Mime, String& Text) {
+  if (auto* Own = dynamic_cast<const TyBlockMimeData*>(Mime)) return BlockText(Own->Blocks, Text);
   if (Mime->hasFormat("text/plain;charset=utf-8")) {
-    Text = FromQ(QString::fromUtf8(Mime->data("text/plain;charset=utf-8")));
+    const QByteArray Bytes = Mime->data("text/plain;charset=utf-8");
+    Text = UTF8ToCharLenient(std::string_view(Bytes.constData(), static_cast<size_t>(Bytes.size())));
     return true;
   }
   if (!Mime->hasText()) return false;

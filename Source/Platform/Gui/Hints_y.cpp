@@ -141,12 +141,28 @@ void THintWindow::WndProc(TMessage& Message) {
 
 namespace {
 
+// A control known by its window, so that a control destroyed meanwhile is
+// seen as gone.
+struct TyControlRef {
+  HWND Window = nullptr;
+  uint64_t Serial = 0;
+  TyControlRef() = default;
+  TyControlRef(TWinControl* C) {
+    if (C && C->HandleAllocated()) Window = C->Handle(), Serial = Window->Serial;
+  }
+  TWinControl* get() const {
+    return Window && IsWindow(Window) && Window->Serial == Serial ? Window->Control : nullptr;
+  }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(TWinControl* C) const { return get() == C; }
+};
+
 struct TyHintState {
   bool ShowHint = true;
   std::unique_ptr<THintWindow> Window;
   // The control the mouse rests over and the control of the hint shown.
-  TWinControl* Pending = nullptr;
-  TWinControl* Shown = nullptr;
+  TyControlRef Pending;
+  TyControlRef Shown;
   TRect CursorRect;  // screen
   TPoint Cursor;
   UINT PauseTimer = 0, HideTimer = 0;
@@ -162,7 +178,7 @@ void StopTimer(UINT& ID) {
 
 void HideHint() {
   StopTimer(Hints.HideTimer);
-  Hints.Shown = nullptr;
+  Hints.Shown = TyControlRef();
   if (Hints.Window && Hints.Window->Visible()) {
     ++Hints.Handling;
     try {
@@ -192,8 +208,8 @@ bool HintControlOf(TWinControl* C) { return C && C->ShowHint() && !C->HintText()
 
 void ShowHintNow() {
   StopTimer(Hints.PauseTimer);
-  TWinControl* C = Hints.Pending;
-  if (!Hints.ShowHint || !C || !C->HandleAllocated()) return;
+  TWinControl* C = Hints.Pending.get();
+  if (!Hints.ShowHint || !C) return;
   THintInfo Info;
   Info.HintControl = C;
   Info.CursorPos = C->ScreenToClient(Hints.Cursor);
@@ -230,7 +246,7 @@ void ShowHintNow() {
       RunGuarded([] {
         HideHint();
         // The mouse must move on before the same control hints again.
-        Hints.Pending = nullptr;
+        Hints.Pending = TyControlRef();
       });
     });
 }
@@ -252,7 +268,7 @@ void SetApplicationShowHint(bool Value) {
   if (Value) return;
   StopTimer(Hints.PauseTimer);
   HideHint();
-  Hints.Pending = nullptr;
+  Hints.Pending = TyControlRef();
   ReleaseWindow();
 }
 
@@ -266,18 +282,18 @@ void ReleaseHintWindow() {
 void CancelHint() {
   StopTimer(Hints.PauseTimer);
   HideHint();
-  Hints.Pending = nullptr;
+  Hints.Pending = TyControlRef();
 }
 
 void HintMouseMove(TWinControl* Control, TPoint Screen) {
   if (!Hints.ShowHint) return;
   Hints.Cursor = Screen;
   if (Hints.Shown) {
-    if (Control == Hints.Shown && Inside(Hints.CursorRect, Screen)) return;
+    if (Hints.Shown == Control && Inside(Hints.CursorRect, Screen)) return;
     HideHint();
   }
   TWinControl* C = HintControlOf(Control) ? Control : nullptr;
-  if (C == Hints.Pending) return;
+  if (Hints.Pending.get() == C) return;
   StopTimer(Hints.PauseTimer);
   Hints.Pending = C;
   if (!C) return;
