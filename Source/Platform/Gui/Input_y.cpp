@@ -402,8 +402,10 @@ static void DeliverMouse(TyWindow* W, Integer Kind, TShiftState Button, TPoint P
   TWinControl* Control = W->Control;
   const LPARAM Pos = MakeLParam(P.X, P.Y);
   if (Kind == 2) {
+    const uint64_t Serial = W->Serial;
     Control->Perform(WM_MOUSEMOVE, MouseKeys(), Pos);
-    HintMouseMove(Control, G);
+    // The move may have run a nested loop (a drag) in which the control went.
+    if (IsWindow(W) && W->Serial == Serial && W->Control == Control) HintMouseMove(Control, G);
     return;
   }
   const int Index = Button == ssLeft ? 0 : Button == ssRight ? 1 : 2;
