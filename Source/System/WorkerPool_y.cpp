@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "System/DesignHost_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "System/UserInterfaceHost_y.h"
 
 namespace {
 
@@ -171,7 +174,19 @@ void RunParallel(Int64 Count, const std::function<void(Int64 Index)>& Routine) {
   Run->Work();
   {
     std::unique_lock<std::mutex> G(Run->Lock);
-    Run->Finished.wait(G, [&] { return Run->Done.load(std::memory_order_acquire) == Count; });
+    auto Finished = [&] { return Run->Done.load(std::memory_order_acquire) == Count; };
+    if (IsProcessMainThread()) {
+      // A worker may hand work to the main thread and wait for it (a message
+      // box through InvokeAndWait): the main thread serves the dispatcher
+      // while it waits.
+      while (!Run->Finished.wait_for(G, std::chrono::milliseconds(5), Finished)) {
+        G.unlock();
+        DrainMainThreadQueue();
+        G.lock();
+      }
+    } else {
+      Run->Finished.wait(G, Finished);
+    }
   }
   if (Run->Error) std::rethrow_exception(Run->Error);
 }

@@ -10,6 +10,8 @@
 // have finished, the first exception (by routine number) is raised again on
 // the calling thread. Runs may be nested and may come from several threads:
 // each caller works on its own run until every routine of it was taken.
+// On the main thread the wait serves the dispatcher, so a routine may show
+// a message box (InvokeAndWait) without hanging.
 #pragma once
 
 #include <functional>

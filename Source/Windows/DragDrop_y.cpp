@@ -1,40 +1,120 @@
 #include "Windows/DragDrop_y.h"
 
-#include <map>
+#include "System/Exceptions_y.h"
 
 namespace {
-std::map<HWND, Ref<IyDropTarget>> Targets;
-TyDragDropDriver Driver;
+
+TyDragDropActionType ActionOf(DWORD Effect) {
+  return Effect == DROPEFFECT_COPY ? daCopy : Effect == DROPEFFECT_MOVE ? daMove : daCancel;
+}
+
 }  // namespace
+
+// --- The drop target -------------------------------------------------------------
 
 void CyDropTarget::DragDrop(IyDragDropEvent* DragDropEvent, bool& Accept) {
   Accept = false;
   if (_OnDragDrop) _OnDragDrop(this, DragDropEvent, Accept);
 }
 
+DWORD CyDropTarget::ChooseEffect(DWORD KeyState, DWORD Effect) {
+  if (KeyState & MK_CONTROL) return (Effect & DROPEFFECT_COPY) ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+  return (Effect & DROPEFFECT_MOVE) ? DROPEFFECT_MOVE : DROPEFFECT_NONE;
+}
+
+DWORD CyDropTarget::Deliver(bool Enter, bool Drop, DWORD KeyState, TPoint Point, DWORD Effect) {
+  if (!_Readable) return DROPEFFECT_NONE;
+  const TPoint P = _WinControl->ScreenToClient(Point);
+  const TyArrayOfString URLs = _ClipData->getURLs();
+  Ref<IyDragDropEvent> Event;
+  if (URLs.empty()) {
+    Effect = ChooseEffect(KeyState, Effect);
+    const TyDragDropActionType A = ActionOf(Effect);
+    const String Text = _ClipData->getText();
+    if (Enter) Event = New<CyDragEnterTextEvent>(A, P.X, P.Y, Text);
+    else if (Drop) Event = New<CyDropTextEvent>(A, P.X, P.Y, Text);
+    else Event = New<CyDragOverTextEvent>(A, P.X, P.Y, Text);
+  } else {
+    Effect = ChooseEffect(KeyState | MK_CONTROL, Effect);
+    const TyDragDropActionType A = ActionOf(Effect);
+    if (Enter) Event = New<CyDragEnterURLsEvent>(A, P.X, P.Y, URLs);
+    else if (Drop) Event = New<CyDropURLsEvent>(A, P.X, P.Y, URLs);
+    else Event = New<CyDragOverURLsEvent>(A, P.X, P.Y, URLs);
+  }
+  bool Accept = false;
+  DragDrop(Event.get(), Accept);
+  return Accept ? Effect : DROPEFFECT_NONE;
+}
+
+HRESULT CyDropTarget::DragEnter(IDataObject* DataObject, DWORD KeyState, TPoint Point, DWORD& Effect) {
+  _ClipData = nullptr;
+  _Readable = false;
+  try {
+    ClipFormats()->GetDropTargetClipData(DataObject, _ClipData);
+    _Readable = true;
+  } catch (const Exception&) {
+    // Data no format can read: the drag is refused without an event.
+    Effect = DROPEFFECT_NONE;
+    return S_OK;
+  }
+  Effect = Deliver(true, false, KeyState, Point, Effect);
+  return S_OK;
+}
+
+HRESULT CyDropTarget::DragOver(DWORD KeyState, TPoint Point, DWORD& Effect) {
+  Effect = Deliver(false, false, KeyState, Point, Effect);
+  return S_OK;
+}
+
+HRESULT CyDropTarget::DragLeave() {
+  if (!_Readable) return S_OK;
+  Ref<IyDragDropEvent> Event;
+  if (_ClipData->getURLs().empty()) Event = New<CyDragLeaveTextEvent>();
+  else Event = New<CyDragLeaveURLsEvent>();
+  bool Accept = false;
+  DragDrop(Event.get(), Accept);
+  return S_OK;
+}
+
+HRESULT CyDropTarget::Drop(IDataObject*, DWORD KeyState, TPoint Point, DWORD& Effect) {
+  Effect = Deliver(false, true, KeyState, Point, Effect);
+  return S_OK;
+}
+
+// --- The drop source -------------------------------------------------------------
+
+HRESULT CyDropSource::GetData(const tagFORMATETC& Format, tagSTGMEDIUM& Medium) {
+  try {
+    ClipFormats()->GetDropSourceClipData(Format, _ClipData.get(), Medium);
+    return S_OK;
+  } catch (const Exception&) {
+    ReleaseStgMedium(Medium);
+    return DV_E_FORMATETC;
+  }
+}
+
+HRESULT CyDropSource::QueryGetData(const tagFORMATETC& Format) {
+  tagSTGMEDIUM Scratch;
+  const HRESULT R = GetData(Format, Scratch);
+  ReleaseStgMedium(Scratch);
+  return R;
+}
+
+std::vector<tagFORMATETC> CyDropSource::EnumFormatEtc() { return ClipFormats()->OpenEnumFormatEtc(_ClipData.get()); }
+
+HRESULT CyDropSource::QueryContinueDrag(bool EscapePressed, DWORD KeyState) {
+  if (EscapePressed) return DRAGDROP_S_CANCEL;
+  if (!(KeyState & MK_LBUTTON)) return DRAGDROP_S_DROP;
+  return S_OK;
+}
+
 TyDragDropActionType DoDragDropClipData(IyClipData* ClipData) {
-  return Driver.DoDragDrop ? Driver.DoDragDrop(ClipData) : daCancel;
-}
-
-HRESULT RegisterDragDrop(HWND Window, IyDropTarget* Target) {
-  if (!IsWindow(Window) || !Target) return DRAGDROP_E_INVALIDHWND;
-  if (Targets.count(Window)) return DRAGDROP_E_ALREADYREGISTERED;
-  Targets[Window] = Ref<IyDropTarget>(Target);
-  if (Driver.TargetRegistered) Driver.TargetRegistered(Window, Target);
-  return 0;
-}
-
-HRESULT RevokeDragDrop(HWND Window) {
-  auto It = Targets.find(Window);
-  if (It == Targets.end()) return DRAGDROP_E_NOTREGISTERED;
-  Targets.erase(It);
-  if (Driver.TargetRevoked) Driver.TargetRevoked(Window);
-  return 0;
+  Ref<CyDropSource> Source = New<CyDropSource>(Ref<IyClipData>(ClipData));
+  DWORD Effect = DROPEFFECT_NONE;
+  const HRESULT R = DoDragDrop(Source.get(), Source.get(), DROPEFFECT_COPY | DROPEFFECT_MOVE, &Effect);
+  return R == DRAGDROP_S_DROP ? ActionOf(Effect) : daCancel;
 }
 
 Ref<IyDropTarget> RegisteredDropTarget(HWND Window) {
-  auto It = Targets.find(Window);
-  return It == Targets.end() ? nullptr : It->second;
+  return Ref<IyDropTarget>(dynamic_cast<IyDropTarget*>(DropTargetOfWindow(Window)));
 }
-
-void SetDragDropDriver(TyDragDropDriver New) { Driver = std::move(New); }

@@ -1,15 +1,24 @@
-// Drag and drop of the system's controls: the actions and events a drop
-// target reports, the drop target of a control, and the routine that runs
-// a drag of clip data.
+// Drag and drop of the system's controls: the events a drop target reports,
+// the drop target of a control, the drop source of a drag and the routine
+// that runs a drag of clip data.
 //
-// The platform's side (the drag loop and the delivery of drag events to a
-// window's target) is installed through `SetDragDropDriver`; without a
-// driver a drag ends at once with `daCancel` and targets are only recorded.
+// A drop target reads the drag's data once, at DragEnter, through the
+// format registry (ClipData_y.h) and reports text events when it yields no
+// URLs, URL events otherwise. The effect: with Ctrl held a copy if the
+// source allows it, else a move if the source allows it, else none; URLs are
+// always copied (Ctrl is added for them). Link effects are never chosen,
+// Shift plays no part. A callback that is not assigned refuses. Data that no
+// format can read refuses the drag quietly: no event, effect none, no error
+// crosses the drag loop.
+//
+// The drag loop is the platform's (Platform/Gui/DragDrop_y.h, which tests
+// replace with SetDragLoop). Main thread only.
 #pragma once
 
 #include <functional>
 
 #include "Platform/Gui/Controls_y.h"
+#include "Platform/Gui/DragDrop_y.h"
 #include "Windows/ClipData_y.h"
 
 enum TyDragDropActionType { daCancel, daCopy, daMove };
@@ -31,11 +40,102 @@ struct IyDragDropEvent : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IyDragDropEvent);
 
+// Events with a position (client coordinates of the control) and a text.
+#define Y_DRAG_TEXT_EVENT(Name, Guid)            \
+  struct Name : virtual IyDragDropEvent {        \
+    static constexpr TGUID IID = MakeGUID(Guid); \
+    virtual Integer getX() = 0;                  \
+    virtual Integer getY() = 0;                  \
+    virtual String getText() = 0;                \
+  };                                             \
+  Y_REGISTER_INTERFACE(Name)
+// Events with a position and URLs.
+#define Y_DRAG_URLS_EVENT(Name, Guid)            \
+  struct Name : virtual IyDragDropEvent {        \
+    static constexpr TGUID IID = MakeGUID(Guid); \
+    virtual Integer getX() = 0;                  \
+    virtual Integer getY() = 0;                  \
+    virtual TyArrayOfString getURLs() = 0;       \
+  };                                             \
+  Y_REGISTER_INTERFACE(Name)
+
+Y_DRAG_TEXT_EVENT(IyDragEnterTextEvent, "{5A0C2E71-8B39-4F16-A2D4-6E91C73B08F5}");
+Y_DRAG_TEXT_EVENT(IyDragOverTextEvent, "{91D7F4A2-0C65-4B83-9E1A-D25B8F3C4E60}");
+Y_DRAG_TEXT_EVENT(IyDropTextEvent, "{C4B81E3D-72A9-4F05-86DB-1A3E9F70C52B}");
+Y_DRAG_URLS_EVENT(IyDragEnterURLsEvent, "{2F6A9C18-D4E7-4B30-A951-87C0E2D6B34A}");
+Y_DRAG_URLS_EVENT(IyDragOverURLsEvent, "{E83B05D6-19FA-4C72-B4E8-5D60A1F93C27}");
+Y_DRAG_URLS_EVENT(IyDropURLsEvent, "{7D14C9A0-6E2B-4A58-93F1-C0B85E47D21F}");
+#undef Y_DRAG_TEXT_EVENT
+#undef Y_DRAG_URLS_EVENT
+
+struct IyDragLeaveTextEvent : virtual IyDragDropEvent {
+  static constexpr TGUID IID = MakeGUID("{A36E0F52-B81C-4D97-8A2F-4C19E6D07B83}");
+};
+Y_REGISTER_INTERFACE(IyDragLeaveTextEvent);
+struct IyDragLeaveURLsEvent : virtual IyDragDropEvent {
+  static constexpr TGUID IID = MakeGUID("{0E9B4D27-F35A-4C81-B6E0-92D7A1C58F46}");
+};
+Y_REGISTER_INTERFACE(IyDragLeaveURLsEvent);
+
+// One class per event type; the positioned ones hold action, position and
+// text or URLs, set once.
+template <class I, TyDragDropEventType Type>
+class CyDragPositionEvent : public CyObject, public virtual I {
+ public:
+  CyDragPositionEvent(TyDragDropActionType Action, Integer X, Integer Y) : _ActionType(Action), _X(X), _Y(Y) {}
+  TyDragDropActionType getActionType() override { return _ActionType; }
+  TyDragDropEventType getEventType() override { return Type; }
+  Integer getX() override { return _X; }
+  Integer getY() override { return _Y; }
+
+ private:
+  TyDragDropActionType _ActionType;
+  Integer _X, _Y;
+};
+
+template <class I, TyDragDropEventType Type>
+class CyDragTextEvent final : public CyDragPositionEvent<I, Type> {
+ public:
+  CyDragTextEvent(TyDragDropActionType Action, Integer X, Integer Y, String Text)
+      : CyDragPositionEvent<I, Type>(Action, X, Y), _Text(std::move(Text)) {}
+  String getText() override { return _Text; }
+
+ private:
+  String _Text;
+};
+
+template <class I, TyDragDropEventType Type>
+class CyDragURLsEvent final : public CyDragPositionEvent<I, Type> {
+ public:
+  CyDragURLsEvent(TyDragDropActionType Action, Integer X, Integer Y, TyArrayOfString URLs)
+      : CyDragPositionEvent<I, Type>(Action, X, Y), _URLs(std::move(URLs)) {}
+  TyArrayOfString getURLs() override { return _URLs; }
+
+ private:
+  TyArrayOfString _URLs;
+};
+
+template <class I, TyDragDropEventType Type>
+class CyDragLeaveEvent final : public CyObject, public virtual I {
+ public:
+  TyDragDropActionType getActionType() override { return daCancel; }
+  TyDragDropEventType getEventType() override { return Type; }
+};
+
+using CyDragEnterTextEvent = CyDragTextEvent<IyDragEnterTextEvent, ddDragEnterText>;
+using CyDragOverTextEvent = CyDragTextEvent<IyDragOverTextEvent, ddDragOverText>;
+using CyDropTextEvent = CyDragTextEvent<IyDropTextEvent, ddDropText>;
+using CyDragEnterURLsEvent = CyDragURLsEvent<IyDragEnterURLsEvent, ddDragEnterURLs>;
+using CyDragOverURLsEvent = CyDragURLsEvent<IyDragOverURLsEvent, ddDragOverURLs>;
+using CyDropURLsEvent = CyDragURLsEvent<IyDropURLsEvent, ddDropURLs>;
+using CyDragLeaveTextEvent = CyDragLeaveEvent<IyDragLeaveTextEvent, ddDragLeaveText>;
+using CyDragLeaveURLsEvent = CyDragLeaveEvent<IyDragLeaveURLsEvent, ddDragLeaveURLs>;
+
 struct IyDropTarget;
 using TyDropTargetDragDropEvent =
     std::function<void(IyDropTarget* Sender, IyDragDropEvent* DragDropEvent, bool& Accept)>;
 
-struct IyDropTarget : virtual IyObject {
+struct IyDropTarget : virtual IyObject, public IDropTarget {
   static constexpr TGUID IID = MakeGUID("{47A9D2E6-1B35-4C80-A7F4-E3968C0B5D21}");
   virtual TyDropTargetDragDropEvent getOnDragDrop() = 0;
   virtual void setOnDragDrop(TyDropTargetDragDropEvent OnDragDrop) = 0;
@@ -47,30 +147,47 @@ Y_REGISTER_INTERFACE(IyDropTarget);
 class CyDropTarget : public CyObject, public virtual IyDropTarget {
  public:
   explicit CyDropTarget(TWinControl* WinControl) : _WinControl(WinControl) {}
+  HRESULT DragEnter(IDataObject* DataObject, DWORD KeyState, TPoint Point, DWORD& Effect) override;
+  HRESULT DragOver(DWORD KeyState, TPoint Point, DWORD& Effect) override;
+  HRESULT DragLeave() override;
+  HRESULT Drop(IDataObject* DataObject, DWORD KeyState, TPoint Point, DWORD& Effect) override;
   TyDropTargetDragDropEvent getOnDragDrop() override { return _OnDragDrop; }
   void setOnDragDrop(TyDropTargetDragDropEvent OnDragDrop) override { _OnDragDrop = std::move(OnDragDrop); }
   void DragDrop(IyDragDropEvent* DragDropEvent, bool& Accept) override;
+  // The effect for the key state among the allowed ones.
+  virtual DWORD ChooseEffect(DWORD KeyState, DWORD Effect);
   TWinControl* getWinControl() const { return _WinControl; }
+  // What the current drag carries (nil before the first, empty when it
+  // could not be read).
+  Ref<IyClipData> getClipData() const { return _ClipData; }
 
  private:
+  // Runs one positioned event; answers the effect (none when refused).
+  DWORD Deliver(bool Enter, bool Drop, DWORD KeyState, TPoint Point, DWORD Effect);
+  Ref<IyClipData> _ClipData;
+  bool _Readable = false;
   TWinControl* _WinControl;
   TyDropTargetDragDropEvent _OnDragDrop;
 };
 
-// Runs a drag of the clip data; answers what the drop did.
+// The data object and drop source of one drag of clip data.
+class CyDropSource final : public CyObject, public IDataObject, public IDropSource {
+ public:
+  explicit CyDropSource(const Ref<IyClipData>& ClipData) : _ClipData(ClipData) {}
+  HRESULT GetData(const tagFORMATETC& Format, tagSTGMEDIUM& Medium) override;
+  HRESULT QueryGetData(const tagFORMATETC& Format) override;
+  std::vector<tagFORMATETC> EnumFormatEtc() override;
+  // Escape cancels; the left button released drops.
+  HRESULT QueryContinueDrag(bool EscapePressed, DWORD KeyState) override;
+  HRESULT GiveFeedback(DWORD) override { return DRAGDROP_S_USEDEFAULTCURSORS; }
+
+ private:
+  Ref<IyClipData> _ClipData;
+};
+
+// Runs a drag of the clip data (copy and move allowed); answers what the
+// drop did.
 TyDragDropActionType DoDragDropClipData(IyClipData* ClipData);
 
-constexpr HRESULT DRAGDROP_E_NOTREGISTERED = static_cast<HRESULT>(0x80040100u);
-constexpr HRESULT DRAGDROP_E_ALREADYREGISTERED = static_cast<HRESULT>(0x80040101u);
-constexpr HRESULT DRAGDROP_E_INVALIDHWND = static_cast<HRESULT>(0x80040102u);
-HRESULT RegisterDragDrop(HWND Window, IyDropTarget* Target);
-HRESULT RevokeDragDrop(HWND Window);
-// The target registered for a window (nil when none).
+// The control base's target of a window (nil when none).
 Ref<IyDropTarget> RegisteredDropTarget(HWND Window);
-
-struct TyDragDropDriver {
-  std::function<TyDragDropActionType(IyClipData*)> DoDragDrop;
-  std::function<void(HWND, IyDropTarget*)> TargetRegistered;
-  std::function<void(HWND)> TargetRevoked;
-};
-void SetDragDropDriver(TyDragDropDriver Driver);

@@ -210,15 +210,19 @@ bool TWinControlW::CheckOLEActiveDragDropPending(Integer X, Integer Y) {
   if (!(Left && !Other && Far)) return true;
   _OLEActiveDragDropDuring = true;
   Ref<IyClipData> Data = _OLEActiveDragDropClipData;
+  // The drag loop is nested: the control may be destroyed before it ends,
+  // and then nothing of it may be touched afterwards.
+  const std::weak_ptr<int> Alive = _Life;
   try {
     StartOLEActiveDragDrop(X, Y, Data.get());
     const TyDragDropActionType Action = DoDragDropClipData(Data.get());
+    if (Alive.expired()) return true;
     EndOLEActiveDragDrop(X, Y, Data.get(), Action);
   } catch (...) {
-    EndOLEActiveDragDropPending(X, Y);
+    if (!Alive.expired()) EndOLEActiveDragDropPending(X, Y);
     throw;
   }
-  EndOLEActiveDragDropPending(X, Y);
+  if (!Alive.expired()) EndOLEActiveDragDropPending(X, Y);
   return true;
 }
 

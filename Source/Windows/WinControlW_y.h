@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "Drawing/Canvas_xI.h"
 #include "Windows/DragDrop_y.h"
@@ -201,4 +202,7 @@ class TWinControlW : public TWinControlVirtual {
   bool _CharWidthFixed = false;
   Integer _XMouse = -1, _YMouse = -1;
   Ref<IyDropTarget> _DropTarget;
+  // Expires with the control: a drag loop's caller learns whether the
+  // control survived the nested loop.
+  std::shared_ptr<int> _Life = std::make_shared<int>(0);
 };

@@ -304,11 +304,11 @@ TEST_F(WinControlW, DragStartsOnlyWithDataAndPastTheThreshold) {
   C->OnDragOLEEnd = [&](TWinControlW*, Integer, Integer, IyClipData*, TyDragDropActionType A) {
     Events.push_back("end " + std::to_string(A));
   };
-  SetDragDropDriver(TyDragDropDriver{[&](IyClipData*) {
-                                       Events.push_back("drag");
-                                       return daMove;
-                                     },
-                                     nullptr, nullptr});
+  SetDragLoop([&](IDataObject*, IDropSource*, DWORD, DWORD* Effect) {
+    Events.push_back("drag");
+    *Effect = DROPEFFECT_MOVE;
+    return DRAGDROP_S_DROP;
+  });
   const Integer T = DragThreshold();
   Mouse(0, 1, TPoint{10, 10});
   EXPECT_TRUE(C->getIsPendingOLEActiveDragDrop());
@@ -321,7 +321,7 @@ TEST_F(WinControlW, DragStartsOnlyWithDataAndPastTheThreshold) {
   EXPECT_FALSE(C->getIsPendingOLEActiveDragDrop());
   EXPECT_EQ(GetCapture(), nullptr);
   Mouse(1, 1, TPoint{10 + T + 1, 10});
-  SetDragDropDriver(TyDragDropDriver{});
+  SetDragLoop(nullptr);
 
   // A release before the threshold ends the pending state and the capture.
   Mouse(0, 1, TPoint{10, 10});

@@ -8,9 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
 
 #include "App/Startup/Startup.h"
 #include "DisplayServer.h"
@@ -64,7 +69,33 @@ static void StopServer() {
   Server = 0;
 }
 
+// Another program on the same display, for the clipboard tests (started by
+// the tests as this binary with --clipboard-helper):
+//   copy TEXT  puts TEXT on the clipboard, writes "ready" and serves it
+//              until another program takes the clipboard (at most 30 s);
+//   paste      writes the clipboard's text (UTF-8) and ends.
+static int ClipboardHelper(int argc, char** argv) {
+  const std::string Mode = argc > 2 ? argv[2] : "";
+  QGuiApplication App(argc, argv);
+  QClipboard* C = QGuiApplication::clipboard();
+  if (Mode == "paste") {
+    const QByteArray Text = C->text().toUtf8();
+    fwrite(Text.constData(), 1, static_cast<size_t>(Text.size()), stdout);
+    return 0;
+  }
+  if (Mode != "copy" || argc < 4) return 2;
+  C->setText(QString::fromUtf8(argv[3]));
+  QObject::connect(C, &QClipboard::dataChanged, [&] {
+    if (!C->ownsClipboard()) App.quit();
+  });
+  QTimer::singleShot(30000, &App, &QCoreApplication::quit);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  return App.exec();
+}
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--clipboard-helper") == 0) return ClipboardHelper(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   bool Listing = false;
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;

@@ -13,7 +13,9 @@
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
+#include "Platform/Gui/TaskDialog_y.h"
 
 static std::unique_ptr<QApplication>& Application() {
   static std::unique_ptr<QApplication> App;
@@ -30,9 +32,13 @@ void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Option
   Application() = std::make_unique<QApplication>(argc, argv);
   SetDefaultFontSmoothing(Options.FontSmoothing);
   InstallEventLoop();
+  // Headless runs keep the headless host (tests install their own).
+  if (!Options.Headless) RegisterGuiUserInterfaceHost();
 }
 
 void StopGuiApplication() {
+  ReleaseHintWindow();
+  UnregisterGuiUserInterfaceHost();
   RemoveEventLoop();
   Application().reset();
 }

@@ -11,7 +11,8 @@ struct TyGuiStartOptions {
 };
 
 // Turns the platform's own high-DPI scaling off (the system scales by its
-// own rules) and creates the application. Call once, from main.
+// own rules) and creates the application; on a display it registers the
+// GUI's user-interface host (TaskDialog_y.h). Call once, from main.
 void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Options);
 void StopGuiApplication();
 bool GuiApplicationRunning();

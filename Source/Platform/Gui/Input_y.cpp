@@ -2,6 +2,8 @@
 // events into window messages.
 #include "Platform/Gui/Input_y.h"
 
+#include "Platform/Gui/Hints_y.h"
+
 #include <cstdlib>
 #include <QApplication>
 #include <QCursor>
@@ -284,6 +286,7 @@ static void DispatchKey(const TyKeyInput& K) {
   if (VK == VK_CONTROL) Input.Modifiers = K.Press ? Input.Modifiers | ssCtrl : Input.Modifiers & ~ssCtrl;
   if (VK == VK_MENU && K.QtKey == Qt::Key_Alt)
     Input.Modifiers = K.Press ? Input.Modifiers | ssAlt : Input.Modifiers & ~ssAlt;
+  if (K.Press) HintInputMessage(WM_KEYDOWN, VK);
   TWinControl* Target = FocusedControl();
   if (!Target || !Target->HandleAllocated()) return;
   const bool Alt = Input.Modifiers & ssAlt, Ctrl = Input.Modifiers & ssCtrl;
@@ -381,6 +384,14 @@ static void DeliverMouse(TyWindow* W, Integer Kind, TShiftState Button, TPoint P
   Input.Cursor = G;
   if (Kind == 0) Input.Buttons |= Button;
   if (Kind == 1) Input.Buttons &= ~Button;
+  // The mouse filters (hooks of popups) see the message first.
+  const int Which = Button == ssLeft ? 0 : Button == ssRight ? 1 : 2;
+  static const UINT Filtered[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSEMOVE},
+                                      {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE},
+                                      {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MOUSEMOVE}};
+  const UINT Msg = Filtered[Which][Kind];
+  if (FilterMouseMessage(Msg, G, W)) return;
+  HintInputMessage(Msg, MouseKeys());
   // Capture retargets to the capturing window.
   if (HWND C = GetCapture(); C && C != W && C->Control) {
     const TPoint O = C->Control->ClientOrigin();
@@ -391,7 +402,10 @@ static void DeliverMouse(TyWindow* W, Integer Kind, TShiftState Button, TPoint P
   TWinControl* Control = W->Control;
   const LPARAM Pos = MakeLParam(P.X, P.Y);
   if (Kind == 2) {
+    const uint64_t Serial = W->Serial;
     Control->Perform(WM_MOUSEMOVE, MouseKeys(), Pos);
+    // The move may have run a nested loop (a drag) in which the control went.
+    if (IsWindow(W) && W->Serial == Serial && W->Control == Control) HintMouseMove(Control, G);
     return;
   }
   const int Index = Button == ssLeft ? 0 : Button == ssRight ? 1 : 2;

@@ -42,6 +42,11 @@ class TyWindowWidget : public QWidget {
   void inputMethodEvent(QInputMethodEvent* Event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
   bool focusNextPrevChild(bool) override { return false; }
+  // Drags over a window with a registered drop target (DragDrop_y.cpp).
+  void dragEnterEvent(QDragEnterEvent* Event) override;
+  void dragMoveEvent(QDragMoveEvent* Event) override;
+  void dragLeaveEvent(QDragLeaveEvent* Event) override;
+  void dropEvent(QDropEvent* Event) override;
 };
 
 // One window scroll bar: the 32-bit record with the platform's rules, and

@@ -2,6 +2,7 @@
 #include "App/Startup/Startup.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "System/Wrappers64_y.h"
+#include "Windows/ClipData_y.h"
 #include "Windows/Form_y.h"
 
 void StartupUpToWindows() {
@@ -12,4 +13,6 @@ void StartupUpToWindows() {
   OnShutdown([] { SetWindowFunctions32(TyWindowFunctions32{}); });
   InstallDPIFunctions();
   OnShutdown([] { ReleaseDPIFunctions(); });
+  // The clipboard format registry is made on first use; it goes at the end.
+  OnShutdown([] { ReleaseClipFormats(); });
 }

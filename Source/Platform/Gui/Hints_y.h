@@ -1,0 +1,91 @@
+// Hints, popup windows and the application-wide mouse filter.
+//
+// Hints: when the mouse rests over a control that shows a hint for the hint
+// pause (500 ms), the control gets CM_HINTSHOW with the hint record (a
+// non-zero answer cancels), the application's show-hint event may change or
+// cancel it, and the hint window (one object of the hint window class, made
+// when first needed) measures the text and shows at the hint position below
+// the cursor, never taking the focus. The hint hides after the hide pause
+// (5000 ms), when the cursor leaves the record's cursor rectangle, and on a
+// key or click its window names (IsHintMsg). Turning the application's
+// hints off frees the hint window; a window freed while it handles one of
+// its own messages is released once that message is done. Times come from
+// the event loop's clock (virtual in tests).
+//
+// Popups: drop-downs and completion lists are stay-on-top tool windows that
+// never take the focus, so their host keeps the keyboard; hints are
+// tool-tip windows.
+//
+// The mouse filter stands in for thread mouse hooks: every filter sees each
+// mouse message before its window does (screen position, the window it
+// would reach) and may consume it.
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "Platform/Gui/Controls_y.h"
+
+// The class library's hint window: a top-level tool-tip window.
+class THintWindow : public TWinControl {
+ public:
+  explicit THintWindow(TWinControl* Owner = nullptr);
+  ~THintWindow() noexcept override;
+  // The rectangle (at 0, 0) the hint needs; the default is the text's
+  // extent in the window's font plus a margin.
+  virtual TRect CalcHintRect(Integer MaxWidth, const String& Hint, void* Data);
+  // Shows the hint in Rect (screen), 4 pixels taller at the bottom as the
+  // class library makes it.
+  virtual void ActivateHint(TRect Rect, const String& Hint);
+  // Whether a message hides the hint: keys, clicks and wheel turns.
+  virtual bool IsHintMsg(TMessage& Msg);
+  // Hides the window, then tells it with WM_SHOWWINDOW (0).
+  void ReleaseHint();
+  String Caption;
+
+ protected:
+  void CreateParams(TCreateParams& Params) override;
+  void CreateWnd() override;
+  void WndProc(TMessage& Message) override;
+  // Paints the hint; the default fills and writes the caption.
+  virtual void Paint(HDC DC);
+};
+
+using THintWindowClass = std::function<THintWindow*()>;
+using TShowHintEvent = std::function<void(String& HintStr, bool& CanShow, THintInfo& HintInfo)>;
+
+// The application's hint settings.
+struct TyApplicationHints {
+  Integer HintPause = 500;
+  Integer HintHidePause = 5000;
+  THintWindowClass HintWindowClass;  // nil: THintWindow
+  TShowHintEvent OnShowHint;
+};
+TyApplicationHints& ApplicationHints();
+bool ApplicationShowHint();
+// False hides and frees the hint window (released after the message it
+// may be handling); true allows hints again.
+void SetApplicationShowHint(bool Value);
+// The hint window shown now (nil when none is visible).
+THintWindow* ActiveHintWindow();
+// Hides a shown hint and forgets a pending one.
+void CancelHint();
+// Frees the hint window at once (the application's end).
+void ReleaseHintWindow();
+
+// Makes a control's window a popup: stay-on-top tool window without focus
+// (drop-downs) or tool-tip window (hints). Call after its window exists.
+enum TyPopupKind { pkDropDown, pkHint };
+void MakePopupWindow(TWinControl* Control, TyPopupKind Kind);
+
+// Mouse filters: answer true to consume the message.
+using TyMouseFilter = std::function<bool(UINT Msg, TPoint Screen, HWND Window)>;
+Integer AddMouseFilter(TyMouseFilter Filter);
+void RemoveMouseFilter(Integer ID);
+
+// From the input translation: filters (true: consumed) and the hint's
+// reaction to input.
+bool FilterMouseMessage(UINT Msg, TPoint Screen, HWND Window);
+void HintMouseMove(TWinControl* Control, TPoint Screen);
+void HintInputMessage(UINT Msg, WPARAM WParam);

@@ -1,0 +1,255 @@
+#include "Platform/Gui/TaskDialog_y.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "Platform/Gui/GuiApplication_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
+#include "System/ApplicationInfo_y.h"
+#include "System/Exceptions_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "System/UserInterfaceHost_y.h"
+#include "System/Utf_y.h"
+
+extern char** environ;
+
+namespace {
+
+std::mutex AnswererLock;
+TyTaskDialogAnswerer Answerer;
+
+TyTaskDialogAnswerer CurrentAnswerer() {
+  std::lock_guard<std::mutex> L(AnswererLock);
+  return Answerer;
+}
+
+QColor ColorOf(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
+
+// The dialog itself (main thread).
+Integer ShowDialog(const TyTaskDialogConfig& Config) {
+  if (!GuiApplicationRunning()) return 0;
+  QWidget* Owner = nullptr;
+  if (Config.Owner && IsWindow(Config.Owner)) Owner = Config.Owner->Widget ? Config.Owner->Widget->window() : nullptr;
+  else if (Config.FromMainThread) Owner = QApplication::activeWindow();
+  QDialog Dialog(Owner);
+  Dialog.setWindowTitle(ToQ(Config.WindowTitle));
+  Dialog.setWindowModality(Owner ? Qt::WindowModal : Qt::ApplicationModal);
+  if (Config.TextColor != TaskDialogPlatformColor || Config.FaceColor != TaskDialogPlatformColor) {
+    QPalette P = Dialog.palette();
+    if (Config.TextColor != TaskDialogPlatformColor) {
+      P.setColor(QPalette::WindowText, ColorOf(Config.TextColor));
+      P.setColor(QPalette::ButtonText, ColorOf(Config.TextColor));
+    }
+    if (Config.FaceColor != TaskDialogPlatformColor) {
+      P.setColor(QPalette::Window, ColorOf(Config.FaceColor));
+      P.setColor(QPalette::Button, ColorOf(Config.FaceColor));
+    }
+    Dialog.setPalette(P);
+  }
+  auto* Layout = new QVBoxLayout(&Dialog);
+  auto* Top = new QHBoxLayout;
+  Layout->addLayout(Top);
+  const QStyle::StandardPixmap Pixmaps[] = {QStyle::SP_CustomBase, QStyle::SP_MessageBoxCritical,
+                                            QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxInformation};
+  if (Config.MainIcon != tdiNone) {
+    auto* Icon = new QLabel(&Dialog);
+    Icon->setObjectName("icon");
+    Icon->setPixmap(Dialog.style()->standardIcon(Pixmaps[Config.MainIcon]).pixmap(32, 32));
+    Top->addWidget(Icon, 0, Qt::AlignTop);
+  }
+  auto* Texts = new QVBoxLayout;
+  Top->addLayout(Texts, 1);
+  if (!Config.MainInstruction.empty()) {
+    auto* Instruction = new QLabel(ToQ(Config.MainInstruction), &Dialog);
+    Instruction->setObjectName("instruction");
+    Instruction->setTextFormat(Qt::PlainText);
+    Texts->addWidget(Instruction);
+  }
+  auto* Content = new QLabel(&Dialog);
+  Content->setObjectName("content");
+  const QString Text = ToQ(Config.Content);
+  // Only texts with links are markup; everything else is shown as written.
+  if (Text.contains("<a ", Qt::CaseInsensitive)) {
+    Content->setTextFormat(Qt::RichText);
+    Content->setText(QString(Text).replace("\r\n", "<br>").replace('\n', "<br>"));
+  } else {
+    Content->setTextFormat(Qt::PlainText);
+    Content->setText(Text);
+  }
+  Content->setWordWrap(true);
+  Content->setTextInteractionFlags(Qt::TextBrowserInteraction);
+  Content->setOpenExternalLinks(false);
+  QObject::connect(Content, &QLabel::linkActivated,
+                   [](const QString& Link) { UserInterfaceHost().OpenURL(FromQ(Link)); });
+  Texts->addWidget(Content);
+  auto* Row = new QHBoxLayout;
+  Row->addStretch(1);
+  Layout->addLayout(Row);
+  Integer Answer = IDCANCEL;
+  bool First = true;
+  for (const TyTaskDialogButton& B : Config.Buttons) {
+    auto* Button = new QPushButton(ToQ(B.Caption), &Dialog);
+    Button->setProperty("taskDialogID", B.ID);
+    Button->setAutoDefault(First);
+    Button->setDefault(First);
+    if (First) Button->setFocus();
+    First = false;
+    const Integer ID = B.ID;
+    QObject::connect(Button, &QPushButton::clicked, [&Dialog, &Answer, ID] {
+      Answer = ID;
+      Dialog.done(QDialog::Accepted);
+    });
+    Row->addWidget(Button);
+  }
+  // Escape and closing the window reject: Cancel.
+  Dialog.exec();
+  return Answer;
+}
+
+}  // namespace
+
+TyTaskDialogAnswerer SetTaskDialogAnswerer(TyTaskDialogAnswerer New) {
+  std::lock_guard<std::mutex> L(AnswererLock);
+  TyTaskDialogAnswerer Old = std::move(Answerer);
+  Answerer = std::move(New);
+  return Old;
+}
+
+Integer TaskDialogIndirect(const TyTaskDialogConfig& Config) {
+  TyTaskDialogConfig C = Config;
+  C.FromMainThread = IsProcessMainThread();
+  if (!C.FromMainThread) C.Owner = nullptr;
+  Integer Answer = 0;
+  try {
+    InvokeAndWait([&] {
+      if (TyTaskDialogAnswerer A = CurrentAnswerer()) Answer = A(C);
+      else Answer = ShowDialog(C);
+    });
+  } catch (...) {
+    // A dialog that cannot be shown answers 0.
+    Answer = 0;
+  }
+  return Answer;
+}
+
+Integer ShowMessageTaskDialog(TyTaskDialogIcon Icon, bool Error, Integer Buttons, StringView Title, StringView Text,
+                              TColor TextColor, TColor FaceColor) {
+  const Integer Asked = Buttons & (1 | 2 | 4 | 8);
+  Buttons = Asked;
+  if (Error && (Buttons & 1)) Buttons = (Buttons & ~1) | 32;
+  static const struct {
+    Integer Flag, ID;
+    const char16_t* Caption;
+  } Table[] = {
+      {1, IDOK, u"OK"}, {2, IDYES, u"&Yes"}, {4, IDNO, u"&No"}, {8, IDCANCEL, u"Cancel"}, {32, IDCLOSE, u"Close"}};
+  TyTaskDialogConfig Config;
+  Config.WindowTitle = u" " + String(Title);
+  Config.MainIcon = Icon;
+  Config.Content = String(Text);
+  Config.TextColor = TextColor;
+  Config.FaceColor = FaceColor;
+  for (const auto& T : Table)
+    if (Buttons & T.Flag) Config.Buttons.push_back({T.ID, T.Caption});
+  Integer Answer = TaskDialogIndirect(Config);
+  if (Answer == IDCANCEL && (Asked == 1 || Asked == 2 || Asked == 4)) Answer = IDOK;
+  if (Error && Answer == IDCLOSE) Answer = IDOK;
+  return (Answer == IDOK || Answer == IDCANCEL || Answer == IDYES || Answer == IDNO) ? Answer : 0;
+}
+
+// --- The user-interface host -------------------------------------------------------
+
+namespace {
+
+TyTaskDialogIcon IconOf(TyMessageBoxKind Kind) {
+  return Kind == TyMessageBoxKind::Error ? tdiError : Kind == TyMessageBoxKind::Warning ? tdiWarning : tdiNone;
+}
+
+String ProductName() { return GetApplicationInfo()->getName(); }
+
+class TyGuiHost final : public IUserInterfaceHost {
+ public:
+  void MessageBoxOK(StringView Text, TyMessageBoxKind Kind) override {
+    ShowMessageTaskDialog(IconOf(Kind), Kind == TyMessageBoxKind::Error, 1, ProductName(), Text);
+  }
+
+  Integer ErrorBox(StringView Caption, StringView Instruction, StringView Content,
+                   const std::vector<TyErrorBoxButton>& Buttons) override {
+    TyTaskDialogConfig Config;
+    Config.WindowTitle = String(Caption);
+    Config.MainIcon = tdiError;
+    Config.MainInstruction = String(Instruction);
+    Config.Content = String(Content);
+    for (const TyErrorBoxButton& B : Buttons) Config.Buttons.push_back({B.ID, B.Caption});
+    const Integer Answer = TaskDialogIndirect(Config);
+    if (Answer == 0) throw QuillException(u"The error box could not be shown.");
+    for (const TyErrorBoxButton& B : Buttons)
+      if (B.ID == Answer) return Answer;
+    // Escape or closing: the first button, as when nobody can be asked.
+    return Buttons.empty() ? 0 : Buttons.front().ID;
+  }
+
+  Integer MessageBoxQuestion(StringView Text, TyMessageBoxKind Kind, Integer Buttons, Integer) override {
+    return ShowMessageTaskDialog(IconOf(Kind), Kind == TyMessageBoxKind::Error, Buttons, ProductName(), Text);
+  }
+
+  // Only the desktop's handler of web, mail and file addresses is started,
+  // with the URL as its one argument (no shell).
+  bool OpenURL(StringView URL) override {
+    const std::string U = CharToUTF8Lenient(URL);
+    const bool Allowed =
+        U.starts_with("http://") || U.starts_with("https://") || U.starts_with("mailto:") || U.starts_with("file:");
+    if (!Allowed) return false;
+    pid_t Child = 0;
+    const char* Argv[] = {"xdg-open", U.c_str(), nullptr};
+    if (posix_spawnp(&Child, "xdg-open", nullptr, nullptr, const_cast<char**>(Argv), environ) != 0) return false;
+    std::thread([Child] {
+      int Status = 0;
+      waitpid(Child, &Status, 0);
+    }).detach();
+    return true;
+  }
+
+  void SetBusyCursor(bool Busy) override {
+    PostToMainThread([Busy] {
+      if (!GuiApplicationRunning() || Busy == Shown) return;
+      Shown = Busy;
+      if (Busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+      else QApplication::restoreOverrideCursor();
+    });
+  }
+
+  bool IsMainThread() override { return IsProcessMainThread(); }
+
+ private:
+  static inline bool Shown = false;
+};
+
+TyGuiHost GuiHost;
+IUserInterfaceHost* Previous = nullptr;
+std::atomic<bool> Registered{false};
+
+}  // namespace
+
+void RegisterGuiUserInterfaceHost() {
+  if (Registered.exchange(true)) return;
+  Previous = SetUserInterfaceHost(&GuiHost);
+}
+
+void UnregisterGuiUserInterfaceHost() {
+  if (!Registered.exchange(false)) return;
+  // Only when nobody replaced it meanwhile.
+  if (&UserInterfaceHost() == &GuiHost) SetUserInterfaceHost(Previous);
+}

@@ -1,0 +1,73 @@
+// The task-dialog host: modal dialogs with a title, an icon, a text that may
+// hold links, and the caller's buttons in order (the first is the default).
+// Escape and closing the window answer IDCANCEL (2). A link opens its target
+// with the desktop's handler (through the user-interface host) and leaves
+// the dialog open. The text is drawn in the given colours (the theme's text
+// colour on its face colour), so black text follows a dark theme.
+//
+// Any thread may call: a worker's dialog is shown on the main thread through
+// InvokeAndWait, so the main thread must serve the dispatcher while it waits
+// for that worker (its loops and RunLoopUntil do). The answerer hook stands
+// in for the user in tests and headless runs: it gets every request (on the
+// main thread) and returns the answer.
+//
+// The user-interface host of the GUI (boxes, the terminator's error box,
+// opening URLs, the busy cursor) is built on this and registered while the
+// GUI application runs.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Platform/Gui/Messages_y.h"
+#include "System/Color_xT.h"
+
+constexpr Integer IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7, IDCLOSE = 8;
+
+// No colour of the caller's: the platform's own.
+constexpr TColor TaskDialogPlatformColor = static_cast<TColor>(0xFF000000u);
+
+enum TyTaskDialogIcon { tdiNone, tdiError, tdiWarning, tdiInformation };
+
+struct TyTaskDialogButton {
+  Integer ID = 0;
+  String Caption;
+};
+
+struct TyTaskDialogConfig {
+  // Nil: the active form on the main thread; no owner for a worker's call.
+  HWND Owner = nullptr;
+  String WindowTitle;
+  TyTaskDialogIcon MainIcon = tdiNone;
+  String MainInstruction;
+  // Plain text, or text with links as <a href="...">...</a>.
+  String Content;
+  std::vector<TyTaskDialogButton> Buttons;
+  // Text and face colours (0x00BBGGRR).
+  TColor TextColor = TaskDialogPlatformColor;
+  TColor FaceColor = TaskDialogPlatformColor;
+  // Filled by the host: the request came from the main thread.
+  bool FromMainThread = false;
+};
+
+// Shows the dialog and waits for it to close; answers the identifier of the
+// pressed button, IDCANCEL for Escape or closing, 0 when it cannot be shown.
+Integer TaskDialogIndirect(const TyTaskDialogConfig& Config);
+
+using TyTaskDialogAnswerer = std::function<Integer(const TyTaskDialogConfig& Config)>;
+// Replaces the dialogs (nil: real dialogs); answers the one before.
+TyTaskDialogAnswerer SetTaskDialogAnswerer(TyTaskDialogAnswerer Answerer);
+
+// The message box on a task dialog: the buttons of the set Buttons
+// (1 OK, 2 Yes, 4 No, 8 Cancel; other bits ignored) in the order OK, Yes,
+// No, Cancel, Close, captioned "OK", "&Yes", "&No", "Cancel", "Close"; an
+// error's OK is a Close button. Cancel (Escape) on a box whose only button
+// is OK, Yes or No answers OK; an error's Close answers OK. Answers 1, 2, 6
+// or 7, 0 for anything else.
+Integer ShowMessageTaskDialog(TyTaskDialogIcon Icon, bool Error, Integer Buttons, StringView Title, StringView Text,
+                              TColor TextColor = TaskDialogPlatformColor, TColor FaceColor = TaskDialogPlatformColor);
+
+// The user-interface host of the GUI (System/UserInterfaceHost_y.h); the
+// application's start registers it and its end takes it back.
+void RegisterGuiUserInterfaceHost();
+void UnregisterGuiUserInterfaceHost();
