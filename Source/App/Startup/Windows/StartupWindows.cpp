@@ -5,7 +5,7 @@
 #include "Windows/Form_y.h"
 
 void StartupUpToWindows() {
-  StartupUpToXMLProcessor();
+  StartupUpToTables();
   // 10. The stand-in's cursor and scroll-bar functions for the 64-bit
   //    wrappers, and the per-monitor DPI functions.
   RegisterGuiWindowFunctions();
