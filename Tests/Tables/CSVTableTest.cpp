@@ -8,22 +8,9 @@
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "Tables/TableCSV_y.h"
+#include "TablesTestSupport.h"
 
 namespace {
-
-// The table as text: rows between "[" and "]", cells separated by "|".
-String Show(const Ref<CyTableCSV>& T) {
-  String R;
-  for (Integer Row = 0; Row < T->getRowCount(); ++Row) {
-    R += u"[";
-    const Ref<IyTableRow> Cells = T->getRows(Row);
-    for (Integer C = 0; C < T->getColumnCount(); ++C) R += (C ? u"|" : u"") + Cells->getCells(C);
-    R += u"]";
-  }
-  return R;
-}
-
-std::string Narrow(StringView S) { return std::string(S.begin(), S.end()); }
 
 TEST(CSVTable, SplittingAndCells) {
   struct {
@@ -71,7 +58,7 @@ class CSVFile : public ::testing::Test {
  protected:
   Ref<IyURL> Write(const char* Name, const std::string& Bytes) {
     std::ofstream(Dir / Name, std::ios::binary) << Bytes;
-    return New<CyURL>(u"file://" + String((Dir / Name).string().begin(), (Dir / Name).string().end()));
+    return FileURL(Dir / Name);
   }
   TyTempFolder Dir;
 };
@@ -90,7 +77,7 @@ TEST_F(CSVFile, EncodingsAndMarks) {
 }
 
 TEST_F(CSVFile, FilesThatCannotBeRead) {
-  const Ref<IyURL> Missing = New<CyURL>(u"file://" + String(Dir.String().begin(), Dir.String().end()) + u"/none.csv");
+  const Ref<IyURL> Missing = FileURL(Dir / "none.csv");
   try {
     New<CyTableCSV>(Missing, u',', UTF8Encoding(), true);
     FAIL() << "no error";

@@ -9,16 +9,10 @@
 #include "Tables/ConvertTable_y.h"
 #include "Tables/ImportScenarioFiles_y.h"
 #include "XML/MSXML6_y.h"
+#include "TablesTestSupport.h"
 #include "XlsxWriter.h"
 
 namespace {
-
-std::string Narrow(StringView S) { return std::string(S.begin(), S.end()); }
-
-Ref<IyURL> FileURL(const std::filesystem::path& P) {
-  const std::string S = P.string();
-  return New<CyURL>(u"file://" + String(S.begin(), S.end()));
-}
 
 constexpr StringView CSVNamespace = u"http://tavrix.invalid/settings/CSV2XMLScenarios";
 

@@ -93,7 +93,7 @@ TEST(ScriptHost, EveryEvaluationIsBounded) {
 }
 
 TEST(ScriptHost, ScriptBlocksInTemplates) {
-  const Ref<IyTable> T = New<CyTableCSV>(String(u"n|v\n1|a\"b\n2|c\\d"), u'|');
+  const Ref<IyTable> T = New<CyTableCSV>(String(u"n|v\n1|a&b\n2|c\\d"), u'|');
   auto W = New<CyTableWriter>(T);
   W->setRowContainingHeaders(0);
   W->setRowDataStarts(1);

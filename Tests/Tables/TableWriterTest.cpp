@@ -67,15 +67,16 @@ TEST(TableWriter, ValuesAreInsertedAfterScriptsAndCutting) {
   EXPECT_EQ(Write(T, u"{repeat}[$column_1][$column_2]{endrepeat}"), u"[{script}1{endscript}][{repeat}]");
   EXPECT_EQ(Write(T, u"{repeat}$column_3{endrepeat}"), u"{script}1{endscript}");
   EXPECT_EQ(Write(T, u"{repeat}$column_4{endrepeat}"), u"1");
-  // Values holding "$" and texts where a variable could grow take the
-  // step-by-step path; both give the same as the replacements in turn.
+  // Where a replacement makes another variable out of the text around it,
+  // that one is replaced in its turn: "$column_1" + "_unescaped" is the raw
+  // variable, "$i" + "ndex" the index.
   const Ref<IyTable> U = TableOf(u"2|_unescaped|x");
-  EXPECT_EQ(Write(U, u"{repeat}$column_1$column_2{endrepeat}"), u"2_unescaped");
-  EXPECT_EQ(Write(U, u"{repeat}$column_3$column_1$column_2{endrepeat}"), u"x2_unescaped");
+  EXPECT_EQ(Write(U, u"{repeat}$column_1$column_2{endrepeat}"), u"2");
+  EXPECT_EQ(Write(U, u"{repeat}$column_3$column_1$column_2{endrepeat}"), u"x2");
   const Ref<IyTable> V = TableOf(u"a|$column_1_unescaped");
   EXPECT_EQ(Write(V, u"{repeat}<$column_2>{endrepeat}"), u"<a>");
   const Ref<IyTable> W = TableOf(u"ndex|b");
-  EXPECT_EQ(Write(W, u"{repeat}$i$column_1{endrepeat}"), u"$indexndex");
+  EXPECT_EQ(Write(W, u"{repeat}$i$column_1{endrepeat}"), u"1");
 }
 
 TEST(TableWriter, RowSettings) {
@@ -101,8 +102,8 @@ TEST(TableWriter, RowSettings) {
 TEST(TableWriter, HeadersFallBackPerColumn) {
   const Ref<IyTable> T = TableOf(u"id||a&b\n1|2|3");
   EXPECT_EQ(Write(T, u"$header_1 $header_2 $header_3 $header_3_unescaped $header_4", 0),
-            u"id header_2 a&amp;b a&b $header_4\r\n");
-  EXPECT_EQ(Write(T, u"$header_1", -1), u"header_1\r\n");
+            u"id header_2 a&amp;b a&b $header_4");
+  EXPECT_EQ(Write(T, u"$header_1", -1), u"header_1");
 }
 
 TEST(TableWriter, DefaultTemplate) {

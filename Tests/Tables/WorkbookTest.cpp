@@ -10,27 +10,10 @@
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "Tables/Workbook_y.h"
+#include "TablesTestSupport.h"
 #include "XlsxWriter.h"
 
 namespace {
-
-std::string Narrow(StringView S) { return std::string(S.begin(), S.end()); }
-
-Ref<IyURL> FileURL(const std::filesystem::path& P) {
-  const std::string S = P.string();
-  return New<CyURL>(u"file://" + String(S.begin(), S.end()));
-}
-
-String Show(const Ref<IyTable>& T) {
-  String R;
-  for (Integer Row = 0; Row < T->getRowCount(); ++Row) {
-    R += u"[";
-    const Ref<IyTableRow> Cells = T->getRows(Row);
-    for (Integer C = 0; C < T->getColumnCount(); ++C) R += (C ? u"|" : u"") + Cells->getCells(C);
-    R += u"]";
-  }
-  return R;
-}
 
 // The workbook the ".xls" fixtures are made from: strings, numbers, dates,
 // empty and merged cells on a first sheet, a second sheet with one cell.
