@@ -22,7 +22,7 @@ import sys
 
 # The areas from the bottom layer up.
 LAYERS = [
-    "System", "Collections", "Text", "IO", "XML", "RemoteFS", "TextBuffer", "XMLFront", "Markup", "XPath31", "XMLSyntax", "XMLProcessor",
+    "System", "Collections", "Text", "IO", "XML", "RemoteFS", "TextBuffer", "XMLFront", "Markup", "XPath31", "XMLSyntax", "Settings", "XMLProcessor",
     "Tables",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",

@@ -18,6 +18,7 @@ ILockFiles& LockFiles() {
 }  // namespace
 
 ILockFiles* SetLockFiles(ILockFiles* F) noexcept { return Files.Set(F); }
+ILockFiles& RegisteredLockFiles() { return LockFiles(); }
 
 // One open lock file of a name and the process's re-entrant lock over it.
 struct TyNamedLock {

@@ -43,12 +43,20 @@ class ILockFiles {
   virtual int Open(const std::string& Path) = 0;
   // Waits until this handle holds the lock alone.
   virtual void Lock(int Handle) = 0;
+  // Waits until this handle holds the lock shared: any number of shared
+  // holders, none alone.
+  virtual void LockShared(int Handle) = 0;
+  // Takes the lock alone when no other handle holds it in any way; answers
+  // false at once otherwise.
+  virtual bool TryLock(int Handle) = 0;
   virtual void Unlock(int Handle) noexcept = 0;
   virtual void Close(int Handle) noexcept = 0;
 };
 // Registers Files (nil: none; a CyMutex then raises); answers the lock
 // files registered before.
 ILockFiles* SetLockFiles(ILockFiles* Files) noexcept;
+// The registered lock files; raises QuillException when none are.
+ILockFiles& RegisteredLockFiles();
 
 struct TyNamedLock;
 

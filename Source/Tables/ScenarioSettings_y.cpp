@@ -1,12 +1,13 @@
 #include "Tables/ScenarioSettings_y.h"
 
-#include "System/Exceptions_y.h"
+#include "Settings/MSXMLHexCoder_y.h"
+#include "Settings/SettingsBlock_y.h"
+#include "Settings/Settings_y.h"
 
-// Until the settings service is linked in, the scenario files cannot be
-// opened and texts are stored as they are.
 Ref<IXMLDOMNode> OpenScenarioRoot(StringView FileName) {
-  throw QuillException(u"The settings file \"%s\" cannot be opened.", {String(FileName)});
+  const String Root = FileName == u"CSV2XMLScenarios.xml" ? u"/VX:csv_to_xml_scenarios" : u"/VX:excel_to_xml_scenarios";
+  return GetSettings()->Open(FileName, false)->Open(Root);
 }
 
-String EscapeSettingsValue(StringView Value) { return String(Value); }
-String UnescapeSettingsValue(StringView Text) { return String(Text); }
+String EscapeSettingsValue(StringView Value) { return CyMSXMLHexEncoder::Encode(Value); }
+String UnescapeSettingsValue(StringView Text) { return CyMSXMLHexDecoder::Decode(Text); }

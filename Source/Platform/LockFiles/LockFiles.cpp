@@ -49,6 +49,17 @@ class TyLockFiles final : public ILockFiles {
   }
 
   void Lock(int Handle) override { LockFileExclusive(Handle); }
+  void LockShared(int Handle) override {
+    while (flock(Handle, LOCK_SH) != 0)
+      if (errno != EINTR) throw QuillException(static_cast<Integer>(errno));
+  }
+  bool TryLock(int Handle) override {
+    while (flock(Handle, LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return false;
+      if (errno != EINTR) throw QuillException(static_cast<Integer>(errno));
+    }
+    return true;
+  }
   void Unlock(int Handle) noexcept override { flock(Handle, LOCK_UN); }
   void Close(int Handle) noexcept override { close(Handle); }
 };

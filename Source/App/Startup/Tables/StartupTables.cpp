@@ -3,6 +3,7 @@
 #include "App/Startup/Startup.h"
 #include "Platform/FreeXL/FreeXLReader.h"
 #include "Platform/Script/DuktapeEngine.h"
+#include "Tables/ImportScenarioFiles_y.h"
 
 void StartupUpToTables() {
   StartupUpToXMLProcessor();
@@ -12,4 +13,7 @@ void StartupUpToTables() {
   // 11. The reader of binary workbooks.
   RegisterFreeXLReader();
   OnShutdown([] { UnregisterFreeXLReader(); });
+  // 12. The scenario stores are made on first use; they let go of their
+  //     settings documents before the settings service goes.
+  OnShutdown([] { ReleaseImportScenarios(); });
 }

@@ -6,7 +6,7 @@
 
 void StartupUpToWindows() {
   StartupUpToTables();
-  // 10. The stand-in's cursor and scroll-bar functions for the 64-bit
+  // 13. The stand-in's cursor and scroll-bar functions for the 64-bit
   //    wrappers, and the per-monitor DPI functions.
   RegisterGuiWindowFunctions();
   OnShutdown([] { SetWindowFunctions32(TyWindowFunctions32{}); });

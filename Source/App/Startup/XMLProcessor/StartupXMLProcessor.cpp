@@ -4,7 +4,7 @@
 #include "XMLProcessor/XMLCatalogResolver_y.h"
 
 void StartupUpToXMLProcessor() {
-  StartupUpToXPath31();
+  StartupUpToSettings();
   // 8. The DOM helper of the engine's nodes.
   RegisterMSXMLDOMHelper();
   OnShutdown([] { UnregisterMSXMLDOMHelper(); });

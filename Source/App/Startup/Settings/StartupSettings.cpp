@@ -1,0 +1,16 @@
+// The settings layer's start-up.
+#include "App/Startup/Startup.h"
+#include "Settings/ApplicationCounter_y.h"
+#include "Settings/Settings_y.h"
+#include "Settings/XMLDOMNodeViews_y.h"
+
+void StartupUpToSettings() {
+  StartupUpToXPath31();
+  // 8. The settings service is made on first use (the project is chosen by
+  //    the program's start-up); shut-down drops it and its blocks unsaved.
+  OnShutdown([] {
+    ReleaseSettings();
+    ReleaseApplicationCounter();
+    ClearSettingsDeclarations();
+  });
+}

@@ -1,0 +1,150 @@
+// The node views over settings documents: atoms and objects with the
+// escape, list views whose row shapes come from the shipped schemas (the
+// two kinds of "file" rows of "Workspace.xml"), lists without a
+// declaration, and complex fields from a schema of the test's own.
+#include <gtest/gtest.h>
+
+#include "Settings/MSXMLHexCoder_y.h"
+#include "Settings/SettingsLoader_y.h"
+#include "Settings/XMLDOMNodeViews_y.h"
+#include "SettingsTestSupport.h"
+
+namespace {
+
+Ref<IXMLDOMDocument2> Shipped(StringView Name) { return CySettingsLoader::LoadSettings(SettingsDefaultsURL(), Name); }
+
+TEST(XMLDOMNodeViews, AnAtomReadsAndWritesTheEscapedText) {
+  const Ref<IXMLDOMDocument2> D = Shipped(u"Preferences.xml");
+  const Ref<CyXMLDOMNodeAtom> Font = New<CyXMLDOMNodeAtom>(D->selectSingleNode(u"//VX:font/VX:name"));
+  EXPECT_EQ(Font->getValue(), u"DejaVu Sans Mono");
+  Integer Changes = 0;
+  Font->setOnChange(TyChangeEvent([](void* C) { ++*static_cast<Integer*>(C); }, &Changes));
+  // An element without text gets its text node; each write fires.
+  const Ref<IXMLDOMNode> Empty = D->selectSingleNode(u"//VX:update/VX:latest_version");
+  const Ref<CyXMLDOMNodeAtom> Version = New<CyXMLDOMNodeAtom>(Empty);
+  EXPECT_EQ(Version->getValue(), u"");
+  Version->setValue(u"22 beta");
+  EXPECT_EQ(Empty->Get_text(), u"22~0020beta");
+  Font->setValue(u"DejaVu Sans Mono");
+  Font->setValue(u"DejaVu Sans Mono");
+  EXPECT_EQ(Changes, 2);
+  EXPECT_EQ(New<CyXMLDOMNodeAtom>(nullptr)->getValue(), u"");
+}
+
+TEST(XMLDOMNodeViews, AnObjectNamesTheChildElements) {
+  const Ref<IXMLDOMDocument2> D = Shipped(u"Workspace.xml");
+  const Ref<CyXMLDOMNodeObject> Find = New<CyXMLDOMNodeObject>(D->selectSingleNode(u"/VX:workspace/VX:find"));
+  Integer Where = 9;
+  EXPECT_TRUE(Find->Find(u"wrap_around", Where));
+  EXPECT_EQ(Where, 2);
+  EXPECT_FALSE(Find->Find(u"Wrap_Around", Where));
+  EXPECT_EQ(Where, -1);
+  EXPECT_EQ(Find->getProperties(u"wrap_around"), u"true");
+  Find->setProperties(u"match_case", u"true");
+  EXPECT_EQ(D->selectSingleNode(u"//VX:find/VX:match_case")->Get_text(), u"true");
+  EXPECT_THROW(Find->getProperties(u"missing"), EAssertionFailed);
+}
+
+TEST(XMLDOMNodeViews, RowShapesComeFromTheSchemaByPath) {
+  const Ref<IXMLDOMDocument2> D = Shipped(u"Workspace.xml");
+  const Ref<CyXMLDOMNodeList> History = New<CyXMLDOMNodeList>(D->selectSingleNode(u"//VX:file_history"));
+  const Ref<CyXMLDOMNodeList> Group =
+      New<CyXMLDOMNodeList>(D->selectSingleNode(u"//VX:editor_groups/VX:editor_group_2"));
+  EXPECT_EQ(History->getCount1(), 4);
+  EXPECT_EQ(Group->getCount1(), 4);
+  History->InsertAtEnd({u"0", u"1:1", u"file:///a b.xml", u"3"});
+  Group->InsertAtBegin({u"0", u"1:1", u"file:///a.xml", u"/r"});
+  EXPECT_EQ(History->getValueByName(0, u"image_index"), u"3");
+  EXPECT_EQ(Group->getValueByName(0, u"xpath"), u"/r");
+  EXPECT_EQ(D->selectSingleNode(u"//VX:file_history/VX:file/VX:url")->Get_text(), u"file:///a~0020b.xml");
+  EXPECT_NE(D->selectSingleNode(u"//VX:editor_group_2/VX:file/VX:xpath"), nullptr);
+  // The document with the new rows is still valid.
+  EXPECT_EQ(D->validate()->Get_errorCode(), 0);
+  // One-column histories: rows of the schema's names.
+  const Ref<CyXMLDOMNodeList> Urls = New<CyXMLDOMNodeList>(D->selectSingleNode(u"//VX:file_url_history"));
+  Urls->setText(u"\n", u"x\ny\n");
+  EXPECT_EQ(Urls->getCount0(), 2);
+  EXPECT_EQ(D->selectSingleNode(u"//VX:file_url_history/VX:item[2]/VX:url")->Get_text(), u"y");
+}
+
+TEST(XMLDOMNodeViews, ListOperationsKeepTheirPromises) {
+  const Ref<IXMLDOMDocument2> D = Shipped(u"Servers.xml");
+  const Ref<CyXMLDOMNodeList> L = New<CyXMLDOMNodeList>(D->selectSingleNode(u"/VX:servers"));
+  for (StringView Name : {u"one", u"Two", u"three", u"four", u"five"})
+    L->InsertAtEnd({String(Name), u"ftps://h/", u"u", u"", u"true"});
+  Integer Where = -7;
+  EXPECT_FALSE(L->Find(u"two", Where, 0));
+  EXPECT_EQ(Where, -7);
+  EXPECT_TRUE(L->Find(u"Two", Where, 0));
+  EXPECT_EQ(Where, 1);
+  // A row with fewer values than fields is refused; nothing is inserted.
+  EXPECT_THROW(L->InsertAtEnd({u"six", u"x"}), QuillException);
+  EXPECT_EQ(L->getCount0(), 5);
+  const Ref<IyStringList> Copy = L->Clone();
+  L->Clear(2);
+  EXPECT_EQ(L->getCount0(), 2);
+  EXPECT_EQ(L->getValueByIndex(1, 0), u"Two");
+  EXPECT_EQ(Copy->getCount0(), 5) << "a clone is a copy";
+  Copy->InsertAtEnd({u"six", u"", u"", u"", u""});
+  EXPECT_EQ(Copy->getCount0(), 6);
+  EXPECT_EQ(L->getCount0(), 2);
+  // A field an old row lacks is made when it is read by name.
+  const Ref<IXMLDOMNode> Row = D->selectSingleNode(u"/VX:servers/VX:server[1]");
+  Row->removeChild(D->selectSingleNode(u"/VX:servers/VX:server[1]/VX:passive"));
+  EXPECT_EQ(L->getValueByName(0, u"passive"), u"");
+  EXPECT_NE(D->selectSingleNode(u"/VX:servers/VX:server[1]/VX:passive"), nullptr);
+}
+
+TEST(XMLDOMNodeViews, AListWithoutADeclarationCountsItsFirstRow) {
+  const Ref<IXMLDOMDocument2> D = XMLEngine()->CreateDocument(false);
+  ASSERT_TRUE(D->loadXML(u"<r><l/><m><a><x>1</x><y>2</y><z>3</z></a></m></r>"));
+  EXPECT_EQ(New<CyXMLDOMNodeList>(D->selectSingleNode(u"/r/l"))->getCount1(), 0);
+  const Ref<CyXMLDOMNodeList> M = New<CyXMLDOMNodeList>(D->selectSingleNode(u"/r/m"));
+  EXPECT_EQ(M->getCount1(), 3);
+  EXPECT_EQ(M->getValueByIndex(0, 2), u"3");
+  EXPECT_THROW(M->InsertAtEnd({u"a", u"b", u"c"}), QuillException);
+}
+
+// A schema of the test's own with a complex column.
+class XMLDOMNodeViewsComplex : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ClearSettingsDeclarations();
+    WriteBytes(Dir / "Custom.xsd",
+               "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns='http://tavrix.invalid/settings/Custom' "
+               "targetNamespace='http://tavrix.invalid/settings/Custom' elementFormDefault='qualified'>"
+               "<xs:element name='custom'><xs:complexType><xs:sequence>"
+               "<xs:element name='row' minOccurs='0' maxOccurs='unbounded'><xs:complexType><xs:sequence>"
+               "<xs:element name='name' type='xs:string'/>"
+               "<xs:element name='value'><xs:complexType><xs:sequence>"
+               "<xs:element name='b' type='xs:string' minOccurs='0' maxOccurs='unbounded'/>"
+               "</xs:sequence></xs:complexType></xs:element>"
+               "</xs:sequence></xs:complexType></xs:element>"
+               "</xs:sequence><xs:attribute name='version' type='xs:string' fixed='1'/></xs:complexType></xs:element>"
+               "</xs:schema>");
+    WriteBytes(Dir / "Custom.xml",
+               SettingsText("Custom", "custom", "<row><name>n</name><value><b>x</b></value></row>"));
+  }
+  void TearDown() override { ClearSettingsDeclarations(); }
+
+  TyTempFolder Dir;
+  TyDefaultsScope Scope{Dir.Path()};
+};
+
+TEST_F(XMLDOMNodeViewsComplex, ComplexFieldsReadAsMarkupAndRefuseWhatDoesNotParse) {
+  const Ref<IXMLDOMDocument2> D = CySettingsLoader::LoadSettings(SettingsDefaultsURL(), u"Custom.xml");
+  const Ref<CyXMLDOMNodeList> L = New<CyXMLDOMNodeList>(D->selectSingleNode(u"/VX:custom"));
+  EXPECT_EQ(L->getValueByName(0, u"value"), u"<b>x</b>");
+  L->setValueByName(0, u"value", u"<b>y</b><b>z</b>");
+  EXPECT_EQ(D->selectNodes(u"/VX:custom/VX:row/VX:value/VX:b")->Get_length(), 2);
+  EXPECT_EQ(D->validate()->Get_errorCode(), 0);
+  // Blanks between attributes are escaped and no longer parse: refused,
+  // the field keeps its content.
+  EXPECT_THROW(L->setValueByName(0, u"value", u"<b a='1' c='2'>w</b>"), QuillException);
+  EXPECT_EQ(L->getValueByName(0, u"value"), u"<b>y</b><b>z</b>");
+  L->InsertAtEnd({u"m", u"<b>q</b>"});
+  EXPECT_EQ(L->getValueByName(1, u"value"), u"<b>q</b>");
+  EXPECT_EQ(L->getValueByName(1, u"name"), u"m");
+}
+
+}  // namespace
