@@ -57,8 +57,8 @@ std::string MakeCSV(int Shape, int Rows) {
 const std::string& CSVFile(int Shape) {
   static std::string Paths[ShapeCount];
   if (Paths[Shape].empty()) {
-    Paths[Shape] = (std::filesystem::temp_directory_path() / ("tavrix-bench-tables-" + std::to_string(Shape) + ".csv"))
-                       .string();
+    Paths[Shape] =
+        (std::filesystem::temp_directory_path() / ("tavrix-bench-tables-" + std::to_string(Shape) + ".csv")).string();
     std::ofstream(Paths[Shape], std::ios::binary) << MakeCSV(Shape, RowCount);
   }
   return Paths[Shape];
@@ -80,12 +80,23 @@ String Ours(const std::string& Path, StringView T, Integer MaxRows = -1) {
 void AppendEscaped(String& Out, const Char* P, const Char* End) {
   for (; P < End; ++P) {
     switch (*P) {
-      case u'&': Out += u"&amp;"; break;
-      case u'<': Out += u"&lt;"; break;
-      case u'>': Out += u"&gt;"; break;
-      case u'"': Out += u"&quot;"; break;
-      case u'\'': Out += u"&apos;"; break;
-      default: Out += *P;
+      case u'&':
+        Out += u"&amp;";
+        break;
+      case u'<':
+        Out += u"&lt;";
+        break;
+      case u'>':
+        Out += u"&gt;";
+        break;
+      case u'"':
+        Out += u"&quot;";
+        break;
+      case u'\'':
+        Out += u"&apos;";
+        break;
+      default:
+        Out += *P;
     }
   }
 }
@@ -139,7 +150,9 @@ String Reference(const std::string& Path) {
         if (*H == u'"' && H + 1 < T && H[1] == u'"') ++H;
       }
     }
-    auto Put = [&](int K) { AppendEscaped(Out, Cells[size_t(K)].data(), Cells[size_t(K)].data() + Cells[size_t(K)].size()); };
+    auto Put = [&](int K) {
+      AppendEscaped(Out, Cells[size_t(K)].data(), Cells[size_t(K)].data() + Cells[size_t(K)].size());
+    };
     Out += u"\t<r a=\"";
     Put(0);
     Out += u"\" b=\"";

@@ -5,8 +5,8 @@
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
 #include "System/GUID_y.h"
-#include "System/StringCompare_y.h"
 #include "System/String_y.h"
+#include "System/StringCompare_y.h"
 #include "Tables/ScenarioSettings_y.h"
 
 namespace {
@@ -81,7 +81,7 @@ Int64 CyImportTableScenario::CompareToObject(const Ref<IyObject>& O) {
 void CyImportTableScenariosExtra::CreateRowDataEnds(const Ref<IXMLDOMNode>& Element) {
   if (Child(Element, u"row_data_ends")) return;
   const Ref<IXMLDOMNode> New = Element->Get_ownerDocument()->createNode(TyDOMVariant(Integer(NODE_ELEMENT)),
-                                                                         u"row_data_ends", Element->Get_namespaceURI());
+                                                                        u"row_data_ends", Element->Get_namespaceURI());
   if (Ref<IXMLDOMNode> Template = Child(Element, u"template"))
     Element->insertBefore(New, TyDOMVariant(Ref<IyObject>(Template)));
   else Element->appendChild(New);
@@ -138,9 +138,7 @@ CyImportExcelScenario::CyImportExcelScenario(const Ref<IXMLDOMNode>& Element)
 Integer CyImportExcelScenario::getRowContainingHeaders() {
   return CyImportTableScenariosExtra::GetRowContainingHeaders(_XMLDOMNode);
 }
-Integer CyImportExcelScenario::getRowDataStarts() {
-  return CyImportTableScenariosExtra::GetRowDataStarts(_XMLDOMNode);
-}
+Integer CyImportExcelScenario::getRowDataStarts() { return CyImportTableScenariosExtra::GetRowDataStarts(_XMLDOMNode); }
 Integer CyImportExcelScenario::getRowDataEnds() { return CyImportTableScenariosExtra::GetRowDataEnds(_XMLDOMNode); }
 
 std::vector<Ref<IXMLDOMNode>> CyImportTableScenarios::Elements() {

@@ -55,8 +55,7 @@ CyJavaScript::CyJavaScript() {
 String CyJavaScript::Eval(StringView Expression, const Ref<IyFastStringAssoc>& Variables) {
   if (Variables) {
     const Integer Count = Variables->getCount();
-    for (Integer I = 0; I < Count; ++I)
-      _Context->SetGlobalString(Variables->getIDs(I), Variables->getValuesByIndex(I));
+    for (Integer I = 0; I < Count; ++I) _Context->SetGlobalString(Variables->getIDs(I), Variables->getValuesByIndex(I));
   }
   _Output->Clear();
   String Result, Error;

@@ -43,8 +43,8 @@ Ref<IyDelimiters> GetDelimiters() {
 CyDecodeInputStream::CyDecodeInputStream(const Ref<IyEncoding>& Encoding,
                                          const Ref<IyBufferedInputStream>& BufferedInputStream) {
   CyBOMDetector::RewindAndSkipBOM(BufferedInputStream);
-  _InputStream = New<CyInputStreamDecoder>(Encoding, BufferedInputStream, sLarge,
-                                           New<CyUTF8ToCharErrorHandler>(dbDontAsk));
+  _InputStream =
+      New<CyInputStreamDecoder>(Encoding, BufferedInputStream, sLarge, New<CyUTF8ToCharErrorHandler>(dbDontAsk));
 }
 
 CyTableCSV::CyTableCSV(const Ref<IyURL>& URL, Char Delimiter, const Ref<IyEncoding>& Encoding, bool MustBeValid) {

@@ -115,8 +115,7 @@ struct TyNames {
 };
 
 // Step 2 and 3 of the replacements on one text, one after the other.
-void SubstituteRow(String& Text, const TyNames& Names, const Ref<IyTableRow>& Row, Integer ColumnCount,
-                   Integer Index) {
+void SubstituteRow(String& Text, const TyNames& Names, const Ref<IyTableRow>& Row, Integer ColumnCount, Integer Index) {
   for (Integer N = ColumnCount; N >= 1; --N) {
     const size_t I = static_cast<size_t>(N - 1);
     if (Text.find(u'$') == String::npos) return;

@@ -12,8 +12,8 @@
 #include "Platform/Zip/ZipArchive.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
-#include "System/StringCompare_y.h"
 #include "System/String_y.h"
+#include "System/StringCompare_y.h"
 #include "System/Utf_y.h"
 #include "System/XMLDateTime_y.h"
 #include "XML/MSXML6_y.h"
@@ -62,7 +62,9 @@ class CySAXCollector : public CyObject, public virtual ISAXContentHandler {
   HRESULT endElement(StringView, StringView LocalName, StringView) override {
     return OnEnd ? Guard([&] { OnEnd(LocalName); }) : S_OK;
   }
-  HRESULT characters(StringView Chars) override { return OnText ? Guard([&] { OnText(Chars); }) : S_OK; }
+  HRESULT characters(StringView Chars) override {
+    return OnText ? Guard([&] { OnText(Chars); }) : S_OK;
+  }
   HRESULT ignorableWhitespace(StringView Chars) override { return characters(Chars); }
   HRESULT processingInstruction(StringView, StringView) override { return S_OK; }
   HRESULT skippedEntity(StringView) override { return S_OK; }
@@ -133,38 +135,70 @@ bool ParseCellReference(StringView Ref, Int64& Row, Int64& Column) {
 // The number format codes that the format identifiers below 50 stand for.
 StringView BuiltInFormat(Integer ID) {
   switch (ID) {
-    case 1: return u"0";
-    case 2: return u"0.00";
-    case 3: return u"#,##0";
-    case 4: return u"#,##0.00";
-    case 5: return u"\"$\"#,##0_);(\"$\"#,##0)";
-    case 6: return u"\"$\"#,##0_);[Red](\"$\"#,##0)";
-    case 7: return u"\"$\"#,##0.00_);(\"$\"#,##0.00)";
-    case 8: return u"\"$\"#,##0.00_);[Red](\"$\"#,##0.00)";
-    case 9: return u"0%";
-    case 10: return u"0.00%";
-    case 11: return u"0.00E+00";
-    case 12: return u"# ?/?";
-    case 13: return u"# ?\?/?\?";
-    case 14: return u"mm-dd-yy";
-    case 15: return u"d-mmm-yy";
-    case 16: return u"d-mmm";
-    case 17: return u"mmm-yy";
-    case 18: return u"h:mm AM/PM";
-    case 19: return u"h:mm:ss AM/PM";
-    case 20: return u"h:mm";
-    case 21: return u"h:mm:ss";
-    case 22: return u"m/d/yy h:mm";
-    case 37: return u"#,##0 ;(#,##0)";
-    case 38: return u"#,##0 ;[Red](#,##0)";
-    case 39: return u"#,##0.00;(#,##0.00)";
-    case 40: return u"#,##0.00;[Red](#,##0.00)";
-    case 45: return u"mm:ss";
-    case 46: return u"[h]:mm:ss";
-    case 47: return u"mmss.0";
-    case 48: return u"##0.0E+0";
-    case 49: return u"@";
-    default: return u"General";
+    case 1:
+      return u"0";
+    case 2:
+      return u"0.00";
+    case 3:
+      return u"#,##0";
+    case 4:
+      return u"#,##0.00";
+    case 5:
+      return u"\"$\"#,##0_);(\"$\"#,##0)";
+    case 6:
+      return u"\"$\"#,##0_);[Red](\"$\"#,##0)";
+    case 7:
+      return u"\"$\"#,##0.00_);(\"$\"#,##0.00)";
+    case 8:
+      return u"\"$\"#,##0.00_);[Red](\"$\"#,##0.00)";
+    case 9:
+      return u"0%";
+    case 10:
+      return u"0.00%";
+    case 11:
+      return u"0.00E+00";
+    case 12:
+      return u"# ?/?";
+    case 13:
+      return u"# ?\?/?\?";
+    case 14:
+      return u"mm-dd-yy";
+    case 15:
+      return u"d-mmm-yy";
+    case 16:
+      return u"d-mmm";
+    case 17:
+      return u"mmm-yy";
+    case 18:
+      return u"h:mm AM/PM";
+    case 19:
+      return u"h:mm:ss AM/PM";
+    case 20:
+      return u"h:mm";
+    case 21:
+      return u"h:mm:ss";
+    case 22:
+      return u"m/d/yy h:mm";
+    case 37:
+      return u"#,##0 ;(#,##0)";
+    case 38:
+      return u"#,##0 ;[Red](#,##0)";
+    case 39:
+      return u"#,##0.00;(#,##0.00)";
+    case 40:
+      return u"#,##0.00;[Red](#,##0.00)";
+    case 45:
+      return u"mm:ss";
+    case 46:
+      return u"[h]:mm:ss";
+    case 47:
+      return u"mmss.0";
+    case 48:
+      return u"##0.0E+0";
+    case 49:
+      return u"@";
+    default:
+      return u"General";
   }
 }
 
@@ -358,8 +392,7 @@ namespace {
 
 class CyExcelWorksheetRow : public CyObject, public virtual IyExcelWorksheetRow {
  public:
-  CyExcelWorksheetRow(const TyWorksheetCells::TyRow* Row, Integer ColumnCount)
-      : _Row(Row), _ColumnCount(ColumnCount) {}
+  CyExcelWorksheetRow(const TyWorksheetCells::TyRow* Row, Integer ColumnCount) : _Row(Row), _ColumnCount(ColumnCount) {}
   Integer getColumnCount() override { return _ColumnCount; }
   String getCells(Integer Column) override {
     if (!_Row) return String();

@@ -66,10 +66,13 @@ class CSVFile : public ::testing::Test {
 TEST_F(CSVFile, EncodingsAndMarks) {
   // A UTF-8 mark goes also when the file is read with a code page.
   const Ref<IyURL> UTF8 = Write("u.csv", "\xEF\xBB\xBF\xC3\xA9t\xC3\xA9,b\r\nc,d\r\n");
-  EXPECT_EQ(Show(New<CyTableCSV>(UTF8, u',', Encodings()->getEncodingByName(u"utf-8"), true)), u"[\u00e9t\u00e9|b][c|d]");
+  EXPECT_EQ(Show(New<CyTableCSV>(UTF8, u',', Encodings()->getEncodingByName(u"utf-8"), true)),
+            u"[\u00e9t\u00e9|b][c|d]");
   EXPECT_EQ(Show(New<CyTableCSV>(UTF8, u',', Encodings()->getEncodingByName(u"ISO-8859-1"), true)),
             u"[\u00c3\u00a9t\u00c3\u00a9|b][c|d]");
-  const Ref<IyURL> UTF16 = Write("w.csv", std::string("\xFF\xFE" "a\0;\0b\0", 8));
+  const Ref<IyURL> UTF16 = Write("w.csv", std::string("\xFF\xFE"
+                                                      "a\0;\0b\0",
+                                                      8));
   EXPECT_EQ(Show(New<CyTableCSV>(UTF16, u';', Encodings()->getEncodingByName(u"UTF-16LE"), true)), u"[a|b]");
   // Bytes that are no UTF-8 become U+FFFD in their own cell; no cell moves.
   const Ref<IyURL> Latin = Write("l.csv", "caf\xE9,x\n\xFF,y");

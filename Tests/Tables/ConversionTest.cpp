@@ -8,20 +8,19 @@
 #include "System/Exceptions_y.h"
 #include "Tables/ConvertTable_y.h"
 #include "Tables/ImportScenarioFiles_y.h"
-#include "XML/MSXML6_y.h"
 #include "TablesTestSupport.h"
 #include "XlsxWriter.h"
+#include "XML/MSXML6_y.h"
 
 namespace {
 
 constexpr StringView CSVNamespace = u"http://tavrix.invalid/settings/CSV2XMLScenarios";
 
 // A scenario file's root element in a document of its own.
-Ref<IXMLDOMNode> Root(StringView Content, StringView Name = u"csv_to_xml_scenarios",
-                      StringView NS = CSVNamespace) {
+Ref<IXMLDOMNode> Root(StringView Content, StringView Name = u"csv_to_xml_scenarios", StringView NS = CSVNamespace) {
   const Ref<IXMLDOMDocument2> Doc = XMLEngine()->CreateDocument(false);
-  const String Text = u"<" + String(Name) + u" xmlns=\"" + String(NS) + u"\" version=\"1\">" + String(Content) +
-                      u"</" + String(Name) + u">";
+  const String Text = u"<" + String(Name) + u" xmlns=\"" + String(NS) + u"\" version=\"1\">" + String(Content) + u"</" +
+                      String(Name) + u">";
   EXPECT_TRUE(Doc->loadXML(Text)) << Narrow(Text);
   return Doc->Get_documentElement();
 }
@@ -167,7 +166,8 @@ TEST_F(Conversion, FailuresOfTheInput) {
 
 TEST_F(Conversion, ExcelToXMLParameter) {
   TyXlsxWriter W;
-  W.Sheets.push_back({"Data", {{"A1", "id"}, {"B1", "when"}, {"A2", "7", "n"}, {"B2", "38868", "n", "yyyy-mm-dd"}}, {}, ""});
+  W.Sheets.push_back(
+      {"Data", {{"A1", "id"}, {"B1", "when"}, {"A2", "7", "n"}, {"B2", "38868", "n", "yyyy-mm-dd"}}, {}, ""});
   std::string Error;
   ASSERT_TRUE(W.Save((Dir / "in.xlsx").string(), Error)) << Error;
   auto Store = New<CyImportTableScenarios>(Root(u"", u"excel_to_xml_scenarios"), true);

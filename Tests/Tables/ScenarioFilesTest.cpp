@@ -52,8 +52,7 @@ TEST_F(ScenarioFiles, ScenariosAreSavedEscapedAndReadBack) {
   S->setRowDataStarts(0);
   S->setRowDataEnds(-1);
   S->setTemplate(u"<r>{repeat}\r\n<i>$column_2</i>\r\n{endrepeat}</r>");
-  const Ref<IyImportExcelScenario> X =
-      QueryOrRaise<IyImportExcelScenario>(GetImportExcelScenarios()->CreateScenario());
+  const Ref<IyImportExcelScenario> X = QueryOrRaise<IyImportExcelScenario>(GetImportExcelScenarios()->CreateScenario());
   X->setName(u"~ tilde");
   GetSettings()->SaveAll(true);
   const std::string Saved = ReadBytes(ProjectFile("CSV2XMLScenarios.xml"));
@@ -73,8 +72,7 @@ TEST_F(ScenarioFiles, ScenariosAreSavedEscapedAndReadBack) {
 }
 
 TEST_F(ScenarioFiles, ConversionByNameSavesTheResult) {
-  const Ref<IyImportCSVScenario> S =
-      QueryOrRaise<IyImportCSVScenario>(GetImportCSVScenarios()->CreateScenario());
+  const Ref<IyImportCSVScenario> S = QueryOrRaise<IyImportCSVScenario>(GetImportCSVScenarios()->CreateScenario());
   S->setName(u"tabs");
   S->setDelimiter(u'\t');
   S->setEncoding(u"UTF-8");

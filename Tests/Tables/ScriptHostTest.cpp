@@ -40,7 +40,8 @@ TEST(ScriptHost, OutputAndValue) {
       {u"'\\u00e9\\ud83d\\ude00'", u"\u00e9\U0001F600"},
       {u"write(1/3)", u"0.3333333333333333"},
   };
-  for (const auto& C : Cases) EXPECT_EQ(Eval(Host, C.Script), C.Expected) << std::string(C.Script.begin(), C.Script.end());
+  for (const auto& C : Cases)
+    EXPECT_EQ(Eval(Host, C.Script), C.Expected) << std::string(C.Script.begin(), C.Script.end());
 }
 
 TEST(ScriptHost, BlocksShareTheScopeButNotTheOutput) {
@@ -150,9 +151,9 @@ TEST(DispatchBridge, MembersByName) {
   EXPECT_EQ(D->_Count, 5);
   EXPECT_EQ(D->Invoke(IDs[0], {}, &Result, nullptr), S_OK);
   EXPECT_EQ(std::get<double>(Result), 5.0);
-  EXPECT_EQ(D->Invoke(IDs[1], {TyDispatchValue(String(u"a")), TyDispatchValue(true), TyDispatchValue(2.5)}, &Result,
-                      nullptr),
-            S_OK);
+  EXPECT_EQ(
+      D->Invoke(IDs[1], {TyDispatchValue(String(u"a")), TyDispatchValue(true), TyDispatchValue(2.5)}, &Result, nullptr),
+      S_OK);
   EXPECT_EQ(std::get<String>(Result), u"atrue2.5");
   EXPECT_EQ(D->Invoke(IDs[1], {}, nullptr, nullptr), S_OK);
   TyDispatchExcepInfo Info;

@@ -36,7 +36,8 @@ TEST(TableWriter, TemplateLanguage) {
       {u"x{repeat}y{endrepeat}z", u"xyyyz"},
       {u"{repeat}\r\n$column_1\r\n{endrepeat}\r\n", u"a\r\nb\r\nc\r\n"},
       // Blanks around a marker alone on its line go with the line break.
-      {u"<r>\r\n  {repeat}\t\r\n<i>$index</i>\r\n {endrepeat}\r\n</r>", u"<r>\r\n<i>1</i>\r\n<i>2</i>\r\n<i>3</i>\r\n</r>"},
+      {u"<r>\r\n  {repeat}\t\r\n<i>$index</i>\r\n {endrepeat}\r\n</r>",
+       u"<r>\r\n<i>1</i>\r\n<i>2</i>\r\n<i>3</i>\r\n</r>"},
       // Either marker may open or close a section.
       {u"{endrepeat}$(index){repeat}", u"123"},
       // An odd count of markers: everything once, markers as text, only
@@ -50,7 +51,8 @@ TEST(TableWriter, TemplateLanguage) {
       {u"{repeat}$COLUMN_1$Column_1_Unescaped{endrepeat}", u"aabbcc"},
       {u"{repeat}$column_2|{endrepeat}", u"$column_2|$column_2|$column_2|"},
   };
-  for (const auto& C : Cases) EXPECT_EQ(Write(ABC, C.Template), C.Expected) << std::string(C.Template.begin(), C.Template.end());
+  for (const auto& C : Cases)
+    EXPECT_EQ(Write(ABC, C.Template), C.Expected) << std::string(C.Template.begin(), C.Template.end());
   EXPECT_EQ(Write(ABC, u"x{repeat}y{endrepeat}z", -1, 0, -1, 0), u"xz");
 }
 

@@ -20,10 +20,18 @@ namespace {
 TyXlsxWriter SampleWorkbook() {
   TyXlsxWriter W;
   TyXlsxSheet People{"People", {}, {"C3:D3"}, ""};
-  People.Cells = {{"A1", "id"},       {"B1", "name"},       {"C1", "born"},          {"D1", "share"},
-                  {"A2", "1", "n"},   {"B2", "  Ann  "},    {"C2", "38868", "n", "yyyy-mm-dd"},
-                  {"D2", "0.125", "n", "0.0%"},             {"A3", "2", "n"},        {"B3", "B\u00f8b & Co"},
-                  {"C3", "merged"},   {"A5", "1234.56", "n", "#,##0.00"}};
+  People.Cells = {{"A1", "id"},
+                  {"B1", "name"},
+                  {"C1", "born"},
+                  {"D1", "share"},
+                  {"A2", "1", "n"},
+                  {"B2", "  Ann  "},
+                  {"C2", "38868", "n", "yyyy-mm-dd"},
+                  {"D2", "0.125", "n", "0.0%"},
+                  {"A3", "2", "n"},
+                  {"B3", "B\u00f8b & Co"},
+                  {"C3", "merged"},
+                  {"A5", "1234.56", "n", "#,##0.00"}};
   W.Sheets.push_back(People);
   W.Sheets.push_back({"Other", {{"C5", "last", "inlineStr"}}, {}, ""});
   return W;
@@ -151,12 +159,13 @@ TEST_F(Workbook, HostileWorkbooksEndInErrors) {
       {"reference", {}, u"cell reference \"1A\" is not valid"},
   };
   for (auto& C : Cases) C.Book.Sheets.push_back({"S", {{"A1", "x"}}, {}, ""});
-  Cases[0].Book.Sheets[0].RawSheetData = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" +
-                                         std::string(3 << 20, 'x') + "</t></is></c></row>";
+  Cases[0].Book.Sheets[0].RawSheetData =
+      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(3 << 20, 'x') + "</t></is></c></row>";
   Cases[1].Book.Sheets[0].RawSheetData = "<row r=\"1\"><c r=\"XFE1\" t=\"str\"><v>x</v></c></row>";
   Cases[2].Book.Sheets[0].RawSheetData = "<row r=\"1048577\"><c t=\"str\"><v>x</v></c></row>";
-  Cases[3].Book.Sheets[0].RawSheetData = "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>x</v></c></row>"
-                                         "<row r=\"1000\"><c r=\"XFD1000\" t=\"str\"><v>x</v></c></row>";
+  Cases[3].Book.Sheets[0].RawSheetData =
+      "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>x</v></c></row>"
+      "<row r=\"1000\"><c r=\"XFD1000\" t=\"str\"><v>x</v></c></row>";
   Cases[4].Book.Sheets[0].RawSheetData = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>";
   Cases[5].Book.OverrideParts["xl/sharedStrings.xml"] =
       "<!DOCTYPE sst [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><sst><si><t>&e;</t></si></sst>";

@@ -11,10 +11,10 @@
 #include "Platform/Zip/ZipArchive.h"
 
 struct TyXlsxCell {
-  std::string Ref;            // "B3"
-  std::string Value;          // the text, or the number as written in <v>
-  std::string Kind = "s";     // "s" shared string, "n" number, "inlineStr", "b", "e", "str"
-  std::string Format = "";    // a number format code; "" for General
+  std::string Ref;          // "B3"
+  std::string Value;        // the text, or the number as written in <v>
+  std::string Kind = "s";   // "s" shared string, "n" number, "inlineStr", "b", "e", "str"
+  std::string Format = "";  // a number format code; "" for General
 };
 
 struct TyXlsxSheet {
@@ -55,7 +55,8 @@ class TyXlsxWriter {
       Rels += "<Relationship Id=\"" + Id +
               "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"" +
               Part + "\"/>";
-      SheetList += "<sheet name=\"" + Escape(S.Name) + "\" sheetId=\"" + std::to_string(I + 1) + "\" r:id=\"" + Id + "\"/>";
+      SheetList +=
+          "<sheet name=\"" + Escape(S.Name) + "\" sheetId=\"" + std::to_string(I + 1) + "\" r:id=\"" + Id + "\"/>";
       Types += "<Override PartName=\"/xl/" + Part +
                "\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
       if (I == 0 && !ChartSheetName.empty()) {
@@ -97,7 +98,8 @@ class TyXlsxWriter {
       if (!S.RawSheetData.empty()) Data = S.RawSheetData;
       std::string Merged;
       for (const std::string& M : S.Merged) Merged += "<mergeCell ref=\"" + M + "\"/>";
-      if (!Merged.empty()) Merged = "<mergeCells count=\"" + std::to_string(S.Merged.size()) + "\">" + Merged + "</mergeCells>";
+      if (!Merged.empty())
+        Merged = "<mergeCells count=\"" + std::to_string(S.Merged.size()) + "\">" + Merged + "</mergeCells>";
       P["xl/" + Part] =
           "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
@@ -127,7 +129,8 @@ class TyXlsxWriter {
         "</sheets></workbook>";
     P["xl/_rels/workbook.xml.rels"] =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + Rels +
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+        Rels +
         "<Relationship Id=\"rIdS\" "
         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
         "<Relationship Id=\"rIdT\" "
@@ -158,7 +161,8 @@ class TyXlsxWriter {
   // Writes the package to Path; false with Error when that fails.
   bool Save(const std::string& Path, std::string& Error) const {
     // An empty archive: the end-of-central-directory record alone.
-    std::unique_ptr<TyZipArchive> Zip = TyZipArchive::OpenMemory(std::string("PK\x05\x06", 4) + std::string(18, '\0'), Error);
+    std::unique_ptr<TyZipArchive> Zip =
+        TyZipArchive::OpenMemory(std::string("PK\x05\x06", 4) + std::string(18, '\0'), Error);
     if (!Zip) return false;
     for (const auto& [Name, Data] : Parts()) Zip->Replace(Zip->Add(Name), Data);
     return Zip->Save(Path, Error);

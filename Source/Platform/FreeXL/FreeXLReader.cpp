@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "freexl.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
 #include "System/Utf_y.h"
-#include "freexl.h"
 
 namespace {
 

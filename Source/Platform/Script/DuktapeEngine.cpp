@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "duktape.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
-#include "duktape.h"
 
 namespace {
 
@@ -328,7 +328,8 @@ class CyDuktapeContext : public CyObject, public virtual IyScriptContext {
       Work();
     } catch (const std::runtime_error& E) {
       _Broken = true;
-      throw QuillException(FormatText(u"The JavaScript engine stopped: %s", {String(E.what(), E.what() + std::strlen(E.what()))}));
+      throw QuillException(
+          FormatText(u"The JavaScript engine stopped: %s", {String(E.what(), E.what() + std::strlen(E.what()))}));
     }
   }
 
@@ -341,9 +342,7 @@ class CyDuktapeContext : public CyObject, public virtual IyScriptContext {
 
 class CyDuktapeEngine : public CyObject, public virtual IyScriptEngine {
  public:
-  Ref<IyScriptContext> CreateContext(const TyScriptLimits& Limits) override {
-    return New<CyDuktapeContext>(Limits);
-  }
+  Ref<IyScriptContext> CreateContext(const TyScriptLimits& Limits) override { return New<CyDuktapeContext>(Limits); }
 };
 
 Ref<CyDuktapeEngine> Engine;
