@@ -51,10 +51,18 @@ CyTableCSV::CyTableCSV(const Ref<IyURL>& URL, Char Delimiter, const Ref<IyEncodi
   try {
     const Ref<IyBufferedInputStream> Input = FileSystems()->OpenBufferedInputStream(URL);
     auto Decoded = New<CyDecodeInputStream>(Encoding, Input);
+    // No encoding makes more code units than the file has bytes, so the
+    // text is decoded straight into its place, in one block.
     String Text;
-    auto Target = New<CyStringOutputStream>(Text);
-    New<CyStreamPump>()->Pump(Decoded, Target);
-    Target->Finish();
+    Text.resize(static_cast<size_t>(std::max<Int64>(Input->getCount(), 0)) + 2);
+    size_t Length = 0;
+    for (;;) {
+      if (Text.size() - Length < 2) Text.resize(Text.size() * 2);
+      const Int64 N = Decoded->Read(Text.data() + Length, Int64(Text.size() - Length) * 2);
+      if (N <= 0) break;
+      Length += static_cast<size_t>(N) / 2;
+    }
+    Text.resize(Length);
     if (Text.size() >= std::numeric_limits<uint32_t>::max()) throw QuillException(u"The file is too large.");
     std::erase(Text, Char(0));
     _Text = std::move(Text);

@@ -400,11 +400,44 @@ void CyTableWriter::WriteToTextOutputStream(const Ref<IyTextOutputStream>& TextO
   }
 }
 
+namespace {
+
+// A text stream that appends to a string: the expansion is built in its
+// place, without a byte buffer between.
+class CyAppendingTextStream : public CyObject, public virtual IyTextOutputStream {
+ public:
+  explicit CyAppendingTextStream(String& Text) : _Text(Text) {}
+  void WriteLine(StringView FormatStr, TyFormatArgs Args) override { WriteLine(FormatText(FormatStr, Args)); }
+  void WriteLine(StringView Text) override { WriteLine(Text.data(), Int64(Text.size())); }
+  void WriteLine(const Char* P, Int64 Count) override {
+    Write(P, Count);
+    _Text += CRLF;
+  }
+  void WriteLine() override { _Text += CRLF; }
+  void WriteLineEnter(StringView FormatStr, TyFormatArgs Args) override { WriteLine(FormatStr, Args); }
+  void WriteLineEnter(StringView Text) override { WriteLine(Text); }
+  void WriteLineEnter(const Char* P, Int64 Count) override { WriteLine(P, Count); }
+  void WriteLineEnter() override { WriteLine(); }
+  void WriteLineLeave(StringView FormatStr, TyFormatArgs Args) override { WriteLine(FormatStr, Args); }
+  void WriteLineLeave(StringView Text) override { WriteLine(Text); }
+  void WriteLineLeave(const Char* P, Int64 Count) override { WriteLine(P, Count); }
+  void WriteLineLeave() override { WriteLine(); }
+  void Write(StringView FormatStr, TyFormatArgs Args) override { Write(FormatText(FormatStr, Args)); }
+  void Write(StringView Text) override { _Text += Text; }
+  void Write(const Char* P, Int64 Count) override {
+    if (Count > 0) _Text.append(P, static_cast<size_t>(Count));
+  }
+  Int64 getCount() override { return Int64(_Text.size()); }
+
+ private:
+  String& _Text;
+};
+
+}  // namespace
+
 void CyTableWriter::WriteToXML(String& XML) {
   String Result;
-  auto Target = New<CyStringOutputStream>(Result);
-  WriteToTextOutputStream(New<CyTextOutputStream>(Target));
-  Target->Finish();
+  WriteToTextOutputStream(New<CyAppendingTextStream>(Result));
   XML = std::move(Result);
 }
 

@@ -27,14 +27,6 @@ TyPlatformSlot<IyXlsReader> XlsReaderSlot;
 
 [[noreturn]] void Damaged(StringView Why) { throw QuillException(u"The workbook is damaged: %s", {String(Why)}); }
 
-String Trimmed(StringView S) {
-  size_t Head = 0, Tail = S.size();
-  auto Blank = [](Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; };
-  while (Head < Tail && Blank(S[Head])) ++Head;
-  while (Tail > Head && Blank(S[Tail - 1])) --Tail;
-  return String(S.substr(Head, Tail - Head));
-}
-
 String Ascii(const std::string& S) { return String(S.begin(), S.end()); }
 
 // ---------------------------------------------------------------- SAX
@@ -611,18 +603,18 @@ void TyXlsxReader::ReadStyles() {
 
 String TyXlsxReader::CellText(StringView Type, StringView Style, const String& Value, const String& Inline) {
   if (Type == u"s") {
-    const String T = Trimmed(Value);
+    const String T = yString::Trim(Value);
     Int64 Index = -1;
     if (!T.empty() && T.size() < 12 && T.find_first_not_of(u"0123456789") == String::npos)
       Index = std::stoll(std::string(T.begin(), T.end()));
     if (Index < 0 || Index >= Int64(_SharedStrings.size()))
       Damaged(FormatText(u"the shared string \"%s\" does not exist.", {T}));
-    return Trimmed(_SharedStrings[size_t(Index)]);
+    return yString::Trim(_SharedStrings[size_t(Index)]);
   }
-  if (Type == u"inlineStr") return Trimmed(Inline);
-  if (Type == u"str" || Type == u"e" || Type == u"d") return Trimmed(Value);
-  if (Type == u"b") return Trimmed(Value) == u"1" ? u"TRUE" : u"FALSE";
-  const String T = Trimmed(Value);
+  if (Type == u"inlineStr") return yString::Trim(Inline);
+  if (Type == u"str" || Type == u"e" || Type == u"d") return yString::Trim(Value);
+  if (Type == u"b") return yString::Trim(Value) == u"1" ? u"TRUE" : u"FALSE";
+  const String T = yString::Trim(Value);
   if (T.empty()) return T;
   char* End = nullptr;
   const std::string Narrow(T.begin(), T.end());
@@ -711,26 +703,28 @@ std::string ReadAllBytes(const Ref<IyURL>& URL) {
 class CyExcel : public CyObject, public virtual IyExcel {
  public:
   Ref<IyExcelWorkbook> OpenWorkbook(const Ref<IyURL>& URL) override {
-    std::string Bytes = ReadAllBytes(URL);
-    if (Bytes.rfind("PK\x03\x04", 0) == 0) {
-      auto Reader = std::make_shared<TyXlsxReader>(std::move(Bytes));
-      return New<CyExcelWorksheets>(Reader->Names(), [Reader](Integer I) { return Reader->ReadSheet(I); });
-    }
-    if (Bytes.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0) {
-      IyXlsReader* Xls = XlsReaderSlot.Get();
-      const String Path = URLToPathOrURL(URL);
-      if (!Xls) throw QuillException(u"No reader of binary workbooks is available.");
-      if (Path.empty() || Path[0] != u'/') throw QuillException(u"Binary workbooks are read from local files only.");
-      auto Sheets = std::make_shared<std::vector<TyWorksheetCells>>(Xls->Read(CharToUTF8Lenient(Path)));
-      std::vector<String> Names;
-      for (const TyWorksheetCells& S : *Sheets) Names.push_back(S.Name);
-      return New<CyExcelWorksheets>(Names, [Sheets](Integer I) { return (*Sheets)[size_t(I)]; });
-    }
-    throw QuillException(u"The file is not a workbook.");
+    return OpenWorkbookBytes(ReadAllBytes(URL), URLToPathOrURL(URL));
   }
 };
 
 }  // namespace
+
+Ref<IyExcelWorkbook> OpenWorkbookBytes(std::string Bytes, StringView Path) {
+  if (Bytes.rfind("PK\x03\x04", 0) == 0) {
+    auto Reader = std::make_shared<TyXlsxReader>(std::move(Bytes));
+    return New<CyExcelWorksheets>(Reader->Names(), [Reader](Integer I) { return Reader->ReadSheet(I); });
+  }
+  if (Bytes.rfind("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 0) == 0) {
+    IyXlsReader* Xls = XlsReaderSlot.Get();
+    if (!Xls) throw QuillException(u"No reader of binary workbooks is available.");
+    if (Path.empty() || Path[0] != u'/') throw QuillException(u"Binary workbooks are read from local files only.");
+    auto Sheets = std::make_shared<std::vector<TyWorksheetCells>>(Xls->Read(CharToUTF8Lenient(Path)));
+    std::vector<String> Names;
+    for (const TyWorksheetCells& S : *Sheets) Names.push_back(S.Name);
+    return New<CyExcelWorksheets>(Names, [Sheets](Integer I) { return (*Sheets)[size_t(I)]; });
+  }
+  throw QuillException(u"The file is not a workbook.");
+}
 
 Ref<IyExcel> GetExcel() { return New<CyExcel>(); }
 

@@ -124,6 +124,9 @@ struct IyExcel : virtual IyObject {
 Y_REGISTER_INTERFACE(IyExcel);
 
 Ref<IyExcel> GetExcel();
+// A workbook from its bytes; a binary workbook is read from Path, the local
+// file the bytes came from.
+Ref<IyExcelWorkbook> OpenWorkbookBytes(std::string Bytes, StringView Path);
 // Workbooks are read by the program itself, so the conversion is always
 // offered.
 bool IsExcelInstalled();

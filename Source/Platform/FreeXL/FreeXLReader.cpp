@@ -6,17 +6,13 @@
 #include "freexl.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
+#include "System/String_y.h"
 #include "System/Utf_y.h"
 
 namespace {
 
 String Trimmed(const char* UTF8) {
-  String S = UTF8ToCharLenient(UTF8 ? std::string_view(UTF8) : std::string_view());
-  size_t Head = 0, Tail = S.size();
-  auto Blank = [](Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; };
-  while (Head < Tail && Blank(S[Head])) ++Head;
-  while (Tail > Head && Blank(S[Tail - 1])) --Tail;
-  return S.substr(Head, Tail - Head);
+  return yString::Trim(UTF8ToCharLenient(UTF8 ? std::string_view(UTF8) : std::string_view()));
 }
 
 String CellText(const FreeXL_CellValue& V) {
