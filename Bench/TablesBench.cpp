@@ -185,7 +185,7 @@ void BM_CSVToXML(benchmark::State& State) {
       [&] { benchmark::DoNotOptimize(Reference(Path)); });
   State.SetLabel(ShapeNames[Shape]);
 }
-BENCHMARK(BM_CSVToXML)->DenseRange(0, ShapeCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CSVToXML)->DenseRange(0, ShapeCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScriptBlockPerRow(benchmark::State& State) {
   constexpr Integer Rows = 20000;
@@ -198,7 +198,7 @@ void BM_ScriptBlockPerRow(benchmark::State& State) {
       [&] { benchmark::DoNotOptimize(Ours(Path, Without, Rows)); });
   State.counters["script_us_per_row"] = (TimeWith - TimeWithout) / Rows * 1e6;
 }
-BENCHMARK(BM_ScriptBlockPerRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScriptBlockPerRow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
