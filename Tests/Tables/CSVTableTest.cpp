@@ -7,6 +7,7 @@
 #include "IO/URL_y.h"
 #include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
+#include "System/Utf_y.h"
 #include "Tables/TableCSV_y.h"
 #include "TablesTestSupport.h"
 
@@ -77,6 +78,18 @@ TEST_F(CSVFile, EncodingsAndMarks) {
   // Bytes that are no UTF-8 become U+FFFD in their own cell; no cell moves.
   const Ref<IyURL> Latin = Write("l.csv", "caf\xE9,x\n\xFF,y");
   EXPECT_EQ(Show(New<CyTableCSV>(Latin, u',', UTF8Encoding(), true)), u"[caf\uFFFD|x][\uFFFD|y]");
+}
+
+// A file larger than the decoder's buffer, in two-byte characters: every
+// cell reads as the text decoded in one piece.
+TEST_F(CSVFile, LargeNonASCIIFileReadsAsDecodedWhole) {
+  std::string Bytes;
+  for (int I = 0; Bytes.size() < (3u << 20); ++I)
+    Bytes += std::to_string(I) +
+             ",\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xB8,\"\xD0\xBC\xD0\xB8\xD1\x80, x\"\r\n";
+  const Ref<IyURL> URL = Write("big.csv", Bytes);
+  EXPECT_EQ(Show(New<CyTableCSV>(URL, u',', UTF8Encoding(), true)),
+            Show(New<CyTableCSV>(UTF8ToCharLenient(Bytes), u',')));
 }
 
 TEST_F(CSVFile, FilesThatCannotBeRead) {
