@@ -24,6 +24,7 @@ import sys
 LAYERS = [
     "System", "Collections", "Text", "IO", "XML", "RemoteFS", "TextBuffer", "XMLFront", "Markup", "XPath31", "XMLSyntax", "Settings", "XMLProcessor",
     "Grammars",
+    "Tables",
     "Drawing", "Coloring", "Windows", "Sync", "Workbench", "ToolWindows", "Dialogs",
     "Localization", "App",
 ]
@@ -41,6 +42,8 @@ PLATFORM = {
     "Svg": "Drawing",
     "Net": "System",
     "Zip": "System",
+    "Script": "Tables",
+    "FreeXL": "Tables",
 }
 
 # The layers that may call POSIX file functions and include their headers.
@@ -69,7 +72,7 @@ TEST_FOLDERS = {
 }
 
 PLATFORM_LIBRARIES = re.compile(
-    r"^(Q[A-Za-z0-9]*(/|$)|qt[a-z0-9]*/|libxml/|libxslt/|libexslt/|curl/|libssh2|zip\.h|zipconf\.h|jni\.h|jni_md\.h)")
+    r"^(Q[A-Za-z0-9]*(/|$)|qt[a-z0-9]*/|libxml/|libxslt/|libexslt/|curl/|libssh2|zip\.h|zipconf\.h|jni\.h|jni_md\.h|duktape\.h|duk_config\.h|freexl\.h)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))

@@ -23,6 +23,8 @@ PACKAGES=(
   libcurl4-openssl-dev libssh2-1-dev libzip-dev
   vsftpd openssh-server openssh-client lighttpd lighttpd-mod-webdav lighttpd-mod-openssl
   openssl curl unzip zip
+  duktape-dev
+  libfreexl-dev
 )
 
 SUDO=""
