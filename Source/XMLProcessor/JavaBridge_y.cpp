@@ -10,10 +10,10 @@
 #include "IO/URLGUI_y.h"
 #include "System/Utf_y.h"
 #include "XML/Resolver_y.h"
+#include "XMLProcessor/EntityOriginChecker_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
 #include "XMLProcessor/Redirector_y.h"
-#include "XMLProcessor/XXEChecker_y.h"
 
 namespace {
 
@@ -404,7 +404,7 @@ TJavaRef ResolverResolveEntity(void*, TJavaRef, TJavaRef JName, TJavaRef JPublic
       Resolved = ResolverInstance()->ResolveDTDToURL(PublicID, EntityURL->getToStr());
       // An external subset or entity comes from the document's own origin,
       // unless the catalogs mapped it.
-      if (Resolved == EntityURL->getToStr()) CyXXEChecker::Check(BaseURI, Resolved);
+      if (Resolved == EntityURL->getToStr()) CyEntityOriginChecker::Check(BaseURI, Resolved);
       return Handover(Sources->CreateJavaTavrixInputSource__REDIRECTED__(Resolved));
     } catch (const std::exception&) {
       return Handover(Sources->CreateJavaTavrixFileNotFoundInputSource(Resolved));

@@ -12,8 +12,8 @@
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
 #include "XML/Resolver_y.h"
+#include "XMLProcessor/EntityOriginChecker_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
-#include "XMLProcessor/XXEChecker_y.h"
 
 namespace {
 
@@ -202,7 +202,7 @@ TEST_F(JavaBridgeTest, RedirectorOpensDocumentsWithTheirEncoding) {
             u"ls " + Gone + u" UTF-8 | not found: " + U((Dir / "gone.xml").string()) + u" (No such file or directory)");
 }
 
-TEST(XXECheckerTest, SameOriginOnly) {
+TEST(EntityOriginCheckerTest, SameOriginOnly) {
   struct {
     const char16_t *Reference, *Target;
     bool Allowed;
@@ -215,7 +215,7 @@ TEST(XXECheckerTest, SameOriginOnly) {
   for (const auto& C : Cases) {
     bool Allowed = true;
     try {
-      CyXXEChecker::Check(C.Reference, C.Target);
+      CyEntityOriginChecker::Check(C.Reference, C.Target);
     } catch (const QuillException&) {
       Allowed = false;
     }

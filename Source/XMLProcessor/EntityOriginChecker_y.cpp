@@ -1,9 +1,9 @@
-#include "XMLProcessor/XXEChecker_y.h"
+#include "XMLProcessor/EntityOriginChecker_y.h"
 
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 
-String CyXXEChecker::Origin(StringView URL) {
+String CyEntityOriginChecker::Origin(StringView URL) {
   return CyURLSyntax::GetParts(
       TNeededURLSyntaxParts{NeedURLSyntaxProtocol, NeedURLSyntaxUserName, NeedURLSyntaxUserNameSep,
                             NeedURLSyntaxPassword, NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName, NeedURLSyntaxPortNr,
@@ -11,7 +11,7 @@ String CyXXEChecker::Origin(StringView URL) {
       URL, true);
 }
 
-void CyXXEChecker::Check(StringView ReferenceURL, StringView TargetURL) {
+void CyEntityOriginChecker::Check(StringView ReferenceURL, StringView TargetURL) {
   const String Target = Origin(TargetURL);
   if (!Target.empty() && Target == Origin(ReferenceURL)) return;
   throw QuillException();
