@@ -58,6 +58,18 @@ CyUTF8InputStreamDecoder::CyUTF8InputStreamDecoder(const Ref<IyInputStream>& Inp
   _Count = N > 0 ? N : 0;
 }
 
+Int64 CyUTF8InputStreamDecoder::CutSequenceLength() const {
+  // Back over at most three continuation bytes to the lead byte of the last
+  // sequence; it is cut when it needs more bytes than the buffer holds.
+  for (Int64 K = 1; K <= 3 && K <= _Count; ++K) {
+    const uint8_t B = _P[static_cast<size_t>(_Count - K)];
+    if ((B & 0xC0) == 0x80) continue;
+    const Int64 Length = B >= 0xF0 ? 4 : B >= 0xE0 ? 3 : B >= 0xC0 ? 2 : 1;
+    return Length > K ? K : 0;
+  }
+  return 0;
+}
+
 Int64 CyUTF8InputStreamDecoder::Read(void* P, Int64 Count) {
   Char* const Dst = static_cast<Char*>(P);
   const Int64 Room = Count / 2;
@@ -85,7 +97,10 @@ Int64 CyUTF8InputStreamDecoder::Read(void* P, Int64 Count) {
     }
     return 0;
   }
-  DecodeUTF8Block(_P.data(), _Count, Used, Dst, Room, Units, _ErrorHandler->getMustRepair(), Repairs);
+  // While the source may go on (the buffer is full), a sequence cut by the
+  // buffer's end is held back for the next read instead of being repaired.
+  const Int64 Decodable = _Count < static_cast<Int64>(_P.size()) ? _Count : _Count - CutSequenceLength();
+  DecodeUTF8Block(_P.data(), Decodable, Used, Dst, Room, Units, _ErrorHandler->getMustRepair(), Repairs);
   _ErrorHandlerTotalRepairCount += Repairs;
   if (Units == 0) {
     bool Quit = false;

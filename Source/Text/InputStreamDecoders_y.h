@@ -65,6 +65,8 @@ class CyUTF8InputStreamDecoder : public CyObject, public virtual IyInputStream {
   Int64 Read(void* P, Int64 Count) override;
 
  private:
+  // Bytes at the buffer's end that begin a sequence the buffer cuts short.
+  Int64 CutSequenceLength() const;
   Ref<IyUTF8ToCharErrorHandler> _ErrorHandler;
   Int64 _ErrorHandlerTotalRepairCount = 0;
   Ref<IyInputStream> _InputStream;

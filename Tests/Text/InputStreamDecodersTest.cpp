@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/RecordingUIHost.h"
+#include "System/Utf_y.h"
 #include "Text/InputStreamDecoders_y.h"
 #include "Text/Streams_y.h"
 #include "Text/TextTestSupport.h"
@@ -40,6 +41,21 @@ TEST(InputStreamDecoders, UTF8SequencesCutByTheBufferAreCompletedOnTheNextRead) 
   const String Expected = String(99, u'a') + u"\u20AC" + String(150, u'b') + u"\U0001F600";
   for (Int64 Step : {4, 6, 64, 1000}) EXPECT_EQ(ReadAll(DecoderOf(UTF8Encoding(), B, dbFail), Step), Expected) << Step;
   EXPECT_EQ(ReadAll(DecoderOf(UTF8Encoding(), B, dbFail, sLarge), 1 << 20), Expected);
+  // A repairing handler must not take a sequence cut by a refilled buffer
+  // (the second 100 bytes here) for a damaged one: sequences of two, three
+  // and four bytes cut after each of their bytes.
+  for (const std::string Form : {"\xD0\xB6", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"})
+    for (size_t Cut = 1; Cut < Form.size(); ++Cut) {
+      const std::string Text = std::string(200 - Cut, 'a') + Form + "b";
+      const String Want = String(200 - Cut, u'a') + UTF8ToCharLenient(Form) + u"b";
+      for (Int64 Step : {6, 1000}) {
+        EXPECT_EQ(ReadAll(DecoderOf(UTF8Encoding(), Text, dbDontAsk), Step), Want) << Form.size() << " " << Cut;
+      }
+    }
+  // The same across the large buffer, read in one request as whole-file readers do.
+  const std::string Large = std::string(1999999, 'a') + "\xD0\xB6" + std::string(10, 'b');
+  const String LargeText = ReadAll(DecoderOf(UTF8Encoding(), Large, dbDontAsk, sLarge), 4 << 20);
+  EXPECT_EQ(LargeText.substr(1999990), String(9, u'a') + u"\u0436" + String(10, u'b'));
 }
 
 TEST(InputStreamDecoders, UndecodableUTF8FollowsTheHandler) {
