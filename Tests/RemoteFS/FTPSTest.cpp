@@ -162,8 +162,10 @@ TEST_F(FTPS, AnUploadCutMidwayLeavesTheOldFile) {
   Ref<IyOutputStream> Out = FS()->OpenOutputStream(At(u"big.xml"), nullptr);
   Out->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
   std::thread Cut([&] {
-    // The session ends while the bytes are on their way.
-    for (int I = 0; I < 200; ++I) {
+    // The session ends while the bytes are on their way (about four seconds
+    // at the server's rate); the upload may start late on a busy machine,
+    // so the wait for its partial file is generous.
+    for (int I = 0; I < 6000; ++I) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       for (auto& E : std::filesystem::directory_iterator(OnDisk("")))
         if (E.path().filename().string().find(".part") != std::string::npos) {
