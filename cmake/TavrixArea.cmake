@@ -22,13 +22,16 @@ function(tavrix_area)
   add_library(tavrix_${A_NAME} STATIC ${_src})
   target_include_directories(tavrix_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/Source)
   target_link_libraries(tavrix_${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
+  target_compile_options(tavrix_${A_NAME} PRIVATE ${TAVRIX_FUZZ_COVERAGE})
   set_property(GLOBAL APPEND PROPERTY TAVRIX_AREAS tavrix_${A_NAME})
 endfunction()
 
 # Test code is mostly what the test macros generate: -O2 makes it slow to
-# compile and hardly faster to run, so test files are compiled with -Og, on a
-# precompiled header of the test framework and the common standard headers.
-# The code under test keeps the build type's optimisation.
+# compile and hardly faster to run, so test files are compiled with -Og (with
+# clang, which spends most of a test file's time in its optimiser, -O0: the
+# sanitizer tree's tests compile in half the time), on a precompiled header
+# of the test framework and the common standard headers. The code under test
+# keeps the build type's optimisation.
 # With g++ the header is compiled once, by tavrix_test_pch, and every test
 # binary reuses it; for that their flags must match the donor's, so every
 # test binary is position-independent (Qt's targets ask for it anyway) and the
@@ -37,8 +40,8 @@ endfunction()
 set(_tavrix_test_pch_headers <gtest/gtest.h> <gmock/gmock.h> <algorithm> <functional> <map> <memory> <string>
                              <vector>)
 function(tavrix_test_compile_settings Target)
-  target_compile_options(${Target} PRIVATE -Og -Winvalid-pch)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${Target} PRIVATE -O0 -Winvalid-pch)
     target_precompile_headers(${Target} PRIVATE ${_tavrix_test_pch_headers})
     return()
   endif()
@@ -53,6 +56,7 @@ function(tavrix_test_compile_settings Target)
     target_compile_options(tavrix_test_pch PRIVATE -Og -fPIE)
     target_precompile_headers(tavrix_test_pch PRIVATE ${_tavrix_test_pch_headers})
   endif()
+  target_compile_options(${Target} PRIVATE -Og -Winvalid-pch)
   set_target_properties(${Target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_precompile_headers(${Target} REUSE_FROM tavrix_test_pch)
 endfunction()

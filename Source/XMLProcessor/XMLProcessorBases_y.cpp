@@ -4,14 +4,15 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 10;
+constexpr Integer XMLProcessorBasesAssertLine1 = 10;
 
 void CyXSLTParameters::Add(StringView LocalName, StringView Namespace, StringView Value) {
   _Items.push_back({String(LocalName), String(Namespace), String(Value)});
 }
 
 const CyXSLTParameters::TyItem& CyXSLTParameters::At(Integer Index) {
-  yAssert(Index >= 0 && static_cast<size_t>(Index) < _Items.size(), u"XMLProcessorBases_y", AssertLine1);
+  yAssert(Index >= 0 && static_cast<size_t>(Index) < _Items.size(), u"XMLProcessorBases_y",
+          XMLProcessorBasesAssertLine1);
   return _Items[static_cast<size_t>(Index)];
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string Pos(const Ref<IyXMLFrontPosition11>& P) {
+std::string XMLFront12Pos(const Ref<IyXMLFrontPosition11>& P) {
   return P ? std::to_string(P->getLine()) + ":" + std::to_string(P->getLinepos()) : "nil";
 }
 
@@ -21,10 +21,10 @@ std::string Info(const char* Text, bool Extra = false) {
   const Ref<IyXMLFrontPosition11> At = New<CyXMLFrontPosition11>(Line, Column);
   if (!Extra) {
     New<CyXMLFront12>(D.TextItems)->GetHeadInfo(At, Head, Tail, Type);
-    return Pos(Head) + " " + Pos(Tail) + " " + std::to_string(Type);
+    return XMLFront12Pos(Head) + " " + XMLFront12Pos(Tail) + " " + std::to_string(Type);
   }
   New<CyXMLFront12>(D.TextItems)->GetHeadInfoExtra(At, Head, HeadExtra, Tail, Type);
-  return Pos(Head) + " " + Pos(HeadExtra) + " " + Pos(Tail) + " " + std::to_string(Type);
+  return XMLFront12Pos(Head) + " " + XMLFront12Pos(HeadExtra) + " " + XMLFront12Pos(Tail) + " " + std::to_string(Type);
 }
 
 const std::string Element = std::to_string(xmlTypeELEMENT), Comment = std::to_string(xmlTypeCOMMENT),
