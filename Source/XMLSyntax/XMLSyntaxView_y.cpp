@@ -200,28 +200,28 @@ class CyXMLSyntaxViewSection : public CyView, public virtual TI {
 
 class CyXMLAttributes final : public CyXMLSyntaxViewSection<IyXMLAttributes, IyXMLAttribute, CyXMLAttribute> {
  public:
-  using CyXMLSyntaxViewSection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLAttribute> FindByUniversalName(StringView Name) override { return Named(u"attribute", Name); }
   Ref<IyXMLAttribute> getAttributes(Integer Index) override { return At(Index); }
 };
 
 class CyXMLElements final : public CyXMLSyntaxViewSection<IyXMLElements, IyXMLElement, CyXMLElement> {
  public:
-  using CyXMLSyntaxViewSection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLElement> FindByUniversalName(StringView Name) override { return Named(u"element", Name); }
   Ref<IyXMLElement> getElements(Integer Index) override { return At(Index); }
 };
 
 class CyXMLEntities final : public CyXMLSyntaxViewSection<IyXMLEntities, IyXMLEntity, CyXMLEntity> {
  public:
-  using CyXMLSyntaxViewSection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLEntity> FindByUniversalName(StringView Name) override { return Named(u"entity", Name); }
   Ref<IyXMLEntity> getEntities(Integer Index) override { return At(Index); }
 };
 
 class CyXMLNamespaces final : public CyXMLSyntaxViewSection<IyXMLNamespaces, IyXMLNamespace, CyXMLNamespace> {
  public:
-  using CyXMLSyntaxViewSection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   bool Find(StringView URI, Ref<IyXMLNamespace>& Found) override { return ByURI(URI, Found); }
   Ref<IyXMLNamespace> getNamespace(Integer Index) override { return At(Index); }
 };
@@ -229,20 +229,20 @@ class CyXMLNamespaces final : public CyXMLSyntaxViewSection<IyXMLNamespaces, IyX
 class CyXMLNamespacePrefixes final
     : public CyXMLSyntaxViewSection<IyXMLNamespacePrefixes, IyXMLNamespacePrefix, CyXMLNamespacePrefix> {
  public:
-  using CyXMLSyntaxViewSection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   bool Find(StringView URI, Ref<IyXMLNamespacePrefix>& Found) override { return ByURI(URI, Found); }
   Ref<IyXMLNamespacePrefix> getNamespacePrefix(Integer Index) override { return At(Index); }
 };
 
 class CyXMLSyntaxSchemas final : public CyXMLSyntaxViewSection<IyXMLSyntaxSchemas, IyXMLSchema, CyXMLSchema> {
  public:
-  using CyXMLSyntaxViewSection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLSchema> getSchema(Integer Index) override { return At(Index); }
 };
 
 class CyXMLTypes final : public CyXMLSyntaxViewSection<IyXMLTypes, IyXMLType, CyXMLType> {
  public:
-  using CyXMLSyntaxViewSection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLType> FindByUniversalName(StringView Name) override {
     if (const TyXMLSyntaxViewNode Node = XMLSyntaxNamedChild(_Node, u"complexType", Name)) return New<CyXMLType>(Node);
     return TypeOrNil(XMLSyntaxNamedChild(_Node, u"simpleType", Name));
