@@ -25,6 +25,7 @@ PACKAGES=(
   openssl curl unzip zip
   duktape-dev
   libfreexl-dev
+  lld
 )
 
 SUDO=""
