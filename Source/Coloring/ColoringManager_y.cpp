@@ -184,7 +184,8 @@ void CyColoringManager::Activate(StringView Name) {
 
 void CyColoringManager::Invalidate(bool Reset) {
   if (!_Scheme) return;
-  const String RelativeURL = u"Themes/" + _Scheme->getLocalURL()->getAsURL()->getFileNameExt();
+  // The file name as it stands in the URL (a blank as "%20").
+  const String RelativeURL = u"Themes/" + _Scheme->getLocalURL()->getAsURL()->getParts({urlFileName, urlFileExt});
   auto Node = GetSettings()->Open(RelativeURL, Reset)->Open(u"/VX:colors/VX:categories");
   _Categories = NewColoringManagerCategories(Node);
   GetColoringInvalidator()->Invalidate();
@@ -197,7 +198,9 @@ Ref<IyColoringManagerItemMarkup> CyColoringManager::ReplaceTransparentColors(
 
 bool CyColoringManager::getDarkMode() {
   auto Text = _Categories->getCategories(EditorCategoryName)->getItemMarkups()->getItemMarkups(u"Text");
-  return IsDarkColor(Text->getBackgroundColor());
+  // A transparent background shows the window colour: light.
+  const TColor Background = Text->getBackgroundColor();
+  return Background != NoneColorValue && IsDarkColor(Background);
 }
 
 Ref<IyColoringManager> GetColoringManager() { return ManagerSlot(); }

@@ -157,7 +157,7 @@ TEST_F(ColoringManager, ReplaceTransparentColorsLeavesTheItemAlone) {
 // program asks for, each converting without the fallback.
 TEST(ShippedSchemes, HoldEveryCategoryAndItemAndValidate) {
   const String ThemesURL = SettingsDefaultsURL();
-  for (StringView Name : {u"Tavrix Light", u"Tavrix Dark"}) {
+  for (StringView Name : {u"Tavrix%20Light", u"Tavrix%20Dark"}) {
     SCOPED_TRACE(CharToUTF8Lenient(Name));
     const Ref<IXMLDOMDocument2> D = CySettingsLoader::LoadSettings(ThemesURL, u"Themes/" + String(Name) + u".xml");
     ASSERT_TRUE(D);
@@ -172,7 +172,7 @@ TEST(ShippedSchemes, HoldEveryCategoryAndItemAndValidate) {
       }
     }
     auto Text = Categories->getCategories(u"Editor")->getItemMarkups()->getItemMarkups(u"Text");
-    EXPECT_EQ(IsDarkColor(Text->getBackgroundColor()), Name == u"Tavrix Dark");
+    EXPECT_EQ(IsDarkColor(Text->getBackgroundColor()), Name == u"Tavrix%20Dark");
   }
 }
 
