@@ -9,6 +9,7 @@
 #include "Drawing/GlyphResources_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "GuiTestSupport.h"
+#include "System/Exceptions_y.h"
 
 namespace {
 

@@ -67,12 +67,14 @@ class TextPainters : public ::testing::Test {
       if (X.Kind == Kind) R.push_back(X);
     return R;
   }
-  // The underline rows: each Line record's start, length and colour.
+  // The underlines: start, length and colour of each, which must be two
+  // rows high (y 20 and 21).
   std::vector<std::tuple<Integer, Integer, uint32_t>> Underlines() {
-    std::vector<std::tuple<Integer, Integer, uint32_t>> U;
+    std::vector<std::tuple<Integer, Integer, uint32_t>> Rows[2];
     for (const TyRecord& L : Records(TyRecordKind::Line))
-      if (L.From.Y == 20) U.emplace_back(L.From.X, L.To.X - L.From.X, L.Color);
-    return U;
+      if (L.From.Y == 20 || L.From.Y == 21) Rows[L.From.Y - 20].emplace_back(L.From.X, L.To.X - L.From.X, L.Color);
+    EXPECT_EQ(Rows[0], Rows[1]);
+    return Rows[0];
   }
 
   HDC Rec = CreateRecordingDC(300, 40);
@@ -135,10 +137,10 @@ TEST_F(TextPainters, ErrorRangesAreUnderlinedToTheClipEdge) {
   Add(Range(3, 5, White, 0, fsStrikeOut));  // to the end and the entry after it
   Draw(u"abcd");
   auto U = Underlines();
-  ASSERT_EQ(U.size(), 6u);  // two rows each
+  ASSERT_EQ(U.size(), 3u);
   EXPECT_EQ(U[0], std::make_tuple(10 + Advance, Advance, Error));
-  EXPECT_EQ(U[2], std::make_tuple(10 + 3 * Advance, Advance, Error));
-  EXPECT_EQ(U[4], std::make_tuple(10 + 4 * Advance, Clip.Right - 4 * Advance, Error));
+  EXPECT_EQ(U[1], std::make_tuple(10 + 3 * Advance, Advance, Error));
+  EXPECT_EQ(U[2], std::make_tuple(10 + 4 * Advance, Clip.Right - 4 * Advance, Error));
   for (const TyRecord& T : Records(TyRecordKind::Text)) EXPECT_FALSE(T.FontStrikeOut);
 }
 
@@ -149,7 +151,7 @@ TEST_F(TextPainters, BoldWithStrikeOutIsBoldAndUnderlined) {
   ASSERT_EQ(Texts.size(), 1u);
   EXPECT_GE(Texts[0].FontWeight, 700);
   EXPECT_FALSE(Texts[0].FontStrikeOut);
-  EXPECT_EQ(Underlines().size(), 2u);
+  EXPECT_EQ(Underlines().size(), 1u);
 }
 
 TEST_F(TextPainters, TextOffsetSkipsTheCharactersBeforeIt) {
