@@ -1,7 +1,5 @@
 #include "Coloring/ColorCategories_y.h"
 
-#include <map>
-
 #include "Drawing/EditorColoring_y.h"
 #include "System/Exceptions_y.h"
 
@@ -133,7 +131,7 @@ struct TyCategoryObjects {
   Ref<IyJSONColoring> JSON;
   Ref<IyXPathColoring> XPath;
   Ref<IyDTDColoring> DTD;
-  std::map<String, Ref<IyGrammarColoring>, std::less<>> Grammars;
+  TyGrammarColorings Grammars;
 };
 
 TyCategoryObjects& Objects() {
@@ -197,6 +195,8 @@ Ref<IyGrammarColoring> GrammarColoringByName(StringView Name) {
   Map.emplace(String(Name), Made);
   return Made;
 }
+
+const TyGrammarColorings& GrammarColorings() { return Objects().Grammars; }
 
 void ResetGrammarColorings() { Objects().Grammars.clear(); }
 

@@ -29,6 +29,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <span>
 
 #include "Coloring/ColoringManager_y.h"
@@ -266,6 +267,9 @@ void ResetDTDColoring();
 // The grammar category object of Name, made on first ask and kept in the
 // map of grammar categories until ResetGrammarColorings.
 Ref<IyGrammarColoring> GrammarColoringByName(StringView Name);
+// The map of grammar categories made so far, by grammar name.
+using TyGrammarColorings = std::map<String, Ref<IyGrammarColoring>, std::less<>>;
+const TyGrammarColorings& GrammarColorings();
 void ResetGrammarColorings();
 // Drops every category object (unit end).
 void ReleaseColorCategories();

@@ -60,7 +60,9 @@ TEST_F(ColorCategories, GrammarCategoriesAreOnePerName) {
   EXPECT_EQ(Java, GrammarColoringByName(u"Java"));
   EXPECT_EQ(Java->getKeyword()->getForegroundColor(), 0x121212);
   EXPECT_TRUE(IsMissing(GrammarColoringByName(u"CSS")->getKeyword()));
+  EXPECT_EQ(GrammarColorings().size(), 2u);
   ResetGrammarColorings();
+  EXPECT_TRUE(GrammarColorings().empty());
   EXPECT_NE(Java, GrammarColoringByName(u"Java"));
 }
 
