@@ -39,6 +39,16 @@ String ChildText(const Ref<IXMLDOMNode>& Node, StringView Name) {
   return Child->Get_text();
 }
 
+// The entry Name of Cache, made by Make on the first ask.
+template <class T, class F>
+Ref<T> CachedOrMade(std::unordered_map<String, Ref<T>>& Cache, StringView Name, F Make) {
+  String Key(Name);
+  if (auto Found = Cache.find(Key); Found != Cache.end()) return Found->second;
+  Ref<T> Made = Make();
+  Cache.emplace(std::move(Key), Made);
+  return Made;
+}
+
 class CyColoringManagerItemMarkup final : public CyObject, public virtual IyColoringManagerItemMarkup {
  public:
   explicit CyColoringManagerItemMarkup(const Ref<IXMLDOMNode>& Node) : _Node(Node) {}
@@ -75,20 +85,18 @@ class CyColoringManagerItemMarkups final : public CyObject, public virtual IyCol
  public:
   explicit CyColoringManagerItemMarkups(const Ref<IXMLDOMNode>& ItemsNode) : _ItemsNode(ItemsNode) {}
 
+  // A failed item is cached too: it is not looked up again until a reload.
   Ref<IyColoringManagerItemMarkup> getItemMarkups(StringView Name) override {
-    String Key(Name);
-    auto Found = _Cache.find(Key);
-    if (Found != _Cache.end()) return Found->second;
-    Ref<IyColoringManagerItemMarkup> Result;
-    try {
-      auto Node = NamedChild(_ItemsNode, u"item", Name);
-      if (Node) Result = NewCachedColoringItem(NewLiveColoringItem(Node));
-    } catch (const EConvertError&) {
-      Result = nullptr;  // a missing child element or a colour text that does not convert
-    }
-    if (!Result) Result = NewMissingColoringItem(Name);
-    _Cache.emplace(std::move(Key), Result);
-    return Result;
+    return CachedOrMade(_Cache, Name, [&] {
+      Ref<IyColoringManagerItemMarkup> Result;
+      try {
+        auto Node = NamedChild(_ItemsNode, u"item", Name);
+        if (Node) Result = NewCachedColoringItem(NewLiveColoringItem(Node));
+      } catch (const EConvertError&) {
+        Result = nullptr;  // a missing child element or a colour text that does not convert
+      }
+      return Result ? Result : NewMissingColoringItem(Name);
+    });
   }
 
  private:
@@ -115,13 +123,9 @@ class CyColoringManagerCategories final : public CyObject, public virtual IyColo
   explicit CyColoringManagerCategories(const Ref<IXMLDOMNode>& Node) : _Node(Node) {}
 
   Ref<IyColoringManagerCategory> getCategories(StringView Name) override {
-    String Key(Name);
-    auto Found = _Cache.find(Key);
-    if (Found != _Cache.end()) return Found->second;
-    Ref<IyColoringManagerCategory> Category =
-        New<CyColoringManagerCategory>(NamedChild(_Node, u"category", Name), Name);
-    _Cache.emplace(std::move(Key), Category);
-    return Category;
+    return CachedOrMade(_Cache, Name, [&]() -> Ref<IyColoringManagerCategory> {
+      return New<CyColoringManagerCategory>(NamedChild(_Node, u"category", Name), Name);
+    });
   }
 
  private:
