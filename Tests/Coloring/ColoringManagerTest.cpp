@@ -20,7 +20,8 @@ TEST_F(ColoringManager, ItemsReadTheirColourTextsAndFallBackToRedOnLime) {
                                     {"Four digits", "#1234", "#000000"},
                                     {"Not hex", "#12345G", "#000000"},
                                     {"Twice", "#111111", "#000000"},
-                                    {"Twice", "#222222", "#000000"}}}}));
+                                    {"Twice", "#222222", "#000000"},
+                                    {"Say \"x\"", "#333333", "#000000"}}}}));
   MakeManager()->Activate(u"Test");
   struct Case {
     StringView Name;
@@ -36,6 +37,7 @@ TEST_F(ColoringManager, ItemsReadTheirColourTextsAndFallBackToRedOnLime) {
       {u"Four digits", MissingItemBackground, u"#FF0000"},
       {u"Not hex", MissingItemBackground, u"#FF0000"},
       {u"Twice", 0x111111, u"#111111"},
+      {u"Say \"x\"", 0x333333, u"#333333"},  // a name is compared, never put into a query
       {u"Absent", MissingItemBackground, u"#FF0000"},
   };
   for (const Case& C : Cases) {
