@@ -217,7 +217,10 @@ class TySchemaReader {
 
 }  // namespace
 
-Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL) {
+void WriteXMLSchemaSubset(StringView SchemaURL, StringView Version, const Ref<IyBlob>& XMLSyntaxBlob,
+                          const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
+                          const std::function<Ref<IyInputStream>(const Ref<IyURL>&)>& Open,
+                          const std::function<void(IxXMLSyntaxWriter&)>& BeforeFlush) {
   try {
     const Ref<IyURL> URL = New<CyURL>(SchemaURL);
     const Ref<IXMLDOMDocument2> Document = XMLEngine()->CreateDocument(false);
@@ -225,21 +228,30 @@ Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL) {
     Document->Set_preserveWhiteSpace(false);
     Document->Set_resolveExternals(false);
     Document->Set_validateOnParse(false);
-    if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Document, SchemaURL, FileSystems()->OpenInputStream(URL)))
+    const Ref<IyInputStream> In = Open ? Open(URL) : FileSystems()->OpenInputStream(URL);
+    if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Document, SchemaURL, In))
       throw QuillException(Document->Get_parseError()->Get_reason());
     const TyNode Schema = Document->Get_documentElement();
     if (!Schema || Schema->Get_baseName() != u"schema" || Schema->Get_namespaceURI() != XMLSchemaNamespaceURI)
       throw QuillException(u"The document is no XML Schema.");
-    const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
     String TargetNamespace = DOMVariantToStr(QueryOrRaise<IXMLDOMElement>(Schema)->getAttribute(u"targetNamespace"));
-    const Ref<TxXMLSyntaxWriter> Writer = New<TxXMLSyntaxWriter>(Ref<IyBlob>(Blob), nullptr, CurrentSyntaxVersion(),
+    const Ref<TxXMLSyntaxWriter> Writer = New<TxXMLSyntaxWriter>(XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version,
                                                                  TargetNamespace, SchemaURL, u"", swXMLSchema);
     TySchemaReader(Schema, Writer).Read();
+    Writer->CreateSchema(SchemaURL);
+    if (BeforeFlush) BeforeFlush(*Writer);
     Writer->Flush();
-    const Ref<TxXMLSyntax> Syntax = New<TxXMLSyntax>(Ref<IyBlob>(Blob));
-    if (!Syntax->getIsValid()) throw QuillException(u"The syntax built from it is not valid.");
-    return Syntax;
   } catch (const std::exception& E) {
     throw QuillException(u"Cannot read the XML Schema \"%s\".", {String(SchemaURL)}, E);
   }
+}
+
+Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL) {
+  const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
+  WriteXMLSchemaSubset(SchemaURL, CurrentSyntaxVersion(), Ref<IyBlob>(Blob), nullptr, nullptr, nullptr);
+  const Ref<TxXMLSyntax> Syntax = New<TxXMLSyntax>(Ref<IyBlob>(Blob));
+  if (!Syntax->getIsValid())
+    throw QuillException(u"Cannot read the XML Schema \"%s\".", {String(SchemaURL)},
+                         QuillException(u"The syntax built from it is not valid."));
+  return Syntax;
 }

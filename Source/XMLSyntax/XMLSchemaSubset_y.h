@@ -17,9 +17,22 @@
 // construct, so a schema the reader cannot read is never half read.
 #pragma once
 
+#include <functional>
+
+#include "IO/Path_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
+#include "XMLSyntax/XMLSyntaxWriter_xT.h"
 
 // Reads the schema at SchemaURL through the file systems and builds its
 // syntax in memory. Raises QuillException "Cannot read the XML Schema
 // "%s"." with the cause (unreadable, not well-formed, outside the subset).
 Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL);
+
+// The same syntax written through the writer to XMLSyntaxBlob and/or the
+// syntax file, stamped with Version and listing SchemaURL as its one
+// schema document; Open reads the schema (nil: the file systems);
+// BeforeFlush (may be nil) adds to the syntax before it is stored.
+void WriteXMLSchemaSubset(StringView SchemaURL, StringView Version, const Ref<IyBlob>& XMLSyntaxBlob,
+                          const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
+                          const std::function<Ref<IyInputStream>(const Ref<IyURL>&)>& Open,
+                          const std::function<void(IxXMLSyntaxWriter&)>& BeforeFlush);
