@@ -1,8 +1,11 @@
 // TxXSD2Syntax turns an XML Schema into a syntax document for the syntax
 // manager. It reads the main schema document through OpenGrammarSource
-// (the redirector: open editors, archives, servers) and writes the syntax
-// through the syntax writer, listing the schema document it read, so the
-// syntax goes stale when that document changes.
+// (the redirector: open editors, archives, servers) into an engine DOM,
+// repairs the constructs the reader does not know (XML Schema 1.1 elements
+// and attributes, whiteSpace facets, empty choices, an instance-namespace
+// or empty target namespace, imports without location), and writes the
+// syntax through the syntax writer, listing the schema document it read,
+// so the syntax goes stale when that document changes.
 //
 // The schema is read by the subset reader (XMLSyntax/XMLSchemaSubset_y):
 // one document, its global elements, named types, sequences and choices
@@ -17,6 +20,7 @@
 #include "IO/Path_y.h"
 #include "Text/Blob_y.h"
 #include "XML/MSXMLErrors_y.h"
+#include "XML/XMLDOM_y.h"
 
 struct IxXSD2Syntax;
 using TxXSD2SyntaxOpen = std::function<void(IxXSD2Syntax* Sender, StringView NamespaceURI, StringView URL)>;
@@ -57,6 +61,11 @@ class TxXSD2Syntax final : public TxObject, public virtual IxXSD2Syntax {
   void setOnProcess(const TxXSD2SyntaxProcess& Event) override { _OnProcess = Event; }
   TxXSD2SyntaxClose getOnClose() override { return _OnClose; }
   void setOnClose(const TxXSD2SyntaxClose& Event) override { _OnClose = Event; }
+
+  // Repairs the main schema document in place (the documents it includes
+  // or imports are left as they are). TargetNamespace becomes empty when
+  // the repair removes the target namespace.
+  static void RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, String& TargetNamespace);
 
  private:
   TxXSD2SyntaxOpen _OnOpen;

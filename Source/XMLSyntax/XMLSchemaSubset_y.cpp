@@ -15,8 +15,9 @@ using TyNode = Ref<IXMLDOMNode>;
 
 class TySchemaReader {
  public:
-  TySchemaReader(const TyNode& Schema, const Ref<TxXMLSyntaxWriter>& Writer) : _Schema(Schema), _Writer(Writer) {
-    _TargetNamespace = Attribute(Schema, u"targetNamespace");
+  TySchemaReader(const TyNode& Schema, const Ref<TxXMLSyntaxWriter>& Writer, StringView TargetNamespace)
+      : _Schema(Schema), _Writer(Writer) {
+    _TargetNamespace = TargetNamespace;
     _Qualified = Attribute(Schema, u"elementFormDefault") == u"qualified";
   }
 
@@ -217,10 +218,22 @@ class TySchemaReader {
 
 }  // namespace
 
-void WriteXMLSchemaSubset(StringView SchemaURL, StringView Version, const Ref<IyBlob>& XMLSyntaxBlob,
+void WriteXMLSchemaSubset(const Ref<IXMLDOMDocument2>& Document, StringView SchemaURL, StringView TargetNamespace,
+                          StringView Version, const Ref<IyBlob>& XMLSyntaxBlob,
                           const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
-                          const std::function<Ref<IyInputStream>(const Ref<IyURL>&)>& Open,
                           const std::function<void(IxXMLSyntaxWriter&)>& BeforeFlush) {
+  const TyNode Schema = Document->Get_documentElement();
+  if (!Schema || Schema->Get_baseName() != u"schema" || Schema->Get_namespaceURI() != XMLSchemaNamespaceURI)
+    throw QuillException(u"The document is no XML Schema.");
+  const Ref<TxXMLSyntaxWriter> Writer = New<TxXMLSyntaxWriter>(XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version,
+                                                               TargetNamespace, SchemaURL, u"", swXMLSchema);
+  TySchemaReader(Schema, Writer, TargetNamespace).Read();
+  Writer->CreateSchema(SchemaURL);
+  if (BeforeFlush) BeforeFlush(*Writer);
+  Writer->Flush();
+}
+
+Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL) {
   try {
     const Ref<IyURL> URL = New<CyURL>(SchemaURL);
     const Ref<IXMLDOMDocument2> Document = XMLEngine()->CreateDocument(false);
@@ -228,30 +241,18 @@ void WriteXMLSchemaSubset(StringView SchemaURL, StringView Version, const Ref<Iy
     Document->Set_preserveWhiteSpace(false);
     Document->Set_resolveExternals(false);
     Document->Set_validateOnParse(false);
-    const Ref<IyInputStream> In = Open ? Open(URL) : FileSystems()->OpenInputStream(URL);
-    if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Document, SchemaURL, In))
+    if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Document, SchemaURL, FileSystems()->OpenInputStream(URL)))
       throw QuillException(Document->Get_parseError()->Get_reason());
-    const TyNode Schema = Document->Get_documentElement();
-    if (!Schema || Schema->Get_baseName() != u"schema" || Schema->Get_namespaceURI() != XMLSchemaNamespaceURI)
-      throw QuillException(u"The document is no XML Schema.");
-    String TargetNamespace = DOMVariantToStr(QueryOrRaise<IXMLDOMElement>(Schema)->getAttribute(u"targetNamespace"));
-    const Ref<TxXMLSyntaxWriter> Writer = New<TxXMLSyntaxWriter>(XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version,
-                                                                 TargetNamespace, SchemaURL, u"", swXMLSchema);
-    TySchemaReader(Schema, Writer).Read();
-    Writer->CreateSchema(SchemaURL);
-    if (BeforeFlush) BeforeFlush(*Writer);
-    Writer->Flush();
+    const TyNode Root = Document->Get_documentElement();
+    const Ref<IXMLDOMElement> RootElement = Query<IXMLDOMElement>(Root);
+    const String TargetNamespace = RootElement ? DOMVariantToStr(RootElement->getAttribute(u"targetNamespace")) : u"";
+    const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
+    WriteXMLSchemaSubset(Document, SchemaURL, TargetNamespace, CurrentSyntaxVersion(), Ref<IyBlob>(Blob), nullptr,
+                         nullptr);
+    const Ref<TxXMLSyntax> Syntax = New<TxXMLSyntax>(Ref<IyBlob>(Blob));
+    if (!Syntax->getIsValid()) throw QuillException(u"The syntax built from it is not valid.");
+    return Syntax;
   } catch (const std::exception& E) {
     throw QuillException(u"Cannot read the XML Schema \"%s\".", {String(SchemaURL)}, E);
   }
-}
-
-Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL) {
-  const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
-  WriteXMLSchemaSubset(SchemaURL, CurrentSyntaxVersion(), Ref<IyBlob>(Blob), nullptr, nullptr, nullptr);
-  const Ref<TxXMLSyntax> Syntax = New<TxXMLSyntax>(Ref<IyBlob>(Blob));
-  if (!Syntax->getIsValid())
-    throw QuillException(u"Cannot read the XML Schema \"%s\".", {String(SchemaURL)},
-                         QuillException(u"The syntax built from it is not valid."));
-  return Syntax;
 }

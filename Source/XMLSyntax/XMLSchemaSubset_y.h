@@ -28,11 +28,13 @@
 // "%s"." with the cause (unreadable, not well-formed, outside the subset).
 Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL);
 
-// The same syntax written through the writer to XMLSyntaxBlob and/or the
-// syntax file, stamped with Version and listing SchemaURL as its one
-// schema document; Open reads the schema (nil: the file systems);
-// BeforeFlush (may be nil) adds to the syntax before it is stored.
-void WriteXMLSchemaSubset(StringView SchemaURL, StringView Version, const Ref<IyBlob>& XMLSyntaxBlob,
+// The syntax of a loaded schema document written through the writer to
+// XMLSyntaxBlob and/or the syntax file, stamped with Version, with
+// TargetNamespace as the schema's target namespace and SchemaURL as its one
+// schema document; BeforeFlush (may be nil) adds to the syntax before it
+// is stored. Raises QuillException naming what lies outside the subset;
+// nothing is stored then.
+void WriteXMLSchemaSubset(const Ref<IXMLDOMDocument2>& Document, StringView SchemaURL, StringView TargetNamespace,
+                          StringView Version, const Ref<IyBlob>& XMLSyntaxBlob,
                           const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
-                          const std::function<Ref<IyInputStream>(const Ref<IyURL>&)>& Open,
                           const std::function<void(IxXMLSyntaxWriter&)>& BeforeFlush);
