@@ -91,7 +91,9 @@ TEST_F(EditorExec, KeyMappingAsksCodeCompletionFirstAndStopsAtTheFirstAnswer) {
 
 TEST_F(EditorExec, TypedTextInsideAnOuterUndoBlockIsOneUndoStep) {
   ED->Handles = TxEditorCommand::cmdText;
-  ED->Action = [this](const Ref<IxEditorCMD>& C) { E->getMarkupSelection()->setText(VariantToString(C->getParams(1))); };
+  ED->Action = [this](const Ref<IxEditorCMD>& C) {
+    E->getMarkupSelection()->setText(VariantToString(C->getParams(1)));
+  };
   E->BeginBlockUpdate(BlockUpdates({BU::BlockUpdateUndoRedo}), u"Typing");
   E->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"x")}));
   E->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"y")}));
@@ -120,15 +122,17 @@ TEST_F(EditorExec, NestedCanvasBlocksReportAndShowOnlyAtTheOutermostLevel) {
 TEST_F(EditorExec, TextChangedFiresOnceForABlockThatChangedTheText) {
   Integer Fired = 0;
   E->OnTextChanged = [&](TxEditor*) { ++Fired; };
-  ED->Handles = TxEditorCommand::cmdText;
-  E->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"x")}));
-  EXPECT_EQ(Fired, 0);  // the interpreter changed nothing
+  ED->Handles = TxEditorCommand::cmdMoveCaretLeft;
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretLeft));
+  EXPECT_EQ(Fired, 1);  // the load since the editor was made
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretLeft));
+  EXPECT_EQ(Fired, 1);  // nothing changed
   ED->Action = [this](const Ref<IxEditorCMD>&) {
     E->getMarkupSelection()->setText(u"q");
     E->getMarkupSelection()->Undo(true);  // undone inside the same block
   };
-  E->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"q")}));
-  EXPECT_EQ(Fired, 1);
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretLeft));
+  EXPECT_EQ(Fired, 2);
   EXPECT_EQ(E->getMarkupDocument()->getTextList()->getText(), u"abc\r\ndef");
 }
 
@@ -199,8 +203,8 @@ TEST_F(EditorExec, LoadAndSaveWrappersPackTheirParametersInOrder) {
   EXPECT_EQ(VariantToString(ED->Params[3]), u"\n");
 
   ED->Handles = TxEditorCommand::cmdLoadTemplate;
-  EXPECT_TRUE(E->LoadTemplate(U, nullptr, true, false, TyXMLFormattingOptions::FromBits(5), TyXMLLayoutOptions(),
-                              U, true, Error));
+  EXPECT_TRUE(E->LoadTemplate(U, nullptr, true, false, TyXMLFormattingOptions::FromBits(5), TyXMLLayoutOptions(), U,
+                              true, Error));
   EXPECT_TRUE(Query<IyParameters>(VariantToObject(ED->Params[1])));  // a new, empty set
   EXPECT_TRUE(VariantToObject(ED->Params[2]) == U);
   EXPECT_EQ(VariantToInt64(ED->Params[5]), 5);

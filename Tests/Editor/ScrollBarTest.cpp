@@ -27,7 +27,7 @@ bool FakeGet(TyWindowHandle, Integer Bar, TScrollInfo& Info) {
   Info.nMax = S.nMax;
   Info.nPage = S.nPage;
   Info.nPos = S.nPos;
-  Info.nTrackPos = S.nTrackPos;
+  Info.nTrackPos = S.nPos;  // not dragging: the thumb is at the position
   return true;
 }
 
@@ -40,7 +40,8 @@ Integer FakeSet(TyWindowHandle, Integer Bar, const TScrollInfo& Info, bool) {
     S.nMax = Info.nMax;
   }
   const Int64 Range = static_cast<Int64>(S.nMax) - S.nMin + 1;
-  if (Info.fMask & SIF_PAGE_64) S.nPage = static_cast<uint32_t>(std::clamp<Int64>(Info.nPage, 0, std::max<Int64>(Range, 0)));
+  if (Info.fMask & SIF_PAGE_64)
+    S.nPage = static_cast<uint32_t>(std::clamp<Int64>(Info.nPage, 0, std::max<Int64>(Range, 0)));
   if (Info.fMask & SIF_POS_64)
     S.nPos = static_cast<int32_t>(
         std::min<Int64>(std::max<Int64>(Info.nPos, S.nMin), static_cast<Int64>(S.nMax) - S.nPage + 1));
@@ -87,6 +88,7 @@ class ScrollBar : public ::testing::Test {
 
 TEST_F(ScrollBar, BigPositionsSurviveTheThirtyTwoBitBar) {
   Ref<TxScrollBar> V = MakeEditorScrollBar(Host, SB_VERT_64, true);
+  V->setScrollInfo64(Logical(0, 3000000000LL, 0));
   EXPECT_EQ(Bars[SB_VERT_64].Info.nPos, -2147483626);  // position 0 as the bar holds it
   V->setScrollInfo64(Logical(0, 3000000000LL, 3000000000LL));
   // The window view: range 0 … 3,000,000,499, page 500.
@@ -114,12 +116,18 @@ TEST_F(ScrollBar, PositionBeyondTheEndIsClampedAndTheCanvasFollows) {
 TEST_F(ScrollBar, SameValuesWriteOnceButMoveAndReportEveryTime) {
   Ref<TxScrollBar> V = MakeEditorScrollBar(Host, SB_VERT_64, true);
   const Integer Writes = Bars[SB_VERT_64].Writes;
-  V->setScrollInfo64(Logical(0, 800, 100));
-  V->setScrollInfo64(Logical(0, 800, 100));
+  // Callers change what they read, so the untouched parts (the track
+  // position) come back as the bar holds them.
+  TScrollInfo64 I = V->getScrollInfo64();
+  I.nMin = 0;
+  I.nMax = 800;
+  I.nPos = 100;
+  V->setScrollInfo64(I);
+  V->setScrollInfo64(V->getScrollInfo64());
   EXPECT_EQ(Bars[SB_VERT_64].Writes, Writes + 1);
   EXPECT_EQ(Host.Events, 2);
   Host.Canvas->setYOffset(0);
-  V->setScrollInfo64(Logical(0, 800, 100));
+  V->setScrollInfo64(V->getScrollInfo64());
   EXPECT_EQ(Host.Canvas->getYOffset(), 100);
 }
 

@@ -102,15 +102,15 @@ TEST(LineWrap, RowShapesTable) {
     TyArrayOfInteger Heads;
   };
   const TyCase Cases[] = {
-      {u"abcdefghij", 35, {0, 3, 6, 9}},   // a long word is cut where it no longer fits
-      {u"abc", 5, {0, 1, 2, 3}},           // narrower than a character: one per row, the mark alone last
-      {u"abcd", 40, {0, 4}},               // the text fits, the end-of-line mark does not
-      {u"abcd", 41, {0}},                  // both fit
-      {u"ab   cd", 40, {0, 4}},            // a run of blanks breaks where it overflows
-      {u"ab cd ef", 45, {0, 3, 6}},        // each row starts at a word
-      {u"ab ", 30, {0, 3}},                // the mark alone after trailing whitespace
-      {u"", 5, {0}},                       // an empty line is one row
-      {u"a\tb", 25, {0, 2}},               // a tab is whitespace too
+      {u"abcdefghij", 35, {0, 3, 6, 9}},  // a long word is cut where it no longer fits
+      {u"abc", 5, {0, 1, 2, 3}},          // narrower than a character: one per row, the mark alone last
+      {u"abcd", 40, {0, 4}},              // the text fits, the end-of-line mark does not
+      {u"abcd", 41, {0}},                 // both fit
+      {u"ab   cd", 40, {0, 4}},           // a run of blanks breaks where it overflows
+      {u"ab cd ef", 45, {0, 3, 6}},       // each row starts at a word
+      {u"ab ", 30, {0, 3}},               // the mark alone after trailing whitespace
+      {u"", 5, {0}},                      // an empty line is one row
+      {u"a\tb", 25, {0, 2}},              // a tab is whitespace too
   };
   for (const TyCase& C : Cases) {
     TyWrapped W = WrapText(C.Text, C.Width);

@@ -142,10 +142,8 @@ void CySimpleCaret::MoveTo(TColor Color, const TPoint& Pos, Integer SizeY) {
 void CySimpleCaret::TimeOutEvent(IyTimer*) {
   _BlinkVisible = !_BlinkVisible;
   if (_Pos.X == -1 || _Pos.Y == -1) return;
-  if (_BlinkVisible)
-    SaveAndPaint();
-  else
-    Restore();
+  if (_BlinkVisible) SaveAndPaint();
+  else Restore();
 }
 
 CyCaret::CyCaret(const Ref<IxCanvas>& Canvas, TColor Color, bool Focused, HWND Window)

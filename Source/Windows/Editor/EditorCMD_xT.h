@@ -20,46 +20,117 @@
 // Commands by value; the values are stored in settings and macros, so the
 // order never changes.
 enum class TxEditorCommand : uint8_t {
-  cmdNone, cmdUnknown,
+  cmdNone,
+  cmdUnknown,
   // Load and save.
-  cmdLoadBinary, cmdLoadBufferedInputStream, cmdLoadTemplate, cmdLoadText, cmdLoadURL, cmdSave, cmdSaveAs,
+  cmdLoadBinary,
+  cmdLoadBufferedInputStream,
+  cmdLoadTemplate,
+  cmdLoadText,
+  cmdLoadURL,
+  cmdSave,
+  cmdSaveAs,
   // Caret and selection.
-  cmdMoveCaretTo, cmdMoveCaretToLine, cmdMoveCaretToBeginOfDocument, cmdMoveCaretToEndOfDocument,
-  cmdMoveCaretToBeginOfLine, cmdMoveCaretToEndOfLine, cmdMoveCaretToBeginOfNonWhitespace,
-  cmdMoveCaretToEndOfNonWhitespace, cmdMoveCaretToBeginOfPrevWord, cmdMoveCaretToBeginOfNextWord, cmdMoveCaretLeft,
-  cmdMoveCaretRight, cmdMoveCaretUp, cmdMoveCaretDown, cmdMoveSelectionTo, cmdMoveSelectionTo11,
-  cmdMoveSelectionToTop11, cmdMoveSelectionToWithScroll, cmdSelectDocument, cmdSelectLine, cmdSelectWord, cmdPageUp,
+  cmdMoveCaretTo,
+  cmdMoveCaretToLine,
+  cmdMoveCaretToBeginOfDocument,
+  cmdMoveCaretToEndOfDocument,
+  cmdMoveCaretToBeginOfLine,
+  cmdMoveCaretToEndOfLine,
+  cmdMoveCaretToBeginOfNonWhitespace,
+  cmdMoveCaretToEndOfNonWhitespace,
+  cmdMoveCaretToBeginOfPrevWord,
+  cmdMoveCaretToBeginOfNextWord,
+  cmdMoveCaretLeft,
+  cmdMoveCaretRight,
+  cmdMoveCaretUp,
+  cmdMoveCaretDown,
+  cmdMoveSelectionTo,
+  cmdMoveSelectionTo11,
+  cmdMoveSelectionToTop11,
+  cmdMoveSelectionToWithScroll,
+  cmdSelectDocument,
+  cmdSelectLine,
+  cmdSelectWord,
+  cmdPageUp,
   cmdPageDown,
   // Scrolling.
-  cmdScrollPageLeft, cmdScrollPageRight, cmdScrollLineLeft, cmdScrollLineRight, cmdScrollPageUp, cmdScrollPageDown,
-  cmdScrollLineUp, cmdScrollLineDown, cmdScrollHorzTo, cmdScrollVertTo,
+  cmdScrollPageLeft,
+  cmdScrollPageRight,
+  cmdScrollLineLeft,
+  cmdScrollLineRight,
+  cmdScrollPageUp,
+  cmdScrollPageDown,
+  cmdScrollLineUp,
+  cmdScrollLineDown,
+  cmdScrollHorzTo,
+  cmdScrollVertTo,
   // Clipboard.
-  cmdCopyToClipboard, cmdCutToClipboard, cmdPasteFromClipboard, cmdCopyPathToClipboard, cmdCopyURLToClipboard,
+  cmdCopyToClipboard,
+  cmdCutToClipboard,
+  cmdPasteFromClipboard,
+  cmdCopyPathToClipboard,
+  cmdCopyURLToClipboard,
   // Deleting and typing.
-  cmdDeleteLeftChar, cmdDeleteRightChar, cmdDeleteCurrentLine, cmdDeleteSelectedLines, cmdToggleOverwrite, cmdText,
+  cmdDeleteLeftChar,
+  cmdDeleteRightChar,
+  cmdDeleteCurrentLine,
+  cmdDeleteSelectedLines,
+  cmdToggleOverwrite,
+  cmdText,
   // Undo, indentation, bookmarks, hyperlinks.
-  cmdUndo, cmdRedo, cmdIncreaseIndent, cmdDecreaseIndent, cmdClearAllBookmarks, cmdCreateBookmark, cmdGoToBookmark,
-  cmdShowHyperlinks, cmdHideHyperlinks,
+  cmdUndo,
+  cmdRedo,
+  cmdIncreaseIndent,
+  cmdDecreaseIndent,
+  cmdClearAllBookmarks,
+  cmdCreateBookmark,
+  cmdGoToBookmark,
+  cmdShowHyperlinks,
+  cmdHideHyperlinks,
   // Automatic completion.
-  cmdAutoCompleteSmartBeginTag, cmdAutoCompleteSmartEndTag, cmdAutoCompleteSmartNewline,
-  cmdAutoCompleteFormatDocument, cmdAutoCompleteSmartIndentDocument, cmdAutoCompleteSmartIndentSelectedLines,
+  cmdAutoCompleteSmartBeginTag,
+  cmdAutoCompleteSmartEndTag,
+  cmdAutoCompleteSmartNewline,
+  cmdAutoCompleteFormatDocument,
+  cmdAutoCompleteSmartIndentDocument,
+  cmdAutoCompleteSmartIndentSelectedLines,
   // Code completion.
-  cmdShowCodeCompletion, cmdShowCodeCompletionAlternatives, cmdHideCodeCompletion, cmdSkipPrefixCodeCompletion,
-  cmdCascadeCodeCompletion, cmdUpdateCodeCompletion, cmdSelectHomeCodeCompletion, cmdSelectEndCodeCompletion,
-  cmdSelectPrevCodeCompletion, cmdSelectNextCodeCompletion, cmdSelectPageUpCodeCompletion,
-  cmdSelectPageDownCodeCompletion, cmdExecCodeCompletion
+  cmdShowCodeCompletion,
+  cmdShowCodeCompletionAlternatives,
+  cmdHideCodeCompletion,
+  cmdSkipPrefixCodeCompletion,
+  cmdCascadeCodeCompletion,
+  cmdUpdateCodeCompletion,
+  cmdSelectHomeCodeCompletion,
+  cmdSelectEndCodeCompletion,
+  cmdSelectPrevCodeCompletion,
+  cmdSelectNextCodeCompletion,
+  cmdSelectPageUpCodeCompletion,
+  cmdSelectPageDownCodeCompletion,
+  cmdExecCodeCompletion
 };
 constexpr Integer EditorCommandCount = static_cast<Integer>(TxEditorCommand::cmdExecCodeCompletion) + 1;
 
 // The questions menus ask before they enable an action (TxEditor::Query).
 enum class TxEditorQuery : uint8_t {
-  cmdCanCopyToClipboard, cmdCanCutToClipboard, cmdCanPasteFromClipboard, cmdCanCopyPathToClipboard,
-  cmdCanCopyURLToClipboard, cmdCanSelectAll, cmdCanUndo, cmdCanRedo
+  cmdCanCopyToClipboard,
+  cmdCanCutToClipboard,
+  cmdCanPasteFromClipboard,
+  cmdCanCopyPathToClipboard,
+  cmdCanCopyURLToClipboard,
+  cmdCanSelectAll,
+  cmdCanUndo,
+  cmdCanRedo
 };
 
 // The kinds of work a block update defers until its outermost end.
 enum class TxEditorBlockUpdate : uint8_t {
-  BlockUpdateCanvas, BlockUpdateCaret, BlockUpdateText, BlockUpdateTextChanged, BlockUpdateUndoRedo,
+  BlockUpdateCanvas,
+  BlockUpdateCaret,
+  BlockUpdateText,
+  BlockUpdateTextChanged,
+  BlockUpdateUndoRedo,
   BlockUpdateXMLHighlighter
 };
 // A set of TxEditorBlockUpdate: bit 0 is the first value.

@@ -23,9 +23,9 @@ constexpr TxEditorBlockUpdates ExecBlock =
     BlockUpdates({BU::BlockUpdateCanvas, BU::BlockUpdateCaret, BU::BlockUpdateTextChanged});
 constexpr TxEditorBlockUpdates UndoBlock = BlockUpdates({BU::BlockUpdateUndoRedo});
 // The kinds reported to OnBeginBlockUpdate and OnEndBlockUpdate.
-constexpr TxEditorBlockUpdates ReportedKinds = BlockUpdates(
-    {BU::BlockUpdateCanvas, BU::BlockUpdateCaret, BU::BlockUpdateText, BU::BlockUpdateUndoRedo,
-     BU::BlockUpdateXMLHighlighter});
+constexpr TxEditorBlockUpdates ReportedKinds =
+    BlockUpdates({BU::BlockUpdateCanvas, BU::BlockUpdateCaret, BU::BlockUpdateText, BU::BlockUpdateUndoRedo,
+                  BU::BlockUpdateXMLHighlighter});
 
 // Closes a block update on every path.
 class TyBlockUpdate {
@@ -129,21 +129,24 @@ void TxEditor::setCharMetrics(Integer CharHeight, Integer CharWidth) {
 
 Ref<IxEditorCMD> TxEditor::MapKeyDown(uint16_t CharCode, TxShiftState Keys) {
   Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdNone);
-  for (const Ref<IxEditorCMDInterpreter>& I : {_EditorCMDInterpreterCC, _EditorCMDInterpreterAC, _EditorCMDInterpreterED})
+  for (const Ref<IxEditorCMDInterpreter>& I :
+       {_EditorCMDInterpreterCC, _EditorCMDInterpreterAC, _EditorCMDInterpreterED})
     if (C->getCommand() == TxEditorCommand::cmdNone) C = I->MapKeyDown(CharCode, Keys);
   return C;
 }
 
 Ref<IxEditorCMD> TxEditor::MapKeyUp(uint16_t CharCode, TxShiftState Keys) {
   Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdNone);
-  for (const Ref<IxEditorCMDInterpreter>& I : {_EditorCMDInterpreterCC, _EditorCMDInterpreterAC, _EditorCMDInterpreterED})
+  for (const Ref<IxEditorCMDInterpreter>& I :
+       {_EditorCMDInterpreterCC, _EditorCMDInterpreterAC, _EditorCMDInterpreterED})
     if (C->getCommand() == TxEditorCommand::cmdNone) C = I->MapKeyUp(CharCode, Keys);
   return C;
 }
 
 Ref<IxEditorCMD> TxEditor::MapKeyPress(Char Ch, TxShiftState Keys) {
   Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdNone);
-  for (const Ref<IxEditorCMDInterpreter>& I : {_EditorCMDInterpreterCC, _EditorCMDInterpreterAC, _EditorCMDInterpreterED})
+  for (const Ref<IxEditorCMDInterpreter>& I :
+       {_EditorCMDInterpreterCC, _EditorCMDInterpreterAC, _EditorCMDInterpreterED})
     if (C->getCommand() == TxEditorCommand::cmdNone) C = I->MapKeyPress(Ch, Keys);
   return C;
 }
@@ -179,14 +182,22 @@ TyVariant TxEditor::Exec(const Ref<IxEditorCMD>& EditorCMD) {
 TyVariant TxEditor::Query(TxEditorQuery Q) {
   const bool Writable = !getIsReadOnly();
   switch (Q) {
-    case TxEditorQuery::cmdCanCopyToClipboard: return !_MarkupSelection->getIsEmpty();
-    case TxEditorQuery::cmdCanCutToClipboard: return !_MarkupSelection->getIsEmpty() && Writable;
-    case TxEditorQuery::cmdCanPasteFromClipboard: return Writable && ClipboardCanPasteText && ClipboardCanPasteText();
-    case TxEditorQuery::cmdCanCopyPathToClipboard: return !getPath().empty();
-    case TxEditorQuery::cmdCanCopyURLToClipboard: return true;
-    case TxEditorQuery::cmdCanSelectAll: return !_MarkupDocument->getIsBinary();
-    case TxEditorQuery::cmdCanUndo: return _MarkupSelection->CanUndo() && Writable;
-    case TxEditorQuery::cmdCanRedo: return _MarkupSelection->CanRedo() && Writable;
+    case TxEditorQuery::cmdCanCopyToClipboard:
+      return !_MarkupSelection->getIsEmpty();
+    case TxEditorQuery::cmdCanCutToClipboard:
+      return !_MarkupSelection->getIsEmpty() && Writable;
+    case TxEditorQuery::cmdCanPasteFromClipboard:
+      return Writable && ClipboardCanPasteText && ClipboardCanPasteText();
+    case TxEditorQuery::cmdCanCopyPathToClipboard:
+      return !getPath().empty();
+    case TxEditorQuery::cmdCanCopyURLToClipboard:
+      return true;
+    case TxEditorQuery::cmdCanSelectAll:
+      return !_MarkupDocument->getIsBinary();
+    case TxEditorQuery::cmdCanUndo:
+      return _MarkupSelection->CanUndo() && Writable;
+    case TxEditorQuery::cmdCanRedo:
+      return _MarkupSelection->CanRedo() && Writable;
   }
   yAssert(false, Unit, AssertQueryValue);
   return TyVariant();
@@ -194,12 +205,18 @@ TyVariant TxEditor::Query(TxEditorQuery Q) {
 
 Integer TxEditor::getBlockUpdateDepth(TxEditorBlockUpdate Kind) const {
   switch (Kind) {
-    case BU::BlockUpdateCanvas: return _UpdateCanvas;
-    case BU::BlockUpdateCaret: return _UpdateCaret;
-    case BU::BlockUpdateText: return _UpdateText;
-    case BU::BlockUpdateTextChanged: return _UpdateTextChanged;
-    case BU::BlockUpdateUndoRedo: return _UpdateUndoRedo;
-    case BU::BlockUpdateXMLHighlighter: return _UpdateXMLHighlighter;
+    case BU::BlockUpdateCanvas:
+      return _UpdateCanvas;
+    case BU::BlockUpdateCaret:
+      return _UpdateCaret;
+    case BU::BlockUpdateText:
+      return _UpdateText;
+    case BU::BlockUpdateTextChanged:
+      return _UpdateTextChanged;
+    case BU::BlockUpdateUndoRedo:
+      return _UpdateUndoRedo;
+    case BU::BlockUpdateXMLHighlighter:
+      return _UpdateXMLHighlighter;
   }
   return 0;
 }
@@ -208,8 +225,7 @@ TxEditorBlockUpdates TxEditor::OuterKinds(TxEditorBlockUpdates Updates, Integer 
   TxEditorBlockUpdates S = 0;
   for (unsigned K = 0; K < 6; ++K) {
     const auto Kind = static_cast<BU>(K);
-    if (HasBlockUpdate(Updates & ReportedKinds, Kind) && getBlockUpdateDepth(Kind) == Level)
-      S |= BlockUpdates({Kind});
+    if (HasBlockUpdate(Updates & ReportedKinds, Kind) && getBlockUpdateDepth(Kind) == Level) S |= BlockUpdates({Kind});
   }
   return S;
 }
@@ -299,14 +315,13 @@ bool TxEditor::LoadBufferedInputStream(const Ref<IyURL>& BaseURL, bool BaseURLIs
 }
 
 bool TxEditor::LoadTemplate(const Ref<IyURL>& URL, const Ref<IyParameters>& Parameters, bool Check, bool Format,
-                            TyXMLFormattingOptions StartXMLFormattingOptions,
-                            TyXMLLayoutOptions StartXMLLayoutOptions, const Ref<IyURL>& UntitledURL,
-                            bool UseStartPoint, String& Error) {
+                            TyXMLFormattingOptions StartXMLFormattingOptions, TyXMLLayoutOptions StartXMLLayoutOptions,
+                            const Ref<IyURL>& UntitledURL, bool UseStartPoint, String& Error) {
   const Ref<IyParameters> P = Parameters ? Parameters : Ref<IyParameters>(New<CyParameters>());
-  Ref<IxEditorCMD> C = NewEditorCMD(
-      TxEditorCommand::cmdLoadTemplate,
-      {Obj(URL), Obj(P), Obj(UntitledURL), Check, Format, Int64(StartXMLFormattingOptions.Bits()),
-       Int64(StartXMLLayoutOptions.Bits()), UseStartPoint});
+  Ref<IxEditorCMD> C =
+      NewEditorCMD(TxEditorCommand::cmdLoadTemplate,
+                   {Obj(URL), Obj(P), Obj(UntitledURL), Check, Format, Int64(StartXMLFormattingOptions.Bits()),
+                    Int64(StartXMLLayoutOptions.Bits()), UseStartPoint});
   Exec(C);
   Error = C->getError();
   return C->getResult();
@@ -335,8 +350,7 @@ bool TxEditor::Save(String& Error) {
   return C->getResult();
 }
 
-bool TxEditor::SaveAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL,
-                      String& Error) {
+bool TxEditor::SaveAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL, String& Error) {
   Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdSaveAs, {Obj(URL), BOM, Obj(Encoding), String(NL)});
   Exec(C);
   Error = C->getError();
@@ -381,10 +395,8 @@ Ref<CyEditorInMemory> TxEditor::CachedSnapshot(bool MainThreadStream) {
     if (_LockEditorInMemory && ID <= _LockEditorInMemoryUniqueID) return _LockEditorInMemory;
   }
   Ref<IyRewindableInputStream> Stream;
-  if (MainThreadStream)
-    Stream = New<CyEditorRewindableInputStream__MAIN_THREAD__>(_MarkupDocument);
-  else
-    Stream = New<CyEditorRewindableInputStream__THREAD_SAFE__>(_MarkupDocument);
+  if (MainThreadStream) Stream = New<CyEditorRewindableInputStream__MAIN_THREAD__>(_MarkupDocument);
+  else Stream = New<CyEditorRewindableInputStream__THREAD_SAFE__>(_MarkupDocument);
   const Ref<CyEditorInMemory> S = New<CyEditorInMemory>(_MarkupDocument->getFiletype(), Stream);
   std::lock_guard<std::mutex> G(_LockEditorInMemoryGuard);
   // Another reader may have stored the same version meanwhile: keep one.
@@ -422,10 +434,8 @@ Ref<IyXMLInputData> TxEditor::CreateXMLInputDataWithoutContent() {
 Ref<IyXOMInputTree> TxEditor::CreateXOMInputTree() {
   TyReadLock Held;
   const bool Main = IsProcessMainThread();
-  if (Main)
-    _Lock->EnterReadLock();
-  else if (!_Lock->EnterReadLockOrSkip())
-    return nullptr;
+  if (Main) _Lock->EnterReadLock();
+  else if (!_Lock->EnterReadLockOrSkip()) return nullptr;
   Held.Lock = _Lock.get();
   return CachedSnapshot(Main)->CreateXOMInputTree();
 }
@@ -547,10 +557,8 @@ Ref<IyLineRow> TxEditor::CaptureLineRow(const Ref<IyLineRow>& LineRow) {
     }
   }
   const Int64 Rows = T->getItems(I32(L))->RowCount;
-  if (Lowered)
-    R = Rows - 1;
-  else if (Raised)
-    R = 0;
+  if (Lowered) R = Rows - 1;
+  else if (Raised) R = 0;
   return MakeLineRow(L, std::clamp<Int64>(R, 0, Rows - 1));
 }
 
@@ -717,8 +725,7 @@ void TxEditor::setFirstFullyVisibleLineRow(const Ref<IyLineRow>& LineRow) {
 Ref<IyLineRow> TxEditor::getLastFullyVisibleLineRow() {
   const Int64 Bottom = getWindowBottom();
   const Ref<IyLineRow> R = _LineMapper->Y2LineRow(New<CyY>(Bottom - 1));
-  if (getLineRowExtent(R)->getB()->getY() > Bottom)
-    return _LineMapper->Y2LineRow(New<CyY>(Bottom - _CharHeight - 1));
+  if (getLineRowExtent(R)->getB()->getY() > Bottom) return _LineMapper->Y2LineRow(New<CyY>(Bottom - _CharHeight - 1));
   return R;
 }
 
@@ -749,15 +756,12 @@ Ref<IyOffset> TxEditor::getLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow)
 }
 
 void TxEditor::setLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow, const Ref<IyOffset>& Offset) {
-  ScrollHorzTo(getLineRowOffsetExtent(New<CyLineRowOffset>(LineRow, Offset))->getRB()->getX()->getX() -
-               _ClientWidth);
+  ScrollHorzTo(getLineRowOffsetExtent(New<CyLineRowOffset>(LineRow, Offset))->getRB()->getX()->getX() - _ClientWidth);
 }
 
 Integer TxEditor::getAverageFullyVisibleLineCountRow() { return _ClientHeight / _CharHeight; }
 
-Ref<IyLineRow> TxEditor::getFirstPartiallyVisibleLineRow() {
-  return _LineMapper->Y2LineRow(New<CyY>(getWindowTop()));
-}
+Ref<IyLineRow> TxEditor::getFirstPartiallyVisibleLineRow() { return _LineMapper->Y2LineRow(New<CyY>(getWindowTop())); }
 Ref<IyLineRow> TxEditor::getLastPartiallyVisibleLineRow() {
   return _LineMapper->Y2LineRow(New<CyY>(getWindowBottom() - 1));
 }

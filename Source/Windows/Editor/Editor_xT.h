@@ -30,11 +30,18 @@
 
 // Switches of the editor's behaviour and display (bit n = value n).
 enum class TxTextOption : uint8_t {
-  toBlockUndoRedo, toFolding, toHyperlinkDetection, toTextWrap, toWhitespaceVisible, toXMLElementNavigatorVisible,
+  toBlockUndoRedo,
+  toFolding,
+  toHyperlinkDetection,
+  toTextWrap,
+  toWhitespaceVisible,
+  toXMLElementNavigatorVisible,
   toXMLErrorBarVisible
 };
 using TxTextOptions = uint8_t;
-constexpr TxTextOptions TextOptionBit(TxTextOption O) { return static_cast<TxTextOptions>(1u << static_cast<unsigned>(O)); }
+constexpr TxTextOptions TextOptionBit(TxTextOption O) {
+  return static_cast<TxTextOptions>(1u << static_cast<unsigned>(O));
+}
 
 class TxEditor;
 using TxEditorNotifyEvent = std::function<void(TxEditor* Sender)>;
@@ -89,6 +96,11 @@ class TxEditor : public CyObject,
   virtual Ref<IyXMLInputData> CreateXMLInputData();
   virtual Ref<IyXMLInputData> CreateXMLInputDataWithoutContent();
   virtual Ref<IyXOMInputTree> CreateXOMInputTree();
+  // The snapshot kept for unfocused readers (nil until one asked).
+  Ref<CyEditorInMemory> getCachedSnapshot() {
+    std::lock_guard<std::mutex> G(_LockEditorInMemoryGuard);
+    return _LockEditorInMemory;
+  }
   virtual void EnterLockFocus() { _LockFocus = true; }
   virtual void LeaveLockFocus() { _LockFocus = false; }
 

@@ -102,18 +102,16 @@ Ref<IyY> CyLineMapper::LineRow2Y(const Ref<IyLineRow>& LineRow) {
   if (!_Editor.getRowMode()) return New<CyY>((L - 1) * _CharHeight);
   const Int64 A = _TextList->getAnchorLine(), N = _TextList->getAnchorRowCount();
   Int64 Rows;
-  if (L < A)
-    Rows = N + R - _TextItems->CalcRowCount(static_cast<Integer>(L), static_cast<Integer>(A - 1));
-  else if (L == A)
-    Rows = N + R;
-  else
-    Rows = N + _TextItems->CalcRowCount(static_cast<Integer>(A), static_cast<Integer>(L - 1)) + R;
+  if (L < A) Rows = N + R - _TextItems->CalcRowCount(static_cast<Integer>(L), static_cast<Integer>(A - 1));
+  else if (L == A) Rows = N + R;
+  else Rows = N + _TextItems->CalcRowCount(static_cast<Integer>(A), static_cast<Integer>(L - 1)) + R;
   return New<CyY>(Rows * _CharHeight);
 }
 
 Ref<IyLineRow> CyLineMapper::Y2LineRow(const Ref<IyY>& Y) {
   const Int64 YY = std::max<Int64>(Y->getY(), 0);
-  if (!_Editor.getRowMode()) return MakeLineRow(std::min(YY / _CharHeight + 1, LineOf(_Editor.getLastUnfoldedLineRow())), 0);
+  if (!_Editor.getRowMode())
+    return MakeLineRow(std::min(YY / _CharHeight + 1, LineOf(_Editor.getLastUnfoldedLineRow())), 0);
   const Int64 B = YY / _CharHeight, A = _TextList->getAnchorLine(), N = _TextList->getAnchorRowCount();
   if (B < N) {
     Int64 Rest = B - N;

@@ -34,9 +34,8 @@ struct IyLineWrapper : virtual IyObject {
   // 1 without wrapping, else the number of rows.
   virtual Integer GetRowCount(bool TextWrap, const Ref<IxCanvas>& Canvas, Integer CharHeight, Integer TabWidth,
                               Integer WrapWidth, const Char* Text, Integer Count, Integer Line) = 0;
-  virtual void Wrap(bool TextWrap, const Ref<IxCanvas>& Canvas, Integer CharHeight, Integer TabWidth,
-                    Integer WrapWidth, const Char* Text, Integer Count, Integer Line,
-                    const Ref<IyWrapInfo>& WrapInfo) = 0;
+  virtual void Wrap(bool TextWrap, const Ref<IxCanvas>& Canvas, Integer CharHeight, Integer TabWidth, Integer WrapWidth,
+                    const Char* Text, Integer Count, Integer Line, const Ref<IyWrapInfo>& WrapInfo) = 0;
 };
 Y_REGISTER_INTERFACE(IyLineWrapper);
 

@@ -48,10 +48,8 @@ void TxScrollBar::setScrollInfo64(const TScrollInfo64& ScrollInfo64) {
   // The canvas follows the position also when nothing was written, so a
   // caller can re-sync an offset the canvas lost when it was rebuilt.
   if (Ref<IxCanvas> Canvas = _Control.getCanvas()) {
-    if (_ScrollBar == SB_HORZ_64)
-      Canvas->setXOffset(Info.nPos - _Control.getXGutter());
-    else
-      Canvas->setYOffset(Info.nPos - _Control.getYGutter());
+    if (_ScrollBar == SB_HORZ_64) Canvas->setXOffset(Info.nPos - _Control.getXGutter());
+    else Canvas->setYOffset(Info.nPos - _Control.getYGutter());
   }
   _Control.ScrollInfo64Event(this, Info.nMin, Info.nMax, Info.nPos, Info.nPage);
 }
@@ -79,7 +77,8 @@ void TxNoScrollBar::setWindowsScrollInfo64(const TScrollInfo64& ScrollInfo64) {
 }
 
 Ref<TxScrollBar> MakeEditorScrollBar(IxScrollBarControl& Control, Integer ScrollBar, bool HasBar) {
-  Ref<TxScrollBar> Bar = HasBar ? New<TxScrollBar>(Control, ScrollBar) : Ref<TxScrollBar>(New<TxNoScrollBar>(Control, ScrollBar));
+  Ref<TxScrollBar> Bar =
+      HasBar ? New<TxScrollBar>(Control, ScrollBar) : Ref<TxScrollBar>(New<TxNoScrollBar>(Control, ScrollBar));
   Bar->Construct();
   return Bar;
 }
