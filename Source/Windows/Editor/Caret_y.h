@@ -30,6 +30,9 @@ struct IyCaret : virtual IyObject {
   virtual void Show(TColor Color, const TPoint& Pos, Integer SizeY) = 0;
   virtual void Hide() = 0;
   virtual void MoveTo(TColor Color, const TPoint& Pos, Integer SizeY) = 0;
+  // False while the editor has no focus: nothing is painted, so callers
+  // need not work out where the caret goes.
+  virtual bool getActive() = 0;
 };
 Y_REGISTER_INTERFACE(IyCaret);
 
@@ -93,6 +96,7 @@ class CyCaret final : public CyObject, public virtual IyCaret {
   void Show(TColor Color, const TPoint& Pos, Integer SizeY) override { _SimpleCaret->Show(Color, Pos, SizeY); }
   void Hide() override { _SimpleCaret->Hide(); }
   void MoveTo(TColor Color, const TPoint& Pos, Integer SizeY) override { _SimpleCaret->MoveTo(Color, Pos, SizeY); }
+  bool getActive() override { return Query<CySimpleCaret>(_SimpleCaret) != nullptr; }
   Ref<IySimpleCaret> getSimpleCaret() { return _SimpleCaret; }
 
  private:

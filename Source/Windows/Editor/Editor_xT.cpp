@@ -3,20 +3,28 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "IO/RewindableInputSource_y.h"
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "Markup/MarkupDocument_xT.h"
+#include "Platform/Gui/Controls_y.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
 #include "System/UserInterfaceHost_y.h"
 #include "Text/Parameters_y.h"
 #include "Text/Streams_y.h"
+#include "TextBuffer/TextList_xT.h"
 #include "Windows/Clipboard_y.h"
+#include "XML/Filetype_y.h"
+#include "XML/XMLParser_xT.h"
+#include "XMLFront/IndentationDetector_y.h"
 
 namespace {
 
 constexpr StringView Unit = u"Windows/Editor/Editor_xT.cpp";
 constexpr Integer AssertQueryValue = 20;
 constexpr Integer AssertNoUnfoldedRow = 21;
+// The message an editor posts to itself to preload its grammars.
+constexpr UINT WM_PRELOAD_XML_SYNTAX = 0x0400 + 123;
 
 using BU = TxEditorBlockUpdate;
 constexpr TxEditorBlockUpdates ExecBlock =
@@ -91,6 +99,22 @@ TxEditor::TxEditor()
       _UpdateTextChangedUniqueCurrentID(_MarkupDocument->getUniqueCurrentID()) {
   _LineMapper = New<CyLineMapper>(*this, _MarkupDocument->getTextList(), _CharHeight);
   ClipboardCanPasteText = [] { return ::ClipboardCanPasteText(); };
+  _MarkupSelection->setOnLoadBinary([this](IxObject*) { AfterLoad(OnLoadBinary); });
+  _MarkupSelection->setOnLoadText([this](IxObject*) { AfterLoad(OnLoadText); });
+  _MarkupSelection->setOnLoadURL([this](IxObject*) { AfterLoad(OnLoadURL); });
+  _MarkupSelection->setOnLoadBufferedInputStream([this](IxObject*, const Ref<IyURL>& UntitledURL) {
+    _UntitledURL = UntitledURL;
+    AfterLoad(OnLoadBufferedInputStream);
+  });
+  _MarkupSelection->setOnLoadTemplate(
+      [this](IxObject*, const Ref<IyURL>& UntitledURL, bool, bool Format, TyXMLFormattingOptions StartOptions,
+             TyXMLLayoutOptions,
+             bool UseStartPoint) { LoadTemplateEvent(UntitledURL, Format, StartOptions, UseStartPoint); });
+  _MarkupSelection->setOnSave([this](IxObject*) {
+    CheckFiletypeAfterSave();
+    AutoDetectIndentation();
+    if (OnSave) OnSave(this);
+  });
 }
 
 TxEditor::~TxEditor() noexcept = default;
@@ -254,7 +278,7 @@ void TxEditor::BeginBlockUpdate(TxEditorBlockUpdates Updates, StringView Name) {
 }
 
 void TxEditor::ShowCaretAtSelection() {
-  if (!_Caret) return;
+  if (!_Caret || !_Caret->getActive()) return;
   const Ref<IyXYXY> E = getLineRowOffsetExtent(getSelectionCaret());
   const TPoint P = E->getLT()->getPoint();
   // A move, not a show: scrolling inside the block may have shown it.
@@ -598,7 +622,7 @@ void TxEditor::UpdateVisualScrollBars(const Ref<IyXY>& XY) {
 }
 
 void TxEditor::UpdateVisualCaret() {
-  if (_UpdateText > 0 || _UpdateCaret > 0 || !_Caret) return;
+  if (_UpdateText > 0 || _UpdateCaret > 0 || !_Caret || !_Caret->getActive()) return;
   TyCanvasBracket Bracket(_Canvas);
   const TPoint P = getLineRowOffsetExtent(getSelectionCaret())->getLT()->getPoint();
   _Caret->MoveTo(_CaretColor, P, _MarkupSelection->getIsEmpty() ? _CharHeight : 0);
@@ -713,8 +737,31 @@ Ref<IyLineRow> TxEditor::getFirstFullyVisibleLineRow() {
   return R;
 }
 
+void TxEditor::RebaseAnchorNear(Int64 Line) {
+  if (!getRowMode()) return;
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Int64 Count = T->getCount(), Distance = std::abs(Line - T->getAnchorLine());
+  // Row sums run from the anchor: an end of the document nearer than the
+  // anchor is a cheaper place to count from (the totals are known there).
+  if (Count - Line < Distance) {
+    T->setAnchorLine(Count);
+    T->setAnchorRowCount(T->getTotalRowCount() - T->getItems(I32(Count))->RowCount);
+  } else if (Line - 1 < Distance) {
+    T->setAnchorLine(1);
+    T->setAnchorRowCount(0);
+  }
+}
+
+void TxEditor::ScrollToLastPage() {
+  RebaseAnchorNear(_MarkupDocument->getTextList()->getCount());
+  const Ref<IyLineRow> Last = getLastUnfoldedLineRow();
+  setFirstFullyVisibleLineRow(
+      _LineMapper->AddRow(Last, 1 - std::max<Integer>(getAverageFullyVisibleLineCountRow(), 1)));
+}
+
 void TxEditor::setFirstFullyVisibleLineRow(const Ref<IyLineRow>& LineRow) {
   const Ref<IyLineRow> R = CaptureLineRow(LineRow);
+  RebaseAnchorNear(LineOf(R));
   const Int64 Y = _LineMapper->LineRow2Y(R)->getY();
   const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
   T->setAnchorLine(LineOf(R));
@@ -842,4 +889,176 @@ void TxEditor::SelectTop11(Integer HeadLine, Integer HeadLinepos, Integer TailLi
   _MarkupSelection->MoveTo(_MarkupDocument->CreateMarkupPoint11(HeadLine, HeadLinepos),
                            _MarkupDocument->CreateMarkupPoint11(TailLine, TailLinepos));
   setFirstFullyVisibleLineRow(MakeLineRow(HeadLine, 0));
+}
+
+// --- The kind and its tools ----------------------------------------------
+
+void TxEditor::UpdateFiletype(bool MustUpdate, TyXMLFootprintOptionsType XMLFootprintOptions) {
+  const Ref<IxMarkupDocument> D = _MarkupDocument;
+  if (!D->getIsBinary()) {
+    const Ref<IyFiletype> Old = D->getFiletype();
+    const Ref<IyURL> URL = Old && Old->getURL() ? Old->getURL() : PlaceholderFileURL();
+    const Ref<IyRewindableInputSource> Source = New<CyRewindableInputSource>(
+        URL, Old && Old->getURLIsReal(),
+        New<CyTextItemsRewindableInputStream>(D->getTextList()->getTextItems(), D->getNL()), D->getMIME());
+    TyFiletypeDetectorOptionsType Options;
+    Options.AddXSLTDefaultNamespaces = (_XMLCompletionOptions & (1u << 7)) != 0;
+    Options.AddXSLTOutputNamespace = (_XMLCompletionOptions & (1u << 8)) != 0;
+    const Ref<IyFiletype> New_ =
+        CyFiletypeDetector::DetectInUTF16LE(Source, Options, XMLFootprintOptions, D->getFiletypeAfterStart());
+    D->setFiletype(New_);
+    if (!MustUpdate)
+      MustUpdate = !Old || Old->getID() != New_->getID() ||
+                   (New_->getID() == idXML && Old->getIDNamespace() != New_->getIDNamespace());
+    if (MustUpdate && _PreloadSyntax && _Window) PostMessageW(static_cast<HWND>(_Window), WM_PRELOAD_XML_SYNTAX, 0, 0);
+  }
+  if (MustUpdate) InstallTools();
+  if (OnFiletypeChange) OnFiletypeChange(this);
+}
+
+void TxEditor::InstallTools() {
+  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  const TyFiletypeID ID = _MarkupDocument->getIsBinary() ? idBinary : getFiletypeID();
+  const String URL = F && F->getURL() ? F->getURL()->getToStr() : String();
+  _FiletypeTools = ChooseFiletypeTools(ID, F ? F->getMIME() : String(), URL, (_XMLCompletionOptions & 1u) != 0);
+  // Every switch makes new interpreters: no completion state survives it.
+  auto Make = [this](TxCompletionKind Kind, bool AutoCompletion) -> Ref<IxEditorCMDInterpreter> {
+    if (Kind != TxCompletionKind::ckNone && InterpreterFactory)
+      if (Ref<IxEditorCMDInterpreter> I = InterpreterFactory(*this, Kind, AutoCompletion, _FiletypeTools.Grammar))
+        return I;
+    return New<TxEditorCMDInterpreterNIL>();
+  };
+  _EditorCMDInterpreterAC = Make(_FiletypeTools.AutoCompletion, true);
+  _EditorCMDInterpreterCC = Make(_FiletypeTools.CodeCompletion, false);
+  if (InterpreterFactory)
+    if (Ref<IxEditorCMDInterpreter> ED = InterpreterFactory(*this, TxCompletionKind::ckNone, false, u""))
+      _EditorCMDInterpreterED = ED;
+  _WrapInfoCache->Clear();
+  CalcAllRowCount(true, true);
+}
+
+void TxEditor::CheckFiletypeAfterText(Integer Line) {
+  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  if (!F) return;
+  bool Detect = false;
+  switch (F->getID()) {
+    case idHTML:
+    case idXML: {
+      const Ref<IyXMLFootprint> X = F->getAsXML();
+      const Integer Root = X ? X->getRootElementLine() : -1;
+      Detect = Root == -1 || Line <= Root;
+      break;
+    }
+    case idText:
+      Detect = Line <= F->getDataStartsAtLine();
+      break;
+    default:
+      break;
+  }
+  if (Detect) UpdateFiletype(false, foRootOnly);
+}
+
+void TxEditor::setXMLCompletionOptions(uint16_t Options) {
+  if (Options == _XMLCompletionOptions) return;
+  _XMLCompletionOptions = Options;
+  if (_MarkupDocument->getFiletype()) UpdateFiletypeAfterChangeInSettings();
+}
+
+void TxEditor::AutoDetectIndentation() {
+  _AutoIndentDetected = false;
+  if (!(_IndentationOptions & 1u) || getFiletypeID() != idXML) return;
+  bool Spaces = _AutoIndentUsingSpaces;
+  Integer Width = _AutoIndentWidth;
+  _AutoIndentDetected =
+      CyIndentationDetector::DetectIndentation(_MarkupDocument->getTextList(), New<TxXMLParser>(), Spaces, Width);
+  if (_AutoIndentDetected) {
+    _AutoIndentUsingSpaces = Spaces;
+    _AutoIndentWidth = Width;
+  }
+}
+
+void TxEditor::AfterLoad(const TxEditorNotifyEvent& Event) {
+  CheckFiletypeAfterLoad();
+  AutoDetectIndentation();
+  UpdateVisualScrollBars(nullptr);
+  if (Event) Event(this);
+}
+
+void TxEditor::LoadTemplateEvent(const Ref<IyURL>& UntitledURL, bool Format, TyXMLFormattingOptions StartOptions,
+                                 bool UseStartPoint) {
+  _UntitledURL = UntitledURL;
+  CheckFiletypeAfterLoad();
+  AutoDetectIndentation();
+  Integer StartLine = 1;
+  {
+    TyBlockUpdate Block(*this, BlockUpdates({BU::BlockUpdateCanvas, BU::BlockUpdateCaret, BU::BlockUpdateText}), u"");
+    if (Format && getFiletypeID() == idXML) {
+      if (UseStartPoint) StartOptions.Include(xfoFormatText);
+      else StartOptions.Exclude(xfoFormatText);
+      bool Changed = false;
+      String Error;
+      FormatDocument(true, StartOptions, Changed, Error);
+    }
+    if (UseStartPoint) {
+      const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+      Integer Line = 0, Column = 0;
+      for (Integer L = 1; L <= T->getCount() && !Line; ++L) {
+        const StringView V = T->getItems(L)->TextUTF16.getAsView();
+        if (const size_t P = V.find(u'|'); P != StringView::npos) {
+          Line = L;
+          Column = static_cast<Integer>(P) + 1;
+        }
+      }
+      if (Line) {
+        // Through the editing interpreter itself: one replacement of the
+        // whole text without the marks.
+        String Text = T->getText();
+        std::erase(Text, u'|');
+        for (const Ref<IxEditorCMD>& C :
+             {NewEditorCMD(TxEditorCommand::cmdSelectDocument), NewEditorCMD(TxEditorCommand::cmdText, {Text}),
+              NewEditorCMD(TxEditorCommand::cmdMoveCaretToBeginOfDocument, {false}),
+              NewEditorCMD(TxEditorCommand::cmdMoveCaretToLine, {Int64(Column), Int64(Line)})})
+          _EditorCMDInterpreterED->Exec(C);
+        StartLine = Line;
+      }
+    }
+  }
+  UpdateVisualScrollBars(nullptr);
+  if (OnLoadTemplate) OnLoadTemplate(this, getCharOffset(), StartLine);
+}
+
+// --- Document operations ---------------------------------------------------
+
+void TxEditor::GoToLine(Integer Line, Integer Linepos) {
+  Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretToLine, {Int64(Linepos), Int64(Line)}));
+}
+
+bool TxEditor::FormatDocument(bool CheckXML, TyXMLFormattingOptions Options, bool& Changed, String& Error) {
+  Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdAutoCompleteFormatDocument, {CheckXML, Int64(Options.Bits())});
+  Exec(C);
+  // Formatting may have rewritten every line.
+  _WrapInfoCache->Clear();
+  Changed = C->getResult();
+  Error = C->getError();
+  return Error.empty();
+}
+
+void TxEditor::SmartIndentDocument(bool& Changed) {
+  Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdAutoCompleteSmartIndentDocument);
+  Exec(C);
+  Changed = C->getResult();
+}
+
+void TxEditor::SmartIndentSelectedLines(bool& Changed) {
+  Ref<IxEditorCMD> C = NewEditorCMD(TxEditorCommand::cmdAutoCompleteSmartIndentSelectedLines);
+  Exec(C);
+  Changed = C->getResult();
+}
+
+void TxEditor::ClearAllBookmarks() { Exec(NewEditorCMD(TxEditorCommand::cmdClearAllBookmarks)); }
+void TxEditor::CreateBookmark(Integer Bookmark) {
+  Exec(NewEditorCMD(TxEditorCommand::cmdCreateBookmark, {Int64(Bookmark)}));
+}
+void TxEditor::GoToBookmark(Integer Bookmark) {
+  Exec(NewEditorCMD(TxEditorCommand::cmdGoToBookmark, {Int64(Bookmark)}));
 }

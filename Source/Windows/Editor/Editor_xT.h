@@ -22,6 +22,7 @@
 #include "Markup/MarkupDocument_xI.h"
 #include "Windows/Editor/Caret_y.h"
 #include "Windows/Editor/EditorCMD_xT.h"
+#include "Windows/Editor/EditorFiletype_xT.h"
 #include "Windows/Editor/LineMapper_y.h"
 #include "Windows/Editor/ScrollBar_xT.h"
 #include "XML/XMLInputData_y.h"
@@ -121,6 +122,8 @@ class TxEditor : public CyObject,
   virtual void EnsureIsVisible(const Ref<IyLineRowOffset>& LineRowOffset);
   virtual void ScrollHorzTo(Int64 X);
   virtual void ScrollVertTo(Int64 Y);
+  // The last rows of the document fill the window.
+  virtual void ScrollToLastPage();
 
   // Positions and geometry (canvas pixels).
   virtual Integer getLine() { return static_cast<Integer>(_MarkupSelection->getMarkupPoint1()->getLine()); }
@@ -190,7 +193,46 @@ class TxEditor : public CyObject,
   void setEditorCMDInterpreterCC(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterCC = I; }
   void setEditorCMDInterpreterED(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterED = I; }
 
+  // The kind of the document and its tools.
+  virtual void UpdateFiletype(bool MustUpdate, TyXMLFootprintOptionsType XMLFootprintOptions);
+  virtual void CheckFiletypeAfterLoad() { UpdateFiletype(true, foFull); }
+  virtual void CheckFiletypeAfterSave() { UpdateFiletype(false, foFull); }
+  // After an edit starting at Line: re-detects only when the edit may have
+  // changed the kind (at or above the root element, or the data start).
+  virtual void CheckFiletypeAfterText(Integer Line);
+  virtual void UpdateFiletypeAfterChangeInSettings() { UpdateFiletype(true, foFull); }
+  virtual void AutoDetectIndentation();
+  virtual void ForgetAutoDetectedIndentation() { _AutoIndentDetected = false; }
+  const TxFiletypeTools& getFiletypeTools() const { return _FiletypeTools; }
+  bool getAutoIndentDetected() const { return _AutoIndentDetected; }
+  bool getAutoIndentUsingSpaces() const { return _AutoIndentUsingSpaces; }
+  Integer getAutoIndentWidth() const { return _AutoIndentWidth; }
+  // Bit 0: code completion enabled; bits 7 and 8: the XSLT namespaces the
+  // detector adds.
+  uint16_t getXMLCompletionOptions() const { return _XMLCompletionOptions; }
+  void setXMLCompletionOptions(uint16_t Options);
+  // Bit 0: detect the indentation of loaded XML.
+  void setIndentationOptions(uint8_t Options) { _IndentationOptions = Options; }
+  void setPreloadSyntax(bool PreloadSyntax) { _PreloadSyntax = PreloadSyntax; }
+  // Makes the interpreter of a completion kind for this editor; nil (the
+  // default) installs the do-nothing interpreter. The completion layers
+  // register theirs.
+  std::function<Ref<IxEditorCMDInterpreter>(TxEditor& Editor, TxCompletionKind Kind, bool AutoCompletion,
+                                            StringView Grammar)>
+      InterpreterFactory;
+
+  // Document operations: commands through Exec.
+  virtual void GoToLine(Integer Line, Integer Linepos);
+  virtual bool FormatDocument(bool CheckXML, TyXMLFormattingOptions Options, bool& Changed, String& Error);
+  virtual void SmartIndentDocument(bool& Changed);
+  virtual void SmartIndentSelectedLines(bool& Changed);
+  virtual void ClearAllBookmarks();
+  virtual void CreateBookmark(Integer Bookmark);
+  virtual void GoToBookmark(Integer Bookmark);
+
   // Events.
+  TxEditorNotifyEvent OnFiletypeChange, OnLoadBinary, OnLoadBufferedInputStream, OnLoadText, OnLoadURL, OnSave;
+  std::function<void(TxEditor* Sender, Integer CharOffset, Integer Line)> OnLoadTemplate;
   TxEditorBlockUpdateEvent OnBeginBlockUpdate, OnEndBlockUpdate;
   TxEditorNotifyEvent OnTextChanged;
   // The clipboard's text check of cmdCanPasteFromClipboard (replaceable by tests).
@@ -221,6 +263,11 @@ class TxEditor : public CyObject,
   Integer MeasureRowCount(Integer L, const Ref<IyLineWrapper>& Wrapper);
   void RecountRange(Integer LMin, Integer LMax);
   Ref<CyEditorInMemory> CachedSnapshot(bool MainThreadStream);
+  void InstallTools();
+  void RebaseAnchorNear(Int64 Line);
+  void AfterLoad(const TxEditorNotifyEvent& Event);
+  void LoadTemplateEvent(const Ref<IyURL>& UntitledURL, bool Format, TyXMLFormattingOptions StartOptions,
+                         bool UseStartPoint);
   TxEditorBlockUpdates OuterKinds(TxEditorBlockUpdates Updates, Integer Level) const;
   void ShowCaretAtSelection();
 
@@ -253,5 +300,12 @@ class TxEditor : public CyObject,
   TyWindowHandle _Window = nullptr;
   Integer _ClientWidth = 0, _ClientHeight = 0, _XGutter = 0;
   TColor _CaretColor = 0;
+  TxFiletypeTools _FiletypeTools;
+  uint16_t _XMLCompletionOptions = 0;
+  uint8_t _IndentationOptions = 0;
+  bool _PreloadSyntax = true;
+  bool _AutoIndentDetected = false, _AutoIndentUsingSpaces = false;
+  Integer _AutoIndentWidth = -1;
+  Ref<IyURL> _UntitledURL;
   Ref<TxScrollBar> _HorzScrollBar, _VertScrollBar;
 };
