@@ -146,6 +146,22 @@ TEST(EditorRows, ANewTabWidthRecountsWrappedRows) {
   EXPECT_NO_THROW(E->getLineMapper()->LineRow2Y(Caret->getLineRow()));
 }
 
+TEST(EditorRows, TheLastPageIsReachedFromTheNearerEnd) {
+  String Text;
+  for (Integer I = 0; I < 300; ++I) Text += Words(I % 7) + u"\n";
+  Ref<TxEditor> E = MakeTestEditor(Text, 80, 100);
+  E->setTextOptions(Wrap);
+  const Ref<IxTextListRD> T = E->getMarkupDocument()->getTextList();
+  E->ScrollToLastPage();
+  EXPECT_EQ(LineOf(E->getLastFullyVisibleLineRow()), T->getCount());
+  EXPECT_EQ(E->getVertScrollBar()->getPos(), (T->getTotalRowCount() - 5) * 20);
+  ExpectRowsConsistent(*E);
+  E->setFirstFullyVisibleLineRow(MakeLineRow(1, 0));
+  EXPECT_EQ(E->getVertScrollBar()->getPos(), 0);
+  EXPECT_EQ(T->getAnchorLine(), 1);
+  ExpectRowsConsistent(*E);
+}
+
 TEST(EditorRows, ScrollBarRanges) {
   String Text;
   for (Integer I = 0; I < 50; ++I) Text += u"line\n";
