@@ -137,3 +137,40 @@ TEST(EditorFiletype, IndentationIsDetectedForXMLOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EditorProperties, DocumentInformationAndIndentation) {
+  Ref<TxEditor> E = MakeTestEditor(u"  \n\t\n  <a/>");
+  const Ref<IxMarkupDocument> D = E->getMarkupDocument();
+  EXPECT_TRUE(E->getIsUntitled());
+  EXPECT_FALSE(E->getIsBinary());
+  EXPECT_EQ(E->getURLOrGUID(), E->getGUID());
+  EXPECT_EQ(E->getDataStartsAtLine(), 3);
+  struct TyNL {
+    const char16_t* NL;
+    const char16_t* Platform;
+  };
+  for (const TyNL& C : {TyNL{u"\r", u"Mac (CR)"}, TyNL{u"\n", u"Unix (LF)"}, TyNL{u"\r\n", u"Windows (CR+LF)"}}) {
+    D->setNL(C.NL);
+    EXPECT_EQ(E->getPlatform(), C.Platform);
+  }
+  D->setNL(u"\n");
+  EXPECT_EQ(E->getFullText(), u"  \n\t\n  <a/>");
+  // Configured indentation until a detection, then the detected one.
+  EXPECT_EQ(E->getIndentation(), u"\t");
+  E->setIndentUsingSpaces(true);
+  E->setIndentWidth(3);
+  EXPECT_EQ(E->getIndentation(), u"   ");
+  EXPECT_EQ(E->getIndentationInPixels(), 3 * 8);
+  E->setIndentationOptions(1);
+  D->LoadText__PARALLEL__(PlaceholderFileURL(), false, u"<a>\n  <b>\n    <c/>\n  </b>\n  <d/>\n</a>");
+  EXPECT_EQ(E->getIndentation(), u"  ");
+  E->ForgetAutoDetectedIndentation();
+  EXPECT_EQ(E->getIndentation(), u"   ");
+  EXPECT_TRUE(E->getCanFormatDocument());
+  E->setIsReadOnly(true);
+  EXPECT_FALSE(E->getCanFormatDocument());
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "IO/RewindableInputSource_y.h"
+#include "IO/URLSyntax_y.h"
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "Markup/MarkupDocument_xT.h"
 #include "Platform/Gui/Controls_y.h"
@@ -859,13 +860,77 @@ TyFiletypeID TxEditor::getFiletypeID() {
   return F ? F->getID() : idText;
 }
 
-String TxEditor::getPath() {
+bool TxEditor::getIsBinary() {
   const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
-  if (!F || !F->getURLIsReal() || !F->getURL()) return String();
-  return F->getURL()->getToStr();
+  return F && F->getID() == idBinary;
 }
 
-bool TxEditor::getPanic() { return _MarkupDocument->getTextList()->getTotalPanic() > 0; }
+bool TxEditor::getIsUntitled() {
+  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  return !F || !F->getURLIsReal();
+}
+
+Ref<IyURL> TxEditor::getURL() {
+  if (!getIsUntitled()) return _MarkupDocument->getFiletype()->getURL();
+  return _UntitledURL ? _UntitledURL : PlaceholderFileURL();
+}
+
+// An untitled document has no file, so no path to copy or show.
+String TxEditor::getPath() {
+  if (getIsUntitled()) return String();
+  const String U = getURL()->getToStr();
+  return CyURLSyntax::IsLocalOrNetworkURL(U) ? CyURLSyntax::ToPathSyntax(U) : String();
+}
+
+String TxEditor::getURLOrGUID() { return getIsUntitled() ? _GUID : getURL()->getToStr(); }
+
+String TxEditor::getPlatform() {
+  const String NL = _MarkupDocument->getNL();
+  if (NL == u"\r") return u"Mac (CR)";
+  if (NL == u"\n") return u"Unix (LF)";
+  if (NL == u"\r\n") return u"Windows (CR+LF)";
+  return u"???";
+}
+
+Integer TxEditor::getDataStartsAtLine() {
+  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  for (Integer L = 1; L <= T->getCount(); ++L)
+    for (Char C : T->getItems(L)->TextUTF16.getAsView())
+      if (C != u' ' && C != u'\t') return L;
+  return _MarkupDocument->getLastLine();
+}
+
+void TxEditor::setSelectedText(StringView Text) { Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(Text)})); }
+
+String TxEditor::getFullText() {
+  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  const String NL = _MarkupDocument->getNL();
+  String S;
+  for (Integer L = 1; L <= T->getCount(); ++L) {
+    if (L > 1) S += NL;
+    S += T->getItems(L)->TextUTF16.getAsView();
+  }
+  return S;
+}
+
+String TxEditor::getIndentation() {
+  if (_AutoIndentDetected)
+    return _AutoIndentUsingSpaces ? String(static_cast<size_t>(std::max(_AutoIndentWidth, 0)), u' ') : String(u"\t");
+  return _IndentUsingSpaces ? String(static_cast<size_t>(std::max(_IndentWidth, 0)), u' ') : String(u"\t");
+}
+
+Integer TxEditor::getIndentationInPixels() {
+  Integer Space = _CharWidth;
+  if (_Canvas) {
+    TSize Size;
+    _Canvas->TextSize(u" ", 1, _Canvas->getIsWhitespaceVisible(), Size);
+    Space = Size.cx;
+  }
+  return Space * (_AutoIndentDetected && _AutoIndentUsingSpaces ? _AutoIndentWidth : _IndentWidth);
+}
+
+// Panic: an XML text with a line too long for the scanner.
+bool TxEditor::getPanic() { return getFiletypeID() == idXML && _MarkupDocument->getTextList()->getTotalPanic() > 0; }
 
 bool TxEditor::GetMousePosition(Integer& Line, Integer& Linepos) {
   Line = Linepos = 0;

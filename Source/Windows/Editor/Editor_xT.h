@@ -186,6 +186,60 @@ class TxEditor : public CyObject,
   // The file type's kind, as for an empty plain text before any load.
   virtual TyFiletypeID getFiletypeID();
   virtual String getPath();
+  virtual bool getIsBinary();
+  virtual bool getIsUntitled();
+  bool getURLIsReal() { return !getIsUntitled(); }
+  // The real URL, else the untitled one.
+  virtual Ref<IyURL> getURL();
+  virtual String getURLOrGUID();
+  // "Mac (CR)", "Unix (LF)", "Windows (CR+LF)" or "???".
+  virtual String getPlatform();
+  virtual Integer getDataStartsAtLine();
+  String getNL() { return _MarkupDocument->getNL(); }
+  String getMIME() { return _MarkupDocument->getMIME(); }
+  bool getIsDirty() { return _MarkupDocument->getIsDirty(); }
+  bool getIsSingleLineOnly() { return _MarkupDocument->getIsSingleLineOnly(); }
+  void setIsSingleLineOnly(bool V) { _MarkupDocument->setIsSingleLineOnly(V); }
+  String getSelectedText() { return _MarkupSelection->getText(); }
+  // Replaces the selection like typing (nothing on a read-only editor).
+  virtual void setSelectedText(StringView Text);
+  bool getSelectedTextIsEmpty() { return _MarkupSelection->getIsEmpty(); }
+  virtual String getFullText();
+  bool getFullTextIsEmpty() { return _MarkupDocument->getIsEmpty(); }
+  String getText(Integer C1, Integer L1, Integer C2, Integer L2) {
+    return _MarkupDocument->getText(_MarkupDocument->CreateMarkupPoint(C1, L1),
+                                    _MarkupDocument->CreateMarkupPoint(C2, L2));
+  }
+  bool getCanFormatDocument() { return !getIsReadOnly() && (getFiletypeID() == idJSON || getFiletypeID() == idXML); }
+  bool getCanSmartIndentDocument() { return !getIsReadOnly() && getFiletypeID() == idXML; }
+  // One level of indentation: the detected one after a load, else the
+  // configured one; spaces or one tab.
+  virtual String getIndentation();
+  virtual Integer getIndentationInPixels();
+  bool getIndentUsingSpaces() const { return _IndentUsingSpaces; }
+  void setIndentUsingSpaces(bool V) { _IndentUsingSpaces = V; }
+  Integer getIndentWidth() const { return _IndentWidth; }
+  void setIndentWidth(Integer V) { _IndentWidth = V; }
+  bool getOverwrite() const { return _Overwrite; }
+  void setOverwrite(bool V) { _Overwrite = V; }
+  bool getAutoShortCuts() const { return _AutoShortCuts; }
+  void setAutoShortCuts(bool V) { _AutoShortCuts = V; }
+  bool getHideHotHighlight() const { return _HideHotHighlight; }
+  void setHideHotHighlight(bool V) { _HideHotHighlight = V; }
+  bool getHideSelection() const { return _HideSelection; }
+  void setHideSelection(bool V) { _HideSelection = V; }
+  bool getAlwaysUseFocusedSelectionColor() const { return _AlwaysUseFocusedSelectionColor; }
+  void setAlwaysUseFocusedSelectionColor(bool V) { _AlwaysUseFocusedSelectionColor = V; }
+  // Bit 0: the colour scheme's editor colours, else the system's.
+  uint8_t getHighlightingOptions() const { return _HighlightingOptions; }
+  void setHighlightingOptions(uint8_t V) { _HighlightingOptions = V; }
+  // Bit 0 indentation guides, 1 line numbers, 2 the margin.
+  uint8_t getMarginOptions() const { return _MarginOptions; }
+  void setMarginOptions(uint8_t V) { _MarginOptions = V; }
+  TyXMLFormattingOptions getXMLFormattingOptions() const { return _XMLFormattingOptions; }
+  void setXMLFormattingOptions(TyXMLFormattingOptions V) { _XMLFormattingOptions = V; }
+  TyXMLLayoutOptions getXMLLayoutOptions() const { return _XMLLayoutOptions; }
+  void setXMLLayoutOptions(TyXMLLayoutOptions V) { _XMLLayoutOptions = V; }
   Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterAC() { return _EditorCMDInterpreterAC; }
   Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterCC() { return _EditorCMDInterpreterCC; }
   Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterED() { return _EditorCMDInterpreterED; }
@@ -301,6 +355,12 @@ class TxEditor : public CyObject,
   Integer _ClientWidth = 0, _ClientHeight = 0, _XGutter = 0;
   TColor _CaretColor = 0;
   TxFiletypeTools _FiletypeTools;
+  bool _IndentUsingSpaces = false, _Overwrite = false, _AutoShortCuts = true, _HideHotHighlight = true,
+       _HideSelection = false, _AlwaysUseFocusedSelectionColor = false;
+  Integer _IndentWidth = 4;
+  uint8_t _HighlightingOptions = 0, _MarginOptions = 0;
+  TyXMLFormattingOptions _XMLFormattingOptions;
+  TyXMLLayoutOptions _XMLLayoutOptions;
   uint16_t _XMLCompletionOptions = 0;
   uint8_t _IndentationOptions = 0;
   bool _PreloadSyntax = true;
