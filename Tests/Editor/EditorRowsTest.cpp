@@ -162,6 +162,19 @@ TEST(EditorRows, TheLastPageIsReachedFromTheNearerEnd) {
   ExpectRowsConsistent(*E);
 }
 
+TEST(EditorRows, ShowingWhitespaceRecountsWrappedRows) {
+  // Nine characters fill 72 of 79 pixels: the 1-pixel end of line fits,
+  // the 8-pixel mark shown with whitespace does not.
+  Ref<TxEditor> E = MakeTestEditor(u"abcdefghi\nx", 79, 100);
+  E->setTextOptions(Wrap);
+  const Ref<IxTextListRD> T = E->getMarkupDocument()->getTextList();
+  EXPECT_EQ(T->getItems(1)->RowCount, 1);
+  E->setTextOptions(Wrap | TextOptionBit(TxTextOption::toWhitespaceVisible));
+  EXPECT_EQ(T->getItems(1)->RowCount, 2);
+  ExpectRowsConsistent(*E);
+  EXPECT_NO_THROW(E->getLineMapper()->LineRow2Y(MakeLineRow(1, 1)));
+}
+
 TEST(EditorRows, ScrollBarRanges) {
   String Text;
   for (Integer I = 0; I < 50; ++I) Text += u"line\n";
