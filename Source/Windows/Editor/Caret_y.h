@@ -55,6 +55,7 @@ class CySimpleCaret final : public CyObject, public virtual IySimpleCaret {
   bool getBlinkVisible() const { return _BlinkVisible; }
   TPoint getPos() const { return _Pos; }
   TSize getSize() const { return _Size; }
+  HWND getWindow() const { return _Window; }
   // How often the memory bitmaps were made (they are kept while colour and
   // height stay).
   Integer getBitmapBuilds() const { return _BitmapBuilds; }
