@@ -118,7 +118,16 @@ TxEditor::TxEditor()
   });
 }
 
-TxEditor::~TxEditor() noexcept = default;
+// Readers may keep the document after the editor is gone: its selection
+// must not call back into this object then.
+TxEditor::~TxEditor() noexcept {
+  _MarkupSelection->setOnLoadBinary(nullptr);
+  _MarkupSelection->setOnLoadText(nullptr);
+  _MarkupSelection->setOnLoadURL(nullptr);
+  _MarkupSelection->setOnLoadBufferedInputStream(nullptr);
+  _MarkupSelection->setOnLoadTemplate(nullptr);
+  _MarkupSelection->setOnSave(nullptr);
+}
 
 void TxEditor::AttachCanvas(const Ref<IxCanvas>& Canvas, bool Focused, TyWindowHandle Window) {
   _Canvas = Canvas;
