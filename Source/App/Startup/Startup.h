@@ -34,6 +34,7 @@ void StartupUpToXPath31();       // the XPath 3.1 catalogue and schema XPath rew
 void StartupUpToSettings();      // the settings service, released at shut-down
 void StartupUpToXMLProcessor();  // the DOM helper of the engine's nodes
 void StartupUpToTables();        // the script engine and the old workbook reader of the table import
+void StartupUpToColoring();      // the colouring manager and the active colour scheme
 void StartupUpToWindows();       // the window functions and per-monitor DPI
 void StartupUpToAll();           // every layer the program has
 

@@ -1,0 +1,25 @@
+// The colouring layer's start-up: the colouring manager activates the
+// scheme named in the preferences (after the Java host and the settings
+// service, before the command line is read).
+#include "App/Startup/Startup.h"
+#include "Coloring/ColorCategories_y.h"
+#include "Coloring/ColoringManager_y.h"
+#include "Coloring/ThemeRenderer_y.h"
+#include "Drawing/EditorColoring_y.h"
+#include "Drawing/ThemePalette_y.h"
+
+void StartupUpToColoring() {
+  StartupUpToTables();
+  // 13. The colouring manager and the active scheme; shut-down drops the
+  //     manager, the cached colour sets and the invalidator before the
+  //     settings service lets go of the scheme documents.
+  StartColoringManager();
+  OnShutdown([] {
+    SetColoringManager(nullptr);
+    SetColoringInvalidator(nullptr);
+    ReleaseColorCategories();
+    ResetEditorColoring();
+    ReleaseThemeRenderer();
+    SetThemeDarkMode(false);
+  });
+}
