@@ -2,9 +2,9 @@
 
 namespace {
 
-constexpr Int64 NeutralG = 1, NeutralS = 5;        // between markup
-constexpr Int64 BlankTextG = 82, TextS = 325;      // character data, whitespace so far
-constexpr Int64 TextG = 114;                       // character data with other characters
+constexpr Int64 NeutralG = 1, NeutralS = 5;    // between markup
+constexpr Int64 BlankTextG = 82, TextS = 325;  // character data, whitespace so far
+constexpr Int64 TextG = 114;                   // character data with other characters
 
 bool IsBlank(Char C) noexcept { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; }
 

@@ -72,14 +72,14 @@ void CyXMLParserParallel::UpdateAllLines(const Ref<IxTextItems>& TextItems, Int6
     Int64 RepairCount = 0;
     Repair(TextItems, Param->getTextItemsIndex(), Param->getTextItemsCount(), TotalDelta, RepairCount);
     if (Chunks)
-      Chunks->push_back({Param->getTextItemsIndex(), Param->getTextItemsCount(), RepairCount,
-                         RawCounts[static_cast<size_t>(I)]});
+      Chunks->push_back(
+          {Param->getTextItemsIndex(), Param->getTextItemsCount(), RepairCount, RawCounts[static_cast<size_t>(I)]});
   }
   TextItems->RaiseScannedLine(static_cast<Integer>(TextItems->getCount()));
 }
 
-void CyXMLParserParallel::Repair(const Ref<IxTextItems>& TextItems, Int64 StartLine, Int64 LineCount,
-                                 Int64& TotalDelta, Int64& RepairCount) {
+void CyXMLParserParallel::Repair(const Ref<IxTextItems>& TextItems, Int64 StartLine, Int64 LineCount, Int64& TotalDelta,
+                                 Int64& RepairCount) {
   RepairCount = 0;
   if (StartLine <= 1 || LineCount <= 0) return;
   const Int64 Count = TextItems->getCount();

@@ -22,8 +22,7 @@ TyLineTokens Tokens(const Ref<IyGrammarParser>& Parser, Int64 Word, StringView L
     const String Text(Parser->getHeadOfCurrentToken(),
                       static_cast<size_t>(Parser->getTailOfCurrentToken() - Parser->getHeadOfCurrentToken()));
     R.Tokens.push_back(CharToUTF8Lenient(Text) + "|" + std::to_string(Parser->getCurrentContext()->Type_) + "|" +
-                       std::to_string(Parser->getCurrentContextState()) + "|" +
-                       std::to_string(Parser->FindKeyword()));
+                       std::to_string(Parser->getCurrentContextState()) + "|" + std::to_string(Parser->FindKeyword()));
     Parser->Next();
   }
   // A context that ends with the line closes with an empty token that the
@@ -99,7 +98,8 @@ TEST(GrammarEngine, TokensOfLinesAndTheStackWord) {
 
 TEST(GrammarEngine, CaseInsensitiveKeywordsAndTheFirstGroupWins) {
   const Ref<IyGrammarParser> P = SmallSyntax(false)->CreateParser();
-  EXPECT_EQ(Tokens(P, 0, u"IF GO Stop").Tokens, (Strings{"IF|2|1|0", " |2|4|-1", "GO|2|1|0", " |2|4|-1", "Stop|2|1|1"}));
+  EXPECT_EQ(Tokens(P, 0, u"IF GO Stop").Tokens,
+            (Strings{"IF|2|1|0", " |2|4|-1", "GO|2|1|0", " |2|4|-1", "Stop|2|1|1"}));
 }
 
 TEST(GrammarEngine, StackLimitsTurnTheWordIntoTheErrorContext) {
@@ -145,9 +145,9 @@ TEST(GrammarEngine, SetContextFindsTheTokenAtACaretColumn) {
   for (const TyCase& C : {TyCase{1, true, "go"}, TyCase{3, true, "go"}, TyCase{4, true, " "}, TyCase{6, true, "stop"},
                           TyCase{9, true, ";"}, TyCase{12, false, ""}}) {
     ASSERT_EQ(P->SetContext(Doc.Document, C.Column, 1), C.Found) << C.Column;
-    if (C.Found)
-      EXPECT_EQ(CharToUTF8Lenient(String(P->getHeadOfCurrentToken(), P->getTailOfCurrentToken())), C.Token)
-          << C.Column;
+    if (C.Found) {
+      EXPECT_EQ(CharToUTF8Lenient(String(P->getHeadOfCurrentToken(), P->getTailOfCurrentToken())), C.Token) << C.Column;
+    }
   }
   std::vector<String> Contexts;
   ASSERT_TRUE(P->SetContext(Doc.Document, 1, 1));
@@ -165,28 +165,46 @@ TEST(BuiltInGrammars, TokensOfEachLanguage) {
     Integer Delta;
   };
   const TyCase Cases[] = {
-      {CSSSyntax(), 0, u"a.b {color: red;}",
-       {"a|2|1|0", ".b|2|1|-1", " |2|4|-1", "|2|1|-1", "{|2|0|-1", "color|2|1|1", ":|2|3|-1", " |2|4|-1",
-        "red|2|1|2", ";|2|3|-1", "|2|1|-1", "}|2|2|-1"},
-       0, 0},
+      {CSSSyntax(),
+       0,
+       u"a.b {color: red;}",
+       {"a|2|1|0", ".b|2|1|-1", " |2|4|-1", "|2|1|-1", "{|2|0|-1", "color|2|1|1", ":|2|3|-1", " |2|4|-1", "red|2|1|2",
+        ";|2|3|-1", "|2|1|-1", "}|2|2|-1"},
+       0,
+       0},
       {CSSSyntax(), 0, u"P {", {"P|2|1|0", " |2|4|-1", "|2|1|-1", "{|2|0|-1"}, 2, 1},
-      {JavaSyntax(), 0, u"class int Class", {"class|2|1|2", " |2|4|-1", "int|2|1|-1", " |2|4|-1", "Class|2|1|-1"}, 0, 0},
+      {JavaSyntax(),
+       0,
+       u"class int Class",
+       {"class|2|1|2", " |2|4|-1", "int|2|1|-1", " |2|4|-1", "Class|2|1|-1"},
+       0,
+       0},
       {JavaSyntax(), 2, u"class int", {"class|2|1|1", " |2|4|-1", "int|2|1|0"}, 2, 0},
       {PHPSyntax(), 0, u"ECHO x", {"ECHO|2|1|0", " |2|4|-1", "x|2|1|-1"}, 0, 0},
-      {PascalSyntax(), 0, u"s:='it''s';",
-       {"s|2|1|-1", ":|2|3|-1", "|2|1|-1", "=|2|3|-1", "|2|1|-1", "'|1|0|-1", "it''|1|1|-1", "s|1|1|-1",
-        "'|1|2|-1", "|2|1|-1", ";|2|3|-1"},
-       0, 0},
+      {PascalSyntax(),
+       0,
+       u"s:='it''s';",
+       {"s|2|1|-1", ":|2|3|-1", "|2|1|-1", "=|2|3|-1", "|2|1|-1", "'|1|0|-1", "it''|1|1|-1", "s|1|1|-1", "'|1|2|-1",
+        "|2|1|-1", ";|2|3|-1"},
+       0,
+       0},
       {PascalSyntax(), 0, u"x // y", {"x|2|1|-1", " |2|4|-1", "|2|1|-1", "//|0|0|-1", " y|0|1|-1", "|0|2|-1"}, 0, 0},
       {PascalSyntax(), 0, u"x { open", {"x|2|1|-1", " |2|4|-1", "|2|1|-1", "{|0|0|-1", " open|0|1|-1"}, 1, 0},
       {HTMLSyntax(), 0, u"<!-- a", {"|2|1|-1", "<!--|0|0|-1", " a|0|1|-1"}, 6, 0},
       {HTMLSyntax(), 6, u"b -->", {"b |0|1|-1", "-->|0|2|-1"}, 0, 0},
-      {HTMLSyntax(), 0, u"<P class=\"x\">",
+      {HTMLSyntax(),
+       0,
+       u"<P class=\"x\">",
        {"|2|1|-1", "<|2|0|-1", "P|2|1|0", " |2|4|-1", "class|2|1|1", "=|2|3|-1", "|2|1|-1", "\"|1|0|-1", "x|1|1|-1",
         "\"|1|2|-1", "|2|1|-1", ">|2|2|-1"},
-       0, 0},
-      {JavaScriptSyntax(), 0, u"if (a) {", {"if|2|1|0", " |2|4|-1", "|2|1|-1", "(|2|3|-1", "a|2|1|-1", ")|2|3|-1",
-                                           " |2|4|-1", "|2|1|-1", "{|2|0|-1"}, 2, 1},
+       0,
+       0},
+      {JavaScriptSyntax(),
+       0,
+       u"if (a) {",
+       {"if|2|1|0", " |2|4|-1", "|2|1|-1", "(|2|3|-1", "a|2|1|-1", ")|2|3|-1", " |2|4|-1", "|2|1|-1", "{|2|0|-1"},
+       2,
+       1},
   };
   for (const TyCase& C : Cases) {
     const TyLineTokens T = Tokens(C.Syntax->CreateParser(), C.Word, C.Line);

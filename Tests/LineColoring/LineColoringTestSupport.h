@@ -53,8 +53,8 @@ inline std::vector<TyLineState> SerialStates(const Ref<IxTextItems>& Items, Nati
   NativeUInt G = StartG, S = StartS;
   for (Integer L = 1; L <= Items->getCount(); ++L) {
     TyLineState State{static_cast<Int64>(G), static_cast<Int64>(S), 0, 0, 0};
-    Parser->ScanUntilEOL(Items->getItems(L)->TextUTF16.getAsText(), L == Items->getCount(), State.Delta,
-                         State.DeltaMin, State.DeltaMax, G, S);
+    Parser->ScanUntilEOL(Items->getItems(L)->TextUTF16.getAsText(), L == Items->getCount(), State.Delta, State.DeltaMin,
+                         State.DeltaMax, G, S);
     R.push_back(State);
   }
   return R;

@@ -49,8 +49,9 @@ TEST(RawXMLParser, AcceptsPlainMarkupAndDeclinesTheRest) {
     const bool Accepted = CyRawXMLParser::ParseXML(C.Line, D, Min, Max);
     const std::string Line = CharToUTF8Lenient(C.Line);
     ASSERT_EQ(Accepted, C.Accepted) << Line;
-    if (Accepted) EXPECT_EQ((std::vector<Integer>{D, Min, Max}), (std::vector<Integer>{C.Delta, C.DeltaMin, C.DeltaMax}))
-        << Line;
+    if (Accepted) {
+      EXPECT_EQ((std::vector<Integer>{D, Min, Max}), (std::vector<Integer>{C.Delta, C.DeltaMin, C.DeltaMax})) << Line;
+    }
   }
 }
 
@@ -90,8 +91,7 @@ TEST(XMLParserEOL, AcceptsTagAndTextLinesAndRestoresTheZero) {
     const Int64 Count = static_cast<Int64>(Buffer.size());
     Integer D = 7, Min = 7, Max = 7;
     Int64 G = -1, S = -1;
-    const bool Accepted =
-        CyXMLParserEOL::ParseUntilEOL(Buffer.data(), Count, C.EndOfFile, C.G, C.S, D, Min, Max, G, S);
+    const bool Accepted = CyXMLParserEOL::ParseUntilEOL(Buffer.data(), Count, C.EndOfFile, C.G, C.S, D, Min, Max, G, S);
     const std::string Line = CharToUTF8Lenient(C.Line);
     EXPECT_EQ(Buffer.data()[Count], 0) << Line;
     EXPECT_EQ(Buffer, String(C.Line)) << Line;
@@ -110,8 +110,9 @@ TEST(XMLParserEOL, AcceptsTagAndTextLinesAndRestoresTheZero) {
 // and internal subset span several lines, repeated so that every chunk seam
 // of 1 to 8 tasks falls somewhere inside one of them.
 String SpanningDocument() {
-  String S = u"<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n  <!ELEMENT r ANY>\n  <!-- in\n  the subset -->\n"
-             u"  <!ENTITY e \"v\">\n]>\n<r>\n";
+  String S =
+      u"<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n  <!ELEMENT r ANY>\n  <!-- in\n  the subset -->\n"
+      u"  <!ENTITY e \"v\">\n]>\n<r>\n";
   for (int I = 0; I < 9; ++I) {
     S += u"  <a x=\"1\">text &e; more</a>\n  <!-- a comment\n  over <b>three</b>\n  lines -->\n"
          u"  <![CDATA[ data\n  <not-a-tag>\n  ]]>\n  <?pi one\n  two?>\n  <c\n    y='2'\n    z=\"3\">\n"
@@ -194,11 +195,30 @@ TEST(XMLParserParallel, EmptyStoreAndTaskCountsBelowOne) {
 // Lines that stress the fast parsers: every prefix of a set of tag and text
 // lines, and random lines of markup characters.
 std::vector<String> FastParserLines() {
-  const char16_t* Seeds[] = {
-      u"<a b=\"1\">word</a>", u"<a/> <b x='y'/>", u"</a></b>  ", u"x &amp; y &lt;<b/>", u"<a b=\"<\" c='>'>",
-      u"<?xml version=\"1.0\"?><r>",  u"<a\tb='1'\n/>", u"text</a>more", u"<a b>", u"<a b=c>",
-      u"<a\"b\">", u"<a/b>", u"<a =\"1\">", u"</ a>", u"</a >", u"<a></a >x", u"<1/>", u"<a:b c:d='1'/>",
-      u"<?xml?>", u"<?xml ?>", u"<?xml-stylesheet href='x'?>", u"&amp;", u" <a>", u"<a>&#65;</a>"};
+  const char16_t* Seeds[] = {u"<a b=\"1\">word</a>",
+                             u"<a/> <b x='y'/>",
+                             u"</a></b>  ",
+                             u"x &amp; y &lt;<b/>",
+                             u"<a b=\"<\" c='>'>",
+                             u"<?xml version=\"1.0\"?><r>",
+                             u"<a\tb='1'\n/>",
+                             u"text</a>more",
+                             u"<a b>",
+                             u"<a b=c>",
+                             u"<a\"b\">",
+                             u"<a/b>",
+                             u"<a =\"1\">",
+                             u"</ a>",
+                             u"</a >",
+                             u"<a></a >x",
+                             u"<1/>",
+                             u"<a:b c:d='1'/>",
+                             u"<?xml?>",
+                             u"<?xml ?>",
+                             u"<?xml-stylesheet href='x'?>",
+                             u"&amp;",
+                             u" <a>",
+                             u"<a>&#65;</a>"};
   std::vector<String> Lines;
   for (const char16_t* Seed : Seeds) {
     const String S(Seed);

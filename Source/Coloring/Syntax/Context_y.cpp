@@ -40,10 +40,8 @@ bool FindSortedKeyword(const std::vector<String>& Keywords, StringView Keyword, 
       Where = static_cast<Integer>(Mid);
       return true;
     }
-    if (C < 0)
-      Low = Mid + 1;
-    else
-      High = Mid;
+    if (C < 0) Low = Mid + 1;
+    else High = Mid;
   }
   Where = static_cast<Integer>(Low);
   return false;
@@ -65,9 +63,7 @@ bool CyKeywordGroup::Find(StringView Keyword, Integer& Where) {
   return FindSortedKeyword(_Data->KeywordGroups[static_cast<size_t>(_ID)].Keywords, Keyword, Where);
 }
 
-bool CyContextStack::CanPush() {
-  return getCurrentID() != _ErrorContext && getDeepestID() == 0;
-}
+bool CyContextStack::CanPush() { return getCurrentID() != _ErrorContext && getDeepestID() == 0; }
 
 bool CyContextStack::CanPop() {
   const Int64 Current = getCurrentID();
@@ -76,14 +72,12 @@ bool CyContextStack::CanPop() {
 
 void CyContextStack::Push(Integer ContextID) {
   if (CanPush())
-    _ContextStack = static_cast<Int64>((static_cast<uint64_t>(_ContextStack) << 4) | static_cast<uint64_t>(ContextID & 15));
-  else
-    _ContextStack = _ErrorContext;
+    _ContextStack =
+        static_cast<Int64>((static_cast<uint64_t>(_ContextStack) << 4) | static_cast<uint64_t>(ContextID & 15));
+  else _ContextStack = _ErrorContext;
 }
 
 void CyContextStack::Pop() {
-  if (CanPop())
-    _ContextStack = static_cast<Int64>(static_cast<uint64_t>(_ContextStack) >> 4);
-  else
-    _ContextStack = _ErrorContext;
+  if (CanPop()) _ContextStack = static_cast<Int64>(static_cast<uint64_t>(_ContextStack) >> 4);
+  else _ContextStack = _ErrorContext;
 }

@@ -66,10 +66,8 @@ void CyGrammarParser::ScanBody() {
       return;
     }
     if (Matches(Q, Context.CloseEscapeSymbol)) {
-      if (Context.CloseEscapeSymbol.size() == 1)
-        Q += Q + 1 < _TailOfLine ? 2 : 1;
-      else
-        Q += Context.CloseEscapeSymbol.size();
+      if (Context.CloseEscapeSymbol.size() == 1) Q += Q + 1 < _TailOfLine ? 2 : 1;
+      else Q += Context.CloseEscapeSymbol.size();
       return;
     }
     if (Matches(Q, Context.CloseSymbol)) {

@@ -17,13 +17,7 @@
 #include "TextBuffer/TextList_xI.h"
 
 // What the current token is of its context.
-enum TyContextState : Integer {
-  csOpenSymbol = 0,
-  csBody = 1,
-  csCloseSymbol = 2,
-  csDelimiter = 3,
-  csWhitespace = 4
-};
+enum TyContextState : Integer { csOpenSymbol = 0, csBody = 1, csCloseSymbol = 2, csDelimiter = 3, csWhitespace = 4 };
 
 struct IyGrammarParser : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{D2B84E61-0F93-4A7C-85E2-1C6A9B3F7D08}");

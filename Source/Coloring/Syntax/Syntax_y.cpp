@@ -9,8 +9,7 @@ TyContext ErrorContext() {
 }
 
 // Inserts Keyword with its group at its sorted place unless present.
-void InsertSorted(std::vector<String>& Keywords, std::vector<Integer>& GroupIDs, const String& Keyword,
-                  Integer Group) {
+void InsertSorted(std::vector<String>& Keywords, std::vector<Integer>& GroupIDs, const String& Keyword, Integer Group) {
   Integer Where = 0;
   if (FindSortedKeyword(Keywords, Keyword, Where)) return;
   Keywords.insert(Keywords.begin() + Where, Keyword);

@@ -4,9 +4,11 @@
 #include "App/Startup/Startup.h"
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/ColoringManager_y.h"
+#include "Coloring/RUNO_y.h"
 #include "Coloring/ThemeRenderer_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Drawing/ThemePalette_y.h"
+#include "IO/Folders_y.h"
 
 void StartupUpToColoring() {
   StartupUpToTables();
@@ -22,4 +24,11 @@ void StartupUpToColoring() {
     ReleaseThemeRenderer();
     SetThemeDarkMode(false);
   });
+  // 14. The table of XPath-bearing attributes, which the XML line colouring
+  //     and the XPath experts ask; it reads the vocabularies' schemas on its
+  //     first query.
+  const String Frameworks = AppFrameworksURL(false);
+  SetRUNO(New<CyRUNO>(Frameworks + u"Schematron/schematron2025.xsd", Frameworks + u"XProc/xproc30.xsd",
+                      Frameworks + u"XSLT/xslt30.xsd"));
+  OnShutdown([] { SetRUNO(nullptr); });
 }
