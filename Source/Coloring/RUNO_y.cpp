@@ -1,6 +1,8 @@
 #include "Coloring/RUNO_y.h"
 
 #include "System/Exceptions_y.h"
+#include "XML/XMLNames_y.h"
+#include "XMLSyntax/XMLSyntaxItems_y.h"
 
 namespace {
 
@@ -27,6 +29,24 @@ void SetXPathAttributeSchemaSource(const Ref<IyXPathAttributeSchemaSource>& Sour
 Ref<IyXPathAttributeSchemaSource> GetXPathAttributeSchemaSource() {
   std::lock_guard<std::mutex> Guard(SourceLock);
   return RegisteredSource();
+}
+
+std::vector<TyXPathAttributeOfSchema> XPathAttributesOfSyntax(const Ref<IxXMLSyntax>& XMLSyntax) {
+  std::vector<TyXPathAttributeOfSchema> R;
+  const Ref<IyElements> Elements = QueryOrRaise<IyElements>(
+      CreateXMLSyntaxItem(XMLSyntax->getGlobalElements(), New<CyXMLPrefixMappings>(), XMLSyntax));
+  for (Integer I = 0; I < Elements->getCount(); ++I) {
+    const Ref<IyElement> Element = Elements->getElements(I);
+    const Ref<IyComplexType> Type = QueryOrRaise<IyComplexType>(Element->getType_());
+    const Ref<IyAttributes> Attributes = Type->getAttributes();
+    if (!Attributes) continue;
+    for (Integer K = 0; K < Attributes->getCount(); ++K) {
+      const Ref<IyAttribute> Attribute = Attributes->getAttributes(K);
+      const Ref<IyType> AttributeType = Attribute->getType_();
+      R.push_back({Element->getLocalName(), Attribute->getLocalName(), AttributeType ? AttributeType->getLocalName() : String()});
+    }
+  }
+  return R;
 }
 
 bool XPathAttributesSupportFiletype(const Ref<IyFiletype>& Filetype) {

@@ -23,11 +23,13 @@
 // thread.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 
 #include "XML/Filetype_y.h"
+#include "XMLSyntax/XMLSyntax_xI.h"
 #include "XPath31/XPath31AttributeRules_y.h"
 
 // The attributes of one global element of a schema with the local name of
@@ -50,6 +52,26 @@ Y_REGISTER_INTERFACE(IyXPathAttributeSchemaSource);
 
 void SetXPathAttributeSchemaSource(const Ref<IyXPathAttributeSchemaSource>& Source);
 Ref<IyXPathAttributeSchemaSource> GetXPathAttributeSchemaSource();
+
+// The attributes of the global elements of a schema's syntax: for every
+// global element, every attribute of its type with the local name of the
+// attribute's type. A global element whose type is not a complex type
+// raises (the interface cast fails).
+std::vector<TyXPathAttributeOfSchema> XPathAttributesOfSyntax(const Ref<IxXMLSyntax>& XMLSyntax);
+
+// A schema source over a syntax opener (the syntax manager's OpenXMLSchema,
+// building when needed, without messages).
+class CyXPathAttributeSchemaSource final : public CyObject, public virtual IyXPathAttributeSchemaSource {
+ public:
+  using TyOpener = std::function<Ref<IxXMLSyntax>(StringView XMLSchemaURL)>;
+  explicit CyXPathAttributeSchemaSource(TyOpener Opener) : _Opener(std::move(Opener)) {}
+  std::vector<TyXPathAttributeOfSchema> GlobalElementAttributes(StringView XMLSchemaURL) override {
+    return XPathAttributesOfSyntax(_Opener(XMLSchemaURL));
+  }
+
+ private:
+  TyOpener _Opener;
+};
 
 // True when documents of Filetype can hold XPath-bearing attributes: XML
 // documents of the Schematron, XML Schema, XProc and XSLT vocabularies.

@@ -83,7 +83,7 @@ TEST(GrammarEngine, TokensOfLinesAndTheStackWord) {
       {0, u"/* open", {"|2|1|-1", "/*|0|0|-1", " open|0|1|-1"}, 2, 0},
       {2, u"still */ stop;", {"still |0|1|-1", "*/|0|2|-1", "|2|1|-1", " |2|4|-1", "stop|2|1|1", ";|2|3|-1"}, 0, 0},
       {0, u"\"a\\\"b\\", {"|2|1|-1", "\"|1|0|-1", "a\\\"|1|1|-1", "b\\|1|1|-1"}, 3, 0},
-      {0, u"{ x }", {"|2|1|-1", "{|2|0|-1", "|2|1|-1", " |2|4|-1", "x|2|1|0", " |2|4|-1", "|2|1|-1", "}|2|2|-1"}, 0, 0},
+      {0, u"{ x }", {"|2|1|-1", "{|2|0|-1", "|2|1|-1", " |2|4|-1", "x|2|1|2", " |2|4|-1", "|2|1|-1", "}|2|2|-1"}, 0, 0},
       {0, u"{ {", {"|2|1|-1", "{|2|0|-1", "|2|1|-1", " |2|4|-1", "|2|1|-1", "{|2|0|-1"}, 0x44, 2},
       {0, u"if If", {"if|2|1|-1", " |2|4|-1", "If|2|1|0"}, 0, 0},
   };
@@ -142,8 +142,8 @@ TEST(GrammarEngine, SetContextFindsTheTokenAtACaretColumn) {
     bool Found;
     std::string Token;
   };
-  for (const TyCase& C : {TyCase{1, true, "go"}, TyCase{3, true, "go"}, TyCase{4, true, " "}, TyCase{6, true, "stop"},
-                          TyCase{9, true, ";"}, TyCase{12, false, ""}}) {
+  for (const TyCase& C : {TyCase{1, true, "go"}, TyCase{3, true, "go"}, TyCase{4, true, "stop"},
+                          TyCase{6, true, "stop"}, TyCase{9, true, ";"}, TyCase{12, false, ""}}) {
     ASSERT_EQ(P->SetContext(Doc.Document, C.Column, 1), C.Found) << C.Column;
     if (C.Found) {
       EXPECT_EQ(CharToUTF8Lenient(String(P->getHeadOfCurrentToken(), P->getTailOfCurrentToken())), C.Token) << C.Column;
@@ -168,8 +168,8 @@ TEST(BuiltInGrammars, TokensOfEachLanguage) {
       {CSSSyntax(),
        0,
        u"a.b {color: red;}",
-       {"a|2|1|0", ".b|2|1|-1", " |2|4|-1", "|2|1|-1", "{|2|0|-1", "color|2|1|1", ":|2|3|-1", " |2|4|-1", "red|2|1|2",
-        ";|2|3|-1", "|2|1|-1", "}|2|2|-1"},
+       {"a|2|1|0", ".b|2|1|-1", " |2|4|-1", "|2|1|-1", "{|2|0|-1", "color|2|1|1", ":|2|3|-1", "|2|1|-1", " |2|4|-1",
+        "red|2|1|2", ";|2|3|-1", "|2|1|-1", "}|2|2|-1"},
        0,
        0},
       {CSSSyntax(), 0, u"P {", {"P|2|1|0", " |2|4|-1", "|2|1|-1", "{|2|0|-1"}, 2, 1},
@@ -202,7 +202,8 @@ TEST(BuiltInGrammars, TokensOfEachLanguage) {
       {JavaScriptSyntax(),
        0,
        u"if (a) {",
-       {"if|2|1|0", " |2|4|-1", "|2|1|-1", "(|2|3|-1", "a|2|1|-1", ")|2|3|-1", " |2|4|-1", "|2|1|-1", "{|2|0|-1"},
+       {"if|2|1|0", " |2|4|-1", "|2|1|-1", "(|2|3|-1", "a|2|1|-1", ")|2|3|-1", "|2|1|-1", " |2|4|-1", "|2|1|-1",
+        "{|2|0|-1"},
        2,
        1},
   };

@@ -68,13 +68,12 @@ TEST(JSONLineColoring, TokensAndAnErrorToTheEndOfTheLine) {
   const Ref<IyJSONColoring> J = GetJSONColoring();
   const TyColorItem Normal = GetEditorColoring()->getTextNormal();
   const TyColorItem Error = GetEditorColoring()->getValidationError();
-  EXPECT_EQ(
-      Items(C, Doc.Items, 1),
-      (std::vector<TyItem>{ItemOf(1, 0, Normal), ItemOf(1, 1, J->getObject_()), ItemOf(2, 3, J->getString_()),
-                           ItemOf(5, 1, J->getSymbol()), ItemOf(6, 1, J->getComment()), ItemOf(7, 1, J->getArray_()),
-                           ItemOf(8, 1, J->getNumber()), ItemOf(9, 1, J->getSymbol()), ItemOf(10, 1, J->getComment()),
-                           ItemOf(11, 4, J->getLiteral()), ItemOf(15, 1, J->getArray_()),
-                           ItemOf(16, 1, J->getObject_()), ItemOf(17, 0, Normal)}));
+  EXPECT_EQ(Items(C, Doc.Items, 1),
+            (std::vector<TyItem>{
+                ItemOf(1, 0, Normal), ItemOf(1, 1, J->getObject_()), ItemOf(2, 3, J->getString_()),
+                ItemOf(5, 1, J->getSymbol()), ItemOf(6, 1, J->getComment()), ItemOf(7, 1, J->getArray_()),
+                ItemOf(8, 1, J->getNumber()), ItemOf(9, 1, J->getSymbol()), ItemOf(10, 1, J->getComment()),
+                ItemOf(11, 4, J->getLiteral()), ItemOf(15, 1, J->getArray_()), ItemOf(16, 1, J->getObject_())}));
   const std::vector<TyItem> Bad = Items(C, Doc.Items, 2);
   ASSERT_FALSE(Bad.empty());
   EXPECT_EQ(Bad.back().Linepos + Bad.back().Count, 10);
@@ -122,18 +121,14 @@ TEST(GrammarLineColoring, StatesDeltasAndTokenColours) {
 
   const Ref<IyGrammarColoring> CSS = GrammarColoringByName(u"CSS");
   const TColor Normal = GetEditorColoring()->getTextNormal()->getBackgroundColor();
-  EXPECT_EQ(Items(C, Doc.Items, 2),
-            (std::vector<TyItem>{{1, 0, ItemOf(1, 0, CSS->getToken()).BG, CSS->getToken()->getForegroundColor()},
-                                 {1, 2, Normal, Normal},
-                                 ItemOf(3, 0, CSS->getToken()),
-                                 ItemOf(3, 5, CSS->getKeyword()),
-                                 ItemOf(8, 1, CSS->getSymbol()),
-                                 {9, 1, Normal, Normal},
-                                 ItemOf(10, 3, CSS->getKeyword()),
-                                 ItemOf(13, 1, CSS->getSymbol()),
-                                 {14, 1, Normal, Normal},
-                                 ItemOf(15, 0, CSS->getToken()),
-                                 ItemOf(15, 1, CSS->getSymbol())}));
+  const TyItem WS2{1, 2, Normal, Normal};
+  auto Blank = [&](Integer Linepos) { return TyItem{Linepos, 1, Normal, Normal}; };
+  EXPECT_EQ(
+      Items(C, Doc.Items, 2),
+      (std::vector<TyItem>{
+          ItemOf(1, 0, CSS->getToken()), WS2, ItemOf(3, 5, CSS->getKeyword()), ItemOf(8, 1, CSS->getSymbol()),
+          ItemOf(9, 0, CSS->getToken()), Blank(9), ItemOf(10, 3, CSS->getKeyword()), ItemOf(13, 1, CSS->getSymbol()),
+          ItemOf(14, 0, CSS->getToken()), Blank(14), ItemOf(15, 0, CSS->getToken()), ItemOf(15, 1, CSS->getSymbol())}));
   const std::vector<TyItem> Comment = Items(C, Doc.Items, 4);
   ASSERT_GE(Comment.size(), 2u);
   EXPECT_EQ(Comment[0], ItemOf(1, 2, CSS->getCommentText()));

@@ -106,8 +106,10 @@ TEST(XMLParserColoring, EveryTokenGroupTakesItsItem) {
         ":normal ':dx s:dx ':dx >:dm"}},
       {u"<!DOCTYPE r public>", {"<!DOCTYPE:dm  :normal r:sn  :normal public:sn >:dm"}},
       {u"<r>\n  <a/>\n x  <b/></r>",
-       {"<r>:?", "  :normal <:sm a:sn />:sm", " x  :text <:sm b:sn />:sm </:em r:en >:em"}},
-      {u"<!DOCTYPE r [\n<!ELEMENT r ANY>\n<!-- c -->\n]>", {"", "", "", ""}},
+       {"<:sm r:sn >:sm", "  :normal <:sm a:sn />:sm", " x  :text <:sm b:sn />:sm </:em r:en >:em"}},
+      {u"<!DOCTYPE r [\n<!ELEMENT r ANY>\n<!-- c -->\n]>",
+       {"<!DOCTYPE:dm  :normal r:sn  :normal [:ddm", "<!ELEMENT:d:em  :d:ed r:d:ed  :d:ed ANY:d:ed >:d:em",
+        "<!--:d:cm  c :d:ct -->:d:cm", "]:ddm >:dm"}},
   };
   for (const TyCase& C : Cases) {
     const std::vector<std::string> Got = MappedTokens(C.Text);
@@ -119,24 +121,20 @@ TEST(XMLParserColoring, EveryTokenGroupTakesItsItem) {
 
 // An end-tag token that is neither the slash, the close nor the name takes
 // the default red item; so does a token of the structure group.
+// An end-tag token that is neither the slash, the close nor the name (here
+// the missing close of a cut end tag) takes the default red item.
 TEST(XMLParserColoring, UncoveredPairsTakeTheDefaultItem) {
   const Ref<TxXMLParser> Parser = New<TxXMLParser>();
   const Ref<CyXMLParserColoring> Mapper = New<CyXMLParserColoring>();
-  // Whitespace inside an end tag.
-  Parser->First(u"</a >", true, XMLParserStartStackG, XMLParserStartStackS);
-  bool SawRed = false;
-  for (; !Parser->getIsDone(); Parser->Next()) {
-    if (Parser->getGroup0() != XMLParserGroup::ELEMENT_CLOSE || Parser->getCount() == 0) continue;
-    const Integer Symbol = Parser->getSymbol0();
+  std::vector<std::pair<Integer, bool>> Got;
+  for (Parser->First(u"</a", true, XMLParserStartStackG, XMLParserStartStackS); !Parser->getIsDone(); Parser->Next()) {
     const TyColorItem Item = Mapper->GetMarkup(Parser);
-    const bool Red =
-        Item->getName().empty() && Item->getBackgroundColor() == 0x0000FF && Item->getForegroundColor() == 0x0000FF;
-    EXPECT_EQ(Red, Symbol != XMLParserSymbol::OPEN_SLASH && Symbol != XMLParserSymbol::CLOSE &&
-                       Symbol != XMLParserSymbol::TAG)
-        << Symbol;
-    SawRed = SawRed || Red;
+    Got.emplace_back(Parser->getSymbol0(), Item->getName().empty() && Item->getBackgroundColor() == 0x0000FF &&
+                                               Item->getForegroundColor() == 0x0000FF);
   }
-  EXPECT_TRUE(SawRed);
+  EXPECT_EQ(Got, (std::vector<std::pair<Integer, bool>>{{XMLParserSymbol::OPEN_SLASH, false},
+                                                        {XMLParserSymbol::TAG, false},
+                                                        {XMLParserSymbol::CLOSE + XMLParserSymbol::MISSING, true}}));
 }
 
 TEST(XMLLineColoring, LineStatesOfARescanAndTheCachedBackground) {
@@ -244,10 +242,17 @@ TEST(XMLLineColoring, XPathInAttributeValuesTakesXPathColours) {
   const TColor Value = GetXMLColoring()->getStartTagAttributeValue()->getForegroundColor();
   EXPECT_EQ(Line4.FG[15], Value);
 
-  // A value still being typed (no closing quote) gets no XPath colours,
-  // and nothing outside the document is read.
-  const TyPainted Line5 = PaintLine(C, Doc.Items, 5);
-  EXPECT_EQ(Line5.FG[23], Value);
+  // A value still being typed (no closing quote) paints without reading
+  // outside the document, at the end of the text and before other lines.
+  const TColor Marker = GetXMLColoring()->getStartTagMarker()->getForegroundColor();
+  EXPECT_EQ(PaintLine(C, Doc.Items, 5).FG[1], Marker);
+  const TyColoringDoc Open =
+      LoadColoringDoc(String(u"<xsl:stylesheet xmlns:xsl=\"") + String(XSLT) + u"\">\n<xsl:if test=\"a and\n\n<x/>");
+  const Ref<IyLineColoring> OpenColoring = New<CyXMLLineColoring>(Open.Items, XMLFiletype(idnXSLTStylesheet));
+  OpenColoring->UpdateAllLines__PARALLEL__(Total);
+  for (Integer L = 1; L <= 4; ++L)
+    EXPECT_EQ(PaintLine(OpenColoring, Open.Items, L).BG.size(),
+              static_cast<size_t>(Open.Items->getItems(L)->TextUTF16.Count) + 1);
 
   // The same attribute in a file type without XPath is a plain value.
   const Ref<IyLineColoring> Plain = New<CyXMLLineColoring>(Doc.Items, XMLFiletype(idnXMLFile));

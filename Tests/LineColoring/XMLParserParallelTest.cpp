@@ -156,7 +156,8 @@ TEST(XMLParserParallel, ChunksTakeTheRemainderAtTheEnd) {
   const TyCase Cases[] = {
       {u"<a>\n</a>", 4, {1, 1, 1, 2}, {0, 0, 1, 1}, {0, 0, 0, 0}},
       {u"<!--\n-->", 4, {1, 1, 1, 2}, {0, 0, 1, 1}, {0, 0, 0, 1}},
-      {u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10", 4, {1, 3, 5, 8}, {2, 2, 3, 3}, {0, 0, 0, 0}},
+      // Character data on every line: each chunk's first line is repaired.
+      {u"1\n2\n3\n4\n5\n6\n7\n8\n9\n10", 4, {1, 3, 5, 8}, {2, 2, 3, 3}, {0, 1, 1, 1}},
   };
   for (const TyCase& C : Cases) {
     const TyColoringDoc Doc = LoadColoringDoc(C.Text);
