@@ -69,6 +69,7 @@ TEST_FOLDERS = {
     "Gui": "Drawing",
     "WindowsDisplay": "Windows",
     "ModelView": "Windows",
+    "LineColoring": "Coloring",
 }
 
 PLATFORM_LIBRARIES = re.compile(

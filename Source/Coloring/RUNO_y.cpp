@@ -43,7 +43,8 @@ std::vector<TyXPathAttributeOfSchema> XPathAttributesOfSyntax(const Ref<IxXMLSyn
     for (Integer K = 0; K < Attributes->getCount(); ++K) {
       const Ref<IyAttribute> Attribute = Attributes->getAttributes(K);
       const Ref<IyType> AttributeType = Attribute->getType_();
-      R.push_back({Element->getLocalName(), Attribute->getLocalName(), AttributeType ? AttributeType->getLocalName() : String()});
+      R.push_back({Element->getLocalName(), Attribute->getLocalName(),
+                   AttributeType ? AttributeType->getLocalName() : String()});
     }
   }
   return R;
