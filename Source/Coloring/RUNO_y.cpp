@@ -33,6 +33,9 @@ Ref<IyXPathAttributeSchemaSource> GetXPathAttributeSchemaSource() {
 
 std::vector<TyXPathAttributeOfSchema> XPathAttributesOfSyntax(const Ref<IxXMLSyntax>& XMLSyntax) {
   std::vector<TyXPathAttributeOfSchema> R;
+  // A syntax the manager could not build from the schema gives no rows: the
+  // table keeps its fixed rows instead of failing the painting of a line.
+  if (!XMLSyntax || !XMLSyntax->getIsValid() || !XMLSyntax->getGlobalElements()) return R;
   const Ref<IyElements> Elements = QueryOrRaise<IyElements>(
       CreateXMLSyntaxItem(XMLSyntax->getGlobalElements(), New<CyXMLPrefixMappings>(), XMLSyntax));
   for (Integer I = 0; I < Elements->getCount(); ++I) {

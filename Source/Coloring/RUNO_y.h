@@ -56,7 +56,8 @@ Ref<IyXPathAttributeSchemaSource> GetXPathAttributeSchemaSource();
 // The attributes of the global elements of a schema's syntax: for every
 // global element, every attribute of its type with the local name of the
 // attribute's type. A global element whose type is not a complex type
-// raises (the interface cast fails).
+// raises (the interface cast fails); a syntax that is not valid (a schema
+// the syntax manager could not convert) gives none.
 std::vector<TyXPathAttributeOfSchema> XPathAttributesOfSyntax(const Ref<IxXMLSyntax>& XMLSyntax);
 
 // A schema source over a syntax opener (the syntax manager's OpenXMLSchema,

@@ -6,7 +6,7 @@
 #include "Tables/ImportScenarioFiles_y.h"
 
 void StartupUpToTables() {
-  StartupUpToXMLProcessor();
+  StartupUpToGrammars();
   // 10. The JavaScript engine that runs the templates' script blocks.
   RegisterDuktapeScriptEngine();
   OnShutdown([] { UnregisterDuktapeScriptEngine(); });
