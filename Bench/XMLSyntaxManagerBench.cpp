@@ -53,8 +53,7 @@ void BM_OpenCachedSyntax(benchmark::State& State) {
     Valid = Manager->OpenDTD(DocBookURL, true, smBuildIfNeeded, false)->getIsValid();
   }
   if (!Valid || Builds != 0) State.SkipWithError("the syntax file was not reused");
-  State.SetBytesProcessed(State.iterations() *
-                          static_cast<int64_t>(std::filesystem::file_size(SynFilePath())));
+  State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(std::filesystem::file_size(SynFilePath())));
 }
 
 void BM_Libxml2ParseSynFile(benchmark::State& State) {
@@ -71,8 +70,7 @@ void BM_Libxml2ParseSynFile(benchmark::State& State) {
     xmlFreeDoc(Doc);
   }
   if (!Parsed) State.SkipWithError("libxml2 did not parse the file");
-  State.SetBytesProcessed(State.iterations() *
-                          static_cast<int64_t>(std::filesystem::file_size(SynFilePath())));
+  State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(std::filesystem::file_size(SynFilePath())));
 }
 
 BENCHMARK(BM_OpenCachedSyntax)->Unit(benchmark::kMillisecond)->UseRealTime();

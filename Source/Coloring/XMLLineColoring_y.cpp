@@ -57,7 +57,18 @@ void CyXMLLineColoring::First(Integer Line, bool EndOfFile, Int64 StackG, Int64 
   _Line = Line;
   _XMLParser->First(_TextItems->getItems(Line)->TextUTF16.getAsText(), EndOfFile, static_cast<NativeUInt>(StackG),
                     static_cast<NativeUInt>(StackS));
-  _XMLParserColoring = New<CyXMLParserColoring>();
+  // The mapper holds the items of the current scheme: it is made again
+  // when a scheme change replaced the colour sets it took them from.
+  Ref<IyXMLColoring> XMLColoring = GetXMLColoring();
+  Ref<IyDTDColoring> DTDColoring = GetDTDColoring();
+  Ref<IyEditorColoring> EditorColoring = GetEditorColoring();
+  if (!_XMLParserColoring || XMLColoring != _MapperXMLColoring || DTDColoring != _MapperDTDColoring ||
+      EditorColoring != _MapperEditorColoring) {
+    _XMLParserColoring = New<CyXMLParserColoring>();
+    _MapperXMLColoring = std::move(XMLColoring);
+    _MapperDTDColoring = std::move(DTDColoring);
+    _MapperEditorColoring = std::move(EditorColoring);
+  }
   Update();
 }
 

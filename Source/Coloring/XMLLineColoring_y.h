@@ -18,7 +18,9 @@
 // document's write lock.
 #pragma once
 
+#include "Coloring/ColorCategories_y.h"
 #include "Coloring/LineColoring_y.h"
+#include "Drawing/EditorColoring_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLNames_y.h"
 #include "XPath31/XPath31ParserRules_y.h"
@@ -94,4 +96,8 @@ class CyXMLLineColoring final : public CyObject, public virtual IyLineColoring {
   Ref<IxXMLParser> _XMLParser;
   Ref<IyXMLParserColoring> _XMLParserColoring;
   Ref<IyXMLPrefixMappings> _XMLPrefixMappings;
+  // The colour sets the mapper took its items from.
+  Ref<IyXMLColoring> _MapperXMLColoring;
+  Ref<IyDTDColoring> _MapperDTDColoring;
+  Ref<IyEditorColoring> _MapperEditorColoring;
 };
