@@ -70,6 +70,7 @@ TEST_FOLDERS = {
     "WindowsDisplay": "Windows",
     "ModelView": "Windows",
     "Editor": "Windows",
+    "LineColoring": "Coloring",
 }
 
 PLATFORM_LIBRARIES = re.compile(

@@ -4,9 +4,12 @@
 #include "App/Startup/Startup.h"
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/ColoringManager_y.h"
+#include "Coloring/RUNO_y.h"
 #include "Coloring/ThemeRenderer_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Drawing/ThemePalette_y.h"
+#include "Grammars/XMLSyntaxManager_y.h"
+#include "IO/Folders_y.h"
 
 void StartupUpToColoring() {
   StartupUpToTables();
@@ -21,5 +24,19 @@ void StartupUpToColoring() {
     ResetEditorColoring();
     ReleaseThemeRenderer();
     SetThemeDarkMode(false);
+  });
+  // 14. The table of XPath-bearing attributes, which the XML line colouring
+  //     and the XPath experts ask; it reads the vocabularies' schemas on its
+  //     first query.
+  //     The schemas are opened through the syntax manager.
+  SetXPathAttributeSchemaSource(New<CyXPathAttributeSchemaSource>([](StringView XMLSchemaURL) {
+    return GetXMLSyntaxManager()->OpenXMLSchema(XMLSchemaURL, smBuildIfNeeded, false);
+  }));
+  const String Frameworks = AppFrameworksURL(false);
+  SetRUNO(New<CyRUNO>(Frameworks + u"Schematron/schematron2025.xsd", Frameworks + u"XProc/xproc30.xsd",
+                      Frameworks + u"XSLT/xslt30.xsd"));
+  OnShutdown([] {
+    SetRUNO(nullptr);
+    SetXPathAttributeSchemaSource(nullptr);
   });
 }
