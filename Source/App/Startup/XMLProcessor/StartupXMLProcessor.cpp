@@ -4,7 +4,9 @@
 #include "XMLProcessor/DataSourceResolver_y.h"
 #include "XMLProcessor/Files_xI.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/TransformationScenarios_y.h"
 #include "XMLProcessor/XMLCatalogResolver_y.h"
 
 void StartupUpToXMLProcessor() {
@@ -28,4 +30,18 @@ void StartupUpToXMLProcessor() {
   OnShutdown([] { UnregisterInternetProtocol(); });
   SetXMLInputDataOpener([](const Ref<IyURL>& URL) { return RedirectorInstance()->OpenAsXMLInputData(URL); });
   OnShutdown([] { SetXMLInputDataOpener(nullptr); });
+  // 12. The processor framework: the option objects read "Preferences.xml"
+  //     and the scenario lists "Scenarios.xml" here, on the main thread, so
+  //     that workers later only read; the managers and the XProc processor
+  //     are made on first use. All go before the settings service.
+  XMLValidationOptionsInstance();
+  XPathEvaluationOptionsInstance();
+  XSLTTransformationOptionsInstance();
+  LoadTransformationScenarios();
+  OnShutdown([] {
+    ReleaseTransformationScenarios();
+    ReleaseProcessorManagers();
+    ReleaseXProcProcessorInstance();
+    ReleaseProcessorOptions();
+  });
 }
