@@ -179,7 +179,7 @@ TEST_F(ProcessorSelectorTest, XPathVersionsAndThePrefixForViewing) {
     const char16_t* Version;
     const char16_t* Expression;
     const char* Processor;
-  } Cases[] = {{u"XPath 1.0", u"count(//*)", "MSXML"},
+  } Cases[] = {{u"XPath 1.0", u"//*", "MSXML"},
                {u"XPath 2.0", u"for $i in //*:i return $i", "Saxon-HE"},
                {u"XPath 3.1", u"//*:i ! string(.)", "Saxon-HE"}};
   O->setXPath10ProcessorName(u"MSXML");
@@ -246,16 +246,21 @@ TEST_F(ProcessorSelectorTest, XProcScriptsOfVersion30AreValidatedOthersOnlyCheck
   const std::string Valid =
       "<p:declare-step xmlns:p='http://www.w3.org/ns/xproc' version='3.0'>"
       "<p:input port='source'/><p:output port='result'/><p:identity/></p:declare-step>";
+  // The schema checks the attributes of every step; content is loose.
   const std::string Invalid =
-      "<p:declare-step xmlns:p='http://www.w3.org/ns/xproc' version='3.0'><p:no-such-step/></p:declare-step>";
+      "<p:declare-step xmlns:p='http://www.w3.org/ns/xproc' version='3.0'><p:input port='source' bogus='1'/>"
+      "</p:declare-step>";
   const std::string Other =
-      "<p:declare-step xmlns:p='http://www.w3.org/ns/xproc' version='3.1'><p:no-such-step/></p:declare-step>";
+      "<p:declare-step xmlns:p='http://www.w3.org/ns/xproc' version='3.1'><p:input port='source' bogus='1'/>"
+      "</p:declare-step>";
   Ref<IyXMLErrs> E;
   Ref<IyXMLInputData> V = Input("v.xpl", Valid);
   EXPECT_TRUE(X->CanValidate(V->getFiletype()));
   EXPECT_TRUE(P->Validate(V, E)) << Reasons(E);
   EXPECT_FALSE(P->Validate(Input("i.xpl", Invalid), E));
-  EXPECT_GT(E->getCount(), 0);
+  ASSERT_TRUE(E);
+  EXPECT_NE(std::string::npos, Reasons(E).find("bogus")) << Reasons(E);
+  EXPECT_FALSE(P->Validate(Input("w.xpl", Valid.substr(0, 40)), E)) << "not well-formed";
   EXPECT_TRUE(P->Validate(Input("o.xpl", Other), E)) << Reasons(E);
   EXPECT_FALSE(X->CanValidate(Kind("p.xml", "<a/>")));
 }
