@@ -65,8 +65,9 @@ struct TyModules {
     Folder = std::filesystem::temp_directory_path() / ("tavrix-bench-xslt-" + std::to_string(getpid()));
     std::filesystem::create_directories(Folder);
     for (int M = 0; M < 200; ++M) {
-      std::string S = "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
-                      "xmlns:f='urn:f'>\n";
+      std::string S =
+          "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
+          "xmlns:f='urn:f'>\n";
       if (M == 0)
         for (int I = 1; I < 200; ++I) S += "  <xsl:include href='m" + std::to_string(I) + ".xsl'/>\n";
       for (int D = 0; D < 20; ++D) {

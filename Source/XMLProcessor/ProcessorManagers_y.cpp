@@ -59,23 +59,31 @@ Ref<IyXSLTProcessorManager> XSLTManager(std::vector<Ref<IyXSLTProcessor>> List) 
 }  // namespace
 
 Ref<IyXMLProcessorManager> XMLProcessorManagerInstance() {
-  return Get(XMLSlot, [] { return XMLManager(With<IyXMLProcessor>({New<CyMS6XMLProcessor>()}, [] {
-      return Ref<IyXMLProcessor>(New<CyXerces2XMLProcessor>());
-    })); });
+  return Get(XMLSlot, [] {
+    return XMLManager(With<IyXMLProcessor>({New<CyMS6XMLProcessor>()},
+                                           [] { return Ref<IyXMLProcessor>(New<CyXerces2XMLProcessor>()); }));
+  });
 }
 
 Ref<IyXMLProcessorManager> XMLSchemaProcessorManagerInstance() {
-  return Get(XMLSchemaSlot, [] { return XMLManager(With<IyXMLProcessor>({New<CyMS6XMLProcessor>()}, [] {
-      return Ref<IyXMLProcessor>(New<CyXerces2XMLProcessor>());
-    })); });
+  return Get(XMLSchemaSlot, [] {
+    return XMLManager(With<IyXMLProcessor>({New<CyMS6XMLProcessor>()},
+                                           [] { return Ref<IyXMLProcessor>(New<CyXerces2XMLProcessor>()); }));
+  });
 }
 
 Ref<IyXMLProcessorManager> JingRelaxNGProcessorManagerInstance() {
-  return Get(JingRelaxNGSlot, [] { return XMLManager(With<IyXMLProcessor>({}, [] { return Ref<IyXMLProcessor>(New<CyJingRelaxNG2018XMLProcessor>()); })); });
+  return Get(JingRelaxNGSlot, [] {
+    return XMLManager(
+        With<IyXMLProcessor>({}, [] { return Ref<IyXMLProcessor>(New<CyJingRelaxNG2018XMLProcessor>()); }));
+  });
 }
 
 Ref<IyXMLProcessorManager> JingRelaxNCProcessorManagerInstance() {
-  return Get(JingRelaxNCSlot, [] { return XMLManager(With<IyXMLProcessor>({}, [] { return Ref<IyXMLProcessor>(New<CyJingRelaxNC2018XMLProcessor>()); })); });
+  return Get(JingRelaxNCSlot, [] {
+    return XMLManager(
+        With<IyXMLProcessor>({}, [] { return Ref<IyXMLProcessor>(New<CyJingRelaxNC2018XMLProcessor>()); }));
+  });
 }
 
 Ref<IySchematronProcessorManager> SchematronProcessorManagerInstance() {
@@ -94,18 +102,24 @@ Ref<IyJSONProcessorManager> JSONProcessorManagerInstance() {
 }
 
 Ref<IyXPathProcessorManager> XPath10ProcessorManagerInstance() {
-  return Get(XPath10Slot,
-             [] { return XPathManager(With<IyXPathProcessor>({New<CyMS6XPathProcessor>()}, [] {
-      return Ref<IyXPathProcessor>(New<CySaxonHE12XPathProcessor>(u"1.0"));
-    })); });
+  return Get(XPath10Slot, [] {
+    return XPathManager(With<IyXPathProcessor>(
+        {New<CyMS6XPathProcessor>()}, [] { return Ref<IyXPathProcessor>(New<CySaxonHE12XPathProcessor>(u"1.0")); }));
+  });
 }
 
 Ref<IyXPathProcessorManager> XPath20ProcessorManagerInstance() {
-  return Get(XPath20Slot, [] { return XPathManager(With<IyXPathProcessor>({}, [] { return Ref<IyXPathProcessor>(New<CySaxonHE12XPathProcessor>(u"2.0")); })); });
+  return Get(XPath20Slot, [] {
+    return XPathManager(
+        With<IyXPathProcessor>({}, [] { return Ref<IyXPathProcessor>(New<CySaxonHE12XPathProcessor>(u"2.0")); }));
+  });
 }
 
 Ref<IyXPathProcessorManager> XPath31ProcessorManagerInstance() {
-  return Get(XPath31Slot, [] { return XPathManager(With<IyXPathProcessor>({}, [] { return Ref<IyXPathProcessor>(New<CySaxonHE12XPathProcessor>(u"3.1")); })); });
+  return Get(XPath31Slot, [] {
+    return XPathManager(
+        With<IyXPathProcessor>({}, [] { return Ref<IyXPathProcessor>(New<CySaxonHE12XPathProcessor>(u"3.1")); }));
+  });
 }
 
 Ref<IyXProcProcessorManager> XProcProcessorManagerInstance() {
@@ -116,17 +130,22 @@ Ref<IyXProcProcessorManager> XProcProcessorManagerInstance() {
 }
 
 Ref<IyXSLTProcessorManager> XSLT10ProcessorManagerInstance() {
-  return Get(XSLT10Slot, [] { return XSLTManager(With<IyXSLTProcessor>({New<CyMS6XSLTProcessor>()}, [] {
-      return Ref<IyXSLTProcessor>(New<CySaxonHE12XSLTProcessor>());
-    })); });
+  return Get(XSLT10Slot, [] {
+    return XSLTManager(With<IyXSLTProcessor>({New<CyMS6XSLTProcessor>()},
+                                             [] { return Ref<IyXSLTProcessor>(New<CySaxonHE12XSLTProcessor>()); }));
+  });
 }
 
 Ref<IyXSLTProcessorManager> XSLT20ProcessorManagerInstance() {
-  return Get(XSLT20Slot, [] { return XSLTManager(With<IyXSLTProcessor>({}, [] { return Ref<IyXSLTProcessor>(New<CySaxonHE12XSLTProcessor>()); })); });
+  return Get(XSLT20Slot, [] {
+    return XSLTManager(With<IyXSLTProcessor>({}, [] { return Ref<IyXSLTProcessor>(New<CySaxonHE12XSLTProcessor>()); }));
+  });
 }
 
 Ref<IyXSLTProcessorManager> XSLT30ProcessorManagerInstance() {
-  return Get(XSLT30Slot, [] { return XSLTManager(With<IyXSLTProcessor>({}, [] { return Ref<IyXSLTProcessor>(New<CySaxonHE12XSLTProcessor>()); })); });
+  return Get(XSLT30Slot, [] {
+    return XSLTManager(With<IyXSLTProcessor>({}, [] { return Ref<IyXSLTProcessor>(New<CySaxonHE12XSLTProcessor>()); }));
+  });
 }
 
 void ReleaseProcessorManagers() {

@@ -43,7 +43,8 @@ void CyProcessorOptionsSection::Write(StringView Element, StringView Value) {
 }
 
 String CyProcessorOptionsSection::Default(StringView Element) {
-  return CyMSXMLHexDecoder::Decode(_SettingsBlock->GetDefaultSettingAsString(_SectionXPath + u"/VX:" + String(Element)));
+  return CyMSXMLHexDecoder::Decode(
+      _SettingsBlock->GetDefaultSettingAsString(_SectionXPath + u"/VX:" + String(Element)));
 }
 
 namespace {

@@ -139,14 +139,10 @@ Ref<IyXPathProcessor> CyProcessorSelector::GetXPathProcessor_SPECIFIED_BY_USER_(
 void CyProcessorSelector::SetXPathProcessor_SPECIFIED_BY_USER_(StringView Name) {
   Ref<IyXPathEvaluationOptions> O = XPathEvaluationOptionsInstance();
   const String Version = O->getVersion();
-  if (Version == u"XPath 1.0")
-    O->setXPath10ProcessorName(Name);
-  else if (Version == u"XPath 2.0")
-    O->setXPath20ProcessorName(Name);
-  else if (Version == u"XPath 3.1")
-    O->setXPath31ProcessorName(Name);
-  else
-    throw QuillException(FormatText(u"Unknown XPath version: %s.", {Version}));
+  if (Version == u"XPath 1.0") O->setXPath10ProcessorName(Name);
+  else if (Version == u"XPath 2.0") O->setXPath20ProcessorName(Name);
+  else if (Version == u"XPath 3.1") O->setXPath31ProcessorName(Name);
+  else throw QuillException(FormatText(u"Unknown XPath version: %s.", {Version}));
 }
 
 String CyProcessorSelector::GetXPathPrefixDefaultNamespace() {
@@ -179,10 +175,8 @@ Ref<IyXSLTProcessor> CyProcessorSelector::GetXSLTProcessor_SPECIFIED_BY_USER_(St
 
 void CyProcessorSelector::SetXSLTProcessor_SPECIFIED_BY_USER_(StringView Version, StringView Name) {
   Ref<IyXSLTTransformationOptions> O = XSLTTransformationOptionsInstance();
-  if (Version == u"1.0")
-    O->setXSLT10ProcessorName(Name);
-  else if (Version == u"2.0")
-    O->setXSLT20ProcessorName(Name);
+  if (Version == u"1.0") O->setXSLT10ProcessorName(Name);
+  else if (Version == u"2.0") O->setXSLT20ProcessorName(Name);
   else {
     yAssert(Version == u"3.0", u"ProcessorSelector_y", AssertLineXSLTVersion);
     O->setXSLT30ProcessorName(Name);

@@ -86,10 +86,8 @@ void WriteRow(const Ref<IXMLDOMNode>& List, size_t KeyColumn, const TyScenarioRo
   }
   Ref<IXMLDOMNode> S = NewElement(List, u"scenario");
   for (size_t I = 0; I < 8; ++I) CyXMLDOMNodeAtom(S->appendChild(NewElement(S, ColumnNames[I]))).setValue(Row[I]);
-  if (Before)
-    List->insertBefore(S, TyDOMVariant(Ref<IyObject>(Before)));
-  else
-    List->appendChild(S);
+  if (Before) List->insertBefore(S, TyDOMVariant(Ref<IyObject>(Before)));
+  else List->appendChild(S);
 }
 
 void AddScenario(StringView ListXPath, size_t KeyColumn, const TyScenarioRow& Row) {

@@ -1,8 +1,8 @@
 #include "XMLProcessor/XMLProcessorBases_y.h"
 
-#include "XML/XMLAddress_y.h"
 #include "System/Utf_y.h"
 #include "Text/TemporaryStorage_y.h"
+#include "XML/XMLAddress_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
 
@@ -105,8 +105,7 @@ String CyXSLTParameters::getDataFiltered() {
   for (const auto& [Name, Value] : _Values) {
     if (!_ValuesNotForcedFromScenario.count(Name) || Value.empty()) continue;
     Ref<IyXSLTElement> D = Declaration(Name);
-    if (!D || Value == D->getValues(u"select") || D->getValuesAsBoolean(u"static") ||
-        !D->getValues(u"_static").empty())
+    if (!D || Value == D->getValues(u"select") || D->getValuesAsBoolean(u"static") || !D->getValues(u"_static").empty())
       continue;
     AppendItem(R, Name, Value);
   }
@@ -122,8 +121,8 @@ String CyXSLTParameters::getDataUnfiltered() {
 // --------------------------------------------------------------- XML
 namespace {
 
-Ref<IyXMLErrs> FatalAt(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyFiletype>& Filetype,
-                       StringView Reason, TyXMLErrSeverity Severity) {
+Ref<IyXMLErrs> FatalAt(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyFiletype>& Filetype, StringView Reason,
+                       TyXMLErrSeverity Severity) {
   Ref<IyURL> URL = Filetype ? Filetype->getURL() : nullptr;
   return New<CyFatalXMLErrs>(ProcessorInfo, URL ? URL->getToStr() : String(), Reason, Severity);
 }
@@ -270,8 +269,8 @@ bool CyXMLProcessor::Validate(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXML
       return ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(XMLInputData, S, XMLErrs);
     }
     case idsXMLFileDefinedByXMLSchemas:
-      return ValidateXMLDocumentAgainstXMLSchemas(XMLInputData, Footprint->getXMLSchemas(),
-                                                  Footprint->getDoctypeName(), XMLErrs);
+      return ValidateXMLDocumentAgainstXMLSchemas(XMLInputData, Footprint->getXMLSchemas(), Footprint->getDoctypeName(),
+                                                  XMLErrs);
     case idsXMLFileWithoutSchema:
       break;
   }
@@ -347,8 +346,8 @@ bool CyXMLProcessor::CanValidateJSON(const Ref<IyFiletype>& Filetype) {
 bool CyXMLProcessor::ValidateSchematronSchema(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
   Ref<IySchematronProcessor> P = getSchematronProcessor();
   if (P) return P->ValidateSchematronSchema(XMLInputData, XMLErrs);
-  XMLErrs = FatalAt(getProcessorInfo(), XMLInputData->getFiletype(), u"Schematron validation is not available.",
-                    errFatal);
+  XMLErrs =
+      FatalAt(getProcessorInfo(), XMLInputData->getFiletype(), u"Schematron validation is not available.", errFatal);
   return false;
 }
 
@@ -508,15 +507,13 @@ Ref<IyXMLErrs> FilterOf(int Kind, const Ref<IyXMLErrs>& XMLErrs) {
 
 bool CyXSLTProcessor::Forgiving(int Kind, const Ref<IyXMLInputData>& XSLTInputData,
                                 const Ref<IyXSLTParameters>& XSLTParameters, const Ref<IyXMLInputData>& XMLInputData,
-                                const Ref<IyOutputStream>& OutputStream,
-                                const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, bool ResultDocumentResolver,
-                                Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>& XSLTMessages) {
+                                const Ref<IyOutputStream>& OutputStream, const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList,
+                                bool ResultDocumentResolver, Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>& XSLTMessages) {
   Ref<IyXOMInputTree> Tree;
   if (XMLInputData) Tree = OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(XMLInputData, XMLErrs);
   if (!Tree) {
     XSLTMessages = nullptr;
-    if (!XMLErrs)
-      XMLErrs = New<CyFatalXMLErrs>(getProcessorInfo(), String(), u"No source document.", errFatal);
+    if (!XMLErrs) XMLErrs = New<CyFatalXMLErrs>(getProcessorInfo(), String(), u"No source document.", errFatal);
     return false;
   }
   if (TransformFromXOMInputTree(XSLTInputData, XSLTParameters, Tree, OutputStream, XSLTTraceList,
@@ -545,8 +542,8 @@ bool CyXSLTProcessor::ToURL(int Kind, const Ref<IyXMLInputData>& XSLTInputData,
     OK = TransformFromXMLInputData(XSLTInputData, XSLTParameters, XMLInputData, Ref<IyOutputStream>(Storage),
                                    XSLTTraceList, true, XMLErrs, XSLTMessages);
   else
-    OK = Forgiving(Kind, XSLTInputData, XSLTParameters, XMLInputData, Ref<IyOutputStream>(Storage), XSLTTraceList,
-                   true, XMLErrs, XSLTMessages);
+    OK = Forgiving(Kind, XSLTInputData, XSLTParameters, XMLInputData, Ref<IyOutputStream>(Storage), XSLTTraceList, true,
+                   XMLErrs, XSLTMessages);
   if (!OK) return false;
   Storage->Seek(0);
   OutputXMLInputData = New<CyXMLInputDataFromURL>(OutputURL, Ref<IyRewindableInputStream>(Storage));
@@ -579,20 +576,24 @@ bool CyXSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& XSLTI
   return true;
 }
 
-bool CyXSLTProcessor::TransformFromXMLInputDataIgnoreWarnings(
-    const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
-    const Ref<IyXMLInputData>& XMLInputData, const Ref<IyOutputStream>& OutputStream,
-    const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, bool ResultDocumentResolver, Ref<IyXMLErrs>& XMLErrs,
-    Ref<IyXMLErrs>& XSLTMessages) {
+bool CyXSLTProcessor::TransformFromXMLInputDataIgnoreWarnings(const Ref<IyXMLInputData>& XSLTInputData,
+                                                              const Ref<IyXSLTParameters>& XSLTParameters,
+                                                              const Ref<IyXMLInputData>& XMLInputData,
+                                                              const Ref<IyOutputStream>& OutputStream,
+                                                              const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList,
+                                                              bool ResultDocumentResolver, Ref<IyXMLErrs>& XMLErrs,
+                                                              Ref<IyXMLErrs>& XSLTMessages) {
   return Forgiving(1, XSLTInputData, XSLTParameters, XMLInputData, OutputStream, XSLTTraceList, ResultDocumentResolver,
                    XMLErrs, XSLTMessages);
 }
 
-bool CyXSLTProcessor::TransformFromXMLInputDataIgnoreWarnings(
-    const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
-    const Ref<IyXMLInputData>& XMLInputData, const Ref<IyURL>& OutputURL,
-    const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, Ref<IyXMLInputData>& OutputXMLInputData, Ref<IyXMLErrs>& XMLErrs,
-    Ref<IyXMLErrs>& XSLTMessages) {
+bool CyXSLTProcessor::TransformFromXMLInputDataIgnoreWarnings(const Ref<IyXMLInputData>& XSLTInputData,
+                                                              const Ref<IyXSLTParameters>& XSLTParameters,
+                                                              const Ref<IyXMLInputData>& XMLInputData,
+                                                              const Ref<IyURL>& OutputURL,
+                                                              const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList,
+                                                              Ref<IyXMLInputData>& OutputXMLInputData,
+                                                              Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>& XSLTMessages) {
   return ToURL(1, XSLTInputData, XSLTParameters, XMLInputData, nullptr, OutputURL, XSLTTraceList, OutputXMLInputData,
                XMLErrs, XSLTMessages);
 }

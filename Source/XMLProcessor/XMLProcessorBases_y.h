@@ -337,16 +337,20 @@ struct IyXSLTProcessor : virtual IyObject {
   // The forgiving forms: a failure whose errors are all dropped by the
   // filter counts as success; otherwise the errors are the filtered ones.
   // They need a source document.
-  virtual bool TransformFromXMLInputDataIgnoreWarnings(
-      const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
-      const Ref<IyXMLInputData>& XMLInputData, const Ref<IyOutputStream>& OutputStream,
-      const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, bool ResultDocumentResolver, Ref<IyXMLErrs>& XMLErrs,
-      Ref<IyXMLErrs>& XSLTMessages) = 0;
-  virtual bool TransformFromXMLInputDataIgnoreWarnings(
-      const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
-      const Ref<IyXMLInputData>& XMLInputData, const Ref<IyURL>& OutputURL,
-      const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, Ref<IyXMLInputData>& OutputXMLInputData,
-      Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>& XSLTMessages) = 0;
+  virtual bool TransformFromXMLInputDataIgnoreWarnings(const Ref<IyXMLInputData>& XSLTInputData,
+                                                       const Ref<IyXSLTParameters>& XSLTParameters,
+                                                       const Ref<IyXMLInputData>& XMLInputData,
+                                                       const Ref<IyOutputStream>& OutputStream,
+                                                       const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList,
+                                                       bool ResultDocumentResolver, Ref<IyXMLErrs>& XMLErrs,
+                                                       Ref<IyXMLErrs>& XSLTMessages) = 0;
+  virtual bool TransformFromXMLInputDataIgnoreWarnings(const Ref<IyXMLInputData>& XSLTInputData,
+                                                       const Ref<IyXSLTParameters>& XSLTParameters,
+                                                       const Ref<IyXMLInputData>& XMLInputData,
+                                                       const Ref<IyURL>& OutputURL,
+                                                       const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList,
+                                                       Ref<IyXMLInputData>& OutputXMLInputData, Ref<IyXMLErrs>& XMLErrs,
+                                                       Ref<IyXMLErrs>& XSLTMessages) = 0;
   virtual bool TransformFromXMLInputDataIgnoreWarningsFORG0001XTDE0980XPTY0004(
       const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
       const Ref<IyXMLInputData>& XMLInputData, const Ref<IyOutputStream>& OutputStream,
@@ -355,8 +359,8 @@ struct IyXSLTProcessor : virtual IyObject {
   virtual bool TransformFromXMLInputDataIgnoreWarningsFORG0001XTDE0980XPTY0004(
       const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
       const Ref<IyXMLInputData>& XMLInputData, const Ref<IyURL>& OutputURL,
-      const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, Ref<IyXMLInputData>& OutputXMLInputData,
-      Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>& XSLTMessages) = 0;
+      const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, Ref<IyXMLInputData>& OutputXMLInputData, Ref<IyXMLErrs>& XMLErrs,
+      Ref<IyXMLErrs>& XSLTMessages) = 0;
   virtual bool ValidateIgnoreInitialTemplateDoesNotExistAndWarning(const Ref<IyXMLInputData>& XSLTInputData,
                                                                    const Ref<IyXSLTParameters>& XSLTParameters,
                                                                    const Ref<IyXMLInputData>& XMLInputDataOK,
@@ -411,8 +415,8 @@ class CyXSLTProcessor : public CyObject, public virtual IyXSLTProcessor {
   bool TransformFromXMLInputDataIgnoreWarningsFORG0001XTDE0980XPTY0004(
       const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,
       const Ref<IyXMLInputData>& XMLInputData, const Ref<IyURL>& OutputURL,
-      const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, Ref<IyXMLInputData>& OutputXMLInputData,
-      Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>& XSLTMessages) override;
+      const Ref<IXMLDOMXSLTTraceList>& XSLTTraceList, Ref<IyXMLInputData>& OutputXMLInputData, Ref<IyXMLErrs>& XMLErrs,
+      Ref<IyXMLErrs>& XSLTMessages) override;
   bool ValidateIgnoreInitialTemplateDoesNotExistAndWarning(const Ref<IyXMLInputData>& XSLTInputData,
                                                            const Ref<IyXSLTParameters>& XSLTParameters,
                                                            const Ref<IyXMLInputData>& XMLInputDataOK,

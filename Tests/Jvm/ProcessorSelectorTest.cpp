@@ -23,7 +23,8 @@ String U(const std::string& S) { return UTF8ToCharStrict(S); }
 template <typename M>
 std::vector<std::string> NamesOf(const Ref<M>& Manager) {
   std::vector<std::string> R;
-  for (Integer I = 0; I < Manager->getCount(); ++I) R.push_back(U8(Manager->getProcessors(I)->getProcessorInfo()->getName()));
+  for (Integer I = 0; I < Manager->getCount(); ++I)
+    R.push_back(U8(Manager->getProcessors(I)->getProcessorInfo()->getName()));
   return R;
 }
 
@@ -97,17 +98,17 @@ TEST_F(ProcessorSelectorTest, EveryDocumentKindGetsItsProcessor) {
   struct {
     const char* File;
     const char* Text;
-    const char* Default;     // with the shipped choices (MSXML for XML, Xerces for XML Schema)
-    const char* Chosen;      // after choosing Xerces for XML and MSXML for XML Schema
-    const char* NotHere;     // after choosing "Saxon-EE" for both: the shipped default
-    const char* Manager;     // the first name of the manager's list
+    const char* Default;  // with the shipped choices (MSXML for XML, Xerces for XML Schema)
+    const char* Chosen;   // after choosing Xerces for XML and MSXML for XML Schema
+    const char* NotHere;  // after choosing "Saxon-EE" for both: the shipped default
+    const char* Manager;  // the first name of the manager's list
   } Cases[] = {
       {"p.xml", "<a/>", "MSXML", "Xerces", "MSXML", "MSXML"},
       {"d.xml", "<!DOCTYPE a [<!ELEMENT a EMPTY>]><a/>", "MSXML", "Xerces", "MSXML", "MSXML"},
       {"x.dtd", "<!ELEMENT a EMPTY>", "MSXML", "Xerces", "MSXML", "MSXML"},
       {"j.json", "{}", "MSXML", "Xerces", "MSXML", "MSXML"},
-      {"s.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>", "MSXML",
-       "Xerces", "MSXML", "MSXML"},
+      {"s.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>", "MSXML", "Xerces",
+       "MSXML", "MSXML"},
       {"x.xsd", XSDFile, "Xerces", "MSXML", "Xerces", "MSXML"},
       {"v.xml", XSDDoc, "Xerces", "MSXML", "Xerces", "MSXML"},
       {"g.rng", RNGFile, "Jing", "Jing", "Jing", "Jing"},
@@ -144,7 +145,8 @@ TEST_F(ProcessorSelectorTest, EveryDocumentKindGetsItsProcessor) {
   EXPECT_EQ(u"MSXML", O->getXMLSchemaProcessorName());
   EXPECT_EQ(u"Saxon-EE", O->getXMLProcessorName());
   EXPECT_FALSE(CyProcessorSelector::GetJingRelaxNCXMLProcessor() == CyProcessorSelector::GetJingRelaxNCXMLProcessor());
-  EXPECT_EQ(u"Xerces", CyProcessorSelector::GetXMLProcessorForXMLFormat_MUST_BE_XERCES_()->getProcessorInfo()->getName());
+  EXPECT_EQ(u"Xerces",
+            CyProcessorSelector::GetXMLProcessorForXMLFormat_MUST_BE_XERCES_()->getProcessorInfo()->getName());
   EXPECT_FALSE(CyProcessorSelector::GetSchematronProcessor());
 }
 
@@ -159,7 +161,8 @@ TEST_F(ProcessorSelectorTest, StylesheetsGetTheChoiceOfTheirVersion) {
     SCOPED_TRACE(C.Version);
     Ref<IyFiletype> F = Kind("v.xsl", std::string("<xsl:stylesheet version='") + C.Version +
                                           "' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>");
-    EXPECT_EQ(C.Processor, U8(CyProcessorSelector::GetXSLTProcessor_SPECIFIED_BY_USER_(F)->getProcessorInfo()->getName()));
+    EXPECT_EQ(C.Processor,
+              U8(CyProcessorSelector::GetXSLTProcessor_SPECIFIED_BY_USER_(F)->getProcessorInfo()->getName()));
     EXPECT_EQ(C.HasManager, bool(CyProcessorSelector::GetXSLTProcessorManager(F)));
   }
   Ref<IyFiletype> V2 =
@@ -216,8 +219,8 @@ TEST_F(ProcessorSelectorTest, TransformationsWithParametersAndAScenario) {
                            std::string("<xsl:stylesheet version='") + Version +
                                "' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>" + Body + "</xsl:stylesheet>");
     AddXSLTScenario(XSL, Doc->getFiletype()->getURL()->getToStr(),
-                    u"who" + String(1, CyXSLTParameters::NameEnd) + u"me" + String(1, CyXSLTParameters::ItemEnd),
-                    u"", u"", u"", u"", u"");
+                    u"who" + String(1, CyXSLTParameters::NameEnd) + u"me" + String(1, CyXSLTParameters::ItemEnd), u"",
+                    u"", u"", u"", u"");
     ClearXSLTScenarioCache();
     Ref<IyXMLInputData> XSLTInput, XMLInput;
     Ref<IyXSLTParameters> Params;
@@ -226,8 +229,8 @@ TEST_F(ProcessorSelectorTest, TransformationsWithParametersAndAScenario) {
     Ref<IyXSLTProcessor> P = CyProcessorSelector::GetXSLTProcessor_SPECIFIED_BY_USER_(XSLTInput->getFiletype());
     Ref<TyBytesOut> Out = New<TyBytesOut>();
     Ref<IyXMLErrs> E, M;
-    ASSERT_TRUE(P->TransformFromXMLInputData(XSLTInput, Params, XMLInput, Ref<IyOutputStream>(Out), nullptr, false, E,
-                                             M))
+    ASSERT_TRUE(
+        P->TransformFromXMLInputData(XSLTInput, Params, XMLInput, Ref<IyOutputStream>(Out), nullptr, false, E, M))
         << Reasons(E);
     EXPECT_EQ("me:2", Out->Bytes);
     // The stylesheet validates through the user's XML processor, which

@@ -29,7 +29,8 @@ String U(const std::string& S) { return UTF8ToCharStrict(S); }
 // A parameter text of name/value pairs.
 String ParameterText(std::initializer_list<std::pair<String, String>> Items) {
   String T;
-  for (const auto& [N, V] : Items) T += N + String(1, CyXSLTParameters::NameEnd) + V + String(1, CyXSLTParameters::ItemEnd);
+  for (const auto& [N, V] : Items)
+    T += N + String(1, CyXSLTParameters::NameEnd) + V + String(1, CyXSLTParameters::ItemEnd);
   return T;
 }
 
@@ -211,12 +212,14 @@ TEST_F(ProcessorBaseTest, SchemaFilesKeepOnlyTheirOwnErrors) {
   ASSERT_GT(E->getCount(), 0);
   for (Integer I = 0; I < E->getCount(); ++I)
     EXPECT_NE(PlaceholderFileURL()->getToStr(), E->getXMLErr(I)->getLocation()->getURL());
-  EXPECT_TRUE(P->Validate(Input("good.xsd", "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
-                                            "<xs:element name='a'/></xs:schema>"),
+  EXPECT_TRUE(P->Validate(Input("good.xsd",
+                                "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                                "<xs:element name='a'/></xs:schema>"),
                           E))
       << Reasons(E);
-  EXPECT_FALSE(P->Validate(Input("bad.xsd", "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
-                                            "<xs:element name='a' type='xs:nothing'/></xs:schema>"),
+  EXPECT_FALSE(P->Validate(Input("bad.xsd",
+                                 "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                                 "<xs:element name='a' type='xs:nothing'/></xs:schema>"),
                            E));
   EXPECT_GT(E->getCount(), 0);
 }
@@ -230,12 +233,14 @@ TEST_F(ProcessorBaseTest, DocumentsWithADTDOrSchemaAreValidated) {
   Put("s.xsd",
       "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:s' elementFormDefault='qualified'>"
       "<xs:element name='a' type='xs:int'/></xs:schema>");
-  EXPECT_TRUE(P->Validate(Input("sv.xml", "<a xmlns='urn:s' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
-                                          "xsi:schemaLocation='urn:s s.xsd'>5</a>"),
+  EXPECT_TRUE(P->Validate(Input("sv.xml",
+                                "<a xmlns='urn:s' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+                                "xsi:schemaLocation='urn:s s.xsd'>5</a>"),
                           E))
       << Reasons(E);
-  EXPECT_FALSE(P->Validate(Input("si.xml", "<a xmlns='urn:s' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
-                                           "xsi:schemaLocation='urn:s s.xsd'>five</a>"),
+  EXPECT_FALSE(P->Validate(Input("si.xml",
+                                 "<a xmlns='urn:s' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+                                 "xsi:schemaLocation='urn:s s.xsd'>five</a>"),
                            E));
 }
 
@@ -248,10 +253,9 @@ class TyScriptedXSLTProcessor final : public CyXSLTProcessor {
  public:
   explicit TyScriptedXSLTProcessor(std::vector<Ref<IyXMLErr>> Errs) : _Errs(std::move(Errs)) {}
   using CyXSLTProcessor::TransformFromXOMInputTree;
-  bool TransformFromXOMInputTree(const Ref<IyXMLInputData>&, const Ref<IyXSLTParameters>&,
-                                 const Ref<IyXOMInputTree>&, const Ref<IyOutputStream>& OutputStream,
-                                 const Ref<IXMLDOMXSLTTraceList>&, bool, Ref<IyXMLErrs>& XMLErrs,
-                                 Ref<IyXMLErrs>&) override {
+  bool TransformFromXOMInputTree(const Ref<IyXMLInputData>&, const Ref<IyXSLTParameters>&, const Ref<IyXOMInputTree>&,
+                                 const Ref<IyOutputStream>& OutputStream, const Ref<IXMLDOMXSLTTraceList>&, bool,
+                                 Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>&) override {
     OutputStream->Write("<partial", 8);
     XMLErrs = New<CyXMLErrs>(_Errs);
     return _Errs.empty();
@@ -294,8 +298,8 @@ TEST_F(XSLTBaseTest, OutputAtAURLHoldsTheWholeResultOnlyOnSuccess) {
   Params->Add(u"n", u"", u"1500");
   Ref<IyXMLInputData> Out;
   Ref<IyXMLErrs> E, M;
-  ASSERT_TRUE(P->TransformFromXMLInputData(XSL, Params, Input("in.xml", Items), New<CyURL>(URL("out.txt")), nullptr,
-                                           Out, E, M))
+  ASSERT_TRUE(
+      P->TransformFromXMLInputData(XSL, Params, Input("in.xml", Items), New<CyURL>(URL("out.txt")), nullptr, Out, E, M))
       << Reasons(E);
   ASSERT_TRUE(Out);
   EXPECT_EQ(URL("out.txt"), Out->getFiletype()->getURL()->getToStr());
@@ -324,7 +328,8 @@ TEST_F(XSLTBaseTest, ForgivingFormsDropOnlyTheirErrors) {
     if (Form == 0) R = P->TransformFromXMLInputData(XSL, Params, XML, Out, nullptr, false, E, M);
     if (Form == 1) R = P->TransformFromXMLInputDataIgnoreWarnings(XSL, Params, XML, Out, nullptr, false, E, M);
     if (Form == 2)
-      R = P->TransformFromXMLInputDataIgnoreWarningsFORG0001XTDE0980XPTY0004(XSL, Params, XML, Out, nullptr, false, E, M);
+      R = P->TransformFromXMLInputDataIgnoreWarningsFORG0001XTDE0980XPTY0004(XSL, Params, XML, Out, nullptr, false, E,
+                                                                             M);
     if (Form == 3) R = P->ValidateIgnoreTermination(XSL, Params, nullptr, E);
     Left = E ? E->getCount() : 0;
     return R;
@@ -362,11 +367,12 @@ std::vector<std::string> Names(const Ref<IyXSLTElements>& S) {
 using XSLTNamesTest = FrameworkFiles;
 
 TEST_F(XSLTNamesTest, OneFileGivesItsTopLevelDeclarationsByClarkName) {
-  const String U1 = Put("one.xsl", Stylesheet("<xsl:param name='p' select='1'/><xsl:variable name='v' static='yes' select='2'/>"
-                                              "<xsl:param name='v'/><xsl:function name='f:g'/><xsl:function name='f:g'/>"
-                                              "<xsl:function name='nope:h'/><xsl:template name='t' mode='m1 m2'>"
-                                              "<xsl:param name='local'/></xsl:template><xsl:template match='/' mode='#all'/>",
-                                              "transform"));
+  const String U1 =
+      Put("one.xsl", Stylesheet("<xsl:param name='p' select='1'/><xsl:variable name='v' static='yes' select='2'/>"
+                                "<xsl:param name='v'/><xsl:function name='f:g'/><xsl:function name='f:g'/>"
+                                "<xsl:function name='nope:h'/><xsl:template name='t' mode='m1 m2'>"
+                                "<xsl:param name='local'/></xsl:template><xsl:template match='/' mode='#all'/>",
+                                "transform"));
   Ref<IyXSLTElements> S = New<CyXSLTElements>();
   New<CyXSLTExpertInFiles>()->CollectVariableClarkNames(New<CyURL>(U1), S, false);
   EXPECT_EQ((std::vector<std::string>{"p", "v"}), Names(S));
@@ -423,8 +429,8 @@ TEST_F(ScenariosTest, TheDeepestScenarioServesAModuleAndPreparesFilteredParamete
   const auto OldRows = XSLTScenarioRows();
   const Ref<IyURL> LibURL = New<CyURL>(Lib);
   EXPECT_FALSE(FindXSLTScenario(LibURL));
-  AddXSLTScenario(Main, Doc, ParameterText({{u"a", u"'da'"}, {u"b", u"'xb'"}, {u"c", u"'xc'"}, {u"z", u"1"}}), u"",
-                  u"", u"", u"", u"");
+  AddXSLTScenario(Main, Doc, ParameterText({{u"a", u"'da'"}, {u"b", u"'xb'"}, {u"c", u"'xc'"}, {u"z", u"1"}}), u"", u"",
+                  u"", u"", u"");
   EXPECT_FALSE(FindXSLTScenario(LibURL)) << "the empty answer stays cached";
   ClearXSLTScenarioCache();
   Ref<IyXSLTScenario> S = FindXSLTScenario(LibURL);
@@ -432,8 +438,8 @@ TEST_F(ScenariosTest, TheDeepestScenarioServesAModuleAndPreparesFilteredParamete
   EXPECT_EQ(Main, S->getXSLTURL());
   AddXSLTScenario(Main, Doc, ParameterText({{u"b", u"'yb'"}}), u"", u"", u"", u"", u"");
   EXPECT_EQ(OldRows.size() + 1, XSLTScenarioRows().size());
-  AddXSLTScenario(Main, Doc, ParameterText({{u"a", u"'da'"}, {u"b", u"'xb'"}, {u"c", u"'xc'"}, {u"z", u"1"}}), u"",
-                  u"", u"", u"", u"");
+  AddXSLTScenario(Main, Doc, ParameterText({{u"a", u"'da'"}, {u"b", u"'xb'"}, {u"c", u"'xc'"}, {u"z", u"1"}}), u"", u"",
+                  u"", u"", u"");
 
   Ref<IyXMLInputData> XSLTInputData, XMLInputData;
   Ref<IyXSLTParameters> P;

@@ -1,8 +1,8 @@
 // The table import's start-up: the script engine of the template writer
 // and the reader of binary workbooks.
 #include "App/Startup/Startup.h"
-#include "Platform/FreeXL/FreeXLReader.h"
 #include "Grammars/RelaxNG2SyntaxVisitor_y.h"
+#include "Platform/FreeXL/FreeXLReader.h"
 #include "Platform/Script/DuktapeEngine.h"
 #include "Tables/ImportScenarioFiles_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
