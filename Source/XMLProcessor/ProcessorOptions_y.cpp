@@ -6,6 +6,7 @@
 #include "Settings/Settings_y.h"
 #include "Settings/XMLDOMNodeViews_y.h"
 #include "System/Exceptions_y.h"
+#include "System/MainThreadDispatcher_y.h"
 
 // ------------------------------------------------------------ sections
 namespace {
@@ -112,10 +113,20 @@ Ref<IyXMLValidationOptions> ValidationOptions;
 Ref<IyXPathEvaluationOptions> EvaluationOptions;
 Ref<IyXSLTTransformationOptions> TransformationOptions;
 
+// Made once, on the main thread (the settings service's thread): a worker
+// that asks first waits for the main thread to make it, holding no lock
+// meanwhile.
 template <typename I, typename C>
 Ref<I> Instance(Ref<I>& Slot) {
+  {
+    std::lock_guard Guard(OptionsLock);
+    if (Slot) return Slot;
+  }
+  InvokeAndWait([&Slot] {
+    std::lock_guard Guard(OptionsLock);
+    if (!Slot) Slot = New<C>();
+  });
   std::lock_guard Guard(OptionsLock);
-  if (!Slot) Slot = New<C>();
   return Slot;
 }
 

@@ -140,9 +140,9 @@ class CyXSLTTransformationOptions final : public CyProcessorOptionsSection, publ
   String ReadName(StringView Element);
 };
 
-// The process-wide objects, made once on first use (thread-safe; the first
-// call opens "Preferences.xml" through the settings service, so it comes
-// from the main thread or the start-up). ReleaseProcessorOptions drops them.
+// The process-wide objects, made once on first use from any thread: they
+// are made on the main thread (the settings service's), a worker that asks
+// first waiting for it. ReleaseProcessorOptions (shut-down) drops them.
 Ref<IyXMLValidationOptions> XMLValidationOptionsInstance();
 Ref<IyXPathEvaluationOptions> XPathEvaluationOptionsInstance();
 Ref<IyXSLTTransformationOptions> XSLTTransformationOptionsInstance();

@@ -6,6 +6,7 @@
 
 #include "Settings/Settings_y.h"
 #include "Settings/XMLDOMNodeViews_y.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/XSLTExperts_y.h"
 
@@ -33,7 +34,21 @@ struct TyLists {
 std::mutex SnapshotLock;
 std::shared_ptr<const TyLists> Snapshot;
 
+// The snapshot, read from the settings on the main thread when there is
+// none yet (a worker asking first waits for it, holding no lock).
 std::shared_ptr<const TyLists> CurrentLists() {
+  {
+    std::lock_guard Guard(SnapshotLock);
+    if (Snapshot) return Snapshot;
+  }
+  InvokeAndWait([] {
+    bool Loaded;
+    {
+      std::lock_guard Guard(SnapshotLock);
+      Loaded = bool(Snapshot);
+    }
+    if (!Loaded) LoadTransformationScenarios();
+  });
   std::lock_guard Guard(SnapshotLock);
   return Snapshot;
 }
@@ -145,13 +160,16 @@ std::vector<TyScenarioRow> XMLScenarioRows() {
 }
 
 Ref<IyXSLTScenario> FindXSLTScenario(const Ref<IyURL>& URL) {
+  // The rows first: reading them may wait for the main thread, which must
+  // not then wait for this search's lock.
+  const TyRows Rows = XSLTScenarioRows();
   std::lock_guard Guard(CacheLock);
   const String Key = URL->getToStr();
   auto Hit = ScenarioCache.find(Key);
   if (Hit != ScenarioCache.end()) return Hit->second;
   Ref<IyXSLTScenario> Result;
   Integer Best = -1;
-  for (const TyScenarioRow& Row : XSLTScenarioRows()) {
+  for (const TyScenarioRow& Row : Rows) {
     Integer Depth = -1;
     New<CyXSLTStylesheetCollector>(New<CyXSLTStylesheetCollectorURLListener>(URL, Depth))->Collect(New<CyURL>(Row[0]));
     if (Depth > Best) {

@@ -6,10 +6,11 @@
 // with one row per key.
 //
 // Threads: the settings document belongs to the main thread. The lists are
-// read from it on the main thread (LoadTransformationScenarios at start-up
-// and after a project change, and after every Add) into an immutable
+// read from it on the main thread (on first use, a worker asking first
+// waiting for it; after every Add; and by LoadTransformationScenarios,
+// which the workbench calls when the project changes) into an immutable
 // snapshot that any thread reads, so the background runner never sees a
-// half-written list. Before the first load the lists are empty.
+// half-written list.
 //
 // FindXSLTScenario answers the scenario whose stylesheet's module tree
 // holds the asked URL at the greatest depth (the first in table order among

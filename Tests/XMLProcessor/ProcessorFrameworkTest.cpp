@@ -452,3 +452,23 @@ TEST_F(ScenariosTest, TheDeepestScenarioServesAModuleAndPreparesFilteredParamete
   EXPECT_EQ(u"c", P->getClarkNames(1));
   EXPECT_FALSE(GetXMLScenario(New<CyURL>(Doc)));
 }
+
+TEST_F(ScenariosTest, AWorkerReadsWholeSortedListsWhileTheMainThreadAdds) {
+  XMLScenarioRows();  // loaded on the main thread before the worker asks
+  std::atomic<bool> Stop{false};
+  std::atomic<int> Bad{0};
+  std::thread Worker([&] {
+    while (!Stop) {
+      const auto Rows = XMLScenarioRows();
+      for (size_t I = 1; I < Rows.size(); ++I)
+        if (!(Rows[I - 1][1] < Rows[I][1])) ++Bad;
+    }
+  });
+  for (int I = 0; I < 100; ++I)
+    AddXMLScenario(u"s.xsl", URL("d" + std::to_string(I % 50) + ".xml"), u"", u"", u"", u"", u"", u"");
+  Stop = true;
+  Worker.join();
+  EXPECT_EQ(0, Bad.load());
+  ASSERT_TRUE(GetXMLScenario(New<CyURL>(URL("d7.xml"))));
+  EXPECT_EQ(u"s.xsl", GetXMLScenario(New<CyURL>(URL("d7.xml")))->getXSLTURL());
+}

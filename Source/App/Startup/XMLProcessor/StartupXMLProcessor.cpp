@@ -30,14 +30,9 @@ void StartupUpToXMLProcessor() {
   OnShutdown([] { UnregisterInternetProtocol(); });
   SetXMLInputDataOpener([](const Ref<IyURL>& URL) { return RedirectorInstance()->OpenAsXMLInputData(URL); });
   OnShutdown([] { SetXMLInputDataOpener(nullptr); });
-  // 12. The processor framework: the option objects read "Preferences.xml"
-  //     and the scenario lists "Scenarios.xml" here, on the main thread, so
-  //     that workers later only read; the managers and the XProc processor
-  //     are made on first use. All go before the settings service.
-  XMLValidationOptionsInstance();
-  XPathEvaluationOptionsInstance();
-  XSLTTransformationOptionsInstance();
-  LoadTransformationScenarios();
+  // 12. The processor framework's option objects, scenario lists, managers
+  //     and XProc processor are made on first use; they go before the
+  //     settings service.
   OnShutdown([] {
     ReleaseTransformationScenarios();
     ReleaseProcessorManagers();
