@@ -116,8 +116,8 @@ void BM_XSLTNamesOverAllModules(benchmark::State& State) {
     New<CyXSLTExpertInFiles>()->CollectParameterClarkNames(New<CyURL>(M.URLs[0]), S);
     Count = S->getCount();
   }
-  if (Count != 200 * 20) State.SkipWithError("names missing");
   State.counters["names"] = double(Count);
+  if (Count != 200 * 20) State.SkipWithError(("names missing: " + std::to_string(Count)).c_str());
 }
 
 }  // namespace
