@@ -117,7 +117,17 @@ void BM_XSLTNamesOverAllModules(benchmark::State& State) {
     Count = S->getCount();
   }
   State.counters["names"] = double(Count);
-  if (Count != 200 * 20) State.SkipWithError(("names missing: " + std::to_string(Count)).c_str());
+  if (Count != 200 * 20) {
+    Ref<IyXSLTElements> S = New<CyXSLTElements>();
+    New<CyXSLTExpertInFiles>()->CollectParameterClarkNames(New<CyURL>(M.URLs[0]), S);
+    std::string Missing;
+    for (int Module = 0; Module < 200; ++Module)
+      if (!S->Find(New<CyXSLTElementFixed>(std::vector<String>{u"name"},
+                                           std::vector<String>{UTF8ToCharStrict("p" + std::to_string(Module) + "-0")},
+                                           u"")))
+        Missing += " " + std::to_string(Module);
+    State.SkipWithError(("names missing: " + std::to_string(Count) + ", modules" + Missing).c_str());
+  }
 }
 
 }  // namespace
