@@ -14,7 +14,9 @@
 
 namespace {
 
-const int Shapes[] = {BenchInputs::Catalog, BenchInputs::Attributes, BenchInputs::Cyrillic};
+// Shapes without a DTD (the catalog shape's DTD does not fit its content, and
+// the engine's error reporting would be what is measured).
+const int Shapes[] = {BenchInputs::Attributes, BenchInputs::ShortElements, BenchInputs::Cyrillic};
 
 const std::string& TenMegabytes(int Shape) {
   static int Held = -1;
