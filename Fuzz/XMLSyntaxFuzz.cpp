@@ -159,7 +159,7 @@ void ReadModels(const Ref<TxXMLSyntax>& S) {
     if (!Model) continue;
     FuzzRun([&] {
       const Ref<IyXMLDOMNodeClubByName> First = New<CyXMLDOMNodeClubByName>();
-      const Ref<IyXMLModel> M = CreateXMLModel(Model);
+      const Ref<IyXMLSyntaxModel> M = CreateXMLModel(Model);
       M->FirstPos(First);
       M->getIsNullable();
     });

@@ -125,7 +125,7 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
           _TagLine = L;
           break;
         case S::ATTRIBUTE_NAME: {
-          TyAttribute A;
+          TyFormatterAttribute A;
           A.OnTagLine = _TagLine == L;
           const StringView Name(Text, static_cast<size_t>(Count));
           A.Text = String(Name) + u"=";
@@ -357,7 +357,7 @@ void CyXMLWriter::WriteNode(PyXMLDOMNode N, StringView Indent) {
   _OutputStream->Write(Delimiters[N->NodeKind].Close);
 }
 
-void CyXMLWriter::WriteSchemaLocation(const TyAttribute& A, StringView ChildIndent) {
+void CyXMLWriter::WriteSchemaLocation(const TyFormatterAttribute& A, StringView ChildIndent) {
   size_t Start = 0;
   bool FirstLine = true;
   const StringView Text = A.Text;
@@ -385,7 +385,7 @@ void CyXMLWriter::WriteSchemaLocation(const TyAttribute& A, StringView ChildInde
 void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent) {
   const bool Format = _XMLFormattingOptions.Contains(xfoFormatAttributes);
   const bool Inline = _XMLLayoutOptions.Contains(xloAttributesInline);
-  for (const TyAttribute& A : N.Attributes) {
+  for (const TyFormatterAttribute& A : N.Attributes) {
     if ((Format && Inline) || (!Format && A.OnTagLine)) {
       _OutputStream->Write(u" ");
       _OutputStream->Write(A.Text);

@@ -63,7 +63,7 @@ struct TyText {
 };
 using TyArrayOfText = std::vector<TyText>;
 
-struct TyAttribute {
+struct TyFormatterAttribute {
   // The name began on the line of the element name or of the closing quote
   // of the previous attribute value.
   bool OnTagLine = false;
@@ -72,7 +72,7 @@ struct TyAttribute {
   String Text;
   bool IsSchemaLocation = false;  // the name is "xsi:schemaLocation"
 };
-using TyArrayOfAttribute = std::vector<TyAttribute>;
+using TyArrayOfFormatterAttribute = std::vector<TyFormatterAttribute>;
 
 struct TyXMLDOMNode;
 using PyXMLDOMNode = TyXMLDOMNode*;
@@ -81,7 +81,7 @@ struct TyXMLDOMNode {
   PyXMLDOMNode Parent = nullptr, FirstChild = nullptr, LastChild = nullptr, NextSibling = nullptr;
   TyText NameText;
   TyXMLDOMNodeType NodeKind = ntElement;
-  TyArrayOfAttribute Attributes;
+  TyArrayOfFormatterAttribute Attributes;
   String EmptyTagEnd;     // " />" or "/>" when the source closed the element so
   bool HasText = false;   // text nodes: more than whitespace
   bool Preserve = false;  // elements: written verbatim under xloPreserveVerbatim
@@ -186,7 +186,7 @@ class CyXMLWriter final : public CyObject, public virtual IyXMLWriter {
   void WriteElement(PyXMLDOMNode N, StringView Indent);
   void WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd);
   void WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent);
-  void WriteSchemaLocation(const TyAttribute& A, StringView ChildIndent);
+  void WriteSchemaLocation(const TyFormatterAttribute& A, StringView ChildIndent);
   void WriteWords(const TyXMLDOMNode& N);
   void Newline(StringView Indent);
 };

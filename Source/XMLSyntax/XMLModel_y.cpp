@@ -8,20 +8,20 @@ namespace {
 using TyNode = Ref<IXMLDOMNode>;
 using TyPos = Ref<IyXMLDOMNodeClubByName>;
 
-class CyXMLModel : public CyObject, public virtual IyXMLModel {
+class CyXMLModel : public CyObject, public virtual IyXMLSyntaxModel {
  public:
   explicit CyXMLModel(TyNode Node) : XMLDOMNode(std::move(Node)) {}
-  void FollowPos(const Ref<IyXMLModel>&, const TyPos&) override {}
-  Ref<IyXMLModel> getParent() override { return CreateXMLModel(XMLDOMNode->Get_parentNode()); }
-  Ref<IyXMLModel> getNext() override { return CreateXMLModel(XMLDOMNode->Get_nextSibling()); }
+  void FollowPos(const Ref<IyXMLSyntaxModel>&, const TyPos&) override {}
+  Ref<IyXMLSyntaxModel> getParent() override { return CreateXMLModel(XMLDOMNode->Get_parentNode()); }
+  Ref<IyXMLSyntaxModel> getNext() override { return CreateXMLModel(XMLDOMNode->Get_nextSibling()); }
   Integer getCount() override { return XMLDOMNode->Get_childNodes()->Get_length(); }
-  Ref<IyXMLModel> getXMLModels(Integer Index) override {
+  Ref<IyXMLSyntaxModel> getXMLModels(Integer Index) override {
     return CreateXMLModel(XMLDOMNode->Get_childNodes()->Get_item(Index));
   }
   Ref<IXMLDOMNode> getXMLDOMNode() override { return XMLDOMNode; }
 
  protected:
-  Ref<IyXMLModel> First() { return CreateXMLModel(XMLDOMNode->Get_firstChild()); }
+  Ref<IyXMLSyntaxModel> First() { return CreateXMLModel(XMLDOMNode->Get_firstChild()); }
   TyNode XMLDOMNode;
 };
 
@@ -37,20 +37,20 @@ class CySequence final : public CyXMLModel {
  public:
   using CyXMLModel::CyXMLModel;
   void FirstPos(const TyPos& Pos) override {
-    for (Ref<IyXMLModel> Child = First(); Child; Child = Child->getNext()) {
+    for (Ref<IyXMLSyntaxModel> Child = First(); Child; Child = Child->getNext()) {
       Child->FirstPos(Pos);
       if (!Child->getIsNullable()) return;
     }
   }
-  void FollowPos(const Ref<IyXMLModel>& XMLModel, const TyPos& Pos) override {
-    for (Ref<IyXMLModel> Next = XMLModel->getNext(); Next; Next = Next->getNext()) {
+  void FollowPos(const Ref<IyXMLSyntaxModel>& XMLModel, const TyPos& Pos) override {
+    for (Ref<IyXMLSyntaxModel> Next = XMLModel->getNext(); Next; Next = Next->getNext()) {
       Next->FirstPos(Pos);
       if (!Next->getIsNullable()) return;
     }
     getParent()->FollowPos(this, Pos);
   }
   bool getIsNullable() override {
-    for (Ref<IyXMLModel> Child = First(); Child; Child = Child->getNext())
+    for (Ref<IyXMLSyntaxModel> Child = First(); Child; Child = Child->getNext())
       if (!Child->getIsNullable()) return false;
     return true;
   }
@@ -60,11 +60,11 @@ class CyChoice final : public CyXMLModel {
  public:
   using CyXMLModel::CyXMLModel;
   void FirstPos(const TyPos& Pos) override {
-    for (Ref<IyXMLModel> Child = First(); Child; Child = Child->getNext()) Child->FirstPos(Pos);
+    for (Ref<IyXMLSyntaxModel> Child = First(); Child; Child = Child->getNext()) Child->FirstPos(Pos);
   }
-  void FollowPos(const Ref<IyXMLModel>&, const TyPos& Pos) override { getParent()->FollowPos(this, Pos); }
+  void FollowPos(const Ref<IyXMLSyntaxModel>&, const TyPos& Pos) override { getParent()->FollowPos(this, Pos); }
   bool getIsNullable() override {
-    for (Ref<IyXMLModel> Child = First(); Child; Child = Child->getNext())
+    for (Ref<IyXMLSyntaxModel> Child = First(); Child; Child = Child->getNext())
       if (Child->getIsNullable()) return true;
     return false;
   }
@@ -74,14 +74,14 @@ class CyInterleave final : public CyXMLModel {
  public:
   using CyXMLModel::CyXMLModel;
   void FirstPos(const TyPos& Pos) override {
-    for (Ref<IyXMLModel> Child = First(); Child; Child = Child->getNext()) Child->FirstPos(Pos);
+    for (Ref<IyXMLSyntaxModel> Child = First(); Child; Child = Child->getNext()) Child->FirstPos(Pos);
   }
-  void FollowPos(const Ref<IyXMLModel>&, const TyPos& Pos) override {
+  void FollowPos(const Ref<IyXMLSyntaxModel>&, const TyPos& Pos) override {
     FirstPos(Pos);
     getParent()->FollowPos(this, Pos);
   }
   bool getIsNullable() override {
-    for (Ref<IyXMLModel> Child = First(); Child; Child = Child->getNext())
+    for (Ref<IyXMLSyntaxModel> Child = First(); Child; Child = Child->getNext())
       if (!Child->getIsNullable()) return false;
     return true;
   }
@@ -92,9 +92,9 @@ class CyOptionalPosition final : public CyXMLModel {
  public:
   using CyXMLModel::CyXMLModel;
   void FirstPos(const TyPos& Pos) override {
-    if (const Ref<IyXMLModel> Child = First()) Child->FirstPos(Pos);
+    if (const Ref<IyXMLSyntaxModel> Child = First()) Child->FirstPos(Pos);
   }
-  void FollowPos(const Ref<IyXMLModel>&, const TyPos& Pos) override { getParent()->FollowPos(this, Pos); }
+  void FollowPos(const Ref<IyXMLSyntaxModel>&, const TyPos& Pos) override { getParent()->FollowPos(this, Pos); }
   bool getIsNullable() override { return true; }
 };
 
@@ -104,9 +104,9 @@ class CyRepetition final : public CyXMLModel {
  public:
   using CyXMLModel::CyXMLModel;
   void FirstPos(const TyPos& Pos) override {
-    if (const Ref<IyXMLModel> Child = First()) Child->FirstPos(Pos);
+    if (const Ref<IyXMLSyntaxModel> Child = First()) Child->FirstPos(Pos);
   }
-  void FollowPos(const Ref<IyXMLModel>& XMLModel, const TyPos& Pos) override {
+  void FollowPos(const Ref<IyXMLSyntaxModel>& XMLModel, const TyPos& Pos) override {
     XMLModel->FirstPos(Pos);
     getParent()->FollowPos(this, Pos);
   }
@@ -124,14 +124,14 @@ class CyModelComplex final : public CyXMLModel {
  public:
   using CyXMLModel::CyXMLModel;
   void FirstPos(const TyPos& Pos) override {
-    if (const Ref<IyXMLModel> Child = First()) Child->FirstPos(Pos);
+    if (const Ref<IyXMLSyntaxModel> Child = First()) Child->FirstPos(Pos);
   }
   bool getIsNullable() override { return false; }
 };
 
 }  // namespace
 
-Ref<IyXMLModel> CreateXMLModel(const Ref<IXMLDOMNode>& XMLDOMNode) {
+Ref<IyXMLSyntaxModel> CreateXMLModel(const Ref<IXMLDOMNode>& XMLDOMNode) {
   if (!XMLDOMNode) return nullptr;
   const String Name = XMLDOMNode->Get_nodeName();
   if (Name == u"any" || Name == u"element" || Name == u"elementRef") return New<CyLeaf>(XMLDOMNode);

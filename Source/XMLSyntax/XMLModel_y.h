@@ -19,22 +19,22 @@
 #include "XML/XMLDOM_y.h"
 #include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 
-struct IyXMLModel : virtual IyObject {
+struct IyXMLSyntaxModel : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{B0E7C4A9-3F52-4D18-A6E1-7C9D2B5F8E30}");
   // Adds every leaf that can come first in this particle.
   virtual void FirstPos(const Ref<IyXMLDOMNodeClubByName>& Pos) = 0;
   // XMLModel is a child of this particle: adds every leaf that can come
   // directly after it.
-  virtual void FollowPos(const Ref<IyXMLModel>& XMLModel, const Ref<IyXMLDOMNodeClubByName>& Pos) = 0;
+  virtual void FollowPos(const Ref<IyXMLSyntaxModel>& XMLModel, const Ref<IyXMLDOMNodeClubByName>& Pos) = 0;
   virtual bool getIsNullable() = 0;
-  virtual Ref<IyXMLModel> getParent() = 0;
+  virtual Ref<IyXMLSyntaxModel> getParent() = 0;
   // Nil after the last child.
-  virtual Ref<IyXMLModel> getNext() = 0;
+  virtual Ref<IyXMLSyntaxModel> getNext() = 0;
   virtual Integer getCount() = 0;
-  virtual Ref<IyXMLModel> getXMLModels(Integer Index) = 0;
+  virtual Ref<IyXMLSyntaxModel> getXMLModels(Integer Index) = 0;
   virtual Ref<IXMLDOMNode> getXMLDOMNode() = 0;
 };
-Y_REGISTER_INTERFACE(IyXMLModel);
+Y_REGISTER_INTERFACE(IyXMLSyntaxModel);
 
 // The model of a model node; nil for nil.
-Ref<IyXMLModel> CreateXMLModel(const Ref<IXMLDOMNode>& XMLDOMNode);
+Ref<IyXMLSyntaxModel> CreateXMLModel(const Ref<IXMLDOMNode>& XMLDOMNode);

@@ -14,14 +14,15 @@
 
 namespace {
 
-using TyNode = Ref<IXMLDOMNode>;
+using TyXMLSyntaxNode = Ref<IXMLDOMNode>;
 
 bool StartsWith(StringView S, StringView Prefix) { return S.substr(0, Prefix.size()) == Prefix; }
 
 // Every node named NodeName under Node, in document order, whose "name" is
 // exactly Name (the document's "//NodeName[@name=...]").
-void CollectNamed(const TyNode& Node, StringView NodeName, StringView Name, TyArrayOfIXMLDOMNode& Out, bool FirstOnly) {
-  for (TyNode Child = Node->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
+void CollectNamed(const TyXMLSyntaxNode& Node, StringView NodeName, StringView Name, TyArrayOfIXMLDOMNode& Out,
+                  bool FirstOnly) {
+  for (TyXMLSyntaxNode Child = Node->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
     if (FirstOnly && !Out.empty()) return;
     if (Child->Get_nodeName() == NodeName && XMLSyntaxNodeHasAttribute(Child, u"name") &&
         XMLSyntaxNodeAttribute(Child, u"name") == Name)
@@ -33,8 +34,8 @@ void CollectNamed(const TyNode& Node, StringView NodeName, StringView Name, TyAr
 
 // The declarations (E) and references (R) of Name in a content model: the
 // walk does not enter element or elementRef nodes.
-void CollectCandidates(const TyNode& Node, StringView Name, TyArrayOfIXMLDOMNode& E, TyArrayOfIXMLDOMNode& R) {
-  for (TyNode Child = Node->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
+void CollectCandidates(const TyXMLSyntaxNode& Node, StringView Name, TyArrayOfIXMLDOMNode& E, TyArrayOfIXMLDOMNode& R) {
+  for (TyXMLSyntaxNode Child = Node->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
     const String NodeName = Child->Get_nodeName();
     if (NodeName == u"element" || NodeName == u"elementRef") {
       if (XMLSyntaxNodeAttribute(Child, u"name") == Name) (NodeName == u"element" ? E : R).push_back(Child);
@@ -44,8 +45,8 @@ void CollectCandidates(const TyNode& Node, StringView Name, TyArrayOfIXMLDOMNode
   }
 }
 
-void AddOnce(TyArrayOfIXMLDOMNode& Result, const TyNode& Node) {
-  for (const TyNode& N : Result)
+void AddOnce(TyArrayOfIXMLDOMNode& Result, const TyXMLSyntaxNode& Node) {
+  for (const TyXMLSyntaxNode& N : Result)
     if (N == Node) return;
   Result.push_back(Node);
 }
@@ -110,12 +111,12 @@ String TxXMLSyntax::getNamespaceWithBrackets() {
   return Namespace.empty() ? String() : u"{" + Namespace + u"}";
 }
 
-TyNode TxXMLSyntax::Section(TyNode& Cache, StringView Name) {
+TyXMLSyntaxNode TxXMLSyntax::Section(TyXMLSyntaxNode& Cache, StringView Name) {
   if (!Cache) Cache = XMLSyntaxChild(Root(), Name);
   return Cache;
 }
 
-TyNode TxXMLSyntax::GlobalElement(StringView Name) {
+TyXMLSyntaxNode TxXMLSyntax::GlobalElement(StringView Name) {
   return XMLSyntaxNamedChild(getGlobalElements(), u"element", Name);
 }
 
@@ -141,7 +142,7 @@ TyArrayOfIXMLDOMNode TxXMLSyntax::FindElements(const Ref<IyXMLPrefixMappings>& P
   if (!ParentElementType) {
     Result.push_back(GlobalElement(Name));
   } else if (ParentElementType->Get_nodeName() == u"complexType") {
-    const TyNode Model = XMLSyntaxChild(ParentElementType, u"model");
+    const TyXMLSyntaxNode Model = XMLSyntaxChild(ParentElementType, u"model");
     if (!Model) RaiseCannotFind(Name);
     TyArrayOfIXMLDOMNode E, R;
     CollectCandidates(Model, Name, E, R);
@@ -151,8 +152,8 @@ TyArrayOfIXMLDOMNode TxXMLSyntax::FindElements(const Ref<IyXMLPrefixMappings>& P
     } else if (E.empty() && R.size() == 1) {
       Result.push_back(GlobalElement(XMLSyntaxNodeAttribute(R[0], u"name")));
     } else {
-      for (const TyNode& N : E) AddOnce(Result, N);
-      for (const TyNode& N : R) AddOnce(Result, GlobalElement(XMLSyntaxNodeAttribute(N, u"name")));
+      for (const TyXMLSyntaxNode& N : E) AddOnce(Result, N);
+      for (const TyXMLSyntaxNode& N : R) AddOnce(Result, GlobalElement(XMLSyntaxNodeAttribute(N, u"name")));
       if (UsePrevSibling) {
         const Ref<IyXMLDOMNodeClubByName> S = New<CyXMLDOMNodeClubByName>();
         const auto Keep = [&](const Ref<IyXMLDOMNodeClubByName>& L) {
@@ -164,7 +165,7 @@ TyArrayOfIXMLDOMNode TxXMLSyntax::FindElements(const Ref<IyXMLPrefixMappings>& P
           CollectCandidates(Model, GetQNameOrUniversalName(PrefixMappings, PrevSibling), PE, PR);
           for (const TyArrayOfIXMLDOMNode* List : {&PE, &PR}) {
             const Ref<IyXMLDOMNodeClubByName> L = New<CyXMLDOMNodeClubByName>();
-            for (const TyNode& P : *List) CreateXMLModel(P->Get_parentNode())->FollowPos(CreateXMLModel(P), L);
+            for (const TyXMLSyntaxNode& P : *List) CreateXMLModel(P->Get_parentNode())->FollowPos(CreateXMLModel(P), L);
             Keep(L);
           }
         } else {
@@ -174,7 +175,7 @@ TyArrayOfIXMLDOMNode TxXMLSyntax::FindElements(const Ref<IyXMLPrefixMappings>& P
         }
         Result.clear();
         for (Integer I = 0; I < S->getCount(); ++I) {
-          const TyNode N = S->getItems(I);
+          const TyXMLSyntaxNode N = S->getItems(I);
           const String Kind = N->Get_nodeName();
           if (Kind == u"element") Result.push_back(N);
           else if (Kind == u"elementRef") Result.push_back(GlobalElement(XMLSyntaxNodeName(N)));
@@ -183,13 +184,13 @@ TyArrayOfIXMLDOMNode TxXMLSyntax::FindElements(const Ref<IyXMLPrefixMappings>& P
     }
   }
   if (Result.empty()) RaiseCannotFind(Name);
-  for (const TyNode& N : Result)
+  for (const TyXMLSyntaxNode& N : Result)
     if (!N) RaiseCannotFind(Name);
   return Result;
 }
 
-TyNode TxXMLSyntax::FindElementWithoutContext(const Ref<IyXMLPrefixMappings>& PrefixMappings,
-                                              const Ref<IxXMLNode>& XMLNode) {
+TyXMLSyntaxNode TxXMLSyntax::FindElementWithoutContext(const Ref<IyXMLPrefixMappings>& PrefixMappings,
+                                                       const Ref<IxXMLNode>& XMLNode) {
   const String Name = GetQNameOrUniversalName(PrefixMappings, XMLNode);
   TyArrayOfIXMLDOMNode Found;
   CollectNamed(Root(), u"element", Name, Found, true);
@@ -197,26 +198,26 @@ TyNode TxXMLSyntax::FindElementWithoutContext(const Ref<IyXMLPrefixMappings>& Pr
   return Found[0];
 }
 
-TyNode TxXMLSyntax::FindXSLTTemplateElement() {
+TyXMLSyntaxNode TxXMLSyntax::FindXSLTTemplateElement() {
   return GlobalElement(u"{http://www.w3.org/1999/XSL/Transform}template");
 }
 
-TyNode TxXMLSyntax::FindElementType(const TyNode& Element) {
+TyXMLSyntaxNode TxXMLSyntax::FindElementType(const TyXMLSyntaxNode& Element) {
   if (XMLSyntaxNodeHasAttribute(Element, u"type")) {
     const String Type = XMLSyntaxNodeAttribute(Element, u"type");
-    const TyNode Types = getGlobalTypes();
-    if (TyNode T = XMLSyntaxNamedChild(Types, u"complexType", Type)) return T;
-    if (TyNode T = XMLSyntaxNamedChild(Types, u"simpleType", Type)) return T;
+    const TyXMLSyntaxNode Types = getGlobalTypes();
+    if (TyXMLSyntaxNode T = XMLSyntaxNamedChild(Types, u"complexType", Type)) return T;
+    if (TyXMLSyntaxNode T = XMLSyntaxNamedChild(Types, u"simpleType", Type)) return T;
     throw TxXMLSyntaxException(FormatText(u"Element \"%s\" is of type \"%s\", which cannot be found in namespace {%s}.",
                                           {XMLSyntaxNodeName(Element), Type, getNamespace()}));
   }
-  if (TyNode T = XMLSyntaxChild(Element, u"complexType")) return T;
-  if (TyNode T = XMLSyntaxChild(Element, u"simpleType")) return T;
+  if (TyXMLSyntaxNode T = XMLSyntaxChild(Element, u"complexType")) return T;
+  if (TyXMLSyntaxNode T = XMLSyntaxChild(Element, u"simpleType")) return T;
   throw TxXMLSyntaxException(
       FormatText(u"Element \"%s\" has no type in namespace {%s}.", {Element->Get_xml(), getNamespace()}));
 }
 
-String TxXMLSyntax::GetAttributeAnnotation(const TyNode& XMLAttribute, const TyNode&) {
+String TxXMLSyntax::GetAttributeAnnotation(const TyXMLSyntaxNode& XMLAttribute, const TyXMLSyntaxNode&) {
   try {
     return XMLSyntaxNodeAttribute(XMLAttribute, u"annotation");
   } catch (const Exception&) {
@@ -224,9 +225,9 @@ String TxXMLSyntax::GetAttributeAnnotation(const TyNode& XMLAttribute, const TyN
   }
 }
 
-String TxXMLSyntax::GetElementAnnotation(const TyNode& XMLElement) {
+String TxXMLSyntax::GetElementAnnotation(const TyXMLSyntaxNode& XMLElement) {
   try {
-    TyNode Element = XMLElement;
+    TyXMLSyntaxNode Element = XMLElement;
     if (Element && Element->Get_nodeName() == u"elementRef") Element = GlobalElement(XMLSyntaxNodeName(Element));
     return XMLSyntaxNodeAttribute(Element, u"annotation");
   } catch (const Exception&) {
@@ -234,7 +235,7 @@ String TxXMLSyntax::GetElementAnnotation(const TyNode& XMLElement) {
   }
 }
 
-String TxXMLSyntax::GetSimpleTypeAnnotation(const TyNode& XMLSimpleType) {
+String TxXMLSyntax::GetSimpleTypeAnnotation(const TyXMLSyntaxNode& XMLSimpleType) {
   try {
     return XMLSyntaxNodeAttribute(XMLSimpleType, u"annotation");
   } catch (const Exception&) {
@@ -242,13 +243,13 @@ String TxXMLSyntax::GetSimpleTypeAnnotation(const TyNode& XMLSimpleType) {
   }
 }
 
-Ref<IyFastStringDictionary> TxXMLSyntax::NameSet(Ref<IyFastStringDictionary>& Cache, const TyNode& SectionNode,
+Ref<IyFastStringDictionary> TxXMLSyntax::NameSet(Ref<IyFastStringDictionary>& Cache, const TyXMLSyntaxNode& SectionNode,
                                                  bool PreferredOnly) {
   if (Cache) return Cache;
   Cache = New<CyFastStringDictionary>();
   if (!getIsValid()) return Cache;
   const String NS = getNamespaceWithBrackets();
-  for (TyNode Child = SectionNode->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
+  for (TyXMLSyntaxNode Child = SectionNode->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
     const String Name = XMLSyntaxNodeName(Child);
     String Key;
     if (!NS.empty()) {
@@ -287,7 +288,7 @@ bool TxXMLSyntax::getIsUpToDate() {
   // A syntax whose own time cannot be read (loaded from a blob, or deleted
   // since) counts as stale as soon as a schema's time can be read.
   const bool HasSynTime = LastWriteTime(_SynFileLocalURL, SynTime);
-  for (TyNode Schema = getGlobalSchemas()->Get_firstChild(); Schema; Schema = Schema->Get_nextSibling()) {
+  for (TyXMLSyntaxNode Schema = getGlobalSchemas()->Get_firstChild(); Schema; Schema = Schema->Get_nextSibling()) {
     const String URL = XMLSyntaxNodeAttribute(Schema, u"url");
     if (StartsWith(yString::ToLower(URL), u"urn:")) continue;
     std::filesystem::file_time_type SchemaTime;

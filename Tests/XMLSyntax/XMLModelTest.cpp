@@ -8,7 +8,7 @@
 
 namespace {
 
-using TyNode = Ref<IXMLDOMNode>;
+using TyXMLModelNode = Ref<IXMLDOMNode>;
 
 struct TyModel {
   Ref<IXMLDOMDocument2> Doc;
@@ -17,8 +17,8 @@ struct TyModel {
                              u"</complex><simple/></model></complexType>");
     EXPECT_TRUE(Doc);
   }
-  TyNode Node(StringView XPath) {
-    const TyNode N = Doc->selectSingleNode(XPath);
+  TyXMLModelNode Node(StringView XPath) {
+    const TyXMLModelNode N = Doc->selectSingleNode(XPath);
     EXPECT_TRUE(N) << CharToUTF8Lenient(XPath);
     return N;
   }
@@ -36,7 +36,7 @@ struct TyModel {
   }
   // What may follow the leaf named Name.
   std::string Follow(StringView Name) {
-    const TyNode Leaf = Node(String(u"//*[@name='") + String(Name) + u"']");
+    const TyXMLModelNode Leaf = Node(String(u"//*[@name='") + String(Name) + u"']");
     const Ref<IyXMLDOMNodeClubByName> Pos = New<CyXMLDOMNodeClubByName>();
     CreateXMLModel(Leaf->Get_parentNode())->FollowPos(CreateXMLModel(Leaf), Pos);
     return Names(Pos);
@@ -54,7 +54,7 @@ TEST(XMLModel, SequenceWalk) {
   // A repetition offers its child again whatever its maximum.
   EXPECT_EQ(M.Follow(u"c"), "c|d");
   EXPECT_EQ(M.Follow(u"d"), "");
-  const Ref<IyXMLModel> Sequence = CreateXMLModel(M.Node(u"//sequence"));
+  const Ref<IyXMLSyntaxModel> Sequence = CreateXMLModel(M.Node(u"//sequence"));
   EXPECT_EQ(Sequence->getCount(), 4);
   EXPECT_EQ(XMLSyntaxNodeName(Sequence->getXMLModels(3)->getXMLDOMNode()), u"d");
   EXPECT_FALSE(Sequence->getXMLModels(3)->getNext());
@@ -126,7 +126,7 @@ TEST(XMLModel, DamagedModelsRaiseCatchableErrors) {
   const Ref<IXMLDOMDocument2> Doc = LoadSyntaxDocument(
       u"<complexType><sequence><element name='a'/></sequence>"
       u"</complexType>");
-  const TyNode Leaf = Doc->selectSingleNode(u"//element");
+  const TyXMLModelNode Leaf = Doc->selectSingleNode(u"//element");
   EXPECT_THROW(CreateXMLModel(Leaf->Get_parentNode())->FollowPos(CreateXMLModel(Leaf), New<CyXMLDOMNodeClubByName>()),
                CyXMLSyntaxInvalidException);
 }
