@@ -36,9 +36,11 @@ endfunction()
 # ("is pie differs"), so there each test binary compiles its own.
 set(_tavrix_test_pch_headers <gtest/gtest.h> <gmock/gmock.h> <algorithm> <functional> <map> <memory> <string>
                              <vector>)
+# Binaries that link Qt get -fPIC from Qt's targets, which the shared header
+# (-fPIE) does not fit: they pass OWN_PCH and compile their own.
 function(tavrix_test_compile_settings Target)
   target_compile_options(${Target} PRIVATE -Og -Winvalid-pch)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR "OWN_PCH" IN_LIST ARGN)
     target_precompile_headers(${Target} PRIVATE ${_tavrix_test_pch_headers})
     return()
   endif()

@@ -18,7 +18,6 @@
 namespace {
 
 std::string U8(StringView S) { return CharToUTF8Lenient(S); }
-String U(const std::string& S) { return UTF8ToCharStrict(S); }
 
 template <typename M>
 std::vector<std::string> NamesOf(const Ref<M>& Manager) {

@@ -24,7 +24,6 @@
 namespace {
 
 std::string U8(StringView S) { return CharToUTF8Lenient(S); }
-String U(const std::string& S) { return UTF8ToCharStrict(S); }
 
 // A parameter text of name/value pairs.
 String ParameterText(std::initializer_list<std::pair<String, String>> Items) {
