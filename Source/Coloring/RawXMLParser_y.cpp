@@ -29,22 +29,15 @@ size_t PredefinedReference(const Char* P) noexcept {
 }  // namespace
 
 bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept {
+  // Control characters (not allowed in XML) are left to the full scanner's
+  // error handling.
+  for (const Char* C = P; *C; ++C)
+    if (*C < 0x20 && *C != u'\t') return false;
   TyDepth Depth;
   const Char* Q = P;
   const Char* Last = P;  // just after the last markup
-  if (Q[0] == u'<' && Q[1] == u'?' && Q[2] == u'x' && Q[3] == u'm' && Q[4] == u'l' &&
-      (Q[5] == 0 || IsBlank(Q[5]) || Q[5] == u'?')) {
-    Depth.Raise();
-    Q += 5;
-    while (*Q != u'?') {
-      if (*Q == 0) return false;
-      ++Q;
-    }
-    if (Q[1] != u'>') return false;
-    Depth.Drop();
-    Q += 2;
-    Last = Q;
-  }
+  // An XML declaration (its pseudo-attributes and their errors) is left to the
+  // full scanner, like every other declaration and instruction.
   for (;;) {
     const Char C = *Q;
     if (C == 0) break;
@@ -63,6 +56,11 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
     }
     const Char N = Q[1];
     if (N == 0 || N == u'!' || N == u'?') return false;
+    // A tag begins with its name: "<" before a blank or a delimiter is left
+    // to the full scanner.
+    if (IsBlank(N) || N == u'>' || N == u'=' || N == u'"' || N == u'\'' || N == u'<' ||
+        (N == u'/' && (Q[2] == 0 || IsBlank(Q[2]) || Q[2] == u'>')))
+      return false;
     if (N == u'/') {
       if (Q > Last) {
         Depth.Raise();
@@ -82,29 +80,41 @@ bool CyRawXMLParser::ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, 
     // A start tag or an empty-element tag: the name, then the attributes.
     Depth.Raise();
     ++Q;
-    bool InName = true;
+    // Only plain attributes are taken (name, "=", quoted value,
+    // then a blank or the tag's end); anything else is left to the full
+    // scanner, whose error handling the fast parser does not repeat.
+    bool InName = true, AfterEquals = false;
     for (;;) {
       const Char E = *Q;
       if (E == 0 || E == u'<') return false;
       if (E == u'>') {
+        if (AfterEquals) return false;
         ++Q;
         break;
       }
       if (E == u'/') {
-        if (Q[1] != u'>') return false;
+        if (Q[1] != u'>' || AfterEquals) return false;
         Depth.Drop();
         Q += 2;
         break;
       }
       if (E == u'"' || E == u'\'') {
-        if (InName) return false;
+        if (InName || !AfterEquals) return false;
         ++Q;
         while (*Q != E) {
           if (*Q == 0) return false;
           ++Q;
         }
+        AfterEquals = false;
+        const Char After = Q[1];
+        if (!IsBlank(After) && After != u'>' && After != u'/') return false;
       } else if (IsBlank(E)) {
         InName = false;
+      } else if (E == u'=') {
+        if (InName || AfterEquals) return false;
+        AfterEquals = true;
+      } else if (AfterEquals) {
+        return false;  // an unquoted value
       }
       ++Q;
     }

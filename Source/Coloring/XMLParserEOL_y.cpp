@@ -72,6 +72,14 @@ bool CyXMLParserEOL::ParseUntilEOL(Char* P, Int64 Count, bool EndOfFile, Int64 S
       return true;
     }
     if (Q + 1 == End || Q[1] == u'!' || Q[1] == u'?') return false;
+    // A tag begins with its name: "<" before a blank or a delimiter is left
+    // to the full scanner.
+    {
+      const Char N = Q[1];
+      if (IsBlank(N) || N == u'>' || N == u'=' || N == u'"' || N == u'\'' || N == u'<' ||
+          (N == u'/' && (Q + 2 == End || IsBlank(Q[2]) || Q[2] == u'>')))
+        return false;
+    }
     *End = u'>';
     if (Q[1] == u'/') {
       if (Q > Last) {
@@ -86,12 +94,21 @@ bool CyXMLParserEOL::ParseUntilEOL(Char* P, Int64 Count, bool EndOfFile, Int64 S
       continue;
     }
     Raise();
+    const Char* TagStart = Q;
     ++Q;
     bool InName = true;
+    // The last character before Q that is not blank, inside the tag. Only
+    // plain attributes are taken (name, "=", quoted value, then a blank or
+    // the tag's end); anything else is left to the full scanner.
+    const auto BeforeIsEquals = [TagStart](const Char* At) {
+      while (At > TagStart && IsBlank(At[-1])) --At;
+      return At > TagStart && At[-1] == u'=';
+    };
     for (;;) {
       while (*Q != u'>' && *Q != u'"' && *Q != u'\'' && *Q != u'/' && *Q != u'<' && !(InName && IsBlank(*Q))) ++Q;
       if (Q == End || *Q == u'<') return false;
       const Char E = *Q;
+      if ((E == u'"' || E == u'\'') != BeforeIsEquals(Q)) return false;
       if (E == u'>') {
         ++Q;
         break;
@@ -109,6 +126,7 @@ bool CyXMLParserEOL::ParseUntilEOL(Char* P, Int64 Count, bool EndOfFile, Int64 S
         while (*Q != E) ++Q;
         if (Q == End) return false;
         *End = u'>';
+        if (Q + 1 != End && !IsBlank(Q[1]) && Q[1] != u'>' && Q[1] != u'/') return false;
       } else {
         InName = false;
       }

@@ -29,8 +29,16 @@ TEST(RawXMLParser, AcceptsPlainMarkupAndDeclinesTheRest) {
       {u"<?pi x?>", false, 0, 0, 0},
       {u"<![CDATA[x]]>", false, 0, 0, 0},
       {u"", true, 0, 0, 0},
-      {u"<?xml version=\"1.0\"?>", true, 0, 0, 1},
-      {u"<?xml version=\"1.0\"?><r>", true, 1, 0, 1},
+      // The XML declaration, its pseudo-attributes and their errors are
+      // left to the full scanner (a "?>" inside a broken quoted value).
+      {u"<?xml version=\"1.0\"?>", false, 0, 0, 0},
+      {u"<?xml version=\"1.0#?>", false, 0, 0, 0},
+      // Attributes other than name, "=", quoted value; a control character.
+      {u"<a x\"<\">", false, 0, 0, 0},
+      {u"<a x=1>", false, 0, 0, 0},
+      {u"<a x=\"1\"y=\"2\">", false, 0, 0, 0},
+      {u"< a>", false, 0, 0, 0},
+      {u"<a>\x0c</a>", false, 0, 0, 0},
       {u"<?xml version=\"1.0\"", false, 0, 0, 0},
       {u"</a></b>", true, -2, -2, 0},
       {u"text</a>", true, -1, -1, 1},
