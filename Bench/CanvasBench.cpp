@@ -25,20 +25,6 @@ String MakeLine(int Shape) {
   return Line;
 }
 
-struct TyTarget {
-  TyTarget() : DC(CreateCompatibleDC(nullptr)), Bitmap(CreateCompatibleBitmap(DC, 2400, 20)) {
-    Old = SelectObject(DC, Bitmap);
-  }
-  ~TyTarget() {
-    SelectObject(DC, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(DC);
-  }
-  HDC DC;
-  HBITMAP Bitmap;
-  HGDIOBJ Old;
-};
-
 void CanvasLine(benchmark::State& State) {
   const String Line = MakeLine(static_cast<int>(State.range(0)));
   TyTarget T;

@@ -5,7 +5,26 @@
 #include <benchmark/benchmark.h>
 
 #include "App/Startup/Startup.h"
+#include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
+
+// A memory device context over a 2400 × 20 bitmap, the target of the line
+// benchmarks.
+struct TyTarget {
+  TyTarget() : DC(CreateCompatibleDC(nullptr)), Bitmap(CreateCompatibleBitmap(DC, 2400, 20)) {
+    Old = SelectObject(DC, Bitmap);
+  }
+  ~TyTarget() {
+    SelectObject(DC, Old);
+    DeleteObject(Bitmap);
+    DeleteDC(DC);
+  }
+  TyTarget(const TyTarget&) = delete;
+  TyTarget& operator=(const TyTarget&) = delete;
+  HDC DC;
+  HBITMAP Bitmap;
+  HGDIOBJ Old;
+};
 
 inline int RunGuiBenchmarks(int argc, char** argv) {
   TyGuiStartOptions Options;

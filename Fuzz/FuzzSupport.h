@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "App/Startup/Startup.h"
 #include "System/Exceptions_y.h"
@@ -51,6 +52,17 @@ inline std::string FuzzBytes(const uint8_t* Data, size_t Size) {
 // The bytes read as UTF-8, damaged sequences replaced: the usual form of a
 // text that came from outside.
 inline String FuzzText(const uint8_t* Data, size_t Size) { return UTF8ToCharLenient(FuzzBytes(Data, Size)); }
+
+// The text cut at its line feeds into lines without the zero units, as the
+// text store hands lines to the XML scanner (zero-terminated).
+inline std::vector<String> FuzzLines(const String& Text) {
+  std::vector<String> Lines(1);
+  for (Char C : Text) {
+    if (C == u'\n') Lines.emplace_back();
+    else if (C != u'\0') Lines.back() += C;
+  }
+  return Lines;
+}
 
 // The bytes as raw UTF-16 units (lone surrogates and U+0000 included).
 inline String FuzzUnits(const uint8_t* Data, size_t Size) {

@@ -10,12 +10,7 @@ TAVRIX_FUZZ_STARTUP(StartupUpToXML)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const String Text = FuzzText(Data, Size);
-  std::vector<String> Lines(1);
-  for (Char C : Text) {
-    if (C == u'\n') Lines.emplace_back();
-    else if (C != u'\0')  // lines reach the scanner zero-terminated
-      Lines.back() += C;
-  }
+  std::vector<String> Lines = FuzzLines(Text);
   static const Ref<TxXMLParser> Parser = New<TxXMLParser>();
   NativeUInt StackG = XMLParserStartStackG, StackS = XMLParserStartStackS;
   // Tokens grow with the text: a line may close with missing tokens what

@@ -1,9 +1,11 @@
+import java.io.IOException;
 import java.io.OutputStream;
 import java.util.HashMap;
 import java.util.Map;
 import javax.xml.transform.SourceLocator;
 import javax.xml.transform.TransformerException;
 import net.sf.saxon.lib.OutputURIResolver;
+import net.sf.saxon.s9api.Destination;
 import net.sf.saxon.s9api.QName;
 import net.sf.saxon.s9api.SaxonApiException;
 import net.sf.saxon.s9api.SaxonApiUncheckedException;
@@ -57,6 +59,9 @@ public final class TavrixSaxonHEXSLTProcessor {
     Boolean done = TavrixCall.call(errors, url, () -> {
       try {
         XsltCompiler compiler = TavrixSaxon.PROCESSOR.newXsltCompiler();
+        // Tracing costs time: a stylesheet reports its instructions only when a trace list is asked for.
+        TavrixXSLTTrace tracer = trace != null ? new TavrixXSLTTrace(trace, output) : null;
+        compiler.setCompileWithTracing(tracer != null);
         compiler.setURIResolver(resolver);
         compiler.setErrorListener(TavrixSaxon.listener(errors, url));
         XsltExecutable executable = compiler.compile(new TavrixSAXSource(stylesheet, resolver, errors));
@@ -80,17 +85,20 @@ public final class TavrixSaxonHEXSLTProcessor {
           }
           t.setStylesheetParameters(values);
         }
-        Serializer serializer = TavrixSaxon.PROCESSOR.newSerializer(output);
+        Serializer serializer = tracer == null ? TavrixSaxon.PROCESSOR.newSerializer(output) : null;
+        Destination destination = tracer != null ? tracer : serializer;
+        if (tracer != null) t.setTraceListener(tracer.listener);
         if (source != null) {
           t.setGlobalContextItem(source);
-          t.applyTemplates(source, serializer);
+          t.applyTemplates(source, destination);
         } else {
-          t.callTemplate(null, serializer);
+          t.callTemplate(null, destination);
         }
-        serializer.close();
+        if (tracer != null) tracer.finish();
+        else serializer.close();
         output.flush();
         return !failedToWrite(output, errors, url);
-      } catch (SaxonApiException | SaxonApiUncheckedException e) {
+      } catch (SaxonApiException | SaxonApiUncheckedException | IOException e) {
         if (!failedToWrite(output, errors, url) && errors.errorCount() == 0) TavrixSaxon.failed(errors, url, e);
         return Boolean.FALSE;
       }

@@ -69,6 +69,8 @@ TEST_FOLDERS = {
     "Gui": "Drawing",
     "WindowsDisplay": "Windows",
     "ModelView": "Windows",
+    "Editor": "Windows",
+    "LineColoring": "Coloring",
 }
 
 PLATFORM_LIBRARIES = re.compile(

@@ -82,8 +82,12 @@ Ref<IyInputStream> Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFo
   ReadUpTo(Input, Text, First + 2);
   Cut = false;
   if (Text.size() <= First) return New<CyAnsiStringBufferedInputStream>(Text);
-  Text.resize(First);
-  if (HeadSuffices(Text, Options)) return New<CyAnsiStringBufferedInputStream>(Text);
+  // The bytes read past the short head stay: the rest of the input follows
+  // them, so dropping them would cut a piece out of the middle.
+  if (HeadSuffices(Text.substr(0, First), Options)) {
+    Text.resize(First);
+    return New<CyAnsiStringBufferedInputStream>(Text);
+  }
   ReadUpTo(Input, Text, size_t(Limit) + 2);
   Cut = Text.size() > size_t(Limit);
   if (Cut) Text.resize(size_t(Limit));

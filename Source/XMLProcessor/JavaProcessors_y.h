@@ -237,6 +237,7 @@ Ref<IyXMLSaxonLocation> XMLSaxonLocationFromXPath(const Ref<IyXMLInputData>& XML
 // ------------------------------------------------------------------- XSLT
 class CyJavaXSLTProcessor : public CyXSLTProcessor {
  public:
+  using CyXSLTProcessor::TransformFromXOMInputTree;
   // A stylesheet's own result documents are refused with an error; a
   // failed write of the principal result fails the transformation.
   bool TransformFromXOMInputTree(const Ref<IyXMLInputData>& XSLTInputData, const Ref<IyXSLTParameters>& XSLTParameters,

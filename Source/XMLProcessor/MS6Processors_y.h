@@ -143,6 +143,7 @@ String SelectionNamespacesOf(const Ref<IyXMLPrefixMappings>& XMLPrefixMappings);
 
 class CyMS6XSLTProcessor final : public CyXSLTProcessor, private CyMS6ProcessorPart {
  public:
+  using CyXSLTProcessor::TransformFromXOMInputTree;
   // Without a tree the stylesheet runs over "<root/>". Parameters are
   // passed as strings, by name and namespace. Stylesheets may not write
   // files, create folders or write to the network, and read documents

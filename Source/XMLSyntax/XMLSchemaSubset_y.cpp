@@ -15,9 +15,9 @@ using TyXMLSchemaSubsetNode = Ref<IXMLDOMNode>;
 
 class TySchemaReader {
  public:
-  TySchemaReader(const TyXMLSchemaSubsetNode& Schema, const Ref<TxXMLSyntaxWriter>& Writer)
+  TySchemaReader(const TyXMLSchemaSubsetNode& Schema, const Ref<TxXMLSyntaxWriter>& Writer, StringView TargetNamespace)
       : _Schema(Schema), _Writer(Writer) {
-    _TargetNamespace = Attribute(Schema, u"targetNamespace");
+    _TargetNamespace = TargetNamespace;
     _Qualified = Attribute(Schema, u"elementFormDefault") == u"qualified";
   }
 
@@ -223,6 +223,21 @@ class TySchemaReader {
 
 }  // namespace
 
+void WriteXMLSchemaSubset(const Ref<IXMLDOMDocument2>& Document, StringView SchemaURL, StringView TargetNamespace,
+                          StringView Version, const Ref<IyBlob>& XMLSyntaxBlob,
+                          const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
+                          const std::function<void(IxXMLSyntaxWriter&)>& BeforeFlush) {
+  const TyXMLSchemaSubsetNode Schema = Document->Get_documentElement();
+  if (!Schema || Schema->Get_baseName() != u"schema" || Schema->Get_namespaceURI() != XMLSchemaNamespaceURI)
+    throw QuillException(u"The document is no XML Schema.");
+  const Ref<TxXMLSyntaxWriter> Writer = New<TxXMLSyntaxWriter>(XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version,
+                                                               TargetNamespace, SchemaURL, u"", swXMLSchema);
+  TySchemaReader(Schema, Writer, TargetNamespace).Read();
+  Writer->CreateSchema(SchemaURL);
+  if (BeforeFlush) BeforeFlush(*Writer);
+  Writer->Flush();
+}
+
 Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL) {
   try {
     const Ref<IyURL> URL = New<CyURL>(SchemaURL);
@@ -233,15 +248,12 @@ Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL) {
     Document->Set_validateOnParse(false);
     if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Document, SchemaURL, FileSystems()->OpenInputStream(URL)))
       throw QuillException(Document->Get_parseError()->Get_reason());
-    const TyXMLSchemaSubsetNode Schema = Document->Get_documentElement();
-    if (!Schema || Schema->Get_baseName() != u"schema" || Schema->Get_namespaceURI() != XMLSchemaNamespaceURI)
-      throw QuillException(u"The document is no XML Schema.");
+    const TyXMLSchemaSubsetNode Root = Document->Get_documentElement();
+    const Ref<IXMLDOMElement> RootElement = Query<IXMLDOMElement>(Root);
+    const String TargetNamespace = RootElement ? DOMVariantToStr(RootElement->getAttribute(u"targetNamespace")) : u"";
     const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
-    String TargetNamespace = DOMVariantToStr(QueryOrRaise<IXMLDOMElement>(Schema)->getAttribute(u"targetNamespace"));
-    const Ref<TxXMLSyntaxWriter> Writer = New<TxXMLSyntaxWriter>(Ref<IyBlob>(Blob), nullptr, CurrentSyntaxVersion(),
-                                                                 TargetNamespace, SchemaURL, u"", swXMLSchema);
-    TySchemaReader(Schema, Writer).Read();
-    Writer->Flush();
+    WriteXMLSchemaSubset(Document, SchemaURL, TargetNamespace, CurrentSyntaxVersion(), Ref<IyBlob>(Blob), nullptr,
+                         nullptr);
     const Ref<TxXMLSyntax> Syntax = New<TxXMLSyntax>(Ref<IyBlob>(Blob));
     if (!Syntax->getIsValid()) throw QuillException(u"The syntax built from it is not valid.");
     return Syntax;

@@ -17,9 +17,24 @@
 // construct, so a schema the reader cannot read is never half read.
 #pragma once
 
+#include <functional>
+
+#include "IO/Path_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
+#include "XMLSyntax/XMLSyntaxWriter_xT.h"
 
 // Reads the schema at SchemaURL through the file systems and builds its
 // syntax in memory. Raises QuillException "Cannot read the XML Schema
 // "%s"." with the cause (unreadable, not well-formed, outside the subset).
 Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL);
+
+// The syntax of a loaded schema document written through the writer to
+// XMLSyntaxBlob and/or the syntax file, stamped with Version, with
+// TargetNamespace as the schema's target namespace and SchemaURL as its one
+// schema document; BeforeFlush (may be nil) adds to the syntax before it
+// is stored. Raises QuillException naming what lies outside the subset;
+// nothing is stored then.
+void WriteXMLSchemaSubset(const Ref<IXMLDOMDocument2>& Document, StringView SchemaURL, StringView TargetNamespace,
+                          StringView Version, const Ref<IyBlob>& XMLSyntaxBlob,
+                          const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
+                          const std::function<void(IxXMLSyntaxWriter&)>& BeforeFlush);

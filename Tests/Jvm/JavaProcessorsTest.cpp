@@ -18,7 +18,10 @@
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
 #include "XML/XMLDOMHelper_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
+#include "XMLProcessor/JavaXMLDOMClasses_y.h"
+#include "XMLProcessor/JavaXMLDOMLists_y.h"
 #include "XMLProcessor/Redirector_y.h"
 
 namespace {
@@ -397,6 +400,182 @@ TEST_F(XSLTTest, RefusedWritesFailedOutputAndValidation) {
   EXPECT_FALSE(P->Validate(Broken, nullptr, nullptr, E));
   ASSERT_TRUE(E);
   EXPECT_EQ(JavaProcessorsU8(E->getXMLErr(0)->getReasonID()), "XPST0003");
+}
+
+// A transformation given a trace list fills it: each start tag, text and
+// comment of the output records the instruction that wrote it, the source
+// node it was written for and where its own characters begin in the output.
+class XSLTTraceTest : public SaxonTest {
+ protected:
+  struct TyRun {
+    bool OK;
+    std::string Bytes;
+    Ref<IXMLDOMXSLTTraceList> Trace;
+    Ref<IyXMLErrs> E;
+  };
+  TyRun Run(const std::string& Stylesheet, const std::string& Source, bool Traced = true) {
+    TyRun R;
+    auto Out = New<TyBytesOut>();
+    if (Traced) R.Trace = TavrixXSLTTraceListFactoryInstance()->CreateTavrixXSLTTraceList();
+    Ref<IyXMLErrs> Messages;
+    R.OK = New<CySaxonHE12XSLTProcessor>()->TransformFromXMLInputData(
+        Input("trace.xsl", Stylesheet), nullptr, Input("source.xml", Source), Out, R.Trace, false, R.E, Messages);
+    R.Bytes = Out->Bytes;
+    return R;
+  }
+  // Line and column (from 1, in UTF-16 units) where Needle begins in the output.
+  static std::pair<Integer, Integer> Where(const std::string& Output, const std::string& Needle) {
+    const String Text = U(Output), Sought = U(Needle);
+    const size_t At = Text.find(Sought);
+    EXPECT_NE(At, String::npos) << Needle;
+    const size_t LineStart = At == 0 ? String::npos : Text.rfind(u'\n', At - 1);
+    const Integer Line = Integer(std::count(Text.begin(), Text.begin() + Integer(At), u'\n')) + 1;
+    return {Line, Integer(At - (LineStart == String::npos ? 0 : LineStart + 1)) + 1};
+  }
+  // The stylesheet line of the instruction that wrote the output at a position; -1 for none.
+  static Integer InstructionLine(const Ref<IXMLDOMXSLTTraceList>& Trace, Integer Line, Integer Linepos) {
+    auto Env = NewJavaEnv();
+    auto Class = CyJavaXMLDOMXSLTTraceListClass::XMLDOMXSLTTraceListClass();
+    TJavaValue A[2];
+    A[0].i = Line;
+    A[1].i = Linepos;
+    auto Found = JavaXSLTTraceListLocationWithURLFromJavaObject(Env->CallObjectMethodA(
+        Query<IyJavaObject>(Trace),
+        Env->GetMethodID(Class, "findInstruction", "(II)LTavrixXSLTTraceListLocationWithURL;"), A));
+    return Found ? Found->getLine() : -1;
+  }
+  struct TyCase {
+    const char* Needle;
+    Integer InstructionLine;  // in the stylesheet
+    Integer SourceLine;       // of the current item; 0: not a node of the source's elements
+  };
+  // Each needle's entry starts exactly at the needle: the column before it belongs to another instruction.
+  void ExpectEntries(const TyRun& R, std::initializer_list<TyCase> Cases) {
+    ASSERT_TRUE(R.Trace);
+    for (const TyCase& C : Cases) {
+      const auto [Line, Linepos] = Where(R.Bytes, C.Needle);
+      EXPECT_EQ(InstructionLine(R.Trace, Line, Linepos), C.InstructionLine) << C.Needle;
+      EXPECT_NE(InstructionLine(R.Trace, Line, Linepos - 1), C.InstructionLine) << C.Needle;
+      if (C.SourceLine == 0) continue;
+      const auto Source = R.Trace->Find(Line, Linepos);
+      ASSERT_TRUE(Source) << C.Needle;
+      EXPECT_EQ(Source->getLine(), C.SourceLine) << C.Needle;
+      EXPECT_EQ(U8(Source->getURL()), U8(URL("source.xml"))) << C.Needle;
+    }
+  }
+  static constexpr const char* Items = "<doc>\n  <item n='1'>one</item>\n  <item n='2'>two</item>\n</doc>";
+};
+
+TEST_F(XSLTTraceTest, IndentedXMLOutputFromTemplatesCallsAndValues) {
+  const std::string Stylesheet =
+      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"  // 1
+      "<xsl:output indent='yes'/>\n"                                                       // 2
+      "<xsl:template match='/'>\n"                                                         // 3
+      "<out>\n"                                                                            // 4
+      "<xsl:apply-templates select='doc/item'/>\n"                                         // 5
+      "<xsl:call-template name='tail'/>\n"                                                 // 6
+      "<xsl:comment>c</xsl:comment>\n"                                                     // 7
+      "</out>\n"                                                                           // 8
+      "</xsl:template>\n"                                                                  // 9
+      "<xsl:template match='item'>\n"                                                      // 10
+      "<it n='{@n}'>\n"                                                                    // 11
+      "<xsl:value-of select='.'/>\n"                                                       // 12
+      "</it>\n"                                                                            // 13
+      "</xsl:template>\n"                                                                  // 14
+      "<xsl:template name='tail'>\n"                                                       // 15
+      "<end>\n"                                                                            // 16
+      "<xsl:text>x</xsl:text>\n"                                                           // 17
+      "</end>\n"                                                                           // 18
+      "</xsl:template>\n"                                                                  // 19
+      "</xsl:stylesheet>\n";
+  const TyRun R = Run(Stylesheet, Items);
+  ASSERT_TRUE(R.OK) << Reasons(R.E);
+  // Tracing changes nothing in the output.
+  EXPECT_EQ(R.Bytes, Run(Stylesheet, Items, false).Bytes);
+  ASSERT_NE(R.Bytes.find("<it n=\"2\">two</it>"), std::string::npos) << R.Bytes;
+  ExpectEntries(R, {{"<out>", 4, 0},
+                    {"<it n=\"1\"", 11, 2},
+                    {"one", 12, 2},
+                    {"<it n=\"2\"", 11, 3},
+                    {"two", 12, 3},
+                    {"<end>", 16, 0},
+                    {"x</end>", 17, 0},
+                    {"<!--c-->", 7, 0}});
+  // Before the first entry there is nothing to find.
+  EXPECT_FALSE(R.Trace->Find(1, 1));
+  EXPECT_EQ(R.Trace->Size(), 8);
+}
+
+TEST_F(XSLTTraceTest, TextOutputCountsCharactersNotBytes) {
+  // Columns count UTF-16 units of the text (a supplementary character as two), not its UTF-8 bytes.
+  const std::string Stylesheet =
+      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"  // 1
+      "<xsl:output method='text'/>\n"                                                      // 2
+      "<xsl:template match='/'>\n"                                                         // 3
+      "<xsl:text>h\xC3\xA9 \xF0\x9F\x98\x80 </xsl:text>\n"                                 // 4
+      "<xsl:for-each select='doc/item'>\n"                                                 // 5
+      "<xsl:value-of select='@n'/>\n"                                                      // 6
+      "<xsl:text>=</xsl:text>\n"                                                           // 7
+      "<xsl:value-of select='.'/>\n"                                                       // 8
+      "</xsl:for-each>\n"                                                                  // 9
+      "</xsl:template>\n"                                                                  // 10
+      "</xsl:stylesheet>\n";
+  const std::string Source = "<doc>\n<item n='\xC3\xA9'>\xE2\x82\xAC</item>\n<item n='2'>two</item>\n</doc>";
+  const TyRun R = Run(Stylesheet, Source);
+  ASSERT_TRUE(R.OK) << Reasons(R.E);
+  EXPECT_EQ(R.Bytes,
+            "h\xC3\xA9 \xF0\x9F\x98\x80 \xC3\xA9=\xE2\x82\xAC"
+            "2=two");
+  EXPECT_EQ(R.Bytes, Run(Stylesheet, Source, false).Bytes);
+  ExpectEntries(R, {{"h\xC3\xA9", 4, 0}, {"=\xE2\x82\xAC", 7, 2}, {"\xE2\x82\xAC", 8, 2}, {"2=", 6, 3}, {"two", 8, 3}});
+}
+
+TEST_F(XSLTTraceTest, XMLOutputWithDeclarationAndEncoding) {
+  // Unindented, the text opening the output directly after the declaration,
+  // and an encoding whose bytes are not the characters.
+  const std::string Stylesheet =
+      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"  // 1
+      "<xsl:output encoding='ISO-8859-1'/>\n"                                              // 2
+      "<xsl:template match='/'>\n"                                                         // 3
+      "<xsl:text>\xC3\xA9t\xC3\xA9</xsl:text>\n"                                           // 4
+      "<xsl:element name='r'>\n"                                                           // 5
+      "<xsl:copy-of select='doc/item[2]'/>\n"                                              // 6
+      "</xsl:element>\n"                                                                   // 7
+      "</xsl:template>\n"                                                                  // 8
+      "</xsl:stylesheet>\n";
+  const TyRun R = Run(Stylesheet, Items);
+  ASSERT_TRUE(R.OK) << Reasons(R.E);
+  EXPECT_EQ(R.Bytes, Run(Stylesheet, Items, false).Bytes);
+  const std::string Latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\xE9t\xE9<r><item n=\"2\">two</item></r>";
+  EXPECT_EQ(R.Bytes, Latin1);
+  // Where the characters are as UTF-8, to find the needles by characters.
+  const std::string Chars =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\xC3\xA9t\xC3\xA9<r><item n=\"2\">two</item></r>";
+  ExpectEntries({R.OK, Chars, R.Trace, R.E}, {{"\xC3\xA9t", 4, 0}, {"<r>", 5, 0}, {"<item", 6, 0}});
+}
+
+TEST_F(XSLTTraceTest, AFailingTransformationKeepsWhatWasTraced) {
+  const std::string Stylesheet =
+      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+      "<xsl:template match='/'><a><xsl:value-of select='doc/item[1]'/>"
+      "<xsl:value-of select=\"error(xs:QName('err:FOER0000'), 'stopped')\" "
+      "xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:err='http://www.w3.org/2005/xqt-errors'/></a>"
+      "</xsl:template>\n</xsl:stylesheet>\n";
+  const TyRun R = Run(Stylesheet, Items);
+  EXPECT_FALSE(R.OK);
+  EXPECT_NE(Reasons(R.E).find("stopped"), std::string::npos) << Reasons(R.E);
+  // The start tag and the first value were written before the error.
+  EXPECT_EQ(R.Trace->Size(), 2);
+  const auto Source = R.Trace->Find(1, 1000);
+  ASSERT_TRUE(Source);
+  EXPECT_EQ(U8(Source->getURL()), U8(URL("source.xml")));
+  // A stylesheet that does not compile traces nothing.
+  const TyRun Broken =
+      Run("<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+          "<xsl:template match='/'><xsl:value-of select='1 +'/></xsl:template></xsl:stylesheet>",
+          Items);
+  EXPECT_FALSE(Broken.OK);
+  EXPECT_EQ(Broken.Trace->Size(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <atomic>
 #include <thread>
@@ -43,13 +44,18 @@ struct TyAnswerer {
 
 // Clicks the button of the open dialog with the identifier, once the
 // dialog is open (the routine posts itself again until then).
+// The click comes from a timer, so it fires inside the box's own loop: a
+// posted event could run while the box is still being shown, before that
+// loop starts, and the box would then wait for ever.
 void PostClick(Integer ID) {
   PostToMainThread([ID] {
-    QWidget* Dialog = QApplication::activeModalWidget();
-    if (!Dialog) return PostClick(ID);
-    for (QPushButton* B : Dialog->findChildren<QPushButton*>())
-      if (B->property("taskDialogID").toInt() == ID) return B->click();
-    ADD_FAILURE() << "no button " << ID;
+    QTimer::singleShot(5, [ID] {
+      QWidget* Dialog = QApplication::activeModalWidget();
+      if (!Dialog || !Dialog->isVisible()) return PostClick(ID);
+      for (QPushButton* B : Dialog->findChildren<QPushButton*>())
+        if (B->property("taskDialogID").toInt() == ID) return B->click();
+      ADD_FAILURE() << "no button " << ID;
+    });
   });
 }
 

@@ -345,6 +345,20 @@ TEST(XMLFootprintTest, HostileOpeningPartsGiveAnErrorWithinTheLimit) {
   EXPECT_EQ(Footprint(Late)->getRootElementNamespaceURI(), u"urn:late");
 }
 
+// A stylesheet whose includes run past the short head that is read first:
+// every include is seen, none at the seam goes missing.
+TEST(XMLFootprintTest, IncludesAcrossTheShortHeadAreAllSeen) {
+  // Padding of the first line moves the seam through every place of a line.
+  for (size_t Pad = 0; Pad < 40; ++Pad) {
+    std::string XSLT = "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'" +
+                       std::string(Pad, ' ') + ">\n";
+    for (int I = 0; I < 400; ++I) XSLT += " <xsl:include href='m" + std::to_string(I) + ".xsl'/>\n";
+    XSLT += "</xsl:stylesheet>";
+    const Ref<IyXMLFootprintAsXSLTStylesheet> V = Footprint(XSLT, u"file:///w/a.xsl")->getAsXSLTStylesheet();
+    EXPECT_EQ(V->getIncludeHRefs()->getCount(), 400) << "padding " << Pad;
+  }
+}
+
 TEST(XMLFootprintTest, ViewsByDocumentKind) {
   const std::string XSLT =
       "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='3.0' "

@@ -33,7 +33,9 @@ void StartupUpToRemoteFS();      // the FTPS, SFTP, WebDAV and zip file systems
 void StartupUpToXPath31();       // the XPath 3.1 catalogue and schema XPath rewriting
 void StartupUpToSettings();      // the settings service, released at shut-down
 void StartupUpToXMLProcessor();  // the DOM helper of the engine's nodes
+void StartupUpToGrammars();      // the syntax manager and the syntax at the caret
 void StartupUpToTables();        // the script engine and the old workbook reader of the table import
+void StartupUpToColoring();      // the colouring manager and the active colour scheme
 void StartupUpToWindows();       // the window functions and per-monitor DPI
 void StartupUpToAll();           // every layer the program has
 

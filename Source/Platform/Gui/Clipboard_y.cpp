@@ -1,6 +1,10 @@
+#include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QUrl>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -488,9 +492,109 @@ BOOL CloseClipboard() {
   return 1;
 }
 
+// --- A fresh X server time for a copy ----------------------------------------
+//
+// The platform claims the X11 selection with the time of the last event it
+// handled. A copy that no input event started (a menu's timer, a script, a
+// test) may then carry the very time at which another program took the
+// clipboard: the server grants it, but that program sees a claim no later
+// than its own and goes on believing it owns the clipboard. So before a copy
+// the program changes a property of a hidden window of its own and lets the
+// platform handle the notification, whose time becomes the claim's time; it
+// repeats once more when that time is no later than the first, so the claim
+// is strictly later than any claim made before the copy began.
+
+namespace {
+
+class TyPropertyTimeFilter : public QAbstractNativeEventFilter {
+ public:
+  xcb_window_t Window = 0;
+  xcb_atom_t Atom = 0;
+  xcb_timestamp_t Time = 0;
+  bool Seen = false;
+
+  bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override {
+    if (Type != "xcb_generic_event_t") return false;
+    const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+    if ((Event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+    const auto* Notify = reinterpret_cast<const xcb_property_notify_event_t*>(Event);
+    if (Notify->window != Window || Notify->atom != Atom) return false;
+    Time = Notify->time;
+    Seen = true;
+    return false;  // the platform handles it too and takes its time
+  }
+};
+
+struct TyTimeSource {
+  QWindow* Window = nullptr;
+  TyPropertyTimeFilter Filter;
+};
+
+TyTimeSource* TimeSource(xcb_connection_t* Connection) {
+  static TyTimeSource* Source = nullptr;
+  if (Source) return Source;
+  auto* S = new TyTimeSource;
+  S->Window = new QWindow;
+  S->Window->setFlag(Qt::Tool);
+  S->Window->create();  // a platform window that is never shown
+  constexpr char Name[] = "_TAVRIX_CLIPBOARD_TIME";
+  xcb_intern_atom_reply_t* Reply =
+      xcb_intern_atom_reply(Connection, xcb_intern_atom(Connection, 0, sizeof Name - 1, Name), nullptr);
+  if (!Reply) {
+    delete S->Window;
+    delete S;
+    return nullptr;
+  }
+  S->Filter.Atom = Reply->atom;
+  free(Reply);
+  S->Filter.Window = static_cast<xcb_window_t>(S->Window->winId());
+  QCoreApplication::instance()->installNativeEventFilter(&S->Filter);
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+    if (!Source) return;
+    QCoreApplication::instance()->removeNativeEventFilter(&Source->Filter);
+    delete Source->Window;
+    delete Source;
+    Source = nullptr;
+  });
+  Source = S;
+  return Source;
+}
+
+// One property change on the hidden window; the time of its notification,
+// or 0 when none came within a second.
+xcb_timestamp_t ServerTime(xcb_connection_t* Connection, TyTimeSource& S) {
+  S.Filter.Seen = false;
+  const uint32_t Value = 0;
+  xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, S.Filter.Window, S.Filter.Atom, XCB_ATOM_INTEGER, 32, 1,
+                      &Value);
+  xcb_flush(Connection);
+  QElapsedTimer Clock;
+  Clock.start();
+  while (!S.Filter.Seen && Clock.elapsed() < 1000)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+  return S.Filter.Seen ? S.Filter.Time : 0;
+}
+
+void TakeFreshServerTime() {
+  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!X11 || !X11->connection()) return;  // not on X11 (the offscreen platform of the tests)
+  xcb_connection_t* Connection = X11->connection();
+  TyTimeSource* S = TimeSource(Connection);
+  if (!S) return;
+  const xcb_timestamp_t First = ServerTime(Connection, *S);
+  if (First == 0) return;
+  for (int Try = 0; Try < 20; ++Try) {
+    const xcb_timestamp_t Next = ServerTime(Connection, *S);
+    if (Next == 0 || Next != First) return;
+  }
+}
+
+}  // namespace
+
 BOOL EmptyClipboard() {
   QClipboard* C = SystemClipboard();
   if (!C || !Clip.Open) return 0;
+  TakeFreshServerTime();
   Clip.Published = new TyBlockMimeData;
   C->setMimeData(Clip.Published, QClipboard::Clipboard);
   return StillOwned() ? 1 : 0;

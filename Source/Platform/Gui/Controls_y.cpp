@@ -143,6 +143,16 @@ TWinControl* FindVCLWindow(TPoint ScreenPos) { return FindControl(WindowFromPoin
 TWinControl* FocusedControl() { return Focus; }
 HWND GetFocus() { return Focus && Focus->HandleAllocated() ? Focus->Handle() : nullptr; }
 
+static void MoveFocus(TWinControl* New);
+
+HWND SetFocus(HWND Window) {
+  HWND Old = GetFocus();
+  TWinControl* New = Window ? FindControl(Window) : nullptr;
+  if (Window && !New) return Old;
+  MoveFocus(New);
+  return Old;
+}
+
 HWND CreateMessageWindow(std::function<void(TMessage&)> Method) {
   auto* W = new TyWindow;
   W->Method = std::move(Method);

@@ -320,6 +320,12 @@ class TForm : public TWinControl {
 // The control whose window has the keyboard focus (nil for none).
 TWinControl* FocusedControl();
 HWND GetFocus();
+// Gives the keyboard focus to the control of Window (nil: to no window);
+// answers the window that had it.
+HWND SetFocus(HWND Window);
+// The application's live forms in the order they were made.
+Integer FormCount();
+TForm* Forms(Integer Index);
 // The control of a window (nil for message windows and buffered windows).
 TWinControl* FindControl(HWND Window);
 // The control under a screen point.

@@ -8,13 +8,25 @@
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 
+namespace {
+std::vector<TForm*>& LiveForms() {
+  static std::vector<TForm*> F;
+  return F;
+}
+}  // namespace
+
+Integer FormCount() { return static_cast<Integer>(LiveForms().size()); }
+TForm* Forms(Integer Index) { return LiveForms()[static_cast<size_t>(Index)]; }
+
 TForm::TForm(TWinControl* Owner) : TWinControl(nullptr) {
   (void)Owner;  // forms are owned by whoever made them
+  LiveForms().push_back(this);
   SetVisible(false);
   SetBounds(0, 0, 320, 240);
 }
 
 TForm::~TForm() noexcept {
+  std::erase(LiveForms(), this);
   _ActiveControl = nullptr;
   if (_InModalLoop) _ModalResult = mrCancel;
 }

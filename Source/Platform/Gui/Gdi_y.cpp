@@ -489,6 +489,22 @@ int ExcludeClipRect(HDC DC, int Left, int Top, int Right, int Bottom) {
   return RegionKind(DC->State.Clip);
 }
 
+struct TyClipRegion {
+  bool HasClip = false;
+  QRegion Clip;
+};
+
+TyClipState SaveClip(HDC DC) {
+  if (!DC) return nullptr;
+  return std::make_shared<const TyClipRegion>(TyClipRegion{DC->State.HasClip, DC->State.Clip});
+}
+
+void RestoreClip(HDC DC, const TyClipState& Clip) {
+  if (!DC || !Clip) return;
+  DC->State.HasClip = Clip->HasClip;
+  DC->State.Clip = Clip->Clip;
+}
+
 int SelectClipRect(HDC DC, const TRect* Rect) {
   if (!DC) return ERROR;
   if (!Rect) {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "System/Types_y.h"
 
@@ -187,6 +188,12 @@ int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom);
 int ExcludeClipRect(HDC DC, int Left, int Top, int Right, int Bottom);
 // Replaces the clip by one rectangle, or removes it for nil.
 int SelectClipRect(HDC DC, const TRect* Rect);
+// A copy of a DC's clip (none, or its region) that RestoreClip puts back
+// as it was, whatever was clipped meanwhile.
+struct TyClipRegion;
+using TyClipState = std::shared_ptr<const TyClipRegion>;
+TyClipState SaveClip(HDC DC);
+void RestoreClip(HDC DC, const TyClipState& Clip);
 BOOL PtVisible(HDC DC, int X, int Y);
 BOOL RectVisible(HDC DC, const TRect* Rect);
 

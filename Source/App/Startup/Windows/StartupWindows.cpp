@@ -6,8 +6,8 @@
 #include "Windows/Form_y.h"
 
 void StartupUpToWindows() {
-  StartupUpToTables();
-  // 13. The stand-in's cursor and scroll-bar functions for the 64-bit
+  StartupUpToColoring();
+  // 14. The stand-in's cursor and scroll-bar functions for the 64-bit
   //    wrappers, and the per-monitor DPI functions.
   RegisterGuiWindowFunctions();
   OnShutdown([] { SetWindowFunctions32(TyWindowFunctions32{}); });

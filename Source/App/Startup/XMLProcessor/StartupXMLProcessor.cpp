@@ -4,7 +4,9 @@
 #include "XMLProcessor/DataSourceResolver_y.h"
 #include "XMLProcessor/Files_xI.h"
 #include "XMLProcessor/MSXMLDOM_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/TransformationScenarios_y.h"
 #include "XMLProcessor/XMLCatalogResolver_y.h"
 
 void StartupUpToXMLProcessor() {
@@ -28,4 +30,13 @@ void StartupUpToXMLProcessor() {
   OnShutdown([] { UnregisterInternetProtocol(); });
   SetXMLInputDataOpener([](const Ref<IyURL>& URL) { return RedirectorInstance()->OpenAsXMLInputData(URL); });
   OnShutdown([] { SetXMLInputDataOpener(nullptr); });
+  // 12. The processor framework's option objects, scenario lists, managers
+  //     and XProc processor are made on first use; they go before the
+  //     settings service.
+  OnShutdown([] {
+    ReleaseTransformationScenarios();
+    ReleaseProcessorManagers();
+    ReleaseXProcProcessorInstance();
+    ReleaseProcessorOptions();
+  });
 }

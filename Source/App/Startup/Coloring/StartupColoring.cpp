@@ -1,0 +1,42 @@
+// The colouring layer's start-up: the colouring manager activates the
+// scheme named in the preferences (after the Java host and the settings
+// service, before the command line is read).
+#include "App/Startup/Startup.h"
+#include "Coloring/ColorCategories_y.h"
+#include "Coloring/ColoringManager_y.h"
+#include "Coloring/RUNO_y.h"
+#include "Coloring/ThemeRenderer_y.h"
+#include "Drawing/EditorColoring_y.h"
+#include "Drawing/ThemePalette_y.h"
+#include "Grammars/XMLSyntaxManager_y.h"
+#include "IO/Folders_y.h"
+
+void StartupUpToColoring() {
+  StartupUpToTables();
+  // 13. The colouring manager and the active scheme; shut-down drops the
+  //     manager, the cached colour sets and the invalidator before the
+  //     settings service lets go of the scheme documents.
+  StartColoringManager();
+  OnShutdown([] {
+    SetColoringManager(nullptr);
+    SetColoringInvalidator(nullptr);
+    ReleaseColorCategories();
+    ResetEditorColoring();
+    ReleaseThemeRenderer();
+    SetThemeDarkMode(false);
+  });
+  // 14. The table of XPath-bearing attributes, which the XML line colouring
+  //     and the XPath experts ask; it reads the vocabularies' schemas on its
+  //     first query.
+  //     The schemas are opened through the syntax manager.
+  SetXPathAttributeSchemaSource(New<CyXPathAttributeSchemaSource>([](StringView XMLSchemaURL) {
+    return GetXMLSyntaxManager()->OpenXMLSchema(XMLSchemaURL, smBuildIfNeeded, false);
+  }));
+  const String Frameworks = AppFrameworksURL(false);
+  SetRUNO(New<CyRUNO>(Frameworks + u"Schematron/schematron2025.xsd", Frameworks + u"XProc/xproc30.xsd",
+                      Frameworks + u"XSLT/xslt30.xsd"));
+  OnShutdown([] {
+    SetRUNO(nullptr);
+    SetXPathAttributeSchemaSource(nullptr);
+  });
+}

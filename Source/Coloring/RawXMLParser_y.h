@@ -1,0 +1,27 @@
+// The raw line parser of the whole-document scan: a fast path for a line
+// that begins between markup and holds only plain markup (start, end and
+// empty-element tags, character data with the five predefined references,
+// an XML declaration at its start) and ends between markup.
+//
+// What it accepts it answers exactly as the full scanner (TxXMLParser)
+// would: the line's nesting delta and its lowest and highest running depth,
+// the end state being the start state (between markup). Anything else it
+// declines and leaves to the full scanner: comments, CDATA sections, the
+// document type declaration, processing instructions, other references, a
+// line that ends inside character data (whitespace included), and every
+// malformed construct on which the scanner's reading could differ (an end
+// tag cut short by "<" or ended by "/>", a "<" inside a tag, a tag name
+// followed by a quote or a "/" that does not close the tag).
+//
+// The parser only reads, up to the zero that follows the line, so the chunk
+// tasks of the parallel scan may run it on their lines at once.
+#pragma once
+
+#include "System/Types_y.h"
+
+class CyRawXMLParser {
+ public:
+  // True when the zero-terminated line P is accepted; its deltas are then
+  // in Delta, DeltaMin (<= 0) and DeltaMax (>= 0).
+  static bool ParseXML(const Char* P, Integer& Delta, Integer& DeltaMin, Integer& DeltaMax) noexcept;
+};

@@ -1,0 +1,100 @@
+#include "Coloring/XMLParserParallel_y.h"
+
+#include "Coloring/RawXMLParser_y.h"
+#include "System/WorkerPool_y.h"
+#include "XML/XMLParser_xT.h"
+
+namespace {
+
+const Char* TextOf(PxItem Item) noexcept { return Item->TextUTF16.getAsText(); }
+
+// Runs the full scanner over one line from (G, S) and stores its deltas.
+Integer ScanLine(TxXMLParser& Parser, PxItem Item, bool EndOfFile, NativeUInt& G, NativeUInt& S) {
+  Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
+  Parser.ScanUntilEOL(TextOf(Item), EndOfFile, Delta, DeltaMin, DeltaMax, G, S);
+  Item->Delta = Delta;
+  Item->DeltaMin = DeltaMin;
+  Item->DeltaMax = DeltaMax;
+  return Delta;
+}
+
+}  // namespace
+
+Int64 CyXMLParserParallel::ScanChunk(const Ref<IxTextItems>& TextItems, Int64 FirstLine, Int64 LineCount,
+                                     Int64& RawCount) {
+  const Int64 Count = TextItems->getCount();
+  const Ref<TxXMLParser> Parser = New<TxXMLParser>();
+  NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
+  Integer Sum = 0;  // 32-bit, as the store sums deltas
+  RawCount = 0;
+  for (Int64 L = FirstLine; L < FirstLine + LineCount; ++L) {
+    const PxItem Item = TextItems->getItems(static_cast<Integer>(L));
+    Item->StackG = static_cast<Int64>(G);
+    Item->StackS = static_cast<Int64>(S);
+    Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
+    if (G == XMLParserStartStackG && S == XMLParserStartStackS &&
+        CyRawXMLParser::ParseXML(TextOf(Item), Delta, DeltaMin, DeltaMax)) {
+      Item->Delta = Delta;
+      Item->DeltaMin = DeltaMin;
+      Item->DeltaMax = DeltaMax;
+      ++RawCount;
+    } else {
+      Delta = ScanLine(*Parser, Item, L == Count, G, S);
+    }
+    Sum += Delta;
+  }
+  return Sum;
+}
+
+void CyXMLParserParallel::UpdateAllLines(const Ref<IxTextItems>& TextItems, Int64& TotalDelta, Int64 NrOfTasks,
+                                         std::vector<TyXMLParseChunk>* Chunks) {
+  const Int64 N = NrOfTasks < 1 ? 1 : NrOfTasks;
+  std::vector<Ref<IyXMLParserParam>> Params;
+  std::vector<Int64> RawCounts(static_cast<size_t>(N), 0);
+  Params.reserve(static_cast<size_t>(N));
+  Int64 Start = 1, Remaining = TextItems->getCount();
+  for (Int64 I = 0; I < N; ++I) {
+    const Int64 Count = Remaining / (N - I);
+    Params.push_back(New<CyXMLParserParam>(TextItems, Start, Count));
+    Start += Count;
+    Remaining -= Count;
+  }
+  RunParallel(N, [&](Int64 I) {
+    const Ref<IyXMLParserParam>& Param = Params[static_cast<size_t>(I)];
+    Param->setTotalDelta(ScanChunk(Param->getTextItems(), Param->getTextItemsIndex(), Param->getTextItemsCount(),
+                                   RawCounts[static_cast<size_t>(I)]));
+  });
+  TotalDelta = 0;
+  for (const Ref<IyXMLParserParam>& Param : Params) TotalDelta += Param->getTotalDelta();
+  if (Chunks) Chunks->clear();
+  for (Int64 I = 0; I < N; ++I) {
+    const Ref<IyXMLParserParam>& Param = Params[static_cast<size_t>(I)];
+    Int64 RepairCount = 0;
+    Repair(TextItems, Param->getTextItemsIndex(), Param->getTextItemsCount(), TotalDelta, RepairCount);
+    if (Chunks)
+      Chunks->push_back(
+          {Param->getTextItemsIndex(), Param->getTextItemsCount(), RepairCount, RawCounts[static_cast<size_t>(I)]});
+  }
+  TextItems->RaiseScannedLine(static_cast<Integer>(TextItems->getCount()));
+}
+
+void CyXMLParserParallel::Repair(const Ref<IxTextItems>& TextItems, Int64 StartLine, Int64 LineCount, Int64& TotalDelta,
+                                 Int64& RepairCount) {
+  RepairCount = 0;
+  if (StartLine <= 1 || LineCount <= 0) return;
+  const Int64 Count = TextItems->getCount();
+  const Ref<TxXMLParser> Parser = New<TxXMLParser>();
+  const PxItem Before = TextItems->getItems(static_cast<Integer>(StartLine - 1));
+  NativeUInt G = static_cast<NativeUInt>(Before->StackG), S = static_cast<NativeUInt>(Before->StackS);
+  Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
+  Parser->ScanUntilEOL(TextOf(Before), StartLine - 1 == Count, Delta, DeltaMin, DeltaMax, G, S);
+  for (Int64 L = StartLine; L < StartLine + LineCount; ++L) {
+    const PxItem Item = TextItems->getItems(static_cast<Integer>(L));
+    if (static_cast<NativeUInt>(Item->StackG) == G && static_cast<NativeUInt>(Item->StackS) == S) return;
+    Item->StackG = static_cast<Int64>(G);
+    Item->StackS = static_cast<Int64>(S);
+    const Integer Old = Item->Delta;
+    TotalDelta += static_cast<Int64>(ScanLine(*Parser, Item, L == Count, G, S)) - Old;
+    ++RepairCount;
+  }
+}

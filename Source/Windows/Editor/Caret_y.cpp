@@ -1,0 +1,157 @@
+#include "Windows/Editor/Caret_y.h"
+
+#include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/Graphics_y.h"
+#include "Platform/Gui/Input_y.h"
+#include "System/Exceptions_y.h"
+
+namespace {
+
+constexpr StringView Unit = u"Windows/Editor/Caret_y.cpp";
+constexpr Integer AssertShowShown = 60;
+
+// A painting bracket of the canvas that closes on every path.
+class TyPaintBracket {
+ public:
+  explicit TyPaintBracket(const Ref<IxCanvas>& Canvas) : _Canvas(Canvas) { _Canvas->BeginPaint(0, true, nullptr); }
+  ~TyPaintBracket() {
+    try {
+      _Canvas->EndPaint(true, nullptr);
+    } catch (...) {
+    }
+  }
+  TyPaintBracket(const TyPaintBracket&) = delete;
+  TyPaintBracket& operator=(const TyPaintBracket&) = delete;
+
+ private:
+  const Ref<IxCanvas>& _Canvas;
+};
+
+}  // namespace
+
+UINT CaretBlinkInterval() { return GetCaretBlinkTime(); }
+
+CySimpleCaret::CySimpleCaret(const Ref<IxCanvas>& Canvas, TColor Color, HWND Window)
+    : _Canvas(Canvas), _Color(ColorToRGB(Color)), _Window(Window) {
+  BuildBitmaps();
+}
+
+CySimpleCaret::~CySimpleCaret() noexcept {
+  try {
+    if (_Visible) Hide();
+  } catch (...) {
+  }
+  FreeBitmaps();
+}
+
+void CySimpleCaret::BuildBitmaps() {
+  HDC Screen = _Canvas->getDC();
+  const Integer W = _Size.cx > 0 ? _Size.cx : 0, H = _Size.cy > 0 ? _Size.cy : 0;
+  _DCBackground = CreateCompatibleDC(Screen);
+  _DCBackgroundBitmap = CreateCompatibleBitmap(Screen, W, H);
+  _DCBackgroundBitmapREM = SelectObject(_DCBackground, _DCBackgroundBitmap);
+  _DCCaret = CreateCompatibleDC(Screen);
+  _DCCaretBitmap = CreateCompatibleBitmap(Screen, W, H);
+  _DCCaretBitmapREM = SelectObject(_DCCaret, _DCCaretBitmap);
+  if (W > 0 && H > 0) {
+    HBRUSH Brush = CreateSolidBrush(_Color);
+    const TRect R{0, 0, W, H};
+    FillRect(_DCCaret, &R, Brush);
+    DeleteObject(Brush);
+  }
+  ++_BitmapBuilds;
+}
+
+void CySimpleCaret::FreeBitmaps() noexcept {
+  if (_DCBackground) {
+    SelectObject(_DCBackground, _DCBackgroundBitmapREM);
+    DeleteObject(_DCBackgroundBitmap);
+    DeleteDC(_DCBackground);
+  }
+  if (_DCCaret) {
+    SelectObject(_DCCaret, _DCCaretBitmapREM);
+    DeleteObject(_DCCaretBitmap);
+    DeleteDC(_DCCaret);
+  }
+  _DCBackground = _DCCaret = nullptr;
+  _DCBackgroundBitmap = _DCCaretBitmap = nullptr;
+  _DCBackgroundBitmapREM = _DCCaretBitmapREM = nullptr;
+}
+
+void CySimpleCaret::SaveAndPaint() {
+  TyPaintBracket Bracket(_Canvas);
+  const TPoint P = _Canvas->Canvas2Window(_Pos);
+  HDC DC = _Canvas->getDC();
+  BitBlt(_DCBackground, 0, 0, _Size.cx, _Size.cy, DC, P.X, P.Y, SRCCOPY);
+  BitBlt(DC, P.X, P.Y, _Size.cx, _Size.cy, _DCCaret, 0, 0, SRCCOPY);
+}
+
+void CySimpleCaret::Restore() {
+  TyPaintBracket Bracket(_Canvas);
+  const TPoint P = _Canvas->Canvas2Window(_Pos);
+  BitBlt(_Canvas->getDC(), P.X, P.Y, _Size.cx, _Size.cy, _DCBackground, 0, 0, SRCCOPY);
+}
+
+void CySimpleCaret::Show(TColor Color, const TPoint& Pos, Integer SizeY) {
+  const COLORREF RGB = ColorToRGB(Color);
+  if (RGB != _Color || SizeY != _Size.cy) {
+    FreeBitmaps();
+    _Color = RGB;
+    _Pos = Pos;
+    _Size = TSize{CaretWidth(SizeY), SizeY};
+    BuildBitmaps();
+  } else {
+    _Pos = Pos;
+    _Size = TSize{CaretWidth(SizeY), SizeY};
+  }
+  if (Pos.X == -1 || Pos.Y == -1) return;
+  yAssert(!_Visible, Unit, AssertShowShown);
+  _Visible = true;
+  if (!_Canvas->getVisible()) return;
+  SaveAndPaint();
+  const UINT Interval = CaretBlinkInterval();
+  _BlinkVisible = true;
+  if (Interval > 0) {
+    Ref<CyTimer> Timer = New<CyTimer>();
+    Timer->setInterval(Interval);
+    Timer->setOnTimeOut([this](IyTimer* Sender) { TimeOutEvent(Sender); });
+    Timer->setEnabled(true);
+    _BlinkTimer = Timer;
+  }
+}
+
+// A caret that is not shown has nothing to put back; on a canvas that is
+// not visible a hidden caret keeps its position, so a second hide is
+// quietly nothing rather than a failed check.
+void CySimpleCaret::Hide() {
+  if (_Pos.X == -1 || _Pos.Y == -1 || !_Visible) return;
+  _Visible = false;
+  if (!_Canvas->getVisible()) return;
+  if (_BlinkVisible) Restore();
+  _BlinkTimer = nullptr;
+  _BlinkVisible = false;
+  _Pos = TPoint{-1, -1};
+}
+
+void CySimpleCaret::MoveTo(TColor Color, const TPoint& Pos, Integer SizeY) {
+  TyPaintBracket Bracket(_Canvas);
+  Hide();
+  Show(Color, Pos, SizeY);
+}
+
+void CySimpleCaret::TimeOutEvent(IyTimer*) {
+  _BlinkVisible = !_BlinkVisible;
+  if (_Pos.X == -1 || _Pos.Y == -1) return;
+  if (_BlinkVisible) SaveAndPaint();
+  else Restore();
+}
+
+CyCaret::CyCaret(const Ref<IxCanvas>& Canvas, TColor Color, bool Focused, HWND Window)
+    : _SimpleCaret(Focused ? Ref<IySimpleCaret>(New<CySimpleCaret>(Canvas, Color, Window))
+                           : Ref<IySimpleCaret>(New<CySimpleCaretNil>())) {}
+
+void CyCaret::Enter(const Ref<IxCanvas>& Canvas, TColor Color, HWND Window) {
+  _SimpleCaret = New<CySimpleCaret>(Canvas, Color, Window);
+}
+
+void CyCaret::Leave() { _SimpleCaret = New<CySimpleCaretNil>(); }

@@ -1,0 +1,371 @@
+// The editor control's core: the markup document it edits, the command
+// interpreters and Exec, the block updates that defer painting, caret,
+// undo grouping and change notification to the outermost end, the row
+// bookkeeping of word wrap, positions and geometry, the scroll bars, the
+// caret, and the text snapshots that worker threads read.
+//
+// The window part (painting, input, the gutter) is attached from outside:
+// until a window gives the editor its canvas and client size
+// (AttachCanvas, setClientSize) the editor works headless, with scroll bars
+// kept in memory and no caret painted. Interpreter slots hold the
+// do-nothing interpreter until the editing and completion interpreters
+// are installed (setEditorCMDInterpreter…).
+//
+// Main thread only, except CreateXMLInputData, CreateXMLInputDataWithoutContent
+// and CreateXOMInputTree, which any thread may call.
+#pragma once
+
+#include <functional>
+#include <mutex>
+
+#include "Markup/ExpertEditor_y.h"
+#include "Markup/MarkupDocument_xI.h"
+#include "Windows/Editor/Caret_y.h"
+#include "Windows/Editor/EditorCMD_xT.h"
+#include "Windows/Editor/EditorFiletype_xT.h"
+#include "Windows/Editor/LineMapper_y.h"
+#include "Windows/Editor/ScrollBar_xT.h"
+#include "XML/XMLInputData_y.h"
+#include "XMLFront/EditorExtensions_y.h"
+#include "XMLProcessor/FileInMemory_y.h"
+
+// Switches of the editor's behaviour and display (bit n = value n).
+enum class TxTextOption : uint8_t {
+  toBlockUndoRedo,
+  toFolding,
+  toHyperlinkDetection,
+  toTextWrap,
+  toWhitespaceVisible,
+  toXMLElementNavigatorVisible,
+  toXMLErrorBarVisible
+};
+using TxTextOptions = uint8_t;
+constexpr TxTextOptions TextOptionBit(TxTextOption O) {
+  return static_cast<TxTextOptions>(1u << static_cast<unsigned>(O));
+}
+
+class TxEditor;
+using TxEditorNotifyEvent = std::function<void(TxEditor* Sender)>;
+using TxEditorBlockUpdateEvent = std::function<void(TxEditor* Sender, TxEditorBlockUpdates Updates)>;
+
+class TxEditor : public CyObject,
+                 public virtual IyExpertEditor,
+                 public virtual IyEditorSelectTop,
+                 public IxScrollBarControl,
+                 public IxLineMapperEditor {
+ public:
+  TxEditor();
+  ~TxEditor() noexcept override;
+
+  // The window side: the canvas it paints on (nil: headless), whether the
+  // editor has the focus (only then a caret is painted), the text area's
+  // size, whether real scroll bars exist.
+  void AttachCanvas(const Ref<IxCanvas>& Canvas, bool Focused, TyWindowHandle Window);
+  void setClientSize(Integer Width, Integer Height);
+  // The row height and average character width of the editor font; a new
+  // height makes a new line mapper, and the layouts and rows are recounted.
+  void setCharMetrics(Integer CharHeight, Integer CharWidth);
+
+  // Commands.
+  virtual Ref<IxEditorCMD> MapKeyDown(uint16_t CharCode, TxShiftState Keys);
+  virtual Ref<IxEditorCMD> MapKeyUp(uint16_t CharCode, TxShiftState Keys);
+  virtual Ref<IxEditorCMD> MapKeyPress(Char Ch, TxShiftState Keys);
+  virtual TyVariant Exec(const Ref<IxEditorCMD>& EditorCMD);
+  virtual TyVariant Query(TxEditorQuery Query);
+  virtual void BeginBlockUpdate(TxEditorBlockUpdates Updates, StringView Name);
+  virtual void EndBlockUpdate(TxEditorBlockUpdates Updates);
+  Integer getBlockUpdateDepth(TxEditorBlockUpdate Kind) const;
+
+  // Loading and saving: one command each through Exec.
+  virtual bool LoadBinary(const Ref<IyURL>& BaseURL, StringView Text);
+  virtual bool LoadBufferedInputStream(const Ref<IyURL>& BaseURL, bool BaseURLIsReal,
+                                       const Ref<IyBufferedInputStream>& BufferedInputStream);
+  virtual bool LoadTemplate(const Ref<IyURL>& URL, const Ref<IyParameters>& Parameters, bool Check, bool Format,
+                            TyXMLFormattingOptions StartXMLFormattingOptions, TyXMLLayoutOptions StartXMLLayoutOptions,
+                            const Ref<IyURL>& UntitledURL, bool UseStartPoint, String& Error);
+  virtual bool LoadText(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, StringView Text);
+  virtual bool LoadText(StringView Text);
+  virtual bool Clear();
+  virtual bool LoadURL(const Ref<IyURL>& URL, String& Error, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler);
+  virtual bool Save(String& Error);
+  virtual bool SaveAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL, String& Error);
+  virtual void ReplaceSelection(StringView ReplaceWith, bool KeepSelection);
+  virtual Ref<IyFIFO> CreateFIFO();
+  virtual Ref<IyFIFO> CreateFIFOForceNL(StringView NL);
+
+  // Snapshots (any thread).
+  virtual Ref<IyXMLInputData> CreateXMLInputData();
+  virtual Ref<IyXMLInputData> CreateXMLInputDataWithoutContent();
+  virtual Ref<IyXOMInputTree> CreateXOMInputTree();
+  // The snapshot kept for unfocused readers (nil until one asked).
+  Ref<CyEditorInMemory> getCachedSnapshot() {
+    std::lock_guard<std::mutex> G(_LockEditorInMemoryGuard);
+    return _LockEditorInMemory;
+  }
+  virtual void EnterLockFocus() { _LockFocus = true; }
+  virtual void LeaveLockFocus() { _LockFocus = false; }
+
+  // Rows.
+  virtual void LineExtentWrap(const Ref<IyLine>& Line, Integer MaxC, Integer MaxX, Ref<IyWrapInfo>& WrapInfo);
+  virtual Ref<IyXY> CalcAllRowCount(bool RecalcAnchor, bool Force);
+  virtual void CalcRowCount__1__ONLY_WRAP__(Integer LMin, Integer LMax);
+  virtual void CalcRowCount__2__NEVER__(Integer LMin, Integer LMax);
+  virtual void CalcRowCount__TWENTY__SLOW__(Integer L);
+  virtual void UpdateAnchor();
+  virtual Ref<IyLineRow> CaptureLineRow(const Ref<IyLineRow>& LineRow);
+  virtual void UpdateVisualScrollBars(const Ref<IyXY>& XY);
+  virtual void UpdateVisualCaret();
+
+  // Visibility and scrolling.
+  virtual void EnsureCaretIsVisible();
+  virtual void EnsureSelectionIsVisible();
+  virtual void EnsureIsVisible(const Ref<IyLineRowOffset>& LineRowOffset);
+  virtual void ScrollHorzTo(Int64 X);
+  virtual void ScrollVertTo(Int64 Y);
+  // The last rows of the document fill the window.
+  virtual void ScrollToLastPage();
+
+  // Positions and geometry (canvas pixels).
+  virtual Integer getLine() { return static_cast<Integer>(_MarkupSelection->getMarkupPoint1()->getLine()); }
+  virtual Integer getCharOffset() { return static_cast<Integer>(_MarkupSelection->getMarkupPoint1()->getLinepos()); }
+  Integer getLinepos() { return getCharOffset(); }
+  virtual Integer getLine2() { return static_cast<Integer>(_MarkupSelection->getMarkupPoint2()->getLine()); }
+  virtual Integer getCharOffset2() { return static_cast<Integer>(_MarkupSelection->getMarkupPoint2()->getLinepos()); }
+  virtual Ref<IyLineRowOffset> getSelectionCaret();
+  virtual Ref<IyLineRowOffset> getSelectionSidekick();
+  virtual Ref<IyLineRowOffset> getSelectionMin();
+  virtual Ref<IyLineRowOffset> getSelectionMax();
+  virtual String getCharacterCodeUnderCursor();
+  virtual TRect getDCaret();
+  virtual TRect getDCaret2(const TPoint& Point);
+  virtual Ref<IyYY> getLineExtent(const Ref<IyLine>& Line);
+  virtual Ref<IyYY> getLineRowExtent(const Ref<IyLineRow>& LineRow);
+  virtual Ref<IyXYXY> getLineRowOffsetExtent(const Ref<IyLineRowOffset>& LineRowOffset);
+  virtual Ref<IyLineRow> getFirstFullyVisibleLineRow();
+  virtual void setFirstFullyVisibleLineRow(const Ref<IyLineRow>& LineRow);
+  virtual Ref<IyLineRow> getLastFullyVisibleLineRow();
+  virtual void setLastFullyVisibleLineRow(const Ref<IyLineRow>& LineRow);
+  virtual Ref<IyOffset> getFirstFullyVisibleOffset(const Ref<IyLineRow>& LineRow);
+  virtual void setFirstFullyVisibleOffset(const Ref<IyLineRow>& LineRow, const Ref<IyOffset>& Offset);
+  virtual Ref<IyOffset> getLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow);
+  virtual void setLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow, const Ref<IyOffset>& Offset);
+  virtual Integer getAverageFullyVisibleLineCountRow();
+  virtual Ref<IyLineRow> getFirstPartiallyVisibleLineRow();
+  virtual Ref<IyLineRow> getLastPartiallyVisibleLineRow();
+  virtual Ref<IyOffset> getFirstPartiallyVisibleOffset(const Ref<IyLineRow>& LineRow);
+  virtual Ref<IyOffset> getLastPartiallyVisibleOffset(const Ref<IyLineRow>& LineRow);
+  virtual Ref<IyLineRow> getFirstUnfoldedLineRow();
+  Ref<IyLineRow> getLastUnfoldedLineRow() override;
+  // The offset in the row of the character whose cell holds canvas X.
+  virtual Ref<IyOffset> MapX2Offset(const Ref<IyLineRow>& LineRow, Int64 X);
+  Int64 getWindowLeft();
+  Int64 getWindowTop();
+  Int64 getWindowRight() { return getWindowLeft() + _ClientWidth; }
+  Int64 getWindowBottom() { return getWindowTop() + _ClientHeight; }
+
+  // Properties and options.
+  Ref<IxMarkupDocument> getMarkupDocument() override { return _MarkupDocument; }
+  Ref<IxMarkupSelection> getMarkupSelection() { return _MarkupSelection; }
+  Ref<IyLock> getLock() { return _Lock; }
+  Ref<IyLineMapper> getLineMapper() { return _LineMapper; }
+  Ref<IyWrapInfoCache> getWrapInfoCache() { return _WrapInfoCache; }
+  Ref<TxScrollBar> getHorzScrollBar();
+  Ref<TxScrollBar> getVertScrollBar();
+  Ref<IyCaret> getCaret() { return _Caret; }
+  Ref<IxCanvas> getCanvas() override { return _Canvas; }
+  String getGUID() const { return _GUID; }
+  Integer getCharHeight() const { return _CharHeight; }
+  Integer getCharWidth() const { return _CharWidth; }
+  virtual bool getIsReadOnly() { return _MarkupDocument->getIsReadOnly(); }
+  virtual void setIsReadOnly(bool IsReadOnly) { _MarkupDocument->setIsReadOnly(IsReadOnly); }
+  virtual Integer getTabWidth() { return _TabWidth; }
+  virtual void setTabWidth(Integer TabWidth);
+  virtual TxTextOptions getTextOptions() { return _TextOptions; }
+  virtual void setTextOptions(TxTextOptions TextOptions);
+  bool getRowMode() override;
+  // The file type's kind, as for an empty plain text before any load.
+  virtual TyFiletypeID getFiletypeID();
+  virtual String getPath();
+  virtual bool getIsBinary();
+  virtual bool getIsUntitled();
+  bool getURLIsReal() { return !getIsUntitled(); }
+  // The real URL, else the untitled one.
+  virtual Ref<IyURL> getURL();
+  virtual String getURLOrGUID();
+  // "Mac (CR)", "Unix (LF)", "Windows (CR+LF)" or "???".
+  virtual String getPlatform();
+  virtual Integer getDataStartsAtLine();
+  String getNL() { return _MarkupDocument->getNL(); }
+  String getMIME() { return _MarkupDocument->getMIME(); }
+  bool getIsDirty() { return _MarkupDocument->getIsDirty(); }
+  bool getIsSingleLineOnly() { return _MarkupDocument->getIsSingleLineOnly(); }
+  void setIsSingleLineOnly(bool V) { _MarkupDocument->setIsSingleLineOnly(V); }
+  String getSelectedText() { return _MarkupSelection->getText(); }
+  // Replaces the selection like typing (nothing on a read-only editor).
+  virtual void setSelectedText(StringView Text);
+  bool getSelectedTextIsEmpty() { return _MarkupSelection->getIsEmpty(); }
+  virtual String getFullText();
+  bool getFullTextIsEmpty() { return _MarkupDocument->getIsEmpty(); }
+  String getText(Integer C1, Integer L1, Integer C2, Integer L2) {
+    return _MarkupDocument->getText(_MarkupDocument->CreateMarkupPoint(C1, L1),
+                                    _MarkupDocument->CreateMarkupPoint(C2, L2));
+  }
+  bool getCanFormatDocument() { return !getIsReadOnly() && (getFiletypeID() == idJSON || getFiletypeID() == idXML); }
+  bool getCanSmartIndentDocument() { return !getIsReadOnly() && getFiletypeID() == idXML; }
+  // One level of indentation: the detected one after a load, else the
+  // configured one; spaces or one tab.
+  virtual String getIndentation();
+  virtual Integer getIndentationInPixels();
+  bool getIndentUsingSpaces() const { return _IndentUsingSpaces; }
+  void setIndentUsingSpaces(bool V) { _IndentUsingSpaces = V; }
+  Integer getIndentWidth() const { return _IndentWidth; }
+  void setIndentWidth(Integer V) { _IndentWidth = V; }
+  bool getOverwrite() const { return _Overwrite; }
+  void setOverwrite(bool V) { _Overwrite = V; }
+  bool getAutoShortCuts() const { return _AutoShortCuts; }
+  void setAutoShortCuts(bool V) { _AutoShortCuts = V; }
+  bool getHideHotHighlight() const { return _HideHotHighlight; }
+  void setHideHotHighlight(bool V) { _HideHotHighlight = V; }
+  bool getHideSelection() const { return _HideSelection; }
+  void setHideSelection(bool V) { _HideSelection = V; }
+  bool getAlwaysUseFocusedSelectionColor() const { return _AlwaysUseFocusedSelectionColor; }
+  void setAlwaysUseFocusedSelectionColor(bool V) { _AlwaysUseFocusedSelectionColor = V; }
+  // Bit 0: the colour scheme's editor colours, else the system's.
+  uint8_t getHighlightingOptions() const { return _HighlightingOptions; }
+  void setHighlightingOptions(uint8_t V) { _HighlightingOptions = V; }
+  // Bit 0 indentation guides, 1 line numbers, 2 the margin.
+  uint8_t getMarginOptions() const { return _MarginOptions; }
+  void setMarginOptions(uint8_t V) { _MarginOptions = V; }
+  TyXMLFormattingOptions getXMLFormattingOptions() const { return _XMLFormattingOptions; }
+  void setXMLFormattingOptions(TyXMLFormattingOptions V) { _XMLFormattingOptions = V; }
+  TyXMLLayoutOptions getXMLLayoutOptions() const { return _XMLLayoutOptions; }
+  void setXMLLayoutOptions(TyXMLLayoutOptions V) { _XMLLayoutOptions = V; }
+  Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterAC() { return _EditorCMDInterpreterAC; }
+  Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterCC() { return _EditorCMDInterpreterCC; }
+  Ref<IxEditorCMDInterpreter> getEditorCMDInterpreterED() { return _EditorCMDInterpreterED; }
+  void setEditorCMDInterpreterAC(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterAC = I; }
+  void setEditorCMDInterpreterCC(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterCC = I; }
+  void setEditorCMDInterpreterED(const Ref<IxEditorCMDInterpreter>& I) { _EditorCMDInterpreterED = I; }
+
+  // The kind of the document and its tools.
+  virtual void UpdateFiletype(bool MustUpdate, TyXMLFootprintOptionsType XMLFootprintOptions);
+  virtual void CheckFiletypeAfterLoad() { UpdateFiletype(true, foFull); }
+  virtual void CheckFiletypeAfterSave() { UpdateFiletype(false, foFull); }
+  // After an edit starting at Line: re-detects only when the edit may have
+  // changed the kind (at or above the root element, or the data start).
+  virtual void CheckFiletypeAfterText(Integer Line);
+  virtual void UpdateFiletypeAfterChangeInSettings() { UpdateFiletype(true, foFull); }
+  virtual void AutoDetectIndentation();
+  virtual void ForgetAutoDetectedIndentation() { _AutoIndentDetected = false; }
+  const TxFiletypeTools& getFiletypeTools() const { return _FiletypeTools; }
+  bool getAutoIndentDetected() const { return _AutoIndentDetected; }
+  bool getAutoIndentUsingSpaces() const { return _AutoIndentUsingSpaces; }
+  Integer getAutoIndentWidth() const { return _AutoIndentWidth; }
+  // Bit 0: code completion enabled; bits 7 and 8: the XSLT namespaces the
+  // detector adds.
+  uint16_t getXMLCompletionOptions() const { return _XMLCompletionOptions; }
+  void setXMLCompletionOptions(uint16_t Options);
+  // Bit 0: detect the indentation of loaded XML.
+  void setIndentationOptions(uint8_t Options) { _IndentationOptions = Options; }
+  void setPreloadSyntax(bool PreloadSyntax) { _PreloadSyntax = PreloadSyntax; }
+  // Makes the interpreter of a completion kind for this editor; nil (the
+  // default) installs the do-nothing interpreter. The completion layers
+  // register theirs.
+  std::function<Ref<IxEditorCMDInterpreter>(TxEditor& Editor, TxCompletionKind Kind, bool AutoCompletion,
+                                            StringView Grammar)>
+      InterpreterFactory;
+
+  // Document operations: commands through Exec.
+  virtual void GoToLine(Integer Line, Integer Linepos);
+  virtual bool FormatDocument(bool CheckXML, TyXMLFormattingOptions Options, bool& Changed, String& Error);
+  virtual void SmartIndentDocument(bool& Changed);
+  virtual void SmartIndentSelectedLines(bool& Changed);
+  virtual void ClearAllBookmarks();
+  virtual void CreateBookmark(Integer Bookmark);
+  virtual void GoToBookmark(Integer Bookmark);
+
+  // Events.
+  TxEditorNotifyEvent OnFiletypeChange, OnLoadBinary, OnLoadBufferedInputStream, OnLoadText, OnLoadURL, OnSave;
+  std::function<void(TxEditor* Sender, Integer CharOffset, Integer Line)> OnLoadTemplate;
+  TxEditorBlockUpdateEvent OnBeginBlockUpdate, OnEndBlockUpdate;
+  TxEditorNotifyEvent OnTextChanged;
+  // The clipboard's text check of cmdCanPasteFromClipboard (replaceable by tests).
+  std::function<bool()> ClipboardCanPasteText;
+
+  // IyExpertEditor and IyEditorSelectTop.
+  Ref<IxXMLParser> getXMLParser() override { return nullptr; }
+  Ref<IxMarkupMarkers> getMarkupMarkers() override { return _MarkupMarkers; }
+  bool getPanic() override;
+  bool GetMousePosition(Integer& Line, Integer& Linepos) override;
+  TPoint getTopLeft(const Ref<IxMarkupPoint>& MarkupPoint) override;
+  TPoint getBottomRight(const Ref<IxMarkupPoint>& MarkupPoint) override;
+  Ref<IxTextItems> getTextItems() override { return _MarkupDocument->getTextList()->getTextItems(); }
+  void SelectTop11(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) override;
+
+  // IxScrollBarControl and IxLineMapperEditor.
+  TyWindowHandle getScrollWindow() override { return _Window; }
+  Integer getClientWidth() override { return _ClientWidth; }
+  Integer getClientHeight() override { return _ClientHeight; }
+  Integer getXGutter() override { return _XGutter; }
+  Integer getYGutter() override { return 0; }
+  void ScrollInfo64Event(IxScrollbar*, Int64, Int64, Int64, uint32_t) override {}
+  Ref<IyWrapInfo> LineWrapInfo(Int64 Line) override;
+  Ref<IxMarkupPoint> CreateMarkupPoint(Int64 C, Int64 L) override;
+
+ protected:
+  // One line's row count now (1 without wrapping).
+  Integer MeasureRowCount(Integer L, const Ref<IyLineWrapper>& Wrapper);
+  void RecountRange(Integer LMin, Integer LMax);
+  Ref<CyEditorInMemory> CachedSnapshot(bool MainThreadStream);
+  void InstallTools();
+  void RebaseAnchorNear(Int64 Line);
+  void AfterLoad(const TxEditorNotifyEvent& Event);
+  void LoadTemplateEvent(const Ref<IyURL>& UntitledURL, bool Format, TyXMLFormattingOptions StartOptions,
+                         bool UseStartPoint);
+  TxEditorBlockUpdates OuterKinds(TxEditorBlockUpdates Updates, Integer Level) const;
+  void ShowCaretAtSelection();
+
+  String _GUID;
+  Ref<IxMarkupDocument> _MarkupDocument;
+  Ref<IxMarkupSelection> _MarkupSelection;
+  Ref<IxMarkupMarkers> _MarkupMarkers;
+  Ref<IyLock> _Lock;
+  // The snapshot of an unfocused editor, shared by the readers of one
+  // version; workers replace it under the shared read lock, so the pair is
+  // guarded by a lock of its own.
+  std::mutex _LockEditorInMemoryGuard;
+  Ref<CyEditorInMemory> _LockEditorInMemory;
+  Int64 _LockEditorInMemoryUniqueID = -1;
+  std::atomic<bool> _LockFocus{false};
+  Integer _CharHeight = 1000, _CharWidth = 1000;
+  Ref<IyWrapInfoCache> _WrapInfoCache;
+  Ref<CyLineMapper> _LineMapper;
+  TxTextOptions _TextOptions = 0;
+  Integer _TabWidth = 4;
+  Integer _UpdatingTextOptions = 0;
+  Ref<IxEditorCMDInterpreter> _EditorCMDInterpreterAC, _EditorCMDInterpreterCC, _EditorCMDInterpreterED;
+  Integer _UpdateCanvas = 0, _UpdateCaret = 0, _UpdateText = 0, _UpdateTextChanged = 0, _UpdateUndoRedo = 0,
+          _UpdateXMLHighlighter = 0;
+  Int64 _UpdateTextChangedUniqueCurrentID = 0;
+  bool _UpdatingVisualScrollBars = false;
+  // The window side.
+  Ref<IxCanvas> _Canvas;
+  Ref<IyCaret> _Caret;
+  TyWindowHandle _Window = nullptr;
+  Integer _ClientWidth = 0, _ClientHeight = 0, _XGutter = 0;
+  TColor _CaretColor = 0;
+  TxFiletypeTools _FiletypeTools;
+  bool _IndentUsingSpaces = false, _Overwrite = false, _AutoShortCuts = true, _HideHotHighlight = true,
+       _HideSelection = false, _AlwaysUseFocusedSelectionColor = false;
+  Integer _IndentWidth = 4;
+  uint8_t _HighlightingOptions = 0, _MarginOptions = 0;
+  TyXMLFormattingOptions _XMLFormattingOptions;
+  TyXMLLayoutOptions _XMLLayoutOptions;
+  uint16_t _XMLCompletionOptions = 0;
+  uint8_t _IndentationOptions = 0;
+  bool _PreloadSyntax = true;
+  bool _AutoIndentDetected = false, _AutoIndentUsingSpaces = false;
+  Integer _AutoIndentWidth = -1;
+  Ref<IyURL> _UntitledURL;
+  Ref<TxScrollBar> _HorzScrollBar, _VertScrollBar;
+};

@@ -1,0 +1,96 @@
+// The text snapshots that worker threads read: a cached copy per version,
+// rebuilt after an edit, the live text for a focused editor, and empty data
+// at once while a writer holds the lock.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "EditorSupport.h"
+
+namespace {
+
+std::string ReadAll(const Ref<IyXMLInputData>& Data) {
+  const Ref<IyRewindableInputStream> S = Data->OpenRewindableInputStream();
+  std::string Bytes;
+  char Buffer[4096];
+  for (Int64 N; (N = S->Read(Buffer, sizeof Buffer)) > 0;) Bytes.append(Buffer, static_cast<size_t>(N));
+  return Bytes;
+}
+
+// Runs F on a thread of its own and answers its result.
+template <class F>
+auto OnWorker(F Fn) {
+  decltype(Fn()) Result;
+  std::thread T([&] { Result = Fn(); });
+  T.join();
+  return Result;
+}
+
+TEST(EditorSnapshot, WorkersShareOneCopyPerVersion) {
+  Ref<TxEditor> E = MakeTestEditor(u"<a>\n<b/>\n</a>");
+  EXPECT_FALSE(E->getCachedSnapshot());
+  std::string Text1, Text2;
+  Ref<CyEditorInMemory> S1, S2;
+  std::thread W1([&] {
+    Text1 = ReadAll(E->CreateXMLInputData());
+    S1 = E->getCachedSnapshot();
+  });
+  W1.join();
+  std::thread W2([&] {
+    Text2 = ReadAll(E->CreateXMLInputData());
+    S2 = E->getCachedSnapshot();
+  });
+  W2.join();
+  ASSERT_TRUE(S1);
+  EXPECT_TRUE(S1 == S2);
+  EXPECT_EQ(Text1, Text2);
+  EXPECT_NE(Text1.find("<b/>"), std::string::npos);
+
+  // An edit on the main thread: the next worker builds a new copy.
+  E->getMarkupSelection()->setText(u"<!-- x -->");
+  const std::string Text3 = OnWorker([&] { return ReadAll(E->CreateXMLInputData()); });
+  EXPECT_FALSE(E->getCachedSnapshot() == S1);
+  EXPECT_EQ(Text3.rfind("<!-- x -->", 0), 0u);
+  // The XOM tree comes from the same kept copy.
+  const Ref<CyEditorInMemory> S3 = E->getCachedSnapshot();
+  OnWorker([&] { return E->CreateXOMInputTree(); });
+  EXPECT_TRUE(E->getCachedSnapshot() == S3);
+}
+
+TEST(EditorSnapshot, ManyWorkersAtOnceKeepOneCopy) {
+  Ref<TxEditor> E = MakeTestEditor(u"<r>\n</r>");
+  std::vector<std::thread> Ws;
+  std::vector<std::string> Texts(6);
+  for (size_t I = 0; I < Texts.size(); ++I) Ws.emplace_back([&, I] { Texts[I] = ReadAll(E->CreateXMLInputData()); });
+  for (std::thread& W : Ws) W.join();
+  for (const std::string& T : Texts) EXPECT_EQ(T, Texts[0]);
+  const Ref<CyEditorInMemory> S = E->getCachedSnapshot();
+  OnWorker([&] { return ReadAll(E->CreateXMLInputData()); });
+  EXPECT_TRUE(E->getCachedSnapshot() == S);
+}
+
+TEST(EditorSnapshot, AWriterMakesWorkersGiveUpAtOnce) {
+  Ref<TxEditor> E = MakeTestEditor(u"<a/>");
+  E->getLock()->EnterWriteLock();
+  const std::string Text = OnWorker([&] { return ReadAll(E->CreateXMLInputData()); });
+  const bool Tree = OnWorker([&] { return bool(E->CreateXOMInputTree()); });
+  E->getLock()->LeaveWriteLock();
+  EXPECT_EQ(Text, "");
+  EXPECT_FALSE(Tree);
+  EXPECT_FALSE(E->getCachedSnapshot());
+  EXPECT_EQ(OnWorker([&] { return ReadAll(E->CreateXMLInputData()); }), "<a/>");
+}
+
+TEST(EditorSnapshot, AFocusedEditorIsReadLiveAndTheMainThreadCopiesAtOnce) {
+  Ref<TxEditor> E = MakeTestEditor(u"<a/>");
+  E->EnterLockFocus();
+  EXPECT_EQ(OnWorker([&] { return ReadAll(E->CreateXMLInputData()); }), "<a/>");
+  EXPECT_FALSE(E->getCachedSnapshot());
+  E->LeaveLockFocus();
+  const Ref<IyXMLInputData> D = E->CreateXMLInputData();  // main thread
+  E->getMarkupSelection()->setText(u"x");
+  EXPECT_EQ(ReadAll(D), "<a/>");
+  EXPECT_EQ(ReadAll(E->CreateXMLInputDataWithoutContent()), "");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The XML Schema converter's entry point: the repair of the main schema
+// document before it is read, the target namespace, events and errors.
+#include "Grammars/XSD2Syntax_xT.h"
+#include "GrammarTestSupport.h"
+
+namespace {
+
+class XSD2SyntaxTest : public GrammarTest {
+ protected:
+  TySyntaxResult Convert(const String& Schema, bool& Ok) {
+    const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
+    Ok = Converter->TranslateURL(CurrentSyntaxVersion(), Schema, Ref<IyBlob>(Blob), nullptr, Error);
+    return TySyntaxResult(Blob);
+  }
+  Ref<TxXSD2Syntax> Converter = New<TxXSD2Syntax>();
+  Ref<IyXMLError> Error;
+};
+
+const std::string XS = "xmlns:xs='http://www.w3.org/2001/XMLSchema'";
+
+TEST_F(XSD2SyntaxTest, RepairOfTheMainDocument) {
+  struct TyCase {
+    const char* Name;
+    std::string Schema, XPath, Expected;
+  };
+  const TyCase Cases[] = {
+      {"the instance namespace as target: no target namespace",
+       "<xs:schema " + XS +
+           " targetNamespace='http://www.w3.org/2001/XMLSchema-instance'><xs:element name='r' "
+           "type='xs:string'/></xs:schema>",
+       "elements/element/@name", "name=\"r\""},
+      {"an empty target namespace",
+       "<xs:schema " + XS + " targetNamespace=''><xs:element name='r' type='xs:string'/></xs:schema>",
+       "elements/element/@name", "name=\"r\""},
+      {"a target namespace with line breaks and tabs",
+       "<xs:schema " + XS +
+           " targetNamespace=' urn:a&#13;&#10;b&#9;c ' elementFormDefault='qualified'><xs:element name='r' "
+           "type='xs:string'/></xs:schema>",
+       "@namespace", "namespace=\"urn:a b c\""},
+      {"XML Schema 1.1 constructs are left out",
+       "<xs:schema " + XS +
+           " defaultAttributes='x'><xs:element name='r'><xs:complexType defaultAttributesApply='false'>"
+           "<xs:openContent mode='interleave'><xs:any/></xs:openContent><xs:sequence><xs:element name='a' "
+           "type='xs:string'/></xs:sequence><xs:assert test='true()'/></xs:complexType></xs:element></xs:schema>",
+       "elements/element[@name='r']/complexType/model/complex//element/@name", "name=\"a\""},
+      {"an empty choice allows empty content",
+       "<xs:schema " + XS +
+           "><xs:element name='r'><xs:complexType><xs:choice/></xs:complexType></xs:element></xs:schema>",
+       "elements/element[@name='r']/complexType/model/complex//element", "(none)"},
+      {"a whiteSpace facet is left out",
+       "<xs:schema " + XS +
+           "><xs:element name='r'><xs:simpleType><xs:restriction base='xs:string'><xs:whiteSpace "
+           "value='collapse'/><xs:maxLength value='3'/></xs:restriction></xs:simpleType></xs:element></xs:schema>",
+       "elements/element[@name='r']//datatypeRef/@maxLength", "maxLength=\"3\""},
+  };
+  int N = 0;
+  for (const TyCase& C : Cases) {
+    bool Ok = false;
+    const TySyntaxResult R = Convert(Put("s" + std::to_string(++N) + ".xsd", C.Schema), Ok);
+    ASSERT_TRUE(Ok) << C.Name << ": " << (Error ? CharToUTF8Lenient(Error->getShortDisplayMessage()) : "");
+    EXPECT_EQ(R.Xml(UTF8ToCharStrict(C.XPath)), C.Expected) << C.Name;
+  }
+}
+
+TEST_F(XSD2SyntaxTest, EventsPrefixesAndErrors) {
+  const String S = Put("s.xsd", "<xs:schema " + XS +
+                                    " xmlns:t='urn:t' targetNamespace='urn:t'><xs:element name='r' "
+                                    "type='xs:string'/></xs:schema>");
+  std::vector<std::string> Events;
+  Converter->setOnOpen([&](IxXSD2Syntax*, StringView NS, StringView U) {
+    Events.push_back("open " + CharToUTF8Lenient(String(NS)) + " " + CharToUTF8Lenient(String(U)));
+  });
+  Converter->setOnClose(
+      [&](IxXSD2Syntax*, StringView NS, StringView) { Events.push_back("close " + CharToUTF8Lenient(String(NS))); });
+  bool Ok = false;
+  const TySyntaxResult R = Convert(S, Ok);
+  ASSERT_TRUE(Ok);
+  EXPECT_EQ(Events, (std::vector<std::string>{"open urn:t " + CharToUTF8Lenient(S), "close urn:t"}));
+  EXPECT_EQ(R.Xml(u"namespacePrefixes/namespacePrefix[@uri='urn:t']/@prefix"), "prefix=\"t\"");
+  EXPECT_EQ(R.Xml(u"schemas/schema/@url"), "url=\"" + CharToUTF8Lenient(S) + "\"");
+
+  // Not well-formed: the parser's error at its line.
+  const String Bad = Put("bad.xsd", "<xs:schema " + XS + ">\n<xs:element></xs:schema>");
+  EXPECT_TRUE(Convert(Bad, Ok).Bytes().empty());
+  EXPECT_FALSE(Ok);
+  ASSERT_TRUE(Error);
+  EXPECT_EQ(Error->getURL(), Bad);
+  EXPECT_EQ(Error->getLine(), 2);
+}
+
+}  // namespace
