@@ -14,6 +14,7 @@
 
 #include "Jvm/JavaTestSupport.h"
 #include "Platform/Jvm/JavaVM_y.h"
+#include "Support/DocumentFolder.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
@@ -28,13 +29,6 @@ namespace {
 
 std::string JavaProcessorsU8(StringView S) { return CharToUTF8Lenient(S); }
 String JavaProcessorsU(const std::string& S) { return UTF8ToCharStrict(S); }
-
-// Every reason of a list, one per line; "" for nil.
-std::string Reasons(const Ref<IyXMLErrs>& E) {
-  std::string R;
-  for (Integer I = 0; E && I < E->getCount(); ++I) R += JavaProcessorsU8(E->getXMLErr(I)->getReason()) + "\n";
-  return R;
-}
 
 class JavaProcessorsTest : public ::testing::Test {
  protected:
