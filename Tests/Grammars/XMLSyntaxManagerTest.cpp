@@ -292,6 +292,20 @@ TEST_F(SyntaxManagerTest, ClearDropsSyntaxesBuiltFromTheSavedDocument) {
   EXPECT_FALSE(TakeProgress().empty()) << "converted again";
 }
 
+TEST_F(SyntaxManagerTest, ClearDropsTheSyntaxOfAnXMLSchemaThatIncludesTheSavedOne) {
+  SKIP_WITHOUT_SCHEMA_COMPILER();
+  const std::string XS = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>";
+  const String Part = Put("part.xsd", XS + "<xs:element name='p' type='xs:string'/></xs:schema>");
+  const String Main = Put("main.xsd", XS + "<xs:include schemaLocation='part.xsd'/><xs:element name='m'/></xs:schema>");
+  ASSERT_TRUE(Manager->OpenXMLSchema(Main, smBuildIfNeeded, false)->getIsValid());
+  EXPECT_TRUE(Manager->ClearXMLSyntax(Filetype(Part), Part));
+  EXPECT_FALSE(Manager->CachedSyntax(Syn(Main))) << "main.xsd read part.xsd";
+  EXPECT_FALSE(std::filesystem::exists(SynPath(Main)));
+  TakeProgress();
+  EXPECT_TRUE(Manager->OpenXMLSchema(Main, smBuildIfNeeded, false)->getIsValid());
+  EXPECT_FALSE(TakeProgress().empty()) << "converted again";
+}
+
 TEST_F(SyntaxManagerTest, OpenSchemaRecognisesTheFile) {
   SKIP_WITHOUT_SCHEMA_COMPILER();
   struct TyCase {
