@@ -8,7 +8,12 @@
 #include "IO/URLGUI_y.h"
 #include "Jvm/JavaTestSupport.h"
 #include "Platform/SchemaModel/XercesSchemaModel.h"
+#include "Text/Encodings_y.h"
+#include "XML/Filetype_y.h"
 #include "XML/Resolver_y.h"
+#include "XML/XMLInputData_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
+#include "XMLProcessor/Redirector_y.h"
 
 namespace {
 
@@ -172,6 +177,20 @@ TEST_F(XSDTranslationTest, DocumentsThatCannotBeReadOrCompiled) {
                              CharToUTF8Lenient(CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(Main)) +
                              "\".\r\nPlease make sure the URL is correct.")
       << "the main document's URL, as for a main document not found";
+
+  // A document that opens but whose read fails half way.
+  SetJavaDocumentOpener([](const Ref<IyURL>& U) -> Ref<IyXMLInputData> {
+    if (!U->getToStr().ends_with(u"broken.xsd")) return RedirectorInstance()->OpenAsXMLInputData(U);
+    return New<CyXMLInputDataFromRewindableInputStream>(New<CyFiletype>(U, true, idXML, false, UTF8Encoding()),
+                                                        Ref<IyRewindableInputStream>(New<TyFailingRewindable>()));
+  });
+  const String Main1 = Put("m1.xsd", "<xs:schema " + XS + "><xs:include schemaLocation='broken.xsd'/></xs:schema>");
+  Convert(Main1, Ok);
+  SetJavaDocumentOpener(nullptr);
+  EXPECT_FALSE(Ok);
+  EXPECT_EQ(ErrorText(), "Cannot load XML Schema \"" +
+                             CharToUTF8Lenient(CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(Main1)) +
+                             "\".\r\nPlease make sure the computer is connected to the Internet.");
 
   const String Part = Put("p.xsd", "<xs:schema " + XS + ">\n<xs:element name='e' type='nowhere'/></xs:schema>");
   const String Main2 = Put("m2.xsd", "<xs:schema " + XS + "><xs:include schemaLocation='p.xsd'/></xs:schema>");
