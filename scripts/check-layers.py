@@ -44,6 +44,7 @@ PLATFORM = {
     "Zip": "System",
     "Script": "Tables",
     "FreeXL": "Tables",
+    "SchemaModel": "XMLProcessor",
 }
 
 # The layers that may call POSIX file functions and include their headers.
@@ -71,6 +72,7 @@ TEST_FOLDERS = {
     "ModelView": "Windows",
     "Editor": "Windows",
     "LineColoring": "Coloring",
+    "SchemaModel": "Grammars",
 }
 
 PLATFORM_LIBRARIES = re.compile(

@@ -1,26 +1,40 @@
 // TxXSD2Syntax turns an XML Schema into a syntax document for the syntax
 // manager. It reads the main schema document through OpenGrammarSource
 // (the redirector: open editors, archives, servers) into an engine DOM,
-// repairs the constructs the reader does not know (XML Schema 1.1 elements
-// and attributes, whiteSpace facets, empty choices, an instance-namespace
-// or empty target namespace, imports without location), and writes the
-// syntax through the syntax writer, listing the schema document it read,
-// so the syntax goes stale when that document changes.
+// repairs the constructs the compiler does not take (XML Schema 1.1
+// elements and attributes, whiteSpace facets, empty choices, an
+// instance-namespace or empty target namespace, imports without location),
+// hands the repaired text to the schema compiler (XMLSyntax/
+// XMLSchemaModel_y) while a redirector listener records every document
+// read (includes, imports, redefines), and translates the compiled schema
+// of every namespace through the syntax writer. The syntax's "schemas"
+// section lists every document read, so the syntax goes stale when any of
+// them changes. Nothing is stored unless the whole schema was translated.
 //
-// The schema is read by the subset reader (XMLSyntax/XMLSchemaSubset_y):
-// one document, its global elements, named types, sequences and choices
-// with occurrences, attributes, enumerations and facets. A schema outside
-// that subset fails the conversion with "Unspecified XSD2Syntax error."
-// and the reader's reason, never half written: the writer stores nothing
-// unless the whole schema was read.
+// The translation: global attributes, elements (abstract ones only as
+// abstract, substitution groups recorded) and named types; nameless complex
+// types of elements as generated global types "complexType_NAMELESS_<n>"
+// (n stable for a type within one conversion); content models with their
+// occurrences, wildcards by their namespace lists; simple types as
+// enumerations (list and union values merged, boolean's four values,
+// minLength and maxLength applied), datatype references with their facets,
+// lists, unions or unknown types; fixed values as one-value enumerations;
+// annotations through the four annotation collectors. A component kind
+// the translation does not know fails the conversion ("Unspecified
+// XSD2Syntax error."), never the process.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <set>
+#include <unordered_set>
 
 #include "IO/Path_y.h"
 #include "Text/Blob_y.h"
 #include "XML/MSXMLErrors_y.h"
 #include "XML/XMLDOM_y.h"
+#include "XMLSyntax/XMLSchemaModel_y.h"
+#include "XMLSyntax/XMLSyntaxWriterAnnotation_xT.h"
 
 struct IxXSD2Syntax;
 using TxXSD2SyntaxOpen = std::function<void(IxXSD2Syntax* Sender, StringView NamespaceURI, StringView URL)>;
@@ -68,6 +82,30 @@ class TxXSD2Syntax final : public TxObject, public virtual IxXSD2Syntax {
   static void RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, String& TargetNamespace);
 
  private:
+  using TyNode = IxXMLSyntaxWriter::TyNode;
+  using TyValues = std::set<String>;
+  void TranslateSchema(const Ref<IySchema>& Schema);
+  void TranslateGlobalType(const Ref<IySchemaType>& Type);
+  void TranslateType(const TyNode& Context, const Ref<IySchemaType>& Type);
+  String TranslateNamelessComplexType(const Ref<IySchemaComplexType>& Type, StringView NamespaceURI);
+  void TranslateComplexContent(const TyNode& Node, const Ref<IySchemaComplexType>& Type);
+  TyNode Occurrence(const TyNode& Context, const Ref<IySchemaParticle>& Particle);
+  void TranslateModelGroup(const TyNode& Context, const Ref<IySchemaModelGroup>& Group);
+  void TranslateWildcard(const TyNode& Context, const Ref<IySchemaAny>& Any);
+  void TranslateElement(const TyNode& Context, const Ref<IySchemaElement>& Element);
+  void TranslateAttribute(const TyNode& Context, const Ref<IySchemaAttribute>& Attribute);
+  void TranslateSimpleType(const TyNode& Context, const Ref<IySchemaType>& Type);
+  void TranslateFixedValue(const TyNode& Node, StringView TypeName, StringView Value);
+  void WriteAnnotations(const Ref<IySchemaItem>& Item, const Ref<IySchemaType>& Type, bool IsElement);
+  Integer NamelessNumber(const Ref<IySchemaItem>& Type);
+
+  Ref<TxXMLSyntaxWriter> _XMLSyntaxWriter;
+  Ref<TxXMLSyntaxWriterAttributeAnnotation> _XMLSyntaxWriterAttributeAnnotation;
+  Ref<TxXMLSyntaxWriterAttributeTypeAnnotation> _XMLSyntaxWriterAttributeTypeAnnotation;
+  Ref<TxXMLSyntaxWriterElementAnnotation> _XMLSyntaxWriterElementAnnotation;
+  Ref<TxXMLSyntaxWriterElementTypeAnnotation> _XMLSyntaxWriterElementTypeAnnotation;
+  std::unordered_set<NativeUInt> _GlobalTypes;
+  std::map<NativeUInt, Integer> _NamelessNumbers;
   TxXSD2SyntaxOpen _OnOpen;
   TxXSD2SyntaxProcess _OnProcess;
   TxXSD2SyntaxClose _OnClose;

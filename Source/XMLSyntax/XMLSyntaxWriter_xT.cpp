@@ -561,11 +561,14 @@ void TxXMLSyntaxWriter::Simplify() {
   using TyPass = std::function<bool(const TyElement&)>;
   for (;;) {
     bool Changed = false;
+    // The passes before the first that changes something leave the tree as
+    // it is, so one walk per round serves them all.
+    const std::vector<TyElement> All = Select(_Syntax, u"");
     const auto Run = [&](StringView Name, const TyPass& Selects, void (CyXMLSyntaxElement::*Change)()) {
       if (Changed) return;
       std::vector<TyElement> Selected;
-      for (const TyElement& E : Select(_Syntax, Name))
-        if (Selects(E)) Selected.push_back(E);
+      for (const TyElement& E : All)
+        if (E->Name() == Name && Selects(E)) Selected.push_back(E);
       for (const TyElement& E : Selected) (E.get()->*Change)();
       Changed = !Selected.empty();
     };

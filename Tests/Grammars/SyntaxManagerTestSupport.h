@@ -12,10 +12,16 @@
 
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "IO/Path_y.h"
+#include "Platform/Jvm/JavaVM_y.h"
 #include "Support/RecordingUIHost.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
+
+// XML Schemas are compiled in the Java host: a test that converts one runs
+// in the runner that starts it (test_SchemaModel) and is skipped elsewhere.
+#define SKIP_WITHOUT_SCHEMA_COMPILER() \
+  if (!JavaVMInstance()) GTEST_SKIP() << "XML Schemas are compiled in the Java host, which this runner does not start"
 
 class SyntaxManagerTest : public ::testing::Test {
  protected:

@@ -227,6 +227,7 @@ TEST_F(SyntaxManagerTest, ASyntaxFileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(SyntaxManagerTest, XMLSchemaConversionAndItsErrors) {
+  SKIP_WITHOUT_SCHEMA_COMPILER();
   const String G = Put("g.xsd", ManagerXSD);
   const Ref<IxXMLSyntax> S = Manager->OpenXMLSchema(G, smBuildIfNeeded, true);
   ASSERT_TRUE(S->getIsValid());
@@ -250,14 +251,14 @@ TEST_F(SyntaxManagerTest, XMLSchemaConversionAndItsErrors) {
   const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
   EXPECT_NE(Bytes.find("<error>Cannot find XML Schema \"" + Display(Gone) + "\"."), std::string::npos) << Bytes;
 
-  // A schema outside what the converter reads fails as a whole.
-  const String Wild = Put("w.xsd",
-                          "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
-                          "<xs:sequence><xs:any/></xs:sequence></xs:complexType></xs:element></xs:schema>");
-  EXPECT_FALSE(Manager->OpenXMLSchema(Wild, smBuildIfNeeded, false)->getIsValid());
-  std::ifstream WildIn(SynPath(Wild), std::ios::binary);
-  const std::string WildBytes((std::istreambuf_iterator<char>(WildIn)), std::istreambuf_iterator<char>());
-  EXPECT_NE(WildBytes.find("<error>Unspecified XSD2Syntax error."), std::string::npos) << WildBytes;
+  // A schema the compiler rejects leaves its first error, with "<" escaped.
+  const String Wrong = Put("w.xsd",
+                           "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r' "
+                           "type='nowhere'/></xs:schema>");
+  EXPECT_FALSE(Manager->OpenXMLSchema(Wrong, smBuildIfNeeded, false)->getIsValid());
+  std::ifstream WrongIn(SynPath(Wrong), std::ios::binary);
+  const std::string WrongBytes((std::istreambuf_iterator<char>(WrongIn)), std::istreambuf_iterator<char>());
+  EXPECT_NE(WrongBytes.find("src-resolve: Cannot resolve the name 'nowhere'"), std::string::npos) << WrongBytes;
 }
 
 TEST_F(SyntaxManagerTest, ClearDropsSyntaxesBuiltFromTheSavedDocument) {
@@ -291,7 +292,22 @@ TEST_F(SyntaxManagerTest, ClearDropsSyntaxesBuiltFromTheSavedDocument) {
   EXPECT_FALSE(TakeProgress().empty()) << "converted again";
 }
 
+TEST_F(SyntaxManagerTest, ClearDropsTheSyntaxOfAnXMLSchemaThatIncludesTheSavedOne) {
+  SKIP_WITHOUT_SCHEMA_COMPILER();
+  const std::string XS = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>";
+  const String Part = Put("part.xsd", XS + "<xs:element name='p' type='xs:string'/></xs:schema>");
+  const String Main = Put("main.xsd", XS + "<xs:include schemaLocation='part.xsd'/><xs:element name='m'/></xs:schema>");
+  ASSERT_TRUE(Manager->OpenXMLSchema(Main, smBuildIfNeeded, false)->getIsValid());
+  EXPECT_TRUE(Manager->ClearXMLSyntax(Filetype(Part), Part));
+  EXPECT_FALSE(Manager->CachedSyntax(Syn(Main))) << "main.xsd read part.xsd";
+  EXPECT_FALSE(std::filesystem::exists(SynPath(Main)));
+  TakeProgress();
+  EXPECT_TRUE(Manager->OpenXMLSchema(Main, smBuildIfNeeded, false)->getIsValid());
+  EXPECT_FALSE(TakeProgress().empty()) << "converted again";
+}
+
 TEST_F(SyntaxManagerTest, OpenSchemaRecognisesTheFile) {
+  SKIP_WITHOUT_SCHEMA_COMPILER();
   struct TyCase {
     std::string File, Text;
     TyXMLSyntaxManagerSchemaType Type;
@@ -319,6 +335,7 @@ TEST_F(SyntaxManagerTest, OpenSchemaRecognisesTheFile) {
 }
 
 TEST_F(SyntaxManagerTest, TheAdapterForwardsWithoutMessages) {
+  SKIP_WITHOUT_SCHEMA_COMPILER();
   const String G = Put("g.xsd", ManagerXSD);
   ReleaseXMLSyntaxManager();
   const Ref<IyTVX33ToTVX66SyntaxManager> Adapter = GetTVX33ToTVX66SyntaxManager();

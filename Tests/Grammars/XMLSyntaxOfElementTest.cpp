@@ -124,6 +124,7 @@ TEST_F(SyntaxAtTheCaret, LiteralResultElementsInXSLT) {
 }
 
 TEST_F(SyntaxAtTheCaret, ForeignElementsUseTheSyntaxOfTheirNamespace) {
+  SKIP_WITHOUT_SCHEMA_COMPILER();
   const String Doc = Put("d.xsd",
                          "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:x' "
                          "elementFormDefault='qualified'><xs:element name='doc' type='xs:string'/></xs:schema>");

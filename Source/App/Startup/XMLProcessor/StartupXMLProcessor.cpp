@@ -1,5 +1,6 @@
 // The processors' layer start-up.
 #include "App/Startup/Startup.h"
+#include "Platform/SchemaModel/XercesSchemaModel.h"
 #include "XML/MSXMLFactory_y.h"
 #include "XMLProcessor/DataSourceResolver_y.h"
 #include "XMLProcessor/Files_xI.h"
@@ -30,7 +31,10 @@ void StartupUpToXMLProcessor() {
   OnShutdown([] { UnregisterInternetProtocol(); });
   SetXMLInputDataOpener([](const Ref<IyURL>& URL) { return RedirectorInstance()->OpenAsXMLInputData(URL); });
   OnShutdown([] { SetXMLInputDataOpener(nullptr); });
-  // 12. The processor framework's option objects, scenario lists, managers
+  // 12. XML Schemas are compiled by Xerces in the Java host (when it runs).
+  RegisterXercesSchemaModel();
+  OnShutdown([] { UnregisterXercesSchemaModel(); });
+  // 13. The processor framework's option objects, scenario lists, managers
   //     and XProc processor are made on first use; they go before the
   //     settings service.
   OnShutdown([] {

@@ -1,7 +1,7 @@
 // The XML Schema converter's entry point: the repair of the main schema
 // document before it is read, the target namespace, events and errors.
+#include "Grammars/GrammarTestSupport.h"
 #include "Grammars/XSD2Syntax_xT.h"
-#include "GrammarTestSupport.h"
 
 namespace {
 
@@ -42,11 +42,11 @@ TEST_F(XSD2SyntaxTest, RepairOfTheMainDocument) {
            " defaultAttributes='x'><xs:element name='r'><xs:complexType defaultAttributesApply='false'>"
            "<xs:openContent mode='interleave'><xs:any/></xs:openContent><xs:sequence><xs:element name='a' "
            "type='xs:string'/></xs:sequence><xs:assert test='true()'/></xs:complexType></xs:element></xs:schema>",
-       "elements/element[@name='r']/complexType/model/complex//element/@name", "name=\"a\""},
+       "types/complexType[@name='complexType_NAMELESS_1']/model/complex//element/@name", "name=\"a\""},
       {"an empty choice allows empty content",
        "<xs:schema " + XS +
            "><xs:element name='r'><xs:complexType><xs:choice/></xs:complexType></xs:element></xs:schema>",
-       "elements/element[@name='r']/complexType/model/complex//element", "(none)"},
+       "types/complexType[@name='complexType_NAMELESS_1']/model/complex", "<complex/>"},
       {"a whiteSpace facet is left out",
        "<xs:schema " + XS +
            "><xs:element name='r'><xs:simpleType><xs:restriction base='xs:string'><xs:whiteSpace "

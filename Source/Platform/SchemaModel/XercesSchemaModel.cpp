@@ -1,0 +1,425 @@
+#include "Platform/SchemaModel/XercesSchemaModel.h"
+
+#include <memory>
+
+#include "Platform/Jvm/JavaVM_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
+
+namespace {
+
+// ---------------------------------------------------------------- records
+// One component as the Java class wrote it; the fields of every kind share
+// the record, each kind reading its own.
+struct TyRecord {
+  Integer Kind = 0;
+  String Name, NamespaceURI, Annotation;
+  // Types.
+  std::vector<Integer> BaseTypes;
+  Integer Variety = svNone, DerivedBy = sdNone;
+  Integer Length = -1, MinLength = -1, MaxLength = -1, TotalDigits = -1, FractionDigits = -1;
+  String MinExclusive, MinInclusive, MaxExclusive, MaxInclusive;
+  std::vector<String> Enumeration, Patterns;
+  Integer ContentType = sctEmpty, ContentModel = -1;
+  std::vector<Integer> Attributes;
+  // Elements and attributes.
+  Integer Type = -1, Head = -1, Use = suOptional;
+  String DefaultValue, FixedValue;
+  bool Abstract = false, Reference = false;
+  // Particles.
+  Integer Min = 1, Max = 1;
+  std::vector<Integer> Particles;
+  String SchemaNamespace;  // wildcards: the namespace of the schema they belong to
+  std::vector<String> Namespaces;
+};
+
+struct TySchemaRecord {
+  String Namespace;
+  std::vector<String> Locations;
+  std::vector<Integer> Attributes, Elements, Types;
+};
+
+struct TyStore {
+  std::vector<TySchemaRecord> Schemas;
+  std::vector<TyRecord> Records;
+  Integer SchemaOf(StringView Namespace) const {
+    for (size_t I = 0; I < Schemas.size(); ++I)
+      if (Schemas[I].Namespace == Namespace) return Integer(I);
+    return -1;
+  }
+};
+using TyStorePtr = std::shared_ptr<const TyStore>;
+
+// ----------------------------------------------------------------- reader
+class TyFieldReader {
+ public:
+  explicit TyFieldReader(StringView Text) : _Text(Text) {}
+  Integer Int() {
+    Int64 N = 0;
+    bool Negative = false;
+    if (_At < _Text.size() && _Text[_At] == u'-') {
+      Negative = true;
+      ++_At;
+    }
+    const size_t First = _At;
+    while (_At < _Text.size() && _Text[_At] >= u'0' && _Text[_At] <= u'9' && N < 0x7FFFFFFF)
+      N = N * 10 + (_Text[_At++] - u'0');
+    if (_At == First || _At >= _Text.size() || _Text[_At] != u',') Damaged();
+    ++_At;
+    return Integer(Negative ? -N : N);
+  }
+  String Text() {
+    size_t Length = 0;
+    const size_t First = _At;
+    while (_At < _Text.size() && _Text[_At] >= u'0' && _Text[_At] <= u'9' && Length < _Text.size())
+      Length = Length * 10 + size_t(_Text[_At++] - u'0');
+    if (_At == First || _At >= _Text.size() || _Text[_At] != u':' || _Text.size() - _At - 1 < Length) Damaged();
+    ++_At;
+    String S(_Text.substr(_At, Length));
+    _At += Length;
+    return S;
+  }
+  std::vector<Integer> Ints(Integer Limit) {
+    std::vector<Integer> V(Count());
+    for (Integer& N : V) N = Id(Limit);
+    return V;
+  }
+  std::vector<String> Texts() {
+    std::vector<String> V(Count());
+    for (String& S : V) S = Text();
+    return V;
+  }
+  // An id below Limit, or -1.
+  Integer Id(Integer Limit) {
+    const Integer N = Int();
+    if (N < -1 || N >= Limit) Damaged();
+    return N;
+  }
+  size_t Count() {
+    const Integer N = Int();
+    if (N < 0 || size_t(N) > _Text.size() - _At) Damaged();
+    return size_t(N);
+  }
+  bool AtEnd() const { return _At == _Text.size(); }
+  [[noreturn]] static void Damaged() { throw QuillException(u"The compiled XML Schema could not be read."); }
+
+ private:
+  StringView _Text;
+  size_t _At = 0;
+};
+
+// What elements and attributes share: name, namespace, annotation, type,
+// default and fixed value.
+void ReadDeclaration(TyFieldReader& R, TyRecord& Rec, Integer Kind, Integer Limit) {
+  Rec.Kind = Kind;
+  Rec.Name = R.Text();
+  Rec.NamespaceURI = R.Text();
+  Rec.Annotation = R.Text();
+  Rec.Type = R.Id(Limit);
+  Rec.DefaultValue = R.Text();
+  Rec.FixedValue = R.Text();
+}
+
+void ReadRecord(TyFieldReader& R, TyRecord& Rec, Integer Limit) {
+  switch (R.Int()) {
+    case 1:  // type
+      Rec.Kind = R.Int();
+      if (Rec.Kind != sikSimpleType && Rec.Kind != sikComplexType) TyFieldReader::Damaged();
+      Rec.Name = R.Text();
+      Rec.NamespaceURI = R.Text();
+      Rec.Annotation = R.Text();
+      Rec.BaseTypes = R.Ints(Limit);
+      Rec.Variety = R.Int();
+      Rec.DerivedBy = R.Int();
+      Rec.Length = R.Int();
+      Rec.MinLength = R.Int();
+      Rec.MaxLength = R.Int();
+      Rec.TotalDigits = R.Int();
+      Rec.FractionDigits = R.Int();
+      Rec.MinExclusive = R.Text();
+      Rec.MinInclusive = R.Text();
+      Rec.MaxExclusive = R.Text();
+      Rec.MaxInclusive = R.Text();
+      Rec.Enumeration = R.Texts();
+      Rec.Patterns = R.Texts();
+      if (Rec.Kind == sikComplexType) {
+        Rec.ContentType = R.Int();
+        Rec.ContentModel = R.Id(Limit);
+        Rec.Attributes = R.Ints(Limit);
+      }
+      break;
+    case 2:  // element
+      ReadDeclaration(R, Rec, sikElement, Limit);
+      Rec.Head = R.Id(Limit);
+      Rec.Abstract = R.Int() != 0;
+      Rec.Reference = R.Int() != 0;
+      Rec.Min = R.Int();
+      Rec.Max = R.Int();
+      break;
+    case 3:  // attribute
+      ReadDeclaration(R, Rec, sikAttribute, Limit);
+      Rec.Use = R.Int();
+      Rec.Reference = R.Int() != 0;
+      break;
+    case 4:  // model group
+      Rec.Kind = R.Int();
+      Rec.Min = R.Int();
+      Rec.Max = R.Int();
+      Rec.Particles = R.Ints(Limit);
+      break;
+    case 5:  // wildcard
+      Rec.Kind = sikAny;
+      Rec.Min = R.Int();
+      Rec.Max = R.Int();
+      Rec.SchemaNamespace = R.Text();
+      Rec.Namespaces = R.Texts();
+      break;
+    default:
+      TyFieldReader::Damaged();
+  }
+  if (Rec.Kind != sikAny) Rec.SchemaNamespace = Rec.NamespaceURI;
+}
+
+// ------------------------------------------------------------------ views
+Ref<IySchemaItem> MakeItem(const TyStorePtr& Store, Integer Index);
+Ref<IySchema> MakeSchema(const TyStorePtr& Store, Integer Index);
+
+TySchemaItems MakeItems(const TyStorePtr& Store, const std::vector<Integer>& Indexes) {
+  TySchemaItems Items;
+  Items.reserve(Indexes.size());
+  for (Integer I : Indexes)
+    if (I >= 0) Items.push_back(MakeItem(Store, I));
+  return Items;
+}
+
+void WriteAnnotationText(StringView Annotation, const Ref<ISAXContentHandler>& Handler) {
+  if (Annotation.empty()) {
+    Handler->startDocument();
+    Handler->endDocument();
+    return;
+  }
+  const Ref<ISAXXMLReader> Reader = XMLEngine()->CreateSAXXMLReader();
+  Reader->putContentHandler(Handler);
+  Reader->parse(TyDOMVariant(String(Annotation)));
+}
+
+class CyItemView : public CyObject, public virtual IySchemaItem {
+ public:
+  CyItemView(TyStorePtr Store, Integer Index) : _Store(std::move(Store)), _Index(Index) {}
+  String getName() override { return R().Name; }
+  String getNamespaceURI() override { return R().NamespaceURI; }
+  Integer getItemType() override { return R().Kind; }
+  Ref<IySchema> getSchema() override {
+    const Integer S = _Store->SchemaOf(R().SchemaNamespace);
+    return S < 0 ? nullptr : MakeSchema(_Store, S);
+  }
+  NativeUInt getIdentity() override { return NativeUInt(_Index) + 1; }
+  void WriteAnnotation(const Ref<ISAXContentHandler>& Handler) override {
+    WriteAnnotationText(R().Annotation, Handler);
+  }
+
+ protected:
+  const TyRecord& R() const { return _Store->Records[size_t(_Index)]; }
+  Ref<IySchemaType> TypeAt(Integer I) const {
+    return I < 0 ? nullptr : QueryOrRaise<IySchemaType>(MakeItem(_Store, I));
+  }
+  TyStorePtr _Store;
+  Integer _Index;
+};
+
+class CyParticleView : public CyItemView, public virtual IySchemaParticle {
+ public:
+  using CyItemView::CyItemView;
+  Integer getMinOccurs() override { return R().Min; }
+  Integer getMaxOccurs() override { return R().Max; }
+};
+
+class CyElementView final : public CyParticleView, public virtual IySchemaElement {
+ public:
+  using CyParticleView::CyParticleView;
+  Ref<IySchemaType> getType() override { return TypeAt(R().Type); }
+  String getDefaultValue() override { return R().DefaultValue; }
+  String getFixedValue() override { return R().FixedValue; }
+  Ref<IySchemaElement> getSubstitutionGroup() override {
+    return R().Head < 0 ? nullptr : QueryOrRaise<IySchemaElement>(MakeItem(_Store, R().Head));
+  }
+  bool getIsAbstract() override { return R().Abstract; }
+  bool getIsReference() override { return R().Reference; }
+};
+
+class CyGroupView final : public CyParticleView, public virtual IySchemaModelGroup {
+ public:
+  using CyParticleView::CyParticleView;
+  TySchemaItems getParticles() override { return MakeItems(_Store, R().Particles); }
+};
+
+class CyAnyView final : public CyParticleView, public virtual IySchemaAny {
+ public:
+  using CyParticleView::CyParticleView;
+  std::vector<String> getNamespaces() override { return R().Namespaces; }
+};
+
+class CyAttributeView final : public CyItemView, public virtual IySchemaAttribute {
+ public:
+  using CyItemView::CyItemView;
+  Ref<IySchemaType> getType() override { return TypeAt(R().Type); }
+  String getDefaultValue() override { return R().DefaultValue; }
+  String getFixedValue() override { return R().FixedValue; }
+  Integer getUse() override { return R().Use; }
+  bool getIsReference() override { return R().Reference; }
+};
+
+class CyTypeView : public CyItemView, public virtual IySchemaType {
+ public:
+  using CyItemView::CyItemView;
+  TySchemaItems getBaseTypes() override { return MakeItems(_Store, R().BaseTypes); }
+  Integer getVariety() override { return R().Variety; }
+  Integer getDerivedBy() override { return R().DerivedBy; }
+  Integer getLength() override { return R().Length; }
+  Integer getMinLength() override { return R().MinLength; }
+  Integer getMaxLength() override { return R().MaxLength; }
+  Integer getTotalDigits() override { return R().TotalDigits; }
+  Integer getFractionDigits() override { return R().FractionDigits; }
+  String getMinExclusive() override { return R().MinExclusive; }
+  String getMinInclusive() override { return R().MinInclusive; }
+  String getMaxExclusive() override { return R().MaxExclusive; }
+  String getMaxInclusive() override { return R().MaxInclusive; }
+  std::vector<String> getEnumeration() override { return R().Enumeration; }
+  std::vector<String> getPatterns() override { return R().Patterns; }
+};
+
+class CyComplexTypeView final : public CyTypeView, public virtual IySchemaComplexType {
+ public:
+  using CyTypeView::CyTypeView;
+  TySchemaItems getAttributes() override { return MakeItems(_Store, R().Attributes); }
+  Integer getContentType() override { return R().ContentType; }
+  Ref<IySchemaModelGroup> getContentModel() override {
+    return R().ContentModel < 0 ? nullptr : Query<IySchemaModelGroup>(MakeItem(_Store, R().ContentModel));
+  }
+};
+
+class CySchemaView final : public CyObject, public virtual IySchema {
+ public:
+  CySchemaView(TyStorePtr Store, Integer Index) : _Store(std::move(Store)), _Index(Index) {}
+  String getName() override { return {}; }
+  String getNamespaceURI() override { return S().Namespace; }
+  Integer getItemType() override { return sikSchema; }
+  Ref<IySchema> getSchema() override { return this; }
+  // Above every component's identity.
+  NativeUInt getIdentity() override { return (NativeUInt(1) << 40) + NativeUInt(_Index); }
+  void WriteAnnotation(const Ref<ISAXContentHandler>& Handler) override { WriteAnnotationText(u"", Handler); }
+  String getTargetNamespace() override { return S().Namespace; }
+  std::vector<String> getSchemaLocations() override { return S().Locations; }
+  TySchemaItems getAttributes() override { return MakeItems(_Store, S().Attributes); }
+  TySchemaItems getElements() override { return MakeItems(_Store, S().Elements); }
+  TySchemaItems getTypes() override { return MakeItems(_Store, S().Types); }
+
+ private:
+  const TySchemaRecord& S() const { return _Store->Schemas[size_t(_Index)]; }
+  TyStorePtr _Store;
+  Integer _Index;
+};
+
+Ref<IySchemaItem> MakeItem(const TyStorePtr& Store, Integer Index) {
+  const TyRecord& Rec = Store->Records[size_t(Index)];
+  switch (Rec.Kind) {
+    case sikElement:
+      return New<CyElementView>(Store, Index);
+    case sikAttribute:
+      return New<CyAttributeView>(Store, Index);
+    case sikAny:
+      return New<CyAnyView>(Store, Index);
+    case sikSimpleType:
+      return New<CyTypeView>(Store, Index);
+    case sikComplexType:
+      return New<CyComplexTypeView>(Store, Index);
+    default:
+      return New<CyGroupView>(Store, Index);
+  }
+}
+
+Ref<IySchema> MakeSchema(const TyStorePtr& Store, Integer Index) { return New<CySchemaView>(Store, Index); }
+
+class CySchemaModel final : public CyObject, public virtual IySchemaModel {
+ public:
+  explicit CySchemaModel(TyStorePtr Store) : _Store(std::move(Store)) {}
+  Integer getLength() override { return Integer(_Store->Schemas.size()); }
+  String getNamespaceURI(Integer Index) override { return _Store->Schemas.at(size_t(Index)).Namespace; }
+  Ref<IySchema> getSchema(StringView NamespaceURI) override {
+    const Integer S = _Store->SchemaOf(NamespaceURI);
+    return S < 0 ? nullptr : MakeSchema(_Store, S);
+  }
+
+ private:
+  TyStorePtr _Store;
+};
+
+// ----------------------------------------------------------------- loader
+class CyXercesSchemaModelLoader final : public CyObject, public virtual IySchemaModelLoader {
+ public:
+  Ref<IySchemaModel> Load(StringView BaseURL, StringView Text, TySchemaModelError& Error) override {
+    if (!JavaVMInstance())
+      throw QuillException(u"XML Schemas are compiled in the Java virtual machine, which is not running.");
+    const Ref<IyJavaEnv> Env = NewJavaEnv();
+    const RJavaObject Writer = TavrixErrorWriterFactoryInstance()->CreateJavaTavrixErrorWriter();
+    const RJavaObject Resolver = TavrixResolverFactoryInstance()->CreateJavaTavrixResolver(Writer);
+    const Ref<IyJavaClass> Class = Env->FindClass(u"TavrixSchemaModel");
+    const TJavaMethodID Method = Env->GetStaticMethodID(
+        Class, "load", "(Ljava/lang/String;Ljava/lang/String;LTavrixResolver;)Ljava/lang/String;");
+    const Ref<IyJavaString> URL = Env->NativeStringToJavaString(BaseURL);
+    const Ref<IyJavaString> Document = Env->NativeStringToJavaString(Text);
+    TJavaValue Arguments[3];
+    Arguments[0].l = URL->getID();
+    Arguments[1].l = Document->getID();
+    Arguments[2].l = Resolver->getID();
+    return ReadSchemaModelText(Env->CallStaticMethodToNativeStringWithLF(Class, Method, Arguments), Error);
+  }
+};
+
+Ref<CyXercesSchemaModelLoader> Loader;
+
+}  // namespace
+
+Ref<IySchemaModel> ReadSchemaModelText(StringView Text, TySchemaModelError& Error) {
+  Error = {};
+  TyFieldReader R(Text);
+  const Integer Failure = R.Int();
+  if (Failure != smfNone) {
+    if (Failure < smfNone || Failure > smfInvalid) TyFieldReader::Damaged();
+    Error.Failure = TySchemaModelFailure(Failure);
+    Error.URL = R.Text();
+    Error.Line = R.Int();
+    Error.Linepos = R.Int();
+    Error.Reason = R.Text();
+    return nullptr;
+  }
+  const auto Store = std::make_shared<TyStore>();
+  Store->Schemas.resize(R.Count());
+  // Ids are checked against the record count once it is known.
+  constexpr Integer Unchecked = 0x7FFFFFFF;
+  for (TySchemaRecord& S : Store->Schemas) {
+    S.Namespace = R.Text();
+    S.Locations = R.Texts();
+    S.Attributes = R.Ints(Unchecked);
+    S.Elements = R.Ints(Unchecked);
+    S.Types = R.Ints(Unchecked);
+  }
+  Store->Records.resize(R.Count());
+  const Integer Limit = Integer(Store->Records.size());
+  for (TyRecord& Rec : Store->Records) ReadRecord(R, Rec, Limit);
+  if (!R.AtEnd()) TyFieldReader::Damaged();
+  for (const TySchemaRecord& S : Store->Schemas)
+    for (const auto* List : {&S.Attributes, &S.Elements, &S.Types})
+      for (Integer I : *List)
+        if (I < 0 || I >= Limit) TyFieldReader::Damaged();
+  return New<CySchemaModel>(Store);
+}
+
+void RegisterXercesSchemaModel() {
+  Loader = New<CyXercesSchemaModelLoader>();
+  SetSchemaModelLoader(Loader.get());
+}
+
+void UnregisterXercesSchemaModel() noexcept {
+  SetSchemaModelLoader(nullptr);
+  Loader = nullptr;
+}

@@ -1,0 +1,29 @@
+// The XML Schema converter's test runner: the start-up routine up to the
+// grammar converters, then the one virtual machine of the process with the
+// Java bridge, destroyed after the tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "App/Startup/Startup.h"
+#include "Platform/Jvm/JavaVM_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  bool Listing = false;
+  for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  RunStartup(StartupUpToGrammars);
+  if (!Listing) {
+    TyJavaHostSettings Settings;
+    Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
+    Settings.MaxHeap = "256m";
+    StartJavaHost(Settings);
+    RegisterJavaBridge();
+  }
+  const int Result = RUN_ALL_TESTS();
+  ReleaseJavaBridge();
+  StopJavaHost();
+  RunShutdown();
+  return Result;
+}
