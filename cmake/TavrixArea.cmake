@@ -70,8 +70,9 @@ endfunction()
 # One test executable per area of Tests/: every .cpp below Tests/<DIR> and
 # the runner's main, which runs the start-up routine up to the layer STARTUP
 # names (App/Startup/Startup.h) and links only that start-up library.
-# Each GoogleTest case becomes one ctest test, stopped after
-# TAVRIX_TEST_TIMEOUT seconds so that a deadlock fails instead of stalling.
+# Its cases reach ctest grouped by suite (cmake/TavrixTestGroups.cmake); a
+# case that runs past TAVRIX_TEST_TIMEOUT seconds stops its process with its
+# name, so that a deadlock fails instead of stalling.
 #
 #   tavrix_tests(NAME System DIR System STARTUP System DEPS tavrix_System)
 set(TAVRIX_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
@@ -94,8 +95,6 @@ function(tavrix_tests)
   target_compile_definitions(test_${A_NAME} PRIVATE TAVRIX_TEST_STARTUP=StartupUpTo${A_STARTUP})
   target_link_libraries(test_${A_NAME} PRIVATE ${A_DEPS} tavrix_Startup${A_STARTUP} tavrix_TestSupport GTest::gtest GTest::gmock)
   set_target_properties(test_${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(test_${A_NAME} DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-                       PROPERTIES ENVIRONMENT "TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8"
-                                  TIMEOUT ${TAVRIX_TEST_TIMEOUT})
+  tavrix_discover_tests(test_${A_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                        ENVIRONMENT "TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8")
 endfunction()

@@ -7,9 +7,11 @@
 
 #include "App/Startup/Startup.h"
 #include "Platform/Gui/GuiApplication_y.h"
+#include "Support/TestRunner.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  TyTestWatchdog::Install();
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   bool Listing = false;
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
@@ -25,5 +27,5 @@ int main(int argc, char** argv) {
   const int Result = RUN_ALL_TESTS();
   StopGuiApplication();
   RunShutdown();
-  return Result;
+  return TestRunResult(Result);
 }

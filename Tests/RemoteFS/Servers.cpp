@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -68,6 +69,9 @@ bool TyServer::Start(const std::vector<std::string>& Argv, int Port, const std::
   _Pid = fork();
   if (_Pid == 0) {
     setpgid(0, 0);
+    // The server ends with the test process however that ends (a failed
+    // check under the sanitizers, the runner's per-case time limit).
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     int Fd = open(Log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     dup2(Fd, 1);
     dup2(Fd, 2);

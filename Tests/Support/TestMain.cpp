@@ -4,14 +4,16 @@
 #include <gtest/gtest.h>
 
 #include "App/Startup/Startup.h"
+#include "Support/TestRunner.h"
 #include "System/StringCompare_y.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  TyTestWatchdog::Install();
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   RunStartup(TAVRIX_TEST_STARTUP);
   CyStringCompareUserInterfaceOnly::SetLocale("en_US");
   const int Result = RUN_ALL_TESTS();
   RunShutdown();
-  return Result;
+  return TestRunResult(Result);
 }

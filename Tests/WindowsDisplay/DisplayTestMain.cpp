@@ -20,6 +20,7 @@
 #include "App/Startup/Startup.h"
 #include "DisplayServer.h"
 #include "Platform/Gui/GuiApplication_y.h"
+#include "Support/TestRunner.h"
 
 extern char** environ;
 
@@ -97,6 +98,8 @@ static int ClipboardHelper(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--clipboard-helper") == 0) return ClipboardHelper(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  TyTestWatchdog::Install();
+  TyTestWatchdog::AtTimeout(StopServer);
   bool Listing = false;
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
   if (Listing) return RUN_ALL_TESTS();
@@ -115,5 +118,5 @@ int main(int argc, char** argv) {
   if (GuiApplicationRunning()) StopGuiApplication();
   StopServer();
   RunShutdown();
-  return Result;
+  return TestRunResult(Result);
 }
