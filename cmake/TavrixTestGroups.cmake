@@ -1,6 +1,9 @@
 # Registers a GoogleTest binary's cases with ctest, grouped into processes.
 #
-#   tavrix_discover_tests(test_X WORKING_DIRECTORY <dir> [ENVIRONMENT <list>])
+#   tavrix_discover_tests(test_X WORKING_DIRECTORY <dir> [TEST_PREFIX <p>] [ENVIRONMENT <list>])
+#
+# TEST_PREFIX goes before every entry's name, for a binary that runs suites
+# another binary runs too.
 #
 # With TAVRIX_TEST_GROUPING "suite" each test suite becomes one ctest test
 # named "<Suite>.*" that runs the binary with --gtest_filter=<Suite>.*, so the
@@ -24,7 +27,7 @@ set_property(CACHE TAVRIX_TEST_GROUPING PROPERTY STRINGS suite case)
 set(_tavrix_test_groups_script ${CMAKE_CURRENT_LIST_DIR}/TavrixTestGroupsList.cmake)
 
 function(tavrix_discover_tests Target)
-  cmake_parse_arguments(A "" "WORKING_DIRECTORY" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(A "" "WORKING_DIRECTORY;TEST_PREFIX" "ENVIRONMENT" ${ARGN})
   set(_base ${CMAKE_CURRENT_BINARY_DIR}/${Target})
   set(_tests ${_base}_groups.cmake)
   set(_include ${_base}_groups_include.cmake)
@@ -38,6 +41,7 @@ function(tavrix_discover_tests Target)
     "    set(TAVRIX_ENVIRONMENT [==[${_env}]==])\n"
     "    set(TAVRIX_TIMEOUT ${TAVRIX_TEST_TIMEOUT})\n"
     "    set(TAVRIX_GROUPING ${TAVRIX_TEST_GROUPING})\n"
+    "    set(TAVRIX_PREFIX [==[${A_TEST_PREFIX}]==])\n"
     "    set(TAVRIX_TESTS_FILE [==[${_tests}]==])\n"
     "    include([==[${_tavrix_test_groups_script}]==])\n"
     "  endif()\n"

@@ -7,10 +7,12 @@
 
 #include "App/Startup/Startup.h"
 #include "Platform/Jvm/JavaVM_y.h"
+#include "Support/TestRunner.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  TyTestWatchdog::Install();
   bool Listing = false;
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
   RunStartup(StartupUpToGrammars);
@@ -25,5 +27,5 @@ int main(int argc, char** argv) {
   ReleaseJavaBridge();
   StopJavaHost();
   RunShutdown();
-  return Result;
+  return TestRunResult(Result);
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string XS = "xmlns:xs='http://www.w3.org/2001/XMLSchema'";
+const std::string TranslationXS = "xmlns:xs='http://www.w3.org/2001/XMLSchema'";
 const std::string DT = "{http://www.w3.org/2001/XMLSchema-datatypes}";
 
 class XSDTranslationTest : public GrammarTest {
@@ -30,7 +30,8 @@ class XSDTranslationTest : public GrammarTest {
   // The syntax of a schema that must convert.
   TySyntaxResult Converted(const std::string& Name, const std::string& Body, const std::string& Attributes = "") {
     bool Ok = false;
-    TySyntaxResult R = Convert(Put(Name, "<xs:schema " + XS + " " + Attributes + ">" + Body + "</xs:schema>"), Ok);
+    TySyntaxResult R =
+        Convert(Put(Name, "<xs:schema " + TranslationXS + " " + Attributes + ">" + Body + "</xs:schema>"), Ok);
     EXPECT_TRUE(Ok) << Name << ": " << ErrorText();
     return R;
   }
@@ -136,15 +137,15 @@ TEST_F(XSDTranslationTest, AbstractElementsAndSubstitutionGroups) {
 }
 
 TEST_F(XSDTranslationTest, IncludedImportedAndRedefinedDocumentsAreCompiledAndListed) {
-  const String Part = Put("part.xsd", "<xs:schema " + XS +
+  const String Part = Put("part.xsd", "<xs:schema " + TranslationXS +
                                           " targetNamespace='urn:m' xmlns='urn:m'><xs:element name='part' "
                                           "type='xs:string'/></xs:schema>");
-  const String Other = Put("other.xsd", "<xs:schema " + XS +
+  const String Other = Put("other.xsd", "<xs:schema " + TranslationXS +
                                             " targetNamespace='urn:o'><xs:element name='other' "
                                             "type='xs:int'/></xs:schema>");
-  const String Known =
-      Put("known.xsd", "<xs:schema " + XS + " targetNamespace='urn:k'><xs:element name='known'/></xs:schema>");
-  const String Red = Put("red.xsd", "<xs:schema " + XS +
+  const String Known = Put(
+      "known.xsd", "<xs:schema " + TranslationXS + " targetNamespace='urn:k'><xs:element name='known'/></xs:schema>");
+  const String Red = Put("red.xsd", "<xs:schema " + TranslationXS +
                                         " targetNamespace='urn:m' xmlns='urn:m'><xs:complexType name='t'>"
                                         "<xs:sequence><xs:element name='a'/></xs:sequence></xs:complexType>"
                                         "</xs:schema>");
@@ -170,7 +171,8 @@ TEST_F(XSDTranslationTest, IncludedImportedAndRedefinedDocumentsAreCompiledAndLi
 
 TEST_F(XSDTranslationTest, DocumentsThatCannotBeReadOrCompiled) {
   bool Ok = true;
-  const String Main = Put("m.xsd", "<xs:schema " + XS + "><xs:include schemaLocation='gone.xsd'/></xs:schema>");
+  const String Main =
+      Put("m.xsd", "<xs:schema " + TranslationXS + "><xs:include schemaLocation='gone.xsd'/></xs:schema>");
   Convert(Main, Ok);
   EXPECT_FALSE(Ok);
   EXPECT_EQ(ErrorText(), "Cannot find XML Schema \"" +
@@ -184,7 +186,8 @@ TEST_F(XSDTranslationTest, DocumentsThatCannotBeReadOrCompiled) {
     return New<CyXMLInputDataFromRewindableInputStream>(New<CyFiletype>(U, true, idXML, false, UTF8Encoding()),
                                                         Ref<IyRewindableInputStream>(New<TyFailingRewindable>()));
   });
-  const String Main1 = Put("m1.xsd", "<xs:schema " + XS + "><xs:include schemaLocation='broken.xsd'/></xs:schema>");
+  const String Main1 =
+      Put("m1.xsd", "<xs:schema " + TranslationXS + "><xs:include schemaLocation='broken.xsd'/></xs:schema>");
   Convert(Main1, Ok);
   SetJavaDocumentOpener(nullptr);
   EXPECT_FALSE(Ok);
@@ -192,8 +195,10 @@ TEST_F(XSDTranslationTest, DocumentsThatCannotBeReadOrCompiled) {
                              CharToUTF8Lenient(CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(Main1)) +
                              "\".\r\nPlease make sure the computer is connected to the Internet.");
 
-  const String Part = Put("p.xsd", "<xs:schema " + XS + ">\n<xs:element name='e' type='nowhere'/></xs:schema>");
-  const String Main2 = Put("m2.xsd", "<xs:schema " + XS + "><xs:include schemaLocation='p.xsd'/></xs:schema>");
+  const String Part =
+      Put("p.xsd", "<xs:schema " + TranslationXS + ">\n<xs:element name='e' type='nowhere'/></xs:schema>");
+  const String Main2 =
+      Put("m2.xsd", "<xs:schema " + TranslationXS + "><xs:include schemaLocation='p.xsd'/></xs:schema>");
   Convert(Main2, Ok);
   EXPECT_FALSE(Ok);
   ASSERT_TRUE(Error);
@@ -215,7 +220,7 @@ class TyTextLoader final : public CyObject, public virtual IySchemaModelLoader {
 };
 
 TEST_F(XSDTranslationTest, UnexpectedComponentsFailTheConversionNotTheProcess) {
-  const String Schema = Put("u.xsd", "<xs:schema " + XS + "/>");
+  const String Schema = Put("u.xsd", "<xs:schema " + TranslationXS + "/>");
   // One element whose complex type's content model is of a kind no schema
   // compiles (0x4999), and a text cut short.
   const String Element = u"2,1:e0:0:1,0:0:-1,0,0,1,1,";
