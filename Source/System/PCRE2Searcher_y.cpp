@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "System/CharScan_y.h"
+
 namespace {
 
 String PCRE2Message(int Code) {
@@ -37,7 +39,7 @@ std::shared_ptr<const TyPCRE2Code> CompilePattern(StringView Pattern, bool CaseS
     throw SearchWhatException(static_cast<Integer>(ErrorOffset), PCRE2Message(Error));
   }
   const bool Jit = pcre2_jit_compile(Code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0;
-  return std::make_shared<TyPCRE2Code>(Code, Jit);
+  return std::make_shared<TyPCRE2Code>(Code, Jit, CaseSensitive);
 }
 
 struct TyPCRE2CacheEntry {
@@ -91,6 +93,23 @@ void TyPCRE2Code::ClearCache() {
   C.Entries.clear();
 }
 
+TyPCRE2Code::TyPCRE2Code(pcre2_code* Code, bool Jit, bool CaseSensitive) : _Code(Code), _Jit(Jit) {
+  uint32_t Type = 0, Unit = 0;
+  if (pcre2_pattern_info(_Code, PCRE2_INFO_FIRSTCODETYPE, &Type) != 0 || Type != 1) return;
+  if (pcre2_pattern_info(_Code, PCRE2_INFO_FIRSTCODEUNIT, &Unit) != 0 || Unit == 0 || Unit > 0xFFFF) return;
+  const Char C = static_cast<Char>(Unit);
+  if (CaseSensitive) {
+    _FirstUnit1 = _FirstUnit2 = C;
+    return;
+  }
+  // Ignoring case, only ASCII units whose case variants are ASCII too: "k"
+  // and "s" also match the Kelvin sign and the long s.
+  const Char Lower = C >= u'A' && C <= u'Z' ? Char(C + 32) : C;
+  if (C >= 0x80 || Lower == u'k' || Lower == u's') return;
+  _FirstUnit1 = Lower;
+  _FirstUnit2 = Lower >= u'a' && Lower <= u'z' ? Char(Lower - 32) : Lower;
+}
+
 TyPCRE2Code::~TyPCRE2Code() { pcre2_code_free(_Code); }
 
 Integer TyPCRE2Code::CaptureCount() const {
@@ -121,6 +140,11 @@ TySearcherMatch CyPCRE2Searcher::Find(const Char* P, Int64 PCount, Int64 Start, 
   _OffsetCount = 0;
   if (Start < 0 || Start > PCount) return smNoMatch;
   PCRE2_SPTR S = P ? reinterpret_cast<PCRE2_SPTR>(P) : Empty;
+  if (!Partial && _Code->FirstUnit1() && P) {
+    // No match starts before the first of the units every match starts with.
+    Start = CharScan::FindEitherChar(P, Start, PCount, _Code->FirstUnit1(), _Code->FirstUnit2());
+    if (Start < 0) return smNoMatch;
+  }
   const uint32_t Options = Partial ? PCRE2_PARTIAL_HARD : 0;
   const int RC = _Code->IsCompiledToMachineCode()
                      ? pcre2_jit_match(_Code->Code(), S, static_cast<PCRE2_SIZE>(PCount),

@@ -31,13 +31,18 @@ class TyPCRE2Code {
                                                 bool* TooLarge = nullptr);
   static void ClearCache();
 
-  TyPCRE2Code(pcre2_real_code_16* Code, bool Jit) : _Code(Code), _Jit(Jit) {}
+  TyPCRE2Code(pcre2_real_code_16* Code, bool Jit, bool CaseSensitive);
   ~TyPCRE2Code();
   TyPCRE2Code(const TyPCRE2Code&) = delete;
   TyPCRE2Code& operator=(const TyPCRE2Code&) = delete;
 
   pcre2_real_code_16* Code() const { return _Code; }
   bool IsCompiledToMachineCode() const { return _Jit; }
+  // Every match starts with one of these code units (both 0: unknown), so a
+  // run without them holds no match start: searches skip to the first one
+  // with a block scan before calling the library.
+  Char FirstUnit1() const { return _FirstUnit1; }
+  Char FirstUnit2() const { return _FirstUnit2; }
   Integer CaptureCount() const;
   // The number of the group Name; negative when no group or several
   // groups have that name.
@@ -46,6 +51,7 @@ class TyPCRE2Code {
  private:
   pcre2_real_code_16* _Code;
   bool _Jit;
+  Char _FirstUnit1 = 0, _FirstUnit2 = 0;
 };
 
 class CyPCRE2Searcher : public CyObject, public virtual IySearcher {

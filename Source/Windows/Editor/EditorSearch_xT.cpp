@@ -62,12 +62,14 @@ void TxEuroSearcher40::CreateSearcher(StringView SearchWhat, TxSearchOptions Opt
   else
     _Searcher = New<CyTextSearcher>(SearchWhat, CaseSensitive, NL, (Options & soWholeWord) != 0, &UnescapeWhitespace);
   _SearcherLineCount = SearchTextLineCount(SearchWhat);
+  // Taken once per search: the scans read every line through it.
+  _Items = _Editor->getTextItems();
 }
 
-Integer TxEuroSearcher40::LineCount() { return static_cast<Integer>(_Editor->getTextItems()->getCount()); }
+Integer TxEuroSearcher40::LineCount() { return static_cast<Integer>(_Items->getCount()); }
 
 bool TxEuroSearcher40::ScanBlock(Integer L, Int64& Offset, Int64& Count) {
-  const Ref<IxTextItems> Items = _Editor->getTextItems();
+  const Ref<IxTextItems>& Items = _Items;
   const TyTextUTF16& First = Items->getItems(L)->TextUTF16;
   if (_Searcher->SearchPartial(First.getAsText(), First.Count) == smNoMatch) return false;
   if (L + _SearcherLineCount > LineCount()) return false;
@@ -87,7 +89,7 @@ void TxEuroSearcher40::CarryEnd(Integer L, Int64 Offset, Int64 Count, TyHit& Hit
   Hit.EndLine = L;
   Int64 End = Offset + Count;
   if (_SearcherLineCount > 0) {
-    const Ref<IxTextItems> Items = _Editor->getTextItems();
+    const Ref<IxTextItems>& Items = _Items;
     const Int64 NLCount = static_cast<Int64>(_Editor->getNL().size());
     const Integer Last = LineCount();
     // An end past this line's characters and newline lies on a later line.
@@ -107,7 +109,7 @@ bool TxEuroSearcher40::ScanForward(Integer L, Integer Offset, TyHit& Hit) {
     CarryEnd(L, MOffset, MCount, Hit);
     return true;
   }
-  const TyTextUTF16& T = _Editor->getTextItems()->getItems(L)->TextUTF16;
+  const TyTextUTF16& T = _Items->getItems(L)->TextUTF16;
   for (Int64 From = 0; _Searcher->SearchWithOffset(T.getAsText(), T.Count, From, MOffset, MCount);) {
     if (MOffset >= Offset) {
       CarryEnd(L, MOffset, MCount, Hit);
@@ -127,7 +129,7 @@ bool TxEuroSearcher40::ScanBackward(Integer L, Integer Limit, TyHit& Hit) {
     CarryEnd(L, MOffset, MCount, Hit);
     return true;
   }
-  const TyTextUTF16& T = _Editor->getTextItems()->getItems(L)->TextUTF16;
+  const TyTextUTF16& T = _Items->getItems(L)->TextUTF16;
   Int64 KeptOffset = -1, KeptCount = -1;
   for (Int64 From = 0; _Searcher->SearchWithOffset(T.getAsText(), T.Count, From, MOffset, MCount);) {
     if (MOffset >= Limit) break;
@@ -149,8 +151,7 @@ bool TxEuroSearcher40::Search(Integer LineMin, Integer LineposMin, Integer LineM
   CreateSearcher(SearchWhat, Options);
   const Integer Last = LineCount();
   const bool Wrap = Options & soWrapAround;
-  const Ref<IxTextItems> Items = _Editor->getTextItems();
-  auto LineEnd = [&](Integer L) { return Items->getItems(L)->TextUTF16.Count; };
+  auto LineEnd = [&](Integer L) { return _Items->getItems(L)->TextUTF16.Count; };
   TyHit Hit;
   bool Found = false, Wrapped = false;
   if (Options & soForward) {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "System/Searcher_y.h"
+#include "TextBuffer/TextItems_xT.h"
 #include "Windows/Editor/EditorSearch_xI.h"
 
 class TxEditor;
@@ -59,6 +60,7 @@ class TxEuroSearcher40 final : public CyObject, public virtual IxEuroSearcher40 
   Ref<IySearcher> _Searcher;
   Integer _SearcherLineCount = -1;
   String _Block;  // the joined lines of the last block scan
+  Ref<IxTextItems> _Items;
 };
 
 class TxEditorSearcher final : public CyObject, public virtual IxEditorSearcher {
