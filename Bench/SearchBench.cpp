@@ -12,6 +12,7 @@
 #include <pcre2.h>
 
 #include "BenchInputs.h"
+#include "BenchRecordingDevice.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "GuiBenchMain.h"
@@ -85,29 +86,9 @@ void BM_Reference_JitLoopFindingNothing(benchmark::State& State) {
 }
 BENCHMARK(BM_Reference_JitLoopFindingNothing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// A device over the recording target: fixed metrics, no font files.
-class TySearchBenchDevice : public TxObject, public virtual IxDC {
- public:
-  TySearchBenchDevice() : _DC(CreateRecordingDC(800, 600)) {}
-  ~TySearchBenchDevice() noexcept override { DeleteDC(_DC); }
-  void BeginPaint(bool, HDC) override {}
-  void EndPaint(bool, HDC) override {}
-  void PushDC(HDC) override {}
-  void PopDC() override {}
-  HDC getDC() override { return _DC; }
-  Ref<IxDisplayRect> getClipExtent() override { return New<TxDisplayRect>(0, 0, 800, 600); }
-  Integer getClientWidth() override { return 800; }
-  Integer getClientHeight() override { return 600; }
-  bool getVisible() override { return true; }
-  void setVisible(bool) override {}
-
- private:
-  HDC _DC;
-};
-
 void BM_EditorSearchFindingNothing(benchmark::State& State) {
   const Ref<TxEditor> E = New<TxEditor>();
-  const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TySearchBenchDevice>()));
+  const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyBenchRecordingDevice>()));
   E->AttachCanvas(C, false, nullptr);
   E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, BigText());
   E->setClientSize(800, 600);
