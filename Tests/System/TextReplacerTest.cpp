@@ -129,6 +129,33 @@ TEST(TextReplacer, TextsHoldingTheNullCharacterAreSearchedWhole) {
   EXPECT_EQ(u"a X ab", ReplaceAllText(Text, What, u"X", true));
 }
 
+String UnescapeNewline(StringView Escaped, StringView NL) {
+  String R;
+  for (size_t I = 0; I < Escaped.size(); ++I) {
+    if (Escaped[I] == u'\\' && I + 1 < Escaped.size() && Escaped[I + 1] == u'n') {
+      R += NL;
+      ++I;
+    } else {
+      R += Escaped[I];
+    }
+  }
+  return R;
+}
+
+TEST(TextReplacer, EachMatchCountsWithItsOwnLength) {
+  // The escaped "\n" matches CR LF as well as LF: the text after each match
+  // moves by that match's length, not by the search text's.
+  Ref<IyReplacer> R = New<CyTextReplacer>(u"a\\nb", u"<\\n>", true, u"\n", false, &UnescapeNewline);
+  const String T = u"a\r\nb-a\nb-";
+  TyArrayOfInt64 Markers{5, 8, 9};
+  Ref<IyFIFO> FIFO;
+  Int64 Count = 0;
+  ASSERT_TRUE(R->Replace(T.data(), Int64(T.size()), 0, Int64(T.size()), FIFO, Markers, Count));
+  EXPECT_EQ(2, Count);
+  EXPECT_EQ(u"<\n>-<\n>-", String(reinterpret_cast<const Char*>(FIFO->getReaderP()), FIFO->getReaderCount() / 2));
+  EXPECT_EQ((TyArrayOfInt64{4, 7, 8}), Markers);
+}
+
 TEST(TextReplacer, LiteralSearchesShareCompiledCode) {
   TyPCRE2Code::ClearCache();
   auto Code = [](StringView What, bool CaseSensitive, bool WholeWord, bool UseCache = true) {
