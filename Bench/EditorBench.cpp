@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "BenchInputs.h"
+#include "BenchRecordingDevice.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
 #include "GuiBenchMain.h"
@@ -20,25 +21,7 @@
 
 namespace {
 
-// A device over the recording target: fixed metrics, no font files.
-class TyDevice : public TxObject, public virtual IxDC {
- public:
-  TyDevice() : _DC(CreateRecordingDC(800, 600)) {}
-  ~TyDevice() noexcept override { DeleteDC(_DC); }
-  void BeginPaint(bool, HDC) override {}
-  void EndPaint(bool, HDC) override {}
-  void PushDC(HDC) override {}
-  void PopDC() override {}
-  HDC getDC() override { return _DC; }
-  Ref<IxDisplayRect> getClipExtent() override { return New<TxDisplayRect>(0, 0, 800, 600); }
-  Integer getClientWidth() override { return 800; }
-  Integer getClientHeight() override { return 600; }
-  bool getVisible() override { return true; }
-  void setVisible(bool) override {}
-
- private:
-  HDC _DC;
-};
+using TyDevice = TyBenchRecordingDevice;
 
 String Document(bool Big) {
   std::string S;

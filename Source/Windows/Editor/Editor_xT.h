@@ -23,6 +23,7 @@
 #include "Windows/Editor/Caret_y.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/EditorFiletype_xT.h"
+#include "Windows/Editor/EditorSearch_xI.h"
 #include "Windows/Editor/LineMapper_y.h"
 #include "Windows/Editor/ScrollBar_xT.h"
 #include "XML/XMLInputData_y.h"
@@ -284,6 +285,18 @@ class TxEditor : public CyObject,
   virtual void CreateBookmark(Integer Bookmark);
   virtual void GoToBookmark(Integer Bookmark);
 
+  // Search and replace for the find and replace dialogs (EditorSearch_xT):
+  // errors of the texts end up in the report, never raised.
+  virtual bool Search(StringView SearchWhat, TxSearchOptions Options, TxEditorSearchReport& Report);
+  virtual bool Replace(StringView SearchWhat, StringView ReplaceWith, TxSearchOptions Options,
+                       TxEditorSearchReport& Report);
+  virtual bool ReplaceAll(StringView SearchWhat, StringView ReplaceWith, TxSearchOptions Options,
+                          TxEditorReplaceReport& Report);
+  virtual bool ReplaceRest(StringView SearchWhat, StringView ReplaceWith, TxSearchOptions Options,
+                           TxEditorReplaceReport& Report);
+  Ref<IxEditorSearcher> getSearcher();
+  Ref<IxEditorReplacer> getReplacer();
+
   // Events.
   TxEditorNotifyEvent OnFiletypeChange, OnLoadBinary, OnLoadBufferedInputStream, OnLoadText, OnLoadURL, OnSave;
   std::function<void(TxEditor* Sender, Integer CharOffset, Integer Line)> OnLoadTemplate;
@@ -368,4 +381,7 @@ class TxEditor : public CyObject,
   Integer _AutoIndentWidth = -1;
   Ref<IyURL> _UntitledURL;
   Ref<TxScrollBar> _HorzScrollBar, _VertScrollBar;
+  // Search and replace, made on first use.
+  Ref<IxEditorSearcher> _Searcher;
+  Ref<IxEditorReplacer> _Replacer;
 };

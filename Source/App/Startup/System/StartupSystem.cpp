@@ -9,6 +9,7 @@
 #include "System/Log_y.h"
 #include "System/Mutex_y.h"
 #include "System/ObjectCrusher_y.h"
+#include "System/PCRE2Escaper_y.h"
 #include "System/Profiler_y.h"
 #include "System/Quill_y.h"
 #include "System/Random_y.h"
@@ -50,4 +51,7 @@ void StartupUpToSystem() {
   //    main thread (made on the main thread).
   CreateThreadSynchronizer();
   OnShutdown([] { ReleaseThreadSynchronizer(); });
+
+  // 5. The literal-search escapers against their reference conversions.
+  CyPCRE2Escaper::CheckExamples();
 }
