@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
+#include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/ColoringItem_y.h"
 #include "Editor/EditorSupport.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Theme_y.h"
+#include "System/Utf_y.h"
 #include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LinePainting_y.h"
 
@@ -104,6 +106,18 @@ class TyNoItemsColoring final : public CyObject, public virtual IyLineColoring {
   Integer getItemTextCount() override { return 0; }
   Int64 getStackG() override { return StatelessLineState; }
   Int64 getStackS() override { return StatelessLineState; }
+};
+
+// Records the syntax manager's openings.
+class TyRecordingPreloads final : public CyObject, public virtual IySyntaxPreloadManager {
+ public:
+  void OpenXMLSyntax_smBuildIfNeeded_False(const Ref<IyFiletype>&) override { Calls.push_back("build"); }
+  void OpenXMLSyntax_smBuildNever_False(const Ref<IyFiletype>&) override { Calls.push_back("never"); }
+  void OpenRelaxNGSchema_smBuildIfNeeded_False(StringView, StringView S) override {
+    Calls.push_back("rng " + CharToUTF8Lenient(S));
+  }
+  void OpenXMLSchema_smBuildIfNeeded_False(StringView S) override { Calls.push_back("xsd " + CharToUTF8Lenient(S)); }
+  std::vector<std::string> Calls;
 };
 
 Ref<TxLineCanvas> WholeLineCanvas(TxEditor& E, Integer L) {
@@ -481,8 +495,9 @@ TEST(EditorWindowEvents, FocusPreloadDisabledAndZoom) {
   Ref<TyRecordingInterpreter> CC = New<TyRecordingInterpreter>("CC", Log);
   CC->Handles = TxEditorCommand::cmdHideCodeCompletion;
   F.E->setEditorCMDInterpreterCC(CC);
-  Integer Preloads = 0, Posted = 0;
-  F.E->PreloadXMLSyntax = [&](TxEditor&) { ++Preloads; };
+  Integer Posted = 0;
+  const Ref<TyRecordingPreloads> Preloads = New<TyRecordingPreloads>();
+  F.E->SyntaxPreloadManager = Preloads;
   TxEditor* Editor = F.E.get();
   HWND Window = CreateMessageWindow([&](TMessage& M) {
     if (M.Msg == 0x0400 + 123) {
@@ -495,7 +510,7 @@ TEST(EditorWindowEvents, FocusPreloadDisabledAndZoom) {
   EXPECT_TRUE(F.E->getFocused());
   ProcessMessages();
   EXPECT_EQ(Posted, 1);
-  EXPECT_EQ(Preloads, 1);
+  EXPECT_EQ(Preloads->Calls, std::vector<std::string>{"never"}) << "handled once, after the focus change";
   EXPECT_TRUE(F.E->getCaret()->getActive());
   F.E->setIsHyperlinksVisible(true);
   F.E->LeaveEvent();
@@ -529,4 +544,100 @@ TEST(EditorWindowEvents, FocusPreloadDisabledAndZoom) {
   F.E->CMFontChanged(nullptr);
   EXPECT_EQ(F.E->getCharHeight(), 32 + 8 + 2);
   EXPECT_EQ(LineOf(F.E->getFirstFullyVisibleLineRow()), 4) << "the same line stays at the top";
+}
+
+// Which grammars the preload opens: learning only below 10,000 lines and
+// with coLearnStructure; a schema location's other schemas but not the root
+// element's own.
+TEST(EditorPreload, GrammarsOpened) {
+  auto Run = [](StringView Text, uint16_t Options) {
+    const Ref<TxEditor> E = MakeTestEditor(Text);
+    E->setXMLCompletionOptions(Options);
+    const Ref<TyRecordingPreloads> P = New<TyRecordingPreloads>();
+    E->SyntaxPreloadManager = P;
+    E->WMPreloadXMLSyntax();
+    return P->Calls;
+  };
+  auto Lines = [](Integer N) {
+    String T = u"<r>\n";
+    for (Integer I = 2; I < N; ++I) T += u"<a/>\n";
+    return T + u"</r>";
+  };
+  constexpr uint16_t Learn = 1u << 5;
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Run(Lines(9999), Learn), V{"build"});
+  EXPECT_EQ(Run(Lines(10000), Learn), V{"never"});
+  EXPECT_EQ(Run(Lines(20), 0), V{"never"});
+  const V Schemas =
+      Run(u"<r xmlns=\"urn:a\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+          u"xsi:schemaLocation=\"urn:a file:///s/a.xsd urn:b file:///s/b.xsd\"/>",
+          0);
+  ASSERT_EQ(Schemas.size(), 2u);
+  EXPECT_EQ(Schemas[0], "build");
+  EXPECT_EQ(Schemas[1].rfind("xsd ", 0), 0u);
+  EXPECT_NE(Schemas[1].find("b.xsd"), std::string::npos);
+}
+
+TEST(EditorPreload, XMLLocationsOfTheCaret) {
+  const Ref<TxEditor> E = MakeTestEditor(u"<a>\n  <b x=\"1\"/>\n</a>");
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(6, 2), false, false, false);
+  const Ref<IyXMLMoodyLocation> L = E->getXMLMoodyLocation();
+  ASSERT_TRUE(L);
+  EXPECT_EQ(L->getLine(), 2);
+  EXPECT_EQ(L->getLinepos(), 3);
+  const Ref<IyXMLMoodyLocationNoText> N = E->getXMLMoodyLocationNoText();
+  ASSERT_TRUE(N);
+  EXPECT_EQ(N->getLine(), 2);
+  const Ref<IyXMLMoodyPint> P = E->getXMLMoodyPint();
+  ASSERT_TRUE(P);
+  EXPECT_EQ(P->getLine(), 2);
+  const Ref<TxEditor> Empty = MakeTestEditor(u"");
+  EXPECT_FALSE(Empty->getXMLMoodyLocation());
+  EXPECT_FALSE(Empty->getXMLMoodyPint());
+}
+
+// A click inside the selection that never became a drag collapses the
+// selection at the nearest position; only a writable editor offers its
+// selected text to drag.
+TEST(EditorRepaint, ClickInsideTheSelectionAndDragData) {
+  TyPaintFixture F(u"abcdef\nghij");
+  std::vector<std::string> Log;
+  const Ref<TyRecordingInterpreter> ED = New<TyRecordingInterpreter>("ED", Log);
+  ED->Handles = TxEditorCommand::cmdMoveCaretTo;
+  F.E->setEditorCMDInterpreterED(ED);
+  F.Select(2, 1, 6, 1);
+  const Ref<IyClipData> Data = New<CyClipData>();
+  F.E->CollectOLEActiveDragDropClipData(3 * 8 + 2, 5, Data.get());
+  EXPECT_EQ(Data->getText(), u"bcde");
+  const Ref<IyClipData> Outside = New<CyClipData>();
+  F.E->CollectOLEActiveDragDropClipData(8 * 8, 25, Outside.get());
+  EXPECT_TRUE(Outside->getIsEmpty());
+  F.E->setIsReadOnly(true);
+  const Ref<IyClipData> ReadOnly = New<CyClipData>();
+  F.E->CollectOLEActiveDragDropClipData(3 * 8 + 2, 5, ReadOnly.get());
+  EXPECT_TRUE(ReadOnly->getIsEmpty());
+  F.E->setIsReadOnly(false);
+  F.E->EndOLEActiveDragDropPending(3 * 8 + 5, 5, false);
+  EXPECT_TRUE(ED->Params.empty());
+  F.E->EndOLEActiveDragDropPending(3 * 8 + 5, 5, true);
+  ASSERT_EQ(ED->Params.size(), 8u);
+  EXPECT_EQ(VariantToInt64(ED->Params[0]), 5) << "the boundary after the clicked character's right half";
+  EXPECT_EQ(VariantToInt64(ED->Params[1]), 1);
+}
+
+// The incremental recolouring after an edit: the lines after the edit get
+// their new start states, and the document's nesting total follows.
+TEST(EditorRepaint, RecolouringFollowsTheEdit) {
+  TyPaintFixture F(u"<a>\n<b>\n</b>\n</a>");
+  const Ref<IyLineColoring> LC = New<CyXMLLineColoring>(F.E->getTextItems(), nullptr);
+  Int64 Total = 0;
+  LC->UpdateAllLines__PARALLEL__(Total);
+  F.E->setLineColoring(LC);
+  const Ref<IxTextListRD> T = F.E->getMarkupDocument()->getTextList();
+  const Int64 Line4Before = F.E->getTextItems()->getItems(4)->StackS;
+  F.E->getMarkupSelection()->MoveTo(F.E->CreateMarkupPoint(4, 2), false, false, false);
+  F.E->getMarkupSelection()->Replace(u"<!--", false);
+  EXPECT_EQ(T->getTotalDelta(), F.E->getTextItems()->CalcDelta(1, 4));
+  EXPECT_NE(F.E->getTextItems()->getItems(4)->StackS, Line4Before) << "line 4 now starts inside a comment";
+  EXPECT_GE(F.E->getInvalidateCount(), 1) << "the colouring of later lines changed";
 }

@@ -13,6 +13,9 @@
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LinePainting_y.h"
+#include "XML/XMLFootprint_y.h"
+#include "XML/XMLSchemas_y.h"
+#include "XMLFront/XMLFront12_y.h"
 
 namespace {
 
@@ -264,13 +267,21 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
   const Ref<IyLineColoring> LC = getLineColoring();
   Int64 G = LMin == 1 ? LC->getStartStackG() : Items->getItems(LMin)->StackG;
   Int64 S = LMin == 1 ? LC->getStartStackS() : Items->getItems(LMin)->StackS;
+  // The document's nesting total follows the rescanned deltas.
+  Integer DeltaChange = 0;
   Integer L = LMin;
   for (; L <= Count; ++L) {
     const PxItem Item = Items->getItems(L);
     if (L > LMax && Item->StackG == G && Item->StackS == S) break;
     Item->StackG = G;
     Item->StackS = S;
+    DeltaChange -= Item->Delta;
     LC->ScanUntilEndOfLine(Item, L == Count, G, S);
+    DeltaChange += Item->Delta;
+  }
+  if (DeltaChange != 0) {
+    const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+    T->setTotalDelta(T->getTotalDelta() + DeltaChange);
   }
   ActualLMin = LMin;
   ActualLMax = std::max(LMin, L - 1);
@@ -348,6 +359,24 @@ void TxEditor::MoveToEvent(const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<
 }
 
 void TxEditor::MarkersChangeEvent() { Invalidate(); }
+
+void TxEditor::CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData) {
+  if (getIsReadOnly() || !_Canvas || !ClipData) return;
+  const TPoint P = _Canvas->Window2Canvas(TPoint{X, Y});
+  const Ref<IxMarkupPoint> MP = _LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
+  if (!_MarkupSelection->Contains(MP, true)) return;
+  ClipData->Clear();
+  ClipData->AddText(_MarkupSelection->getText());
+}
+
+void TxEditor::EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted) {
+  if (!DragNeverStarted || !_Canvas) return;
+  const TPoint P = _Canvas->Window2Canvas(TPoint{X, Y});
+  const Ref<IxMarkupPoint> MP = _LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
+  Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo,
+                    {TyVariant(EditorPaintI32(MP->getLinepos())), TyVariant(EditorPaintI32(MP->getLine())),
+                     TyVariant(false), TyVariant(false)}));
+}
 
 // --- Window events ---------------------------------------------------------------
 
@@ -448,6 +477,57 @@ Ref<IyThemeRendererThemeDetails> TxEditor::getNCThemeDetails() {
   return GetThemeRenderer()->GetDetails(Part);
 }
 
+// --- Grammar preloading and XML locations of the caret ----------------------------
+
+void PreloadXMLSyntax(IySyntaxPreloadManager& Manager, const Ref<IyFiletype>& Filetype, bool LearnStructure,
+                      Int64 LineCount) {
+  if (Filetype->getID() == idXML && Filetype->getIDNamespace() == idnXMLFile &&
+      Filetype->getIDSchema() == idsXMLFileWithoutSchema) {
+    if (LearnStructure && LineCount < PreloadLearnLineLimit) Manager.OpenXMLSyntax_smBuildIfNeeded_False(Filetype);
+    else Manager.OpenXMLSyntax_smBuildNever_False(Filetype);
+    return;
+  }
+  Manager.OpenXMLSyntax_smBuildIfNeeded_False(Filetype);
+  const Ref<IyXMLFootprint> X = Filetype->getAsXML();
+  if (!X) return;
+  const String Root = X->getRootElementSchemaURL();
+  if (const Ref<IyRelaxNGSchemas> R = X->getRelaxNGSchemas())
+    for (Integer I = 0; I < R->getCount(); ++I) {
+      const String S = R->getSchemaURLs(I);
+      if (!S.empty() && S != Root) Manager.OpenRelaxNGSchema_smBuildIfNeeded_False(R->getNamespaceURIs(I), S);
+    }
+  if (const Ref<IyXMLSchemas> XS = X->getXMLSchemas())
+    for (Integer I = 0; I < XS->getCount(); ++I) {
+      const String S = XS->getSchemaURLs(I);
+      if (!S.empty() && S != Root) Manager.OpenXMLSchema_smBuildIfNeeded_False(S);
+    }
+}
+
 void TxEditor::WMPreloadXMLSyntax() {
-  if (PreloadXMLSyntax) PreloadXMLSyntax(*this);
+  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  if (!F || !SyntaxPreloadManager) return;
+  // coLearnStructure
+  constexpr uint16_t LearnStructure = 1u << 5;
+  PreloadXMLSyntax(*SyntaxPreloadManager, F, (_XMLCompletionOptions & LearnStructure) != 0,
+                   _MarkupDocument->getTextList()->getCount());
+}
+
+Ref<IyXMLMoodyLocation> TxEditor::getXMLMoodyLocation() {
+  Ref<IyXMLFrontPosition11> Head, Tail;
+  TxXMLType Kind{};
+  New<CyXMLFront12>(getTextItems())->GetHeadInfo(New<CyXMLFrontPosition11>(getLine(), getLinepos()), Head, Tail, Kind);
+  return Head ? Ref<IyXMLMoodyLocation>(New<CyXMLMoodyLocation>(Head->getLine(), Head->getLinepos())) : nullptr;
+}
+
+Ref<IyXMLMoodyLocationNoText> TxEditor::getXMLMoodyLocationNoText() {
+  const Ref<IyXMLFrontPosition11> Head =
+      New<CyXMLFront11>(getTextItems())->GetHeadOfNodeNoText(New<CyXMLFrontPosition11>(getLine(), getLinepos()));
+  return Head ? Ref<IyXMLMoodyLocationNoText>(New<CyXMLMoodyLocationNoText>(Head->getLine(), Head->getLinepos()))
+              : nullptr;
+}
+
+Ref<IyXMLMoodyPint> TxEditor::getXMLMoodyPint() {
+  Ref<IyXMLMoodyPint> Pint;
+  EditorGetXMLMoodyPint(getTextItems(), getXMLMoodyLocation(), Pint);
+  return Pint;
 }

@@ -23,12 +23,15 @@
 #include "Drawing/EditorColoring_y.h"
 #include "Markup/ExpertEditor_y.h"
 #include "Markup/MarkupDocument_xI.h"
+#include "Windows/ClipData_y.h"
 #include "Windows/Editor/Caret_y.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/EditorFiletype_xT.h"
 #include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LineMapper_y.h"
 #include "Windows/Editor/ScrollBar_xT.h"
+#include "Windows/Editor/SyntaxPreload_y.h"
+#include "XML/XMLAddress_y.h"
 #include "XML/XMLInputData_y.h"
 #include "XMLFront/EditorExtensions_y.h"
 #include "XMLProcessor/FileInMemory_y.h"
@@ -363,6 +366,12 @@ class TxEditor : public CyObject,
   virtual void MoveToEvent(const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<IxMarkupPoint>& OldMarkupPoint2,
                            const Ref<IxMarkupPoint>& NewMarkupPoint1, const Ref<IxMarkupPoint>& NewMarkupPoint2);
   virtual void MarkersChangeEvent();
+  // Dragging selected text out: the selected text when the window point
+  // lies within the selection of a writable editor (ClipData untouched
+  // otherwise); the release of a press that never became a drag (a plain
+  // click inside the selection) moves the caret to the nearest position.
+  virtual void CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData);
+  virtual void EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted);
   using TxEditorTextEvent = std::function<void(TxEditor* Sender, const Ref<IxMarkupPoint>& MPMin,
                                                const Ref<IxMarkupPoint>& OldMPMax, const Ref<IxMarkupPoint>& NewMPMax)>;
   using TxEditorMoveToEvent = std::function<void(
@@ -390,10 +399,15 @@ class TxEditor : public CyObject,
   virtual Ref<IyThemeRendererThemeDetails> getNCThemeDetails();
   // The handler of the posted grammar preload message.
   virtual void WMPreloadXMLSyntax();
-  // The syntax manager's grammar preload and the editor tooltip's text
-  // (installed by the layers that have them; nil: skipped).
-  std::function<void(TxEditor& Editor)> PreloadXMLSyntax;
+  // The syntax manager's openings (installed by the syntax layer; nil: the
+  // preload does nothing) and the editor tooltip's text (nil: no hint).
+  Ref<IySyntaxPreloadManager> SyntaxPreloadManager;
   std::function<String(TxEditor& Editor, TRect& CursorRect)> HintAnnotation;
+  // The node at the caret by its head's line and column (nil: the caret is
+  // in no node), the same without text nodes, and its pint.
+  virtual Ref<IyXMLMoodyLocation> getXMLMoodyLocation();
+  virtual Ref<IyXMLMoodyLocationNoText> getXMLMoodyLocationNoText();
+  virtual Ref<IyXMLMoodyPint> getXMLMoodyPint();
   // Redraw suspension of the window (the window base installs it).
   std::function<void(bool Suspend)> SuspendRedraw;
 
