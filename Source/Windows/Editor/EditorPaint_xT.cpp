@@ -193,7 +193,15 @@ void TxEditor::UpdateVisualGuideLines() {
   const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
   const Int64 L1 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Top)));
   const Int64 L2 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1)));
-  for (Int64 L = L1; L <= L2; ++L) UpdateVisualGuideLine(EditorPaintI32(L));
+  std::unordered_map<Integer, Integer> Widths;
+  _GuideWidths = &Widths;
+  try {
+    for (Int64 L = L1; L <= L2; ++L) UpdateVisualGuideLine(EditorPaintI32(L));
+  } catch (...) {
+    _GuideWidths = nullptr;
+    throw;
+  }
+  _GuideWidths = nullptr;
 }
 
 void TxEditor::UpdateVisualGuideLine(Integer L) {

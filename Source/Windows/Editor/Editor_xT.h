@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <mutex>
+#include <unordered_map>
 
 #include "Coloring/LineColoring_y.h"
 #include "Coloring/ThemeRenderer_y.h"
@@ -352,6 +353,10 @@ class TxEditor : public CyObject,
   virtual Ref<IyLineRowOffset> MapXY2LineRowOffset(const Ref<IyXY>& XY);
   virtual void UpdateVisualGuideLines();
   virtual void UpdateVisualGuideLine(Integer L);
+  // Indentation widths (line → pixels) measured during one pass over the
+  // guides, so the active guide's walk measures each line once; nil
+  // outside a pass.
+  std::unordered_map<Integer, Integer>* getGuideWidths() { return _GuideWidths; }
   virtual Integer TextExtentWidth(StringView Text);
   void UpdateNonVisualGutter();
   void UpdateVisualGutter();
@@ -485,4 +490,5 @@ class TxEditor : public CyObject,
   Ref<TxGutter> _Gutter;
   bool _Focused = false, _Enabled = true, _IsHyperlinksVisible = false;
   Integer _GhostCaretX = -1, _InvalidateCount = 0;
+  std::unordered_map<Integer, Integer>* _GuideWidths = nullptr;
 };

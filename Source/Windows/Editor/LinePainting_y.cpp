@@ -126,6 +126,17 @@ TxLineIteratorTextIndentationPainter::TxLineIteratorTextIndentationPainter(TxEdi
       _TextItems(Editor.getTextItems()) {}
 
 Integer TxLineIteratorTextIndentationPainter::IndentationWidth(const Ref<IxCanvas>& Canvas, Integer L) {
+  std::unordered_map<Integer, Integer>* Memo = _Editor.getGuideWidths();
+  if (Memo) {
+    const auto It = Memo->find(L);
+    if (It != Memo->end()) return It->second;
+  }
+  const Integer W = MeasureIndentation(Canvas, L);
+  if (Memo) Memo->emplace(L, W);
+  return W;
+}
+
+Integer TxLineIteratorTextIndentationPainter::MeasureIndentation(const Ref<IxCanvas>& Canvas, Integer L) {
   const PxItem Item = _TextItems->getItems(L);
   const Char* Text = Item->TextUTF16.getAsText();
   Integer N = 0;

@@ -197,6 +197,7 @@ class TxLineIteratorTextIndentationPainter final : public TyLineIteratorOncePain
   Integer IndentationWidth(const Ref<IxCanvas>& Canvas, Integer L);
 
  private:
+  Integer MeasureIndentation(const Ref<IxCanvas>& Canvas, Integer L);
   TxEditor& _Editor;
   Ref<IyEditorColoring> _EditorColoring;
   Integer _IndentationInPixels;
