@@ -46,8 +46,9 @@ constexpr TyPartState ComboBoxDetails[] = {{CP_DROPDOWNBUTTON, CBXS_NORMAL},
                                            {CP_DROPDOWNBUTTONRIGHT, CBXS_NORMAL},
                                            {CP_DROPDOWNBUTTONRIGHT, CBXS_HOT}};
 constexpr TyPartState EditDetails[] = {
-    {EP_EDITTEXT, ETS_NORMAL},  {EP_EDITTEXT, ETS_HOT},      {EP_EDITTEXT, ETS_SELECTED}, {EP_EDITTEXT, ETS_DISABLED},
-    {EP_EDITTEXT, ETS_FOCUSED}, {EP_EDITTEXT, ETS_READONLY}, {EP_BACKGROUND, 1},          {EP_EDITBORDER_NOSCROLL, 1}};
+    {EP_EDITTEXT, ETS_NORMAL},   {EP_EDITTEXT, ETS_HOT},      {EP_EDITTEXT, ETS_SELECTED}, {EP_EDITTEXT, ETS_DISABLED},
+    {EP_EDITTEXT, ETS_FOCUSED},  {EP_EDITTEXT, ETS_READONLY}, {EP_BACKGROUND, 1},          {EP_EDITBORDER_NOSCROLL, 1},
+    {EP_EDITBORDER_NOSCROLL, 3}, {EP_EDITBORDER_NOSCROLL, 4}};
 constexpr TyPartState ListViewDetails[] = {{LVP_LISTITEM, 1}, {LVP_LISTITEM, 2}, {LVP_LISTITEM, 3}, {LVP_LISTITEM, 4}};
 constexpr TyPartState MenuDetails[] = {{MENU_BARBACKGROUND, 1},
                                        {MENU_BARITEM, MBI_NORMAL},

@@ -108,7 +108,9 @@ enum TThemedEdit {
   teEditTextFocused,
   teEditTextReadOnly,
   teBackgroundNormal,
-  teEditBorderNoScrollNormal
+  teEditBorderNoScrollNormal,
+  teEditBorderNoScrollFocused,
+  teEditBorderNoScrollDisabled
 };
 enum TThemedListView { tlListItemNormal, tlListItemHot, tlListItemSelected, tlListItemDisabled };
 enum TThemedMenu {

@@ -127,7 +127,12 @@ void TxFont::setFont(const TFont& Font) {
 }
 
 void TxFont::setColor(TColor Color) {
-  SetIfChanged(_Canvas, FontBit, _Font.getColor(), Color, [&] { _Font.setColor(Color); });
+  if (_Font.getColor() == Color) return;
+  _Font.setColor(Color);
+  // The colour is the device's text colour: a selected font keeps its
+  // handle and its width table (painting runs of many colours would make
+  // the font again for every run).
+  if (_OldFont) SetTextColor(_Canvas->getDC(), Rgb(Color));
 }
 
 void TxFont::setHeight(Integer Height) {

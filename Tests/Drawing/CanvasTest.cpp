@@ -89,7 +89,12 @@ TEST_F(Canvas, RealisationFollowsTheSetters) {
   ASSERT_TRUE(First);
   C->getFont()->setColor(C->getFont()->getColor());
   EXPECT_EQ(Canvas->CharWidths(), First);
+  // A new colour is the device's text colour: the font and its widths stay.
   C->getFont()->setColor(0x0000FF);
+  EXPECT_EQ(Canvas->CharWidths(), First);
+  C->DrawText(TPoint{0, 0}, u"x", 1, TA_LEFT);
+  EXPECT_EQ(Texts().back().Color, RGB(255, 0, 0));
+  C->getFont()->setHeight(C->getFont()->getHeight() + 1);
   EXPECT_FALSE(Canvas->CharWidths());
   C->DrawText(TPoint{0, 0}, u"x", 1, TA_LEFT);
   EXPECT_TRUE(Canvas->CharWidths());

@@ -104,10 +104,10 @@ TEST(EditorFiletype, LoadsSwitchTheToolsAndEditsAboveTheRootRedetect) {
   Made.clear();
   E->CheckFiletypeAfterText(3);
   EXPECT_EQ(Changes, 1);
-  // The root element changes vocabulary: same ID, new tools.
+  // The root element changes vocabulary: same ID, new tools (the editor's
+  // text event checks the kind after the edit).
   D->setText(D->CreateMarkupPoint(1, 2), D->CreateMarkupPoint(1, 4),
              u"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n<x/>\n</xs:schema>");
-  E->CheckFiletypeAfterText(2);
   EXPECT_EQ(Changes, 2);
   EXPECT_NE(D->getFiletype()->getIDNamespace(), Before);
   EXPECT_FALSE(Made.empty());

@@ -116,6 +116,7 @@ TxEditor::TxEditor()
     AutoDetectIndentation();
     if (OnSave) OnSave(this);
   });
+  ConnectTextEvents();
 }
 
 // Readers may keep the document after the editor is gone: its selection
@@ -127,11 +128,13 @@ TxEditor::~TxEditor() noexcept {
   _MarkupSelection->setOnLoadBufferedInputStream(nullptr);
   _MarkupSelection->setOnLoadTemplate(nullptr);
   _MarkupSelection->setOnSave(nullptr);
+  DisconnectTextEvents();
 }
 
 void TxEditor::AttachCanvas(const Ref<IxCanvas>& Canvas, bool Focused, TyWindowHandle Window) {
   _Canvas = Canvas;
   _Window = Window;
+  _Focused = Focused;
   _Caret = Canvas ? Ref<IyCaret>(New<CyCaret>(Canvas, _CaretColor, Focused, static_cast<HWND>(Window))) : nullptr;
   // Scroll bars keep the canvas offset; new ones follow the new canvas.
   _HorzScrollBar = _VertScrollBar = nullptr;
@@ -300,6 +303,7 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
     if (--_UpdateCanvas == 0 && _Canvas) {
       // The canvas closes even when placing the caret fails.
       try {
+        UpdateVisualGuideLines();
         ShowCaretAtSelection();
       } catch (...) {
         _Canvas->EndPaint(true, nullptr);

@@ -17,15 +17,23 @@
 
 #include <functional>
 #include <mutex>
+#include <unordered_map>
 
+#include "Coloring/LineColoring_y.h"
+#include "Coloring/ThemeRenderer_y.h"
+#include "Drawing/EditorColoring_y.h"
 #include "Markup/ExpertEditor_y.h"
 #include "Markup/MarkupDocument_xI.h"
+#include "Windows/ClipData_y.h"
 #include "Windows/Editor/Caret_y.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/EditorFiletype_xT.h"
 #include "Windows/Editor/EditorSearch_xI.h"
+#include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LineMapper_y.h"
 #include "Windows/Editor/ScrollBar_xT.h"
+#include "Windows/Editor/SyntaxPreload_y.h"
+#include "XML/XMLAddress_y.h"
 #include "XML/XMLInputData_y.h"
 #include "XMLFront/EditorExtensions_y.h"
 #include "XMLProcessor/FileInMemory_y.h"
@@ -44,6 +52,12 @@ using TxTextOptions = uint8_t;
 constexpr TxTextOptions TextOptionBit(TxTextOption O) {
   return static_cast<TxTextOptions>(1u << static_cast<unsigned>(O));
 }
+
+// Margin options (bit n = value n) and the highlighting option that picks
+// the colour scheme's editor colours over the system's.
+enum class TxMarginOption : uint8_t { moIndentGuides, moLineNumbers, moMarginVisible };
+constexpr uint8_t MarginOptionBit(TxMarginOption O) { return static_cast<uint8_t>(1u << static_cast<unsigned>(O)); }
+constexpr uint8_t hoHighlightText = 1;
 
 class TxEditor;
 using TxEditorNotifyEvent = std::function<void(TxEditor* Sender)>;
@@ -315,6 +329,106 @@ class TxEditor : public CyObject,
   Ref<IxTextItems> getTextItems() override { return _MarkupDocument->getTextList()->getTextItems(); }
   void SelectTop11(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) override;
 
+  // --- Painting, the gutter, text/move events and window events
+  // (EditorPaint_xT.cpp) ---
+  // The colour scheme's editor colours with hoHighlightText, else the
+  // system's; getColor is their normal background.
+  Ref<IyEditorColoring> getEditorColoring();
+  // Colours of this editor alone in place of the shared sets (nil: shared).
+  void setEditorColoring(const Ref<IyEditorColoring>& EditorColoring) { _EditorColoring = EditorColoring; }
+  TColor getColor() { return getEditorColoring()->getTextNormal()->getBackgroundColor(); }
+  // The installed line colouring, else plain text in the editor colours.
+  Ref<IyLineColoring> getLineColoring();
+  void setLineColoring(const Ref<IyLineColoring>& LineColoring) { _LineColoring = LineColoring; }
+  bool getFocused() const { return _Focused; }
+  bool getEnabled() const { return _Enabled; }
+  void setEnabled(bool Enabled);
+  bool getIsHyperlinksVisible() const { return _IsHyperlinksVisible; }
+  void setIsHyperlinksVisible(bool Visible) { _IsHyperlinksVisible = Visible; }
+  Integer getGhostCaretX() const { return _GhostCaretX; }
+  void setGhostCaretX(Integer X) { _GhostCaretX = X; }
+  // Stores the gutter width; the text area moves right by it.
+  void setXGutter(Integer XGutter);
+  TxGutter& getGutter();
+  // The pointer in window coordinates (the window base sets it; nil: the
+  // pointer is outside).
+  std::function<TPoint()> MouseClientPosition;
+  // Asks for a full repaint later (the window's invalid region); the hook
+  // replaces the window call, and the count is kept for both.
+  virtual void Invalidate();
+  std::function<void()> OnInvalidate;
+  Integer getInvalidateCount() const { return _InvalidateCount; }
+  virtual void PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2);
+  virtual void PaintLines(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2);
+  virtual void PaintLine(Integer L);
+  virtual Ref<IyLineRowOffset> MapXY2LineRowOffsetByRounding(const Ref<IyXY>& XY);
+  virtual Ref<IyOffset> MapX2OffsetByRounding(const Ref<IyLineRow>& LineRow, Int64 X);
+  virtual Ref<IyLineRowOffset> MapXY2LineRowOffset(const Ref<IyXY>& XY);
+  virtual void UpdateVisualGuideLines();
+  virtual void UpdateVisualGuideLine(Integer L);
+  // Indentation widths (line → pixels) measured during one pass over the
+  // guides, so the active guide's walk measures each line once; nil
+  // outside a pass.
+  std::unordered_map<Integer, Integer>* getGuideWidths() { return _GuideWidths; }
+  virtual Integer TextExtentWidth(StringView Text);
+  void UpdateNonVisualGutter();
+  void UpdateVisualGutter();
+  // Rescans the colouring of lines LMin .. LMax and on until a stored start
+  // state matches, recounts their rows, and answers the lines whose
+  // colouring was rescanned; false (no range) while the highlighter block
+  // update is held.
+  virtual bool UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax);
+  virtual void BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax);
+  virtual void TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                         const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount);
+  virtual void MoveToEvent(const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<IxMarkupPoint>& OldMarkupPoint2,
+                           const Ref<IxMarkupPoint>& NewMarkupPoint1, const Ref<IxMarkupPoint>& NewMarkupPoint2);
+  virtual void MarkersChangeEvent();
+  // Dragging selected text out: the selected text when the window point
+  // lies within the selection of a writable editor (ClipData untouched
+  // otherwise); the release of a press that never became a drag (a plain
+  // click inside the selection) moves the caret to the nearest position.
+  virtual void CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData);
+  virtual void EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted);
+  using TxEditorTextEvent = std::function<void(TxEditor* Sender, const Ref<IxMarkupPoint>& MPMin,
+                                               const Ref<IxMarkupPoint>& OldMPMax, const Ref<IxMarkupPoint>& NewMPMax)>;
+  using TxEditorMoveToEvent = std::function<void(
+      TxEditor* Sender, const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<IxMarkupPoint>& OldMarkupPoint2,
+      const Ref<IxMarkupPoint>& NewMarkupPoint1, const Ref<IxMarkupPoint>& NewMarkupPoint2)>;
+  TxEditorTextEvent OnText, OnTextAfter;
+  std::function<void(TxEditor* Sender, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax)> OnTextBefore;
+  TxEditorMoveToEvent OnMoveTo, OnMoveToEx;
+  std::function<void(TxEditor* Sender, Integer L1, Integer L2)> OnPaintLines;
+  std::function<void(TxEditor* Sender, Integer L)> OnPaintLine;
+  // Window events: the window base calls these.
+  virtual void EnterEvent();
+  virtual void LeaveEvent();
+  virtual void EnabledChangedEvent() { Invalidate(); }
+  virtual void PaintEvent();
+  virtual void SizeEvent();
+  virtual void FontChangedEvent();
+  // A new font or zoom step: Inherited is the base handling; the same text
+  // stays at the top and redrawing is held meanwhile.
+  virtual void CMFontChanged(const std::function<void()>& Inherited);
+  // The hint under the mouse: its text (empty: none) and its Y placed below
+  // the character under the mouse; CursorRect narrows to the annotated text.
+  virtual void HintShowEvent(TRect& CursorRect, TPoint& HintPos, String& HintText);
+  virtual String getNCThemeDataName() { return u"EDIT"; }
+  virtual Ref<IyThemeRendererThemeDetails> getNCThemeDetails();
+  // The handler of the posted grammar preload message.
+  virtual void WMPreloadXMLSyntax();
+  // The syntax manager's openings (installed by the syntax layer; nil: the
+  // preload does nothing) and the editor tooltip's text (nil: no hint).
+  Ref<IySyntaxPreloadManager> SyntaxPreloadManager;
+  std::function<String(TxEditor& Editor, TRect& CursorRect)> HintAnnotation;
+  // The node at the caret by its head's line and column (nil: the caret is
+  // in no node), the same without text nodes, and its pint.
+  virtual Ref<IyXMLMoodyLocation> getXMLMoodyLocation();
+  virtual Ref<IyXMLMoodyLocationNoText> getXMLMoodyLocationNoText();
+  virtual Ref<IyXMLMoodyPint> getXMLMoodyPint();
+  // Redraw suspension of the window (the window base installs it).
+  std::function<void(bool Suspend)> SuspendRedraw;
+
   // IxScrollBarControl and IxLineMapperEditor.
   TyWindowHandle getScrollWindow() override { return _Window; }
   Integer getClientWidth() override { return _ClientWidth; }
@@ -384,4 +498,13 @@ class TxEditor : public CyObject,
   // Search and replace, made on first use.
   Ref<IxEditorSearcher> _Searcher;
   Ref<IxEditorReplacer> _Replacer;
+  // Painting and window events.
+  void ConnectTextEvents();
+  void DisconnectTextEvents();
+  Ref<IyLineColoring> _LineColoring;
+  Ref<IyEditorColoring> _EditorColoring;
+  Ref<TxGutter> _Gutter;
+  bool _Focused = false, _Enabled = true, _IsHyperlinksVisible = false;
+  Integer _GhostCaretX = -1, _InvalidateCount = 0;
+  std::unordered_map<Integer, Integer>* _GuideWidths = nullptr;
 };

@@ -1,0 +1,133 @@
+// Repainting a 1,280 × 1,024 editor window of the text store's 100 MB
+// document scrolled to its end (XML syntax colours, a selection, line
+// numbers, indentation guides) beside drawing the same visible rows with
+// the canvas's bare per-character text output (measure, then draw with the
+// advances); and one typed character, which repaints its line.
+#include <benchmark/benchmark.h>
+
+#include "BenchInputs.h"
+#include "Coloring/XMLLineColoring_y.h"
+#include "Drawing/Canvas_xT.h"
+#include "Drawing/DC_xT.h"
+#include "GuiBenchMain.h"
+#include "IO/URL_y.h"
+#include "Platform/Gui/Recording_y.h"
+#include "System/Utf_y.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/Gutter_y.h"
+
+namespace {
+
+constexpr Integer PaintBenchWidth = 1280, PaintBenchHeight = 1024;
+
+// A device over the recording target: fixed metrics, no font files.
+class TyPaintBenchDevice : public TxObject, public virtual IxDC {
+ public:
+  TyPaintBenchDevice() : _DC(CreateRecordingDC(PaintBenchWidth, PaintBenchHeight)) {}
+  ~TyPaintBenchDevice() noexcept override { DeleteDC(_DC); }
+  void BeginPaint(bool, HDC) override {}
+  void EndPaint(bool, HDC) override {}
+  void PushDC(HDC) override {}
+  void PopDC() override {}
+  HDC getDC() override { return _DC; }
+  Ref<IxDisplayRect> getClipExtent() override { return New<TxDisplayRect>(0, 0, PaintBenchWidth, PaintBenchHeight); }
+  Integer getClientWidth() override { return PaintBenchWidth; }
+  Integer getClientHeight() override { return PaintBenchHeight; }
+  bool getVisible() override { return true; }
+  void setVisible(bool) override {}
+
+ private:
+  HDC _DC;
+};
+
+const String& PaintBenchDocument() {
+  static const String Text = [] {
+    std::string S;
+    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { S += Chunk; });
+    return UTF8ToCharLenient(S);
+  }();
+  return Text;
+}
+
+// The editor scrolled to its last page, XML-coloured, with line numbers,
+// guides, a selection and the focus.
+Ref<TxEditor> PaintBenchEditor() {
+  const Ref<TxEditor> E = New<TxEditor>();
+  const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyPaintBenchDevice>()));
+  C->getFont()->setHeight(-16);
+  E->AttachCanvas(C, true, nullptr);
+  E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, PaintBenchDocument());
+  const Ref<IyLineColoring> LC = New<CyXMLLineColoring>(E->getTextItems(), nullptr);
+  Int64 Delta = 0;
+  LC->UpdateAllLines__PARALLEL__(Delta);
+  E->setLineColoring(LC);
+  E->setHighlightingOptions(hoHighlightText);
+  E->setMarginOptions(MarginOptionBit(TxMarginOption::moMarginVisible) |
+                      MarginOptionBit(TxMarginOption::moLineNumbers) | MarginOptionBit(TxMarginOption::moIndentGuides));
+  E->setClientSize(PaintBenchWidth, PaintBenchHeight);
+  E->setCharMetrics(20, 8);
+  E->UpdateNonVisualGutter();
+  E->setClientSize(PaintBenchWidth - E->getXGutter(), PaintBenchHeight);
+  E->ScrollToLastPage();
+  const Integer Last = E->getMarkupDocument()->getLastLine();
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(3, Last - 20), E->CreateMarkupPoint(1, Last - 10));
+  return E;
+}
+
+void BM_RepaintWindowAtTheEnd(benchmark::State& State) {
+  const Ref<TxEditor> E = PaintBenchEditor();
+  HDC DC = E->getCanvas()->getDC();
+  Integer Lines = 0;
+  E->OnPaintLine = [&](TxEditor*, Integer) { ++Lines; };
+  for (auto _ : State) {
+    E->PaintLines(Ref<IyLine>(), Ref<IyLine>());
+    ClearRecordingLog(static_cast<TyDC*>(DC));
+  }
+  if (Lines == 0) State.SkipWithError("nothing painted");
+}
+BENCHMARK(BM_RepaintWindowAtTheEnd)->Unit(benchmark::kMicrosecond);
+
+// The same visible rows, each measured and drawn as one run.
+void BM_RepaintWindowAtTheEndReferenceText(benchmark::State& State) {
+  const Ref<TxEditor> E = PaintBenchEditor();
+  const Ref<IxCanvas> C = E->getCanvas();
+  const Ref<IxTextItems> Items = E->getTextItems();
+  const Integer First = static_cast<Integer>(LineOf(E->getFirstPartiallyVisibleLineRow()));
+  const Integer Last = static_cast<Integer>(LineOf(E->getLastPartiallyVisibleLineRow()));
+  TyArrayOfInteger dXs, Xs;
+  Integer Runs = 0;
+  for (auto _ : State) {
+    C->BeginPaint(0, true, nullptr);
+    for (Integer L = First; L <= Last; ++L) {
+      const PxItem Item = Items->getItems(L);
+      C->TextExtent(Item->TextUTF16.getAsText(), Item->TextUTF16.Count, 4, dXs, Xs);
+      C->DrawText(TPoint{0, (L - 1) * 20}, Item->TextUTF16.getAsText(), Item->TextUTF16.Count, dXs.data() + 1,
+                  Xs.data() + 1);
+      ++Runs;
+    }
+    C->EndPaint(true, nullptr);
+    ClearRecordingLog(static_cast<TyDC*>(C->getDC()));
+  }
+  if (Runs == 0) State.SkipWithError("nothing drawn");
+}
+BENCHMARK(BM_RepaintWindowAtTheEndReferenceText)->Unit(benchmark::kMicrosecond);
+
+// One typed character in the middle of a visible line: recolouring and the
+// repaint of that line.
+void BM_TypedCharacter(benchmark::State& State) {
+  const Ref<TxEditor> E = PaintBenchEditor();
+  const Integer Line = E->getMarkupDocument()->getLastLine() - 5;
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(1, Line), false, false, false);
+  Integer Painted = 0;
+  E->OnPaintLine = [&](TxEditor*, Integer) { ++Painted; };
+  for (auto _ : State) {
+    E->getMarkupSelection()->Replace(u"x", false);
+    ClearRecordingLog(static_cast<TyDC*>(E->getCanvas()->getDC()));
+  }
+  if (Painted != static_cast<Integer>(State.iterations())) State.SkipWithError("not exactly one line per character");
+}
+BENCHMARK(BM_TypedCharacter)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

@@ -1,0 +1,541 @@
+// TxEditor: line painting and X/Y mapping, the gutter, the reactions to
+// text changes, selection moves and marker changes, and the window events.
+#include <algorithm>
+
+#include "Coloring/LineColorings_y.h"
+#include "Coloring/ThemeRenderer_y.h"
+#include "Platform/Gui/Controls_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
+#include "Platform/Gui/Theme_y.h"
+#include "System/Exceptions_y.h"
+#include "Text/Markup_xT.h"
+#include "TextBuffer/TextList_xI.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/Gutter_y.h"
+#include "Windows/Editor/LinePainting_y.h"
+#include "XML/XMLFootprint_y.h"
+#include "XML/XMLSchemas_y.h"
+#include "XMLFront/XMLFront12_y.h"
+
+namespace {
+
+using EditorPaintBU = TxEditorBlockUpdate;
+constexpr UINT EditorPaintPreloadMessage = 0x0400 + 123;
+
+Integer EditorPaintI32(Int64 V) { return static_cast<Integer>(V); }
+
+bool EditorPaintWrapped(TxTextOptions Options) { return (Options & TextOptionBit(TxTextOption::toTextWrap)) != 0; }
+
+// Opens the canvas for painting and closes it on every path.
+class TyEditorPaintBracket {
+ public:
+  explicit TyEditorPaintBracket(const Ref<IxCanvas>& Canvas) : _Canvas(Canvas) {
+    if (_Canvas) _Canvas->BeginPaint(0, true, nullptr);
+  }
+  ~TyEditorPaintBracket() {
+    if (!_Canvas) return;
+    try {
+      _Canvas->EndPaint(true, nullptr);
+    } catch (...) {
+    }
+  }
+  TyEditorPaintBracket(const TyEditorPaintBracket&) = delete;
+  TyEditorPaintBracket& operator=(const TyEditorPaintBracket&) = delete;
+
+ private:
+  Ref<IxCanvas> _Canvas;
+};
+
+}  // namespace
+
+// --- Colours, options, the gutter -------------------------------------------------
+
+Ref<IyEditorColoring> TxEditor::getEditorColoring() {
+  if (_EditorColoring) return _EditorColoring;
+  return (_HighlightingOptions & hoHighlightText) ? GetEditorColoring() : GetEditorColoringWindows();
+}
+
+Ref<IyLineColoring> TxEditor::getLineColoring() {
+  if (!_LineColoring) _LineColoring = New<CyTextLineColoring>(getEditorColoring(), getTextItems());
+  return _LineColoring;
+}
+
+void TxEditor::setEnabled(bool Enabled) {
+  if (Enabled == _Enabled) return;
+  _Enabled = Enabled;
+  EnabledChangedEvent();
+}
+
+TxGutter& TxEditor::getGutter() {
+  if (!_Gutter) {
+    _Gutter = New<TxGutter>(*this);
+    AddStandardGutterItems(*_Gutter, *this);
+  }
+  return *_Gutter;
+}
+
+void TxEditor::setXGutter(Integer XGutter) {
+  if (XGutter == _XGutter) return;
+  _XGutter = XGutter;
+  if (_Canvas) _Canvas->setXOffset(getWindowLeft() - _XGutter);
+  SizeEvent();
+  Invalidate();
+}
+
+void TxEditor::UpdateNonVisualGutter() { getGutter().Update(); }
+
+void TxEditor::UpdateVisualGutter() {
+  if (_Canvas && _Enabled && _UpdateText == 0) getGutter().Paint();
+}
+
+void TxEditor::Invalidate() {
+  ++_InvalidateCount;
+  if (OnInvalidate) OnInvalidate();
+  else if (_Window) InvalidateRect(static_cast<HWND>(_Window), nullptr, false);
+}
+
+// --- Painting lines -----------------------------------------------------------
+
+void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
+  if (_UpdateText > 0 || !_Canvas) return;
+  _Canvas->setVisible(true);
+  const Int64 First = LineOf(getFirstPartiallyVisibleLineRow()), Last = LineOf(getLastPartiallyVisibleLineRow());
+  const Int64 L1 = std::max(Line1 ? Line1->getLine() : First, First);
+  if (L1 > Last) return;
+  const Int64 L2 = std::min(Line2 ? Line2->getLine() : Last, Last);
+  if (L2 < First) return;
+  if (OnPaintLines) OnPaintLines(this, EditorPaintI32(L1), EditorPaintI32(L2));
+  BeginBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}), u"");
+  try {
+    for (Int64 L = L1; L <= L2; ++L) PaintLine(EditorPaintI32(L));
+    UpdateVisualGuideLines();
+  } catch (...) {
+    EndBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}));
+    throw;
+  }
+  EndBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}));
+}
+
+void TxEditor::PaintLines(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
+  if (_UpdateText > 0) return;
+  const Int64 A = MarkupPoint1->getLine(), B = MarkupPoint2->getLine();
+  if (A == B) {
+    PaintLine(EditorPaintI32(A));
+    return;
+  }
+  PaintLines(New<CyLine>(std::min(A, B)), New<CyLine>(std::max(A, B)));
+}
+
+void TxEditor::PaintLine(Integer L) {
+  if (!_Enabled || _UpdateText >= 1 || !_Canvas) return;
+  const Ref<IxTextItems> Items = getTextItems();
+  const PxItem Item = Items->getItems(L);
+  if (Item->RowCount == 0) return;
+  const Int64 FirstLine = LineOf(getFirstPartiallyVisibleLineRow());
+  if (L < FirstLine || L > LineOf(getLastPartiallyVisibleLineRow())) return;
+  TyEditorPaintBracket Bracket(_Canvas);
+  const Integer H = _CharHeight;
+  const Ref<IyYY> Extent = getLineExtent(New<CyLine>(L));
+  const Integer T = EditorPaintI32(Extent->getT()->getY()), B = EditorPaintI32(Extent->getB()->getY());
+  const Integer WindowTop = EditorPaintI32(getWindowTop()), WindowBottom = EditorPaintI32(getWindowBottom());
+  TxGutter& Gutter = getGutter();
+  // The bands above the first and below the last line belong to them.
+  if (L == FirstLine) {
+    const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
+    const Integer Top = WindowTop - getYGutter();
+    FillCanvasRect(_Canvas, getColor(), TRect{EditorPaintI32(Clip.Left), Top, EditorPaintI32(Clip.Right), WindowTop});
+    Gutter.PaintLineBackground(L, Top, WindowTop);
+  }
+  if (B / H == _MarkupDocument->getTextList()->getTotalRowCount()) {
+    FillCanvasRect(_Canvas, getColor(),
+                   TRect{EditorPaintI32(getWindowLeft()), T + H, EditorPaintI32(getWindowRight()), WindowBottom});
+    Gutter.PaintLineBackground(L, T, B);
+    Gutter.PaintLineBackground(L + 1, B, WindowBottom);
+  }
+  if (OnPaintLine) OnPaintLine(this, L);
+  const Ref<IyWrapInfo> W = LineWrapInfo(L);
+  Integer First = 1, Last = Item->TextUTF16.Count + 1;
+  if (!EditorPaintWrapped(_TextOptions)) {
+    const Ref<IyLineRow> Row0 = MakeLineRow(L, 0);
+    First = EditorPaintI32(getFirstPartiallyVisibleOffset(Row0)->getOffset()) + 1;
+    Last = EditorPaintI32(getLastPartiallyVisibleOffset(Row0)->getOffset()) + 1;
+  }
+  const Integer Count = EditorPaintI32(_MarkupDocument->getTextList()->getCount());
+  const Ref<TxLineCanvas> LC =
+      New<TxLineCanvas>(*this, L == Count, L, Items, Item->StackG, Item->StackS, W, T, First, Last);
+  const Ref<IyEditorColoring> EC = getEditorColoring();
+  LC->Paint(New<TxLinePainterHighlighter>(*this, EC, getLineColoring()));
+  if (_Focused || !_HideSelection) {
+    const Ref<IyColoringManagerItemMarkup> S =
+        _Focused || _AlwaysUseFocusedSelectionColor ? EC->getSelection() : EC->getSelectionUnfocused();
+    LC->Paint(New<TxLinePainterSelection>(_MarkupSelection, L, S->getBackgroundColor(), S->getForegroundColor(), 0,
+                                          !(_HighlightingOptions & hoHighlightText)));
+  }
+  // The hyperlink painter joins here while hyperlinks are shown.
+  LC->Paint(New<TxLinePainterMarkers>(_MarkupMarkers, L));
+  const Ref<TxLineIterator> It = LC->CreateLineIterator();
+  const Integer U = (WindowTop - T) / H, V = (WindowBottom - T - 1) / H;
+  for (It->First(); !It->getIsDone(); It->Next()) {
+    const Integer I = It->getRow();
+    if (I < U || I > V) continue;
+    const Integer Y = T + I * H;
+    for (const Ref<IxLineIteratorPainter>& P :
+         {It->CreateBackgroundPainter(I), It->CreateMarginPainter(I), It->CreateHotLinePainter(I),
+          It->CreateTextPainter(I), It->CreateTextStylesPainter(I)})
+      RunRowPainter(P, _Canvas, Y, Y + H);
+  }
+  // The fold marker painter joins here when folding is installed.
+  Gutter.PaintLine(L, T, B);
+}
+
+void TxEditor::UpdateVisualGuideLines() {
+  if (_UpdateCanvas > 0 || !_Canvas || !_Enabled) return;
+  const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
+  const Int64 L1 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Top)));
+  const Int64 L2 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1)));
+  std::unordered_map<Integer, Integer> Widths;
+  _GuideWidths = &Widths;
+  try {
+    for (Int64 L = L1; L <= L2; ++L) UpdateVisualGuideLine(EditorPaintI32(L));
+  } catch (...) {
+    _GuideWidths = nullptr;
+    throw;
+  }
+  _GuideWidths = nullptr;
+}
+
+void TxEditor::UpdateVisualGuideLine(Integer L) {
+  if (!_Canvas || getTextItems()->getItems(L)->RowCount == 0) return;
+  const Integer T = EditorPaintI32(_LineMapper->LineRow2Y(MakeLineRow(L, 0))->getY());
+  New<TxLineIteratorTextIndentationPainter>(*this, getEditorColoring(), getIndentationInPixels(), MakeLineRow(L, 0))
+      ->Paint(_Canvas, T, T + _CharHeight);
+}
+
+// --- X/Y mapping -------------------------------------------------------------------
+
+Ref<IyLineRowOffset> TxEditor::MapXY2LineRowOffset(const Ref<IyXY>& XY) {
+  const Ref<IyLineRow> LR = _LineMapper->Y2LineRow(XY->getY());
+  const Int64 X = XY->getX()->getX();
+  if (RowOf(LR) == 0 && X == 0) return New<CyLineRowOffset>(LR, New<CyOffset>(0));
+  return New<CyLineRowOffset>(LR, MapX2Offset(LR, X));
+}
+
+Ref<IyOffset> TxEditor::MapX2OffsetByRounding(const Ref<IyLineRow>& LineRow, Int64 X) {
+  if (RowOf(LineRow) == 0 && X == 0) return New<CyOffset>(0);
+  Int64 O = MapX2Offset(LineRow, X)->getOffset();
+  const Ref<IyWrapInfo> W = LineWrapInfo(LineOf(LineRow));
+  const size_t Row = size_t(RowOf(LineRow));
+  const Int64 Head = W->getOffsetHeads()[Row], Tail = W->getOffsetTails()[Row];
+  // The row's last position has no right half to round into.
+  if (O + Head == Tail) return New<CyOffset>(O);
+  const Int64 Left = W->getXs()[size_t(O + Head)], Right = Left + W->getdXs()[size_t(O + Head + 1)];
+  if (X >= Left && X < Right) O += (2 * (X - Left) >= Right - Left) ? 1 : 0;
+  return New<CyOffset>(O);
+}
+
+Ref<IyLineRowOffset> TxEditor::MapXY2LineRowOffsetByRounding(const Ref<IyXY>& XY) {
+  const Ref<IyLineRow> LR = _LineMapper->Y2LineRow(XY->getY());
+  return New<CyLineRowOffset>(LR, MapX2OffsetByRounding(LR, XY->getX()->getX()));
+}
+
+Integer TxEditor::TextExtentWidth(StringView Text) {
+  if (!_Canvas) return Integer(Text.size()) * _CharWidth;
+  TyArrayOfInteger dXs, Xs;
+  _Canvas->TextExtent(Text.data(), Integer(Text.size()), _TabWidth, dXs, Xs);
+  return Xs[Text.size()];
+}
+
+// --- Text, move and marker notifications ---------------------------------------
+
+void TxEditor::ConnectTextEvents() {
+  _MarkupSelection->setOnBeforeText([this](IxObject*, const Ref<IxMarkupPoint>& MPMin,
+                                           const Ref<IxMarkupPoint>& MPMax) { BeforeTextEvent(MPMin, MPMax); });
+  _MarkupSelection->setOnText([this](IxObject*, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                                     const Ref<IxMarkupPoint>& NewMPMax,
+                                     Int64 OldRowCount) { TextEvent(MPMin, OldMPMax, NewMPMax, OldRowCount); });
+  _MarkupSelection->setOnMoveTo([this](IxObject*, const Ref<IxMarkupPoint>& O1, const Ref<IxMarkupPoint>& O2,
+                                       const Ref<IxMarkupPoint>& N1,
+                                       const Ref<IxMarkupPoint>& N2) { MoveToEvent(O1, O2, N1, N2); });
+  _MarkupMarkers->setOnChange([this](IxObject*) { MarkersChangeEvent(); });
+}
+
+void TxEditor::DisconnectTextEvents() {
+  _MarkupSelection->setOnBeforeText(nullptr);
+  _MarkupSelection->setOnText(nullptr);
+  _MarkupSelection->setOnMoveTo(nullptr);
+  _MarkupMarkers->setOnChange(nullptr);
+}
+
+bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax) {
+  if (_UpdateXMLHighlighter > 0) return false;
+  const Ref<IxTextItems> Items = getTextItems();
+  const Integer Count = EditorPaintI32(_MarkupDocument->getTextList()->getCount());
+  LMin = std::max<Integer>(LMin, 1);
+  LMax = std::min<Integer>(LMax, Count);
+  const Ref<IyLineColoring> LC = getLineColoring();
+  Int64 G = LMin == 1 ? LC->getStartStackG() : Items->getItems(LMin)->StackG;
+  Int64 S = LMin == 1 ? LC->getStartStackS() : Items->getItems(LMin)->StackS;
+  // The document's nesting total follows the rescanned deltas.
+  Integer DeltaChange = 0;
+  Integer L = LMin;
+  for (; L <= Count; ++L) {
+    const PxItem Item = Items->getItems(L);
+    if (L > LMax && Item->StackG == G && Item->StackS == S) break;
+    Item->StackG = G;
+    Item->StackS = S;
+    DeltaChange -= Item->Delta;
+    LC->ScanUntilEndOfLine(Item, L == Count, G, S);
+    DeltaChange += Item->Delta;
+  }
+  if (DeltaChange != 0) {
+    const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+    T->setTotalDelta(T->getTotalDelta() + DeltaChange);
+  }
+  ActualLMin = LMin;
+  ActualLMax = std::max(LMin, L - 1);
+  CalcRowCount__1__ONLY_WRAP__(LMin, LMax);
+  return true;
+}
+
+void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax) {
+  // Unfolding the selection's lines joins here when folding is installed.
+  if (OnTextBefore) OnTextBefore(this, MPMin, MPMax);
+}
+
+void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                         const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount) {
+  _GhostCaretX = -1;
+  if (OnText) OnText(this, MPMin, OldMPMax, NewMPMax);
+  const Integer LMin = EditorPaintI32(MPMin->getLine()), LMax = EditorPaintI32(NewMPMax->getLine());
+  CheckFiletypeAfterText(LMin);
+  Integer ActualLMin = 0, ActualLMax = 0;
+  // While recolouring is held nothing says which lines changed: the whole
+  // control is repainted later.
+  const bool Recoloured = UpdateNonVisualHighlighter(LMin, LMax, ActualLMin, ActualLMax);
+  UpdateNonVisualGutter();
+  if (OnTextAfter) OnTextAfter(this, MPMin, OldMPMax, NewMPMax);
+  if (!Recoloured || ActualLMin != ActualLMax || OldMPMax->getLine() != MPMin->getLine() ||
+      NewMPMax->getLine() != MPMin->getLine() || EditorPaintWrapped(_TextOptions)) {
+    Invalidate();
+    return;
+  }
+  if (_UpdateText > 0 || !_Canvas) return;
+  const Int64 X = _Canvas->getXOffset(), Y = _Canvas->getYOffset();
+  UpdateVisualScrollBars(nullptr);
+  if (X != _Canvas->getXOffset() || Y != _Canvas->getYOffset()) {
+    Invalidate();
+    return;
+  }
+  if (OldRowCount == getTextItems()->CalcRowCount(LMin, LMax))
+    PaintLines(New<CyLine>(ActualLMin), New<CyLine>(ActualLMax));
+  else PaintLines(New<CyLine>(ActualLMin), nullptr);
+}
+
+void TxEditor::MoveToEvent(const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<IxMarkupPoint>& OldMarkupPoint2,
+                           const Ref<IxMarkupPoint>& NewMarkupPoint1, const Ref<IxMarkupPoint>& NewMarkupPoint2) {
+  _GhostCaretX = -1;
+  if (_UpdateText > 0) return;
+  if (OnMoveToEx) OnMoveToEx(this, OldMarkupPoint1, OldMarkupPoint2, NewMarkupPoint1, NewMarkupPoint2);
+  UpdateVisualGuideLines();
+  UpdateVisualGutter();
+  if (OnMoveTo) OnMoveTo(this, OldMarkupPoint1, OldMarkupPoint2, NewMarkupPoint1, NewMarkupPoint2);
+  const bool Moved1 = TxMarkupPoint::CompareSignOnly(OldMarkupPoint1.get(), NewMarkupPoint1.get()) != 0;
+  const bool Moved2 = TxMarkupPoint::CompareSignOnly(OldMarkupPoint2.get(), NewMarkupPoint2.get()) != 0;
+  if (!Moved1 && !Moved2) return;
+  if (!Moved1) {
+    PaintLines(OldMarkupPoint2, NewMarkupPoint2);
+    return;
+  }
+  if (!Moved2) {
+    PaintLines(OldMarkupPoint1, NewMarkupPoint1);
+    return;
+  }
+  const bool OldEmpty = TxMarkupPoint::CompareSignOnly(OldMarkupPoint1.get(), OldMarkupPoint2.get()) == 0;
+  const bool NewEmpty = TxMarkupPoint::CompareSignOnly(NewMarkupPoint1.get(), NewMarkupPoint2.get()) == 0;
+  // Only the caret moved within a line: the caret paints itself.
+  if (OldEmpty && NewEmpty && OldMarkupPoint1->getLine() == NewMarkupPoint1->getLine()) return;
+  const Int64 A1 = std::min(OldMarkupPoint1->getLine(), OldMarkupPoint2->getLine());
+  const Int64 B1 = std::max(OldMarkupPoint1->getLine(), OldMarkupPoint2->getLine());
+  const Int64 A2 = std::min(NewMarkupPoint1->getLine(), NewMarkupPoint2->getLine());
+  const Int64 B2 = std::max(NewMarkupPoint1->getLine(), NewMarkupPoint2->getLine());
+  if (A1 == A2 || B1 == B2) {
+    PaintLines(New<CyLine>(std::min(A1, A2)), New<CyLine>(std::max(B1, B2)));
+  } else {
+    PaintLines(New<CyLine>(A1), New<CyLine>(B1));
+    PaintLines(New<CyLine>(A2), New<CyLine>(B2));
+  }
+}
+
+void TxEditor::MarkersChangeEvent() { Invalidate(); }
+
+void TxEditor::CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData) {
+  if (getIsReadOnly() || !_Canvas || !ClipData) return;
+  const TPoint P = _Canvas->Window2Canvas(TPoint{X, Y});
+  const Ref<IxMarkupPoint> MP = _LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
+  if (!_MarkupSelection->Contains(MP, true)) return;
+  ClipData->Clear();
+  ClipData->AddText(_MarkupSelection->getText());
+}
+
+void TxEditor::EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted) {
+  if (!DragNeverStarted || !_Canvas) return;
+  const TPoint P = _Canvas->Window2Canvas(TPoint{X, Y});
+  const Ref<IxMarkupPoint> MP = _LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));
+  Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo,
+                    {TyVariant(EditorPaintI32(MP->getLinepos())), TyVariant(EditorPaintI32(MP->getLine())),
+                     TyVariant(false), TyVariant(false)}));
+}
+
+// --- Window events ---------------------------------------------------------------
+
+void TxEditor::EnterEvent() {
+  _Focused = true;
+  if (getIsBinary() || (getIsReadOnly() && getFullTextIsEmpty())) return;
+  TyEditorPaintBracket Bracket(_Canvas);
+  UpdateVisualCaret();
+  _IsHyperlinksVisible = false;
+  Invalidate();
+  if (_Caret) _Caret->Enter(_Canvas, getEditorColoring()->getCaretColor(), static_cast<HWND>(_Window));
+  if (_PreloadSyntax && _Window) PostMessageW(static_cast<HWND>(_Window), EditorPaintPreloadMessage, 0, 0);
+}
+
+void TxEditor::LeaveEvent() {
+  _Focused = false;
+  if (getIsBinary() || (getIsReadOnly() && getFullTextIsEmpty())) return;
+  TyEditorPaintBracket Bracket(_Canvas);
+  if (_Caret) _Caret->Leave();
+  _IsHyperlinksVisible = false;
+  _EditorCMDInterpreterCC->Exec(NewEditorCMD(TxEditorCommand::cmdHideCodeCompletion));
+  Invalidate();
+}
+
+void TxEditor::PaintEvent() {
+  if (!_Canvas) return;
+  if (_Enabled) {
+    const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
+    PaintLines(_LineMapper->Y2LineRow(New<CyY>(Clip.Top))->getLine(),
+               _LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1))->getLine());
+    return;
+  }
+  // Disabled: the button face over the whole window, gutter included.
+  _Canvas->setVisible(true);
+  FillCanvasRect(_Canvas, static_cast<TColor>(GetSysColor(COLOR_BTNFACE)),
+                 _Canvas->Window2Canvas(TRect{0, 0, _XGutter + _ClientWidth, _ClientHeight}));
+}
+
+void TxEditor::SizeEvent() {
+  _GhostCaretX = -1;
+  _WrapInfoCache->Clear();
+  if (_UpdatingTextOptions > 0) return;
+  Ref<IyXY> XY;
+  if (EditorPaintWrapped(_TextOptions)) XY = CalcAllRowCount(!_UpdatingVisualScrollBars, false);
+  if (_UpdatingVisualScrollBars) return;
+  UpdateVisualScrollBars(XY);
+  UpdateVisualCaret();
+}
+
+void TxEditor::FontChangedEvent() {
+  _GhostCaretX = -1;
+  _WrapInfoCache->Clear();
+  if (!_Canvas) return;
+  Integer Height = 0, Ascent = 0, Descent = 0, Width = 0;
+  bool Fixed = false;
+  _Canvas->FontExtent(Height, Ascent, Descent, Width, Fixed);
+  // Two pixels of line spacing.
+  _CharHeight = std::max<Integer>(Height + 2, 1);
+  _CharWidth = std::max<Integer>(Width, 1);
+  _LineMapper = New<CyLineMapper>(*this, _MarkupDocument->getTextList(), _CharHeight);
+  UpdateNonVisualGutter();
+  UpdateVisualScrollBars(CalcAllRowCount(true, false));
+  UpdateVisualCaret();
+}
+
+void TxEditor::CMFontChanged(const std::function<void()>& Inherited) {
+  if (SuspendRedraw) SuspendRedraw(true);
+  const Ref<IyLineRow> Top = getFirstFullyVisibleLineRow();
+  try {
+    if (Inherited) Inherited();
+    else FontChangedEvent();
+  } catch (...) {
+    setFirstFullyVisibleLineRow(Top);
+    if (SuspendRedraw) SuspendRedraw(false);
+    throw;
+  }
+  setFirstFullyVisibleLineRow(Top);
+  if (SuspendRedraw) SuspendRedraw(false);
+}
+
+void TxEditor::HintShowEvent(TRect& CursorRect, TPoint& HintPos, String& HintText) {
+  HintText = HintAnnotation ? HintAnnotation(*this, CursorRect) : String();
+  Integer Line = 0, Linepos = 0;
+  if (_Canvas && GetMousePosition(Line, Linepos)) {
+    const Ref<IyXYXY> Cell = getLineRowOffsetExtent(
+        _LineMapper->MarkupPoint2LineRowOffset(_MarkupDocument->CreateMarkupPoint(Linepos, Line)));
+    TPoint P = _Canvas->Canvas2Window(Cell->getRB()->getPoint());
+    if (TWinControl* Control = _Window ? FindControl(static_cast<HWND>(_Window)) : nullptr)
+      P = Control->ClientToScreen(P);
+    HintPos.Y = P.Y;
+  }
+}
+
+Ref<IyThemeRendererThemeDetails> TxEditor::getNCThemeDetails() {
+  const TThemedEdit Part = !_Enabled  ? teEditBorderNoScrollDisabled
+                           : _Focused ? teEditBorderNoScrollFocused
+                                      : teEditBorderNoScrollNormal;
+  return GetThemeRenderer()->GetDetails(Part);
+}
+
+// --- Grammar preloading and XML locations of the caret ----------------------------
+
+void PreloadXMLSyntax(IySyntaxPreloadManager& Manager, const Ref<IyFiletype>& Filetype, bool LearnStructure,
+                      Int64 LineCount) {
+  if (Filetype->getID() == idXML && Filetype->getIDNamespace() == idnXMLFile &&
+      Filetype->getIDSchema() == idsXMLFileWithoutSchema) {
+    if (LearnStructure && LineCount < PreloadLearnLineLimit) Manager.OpenXMLSyntax_smBuildIfNeeded_False(Filetype);
+    else Manager.OpenXMLSyntax_smBuildNever_False(Filetype);
+    return;
+  }
+  Manager.OpenXMLSyntax_smBuildIfNeeded_False(Filetype);
+  const Ref<IyXMLFootprint> X = Filetype->getAsXML();
+  if (!X) return;
+  const String Root = X->getRootElementSchemaURL();
+  if (const Ref<IyRelaxNGSchemas> R = X->getRelaxNGSchemas())
+    for (Integer I = 0; I < R->getCount(); ++I) {
+      const String S = R->getSchemaURLs(I);
+      if (!S.empty() && S != Root) Manager.OpenRelaxNGSchema_smBuildIfNeeded_False(R->getNamespaceURIs(I), S);
+    }
+  if (const Ref<IyXMLSchemas> XS = X->getXMLSchemas())
+    for (Integer I = 0; I < XS->getCount(); ++I) {
+      const String S = XS->getSchemaURLs(I);
+      if (!S.empty() && S != Root) Manager.OpenXMLSchema_smBuildIfNeeded_False(S);
+    }
+}
+
+void TxEditor::WMPreloadXMLSyntax() {
+  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  if (!F || !SyntaxPreloadManager) return;
+  // coLearnStructure
+  constexpr uint16_t LearnStructure = 1u << 5;
+  PreloadXMLSyntax(*SyntaxPreloadManager, F, (_XMLCompletionOptions & LearnStructure) != 0,
+                   _MarkupDocument->getTextList()->getCount());
+}
+
+Ref<IyXMLMoodyLocation> TxEditor::getXMLMoodyLocation() {
+  Ref<IyXMLFrontPosition11> Head, Tail;
+  TxXMLType Kind{};
+  New<CyXMLFront12>(getTextItems())->GetHeadInfo(New<CyXMLFrontPosition11>(getLine(), getLinepos()), Head, Tail, Kind);
+  return Head ? Ref<IyXMLMoodyLocation>(New<CyXMLMoodyLocation>(Head->getLine(), Head->getLinepos())) : nullptr;
+}
+
+Ref<IyXMLMoodyLocationNoText> TxEditor::getXMLMoodyLocationNoText() {
+  const Ref<IyXMLFrontPosition11> Head =
+      New<CyXMLFront11>(getTextItems())->GetHeadOfNodeNoText(New<CyXMLFrontPosition11>(getLine(), getLinepos()));
+  return Head ? Ref<IyXMLMoodyLocationNoText>(New<CyXMLMoodyLocationNoText>(Head->getLine(), Head->getLinepos()))
+              : nullptr;
+}
+
+Ref<IyXMLMoodyPint> TxEditor::getXMLMoodyPint() {
+  Ref<IyXMLMoodyPint> Pint;
+  EditorGetXMLMoodyPint(getTextItems(), getXMLMoodyLocation(), Pint);
+  return Pint;
+}

@@ -1,0 +1,146 @@
+// The editor painted with real pixels: XML in the shipped light scheme's
+// colours with the gutter (line numbers, a bookmark, the validation bar),
+// a selection, an error underline, the current-line highlight and the
+// indentation guides. The pixels the painters fix are checked; with
+// TAVRIX_EDITOR_SCREENSHOT set the picture is also written there (PPM).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include "../Coloring/ColoringTestSupport.h"
+#include "Coloring/XMLLineColoring_y.h"
+#include "Editor/EditorSupport.h"
+#include "Platform/Gui/Gdi_y.h"
+#include "Windows/Editor/Gutter_y.h"
+
+namespace {
+
+constexpr Integer PixelsWidth = 560, PixelsHeight = 260;
+
+// A memory device context with a bitmap: real pixels, read back with
+// GetPixel.
+class TyPixelDevice : public TxObject, public virtual IxDC {
+ public:
+  TyPixelDevice() : _DC(CreateCompatibleDC(nullptr)) {
+    _Bitmap = CreateCompatibleBitmap(_DC, PixelsWidth, PixelsHeight);
+    SelectObject(_DC, _Bitmap);
+  }
+  ~TyPixelDevice() noexcept override {
+    DeleteDC(_DC);
+    DeleteObject(_Bitmap);
+  }
+  void BeginPaint(bool, HDC) override {}
+  void EndPaint(bool, HDC) override {}
+  void PushDC(HDC) override {}
+  void PopDC() override {}
+  HDC getDC() override { return _DC; }
+  Ref<IxDisplayRect> getClipExtent() override { return New<TxDisplayRect>(0, 0, PixelsWidth, PixelsHeight); }
+  Integer getClientWidth() override { return PixelsWidth; }
+  Integer getClientHeight() override { return PixelsHeight; }
+  bool getVisible() override { return true; }
+  void setVisible(bool) override {}
+  uint32_t Pixel(Integer X, Integer Y) { return GetPixel(_DC, X, Y) & 0xFFFFFF; }
+
+ private:
+  HDC _DC;
+  HBITMAP _Bitmap;
+};
+
+class EditorPixels : public ColoringFixture {};
+
+constexpr StringView PixelsXML =
+    u"<?xml version=\"1.0\"?>\n"
+    u"<catalog xmlns=\"urn:example\">\n"
+    u"  <book id=\"b1\" lang=\"en\">\n"
+    u"    <title>XML &amp; You</title>\n"
+    u"    <price>29.90</price>\n"
+    u"  </book>\n"
+    u"  <!-- a comment -->\n"
+    u"  <book id=\"b2\"><title>Second</title></book>\n"
+    u"</catalog>\n";
+
+}  // namespace
+
+TEST_F(EditorPixels, ColouredXMLWithTheGutter) {
+  MakeManager()->Activate(u"Tavrix Light");
+  const Ref<TxEditor> E = New<TxEditor>();
+  const Ref<TyPixelDevice> D = New<TyPixelDevice>();
+  const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(D));
+  C->getFont()->setHeight(-13);
+  C->getFont()->setName(u"DejaVu Sans Mono");
+  E->AttachCanvas(C, true, nullptr);
+  E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, PixelsXML);
+  const Ref<IyLineColoring> LC = New<CyXMLLineColoring>(E->getTextItems(), nullptr);
+  Int64 Delta = 0;
+  LC->UpdateAllLines__PARALLEL__(Delta);
+  E->setLineColoring(LC);
+  E->setHighlightingOptions(hoHighlightText);
+  E->setHideHotHighlight(false);
+  E->setIndentWidth(2);
+  E->setMarginOptions(MarginOptionBit(TxMarginOption::moMarginVisible) |
+                      MarginOptionBit(TxMarginOption::moLineNumbers) | MarginOptionBit(TxMarginOption::moIndentGuides));
+  E->setTextOptions(TextOptionBit(TxTextOption::toXMLErrorBarVisible));
+  E->setClientSize(PixelsWidth, PixelsHeight);
+  E->FontChangedEvent();
+  E->setClientSize(PixelsWidth - E->getXGutter(), PixelsHeight);
+  E->getTextItems()->getItems(7)->Bookmark = 1;
+  E->getMarkupMarkers()->CreateMarker(6, 5, 11, 5, true,
+                                      New<CyXMLErr>(nullptr, nullptr, u"m", u"", u"", nullptr, errError));
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(5, 4), false, false, false);
+  E->PaintLines(Ref<IyLine>(), Ref<IyLine>());
+
+  const Integer H = E->getCharHeight(), G = E->getXGutter();
+  const Ref<IyEditorColoring> EC = E->getEditorColoring();
+  const uint32_t Normal = uint32_t(EC->getTextNormal()->getBackgroundColor()) & 0xFFFFFF;
+  // Syntax colours: several text colours on line 3.
+  std::set<uint32_t> Colours;
+  for (Integer X = G; X < G + 30 * 8; ++X)
+    for (Integer Y = 2 * H; Y < 3 * H; ++Y) Colours.insert(D->Pixel(X, Y));
+  EXPECT_GE(Colours.size(), 4u);
+  // The error underline: the two lowest pixel rows of line 5 under
+  // "price" (columns 6 to 10).
+  const uint32_t Err = uint32_t(EC->getValidationError()->getForegroundColor()) & 0xFFFFFF;
+  const Ref<IyXYXY> Cell = E->getLineRowOffsetExtent(MakeLineRowOffset(5, 0, 6));
+  const Integer UX = G + Integer(Cell->getLT()->getX()->getX()) + 1;
+  EXPECT_EQ(D->Pixel(UX, 5 * H - 2), Err);
+  EXPECT_EQ(D->Pixel(UX, 5 * H - 1), Err);
+  EXPECT_NE(D->Pixel(UX, 5 * H - 3), Err);
+  // The current line (4): the band colours where the scheme sets them.
+  const Ref<IyColoringManagerItemMarkup> Hot = EC->getLineHighlight();
+  const uint32_t HotBack = uint32_t(Hot->getBackgroundColor()) & 0xFFFFFF;
+  const uint32_t HotFore = uint32_t(Hot->getForegroundColor()) & 0xFFFFFF;
+  const Integer Right = G + E->getClientWidth() - 2;
+  if (HotFore != Normal) {
+    EXPECT_EQ(D->Pixel(Right, 3 * H), HotFore);
+    EXPECT_EQ(D->Pixel(Right, 4 * H - 3), HotFore);
+    EXPECT_NE(D->Pixel(Right, 4 * H - 1), HotFore);
+  } else {
+    EXPECT_EQ(D->Pixel(Right, 3 * H + H / 2), HotBack);
+  }
+  // Guide lines at X 0 of the text area on the indented lines 3 to 6 (the
+  // caret line's innermost level in the active colour).
+  const uint32_t Guide = uint32_t(EC->getIndentGuide()->getForegroundColor()) & 0xFFFFFF;
+  const uint32_t Active = uint32_t(EC->getIndentGuideActive()->getForegroundColor()) & 0xFFFFFF;
+  EXPECT_EQ(D->Pixel(G, 2 * H + 1), Guide);
+  EXPECT_EQ(D->Pixel(G + E->getIndentationInPixels(), 3 * H + 1), Active);
+  // The gutter: line colours differ from the text's, the bookmark's cell
+  // is in the error colour, the validation bar on line 5.
+  const uint32_t Number = uint32_t(EC->getLineNumber()->getForegroundColor()) & 0xFFFFFF;
+  bool Digit = false;
+  for (Integer X = 0; X < G && !Digit; ++X)
+    for (Integer Y = 0; Y < H && !Digit; ++Y) Digit = D->Pixel(X, Y) == Number;
+  EXPECT_TRUE(Digit) << "line number 1";
+  EXPECT_EQ(D->Pixel(2, 6 * H + H / 2), uint32_t(EC->getValidationError()->getBackgroundColor()) & 0xFFFFFF);
+
+  if (const char* Path = std::getenv("TAVRIX_EDITOR_SCREENSHOT")) {
+    std::ofstream Out(Path, std::ios::binary);
+    Out << "P6\n" << PixelsWidth << ' ' << PixelsHeight << "\n255\n";
+    for (Integer Y = 0; Y < PixelsHeight; ++Y)
+      for (Integer X = 0; X < PixelsWidth; ++X) {
+        const uint32_t P = D->Pixel(X, Y);
+        Out << char(P & 0xFF) << char((P >> 8) & 0xFF) << char((P >> 16) & 0xFF);
+      }
+  }
+}
