@@ -17,27 +17,16 @@ class CyThemeDetails final : public CyObject, public virtual IyThemeRendererThem
   Integer _Part, _State;
 };
 
-// A theme of the stand-in's table, opened anew for each use.
-class CyStandInThemeData final : public CyObject, public virtual IyThemeRendererThemeData {
- public:
-  explicit CyStandInThemeData(HTHEME Theme) : _Theme(Theme) {}
-  ~CyStandInThemeData() noexcept override { CloseThemeData(_Theme); }
-  void DrawThemeBackground(HDC DC, IyThemeRendererThemeDetails* Details, const TRect& Rect,
-                           const TRect* ClipRect) override {
-    if (Details) ::DrawThemeBackground(_Theme, DC, Details->getPart(), Details->getState(), &Rect, ClipRect);
+// A class the platform does not know gives no themed border.
+Ref<IyThemeRendererThemeData> OpenRendererTheme(HWND Window, StringView ClassName) {
+  try {
+    return GetThemeRenderer()->OpenTheme(Window, ClassName);
+  } catch (const QuillException&) {
+    return nullptr;
   }
-
- private:
-  HTHEME _Theme;
-};
-
-Ref<IyThemeRendererThemeData> OpenStandInTheme(HWND Window, StringView ClassName) {
-  HTHEME T = OpenThemeData(Window, ClassName);
-  if (!T) return nullptr;
-  return New<CyStandInThemeData>(T);
 }
 
-TyNCThemeOpener Opener = &OpenStandInTheme;
+TyNCThemeOpener Opener = &OpenRendererTheme;
 
 }  // namespace
 
@@ -45,7 +34,7 @@ Ref<IyThemeRendererThemeDetails> MakeThemeDetails(Integer Part, Integer State) {
   return New<CyThemeDetails>(Part, State);
 }
 
-void SetNCThemeOpener(TyNCThemeOpener New) { Opener = New ? New : &OpenStandInTheme; }
+void SetNCThemeOpener(TyNCThemeOpener New) { Opener = New ? New : &OpenRendererTheme; }
 
 // TWinControlVirtual
 
@@ -151,7 +140,7 @@ void TWinControlVirtual::WndProc(TMessage& M) {
       const TRect Whole{0, 0, Width(), Height()};
       SelectClipRect(DC, &Whole);
       ExcludeClipRect(DC, CX, CY, Width() - CX, Height() - CY);
-      Data->DrawThemeBackground(DC, Details.get(), Whole, nullptr);
+      Data->DrawThemeBackground(DC, Details, Whole, nullptr);
       ReleaseDC(Handle(), DC);
       return;
     }

@@ -14,32 +14,18 @@
 // property changes on to it.
 #pragma once
 
+#include "Coloring/ThemeRenderer_y.h"
 #include "Drawing/ColorManager_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Object_y.h"
 
-// The part and state of a theme element, and a theme opened for a window
-// class: what the theme renderer hands out. Until the colouring layer
-// installs its renderer (`SetNCThemeOpener`), themes are opened from the
-// stand-in's theme table directly.
-struct IyThemeRendererThemeDetails : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{3E9D1F60-7A24-4C8B-B5E3-0F6A92C1D478}");
-  virtual Integer getPart() = 0;
-  virtual Integer getState() = 0;
-};
-Y_REGISTER_INTERFACE(IyThemeRendererThemeDetails);
-
-struct IyThemeRendererThemeData : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{A7C43E12-5D80-4F96-9B21-E6D07F3A8C55}");
-  virtual void DrawThemeBackground(HDC DC, IyThemeRendererThemeDetails* Details, const TRect& Rect,
-                                   const TRect* ClipRect) = 0;
-};
-Y_REGISTER_INTERFACE(IyThemeRendererThemeData);
-
+// Themes of the non-client border are opened through the colouring layer's
+// theme renderer (its light or dark class for the scheme), unless another
+// opener is installed (`SetNCThemeOpener`, for tests).
 Ref<IyThemeRendererThemeDetails> MakeThemeDetails(Integer Part, Integer State);
 using TyNCThemeOpener = Ref<IyThemeRendererThemeData> (*)(HWND Window, StringView ClassName);
-// Installs the renderer's opener (nil: the stand-in's themes).
+// Installs an opener (nil: the theme renderer's).
 void SetNCThemeOpener(TyNCThemeOpener Opener);
 
 class TWinControlVirtual : public TWinControl {

@@ -61,7 +61,6 @@ constexpr StringView PixelsXML =
     u"  <book id=\"b2\"><title>Second</title></book>\n"
     u"</catalog>\n";
 
-}  // namespace
 
 TEST_F(EditorPixels, ColouredXMLWithTheGutter) {
   MakeManager()->Activate(u"Tavrix Light");
@@ -144,3 +143,5 @@ TEST_F(EditorPixels, ColouredXMLWithTheGutter) {
       }
   }
 }
+
+}  // namespace
