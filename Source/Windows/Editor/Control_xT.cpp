@@ -39,12 +39,10 @@ void TxDoubleClickExpert::ButtonDown(const TPoint& Point, uint64_t Time, Integer
 
 TxControl::TxControl(TWinControl* Owner)
     : TWinControlVirtual(Owner),
-      _LeftButtonDoubleClickExpert(New<TxDoubleClickExpert>()),
-      _MiddleButtonDoubleClickExpert(New<TxDoubleClickExpert>()),
-      _RightButtonDoubleClickExpert(New<TxDoubleClickExpert>()) {}
+      _DoubleClickExperts{New<TxDoubleClickExpert>(), New<TxDoubleClickExpert>(), New<TxDoubleClickExpert>()} {}
 
 TxControl::~TxControl() noexcept {
-  if (_OLEActiveDragDropPending && HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+  if (_OLEActiveDragDrop.getPending() && HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
   try {
     DestroyHandle();
   } catch (...) {
@@ -211,52 +209,20 @@ void TxControl::setFontZoom(Integer FontZoom) {
 // --- Pending drag --------------------------------------------------------
 
 void TxControl::StartOLEActiveDragDropPending(Integer X, Integer Y) {
-  if (GetCapture()) return;
-  const Ref<IyClipData> Data = New<CyClipData>();
-  _OLEActiveDragDropClipData = Data;
-  CollectOLEActiveDragDropClipData(X, Y, Data.get());
-  if (Data->getText().empty() && Data->getURLs().empty()) return;
-  _OLEActiveDragDropDuring = false;
-  _OLEActiveDragDropPending = true;
-  _OLEActiveDragDropX = X, _OLEActiveDragDropY = Y;
-  SetCapture(Handle());
+  _OLEActiveDragDrop.StartPending(Handle(), X, Y,
+                                  [&](IyClipData* Data) { CollectOLEActiveDragDropClipData(X, Y, Data); });
 }
 
 bool TxControl::CheckOLEActiveDragDropPending(Integer X, Integer Y) {
-  if (!_OLEActiveDragDropPending) return false;
-  const Integer Threshold = DragThreshold();
-  if (X == -1) X = _OLEActiveDragDropX + Threshold + 1;
-  if (Y == -1) Y = _OLEActiveDragDropY + Threshold + 1;
-  const bool Left = GetKeyState(VK_LBUTTON) < 0;
-  const bool Other = GetKeyState(VK_MBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
-  const bool Far = std::abs(X - _OLEActiveDragDropX) > Threshold || std::abs(Y - _OLEActiveDragDropY) > Threshold;
-  if (!(Left && !Other && Far)) return true;
-  _OLEActiveDragDropDuring = true;
-  const Ref<IyClipData> Data = _OLEActiveDragDropClipData;
-  // The drag loop is nested: the control may be gone when it ends, and
-  // then nothing of it may be touched.
-  const std::weak_ptr<int> Alive = _Life;
-  try {
-    StartOLEActiveDragDrop(X, Y, Data.get());
-    const TyDragDropActionType Action = DoDragDropClipData(Data.get());
-    if (Alive.expired()) return true;
-    EndOLEActiveDragDrop(X, Y, Data.get(), Action);
-  } catch (...) {
-    if (!Alive.expired()) EndOLEActiveDragDropPending(X, Y);
-    throw;
-  }
-  if (!Alive.expired()) EndOLEActiveDragDropPending(X, Y);
-  return true;
+  return _OLEActiveDragDrop.Check(
+      X, Y, _Life, [this](Integer AX, Integer AY, IyClipData* Data) { StartOLEActiveDragDrop(AX, AY, Data); },
+      [this](Integer AX, Integer AY, IyClipData* Data, TyDragDropActionType Action) {
+        EndOLEActiveDragDrop(AX, AY, Data, Action);
+      },
+      [this](Integer AX, Integer AY) { EndOLEActiveDragDropPending(AX, AY); });
 }
 
-void TxControl::EndOLEActiveDragDropPending(Integer, Integer) {
-  if (!_OLEActiveDragDropPending) return;
-  _OLEActiveDragDropClipData = nullptr;
-  _OLEActiveDragDropPending = false;
-  _OLEActiveDragDropDuring = false;
-  _OLEActiveDragDropX = -1, _OLEActiveDragDropY = -1;
-  ReleaseCapture();
-}
+void TxControl::EndOLEActiveDragDropPending(Integer, Integer) { _OLEActiveDragDrop.EndPending(); }
 
 // --- Default events ------------------------------------------------------
 
@@ -316,60 +282,64 @@ void TxControl::HandleChar(TMessage& M, Char Ch) {
   if (OnKeyPressAfter) OnKeyPressAfter(this, Ch, KeyboardStateToShiftState());
 }
 
-void TxControl::HandleButtonDown(TMessage& M, Integer Button) {
-  const Integer X = SignedLo(static_cast<uint64_t>(M.LParam)), Y = SignedHi(static_cast<uint64_t>(M.LParam));
-  const bool InGutter = IsInGutter(X, Y);
-  if (Button == 1 && CanFocus()) SetFocus();
-  IxDoubleClickExpert* Expert = Button == 1   ? _LeftButtonDoubleClickExpert.get()
-                                : Button == 2 ? _RightButtonDoubleClickExpert.get()
-                                              : _MiddleButtonDoubleClickExpert.get();
-  Integer Count = 1;
-  Expert->ButtonDown(TPoint{X, Y}, GetTickCount64(), Count);
-  const TShiftState S = KeyboardStateToShiftState();
-  if (Count == 1) {
-    if (Button == 1) {
-      if (OnLeftButtonDown) OnLeftButtonDown(this, InGutter, X, Y, S);
-      LeftButtonDownEvent(InGutter, X, Y, S);
-      if (!InGutter) StartOLEActiveDragDropPending(X, Y);
-    } else if (Button == 2) {
-      if (OnRightButtonDown) OnRightButtonDown(this, InGutter, X, Y, S);
-      RightButtonDownEvent(InGutter, X, Y, S);
-    } else {
-      if (OnMiddleButtonDown) OnMiddleButtonDown(this, InGutter, X, Y, S);
-      MiddleButtonDownEvent(InGutter, X, Y, S);
-    }
-    return;
-  }
-  if (Button == 1) {
-    if (OnLeftButtonDoubleClick) OnLeftButtonDoubleClick(this, InGutter, X, Y, S, Count);
-    LeftButtonDoubleClickEvent(InGutter, X, Y, S, Count);
-  } else if (Button == 2) {
-    if (OnRightButtonDoubleClick) OnRightButtonDoubleClick(this, InGutter, X, Y, S, Count);
-    RightButtonDoubleClickEvent(InGutter, X, Y, S, Count);
-  } else {
-    if (OnMiddleButtonDoubleClick) OnMiddleButtonDoubleClick(this, InGutter, X, Y, S, Count);
-    MiddleButtonDoubleClickEvent(InGutter, X, Y, S, Count);
-  }
+namespace {
+
+// What each mouse button raises: its handlers and events, and its click
+// counter.
+struct TyControlButton {
+  TxControlMouseEvent TxControl::*OnDown;
+  void (TxControl::*Down)(bool, Integer, Integer, TShiftState);
+  TxControlClickEvent TxControl::*OnDoubleClick;
+  void (TxControl::*DoubleClick)(bool, Integer, Integer, TShiftState, Integer);
+  TxControlMouseEvent TxControl::*OnUp;
+  void (TxControl::*Up)(bool, Integer, Integer, TShiftState);
+};
+
+const TyControlButton& ControlButton(TxControlButton Button) {
+  static const TyControlButton Buttons[] = {
+      {&TxControl::OnLeftButtonDown, &TxControl::LeftButtonDownEvent, &TxControl::OnLeftButtonDoubleClick,
+       &TxControl::LeftButtonDoubleClickEvent, &TxControl::OnLeftButtonUp, &TxControl::LeftButtonUpEvent},
+      {&TxControl::OnMiddleButtonDown, &TxControl::MiddleButtonDownEvent, &TxControl::OnMiddleButtonDoubleClick,
+       &TxControl::MiddleButtonDoubleClickEvent, &TxControl::OnMiddleButtonUp, &TxControl::MiddleButtonUpEvent},
+      {&TxControl::OnRightButtonDown, &TxControl::RightButtonDownEvent, &TxControl::OnRightButtonDoubleClick,
+       &TxControl::RightButtonDoubleClickEvent, &TxControl::OnRightButtonUp, &TxControl::RightButtonUpEvent},
+  };
+  return Buttons[static_cast<size_t>(Button)];
 }
 
-void TxControl::HandleButtonUp(TMessage& M, Integer Button) {
+}  // namespace
+
+void TxControl::HandleButtonDown(TMessage& M, TxControlButton Button) {
   const Integer X = SignedLo(static_cast<uint64_t>(M.LParam)), Y = SignedHi(static_cast<uint64_t>(M.LParam));
   const bool InGutter = IsInGutter(X, Y);
+  if (Button == TxControlButton::Left && CanFocus()) SetFocus();
+  Integer Count = 1;
+  _DoubleClickExperts[static_cast<size_t>(Button)]->ButtonDown(TPoint{X, Y}, GetTickCount64(), Count);
   const TShiftState S = KeyboardStateToShiftState();
-  if (Button == 1) {
-    EndOLEActiveDragDropPending(X, Y);
-    if (OnLeftButtonUp) OnLeftButtonUp(this, InGutter, X, Y, S);
-    LeftButtonUpEvent(InGutter, X, Y, S);
-  } else if (Button == 2) {
+  const TyControlButton& B = ControlButton(Button);
+  if (Count > 1) {
+    if (const TxControlClickEvent& On = this->*B.OnDoubleClick) On(this, InGutter, X, Y, S, Count);
+    (this->*B.DoubleClick)(InGutter, X, Y, S, Count);
+    return;
+  }
+  if (const TxControlMouseEvent& On = this->*B.OnDown) On(this, InGutter, X, Y, S);
+  (this->*B.Down)(InGutter, X, Y, S);
+  if (Button == TxControlButton::Left && !InGutter) StartOLEActiveDragDropPending(X, Y);
+}
+
+void TxControl::HandleButtonUp(TMessage& M, TxControlButton Button) {
+  const Integer X = SignedLo(static_cast<uint64_t>(M.LParam)), Y = SignedHi(static_cast<uint64_t>(M.LParam));
+  const bool InGutter = IsInGutter(X, Y);
+  if (Button == TxControlButton::Right) {
     // The platform follows the release with WM_CONTEXTMENU itself.
     if (CanFocus()) SetFocus();
-    if (OnRightButtonUp) OnRightButtonUp(this, InGutter, X, Y, S);
-    RightButtonUpEvent(InGutter, X, Y, S);
   } else {
     EndOLEActiveDragDropPending(X, Y);
-    if (OnMiddleButtonUp) OnMiddleButtonUp(this, InGutter, X, Y, S);
-    MiddleButtonUpEvent(InGutter, X, Y, S);
   }
+  const TShiftState S = KeyboardStateToShiftState();
+  const TyControlButton& B = ControlButton(Button);
+  if (const TxControlMouseEvent& On = this->*B.OnUp) On(this, InGutter, X, Y, S);
+  (this->*B.Up)(InGutter, X, Y, S);
 }
 
 void TxControl::WndProc(TMessage& M) {
@@ -521,22 +491,22 @@ void TxControl::WndProc(TMessage& M) {
       return;
     }
     case WM_LBUTTONDOWN:
-      HandleButtonDown(M, 1);
+      HandleButtonDown(M, TxControlButton::Left);
       return;
     case WM_RBUTTONDOWN:
-      HandleButtonDown(M, 2);
+      HandleButtonDown(M, TxControlButton::Right);
       return;
     case WM_MBUTTONDOWN:
-      HandleButtonDown(M, 3);
+      HandleButtonDown(M, TxControlButton::Middle);
       return;
     case WM_LBUTTONUP:
-      HandleButtonUp(M, 1);
+      HandleButtonUp(M, TxControlButton::Left);
       return;
     case WM_RBUTTONUP:
-      HandleButtonUp(M, 2);
+      HandleButtonUp(M, TxControlButton::Right);
       return;
     case WM_MBUTTONUP:
-      HandleButtonUp(M, 3);
+      HandleButtonUp(M, TxControlButton::Middle);
       return;
     case WM_PAINT: {
       TPaintStruct PS;

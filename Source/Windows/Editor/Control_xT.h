@@ -22,6 +22,7 @@
 #include "Windows/WinControlVirtual_y.h"
 
 enum class TxControlScrollBars : uint8_t { ssNone, ssHorizontal, ssVertical, ssBoth };
+enum class TxControlButton : uint8_t { Left, Middle, Right };
 
 // Counts the clicks of one mouse button: a press within the double-click
 // time and rectangle of the one before it continues the count.
@@ -120,8 +121,8 @@ class TxControl : public TWinControlVirtual {
   // gutter counts as text.
   virtual bool IsInGutter(Int64 X, Int64 Y) { return X < getXGutter() - 1 || Y < getYGutter(); }
   virtual bool getIsObscured();
-  virtual bool getIsDuringOLEActiveDragDrop() { return _OLEActiveDragDropDuring; }
-  virtual bool getIsPendingOLEActiveDragDrop() { return _OLEActiveDragDropPending; }
+  virtual bool getIsDuringOLEActiveDragDrop() { return _OLEActiveDragDrop.getDuring(); }
+  virtual bool getIsPendingOLEActiveDragDrop() { return _OLEActiveDragDrop.getPending(); }
   // The gutters' sizes in pixels; a changed size calls SizeEvent.
   virtual Integer getXGutter() { return static_cast<Integer>(_XGutter); }
   virtual void setXGutter(Int64 XGutter);
@@ -188,8 +189,8 @@ class TxControl : public TWinControlVirtual {
 
  private:
   void HandleChar(TMessage& M, Char Ch);
-  void HandleButtonDown(TMessage& M, Integer Button);
-  void HandleButtonUp(TMessage& M, Integer Button);
+  void HandleButtonDown(TMessage& M, TxControlButton Button);
+  void HandleButtonUp(TMessage& M, TxControlButton Button);
   void Paint(HDC DC);
   void SyncDarkMode();
 
@@ -197,13 +198,11 @@ class TxControl : public TWinControlVirtual {
   // message applies the theme): a control without a window needs none.
   bool _DarkModeLastSync = false;
   Integer _FontZoom = 0;
-  Ref<IyClipData> _OLEActiveDragDropClipData;
-  bool _OLEActiveDragDropDuring = false;
-  bool _OLEActiveDragDropPending = false;
-  Integer _OLEActiveDragDropX = -1, _OLEActiveDragDropY = -1;
+  TyOLEActiveDragDrop _OLEActiveDragDrop;
   TxControlScrollBars _ScrollBars = TxControlScrollBars::ssBoth;
   bool _CanvasWhitespaceVisibleREM = false;
-  Ref<IxDoubleClickExpert> _LeftButtonDoubleClickExpert, _MiddleButtonDoubleClickExpert, _RightButtonDoubleClickExpert;
+  // One click counter per button, in the order of TxControlButton.
+  Ref<IxDoubleClickExpert> _DoubleClickExperts[3];
   Integer _XMouse = -1, _YMouse = -1;
   // Expires with the control: the drag loop's caller learns whether the
   // control survived the nested loop.
