@@ -181,8 +181,12 @@ TEST_F(EditorWindow, TheDropTargetLivesWithTheWindow) {
   // The platform has already forgotten the target: the window still goes
   // without an error, and the editor lives on to get a new window.
   RevokeDragDrop(E->Handle());
+  E->getCanvas();
   EXPECT_NO_THROW(E->DestroyHandle());
   EXPECT_EQ(E->getDropTarget(), nullptr);
+  // Caret and scroll bars keep nothing of the window that went.
+  EXPECT_EQ(E->getScrollWindow(), nullptr);
+  EXPECT_EQ(E->getCaret(), nullptr);
   E->HandleNeeded();
   EXPECT_NE(E->getDropTarget(), nullptr);
 }

@@ -48,8 +48,11 @@ void TxEditor::WndProc(TMessage& Message) {
 
 void TxEditor::DragDropEvent(IyDropTarget*, IyDragDropEvent*, bool& Accept) { Accept = false; }
 
+// A dropped canvas (the window may be going) leaves no window behind for
+// the caret and the scroll bars.
 void TxEditor::CanvasChanged(const Ref<IxCanvas>& Canvas) {
-  AttachCanvas(Canvas, HandleAllocated() && Focused(), HandleAllocated() ? Handle() : nullptr);
+  const bool Window = Canvas && HandleAllocated();
+  AttachCanvas(Canvas, Window && Focused(), Window ? Handle() : nullptr);
 }
 
 bool TxEditor::GetMousePosition(Integer& Line, Integer& Linepos) {
