@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "System/Data_y.h"
+#include "System/RunnerTracer30_y.h"
+#include "System/XYZ30_y.h"
 #include "XML/Filetype_y.h"
 
 namespace {
@@ -79,9 +81,18 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
       ~TyLeave() { Lock->LeaveReadLock(); }
     } Leave{_Lock.get()};
     const Int64 Current = _Editor->getUniqueCurrentID();
-    if (Current > _UniqueCurrentID)
+    if (Current > _UniqueCurrentID) {
+      // The run this read works for is stale: stop it, so the run's other
+      // readers end at their next check too.
+      const Ref<IyFiletype> F = _Editor->getFiletype();
+      const String URL = F && F->getURL() ? F->getURL()->getToStr() : String();
+      GetRunnerTracer30()->Cancel(u"        ~~~~~~~~Cancel %s, ID=%d > ID=%d", {URL, _UniqueCurrentID, Current});
+      CyXYZ30::Stop();
       throw CyEditorTextChangedException(u"The text changed while it was read (change %d after %d).",
                                          {Current, _UniqueCurrentID});
+    }
+    // Another reader of this run may have stopped it.
+    CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
     Last = static_cast<Integer>(std::min<Int64>(Int64(_Line) + BlockLines - 1, _TextItems->getCount()));
     if (Last < _Line) return 0;
     Block = EditorLinesUTF16(_TextItems, _Line, Last, _NL);

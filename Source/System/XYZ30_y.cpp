@@ -23,5 +23,9 @@ void CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_() {
   if (!IsProcessMainThread()) CheckRun();
 }
 
+void CyXYZ30::Stop() {
+  if (GRun) GRun->store(true, std::memory_order_release);
+}
+
 void CyXYZ30::MUST_BE_MAIN_THREAD(StringView Unit, Integer Line) { yAssert(IsProcessMainThread(), Unit, Line); }
 void CyXYZ30::MUST_BE_THREAD(StringView Unit, Integer Line) { yAssert(!IsProcessMainThread(), Unit, Line); }

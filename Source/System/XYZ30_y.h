@@ -43,6 +43,9 @@ struct CyXYZ30 {
   // The same, doing nothing on the main thread (for code that runs on
   // both).
   static void Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
+  // Stops the run of the calling thread (nothing when it joined none): every
+  // thread of the run raises at its next check.
+  static void Stop();
   // EAssertionFailed naming Unit and Line unless the caller is (is not)
   // the main thread.
   static void MUST_BE_MAIN_THREAD(StringView Unit, Integer Line);

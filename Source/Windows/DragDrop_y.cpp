@@ -1,5 +1,7 @@
 #include "Windows/DragDrop_y.h"
 
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
 
 namespace {
@@ -117,4 +119,54 @@ TyDragDropActionType DoDragDropClipData(IyClipData* ClipData) {
 
 Ref<IyDropTarget> RegisteredDropTarget(HWND Window) {
   return Ref<IyDropTarget>(dynamic_cast<IyDropTarget*>(DropTargetOfWindow(Window)));
+}
+
+void TyOLEActiveDragDrop::StartPending(HWND Window, Integer X, Integer Y,
+                                       const std::function<void(IyClipData*)>& Collect) {
+  if (GetCapture()) return;
+  const Ref<IyClipData> Data = New<CyClipData>();
+  _ClipData = Data;
+  Collect(Data.get());
+  if (Data->getText().empty() && Data->getURLs().empty()) return;
+  _During = false;
+  _Pending = true;
+  _X = X, _Y = Y;
+  SetCapture(Window);
+}
+
+bool TyOLEActiveDragDrop::Check(Integer X, Integer Y, const std::weak_ptr<int>& Alive, const TyStartEvent& OnStart,
+                                const TyEndEvent& OnEnd,
+                                const std::function<void(Integer X, Integer Y)>& OnEndPending) {
+  if (!_Pending) return false;
+  const Integer Threshold = DragThreshold();
+  if (X == -1) X = _X + Threshold + 1;
+  if (Y == -1) Y = _Y + Threshold + 1;
+  const bool Left = GetKeyState(VK_LBUTTON) < 0;
+  const bool Other = GetKeyState(VK_MBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
+  const bool Far = std::abs(X - _X) > Threshold || std::abs(Y - _Y) > Threshold;
+  if (!(Left && !Other && Far)) return true;
+  _During = true;
+  const Ref<IyClipData> Data = _ClipData;
+  // The drag loop is nested: the control (and this record) may be gone
+  // when it ends, and then nothing of it may be touched.
+  try {
+    OnStart(X, Y, Data.get());
+    const TyDragDropActionType Action = DoDragDropClipData(Data.get());
+    if (Alive.expired()) return true;
+    OnEnd(X, Y, Data.get(), Action);
+  } catch (...) {
+    if (!Alive.expired()) OnEndPending(X, Y);
+    throw;
+  }
+  if (!Alive.expired()) OnEndPending(X, Y);
+  return true;
+}
+
+void TyOLEActiveDragDrop::EndPending() {
+  if (!_Pending) return;
+  _ClipData = nullptr;
+  _Pending = false;
+  _During = false;
+  _X = -1, _Y = -1;
+  ReleaseCapture();
 }

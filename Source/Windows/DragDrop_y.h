@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/DragDrop_y.h"
@@ -188,6 +189,39 @@ class CyDropSource final : public CyObject, public IDataObject, public IDropSour
 // Runs a drag of the clip data (copy and move allowed); answers what the
 // drop did.
 TyDragDropActionType DoDragDropClipData(IyClipData* ClipData);
+
+// The drag of a control's own content, from the button press to the end
+// of the drag: idle → pending (the press lay on draggable data; the mouse
+// is captured) → during (the left button alone moved past the drag
+// threshold; the drag loop runs) → idle (after the drag, or on a release
+// while pending; the capture is released on every way out).
+class TyOLEActiveDragDrop {
+ public:
+  // Nothing while any window has the capture. Collect fills new clip data
+  // with what lies under (X, Y); with text or a URL the drag is pending
+  // and the mouse captured for Window.
+  void StartPending(HWND Window, Integer X, Integer Y, const std::function<void(IyClipData*)>& Collect);
+  using TyStartEvent = std::function<void(Integer X, Integer Y, IyClipData* ClipData)>;
+  using TyEndEvent = std::function<void(Integer X, Integer Y, IyClipData* ClipData, TyDragDropActionType Action)>;
+  // A move to (X, Y) (−1: past the threshold in that direction): false
+  // when nothing is pending, else true (the move is consumed). Past the
+  // threshold it runs the drag: OnStart, the drag loop, OnEnd, then
+  // OnEndPending (also when the drag fails). Alive expires with the
+  // control: when the control went during the nested loop, nothing of it
+  // is touched afterwards.
+  bool Check(Integer X, Integer Y, const std::weak_ptr<int>& Alive, const TyStartEvent& OnStart,
+             const TyEndEvent& OnEnd, const std::function<void(Integer X, Integer Y)>& OnEndPending);
+  // Ends a pending drag: the clip data goes, the capture is released.
+  void EndPending();
+  bool getPending() const { return _Pending; }
+  bool getDuring() const { return _During; }
+
+ private:
+  Ref<IyClipData> _ClipData;
+  bool _During = false;
+  bool _Pending = false;
+  Integer _X = -1, _Y = -1;
+};
 
 // The control base's target of a window (nil when none).
 Ref<IyDropTarget> RegisteredDropTarget(HWND Window);

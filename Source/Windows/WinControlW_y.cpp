@@ -21,7 +21,7 @@ TWinControlW::TWinControlW(TWinControl* Owner) : TWinControlVirtual(Owner) {
 }
 
 TWinControlW::~TWinControlW() noexcept {
-  if (_OLEActiveDragDropPending && HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
+  if (_OLEActiveDragDrop.getPending() && HandleAllocated() && GetCapture() == Handle()) ReleaseCapture();
   try {
     // The window goes while the control still answers its messages, so the
     // drop target is revoked.
@@ -188,52 +188,20 @@ void TWinControlW::EndOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipDa
 // Drag start
 
 void TWinControlW::StartOLEActiveDragDropPending(Integer X, Integer Y) {
-  if (GetCapture()) return;
-  Ref<IyClipData> Data = New<CyClipData>();
-  _OLEActiveDragDropClipData = Data;
-  CollectOLEActiveDragDropClipData(X, Y, Data.get());
-  if (Data->getText().empty() && Data->getURLs().empty()) return;
-  _OLEActiveDragDropDuring = false;
-  _OLEActiveDragDropPending = true;
-  _OLEActiveDragDropX = X, _OLEActiveDragDropY = Y;
-  SetCapture(Handle());
+  _OLEActiveDragDrop.StartPending(Handle(), X, Y,
+                                  [&](IyClipData* Data) { CollectOLEActiveDragDropClipData(X, Y, Data); });
 }
 
 bool TWinControlW::CheckOLEActiveDragDropPending(Integer X, Integer Y) {
-  if (!_OLEActiveDragDropPending) return false;
-  const Integer Threshold = DragThreshold();
-  if (X == -1) X = _OLEActiveDragDropX + Threshold + 1;
-  if (Y == -1) Y = _OLEActiveDragDropY + Threshold + 1;
-  const bool Left = GetKeyState(VK_LBUTTON) < 0;
-  const bool Other = GetKeyState(VK_MBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0;
-  const bool Far = std::abs(X - _OLEActiveDragDropX) > Threshold || std::abs(Y - _OLEActiveDragDropY) > Threshold;
-  if (!(Left && !Other && Far)) return true;
-  _OLEActiveDragDropDuring = true;
-  Ref<IyClipData> Data = _OLEActiveDragDropClipData;
-  // The drag loop is nested: the control may be destroyed before it ends,
-  // and then nothing of it may be touched afterwards.
-  const std::weak_ptr<int> Alive = _Life;
-  try {
-    StartOLEActiveDragDrop(X, Y, Data.get());
-    const TyDragDropActionType Action = DoDragDropClipData(Data.get());
-    if (Alive.expired()) return true;
-    EndOLEActiveDragDrop(X, Y, Data.get(), Action);
-  } catch (...) {
-    if (!Alive.expired()) EndOLEActiveDragDropPending(X, Y);
-    throw;
-  }
-  if (!Alive.expired()) EndOLEActiveDragDropPending(X, Y);
-  return true;
+  return _OLEActiveDragDrop.Check(
+      X, Y, _Life, [this](Integer AX, Integer AY, IyClipData* Data) { StartOLEActiveDragDrop(AX, AY, Data); },
+      [this](Integer AX, Integer AY, IyClipData* Data, TyDragDropActionType Action) {
+        EndOLEActiveDragDrop(AX, AY, Data, Action);
+      },
+      [this](Integer AX, Integer AY) { EndOLEActiveDragDropPending(AX, AY); });
 }
 
-void TWinControlW::EndOLEActiveDragDropPending(Integer, Integer) {
-  if (!_OLEActiveDragDropPending) return;
-  _OLEActiveDragDropClipData = nullptr;
-  _OLEActiveDragDropPending = false;
-  _OLEActiveDragDropDuring = false;
-  _OLEActiveDragDropX = -1, _OLEActiveDragDropY = -1;
-  ReleaseCapture();
-}
+void TWinControlW::EndOLEActiveDragDropPending(Integer, Integer) { _OLEActiveDragDrop.EndPending(); }
 
 // Painting
 

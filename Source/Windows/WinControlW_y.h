@@ -110,8 +110,8 @@ class TWinControlW : public TWinControlVirtual {
   virtual void HorzScrollEvent(UINT, WORD) {}
   virtual void VertScrollEvent(UINT, WORD) {}
   virtual void SizeEvent() {}
-  virtual bool getIsDuringOLEActiveDragDrop() { return _OLEActiveDragDropDuring; }
-  virtual bool getIsPendingOLEActiveDragDrop() { return _OLEActiveDragDropPending; }
+  virtual bool getIsDuringOLEActiveDragDrop() { return _OLEActiveDragDrop.getDuring(); }
+  virtual bool getIsPendingOLEActiveDragDrop() { return _OLEActiveDragDrop.getPending(); }
   virtual bool getIsIMESupported() { return false; }
   virtual TUIStates getUIStates() { return CyUIState::GetUIStates(Handle()); }
   virtual bool getHideSelection() { return _HideSelection; }
@@ -191,10 +191,7 @@ class TWinControlW : public TWinControlVirtual {
   bool _HideSelection = true;
   bool _UseAnimation = true;
   bool _WantTabs = false;
-  Ref<IyClipData> _OLEActiveDragDropClipData;
-  bool _OLEActiveDragDropDuring = false;
-  bool _OLEActiveDragDropPending = false;
-  Integer _OLEActiveDragDropX = -1, _OLEActiveDragDropY = -1;
+  TyOLEActiveDragDrop _OLEActiveDragDrop;
   TScrollStyle _ScrollBars = ssNone;
   bool _UseThemes = true;
   Ref<IxCanvas> _Canvas;

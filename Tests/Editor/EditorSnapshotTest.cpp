@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "EditorSupport.h"
+#include "System/XYZ30_y.h"
 
 namespace {
 
@@ -72,13 +73,52 @@ TEST(EditorSnapshot, ManyWorkersAtOnceKeepOneCopy) {
 TEST(EditorSnapshot, AWriterMakesWorkersGiveUpAtOnce) {
   Ref<TxEditor> E = MakeTestEditor(u"<a/>");
   E->getLock()->EnterWriteLock();
-  const std::string Text = OnWorker([&] { return ReadAll(E->CreateXMLInputData()); });
+  const bool Data = OnWorker([&] { return bool(E->CreateXMLInputData()); });
   const bool Tree = OnWorker([&] { return bool(E->CreateXOMInputTree()); });
   E->getLock()->LeaveWriteLock();
-  EXPECT_EQ(Text, "");
+  // Skipped, not empty: the worker can tell the two apart.
+  EXPECT_FALSE(Data);
   EXPECT_FALSE(Tree);
   EXPECT_FALSE(E->getCachedSnapshot());
   EXPECT_EQ(OnWorker([&] { return ReadAll(E->CreateXMLInputData()); }), "<a/>");
+  Ref<TxEditor> Empty = MakeTestEditor(u"");
+  const std::string EmptyText = OnWorker([&] {
+    const Ref<IyXMLInputData> D = Empty->CreateXMLInputData();
+    return D ? ReadAll(D) : std::string("skipped");
+  });
+  EXPECT_EQ(EmptyText, "");
+}
+
+// A reader whose text changes mid-way stops with a readable message, and
+// the run it works for is stopped for its other readers too.
+TEST(EditorSnapshot, AChangeWhileReadingStopsTheRun) {
+  String Text;
+  for (int I = 0; I < 25000; ++I) Text += u"<x/>\n";
+  Ref<TxEditor> E = MakeTestEditor(Text);
+  E->EnterLockFocus();
+  const TyXYZ30Run Run = NewXYZ30Run();
+  Ref<IyRewindableInputStream> S;
+  OnWorker([&] {
+    TyXYZ30RunScope Scope(Run);
+    S = E->CreateXMLInputData()->OpenRewindableInputStream();
+    char Buffer[16];
+    return S->Read(Buffer, sizeof Buffer);
+  });
+  E->getMarkupSelection()->setText(u"<!-- -->");
+  const std::string Message = OnWorker([&] {
+    TyXYZ30RunScope Scope(Run);
+    std::vector<char> Buffer(1 << 20);
+    try {
+      while (S->Read(Buffer.data(), Int64(Buffer.size())) > 0) {
+      }
+    } catch (const QuillException& X) {
+      const String M = X.getMessageW();
+      return std::string(M.begin(), M.end());
+    }
+    return std::string();
+  });
+  EXPECT_NE(Message.find("The text changed"), std::string::npos) << Message;
+  EXPECT_TRUE(Run->load());
 }
 
 TEST(EditorSnapshot, AFocusedEditorIsReadLiveAndTheMainThreadCopiesAtOnce) {

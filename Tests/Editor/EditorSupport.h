@@ -101,3 +101,10 @@ inline Ref<TxEditor> MakeTestEditor(StringView Text, Integer Width = 400, Intege
   if (Device) *Device = D;
   return E;
 }
+
+// A headless editor whose document was loaded from URL (a real one).
+inline Ref<TxEditor> MakeTestEditorAt(StringView URL, StringView Text) {
+  Ref<TxEditor> E = New<TxEditor>();
+  E->getMarkupDocument()->LoadText__PARALLEL__(New<CyURL>(String(URL)), true, Text);
+  return E;
+}

@@ -87,8 +87,9 @@ Integer I32(Int64 V) { return static_cast<Integer>(V); }
 
 }  // namespace
 
-TxEditor::TxEditor()
-    : _GUID(NewGUIDString()),
+TxEditor::TxEditor(TWinControl* Owner)
+    : TxControl(Owner),
+      _GUID(NewGUIDString()),
       _MarkupDocument(New<TxMarkupDocument>()),
       _MarkupSelection(_MarkupDocument->CreateMarkupSelection()),
       _MarkupMarkers(_MarkupDocument->CreateMarkupMarkers()),
@@ -99,12 +100,14 @@ TxEditor::TxEditor()
       _EditorCMDInterpreterED(New<TxEditorCMDInterpreterNIL>()),
       _UpdateTextChangedUniqueCurrentID(_MarkupDocument->getUniqueCurrentID()) {
   _LineMapper = New<CyLineMapper>(*this, _MarkupDocument->getTextList(), _CharHeight);
+  _UntitledURL = ProgramFolderFileURL(u"Untitled.xml");
+  _LineColoring = CreateLineColoring(_FiletypeTools);
   ClipboardCanPasteText = [] { return ::ClipboardCanPasteText(); };
   _MarkupSelection->setOnLoadBinary([this](IxObject*) { AfterLoad(OnLoadBinary); });
   _MarkupSelection->setOnLoadText([this](IxObject*) { AfterLoad(OnLoadText); });
   _MarkupSelection->setOnLoadURL([this](IxObject*) { AfterLoad(OnLoadURL); });
   _MarkupSelection->setOnLoadBufferedInputStream([this](IxObject*, const Ref<IyURL>& UntitledURL) {
-    _UntitledURL = UntitledURL;
+    if (UntitledURL) _UntitledURL = UntitledURL;
     AfterLoad(OnLoadBufferedInputStream);
   });
   _MarkupSelection->setOnLoadTemplate(
@@ -122,6 +125,11 @@ TxEditor::TxEditor()
 // Readers may keep the document after the editor is gone: its selection
 // must not call back into this object then.
 TxEditor::~TxEditor() noexcept {
+  // The window goes while the editor still answers its messages.
+  try {
+    DestroyHandle();
+  } catch (...) {
+  }
   _MarkupSelection->setOnLoadBinary(nullptr);
   _MarkupSelection->setOnLoadText(nullptr);
   _MarkupSelection->setOnLoadURL(nullptr);
@@ -315,7 +323,8 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
   if (HasBlockUpdate(Updates, BU::BlockUpdateCaret)) --_UpdateCaret;
   if (HasBlockUpdate(Updates, BU::BlockUpdateUndoRedo))
     if (--_UpdateUndoRedo == 0) _MarkupDocument->EndDoBlock();
-  if (HasBlockUpdate(Updates, BU::BlockUpdateXMLHighlighter)) --_UpdateXMLHighlighter;
+  if (HasBlockUpdate(Updates, BU::BlockUpdateXMLHighlighter))
+    if (--_UpdateXMLHighlighter == 0) UpdateNonVisualHighlighter();
   if (HasBlockUpdate(Updates, BU::BlockUpdateText)) {
     if (--_UpdateText == 0) {
       UpdateVisualScrollBars(nullptr);
@@ -453,8 +462,8 @@ Ref<IyXMLInputData> TxEditor::CreateXMLInputData() {
         _MarkupDocument->getFiletype(), New<CyEditorRewindableInputStream__MAIN_THREAD__>(_MarkupDocument));
   }
   // A worker never waits for the writer: the text is changing, so its run
-  // is stale anyway.
-  if (!_Lock->EnterReadLockOrSkip()) return New<CyXMLInputDataFromAnsiString>(AnsiString());
+  // is stale anyway; nil tells it apart from an empty document.
+  if (!_Lock->EnterReadLockOrSkip()) return nullptr;
   Held.Lock = _Lock.get();
   if (_LockFocus)
     return New<CyXMLInputDataFromRewindableInputStream>(
@@ -490,7 +499,7 @@ void TxEditor::LineExtentWrap(const Ref<IyLine>& Line, Integer, Integer, Ref<IyW
   const PxItem Item = _MarkupDocument->getTextList()->getItems(I32(Line->getLine()));
   if (_WrapInfoCache->Retrieve(Item->UniqueID, WrapInfo)) return;
   New<CyLineWrapper>()->Wrap((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) != 0, _Canvas, _CharHeight,
-                             _TabWidth, _ClientWidth, Item->TextUTF16.getAsText(), Item->TextUTF16.Count,
+                             _TabWidth, getClientWidth(), Item->TextUTF16.getAsText(), Item->TextUTF16.Count,
                              I32(Line->getLine()), WrapInfo);
 }
 
@@ -507,7 +516,7 @@ Ref<IxMarkupPoint> TxEditor::CreateMarkupPoint(Int64 C, Int64 L) {
 Integer TxEditor::MeasureRowCount(Integer L, const Ref<IyLineWrapper>& Wrapper) {
   if (!(_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) || !_Canvas) return 1;
   const PxItem Item = _MarkupDocument->getTextList()->getItems(L);
-  return Wrapper->GetRowCount(true, _Canvas, _CharHeight, _TabWidth, _ClientWidth, Item->TextUTF16.getAsText(),
+  return Wrapper->GetRowCount(true, _Canvas, _CharHeight, _TabWidth, getClientWidth(), Item->TextUTF16.getAsText(),
                               Item->TextUTF16.Count, L);
 }
 
@@ -817,10 +826,11 @@ Ref<IyOffset> TxEditor::getLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow)
 }
 
 void TxEditor::setLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow, const Ref<IyOffset>& Offset) {
-  ScrollHorzTo(getLineRowOffsetExtent(New<CyLineRowOffset>(LineRow, Offset))->getRB()->getX()->getX() - _ClientWidth);
+  ScrollHorzTo(getLineRowOffsetExtent(New<CyLineRowOffset>(LineRow, Offset))->getRB()->getX()->getX() -
+               getClientWidth());
 }
 
-Integer TxEditor::getAverageFullyVisibleLineCountRow() { return _ClientHeight / _CharHeight; }
+Integer TxEditor::getAverageFullyVisibleLineCountRow() { return getClientHeight() / _CharHeight; }
 
 Ref<IyLineRow> TxEditor::getFirstPartiallyVisibleLineRow() { return _LineMapper->Y2LineRow(New<CyY>(getWindowTop())); }
 Ref<IyLineRow> TxEditor::getLastPartiallyVisibleLineRow() {
@@ -895,7 +905,7 @@ String TxEditor::getPath() {
   return CyURLSyntax::IsLocalOrNetworkURL(U) ? CyURLSyntax::ToPathSyntax(U) : String();
 }
 
-String TxEditor::getURLOrGUID() { return getIsUntitled() ? _GUID : getURL()->getToStr(); }
+String TxEditor::getURLOrGUID() { return getIsUntitled() ? getGUID() : getURL()->getToStr(); }
 
 String TxEditor::getPlatform() {
   const String NL = _MarkupDocument->getNL();
@@ -945,11 +955,6 @@ Integer TxEditor::getIndentationInPixels() {
 // Panic: an XML text with a line too long for the scanner.
 bool TxEditor::getPanic() { return getFiletypeID() == idXML && _MarkupDocument->getTextList()->getTotalPanic() > 0; }
 
-bool TxEditor::GetMousePosition(Integer& Line, Integer& Linepos) {
-  Line = Linepos = 0;
-  return false;
-}
-
 TPoint TxEditor::getTopLeft(const Ref<IxMarkupPoint>& MarkupPoint) {
   const Ref<IyXYXY> E = getLineRowOffsetExtent(_LineMapper->MarkupPoint2LineRowOffset(MarkupPoint));
   const TPoint P = E->getLT()->getPoint();
@@ -975,10 +980,9 @@ void TxEditor::UpdateFiletype(bool MustUpdate, TyXMLFootprintOptionsType XMLFoot
   const Ref<IxMarkupDocument> D = _MarkupDocument;
   if (!D->getIsBinary()) {
     const Ref<IyFiletype> Old = D->getFiletype();
-    const Ref<IyURL> URL = Old && Old->getURL() ? Old->getURL() : PlaceholderFileURL();
     const Ref<IyRewindableInputSource> Source = New<CyRewindableInputSource>(
-        URL, Old && Old->getURLIsReal(),
-        New<CyTextItemsRewindableInputStream>(D->getTextList()->getTextItems(), D->getNL()), D->getMIME());
+        getURL(), getURLIsReal(), New<CyTextItemsRewindableInputStream>(D->getTextList()->getTextItems(), D->getNL()),
+        D->getMIME());
     TyFiletypeDetectorOptionsType Options;
     Options.AddXSLTDefaultNamespaces = (_XMLCompletionOptions & (1u << 7)) != 0;
     Options.AddXSLTOutputNamespace = (_XMLCompletionOptions & (1u << 8)) != 0;
@@ -988,31 +992,11 @@ void TxEditor::UpdateFiletype(bool MustUpdate, TyXMLFootprintOptionsType XMLFoot
     if (!MustUpdate)
       MustUpdate = !Old || Old->getID() != New_->getID() ||
                    (New_->getID() == idXML && Old->getIDNamespace() != New_->getIDNamespace());
-    if (MustUpdate && _PreloadSyntax && _Window) PostMessageW(static_cast<HWND>(_Window), WM_PRELOAD_XML_SYNTAX, 0, 0);
+    // Posted: the grammar loads after the current work is done.
+    if (MustUpdate && _PreloadSyntax && HandleAllocated()) PostMessageW(Handle(), WM_PRELOAD_XML_SYNTAX, 0, 0);
   }
   if (MustUpdate) InstallTools();
   if (OnFiletypeChange) OnFiletypeChange(this);
-}
-
-void TxEditor::InstallTools() {
-  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
-  const TyFiletypeID ID = _MarkupDocument->getIsBinary() ? idBinary : getFiletypeID();
-  const String URL = F && F->getURL() ? F->getURL()->getToStr() : String();
-  _FiletypeTools = ChooseFiletypeTools(ID, F ? F->getMIME() : String(), URL, (_XMLCompletionOptions & 1u) != 0);
-  // Every switch makes new interpreters: no completion state survives it.
-  auto Make = [this](TxCompletionKind Kind, bool AutoCompletion) -> Ref<IxEditorCMDInterpreter> {
-    if (Kind != TxCompletionKind::ckNone && InterpreterFactory)
-      if (Ref<IxEditorCMDInterpreter> I = InterpreterFactory(*this, Kind, AutoCompletion, _FiletypeTools.Grammar))
-        return I;
-    return New<TxEditorCMDInterpreterNIL>();
-  };
-  _EditorCMDInterpreterAC = Make(_FiletypeTools.AutoCompletion, true);
-  _EditorCMDInterpreterCC = Make(_FiletypeTools.CodeCompletion, false);
-  if (InterpreterFactory)
-    if (Ref<IxEditorCMDInterpreter> ED = InterpreterFactory(*this, TxCompletionKind::ckNone, false, u""))
-      _EditorCMDInterpreterED = ED;
-  _WrapInfoCache->Clear();
-  CalcAllRowCount(true, true);
 }
 
 void TxEditor::CheckFiletypeAfterText(Integer Line) {
@@ -1064,7 +1048,7 @@ void TxEditor::AfterLoad(const TxEditorNotifyEvent& Event) {
 
 void TxEditor::LoadTemplateEvent(const Ref<IyURL>& UntitledURL, bool Format, TyXMLFormattingOptions StartOptions,
                                  bool UseStartPoint) {
-  _UntitledURL = UntitledURL;
+  if (UntitledURL) _UntitledURL = UntitledURL;
   CheckFiletypeAfterLoad();
   AutoDetectIndentation();
   Integer StartLine = 1;

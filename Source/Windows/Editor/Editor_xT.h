@@ -26,6 +26,7 @@
 #include "Markup/MarkupDocument_xI.h"
 #include "Windows/ClipData_y.h"
 #include "Windows/Editor/Caret_y.h"
+#include "Windows/Editor/Control_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/EditorFiletype_xT.h"
 #include "Windows/Editor/EditorSearch_xI.h"
@@ -64,13 +65,25 @@ using TxEditorNotifyEvent = std::function<void(TxEditor* Sender)>;
 using TxEditorBlockUpdateEvent = std::function<void(TxEditor* Sender, TxEditorBlockUpdates Updates)>;
 
 class TxEditor : public CyObject,
+                 public TxControl,
                  public virtual IyExpertEditor,
                  public virtual IyEditorSelectTop,
                  public IxScrollBarControl,
                  public IxLineMapperEditor {
  public:
-  TxEditor();
+  // Owner nil: a headless editor, freed by its last reference (New); with
+  // an owner: a window control the owner frees (made with new, never
+  // counted).
+  explicit TxEditor(TWinControl* Owner = nullptr);
   ~TxEditor() noexcept override;
+
+  // The window: the drop target is registered when the window is made and
+  // revoked when it goes (a failing revoke is ignored: teardown never
+  // raises); message 1147 asks for the grammar preload.
+  virtual void DragDropEvent(IyDropTarget* Sender, IyDragDropEvent* DragDropEvent, bool& Accept);
+  virtual void WMPreloadXMLSyntax(TMessage& Message) { (void)Message; }
+  Ref<IyDropTarget> getDropTarget() const { return _DropTarget; }
+  void WndProc(TMessage& Message) override;
 
   // The window side: the canvas it paints on (nil: headless), whether the
   // editor has the focus (only then a caret is painted), the text area's
@@ -108,7 +121,9 @@ class TxEditor : public CyObject,
   virtual Ref<IyFIFO> CreateFIFO();
   virtual Ref<IyFIFO> CreateFIFOForceNL(StringView NL);
 
-  // Snapshots (any thread).
+  // Snapshots (any thread). A worker never waits for a writer: nil means
+  // "skipped" (the text is being changed, so the run is stale: retry or
+  // drop it), never an empty document, which would report false errors.
   virtual Ref<IyXMLInputData> CreateXMLInputData();
   virtual Ref<IyXMLInputData> CreateXMLInputDataWithoutContent();
   virtual Ref<IyXOMInputTree> CreateXOMInputTree();
@@ -173,10 +188,10 @@ class TxEditor : public CyObject,
   Ref<IyLineRow> getLastUnfoldedLineRow() override;
   // The offset in the row of the character whose cell holds canvas X.
   virtual Ref<IyOffset> MapX2Offset(const Ref<IyLineRow>& LineRow, Int64 X);
-  Int64 getWindowLeft();
-  Int64 getWindowTop();
-  Int64 getWindowRight() { return getWindowLeft() + _ClientWidth; }
-  Int64 getWindowBottom() { return getWindowTop() + _ClientHeight; }
+  Int64 getWindowLeft() override;
+  Int64 getWindowTop() override;
+  Int64 getWindowRight() override { return getWindowLeft() + getClientWidth(); }
+  Int64 getWindowBottom() override { return getWindowTop() + getClientHeight(); }
 
   // Properties and options.
   Ref<IxMarkupDocument> getMarkupDocument() override { return _MarkupDocument; }
@@ -187,8 +202,7 @@ class TxEditor : public CyObject,
   Ref<TxScrollBar> getHorzScrollBar();
   Ref<TxScrollBar> getVertScrollBar();
   Ref<IyCaret> getCaret() { return _Caret; }
-  Ref<IxCanvas> getCanvas() override { return _Canvas; }
-  String getGUID() const { return _GUID; }
+  Ref<IxCanvas> getCanvas() override { return TxControl::getCanvas(); }
   Integer getCharHeight() const { return _CharHeight; }
   Integer getCharWidth() const { return _CharWidth; }
   virtual bool getIsReadOnly() { return _MarkupDocument->getIsReadOnly(); }
@@ -227,6 +241,48 @@ class TxEditor : public CyObject,
   }
   bool getCanFormatDocument() { return !getIsReadOnly() && (getFiletypeID() == idJSON || getFiletypeID() == idXML); }
   bool getCanSmartIndentDocument() { return !getIsReadOnly() && getFiletypeID() == idXML; }
+  // Captions, identity and the remaining questions.
+  // The file URL of "<GUID>.xml" in the program's folder: an identity of
+  // the editor that no load or save changes (no such file is made).
+  virtual String getGUID();
+  // Real URL: its absolute display form; untitled: the untitled file's
+  // name and extension.
+  virtual String getCaptionLong();
+  // Real URL: name, extension and fragment (else protocol, host, port and
+  // folders); untitled: as getCaptionLong.
+  virtual String getCaptionShortUSER();
+  // Name and extension (untitled: the extension alone) as readable text:
+  // the default file name of a save.
+  virtual String getFileNameExtUSER();
+  virtual bool getIsLocalOrNetworkURL();
+  // Bit 0 of the highlighting options: the colour scheme's editor colours,
+  // else the ones that follow the system colours.
+  virtual Ref<IyEditorColoring> getEditorColoring();
+  // The normal text's background; the colour cannot be set.
+  TColor getColor() override;
+  void setColor(TColor) override {}
+  virtual bool getCanSmartIndentSelectedLines() { return getCanSmartIndentDocument(); }
+  // The XML navigation, selection and address questions: an XML text
+  // without panic lines (read-only editors included).
+  virtual bool getCanGoToBeginOfCurrentElement() { return getCanNavigateXML(); }
+  virtual bool getCanGoToEndOfCurrentElement() { return getCanNavigateXML(); }
+  virtual bool getCanSelectCurrentElement() { return getCanNavigateXML(); }
+  virtual bool getCanGetCurrentElementQName() { return getCanNavigateXML(); }
+  virtual bool getCanGoToBeginOfElement() { return getCanNavigateXML(); }
+  virtual bool getCanGoToEndOfElement() { return getCanNavigateXML(); }
+  virtual bool getCanSelectElementByXMLMoodyLocation() { return getCanNavigateXML(); }
+  virtual bool getCanSelectElementByXMLMoodyLocationNoText() { return getCanNavigateXML(); }
+  virtual bool getCanSelectElementByXMLMoodyPint() { return getCanNavigateXML(); }
+  virtual bool getCanSelectElementByXMLAddressWithText() { return getCanNavigateXML(); }
+  virtual bool getCanCopyXPath() { return getCanNavigateXML(); }
+  // Background validation runs for DTD, JSON, compact schemas and XML
+  // without panic lines.
+  virtual bool getCanAutomaticValidate();
+  virtual bool getCanSnippet() { return true; }
+  virtual bool getCanCopyToClipboard();
+  virtual bool getCanClearAllBookmarks() { return _MarkupSelection->CanClearAllBookmarks(); }
+  virtual bool getCanCreateBookmark(Integer Bookmark) { return _MarkupSelection->CanCreateBookmark(Bookmark); }
+  virtual bool getCanGoToBookmark(Integer Bookmark) { return _MarkupSelection->CanGoToBookmark(Bookmark); }
   // One level of indentation: the detected one after a load, else the
   // configured one; spaces or one tab.
   virtual String getIndentation();
@@ -289,6 +345,22 @@ class TxEditor : public CyObject,
   std::function<Ref<IxEditorCMDInterpreter>(TxEditor& Editor, TxCompletionKind Kind, bool AutoCompletion,
                                             StringView Grammar)>
       InterpreterFactory;
+  // Installed tools: the line colouring of the kind (plain text until the
+  // first load) and the caret mover (an IxMover; nil until a mover factory
+  // is registered, which is given whether the document is binary).
+  Ref<IyLineColoring> getLineColoring() { return _LineColoring; }
+  Ref<IxObject> getMoverObject() { return _Mover; }
+  std::function<Ref<IxObject>(TxEditor& Editor, bool Binary)> MoverFactory;
+  // Recolours the whole document: rows, the colouring's scan of every line,
+  // the total nesting delta and the panic lines; raises OnTextCG(1, count).
+  virtual void UpdateNonVisualHighlighter();
+  // Recolours after lines LMin .. LMax changed: rescans them and the lines
+  // after them until a stored start state matches; ActualLMin/ActualLMax
+  // are the lines whose colouring changed. Nothing while the highlighter
+  // update is held.
+  virtual void UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax);
+  // Lines whose colouring changed.
+  std::function<void(TxEditor* Sender, Integer LMin, Integer LMax)> OnTextCG;
 
   // Document operations: commands through Exec.
   virtual void GoToLine(Integer Line, Integer Linepos);
@@ -298,6 +370,14 @@ class TxEditor : public CyObject,
   virtual void ClearAllBookmarks();
   virtual void CreateBookmark(Integer Bookmark);
   virtual void GoToBookmark(Integer Bookmark);
+  // The document's indentation change of the lines from Line on (true when
+  // something changed); the text form takes one line each.
+  virtual bool ChangeIndent(Integer Line, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target);
+  virtual bool ChangeIndent(Integer Line, StringView Source, StringView Target);
+  // Inserts a snippet (whitespace escapes resolved) as one undo step: one
+  // part replaces the selection, two parts ("before|after") wrap it or, with
+  // nothing selected, leave the caret between them; more parts do nothing.
+  virtual void Snippet(StringView SnippetText);
 
   // Search and replace for the find and replace dialogs (EditorSearch_xT):
   // errors of the texts end up in the report, never raised.
@@ -320,7 +400,7 @@ class TxEditor : public CyObject,
   std::function<bool()> ClipboardCanPasteText;
 
   // IyExpertEditor and IyEditorSelectTop.
-  Ref<IxXMLParser> getXMLParser() override { return nullptr; }
+  Ref<IxXMLParser> getXMLParser() override { return _LineColoring ? _LineColoring->getXMLParser() : nullptr; }
   Ref<IxMarkupMarkers> getMarkupMarkers() override { return _MarkupMarkers; }
   bool getPanic() override;
   bool GetMousePosition(Integer& Line, Integer& Linepos) override;
@@ -431,10 +511,11 @@ class TxEditor : public CyObject,
 
   // IxScrollBarControl and IxLineMapperEditor.
   TyWindowHandle getScrollWindow() override { return _Window; }
-  Integer getClientWidth() override { return _ClientWidth; }
-  Integer getClientHeight() override { return _ClientHeight; }
-  Integer getXGutter() override { return _XGutter; }
-  Integer getYGutter() override { return 0; }
+  // The text area: the window's once it exists, else the size given.
+  Integer getClientWidth() override { return HandleAllocated() ? TxControl::getClientWidth() : _ClientWidth; }
+  Integer getClientHeight() override { return HandleAllocated() ? TxControl::getClientHeight() : _ClientHeight; }
+  Integer getXGutter() override { return TxControl::getXGutter(); }
+  Integer getYGutter() override { return TxControl::getYGutter(); }
   void ScrollInfo64Event(IxScrollbar*, Int64, Int64, Int64, uint32_t) override {}
   Ref<IyWrapInfo> LineWrapInfo(Int64 Line) override;
   Ref<IxMarkupPoint> CreateMarkupPoint(Int64 C, Int64 L) override;
@@ -445,6 +526,10 @@ class TxEditor : public CyObject,
   void RecountRange(Integer LMin, Integer LMax);
   Ref<CyEditorInMemory> CachedSnapshot(bool MainThreadStream);
   void InstallTools();
+  bool getCanNavigateXML() { return !getPanic() && getFiletypeID() == idXML; }
+  // The file URL of a file of this name in the program's folder.
+  static Ref<IyURL> ProgramFolderFileURL(StringView FileName);
+  Ref<IyLineColoring> CreateLineColoring(const TxFiletypeTools& Tools);
   void RebaseAnchorNear(Int64 Line);
   void AfterLoad(const TxEditorNotifyEvent& Event);
   void LoadTemplateEvent(const Ref<IyURL>& UntitledURL, bool Format, TyXMLFormattingOptions StartOptions,
@@ -475,13 +560,18 @@ class TxEditor : public CyObject,
           _UpdateXMLHighlighter = 0;
   Int64 _UpdateTextChangedUniqueCurrentID = 0;
   bool _UpdatingVisualScrollBars = false;
-  // The window side.
-  Ref<IxCanvas> _Canvas;
+  // The window side (the canvas and the gutters are the window base's).
   Ref<IyCaret> _Caret;
   TyWindowHandle _Window = nullptr;
-  Integer _ClientWidth = 0, _ClientHeight = 0, _XGutter = 0;
+  Integer _ClientWidth = 0, _ClientHeight = 0;
+  Ref<IyDropTarget> _DropTarget;
+  void CreateWnd() override;
+  void CanvasChanged(const Ref<IxCanvas>& Canvas) override;
+  void WMNCDestroy(TMessage& Message);
   TColor _CaretColor = 0;
   TxFiletypeTools _FiletypeTools;
+  Ref<IyLineColoring> _LineColoring;
+  Ref<IxObject> _Mover;
   bool _IndentUsingSpaces = false, _Overwrite = false, _AutoShortCuts = true, _HideHotHighlight = true,
        _HideSelection = false, _AlwaysUseFocusedSelectionColor = false;
   Integer _IndentWidth = 4;

@@ -1,0 +1,144 @@
+// The tools TxEditor installs for its document's kind: the line colouring,
+// the interpreters and the mover, and the recolouring that keeps the line
+// records' scanner states, nesting deltas and panic flags current.
+#include "Coloring/LineColorings_y.h"
+#include "Coloring/Syntax/GrammarLineColoring_y.h"
+#include "Coloring/Syntax/Grammars_y.h"
+#include "Coloring/XMLLineColoring_y.h"
+#include "Drawing/EditorColoring_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
+#include "System/Exceptions_y.h"
+#include "TextBuffer/TextList_xT.h"
+#include "Windows/Editor/Editor_xT.h"
+
+namespace {
+
+// A line of this many characters or more is a panic line: the scanner
+// gives up on it.
+constexpr Integer EditorToolsPanicLength = 10'000'000;
+
+Ref<IySyntax> EditorToolsGrammar(StringView Name) {
+  if (Name == u"HTML") return HTMLSyntax();
+  if (Name == u"CSS") return CSSSyntax();
+  if (Name == u"Java") return JavaSyntax();
+  if (Name == u"JavaScript") return JavaScriptSyntax();
+  if (Name == u"Pascal") return PascalSyntax();
+  if (Name == u"PHP") return PHPSyntax();
+  throw CyShouldNeverHappenException();
+}
+
+}  // namespace
+
+Ref<IyLineColoring> TxEditor::CreateLineColoring(const TxFiletypeTools& Tools) {
+  const Ref<IxTextItems> Items = _MarkupDocument->getTextList()->getTextItems();
+  switch (Tools.LineColoring) {
+    case TxLineColoringKind::lcText:
+      return New<CyTextLineColoring>(getEditorColoring(), Items);
+    case TxLineColoringKind::lcDTD:
+      return New<CyDTDLineColoring>(Items);
+    case TxLineColoringKind::lcJSON:
+      return New<CyJSONLineColoring>(Items);
+    case TxLineColoringKind::lcXML:
+      return New<CyXMLLineColoring>(Items, _MarkupDocument->getFiletype());
+    case TxLineColoringKind::lcXPath:
+      return New<CyXPathLineColoring>(Items);
+    case TxLineColoringKind::lcGrammar:
+      return New<CyGrammarLineColoring>(EditorToolsGrammar(Tools.Grammar), Items);
+  }
+  throw CyShouldNeverHappenException();
+}
+
+void TxEditor::InstallTools() {
+  const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
+  const TyFiletypeID ID = _MarkupDocument->getIsBinary() ? idBinary : getFiletypeID();
+  if (static_cast<unsigned>(ID) > static_cast<unsigned>(idXML)) throw CyShouldNeverHappenException();
+  const String URL = F && F->getURL() ? F->getURL()->getToStr() : String();
+  const TxFiletypeTools Tools =
+      ChooseFiletypeTools(ID, F ? F->getMIME() : String(), URL, (_XMLCompletionOptions & 1u) != 0);
+  // Every object is made before any is replaced, so a failure leaves the
+  // old tools in place.
+  const Ref<IyLineColoring> LineColoring = CreateLineColoring(Tools);
+  // Every switch makes new interpreters: no completion state survives it.
+  auto Make = [this, &Tools](TxCompletionKind Kind, bool AutoCompletion) -> Ref<IxEditorCMDInterpreter> {
+    if (Kind != TxCompletionKind::ckNone && InterpreterFactory)
+      if (Ref<IxEditorCMDInterpreter> I = InterpreterFactory(*this, Kind, AutoCompletion, Tools.Grammar)) return I;
+    return New<TxEditorCMDInterpreterNIL>();
+  };
+  const Ref<IxEditorCMDInterpreter> AC = Make(Tools.AutoCompletion, true);
+  const Ref<IxEditorCMDInterpreter> CC = Make(Tools.CodeCompletion, false);
+  Ref<IxEditorCMDInterpreter> ED;
+  if (InterpreterFactory) ED = InterpreterFactory(*this, TxCompletionKind::ckNone, false, u"");
+  const Ref<IxObject> Mover = MoverFactory ? MoverFactory(*this, Tools.BinaryMover) : nullptr;
+  _FiletypeTools = Tools;
+  _LineColoring = LineColoring;
+  _EditorCMDInterpreterAC = AC;
+  _EditorCMDInterpreterCC = CC;
+  if (ED) _EditorCMDInterpreterED = ED;
+  _Mover = Mover;
+  _WrapInfoCache->Clear();
+  UpdateNonVisualHighlighter();
+  if (_Window) InvalidateRect(static_cast<HWND>(_Window), nullptr, 0);
+}
+
+void TxEditor::UpdateNonVisualHighlighter() {
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  CalcAllRowCount(true, true);
+  Int64 TotalDelta = 0;
+  _LineColoring->UpdateAllLines__PARALLEL__(TotalDelta);
+  T->setTotalDelta(static_cast<Integer>(TotalDelta));
+  const Integer Count = static_cast<Integer>(T->getCount());
+  Integer Panic = 0;
+  for (Integer L = 1; L <= Count; ++L) {
+    const PxItem Item = T->getItems(L);
+    Item->Panic = Item->TextUTF16.Count >= EditorToolsPanicLength ? 1 : 0;
+    Panic += Item->Panic;
+  }
+  T->setTotalPanic(Panic);
+  if (OnTextCG) OnTextCG(this, 1, Count);
+}
+
+void TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax) {
+  if (_UpdateXMLHighlighter > 0) return;
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  const Integer Count = static_cast<Integer>(T->getCount());
+  LMin = std::max<Integer>(LMin, 1);
+  LMax = std::min<Integer>(LMax, Count);
+  Integer TotalDelta = T->getTotalDelta(), TotalPanic = T->getTotalPanic();
+  Int64 StackG = LMin <= Count ? T->getItems(LMin)->StackG : _LineColoring->getStartStackG();
+  Int64 StackS = LMin <= Count ? T->getItems(LMin)->StackS : _LineColoring->getStartStackS();
+  auto Scan = [&](Integer L, bool NewText) {
+    const PxItem Item = T->getItems(L);
+    Item->StackG = StackG;
+    Item->StackS = StackS;
+    TotalDelta -= Item->Delta;
+    _LineColoring->ScanUntilEndOfLine(Item, L == Count, StackG, StackS);
+    TotalDelta += Item->Delta;
+    if (NewText) {
+      TotalPanic -= Item->Panic;
+      Item->Panic = Item->TextUTF16.Count >= EditorToolsPanicLength ? 1 : 0;
+      TotalPanic += Item->Panic;
+    }
+  };
+  for (Integer L = LMin; L <= LMax; ++L) Scan(L, true);
+  CalcRowCount__1__ONLY_WRAP__(LMin, LMax);
+  ActualLMin = LMin;
+  ActualLMax = Count;
+  for (Integer L = LMax + 1; L <= Count; ++L) {
+    const PxItem Item = T->getItems(L);
+    if (Item->StackG == StackG && Item->StackS == StackS) {
+      ActualLMax = L - 1;
+      break;
+    }
+    Scan(L, false);
+  }
+  T->setTotalDelta(TotalDelta);
+  T->setTotalPanic(TotalPanic);
+  // The records' states are the XML scanner's states of a document only
+  // for the XML colouring; other colourings' states must not pass for
+  // scanned.
+  const Ref<IxTextItems> Items = T->getTextItems();
+  if (_FiletypeTools.LineColoring != TxLineColoringKind::lcXML) Items->LowerScannedLine(LMin);
+  else if (Items->getScannedLine() >= LMin - 1) Items->RaiseScannedLine(ActualLMax);
+  CalcRowCount__2__NEVER__(LMax + 1, ActualLMax);
+  if (OnTextCG) OnTextCG(this, ActualLMin, ActualLMax);
+}

@@ -1,0 +1,129 @@
+// The line colouring and mover the kind switch installs, and recolouring
+// after edits checked against a fresh editor's full scan of the same text.
+#include <gtest/gtest.h>
+
+#include "Coloring/LineColorings_y.h"
+#include "Coloring/Syntax/GrammarLineColoring_y.h"
+#include "Coloring/XMLLineColoring_y.h"
+#include "EditorSupport.h"
+#include "TextBuffer/TextList_xT.h"
+
+namespace {
+
+enum class TyColoringClass { Text, XML, JSON, DTD, XPath, Grammar };
+
+TyColoringClass ClassOf(const Ref<IyLineColoring>& C) {
+  IyLineColoring* P = C.get();
+  if (dynamic_cast<CyXMLLineColoring*>(P)) return TyColoringClass::XML;
+  if (dynamic_cast<CyJSONLineColoring*>(P)) return TyColoringClass::JSON;
+  if (dynamic_cast<CyDTDLineColoring*>(P)) return TyColoringClass::DTD;
+  if (dynamic_cast<CyXPathLineColoring*>(P)) return TyColoringClass::XPath;
+  if (dynamic_cast<CyGrammarLineColoring*>(P)) return TyColoringClass::Grammar;
+  EXPECT_NE(dynamic_cast<CyTextLineColoring*>(P), nullptr);
+  return TyColoringClass::Text;
+}
+
+TEST(EditorColoring, EachKindGetsItsColouringAndMover) {
+  Ref<TxEditor> E = MakeTestEditor(u"");
+  EXPECT_EQ(ClassOf(E->getLineColoring()), TyColoringClass::Text);  // before any load
+  EXPECT_EQ(E->getXMLParser(), nullptr);
+  std::vector<bool> Movers;
+  const auto Factory = [&](TxEditor&, bool Binary) -> Ref<IxObject> {
+    Movers.push_back(Binary);
+    return New<CyObject>();
+  };
+  E->MoverFactory = Factory;
+  struct TyCase {
+    const char16_t* URL;
+    const char16_t* Text;
+    TyColoringClass Class;
+  };
+  const TyCase Cases[] = {
+      {u"file:///t/a.xml", u"<?xml version=\"1.0\"?>\n<a>\n<b/>\n</a>", TyColoringClass::XML},
+      {u"file:///t/a.json", u"{\"a\": [1, 2]}", TyColoringClass::JSON},
+      {u"file:///t/a.dtd", u"<!ELEMENT a (#PCDATA)>", TyColoringClass::DTD},
+      {u"file:///t/a.xpath", u"//a[@b = 1]", TyColoringClass::XPath},
+      {u"file:///t/s.css", u"a { color: red }", TyColoringClass::Grammar},
+      {u"file:///t/p.PAS", u"begin end.", TyColoringClass::Grammar},
+      {u"file:///t/a.txt", u"plain", TyColoringClass::Text},
+  };
+  for (const TyCase& C : Cases) {
+    const String URL(C.URL);
+    SCOPED_TRACE(std::string(URL.begin(), URL.end()));
+    Movers.clear();
+    E = New<TxEditor>();
+    E->MoverFactory = Factory;
+    ASSERT_TRUE(E->getMarkupDocument()->LoadText__PARALLEL__(New<CyURL>(URL), true, C.Text));
+    EXPECT_EQ(ClassOf(E->getLineColoring()), C.Class);
+    // XML and DTD lines are read with the scanner.
+    EXPECT_EQ(E->getXMLParser() != nullptr, C.Class == TyColoringClass::XML || C.Class == TyColoringClass::DTD);
+    EXPECT_EQ(Movers, std::vector<bool>{false});
+    EXPECT_NE(E->getMoverObject(), nullptr);
+  }
+}
+
+// The states, deltas and totals of every line.
+struct TyLineStates {
+  std::vector<Int64> G, S;
+  std::vector<Integer> Delta;
+  Integer TotalDelta = 0;
+  friend bool operator==(const TyLineStates&, const TyLineStates&) = default;
+};
+
+TyLineStates StatesOf(TxEditor& E) {
+  const Ref<IxTextListRD> T = E.getMarkupDocument()->getTextList();
+  TyLineStates R;
+  for (Integer L = 1; L <= T->getCount(); ++L) {
+    R.G.push_back(T->getItems(L)->StackG);
+    R.S.push_back(T->getItems(L)->StackS);
+    R.Delta.push_back(T->getItems(L)->Delta);
+  }
+  R.TotalDelta = T->getTotalDelta();
+  return R;
+}
+
+TEST(EditorColoring, RecolouringAnEditMatchesAFullScan) {
+  const String Text = u"<?xml version=\"1.0\"?>\n<a>\n<b>x</b>\n<c>\n<d/>\n</c>\n<e/>\n</a>";
+  Ref<TxEditor> E = MakeTestEditor(Text);
+  ASSERT_EQ(E->getFiletypeID(), idXML);
+  std::vector<std::pair<Integer, Integer>> Raised;
+  E->OnTextCG = [&](TxEditor*, Integer A, Integer B) { Raised.emplace_back(A, B); };
+  const Ref<IxMarkupDocument> D = E->getMarkupDocument();
+  struct TyEdit {
+    Integer C1, L1, C2, L2;
+    const char16_t* With;
+    Integer LMin, LMax;  // the changed lines after the edit
+    Integer ActualLMax;  // -1: the last line
+  };
+  const TyEdit Edits[] = {
+      // Inside character data: the state after line 3 is unchanged.
+      {5, 3, 5, 3, u"yz", 3, 3, 3},
+      // A comment opens on line 4: every later line changes.
+      {1, 4, 1, 4, u"<!--", 4, 4, -1},
+      // It closes on line 6 again: every later line changes back.
+      {1, 6, 1, 6, u"-->", 6, 6, -1},
+      // Two lines become three.
+      {1, 5, 5, 5, u"<f>\n</f>", 5, 6, 6},
+  };
+  for (const TyEdit& Ed : Edits) {
+    SCOPED_TRACE(Ed.LMin);
+    D->setText(D->CreateMarkupPoint(Ed.C1, Ed.L1), D->CreateMarkupPoint(Ed.C2, Ed.L2), Ed.With);
+    Raised.clear();
+    Integer A = 0, B = 0;
+    E->UpdateNonVisualHighlighter(Ed.LMin, Ed.LMax, A, B);
+    const Integer Last = static_cast<Integer>(D->getTextList()->getCount());
+    EXPECT_EQ(A, Ed.LMin);
+    EXPECT_EQ(B, Ed.ActualLMax == -1 ? Last : Ed.ActualLMax);
+    EXPECT_EQ(Raised, (std::vector<std::pair<Integer, Integer>>{{A, B}}));
+    Ref<TxEditor> Fresh = MakeTestEditor(E->getFullText());
+    EXPECT_EQ(StatesOf(*E), StatesOf(*Fresh));
+  }
+  // While the highlighter update is held nothing is rescanned.
+  E->BeginBlockUpdate(BlockUpdates({TxEditorBlockUpdate::BlockUpdateXMLHighlighter}), u"");
+  Integer A = -5, B = -5;
+  E->UpdateNonVisualHighlighter(1, 1, A, B);
+  EXPECT_EQ(A, -5);
+  E->EndBlockUpdate(BlockUpdates({TxEditorBlockUpdate::BlockUpdateXMLHighlighter}));
+}
+
+}  // namespace
