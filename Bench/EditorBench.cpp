@@ -11,6 +11,7 @@
 #include "BenchInputs.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Recording_y.h"
@@ -20,34 +21,9 @@
 
 namespace {
 
-// A device over the recording target: fixed metrics, no font files.
-class TyDevice : public TxObject, public virtual IxDC {
- public:
-  TyDevice() : _DC(CreateRecordingDC(800, 600)) {}
-  ~TyDevice() noexcept override { DeleteDC(_DC); }
-  void BeginPaint(bool, HDC) override {}
-  void EndPaint(bool, HDC) override {}
-  void PushDC(HDC) override {}
-  void PopDC() override {}
-  HDC getDC() override { return _DC; }
-  Ref<IxDisplayRect> getClipExtent() override { return New<TxDisplayRect>(0, 0, 800, 600); }
-  Integer getClientWidth() override { return 800; }
-  Integer getClientHeight() override { return 600; }
-  bool getVisible() override { return true; }
-  void setVisible(bool) override {}
+using TyDevice = TyEditorBenchDevice;
 
- private:
-  HDC _DC;
-};
-
-String Document(bool Big) {
-  std::string S;
-  BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) {
-    if (Big || S.size() < 100 * 1000) S += Chunk;
-  });
-  if (!Big) S.resize(100 * 1000);
-  return UTF8ToCharLenient(S);
-}
+String Document(bool Big) { return EditorBenchDocument(Big); }
 
 Ref<TxEditor> MakeEditor(bool Big, bool Wrap) {
   const Ref<TxEditor> E = New<TxEditor>();

@@ -101,3 +101,12 @@ inline Ref<TxEditor> MakeTestEditor(StringView Text, Integer Width = 400, Intege
   if (Device) *Device = D;
   return E;
 }
+
+// A text position (column, line) and the two ends of an editor's selection.
+struct TyPos {
+  Int64 C, L;
+  friend bool operator==(const TyPos&, const TyPos&) = default;
+  friend std::ostream& operator<<(std::ostream& O, const TyPos& P) { return O << "(" << P.C << ", " << P.L << ")"; }
+};
+inline TyPos CaretPos(const Ref<TxEditor>& E) { return {E->getCharOffset(), E->getLine()}; }
+inline TyPos SidekickPos(const Ref<TxEditor>& E) { return {E->getCharOffset2(), E->getLine2()}; }

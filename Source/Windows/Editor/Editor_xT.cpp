@@ -15,6 +15,8 @@
 #include "Text/Streams_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Clipboard_y.h"
+#include "Windows/Editor/EditorBlockGuard_y.h"
+#include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/IndentationDetector_y.h"
@@ -37,31 +39,7 @@ constexpr TxEditorBlockUpdates ReportedKinds =
                   BU::BlockUpdateXMLHighlighter});
 
 // Closes a block update on every path.
-class TyBlockUpdate {
- public:
-  TyBlockUpdate(TxEditor& Editor, TxEditorBlockUpdates Updates, StringView Name) : _Editor(Editor), _Updates(Updates) {
-    if (_Updates) _Editor.BeginBlockUpdate(_Updates, Name);
-  }
-  ~TyBlockUpdate() noexcept(false) {
-    if (!_Updates) return;
-    // While an exception is already on its way, a failing close must not
-    // end the process: the first error is the one to report.
-    if (std::uncaught_exceptions() > 0) {
-      try {
-        _Editor.EndBlockUpdate(_Updates);
-      } catch (...) {
-      }
-    } else {
-      _Editor.EndBlockUpdate(_Updates);
-    }
-  }
-  TyBlockUpdate(const TyBlockUpdate&) = delete;
-  TyBlockUpdate& operator=(const TyBlockUpdate&) = delete;
-
- private:
-  TxEditor& _Editor;
-  TxEditorBlockUpdates _Updates;
-};
+using TyBlockUpdate = TyEditorBlockGuard;
 
 // A canvas paint bracket that closes on every path.
 class TyCanvasBracket {
@@ -96,7 +74,7 @@ TxEditor::TxEditor()
       _WrapInfoCache(New<CyWrapInfoCache>()),
       _EditorCMDInterpreterAC(New<TxEditorCMDInterpreterNIL>()),
       _EditorCMDInterpreterCC(New<TxEditorCMDInterpreterNIL>()),
-      _EditorCMDInterpreterED(New<TxEditorCMDInterpreterNIL>()),
+      _EditorCMDInterpreterED(New<TxEditorCMDInterpreterED>(*this)),
       _UpdateTextChangedUniqueCurrentID(_MarkupDocument->getUniqueCurrentID()) {
   _LineMapper = New<CyLineMapper>(*this, _MarkupDocument->getTextList(), _CharHeight);
   ClipboardCanPasteText = [] { return ::ClipboardCanPasteText(); };
@@ -1004,9 +982,10 @@ void TxEditor::InstallTools() {
   };
   _EditorCMDInterpreterAC = Make(_FiletypeTools.AutoCompletion, true);
   _EditorCMDInterpreterCC = Make(_FiletypeTools.CodeCompletion, false);
-  if (InterpreterFactory)
-    if (Ref<IxEditorCMDInterpreter> ED = InterpreterFactory(*this, TxCompletionKind::ckNone, false, u""))
-      _EditorCMDInterpreterED = ED;
+  Ref<IxEditorCMDInterpreter> ED =
+      InterpreterFactory ? InterpreterFactory(*this, TxCompletionKind::ckNone, false, u"") : nullptr;
+  _EditorCMDInterpreterED = ED ? ED : Ref<IxEditorCMDInterpreter>(New<TxEditorCMDInterpreterED>(*this));
+  _Mover = MakeMover(_FiletypeTools.BinaryMover);
   _WrapInfoCache->Clear();
   CalcAllRowCount(true, true);
 }

@@ -23,8 +23,12 @@
 #include "Windows/Editor/Caret_y.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/EditorFiletype_xT.h"
+#include "Windows/Editor/EditorInput_xT.h"
 #include "Windows/Editor/LineMapper_y.h"
+#include "Windows/Editor/Mover_xT.h"
 #include "Windows/Editor/ScrollBar_xT.h"
+#include "Windows/Editor/SelectionExpander_xT.h"
+#include "Windows/Editor/XMLCompletion_xI.h"
 #include "XML/XMLInputData_y.h"
 #include "XMLFront/EditorExtensions_y.h"
 #include "XMLProcessor/FileInMemory_y.h"
@@ -274,6 +278,9 @@ class TxEditor : public CyObject,
   std::function<Ref<IxEditorCMDInterpreter>(TxEditor& Editor, TxCompletionKind Kind, bool AutoCompletion,
                                             StringView Grammar)>
       InterpreterFactory;
+  // Makes the caret mover of a document; nil (the default) gives the plain
+  // text or binary mover.
+  std::function<Ref<IxMover>(TxEditor& Editor, bool Binary)> MoverFactory;
 
   // Document operations: commands through Exec.
   virtual void GoToLine(Integer Line, Integer Linepos);
@@ -301,6 +308,58 @@ class TxEditor : public CyObject,
   TPoint getBottomRight(const Ref<IxMarkupPoint>& MarkupPoint) override;
   Ref<IxTextItems> getTextItems() override { return _MarkupDocument->getTextList()->getTextItems(); }
   void SelectTop11(Integer HeadLine, Integer HeadLinepos, Integer TailLine, Integer TailLinepos) override;
+
+  // Editing state, mover and input handlers (EditorInput_xT.cpp).
+  // The caret mover: binary or plain text, replaced with the file type.
+  Ref<IxMover> getMover();
+  void setMover(const Ref<IxMover>& Mover) { _Mover = Mover; }
+  // The pixel column that vertical caret moves keep; -1 when none, or when
+  // the caret has moved since it was set.
+  Int64 getGhostCaretX();
+  void setGhostCaretX(Int64 X);
+  bool getIsHyperlinksVisible() const { return _IsHyperlinksVisible; }
+  void setIsHyperlinksVisible(bool Visible) { _IsHyperlinksVisible = Visible; }
+  Ref<IxSelectionExpander> getSelectionExpander() { return _SelectionExpander; }
+  void setSelectionExpander(const Ref<IxSelectionExpander>& Expander);
+  Ref<IxXMLSmartCompletion> getXMLSmartCompletion() { return _XMLSmartCompletion; }
+  void setXMLSmartCompletion(const Ref<IxXMLSmartCompletion>& S);
+  String getXMLFormattingTextDefault() const { return _XMLFormattingTextDefault; }
+  void setXMLFormattingTextDefault(StringView V) { _XMLFormattingTextDefault = String(V); }
+  String getXMLFormattingTextPreserve() const { return _XMLFormattingTextPreserve; }
+  void setXMLFormattingTextPreserve(StringView V) { _XMLFormattingTextPreserve = String(V); }
+  void ScrollHorzBy(Int64 dX) { ScrollHorzTo(getWindowLeft() + dX); }
+  // The line-row-offset nearest to a canvas point (the nearer character
+  // boundary).
+  Ref<IyLineRowOffset> MapXY2LineRowOffsetByRounding(const Ref<IyXY>& XY);
+  // The markup point nearest to a point of the window.
+  Ref<IxMarkupPoint> MapWindowPointToMarkupPoint(Integer X, Integer Y);
+  void Invalidate();
+  void PaintLine(Integer Line);
+  void UpdateVisualMouseCursor();
+  TxEditorCursor getMouseCursor();
+  void KeyDownEvent(uint16_t CharCode, TxShiftState Keys);
+  void KeyUpEvent(uint16_t CharCode, TxShiftState Keys);
+  void KeyPressEvent(Char Ch, TxShiftState Keys);
+  void IMECompositionEvent(StringView Text);
+  void CopyToClipboardEvent();
+  void CutToClipboardEvent();
+  void PasteFromClipboardEvent();
+  void LeftButtonDownEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys);
+  void LeftButtonDoubleClickEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys, Integer ClickCount);
+  void LeftButtonUpEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys);
+  void MouseMoveEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys);
+  void MouseEnterEvent() {}
+  void MouseLeaveEvent();
+  void MouseWheelEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys, Integer ScrollCount);
+  void HorzScrollEvent(uint32_t Pos, uint16_t ScrollCode);
+  void VertScrollEvent(uint32_t Pos, uint16_t ScrollCode);
+  // WM_CONTEXTMENU at a screen point.
+  void ContextMenuEvent(Integer XPos, Integer YPos);
+  // CM_CANCELMODE; a completion popup list as sender keeps its popup.
+  void CancelModeEvent(bool SenderIsCompletionPopup);
+  TxEditorInputHooks InputHooks;
+  std::function<void(TxEditor* Sender, const Ref<IxObject>& HyperlinkLocationTarget, bool ShowInBrowser)>
+      OnOpenHyperlink;
 
   // IxScrollBarControl and IxLineMapperEditor.
   TyWindowHandle getScrollWindow() override { return _Window; }
@@ -368,4 +427,16 @@ class TxEditor : public CyObject,
   Integer _AutoIndentWidth = -1;
   Ref<IyURL> _UntitledURL;
   Ref<TxScrollBar> _HorzScrollBar, _VertScrollBar;
+  // Editing state, mover and input.
+  Ref<IxMover> _Mover;
+  Int64 _GhostCaretX = -1, _GhostCaretC = 0, _GhostCaretL = 0;
+  bool _IsHyperlinksVisible = false;
+  Ref<IxSelectionExpander> _SelectionExpander;
+  Ref<IxXMLSmartCompletion> _XMLSmartCompletion = New<TxXMLSmartCompletionNIL>();
+  String _XMLFormattingTextDefault, _XMLFormattingTextPreserve;
+  // The last mouse point in client coordinates (from mouse moves and clicks).
+  bool _MouseKnown = false;
+  Integer _MouseX = 0, _MouseY = 0;
+  bool HoldsMouseCapture();
+  Ref<IxMover> MakeMover(bool Binary);
 };
