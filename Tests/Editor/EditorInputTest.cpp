@@ -66,6 +66,10 @@ TEST(EditorInput, ClickCountsAndDrags) {
   Ref<TxEditor> E = MakeTestEditor(u"one two three\nfour\nfive");
   E->LeftButtonDownEvent(false, X(6), Y(1), 0);
   EXPECT_EQ(Caret(E), (Pos{6, 1}));
+  E->MouseMoveEvent(false, -40, -30, 0);
+  EXPECT_EQ(Caret(E), (Pos{1, 1})) << "above and left of the window";
+  E->MouseMoveEvent(false, 4000, 3000, 0);
+  EXPECT_EQ(Caret(E), (Pos{5, 3})) << "below and right of the window";
   E->MouseMoveEvent(false, X(3), Y(2), 0);
   EXPECT_EQ(Caret(E), (Pos{3, 2}));
   EXPECT_EQ(Sidekick(E), (Pos{6, 1})) << "the drag extends by characters";

@@ -171,8 +171,9 @@ TyVariant TxEditor::Exec(const Ref<IxEditorCMD>& EditorCMD) {
   TyBlockUpdate Undo(*this, Command == TxEditorCommand::cmdText ? UndoBlock : 0, u"");
   TyBlockUpdate Block(*this, ExecBlock, u"");
   Ref<IxEditorCMD> C = EditorCMD;
-  // Each interpreter may hand on the command, a replacement or nothing.
-  auto Pass = [&C](const Ref<IxEditorCMDInterpreter>& I, bool After) {
+  // Each interpreter may hand on the command, a replacement or nothing. The
+  // interpreter is held for its call: a load inside it installs new ones.
+  auto Pass = [&C](Ref<IxEditorCMDInterpreter> I, bool After) {
     if (C) C = After ? I->ExecAfter(C) : I->Exec(C);
   };
   if (!getIsReadOnly()) {
