@@ -22,13 +22,16 @@ function(tavrix_area)
   add_library(tavrix_${A_NAME} STATIC ${_src})
   target_include_directories(tavrix_${A_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/Source)
   target_link_libraries(tavrix_${A_NAME} PUBLIC ${A_DEPS} Threads::Threads)
+  target_compile_options(tavrix_${A_NAME} PRIVATE ${TAVRIX_FUZZ_COVERAGE})
   set_property(GLOBAL APPEND PROPERTY TAVRIX_AREAS tavrix_${A_NAME})
 endfunction()
 
 # Test code is mostly what the test macros generate: -O2 makes it slow to
-# compile and hardly faster to run, so test files are compiled with -Og, on a
-# precompiled header of the test framework and the common standard headers.
-# The code under test keeps the build type's optimisation.
+# compile and hardly faster to run, so test files are compiled with -Og (with
+# clang, which spends most of a test file's time in its optimiser, -O0: the
+# sanitizer tree's tests compile in half the time), on a precompiled header
+# of the test framework and the common standard headers. The code under test
+# keeps the build type's optimisation.
 # With g++ the header is compiled once, by tavrix_test_pch, and every test
 # binary reuses it; for that their flags must match the donor's, so every
 # test binary is position-independent (Qt's targets ask for it anyway) and the
@@ -39,8 +42,13 @@ set(_tavrix_test_pch_headers <gtest/gtest.h> <gmock/gmock.h> <algorithm> <functi
 # Binaries that link Qt get -fPIC from Qt's targets, which the shared header
 # (-fPIE) does not fit: they pass OWN_PCH and compile their own.
 function(tavrix_test_compile_settings Target)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${Target} PRIVATE -O0 -Winvalid-pch)
+    target_precompile_headers(${Target} PRIVATE ${_tavrix_test_pch_headers})
+    return()
+  endif()
   target_compile_options(${Target} PRIVATE -Og -Winvalid-pch)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR "OWN_PCH" IN_LIST ARGN)
+  if("OWN_PCH" IN_LIST ARGN)
     target_precompile_headers(${Target} PRIVATE ${_tavrix_test_pch_headers})
     return()
   endif()

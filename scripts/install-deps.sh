@@ -26,6 +26,7 @@ PACKAGES=(
   openssl curl unzip zip
   duktape-dev
   libfreexl-dev
+  lld
 )
 
 SUDO=""

@@ -4,7 +4,7 @@
 #include "System/Values_y.h"
 
 namespace {
-constexpr StringView Unit = u"Source\\Collections\\StringList_y";
+constexpr StringView StringListUnit = u"Source\\Collections\\StringList_y";
 
 // The texts of column 0 of a list.
 TyArrayOfString Column0(IyStringList& List) {
@@ -43,11 +43,11 @@ String CyCustomStringList::getText(StringView Separator) { return yString::Combi
 
 void CyCustomStringList::setText(StringView Separator, StringView Text) {
   // With an empty separator the text could never be cut into pieces.
-  yAssert(!Separator.empty(), Unit, 300);
+  yAssert(!Separator.empty(), StringListUnit, 300);
   const TyArrayOfString Pieces = yString::Split(Text, Separator);
   // Each piece makes a row of one value: a list of more columns refuses the
   // text before it loses its rows.
-  yAssert(Pieces.empty() || getCount1() <= 1, Unit, 301);
+  yAssert(Pieces.empty() || getCount1() <= 1, StringListUnit, 301);
   Clear(0);
   for (const String& Piece : Pieces) InsertAtEnd({Piece});
 }

@@ -6,7 +6,7 @@ constexpr Int64 NeutralG = 1, NeutralS = 5;    // between markup
 constexpr Int64 BlankTextG = 82, TextS = 325;  // character data, whitespace so far
 constexpr Int64 TextG = 114;                   // character data with other characters
 
-bool IsBlank(Char C) noexcept { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; }
+bool EOLIsBlank(Char C) noexcept { return C == u' ' || C == u'\t' || C == u'\n' || C == u'\r'; }
 
 // Writes the line's terminating zero back when the parser leaves.
 struct TySentinel {
@@ -59,7 +59,7 @@ bool CyXMLParserEOL::ParseUntilEOL(Char* P, Int64 Count, bool EndOfFile, Int64 S
         G = BlankTextG;
         S = TextS;
         for (const Char* R = Last; R < End; ++R)
-          if (!IsBlank(*R)) {
+          if (!EOLIsBlank(*R)) {
             G = TextG;
             break;
           }
@@ -76,8 +76,8 @@ bool CyXMLParserEOL::ParseUntilEOL(Char* P, Int64 Count, bool EndOfFile, Int64 S
     // to the full scanner.
     {
       const Char N = Q[1];
-      if (IsBlank(N) || N == u'>' || N == u'=' || N == u'"' || N == u'\'' || N == u'<' ||
-          (N == u'/' && (Q + 2 == End || IsBlank(Q[2]) || Q[2] == u'>')))
+      if (EOLIsBlank(N) || N == u'>' || N == u'=' || N == u'"' || N == u'\'' || N == u'<' ||
+          (N == u'/' && (Q + 2 == End || EOLIsBlank(Q[2]) || Q[2] == u'>')))
         return false;
     }
     *End = u'>';
@@ -101,11 +101,11 @@ bool CyXMLParserEOL::ParseUntilEOL(Char* P, Int64 Count, bool EndOfFile, Int64 S
     // plain attributes are taken (name, "=", quoted value, then a blank or
     // the tag's end); anything else is left to the full scanner.
     const auto BeforeIsEquals = [TagStart](const Char* At) {
-      while (At > TagStart && IsBlank(At[-1])) --At;
+      while (At > TagStart && EOLIsBlank(At[-1])) --At;
       return At > TagStart && At[-1] == u'=';
     };
     for (;;) {
-      while (*Q != u'>' && *Q != u'"' && *Q != u'\'' && *Q != u'/' && *Q != u'<' && !(InName && IsBlank(*Q))) ++Q;
+      while (*Q != u'>' && *Q != u'"' && *Q != u'\'' && *Q != u'/' && *Q != u'<' && !(InName && EOLIsBlank(*Q))) ++Q;
       if (Q == End || *Q == u'<') return false;
       const Char E = *Q;
       if ((E == u'"' || E == u'\'') != BeforeIsEquals(Q)) return false;
@@ -126,7 +126,7 @@ bool CyXMLParserEOL::ParseUntilEOL(Char* P, Int64 Count, bool EndOfFile, Int64 S
         while (*Q != E) ++Q;
         if (Q == End) return false;
         *End = u'>';
-        if (Q + 1 != End && !IsBlank(Q[1]) && Q[1] != u'>' && Q[1] != u'/') return false;
+        if (Q + 1 != End && !EOLIsBlank(Q[1]) && Q[1] != u'>' && Q[1] != u'/') return false;
       } else {
         InName = false;
       }

@@ -9,7 +9,7 @@
 // users report stays the same when the file changes.
 constexpr Integer AssertGroupIndex = 99;
 
-static constexpr StringView Unit = u"Source\\Drawing\\ColorManager_y";
+static constexpr StringView ColorManagerUnit = u"Source\\Drawing\\ColorManager_y";
 
 namespace {
 
@@ -96,7 +96,7 @@ CyColorManager::CyColorManager() {
 }
 
 Ref<IyColorManagerGroup> CyColorManager::getGroups(TyColorGroup Group) {
-  yAssert(Group == colGroupA || Group == colGroupB, Unit, AssertGroupIndex);
+  yAssert(Group == colGroupA || Group == colGroupB, ColorManagerUnit, AssertGroupIndex);
   return _Groups[Group];
 }
 

@@ -6,8 +6,8 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 49;
-constexpr Integer AssertLine2 = 50;
+constexpr Integer SVGImageListAssertLine1 = 49;
+constexpr Integer SVGImageListAssertLine2 = 50;
 constexpr Integer AssertLine3 = 59;
 constexpr Integer AssertLine4 = 60;
 constexpr Integer AssertLine5 = 90;
@@ -15,13 +15,13 @@ constexpr Integer AssertLine6 = 91;
 constexpr Integer AssertLine7 = 92;
 constexpr Integer AssertLine8 = 93;
 
-static constexpr StringView Unit = u"Source\\Drawing\\SVGImageList_y";
+static constexpr StringView SVGImageListUnit = u"Source\\Drawing\\SVGImageList_y";
 static constexpr StringView Placeholder = u"<svg/>";
 static constexpr StringView MasterColor = u"#242424";
 
 // An internal check with its own message.
 static void Check(bool Condition, StringView Message, Integer Line) {
-  if (!Condition) throw EAssertionFailed(FormatText(u"%s (%s, line %d)", {Message, Unit, Line}));
+  if (!Condition) throw EAssertionFailed(FormatText(u"%s (%s, line %d)", {Message, SVGImageListUnit, Line}));
 }
 
 String SVGColorText(TColor Color) {
@@ -57,8 +57,8 @@ void TySVGImageList::Manage(std::vector<String> Items, Integer Placeholders) {
 }
 
 void TySVGImageList::Add(const TySVGImageList& Source) {
-  yAssert(!_Items, Unit, AssertLine1);
-  yAssert(getCount() == 0, Unit, AssertLine2);
+  yAssert(!_Items, SVGImageListUnit, SVGImageListAssertLine1);
+  yAssert(getCount() == 0, SVGImageListUnit, SVGImageListAssertLine2);
   BeginUpdate();
   std::vector<String> Items;
   for (Integer I = 0; I < Source.getCount(); ++I) Items.push_back(Source.getSVGText(I));
@@ -67,8 +67,8 @@ void TySVGImageList::Add(const TySVGImageList& Source) {
 }
 
 void TySVGImageList::Clone(const TySVGImageList& Source) {
-  yAssert(!_Items, Unit, AssertLine3);
-  yAssert(getCount() == 0, Unit, AssertLine4);
+  yAssert(!_Items, SVGImageListUnit, AssertLine3);
+  yAssert(getCount() == 0, SVGImageListUnit, AssertLine4);
   BeginUpdate();
   std::vector<String> Items = Source._Items ? *Source._Items : std::vector<String>();
   Manage(std::move(Items), Source.getCount());

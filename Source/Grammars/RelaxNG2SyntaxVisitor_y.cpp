@@ -10,7 +10,7 @@
 #include "XMLSyntax/XMLSyntaxNode_y.h"
 
 namespace {
-using TySyntaxNode = IxXMLSyntaxWriter::TyNode;
+using TyRelaxNG2SyntaxVisitorSyntaxNode = IxXMLSyntaxWriter::TyNode;
 constexpr StringView XSDDatatypesNamespace = u"http://www.w3.org/2001/XMLSchema-datatypes";
 
 std::mutex ViewingPrefixLock;
@@ -59,7 +59,7 @@ Ref<IXMLDOMNode> GrammarAbove(const Ref<IXMLDOMNode>& Node) {
 
 // The syntax node's children by position (complexType: attributes, model;
 // model: complex, simple).
-Ref<CyXMLSyntaxElement> ChildAt(const TySyntaxNode& Node, size_t Index) {
+Ref<CyXMLSyntaxElement> ChildAt(const TyRelaxNG2SyntaxVisitorSyntaxNode& Node, size_t Index) {
   return AsXMLSyntaxElement(Node)->Children().at(Index);
 }
 

@@ -19,21 +19,21 @@ constexpr StringView XMLNamespace = u"http://www.w3.org/XML/1998/namespace";
 
 using TyNodes = std::vector<Ref<IXMLDOMNode>>;
 
-String Text(const TyDOMVariant& V) {
+String RelaxNGLoaderText(const TyDOMVariant& V) {
   const String* S = std::get_if<String>(&V);
   return S ? *S : String();
 }
 
 Ref<IXMLDOMElement> AsElement(const Ref<IXMLDOMNode>& Node) { return QueryOrRaise<IXMLDOMElement>(Node); }
 
-TyNodes Select(const Ref<IXMLDOMNode>& Context, StringView XPath) { return SelectNodes(Context, XPath); }
+TyNodes RelaxNGLoaderSelect(const Ref<IXMLDOMNode>& Context, StringView XPath) { return SelectNodes(Context, XPath); }
 
 // The nodes of the selection whose grammar is Context's own: the inside of
 // nested grammars is left out.
 TyNodes SelectInSameGrammar(const Ref<IXMLDOMNode>& Context, StringView XPath) {
   const Ref<IXMLDOMNode> Grammar = GrammarOfNode(Context);
   TyNodes Out;
-  for (const Ref<IXMLDOMNode>& Node : Select(Context, XPath))
+  for (const Ref<IXMLDOMNode>& Node : RelaxNGLoaderSelect(Context, XPath))
     if (GrammarOfNode(Node) == Grammar) Out.push_back(Node);
   return Out;
 }
@@ -159,19 +159,19 @@ class TyRelaxNGLoader {
  private:
   static void InheritDatatypeLibraries(const Ref<IXMLDOMNode>& R) {
     for (StringView XPath : {u".//relaxng:data", u".//relaxng:value"})
-      for (const Ref<IXMLDOMNode>& N : Select(R, XPath))
+      for (const Ref<IXMLDOMNode>& N : RelaxNGLoaderSelect(R, XPath))
         if (!HasAttribute(N, u"datatypeLibrary"))
           AsElement(N)->setAttribute(u"datatypeLibrary", TyDOMVariant(Inherited(N, u"datatypeLibrary", false)));
   }
 
   static void MakeReferencesAbsolute(const Ref<IXMLDOMNode>& R, StringView B) {
     for (StringView XPath : {u".//relaxng:externalRef", u".//relaxng:include"})
-      for (const Ref<IXMLDOMNode>& N : Select(R, XPath))
+      for (const Ref<IXMLDOMNode>& N : RelaxNGLoaderSelect(R, XPath))
         AsElement(N)->setAttribute(u"href", TyDOMVariant(CyURLSyntax::Combine(B, AttributeOf(N, u"href"))));
   }
 
   void ExpandExternalRefs(const Ref<IXMLDOMNode>& R) {
-    for (const Ref<IXMLDOMNode>& E : Select(R, u".//relaxng:externalRef")) {
+    for (const Ref<IXMLDOMNode>& E : RelaxNGLoaderSelect(R, u".//relaxng:externalRef")) {
       const String U = AttributeOf(E, u"href");
       const Ref<IXMLDOMNode> X = LoadReferenced(U, rnExternalRef);
       if (HasAttribute(R, u"ns") && !HasAttribute(X, u"ns"))
@@ -183,7 +183,7 @@ class TyRelaxNGLoader {
   }
 
   void ExpandIncludes(const Ref<IXMLDOMNode>& R) {
-    for (Ref<IXMLDOMNode> I : Select(R, u".//relaxng:include")) {
+    for (Ref<IXMLDOMNode> I : RelaxNGLoaderSelect(R, u".//relaxng:include")) {
       const String U = AttributeOf(I, u"href");
       Ref<IXMLDOMNode> G = LoadReferenced(U, rnInclude);
       if (!SelectInSameGrammar(I, u".//relaxng:start").empty()) {
@@ -213,10 +213,10 @@ class TyRelaxNGLoader {
   static void MoveNamesIntoElements(const Ref<IXMLDOMNode>& R) {
     for (StringView XPath : {u".//relaxng:attribute[@name]", u".//relaxng:element[@name]"}) {
       const bool IsAttribute = XPath == u".//relaxng:attribute[@name]";
-      for (const Ref<IXMLDOMNode>& N : Select(R, XPath)) {
+      for (const Ref<IXMLDOMNode>& N : RelaxNGLoaderSelect(R, XPath)) {
         const Ref<IXMLDOMElement> E = AsElement(N);
         const Ref<IXMLDOMNode> Name = NewRelaxNGElement(N, u"name");
-        Name->appendChild(N->Get_ownerDocument()->createTextNode(Text(E->getAttribute(u"name"))));
+        Name->appendChild(N->Get_ownerDocument()->createTextNode(RelaxNGLoaderText(E->getAttribute(u"name"))));
         E->removeAttribute(u"name");
         N->insertBefore(Name, N->Get_firstChild() ? TyDOMVariant(Ref<IyObject>(N->Get_firstChild())) : TyDOMVariant());
         if (IsAttribute && !HasAttribute(N, u"ns")) AsElement(Name)->setAttribute(u"ns", TyDOMVariant(String()));
@@ -227,15 +227,15 @@ class TyRelaxNGLoader {
   static void InheritNamespaces(const Ref<IXMLDOMNode>& R) {
     for (StringView XPath :
          {u".//relaxng:name[not(@ns)]", u".//relaxng:nsName[not(@ns)]", u".//relaxng:value[not(@ns)]"})
-      for (const Ref<IXMLDOMNode>& N : Select(R, XPath))
+      for (const Ref<IXMLDOMNode>& N : RelaxNGLoaderSelect(R, XPath))
         AsElement(N)->setAttribute(u"ns", TyDOMVariant(Inherited(N, u"ns", false)));
   }
 
   void ResolveQualifiedNames(const Ref<IXMLDOMNode>& R) {
-    for (const Ref<IXMLDOMNode>& M : Select(R, u".//relaxng:name[contains(text(), \":\")]")) {
+    for (const Ref<IXMLDOMNode>& M : RelaxNGLoaderSelect(R, u".//relaxng:name[contains(text(), \":\")]")) {
       const Ref<IXMLDOMNode> TextNode = M->Get_firstChild();
       String Prefix, Local;
-      SplitQName(Text(TextNode->Get_nodeValue()), Prefix, Local);
+      SplitQName(RelaxNGLoaderText(TextNode->Get_nodeValue()), Prefix, Local);
       TextNode->Set_nodeValue(TyDOMVariant(Local));
       const String Declaration = u"xmlns:" + Prefix;
       String URI;
@@ -248,7 +248,7 @@ class TyRelaxNGLoader {
   }
 
   static void MixedToInterleave(const Ref<IXMLDOMNode>& R) {
-    for (const Ref<IXMLDOMNode>& M : Select(R, u".//relaxng:mixed")) {
+    for (const Ref<IXMLDOMNode>& M : RelaxNGLoaderSelect(R, u".//relaxng:mixed")) {
       const Ref<IXMLDOMNode> TextPattern = NewRelaxNGElement(M, u"text");
       Renamed(M, u"interleave")->appendChild(TextPattern);
     }
@@ -259,7 +259,7 @@ class TyRelaxNGLoader {
   // The direct children of a grammar are its own, so one pass over them
   // gives every name's definitions in document order.
   static void CombineAll(const Ref<IXMLDOMNode>& R) {
-    for (const Ref<IXMLDOMNode>& GR : Select(R, u"//relaxng:grammar")) {
+    for (const Ref<IXMLDOMNode>& GR : RelaxNGLoaderSelect(R, u"//relaxng:grammar")) {
       TyNodes Defines, Starts;
       std::map<String, TyNodes> ByName;
       for (Ref<IXMLDOMNode> C = GR->Get_firstChild(); C; C = C->Get_nextSibling()) {
@@ -305,7 +305,7 @@ class TyRelaxNGLoader {
 
 String AttributeOf(const Ref<IXMLDOMNode>& Node, StringView Name) {
   const Ref<IXMLDOMElement> E = Query<IXMLDOMElement>(Node);
-  return E ? Text(E->getAttribute(Name)) : String();
+  return E ? RelaxNGLoaderText(E->getAttribute(Name)) : String();
 }
 
 bool HasAttribute(const Ref<IXMLDOMNode>& Node, StringView Name) {

@@ -9,11 +9,11 @@
 #include "XMLSyntax/XMLEscaper_y.h"
 
 namespace {
-constexpr StringView XMLNamespace = u"http://www.w3.org/XML/1998/namespace";
+constexpr StringView XML2RelaxNGXMLNamespace = u"http://www.w3.org/XML/1998/namespace";
 constexpr StringView XMLNSNamespace = u"http://www.w3.org/2000/xmlns/";
-constexpr StringView RelaxNGNamespace = u"http://relaxng.org/ns/structure/1.0";
+constexpr StringView XML2RelaxNGRelaxNGNamespace = u"http://relaxng.org/ns/structure/1.0";
 
-StringView View(PChar P, Integer Count) { return StringView(P, static_cast<size_t>(Count)); }
+StringView XML2RelaxNGView(PChar P, Integer Count) { return StringView(P, static_cast<size_t>(Count)); }
 
 StringView NamespacePart(StringView UniversalName) {
   const size_t Close = UniversalName.find(u'}');
@@ -63,18 +63,19 @@ class TyLines {
 
 CyXML2RelaxNG::CyXML2RelaxNG() {
   _NamespaceToPrefix.emplace(String(), String());
-  _NamespaceToPrefix.emplace(String(XMLNamespace), String(u"xml"));
+  _NamespaceToPrefix.emplace(String(XML2RelaxNGXMLNamespace), String(u"xml"));
   _Prefixes.emplace();
 }
 
 bool CyXML2RelaxNG::Parse(const Ref<IyURL>& URL, const Ref<IyInputStream>& InputStream, Ref<IyXMLErr>& XMLErr) {
   const Ref<IxMSSAX> Reader = CreateMSSAX(false, false, false, 0, 0);
   Reader->setOnStartElement([this](IxMSSAX*, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer,
-                                   IxMSSAXAttributes* A, bool&) { StartElementEvent(View(U, UN), View(L, LN), A); });
+                                   IxMSSAXAttributes* A,
+                                   bool&) { StartElementEvent(XML2RelaxNGView(U, UN), XML2RelaxNGView(L, LN), A); });
   Reader->setOnEndElement(
       [this](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) { EndElementEvent(); });
   Reader->setOnStartPrefixMapping([this](IxMSSAX*, PChar P, Integer PN, PChar U, Integer UN, bool&) {
-    StartPrefixMappingEvent(View(P, PN), View(U, UN));
+    StartPrefixMappingEvent(XML2RelaxNGView(P, PN), XML2RelaxNGView(U, UN));
   });
   const String Text = URL->getToStr();
   if (Reader->ParseInputStream(Text, InputStream)) return true;
@@ -155,7 +156,7 @@ String CyXML2RelaxNG::SchemaText() {
   const auto DefineOf = [&](const TyElementEntry* E) { return Quoted(Defines.at(E)); };
   TyLines Out;
   Out.Line(0, u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  String Grammar = u"<grammar xmlns=" + Quoted(RelaxNGNamespace);
+  String Grammar = u"<grammar xmlns=" + Quoted(XML2RelaxNGRelaxNGNamespace);
   for (const auto& [URI, Prefix] : _NamespaceToPrefix)
     if (!URI.empty()) Grammar += u" xmlns:" + Prefix + u"=" + Quoted(URI);
   Out.Line(0, Grammar + u">");

@@ -5,7 +5,7 @@
 #include "XMLProcessor/MSSAX_xT.h"
 
 namespace {
-constexpr const Char* Unit = u"Source\\Grammars\\XSD2SyntaxPrefixCollector_y";
+constexpr const Char* PrefixCollectorUnit = u"Source\\Grammars\\XSD2SyntaxPrefixCollector_y";
 constexpr Integer AssertIndexOutOfRange = 1;
 }  // namespace
 
@@ -23,7 +23,7 @@ CyXSD2SyntaxPrefixCollector::CyXSD2SyntaxPrefixCollector(StringView URL) {
 }
 
 const std::pair<const String, String>& CyXSD2SyntaxPrefixCollector::At(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, AssertIndexOutOfRange);
+  yAssert(Index >= 0 && Index < getCount(), PrefixCollectorUnit, AssertIndexOutOfRange);
   return *std::next(_Mappings.begin(), Index);
 }
 

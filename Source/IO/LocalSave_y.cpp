@@ -13,7 +13,7 @@
 
 namespace {
 
-void WriteAll(int Handle, const char* Bytes, size_t Count) {
+void LocalSaveWriteAll(int Handle, const char* Bytes, size_t Count) {
   while (Count > 0) {
     const ssize_t N = write(Handle, Bytes, Count);
     if (N < 0 && errno == EINTR) continue;
@@ -86,7 +86,7 @@ void CyInPlaceFileStream::Write(const void* P, Int64 Count) {
   if (_Handle < 0) throw QuillException(u"Cannot write \"%s\".", {UTF8ToCharLenient(_Path)});
   if (Count <= 0) return;
   Truncate();
-  WriteAll(_Handle, static_cast<const char*>(P), static_cast<size_t>(Count));
+  LocalSaveWriteAll(_Handle, static_cast<const char*>(P), static_cast<size_t>(Count));
 }
 
 void CyInPlaceFileStream::Finish() {
@@ -115,7 +115,7 @@ bool CyInPlaceFileStream::Restore(const std::string& BackupPath) noexcept {
           Done = fsync(Handle) == 0;
           break;
         }
-        WriteAll(Handle, Buffer.data(), static_cast<size_t>(N));
+        LocalSaveWriteAll(Handle, Buffer.data(), static_cast<size_t>(N));
       }
     }
   } catch (...) {

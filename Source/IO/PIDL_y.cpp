@@ -43,7 +43,7 @@ bool StatItem(const String& Path, struct stat& St, bool& IsLink) {
   return true;
 }
 
-String Home() { return UTF8ToCharLenient(PosixFiles::HomeFolder()); }
+String PIDLHome() { return UTF8ToCharLenient(PosixFiles::HomeFolder()); }
 
 std::vector<std::pair<std::string, std::string>> UserDirs() {
   return PosixFiles::ReadUserDirs(PosixFiles::HomeFolder(), PosixFiles::ConfigHomeFolder());
@@ -181,7 +181,7 @@ TyItemIDList ShellRootFolders() {
 
 String ShellRootDisplayName(StringView RootFolder) {
   if (RootFolder == u"/") return u"File System";
-  if (RootFolder == Home()) return u"Home";
+  if (RootFolder == PIDLHome()) return u"Home";
   size_t S = RootFolder.rfind(u'/');
   return String(RootFolder.substr(S + 1));
 }

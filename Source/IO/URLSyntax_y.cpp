@@ -17,7 +17,7 @@ constexpr Integer AssertLine2 = 333;
 constexpr Integer AssertLine3 = 447;
 
 namespace {
-constexpr StringView Unit = u"Source\\IO\\URLSyntax_y";
+constexpr StringView URLSyntaxUnit = u"Source\\IO\\URLSyntax_y";
 
 constexpr StringView kFile = u"file:///";
 constexpr StringView kFileNetwork = u"file://";
@@ -323,7 +323,7 @@ void SplitUserInfoAndPort(TyURLSyntaxParts& P) {
 }  // namespace
 
 TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
-  yAssert(!IsURN(URL), Unit, AssertLine1);
+  yAssert(!IsURN(URL), URLSyntaxUnit, AssertLine1);
   TyURLSyntaxParts P;
   if (URL.empty()) return P;
   if (URL == u"." || URL == u"..") {
@@ -335,7 +335,7 @@ TyURLSyntaxParts CyURLSyntax::Split(StringView URL) {
   R = SplitQueryAndFragment(R, P);
   SplitFoldersAndName(R, P);
   SplitUserInfoAndPort(P);
-  yAssert(JoinParts(P, AllParts) == URL, Unit, AssertLine2);
+  yAssert(JoinParts(P, AllParts) == URL, URLSyntaxUnit, AssertLine2);
   return P;
 }
 
@@ -448,7 +448,7 @@ String CyURLSyntax::SimplifyCanonical(StringView URL) {
 }
 
 String CyURLSyntax::Combine(StringView URL1, StringView URL2) {
-  yAssert(IsValidURL(URL1), Unit, AssertLine3);
+  yAssert(IsValidURL(URL1), URLSyntaxUnit, AssertLine3);
   String R;
   if (IsAbsoluteURL(URL2)) {
     // An absolute reference stands for itself, but like any result it must

@@ -9,7 +9,7 @@
 #include "System/StringCompare_y.h"
 
 namespace {
-Int64 Sign(Integer V) { return V < 0 ? -1 : V > 0 ? 1 : 0; }
+Int64 URLSign(Integer V) { return V < 0 ? -1 : V > 0 ? 1 : 0; }
 
 TNeededURLSyntaxParts ToNeededURLSyntaxParts(TyURLParts Parts) {
   TNeededURLSyntaxParts R;
@@ -99,8 +99,8 @@ Int64 CyURL::CompareToObject(const Ref<IyObject>& O) {
     } else {
       return CyObject::CompareToObject(O);
     }
-    return CaseSensitive() ? Sign(CyStringCompare::CompareCaseSensitive(_URL, *Other))
-                           : Sign(CyStringCompare::CompareIgnoreCase(_URL, *Other));
+    return CaseSensitive() ? URLSign(CyStringCompare::CompareCaseSensitive(_URL, *Other))
+                           : URLSign(CyStringCompare::CompareIgnoreCase(_URL, *Other));
   } catch (...) {
     return CyObject::CompareToObject(O);
   }
@@ -186,7 +186,7 @@ bool CyURL::getIsShell() { return CyURLSyntax::IsShellURL(_URL); }
 Ref<IyURL> CyURLHost::Add(const Ref<IyURLNodes>& URLNodes) { return New<CyURL>(Ref<IyURLHost>(this), URLNodes); }
 
 Int64 CyURLHost::CompareToObject(const Ref<IyObject>& O) {
-  if (auto H = Query<IyURLHost>(O)) return Sign(CyStringCompare::CompareIgnoreCase(_URLHost, H->getToStr()));
+  if (auto H = Query<IyURLHost>(O)) return URLSign(CyStringCompare::CompareIgnoreCase(_URLHost, H->getToStr()));
   return CyObject::CompareToObject(O);
 }
 

@@ -15,8 +15,8 @@ TyURLSyntaxPartsUTF8 Narrow(const TyURLSyntaxParts& P) {
           CharToASCII(P.Query),    CharToASCII(P.Fragment)};
 }
 
-void Assign(const TyURLSyntaxParts& P, String& Protocol, String& UserName, String& Password, String& HostName,
-            String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query, String& Fragment) {
+void UTFURLAssign(const TyURLSyntaxParts& P, String& Protocol, String& UserName, String& Password, String& HostName,
+                  String& PortNr, String& Folders, String& FileName, String& FileExt, String& Query, String& Fragment) {
   Protocol = P.Protocol, UserName = P.UserName, Password = P.Password, HostName = P.HostName, PortNr = P.PortNr;
   Folders = P.Folders, FileName = P.FileName, FileExt = P.FileExt, Query = P.Query, Fragment = P.Fragment;
 }
@@ -113,8 +113,8 @@ TyURLSyntaxParts CyURLUTFUnknownEscaped::Split(StringView URL_IN, TyUTFEncoding 
 void CyURLUTFUnknownEscaped::Split(StringView URL_IN, TyUTFEncoding Encoding_IN, String& Protocol, String& UserName,
                                    String& Password, String& HostName, String& PortNr, String& Folders,
                                    String& FileName, String& FileExt, String& Query, String& Fragment) {
-  Assign(Split(URL_IN, Encoding_IN), Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt, Query,
-         Fragment);
+  UTFURLAssign(Split(URL_IN, Encoding_IN), Protocol, UserName, Password, HostName, PortNr, Folders, FileName, FileExt,
+               Query, Fragment);
 }
 
 String CyURLUTFUnknownEscaped::GetParts(TyUTFScaping Scaping_OUT, TyURLParts URLParts, StringView URL_IN,

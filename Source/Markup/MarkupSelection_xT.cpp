@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr StringView Unit = u"Source\\Text\\Markup_xT";
+constexpr StringView MarkupSelectionUnit = u"Source\\Text\\Markup_xT";
 
-Integer I32(Int64 V) noexcept { return static_cast<Integer>(V); }
+Integer MarkupSelectionI32(Int64 V) noexcept { return static_cast<Integer>(V); }
 
 // Lines of an indentation change as a plain list (one string per line).
 std::vector<String> Strings(const Ref<IyFastStringList>& L) {
@@ -26,7 +26,7 @@ std::vector<String> Strings(const Ref<IyFastStringList>& L) {
 // --- Area --------------------------------------------------------------------
 
 TxMarkupArea::TxMarkupArea(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
-  yAssert(MarkupPoint1 && MarkupPoint2, Unit, 100);
+  yAssert(MarkupPoint1 && MarkupPoint2, MarkupSelectionUnit, 100);
   _MPMin = TxMarkupPoint::Min(MarkupPoint1, MarkupPoint2);
   _MPMax = TxMarkupPoint::Max(MarkupPoint1, MarkupPoint2);
 }
@@ -59,7 +59,8 @@ TxMarkupSelection::~TxMarkupSelection() {
 }
 
 Ref<IxMarkupSelection> TxMarkupSelection::Clone() {
-  return _MarkupDocument->CreateMarkupSelection(I32(_C1), I32(_L1), I32(_C2), I32(_L2));
+  return _MarkupDocument->CreateMarkupSelection(MarkupSelectionI32(_C1), MarkupSelectionI32(_L1),
+                                                MarkupSelectionI32(_C2), MarkupSelectionI32(_L2));
 }
 
 void TxMarkupSelection::MoveTo(const Ref<IxMarkupPoint>& MarkupPoint, bool Select, bool Wrap, bool SkipInvisible) {
@@ -93,27 +94,27 @@ void TxMarkupSelection::Replace(StringView Text, bool KeepSelection) {
 bool TxMarkupSelection::CanClearAllBookmarks() {
   const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
   for (Int64 L = 1; L <= T->getCount(); ++L)
-    if (T->getItems(I32(L))->Bookmark != 0) return true;
+    if (T->getItems(MarkupSelectionI32(L))->Bookmark != 0) return true;
   return false;
 }
 
 void TxMarkupSelection::ClearAllBookmarks() {
   const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
-  for (Int64 L = 1; L <= T->getCount(); ++L) T->getItems(I32(L))->Bookmark = 0;
+  for (Int64 L = 1; L <= T->getCount(); ++L) T->getItems(MarkupSelectionI32(L))->Bookmark = 0;
 }
 
 bool TxMarkupSelection::CanCreateBookmark(Integer) { return !_MarkupDocument->getIsBinary(); }
 
 void TxMarkupSelection::CreateBookmark(Integer Bookmark) {
   const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
-  yAssert(_L1 >= 1 && _L1 <= T->getCount(), Unit, 101);
-  PxItem Caret = T->getItems(I32(_L1));
+  yAssert(_L1 >= 1 && _L1 <= T->getCount(), MarkupSelectionUnit, 101);
+  PxItem Caret = T->getItems(MarkupSelectionI32(_L1));
   if (Caret->Bookmark == Bookmark) {
     Caret->Bookmark = 0;
     return;
   }
   for (Int64 L = 1; L <= T->getCount(); ++L) {
-    PxItem I = T->getItems(I32(L));
+    PxItem I = T->getItems(MarkupSelectionI32(L));
     if (I->Bookmark == Bookmark) {
       I->Bookmark = 0;
       break;
@@ -125,15 +126,15 @@ void TxMarkupSelection::CreateBookmark(Integer Bookmark) {
 bool TxMarkupSelection::CanGoToBookmark(Integer Bookmark) {
   const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
   for (Int64 L = 1; L <= T->getCount(); ++L)
-    if (T->getItems(I32(L))->Bookmark == Bookmark) return true;
+    if (T->getItems(MarkupSelectionI32(L))->Bookmark == Bookmark) return true;
   return false;
 }
 
 void TxMarkupSelection::GoToBookmark(Integer Bookmark) {
   const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
   for (Int64 L = 1; L <= T->getCount(); ++L)
-    if (T->getItems(I32(L))->Bookmark == Bookmark) {
-      MoveTo(_MarkupDocument->CreateMarkupPoint(1, I32(L)), false, false, false);
+    if (T->getItems(MarkupSelectionI32(L))->Bookmark == Bookmark) {
+      MoveTo(_MarkupDocument->CreateMarkupPoint(1, MarkupSelectionI32(L)), false, false, false);
       return;
     }
 }
@@ -144,7 +145,7 @@ bool TxMarkupSelection::Contains(const Ref<IxMarkupPoint>& MarkupPoint, bool Use
     return TxMarkupPoint::CompareSignOnly(Min.get(), MarkupPoint.get()) <= 0 &&
            TxMarkupPoint::CompareSignOnly(MarkupPoint.get(), Max.get()) < 0;
   bool NewLine = false;
-  const Ref<IxMarkupArea> A = _MarkupDocument->Slice(Min, Max, I32(MarkupPoint->getL()), NewLine);
+  const Ref<IxMarkupArea> A = _MarkupDocument->Slice(Min, Max, MarkupSelectionI32(MarkupPoint->getL()), NewLine);
   return MarkupPoint->getC() >= A->getMPMin()->getC() && MarkupPoint->getC() < A->getMPMax()->getC();
 }
 
@@ -191,7 +192,7 @@ void TxMarkupSelection::Wipe(Integer Line, Integer CMin, Integer OldCMax, Intege
 }
 
 void TxMarkupSelection::Wipe(Integer Line, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target) {
-  yAssert(Source->getCount() == Target->getCount(), Unit, 4420);
+  yAssert(Source->getCount() == Target->getCount(), MarkupSelectionUnit, 4420);
   const std::vector<String> S = Strings(Source), T = Strings(Target);
   auto Map = [&](Int64& C, Int64 L) {
     if (L < Line || L >= Int64(Line) + Int64(S.size())) return;
@@ -276,15 +277,17 @@ void TxMarkupSelection::setSnapshot(const Ref<IxMarkupSelectionSnapshot>& Snapsh
 }
 
 Ref<IxMarkupPoint> TxMarkupSelection::getMarkupPoint1() {
-  return _MarkupDocument->CreateMarkupPoint(I32(_C1), I32(_L1));
+  return _MarkupDocument->CreateMarkupPoint(MarkupSelectionI32(_C1), MarkupSelectionI32(_L1));
 }
 Ref<IxMarkupPoint> TxMarkupSelection::getMarkupPoint2() {
-  return _MarkupDocument->CreateMarkupPoint(I32(_C2), I32(_L2));
+  return _MarkupDocument->CreateMarkupPoint(MarkupSelectionI32(_C2), MarkupSelectionI32(_L2));
 }
 Ref<IxMarkupPoint> TxMarkupSelection::getMPMin() { return TxMarkupPoint::Min(getMarkupPoint1(), getMarkupPoint2()); }
 Ref<IxMarkupPoint> TxMarkupSelection::getMPMax() { return TxMarkupPoint::Max(getMarkupPoint1(), getMarkupPoint2()); }
 
-TRect TxMarkupSelection::getRect32() { return TRect{I32(_C1), I32(_L1), I32(_C2), I32(_L2)}; }
+TRect TxMarkupSelection::getRect32() {
+  return TRect{MarkupSelectionI32(_C1), MarkupSelectionI32(_L1), MarkupSelectionI32(_C2), MarkupSelectionI32(_L2)};
+}
 
 Ref<IyFIFO> TxMarkupSelection::getFIFO() { return _MarkupDocument->getFIFO(getMarkupPoint1(), getMarkupPoint2()); }
 
@@ -307,11 +310,11 @@ String TxMarkupSelection::getText() {
 
 String TxMarkupSelection::getText__NO_NEWLINE__() {
   const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
-  yAssert(_L1 >= 1 && _L1 <= T->getCount(), Unit, 102);
-  const TyTextUTF16& Text = T->getItems(I32(_L1))->TextUTF16;
+  yAssert(_L1 >= 1 && _L1 <= T->getCount(), MarkupSelectionUnit, 102);
+  const TyTextUTF16& Text = T->getItems(MarkupSelectionI32(_L1))->TextUTF16;
   const Int64 From = std::min(_C1, _C2);
-  yAssert(From >= 1 && From <= Text.Count + 1, Unit, 103);
-  return Text.getMiddOfText(I32(From), I32(std::max(_C1, _C2) - From));
+  yAssert(From >= 1 && From <= Text.Count + 1, MarkupSelectionUnit, 103);
+  return Text.getMiddOfText(MarkupSelectionI32(From), MarkupSelectionI32(std::max(_C1, _C2) - From));
 }
 
 void TxMarkupSelection::setText(StringView Text) {
@@ -331,9 +334,10 @@ Int64 TxMarkupSelection::getTextCount() {
   const Ref<IxMarkupPoint> Min = getMPMin(), Max = getMPMax();
   if (getIsSingleLine()) return Max->getC() - Min->getC();
   const Int64 MinL = Min->getL(), MaxL = Max->getL();
-  Int64 Count = _MarkupDocument->getCharCount(I32(MinL)) - Min->getC() + 1 + 2;
+  Int64 Count = _MarkupDocument->getCharCount(MarkupSelectionI32(MinL)) - Min->getC() + 1 + 2;
   if (MaxL - MinL > 1)
-    Count += _MarkupDocument->getTextList()->getTextItems()->getTextCount(I32(MinL + 1), I32(MaxL - 1));
+    Count += _MarkupDocument->getTextList()->getTextItems()->getTextCount(MarkupSelectionI32(MinL + 1),
+                                                                          MarkupSelectionI32(MaxL - 1));
   return Count + Max->getC() - 1;
 }
 
@@ -351,13 +355,13 @@ bool TxMarkupSelections::Find(IxMarkupSelection* MarkupSelection, Integer& Where
 
 void TxMarkupSelections::Attach(IxMarkupSelection* MarkupSelection) {
   Integer Where = 0;
-  yAssert(!Find(MarkupSelection, Where), Unit, 5222);
+  yAssert(!Find(MarkupSelection, Where), MarkupSelectionUnit, 5222);
   _MarkupSelections.insert(_MarkupSelections.begin() + (Where - 1), MarkupSelection);
 }
 
 void TxMarkupSelections::Detach(IxMarkupSelection* MarkupSelection) {
   Integer Where = 0;
-  yAssert(Find(MarkupSelection, Where), Unit, 5237);
+  yAssert(Find(MarkupSelection, Where), MarkupSelectionUnit, 5237);
   _MarkupSelections.erase(_MarkupSelections.begin() + (Where - 1));
 }
 
@@ -496,7 +500,7 @@ void TxMarkupMarkers::DestroyAllMarkers() {
 }
 
 Ref<IxMarkupMarker> TxMarkupMarkers::getMarkersByIndex(Integer Index) {
-  yAssert(Index >= 1 && Index <= getCount(), Unit, 104);
+  yAssert(Index >= 1 && Index <= getCount(), MarkupSelectionUnit, 104);
   return _Markers[static_cast<size_t>(Index - 1)];
 }
 

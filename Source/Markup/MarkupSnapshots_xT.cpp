@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr StringView Unit = u"Source\\Text\\Markup_xT";
+constexpr StringView MarkupSnapshotsUnit = u"Source\\Text\\Markup_xT";
 
 }  // namespace
 
@@ -26,7 +26,7 @@ Ref<IxMarkupSnapshot> TxMarkupSnapshots::Push(const Ref<IxMarkupSnapshot>& Marku
 
 Ref<IxMarkupSnapshot> TxMarkupSnapshots::Pop(TxEditDirection Direction) {
   TySide& From = Side(Direction);
-  yAssert(!From.empty(), Unit, 200);
+  yAssert(!From.empty(), MarkupSnapshotsUnit, 200);
   Ref<IxMarkupSnapshotItem> Item = std::move(From.back());
   From.pop_back();
   Other(Direction).push_back(Item);

@@ -16,8 +16,8 @@
 #include "System/Utf_y.h"
 
 namespace {
-std::string FilePath(const Ref<IyURL>& URL) { return CharToUTF8Lenient(URL->getFoldersFileNameExt()); }
-std::string FolderPath(const Ref<IyURL>& URL) {
+std::string SFTPFileSystemFilePath(const Ref<IyURL>& URL) { return CharToUTF8Lenient(URL->getFoldersFileNameExt()); }
+std::string SFTPFileSystemFolderPath(const Ref<IyURL>& URL) {
   std::string P = CharToUTF8Lenient(URL->getFolders());
   if (P.size() > 1 && P.back() == '/') P.pop_back();
   return P;
@@ -137,14 +137,14 @@ class CyChilkatSFTPOutputStream : public CyOutputStream, public virtual IyFinish
   std::unique_ptr<TySftp::TyFile> _File;
 };
 
-struct TyCache {
+struct TySFTPFileSystemCache {
   std::mutex Lock;
   std::map<String, Ref<CyChilkatSFTPConnection>> Items;
 };
 // Never destroyed: connections must not close after the libraries under
 // them have been cleaned up at exit.
-TyCache& Cache() {
-  static TyCache* C = new TyCache;
+TySFTPFileSystemCache& SFTPFileSystemCache() {
+  static TySFTPFileSystemCache* C = new TySFTPFileSystemCache;
   return *C;
 }
 }  // namespace
@@ -195,40 +195,40 @@ void CyChilkatSFTPConnection::Check(int Result) {
 
 void CyChilkatSFTPConnection::CreateFile(const Ref<IyURL>& NewFileURL) {
   std::lock_guard<std::mutex> G(Lock);
-  auto F = _Sftp->OpenWrite(FilePath(NewFileURL), true);
+  auto F = _Sftp->OpenWrite(SFTPFileSystemFilePath(NewFileURL), true);
   if (!F) RaiseError();
   F->Close();
 }
 
 void CyChilkatSFTPConnection::CreateFolder(const Ref<IyURL>& NewFolderURL) {
   std::lock_guard<std::mutex> G(Lock);
-  Check(_Sftp->MakeFolder(FolderPath(NewFolderURL)));
+  Check(_Sftp->MakeFolder(SFTPFileSystemFolderPath(NewFolderURL)));
 }
 
 void CyChilkatSFTPConnection::DeleteFile(const Ref<IyURL>& FileURL) {
   std::lock_guard<std::mutex> G(Lock);
-  Check(_Sftp->DeleteFile(FilePath(FileURL)));
+  Check(_Sftp->DeleteFile(SFTPFileSystemFilePath(FileURL)));
 }
 
 void CyChilkatSFTPConnection::DeleteFolder(const Ref<IyURL>& FolderURL) {
   std::lock_guard<std::mutex> G(Lock);
-  Check(_Sftp->RemoveFolder(FolderPath(FolderURL)));
+  Check(_Sftp->RemoveFolder(SFTPFileSystemFolderPath(FolderURL)));
 }
 
 void CyChilkatSFTPConnection::MoveFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo) {
   std::lock_guard<std::mutex> G(Lock);
-  Check(_Sftp->Rename(FilePath(FileURLFrom), FilePath(FileURLTo)));
+  Check(_Sftp->Rename(SFTPFileSystemFilePath(FileURLFrom), SFTPFileSystemFilePath(FileURLTo)));
 }
 
 void CyChilkatSFTPConnection::MoveFolder(const Ref<IyURL>& FolderURLFrom, const Ref<IyURL>& FolderURLTo) {
   std::lock_guard<std::mutex> G(Lock);
-  Check(_Sftp->Rename(FolderPath(FolderURLFrom), FolderPath(FolderURLTo)));
+  Check(_Sftp->Rename(SFTPFileSystemFolderPath(FolderURLFrom), SFTPFileSystemFolderPath(FolderURLTo)));
 }
 
 std::vector<TySftpEntry> CyChilkatSFTPConnection::OpenFolder(const Ref<IyURL>& FolderURL) {
   std::lock_guard<std::mutex> G(Lock);
   std::vector<TySftpEntry> Entries;
-  if (!_Sftp->List(FolderPath(FolderURL), Entries)) {
+  if (!_Sftp->List(SFTPFileSystemFolderPath(FolderURL), Entries)) {
     if (_Sftp->StatusCode().empty()) RaiseError();
     throw QuillException(u"The system cannot find the folder specified.");
   }
@@ -238,19 +238,19 @@ std::vector<TySftpEntry> CyChilkatSFTPConnection::OpenFolder(const Ref<IyURL>& F
 Ref<IyRewindableInputStream> CyChilkatSFTPConnection::OpenInputStream(const Ref<IyURL>& FileURL) {
   if (FileURL->getIsFolder()) RaiseFileNotSpecified();
   std::lock_guard<std::mutex> G(Lock);
-  auto F = _Sftp->OpenRead(FilePath(FileURL));
+  auto F = _Sftp->OpenRead(SFTPFileSystemFilePath(FileURL));
   if (!F) RaiseError();
   return New<CyChilkatSFTPInputStream>(Ref<CyChilkatSFTPConnection>(this), std::move(F));
 }
 
 Ref<IyOutputStream> CyChilkatSFTPConnection::OpenOutputStream(const Ref<IyURL>& FileURL) {
   if (FileURL->getIsFolder()) RaiseFileNotSpecified();
-  return New<CyChilkatSFTPOutputStream>(Ref<CyChilkatSFTPConnection>(this), FilePath(FileURL));
+  return New<CyChilkatSFTPOutputStream>(Ref<CyChilkatSFTPConnection>(this), SFTPFileSystemFilePath(FileURL));
 }
 
 Ref<CyChilkatSFTPConnection> GetChilkatSFTPConnection(const Ref<IyURL>& URL) {
   String Key = URL->getParts({urlUserName, urlPassword, urlHostName, urlPortNr});
-  TyCache& C = Cache();
+  TySFTPFileSystemCache& C = SFTPFileSystemCache();
   {
     std::lock_guard<std::mutex> G(C.Lock);
     auto It = C.Items.find(Key);
@@ -263,8 +263,8 @@ Ref<CyChilkatSFTPConnection> GetChilkatSFTPConnection(const Ref<IyURL>& URL) {
 }
 
 void ClearChilkatSFTPCache() {
-  std::lock_guard<std::mutex> G(Cache().Lock);
-  Cache().Items.clear();
+  std::lock_guard<std::mutex> G(SFTPFileSystemCache().Lock);
+  SFTPFileSystemCache().Items.clear();
 }
 
 Ref<IyFileSystemIterator> OpenSFTPIterator(const Ref<IyURL>& URL) {

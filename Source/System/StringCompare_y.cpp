@@ -192,9 +192,9 @@ Integer TyDisplayCollator::Compare(StringView S1, StringView S2) const {
 }
 
 namespace {
-std::mutex LocaleLock;
+std::mutex StringCompareLocaleLock;
 std::string LocaleName;  // empty: the environment's locale
-std::atomic<unsigned> LocaleGeneration{1};
+std::atomic<unsigned> StringCompareLocaleGeneration{1};
 
 // One collator pair per thread: ICU collators are not shared between threads.
 struct ThreadCollators {
@@ -204,11 +204,11 @@ struct ThreadCollators {
 
 const TyDisplayCollator& Collator(bool IgnoreCase) {
   thread_local ThreadCollators T;
-  unsigned G = LocaleGeneration.load(std::memory_order_acquire);
+  unsigned G = StringCompareLocaleGeneration.load(std::memory_order_acquire);
   if (T.Generation != G) {
     std::string Name;
     {
-      std::lock_guard<std::mutex> Guard(LocaleLock);
+      std::lock_guard<std::mutex> Guard(StringCompareLocaleLock);
       Name = LocaleName;
     }
     T.CaseSensitive.emplace(Name, false);
@@ -225,13 +225,13 @@ Integer Linguistic(const Char* P1, Integer C1, const Char* P2, Integer C2, bool 
 }  // namespace
 
 void CyStringCompareUserInterfaceOnly::SetLocale(const char* Name) {
-  std::lock_guard<std::mutex> Guard(LocaleLock);
+  std::lock_guard<std::mutex> Guard(StringCompareLocaleLock);
   LocaleName = Name ? Name : "";
-  LocaleGeneration.fetch_add(1, std::memory_order_acq_rel);
+  StringCompareLocaleGeneration.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::string CyStringCompareUserInterfaceOnly::CurrentLocale() {
-  std::lock_guard<std::mutex> Guard(LocaleLock);
+  std::lock_guard<std::mutex> Guard(StringCompareLocaleLock);
   return LocaleName.empty() ? std::string(uloc_getDefault()) : LocaleName;
 }
 

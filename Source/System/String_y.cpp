@@ -17,7 +17,7 @@ using CharScan::FindChar;
 using CharScan::FindCharBackward;
 using CharScan::SameChars;
 
-inline Integer Len(StringView V) { return static_cast<Integer>(V.size()); }
+inline Integer StringLen(StringView V) { return static_cast<Integer>(V.size()); }
 
 // Text-form positions from run-form ones: absent (-1) becomes 0.
 inline Integer ToText(Int64 RunPosition) { return static_cast<Integer>(RunPosition + 1); }
@@ -178,8 +178,8 @@ String MiddBySet(const Char* V, Int64 VCount, Int64 Head, Integer O1, const TyCh
 String MiddBySubText(StringView V, Int64 Head, Integer O1, bool I1, StringView S1, Integer O2, bool I2, StringView S2,
                      Int64 Tail, Integer& H, Integer& T) {
   Int64 RH, RT;
-  String R = MiddBySub(V.data(), Len(V), Head - 1, {O1, I1, S1.data(), Len(S1)}, {O2, I2, S2.data(), Len(S2)}, Tail - 1,
-                       RH, RT);
+  String R = MiddBySub(V.data(), StringLen(V), Head - 1, {O1, I1, S1.data(), StringLen(S1)},
+                       {O2, I2, S2.data(), StringLen(S2)}, Tail - 1, RH, RT);
   H = ToText(RH);
   T = ToText(RT);
   return R;
@@ -188,7 +188,7 @@ String MiddBySubText(StringView V, Int64 Head, Integer O1, bool I1, StringView S
 String MiddBySetText(StringView V, Int64 Head, Integer O1, const TyCharArray& S1, Integer O2, const TyCharArray& S2,
                      Int64 Tail, Integer& H, Integer& T) {
   Int64 RH, RT;
-  String R = MiddBySet(V.data(), Len(V), Head - 1, O1, S1, O2, S2, Tail - 1, RH, RT);
+  String R = MiddBySet(V.data(), StringLen(V), Head - 1, O1, S1, O2, S2, Tail - 1, RH, RT);
   H = ToText(RH);
   T = ToText(RT);
   return R;
@@ -264,7 +264,7 @@ TyArrayOfString SplitText(StringView S, StringView Separator, bool KeepRest) {
       Integer P = yString::IndexOf(S, Head, 1, false, Separator);
       if (P == 0) break;
       R.push_back(yString::MiddString(S, Head, P));
-      Head = P + Len(Separator);
+      Head = P + StringLen(Separator);
     }
   }
   if (KeepRest) R.push_back(yString::RightString(S, Head));
@@ -368,7 +368,7 @@ String& CopyChars(String& S, const Char* P, Integer PCount, Integer Index, Int64
 }
 
 String& CopyString(String& S, StringView Source, Integer Index, Int64 Count) {
-  S = Cut(Source.data(), Len(Source), static_cast<Int64>(Index) - 1, Count);
+  S = Cut(Source.data(), StringLen(Source), static_cast<Int64>(Index) - 1, Count);
   return S;
 }
 
@@ -376,17 +376,19 @@ String& CopyString(String& S, StringView Source, Integer Index, Int64 Count) {
 
 Integer yString::IndexOf(StringView V, Integer Head, Integer SubVOrder, bool SubVInclude, StringView SubV,
                          Integer Tail) {
-  return ToText(
-      Search(V.data(), Len(V), Int64(Head) - 1, SubVOrder, SubVInclude, SubV.data(), Len(SubV), Int64(Tail) - 1));
+  return ToText(Search(V.data(), StringLen(V), Int64(Head) - 1, SubVOrder, SubVInclude, SubV.data(), StringLen(SubV),
+                       Int64(Tail) - 1));
 }
 Integer yString::IndexOf(StringView V, Integer Head, Integer SubVOrder, bool SubVInclude, StringView SubV) {
-  return ToText(Search(V.data(), Len(V), Int64(Head) - 1, SubVOrder, SubVInclude, SubV.data(), Len(SubV), Len(V)));
+  return ToText(Search(V.data(), StringLen(V), Int64(Head) - 1, SubVOrder, SubVInclude, SubV.data(), StringLen(SubV),
+                       StringLen(V)));
 }
 Integer yString::IndexOf(StringView V, Integer SubVOrder, bool SubVInclude, StringView SubV, Integer Tail) {
-  return ToText(Search(V.data(), Len(V), 0, SubVOrder, SubVInclude, SubV.data(), Len(SubV), Int64(Tail) - 1));
+  return ToText(
+      Search(V.data(), StringLen(V), 0, SubVOrder, SubVInclude, SubV.data(), StringLen(SubV), Int64(Tail) - 1));
 }
 Integer yString::IndexOf(StringView V, Integer SubVOrder, bool SubVInclude, StringView SubV) {
-  return ToText(Search(V.data(), Len(V), 0, SubVOrder, SubVInclude, SubV.data(), Len(SubV), Len(V)));
+  return ToText(Search(V.data(), StringLen(V), 0, SubVOrder, SubVInclude, SubV.data(), StringLen(SubV), StringLen(V)));
 }
 Integer yString::IndexOf(const Char* V, Integer VCount, Integer Head, Integer SubVOrder, bool SubVInclude,
                          const Char* SubV, Integer SubVCount, Integer Tail) {
@@ -406,16 +408,16 @@ Integer yString::IndexOf(const Char* V, Integer VCount, Integer SubVOrder, bool 
 }
 
 Integer yString::IndexOf(StringView V, Integer Head, Integer SubVOrder, bool, TyCharArray SubVs, Integer Tail) {
-  return ToText(SearchSet(V.data(), Len(V), Int64(Head) - 1, SubVOrder, SubVs, Int64(Tail) - 1));
+  return ToText(SearchSet(V.data(), StringLen(V), Int64(Head) - 1, SubVOrder, SubVs, Int64(Tail) - 1));
 }
 Integer yString::IndexOf(StringView V, Integer Head, Integer SubVOrder, bool, TyCharArray SubVs) {
-  return ToText(SearchSet(V.data(), Len(V), Int64(Head) - 1, SubVOrder, SubVs, Len(V)));
+  return ToText(SearchSet(V.data(), StringLen(V), Int64(Head) - 1, SubVOrder, SubVs, StringLen(V)));
 }
 Integer yString::IndexOf(StringView V, Integer SubVOrder, bool, TyCharArray SubVs, Integer Tail) {
-  return ToText(SearchSet(V.data(), Len(V), 0, SubVOrder, SubVs, Int64(Tail) - 1));
+  return ToText(SearchSet(V.data(), StringLen(V), 0, SubVOrder, SubVs, Int64(Tail) - 1));
 }
 Integer yString::IndexOf(StringView V, Integer SubVOrder, bool, TyCharArray SubVs) {
-  return ToText(SearchSet(V.data(), Len(V), 0, SubVOrder, SubVs, Len(V)));
+  return ToText(SearchSet(V.data(), StringLen(V), 0, SubVOrder, SubVs, StringLen(V)));
 }
 Integer yString::IndexOf(const Char* V, Integer VCount, Integer Head, Integer SubVOrder, bool, TyCharArray SubVs,
                          Integer Tail) {
@@ -433,23 +435,25 @@ Integer yString::IndexOf(const Char* V, Integer VCount, Integer SubVOrder, bool,
 
 // --- Parts by position -------------------------------------------------------------
 
-String yString::LeftString(StringView V, Integer Tail) { return Cut(V.data(), Len(V), 0, Int64(Tail) - 1); }
+String yString::LeftString(StringView V, Integer Tail) { return Cut(V.data(), StringLen(V), 0, Int64(Tail) - 1); }
 String yString::LeftString(const Char* V, Integer VCount, Integer Tail) { return Cut(V, VCount, 0, Tail); }
 String yString::MiddString(StringView V, Integer Head, Integer Tail) {
-  return Cut(V.data(), Len(V), Int64(Head) - 1, Int64(Tail) - Head);
+  return Cut(V.data(), StringLen(V), Int64(Head) - 1, Int64(Tail) - Head);
 }
 String yString::MiddString(const Char* V, Integer VCount, Integer Head, Integer Tail) {
   return Cut(V, VCount, Head, Int64(Tail) - Head);
 }
-String yString::RightString(StringView V, Integer Head) { return Cut(V.data(), Len(V), Int64(Head) - 1, RestOfText); }
+String yString::RightString(StringView V, Integer Head) {
+  return Cut(V.data(), StringLen(V), Int64(Head) - 1, RestOfText);
+}
 String yString::RightString(const Char* V, Integer VCount, Integer Head) { return Cut(V, VCount, Head, RestOfText); }
 
 // --- Parts by occurrence ------------------------------------------------------------
 
 String yString::LeftString(StringView V, Integer SubVOrder, bool SubVInclude, StringView SubV, Integer& T) {
-  Int64 P = Search(V.data(), Len(V), 0, SubVOrder, SubVInclude, SubV.data(), Len(SubV), Len(V));
+  Int64 P = Search(V.data(), StringLen(V), 0, SubVOrder, SubVInclude, SubV.data(), StringLen(SubV), StringLen(V));
   T = ToText(P);
-  return P < 0 ? String() : Cut(V.data(), Len(V), 0, P);
+  return P < 0 ? String() : Cut(V.data(), StringLen(V), 0, P);
 }
 String yString::LeftString(const Char* V, Integer VCount, Integer SubVOrder, bool SubVInclude, const Char* SubV,
                            Integer SubVCount, Integer& T) {
@@ -458,9 +462,9 @@ String yString::LeftString(const Char* V, Integer VCount, Integer SubVOrder, boo
   return P < 0 ? String() : Cut(V, VCount, 0, P);
 }
 String yString::LeftString(StringView V, Integer SubVOrder, bool, TyCharArray SubVs, Integer& T) {
-  Int64 P = SearchSet(V.data(), Len(V), 0, SubVOrder, SubVs, Len(V));
+  Int64 P = SearchSet(V.data(), StringLen(V), 0, SubVOrder, SubVs, StringLen(V));
   T = ToText(P);
-  return P < 0 ? String() : Cut(V.data(), Len(V), 0, P);
+  return P < 0 ? String() : Cut(V.data(), StringLen(V), 0, P);
 }
 String yString::LeftString(const Char* V, Integer VCount, Integer SubVOrder, bool, TyCharArray SubVs, Integer& T) {
   Int64 P = SearchSet(V, VCount, 0, SubVOrder, SubVs, VCount);
@@ -470,9 +474,9 @@ String yString::LeftString(const Char* V, Integer VCount, Integer SubVOrder, boo
 
 String yString::RightString(StringView V, Integer SubVOrder, bool SubVInclude, StringView SubV, Integer& H) {
   // The include flag is inverted: a kept occurrence starts the part.
-  Int64 P = Search(V.data(), Len(V), 0, SubVOrder, !SubVInclude, SubV.data(), Len(SubV), Len(V));
+  Int64 P = Search(V.data(), StringLen(V), 0, SubVOrder, !SubVInclude, SubV.data(), StringLen(SubV), StringLen(V));
   H = ToText(P);
-  return P < 0 ? String() : Cut(V.data(), Len(V), P, RestOfText);
+  return P < 0 ? String() : Cut(V.data(), StringLen(V), P, RestOfText);
 }
 String yString::RightString(const Char* V, Integer VCount, Integer SubVOrder, bool SubVInclude, const Char* SubV,
                             Integer SubVCount, Integer& H) {
@@ -481,9 +485,9 @@ String yString::RightString(const Char* V, Integer VCount, Integer SubVOrder, bo
   return P < 0 ? String() : Cut(V, VCount, P, RestOfText);
 }
 String yString::RightString(StringView V, Integer SubVOrder, bool, TyCharArray SubVs, Integer& H) {
-  Int64 P = SearchSet(V.data(), Len(V), 0, SubVOrder, SubVs, Len(V));
+  Int64 P = SearchSet(V.data(), StringLen(V), 0, SubVOrder, SubVs, StringLen(V));
   H = ToText(P);
-  return P < 0 ? String() : Cut(V.data(), Len(V), P, RestOfText);
+  return P < 0 ? String() : Cut(V.data(), StringLen(V), P, RestOfText);
 }
 String yString::RightString(const Char* V, Integer VCount, Integer SubVOrder, bool, TyCharArray SubVs, Integer& H) {
   Int64 P = SearchSet(V, VCount, 0, SubVOrder, SubVs, VCount);
@@ -498,8 +502,8 @@ String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool 
 }
 String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool SubV1Include, StringView SubV1,
                            Integer SubV2Order, bool SubV2Include, StringView SubV2, Integer& H, Integer& T) {
-  return MiddBySubText(V, Head, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, Len(V) + Int64(1), H,
-                       T);
+  return MiddBySubText(V, Head, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2,
+                       StringLen(V) + Int64(1), H, T);
 }
 String yString::MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
                            bool SubV2Include, StringView SubV2, Integer Tail, Integer& H, Integer& T) {
@@ -507,7 +511,8 @@ String yString::MiddString(StringView V, Integer SubV1Order, bool SubV1Include, 
 }
 String yString::MiddString(StringView V, Integer SubV1Order, bool SubV1Include, StringView SubV1, Integer SubV2Order,
                            bool SubV2Include, StringView SubV2, Integer& H, Integer& T) {
-  return MiddBySubText(V, 1, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, Len(V) + Int64(1), H, T);
+  return MiddBySubText(V, 1, SubV1Order, SubV1Include, SubV1, SubV2Order, SubV2Include, SubV2, StringLen(V) + Int64(1),
+                       H, T);
 }
 
 namespace {
@@ -560,7 +565,7 @@ String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool,
 }
 String yString::MiddString(StringView V, Integer Head, Integer SubV1Order, bool, TyCharArray SubV1s, Integer SubV2Order,
                            bool, TyCharArray SubV2s, Integer& H, Integer& T) {
-  return MiddBySetText(V, Head, SubV1Order, SubV1s, SubV2Order, SubV2s, Len(V) + Int64(1), H, T);
+  return MiddBySetText(V, Head, SubV1Order, SubV1s, SubV2Order, SubV2s, StringLen(V) + Int64(1), H, T);
 }
 String yString::MiddString(StringView V, Integer SubV1Order, bool, TyCharArray SubV1s, Integer SubV2Order, bool,
                            TyCharArray SubV2s, Integer Tail, Integer& H, Integer& T) {
@@ -568,7 +573,7 @@ String yString::MiddString(StringView V, Integer SubV1Order, bool, TyCharArray S
 }
 String yString::MiddString(StringView V, Integer SubV1Order, bool, TyCharArray SubV1s, Integer SubV2Order, bool,
                            TyCharArray SubV2s, Integer& H, Integer& T) {
-  return MiddBySetText(V, 1, SubV1Order, SubV1s, SubV2Order, SubV2s, Len(V) + Int64(1), H, T);
+  return MiddBySetText(V, 1, SubV1Order, SubV1s, SubV2Order, SubV2s, StringLen(V) + Int64(1), H, T);
 }
 String yString::MiddString(const Char* V, Integer VCount, Integer Head, Integer SubV1Order, bool, TyCharArray SubV1s,
                            Integer SubV2Order, bool, TyCharArray SubV2s, Integer Tail, Integer& H, Integer& T) {
@@ -644,9 +649,9 @@ bool yString::Contains(const Char* V, Integer VCount, std::initializer_list<Stri
   return ContainsAny(StringView(V, VCount < 0 ? 0 : VCount), SubV);
 }
 
-Integer yString::Count(StringView V, Char C) { return Count(V, Len(V), C); }
+Integer yString::Count(StringView V, Char C) { return Count(V, StringLen(V), C); }
 Integer yString::Count(StringView V, Integer MaxLength, Char C) {
-  Int64 N = std::min<Int64>(MaxLength, Len(V));
+  Int64 N = std::min<Int64>(MaxLength, StringLen(V));
   Integer R = 0;
   for (Int64 P = 0; P < N; ++P) {
     P = FindChar(V.data(), P, N, C);
@@ -658,19 +663,19 @@ Integer yString::Count(StringView V, Integer MaxLength, Char C) {
 
 // --- Case and whitespace ---------------------------------------------------------------
 
-String yString::ToLower(StringView V) { return MapCase(V.data(), Len(V), CaseTables().Lower); }
+String yString::ToLower(StringView V) { return MapCase(V.data(), StringLen(V), CaseTables().Lower); }
 String yString::ToLower(const Char* V, Integer VCount) { return MapCase(V, VCount, CaseTables().Lower); }
-String yString::ToUpper(StringView V) { return MapCase(V.data(), Len(V), CaseTables().Upper); }
+String yString::ToUpper(StringView V) { return MapCase(V.data(), StringLen(V), CaseTables().Upper); }
 String yString::ToUpper(const Char* V, Integer VCount) { return MapCase(V, VCount, CaseTables().Upper); }
-String yString::FirstCharToLower(StringView V) { return MapFirst(V.data(), Len(V), CaseTables().Lower); }
+String yString::FirstCharToLower(StringView V) { return MapFirst(V.data(), StringLen(V), CaseTables().Lower); }
 String yString::FirstCharToLower(const Char* V, Integer VCount) { return MapFirst(V, VCount, CaseTables().Lower); }
-String yString::FirstCharToUpper(StringView V) { return MapFirst(V.data(), Len(V), CaseTables().Upper); }
+String yString::FirstCharToUpper(StringView V) { return MapFirst(V.data(), StringLen(V), CaseTables().Upper); }
 String yString::FirstCharToUpper(const Char* V, Integer VCount) { return MapFirst(V, VCount, CaseTables().Upper); }
-String yString::Trim(StringView V) { return TrimRun(V.data(), Len(V)); }
+String yString::Trim(StringView V) { return TrimRun(V.data(), StringLen(V)); }
 String yString::Trim(const Char* V, Integer VCount) { return TrimRun(V, VCount); }
-String yString::Normalize(StringView V) { return NormalizeRun(V.data(), Len(V)); }
+String yString::Normalize(StringView V) { return NormalizeRun(V.data(), StringLen(V)); }
 String yString::Normalize(const Char* V, Integer VCount) { return NormalizeRun(V, VCount); }
-bool yString::IsWhitespace(StringView V) { return IsWhiteRun(V.data(), Len(V)); }
+bool yString::IsWhitespace(StringView V) { return IsWhiteRun(V.data(), StringLen(V)); }
 bool yString::IsWhitespace(const Char* V, Integer VCount) { return IsWhiteRun(V, VCount); }
 
 // --- Joining and splitting ---------------------------------------------------------------

@@ -15,7 +15,7 @@
 const StringView SupportMailAddress = u"support@tavrix.org";
 
 namespace {
-String Join(const std::vector<String>& Lines, StringView Separator) {
+String TerminatorJoin(const std::vector<String>& Lines, StringView Separator) {
   String R;
   for (size_t I = 0; I < Lines.size(); ++I) {
     if (I) R += Separator;
@@ -91,5 +91,7 @@ Integer ErrorBox(StringView Caption, StringView Instruction, StringView Content,
 
 Integer ErrorBoxLines(StringView Caption, const std::vector<String>& InstructionLines,
                       const std::vector<String>& ContentLines, const std::vector<TyErrorBoxButton>& Buttons) {
-  return ErrorBox(Caption, u"", Join(InstructionLines, u"\r\n") + u"\r\n\r\n" + Join(ContentLines, u"\r\n"), Buttons);
+  return ErrorBox(Caption, u"",
+                  TerminatorJoin(InstructionLines, u"\r\n") + u"\r\n\r\n" + TerminatorJoin(ContentLines, u"\r\n"),
+                  Buttons);
 }

@@ -13,7 +13,7 @@ constexpr Integer AssertZoneParts = 102;
 
 namespace {
 
-constexpr StringView UnitPath = u"Source\\System\\XMLDateTime_y";
+constexpr StringView XMLDateTimeUnitPath = u"Source\\System\\XMLDateTime_y";
 
 String Digits(Int64 V, int Width) { return FormatText(u"%.*d", {Width, V}); }
 
@@ -75,7 +75,7 @@ String XMLTimeToText(TDateTime D) {
 
 void SplitXMLDateTimeText(StringView Text, String& Date, String& Time, String& Zone) {
   const size_t T = Text.find(u'T');
-  yAssert(T != StringView::npos, UnitPath, AssertTimeSeparator);
+  yAssert(T != StringView::npos, XMLDateTimeUnitPath, AssertTimeSeparator);
   Date = String(Text.substr(0, T));
   const StringView Rest = Text.substr(T + 1);
   size_t P = Rest.rfind(u'Z');
@@ -94,9 +94,9 @@ TDateTime XMLDateTimeFromText(StringView Text) {
   String Date, Time, Zone;
   SplitXMLDateTimeText(Text, Date, Time, Zone);
   const auto D = yString::Split2(Date, u"-");
-  yAssert(D.size() == 3, UnitPath, AssertDateParts);
+  yAssert(D.size() == 3, XMLDateTimeUnitPath, AssertDateParts);
   const auto T = yString::Split2(Time, u":");
-  yAssert(T.size() == 3, UnitPath, AssertTimeParts);
+  yAssert(T.size() == 3, XMLDateTimeUnitPath, AssertTimeParts);
   return XMLPartsToDateTime(D[0], D[1], D[2], T[0], T[1], T[2], Zone);
 }
 
@@ -106,7 +106,7 @@ TDateTime XMLPartsToDateTime(StringView Year, StringView Month, StringView Day, 
   AddXMLTimeParts(R, Hour, Minute, Second);
   if (!Zone.empty() && Zone != u"Z") {
     const auto Z = yString::Split2(Zone, u":");
-    yAssert(Z.size() == 2, UnitPath, AssertZoneParts);
+    yAssert(Z.size() == 2, XMLDateTimeUnitPath, AssertZoneParts);
     // The hours field carries the zone's sign; both are read without it.
     const Int64 Hours = yString::ToInteger(StringView(Z[0]).substr(1));
     const Int64 Minutes = yString::ToInteger(Z[1]);

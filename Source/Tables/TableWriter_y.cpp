@@ -32,7 +32,7 @@ bool EndsWith(StringView S, StringView Tail) {
   return S.size() >= Tail.size() && S.substr(S.size() - Tail.size()) == Tail;
 }
 
-bool IsBlank(StringView S) {
+bool TableWriterIsBlank(StringView S) {
   return std::all_of(S.begin(), S.end(), [](Char C) { return C == u' ' || C == u'\t'; });
 }
 
@@ -48,8 +48,8 @@ String TidyMarker(const String& Line, StringView Marker) {
   const size_t At = Line.find(Marker);
   StringView Before = StringView(Line).substr(0, At);
   StringView After = StringView(Line).substr(At + Marker.size());
-  if (IsBlank(Before)) Before = StringView();
-  if (IsBlank(After)) After = StringView();
+  if (TableWriterIsBlank(Before)) Before = StringView();
+  if (TableWriterIsBlank(After)) After = StringView();
   String R(Before);
   R += Marker;
   R += After;

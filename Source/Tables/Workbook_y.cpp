@@ -21,8 +21,8 @@
 
 namespace {
 
-std::mutex LimitsLock;
-TyWorkbookLimits Limits;
+std::mutex WorkbookLimitsLock;
+TyWorkbookLimits WorkbookLimits;
 TyPlatformSlot<IyXlsReader> XlsReaderSlot;
 
 [[noreturn]] void Damaged(StringView Why) { throw QuillException(u"The workbook is damaged: %s", {String(Why)}); }
@@ -323,13 +323,13 @@ String ExcelNumberText(double Value, StringView FormatCode, bool Date1904) {
 }
 
 TyWorkbookLimits GetWorkbookLimits() {
-  std::lock_guard<std::mutex> Guard(LimitsLock);
-  return Limits;
+  std::lock_guard<std::mutex> Guard(WorkbookLimitsLock);
+  return WorkbookLimits;
 }
 
 void SetWorkbookLimits(const TyWorkbookLimits& NewLimits) {
-  std::lock_guard<std::mutex> Guard(LimitsLock);
-  Limits = NewLimits;
+  std::lock_guard<std::mutex> Guard(WorkbookLimitsLock);
+  WorkbookLimits = NewLimits;
 }
 
 IyXlsReader* SetXlsReader(IyXlsReader* Reader) noexcept { return XlsReaderSlot.Set(Reader); }

@@ -12,7 +12,7 @@
 
 // The lines this unit's assertion failures name. They are fixed here, so
 // the text a user reports does not change with unrelated edits of the file.
-constexpr Integer AssertWriteUnfinished = 127;
+constexpr Integer StreamsAssertWriteUnfinished = 127;
 
 static_assert(std::endian::native == std::endian::little, "streams carry UTF-16LE and little-endian values");
 
@@ -128,7 +128,7 @@ CyCollectingOutputStream::CyCollectingOutputStream()
 CyCollectingOutputStream::~CyCollectingOutputStream() { std::free(_P); }
 
 void CyCollectingOutputStream::Write(const void* P, Int64 Count) {
-  yAssert(!_Finished, Unit, AssertWriteUnfinished);
+  yAssert(!_Finished, Unit, StreamsAssertWriteUnfinished);
   _BufferedOutputStream->Write(P, Count);
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 template <class Out, class In, class F>
-std::vector<Out> EachPart(const std::vector<In>& Parts, F Convert) {
+std::vector<Out> UTFEachPart(const std::vector<In>& Parts, F Convert) {
   std::vector<Out> R;
   R.reserve(Parts.size());
   for (const auto& P : Parts) R.push_back(Convert(P));
@@ -55,7 +55,7 @@ std::string CyUTF8Encoded::ChangeScaping__SINGLE_PART_ONLY__(TyUTFScaping Scapin
 
 TyArrayOfUTF8 CyUTF8Encoded::ChangeScaping__FOLDERS_ONLY__(TyUTFScaping Scaping_OUT, const TyArrayOfUTF8& UTF8_IN,
                                                            TyUTFScaping Scaping_IN) {
-  return EachPart<std::string>(
+  return UTFEachPart<std::string>(
       UTF8_IN, [&](const std::string& P) { return ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, P, Scaping_IN); });
 }
 
@@ -64,7 +64,7 @@ std::string CyUTF8Encoded::Escape__SINGLE_PART_ONLY__(std::string_view UTF8Unesc
 }
 
 TyArrayOfUTF8 CyUTF8Encoded::Escape__FOLDERS_ONLY__(const TyArrayOfUTF8& UTF8Unescaped) {
-  return EachPart<std::string>(UTF8Unescaped, [](const std::string& P) { return Escape__SINGLE_PART_ONLY__(P); });
+  return UTFEachPart<std::string>(UTF8Unescaped, [](const std::string& P) { return Escape__SINGLE_PART_ONLY__(P); });
 }
 
 std::string CyUTF8Encoded::Unescape__SINGLE_PART_ONLY__(std::string_view UTF8Escaped) {
@@ -72,7 +72,7 @@ std::string CyUTF8Encoded::Unescape__SINGLE_PART_ONLY__(std::string_view UTF8Esc
 }
 
 TyArrayOfUTF8 CyUTF8Encoded::Unescape__FOLDERS_ONLY__(const TyArrayOfUTF8& UTF8Escaped) {
-  return EachPart<std::string>(UTF8Escaped, [](const std::string& P) { return Unescape__SINGLE_PART_ONLY__(P); });
+  return UTFEachPart<std::string>(UTF8Escaped, [](const std::string& P) { return Unescape__SINGLE_PART_ONLY__(P); });
 }
 
 std::string CyUTF8Encoded::BuildFolders(const TyArrayOfUTF8& FoldersUTF8, std::string_view Separator) {
@@ -88,8 +88,8 @@ String CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(std::st
 }
 
 TyArrayOfUTF16LE CyUTF8EncodedEscaped::ChangeEncodingToUTF16LE__FOLDERS_ONLY__(const TyArrayOfUTF8& UTF8Escaped_IN) {
-  return EachPart<String>(UTF8Escaped_IN,
-                          [](const std::string& P) { return ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(P); });
+  return UTFEachPart<String>(UTF8Escaped_IN,
+                             [](const std::string& P) { return ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(P); });
 }
 
 String CyUTF8EncodedUnescaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(std::string_view UTF8Unescaped_IN) {
@@ -98,8 +98,8 @@ String CyUTF8EncodedUnescaped::ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(std::
 
 TyArrayOfUTF16LE CyUTF8EncodedUnescaped::ChangeEncodingToUTF16LE__FOLDERS_ONLY__(
     const TyArrayOfUTF8& UTF8Unescaped_IN) {
-  return EachPart<String>(UTF8Unescaped_IN,
-                          [](const std::string& P) { return ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(P); });
+  return UTFEachPart<String>(UTF8Unescaped_IN,
+                             [](const std::string& P) { return ChangeEncodingToUTF16LE__SINGLE_PART_ONLY__(P); });
 }
 
 // --- UTF-16 -----------------------------------------------------------------
@@ -119,7 +119,7 @@ String CyUTF16LEEncoded::ChangeScaping__SINGLE_PART_ONLY__(TyUTFScaping Scaping_
 TyArrayOfUTF16LE CyUTF16LEEncoded::ChangeScaping__FOLDERS_ONLY__(TyUTFScaping Scaping_OUT,
                                                                  const TyArrayOfUTF16LE& UTF16LE_IN,
                                                                  TyUTFScaping Scaping_IN) {
-  return EachPart<String>(
+  return UTFEachPart<String>(
       UTF16LE_IN, [&](const String& P) { return ChangeScaping__SINGLE_PART_ONLY__(Scaping_OUT, P, Scaping_IN); });
 }
 
@@ -128,7 +128,7 @@ String CyUTF16LEEncoded::Escape__SINGLE_PART_ONLY__(StringView UTF16LEUnescaped)
 }
 
 TyArrayOfUTF16LE CyUTF16LEEncoded::Escape__FOLDERS_ONLY__(const TyArrayOfUTF16LE& UTF16LEUnescaped) {
-  return EachPart<String>(UTF16LEUnescaped, [](const String& P) { return Escape__SINGLE_PART_ONLY__(P); });
+  return UTFEachPart<String>(UTF16LEUnescaped, [](const String& P) { return Escape__SINGLE_PART_ONLY__(P); });
 }
 
 String CyUTF16LEEncoded::Unescape__SINGLE_PART_ONLY__(StringView UTF16LEEscaped) {
@@ -136,7 +136,7 @@ String CyUTF16LEEncoded::Unescape__SINGLE_PART_ONLY__(StringView UTF16LEEscaped)
 }
 
 TyArrayOfUTF16LE CyUTF16LEEncoded::Unescape__FOLDERS_ONLY__(const TyArrayOfUTF16LE& UTF16LEEscaped) {
-  return EachPart<String>(UTF16LEEscaped, [](const String& P) { return Unescape__SINGLE_PART_ONLY__(P); });
+  return UTFEachPart<String>(UTF16LEEscaped, [](const String& P) { return Unescape__SINGLE_PART_ONLY__(P); });
 }
 
 String CyUTF16LEEncoded::BuildFolders(const TyArrayOfUTF16LE& FoldersUTF16LE, StringView Separator) {
@@ -152,8 +152,8 @@ std::string CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__(St
 }
 
 TyArrayOfUTF8 CyUTF16LEEncodedEscaped::ChangeEncodingToUTF8__FOLDERS_ONLY__(const TyArrayOfUTF16LE& UTF16LEEscaped_IN) {
-  return EachPart<std::string>(UTF16LEEscaped_IN,
-                               [](const String& P) { return ChangeEncodingToUTF8__SINGLE_PART_ONLY__(P); });
+  return UTFEachPart<std::string>(UTF16LEEscaped_IN,
+                                  [](const String& P) { return ChangeEncodingToUTF8__SINGLE_PART_ONLY__(P); });
 }
 
 std::string CyUTF16LEEncodedUnescaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__(StringView UTF16LEUnescaped_IN) {
@@ -162,6 +162,6 @@ std::string CyUTF16LEEncodedUnescaped::ChangeEncodingToUTF8__SINGLE_PART_ONLY__(
 
 TyArrayOfUTF8 CyUTF16LEEncodedUnescaped::ChangeEncodingToUTF8__FOLDERS_ONLY__(
     const TyArrayOfUTF16LE& UTF16LEUnescaped_IN) {
-  return EachPart<std::string>(UTF16LEUnescaped_IN,
-                               [](const String& P) { return ChangeEncodingToUTF8__SINGLE_PART_ONLY__(P); });
+  return UTFEachPart<std::string>(UTF16LEUnescaped_IN,
+                                  [](const String& P) { return ChangeEncodingToUTF8__SINGLE_PART_ONLY__(P); });
 }

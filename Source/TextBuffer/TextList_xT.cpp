@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr StringView Unit = u"Source\\Text\\TextList_xT";
+constexpr StringView TextListUnit = u"Source\\Text\\TextList_xT";
 
 // The values of a line the list makes itself (not the loader's).
 void SetInsertionValues(TxItem& R) {
@@ -68,7 +68,9 @@ bool NarrowASCII(const Char* P, Int64 Count, uint8_t* Out) noexcept {
   return true;
 }
 
-Ref<IyFileSystem> FileSystemOf(const Ref<IyURL>& URL) { return FileSystems()->getFileSystems(URL->getProtocol()); }
+Ref<IyFileSystem> TextListFileSystemOf(const Ref<IyURL>& URL) {
+  return FileSystems()->getFileSystems(URL->getProtocol());
+}
 
 // A new data block holding the UTF-16 units of Text, with zero padding.
 Ref<IyData> DataOfText(StringView Text) {
@@ -139,7 +141,7 @@ void TxTextList::LoadFromURL__PARALLEL__(const Ref<IyURL>& URL, const Ref<IyUTF8
                                          bool& BOM, Ref<IyEncoding>& Encoding, bool& EncodingFixed, String& MIME,
                                          String& NL) {
   Ref<IyADSStore> ADSStore = New<CyADSStore>();
-  const Ref<IyBufferedInputStream> Stream = FileSystemOf(URL)->OpenBufferedInputStream(URL, ADSStore, MIME);
+  const Ref<IyBufferedInputStream> Stream = TextListFileSystemOf(URL)->OpenBufferedInputStream(URL, ADSStore, MIME);
   LoadFromBufferedInputStreamEncoded__PARALLEL__(URL, Stream, ErrorHandler, BOM, Encoding, EncodingFixed, MIME, NL);
   _ADSStore = ADSStore;
 }
@@ -150,7 +152,7 @@ void TxTextList::LoadFromURL__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(const Ref<IyU
                                                                    bool& BOM, Ref<IyEncoding>& Encoding,
                                                                    bool& EncodingFixed, String& MIME, String& NL) {
   Ref<IyADSStore> ADSStore = New<CyADSStore>();
-  const Ref<IyBufferedInputStream> Stream = FileSystemOf(URL)->OpenBufferedInputStream(URL, ADSStore, MIME);
+  const Ref<IyBufferedInputStream> Stream = TextListFileSystemOf(URL)->OpenBufferedInputStream(URL, ADSStore, MIME);
   LoadFromBufferedInputStreamEncoded__NOT_PARALLEL_BECAUSE_OF_PARAMETERS__(URL, Stream, Parameters, ErrorHandler, BOM,
                                                                            Encoding, EncodingFixed, MIME, NL);
   _ADSStore = ADSStore;
@@ -177,7 +179,7 @@ void TxTextList::LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(const Ref<IyFIFO>
   if (CR > CRLF) NewNL = u"\r";
   if (LF > CRLF) NewNL = u"\n";
   const Int64 Lines = LF + CR + CRLF + 1;
-  yAssert(Lines <= 0x7FFFFFFF, Unit, 1);
+  yAssert(Lines <= 0x7FFFFFFF, TextListUnit, 1);
   _TextItems->Clear();
   _TextItems->InsertAtEnd(static_cast<Integer>(Lines));
   PxItem R = _TextItems->getItems(1);
@@ -202,7 +204,7 @@ void TxTextList::LoadFromFIFODecoded__NOT_PARALLEL__OBSOLETE__(const Ref<IyFIFO>
 void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL) {
   // Every line is measured and checked before the target is touched.
   const Ref<IyTextListIterator> It = New<CyTextListIterator>(Encoding->CreateEncoder(), NL, Ref<IxTextListRD>(this));
-  const Ref<IyFileSystem> FileSystem = FileSystemOf(URL);
+  const Ref<IyFileSystem> FileSystem = TextListFileSystemOf(URL);
   // Lines are written one by one: the stream of a file system that saves
   // in place gets the same 1 MiB buffer as the saver's own.
   Ref<IyOutputStream> Out =
@@ -244,7 +246,7 @@ PxItem TxTextList::InsertFresh(Integer Index, Integer Count) {
 }
 
 void TxTextList::InsertBefore(Integer Index, StringView Text) {
-  yAssert(Index >= 1 && Index <= getCount() + 1, Unit, 10);
+  yAssert(Index >= 1 && Index <= getCount() + 1, TextListUnit, 10);
   // Copy first: Text may be a line of this list.
   TyTextUTF16 Copy{};
   Copy.New(Text);
@@ -252,10 +254,10 @@ void TxTextList::InsertBefore(Integer Index, StringView Text) {
 }
 
 void TxTextList::InsertBefore(Integer Index, const Ref<IxTextListRD>& TextList, Integer FirstLine, Integer LastLine) {
-  yAssert(Index >= 1 && Index <= getCount() + 1, Unit, 11);
+  yAssert(Index >= 1 && Index <= getCount() + 1, TextListUnit, 11);
   InvalidateCache();
   if (LastLine < FirstLine) return;
-  yAssert(FirstLine >= 1 && LastLine <= TextList->getCount(), Unit, 12);
+  yAssert(FirstLine >= 1 && LastLine <= TextList->getCount(), TextListUnit, 12);
   const Integer N = LastLine - FirstLine + 1;
   // Copies of the source records first: the source may be this list.
   std::vector<TxItem> Copies(static_cast<size_t>(N));
@@ -296,8 +298,8 @@ void TxTextList::Replace(Integer Index, Integer Count, const Ref<IxTextListRD>& 
 
 Integer TxTextList::Dent(Integer L, const Ref<IyFastStringList>& Source, const Ref<IyFastStringList>& Target) {
   const Integer N = Target->getCount();
-  yAssert(Source->getCount() >= N, Unit, 13);
-  yAssert(N == 0 || (L >= 1 && Int64(L) + N - 1 <= getCount()), Unit, 14);
+  yAssert(Source->getCount() >= N, TextListUnit, 13);
+  yAssert(N == 0 || (L >= 1 && Int64(L) + N - 1 <= getCount()), TextListUnit, 14);
   Integer Changed = 0;
   for (Integer K = 0; K < N; ++K) {
     TxItem& R = *_TextItems->getItems(L + K);
@@ -315,7 +317,7 @@ Integer TxTextList::Dent(Integer L, const Ref<IyFastStringList>& Source, const R
 }
 
 void TxTextList::Merge(Integer Index) {
-  yAssert(Index >= 1 && Int64(Index) + 1 <= getCount(), Unit, 15);
+  yAssert(Index >= 1 && Int64(Index) + 1 <= getCount(), TextListUnit, 15);
   TxItem& R = *_TextItems->getItems(Index);
   const TyTextUTF16& Next = _TextItems->getItems(Index + 1)->TextUTF16;
   _TextItems->LowerScannedLine(Index);
@@ -326,9 +328,9 @@ void TxTextList::Merge(Integer Index) {
 }
 
 void TxTextList::Split(Integer Index, Integer Where) {
-  yAssert(Index >= 1 && Index <= getCount(), Unit, 16);
+  yAssert(Index >= 1 && Index <= getCount(), TextListUnit, 16);
   const TyTextUTF16& T = _TextItems->getItems(Index)->TextUTF16;
-  yAssert(Where >= 1 && Where <= T.Count + 1, Unit, 17);
+  yAssert(Where >= 1 && Where <= T.Count + 1, TextListUnit, 17);
   if (Where == 1) {
     InsertBefore(Index, StringView());
   } else if (Where == T.Count + 1) {

@@ -6,7 +6,7 @@
 #include "System/Exceptions_y.h"
 #include "Windows/WindowServices_y.h"
 
-static constexpr StringView Unit = u"Source\\Windows\\Form_y";
+static constexpr StringView FormUnit = u"Source\\Windows\\Form_y";
 static constexpr Integer AssertDPIAfterChange = 233;
 
 namespace {
@@ -171,7 +171,7 @@ void TyForm::WndProc(TMessage& M) {
       }
       if (Hooks.EndNoLayoutAndPaint) Hooks.EndNoLayoutAndPaint();
       if (Hooks.AdjustFontsOfControlAndChildren) Hooks.AdjustFontsOfControlAndChildren(this);
-      yAssert(CurrentPPI == _DPI, Unit, AssertDPIAfterChange);
+      yAssert(CurrentPPI == _DPI, FormUnit, AssertDPIAfterChange);
       return;
     }
     case CM_SYSFONTCHANGED:

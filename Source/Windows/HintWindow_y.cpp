@@ -9,7 +9,7 @@
 #include "System/Exceptions_y.h"
 #include "Windows/Form_y.h"
 
-static constexpr StringView Unit = u"Source\\Windows\\HintWindow_y";
+static constexpr StringView HintWindowUnit = u"Source\\Windows\\HintWindow_y";
 static constexpr Integer AssertHintControl = 103;
 
 namespace {
@@ -88,7 +88,7 @@ void TyHintWindow::CreateWnd() {
 
 TRect TyHintWindow::CalcHintRect(Integer, const String&, void*) {
   _Control = HintData().Control;
-  yAssert(_Control != nullptr, Unit, AssertHintControl);
+  yAssert(_Control != nullptr, HintWindowUnit, AssertHintControl);
   Ref<IxCanvas> C = New<TxCanvas>(New<TxWindowDC>(Handle()));
   C->getFont()->setFont(HintFont());
   C->getFont()->setColor(getForegroundColor());

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr StringView Unit = u"Source\\Windows\\ModelView_y";
+constexpr StringView ModelViewUnit = u"Source\\Windows\\ModelView_y";
 constexpr Integer AssertStartBlock = 101;
 constexpr Integer AssertEndBlock = 102;
 constexpr Integer AssertNoSynchronize = 103;
@@ -42,12 +42,12 @@ void CyMV::Remove(const Ref<IyMV>& MV) {
 
 void CyMV::StartBlock() {
   const Ref<IXMLDOMNode> Data = getXMLData();
-  yAssert(Data != nullptr, Unit, AssertStartBlock);
+  yAssert(Data != nullptr, ModelViewUnit, AssertStartBlock);
   _XMLDOMNodeREM = Data->cloneNode(true);
 }
 
 void CyMV::EndBlock(bool Restore) {
-  yAssert(_XMLDOMNodeREM != nullptr, Unit, AssertEndBlock);
+  yAssert(_XMLDOMNodeREM != nullptr, ModelViewUnit, AssertEndBlock);
   const Ref<IXMLDOMNode> Kept = std::move(_XMLDOMNodeREM);
   _XMLDOMNodeREM = nullptr;
   if (!Restore) return;
@@ -195,7 +195,7 @@ Ref<IXMLDOMNode> TyModelBelow::BelowModel() {
 }
 
 void TyModelM::EndNoSynchronize() {
-  yAssert(_Synchronize > 0, Unit, AssertNoSynchronize);
+  yAssert(_Synchronize > 0, ModelViewUnit, AssertNoSynchronize);
   if (--_Synchronize == 0) Synchronize(true);
 }
 

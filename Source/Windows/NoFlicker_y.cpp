@@ -6,7 +6,7 @@
 #include "Drawing/DC_xT.h"
 #include "System/Exceptions_y.h"
 
-static constexpr StringView Unit = u"Source\\Windows\\NoFlicker_y";
+static constexpr StringView NoFlickerUnit = u"Source\\Windows\\NoFlicker_y";
 static constexpr Integer AssertCanvasEnd = 140;
 static constexpr Integer AssertWinControlEnd = 177;
 static constexpr Integer AssertNoRedrawEnd = 381;
@@ -66,7 +66,7 @@ void __Canvas__::BeginNoFlicker(TCanvas& Canvas) {
 
 void __Canvas__::EndNoFlicker(TCanvas& Canvas) {
   TyCanvasRow* R = Find(Canvases, &Canvas);
-  yAssert(R != nullptr, Unit, AssertCanvasEnd);
+  yAssert(R != nullptr, NoFlickerUnit, AssertCanvasEnd);
   if (--R->Depth > 0) return;
   Canvas.setHandle(R->OwnDC);
   // Freeing the buffer copies its picture back in one transfer.
@@ -84,7 +84,7 @@ void __WinControl__::BeginNoFlicker(TWinControl* C) {
 
 void __WinControl__::EndNoFlicker(TWinControl* C) {
   TyBrushRow* R = Find(Brushes, C);
-  yAssert(R != nullptr, Unit, AssertWinControlEnd);
+  yAssert(R != nullptr, NoFlickerUnit, AssertWinControlEnd);
   if (--R->Depth > 0) return;
   C->Brush().setColor(R->Color);
   C->Brush().setStyle(TBrushStyle::bsSolid);
@@ -93,13 +93,13 @@ void __WinControl__::EndNoFlicker(TWinControl* C) {
 }
 
 void __SetWindowPos2__::BeginNoFlicker() {
-  yAssert(!SetWindowPos2, Unit, AssertSetWindowPos2);
+  yAssert(!SetWindowPos2, NoFlickerUnit, AssertSetWindowPos2);
   SetWindowPos2 = true;
 }
 void __SetWindowPos2__::EndNoFlicker() { SetWindowPos2 = false; }
 bool __SetWindowPos2__::Active() { return SetWindowPos2; }
 void __SetWindowPos3__::BeginNoFlicker() {
-  yAssert(!SetWindowPos3, Unit, AssertSetWindowPos3);
+  yAssert(!SetWindowPos3, NoFlickerUnit, AssertSetWindowPos3);
   SetWindowPos3 = true;
 }
 void __SetWindowPos3__::EndNoFlicker() { SetWindowPos3 = false; }
@@ -137,7 +137,7 @@ void BeginNoRedraw(TWinControl* C) {
 
 void EndNoRedraw(TWinControl* C) {
   TyRedrawRow* R = Find(Redraws, C);
-  yAssert(R != nullptr, Unit, AssertNoRedrawEnd);
+  yAssert(R != nullptr, NoFlickerUnit, AssertNoRedrawEnd);
   if (--R->Depth > 0) return;
   std::erase_if(Redraws, [&](const TyRedrawRow& X) { return X.Control == C; });
   if (C->HandleAllocated()) {

@@ -19,7 +19,7 @@ String Display(StringView URL) { return HidePassword(URL); }
 
 [[noreturn]] void NotValid(StringView Text) { throw QuillException(u"The URL is not valid (%s).", {String(Text)}); }
 
-bool IsBlank(StringView Text) {
+bool ResolverIsBlank(StringView Text) {
   for (Char C : Text)
     if (C != u'\t' && C != u'\n' && C != u'\r' && C != u' ') return false;
   return true;
@@ -143,7 +143,7 @@ Ref<IyURL> CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLoose
   const bool BaseIsLocal = !Base || CyURLSyntax::ProtocolOf(Base->getToStr()) == CyURLSyntax::PROTOCOL_FILE();
   if (!Loose.empty() && CyPathSyntax::IsPath(Loose) && BaseIsLocal) return New<CyURL>(CyPathSyntax::ToURLSyntax(Loose));
   if (IsAbsoluteURLLoose(Loose)) return ConvertAbsoluteURLLooseToAbsoluteURLStrict(Loose);
-  if (IsBlank(Loose)) {
+  if (ResolverIsBlank(Loose)) {
     if (!Base) NotValid(u"");
     return Base;
   }

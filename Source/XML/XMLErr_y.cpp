@@ -5,7 +5,7 @@
 // The lines this unit's assertion failures name. They are fixed here, so
 // the text a user reports does not change with unrelated edits of the file.
 constexpr Integer AssertSeverity = 26;
-constexpr Integer AssertErrsIndex = 141;
+constexpr Integer XMLErrAssertErrsIndex = 141;
 constexpr Integer AssertMaxCountIndex = 184;
 
 namespace {
@@ -143,7 +143,7 @@ CyXMLErrs::CyXMLErrs(const Ref<IyXMLErrList>& XMLErrs, StringView Description) :
 CyXMLErrs::CyXMLErrs(const Ref<IyXMLErr>& XMLErr) : CyXMLErrs() { _XMLErrs->InsertAtEnd(XMLErr); }
 
 Ref<IyXMLErr> CyXMLErrs::getXMLErr(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, AssertErrsIndex);
+  yAssert(Index >= 0 && Index < getCount(), Unit, XMLErrAssertErrsIndex);
   return _XMLErrs->getItems(Index);
 }
 

@@ -5,13 +5,15 @@
 #include "XML/XMLCharacterSet_y.h"
 
 namespace {
-bool IsBlank(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
-bool IsNameChar(Char C) { return !IsBlank(C) && C != u'=' && C != u'"' && C != u'\'' && C != u'<' && C != u'>'; }
+bool XMLFootprintParsersIsBlank(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
+bool IsNameChar(Char C) {
+  return !XMLFootprintParsersIsBlank(C) && C != u'=' && C != u'"' && C != u'\'' && C != u'<' && C != u'>';
+}
 
-String Trim(StringView V) {
+String XMLFootprintParsersTrim(StringView V) {
   size_t B = 0, E = V.size();
-  while (B < E && IsBlank(V[B])) ++B;
-  while (E > B && IsBlank(V[E - 1])) --E;
+  while (B < E && XMLFootprintParsersIsBlank(V[B])) ++B;
+  while (E > B && XMLFootprintParsersIsBlank(V[E - 1])) --E;
   return String(V.substr(B, E - B));
 }
 
@@ -58,7 +60,7 @@ bool CyXMLFootprintPIParser::Parse(const TyLocation& Location, StringView PI, St
   TagName = String(PI.substr(NameStart, I - NameStart));
   for (;;) {
     const size_t Before = I;
-    while (I < PI.size() && IsBlank(PI[I])) Advance();
+    while (I < PI.size() && XMLFootprintParsersIsBlank(PI[I])) Advance();
     if (I == PI.size()) return true;
     if (I == Before) return Fail();  // a name must follow blanks
     const size_t NS = I;
@@ -68,10 +70,10 @@ bool CyXMLFootprintPIParser::Parse(const TyLocation& Location, StringView PI, St
     PseudoAttributes->setValuesByID(Name, String());
     Ref<IyXMLLocation> Span = New<CyXMLLocation>(StringView(), -1, -1, -1, -1);
     PseudoAttributesXMLLocations[Name] = Span;
-    while (I < PI.size() && IsBlank(PI[I])) Advance();
+    while (I < PI.size() && XMLFootprintParsersIsBlank(PI[I])) Advance();
     if (I == PI.size() || PI[I] != u'=') return Fail();
     Advance();
-    while (I < PI.size() && IsBlank(PI[I])) Advance();
+    while (I < PI.size() && XMLFootprintParsersIsBlank(PI[I])) Advance();
     if (I == PI.size() || (PI[I] != u'"' && PI[I] != u'\'')) return Fail();
     const Char Quote = PI[I];
     const TyCursor Open = At;
@@ -95,7 +97,7 @@ bool CyXMLFootprintPIParser::Parse(const TyLocation& Location, StringView PI, St
       Span->setLine2(Last.Line), Span->setLinepos2(Last.Linepos);
     }
     Advance();
-    PseudoAttributes->setValuesByID(Name, Trim(Value));
+    PseudoAttributes->setValuesByID(Name, XMLFootprintParsersTrim(Value));
   }
 }
 

@@ -18,7 +18,7 @@ constexpr StringView TVX013 = u"TVX013";
 constexpr StringView TVX014 = u"TVX014";
 constexpr StringView TVX016 = u"TVX016";
 
-bool IsBlank(StringView Text) {
+bool XMLFootprintIsBlank(StringView Text) {
   for (Char C : Text)
     if (C != u'\t' && C != u'\n' && C != u'\r' && C != u' ') return false;
   return true;
@@ -415,18 +415,18 @@ String CyXMLFootprint::MergeURL(StringView URL) {
 }
 
 String CyXMLFootprint::MergeURLNoWhitespace(StringView URL) {
-  if (IsBlank(URL)) throw QuillException(u"The URL is not valid (%s).", {String()});
+  if (XMLFootprintIsBlank(URL)) throw QuillException(u"The URL is not valid (%s).", {String()});
   return MergeURL(URL);
 }
 
 String CyXMLFootprint::MergeURLLoose(StringView URL) {
-  if (IsBlank(URL)) throw QuillException(u"The URL is not valid (%s).", {String()});
+  if (XMLFootprintIsBlank(URL)) throw QuillException(u"The URL is not valid (%s).", {String()});
   return CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(_BaseURL, URL)
       ->getToStr();
 }
 
 String CyXMLFootprint::ResolveOrMergeSystemIDLoose(StringView PublicID, StringView SystemIDLoose) {
-  if (IsBlank(SystemIDLoose)) throw QuillException(u"The URL is not valid (%s).", {String()});
+  if (XMLFootprintIsBlank(SystemIDLoose)) throw QuillException(u"The URL is not valid (%s).", {String()});
   if (Ref<IyResolverCatalog> Catalog = ResolverCatalog()) {
     String Answer = Catalog->ResolveDoctype(PublicID, SystemIDLoose);
     if (!Answer.empty()) return Answer;

@@ -20,7 +20,7 @@ constexpr Integer AssertElementIndex = 535;
 
 namespace {
 
-constexpr StringView Unit = u"Source\\XML\\XMLNode_xT";
+constexpr StringView XMLNodeUnit = u"Source\\XML\\XMLNode_xT";
 
 // P lies in the range from H to T; I1 and I2 say whether the ends belong.
 bool In(const TPoint64& P, const TPoint64& H, const TPoint64& T, bool I1, bool I2) {
@@ -58,7 +58,7 @@ TxXMLNode::~TxXMLNode() {
 }
 
 size_t TxXMLNode::Slot(TxXMLNodeHitType Hit) {
-  yAssert(Hit >= hitNoStructureNoText && Hit <= hitText, Unit, AssertHitKind);
+  yAssert(Hit >= hitNoStructureNoText && Hit <= hitText, XMLNodeUnit, AssertHitKind);
   return static_cast<size_t>(Hit);
 }
 
@@ -416,12 +416,12 @@ void TxXMLAttributes::InsertAtBegin() { _Attributes.insert(_Attributes.begin(), 
 void TxXMLAttributes::InsertAtEnd() { _Attributes.push_back(New<TxXMLNode>()); }
 
 void TxXMLAttributes::RemoveAtBegin() {
-  yAssert(!_Attributes.empty(), Unit, AssertRemoveAtBeginNotEmpty);
+  yAssert(!_Attributes.empty(), XMLNodeUnit, AssertRemoveAtBeginNotEmpty);
   _Attributes.erase(_Attributes.begin());
 }
 
 void TxXMLAttributes::RemoveAtEnd() {
-  yAssert(!_Attributes.empty(), Unit, AssertRemoveAtEndNotEmpty);
+  yAssert(!_Attributes.empty(), XMLNodeUnit, AssertRemoveAtEndNotEmpty);
   _Attributes.pop_back();
 }
 
@@ -439,7 +439,7 @@ bool TxXMLAttributes::Find(StringView Name, Integer& Where) {
 Ref<IxXMLNode> TxXMLAttributes::getOwner() { return Ref<IxXMLNode>(static_cast<IxXMLNode*>(_OwnerPtr)); }
 
 Ref<IxXMLNode> TxXMLAttributes::getAttributes(Integer Index) {
-  yAssert(Index >= 1 && Index <= getCount(), Unit, AssertAttributeIndex);
+  yAssert(Index >= 1 && Index <= getCount(), XMLNodeUnit, AssertAttributeIndex);
   return _Attributes[static_cast<size_t>(Index - 1)];
 }
 
@@ -483,8 +483,8 @@ void TxXMLElements::ForgetOwner() noexcept {
 }
 
 void TxXMLElements::InsertBefore(Integer Index, const Ref<IxXMLNode>& Element) {
-  yAssert(Index >= 1 && Index <= getCount() + 1, Unit, AssertInsertBeforeIndex);
-  yAssert(static_cast<bool>(Element), Unit, AssertInsertBeforeElement);
+  yAssert(Index >= 1 && Index <= getCount() + 1, XMLNodeUnit, AssertInsertBeforeIndex);
+  yAssert(static_cast<bool>(Element), XMLNodeUnit, AssertInsertBeforeElement);
   const size_t At = static_cast<size_t>(Index - 1);
   _Elements.insert(_Elements.begin() + static_cast<ptrdiff_t>(At), Element);
   Element->setParent(_OwnerPtr);
@@ -497,7 +497,7 @@ void TxXMLElements::InsertBefore(Integer Index, const Ref<IxXMLNode>& Element) {
 }
 
 void TxXMLElements::InsertAfter(Integer Index, const Ref<IxXMLNode>& Element) {
-  yAssert(Index >= 0 && Index <= getCount(), Unit, AssertInsertAfterIndex);
+  yAssert(Index >= 0 && Index <= getCount(), XMLNodeUnit, AssertInsertAfterIndex);
   InsertBefore(Index + 1, Element);
 }
 
@@ -507,11 +507,11 @@ void TxXMLElements::InsertAtEnd(const Ref<IxXMLNode>& Element) { InsertBefore(ge
 void TxXMLElements::Remove(const Ref<IxXMLNode>& Element) {
   for (size_t I = 0; I < _Elements.size(); ++I)
     if (_Elements[I] == Element) return Remove(static_cast<Integer>(I + 1));
-  RaiseAssertion(Unit, AssertRemoveFound);
+  RaiseAssertion(XMLNodeUnit, AssertRemoveFound);
 }
 
 void TxXMLElements::Remove(Integer Index) {
-  yAssert(Index >= 1 && Index <= getCount(), Unit, AssertRemoveIndex);
+  yAssert(Index >= 1 && Index <= getCount(), XMLNodeUnit, AssertRemoveIndex);
   const size_t At = static_cast<size_t>(Index - 1);
   const Ref<IxXMLNode> E = _Elements[At];
   const Ref<IxXMLNode> Prev = E->getPrevSibling(), Next = E->getNextSibling();
@@ -534,7 +534,7 @@ void TxXMLElements::Replace(const Ref<IxXMLNode>& ElementOLD, const Ref<IxXMLNod
       InsertBefore(Index, ElementNEW);
       return;
     }
-  RaiseAssertion(Unit, AssertReplaceFound);
+  RaiseAssertion(XMLNodeUnit, AssertReplaceFound);
 }
 
 void TxXMLElements::Clear() {
@@ -545,7 +545,7 @@ void TxXMLElements::Clear() {
 Ref<IxXMLNode> TxXMLElements::getOwner() { return Ref<IxXMLNode>(static_cast<IxXMLNode*>(_OwnerPtr)); }
 
 Ref<IxXMLNode> TxXMLElements::getElements(Integer Index) {
-  yAssert(Index >= 1 && Index <= getCount(), Unit, AssertElementIndex);
+  yAssert(Index >= 1 && Index <= getCount(), XMLNodeUnit, AssertElementIndex);
   return _Elements[static_cast<size_t>(Index - 1)];
 }
 

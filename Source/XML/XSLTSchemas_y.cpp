@@ -2,15 +2,15 @@
 
 namespace {
 
-bool IsBlank(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
+bool XSLTSchemasIsBlank(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
 bool IsDigit(Char C) { return C >= u'0' && C <= u'9'; }
 
 }  // namespace
 
 bool CyXSLTSchemas::IsVersion5(StringView Version) {
   size_t B = 0, E = Version.size();
-  while (B < E && IsBlank(Version[B])) ++B;
-  while (E > B && IsBlank(Version[E - 1])) --E;
+  while (B < E && XSLTSchemasIsBlank(Version[B])) ++B;
+  while (E > B && XSLTSchemasIsBlank(Version[E - 1])) --E;
   StringView V = Version.substr(B, E - B);
   if (!V.empty() && V[0] == u'+') V.remove_prefix(1);
   // Integer part: digits, of which all but a last "5" are zeros.

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr StringView Unit = u"Source\\XML\\XMLParserIterator_y";
+constexpr StringView XMLParserIteratorUnit = u"Source\\XML\\XMLParserIterator_y";
 constexpr Integer AssertNextLine = 340;
 constexpr Integer AssertNextLastBefore = 351;
 constexpr Integer AssertNextLast = 374;
@@ -61,7 +61,7 @@ Ref<CyXMLParserIteratorItem> CyXMLParserIteratorBase::MakeItem() const {
 CyXMLParserNextIterator::CyXMLParserNextIterator(const Ref<IxTextItems>& TextItems, Integer Line, Integer Linepos1,
                                                  TyXMLParserIteratorNextCompare Compare)
     : CyXMLParserIteratorBase(TextItems) {
-  yAssert(Line >= 1 && Line <= TextItems->getCount(), Unit, AssertNextLine);
+  yAssert(Line >= 1 && Line <= TextItems->getCount(), XMLParserIteratorUnit, AssertNextLine);
   _Line = Line;
   _Offset = -1;
   Linepos1Offset__OBSOLETE__NOT_YET_TESTED__(Linepos1, Compare);
@@ -84,7 +84,7 @@ void CyXMLParserNextIterator::Linepos1Offset__OBSOLETE__NOT_YET_TESTED__(Integer
     case cmp_NEXT_LastBefore_NOT_YET_TESTED_:
       for (Integer I = 0; I < N; ++I)
         if (E(I) < Linepos1) K = I;
-      yAssert(K >= 0, Unit, AssertNextLastBefore);
+      yAssert(K >= 0, XMLParserIteratorUnit, AssertNextLastBefore);
       break;
     case cmp_NEXT_First:
       K = 0;
@@ -97,7 +97,7 @@ void CyXMLParserNextIterator::Linepos1Offset__OBSOLETE__NOT_YET_TESTED__(Integer
     case cmp_NEXT_Last_NOT_YET_TESTED_:
       for (Integer I = 0; I < N; ++I)
         if (E(I) <= Linepos1) K = I;
-      yAssert(K >= 0, Unit, AssertNextLast);
+      yAssert(K >= 0, XMLParserIteratorUnit, AssertNextLast);
       break;
     case cmp_NEXT_FirstAfter:
       K = N;
@@ -134,7 +134,7 @@ void CyXMLParserNextIterator::Next() {
 CyXMLParserPrevIterator::CyXMLParserPrevIterator(const Ref<IxTextItems>& TextItems, Integer Line, Integer Linepos0,
                                                  TyXMLParserIteratorPrevCompare Compare)
     : CyXMLParserIteratorBase(TextItems) {
-  yAssert(Line >= 1 && Line <= TextItems->getCount(), Unit, AssertPrevLine);
+  yAssert(Line >= 1 && Line <= TextItems->getCount(), XMLParserIteratorUnit, AssertPrevLine);
   _Line = Line;
   _Offset = -1;
   Linepos0Offset__OBSOLETE__NOT_YET_TESTED__(Linepos0, Compare);
@@ -158,23 +158,23 @@ void CyXMLParserPrevIterator::Linepos0Offset__OBSOLETE__NOT_YET_TESTED__(Integer
     case cmp_PREV_LastBefore_NOT_YET_TESTED_:
       for (Integer I = 0; I < N; ++I)
         if (S(I) < Linepos0) K = I, Found = true;
-      yAssert(Found, Unit, AssertPrevLastBefore);
+      yAssert(Found, XMLParserIteratorUnit, AssertPrevLastBefore);
       break;
     case cmp_PREV_First_NOT_YET_TESTED_:
       for (Integer I = N - 1; I >= 0; --I)
         if (S(I) >= Linepos0) K = I, Found = true;
-      yAssert(Found, Unit, AssertPrevFirst);
+      yAssert(Found, XMLParserIteratorUnit, AssertPrevFirst);
       break;
     case cmp_PREV_Last_NOT_YET_TESTED_:
       if (N == 0) break;  // the lines before go on
       for (Integer I = 0; I < N; ++I)
         if (S(I) <= Linepos0) K = I, Found = true;
-      yAssert(Found, Unit, AssertPrevLast);
+      yAssert(Found, XMLParserIteratorUnit, AssertPrevLast);
       break;
     case cmp_PREV_FirstAfter_NOT_YET_TESTED_:
       for (Integer I = N - 1; I >= 0; --I)
         if (S(I) > Linepos0) K = I, Found = true;
-      yAssert(Found, Unit, AssertPrevFirstAfter);
+      yAssert(Found, XMLParserIteratorUnit, AssertPrevFirstAfter);
       break;
     default:
       ShouldNeverHappen();

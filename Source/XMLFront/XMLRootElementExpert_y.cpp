@@ -10,7 +10,7 @@ namespace S = XMLParserSymbol;
 
 namespace {
 
-constexpr StringView Unit = u"Source\\XML\\XMLRootElementExpert_y";
+constexpr StringView XMLRootElementExpertUnit = u"Source\\XML\\XMLRootElementExpert_y";
 constexpr Integer AssertNoEditor = 100;
 constexpr Integer AssertAttributeExists = 200;
 constexpr Integer AssertAttributeMissing = 210;
@@ -320,7 +320,7 @@ String CyXMLRootElementExpert::getSchemaLocations(StringView Namespace) {
 
 template <class TyWork>
 void CyXMLRootElementExpert::InBlock(TyWork Work) {
-  yAssert(_Editor != nullptr, Unit, AssertNoEditor);
+  yAssert(_Editor != nullptr, XMLRootElementExpertUnit, AssertNoEditor);
   _Editor->BeginBlockUpdate();
   try {
     Work();
@@ -350,7 +350,7 @@ String CyXMLRootElementExpert::getText(Integer HeadLine, Integer HeadLinepos, In
 
 void CyXMLRootElementExpert::AddAttribute(PyNode Node, StringView Name, StringView Value) {
   Integer Where;
-  yAssert(!FindAttribute(Node, Name, Where), Unit, AssertAttributeExists);
+  yAssert(!FindAttribute(Node, Name, Where), XMLRootElementExpertUnit, AssertAttributeExists);
   const String Text = FormatText(u" %s=\"%s\"", {String(Name), String(Value)});
   const Integer L2 = Node->Tail0Line, P2 = Node->Tail0Linepos;
   if (!Node->Attributes.empty()) {
@@ -363,7 +363,7 @@ void CyXMLRootElementExpert::AddAttribute(PyNode Node, StringView Name, StringVi
 
 void CyXMLRootElementExpert::setAttributeValue(PyNode Node, StringView Name, StringView Value) {
   Integer Where;
-  yAssert(FindAttribute(Node, Name, Where), Unit, AssertAttributeMissing);
+  yAssert(FindAttribute(Node, Name, Where), XMLRootElementExpertUnit, AssertAttributeMissing);
   const TyAttribute& A = Node->Attributes[static_cast<size_t>(Where)];
   setText(A.Head0Line, A.Head0Linepos, A.Tail1Line, A.Tail1Linepos,
           FormatText(u"%s=\"%s\"", {String(Name), String(Value)}));
@@ -402,7 +402,7 @@ void CyXMLRootElementExpert::InsertBeforeRootElement(StringView XML) {
 }
 
 void CyXMLRootElementExpert::ReplaceNode(Integer Index, StringView XML) {
-  yAssert(Index >= 0 && static_cast<size_t>(Index) < _Nodes.size(), Unit, AssertNodeIndex);
+  yAssert(Index >= 0 && static_cast<size_t>(Index) < _Nodes.size(), XMLRootElementExpertUnit, AssertNodeIndex);
   const TyNode& N = _Nodes[static_cast<size_t>(Index)];
   setText(N.Head0Line, N.Head0Linepos, N.Tail1Line, N.Tail1Linepos, XML);
 }
@@ -440,7 +440,7 @@ void CyXMLRootElementExpert::setSchemaLocations(StringView Namespace, StringView
 }
 
 void CyXMLRootElementExpert::AssociateDTD(StringView PublicID, StringView SystemID) {
-  yAssert(CanAssociateDTD(PublicID, SystemID), Unit, AssertCannotAssociate);
+  yAssert(CanAssociateDTD(PublicID, SystemID), XMLRootElementExpertUnit, AssertCannotAssociate);
   const String& Name = _RootElement->Tag.Text;
   const String Text =
       PublicID.empty() ? FormatText(u"<!DOCTYPE %s SYSTEM \"%s\">", {Name, String(SystemID)})
@@ -458,22 +458,22 @@ void CyXMLRootElementExpert::AssociateXMLModel(StringView Instruction, StringVie
 }
 
 void CyXMLRootElementExpert::AssociateRelaxNCSchema(StringView URL) {
-  yAssert(CanAssociateRelaxNCSchema(URL), Unit, AssertCannotAssociate);
+  yAssert(CanAssociateRelaxNCSchema(URL), XMLRootElementExpertUnit, AssertCannotAssociate);
   AssociateXMLModel(u"<?xml-model href=\"%s\" type=\"application/relax-ng-compact-syntax\"?>", URL);
 }
 
 void CyXMLRootElementExpert::AssociateRelaxNGSchema(StringView URL) {
-  yAssert(CanAssociateRelaxNGSchema(URL), Unit, AssertCannotAssociate);
+  yAssert(CanAssociateRelaxNGSchema(URL), XMLRootElementExpertUnit, AssertCannotAssociate);
   AssociateXMLModel(u"<?xml-model href=\"%s\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>", URL);
 }
 
 void CyXMLRootElementExpert::AssociateSchematronSchema(StringView URL) {
-  yAssert(CanAssociateSchematronSchema(URL), Unit, AssertCannotAssociate);
+  yAssert(CanAssociateSchematronSchema(URL), XMLRootElementExpertUnit, AssertCannotAssociate);
   AssociateXMLModel(u"<?xml-model href=\"%s\" schematypens=\"http://purl.oclc.org/dsdl/schematron\"?>", URL);
 }
 
 void CyXMLRootElementExpert::AssociateXMLSchema(StringView Namespace, StringView URL) {
-  yAssert(CanAssociateXMLSchema(Namespace, URL), Unit, AssertCannotAssociate);
+  yAssert(CanAssociateXMLSchema(Namespace, URL), XMLRootElementExpertUnit, AssertCannotAssociate);
   InBlock([&] {
     if (!_RootElementPrefix.empty())
       AddAttributeOrChangeAttributeValue(_RootElement, u"xmlns:" + _RootElementPrefix, Namespace);
@@ -519,14 +519,14 @@ bool CyXMLRootElementExpert::DispatchAssociation(const Ref<IyFiletype>& Filetype
 }
 
 bool CyXMLRootElementExpert::CanAssociate(const Ref<IyFiletype>& Filetype) {
-  yAssert(Filetype != nullptr, Unit, AssertNoFiletype);
+  yAssert(Filetype != nullptr, XMLRootElementExpertUnit, AssertNoFiletype);
   const Ref<IyURL> URL = Filetype->getURL();
   return DispatchAssociation(Filetype, URL ? URL->getToStr() : String(), false);
 }
 
 void CyXMLRootElementExpert::Associate(const Ref<IyFiletype>& Filetype, bool UseRelativePath) {
-  yAssert(Filetype != nullptr, Unit, AssertNoFiletype);
-  yAssert(_Editor != nullptr, Unit, AssertNoEditor);
+  yAssert(Filetype != nullptr, XMLRootElementExpertUnit, AssertNoFiletype);
+  yAssert(_Editor != nullptr, XMLRootElementExpertUnit, AssertNoEditor);
   const Ref<IyURL> URL = Filetype->getURL();
   String Location = URL ? URL->getToStr() : String();
   if (UseRelativePath && URL) {

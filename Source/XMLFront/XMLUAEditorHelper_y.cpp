@@ -6,7 +6,7 @@ namespace {
 
 namespace G = XMLParserGroup;
 
-constexpr StringView Unit = u"Source\\Windows\\XMLUAEditorHelper_y";
+constexpr StringView XMLUAEditorHelperUnit = u"Source\\Windows\\XMLUAEditorHelper_y";
 constexpr Integer AssertGroupToType = 259;
 
 // The groups that open a node the walk may take (the XML declaration is
@@ -52,7 +52,7 @@ TxXMLType XMLParserGroupToXMLType(Integer Group) {
     case G::XMLStylesheet:
       return xmlTypeXML_STYLESHEET;
     default:
-      RaiseAssertion(Unit, AssertGroupToType);
+      RaiseAssertion(XMLUAEditorHelperUnit, AssertGroupToType);
   }
 }
 

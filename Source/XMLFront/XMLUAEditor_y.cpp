@@ -39,7 +39,7 @@ bool IsAddressed(TxXMLType T) {
   }
 }
 
-bool IsCharacterData(TxXMLType T) { return T == xmlTypeCDATA || T == xmlTypeREF_ENTITY || T == xmlTypeTEXT; }
+bool XMLUAEditorIsCharacterData(TxXMLType T) { return T == xmlTypeCDATA || T == xmlTypeREF_ENTITY || T == xmlTypeTEXT; }
 
 String InstructionStep(StringView Target) { return u"/processing-instruction(\"" + String(Target) + u"\")"; }
 
@@ -200,7 +200,7 @@ void CyXMLUAEditorFront::GetXMLAddressWithoutText(Ref<IyXMLAddress>& XMLAddressW
     Address->InsertAtEnd(Count);
   }
   const bool IsTextNode =
-      Axis->getCount() > 0 && IsCharacterData(Axis->getItems(Axis->getCount() - 1)->getItems(0)->getType_());
+      Axis->getCount() > 0 && XMLUAEditorIsCharacterData(Axis->getItems(Axis->getCount() - 1)->getItems(0)->getType_());
   XMLAddressWithoutText = New<CyXMLAddress>(Address, true, IsTextNode, false);
 }
 

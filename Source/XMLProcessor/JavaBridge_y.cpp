@@ -87,7 +87,7 @@ Ref<IyJavaClass> RegisterNativesOf(const char* Class, std::initializer_list<TyNa
 // A native's result: a new local reference the Java caller owns.
 TJavaRef Handover(const RJavaObject& O) { return O && O->getID() ? NewJavaEnv()->NewLocalRef(O->getID()) : nullptr; }
 
-String TextOf(TJavaRef JavaString) { return NewJavaEnv()->JavaStringToNativeString(JavaString); }
+String JavaBridgeTextOf(TJavaRef JavaString) { return NewJavaEnv()->JavaStringToNativeString(JavaString); }
 
 TJavaRef NewText(StringView Text) { return Handover(JavaText(Text)); }
 
@@ -365,7 +365,7 @@ Ref<IyURL> Merge(const Ref<IyURL>& Base, StringView Reference) {
 
 TJavaRef ResolverResolve(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase, TJavaRef JResolver, TJavaRef JErrorWriter) {
   try {
-    const String Href = TextOf(JHref), Base = TextOf(JBase);
+    const String Href = JavaBridgeTextOf(JHref), Base = JavaBridgeTextOf(JBase);
     auto SAX = TavrixSAXSourceFactoryInstance();
     Ref<IyURL> Target;
     try {
@@ -389,8 +389,8 @@ TJavaRef ResolverResolve(void*, TJavaRef, TJavaRef JHref, TJavaRef JBase, TJavaR
 TJavaRef ResolverResolveEntity(void*, TJavaRef, TJavaRef JName, TJavaRef JPublicID, TJavaRef JBaseURI,
                                TJavaRef JSystemID) {
   try {
-    const String Name = TextOf(JName), PublicID = TextOf(JPublicID), BaseURI = TextOf(JBaseURI),
-                 SystemID = TextOf(JSystemID);
+    const String Name = JavaBridgeTextOf(JName), PublicID = JavaBridgeTextOf(JPublicID),
+                 BaseURI = JavaBridgeTextOf(JBaseURI), SystemID = JavaBridgeTextOf(JSystemID);
     auto Sources = TavrixInputSourceFactoryInstance();
     Ref<IyURL> EntityURL;
     try {
@@ -416,7 +416,8 @@ TJavaRef ResolverResolveEntity(void*, TJavaRef, TJavaRef JName, TJavaRef JPublic
 
 TJavaRef ResolverResolveResource(void*, TJavaRef, TJavaRef JNamespaceURI, TJavaRef JSystemID, TJavaRef JBaseURI) {
   try {
-    const String NamespaceURI = TextOf(JNamespaceURI), SystemID = TextOf(JSystemID), BaseURI = TextOf(JBaseURI);
+    const String NamespaceURI = JavaBridgeTextOf(JNamespaceURI), SystemID = JavaBridgeTextOf(JSystemID),
+                 BaseURI = JavaBridgeTextOf(JBaseURI);
     auto Inputs = TavrixLSInputFactoryInstance();
     String ResourceURL;
     if (SystemID.find_first_not_of(u" \t\r\n") != String::npos) {
@@ -441,7 +442,7 @@ TJavaRef ResolverResolveResource(void*, TJavaRef, TJavaRef JNamespaceURI, TJavaR
 
 TJavaRef RedirectorOpen(void*, TJavaRef, TJavaRef JURL) {
   try {
-    const String Text = TextOf(JURL);
+    const String Text = JavaBridgeTextOf(JURL);
     auto Inputs = TavrixLSInputFactoryInstance();
     Ref<IyURL> URL;
     try {
@@ -501,7 +502,7 @@ int32_t NamespaceCount(void*, TJavaRef, Int64 H) {
 }
 TJavaRef NamespaceURIOfPrefix(void*, TJavaRef, Int64 H, TJavaRef Prefix) {
   try {
-    return NewText(JavaObjectOfHandle<IyXMLPrefixMappings>(H)->getNamespaceURIByPrefix(TextOf(Prefix)));
+    return NewText(JavaObjectOfHandle<IyXMLPrefixMappings>(H)->getNamespaceURIByPrefix(JavaBridgeTextOf(Prefix)));
   } catch (...) {
     return nullptr;
   }

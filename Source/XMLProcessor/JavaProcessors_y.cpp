@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr StringView Unit = u"XMLProcessor/JavaProcessors_y.cpp";
+constexpr StringView JavaProcessorsUnit = u"XMLProcessor/JavaProcessors_y.cpp";
 constexpr Integer AssertRelaxNCOne = 1;
 constexpr Integer AssertRelaxNGOne = 2;
 
-TJavaValue L(const RJavaObject& O) {
+TJavaValue JavaProcessorsL(const RJavaObject& O) {
   TJavaValue V;
   V.l = O ? O->getID() : nullptr;
   return V;
@@ -106,13 +106,13 @@ bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstDTD(const Ref<IyXMLInputData>
 
 bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(
     const Ref<IyXMLInputData>& XMLInputData, const Ref<IyRelaxNCSchemas>& RelaxNCSchemas, Ref<IyXMLErrs>& XMLErrs) {
-  yAssert(RelaxNCSchemas && RelaxNCSchemas->getCount() == 1, Unit, AssertRelaxNCOne);
+  yAssert(RelaxNCSchemas && RelaxNCSchemas->getCount() == 1, JavaProcessorsUnit, AssertRelaxNCOne);
   return ValidateXMLDocument_NO_POOL_(XMLInputData, StringView(), RelaxNCSchemas, nullptr, nullptr, XMLErrs);
 }
 
 bool CyJavaXMLProcessor::ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(
     const Ref<IyXMLInputData>& XMLInputData, const Ref<IyRelaxNGSchemas>& RelaxNGSchemas, Ref<IyXMLErrs>& XMLErrs) {
-  yAssert(RelaxNGSchemas && RelaxNGSchemas->getCount() == 1, Unit, AssertRelaxNGOne);
+  yAssert(RelaxNGSchemas && RelaxNGSchemas->getCount() == 1, JavaProcessorsUnit, AssertRelaxNGOne);
   return ValidateXMLDocument_NO_POOL_(XMLInputData, StringView(), nullptr, RelaxNGSchemas, nullptr, XMLErrs);
 }
 
@@ -158,7 +158,9 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>&
   auto XS = XMLSchemas ? TavrixXMLSchemasFactoryInstance()->CreateJavaTavrixXMLSchemas(XMLSchemas) : Null();
   auto Redirector = TavrixRedirectorFactoryInstance()->CreateJavaTavrixRedirector();
   TyCall C;
-  const TJavaValue A[8] = {L(Data), Z(!DTD.empty()), L(NC), L(NG), L(XS), L(Redirector), L(C.Resolver), L(C.Writer)};
+  const TJavaValue A[8] = {JavaProcessorsL(Data),       Z(!DTD.empty()),          JavaProcessorsL(NC),
+                           JavaProcessorsL(NG),         JavaProcessorsL(XS),      JavaProcessorsL(Redirector),
+                           JavaProcessorsL(C.Resolver), JavaProcessorsL(C.Writer)};
   C.Env->CallVoidMethodA(_JavaXMLProcessor,
                          MethodOf(C.Env, _JavaXMLProcessor, "validateXMLDocument_NO_POOL_",
                                   "(LTavrixXMLInputData;ZLTavrixRelaxNCSchemas;LTavrixRelaxNGSchemas;LTavrixXMLSchemas;"
@@ -176,7 +178,9 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_POOL_(const Ref<IyXMLInputData>& XM
   auto Data = JavaDataOf(XMLInputData);
   auto NC = JavaOf(RelaxNCSchemaPool), NG = JavaOf(RelaxNGSchemaPool), XS = JavaOf(XMLSchemaPool);
   TyCall C;
-  const TJavaValue A[7] = {L(Data), Z(!DTD.empty()), L(NC), L(NG), L(XS), L(C.Resolver), L(C.Writer)};
+  const TJavaValue A[7] = {JavaProcessorsL(Data),    Z(!DTD.empty()),     JavaProcessorsL(NC),
+                           JavaProcessorsL(NG),      JavaProcessorsL(XS), JavaProcessorsL(C.Resolver),
+                           JavaProcessorsL(C.Writer)};
   C.Env->CallVoidMethodA(_JavaXMLProcessor,
                          MethodOf(C.Env, _JavaXMLProcessor, "validateXMLDocument_POOL_",
                                   "(LTavrixXMLInputData;ZLjava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;"
@@ -194,7 +198,8 @@ Ref<IyObject> CyJavaXMLProcessor::OpenPool(const char* Method, const char* ListC
   TyCall C;
   const std::string Signature = std::string("(LTavrixXMLInputData;L") + ListClass +
                                 ";LTavrixRedirector;LTavrixResolver;LTavrixErrorWriter;)Ljava/lang/Object;";
-  const TJavaValue A[5] = {L(Data), L(List), L(Redirector), L(C.Resolver), L(C.Writer)};
+  const TJavaValue A[5] = {JavaProcessorsL(Data), JavaProcessorsL(List), JavaProcessorsL(Redirector),
+                           JavaProcessorsL(C.Resolver), JavaProcessorsL(C.Writer)};
   auto Pool =
       C.Env->CallObjectMethodA(_JavaXMLProcessor, MethodOf(C.Env, _JavaXMLProcessor, Method, Signature.c_str()), A);
   XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
@@ -258,7 +263,7 @@ RJavaObject CyJavaXOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLI
   XMLErrs = nullptr;
   auto Data = JavaDataOf(XMLInputData);
   TyCall C;
-  const TJavaValue A[3] = {L(Data), L(C.Resolver), L(C.Writer)};
+  const TJavaValue A[3] = {JavaProcessorsL(Data), JavaProcessorsL(C.Resolver), JavaProcessorsL(C.Writer)};
   auto Document = C.Env->CallObjectMethodA(
       _JavaXOMProcessor,
       MethodOf(C.Env, _JavaXOMProcessor, "openXMLInputTree",
@@ -282,7 +287,8 @@ Ref<IyXOMInputTree> CyJavaXOMProcessor::OpenXOMInputTreeFromXMLInputData(const R
   const TyFiletypeID Kind = Filetype->getID();
   auto Data = JavaDataOf(XMLInputData);
   TyCall C;
-  const TJavaValue A[5] = {L(Data), Z(Kind == idJSON), Z(Kind == idXML), L(C.Resolver), L(C.Writer)};
+  const TJavaValue A[5] = {JavaProcessorsL(Data), Z(Kind == idJSON), Z(Kind == idXML), JavaProcessorsL(C.Resolver),
+                           JavaProcessorsL(C.Writer)};
   auto Item = C.Env->CallObjectMethodA(
       _JavaXOMProcessor,
       MethodOf(C.Env, _JavaXOMProcessor, "openXOMInputTree",
@@ -298,7 +304,7 @@ Ref<IyXOMInputTree> CyJavaXOMProcessor::FindTree(const Ref<IyXOMInputTree>& XOMI
   auto Tree = SaxonNodeOf(XOMInputTree);
   if (!Tree) return nullptr;
   auto Env = NewJavaEnv();
-  const TJavaValue A[3] = {L(Tree), I(Line), I(Linepos)};
+  const TJavaValue A[3] = {JavaProcessorsL(Tree), I(Line), I(Linepos)};
   auto Node = Env->CallObjectMethodA(
       _JavaXOMProcessor,
       MethodOf(Env, _JavaXOMProcessor, "find", "(Lnet/sf/saxon/s9api/XdmNode;II)Lnet/sf/saxon/s9api/XdmNode;"), A);
@@ -310,7 +316,7 @@ Ref<IXMLDOMNode> CyJavaXOMProcessor::Find(const Ref<IyXOMInputTree>& XOMInputTre
   if (!Found) return nullptr;
   auto Env = NewJavaEnv();
   auto Class = Env->FindClass(u"TavrixSaxonHEXOMProcessor");
-  const TJavaValue A[1] = {L(QueryOrRaise<IyJavaObject>(Found))};
+  const TJavaValue A[1] = {JavaProcessorsL(QueryOrRaise<IyJavaObject>(Found))};
   auto Node = Env->CallStaticObjectMethodA(
       Class, Env->GetStaticMethodID(Class, "domNodeOf", "(Lnet/sf/saxon/s9api/XdmNode;)Lorg/w3c/dom/Node;"), A);
   return JavaXMLDOMNodeFromJavaObject(Node, true);
@@ -320,7 +326,7 @@ Ref<IXMLDOMXOMList> CyJavaXOMProcessor::Names(const char* Method, const Ref<IyXO
   auto Tree = SaxonNodeOf(XOMInputTree);
   if (!Tree) return nullptr;
   auto Env = NewJavaEnv();
-  const TJavaValue A[1] = {L(Tree)};
+  const TJavaValue A[1] = {JavaProcessorsL(Tree)};
   auto List = Env->CallObjectMethodA(
       _JavaXOMProcessor, MethodOf(Env, _JavaXOMProcessor, Method, "(Lnet/sf/saxon/s9api/XdmNode;)LTavrixXOMList;"), A);
   return JavaXOMListFromJavaObject(List, true);
@@ -383,7 +389,9 @@ Ref<IXMLDOMXPathList> CyJavaXPathProcessor::Evaluate(const char* Signature, Stri
   auto Text = C.Env->NativeStringToJavaString(Adjusted);
   auto Namespaces = TavrixNamespaceContextFactoryInstance()->CreateJavaTavrixNamespaceContext(Mappings);
   auto Parameters = TavrixXSLTParametersFactoryInstance()->CreateJavaTavrixXSLTParameters(XSLTParameters);
-  const TJavaValue A[7] = {L(Version), L(Text), L(Tree), L(Namespaces), L(Parameters), L(C.Resolver), L(C.Writer)};
+  const TJavaValue A[7] = {JavaProcessorsL(Version),    JavaProcessorsL(Text),       JavaProcessorsL(Tree),
+                           JavaProcessorsL(Namespaces), JavaProcessorsL(Parameters), JavaProcessorsL(C.Resolver),
+                           JavaProcessorsL(C.Writer)};
   auto List =
       C.Env->CallObjectMethodA(_JavaXPathProcessor, MethodOf(C.Env, _JavaXPathProcessor, "evaluate", Signature), A);
   const String Errors = C.Env->JavaObjectToNativeString(C.Writer);
@@ -484,9 +492,10 @@ bool CyJavaXSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& X
   auto Trace = JavaOf(XSLTTraceList);
   TyCall C;
   auto Messages = TavrixErrorWriterFactoryInstance()->CreateJavaTavrixErrorWriter();
-  const TJavaValue A[10] = {L(Data),     L(Namespaces), L(Parameters), L(Tree),
-                            L(Output),   L(Trace),      L(C.Resolver), Z(ResultDocumentResolver),
-                            L(C.Writer), L(Messages)};
+  const TJavaValue A[10] = {JavaProcessorsL(Data),       JavaProcessorsL(Namespaces), JavaProcessorsL(Parameters),
+                            JavaProcessorsL(Tree),       JavaProcessorsL(Output),     JavaProcessorsL(Trace),
+                            JavaProcessorsL(C.Resolver), Z(ResultDocumentResolver),   JavaProcessorsL(C.Writer),
+                            JavaProcessorsL(Messages)};
   const bool Done = C.Env->CallBooleanMethodA(
       _JavaXSLTProcessor,
       MethodOf(C.Env, _JavaXSLTProcessor, "transform",

@@ -5,7 +5,7 @@
 
 using CyXPath = CyJavaXMLDOMXPathListClass;
 using CyTrace = CyJavaXMLDOMXSLTTraceListClass;
-using CyLocation = CyJavaXMLDOMXSLTTraceListLocationWithURLClass;
+using CyJavaXMLDOMListsLocation = CyJavaXMLDOMXSLTTraceListLocationWithURLClass;
 using CyPint = CyJavaXMLDOMXMLMoodyPintClass;
 
 // ---- Wrapping -----------------------------------------------------------------------
@@ -125,14 +125,16 @@ Integer CyJavaXMLDOMXSLTTraceList::Size() {
 }
 
 Integer CyJavaXMLDOMXSLTTraceListLocationWithURL::getLine() {
-  return KeptInt(_line, _lineCached, CyLocation::getLine());
+  return KeptInt(_line, _lineCached, CyJavaXMLDOMListsLocation::getLine());
 }
 
 Integer CyJavaXMLDOMXSLTTraceListLocationWithURL::getLinepos() {
-  return KeptInt(_linepos, _lineposCached, CyLocation::getLinepos());
+  return KeptInt(_linepos, _lineposCached, CyJavaXMLDOMListsLocation::getLinepos());
 }
 
-String CyJavaXMLDOMXSLTTraceListLocationWithURL::getURL() { return KeptText(_url, _urlCached, CyLocation::getURL()); }
+String CyJavaXMLDOMXSLTTraceListLocationWithURL::getURL() {
+  return KeptText(_url, _urlCached, CyJavaXMLDOMListsLocation::getURL());
+}
 
 // ---- Positions ----------------------------------------------------------------------
 

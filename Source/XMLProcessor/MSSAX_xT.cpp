@@ -8,7 +8,7 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 422;
+constexpr Integer MSSAXAssertLine1 = 422;
 
 namespace {
 
@@ -423,7 +423,7 @@ bool TxMSSAX::ParseURL(StringView URL, TxMSSAXDocType DocType) {
     case dtXML:
       return Run([&] { _SAXXMLReader->parseURL(URL); }, 0);
   }
-  RaiseAssertion(u"MSSAX_xT", AssertLine1);
+  RaiseAssertion(u"MSSAX_xT", MSSAXAssertLine1);
 }
 
 void TxMSSAX::DoPutDocumentLocator(const Ref<ISAXLocator>& Locator, bool&) { _Locator = Locator; }

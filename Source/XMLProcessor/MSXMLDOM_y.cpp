@@ -4,9 +4,9 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 26;
-constexpr Integer AssertLine2 = 30;
-constexpr Integer AssertLine3 = 97;
+constexpr Integer MSXMLDOMAssertLine1 = 26;
+constexpr Integer MSXMLDOMAssertLine2 = 30;
+constexpr Integer MSXMLDOMAssertLine3 = 97;
 
 CyMSXMLDOM::CyMSXMLDOM() {
   for (bool& B : _WhitespaceChars) B = false;
@@ -29,11 +29,11 @@ bool CyMSXMLDOM::AreSame(const Ref<IXMLDOMNode>& XMLDOMNode1, const Ref<IXMLDOMN
 }
 
 bool CyMSXMLDOM::Find(const Ref<IXMLDOMNode>&, const Ref<IyXMLMoodyLocationNoText>&, Integer&) {
-  RaiseAssertion(u"MSXMLDOM_y", AssertLine1);
+  RaiseAssertion(u"MSXMLDOM_y", MSXMLDOMAssertLine1);
 }
 
 bool CyMSXMLDOM::Find(const Ref<IXMLDOMNode>&, const Ref<IyXMLMoodyPint>&, Integer&) {
-  RaiseAssertion(u"MSXMLDOM_y", AssertLine2);
+  RaiseAssertion(u"MSXMLDOM_y", MSXMLDOMAssertLine2);
 }
 
 Ref<IXMLDOMXPathList> CyMSXMLDOM::SelectNodes(const Ref<IXMLDOMNode>& XMLDOMNode, StringView XPath,
@@ -100,7 +100,7 @@ Integer CyMSXPathList::Find(const Ref<IXMLDOMNode>& XMLDOMNode) {
   return -1;
 }
 
-Integer CyMSXPathList::Find(const Ref<IyXMLMoodyPint>&) { RaiseAssertion(u"MSXMLDOM_y", AssertLine3); }
+Integer CyMSXPathList::Find(const Ref<IyXMLMoodyPint>&) { RaiseAssertion(u"MSXMLDOM_y", MSXMLDOMAssertLine3); }
 
 Ref<IyXMLDOM> CyMSXPathList::getXMLDOM() { return GetMSXMLDOM(); }
 

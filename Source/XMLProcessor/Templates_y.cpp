@@ -8,7 +8,7 @@
 #include "XML/Filetype_y.h"
 
 namespace {
-constexpr StringView Unit = u"Source\\XMLProcessor\\Templates_y";
+constexpr StringView TemplatesUnit = u"Source\\XMLProcessor\\Templates_y";
 constexpr Integer AssertFiletypesIndex = 98;
 constexpr Integer AssertFolderIndex = 133;
 
@@ -87,7 +87,7 @@ void CyTemplateGroupFiletypes::Refresh() {
 }
 
 Ref<IyTemplate> CyTemplateGroupFiletypes::getTemplates(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, AssertFiletypesIndex);
+  yAssert(Index >= 0 && Index < getCount(), TemplatesUnit, AssertFiletypesIndex);
   const std::vector<String>& R = _Templates[static_cast<size_t>(Index)];
   Integer Icon = -1;
   if (!R[2].empty()) Icon = std::stoi(CharToUTF8Lenient(R[2]));
@@ -124,7 +124,7 @@ void CyTemplateGroupFolder::Refresh() {
 }
 
 Ref<IyTemplate> CyTemplateGroupFolder::getTemplates(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, AssertFolderIndex);
+  yAssert(Index >= 0 && Index < getCount(), TemplatesUnit, AssertFolderIndex);
   auto It = _Templates.begin();
   std::advance(It, Index);
   return It->second;

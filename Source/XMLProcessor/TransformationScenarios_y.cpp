@@ -57,7 +57,7 @@ std::shared_ptr<const TyLists> CurrentLists() {
 std::recursive_mutex CacheLock;
 std::map<String, Ref<IyXSLTScenario>> ScenarioCache;
 
-Ref<IXMLDOMNode> ChildElement(const Ref<IXMLDOMNode>& Parent, StringView Name) {
+Ref<IXMLDOMNode> ScenarioChildElement(const Ref<IXMLDOMNode>& Parent, StringView Name) {
   const String NS = Parent->Get_namespaceURI();
   for (Ref<IXMLDOMNode> C = Parent->Get_firstChild(); C; C = C->Get_nextSibling())
     if (C->Get_nodeType() == NODE_ELEMENT && C->Get_baseName() == Name && C->Get_namespaceURI() == NS) return C;
@@ -69,7 +69,7 @@ TyRows ReadRows(const Ref<IXMLDOMNode>& List) {
   for (Ref<IXMLDOMNode> S = List->Get_firstChild(); S; S = S->Get_nextSibling()) {
     if (S->Get_nodeType() != NODE_ELEMENT) continue;
     TyScenarioRow Row;
-    for (size_t I = 0; I < 8; ++I) Row[I] = CyXMLDOMNodeAtom(ChildElement(S, ColumnNames[I])).getValue();
+    for (size_t I = 0; I < 8; ++I) Row[I] = CyXMLDOMNodeAtom(ScenarioChildElement(S, ColumnNames[I])).getValue();
     Rows.push_back(std::move(Row));
   }
   return Rows;
@@ -88,10 +88,10 @@ void WriteRow(const Ref<IXMLDOMNode>& List, size_t KeyColumn, const TyScenarioRo
   Ref<IXMLDOMNode> Before;
   for (Ref<IXMLDOMNode> S = List->Get_firstChild(); S; S = S->Get_nextSibling()) {
     if (S->Get_nodeType() != NODE_ELEMENT) continue;
-    const String Key = CyXMLDOMNodeAtom(ChildElement(S, ColumnNames[KeyColumn])).getValue();
+    const String Key = CyXMLDOMNodeAtom(ScenarioChildElement(S, ColumnNames[KeyColumn])).getValue();
     if (Key == Row[KeyColumn]) {
       for (size_t I = 0; I < 8; ++I) {
-        Ref<IXMLDOMNode> Cell = ChildElement(S, ColumnNames[I]);
+        Ref<IXMLDOMNode> Cell = ScenarioChildElement(S, ColumnNames[I]);
         if (!Cell) Cell = S->appendChild(NewElement(S, ColumnNames[I]));
         CyXMLDOMNodeAtom(Cell).setValue(Row[I]);
       }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr StringView Unit = u"Source\\XMLProcessor\\XMLCatalog_y";
+constexpr StringView XMLCatalogUnit = u"Source\\XMLProcessor\\XMLCatalog_y";
 constexpr Integer AssertIndex = 1;
 constexpr Integer AssertInternalUse = 2;
 
@@ -353,12 +353,12 @@ void CyXMLCatalogEntry::setAttributes(StringView Name, StringView Value) { _Attr
 void CyXMLCatalogEntries::Append(const Ref<IyXMLCatalogEntry>& CatalogEntry) { _List.push_back(CatalogEntry); }
 
 void CyXMLCatalogEntries::InsertBefore(Integer Index, const Ref<IyXMLCatalogEntry>& CatalogEntry) {
-  yAssert(Index >= 0 && Index <= getCount(), Unit, AssertIndex);
+  yAssert(Index >= 0 && Index <= getCount(), XMLCatalogUnit, AssertIndex);
   _List.insert(_List.begin() + Index, CatalogEntry);
 }
 
 Ref<IyXMLCatalogEntry> CyXMLCatalogEntries::getEntries(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, AssertIndex);
+  yAssert(Index >= 0 && Index < getCount(), XMLCatalogUnit, AssertIndex);
   return _List[static_cast<size_t>(Index)];
 }
 
@@ -370,13 +370,13 @@ void CyXMLCatalogRefs::Append(StringView URL) {
 }
 
 void CyXMLCatalogRefs::InsertBefore(Integer Index, StringView URL) {
-  yAssert(Index >= 0 && Index <= getCount(), Unit, AssertIndex);
+  yAssert(Index >= 0 && Index <= getCount(), XMLCatalogUnit, AssertIndex);
   _URLs.insert(_URLs.begin() + Index, String(URL));
   _Catalogs.insert(_Catalogs.begin() + Index, Ref<IyXMLCatalog>());
 }
 
 String CyXMLCatalogRefs::getURLs(Integer Index) {
-  yAssert(Index >= 0 && Index < getCount(), Unit, AssertIndex);
+  yAssert(Index >= 0 && Index < getCount(), XMLCatalogUnit, AssertIndex);
   return _URLs[static_cast<size_t>(Index)];
 }
 
@@ -608,17 +608,17 @@ String CyXMLCatalogCache::ResolveURI(StringView URI, Ref<IyURL>& XMLCatalogURL) 
 }
 
 void CyXMLCatalogCache::ResolveDoctypeNormalizeAndUnwrap_INTERNAL_USE_ONLY_(String&, String&) {
-  yAssert(false, Unit, AssertInternalUse);
+  yAssert(false, XMLCatalogUnit, AssertInternalUse);
 }
 String CyXMLCatalogCache::ResolveDoctype_INTERNAL_USE_ONLY_(StringView, StringView, Ref<IyURL>&) {
-  yAssert(false, Unit, AssertInternalUse);
+  yAssert(false, XMLCatalogUnit, AssertInternalUse);
   return String();
 }
 void CyXMLCatalogCache::ResolveURINormalizeAndUnwrap_INTERNAL_USE_ONLY_(String&) {
-  yAssert(false, Unit, AssertInternalUse);
+  yAssert(false, XMLCatalogUnit, AssertInternalUse);
 }
 String CyXMLCatalogCache::ResolveURI_INTERNAL_USE_ONLY_(StringView, Ref<IyURL>&) {
-  yAssert(false, Unit, AssertInternalUse);
+  yAssert(false, XMLCatalogUnit, AssertInternalUse);
   return String();
 }
 

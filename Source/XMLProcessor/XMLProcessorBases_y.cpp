@@ -8,8 +8,8 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 10;
-constexpr Integer AssertLine2 = 20;
+constexpr Integer XMLProcessorBasesAssertLine1 = 10;
+constexpr Integer XMLProcessorBasesAssertLine2 = 20;
 
 // ------------------------------------------------------------ parameters
 CyXSLTParameters::CyXSLTParameters(StringView DataUnfiltered) {
@@ -49,7 +49,8 @@ void CyXSLTParameters::AddNotForcedFromScenario(StringView ClarkName, StringView
 }
 
 CyXSLTParameters::TyValues::iterator CyXSLTParameters::At(Integer Index) {
-  yAssert(Index >= 0 && static_cast<size_t>(Index) < _Values.size(), u"XMLProcessorBases_y", AssertLine1);
+  yAssert(Index >= 0 && static_cast<size_t>(Index) < _Values.size(), u"XMLProcessorBases_y",
+          XMLProcessorBasesAssertLine1);
   return std::next(_Values.begin(), Index);
 }
 
@@ -127,7 +128,7 @@ Ref<IyXMLErrs> FatalAt(const Ref<IyProcessorInfo>& ProcessorInfo, const Ref<IyFi
   return New<CyFatalXMLErrs>(ProcessorInfo, URL ? URL->getToStr() : String(), Reason, Severity);
 }
 
-String URLText(const Ref<IyFiletype>& Filetype) {
+String FiletypeURLText(const Ref<IyFiletype>& Filetype) {
   Ref<IyURL> URL = Filetype->getURL();
   return URL ? URL->getToStr() : String();
 }
@@ -216,14 +217,14 @@ bool CyXMLProcessor::Validate(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXML
   if (!CanValidate(F)) return CannotValidate(XMLInputData, XMLErrs);
   switch (ID) {
     case idDTD:
-      return ValidateDTD(URLText(F), XMLErrs);
+      return ValidateDTD(FiletypeURLText(F), XMLErrs);
     case idHTML:
       return ValidateHTML(XMLInputData, XMLErrs);
     case idJSON:
       return ValidateJSON(XMLInputData, XMLErrs);
     case idRelaxNCSchema: {
       Ref<IyXMLFootprintAsRelaxNCSchema> V = F->getAsXMLAsRelaxNCSchema();
-      return ValidateRelaxNCSchema(URLText(F), V ? V->getNS() : String(), XMLErrs);
+      return ValidateRelaxNCSchema(FiletypeURLText(F), V ? V->getNS() : String(), XMLErrs);
     }
     case idXML:
       break;
@@ -234,13 +235,13 @@ bool CyXMLProcessor::Validate(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXML
   switch (F->getIDNamespace()) {
     case idnRelaxNGSchema: {
       Ref<IyXMLFootprintAsRelaxNGSchema> V = F->getAsXMLAsRelaxNGSchema();
-      return ValidateRelaxNGSchema(URLText(F), V ? V->getNS() : String(), XMLErrs);
+      return ValidateRelaxNGSchema(FiletypeURLText(F), V ? V->getNS() : String(), XMLErrs);
     }
     case idnSchematronSchema:
       return ValidateSchematronSchema(XMLInputData, XMLErrs);
     case idnXMLSchema: {
       Ref<IyXMLFootprintAsXMLSchema> V = F->getAsXMLAsXMLSchema();
-      return ValidateXMLSchema(URLText(F), V ? V->getTargetNamespaceURI() : String(), XMLErrs);
+      return ValidateXMLSchema(FiletypeURLText(F), V ? V->getTargetNamespaceURI() : String(), XMLErrs);
     }
     case idnXProcScript:
       return ValidateXProcScript(XMLInputData, XMLErrs);
@@ -287,12 +288,12 @@ bool CyXMLProcessor::ValidateWithoutGrammar(const Ref<IyXMLInputData>& XMLInputD
   if (!Check(XMLInputData, XMLErrs)) return false;
   const String NS = Footprint ? Footprint->getRootElementNamespaceURI() : String();
   if (!NS.empty())
-    XMLErrs = New<CyFatalXMLErrs>(nullptr, URLText(F),
+    XMLErrs = New<CyFatalXMLErrs>(nullptr, FiletypeURLText(F),
                                   u"There is no DTD or Schema associated with this file. Please associate a DTD or "
                                   u"Schema with namespace {%s}.",
                                   TyFormatArgs{NS}, errError);
   else
-    XMLErrs = New<CyFatalXMLErrs>(getProcessorInfo(), URLText(F), u"%s is well-formed.",
+    XMLErrs = New<CyFatalXMLErrs>(getProcessorInfo(), FiletypeURLText(F), u"%s is well-formed.",
                                   TyFormatArgs{F->getLongDisplayName__NEW__()}, errOk);
   return false;
 }
@@ -404,7 +405,8 @@ CyXMLProcessorFakeErrFilter::CyXMLProcessorFakeErrFilter(const Ref<IyXMLErrs>& X
 }
 
 Ref<IyXMLErr> CyXMLProcessorFakeErrFilter::getXMLErr(Integer Index) {
-  yAssert(Index >= 0 && static_cast<size_t>(Index) < _XMLErrs.size(), u"XMLProcessorBases_y", AssertLine2);
+  yAssert(Index >= 0 && static_cast<size_t>(Index) < _XMLErrs.size(), u"XMLProcessorBases_y",
+          XMLProcessorBasesAssertLine2);
   return _XMLErrs[static_cast<size_t>(Index)];
 }
 

@@ -85,7 +85,7 @@ void Cache(const Ref<IyXMLFootprintAsXSLTStylesheet>& V, TyXSLTNameKind Kind, co
   }
 }
 
-bool IsXSLTStylesheet(const Ref<IyFiletype>& F) {
+bool IsXSLTStylesheetFiletype(const Ref<IyFiletype>& F) {
   return F && F->getID() == idXML && F->getIDNamespace() == idnXSLTStylesheet;
 }
 
@@ -143,7 +143,7 @@ void CyXSLTExpertInFile::CollectFromTree(TyXSLTNameKind Kind, const Ref<IXMLDOMN
 void CyXSLTExpertInFile::Collect(TyXSLTNameKind Kind, const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements) {
   std::lock_guard Guard(_CriticalSection);
   Ref<IyFiletype> F = OpenFiletype(URL);
-  if (!IsXSLTStylesheet(F)) return;
+  if (!IsXSLTStylesheetFiletype(F)) return;
   Ref<IyXMLFootprintAsXSLTStylesheet> View = F->getAsXMLAsXSLTStylesheet();
   if (!View) return;
   if (Ref<IyXSLTElements> C = Cached(View, Kind)) {
@@ -192,7 +192,7 @@ void CyXSLTStylesheetCollector::Step(const Ref<IyURL>& URL, Integer Depth, std::
     if (Depth > 0) Report(From, FormatText(u"Cannot read the stylesheet module %s: %s", {URL->getToStr(), Failure}));
     return;
   }
-  if (!IsXSLTStylesheet(F)) {
+  if (!IsXSLTStylesheetFiletype(F)) {
     if (Depth > 0) Report(From, FormatText(u"%s is not an XSLT stylesheet.", {URL->getToStr()}));
     return;
   }

@@ -12,7 +12,7 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 24;
+constexpr Integer XMLFileGeneratorAssertLine1 = 24;
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr StringView StopComment =
     u"<!-- Stop generation of %s here because the current settings will lead to infinite recursion -->";
 
 // An option value outside its enumeration: a programming error.
-[[noreturn]] void BadOption() { RaiseAssertion(Unit, AssertLine1); }
+[[noreturn]] void BadOption() { RaiseAssertion(Unit, XMLFileGeneratorAssertLine1); }
 
 [[noreturn]] void BadItem(StringView What, Integer Kind) {
   RaiseXMLSyntaxInvalid(u"A sample cannot be generated for a %s of kind %d", {What, Kind});

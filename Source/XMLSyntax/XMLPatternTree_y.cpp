@@ -9,12 +9,12 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 226;
+constexpr Integer XMLPatternTreeAssertLine1 = 226;
 constexpr Integer AssertLine2 = 236;
 
 namespace {
 
-constexpr const Char* Unit = u"Source\\XMLSyntax\\XMLPatternTree_y";
+constexpr const Char* XMLPatternTreeUnit = u"Source\\XMLSyntax\\XMLPatternTree_y";
 
 // ---- Choosing a character ------------------------------------------------
 
@@ -238,7 +238,7 @@ String CyRegExpr::GenerateValue() {
 }
 
 Ref<IyBranch> CyRegExpr::getBranches(Integer Index) {
-  yAssert(Index >= 0 && Index < getBranchCount(), Unit, AssertLine1);
+  yAssert(Index >= 0 && Index < getBranchCount(), XMLPatternTreeUnit, XMLPatternTreeAssertLine1);
   return _Branches[Index];
 }
 
@@ -248,7 +248,7 @@ void CyBranch::Generate(const Ref<IyBufferedOutputStream>& BufferedOutputStream)
 }
 
 Ref<IyPiece> CyBranch::getPieces(Integer Index) {
-  yAssert(Index >= 0 && Index < getPieceCount(), Unit, AssertLine2);
+  yAssert(Index >= 0 && Index < getPieceCount(), XMLPatternTreeUnit, AssertLine2);
   return _Pieces[Index];
 }
 

@@ -11,11 +11,11 @@
 
 namespace {
 
-using TyNode = Ref<IXMLDOMNode>;
+using TyXMLSchemaSubsetNode = Ref<IXMLDOMNode>;
 
 class TySchemaReader {
  public:
-  TySchemaReader(const TyNode& Schema, const Ref<TxXMLSyntaxWriter>& Writer, StringView TargetNamespace)
+  TySchemaReader(const TyXMLSchemaSubsetNode& Schema, const Ref<TxXMLSyntaxWriter>& Writer, StringView TargetNamespace)
       : _Schema(Schema), _Writer(Writer) {
     _TargetNamespace = TargetNamespace;
     _Qualified = Attribute(Schema, u"elementFormDefault") == u"qualified";
@@ -23,7 +23,7 @@ class TySchemaReader {
 
   void Read() {
     if (!_TargetNamespace.empty()) _Writer->CreateNamespace(_TargetNamespace);
-    for (const TyNode& Child : SchemaChildren(_Schema)) {
+    for (const TyXMLSchemaSubsetNode& Child : SchemaChildren(_Schema)) {
       const String Kind = Child->Get_baseName();
       if (Kind == u"element") ReadElement(_Writer->getElements(), Child, true);
       else if (Kind == u"complexType") ReadComplexType(_Writer->getTypes(), Child, Global(Attribute(Child, u"name")));
@@ -33,19 +33,19 @@ class TySchemaReader {
   }
 
  private:
-  static String Attribute(const TyNode& Node, StringView Name) {
+  static String Attribute(const TyXMLSchemaSubsetNode& Node, StringView Name) {
     const Ref<IXMLDOMElement> E = Query<IXMLDOMElement>(Node);
     return E ? DOMVariantToStr(E->getAttribute(Name)) : String();
   }
-  static bool HasAttribute(const TyNode& Node, StringView Name) {
+  static bool HasAttribute(const TyXMLSchemaSubsetNode& Node, StringView Name) {
     const Ref<IXMLDOMElement> E = Query<IXMLDOMElement>(Node);
     return E && E->getAttributeNode(Name) != nullptr;
   }
 
   // The element children in the XML Schema namespace, annotations left out.
-  static std::vector<TyNode> SchemaChildren(const TyNode& Node) {
-    std::vector<TyNode> Result;
-    for (TyNode C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) {
+  static std::vector<TyXMLSchemaSubsetNode> SchemaChildren(const TyXMLSchemaSubsetNode& Node) {
+    std::vector<TyXMLSchemaSubsetNode> Result;
+    for (TyXMLSchemaSubsetNode C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) {
       if (C->Get_nodeType() != NODE_ELEMENT) continue;
       if (C->Get_namespaceURI() != XMLSchemaNamespaceURI) Unsupported(C->Get_nodeName());
       if (C->Get_baseName() != u"annotation") Result.push_back(C);
@@ -63,14 +63,14 @@ class TySchemaReader {
 
   // The universal name of a QName written in the schema: built-in types go
   // to the built-in prefix.
-  String Resolve(const TyNode& Context, StringView QName) const {
+  String Resolve(const TyXMLSchemaSubsetNode& Context, StringView QName) const {
     const size_t Colon = QName.find(u':');
     const String Prefix(Colon == StringView::npos ? StringView() : QName.substr(0, Colon));
     const String Local(Colon == StringView::npos ? QName : QName.substr(Colon + 1));
     const String Declaration = Prefix.empty() ? String(u"xmlns") : u"xmlns:" + Prefix;
     String Namespace;
     bool Found = false;
-    for (TyNode N = Context; N && N->Get_nodeType() == NODE_ELEMENT && !Found; N = N->Get_parentNode())
+    for (TyXMLSchemaSubsetNode N = Context; N && N->Get_nodeType() == NODE_ELEMENT && !Found; N = N->Get_parentNode())
       if (HasAttribute(N, Declaration)) {
         Namespace = Attribute(N, Declaration);
         Found = true;
@@ -80,7 +80,7 @@ class TySchemaReader {
     return Namespace.empty() ? Local : u"{" + Namespace + u"}" + Local;
   }
 
-  static Integer Occurs(const TyNode& Node, StringView Name) {
+  static Integer Occurs(const TyXMLSchemaSubsetNode& Node, StringView Name) {
     if (!HasAttribute(Node, Name)) return 1;
     const String Text = Attribute(Node, Name);
     if (Text == u"unbounded") return -1;
@@ -88,14 +88,14 @@ class TySchemaReader {
   }
 
   // The context a particle goes into, with its occurrence applied.
-  TyNode Occurrence(const TyNode& Context, const TyNode& Particle) {
+  TyXMLSchemaSubsetNode Occurrence(const TyXMLSchemaSubsetNode& Context, const TyXMLSchemaSubsetNode& Particle) {
     const Integer Min = Occurs(Particle, u"minOccurs"), Max = Occurs(Particle, u"maxOccurs");
     if (Min == 1 && Max == 1) return Context;
     if (Min == 0 && Max == 1) return _Writer->CreateGroup(Context, u"optional");
     return _Writer->CreateRepetition(Context, Min, Max);
   }
 
-  void ReadElement(const TyNode& Context, const TyNode& Element, bool IsGlobal) {
+  void ReadElement(const TyXMLSchemaSubsetNode& Context, const TyXMLSchemaSubsetNode& Element, bool IsGlobal) {
     if (HasAttribute(Element, u"ref")) {
       _Writer->CreateElementRef(Context, Resolve(Element, Attribute(Element, u"ref")));
       return;
@@ -103,8 +103,9 @@ class TySchemaReader {
     const String Local = Attribute(Element, u"name");
     const String Name = IsGlobal || _Qualified ? Global(Local) : Local;
     const String Type = HasAttribute(Element, u"type") ? Resolve(Element, Attribute(Element, u"type")) : String();
-    const TyNode Declaration = _Writer->CreateElement(Context, Name, Type, Attribute(Element, u"default"));
-    for (const TyNode& Child : SchemaChildren(Element)) {
+    const TyXMLSchemaSubsetNode Declaration =
+        _Writer->CreateElement(Context, Name, Type, Attribute(Element, u"default"));
+    for (const TyXMLSchemaSubsetNode& Child : SchemaChildren(Element)) {
       const String Kind = Child->Get_baseName();
       if (Kind == u"complexType") ReadComplexType(Declaration, Child, u"");
       else if (Kind == u"simpleType") ReadSimpleType(Declaration, Child, u"");
@@ -112,19 +113,20 @@ class TySchemaReader {
     }
   }
 
-  void ReadComplexType(const TyNode& Context, const TyNode& Type, StringView Name) {
-    const std::vector<TyNode> Children = SchemaChildren(Type);
+  void ReadComplexType(const TyXMLSchemaSubsetNode& Context, const TyXMLSchemaSubsetNode& Type, StringView Name) {
+    const std::vector<TyXMLSchemaSubsetNode> Children = SchemaChildren(Type);
     bool HasParticle = false;
-    for (const TyNode& C : Children)
+    for (const TyXMLSchemaSubsetNode& C : Children)
       if (C->Get_baseName() == u"sequence" || C->Get_baseName() == u"choice") HasParticle = true;
     const bool Mixed = Attribute(Type, u"mixed") == u"true";
-    const TyNode ComplexType = _Writer->CreateComplexType(Context, !HasParticle, Mixed, Name, Name.empty());
+    const TyXMLSchemaSubsetNode ComplexType =
+        _Writer->CreateComplexType(Context, !HasParticle, Mixed, Name, Name.empty());
     const auto& Parts = AsXMLSyntaxElement(ComplexType)->Children();
-    const TyNode Attributes = Parts[0];
-    const TyNode Model = Parts[1];
-    const TyNode Complex = AsXMLSyntaxElement(Model)->Children()[0];
-    const TyNode Simple = AsXMLSyntaxElement(Model)->Children()[1];
-    for (const TyNode& C : Children) {
+    const TyXMLSchemaSubsetNode Attributes = Parts[0];
+    const TyXMLSchemaSubsetNode Model = Parts[1];
+    const TyXMLSchemaSubsetNode Complex = AsXMLSyntaxElement(Model)->Children()[0];
+    const TyXMLSchemaSubsetNode Simple = AsXMLSyntaxElement(Model)->Children()[1];
+    for (const TyXMLSchemaSubsetNode& C : Children) {
       const String Kind = C->Get_baseName();
       if (Kind == u"sequence" || Kind == u"choice") ReadGroup(Complex, C);
       else if (Kind == u"attribute") ReadAttribute(Attributes, C);
@@ -133,20 +135,21 @@ class TySchemaReader {
     }
   }
 
-  void ReadSimpleContent(const TyNode& Attributes, const TyNode& Simple, const TyNode& Content) {
-    for (const TyNode& C : SchemaChildren(Content)) {
+  void ReadSimpleContent(const TyXMLSchemaSubsetNode& Attributes, const TyXMLSchemaSubsetNode& Simple,
+                         const TyXMLSchemaSubsetNode& Content) {
+    for (const TyXMLSchemaSubsetNode& C : SchemaChildren(Content)) {
       if (C->Get_baseName() != u"extension") Unsupported(C->Get_baseName());
       AsXMLSyntaxElement(Simple)->SetAttribute(u"type", Resolve(C, Attribute(C, u"base")));
-      for (const TyNode& A : SchemaChildren(C)) {
+      for (const TyXMLSchemaSubsetNode& A : SchemaChildren(C)) {
         if (A->Get_baseName() != u"attribute") Unsupported(A->Get_baseName());
         ReadAttribute(Attributes, A);
       }
     }
   }
 
-  void ReadGroup(const TyNode& Context, const TyNode& Group) {
-    const TyNode Target = _Writer->CreateGroup(Occurrence(Context, Group), Group->Get_baseName());
-    for (const TyNode& C : SchemaChildren(Group)) {
+  void ReadGroup(const TyXMLSchemaSubsetNode& Context, const TyXMLSchemaSubsetNode& Group) {
+    const TyXMLSchemaSubsetNode Target = _Writer->CreateGroup(Occurrence(Context, Group), Group->Get_baseName());
+    for (const TyXMLSchemaSubsetNode& C : SchemaChildren(Group)) {
       const String Kind = C->Get_baseName();
       if (Kind == u"element") ReadElement(Occurrence(Target, C), C, false);
       else if (Kind == u"sequence" || Kind == u"choice") ReadGroup(Target, C);
@@ -154,7 +157,7 @@ class TySchemaReader {
     }
   }
 
-  void ReadAttribute(const TyNode& Attributes, const TyNode& A) {
+  void ReadAttribute(const TyXMLSchemaSubsetNode& Attributes, const TyXMLSchemaSubsetNode& A) {
     if (HasAttribute(A, u"ref")) Unsupported(u"attribute ref");
     String Use = u"optional", Default = Attribute(A, u"default");
     if (Attribute(A, u"use") == u"required") Use = u"mandatory";
@@ -163,15 +166,16 @@ class TySchemaReader {
       Default = Attribute(A, u"fixed");
     }
     const String Type = HasAttribute(A, u"type") ? Resolve(A, Attribute(A, u"type")) : String();
-    const TyNode Declaration = _Writer->CreateAttribute(Attributes, Attribute(A, u"name"), Use, Type, Default);
-    for (const TyNode& C : SchemaChildren(A)) {
+    const TyXMLSchemaSubsetNode Declaration =
+        _Writer->CreateAttribute(Attributes, Attribute(A, u"name"), Use, Type, Default);
+    for (const TyXMLSchemaSubsetNode& C : SchemaChildren(A)) {
       if (C->Get_baseName() != u"simpleType") Unsupported(C->Get_baseName());
       ReadSimpleType(Declaration, C, u"");
     }
   }
 
-  void ReadSimpleType(const TyNode& Context, const TyNode& Type, StringView Name) {
-    for (const TyNode& C : SchemaChildren(Type)) {
+  void ReadSimpleType(const TyXMLSchemaSubsetNode& Context, const TyXMLSchemaSubsetNode& Type, StringView Name) {
+    for (const TyXMLSchemaSubsetNode& C : SchemaChildren(Type)) {
       const String Kind = C->Get_baseName();
       if (Kind == u"list" || Kind == u"union") {
         _Writer->CreateSimpleTypeUnknown(Context, Name);
@@ -182,11 +186,12 @@ class TySchemaReader {
     }
   }
 
-  void ReadRestriction(const TyNode& Context, const TyNode& Restriction, StringView Name) {
+  void ReadRestriction(const TyXMLSchemaSubsetNode& Context, const TyXMLSchemaSubsetNode& Restriction,
+                       StringView Name) {
     std::vector<String> Enumerations;
     const Ref<CyFastStringDictionary> Patterns = New<CyFastStringDictionary>();
     std::map<String, String> Facets;
-    for (const TyNode& F : SchemaChildren(Restriction)) {
+    for (const TyXMLSchemaSubsetNode& F : SchemaChildren(Restriction)) {
       const String Kind = F->Get_baseName();
       const String Value = Attribute(F, u"value");
       if (Kind == u"enumeration") Enumerations.push_back(Value);
@@ -196,7 +201,7 @@ class TySchemaReader {
     }
     if (!Enumerations.empty()) {
       // Enumerations keep the schema's order.
-      const TyNode Enumerated = _Writer->CreateSimpleTypeEnumerated(Context, Name, u"()");
+      const TyXMLSchemaSubsetNode Enumerated = _Writer->CreateSimpleTypeEnumerated(Context, Name, u"()");
       for (const String& E : Enumerations) _Writer->CreateSimpleTypeEnumeration(Enumerated, E);
       return;
     }
@@ -210,7 +215,7 @@ class TySchemaReader {
         Facet(u"maxInclusive"), Facet(u"fractionDigits"), Facet(u"totalDigits"), Patterns);
   }
 
-  TyNode _Schema;
+  TyXMLSchemaSubsetNode _Schema;
   Ref<TxXMLSyntaxWriter> _Writer;
   String _TargetNamespace;
   bool _Qualified = false;
@@ -222,7 +227,7 @@ void WriteXMLSchemaSubset(const Ref<IXMLDOMDocument2>& Document, StringView Sche
                           StringView Version, const Ref<IyBlob>& XMLSyntaxBlob,
                           const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
                           const std::function<void(IxXMLSyntaxWriter&)>& BeforeFlush) {
-  const TyNode Schema = Document->Get_documentElement();
+  const TyXMLSchemaSubsetNode Schema = Document->Get_documentElement();
   if (!Schema || Schema->Get_baseName() != u"schema" || Schema->Get_namespaceURI() != XMLSchemaNamespaceURI)
     throw QuillException(u"The document is no XML Schema.");
   const Ref<TxXMLSyntaxWriter> Writer = New<TxXMLSyntaxWriter>(XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version,
@@ -243,7 +248,7 @@ Ref<IxXMLSyntax> ReadXMLSchemaSubset(StringView SchemaURL) {
     Document->Set_validateOnParse(false);
     if (!CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(Document, SchemaURL, FileSystems()->OpenInputStream(URL)))
       throw QuillException(Document->Get_parseError()->Get_reason());
-    const TyNode Root = Document->Get_documentElement();
+    const TyXMLSchemaSubsetNode Root = Document->Get_documentElement();
     const Ref<IXMLDOMElement> RootElement = Query<IXMLDOMElement>(Root);
     const String TargetNamespace = RootElement ? DOMVariantToStr(RootElement->getAttribute(u"targetNamespace")) : u"";
     const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();

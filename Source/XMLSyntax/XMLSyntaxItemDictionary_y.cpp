@@ -7,8 +7,8 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 45;
-constexpr Integer AssertLine2 = 50;
+constexpr Integer XMLSyntaxItemDictionaryAssertLine1 = 45;
+constexpr Integer XMLSyntaxItemDictionaryAssertLine2 = 50;
 constexpr Integer AssertLine3 = 96;
 
 CyXMLSyntaxItemAttributeDictionary::CyXMLSyntaxItemAttributeDictionary() : Names(1), XMLDOMNodes(1) {}
@@ -48,12 +48,12 @@ void CyXMLSyntaxItemAttributeDictionary::Insert(StringView Name, const Ref<IXMLD
 }
 
 Ref<IXMLDOMNode> CyXMLSyntaxItemAttributeDictionary::getXMLDOMNode(Integer Index) {
-  yAssert(Index >= 0 && Index < Count, u"XMLSyntaxItemDictionary_y", AssertLine1);
+  yAssert(Index >= 0 && Index < Count, u"XMLSyntaxItemDictionary_y", XMLSyntaxItemDictionaryAssertLine1);
   return XMLDOMNodes[static_cast<size_t>(Index)];
 }
 
 const String& CyXMLSyntaxItemAttributeDictionary::getName(Integer Index) const {
-  yAssert(Index >= 0 && Index < Count, u"XMLSyntaxItemDictionary_y", AssertLine2);
+  yAssert(Index >= 0 && Index < Count, u"XMLSyntaxItemDictionary_y", XMLSyntaxItemDictionaryAssertLine2);
   return Names[static_cast<size_t>(Index)];
 }
 

@@ -11,12 +11,12 @@ void RaiseXMLSyntaxInvalid(StringView Format, TyFormatArgs Args) { throw CyXMLSy
 
 namespace {
 
-using TyNode = Ref<IXMLDOMNode>;
+using TyXMLSyntaxItemsNode = Ref<IXMLDOMNode>;
 
 // The first element child (a damaged file may carry other nodes).
-TyNode FirstChild(const TyNode& Node) { return Node ? Node->Get_firstChild() : nullptr; }
+TyXMLSyntaxItemsNode FirstChild(const TyXMLSyntaxItemsNode& Node) { return Node ? Node->Get_firstChild() : nullptr; }
 
-TyNode ChildAt(const TyNode& Node, Integer Index) {
+TyXMLSyntaxItemsNode ChildAt(const TyXMLSyntaxItemsNode& Node, Integer Index) {
   if (Index < 0) return nullptr;
   return Node->Get_childNodes()->Get_item(Index);
 }
@@ -30,7 +30,8 @@ Ref<I> AsMember(const Ref<IyXMLSyntaxItem>& Item) {
 
 class CyXMLSyntaxItem : public CyObject, public virtual IyXMLSyntaxItem {
  public:
-  CyXMLSyntaxItem(TyNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax, IyXMLSyntaxItem* Parent)
+  CyXMLSyntaxItem(TyXMLSyntaxItemsNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax,
+                  IyXMLSyntaxItem* Parent)
       : XMLDOMNode(std::move(Node)),
         XMLPrefixMappings(std::move(Mappings)),
         XMLSyntax(std::move(Syntax)),
@@ -51,7 +52,7 @@ class CyXMLSyntaxItem : public CyObject, public virtual IyXMLSyntaxItem {
 
  protected:
   String Attr(StringView Name) const { return XMLSyntaxNodeAttribute(XMLDOMNode, Name); }
-  Ref<IyXMLSyntaxItem> Make(const TyNode& Node) {
+  Ref<IyXMLSyntaxItem> Make(const TyXMLSyntaxItemsNode& Node) {
     return CreateXMLSyntaxItem(Node, XMLPrefixMappings, XMLSyntax, this);
   }
   Integer ChildCount() const { return XMLDOMNode->Get_childNodes()->Get_length(); }
@@ -60,7 +61,7 @@ class CyXMLSyntaxItem : public CyObject, public virtual IyXMLSyntaxItem {
     return AsMember<I>(Make(ChildAt(XMLDOMNode, Index)));
   }
 
-  TyNode XMLDOMNode;
+  TyXMLSyntaxItemsNode XMLDOMNode;
   Ref<IyXMLPrefixMappings> XMLPrefixMappings;
   Ref<IxXMLSyntax> XMLSyntax;
   IyXMLSyntaxItem* XMLSyntaxItemParent;
@@ -84,7 +85,8 @@ class CyAttribute;
 
 class CyAttributes final : public CyXMLSyntaxItem, public virtual IyAttributes {
  public:
-  CyAttributes(TyNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax, IyXMLSyntaxItem* Parent);
+  CyAttributes(TyXMLSyntaxItemsNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax,
+               IyXMLSyntaxItem* Parent);
   TyNodeType getNodeType() override { return nodeAttributes; }
   Ref<IyAttribute> FindAttribute(StringView UName) override {
     for (const Ref<IyAttribute>& A : Attributes)
@@ -259,7 +261,7 @@ class CyElement final : public CyNodeWithType<IyElement> {
   TyNodeType getNodeType() override { return nodeElement; }
 };
 
-CyAttributes::CyAttributes(TyNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax,
+CyAttributes::CyAttributes(TyXMLSyntaxItemsNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax,
                            IyXMLSyntaxItem* Parent)
     : CyXMLSyntaxItem(std::move(Node), std::move(Mappings), std::move(Syntax), Parent) {
   // Unqualified names (and those whose qualified name is the local name)
@@ -268,7 +270,7 @@ CyAttributes::CyAttributes(TyNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<I
   Ref<IyXMLSyntaxItemAttributeDictionary> Groups[3] = {New<CyXMLSyntaxItemAttributeDictionary>(),
                                                        New<CyXMLSyntaxItemAttributeDictionary>(),
                                                        New<CyXMLSyntaxItemAttributeDictionary>()};
-  for (TyNode Child = XMLDOMNode->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
+  for (TyXMLSyntaxItemsNode Child = XMLDOMNode->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
     const String Name = XMLSyntaxNodeAttribute(Child, u"name");
     if (Name.empty() || Name[0] != u'{') {
       Groups[0]->Insert(Name, Child);
@@ -294,7 +296,7 @@ class CyElementRef final : public CyXMLSyntaxItem, public virtual IyElementRef {
   TyNodeType getNodeType() override { return nodeElementRef; }
   bool FindElement(Ref<IyElement>& Element) override {
     if (!ElementCached) {
-      const TyNode Node = XMLSyntaxNamedChild(XMLSyntax->getGlobalElements(), u"element", getUName());
+      const TyXMLSyntaxItemsNode Node = XMLSyntaxNamedChild(XMLSyntax->getGlobalElements(), u"element", getUName());
       if (Node) ElementCached = AsMember<IyElement>(Make(Node));
     }
     Element = ElementCached;
@@ -318,7 +320,7 @@ class CyElementRef final : public CyXMLSyntaxItem, public virtual IyElementRef {
 
 // --- Content models ------------------------------------------------------------------------
 
-class CyModelComplex final : public CyXMLSyntaxItem, public virtual IyModelComplex {
+class CyXMLSyntaxItemsModelComplex final : public CyXMLSyntaxItem, public virtual IyModelComplex {
  public:
   using CyXMLSyntaxItem::CyXMLSyntaxItem;
   TyNodeType getNodeType() override { return nodeModelComplex; }
@@ -354,10 +356,11 @@ class CyModelSimple final : public CyXMLSyntaxItem, public virtual IyModelSimple
 template <class Self, TyNodeType Kind>
 class CyGroup : public CyXMLSyntaxItem, public virtual Self {
  public:
-  CyGroup(TyNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax, IyXMLSyntaxItem* Parent)
+  CyGroup(TyXMLSyntaxItemsNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax,
+          IyXMLSyntaxItem* Parent)
       : CyXMLSyntaxItem(std::move(Node), std::move(Mappings), std::move(Syntax), Parent) {
     ItemsCached.reserve(static_cast<size_t>(ChildCount()));
-    for (TyNode Child = XMLDOMNode->Get_firstChild(); Child; Child = Child->Get_nextSibling())
+    for (TyXMLSyntaxItemsNode Child = XMLDOMNode->Get_firstChild(); Child; Child = Child->Get_nextSibling())
       ItemsCached.push_back(Make(Child));
   }
   TyNodeType getNodeType() override { return Kind; }
@@ -368,7 +371,7 @@ class CyGroup : public CyXMLSyntaxItem, public virtual Self {
   std::vector<Ref<IyXMLSyntaxItem>> ItemsCached;
 };
 
-class CyChoice final : public CyGroup<IyChoice, nodeChoice> {
+class CyXMLSyntaxItemsChoice final : public CyGroup<IyChoice, nodeChoice> {
  public:
   using CyGroup::CyGroup;
   void Force(const Ref<IyXMLSyntaxItem>& Item) override {
@@ -405,11 +408,11 @@ class CyChoice final : public CyGroup<IyChoice, nodeChoice> {
   Ref<IyXMLSyntaxItemForces> Forces = New<CyFastObjectAssoc<IyXMLSyntaxItem, IyInteger>>();
 };
 
-class CyInterleave final : public CyGroup<IyInterleave, nodeInterleave> {
+class CyXMLSyntaxItemsInterleave final : public CyGroup<IyInterleave, nodeInterleave> {
  public:
   using CyGroup::CyGroup;
 };
-class CySequence final : public CyGroup<IySequence, nodeSequence> {
+class CyXMLSyntaxItemsSequence final : public CyGroup<IySequence, nodeSequence> {
  public:
   using CyGroup::CyGroup;
 };
@@ -440,7 +443,7 @@ class CyOptionalParticle final : public CyParticle<IyOptionalParticle, nodeOptio
  public:
   using CyParticle::CyParticle;
 };
-class CyRepetition final : public CyParticle<IyRepetition, nodeRepetition> {
+class CyXMLSyntaxItemsRepetition final : public CyParticle<IyRepetition, nodeRepetition> {
  public:
   using CyParticle::CyParticle;
   Integer getMin() override { return yString::ToInteger(Attr(u"min")); }
@@ -495,7 +498,7 @@ class CyComplexType final : public CyType<IyComplexType> {
   TyNodeType getNodeType() override { return nodeComplexType; }
   Ref<IyAttributes> getAttributes() override {
     if (!AttributesCached) {
-      const TyNode Node = XMLSyntaxChild(XMLDOMNode, u"attributes");
+      const TyXMLSyntaxItemsNode Node = XMLSyntaxChild(XMLDOMNode, u"attributes");
       if (!Node) RaiseXMLSyntaxInvalid(u"Complex type \"%s\" has no attributes", {getUName()});
       AttributesCached = New<CyAttributes>(Node, XMLPrefixMappings, XMLSyntax, this);
     }
@@ -503,12 +506,12 @@ class CyComplexType final : public CyType<IyComplexType> {
   }
   Ref<IyModel> getModel() override {
     if (!ModelCached) {
-      const TyNode Model = XMLSyntaxChild(XMLDOMNode, u"model");
-      const TyNode Complex = XMLSyntaxChild(Model, u"complex");
-      const TyNode Simple = XMLSyntaxChild(Model, u"simple");
+      const TyXMLSyntaxItemsNode Model = XMLSyntaxChild(XMLDOMNode, u"model");
+      const TyXMLSyntaxItemsNode Complex = XMLSyntaxChild(Model, u"complex");
+      const TyXMLSyntaxItemsNode Simple = XMLSyntaxChild(Model, u"simple");
       if (Simple && (XMLSyntaxNodeHasAttribute(Simple, u"type") || Simple->hasChildNodes()))
         ModelCached = New<CyModelSimple>(Simple, XMLPrefixMappings, XMLSyntax, this);
-      else if (Complex) ModelCached = New<CyModelComplex>(Complex, XMLPrefixMappings, XMLSyntax, this);
+      else if (Complex) ModelCached = New<CyXMLSyntaxItemsModelComplex>(Complex, XMLPrefixMappings, XMLSyntax, this);
       else RaiseXMLSyntaxInvalid(u"Complex type \"%s\" has no content model", {getUName()});
     }
     return ModelCached;
@@ -555,7 +558,7 @@ class CySimpleTypeDatatypeRef final : public CyType<IySimpleTypeDatatypeRef> {
   Integer getMaxInclusiveValue() override { return FacetValue(getMaxInclusive()); }
   Ref<IyPatterns> getPatterns() override {
     try {
-      const TyNode Node = XMLSyntaxChild(DatatypeRefNode(), u"patterns");
+      const TyXMLSyntaxItemsNode Node = XMLSyntaxChild(DatatypeRefNode(), u"patterns");
       return Node ? Ref<IyPatterns>(New<CyPatterns>(Node, XMLPrefixMappings, XMLSyntax, this)) : nullptr;
     } catch (const Exception&) {
       return nullptr;
@@ -564,7 +567,7 @@ class CySimpleTypeDatatypeRef final : public CyType<IySimpleTypeDatatypeRef> {
 
  private:
   // The datatypeRef node, the first child.
-  TyNode DatatypeRefNode() { return FirstChild(XMLDOMNode); }
+  TyXMLSyntaxItemsNode DatatypeRefNode() { return FirstChild(XMLDOMNode); }
   String Facet(StringView Name) {
     try {
       return XMLSyntaxNodeAttribute(DatatypeRefNode(), Name);
@@ -576,11 +579,11 @@ class CySimpleTypeDatatypeRef final : public CyType<IySimpleTypeDatatypeRef> {
 
 class CySimpleTypeEnumerated final : public CyType<IySimpleTypeEnumerated> {
  public:
-  CySimpleTypeEnumerated(TyNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax,
+  CySimpleTypeEnumerated(TyXMLSyntaxItemsNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax,
                          IyXMLSyntaxItem* Parent)
       : CyType(std::move(Node), std::move(Mappings), std::move(Syntax), Parent) {
-    const TyNode Values = FirstChild(XMLDOMNode);
-    for (TyNode Child = Values->Get_firstChild(); Child; Child = Child->Get_nextSibling())
+    const TyXMLSyntaxItemsNode Values = FirstChild(XMLDOMNode);
+    for (TyXMLSyntaxItemsNode Child = Values->Get_firstChild(); Child; Child = Child->Get_nextSibling())
       EnumerationsCached.push_back(XMLSyntaxNodeAttribute(Child, u"value"));
   }
   TyNodeType getNodeType() override { return nodeSimpleTypeEnumerated; }
@@ -602,10 +605,11 @@ class CySimpleTypeList final : public CyType<IySimpleTypeList> {
 
 class CySimpleTypeUnion final : public CyType<IySimpleTypeUnion> {
  public:
-  CySimpleTypeUnion(TyNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax, IyXMLSyntaxItem* Parent)
+  CySimpleTypeUnion(TyXMLSyntaxItemsNode Node, Ref<IyXMLPrefixMappings> Mappings, Ref<IxXMLSyntax> Syntax,
+                    IyXMLSyntaxItem* Parent)
       : CyType(std::move(Node), std::move(Mappings), std::move(Syntax), Parent) {
-    const TyNode Members = FirstChild(XMLDOMNode);
-    for (TyNode Member = Members->Get_firstChild(); Member; Member = Member->Get_nextSibling()) {
+    const TyXMLSyntaxItemsNode Members = FirstChild(XMLDOMNode);
+    for (TyXMLSyntaxItemsNode Member = Members->Get_firstChild(); Member; Member = Member->Get_nextSibling()) {
       if (XMLSyntaxNodeHasAttribute(Member, u"type"))
         MembersCached.push_back(
             FindXMLSyntaxSimpleType(XMLSyntaxNodeAttribute(Member, u"type"), XMLPrefixMappings, XMLSyntax, this));
@@ -629,8 +633,8 @@ class CySimpleTypeUnknown final : public CyType<IySimpleTypeUnknown> {
 };
 
 template <class C>
-Ref<IyXMLSyntaxItem> MakeItem(const TyNode& Node, const Ref<IyXMLPrefixMappings>& M, const Ref<IxXMLSyntax>& S,
-                              IyXMLSyntaxItem* P) {
+Ref<IyXMLSyntaxItem> MakeItem(const TyXMLSyntaxItemsNode& Node, const Ref<IyXMLPrefixMappings>& M,
+                              const Ref<IxXMLSyntax>& S, IyXMLSyntaxItem* P) {
   return New<C>(Node, M, S, P);
 }
 
@@ -641,8 +645,8 @@ Ref<IyXMLSyntaxItem> MakeItem(const TyNode& Node, const Ref<IyXMLPrefixMappings>
 Ref<IyXMLSyntaxItem> CreateXMLSyntaxItem(const Ref<IXMLDOMNode>& Node, const Ref<IyXMLPrefixMappings>& M,
                                          const Ref<IxXMLSyntax>& S, IyXMLSyntaxItem* P) {
   if (!Node) return nullptr;
-  using TyMaker = Ref<IyXMLSyntaxItem> (*)(const TyNode&, const Ref<IyXMLPrefixMappings>&, const Ref<IxXMLSyntax>&,
-                                           IyXMLSyntaxItem*);
+  using TyMaker = Ref<IyXMLSyntaxItem> (*)(const TyXMLSyntaxItemsNode&, const Ref<IyXMLPrefixMappings>&,
+                                           const Ref<IxXMLSyntax>&, IyXMLSyntaxItem*);
   static constexpr std::pair<StringView, TyMaker> Makers[] = {
       {u"attribute", MakeItem<CyAttribute>},
       {u"attributes", MakeItem<CyAttributes>},
@@ -660,13 +664,13 @@ Ref<IyXMLSyntaxItem> CreateXMLSyntaxItem(const Ref<IXMLDOMNode>& Node, const Ref
       {u"xslt", MakeItem<CyXSLT>},
       {u"any", MakeItem<CyAny>},
       {u"elementRef", MakeItem<CyElementRef>},
-      {u"complex", MakeItem<CyModelComplex>},
+      {u"complex", MakeItem<CyXMLSyntaxItemsModelComplex>},
       {u"simple", MakeItem<CyModelSimple>},
-      {u"choice", MakeItem<CyChoice>},
-      {u"interleave", MakeItem<CyInterleave>},
+      {u"choice", MakeItem<CyXMLSyntaxItemsChoice>},
+      {u"interleave", MakeItem<CyXMLSyntaxItemsInterleave>},
       {u"optional", MakeItem<CyOptionalParticle>},
-      {u"repetition", MakeItem<CyRepetition>},
-      {u"sequence", MakeItem<CySequence>},
+      {u"repetition", MakeItem<CyXMLSyntaxItemsRepetition>},
+      {u"sequence", MakeItem<CyXMLSyntaxItemsSequence>},
   };
   const String Name = Node->Get_nodeName();
   if (Name == u"complexType" || Name == u"simpleType") return CreateXMLSyntaxType(Node, M, S, P);
@@ -687,7 +691,7 @@ Ref<IyType> CreateXMLSyntaxType(const Ref<IXMLDOMNode>& Node, const Ref<IyXMLPre
 Ref<IySimpleType> CreateXMLSyntaxSimpleType(const Ref<IXMLDOMNode>& Node, const Ref<IyXMLPrefixMappings>& M,
                                             const Ref<IxXMLSyntax>& S, IyXMLSyntaxItem* P) {
   if (!Node) return nullptr;
-  const TyNode First = Node->Get_firstChild();
+  const TyXMLSyntaxItemsNode First = Node->Get_firstChild();
   const String Kind = First ? First->Get_nodeName() : String();
   if (Kind == u"datatypeRef") return New<CySimpleTypeDatatypeRef>(Node, M, S, P);
   if (Kind == u"enumeratedType") return New<CySimpleTypeEnumerated>(Node, M, S, P);
@@ -699,16 +703,17 @@ Ref<IySimpleType> CreateXMLSyntaxSimpleType(const Ref<IXMLDOMNode>& Node, const 
 
 Ref<IyType> FindXMLSyntaxType(StringView Name, const Ref<IyXMLPrefixMappings>& M, const Ref<IxXMLSyntax>& S,
                               IyXMLSyntaxItem* P) {
-  const TyNode Types = S->getGlobalTypes();
-  if (const TyNode Node = XMLSyntaxNamedChild(Types, u"complexType", Name)) return New<CyComplexType>(Node, M, S, P);
-  if (const TyNode Node = XMLSyntaxNamedChild(Types, u"simpleType", Name))
+  const TyXMLSyntaxItemsNode Types = S->getGlobalTypes();
+  if (const TyXMLSyntaxItemsNode Node = XMLSyntaxNamedChild(Types, u"complexType", Name))
+    return New<CyComplexType>(Node, M, S, P);
+  if (const TyXMLSyntaxItemsNode Node = XMLSyntaxNamedChild(Types, u"simpleType", Name))
     return CreateXMLSyntaxSimpleType(Node, M, S, P);
   throw QuillException(u"Cannot find type \"%s\"", {Name});
 }
 
 Ref<IySimpleType> FindXMLSyntaxSimpleType(StringView Name, const Ref<IyXMLPrefixMappings>& M, const Ref<IxXMLSyntax>& S,
                                           IyXMLSyntaxItem* P) {
-  if (const TyNode Node = XMLSyntaxNamedChild(S->getGlobalTypes(), u"simpleType", Name))
+  if (const TyXMLSyntaxItemsNode Node = XMLSyntaxNamedChild(S->getGlobalTypes(), u"simpleType", Name))
     return CreateXMLSyntaxSimpleType(Node, M, S, P);
   throw QuillException(u"Cannot find simple type \"%s\"", {Name});
 }

@@ -6,7 +6,7 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 130;
+constexpr Integer XMLSyntaxNodeAssertLine1 = 130;
 
 namespace {
 
@@ -131,7 +131,7 @@ size_t CyXMLSyntaxElement::IndexInParent() const {
   const auto& Siblings = _Parent->_Children;
   for (size_t I = 0; I < Siblings.size(); ++I)
     if (Siblings[I].get() == this) return I;
-  RaiseAssertion(u"XMLSyntaxNode_y", AssertLine1);
+  RaiseAssertion(u"XMLSyntaxNode_y", XMLSyntaxNodeAssertLine1);
 }
 
 void CyXMLSyntaxElement::Remove() {

@@ -4,32 +4,34 @@
 
 namespace {
 
-using TyNode = Ref<IXMLDOMNode>;
-constexpr StringView Unit = u"Source\\XMLSyntax\\XMLSyntaxView_y";
+using TyXMLSyntaxViewNode = Ref<IXMLDOMNode>;
+constexpr StringView XMLSyntaxViewUnit = u"Source\\XMLSyntax\\XMLSyntaxView_y";
 
-Ref<IyXMLUniversalNameOrType> NameOf(const TyNode& Node, StringView Attribute) {
+Ref<IyXMLUniversalNameOrType> NameOf(const TyXMLSyntaxViewNode& Node, StringView Attribute) {
   return New<CyXMLUniversalNameOrType>(Node, Attribute);
 }
 
 // The base of the view objects: one node, never nil.
 class CyView : public CyObject {
  public:
-  explicit CyView(TyNode Node) : _Node(std::move(Node)) { yAssert(_Node != nullptr, Unit, 40); }
+  explicit CyView(TyXMLSyntaxViewNode Node) : _Node(std::move(Node)) {
+    yAssert(_Node != nullptr, XMLSyntaxViewUnit, 40);
+  }
   Ref<IyXMLSyntax> getSyntax() {
-    return CreateXMLSyntaxView(TyNode(_Node->Get_ownerDocument()->Get_documentElement()));
+    return CreateXMLSyntaxView(TyXMLSyntaxViewNode(_Node->Get_ownerDocument()->Get_documentElement()));
   }
 
  protected:
   String Attr(StringView Name) { return XMLSyntaxNodeAttribute(_Node, Name); }
   Integer ChildCount() { return _Node->Get_childNodes()->Get_length(); }
-  TyNode Child(Integer Index) { return _Node->Get_childNodes()->Get_item(Index); }
-  TyNode _Node;
+  TyXMLSyntaxViewNode Child(Integer Index) { return _Node->Get_childNodes()->Get_item(Index); }
+  TyXMLSyntaxViewNode _Node;
 };
 
 class CyXMLBuiltInType final : public CyObject, public virtual IyXMLBuiltInType {
  public:
   explicit CyXMLBuiltInType(StringView UniversalName) : _UniversalName(UniversalName) {
-    yAssert(IsBuiltInUniversalDatatype(_UniversalName), Unit, 60);
+    yAssert(IsBuiltInUniversalDatatype(_UniversalName), XMLSyntaxViewUnit, 60);
     _XYZDatatype = UniversalNameToXYZDatatype(_UniversalName);
   }
   String GenerateRandomValue() override { return XYZDatatypeSampleValue(_XYZDatatype); }
@@ -83,7 +85,7 @@ class CyXMLType final : public CyView, public virtual IyXMLType {
   }
 };
 
-Ref<IyXMLType> TypeOrNil(const TyNode& Node) { return Node ? New<CyXMLType>(Node) : nullptr; }
+Ref<IyXMLType> TypeOrNil(const TyXMLSyntaxViewNode& Node) { return Node ? New<CyXMLType>(Node) : nullptr; }
 
 // A declaration with a type: attribute and element.
 template <class I>
@@ -108,7 +110,7 @@ class CyDeclaration : public CyView, public virtual I {
 
  private:
   Ref<IyXMLType> Type(bool AllowRedirect) {
-    if (const TyNode Local = _Node->Get_firstChild()) return New<CyXMLType>(Local);
+    if (const TyXMLSyntaxViewNode Local = _Node->Get_firstChild()) return New<CyXMLType>(Local);
     if (AllowRedirect && XMLSyntaxNodeHasAttribute(_Node, u"type"))
       return getSyntax()->getGlobalTypes()->FindByUniversalName(Attr(u"type"));
     return nullptr;
@@ -119,7 +121,7 @@ class CyXMLAttribute final : public CyDeclaration<IyXMLAttribute> {
  public:
   using CyDeclaration::CyDeclaration;
   String getDefault_() override {
-    const TyNode Default = _Node->Get_attributes()->getNamedItem(u"default");
+    const TyXMLSyntaxViewNode Default = _Node->Get_attributes()->getNamedItem(u"default");
     if (!Default) return {};
     // The serialised form keeps the value's markup escaped, as readers of
     // the default value expect it.
@@ -172,7 +174,7 @@ class CyXMLSchema final : public CyView, public virtual IyXMLSchema {
 
 // A section: items by index, each a new object; find by "name" or by URI.
 template <class TI, class Item, class C>
-class CySection : public CyView, public virtual TI {
+class CyXMLSyntaxViewSection : public CyView, public virtual TI {
  public:
   using CyView::CyView;
   Ref<IyXMLSyntax> getSyntax() override { return CyView::getSyntax(); }
@@ -181,7 +183,7 @@ class CySection : public CyView, public virtual TI {
  protected:
   Ref<Item> At(Integer Index) { return New<C>(Child(Index)); }
   Ref<Item> Named(StringView NodeName, StringView Name) {
-    const TyNode Node = XMLSyntaxNamedChild(_Node, NodeName, Name);
+    const TyXMLSyntaxViewNode Node = XMLSyntaxNamedChild(_Node, NodeName, Name);
     return Node ? Ref<Item>(New<C>(Node)) : nullptr;
   }
   template <class Out>
@@ -196,53 +198,53 @@ class CySection : public CyView, public virtual TI {
   }
 };
 
-class CyXMLAttributes final : public CySection<IyXMLAttributes, IyXMLAttribute, CyXMLAttribute> {
+class CyXMLAttributes final : public CyXMLSyntaxViewSection<IyXMLAttributes, IyXMLAttribute, CyXMLAttribute> {
  public:
-  using CySection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLAttribute> FindByUniversalName(StringView Name) override { return Named(u"attribute", Name); }
   Ref<IyXMLAttribute> getAttributes(Integer Index) override { return At(Index); }
 };
 
-class CyXMLElements final : public CySection<IyXMLElements, IyXMLElement, CyXMLElement> {
+class CyXMLElements final : public CyXMLSyntaxViewSection<IyXMLElements, IyXMLElement, CyXMLElement> {
  public:
-  using CySection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLElement> FindByUniversalName(StringView Name) override { return Named(u"element", Name); }
   Ref<IyXMLElement> getElements(Integer Index) override { return At(Index); }
 };
 
-class CyXMLEntities final : public CySection<IyXMLEntities, IyXMLEntity, CyXMLEntity> {
+class CyXMLEntities final : public CyXMLSyntaxViewSection<IyXMLEntities, IyXMLEntity, CyXMLEntity> {
  public:
-  using CySection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLEntity> FindByUniversalName(StringView Name) override { return Named(u"entity", Name); }
   Ref<IyXMLEntity> getEntities(Integer Index) override { return At(Index); }
 };
 
-class CyXMLNamespaces final : public CySection<IyXMLNamespaces, IyXMLNamespace, CyXMLNamespace> {
+class CyXMLNamespaces final : public CyXMLSyntaxViewSection<IyXMLNamespaces, IyXMLNamespace, CyXMLNamespace> {
  public:
-  using CySection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   bool Find(StringView URI, Ref<IyXMLNamespace>& Found) override { return ByURI(URI, Found); }
   Ref<IyXMLNamespace> getNamespace(Integer Index) override { return At(Index); }
 };
 
 class CyXMLNamespacePrefixes final
-    : public CySection<IyXMLNamespacePrefixes, IyXMLNamespacePrefix, CyXMLNamespacePrefix> {
+    : public CyXMLSyntaxViewSection<IyXMLNamespacePrefixes, IyXMLNamespacePrefix, CyXMLNamespacePrefix> {
  public:
-  using CySection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   bool Find(StringView URI, Ref<IyXMLNamespacePrefix>& Found) override { return ByURI(URI, Found); }
   Ref<IyXMLNamespacePrefix> getNamespacePrefix(Integer Index) override { return At(Index); }
 };
 
-class CyXMLSyntaxSchemas final : public CySection<IyXMLSyntaxSchemas, IyXMLSchema, CyXMLSchema> {
+class CyXMLSyntaxSchemas final : public CyXMLSyntaxViewSection<IyXMLSyntaxSchemas, IyXMLSchema, CyXMLSchema> {
  public:
-  using CySection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLSchema> getSchema(Integer Index) override { return At(Index); }
 };
 
-class CyXMLTypes final : public CySection<IyXMLTypes, IyXMLType, CyXMLType> {
+class CyXMLTypes final : public CyXMLSyntaxViewSection<IyXMLTypes, IyXMLType, CyXMLType> {
  public:
-  using CySection::CySection;
+  using CyXMLSyntaxViewSection::CyXMLSyntaxViewSection;
   Ref<IyXMLType> FindByUniversalName(StringView Name) override {
-    if (const TyNode Node = XMLSyntaxNamedChild(_Node, u"complexType", Name)) return New<CyXMLType>(Node);
+    if (const TyXMLSyntaxViewNode Node = XMLSyntaxNamedChild(_Node, u"complexType", Name)) return New<CyXMLType>(Node);
     return TypeOrNil(XMLSyntaxNamedChild(_Node, u"simpleType", Name));
   }
   Ref<IyXMLType> getType_(Integer Index) override { return At(Index); }
@@ -272,13 +274,13 @@ class CyXMLSyntax final : public CyView, public virtual IyXMLSyntax {
   Ref<IyXMLTypes> getGlobalXSLT() override { return New<CyXMLTypes>(Section(u"xslt")); }
 
  private:
-  TyNode Section(StringView Name) { return XMLSyntaxChild(_Node, Name); }
+  TyXMLSyntaxViewNode Section(StringView Name) { return XMLSyntaxChild(_Node, Name); }
 };
 
 }  // namespace
 
 Ref<IyXMLSyntax> CreateXMLSyntaxView(const Ref<IxXMLSyntax>& XMLSyntax) {
-  yAssert(XMLSyntax && XMLSyntax->getIsValid(), Unit, 300);
+  yAssert(XMLSyntax && XMLSyntax->getIsValid(), XMLSyntaxViewUnit, 300);
   return New<CyXMLSyntax>(XMLSyntax->getGlobalAttributes()->Get_parentNode());
 }
 

@@ -14,7 +14,7 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 475;
+constexpr Integer XMLSyntaxWriterAssertLine1 = 475;
 
 namespace {
 
@@ -473,7 +473,7 @@ IxXMLSyntaxWriter::TyNode TxXMLSyntaxWriter::CreateSchema(StringView URL) {
 }
 
 void TxXMLSyntaxWriter::AddChild(const TyNode& Context, const TyNode& Child) {
-  yAssert(Context != nullptr, u"XMLSyntaxWriter_xT", AssertLine1);
+  yAssert(Context != nullptr, u"XMLSyntaxWriter_xT", XMLSyntaxWriterAssertLine1);
   AsXMLSyntaxElement(Context)->Append(AsXMLSyntaxElement(Child));
 }
 

@@ -9,13 +9,13 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 69;
-constexpr Integer AssertLine2 = 100;
-constexpr Integer AssertLine3 = 169;
+constexpr Integer XMLValueGeneratorsAssertLine1 = 69;
+constexpr Integer XMLValueGeneratorsAssertLine2 = 100;
+constexpr Integer XMLValueGeneratorsAssertLine3 = 169;
 
 namespace {
 
-constexpr const Char* Unit = u"Source\\XMLSyntax\\XMLValueGenerators_y";
+constexpr const Char* XMLValueGeneratorsUnit = u"Source\\XMLSyntax\\XMLValueGenerators_y";
 constexpr StringView FillPoint = u"{#}";
 
 // The three length facets of a type, read once (-1: absent), each counted
@@ -79,7 +79,7 @@ Ref<IyBigFloat> RoundHalfTowardsZero(const Ref<IyBigFloat>& X) {
 
 // X times or divided by a factor from 0 to 255.
 void MultiplyBy(const Ref<IyBigFloat>& X, Integer Factor) {
-  yAssert(Factor >= 0 && Factor <= 255, Unit, AssertLine1);
+  yAssert(Factor >= 0 && Factor <= 255, XMLValueGeneratorsUnit, XMLValueGeneratorsAssertLine1);
   const Ref<IyBigFloat> Once = X->Clone();
   X->Sub(Once);
   for (Integer I = 0; I < Factor; ++I) X->Add(Once);
@@ -110,7 +110,8 @@ CyXMLBigFloatValueGenerator::CyXMLBigFloatValueGenerator(TGenerateValueByPattern
       _MaxValue(MaxValue),
       _Multiply(Multiply),
       _Step(Step) {
-  if (BigFloat2WS && WS2BigFloat) yAssert(_Multiply.empty() != _Step.empty(), Unit, AssertLine2);
+  if (BigFloat2WS && WS2BigFloat)
+    yAssert(_Multiply.empty() != _Step.empty(), XMLValueGeneratorsUnit, XMLValueGeneratorsAssertLine2);
 }
 
 String CyXMLBigFloatValueGenerator::GenerateValue(StringView, const Ref<IySimpleTypeDatatypeRef>& Ref_,
@@ -180,7 +181,7 @@ String CyXMLIDREFSGenerator::GetDefaultValue(StringView, const Ref<IyFastStringL
 CyXMLFixedValueGenerator::CyXMLFixedValueGenerator(TGenerateValueByPatterns GenerateValueByPatterns,
                                                    StringView DefaultValue)
     : _GenerateValueByPatterns(GenerateValueByPatterns), _DefaultValue(DefaultValue) {
-  yAssert(!_DefaultValue.empty(), Unit, AssertLine3);
+  yAssert(!_DefaultValue.empty(), XMLValueGeneratorsUnit, XMLValueGeneratorsAssertLine3);
 }
 
 String CyXMLFixedValueGenerator::GenerateValue(StringView, const Ref<IySimpleTypeDatatypeRef>& Ref_,

@@ -6,8 +6,8 @@
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
-constexpr Integer AssertLine1 = 36;
-constexpr Integer AssertLine2 = 42;
+constexpr Integer XPath31PaperAssertLine1 = 36;
+constexpr Integer XPath31PaperAssertLine2 = 42;
 
 namespace {
 const String CRLF = u"\r\n";
@@ -38,13 +38,13 @@ void CyXPath31Paper::Add(StringView Signature, StringView Header, StringView Ann
 
 void CyXPath31Paper::Add(TyXPath31Token XPath31Token, StringView Name, StringView Header, StringView Annotation) {
   Ref<IyXPath31PaperItem> Item = New<CyXPath31PaperItem>(Name, String(Header) + CRLF + String(Annotation));
-  yAssert(XPath31Token < XPath31TokenCount, u"XPath31Paper_y", AssertLine1);
+  yAssert(XPath31Token < XPath31TokenCount, u"XPath31Paper_y", XPath31PaperAssertLine1);
   _ListByXPath31Token[XPath31Token].push_back(Item);
   _MapBySignature.insert_or_assign(String(Name), Item);
 }
 
 const TyXPath31PaperItems& CyXPath31Paper::getListByXPath31Token(TyXPath31Token XPath31Token) {
-  yAssert(XPath31Token < XPath31TokenCount, u"XPath31Paper_y", AssertLine2);
+  yAssert(XPath31Token < XPath31TokenCount, u"XPath31Paper_y", XPath31PaperAssertLine2);
   return _ListByXPath31Token[XPath31Token];
 }
 

@@ -5,17 +5,17 @@
 
 namespace {
 
-constexpr StringView CRLF = u"\r\n";
+constexpr StringView XPath31TooltipsCRLF = u"\r\n";
 constexpr StringView XMLSchemaNamespace = u"http://www.w3.org/2001/XMLSchema";
 
 Ref<IyXPath31StylesheetScope> StylesheetScope;
 
 String Link(StringView Document, StringView Fragment) { return String(Document) + u"#" + String(Fragment); }
 
-String Lines(StringView Line1, StringView Line2) { return String(Line1) + String(CRLF) + String(Line2); }
+String Lines(StringView Line1, StringView Line2) { return String(Line1) + String(XPath31TooltipsCRLF) + String(Line2); }
 
 String Lines(StringView Line1, StringView Line2, StringView Line3) {
-  return Lines(Line1, Line2) + String(CRLF) + String(Line3);
+  return Lines(Line1, Line2) + String(XPath31TooltipsCRLF) + String(Line3);
 }
 
 String XPathLines(StringView Line1, StringView Line2, StringView Fragment) {
@@ -293,7 +293,8 @@ String GetXPath31TokenTooltip(const TyXPath31TooltipDocument& Document, TyXPath3
   if (Token == X_IntegerLiteral) return XPathLines(Text, u"Integer literal.", u"doc-xpath31-IntegerLiteral");
   if (Token == X_NumericLiteral) return XPathLines(Text, u"Numeric literal.", u"doc-xpath31-NumericLiteral");
   if (Token == X_StringLiteral)
-    return XPathLines(ReplaceAllText(Text, CRLF, u"\u00B6", true), u"String literal.", u"doc-xpath31-StringLiteral");
+    return XPathLines(ReplaceAllText(Text, XPath31TooltipsCRLF, u"\u00B6", true), u"String literal.",
+                      u"doc-xpath31-StringLiteral");
   if (Token == X_Cast || (Token == X_As && Previous == X_Cast))
     return XPathLines(u"cast as", u"Cast as expression.", u"doc-xpath31-CastExpr");
   if (Token == X_Castable || (Token == X_As && Previous == X_Castable))

@@ -7,7 +7,7 @@ namespace {
 
 using namespace probes;
 
-constexpr StringView Unit = u"Source\\Collections\\StringDictionary_y";
+constexpr StringView StringDictionaryUnit = u"Source\\Collections\\StringDictionary_y";
 
 String Rows(IyStringDictionary& D) {
   String S;
@@ -47,8 +47,8 @@ TEST(CyStringDictionaryTest, InsertingAPresentKeyUpdatesTheOtherColumns) {
   D->Insert({u"j", u"0", u"0"});
   D->Insert({u"k", u"x", u"y"});
   EXPECT_EQ(u"j 0 0|k x y", Rows(*D));
-  ExpectAssertion([&] { D->Insert({u"m", u"1"}); }, Unit, 120);
-  ExpectAssertion([&] { D->Insert({u"m", u"1", u"2", u"3"}); }, Unit, 120);
+  ExpectAssertion([&] { D->Insert({u"m", u"1"}); }, StringDictionaryUnit, 120);
+  ExpectAssertion([&] { D->Insert({u"m", u"1", u"2", u"3"}); }, StringDictionaryUnit, 120);
   EXPECT_EQ(u"j 0 0|k x y", Rows(*D));
 }
 
@@ -122,8 +122,8 @@ TEST(CyStringDictionaryTest, AHandedOverListMustBeInKeyOrder) {
   Ref<IyStringList> L = New<CyStringList>(2);
   L->InsertAtEnd({u"b", u"1"});
   L->InsertAtEnd({u"a", u"2"});
-  ExpectAssertion([&] { New<CyStringDictionary>(L, 0); }, Unit, 41);
-  ExpectAssertion([&] { New<CyStringDictionary>(L, 2); }, Unit, 40);
+  ExpectAssertion([&] { New<CyStringDictionary>(L, 0); }, StringDictionaryUnit, 41);
+  ExpectAssertion([&] { New<CyStringDictionary>(L, 2); }, StringDictionaryUnit, 40);
   Ref<IyStringDictionary> D = New<CyStringDictionary>(L, 1);
   EXPECT_TRUE(D->Find(u"2"));
 }

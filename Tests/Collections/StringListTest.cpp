@@ -7,7 +7,7 @@ namespace {
 
 using namespace probes;
 
-constexpr StringView Unit = u"Source\\Collections\\StringList_y";
+constexpr StringView StringListUnit = u"Source\\Collections\\StringList_y";
 
 String Rows(IyStringList& L) {
   String S;
@@ -47,10 +47,10 @@ TEST(CyStringListTest, TextFormReadsBackPieceForPiece) {
 
 TEST(CyStringListTest, SetTextRefusesWhatItCannotStoreBeforeClearing) {
   Ref<IyStringList> One = Listed(1, {{u"keep"}});
-  ExpectAssertion([&] { One->setText(u"", u"a;b;"); }, Unit, 300);
+  ExpectAssertion([&] { One->setText(u"", u"a;b;"); }, StringListUnit, 300);
   EXPECT_EQ(u"keep", Rows(*One));
   Ref<IyStringList> Two = Listed(2, {{u"k", u"v"}});
-  ExpectAssertion([&] { Two->setText(u";", u"a;"); }, Unit, 301);
+  ExpectAssertion([&] { Two->setText(u";", u"a;"); }, StringListUnit, 301);
   EXPECT_EQ(u"k v", Rows(*Two));
   Two->setText(u";", u"no piece");
   EXPECT_EQ(0, Two->getCount0());

@@ -7,7 +7,7 @@ namespace {
 
 using namespace probes;
 
-constexpr StringView Unit = u"Source\\Collections\\StringObject_y";
+constexpr StringView StringObjectUnit = u"Source\\Collections\\StringObject_y";
 
 // A string object with fixed names, as the settings layer makes them.
 class CyTestStringObject : public CyCustomStringObject {
@@ -50,8 +50,8 @@ TEST(CyCustomStringObjectTest, AMissingNameFailsAndChangesNothing) {
   Ref<CyTestStringObject> O = New<CyTestStringObject>();
   TyChangeCounter Counter;
   O->setOnChange(Counter.Event());
-  ExpectAssertion([&] { O->getProperties(u"Size"); }, Unit, 139);
-  ExpectAssertion([&] { O->setProperties(u"colour", u"red"); }, Unit, 154);
+  ExpectAssertion([&] { O->getProperties(u"Size"); }, StringObjectUnit, 139);
+  ExpectAssertion([&] { O->setProperties(u"colour", u"red"); }, StringObjectUnit, 154);
   EXPECT_EQ(0, O->Writes);
   EXPECT_EQ(0, Counter.Calls);
 }

@@ -33,7 +33,7 @@ std::string Tree(const Ref<IXMLDOMNode>& Node) {
   return Out;
 }
 
-constexpr const char* RNG = "xmlns='http://relaxng.org/ns/structure/1.0'";
+constexpr const char* RelaxNGLoaderRNG = "xmlns='http://relaxng.org/ns/structure/1.0'";
 
 class RelaxNGLoaderTest : public GrammarTest {
  protected:
@@ -58,7 +58,7 @@ class RelaxNGLoaderTest : public GrammarTest {
 };
 
 TEST_F(RelaxNGLoaderTest, NamesNamespacesAndQualifiedNames) {
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG +
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG +
                  " ns='urn:u' xmlns:p='urn:p'><start><element name='a'><attribute name='b'/>"
                  "<attribute name='p:c'/><element name='xml:d'><empty/></element><element name='e' ns=''>"
                  "<value>v</value></element></element></start></grammar>"),
@@ -66,14 +66,15 @@ TEST_F(RelaxNGLoaderTest, NamesNamespacesAndQualifiedNames) {
             "attribute(name[ns=urn:p]('c')) element(name[ns=http://www.w3.org/XML/1998/namespace]('d') empty) "
             "element[ns=](name[ns=]('e') value[datatypeLibrary= ns=]('v')))))");
   EXPECT_EQ(NamespacePrefixes->getText(u";"), u"http://www.w3.org/XML/1998/namespace>xml;urn:p>p;");
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG + "><start><element name='q:x'><empty/></element></start></grammar>"),
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG +
+                 "><start><element name='q:x'><empty/></element></start></grammar>"),
             "ERROR Undeclared namespace prefix \"q\".");
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG + "><start><element name='a:b:c'/></start></grammar>"),
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG + "><start><element name='a:b:c'/></start></grammar>"),
             "ERROR Illegal qualified name \"a:b:c\".");
 }
 
 TEST_F(RelaxNGLoaderTest, DatatypeLibrariesDivsGroupsAndMixed) {
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG +
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG +
                  " datatypeLibrary='x'><div><div><define name='d'><data type='t'/></define></div></div>"
                  "<start><element name='m' datatypeLibrary=''><mixed><element name='p'><value>1</value>"
                  "</element></mixed></element></start><define name='none'><empty/><empty/></define></grammar>"),
@@ -83,7 +84,7 @@ TEST_F(RelaxNGLoaderTest, DatatypeLibrariesDivsGroupsAndMixed) {
 }
 
 TEST_F(RelaxNGLoaderTest, Combination) {
-  const std::string Defines = std::string("<grammar ") + RNG +
+  const std::string Defines = std::string("<grammar ") + RelaxNGLoaderRNG +
                               "><start><ref name='a'/></start>"
                               "<define name='a'><element name='one'><empty/></element></define>"
                               "<define name='b'><empty/></define>";
@@ -96,7 +97,7 @@ TEST_F(RelaxNGLoaderTest, Combination) {
             "grammar(start(ref[name=a]) define[name=a extra=1](group(text)) define[name=b](group(empty)))");
   EXPECT_EQ(Load(Defines + "<define name='a' combine='sequence'><text/></define></grammar>"), "ERROR Cannot combine.");
   // Two starts combine the same way; interleave both ways round.
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG +
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG +
                  "><start combine='interleave'><element name='x'><empty/></element></start>"
                  "<start><element name='y'><empty/></element></start></grammar>"),
             "grammar(start[combine=interleave](interleave(element(name[ns=]('x') empty) "
@@ -104,11 +105,11 @@ TEST_F(RelaxNGLoaderTest, Combination) {
 }
 
 TEST_F(RelaxNGLoaderTest, IncludesWithOverrides) {
-  Put("lib.rng", std::string("<grammar ") + RNG +
+  Put("lib.rng", std::string("<grammar ") + RelaxNGLoaderRNG +
                      " xmlns:l='urn:l'><start><ref name='x'/></start>"
                      "<define name='x'><element name='l:lib'><empty/></element></define>"
                      "<define name='y'><text/></define><div><define name='z'><empty/></define></div></grammar>");
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG +
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG +
                  "><include href='lib.rng'><start><ref name='y'/></start>"
                  "<define name='y'><element name='mine'><empty/></element></define></include></grammar>"),
             "grammar(define[name=x](group(element(name[ns=urn:l]('lib') empty))) define[name=z](group(empty)) "
@@ -116,18 +117,19 @@ TEST_F(RelaxNGLoaderTest, IncludesWithOverrides) {
   EXPECT_EQ(LoadedURLs->getText(u";"), URL("lib.rng") + u";" + URL("main.rng") + u";");
   EXPECT_EQ(NamespacePrefixes->getText(u";"), u"urn:l>l;");
 
-  Put("nostart.rng", std::string("<grammar ") + RNG + "><define name='y'><text/></define></grammar>");
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG + "><include href='nostart.rng'><start><empty/></start></include>" +
-                 "</grammar>"),
+  Put("nostart.rng", std::string("<grammar ") + RelaxNGLoaderRNG + "><define name='y'><text/></define></grammar>");
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG +
+                 "><include href='nostart.rng'><start><empty/></start></include>" + "</grammar>"),
             "ERROR Included grammar \"" + Display("nostart.rng") + "\" is missing <start>.");
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG +
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG +
                  "><include href='nostart.rng'><define name='q'><empty/></define></include></grammar>"),
             "ERROR Included grammar \"" + Display("nostart.rng") + "\" is missing <define name=\"q\">.");
 }
 
 TEST_F(RelaxNGLoaderTest, ExternalRefsAndRepeatedURLs) {
-  Put("ext.rng", std::string("<element ") + RNG + " name='e'><data type='int' datatypeLibrary='dt'/></element>");
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG +
+  Put("ext.rng",
+      std::string("<element ") + RelaxNGLoaderRNG + " name='e'><data type='int' datatypeLibrary='dt'/></element>");
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG +
                  " ns='urn:outer'><start><choice><externalRef href='ext.rng'/><externalRef href='./ext.rng'/>"
                  "</choice></start></grammar>"),
             "grammar[ns=urn:outer](start(choice(element[ns=urn:outer](name[ns=urn:outer]('e') "
@@ -138,35 +140,37 @@ TEST_F(RelaxNGLoaderTest, ExternalRefsAndRepeatedURLs) {
 
 TEST_F(RelaxNGLoaderTest, CyclesAndUnreadableSchemas) {
   // Directly and through another schema.
-  const std::string Self = std::string("<grammar ") + RNG + "><include href='main.rng'/></grammar>";
+  const std::string Self = std::string("<grammar ") + RelaxNGLoaderRNG + "><include href='main.rng'/></grammar>";
   EXPECT_EQ(Load(Self), "ERROR Relax NG Schema \"" + Display("main.rng") + "\" includes or references itself.");
-  Put("b.rng", std::string("<grammar ") + RNG + "><start><externalRef href='main.rng'/></start></grammar>");
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG + "><start><externalRef href='b.rng'/></start></grammar>"),
+  Put("b.rng",
+      std::string("<grammar ") + RelaxNGLoaderRNG + "><start><externalRef href='main.rng'/></start></grammar>");
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG + "><start><externalRef href='b.rng'/></start></grammar>"),
             "ERROR Relax NG Schema \"" + Display("main.rng") + "\" includes or references itself.");
   // A diamond is no cycle.
-  Put("leaf.rng", std::string("<grammar ") + RNG + "><define name='l'><empty/></define></grammar>");
-  Put("left.rng", std::string("<grammar ") + RNG + "><include href='leaf.rng'/></grammar>");
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG + "><include href='left.rng'/><include href='leaf.rng'/></grammar>")
+  Put("leaf.rng", std::string("<grammar ") + RelaxNGLoaderRNG + "><define name='l'><empty/></define></grammar>");
+  Put("left.rng", std::string("<grammar ") + RelaxNGLoaderRNG + "><include href='leaf.rng'/></grammar>");
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG +
+                 "><include href='left.rng'/><include href='leaf.rng'/></grammar>")
                 .rfind("ERROR", 0),
             std::string::npos);
 
   // The parser's or the file system's message follows.
   EXPECT_EQ(Load("<grammar").rfind("ERROR Cannot load Relax NG Schema \"" + Display("main.rng") + "\".\r\n", 0), 0u);
-  EXPECT_EQ(Load(std::string("<grammar ") + RNG + "><include href='gone.rng'/></grammar>")
+  EXPECT_EQ(Load(std::string("<grammar ") + RelaxNGLoaderRNG + "><include href='gone.rng'/></grammar>")
                 .rfind("ERROR Cannot load Relax NG Schema \"" + Display("gone.rng") + "\".\r\n", 0),
             0u);
 }
 
 TEST_F(RelaxNGLoaderTest, IncludedSchemasAreReadThroughTheGrammarSource) {
-  Put("lib.rng", std::string("<grammar ") + RNG + "><define name='onDisk'><empty/></define></grammar>");
+  Put("lib.rng", std::string("<grammar ") + RelaxNGLoaderRNG + "><define name='onDisk'><empty/></define></grammar>");
   const String Lib = URL("lib.rng");
   SetGrammarSourceOpener([&](const Ref<IyURL>& U) -> Ref<IyRewindableInputStream> {
     if (U->getToStr() != Lib) return OpenXMLInputDataForURL(U)->OpenRewindableInputStream();
-    return New<CyXMLInputDataFromAnsiString>(
-               AnsiString(std::string("<grammar ") + RNG + "><define name='inEditor'><empty/></define></grammar>"))
+    return New<CyXMLInputDataFromAnsiString>(AnsiString(std::string("<grammar ") + RelaxNGLoaderRNG +
+                                                        "><define name='inEditor'><empty/></define></grammar>"))
         ->OpenRewindableInputStream();
   });
-  const std::string T = Load(std::string("<grammar ") + RNG + "><include href='lib.rng'/></grammar>");
+  const std::string T = Load(std::string("<grammar ") + RelaxNGLoaderRNG + "><include href='lib.rng'/></grammar>");
   SetGrammarSourceOpener(nullptr);
   EXPECT_EQ(T, "grammar(define[name=inEditor](group(empty)))");
 }

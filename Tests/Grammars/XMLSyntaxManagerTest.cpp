@@ -11,10 +11,10 @@
 namespace {
 
 const std::string DTD = "<!ELEMENT r (a*)>\n<!ELEMENT a (#PCDATA)>\n<!ATTLIST a id CDATA #IMPLIED>\n";
-const std::string XSD =
+const std::string ManagerXSD =
     "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType><xs:sequence>"
     "<xs:element name='a' type='xs:string' minOccurs='0'/></xs:sequence></xs:complexType></xs:element></xs:schema>";
-const std::string RNG =
+const std::string ManagerRNG =
     "<grammar xmlns='http://relaxng.org/ns/structure/1.0' ns='urn:r'><start><element name='r'><empty/></element>"
     "</start></grammar>";
 const std::string XSLTNS = "xmlns:xsl='http://www.w3.org/1999/XSL/Transform'";
@@ -23,8 +23,8 @@ std::string Display(const String& URL) { return CharToUTF8Lenient(CyURLGUI::Disp
 
 TEST_F(SyntaxManagerTest, GrammarChoicePerFileTypeAndNamespaceKind) {
   Put("g.dtd", DTD);
-  Put("g.xsd", XSD);
-  Put("g.rng", RNG);
+  Put("g.xsd", ManagerXSD);
+  Put("g.rng", ManagerRNG);
   const String Fixed = CyXMLSyntaxManager::FixedSchemaURL(u"");
   struct TyCase {
     const char* Name;
@@ -40,8 +40,8 @@ TEST_F(SyntaxManagerTest, GrammarChoicePerFileTypeAndNamespaceKind) {
        "<?xml-model href='g.rng' schematypens='http://relaxng.org/ns/structure/1.0'?><r xmlns='urn:r'/>", URL("g.rng")},
       {"no grammar: the document itself", "p.xml", "<r><a/></r>", URL("p.xml")},
       {"an internal subset only: the document itself", "i.xml", "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>", URL("i.xml")},
-      {"a Relax NG schema: the schema for Relax NG", "own.rng", RNG, Fixed + u"RelaxNG/relaxng.rng"},
-      {"an XML Schema: the schema for schemas", "own.xsd", XSD, Fixed + u"XMLSchema/XMLSchema.xsd"},
+      {"a Relax NG schema: the schema for Relax NG", "own.rng", ManagerRNG, Fixed + u"RelaxNG/relaxng.rng"},
+      {"an XML Schema: the schema for schemas", "own.xsd", ManagerXSD, Fixed + u"XMLSchema/XMLSchema.xsd"},
       {"Schematron without edition", "a.sch", "<schema xmlns='http://purl.oclc.org/dsdl/schematron'/>",
        Fixed + u"Schematron/schematron.xsd"},
       {"Schematron 2025", "b.sch", "<schema xmlns='http://purl.oclc.org/dsdl/schematron' schematronEdition='2025'/>",
@@ -227,7 +227,7 @@ TEST_F(SyntaxManagerTest, ASyntaxFileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(SyntaxManagerTest, XMLSchemaConversionAndItsErrors) {
-  const String G = Put("g.xsd", XSD);
+  const String G = Put("g.xsd", ManagerXSD);
   const Ref<IxXMLSyntax> S = Manager->OpenXMLSchema(G, smBuildIfNeeded, true);
   ASSERT_TRUE(S->getIsValid());
   EXPECT_TRUE(S->getGlobalElements()->Get_firstChild());
@@ -299,8 +299,8 @@ TEST_F(SyntaxManagerTest, OpenSchemaRecognisesTheFile) {
   };
   const TyCase Cases[] = {
       {"g.dtd", DTD, smDTD, true},
-      {"g.rng", RNG, smRelaxNGSchema, true},
-      {"g.xsd", XSD, smXMLSchema, true},
+      {"g.rng", ManagerRNG, smRelaxNGSchema, true},
+      {"g.xsd", ManagerXSD, smXMLSchema, true},
       {"g.sch", "<schema xmlns='http://purl.oclc.org/dsdl/schematron'/>", smSchematronSchema, false},
       {"g.xml", "<r/>", smInvalid, false},
   };
@@ -319,7 +319,7 @@ TEST_F(SyntaxManagerTest, OpenSchemaRecognisesTheFile) {
 }
 
 TEST_F(SyntaxManagerTest, TheAdapterForwardsWithoutMessages) {
-  const String G = Put("g.xsd", XSD);
+  const String G = Put("g.xsd", ManagerXSD);
   ReleaseXMLSyntaxManager();
   const Ref<IyTVX33ToTVX66SyntaxManager> Adapter = GetTVX33ToTVX66SyntaxManager();
   // A schema document prefers the syntax it defines, but only once loaded:

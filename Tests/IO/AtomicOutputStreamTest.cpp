@@ -204,8 +204,6 @@ TEST_F(AtomicOutputStream, CreateOpensTheTemporaryFileThroughTheFileSystemOfTheU
   FileSystems()->setFileSystems(u"file:///", Old);
 }
 
-}  // namespace
-
 // The temporary file is made afresh: whatever already has its name (a file,
 // a symbolic link to a file elsewhere) makes the stream fail before it
 // writes anything, and is left as it was. The name is predicted by
@@ -239,3 +237,5 @@ TEST_F(AtomicOutputStream, TheTemporaryFileIsNeverOneThatExists) {
     EXPECT_EQ("old", Read(Target));
   }
 }
+
+}  // namespace

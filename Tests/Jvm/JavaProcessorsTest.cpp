@@ -14,6 +14,7 @@
 
 #include "Jvm/JavaTestSupport.h"
 #include "Platform/Jvm/JavaVM_y.h"
+#include "Support/DocumentFolder.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
@@ -26,15 +27,8 @@
 
 namespace {
 
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
-String U(const std::string& S) { return UTF8ToCharStrict(S); }
-
-// Every reason of a list, one per line; "" for nil.
-std::string Reasons(const Ref<IyXMLErrs>& E) {
-  std::string R;
-  for (Integer I = 0; E && I < E->getCount(); ++I) R += U8(E->getXMLErr(I)->getReason()) + "\n";
-  return R;
-}
+std::string JavaProcessorsU8(StringView S) { return CharToUTF8Lenient(S); }
+String JavaProcessorsU(const std::string& S) { return UTF8ToCharStrict(S); }
 
 class JavaProcessorsTest : public ::testing::Test {
  protected:
@@ -43,7 +37,7 @@ class JavaProcessorsTest : public ::testing::Test {
     std::ofstream(Dir / Name, std::ios::binary) << Text;
     return URL(Name);
   }
-  String URL(const std::string& Name) { return U("file://" + (Dir / Name).string()); }
+  String URL(const std::string& Name) { return JavaProcessorsU("file://" + (Dir / Name).string()); }
   Ref<IyXMLInputData> Input(const std::string& Name, const std::string& Text) {
     return New<CyXMLInputDataFromURL>(New<CyURL>(Put(Name, Text)));
   }
@@ -60,8 +54,8 @@ class JavaProcessorsTest : public ::testing::Test {
 
 TEST_F(JavaProcessorsTest, XercesChecksWellFormednessAndReportsWhereItBreaks) {
   auto P = New<CyXerces2XMLProcessor>();
-  EXPECT_EQ(U8(P->getProcessorInfo()->getName()), "Xerces");
-  EXPECT_EQ(U8(P->getProcessorInfo()->getNameWithVersion()).rfind("Xerces 2.12", 0), 0u);
+  EXPECT_EQ(JavaProcessorsU8(P->getProcessorInfo()->getName()), "Xerces");
+  EXPECT_EQ(JavaProcessorsU8(P->getProcessorInfo()->getNameWithVersion()).rfind("Xerces 2.12", 0), 0u);
   Ref<IyXMLErrs> E;
   EXPECT_TRUE(P->Check(Input("ok.xml", "<a><b/></a>"), E));
   EXPECT_FALSE(E);
@@ -70,7 +64,7 @@ TEST_F(JavaProcessorsTest, XercesChecksWellFormednessAndReportsWhereItBreaks) {
   auto Err = E->getXMLErr(0);
   EXPECT_EQ(Err->getSeverity(), errFatal);
   EXPECT_EQ(Err->getLocation()->getLine(), 3);
-  EXPECT_EQ(U8(Err->getLocation()->getURL()), U8(URL("broken.xml")));
+  EXPECT_EQ(JavaProcessorsU8(Err->getLocation()->getURL()), JavaProcessorsU8(URL("broken.xml")));
   EXPECT_TRUE(Err->getProcessorInfo() == P->getProcessorInfo());
 }
 
@@ -125,7 +119,7 @@ TEST_F(XMLSchemaTest, IncludesAndImportsResolveThroughTheRedirectorAndCatalogs) 
   EXPECT_TRUE(P->ValidateXMLDocumentAgainstXMLSchemas(Instance("ok.xml", "42"), Schemas, u"", E)) << Reasons(E);
   RedirectorInstance()->getListeners()->Remove(Listener);
   for (const char* Schema : {"s/main.xsd", "s/part.xsd", "elsewhere/other.xsd"})
-    EXPECT_TRUE(Read->Find(New<CyURL>(URL(Schema)))) << Schema << " in " << U8(Read->getText(u" "));
+    EXPECT_TRUE(Read->Find(New<CyURL>(URL(Schema)))) << Schema << " in " << JavaProcessorsU8(Read->getText(u" "));
   EXPECT_FALSE(P->ValidateXMLDocumentAgainstXMLSchemas(Instance("bad.xml", "x"), Schemas, u"ignored", E));
   ASSERT_TRUE(E);
   EXPECT_EQ(E->getXMLErr(0)->getLocation()->getLine(), 2);
@@ -171,7 +165,7 @@ TEST_F(JavaProcessorsTest, JingValidatesRelaxNGInBothSyntaxes) {
   NC->setSchemaURLByNamespaceURI(u"", Put("a.rnc", "element a { element b { empty }+ }"));
   auto PG = New<CyJingRelaxNG2018XMLProcessor>();
   auto PC = New<CyJingRelaxNC2018XMLProcessor>();
-  EXPECT_EQ(U8(PG->getProcessorInfo()->getName()), "Jing");
+  EXPECT_EQ(JavaProcessorsU8(PG->getProcessorInfo()->getName()), "Jing");
   Ref<IyXMLErrs> E;
   EXPECT_TRUE(PG->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(Input("g.xml", "<a><b/></a>"), NG, E))
       << Reasons(E);
@@ -217,7 +211,7 @@ TEST_F(JavaProcessorsTest, HostileDocumentsEndInErrorRecords) {
   // A document from a server never reads a local file through an entity.
   const std::string Secret = "secret-" + std::to_string(::getpid());
   const String SecretURL = Put("secret.txt", Secret);
-  const std::string Doc = "<!DOCTYPE d [<!ENTITY s SYSTEM '" + U8(SecretURL) + "'>]><d>&s;</d>";
+  const std::string Doc = "<!DOCTYPE d [<!ENTITY s SYSTEM '" + JavaProcessorsU8(SecretURL) + "'>]><d>&s;</d>";
   EXPECT_FALSE(P->Check(Remote(u"http://example.invalid/d.xml", Doc), E));
   EXPECT_EQ(Reasons(E).find(Secret), std::string::npos);
   // The same document on the local disk reads it.
@@ -253,15 +247,15 @@ class SaxonTest : public JavaProcessorsTest {
 
 TEST_F(SaxonTest, TreesKnowTheirKindPositionsAndNames) {
   auto P = New<CySaxonHE12XOMProcessor>();
-  EXPECT_EQ(U8(P->getProcessorInfo()->getNameWithVersion()).rfind("Saxon-HE 9.9", 0), 0u);
+  EXPECT_EQ(JavaProcessorsU8(P->getProcessorInfo()->getNameWithVersion()).rfind("Saxon-HE 9.9", 0), 0u);
   auto T = Tree("<a x='1'>\n  <b y='2'/>\n  <c/>\n</a>");
   ASSERT_TRUE(T);
   EXPECT_EQ(T->Filetype()->getID(), idXML);
-  EXPECT_EQ(U8(P->GetAllElementNames(T)->getText(u",")), "a,b,c,");
+  EXPECT_EQ(JavaProcessorsU8(P->GetAllElementNames(T)->getText(u",")), "a,b,c,");
   EXPECT_EQ(P->GetAllAttributeNames(T)->getCount(), 2);
   auto Found = P->Find(T, 2, 20);
   ASSERT_TRUE(Found);
-  EXPECT_EQ(U8(Found->Get_nodeName()), "b");
+  EXPECT_EQ(JavaProcessorsU8(Found->Get_nodeName()), "b");
   EXPECT_FALSE(P->FindTree(T, 1, 1));
 
   Ref<IyXMLErrs> E;
@@ -294,13 +288,13 @@ TEST_F(SaxonTest, XPathVersionsPrefixesParametersAndErrors) {
   for (const auto& C : Cases) {
     Ref<IyXMLErr> X;
     auto L = New<CySaxonHE12XPathProcessor>(C.Version)->EvaluateFromXOMInputTree(C.Expression, T, M, P, X);
-    EXPECT_FALSE(X) << U8(C.Expression) << ": " << (X ? U8(X->getReason()) : "");
-    EXPECT_EQ(Items(L), C.Expected) << U8(C.Expression);
+    EXPECT_FALSE(X) << JavaProcessorsU8(C.Expression) << ": " << (X ? JavaProcessorsU8(X->getReason()) : "");
+    EXPECT_EQ(Items(L), C.Expected) << JavaProcessorsU8(C.Expression);
   }
   Ref<IyXMLErr> X;
   auto L = New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"//q:b[", T, M, X);
   ASSERT_TRUE(X);
-  EXPECT_EQ(U8(X->getReasonID()), "XPST0003");
+  EXPECT_EQ(JavaProcessorsU8(X->getReasonID()), "XPST0003");
   // Saxon sees "1 < 2 +" and stops at its end; the caller wrote "&lt;".
   New<CySaxonHE12XPathProcessor>(u"3.1")->EvaluateFromXOMInputTree(u"1 &lt; 2 +", T, M, X);
   ASSERT_TRUE(X);
@@ -310,7 +304,7 @@ TEST_F(SaxonTest, XPathVersionsPrefixesParametersAndErrors) {
   EXPECT_EQ(Nodes->getLength(), 2);
   EXPECT_EQ(Nodes->getItemType(0), NODE_ELEMENT);
   ASSERT_TRUE(Nodes->getItem(1));
-  EXPECT_EQ(U8(Nodes->getItem(1)->Get_nodeName()), "p:b");
+  EXPECT_EQ(JavaProcessorsU8(Nodes->getItem(1)->Get_nodeName()), "p:b");
 }
 
 TEST_F(SaxonTest, SaxonLocationsOfOneNode) {
@@ -318,11 +312,11 @@ TEST_F(SaxonTest, SaxonLocationsOfOneNode) {
   auto Loc = XMLSaxonLocationFromXPath(D, u"/a/b/@id");
   ASSERT_TRUE(Loc);
   EXPECT_EQ(Loc->getLine(), 2);
-  EXPECT_EQ(U8(Loc->getAttributeName()), "id");
+  EXPECT_EQ(JavaProcessorsU8(Loc->getAttributeName()), "id");
   auto Element = XMLSaxonLocationFromXPath(D, u"/a/b");
   ASSERT_TRUE(Element);
   EXPECT_EQ(Element->getLine(), 2);
-  EXPECT_EQ(U8(Element->getAttributeName()), "");
+  EXPECT_EQ(JavaProcessorsU8(Element->getAttributeName()), "");
   EXPECT_FALSE(XMLSaxonLocationFromXPath(D, u"/a/*"));
   EXPECT_FALSE(XMLSaxonLocationFromXPath(D, u"/a/none"));
   EXPECT_FALSE(XMLSaxonLocationFromXPath(D, u"/a/["));
@@ -399,7 +393,7 @@ TEST_F(XSLTTest, RefusedWritesFailedOutputAndValidation) {
   auto Broken = Sheet("b.xsl", "<xsl:template match='/'><xsl:value-of select='1 +'/></xsl:template>");
   EXPECT_FALSE(P->Validate(Broken, nullptr, nullptr, E));
   ASSERT_TRUE(E);
-  EXPECT_EQ(U8(E->getXMLErr(0)->getReasonID()), "XPST0003");
+  EXPECT_EQ(JavaProcessorsU8(E->getXMLErr(0)->getReasonID()), "XPST0003");
 }
 
 // A transformation given a trace list fills it: each start tag, text and
@@ -609,11 +603,11 @@ TEST_F(JavaProcessorsTest, TrangConvertsSamplesReadThroughTheRedirector) {
                          A);
   };
   Convert(u"rnc", TavrixOutputStreamFactoryInstance()->CreateJavaTavrixOutputStream(Out));
-  EXPECT_EQ(U8(Env->JavaObjectToNativeString(Writer)), "");
+  EXPECT_EQ(JavaProcessorsU8(Env->JavaObjectToNativeString(Writer)), "");
   EXPECT_NE(Out->Bytes.find("element a"), std::string::npos) << Out->Bytes;
   EXPECT_NE(Out->Bytes.find("element c"), std::string::npos) << Out->Bytes;
   Convert(u"unknown", nullptr);
-  EXPECT_NE(U8(Env->JavaObjectToNativeString(Writer)).find("Cannot convert"), std::string::npos);
+  EXPECT_NE(JavaProcessorsU8(Env->JavaObjectToNativeString(Writer)).find("Cannot convert"), std::string::npos);
 }
 
 }  // namespace
@@ -639,8 +633,8 @@ TEST(JavaXPathErrorTest, OnlyTheFirstRecordBecomesTheError) {
   Ref<IyXMLErr> X;
   auto List = New<TyTwoErrorsXPath>()->EvaluateFromXOMInputTree(u"a &amp; b", nullptr, nullptr, X);
   ASSERT_TRUE(X);
-  EXPECT_EQ(U8(X->getReason()), "first.");
-  EXPECT_EQ(U8(X->getReasonID()), "E1");
+  EXPECT_EQ(JavaProcessorsU8(X->getReason()), "first.");
+  EXPECT_EQ(JavaProcessorsU8(X->getReasonID()), "E1");
   EXPECT_EQ(X->getLocation()->getLinepos(), 9);  // the "b" after "&amp;", as the caller wrote it
   ASSERT_TRUE(List);                             // the list comes back with the error
   EXPECT_EQ(List->getLength(), 0);

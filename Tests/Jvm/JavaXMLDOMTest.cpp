@@ -31,7 +31,7 @@ TJavaValue ObjectArg(TJavaRef R) {
 }
 
 // A static method of the tests' Java class, called with the arguments.
-Ref<IyJavaObject> CallTest(const char* Name, const char* Signature, const TJavaValue* Arguments = nullptr) {
+Ref<IyJavaObject> JavaXMLDOMCallTest(const char* Name, const char* Signature, const TJavaValue* Arguments = nullptr) {
   auto Env = NewJavaEnv();
   auto Class = Env->FindClass(u"TavrixTestDOM");
   return Env->CallStaticObjectMethodA(Class, Env->GetStaticMethodID(Class, Name, Signature), Arguments);
@@ -42,7 +42,7 @@ Ref<IyJavaObject> ParseJava(StringView Text, StringView URL = FixtureURL) {
   auto JavaText = Env->NativeStringToJavaString(Text);
   auto JavaURL = Env->NativeStringToJavaString(URL);
   const TJavaValue A[2] = {ObjectArg(JavaText->getID()), ObjectArg(JavaURL->getID())};
-  return CallTest("parse", "(Ljava/lang/String;Ljava/lang/String;)Lorg/w3c/dom/Document;", A);
+  return JavaXMLDOMCallTest("parse", "(Ljava/lang/String;Ljava/lang/String;)Lorg/w3c/dom/Document;", A);
 }
 
 // The tree as the Java processors hand it over: over a global reference.
@@ -298,7 +298,7 @@ TEST(JavaXMLDOMTest, TreeBuilderRecordsPositionsWithRoundsForSharedOnes) {
   EXPECT_EQ(PintText(Child(Root_, 6)), u"6:10:-1");  // <child>
 
   // A tree made otherwise has no positions; the nil answer is kept.
-  const auto Plain = JavaXMLDOMNodeFromJavaObject(CallTest("plain", "()Lorg/w3c/dom/Document;"), false);
+  const auto Plain = JavaXMLDOMNodeFromJavaObject(JavaXMLDOMCallTest("plain", "()Lorg/w3c/dom/Document;"), false);
   const auto PlainRoot = Plain->Get_firstChild();
   EXPECT_EQ(PintText(PlainRoot), u"nil");
   EXPECT_EQ(PintText(PlainRoot), u"nil");
@@ -307,7 +307,7 @@ TEST(JavaXMLDOMTest, TreeBuilderRecordsPositionsWithRoundsForSharedOnes) {
 TEST(JavaXMLDOMTest, PositionsCompareByLineColumnAndRound) {
   auto Pint = [](Integer Line, Integer Linepos, Integer Round) {
     const TJavaValue A[3] = {{.i = Line}, {.i = Linepos}, {.i = Round}};
-    return JavaXMLMoodyPintFromJavaObject(CallTest("pint", "(III)LTavrixXMLMoodyPint;", A));
+    return JavaXMLMoodyPintFromJavaObject(JavaXMLDOMCallTest("pint", "(III)LTavrixXMLMoodyPint;", A));
   };
   const auto P = Pint(12, 5, 2);
   EXPECT_EQ(P->getToStr(), u"12:5:2");
@@ -387,8 +387,8 @@ TEST(JavaXMLDOMTest, XPathListItemsPositionsAndFinding) {
   const auto Doc = Parse();
   const auto Root_ = Root(Doc);
   const TJavaValue A = ObjectArg(QueryOrRaise<IyJavaObject>(Doc)->getID());
-  const auto List =
-      JavaXPathListFromJavaObject(CallTest("xpathList", "(Lorg/w3c/dom/Document;)LTavrixXPathList;", &A), true);
+  const auto List = JavaXPathListFromJavaObject(
+      JavaXMLDOMCallTest("xpathList", "(Lorg/w3c/dom/Document;)LTavrixXPathList;", &A), true);
   ASSERT_EQ(List->getLength(), 3);
   EXPECT_TRUE(Same(List->getItem(0), Root_));
   EXPECT_EQ(List->getItemType(0), NODE_ELEMENT);
@@ -420,7 +420,7 @@ TEST(JavaXMLDOMTest, XPathListItemsPositionsAndFinding) {
 }
 
 TEST(JavaXMLDOMTest, NameListAndTraceList) {
-  const auto Names = JavaXOMListFromJavaObject(CallTest("names", "()LTavrixXOMList;"), true);
+  const auto Names = JavaXOMListFromJavaObject(JavaXMLDOMCallTest("names", "()LTavrixXOMList;"), true);
   ASSERT_EQ(Names->getLength(), 3);
   EXPECT_EQ(Names->getName(0), u"alpha");
   EXPECT_EQ(Names->getName(1), u"p:beta");

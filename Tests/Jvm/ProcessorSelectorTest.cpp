@@ -17,13 +17,13 @@
 
 namespace {
 
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+std::string SelectorU8(StringView S) { return CharToUTF8Lenient(S); }
 
 template <typename M>
 std::vector<std::string> NamesOf(const Ref<M>& Manager) {
   std::vector<std::string> R;
   for (Integer I = 0; I < Manager->getCount(); ++I)
-    R.push_back(U8(Manager->getProcessors(I)->getProcessorInfo()->getName()));
+    R.push_back(SelectorU8(Manager->getProcessors(I)->getProcessorInfo()->getName()));
   return R;
 }
 
@@ -51,7 +51,9 @@ class TyStoredChoices {
 class ProcessorSelectorTest : public ::testing::Test, public TyDocumentFolder {
  protected:
   Ref<IyFiletype> Kind(const std::string& Name, const std::string& Text) { return Input(Name, Text)->getFiletype(); }
-  static std::string Name(const Ref<IyXMLProcessor>& P) { return P ? U8(P->getProcessorInfo()->getName()) : "nil"; }
+  static std::string Name(const Ref<IyXMLProcessor>& P) {
+    return P ? SelectorU8(P->getProcessorInfo()->getName()) : "nil";
+  }
   TyStoredChoices Choices;
 };
 
@@ -61,8 +63,6 @@ const char* const RNGDoc = "<?xml-model href='s.rng' schematypens='http://relaxn
 const char* const RNCDoc = "<?xml-model href='s.rnc' type='application/relax-ng-compact-syntax'?><a/>";
 const char* const XSDFile = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>";
 const char* const RNGFile = "<element name='a' xmlns='http://relaxng.org/ns/structure/1.0'><empty/></element>";
-
-}  // namespace
 
 TEST_F(ProcessorSelectorTest, ManagersListWhatRunsHereInOrder) {
   EXPECT_EQ((std::vector<std::string>{"MSXML", "Xerces"}), NamesOf(XMLProcessorManagerInstance()));
@@ -161,7 +161,7 @@ TEST_F(ProcessorSelectorTest, StylesheetsGetTheChoiceOfTheirVersion) {
     Ref<IyFiletype> F = Kind("v.xsl", std::string("<xsl:stylesheet version='") + C.Version +
                                           "' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>");
     EXPECT_EQ(C.Processor,
-              U8(CyProcessorSelector::GetXSLTProcessor_SPECIFIED_BY_USER_(F)->getProcessorInfo()->getName()));
+              SelectorU8(CyProcessorSelector::GetXSLTProcessor_SPECIFIED_BY_USER_(F)->getProcessorInfo()->getName()));
     EXPECT_EQ(C.HasManager, bool(CyProcessorSelector::GetXSLTProcessorManager(F)));
   }
   Ref<IyFiletype> V2 =
@@ -186,15 +186,15 @@ TEST_F(ProcessorSelectorTest, XPathVersionsAndThePrefixForViewing) {
                {u"XPath 3.1", u"//*:i ! string(.)", "Saxon-HE"}};
   O->setXPath10ProcessorName(u"MSXML");
   for (const auto& C : Cases) {
-    SCOPED_TRACE(U8(C.Version));
+    SCOPED_TRACE(SelectorU8(C.Version));
     O->setVersion(C.Version);
     Ref<IyXPathProcessor> P = CyProcessorSelector::GetXPathProcessor_SPECIFIED_BY_USER_();
     ASSERT_TRUE(P);
-    EXPECT_EQ(C.Processor, U8(P->getProcessorInfo()->getName()));
+    EXPECT_EQ(C.Processor, SelectorU8(P->getProcessorInfo()->getName()));
     Ref<IyXMLErrs> E;
     Ref<IyXMLErr> XPathErr;
     Ref<IXMLDOMXPathList> R = P->EvaluateFromXMLInputData(C.Expression, D, nullptr, E, XPathErr);
-    ASSERT_TRUE(R) << (XPathErr ? U8(XPathErr->getReason()) : Reasons(E));
+    ASSERT_TRUE(R) << (XPathErr ? SelectorU8(XPathErr->getReason()) : Reasons(E));
     EXPECT_GT(R->getLength(), 0);
     EXPECT_EQ(C.Version == std::u16string_view(u"XPath 1.0") ? Prefix : String(),
               CyProcessorSelector::GetXPathPrefixDefaultNamespaceForViewing());
@@ -266,3 +266,5 @@ TEST_F(ProcessorSelectorTest, XProcScriptsOfVersion30AreValidatedOthersOnlyCheck
   EXPECT_TRUE(P->Validate(Input("o.xpl", Other), E)) << Reasons(E);
   EXPECT_FALSE(X->CanValidate(Kind("p.xml", "<a/>")));
 }
+
+}  // namespace

@@ -16,7 +16,7 @@
 namespace {
 using namespace servers;
 
-std::string ReadText(const std::filesystem::path& P) {
+std::string WebDAVReadText(const std::filesystem::path& P) {
   std::ifstream In(P, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(In), {});
 }
@@ -92,7 +92,7 @@ TEST_F(WebDAV, RefusesWithTheStatusTexts) {
             "The precondition given in one or more of the request header fields evaluated to false when it was tested "
             "on the server.\r\nError code: 412.");
   EXPECT_THROW(ReadURL(At(u"none.xml")), QuillFileNotFoundException);
-  EXPECT_EQ(ReadText(OnDisk("there.xml")), "y");
+  EXPECT_EQ(WebDAVReadText(OnDisk("there.xml")), "y");
   EXPECT_EQ(CauseOf([&] { FS()->ToggleHiddenFileAttribute(At(u"here.xml")); }),
             "Protocol \"http://\" does not support hidden file attribute.");
   EXPECT_EQ(CyChilkatHTTPResponse::StatusText(999), u"Unspecified HTTP error.\r\nError code: 999.");

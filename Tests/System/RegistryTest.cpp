@@ -265,8 +265,6 @@ TEST_F(Registry, UserValueElseMachineValue) {
   EXPECT_THROW(Full->Get_CURRENT_USER_or_LOCAL_MACHINE_ValueAsString(u"Software\\None", u"Path"), QuillException);
 }
 
-}  // namespace
-
 // The hive's lock file is never opened through a symbolic link (a link
 // planted there could make the program create or lock a file elsewhere),
 // and a link left at the temporary file's name is removed, never written
@@ -287,3 +285,5 @@ TEST_F(Registry, LinksAtTheLockAndTemporaryNamesAreNeverFollowed) {
   EXPECT_FALSE(fs::exists(fs::symlink_status(UserHive.string() + ".tmp")));
   EXPECT_EQ(u"3", New<CyRegistry>(KEY_READ)->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test")->getValueAsString(u"v"));
 }
+
+}  // namespace

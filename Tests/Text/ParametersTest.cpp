@@ -8,7 +8,7 @@
 
 namespace {
 
-String ReadAll(const Ref<IyBufferedInputStream>& S) {
+String ParametersReadAll(const Ref<IyBufferedInputStream>& S) {
   String R(size_t(S->getCount() / 2), u'\0');
   EXPECT_EQ(S->Read(R.data(), S->getCount()), S->getCount());
   return R;
@@ -38,7 +38,7 @@ TEST(ParametersTest, PlaceholdersAreReplacedLiterally) {
   };
   for (const auto& R : Rows) {
     const auto S = P->Translate(StringView(R.Template));
-    EXPECT_EQ(ReadAll(S), R.Result);
+    EXPECT_EQ(ParametersReadAll(S), R.Result);
     // Twice the characters: values added as strings are UTF-16LE too.
     EXPECT_EQ(S->getCount(), 2 * Int64(std::char_traits<char16_t>::length(R.Result)));
   }
@@ -52,13 +52,14 @@ TEST(ParametersTest, AddReplacesAndListsByName) {
   ASSERT_EQ(P->getCount(), 2);
   EXPECT_EQ(P->getNames(0), u"a");
   EXPECT_EQ(P->getNames(1), u"b");
-  EXPECT_EQ(ReadAll(P->getValues(1)->CreateBufferedInputStream()), u"3");
+  EXPECT_EQ(ParametersReadAll(P->getValues(1)->CreateBufferedInputStream()), u"3");
   EXPECT_THROW(P->getNames(2), EAssertionFailed);
 
   // Stream and data forms read their bytes as UTF-16LE.
   const String T = u"<{{a}}{{b}}>";
   std::string Bytes(reinterpret_cast<const char*>(T.data()), T.size() * 2);
-  EXPECT_EQ(ReadAll(P->Translate(Ref<IyInputStream>(New<CyAnsiStringBufferedInputStream>(Bytes + "x")))), u"<23>");
+  EXPECT_EQ(ParametersReadAll(P->Translate(Ref<IyInputStream>(New<CyAnsiStringBufferedInputStream>(Bytes + "x")))),
+            u"<23>");
   const Ref<IyData> D = New<CyData>(Int64(Bytes.size()));
   std::memcpy(D->getP(), Bytes.data(), Bytes.size());
   const Ref<IyData> Out = P->Translate(D);

@@ -5,15 +5,17 @@
 #include "Text/StreamWrappers_y.h"
 
 namespace {
-std::string Bytes(size_t N) {
+std::string StreamWrappersBytes(size_t N) {
   std::string S(N, '\0');
   for (size_t I = 0; I < N; ++I) S[I] = static_cast<char>(I % 251);
   return S;
 }
 
-Ref<IyBufferedInputStream> Source(size_t N) { return New<CyAnsiStringBufferedInputStream>(Bytes(N)); }
+Ref<IyBufferedInputStream> StreamWrappersSource(size_t N) {
+  return New<CyAnsiStringBufferedInputStream>(StreamWrappersBytes(N));
+}
 
-std::string ReadAll(const Ref<IyInputStream>& In) {
+std::string StreamWrappersReadAll(const Ref<IyInputStream>& In) {
   std::string R;
   char B[700];
   while (Int64 N = In->Read(B, sizeof B)) R.append(B, static_cast<size_t>(N));
@@ -27,21 +29,21 @@ TEST(MaxSizeStream, TakesAtMostMaxByteCountAndLeavesTheInputAfterThem) {
     Int64 Max, Count;
   };
   for (Case C : {Case{5, 8, 5}, Case{20, 8, 8}, Case{20, 0, 0}}) {
-    Ref<IyBufferedInputStream> In = Source(C.Input);
+    Ref<IyBufferedInputStream> In = StreamWrappersSource(C.Input);
     Ref<IyBufferedInputStream> S = New<CyMaxSizeBufferedInputStream>(In, C.Max);
     EXPECT_EQ(S->getCount(), C.Count);
     EXPECT_EQ(In->getWhere(), C.Count);
-    EXPECT_EQ(ReadAll(S), Bytes(C.Input).substr(0, static_cast<size_t>(C.Count)));
+    EXPECT_EQ(StreamWrappersReadAll(S), StreamWrappersBytes(C.Input).substr(0, static_cast<size_t>(C.Count)));
     EXPECT_EQ(S->Seek(3), std::min<Int64>(3, C.Count));
   }
-  Ref<IyRewindableInputStream> R = New<CyMaxSizeRewindableInputStream>(Source(20), 8);
-  ReadAll(R);
+  Ref<IyRewindableInputStream> R = New<CyMaxSizeRewindableInputStream>(StreamWrappersSource(20), 8);
+  StreamWrappersReadAll(R);
   R->Rewind();
-  EXPECT_EQ(ReadAll(R), Bytes(8));
+  EXPECT_EQ(StreamWrappersReadAll(R), StreamWrappersBytes(8));
 }
 
 TEST(HeadBufferedStream, KeepsTheSourceAtThePositionBeyondTheHead) {
-  Ref<IyBufferedInputStream> Src = Source(3000);
+  Ref<IyBufferedInputStream> Src = StreamWrappersSource(3000);
   Ref<IyBufferedInputStream> S = New<CyBufferedBufferedInputStream>(Src);
   EXPECT_EQ(S->getCount(), 3000);
   EXPECT_EQ(S->Seek(500), 500);
@@ -53,18 +55,18 @@ TEST(HeadBufferedStream, KeepsTheSourceAtThePositionBeyondTheHead) {
   S->Seek(1000);
   char B[100];
   EXPECT_EQ(S->Read(B, 100), 100);  // 24 bytes from the head, 76 from the source
-  EXPECT_EQ(std::string(B, 100), Bytes(3000).substr(1000, 100));
+  EXPECT_EQ(std::string(B, 100), StreamWrappersBytes(3000).substr(1000, 100));
   EXPECT_EQ(S->getCountToGo(), 1900);
 
-  Ref<IyBufferedInputStream> Small = New<CyBufferedBufferedInputStream>(Source(600));
+  Ref<IyBufferedInputStream> Small = New<CyBufferedBufferedInputStream>(StreamWrappersSource(600));
   std::string Got(1000, '\0');
   EXPECT_EQ(Small->Read(Got.data(), 1000), 600);
 
   Ref<IyRewindableInputStream> R = New<CyBufferedRewindableInputStream>(
-      Ref<IyRewindableInputStream>(New<CyAnsiStringBufferedInputStream>(Bytes(3000))));
-  EXPECT_EQ(ReadAll(R), Bytes(3000));
+      Ref<IyRewindableInputStream>(New<CyAnsiStringBufferedInputStream>(StreamWrappersBytes(3000))));
+  EXPECT_EQ(StreamWrappersReadAll(R), StreamWrappersBytes(3000));
   R->Rewind();
-  EXPECT_EQ(ReadAll(R), Bytes(3000));
+  EXPECT_EQ(StreamWrappersReadAll(R), StreamWrappersBytes(3000));
 }
 
 TEST(ConcatenatedStream, SeeksIntoThePartsAndReadsAcrossThem) {
@@ -78,9 +80,9 @@ TEST(ConcatenatedStream, SeeksIntoThePartsAndReadsAcrossThem) {
   EXPECT_EQ(std::string(X, 5), "fghij");
   EXPECT_EQ(S->Seek(25), 20);
   EXPECT_EQ(S->Seek(8), 8);
-  EXPECT_EQ(ReadAll(S), "89abcdefghij");
+  EXPECT_EQ(StreamWrappersReadAll(S), "89abcdefghij");
   EXPECT_EQ(S->Seek(-3), 0);
-  EXPECT_EQ(ReadAll(S), A + B);
+  EXPECT_EQ(StreamWrappersReadAll(S), A + B);
 
   Ref<IyBufferedInputStream> Empty = New<CyBufferedInputStreams>(TyArrayOfBufferedInputStream{});
   EXPECT_EQ(Empty->getCount(), 0);

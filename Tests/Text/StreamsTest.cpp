@@ -42,7 +42,7 @@ class CyTrickleInputStream : public CyObject, public virtual IyInputStream {
   Int64 _Where = 0;
 };
 
-std::string ReadAll(const Ref<IyInputStream>& S) {
+std::string StreamsReadAll(const Ref<IyInputStream>& S) {
   std::string R;
   char Buf[7];
   while (Int64 N = S->Read(Buf, sizeof Buf)) R.append(Buf, static_cast<size_t>(N));
@@ -64,7 +64,7 @@ TEST(MemoryInputStream, ReadsSeeksAndClamps) {
   EXPECT_EQ(0, S->Read(Buf, 1));
   S->Rewind();
   EXPECT_EQ(0, S->getWhere());
-  EXPECT_EQ("0123456789", ReadAll(S));
+  EXPECT_EQ("0123456789", StreamsReadAll(S));
 }
 
 TEST(MemoryOutputStream, GrowsByPowersOfTwoAndCuts) {
@@ -137,13 +137,13 @@ TEST(StringStreams, HandTheirBytesOverOnlyAtFinish) {
   { New<CyStringOutputStream>(Kept)->Write("x\0", 2); }
   EXPECT_EQ(u"kept", Kept);
 
-  EXPECT_EQ("a\0b\0"s, ReadAll(New<CyStringRewindableInputStream>(u"ab")));
+  EXPECT_EQ("a\0b\0"s, StreamsReadAll(New<CyStringRewindableInputStream>(u"ab")));
   auto B = New<CyStringBufferedInputStream>(u"ab");
   EXPECT_EQ(4, B->getCount());
   auto R = New<CyAnsiStringRewindableInputStream>("xyz");
-  EXPECT_EQ("xyz", ReadAll(R));
+  EXPECT_EQ("xyz", StreamsReadAll(R));
   R->Rewind();
-  EXPECT_EQ("xyz", ReadAll(R));
+  EXPECT_EQ("xyz", StreamsReadAll(R));
   EXPECT_FALSE(Query<IyBufferedInputStream>(R));
 }
 
@@ -174,9 +174,9 @@ TEST(BufferedInputStream, CopiesItsWholeSourceIntoATemporaryStore) {
   EXPECT_EQ(0, Empty->Read(Buf, 8));
 
   auto R = New<CyRewindableInputStream>(AnsiString("again"));
-  EXPECT_EQ("again", ReadAll(R));
+  EXPECT_EQ("again", StreamsReadAll(R));
   R->Rewind();
-  EXPECT_EQ("again", ReadAll(R));
+  EXPECT_EQ("again", StreamsReadAll(R));
 }
 
 TEST(NILStreams, HaveNoContent) {

@@ -19,7 +19,7 @@ std::string Pattern(size_t N) {
   return R;
 }
 
-std::string ReadAll(const Ref<CyTemporaryStorage>& S) {
+std::string TemporaryStorageReadAll(const Ref<CyTemporaryStorage>& S) {
   std::string R(static_cast<size_t>(S->getCountToGo()) + 10, '\0');
   R.resize(static_cast<size_t>(S->Read(R.data(), Int64(R.size()))));
   return R;
@@ -45,14 +45,14 @@ TEST(TemporaryStorage, KeepsTheFirstBytesInMemoryAndSpillsTheRest) {
   EXPECT_TRUE(S->HasSpilled());
   EXPECT_EQ(100001, S->getCount());
   S->Rewind();
-  EXPECT_EQ(Exact + "!", ReadAll(S));
+  EXPECT_EQ(Exact + "!", TemporaryStorageReadAll(S));
 
   auto L = New<CyTemporaryStorage>();
   const std::string Long = Pattern(150000);
   L->Write(Long.data(), Int64(Long.size()));
   EXPECT_TRUE(L->HasSpilled());
   L->Rewind();
-  EXPECT_EQ(Long, ReadAll(L));
+  EXPECT_EQ(Long, TemporaryStorageReadAll(L));
   EXPECT_EQ(0, L->Read(nullptr, 0));
   EXPECT_EQ(0, L->Read(nullptr, 5));  // at the end
 }
@@ -66,7 +66,7 @@ TEST(TemporaryStorage, WritesInsideCutAndWritesBeyondOverwrite) {
   EXPECT_EQ(15, Cut->getCount());
   EXPECT_FALSE(Cut->HasSpilled());
   Cut->Rewind();
-  EXPECT_EQ(Long.substr(0, 10) + "XYZXY", ReadAll(Cut));
+  EXPECT_EQ(Long.substr(0, 10) + "XYZXY", TemporaryStorageReadAll(Cut));
 
   auto Over = New<CyTemporaryStorage>();
   Over->Write(Long.data(), Int64(Long.size()));
@@ -78,7 +78,7 @@ TEST(TemporaryStorage, WritesInsideCutAndWritesBeyondOverwrite) {
   Over->Rewind();
   std::string Expected = Long;
   Expected.replace(120000, 5, "01234");
-  EXPECT_EQ(Expected, ReadAll(Over));
+  EXPECT_EQ(Expected, TemporaryStorageReadAll(Over));
 
   // A write that starts in memory and crosses the limit.
   auto Cross = New<CyTemporaryStorage>();

@@ -33,8 +33,6 @@ class AtomicFileSaverTest : public ::testing::Test {
   TyTempFolder Temp;
 };
 
-}  // namespace
-
 TEST(BufferingOutputStream, FullBuffersAndLargeWritesGoOutAtOnce) {
   std::vector<char> Bytes(static_cast<size_t>(3 * MiB));
   Ref<TyRecordingStream> Target = New<TyRecordingStream>();
@@ -139,8 +137,6 @@ TEST_F(AtomicFileSaverTest, WhenTheRestoreFailsTooTheUserIsToldWhereTheBackupIs)
 
 // --- Saves over the real local file system -------------------------------------
 
-namespace {
-
 // The shell file system, the program's own, for "file:///" while a test
 // runs; the test file system comes back afterwards.
 class LocalSaveTest : public ::testing::Test {
@@ -183,8 +179,6 @@ class LocalSaveTest : public ::testing::Test {
   TyTempFolder Temp;
   Ref<IyFileSystem> _TestFileSystem;
 };
-
-}  // namespace
 
 TEST_F(LocalSaveTest, ASaveThroughALinkKeepsTheLinkAndItsTarget) {
   WriteFileBytes(Temp.Path("t.xml"), "old");
@@ -265,3 +259,5 @@ TEST_F(LocalSaveTest, AFileThatCannotBeWrittenIsRefusedUntouched) {
   std::filesystem::create_directory(Temp.Path("d.xml"));
   EXPECT_THROW(AtomicFileSaver()->OpenOutputStream(Temp.URL("d.xml")), QuillException);
 }
+
+}  // namespace

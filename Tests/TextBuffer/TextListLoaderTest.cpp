@@ -27,8 +27,6 @@ std::string BinaryMessage() {
          " does not support binary files.\r\nUse another editor to edit the file.";
 }
 
-}  // namespace
-
 TEST_P(TextListLoaderTest, LinesNewlineAndIDsDoNotDependOnTheWorkers) {
   struct Case {
     StringView Text;
@@ -378,3 +376,5 @@ TEST(TextListLoaderSteps, LongUTF8TextDecodesInStepsWithoutCuttingCharacters) {
   EXPECT_EQ(L->getCount(), 3 * 30001 + 1);
   EXPECT_TRUE(L->getText() == Expected);
 }
+
+}  // namespace

@@ -27,8 +27,6 @@ Ref<IyFastStringList> StringsOf(std::initializer_list<String> Values) {
   return R;
 }
 
-}  // namespace
-
 TEST_F(TextListTest, InsertedLinesGetTheListsValuesAndFreshIDs) {
   ListOf({u"a", u"c"});
   L->InsertAfter(1, u"b");
@@ -305,3 +303,5 @@ TEST_F(TextListSaveTest, ARealFileRoundTripsByteForByte) {
   }
   SetParallelWorkerCount(0);
 }
+
+}  // namespace

@@ -144,8 +144,6 @@ struct DragDrop : ::testing::Test {
   Integer Drags = 0;
 };
 
-}  // namespace
-
 TEST_F(DragDrop, PlainDragMovesTextAndCtrlCopiesIt) {
   struct Case {
     const char* Name;
@@ -358,3 +356,5 @@ TEST(DropTarget, PlatformDragEventsReachTheTarget) {
   QCoreApplication::sendEvent(W, &Leave);
   EXPECT_EQ(Events, (std::vector<std::string>{"EnterText 2 @1,1", "LeaveText 0"}));
 }
+
+}  // namespace

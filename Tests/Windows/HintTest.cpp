@@ -83,8 +83,6 @@ struct Hints : ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(Hints, ShowAfterThePauseAndHideAfterTheHidePause) {
   Move(Tip, TPoint{5, 5});
   Advance(499);
@@ -253,3 +251,5 @@ TEST_F(Hints, OutsideClickClosesADropDownWithoutReachingTheWindowBelow) {
   InjectMouse(Other, 1, 1, TPoint{5, 5}, Time += 10);
   RemoveMouseFilter(Filter);
 }
+
+}  // namespace

@@ -14,16 +14,16 @@
 #include "XML/XSLTElement_y.h"
 
 namespace {
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+std::string ResolverU8(StringView S) { return CharToUTF8Lenient(S); }
 
 // The merge's text, or "!" and the failure's message.
 std::string Merge(StringView Base, StringView Loose) {
   try {
     const Ref<IyURL> B = Base.empty() ? nullptr : Ref<IyURL>(New<CyURL>(Base));
-    return U8(
+    return ResolverU8(
         CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(B, Loose)->getToStr());
   } catch (const Exception& E) {
-    return "!" + U8(E.Message());
+    return "!" + ResolverU8(E.Message());
   }
 }
 
@@ -76,7 +76,7 @@ TEST(ResolverTest, MergesTheExamplesOfRFC2396) {
       {u"http:g", "http://a/b/c/g"},
       {u"g:h", "!The URL is not valid (g:h)."},
   };
-  for (const auto& [Loose, Expected] : Cases) EXPECT_EQ(Merge(Base, Loose), Expected) << U8(Loose);
+  for (const auto& [Loose, Expected] : Cases) EXPECT_EQ(Merge(Base, Loose), Expected) << ResolverU8(Loose);
 }
 
 TEST(ResolverTest, LooseReferencesStayBelowTheRootAndInTheScheme) {
@@ -137,8 +137,8 @@ TEST(ResolverTest, FrameworksKeysOrderAndBuiltInNamespaces) {
     bool RNC = true, RNG = true, XSD = true;
     String URL;
     FrameworksInstance()->GetSchema(C.NS, C.Version, C.Root, RNC, RNG, XSD, URL);
-    EXPECT_EQ(URL, C.URL) << U8(C.NS) << " " << U8(C.Root);
-    EXPECT_EQ(std::tuple(RNC, RNG, XSD), std::tuple(C.RNC, C.RNG, C.XSD)) << U8(C.NS);
+    EXPECT_EQ(URL, C.URL) << ResolverU8(C.NS) << " " << ResolverU8(C.Root);
+    EXPECT_EQ(std::tuple(RNC, RNG, XSD), std::tuple(C.RNC, C.RNG, C.XSD)) << ResolverU8(C.NS);
   }
   SetFrameworksSource(nullptr);
   const String Frameworks = AppFrameworksURL(false);

@@ -142,8 +142,6 @@ Ref<IyXMLAddress> LookupAddress(std::vector<Integer> Indexes, bool IsText) {
   return New<CyXMLAddress>(L, true, IsText, false);
 }
 
-}  // namespace
-
 TEST_F(XMLDOMHelperTest, DispatchByKindOfNode) {
   const auto D = GetSharedXMLDOM();
   const Ref<IXMLDOMNode> Engine1 = New<ForeignNode>(), Engine2 = New<ForeignNode>();
@@ -237,3 +235,5 @@ TEST_F(XMLDOMHelperTest, NameAttributesOfNodes) {
   EXPECT_TRUE(NameAttributeToQName(M, Ref<IXMLDOMNode>(E), Q));
   EXPECT_EQ(Q, u"local");
 }
+
+}  // namespace

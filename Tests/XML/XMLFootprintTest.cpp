@@ -26,7 +26,7 @@ Ref<IyXMLFootprint> Footprint(const std::string& Bytes, StringView URL = u"file:
   return Detect(Bytes, URL, Options)->getAsXML();
 }
 
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+std::string XMLFootprintU8(StringView S) { return CharToUTF8Lenient(S); }
 
 std::string UTF16LE(const std::string& UTF8, bool WithBOM) {
   const String T = UTF8ToCharStrict(UTF8);
@@ -133,9 +133,9 @@ TEST(XMLFootprintTest, KindVocabularyVersionOfRealOpeningParts) {
     const Ref<IyFiletype> F = Detect(C.Text, C.URL);
     EXPECT_EQ(F->getID(), C.ID);
     EXPECT_EQ(F->getIDNamespace(), C.NS);
-    EXPECT_EQ(U8(F->getDisplayNameShort()), C.Display);
+    EXPECT_EQ(XMLFootprintU8(F->getDisplayNameShort()), C.Display);
     EXPECT_EQ(F->getImageIndex(), C.Icon);
-    EXPECT_FALSE(F->getAsXML()->getError()) << U8(F->getAsXML()->getError()->getReason());
+    EXPECT_FALSE(F->getAsXML()->getError()) << XMLFootprintU8(F->getAsXML()->getError()->getReason());
   }
   // The marks and the encodings travel with the kind.
   const Ref<IyFiletype> U16 = Detect(Cases[20].Text, u"file:///w/u.xsd");
@@ -166,11 +166,11 @@ TEST(XMLFootprintTest, SchemaAssociationsOfADocument) {
   F = Detect("<r xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' xsi:noNamespaceSchemaLocation='r.xsd'/>");
   EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByXMLSchemas);
   EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/r.xsd");
-  EXPECT_EQ(U8(F->getDisplayNameLong(u"defined by")), "XML File defined by XML Schema \"r.xsd\"");
+  EXPECT_EQ(XMLFootprintU8(F->getDisplayNameLong(u"defined by")), "XML File defined by XML Schema \"r.xsd\"");
 
   F = Detect("<!DOCTYPE r SYSTEM 'doc.dtd'><r/>");
   EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByExternalDTD);
-  EXPECT_EQ(U8(F->getDisplayNameLong(u"defined by")), "XML File defined by DTD \"doc.dtd\"");
+  EXPECT_EQ(XMLFootprintU8(F->getDisplayNameLong(u"defined by")), "XML File defined by DTD \"doc.dtd\"");
   F = Detect("<!DOCTYPE r PUBLIC '-//X//DTD R//EN' 'doc.dtd' [<!ENTITY e 'x'>]><r/>");
   EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByExternalDTD);
   EXPECT_EQ(F->getAsXML()->getDoctypePublicID(), u"-//X//DTD R//EN");
@@ -179,7 +179,7 @@ TEST(XMLFootprintTest, SchemaAssociationsOfADocument) {
   F = Detect("<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>");
   EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByInternalDTD);
   EXPECT_EQ(F->getAsXML()->getDoctypeSystemID(), u"file:///work/doc.xml");
-  EXPECT_EQ(U8(F->getDisplayNameLong(u"defined by")), "XML File defined by internal DTD");
+  EXPECT_EQ(XMLFootprintU8(F->getDisplayNameLong(u"defined by")), "XML File defined by internal DTD");
 
   // An xml-model XML Schema moves into the root namespace's map and leaves
   // the association list; a Schematron one stays and names no schema kind.
@@ -271,8 +271,8 @@ TEST(XMLFootprintTest, ErrorsOfTheOpeningPart) {
     SCOPED_TRACE(C.Text);
     const Ref<IyXMLFootprint> F = Footprint(C.Text);
     ASSERT_TRUE(F->getError());
-    EXPECT_EQ(U8(F->getError()->getReason()), C.Reason);
-    EXPECT_EQ(U8(F->getError()->getReasonID()), C.ID);
+    EXPECT_EQ(XMLFootprintU8(F->getError()->getReason()), C.Reason);
+    EXPECT_EQ(XMLFootprintU8(F->getError()->getReasonID()), C.ID);
     EXPECT_EQ(F->getError()->getReasonDoc().empty(), *C.ID == 0);
     if (*C.ID) {
       EXPECT_EQ(F->getError()->getReasonDoc(), XMLFootprintException::HelpPage());
@@ -290,7 +290,7 @@ TEST(XMLFootprintTest, ErrorsOfTheOpeningPart) {
   for (const char* Text : {"<!DOCTYPE html><html/>", "<!DOCTYPE HTML PUBLIC '-//W3C//DTD HTML 4.01//EN'><html/>"}) {
     const Ref<IyXMLFootprint> F = Footprint(Text);
     EXPECT_FALSE(F->getError()) << Text;
-    EXPECT_EQ(U8(F->getDoctypeName()).size(), 4u);
+    EXPECT_EQ(XMLFootprintU8(F->getDoctypeName()).size(), 4u);
   }
 }
 
@@ -306,7 +306,7 @@ TEST(XMLFootprintTest, MarkupTheWalkDoesNotUnderstandIsAnErrorThatKeepsWhatWasRe
   for (const auto& C : Cases) {
     const Ref<IyXMLFootprint> F = Footprint(C.Text);
     ASSERT_TRUE(F->getError()) << C.Text;
-    EXPECT_EQ(U8(F->getError()->getReason()), C.Reason);
+    EXPECT_EQ(XMLFootprintU8(F->getError()->getReason()), C.Reason);
     // The declaration read before the fault stays; no schema is claimed and
     // no view is filled.
     EXPECT_EQ(F->getXMLEncoding(), u"UTF-8");
@@ -371,8 +371,8 @@ TEST(XMLFootprintTest, ViewsByDocumentKind) {
     EXPECT_EQ(V->getVersion(), u"3.0");
     EXPECT_EQ(V->getXPathDefaultNamespaceURI(), u"urn:d");
     EXPECT_EQ(V->getXMLPrefixMappingsWithXPathDefaultNamespace()->getNamespaceURIByPrefix(u""), u"urn:d");
-    EXPECT_EQ(U8(V->getImportHRefs()->getText(u",")), "file:///w/i.xsl,");
-    EXPECT_EQ(U8(V->getIncludeHRefs()->getText(u",")), "file:///w/sub/j.xsl,");
+    EXPECT_EQ(XMLFootprintU8(V->getImportHRefs()->getText(u",")), "file:///w/i.xsl,");
+    EXPECT_EQ(XMLFootprintU8(V->getIncludeHRefs()->getText(u",")), "file:///w/sub/j.xsl,");
     EXPECT_EQ(V->getOutputMethod(), u"xml");
     EXPECT_EQ(V->getOutputHTMLVersion(), u"5");
     EXPECT_EQ(V->getOutputDoctypeSystem(), u"s.dtd");
@@ -390,8 +390,8 @@ TEST(XMLFootprintTest, ViewsByDocumentKind) {
   EXPECT_EQ(S->getVersion(), u"2");
   EXPECT_EQ(S->getImportSchemaLocations()->getValuesByID(u""), u"file:///w/n2.xsd");
   EXPECT_EQ(S->getImportSchemaLocations()->getValuesByID(u"urn:o"), u"file:///w/o.xsd");
-  EXPECT_EQ(U8(S->getIncludeSchemaLocations()->getText(u",")), "file:///w/i.xsd,");
-  EXPECT_EQ(U8(S->getRedefineSchemaLocations()->getText(u",")), "file:///w/r.xsd,");
+  EXPECT_EQ(XMLFootprintU8(S->getIncludeSchemaLocations()->getText(u",")), "file:///w/i.xsd,");
+  EXPECT_EQ(XMLFootprintU8(S->getRedefineSchemaLocations()->getText(u",")), "file:///w/r.xsd,");
   S = Footprint(
           "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:vc='http://www.w3.org/2007/"
           "XMLSchema-versioning' vc:minVersion='one'/>",
@@ -406,8 +406,8 @@ TEST(XMLFootprintTest, ViewsByDocumentKind) {
   EXPECT_EQ(G->getNS(), u"urn:g");
   EXPECT_EQ(G->getIncludeHRefs()->getCount(), 0);
   G = Footprint(RNG, u"file:///w/a.rng")->getAsRelaxNGSchema();
-  EXPECT_EQ(U8(G->getIncludeHRefs()->getText(u",")), "file:///w/i.rng,");
-  EXPECT_EQ(U8(G->getExternalRefHRefs()->getText(u",")), "file:///w/e.rng,");
+  EXPECT_EQ(XMLFootprintU8(G->getIncludeHRefs()->getText(u",")), "file:///w/i.rng,");
+  EXPECT_EQ(XMLFootprintU8(G->getExternalRefHRefs()->getText(u",")), "file:///w/e.rng,");
 
   Ref<IyXMLFootprintAsSchematronSchema> Sch =
       Footprint(
@@ -417,8 +417,8 @@ TEST(XMLFootprintTest, ViewsByDocumentKind) {
           ->getAsSchematronSchema();
   EXPECT_TRUE(Sch->getAbstract());
   EXPECT_EQ(Sch->getQueryBinding(), u"xslt3");
-  EXPECT_EQ(U8(Sch->getVariableNames()->getText(u",")), "v,");
-  EXPECT_EQ(U8(Sch->getIncludeHRefs()->getText(u",")), "file:///w/inc.sch,");
+  EXPECT_EQ(XMLFootprintU8(Sch->getVariableNames()->getText(u",")), "v,");
+  EXPECT_EQ(XMLFootprintU8(Sch->getIncludeHRefs()->getText(u",")), "file:///w/inc.sch,");
 
   for (auto [Text, Version, Forced] : {std::tuple{"", "", "1.0"},
                                        {" version='1.0'", "1.0", "1.0"},
@@ -429,9 +429,9 @@ TEST(XMLFootprintTest, ViewsByDocumentKind) {
                       "><p:import href='lib.xpl'/><p:variable name='x'/></p:declare-step>",
                   u"file:///w/a.xpl")
             ->getAsXProcScript();
-    EXPECT_EQ(U8(P->getVersion()), Version);
-    EXPECT_EQ(U8(P->getVersionForced()), Forced);
-    EXPECT_EQ(U8(P->getImportHRefs()->getText(u",")), "file:///w/lib.xpl,");
+    EXPECT_EQ(XMLFootprintU8(P->getVersion()), Version);
+    EXPECT_EQ(XMLFootprintU8(P->getVersionForced()), Forced);
+    EXPECT_EQ(XMLFootprintU8(P->getImportHRefs()->getText(u",")), "file:///w/lib.xpl,");
   }
   // A document of another kind has only the empty views.
   const Ref<IyXMLFootprint> Plain = Footprint("<r/>");
@@ -441,7 +441,7 @@ TEST(XMLFootprintTest, ViewsByDocumentKind) {
 
 TEST(XMLFootprintTest, RecordNamesAndMIME) {
   const Ref<IyFiletype> HTML = Detect("<html><body/></html>", u"file:///w/index.html");
-  EXPECT_EQ(U8(HTML->getLongDisplayName__NEW__()), "HTML Document 5.2 \"index.html\"");
+  EXPECT_EQ(XMLFootprintU8(HTML->getLongDisplayName__NEW__()), "HTML Document 5.2 \"index.html\"");
   EXPECT_EQ(HTML->getDisplayNameNew(), HTML->getLongDisplayName__NEW__());
   // By extension when the URL names a type, by kind otherwise.
   EXPECT_EQ(Detect("default namespace = 'x'", u"file:///w/a.rnc")->getMIME(), u"application/relax-ng-compact-syntax");

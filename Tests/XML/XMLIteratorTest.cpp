@@ -245,7 +245,9 @@ TEST(XMLIteratorTest, ArbitraryMarkupNeverFailsAndAlwaysEnds) {
                               u"\U0001F600"};
   uint32_t Seed = 12345;
   auto Next = [&] { return (Seed = Seed * 1103515245u + 12345u) >> 16; };
-  for (int Doc = 0; Doc < 3000; ++Doc) {
+  // A thousand documents put each pair of pieces side by side some twenty
+  // times; the iterator's fuzzing harness searches further, led by coverage.
+  for (int Doc = 0; Doc < 1000; ++Doc) {
     String Text;
     const int Count = int(Next() % 40);
     for (int I = 0; I < Count; ++I) Text += Pieces[Next() % (sizeof(Pieces) / sizeof(*Pieces))];

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+std::string MSXMLFactoryU8(StringView S) { return CharToUTF8Lenient(S); }
 
 // Reads Text and notes what the loading thread had published.
 class CyWatchingStream final : public CyObject, public virtual IyInputStream {
@@ -66,7 +66,7 @@ TEST_F(MSXMLFactoryTest, LoaderPublishesPerThreadAndChecksItsFlags) {
     CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_(D, URL("d.xml"), New<CyWatchingStream>("<r/>"));
     ADD_FAILURE();
   } catch (const EAssertionFailed& E) {
-    EXPECT_EQ(U8(E.Message()), "Assertion failure (MSXMLDOMDocumentLoader_y, line 39)");
+    EXPECT_EQ(MSXMLFactoryU8(E.Message()), "Assertion failure (MSXMLDOMDocumentLoader_y, line 39)");
   }
   Ref<IXMLDOMDocument2> Plain = GetMSXMLCreator()->CreateXMLDOMDocument(false, false, false, false, true);
   EXPECT_THROW(CyMSXMLDOMDocumentLoader::Load_SYNCHRONOUS_WithXXECheck_(Plain, u"", New<CyWatchingStream>(""), u""),
@@ -111,9 +111,9 @@ TEST_F(MSXMLFactoryTest, AddXMLSchemaAndItsErrors) {
   // The error names the included document and the node in it.
   EXPECT_FALSE(Factory()->AddXMLSchema(Cache, u"urn:m", Data(URL("main.xsd")), E));
   ASSERT_TRUE(E);
-  EXPECT_EQ(U8(E->getURL()), U8(URL("part.xsd")));
+  EXPECT_EQ(MSXMLFactoryU8(E->getURL()), MSXMLFactoryU8(URL("part.xsd")));
   ASSERT_TRUE(E->getXMLAddressWithText());
-  EXPECT_EQ(U8(E->getXMLAddressWithText()->getToStr()), "1, 2 (no text)");
+  EXPECT_EQ(MSXMLFactoryU8(E->getXMLAddressWithText()->getToStr()), "1, 2 (no text)");
   EXPECT_EQ(E->getLine(), -1);
   EXPECT_EQ(E->getXPath(), u"");
   EXPECT_EQ(E->getReasonCode(), XML_E_SCHEMA);
@@ -157,13 +157,13 @@ TEST_F(MSXMLFactoryTest, CreatorBuildsAndSorts) {
     C->Sort(D->Get_childNodes(), u"k");
     String Got;
     for (Ref<IXMLDOMNode> N = P->Get_firstChild(); N; N = N->Get_nextSibling()) Got += C->getAttribute(N, u"k");
-    EXPECT_EQ(U8(Got), U8(K.Out));
+    EXPECT_EQ(MSXMLFactoryU8(Got), MSXMLFactoryU8(K.Out));
   }
   EXPECT_THROW(C->Sort(C->CreateElement(u"empty", {}, u""), u"k"), EAssertionFailed);
 }
 
 TEST_F(MSXMLFactoryTest, TemporaryCacheKeepsNothingBehind) {
-  std::string Folder = U8(UserMSXMLCachePath(true));
+  std::string Folder = MSXMLFactoryU8(UserMSXMLCachePath(true));
   std::filesystem::create_directories(Folder);
   auto Aged = [&](const std::string& Name, int Seconds) {
     std::string P = Folder + "/" + Name;
@@ -187,7 +187,7 @@ TEST_F(MSXMLFactoryTest, TemporaryCacheKeepsNothingBehind) {
   EXPECT_NE(A->getURL()->getToStr(), B->getURL()->getToStr());
   EXPECT_TRUE(A->getURL()->getToStr().ends_with(u".xml"));
   EXPECT_TRUE(A->getURL()->getToStr().starts_with(UserMSXMLCacheURL(false)));
-  std::string PathA = U8(New<CyLocalURL>(A->getURL())->getAsPath()->getToStr());
+  std::string PathA = MSXMLFactoryU8(New<CyLocalURL>(A->getURL())->getAsPath()->getToStr());
   struct stat St;
   ASSERT_EQ(stat(PathA.c_str(), &St), 0);
   EXPECT_EQ(St.st_mode & 0777, 0600u);

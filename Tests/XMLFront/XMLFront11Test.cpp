@@ -3,20 +3,22 @@
 
 namespace {
 
-Ref<IyXMLFrontPosition11> Pos(Integer Line, Integer Linepos) { return New<CyXMLFrontPosition11>(Line, Linepos); }
+Ref<IyXMLFrontPosition11> XMLFront11Pos(Integer Line, Integer Linepos) {
+  return New<CyXMLFrontPosition11>(Line, Linepos);
+}
 
 std::string Text(const Ref<IyXMLFrontPosition11>& P) { return P ? CharToUTF8Lenient(P->getToStr()) : "nil"; }
 
 }  // namespace
 
 TEST(XMLFront11, PositionsPrintAndOrderLineFirst) {
-  EXPECT_EQ("12:1", Text(Pos(12, 1)));
-  EXPECT_LT(Pos(3, 7)->CompareToObject(Pos(3, 9)), 0);
-  EXPECT_GT(Pos(3, 7)->CompareToObject(Pos(2, 100)), 0);
-  EXPECT_EQ(0, Pos(3, 7)->CompareToObject(Pos(3, 7)));
+  EXPECT_EQ("12:1", Text(XMLFront11Pos(12, 1)));
+  EXPECT_LT(XMLFront11Pos(3, 7)->CompareToObject(XMLFront11Pos(3, 9)), 0);
+  EXPECT_GT(XMLFront11Pos(3, 7)->CompareToObject(XMLFront11Pos(2, 100)), 0);
+  EXPECT_EQ(0, XMLFront11Pos(3, 7)->CompareToObject(XMLFront11Pos(3, 7)));
   // Another kind of object: the identity order, both ways consistent.
   const Ref<IyObject> Other = New<CyObject>();
-  const Ref<IyXMLFrontPosition11> P = Pos(1, 1);
+  const Ref<IyXMLFrontPosition11> P = XMLFront11Pos(1, 1);
   EXPECT_NE(0, P->CompareToObject(Other));
   EXPECT_EQ(P->CompareToObject(Other) < 0, Other->CompareToObject(P) > 0);
 }
@@ -51,7 +53,7 @@ TEST(XMLFront11, NodeAtAPosition) {
   for (const Row& R : Rows) {
     const TyFrontDoc D = LoadFrontDoc(R.Doc);
     const Ref<IyXMLFront11> F = New<CyXMLFront11>(D.Items);
-    const Ref<IyXMLFrontPosition11> P = Pos(R.Line, R.Linepos);
+    const Ref<IyXMLFrontPosition11> P = XMLFront11Pos(R.Line, R.Linepos);
     const std::string S = "H=" + Text(F->GetHeadOfNode(P)) + " NT=" + Text(F->GetHeadOfNodeNoText(P)) +
                           " PH=" + Text(F->GetHeadOfParentElement(P)) + " T=" + Text(F->GetTailOfNode(P)) +
                           " PT=" + Text(F->GetTailOfParentElement(P)) + " IH=" + (F->IsHeadOfNode(P) ? "1" : "0") +

@@ -516,7 +516,7 @@ Ref<IyXMLAddress> Address(std::initializer_list<Integer> Positions, bool IsText 
   return New<CyXMLAddress>(L, Ignore, IsText, false);
 }
 
-std::string Find(const TyFrontDoc& D, const Ref<IyXMLAddress>& A) {
+std::string XMLFrontFind(const TyFrontDoc& D, const Ref<IyXMLAddress>& A) {
   Integer C, L, T;
   String N;
   bool V;
@@ -563,7 +563,8 @@ TEST(XMLFrontAddress, FindsNodesByAddress) {
   };
   for (const Row& R : Rows) {
     const TyFrontDoc D = LoadFrontDoc(R.Doc);
-    EXPECT_EQ(R.Expected, Find(D, R.A)) << CharToUTF8Lenient(R.Doc) << " " << CharToUTF8Lenient(R.A->getToStr());
+    EXPECT_EQ(R.Expected, XMLFrontFind(D, R.A))
+        << CharToUTF8Lenient(R.Doc) << " " << CharToUTF8Lenient(R.A->getToStr());
   }
   // The short form; and an address made without text siblings is refused.
   const TyFrontDoc D = LoadFrontDoc(u"<r>\n  <a/>\n</r>");
@@ -581,14 +582,14 @@ TEST(XMLFrontAddress, FindsNodesByAddress) {
 // of its line are stale and hide it (the walk must stop at the end tag
 // rather than count below the first level).
 TEST(XMLFrontAddress, NoNodeBelowTheFirstLevel) {
-  EXPECT_EQ("-", Find(LoadFrontDoc(u"</x>\n<y>\n<a/>"), Address({1})));
-  EXPECT_EQ("-", Find(LoadFrontDoc(u"</x>\n<y>\n<a/>"), Address({1, 1})));
-  EXPECT_EQ("3:1 a/13", Find(LoadFrontDoc(u"<x>\n<y>\n<a/>"), Address({1, 1, 1})));
+  EXPECT_EQ("-", XMLFrontFind(LoadFrontDoc(u"</x>\n<y>\n<a/>"), Address({1})));
+  EXPECT_EQ("-", XMLFrontFind(LoadFrontDoc(u"</x>\n<y>\n<a/>"), Address({1, 1})));
+  EXPECT_EQ("3:1 a/13", XMLFrontFind(LoadFrontDoc(u"<x>\n<y>\n<a/>"), Address({1, 1, 1})));
   const TyFrontDoc Stale = LoadFrontDoc(u"<r/></x><a/>");
   ASSERT_EQ(-1, Stale.Items->getItems(1)->DeltaMin);
   Stale.Items->getItems(1)->DeltaMin = 0;
-  EXPECT_EQ("-", Find(Stale, Address({2})));
-  EXPECT_EQ("-", Find(Stale, Address({1, 1})));
+  EXPECT_EQ("-", XMLFrontFind(Stale, Address({2})));
+  EXPECT_EQ("-", XMLFrontFind(Stale, Address({1, 1})));
 }
 
 // Every element, comment and instruction of a rich document is found at its
@@ -610,7 +611,7 @@ TEST(XMLFrontAddress, EveryNodeFoundFromItsAddress) {
         const Ref<IyFastIntegerList> A = New<CyFastIntegerList>();
         for (const Integer P : Counters) A->InsertAtEnd(P);
         const Ref<IyXMLAddress> Addr = New<CyXMLAddress>(A, false, false, false);
-        EXPECT_EQ(EntryText(E.Chars->getValues(I), Line, E.NodeNames->getValues(I), Type), Find(D, Addr))
+        EXPECT_EQ(EntryText(E.Chars->getValues(I), Line, E.NodeNames->getValues(I), Type), XMLFrontFind(D, Addr))
             << CharToUTF8Lenient(Addr->getToStr());
         ++Checked;
       }

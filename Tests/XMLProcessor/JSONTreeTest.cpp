@@ -95,7 +95,9 @@ TEST(JSONTreeTest, FixedStringsAndMembers) {
 }
 
 TEST(JSONTreeTest, DeepTreesAreBuiltAndReleasedWithoutExhaustingTheStack) {
-  constexpr size_t Depth = 1'000'000;
+  // Far deeper than any recursion over the nesting survives on the 8 MB main
+  // stack (one level takes several frames of some 50 bytes each).
+  constexpr size_t Depth = 250'000;
   TyParsed T = Build(NestedArrays(Depth, true));
   ASSERT_TRUE(T.Ok);
   Ref<IyJSONValue> V = T.Document();

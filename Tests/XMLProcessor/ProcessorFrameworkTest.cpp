@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+std::string FrameworkU8(StringView S) { return CharToUTF8Lenient(S); }
 
 // A parameter text of name/value pairs.
 String ParameterText(std::initializer_list<std::pair<String, String>> Items) {
@@ -46,8 +46,6 @@ class FrameworkFiles : public ::testing::Test, public TyDocumentFolder {
  protected:
   void TearDown() override { ClearXSLTScenarioCache(); }
 };
-
-}  // namespace
 
 // ------------------------------------------------------------ parameters
 
@@ -155,7 +153,7 @@ TEST_F(ProcessorBaseTest, DocumentsWithoutGrammarAnswerTheirOutcome) {
   EXPECT_FALSE(P->Validate(Plain, E));
   ASSERT_EQ(1, E->getCount());
   EXPECT_EQ(errOk, E->getXMLErr(0)->getSeverity());
-  EXPECT_EQ(U8(Plain->getFiletype()->getLongDisplayName__NEW__()) + " is well-formed.\n", Reasons(E));
+  EXPECT_EQ(FrameworkU8(Plain->getFiletype()->getLongDisplayName__NEW__()) + " is well-formed.\n", Reasons(E));
 
   EXPECT_FALSE(P->Validate(Input("ns.xml", "<a xmlns='urn:x'/>"), E));
   ASSERT_EQ(1, E->getCount());
@@ -188,7 +186,7 @@ TEST_F(ProcessorBaseTest, RequestsThatCannotBeServedAreOneFatalMessage) {
   }
   Ref<IyXMLInputData> Text = Input("c.txt", "just text");
   EXPECT_FALSE(P->Check(Text, E));
-  EXPECT_EQ("Cannot check " + U8(Text->getFiletype()->getDisplayNameLong(u"x")) + ".\n", Reasons(E));
+  EXPECT_EQ("Cannot check " + FrameworkU8(Text->getFiletype()->getDisplayNameLong(u"x")) + ".\n", Reasons(E));
 }
 
 TEST_F(ProcessorBaseTest, JSONIsCheckedThroughTheJSONProcessor) {
@@ -245,8 +243,6 @@ TEST_F(ProcessorBaseTest, DocumentsWithADTDOrSchemaAreValidated) {
 
 // ----------------------------------------------------------- XSLT base
 
-namespace {
-
 // A processor whose run fails with the given messages.
 class TyScriptedXSLTProcessor final : public CyXSLTProcessor {
  public:
@@ -275,8 +271,6 @@ class TyScriptedXSLTProcessor final : public CyXSLTProcessor {
 Ref<IyXMLErr> Err(StringView ID, TyXMLErrSeverity Severity) {
   return New<CyXMLErr>(u"file:///s.xsl", u"reason", u"", ID, Severity);
 }
-
-}  // namespace
 
 using XSLTBaseTest = FrameworkFiles;
 
@@ -348,8 +342,6 @@ TEST_F(XSLTBaseTest, ForgivingFormsDropOnlyTheirErrors) {
 
 // ------------------------------------------------------------ XSLT names
 
-namespace {
-
 std::string Stylesheet(const std::string& Body, const std::string& Root = "stylesheet") {
   return "<xsl:" + Root + " version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:f='urn:f'>" + Body +
          "</xsl:" + Root + ">";
@@ -357,11 +349,9 @@ std::string Stylesheet(const std::string& Body, const std::string& Root = "style
 
 std::vector<std::string> Names(const Ref<IyXSLTElements>& S) {
   std::vector<std::string> R;
-  for (Integer I = 0; I < S->getCount(); ++I) R.push_back(U8(S->getItems(I)->getName()));
+  for (Integer I = 0; I < S->getCount(); ++I) R.push_back(FrameworkU8(S->getItems(I)->getName()));
   return R;
 }
-
-}  // namespace
 
 using XSLTNamesTest = FrameworkFiles;
 
@@ -471,3 +461,5 @@ TEST_F(ScenariosTest, AWorkerReadsWholeSortedListsWhileTheMainThreadAdds) {
   ASSERT_TRUE(GetXMLScenario(New<CyURL>(URL("d7.xml"))));
   EXPECT_EQ(u"s.xsl", GetXMLScenario(New<CyURL>(URL("d7.xml")))->getXSLTURL());
 }
+
+}  // namespace

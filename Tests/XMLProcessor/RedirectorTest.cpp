@@ -18,8 +18,8 @@
 
 namespace {
 
-String U(const std::string& S) { return UTF8ToCharStrict(S); }
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+String RedirectorU(const std::string& S) { return UTF8ToCharStrict(S); }
+std::string RedirectorU8(StringView S) { return CharToUTF8Lenient(S); }
 
 std::string ReadAll(const Ref<IyInputStream>& S) {
   std::string R;
@@ -44,7 +44,7 @@ class TyLog final : public CyObject, public virtual IyRedirectorListener {
  private:
   void Add(const char* What, Int64 ID, const Ref<IyURL>& URL) {
     const String T = URL->getToStr();
-    Events.push_back(std::string(What) + " " + U8(T.substr(T.rfind(u'/') + 1)));
+    Events.push_back(std::string(What) + " " + RedirectorU8(T.substr(T.rfind(u'/') + 1)));
     if (ID) IDs.push_back(ID);
   }
 };
@@ -61,7 +61,7 @@ class RedirectorTest : public ::testing::Test {
     std::ofstream(Dir / Name, std::ios::binary) << Text;
     return URLOf(Name);
   }
-  Ref<IyURL> URLOf(const std::string& Name) { return New<CyURL>(U("file://" + (Dir / Name).string())); }
+  Ref<IyURL> URLOf(const std::string& Name) { return New<CyURL>(RedirectorU("file://" + (Dir / Name).string())); }
   std::string Text(const Ref<IyURL>& URL) { return ReadAll(R->OpenAsRewindableInputStream(URL)); }
 
   TyTempFolder Dir;
@@ -140,10 +140,10 @@ TEST_F(RedirectorTest, AnOpenEditorIsServedEveryTimeAndNeverCached) {
 
 TEST_F(RedirectorTest, FrameworkCopiesComeBeforeTheFileSystems) {
   const std::string Host = "tavrix-redirector-" + Dir.Path().filename().string() + ".invalid";
-  const std::filesystem::path Folder = U8(AppFrameworksPath(false)) + Host;
+  const std::filesystem::path Folder = RedirectorU8(AppFrameworksPath(false)) + Host;
   std::filesystem::create_directories(Folder / "s");
   std::ofstream(Folder / "s" / "x.xsd") << "<copy/>";
-  const Ref<IyURL> URL = New<CyURL>(U("http://" + Host + "/s/x.xsd"));
+  const Ref<IyURL> URL = New<CyURL>(RedirectorU("http://" + Host + "/s/x.xsd"));
   const std::string Got = Text(URL);
   const Ref<IyFiletype> F = R->OpenAsFiletype(URL);
   std::filesystem::remove_all(Folder);

@@ -17,9 +17,9 @@
 
 namespace {
 
-String U(const std::string& S) { return UTF8ToCharStrict(S); }
+String SnapshotsU(const std::string& S) { return UTF8ToCharStrict(S); }
 
-std::string ReadAll(const Ref<IyInputStream>& S) {
+std::string SnapshotsReadAll(const Ref<IyInputStream>& S) {
   std::string R;
   char B[7];
   for (Int64 N; (N = S->Read(B, sizeof B)) > 0;) R.append(B, size_t(N));
@@ -32,7 +32,7 @@ class SnapshotsTest : public ::testing::Test {
     std::ofstream(Dir / Name, std::ios::binary) << Text;
     return URLOf(Name);
   }
-  Ref<IyURL> URLOf(const std::string& Name) { return New<CyURL>(U("file://" + (Dir / Name).string())); }
+  Ref<IyURL> URLOf(const std::string& Name) { return New<CyURL>(SnapshotsU("file://" + (Dir / Name).string())); }
   TyTempFolder Dir;
 };
 
@@ -59,10 +59,10 @@ TEST_F(SnapshotsTest, StreamsReadTheCopyIndependently) {
   EXPECT_EQ(S1->Read(B, 100), 7);
   EXPECT_EQ(std::string(B, 7), "123</a>");
   EXPECT_EQ(S1->Read(B, 100), 0);
-  EXPECT_EQ(ReadAll(S2), "<a>0123</a>");
+  EXPECT_EQ(SnapshotsReadAll(S2), "<a>0123</a>");
   S1->Rewind();
-  EXPECT_EQ(ReadAll(S1), "<a>0123</a>");
-  EXPECT_EQ(ReadAll(F->CreateXMLInputData()->OpenRewindableInputStream()), "<a>0123</a>");
+  EXPECT_EQ(SnapshotsReadAll(S1), "<a>0123</a>");
+  EXPECT_EQ(SnapshotsReadAll(F->CreateXMLInputData()->OpenRewindableInputStream()), "<a>0123</a>");
 
   // An empty file: every stream ends at once.
   LoadFileInMemoryFromFileSystems(Put("e.xml", ""), F);
@@ -120,7 +120,7 @@ TEST_F(SnapshotsTest, StreamClassFollowsTheThreadAndAStoppedRunEndsReads) {
   EXPECT_EQ(Read, "<a");
   EXPECT_EQ(Stopped, "The operation was cancelled.");
   // Other readers go on.
-  EXPECT_EQ(ReadAll(C->CreateRewindableInputStream()), "<a/>");
+  EXPECT_EQ(SnapshotsReadAll(C->CreateRewindableInputStream()), "<a/>");
 }
 
 TEST_F(SnapshotsTest, AnUnreadableURLRaisesItsFirstFailureEveryTime) {
@@ -155,10 +155,10 @@ TEST_F(SnapshotsTest, FrameworkCopiesLieUnderTheHostAndKeepTheirURL) {
   const std::filesystem::path Copy = CharToUTF8Lenient(AppFrameworksPath(false)) + Host + "/s/x.xsd";
   std::filesystem::create_directories(Copy.parent_path());
   std::ofstream(Copy) << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>";
-  const Ref<IyURL> URL = New<CyURL>(U("http://" + Host + "/s/x.xsd"));
+  const Ref<IyURL> URL = New<CyURL>(SnapshotsU("http://" + Host + "/s/x.xsd"));
   Ref<IyFileInMemory> F;
   const bool Found = LoadFileInMemoryFromFrameworks(URL, F);
-  const bool Missing = LoadFileInMemoryFromFrameworks(New<CyURL>(U("http://" + Host + "/s/y.xsd")), F);
+  const bool Missing = LoadFileInMemoryFromFrameworks(New<CyURL>(SnapshotsU("http://" + Host + "/s/y.xsd")), F);
   std::filesystem::remove_all(Copy.parent_path().parent_path());
   ASSERT_TRUE(Found);
   EXPECT_FALSE(Missing);
@@ -172,13 +172,13 @@ TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
   const Ref<IyURL> URL = URLOf("edited.xml");
   std::string Text;
   for (int I = 0; I < 200; ++I) Text += "<l>0000000000</l>\n";
-  ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, U(Text)));
+  ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, SnapshotsU(Text)));
   const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
   Files->Add(D);
 
   const Ref<CyEditorInMemory> Before = Files->Snapshot(D);
   EXPECT_FALSE(Before->getFiletype()->getIsStatic());
-  const std::string BeforeText = ReadAll(Before->CreateXMLInputData()->OpenRewindableInputStream());
+  const std::string BeforeText = SnapshotsReadAll(Before->CreateXMLInputData()->OpenRewindableInputStream());
 
   std::atomic<bool> Done{false};
   std::atomic<int> Reads{0}, Torn{0};
@@ -192,7 +192,7 @@ TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
         } catch (const CyEditorBusyException&) {
           continue;
         }
-        const std::string T = ReadAll(Data->OpenRewindableInputStream());
+        const std::string T = SnapshotsReadAll(Data->OpenRewindableInputStream());
         const std::string First = T.substr(0, T.find('\n'));
         size_t P = 0;
         for (size_t N; (N = T.find('\n', P)) != std::string::npos; P = N + 1)
@@ -204,17 +204,17 @@ TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
   for (int V = 1; V <= 60; ++V) {
     std::string Next;
     for (int I = 0; I < 200; ++I) Next += "<l>" + std::string(10, char('0' + V % 10)) + "</l>\n";
-    D->setText(D->getBeginOfDocument(), D->getEndOfDocument(), U(Next));
+    D->setText(D->getBeginOfDocument(), D->getEndOfDocument(), SnapshotsU(Next));
   }
   while (Reads.load() < 20) std::this_thread::yield();
   Done = true;
   for (std::thread& T : Workers) T.join();
   EXPECT_EQ(Torn.load(), 0);
-  EXPECT_EQ(ReadAll(Before->CreateXMLInputData()->OpenRewindableInputStream()), BeforeText);
+  EXPECT_EQ(SnapshotsReadAll(Before->CreateXMLInputData()->OpenRewindableInputStream()), BeforeText);
   // The current text is served once the document is quiet.
   Ref<IyXMLInputData> Now;
   ASSERT_TRUE(Files->OpenXMLInputData(URL, Now));
-  EXPECT_EQ(ReadAll(Now->OpenRewindableInputStream()).substr(0, 17), "<l>0000000000</l>");
+  EXPECT_EQ(SnapshotsReadAll(Now->OpenRewindableInputStream()).substr(0, 17), "<l>0000000000</l>");
 }
 
 // A worker never waits for an editor the main thread is changing: it is
@@ -239,7 +239,7 @@ TEST_F(SnapshotsTest, AWorkerIsRefusedWhileTheEditorIsBeingChanged) {
   D->LeaveWriteLock();
   std::thread([&] {
     Ref<IyXMLInputData> Data;
-    if (Files->OpenXMLInputData(URL, Data)) After = ReadAll(Data->OpenRewindableInputStream());
+    if (Files->OpenXMLInputData(URL, Data)) After = SnapshotsReadAll(Data->OpenRewindableInputStream());
   }).join();
   EXPECT_NE(During.find("is being changed"), std::string::npos) << During;
   EXPECT_EQ(After, "<a/>");

@@ -15,8 +15,8 @@
 
 namespace {
 
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
-String U(const std::string& S) { return UTF8ToCharStrict(S); }
+std::string TemplatesU8(StringView S) { return CharToUTF8Lenient(S); }
+String TemplatesU(const std::string& S) { return UTF8ToCharStrict(S); }
 
 void Write(const std::filesystem::path& P, const std::string& Text) {
   std::filesystem::create_directories(P.parent_path());
@@ -25,7 +25,7 @@ void Write(const std::filesystem::path& P, const std::string& Text) {
 
 std::vector<std::string> Names(const Ref<IyTemplateGroup>& G) {
   std::vector<std::string> R;
-  for (Integer I = 0; I < G->getCount(); ++I) R.push_back(U8(G->getTemplates(I)->getName()));
+  for (Integer I = 0; I < G->getCount(); ++I) R.push_back(TemplatesU8(G->getTemplates(I)->getName()));
   return R;
 }
 
@@ -38,7 +38,7 @@ TEST(Templates, TheBuiltInTemplatesAreShippedAndOpen) {
   Integer Separators = 0;
   for (Integer I = 0; I < G->getCount(); ++I) {
     const Ref<IyTemplateFile> F = QueryOrRaise<IyTemplateFile>(G->getTemplates(I));
-    SCOPED_TRACE(U8(F->getName()));
+    SCOPED_TRACE(TemplatesU8(F->getName()));
     if (F->getName().empty()) {
       ++Separators;
       EXPECT_EQ(F->getPath(), u"");
@@ -47,20 +47,21 @@ TEST(Templates, TheBuiltInTemplatesAreShippedAndOpen) {
       continue;
     }
     EXPECT_EQ(F->getPath().rfind(AppFiletypesPath(), 0), 0u);
-    ASSERT_TRUE(std::filesystem::is_regular_file(U8(F->getPath())));
+    ASSERT_TRUE(std::filesystem::is_regular_file(TemplatesU8(F->getPath())));
     const Ref<IyFiletype> Detected = CyFiletypeDetector::DetectInEncodedFull(Ref<IyURL>(New<CyURL>(F->getURL())));
     EXPECT_EQ(Detected->getImageIndex(), F->getFiletype());
     const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
     String Error;
-    EXPECT_TRUE(D->LoadURL__PARALLEL__(New<CyURL>(F->getURL()), Error, nullptr)) << U8(Error);
+    EXPECT_TRUE(D->LoadURL__PARALLEL__(New<CyURL>(F->getURL()), Error, nullptr)) << TemplatesU8(Error);
   }
   EXPECT_EQ(Separators, 5);
   EXPECT_EQ(G->getTemplates(2)->getName(), u"");
   const Ref<IyTemplateFile> First = QueryOrRaise<IyTemplateFile>(G->getTemplates(0));
   EXPECT_EQ(First->getName(), u"XML File");
-  EXPECT_NE(U8(First->getURL()).find("XML%20File/XML%20File.xml"), std::string::npos) << U8(First->getURL());
+  EXPECT_NE(TemplatesU8(First->getURL()).find("XML%20File/XML%20File.xml"), std::string::npos)
+      << TemplatesU8(First->getURL());
   EXPECT_EQ(T.NewFileTemplate->getPath(), AppFiletypesPath() + u"File");
-  EXPECT_TRUE(std::filesystem::is_regular_file(U8(T.NewFileTemplate->getPath())));
+  EXPECT_TRUE(std::filesystem::is_regular_file(TemplatesU8(T.NewFileTemplate->getPath())));
   EXPECT_THROW(G->getTemplates(19), EAssertionFailed);
 }
 
@@ -75,12 +76,12 @@ TEST(Templates, AFolderGroupListsFilesAndFoldersByName) {
   Write(Root / "locked.xml", "<l/>");
   chmod((Root / "locked.xml").c_str(), 0);
 
-  const Ref<IyTemplateGroup> G = New<CyTemplateGroupFolder>(U(Root.string() + "/"));
+  const Ref<IyTemplateGroup> G = New<CyTemplateGroupFolder>(TemplatesU(Root.string() + "/"));
   EXPECT_EQ(G->getName(), u"Templates");
   EXPECT_EQ(Names(G), (std::vector<std::string>{"A", "b", "c", "locked", "x"}));
   const Ref<IyTemplateFile> A = QueryOrRaise<IyTemplateFile>(G->getTemplates(0));
   EXPECT_EQ(A->getFiletype(), 5);
-  EXPECT_EQ(U8(A->getPath()), (Root / "A.xsl").string());
+  EXPECT_EQ(TemplatesU8(A->getPath()), (Root / "A.xsl").string());
   const Ref<IyTemplateGroup> C = QueryOrRaise<IyTemplateGroup>(G->getTemplates(2));
   EXPECT_EQ(C->getName(), u"c");
   ASSERT_EQ(Names(C), (std::vector<std::string>{"d"}));
@@ -94,7 +95,7 @@ TEST(Templates, AFolderGroupListsFilesAndFoldersByName) {
   G->Refresh();
   EXPECT_EQ(Names(G), (std::vector<std::string>{"A", "a", "b", "c", "locked", "x"}));
   EXPECT_LT(G->getTemplates(0)->CompareToObject(G->getTemplates(1)), 0);
-  EXPECT_EQ(New<CyTemplateGroupFolder>(U((Dir / "none").string() + "/"))->getCount(), 0);
+  EXPECT_EQ(New<CyTemplateGroupFolder>(TemplatesU((Dir / "none").string() + "/"))->getCount(), 0);
 }
 
 }  // namespace

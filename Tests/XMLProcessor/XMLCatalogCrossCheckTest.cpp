@@ -18,7 +18,7 @@
 
 namespace {
 
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+std::string XMLCatalogCrossCheckU8(StringView S) { return CharToUTF8Lenient(S); }
 
 struct TyLibxml2Catalog {
   explicit TyLibxml2Catalog(const std::string& Path) : Catalog(xmlLoadACatalog(Path.c_str())) {}
@@ -58,7 +58,7 @@ int CompareAll(const std::string& Path, const String& URL, const std::vector<TyQ
     Ref<IyURL> From;
     String Ours = Q.URI ? Catalog->ResolveURI(UTF8ToCharStrict(Q.System), From)
                         : Catalog->ResolveDoctype(UTF8ToCharStrict(Q.Public), UTF8ToCharStrict(Q.System), From);
-    EXPECT_EQ(U8(Ours), Reference.Resolve(Q.URI, Q.Public, Q.System));
+    EXPECT_EQ(XMLCatalogCrossCheckU8(Ours), Reference.Resolve(Q.URI, Q.Public, Q.System));
     if (!Ours.empty()) ++Found;
   }
   return Found;

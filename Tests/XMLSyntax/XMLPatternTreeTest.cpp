@@ -12,12 +12,12 @@ namespace {
 
 using namespace PatternTest;
 
-Ref<IyRegExpr> Parse(StringView Pattern) { return New<CyXMLPatternParser>(Pattern)->Parse(); }
+Ref<IyRegExpr> XMLPatternTreeParse(StringView Pattern) { return New<CyXMLPatternParser>(Pattern)->Parse(); }
 
 // How often each sample comes out of N generations from a fixed seed.
 std::map<String, int> Samples(StringView Pattern, int N = 600) {
   setRandSeed(20261213);
-  Ref<IyRegExpr> R = Parse(Pattern);
+  Ref<IyRegExpr> R = XMLPatternTreeParse(Pattern);
   std::map<String, int> Seen;
   for (int I = 0; I < N; ++I) ++Seen[R->GenerateValue()];
   return Seen;
@@ -108,7 +108,7 @@ TEST(XMLPatternGeneration, UnsupportedNamesFailWhenGenerated) {
                {u"\\p{IsGreek}", u"Unsupported syntax in pattern: IsGreek."},
                {u"[a\\P{Lo}]", u"Unsupported syntax in pattern: Lo(other letter)."}};
   for (auto& C : Cases) {
-    Ref<IyRegExpr> R = Parse(C.Pattern);
+    Ref<IyRegExpr> R = XMLPatternTreeParse(C.Pattern);
     try {
       R->GenerateValue();
       ADD_FAILURE() << U8(C.Pattern);
@@ -119,7 +119,7 @@ TEST(XMLPatternGeneration, UnsupportedNamesFailWhenGenerated) {
 }
 
 TEST(XMLPatternGeneration, TheSameSeedRepeatsTheSamples) {
-  Ref<IyRegExpr> R = Parse(u"([A-Z]{2}|\\d{3})-[\\i-[:]]\\c{4}(x|y|z)?\\p{P}.");
+  Ref<IyRegExpr> R = XMLPatternTreeParse(u"([A-Z]{2}|\\d{3})-[\\i-[:]]\\c{4}(x|y|z)?\\p{P}.");
   auto Run = [&](NativeUInt Seed) {
     setRandSeed(Seed);
     std::vector<String> V;
@@ -132,10 +132,10 @@ TEST(XMLPatternGeneration, TheSameSeedRepeatsTheSamples) {
 
 TEST(XMLPatternGeneration, LargeRepetitionsAreRefusedBeforeAnythingIsWritten) {
   String Max = u"a{" + String(u"100000") + u"}";
-  EXPECT_EQ(Parse(Max)->GenerateValue().size(), 100000u);
+  EXPECT_EQ(XMLPatternTreeParse(Max)->GenerateValue().size(), 100000u);
   for (const char16_t* Pattern : {u"a{100001}", u"a{2147483647}", u"(a{1000}){1000}", u"[a-z]{50000}b{50001}",
                                   u"((a{0}){2000000000}){2000000000}", u"x|(y{400}){400}"}) {
-    Ref<IyRegExpr> R = Parse(Pattern);
+    Ref<IyRegExpr> R = XMLPatternTreeParse(Pattern);
     Ref<CyStringOutputStream> Out;
     String Value;
     Out = New<CyStringOutputStream>(Value);
@@ -149,11 +149,11 @@ TEST(XMLPatternGeneration, LargeRepetitionsAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(Out->getCount(), 0) << U8(Pattern);
   }
   // After a refusal the next generation starts from the top again.
-  EXPECT_EQ(Parse(u"ab")->GenerateValue(), u"ab");
+  EXPECT_EQ(XMLPatternTreeParse(u"ab")->GenerateValue(), u"ab");
 }
 
 TEST(XMLPatternGeneration, CharSetIntersectsThePiecesClasses) {
-  auto PieceOf = [](StringView P) { return Parse(P)->getBranches(0)->getPieces(0); };
+  auto PieceOf = [](StringView P) { return XMLPatternTreeParse(P)->getBranches(0)->getPieces(0); };
   Ref<CyCharSet> Set = New<CyCharSet>();
   EXPECT_EQ(MemberCount(Set->getCharacterSet()), 65536);
   EXPECT_TRUE(Set->Intersect(PieceOf(u"[a-f]")));

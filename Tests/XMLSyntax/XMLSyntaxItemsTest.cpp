@@ -14,7 +14,7 @@
 
 namespace {
 
-using TyNode = Ref<IXMLDOMNode>;
+using TyXMLSyntaxItemsNode = Ref<IXMLDOMNode>;
 
 struct TyFixture {
   Ref<TxXMLSyntax> Syntax;
@@ -34,51 +34,52 @@ struct TyFixture {
 
 constexpr StringView XSD = u"{http://www.w3.org/2001/XMLSchema-datatypes}";
 
-const String Grammar = String(
-                           u"<elements>"
-                           u"<element name='{urn:a}root' type='Root'/>"
-                           u"<element name='leaf' type='Both'/>"
-                           u"<element name='{urn:a}lost' type='Missing'/>"
-                           u"<element name='inline'><simpleType><unknownType/></simpleType></element>"
-                           u"</elements>"
-                           u"<types>"
-                           u"<complexType name='Root'>"
-                           u"<attributes>"
-                           u"<attribute name='{urn:z}zz' use='optional'/>"
-                           u"<attribute name='{urn:a}m' use='fixed' default='1'/>"
-                           u"<attribute name='plain' use='optional' default='d'/>"
-                           u"<attribute name='{urn:a}b' use='mandatory'/>"
-                           u"</attributes>"
-                           u"<model><complex elementsAllowed='true'>"
-                           u"<sequence><choice><elementRef name='leaf'/><elementRef name='nowhere'/></choice>"
-                           u"<optional><elementRef name='{urn:a}root'/></optional>"
-                           u"<repetition min='1' max='-1'><any name=' ' excludeURI='' includeURI='##any'/>"
-                           u"</repetition></sequence>"
-                           u"</complex><simple/></model></complexType>"
-                           u"<complexType name='Both'><attributes/><model><complex/><simple type='Int'/></model>"
-                           u"</complexType>"
-                           u"<simpleType name='Both'><unknownType/></simpleType>"
-                           u"<complexType name='Wrong'><attributes/><model><complex/><simple type='Root'/></model>"
-                           u"</complexType>"
-                           u"<simpleType name='Int' nameless='true'><datatypeRef name='") +
-                       String(XSD) +
-                       u"integer' length='4' minInclusive='2.5' maxInclusive='99'>"
-                       u"<patterns><pattern value='[0-9]+'/><pattern value='(('/></patterns></datatypeRef>"
-                       u"</simpleType>"
-                       u"<simpleType name='Colors'><enumeratedType><enumeration value='red'/>"
-                       u"<enumeration value='green'/></enumeratedType></simpleType>"
-                       u"<simpleType name='None'><enumeratedType/></simpleType>"
-                       u"<simpleType name='Ints'><listType><simpleType><datatypeRef name='Int'/></simpleType>"
-                       u"</listType></simpleType>"
-                       u"<simpleType name='Mixed'><unionType><member type='Colors'/>"
-                       u"<member><simpleType><unknownType/></simpleType></member></unionType></simpleType>"
-                       u"<simpleType name='" +
-                       String(XSD) +
-                       u"integer'><unknownType/></simpleType>"
-                       u"</types>";
+const String XMLSyntaxItemsGrammar =
+    String(
+        u"<elements>"
+        u"<element name='{urn:a}root' type='Root'/>"
+        u"<element name='leaf' type='Both'/>"
+        u"<element name='{urn:a}lost' type='Missing'/>"
+        u"<element name='inline'><simpleType><unknownType/></simpleType></element>"
+        u"</elements>"
+        u"<types>"
+        u"<complexType name='Root'>"
+        u"<attributes>"
+        u"<attribute name='{urn:z}zz' use='optional'/>"
+        u"<attribute name='{urn:a}m' use='fixed' default='1'/>"
+        u"<attribute name='plain' use='optional' default='d'/>"
+        u"<attribute name='{urn:a}b' use='mandatory'/>"
+        u"</attributes>"
+        u"<model><complex elementsAllowed='true'>"
+        u"<sequence><choice><elementRef name='leaf'/><elementRef name='nowhere'/></choice>"
+        u"<optional><elementRef name='{urn:a}root'/></optional>"
+        u"<repetition min='1' max='-1'><any name=' ' excludeURI='' includeURI='##any'/>"
+        u"</repetition></sequence>"
+        u"</complex><simple/></model></complexType>"
+        u"<complexType name='Both'><attributes/><model><complex/><simple type='Int'/></model>"
+        u"</complexType>"
+        u"<simpleType name='Both'><unknownType/></simpleType>"
+        u"<complexType name='Wrong'><attributes/><model><complex/><simple type='Root'/></model>"
+        u"</complexType>"
+        u"<simpleType name='Int' nameless='true'><datatypeRef name='") +
+    String(XSD) +
+    u"integer' length='4' minInclusive='2.5' maxInclusive='99'>"
+    u"<patterns><pattern value='[0-9]+'/><pattern value='(('/></patterns></datatypeRef>"
+    u"</simpleType>"
+    u"<simpleType name='Colors'><enumeratedType><enumeration value='red'/>"
+    u"<enumeration value='green'/></enumeratedType></simpleType>"
+    u"<simpleType name='None'><enumeratedType/></simpleType>"
+    u"<simpleType name='Ints'><listType><simpleType><datatypeRef name='Int'/></simpleType>"
+    u"</listType></simpleType>"
+    u"<simpleType name='Mixed'><unionType><member type='Colors'/>"
+    u"<member><simpleType><unknownType/></simpleType></member></unionType></simpleType>"
+    u"<simpleType name='" +
+    String(XSD) +
+    u"integer'><unknownType/></simpleType>"
+    u"</types>";
 
 TEST(XMLSyntaxItems, FactoryKindsAndUnknownNodes) {
-  TyFixture F(Grammar + u"<schemas/><xslt/>");
+  TyFixture F(XMLSyntaxItemsGrammar + u"<schemas/><xslt/>");
   EXPECT_FALSE(CreateXMLSyntaxItem(nullptr, F.Mappings, F.Syntax));
   struct {
     StringView XPath;
@@ -110,7 +111,7 @@ TEST(XMLSyntaxItems, FactoryKindsAndUnknownNodes) {
 }
 
 TEST(XMLSyntaxItems, AttributeSectionOrderAndLookup) {
-  TyFixture F(Grammar);
+  TyFixture F(XMLSyntaxItemsGrammar);
   const Ref<IyAttributes> Attributes = F.Item<IyAttributes>(u"//complexType[@name='Root']/attributes");
   ASSERT_EQ(Attributes->getCount(), 4);
   // Unqualified first, then prefixed by qualified name, then the rest.
@@ -131,7 +132,7 @@ TEST(XMLSyntaxItems, AttributeSectionOrderAndLookup) {
 }
 
 TEST(XMLSyntaxItems, DeclarationTypesAndLookups) {
-  TyFixture F(Grammar);
+  TyFixture F(XMLSyntaxItemsGrammar);
   const Ref<IyElements> Elements = F.Item<IyElements>(u"/syntax/elements");
   ASSERT_EQ(Elements->getCount(), 4);
   EXPECT_FALSE(Elements->getElements(4));
@@ -163,7 +164,7 @@ TEST(XMLSyntaxItems, DeclarationTypesAndLookups) {
 }
 
 TEST(XMLSyntaxItems, ContentModelWalkAndReferences) {
-  TyFixture F(Grammar);
+  TyFixture F(XMLSyntaxItemsGrammar);
   const Ref<IyComplexType> Root = QueryOrRaise<IyComplexType>(F.Type(u"Root"));
   const Ref<IyModelComplex> Model = QueryOrRaise<IyModelComplex>(Root->getModel());
   EXPECT_TRUE(Model->getIsElementsAllowed());
@@ -195,7 +196,7 @@ TEST(XMLSyntaxItems, ContentModelWalkAndReferences) {
 }
 
 TEST(XMLSyntaxItems, Forcing) {
-  TyFixture F(Grammar);
+  TyFixture F(XMLSyntaxItemsGrammar);
   const Ref<IyChoice> Choice = F.Item<IyChoice>(u"//choice");
   const Ref<IyXMLSyntaxItem> A = F.Item(u"//choice/elementRef[1]");
   const Ref<IyXMLSyntaxItem> B = F.Item(u"//choice/elementRef[2]");
@@ -232,7 +233,7 @@ TEST(XMLSyntaxItems, Forcing) {
 }
 
 TEST(XMLSyntaxTypes, FacetsEnumerationsListsUnions) {
-  TyFixture F(Grammar);
+  TyFixture F(XMLSyntaxItemsGrammar);
   const Ref<IySimpleTypeDatatypeRef> Int = QueryOrRaise<IySimpleTypeDatatypeRef>(F.Type(u"Int"));
   EXPECT_TRUE(Int->getIsNameless());
   EXPECT_EQ(Int->getLength(), u"4");

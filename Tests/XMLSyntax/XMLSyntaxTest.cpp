@@ -17,7 +17,7 @@
 
 namespace {
 
-using TyNode = Ref<IXMLDOMNode>;
+using TyXMLSyntaxNode = Ref<IXMLDOMNode>;
 
 Ref<IxXMLNode> Element(StringView Name) {
   const Ref<IxXMLNode> Node = New<TxXMLNode>(Name, u"", 0);
@@ -27,38 +27,39 @@ Ref<IxXMLNode> Element(StringView Name) {
 
 const std::string Sections = "<attributes><attribute name='{urn:t}ga'/><attribute name='plain'/></attributes>";
 
-std::string Syntax(const std::string& Namespace, const std::string& Elements, const std::string& Types,
-                   const std::string& Schemas = "") {
+std::string XMLSyntaxSyntax(const std::string& Namespace, const std::string& Elements, const std::string& Types,
+                            const std::string& Schemas = "") {
   return "<syntax version='22.1' namespace='" + Namespace + "' schemaURL='' systemID=''>" + Sections + "<elements>" +
          Elements + "</elements><entities/><namespaces/><namespacePrefixes/><schemas>" + Schemas + "</schemas><types>" +
          Types + "</types><xslt/></syntax>";
 }
 
-const std::string Grammar =
-    Syntax("urn:t",
-           "<element name='{urn:t}doc' type='{urn:t}Doc' annotation='The document.'/>"
-           "<element name='{urn:t}x' type='{urn:t}S'/><element name='{urn:t}ghost' type='{urn:t}Gone'/>"
-           "<element name='other' type='{urn:t}S'/><element name='{urn:t}bare'/>",
-           "<complexType name='{urn:t}Doc'><attributes/><model><complex><sequence>"
-           "<element name='{urn:t}a' type='{urn:t}S'/><element name='{urn:t}x' type='{urn:t}S' annotation='after a'/>"
-           "<element name='{urn:t}b' type='{urn:t}S'/><element name='{urn:t}x' type='{urn:t}S' annotation='after b'/>"
-           "<choice><element name='{urn:t}c' annotation='c1'><simpleType><unknownType/></simpleType></element>"
-           "<element name='{urn:t}c' annotation='c2'><simpleType><unknownType/></simpleType></element></choice>"
-           "<optional><elementRef name='{urn:t}x'/></optional><elementRef name='{urn:t}none'/>"
-           "</sequence></complex><simple/></model></complexType>"
-           "<simpleType name='{urn:t}S' annotation='A string.'><unknownType/></simpleType>");
+const std::string XMLSyntaxGrammar = XMLSyntaxSyntax(
+    "urn:t",
+    "<element name='{urn:t}doc' type='{urn:t}Doc' annotation='The document.'/>"
+    "<element name='{urn:t}x' type='{urn:t}S'/><element name='{urn:t}ghost' type='{urn:t}Gone'/>"
+    "<element name='other' type='{urn:t}S'/><element name='{urn:t}bare'/>",
+    "<complexType name='{urn:t}Doc'><attributes/><model><complex><sequence>"
+    "<element name='{urn:t}a' type='{urn:t}S'/><element name='{urn:t}x' type='{urn:t}S' annotation='after a'/>"
+    "<element name='{urn:t}b' type='{urn:t}S'/><element name='{urn:t}x' type='{urn:t}S' annotation='after b'/>"
+    "<choice><element name='{urn:t}c' annotation='c1'><simpleType><unknownType/></simpleType></element>"
+    "<element name='{urn:t}c' annotation='c2'><simpleType><unknownType/></simpleType></element></choice>"
+    "<optional><elementRef name='{urn:t}x'/></optional><elementRef name='{urn:t}none'/>"
+    "</sequence></complex><simple/></model></complexType>"
+    "<simpleType name='{urn:t}S' annotation='A string.'><unknownType/></simpleType>");
 
 struct TyLookup {
-  Ref<TxXMLSyntax> S = SyntaxOf(Grammar);
+  Ref<TxXMLSyntax> S = SyntaxOf(XMLSyntaxGrammar);
   Ref<IyXMLPrefixMappings> M = New<CyXMLPrefixMappings>();
-  TyNode DocType;
+  TyXMLSyntaxNode DocType;
   TyLookup() {
     M->setNamespaceURIByPrefix(u"", u"urn:t");
     DocType = S->FindElementType(S->FindElements(M, nullptr, Element(u"doc"), nullptr, false).at(0));
   }
   std::vector<std::string> Find(StringView Name, StringView Prev, bool UsePrev) {
     std::vector<std::string> Out;
-    for (const TyNode& N : S->FindElements(M, DocType, Element(Name), Prev.empty() ? nullptr : Element(Prev), UsePrev))
+    for (const TyXMLSyntaxNode& N :
+         S->FindElements(M, DocType, Element(Name), Prev.empty() ? nullptr : Element(Prev), UsePrev))
       Out.push_back(CharToUTF8Lenient(S->GetElementAnnotation(N)));
     return Out;
   }
@@ -87,7 +88,8 @@ TEST(XMLSyntax, FindElementsByContextAndPosition) {
   EXPECT_EQ(L.S->GetElementAnnotation(L.S->getGlobalTypes()->selectSingleNode(u"//elementRef[@name='{urn:t}none']")),
             u"");
   // A simple parent type declares nothing.
-  const TyNode Simple = L.S->FindElementType(L.S->FindElements(L.M, nullptr, Element(u"x"), nullptr, false).at(0));
+  const TyXMLSyntaxNode Simple =
+      L.S->FindElementType(L.S->FindElements(L.M, nullptr, Element(u"x"), nullptr, false).at(0));
   EXPECT_EQ(L.S->GetSimpleTypeAnnotation(Simple), u"A string.");
   EXPECT_THROW(L.S->FindElements(L.M, Simple, Element(u"a"), nullptr, false), TxXMLSyntaxException);
   // Types that cannot be found.
@@ -118,7 +120,8 @@ TEST(XMLSyntax, NameSets) {
   // x is referred to by a content model: allowed, not preferred.
   EXPECT_EQ(Text(L.S->getPreferredRootElements()), "bare doc ghost ");
   EXPECT_EQ(Text(L.S->getGlobalAttributesInTargetNamespace()), "ga ");
-  const Ref<TxXMLSyntax> NoNamespace = SyntaxOf(Syntax("", "<element name='{urn:t}q'/><element name='r'/>", ""));
+  const Ref<TxXMLSyntax> NoNamespace =
+      SyntaxOf(XMLSyntaxSyntax("", "<element name='{urn:t}q'/><element name='r'/>", ""));
   EXPECT_EQ(Text(NoNamespace->getGlobalElementsInTargetNamespace()), "r ");
   EXPECT_EQ(Text(NoNamespace->getGlobalAttributesInTargetNamespace()), "plain ");
 }
@@ -165,7 +168,7 @@ TEST(XMLSyntax, UpToDateAgainstLocalSchemas) {
   const std::filesystem::path SynPath = std::filesystem::path(CharToUTF8Lenient(UserSyntaxPath())) / SynName;
   std::filesystem::create_directories(SynPath.parent_path());
   const auto Write = [&](const std::string& Schemas) {
-    std::ofstream(SynPath, std::ios::binary) << Syntax("", "", "", Schemas);
+    std::ofstream(SynPath, std::ios::binary) << XMLSyntaxSyntax("", "", "", Schemas);
   };
   const std::string Local = "<schema url='file://" + Schema + "'/>";
   Write(Local + "<schema url='urn:x:y'/><schema url='http://example.org/s.xsd'/>");

@@ -7,17 +7,17 @@
 
 namespace {
 
-const std::string B = "{http://www.w3.org/2001/XMLSchema-datatypes}";
+const std::string XMLSyntaxViewB = "{http://www.w3.org/2001/XMLSchema-datatypes}";
 
-const std::string Document =
+const std::string XMLSyntaxViewDocument =
     "<syntax namespace='urn:v'><attributes>"
     "<attribute name='{urn:v}d' use='optional' default='a&lt;b&amp;c' type='" +
-    B +
+    XMLSyntaxViewB +
     "string'/>"
     "<attribute name='{urn:v}n' use='fixed'/></attributes>"
     "<elements><element name='{urn:v}e' type='{urn:v}T'/><element name='{urn:v}e' type='{urn:v}S'/>"
     "<element name='{urn:v}both' type='" +
-    B +
+    XMLSyntaxViewB +
     "int'><simpleType><unknownType/></simpleType></element>"
     "<element name='{urn:v}lost' type='{urn:v}Missing'/></elements>"
     "<entities><entity name='copy' value='(c)'/></entities>"
@@ -29,13 +29,13 @@ const std::string Document =
     "<model><complex/><simple/></model></complexType>"
     "<simpleType name='{urn:v}S'><unknownType/></simpleType>"
     "<complexType name='" +
-    B +
+    XMLSyntaxViewB +
     "anyType'><attributes/><model><complex/><simple/></model></complexType>"
     "</types><xslt><complexType name='{urn:v}X'><attributes/><model><complex/><simple/></model></complexType>"
     "</xslt></syntax>";
 
 TEST(XMLSyntaxView, SectionsItemsAndTypes) {
-  const Ref<TxXMLSyntax> Loaded = SyntaxOf(Document);
+  const Ref<TxXMLSyntax> Loaded = SyntaxOf(XMLSyntaxViewDocument);
   ASSERT_TRUE(Loaded->getIsValid());
   const Ref<IyXMLSyntax> S = CreateXMLSyntaxView(Ref<IxXMLSyntax>(Loaded));
   EXPECT_EQ(S->getNamespace(), u"urn:v");
@@ -49,7 +49,7 @@ TEST(XMLSyntaxView, SectionsItemsAndTypes) {
   EXPECT_EQ(A->getAttributes(1)->getDefault_(), u"");
   EXPECT_EQ(A->FindByUniversalName(u"{urn:v}n")->getUse(), useFixed);
   EXPECT_EQ(A->getAttributes(0)->getTypeAsBuiltInType()->getXYZDatatype(),
-            UniversalNameToXYZDatatype(UTF8ToCharStrict(B + "string")));
+            UniversalNameToXYZDatatype(UTF8ToCharStrict(XMLSyntaxViewB + "string")));
   EXPECT_FALSE(A->FindByUniversalName(u"{urn:v}none"));
 
   const Ref<IyXMLElements> E = S->getGlobalElements();
@@ -89,8 +89,8 @@ TEST(XMLSyntaxView, SectionsItemsAndTypes) {
   EXPECT_EQ(Types->getType_(3)->getType_(), cmpBuiltIn);
   EXPECT_FALSE(Types->getTypeAsComplexType(3));
   EXPECT_EQ(Types->getTypeAsBuiltInType(3)->getName()->getLocalName(), u"anyType");
-  EXPECT_EQ(CreateXMLBuiltInType(UTF8ToCharStrict(B + "int"))->GenerateRandomValue(),
-            XYZDatatypeSampleValue(UniversalNameToXYZDatatype(UTF8ToCharStrict(B + "int"))));
+  EXPECT_EQ(CreateXMLBuiltInType(UTF8ToCharStrict(XMLSyntaxViewB + "int"))->GenerateRandomValue(),
+            XYZDatatypeSampleValue(UniversalNameToXYZDatatype(UTF8ToCharStrict(XMLSyntaxViewB + "int"))));
   EXPECT_TRUE(S->getGlobalXSLT()->FindByUniversalName(u"{urn:v}X"));
   EXPECT_FALSE(S->getGlobalXSLT()->FindByUniversalName(u"{urn:v}T"));
 }
@@ -98,7 +98,7 @@ TEST(XMLSyntaxView, SectionsItemsAndTypes) {
 TEST(XMLSyntaxView, InvalidInputsFailCatchably) {
   EXPECT_THROW(CreateXMLSyntaxView(Ref<IxXMLSyntax>(SyntaxOf("<syntax/>"))), EAssertionFailed);
   EXPECT_THROW(CreateXMLBuiltInType(u"{urn:v}T"), EAssertionFailed);
-  const Ref<IyXMLSyntax> S = CreateXMLSyntaxView(Ref<IxXMLSyntax>(SyntaxOf(Document)));
+  const Ref<IyXMLSyntax> S = CreateXMLSyntaxView(Ref<IxXMLSyntax>(SyntaxOf(XMLSyntaxViewDocument)));
   // An index beyond the section has no node.
   EXPECT_THROW(S->getGlobalEntities()->getEntities(5), EAssertionFailed);
   const Ref<TxXMLSyntax> Damaged = SyntaxOf(

@@ -21,18 +21,18 @@
 
 namespace {
 
-using TyNode = Ref<IXMLDOMNode>;
+using TyXMLSyntaxWriterNode = Ref<IXMLDOMNode>;
 
-String B(StringView Local) { return BuiltInUniversalName(Local); }
+String XMLSyntaxWriterB(StringView Local) { return BuiltInUniversalName(Local); }
 
 Ref<TxXMLSyntaxWriter> NewWriter(TyXMLSyntaxWriterSchemaType Type = swXMLSchema, StringView Namespace = u"",
                                  const Ref<IyBlob>& Blob = nullptr, const Ref<IyLocalURL>& File = nullptr) {
   return New<TxXMLSyntaxWriter>(Blob, File, u"22.20261213", Namespace, u"", u"", Type);
 }
 
-std::string Xml(const TyNode& Node) { return CharToUTF8Lenient(Node->Get_xml()); }
+std::string Xml(const TyXMLSyntaxWriterNode& Node) { return CharToUTF8Lenient(Node->Get_xml()); }
 
-bool WellFormed(const std::string& Bytes) {
+bool XMLSyntaxWriterWellFormed(const std::string& Bytes) {
   xmlDocPtr Doc = xmlReadMemory(Bytes.data(), static_cast<int>(Bytes.size()), "x.syn", nullptr,
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   xmlFreeDoc(Doc);
@@ -79,20 +79,20 @@ TEST(XMLSyntaxWriterGolden, DTDGrammar) {
   auto Blob = New<CyBlobByMemory>();
   auto W = New<TxXMLSyntaxWriter>(Blob, nullptr, u"22.20261213", u"", u"",
                                   u"http://joe:pw@example.org/dtd/order.dtd?rev=2#top", swDTD);
-  const TyNode Order = W->CreateElement(W->getElements(), u"order", u"", u"");
-  const TyNode OrderType = W->CreateComplexType(Order, false, false, u"", false);
-  const TyNode Model = AsXMLSyntaxElement(OrderType)->Children()[1]->Children()[0];
-  const TyNode Sequence = W->CreateGroup(Model, u"sequence");
+  const TyXMLSyntaxWriterNode Order = W->CreateElement(W->getElements(), u"order", u"", u"");
+  const TyXMLSyntaxWriterNode OrderType = W->CreateComplexType(Order, false, false, u"", false);
+  const TyXMLSyntaxWriterNode Model = AsXMLSyntaxElement(OrderType)->Children()[1]->Children()[0];
+  const TyXMLSyntaxWriterNode Sequence = W->CreateGroup(Model, u"sequence");
   W->CreateElementRef(W->CreateRepetition(Sequence, 1, -1), u"item");
   W->CreateElementRef(W->CreateGroup(Sequence, u"optional"), u"note");
-  const TyNode Attributes = AsXMLSyntaxElement(OrderType)->Children()[0];
-  W->CreateAttribute(Attributes, u"id", u"mandatory", B(u"ID"), u"");
-  const TyNode Status = W->CreateAttribute(Attributes, u"status", u"optional", u"", u"pending");
+  const TyXMLSyntaxWriterNode Attributes = AsXMLSyntaxElement(OrderType)->Children()[0];
+  W->CreateAttribute(Attributes, u"id", u"mandatory", XMLSyntaxWriterB(u"ID"), u"");
+  const TyXMLSyntaxWriterNode Status = W->CreateAttribute(Attributes, u"status", u"optional", u"", u"pending");
   W->CreateSimpleTypeEnumerated(Status, u"", u"(open|closed)");
   // Names that would break the markup if written raw.
-  W->CreateAttribute(Attributes, u"a\"<&>\u0001", u"fixed", B(u"string"), u"x\ty\nz");
+  W->CreateAttribute(Attributes, u"a\"<&>\u0001", u"fixed", XMLSyntaxWriterB(u"string"), u"x\ty\nz");
   W->WriteElementAnnotation(u"  An item\n   of the order  ");
-  W->CreateElement(W->getElements(), u"item", B(u"string"), u"");
+  W->CreateElement(W->getElements(), u"item", XMLSyntaxWriterB(u"string"), u"");
   W->CreateElement(W->getElements(), u"note", u"", u"");
   W->CreateEntity(u"copy", u"  (c)\n\t 2026  ");
   W->Flush();
@@ -110,19 +110,19 @@ TEST(XMLSyntaxWriterGolden, XMLSchemaGrammar) {
   W->CreateNamespacePrefix(u"urn:shop", u"t");  // the first prefix wins
   W->CreateSchema(u"http://example.org/shop.xsd");
   // The converter's own definition of a built-in type stays, annotated.
-  W->CreateSimpleTypeUnknown(W->getTypes(), B(u"string"));
+  W->CreateSimpleTypeUnknown(W->getTypes(), XMLSyntaxWriterB(u"string"));
   auto Patterns = New<CyFastStringDictionary>();
   Patterns->Insert(String(u"[A-Z]{3}"));
   Patterns->Insert(String(u"\\d+"));
-  W->CreateSimpleTypeDatatypeRef(W->getTypes(), NS + u"Code", B(u"token"), u"-1", u"2", u"-1", u"", u"", u"", u"", u"",
-                                 u"", Patterns);
-  const TyNode Type = W->CreateComplexType(W->getTypes(), false, true, NS + u"OrderType", false);
+  W->CreateSimpleTypeDatatypeRef(W->getTypes(), NS + u"Code", XMLSyntaxWriterB(u"token"), u"-1", u"2", u"-1", u"", u"",
+                                 u"", u"", u"", u"", Patterns);
+  const TyXMLSyntaxWriterNode Type = W->CreateComplexType(W->getTypes(), false, true, NS + u"OrderType", false);
   const auto TypeE = AsXMLSyntaxElement(Type);
-  const TyNode Choice = W->CreateGroup(TypeE->Children()[1]->Children()[0], u"choice");
-  W->CreateElement(Choice, NS + u"item", B(u"string"), u"");
+  const TyXMLSyntaxWriterNode Choice = W->CreateGroup(TypeE->Children()[1]->Children()[0], u"choice");
+  W->CreateElement(Choice, NS + u"item", XMLSyntaxWriterB(u"string"), u"");
   W->CreateGroup(Choice, u"NIL");
   W->CreateElementRef(Choice, NS + u"note");
-  W->CreateAttribute(TypeE->Children()[0], u"anything", u"optional", B(u"anyType"), u"");
+  W->CreateAttribute(TypeE->Children()[0], u"anything", u"optional", XMLSyntaxWriterB(u"anyType"), u"");
   W->AddAbstractElement(NS + u"note");
   W->AddElementSubstitute(NS + u"note", NS + u"remark");
   W->AddElementSubstitute(NS + u"note", NS + u"memo");
@@ -147,14 +147,14 @@ TEST(XMLSyntaxWriterGolden, InferredGrammar) {
   auto W = New<TxXMLSyntaxWriter>(Blob, nullptr, u"22.20261213", u"urn:given", u"file:///tmp/sample.xml", u"",
                                   swRelaxNGSchema);
   const String NS = u"{urn:inferred}";
-  const TyNode Root = W->CreateElement(W->getElements(), NS + u"root", u"", u"");
+  const TyXMLSyntaxWriterNode Root = W->CreateElement(W->getElements(), NS + u"root", u"", u"");
   const auto Type = AsXMLSyntaxElement(W->CreateComplexType(Root, false, false, NS + u"root", true));
-  const TyNode Outer = W->CreateGroup(Type->Children()[1]->Children()[0], u"sequence");
-  const TyNode Inner = W->CreateGroup(Outer, u"sequence");
+  const TyXMLSyntaxWriterNode Outer = W->CreateGroup(Type->Children()[1]->Children()[0], u"sequence");
+  const TyXMLSyntaxWriterNode Inner = W->CreateGroup(Outer, u"sequence");
   W->CreateElement(Inner, NS + u"a", u"", u"");
   W->CreateElement(Inner, NS + u"b", u"", u"");
-  const TyNode Interleave = W->CreateGroup(Outer, u"interleave");
-  W->CreateElement(W->CreateRepetition(Interleave, 0, -1), NS + u"c", B(u"int"), u"");
+  const TyXMLSyntaxWriterNode Interleave = W->CreateGroup(Outer, u"interleave");
+  W->CreateElement(W->CreateRepetition(Interleave, 0, -1), NS + u"c", XMLSyntaxWriterB(u"int"), u"");
   W->CreateAny(Outer, {String()}, {String(u"##other")});
   W->CreateAttribute(Type->Children()[0], u"lang", u"optional", u"", u"");
   W->CreateAttribute(Type->Children()[0], u"lang", u"mandatory", u"", u"");  // a repeat is dropped
@@ -184,8 +184,8 @@ TEST(XMLSyntaxWriter, EmptyGrammarHoldsSectionsAndTheBuiltInTypes) {
 // reader finds there, each under its own name.
 TEST(XMLSyntaxWriter, EveryFacetRoundTripsThroughTheReader) {
   auto W = NewWriter();
-  W->CreateSimpleTypeDatatypeRef(W->getTypes(), u"Facets", B(u"decimal"), u"1", u"2", u"3", u"4", u"5", u"6", u"7",
-                                 u"8", u"9", nullptr);
+  W->CreateSimpleTypeDatatypeRef(W->getTypes(), u"Facets", XMLSyntaxWriterB(u"decimal"), u"1", u"2", u"3", u"4", u"5",
+                                 u"6", u"7", u"8", u"9", nullptr);
   W->Flush();
   const Ref<TxXMLSyntax> Syntax = SyntaxOf(Xml(W->getSyntax()));
   const auto Type =
@@ -215,8 +215,8 @@ TEST(XMLSyntaxWriter, EnumeratedTypes) {
   };
   for (const TyCase& C : Cases) {
     auto W = NewWriter();
-    const TyNode Attribute = W->CreateAttribute(W->getAttributes(), u"x", u"optional", u"", C.Default);
-    const TyNode Result = W->CreateSimpleTypeEnumerated(Attribute, u"", C.Text);
+    const TyXMLSyntaxWriterNode Attribute = W->CreateAttribute(W->getAttributes(), u"x", u"optional", u"", C.Default);
+    const TyXMLSyntaxWriterNode Result = W->CreateSimpleTypeEnumerated(Attribute, u"", C.Text);
     if (!C.Expected) {
       EXPECT_FALSE(Result);
       EXPECT_FALSE(Attribute->hasChildNodes());
@@ -233,11 +233,11 @@ TEST(XMLSyntaxWriter, EnumeratedTypes) {
 
 // Builds a model under a fresh element, flushes and gives the element's
 // complex content.
-std::string FlushModel(const std::function<void(TxXMLSyntaxWriter&, const TyNode&)>& Build,
+std::string FlushModel(const std::function<void(TxXMLSyntaxWriter&, const TyXMLSyntaxWriterNode&)>& Build,
                        const std::function<void(TxXMLSyntaxWriter&)>& Register = {}) {
   auto W = NewWriter();
   const auto Type = AsXMLSyntaxElement(W->CreateComplexType(W->getTypes(), false, false, u"T", false));
-  const TyNode Complex = Type->Children()[1]->Children()[0];
+  const TyXMLSyntaxWriterNode Complex = Type->Children()[1]->Children()[0];
   Build(*W, Complex);
   if (Register) Register(*W);
   W->Flush();
@@ -246,22 +246,22 @@ std::string FlushModel(const std::function<void(TxXMLSyntaxWriter&, const TyNode
 
 TEST(XMLSyntaxWriter, FlushResolvesPlaceholdersAndSimplifiesModels) {
   const std::string Open = "<complex elementsAllowed=\"true\">", Close = "</complex>";
-  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyNode& C) {
-              const TyNode Choice = W.CreateGroup(C, u"choice");
+  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyXMLSyntaxWriterNode& C) {
+              const TyXMLSyntaxWriterNode Choice = W.CreateGroup(C, u"choice");
               W.CreateElement(Choice, u"a", u"t", u"");
               W.CreateGroup(Choice, u"NIL");
             }),
             Open + "<optional><element name=\"a\" type=\"t\"/></optional>" + Close);
-  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyNode& C) {
-              const TyNode Choice = W.CreateGroup(W.CreateGroup(C, u"optional"), u"choice");
+  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyXMLSyntaxWriterNode& C) {
+              const TyXMLSyntaxWriterNode Choice = W.CreateGroup(W.CreateGroup(C, u"optional"), u"choice");
               W.CreateGroup(Choice, u"NIL");
               W.CreateGroup(Choice, u"NIL");
             }),
             "<complex elementsAllowed=\"true\"/>");
   EXPECT_EQ(
-      FlushModel([](TxXMLSyntaxWriter& W, const TyNode& C) {
-        const TyNode Outer = W.CreateGroup(C, u"sequence");
-        const TyNode Inner = W.CreateGroup(Outer, u"sequence");
+      FlushModel([](TxXMLSyntaxWriter& W, const TyXMLSyntaxWriterNode& C) {
+        const TyXMLSyntaxWriterNode Outer = W.CreateGroup(C, u"sequence");
+        const TyXMLSyntaxWriterNode Inner = W.CreateGroup(Outer, u"sequence");
         W.CreateElementRef(Inner, u"a");
         W.CreateElementRef(Inner, u"b");
         W.CreateElementRef(Outer, u"c");
@@ -270,14 +270,14 @@ TEST(XMLSyntaxWriter, FlushResolvesPlaceholdersAndSimplifiesModels) {
   // An abstract head without members: the empty choice goes, and the
   // compositors that become empty in turn.
   EXPECT_EQ(FlushModel(
-                [](TxXMLSyntaxWriter& W, const TyNode& C) {
+                [](TxXMLSyntaxWriter& W, const TyXMLSyntaxWriterNode& C) {
                   W.CreateElementRef(W.CreateRepetition(W.CreateGroup(C, u"sequence"), 0, 3), u"h");
                 },
                 [](TxXMLSyntaxWriter& W) { W.AddAbstractElement(u"h"); }),
             "<complex elementsAllowed=\"true\"/>");
   // A head among its own members stays once; a member that is itself a
   // later head is expanded again.
-  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyNode& C) { W.CreateElementRef(C, u"a"); },
+  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyXMLSyntaxWriterNode& C) { W.CreateElementRef(C, u"a"); },
                        [](TxXMLSyntaxWriter& W) {
                          W.AddElementSubstitute(u"a", u"a");
                          W.AddElementSubstitute(u"a", u"b");
@@ -286,7 +286,7 @@ TEST(XMLSyntaxWriter, FlushResolvesPlaceholdersAndSimplifiesModels) {
                        }),
             Open + "<choice><elementRef name=\"a\"/><elementRef name=\"c\"/><elementRef name=\"d\"/></choice>" + Close);
   // Nested repetitions keep the outer bounds.
-  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyNode& C) {
+  EXPECT_EQ(FlushModel([](TxXMLSyntaxWriter& W, const TyXMLSyntaxWriterNode& C) {
               W.CreateElementRef(W.CreateRepetition(W.CreateRepetition(C, 1, 5), 0, -1), u"x");
             }),
             Open + "<repetition min=\"1\" max=\"5\"><elementRef name=\"x\"/></repetition>" + Close);
@@ -296,17 +296,17 @@ TEST(XMLSyntaxWriter, FlushTypesFlatListsAndOrder) {
   auto W = NewWriter();
   W->CreateAttribute(W->getAttributes(), u"z", u"optional", u"", u"");
   W->CreateAttribute(W->getAttributes(), u"Z", u"optional", u"", u"");
-  const TyNode E = W->CreateElement(W->getElements(), u"e", u"", u"");
+  const TyXMLSyntaxWriterNode E = W->CreateElement(W->getElements(), u"e", u"", u"");
   const auto Type = AsXMLSyntaxElement(W->CreateComplexType(E, false, false, u"", false));
-  const TyNode Seq = W->CreateGroup(Type->Children()[1]->Children()[0], u"sequence");
+  const TyXMLSyntaxWriterNode Seq = W->CreateGroup(Type->Children()[1]->Children()[0], u"sequence");
   W->CreateElement(Seq, u"b", u"first", u"");
   W->CreateElementRef(Seq, u"a");
   W->CreateElement(W->CreateGroup(Seq, u"optional"), u"b", u"second", u"");
   W->Flush();
   EXPECT_EQ(Xml(W->getAttributes()), "<attributes><attribute name=\"Z\" use=\"optional\" type=\"" +
-                                         CharToUTF8Lenient(B(u"anySimpleType")) +
+                                         CharToUTF8Lenient(XMLSyntaxWriterB(u"anySimpleType")) +
                                          "\"/><attribute name=\"z\" use=\"optional\" type=\"" +
-                                         CharToUTF8Lenient(B(u"anySimpleType")) + "\"/></attributes>");
+                                         CharToUTF8Lenient(XMLSyntaxWriterB(u"anySimpleType")) + "\"/></attributes>");
   EXPECT_EQ(Xml(Type->Children()[2]), "<FLAT><elementRef name=\"a\"/><element name=\"b\" type=\"second\"/></FLAT>");
   // xslt: one copy per element name, from its last occurrence.
   std::vector<std::string> XSLT;
@@ -408,7 +408,7 @@ TEST(XMLSyntaxWriter, SectionsKeepOneEntryPerKey) {
   EXPECT_EQ(Xml(W->getNamespacePrefixes()),
             "<namespacePrefixes><namespacePrefix uri=\"urn:a\" prefix=\"p\"/></namespacePrefixes>");
   EXPECT_THROW(W->AddChild(nullptr, W->CreateGroup(nullptr, u"choice")), EAssertionFailed);
-  const TyNode E = W->CreateElement(W->getElements(), u"x", u"", u"");
+  const TyXMLSyntaxWriterNode E = W->CreateElement(W->getElements(), u"x", u"", u"");
   EXPECT_TRUE(W->getElement(u"x") == E);
   EXPECT_FALSE(W->getElement(u"y"));
 }
@@ -458,7 +458,7 @@ TEST(XMLSyntaxWriter, ErrorVariantIsEscapedAndWellFormed) {
   EXPECT_EQ(Bytes,
             "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<syntax version=\"22.20261213\">\r\n"
             "  <error>Expected \"&lt;a&gt;\" &amp; got &lt;/b&gt;</error>\r\n</syntax>");
-  EXPECT_TRUE(WellFormed(Bytes));
+  EXPECT_TRUE(XMLSyntaxWriterWellFormed(Bytes));
   TyTempFolder Dir;
   WriteErrorSyntaxFile(LocalURLOf(Dir / "e.syn"), u"22.20261213", u"Expected \"<a>\" & got </b>");
   std::ifstream In(Dir / "e.syn", std::ios::binary);

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string U8(StringView S) { return CharToUTF8Lenient(S); }
+std::string XMLValueGeneratorsU8(StringView S) { return CharToUTF8Lenient(S); }
 
 // ---- Escaper ---------------------------------------------------------------------
 
@@ -32,8 +32,8 @@ TEST(XMLEscaper, TextAndAttributeValues) {
       {StringView(u"ab\0<c", 5), u"ab", u"ab"},
   };
   for (const auto& C : Cases) {
-    EXPECT_EQ(CyXMLEscaper::EscapeText(C.In), C.Text) << U8(C.In);
-    EXPECT_EQ(CyXMLEscaper::EscapeAttributeValue(C.In), C.Attribute) << U8(C.In);
+    EXPECT_EQ(CyXMLEscaper::EscapeText(C.In), C.Text) << XMLValueGeneratorsU8(C.In);
+    EXPECT_EQ(CyXMLEscaper::EscapeAttributeValue(C.In), C.Attribute) << XMLValueGeneratorsU8(C.In);
   }
 }
 
@@ -42,7 +42,7 @@ TEST(XMLEscaper, CharactersXMLCannotCarry) {
   for (StringView Bad :
        {StringView(u"\0", 1), StringView(u"\u0001"), StringView(u"\u001F"), StringView(u"\uFFFE"),
         StringView(u"\uFFFF"), StringView(u"a\xD800"), StringView(u"\xDC00x"), StringView(u"\xD800\xD800\xDC00\xDC00")})
-    EXPECT_FALSE(IsXMLText(Bad)) << U8(Bad);
+    EXPECT_FALSE(IsXMLText(Bad)) << XMLValueGeneratorsU8(Bad);
 }
 
 // ---- Restricted types --------------------------------------------------------------
@@ -142,7 +142,7 @@ TEST(XMLValueGenerators, DefaultsOfBuiltInDatatypes) {
                           u"QName",
                           u"string",
                           u"token"})
-    EXPECT_FALSE(Default(Name).empty()) << U8(Name);
+    EXPECT_FALSE(Default(Name).empty()) << XMLValueGeneratorsU8(Name);
   EXPECT_EQ(Default(u"NOTATION", u"n"), u"n");
 }
 
@@ -171,7 +171,8 @@ TEST(XMLValueGenerators, BoundsOfNumbers) {
       {u"decimal", u"totalDigits='2000000000'", u"3.1415926535"},
   };
   for (const auto& C : Cases)
-    EXPECT_EQ(TyRestricted(C.Base, C.Facets).Generate(), C.Expected) << U8(C.Base) << " " << U8(C.Facets);
+    EXPECT_EQ(TyRestricted(C.Base, C.Facets).Generate(), C.Expected)
+        << XMLValueGeneratorsU8(C.Base) << " " << XMLValueGeneratorsU8(C.Facets);
   // Both inclusive bounds alternate, for every type of the datatype alike.
   TyRestricted Byte(u"byte", u"minInclusive='10'");
   const String First = Byte.Generate(), Second = Byte.Generate();
@@ -203,11 +204,12 @@ TEST(XMLValueGenerators, LengthsOfTexts) {
       {u"NMTOKEN", u"minLength='10' maxLength='5'", u"NMTOKEN--"},
   };
   for (const auto& C : Cases)
-    EXPECT_EQ(TyRestricted(C.Base, C.Facets).Generate(), C.Expected) << U8(C.Base) << " " << U8(C.Facets);
+    EXPECT_EQ(TyRestricted(C.Base, C.Facets).Generate(), C.Expected)
+        << XMLValueGeneratorsU8(C.Base) << " " << XMLValueGeneratorsU8(C.Facets);
   // A length beyond all use is reported, neither built nor searched for.
   for (StringView Base : {u"string", u"NMTOKEN", u"normalizedString", u"ID", u"hexBinary"})
     EXPECT_EQ(TyRestricted(Base, u"minLength='2000000000'").Generate(), CannotGenerate + u"DATATYPE T IS TOO COMPLEX")
-        << U8(Base);
+        << XMLValueGeneratorsU8(Base);
   // IDs are numbered by the run's list.
   const Ref<IyFastStringList> IDs = New<CyFastStringList>();
   TyRestricted ID(u"ID", u"minLength='6'");
@@ -218,12 +220,13 @@ TEST(XMLValueGenerators, LengthsOfTexts) {
 
 TEST(XMLValueGenerators, PatternFacets) {
   setRandSeed(31);
-  EXPECT_TRUE(
-      std::regex_match(U8(TyRestricted(u"int", u"", {u"[1-9]\\d{3}"}).Generate()), std::regex("[1-9][0-9]{3}")));
-  EXPECT_TRUE(std::regex_match(U8(TyRestricted(u"boolean", u"", {u"true|1"}).Generate()), std::regex("true|1")));
+  EXPECT_TRUE(std::regex_match(XMLValueGeneratorsU8(TyRestricted(u"int", u"", {u"[1-9]\\d{3}"}).Generate()),
+                               std::regex("[1-9][0-9]{3}")));
+  EXPECT_TRUE(std::regex_match(XMLValueGeneratorsU8(TyRestricted(u"boolean", u"", {u"true|1"}).Generate()),
+                               std::regex("true|1")));
   // The parser's message, and the refusals of the step.
   const String Bad = TyRestricted(u"int", u"", {u"(("}).Generate();
-  EXPECT_TRUE(Bad.starts_with(CannotGenerate)) << U8(Bad);
+  EXPECT_TRUE(Bad.starts_with(CannotGenerate)) << XMLValueGeneratorsU8(Bad);
   EXPECT_GT(Bad.size(), CannotGenerate.size());
   EXPECT_EQ(TyRestricted(u"int", u"minInclusive='3'", {u"\\d+"}).Generate(),
             CannotGenerate + u"DATATYPE T IS TOO COMPLEX");
@@ -273,7 +276,8 @@ TEST(XMLValueGeneratorByPattern, CombinesSingleClassPatterns) {
   for (const auto& C : Cases) {
     for (int Run = 0; Run < 5; ++Run) {
       const String Value = GenerateValueFromPatterns(TyRestricted(u"string", u"", C.Patterns).Type->getPatterns());
-      EXPECT_TRUE(std::regex_match(U8(Value), std::regex(C.Expected))) << U8(Value) << " for " << C.Expected;
+      EXPECT_TRUE(std::regex_match(XMLValueGeneratorsU8(Value), std::regex(C.Expected)))
+          << XMLValueGeneratorsU8(Value) << " for " << C.Expected;
     }
   }
   // The second pattern's error, even after the first was combined.

@@ -49,7 +49,7 @@ TEST(XPath31Grammar, DecisionsAreDeterministic) {
   const TyGrammar& G = Grammar();
   for (int R = 0; R < xprERROR; ++R) EXPECT_GE(G.RuleBody[R], 0) << R;
   EXPECT_EQ(-1, G.RuleBody[xprERROR]);
-  for (const TyNode& N : G.Nodes) {
+  for (const XPath31Grammar::TyNode& N : G.Nodes) {
     TyXPath31TokenMask Seen;
     for (const TyTypedMask& T : N.FirstTypes) {
       EXPECT_EQ(0u, (Seen.Words[0] & T.Mask.Words[0]) | (Seen.Words[1] & T.Mask.Words[1]));

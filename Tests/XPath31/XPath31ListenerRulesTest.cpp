@@ -10,7 +10,7 @@ struct TyRuleAnswer {
   Integer Arity = -1, Head = -1, Tail = -1;
 };
 
-TyRuleAnswer Ask(StringView Text, Integer Caret, TyXPath31ParserRule Rule = xprExpr) {
+TyRuleAnswer XPath31ListenerRulesAsk(StringView Text, Integer Caret, TyXPath31ParserRule Rule = xprExpr) {
   TyRuleAnswer A;
   auto Listener = New<CyXPath31ParserListenerRules>(Caret, A.Arity, A.Head, A.Tail);
   Parse(Text, Rule, Listener);
@@ -22,7 +22,7 @@ TEST(XPath31ListenerRules, ConcatAnswersFromItsFirstCharacterToItsClosingParenth
   const String Text = u"concat('a', 'b', 'c')";
   const Integer Length = Integer(Text.size());
   for (Integer Caret = 0; Caret <= Length + 1; ++Caret) {
-    const TyRuleAnswer A = Ask(Text, Caret);
+    const TyRuleAnswer A = XPath31ListenerRulesAsk(Text, Caret);
     if (Caret >= 1 && Caret <= Length) {
       EXPECT_EQ(A.Arity, 3) << Caret;
       EXPECT_EQ(A.Head, 1) << Caret;
@@ -67,7 +67,7 @@ TEST(XPath31ListenerRules, InnermostConstructContainingTheCaret) {
       {u"key('k', 1)", 3, 2, 1, 12, xprPattern30},
   };
   for (const auto& C : Cases) {
-    const TyRuleAnswer A = Ask(C.Text, C.Caret, C.Rule);
+    const TyRuleAnswer A = XPath31ListenerRulesAsk(C.Text, C.Caret, C.Rule);
     EXPECT_EQ(A.Arity, C.Arity) << CharToUTF8Lenient(String(C.Text)) << " @" << C.Caret;
     EXPECT_EQ(A.Head, C.Head) << CharToUTF8Lenient(String(C.Text)) << " @" << C.Caret;
     EXPECT_EQ(A.Tail, C.Tail) << CharToUTF8Lenient(String(C.Text)) << " @" << C.Caret;

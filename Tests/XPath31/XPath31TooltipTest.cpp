@@ -187,4 +187,5 @@ TEST_F(XPath31Tooltip, PositionsSpansAndErrors) {
   EXPECT_EQ(At(Bad, u"2"), u"Expected \")\", found \"2\".");
   EXPECT_FALSE(GetXPath31Tooltip(Document, 5, 10 + 9, 5, 10, Bad, Head, Tail, Tooltip));
 }
+
 }  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 // The string of the Count code units at P.
-String RunText(const Char* P, Integer Count) {
+String FastListRunText(const Char* P, Integer Count) {
   String S;
   SetStringFromChars(S, P, Count);
   return S;
@@ -239,13 +239,17 @@ template class CyFastValueList<Integer, IyFastIntegerList, CyFastIntegerList>;
 template class CyFastValueList<NativeUInt, IyFastNativeUIntList, CyFastNativeUIntList>;
 template class CyFastValueList<String, IyFastStringList, CyFastStringList>;
 
-void CyFastStringList::InsertBefore(Integer Index, const Char* P, Integer Count) { Store(Index, RunText(P, Count)); }
+void CyFastStringList::InsertBefore(Integer Index, const Char* P, Integer Count) {
+  Store(Index, FastListRunText(P, Count));
+}
 
-void CyFastStringList::InsertAfter(Integer Index, const Char* P, Integer Count) { Store(Index + 1, RunText(P, Count)); }
+void CyFastStringList::InsertAfter(Integer Index, const Char* P, Integer Count) {
+  Store(Index + 1, FastListRunText(P, Count));
+}
 
-void CyFastStringList::InsertAtBegin(const Char* P, Integer Count) { Store(0, RunText(P, Count)); }
+void CyFastStringList::InsertAtBegin(const Char* P, Integer Count) { Store(0, FastListRunText(P, Count)); }
 
-void CyFastStringList::InsertAtEnd(const Char* P, Integer Count) { Store(_Count, RunText(P, Count)); }
+void CyFastStringList::InsertAtEnd(const Char* P, Integer Count) { Store(_Count, FastListRunText(P, Count)); }
 
 CyFastObjectListCore::CyFastObjectListCore(TyFastObjectSlots::TyAsObject AsObject) : _Slots(AsObject) {}
 

@@ -5,15 +5,15 @@
 
 namespace {
 
-constexpr StringView Unit = u"Source\\Syntax\\Context_y";
+constexpr StringView ContextUnit = u"Source\\Syntax\\Context_y";
 constexpr Integer AssertIDNotNegative = 229;
 constexpr Integer AssertIDBelow16 = 230;
 
 }  // namespace
 
 CyContext::CyContext(PyGrammarData Data, Integer ID) : _Data(std::move(Data)), _ID(ID) {
-  yAssert(ID >= 0, Unit, AssertIDNotNegative);
-  yAssert(ID <= MaxContextID, Unit, AssertIDBelow16);
+  yAssert(ID >= 0, ContextUnit, AssertIDNotNegative);
+  yAssert(ID <= MaxContextID, ContextUnit, AssertIDBelow16);
 }
 
 Ref<IyContext> CyContext::AddSubContext(const Ref<IyContext>& SubContext) {

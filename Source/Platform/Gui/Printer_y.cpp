@@ -29,19 +29,19 @@ struct TyPrinterJob {
 TyDC::TyDC() = default;
 TyDC::~TyDC() = default;
 
-static QString Q(StringView S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
-static String S16(const QString& S) { return String(reinterpret_cast<const Char*>(S.utf16()), S.size()); }
+static QString PrinterQ(StringView S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
+static String PrinterS16(const QString& S) { return String(reinterpret_cast<const Char*>(S.utf16()), S.size()); }
 
 std::vector<String> PrinterNames() {
   std::vector<String> Names;
-  for (const QString& N : QPrinterInfo::availablePrinterNames()) Names.push_back(S16(N));
+  for (const QString& N : QPrinterInfo::availablePrinterNames()) Names.push_back(PrinterS16(N));
   Names.push_back(PdfPrinterName);
   return Names;
 }
 
 String DefaultPrinterName() {
   const QString N = QPrinterInfo::defaultPrinterName();
-  return N.isEmpty() ? String(PdfPrinterName) : S16(N);
+  return N.isEmpty() ? String(PdfPrinterName) : PrinterS16(N);
 }
 
 static QPageSize::PageSizeId PaperOf(int16_t Paper) {
@@ -70,7 +70,7 @@ HDC CreateDCW(StringView Driver, StringView Device, const Char*, const TDeviceMo
     Job->Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     Job->Printer->setOutputFormat(QPrinter::PdfFormat);
   } else {
-    const QPrinterInfo Info = QPrinterInfo::printerInfo(Q(Device));
+    const QPrinterInfo Info = QPrinterInfo::printerInfo(PrinterQ(Device));
     if (Info.isNull()) return nullptr;
     Job->Printer = std::make_unique<QPrinter>(Info, QPrinter::HighResolution);
     if (!Job->Printer->isValid()) return nullptr;
@@ -136,11 +136,11 @@ int StartDocW(HDC DC, const TDocInfo& Info) {
   if (!DC || DC->Kind != TyDCKind::Printer || DC->Printer->InDoc) return -1;
   TyPrinterJob& J = *DC->Printer;
   QPrinter& P = *J.Printer;
-  P.setDocName(Q(Info.DocName));
+  P.setDocName(PrinterQ(Info.DocName));
   if (!Info.Output.empty() || J.Pdf) {
-    QString File = Q(Info.Output);
+    QString File = PrinterQ(Info.Output);
     if (File.isEmpty()) {
-      QString Name = Q(Info.DocName).replace(u'/', u'_');
+      QString Name = PrinterQ(Info.DocName).replace(u'/', u'_');
       if (Name.isEmpty()) Name = QStringLiteral("Document");
       File = QDir::temp().filePath(Name + QStringLiteral(".pdf"));
     }

@@ -8,12 +8,12 @@
 #include "Platform/Net/CurlSetup.h"
 
 namespace {
-size_t CollectBody(char* P, size_t Size, size_t N, void* User) {
+size_t HttpCollectBody(char* P, size_t Size, size_t N, void* User) {
   static_cast<std::string*>(User)->append(P, Size * N);
   return Size * N;
 }
 
-size_t CollectHeader(char* P, size_t Size, size_t N, void* User) {
+size_t HttpCollectHeader(char* P, size_t Size, size_t N, void* User) {
   std::string Line(P, Size * N);
   auto* R = static_cast<TyHttpResponse*>(User);
   // A new status line (after a 100 Continue or an authentication round)
@@ -111,9 +111,9 @@ bool TyHttp::Send(const std::string& Method, const std::string& URL, const std::
     curl_easy_setopt(C, CURLOPT_USERNAME, UserName.c_str());
     curl_easy_setopt(C, CURLOPT_PASSWORD, Password.c_str());
   }
-  curl_easy_setopt(C, CURLOPT_WRITEFUNCTION, &CollectBody);
+  curl_easy_setopt(C, CURLOPT_WRITEFUNCTION, &HttpCollectBody);
   curl_easy_setopt(C, CURLOPT_WRITEDATA, &Response.Body);
-  curl_easy_setopt(C, CURLOPT_HEADERFUNCTION, &CollectHeader);
+  curl_easy_setopt(C, CURLOPT_HEADERFUNCTION, &HttpCollectHeader);
   curl_easy_setopt(C, CURLOPT_HEADERDATA, &Response);
   CURLcode Code = curl_easy_perform(C);
   curl_easy_setopt(C, CURLOPT_HTTPHEADER, nullptr);

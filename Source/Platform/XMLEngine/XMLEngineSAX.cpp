@@ -24,7 +24,9 @@ namespace xmlengine {
 
 namespace {
 
-[[noreturn]] void RaiseEngine(StringView Message, HRESULT Code) { throw EXMLEngineError(String(Message), Code); }
+[[noreturn]] void XMLEngineSAXRaiseEngine(StringView Message, HRESULT Code) {
+  throw EXMLEngineError(String(Message), Code);
+}
 
 String U16N(const xmlChar* S, int Len) {
   return S ? U16(std::string_view(reinterpret_cast<const char*>(S), size_t(Len))) : String();
@@ -88,7 +90,8 @@ class CySAXAttributes final : public CyObject, public virtual ISAXAttributes {
 
  private:
   const TyItem& At(Integer I) {
-    if (I < 0 || size_t(I) >= Count) RaiseEngine(u"The attribute index is outside the list.", XML_E_ARGUMENT);
+    if (I < 0 || size_t(I) >= Count)
+      XMLEngineSAXRaiseEngine(u"The attribute index is outside the list.", XML_E_ARGUMENT);
     return Items[I];
   }
 };
@@ -128,7 +131,8 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   }
   bool getFeature(StringView Name) override {
     auto It = _Features.find(String(Name));
-    if (It == _Features.end()) RaiseEngine(FormatText(u"The feature %s is not known.", {Name}), XML_E_ARGUMENT);
+    if (It == _Features.end())
+      XMLEngineSAXRaiseEngine(FormatText(u"The feature %s is not known.", {Name}), XML_E_ARGUMENT);
     return It->second;
   }
   void putFeature(StringView Name, bool Value) override {
@@ -139,7 +143,8 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
     if (Name == u"http://xml.org/sax/properties/declaration-handler") return Ref<IyObject>(_Decl);
     if (Name == u"http://xml.org/sax/properties/lexical-handler") return Ref<IyObject>(_Lexical);
     auto It = _Properties.find(String(Name));
-    if (It == _Properties.end()) RaiseEngine(FormatText(u"The property %s is not known.", {Name}), XML_E_ARGUMENT);
+    if (It == _Properties.end())
+      XMLEngineSAXRaiseEngine(FormatText(u"The property %s is not known.", {Name}), XML_E_ARGUMENT);
     return It->second;
   }
   void putProperty(StringView Name, const TyDOMVariant& Value) override {
@@ -152,7 +157,7 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
     else if (Name == u"max-element-depth" || Name == u"max-xml-size" || Name == u"schemas" || Name == u"charset" ||
              Name == u"xmldecl-encoding" || Name == u"xmldecl-standalone" || Name == u"xmldecl-version")
       _Properties[String(Name)] = Value;
-    else RaiseEngine(FormatText(u"The property %s is not known.", {Name}), XML_E_ARGUMENT);
+    else XMLEngineSAXRaiseEngine(FormatText(u"The property %s is not known.", {Name}), XML_E_ARGUMENT);
   }
   Ref<ISAXEntityResolver> getEntityResolver() override { return _Resolver; }
   void putEntityResolver(const Ref<ISAXEntityResolver>& R) override { _Resolver = R; }
@@ -181,7 +186,7 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
       const std::string Bytes = ReadAll(In);
       Run(Bytes, nullptr);
     } else {
-      RaiseEngine(u"The input is neither a text nor a stream.", XML_E_ARGUMENT);
+      XMLEngineSAXRaiseEngine(u"The input is neither a text nor a stream.", XML_E_ARGUMENT);
     }
   }
 
@@ -592,7 +597,7 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   TyErrorCollector Collector;
   TyEntityHookScope Hook(ResolveThroughHandler, this);
   _Ctxt = xmlNewParserCtxt();
-  if (!_Ctxt) RaiseEngine(u"Out of memory.", XML_E_PARSE);
+  if (!_Ctxt) XMLEngineSAXRaiseEngine(u"Out of memory.", XML_E_PARSE);
   *_Ctxt->sax = H;
   _Ctxt->_private = this;
   _Locator->Ctxt = _Ctxt;
@@ -606,7 +611,7 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
     xmlFreeParserCtxt(_Ctxt);
     _Ctxt = nullptr;
     Report(u"DTD is prohibited.\r\n", XML_E_PARSE);
-    RaiseEngine(u"DTD is prohibited.\r\n", XML_E_PARSE);
+    XMLEngineSAXRaiseEngine(u"DTD is prohibited.\r\n", XML_E_PARSE);
   }
   xmlDocPtr Doc = xmlCtxtReadMemory(_Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
                                     URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
@@ -623,14 +628,14 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   if (_Stopped) {
     String M = FormatText(u"The parse was stopped by a handler (0x%.8X).\r\n", {_Stopped});
     Report(M, _Stopped);
-    RaiseEngine(M, _Stopped);
+    XMLEngineSAXRaiseEngine(M, _Stopped);
   }
   if (!WellFormed || Collector.HasErrors()) {
     String M = Collector.FirstMessage();
     if (M.empty()) M = u"The document could not be read.\r\n";
     HRESULT Code = !Collector.ResourceFailures.empty() ? XML_E_RESOURCE : XML_E_PARSE;
     Report(M, Code);
-    RaiseEngine(M, Code);
+    XMLEngineSAXRaiseEngine(M, Code);
   }
 }
 

@@ -14,7 +14,9 @@ namespace xmlengine {
 
 namespace {
 
-[[noreturn]] void RaiseEngine(StringView Message, HRESULT Code) { throw EXMLEngineError(String(Message), Code); }
+[[noreturn]] void XMLEngineSchemaRaiseEngine(StringView Message, HRESULT Code) {
+  throw EXMLEngineError(String(Message), Code);
+}
 
 std::string DumpDoc(xmlDocPtr D) {
   xmlChar* Mem = nullptr;
@@ -64,7 +66,8 @@ std::unique_ptr<TyCompiled> Compile(const std::string& Text, const std::string& 
   }
   if (!C->Schema || Collector.HasErrors()) {
     String M = Collector.FirstMessage();
-    RaiseEngine(M.empty() ? FormatText(u"The schema %s could not be compiled.\r\n", {U16(URL8)}) : M, XML_E_SCHEMA);
+    XMLEngineSchemaRaiseEngine(M.empty() ? FormatText(u"The schema %s could not be compiled.\r\n", {U16(URL8)}) : M,
+                               XML_E_SCHEMA);
   }
   return C;
 }
@@ -97,17 +100,18 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
       E.Bytes = DumpDoc(D->XDoc());
       E.Document = N;
     } else {
-      RaiseEngine(u"The schema is neither a document nor a URL.", XML_E_ARGUMENT);
+      XMLEngineSchemaRaiseEngine(u"The schema is neither a document nor a URL.", XML_E_ARGUMENT);
     }
     if (E.URL.empty()) E.URL = "urn:x-schema-cache:" + std::to_string(++_Anonymous);
     // Each schema compiles alone first, so its errors are its own.
     std::unique_ptr<TyCompiled> C = Compile(E.Bytes, E.URL, {E});
     String Target = U16(C->Schema->targetNamespace);
     if (Target != E.NamespaceURI)
-      RaiseEngine(FormatText(u"The target namespace '%s' of the schema %s differs from the namespace '%s' it is "
-                             u"added for.\r\n",
-                             {Target, U16(E.URL), E.NamespaceURI}),
-                  XML_E_SCHEMA);
+      XMLEngineSchemaRaiseEngine(
+          FormatText(u"The target namespace '%s' of the schema %s differs from the namespace '%s' it is "
+                     u"added for.\r\n",
+                     {Target, U16(E.URL), E.NamespaceURI}),
+          XML_E_SCHEMA);
     Put(E);
   }
   Ref<IXMLDOMNode> get(StringView NamespaceURI) override {
@@ -121,7 +125,8 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
   }
   Integer Get_length() override { return static_cast<Integer>(_Entries.size()); }
   String Get_namespaceURI(Integer Index) override {
-    if (Index < 0 || size_t(Index) >= _Entries.size()) RaiseEngine(u"The index is outside the cache.", XML_E_ARGUMENT);
+    if (Index < 0 || size_t(Index) >= _Entries.size())
+      XMLEngineSchemaRaiseEngine(u"The index is outside the cache.", XML_E_ARGUMENT);
     return _Entries[Index].NamespaceURI;
   }
   void validate() override { Combined(); }
@@ -131,7 +136,7 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
   // One schema that imports every schema of the cache.
   xmlSchemaPtr Combined() {
     if (_Combined) return _Combined->Schema;
-    if (_Entries.empty()) RaiseEngine(u"The schema cache is empty.\r\n", XML_E_SCHEMA);
+    if (_Entries.empty()) XMLEngineSchemaRaiseEngine(u"The schema cache is empty.\r\n", XML_E_SCHEMA);
     if (_Entries.size() == 1) {
       _Combined = Compile(_Entries[0].Bytes, _Entries[0].URL, _Entries);
       return _Combined->Schema;
@@ -181,7 +186,7 @@ class CyEngineXSLProcessor final : public CyObject, public virtual IXSLProcessor
   void Set_output(const TyDOMVariant& Output) override {
     auto* O = std::get_if<Ref<IyObject>>(&Output);
     _OutputStream = O ? Query<IyOutputStream>(*O) : nullptr;
-    if (O && *O && !_OutputStream) RaiseEngine(u"The output is not a stream.", XML_E_ARGUMENT);
+    if (O && *O && !_OutputStream) XMLEngineSchemaRaiseEngine(u"The output is not a stream.", XML_E_ARGUMENT);
   }
 
  private:
@@ -198,7 +203,7 @@ class CyEngineXSLTemplate final : public CyObject, public virtual IXSLTemplate {
     if (_Sheet) xsltFreeStylesheet(_Sheet);
   }
   void _Set_stylesheet(const Ref<IXMLDOMNode>& Stylesheet) override {
-    if (!Stylesheet) RaiseEngine(u"The stylesheet is missing.", XML_E_ARGUMENT);
+    if (!Stylesheet) XMLEngineSchemaRaiseEngine(u"The stylesheet is missing.", XML_E_ARGUMENT);
     Ref<IXMLDOMNode> DocNode =
         Stylesheet->Get_nodeType() == NODE_DOCUMENT ? Stylesheet : Ref<IXMLDOMNode>(Stylesheet->Get_ownerDocument());
     CyEngineDocument* D = EngineDocumentOf(Ref<IyObject>(DocNode));
@@ -221,7 +226,7 @@ class CyEngineXSLTemplate final : public CyObject, public virtual IXSLTemplate {
       if (S) xsltFreeStylesheet(S);
       else xmlFreeDoc(Copy);
       String M = Collector.FirstMessage();
-      RaiseEngine(M.empty() ? String(u"The stylesheet could not be compiled.\r\n") : M, XML_E_XSLT);
+      XMLEngineSchemaRaiseEngine(M.empty() ? String(u"The stylesheet could not be compiled.\r\n") : M, XML_E_XSLT);
     }
     if (_Sheet) xsltFreeStylesheet(_Sheet);
     _Sheet = S;
@@ -230,7 +235,7 @@ class CyEngineXSLTemplate final : public CyObject, public virtual IXSLTemplate {
   }
   Ref<IXMLDOMNode> Get_stylesheet() override { return _Node; }
   Ref<IXSLProcessor> createProcessor() override {
-    if (!_Sheet) RaiseEngine(u"The template has no stylesheet.", XML_E_ARGUMENT);
+    if (!_Sheet) XMLEngineSchemaRaiseEngine(u"The template has no stylesheet.", XML_E_ARGUMENT);
     return New<CyEngineXSLProcessor>(Ref<IXSLTemplate>(this));
   }
   xsltStylesheetPtr _Sheet = nullptr;
@@ -263,7 +268,7 @@ void TransformError(void* UserData, const char* Format, ...) {
 bool CyEngineXSLProcessor::transform() {
   auto* T = dynamic_cast<CyEngineXSLTemplate*>(_Template.get());
   auto* O = std::get_if<Ref<IyObject>>(&_Input);
-  if (!O || !*O) RaiseEngine(u"The processor has no input.", XML_E_ARGUMENT);
+  if (!O || !*O) XMLEngineSchemaRaiseEngine(u"The processor has no input.", XML_E_ARGUMENT);
   Ref<IXMLDOMNode> In = QueryOrRaise<IXMLDOMNode>(*O);
   xmlDocPtr Src;
   xmlDocPtr Temp = nullptr;
@@ -315,7 +320,7 @@ bool CyEngineXSLProcessor::transform() {
   if (Temp) xmlFreeDoc(Temp);
   if (Failed) {
     String M = Collector.FirstMessage();
-    RaiseEngine(M.empty() ? String(u"The transformation failed.\r\n") : M, XML_E_XSLT);
+    XMLEngineSchemaRaiseEngine(M.empty() ? String(u"The transformation failed.\r\n") : M, XML_E_XSLT);
   }
   if (_OutputStream) {
     if (!Bytes.empty()) _OutputStream->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
@@ -330,7 +335,7 @@ bool CyEngineXSLProcessor::transform() {
 
 void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
-  if (!C) RaiseEngine(u"The schemas are not a schema cache of this XML engine.", XML_E_ARGUMENT);
+  if (!C) XMLEngineSchemaRaiseEngine(u"The schemas are not a schema cache of this XML engine.", XML_E_ARGUMENT);
   // An empty cache has nothing to check the document against.
   if (C->Get_length() == 0) return;
   xmlSchemaPtr S = C->Combined();

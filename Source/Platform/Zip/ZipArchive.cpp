@@ -8,13 +8,6 @@
 #include <vector>
 
 namespace {
-struct TyItem {
-  TyZipEntryInfo Info;
-  int64_t Source = -1;  // index in the opened archive, -1 for a new entry
-  bool Replaced = false;
-  std::string Data;  // the entry's data once replaced
-};
-
 std::string ZipErrorText(int Code) {
   zip_error_t E;
   zip_error_init_with_code(&E, Code);
@@ -83,6 +76,13 @@ class TyArchiveEntryReader : public TyZipEntryReader {
 }  // namespace
 
 struct TyZipArchive::TyImpl {
+  struct TyItem {
+    TyZipEntryInfo Info;
+    int64_t Source = -1;  // index in the opened archive, -1 for a new entry
+    bool Replaced = false;
+    std::string Data;  // the entry's data once replaced
+  };
+
   zip_t* Zip = nullptr;
   std::string Bytes;  // the opened block; libzip reads it in place
   std::vector<TyItem> Items;
@@ -157,7 +157,7 @@ int64_t TyZipArchive::Find(const std::string& Name) const {
 }
 
 size_t TyZipArchive::Add(const std::string& Name) {
-  TyItem Item;
+  TyImpl::TyItem Item;
   Item.Info.Name = Name;
   Item.Info.Time = static_cast<int64_t>(std::time(nullptr));
   Item.Info.IsFolder = !Name.empty() && Name.back() == '/';
@@ -169,13 +169,13 @@ size_t TyZipArchive::Add(const std::string& Name) {
 void TyZipArchive::Remove(size_t Index) { _Impl->Items.erase(_Impl->Items.begin() + static_cast<ptrdiff_t>(Index)); }
 
 void TyZipArchive::Rename(size_t Index, const std::string& NewName) {
-  TyItem& Item = _Impl->Items.at(Index);
+  TyImpl::TyItem& Item = _Impl->Items.at(Index);
   Item.Info.Name = NewName;
   Item.Info.IsFolder = !NewName.empty() && NewName.back() == '/';
 }
 
 bool TyZipArchive::Read(size_t Index, uint64_t MaxSize, std::string& Data, std::string& Error) {
-  const TyItem& Item = _Impl->Items.at(Index);
+  const TyImpl::TyItem& Item = _Impl->Items.at(Index);
   Data.clear();
   if (Item.Info.Size > MaxSize) {
     Error = "The entry is larger than the limit for entries read into memory.";
@@ -215,7 +215,7 @@ bool TyZipArchive::Read(size_t Index, uint64_t MaxSize, std::string& Data, std::
 }
 
 std::unique_ptr<TyZipEntryReader> TyZipArchive::OpenEntry(size_t Index, std::string& Error) {
-  const TyItem& Item = _Impl->Items.at(Index);
+  const TyImpl::TyItem& Item = _Impl->Items.at(Index);
   if (Item.Replaced) return std::make_unique<TyMemoryEntryReader>(Item.Data);
   auto R = std::make_unique<TyArchiveEntryReader>(_Impl->Zip, static_cast<zip_uint64_t>(Item.Source), Item.Info.Size);
   if (!R->Open(Error)) return nullptr;
@@ -223,7 +223,7 @@ std::unique_ptr<TyZipEntryReader> TyZipArchive::OpenEntry(size_t Index, std::str
 }
 
 void TyZipArchive::Replace(size_t Index, std::string Data) {
-  TyItem& Item = _Impl->Items.at(Index);
+  TyImpl::TyItem& Item = _Impl->Items.at(Index);
   Item.Data = std::move(Data);
   Item.Replaced = true;
   Item.Info.Size = Item.Data.size();
@@ -231,7 +231,7 @@ void TyZipArchive::Replace(size_t Index, std::string Data) {
 }
 
 void TyZipArchive::Append(size_t Index, const void* P, size_t Count) {
-  TyItem& Item = _Impl->Items.at(Index);
+  TyImpl::TyItem& Item = _Impl->Items.at(Index);
   if (!Item.Replaced) {
     std::string Old, Error;
     Read(Index, UINT64_MAX, Old, Error);
@@ -255,7 +255,7 @@ bool TyZipArchive::Save(const std::string& Path, std::string& Error) {
     zip_discard(Out);
     return false;
   };
-  for (const TyItem& Item : _Impl->Items) {
+  for (const TyImpl::TyItem& Item : _Impl->Items) {
     zip_int64_t Index;
     if (Item.Info.IsFolder) {
       Index = zip_dir_add(Out, Item.Info.Name.c_str(), ZIP_FL_ENC_UTF_8);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr StringView Unit = u"Windows/Editor/Editor_xT.cpp";
+constexpr StringView EditorUnit = u"Windows/Editor/Editor_xT.cpp";
 constexpr Integer AssertQueryValue = 20;
 constexpr Integer AssertNoUnfoldedRow = 21;
 // The message an editor posts to itself to preload its grammars.
@@ -212,7 +212,7 @@ TyVariant TxEditor::Query(TxEditorQuery Q) {
     case TxEditorQuery::cmdCanRedo:
       return _MarkupSelection->CanRedo() && Writable;
   }
-  yAssert(false, Unit, AssertQueryValue);
+  yAssert(false, EditorUnit, AssertQueryValue);
   return TyVariant();
 }
 
@@ -815,7 +815,7 @@ Ref<IyLineRow> TxEditor::getLastUnfoldedLineRow() {
   if (!getRowMode()) return MakeLineRow(T->getCount(), 0);
   for (Int64 L = T->getCount(); L >= 1; --L)
     if (const Integer Rows = T->getItems(I32(L))->RowCount; Rows > 0) return MakeLineRow(L, Rows - 1);
-  yAssert(false, Unit, AssertNoUnfoldedRow);
+  yAssert(false, EditorUnit, AssertNoUnfoldedRow);
   return nullptr;
 }
 

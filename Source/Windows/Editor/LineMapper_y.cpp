@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr StringView Unit = u"Windows/Editor/LineMapper_y.cpp";
+constexpr StringView LineMapperUnit = u"Windows/Editor/LineMapper_y.cpp";
 constexpr Integer AssertLineRow2YLine = 40;
 constexpr Integer AssertLineRow2YRow = 41;
 constexpr Integer AssertY2LineRowAnchor = 42;
@@ -17,7 +17,7 @@ bool IsBlank(Char C) { return C == u' ' || C == u'\t'; }
 void Measure(const Ref<IxCanvas>& Canvas, Integer TabWidth, const Char* Text, Integer Count, TyArrayOfInteger& dXs,
              TyArrayOfInteger& Xs) {
   Canvas->TextExtent(Text, Count, TabWidth, dXs, Xs);
-  yAssert(dXs.size() >= static_cast<size_t>(Count) + 3 && Xs.size() >= static_cast<size_t>(Count) + 3, Unit,
+  yAssert(dXs.size() >= static_cast<size_t>(Count) + 3 && Xs.size() >= static_cast<size_t>(Count) + 3, LineMapperUnit,
           AssertMeasured);
 }
 
@@ -97,8 +97,8 @@ Integer CyLineMapper::RowCountOf(Int64 Line) { return _TextItems->getItems(stati
 
 Ref<IyY> CyLineMapper::LineRow2Y(const Ref<IyLineRow>& LineRow) {
   const Int64 L = LineOf(LineRow), R = RowOf(LineRow);
-  yAssert(L > 0 && L <= _TextList->getCount(), Unit, AssertLineRow2YLine);
-  yAssert(R >= 0 && R <= RowCountOf(L) - 1, Unit, AssertLineRow2YRow);
+  yAssert(L > 0 && L <= _TextList->getCount(), LineMapperUnit, AssertLineRow2YLine);
+  yAssert(R >= 0 && R <= RowCountOf(L) - 1, LineMapperUnit, AssertLineRow2YRow);
   if (!_Editor.getRowMode()) return New<CyY>((L - 1) * _CharHeight);
   const Int64 A = _TextList->getAnchorLine(), N = _TextList->getAnchorRowCount();
   Int64 Rows;
@@ -117,7 +117,7 @@ Ref<IyLineRow> CyLineMapper::Y2LineRow(const Ref<IyY>& Y) {
   if (B < N) {
     Int64 Rest = B - N;
     for (Int64 L = A - 1;; --L) {
-      yAssert(L >= 1, Unit, AssertY2LineRowAnchor);
+      yAssert(L >= 1, LineMapperUnit, AssertY2LineRowAnchor);
       Rest += RowCountOf(L);
       if (Rest >= 0) return MakeLineRow(L, Rest);
     }
