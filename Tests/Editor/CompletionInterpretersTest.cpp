@@ -83,10 +83,6 @@ class TyRecordingCodeCompletion : public TxObject, public virtual IxXMLCodeCompl
   String ShowError;
 };
 
-String Line(const Ref<TxEditor>& E, Integer L) {
-  return String(E->getMarkupDocument()->getTextList()->getItems(L)->TextUTF16.getAsView());
-}
-
 // An XML editor in panic: the scanner counted a panic on line 2.
 void MakePanic(const Ref<TxEditor>& E) {
   E->LoadText(PlaceholderFileURL(), false, u"<a>\n<!-- open\n</a>");
@@ -119,7 +115,7 @@ TEST(AutoCompletionInterpreter, CommandsFollowUpsAndThePanicGate) {
   E->KeyPressEvent(u'x', 0);
   E->Exec(NewEditorCMD(Cmd::cmdText, {String(u"a>b")}));
   EXPECT_EQ(A->Calls, (std::vector<std::string>{"BeginTag"})) << "only a text that begins with >";
-  EXPECT_EQ(Line(E, 1), u">xa>b<a>") << "the follow-up runs after the insertion";
+  EXPECT_EQ(LineText(E, 1), u">xa>b<a>") << "the follow-up runs after the insertion";
 
   A->Calls.clear();
   A->FormatError = u"not well-formed";
@@ -164,7 +160,7 @@ TEST(CodeCompletionInterpreter, PopupKeysWhileVisibleOnly) {
   E->KeyDownEvent(VK_DOWN, ssShift);
   E->KeyPressEvent(u'\r', 0);
   EXPECT_EQ(X->Calls, (std::vector<std::string>{"Next", "Exec:0"}));
-  EXPECT_EQ(Line(E, 1), u"<a>") << "Enter accepted: no line break";
+  EXPECT_EQ(LineText(E, 1), u"<a>") << "Enter accepted: no line break";
   EXPECT_TRUE(E->getSelectedTextIsEmpty()) << "Shift+Down did not select";
 }
 
@@ -180,11 +176,11 @@ TEST(CodeCompletionInterpreter, SwallowingAndFollowUps) {
   X->Calls.clear();
   Ref<IxEditorCMD> U = NewEditorCMD(Cmd::cmdUndo);
   EXPECT_FALSE(VariantToBoolean(E->Exec(U)));
-  EXPECT_EQ(Line(E, 1), u"<a x><") << "undo is swallowed while the popup is open";
+  EXPECT_EQ(LineText(E, 1), u"<a x><") << "undo is swallowed while the popup is open";
   EXPECT_EQ(U->getError(), EditorCMDDefaultError);
   E->KeyPressEvent(u':', 0);
   EXPECT_EQ(X->Calls, (std::vector<std::string>{"SkipPrefix"}));
-  EXPECT_EQ(Line(E, 1), u"<a x><:");
+  EXPECT_EQ(LineText(E, 1), u"<a x><:");
   E->KeyDownEvent(VK_BACK, 0);
   EXPECT_EQ(X->Calls.back(), "Update") << "a deletion updates the open popup";
   E->KeyDownEvent(VK_LEFT, 0);
@@ -196,7 +192,7 @@ TEST(CodeCompletionInterpreter, SwallowingAndFollowUps) {
   X->Calls.clear();
   E->Exec(NewEditorCMD(Cmd::cmdMoveCaretTo, {Int64(6), Int64(1), false, false}));
   E->KeyDownEvent(VK_BACK, 0);
-  EXPECT_EQ(Line(E, 1), u"<a x<");
+  EXPECT_EQ(LineText(E, 1), u"<a x<");
   EXPECT_EQ(X->Calls, (std::vector<std::string>{"Show:0:1"}));
 
   X->Visible = false;

@@ -21,13 +21,8 @@ std::vector<String> Lines(const Ref<TxEditor>& E) {
 }
 
 using Pos = TyPos;
-TyPos Caret(const Ref<TxEditor>& E) { return CaretPos(E); }
-TyPos Sidekick(const Ref<TxEditor>& E) { return SidekickPos(E); }
 
 void Exec(const Ref<TxEditor>& E, Cmd C, TyArrayOfVariant P = {}) { E->Exec(NewEditorCMD(C, std::move(P))); }
-void Select(const Ref<TxEditor>& E, Pos Caret_, Pos Other) {
-  Exec(E, Cmd::cmdMoveSelectionTo, {Caret_.C, Caret_.L, Other.C, Other.L});
-}
 
 String Numbered(Integer Count, Integer Width) {
   String S;
@@ -41,26 +36,26 @@ String Numbered(Integer Count, Integer Width) {
 TEST(EditorCommands, LeftAndRight) {
   Ref<TxEditor> E = MakeTestEditor(u"abc\ndef");
   Exec(E, Cmd::cmdMoveCaretLeft, {false});
-  EXPECT_EQ(Caret(E), (Pos{1, 1})) << "the begin of the document stays";
-  Select(E, {1, 2}, {1, 2});
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1})) << "the begin of the document stays";
+  SelectPos(E, {1, 2}, {1, 2});
   Exec(E, Cmd::cmdMoveCaretLeft, {false});
-  EXPECT_EQ(Caret(E), (Pos{4, 1})) << "the head of a line continues at the tail above";
+  EXPECT_EQ(CaretPos(E), (Pos{4, 1})) << "the head of a line continues at the tail above";
   EXPECT_TRUE(E->getSelectedTextIsEmpty());
   Exec(E, Cmd::cmdMoveCaretRight, {true});
-  EXPECT_EQ(Caret(E), (Pos{1, 2})) << "Shift+Right at a tail takes the line break";
-  EXPECT_EQ(Sidekick(E), (Pos{4, 1}));
-  Select(E, {2, 1}, {3, 2});
+  EXPECT_EQ(CaretPos(E), (Pos{1, 2})) << "Shift+Right at a tail takes the line break";
+  EXPECT_EQ(SidekickPos(E), (Pos{4, 1}));
+  SelectPos(E, {2, 1}, {3, 2});
   Exec(E, Cmd::cmdMoveCaretRight, {false});
-  EXPECT_EQ(Caret(E), (Pos{3, 2})) << "a selection collapses to its upper end, no further";
+  EXPECT_EQ(CaretPos(E), (Pos{3, 2})) << "a selection collapses to its upper end, no further";
   EXPECT_TRUE(E->getSelectedTextIsEmpty());
-  Select(E, {3, 2}, {2, 1});
+  SelectPos(E, {3, 2}, {2, 1});
   Exec(E, Cmd::cmdMoveCaretLeft, {false});
-  EXPECT_EQ(Caret(E), (Pos{2, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{2, 1}));
 }
 
 TEST(EditorCommands, HomeAndEndToggle) {
   Ref<TxEditor> E = MakeTestEditor(u"    abc  ");
-  Select(E, {7, 1}, {7, 1});
+  SelectPos(E, {7, 1}, {7, 1});
   for (Int64 Want : {5, 1, 5}) {
     Exec(E, Cmd::cmdMoveCaretToBeginOfNonWhitespace, {false});
     EXPECT_EQ(E->getCharOffset(), Want);
@@ -70,72 +65,72 @@ TEST(EditorCommands, HomeAndEndToggle) {
     EXPECT_EQ(E->getCharOffset(), Want);
   }
   Exec(E, Cmd::cmdMoveCaretToBeginOfNonWhitespace, {true});
-  EXPECT_EQ(Sidekick(E), (Pos{8, 1})) << "Shift+Home selects";
+  EXPECT_EQ(SidekickPos(E), (Pos{8, 1})) << "Shift+Home selects";
 }
 
 TEST(EditorCommands, GhostColumnSurvivesShortLinesUntilAnotherMove) {
   Ref<TxEditor> E =
       MakeTestEditor(String(60, u'a') + u"\n" + String(10, u'b') + u"\n" + String(60, u'c') + u"\n" + String(60, u'd'));
-  Select(E, {41, 1}, {41, 1});
+  SelectPos(E, {41, 1}, {41, 1});
   Exec(E, Cmd::cmdMoveCaretDown, {Int64(1), false});
-  EXPECT_EQ(Caret(E), (Pos{11, 2})) << "the short line's tail";
+  EXPECT_EQ(CaretPos(E), (Pos{11, 2})) << "the short line's tail";
   Exec(E, Cmd::cmdMoveCaretDown, {Int64(1), false});
-  EXPECT_EQ(Caret(E), (Pos{41, 3})) << "back at the column where the run started";
+  EXPECT_EQ(CaretPos(E), (Pos{41, 3})) << "back at the column where the run started";
   Exec(E, Cmd::cmdMoveCaretUp, {Int64(2), false});
-  EXPECT_EQ(Caret(E), (Pos{41, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{41, 1}));
 
   Exec(E, Cmd::cmdMoveCaretDown, {Int64(1), false});
   Exec(E, Cmd::cmdMoveCaretLeft, {false});
-  EXPECT_EQ(Caret(E), (Pos{10, 2}));
+  EXPECT_EQ(CaretPos(E), (Pos{10, 2}));
   Exec(E, Cmd::cmdMoveCaretDown, {Int64(1), false});
-  EXPECT_EQ(Caret(E), (Pos{10, 3})) << "a horizontal move forgets the ghost column";
+  EXPECT_EQ(CaretPos(E), (Pos{10, 3})) << "a horizontal move forgets the ghost column";
   Exec(E, Cmd::cmdMoveCaretDown, {Int64(1), true});
-  EXPECT_EQ(Caret(E), (Pos{10, 4}));
-  EXPECT_EQ(Sidekick(E), (Pos{10, 3})) << "Shift+Down selects";
+  EXPECT_EQ(CaretPos(E), (Pos{10, 4}));
+  EXPECT_EQ(SidekickPos(E), (Pos{10, 3})) << "Shift+Down selects";
 }
 
 TEST(EditorCommands, LineWordAndSelectionCommands) {
   Ref<TxEditor> E = MakeTestEditor(Numbered(12, 3));
   Exec(E, Cmd::cmdMoveCaretToLine, {Int64(1), Int64(10)});
-  EXPECT_EQ(Caret(E), (Pos{1, 10}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 10}));
   EXPECT_TRUE(E->getSelectedTextIsEmpty());
   Exec(E, Cmd::cmdMoveSelectionTo11, {Int64(2), Int64(3), Int64(4), Int64(1)});
-  EXPECT_EQ(Caret(E), (Pos{3, 2}));
-  EXPECT_EQ(Sidekick(E), (Pos{1, 4}));
+  EXPECT_EQ(CaretPos(E), (Pos{3, 2}));
+  EXPECT_EQ(SidekickPos(E), (Pos{1, 4}));
 
   Ref<TxEditor> W = MakeTestEditor(u"x = 1\nnext");
   std::vector<Pos> Stops;
   for (int I = 0; I < 4; ++I) {
     Exec(W, Cmd::cmdMoveCaretToBeginOfNextWord, {false});
-    Stops.push_back(Caret(W));
+    Stops.push_back(CaretPos(W));
   }
   EXPECT_EQ(Stops, (std::vector<Pos>{{3, 1}, {5, 1}, {6, 1}, {1, 2}}));
   Exec(W, Cmd::cmdMoveCaretToBeginOfPrevWord, {true});
-  EXPECT_EQ(Caret(W), (Pos{6, 1})) << "back from a head stops at the tail above";
-  EXPECT_EQ(Sidekick(W), (Pos{1, 2}));
+  EXPECT_EQ(CaretPos(W), (Pos{6, 1})) << "back from a head stops at the tail above";
+  EXPECT_EQ(SidekickPos(W), (Pos{1, 2}));
 }
 
 TEST(EditorCommands, PagingMovesViewAndCaretByTheVisibleRowsLessOne) {
   Ref<TxEditor> E = MakeTestEditor(Numbered(200, 5), 400, 600);
   ASSERT_EQ(E->getAverageFullyVisibleLineCountRow(), 30);
-  Select(E, {3, 5}, {3, 5});
+  SelectPos(E, {3, 5}, {3, 5});
   Exec(E, Cmd::cmdPageDown, {false});
   EXPECT_EQ(LineOf(E->getFirstFullyVisibleLineRow()), 30);
-  EXPECT_EQ(Caret(E), (Pos{3, 34}));
+  EXPECT_EQ(CaretPos(E), (Pos{3, 34}));
   Exec(E, Cmd::cmdPageDown, {true});
   EXPECT_EQ(LineOf(E->getFirstFullyVisibleLineRow()), 59);
-  EXPECT_EQ(Caret(E), (Pos{3, 63}));
-  EXPECT_EQ(Sidekick(E), (Pos{3, 34}));
+  EXPECT_EQ(CaretPos(E), (Pos{3, 63}));
+  EXPECT_EQ(SidekickPos(E), (Pos{3, 34}));
   Exec(E, Cmd::cmdPageUp, {false});
   EXPECT_EQ(LineOf(E->getFirstFullyVisibleLineRow()), 30);
-  EXPECT_EQ(Caret(E), (Pos{3, 34}));
+  EXPECT_EQ(CaretPos(E), (Pos{3, 34}));
 }
 
 TEST(EditorCommands, ScrollingLeavesTheCaret) {
   Ref<TxEditor> E = MakeTestEditor(Numbered(200, 300), 400, 600);
   Exec(E, Cmd::cmdScrollLineDown, {Int64(50)});
   EXPECT_EQ(LineOf(E->getFirstFullyVisibleLineRow()), 51);
-  EXPECT_EQ(Caret(E), (Pos{1, 1})) << "the caret stays out of view";
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1})) << "the caret stays out of view";
   Exec(E, Cmd::cmdScrollPageUp);
   EXPECT_EQ(LineOf(E->getFirstFullyVisibleLineRow()), 22);
   Exec(E, Cmd::cmdScrollHorzTo, {Int64(100)});
@@ -146,7 +141,7 @@ TEST(EditorCommands, ScrollingLeavesTheCaret) {
   EXPECT_EQ(E->getWindowLeft(), 0);
   Exec(E, Cmd::cmdScrollVertTo, {Int64(20 * 99 + 7)});
   EXPECT_EQ(LineOf(E->getFirstFullyVisibleLineRow()), 100);
-  EXPECT_EQ(Caret(E), (Pos{1, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1}));
 }
 
 TEST(EditorCommands, MoveSelectionWithScrollShowsContext) {
@@ -161,21 +156,21 @@ TEST(EditorCommands, MoveSelectionWithScrollShowsContext) {
 
 TEST(EditorCommands, Deletions) {
   Ref<TxEditor> E = MakeTestEditor(u"l1\nl2\nl3\nl4\nl5\nl6\nl7");
-  Select(E, {1, 5}, {1, 5});
+  SelectPos(E, {1, 5}, {1, 5});
   Exec(E, Cmd::cmdDeleteLeftChar);
   EXPECT_EQ(Lines(E), (std::vector<String>{u"l1", u"l2", u"l3", u"l4l5", u"l6", u"l7"}));
-  EXPECT_EQ(Caret(E), (Pos{3, 4}));
+  EXPECT_EQ(CaretPos(E), (Pos{3, 4}));
   Exec(E, Cmd::cmdMoveCaretToEndOfDocument, {false});
   Exec(E, Cmd::cmdDeleteRightChar);
   EXPECT_EQ(Lines(E).size(), 6u) << "nothing after the end of the document";
   Exec(E, Cmd::cmdDeleteCurrentLine);
   EXPECT_EQ(Lines(E), (std::vector<String>{u"l1", u"l2", u"l3", u"l4l5", u"l6", u""})) << "the last line empties";
-  Select(E, {2, 2}, {2, 2});
+  SelectPos(E, {2, 2}, {2, 2});
   Exec(E, Cmd::cmdDeleteCurrentLine);
   EXPECT_EQ(Lines(E), (std::vector<String>{u"l1", u"l3", u"l4l5", u"l6", u""}));
 
   Ref<TxEditor> F = MakeTestEditor(u"l1\nl2\nl3\nl4\nl5\nl6\nl7");
-  Select(F, {1, 6}, {2, 3});
+  SelectPos(F, {1, 6}, {2, 3});
   Exec(F, Cmd::cmdDeleteSelectedLines);
   EXPECT_EQ(Lines(F), (std::vector<String>{u"l1", u"l2", u"l7"})) << "the head of line 6 takes line 6 too";
   F->setIsReadOnly(true);
@@ -187,14 +182,14 @@ TEST(EditorCommands, Deletions) {
 TEST(EditorCommands, Indentation) {
   Ref<TxEditor> E = MakeTestEditor(u"l1\nl2\nl3\nl4\n\nl6\nl7");
   E->setIndentUsingSpaces(false);
-  Select(E, {1, 6}, {2, 3});
+  SelectPos(E, {1, 6}, {2, 3});
   Exec(E, Cmd::cmdIncreaseIndent);
   EXPECT_EQ(Lines(E), (std::vector<String>{u"l1", u"l2", u"\tl3", u"\tl4", u"\t", u"l6", u"l7"}));
-  EXPECT_EQ(Caret(E), (Pos{1, 3}));
-  EXPECT_EQ(Sidekick(E), (Pos{2, 5}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 3}));
+  EXPECT_EQ(SidekickPos(E), (Pos{2, 5}));
 
   Ref<TxEditor> D = MakeTestEditor(u"\ta\n  b\n\t\tc");
-  Select(D, {3, 3}, {1, 1});
+  SelectPos(D, {3, 3}, {1, 1});
   Exec(D, Cmd::cmdDecreaseIndent);
   EXPECT_EQ(Lines(D), (std::vector<String>{u"a", u"  b", u"\tc"}));
 }
@@ -210,7 +205,7 @@ TEST(EditorCommands, TypingOverwriteAndTheSmartCompletion) {
   Ref<TxEditor> E = MakeTestEditor(u"abc");
   const Ref<TyRecordingSmartCompletion> S = New<TyRecordingSmartCompletion>();
   E->setXMLSmartCompletion(S);
-  Select(E, {2, 1}, {2, 1});
+  SelectPos(E, {2, 1}, {2, 1});
   Exec(E, Cmd::cmdToggleOverwrite);
   EXPECT_TRUE(E->getOverwrite());
   Exec(E, Cmd::cmdText, {String(u"x"), true});
@@ -244,17 +239,17 @@ TEST(EditorCommands, BookmarksToggleAndGo) {
   Ref<TxEditor> E = MakeTestEditor(Numbered(6, 2));
   Integer Repaints = 0;
   E->InputHooks.Invalidate = [&] { ++Repaints; };
-  Select(E, {2, 2}, {2, 2});
+  SelectPos(E, {2, 2}, {2, 2});
   Exec(E, Cmd::cmdCreateBookmark, {Int64(1)});
-  Select(E, {2, 4}, {2, 4});
+  SelectPos(E, {2, 4}, {2, 4});
   Exec(E, Cmd::cmdCreateBookmark, {Int64(1)});
   Exec(E, Cmd::cmdMoveCaretToBeginOfDocument, {false});
   Exec(E, Cmd::cmdGoToBookmark, {Int64(1)});
-  EXPECT_EQ(Caret(E), (Pos{1, 4})) << "the bookmark moved to line 4";
+  EXPECT_EQ(CaretPos(E), (Pos{1, 4})) << "the bookmark moved to line 4";
   Exec(E, Cmd::cmdCreateBookmark, {Int64(1)});
   Exec(E, Cmd::cmdMoveCaretToLine, {Int64(2), Int64(6)});
   Exec(E, Cmd::cmdGoToBookmark, {Int64(1)});
-  EXPECT_EQ(Caret(E), (Pos{2, 6})) << "toggled off: nothing to go to";
+  EXPECT_EQ(CaretPos(E), (Pos{2, 6})) << "toggled off: nothing to go to";
   EXPECT_EQ(Repaints, 3);
 }
 
@@ -279,7 +274,7 @@ TEST(EditorCommands, ClipboardCopyCutAndPaste) {
   Exec(E, Cmd::cmdCopyToClipboard);
   EXPECT_EQ(ClipboardPasteText(), u"kept") << "an empty selection copies nothing";
   E->setIsReadOnly(true);
-  Select(E, {4, 1}, {1, 1});
+  SelectPos(E, {4, 1}, {1, 1});
   Exec(E, Cmd::cmdCopyToClipboard);
   EXPECT_EQ(ClipboardPasteText(), u"one") << "read-only editors copy";
   Exec(E, Cmd::cmdCutToClipboard);
@@ -302,7 +297,7 @@ TEST(EditorCommands, ClipboardCopyCutAndPaste) {
 // A cut whose copy does not reach the clipboard raises and keeps the text.
 TEST(EditorCommands, ACutThatCannotCopyDeletesNothing) {
   Ref<TxEditor> E = MakeTestEditor(u"one two");
-  Select(E, {4, 1}, {1, 1});
+  SelectPos(E, {4, 1}, {1, 1});
   HWND Other = CreateMessageWindow([](TMessage&) {});
   ASSERT_TRUE(OpenClipboard(Other));
   EXPECT_THROW(Exec(E, Cmd::cmdCutToClipboard), QuillException);

@@ -12,11 +12,6 @@ namespace {
 using Cmd = TxEditorCommand;
 
 using Pos = TyPos;
-TyPos Caret(const Ref<TxEditor>& E) { return CaretPos(E); }
-TyPos Sidekick(const Ref<TxEditor>& E) { return SidekickPos(E); }
-String Line(const Ref<TxEditor>& E, Integer L) {
-  return String(E->getMarkupDocument()->getTextList()->getItems(L)->TextUTF16.getAsView());
-}
 // The window point of a position: 8-pixel characters, 20-pixel rows.
 Integer X(Integer C) { return (C - 1) * 8 + 1; }
 Integer Y(Integer L) { return (L - 1) * 20 + 5; }
@@ -34,16 +29,16 @@ TEST(EditorInput, KeysTypeOneTypingStepEachAndReadOnlyKeepsCaretKeys) {
   Ref<TxEditor> E = MakeTestEditor(u"ab");
   E->KeyDownEvent(VK_END, 0);
   E->KeyPressEvent(u'c', ssShift);
-  EXPECT_EQ(Line(E, 1), u"abc");
+  EXPECT_EQ(LineText(E, 1), u"abc");
   EXPECT_EQ(LastUndoName(E), u"Typing");
   E->KeyDownEvent(VK_BACK, 0);
-  EXPECT_EQ(Line(E, 1), u"ab");
+  EXPECT_EQ(LineText(E, 1), u"ab");
   EXPECT_EQ(LastUndoName(E), u"Typing");
   E->KeyPressEvent(u'x', ssCtrl);
   E->KeyPressEvent(u'\x1b', 0);
-  EXPECT_EQ(Line(E, 1), u"ab") << "Ctrl characters and Escape do not type";
+  EXPECT_EQ(LineText(E, 1), u"ab") << "Ctrl characters and Escape do not type";
   E->KeyPressEvent(u'@', ssCtrl | ssAlt);
-  EXPECT_EQ(Line(E, 1), u"ab@") << "AltGr characters type";
+  EXPECT_EQ(LineText(E, 1), u"ab@") << "AltGr characters type";
 
   E->setIsReadOnly(true);
   E->KeyDownEvent(VK_BACK, 0);
@@ -51,31 +46,31 @@ TEST(EditorInput, KeysTypeOneTypingStepEachAndReadOnlyKeepsCaretKeys) {
   E->KeyDownEvent(VK_DELETE, 0);
   E->KeyPressEvent(u'z', 0);
   E->IMECompositionEvent(u"ime");
-  EXPECT_EQ(Line(E, 1), u"ab@");
-  EXPECT_EQ(Caret(E), (Pos{1, 1})) << "caret keys still work";
+  EXPECT_EQ(LineText(E, 1), u"ab@");
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1})) << "caret keys still work";
   E->KeyDownEvent(VK_END, ssShift);
   E->KeyDownEvent('C', ssCtrl);
   EXPECT_EQ(E->getSelectedText(), u"ab@");
   E->setIsReadOnly(false);
   E->KeyDownEvent(VK_END, 0);
   E->IMECompositionEvent(u"ime");
-  EXPECT_EQ(Line(E, 1), u"ab@ime");
+  EXPECT_EQ(LineText(E, 1), u"ab@ime");
 }
 
 TEST(EditorInput, ClickCountsAndDrags) {
   Ref<TxEditor> E = MakeTestEditor(u"one two three\nfour\nfive");
   E->LeftButtonDownEvent(false, X(6), Y(1), 0);
-  EXPECT_EQ(Caret(E), (Pos{6, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{6, 1}));
   E->MouseMoveEvent(false, -40, -30, 0);
-  EXPECT_EQ(Caret(E), (Pos{1, 1})) << "above and left of the window";
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1})) << "above and left of the window";
   E->MouseMoveEvent(false, 4000, 3000, 0);
-  EXPECT_EQ(Caret(E), (Pos{5, 3})) << "below and right of the window";
+  EXPECT_EQ(CaretPos(E), (Pos{5, 3})) << "below and right of the window";
   E->MouseMoveEvent(false, X(3), Y(2), 0);
-  EXPECT_EQ(Caret(E), (Pos{3, 2}));
-  EXPECT_EQ(Sidekick(E), (Pos{6, 1})) << "the drag extends by characters";
+  EXPECT_EQ(CaretPos(E), (Pos{3, 2}));
+  EXPECT_EQ(SidekickPos(E), (Pos{6, 1})) << "the drag extends by characters";
   E->LeftButtonUpEvent(false, X(3), Y(2), 0);
   E->MouseMoveEvent(false, X(1), Y(3), 0);
-  EXPECT_EQ(Caret(E), (Pos{3, 2})) << "after the release moves change nothing";
+  EXPECT_EQ(CaretPos(E), (Pos{3, 2})) << "after the release moves change nothing";
 
   E->KeyDownEvent(VK_HOME, ssCtrl);
   E->LeftButtonDownEvent(false, X(6), Y(1), 0);
@@ -84,11 +79,11 @@ TEST(EditorInput, ClickCountsAndDrags) {
   E->MouseMoveEvent(false, X(11), Y(1), 0);
   EXPECT_EQ(E->getSelectedText(), u"two three") << "the drag extends by words";
   E->LeftButtonDoubleClickEvent(false, X(6), Y(1), 0, 3);
-  EXPECT_EQ(Caret(E), (Pos{1, 1}));
-  EXPECT_EQ(Sidekick(E), (Pos{1, 2}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1}));
+  EXPECT_EQ(SidekickPos(E), (Pos{1, 2}));
   E->MouseMoveEvent(false, X(2), Y(2), 0);
-  EXPECT_EQ(Sidekick(E), (Pos{1, 1}));
-  EXPECT_EQ(Caret(E), (Pos{1, 3})) << "the drag extends by lines";
+  EXPECT_EQ(SidekickPos(E), (Pos{1, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 3})) << "the drag extends by lines";
   E->LeftButtonDoubleClickEvent(false, X(6), Y(1), 0, 4);
   const String All = u"one two three\r\nfour\r\nfive";
   EXPECT_EQ(E->getSelectedText(), All);
@@ -113,23 +108,23 @@ TEST(EditorInput, ShiftClickBeforeAfterAndInsideTheSelection) {
   };
   SelectFromTo({5, 2}, {3, 1});
   E->LeftButtonDownEvent(false, X(2), Y(1), ssShift);
-  EXPECT_EQ(Caret(E), (Pos{2, 1}));
-  EXPECT_EQ(Sidekick(E), (Pos{5, 2})) << "before: the end stays";
+  EXPECT_EQ(CaretPos(E), (Pos{2, 1}));
+  EXPECT_EQ(SidekickPos(E), (Pos{5, 2})) << "before: the end stays";
   E->LeftButtonUpEvent(false, 0, 0, 0);
   SelectFromTo({3, 1}, {5, 2});
   E->LeftButtonDownEvent(false, X(8), Y(3), ssShift);
-  EXPECT_EQ(Caret(E), (Pos{8, 3}));
-  EXPECT_EQ(Sidekick(E), (Pos{3, 1})) << "after: the start stays";
+  EXPECT_EQ(CaretPos(E), (Pos{8, 3}));
+  EXPECT_EQ(SidekickPos(E), (Pos{3, 1})) << "after: the start stays";
   // Dragging on after a Shift+click extends from the stretched selection.
   E->MouseMoveEvent(false, X(1), Y(1), 0);
-  EXPECT_EQ(Caret(E), (Pos{1, 1}));
-  EXPECT_EQ(Sidekick(E), (Pos{8, 3}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1}));
+  EXPECT_EQ(SidekickPos(E), (Pos{8, 3}));
   E->LeftButtonUpEvent(false, 0, 0, 0);
   // On the selected text a click is a pending drag: the caret stays.
   SelectFromTo({8, 1}, {2, 1});
   E->LeftButtonDownEvent(false, X(5), Y(1), 0);
-  EXPECT_EQ(Caret(E), (Pos{8, 1}));
-  EXPECT_EQ(Sidekick(E), (Pos{2, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{8, 1}));
+  EXPECT_EQ(SidekickPos(E), (Pos{2, 1}));
   EXPECT_FALSE(E->getSelectionExpander());
 }
 
@@ -155,7 +150,7 @@ TEST(EditorInput, CtrlHyperlinkModeFollowsLinksInsteadOfMovingTheCaret) {
   EXPECT_EQ(Cursors.back(), TxEditorCursor::crHandPoint);
   E->LeftButtonDownEvent(false, X(11), Y(1), ssCtrl);
   EXPECT_TRUE(Opened.empty()) << "plain text: nothing";
-  EXPECT_EQ(Caret(E), (Pos{1, 1})) << "and the caret stays";
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1})) << "and the caret stays";
   E->LeftButtonDownEvent(false, X(6), Y(1), ssCtrl);
   E->LeftButtonDownEvent(false, X(6), Y(1), ssCtrl | ssShift);
   EXPECT_EQ(Opened, (std::vector<bool>{false, true}));
@@ -174,7 +169,7 @@ TEST(EditorInput, WheelZoomsMovesTheCaretOrScrolls) {
   B->MouseWheelEvent(false, 0, 0, ssCtrl | ssShift, -360);
   EXPECT_EQ(Zoom, (std::vector<Integer>{1, -1})) << "one step per message";
   B->MouseWheelEvent(false, 0, 0, ssShift, -3);
-  EXPECT_EQ(Caret(B), (Pos{1, 2})) << "Shift moves the caret one row";
+  EXPECT_EQ(CaretPos(B), (Pos{1, 2})) << "Shift moves the caret one row";
   EXPECT_TRUE(B->getSelectedTextIsEmpty());
   B->MouseWheelEvent(false, 0, 0, 0, -3);
   EXPECT_EQ(LineOf(B->getFirstFullyVisibleLineRow()), 4);
@@ -186,7 +181,7 @@ TEST(EditorInput, WheelZoomsMovesTheCaretOrScrolls) {
   B->MouseWheelEvent(false, 0, 0, ssCtrl, 0);
   EXPECT_EQ(LineOf(B->getFirstFullyVisibleLineRow()), 4);
   EXPECT_EQ(Zoom.size(), 2u);
-  EXPECT_EQ(Caret(B), (Pos{1, 2}));
+  EXPECT_EQ(CaretPos(B), (Pos{1, 2}));
 }
 
 TEST(EditorInput, ScrollCodes) {
@@ -215,7 +210,7 @@ TEST(EditorInput, ScrollCodes) {
   E->HorzScrollEvent(0, 0);
   E->HorzScrollEvent(0, 2);
   EXPECT_EQ(E->getWindowLeft(), 0);
-  EXPECT_EQ(Caret(E), (Pos{1, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1}));
 }
 
 TEST(EditorInput, ContextMenuCancelModeAndBinaryDocuments) {
@@ -250,7 +245,7 @@ TEST(EditorInput, ContextMenuCancelModeAndBinaryDocuments) {
   E->LeftButtonDoubleClickEvent(false, X(3), Y(2), 0, 2);
   E->MouseWheelEvent(false, 0, 0, ssShift, -1);
   EXPECT_EQ(Popups, 1);
-  EXPECT_EQ(Caret(E), (Pos{1, 1})) << "a binary document ignores the mouse";
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1})) << "a binary document ignores the mouse";
   EXPECT_TRUE(E->getSelectedTextIsEmpty());
 }
 

@@ -8,11 +8,6 @@ namespace {
 using Cmd = TxEditorCommand;
 
 using Pos = TyPos;
-TyPos Caret(const Ref<TxEditor>& E) { return CaretPos(E); }
-TyPos Sidekick(const Ref<TxEditor>& E) { return SidekickPos(E); }
-void Select(const Ref<TxEditor>& E, Pos Caret_, Pos Other) {
-  E->Exec(NewEditorCMD(Cmd::cmdMoveSelectionTo, {Int64(Caret_.C), Int64(Caret_.L), Int64(Other.C), Int64(Other.L)}));
-}
 Ref<IxMarkupPoint> Point(const Ref<TxEditor>& E, Pos P) {
   return E->getMarkupDocument()->CreateMarkupPoint(static_cast<Integer>(P.C), static_cast<Integer>(P.L));
 }
@@ -65,34 +60,34 @@ TEST(Mover, FindStepsAtLeastOnceAndStopsAtLineEnds) {
 TEST(Mover, SelectLineAndWord) {
   Ref<TxEditor> E = MakeTestEditor(u"one.two  three\nlast");
   E->Exec(NewEditorCMD(Cmd::cmdSelectLine, {Int64(1)}));
-  EXPECT_EQ(Caret(E), (Pos{1, 1}));
-  EXPECT_EQ(Sidekick(E), (Pos{1, 2}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1}));
+  EXPECT_EQ(SidekickPos(E), (Pos{1, 2}));
   E->Exec(NewEditorCMD(Cmd::cmdSelectLine, {Int64(2)}));
-  EXPECT_EQ(Sidekick(E), (Pos{5, 2})) << "the last line has no line break";
+  EXPECT_EQ(SidekickPos(E), (Pos{5, 2})) << "the last line has no line break";
 
   const std::vector<std::pair<Pos, std::u16string>> Words = {
       {{4, 1}, u"."}, {{2, 1}, u"one"}, {{6, 1}, u"two"}, {{9, 1}, u"  "}, {{10, 1}, u"three"}};
   for (const auto& [At, Word] : Words) {
-    Select(E, At, At);
+    SelectPos(E, At, At);
     E->Exec(NewEditorCMD(Cmd::cmdSelectWord));
     EXPECT_EQ(E->getSelectedText(), Word) << At;
   }
-  Select(E, {15, 1}, {15, 1});
+  SelectPos(E, {15, 1}, {15, 1});
   E->Exec(NewEditorCMD(Cmd::cmdSelectWord));
   EXPECT_TRUE(E->getSelectedTextIsEmpty()) << "nothing at a line's end";
   E->Exec(NewEditorCMD(Cmd::cmdSelectDocument));
-  EXPECT_EQ(Caret(E), (Pos{1, 1}));
-  EXPECT_EQ(Sidekick(E), (Pos{5, 2}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1}));
+  EXPECT_EQ(SidekickPos(E), (Pos{5, 2}));
 }
 
 TEST(Mover, BinaryMoverNeverMoves) {
   Ref<TxEditor> E = MakeTestEditor(u"one two");
   E->setMover(New<TxMoverBinary>(*E));
-  Select(E, {2, 1}, {2, 1});
+  SelectPos(E, {2, 1}, {2, 1});
   E->Exec(NewEditorCMD(Cmd::cmdMoveCaretToBeginOfNextWord, {false}));
   E->Exec(NewEditorCMD(Cmd::cmdSelectWord));
   E->Exec(NewEditorCMD(Cmd::cmdSelectDocument));
-  EXPECT_EQ(Caret(E), (Pos{2, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{2, 1}));
   EXPECT_TRUE(E->getSelectedTextIsEmpty());
   Integer C = 2, L = 1;
   EXPECT_FALSE(E->getMover()->FindBeginOfWord(C, L, 1, true));
@@ -101,41 +96,41 @@ TEST(Mover, BinaryMoverNeverMoves) {
 
 TEST(SelectionExpander, CharactersKeepTheClickedPoint) {
   Ref<TxEditor> E = MakeTestEditor(u"abcdef\nghijkl");
-  Select(E, {4, 1}, {4, 1});
+  SelectPos(E, {4, 1}, {4, 1});
   Ref<IxSelectionExpander> X = New<TxSelectionExpanderCharacter>(*E);
   X->MoveCaret(Point(E, {2, 1}));
-  EXPECT_EQ(Caret(E), (Pos{2, 1}));
-  EXPECT_EQ(Sidekick(E), (Pos{4, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{2, 1}));
+  EXPECT_EQ(SidekickPos(E), (Pos{4, 1}));
   X->MoveCaret(Point(E, {3, 2}));
-  EXPECT_EQ(Caret(E), (Pos{3, 2}));
-  EXPECT_EQ(Sidekick(E), (Pos{4, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{3, 2}));
+  EXPECT_EQ(SidekickPos(E), (Pos{4, 1}));
   X->MoveCaret(Point(E, {4, 1}));
-  EXPECT_EQ(Caret(E), (Pos{4, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{4, 1}));
   EXPECT_TRUE(E->getSelectedTextIsEmpty());
 }
 
 TEST(SelectionExpander, WordsAndLines) {
   Ref<TxEditor> E = MakeTestEditor(u"one two three\nfour five\nsix\nseven\neight");
-  Select(E, {5, 1}, {5, 1});
+  SelectPos(E, {5, 1}, {5, 1});
   E->Exec(NewEditorCMD(Cmd::cmdSelectWord));
   Ref<IxSelectionExpander> W = New<TxSelectionExpanderWord>(*E);
   W->MoveCaret(Point(E, {3, 2}));
-  EXPECT_EQ(Sidekick(E), (Pos{5, 1}));
-  EXPECT_EQ(Caret(E), (Pos{5, 2})) << "a word end on the mouse's line";
+  EXPECT_EQ(SidekickPos(E), (Pos{5, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{5, 2})) << "a word end on the mouse's line";
   W->MoveCaret(Point(E, {2, 1}));
-  EXPECT_EQ(Caret(E), (Pos{1, 1}));
-  EXPECT_EQ(Sidekick(E), (Pos{8, 1}));
+  EXPECT_EQ(CaretPos(E), (Pos{1, 1}));
+  EXPECT_EQ(SidekickPos(E), (Pos{8, 1}));
   W->MoveCaret(Point(E, {6, 1}));
   EXPECT_EQ(E->getSelectedText(), u"two") << "back inside the word restores it";
 
   E->Exec(NewEditorCMD(Cmd::cmdSelectLine, {Int64(4)}));
   Ref<IxSelectionExpander> L = New<TxSelectionExpanderLine>(*E);
   L->MoveCaret(Point(E, {3, 2}));
-  EXPECT_EQ(Caret(E), (Pos{1, 2}));
-  EXPECT_EQ(Sidekick(E), (Pos{1, 5})) << "lines 2 to 4 with the line break after 4";
+  EXPECT_EQ(CaretPos(E), (Pos{1, 2}));
+  EXPECT_EQ(SidekickPos(E), (Pos{1, 5})) << "lines 2 to 4 with the line break after 4";
   L->MoveCaret(Point(E, {2, 5}));
-  EXPECT_EQ(Caret(E), (Pos{6, 5})) << "the last line's tail";
-  EXPECT_EQ(Sidekick(E), (Pos{1, 4}));
+  EXPECT_EQ(CaretPos(E), (Pos{6, 5})) << "the last line's tail";
+  EXPECT_EQ(SidekickPos(E), (Pos{1, 4}));
 }
 
 }  // namespace
