@@ -12,6 +12,7 @@
 #include "BenchRecordingDevice.h"
 #include "Drawing/Canvas_xT.h"
 #include "Drawing/DC_xT.h"
+#include "EditorBenchSupport.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Recording_y.h"
@@ -21,16 +22,9 @@
 
 namespace {
 
-using TyDevice = TyBenchRecordingDevice;
+using TyDevice = TyEditorBenchDevice;
 
-String Document(bool Big) {
-  std::string S;
-  BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) {
-    if (Big || S.size() < 100 * 1000) S += Chunk;
-  });
-  if (!Big) S.resize(100 * 1000);
-  return UTF8ToCharLenient(S);
-}
+String Document(bool Big) { return EditorBenchDocument(Big); }
 
 Ref<TxEditor> MakeEditor(bool Big, bool Wrap) {
   const Ref<TxEditor> E = New<TxEditor>();

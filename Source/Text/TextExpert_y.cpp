@@ -3,8 +3,19 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <bitset>
 
-bool IsCharAlphaNumeric(Char C) { return u_isalnum(static_cast<UChar32>(C)) != 0; }
+// One bit per UTF-16 unit from ICU's alphanumeric property, built once on
+// first use: word classes are asked for every character a caret passes.
+bool IsCharAlphaNumeric(Char C) {
+  static const std::bitset<65536> Table = [] {
+    std::bitset<65536> T;
+    for (UChar32 U = 0; U < 65536; ++U)
+      if (u_isalnum(U)) T.set(static_cast<size_t>(U));
+    return T;
+  }();
+  return Table[static_cast<size_t>(C)];
+}
 
 namespace {
 

@@ -28,9 +28,10 @@ TEST(EditorColoring, EachKindGetsItsColouringAndMover) {
   EXPECT_EQ(ClassOf(E->getLineColoring()), TyColoringClass::Text);  // before any load
   EXPECT_EQ(E->getXMLParser(), nullptr);
   std::vector<bool> Movers;
-  const auto Factory = [&](TxEditor&, bool Binary) -> Ref<IxObject> {
+  // The factory answers nil: the editor then makes its own plain mover.
+  const auto Factory = [&](TxEditor&, bool Binary) -> Ref<IxMover> {
     Movers.push_back(Binary);
-    return New<CyObject>();
+    return nullptr;
   };
   E->MoverFactory = Factory;
   struct TyCase {
@@ -58,7 +59,7 @@ TEST(EditorColoring, EachKindGetsItsColouringAndMover) {
     // XML and DTD lines are read with the scanner.
     EXPECT_EQ(E->getXMLParser() != nullptr, C.Class == TyColoringClass::XML || C.Class == TyColoringClass::DTD);
     EXPECT_EQ(Movers, std::vector<bool>{false});
-    EXPECT_NE(E->getMoverObject(), nullptr);
+    EXPECT_NE(E->getMover(), nullptr);
   }
 }
 
@@ -107,14 +108,12 @@ TEST(EditorColoring, RecolouringAnEditMatchesAFullScan) {
   };
   for (const TyEdit& Ed : Edits) {
     SCOPED_TRACE(Ed.LMin);
-    D->setText(D->CreateMarkupPoint(Ed.C1, Ed.L1), D->CreateMarkupPoint(Ed.C2, Ed.L2), Ed.With);
+    // The edit's text event recolours the changed lines and on.
     Raised.clear();
-    Integer A = 0, B = 0;
-    E->UpdateNonVisualHighlighter(Ed.LMin, Ed.LMax, A, B);
+    D->setText(D->CreateMarkupPoint(Ed.C1, Ed.L1), D->CreateMarkupPoint(Ed.C2, Ed.L2), Ed.With);
     const Integer Last = static_cast<Integer>(D->getTextList()->getCount());
-    EXPECT_EQ(A, Ed.LMin);
-    EXPECT_EQ(B, Ed.ActualLMax == -1 ? Last : Ed.ActualLMax);
-    EXPECT_EQ(Raised, (std::vector<std::pair<Integer, Integer>>{{A, B}}));
+    EXPECT_EQ(Raised,
+              (std::vector<std::pair<Integer, Integer>>{{Ed.LMin, Ed.ActualLMax == -1 ? Last : Ed.ActualLMax}}));
     Ref<TxEditor> Fresh = MakeTestEditor(E->getFullText());
     EXPECT_EQ(StatesOf(*E), StatesOf(*Fresh));
   }

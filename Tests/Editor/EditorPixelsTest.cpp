@@ -61,7 +61,6 @@ constexpr StringView PixelsXML =
     u"  <book id=\"b2\"><title>Second</title></book>\n"
     u"</catalog>\n";
 
-
 TEST_F(EditorPixels, ColouredXMLWithTheGutter) {
   MakeManager()->Activate(u"Tavrix Light");
   const Ref<TxEditor> E = New<TxEditor>();

@@ -10,6 +10,7 @@
 #include "Drawing/DC_xT.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Recording_y.h"
+#include "TextBuffer/TextItems_xT.h"
 #include "Windows/Editor/Editor_xT.h"
 
 // Logs every call as "<Name>.<Operation>" into a shared list; Exec of its
@@ -107,4 +108,21 @@ inline Ref<TxEditor> MakeTestEditorAt(StringView URL, StringView Text) {
   Ref<TxEditor> E = New<TxEditor>();
   E->getMarkupDocument()->LoadText__PARALLEL__(New<CyURL>(String(URL)), true, Text);
   return E;
+}
+
+// A text position (column, line) and the two ends of an editor's selection.
+struct TyPos {
+  Int64 C, L;
+  friend bool operator==(const TyPos&, const TyPos&) = default;
+  friend std::ostream& operator<<(std::ostream& O, const TyPos& P) { return O << "(" << P.C << ", " << P.L << ")"; }
+};
+inline TyPos CaretPos(const Ref<TxEditor>& E) { return {E->getCharOffset(), E->getLine()}; }
+inline TyPos SidekickPos(const Ref<TxEditor>& E) { return {E->getCharOffset2(), E->getLine2()}; }
+// The text of line L (without its line break).
+inline String LineText(const Ref<TxEditor>& E, Integer L) {
+  return String(E->getMarkupDocument()->getTextList()->getItems(L)->TextUTF16.getAsView());
+}
+// Selects from Other to Caret through Exec.
+inline void SelectPos(const Ref<TxEditor>& E, TyPos Caret, TyPos Other) {
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveSelectionTo, {Caret.C, Caret.L, Other.C, Other.L}));
 }

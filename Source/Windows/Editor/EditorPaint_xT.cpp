@@ -55,11 +55,6 @@ Ref<IyEditorColoring> TxEditor::getEditorColoring() {
   return (_HighlightingOptions & hoHighlightText) ? GetEditorColoring() : GetEditorColoringWindows();
 }
 
-Ref<IyLineColoring> TxEditor::getLineColoring() {
-  if (!_LineColoring) _LineColoring = New<CyTextLineColoring>(getEditorColoring(), getTextItems());
-  return _LineColoring;
-}
-
 void TxEditor::setEnabled(bool Enabled) {
   if (Enabled == _Enabled) return;
   _Enabled = Enabled;
@@ -90,6 +85,7 @@ void TxEditor::UpdateVisualGutter() {
 
 void TxEditor::Invalidate() {
   ++_InvalidateCount;
+  if (InputHooks.Invalidate) InputHooks.Invalidate();
   if (OnInvalidate) OnInvalidate();
   else if (_Window) InvalidateRect(static_cast<HWND>(_Window), nullptr, false);
 }
@@ -127,6 +123,7 @@ void TxEditor::PaintLines(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMa
 }
 
 void TxEditor::PaintLine(Integer L) {
+  if (InputHooks.PaintLine) InputHooks.PaintLine(L);
   if (!_Enabled || _UpdateText >= 1 || !_Canvas) return;
   const Ref<IxTextItems> Items = getTextItems();
   const PxItem Item = Items->getItems(L);
@@ -266,37 +263,6 @@ void TxEditor::DisconnectTextEvents() {
   _MarkupMarkers->setOnChange(nullptr);
 }
 
-bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax) {
-  if (_UpdateXMLHighlighter > 0) return false;
-  const Ref<IxTextItems> Items = getTextItems();
-  const Integer Count = EditorPaintI32(_MarkupDocument->getTextList()->getCount());
-  LMin = std::max<Integer>(LMin, 1);
-  LMax = std::min<Integer>(LMax, Count);
-  const Ref<IyLineColoring> LC = getLineColoring();
-  Int64 G = LMin == 1 ? LC->getStartStackG() : Items->getItems(LMin)->StackG;
-  Int64 S = LMin == 1 ? LC->getStartStackS() : Items->getItems(LMin)->StackS;
-  // The document's nesting total follows the rescanned deltas.
-  Integer DeltaChange = 0;
-  Integer L = LMin;
-  for (; L <= Count; ++L) {
-    const PxItem Item = Items->getItems(L);
-    if (L > LMax && Item->StackG == G && Item->StackS == S) break;
-    Item->StackG = G;
-    Item->StackS = S;
-    DeltaChange -= Item->Delta;
-    LC->ScanUntilEndOfLine(Item, L == Count, G, S);
-    DeltaChange += Item->Delta;
-  }
-  if (DeltaChange != 0) {
-    const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
-    T->setTotalDelta(T->getTotalDelta() + DeltaChange);
-  }
-  ActualLMin = LMin;
-  ActualLMax = std::max(LMin, L - 1);
-  CalcRowCount__1__ONLY_WRAP__(LMin, LMax);
-  return true;
-}
-
 void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax) {
   // Unfolding the selection's lines joins here when folding is installed.
   if (OnTextBefore) OnTextBefore(this, MPMin, MPMax);
@@ -420,7 +386,7 @@ void TxEditor::PaintEvent() {
   // Disabled: the button face over the whole window, gutter included.
   _Canvas->setVisible(true);
   FillCanvasRect(_Canvas, static_cast<TColor>(GetSysColor(COLOR_BTNFACE)),
-                 _Canvas->Window2Canvas(TRect{0, 0, _XGutter + _ClientWidth, _ClientHeight}));
+                 _Canvas->Window2Canvas(TRect{0, 0, static_cast<Integer>(_XGutter + _ClientWidth), _ClientHeight}));
 }
 
 void TxEditor::SizeEvent() {

@@ -37,10 +37,6 @@ String TxEditor::getFileNameExtUSER() {
 
 bool TxEditor::getIsLocalOrNetworkURL() { return CyURLSyntax::IsLocalOrNetworkURL(getURL()->getToStr()); }
 
-Ref<IyEditorColoring> TxEditor::getEditorColoring() {
-  return (_HighlightingOptions & 1u) ? GetEditorColoring() : GetEditorColoringWindows();
-}
-
 TColor TxEditor::getColor() { return getEditorColoring()->getTextNormal()->getBackgroundColor(); }
 
 bool TxEditor::getCanAutomaticValidate() {

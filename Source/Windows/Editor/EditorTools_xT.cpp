@@ -10,6 +10,7 @@
 #include "System/Exceptions_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 
 namespace {
 
@@ -68,12 +69,13 @@ void TxEditor::InstallTools() {
   const Ref<IxEditorCMDInterpreter> CC = Make(Tools.CodeCompletion, false);
   Ref<IxEditorCMDInterpreter> ED;
   if (InterpreterFactory) ED = InterpreterFactory(*this, TxCompletionKind::ckNone, false, u"");
-  const Ref<IxObject> Mover = MoverFactory ? MoverFactory(*this, Tools.BinaryMover) : nullptr;
+  if (!ED) ED = New<TxEditorCMDInterpreterED>(*this);
+  const Ref<IxMover> Mover = MakeMover(Tools.BinaryMover);
   _FiletypeTools = Tools;
   _LineColoring = LineColoring;
   _EditorCMDInterpreterAC = AC;
   _EditorCMDInterpreterCC = CC;
-  if (ED) _EditorCMDInterpreterED = ED;
+  _EditorCMDInterpreterED = ED;
   _Mover = Mover;
   _WrapInfoCache->Clear();
   UpdateNonVisualHighlighter();
@@ -97,8 +99,8 @@ void TxEditor::UpdateNonVisualHighlighter() {
   if (OnTextCG) OnTextCG(this, 1, Count);
 }
 
-void TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax) {
-  if (_UpdateXMLHighlighter > 0) return;
+bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax) {
+  if (_UpdateXMLHighlighter > 0) return false;
   const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
   const Integer Count = static_cast<Integer>(T->getCount());
   LMin = std::max<Integer>(LMin, 1);
@@ -141,4 +143,5 @@ void TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
   else if (Items->getScannedLine() >= LMin - 1) Items->RaiseScannedLine(ActualLMax);
   CalcRowCount__2__NEVER__(LMax + 1, ActualLMax);
   if (OnTextCG) OnTextCG(this, ActualLMin, ActualLMax);
+  return true;
 }

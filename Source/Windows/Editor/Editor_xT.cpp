@@ -15,6 +15,8 @@
 #include "Text/Streams_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Clipboard_y.h"
+#include "Windows/Editor/EditorBlockGuard_y.h"
+#include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/IndentationDetector_y.h"
@@ -37,31 +39,7 @@ constexpr TxEditorBlockUpdates ReportedKinds =
                   BU::BlockUpdateXMLHighlighter});
 
 // Closes a block update on every path.
-class TyBlockUpdate {
- public:
-  TyBlockUpdate(TxEditor& Editor, TxEditorBlockUpdates Updates, StringView Name) : _Editor(Editor), _Updates(Updates) {
-    if (_Updates) _Editor.BeginBlockUpdate(_Updates, Name);
-  }
-  ~TyBlockUpdate() noexcept(false) {
-    if (!_Updates) return;
-    // While an exception is already on its way, a failing close must not
-    // end the process: the first error is the one to report.
-    if (std::uncaught_exceptions() > 0) {
-      try {
-        _Editor.EndBlockUpdate(_Updates);
-      } catch (...) {
-      }
-    } else {
-      _Editor.EndBlockUpdate(_Updates);
-    }
-  }
-  TyBlockUpdate(const TyBlockUpdate&) = delete;
-  TyBlockUpdate& operator=(const TyBlockUpdate&) = delete;
-
- private:
-  TxEditor& _Editor;
-  TxEditorBlockUpdates _Updates;
-};
+using TyBlockUpdate = TyEditorBlockGuard;
 
 // A canvas paint bracket that closes on every path.
 class TyCanvasBracket {
@@ -97,7 +75,7 @@ TxEditor::TxEditor(TWinControl* Owner)
       _WrapInfoCache(New<CyWrapInfoCache>()),
       _EditorCMDInterpreterAC(New<TxEditorCMDInterpreterNIL>()),
       _EditorCMDInterpreterCC(New<TxEditorCMDInterpreterNIL>()),
-      _EditorCMDInterpreterED(New<TxEditorCMDInterpreterNIL>()),
+      _EditorCMDInterpreterED(New<TxEditorCMDInterpreterED>(*this)),
       _UpdateTextChangedUniqueCurrentID(_MarkupDocument->getUniqueCurrentID()) {
   _LineMapper = New<CyLineMapper>(*this, _MarkupDocument->getTextList(), _CharHeight);
   _UntitledURL = ProgramFolderFileURL(u"Untitled.xml");
@@ -204,8 +182,9 @@ TyVariant TxEditor::Exec(const Ref<IxEditorCMD>& EditorCMD) {
   TyBlockUpdate Undo(*this, Command == TxEditorCommand::cmdText ? UndoBlock : 0, u"");
   TyBlockUpdate Block(*this, ExecBlock, u"");
   Ref<IxEditorCMD> C = EditorCMD;
-  // Each interpreter may hand on the command, a replacement or nothing.
-  auto Pass = [&C](const Ref<IxEditorCMDInterpreter>& I, bool After) {
+  // Each interpreter may hand on the command, a replacement or nothing. The
+  // interpreter is held for its call: a load inside it installs new ones.
+  auto Pass = [&C](Ref<IxEditorCMDInterpreter> I, bool After) {
     if (C) C = After ? I->ExecAfter(C) : I->Exec(C);
   };
   if (!getIsReadOnly()) {

@@ -29,11 +29,15 @@
 #include "Windows/Editor/Control_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/EditorFiletype_xT.h"
+#include "Windows/Editor/EditorInput_xT.h"
 #include "Windows/Editor/EditorSearch_xI.h"
 #include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LineMapper_y.h"
+#include "Windows/Editor/Mover_xT.h"
 #include "Windows/Editor/ScrollBar_xT.h"
+#include "Windows/Editor/SelectionExpander_xT.h"
 #include "Windows/Editor/SyntaxPreload_y.h"
+#include "Windows/Editor/XMLCompletion_xI.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLInputData_y.h"
 #include "XMLFront/EditorExtensions_y.h"
@@ -346,11 +350,8 @@ class TxEditor : public CyObject,
                                             StringView Grammar)>
       InterpreterFactory;
   // Installed tools: the line colouring of the kind (plain text until the
-  // first load) and the caret mover (an IxMover; nil until a mover factory
-  // is registered, which is given whether the document is binary).
+  // first load) (the caret mover: getMover).
   Ref<IyLineColoring> getLineColoring() { return _LineColoring; }
-  Ref<IxObject> getMoverObject() { return _Mover; }
-  std::function<Ref<IxObject>(TxEditor& Editor, bool Binary)> MoverFactory;
   // Recolours the whole document: rows, the colouring's scan of every line,
   // the total nesting delta and the panic lines; raises OnTextCG(1, count).
   virtual void UpdateNonVisualHighlighter();
@@ -358,9 +359,13 @@ class TxEditor : public CyObject,
   // after them until a stored start state matches; ActualLMin/ActualLMax
   // are the lines whose colouring changed. Nothing while the highlighter
   // update is held.
-  virtual void UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax);
+  // False (no range) while the highlighter update is held.
+  virtual bool UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax);
   // Lines whose colouring changed.
   std::function<void(TxEditor* Sender, Integer LMin, Integer LMax)> OnTextCG;
+  // Makes the caret mover of a document; nil (the default) gives the plain
+  // text or binary mover.
+  std::function<Ref<IxMover>(TxEditor& Editor, bool Binary)> MoverFactory;
 
   // Document operations: commands through Exec.
   virtual void GoToLine(Integer Line, Integer Linepos);
@@ -411,22 +416,16 @@ class TxEditor : public CyObject,
 
   // --- Painting, the gutter, text/move events and window events
   // (EditorPaint_xT.cpp) ---
-  // The colour scheme's editor colours with hoHighlightText, else the
-  // system's; getColor is their normal background.
-  Ref<IyEditorColoring> getEditorColoring();
   // Colours of this editor alone in place of the shared sets (nil: shared).
-  void setEditorColoring(const Ref<IyEditorColoring>& EditorColoring) { _EditorColoring = EditorColoring; }
-  TColor getColor() { return getEditorColoring()->getTextNormal()->getBackgroundColor(); }
-  // The installed line colouring, else plain text in the editor colours.
-  Ref<IyLineColoring> getLineColoring();
+  // The plain-text colouring paints in these colours: it is made anew.
+  void setEditorColoring(const Ref<IyEditorColoring>& EditorColoring) {
+    _EditorColoring = EditorColoring;
+    if (_FiletypeTools.LineColoring == TxLineColoringKind::lcText) _LineColoring = CreateLineColoring(_FiletypeTools);
+  }
   void setLineColoring(const Ref<IyLineColoring>& LineColoring) { _LineColoring = LineColoring; }
   bool getFocused() const { return _Focused; }
   bool getEnabled() const { return _Enabled; }
   void setEnabled(bool Enabled);
-  bool getIsHyperlinksVisible() const { return _IsHyperlinksVisible; }
-  void setIsHyperlinksVisible(bool Visible) { _IsHyperlinksVisible = Visible; }
-  Integer getGhostCaretX() const { return _GhostCaretX; }
-  void setGhostCaretX(Integer X) { _GhostCaretX = X; }
   // Stores the gutter width; the text area moves right by it.
   void setXGutter(Integer XGutter);
   TxGutter& getGutter();
@@ -453,11 +452,6 @@ class TxEditor : public CyObject,
   virtual Integer TextExtentWidth(StringView Text);
   void UpdateNonVisualGutter();
   void UpdateVisualGutter();
-  // Rescans the colouring of lines LMin .. LMax and on until a stored start
-  // state matches, recounts their rows, and answers the lines whose
-  // colouring was rescanned; false (no range) while the highlighter block
-  // update is held.
-  virtual bool UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax);
   virtual void BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax);
   virtual void TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount);
@@ -508,6 +502,52 @@ class TxEditor : public CyObject,
   virtual Ref<IyXMLMoodyPint> getXMLMoodyPint();
   // Redraw suspension of the window (the window base installs it).
   std::function<void(bool Suspend)> SuspendRedraw;
+  // Editing state, mover and input handlers (EditorInput_xT.cpp).
+  // The caret mover: binary or plain text, replaced with the file type.
+  Ref<IxMover> getMover();
+  void setMover(const Ref<IxMover>& Mover) { _Mover = Mover; }
+  // The pixel column that vertical caret moves keep; -1 when none, or when
+  // the caret has moved since it was set.
+  Int64 getGhostCaretX();
+  void setGhostCaretX(Int64 X);
+  bool getIsHyperlinksVisible() const { return _IsHyperlinksVisible; }
+  void setIsHyperlinksVisible(bool Visible) { _IsHyperlinksVisible = Visible; }
+  Ref<IxSelectionExpander> getSelectionExpander() { return _SelectionExpander; }
+  void setSelectionExpander(const Ref<IxSelectionExpander>& Expander);
+  Ref<IxXMLSmartCompletion> getXMLSmartCompletion() { return _XMLSmartCompletion; }
+  void setXMLSmartCompletion(const Ref<IxXMLSmartCompletion>& S);
+  String getXMLFormattingTextDefault() const { return _XMLFormattingTextDefault; }
+  void setXMLFormattingTextDefault(StringView V) { _XMLFormattingTextDefault = String(V); }
+  String getXMLFormattingTextPreserve() const { return _XMLFormattingTextPreserve; }
+  void setXMLFormattingTextPreserve(StringView V) { _XMLFormattingTextPreserve = String(V); }
+  void ScrollHorzBy(Int64 dX) { ScrollHorzTo(getWindowLeft() + dX); }
+  // The markup point nearest to a point of the window.
+  Ref<IxMarkupPoint> MapWindowPointToMarkupPoint(Integer X, Integer Y);
+  void UpdateVisualMouseCursor();
+  TxEditorCursor getMouseCursor();
+  void KeyDownEvent(uint16_t CharCode, TxShiftState Keys);
+  void KeyUpEvent(uint16_t CharCode, TxShiftState Keys);
+  void KeyPressEvent(Char Ch, TxShiftState Keys);
+  void IMECompositionEvent(StringView Text);
+  void CopyToClipboardEvent();
+  void CutToClipboardEvent();
+  void PasteFromClipboardEvent();
+  void LeftButtonDownEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys);
+  void LeftButtonDoubleClickEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys, Integer ClickCount);
+  void LeftButtonUpEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys);
+  void MouseMoveEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys);
+  void MouseEnterEvent() {}
+  void MouseLeaveEvent();
+  void MouseWheelEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys, Integer ScrollCount);
+  void HorzScrollEvent(uint32_t Pos, uint16_t ScrollCode);
+  void VertScrollEvent(uint32_t Pos, uint16_t ScrollCode);
+  // WM_CONTEXTMENU at a screen point.
+  void ContextMenuEvent(Integer XPos, Integer YPos);
+  // CM_CANCELMODE; a completion popup list as sender keeps its popup.
+  void CancelModeEvent(bool SenderIsCompletionPopup);
+  TxEditorInputHooks InputHooks;
+  std::function<void(TxEditor* Sender, const Ref<IxObject>& HyperlinkLocationTarget, bool ShowInBrowser)>
+      OnOpenHyperlink;
 
   // IxScrollBarControl and IxLineMapperEditor.
   TyWindowHandle getScrollWindow() override { return _Window; }
@@ -571,7 +611,6 @@ class TxEditor : public CyObject,
   TColor _CaretColor = 0;
   TxFiletypeTools _FiletypeTools;
   Ref<IyLineColoring> _LineColoring;
-  Ref<IxObject> _Mover;
   bool _IndentUsingSpaces = false, _Overwrite = false, _AutoShortCuts = true, _HideHotHighlight = true,
        _HideSelection = false, _AlwaysUseFocusedSelectionColor = false;
   Integer _IndentWidth = 4;
@@ -591,10 +630,21 @@ class TxEditor : public CyObject,
   // Painting and window events.
   void ConnectTextEvents();
   void DisconnectTextEvents();
-  Ref<IyLineColoring> _LineColoring;
   Ref<IyEditorColoring> _EditorColoring;
   Ref<TxGutter> _Gutter;
-  bool _Focused = false, _Enabled = true, _IsHyperlinksVisible = false;
-  Integer _GhostCaretX = -1, _InvalidateCount = 0;
+  bool _Focused = false, _Enabled = true;
+  Integer _InvalidateCount = 0;
   std::unordered_map<Integer, Integer>* _GuideWidths = nullptr;
+  // Editing state, mover and input.
+  Ref<IxMover> _Mover;
+  Int64 _GhostCaretX = -1, _GhostCaretC = 0, _GhostCaretL = 0;
+  bool _IsHyperlinksVisible = false;
+  Ref<IxSelectionExpander> _SelectionExpander;
+  Ref<IxXMLSmartCompletion> _XMLSmartCompletion = New<TxXMLSmartCompletionNIL>();
+  String _XMLFormattingTextDefault, _XMLFormattingTextPreserve;
+  // The last mouse point in client coordinates (from mouse moves and clicks).
+  bool _MouseKnown = false;
+  Integer _MouseX = 0, _MouseY = 0;
+  bool HoldsMouseCapture();
+  Ref<IxMover> MakeMover(bool Binary);
 };

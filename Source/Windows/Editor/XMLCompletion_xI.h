@@ -1,0 +1,78 @@
+// What the editor's completion interpreters need of the completion engines:
+// the automatic completion of a document (smart tags, smart newline,
+// formatting, smart indentation), its code completion (the popup list of
+// proposals at the caret) and the smart completion that repairs the other
+// half of a tag around an edit. The engines implement these; until a kind
+// has one, the editor keeps the do-nothing interpreters and the do-nothing
+// smart completion. Main thread only.
+#pragma once
+
+#include "TextBuffer/XMLFormatter_y.h"
+#include "Windows/Editor/EditorCMD_xT.h"
+#include "XML/XMLFootprint_y.h"
+
+// The completion context of Show: 0 ccAny, 1 ccAttributeName,
+// 2 ccAttributeValue, 3 ccElementName, 4 ccEntity, 5 ccSyntax, 6 ccText.
+enum class TxCC : uint8_t { ccAny, ccAttributeName, ccAttributeValue, ccElementName, ccEntity, ccSyntax, ccText };
+
+struct IxXMLSmartCompletion : virtual IxObject {
+  static constexpr TGUID IID = MakeGUID("{0B7E5C23-8A14-4D96-B2F1-5E39C7A0D842}");
+  // Just before the selection is replaced by NewText.
+  virtual void Before(StringView NewText) = 0;
+  // Just after the replacement.
+  virtual void After() = 0;
+};
+Y_REGISTER_INTERFACE(IxXMLSmartCompletion);
+
+class TxXMLSmartCompletionNIL final : public TxObject, public virtual IxXMLSmartCompletion {
+ public:
+  void Before(StringView) override {}
+  void After() override {}
+};
+
+struct IxXMLAutoCompletion : virtual IxObject {
+  static constexpr TGUID IID = MakeGUID("{9C31A7E4-2F58-4B0D-A6C9-D81E4B5F3A07}");
+  // Formats the whole document; Changed tells whether the text changed,
+  // Error is empty on success. Mappings may be nil (a kind without an XML
+  // footprint).
+  virtual bool FormatDocument(bool CheckXML, StringView Indentation, StringView NL,
+                              TyXMLFormattingOptions XMLFormattingOptions, StringView XMLFormattingTextDefault,
+                              StringView XMLFormattingTextPreserve, TyXMLLayoutOptions XMLLayoutOptions,
+                              const Ref<IyXMLPrefixMappings>& XMLPrefixMappings, bool& Changed, String& Error) = 0;
+  // The follow-up command for typed text, or nil.
+  virtual Ref<IxEditorCMD> getMapKeyExecAfter(StringView Text) = 0;
+  virtual void SmartBeginTag() = 0;
+  virtual void SmartEndTag() = 0;
+  virtual void SmartNewline() = 0;
+  // True when the text changed.
+  virtual bool SmartIndentDocument(StringView Indentation) = 0;
+  virtual bool SmartIndentLines(StringView Indentation, Integer FirstLine, Integer LastLine) = 0;
+};
+Y_REGISTER_INTERFACE(IxXMLAutoCompletion);
+
+struct IxXMLCodeCompletion : virtual IxObject {
+  static constexpr TGUID IID = MakeGUID("{E4A90B61-7C2D-4F38-95E0-1B6D8C3A7F25}");
+  // Closes the popup and opens the completion that follows the accepted
+  // proposal.
+  virtual Ref<IxXMLCodeCompletion> Cascade() = 0;
+  // Accepts the highlighted proposal; Ch accepted it (#0 for Tab and Enter).
+  virtual void Exec(Char Ch) = 0;
+  virtual bool getIsVisible() = 0;
+  virtual bool getIsXPathCompletion() = 0;
+  // The follow-up command after a typed character, or nil.
+  virtual Ref<IxEditorCMD> getMapKeyExecAfter(Char Ch) = 0;
+  virtual void Hide() = 0;
+  virtual void SelectHome() = 0;
+  virtual void SelectEnd() = 0;
+  virtual void SelectPrev() = 0;
+  virtual void SelectNext() = 0;
+  virtual void SelectPageUp() = 0;
+  virtual void SelectPageDown() = 0;
+  // Opens the popup; false when nothing is shown (Error set when something
+  // went wrong).
+  virtual bool Show(TxCC CC, uint16_t Options, bool ShowAllAlternatives, String& Error) = 0;
+  virtual void SkipPrefix() = 0;
+  // Re-filters the open popup; false (and closed) when nothing remains.
+  virtual bool Update(bool Show, bool ShowAllAlternatives, String& Error) = 0;
+};
+Y_REGISTER_INTERFACE(IxXMLCodeCompletion);
