@@ -219,10 +219,10 @@ bool TxControl::CheckOLEActiveDragDropPending(Integer X, Integer Y) {
       [this](Integer AX, Integer AY, IyClipData* Data, TyDragDropActionType Action) {
         EndOLEActiveDragDrop(AX, AY, Data, Action);
       },
-      [this](Integer AX, Integer AY) { EndOLEActiveDragDropPending(AX, AY); });
+      [this](Integer AX, Integer AY) { EndOLEActiveDragDropPending(AX, AY, false); });
 }
 
-void TxControl::EndOLEActiveDragDropPending(Integer, Integer) { _OLEActiveDragDrop.EndPending(); }
+void TxControl::EndOLEActiveDragDropPending(Integer, Integer, bool) { _OLEActiveDragDrop.EndPending(); }
 
 // --- Default events ------------------------------------------------------
 
@@ -334,7 +334,7 @@ void TxControl::HandleButtonUp(TMessage& M, TxControlButton Button) {
     // The platform follows the release with WM_CONTEXTMENU itself.
     if (CanFocus()) SetFocus();
   } else {
-    EndOLEActiveDragDropPending(X, Y);
+    EndOLEActiveDragDropPending(X, Y, getIsPendingOLEActiveDragDrop());
   }
   const TShiftState S = KeyboardStateToShiftState();
   const TyControlButton& B = ControlButton(Button);

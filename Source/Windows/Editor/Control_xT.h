@@ -102,7 +102,9 @@ class TxControl : public TWinControlVirtual {
   virtual void RightButtonDownEvent(bool InGutter, Integer X, Integer Y, TShiftState Keys);
   virtual void RightButtonUpEvent(bool InGutter, Integer X, Integer Y, TShiftState Keys);
   virtual void StartOLEActiveDragDropPending(Integer X, Integer Y);
-  virtual void EndOLEActiveDragDropPending(Integer X, Integer Y);
+  // The end of a pending drag; DragNeverStarted: the button went up before
+  // the pointer passed the threshold (a plain click).
+  virtual void EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted);
   virtual bool CheckOLEActiveDragDropPending(Integer X, Integer Y);
   virtual void CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData) {
     (void)X, (void)Y, (void)ClipData;

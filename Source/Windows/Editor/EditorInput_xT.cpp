@@ -123,7 +123,7 @@ void TxEditor::KeyPressEvent(Char Ch, TxShiftState Keys) {
   Exec(C);
 }
 
-void TxEditor::IMECompositionEvent(StringView Text) { InputRun(*this, Cmd::cmdText, {String(Text)}); }
+void TxEditor::IMECompositionEvent(const String& Text) { InputRun(*this, Cmd::cmdText, {Text}); }
 
 void TxEditor::CopyToClipboardEvent() {
   CyWaitGuard Wait(true);

@@ -69,7 +69,7 @@ TxGutter& TxEditor::getGutter() {
   return *_Gutter;
 }
 
-void TxEditor::setXGutter(Integer XGutter) {
+void TxEditor::setXGutter(Int64 XGutter) {
   if (XGutter == _XGutter) return;
   _XGutter = XGutter;
   if (_Canvas) _Canvas->setXOffset(getWindowLeft() - _XGutter);
@@ -344,6 +344,7 @@ void TxEditor::CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData
 }
 
 void TxEditor::EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted) {
+  TxControl::EndOLEActiveDragDropPending(X, Y, DragNeverStarted);
   if (!DragNeverStarted || !_Canvas) return;
   const TPoint P = _Canvas->Window2Canvas(TPoint{X, Y});
   const Ref<IxMarkupPoint> MP = _LineMapper->LineRowOffset2MarkupPoint(MapXY2LineRowOffsetByRounding(MakeXY(P.X, P.Y)));

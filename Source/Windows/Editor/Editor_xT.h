@@ -427,7 +427,7 @@ class TxEditor : public CyObject,
   bool getEnabled() const { return _Enabled; }
   void setEnabled(bool Enabled);
   // Stores the gutter width; the text area moves right by it.
-  void setXGutter(Integer XGutter);
+  void setXGutter(Int64 XGutter) override;
   TxGutter& getGutter();
   // The pointer in window coordinates (the window base sets it; nil: the
   // pointer is outside).
@@ -462,8 +462,8 @@ class TxEditor : public CyObject,
   // lies within the selection of a writable editor (ClipData untouched
   // otherwise); the release of a press that never became a drag (a plain
   // click inside the selection) moves the caret to the nearest position.
-  virtual void CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData);
-  virtual void EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted);
+  void CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData) override;
+  void EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted) override;
   using TxEditorTextEvent = std::function<void(TxEditor* Sender, const Ref<IxMarkupPoint>& MPMin,
                                                const Ref<IxMarkupPoint>& OldMPMax, const Ref<IxMarkupPoint>& NewMPMax)>;
   using TxEditorMoveToEvent = std::function<void(
@@ -475,20 +475,23 @@ class TxEditor : public CyObject,
   std::function<void(TxEditor* Sender, Integer L1, Integer L2)> OnPaintLines;
   std::function<void(TxEditor* Sender, Integer L)> OnPaintLine;
   // Window events: the window base calls these.
-  virtual void EnterEvent();
-  virtual void LeaveEvent();
-  virtual void EnabledChangedEvent() { Invalidate(); }
-  virtual void PaintEvent();
-  virtual void SizeEvent();
-  virtual void FontChangedEvent();
+  void EnterEvent() override;
+  void LeaveEvent() override;
+  void EnabledChangedEvent() override { Invalidate(); }
+  void PaintEvent() override;
+  void SizeEvent() override;
+  void FontChangedEvent() override;
   // A new font or zoom step: Inherited is the base handling; the same text
   // stays at the top and redrawing is held meanwhile.
   virtual void CMFontChanged(const std::function<void()>& Inherited);
   // The hint under the mouse: its text (empty: none) and its Y placed below
   // the character under the mouse; CursorRect narrows to the annotated text.
   virtual void HintShowEvent(TRect& CursorRect, TPoint& HintPos, String& HintText);
-  virtual String getNCThemeDataName() { return u"EDIT"; }
-  virtual Ref<IyThemeRendererThemeDetails> getNCThemeDetails();
+  void HintShowEvent(THintInfo& HintInfo) override {
+    HintShowEvent(HintInfo.CursorRect, HintInfo.HintPos, HintInfo.HintStr);
+  }
+  String getNCThemeDataName() override { return u"EDIT"; }
+  Ref<IyThemeRendererThemeDetails> getNCThemeDetails() override;
   // The handler of the posted grammar preload message.
   virtual void WMPreloadXMLSyntax();
   // The syntax manager's openings (installed by the syntax layer; nil: the
@@ -525,26 +528,32 @@ class TxEditor : public CyObject,
   Ref<IxMarkupPoint> MapWindowPointToMarkupPoint(Integer X, Integer Y);
   void UpdateVisualMouseCursor();
   TxEditorCursor getMouseCursor();
-  void KeyDownEvent(uint16_t CharCode, TxShiftState Keys);
-  void KeyUpEvent(uint16_t CharCode, TxShiftState Keys);
-  void KeyPressEvent(Char Ch, TxShiftState Keys);
-  void IMECompositionEvent(StringView Text);
-  void CopyToClipboardEvent();
-  void CutToClipboardEvent();
-  void PasteFromClipboardEvent();
-  void LeftButtonDownEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys);
-  void LeftButtonDoubleClickEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys, Integer ClickCount);
-  void LeftButtonUpEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys);
-  void MouseMoveEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys);
-  void MouseEnterEvent() {}
-  void MouseLeaveEvent();
-  void MouseWheelEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys, Integer ScrollCount);
-  void HorzScrollEvent(uint32_t Pos, uint16_t ScrollCode);
-  void VertScrollEvent(uint32_t Pos, uint16_t ScrollCode);
+  void KeyDownEvent(uint16_t CharCode, TxShiftState Keys) override;
+  void KeyUpEvent(uint16_t CharCode, TxShiftState Keys) override;
+  void KeyPressEvent(Char Ch, TxShiftState Keys) override;
+  void IMECompositionEvent(const String& Text) override;
+  void CopyToClipboardEvent() override;
+  void CutToClipboardEvent() override;
+  void PasteFromClipboardEvent() override;
+  void LeftButtonDownEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys) override;
+  void LeftButtonDoubleClickEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys, Integer ClickCount) override;
+  void LeftButtonUpEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys) override;
+  void MouseMoveEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys) override;
+  void MouseEnterEvent() override {}
+  void MouseLeaveEvent() override;
+  void MouseWheelEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys, Integer ScrollCount) override;
+  void HorzScrollEvent(uint32_t Pos, uint16_t ScrollCode) override;
+  void VertScrollEvent(uint32_t Pos, uint16_t ScrollCode) override;
   // WM_CONTEXTMENU at a screen point.
   void ContextMenuEvent(Integer XPos, Integer YPos);
   // CM_CANCELMODE; a completion popup list as sender keeps its popup.
   void CancelModeEvent(bool SenderIsCompletionPopup);
+  // From the window base: no completion popup list exists yet, so no sender
+  // keeps its popup.
+  void CancelModeEvent(TxControl* Sender) override {
+    (void)Sender;
+    CancelModeEvent(false);
+  }
   TxEditorInputHooks InputHooks;
   std::function<void(TxEditor* Sender, const Ref<IxObject>& HyperlinkLocationTarget, bool ShowInBrowser)>
       OnOpenHyperlink;

@@ -306,6 +306,8 @@ class TxLineCanvas final : public CyObject {
                Integer LastPartiallyVisibleCharOffset);
   Ref<TxLineIterator> CreateLineIterator();
   void Paint(const Ref<IxLinePainter>& LinePainter);
+  // The line's top in canvas pixels.
+  Int64 getY() const { return _Y; }
   TColor getMarginColor() const { return _MarginColor; }
   const TyArrayOfColor& getBGColors() const { return _BGColors; }
   const TyArrayOfColor& getFGColors() const { return _FGColors; }
