@@ -231,4 +231,26 @@ TEST_F(EditorWindow, TheMousePositionIsTheCharacterUnderTheCursor) {
   EXPECT_EQ(Line, 4);
 }
 
+// The hint shows the tooltip's text just below the character under the
+// pointer (the row's bottom edge on the screen); X stays where the hint
+// manager put it.
+TEST_F(EditorWindow, TheHintSitsBelowTheCharacterUnderThePointer) {
+  E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, u"one\ntwo\nthree\nfour");
+  E->setCharMetrics(20, 8);
+  E->HintAnnotation = [](TxEditor&, TRect&) { return String(u"a note"); };
+  SetInputCursorPos(E->TWinControl::ClientToScreen(TPoint{0, 45}));
+  THintInfo Info;
+  Info.HintPos = TPoint{7, 7};
+  E->HintShowEvent(Info);
+  EXPECT_EQ(Info.HintStr, u"a note");
+  EXPECT_EQ(Info.HintPos.X, 7);
+  EXPECT_EQ(Info.HintPos.Y, E->TWinControl::ClientToScreen(TPoint{0, 60}).Y);
+  // Over the first line, and without a tooltip text: no text, still placed.
+  E->HintAnnotation = nullptr;
+  SetInputCursorPos(E->TWinControl::ClientToScreen(TPoint{0, 5}));
+  E->HintShowEvent(Info);
+  EXPECT_TRUE(Info.HintStr.empty());
+  EXPECT_EQ(Info.HintPos.Y, E->TWinControl::ClientToScreen(TPoint{0, 20}).Y);
+}
+
 }  // namespace
