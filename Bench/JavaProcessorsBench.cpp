@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "BenchInputs.h"
+#include "BenchJavaHost.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
@@ -66,18 +67,7 @@ const TyFiles& Files() {
   return F;
 }
 
-void StartJava() {
-  static bool Done = [] {
-    TyJavaHostSettings Settings;
-    Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
-    Settings.MaxHeap = "2g";
-    Settings.ExtraClassPath = {TAVRIX_JAVA_TEST_CLASSES};
-    StartJavaHost(Settings);
-    RegisterJavaBridge();
-    return true;
-  }();
-  (void)Done;
-}
+void StartJava() { StartBenchJavaHost("2g", &RegisterJavaBridge); }
 
 // Input data over the bytes in native memory, named as a file beside the
 // schema; rewound by every processor call.

@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchInputs.h"
+#include "BenchJavaHost.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/Utf_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
@@ -20,17 +21,7 @@ namespace {
 
 constexpr size_t DocumentBytes = 10u * 1024 * 1024;
 
-void StartJava() {
-  static bool Done = [] {
-    TyJavaHostSettings Settings;
-    Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
-    Settings.MaxHeap = "2g";
-    Settings.ExtraClassPath = {TAVRIX_JAVA_TEST_CLASSES};
-    StartJavaHost(Settings);
-    return true;
-  }();
-  (void)Done;
-}
+void StartJava() { StartBenchJavaHost("2g", nullptr); }
 
 Ref<IyJavaClass> TestClass() { return NewJavaEnv()->FindClass(u"TavrixTestDOM"); }
 

@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "BenchInputs.h"
+#include "BenchJavaHost.h"
 #include "Grammars/XSD2Syntax_xT.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/Utf_y.h"
@@ -69,18 +70,7 @@ const TyInputs& Inputs() {
   return I;
 }
 
-void StartJava() {
-  static bool Done = [] {
-    TyJavaHostSettings Settings;
-    Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
-    Settings.MaxHeap = "1g";
-    Settings.ExtraClassPath = {TAVRIX_JAVA_TEST_CLASSES};
-    StartJavaHost(Settings);
-    RegisterJavaBridge();
-    return true;
-  }();
-  (void)Done;
-}
+void StartJava() { StartBenchJavaHost("1g", &RegisterJavaBridge); }
 
 void BM_ConvertXMLSchema(benchmark::State& State) {
   if (!std::filesystem::exists(DocBook) || !std::filesystem::exists(SchemaForSchemas))
