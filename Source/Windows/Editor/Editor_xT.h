@@ -64,6 +64,8 @@ enum class TxMarginOption : uint8_t { moIndentGuides, moLineNumbers, moMarginVis
 constexpr uint8_t MarginOptionBit(TxMarginOption O) { return static_cast<uint8_t>(1u << static_cast<unsigned>(O)); }
 constexpr uint8_t hoHighlightText = 1;
 
+struct IyJSONAddress;
+struct IyXMLErrCluster;
 class TxEditor;
 using TxEditorNotifyEvent = std::function<void(TxEditor* Sender)>;
 using TxEditorBlockUpdateEvent = std::function<void(TxEditor* Sender, TxEditorBlockUpdates Updates)>;
@@ -383,6 +385,62 @@ class TxEditor : public CyObject,
   // part replaces the selection, two parts ("before|after") wrap it or, with
   // nothing selected, leave the caret between them; more parts do nothing.
   virtual void Snippet(StringView SnippetText);
+
+  // --- Markers, selection by location and element navigation
+  // (EditorNavigation_xT.cpp). Positions are 1-based; operations whose
+  // names end in 11 take the line first. Each selection change is one
+  // command through Exec. ---
+  // One marker for an error. The range degrades from the location's two
+  // ends (when they differ), to its line without leading and trailing blanks,
+  // to the node its address denotes (written back into the location, whose
+  // address is then cleared), to no range. A line outside the text (an
+  // error of an older version of it) counts as unknown.
+  virtual void CreateMarker(const Ref<IyXMLLocation>& Location, bool Visible, const Ref<IyXMLErr>& XMLErr,
+                            Ref<IyGUID>& Marker);
+  // One visible marker per error of the cluster; errors of other documents
+  // (or with a URL that does not parse) get markers without a range.
+  virtual void CreateMarkers(const Ref<IyXMLErrCluster>& XMLErrCluster);
+  virtual void DestroyAllMarkers();
+  // Selects the marker's range with its line at the top, or puts the caret
+  // at 1:1 when the marker is gone.
+  virtual void GoToMarker(const Ref<IyGUID>& Marker, bool MarkerVisible, bool FocusEditor);
+  virtual bool Select(Integer CaretC, Integer CaretL, Integer SidekickC, Integer SidekickL);
+  virtual bool Select11(Integer CaretLine, Integer CaretLinepos, Integer SidekickLine, Integer SidekickLinepos);
+  // A selection of the document that follows edits like a marker.
+  virtual Ref<IxMarkupSelection> SaveContainer(Integer CaretC, Integer CaretL, Integer SidekickC, Integer SidekickL);
+  virtual Ref<IxMarkupSelection> SaveContainer();
+  // False when Container is not a selection of this document or anything
+  // else fails; the selection is then unchanged.
+  virtual bool RestoreContainer(const Ref<IxObject>& Container);
+  virtual bool RestoreContainerWithoutScroll(const Ref<IxObject>& Container);
+  // The node at the location, from its head (caret) to its tail, scrolled
+  // to the top; nil collapses the selection at the caret.
+  virtual bool SelectByXMLMoodyLocation(const Ref<IyXMLMoodyLocation>& XMLMoodyLocation);
+  virtual bool SelectByXMLMoodyLocationNoText(const Ref<IyXMLMoodyLocationNoText>& XMLMoodyLocationNoText);
+  virtual bool SelectByXMLMoodyPint(const Ref<IyXMLMoodyPint>& XMLMoodyPint);
+  virtual bool SelectElementByJSONAddress(const Ref<IyJSONAddress>& JSONAddress);
+  virtual bool SelectElementByXMLAddressWithText(const Ref<IyXMLAddress>& XMLAddressWithText);
+  // Element navigation: true when a target was found and the caret or
+  // selection moved. At a head GoToBeginOfElement climbs to the parent's
+  // head; SelectCurrentElement widens to the parent once the element is
+  // selected.
+  virtual bool GoToBeginOfElement(Integer CharOffset, Integer Line);
+  virtual bool GoToEndOfElement(Integer CharOffset, Integer Line);
+  virtual bool GoToBeginOfCurrentElement();
+  virtual bool GoToEndOfCurrentElement();
+  virtual bool SelectCurrentElement();
+  virtual bool SelectRestOfElement(Integer CHead, Integer LHead);
+  // True when the command ran; a copy that does not reach the clipboard
+  // raises.
+  virtual bool CopyToClipboard();
+  // The XPath of the node at the caret on the clipboard.
+  virtual bool CopyXPath(StringView PrefixDefaultNamespace);
+  // Opens the hyperlink at the caret through OnOpenHyperlink; false (and
+  // nothing fired) when there is none.
+  virtual bool FollowHyperlink();
+  // Finds the hyperlink target at a position (nil: none; the hook unset:
+  // no detection).
+  std::function<Ref<IxObject>(TxEditor& Editor, Integer Line, Integer Linepos)> DetectHyperlinkAt;
 
   // Search and replace for the find and replace dialogs (EditorSearch_xT):
   // errors of the texts end up in the report, never raised.
