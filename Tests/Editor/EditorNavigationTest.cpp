@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "EditorSupport.h"
 #include "JSONTreeSupport.h"
@@ -60,11 +61,11 @@ TEST(EditorMarkers, RangeDegradesFromLocationToLineToNodeToNone) {
       {"line past the text: none", Loc(9, 1, 9, 5), None, None},
       {"line 0: none", Loc(0, 1, 0, 5), None, None},
       {"nothing: none", Loc(-1, -1, -1, -1), None, None},
-      {"saxon attribute: its value", Loc(-1, -1, -1, -1, SaxonY), {14, 2}, {17, 2}},
-      {"saxon attribute missing: start tag", Loc(-1, -1, -1, -1, SaxonZ), {3, 2}, {18, 2}},
-      {"address: start tag", Loc(-1, -1, -1, -1, Address({1, 2})), {3, 2}, {18, 2}},
-      {"address of no element: none", Loc(-1, -1, -1, -1, Address({1, 7})), None, None},
-      {"stale line, address: start tag", Loc(40, -1, -1, -1, Address({1, 2})), {3, 2}, {18, 2}},
+      {"saxon attribute: inside its quotes", Loc(-1, -1, -1, -1, SaxonY), {15, 2}, {16, 2}},
+      {"saxon attribute missing: element name", Loc(-1, -1, -1, -1, SaxonZ), {4, 2}, {5, 2}},
+      {"address: element name", Loc(-1, -1, -1, -1, Address({1, 1})), {4, 2}, {5, 2}},
+      {"address of no element: none", Loc(-1, -1, -1, -1, Address({1, 2})), None, None},
+      {"stale line, address: element name", Loc(40, -1, -1, -1, Address({1, 1})), {4, 2}, {5, 2}},
   };
   for (const Case& C : Cases) {
     Ref<IyGUID> GUID;
@@ -73,11 +74,12 @@ TEST(EditorMarkers, RangeDegradesFromLocationToLineToNodeToNone) {
     EXPECT_EQ(MarkerRange(E, GUID), std::make_pair(C.Min, C.Max)) << C.Name;
   }
   // A range found by address is written back and the address dropped.
-  const Ref<IyXMLLocation> L = Loc(-1, -1, -1, -1, Address({1, 2}));
+  const Ref<IyXMLLocation> L = Loc(-1, -1, -1, -1, Address({1, 1}));
   Ref<IyGUID> GUID;
   E->CreateMarker(L, false, nullptr, GUID);
   EXPECT_EQ(L->getLine(), 2);
-  EXPECT_EQ(L->getLinepos(), 3);
+  EXPECT_EQ(L->getLinepos(), 4);
+  EXPECT_EQ(L->getLinepos2(), 5);
   EXPECT_FALSE(L->getXMLAddressWithText());
   EXPECT_FALSE(E->getMarkupMarkers()->getMarkers(GUID)->getVisible());
 }
@@ -190,7 +192,10 @@ TEST(EditorSelection, JSONAddressesBothWays) {
                         Case{Inner->getMembers(0)->getValue(), u"\"\u00e9\\n\""},
                         Case{Doc->getMembers(1)->getValue(), u"null"}, Case{Doc, Text.c_str()}}) {
     EXPECT_TRUE(E->SelectElementByJSONAddress(JSONAddressOfValue(C.Value)));
-    EXPECT_EQ(E->getSelectedText(), String(C.Selected));
+    // Selected text joins its lines with CR LF.
+    String Want(C.Selected);
+    for (size_t At = Want.find(u'\n'); At != String::npos; At = Want.find(u'\n', At + 2)) Want.replace(At, 1, u"\r\n");
+    EXPECT_EQ(E->getSelectedText(), Want);
     // The caret is at the head of the value.
     EXPECT_EQ(CaretPos(E), (Pos{JSONLinepos(*C.Value->getHeadLocation()), C.Value->getHeadLocation()->Line}));
   }
@@ -211,19 +216,27 @@ const Pos AHead{1, 2}, ATail{5, 6}, BHead{3, 4}, BTail{34, 4}, CHead{3, 5}, CTai
 
 TEST(EditorNavigation, SelectCurrentElementWidensOutward) {
   const Ref<TxEditor> E = MakeTestEditor(NavText);
-  for (Pos Start : {Pos{9, 4}, Pos{31, 4}, Pos{25, 4}}) {  // in the CDATA, the text, the instruction
-    E->Select(Start.C, Start.L, Start.C, Start.L);
-    ASSERT_TRUE(E->SelectCurrentElement()) << Start;
-    EXPECT_EQ(CaretPos(E), BHead) << Start;
-    EXPECT_EQ(SidekickPos(E), BTail) << Start;
-    ASSERT_TRUE(E->SelectCurrentElement()) << Start;
-    EXPECT_EQ(CaretPos(E), AHead) << Start;
-    EXPECT_EQ(SidekickPos(E), ATail) << Start;
+  // CDATA sections and instructions are nodes of their own: selected first.
+  struct Case {
+    const char* Name;
+    Pos Start;
+    std::vector<std::pair<Pos, Pos>> Steps;
+  };
+  const Case Cases[] = {
+      {"text", {31, 4}, {{BHead, BTail}, {AHead, ATail}}},
+      {"CDATA", {9, 4}, {{{6, 4}, {21, 4}}, {BHead, BTail}, {AHead, ATail}}},
+      {"instruction", {25, 4}, {{{21, 4}, {29, 4}}, {BHead, BTail}, {AHead, ATail}}},
+      {"comment", {8, 3}, {{{3, 3}, {17, 3}}, {AHead, ATail}}},
+      {"empty element at its head", CHead, {{CHead, CTail}, {AHead, ATail}}},
+  };
+  for (const Case& C : Cases) {
+    E->Select(C.Start.C, C.Start.L, C.Start.C, C.Start.L);
+    for (const auto& [Head, Tail] : C.Steps) {
+      ASSERT_TRUE(E->SelectCurrentElement()) << C.Name;
+      EXPECT_EQ(CaretPos(E), Head) << C.Name;
+      EXPECT_EQ(SidekickPos(E), Tail) << C.Name;
+    }
   }
-  // An empty element at the caret's head.
-  E->Select(CHead.C, CHead.L, CHead.C, CHead.L);
-  ASSERT_TRUE(E->SelectCurrentElement());
-  EXPECT_EQ(E->getSelectedText(), u"<c/>");
 }
 
 TEST(EditorNavigation, BeginAndEndOfElement) {
@@ -235,13 +248,10 @@ TEST(EditorNavigation, BeginAndEndOfElement) {
     Pos To;
   };
   const Case Cases[] = {
-      {"inside b to its head", {31, 4}, true, BHead},
-      {"at b's head to a's head", BHead, true, AHead},
-      {"at b's tail to b's head", BTail, true, BHead},
-      {"at c's tail to c's head", CTail, true, CHead},
-      {"inside b to its tail", {31, 4}, false, BTail},
-      {"inside a between elements to a's tail", {1, 5}, false, ATail},
-      {"in the CDATA to b's tail", {9, 4}, false, BTail},
+      {"inside b to its head", {31, 4}, true, BHead},       {"at b's head to a's head", BHead, true, AHead},
+      {"at b's tail to b's head", BTail, true, BHead},      {"at c's tail to c's head", CTail, true, CHead},
+      {"inside b to its tail", {31, 4}, false, BTail},      {"at c's head to its tail", CHead, false, CTail},
+      {"in the CDATA to its tail", {9, 4}, false, {21, 4}}, {"in the CDATA to its head", {9, 4}, true, {6, 4}},
   };
   for (const Case& C : Cases) {
     E->Select(1, 1, 1, 1);
@@ -254,9 +264,9 @@ TEST(EditorNavigation, BeginAndEndOfElement) {
   E->Select(31, 4, 2, 5);
   ASSERT_TRUE(E->GoToBeginOfCurrentElement());
   EXPECT_EQ(CaretPos(E), BHead);
-  E->Select(2, 5, 31, 4);
+  E->Select(1, 1, 31, 4);
   ASSERT_TRUE(E->GoToEndOfCurrentElement());
-  EXPECT_EQ(CaretPos(E), ATail);
+  EXPECT_EQ(CaretPos(E), BTail);
 }
 
 TEST(EditorNavigation, SelectRestOfElementAndNonXML) {

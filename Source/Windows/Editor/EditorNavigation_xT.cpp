@@ -54,10 +54,10 @@ class TyNavFront {
 
 // Writes a node's range into the location and drops its address.
 void NavSetRange(const Ref<IyXMLLocation>& Location, TPoint Head, TPoint Tail) {
-  Location->setLine(Head.y);
-  Location->setLinepos(Head.x);
-  Location->setLine2(Tail.y);
-  Location->setLinepos2(Tail.x);
+  Location->setLine(Head.Y);
+  Location->setLinepos(Head.X);
+  Location->setLine2(Tail.Y);
+  Location->setLinepos2(Tail.X);
   Location->setXMLAddressWithText(nullptr);
 }
 
@@ -127,7 +127,7 @@ void TxEditor::CreateMarkers(const Ref<IyXMLErrCluster>& XMLErrCluster) {
       bool Own = false;
       try {
         Own = Location && URL && URL->IsSameAsObject(New<CyURL>(Location->getURL()));
-      } catch (const Exception&) {
+      } catch (const std::exception&) {
         Own = false;  // a URL that does not parse belongs to no open document
       }
       Ref<IyGUID> GUID;
@@ -184,9 +184,10 @@ bool NavRestoreContainer(TxEditor& Editor, const Ref<IxObject>& Container, bool 
     // A selection of another document would put positions of its text here.
     if (!(S->getMarkupDocument() == Editor.getMarkupDocument())) return false;
     const Ref<IxMarkupPoint> P1 = S->getMarkupPoint1(), P2 = S->getMarkupPoint2();
-    TyArrayOfVariant Params{P1->getC(), P1->getL(), P2->getC(), P2->getL()};
-    if (Scroll) Params.push_back(Int64(0));
-    Editor.Exec(NewEditorCMD(Scroll ? NavCmd::cmdMoveSelectionToWithScroll : NavCmd::cmdMoveSelectionTo, Params));
+    if (Scroll)
+      Editor.Exec(NewEditorCMD(NavCmd::cmdMoveSelectionToWithScroll,
+                               {P1->getC(), P1->getL(), P2->getC(), P2->getL(), Int64(0)}));
+    else Editor.Exec(NewEditorCMD(NavCmd::cmdMoveSelectionTo, {P1->getC(), P1->getL(), P2->getC(), P2->getL()}));
     return true;
   } catch (const std::exception&) {
     return false;
