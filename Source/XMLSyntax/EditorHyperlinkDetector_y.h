@@ -8,7 +8,10 @@
 // written there, opened as a whole (-1 positions). XML-aware rules (schema
 // locations, includes, imports) are asked first once they exist.
 //
-// A text that looks like a link but is no valid URL is no link: the hand
+// The target is the written text in the URL's escaped form (characters
+// outside URLs escaped, the root folder of a bare host added). A text that
+// looks like a link but makes no valid URL even so (a port that is no
+// number, "file://" with a host other than localhost) is no link: the hand
 // cursor and the underline never offer what a click cannot open. Lines and
 // positions out of range answer false.
 //
@@ -19,6 +22,9 @@
 #include "Markup/ExpertEditor_y.h"
 #include "XMLFront/EditorHyperlinkDetectorInText_y.h"
 #include "XMLFront/EditorHyperlinkLocation_y.h"
+
+// The URL a link's written text names; nil when it makes no valid URL.
+Ref<IyURL> EditorHyperlinkTargetURL(StringView Text);
 
 class CyEditorHyperlinkDetector final : public CyObject {
  public:

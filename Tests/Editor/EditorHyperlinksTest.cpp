@@ -112,6 +112,30 @@ TEST(EditorHyperlinkDetector, SourceAndTargetLocations) {
   EXPECT_EQ(Check->getLinepos2(), 30);
   for (const auto& [Line, Linepos] : std::vector<std::pair<Integer, Integer>>{{1, 3}, {0, 1}, {3, 1}, {2, 31}})
     EXPECT_FALSE(D->DetectCheckOnly(*E, Line, Linepos, Check)) << Line << ":" << Linepos;
+  // Written like a link but no valid URL: neither the hand nor a target.
+  for (const char16_t* Bad : {u"see http:// now", u"see http://h:port/x now", u"see file://host/x now"}) {
+    Ref<TxEditor> B = MakeTestEditorAt(u"file:///work/doc.txt", Bad);
+    EXPECT_FALSE(D->Detect(*B, 1, 8, Source, Target)) << String(Bad).size();
+    EXPECT_FALSE(Target);
+  }
+}
+
+// The target is the written text as a URL: escaped where URLs escape, a
+// bare host with its root folder.
+TEST(EditorHyperlinkDetector, TargetsOfWrittenTexts) {
+  const std::pair<const char16_t*, const char16_t*> Cases[] = {
+      {u"http://example.org", u"http://example.org/"},
+      {u"https://h/wiki/A_(b)", u"https://h/wiki/A_(b)"},
+      {u"sftp://h/\u00e4.xml", u"sftp://h/%C3%A4.xml"},
+      {u"file:///tmp/a%20b.xml", u"file:///tmp/a%20b.xml"},
+      {u"zip:file:///tmp/a.zip!/b.xml", u"zip:file:///tmp/a.zip!/b.xml"},
+  };
+  for (const auto& [Written, Want] : Cases) {
+    const Ref<IyURL> U = EditorHyperlinkTargetURL(Written);
+    ASSERT_TRUE(U) << String(Written).size();
+    const String Got = U->getToStr();
+    EXPECT_EQ(Got, Want) << std::string(Got.begin(), Got.end());
+  }
 }
 
 // Ctrl+hover shows the hand over a link and Ctrl+click opens its target,

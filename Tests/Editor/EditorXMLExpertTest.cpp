@@ -78,6 +78,12 @@ TEST(EditorXMLExpert, UnderlineDrawnAndErased) {
   EXPECT_EQ(F.Pixels(), TagDots({{8, 8}, {48, 8}}, TagTestBackground)) << "erased, nothing new drawn";
   EXPECT_EQ(F.Expert().getHeadPoint1(), (TPoint{-1, -1}));
   EXPECT_FALSE(F.Expert().getWavyAllow1());
+  // A caret update outside a command moves the underline as well.
+  F.E->getMarkupSelection()->MoveTo(F.E->CreateMarkupPoint(2, 1), F.E->CreateMarkupPoint(2, 1));
+  F.Expert().Hide();
+  F.Clear();
+  F.E->UpdateVisualCaret();
+  EXPECT_EQ(F.Pixels(), Drawn);
 }
 
 // Where the caret is not on a tag name, or the window or document rule it
