@@ -298,8 +298,10 @@ TEST(EditorActions, XPathHyperlinkAndCopy) {
     InBrowser = ShowInBrowser;
   };
   EXPECT_FALSE(E->FollowHyperlink());
-  E->DetectHyperlinkAt = [](TxEditor&, Integer Line, Integer Linepos) -> Ref<IxObject> {
-    return Line == 4 && Linepos == 31 ? Ref<IxObject>(New<CyXMLMoodyLocation>(Line, Linepos)) : nullptr;
+  E->InputHooks.DetectHyperlink = [](TxEditor&, Integer Line, Integer Linepos, Ref<IxObject>* Target) {
+    if (Line != 4 || Linepos != 31) return false;
+    if (Target) *Target = New<CyXMLMoodyLocation>(Line, Linepos);
+    return true;
   };
   EXPECT_TRUE(E->FollowHyperlink());
   EXPECT_EQ(Fired, 1);

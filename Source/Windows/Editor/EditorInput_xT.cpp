@@ -84,9 +84,7 @@ TxEditorCursor TxEditor::getMouseCursor() {
     return InputHooks.GutterCursor ? InputHooks.GutterCursor(_MouseX, _MouseY) : TxEditorCursor::crDefault;
   const Ref<IxMarkupPoint> P = MapWindowPointToMarkupPoint(_MouseX, _MouseY);
   if (!_MarkupSelection->getIsEmpty() && _MarkupSelection->Contains(P, true)) return TxEditorCursor::crDefault;
-  if (_IsHyperlinksVisible && InputHooks.DetectHyperlink &&
-      InputHooks.DetectHyperlink(*this, static_cast<Integer>(P->getL()), static_cast<Integer>(P->getC()), nullptr))
-    return TxEditorCursor::crHandPoint;
+  if (_IsHyperlinksVisible && DetectHyperlinkAt(_MouseX, _MouseY, nullptr)) return TxEditorCursor::crHandPoint;
   return TxEditorCursor::crIBeam;
 }
 
@@ -157,10 +155,7 @@ void TxEditor::LeftButtonDownEvent(bool InGutter, Integer X, Integer Y, TxShiftS
   if (!_MarkupSelection->getIsEmpty() && _MarkupSelection->Contains(P, true)) return;
   if (_IsHyperlinksVisible) {
     Ref<IxObject> Target;
-    if (InputHooks.DetectHyperlink &&
-        InputHooks.DetectHyperlink(*this, static_cast<Integer>(P->getL()), static_cast<Integer>(P->getC()), &Target) &&
-        OnOpenHyperlink)
-      OnOpenHyperlink(this, Target, (Keys & ssShift) != 0);
+    if (DetectHyperlinkAt(X, Y, &Target) && OnOpenHyperlink) OnOpenHyperlink(this, Target, (Keys & ssShift) != 0);
     return;
   }
   if (Keys & ssShift) {
@@ -224,7 +219,10 @@ void TxEditor::MouseMoveEvent(bool, Integer X, Integer Y, TxShiftState) {
 }
 
 void TxEditor::MouseLeaveEvent() {
+  // A pointer outside the window is on no link.
+  _MouseKnown = false;
   if (InputHooks.GutterPaint) InputHooks.GutterPaint();
+  if (_IsHyperlinksVisible) Invalidate();
 }
 
 void TxEditor::MouseWheelEvent(bool, Integer, Integer, TxShiftState Keys, Integer ScrollCount) {

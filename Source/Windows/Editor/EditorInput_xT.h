@@ -2,7 +2,8 @@
 // gutter, the font zoom, the popup menu, repainting and the mouse cursor,
 // and the Ctrl+click hyperlink detector. The window base, the gutter and
 // the detector fill these hooks; an empty hook does nothing (answers
-// false, the I-beam). The handlers themselves are TxEditor members
+// false, the I-beam), except DetectHyperlink: without it the editor asks
+// its own detector (EditorHyperlinks_xT). The handlers themselves are TxEditor members
 // (EditorInput_xT.cpp) that the window's message overrides call.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "Windows/Clipboard_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorBlockGuard_y.h"
+#include "Windows/Editor/EditorHyperlinks_xT.h"
 #include "Windows/Editor/JSONAddress_y.h"
 #include "XML/XMLErrCluster_y.h"
 #include "XMLFront/XMLFront12_y.h"
@@ -328,8 +329,11 @@ bool TxEditor::CopyXPath(StringView PrefixDefaultNamespace) {
 }
 
 bool TxEditor::FollowHyperlink() {
-  const Ref<IxObject> Target = DetectHyperlinkAt ? DetectHyperlinkAt(*this, getLine(), getLinepos()) : nullptr;
-  if (!Target) return false;
+  // The window's detector when it installs one, else the editor's own.
+  Ref<IxObject> Target;
+  const bool Found = InputHooks.DetectHyperlink ? InputHooks.DetectHyperlink(*this, getLine(), getLinepos(), &Target)
+                                                : EditorDetectHyperlink(*this, getLine(), getLinepos(), &Target);
+  if (!Found || !Target) return false;
   if (OnOpenHyperlink) OnOpenHyperlink(this, Target, false);
   return true;
 }

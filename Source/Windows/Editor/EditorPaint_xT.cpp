@@ -169,6 +169,7 @@ void TxEditor::PaintLine(Integer L) {
                                           !(_HighlightingOptions & hoHighlightText)));
   }
   // The hyperlink painter joins here while hyperlinks are shown.
+  if (_IsHyperlinksVisible) LC->Paint(New<TxLinePainterHyperlink>(*this, L));
   LC->Paint(New<TxLinePainterMarkers>(_MarkupMarkers, L));
   const Ref<TxLineIterator> It = LC->CreateLineIterator();
   const Integer U = (WindowTop - T) / H, V = (WindowBottom - T - 1) / H;

@@ -259,6 +259,7 @@ void TxEditor::BeginBlockUpdate(TxEditorBlockUpdates Updates, StringView Name) {
     if (_UpdateCanvas == 0 && _Canvas) {
       _Canvas->BeginPaint(0, true, nullptr);
       if (_Caret) _Caret->Hide();
+      getXMLExpert()->Hide();
     }
     ++_UpdateCanvas;
   }
@@ -291,6 +292,7 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
       // The canvas closes even when placing the caret fails.
       try {
         UpdateVisualGuideLines();
+        getXMLExpert()->MoveTo(getLine(), getLinepos());
         ShowCaretAtSelection();
       } catch (...) {
         _Canvas->EndPaint(true, nullptr);
@@ -624,10 +626,15 @@ void TxEditor::UpdateVisualScrollBars(const Ref<IyXY>& XY) {
 }
 
 void TxEditor::UpdateVisualCaret() {
-  if (_UpdateText > 0 || _UpdateCaret > 0 || !_Caret || !_Caret->getActive()) return;
-  TyCanvasBracket Bracket(_Canvas);
-  const TPoint P = getLineRowOffsetExtent(getSelectionCaret())->getLT()->getPoint();
-  _Caret->MoveTo(_CaretColor, P, _MarkupSelection->getIsEmpty() ? _CharHeight : 0);
+  if (_UpdateText > 0 || _UpdateCaret > 0) return;
+  if (_Caret && _Caret->getActive()) {
+    TyCanvasBracket Bracket(_Canvas);
+    const TPoint P = getLineRowOffsetExtent(getSelectionCaret())->getLT()->getPoint();
+    _Caret->MoveTo(_CaretColor, P, _MarkupSelection->getIsEmpty() ? _CharHeight : 0);
+  }
+  // The tag-name underline follows the caret; inside a canvas block the
+  // block's end shows it.
+  if (_Canvas && _UpdateCanvas == 0) getXMLExpert()->MoveTo(getLine(), getLinepos());
 }
 
 // --- Visibility and scrolling --------------------------------------------

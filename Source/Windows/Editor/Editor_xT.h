@@ -29,8 +29,10 @@
 #include "Windows/Editor/Control_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/EditorFiletype_xT.h"
+#include "Windows/Editor/EditorHyperlinks_xT.h"
 #include "Windows/Editor/EditorInput_xT.h"
 #include "Windows/Editor/EditorSearch_xI.h"
+#include "Windows/Editor/EditorXMLExpert_xT.h"
 #include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LineMapper_y.h"
 #include "Windows/Editor/Mover_xT.h"
@@ -438,9 +440,6 @@ class TxEditor : public CyObject,
   // Opens the hyperlink at the caret through OnOpenHyperlink; false (and
   // nothing fired) when there is none.
   virtual bool FollowHyperlink();
-  // Finds the hyperlink target at a position (nil: none; the hook unset:
-  // no detection).
-  std::function<Ref<IxObject>(TxEditor& Editor, Integer Line, Integer Linepos)> DetectHyperlinkAt;
 
   // Search and replace for the find and replace dialogs (EditorSearch_xT):
   // errors of the texts end up in the report, never raised.
@@ -616,6 +615,19 @@ class TxEditor : public CyObject,
   std::function<void(TxEditor* Sender, const Ref<IxObject>& HyperlinkLocationTarget, bool ShowInBrowser)>
       OnOpenHyperlink;
 
+  // Hyperlinks and the tag-name underline (EditorHyperlinks_xT.cpp,
+  // EditorXMLExpert_xT.cpp). The link at a window point, by the character
+  // under it: the window's DetectHyperlink hook, else the editor's own
+  // detector; Target as there.
+  bool DetectHyperlinkAt(Integer X, Integer Y, Ref<IxObject>* Target);
+  // The character under the last mouse point; false when the pointer is
+  // not known (or left the window) or lies on the gutter.
+  bool GetHyperlinkMousePosition(Integer& Line, Integer& Linepos);
+  // The markup point of the character whose cell holds a window point.
+  Ref<IxMarkupPoint> MapWindowPointToCharacter(Integer X, Integer Y);
+  // The tag-name underline of this editor, made on first use.
+  Ref<IxEditorXMLExpert> getXMLExpert();
+
   // IxScrollBarControl and IxLineMapperEditor.
   TyWindowHandle getScrollWindow() override { return _Window; }
   // The text area: the window's once it exists, else the size given.
@@ -714,4 +726,6 @@ class TxEditor : public CyObject,
   Integer _MouseX = 0, _MouseY = 0;
   bool HoldsMouseCapture();
   Ref<IxMover> MakeMover(bool Binary);
+  // The tag-name underline.
+  Ref<IxEditorXMLExpert> _XMLExpert;
 };

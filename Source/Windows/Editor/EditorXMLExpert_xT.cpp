@@ -1,0 +1,112 @@
+#include "Windows/Editor/EditorXMLExpert_xT.h"
+
+#include "Coloring/ColorCategories_y.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "XML/XMLNode_xI.h"
+#include "XMLFront/XMLUAEditor_y.h"
+
+namespace {
+
+bool XMLExpertSamePlace(const Ref<IxMarkupPoint>& A, const Ref<IxMarkupPoint>& B) {
+  return A->getLine() == B->getLine() && A->getLinepos() == B->getLinepos();
+}
+
+bool XMLExpertIsSet(const TPoint& P) { return P.X != -1 || P.Y != -1; }
+
+}  // namespace
+
+void TxEditorXMLExpert::Show(Integer Line, Integer Linepos) {
+  if (_Editor.getFiletypeID() != idXML || Linepos <= 1) return;
+  const Ref<IxTextItems> Items = _Editor.getTextItems();
+  const auto First = static_cast<Integer>(LineOf(_Editor.getFirstPartiallyVisibleLineRow()));
+  const auto Last = static_cast<Integer>(LineOf(_Editor.getLastPartiallyVisibleLineRow()));
+  for (Integer L = First; L <= Last; ++L)
+    if (Items->getItems(L)->TextUTF16.Count > MaxVisibleLineLength) return;
+  const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
+  if (!Parser) return;
+  Ref<IxXMLNode> Node;
+  New<CyXMLUAEditorFront>(Parser, Items, Linepos, Line)
+      ->GetAxisCurrent(false, hiDetailed, tiDetailed, First, Last, Node);
+  if (!Node) return;
+  Ref<IxXMLNode> Attribute;
+  const TxXMLPart Part = Node->Analyse(Linepos, Line, Attribute);
+  if (Part != xmlOpenTagName && Part != xmlCloseTagName) return;
+  const Ref<IyXMLColoring> XC = GetXMLColoring();
+  _ColorForeground = (Node->getName().find(u':') != String::npos ? XC->getStartTagNameWithPrefix()
+                                                                 : XC->getStartTagNameWithoutPrefix())
+                         ->getForegroundColor();
+  _ColorBackground = _Editor.getEditorColoring()->getTextNormal()->getBackgroundColor();
+  ShowName(Node->getIDHead(hitStructureOpenTag), Node->getIDTail(hitStructureOpenTag), Line, _HeadPoint1, _HeadPoint2,
+           _WavyAllow1);
+  ShowName(Node->getIDHead(hitStructureCloseTag), Node->getIDTail(hitStructureCloseTag), Line, _TailPoint1, _TailPoint2,
+           _WavyAllow2);
+}
+
+void TxEditorXMLExpert::ShowName(const TPoint& Head, const TPoint& Tail, Integer CaretLine, TPoint& Point1,
+                                 TPoint& Point2, bool& WavyAllow) {
+  if (Head.X < 1 || Head.Y < 1 || Tail.X < 1 || Tail.Y < 1) return;
+  const Ref<IxTextItems> Items = _Editor.getTextItems();
+  if (Items->getItems(Head.Y)->RowCount == 0 || Items->getItems(Tail.Y)->RowCount == 0) return;
+  const Ref<IxMarkupPoint> MP1 = _Editor.CreateMarkupPoint(Head.X, Head.Y);
+  const Ref<IxMarkupPoint> MP2 = _Editor.CreateMarkupPoint(Tail.X, Tail.Y);
+  auto At = [&](const Ref<IxMarkupPoint>& MP) {
+    const Ref<IyXYXY> E = _Editor.getLineRowOffsetExtent(_Editor.getLineMapper()->MarkupPoint2LineRowOffset(MP));
+    return TPoint{static_cast<Integer>(E->getLT()->getX()->getX()),
+                  static_cast<Integer>(E->getRB()->getY()->getY()) - 2};
+  };
+  Point1 = At(MP1);
+  Point2 = At(MP2);
+  WavyAllow = GetWavyAllow(MP1, MP2);
+  // The other tag's line is painted afresh before its name is underlined.
+  if (Head.Y != CaretLine && _Editor.getCanvas()) {
+    _Editor.PaintLine(Head.Y);
+    _Editor.UpdateVisualGuideLine(Head.Y);
+  }
+  if (WavyAllow) Draw(Point1, Point2, _ColorForeground);
+}
+
+void TxEditorXMLExpert::Hide() {
+  if (XMLExpertIsSet(_HeadPoint1) && XMLExpertIsSet(_HeadPoint2) && _WavyAllow1)
+    Draw(_HeadPoint1, _HeadPoint2, _ColorBackground);
+  if (XMLExpertIsSet(_TailPoint1) && XMLExpertIsSet(_TailPoint2) && _WavyAllow2)
+    Draw(_TailPoint1, _TailPoint2, _ColorBackground);
+  _ColorBackground = _ColorForeground = 0;
+  _HeadPoint1 = _HeadPoint2 = _TailPoint1 = _TailPoint2 = TPoint{-1, -1};
+  _WavyAllow1 = _WavyAllow2 = false;
+}
+
+void TxEditorXMLExpert::MoveTo(Integer Line, Integer Linepos) {
+  Hide();
+  Show(Line, Linepos);
+}
+
+bool TxEditorXMLExpert::GetWavyAllow(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMarkupPoint>& MarkupPoint2) {
+  const Ref<IxMarkupMarkers> Markers = _Editor.getMarkupMarkers();
+  if (!Markers) return true;
+  for (Integer I = 1; I <= Markers->getCount(); ++I) {
+    const Ref<IxMarkupMarker> M = Markers->getMarkersByIndex(I);
+    if (M->getVisible() && XMLExpertSamePlace(M->getMPMin(), MarkupPoint1) &&
+        XMLExpertSamePlace(M->getMPMax(), MarkupPoint2))
+      return false;
+  }
+  return true;
+}
+
+void TxEditorXMLExpert::Draw(const TPoint& Point1, const TPoint& Point2, TColor Color) {
+  const Ref<IxCanvas> Canvas = _Editor.getCanvas();
+  if (!Canvas) return;
+  Canvas->BeginPaint(0, true, nullptr);
+  try {
+    Canvas->getPen()->setColor(Color);
+    Canvas->DrawDottedUnderline(Point1, Point2.X - Point1.X);
+  } catch (...) {
+    Canvas->EndPaint(true, nullptr);
+    throw;
+  }
+  Canvas->EndPaint(true, nullptr);
+}
+
+Ref<IxEditorXMLExpert> TxEditor::getXMLExpert() {
+  if (!_XMLExpert) _XMLExpert = New<TxEditorXMLExpert>(*this);
+  return _XMLExpert;
+}
