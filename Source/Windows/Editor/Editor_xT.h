@@ -37,6 +37,7 @@
 #include "Windows/Editor/ScrollBar_xT.h"
 #include "Windows/Editor/SelectionExpander_xT.h"
 #include "Windows/Editor/SyntaxPreload_y.h"
+#include "Windows/Editor/TextDragDrop_xT.h"
 #include "Windows/Editor/XMLCompletion_xI.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLInputData_y.h"
@@ -464,6 +465,26 @@ class TxEditor : public CyObject,
   // click inside the selection) moves the caret to the nearest position.
   void CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData) override;
   void EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted) override;
+  // Text drag and drop (TextDragDrop_xT.cpp). A drag from this editor
+  // (not read-only) runs with an active listener; a text drag over it with
+  // a passive one; DragDropEvent sends every other kind (URLs) to
+  // OnDragDrop. SaveContainer: a copy of the selection that follows later
+  // edits (opaque); RestoreContainer selects it again with scrolling,
+  // false when it cannot. getDragPointerPos: the pointer in client
+  // coordinates, the position of the drag event being handled, else the
+  // cursor's (false when it cannot be read).
+  void StartOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipData) override;
+  void EndOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipData, TyDragDropActionType DropAction) override;
+  virtual Ref<IxObject> SaveContainer();
+  virtual bool RestoreContainer(const Ref<IxObject>& Container);
+  virtual bool getDragPointerPos(TPoint& Client);
+  Ref<IxOLEActiveTextDragDropListener> getOLEActiveTextDragDropListener() const {
+    return _OLEActiveTextDragDropListener;
+  }
+  Ref<IxOLEPassiveTextDragDropListener> getOLEPassiveTextDragDropListener() const {
+    return _OLEPassiveTextDragDropListener;
+  }
+  std::function<void(TxEditor* Sender, IyDragDropEvent* DragDropEvent, bool& Accept)> OnDragDrop;
   using TxEditorTextEvent = std::function<void(TxEditor* Sender, const Ref<IxMarkupPoint>& MPMin,
                                                const Ref<IxMarkupPoint>& OldMPMax, const Ref<IxMarkupPoint>& NewMPMax)>;
   using TxEditorMoveToEvent = std::function<void(
@@ -656,4 +677,10 @@ class TxEditor : public CyObject,
   Integer _MouseX = 0, _MouseY = 0;
   bool HoldsMouseCapture();
   Ref<IxMover> MakeMover(bool Binary);
+  // Text drag and drop.
+  void EndTextDragWithoutResult();
+  Ref<IxOLEActiveTextDragDropListener> _OLEActiveTextDragDropListener;
+  Ref<IxOLEPassiveTextDragDropListener> _OLEPassiveTextDragDropListener;
+  bool _DragPointKnown = false;
+  TPoint _DragPoint{0, 0};
 };
