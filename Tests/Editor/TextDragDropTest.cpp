@@ -12,10 +12,12 @@
 
 #include "EditorSupport.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ClipTestSupport.h"
 #include "Support/ScriptedDrag.h"
+#include "System/Wrappers64_y.h"
 #include "Windows/Form_y.h"
 
 namespace {
@@ -30,15 +32,25 @@ struct TextDragDrop : ::testing::Test {
   TyForm Form{nullptr};
   TxEditor* A = nullptr;
   TxEditor* B = nullptr;
-  // Presses far apart in time, also across tests, so none is a double click.
-  static inline uint64_t Time = 50000000;
   Integer Drags = 0;
 
+  TyWindowFunctions32 Saved;
+
+  // The clock is virtual: presses are spaced apart on it, so none makes a
+  // double click, and the scroll steps follow it. The editors' scroll bars
+  // are the windows' (as the window layer's start-up sets them).
   void SetUp() override {
+    UseVirtualClock(true);
+    Saved = SetWindowFunctions32(TyWindowFunctions32{});
+    RegisterGuiWindowFunctions();
     Form.SetBounds(50, 50, 700, 300);
     A = MakeEditor(0);
     B = MakeEditor(350);
     Form.Show();
+  }
+  void TearDown() override {
+    SetWindowFunctions32(Saved);
+    UseVirtualClock(false);
   }
 
   TxEditor* MakeEditor(Integer Left) {
@@ -52,6 +64,9 @@ struct TextDragDrop : ::testing::Test {
   static void Load(TxEditor* E, StringView Text) {
     E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, Text);
     E->getCanvas();
+    // Loading through the document bypasses Exec: the scroll ranges follow
+    // the new text with the next command.
+    E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretToBeginOfDocument, {false}));
   }
   static String Text(TxEditor* E) { return E->getFullText(); }
   static void Select(TxEditor* E, TyDragPos Caret, TyDragPos Other) {
@@ -78,9 +93,10 @@ struct TextDragDrop : ::testing::Test {
   void Drag(TxEditor* From, TyDragPos At) {
     const TPoint P = ClientAt(From, At.C, At.L);
     ++Drags;
-    InjectMouse(From, 0, 1, P, Time += 10000);
-    InjectMouse(From, 2, 0, TPoint{P.X + DragThreshold() + Drags, P.Y}, Time += 10000);
-    InjectMouse(From, 1, 1, P, Time += 10000);
+    AdvanceVirtualClock(10000);
+    InjectMouse(From, 0, 1, P);
+    InjectMouse(From, 2, 0, TPoint{P.X + DragThreshold() + Drags, P.Y});
+    InjectMouse(From, 1, 1, P);
   }
 };
 
@@ -245,6 +261,8 @@ TEST_F(TextDragDrop, TextFromOtherProgramsAndTheGutter) {
       {"Unicode", CF_UNICODETEXT, Wide(String(u"\u00e9t\u00e9") + u'\0'), u"\u00e9t\u00e9ab"},
       {"ANSI", CF_TEXT, std::string("old\0", 4), u"oldab"},
   };
+  // In overwrite mode too the drop inserts (it types over nothing).
+  B->setOverwrite(true);
   for (const TyCase& K : Cases) {
     Load(B, u"ab");
     TyBlockData Data;
@@ -256,6 +274,8 @@ TEST_F(TextDragDrop, TextFromOtherProgramsAndTheGutter) {
     EXPECT_EQ(Effect, DROPEFFECT_MOVE) << K.Name;
     EXPECT_EQ(Text(B), K.After) << K.Name;
   }
+  EXPECT_TRUE(B->getOverwrite());
+  B->setOverwrite(false);
 
   // Over the gutter: refused, no drop caret, nothing inserted.
   Load(B, u"ab");
@@ -282,17 +302,11 @@ TEST_F(TextDragDrop, TextFromOtherProgramsAndTheGutter) {
   EXPECT_EQ(Text(B), u"ab");
 }
 
-struct TyVirtualClockOn {
-  TyVirtualClockOn() { UseVirtualClock(true); }
-  ~TyVirtualClockOn() { UseVirtualClock(false); }
-};
-
 // While the pointer rests near an edge the platform repeats the drag-over:
 // the first one in a zone arms the timer, then each one at least 20 ms after
 // the last step scrolls one line. A corner scrolls both ways at once, and a
 // read-only editor scrolls as well though it refuses the drop.
 TEST_F(TextDragDrop, RestingNearAnEdgeScrolls) {
-  TyVirtualClockOn Clock;
   String Long;
   for (Integer L = 1; L <= 60; ++L)
     Long += u"line " + String(size_t(L % 10 + 1), u'y') + u" " + String(80, u'x') + u"\n";
@@ -343,6 +357,7 @@ TEST_F(TextDragDrop, RestingNearAnEdgeScrolls) {
 // an editor: another program's drag held still in the bottom zone keeps
 // scrolling down.
 TEST_F(TextDragDrop, ThePlatformRepeatsTheDragOverWhileThePointerRests) {
+  UseVirtualClock(false);
   String Long;
   for (Integer L = 1; L <= 60; ++L) Long += u"line\n";
   Load(A, Long);

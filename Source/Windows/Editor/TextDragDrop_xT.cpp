@@ -177,7 +177,16 @@ void TxOLEPassiveTextDragDropListener::DropTextEvent(StringView Text, bool& Acce
                           TxMarkupPoint::CompareSignOnly(S->getMarkupPoint1().get(), S->getMarkupPoint2().get()) > 0;
   _Editor.GoToLine(static_cast<Integer>(At->getL()), static_cast<Integer>(At->getC()));
   const Ref<IxMarkupPoint> Start = S->getMarkupPoint1();
-  _Editor.setSelectedText(Text);
+  {
+    // Dropped text is inserted, never typed over the text after it.
+    struct TyInsertMode {
+      TxEditor& E;
+      bool Overwrite = E.getOverwrite();
+      ~TyInsertMode() { E.setOverwrite(Overwrite); }
+    } Insert{_Editor};
+    _Editor.setOverwrite(false);
+    _Editor.setSelectedText(Text);
+  }
   const Ref<IxMarkupPoint> End = S->getMPMax();
   if (CaretAtEnd) TextDragSelect(_Editor, End, Start);
   else TextDragSelect(_Editor, Start, End);
