@@ -220,6 +220,23 @@ TEST_F(TextDragDrop, ADropFromAnotherEditorAndAReadOnlyTarget) {
     EXPECT_EQ(Text(B), u"one two");
     EXPECT_EQ(B->getOLEPassiveTextDragDropListener(), nullptr);
   }
+  // A source made read-only during a move still closes its undo group, and
+  // deletes nothing.
+  B->setIsReadOnly(false);
+  Select(A, {11, 1}, {7, 1});
+  {
+    TyScriptedDrag Script;
+    Script.Steps = {{B->Handle(), ScreenAt(B, 1, 1)}, {B->Handle(), ScreenAt(B, 1, 1), 0}};
+    Script.AfterFirstStep = [&] { A->setIsReadOnly(true); };
+    Drag(A, {8, 1});
+    EXPECT_EQ(Text(B), u"betaone two");
+    EXPECT_EQ(Text(A), u"alpha beta");
+    EXPECT_EQ(A->getBlockUpdateDepth(TxEditorBlockUpdate::BlockUpdateUndoRedo), 0);
+    EXPECT_EQ(A->getOLEActiveTextDragDropListener(), nullptr);
+  }
+  A->setIsReadOnly(false);
+  Undo(B);
+  B->setIsReadOnly(true);
   // A drop delivered all the same inserts nothing into a read-only editor.
   TyBlockData Data;
   Data.Blocks[CF_UNICODETEXT] = Wide(String(u"x") + u'\0');
@@ -250,6 +267,22 @@ TEST_F(TextDragDrop, TextFromOtherProgramsAndTheGutter) {
   EXPECT_EQ(Text(B), u"one sixtwo");
   EXPECT_EQ(Caret(B), (TyDragPos{5, 1}));
   EXPECT_EQ(Sidekick(B), (TyDragPos{8, 1}));
+
+  // Dragged files are no text: they go to the editor's handler.
+  std::vector<TyDragDropEventType> URLEvents;
+  B->OnDragDrop = [&](TxEditor*, IyDragDropEvent* E, bool& Accept) {
+    URLEvents.push_back(E->getEventType());
+    Accept = true;
+  };
+  QMimeData Files;
+  Files.setData("text/uri-list", "file:///tmp/dropped.xml\r\n");
+  QDragEnterEvent EnterFiles(P, Qt::CopyAction, &Files, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(W, &EnterFiles);
+  QDropEvent DropFiles(QPointF(P), Qt::CopyAction, &Files, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(W, &DropFiles);
+  EXPECT_EQ(URLEvents, (std::vector<TyDragDropEventType>{ddDragEnterURLs, ddDropURLs}));
+  EXPECT_EQ(Text(B), u"one sixtwo");
+  B->OnDragDrop = nullptr;
 
   struct TyCase {
     const char* Name;
