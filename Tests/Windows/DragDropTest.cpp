@@ -12,72 +12,11 @@
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ClipTestSupport.h"
+#include "Support/ScriptedDrag.h"
 #include "Windows/Form_y.h"
 #include "Windows/WinControlW_y.h"
 
 namespace {
-
-// One step of the pointer: the window under it (nil: none of ours), the
-// screen position, the keys and buttons held, Escape pressed.
-struct TyDragStep {
-  HWND Window = nullptr;
-  TPoint Screen;
-  DWORD Keys = MK_LBUTTON;
-  bool Escape = false;
-};
-
-// The platform's drag loop, scripted: each step asks the source whether to
-// go on, then enters, moves over, leaves or drops on the targets as the
-// desktop would.
-class TyScriptedDrag {
- public:
-  std::vector<TyDragStep> Steps;
-  std::function<void()> AfterFirstStep;
-  DWORD OkEffects = 0;
-  std::vector<DWORD> Feedback;
-
-  TyScriptedDrag() {
-    SetDragLoop([this](IDataObject* D, IDropSource* S, DWORD Ok, DWORD* Effect) { return Run(D, S, Ok, Effect); });
-  }
-  ~TyScriptedDrag() { SetDragLoop(nullptr); }
-
- private:
-  HRESULT Run(IDataObject* Data, IDropSource* Source, DWORD Ok, DWORD* Effect) {
-    OkEffects = Ok;
-    *Effect = DROPEFFECT_NONE;
-    HWND Current = nullptr;
-    DWORD Chosen = DROPEFFECT_NONE;
-    bool First = true;
-    for (const TyDragStep& S : Steps) {
-      IDropTarget* T = Current ? DropTargetOfWindow(Current) : nullptr;
-      const HRESULT Go = Source->QueryContinueDrag(S.Escape, S.Keys);
-      if (Go == DRAGDROP_S_CANCEL || (Go == DRAGDROP_S_DROP && Chosen == DROPEFFECT_NONE)) {
-        if (T) T->DragLeave();
-        return DRAGDROP_S_CANCEL;
-      }
-      if (Go == DRAGDROP_S_DROP) {
-        DWORD E = Ok;
-        if (T) T->Drop(Data, S.Keys, S.Screen, E);
-        *Effect = E;
-        return E == DROPEFFECT_NONE ? DRAGDROP_S_CANCEL : DRAGDROP_S_DROP;
-      }
-      DWORD E = Ok;
-      if (S.Window != Current) {
-        if (T) T->DragLeave();
-        Current = S.Window;
-        T = Current ? DropTargetOfWindow(Current) : nullptr;
-        if (T) T->DragEnter(Data, S.Keys, S.Screen, E);
-      } else if (T) {
-        T->DragOver(S.Keys, S.Screen, E);
-      }
-      Chosen = T ? E : DROPEFFECT_NONE;
-      Feedback.push_back(Source->GiveFeedback(Chosen));
-      if (First && AfterFirstStep) AfterFirstStep();
-      First = false;
-    }
-    return DRAGDROP_S_CANCEL;
-  }
-};
 
 std::string Describe(IyDragDropEvent* E) {
   static const char* Types[] = {"EnterText", "EnterURLs", "LeaveText", "LeaveURLs",

@@ -3,6 +3,7 @@
 // navigation over the line records, and copying, XPath and hyperlinks at
 // the caret.
 #include "System/Exceptions_y.h"
+#include "Text/Markup_xT.h"
 #include "TextBuffer/TextItems_xT.h"
 #include "Windows/Clipboard_y.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -189,7 +190,11 @@ bool NavRestoreContainer(TxEditor& Editor, const Ref<IxObject>& Container, bool 
       Editor.Exec(NewEditorCMD(NavCmd::cmdMoveSelectionToWithScroll,
                                {P1->getC(), P1->getL(), P2->getC(), P2->getL(), Int64(0)}));
     else Editor.Exec(NewEditorCMD(NavCmd::cmdMoveSelectionTo, {P1->getC(), P1->getL(), P2->getC(), P2->getL()}));
-    return true;
+    // The selection must have arrived where it was asked to: a position the
+    // document no longer has is moved, and that is not the saved selection.
+    const Ref<IxMarkupSelection> Now = Editor.getMarkupSelection();
+    return TxMarkupPoint::CompareSignOnly(Now->getMarkupPoint1().get(), P1.get()) == 0 &&
+           TxMarkupPoint::CompareSignOnly(Now->getMarkupPoint2().get(), P2.get()) == 0;
   } catch (const std::exception&) {
     return false;
   }

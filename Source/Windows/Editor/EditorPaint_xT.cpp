@@ -345,6 +345,8 @@ void TxEditor::CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData
 }
 
 void TxEditor::EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted) {
+  // A drag that ended without a result (its loop failed) closes its undo group.
+  EndTextDragWithoutResult();
   TxControl::EndOLEActiveDragDropPending(X, Y, DragNeverStarted);
   if (!DragNeverStarted || !_Canvas) return;
   const TPoint P = _Canvas->Window2Canvas(TPoint{X, Y});

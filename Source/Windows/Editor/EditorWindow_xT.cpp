@@ -46,8 +46,6 @@ void TxEditor::WndProc(TMessage& Message) {
   }
 }
 
-void TxEditor::DragDropEvent(IyDropTarget*, IyDragDropEvent*, bool& Accept) { Accept = false; }
-
 // A dropped canvas (the window may be going) leaves no window behind for
 // the caret and the scroll bars.
 void TxEditor::CanvasChanged(const Ref<IxCanvas>& Canvas) {

@@ -39,6 +39,7 @@
 #include "Windows/Editor/ScrollBar_xT.h"
 #include "Windows/Editor/SelectionExpander_xT.h"
 #include "Windows/Editor/SyntaxPreload_y.h"
+#include "Windows/Editor/TextDragDrop_xT.h"
 #include "Windows/Editor/XMLCompletion_xI.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLInputData_y.h"
@@ -411,8 +412,9 @@ class TxEditor : public CyObject,
   // A selection of the document that follows edits like a marker.
   virtual Ref<IxMarkupSelection> SaveContainer(Integer CaretC, Integer CaretL, Integer SidekickC, Integer SidekickL);
   virtual Ref<IxMarkupSelection> SaveContainer();
-  // False when Container is not a selection of this document or anything
-  // else fails; the selection is then unchanged.
+  // False when Container is not a selection of this document, when the
+  // selection does not arrive where the container says (a position the text
+  // no longer has) or anything else fails.
   virtual bool RestoreContainer(const Ref<IxObject>& Container);
   virtual bool RestoreContainerWithoutScroll(const Ref<IxObject>& Container);
   // The node at the location, from its head (caret) to its tail, scrolled
@@ -521,6 +523,23 @@ class TxEditor : public CyObject,
   // click inside the selection) moves the caret to the nearest position.
   void CollectOLEActiveDragDropClipData(Integer X, Integer Y, IyClipData* ClipData) override;
   void EndOLEActiveDragDropPending(Integer X, Integer Y, bool DragNeverStarted) override;
+  // Text drag and drop (TextDragDrop_xT.cpp). A drag from this editor
+  // (not read-only) runs with an active listener; a text drag over it with
+  // a passive one; DragDropEvent sends every other kind (URLs) to
+  // OnDragDrop (the moved text is found again through SaveContainer and
+  // RestoreContainer). getDragPointerPos: the pointer in client
+  // coordinates, the position of the drag event being handled, else the
+  // cursor's (false when it cannot be read).
+  void StartOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipData) override;
+  void EndOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipData, TyDragDropActionType DropAction) override;
+  virtual bool getDragPointerPos(TPoint& Client);
+  Ref<IxOLEActiveTextDragDropListener> getOLEActiveTextDragDropListener() const {
+    return _OLEActiveTextDragDropListener;
+  }
+  Ref<IxOLEPassiveTextDragDropListener> getOLEPassiveTextDragDropListener() const {
+    return _OLEPassiveTextDragDropListener;
+  }
+  std::function<void(TxEditor* Sender, IyDragDropEvent* DragDropEvent, bool& Accept)> OnDragDrop;
   using TxEditorTextEvent = std::function<void(TxEditor* Sender, const Ref<IxMarkupPoint>& MPMin,
                                                const Ref<IxMarkupPoint>& OldMPMax, const Ref<IxMarkupPoint>& NewMPMax)>;
   using TxEditorMoveToEvent = std::function<void(
@@ -728,4 +747,10 @@ class TxEditor : public CyObject,
   Ref<IxMover> MakeMover(bool Binary);
   // The tag-name underline.
   Ref<IxEditorXMLExpert> _XMLExpert;
+  // Text drag and drop.
+  void EndTextDragWithoutResult();
+  Ref<IxOLEActiveTextDragDropListener> _OLEActiveTextDragDropListener;
+  Ref<IxOLEPassiveTextDragDropListener> _OLEPassiveTextDragDropListener;
+  bool _DragPointKnown = false;
+  TPoint _DragPoint{0, 0};
 };
