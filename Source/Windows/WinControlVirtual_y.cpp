@@ -2,6 +2,7 @@
 
 #include "Platform/Gui/Graphics_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
+#include "System/Exceptions_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/NoFlicker_y.h"
 
