@@ -29,6 +29,7 @@ class TyFourCharColoring final : public CyObject, public virtual IyLineColoring 
   explicit TyFourCharColoring(const Ref<IxTextItems>& Items, std::function<TColor(Integer Column)> Colour = ColorOf)
       : _Items(Items), _Colour(std::move(Colour)) {}
   void First(Integer Line, bool, Int64, Int64) override {
+    if (Line == BrokenLine) throw QuillException(u"The colouring is broken.");
     _Count = _Items->getItems(Line)->TextUTF16.Count;
     _Text = _Items->getItems(Line)->TextUTF16.getAsText();
     _Pos = 1;
@@ -52,6 +53,8 @@ class TyFourCharColoring final : public CyObject, public virtual IyLineColoring 
   Int64 getStackG() override { return StatelessLineState; }
   Int64 getStackS() override { return StatelessLineState; }
   static TColor ColorOf(Integer Column) { return 0x10 * ((Column - 1) / 4 + 1); }
+  // First raises on this line.
+  Integer BrokenLine = 0;
 
  private:
   Ref<IxTextItems> _Items;
@@ -89,6 +92,7 @@ struct TyPrintLayout {
   Ref<TyRecordingDevice> Device = New<TyRecordingDevice>(128, 180);
   Ref<IxCanvas> Canvas = New<TxCanvas>(Ref<IxDC>(Device));
   Ref<TyScriptedPrinter> Printer;
+  Ref<TyFourCharColoring> Coloring;
   std::vector<std::string> Events;
 
   TyPrintLayout(StringView Text, Integer FirstPage, Integer LastPage, Integer Width = 128) {
@@ -97,7 +101,8 @@ struct TyPrintLayout {
     Editor = New<TxEditor>();
     Editor->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, Text);
     const Ref<IxTextItems> Items = Editor->getTextItems();
-    Printer = New<TyScriptedPrinter>(u"Title", Canvas, New<TyFourCharColoring>(Items), Items, FirstPage, LastPage, 4);
+    Coloring = New<TyFourCharColoring>(Items);
+    Printer = New<TyScriptedPrinter>(u"Title", Canvas, Coloring, Items, FirstPage, LastPage, 4);
     Printer->setOnAbortPrint([this](TxObject*) { Events.push_back("abort"); });
     Printer->setOnEndPrint([this](TxObject*) { Events.push_back("end"); });
     Printer->setOnPrintPage([this](TxObject*, Integer Page, bool Visible, bool& Cancel) {
@@ -262,6 +267,12 @@ TEST(PrinterJob, AFailingDeviceCallAbortsTheJobAndRaisesItsMessage) {
     EXPECT_EQ(P.Events.back(), "abort");
     EXPECT_EQ(std::count(P.Events.begin(), P.Events.end(), "end"), 0);
   }
+  // Any other error while lines are printed ends the job the same way.
+  TyPrintLayout P(Text, -1, -1);
+  P.Coloring->BrokenLine = 4;
+  EXPECT_THROW(P.Printer->Print(), QuillException);
+  EXPECT_EQ(P.Printer->Calls, (TyStrings{"StartDoc", "StartPage", "AbortDoc"}));
+  EXPECT_EQ(P.Events, (TyStrings{"abort"}));
 }
 
 // ---------------------------------------------------------------- TxEditor::Print on the PDF printer
