@@ -27,6 +27,7 @@ PACKAGES=(
   duktape-dev
   libfreexl-dev
   lld
+  poppler-utils
 )
 
 SUDO=""

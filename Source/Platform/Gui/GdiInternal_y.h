@@ -148,6 +148,10 @@ QString ToQString(const Char* Text, int Count);
 
 // Printer device contexts (Printer_y.cpp).
 QImage* PrinterPage(TyDC* DC);
+// Keeps a glyph run drawn on the current page: when the page ends it is laid
+// invisibly over the page's picture, so the text of a PDF can be searched
+// and copied.
+void PrinterAddTextLayer(TyDC* DC, const QGlyphRun& Run, const QRegion& Clip);
 int PrinterDeviceCaps(HDC DC, int Index);
 void DestroyPrinterJob(TyDC* DC);
 // State setup shared by every kind of device context.

@@ -305,6 +305,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     Run.setGlyphIndexes(Glyphs);
     Run.setPositions(Positions);
     P.drawGlyphRun(QPointF(0, 0), Run);
+    if (DC->Kind == TyDCKind::Printer) PrinterAddTextLayer(DC, Run, Clip);
     Glyphs.clear(), Positions.clear();
   };
   int X = Origin.x();

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -20,6 +21,8 @@ struct TyPrinterJob {
   std::unique_ptr<QPrinter> Printer;
   std::unique_ptr<QPainter> Painter;
   QImage Page;
+  // The page's glyph runs and their clips, laid over the picture at EndPage.
+  std::vector<std::pair<QGlyphRun, QRegion>> TextLayer;
   bool InDoc = false;
   bool InPage = false;
   int Pages = 0;
@@ -92,6 +95,10 @@ HDC CreateDCW(StringView Driver, StringView Device, const Char*, const TDeviceMo
 }
 
 QImage* PrinterPage(TyDC* DC) { return DC->Printer && DC->Printer->InPage ? &DC->Printer->Page : nullptr; }
+
+void PrinterAddTextLayer(TyDC* DC, const QGlyphRun& Run, const QRegion& Clip) {
+  if (DC->Printer && DC->Printer->InPage) DC->Printer->TextLayer.emplace_back(Run, Clip);
+}
 
 int PrinterDeviceCaps(HDC DC, int Index) {
   QPrinter& P = *DC->Printer->Printer;
@@ -176,6 +183,16 @@ int EndPage(HDC DC) {
   TyPrinterJob& J = *DC->Printer;
   if (!J.InPage) return 0;
   J.Painter->drawImage(QPoint(0, 0), J.Page);
+  // The text again, transparent, over the picture: the page looks the same
+  // and its text can be found.
+  J.Painter->save();
+  J.Painter->setPen(QColor(0, 0, 0, 0));
+  for (const auto& [Run, Clip] : J.TextLayer) {
+    J.Painter->setClipRegion(Clip);
+    J.Painter->drawGlyphRun(QPointF(0, 0), Run);
+  }
+  J.Painter->restore();
+  J.TextLayer.clear();
   J.Page = QImage();
   J.InPage = false;
   ++J.Pages;
@@ -201,6 +218,7 @@ int AbortDoc(HDC DC) {
   if (J.Painter && J.Painter->isActive()) J.Painter->end();
   J.Painter.reset();
   J.Page = QImage();
+  J.TextLayer.clear();
   J.InPage = J.InDoc = false;
   if (!J.OutputFile.isEmpty()) QFile::remove(J.OutputFile);
   return 1;

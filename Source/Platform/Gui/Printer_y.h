@@ -1,6 +1,8 @@
 // The printer device: printers by name, a printer device context, and the
 // document and page calls. Pages are drawn with the same rules as the
-// screen, at the printer's resolution, and placed on the printer's pages.
+// screen, at the printer's resolution, and placed on the printer's pages;
+// the page's text is laid invisibly over the picture, so a PDF's text can be
+// searched and copied.
 //
 // Besides the system's printers there is always the printer "PDF", which
 // writes a PDF file (where the document's Output names it, else

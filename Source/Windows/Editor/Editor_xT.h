@@ -455,6 +455,14 @@ class TxEditor : public CyObject,
   Ref<IxEditorSearcher> getSearcher();
   Ref<IxEditorReplacer> getReplacer();
 
+  // Printing (EditorPrint_xT.cpp): the whole text on the default printer
+  // (the PDF printer when there is no other), pages FirstPage to LastPage
+  // (−1: the first / the last), in the editor's font at its size in points
+  // and its colouring (black on white in the dark look), with the progress
+  // window shown meanwhile. True when the job was printed or cancelled;
+  // false with the message in Error when it failed.
+  virtual bool Print(Integer FirstPage, Integer LastPage, String& Error);
+
   // Events.
   TxEditorNotifyEvent OnFiletypeChange, OnLoadBinary, OnLoadBufferedInputStream, OnLoadText, OnLoadURL, OnSave;
   std::function<void(TxEditor* Sender, Integer CharOffset, Integer Line)> OnLoadTemplate;
