@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -288,13 +289,19 @@ class ProgramDisplay : public ::testing::Test {
     Focus(B);
     Xdotool({"key", Key});
   }
-  // Waits until two grabs in a row agree (the paint has caught up).
+  // Waits until two grabs in a row agree (the paint has caught up) and
+  // the window shows mostly the text background (it has been painted).
   TyGrab SteadyGrab(xcb_window_t W) {
+    auto Painted = [](const TyGrab& G) {
+      size_t Paper = 0;
+      for (uint32_t P : G.Pixels) Paper += (P & 0xFFFFFF) == TextBackground;
+      return !G.Pixels.empty() && Paper > G.Pixels.size() / 2;
+    };
     TyGrab Last = Screen->Grab(W);
-    for (int I = 0; I < 50; ++I) {
+    for (int I = 0; I < 100; ++I) {
       std::this_thread::sleep_for(100ms);
       TyGrab Next = Screen->Grab(W);
-      if (Next == Last && !Next.Pixels.empty()) return Next;
+      if (Next == Last && Painted(Next)) return Next;
       Last = std::move(Next);
     }
     return Last;
@@ -338,11 +345,18 @@ TEST_F(ProgramDisplay, ShowsTheColouredDocumentTypesScrollsAndSavesOnYes) {
   EXPECT_GT(Paper, First.Width * First.Height / 2) << "the text background is not the scheme's";
 
   Focus(W);
-  // Scrolling down shows other lines; back up shows the first ones again.
+  // Scrolling down shows other line numbers in the gutter (where no caret
+  // blinks); back up shows the first ones again.
+  auto SameGutter = [](const TyGrab& A, const TyGrab& B) {
+    for (int Y = 0; Y < std::min(A.Height, B.Height); ++Y)
+      for (int X = 0; X < 30; ++X)
+        if (A.At(X, Y) != B.At(X, Y)) return false;
+    return true;
+  };
   Xdotool({"click", "--repeat", "5", "--delay", "30", "5"});
-  const TyGrab Scrolled = SteadyGrab(W);
-  EXPECT_NE(Scrolled, First) << "the wheel did not scroll";
+  EXPECT_FALSE(SameGutter(SteadyGrab(W), First)) << "the wheel did not scroll down";
   Xdotool({"click", "--repeat", "5", "--delay", "30", "4"});
+  EXPECT_TRUE(SameGutter(SteadyGrab(W), First)) << "the wheel did not scroll back up";
   Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "End"});
   Xdotool({"type", "--delay", "40", " typed"});
   std::this_thread::sleep_for(300ms);

@@ -25,6 +25,21 @@ void TyDocumentEditor::FontChangedEvent() {
   TxEditor::FontChangedEvent();
 }
 
+void TyDocumentEditor::ScrollInfo64Event(IxScrollbar* Sender, Int64 Min, Int64 Max, Int64 Pos, uint32_t Page) {
+  TxEditor::ScrollInfo64Event(Sender, Min, Max, Pos, Page);
+  TyShownPosition* Slot = _Shown[0].Bar == Sender ? &_Shown[0] : _Shown[1].Bar == Sender ? &_Shown[1] : nullptr;
+  if (!Slot) {
+    // A new bar (with a new canvas, which is painted anyway): the older of
+    // the two kept makes room.
+    _Shown[1] = _Shown[0];
+    _Shown[0] = TyShownPosition{Sender, Pos};
+    return;
+  }
+  if (Slot->Pos == Pos) return;
+  Slot->Pos = Pos;
+  Invalidate();
+}
+
 TyDocumentWindow::TyDocumentWindow(const TyEditorDefaults& Defaults) : TyForm(nullptr) {
   _Editor = new TyDocumentEditor(this);
   _Editor->SetParent(this);
