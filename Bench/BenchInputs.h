@@ -7,9 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -18,6 +21,23 @@
 #include "System/Utf_y.h"
 
 namespace BenchInputs {
+
+// The reference of loading a file: reads it whole into a freshly allocated
+// buffer (a buffer reused round after round would skip the page faults that
+// a load pays); answers the bytes read.
+inline Int64 ReadIntoFreshBuffer(const std::string& Path, Int64 Size) {
+  std::unique_ptr<char[]> Buffer(new char[static_cast<size_t>(Size)]);
+  const int Fd = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  Int64 Done = 0;
+  while (Fd >= 0 && Done < Size) {
+    const ssize_t N = read(Fd, Buffer.get() + Done, static_cast<size_t>(Size - Done));
+    if (N <= 0) break;
+    Done += N;
+  }
+  if (Fd >= 0) close(Fd);
+  benchmark::DoNotOptimize(Buffer.get());
+  return Done;
+}
 
 // The document shapes.
 enum TyShape : int {

@@ -151,19 +151,8 @@ BENCHMARK(BM_MemoryAfterLoading)->Iterations(1)->Unit(benchmark::kMillisecond);
 // that the load pays).
 void BM_ReadReference(benchmark::State& State) {
   const Int64 Size = DocumentFile();
-  for (auto _ : State) {
-    std::unique_ptr<char[]> Buffer(new char[static_cast<size_t>(Size)]);
-    const int Fd = open(TempPath("doc.xml").c_str(), O_RDONLY | O_CLOEXEC);
-    Int64 Done = 0;
-    while (Done < Size) {
-      const ssize_t N = read(Fd, Buffer.get() + Done, static_cast<size_t>(Size - Done));
-      if (N <= 0) break;
-      Done += N;
-    }
-    close(Fd);
-    benchmark::DoNotOptimize(Buffer.get());
-    if (Done != Size) State.SkipWithError("short read");
-  }
+  for (auto _ : State)
+    if (BenchInputs::ReadIntoFreshBuffer(TempPath("doc.xml"), Size) != Size) State.SkipWithError("short read");
   State.SetBytesProcessed(State.iterations() * Size);
 }
 BENCHMARK(BM_ReadReference)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -73,6 +73,8 @@ TEST_FOLDERS = {
     "Editor": "Windows",
     "LineColoring": "Coloring",
     "SchemaModel": "Grammars",
+    "AppWindow": "App",
+    "AppDisplay": "App",
 }
 
 PLATFORM_LIBRARIES = re.compile(

@@ -19,6 +19,7 @@ PACKAGES=(
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb
   xdotool
+  libxcb-xtest0-dev
   python3-xmlschema
   w3c-sgml-lib
   libcurl4-openssl-dev libssh2-1-dev libzip-dev

@@ -1,12 +1,18 @@
 // The program's entry point. The application shell is not built yet: the
 // program runs the start-up routine, reads its command line, opens its
 // project and counts itself among the running instances, starts the Java
-// virtual machine, and at the end saves the settings when it is the last
-// instance of its project and ends cleanly.
+// virtual machine, opens the files of the command line each in a document
+// window (App/Window) and waits until the last one has closed, and at the
+// end saves the settings when it is the last instance of its project and
+// ends cleanly. With files of which none opens it ends with status 1.
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "App/Startup/Startup.h"
+#include "App/Window/DocumentWindow_y.h"
 #include "IO/CommandPrompt_y.h"
+#include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Settings/SettingsSession_y.h"
 #include "System/UserInterfaceHost_y.h"
@@ -39,9 +45,37 @@ int ReadCommandLine() {
   return -1;
 }
 
+// The files and folders of the command line, in order.
+std::vector<Ref<IyURL>> CommandLineURLs() {
+  const Ref<CyFastObjectList<IyURL>> List = GetCommandPrompt()->getURLs();
+  std::vector<Ref<IyURL>> URLs;
+  for (Integer I = 0; List && I < List->getCount(); ++I) URLs.push_back(List->getItems(I));
+  return URLs;
+}
+
+// Opens the command line's files in windows on the display and waits until
+// the last one has closed; answers the exit status.
+int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
+  // Without a display the platform would abort the process; say why instead.
+  const char* Display = std::getenv("DISPLAY");
+  if ((!Display || !*Display) && !std::getenv("QT_QPA_PLATFORM")) {
+    UserInterfaceHost().MessageBoxOK(u"Cannot open a window: no display is set (DISPLAY).", TyMessageBoxKind::Error);
+    return 1;
+  }
+  StartGuiApplication(argc, argv, TyGuiStartOptions());
+  int Status = 1;
+  try {
+    Status = RunDocumentWindows(URLs);
+  } catch (const Exception& E) {
+    UserInterfaceHost().MessageBoxOK(E.Message(), TyMessageBoxKind::Error);
+  }
+  StopGuiApplication();
+  return Status;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   RunStartup(StartupUpToAll);
   int Status = ReadCommandLine();
   if (Status < 0) {
@@ -57,10 +91,11 @@ int main() {
       // The bridge to the system's Java classes: every factory made and every
       // native registered before any processor runs.
       if (JavaVMInstance()) RegisterJavaBridge();
+      const std::vector<Ref<IyURL>> URLs = CommandLineURLs();
+      Status = URLs.empty() ? 0 : RunWithFiles(argc, argv, URLs);
       ReleaseJavaBridge();
       StopJavaHost();
       FinishSettingsSession();
-      Status = 0;
     }
   }
   RunShutdown();

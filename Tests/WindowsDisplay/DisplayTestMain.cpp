@@ -3,10 +3,6 @@
 // application on Qt's xcb platform, fonts pinned and unsmoothed. Without
 // Xvfb the tests skip.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +17,10 @@
 #include "DisplayServer.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Support/TestRunner.h"
-
-extern char** environ;
+#include "Support/XvfbServer.h"
 
 namespace {
-pid_t Server = 0;
+TyXvfbServer Server;
 }
 
 std::string& DisplayName() {
@@ -35,40 +30,12 @@ std::string& DisplayName() {
 
 // Starts Xvfb; answers false when it is missing or does not come up.
 static bool StartServer() {
-  if (access("/usr/bin/Xvfb", X_OK) != 0) return false;
-  int Pipe[2];
-  if (pipe(Pipe) != 0) return false;
-  const std::string Fd = std::to_string(Pipe[1]);
-  const char* Argv[] = {"Xvfb",       "-displayfd", Fd.c_str(), "-screen",  "0",
-                        "800x600x24", "-nolisten",  "tcp",      "-noreset", nullptr};
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-  const int Rc = posix_spawn(&Server, "/usr/bin/Xvfb", &Actions, nullptr, const_cast<char**>(Argv), environ);
-  posix_spawn_file_actions_destroy(&Actions);
-  close(Pipe[1]);
-  if (Rc != 0) {
-    close(Pipe[0]);
-    Server = 0;
-    return false;
-  }
-  // The server writes its display number once it accepts connections.
-  std::string Number;
-  char C;
-  while (read(Pipe[0], &C, 1) == 1 && C != '\n') Number += C;
-  close(Pipe[0]);
-  if (Number.empty()) return false;
-  DisplayName() = ":" + Number;
+  if (!Server.Start("800x600x24")) return false;
+  DisplayName() = Server.Display();
   return true;
 }
 
-static void StopServer() {
-  if (Server <= 0) return;
-  kill(Server, SIGTERM);
-  int Status = 0;
-  waitpid(Server, &Status, 0);
-  Server = 0;
-}
+static void StopServer() { Server.Stop(); }
 
 // Another program on the same display, for the clipboard tests (started by
 // the tests as this binary with --clipboard-helper):

@@ -1,0 +1,296 @@
+// The program's document window on a real display (an Xvfb of its own,
+// Qt's xcb platform), over the text store's 100 MB document (seeded, written
+// to a temporary file at start) and a 100 KB document cut from its start:
+// - opening: from the open request (a new window, LoadURL, Show) to the end
+//   of the first paint with the caret shown, beside the text store's bare
+//   load of the same file (a fresh text list) and beside read of the file
+//   into a freshly allocated buffer; all three in fresh memory, page cache
+//   warm, real time (the load's workers take part);
+// - input: at the end of the document, a scripted sequence sent through the
+//   X server with XTest (Ctrl+End, 200 typed characters, Enter, 20
+//   Backspaces, 50 wheel notches, Page Up, Page Down). Each event's latency
+//   runs from sending it (the server delivers at once) to the end of the
+//   paint that shows its effect: the loop runs until the editor's state
+//   (text, caret, scroll position) has changed, then the pending paint is
+//   done at once. Counters: p50, p95, p99 and max in milliseconds.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "../Tests/Support/XvfbServer.h"
+#include "App/Startup/Startup.h"
+#include "App/Window/DocumentWindow_y.h"
+#include "BenchInputs.h"
+#include "BenchMain.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/GuiApplication_y.h"
+#include "System/ObjectCrusher_y.h"
+#include "TextBuffer/TextList_xT.h"
+
+namespace {
+
+using TyWallClock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------- files
+std::string WindowBenchPath(const char* Name) {
+  static const std::string Folder = [] {
+    char Template[] = "/var/tmp/tavrix-window-bench-XXXXXX";
+    const char* F = mkdtemp(Template);
+    return std::string(F ? F : "/var/tmp");
+  }();
+  return Folder + "/" + Name;
+}
+
+// The 100 MB document, and the 100 KB one: its first lines up to 100 KB,
+// closed with the root's end tag.
+Int64 WindowBenchDocuments() {
+  static const Int64 Size = [] {
+    std::ofstream Big(WindowBenchPath("big.xml"), std::ios::binary | std::ios::trunc);
+    std::string Small;
+    size_t Total = 0;
+    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) {
+      Big << Chunk;
+      Total += Chunk.size();
+      if (Small.empty()) Small = Chunk.substr(0, Chunk.rfind("  </entry>\n", 100000) + 11) + "</catalog>\n";
+    });
+    std::ofstream(WindowBenchPath("small.xml"), std::ios::binary | std::ios::trunc) << Small;
+    return static_cast<Int64>(Total);
+  }();
+  return Size;
+}
+
+Ref<IyURL> WindowBenchURL(const char* Name) { return New<CyURL>(UTF8ToChar("file://" + WindowBenchPath(Name))); }
+
+// -------------------------------------------------------------- windows
+// Opens the document and paints its first screen with the caret shown.
+std::unique_ptr<TyDocumentWindow> OpenAndPaint(const Ref<IyURL>& URL, const TyEditorDefaults& Defaults) {
+  auto W = std::make_unique<TyDocumentWindow>(Defaults);
+  String Error;
+  if (!W->Open(URL, Error)) return nullptr;
+  W->SetBounds(40, 30, 720, 520);
+  W->Show();
+  W->Editor().SetFocus();
+  ProcessGuiEvents();
+  W->Editor().Update();
+  return W;
+}
+
+// Frees a window and its document now, outside the measured time.
+void FreeNow(std::unique_ptr<TyDocumentWindow>& W) {
+  W.reset();
+  ProcessGuiEvents();
+  StopObjectCrusher();
+  StartObjectCrusher();
+}
+
+void BM_OpenToFirstPaint(benchmark::State& State) {
+  const Int64 Size = WindowBenchDocuments();
+  const TyEditorDefaults Defaults = ReadEditorDefaults();
+  for (auto _ : State) {
+    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("big.xml"), Defaults);
+    State.PauseTiming();
+    if (!W || W->Editor().getCaret() == nullptr || W->Editor().getMarkupDocument()->getTextList()->getCount() < 1000000)
+      State.SkipWithError("the document did not open with its caret");
+    FreeNow(W);
+    State.ResumeTiming();
+  }
+  State.SetBytesProcessed(State.iterations() * Size);
+}
+BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TextStoreBareLoad(benchmark::State& State) {
+  const Int64 Size = WindowBenchDocuments();
+  for (auto _ : State) {
+    Ref<TxTextList> L = New<TxTextList>();
+    bool BOM = false, Fixed = false;
+    Ref<IyEncoding> Encoding;
+    String MIME, NL;
+    L->LoadFromURL__PARALLEL__(WindowBenchURL("big.xml"), nullptr, BOM, Encoding, Fixed, MIME, NL);
+    State.PauseTiming();
+    if (L->getCount() < 1000000) State.SkipWithError("too few lines");
+    L = nullptr;
+    StopObjectCrusher();
+    StartObjectCrusher();
+    State.ResumeTiming();
+  }
+  State.SetBytesProcessed(State.iterations() * Size);
+}
+BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadIntoFreshBuffer(benchmark::State& State) {
+  const Int64 Size = WindowBenchDocuments();
+  for (auto _ : State)
+    if (BenchInputs::ReadIntoFreshBuffer(WindowBenchPath("big.xml"), Size) != Size) State.SkipWithError("short read");
+  State.SetBytesProcessed(State.iterations() * Size);
+}
+BENCHMARK(BM_ReadIntoFreshBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- input
+// The bench's own connection to the server, for XTest input.
+class TyFakeInput {
+ public:
+  TyFakeInput() : _C(xcb_connect(nullptr, nullptr)) {
+    const xcb_setup_t* Setup = xcb_get_setup(_C);
+    _Root = xcb_setup_roots_iterator(Setup).data->root;
+    _Min = Setup->min_keycode;
+    const uint8_t Count = static_cast<uint8_t>(Setup->max_keycode - Setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* M =
+        xcb_get_keyboard_mapping_reply(_C, xcb_get_keyboard_mapping(_C, _Min, Count), nullptr);
+    if (M) {
+      const xcb_keysym_t* Syms = xcb_get_keyboard_mapping_keysyms(M);
+      _PerCode = M->keysyms_per_keycode;
+      _Syms.assign(Syms, Syms + static_cast<size_t>(Count) * _PerCode);
+      free(M);
+    }
+  }
+  ~TyFakeInput() { xcb_disconnect(_C); }
+  // The key code whose first level is Sym (0 when none).
+  uint8_t Code(xcb_keysym_t Sym) const {
+    for (size_t I = 0; _PerCode && I < _Syms.size(); I += _PerCode)
+      if (_Syms[I] == Sym) return static_cast<uint8_t>(_Min + I / _PerCode);
+    return 0;
+  }
+  void Key(uint8_t Code, bool Down) { Send(Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code, 0, 0); }
+  void Button(uint8_t Button, bool Down) { Send(Down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, Button, 0, 0); }
+  void MoveTo(int16_t X, int16_t Y) { Send(XCB_MOTION_NOTIFY, 0, X, Y); }
+
+ private:
+  void Send(uint8_t Type, uint8_t Detail, int16_t X, int16_t Y) {
+    xcb_test_fake_input(_C, Type, Detail, XCB_CURRENT_TIME, Type == XCB_MOTION_NOTIFY ? _Root : XCB_NONE, X, Y, 0);
+    xcb_flush(_C);
+  }
+  xcb_connection_t* _C;
+  xcb_window_t _Root = 0;
+  uint8_t _Min = 0, _PerCode = 0;
+  std::vector<xcb_keysym_t> _Syms;
+};
+
+constexpr xcb_keysym_t KeyControl = 0xFFE3, KeyEnd = 0xFF57, KeyReturn = 0xFF0D, KeyBackSpace = 0xFF08,
+                       KeyPageUp = 0xFF55, KeyPageDown = 0xFF56;
+
+// What an event may change: text, caret and scroll position.
+auto EditorState(TxEditor& E) {
+  return std::make_tuple(E.getMarkupDocument()->getUniqueCurrentID(), E.getLine(), E.getLinepos(), E.getWindowTop(),
+                         E.getWindowLeft());
+}
+
+// Sends one event and answers its latency in milliseconds (-1 when nothing
+// changed within two seconds).
+template <class FSend>
+double Latency(TxEditor& E, FSend Send) {
+  const auto Before = EditorState(E);
+  const auto T0 = TyWallClock::now();
+  Send();
+  const auto Limit = T0 + std::chrono::seconds(2);
+  while (EditorState(E) == Before) {
+    if (TyWallClock::now() > Limit) return -1;
+    ProcessGuiEvents();
+  }
+  E.Update();
+  return std::chrono::duration<double, std::milli>(TyWallClock::now() - T0).count();
+}
+
+double Percentile(std::vector<double> V, double P) {
+  std::sort(V.begin(), V.end());
+  const size_t I = std::min(V.size() - 1, static_cast<size_t>(P * static_cast<double>(V.size() - 1) + 0.5));
+  return V[I];
+}
+
+// Arg 0: the 100 KB document; arg 1: the 100 MB one.
+void BM_InputSequence(benchmark::State& State) {
+  WindowBenchDocuments();
+  const TyEditorDefaults Defaults = ReadEditorDefaults();
+  const char* Name = State.range(0) ? "big.xml" : "small.xml";
+  TyFakeInput In;
+  const uint8_t Ctrl = In.Code(KeyControl), End = In.Code(KeyEnd), Enter = In.Code(KeyReturn),
+                Back = In.Code(KeyBackSpace), PgUp = In.Code(KeyPageUp), PgDn = In.Code(KeyPageDown);
+  std::vector<uint8_t> Letters;
+  for (xcb_keysym_t S = 'a'; S <= 'z'; ++S) Letters.push_back(In.Code(S));
+  for (auto _ : State) {
+    State.PauseTiming();
+    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL(Name), Defaults);
+    if (!W) {
+      State.SkipWithError("the document did not open");
+      break;
+    }
+    TxEditor& E = W->Editor();
+    In.MoveTo(300, 250);
+    ProcessGuiEvents();
+    std::vector<double> Times;
+    int Lost = 0;
+    auto Record = [&](double Ms) {
+      if (Ms < 0) ++Lost;
+      else Times.push_back(Ms);
+    };
+    auto Press = [&](uint8_t Code) {
+      Record(Latency(E, [&] {
+        In.Key(Code, true);
+        In.Key(Code, false);
+      }));
+    };
+    State.ResumeTiming();
+    In.Key(Ctrl, true);
+    Press(End);
+    In.Key(Ctrl, false);
+    for (int I = 0; I < 200; ++I) Press(Letters[static_cast<size_t>(I) % Letters.size()]);
+    Press(Enter);
+    for (int I = 0; I < 20; ++I) Press(Back);
+    for (int I = 0; I < 50; ++I)
+      Record(Latency(E, [&] {
+        In.Button(4, true);
+        In.Button(4, false);
+      }));
+    Press(PgUp);
+    Press(PgDn);
+    State.PauseTiming();
+    if (Lost > 0 || Times.size() != 274) State.SkipWithError("an event had no effect");
+    if (!Times.empty()) {
+      State.counters["p50_ms"] = Percentile(Times, 0.50);
+      State.counters["p95_ms"] = Percentile(Times, 0.95);
+      State.counters["p99_ms"] = Percentile(Times, 0.99);
+      State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
+    }
+    State.counters["lost"] = Lost;
+    FreeNow(W);
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InputSequence)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- server
+TyXvfbServer WindowBenchServer;
+
+void StartWindowBenchGui() {
+  static int Argc = 1;
+  static char Name[] = "bench_DocumentWindowBench";
+  static char* Argv[] = {Name, nullptr};
+  StartGuiApplication(Argc, Argv, TyGuiStartOptions());
+  // The GUI goes first at shut-down, before the layers it paints with.
+  OnShutdown([] { StopGuiApplication(); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!WindowBenchServer.Start("1024x768x24")) {
+    std::fprintf(stderr, "bench_DocumentWindowBench: Xvfb did not start\n");
+    return 1;
+  }
+  setenv("DISPLAY", WindowBenchServer.Display().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  const int Result = BenchInputs::RunBenchmarks(argc, argv, StartWindowBenchGui);
+  WindowBenchServer.Stop();
+  return Result;
+}

@@ -1,0 +1,90 @@
+// The program's document windows: a stand-in for the main window until it
+// exists, with no menus or toolbars. Each document opens in a top-level
+// form of its own whose client is one editor with the editor defaults of
+// the settings, captioned with the editor's long caption.
+//
+// Closing a window (its close button, the window manager's close) asks
+// about unsaved changes with the short caption: Yes saves, No discards;
+// any other answer (Cancel, Escape, a box that could not be shown), and a
+// save that fails (its error shown), keep the window and its text. When the
+// last window has closed, RunDocumentWindows returns.
+//
+// Main thread only, with the GUI application running.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "App/Window/EditorDefaults_y.h"
+#include "Windows/Form_y.h"
+
+// The window's editor. Its font metrics follow the canvas of its window:
+// the window base drops the canvas on every font change (the window's
+// creation included) and makes the next one on first use; this editor
+// makes it at once, so that the rows take the font's height and width
+// before the first paint and after every zoom step. A scroll position that
+// changed repaints the window: the canvas has moved under the text.
+class TyDocumentEditor final : public TxEditor {
+ public:
+  using TxEditor::TxEditor;
+  void FontChangedEvent() override;
+  void ScrollInfo64Event(IxScrollbar* Sender, Int64 Min, Int64 Max, Int64 Pos, uint32_t Page) override;
+
+ private:
+  // The last position of each bar (a bar is made anew with its canvas).
+  struct TyShownPosition {
+    IxScrollbar* Bar = nullptr;
+    Int64 Pos = 0;
+  } _Shown[2];
+};
+
+class TyDocumentWindow final : public TyForm {
+ public:
+  explicit TyDocumentWindow(const TyEditorDefaults& Defaults);
+
+  TxEditor& Editor() { return *_Editor; }
+  // Loads the document and captions the window; false with the loader's
+  // error (the window then shows nothing and should be freed).
+  bool Open(const Ref<IyURL>& URL, String& Error);
+  // Asks about unsaved changes; true when the window may close.
+  bool CloseQuery();
+  // Called once the window has closed (hidden; free it later, not inside).
+  std::function<void(TyDocumentWindow* Sender)> OnClosed;
+
+  TWinControl* getDefaultFocus() override { return _Editor; }
+  void WndProc(TMessage& Message) override;
+
+ private:
+  TyDocumentEditor* _Editor;
+  bool _Asking = false;
+};
+
+// The question asked when a modified document closes.
+inline constexpr StringView SaveChangesQuestion = u"%s\r\n\r\nDo you want to save changes?";
+
+// The open document windows of the process.
+class TyDocumentWindows {
+ public:
+  TyDocumentWindows() = default;
+  TyDocumentWindows(const TyDocumentWindows&) = delete;
+  TyDocumentWindows& operator=(const TyDocumentWindows&) = delete;
+  // Frees the windows still open, unasked.
+  ~TyDocumentWindows() noexcept;
+
+  // Opens each URL in its own shown window, in order; a URL that cannot be
+  // opened shows its error in a warning box and gets no window. Text wrap
+  // of the defaults is switched on once all are open. Answers the number of
+  // windows opened.
+  Integer Open(const std::vector<Ref<IyURL>>& URLs, const TyEditorDefaults& Defaults);
+  Integer getCount() const { return static_cast<Integer>(_Windows.size()); }
+  TyDocumentWindow* getWindow(Integer Index) const { return _Windows[static_cast<size_t>(Index)]; }
+  // Runs the event loop until the last window has closed.
+  void Run();
+
+ private:
+  std::vector<TyDocumentWindow*> _Windows;
+};
+
+// The program's run with files: opens them (settings read, GUI running) and
+// answers 1 when no window opened, else 0 once the last one has closed.
+int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs);

@@ -1,0 +1,46 @@
+// The editor defaults of "Preferences.xml": the margin and text options of
+// the editor node, the editor font, the indentation, code completion and
+// XML formatting settings, read once per window and handed to each editor
+// the window opens. The default copy of the settings fills what the user's
+// copy lacks; an indentation width that is no positive number takes the
+// default copy's width.
+#pragma once
+
+#include "Windows/Editor/Editor_xT.h"
+
+// Bits of the indentation options (bit n = value n).
+enum class TyIndentationOption : uint8_t { ioAutoDetect, ioIndentOnEnter, ioSmartIndentOnEnter };
+// Bits of the code completion options (bit n = value n).
+enum class TyXMLCompletionOption : uint8_t {
+  coXMLCompletionEnabled,
+  coAddClosingTag,
+  coAutoCloseTag,
+  coAddMandatoryAttributes,
+  coAddMandatoryElements,
+  coLearnStructure,
+  coXPathCompletion,
+  coXSLTCompletionAddDefaultNamespaces,
+  coXSLTCompletionAddOutputNamespace
+};
+
+struct TyEditorDefaults {
+  uint8_t MarginOptions = 0;
+  // Text wrap included: documents load without it, and it is switched on
+  // once the windows are open (ApplyRealTextWrap).
+  TxTextOptions TextOptions = 0;
+  String FontName;
+  Integer FontSize = 0;  // points; 0: the editor's own font size
+  uint8_t IndentationOptions = 0;
+  bool IndentUsingSpaces = false;
+  Integer IndentWidth = 4;
+  uint16_t XMLCompletionOptions = 0;
+  TyXMLFormattingOptions XMLFormattingOptions;
+  TyXMLLayoutOptions XMLLayoutOptions;
+};
+
+// Reads the settings (the settings service must run).
+TyEditorDefaults ReadEditorDefaults();
+// Gives the editor every default except text wrap; call before loading.
+void ApplyEditorDefaults(TxEditor& Editor, const TyEditorDefaults& Defaults);
+// Adds text wrap when the defaults ask for it (after loading).
+void ApplyRealTextWrap(TxEditor& Editor, const TyEditorDefaults& Defaults);

@@ -1,0 +1,179 @@
+// The program's document windows on the offscreen platform: the editor
+// defaults of the settings, opening files each in its own window with
+// their errors shown, and the close question with its answers and a save
+// that fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../Settings/SettingsTestSupport.h"
+#include "App/Window/DocumentWindow_y.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/TaskDialog_y.h"
+#include "Settings/Settings_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "Windows/MessageBoxes_y.h"
+
+namespace {
+
+// Stands in for the user at the task dialogs: records each box and gives
+// the next answer (the last one again when they run out).
+struct TyDialogScript {
+  std::vector<Integer> Answers;
+  std::vector<TyTaskDialogConfig> Shown;
+  TyTaskDialogAnswerer Previous;
+  TyDialogScript() {
+    Previous = SetTaskDialogAnswerer([this](const TyTaskDialogConfig& C) {
+      Shown.push_back(C);
+      if (Answers.empty()) return Integer(0);
+      const Integer A = Answers.front();
+      if (Answers.size() > 1) Answers.erase(Answers.begin());
+      return A;
+    });
+  }
+  ~TyDialogScript() { SetTaskDialogAnswerer(Previous); }
+};
+
+String FileURLOf(const std::filesystem::path& P) { return PathOrURLToURL(UTF8ToCharStrict(P.string())); }
+
+class DocumentWindows : public ::testing::Test {
+ protected:
+  ~DocumentWindows() override { ReleaseSettings(); }
+  // Sets one setting of "Preferences.xml" in memory.
+  static void SetPreference(StringView XPath, StringView Text) {
+    GetSettings()->Open(u"Preferences.xml", false)->Open(XPath)->Set_text(String(Text));
+  }
+  std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
+    const std::filesystem::path P = Folders / "docs" / Name;
+    WriteBytes(P, Bytes);
+    return P;
+  }
+  static Ref<IyURL> URLOf(const std::filesystem::path& P) { return New<CyURL>(FileURLOf(P)); }
+
+  TySettingsFolders Folders;
+  TyDialogScript Dialogs;
+};
+
+TEST_F(DocumentWindows, EditorsTakeTheDefaultsOfTheSettings) {
+  SetPreference(u"VX:preferences/VX:editor/VX:margin/VX:line_numbers", u"True");  // only "true" is true
+  SetPreference(u"VX:preferences/VX:editor/VX:text_wrap", u"true");
+  SetPreference(u"VX:preferences/VX:editor/VX:folding", u"false");
+  SetPreference(u"VX:preferences/VX:indentation/VX:indent_using_spaces", u"true");
+  SetPreference(u"VX:preferences/VX:indentation/VX:indent_width", u"two");  // no number: the default width
+  SetPreference(u"VX:preferences/VX:font/VX:size", u"20");
+  SetPreference(u"VX:preferences/VX:xml_formatting/VX:format_text", u"false");
+  const TyEditorDefaults D = ReadEditorDefaults();
+  EXPECT_EQ(D.MarginOptions,
+            MarginOptionBit(TxMarginOption::moIndentGuides) | MarginOptionBit(TxMarginOption::moMarginVisible));
+  EXPECT_EQ(D.IndentWidth, 4);
+  EXPECT_EQ(D.FontName, u"DejaVu Sans Mono");  // stored escaped
+  EXPECT_FALSE(D.XMLFormattingOptions.Contains(xfoFormatText));
+  EXPECT_TRUE(D.XMLFormattingOptions.Contains(xfoFormatAttributes));
+  EXPECT_TRUE(D.XMLLayoutOptions.Contains(xloPreserveVerbatim));
+  EXPECT_FALSE(D.XMLLayoutOptions.Contains(xloEmptyElementExpand));
+
+  // The document loads without wrap; the windows switch it on once open.
+  const auto Doc = WriteDocument("a.xml", "<a>\n  <b/>\n</a>\n");
+  TyDocumentWindows Windows;
+  ASSERT_EQ(Windows.Open({URLOf(Doc)}, D), 1);
+  TxEditor& E = Windows.getWindow(0)->Editor();
+  const TxTextOptions T = E.getTextOptions();
+  EXPECT_TRUE(T & TextOptionBit(TxTextOption::toTextWrap));
+  EXPECT_FALSE(T & TextOptionBit(TxTextOption::toFolding));
+  EXPECT_TRUE(T & TextOptionBit(TxTextOption::toXMLErrorBarVisible));  // automatic validation
+  EXPECT_TRUE(E.getIndentUsingSpaces());
+  EXPECT_EQ(E.Font().getHeight(), 20);
+  EXPECT_EQ(E.getXMLCompletionOptions() & 1, 1);
+  EXPECT_EQ(Windows.getWindow(0)->Caption(), E.getCaptionLong());
+  EXPECT_TRUE(E.getFullText().starts_with(u"<a>"));
+}
+
+TEST_F(DocumentWindows, EachFileOpensInItsOwnWindowAndAFailureShowsItsError) {
+  const auto A = WriteDocument("a.xml", "<a/>"), C = WriteDocument("c.xml", "<c/>");
+  const auto Missing = Folders / "docs" / "missing.xml";
+  TyDocumentWindows Windows;
+  EXPECT_EQ(Windows.Open({URLOf(A), URLOf(Missing), URLOf(C)}, ReadEditorDefaults()), 2);
+  ASSERT_EQ(Windows.getCount(), 2);
+  EXPECT_EQ(Windows.getWindow(0)->Editor().getFullText(), u"<a/>");
+  EXPECT_EQ(Windows.getWindow(1)->Editor().getFullText(), u"<c/>");
+  EXPECT_NE(Windows.getWindow(0)->Left(), Windows.getWindow(1)->Left());  // cascaded
+  // One warning, naming the missing file.
+  ASSERT_EQ(Dialogs.Shown.size(), 1u);
+  EXPECT_EQ(Dialogs.Shown[0].MainIcon, tdiWarning);
+  EXPECT_NE(Dialogs.Shown[0].Content.find(u"missing.xml"), String::npos) << CharToUTF8Lenient(Dialogs.Shown[0].Content);
+  // With no file that opens, the run ends at once with status 1.
+  Dialogs.Shown.clear();
+  EXPECT_EQ(RunDocumentWindows({URLOf(Missing), URLOf(Missing)}), 1);
+  EXPECT_EQ(Dialogs.Shown.size(), 2u);
+}
+
+// Closing a window as the window manager does, with the question answered
+// by the script: which answers close it, and what reaches the file.
+TEST_F(DocumentWindows, TheCloseQuestionKeepsTheTextUnlessYesSavesOrNoDiscards) {
+  struct TyCase {
+    const char* Name;
+    bool Modify;
+    std::vector<Integer> Answers;
+    bool SaveFails, Closes, Saved;
+    size_t Boxes;
+  };
+  const TyCase Cases[] = {
+      {"unmodified: no question", false, {}, false, true, false, 0},
+      {"yes saves and closes", true, {IDYES}, false, true, true, 1},
+      {"no closes unsaved", true, {IDNO}, false, true, false, 1},
+      {"cancel keeps", true, {IDCANCEL}, false, false, false, 1},
+      {"a box not shown (0) keeps", true, {0}, false, false, false, 1},
+      {"a failed save shows its error and keeps", true, {IDYES, IDOK}, true, false, false, 2},
+  };
+  for (const TyCase& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    const auto Doc = WriteDocument("sub/doc.xml", "<doc>\n</doc>\n");
+    TyDocumentWindows Windows;
+    ASSERT_EQ(Windows.Open({URLOf(Doc)}, ReadEditorDefaults()), 1);
+    TyDocumentWindow* W = Windows.getWindow(0);
+    if (K.Modify) {
+      W->Editor().GoToLine(2, 1);
+      W->Editor().setSelectedText(u"typed");
+    }
+    if (K.SaveFails) std::filesystem::remove_all(Doc.parent_path());
+    Dialogs.Shown.clear();
+    Dialogs.Answers = K.Answers;
+    W->Perform(WM_CLOSE, 0, 0);
+    ASSERT_EQ(Dialogs.Shown.size(), K.Boxes);
+    if (K.Boxes > 0) {
+      EXPECT_EQ(Dialogs.Shown[0].Content, u"doc.xml\r\n\r\nDo you want to save changes?");
+      ASSERT_EQ(Dialogs.Shown[0].Buttons.size(), 3u);
+      EXPECT_EQ(Dialogs.Shown[0].Buttons[0].ID, IDYES);
+      EXPECT_EQ(Dialogs.Shown[0].Buttons[2].ID, IDCANCEL);
+    }
+    if (K.SaveFails) {
+      EXPECT_EQ(Dialogs.Shown[1].MainIcon, tdiError);
+      EXPECT_FALSE(Dialogs.Shown[1].Content.empty());
+    }
+    EXPECT_EQ(Windows.getCount(), K.Closes ? 0 : 1);
+    if (!K.Closes) {
+      // The window and its unsaved text stay.
+      EXPECT_TRUE(W->Editor().getIsDirty());
+      EXPECT_EQ(W->Editor().getFullText(), u"<doc>\ntyped</doc>\n");
+    }
+    if (!K.SaveFails) {
+      EXPECT_EQ(ReadBytes(Doc), K.Saved ? "<doc>\ntyped</doc>\n" : "<doc>\n</doc>\n");
+    }
+    ProcessMessages();  // frees the closed window
+  }
+}
+
+// The last window closing ends the run with status 0.
+TEST_F(DocumentWindows, TheRunEndsWhenTheLastWindowHasClosed) {
+  const auto A = WriteDocument("a.xml", "<a/>"), B = WriteDocument("b.xml", "<b/>");
+  TyDocumentWindows Windows;
+  ASSERT_EQ(Windows.Open({URLOf(A), URLOf(B)}, ReadEditorDefaults()), 2);
+  // Closed from inside the loop, one after the other.
+  PostToMainThread([&] { Windows.getWindow(0)->Perform(WM_CLOSE, 0, 0); });
+  PostToMainThread([&] { Windows.getWindow(0)->Perform(WM_CLOSE, 0, 0); });
+  Windows.Run();
+  EXPECT_EQ(Windows.getCount(), 0);
+  EXPECT_TRUE(Dialogs.Shown.empty());
+}
+
+}  // namespace
