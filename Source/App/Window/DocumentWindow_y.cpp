@@ -18,30 +18,8 @@ constexpr Integer DocumentWindowCascade = 8;
 
 }  // namespace
 
-void TyDocumentEditor::FontChangedEvent() {
-  // Also keeps an edit before the first paint from opening its paint
-  // bracket without a canvas and closing it on the one made meanwhile.
-  getCanvas();
-  TxEditor::FontChangedEvent();
-}
-
-void TyDocumentEditor::ScrollInfo64Event(IxScrollbar* Sender, Int64 Min, Int64 Max, Int64 Pos, uint32_t Page) {
-  TxEditor::ScrollInfo64Event(Sender, Min, Max, Pos, Page);
-  TyShownPosition* Slot = _Shown[0].Bar == Sender ? &_Shown[0] : _Shown[1].Bar == Sender ? &_Shown[1] : nullptr;
-  if (!Slot) {
-    // A new bar (with a new canvas, which is painted anyway): the older of
-    // the two kept makes room.
-    _Shown[1] = _Shown[0];
-    _Shown[0] = TyShownPosition{Sender, Pos};
-    return;
-  }
-  if (Slot->Pos == Pos) return;
-  Slot->Pos = Pos;
-  Invalidate();
-}
-
 TyDocumentWindow::TyDocumentWindow(const TyEditorDefaults& Defaults) : TyForm(nullptr) {
-  _Editor = new TyDocumentEditor(this);
+  _Editor = new TxEditor(this);
   _Editor->SetParent(this);
   _Editor->SetAlign(alClient);
   _Editor->SetTabStop(true);

@@ -18,26 +18,6 @@
 #include "App/Window/EditorDefaults_y.h"
 #include "Windows/Form_y.h"
 
-// The window's editor. Its font metrics follow the canvas of its window:
-// the window base drops the canvas on every font change (the window's
-// creation included) and makes the next one on first use; this editor
-// makes it at once, so that the rows take the font's height and width
-// before the first paint and after every zoom step. A scroll position that
-// changed repaints the window: the canvas has moved under the text.
-class TyDocumentEditor final : public TxEditor {
- public:
-  using TxEditor::TxEditor;
-  void FontChangedEvent() override;
-  void ScrollInfo64Event(IxScrollbar* Sender, Int64 Min, Int64 Max, Int64 Pos, uint32_t Page) override;
-
- private:
-  // The last position of each bar (a bar is made anew with its canvas).
-  struct TyShownPosition {
-    IxScrollbar* Bar = nullptr;
-    Int64 Pos = 0;
-  } _Shown[2];
-};
-
 class TyDocumentWindow final : public TyForm {
  public:
   explicit TyDocumentWindow(const TyEditorDefaults& Defaults);
@@ -55,7 +35,7 @@ class TyDocumentWindow final : public TyForm {
   void WndProc(TMessage& Message) override;
 
  private:
-  TyDocumentEditor* _Editor;
+  TxEditor* _Editor;
   bool _Asking = false;
 };
 

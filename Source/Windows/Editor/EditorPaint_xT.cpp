@@ -407,10 +407,14 @@ void TxEditor::SizeEvent() {
 void TxEditor::FontChangedEvent() {
   _GhostCaretX = -1;
   _WrapInfoCache->Clear();
-  if (!_Canvas) return;
+  // The window base drops its canvas on a font change; the metrics come from
+  // the next one, made now, so that the rows take the new font's height
+  // before the first paint.
+  const Ref<IxCanvas> Canvas = getCanvas();
+  if (!Canvas) return;
   Integer Height = 0, Ascent = 0, Descent = 0, Width = 0;
   bool Fixed = false;
-  _Canvas->FontExtent(Height, Ascent, Descent, Width, Fixed);
+  Canvas->FontExtent(Height, Ascent, Descent, Width, Fixed);
   // Two pixels of line spacing.
   _CharHeight = std::max<Integer>(Height + 2, 1);
   _CharWidth = std::max<Integer>(Width, 1);
@@ -418,6 +422,21 @@ void TxEditor::FontChangedEvent() {
   UpdateNonVisualGutter();
   UpdateVisualScrollBars(CalcAllRowCount(true, false));
   UpdateVisualCaret();
+}
+
+void TxEditor::ScrollInfo64Event(IxScrollbar* Sender, Int64, Int64, Int64 Pos, uint32_t) {
+  TyShownScrollPos* Slot = _ShownScrollPos[0].Bar == Sender   ? &_ShownScrollPos[0]
+                           : _ShownScrollPos[1].Bar == Sender ? &_ShownScrollPos[1]
+                                                              : nullptr;
+  if (!Slot) {
+    // A new bar comes with a new canvas, which is painted whole anyway.
+    _ShownScrollPos[1] = _ShownScrollPos[0];
+    _ShownScrollPos[0] = TyShownScrollPos{Sender, Pos};
+    return;
+  }
+  if (Slot->Pos == Pos) return;
+  Slot->Pos = Pos;
+  Invalidate();
 }
 
 void TxEditor::CMFontChanged(const std::function<void()>& Inherited) {

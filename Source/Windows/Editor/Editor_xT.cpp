@@ -256,7 +256,7 @@ TxEditorBlockUpdates TxEditor::OuterKinds(TxEditorBlockUpdates Updates, Integer 
 
 void TxEditor::BeginBlockUpdate(TxEditorBlockUpdates Updates, StringView Name) {
   if (HasBlockUpdate(Updates, BU::BlockUpdateCanvas)) {
-    if (_UpdateCanvas == 0 && _Canvas) {
+    if (_UpdateCanvas == 0 && (_UpdateCanvasOn = _Canvas)) {
       _Canvas->BeginPaint(0, true, nullptr);
       if (_Caret) _Caret->Hide();
       getXMLExpert()->Hide();
@@ -270,7 +270,7 @@ void TxEditor::BeginBlockUpdate(TxEditorBlockUpdates Updates, StringView Name) {
   }
   if (HasBlockUpdate(Updates, BU::BlockUpdateXMLHighlighter)) ++_UpdateXMLHighlighter;
   if (HasBlockUpdate(Updates, BU::BlockUpdateText)) {
-    if (_UpdateText == 0 && _Canvas) _Canvas->BeginPaint(0, true, nullptr);
+    if (_UpdateText == 0 && (_UpdateTextOn = _Canvas)) _Canvas->BeginPaint(0, true, nullptr);
     ++_UpdateText;
   }
   if (HasBlockUpdate(Updates, BU::BlockUpdateTextChanged)) ++_UpdateTextChanged;
@@ -288,17 +288,22 @@ void TxEditor::ShowCaretAtSelection() {
 
 void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
   if (HasBlockUpdate(Updates, BU::BlockUpdateCanvas)) {
-    if (--_UpdateCanvas == 0 && _Canvas) {
-      // The canvas closes even when placing the caret fails.
+    if (--_UpdateCanvas == 0 && _UpdateCanvasOn) {
+      const Ref<IxCanvas> Began = std::move(_UpdateCanvasOn);
+      _UpdateCanvasOn = nullptr;
+      // The canvas closes even when placing the caret fails. A canvas made
+      // during the block is painted whole anyway: only its own bracket ends.
       try {
-        UpdateVisualGuideLines();
-        getXMLExpert()->MoveTo(getLine(), getLinepos());
-        ShowCaretAtSelection();
+        if (Began == _Canvas) {
+          UpdateVisualGuideLines();
+          getXMLExpert()->MoveTo(getLine(), getLinepos());
+          ShowCaretAtSelection();
+        }
       } catch (...) {
-        _Canvas->EndPaint(true, nullptr);
+        Began->EndPaint(true, nullptr);
         throw;
       }
-      _Canvas->EndPaint(true, nullptr);
+      Began->EndPaint(true, nullptr);
     }
   }
   if (HasBlockUpdate(Updates, BU::BlockUpdateCaret)) --_UpdateCaret;
@@ -311,7 +316,9 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
       UpdateVisualScrollBars(nullptr);
       EnsureCaretIsVisible();
       UpdateVisualCaret();
-      if (_Canvas) _Canvas->EndPaint(true, nullptr);
+      const Ref<IxCanvas> Began = std::move(_UpdateTextOn);
+      _UpdateTextOn = nullptr;
+      if (Began) Began->EndPaint(true, nullptr);
     }
   }
   if (HasBlockUpdate(Updates, BU::BlockUpdateTextChanged)) {

@@ -662,7 +662,8 @@ class TxEditor : public CyObject,
   Integer getClientHeight() override { return HandleAllocated() ? TxControl::getClientHeight() : _ClientHeight; }
   Integer getXGutter() override { return TxControl::getXGutter(); }
   Integer getYGutter() override { return TxControl::getYGutter(); }
-  void ScrollInfo64Event(IxScrollbar*, Int64, Int64, Int64, uint32_t) override {}
+  // A bar's new position moves the canvas under the text: repaint.
+  void ScrollInfo64Event(IxScrollbar* Sender, Int64 Min, Int64 Max, Int64 Pos, uint32_t Page) override;
   Ref<IyWrapInfo> LineWrapInfo(Int64 Line) override;
   Ref<IxMarkupPoint> CreateMarkupPoint(Int64 C, Int64 L) override;
 
@@ -702,6 +703,16 @@ class TxEditor : public CyObject,
   Integer _TabWidth = 4;
   Integer _UpdatingTextOptions = 0;
   Ref<IxEditorCMDInterpreter> _EditorCMDInterpreterAC, _EditorCMDInterpreterCC, _EditorCMDInterpreterED;
+  // The canvases the outermost canvas and text blocks began painting on:
+  // each block ends on its own canvas, also when the window made a new one
+  // meanwhile (a font change, the first paint).
+  Ref<IxCanvas> _UpdateCanvasOn, _UpdateTextOn;
+  // The last position of each scroll bar (a bar is made anew with its
+  // canvas; the older of the two kept makes room).
+  struct TyShownScrollPos {
+    IxScrollbar* Bar = nullptr;
+    Int64 Pos = 0;
+  } _ShownScrollPos[2];
   Integer _UpdateCanvas = 0, _UpdateCaret = 0, _UpdateText = 0, _UpdateTextChanged = 0, _UpdateUndoRedo = 0,
           _UpdateXMLHighlighter = 0;
   Int64 _UpdateTextChangedUniqueCurrentID = 0;
