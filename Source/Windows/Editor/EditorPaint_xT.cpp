@@ -11,6 +11,8 @@
 #include "Text/Markup_xT.h"
 #include "TextBuffer/TextList_xI.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorBlockGuard_y.h"
+#include "Windows/Editor/FoldingPainters_y.h"
 #include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LinePainting_y.h"
 #include "XML/XMLFootprint_y.h"
@@ -27,24 +29,7 @@ Integer EditorPaintI32(Int64 V) { return static_cast<Integer>(V); }
 bool EditorPaintWrapped(TxTextOptions Options) { return (Options & TextOptionBit(TxTextOption::toTextWrap)) != 0; }
 
 // Opens the canvas for painting and closes it on every path.
-class TyEditorPaintBracket {
- public:
-  explicit TyEditorPaintBracket(const Ref<IxCanvas>& Canvas) : _Canvas(Canvas) {
-    if (_Canvas) _Canvas->BeginPaint(0, true, nullptr);
-  }
-  ~TyEditorPaintBracket() {
-    if (!_Canvas) return;
-    try {
-      _Canvas->EndPaint(true, nullptr);
-    } catch (...) {
-    }
-  }
-  TyEditorPaintBracket(const TyEditorPaintBracket&) = delete;
-  TyEditorPaintBracket& operator=(const TyEditorPaintBracket&) = delete;
-
- private:
-  Ref<IxCanvas> _Canvas;
-};
+using TyEditorPaintBracket = TyCanvasPaintGuard;
 
 }  // namespace
 
@@ -181,7 +166,8 @@ void TxEditor::PaintLine(Integer L) {
           It->CreateTextPainter(I), It->CreateTextStylesPainter(I)})
       RunRowPainter(P, _Canvas, Y, Y + H);
   }
-  // The fold marker painter joins here when folding is installed.
+  // A folded line's marker text, right of its end-of-line mark.
+  if (Item->FoldCount > 0) New<CyFoldingPainter>(_Canvas, *this)->Paint(L, T, B, W->getXs()[W->getXs().size() - 2]);
   Gutter.PaintLine(L, T, B);
 }
 
@@ -264,7 +250,8 @@ void TxEditor::DisconnectTextEvents() {
 }
 
 void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax) {
-  // Unfolding the selection's lines joins here when folding is installed.
+  // No text disappears inside a fold: the folds around the selection open.
+  getFoldingService()->UnfoldLinesContainingSelection(true);
   if (OnTextBefore) OnTextBefore(this, MPMin, MPMax);
 }
 
@@ -304,6 +291,8 @@ void TxEditor::MoveToEvent(const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<
   if (OnMoveToEx) OnMoveToEx(this, OldMarkupPoint1, OldMarkupPoint2, NewMarkupPoint1, NewMarkupPoint2);
   UpdateVisualGuideLines();
   UpdateVisualGutter();
+  // A caret moved into hidden lines opens the folds around it.
+  getFoldingService()->UnfoldLinesContainingSelection(false);
   if (OnMoveTo) OnMoveTo(this, OldMarkupPoint1, OldMarkupPoint2, NewMarkupPoint1, NewMarkupPoint2);
   const bool Moved1 = TxMarkupPoint::CompareSignOnly(OldMarkupPoint1.get(), NewMarkupPoint1.get()) != 0;
   const bool Moved2 = TxMarkupPoint::CompareSignOnly(OldMarkupPoint2.get(), NewMarkupPoint2.get()) != 0;
