@@ -58,6 +58,7 @@ Int64 JitLoop(StringView Pattern, bool Copy) {
 
 void BM_Reference_JitLoopAndCopy(benchmark::State& State) {
   const StringView Pattern = State.range(0) ? StringView(u"<entry id=\"(\\d+)\"") : StringView(u"<entry");
+  BigText();  // made once, outside the timing
   for (auto _ : State) benchmark::DoNotOptimize(JitLoop(Pattern, true));
   State.SetLabel(State.range(0) ? "regular expression" : "plain");
 }

@@ -241,6 +241,13 @@ TEST(Folding, SelectionAndEditsOpenFolds) {
   EXPECT_FALSE(F.S->getLineIsFolded(4));
   EXPECT_TRUE(F.S->getLineIsFolded(11));
   F.ExpectTotals();
+  // A folded sibling passed on the way up stays folded.
+  F.S->FoldLine(4);
+  F.S->FoldLine(3);
+  SelectPos(F.E, {1, 7}, {1, 7});
+  EXPECT_FALSE(F.S->getLineIsFolded(3));
+  EXPECT_TRUE(F.S->getLineIsFolded(4));
+  F.S->UnfoldLine(4);
   // Onto the folded line: still folded.
   SelectPos(F.E, {5, 11}, {5, 11});
   EXPECT_TRUE(F.S->getLineIsFolded(11));
@@ -287,6 +294,28 @@ TEST(Folding, ClosingLineEditedUnderTheFold) {
   EXPECT_FALSE(F.S->getLineIsFolded(3));
   EXPECT_EQ(F.Rows(), Visible({}, Integer(F.T()->getCount())));
   F.ExpectTotals();
+  // A line inserted under a fold is visible already: opening the fold adds
+  // no row for it. A folded line whose own text no longer opens an element
+  // still opens.
+  TyFoldFixture G;
+  G.S->FoldLine(3);
+  const Ref<IxMarkupDocument> GD = G.E->getMarkupDocument();
+  GD->setText(G.Point(1, 5), G.Point(1, 5), u"<y/>\n");
+  GD->setText(G.Point(5, 3), G.Point(6, 3), u"/>");
+  ASSERT_EQ(LineText(G.E, 3), u"  <a/>");
+  EXPECT_FALSE(G.S->getLineIsFoldable(3));
+  EXPECT_TRUE(G.S->getLineIsFolded(3));
+  G.S->UnfoldLine(3);
+  EXPECT_EQ(G.Rows(), Visible({}, 15));
+  G.ExpectTotals();
+  // An edit that removes a folded line without opening it shows the lines
+  // its fold hid.
+  TyFoldFixture K;
+  K.S->FoldLine(4);
+  K.E->getMarkupDocument()->setText(K.Point(1, 3), K.Point(1, 5), u"");
+  ASSERT_EQ(LineText(K.E, 3), u"      <x/>");
+  EXPECT_EQ(K.Rows(), Visible({}, 12));
+  K.ExpectTotals();
 }
 
 // The folded line shows " ", a framed " ... ", " " and the leftover after

@@ -258,6 +258,9 @@ void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMark
 void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount) {
   _GhostCaretX = -1;
+  // Folds that the edit left closed follow its change of the line count.
+  getFoldingService()->LinesReplaced(EditorPaintI32(MPMin->getLine()), EditorPaintI32(OldMPMax->getLine()),
+                                     EditorPaintI32(NewMPMax->getLine()));
   if (OnText) OnText(this, MPMin, OldMPMax, NewMPMax);
   const Integer LMin = EditorPaintI32(MPMin->getLine()), LMax = EditorPaintI32(NewMPMax->getLine());
   CheckFiletypeAfterText(LMin);

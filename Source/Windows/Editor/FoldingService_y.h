@@ -60,6 +60,11 @@ struct IyFoldingService : virtual IyObject {
   virtual void Update() = 0;
   virtual bool getCanExecute(TyFoldingOperation Operation, TyFoldingSelection Selection,
                              const Ref<IxMarkupPoint>& MarkupPoint) = 0;
+  // After an edit replaced lines LMin .. OldLMax by LMin .. NewLMax without
+  // opening the folds around it: the folds holding LMin grow or shrink with
+  // the line count, lines inside a fold are hidden and lines no fold holds
+  // any more are shown, so that no line stays hidden for good.
+  virtual void LinesReplaced(Integer LMin, Integer OldLMax, Integer NewLMax) = 0;
   virtual bool getLineIsFoldable(Integer L) = 0;
   virtual bool getLineIsFolded(Integer L) = 0;
   virtual bool getLineIsVisible(Integer L) = 0;

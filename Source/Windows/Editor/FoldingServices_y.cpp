@@ -194,6 +194,53 @@ void CyFoldingService::UnfoldLineNoUpdate(Integer L) {
   Head->FoldLeftover = 0;
 }
 
+bool CyFoldingService::SetHidden(Integer I, bool Hidden) {
+  const PxItem R = Item(I);
+  if ((R->RowCount == 0) == Hidden) return false;
+  const Ref<IxTextList> T = FoldingTextList(_Editor);
+  const Integer Rows = Hidden ? -R->RowCount : 1;
+  R->RowCount = Hidden ? 0 : 1;
+  T->setTotalRowCount(T->getTotalRowCount() + Rows);
+  if (I < T->getAnchorLine()) T->setAnchorRowCount(T->getAnchorRowCount() + Rows);
+  if (!Hidden && (_Editor.getTextOptions() & TextOptionBit(TxTextOption::toTextWrap)))
+    _Editor.CalcRowCount__TWENTY__SLOW__(I);
+  return true;
+}
+
+void CyFoldingService::LinesReplaced(Integer LMin, Integer OldLMax, Integer NewLMax) {
+  const Integer Count = LineCount();
+  const Integer Delta = NewLMax - OldLMax;
+  // Records changed in place keep their rows and folds.
+  if (Delta == 0 || LMin < 1 || LMin > Count) return;
+  // The folds holding LMin: its own and those of the folded lines met on
+  // the way up over hidden lines; V is the visible line reached.
+  Integer V = LMin;
+  std::vector<Integer> Heads;
+  for (;; --V) {
+    if (getLineIsFolded(V) && Int64(V) + Item(V)->FoldCount >= LMin) Heads.push_back(V);
+    if (V == 1 || Item(V)->RowCount > 0) break;
+  }
+  for (const Integer H : Heads) {
+    const PxItem R = Item(H);
+    const Int64 E = Int64(H) + R->FoldCount;
+    const Int64 NewE = E > OldLMax ? E + Delta : std::min<Int64>(E, NewLMax);
+    R->FoldCount = FoldingI32(std::clamp<Int64>(NewE - H, 0, Count - H));
+    // A last line the edit replaced no longer holds the leftover.
+    if (R->FoldCount == 0 || (E >= LMin && E <= OldLMax)) R->FoldLeftover = 0;
+  }
+  // From V on, every line a fold holds is hidden and every other one shown:
+  // up to the end of the edit and of the folds met, and on over hidden lines
+  // whose fold the edit removed.
+  bool Changed = !Heads.empty();
+  Int64 CoverEnd = V;
+  for (Integer I = V; I <= Count; ++I) {
+    if (I > NewLMax && I > CoverEnd && Item(I)->RowCount > 0) break;
+    if (I > V) Changed = SetHidden(I, I <= CoverEnd) || Changed;
+    if (getLineIsFolded(I)) CoverEnd = std::max<Int64>(CoverEnd, Int64(I) + Item(I)->FoldCount);
+  }
+  if (Changed) Update();
+}
+
 void CyFoldingService::UnfoldLine(Integer L) {
   if (!getLineIsFolded(L)) return;
   UnfoldLineNoUpdate(L);

@@ -48,6 +48,7 @@ class CyFoldingService final : public CyObject, public virtual IyFoldingService 
   void Update() override;
   bool getCanExecute(TyFoldingOperation Operation, TyFoldingSelection Selection,
                      const Ref<IxMarkupPoint>& MarkupPoint) override;
+  void LinesReplaced(Integer LMin, Integer OldLMax, Integer NewLMax) override;
   bool getLineIsFoldable(Integer L) override;
   bool getLineIsFolded(Integer L) override;
   bool getLineIsVisible(Integer L) override;
@@ -65,6 +66,9 @@ class CyFoldingService final : public CyObject, public virtual IyFoldingService 
   Integer LineCount();
   PxItem Item(Integer L);
   void UnfoldLineNoUpdate(Integer L);
+  // Hides line I (0 rows) or shows it (its own rows), keeping the text
+  // list's totals; true when that changed anything.
+  bool SetHidden(Integer I, bool Hidden);
   Ref<IyXMLFront> Front();
 
   TxEditor& _Editor;
