@@ -6,7 +6,8 @@
 //     ('<entry id="(\d+)"' -> '<e n="$1"'): aim within 3 times the
 //     reference;
 //   - an editor search for a text that is not there (every line scanned):
-//     aim within 1.5 times the reference loop (no copy) on the same text.
+//     aim within 1.5 times the reference loop (no copy) on the same text;
+//   - fold all and unfold all of the same document (reported).
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <benchmark/benchmark.h>
 #include <pcre2.h>
@@ -57,6 +58,7 @@ Int64 JitLoop(StringView Pattern, bool Copy) {
 
 void BM_Reference_JitLoopAndCopy(benchmark::State& State) {
   const StringView Pattern = State.range(0) ? StringView(u"<entry id=\"(\\d+)\"") : StringView(u"<entry");
+  BigText();  // made once, outside the timing
   for (auto _ : State) benchmark::DoNotOptimize(JitLoop(Pattern, true));
   State.SetLabel(State.range(0) ? "regular expression" : "plain");
 }
@@ -86,13 +88,23 @@ void BM_Reference_JitLoopFindingNothing(benchmark::State& State) {
 }
 BENCHMARK(BM_Reference_JitLoopFindingNothing)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One editor over the document for the editor benchmarks (loading it
+// takes longer than all of them).
+const Ref<TxEditor>& BigEditor() {
+  static const Ref<TxEditor> E = [] {
+    const Ref<TxEditor> R = New<TxEditor>();
+    const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyBenchRecordingDevice>()));
+    R->AttachCanvas(C, false, nullptr);
+    R->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, BigText());
+    R->setClientSize(800, 600);
+    R->setCharMetrics(20, 8);
+    return R;
+  }();
+  return E;
+}
+
 void BM_EditorSearchFindingNothing(benchmark::State& State) {
-  const Ref<TxEditor> E = New<TxEditor>();
-  const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyBenchRecordingDevice>()));
-  E->AttachCanvas(C, false, nullptr);
-  E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, BigText());
-  E->setClientSize(800, 600);
-  E->setCharMetrics(20, 8);
+  const Ref<TxEditor>& E = BigEditor();
   bool Found = false;
   for (auto _ : State) {
     TxEditorSearchReport Report;
@@ -101,6 +113,39 @@ void BM_EditorSearchFindingNothing(benchmark::State& State) {
   if (Found) State.SkipWithError("found a text that is not there");
 }
 BENCHMARK(BM_EditorSearchFindingNothing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Fold all (range 0) and unfold all (range 1) of the XML document, every
+// entry a fold; the other operation runs untimed between the rounds.
+void BM_FoldAllUnfoldAll(benchmark::State& State) {
+  const Ref<TxEditor>& E = BigEditor();
+  if (E->getFiletypeID() != idXML) {
+    State.SkipWithError("the document is not XML");
+    return;
+  }
+  E->setTextOptions(TextOptionBit(TxTextOption::toFolding));
+  const Ref<IyFoldingService> S = E->getFoldingService();
+  const bool Fold = State.range(0) == 0;
+  auto Run = [&](bool F) {
+    S->Execute(F ? TyFoldingOperation::foFoldDeep : TyFoldingOperation::foUnfoldDeep, TyFoldingSelection::fsAll,
+               nullptr);
+  };
+  Int64 Rows = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    Run(!Fold);
+    State.ResumeTiming();
+    Run(Fold);
+    Rows = E->getMarkupDocument()->getTextList()->getTotalRowCount();
+  }
+  const Int64 Lines = E->getMarkupDocument()->getTextList()->getCount();
+  // Folded, each entry shows its first line of four.
+  if (Fold ? Rows * 3 > Lines : Rows != Lines) State.SkipWithError("unexpected rows");
+  Run(false);
+  E->setTextOptions(0);
+  State.counters["lines"] = double(Lines);
+  State.SetLabel(Fold ? "fold all" : "unfold all");
+}
+BENCHMARK(BM_FoldAllUnfoldAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

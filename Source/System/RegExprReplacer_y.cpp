@@ -1,6 +1,7 @@
 #include "System/RegExprReplacer_y.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "System/MemoryRoutines_y.h"
 
@@ -194,12 +195,23 @@ CyRegExprReplacer::CyRegExprReplacer(StringView SearchWhat, StringView ReplaceWi
       _RegExprReplaceWithParts(New<CyRegExprReplaceWithParts>(_Searcher, ReplaceWith, NL)) {}
 
 Int64 CyRegExprReplacer::Run(const Char* P, Int64 PCount, Int64 HeadInterval, Int64 TailInterval,
-                             TyArrayOfInt64& Markers, Int64& DeltaCharCount, Int64& MaxDeltaCharCount, String* Out) {
+                             TyArrayOfInt64& Markers, Int64& DeltaCharCount, Int64& MaxDeltaCharCount, IyFIFO* Out) {
   // The work area: headroom for the replaced context, then the text up to
   // the interval's tail. The window [WS, WEnd) is the current subject: up
   // to 128 characters of replaced text, then the text not yet searched.
-  String W(static_cast<size_t>(ReplacedContext + TailInterval), Char(0));
-  std::copy(P, P + TailInterval, W.begin() + ReplacedContext);
+  // The text is appended, not written over zeros: one pass over it.
+  String W;
+  W.reserve(static_cast<size_t>(ReplacedContext + TailInterval));
+  W.append(static_cast<size_t>(ReplacedContext), Char(0));
+  W.append(P, static_cast<size_t>(TailInterval));
+  // The new text goes straight into Out, its room claimed in large steps.
+  auto Put = [Out](const Char* Q, Int64 N) {
+    const Int64 Bytes = N * Int64(sizeof(Char));
+    if (Bytes <= 0) return;
+    if (Out->getWriterCount() < Bytes) Out->ClaimForWriter(Bytes + Out->getReaderCount() / 2);
+    std::memcpy(Out->getWriterP(), Q, static_cast<size_t>(Bytes));
+    Out->SkipWriter(Bytes);
+  };
   const Int64 WEnd = ReplacedContext + TailInterval;
   Int64 WS = ReplacedContext, Pos = HeadInterval, WinPos = 0;
   Int64 SrcResume = 0, AfterStart = 0;  // the source position of the window's unreplaced part
@@ -220,8 +232,8 @@ Int64 CyRegExprReplacer::Run(const Char* P, Int64 PCount, Int64 HeadInterval, In
     }
     if (Out) {
       const Int64 SrcMatch = SrcResume + (M - AfterStart);
-      Out->append(P + SrcResume, static_cast<size_t>(SrcMatch - SrcResume));
-      Out->append(R);
+      Put(P + SrcResume, SrcMatch - SrcResume);
+      Put(R.data(), static_cast<Int64>(R.size()));
       SrcResume = SrcMatch + L;
     }
     // The new window: the replaced context (up to 128 characters ending with
@@ -244,7 +256,7 @@ Int64 CyRegExprReplacer::Run(const Char* P, Int64 PCount, Int64 HeadInterval, In
     }
     AfterStart = Pos;
   }
-  if (Out && Count > 0) Out->append(P + SrcResume, static_cast<size_t>(PCount - SrcResume));
+  if (Out && Count > 0) Put(P + SrcResume, PCount - SrcResume);
   return Count;
 }
 
@@ -264,12 +276,10 @@ bool CyRegExprReplacer::Replace(const Char* P, Int64 PCount, Int64 HeadInterval,
   // Markers move only when something is replaced.
   TyArrayOfInt64 Moved = Markers;
   Int64 Delta = 0, MaxDelta = 0;
-  String Out;
-  Out.reserve(static_cast<size_t>(PCount + PCount / 8));
-  const Int64 Count = Run(P, PCount, HeadInterval, TailInterval, Moved, Delta, MaxDelta, &Out);
-  if (Count == 0) return false;
   Ref<CyFIFO> Result = New<CyFIFO>();
-  Result->Write(Out.data(), static_cast<Int64>(Out.size() * sizeof(Char)));
+  Result->ClaimForWriter((PCount + PCount / 8) * Int64(sizeof(Char)));
+  const Int64 Count = Run(P, PCount, HeadInterval, TailInterval, Moved, Delta, MaxDelta, Result.get());
+  if (Count == 0) return false;
   FIFO = Result;
   Markers = std::move(Moved);
   ReplaceCount = Count;

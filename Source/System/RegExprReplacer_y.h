@@ -91,7 +91,7 @@ class CyRegExprReplacer final : public CyObject, public virtual IyReplacer {
  private:
   // The sequential replacement; writes the new text to Out when given.
   Int64 Run(const Char* P, Int64 PCount, Int64 HeadInterval, Int64 TailInterval, TyArrayOfInt64& Markers,
-            Int64& DeltaCharCount, Int64& MaxDeltaCharCount, String* Out);
+            Int64& DeltaCharCount, Int64& MaxDeltaCharCount, IyFIFO* Out);
 
   Ref<CyRegExprSearcher> _Searcher;
   Ref<CyRegExprReplaceWithParts> _RegExprReplaceWithParts;

@@ -74,15 +74,18 @@ struct TyTextUTF16 {
 // out for size (the store holds millions of them), not in declaration order
 // of any other form.
 struct TxItem {
-  Int64 StackG;        // first scanner state word at the start of the line
-  Int64 StackS;        // second scanner state word
-  Int64 UniqueID;      // identity of the line's content
-  Char* FoldLeftover;  // folding leftover
+  Int64 StackG;    // first scanner state word at the start of the line
+  Int64 StackS;    // second scanner state word
+  Int64 UniqueID;  // identity of the line's content
   TyTextUTF16 TextUTF16;
   Integer Delta;     // change of nesting depth over the line
   Integer DeltaMin;  // lowest depth within the line, relative to its start
   Integer DeltaMax;  // highest depth within the line
   Integer FoldCount;
+  // Of a folded line: the 1-based position in the fold's last line where
+  // the text shown after the fold begins (0: none); a position, not a
+  // pointer, so that a change of that line's text leaves nothing dangling.
+  Integer FoldLeftover;
   Integer RowCount;  // display rows of the line
   uint8_t Bookmark;  // 0 for none
   uint8_t Panic;

@@ -25,7 +25,7 @@ void SetInsertionValues(TxItem& R) {
   R.DeltaMin = 99;
   R.DeltaMax = 99;
   R.FoldCount = 0;
-  R.FoldLeftover = nullptr;
+  R.FoldLeftover = 0;
   R.Panic = 0;
   R.RowCount = 1;
   R.StackG = 99;

@@ -32,3 +32,23 @@ class TyEditorBlockGuard {
   TxEditorBlockUpdates _Updates;
   int _Uncaught = std::uncaught_exceptions();
 };
+
+// A paint bracket of a canvas (nil: none); a failing close is swallowed.
+class TyCanvasPaintGuard {
+ public:
+  explicit TyCanvasPaintGuard(const Ref<IxCanvas>& Canvas) : _Canvas(Canvas) {
+    if (_Canvas) _Canvas->BeginPaint(0, true, nullptr);
+  }
+  ~TyCanvasPaintGuard() {
+    if (!_Canvas) return;
+    try {
+      _Canvas->EndPaint(true, nullptr);
+    } catch (...) {
+    }
+  }
+  TyCanvasPaintGuard(const TyCanvasPaintGuard&) = delete;
+  TyCanvasPaintGuard& operator=(const TyCanvasPaintGuard&) = delete;
+
+ private:
+  Ref<IxCanvas> _Canvas;
+};

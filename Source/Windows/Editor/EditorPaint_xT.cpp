@@ -11,6 +11,8 @@
 #include "Text/Markup_xT.h"
 #include "TextBuffer/TextList_xI.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorBlockGuard_y.h"
+#include "Windows/Editor/FoldingPainters_y.h"
 #include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LinePainting_y.h"
 #include "XML/XMLFootprint_y.h"
@@ -27,24 +29,7 @@ Integer EditorPaintI32(Int64 V) { return static_cast<Integer>(V); }
 bool EditorPaintWrapped(TxTextOptions Options) { return (Options & TextOptionBit(TxTextOption::toTextWrap)) != 0; }
 
 // Opens the canvas for painting and closes it on every path.
-class TyEditorPaintBracket {
- public:
-  explicit TyEditorPaintBracket(const Ref<IxCanvas>& Canvas) : _Canvas(Canvas) {
-    if (_Canvas) _Canvas->BeginPaint(0, true, nullptr);
-  }
-  ~TyEditorPaintBracket() {
-    if (!_Canvas) return;
-    try {
-      _Canvas->EndPaint(true, nullptr);
-    } catch (...) {
-    }
-  }
-  TyEditorPaintBracket(const TyEditorPaintBracket&) = delete;
-  TyEditorPaintBracket& operator=(const TyEditorPaintBracket&) = delete;
-
- private:
-  Ref<IxCanvas> _Canvas;
-};
+using TyEditorPaintBracket = TyCanvasPaintGuard;
 
 }  // namespace
 
@@ -182,7 +167,8 @@ void TxEditor::PaintLine(Integer L) {
           It->CreateTextPainter(I), It->CreateTextStylesPainter(I)})
       RunRowPainter(P, _Canvas, Y, Y + H);
   }
-  // The fold marker painter joins here when folding is installed.
+  // A folded line's marker text, right of its end-of-line mark.
+  if (Item->FoldCount > 0) New<CyFoldingPainter>(_Canvas, *this)->Paint(L, T, B, W->getXs()[W->getXs().size() - 2]);
   Gutter.PaintLine(L, T, B);
 }
 
@@ -265,13 +251,17 @@ void TxEditor::DisconnectTextEvents() {
 }
 
 void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax) {
-  // Unfolding the selection's lines joins here when folding is installed.
+  // No text disappears inside a fold: the folds around the selection open.
+  getFoldingService()->UnfoldLinesContainingSelection(true);
   if (OnTextBefore) OnTextBefore(this, MPMin, MPMax);
 }
 
 void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount) {
   _GhostCaretX = -1;
+  // Folds that the edit left closed follow its change of the line count.
+  getFoldingService()->LinesReplaced(EditorPaintI32(MPMin->getLine()), EditorPaintI32(OldMPMax->getLine()),
+                                     EditorPaintI32(NewMPMax->getLine()));
   if (OnText) OnText(this, MPMin, OldMPMax, NewMPMax);
   const Integer LMin = EditorPaintI32(MPMin->getLine()), LMax = EditorPaintI32(NewMPMax->getLine());
   CheckFiletypeAfterText(LMin);
@@ -305,6 +295,8 @@ void TxEditor::MoveToEvent(const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<
   if (OnMoveToEx) OnMoveToEx(this, OldMarkupPoint1, OldMarkupPoint2, NewMarkupPoint1, NewMarkupPoint2);
   UpdateVisualGuideLines();
   UpdateVisualGutter();
+  // A caret moved into hidden lines opens the folds around it.
+  getFoldingService()->UnfoldLinesContainingSelection(false);
   if (OnMoveTo) OnMoveTo(this, OldMarkupPoint1, OldMarkupPoint2, NewMarkupPoint1, NewMarkupPoint2);
   const bool Moved1 = TxMarkupPoint::CompareSignOnly(OldMarkupPoint1.get(), NewMarkupPoint1.get()) != 0;
   const bool Moved2 = TxMarkupPoint::CompareSignOnly(OldMarkupPoint2.get(), NewMarkupPoint2.get()) != 0;

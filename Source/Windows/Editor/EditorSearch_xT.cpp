@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "System/CaseTables_y.h"
+#include "System/CharScan_y.h"
+#include "System/PCRE2Searcher_y.h"
 #include "System/RegExprReplacer_y.h"
 #include "System/TextReplacer_y.h"
 #include "Text/E2U_y.h"
@@ -64,6 +66,48 @@ void TxEuroSearcher40::CreateSearcher(StringView SearchWhat, TxSearchOptions Opt
   _SearcherLineCount = SearchTextLineCount(SearchWhat);
   // Taken once per search: the scans read every line through it.
   _Items = _Editor->getTextItems();
+  _Unit1 = _Unit2 = 0;
+  const auto* PCRE2 = dynamic_cast<const CyPCRE2Searcher*>(_Searcher.get());
+  if (_SearcherLineCount == 0 && PCRE2 && PCRE2->getCode()) {
+    _Unit1 = PCRE2->getCode()->FirstUnit1();
+    _Unit2 = PCRE2->getCode()->FirstUnit2();
+  }
+}
+
+Integer TxEuroSearcher40::NextCandidateLine(Integer From, Integer To) {
+  if (!_Unit1 || From > To) return From;
+  // The records lie in one array: line L is Base[L - 1].
+  const PxItem Base = _Items->getItems(From) - (From - 1);
+  for (Integer L = From; L <= To;) {
+    const TyTextUTF16& First = Base[L - 1].TextUTF16;
+    if (!First.P) {
+      ++L;
+      continue;
+    }
+    // The run: the following lines of the same block, each starting right
+    // after the previous one's terminator (one or two units: all within the
+    // block, so the scan may read them).
+    const Char* End = First.P + First.Count;
+    Integer K = L;
+    if (First.Data) {
+      for (; K < To; ++K) {
+        const TyTextUTF16& Next = Base[K].TextUTF16;
+        if (Next.Data != First.Data || Next.P <= End || Next.P - End > 2) break;
+        End = Next.P + Next.Count;
+      }
+    }
+    const Int64 At = CharScan::FindEitherChar(First.P, 0, End - First.P, _Unit1, _Unit2);
+    if (At < 0) {
+      L = K + 1;
+      continue;
+    }
+    // The line holding the unit (a unit in a terminator gap names the next
+    // line, which its own scan then rejects).
+    const Char* Hit = First.P + At;
+    while (L < K && Hit >= Base[L - 1].TextUTF16.P + Base[L - 1].TextUTF16.Count) ++L;
+    return L;
+  }
+  return To + 1;
 }
 
 Integer TxEuroSearcher40::LineCount() { return static_cast<Integer>(_Items->getCount()); }
@@ -157,10 +201,14 @@ bool TxEuroSearcher40::Search(Integer LineMin, Integer LineposMin, Integer LineM
   if (Options & soForward) {
     const Integer S = LineMax;
     if (S >= 1 && S <= Last) Found = ScanForward(S, LineposMax - 1, Hit);
-    for (Integer L = S + 1; !Found && L <= Last; ++L) Found = ScanForward(L, 0, Hit);
+    // Lines without a unit a match starts with are passed over in runs.
+    for (Integer L = NextCandidateLine(S + 1, Last); !Found && L <= Last; L = NextCandidateLine(L + 1, Last))
+      Found = ScanForward(L, 0, Hit);
     if (!Found && Wrap) {
       Wrapped = true;
-      for (Integer L = 1; !Found && L < S && L <= Last; ++L) Found = ScanForward(L, 0, Hit);
+      const Integer Before = std::min(S - 1, Last);
+      for (Integer L = NextCandidateLine(1, Before); !Found && L <= Before; L = NextCandidateLine(L + 1, Before))
+        Found = ScanForward(L, 0, Hit);
       if (!Found && S >= 1 && S <= Last) Found = ScanForward(S, 0, Hit);
     }
   } else {

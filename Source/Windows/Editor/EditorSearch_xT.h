@@ -55,12 +55,18 @@ class TxEuroSearcher40 final : public CyObject, public virtual IxEuroSearcher40 
   // when the line is rejected.
   bool ScanBlock(Integer L, Int64& Offset, Int64& Count);
   void CarryEnd(Integer L, Int64 Offset, Int64 Count, TyHit& Hit);
+  // The first line of From .. To that holds one of the units every match
+  // starts with (To + 1 when none does; From when the units are unknown or
+  // matches span lines). Lines that share a loaded block and follow each
+  // other in it are scanned as one run of text.
+  Integer NextCandidateLine(Integer From, Integer To);
 
   TxEditor* _Editor;
   Ref<IySearcher> _Searcher;
   Integer _SearcherLineCount = -1;
   String _Block;  // the joined lines of the last block scan
   Ref<IxTextItems> _Items;
+  Char _Unit1 = 0, _Unit2 = 0;  // the units every match starts with (0: unknown)
 };
 
 class TxEditorSearcher final : public CyObject, public virtual IxEditorSearcher {

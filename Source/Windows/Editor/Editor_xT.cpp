@@ -42,24 +42,7 @@ constexpr TxEditorBlockUpdates ReportedKinds =
 using TyBlockUpdate = TyEditorBlockGuard;
 
 // A canvas paint bracket that closes on every path.
-class TyCanvasBracket {
- public:
-  explicit TyCanvasBracket(const Ref<IxCanvas>& Canvas) : _Canvas(Canvas) {
-    if (_Canvas) _Canvas->BeginPaint(0, true, nullptr);
-  }
-  ~TyCanvasBracket() {
-    if (!_Canvas) return;
-    try {
-      _Canvas->EndPaint(true, nullptr);
-    } catch (...) {
-    }
-  }
-  TyCanvasBracket(const TyCanvasBracket&) = delete;
-  TyCanvasBracket& operator=(const TyCanvasBracket&) = delete;
-
- private:
-  Ref<IxCanvas> _Canvas;
-};
+using TyCanvasBracket = TyCanvasPaintGuard;
 
 Integer I32(Int64 V) { return static_cast<Integer>(V); }
 
@@ -865,6 +848,11 @@ void TxEditor::setTextOptions(TxTextOptions TextOptions) {
   _TextOptions = TextOptions;
   _WrapInfoCache->Clear();
   if (_Canvas) _Canvas->setIsWhitespaceVisible((TextOptions & TextOptionBit(TxTextOption::toWhitespaceVisible)) != 0);
+  // Switching folding on or off opens every fold and rebuilds the gutter.
+  if (Changed & TextOptionBit(TxTextOption::toFolding)) {
+    getFoldingService()->Stop();
+    UpdateNonVisualGutter();
+  }
   if (Changed & (TextOptionBit(TxTextOption::toTextWrap) | TextOptionBit(TxTextOption::toWhitespaceVisible) |
                  TextOptionBit(TxTextOption::toFolding)))
     CalcAllRowCount(false, true);

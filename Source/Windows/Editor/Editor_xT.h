@@ -33,6 +33,7 @@
 #include "Windows/Editor/EditorInput_xT.h"
 #include "Windows/Editor/EditorSearch_xI.h"
 #include "Windows/Editor/EditorXMLExpert_xT.h"
+#include "Windows/Editor/FoldingService_y.h"
 #include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LineMapper_y.h"
 #include "Windows/Editor/Mover_xT.h"
@@ -315,7 +316,8 @@ class TxEditor : public CyObject,
   void setHighlightingOptions(uint8_t V) { _HighlightingOptions = V; }
   // Bit 0 indentation guides, 1 line numbers, 2 the margin.
   uint8_t getMarginOptions() const { return _MarginOptions; }
-  void setMarginOptions(uint8_t V) { _MarginOptions = V; }
+  // Showing or hiding the margin opens all folds; the gutter is rebuilt.
+  void setMarginOptions(uint8_t V);
   TyXMLFormattingOptions getXMLFormattingOptions() const { return _XMLFormattingOptions; }
   void setXMLFormattingOptions(TyXMLFormattingOptions V) { _XMLFormattingOptions = V; }
   TyXMLLayoutOptions getXMLLayoutOptions() const { return _XMLLayoutOptions; }
@@ -454,6 +456,9 @@ class TxEditor : public CyObject,
                            TxEditorReplaceReport& Report);
   Ref<IxEditorSearcher> getSearcher();
   Ref<IxEditorReplacer> getReplacer();
+  // Folding (EditorFolding_xT.cpp): the editor's folding service, made on
+  // first use.
+  Ref<IyFoldingService> getFoldingService();
 
   // Printing (EditorPrint_xT.cpp): the whole text on the default printer
   // (the PDF printer when there is no other), pages FirstPage to LastPage
@@ -744,6 +749,8 @@ class TxEditor : public CyObject,
   // Search and replace, made on first use.
   Ref<IxEditorSearcher> _Searcher;
   Ref<IxEditorReplacer> _Replacer;
+  // Folding, made on first use.
+  Ref<IyFoldingService> _FoldingService;
   // Painting and window events.
   void ConnectTextEvents();
   void DisconnectTextEvents();

@@ -229,5 +229,16 @@ void AddStandardGutterItems(TxGutter& Gutter, TxEditor& Editor) {
   Gutter.Add(New<TxGutterLineValidationIndicatorItem>(
       Editor, FiletypeIDBit(idDTD) | FiletypeIDBit(idJSON) | FiletypeIDBit(idRelaxNCSchema) | FiletypeIDBit(idXML), 0,
       TextOptionBit(TxTextOption::toXMLErrorBarVisible)));
-  Gutter.Add(New<TxGutterFoldingItem>(Editor, FiletypeIDBit(idXML), 0, TextOptionBit(TxTextOption::toFolding)));
+  // The fold marks ask the editor's folding service; a line still marked
+  // folded keeps its mark even when its text no longer opens an element.
+  const Ref<TxGutterFoldingItem> Folding =
+      New<TxGutterFoldingItem>(Editor, FiletypeIDBit(idXML), 0, TextOptionBit(TxTextOption::toFolding));
+  TxEditor* E = &Editor;
+  Folding->IsFoldable = [E](Integer L) {
+    const Ref<IyFoldingService> S = E->getFoldingService();
+    return S->getLineIsFoldable(L) || S->getLineIsFolded(L);
+  };
+  Folding->IsFolded = [E](Integer L) { return E->getFoldingService()->getLineIsFolded(L); };
+  Folding->ToggleLine = [E](Integer L) { E->getFoldingService()->ToggleLine(L); };
+  Gutter.Add(Folding);
 }
