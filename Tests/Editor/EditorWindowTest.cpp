@@ -199,10 +199,11 @@ TEST_F(EditorWindow, TheCanvasCaretAndScrollBarsFollowTheWindow) {
   E->setXGutter(30);
   EXPECT_EQ(C->getXOffset(), -30);
   EXPECT_EQ(E->getClientWidth(), E->ClientRect().Right - 30);
-  // A new font drops the canvas; the next use builds a new one.
+  // A new font drops the canvas; the editor builds the next one at once for
+  // the font's metrics (and sizes its gutter anew), offset by the gutter.
   E->Perform(CM_FONTCHANGED, 0, 0);
   EXPECT_NE(E->getCanvas(), C);
-  EXPECT_EQ(E->getCanvas()->getXOffset(), -30);
+  EXPECT_EQ(E->getCanvas()->getXOffset(), -E->getXGutter());
 }
 
 TEST_F(EditorWindow, AKindChangePostsTheGrammarPreload) {
