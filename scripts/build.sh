@@ -9,7 +9,8 @@
 #           of it).
 # TAVRIX_JOBS sets the parallel jobs (default: every core); CI=true builds
 # without debug information (nothing reads it there, and it halves the
-# time spent compiling and linking).
+# time spent compiling and linking) and the benchmark files at -O0 (CI only
+# compiles and links them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
@@ -17,8 +18,10 @@ jobs="${TAVRIX_JOBS:-$(nproc)}"
 [ "$kind" = asan ] && kind=sanitize
 case "$kind" in
   release)
-    flags=()
-    if [ "${CI:-}" = true ]; then flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"); fi
+    flags=(-DTAVRIX_BENCH_OPT=)
+    if [ "${CI:-}" = true ]; then
+      flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DTAVRIX_BENCH_OPT=-O0)
+    fi
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null ;;
   sanitize)
     cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
