@@ -32,26 +32,21 @@ endfunction()
 # sanitizer tree's tests compile in half the time), on a precompiled header
 # of the test framework and the common standard headers. The code under test
 # keeps the build type's optimisation.
-# With g++ the header is compiled once, by tavrix_test_pch, and every test
-# binary reuses it; for that their flags must match the donor's, so every
-# test binary is position-independent (Qt's targets ask for it anyway) and the
-# donor defines no macro of its own. clang refuses such a shared header
-# ("is pie differs"), so there each test binary compiles its own.
+# The header is compiled once, by tavrix_test_pch, and every test binary
+# reuses it. Both compilers refuse a header compiled with other code-model
+# flags ("is pie differs"), and Qt's targets add -fPIC to the binaries that
+# link it while executables otherwise get -fPIE, so the donor and every test
+# binary end their options with -fPIC (the last of -fPIC/-fPIE wins; such
+# objects link into a position-independent executable as well). The donor
+# defines no macro of its own. OWN_PCH (still accepted) changes nothing.
 set(_tavrix_test_pch_headers <gtest/gtest.h> <gmock/gmock.h> <algorithm> <functional> <map> <memory> <string>
                              <vector>)
-# Binaries that link Qt get -fPIC from Qt's targets, which the shared header
-# (-fPIE) does not fit: they pass OWN_PCH and compile their own.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(_tavrix_test_opt -Og)
+else()
+  set(_tavrix_test_opt -O0)
+endif()
 function(tavrix_test_compile_settings Target)
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${Target} PRIVATE -O0 -Winvalid-pch)
-    target_precompile_headers(${Target} PRIVATE ${_tavrix_test_pch_headers})
-    return()
-  endif()
-  target_compile_options(${Target} PRIVATE -Og -Winvalid-pch)
-  if("OWN_PCH" IN_LIST ARGN)
-    target_precompile_headers(${Target} PRIVATE ${_tavrix_test_pch_headers})
-    return()
-  endif()
   if(NOT TARGET tavrix_test_pch)
     set(_pch_src ${CMAKE_BINARY_DIR}/tavrix_test_pch.cpp)
     if(NOT EXISTS ${_pch_src})
@@ -59,11 +54,10 @@ function(tavrix_test_compile_settings Target)
     endif()
     add_library(tavrix_test_pch OBJECT ${_pch_src})
     target_link_libraries(tavrix_test_pch PRIVATE GTest::gtest GTest::gmock)
-    # -fPIE as the executables get it (an object library would take -fPIC).
-    target_compile_options(tavrix_test_pch PRIVATE -Og -fPIE)
+    target_compile_options(tavrix_test_pch PRIVATE ${_tavrix_test_opt} -Winvalid-pch -fPIC)
     target_precompile_headers(tavrix_test_pch PRIVATE ${_tavrix_test_pch_headers})
   endif()
-  set_target_properties(${Target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(${Target} PRIVATE ${_tavrix_test_opt} -Winvalid-pch -fPIC)
   target_precompile_headers(${Target} REUSE_FROM tavrix_test_pch)
 endfunction()
 
@@ -97,4 +91,27 @@ function(tavrix_tests)
   set_target_properties(test_${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   tavrix_discover_tests(test_${A_NAME} WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
                         ENVIRONMENT "TZ=UTC;LANG=C.UTF-8;LC_ALL=C.UTF-8")
+endfunction()
+
+# The libraries of the areas compile on one precompiled header of the common
+# standard headers (each unity batch parsed them anew: about a tenth of a
+# library's compile time). Libraries that link Qt get -fPIC from its targets,
+# which the shared header does not fit: they compile without it. Called once,
+# after every area is defined.
+function(tavrix_area_pch)
+  get_property(_areas GLOBAL PROPERTY TAVRIX_AREAS)
+  set(_pch_src ${CMAKE_BINARY_DIR}/tavrix_area_pch.cpp)
+  if(NOT EXISTS ${_pch_src})
+    file(WRITE ${_pch_src} "")
+  endif()
+  add_library(tavrix_area_pch OBJECT ${_pch_src})
+  target_compile_options(tavrix_area_pch PRIVATE ${TAVRIX_FUZZ_COVERAGE})
+  target_precompile_headers(tavrix_area_pch PRIVATE <algorithm> <atomic> <functional> <map> <memory> <mutex>
+                            <string> <vector>)
+  foreach(_a ${_areas})
+    get_target_property(_libs ${_a} LINK_LIBRARIES)
+    if(NOT "${_libs}" MATCHES "Qt6::")
+      target_precompile_headers(${_a} REUSE_FROM tavrix_area_pch)
+    endif()
+  endforeach()
 endfunction()

@@ -9,22 +9,29 @@
 #           of it).
 # TAVRIX_JOBS sets the parallel jobs (default: every core); CI=true builds
 # without debug information (nothing reads it there, and it halves the
-# time spent compiling and linking).
+# time spent compiling and linking), the benchmark files at -O0 (CI only
+# compiles and links them) and 16 files to a unity batch instead of 8 (the
+# common headers are parsed and the common templates compiled half as often;
+# a developer's tree keeps smaller batches for quicker rebuilds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind="${1:-release}"
 jobs="${TAVRIX_JOBS:-$(nproc)}"
 [ "$kind" = asan ] && kind=sanitize
+ci=()
+if [ "${CI:-}" = true ]; then ci=(-DTAVRIX_UNITY_BATCH=16); fi
 case "$kind" in
   release)
-    flags=()
-    if [ "${CI:-}" = true ]; then flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"); fi
-    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" >/dev/null ;;
+    flags=(-DTAVRIX_BENCH_OPT=)
+    if [ "${CI:-}" = true ]; then
+      flags=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DTAVRIX_BENCH_OPT=-O0)
+    fi
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${flags[@]}" "${ci[@]}" >/dev/null ;;
   sanitize)
     cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-      -DTAVRIX_SANITIZE=ON -DTAVRIX_FUZZ=ON -DTAVRIX_BENCH=OFF >/dev/null ;;
+      -DTAVRIX_SANITIZE=ON -DTAVRIX_FUZZ=ON -DTAVRIX_BENCH=OFF "${ci[@]}" >/dev/null ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 cmake --build "build/$kind" -j "$jobs"
