@@ -17,7 +17,7 @@ PACKAGES=(
   libxcb1-dev
   fonts-wqy-microhei fonts-noto-color-emoji
   clang libfuzzer-14-dev libclang-rt-14-dev
-  xvfb
+  xvfb openbox
   xdotool
   libxcb-xtest0-dev
   python3-xmlschema

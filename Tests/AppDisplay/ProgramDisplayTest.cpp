@@ -2,8 +2,9 @@
 // display number it finds free), the built `tavrix FILE` as a child
 // process, its window found and grabbed from the server, input sent
 // through the server (xdotool, XTest), and the window closed as a window
-// manager closes it (the WM_DELETE_WINDOW client message). Without Xvfb,
-// xdotool or the program the tests skip.
+// manager closes it (the WM_DELETE_WINDOW client message). A window
+// manager of the runner's own (openbox) frames the windows as on a desktop.
+// Without Xvfb, xdotool or the program the tests skip.
 //
 // TAVRIX_APP_SCREENSHOT=<file.ppm> keeps the first grab of the document
 // window for a human to look at.
@@ -29,168 +30,19 @@
 #include <thread>
 #include <vector>
 
+#include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "Support/TestRunner.h"
 #include "Support/XvfbServer.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-using TyClock = std::chrono::steady_clock;
-
-// ------------------------------------------------------------ processes
-pid_t SpawnProgram(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
-                   const std::string& Output = "") {
-  std::vector<char*> Argv, Envp;
-  for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
-  Argv.push_back(nullptr);
-  for (const std::string& E : Env) Envp.push_back(const_cast<char*>(E.c_str()));
-  Envp.push_back(nullptr);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  if (!Output.empty()) {
-    posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-  }
-  pid_t Pid = 0;
-  const int Rc = posix_spawnp(&Pid, Args[0].c_str(), &Actions, nullptr, Argv.data(), Envp.data());
-  posix_spawn_file_actions_destroy(&Actions);
-  return Rc == 0 ? Pid : 0;
-}
-
-// The exit status once the process has ended within the time, else nothing.
-std::optional<int> WaitExit(pid_t Pid, std::chrono::milliseconds Limit) {
-  const auto End = TyClock::now() + Limit;
-  do {
-    int Status = 0;
-    if (waitpid(Pid, &Status, WNOHANG) == Pid) return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-    std::this_thread::sleep_for(20ms);
-  } while (TyClock::now() < End);
-  return std::nullopt;
-}
-
-void KillAndReap(pid_t Pid) {
-  if (Pid <= 0) return;
-  kill(Pid, SIGKILL);
-  int Status = 0;
-  waitpid(Pid, &Status, 0);
-}
-
-bool Executable(const char* Path) { return access(Path, X_OK) == 0; }
+using namespace TavrixDisplay;
 
 // --------------------------------------------------------------- server
 TyXvfbServer& Server() {
   static TyXvfbServer S;
   return S;
-}
-
-// ------------------------------------------------------------ the screen
-struct TyGrab {
-  int Width = 0, Height = 0;
-  std::vector<uint32_t> Pixels;  // 0xRRGGBB
-  uint32_t At(int X, int Y) const { return Pixels[static_cast<size_t>(Y) * static_cast<size_t>(Width) + X] & 0xFFFFFF; }
-  bool operator==(const TyGrab&) const = default;
-};
-
-class TyScreen {
- public:
-  explicit TyScreen(const std::string& Display) : _C(xcb_connect(Display.c_str(), nullptr)) {
-    _Root = xcb_setup_roots_iterator(xcb_get_setup(_C)).data->root;
-    _UTF8 = Atom("UTF8_STRING");
-    _NetName = Atom("_NET_WM_NAME");
-  }
-  ~TyScreen() { xcb_disconnect(_C); }
-  bool Ok() const { return xcb_connection_has_error(_C) == 0; }
-
-  // The viewable top-level windows whose title satisfies Match.
-  std::vector<xcb_window_t> Windows(const std::function<bool(const std::string&)>& Match) {
-    std::vector<xcb_window_t> Found;
-    xcb_query_tree_reply_t* Tree = xcb_query_tree_reply(_C, xcb_query_tree(_C, _Root), nullptr);
-    if (!Tree) return Found;
-    const xcb_window_t* Children = xcb_query_tree_children(Tree);
-    for (int I = 0; I < xcb_query_tree_children_length(Tree); ++I) {
-      xcb_get_window_attributes_reply_t* A =
-          xcb_get_window_attributes_reply(_C, xcb_get_window_attributes(_C, Children[I]), nullptr);
-      const bool Viewable = A && A->map_state == XCB_MAP_STATE_VIEWABLE;
-      free(A);
-      if (Viewable && Match(Title(Children[I]))) Found.push_back(Children[I]);
-    }
-    free(Tree);
-    return Found;
-  }
-  // Waits for the first such window; gives up early when Gone answers true.
-  xcb_window_t WaitWindow(const std::function<bool(const std::string&)>& Match, std::chrono::milliseconds Limit,
-                          const std::function<bool()>& Gone) {
-    const auto End = TyClock::now() + Limit;
-    do {
-      const auto W = Windows(Match);
-      if (!W.empty()) return W.front();
-      if (Gone()) return 0;
-      std::this_thread::sleep_for(50ms);
-    } while (TyClock::now() < End);
-    return 0;
-  }
-  std::string Title(xcb_window_t W) {
-    for (xcb_atom_t Property : {_NetName, xcb_atom_t(XCB_ATOM_WM_NAME)}) {
-      xcb_get_property_reply_t* R =
-          xcb_get_property_reply(_C, xcb_get_property(_C, 0, W, Property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
-      std::string T;
-      if (R) T.assign(static_cast<const char*>(xcb_get_property_value(R)), xcb_get_property_value_length(R));
-      free(R);
-      if (!T.empty()) return T;
-    }
-    return {};
-  }
-  // The window's pixels as the server holds them.
-  TyGrab Grab(xcb_window_t W) {
-    TyGrab G;
-    xcb_get_geometry_reply_t* Geo = xcb_get_geometry_reply(_C, xcb_get_geometry(_C, W), nullptr);
-    if (!Geo) return G;
-    G.Width = Geo->width;
-    G.Height = Geo->height;
-    free(Geo);
-    xcb_get_image_reply_t* I =
-        xcb_get_image_reply(_C, xcb_get_image(_C, XCB_IMAGE_FORMAT_Z_PIXMAP, W, 0, 0, G.Width, G.Height, ~0u), nullptr);
-    if (!I) return TyGrab{};
-    const auto* P = reinterpret_cast<const uint32_t*>(xcb_get_image_data(I));
-    if (xcb_get_image_data_length(I) >= G.Width * G.Height * 4) G.Pixels.assign(P, P + G.Width * G.Height);
-    free(I);
-    return G;
-  }
-  // What a window manager sends when the user closes the window.
-  void SendDeleteWindow(xcb_window_t W) {
-    xcb_client_message_event_t E;
-    std::memset(&E, 0, sizeof E);
-    E.response_type = XCB_CLIENT_MESSAGE;
-    E.format = 32;
-    E.window = W;
-    E.type = Atom("WM_PROTOCOLS");
-    E.data.data32[0] = Atom("WM_DELETE_WINDOW");
-    E.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(_C, 0, W, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&E));
-    xcb_flush(_C);
-  }
-
- private:
-  xcb_atom_t Atom(const char* Name) {
-    xcb_intern_atom_reply_t* R =
-        xcb_intern_atom_reply(_C, xcb_intern_atom(_C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-    const xcb_atom_t A = R ? R->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(R);
-    return A;
-  }
-  xcb_connection_t* _C;
-  xcb_window_t _Root = 0;
-  xcb_atom_t _UTF8 = 0, _NetName = 0;
-};
-
-void SavePPM(const TyGrab& G, const std::string& Path) {
-  std::ofstream Out(Path, std::ios::binary);
-  Out << "P6\n" << G.Width << " " << G.Height << "\n255\n";
-  for (uint32_t P : G.Pixels) {
-    const char RGB[3] = {char((P >> 16) & 0xFF), char((P >> 8) & 0xFF), char(P & 0xFF)};
-    Out.write(RGB, 3);
-  }
 }
 
 std::string ReadFile(const std::filesystem::path& P) {
@@ -424,7 +276,12 @@ int main(int argc, char** argv) {
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
   if (Listing) return RUN_ALL_TESTS();
   Server().Start("1024x768x24");
+  TyTempFolder WmHome;
+  TyWindowManager Wm;
+  if (!Server().Display().empty() && !Wm.Start(Server().Display(), WmHome / "wm"))
+    std::fprintf(stderr, "no window manager: the tests run on the bare server\n");
   const int Result = RUN_ALL_TESTS();
+  Wm.Stop();
   Server().Stop();
   return TestRunResult(Result);
 }

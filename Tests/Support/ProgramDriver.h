@@ -1,0 +1,263 @@
+// Driving the built program on a display of its own: processes started and
+// reaped, the screen read through libxcb (windows by title, their geometry,
+// their pixels as the server holds them), the window manager's close
+// message, and a window manager of the test's own (openbox, with its own
+// configuration folder) so that resizes, maximising and focus behave as on
+// a desktop. Header only; a test binary that includes it links xcb.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace TavrixDisplay {
+
+using namespace std::chrono_literals;
+using TyClock = std::chrono::steady_clock;
+
+// ------------------------------------------------------------ processes
+inline pid_t SpawnProgram(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
+                          const std::string& Output = "") {
+  std::vector<char*> Argv, Envp;
+  for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
+  Argv.push_back(nullptr);
+  for (const std::string& E : Env) Envp.push_back(const_cast<char*>(E.c_str()));
+  Envp.push_back(nullptr);
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  if (!Output.empty()) {
+    posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&Actions, 1, 2);
+  }
+  pid_t Pid = 0;
+  const int Rc = posix_spawnp(&Pid, Args[0].c_str(), &Actions, nullptr, Argv.data(), Envp.data());
+  posix_spawn_file_actions_destroy(&Actions);
+  return Rc == 0 ? Pid : 0;
+}
+
+// The exit status once the process has ended within the time, else nothing.
+inline std::optional<int> WaitExit(pid_t Pid, std::chrono::milliseconds Limit) {
+  const auto End = TyClock::now() + Limit;
+  do {
+    int Status = 0;
+    if (waitpid(Pid, &Status, WNOHANG) == Pid) return WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
+    std::this_thread::sleep_for(20ms);
+  } while (TyClock::now() < End);
+  return std::nullopt;
+}
+
+inline void KillAndReap(pid_t Pid) {
+  if (Pid <= 0) return;
+  kill(Pid, SIGKILL);
+  int Status = 0;
+  waitpid(Pid, &Status, 0);
+}
+
+inline bool Executable(const char* Path) { return access(Path, X_OK) == 0; }
+
+// ------------------------------------------------------------ the screen
+struct TyGrab {
+  int Width = 0, Height = 0;
+  std::vector<uint32_t> Pixels;  // 0xRRGGBB
+  uint32_t At(int X, int Y) const { return Pixels[static_cast<size_t>(Y) * static_cast<size_t>(Width) + X] & 0xFFFFFF; }
+  bool operator==(const TyGrab&) const = default;
+};
+
+class TyScreen {
+ public:
+  explicit TyScreen(const std::string& Display) : _C(xcb_connect(Display.c_str(), nullptr)) {
+    _Root = xcb_setup_roots_iterator(xcb_get_setup(_C)).data->root;
+    _UTF8 = Atom("UTF8_STRING");
+    _NetName = Atom("_NET_WM_NAME");
+  }
+  ~TyScreen() { xcb_disconnect(_C); }
+  bool Ok() const { return xcb_connection_has_error(_C) == 0; }
+
+  // The viewable top-level windows whose title satisfies Match.
+  std::vector<xcb_window_t> Windows(const std::function<bool(const std::string&)>& Match) {
+    std::vector<xcb_window_t> Found;
+    xcb_query_tree_reply_t* Tree = xcb_query_tree_reply(_C, xcb_query_tree(_C, _Root), nullptr);
+    if (!Tree) return Found;
+    const xcb_window_t* Children = xcb_query_tree_children(Tree);
+    for (int I = 0; I < xcb_query_tree_children_length(Tree); ++I) Collect(Children[I], Match, Found, 0);
+    free(Tree);
+    return Found;
+  }
+  // A window's position on the screen and size.
+  struct TyRect {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+  };
+  TyRect Geometry(xcb_window_t W) {
+    TyRect R;
+    xcb_get_geometry_reply_t* Geo = xcb_get_geometry_reply(_C, xcb_get_geometry(_C, W), nullptr);
+    if (!Geo) return R;
+    R.Width = Geo->width;
+    R.Height = Geo->height;
+    free(Geo);
+    xcb_translate_coordinates_reply_t* T =
+        xcb_translate_coordinates_reply(_C, xcb_translate_coordinates(_C, W, _Root, 0, 0), nullptr);
+    if (T) {
+      R.X = T->dst_x;
+      R.Y = T->dst_y;
+    }
+    free(T);
+    return R;
+  }
+  // Waits for the first such window; gives up early when Gone answers true.
+  xcb_window_t WaitWindow(const std::function<bool(const std::string&)>& Match, std::chrono::milliseconds Limit,
+                          const std::function<bool()>& Gone) {
+    const auto End = TyClock::now() + Limit;
+    do {
+      const auto W = Windows(Match);
+      if (!W.empty()) return W.front();
+      if (Gone()) return 0;
+      std::this_thread::sleep_for(50ms);
+    } while (TyClock::now() < End);
+    return 0;
+  }
+  std::string Title(xcb_window_t W) {
+    for (xcb_atom_t Property : {_NetName, xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+      xcb_get_property_reply_t* R =
+          xcb_get_property_reply(_C, xcb_get_property(_C, 0, W, Property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096), nullptr);
+      std::string T;
+      if (R) T.assign(static_cast<const char*>(xcb_get_property_value(R)), xcb_get_property_value_length(R));
+      free(R);
+      if (!T.empty()) return T;
+    }
+    return {};
+  }
+  // The window's pixels as the server holds them.
+  TyGrab Grab(xcb_window_t W) {
+    TyGrab G;
+    xcb_get_geometry_reply_t* Geo = xcb_get_geometry_reply(_C, xcb_get_geometry(_C, W), nullptr);
+    if (!Geo) return G;
+    G.Width = Geo->width;
+    G.Height = Geo->height;
+    free(Geo);
+    xcb_get_image_reply_t* I =
+        xcb_get_image_reply(_C, xcb_get_image(_C, XCB_IMAGE_FORMAT_Z_PIXMAP, W, 0, 0, G.Width, G.Height, ~0u), nullptr);
+    if (!I) return TyGrab{};
+    const auto* P = reinterpret_cast<const uint32_t*>(xcb_get_image_data(I));
+    if (xcb_get_image_data_length(I) >= G.Width * G.Height * 4) G.Pixels.assign(P, P + G.Width * G.Height);
+    free(I);
+    return G;
+  }
+  // What a window manager sends when the user closes the window.
+  void SendDeleteWindow(xcb_window_t W) {
+    xcb_client_message_event_t E;
+    std::memset(&E, 0, sizeof E);
+    E.response_type = XCB_CLIENT_MESSAGE;
+    E.format = 32;
+    E.window = W;
+    E.type = Atom("WM_PROTOCOLS");
+    E.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    E.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(_C, 0, W, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&E));
+    xcb_flush(_C);
+  }
+
+ private:
+  // A viewable window whose title matches, looked for below the frames a
+  // reparenting window manager puts around top-level windows.
+  void Collect(xcb_window_t W, const std::function<bool(const std::string&)>& Match, std::vector<xcb_window_t>& Found,
+               int Depth) {
+    xcb_get_window_attributes_reply_t* A =
+        xcb_get_window_attributes_reply(_C, xcb_get_window_attributes(_C, W), nullptr);
+    const bool Viewable = A && A->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(A);
+    if (!Viewable) return;
+    if (Match(Title(W))) {
+      Found.push_back(W);
+      return;
+    }
+    if (Depth >= 2) return;
+    xcb_query_tree_reply_t* Tree = xcb_query_tree_reply(_C, xcb_query_tree(_C, W), nullptr);
+    if (!Tree) return;
+    const xcb_window_t* Children = xcb_query_tree_children(Tree);
+    for (int I = 0; I < xcb_query_tree_children_length(Tree); ++I) Collect(Children[I], Match, Found, Depth + 1);
+    free(Tree);
+  }
+  xcb_atom_t Atom(const char* Name) {
+    xcb_intern_atom_reply_t* R =
+        xcb_intern_atom_reply(_C, xcb_intern_atom(_C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+    const xcb_atom_t A = R ? R->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(R);
+    return A;
+  }
+  xcb_connection_t* _C;
+  xcb_window_t _Root = 0;
+  xcb_atom_t _UTF8 = 0, _NetName = 0;
+};
+
+inline void SavePPM(const TyGrab& G, const std::string& Path) {
+  std::ofstream Out(Path, std::ios::binary);
+  Out << "P6\n" << G.Width << " " << G.Height << "\n255\n";
+  for (uint32_t P : G.Pixels) {
+    const char RGB[3] = {char((P >> 16) & 0xFF), char((P >> 8) & 0xFF), char(P & 0xFF)};
+    Out.write(RGB, 3);
+  }
+}
+
+// A window manager on the display, started with a configuration folder of
+// its own (no user files read); Start answers once the manager has claimed
+// the screen (_NET_SUPPORTING_WM_CHECK on the root window), false when
+// openbox is missing or does not come up.
+class TyWindowManager {
+ public:
+  bool Start(const std::string& Display, const std::filesystem::path& Home) {
+    if (access("/usr/bin/openbox", X_OK) != 0) return false;
+    std::filesystem::create_directories(Home);
+    _Pid = SpawnProgram({"/usr/bin/openbox", "--sm-disable"},
+                        {"DISPLAY=" + Display, "HOME=" + Home.string(), "XDG_CONFIG_HOME=" + (Home / "config").string(),
+                         "XDG_CACHE_HOME=" + (Home / "cache").string(), "PATH=/usr/bin:/bin"},
+                        (Home / "openbox.log").string());
+    if (_Pid <= 0) return false;
+    xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
+    bool Up = false;
+    if (xcb_connection_has_error(C) == 0) {
+      const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+      const char* Name = "_NET_SUPPORTING_WM_CHECK";
+      xcb_intern_atom_reply_t* A =
+          xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+      const xcb_atom_t Check = A ? A->atom : xcb_atom_t(XCB_ATOM_NONE);
+      free(A);
+      const auto End = TyClock::now() + 20s;
+      while (!Up && TyClock::now() < End) {
+        xcb_get_property_reply_t* R =
+            xcb_get_property_reply(C, xcb_get_property(C, 0, Root, Check, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        Up = R && xcb_get_property_value_length(R) == 4;
+        free(R);
+        if (!Up) std::this_thread::sleep_for(50ms);
+      }
+    }
+    xcb_disconnect(C);
+    if (!Up) Stop();
+    return Up;
+  }
+  void Stop() {
+    if (_Pid <= 0) return;
+    kill(_Pid, SIGTERM);
+    if (!WaitExit(_Pid, 5s)) KillAndReap(_Pid);
+    _Pid = 0;
+  }
+  ~TyWindowManager() { Stop(); }
+
+ private:
+  pid_t _Pid = 0;
+};
+
+}  // namespace TavrixDisplay
