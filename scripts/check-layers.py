@@ -5,8 +5,10 @@
 - Only the start-up routine (App) includes a stand-in of Source/Platform;
   a stand-in includes its own layer, the layers below and the stand-ins
   beside them.
-- A test of Tests/<Area> includes its area, the areas below, the stand-ins
-  beside them, Tests/Support and its own test headers.
+- Tests/<Area>/ mirrors Source/<Area>/ and Tests/Platform/<Name>/ a stand-in;
+  a test folder that names neither fails. A test includes its area (or its
+  stand-in's layer), the areas below, the stand-ins beside them,
+  Tests/Support and its own test headers.
 - The libraries of Qt, libxml2, libxslt, curl, libssh2, libzip and JNI are
   included only inside Source/Platform/.
 - An area's library (Source/CMakeLists.txt) links only areas below it.
@@ -59,23 +61,6 @@ POSIX_FILE_CALL = re.compile(
 # Windows GUI, the Java runtime, the transfer and archive objects): units of that layer and above include them
 # directly, as the system's code calls the platform there.
 API_STANDINS = {"Gui", "Svg", "Jvm", "Net", "Zip"}
-
-# Test folders that are not named after an area, and the area they test:
-# binaries of their own for tests that need another process set-up.
-TEST_FOLDERS = {
-    "DataSources": "XMLProcessor",
-    "FileSystems": "IO",
-    "Jvm": "XMLProcessor",
-    "XMLEngine": "XML",
-    "Gui": "Drawing",
-    "WindowsDisplay": "Windows",
-    "ModelView": "Windows",
-    "Editor": "Windows",
-    "LineColoring": "Coloring",
-    "SchemaModel": "Grammars",
-    "AppWindow": "App",
-    "AppDisplay": "App",
-}
 
 PLATFORM_LIBRARIES = re.compile(
     r"^(Q[A-Za-z0-9]*(/|$)|qt[a-z0-9]*/|libxml/|libxslt/|libexslt/|curl/|libssh2|zip\.h|zipconf\.h|jni\.h|jni_md\.h|duktape\.h|duk_config\.h|freexl\.h)")
@@ -160,11 +145,20 @@ def main():
         parts = os.path.relpath(path, tests).split(os.sep)
         if len(parts) < 2 or parts[0] == "Support":
             continue
-        r = rank(TEST_FOLDERS.get(parts[0], parts[0]))
-        if r is None:
-            errors.append(f"Tests/{'/'.join(parts)}: Tests/{parts[0]} mirrors no area of the layer table")
-            continue
-        scan(path, r, None, False, False, is_test=True)
+        # Tests/<Area>/ mirrors Source/<Area>/ (sub-folders hold binaries of
+        # their own, such as tests on a real display); Tests/Platform/<Name>/
+        # mirrors a stand-in and sits at its layer.
+        if parts[0] == "Platform":
+            r, platform = unit_rank(parts) if len(parts) > 2 else (None, None)
+            if r is None:
+                errors.append(f"Tests/{'/'.join(parts)}: Tests/{'/'.join(parts[:2])} mirrors no stand-in of the stand-in table")
+                continue
+        else:
+            r, platform = rank(parts[0]), None
+            if r is None:
+                errors.append(f"Tests/{'/'.join(parts)}: Tests/{parts[0]} mirrors no area of the layer table")
+                continue
+        scan(path, r, platform, False, False, is_test=True)
 
     # Assertion texts name fixed lines, never __LINE__, so that the text a
     # user reports stays the same when the file changes.

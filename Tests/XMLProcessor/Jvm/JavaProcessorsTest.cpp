@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "Jvm/JavaTestSupport.h"
+#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/DocumentFolder.h"
 #include "Support/TempFolder.h"

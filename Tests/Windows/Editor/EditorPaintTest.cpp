@@ -7,7 +7,7 @@
 
 #include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/ColoringItem_y.h"
-#include "Editor/EditorSupport.h"
+#include "Windows/Editor/EditorSupport.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Theme_y.h"

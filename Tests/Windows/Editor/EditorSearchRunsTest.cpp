@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Editor/EditorSupport.h"
+#include "Windows/Editor/EditorSupport.h"
 #include "Windows/Editor/EditorSearch_xT.h"
 
 namespace {

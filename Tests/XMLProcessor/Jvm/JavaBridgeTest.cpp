@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "Jvm/JavaTestSupport.h"
+#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Jvm/JavaTestSupport.h"
+#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "Support/DocumentFolder.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"

@@ -11,7 +11,7 @@
 
 #include "../Coloring/ColoringTestSupport.h"
 #include "Coloring/XMLLineColoring_y.h"
-#include "Editor/EditorSupport.h"
+#include "Windows/Editor/EditorSupport.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Windows/Editor/Gutter_y.h"
 

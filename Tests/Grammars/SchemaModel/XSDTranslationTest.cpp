@@ -6,7 +6,7 @@
 #include "Grammars/GrammarTestSupport.h"
 #include "Grammars/XSD2Syntax_xT.h"
 #include "IO/URLGUI_y.h"
-#include "Jvm/JavaTestSupport.h"
+#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "Platform/SchemaModel/XercesSchemaModel.h"
 #include "Text/Encodings_y.h"
 #include "XML/Filetype_y.h"
