@@ -9,7 +9,7 @@
 
 #include <initializer_list>
 
-#include "../Settings/SettingsTestSupport.h"
+#include "Settings/SettingsTestSupport.h"
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Coloring/ThemeRenderer_y.h"

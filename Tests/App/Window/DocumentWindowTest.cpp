@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "../Settings/SettingsTestSupport.h"
+#include "Settings/SettingsTestSupport.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/TaskDialog_y.h"

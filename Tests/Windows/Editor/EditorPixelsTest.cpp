@@ -9,7 +9,7 @@
 #include <fstream>
 #include <set>
 
-#include "../Coloring/ColoringTestSupport.h"
+#include "Coloring/ColoringTestSupport.h"
 #include "Coloring/XMLLineColoring_y.h"
 #include "Windows/Editor/EditorSupport.h"
 #include "Platform/Gui/Gdi_y.h"
