@@ -9,13 +9,13 @@
 
 #include <initializer_list>
 
-#include "Settings/SettingsTestSupport.h"
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Coloring/ThemeRenderer_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Settings/Settings_y.h"
+#include "Settings/SettingsTestSupport.h"
 
 struct TyTestItem {
   std::string Name, Background, Foreground;

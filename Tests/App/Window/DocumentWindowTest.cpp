@@ -6,11 +6,11 @@
 
 #include <filesystem>
 
-#include "Settings/SettingsTestSupport.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/Settings_y.h"
+#include "Settings/SettingsTestSupport.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/MessageBoxes_y.h"
 

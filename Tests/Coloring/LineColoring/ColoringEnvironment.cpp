@@ -5,11 +5,11 @@
 // The scheme is copied under a name without a blank: a settings file name
 // with a blank does not open as a settings URL here (reported with the
 // colouring manager).
-#include "Settings/SettingsTestSupport.h"
 #include "Coloring/ColorCategories_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Settings/Settings_y.h"
+#include "Settings/SettingsTestSupport.h"
 
 namespace {
 

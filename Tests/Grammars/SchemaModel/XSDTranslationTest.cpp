@@ -6,13 +6,13 @@
 #include "Grammars/GrammarTestSupport.h"
 #include "Grammars/XSD2Syntax_xT.h"
 #include "IO/URLGUI_y.h"
-#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "Platform/SchemaModel/XercesSchemaModel.h"
 #include "Text/Encodings_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/Resolver_y.h"
 #include "XML/XMLInputData_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
+#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "XMLProcessor/Redirector_y.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/ColoringItem_y.h"
-#include "Windows/Editor/EditorSupport.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Utf_y.h"
+#include "Windows/Editor/EditorSupport.h"
 #include "Windows/Editor/Gutter_y.h"
 #include "Windows/Editor/LinePainting_y.h"
 

@@ -11,8 +11,8 @@
 
 #include "Coloring/ColoringTestSupport.h"
 #include "Coloring/XMLLineColoring_y.h"
-#include "Windows/Editor/EditorSupport.h"
 #include "Platform/Gui/Gdi_y.h"
+#include "Windows/Editor/EditorSupport.h"
 #include "Windows/Editor/Gutter_y.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "Windows/Editor/EditorSupport.h"
 #include "Windows/Editor/EditorSearch_xT.h"
+#include "Windows/Editor/EditorSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // folded line's marker text, and a closing line edited under its fold.
 #include <gtest/gtest.h>
 
-#include "Windows/Editor/EditorSupport.h"
 #include "TextBuffer/TextList_xI.h"
+#include "Windows/Editor/EditorSupport.h"
 #include "Windows/Editor/FoldingServices_y.h"
 #include "Windows/Editor/Gutter_y.h"
 

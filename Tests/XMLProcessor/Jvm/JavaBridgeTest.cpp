@@ -7,13 +7,13 @@
 #include <fstream>
 #include <memory>
 
-#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
 #include "XML/Resolver_y.h"
 #include "XMLProcessor/EntityOriginChecker_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
+#include "XMLProcessor/Jvm/JavaTestSupport.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include <unistd.h>
 
-#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/DocumentFolder.h"
 #include "Support/TempFolder.h"
@@ -23,6 +22,7 @@
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/JavaXMLDOMClasses_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
+#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "XMLProcessor/Redirector_y.h"
 
 namespace {

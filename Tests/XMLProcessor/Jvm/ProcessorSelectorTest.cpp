@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "Support/DocumentFolder.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
+#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
 
