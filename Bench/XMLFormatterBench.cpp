@@ -1,13 +1,20 @@
 // Formatting a 10 MB XML document held on one line: the formatter over the
 // editor's lines, and from the bytes (decode, load, scan, format), beside
 // libxml2 parsing the same bytes without blanks and writing them indented
-// (what `xmllint --format` does, as library calls) in the same run.
+// (what `xmllint --format` does, as library calls) in the same run. Then
+// the same from the bytes on 8 MB documents of the shared shapes (many
+// lines, text-heavy, attribute-heavy), each timed in turn with libxml2 on
+// the thread's processor time: the counter "ratio" is ours over libxml2's.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include "BenchInputs.h"
 #include "BenchMain.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "App/Startup/Startup.h"
@@ -95,9 +102,61 @@ void BM_Libxml2ParseAndFormat(benchmark::State& State) {
   State.SetBytesProcessed(State.iterations() * static_cast<int64_t>(D.size()));
 }
 
+// From the bytes (decode, load, scan, format) beside libxml2's parse and
+// indented write of the same bytes, on one shape.
+void FormatInTurn(benchmark::State& State, const std::string& D) {
+  Int64 Out = 0;
+  int LibOut = 0;
+  BenchInputs::TimeInTurn(
+      State, "ratio", 1,
+      [&] {
+        Ref<IxTextList> List = LoadLines(D);
+        Ref<IxXMLParser> Parser = New<TxXMLParser>();
+        List->ScanStatesUpTo(static_cast<Integer>(List->getCount()), Parser);
+        benchmark::DoNotOptimize(Out = FormatLines(List, Parser));
+      },
+      [&] {
+        xmlDocPtr Doc = xmlReadMemory(D.data(), static_cast<int>(D.size()), "bench.xml", nullptr,
+                                      XML_PARSE_NOBLANKS | XML_PARSE_NONET);
+        xmlChar* Text = nullptr;
+        xmlDocDumpFormatMemoryEnc(Doc, &Text, &LibOut, "UTF-8", 1);
+        xmlFree(Text);
+        xmlFreeDoc(Doc);
+      });
+  if (Out <= 0 || LibOut <= 0) State.SkipWithError("nothing was written");
+}
+
+void BM_FormatterShapes(benchmark::State& State) {
+  const int Shape = static_cast<int>(State.range(0));
+  FormatInTurn(State, BenchInputs::MakeDocument(Shape, 8u * 1024 * 1024));
+  State.SetLabel(BenchInputs::ShapeName(Shape));
+}
+
+// A document of the user's (TAVRIX_BENCH_FORMAT_FILE names it): held-out
+// content the generated shapes may not resemble.
+void BM_FormatterFile(benchmark::State& State) {
+  const char* Path = std::getenv("TAVRIX_BENCH_FORMAT_FILE");
+  std::ifstream In(Path ? Path : "", std::ios::binary);
+  if (!In) {
+    State.SkipWithError("TAVRIX_BENCH_FORMAT_FILE names no readable file");
+    for (auto _ : State) {
+    }
+    return;
+  }
+  std::stringstream S;
+  S << In.rdbuf();
+  FormatInTurn(State, S.str());
+  State.SetLabel(Path);
+}
+
 BENCHMARK(BM_FormatterOverLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FormatterFromBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Libxml2ParseAndFormat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FormatterShapes)
+    ->DenseRange(BenchInputs::Catalog, BenchInputs::CJK)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_FormatterFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

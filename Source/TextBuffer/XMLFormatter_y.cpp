@@ -128,9 +128,13 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
           TyFormatterAttribute A;
           A.OnTagLine = _TagLine == L;
           const StringView Name(Text, static_cast<size_t>(Count));
-          A.Text = String(Name) + u"=";
+          // Room for the name, "=", the quotes and a short value at once:
+          // one allocation for most attributes instead of one per piece.
+          A.Text.reserve(Name.size() + 24);
+          A.Text.append(Name).push_back(u'=');
           A.IsSchemaLocation = Name == u"xsi:schemaLocation";
           _IsXMLSpace = Name == u"xml:space";
+          if (E->Attributes.empty()) E->Attributes.reserve(4);
           E->Attributes.push_back(std::move(A));
           break;
         }

@@ -63,6 +63,51 @@ struct TyText {
 };
 using TyArrayOfText = std::vector<TyText>;
 
+// The pieces of a node, one per source line it touches. Most nodes lie on
+// one or two lines (the blanks between two tags end one line and begin the
+// next), so the first two pieces are held in the node record itself and
+// only further ones take memory of their own: a document of a million nodes
+// costs no million small allocations and frees.
+class TyTextPieces {
+ public:
+  TyText& emplace_back() {
+    TyText& T = _Count < Inline ? _Inline[_Count] : _More.emplace_back();
+    ++_Count;
+    return T = {};
+  }
+  size_t size() const noexcept { return _Count; }
+  bool empty() const noexcept { return _Count == 0; }
+  TyText& operator[](size_t I) noexcept { return I < Inline ? _Inline[I] : _More[I - Inline]; }
+  const TyText& operator[](size_t I) const noexcept { return I < Inline ? _Inline[I] : _More[I - Inline]; }
+  TyText& front() noexcept { return _Inline[0]; }
+  const TyText& front() const noexcept { return _Inline[0]; }
+  TyText& back() noexcept { return (*this)[_Count - 1]; }
+  const TyText& back() const noexcept { return (*this)[_Count - 1]; }
+
+  class const_iterator {
+   public:
+    const_iterator(const TyTextPieces* Owner, size_t I) : _Owner(Owner), _I(I) {}
+    const TyText& operator*() const noexcept { return (*_Owner)[_I]; }
+    const_iterator& operator++() noexcept {
+      ++_I;
+      return *this;
+    }
+    bool operator!=(const const_iterator& Other) const noexcept { return _I != Other._I; }
+
+   private:
+    const TyTextPieces* _Owner;
+    size_t _I;
+  };
+  const_iterator begin() const noexcept { return {this, 0}; }
+  const_iterator end() const noexcept { return {this, _Count}; }
+
+ private:
+  static constexpr size_t Inline = 2;
+  TyText _Inline[Inline];
+  size_t _Count = 0;
+  TyArrayOfText _More;
+};
+
 struct TyFormatterAttribute {
   // The name began on the line of the element name or of the closing quote
   // of the previous attribute value.
@@ -85,7 +130,7 @@ struct TyXMLDOMNode {
   String EmptyTagEnd;     // " />" or "/>" when the source closed the element so
   bool HasText = false;   // text nodes: more than whitespace
   bool Preserve = false;  // elements: written verbatim under xloPreserveVerbatim
-  TyArrayOfText Pieces;   // one piece per source line the node touches
+  TyTextPieces Pieces;    // one piece per source line the node touches
 };
 
 // The node records in blocks that never move: the first holds two records

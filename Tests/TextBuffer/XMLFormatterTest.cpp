@@ -58,6 +58,11 @@ TEST(XMLFormatter, LaysOutByTheOptions) {
        u"<r>\r\n\t<a></a><!-- c -->\r\n</r>"},
       {"prolog, comment and doctype", u"<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY e \"x\">]>\n<r>&e;</r>", F{},
        L{}, u"<?xml version=\"1.0\"?>\r\n<!DOCTYPE r [<!ENTITY e \"x\">]>\r\n<r>&e;</r>"},
+      // Nodes over more lines than a node record holds inline.
+      {"comment over four lines", u"<r>\n<!-- a\n b\n c\n d -->\n</r>", F{}, L{},
+       u"<r>\r\n\t<!-- a\r\n b\r\n c\r\n d -->\r\n</r>"},
+      {"text over three lines formatted", u"<p>\n  x\n  y\n  z  \n</p>", F{xfoFormatText}, L{},
+       u"<p>\r\n\tx y z\r\n</p>"},
       {"CDATA and instructions", u"<r><![CDATA[<x>]]><?pi d?></r>", F{}, L{},
        u"<r>\r\n\t<![CDATA[<x>]]>\r\n\t<?pi d?>\r\n</r>"},
   };
