@@ -18,6 +18,13 @@ constexpr Integer DocumentWindowLeft = 40, DocumentWindowTop = 30, DocumentWindo
 constexpr Integer DocumentWindowWidth = 720, DocumentWindowHeight = 520;
 constexpr Integer DocumentWindowCascade = 8;
 
+// Marks a window's box as open for as long as it is shown.
+struct TyAskingFlag {
+  bool& Flag;
+  explicit TyAskingFlag(bool& F) : Flag(F) { Flag = true; }
+  ~TyAskingFlag() { Flag = false; }
+};
+
 }  // namespace
 
 Integer EditorCursorShape(TxEditorCursor Cursor) {
@@ -119,11 +126,7 @@ void TyDocumentWindow::AnswerReadOnly() {
   // Keys typed while the box is up reach the box, not the editor; a key
   // that still arrives meanwhile is the same refusal.
   if (_Asking) return;
-  struct TyAskingFlag {
-    bool& Flag;
-    explicit TyAskingFlag(bool& F) : Flag(F) { Flag = true; }
-    ~TyAskingFlag() { Flag = false; }
-  } Asking(_Asking);
+  const TyAskingFlag Asking(_Asking);
   MessageBoxFormatOK(ReadOnlyRefusedMessage, {_Editor->getCaptionShortUSER()}, tmbWarning);
 }
 
@@ -167,11 +170,7 @@ void TyDocumentWindow::WndProc(TMessage& Message) {
   if (_Asking) return;
   bool MayClose = false;
   {
-    struct TyAskingFlag {
-      bool& Flag;
-      explicit TyAskingFlag(bool& F) : Flag(F) { Flag = true; }
-      ~TyAskingFlag() { Flag = false; }
-    } Asking(_Asking);
+    const TyAskingFlag Asking(_Asking);
     MayClose = CloseQuery();
   }
   if (!MayClose) return;
