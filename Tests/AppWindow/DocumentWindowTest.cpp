@@ -249,6 +249,13 @@ TEST_F(DocumentWindows, TheWindowServesTheEditorsMouseGutterAndKeys) {
   EXPECT_FALSE(E.getIsDirty());
   EXPECT_EQ(ReadBytes(Doc).substr(0, 4), "x<a>");
   EXPECT_TRUE(Dialogs.Shown.empty());
+  // A save that fails shows its error and keeps the text unsaved.
+  E.setSelectedText(u"y");
+  std::filesystem::remove_all(Doc.parent_path());
+  EXPECT_FALSE(W->SaveDocument());
+  ASSERT_EQ(Dialogs.Shown.size(), 1u);
+  EXPECT_EQ(Dialogs.Shown[0].MainIcon, tdiError);
+  EXPECT_TRUE(E.getIsDirty());
 }
 
 // A read-only file: the caption says so, a key that would change it is
