@@ -2,6 +2,7 @@
 
 #include "IO/Projects_y.h"
 #include "Settings/ApplicationCounter_y.h"
+#include "Settings/FrameworksSource_y.h"
 #include "Settings/Settings_y.h"
 #include "System/UserInterfaceHost_y.h"
 
@@ -32,10 +33,12 @@ bool StartSettingsSession(const Ref<IyURL>& ProjectOption, bool NewProjectOption
     throw;
   }
   Counter->LeaveStarting(CountAs);
+  if (Started) RegisterFrameworksSettingsSource();
   return Started;
 }
 
 void FinishSettingsSession() {
+  UnregisterFrameworksSettingsSource();
   const Ref<IyApplicationCounter> Counter = GetApplicationCounter();
   const Ref<IySettings> Settings = GetSettings();
   bool LastOfApplication = false, LastOfProject = false;

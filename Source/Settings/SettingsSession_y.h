@@ -6,7 +6,9 @@
 // the start; with "new-project" alone an untitled project is made; with
 // neither the active project of the last run is reopened when it still
 // exists, a failure only being shown. An instance counts under its project
-// when an option named one, else under no project.
+// when an option named one, else under no project. Once started, the
+// frameworks read the user's "Frameworks.xml" (FrameworksSource_y) until
+// the end.
 //
 // End (inside the counter's exit section): only the last instance of a
 // project saves: the project's files, and the user's too when it is also

@@ -11,7 +11,7 @@
 
 namespace {
 std::mutex OutputSchemasLock;
-Ref<IyXSLTOutputSchemas> RegisteredOutputSchemas;
+Ref<IyXSLTSchemas> RegisteredOutputSchemas;
 
 // Moves the first association of a language into a namespace map.
 template <class M>
@@ -26,7 +26,7 @@ bool MoveFirst(const Ref<IyXMLModelSchemas>& List, const Ref<M>& Map, StringView
 }
 }  // namespace
 
-void SetXSLTOutputSchemas(const Ref<IyXSLTOutputSchemas>& Schemas) {
+void SetXSLTOutputSchemas(const Ref<IyXSLTSchemas>& Schemas) {
   std::lock_guard<std::mutex> Guard(OutputSchemasLock);
   RegisteredOutputSchemas = Schemas;
 }
@@ -147,7 +147,7 @@ void CyXMLFootprintLookup::ResolveNamespaceSchema(IyXMLFootprint* F, StringView 
 void CyXMLFootprintLookup::AddXSLTExtras(IyXMLFootprint* F, TyFiletypeDetectorOptionsType Options) {
   if (Options.AddXSLTDefaultNamespaces) LookUpNamespaceSchemas(F, TySchemaKindFlags{});
   if (!Options.AddXSLTOutputNamespace) return;
-  Ref<IyXSLTOutputSchemas> Schemas;
+  Ref<IyXSLTSchemas> Schemas;
   {
     std::lock_guard<std::mutex> Guard(OutputSchemasLock);
     Schemas = RegisteredOutputSchemas;

@@ -14,23 +14,16 @@
 //
 // The kind of a resolver's answer is found by a root-only detection of it,
 // nested at most two deep. After the frameworks and the settings namespace
-// comes the user's syntax folder. No editor expert registers
-// IyXSLTOutputSchemas yet.
+// comes the user's syntax folder.
 #pragma once
 
 #include "XML/XMLFootprint_y.h"
+#include "XML/XSLTSchemas_y.h"
 
 // The schemas of an XSLT stylesheet's result vocabulary, by its output
-// settings. The editor's experts register theirs; with none registered
-// nothing is added.
-struct IyXSLTOutputSchemas : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{7F24C9E1-3A58-4B06-8D71-C2E9A5B4D038}");
-  virtual void AddSchemas(StringView DoctypePublic, StringView DoctypeSystem, StringView HTMLVersion, StringView Method,
-                          StringView Version, const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
-                          const Ref<IyRelaxNGSchemas>& RelaxNGSchemas, const Ref<IyXMLSchemas>& XMLSchemas) = 0;
-};
-Y_REGISTER_INTERFACE(IyXSLTOutputSchemas);
-void SetXSLTOutputSchemas(const Ref<IyXSLTOutputSchemas>& Schemas);
+// settings (XML/XSLTSchemas_y): the start-up registers the shared
+// instance; with none registered nothing is added. Any thread.
+void SetXSLTOutputSchemas(const Ref<IyXSLTSchemas>& Schemas);
 
 struct TySchemaKindFlags {
   bool RelaxNC = false;

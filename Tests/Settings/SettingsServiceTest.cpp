@@ -2,11 +2,14 @@
 // names; the blocks it hands out; what SaveAll writes where.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "IO/Projects_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsSession_y.h"
 #include "SettingsTestSupport.h"
 #include "Support/RecordingUIHost.h"
+#include "XML/Frameworks_y.h"
 
 namespace {
 
@@ -136,6 +139,40 @@ TEST(SettingsSession, TheLastInstanceSavesItsProjectAndRemembersIt) {
   GetSettings()->NewProject();
   FinishSettingsSession();
   GetSettings()->CloseProject();
+}
+
+// The session's frameworks are the user's "Frameworks.xml": a row there
+// names the schema of its namespace, here and on another thread; after the
+// end the list is empty again.
+TEST(SettingsSession, FrameworksComeFromTheUsersFile) {
+  TySettingsFolders Folders;
+  TyTempFolder Runtime;
+  TyScopedEnv RuntimeEnv("XDG_RUNTIME_DIR", Runtime.String());
+  RecordingUIHost Host;
+  // A service of this test's folders, not one other tests left with theirs.
+  ReleaseSettings();
+  WriteBytes(Folders.UserSettings() / "Frameworks.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<frameworks xmlns=\"http://tavrix.invalid/settings/Frameworks\" version=\"1\"><framework><key>" +
+                 CharToUTF8Lenient(EncodeFrameworkKey(u"urn:mine", u"", u"")) +
+                 "</key><kind>4</kind><schema_url>file:///schemas/mine.xsd</schema_url></framework></frameworks>\n");
+  auto Lookup = [] {
+    bool RNC = false, RNG = false, XSD = false;
+    String URL;
+    FrameworksInstance()->GetSchema(u"urn:mine", u"", u"", RNC, RNG, XSD, URL);
+    return XSD ? URL : String();
+  };
+  EXPECT_EQ(Lookup(), u"") << "nothing before the session";
+  String Error;
+  ASSERT_TRUE(StartSettingsSession(nullptr, false, Error)) << CharToUTF8Lenient(Error);
+  EXPECT_EQ(Lookup(), u"file:///schemas/mine.xsd");
+  String OnWorker;
+  std::thread([&] { OnWorker = Lookup(); }).join();
+  EXPECT_EQ(OnWorker, u"file:///schemas/mine.xsd");
+  FinishSettingsSession();
+  EXPECT_EQ(Lookup(), u"");
+  GetSettings()->CloseProject();
+  ReleaseSettings();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "XML/Frameworks_y.h"
 #include "XML/Resolver_y.h"
 #include "XML/XMLFootprintErrors_y.h"
+#include "XML/XSLTSchemas_y.h"
 
 namespace {
 
@@ -474,4 +475,31 @@ TEST(XMLFootprintTest, EditorTextIsReadAsUTF16) {
   EXPECT_TRUE(F->getBOM());
   EXPECT_EQ(F->getDataStartsAtLine(), 1);
   EXPECT_EQ(F->getAsXML()->getRootElementLine(), 3);
+}
+
+// The start-up registers the result vocabulary of XSLT: with the editor
+// option "add output namespace" an HTML-writing stylesheet's unprefixed
+// result elements are XHTML, with the schema of its HTML version; without
+// the option nothing is added.
+TEST(XMLFootprintTest, TheOutputNamespaceOptionAddsTheResultVocabulary) {
+  const std::string XSLT =
+      "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='2.0'>"
+      "<xsl:output method='html' html-version='5'/></xsl:stylesheet>";
+  auto Footprinted = [&](bool AddOutput) {
+    const String Text = UTF8ToCharStrict(XSLT);
+    std::string Bytes;
+    for (Char C : Text) Bytes.push_back(char(C & 0xFF)), Bytes.push_back(char(C >> 8));
+    auto Source = New<CyRewindableInputSource>(New<CyURL>(u"file:///w/o.xsl"), true,
+                                               New<CyAnsiStringRewindableInputStream>(Bytes), u"");
+    TyFiletypeDetectorOptionsType Options;
+    Options.AddXSLTOutputNamespace = AddOutput;
+    const Ref<IyFiletype> After = New<CyFiletype>(New<CyURL>(u"file:///w/o.xsl"), true, idXML, false, UTF8Encoding());
+    return CyFiletypeDetector::DetectInUTF16LE(Source, Options, foFull, After)->getAsXML();
+  };
+  const Ref<IyXMLFootprint> With = Footprinted(true);
+  EXPECT_EQ(With->getXMLPrefixMappings()->getNamespaceURIByPrefix(u""), XHTMLNamespaceURI);
+  EXPECT_EQ(With->getXMLSchemas()->getSchemaURLByNamespaceURI(XHTMLNamespaceURI), XSLTHTML5SchemaURL);
+  const Ref<IyXMLFootprint> Without = Footprinted(false);
+  EXPECT_EQ(Without->getXMLPrefixMappings()->getNamespaceURIByPrefix(u""), u"");
+  EXPECT_EQ(Without->getXMLSchemas()->getSchemaURLByNamespaceURI(XHTMLNamespaceURI), u"");
 }

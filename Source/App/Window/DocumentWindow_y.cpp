@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Windows/MessageBoxes_y.h"
 
 namespace {
@@ -16,7 +18,82 @@ constexpr Integer DocumentWindowLeft = 40, DocumentWindowTop = 30, DocumentWindo
 constexpr Integer DocumentWindowWidth = 720, DocumentWindowHeight = 520;
 constexpr Integer DocumentWindowCascade = 8;
 
+// Marks a window's box as open for as long as it is shown.
+struct TyAskingFlag {
+  bool& Flag;
+  explicit TyAskingFlag(bool& F) : Flag(F) { Flag = true; }
+  ~TyAskingFlag() { Flag = false; }
+};
+
 }  // namespace
+
+Integer EditorCursorShape(TxEditorCursor Cursor) {
+  switch (Cursor) {
+    case TxEditorCursor::crIBeam:
+      return crIBeam;
+    case TxEditorCursor::crHandPoint:
+      return crHandPoint;
+    case TxEditorCursor::crDefault:
+    case TxEditorCursor::crGutter:
+      break;
+  }
+  return crArrow;
+}
+
+Integer GutterColumnAt(TxEditor& Editor, Integer X) {
+  if (X < 0 || X >= Editor.getXGutter()) return -1;
+  TxGutter& Gutter = Editor.getGutter();
+  Integer Start = 0, Index = 0;
+  for (const Ref<TxGutterItem>& Item : Gutter.getItems()) {
+    if (Item->getActive(Gutter.getFiletypeID(), Editor.getMarginOptions(), Editor.getTextOptions())) {
+      const Integer Width = Item->getWidth();
+      if (Start <= X && X < Start + Width) return Index;
+      Start += Width;
+    }
+    ++Index;
+  }
+  return -1;
+}
+
+void WireEditorInput(TxEditor& Editor) {
+  TxEditor* E = &Editor;
+  TxEditorInputHooks& H = E->InputHooks;
+  H.GutterClick = [E](Integer X, Integer Y, uint16_t) { E->getGutter().Click(X, Y); };
+  // The hover marks follow the pointer: when it comes to another gutter
+  // column (or leaves them), the gutter's strip is painted again through
+  // the window's paint, which reads the pointer's position.
+  auto Hovered = std::make_shared<Integer>(-2);
+  H.GutterPaint = [E, Hovered] {
+    const Integer Column = GutterColumnAt(*E, E->MouseClientPosition ? E->MouseClientPosition().X : -1);
+    if (Column == *Hovered) return;
+    *Hovered = Column;
+    if (!E->HandleAllocated() || E->getXGutter() <= 0) return;
+    const TRect Strip{0, 0, E->getXGutter(), E->ClientRect().Bottom};
+    InvalidateRect(E->Handle(), &Strip, false);
+  };
+  H.IsInGutter = [E](Integer X, Integer Y) { return E->IsInGutter(X, Y); };
+  H.GutterCursor = [E](Integer X, Integer Y) {
+    return E->getGutter().GetCursor(X, Y) == GutterCursorHandPoint ? TxEditorCursor::crHandPoint
+                                                                   : TxEditorCursor::crDefault;
+  };
+  H.FontZoomStep = [E](Integer Step) { E->setFontZoom(E->getFontZoom() + Step); };
+  H.SetCursor = [E](TxEditorCursor C) {
+    if (E->HandleAllocated()) SetWindowCursor(E->Handle(), EditorCursorShape(C));
+  };
+  // A font change (the zoom) repaints once, when it is done.
+  E->SuspendRedraw = [E](bool Suspend) {
+    if (E->HandleAllocated()) SendMessageW(E->Handle(), WM_SETREDRAW, Suspend ? 0 : 1, 0);
+  };
+  // Outside the window's client area the pointer is nowhere.
+  E->MouseClientPosition = [E] {
+    TPoint P{};
+    if (!E->HandleAllocated() || !GetCursorPos(&P)) return TPoint{-1, -1};
+    P = E->TWinControl::ScreenToClient(P);
+    const TRect R = E->ClientRect();
+    if (P.X < R.Left || P.Y < R.Top || P.X >= R.Right || P.Y >= R.Bottom) return TPoint{-1, -1};
+    return P;
+  };
+}
 
 TyDocumentWindow::TyDocumentWindow(const TyEditorDefaults& Defaults) : TyForm(nullptr) {
   _Editor = new TxEditor(this);
@@ -26,13 +103,42 @@ TyDocumentWindow::TyDocumentWindow(const TyEditorDefaults& Defaults) : TyForm(nu
   // The colour scheme's editor colours, not the system's.
   _Editor->setHighlightingOptions(hoHighlightText);
   ApplyEditorDefaults(*_Editor, Defaults);
+  WireEditorInput(*_Editor);
+  _Editor->InputHooks.ReadOnlyRefused = [this] { AnswerReadOnly(); };
 }
 
 bool TyDocumentWindow::Open(const Ref<IyURL>& URL, String& Error) {
   if (!_Editor->LoadURL(URL, Error, nullptr)) return false;
-  _Editor->OnSave = [this](TxEditor* E) { SetCaption(E->getCaptionLong()); };
-  SetCaption(_Editor->getCaptionLong());
+  _Editor->OnSave = [this](TxEditor*) { UpdateCaption(); };
+  UpdateCaption();
   return true;
+}
+
+String TyDocumentWindow::DocumentCaption() {
+  String Caption = _Editor->getCaptionLong();
+  if (_Editor->getMarkupDocument()->getIsReadOnlyFile()) Caption += ReadOnlyCaptionSuffix;
+  return Caption;
+}
+
+void TyDocumentWindow::UpdateCaption() { SetCaption(DocumentCaption()); }
+
+void TyDocumentWindow::AnswerReadOnly() {
+  // Keys typed while the box is up reach the box, not the editor; a key
+  // that still arrives meanwhile is the same refusal.
+  if (_Asking) return;
+  const TyAskingFlag Asking(_Asking);
+  MessageBoxFormatOK(ReadOnlyRefusedMessage, {_Editor->getCaptionShortUSER()}, tmbWarning);
+}
+
+bool TyDocumentWindow::SaveDocument() {
+  if (_Editor->getIsReadOnly()) {
+    AnswerReadOnly();
+    return false;
+  }
+  String Error;
+  if (_Editor->Save(Error)) return true;
+  MessageBoxOK(Error.empty() ? String(u"The document could not be saved.") : Error, tmbError);
+  return false;
 }
 
 bool TyDocumentWindow::CloseQuery() {
@@ -50,6 +156,12 @@ bool TyDocumentWindow::CloseQuery() {
 }
 
 void TyDocumentWindow::WndProc(TMessage& Message) {
+  // Ctrl+S, the main window's key for Save, before the editor sees it.
+  if (Message.Msg == CM_CHILDKEY && Message.WParam == 'S' && KeyboardStateToShiftState() == ssCtrl) {
+    SaveDocument();
+    Message.Result = 1;
+    return;
+  }
   if (Message.Msg != WM_CLOSE) {
     TyForm::WndProc(Message);
     return;
@@ -58,11 +170,7 @@ void TyDocumentWindow::WndProc(TMessage& Message) {
   if (_Asking) return;
   bool MayClose = false;
   {
-    struct TyAskingFlag {
-      bool& Flag;
-      explicit TyAskingFlag(bool& F) : Flag(F) { Flag = true; }
-      ~TyAskingFlag() { Flag = false; }
-    } Asking(_Asking);
+    const TyAskingFlag Asking(_Asking);
     MayClose = CloseQuery();
   }
   if (!MayClose) return;
@@ -70,8 +178,24 @@ void TyDocumentWindow::WndProc(TMessage& Message) {
   if (OnClosed) OnClosed(this);
 }
 
+TyDocumentWindows::TyDocumentWindows() {
+  // Ctrl+Alt+N in an editor: its window takes the size, keeping its left
+  // and top edges.
+  SetEditorMainWindowResizer([this](Integer Width, Integer Height) {
+    if (TyDocumentWindow* W = getActiveWindow()) W->SetBounds(W->Left(), W->Top(), Width, Height);
+  });
+}
+
 TyDocumentWindows::~TyDocumentWindows() noexcept {
+  SetEditorMainWindowResizer(nullptr);
   for (TyDocumentWindow* W : _Windows) delete W;
+}
+
+TyDocumentWindow* TyDocumentWindows::getActiveWindow() const {
+  TWinControl* Focused = FocusedControl();
+  for (TyDocumentWindow* W : _Windows)
+    if (Focused == &W->Editor() || Focused == W) return W;
+  return nullptr;
 }
 
 Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEditorDefaults& Defaults) {

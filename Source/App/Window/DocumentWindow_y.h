@@ -9,6 +9,14 @@
 // save that fails (its error shown), keep the window and its text. When the
 // last window has closed, RunDocumentWindows returns.
 //
+// Until the main window exists the document window also serves the editor
+// as the main window would: the editor's mouse and gutter hooks (a click on
+// a line number selects the line, fold marks follow the pointer and fold
+// on a click, Ctrl+wheel zooms, the pointer's shape over text, gutter and
+// links), the main-window resizer of Ctrl+Alt+N, Ctrl+S to save, and a
+// read-only document shown as such in the caption, a key that would change
+// it answered with a box. A right click does nothing yet (no context menu).
+//
 // Main thread only, with the GUI application running.
 #pragma once
 
@@ -31,13 +39,38 @@ class TyDocumentWindow final : public TyForm {
   // Called once the window has closed (hidden; free it later, not inside).
   std::function<void(TyDocumentWindow* Sender)> OnClosed;
 
+  // Saves the document (Ctrl+S): true when saved. A read-only document is
+  // refused as a key that would change it; a failed save shows its error.
+  bool SaveDocument();
+  // The caption: the long caption, " [Read-Only]" after it for a read-only
+  // document.
+  String DocumentCaption();
+  // Tells the user that the read-only document refused a change.
+  void AnswerReadOnly();
+
   TWinControl* getDefaultFocus() override { return _Editor; }
   void WndProc(TMessage& Message) override;
 
  private:
+  void UpdateCaption();
   TxEditor* _Editor;
   bool _Asking = false;
 };
+
+// The index of the gutter column (among all the gutter's items) at window
+// X, -1 outside the active columns.
+Integer GutterColumnAt(TxEditor& Editor, Integer X);
+// The pointer shape (Platform/Gui cursor number) of an editor's cursor.
+Integer EditorCursorShape(TxEditorCursor Cursor);
+// The editor's input hooks filled as its window serves them: the gutter's
+// click, repaint, hit test and cursor, the font zoom, the pointer shape,
+// the pointer's client position and the redraw suspension of a font change.
+// The editor must be a window control.
+void WireEditorInput(TxEditor& Editor);
+
+// The texts of the document window.
+inline constexpr StringView ReadOnlyCaptionSuffix = u" [Read-Only]";
+inline constexpr StringView ReadOnlyRefusedMessage = u"\"%s\" is read-only: it cannot be changed.";
 
 // The question asked when a modified document closes.
 inline constexpr StringView SaveChangesQuestion = u"%s\r\n\r\nDo you want to save changes?";
@@ -45,7 +78,9 @@ inline constexpr StringView SaveChangesQuestion = u"%s\r\n\r\nDo you want to sav
 // The open document windows of the process.
 class TyDocumentWindows {
  public:
-  TyDocumentWindows() = default;
+  // Registers the editors' main-window resizer (Ctrl+Alt+N) for the
+  // windows; the destructor takes it back.
+  TyDocumentWindows();
   TyDocumentWindows(const TyDocumentWindows&) = delete;
   TyDocumentWindows& operator=(const TyDocumentWindows&) = delete;
   // Frees the windows still open, unasked.
@@ -58,6 +93,8 @@ class TyDocumentWindows {
   Integer Open(const std::vector<Ref<IyURL>>& URLs, const TyEditorDefaults& Defaults);
   Integer getCount() const { return static_cast<Integer>(_Windows.size()); }
   TyDocumentWindow* getWindow(Integer Index) const { return _Windows[static_cast<size_t>(Index)]; }
+  // The window holding the focus, or nil.
+  TyDocumentWindow* getActiveWindow() const;
   // Runs the event loop until the last window has closed.
   void Run();
 

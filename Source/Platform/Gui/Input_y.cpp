@@ -104,6 +104,28 @@ void SetInputCursorPos(TPoint Point) {
 
 bool LastInputWasKeyboard() { return Input.Keyboard; }
 
+void SetWindowCursor(HWND Window, Integer Cursor) {
+  if (!IsWindow(Window) || !Window->Widget) return;
+  Qt::CursorShape Shape = Qt::ArrowCursor;
+  if (Cursor == crIBeam) Shape = Qt::IBeamCursor;
+  else if (Cursor == crHandPoint) Shape = Qt::PointingHandCursor;
+  // Setting the same shape again would make Qt send the server a new
+  // cursor on every mouse move.
+  if (Window->Widget->cursor().shape() != Shape) Window->Widget->setCursor(QCursor(Shape));
+}
+
+Integer GetWindowCursor(HWND Window) {
+  if (!IsWindow(Window) || !Window->Widget) return crDefault;
+  switch (Window->Widget->cursor().shape()) {
+    case Qt::IBeamCursor:
+      return crIBeam;
+    case Qt::PointingHandCursor:
+      return crHandPoint;
+    default:
+      return crDefault;
+  }
+}
+
 HWND SetCapture(HWND Window) {
   HWND Old = Capture;
   Capture = IsWindow(Window) ? Window : nullptr;

@@ -34,6 +34,14 @@ void SetInputCursorPos(TPoint Point);
 // True when the last input came from the keyboard.
 bool LastInputWasKeyboard();
 
+// The pointer shape over a window, by the class library's cursor numbers:
+// crDefault (the arrow), crArrow, crIBeam, crHandPoint; any other number
+// shows the arrow. GetWindowCursor answers crDefault for the arrow; a
+// window that is gone is ignored (answers crDefault).
+constexpr Integer crDefault = 0, crArrow = -2, crIBeam = -4, crHandPoint = -21;
+void SetWindowCursor(HWND Window, Integer Cursor);
+Integer GetWindowCursor(HWND Window);
+
 HWND SetCapture(HWND Window);
 BOOL ReleaseCapture();
 HWND GetCapture();

@@ -24,6 +24,13 @@ bool InputIsDeletion(TxEditorCommand C) {
          C == Cmd::cmdDeleteSelectedLines;
 }
 
+// The commands of keys that would change the text: refused on a read-only
+// editor.
+bool InputChangesText(TxEditorCommand C) {
+  return InputIsDeletion(C) || C == Cmd::cmdText || C == Cmd::cmdCutToClipboard || C == Cmd::cmdPasteFromClipboard ||
+         C == Cmd::cmdUndo || C == Cmd::cmdRedo || C == Cmd::cmdIncreaseIndent || C == Cmd::cmdDecreaseIndent;
+}
+
 }  // namespace
 
 // --- Editing state ----------------------------------------------------------
@@ -96,6 +103,7 @@ void TxEditor::UpdateVisualMouseCursor() {
 
 void TxEditor::KeyDownEvent(uint16_t CharCode, TxShiftState Keys) {
   const Ref<IxEditorCMD> C = MapKeyDown(CharCode, Keys);
+  if (getIsReadOnly() && InputChangesText(C->getCommand()) && InputHooks.ReadOnlyRefused) InputHooks.ReadOnlyRefused();
   if (!InputIsDeletion(C->getCommand())) {
     Exec(C);
     return;
@@ -112,6 +120,7 @@ void TxEditor::KeyPressEvent(Char Ch, TxShiftState Keys) {
   // of Alt and Ctrl is a shortcut (AltGr arrives without both and types).
   if (Ch == 8 || Ch == 27 || ((Keys & ssAlt) != 0) != ((Keys & ssCtrl) != 0)) return;
   const Ref<IxEditorCMD> C = MapKeyPress(Ch, Keys);
+  if (getIsReadOnly() && InputChangesText(C->getCommand()) && InputHooks.ReadOnlyRefused) InputHooks.ReadOnlyRefused();
   if (C->getCommand() != Cmd::cmdText) {
     Exec(C);
     return;

@@ -32,6 +32,10 @@ struct TxEditorInputHooks {
   std::function<void()> Invalidate;
   std::function<void(Integer Line)> PaintLine;
   std::function<void(TxEditorCursor Cursor)> SetCursor;
+  // A key that would change the text (typing, deleting, cut, paste, undo,
+  // redo, indenting) reached a read-only editor, which changes nothing;
+  // called before the key's command runs.
+  std::function<void()> ReadOnlyRefused;
   // The hyperlink at (Line, Linepos): true when there is one; Target (when
   // not nil) receives its target location.
   std::function<bool(TxEditor& Editor, Integer Line, Integer Linepos, Ref<IxObject>* Target)> DetectHyperlink;

@@ -8,6 +8,7 @@
 
 #include "App/Window/DocumentWindow_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
@@ -174,6 +175,108 @@ TEST_F(DocumentWindows, TheRunEndsWhenTheLastWindowHasClosed) {
   Windows.Run();
   EXPECT_EQ(Windows.getCount(), 0);
   EXPECT_TRUE(Dialogs.Shown.empty());
+}
+
+// The editor's hooks as the window fills them, driven by mouse and key
+// input: the pointer's shape over text, line numbers and a foldable line's
+// fold column; a click there folds; Ctrl+wheel zooms; Ctrl+Alt+N resizes
+// the window; Ctrl+S saves.
+TEST_F(DocumentWindows, TheWindowServesTheEditorsMouseGutterAndKeys) {
+  const auto Doc = WriteDocument("m.xml", "<a>\n  <b>\n    <c/>\n  </b>\n</a>\n");
+  TyDocumentWindows Windows;
+  ASSERT_EQ(Windows.Open({URLOf(Doc)}, ReadEditorDefaults()), 1);
+  TyDocumentWindow* W = Windows.getWindow(0);
+  TxEditor& E = W->Editor();
+  E.SetFocus();
+  ProcessMessages();
+  ASSERT_EQ(Windows.getActiveWindow(), W);
+  const Integer Row = E.getCharHeight(), Gutter = E.getXGutter();
+  ASSERT_GT(Gutter, 20);
+  const Integer FoldX = Gutter - 5 - Row / 2, Line2 = Row + Row / 2;
+  struct TyPointer {
+    const char* Where;
+    TPoint At;
+    Integer Cursor;
+  };
+  for (const TyPointer& P :
+       {TyPointer{"text", {Gutter + 40, Line2}, crIBeam}, TyPointer{"a line number", {3, Line2}, crDefault},
+        TyPointer{"a foldable line's fold mark", {FoldX, Line2}, crHandPoint},
+        TyPointer{"below the text's lines' fold column", {FoldX, 20 * Row}, crDefault}}) {
+    InjectMouse(&E, 2, 0, P.At);
+    EXPECT_EQ(GetWindowCursor(E.Handle()), P.Cursor) << P.Where;
+  }
+  // The hover marks repaint when the pointer changes gutter columns: line
+  // numbers, error bar, fold marks, then the spacing before the text.
+  EXPECT_EQ(GutterColumnAt(E, 3), 0);
+  EXPECT_EQ(GutterColumnAt(E, FoldX), 2);
+  EXPECT_EQ(GutterColumnAt(E, Gutter - 2), -1);
+  EXPECT_EQ(GutterColumnAt(E, Gutter + 40), -1);
+  // The pointer's position for the gutter's hover marks, none outside.
+  SetInputCursorPos(E.TWinControl::ClientToScreen(TPoint{FoldX, Line2}));
+  EXPECT_EQ(E.MouseClientPosition().X, FoldX);
+  SetInputCursorPos(E.TWinControl::ClientToScreen(TPoint{-10, Line2}));
+  EXPECT_EQ(E.MouseClientPosition().X, -1);
+
+  InjectMouse(&E, 0, 1, TPoint{3, Row / 2});  // line 1's number
+  InjectMouse(&E, 1, 1, TPoint{3, Row / 2});
+  EXPECT_TRUE(E.getSelectedText().starts_with(u"<a>")) << CharToUTF8Lenient(E.getSelectedText());
+  EXPECT_EQ(E.getSelectedText().find(u"<b>"), String::npos) << "the line alone";
+  InjectMouse(&E, 0, 1, TPoint{FoldX, Line2});
+  InjectMouse(&E, 1, 1, TPoint{FoldX, Line2});
+  EXPECT_TRUE(E.getFoldingService()->getLineIsFolded(2)) << "a click on the fold mark folds";
+  InjectMouse(&E, 0, 1, TPoint{FoldX, Line2});
+  InjectMouse(&E, 1, 1, TPoint{FoldX, Line2});
+  EXPECT_FALSE(E.getFoldingService()->getLineIsFolded(2)) << "a second click unfolds";
+
+  const Integer Zoom = E.getFontZoom();
+  SetInputShiftState(ssCtrl);
+  InjectWheel(&E, 120, TPoint{Gutter + 40, Line2});
+  EXPECT_EQ(E.getFontZoom(), Zoom + 1);
+  InjectWheel(&E, -240, TPoint{Gutter + 40, Line2});
+  EXPECT_EQ(E.getFontZoom(), Zoom) << "one step per wheel message";
+  SetInputShiftState(0);
+
+  E.KeyDownEvent('N', ssCtrl | ssAlt);
+  EXPECT_EQ(W->Width(), 884);
+  EXPECT_EQ(W->Height(), 728);
+
+  E.GoToLine(1, 1);
+  E.setSelectedText(u"x");
+  ASSERT_TRUE(E.getIsDirty());
+  SetInputShiftState(ssCtrl);
+  W->Perform(CM_CHILDKEY, 'S', 0);
+  SetInputShiftState(0);
+  EXPECT_FALSE(E.getIsDirty());
+  EXPECT_EQ(ReadBytes(Doc).substr(0, 4), "x<a>");
+  EXPECT_TRUE(Dialogs.Shown.empty());
+  // A save that fails shows its error and keeps the text unsaved.
+  E.setSelectedText(u"y");
+  std::filesystem::remove_all(Doc.parent_path());
+  EXPECT_FALSE(W->SaveDocument());
+  ASSERT_EQ(Dialogs.Shown.size(), 1u);
+  EXPECT_EQ(Dialogs.Shown[0].MainIcon, tdiError);
+  EXPECT_TRUE(E.getIsDirty());
+}
+
+// A read-only file: the caption says so, a key that would change it is
+// answered with a box (once, however many keys arrive meanwhile), Ctrl+S
+// too, and nothing changes.
+TEST_F(DocumentWindows, AReadOnlyFileSaysSoAndAnswersChangingKeys) {
+  const auto Doc = WriteDocument("ro.xml", "<a/>\n");
+  std::filesystem::permissions(Doc, std::filesystem::perms::owner_read);
+  TyDocumentWindows Windows;
+  ASSERT_EQ(Windows.Open({URLOf(Doc)}, ReadEditorDefaults()), 1);
+  TyDocumentWindow* W = Windows.getWindow(0);
+  EXPECT_EQ(W->Caption(), W->Editor().getCaptionLong() + u" [Read-Only]");
+  W->Editor().KeyPressEvent(u'x', 0);
+  W->Editor().KeyDownEvent(VK_RIGHT, 0);
+  ASSERT_EQ(Dialogs.Shown.size(), 1u) << "the typed character, not the caret key";
+  EXPECT_EQ(Dialogs.Shown[0].Content, u"\"ro.xml\" is read-only: it cannot be changed.");
+  EXPECT_EQ(Dialogs.Shown[0].MainIcon, tdiWarning);
+  EXPECT_FALSE(W->SaveDocument());
+  EXPECT_EQ(Dialogs.Shown.size(), 2u);
+  EXPECT_EQ(W->Editor().getFullText(), u"<a/>\n");
+  EXPECT_FALSE(W->Editor().getIsDirty());
 }
 
 }  // namespace

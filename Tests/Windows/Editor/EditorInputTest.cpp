@@ -40,6 +40,10 @@ TEST(EditorInput, KeysTypeOneTypingStepEachAndReadOnlyKeepsCaretKeys) {
   E->KeyPressEvent(u'@', ssCtrl | ssAlt);
   EXPECT_EQ(LineText(E, 1), u"ab@") << "AltGr characters type";
 
+  // A read-only editor refuses every key that would change the text and
+  // says so through its hook; caret keys, copy and Ctrl alone are no refusal.
+  Integer Refused = 0;
+  E->InputHooks.ReadOnlyRefused = [&] { ++Refused; };
   E->setIsReadOnly(true);
   E->KeyDownEvent(VK_BACK, 0);
   E->KeyDownEvent(VK_HOME, 0);
@@ -48,9 +52,19 @@ TEST(EditorInput, KeysTypeOneTypingStepEachAndReadOnlyKeepsCaretKeys) {
   E->IMECompositionEvent(u"ime");
   EXPECT_EQ(LineText(E, 1), u"ab@");
   EXPECT_EQ(CaretPos(E), (Pos{1, 1})) << "caret keys still work";
+  EXPECT_EQ(Refused, 3) << "Backspace, Delete and z";
   E->KeyDownEvent(VK_END, ssShift);
+  E->KeyDownEvent(VK_CONTROL, ssCtrl);
   E->KeyDownEvent('C', ssCtrl);
   EXPECT_EQ(E->getSelectedText(), u"ab@");
+  EXPECT_EQ(Refused, 3) << "selecting and copying change nothing";
+  E->KeyDownEvent('V', ssCtrl);
+  E->KeyDownEvent('X', ssCtrl);
+  E->KeyDownEvent('Z', ssCtrl);
+  E->KeyPressEvent(u'\t', 0);
+  EXPECT_EQ(LineText(E, 1), u"ab@");
+  EXPECT_EQ(Refused, 7) << "paste, cut, undo and Tab are refused too";
+  E->InputHooks.ReadOnlyRefused = nullptr;
   E->setIsReadOnly(false);
   E->KeyDownEvent(VK_END, 0);
   E->IMECompositionEvent(u"ime");

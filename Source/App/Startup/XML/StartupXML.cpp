@@ -1,6 +1,8 @@
 // The XML layer's start-up.
 #include "App/Startup/Startup.h"
 #include "Platform/XMLEngine/XMLEngine.h"
+#include "XML/XMLFootprintLookup_y.h"
+#include "XML/XSLTSchemas_y.h"
 
 void StartupUpToXML() {
   StartupUpToIO();
@@ -8,4 +10,8 @@ void StartupUpToXML() {
   //    systems registered above, so it comes after them.
   RegisterXMLEngine();
   OnShutdown([] { UnregisterXMLEngine(); });
+  // 7. The result vocabulary of XSLT stylesheets (the editor option "add
+  //    output namespace" asks the footprint for it).
+  SetXSLTOutputSchemas(GetXSLTSchemas());
+  OnShutdown([] { SetXSLTOutputSchemas(nullptr); });
 }
