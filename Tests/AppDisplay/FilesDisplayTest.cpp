@@ -248,6 +248,8 @@ TEST_F(FilesDisplay, AFileInALockedFolderSaves) {
   }
   fs::permissions(Locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  struct stat Before {};
+  ASSERT_EQ(stat(File.c_str(), &Before), 0);
   Start({File.string()}, Root / "docs", true);
   const xcb_window_t W = WindowWith(File.string());
   ASSERT_NE(W, 0u) << "no window for the file";
@@ -262,6 +264,12 @@ TEST_F(FilesDisplay, AFileInALockedFolderSaves) {
   EXPECT_EQ(*Status, 0);
   EXPECT_EQ(ReadAll(File), "x<doc/>\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(Locked), fs::directory_iterator()), 1);
+  struct stat St {};
+  ASSERT_EQ(stat(File.c_str(), &St), 0);
+  EXPECT_EQ(St.st_ino, Before.st_ino) << "the file was replaced, not saved in place";
+  // The program ran as the user the folder refuses (its own folders prove it).
+  ASSERT_EQ(stat((Root / "cache" / "Tavrix 22").c_str(), &St), 0);
+  EXPECT_EQ(St.st_uid, geteuid() == 0 ? Nobody : geteuid());
   const fs::path Private = Root / "cache" / "Tavrix 22" / "Temporary";
   if (fs::exists(Private)) {
     for (const auto& E : fs::directory_iterator(Private))
