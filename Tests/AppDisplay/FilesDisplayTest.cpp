@@ -9,9 +9,7 @@
 //
 // TAVRIX_FILES_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,20 +45,7 @@ std::string ReadAll(const fs::path& P) {
 // Starts Args in Folder with Env, standard output and error into Output.
 pid_t SpawnIn(const std::vector<std::string>& Args, const std::vector<std::string>& Env, const fs::path& Folder,
               const fs::path& Output) {
-  std::vector<char*> Argv, Envp;
-  for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
-  Argv.push_back(nullptr);
-  for (const std::string& E : Env) Envp.push_back(const_cast<char*>(E.c_str()));
-  Envp.push_back(nullptr);
-  posix_spawn_file_actions_t Actions;
-  posix_spawn_file_actions_init(&Actions);
-  posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_adddup2(&Actions, 1, 2);
-  posix_spawn_file_actions_addchdir_np(&Actions, Folder.c_str());
-  pid_t Pid = 0;
-  const int Rc = posix_spawn(&Pid, Args[0].c_str(), &Actions, nullptr, Argv.data(), Envp.data());
-  posix_spawn_file_actions_destroy(&Actions);
-  return Rc == 0 ? Pid : 0;
+  return SpawnProgram(Args, Env, Output.string(), Folder.string());
 }
 
 class FilesDisplay : public ::testing::Test {
