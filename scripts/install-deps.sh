@@ -29,6 +29,7 @@ PACKAGES=(
   libfreexl-dev
   lld
   poppler-utils
+  acl
 )
 
 SUDO=""

@@ -6,16 +6,21 @@
 // end saves the settings when it is the last instance of its project and
 // ends cleanly. With files of which none opens it ends with status 1.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "IO/CommandPrompt_y.h"
+#include "IO/FileSystem_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Settings/SettingsSession_y.h"
+#include "System/Format_y.h"
+#include "System/String_y.h"
 #include "System/UserInterfaceHost_y.h"
+#include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
@@ -23,19 +28,35 @@ namespace {
 
 // Registers the program's options and scans the command line. Answers the
 // exit status when the program must end here, else -1: errors are shown and
-// end the program with status 2 (a script sees the failure); "-help" shows
-// the usage text and ends it with 0.
+// end the program with status 2 (a script sees the failure); "-help" prints
+// the usage text on standard output and ends it with 0. Relative paths are
+// below the current folder; a folder is an error until the main window
+// opens folders.
 int ReadCommandLine() {
   Ref<IyCommandPrompt> Prompt = GetCommandPrompt();
   RegisterStartUpOptions(Prompt);
   Ref<IyFastStringList> Errors;
   Prompt->ScanActualOptions(Errors);
+  const Ref<CyFastObjectList<IyURL>> URLs = Prompt->getURLs();
+  for (Integer I = 0; URLs && I < URLs->getCount(); ++I) {
+    const Ref<IyURL> URL = URLs->getItems(I);
+    try {
+      const String Text = URL->getToStr();
+      if ((!Text.empty() && Text.back() == u'/') ||
+          FileSystems()->getFileSystems(URL->getProtocol())->FileExistsAsFolder(URL))
+        Errors->InsertAtEnd(FormatText(CommandLineFolderError, {URLToPathOrURL(URL)}));
+    } catch (const std::exception&) {
+      // No file system for it, or no answer: its opening says what is wrong.
+    }
+  }
   if (Errors->getCount() > 0) {
     UserInterfaceHost().MessageBoxOK(CommandLineErrorsMessage(Errors), TyMessageBoxKind::Warning);
     return 2;
   }
   if (Prompt->getNamedValues(u"help")) {
-    UserInterfaceHost().MessageBoxOK(CommandLineUsageText, TyMessageBoxKind::Warning);
+    const std::string Usage = CharToUTF8Lenient(yString::Replace(CommandLineUsageText, u"\r\n", u"\n", true)) + "\n";
+    std::fwrite(Usage.data(), 1, Usage.size(), stdout);
+    std::fflush(stdout);
     return 0;
   }
   // "-#:n": the parallel tasks of loading and colouring (a debugger still

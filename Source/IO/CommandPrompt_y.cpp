@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <mutex>
 
+#include "IO/PathSyntax_y.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Format_y.h"
 #include "System/String_y.h"
@@ -57,7 +59,7 @@ CyCommandPromptValuePositiveInt64::CyCommandPromptValuePositiveInt64(StringView 
 }
 
 CyCommandPromptValuePathOrURLAndFile::CyCommandPromptValuePathOrURLAndFile(StringView Text)
-    : _URL(New<CyURL>(PathOrURLToURL(Text))) {}
+    : _URL(CommandLineFileToURL(Text, ProcessCurrentFolder())) {}
 
 // --- Parser ------------------------------------------------------------------
 
@@ -100,8 +102,10 @@ CyCommandPrompt::CyCommandPrompt()
       _RecognizedOptions(New<CyFastObjectMap<IyCommandPromptOption>>()),
       _URLs(New<CyFastObjectList<IyURL>>()) {}
 
-CyCommandPrompt::CyCommandPrompt(const Ref<IyFastStringList>& Parameters) : CyCommandPrompt() {
+CyCommandPrompt::CyCommandPrompt(const Ref<IyFastStringList>& Parameters, StringView CurrentFolder)
+    : CyCommandPrompt() {
   _Parameters = Parameters;
+  _CurrentFolder = String(CurrentFolder);
 }
 
 void CyCommandPrompt::AddRecognizedOption(StringView Name, const Ref<IyCommandPromptOption>& Option) {
@@ -168,16 +172,25 @@ void CyCommandPrompt::ScanOption(StringView Text, IyFastStringList& Errors) {
 }
 
 void CyCommandPrompt::ScanFile(StringView Parameter, IyFastStringList& Errors) {
-  const StringView Text = Unquoted(Parameter);
-  if (IsValidPathOrURL(Text)) {
-    _URLs->InsertAtEnd(New<CyURL>(PathOrURLToURL(Text)));
-    return;
-  }
+  if (_CurrentFolder.empty()) _CurrentFolder = ProcessCurrentFolder();
   try {
-    _URLs->InsertAtEnd(New<CyURL>(Parameter));
+    _URLs->InsertAtEnd(CommandLineFileToURL(Unquoted(Parameter), _CurrentFolder));
   } catch (const Exception& E) {
     Errors.InsertAtEnd(E.Message());
   }
+}
+
+Ref<IyURL> CommandLineFileToURL(StringView Text, StringView CurrentFolder) {
+  if (IsValidPathOrURL(Text)) return New<CyURL>(PathOrURLToURL(Text));
+  if (!Text.empty() && Text[0] != u'/' && Text.find(u"://") == StringView::npos && !CurrentFolder.empty() &&
+      CurrentFolder[0] == u'/') {
+    String Path(CurrentFolder);
+    if (Path.back() != u'/') Path += u'/';
+    Path += Text;
+    // The URL's simplification resolves the "." and ".." steps.
+    if (CyPathSyntax::IsValidPath(Path)) return New<CyURL>(CyPathSyntax::ToURLSyntax(Path));
+  }
+  return New<CyURL>(Text);  // raises the URL error naming the text
 }
 
 // --- Process-wide ------------------------------------------------------------
@@ -205,6 +218,15 @@ Ref<IyFastStringList> ProcessParameters() {
     Start = I + 1;
   }
   return Words;
+}
+
+String ProcessCurrentFolder() {
+  std::string Buffer(4096, '\0');
+  for (;;) {
+    if (getcwd(Buffer.data(), Buffer.size())) return UTF8ToCharLenient(Buffer.c_str());
+    if (errno != ERANGE || Buffer.size() > (1u << 20)) return String();
+    Buffer.resize(Buffer.size() * 2);
+  }
 }
 
 Ref<IyCommandPromptParser> GetCommandPromptParser() {

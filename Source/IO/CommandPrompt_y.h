@@ -67,7 +67,8 @@ class CyCommandPromptOption : public CyObject, public virtual IyCommandPromptOpt
   Ref<IyCommandPromptValue> NewValue(StringView Text) override;
 };
 
-// A valid path or a valid URL.
+// A valid path (relative ones below the process's current folder) or a
+// valid URL.
 class CyCommandPromptOptionPathOrURLAndFile final : public CyCommandPromptOption {
  public:
   Ref<IyCommandPromptValue> NewValue(StringView Text) override;
@@ -103,7 +104,8 @@ class CyCommandPromptValuePositiveInt64 final : public CyCommandPromptValue {
 
 class CyCommandPromptValuePathOrURLAndFile final : public CyCommandPromptValue {
  public:
-  // Raises "The URL is not valid (%s)." for a text that is neither.
+  // Raises "The URL is not valid (%s)." for a text that is neither; see
+  // CommandLineFileToURL.
   explicit CyCommandPromptValuePathOrURLAndFile(StringView Text);
   Ref<IyURL> getAsURL() override { return _URL; }
 
@@ -119,8 +121,10 @@ class CyCommandPromptParser final : public CyObject, public virtual IyCommandPro
 class CyCommandPrompt final : public CyObject, public virtual IyCommandPrompt {
  public:
   CyCommandPrompt();
-  // A prompt over given parameters instead of the process's own.
-  explicit CyCommandPrompt(const Ref<IyFastStringList>& Parameters);
+  // A prompt over given parameters instead of the process's own, with
+  // relative paths below CurrentFolder (empty: the process's current
+  // folder at the scan).
+  explicit CyCommandPrompt(const Ref<IyFastStringList>& Parameters, StringView CurrentFolder = {});
 
   void AddRecognizedOption(StringView Name, const Ref<IyCommandPromptOption>& Option) override;
   void ScanActualOptions(Ref<IyFastStringList>& Errors) override;
@@ -139,6 +143,7 @@ class CyCommandPrompt final : public CyObject, public virtual IyCommandPrompt {
   Ref<IyFastStringList> _Parameters;
   Ref<CyFastObjectMap<IyCommandPromptOption>> _RecognizedOptions;
   Ref<CyFastObjectList<IyURL>> _URLs;
+  String _CurrentFolder;
 
   void ScanOption(StringView Text, IyFastStringList& Errors);
   void ScanFile(StringView Parameter, IyFastStringList& Errors);
@@ -150,6 +155,14 @@ Ref<IyCommandPrompt> GetCommandPrompt();
 
 // The process's arguments after the program name, from the kernel's record.
 Ref<IyFastStringList> ProcessParameters();
+// The process's current folder as a path; empty when it cannot be read.
+String ProcessCurrentFolder();
+
+// A file or folder named on the command line as a URL: a valid URL or an
+// absolute path as it stands; any other text without "://" is a path
+// relative to CurrentFolder (an absolute path), whose "." and ".." steps
+// are resolved. Raises "The URL is not valid (%s)." for the rest.
+Ref<IyURL> CommandLineFileToURL(StringView Text, StringView CurrentFolder);
 
 // What the start-up does with the command line: the four options it
 // registers, the message it shows for errors and the usage text.
@@ -157,8 +170,13 @@ void RegisterStartUpOptions(const Ref<IyCommandPrompt>& Prompt);
 // "Cannot start Tavrix." CR LF, every error followed by CR LF (trimmed as a
 // whole), CR LF "Tavrix -help for help.".
 String CommandLineErrorsMessage(const Ref<IyFastStringList>& Errors);
+// The error of a folder named on the command line.
+inline constexpr const Char* CommandLineFolderError = u"\"%s\" is a folder; only files can be opened.";
+// Folders open with the main window; until it exists the command line takes
+// files only, and the usage says so (a folder is an error, see
+// CommandLineFolderError).
 inline constexpr const Char* CommandLineUsageText =
-    u"Tavrix  [options]  file-1 .. file-N  folder-1 .. folder-N\r\n"
+    u"Tavrix  [options]  file-1 .. file-N\r\n"
     u"options:\r\n"
     u"  -new-project\r\n"
     u"  -project:{path or url}\r\n"

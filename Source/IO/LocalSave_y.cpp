@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +21,27 @@ void LocalSaveWriteAll(int Handle, const char* Bytes, size_t Count) {
     if (N <= 0) RaisePosixError(N < 0 ? errno : EIO);
     Bytes += N;
     Count -= static_cast<size_t>(N);
+  }
+}
+
+// The access control list of a file, beyond its mode bits.
+constexpr const char* AccessACL = "system.posix_acl_access";
+
+// Gives Temp the access control list of Target, or none when Target has
+// none; false when that cannot be done.
+bool CopyAccessACL(const std::string& Target, const std::string& Temp) {
+  std::vector<char> Value(256);
+  for (;;) {
+    const ssize_t N = getxattr(Target.c_str(), AccessACL, Value.data(), Value.size());
+    if (N >= 0) return setxattr(Temp.c_str(), AccessACL, Value.data(), static_cast<size_t>(N), 0) == 0;
+    if (errno == ERANGE && Value.size() < (1u << 20)) {
+      Value.resize(Value.size() * 4);
+      continue;
+    }
+    if (errno != ENODATA && errno != ENOTSUP) return false;
+    // No list on the file: none on the replacement either (a folder's
+    // default list may have given it one).
+    return removexattr(Temp.c_str(), AccessACL) == 0 || errno == ENODATA || errno == ENOTSUP;
   }
 }
 
@@ -55,7 +77,8 @@ Ref<CyAtomicOutputStream18> OpenLocalReplacement(const TyLocalSaveTarget& Target
   if (!Target.Exists) return Out;
   const std::string Temp = CharToUTF8Lenient(Out->TempPath());
   struct stat St;
-  if (stat(Target.Path.c_str(), &St) != 0 || chown(Temp.c_str(), static_cast<uid_t>(-1), St.st_gid) != 0)
+  if (stat(Target.Path.c_str(), &St) != 0 || chown(Temp.c_str(), static_cast<uid_t>(-1), St.st_gid) != 0 ||
+      !CopyAccessACL(Target.Path, Temp))
     return nullptr;  // the stream removes its temporary file
   std::vector<std::string> Names;
   PosixFiles::ListUserAttributes(Target.Path, Names);
@@ -65,6 +88,48 @@ Ref<CyAtomicOutputStream18> OpenLocalReplacement(const TyLocalSaveTarget& Target
     if (const int E = PosixFiles::WriteAttribute(Temp, Name, Value)) RaisePosixError(E);
   }
   return Out;
+}
+
+std::string MakePrivateBackup(const std::string& Path, const std::string& Folder, const std::string& Name) {
+  const int From = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (From < 0) RaisePosixError(errno);
+  std::string Copy;
+  int To = -1;
+  const size_t Dot = Name.rfind('.');
+  for (int N = 1; To < 0; ++N) {
+    Copy = Folder + "/" +
+           (N == 1                                 ? Name
+            : Dot == std::string::npos || Dot == 0 ? Name + "-" + std::to_string(N)
+                                                   : Name.substr(0, Dot) + "-" + std::to_string(N) + Name.substr(Dot));
+    To = open(Copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (To < 0 && (errno != EEXIST || N >= 1000)) {
+      const int E = errno;
+      close(From);
+      RaisePosixError(E);
+    }
+  }
+  int Error = 0;
+  std::vector<char> Buffer(1 << 16);
+  for (;;) {
+    const ssize_t N = read(From, Buffer.data(), Buffer.size());
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0) Error = errno;
+    if (N <= 0) break;
+    try {
+      LocalSaveWriteAll(To, Buffer.data(), static_cast<size_t>(N));
+    } catch (...) {
+      Error = errno ? errno : EIO;
+      break;
+    }
+  }
+  if (!Error && fsync(To) != 0) Error = errno;
+  close(From);
+  if (close(To) != 0 && !Error) Error = errno;
+  if (Error) {
+    unlink(Copy.c_str());
+    RaisePosixError(Error);
+  }
+  return Copy;
 }
 
 CyInPlaceFileStream::CyInPlaceFileStream(const std::string& Path) : _Path(Path) {

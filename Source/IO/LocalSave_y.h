@@ -31,9 +31,18 @@ struct TyLocalSaveTarget {
 TyLocalSaveTarget InspectLocalSaveTarget(const std::string& Path);
 
 // The temporary file of a replacing save of Target (not InPlace) with the
-// group and user attributes of the file it replaces, or null when the group
-// cannot be kept or the folder takes no new file (then save in place).
+// group, access control list and user attributes of the file it replaces
+// (an access control list the folder's default gave it is removed when the
+// file has none), or null when the group or the list cannot be kept or the
+// folder takes no new file (then save in place).
 Ref<CyAtomicOutputStream18> OpenLocalReplacement(const TyLocalSaveTarget& Target);
+
+// Copies the file at Path to a new file (0600, never one that exists) in
+// Folder, a private folder of the user, named Name or, when that exists,
+// Name with "-2", "-3", ... before its extension; flushed to the disk.
+// Answers the copy's path; raises the system's error (nothing is left
+// behind).
+std::string MakePrivateBackup(const std::string& Path, const std::string& Folder, const std::string& Name);
 
 // Rewrites an existing file in place. The file is opened without being
 // truncated; the first write truncates it, so a save that fails before its

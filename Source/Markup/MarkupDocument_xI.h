@@ -283,6 +283,9 @@ Y_REGISTER_INTERFACE(IxMarkupSelections);
 
 struct IxMarkupDocument : virtual IxMarkupPositions {
   static constexpr TGUID IID = MakeGUID("{93C6E1A8-2D5F-4B07-8E3A-C1F9B6D4072E}");
+  // Whether the file of a real URL changed on disk (size or modification
+  // time, IO/FileStamp_y) since the last load, save or reset: the save's
+  // question and the reload questions ask it.
   virtual bool CheckReloadFromURLNeeded() = 0;
   virtual bool ResetReloadFromURLNeeded() = 0;
   virtual bool LoadBinary__PARALLEL__(const Ref<IyURL>& BaseURL, StringView Text) = 0;

@@ -121,6 +121,7 @@ Ref<IyFiletype> TxMarkupDocument::RebuildFiletype(const Ref<IyURL>& URL, bool UR
 }
 
 void TxMarkupDocument::ReadLastWriteTime() {
+  _DiskStamp = _Filetype ? ReadFileStamp(_Filetype->getURL()) : TyFileStamp();
   try {
     if (!_Filetype || !_Filetype->getURL()) return;
     const String Path = CyURLSyntax::ToPathSyntax(_Filetype->getURL()->getToStr());
@@ -132,15 +133,10 @@ void TxMarkupDocument::ReadLastWriteTime() {
 }
 
 bool TxMarkupDocument::CheckReloadFromURLNeeded() {
-  if (!_Filetype || !_Filetype->getURLIsReal() || !_Filetype->getURL() || !_LastWriteTime) return false;
-  try {
-    const String Path = CyURLSyntax::ToPathSyntax(_Filetype->getURL()->getToStr());
-    Ref<IyLocalDateTime> Creation, Access, Write;
-    if (!GetFileTimes(Path, Creation, Access, Write)) return false;
-    return !(Write->getAsFileTime() == _LastWriteTime->getAsFileTime());
-  } catch (...) {
-    return false;
-  }
+  if (!_Filetype || !_Filetype->getURLIsReal() || !_Filetype->getURL()) return false;
+  // Size and modification time to the nanosecond: a change within the
+  // clock's second, or one that kept the time, still counts.
+  return FileChangedSince(_Filetype->getURL(), _DiskStamp);
 }
 
 bool TxMarkupDocument::ResetReloadFromURLNeeded() {
@@ -287,6 +283,8 @@ bool TxMarkupDocument::SaveAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncod
     // A document that never had a newline text saves with CR LF.
     const String Newline = NL.empty() ? String(u"\r\n") : String(NL);
     _TextList->SaveToURL(URL, BOM, Encoding, Newline);
+    // The file now holds the text as it is: nothing of it was replaced.
+    _TextList->setReplacedOnLoad(0);
     _Filetype = RebuildFiletype(URL, true, BOM, Encoding, _Filetype && _Filetype->getEncodingFixed());
     _FiletypeAfterStart = _Filetype;
     _NL = Newline;

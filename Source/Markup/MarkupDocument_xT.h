@@ -15,6 +15,7 @@
 // record is read or written.
 #pragma once
 
+#include "IO/FileStamp_y.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "System/DateTime_y.h"
 #include "TextBuffer/TextList_xT.h"
@@ -160,6 +161,7 @@ class TxMarkupDocument final : public TxObject, public virtual IxMarkupDocument 
   Ref<IyFiletype> _Filetype, _FiletypeAfterStart;
   String _MIME, _NL;
   Ref<IyLocalDateTime> _LastWriteTime;
+  TyFileStamp _DiskStamp;  // the file as the last load or save left it
   bool _IsBinary = false, _IsReadOnly = false, _IsReadOnlyFile = false, _IsSingleLineOnly = false;
   Ref<TxTextList> _TextList;
   Ref<IyLock> _TextListLock;

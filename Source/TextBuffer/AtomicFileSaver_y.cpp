@@ -4,6 +4,7 @@
 
 #include "IO/FileSystem_y.h"
 #include "IO/FileSystemShell_y.h"
+#include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URLGUI_y.h"
 #include "IO/URLSyntax_y.h"
@@ -89,11 +90,13 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::OpenLocal(const Ref<IyURL>& URL,
   _ActualURL = URLOfPath(Target.Path);
   _ADSStore = ADSStore;
   if (!Target.InPlace) _Replacement = OpenLocalReplacement(Target);
+  // A new file in a folder that takes none: the stream raises the reason.
+  if (!_Replacement && !Target.Exists) _Replacement = New<CyAtomicOutputStream18>(UTF8ToCharLenient(Target.Path));
   if (_Replacement) {
     _OutputStream = New<CyBufferingOutputStream>(Ref<IyOutputStream>(_Replacement));
     return;
   }
-  MakeBackup(FileSystemOf(_ActualURL));
+  MakePrivateBackup();
   try {
     _InPlace = New<CyInPlaceFileStream>(Target.Path);
   } catch (...) {
@@ -112,6 +115,22 @@ void CyAtomicFileSaver__OBSOLETE__OutputStream::MakeBackup(const Ref<IyFileSyste
     _BackupURL = nullptr;
   } catch (const std::exception&) {
     throw QuillException(u"Cannot create backup:\r\n%s", {CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(_BackupURL)});
+  }
+}
+
+void CyAtomicFileSaver__OBSOLETE__OutputStream::MakePrivateBackup() {
+  // Named as a backup beside the file would be, in the user's own folder.
+  const Ref<IyURL> Named = BackupURLOf(_ActualURL, LocalDateTimeNow()->getAsSystemTime());
+  const std::string Name = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(Named->getToStr()));
+  const std::string Path = CharToUTF8Lenient(CyURLSyntax::ToPathSyntax(_ActualURL->getToStr()));
+  String Folder;
+  try {
+    Folder = UserTemporaryPath(true);
+    _BackupURL = URLOfPath(::MakePrivateBackup(Path, CharToUTF8Lenient(Folder), Name.substr(Name.rfind('/') + 1)));
+  } catch (const std::exception& E) {
+    throw QuillException(
+        u"Cannot create backup:\r\n%s\r\n\r\n%s",
+        {Folder.empty() ? CyURLGUI::DisplayAbsoluteURL__NO_INPUT__(Named) : Folder, ExceptionMessageW(E)});
   }
 }
 

@@ -7,9 +7,12 @@
 // beside it that takes its permissions, group and "user." attributes and is
 // renamed over it at the commit. Where a rename would change what the file
 // is (hard links, another owner, a group that cannot be kept, a folder that
-// takes no new file) the file is rewritten in place after a time-stamped
-// backup copy beside it ("<name><ext>.BACKUP.Y-M-D.h-m-s-ms<ext>"); a failed
-// save writes the backup back into the same inode.
+// takes no new file, an access control list that cannot be kept) the file
+// is rewritten in place after a time-stamped backup copy
+// ("<name><ext>.BACKUP.Y-M-D.h-m-s-ms<ext>", 0600) in the user's private
+// temporary folder (UserTemporaryPath, 0700), so a folder that takes no new
+// file, or another user's folder, gets none; a failed save writes the
+// backup back into the same inode.
 //
 // Other file systems write in place after the same backup copy; a failed
 // write puts the backup back over the file (a new file is removed again).
@@ -77,6 +80,9 @@ class CyAtomicFileSaver__OBSOLETE__OutputStream : public CyObject,
   void OpenLocal(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore);
   // Copies the file to the backup beside it (none for a missing file).
   void MakeBackup(const Ref<IyFileSystem>& FileSystem);
+  // Copies a local file to its backup in the user's private temporary
+  // folder; raises "Cannot create backup:..." naming the folder and cause.
+  void MakePrivateBackup();
   void DeleteBackup() noexcept;
   // Puts the file back as it was; never raises.
   void Rollback() noexcept;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "IO/CommandPrompt_y.h"
+#include "System/Utf_y.h"
 
 namespace {
 
@@ -35,10 +36,10 @@ struct TyScan {
   Ref<IyCommandPrompt> Prompt;
   std::vector<String> Errors;
 };
-TyScan Scan(std::vector<String> Parameters) {
+TyScan Scan(std::vector<String> Parameters, StringView CurrentFolder = u"/home/u/work") {
   auto List = New<CyFastStringList>();
   for (const auto& P : Parameters) List->InsertAtEnd(P);
-  TyScan R{New<CyCommandPrompt>(List), {}};
+  TyScan R{New<CyCommandPrompt>(List, CurrentFolder), {}};
   RegisterStartUpOptions(R.Prompt);
   Ref<IyFastStringList> Errors;
   R.Prompt->ScanActualOptions(Errors);
@@ -90,10 +91,39 @@ TEST(CommandPromptTest, EmbeddingAloneSkipsTheScan) {
 
 TEST(CommandPromptTest, PiecesOfAnUnquotedPathAreTriedOneByOne) {
   auto S = Scan({u"/tmp/a", u"b.xml", u"http://example.org/x.xml"});
-  ASSERT_EQ(S.Errors.size(), 1u);
-  EXPECT_EQ(S.Errors[0], u"The URL is not valid (b.xml).");
-  ASSERT_EQ(S.Prompt->getURLs()->getCount(), 2);
-  EXPECT_EQ(S.Prompt->getURLs()->getItems(1)->getToStr(), u"http://example.org/x.xml");
+  EXPECT_TRUE(S.Errors.empty());
+  ASSERT_EQ(S.Prompt->getURLs()->getCount(), 3);
+  EXPECT_EQ(S.Prompt->getURLs()->getItems(1)->getToStr(), u"file:///home/u/work/b.xml");
+  EXPECT_EQ(S.Prompt->getURLs()->getItems(2)->getToStr(), u"http://example.org/x.xml");
+}
+
+// A parameter that is no URL is a path below the current folder.
+TEST(CommandPromptTest, RelativePathsAreBelowTheCurrentFolder) {
+  const struct {
+    String Text, Folder, URL;
+  } Cases[] = {
+      {u"x.xml", u"/home/u/work", u"file:///home/u/work/x.xml"},
+      {u"./x.xml", u"/home/u/work/", u"file:///home/u/work/x.xml"},
+      {u"../d/x.xml", u"/home/u/work", u"file:///home/u/d/x.xml"},
+      {u"a/./b/../c y.xml", u"/home/u", u"file:///home/u/a/c%20y.xml"},
+      {u"\"q r.xml\"", u"/", u"file:///q%20r.xml"},
+      {u"/abs/x.xml", u"/home/u", u"file:///abs/x.xml"},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(CharToUTF8Lenient(C.Text));
+    auto S = Scan({C.Text}, C.Folder);
+    EXPECT_TRUE(S.Errors.empty());
+    ASSERT_EQ(S.Prompt->getURLs()->getCount(), 1);
+    EXPECT_EQ(S.Prompt->getURLs()->getItems(0)->getToStr(), C.URL);
+  }
+  // A broken URL stays an error; so does a relative path when the current
+  // folder is no absolute path.
+  EXPECT_EQ(Scan({u"http://"}).Errors, std::vector<String>{u"The URL is not valid (http://)."});
+  EXPECT_EQ(Scan({u"x.xml"}, u"rel").Errors, std::vector<String>{u"The URL is not valid (x.xml)."});
+  // The project option resolves the same way, below the process's folder.
+  EXPECT_EQ(CommandLineFileToURL(u"p.vxprj", u"/srv")->getToStr(), u"file:///srv/p.vxprj");
+  EXPECT_EQ(Scan({u"-project:p.vxprj"}).Prompt->getNamedValues(u"project")->getAsURL()->getToStr(),
+            CommandLineFileToURL(u"p.vxprj", ProcessCurrentFolder())->getToStr());
 }
 
 TEST(CommandPromptTest, StartUpTexts) {
@@ -104,7 +134,7 @@ TEST(CommandPromptTest, StartUpTexts) {
             u"Cannot start Tavrix.\r\nOption is invalid: -x.\r\nThe URL is not valid (b.xml).\r\n"
             u"Tavrix -help for help.");
   EXPECT_EQ(String(CommandLineUsageText),
-            u"Tavrix  [options]  file-1 .. file-N  folder-1 .. folder-N\r\noptions:\r\n  -new-project\r\n"
+            u"Tavrix  [options]  file-1 .. file-N\r\noptions:\r\n  -new-project\r\n"
             u"  -project:{path or url}\r\n  -#:{number of tasks}");
 }
 

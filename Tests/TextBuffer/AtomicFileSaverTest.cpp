@@ -1,12 +1,18 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sys/fsuid.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include "IO/FileSystemShell_y.h"
+#include "IO/Folders_y.h"
 
 #include "Support/RecordingUIHost.h"
 #include "TextBuffer/AtomicFileSaver_y.h"
@@ -258,6 +264,151 @@ TEST_F(LocalSaveTest, AFileThatCannotBeWrittenIsRefusedUntouched) {
   // A folder where the file should be is no file to save over.
   std::filesystem::create_directory(Temp.Path("d.xml"));
   EXPECT_THROW(AtomicFileSaver()->OpenOutputStream(Temp.URL("d.xml")), QuillException);
+}
+
+// Reads an extended attribute whole; empty when the file has none.
+std::string AttributeOf(const std::string& Path, const char* Name) {
+  char Value[4096];
+  const ssize_t N = getxattr(Path.c_str(), Name, Value, sizeof Value);
+  return N > 0 ? std::string(Value, static_cast<size_t>(N)) : std::string();
+}
+
+// Files that are not regular files, or links to them, are no target: the
+// save raises before anything is made, and they stay what they were.
+TEST_F(LocalSaveTest, FIFOsFoldersAndDeviceLinksAreRefusedUntouched) {
+  ASSERT_EQ(mkfifo(Temp.Path("fifo.xml").c_str(), 0644), 0);
+  std::filesystem::create_directory(Temp.Path("folder.xml"));
+  std::filesystem::create_symlink("/dev/null", Temp.Path("null.xml"));
+  std::filesystem::create_symlink(Temp.Path("folder.xml"), Temp.Path("folderlink.xml"));
+  for (const char* Name : {"fifo.xml", "folder.xml", "null.xml", "folderlink.xml"}) {
+    SCOPED_TRACE(Name);
+    try {
+      Save(Temp.URL(Name), "new");
+      ADD_FAILURE() << "saved";
+    } catch (const QuillException& E) {
+      EXPECT_NE(ExceptionMessageW(E).find(u"is not a regular file."), String::npos) << CharToUTF8Lenient(E.MessageW());
+    }
+    EXPECT_EQ(CountFiles(Temp.Folder()), 4u);
+  }
+  struct stat St {};
+  ASSERT_EQ(lstat(Temp.Path("fifo.xml").c_str(), &St), 0);
+  EXPECT_TRUE(S_ISFIFO(St.st_mode));
+  EXPECT_TRUE(std::filesystem::is_empty(Temp.Path("folder.xml")));
+  EXPECT_EQ(std::filesystem::read_symlink(Temp.Path("null.xml")), "/dev/null");
+}
+
+// The replacement drops set-user-ID and set-group-ID bits and keeps the
+// file's group, also one that is not the user's first.
+TEST_F(LocalSaveTest, AReplacedFileDropsSetIDBitsAndKeepsItsGroup) {
+  WriteFileBytes(Temp.Path("tool"), "old");
+  gid_t Group = getegid();
+  if (geteuid() == 0) {
+    Group = 65534;
+  } else {
+    gid_t Groups[64];
+    const int N = getgroups(64, Groups);
+    for (int I = 0; I < N; ++I)
+      if (Groups[I] != getegid()) Group = Groups[I];
+  }
+  ASSERT_EQ(chown(Temp.Path("tool").c_str(), static_cast<uid_t>(-1), Group), 0);
+  ASSERT_EQ(chmod(Temp.Path("tool").c_str(), 06755), 0);
+  const ino_t Old = InodeOf(Temp.Path("tool"));
+  Save(Temp.URL("tool"), "new");
+  struct stat St {};
+  ASSERT_EQ(stat(Temp.Path("tool").c_str(), &St), 0);
+  EXPECT_NE(St.st_ino, Old) << "not replaced: the case is not the replacing save";
+  EXPECT_EQ(St.st_mode & 07777, 0755u);
+  EXPECT_EQ(St.st_gid, Group);
+  if (Group == getegid()) GTEST_SKIP() << "no second group: only the mode was checked";
+}
+
+// A POSIX access control list goes with the replaced file: the named
+// user keeps its rights and the group does not get the list's mask.
+TEST_F(LocalSaveTest, AnAccessControlListIsKept) {
+  WriteFileBytes(Temp.Path("a.xml"), "old");
+  chmod(Temp.Path("a.xml").c_str(), 0644);
+  const std::string Command = "setfacl -m u:65534:rw '" + Temp.Path("a.xml") + "' 2>/dev/null";
+  if (std::system(Command.c_str()) != 0)
+    GTEST_SKIP() << "no access control lists here (setfacl missing or the file system has none)";
+  const std::string ACL = AttributeOf(Temp.Path("a.xml"), "system.posix_acl_access");
+  ASSERT_FALSE(ACL.empty());
+  struct stat Before {
+  }, After{};
+  stat(Temp.Path("a.xml").c_str(), &Before);
+  Save(Temp.URL("a.xml"), "new");
+  EXPECT_EQ(ReadFileBytes(Temp.Path("a.xml")), "new");
+  EXPECT_EQ(AttributeOf(Temp.Path("a.xml"), "system.posix_acl_access"), ACL);
+  stat(Temp.Path("a.xml").c_str(), &After);
+  EXPECT_EQ(After.st_mode & 07777, Before.st_mode & 07777);
+  // A list the folder's default gives new files does not reach a file that
+  // had none.
+  WriteFileBytes(Temp.Path("b.xml"), "old");
+  ASSERT_EQ(std::system(("setfacl -d -m u:65534:rwx '" + Temp.Folder() + "'").c_str()), 0);
+  Save(Temp.URL("b.xml"), "new");
+  EXPECT_EQ(AttributeOf(Temp.Path("b.xml"), "system.posix_acl_access"), "");
+  EXPECT_EQ(ReadFileBytes(Temp.Path("b.xml")), "new");
+}
+
+// A folder that takes no new file: the file is saved in place, its backup
+// kept in the user's private temporary folder meanwhile and written back
+// when the save fails. Root creates files in any folder, so as root the
+// folder is made immutable instead.
+TEST_F(LocalSaveTest, AFolderThatTakesNoNewFileSavesInPlaceWithAPrivateBackup) {
+  TyTempFolder Cache;
+  const char* OldCache = getenv("XDG_CACHE_HOME");
+  const std::string KeptCache = OldCache ? OldCache : "";
+  setenv("XDG_CACHE_HOME", Cache.Folder().c_str(), 1);
+  const std::string Locked = Temp.Path("locked");
+  std::filesystem::create_directory(Locked);
+  WriteFileBytes(Locked + "/a.xml", "old");
+  const ino_t Inode = InodeOf(Locked + "/a.xml");
+  int Folder = -1;
+  bool Immutable = false;
+  if (geteuid() == 0) {
+    Folder = open(Locked.c_str(), O_RDONLY | O_DIRECTORY);
+    int Flags = 0;
+    if (Folder >= 0 && ioctl(Folder, FS_IOC_GETFLAGS, &Flags) == 0) {
+      Flags |= FS_IMMUTABLE_FL;
+      Immutable = ioctl(Folder, FS_IOC_SETFLAGS, &Flags) == 0;
+    }
+  } else {
+    chmod(Locked.c_str(), 0555);
+  }
+  const bool Locks = geteuid() != 0 || Immutable;
+  if (Locks) {
+    Save(New<CyURL>(UTF8ToCharStrict("file://" + Locked + "/a.xml")), "new");
+    EXPECT_EQ(ReadFileBytes(Locked + "/a.xml"), "new");
+    SaveFailingMidway(New<CyURL>(UTF8ToCharStrict("file://" + Locked + "/a.xml")));
+    EXPECT_EQ(ReadFileBytes(Locked + "/a.xml"), "new");
+    EXPECT_EQ(InodeOf(Locked + "/a.xml"), Inode);
+    EXPECT_EQ(CountFiles(Locked), 1u);
+    // A new file cannot be made there: the folder's reason, no backup.
+    try {
+      Save(New<CyURL>(UTF8ToCharStrict("file://" + Locked + "/new.xml")), "new");
+      ADD_FAILURE() << "a new file was saved";
+    } catch (const QuillException& E) {
+      EXPECT_EQ(ExceptionMessageW(E).find(u"backup"), String::npos) << CharToUTF8Lenient(ExceptionMessageW(E));
+    }
+    EXPECT_EQ(CountFiles(Locked), 1u);
+    // The backups went through the private folder and are gone again.
+    const std::string Private = CharToUTF8Lenient(UserTemporaryPath(true));
+    EXPECT_EQ(Private.rfind(Cache.Folder(), 0), 0u) << Private;
+    struct stat St {};
+    ASSERT_EQ(stat(Private.c_str(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0700u);
+    EXPECT_EQ(CountFiles(Private), 0u);
+  }
+  if (Immutable) {
+    int Flags = 0;
+    ioctl(Folder, FS_IOC_GETFLAGS, &Flags);
+    Flags &= ~FS_IMMUTABLE_FL;
+    ioctl(Folder, FS_IOC_SETFLAGS, &Flags);
+  }
+  if (Folder >= 0) close(Folder);
+  chmod(Locked.c_str(), 0755);
+  if (OldCache) setenv("XDG_CACHE_HOME", KeptCache.c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
+  if (!Locks) GTEST_SKIP() << "root and no immutable folders here: the display test covers it as another user";
 }
 
 }  // namespace

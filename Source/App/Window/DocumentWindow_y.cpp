@@ -8,6 +8,7 @@
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
+#include "Windows/Editor/EditorSaveQuestions_y.h"
 #include "Windows/MessageBoxes_y.h"
 
 namespace {
@@ -111,6 +112,8 @@ bool TyDocumentWindow::Open(const Ref<IyURL>& URL, String& Error) {
   if (!_Editor->LoadURL(URL, Error, nullptr)) return false;
   _Editor->OnSave = [this](TxEditor*) { UpdateCaption(); };
   UpdateCaption();
+  // Bytes the load could not decode are said at once, not first at a save.
+  ShowReplacedBytesNotice(*_Editor);
   return true;
 }
 
@@ -137,7 +140,9 @@ bool TyDocumentWindow::SaveDocument() {
   }
   String Error;
   if (_Editor->Save(Error)) return true;
-  MessageBoxOK(Error.empty() ? String(u"The document could not be saved.") : Error, tmbError);
+  // An empty error is a save the user declined (replaced bytes, a file
+  // changed on disk): nothing more to say.
+  if (!Error.empty()) MessageBoxOK(Error, tmbError);
   return false;
 }
 
@@ -150,8 +155,9 @@ bool TyDocumentWindow::CloseQuery() {
   String Error;
   if (_Editor->Save(Error)) return true;
   // The text stays in the window, so nothing is lost; the user can try
-  // again or discard it with No.
-  MessageBoxOK(Error.empty() ? String(u"The document could not be saved.") : Error, tmbError);
+  // again or discard it with No. An empty error is a save the user
+  // declined (replaced bytes, a file changed on disk): nothing to show.
+  if (!Error.empty()) MessageBoxOK(Error, tmbError);
   return false;
 }
 

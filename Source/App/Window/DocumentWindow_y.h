@@ -5,9 +5,12 @@
 //
 // Closing a window (its close button, the window manager's close) asks
 // about unsaved changes with the short caption: Yes saves, No discards;
-// any other answer (Cancel, Escape, a box that could not be shown), and a
-// save that fails (its error shown), keep the window and its text. When the
-// last window has closed, RunDocumentWindows returns.
+// any other answer (Cancel, Escape, a box that could not be shown), a save
+// that fails (its error shown) and one the user declines at the editor's
+// questions (Windows/Editor/EditorSaveQuestions_y), keep the window and its
+// text. A file whose bytes could not all be decoded says so in a warning
+// once it is open. When the last window has closed, RunDocumentWindows
+// returns.
 //
 // Until the main window exists the document window also serves the editor
 // as the main window would: the editor's mouse and gutter hooks (a click on

@@ -6,6 +6,7 @@
 #include "Windows/Clipboard_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorBlockGuard_y.h"
+#include "Windows/Editor/EditorSaveQuestions_y.h"
 
 namespace {
 
@@ -205,6 +206,11 @@ void TxEditorCMDInterpreterED::ExecStep(const Ref<IxEditorCMD>& C) {
       break;
     }
     case Cmd::cmdSave: {
+      // A save the user declines fails with an empty error: nothing to show.
+      if (!ConfirmSaveOverOwnFile(_Editor)) {
+        Report(false, String());
+        break;
+      }
       String Error;
       const bool Ok = D->Save(Error);
       Report(Ok, Error);

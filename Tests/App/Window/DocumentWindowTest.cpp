@@ -277,6 +277,67 @@ TEST_F(DocumentWindows, AReadOnlyFileSaysSoAndAnswersChangingKeys) {
   EXPECT_EQ(Dialogs.Shown.size(), 2u);
   EXPECT_EQ(W->Editor().getFullText(), u"<a/>\n");
   EXPECT_FALSE(W->Editor().getIsDirty());
+
+// Bytes the load could not decode are said at opening; a save over the file
+// asks first, and so does a save over a file changed on disk since. No
+// keeps the file and the window; Yes saves.
+TEST_F(DocumentWindows, ReplacedBytesAndAFileChangedOnDiskAreAskedBeforeSaving) {
+  struct TyCase {
+    const char* Name;
+    std::string Bytes;
+    bool ChangeOnDisk;
+    String Question;
+  };
+  const TyCase Cases[] = {
+      {"replaced bytes", "<doc>\xFF</doc>\n", false, u"could not be decoded for encoding \"UTF-8\""},
+      {"changed on disk", "<doc></doc>\n", true, u"The file was changed on disk after it was opened or last saved."},
+  };
+  for (const TyCase& K : Cases) {
+    SCOPED_TRACE(K.Name);
+    const auto Doc = WriteDocument("q.xml", K.Bytes);
+    TyDocumentWindows Windows;
+    Dialogs.Shown.clear();
+    Dialogs.Answers = {IDOK};
+    ASSERT_EQ(Windows.Open({URLOf(Doc)}, ReadEditorDefaults()), 1);
+    if (K.ChangeOnDisk) {
+      EXPECT_TRUE(Dialogs.Shown.empty());
+    } else {
+      // The notice at opening, a warning with the count and the encoding.
+      ASSERT_EQ(Dialogs.Shown.size(), 1u);
+      EXPECT_EQ(Dialogs.Shown[0].Content.rfind(u"q.xml\r\n\r\n1 byte sequences could not be decoded", 0), 0u)
+          << CharToUTF8Lenient(Dialogs.Shown[0].Content);
+    }
+    TyDocumentWindow* W = Windows.getWindow(0);
+    W->Editor().GoToLine(1, 1);
+    W->Editor().setSelectedText(u"x");
+    // Another program writes the file: same size and time would hide it
+    // from a time-only check, so the size changes and the time stays.
+    std::string OnDisk = K.Bytes;
+    if (K.ChangeOnDisk) {
+      const auto Time = std::filesystem::last_write_time(Doc);
+      OnDisk = "<other/>\n";
+      WriteBytes(Doc, OnDisk);
+      std::filesystem::last_write_time(Doc, Time);
+    }
+    // Close, Yes to the save, No to the question: file and window stay,
+    // and no error is shown.
+    Dialogs.Shown.clear();
+    Dialogs.Answers = {IDYES, IDNO};
+    W->Perform(WM_CLOSE, 0, 0);
+    ASSERT_EQ(Dialogs.Shown.size(), 2u);
+    EXPECT_NE(Dialogs.Shown[1].Content.find(K.Question), String::npos) << CharToUTF8Lenient(Dialogs.Shown[1].Content);
+    EXPECT_EQ(Dialogs.Shown[1].Content.rfind(u"q.xml\r\n\r\n", 0), 0u);
+    EXPECT_EQ(Windows.getCount(), 1);
+    EXPECT_EQ(ReadBytes(Doc), OnDisk);
+    // Yes to both: saved, closed; asked once only.
+    Dialogs.Shown.clear();
+    Dialogs.Answers = {IDYES, IDYES};
+    W->Perform(WM_CLOSE, 0, 0);
+    EXPECT_EQ(Dialogs.Shown.size(), 2u);
+    EXPECT_EQ(Windows.getCount(), 0);
+    EXPECT_EQ(ReadBytes(Doc), K.ChangeOnDisk ? "x<doc></doc>\n" : "x<doc>\xEF\xBF\xBD</doc>\n");
+    ProcessMessages();
+  }
 }
 
 }  // namespace

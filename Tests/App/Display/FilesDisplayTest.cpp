@@ -1,0 +1,314 @@
+// Files as a user meets them in the running program, on the runner's X
+// server and window manager (ProgramDisplayTest.cpp starts both): paths
+// relative to the folder the program was started in, a save in a folder
+// that takes no new file, the notice and question for bytes the load could
+// not decode, and the question for a file changed on disk since it was
+// opened. The program runs as a child; as root, the locked-folder case
+// runs it as an unprivileged user (setpriv), since root creates files in
+// any folder.
+//
+// TAVRIX_FILES_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
+// look at.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Support/ProgramDriver.h"
+#include "Support/TempFolder.h"
+#include "Support/XvfbServer.h"
+
+// The runner's X server (ProgramDisplayTest.cpp).
+TyXvfbServer& Server();
+
+namespace {
+
+using namespace TavrixDisplay;
+namespace fs = std::filesystem;
+
+// The user an unprivileged program runs as when the test runs as root.
+constexpr uid_t Nobody = 65534;
+
+std::string ReadAll(const fs::path& P) {
+  std::ifstream In(P, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+// Starts Args in Folder with Env, standard output and error into Output.
+pid_t SpawnIn(const std::vector<std::string>& Args, const std::vector<std::string>& Env, const fs::path& Folder,
+              const fs::path& Output) {
+  return SpawnProgram(Args, Env, Output.string(), Folder.string());
+}
+
+class FilesDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Server().Display().empty()) GTEST_SKIP() << "no Xvfb";
+    if (!Executable(TAVRIX_PROGRAM)) GTEST_SKIP() << "the program is not built";
+    if (!Executable("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
+    Screen.emplace(Server().Display());
+    ASSERT_TRUE(Screen->Ok());
+    // Others may pass through the test's folder (the unprivileged user).
+    fs::permissions(Root.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    for (const char* Sub : {"home", "config", "cache", "runtime", "docs"}) fs::create_directories(Root / Sub);
+    fs::permissions(Root / "runtime", fs::perms::owner_all);
+  }
+  void TearDown() override {
+    if (!Ended) KillAndReap(Child);
+    if (HasFailure() && fs::exists(Log)) std::fprintf(stderr, "program output:\n%s\n", ReadAll(Log).c_str());
+  }
+
+  std::vector<std::string> Environment() const {
+    return {"DISPLAY=" + Server().Display(),
+            "QT_QPA_PLATFORM=xcb",
+            "HOME=" + (Root / "home").string(),
+            "XDG_CONFIG_HOME=" + (Root / "config").string(),
+            "XDG_CACHE_HOME=" + (Root / "cache").string(),
+            "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
+            "FONTCONFIG_FILE=" TAVRIX_GUI_FONTCONFIG,
+            "LANG=C.UTF-8",
+            "LC_ALL=C.UTF-8",
+            "PATH=/usr/bin:/bin"};
+  }
+  fs::path WriteDocument(const fs::path& Name, const std::string& Bytes) {
+    const fs::path File = Root / "docs" / Name;
+    fs::create_directories(File.parent_path());
+    std::ofstream(File, std::ios::binary) << Bytes;
+    return File;
+  }
+  // Starts the program with Args in Folder; as the unprivileged user when
+  // AsNobody and the test runs as root (its folders are handed over).
+  void Start(const std::vector<std::string>& Args, const fs::path& Folder, bool AsNobody = false) {
+    std::vector<std::string> Argv;
+    if (AsNobody && geteuid() == 0) {
+      for (const char* Sub : {"home", "config", "cache", "runtime"})
+        ASSERT_EQ(chown((Root / Sub).c_str(), Nobody, Nobody), 0);
+      Argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    Argv.push_back(TAVRIX_PROGRAM);
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    Child = SpawnIn(Argv, Environment(), Folder, Log);
+    ASSERT_GT(Child, 0);
+  }
+  bool ChildEnded() {
+    if (!Ended && Child > 0) Ended = WaitExit(Child, 0ms);
+    return Ended.has_value();
+  }
+  std::optional<int> WaitChild(std::chrono::milliseconds Limit) {
+    if (!Ended && Child > 0) Ended = WaitExit(Child, Limit);
+    return Ended;
+  }
+  void Xdotool(const std::vector<std::string>& Args) {
+    std::vector<std::string> Argv{"/usr/bin/xdotool"};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    const pid_t P = SpawnProgram(Argv, Environment());
+    ASSERT_GT(P, 0);
+    ASSERT_EQ(WaitExit(P, 20s), std::optional<int>(0)) << Argv[1];
+  }
+  // The window whose title holds Text, once shown.
+  xcb_window_t WindowWith(const std::string& Text) {
+    return Screen->WaitWindow([&](const std::string& T) { return T.find(Text) != std::string::npos; }, 90s,
+                              [this] { return ChildEnded(); });
+  }
+  // The message box (captioned " " and the product name).
+  xcb_window_t Box() {
+    return Screen->WaitWindow([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }, 60s,
+                              [this] { return ChildEnded(); });
+  }
+  bool BoxShown() {
+    return !Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }).empty();
+  }
+  void Focus(xcb_window_t W) {
+    Xdotool({"mousemove", "--window", std::to_string(W), "100", "60"});
+    Xdotool({"windowfocus", "--sync", std::to_string(W)});
+  }
+  // A grab once two in a row agree (the paint has caught up).
+  TyGrab SteadyGrab(xcb_window_t W) {
+    TyGrab Last = Screen->Grab(W);
+    for (int I = 0; I < 50; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(W);
+      if (Next == Last && !Next.Pixels.empty()) return Next;
+      Last = std::move(Next);
+    }
+    return Last;
+  }
+  // Grabs the box, keeps the grab when asked to, and answers it with Key.
+  TyGrab AnswerBox(const std::string& Key, const std::string& Shot) {
+    const xcb_window_t B = Box();
+    EXPECT_NE(B, 0u) << "no message box appeared";
+    if (B == 0) return {};
+    const TyGrab G = SteadyGrab(B);
+    if (const char* Folder = std::getenv("TAVRIX_FILES_SCREENSHOTS")) SavePPM(G, std::string(Folder) + "/" + Shot);
+    Focus(B);
+    Xdotool({"key", Key});
+    return G;
+  }
+  // Types a key into the document window and asks the window manager to
+  // close it.
+  void TypeAndClose(xcb_window_t W, const std::string& Shot) {
+    Focus(W);
+    Xdotool({"key", "--delay", "40", "ctrl+Home", "x"});
+    std::this_thread::sleep_for(300ms);
+    if (const char* Folder = std::getenv("TAVRIX_FILES_SCREENSHOTS"))
+      SavePPM(SteadyGrab(W), std::string(Folder) + "/" + Shot);
+    Screen->SendDeleteWindow(W);
+  }
+  // Whether the grab shows text: enough dark pixels on a light face.
+  static bool ShowsText(const TyGrab& G) {
+    size_t Dark = 0;
+    for (uint32_t P : G.Pixels) Dark += ((P >> 16) & 0xFF) + ((P >> 8) & 0xFF) + (P & 0xFF) < 200;
+    return Dark > 100;
+  }
+
+  TyTempFolder Root;
+  fs::path Log = Root / "program.log";
+  std::optional<TyScreen> Screen;
+  pid_t Child = 0;
+  std::optional<int> Ended;
+};
+
+// "-help" prints the usage, without a "warning:" prefix, and a folder is
+// refused by name with status 2: the usage promises files only.
+TEST(FilesCommandLine, HelpPrintsTheUsageAndAFolderIsRefused) {
+  if (!Executable(TAVRIX_PROGRAM)) GTEST_SKIP() << "the program is not built";
+  TyTempFolder Root;
+  const fs::path Out = Root / "out.txt";
+  const std::vector<std::string> Env = {"HOME=" + (Root / "home").string(),
+                                        "XDG_CONFIG_HOME=" + (Root / "config").string(),
+                                        "XDG_CACHE_HOME=" + (Root / "cache").string(), "PATH=/usr/bin:/bin"};
+  pid_t P = SpawnIn({TAVRIX_PROGRAM, "-help"}, Env, Root.Path(), Out);
+  ASSERT_GT(P, 0);
+  EXPECT_EQ(WaitExit(P, 60s), std::optional<int>(0));
+  EXPECT_EQ(ReadAll(Out),
+            "Tavrix  [options]  file-1 .. file-N\noptions:\n  -new-project\n  -project:{path or url}\n"
+            "  -#:{number of tasks}\n");
+  fs::remove(Out);
+  fs::create_directories(Root / "sub");
+  P = SpawnIn({TAVRIX_PROGRAM, "sub"}, Env, Root.Path(), Out);
+  ASSERT_GT(P, 0);
+  EXPECT_EQ(WaitExit(P, 60s), std::optional<int>(2));
+  EXPECT_NE(ReadAll(Out).find("\"" + (Root / "sub").string() + "\" is a folder; only files can be opened."),
+            std::string::npos)
+      << ReadAll(Out);
+}
+
+// "x.xml", "./y.xml" and "../z.xml" open from the folder the program was
+// started in, each in a window captioned with its absolute path.
+TEST_F(FilesDisplay, RelativePathsOpenFromTheStartFolder) {
+  const fs::path X = WriteDocument("work/x.xml", "<x>one</x>\n");
+  const fs::path Y = WriteDocument("work/y.xml", "<y>two</y>\n");
+  const fs::path Z = WriteDocument("z.xml", "<z>three</z>\n");
+  Start({"x.xml", "./y.xml", "../z.xml"}, Root / "docs" / "work");
+  for (const fs::path& File : {X, Y, Z}) {
+    SCOPED_TRACE(File.string());
+    const xcb_window_t W = WindowWith(File.string());
+    ASSERT_NE(W, 0u) << "no window for the file";
+    const TyGrab G = SteadyGrab(W);
+    EXPECT_TRUE(ShowsText(G)) << "the window shows no text";
+    if (const char* Folder = std::getenv("TAVRIX_FILES_SCREENSHOTS"))
+      SavePPM(G, std::string(Folder) + "/relative-" + File.stem().string() + ".ppm");
+  }
+  EXPECT_FALSE(BoxShown()) << "an error box appeared";
+  for (const fs::path& File : {X, Y, Z}) Screen->SendDeleteWindow(WindowWith(File.string()));
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+}
+
+// A writable file in a folder that takes no new file saves in place; no
+// backup is left beside it or in the private temporary folder.
+TEST_F(FilesDisplay, AFileInALockedFolderSaves) {
+  const fs::path File = WriteDocument("locked/doc.xml", "<doc/>\n");
+  const fs::path Locked = File.parent_path();
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(File.c_str(), Nobody, Nobody), 0);
+    ASSERT_EQ(chown((Root / "docs").c_str(), Nobody, Nobody), 0);
+  }
+  fs::permissions(Locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  struct stat Before {};
+  ASSERT_EQ(stat(File.c_str(), &Before), 0);
+  Start({File.string()}, Root / "docs", true);
+  const xcb_window_t W = WindowWith(File.string());
+  ASSERT_NE(W, 0u) << "no window for the file";
+  TypeAndClose(W, "locked-typed.ppm");
+  AnswerBox("Return", "locked-save-question.ppm");  // Yes: save
+  const auto Status = WaitChild(60s);
+  if (!Status) {
+    // An error box instead of the end: keep it for the failure.
+    if (BoxShown()) AnswerBox("Return", "locked-error.ppm");
+    FAIL() << "the program did not end after Yes";
+  }
+  EXPECT_EQ(*Status, 0);
+  EXPECT_EQ(ReadAll(File), "x<doc/>\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Locked), fs::directory_iterator()), 1);
+  struct stat St {};
+  ASSERT_EQ(stat(File.c_str(), &St), 0);
+  EXPECT_EQ(St.st_ino, Before.st_ino) << "the file was replaced, not saved in place";
+  // The program ran as the user the folder refuses (its own folders prove it).
+  ASSERT_EQ(stat((Root / "cache" / "Tavrix 22").c_str(), &St), 0);
+  EXPECT_EQ(St.st_uid, geteuid() == 0 ? Nobody : geteuid());
+  const fs::path Private = Root / "cache" / "Tavrix 22" / "Temporary";
+  if (fs::exists(Private)) {
+    for (const auto& E : fs::directory_iterator(Private))
+      EXPECT_TRUE(E.is_directory()) << "a backup was left: " << E.path();
+  }
+  fs::permissions(Locked, fs::perms::owner_all);
+}
+
+// A file with a byte that is no UTF-8: the notice at opening, the question
+// at the save (No keeps the file and the window), Yes saves.
+TEST_F(FilesDisplay, ReplacedBytesAreSaidAtOpeningAndAskedAtTheSave) {
+  const std::string Original = "<doc>caf\xE9</doc>\n";
+  const fs::path File = WriteDocument("latin.xml", Original);
+  Start({File.string()}, Root / "docs");
+  const TyGrab Notice = AnswerBox("Return", "replaced-notice.ppm");
+  EXPECT_TRUE(ShowsText(Notice));
+  const xcb_window_t W = WindowWith(File.string());
+  ASSERT_NE(W, 0u) << "no window for the file";
+  TypeAndClose(W, "replaced-typed.ppm");
+  AnswerBox("Return", "replaced-save-changes.ppm");  // Yes: save
+  const TyGrab Question = AnswerBox("alt+n", "replaced-question.ppm");
+  EXPECT_GT(Question.Height, 0);
+  std::this_thread::sleep_for(1s);
+  EXPECT_FALSE(ChildEnded()) << "the program ended on No";
+  EXPECT_EQ(ReadAll(File), Original);
+  EXPECT_FALSE(BoxShown()) << "a box is still open (an error after No?)";
+  Screen->SendDeleteWindow(W);
+  AnswerBox("Return", "replaced-save-changes-2.ppm");
+  AnswerBox("Return", "replaced-question-2.ppm");  // Yes: save anyway
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+  EXPECT_EQ(ReadAll(File), "x<doc>caf\xEF\xBF\xBD</doc>\n");
+}
+
+// The file changes on disk while it is open: the save asks; No keeps what
+// the other program wrote.
+TEST_F(FilesDisplay, AFileChangedOnDiskIsAskedBeforeItIsOverwritten) {
+  const fs::path File = WriteDocument("shared.xml", "<doc/>\n");
+  Start({File.string()}, Root / "docs");
+  const xcb_window_t W = WindowWith(File.string());
+  ASSERT_NE(W, 0u) << "no window for the file";
+  SteadyGrab(W);
+  const std::string Other = "<other>written meanwhile</other>\n";
+  std::ofstream(File, std::ios::binary) << Other;
+  TypeAndClose(W, "changed-typed.ppm");
+  AnswerBox("Return", "changed-save-changes.ppm");  // Yes: save
+  const TyGrab Question = AnswerBox("alt+n", "changed-question.ppm");
+  EXPECT_TRUE(ShowsText(Question));
+  std::this_thread::sleep_for(1s);
+  EXPECT_FALSE(ChildEnded()) << "the program ended on No";
+  EXPECT_EQ(ReadAll(File), Other);
+  Screen->SendDeleteWindow(W);
+  AnswerBox("alt+n", "changed-discard.ppm");  // No: close without saving
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+  EXPECT_EQ(ReadAll(File), Other);
+}
+
+}  // namespace
