@@ -277,6 +277,7 @@ TEST_F(DocumentWindows, AReadOnlyFileSaysSoAndAnswersChangingKeys) {
   EXPECT_EQ(Dialogs.Shown.size(), 2u);
   EXPECT_EQ(W->Editor().getFullText(), u"<a/>\n");
   EXPECT_FALSE(W->Editor().getIsDirty());
+}
 
 // Bytes the load could not decode are said at opening; a save over the file
 // asks first, and so does a save over a file changed on disk since. No
