@@ -239,13 +239,20 @@ struct TyEvalArgs {
   const std::string* Source;
 };
 
-// Compiles and runs the source on the stack top in the global scope,
-// leaving the completion value.
+// Compiles and runs the source in the global scope and leaves the text of
+// the completion value ("" for undefined and null). The value becomes text
+// here, inside the bounded call: its toString is script code too.
 duk_ret_t EvalSafely(duk_context* Ctx, void* UData) {
   const auto* Args = static_cast<TyEvalArgs*>(UData);
   duk_push_string(Ctx, "script");
   duk_compile_lstring_filename(Ctx, DUK_COMPILE_EVAL, Args->Source->data(), Args->Source->size());
   duk_call(Ctx, 0);
+  if (duk_is_null_or_undefined(Ctx, -1)) {
+    duk_pop(Ctx);
+    duk_push_string(Ctx, "");
+  } else {
+    duk_to_string(Ctx, -1);
+  }
   return 1;
 }
 
@@ -300,16 +307,19 @@ class CyDuktapeContext : public CyObject, public virtual IyScriptContext {
       _State.Deadline = TyClock::now() + std::chrono::milliseconds(_Limits.TimeMilliseconds);
       _State.Running = true;
       const duk_int_t RC = duk_safe_call(_Heap, EvalSafely, &Args, 0, 1);
+      // A thrown value's toString runs under the same deadline; one that
+      // fails or runs out of time gives Duktape's fixed text.
+      const String Text = StackText(_Heap, -1);
       _State.Running = false;
-      if (RC == DUK_EXEC_SUCCESS) {
+      if (RC == DUK_EXEC_SUCCESS && !_State.TimedOut) {
         Ok = true;
-        Result = duk_is_null_or_undefined(_Heap, -1) ? String() : StackText(_Heap, -1);
+        Result = Text;
       } else if (_State.TimedOut) {
         Error = FormatText(u"The script ran longer than %d ms.", {Integer(_Limits.TimeMilliseconds)});
       } else if (_State.AllocationRefused) {
         Error = FormatText(u"The script needed more than %d MB of memory.", {Integer(_Limits.MemoryBytes >> 20)});
       } else {
-        Error = StackText(_Heap, -1);
+        Error = Text;
       }
       duk_pop(_Heap);
       // What the script left behind goes now, not at the next allocation.
