@@ -155,6 +155,10 @@ TEST(ScriptHost, OutputLimitApartFromTheTimeLimit) {
   EXPECT_TRUE(StartsWith(R, u"ERROR: ")) << std::string(R.begin(), R.end());
   EXPECT_NE(R.find(u"The script wrote more than 16 MB."), String::npos) << std::string(R.begin(), R.end());
   EXPECT_EQ(Eval(Host, u"s = null; write('a'); 1"), u"a1");
+  // The block's value counts as output: 7 MB written and 10 MB of value.
+  EXPECT_EQ(Eval(Host, u"write('x'.repeat(3500000)); 'y'.repeat(5000000)"),
+            u"ERROR: The script wrote more than 16 MB.");
+  EXPECT_EQ(Eval(Host, u"write('b'); new Array(4).join('x')"), u"bxxx");
 }
 
 TEST(ScriptHost, ScriptBlocksInTemplates) {
