@@ -473,6 +473,19 @@ TEST_F(XMLEngineTest, AttributesOfOneElementAreBounded) {
     EXPECT_EQ(Err(D)->Get_reason(), u"An element has more than 10000 attributes.\r\n");
     EXPECT_EQ(Err(D)->Get_line(), C.Line);
   }
+  // A schema and a document a load reads as an external entity alike.
+  Put("crowded.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + CrowdedTag(10001) + "</xs:schema>");
+  try {
+    XMLEngine()->CreateSchemaCache()->add(u"", URL("crowded.xsd"));
+    ADD_FAILURE() << "the schema was added";
+  } catch (const EXMLEngineError& Error) {
+    EXPECT_NE(Error.Message().find(u"An element has more than 10000 attributes."), String::npos) << Error.what();
+  }
+  Put("part.xml", CrowdedTag(10001));
+  Ref<IXMLDOMDocument2> R = NewDoc(true);
+  EXPECT_FALSE(LoadText(R, "<!DOCTYPE r [<!ENTITY p SYSTEM \"part.xml\">]>\n<r>&p;</r>", Put("outer.xml", "")));
+  EXPECT_NE(Err(R)->Get_reason().find(u"An element has more than 10000 attributes."), String::npos)
+      << CharToUTF8Lenient(Err(R)->Get_reason());
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ xmlParserInputPtr EntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr
   }
   if (const Integer Line = LineOfCrowdedStartTag(Data)) {
     if (TyErrorCollector* C = TyErrorCollector::Current())
-      C->Errors.push_back(CrowdedStartTagError(U16(std::string(URL)), Line));
+      C->ResourceFailures.push_back(CrowdedStartTagError(U16(std::string(URL)), Line));
     return nullptr;
   }
   xmlParserInputBufferPtr Buf =
@@ -209,7 +209,8 @@ xmlDocPtr XSLTDocLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void* 
     return nullptr;
   }
   if (const Integer Line = LineOfCrowdedStartTag(Data)) {
-    if (TyErrorCollector* C = TyErrorCollector::Current()) C->Errors.push_back(CrowdedStartTagError(U16(URI), Line));
+    if (TyErrorCollector* C = TyErrorCollector::Current())
+      C->ResourceFailures.push_back(CrowdedStartTagError(U16(URI), Line));
     return nullptr;
   }
   xmlParserCtxtPtr P = xmlNewParserCtxt();
