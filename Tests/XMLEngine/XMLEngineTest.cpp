@@ -466,6 +466,7 @@ TEST_F(XMLEngineTest, AttributesOfOneElementAreBounded) {
       {"<r>\n\n" + CrowdedTag(10001) + "</r>", 3},
       {"<!-- <e a='1'> -->\n<r>" + CrowdedTag(100000) + "</r>", 2},
       {"<!DOCTYPE r [\n<!ENTITY x \"" + CrowdedTag(10001) + "\">]>\n<r>&x;</r>", 2},
+      {"<!DOCTYPE r [\n\n<!ENTITY x \"&#60;e/>&#60;" + CrowdedTag(10001).substr(1) + "\">]>\n<r>&x;</r>", 3},
       {UTF16, 1},
   };
   for (const auto& C : Cases) {

@@ -303,6 +303,14 @@ class TyCrowdedTagScanner {
     while (I < End) {
       const unsigned C = At(I);
       if (C == '\n' && TopLevel) ++Line;
+      // In an entity's literal a character reference makes a '<' too.
+      if (C == '&' && !TopLevel) {
+        size_t Next = I + 1;
+        for (const char* Ref : {"&#60;", "&#x3C;", "&#x3c;"})
+          if (Starts(I, End, Ref) && CountedTag(I + std::strlen(Ref), End, TopLevel, Next)) return true;
+        I = Next;
+        continue;
+      }
       if (C != '<') {
         ++I;
         continue;
@@ -317,17 +325,22 @@ class TyCrowdedTagScanner {
         if (Doctype(I + 9, End, I)) return true;
       } else if (Starts(I, End, "<!") || Starts(I, End, "</")) {
         I = TagEnd(I + 2, End, TopLevel, nullptr);
-      } else {
-        const Integer TagLine = Line;
-        size_t Count = 0;
-        I = TagEnd(I + 1, End, TopLevel, &Count);
-        if (Count > MaxAttributesPerElement) {
-          Line = TagLine;
-          return true;
-        }
+      } else if (CountedTag(I + 1, End, TopLevel, I)) {
+        return true;
       }
     }
     return false;
+  }
+
+  // A start tag whose name starts at Name: true when it has too many
+  // attributes (Line is then its line), else Next is the unit after it.
+  bool CountedTag(size_t Name, size_t End, bool TopLevel, size_t& Next) {
+    const Integer TagLine = Line;
+    size_t Count = 0;
+    Next = TagEnd(Name, End, TopLevel, &Count);
+    if (Count <= MaxAttributesPerElement) return false;
+    Line = TagLine;
+    return true;
   }
 
   size_t Units() const { return _Bytes.size() / size_t(_Width); }
