@@ -205,7 +205,8 @@ void CyChilkatHTTPRequest::SendBinary(StringView Headers, std::string Binary) {
     std::string Error;
     {
       std::lock_guard<std::mutex> G(Shared().Lock);
-      if (!Shared().Http.Send(Method, Target, Lines, Binary, User, Password, R)) Error = Shared().Http.Error();
+      if (!Shared().Http.Send(Method, Target, Lines, Binary, User, Password, R, _MaxResponseBytes))
+        Error = Shared().Http.Error();
     }
     if (!Error.empty()) RaiseError(UTF8ToCharLenient(Error));
     if (R.Status != 401 || !Item->AskUser()) break;

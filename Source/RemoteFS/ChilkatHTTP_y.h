@@ -43,6 +43,8 @@ class CyChilkatHTTPRequest : public CyObject {
   // Headers: lines separated by CR LF (the last may lack it).
   void SendText(StringView Headers, StringView Text);
   void SendBinary(StringView Headers, std::string Binary);
+  // The longest answer body the next send accepts (0, the default: any).
+  void setMaxResponseBytes(uint64_t Bytes) { _MaxResponseBytes = Bytes; }
   // The bytes written are sent (PUT with "Overwrite: T") when the stream is
   // finished or released; a status other than 200, 201 or 204 raises the
   // status text.
@@ -55,6 +57,7 @@ class CyChilkatHTTPRequest : public CyObject {
   Ref<IyURL> _URL;
   String _Verb;
   Ref<CyChilkatHTTPResponse> _Response;
+  uint64_t _MaxResponseBytes = 0;
 };
 
 // "Invalid WebDAV response.\r\n<Method> > <status>."

@@ -24,8 +24,14 @@ constexpr StringView DownloadHeaders =
     u"Accept: */*\r\nAccept-Encoding: gzip\r\nAccept-Language: en-US\r\nUser-Agent: Mozilla/5.0 (Windows NT 10.0; "
     u"Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/128.0.0.0 Safari/537.36 Edg/128.0.0.0\r\n";
 
-Ref<CyChilkatHTTPResponse> Send(const Ref<IyURL>& URL, StringView Verb, StringView Headers, StringView Body = u"") {
+// A folder listing's answer is read whole and parsed as one document: it
+// may be this long.
+constexpr uint64_t MaxListingBytes = uint64_t(64) << 20;
+
+Ref<CyChilkatHTTPResponse> Send(const Ref<IyURL>& URL, StringView Verb, StringView Headers, StringView Body = u"",
+                                uint64_t MaxResponseBytes = 0) {
   Ref<CyChilkatHTTPRequest> R = New<CyChilkatHTTPRequest>(URL, Verb);
+  R->setMaxResponseBytes(MaxResponseBytes);
   R->SendText(Headers, Body);
   return R->getResponse();
 }
@@ -121,7 +127,7 @@ std::vector<TyRemoteEntry> ParseWebDAVListing(const Ref<IyURL>& FolderURL, const
 
 Ref<IyFileSystemIterator> OpenWebDAVIterator(const Ref<IyURL>& URL) {
   try {
-    Ref<CyChilkatHTTPResponse> R = Send(URL, u"PROPFIND", ListingHeaders, ListingBody);
+    Ref<CyChilkatHTTPResponse> R = Send(URL, u"PROPFIND", ListingHeaders, ListingBody, MaxListingBytes);
     if (R->getStatusCode() == 404) throw QuillException(R->getStatusText());
     if (R->getStatusCode() != 207) RaiseInvalidWebDAVResponse(u"PROPFIND", R->getStatusCode());
     return New<CyRemoteFileSystemIterator>(ParseWebDAVListing(URL, R->OpenAsXMLDOMDocument()));

@@ -46,6 +46,7 @@ CyJavaScript::CyJavaScript() {
   const TyScriptLimits L = GetScriptLimits();
   _Context = Engine->CreateContext(L);
   _Output = New<CyJavaScriptOutput>(L.MemoryBytes);
+  _MaxOutputBytes = L.MemoryBytes;
   _Context->AddNamedItem(u"output", _Output);
   String Result, Error;
   if (!_Context->Run(u"function write(text){output.write(text)}", Result, Error))
@@ -60,5 +61,10 @@ String CyJavaScript::Eval(StringView Expression, const Ref<IyFastStringAssoc>& V
   _Output->Clear();
   String Result, Error;
   if (!_Context->Run(Expression, Result, Error)) return u"ERROR: " + Error;
+  // The value is output too: a short script can make a long one.
+  if (2 * (Int64(_Output->getText().size()) + Int64(Result.size())) > _MaxOutputBytes) {
+    _Output->Clear();
+    return FormatText(u"ERROR: The script wrote more than %d MB.", {Integer(_MaxOutputBytes >> 20)});
+  }
   return _Output->getText() + Result;
 }

@@ -12,9 +12,9 @@
 // to the next blocks of the same host.
 //
 // Every evaluation is bounded: it may run TyScriptLimits::TimeMilliseconds
-// and the host's heap and output may take TyScriptLimits::MemoryBytes; past
-// either the block answers "ERROR: " with a message saying which limit it
-// reached.
+// and the host's heap and output (what it wrote and its value, two bytes a
+// character) may take TyScriptLimits::MemoryBytes each; past either the
+// block answers "ERROR: " with a message saying which limit it reached.
 //
 // The engine itself is a platform stand-in (Platform/Script) behind
 // IyScriptEngine; CyJavaScript raises QuillException "No JavaScript engine
@@ -87,4 +87,5 @@ class CyJavaScript : public CyObject, public virtual IyJavaScript {
  private:
   Ref<IyScriptContext> _Context;
   Ref<CyJavaScriptOutput> _Output;
+  Int64 _MaxOutputBytes = 0;
 };

@@ -334,23 +334,41 @@ void SetWorkbookLimits(const TyWorkbookLimits& NewLimits) {
 
 IyXlsReader* SetXlsReader(IyXlsReader* Reader) noexcept { return XlsReaderSlot.Set(Reader); }
 
+void TySharedStrings::Add(StringView Text) {
+  if (_Chars.size() + Text.size() > UINT32_MAX)
+    throw QuillException(u"The shared strings of the workbook are too large.");
+  _Chars.append(Text);
+  _Ends.push_back(uint32_t(_Chars.size()));
+}
+
 void TyWorksheetCells::Add(Integer Row, Integer Column, String Text) {
+  const size_t Length = Text.size();
+  AddCell(Row, Column, {Column, std::move(Text)}, Length);
+}
+
+void TyWorksheetCells::AddShared(Integer Row, Integer Column, size_t Index) {
+  AddCell(Row, Column, {Column, String(), Int64(Index)}, SharedStrings->At(Index).size());
+}
+
+void TyWorksheetCells::AddCell(Integer Row, Integer Column, TyCell Cell, size_t Length) {
   if (Row < 0 || Row >= WorkbookMaxRows)
     throw QuillException(u"The worksheet \"%s\" has a cell beyond the last row.", {Name});
   if (Column < 0 || Column >= WorkbookMaxColumns)
     throw QuillException(u"The worksheet \"%s\" has a cell beyond the last column.", {Name});
-  if (Text.empty()) return;
+  if (Length == 0) return;
   if (Rows.empty() || Rows.back().Row != Row) {
     if (!Rows.empty() && Rows.back().Row > Row) _Sorted = false;
     Rows.push_back({Row, {}});
   }
   std::vector<TyCell>& Cells = Rows.back().Cells;
   if (!Cells.empty() && Cells.back().Column >= Column) _Sorted = false;
-  Cells.push_back({Column, std::move(Text)});
+  Cells.push_back(std::move(Cell));
   RowCount = std::max(RowCount, Row + 1);
   ColumnCount = std::max(ColumnCount, Column + 1);
-  if (++_CellCount > GetWorkbookLimits().MaxCells ||
-      uint64_t(RowCount) * uint64_t(ColumnCount) > GetWorkbookLimits().MaxCells)
+  _TextLength += Length;
+  const TyWorkbookLimits Limits = GetWorkbookLimits();
+  if (++_CellCount > Limits.MaxCells || uint64_t(RowCount) * uint64_t(ColumnCount) > Limits.MaxCells ||
+      _TextLength > Limits.MaxPartBytes)
     throw QuillException(u"The worksheet \"%s\" is too large.", {Name});
 }
 
@@ -384,17 +402,20 @@ namespace {
 
 class CyExcelWorksheetRow : public CyObject, public virtual IyExcelWorksheetRow {
  public:
-  CyExcelWorksheetRow(const TyWorksheetCells::TyRow* Row, Integer ColumnCount) : _Row(Row), _ColumnCount(ColumnCount) {}
+  CyExcelWorksheetRow(const TyWorksheetCells* Sheet, const TyWorksheetCells::TyRow* Row, Integer ColumnCount)
+      : _Sheet(Sheet), _Row(Row), _ColumnCount(ColumnCount) {}
   Integer getColumnCount() override { return _ColumnCount; }
   String getCells(Integer Column) override {
     if (!_Row) return String();
     auto It = std::lower_bound(_Row->Cells.begin(), _Row->Cells.end(), Column,
                                [](const TyWorksheetCells::TyCell& C, Integer N) { return C.Column < N; });
-    return It != _Row->Cells.end() && It->Column == Column ? It->Text : String();
+    return It != _Row->Cells.end() && It->Column == Column ? String(_Sheet->TextOf(*It)) : String();
   }
 
  private:
-  const TyWorksheetCells::TyRow* _Row;  // owned by the worksheet, which the table holds
+  // Owned by the worksheet, which the table holds.
+  const TyWorksheetCells* _Sheet;
+  const TyWorksheetCells::TyRow* _Row;
   Integer _ColumnCount;
 };
 
@@ -408,7 +429,7 @@ class CyExcelWorksheet : public CyObject, public virtual IyExcelWorksheet {
     auto It = std::lower_bound(_Cells.Rows.begin(), _Cells.Rows.end(), Row,
                                [](const TyWorksheetCells::TyRow& R, Integer N) { return R.Row < N; });
     const TyWorksheetCells::TyRow* Found = It != _Cells.Rows.end() && It->Row == Row ? &*It : nullptr;
-    return New<CyExcelWorksheetRow>(Found, _Cells.ColumnCount);
+    return New<CyExcelWorksheetRow>(&_Cells, Found, _Cells.ColumnCount);
   }
 
  private:
@@ -434,7 +455,7 @@ class CyExcelWorksheetNIL : public CyObject, public virtual IyExcelWorksheet {
   String getName() override { return String(); }
   Integer getRowCount() override { return 0; }
   Integer getColumnCount() override { return 0; }
-  Ref<IyExcelWorksheetRow> getRows(Integer) override { return New<CyExcelWorksheetRow>(nullptr, 0); }
+  Ref<IyExcelWorksheetRow> getRows(Integer) override { return New<CyExcelWorksheetRow>(nullptr, nullptr, 0); }
 };
 
 // The worksheets of one workbook, read when first asked for.
@@ -507,11 +528,14 @@ class TyXlsxReader {
   void ReadWorkbook();
   void ReadSharedStrings();
   void ReadStyles();
+  // The index that a shared-string cell's value names; raises when the
+  // value is no index of an entry.
+  size_t SharedIndex(const String& Value);
   String CellText(StringView Type, StringView Style, const String& Value, const String& Inline);
 
   std::unique_ptr<TyZipArchive> _Archive;
   std::vector<TySheet> _Sheets;
-  std::vector<String> _SharedStrings;
+  std::shared_ptr<TySharedStrings> _SharedStrings = std::make_shared<TySharedStrings>();
   std::map<Integer, String> _NumberFormats;
   std::vector<Integer> _CellFormats;  // number format of each cell style
   bool _Date1904 = false;
@@ -570,7 +594,7 @@ void TyXlsxReader::ReadSharedStrings() {
     else if (Name == u"t") InText = Phonetic == 0;
   };
   C->OnEnd = [&](StringView Name) {
-    if (Name == u"si") _SharedStrings.push_back(std::move(Current));
+    if (Name == u"si") _SharedStrings->Add(yString::Trim(Current));
     else if (Name == u"rPh") --Phonetic;
     else if (Name == u"t") InText = false;
   };
@@ -601,16 +625,17 @@ void TyXlsxReader::ReadStyles() {
   Parse(Data, C, u"xl/styles.xml");
 }
 
+size_t TyXlsxReader::SharedIndex(const String& Value) {
+  const String T = yString::Trim(Value);
+  Int64 Index = -1;
+  if (!T.empty() && T.size() < 12 && T.find_first_not_of(u"0123456789") == String::npos)
+    Index = std::stoll(std::string(T.begin(), T.end()));
+  if (Index < 0 || Index >= Int64(_SharedStrings->Count()))
+    Damaged(FormatText(u"the shared string \"%s\" does not exist.", {T}));
+  return size_t(Index);
+}
+
 String TyXlsxReader::CellText(StringView Type, StringView Style, const String& Value, const String& Inline) {
-  if (Type == u"s") {
-    const String T = yString::Trim(Value);
-    Int64 Index = -1;
-    if (!T.empty() && T.size() < 12 && T.find_first_not_of(u"0123456789") == String::npos)
-      Index = std::stoll(std::string(T.begin(), T.end()));
-    if (Index < 0 || Index >= Int64(_SharedStrings.size()))
-      Damaged(FormatText(u"the shared string \"%s\" does not exist.", {T}));
-    return yString::Trim(_SharedStrings[size_t(Index)]);
-  }
   if (Type == u"inlineStr") return yString::Trim(Inline);
   if (Type == u"str" || Type == u"e" || Type == u"d") return yString::Trim(Value);
   if (Type == u"b") return yString::Trim(Value) == u"1" ? u"TRUE" : u"FALSE";
@@ -633,6 +658,7 @@ String TyXlsxReader::CellText(StringView Type, StringView Style, const String& V
 TyWorksheetCells TyXlsxReader::ReadSheet(Integer Index) {
   TyWorksheetCells Cells;
   Cells.Name = _Sheets[size_t(Index)].Name;
+  Cells.SharedStrings = _SharedStrings;
   std::string Data;
   ReadPart(PartOfTarget(_Sheets[size_t(Index)].Part), Data, true);
   auto C = New<CySAXCollector>();
@@ -675,7 +701,8 @@ TyWorksheetCells TyXlsxReader::ReadSheet(Integer Index) {
         throw QuillException(u"The worksheet \"%s\" has a cell beyond the last row.", {Cells.Name});
       if (Column >= WorkbookMaxColumns || Column < 0)
         throw QuillException(u"The worksheet \"%s\" has a cell beyond the last column.", {Cells.Name});
-      Cells.Add(Integer(Row), Integer(Column), CellText(Type, Style, Value, Inline));
+      if (Type == u"s") Cells.AddShared(Integer(Row), Integer(Column), SharedIndex(Value));
+      else Cells.Add(Integer(Row), Integer(Column), CellText(Type, Style, Value, Inline));
     }
   };
   C->OnText = [&](StringView Chars) {

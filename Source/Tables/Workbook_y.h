@@ -28,9 +28,13 @@
 // Damaged or hostile workbooks end in QuillException, bounded: every part
 // of an archive is inflated to at most TyWorkbookLimits::MaxPartBytes, a
 // cell beyond column XFD or row 1048576 and a worksheet of more than
-// MaxCells cells are refused, and a shared-string index must exist.
+// MaxCells cells are refused, and a shared-string index must exist. Cells
+// naming a shared string share its one copy; the text of a worksheet, a
+// shared string counted at every cell that names it, may hold at most
+// MaxPartBytes characters, as a part may hold that many bytes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,12 +52,32 @@ void SetWorkbookLimits(const TyWorkbookLimits& Limits);
 constexpr Integer WorkbookMaxRows = 1048576;
 constexpr Integer WorkbookMaxColumns = 16384;
 
+// The shared strings of a workbook, trimmed, end to end in one buffer: an
+// entry costs its text and one offset, whatever the number of entries.
+class TySharedStrings {
+ public:
+  // Raises when the texts together pass 2^32 - 1 characters.
+  void Add(StringView Text);
+  size_t Count() const { return _Ends.size(); }
+  StringView At(size_t Index) const {
+    const size_t Begin = Index == 0 ? 0 : _Ends[Index - 1];
+    return StringView(_Chars).substr(Begin, _Ends[Index] - Begin);
+  }
+
+ private:
+  String _Chars;
+  std::vector<uint32_t> _Ends;
+};
+
 // The converted cells of one worksheet, row by row (rows without content
 // left out), each row's cells by ascending column.
 struct TyWorksheetCells {
   struct TyCell {
     Integer Column;
     String Text;
+    // The index of the shared string in SharedStrings that stands for the
+    // text, or -1 for the cell's own Text.
+    Int64 Shared = -1;
   };
   struct TyRow {
     Integer Row;
@@ -64,15 +88,24 @@ struct TyWorksheetCells {
   // Counts the last row and the last column with content.
   Integer RowCount = 0;
   Integer ColumnCount = 0;
+  // The strings that cells name by index (null when none does).
+  std::shared_ptr<const TySharedStrings> SharedStrings;
   // Adds a cell (0-based); raises when it lies beyond the limits. Empty
   // texts are no content and are not kept.
   void Add(Integer Row, Integer Column, String Text);
+  // Adds a cell that names an existing entry of SharedStrings.
+  void AddShared(Integer Row, Integer Column, size_t Index);
+  StringView TextOf(const TyCell& Cell) const {
+    return Cell.Shared < 0 ? StringView(Cell.Text) : SharedStrings->At(size_t(Cell.Shared));
+  }
   // Puts rows and cells added out of order in order.
   void Finish();
 
  private:
+  void AddCell(Integer Row, Integer Column, TyCell Cell, size_t Length);
   bool _Sorted = true;
   uint64_t _CellCount = 0;
+  uint64_t _TextLength = 0;
 };
 
 // The binary workbook reader (Platform/FreeXL): every worksheet of the file

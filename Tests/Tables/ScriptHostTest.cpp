@@ -2,6 +2,13 @@
 // blocks in templates.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include "Tables/JavaScript_y.h"
 #include "Tables/TableCSV_y.h"
 #include "Tables/TableWriter_y.h"
@@ -91,6 +98,67 @@ TEST(ScriptHost, EveryEvaluationIsBounded) {
   EXPECT_TRUE(StartsWith(Eval(Host, u"a = null; for(;;) write('0123456789')"), u"ERROR: "));
   // The host goes on after each of them.
   EXPECT_EQ(Eval(Host, u"a = null; 40+2"), u"42");
+}
+
+// Runs one block on a thread of its own and waits at most Seconds for it:
+// a block that outlives them ends the test process with the script named,
+// so a deadline that does not hold fails here, not at ctest's time-out.
+String EvalWithin(IyJavaScript* Host, StringView Script, int Seconds) {
+  auto Done = std::make_shared<std::promise<String>>();
+  std::future<String> Answer = Done->get_future();
+  std::thread([Host, Text = String(Script), Done] {
+    try {
+      Done->set_value(Host->Eval(Text, nullptr));
+    } catch (...) {
+      Done->set_exception(std::current_exception());
+    }
+  }).detach();
+  if (Answer.wait_for(std::chrono::seconds(Seconds)) != std::future_status::ready) {
+    const std::string Narrow(Script.begin(), Script.end());
+    std::fprintf(stderr, "\n[  FAILED  ] the script \"%s\" did not end within %d s\n", Narrow.c_str(), Seconds);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  return Answer.get();
+}
+
+// The deadline holds where no instruction of the script runs: the value's
+// and a thrown value's conversion to text, the C loops of the built-ins and
+// the regular-expression matcher. Each ends with the time-out's message.
+TEST(ScriptHost, DeadlineHoldsInsideBuiltIns) {
+  const TyScopedScriptLimits Limits(300, Int64(16) << 20);
+  const Ref<IyJavaScript> Host = New<CyJavaScript>();
+  const StringView Scripts[] = {
+      u"({toString: function () { for (;;); }})",
+      u"throw {toString: function () { for (;;); }}",
+      u"new Array(4294967295).join('')",
+      u"Array.prototype.indexOf.call({length: 2147483647}, 1)",
+      u"/(a+)+$/.test(new Array(40).join('a') + '!')",
+      u"try { /(x+x+)+y/.exec(new Array(60).join('x')) } catch (e) {} 'caught'",
+  };
+  for (StringView Script : Scripts) {
+    const String R = EvalWithin(Host.get(), Script, 60);
+    EXPECT_EQ(R, u"ERROR: The script ran longer than 300 ms.")
+        << std::string(Script.begin(), Script.end()) << " -> " << std::string(R.begin(), R.end());
+  }
+  EXPECT_EQ(Eval(Host, u"40+2"), u"42");
+  // Below the deadline the same built-ins work as ever.
+  EXPECT_EQ(Eval(Host, u"new Array(4).join('ab') + /(a+)+$/.test('aaa') + [5, 6].indexOf(6)"), u"abababtrue1");
+}
+
+// The output limit ends a block on its own, long before the time limit
+// would: the block answers which limit it reached and the output is gone.
+TEST(ScriptHost, OutputLimitApartFromTheTimeLimit) {
+  const TyScopedScriptLimits Limits(600000, Int64(16) << 20);
+  const Ref<IyJavaScript> Host = New<CyJavaScript>();
+  const String R = EvalWithin(Host.get(), u"var s = new Array(1 << 20).join('x'); for (;;) write(s)", 60);
+  EXPECT_TRUE(StartsWith(R, u"ERROR: ")) << std::string(R.begin(), R.end());
+  EXPECT_NE(R.find(u"The script wrote more than 16 MB."), String::npos) << std::string(R.begin(), R.end());
+  EXPECT_EQ(Eval(Host, u"s = null; write('a'); 1"), u"a1");
+  // The block's value counts as output: 7 MB written and 10 MB of value.
+  EXPECT_EQ(Eval(Host, u"write('x'.repeat(3500000)); 'y'.repeat(5000000)"),
+            u"ERROR: The script wrote more than 16 MB.");
+  EXPECT_EQ(Eval(Host, u"write('b'); new Array(4).join('x')"), u"bxxx");
 }
 
 TEST(ScriptHost, ScriptBlocksInTemplates) {

@@ -2,6 +2,7 @@
 // ".xls" fixtures converted from them (Data/make-xls.sh), number formats,
 // and hostile workbooks.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +35,24 @@ TyXlsxWriter SampleWorkbook() {
                   {"A5", "1234.56", "n", "#,##0.00"}};
   W.Sheets.push_back(People);
   W.Sheets.push_back({"Other", {{"C5", "last", "inlineStr"}}, {}, ""});
+  return W;
+}
+
+// The workbook the ".xls" fixture of dates and times is made from: a
+// date-time, a time and a date, and the serials around 29 February 1900.
+TyXlsxWriter DatesWorkbook() {
+  TyXlsxWriter W;
+  W.Sheets.push_back({"Dates",
+                      {{"A1", "38868.6041666667", "n", "m/d/yy h:mm"},
+                       {"B1", "0.6041666667", "n", "h:mm:ss"},
+                       {"C1", "38868", "n", "yyyy-mm-dd"},
+                       {"D1", "38868.5", "n", "yyyy-mm-dd hh:mm:ss"},
+                       {"A2", "59", "n", "yyyy-mm-dd"},
+                       {"B2", "60", "n", "yyyy-mm-dd"},
+                       {"C2", "61", "n", "yyyy-mm-dd"},
+                       {"D2", "60.75", "n", "yyyy-mm-dd hh:mm:ss"}},
+                      {},
+                      ""});
   return W;
 }
 
@@ -109,7 +128,11 @@ TEST(WorkbookNumbers, FormatsGiveTheseTexts) {
       {0.6041666667, u"h:mm:ss", u"14:30:00Z"},
       {1.5, u"[h]:mm:ss", u"12:00:00Z"},
       {59, u"d-mmm-yy", u"1900-02-28"},
+      {60, u"d-mmm-yy", u"1900-03-01"},
       {61, u"d-mmm-yy", u"1900-03-01"},
+      {59.5, u"m/d/yy h:mm", u"1900-02-28T12:00:00Z"},
+      {60.75, u"m/d/yy h:mm", u"1900-03-01T18:00:00Z"},
+      {62, u"d-mmm-yy", u"1900-03-02"},
       {42, u"@", u"42"},
       {0.5, u"# ?/?", u"0.5"},
   };
@@ -155,6 +178,7 @@ TEST_F(Workbook, HostileWorkbooksEndInErrors) {
       {"rows", {}, u"beyond the last row"},
       {"many", {}, u"is too large"},
       {"sst", {}, u"shared string \"7\" does not exist"},
+      {"sst-count", {}, u"shared string \"1\" does not exist"},
       {"entity", {}, u"The workbook is damaged"},
       {"reference", {}, u"cell reference \"1A\" is not valid"},
   };
@@ -167,9 +191,10 @@ TEST_F(Workbook, HostileWorkbooksEndInErrors) {
       "<row r=\"1\"><c r=\"A1\" t=\"str\"><v>x</v></c></row>"
       "<row r=\"1000\"><c r=\"XFD1000\" t=\"str\"><v>x</v></c></row>";
   Cases[4].Book.Sheets[0].RawSheetData = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>7</v></c></row>";
-  Cases[5].Book.OverrideParts["xl/sharedStrings.xml"] =
+  Cases[5].Book.Sheets[0].RawSheetData = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>";
+  Cases[6].Book.OverrideParts["xl/sharedStrings.xml"] =
       "<!DOCTYPE sst [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><sst><si><t>&e;</t></si></sst>";
-  Cases[6].Book.Sheets[0].RawSheetData = "<row><c r=\"1A\"><v>1</v></c></row>";
+  Cases[7].Book.Sheets[0].RawSheetData = "<row><c r=\"1A\"><v>1</v></c></row>";
   for (const auto& C : Cases) {
     const String Message = MessageOf(Save(C.Book, C.Name), u"S");
     EXPECT_NE(Message.find(C.Expected), String::npos) << C.Name << ": " << Narrow(Message);
@@ -179,6 +204,60 @@ TEST_F(Workbook, HostileWorkbooksEndInErrors) {
   std::ofstream(Dir / "cut.xlsx") << "PK\x03\x04 cut short";
   EXPECT_NE(MessageOf(FileURL(Dir / "cut.xlsx"), u"S").find(u"Cannot open the file."), String::npos);
   SetWorkbookLimits(Old);
+}
+
+// Bytes the process holds from the heap, mapped blocks included.
+size_t WorkbookHeapInUse() {
+  const struct mallinfo2 M = mallinfo2();
+  return M.uordblks + M.hblkhd;
+}
+
+// A worksheet of Count rows whose cell A names the shared string Index.
+std::string RowsNamingSharedString(int Count, size_t Index) {
+  std::string Rows;
+  for (int R = 1; R <= Count; ++R)
+    Rows += "<row r=\"" + std::to_string(R) + "\"><c r=\"A" + std::to_string(R) + "\" t=\"s\"><v>" +
+            std::to_string(Index) + "</v></c></row>";
+  return Rows;
+}
+
+// Small workbooks that name much text: cells naming one long shared string
+// share it, and their text together is capped as a part is; millions of
+// empty shared strings cost little more than their bytes in the part.
+TEST_F(Workbook, SharedStringsAreNotMultiplied) {
+  const std::string Long(1 << 20, 'x');
+  TyXlsxWriter Hostile;
+  Hostile.Sheets.push_back({"S", {{"A1", Long}}, {}, RowsNamingSharedString(20000, 0)});
+  const String Message = MessageOf(Save(Hostile, "named.xlsx"), u"S");
+  EXPECT_NE(Message.find(u"The worksheet \"S\" is too large."), String::npos) << Narrow(Message);
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the heap's figures are the sanitizer's";
+#endif
+#endif
+  // 300 cells naming 1 MB: read, with one copy of the text.
+  TyXlsxWriter Named;
+  Named.Sheets.push_back({"S", {{"A1", Long}}, {}, RowsNamingSharedString(300, 0)});
+  const Ref<IyURL> NamedURL = Save(Named, "legal.xlsx");
+  size_t Before = WorkbookHeapInUse();
+  auto T = New<CyTableExcel>(NamedURL, u"S", true);
+  EXPECT_EQ(T->getRowCount(), 300);
+  EXPECT_LT(WorkbookHeapInUse() - Before, size_t(64) << 20);
+  EXPECT_EQ(T->getRows(299)->getCells(0), String(Long.begin(), Long.end()));
+  T = nullptr;
+
+  // 4,000,000 empty shared strings, the last one named.
+  TyXlsxWriter Empty;
+  Empty.Sheets.push_back({"S", {}, {}, "<row r=\"1\"><c r=\"B1\" t=\"s\"><v>3999999</v></c></row>"});
+  std::string SST = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  for (int I = 0; I < 4000000; ++I) SST += "<si/>";
+  Empty.OverrideParts["xl/sharedStrings.xml"] = SST + "</sst>";
+  const Ref<IyURL> EmptyURL = Save(Empty, "empty.xlsx");
+  Before = WorkbookHeapInUse();
+  T = New<CyTableExcel>(EmptyURL, u"S", true);
+  EXPECT_LT(WorkbookHeapInUse() - Before, size_t(64) << 20);
+  EXPECT_EQ(T->getRowCount(), 0);
 }
 
 // The ".xls" fixture made from SampleWorkbook by Data/make-xls.sh reads as
@@ -194,12 +273,25 @@ TEST_F(Workbook, BinaryWorkbookFromTheSample) {
   EXPECT_EQ(Other->getRows(4)->getCells(2), u"last");
 }
 
-// Writes the sample workbook where Data/make-xls.sh asks for it.
+// Date-time and time cells of a binary workbook, and the serials around the
+// 29 February 1900 that the format counts but the calendar lacks.
+TEST_F(Workbook, BinaryWorkbookDatesAndTimes) {
+  const std::filesystem::path Fixture = std::filesystem::path(TAVRIX_TABLES_DATA) / "dates.xls";
+  ASSERT_TRUE(std::filesystem::exists(Fixture)) << Fixture;
+  auto T = New<CyTableExcel>(FileURL(Fixture), u"Dates", true);
+  EXPECT_EQ(Show(T),
+            u"[2006-05-31T14:30:00Z|14:30:00Z|2006-05-31|2006-05-31T12:00:00Z]"
+            u"[1900-02-28|1900-03-01|1900-03-01|1900-03-01T18:00:00Z]");
+}
+
+// Writes the workbooks where Data/make-xls.sh asks for them.
 TEST(WorkbookFixtures, WriteSample) {
-  const char* Target = std::getenv("TAVRIX_WRITE_SAMPLE_XLSX");
-  if (!Target) GTEST_SKIP() << "only for Data/make-xls.sh";
+  const char* Sample = std::getenv("TAVRIX_WRITE_SAMPLE_XLSX");
+  const char* Dates = std::getenv("TAVRIX_WRITE_DATES_XLSX");
+  if (!Sample || !Dates) GTEST_SKIP() << "only for Data/make-xls.sh";
   std::string Error;
-  ASSERT_TRUE(SampleWorkbook().Save(Target, Error)) << Error;
+  ASSERT_TRUE(SampleWorkbook().Save(Sample, Error)) << Error;
+  ASSERT_TRUE(DatesWorkbook().Save(Dates, Error)) << Error;
 }
 
 }  // namespace

@@ -15,6 +15,15 @@ String Trimmed(const char* UTF8) {
   return yString::Trim(UTF8ToCharLenient(UTF8 ? std::string_view(UTF8) : std::string_view()));
 }
 
+// The reader's text of a date or date-time; serial 60, the 29 February 1900
+// that the format counts but the calendar lacks, becomes 1 March as in the
+// ".xlsx" reader, since "1900-02-29" is no date of XML Schema.
+String DateText(const char* UTF8) {
+  String S = Trimmed(UTF8);
+  if (S.compare(0, 10, u"1900-02-29") == 0) S.replace(0, 10, u"1900-03-01");
+  return S;
+}
+
 String CellText(const FreeXL_CellValue& V) {
   switch (V.type) {
     case FREEXL_CELL_INT:
@@ -23,10 +32,11 @@ String CellText(const FreeXL_CellValue& V) {
       return ExcelNumberText(V.value.double_value, u"General", false);
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
       return Trimmed(V.value.text_value);
+    case FREEXL_CELL_DATE:
+      return DateText(V.value.text_value);
     case FREEXL_CELL_DATETIME: {
-      String S = Trimmed(V.value.text_value);
+      String S = DateText(V.value.text_value);
       if (S.size() == 19 && S[10] == u' ') {
         if (S.substr(11) == u"00:00:00") return S.substr(0, 10);
         S[10] = u'T';

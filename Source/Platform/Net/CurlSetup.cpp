@@ -16,7 +16,7 @@ void CurlApplySettings(CURL* Curl, char* ErrorBuffer) {
   curl_easy_setopt(Curl, CURLOPT_ERRORBUFFER, ErrorBuffer);
   curl_easy_setopt(Curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(Curl, CURLOPT_CONNECTTIMEOUT_MS, S.ConnectTimeoutMSec);
-  curl_easy_setopt(Curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(Curl, CURLOPT_LOW_SPEED_LIMIT, std::max(1L, S.MinRateBytesPerSecond));
   curl_easy_setopt(Curl, CURLOPT_LOW_SPEED_TIME, std::max(1L, S.StallTimeoutMSec / 1000));
   curl_easy_setopt(Curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, std::max(1L, S.StallTimeoutMSec / 1000));
   curl_easy_setopt(Curl, CURLOPT_SSL_VERIFYPEER, 1L);

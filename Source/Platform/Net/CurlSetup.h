@@ -9,7 +9,7 @@
 
 // The library's global start, once per process.
 void CurlGlobalInit();
-// Time limits, TLS verification against the system's store and the CA file
+// Time limits (the stall limit with the minimum rate), TLS verification against the system's store and the CA file
 // of the settings, no signals, ErrorBuffer (CURL_ERROR_SIZE bytes) for the
 // library's messages.
 void CurlApplySettings(CURL* Curl, char* ErrorBuffer);

@@ -8,8 +8,21 @@
 #include "Platform/Net/CurlSetup.h"
 
 namespace {
+struct TyBodySink {
+  std::string* Body;
+  uint64_t Max;
+  bool TooLong = false;
+};
+
+// A body that would grow past its limit ends the transfer (a short count
+// makes the library stop with a write error).
 size_t HttpCollectBody(char* P, size_t Size, size_t N, void* User) {
-  static_cast<std::string*>(User)->append(P, Size * N);
+  auto* Sink = static_cast<TyBodySink*>(User);
+  if (Sink->Max && Sink->Body->size() + Size * N > Sink->Max) {
+    Sink->TooLong = true;
+    return 0;
+  }
+  Sink->Body->append(P, Size * N);
   return Size * N;
 }
 
@@ -72,7 +85,7 @@ TyHttp::~TyHttp() {
 
 bool TyHttp::Send(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
                   const std::string& Body, const std::string& UserName, const std::string& Password,
-                  TyHttpResponse& Response) {
+                  TyHttpResponse& Response, uint64_t MaxBodyBytes) {
   CURL* C = _Impl->Curl;
   curl_easy_reset(C);
   CurlApplySettings(C, _Impl->ErrorBuffer);
@@ -112,14 +125,16 @@ bool TyHttp::Send(const std::string& Method, const std::string& URL, const std::
     curl_easy_setopt(C, CURLOPT_PASSWORD, Password.c_str());
   }
   curl_easy_setopt(C, CURLOPT_WRITEFUNCTION, &HttpCollectBody);
-  curl_easy_setopt(C, CURLOPT_WRITEDATA, &Response.Body);
+  TyBodySink Sink{&Response.Body, MaxBodyBytes};
+  curl_easy_setopt(C, CURLOPT_WRITEDATA, &Sink);
   curl_easy_setopt(C, CURLOPT_HEADERFUNCTION, &HttpCollectHeader);
   curl_easy_setopt(C, CURLOPT_HEADERDATA, &Response);
   CURLcode Code = curl_easy_perform(C);
   curl_easy_setopt(C, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(List);
   if (Code != CURLE_OK) {
-    _Impl->Error = CurlMessage(Code, _Impl->ErrorBuffer);
+    _Impl->Error = Sink.TooLong ? "The server's answer is longer than " + std::to_string(MaxBodyBytes >> 20) + " MB."
+                                : CurlMessage(Code, _Impl->ErrorBuffer);
     return false;
   }
   long Status = 0;

@@ -5,6 +5,7 @@
 // every request is bounded by the time limits of the settings.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -30,10 +31,11 @@ class TyHttp {
 
   // One exchange: Method on URL with the header lines ("Name: value") and
   // the body. A user name (basic or digest authentication) is sent only
-  // when it is not empty. False with Error when no answer came.
+  // when it is not empty. False with Error when no answer came, or when
+  // the body grew past MaxBodyBytes (0: no limit).
   bool Send(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
-            const std::string& Body, const std::string& UserName, const std::string& Password,
-            TyHttpResponse& Response);
+            const std::string& Body, const std::string& UserName, const std::string& Password, TyHttpResponse& Response,
+            uint64_t MaxBodyBytes = 0);
   const std::string& Error() const;
 
  private:

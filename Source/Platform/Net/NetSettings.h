@@ -7,8 +7,11 @@
 struct TyNetSettings {
   // Connecting, including the TLS or SSH handshake.
   long ConnectTimeoutMSec = 10000;
-  // A transfer or reply that moves no byte for this long is given up.
+  // A transfer or reply that moves no byte for this long is given up, and
+  // so is one that moves fewer than MinRateBytesPerSecond a second over as
+  // long (a server trickling its answer would hold the call for ever).
   long StallTimeoutMSec = 30000;
+  long MinRateBytesPerSecond = 1024;
   // A file of trusted CA certificates used beside the system's store (for
   // servers with certificates of a private CA); empty for none.
   std::string CAFile;

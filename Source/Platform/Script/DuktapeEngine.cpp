@@ -1,5 +1,6 @@
 #include "Platform/Script/DuktapeEngine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -167,8 +168,27 @@ TyDispatchValue ValueAt(duk_context* Ctx, duk_idx_t Index) {
   }
 }
 
-// Calls the member whose object and identifier the called function holds.
-duk_ret_t CallMember(duk_context* Ctx) {
+// Duktape throws by a long jump, which skips C++ destructors: a member's
+// work ends, with every C++ object it made, before its failure is thrown
+// from this plain buffer by the C function that Duktape called.
+struct TyMemberFailure {
+  char Text[1024];
+};
+
+bool Failed(TyMemberFailure& Failure, StringView Description) {
+  const std::string M = ToCESU8(Description.empty() ? StringView(u"The call failed.") : Description);
+  size_t N = std::min(M.size(), sizeof Failure.Text - 1);
+  // A cut text ends before a sequence it would split.
+  if (N < M.size())
+    while (N > 0 && (static_cast<unsigned char>(M[N]) & 0xC0) == 0x80) --N;
+  std::memcpy(Failure.Text, M.data(), N);
+  Failure.Text[N] = 0;
+  return false;
+}
+
+// Calls the member whose object and identifier the called function holds
+// and pushes its result.
+bool CallMemberInto(duk_context* Ctx, TyMemberFailure& Failure) {
   const duk_idx_t ArgCount = duk_get_top(Ctx);
   duk_push_current_function(Ctx);
   CyDispatch* D = DispatchOf(Ctx, -1);
@@ -179,12 +199,15 @@ duk_ret_t CallMember(duk_context* Ctx) {
   for (duk_idx_t I = 0; I < ArgCount; ++I) Args.push_back(ValueAt(Ctx, I));
   TyDispatchValue Result;
   TyDispatchExcepInfo Info;
-  if (!D || D->Invoke(DispID, Args, &Result, &Info) != S_OK) {
-    const std::string Message = ToCESU8(Info.Description.empty() ? String(u"The call failed.") : Info.Description);
-    return duk_error(Ctx, DUK_ERR_ERROR, "%s", Message.c_str());
-  }
+  if (!D || D->Invoke(DispID, Args, &Result, &Info) != S_OK) return Failed(Failure, Info.Description);
   PushValue(Ctx, Result);
-  return 1;
+  return true;
+}
+
+duk_ret_t CallMember(duk_context* Ctx) {
+  TyMemberFailure Failure;
+  if (CallMemberInto(Ctx, Failure)) return 1;
+  return duk_error(Ctx, DUK_ERR_ERROR, "%s", Failure.Text);
 }
 
 Integer LookUp(CyDispatch* D, duk_context* Ctx, duk_idx_t KeyIndex) {
@@ -192,6 +215,15 @@ Integer LookUp(CyDispatch* D, duk_context* Ctx, duk_idx_t KeyIndex) {
   std::vector<Integer> IDs;
   D->GetIDsOfNames({StackText(Ctx, KeyIndex)}, IDs);
   return IDs.front();
+}
+
+// Reads the property DispID of D and pushes its value.
+bool GetPropertyInto(duk_context* Ctx, CyDispatch* D, Integer DispID, TyMemberFailure& Failure) {
+  TyDispatchValue Result;
+  TyDispatchExcepInfo Info;
+  if (D->Invoke(DispID, {}, &Result, &Info) != S_OK) return Failed(Failure, Info.Description);
+  PushValue(Ctx, Result);
+  return true;
 }
 
 // The proxy's get trap (target, key, receiver): a property's value, a
@@ -203,12 +235,9 @@ duk_ret_t ProxyGet(duk_context* Ctx) {
   const Integer DispID = LookUp(D, Ctx, 1);
   if (DispID == DISPID_UNKNOWN) return 0;
   if (D->IsProperty(DispID)) {
-    TyDispatchValue Result;
-    TyDispatchExcepInfo Info;
-    if (D->Invoke(DispID, {}, &Result, &Info) != S_OK)
-      return duk_error(Ctx, DUK_ERR_ERROR, "%s", ToCESU8(Info.Description).c_str());
-    PushValue(Ctx, Result);
-    return 1;
+    TyMemberFailure Failure;
+    if (GetPropertyInto(Ctx, D, DispID, Failure)) return 1;
+    return duk_error(Ctx, DUK_ERR_ERROR, "%s", Failure.Text);
   }
   duk_push_c_function(Ctx, CallMember, DUK_VARARGS);
   duk_push_pointer(Ctx, D);
@@ -216,6 +245,13 @@ duk_ret_t ProxyGet(duk_context* Ctx) {
   duk_push_int(Ctx, DispID);
   duk_put_prop_string(Ctx, -2, DispIDKey);
   return 1;
+}
+
+// Writes the value at Index to the property DispID of D.
+bool SetProperty(duk_context* Ctx, CyDispatch* D, Integer DispID, duk_idx_t Index, TyMemberFailure& Failure) {
+  TyDispatchExcepInfo Info;
+  if (D->Invoke(DispID, {ValueAt(Ctx, Index)}, nullptr, &Info) != S_OK) return Failed(Failure, Info.Description);
+  return true;
 }
 
 // The set trap (target, key, value, receiver): writes a property.
@@ -228,9 +264,8 @@ duk_ret_t ProxySet(duk_context* Ctx) {
     duk_push_false(Ctx);
     return 1;
   }
-  TyDispatchExcepInfo Info;
-  if (D->Invoke(DispID, {ValueAt(Ctx, 2)}, nullptr, &Info) != S_OK)
-    return duk_error(Ctx, DUK_ERR_ERROR, "%s", ToCESU8(Info.Description).c_str());
+  TyMemberFailure Failure;
+  if (!SetProperty(Ctx, D, DispID, 2, Failure)) return duk_error(Ctx, DUK_ERR_ERROR, "%s", Failure.Text);
   duk_push_true(Ctx);
   return 1;
 }
@@ -239,13 +274,20 @@ struct TyEvalArgs {
   const std::string* Source;
 };
 
-// Compiles and runs the source on the stack top in the global scope,
-// leaving the completion value.
+// Compiles and runs the source in the global scope and leaves the text of
+// the completion value ("" for undefined and null). The value becomes text
+// here, inside the bounded call: its toString is script code too.
 duk_ret_t EvalSafely(duk_context* Ctx, void* UData) {
   const auto* Args = static_cast<TyEvalArgs*>(UData);
   duk_push_string(Ctx, "script");
   duk_compile_lstring_filename(Ctx, DUK_COMPILE_EVAL, Args->Source->data(), Args->Source->size());
   duk_call(Ctx, 0);
+  if (duk_is_null_or_undefined(Ctx, -1)) {
+    duk_pop(Ctx);
+    duk_push_string(Ctx, "");
+  } else {
+    duk_to_string(Ctx, -1);
+  }
   return 1;
 }
 
@@ -300,16 +342,19 @@ class CyDuktapeContext : public CyObject, public virtual IyScriptContext {
       _State.Deadline = TyClock::now() + std::chrono::milliseconds(_Limits.TimeMilliseconds);
       _State.Running = true;
       const duk_int_t RC = duk_safe_call(_Heap, EvalSafely, &Args, 0, 1);
+      // A thrown value's toString runs under the same deadline; one that
+      // fails or runs out of time gives Duktape's fixed text.
+      const String Text = StackText(_Heap, -1);
       _State.Running = false;
-      if (RC == DUK_EXEC_SUCCESS) {
+      if (RC == DUK_EXEC_SUCCESS && !_State.TimedOut) {
         Ok = true;
-        Result = duk_is_null_or_undefined(_Heap, -1) ? String() : StackText(_Heap, -1);
+        Result = Text;
       } else if (_State.TimedOut) {
         Error = FormatText(u"The script ran longer than %d ms.", {Integer(_Limits.TimeMilliseconds)});
       } else if (_State.AllocationRefused) {
         Error = FormatText(u"The script needed more than %d MB of memory.", {Integer(_Limits.MemoryBytes >> 20)});
       } else {
-        Error = StackText(_Heap, -1);
+        Error = Text;
       }
       duk_pop(_Heap);
       // What the script left behind goes now, not at the next allocation.

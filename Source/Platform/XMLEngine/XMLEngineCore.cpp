@@ -10,6 +10,7 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "IO/FileSystem_y.h"
@@ -176,6 +177,11 @@ xmlParserInputPtr EntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr
     }
     return nullptr;
   }
+  if (const Integer Line = LineOfCrowdedStartTag(Data)) {
+    if (TyErrorCollector* C = TyErrorCollector::Current())
+      C->ResourceFailures.push_back(CrowdedStartTagError(U16(std::string(URL)), Line));
+    return nullptr;
+  }
   xmlParserInputBufferPtr Buf =
       xmlParserInputBufferCreateMem(Data.data(), static_cast<int>(Data.size()), XML_CHAR_ENCODING_NONE);
   if (!Buf) return nullptr;
@@ -200,6 +206,11 @@ xmlDocPtr XSLTDocLoader(const xmlChar* URI, xmlDictPtr Dict, int Options, void* 
       R.Code = XML_E_RESOURCE;
       C->ResourceFailures.push_back(R);
     }
+    return nullptr;
+  }
+  if (const Integer Line = LineOfCrowdedStartTag(Data)) {
+    if (TyErrorCollector* C = TyErrorCollector::Current())
+      C->ResourceFailures.push_back(CrowdedStartTagError(U16(URI), Line));
     return nullptr;
   }
   xmlParserCtxtPtr P = xmlNewParserCtxt();
@@ -275,6 +286,176 @@ std::string ReadAll(const Ref<IyInputStream>& In) {
       throw EXMLEngineError(u"The document is too large.", XML_E_RESOURCE);
   }
   return Bytes;
+}
+
+namespace {
+
+// The code units of a text in one of the three layouts the scan knows.
+class TyCrowdedTagScanner {
+ public:
+  TyCrowdedTagScanner(std::string_view Bytes, int Width, bool BigEndian)
+      : _Bytes(Bytes), _Width(Width), _BigEndian(BigEndian) {}
+
+  // Scans units [Begin, End); true when a start tag there has too many
+  // attributes (Line is then its line).
+  bool Scan(size_t Begin, size_t End, bool TopLevel) {
+    size_t I = Begin;
+    while (I < End) {
+      const unsigned C = At(I);
+      if (C == '\n' && TopLevel) ++Line;
+      // In an entity's literal a character reference makes a '<' too.
+      if (C == '&' && !TopLevel) {
+        size_t Next = I + 1;
+        for (const char* Ref : {"&#60;", "&#x3C;", "&#x3c;"})
+          if (Starts(I, End, Ref) && CountedTag(I + std::strlen(Ref), End, TopLevel, Next)) return true;
+        I = Next;
+        continue;
+      }
+      if (C != '<') {
+        ++I;
+        continue;
+      }
+      if (Starts(I, End, "<!--")) {
+        I = Past(I + 4, End, "-->", TopLevel);
+      } else if (Starts(I, End, "<![CDATA[")) {
+        I = Past(I + 9, End, "]]>", TopLevel);
+      } else if (Starts(I, End, "<?")) {
+        I = Past(I + 2, End, "?>", TopLevel);
+      } else if (Starts(I, End, "<!DOCTYPE")) {
+        if (Doctype(I + 9, End, I)) return true;
+      } else if (Starts(I, End, "<!") || Starts(I, End, "</")) {
+        I = TagEnd(I + 2, End, TopLevel, nullptr);
+      } else if (CountedTag(I + 1, End, TopLevel, I)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // A start tag whose name starts at Name: true when it has too many
+  // attributes (Line is then its line), else Next is the unit after it.
+  bool CountedTag(size_t Name, size_t End, bool TopLevel, size_t& Next) {
+    const Integer TagLine = Line;
+    size_t Count = 0;
+    Next = TagEnd(Name, End, TopLevel, &Count);
+    if (Count <= MaxAttributesPerElement) return false;
+    Line = TagLine;
+    return true;
+  }
+
+  size_t Units() const { return _Bytes.size() / size_t(_Width); }
+  Integer Line = 1;
+
+ private:
+  unsigned At(size_t I) const {
+    if (_Width == 1) return static_cast<unsigned char>(_Bytes[I]);
+    const unsigned char A = static_cast<unsigned char>(_Bytes[2 * I]),
+                        B = static_cast<unsigned char>(_Bytes[2 * I + 1]);
+    return _BigEndian ? (A << 8 | B) : (B << 8 | A);
+  }
+  bool Starts(size_t I, size_t End, const char* Text) const {
+    for (; *Text; ++Text, ++I)
+      if (I >= End || At(I) != static_cast<unsigned char>(*Text)) return false;
+    return true;
+  }
+  // The unit after the first Text from I on (End when there is none).
+  size_t Past(size_t I, size_t End, const char* Text, bool TopLevel) {
+    for (; I < End; ++I) {
+      if (Starts(I, End, Text)) return I + std::strlen(Text);
+      if (TopLevel && At(I) == '\n') ++Line;
+    }
+    return End;
+  }
+  // The unit after the '>' that ends a tag whose name starts at I, quoted
+  // values skipped; Count (when given) counts the '=' between them.
+  size_t TagEnd(size_t I, size_t End, bool TopLevel, size_t* Count) {
+    while (I < End) {
+      const unsigned C = At(I++);
+      if (C == '\n' && TopLevel) ++Line;
+      else if (C == '>') return I;
+      else if (C == '<') return I - 1;  // not well-formed: the parser says so
+      else if (C == '=' && Count) ++*Count;
+      else if (C == '"' || C == '\'') {
+        while (I < End && At(I) != C)
+          if (At(I++) == '\n' && TopLevel) ++Line;
+        ++I;
+      }
+    }
+    return End;
+  }
+  // A document type declaration from after its keyword; its internal
+  // subset's literals are scanned as markup. Next is where the scan goes on.
+  bool Doctype(size_t I, size_t End, size_t& Next) {
+    bool InSubset = false;
+    while (I < End) {
+      const unsigned C = At(I);
+      if (C == '\n') {
+        ++Line;
+        ++I;
+      } else if (InSubset && Starts(I, End, "<!--")) {
+        I = Past(I + 4, End, "-->", true);
+      } else if (InSubset && Starts(I, End, "<?")) {
+        I = Past(I + 2, End, "?>", true);
+      } else if (C == '"' || C == '\'') {
+        size_t Close = I + 1;
+        while (Close < End && At(Close) != C) ++Close;
+        const Integer LiteralLine = Line;
+        if (InSubset && Scan(I + 1, Close, false)) {
+          Line = LiteralLine;
+          return true;
+        }
+        for (size_t K = I + 1; K < Close; ++K)
+          if (At(K) == '\n') ++Line;
+        I = Close + 1;
+      } else if (C == '[') {
+        InSubset = true;
+        ++I;
+      } else if (C == ']') {
+        InSubset = false;
+        ++I;
+      } else if (C == '>' && !InSubset) {
+        Next = I + 1;
+        return false;
+      } else {
+        ++I;
+      }
+    }
+    Next = End;
+    return false;
+  }
+
+  std::string_view _Bytes;
+  int _Width;
+  bool _BigEndian;
+};
+
+}  // namespace
+
+Integer LineOfCrowdedStartTag(std::string_view Bytes) {
+  auto Byte = [&](size_t I) { return I < Bytes.size() ? static_cast<unsigned char>(Bytes[I]) : 0x100u; };
+  int Width = 1;
+  bool BigEndian = false;
+  if ((Byte(0) == 0xFF && Byte(1) == 0xFE) || (Byte(0) == '<' && Byte(1) == 0)) {
+    Width = 2;
+  } else if ((Byte(0) == 0xFE && Byte(1) == 0xFF) || (Byte(0) == 0 && Byte(1) == '<')) {
+    Width = 2;
+    BigEndian = true;
+  }
+  TyCrowdedTagScanner Scanner(Bytes, Width, BigEndian);
+  return Scanner.Scan(0, Scanner.Units(), true) ? Scanner.Line : 0;
+}
+
+String CrowdedStartTagMessage() {
+  return FormatText(u"An element has more than %d attributes.\r\n", {Integer(MaxAttributesPerElement)});
+}
+
+TyEngineError CrowdedStartTagError(const String& URL, Integer Line) {
+  TyEngineError E;
+  E.URL = URL;
+  E.Line = Line;
+  E.Reason = CrowdedStartTagMessage();
+  E.Code = XML_E_PARSE;
+  return E;
 }
 
 std::string ReadResource(const std::string& URL8) {

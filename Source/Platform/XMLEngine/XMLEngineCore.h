@@ -69,6 +69,23 @@ class TyPolicyScope {
   TyPolicyScope* _Outer;
 };
 
+// The most attributes one start tag may hold. The parser checks a start
+// tag's attributes for duplicates pair by pair, so n of them cost n * n / 2
+// steps (100,000 took 25 s); within this bound the work stays linear in the
+// document's length. 10,000 is the bound Java's XML processors set too.
+constexpr size_t MaxAttributesPerElement = 10000;
+
+// Scans Bytes in one pass for a start tag with more attributes than
+// MaxAttributesPerElement, in the document and in the literal texts of its
+// internal subset (the replacement texts of its entities). The bytes are
+// read as UTF-16 when a byte order mark or the first character says so,
+// else as an encoding in which ASCII stands for itself. Answers the tag's
+// 1-based line, or 0 when no tag has more.
+Integer LineOfCrowdedStartTag(std::string_view Bytes);
+// The message of such a tag, and the parse error that names its line.
+String CrowdedStartTagMessage();
+TyEngineError CrowdedStartTagError(const String& URL, Integer Line);
+
 // A resource larger than this is refused rather than read into memory.
 constexpr Int64 MaxResourceBytes = Int64(256) << 20;
 

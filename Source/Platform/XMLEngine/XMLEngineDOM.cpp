@@ -1077,6 +1077,25 @@ struct TyAttributeBudget {
 };
 constexpr Int64 AttributeTextAllowance = Int64(16) << 20;
 
+// The element whose attributes the tree builder is adding, and its first.
+struct TyAttributeTail {
+  xmlNodePtr Element = nullptr;
+  xmlAttrPtr First = nullptr;
+};
+thread_local TyAttributeTail AttributeTail;
+
+// Called for every node the library makes on this thread: an attribute of
+// the element being built becomes the head of its list.
+void KeepAttributeTail(xmlNodePtr Node) {
+  if (Node->type != XML_ATTRIBUTE_NODE || !Node->parent) return;
+  TyAttributeTail& Tail = AttributeTail;
+  if (!Tail.Element) {
+    Tail.Element = Node->parent;
+    Tail.First = reinterpret_cast<xmlAttrPtr>(Node);
+  }
+  if (Node->parent == Tail.Element) Tail.Element->properties = reinterpret_cast<xmlAttrPtr>(Node);
+}
+
 void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI, int NbNs,
                         const xmlChar** Ns, int NbAttributes, int NbDefaulted, const xmlChar** Attributes) {
   auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
@@ -1088,7 +1107,21 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
     xmlStopParser(C);
     return;
   }
+  if (NbAttributes + NbDefaulted <= 16) {
+    B->Next(Ctx, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
+    return;
+  }
+  // The tree builder appends each attribute after walking the element's
+  // attribute list from its head, n * n / 2 steps for n of them; while it
+  // builds this element the list's head is its last attribute, so that
+  // every walk is one step, and afterwards the first again.
+  TyAttributeTail& Tail = AttributeTail;
+  Tail = TyAttributeTail();
+  const xmlRegisterNodeFunc Old = xmlRegisterNodeDefault(KeepAttributeTail);
   B->Next(Ctx, Local, Prefix, URI, NbNs, Ns, NbAttributes, NbDefaulted, Attributes);
+  xmlRegisterNodeDefault(Old);
+  if (Tail.Element) Tail.Element->properties = Tail.First;
+  Tail = TyAttributeTail();
 }
 }  // namespace
 
@@ -1122,8 +1155,11 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     Ctxt->sax->entityDecl = DeclareEntity;
     Ctxt->sax->resolveEntity = ResolveEntity;
     Ctxt->_private = &Budget;
-    NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()), URL.empty() ? nullptr : URL.c_str(),
-                               Encoding, Options);
+    if (const Integer Line = LineOfCrowdedStartTag(Bytes))
+      Collector.Errors.push_back(CrowdedStartTagError(String(), Line));
+    else
+      NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
+                                 URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
     if (Budget.Exceeded) {
       TyEngineError E;
       E.Reason = FormatText(

@@ -613,6 +613,13 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
     Report(u"DTD is prohibited.\r\n", XML_E_PARSE);
     XMLEngineSAXRaiseEngine(u"DTD is prohibited.\r\n", XML_E_PARSE);
   }
+  if (LineOfCrowdedStartTag(Bytes)) {
+    _Locator->Detach();
+    xmlFreeParserCtxt(_Ctxt);
+    _Ctxt = nullptr;
+    Report(CrowdedStartTagMessage(), XML_E_PARSE);
+    XMLEngineSAXRaiseEngine(CrowdedStartTagMessage(), XML_E_PARSE);
+  }
   xmlDocPtr Doc = xmlCtxtReadMemory(_Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
                                     URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
   bool WellFormed = _Ctxt->wellFormed;

@@ -54,6 +54,8 @@ std::unique_ptr<TyCompiled> Compile(const std::string& Text, const std::string& 
                                     const std::vector<TySchemaEntry>& Entries) {
   TyPolicyScope Scope(TyXMLLoadPolicy{U16(URL8), String()}, true);
   for (const TySchemaEntry& E : Entries) Scope.Memory[E.URL] = E.Bytes;
+  if (LineOfCrowdedStartTag(Text))
+    XMLEngineSchemaRaiseEngine(U16(URL8) + u"\r\n" + CrowdedStartTagMessage(), XML_E_SCHEMA);
   TyErrorCollector Collector;
   auto C = std::make_unique<TyCompiled>();
   C->Doc = xmlReadMemory(Text.data(), static_cast<int>(Text.size()), URL8.c_str(), nullptr,

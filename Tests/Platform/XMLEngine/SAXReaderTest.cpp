@@ -260,4 +260,20 @@ TEST_F(SAXReaderTest, ExternalDTDReadThroughTheFileSystemsAndStoppedAtItsEnd) {
   EXPECT_EQ(R->Log.find("element q"), std::string::npos);
 }
 
+// The reader refuses a start tag of more attributes than the bound before
+// the parser's pairwise duplicate check could take its time.
+TEST_F(SAXReaderTest, AttributesOfOneElementAreBounded) {
+  std::string Tag = "<r";
+  for (int I = 0; I <= 10000; ++I) Tag += " a" + std::to_string(I) + "='1'";
+  Ref<CyRecorder> R = New<CyRecorder>();
+  Ref<ISAXXMLReader> X = NewReader(R);
+  try {
+    X->parse(UTF8ToCharStrict(Tag + "/>"));
+    ADD_FAILURE() << "the parse did not fail";
+  } catch (const EXMLEngineError& E) {
+    EXPECT_STREQ(E.what(), "An element has more than 10000 attributes.\r\n");
+  }
+  EXPECT_EQ(R->Log.find("start"), R->Log.find("startDocument"));
+}
+
 }  // namespace

@@ -436,4 +436,57 @@ TEST(XMLEngineVersionTest, NamesTheRealLibraries) {
   EXPECT_NE(V.find(u", libxslt 1."), String::npos);
 }
 
+// One start tag of Count attributes a0='0', a1='1', ...
+std::string CrowdedTag(int Count) {
+  std::string T = "<e";
+  for (int I = 0; I < Count; ++I) T += " a" + std::to_string(I) + "='" + std::to_string(I) + "'";
+  return T + "/>";
+}
+
+// At the bound a start tag's attributes load in order; past it the load
+// fails at once with the tag's line, in the document, in an entity of its
+// internal subset and in UTF-16 alike.
+TEST_F(XMLEngineTest, AttributesOfOneElementAreBounded) {
+  Ref<IXMLDOMDocument2> D = NewDoc();
+  ASSERT_TRUE(LoadText(D, "<r>\n" + CrowdedTag(10000) + "</r>", Put("ok.xml", "")))
+      << CharToUTF8Lenient(Err(D)->Get_reason());
+  Ref<IXMLDOMNode> E = D->Get_documentElement()->Get_lastChild();
+  Ref<IXMLDOMNamedNodeMap> A = E->Get_attributes();
+  ASSERT_EQ(A->Get_length(), 10000);
+  EXPECT_EQ(A->Get_item(0)->Get_nodeName(), u"a0");
+  EXPECT_EQ(A->Get_item(9999)->Get_nodeName(), u"a9999");
+  EXPECT_EQ(DOMVariantToStr(QueryOrRaise<IXMLDOMElement>(E)->getAttribute(u"a5000")), u"5000");
+
+  std::string UTF16 = "\xFF\xFE";
+  for (char C : "<r>" + CrowdedTag(10001) + "</r>") UTF16 += std::string{C, '\0'};
+  const struct {
+    std::string Text;
+    Integer Line;
+  } Cases[] = {
+      {"<r>\n\n" + CrowdedTag(10001) + "</r>", 3},
+      {"<!-- <e a='1'> -->\n<r>" + CrowdedTag(100000) + "</r>", 2},
+      {"<!DOCTYPE r [\n<!ENTITY x \"" + CrowdedTag(10001) + "\">]>\n<r>&x;</r>", 2},
+      {"<!DOCTYPE r [\n\n<!ENTITY x \"&#60;e/>&#60;" + CrowdedTag(10001).substr(1) + "\">]>\n<r>&x;</r>", 3},
+      {UTF16, 1},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_FALSE(LoadText(D, C.Text, Put("crowded.xml", "")));
+    EXPECT_EQ(Err(D)->Get_reason(), u"An element has more than 10000 attributes.\r\n");
+    EXPECT_EQ(Err(D)->Get_line(), C.Line);
+  }
+  // A schema and a document a load reads as an external entity alike.
+  Put("crowded.xsd", "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + CrowdedTag(10001) + "</xs:schema>");
+  try {
+    XMLEngine()->CreateSchemaCache()->add(u"", URL("crowded.xsd"));
+    ADD_FAILURE() << "the schema was added";
+  } catch (const EXMLEngineError& Error) {
+    EXPECT_NE(Error.Message().find(u"An element has more than 10000 attributes."), String::npos) << Error.what();
+  }
+  Put("part.xml", CrowdedTag(10001));
+  Ref<IXMLDOMDocument2> R = NewDoc(true);
+  EXPECT_FALSE(LoadText(R, "<!DOCTYPE r [<!ENTITY p SYSTEM \"part.xml\">]>\n<r>&p;</r>", Put("outer.xml", "")));
+  EXPECT_NE(Err(R)->Get_reason().find(u"An element has more than 10000 attributes."), String::npos)
+      << CharToUTF8Lenient(Err(R)->Get_reason());
+}
+
 }  // namespace
