@@ -129,8 +129,9 @@ TEST_F(XMLSchemaTest, IncludesAndImportsResolveThroughTheRedirectorAndCatalogs) 
   EXPECT_NE(Reasons(E).find("integer"), std::string::npos) << Reasons(E);
 }
 
-// A schema on this computer that includes or imports a schema of a server
-// (no catalog maps it) makes no request to it.
+// A schema on this computer that includes or imports a schema of a server,
+// and a DTD with a parameter entity there (no catalog maps them), make no
+// request to it.
 TEST_F(JavaProcessorsTest, XercesReadsNoServerSchemaForALocalSchema) {
   const int Listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   sockaddr_in A{};
@@ -156,6 +157,12 @@ TEST_F(JavaProcessorsTest, XercesReadsNoServerSchemaForALocalSchema) {
     EXPECT_LT(C, 0) << "the server was asked";
     if (C >= 0) close(C);
   }
+  Put("n/g.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY % remote SYSTEM '" + At + "p.ent'>%remote;");
+  Ref<IyXMLErrs> E;
+  P->ValidateXMLDocumentAgainstDTD(Input("n/d.xml", "<!DOCTYPE r SYSTEM 'g.dtd'><r/>"), E);
+  const int C = accept(Listener, nullptr, nullptr);
+  EXPECT_LT(C, 0) << "the server was asked for the DTD's entity";
+  if (C >= 0) close(C);
   close(Listener);
 }
 
