@@ -20,16 +20,25 @@
 
 namespace servers {
 
-int FreePort() {
-  int S = socket(AF_INET, SOCK_STREAM, 0);
+namespace {
+// A socket bound to a free port of 127.0.0.1, whose number goes to Port.
+int BoundLoopbackSocket(int& Port) {
+  int S = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in A{};
   A.sin_family = AF_INET;
   A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A);
   socklen_t L = sizeof A;
   getsockname(S, reinterpret_cast<sockaddr*>(&A), &L);
-  close(S);
-  return ntohs(A.sin_port);
+  Port = ntohs(A.sin_port);
+  return S;
+}
+}  // namespace
+
+int FreePort() {
+  int Port = 0;
+  close(BoundLoopbackSocket(Port));
+  return Port;
 }
 
 int Shell(const std::string& Command, const std::string& Log) {
@@ -135,14 +144,7 @@ void TyServer::Stop() {
 }
 
 TyCannedServer::TyCannedServer(std::string Reply) : _Reply(std::move(Reply)) {
-  _Listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in A{};
-  A.sin_family = AF_INET;
-  A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(_Listener, reinterpret_cast<sockaddr*>(&A), sizeof A);
-  socklen_t L = sizeof A;
-  getsockname(_Listener, reinterpret_cast<sockaddr*>(&A), &L);
-  _Port = ntohs(A.sin_port);
+  _Listener = BoundLoopbackSocket(_Port);
   listen(_Listener, 16);
   _Thread = std::thread([this] {
     while (!_Stop) {
