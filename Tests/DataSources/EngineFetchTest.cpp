@@ -17,6 +17,7 @@
 #include "XML/InternetProtocol_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLFactory_y.h"
+#include "XML/Resolver_y.h"
 #include "XML/XMLSchemas_y.h"
 #include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/MS6Processors_y.h"
@@ -76,6 +77,26 @@ class TyListener {
 struct TyNetworkFetches {
   explicit TyNetworkFetches(bool Allowed) { SetNetworkGrammarFetches(Allowed); }
   ~TyNetworkFetches() { SetNetworkGrammarFetches(false); }
+};
+
+// Catalogs that map one URL to another.
+class TyOneEntryCatalog final : public CyObject, public virtual IyResolverCatalog {
+ public:
+  TyOneEntryCatalog(String From, String To) : _From(std::move(From)), _To(std::move(To)) {}
+  String ResolveDoctype(StringView, StringView) override { return String(); }
+  String ResolveSchema(StringView, StringView URL) override { return URL == _From ? _To : String(); }
+
+ private:
+  String _From, _To;
+};
+
+// The catalogs in place for its life; the ones before come back after.
+struct TyCatalogScope {
+  explicit TyCatalogScope(const Ref<IyResolverCatalog>& Catalog) : Before(ResolverCatalog()) {
+    SetResolverCatalog(Catalog);
+  }
+  ~TyCatalogScope() { SetResolverCatalog(Before); }
+  Ref<IyResolverCatalog> Before;
 };
 
 class EngineFetch : public ::testing::Test {
@@ -222,11 +243,21 @@ TEST_F(EngineFetch, LocalGrammarsReachServersOnlyWhenAllowed) {
     EXPECT_TRUE(Server.Requests().empty());
   }
 
+  // Where the catalogs map a reference to the server, it is read there.
+  {
+    TyCatalogScope Catalog(New<TyOneEntryCatalog>(u"http://catalogued.example/p.ent", U(At + "q.ent")));
+    Write(Dir / "c.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY % remote SYSTEM 'http://catalogued.example/p.ent'>%remote;");
+    Write(Dir / "c.xml", "<!DOCTYPE r SYSTEM 'c.dtd'><r>&e;</r>");
+    EXPECT_EQ(LoadText(URLOf(Dir / "c.xml"), u""), "from the server");
+    ASSERT_EQ(Server.Requests().size(), 1u);
+    EXPECT_EQ(Server.Requests()[0].rfind("GET /q.ent ", 0), 0u) << Server.Requests()[0];
+  }
+
   // Allowed, the DTD's parameter entity is read from the server.
   TyNetworkFetches Allowed(true);
   EXPECT_EQ(LoadText(URLOf(Dir / "doc.xml"), u""), "from the server");
-  ASSERT_EQ(Server.Requests().size(), 1u);
-  EXPECT_EQ(Server.Requests()[0].rfind("GET /p.ent ", 0), 0u) << Server.Requests()[0];
+  ASSERT_EQ(Server.Requests().size(), 2u);
+  EXPECT_EQ(Server.Requests()[1].rfind("GET /p.ent ", 0), 0u) << Server.Requests()[1];
 }
 
 }  // namespace
