@@ -210,6 +210,7 @@ int TyFtps::List(const std::string& FolderPath, std::vector<TyFtpsEntry>& Entrie
   bool LastWasEntry = false;
   for (std::string Line; std::getline(In, Line);) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    if (Line.empty()) continue;
     TyFtpsEntry E;
     TyListLine Kind = ParseListLine(Line, E);
     if (Kind == TyListLine::Entry) Entries.push_back(std::move(E));
