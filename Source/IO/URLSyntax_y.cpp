@@ -447,6 +447,29 @@ String CyURLSyntax::SimplifyCanonical(StringView URL) {
   return JoinParts(P, AllParts);
 }
 
+bool ZipArchiveRoot(StringView ZipURL, String& Root) {
+  size_t Depth = 0;
+  for (StringView Rest = ZipURL; StartsWith(Rest, kZip); Rest.remove_prefix(kZip.size())) ++Depth;
+  if (Depth == 0) return false;
+  TyURLSyntaxParts P = CyURLSyntax::Split(ZipURL);
+  for (size_t Start = 0;;) {
+    size_t End = P.Folders.find(u'/', Start);
+    if (End == String::npos) return false;
+    StringView Name = StringView(P.Folders).substr(Start, End - Start);
+    size_t Dot = Name.rfind(u'.');
+    if (Dot != StringView::npos && IsZipFileExt(Name.substr(Dot)) && --Depth == 0) {
+      P.Folders.resize(End + 1);
+      P.FileName.clear();
+      P.FileExt.clear();
+      P.Query.clear();
+      P.Fragment.clear();
+      Root = CyURLSyntax::Build(P);
+      return true;
+    }
+    Start = End + 1;
+  }
+}
+
 String CyURLSyntax::Combine(StringView URL1, StringView URL2) {
   yAssert(IsValidURL(URL1), URLSyntaxUnit, AssertLine3);
   String R;
@@ -456,7 +479,13 @@ String CyURLSyntax::Combine(StringView URL1, StringView URL2) {
     if (!IsValidURL(URL2)) throw QuillException(u"The URL is not valid (%s).", {HidePassword(URL2)});
     return String(URL2);
   }
-  if (StartsWith(URL2, u"//")) R = GetParts({NeedURLSyntaxProtocol}, URL1, true) + String(URL2.substr(2));
+  String ArchiveRoot;
+  if (StartsWith(URL2, u"/") && ZipArchiveRoot(URL1, ArchiveRoot)) {
+    // Inside an archive the root is the archive's: "/x" and "//x" name
+    // entries of the same archive, never a place beside it.
+    size_t Start = URL2.find_first_not_of(u'/');
+    R = ArchiveRoot + String(Start == StringView::npos ? StringView() : URL2.substr(Start));
+  } else if (StartsWith(URL2, u"//")) R = GetParts({NeedURLSyntaxProtocol}, URL1, true) + String(URL2.substr(2));
   else if (StartsWith(URL2, u"/"))
     R = GetParts({NeedURLSyntaxProtocol, NeedURLSyntaxUserName, NeedURLSyntaxUserNameSep, NeedURLSyntaxPassword,
                   NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName, NeedURLSyntaxPortNr, NeedURLSyntaxPortNrSep},

@@ -191,6 +191,11 @@ TyUTFEncoding GetURLEncodingByProtocol(StringView URL);
 // extension, a user name): each code unit taken as a byte, escapes resolved,
 // the bytes decoded as UTF-8.
 String URLPartToText(StringView EscapedPart);
+// The zip URL of the root inside the innermost archive that ZipURL names:
+// up to and including the "/" after the n-th folder with a zip extension, n
+// the number of "zip:" prefixes. False for a URL that is no zip URL or names
+// no archive. References that begin with "/" or "//" resolve below this root.
+bool ZipArchiveRoot(StringView ZipURL, String& Root);
 // The escaped form of a readable part: its UTF-8 bytes, every byte outside
 // the unreserved class escaped.
 String TextToURLPart(StringView Text);

@@ -24,10 +24,13 @@ std::atomic<uint64_t> EntryReadLimit{uint64_t(8) << 30};
 bool StartsWith(StringView S, StringView P) { return S.substr(0, P.size()) == P; }
 
 // A name that does not name a place inside the archive the way a path
-// would: absolute, with backslashes, or with empty, "." or ".." steps.
-// Such entries are kept and written back, but not listed.
+// would: absolute, with backslashes or control characters (a line break),
+// or with empty, "." or ".." steps. Such entries are kept and written back,
+// but not listed.
 bool IsHostileName(std::string_view Name) {
   if (Name.empty() || Name.front() == '/' || Name.find('\\') != std::string_view::npos) return true;
+  for (unsigned char C : Name)
+    if (C < 0x20 || C == 0x7F) return true;
   std::string_view Body = Name.back() == '/' ? Name.substr(0, Name.size() - 1) : Name;
   size_t Start = 0;
   for (;;) {
@@ -203,27 +206,34 @@ std::vector<TyChilkatZipItem> CyChilkatZip::OpenIterator(StringView R) {
   for (size_t I = 0; I < _Zip->Count(); ++I) {
     const TyZipEntryInfo& E = _Zip->Entry(I);
     if (IsHostileName(E.Name)) continue;
-    String Name = UTF8ToCharLenient(E.Name);
-    String U = ZipNameToRelativeURL(Name);
-    if (!StartsWith(U, R)) continue;
-    std::vector<String> Pieces = SplitSlash(U);
-    String Key = Pieces[N - 1];
-    if (Items.count(Key)) continue;
-    TyChilkatZipItem Item;
-    Item.Name = SplitSlash(Name)[N - 2];
-    Item.TimeLastWrite = UnixTimeToUTC(E.Time);
-    if (Pieces.size() > N) {
-      Item.Location =
-          New<CyChilkatZipLocation>(_BaseURL, New<CyChilkatZipLocationFragment>(String(R) + Key + u"/", u""));
-      Item.IsFolder = true;
-    } else {
-      Item.Location = New<CyChilkatZipLocation>(_BaseURL, New<CyChilkatZipLocationFragment>(String(R) + Key, u""));
-      Item.Size = static_cast<Int64>(E.Size);
-      Item.IsFile = true;
+    // An entry whose name makes no place inside the archive is left out;
+    // the others list.
+    try {
+      String Name = UTF8ToCharLenient(E.Name);
+      String U = ZipNameToRelativeURL(Name);
+      if (!StartsWith(U, R)) continue;
+      std::vector<String> Pieces = SplitSlash(U);
+      String Key = Pieces[N - 1];
+      if (Items.count(Key)) continue;
+      TyChilkatZipItem Item;
+      Item.Name = SplitSlash(Name)[N - 2];
+      Item.TimeLastWrite = UnixTimeToUTC(E.Time);
+      if (Pieces.size() > N) {
+        Item.Location =
+            New<CyChilkatZipLocation>(_BaseURL, New<CyChilkatZipLocationFragment>(String(R) + Key + u"/", u""));
+        Item.IsFolder = true;
+      } else {
+        Item.Location = New<CyChilkatZipLocation>(_BaseURL, New<CyChilkatZipLocationFragment>(String(R) + Key, u""));
+        Item.Size = static_cast<Int64>(E.Size);
+        Item.IsFile = true;
+      }
+      Items.emplace(Key, std::move(Item));
+    } catch (const QuillException&) {
+      continue;
     }
-    Items.emplace(Key, std::move(Item));
   }
-  if (Items.empty()) RaisePathNotFound();
+  // The root is there even when no entry lists in it.
+  if (Items.empty() && R != u"/") RaisePathNotFound();
   Items.erase(String());
   std::vector<TyChilkatZipItem> Result;
   for (auto& [Key, Item] : Items) Result.push_back(std::move(Item));
@@ -244,9 +254,17 @@ class CyChilkatZipInputStream : public CyObject,
     _Reader.reset();
   }
   Int64 Read(void* P, Int64 Count) override {
-    if (Count <= 0 || _Where >= _Count) return 0;
+    if (Count <= 0) return 0;
     std::lock_guard<std::recursive_mutex> G(_Zip->Lock());
     std::string Error;
+    if (_Where >= _Count) {
+      // The entry must end where it states (an entry stated empty is
+      // otherwise never read): the reader checks its end and checksum.
+      char Extra;
+      if (!_EndChecked && _Reader->Read(&Extra, 1, Error) != 0) Damaged();
+      _EndChecked = true;
+      return 0;
+    }
     int64_t N = _Reader->Read(P, static_cast<size_t>(std::min(Count, _Count - _Where)), Error);
     if (N < 0 || (N == 0 && _Where < _Count)) Damaged();
     _Where += N;
@@ -260,6 +278,7 @@ class CyChilkatZipInputStream : public CyObject,
       std::string Error;
       if (!_Reader->Rewind(Error)) Damaged();
       _Where = 0;
+      _EndChecked = false;
     }
     std::string Scratch(4 << 20, '\0');
     while (_Where < Where) Read(Scratch.data(), std::min<Int64>(Where - _Where, static_cast<Int64>(Scratch.size())));
@@ -274,6 +293,7 @@ class CyChilkatZipInputStream : public CyObject,
   Ref<CyChilkatZip> _Zip;
   std::unique_ptr<TyZipEntryReader> _Reader;
   Int64 _Count, _Where = 0;
+  bool _EndChecked = false;
 };
 }  // namespace
 

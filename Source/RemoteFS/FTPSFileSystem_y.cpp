@@ -193,7 +193,12 @@ Ref<IyFileSystemIterator> OpenFTPSIterator(const Ref<IyURL>& URL) {
       E.IsFolder = F.IsFolder;
       E.Size = F.Size;
       E.TimeLastWrite = UnixTimeToUTC(F.Time);
-      E.URL = EntryURL(URL, E.Name, E.IsFolder);
+      // A name that makes no URL is left out; the others list.
+      try {
+        E.URL = EntryURL(URL, E.Name, E.IsFolder);
+      } catch (const QuillException&) {
+        continue;
+      }
       Entries.push_back(std::move(E));
     }
   } catch (const std::exception& E) {

@@ -22,7 +22,8 @@
 class CyChilkatFTPSConnection : public CyObject {
  public:
   // Connects and logs on, asking while the server refuses. Raises "The
-  // server name could not be resolved.", "The request to connect and log
+  // server name could not be resolved.", the time-out of a silent server
+  // (RaiseServerTimedOut), "The request to connect and log
   // on to an FTPS server could not be completed because the supplied
   // password is incorrect." or the certificate's refusal.
   explicit CyChilkatFTPSConnection(const Ref<IyURL>& URL);

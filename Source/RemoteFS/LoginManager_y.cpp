@@ -72,6 +72,8 @@ Ref<IyLoginManager> GetLoginManager() {
   return Manager;
 }
 
+void RaiseServerTimedOut() { throw QuillException(u"The operation timed out: the server did not answer."); }
+
 void LogOnAsking(const Ref<IyURL>& URL, StringView Kind,
                  const std::function<TyNetLogon(const Ref<IyLoginManagerItem>&)>& Try,
                  const std::function<String()>& LastError) {
@@ -83,6 +85,8 @@ void LogOnAsking(const Ref<IyURL>& URL, StringView Kind,
         return;
       case TyNetLogon::NoConnection:
         throw QuillException(u"The server name could not be resolved.");
+      case TyNetLogon::TimedOut:
+        RaiseServerTimedOut();
       case TyNetLogon::Untrusted:
         throw QuillException(LastError());
       case TyNetLogon::Refused:

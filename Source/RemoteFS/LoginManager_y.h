@@ -43,10 +43,15 @@ Ref<IyLoginManager> GetLoginManager();
 // The logon of a connection: Try logs on with the item's URL; while the
 // server refuses and the user gives others, Try runs again; a logon that
 // worked is saved. Raises "The server name could not be resolved." for no
-// connection, the text of LastError for a refused certificate or host key,
+// connection, that of RaiseServerTimedOut for a server that did not answer
+// in time, the text of LastError for a refused certificate or host key,
 // and "The request to connect and log on to an <Kind> server could not be
 // completed because the supplied password is incorrect." when the user
 // gives up.
 void LogOnAsking(const Ref<IyURL>& URL, StringView Kind,
                  const std::function<TyNetLogon(const Ref<IyLoginManagerItem>&)>& Try,
                  const std::function<String()>& LastError);
+
+// "The operation timed out: the server did not answer." A server that
+// accepts the connection and stays silent is no unknown name.
+[[noreturn]] void RaiseServerTimedOut();

@@ -155,6 +155,8 @@ CyChilkatSFTPConnection::CyChilkatSFTPConnection(const Ref<IyURL>& URL) {
     switch (_Sftp->Connect(&AskAboutHostKey)) {
       case TyNetLogon::NoConnection:
         throw QuillException(u"The server name could not be resolved.");
+      case TyNetLogon::TimedOut:
+        RaiseServerTimedOut();
       case TyNetLogon::Untrusted:
         throw QuillException(NormaliseServerReply(UTF8ToCharLenient(_Sftp->Message())));
       default:

@@ -21,9 +21,9 @@
 
 class CyChilkatSFTPConnection : public CyObject {
  public:
-  // Raises "The server name could not be resolved.", the host key's
-  // refusal, or "The request to connect and log on to an SFTP server could
-  // not be completed because the supplied password is incorrect.".
+  // Raises "The server name could not be resolved.", the time-out of a
+  // silent server (RaiseServerTimedOut), the host key's refusal, or "The request to connect and log on to an SFTP
+  // server could not be completed because the supplied password is incorrect.".
   explicit CyChilkatSFTPConnection(const Ref<IyURL>& URL);
   void CreateFile(const Ref<IyURL>& NewFileURL);
   void CreateFolder(const Ref<IyURL>& NewFolderURL);

@@ -1,5 +1,6 @@
 #include "RemoteFS/WebDAVFileSystem_y.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -59,14 +60,54 @@ String TextOf(const Ref<IXMLDOMNode>& Node, StringView XPath) {
   }
 }
 
-TyURLSyntaxParts CompareParts(StringView URL) {
-  TyURLSyntaxParts P = CyURLSyntax::Split(URL);
-  P.UserName.clear();
-  P.Password.clear();
-  P.PortNr.clear();
-  P.Query.clear();
-  P.Fragment.clear();
-  return P;
+// The port a URL's parts name, or the protocol's own.
+String EffectivePort(const TyURLSyntaxParts& P) {
+  if (!P.PortNr.empty()) return P.PortNr;
+  return P.Protocol == u"https://" ? String(u"443") : String(u"80");
+}
+
+String LowerASCII(String S) {
+  for (Char& C : S)
+    if (C >= u'A' && C <= u'Z') C = Char(C + 32);
+  return S;
+}
+
+// The readable name of a listed URL when it names an entry directly inside
+// the folder (its protocol, host and port, one step below its path), or the
+// empty text: the folder itself, other servers, other folders, queries and
+// names that decode to "/", "\", control characters, "." or "..". Only such
+// entries carry the folder's user name and password.
+String EntryNameInside(const TyURLSyntaxParts& Folder, const TyURLSyntaxParts& Entry) {
+  if (LowerASCII(Entry.Protocol) != LowerASCII(Folder.Protocol) ||
+      LowerASCII(Entry.HostName) != LowerASCII(Folder.HostName) || EffectivePort(Entry) != EffectivePort(Folder) ||
+      !Entry.Query.empty())
+    return String();
+  // Steps compared readable: servers escape names in their own way.
+  auto Steps = [](String Path) {
+    std::vector<String> Result;
+    if (Path.empty() || Path.front() != u'/') throw QuillException(u"The URL is not valid.");
+    if (Path.back() == u'/') Path.pop_back();
+    for (size_t Start = 1; Start <= Path.size();) {
+      size_t End = Path.find(u'/', Start);
+      if (End == String::npos) End = Path.size();
+      Result.push_back(URLPartToText(StringView(Path).substr(Start, End - Start)));
+      Start = End + 1;
+    }
+    return Result;
+  };
+  std::vector<String> Own, Mine;
+  try {
+    Own = Steps(Folder.Folders + Folder.FileName + Folder.FileExt);
+    Mine = Steps(Entry.Folders + Entry.FileName + Entry.FileExt);
+  } catch (const std::exception&) {
+    return String();
+  }
+  if (Mine.size() != Own.size() + 1 || !std::equal(Own.begin(), Own.end(), Mine.begin())) return String();
+  String Name = Mine.back();
+  if (Name.empty() || Name == u"." || Name == u"..") return String();
+  for (Char C : Name)
+    if (C == u'/' || C == u'\\' || C < 0x20 || C == 0x7F) return String();
+  return Name;
 }
 
 Ref<IyBufferedInputStream> Download(const Ref<IyURL>& URL, String& MIME) {
@@ -92,7 +133,6 @@ Ref<IyUTCDateTime> ParseHTTPDate(StringView Text) {
 
 std::vector<TyRemoteEntry> ParseWebDAVListing(const Ref<IyURL>& FolderURL, const Ref<IXMLDOMDocument2>& Document) {
   std::vector<TyRemoteEntry> Entries;
-  TyURLSyntaxParts Own = CompareParts(FolderURL->getToStr());
   TyURLSyntaxParts Base = CyURLSyntax::Split(FolderURL->getToStr());
   Ref<IXMLDOMNodeList> Responses = Document->selectNodes(u"/dav:multistatus/dav:response");
   for (Integer I = 0; I < Responses->Get_length(); ++I) {
@@ -102,17 +142,22 @@ std::vector<TyRemoteEntry> ParseWebDAVListing(const Ref<IyURL>& FolderURL, const
     String Href = TextOf(N, u"dav:href");
     for (size_t P; (P = Href.find(u'#')) != String::npos;) Href.replace(P, 1, u"%23");
     if (E.IsFolder && (Href.empty() || Href.back() != u'/')) Href += u'/';
-    TyURLSyntaxParts P = CyURLSyntax::Split(CyURLSyntax::Combine(FolderURL->getToStr(), Href));
-    P.UserName = Base.UserName;
-    P.Password = Base.Password;
-    E.URL = New<CyURL>(CyURLSyntax::Build(P));
-    TyURLSyntaxParts Mine = CompareParts(E.URL->getToStr());
-    if (Mine.Protocol == Own.Protocol && Mine.HostName == Own.HostName && Mine.Folders == Own.Folders &&
-        Mine.FileName == Own.FileName && Mine.FileExt == Own.FileExt)
+    // An entry the server names elsewhere (another server, folder or
+    // protocol) or with a name no file has is left out; the rest list.
+    TyURLSyntaxParts P;
+    try {
+      P = CyURLSyntax::Split(CyURLSyntax::Combine(FolderURL->getToStr(), Href));
+      E.Name = EntryNameInside(Base, P);
+      if (E.Name.empty()) continue;
+      P.UserName = Base.UserName;
+      P.Password = Base.Password;
+      P.PortNr = Base.PortNr;
+      P.Protocol = Base.Protocol;
+      P.HostName = Base.HostName;
+      E.URL = New<CyURL>(CyURLSyntax::Build(P));
+    } catch (const std::exception&) {
       continue;
-    String Text = E.URL->getToStr();
-    if (!Text.empty() && Text.back() == u'/') Text.pop_back();
-    E.Name = URLPartToText(StringView(Text).substr(Text.rfind(u'/') + 1));
+    }
     String Size = TextOf(N, u"dav:propstat/dav:prop/dav:getcontentlength");
     char* EndP = nullptr;
     std::string S = CharToUTF8Lenient(Size);

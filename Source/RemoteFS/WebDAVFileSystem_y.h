@@ -1,10 +1,12 @@
 // The file system of "http://" and "https://" URLs: files and folders on a
 // WebDAV server, each operation one or two exchanges (PUT, MKCOL, DELETE,
 // COPY, MOVE, LOCK, UNLOCK, GET, PROPFIND) through RemoteFS/ChilkatHTTP_y.
-// A folder lists with one PROPFIND of depth 1: every response but the
-// folder's own is an entry with its folder flag, size, time, lock token and
-// URL (carrying the listing's user name and password). Nothing is kept
-// between calls.
+// A folder lists with one PROPFIND of depth 1: every response directly
+// inside the folder (its protocol, host and port, one step below it, with a
+// name a file can have) is an entry with its folder flag, size, time, lock
+// token and URL (carrying the listing's user name and password, which thus
+// never reach another server); other responses are left out. Nothing is
+// kept between calls.
 #pragma once
 
 #include "RemoteFS/RemoteFileSystem_y.h"

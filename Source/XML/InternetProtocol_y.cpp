@@ -1,5 +1,6 @@
 #include "XML/InternetProtocol_y.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "IO/URLSyntax_y.h"
@@ -13,6 +14,7 @@
 #include "XML/Resolver_y.h"
 
 namespace {
+std::atomic<bool> GNetworkGrammarFetches{false};
 std::mutex GRegistrationLock;
 Ref<IyDataSourceResolver> GDataSourceResolver;
 
@@ -167,7 +169,7 @@ std::string InternetProtocolStart(StringView URLText, StringView DoctypeSystemID
   return std::move(C->Bytes);
 }
 
-bool InternetProtocolCombineURL(StringView Base, StringView Reference, String& Result) {
+bool InternetProtocolCombineURL(StringView Base, StringView Reference, String& Result, bool* FromCatalog) {
   try {
     const String B = InternalProtocolURLToFileURL(Base);
     if (!CyURLSyntax::IsValidURL(B)) return false;
@@ -182,10 +184,44 @@ bool InternetProtocolCombineURL(StringView Base, StringView Reference, String& R
                          : Resolved;
     if (!CyURLSyntax::IsValidURL(R)) return false;
     Result = R;
+    if (FromCatalog) *FromCatalog = Resolved != Ref_;
     return true;
   } catch (const std::exception&) {
     return false;
   }
+}
+
+void SetNetworkGrammarFetches(bool Allowed) { GNetworkGrammarFetches = Allowed; }
+bool NetworkGrammarFetches() { return GNetworkGrammarFetches; }
+
+bool IsNetworkURL(StringView URL) {
+  while (StartsWithNoCase(URL, u"zip:")) URL.remove_prefix(4);
+  for (StringView S : {u"http://", u"https://", u"ftp://", u"ftps://", u"sftp://"})
+    if (StartsWithNoCase(URL, S)) return true;
+  return false;
+}
+
+bool MayFetchGrammar(StringView ReferenceURL, StringView TargetURL) {
+  if (!IsNetworkURL(TargetURL) || NetworkGrammarFetches()) return true;
+  auto Origin = [](StringView U) {
+    TyURLSyntaxParts P = CyURLSyntax::Split(U);
+    String O = P.Protocol + u"\n" + P.UserName + u"\n" + P.HostName + u"\n" + P.PortNr;
+    for (Char& C : O)
+      if (C >= u'A' && C <= u'Z') C = Char(C + 32);
+    return O;
+  };
+  try {
+    return IsNetworkURL(ReferenceURL) && Origin(ReferenceURL) == Origin(TargetURL);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+String NetworkGrammarFetchRefused(StringView URL) {
+  return FormatText(
+      u"The resource %s is not read: a document on this computer reads grammars and entities from servers only "
+      u"where the XML catalogs map them, unless the preference network_grammar_fetches allows it.",
+      {HidePassword(URL)});
 }
 
 bool InternetProtocolParseSecurityURL(StringView URL, String& Result) {

@@ -60,9 +60,28 @@ String RepairInternetProtocolURL(StringView URL);
 std::string InternetProtocolStart(StringView URL, StringView DoctypeSystemID, String& MIME);
 
 // The reference against Base: the resolver's catalogs first, else merged
-// by the RFC 2396 merger. False when Base or the result is no valid URL, or
-// anything fails.
-bool InternetProtocolCombineURL(StringView Base, StringView Reference, String& Result);
+// by the RFC 2396 merger (FromCatalog, when given, tells which). False when
+// Base or the result is no valid URL, or anything fails.
+bool InternetProtocolCombineURL(StringView Base, StringView Reference, String& Result, bool* FromCatalog = nullptr);
+
+// Network fetches of grammars and entities. A document on this computer
+// (a file URL, or a zip member of one) reads a DTD, external entity or
+// schema from a server (IsNetworkURL) only when the XML catalogs map the
+// reference there, or when NetworkGrammarFetches allows it; a document from
+// a server reads from its own server. Off unless the preference
+// "xml_validation/network_grammar_fetches" is true (read at start-up).
+void SetNetworkGrammarFetches(bool Allowed);
+bool NetworkGrammarFetches();
+// Whether URL names a place on a server: "http", "https", "ftp", "ftps",
+// "sftp" and the zip URLs of those (case-insensitive).
+bool IsNetworkURL(StringView URL);
+// Whether a grammar or entity at TargetURL that no catalog mapped may be
+// read for the document or grammar at ReferenceURL: always for a target on
+// this computer, for a network target when it is of ReferenceURL's server
+// (protocol, user, host and port) or NetworkGrammarFetches allows it.
+bool MayFetchGrammar(StringView ReferenceURL, StringView TargetURL);
+// The message of a refused network fetch of URL.
+String NetworkGrammarFetchRefused(StringView URL);
 
 // For URLs in the internal form: true with their file form.
 bool InternetProtocolParseSecurityURL(StringView URL, String& Result);

@@ -157,6 +157,14 @@ Ref<IyURL> CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLoose
     if (StringView(BaseText).substr(0, BaseEnd) != Loose.substr(0, Colon)) NotValid(Loose);
     return MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(Base, Loose.substr(Colon + 1));
   }
+  // Inside an archive the root is the archive's: "/x" and "//x" name
+  // entries of the same archive, never a place beside it.
+  String ArchiveRoot;
+  if (Loose.starts_with(u"/") && ZipArchiveRoot(BaseText, ArchiveRoot)) {
+    const size_t Start = Loose.find_first_not_of(u'/');
+    return SameScheme(Base, ArchiveRoot + String(Start == StringView::npos ? StringView() : Loose.substr(Start)),
+                      Loose);
+  }
   if (Loose.starts_with(u"//"))
     return SameScheme(Base, CyURLSyntax::GetParts({NeedURLSyntaxProtocol}, BaseText, true) + String(Loose.substr(2)),
                       Loose);

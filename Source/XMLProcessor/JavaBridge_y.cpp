@@ -9,6 +9,7 @@
 #include "IO/FileSystemTracer30_y.h"
 #include "IO/URLGUI_y.h"
 #include "System/Utf_y.h"
+#include "XML/InternetProtocol_y.h"
 #include "XML/Resolver_y.h"
 #include "XMLProcessor/EntityOriginChecker_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
@@ -431,6 +432,9 @@ TJavaRef ResolverResolveResource(void*, TJavaRef, TJavaRef JNamespaceURI, TJavaR
     try {
       const String Mapped = ResolverInstance()->ResolveNamespaceURLToURL(NamespaceURI, ResourceURL);
       if (Mapped.empty()) throw QuillException();
+      // A schema reaches a server that no catalog chose only from its own
+      // server (or where the preference allows network fetches).
+      if (Mapped == ResourceURL && !MayFetchGrammar(BaseURI, Mapped)) throw QuillException();
       return Handover(Inputs->CreateJavaTavrixLSInput__REDIRECTED__(StringView(Mapped)));
     } catch (const std::exception&) {
       return Handover(Inputs->CreateJavaTavrixFileNotFoundLSInput(ResourceURL));

@@ -70,6 +70,14 @@ Ref<IyXMLProcessor> CyXMLValidationOptions::getXMLSchemaProcessor() {
                                 Default(u"xml_schema_processor"));
 }
 
+bool ReadNetworkGrammarFetchesPreference() {
+  try {
+    return New<CyXMLValidationOptions>()->getNetworkGrammarFetches();
+  } catch (const std::exception&) {
+    return false;  // unreadable settings allow nothing more
+  }
+}
+
 // ------------------------------------------------------------- XPath
 String CyXPathEvaluationOptions::ReadName(StringView Element) { return NameBeforeFullStop(Read(Element)); }
 

@@ -99,7 +99,13 @@ class CyXMLValidationOptions final : public CyProcessorOptionsSection, public vi
   Ref<IySchematronProcessor> getSchematronProcessor() override;
   Ref<IyXMLProcessor> getXMLProcessor() override;
   Ref<IyXMLProcessor> getXMLSchemaProcessor() override;
+  // "xml_validation/network_grammar_fetches": whether documents on this
+  // computer may read grammars from servers no XML catalog maps.
+  bool getNetworkGrammarFetches() { return Read(u"network_grammar_fetches") == u"true"; }
 };
+
+// The preference above, read from the settings (false when unset).
+bool ReadNetworkGrammarFetchesPreference();
 
 class CyXPathEvaluationOptions final : public CyProcessorOptionsSection, public virtual IyXPathEvaluationOptions {
  public:

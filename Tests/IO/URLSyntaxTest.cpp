@@ -360,6 +360,11 @@ TEST(URLSyntax, CombineResolvesReferences) {
       {u"https://server/a/b.xml", u"//other:8443/x", u"https://other:8443/x"},
       {u"zip:http://server/set.zip/a/b.xml", u"c.xml?q", u"zip:http://server/set.zip/a/c.xml?q"},
       {u"zip:zip:http://server/a.zip/b.zip/c.xml", u"../d.xml", u"zip:zip:http://server/a.zip/d.xml"},
+      // The root of a zip URL is its archive's root, also for "//".
+      {u"zip:file:///h/set.zip/docs/a.xml", u"/x.xml", u"zip:file:///h/set.zip/x.xml"},
+      {u"zip:file:///h/set.zip/docs/a.xml", u"//h2/x.xml", u"zip:file:///h/set.zip/h2/x.xml"},
+      {u"zip:https://u:p@server:81/f/set.JAR/a/b.xml", u"/c.xml", u"zip:https://u:p@server:81/f/set.JAR/c.xml"},
+      {u"zip:zip:http://server/a.zip/in/b.zip/c/d.xml", u"/e.xml", u"zip:zip:http://server/a.zip/in/b.zip/e.xml"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(CharToUTF8Lenient(String(C.Base) + u" + " + C.Reference));

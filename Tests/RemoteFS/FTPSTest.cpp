@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <thread>
 
 #include "Platform/Net/NetSettings.h"
@@ -43,14 +44,21 @@ class FTPS : public ::testing::Test {
     SetNetSettings(S);
     ClearChilkatFTPSCache();
     GetLoginManager()->Clear();
+    // Each test works in a folder of its own: tests run in any order.
+    Folder = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(OnDisk(""));
+    chown(OnDisk("").c_str(), static_cast<uid_t>(TestUser().UID), static_cast<gid_t>(TestUser().GID));
   }
   void TearDown() override { SetNetSettings(TyNetSettings()); }
 
+  // The test's folder on the server.
   String Base(const std::string& Password) {
-    return UTF8ToCharStrict("ftps://" + TestUser().Name + ":" + Password + "@127.0.0.1:" + std::to_string(Port) + "/");
+    return UTF8ToCharStrict("ftps://" + TestUser().Name + ":" + Password + "@127.0.0.1:" + std::to_string(Port) + "/" +
+                            Folder + "/");
   }
   Ref<IyURL> At(StringView Path) { return URL(Base(TestUser().Password) + String(Path)); }
-  std::filesystem::path OnDisk(const std::string& Path) { return Dir->Path() / "root" / Path; }
+  std::filesystem::path OnDisk(const std::string& Path) { return Dir->Path() / "root" / Folder / Path; }
+  std::string Folder;
   Ref<IyFileSystem> FS() { return FileSystems()->getFileSystems(u"ftps://"); }
 };
 
@@ -179,5 +187,36 @@ TEST_F(FTPS, AnUploadCutMidwayLeavesTheOldFile) {
   Out = nullptr;
   std::ifstream In(OnDisk("big.xml"));
   EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(In), {}) == "old content");
+  // The partial upload went with the failure.
+  std::vector<std::string> Left;
+  for (auto& E : std::filesystem::directory_iterator(OnDisk(""))) Left.push_back(E.path().filename().string());
+  EXPECT_EQ(Left, std::vector<std::string>{"big.xml"});
+}
+
+TEST_F(FTPS, ListsLinksDatesAndLeavesOutOddNames) {
+  WriteBytes(OnDisk("recent.xml"), "r");
+  WriteBytes(OnDisk("old.xml"), "o");
+  WriteBytes(OnDisk("back\\slash.xml"), "b");
+  WriteBytes(OnDisk("cr\r.xml"), "c");
+  WriteBytes(OnDisk("lf\nx.xml"), "l");
+  std::filesystem::create_directory(OnDisk("folder"));
+  std::filesystem::create_symlink("recent.xml", OnDisk("link.xml"));
+  // A date within the last six months lists with its time and no year (in
+  // the first half of a year it lies in the year before);
+  // an older one with its year and no time.
+  const auto Now = std::filesystem::file_time_type::clock::now();
+  std::filesystem::last_write_time(OnDisk("recent.xml"), Now - std::chrono::hours(24 * 170));
+  std::filesystem::last_write_time(OnDisk("old.xml"), Now - std::chrono::hours(24 * 800));
+  EXPECT_EQ(ListURL(At(u"")), (std::vector<std::string>{"folder/", "link.xml", "old.xml", "recent.xml"}));
+  std::map<std::string, double> Dates;
+  for (auto It = FileSystems()->URLToID(At(u""))->OpenIterator(u""); !It->getIsDone(); It->Next()) {
+    auto A = It->getCurrentAttributes();
+    Dates[CharToUTF8Lenient(A->getDisplayName_UTF16LE_UNESCAPED())] = A->getTimeLastWrite()->getAsDateTime();
+  }
+  auto DaysAgo = [&](const std::string& Name) { return UTCDateTimeNow()->getAsDateTime() - Dates[Name]; };
+  // The listing's minutes (recent) and days (old) are all it tells.
+  EXPECT_NEAR(DaysAgo("recent.xml"), 170, 0.01);
+  EXPECT_NEAR(DaysAgo("old.xml"), 800, 1.01);
+  EXPECT_EQ(ReadURL(At(u"link.xml")), "r");
 }
 }  // namespace

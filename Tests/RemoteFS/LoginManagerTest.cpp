@@ -1,8 +1,14 @@
 // The logons remembered for the run and the question for others.
 #include <gtest/gtest.h>
 
+#include "Platform/Net/NetSettings.h"
+#include "RemoteFS/FTPSFileSystem_y.h"
 #include "RemoteFS/LoginManager_y.h"
+#include "RemoteFS/SFTPFileSystem_y.h"
+#include "Servers.h"
 #include "Support/RecordingUIHost.h"
+#include "System/Exceptions_y.h"
+#include "System/Utf_y.h"
 
 namespace {
 Ref<IyURL> URL(StringView Text) { return New<CyURL>(Text); }
@@ -65,5 +71,31 @@ TEST_F(LoginManager, NoUserInterfaceAnswersFalse) {
   auto Item = GetLoginManager()->Open(URL(u"sftp://u:p@h/"));
   EXPECT_FALSE(Item->AskUser());
   EXPECT_EQ(Item->getNewURL()->getToStr(), u"sftp://u:p@h/");
+}
+}  // namespace
+
+// A server that takes the connection and never answers is reported as a
+// time-out, not as a name that could not be resolved.
+namespace {
+TEST(SilentServer, IsReportedAsATimeOut) {
+  servers::TyCannedServer Silent("");
+  TyNetSettings S;
+  S.ConnectTimeoutMSec = 500;
+  S.StallTimeoutMSec = 1000;
+  SetNetSettings(S);
+  const std::string Port = std::to_string(Silent.Port());
+  for (const std::string Protocol : {"ftps", "sftp"}) {
+    SCOPED_TRACE(Protocol);
+    Ref<IyURL> U = URL(UTF8ToCharStrict(Protocol + "://u:p@127.0.0.1:" + Port + "/"));
+    std::string Message = "no error";
+    try {
+      if (Protocol == "ftps") GetChilkatFTPSConnection(U);
+      else GetChilkatSFTPConnection(U);
+    } catch (const QuillException& E) {
+      Message = CharToUTF8Lenient(E.MessageW());
+    }
+    EXPECT_EQ(Message, "The operation timed out: the server did not answer.");
+  }
+  SetNetSettings(TyNetSettings());
 }
 }  // namespace

@@ -48,6 +48,10 @@ class SFTP : public ::testing::Test {
     Home = std::make_unique<TyScopedEnv>("HOME", Dir->String() + "/home");
     ClearChilkatSFTPCache();
     GetLoginManager()->Clear();
+    // Each test works in a folder of its own: tests run in any order.
+    Folder = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::create_directories(OnDisk(""));
+    chown(OnDisk("").c_str(), static_cast<uid_t>(TestUser().UID), static_cast<gid_t>(TestUser().GID));
   }
   void TearDown() override {
     SetNetSettings(TyNetSettings());
@@ -56,10 +60,11 @@ class SFTP : public ::testing::Test {
 
   String Base(const std::string& Password) {
     return UTF8ToCharStrict("sftp://" + TestUser().Name + (Password.empty() ? "" : ":" + Password) +
-                            "@127.0.0.1:" + std::to_string(Port) + Dir->String() + "/root/");
+                            "@127.0.0.1:" + std::to_string(Port) + Dir->String() + "/root/" + Folder + "/");
   }
   Ref<IyURL> At(StringView Path) { return URL(Base(TestUser().Password) + String(Path)); }
-  std::filesystem::path OnDisk(const std::string& Path) { return Dir->Path() / "root" / Path; }
+  std::filesystem::path OnDisk(const std::string& Path) { return Dir->Path() / "root" / Folder / Path; }
+  std::string Folder;
   Ref<IyFileSystem> FS() { return FileSystems()->getFileSystems(u"sftp://"); }
 };
 
@@ -165,5 +170,21 @@ TEST_F(SFTP, AnUploadCutMidwayLeavesTheOldFile) {
   EXPECT_TRUE(ReadText(OnDisk("cut.xml")) == "old content");
   // The next request makes a new connection.
   EXPECT_EQ(ReadURL(At(u"cut.xml")), "old content");
+}
+
+TEST_F(SFTP, AFailedReplaceBringsTheOldFileBack) {
+  WriteBytes(OnDisk("kept.xml"), "old content");
+  Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(At(u"kept.xml"));
+  Out->Write("new", 3);
+  // The new bytes' temporary file goes away before it can take the file's
+  // place: the old file has stepped aside by then and must come back.
+  for (auto& E : std::filesystem::directory_iterator(OnDisk("")))
+    if (E.path().filename() != "kept.xml") std::filesystem::remove(E.path());
+  EXPECT_THROW(FinishIfFinishable(Out), QuillException);
+  Out = nullptr;
+  EXPECT_EQ(ReadText(OnDisk("kept.xml")), "old content");
+  std::vector<std::string> Left;
+  for (auto& E : std::filesystem::directory_iterator(OnDisk(""))) Left.push_back(E.path().filename().string());
+  EXPECT_EQ(Left, std::vector<std::string>{"kept.xml"});
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -19,16 +20,25 @@
 
 namespace servers {
 
-int FreePort() {
-  int S = socket(AF_INET, SOCK_STREAM, 0);
+namespace {
+// A socket bound to a free port of 127.0.0.1, whose number goes to Port.
+int BoundLoopbackSocket(int& Port) {
+  int S = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in A{};
   A.sin_family = AF_INET;
   A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   bind(S, reinterpret_cast<sockaddr*>(&A), sizeof A);
   socklen_t L = sizeof A;
   getsockname(S, reinterpret_cast<sockaddr*>(&A), &L);
-  close(S);
-  return ntohs(A.sin_port);
+  Port = ntohs(A.sin_port);
+  return S;
+}
+}  // namespace
+
+int FreePort() {
+  int Port = 0;
+  close(BoundLoopbackSocket(Port));
+  return Port;
 }
 
 int Shell(const std::string& Command, const std::string& Log) {
@@ -131,6 +141,67 @@ void TyServer::Stop() {
   kill(_Pid, SIGKILL);
   waitpid(_Pid, nullptr, 0);
   _Pid = -1;
+}
+
+TyCannedServer::TyCannedServer(std::string Reply) : _Reply(std::move(Reply)) {
+  _Listener = BoundLoopbackSocket(_Port);
+  listen(_Listener, 16);
+  _Thread = std::thread([this] {
+    while (!_Stop) {
+      pollfd P{_Listener, POLLIN, 0};
+      if (poll(&P, 1, 50) != 1) continue;
+      int C = accept4(_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+      if (C < 0) continue;
+      if (_Reply.empty()) {
+        std::lock_guard<std::mutex> G(_Lock);
+        _Open.push_back(C);
+        continue;
+      }
+      Serve(C);
+      close(C);
+    }
+  });
+}
+
+TyCannedServer::~TyCannedServer() {
+  _Stop = true;
+  _Thread.join();
+  for (int C : _Open) close(C);
+  close(_Listener);
+}
+
+std::vector<std::string> TyCannedServer::Requests() {
+  std::lock_guard<std::mutex> G(_Lock);
+  return _Requests;
+}
+
+void TyCannedServer::Serve(int C) {
+  std::string Request;
+  char Buffer[4096];
+  size_t Need = std::string::npos;
+  while (Need == std::string::npos || Request.size() < Need) {
+    pollfd P{C, POLLIN, 0};
+    if (poll(&P, 1, 5000) != 1) break;
+    ssize_t N = read(C, Buffer, sizeof Buffer);
+    if (N <= 0) break;
+    Request.append(Buffer, static_cast<size_t>(N));
+    size_t End = Request.find("\r\n\r\n");
+    if (Need == std::string::npos && End != std::string::npos) {
+      size_t Length = 0;
+      size_t At = Request.find("Content-Length: ");
+      if (At != std::string::npos && At < End) Length = std::strtoul(Request.c_str() + At + 16, nullptr, 10);
+      Need = End + 4 + Length;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> G(_Lock);
+    _Requests.push_back(Request);
+  }
+  for (size_t Sent = 0; Sent < _Reply.size();) {
+    ssize_t N = write(C, _Reply.data() + Sent, _Reply.size() - Sent);
+    if (N <= 0) break;
+    Sent += static_cast<size_t>(N);
+  }
 }
 
 std::string StartFtps(const std::string& D, TyServer& Server, int& Port, long MaxRate) {

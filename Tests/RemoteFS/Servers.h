@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Support/TempFolder.h"
@@ -51,6 +54,30 @@ class TyServer {
 
  private:
   int _Pid = -1;
+};
+
+// A server of the test's own on a free port of 127.0.0.1: it takes every
+// connection, reads one HTTP request (header and body) and answers Reply,
+// then closes; with an empty Reply it reads nothing and stays silent until
+// it stops. The requests it read are kept.
+class TyCannedServer {
+ public:
+  explicit TyCannedServer(std::string Reply);
+  ~TyCannedServer();
+  TyCannedServer(const TyCannedServer&) = delete;
+  TyCannedServer& operator=(const TyCannedServer&) = delete;
+  int Port() const { return _Port; }
+  std::vector<std::string> Requests();
+
+ private:
+  void Serve(int Connection);
+  std::string _Reply;
+  int _Listener = -1, _Port = 0;
+  std::atomic<bool> _Stop{false};
+  std::mutex _Lock;
+  std::vector<std::string> _Requests;
+  std::vector<int> _Open;
+  std::thread _Thread;
 };
 
 // The three servers, each serving the folder D/root on a free port with

@@ -125,6 +125,78 @@ TEST_F(WebDAV, ReadsTheEntriesOfAMultistatusAnswer) {
   EXPECT_THROW(New<CyChilkatHTTPResponse>(Bad)->OpenAsXMLDOMDocument(), QuillException);
 }
 
+// A multistatus answer listing Hrefs (folders end with "/").
+std::string Multistatus(const std::vector<std::string>& Hrefs) {
+  std::string Body = "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\">";
+  for (const std::string& H : Hrefs) {
+    Body += "<D:response><D:href>" + H + "</D:href><D:propstat><D:prop>";
+    Body += H.back() == '/' ? "<D:resourcetype><D:collection/></D:resourcetype>"
+                            : "<D:getcontentlength>1</D:getcontentlength>";
+    Body += "</D:prop></D:propstat></D:response>";
+  }
+  return Body + "</D:multistatus>";
+}
+
+TEST_F(WebDAV, ListsOnlyEntriesDirectlyInsideTheFolder) {
+  // Each odd entry alone beside a good one: it is left out, the rest list,
+  // and no entry carries the folder's password elsewhere.
+  const char* Odd[] = {
+      "https://elsewhere.example/f/x.xml",
+      "http://h:82/f/port.xml",
+      "https://h:81/f/scheme.xml",
+      "http://other:81/f/host.xml",
+      "file:///etc/passwd",
+      "/f/%2e%2e/",
+      "/f/%2E/",
+      "/f/a%2Fb.xml",
+      "/f/a%5Cb.xml",
+      "/f/a%0Ab.xml",
+      "/f/q.xml?x=1",
+      "/g/beside.xml",
+      "/f/sub/deep.xml",
+      "/",
+      "../up.xml",
+      "/f/%ZZ.xml",
+      "//elsewhere.example/f/y.xml",
+  };
+  for (const char* H : Odd) {
+    SCOPED_TRACE(H);
+    TyHttpResponse R;
+    R.Body = Multistatus({"/f/", H, "/f/ok.xml", "http://H:81/f/sub/"});
+    std::vector<TyRemoteEntry> Entries;
+    try {
+      Entries = ParseWebDAVListing(URL(u"http://u:p@h:81/f/"), New<CyChilkatHTTPResponse>(R)->OpenAsXMLDOMDocument());
+    } catch (const std::exception& E) {
+      ADD_FAILURE() << "the listing failed: " << E.what();
+      continue;
+    }
+    std::vector<std::string> Names;
+    for (const TyRemoteEntry& E : Entries) {
+      Names.push_back(CharToUTF8Lenient(E.Name));
+      String U = E.URL->getToStr();
+      EXPECT_EQ(U.substr(0, 18), u"http://u:p@h:81/f/") << CharToUTF8Lenient(U);
+    }
+    EXPECT_EQ(Names, (std::vector<std::string>{"ok.xml", "sub"}));
+  }
+}
+
+TEST_F(WebDAV, AHostileServerCannotSendTheFolderPasswordElsewhere) {
+  // A plain-HTTP folder with a user name and password lists a file of the
+  // TLS server (another origin), a local file and a climb out of the folder.
+  std::string Body = Multistatus({"/f/", "/f/good.xml", "https://127.0.0.1:" + std::to_string(TLSPort) + "/secret.xml",
+                                  "file:///etc/passwd", "/f/%2e%2e/"});
+  TyCannedServer Hostile("HTTP/1.1 207 Multi-Status\r\nContent-Type: text/xml\r\nContent-Length: " +
+                         std::to_string(Body.size()) + "\r\nConnection: close\r\n\r\n" + Body);
+  WriteBytes(OnDisk("secret.xml"), "s");
+  String Folder = UTF8ToCharStrict("http://dav:secret@127.0.0.1:" + std::to_string(Hostile.Port()) + "/f/");
+  std::vector<String> URLs;
+  for (auto It = FileSystems()->URLToID(URL(Folder))->OpenIterator(u""); !It->getIsDone(); It->Next())
+    URLs.push_back(It->getCurrentAttributes()->getURL()->getToStr());
+  EXPECT_EQ(URLs, (std::vector<String>{Folder + u"good.xml"}));
+  ASSERT_EQ(Hostile.Requests().size(), 1u);
+  EXPECT_EQ(Hostile.Requests()[0].substr(0, 12), "PROPFIND /f/");
+}
+
 TEST_F(WebDAV, LogsOnOverTLSAskingWhileRefused) {
   WriteBytes(OnDisk("secret.xml"), "s");
   RecordingUIHost Host;

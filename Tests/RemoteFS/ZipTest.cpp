@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "RemoteFS/ChilkatZip_y.h"
@@ -160,6 +161,75 @@ TEST_F(ZipFS, DamagedAndHostileArchives) {
   EXPECT_EQ(ReadZip(Archive),
             (std::vector<std::string>{"../evil.xml=e", "/etc/abs.xml=a", "dir\\back.xml=b", "ok.xml=o", "new.xml="}));
   EXPECT_FALSE(std::filesystem::exists(Dir.Path().parent_path() / "evil.xml"));
+}
+
+TEST_F(ZipFS, OddEntryNamesAreLeftOutAndTheRestList) {
+  WriteZip(Archive,
+           {{"line\nbreak.xml", "n"}, {"cr\r.xml", "r"}, {"d/tab\t.xml", "t"}, {"ok.xml", "o"}, {"d/in.xml", "i"}});
+  EXPECT_EQ(ListURL(In(u"")), (std::vector<std::string>{"d/", "ok.xml"}));
+  EXPECT_EQ(ListURL(In(u"d/")), (std::vector<std::string>{"in.xml"}));
+  // An archive of odd entries alone still has its root, empty.
+  WriteZip(Archive, {{"line\nbreak.xml", "n"}, {"../up.xml", "u"}});
+  EXPECT_TRUE(ListURL(In(u"")).empty());
+}
+
+TEST_F(ZipFS, AnEmptyArchiveHasItsRootAlone) {
+  // The end record alone.
+  WriteBytes(Archive, std::string("PK\x05\x06", 4) + std::string(18, '\0'));
+  EXPECT_TRUE(ListURL(In(u"")).empty());
+  EXPECT_TRUE(FileSystems()->FolderExists(In(u"")));
+  EXPECT_FALSE(FileSystems()->FolderExists(In(u"docs/")));
+  EXPECT_THROW(ListURL(In(u"docs/")), QuillException);
+  FileSystems()->getFileSystems(u"zip:file:///")->CreateFolder(In(u"docs/"));
+  EXPECT_EQ(ListURL(In(u"")), (std::vector<std::string>{"docs/"}));
+  EXPECT_TRUE(ListURL(In(u"docs/")).empty());
+  EXPECT_EQ(ReadZip(Archive), (std::vector<std::string>{"docs/"}));
+}
+
+// The archive's bytes with the stated size (local header and central
+// directory) and, when given, the checksum of its first entry replaced.
+void RestateFirstEntry(const std::filesystem::path& Path, uint32_t Size, std::optional<uint32_t> CRC = {}) {
+  std::string B;
+  {
+    std::ifstream F(Path, std::ios::binary);
+    B.assign(std::istreambuf_iterator<char>(F), {});
+  }
+  auto Put = [&](size_t At, uint32_t V) {
+    for (int I = 0; I < 4; ++I) B[At + I] = static_cast<char>(V >> (8 * I) & 255);
+  };
+  size_t Local = B.find(std::string("PK\x03\x04", 4)), Central = B.find(std::string("PK\x01\x02", 4));
+  ASSERT_NE(Local, std::string::npos);
+  ASSERT_NE(Central, std::string::npos);
+  Put(Local + 22, Size);
+  Put(Central + 24, Size);
+  if (CRC) {
+    Put(Local + 14, *CRC);
+    Put(Central + 16, *CRC);
+  }
+  WriteBytes(Path, B);
+}
+
+TEST_F(ZipFS, EntriesWhoseDataDiffersFromWhatTheyStateAreDamaged) {
+  const std::string Text = "<doc>" + std::string(300, 'x') + "</doc>";
+  struct Case {
+    const char* What;
+    uint32_t Size;
+    std::optional<uint32_t> CRC;
+  } Cases[] = {
+      {"states fewer bytes", 5, {}},
+      {"states none", 0, {}},
+      {"states more bytes", static_cast<uint32_t>(Text.size() + 10), {}},
+      {"wrong checksum", static_cast<uint32_t>(Text.size()), 0x12345678u},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.What);
+    WriteZip(Archive, {{"a.xml", Text}, {"b.xml", "b"}});
+    RestateFirstEntry(Archive, C.Size, C.CRC);
+    EXPECT_EQ(CauseOf([&] { ReadURL(In(u"a.xml")); }), "The archive is either in unknown format or damaged.");
+    // Read whole (as a write-back of the archive would copy it).
+    EXPECT_EQ(ReadZip(Archive).front(), "a.xml unreadable");
+    EXPECT_EQ(ReadURL(In(u"b.xml")), "b");
+  }
 }
 
 TEST_F(ZipFS, EntriesThatStateTooMuchAreRefused) {

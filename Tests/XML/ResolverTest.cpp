@@ -90,6 +90,10 @@ TEST(ResolverTest, LooseReferencesStayBelowTheRootAndInTheScheme) {
   EXPECT_EQ(Merge(u"file:///home/u/", u"a%20b.xml"), "file:///home/u/a%20b.xml");
   EXPECT_EQ(Merge(u"file:///home/u/x.xml", u"/etc/r.xml"), "file:///etc/r.xml");
   EXPECT_EQ(Merge(u"ftp://me:pw@h:21/a/b.xml", u"/r"), "ftp://me:pw@h:21/r");
+  // Inside an archive "/" and "//" start at the archive's root.
+  EXPECT_EQ(Merge(u"zip:file:///h/set.zip/docs/a.xml", u"/x.xml"), "zip:file:///h/set.zip/x.xml");
+  EXPECT_EQ(Merge(u"zip:file:///h/set.zip/docs/a.xml", u"//h2/x.xml"), "zip:file:///h/set.zip/h2/x.xml");
+  EXPECT_EQ(Merge(u"zip:https://h/f/b.docx/word/d.xml", u"/c.xml"), "zip:https://h/f/b.docx/c.xml");
   EXPECT_EQ(Merge(u"http://h/a/b.xml", u"  "), "http://h/a/b.xml");
   EXPECT_EQ(Merge(u"", u"  "), "!The URL is not valid ().");
   EXPECT_EQ(Merge(u"", u"r.xml"), "!The URL is not valid (r.xml).");

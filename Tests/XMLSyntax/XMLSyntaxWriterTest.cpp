@@ -444,12 +444,26 @@ TEST(XMLSyntaxWriter, SavesAtomicallyAndLeavesNothingOnFailure) {
   EXPECT_THROW(Blocked->Flush(), Exception);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 2);  // a.syn, taken.syn
 
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  // A folder the writer may not write to. Permissions do not bind root, so
+  // a root run (CI) writes as the unprivileged "nobody" for the attempt.
   const auto Locked = Dir / "locked";
   std::filesystem::create_directory(Locked);
   std::filesystem::permissions(Locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   auto Denied = NewWriter(swXMLSchema, u"", nullptr, LocalURLOf(Locked / "c.syn"));
-  EXPECT_THROW(Denied->Flush(), Exception);
+  if (geteuid() == 0) {
+    std::filesystem::permissions(Dir.Path(), std::filesystem::perms::others_exec, std::filesystem::perm_options::add);
+    ASSERT_EQ(seteuid(65534), 0);
+    bool Raised = false;
+    try {
+      Denied->Flush();
+    } catch (const Exception&) {
+      Raised = true;
+    }
+    ASSERT_EQ(seteuid(0), 0);
+    EXPECT_TRUE(Raised);
+  } else {
+    EXPECT_THROW(Denied->Flush(), Exception);
+  }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Locked), {}), 0);
 }
 

@@ -42,21 +42,26 @@ int MonthOf(const std::string& M) {
   return -1;
 }
 
+enum class TyListLine { NoEntry, Entry, LeftOut };
+
 // One line of a Unix-style listing: mode, links, owner, group, size, month,
-// day, time or year, name.
-bool ParseListLine(const std::string& Line, TyFtpsEntry& E) {
+// day, time or year, name. NoEntry for a line of another shape.
+TyListLine ParseListLine(const std::string& Line, TyFtpsEntry& E) {
   std::istringstream In(Line);
   std::string Mode, Links, Owner, Group, Size, Month, Day, TimeOrYear;
-  if (!(In >> Mode >> Links >> Owner >> Group >> Size >> Month >> Day >> TimeOrYear)) return false;
+  if (!(In >> Mode >> Links >> Owner >> Group >> Size >> Month >> Day >> TimeOrYear)) return TyListLine::NoEntry;
   std::string Name;
   std::getline(In, Name);
-  if (Name.size() < 2 || Name[0] != ' ') return false;
+  if (Name.size() < 2 || Name[0] != ' ') return TyListLine::NoEntry;
   Name.erase(0, 1);
   if (Mode[0] == 'l') {
     size_t Arrow = Name.find(" -> ");
     if (Arrow != std::string::npos) Name.erase(Arrow);
   }
-  if (Name == "." || Name == "..") return false;
+  // "." and "..", and names no file of a folder can have here (a path, a
+  // line break) are left out of the listing.
+  if (Name == "." || Name == ".." || Name.find_first_of(std::string("/\\\r\n\0", 5)) != std::string::npos)
+    return TyListLine::LeftOut;
   E.Name = Name;
   E.IsFolder = Mode[0] == 'd';
   E.Size = std::strtoll(Size.c_str(), nullptr, 10);
@@ -76,7 +81,7 @@ bool ParseListLine(const std::string& Line, TyFtpsEntry& E) {
     T.tm_year = std::atoi(TimeOrYear.c_str()) - 1900;
   }
   E.Time = T.tm_mon < 0 ? 0 : static_cast<int64_t>(timegm(&T));
-  return true;
+  return TyListLine::Entry;
 }
 }  // namespace
 
@@ -175,6 +180,8 @@ TyNetLogon TyFtps::Logon(const std::string& UserName, const std::string& Passwor
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_USE_SSL_FAILED:
       return TyNetLogon::Untrusted;
+    case CURLE_OPERATION_TIMEDOUT:
+      return TyNetLogon::TimedOut;
     default:
       return TyNetLogon::NoConnection;
   }
@@ -197,10 +204,18 @@ int TyFtps::List(const std::string& FolderPath, std::vector<TyFtpsEntry>& Entrie
   if (!_Impl->Finish(curl_easy_perform(_Impl->Curl))) return 0;
   Entries.clear();
   std::istringstream In(Body);
+  // The listing comes in ASCII mode, where the library turns every CR into
+  // a line end: a name with a line break arrives as an entry line cut short
+  // and a line of another shape, and both are left out.
+  bool LastWasEntry = false;
   for (std::string Line; std::getline(In, Line);) {
     if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    if (Line.empty()) continue;
     TyFtpsEntry E;
-    if (ParseListLine(Line, E)) Entries.push_back(std::move(E));
+    TyListLine Kind = ParseListLine(Line, E);
+    if (Kind == TyListLine::Entry) Entries.push_back(std::move(E));
+    else if (Kind == TyListLine::NoEntry && LastWasEntry && Line.rfind("total ", 0) != 0) Entries.pop_back();
+    LastWasEntry = Kind == TyListLine::Entry;
   }
   return 1;
 }

@@ -24,5 +24,6 @@ TyNetSettings NetSettings();
 void SetNetSettings(const TyNetSettings& Settings);
 
 // How a logon ended: logged on, credentials refused, no connection (name,
-// network, time limit), or the server's certificate or host key refused.
-enum class TyNetLogon { Done, Refused, NoConnection, Untrusted };
+// network), no answer within the time limit, or the server's certificate or
+// host key refused.
+enum class TyNetLogon { Done, Refused, NoConnection, TimedOut, Untrusted };

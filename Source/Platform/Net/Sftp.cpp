@@ -19,8 +19,10 @@ void Libssh2Init() {
   std::call_once(Once, [] { libssh2_init(0); });
 }
 
-// A connected TCP socket, or -1; the connection is bounded by TimeoutMSec.
-int ConnectSocket(const std::string& Host, int Port, long TimeoutMSec) {
+// A connected TCP socket, or -1; the connection is bounded by TimeoutMSec
+// (TimedOut tells that the time ran out).
+int ConnectSocket(const std::string& Host, int Port, long TimeoutMSec, bool& TimedOut) {
+  TimedOut = false;
   addrinfo Hints{}, *List = nullptr;
   Hints.ai_socktype = SOCK_STREAM;
   if (getaddrinfo(Host.c_str(), std::to_string(Port).c_str(), &Hints, &List) != 0) return -1;
@@ -34,9 +36,9 @@ int ConnectSocket(const std::string& Host, int Port, long TimeoutMSec) {
       pollfd P{S, POLLOUT, 0};
       int Error = 0;
       socklen_t L = sizeof Error;
-      if (poll(&P, 1, static_cast<int>(TimeoutMSec)) == 1 && getsockopt(S, SOL_SOCKET, SO_ERROR, &Error, &L) == 0 &&
-          Error == 0)
-        R = 0;
+      int Ready = poll(&P, 1, static_cast<int>(TimeoutMSec));
+      if (Ready == 0) TimedOut = true;
+      if (Ready == 1 && getsockopt(S, SOL_SOCKET, SO_ERROR, &Error, &L) == 0 && Error == 0) R = 0;
     }
     if (R == 0) {
       fcntl(S, F_SETFL, fcntl(S, F_GETFL) & ~O_NONBLOCK);
@@ -165,17 +167,18 @@ TyNetLogon TySftp::Connect(const std::function<bool(const std::string&, const st
   TyImpl& I = *_Impl;
   I.Close();
   TyNetSettings S = NetSettings();
-  I.Socket = ConnectSocket(I.Host, I.Port, S.ConnectTimeoutMSec);
+  bool TimedOut = false;
+  I.Socket = ConnectSocket(I.Host, I.Port, S.ConnectTimeoutMSec, TimedOut);
   if (I.Socket < 0) {
     I.Message = "The server could not be reached";
-    return TyNetLogon::NoConnection;
+    return TimedOut ? TyNetLogon::TimedOut : TyNetLogon::NoConnection;
   }
   I.Session = libssh2_session_init();
   libssh2_session_set_blocking(I.Session, 1);
   libssh2_session_set_timeout(I.Session, S.ConnectTimeoutMSec);
-  if (libssh2_session_handshake(I.Session, I.Socket) != 0) {
+  if (int R = libssh2_session_handshake(I.Session, I.Socket); R != 0) {
     I.Fail();
-    return TyNetLogon::NoConnection;
+    return R == LIBSSH2_ERROR_TIMEOUT ? TyNetLogon::TimedOut : TyNetLogon::NoConnection;
   }
   libssh2_session_set_timeout(I.Session, S.StallTimeoutMSec);
 
@@ -227,8 +230,8 @@ TyNetLogon TySftp::AuthenticateWithPassword(const std::string& UserName, const s
                                        Password.c_str(), static_cast<unsigned>(Password.size()), nullptr);
   if (R == 0) return TyNetLogon::Done;
   _Impl->Fail();
-  return R == LIBSSH2_ERROR_AUTHENTICATION_FAILED || R == LIBSSH2_ERROR_PASSWORD_EXPIRED ? TyNetLogon::Refused
-                                                                                         : TyNetLogon::NoConnection;
+  if (R == LIBSSH2_ERROR_AUTHENTICATION_FAILED || R == LIBSSH2_ERROR_PASSWORD_EXPIRED) return TyNetLogon::Refused;
+  return R == LIBSSH2_ERROR_TIMEOUT ? TyNetLogon::TimedOut : TyNetLogon::NoConnection;
 }
 
 int TySftp::StartSftp() {

@@ -19,6 +19,7 @@
 #include "Platform/XMLEngine/XMLEngine.h"
 #include "System/Utf_y.h"
 #include "XML/InternetProtocol_y.h"
+#include "XML/Resolver_y.h"
 
 namespace xmlengine {
 
@@ -260,7 +261,10 @@ String TyErrorCollector::FirstMessage() const {
 
 TyPolicyScope::TyPolicyScope(const TyXMLLoadPolicy& P, bool Read) : Policy(P), ReadExternals(Read), _Outer(GPolicy) {
   // The memory documents of an outer scope stay visible.
-  if (_Outer) Memory = _Outer->Memory;
+  if (_Outer) {
+    Memory = _Outer->Memory;
+    CatalogURLs = _Outer->CatalogURLs;
+  }
   GPolicy = this;
 }
 TyPolicyScope::~TyPolicyScope() { GPolicy = _Outer; }
@@ -458,6 +462,19 @@ TyEngineError CrowdedStartTagError(const String& URL, Integer Line) {
   return E;
 }
 
+namespace {
+
+// Whether URL is of a server that the catalogs mapped a reference of this
+// load to.
+bool FromCatalogServer(const TyPolicyScope& P, StringView URL) {
+  for (const std::string& C : P.CatalogURLs) {
+    const String Mapped = U16(C);
+    if (IsNetworkURL(Mapped) && MayFetchGrammar(Mapped, URL)) return true;
+  }
+  return false;
+}
+}  // namespace
+
 std::string ReadResource(const std::string& URL8) {
   TyPolicyScope* P = GPolicy;
   String URL = U16(URL8);
@@ -477,9 +494,22 @@ std::string ReadResource(const std::string& URL8) {
         FormatText(u"The resource %s is refused: its URL was declared inside the text of another entity.", {URL}),
         XML_E_RESOURCE);
   // A document from a server never reads local files, and reaches other
-  // servers only where its own DOCTYPE points.
+  // servers only where its own DOCTYPE points. A local document reads from
+  // servers only where the catalogs point (or the preference allows it).
   const String& Base = P->Policy.BaseURL;
-  if (!IsLocalURL(Base)) {
+  if (IsLocalURL(Base)) {
+    if (!MayFetchGrammar(Base, URL) && !FromCatalogServer(*P, URL)) {
+      String Mapped;
+      try {
+        Mapped = ResolverInstance()->ResolveNamespaceURLToURL(u"", URL);
+      } catch (const std::exception&) {
+        Mapped.clear();
+      }
+      if (Mapped.empty() || Mapped == URL) throw EXMLEngineError(NetworkGrammarFetchRefused(URL), XML_E_RESOURCE);
+      if (IsNetworkURL(Mapped)) P->CatalogURLs.insert(U8(Mapped));
+      return ReadResource(U8(Mapped));
+    }
+  } else {
     bool Allowed = false;
     if (!IsLocalURL(URL)) {
       TyOrigin O = OriginOf(URL);
@@ -530,8 +560,10 @@ const char* BaseOf(xmlParserCtxtPtr C) {
 bool CombineThroughHandler(const char* Base, const xmlChar* Reference, std::string& Result) {
   if (!Base || !Reference || !RegisteredDataSourceResolver()) return false;
   String R;
-  if (!InternetProtocolCombineURL(U16(std::string_view(Base)), U16(Reference), R)) return false;
+  bool FromCatalog = false;
+  if (!InternetProtocolCombineURL(U16(std::string_view(Base)), U16(Reference), R, &FromCatalog)) return false;
   Result = U8(R);
+  if (FromCatalog && GPolicy && IsNetworkURL(R)) GPolicy->CatalogURLs.insert(Result);
   return true;
 }
 }  // namespace

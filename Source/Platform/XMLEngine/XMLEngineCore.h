@@ -61,6 +61,9 @@ class TyPolicyScope {
   // URLs of external entities declared inside another entity's replacement
   // text: a URL built from text (a file's content, say) is never read.
   std::unordered_set<std::string> BuiltURLs;
+  // Network URLs the XML catalogs mapped references to: a local document
+  // reads from their servers (the catalogs are the user's choice).
+  std::unordered_set<std::string> CatalogURLs;
   TyXMLLoadPolicy Policy;
   bool ReadExternals;
   static TyPolicyScope* Current();

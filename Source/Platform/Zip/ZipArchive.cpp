@@ -61,12 +61,28 @@ class TyArchiveEntryReader : public TyZipEntryReader {
       Error = N < 0 ? zip_file_strerror(_File) : "The entry holds more data than it states.";
       return -1;
     }
+    if (N == 0 && _Where < _Size) {
+      Error = "The entry holds less data than it states.";
+      return -1;
+    }
     _Where += static_cast<uint64_t>(N);
+    // At the stated size the stream must end there: the library checks the
+    // checksum only at its end, and a reader that stops at the stated size
+    // would take a longer entry's first bytes for all of it.
+    if (N > 0 && _Where == _Size && !AtEnd(Error)) return -1;
     return N;
   }
   bool Rewind(std::string& Error) override { return Open(Error); }
 
  private:
+  bool AtEnd(std::string& Error) {
+    char Extra;
+    zip_int64_t N = zip_fread(_File, &Extra, 1);
+    if (N == 0) return true;
+    Error = N < 0 ? zip_file_strerror(_File) : "The entry holds more data than it states.";
+    return false;
+  }
+
   zip_t* _Zip;
   zip_uint64_t _Index;
   uint64_t _Size;
@@ -211,6 +227,12 @@ bool TyZipArchive::Read(size_t Index, uint64_t MaxSize, std::string& Data, std::
     Data.append(Buffer, static_cast<size_t>(N));
   }
   zip_fclose(F);
+  if (Data.size() != Item.Info.Size) {
+    Error = Data.size() < Item.Info.Size ? "The entry holds less data than it states."
+                                         : "The entry holds more data than it states.";
+    Data.clear();
+    return false;
+  }
   return true;
 }
 

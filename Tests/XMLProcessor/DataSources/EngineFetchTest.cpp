@@ -14,8 +14,10 @@
 #include "Markup/MarkupDocument_xT.h"
 #include "RemoteFS/Servers.h"
 #include "RemoteFS/ZipFixture.h"
+#include "XML/InternetProtocol_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLFactory_y.h"
+#include "XML/Resolver_y.h"
 #include "XML/XMLSchemas_y.h"
 #include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/MS6Processors_y.h"
@@ -69,6 +71,32 @@ class TyListener {
 
  private:
   int _Socket = -1;
+};
+
+// Network fetches of grammars allowed (or not) while it lives.
+struct TyNetworkFetches {
+  explicit TyNetworkFetches(bool Allowed) { SetNetworkGrammarFetches(Allowed); }
+  ~TyNetworkFetches() { SetNetworkGrammarFetches(false); }
+};
+
+// Catalogs that map one URL to another.
+class TyOneEntryCatalog final : public CyObject, public virtual IyResolverCatalog {
+ public:
+  TyOneEntryCatalog(String From, String To) : _From(std::move(From)), _To(std::move(To)) {}
+  String ResolveDoctype(StringView, StringView) override { return String(); }
+  String ResolveSchema(StringView, StringView URL) override { return URL == _From ? _To : String(); }
+
+ private:
+  String _From, _To;
+};
+
+// The catalogs in place for its life; the ones before come back after.
+struct TyCatalogScope {
+  explicit TyCatalogScope(const Ref<IyResolverCatalog>& Catalog) : Before(ResolverCatalog()) {
+    SetResolverCatalog(Catalog);
+  }
+  ~TyCatalogScope() { SetResolverCatalog(Before); }
+  Ref<IyResolverCatalog> Before;
 };
 
 class EngineFetch : public ::testing::Test {
@@ -154,6 +182,11 @@ TEST_F(EngineFetch, AnEntityOfAnotherOriginIsNeverRequested) {
   Write(Dir / "ok.xml", "<!DOCTYPE r SYSTEM '" + Origin + "/g.dtd'><r>&ok;</r>");
   Write(Dir / "x.xml", "<!DOCTYPE r SYSTEM '" + Origin + "/g.dtd'><r>&x;</r>");
 
+  // A document on this computer reads a server's DTD only where the
+  // preference allows network fetches (no catalog maps this one).
+  const std::string NotRead = LoadText(URLOf(Dir / "ok.xml"), DTD);
+  EXPECT_NE(NotRead.find("is not read"), std::string::npos) << NotRead;
+  TyNetworkFetches Allowed(true);
   EXPECT_EQ(LoadText(URLOf(Dir / "ok.xml"), DTD), "same origin");
   const std::string Refused = LoadText(URLOf(Dir / "x.xml"), DTD);
   EXPECT_EQ(Refused.rfind("failed: ", 0), 0u) << Refused;
@@ -164,18 +197,67 @@ TEST_F(EngineFetch, AnEntityOfAnotherOriginIsNeverRequested) {
   // guard: the same document loaded for another origin is refused its DTD
   // every time, and never lends that origin to the other thread's load.
   const String Foreign = U("http://127.0.0.1:" + std::to_string(Other.Port) + "/g.dtd");
-  int Allowed = 0, Refusals = 0;
+  int Loaded = 0, Refusals = 0;
   std::thread A([&] {
-    for (int I = 0; I < 10; ++I) Allowed += LoadText(URLOf(Dir / "ok.xml"), DTD) == "same origin";
+    for (int I = 0; I < 10; ++I) Loaded += LoadText(URLOf(Dir / "ok.xml"), DTD) == "same origin";
   });
   std::thread B([&] {
     for (int I = 0; I < 10; ++I) Refusals += LoadText(URLOf(Dir / "ok.xml"), Foreign).rfind("failed: ", 0) == 0;
   });
   A.join();
   B.join();
-  EXPECT_EQ(Allowed, 10);
+  EXPECT_EQ(Loaded, 10);
   EXPECT_EQ(Refusals, 10);
   EXPECT_FALSE(Other.Knocked());
+}
+
+// A DTD and a schema on this computer name grammars on a server: nothing
+// is requested from it unless the preference allows network fetches.
+TEST_F(EngineFetch, LocalGrammarsReachServersOnlyWhenAllowed) {
+  const std::string Ent = "<!ENTITY e 'from the server'>";
+  servers::TyCannedServer Server("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                 std::to_string(Ent.size()) + "\r\nConnection: close\r\n\r\n" + Ent);
+  const std::string At = "http://127.0.0.1:" + std::to_string(Server.Port()) + "/";
+  Write(Dir / "g.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY % remote SYSTEM '" + At + "p.ent'>%remote;");
+  Write(Dir / "doc.xml", "<!DOCTYPE r SYSTEM 'g.dtd'><r>&e;</r>");
+  // Loaded without the document-type guard (no system identifier given),
+  // as a validation of an open document is.
+  const std::string Refused = LoadText(URLOf(Dir / "doc.xml"), u"");
+  EXPECT_NE(Refused.find("is not read"), std::string::npos) << Refused;
+  EXPECT_TRUE(Server.Requests().empty());
+
+  // A schema that includes, and one that imports, a schema of the server.
+  const std::string XS = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'";
+  Write(Dir / "inc.xsd", XS + "><xs:include schemaLocation='" + At + "inc.xsd'/><xs:element name='root'/></xs:schema>");
+  Write(Dir / "imp.xsd",
+        XS + "><xs:import namespace='urn:x' schemaLocation='" + At + "imp.xsd'/><xs:element name='root'/></xs:schema>");
+  Write(Dir / "root.xml", "<root/>");
+  const Ref<CyMS6XMLProcessor> P = New<CyMS6XMLProcessor>();
+  for (const char* Schema : {"inc.xsd", "imp.xsd"}) {
+    SCOPED_TRACE(Schema);
+    const Ref<CyXMLSchemas> Schemas = New<CyXMLSchemas>();
+    Schemas->setSchemaURLByNamespaceURI(u"", URLOf(Dir / Schema));
+    Ref<IyXMLErrs> Errs;
+    P->ValidateXMLDocumentAgainstXMLSchemas(
+        RedirectorInstance()->OpenAsXMLInputData(New<CyURL>(URLOf(Dir / "root.xml"))), Schemas, u"", Errs);
+    EXPECT_TRUE(Server.Requests().empty());
+  }
+
+  // Where the catalogs map a reference to the server, it is read there.
+  {
+    TyCatalogScope Catalog(New<TyOneEntryCatalog>(u"http://catalogued.example/p.ent", U(At + "q.ent")));
+    Write(Dir / "c.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY % remote SYSTEM 'http://catalogued.example/p.ent'>%remote;");
+    Write(Dir / "c.xml", "<!DOCTYPE r SYSTEM 'c.dtd'><r>&e;</r>");
+    EXPECT_EQ(LoadText(URLOf(Dir / "c.xml"), u""), "from the server");
+    ASSERT_EQ(Server.Requests().size(), 1u);
+    EXPECT_EQ(Server.Requests()[0].rfind("GET /q.ent ", 0), 0u) << Server.Requests()[0];
+  }
+
+  // Allowed, the DTD's parameter entity is read from the server.
+  TyNetworkFetches Allowed(true);
+  EXPECT_EQ(LoadText(URLOf(Dir / "doc.xml"), u""), "from the server");
+  ASSERT_EQ(Server.Requests().size(), 2u);
+  EXPECT_EQ(Server.Requests()[1].rfind("GET /p.ent ", 0), 0u) << Server.Requests()[1];
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <memory>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "Platform/Jvm/JavaVM_y.h"
@@ -124,6 +127,43 @@ TEST_F(XMLSchemaTest, IncludesAndImportsResolveThroughTheRedirectorAndCatalogs) 
   ASSERT_TRUE(E);
   EXPECT_EQ(E->getXMLErr(0)->getLocation()->getLine(), 2);
   EXPECT_NE(Reasons(E).find("integer"), std::string::npos) << Reasons(E);
+}
+
+// A schema on this computer that includes or imports a schema of a server,
+// and a DTD with a parameter entity there (no catalog maps them), make no
+// request to it.
+TEST_F(JavaProcessorsTest, XercesReadsNoServerSchemaForALocalSchema) {
+  const int Listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_in A{};
+  A.sin_family = AF_INET;
+  A.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(Listener, reinterpret_cast<sockaddr*>(&A), sizeof A), 0);
+  listen(Listener, 8);
+  socklen_t L = sizeof A;
+  getsockname(Listener, reinterpret_cast<sockaddr*>(&A), &L);
+  const std::string At = "http://127.0.0.1:" + std::to_string(ntohs(A.sin_port)) + "/";
+  const std::string XS = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>";
+  Put("n/inc.xsd", XS + "<xs:include schemaLocation='" + At + "inc.xsd'/><xs:element name='root'/></xs:schema>");
+  Put("n/imp.xsd",
+      XS + "<xs:import namespace='urn:x' schemaLocation='" + At + "imp.xsd'/><xs:element name='root'/></xs:schema>");
+  auto P = New<CyXerces2XMLProcessor>();
+  for (const char* Schema : {"n/inc.xsd", "n/imp.xsd"}) {
+    SCOPED_TRACE(Schema);
+    auto Schemas = New<CyXMLSchemas>();
+    Schemas->setSchemaURLByNamespaceURI(u"", URL(Schema));
+    Ref<IyXMLErrs> E;
+    P->ValidateXMLDocumentAgainstXMLSchemas(Input("n/r.xml", "<root/>"), Schemas, u"", E);
+    const int C = accept(Listener, nullptr, nullptr);
+    EXPECT_LT(C, 0) << "the server was asked";
+    if (C >= 0) close(C);
+  }
+  Put("n/g.dtd", "<!ELEMENT r (#PCDATA)><!ENTITY % remote SYSTEM '" + At + "p.ent'>%remote;");
+  Ref<IyXMLErrs> E;
+  P->ValidateXMLDocumentAgainstDTD(Input("n/d.xml", "<!DOCTYPE r SYSTEM 'g.dtd'><r/>"), E);
+  const int C = accept(Listener, nullptr, nullptr);
+  EXPECT_LT(C, 0) << "the server was asked for the DTD's entity";
+  if (C >= 0) close(C);
+  close(Listener);
 }
 
 TEST_F(XMLSchemaTest, PoolsServeOtherThreadsAndOutliveTheirLists) {

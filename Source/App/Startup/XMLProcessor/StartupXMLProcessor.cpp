@@ -29,6 +29,10 @@ void StartupUpToXMLProcessor() {
   //     through the redirector from now on.
   RegisterInternetProtocol(New<CyDataSourceResolver>());
   OnShutdown([] { UnregisterInternetProtocol(); });
+  //     Grammars of documents on this computer come from servers only
+  //     through the catalogs unless the preference allows network fetches.
+  SetNetworkGrammarFetches(ReadNetworkGrammarFetchesPreference());
+  OnShutdown([] { SetNetworkGrammarFetches(false); });
   SetXMLInputDataOpener([](const Ref<IyURL>& URL) { return RedirectorInstance()->OpenAsXMLInputData(URL); });
   OnShutdown([] { SetXMLInputDataOpener(nullptr); });
   // 12. XML Schemas are compiled by Xerces in the Java host (when it runs).
