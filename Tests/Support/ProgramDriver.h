@@ -30,8 +30,10 @@ using namespace std::chrono_literals;
 using TyClock = std::chrono::steady_clock;
 
 // ------------------------------------------------------------ processes
+// Output: a file taking standard output and error; WorkingDirectory: the
+// child's current folder (the parent's when empty).
 inline pid_t SpawnProgram(const std::vector<std::string>& Args, const std::vector<std::string>& Env,
-                          const std::string& Output = "") {
+                          const std::string& Output = "", const std::string& WorkingDirectory = "") {
   std::vector<char*> Argv, Envp;
   for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
   Argv.push_back(nullptr);
@@ -43,6 +45,7 @@ inline pid_t SpawnProgram(const std::vector<std::string>& Args, const std::vecto
     posix_spawn_file_actions_addopen(&Actions, 1, Output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&Actions, 1, 2);
   }
+  if (!WorkingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&Actions, WorkingDirectory.c_str());
   pid_t Pid = 0;
   const int Rc = posix_spawnp(&Pid, Args[0].c_str(), &Actions, nullptr, Argv.data(), Envp.data());
   posix_spawn_file_actions_destroy(&Actions);
