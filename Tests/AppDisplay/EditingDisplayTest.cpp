@@ -26,7 +26,8 @@ constexpr uint32_t TagColor = 0x800000;
 
 std::string ItemsDocument(int Items) {
   std::string S = "<root>\n";
-  for (int I = 1; I <= Items; ++I) S += "  <item n=\"" + std::to_string(I) + "\">text " + std::to_string(I) + "</item>\n";
+  for (int I = 1; I <= Items; ++I)
+    S += "  <item n=\"" + std::to_string(I) + "\">text " + std::to_string(I) + "</item>\n";
   return S + "</root>\n";
 }
 
@@ -118,33 +119,6 @@ class EditingDisplay : public TyProgramFixture {
     Focus(W);
     return W;
   }
-  // What a window manager does for its maximise button: the _NET_WM_STATE
-  // request to the root window.
-  void Maximise(xcb_window_t W) {
-    xcb_connection_t* C = xcb_connect(Server().Display().c_str(), nullptr);
-    const xcb_window_t RootWindow = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
-    auto Atom = [C](const char* Name) {
-      xcb_intern_atom_reply_t* R =
-          xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-      const xcb_atom_t A = R ? R->atom : xcb_atom_t(XCB_ATOM_NONE);
-      free(R);
-      return A;
-    };
-    xcb_client_message_event_t E;
-    std::memset(&E, 0, sizeof E);
-    E.response_type = XCB_CLIENT_MESSAGE;
-    E.format = 32;
-    E.window = W;
-    E.type = Atom("_NET_WM_STATE");
-    E.data.data32[0] = 1;  // add
-    E.data.data32[1] = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    E.data.data32[2] = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-    E.data.data32[3] = 2;  // for the user, as a task bar asks
-    xcb_send_event(C, 0, RootWindow, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&E));
-    xcb_flush(C);
-    xcb_disconnect(C);
-  }
 };
 
 // Each key's character is on the screen when the grab right after it is
@@ -170,7 +144,8 @@ TEST_F(EditingDisplay, TypedCharactersAreOnTheScreenRightAfterEachKey) {
   int Ink = InkIn(Before, Line2, From, Before.Width - 30);
   for (const char* Key : {"W", "M", "numbersign"}) {
     Xdotool({"key", Key});
-    const TyGrab After = GrabUntil(W, 2s, [&](const TyGrab& G) { return InkIn(G, Line2, From, G.Width - 30) > Ink + 12; });
+    const TyGrab After =
+        GrabUntil(W, 2s, [&](const TyGrab& G) { return InkIn(G, Line2, From, G.Width - 30) > Ink + 12; });
     const int Now = InkIn(After, Line2, From, After.Width - 30);
     EXPECT_GT(Now, Ink + 12) << "the character of " << Key << " is not on the screen after its key";
     Keep(After, std::string("typed-") + Key);
@@ -193,20 +168,18 @@ TEST_F(EditingDisplay, TheEditorFillsAResizedAndAMaximisedWindow) {
     // background only (the lines are short), no black anywhere but glyphs;
     // the scroll bars along the new right and bottom edges.
     return NotPaper(G, OldWidth + 10, 10, G.Width - 30, G.Height - 30) == 0 &&
-           NotPaper(G, 300, OldHeight + 10, G.Width - 30, G.Height - 30) == 0 &&
-           Black(G) < G.Width * G.Height / 50 && G.At(G.Width - 8, G.Height / 2) != TextBackground &&
-           G.At(G.Width - 100, G.Height - 8) != TextBackground;
+           NotPaper(G, 300, OldHeight + 10, G.Width - 30, G.Height - 30) == 0 && Black(G) < G.Width * G.Height / 50 &&
+           G.At(G.Width - 8, G.Height / 2) != TextBackground && G.At(G.Width - 100, G.Height - 8) != TextBackground;
   };
   Xdotool({"windowsize", std::to_string(W), "900", "650"});
-  const TyGrab Resized = GrabUntil(W, 10s, [&](const TyGrab& G) {
-    return G.Width == 900 && G.Height == 650 && Filled(G, 720, 520);
-  });
+  const TyGrab Resized =
+      GrabUntil(W, 10s, [&](const TyGrab& G) { return G.Width == 900 && G.Height == 650 && Filled(G, 720, 520); });
   Keep(Resized, "resized");
   ASSERT_EQ(Resized.Width, 900) << "the window kept its size";
   ASSERT_EQ(Resized.Height, 650);
   EXPECT_TRUE(Filled(Resized, 720, 520)) << "the editor does not fill the resized window";
 
-  Maximise(W);
+  Screen->SendMaximise(W);
   const TyGrab Max = GrabUntil(W, 10s, [&](const TyGrab& G) { return G.Width == 1024 && Filled(G, 900, 650); });
   Keep(Max, "maximised");
   ASSERT_EQ(Max.Width, 1024) << "the window was not maximised";

@@ -67,6 +67,22 @@ class TyScrolled : public TyLogControl {
   }
 };
 
+// A scrolled control of the given size on Form, its vertical bar set to
+// Min .. Max, Page and Pos; answers the position the bar took.
+TyScrolled* ScrolledOn(TForm& Form, int Width, int Height, int32_t Min, int32_t Max, uint32_t Page, int32_t Pos,
+                       int32_t* Took = nullptr) {
+  auto* S = new TyScrolled(&Form);
+  S->SetParent(&Form);
+  S->SetBounds(0, 0, Width, Height);
+  Form.HandleNeeded();
+  TScrollInfo In;
+  In.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  In.nMin = Min, In.nMax = Max, In.nPage = Page, In.nPos = Pos;
+  const int32_t P = SetScrollInfo(S->Handle(), SB_VERT, In, 1);
+  if (Took) *Took = P;
+  return S;
+}
+
 struct ScrollCase {
   int32_t Min, Max;
   uint32_t Page;
@@ -89,15 +105,9 @@ TEST(WindowScrollBars, RecordFollowsThePlatformRules) {
   };
   for (const ScrollCase& C : Cases) {
     TForm Form(nullptr);
-    auto* S = new TyScrolled(&Form);
-    S->SetParent(&Form);
-    S->SetBounds(0, 0, 100, 100);
-    Form.HandleNeeded();
-    HWND W = S->Handle();
-    TScrollInfo In;
-    In.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    In.nMin = C.Min, In.nMax = C.Max, In.nPage = C.Page, In.nPos = C.Pos;
-    EXPECT_EQ(SetScrollInfo(W, SB_VERT, In, 1), C.WantPos);
+    int32_t Took = 0;
+    HWND W = ScrolledOn(Form, 100, 100, C.Min, C.Max, C.Page, C.Pos, &Took)->Handle();
+    EXPECT_EQ(Took, C.WantPos);
     TScrollInfo Out;
     Out.fMask = SIF_ALL;
     ASSERT_TRUE(GetScrollInfo(W, SB_VERT, Out));
@@ -178,14 +188,7 @@ TEST(WindowScrollBars, ThumbFollowsThePositionOverHugeRanges) {
   };
   for (const Case& C : Cases) {
     TForm Form(nullptr);
-    auto* S = new TyScrolled(&Form);
-    S->SetParent(&Form);
-    S->SetBounds(0, 0, 117, 617);
-    Form.HandleNeeded();
-    TScrollInfo In;
-    In.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    In.nMin = C.Min, In.nMax = C.Max, In.nPage = C.Page, In.nPos = C.Pos;
-    SetScrollInfo(S->Handle(), SB_VERT, In, 1);
+    TyScrolled* S = ScrolledOn(Form, 117, 617, C.Min, C.Max, C.Page, C.Pos);
     // The track runs from 17 to 600 (arrows of 17 at both ends); the thumb
     // is 8 pixels long.
     const int ThumbMiddle = 17 + static_cast<int>(C.At * (583 - 8)) + 4;
