@@ -243,6 +243,16 @@ TEST(WindowForms, DeactivationTakesTheFocusAndActivationGivesItBack) {
   FormWindowActivation(W, true);
   EXPECT_EQ(Joined(F.A->Log), "KILLFOCUS | SETFOCUS");
   EXPECT_TRUE(F.B->Log.empty());
+  // A focus move inside the inactive window: the new control hears of the
+  // focus when the window is active again, the old one nothing more.
+  F.A->Log.clear();
+  FormWindowActivation(W, false);
+  F.B->SetFocus();
+  EXPECT_EQ(Joined(F.A->Log), "KILLFOCUS");
+  EXPECT_TRUE(F.B->Log.empty());
+  FormWindowActivation(W, true);
+  EXPECT_EQ(Joined(F.B->Log), "SETFOCUS");
+  EXPECT_EQ(Joined(F.A->Log), "KILLFOCUS");
 }
 
 TEST(WindowTimers, FireInDueOrderOnTheVirtualClock) {

@@ -168,20 +168,28 @@ void DestroyMessageWindow(HWND Window) {
   delete Window;
 }
 
+// True while the control's form window is inactive and holds its focus
+// back (FormWindowActivation): the control has heard WM_KILLFOCUS already,
+// or hears WM_SETFOCUS once the window is active again.
+static bool FocusWithheldFrom(TWinControl* C) {
+  TForm* F = C->ParentForm();
+  return F && F->HandleAllocated() && F->Handle()->FocusWithheld;
+}
+
 // Focus moves.
 static void MoveFocus(TWinControl* New) {
   TWinControl* Old = Focus;
   if (Old == New) return;
   Focus = New;
   if (Old && Old->HandleAllocated()) {
-    Old->Perform(WM_KILLFOCUS, 0, 0);
+    if (!FocusWithheldFrom(Old)) Old->Perform(WM_KILLFOCUS, 0, 0);
     if (Old->OnExit) Old->OnExit(Old);
   }
   if (New && New->HandleAllocated()) {
     if (auto* W = static_cast<TyWindowWidget*>(New->Handle()->Widget)) {
       if (W->window()->isVisible()) W->setFocus(Qt::OtherFocusReason);
     }
-    New->Perform(WM_SETFOCUS, 0, 0);
+    if (!FocusWithheldFrom(New)) New->Perform(WM_SETFOCUS, 0, 0);
     if (New->OnEnter) New->OnEnter(New);
   }
   // Every control of the forms involved hears of the move.
