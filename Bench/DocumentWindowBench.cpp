@@ -1,18 +1,22 @@
 // The program's document window on a real display (an Xvfb of its own,
 // Qt's xcb platform), over the text store's 100 MB document (seeded, written
 // to a temporary file at start) and a 100 KB document cut from its start:
-// - opening: from the open request (a new window, LoadURL, Show) to the end
-//   of the first paint with the caret shown, beside the text store's bare
+// - opening: from the open request (a new window, LoadURL, Show) to the
+//   first paint with the caret shown read back from the server (most of the
+//   window's pixels the text background), beside the text store's bare
 //   load of the same file (a fresh text list) and beside read of the file
 //   into a freshly allocated buffer; all three in fresh memory, page cache
 //   warm, real time (the load's workers take part);
 // - input: at the end of the document, a scripted sequence sent through the
 //   X server with XTest (Ctrl+End, 200 typed characters, Enter, 20
 //   Backspaces, 50 wheel notches, Page Up, Page Down). Each event's latency
-//   runs from sending it (the server delivers at once) to the end of the
-//   paint that shows its effect: the loop runs until the editor's state
-//   (text, caret, scroll position) has changed, then the pending paint is
-//   done at once. Counters: p50, p95, p99 and max in milliseconds.
+//   runs from sending it (the server delivers at once) to the moment its
+//   effect is on the server: the loop runs until the editor's state (text,
+//   caret, scroll position) has changed and then until the window's pixels
+//   read back from the server (xcb_get_image of the document window) differ
+//   from those before the event. Counters: p50, p95, p99 and max in
+//   milliseconds; "unseen" counts events whose change never reached the
+//   server's pixels within two seconds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -35,6 +39,7 @@
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
 #include "System/ObjectCrusher_y.h"
 #include "TextBuffer/TextList_xT.h"
 
@@ -72,9 +77,76 @@ Int64 WindowBenchDocuments() {
 
 Ref<IyURL> WindowBenchURL(const char* Name) { return New<CyURL>(UTF8ToChar("file://" + WindowBenchPath(Name))); }
 
+// ----------------------------------------------------- the connection
+// The bench's own connection to the server, for XTest input and for
+// reading the window's pixels back.
+class TyFakeInput {
+ public:
+  TyFakeInput() : _C(xcb_connect(nullptr, nullptr)) {
+    const xcb_setup_t* Setup = xcb_get_setup(_C);
+    _Root = xcb_setup_roots_iterator(Setup).data->root;
+    _Min = Setup->min_keycode;
+    const uint8_t Count = static_cast<uint8_t>(Setup->max_keycode - Setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* M =
+        xcb_get_keyboard_mapping_reply(_C, xcb_get_keyboard_mapping(_C, _Min, Count), nullptr);
+    if (M) {
+      const xcb_keysym_t* Syms = xcb_get_keyboard_mapping_keysyms(M);
+      _PerCode = M->keysyms_per_keycode;
+      _Syms.assign(Syms, Syms + static_cast<size_t>(Count) * _PerCode);
+      free(M);
+    }
+  }
+  ~TyFakeInput() { xcb_disconnect(_C); }
+  // The key code whose first level is Sym (0 when none).
+  uint8_t Code(xcb_keysym_t Sym) const {
+    for (size_t I = 0; _PerCode && I < _Syms.size(); I += _PerCode)
+      if (_Syms[I] == Sym) return static_cast<uint8_t>(_Min + I / _PerCode);
+    return 0;
+  }
+  void Key(uint8_t Code, bool Down) { Send(Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code, 0, 0); }
+  void Button(uint8_t Button, bool Down) { Send(Down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, Button, 0, 0); }
+  void MoveTo(int16_t X, int16_t Y) { Send(XCB_MOTION_NOTIFY, 0, X, Y); }
+  // The window's pixels as the server holds them (empty when unreadable).
+  std::vector<uint8_t> Grab(xcb_window_t W) {
+    std::vector<uint8_t> Pixels;
+    xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(_C, xcb_get_geometry(_C, W), nullptr);
+    if (!G) return Pixels;
+    xcb_get_image_reply_t* I = xcb_get_image_reply(
+        _C, xcb_get_image(_C, XCB_IMAGE_FORMAT_Z_PIXMAP, W, 0, 0, G->width, G->height, ~0u), nullptr);
+    free(G);
+    if (!I) return Pixels;
+    const uint8_t* Data = xcb_get_image_data(I);
+    Pixels.assign(Data, Data + xcb_get_image_data_length(I));
+    free(I);
+    return Pixels;
+  }
+
+ private:
+  void Send(uint8_t Type, uint8_t Detail, int16_t X, int16_t Y) {
+    xcb_test_fake_input(_C, Type, Detail, XCB_CURRENT_TIME, Type == XCB_MOTION_NOTIFY ? _Root : XCB_NONE, X, Y, 0);
+    xcb_flush(_C);
+  }
+  xcb_connection_t* _C;
+  xcb_window_t _Root = 0;
+  uint8_t _Min = 0, _PerCode = 0;
+  std::vector<xcb_keysym_t> _Syms;
+};
+
 // -------------------------------------------------------------- windows
-// Opens the document and paints its first screen with the caret shown.
-std::unique_ptr<TyDocumentWindow> OpenAndPaint(const Ref<IyURL>& URL, const TyEditorDefaults& Defaults) {
+// True when most of the pixels (32-bit, blue first) are the text
+// background: the editor's paint has reached the server.
+bool PaintedOnServer(const std::vector<uint8_t>& Pixels) {
+  size_t White = 0;
+  for (size_t I = 0; I + 3 < Pixels.size(); I += 4)
+    White += Pixels[I] == 0xFF && Pixels[I + 1] == 0xFF && Pixels[I + 2] == 0xFF;
+  return White > Pixels.size() / 8;
+}
+
+// Opens the document and paints its first screen with the caret shown, up
+// to the moment the painted window is on the server (nothing after ten
+// seconds).
+std::unique_ptr<TyDocumentWindow> OpenAndPaint(const Ref<IyURL>& URL, const TyEditorDefaults& Defaults,
+                                               TyFakeInput& In) {
   auto W = std::make_unique<TyDocumentWindow>(Defaults);
   String Error;
   if (!W->Open(URL, Error)) return nullptr;
@@ -83,6 +155,12 @@ std::unique_ptr<TyDocumentWindow> OpenAndPaint(const Ref<IyURL>& URL, const TyEd
   W->Editor().SetFocus();
   ProcessGuiEvents();
   W->Editor().Update();
+  const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
+  const auto Limit = TyWallClock::now() + std::chrono::seconds(10);
+  while (!PaintedOnServer(In.Grab(Window))) {
+    if (TyWallClock::now() > Limit) return nullptr;
+    ProcessGuiEvents();
+  }
   return W;
 }
 
@@ -97,8 +175,9 @@ void FreeNow(std::unique_ptr<TyDocumentWindow>& W) {
 void BM_OpenToFirstPaint(benchmark::State& State) {
   const Int64 Size = WindowBenchDocuments();
   const TyEditorDefaults Defaults = ReadEditorDefaults();
+  TyFakeInput In;
   for (auto _ : State) {
-    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("big.xml"), Defaults);
+    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("big.xml"), Defaults, In);
     State.PauseTiming();
     if (!W || W->Editor().getCaret() == nullptr || W->Editor().getMarkupDocument()->getTextList()->getCount() < 1000000)
       State.SkipWithError("the document did not open with its caret");
@@ -137,45 +216,6 @@ void BM_ReadIntoFreshBuffer(benchmark::State& State) {
 BENCHMARK(BM_ReadIntoFreshBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---------------------------------------------------------------- input
-// The bench's own connection to the server, for XTest input.
-class TyFakeInput {
- public:
-  TyFakeInput() : _C(xcb_connect(nullptr, nullptr)) {
-    const xcb_setup_t* Setup = xcb_get_setup(_C);
-    _Root = xcb_setup_roots_iterator(Setup).data->root;
-    _Min = Setup->min_keycode;
-    const uint8_t Count = static_cast<uint8_t>(Setup->max_keycode - Setup->min_keycode + 1);
-    xcb_get_keyboard_mapping_reply_t* M =
-        xcb_get_keyboard_mapping_reply(_C, xcb_get_keyboard_mapping(_C, _Min, Count), nullptr);
-    if (M) {
-      const xcb_keysym_t* Syms = xcb_get_keyboard_mapping_keysyms(M);
-      _PerCode = M->keysyms_per_keycode;
-      _Syms.assign(Syms, Syms + static_cast<size_t>(Count) * _PerCode);
-      free(M);
-    }
-  }
-  ~TyFakeInput() { xcb_disconnect(_C); }
-  // The key code whose first level is Sym (0 when none).
-  uint8_t Code(xcb_keysym_t Sym) const {
-    for (size_t I = 0; _PerCode && I < _Syms.size(); I += _PerCode)
-      if (_Syms[I] == Sym) return static_cast<uint8_t>(_Min + I / _PerCode);
-    return 0;
-  }
-  void Key(uint8_t Code, bool Down) { Send(Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code, 0, 0); }
-  void Button(uint8_t Button, bool Down) { Send(Down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, Button, 0, 0); }
-  void MoveTo(int16_t X, int16_t Y) { Send(XCB_MOTION_NOTIFY, 0, X, Y); }
-
- private:
-  void Send(uint8_t Type, uint8_t Detail, int16_t X, int16_t Y) {
-    xcb_test_fake_input(_C, Type, Detail, XCB_CURRENT_TIME, Type == XCB_MOTION_NOTIFY ? _Root : XCB_NONE, X, Y, 0);
-    xcb_flush(_C);
-  }
-  xcb_connection_t* _C;
-  xcb_window_t _Root = 0;
-  uint8_t _Min = 0, _PerCode = 0;
-  std::vector<xcb_keysym_t> _Syms;
-};
-
 constexpr xcb_keysym_t KeyControl = 0xFFE3, KeyEnd = 0xFF57, KeyReturn = 0xFF0D, KeyBackSpace = 0xFF08,
                        KeyPageUp = 0xFF55, KeyPageDown = 0xFF56;
 
@@ -185,11 +225,13 @@ auto EditorState(TxEditor& E) {
                          E.getWindowLeft());
 }
 
-// Sends one event and answers its latency in milliseconds (-1 when nothing
-// changed within two seconds).
+// Sends one event and answers its latency in milliseconds: until the
+// editor's state changed (-1 when it did not within two seconds), then
+// until the window's pixels on the server changed (-2 when they did not).
 template <class FSend>
-double Latency(TxEditor& E, FSend Send) {
+double Latency(TxEditor& E, TyFakeInput& In, xcb_window_t Window, FSend Send) {
   const auto Before = EditorState(E);
+  const std::vector<uint8_t> Shown = In.Grab(Window);
   const auto T0 = TyWallClock::now();
   Send();
   const auto Limit = T0 + std::chrono::seconds(2);
@@ -197,7 +239,10 @@ double Latency(TxEditor& E, FSend Send) {
     if (TyWallClock::now() > Limit) return -1;
     ProcessGuiEvents();
   }
-  E.Update();
+  while (In.Grab(Window) == Shown) {
+    if (TyWallClock::now() > Limit) return -2;
+    ProcessGuiEvents();
+  }
   return std::chrono::duration<double, std::milli>(TyWallClock::now() - T0).count();
 }
 
@@ -219,22 +264,24 @@ void BM_InputSequence(benchmark::State& State) {
   for (xcb_keysym_t S = 'a'; S <= 'z'; ++S) Letters.push_back(In.Code(S));
   for (auto _ : State) {
     State.PauseTiming();
-    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL(Name), Defaults);
+    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL(Name), Defaults, In);
     if (!W) {
       State.SkipWithError("the document did not open");
       break;
     }
     TxEditor& E = W->Editor();
+    const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
     In.MoveTo(300, 250);
     ProcessGuiEvents();
     std::vector<double> Times;
-    int Lost = 0;
+    int Lost = 0, Unseen = 0;
     auto Record = [&](double Ms) {
-      if (Ms < 0) ++Lost;
+      if (Ms == -1) ++Lost;
+      else if (Ms < 0) ++Unseen;
       else Times.push_back(Ms);
     };
     auto Press = [&](uint8_t Code) {
-      Record(Latency(E, [&] {
+      Record(Latency(E, In, Window, [&] {
         In.Key(Code, true);
         In.Key(Code, false);
       }));
@@ -247,14 +294,14 @@ void BM_InputSequence(benchmark::State& State) {
     Press(Enter);
     for (int I = 0; I < 20; ++I) Press(Back);
     for (int I = 0; I < 50; ++I)
-      Record(Latency(E, [&] {
+      Record(Latency(E, In, Window, [&] {
         In.Button(4, true);
         In.Button(4, false);
       }));
     Press(PgUp);
     Press(PgDn);
     State.PauseTiming();
-    if (Lost > 0 || Times.size() != 274) State.SkipWithError("an event had no effect");
+    if (Lost > 0 || Unseen > 0 || Times.size() != 274) State.SkipWithError("an event had no effect on the screen");
     if (!Times.empty()) {
       State.counters["p50_ms"] = Percentile(Times, 0.50);
       State.counters["p95_ms"] = Percentile(Times, 0.95);
@@ -262,6 +309,7 @@ void BM_InputSequence(benchmark::State& State) {
       State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
     }
     State.counters["lost"] = Lost;
+    State.counters["unseen"] = Unseen;
     FreeNow(W);
     State.ResumeTiming();
   }

@@ -13,12 +13,14 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -161,16 +163,15 @@ class TyScreen {
   }
   // What a window manager sends when the user closes the window.
   void SendDeleteWindow(xcb_window_t W) {
-    xcb_client_message_event_t E;
-    std::memset(&E, 0, sizeof E);
-    E.response_type = XCB_CLIENT_MESSAGE;
-    E.format = 32;
-    E.window = W;
-    E.type = Atom("WM_PROTOCOLS");
-    E.data.data32[0] = Atom("WM_DELETE_WINDOW");
-    E.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(_C, 0, W, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&E));
-    xcb_flush(_C);
+    SendClientMessage(W, W, XCB_EVENT_MASK_NO_EVENT, "WM_PROTOCOLS", {Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME});
+  }
+  // What a task bar asks the window manager for when the user maximises
+  // the window (the _NET_WM_STATE request to the root window).
+  void SendMaximise(xcb_window_t W) {
+    SendClientMessage(_Root, W, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                      "_NET_WM_STATE",
+                      {1 /* add */, Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                       2 /* for the user */});
   }
 
  private:
@@ -193,6 +194,20 @@ class TyScreen {
     const xcb_window_t* Children = xcb_query_tree_children(Tree);
     for (int I = 0; I < xcb_query_tree_children_length(Tree); ++I) Collect(Children[I], Match, Found, Depth + 1);
     free(Tree);
+  }
+  // A client message about W of Type with up to five 32-bit values, sent
+  // to Target with the event mask Mask.
+  void SendClientMessage(xcb_window_t Target, xcb_window_t W, uint32_t Mask, const char* Type,
+                         std::initializer_list<uint32_t> Data) {
+    xcb_client_message_event_t E;
+    std::memset(&E, 0, sizeof E);
+    E.response_type = XCB_CLIENT_MESSAGE;
+    E.format = 32;
+    E.window = W;
+    E.type = Atom(Type);
+    std::copy(Data.begin(), Data.end(), E.data.data32);
+    xcb_send_event(_C, 0, Target, Mask, reinterpret_cast<const char*>(&E));
+    xcb_flush(_C);
   }
   xcb_atom_t Atom(const char* Name) {
     xcb_intern_atom_reply_t* R =

@@ -168,20 +168,28 @@ void DestroyMessageWindow(HWND Window) {
   delete Window;
 }
 
+// True while the control's form window is inactive and holds its focus
+// back (FormWindowActivation): the control has heard WM_KILLFOCUS already,
+// or hears WM_SETFOCUS once the window is active again.
+static bool FocusWithheldFrom(TWinControl* C) {
+  TForm* F = C->ParentForm();
+  return F && F->HandleAllocated() && F->Handle()->FocusWithheld;
+}
+
 // Focus moves.
 static void MoveFocus(TWinControl* New) {
   TWinControl* Old = Focus;
   if (Old == New) return;
   Focus = New;
   if (Old && Old->HandleAllocated()) {
-    Old->Perform(WM_KILLFOCUS, 0, 0);
+    if (!FocusWithheldFrom(Old)) Old->Perform(WM_KILLFOCUS, 0, 0);
     if (Old->OnExit) Old->OnExit(Old);
   }
   if (New && New->HandleAllocated()) {
     if (auto* W = static_cast<TyWindowWidget*>(New->Handle()->Widget)) {
       if (W->window()->isVisible()) W->setFocus(Qt::OtherFocusReason);
     }
-    New->Perform(WM_SETFOCUS, 0, 0);
+    if (!FocusWithheldFrom(New)) New->Perform(WM_SETFOCUS, 0, 0);
     if (New->OnEnter) New->OnEnter(New);
   }
   // Every control of the forms involved hears of the move.
@@ -303,7 +311,11 @@ void TWinControl::PlaceWidget() {
   QWidget* W = _Handle->Widget;
   Integer X = _Left, Y = _Top;
   if (_Parent && _Parent->HandleAllocated()) X += _Parent->_Handle->Insets.Left, Y += _Parent->_Handle->Insets.Top;
-  W->setGeometry(X, Y, std::max(0, _Width), std::max(0, _Height));
+  const QRect G(X, Y, std::max(0, _Width), std::max(0, _Height));
+  // A window that already has this geometry (the form following what the
+  // window system gave it) asks the window system for nothing.
+  if (W->isWindow() && W->geometry() == G) return;
+  W->setGeometry(G);
 }
 
 void TWinControl::SetBounds(Integer ALeft, Integer ATop, Integer AWidth, Integer AHeight) {
@@ -825,6 +837,21 @@ void TWinControl::SetFocus() {
   HandleNeeded();
   if (TForm* F = ParentForm(); F && F != this) F->RememberActiveControl(this);
   MoveFocus(this);
+}
+
+void FormWindowActivation(TyWindow* W, bool Active) {
+  auto* F = dynamic_cast<TForm*>(W ? W->Control : nullptr);
+  if (!F) return;
+  TWinControl* C = Focus && Focus->HandleAllocated() && Focus->ParentForm() == F ? Focus : nullptr;
+  if (!Active) {
+    if (W->FocusWithheld || !C) return;
+    W->FocusWithheld = true;
+    RunGuarded([C] { C->Perform(WM_KILLFOCUS, 0, 0); });
+    return;
+  }
+  if (!W->FocusWithheld) return;
+  W->FocusWithheld = false;
+  if (C) RunGuarded([C] { C->Perform(WM_SETFOCUS, 0, 0); });
 }
 
 bool TWinControl::ContainsFocus() {

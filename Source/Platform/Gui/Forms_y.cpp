@@ -177,13 +177,16 @@ void TForm::WndProc(TMessage& M) {
   TWinControl::WndProc(M);
 }
 
-// Raises the emulated DPI change when a shown form has come to a monitor
-// of another DPI.
+// Follows the window's geometry; raises the emulated DPI change when a shown
+// form has come to a monitor of another DPI.
 void CheckFormMonitor(TyWindow* W) {
   auto* F = dynamic_cast<TForm*>(W ? W->Control : nullptr);
   if (!F || !W->Widget || !W->Widget->isVisible()) return;
+  // Position and size both: a window the user or the window manager resized
+  // keeps the size it was given (the form's children realign to it).
   const QRect G = W->Widget->geometry();
-  if (G.left() != F->Left() || G.top() != F->Top()) F->SetBounds(G.left(), G.top(), F->Width(), F->Height());
+  if (G.left() != F->Left() || G.top() != F->Top() || G.width() != F->Width() || G.height() != F->Height())
+    F->SetBounds(G.left(), G.top(), G.width(), G.height());
   const Integer Dpi = F->Monitor().PixelsPerInch;
   if (Dpi == F->CurrentPPI) return;
   const TRect Suggested{F->Left(), F->Top(), F->Left() + MulDiv(F->Width(), Dpi, F->CurrentPPI),

@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -131,6 +132,24 @@ void TyWindowWidget::closeEvent(QCloseEvent* E) {
 }
 void TyWindowWidget::moveEvent(QMoveEvent*) {
   if (TyWindow* W = Alive(this)) CheckFormMonitor(W);
+}
+void TyWindowWidget::resizeEvent(QResizeEvent*) {
+  if (TyWindow* W = Alive(this); W && isWindow()) CheckFormMonitor(W);
+}
+void TyWindowWidget::changeEvent(QEvent* E) {
+  QWidget::changeEvent(E);
+  TyWindow* W = Alive(this);
+  if (!W || !isWindow()) return;
+  const bool Active = isActiveWindow() && !isMinimized();
+  // Our own popups (completion lists, drop-downs) take no focus: the window
+  // below them keeps its focused control.
+  if (const QWidget* Now = QApplication::activeWindow();
+      !Active && !isMinimized() && Now && (Now->windowFlags() & Qt::WindowDoesNotAcceptFocus))
+    return;
+  // A change of state other than minimising says nothing of an inactive
+  // window's focus.
+  if (E->type() == QEvent::ActivationChange || (E->type() == QEvent::WindowStateChange && (Active || isMinimized())))
+    FormWindowActivation(W, Active);
 }
 void TyWindowWidget::inputMethodEvent(QInputMethodEvent* E) {
   TyWindow* W = Alive(this);
@@ -282,4 +301,9 @@ Integer WindowPaintCount(HWND Window) { return Window ? Window->Paints : 0; }
 COLORREF WindowScreenPixel(HWND Window, Integer X, Integer Y) {
   if (!Window || !Window->Screen.rect().contains(X, Y)) return CLR_INVALID;
   return FromRgb(Window->Screen.pixel(X, Y));
+}
+
+uint64_t NativeWindowId(HWND Window) {
+  if (!Window || !Window->Widget || !Window->Widget->windowHandle()) return 0;
+  return static_cast<uint64_t>(Window->Widget->winId());
 }

@@ -33,3 +33,7 @@ BOOL UpdateWindow(HWND Window);
 // its last paint left them (for tests; CLR_INVALID outside).
 Integer WindowPaintCount(HWND Window);
 COLORREF WindowScreenPixel(HWND Window, Integer X, Integer Y);
+// The window system's own id of the window (the X11 window of a shown
+// window on the xcb platform), for tools that read the screen; 0 when the
+// window has none.
+uint64_t NativeWindowId(HWND Window);

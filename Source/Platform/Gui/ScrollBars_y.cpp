@@ -47,13 +47,15 @@ TyTrack TrackOf(TyWindow* W, Integer Bar) {
   T.Length = std::max(0, Along - 2 * T.Arrow);
   const int64_t Range = static_cast<int64_t>(B.Max) - B.Min + 1;
   const int MinThumb = MulDiv(8, DpiOf(W), 96);
-  T.ThumbLength =
-      B.Page
-          ? static_cast<int>(std::clamp<int64_t>(T.Length * static_cast<int64_t>(B.Page) / Range, MinThumb, T.Length))
-          : std::min(T.Arrow, T.Length);
+  T.ThumbLength = B.Page ? static_cast<int>(std::clamp<int64_t>(T.Length * static_cast<int64_t>(B.Page) / Range,
+                                                                std::min(MinThumb, T.Length), T.Length))
+                         : std::min(T.Arrow, T.Length);
+  // Positions reach 2^31 and the track thousands of pixels: every product
+  // is taken in 64 bits.
   const int64_t Span = MaxPos(B) - B.Min;
-  const int Pos = B.Tracking ? B.TrackPos : B.Pos;
-  T.ThumbAt = T.Arrow + (Span > 0 ? static_cast<int>((T.Length - T.ThumbLength) * (Pos - B.Min) / Span) : 0);
+  const int64_t Pos = B.Tracking ? B.TrackPos : B.Pos;
+  const int64_t Room = T.Length - T.ThumbLength;
+  T.ThumbAt = T.Arrow + (Span > 0 ? static_cast<int>(std::clamp<int64_t>(Room * (Pos - B.Min) / Span, 0, Room)) : 0);
   return T;
 }
 
@@ -185,9 +187,10 @@ bool ScrollBarMouse(TyWindow* W, int Kind, QPoint P) {
         const TyTrack T = TrackOf(W, Drag.Bar);
         const QRect R = BarRect(W, Drag.Bar);
         const int At = (Drag.Bar == SB_VERT ? P.y() - R.top() : P.x() - R.left()) - Drag.GrabOffset;
-        const int Room = T.Length - T.ThumbLength;
+        const int64_t Room = T.Length - T.ThumbLength;
         const int64_t Span = MaxPos(B) - B.Min;
-        const int64_t Pos = Room > 0 ? B.Min + std::clamp<int64_t>((At - T.Arrow) * Span / Room, 0, Span) : B.Min;
+        const int64_t Pos =
+            Room > 0 ? B.Min + std::clamp<int64_t>(static_cast<int64_t>(At - T.Arrow) * Span / Room, 0, Span) : B.Min;
         if (Pos != B.TrackPos) {
           B.TrackPos = static_cast<int32_t>(Pos);
           RunGuarded([&] { SendScroll(W, Drag.Bar, SB_THUMBTRACK); });

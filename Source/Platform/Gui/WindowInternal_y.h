@@ -39,6 +39,13 @@ class TyWindowWidget : public QWidget {
   void contextMenuEvent(QContextMenuEvent* Event) override;
   void closeEvent(QCloseEvent* Event) override;
   void moveEvent(QMoveEvent* Event) override;
+  // A top-level window resized by the window system (the user, the window
+  // manager's maximise): the form takes the size it was given.
+  void resizeEvent(QResizeEvent* Event) override;
+  // Activation and minimising: the focused control of a form whose window
+  // is no longer the active one hears WM_KILLFOCUS, and WM_SETFOCUS again
+  // once the window is active and shown.
+  void changeEvent(QEvent* Event) override;
   void inputMethodEvent(QInputMethodEvent* Event) override;
   QVariant inputMethodQuery(Qt::InputMethodQuery Query) const override;
   bool focusNextPrevChild(bool) override { return false; }
@@ -84,6 +91,9 @@ struct TyWindow {
   String Text;
   WORD UIState = UISF_HIDEFOCUS | UISF_HIDEACCEL;
   bool Destroying = false;
+  // The focused control of this (form's) window was told WM_KILLFOCUS when
+  // the window stopped being active; it hears WM_SETFOCUS on return.
+  bool FocusWithheld = false;
 };
 
 // Helpers shared by the window units.
@@ -108,4 +118,9 @@ void MouseInput(TyWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos,
 void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers Mods);
 void EnterLeaveInput(TyWindow* W, bool Enter);
 void InstallInputFilter();
+// A shown form takes the geometry its window has on the screen (moved or
+// resized by the window system), then gets the emulated DPI change when it
+// has come to a monitor of another DPI.
 void CheckFormMonitor(TyWindow* W);
+// The form's window became active (and is not minimised) or stopped being so.
+void FormWindowActivation(TyWindow* W, bool Active);

@@ -276,7 +276,12 @@ void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoin
     Invalidate();
     return;
   }
-  if (_UpdateText > 0 || !_Canvas) return;
+  if (!_Canvas) return;
+  if (_UpdateText > 0) {
+    // Painted when the outermost text block ends (PaintNotedText).
+    NoteTextPaint(ActualLMin, OldRowCount == getTextItems()->CalcRowCount(LMin, LMax) ? ActualLMax : -2);
+    return;
+  }
   const Int64 X = _Canvas->getXOffset(), Y = _Canvas->getYOffset();
   UpdateVisualScrollBars(nullptr);
   if (X != _Canvas->getXOffset() || Y != _Canvas->getYOffset()) {
@@ -286,6 +291,29 @@ void TxEditor::TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoin
   if (OldRowCount == getTextItems()->CalcRowCount(LMin, LMax))
     PaintLines(New<CyLine>(ActualLMin), New<CyLine>(ActualLMax));
   else PaintLines(New<CyLine>(ActualLMin), nullptr);
+}
+
+void TxEditor::NoteTextPaint(Int64 First, Int64 Last) {
+  if (_TextPaintFirst < 0) {
+    _TextPaintFirst = First, _TextPaintLast = Last;
+    return;
+  }
+  _TextPaintFirst = std::min(_TextPaintFirst, First);
+  if (_TextPaintLast != -2) _TextPaintLast = Last == -2 ? -2 : std::max(_TextPaintLast, Last);
+}
+
+void TxEditor::PaintNotedText() {
+  const Int64 First = _TextPaintFirst, Last = _TextPaintLast;
+  _TextPaintFirst = _TextPaintLast = -1;
+  if (!_Canvas || !_Enabled) return;
+  // The caret's line always, with the lines the block's edits changed.
+  const Int64 Caret = getLine();
+  Int64 A = Caret, B = Caret;
+  if (First >= 0) {
+    A = std::min(A, First);
+    B = Last == -2 ? -2 : std::max(B, Last);
+  }
+  PaintLines(New<CyLine>(A), B == -2 ? nullptr : New<CyLine>(B));
 }
 
 void TxEditor::MoveToEvent(const Ref<IxMarkupPoint>& OldMarkupPoint1, const Ref<IxMarkupPoint>& OldMarkupPoint2,

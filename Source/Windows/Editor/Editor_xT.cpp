@@ -296,11 +296,22 @@ void TxEditor::EndBlockUpdate(TxEditorBlockUpdates Updates) {
     if (--_UpdateXMLHighlighter == 0) UpdateNonVisualHighlighter();
   if (HasBlockUpdate(Updates, BU::BlockUpdateText)) {
     if (--_UpdateText == 0) {
-      UpdateVisualScrollBars(nullptr);
-      EnsureCaretIsVisible();
-      UpdateVisualCaret();
       const Ref<IxCanvas> Began = std::move(_UpdateTextOn);
       _UpdateTextOn = nullptr;
+      // The canvas closes on every path, so that what was painted reaches
+      // the window.
+      try {
+        UpdateVisualGutter();
+        UpdateVisualScrollBars(nullptr);
+        EnsureCaretIsVisible();
+        // The lines first: the caret saves the pixels under it as painted.
+        PaintNotedText();
+        UpdateVisualCaret();
+      } catch (...) {
+        _TextPaintFirst = _TextPaintLast = -1;
+        if (Began) Began->EndPaint(true, nullptr);
+        throw;
+      }
       if (Began) Began->EndPaint(true, nullptr);
     }
   }
@@ -604,7 +615,7 @@ void TxEditor::UpdateVisualScrollBars(const Ref<IyXY>& XY) {
     TScrollInfo64 I = B->getScrollInfo64();
     const Int64 OldMin = I.nMin;
     I.nMin = 0;
-    I.nMax = Bar == SB_HORZ_64 ? (Wrap ? 0 : Int64(_CharWidth) * 10000)
+    I.nMax = Bar == SB_HORZ_64 ? (Wrap ? 0 : HorzRangeFor(CaretRight()))
                                : (std::max<Int64>(T->getTotalRowCount(), 1) - 1) * _CharHeight;
     if (XY) {
       const Int64 V = Bar == SB_HORZ_64 ? XY->getX()->getX() : XY->getY()->getY();
@@ -638,10 +649,29 @@ void TxEditor::EnsureSelectionIsVisible() {
   EnsureIsVisible(getSelectionCaret());
 }
 
+// The horizontal range: ten thousand columns, and more when the caret (or
+// a position to be shown) stands further right, so that the view reaches
+// it on a line of any length.
+Int64 TxEditor::HorzRangeFor(Int64 Right) {
+  return std::max<Int64>(Int64(_CharWidth) * 10000, Right - getClientWidth());
+}
+
+Int64 TxEditor::CaretRight() {
+  if (!_Canvas) return 0;
+  return getLineRowOffsetExtent(getSelectionCaret())->getRB()->getX()->getX();
+}
+
 void TxEditor::EnsureIsVisible(const Ref<IyLineRowOffset>& LRO) {
   const Ref<IyXYXY> E = getLineRowOffsetExtent(LRO);
   const Int64 LTX = E->getLT()->getX()->getX(), LTY = E->getLT()->getY()->getY();
   const Int64 RBX = E->getRB()->getX()->getX(), RBY = E->getRB()->getY()->getY();
+  if ((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) == 0) {
+    TScrollInfo64 I = getHorzScrollBar()->getScrollInfo64();
+    if (HorzRangeFor(RBX) > I.nMax) {
+      I.nMax = HorzRangeFor(RBX);
+      getHorzScrollBar()->setScrollInfo64(I);
+    }
+  }
   if (LTX < getWindowLeft()) setFirstFullyVisibleOffset(LRO->getLineRow(), LRO->getOffset());
   if (getWindowRight() < RBX) setLastFullyVisibleOffset(LRO->getLineRow(), LRO->getOffset());
   if (LTY < getWindowTop()) setFirstFullyVisibleLineRow(LRO->getLineRow());

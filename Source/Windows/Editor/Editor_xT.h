@@ -721,6 +721,14 @@ class TxEditor : public CyObject,
   Integer _UpdateCanvas = 0, _UpdateCaret = 0, _UpdateText = 0, _UpdateTextChanged = 0, _UpdateUndoRedo = 0,
           _UpdateXMLHighlighter = 0;
   Int64 _UpdateTextChangedUniqueCurrentID = 0;
+  // The lines a text change inside an open text block left unpainted (-1:
+  // none; a last line of -2 means to the end of the window): the outermost
+  // block's end paints them, so every edit is on the screen when it ends.
+  Int64 _TextPaintFirst = -1, _TextPaintLast = -1;
+  void NoteTextPaint(Int64 First, Int64 Last);
+  Int64 HorzRangeFor(Int64 Right);
+  Int64 CaretRight();
+  void PaintNotedText();
   bool _UpdatingVisualScrollBars = false;
   // The window side (the canvas and the gutters are the window base's).
   Ref<IyCaret> _Caret;

@@ -20,12 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "App/Display/ProgramFixture.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "Support/XvfbServer.h"
-
-// The runner's X server (ProgramDisplayTest.cpp).
-TyXvfbServer& Server();
 
 namespace {
 

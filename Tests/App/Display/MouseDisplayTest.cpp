@@ -17,11 +17,10 @@
 #include <thread>
 #include <vector>
 
+#include "App/Display/ProgramFixture.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "Support/XvfbServer.h"
-
-TyXvfbServer& Server();
 
 namespace {
 
@@ -29,7 +28,7 @@ using namespace TavrixDisplay;
 
 // Colours of the shipped light scheme: tag names, line numbers (the caret's
 // line is darker), the text background.
-constexpr uint32_t MouseTagColor = 0x800000, MouseLineNumberColor = 0x8C8C8C, MousePaper = 0xFFFFFF;
+constexpr uint32_t MouseTagColor = 0x800000, MouseLineNumberColor = 0x8C8C8C;
 
 // A root holding four groups of ten items: every group's first line folds.
 std::string GroupedDocument() {
@@ -100,46 +99,8 @@ TyGutterLayout MeasureGutter(const TyGrab& G) {
   return L;
 }
 
-class MouseDisplay : public ::testing::Test {
+class MouseDisplay : public TyProgramFixture {
  protected:
-  void SetUp() override {
-    if (Server().Display().empty()) GTEST_SKIP() << "no Xvfb";
-    if (!Executable(TAVRIX_PROGRAM)) GTEST_SKIP() << "the program is not built";
-    if (!Executable("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
-    Screen.emplace(Server().Display());
-    ASSERT_TRUE(Screen->Ok());
-  }
-  void TearDown() override {
-    if (!Ended) KillAndReap(Child);
-    if (HasFailure() && std::filesystem::exists(Log))
-      std::fprintf(stderr, "program output:\n%s\n", MouseReadFile(Log).c_str());
-  }
-  std::vector<std::string> Environment() const {
-    return {"DISPLAY=" + Server().Display(),
-            "QT_QPA_PLATFORM=xcb",
-            "HOME=" + (Root / "home").string(),
-            "XDG_CONFIG_HOME=" + (Root / "config").string(),
-            "XDG_CACHE_HOME=" + (Root / "cache").string(),
-            "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
-            "FONTCONFIG_FILE=" TAVRIX_GUI_FONTCONFIG,
-            "LANG=C.UTF-8",
-            "LC_ALL=C.UTF-8",
-            "PATH=/usr/bin:/bin"};
-  }
-  std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
-    const std::filesystem::path File = Root / "docs" / Name;
-    std::filesystem::create_directories(File.parent_path());
-    std::ofstream(File, std::ios::binary) << Bytes;
-    return File;
-  }
-  bool ChildEnded() {
-    if (!Ended && Child > 0) Ended = WaitExit(Child, 0ms);
-    return Ended.has_value();
-  }
-  std::optional<int> WaitChild(std::chrono::milliseconds Limit) {
-    if (!Ended && Child > 0) Ended = WaitExit(Child, Limit);
-    return Ended;
-  }
   // Starts the program on the file and answers its window, shown and
   // painted, with the pointer over its text and the focus in it.
   xcb_window_t Open(const std::filesystem::path& File) {
@@ -156,13 +117,6 @@ class MouseDisplay : public ::testing::Test {
     Xdotool({"windowfocus", "--sync", std::to_string(W)});
     return W;
   }
-  void Xdotool(const std::vector<std::string>& Args) {
-    std::vector<std::string> Argv{"/usr/bin/xdotool"};
-    Argv.insert(Argv.end(), Args.begin(), Args.end());
-    const pid_t P = SpawnProgram(Argv, Environment());
-    ASSERT_GT(P, 0);
-    ASSERT_EQ(WaitExit(P, 20s), std::optional<int>(0)) << Argv[1];
-  }
   void MoveTo(xcb_window_t W, int X, int Y) {
     Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(X), std::to_string(Y)});
   }
@@ -170,35 +124,13 @@ class MouseDisplay : public ::testing::Test {
     MoveTo(W, X, Y);
     Xdotool({"click", "1"});
   }
-  // Two grabs in a row that agree, mostly text background.
-  TyGrab SteadyGrab(xcb_window_t W) {
-    auto Painted = [](const TyGrab& G) {
-      size_t Paper = 0;
-      for (uint32_t P : G.Pixels) Paper += (P & 0xFFFFFF) == MousePaper;
-      return !G.Pixels.empty() && Paper > G.Pixels.size() / 2;
-    };
-    TyGrab Last = Screen->Grab(W);
-    for (int I = 0; I < 100; ++I) {
-      std::this_thread::sleep_for(100ms);
-      TyGrab Next = Screen->Grab(W);
-      if (Next == Last && Painted(Next)) return Next;
-      Last = std::move(Next);
-    }
-    return Last;
-  }
-  void Keep(const TyGrab& G, const std::string& Name) {
+  void KeepShot(const TyGrab& G, const std::string& Name) {
     if (const char* Folder = std::getenv("TAVRIX_MOUSE_SCREENSHOTS")) SavePPM(G, std::string(Folder) + "/" + Name);
   }
   xcb_window_t WaitBox() {
     return Screen->WaitWindow([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }, 30s,
                               [this] { return ChildEnded(); });
   }
-
-  TyTempFolder Root;
-  std::filesystem::path Log = Root / "program.log";
-  std::optional<TyScreen> Screen;
-  pid_t Child = 0;
-  std::optional<int> Ended;
 };
 
 // The fold mark of a foldable line shows while the pointer is over its
@@ -221,7 +153,7 @@ TEST_F(MouseDisplay, FoldMarksFollowThePointerAndAClickFoldsAndUnfolds) {
 
   MoveTo(W, FoldX, L.RowHeight + L.RowHeight / 2);  // over the first group's line
   const TyGrab Hover = SteadyGrab(W);
-  Keep(Hover, "hover.ppm");
+  KeepShot(Hover, "hover.ppm");
   EXPECT_GT(FoldMarkOfRow(Hover, 1), 0) << "no fold mark under the pointer";
   MoveTo(W, 300, 200);
   EXPECT_EQ(FoldMarkOfRow(SteadyGrab(W), 1), 0) << "the mark stays after the pointer left";
@@ -231,13 +163,13 @@ TEST_F(MouseDisplay, FoldMarksFollowThePointerAndAClickFoldsAndUnfolds) {
   ClickAt(W, FoldX, L.RowHeight / 2);  // the root's line
   MoveTo(W, 300, 200);
   const TyGrab Folded = SteadyGrab(W);
-  Keep(Folded, "folded.ppm");
+  KeepShot(Folded, "folded.ppm");
   EXPECT_EQ(CountColor(Folded, MouseTagColor, 0, 2 * L.RowHeight, Folded.Width, Folded.Height), 0)
       << "the root did not fold";
   ClickAt(W, FoldX, L.RowHeight / 2);
   MoveTo(W, 300, 200);
   const TyGrab Unfolded = SteadyGrab(W);
-  Keep(Unfolded, "unfolded.ppm");
+  KeepShot(Unfolded, "unfolded.ppm");
   EXPECT_EQ(CountColor(Unfolded, MouseTagColor, 0, 2 * L.RowHeight, Unfolded.Width, Unfolded.Height), TagsBelow)
       << "the root did not unfold";
 }
@@ -293,8 +225,8 @@ TEST_F(MouseDisplay, CtrlWheelZoomsTheText) {
   };
   CtrlWheel("4");  // away from the user: larger
   const TyGrab Larger = SteadyGrab(W);
-  Keep(First, "zoom-first.ppm");
-  Keep(Larger, "zoom-larger.ppm");
+  KeepShot(First, "zoom-first.ppm");
+  KeepShot(Larger, "zoom-larger.ppm");
   EXPECT_GT(MeasureGutter(Larger).RowHeight, Pitch) << "Ctrl+wheel did not zoom in";
   EXPECT_LT(MeasureGutter(Larger).Rows, Before.Rows) << "fewer, larger rows show";
   CtrlWheel("5");
@@ -315,7 +247,7 @@ TEST_F(MouseDisplay, AReadOnlyFileSaysSoAndAnswersAKeyWithABox) {
   Xdotool({"type", "--delay", "40", "x"});
   const xcb_window_t B = WaitBox();
   ASSERT_NE(B, 0u) << "the refused key was not answered";
-  Keep(Screen->Grab(B), "read-only-box.ppm");
+  KeepShot(Screen->Grab(B), "read-only-box.ppm");
   Xdotool({"windowfocus", "--sync", std::to_string(B)});
   Xdotool({"key", "Return"});
   for (int I = 0;

@@ -4,56 +4,26 @@
 // through the server (xdotool, XTest), and the window closed as a window
 // manager closes it (the WM_DELETE_WINDOW client message). A window
 // manager of the runner's own (openbox) frames the windows as on a desktop.
-// Without Xvfb, xdotool or the program the tests skip.
-//
-// TAVRIX_APP_SCREENSHOT=<file.ppm> keeps the first grab of the document
-// window for a human to look at.
-#include <fcntl.h>
+// Without Xvfb, xdotool or the program the tests skip. The fixture is
+// ProgramFixture.h; this file's main starts the server and the window
+// manager for every test of the binary.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "Support/ProgramDriver.h"
-#include "Support/TempFolder.h"
+#include "App/Display/ProgramFixture.h"
 #include "Support/TestRunner.h"
-#include "Support/XvfbServer.h"
-
-// --------------------------------------------------------------- server
-// The runner's X server, shared with the other display tests of the binary.
-TyXvfbServer& Server() {
-  static TyXvfbServer S;
-  return S;
-}
 
 namespace {
 
 using namespace TavrixDisplay;
 
-std::string ReadFile(const std::filesystem::path& P) {
-  std::ifstream In(P, std::ios::binary);
-  std::stringstream S;
-  S << In.rdbuf();
-  return S.str();
-}
-
-// ------------------------------------------------------------ the fixture
 // The sample: a root and sixty items, enough to scroll.
 std::string SampleDocument() {
   std::string S = "<root>\n";
@@ -62,110 +32,9 @@ std::string SampleDocument() {
 }
 
 // The colour of tag names in the shipped light scheme.
-constexpr uint32_t TagNameColor = 0x800000, TextBackground = 0xFFFFFF;
+constexpr uint32_t TagNameColor = 0x800000;
 
-class ProgramDisplay : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (Server().Display().empty()) GTEST_SKIP() << "no Xvfb";
-    if (!Executable(TAVRIX_PROGRAM)) GTEST_SKIP() << "the program is not built";
-    if (!Executable("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
-    Screen.emplace(Server().Display());
-    ASSERT_TRUE(Screen->Ok());
-  }
-  void TearDown() override {
-    if (!Ended) KillAndReap(Child);
-    if (HasFailure() && std::filesystem::exists(Log))
-      std::fprintf(stderr, "program output:\n%s\n", ReadFile(Log).c_str());
-  }
-
-  std::vector<std::string> Environment() const {
-    return {"DISPLAY=" + Server().Display(),
-            "QT_QPA_PLATFORM=xcb",
-            "HOME=" + (Root / "home").string(),
-            "XDG_CONFIG_HOME=" + (Root / "config").string(),
-            "XDG_CACHE_HOME=" + (Root / "cache").string(),
-            "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
-            "FONTCONFIG_FILE=" TAVRIX_GUI_FONTCONFIG,
-            "LANG=C.UTF-8",
-            "LC_ALL=C.UTF-8",
-            "PATH=/usr/bin:/bin"};
-  }
-  std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
-    const std::filesystem::path File = Root / "docs" / Name;
-    std::filesystem::create_directories(File.parent_path());
-    std::ofstream(File, std::ios::binary) << Bytes;
-    return File;
-  }
-  // True once the program has ended (its status kept in Ended).
-  bool ChildEnded() {
-    if (!Ended && Child > 0) Ended = WaitExit(Child, 0ms);
-    return Ended.has_value();
-  }
-  // The program's exit status once it has ended within the time.
-  std::optional<int> WaitChild(std::chrono::milliseconds Limit) {
-    if (!Ended && Child > 0) Ended = WaitExit(Child, Limit);
-    return Ended;
-  }
-  void Start(const std::filesystem::path& File) {
-    std::filesystem::create_directories(Root / "runtime");
-    std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
-    Child = SpawnProgram({TAVRIX_PROGRAM, File.string()}, Environment(), Log.string());
-    ASSERT_GT(Child, 0);
-  }
-  void Xdotool(const std::vector<std::string>& Args) {
-    std::vector<std::string> Argv{"/usr/bin/xdotool"};
-    Argv.insert(Argv.end(), Args.begin(), Args.end());
-    const pid_t P = SpawnProgram(Argv, Environment());
-    ASSERT_GT(P, 0);
-    ASSERT_EQ(WaitExit(P, 20s), std::optional<int>(0)) << Argv[1];
-  }
-  // The document window of the file, once shown.
-  xcb_window_t DocumentWindow(const std::filesystem::path& File) {
-    const std::string Name = File.filename().string();
-    return Screen->WaitWindow([&](const std::string& T) { return T.find(Name) != std::string::npos; }, 90s,
-                              [this] { return ChildEnded(); });
-  }
-  // The message box (captioned " " and the product name).
-  xcb_window_t Box() {
-    return Screen->WaitWindow([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }, 30s,
-                              [this] { return ChildEnded(); });
-  }
-  void Focus(xcb_window_t W) {
-    Xdotool({"mousemove", "--window", std::to_string(W), "200", "150"});
-    Xdotool({"windowfocus", "--sync", std::to_string(W)});
-  }
-  // Answers the box on the screen with a key.
-  void AnswerBox(const std::string& Key) {
-    const xcb_window_t B = Box();
-    ASSERT_NE(B, 0u) << "no message box appeared";
-    Focus(B);
-    Xdotool({"key", Key});
-  }
-  // Waits until two grabs in a row agree (the paint has caught up) and
-  // the window shows mostly the text background (it has been painted).
-  TyGrab SteadyGrab(xcb_window_t W) {
-    auto Painted = [](const TyGrab& G) {
-      size_t Paper = 0;
-      for (uint32_t P : G.Pixels) Paper += (P & 0xFFFFFF) == TextBackground;
-      return !G.Pixels.empty() && Paper > G.Pixels.size() / 2;
-    };
-    TyGrab Last = Screen->Grab(W);
-    for (int I = 0; I < 100; ++I) {
-      std::this_thread::sleep_for(100ms);
-      TyGrab Next = Screen->Grab(W);
-      if (Next == Last && Painted(Next)) return Next;
-      Last = std::move(Next);
-    }
-    return Last;
-  }
-
-  TyTempFolder Root;
-  std::filesystem::path Log = Root / "program.log";
-  std::optional<TyScreen> Screen;
-  pid_t Child = 0;
-  std::optional<int> Ended;
-};
+using ProgramDisplay = TyProgramFixture;
 
 // Types at the end of the second line and scrolls, closes as a window
 // manager does, saves with Yes: the typed text is in the file at its place,

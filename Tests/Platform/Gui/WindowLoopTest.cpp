@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <QCoreApplication>
+#include <QWidget>
 #include <thread>
 
 #include "Platform/Gui/GuiWindow_y.h"
@@ -65,6 +67,22 @@ class TyScrolled : public TyLogControl {
   }
 };
 
+// A scrolled control of the given size on Form, its vertical bar set to
+// Min .. Max, Page and Pos; answers the position the bar took.
+TyScrolled* ScrolledOn(TForm& Form, int Width, int Height, int32_t Min, int32_t Max, uint32_t Page, int32_t Pos,
+                       int32_t* Took = nullptr) {
+  auto* S = new TyScrolled(&Form);
+  S->SetParent(&Form);
+  S->SetBounds(0, 0, Width, Height);
+  Form.HandleNeeded();
+  TScrollInfo In;
+  In.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  In.nMin = Min, In.nMax = Max, In.nPage = Page, In.nPos = Pos;
+  const int32_t P = SetScrollInfo(S->Handle(), SB_VERT, In, 1);
+  if (Took) *Took = P;
+  return S;
+}
+
 struct ScrollCase {
   int32_t Min, Max;
   uint32_t Page;
@@ -87,15 +105,9 @@ TEST(WindowScrollBars, RecordFollowsThePlatformRules) {
   };
   for (const ScrollCase& C : Cases) {
     TForm Form(nullptr);
-    auto* S = new TyScrolled(&Form);
-    S->SetParent(&Form);
-    S->SetBounds(0, 0, 100, 100);
-    Form.HandleNeeded();
-    HWND W = S->Handle();
-    TScrollInfo In;
-    In.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    In.nMin = C.Min, In.nMax = C.Max, In.nPage = C.Page, In.nPos = C.Pos;
-    EXPECT_EQ(SetScrollInfo(W, SB_VERT, In, 1), C.WantPos);
+    int32_t Took = 0;
+    HWND W = ScrolledOn(Form, 100, 100, C.Min, C.Max, C.Page, C.Pos, &Took)->Handle();
+    EXPECT_EQ(Took, C.WantPos);
     TScrollInfo Out;
     Out.fMask = SIF_ALL;
     ASSERT_TRUE(GetScrollInfo(W, SB_VERT, Out));
@@ -158,6 +170,89 @@ TEST(WindowScrollBars, ShowingABarShrinksTheClientAndClicksSendCodes) {
   EXPECT_EQ(S->Log[S->Log.size() - 2].substr(0, 3), "V4@");
   EXPECT_EQ(S->Log.back().substr(0, 3), "V8@");
   EXPECT_NE(S->Log[1], "V5@0") << "the track position moved";
+}
+
+// Ranges of millions (a million lines of 32 pixels) and the shifted
+// ranges of the 64-bit bars: the thumb stands where the position says,
+// at the bottom at the end, in the middle halfway.
+TEST(WindowScrollBars, ThumbFollowsThePositionOverHugeRanges) {
+  struct Case {
+    int32_t Min, Max;
+    uint32_t Page;
+    int32_t Pos;
+    double At;  // where the thumb should stand along the track, 0 .. 1
+  } Cases[] = {
+      {0, 32'000'000, 600, 32'000'000, 1.0},        {0, 32'000'000, 600, 16'000'000, 0.5},
+      {0, 32'000'000, 600, 256'000 * 32, 0.256},    {-2'147'483'626, 2'147'483'000, 600, 2'147'483'000, 1.0},
+      {-2'147'483'626, 2'147'483'000, 600, 0, 0.5},
+  };
+  for (const Case& C : Cases) {
+    TForm Form(nullptr);
+    TyScrolled* S = ScrolledOn(Form, 117, 617, C.Min, C.Max, C.Page, C.Pos);
+    // The track runs from 17 to 600 (arrows of 17 at both ends); the thumb
+    // is 8 pixels long.
+    const int ThumbMiddle = 17 + static_cast<int>(C.At * (583 - 8)) + 4;
+    auto CodeAt = [&](int Y) {
+      S->Log.clear();
+      ScrollBarMouseForTest(S->Handle(), 0, 108, Y);
+      ScrollBarMouseForTest(S->Handle(), 1, 108, Y);
+      return S->Log.empty() ? std::string() : S->Log.front().substr(0, 2);
+    };
+    EXPECT_EQ(CodeAt(ThumbMiddle), "V5") << "no thumb at " << ThumbMiddle << " for position " << C.Pos;
+    if (C.At > 0.1) EXPECT_EQ(CodeAt(20), "V2") << "the track above the thumb pages up, position " << C.Pos;
+    if (C.At < 0.9) EXPECT_EQ(CodeAt(596), "V3") << "the track below the thumb pages down, position " << C.Pos;
+  }
+}
+
+// A shown form follows what the window system does to its window: a
+// resize (the user, a maximise) becomes the form's size, its alClient child
+// fills the new client and gets WM_SIZE; a move keeps the size.
+TEST(WindowForms, AFormTakesTheGeometryItsWindowIsGiven) {
+  TyTwoControlForm F;
+  F.B->SetVisible(false);
+  F.A->SetAlign(alClient);
+  F.Form.SetBounds(40, 30, 300, 200);
+  F.Form.Show();
+  QWidget* Window = F.Form.Handle()->Widget;
+  for (const QSize Size : {QSize(500, 400), QSize(360, 220), QSize(1000, 700)}) {
+    Window->resize(Size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(F.Form.Width(), Size.width());
+    EXPECT_EQ(F.Form.Height(), Size.height());
+    EXPECT_EQ(F.A->ClientRect(), (TRect{0, 0, Size.width(), Size.height()})) << "alClient follows the window";
+    EXPECT_EQ(Window->size(), Size) << "the form asked for its old size again";
+  }
+  Window->move(70, 60);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Window->size(), QSize(1000, 700)) << "a move keeps the size the window was given";
+  EXPECT_EQ(F.Form.Width(), 1000);
+  F.Form.Hide();
+}
+
+// A form's window that stops being active takes the focus from its focused
+// control once (WM_KILLFOCUS) and gives it back on return; the focus itself
+// stays where it was.
+TEST(WindowForms, DeactivationTakesTheFocusAndActivationGivesItBack) {
+  TyTwoControlForm F;
+  HWND W = F.Form.Handle();
+  FormWindowActivation(W, false);
+  FormWindowActivation(W, false);
+  EXPECT_EQ(Joined(F.A->Log), "KILLFOCUS");
+  EXPECT_EQ(FocusedControl(), F.A);
+  FormWindowActivation(W, true);
+  FormWindowActivation(W, true);
+  EXPECT_EQ(Joined(F.A->Log), "KILLFOCUS | SETFOCUS");
+  EXPECT_TRUE(F.B->Log.empty());
+  // A focus move inside the inactive window: the new control hears of the
+  // focus when the window is active again, the old one nothing more.
+  F.A->Log.clear();
+  FormWindowActivation(W, false);
+  F.B->SetFocus();
+  EXPECT_EQ(Joined(F.A->Log), "KILLFOCUS");
+  EXPECT_TRUE(F.B->Log.empty());
+  FormWindowActivation(W, true);
+  EXPECT_EQ(Joined(F.B->Log), "SETFOCUS");
+  EXPECT_EQ(Joined(F.A->Log), "KILLFOCUS");
 }
 
 TEST(WindowTimers, FireInDueOrderOnTheVirtualClock) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/ColoringItem_y.h"
@@ -404,6 +405,73 @@ TEST(EditorRepaint, EditsAndMoves) {
   F.E->EndBlockUpdate(BlockUpdates({TxEditorBlockUpdate::BlockUpdateXMLHighlighter}));
   F.E->getMarkupMarkers()->CreateMarker(1, 1, 2, 1, true, MakeErr(errError));
   EXPECT_GE(F.E->getInvalidateCount(), Before + 3) << "markers invalidate";
+}
+
+// Edits made inside a text block (every key's command opens one) are
+// painted when the outermost block ends: the lines they changed and the
+// caret's line, once, with the new text.
+TEST(EditorRepaint, EditsInsideATextBlockArePaintedWhenItEnds) {
+  using BU = TxEditorBlockUpdate;
+  struct Case {
+    const char* Name;
+    Integer Column, Line;  // the caret before the edit
+    std::function<void(TxEditor&)> Edit;
+    std::vector<Integer> Lines;  // painted, in order
+    const char16_t* Shown;       // a line drawn afterwards (with its end mark)
+  } Cases[] = {
+      {"a typed character",
+       2,
+       2,
+       [](TxEditor& E) { E.Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"x")})); },
+       {2},
+       u"dxef "},
+      {"Backspace", 2, 2, [](TxEditor& E) { E.Exec(NewEditorCMD(TxEditorCommand::cmdDeleteLeftChar)); }, {2}, u"ef "},
+      {"two edits in one block, the caret on the later line",
+       1,
+       1,
+       [](TxEditor& E) {
+         E.BeginBlockUpdate(BlockUpdates({BU::BlockUpdateText}), u"");
+         E.getMarkupSelection()->Replace(u"1", false);
+         E.getMarkupSelection()->MoveTo(E.CreateMarkupPoint(1, 3), false, false, false);
+         E.getMarkupSelection()->Replace(u"3", false);
+         E.EndBlockUpdate(BlockUpdates({BU::BlockUpdateText}));
+       },
+       {1, 2, 3},
+       u"3ghi "},
+  };
+  for (const Case& C : Cases) {
+    TyPaintFixture F(u"abc\ndef\nghi");
+    Integer A = 0, B = 0;
+    F.E->UpdateNonVisualHighlighter(1, 3, A, B);
+    std::vector<Integer> Painted;
+    F.E->OnPaintLine = [&](TxEditor*, Integer L) { Painted.push_back(L); };
+    F.E->getMarkupSelection()->MoveTo(F.E->CreateMarkupPoint(C.Column, C.Line), false, false, false);
+    ClearRecordingLog(F.Log());
+    Painted.clear();
+    C.Edit(*F.E);
+    EXPECT_EQ(Painted, C.Lines) << C.Name;
+    EXPECT_GE(F.FindText(C.Shown), 0) << C.Name << ": the new text is not painted";
+    EXPECT_EQ(F.E->getInvalidateCount(), 0) << C.Name << ": painted through a whole repaint";
+  }
+}
+
+// The horizontal range reaches the caret on a line longer than the ten
+// thousand columns it spans by itself: End shows the caret, wherever the
+// line ends; once the caret is back the range is ten thousand columns again.
+TEST(EditorScrolling, TheHorizontalRangeReachesTheCaretOnALongLine) {
+  using Cmd = TxEditorCommand;
+  for (const Int64 Length : {5'000, 10'000, 15'000, 30'000}) {
+    TyPaintFixture F(String(static_cast<size_t>(Length), u'a') + u"\nshort");
+    F.E->Exec(NewEditorCMD(Cmd::cmdMoveCaretToEndOfNonWhitespace, {false}));
+    ASSERT_EQ(F.E->getCharOffset(), Length + 1);
+    const Ref<IyXYXY> Caret = F.E->getLineRowOffsetExtent(F.E->getSelectionCaret());
+    EXPECT_GE(Caret->getLT()->getX()->getX(), F.E->getWindowLeft()) << Length << " columns";
+    EXPECT_LE(Caret->getRB()->getX()->getX(), F.E->getWindowRight()) << Length << " columns: the caret is off screen";
+    F.E->Exec(NewEditorCMD(Cmd::cmdMoveCaretToBeginOfDocument, {false}));
+    F.E->Exec(NewEditorCMD(Cmd::cmdText, {String(u"x")}));
+    EXPECT_EQ(F.E->getWindowLeft(), 0);
+    EXPECT_EQ(F.E->getHorzScrollBar()->getMax(), 8 * 10'000) << Length << " columns: the range did not come back";
+  }
 }
 
 // Columns, widths, cursors, hover, bookmarks and the validation bar.

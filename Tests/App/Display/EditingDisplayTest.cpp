@@ -1,0 +1,293 @@
+// Editing as a user sees it on a real display: every check grabs the
+// window's pixels from the server right after the input (xdotool), with
+// nothing else asked to repaint. Typed characters on the screen after each
+// key; a resized and a maximised window filled with the editor; the
+// vertical thumb at the bottom at the end of a million lines; End on a line
+// of megabytes showing the line's end and the caret; a caret that stops
+// blinking while its window is not the active one.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "App/Display/ProgramFixture.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+
+// The colour of tag names in the shipped light scheme.
+constexpr uint32_t TagColor = 0x800000;
+
+std::string ItemsDocument(int Items) {
+  std::string S = "<root>\n";
+  for (int I = 1; I <= Items; ++I)
+    S += "  <item n=\"" + std::to_string(I) + "\">text " + std::to_string(I) + "</item>\n";
+  return S + "</root>\n";
+}
+
+// Rows [Top, Bottom] of one line's glyphs.
+struct TyBand {
+  int Top = -1, Bottom = -1;
+  bool Found() const { return Top >= 0; }
+};
+
+// The bands of the lines whose tags show in the tag colour, top down, left
+// of Right (so the scroll bars never count). Rows apart by two or less
+// belong to one line (the dot of an i).
+std::vector<TyBand> TagBands(const TyGrab& G, int Right) {
+  std::vector<TyBand> Bands;
+  for (int Y = 0; Y < G.Height; ++Y) {
+    bool Tag = false;
+    for (int X = 0; X < std::min(Right, G.Width) && !Tag; ++X) Tag = G.At(X, Y) == TagColor;
+    if (!Tag) continue;
+    if (Bands.empty() || Y - Bands.back().Bottom > 3) Bands.push_back(TyBand{Y, Y});
+    Bands.back().Bottom = Y;
+  }
+  return Bands;
+}
+
+// The columns of a band that are ink on every row of it: the caret's bar
+// (glyphs never fill a line's height).
+std::vector<int> BarColumns(const TyGrab& G, const TyBand& B, uint32_t Paper, int Right) {
+  std::vector<int> Bars;
+  for (int X = 0; X < std::min(Right, G.Width); ++X) {
+    bool Full = true;
+    for (int Y = B.Top; Y <= B.Bottom && Full; ++Y) Full = G.At(X, Y) != Paper;
+    if (Full) Bars.push_back(X);
+  }
+  return Bars;
+}
+
+// Ink pixels of a band from column From to Right, columns inked on nearly
+// every row (the caret's bar) left out.
+int InkIn(const TyGrab& G, const TyBand& B, int From, int Right) {
+  int Ink = 0;
+  for (int X = std::max(0, From); X < std::min(Right, G.Width); ++X) {
+    int Column = 0;
+    for (int Y = B.Top; Y <= B.Bottom; ++Y) Column += G.At(X, Y) != TextBackground;
+    if (Column < B.Bottom - B.Top - 2) Ink += Column;
+  }
+  return Ink;
+}
+
+// Pixels other than the text background in a rectangle of the grab.
+int NotPaper(const TyGrab& G, int X0, int Y0, int X1, int Y1) {
+  int N = 0;
+  for (int Y = std::max(0, Y0); Y < std::min(Y1, G.Height); ++Y)
+    for (int X = std::max(0, X0); X < std::min(X1, G.Width); ++X) N += G.At(X, Y) != TextBackground;
+  return N;
+}
+
+int Black(const TyGrab& G) {
+  int N = 0;
+  for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == 0;
+  return N;
+}
+
+// The run of the vertical scroll bar's column at X that differs from the
+// track's colour (the most common one): the thumb, as [first, last] row.
+std::pair<int, int> ThumbRun(const TyGrab& G, int X, int From, int To) {
+  std::map<uint32_t, int> Count;
+  for (int Y = From; Y < To; ++Y) ++Count[G.At(X, Y)];
+  uint32_t Track = 0;
+  int Most = 0;
+  for (auto [C, N] : Count)
+    if (N > Most) Track = C, Most = N;
+  int First = -1, Last = -1;
+  for (int Y = From; Y < To; ++Y)
+    if (G.At(X, Y) != Track) {
+      if (First < 0) First = Y;
+      Last = Y;
+    }
+  return {First, Last};
+}
+
+class EditingDisplay : public TyProgramFixture {
+ protected:
+  // Opens the file, waits for its painted window and gives it the focus.
+  xcb_window_t OpenAndFocus(const std::filesystem::path& File) {
+    Start(File);
+    const xcb_window_t W = DocumentWindow(File);
+    if (!W) return 0;
+    SteadyGrab(W);
+    Focus(W);
+    return W;
+  }
+};
+
+// Each key's character is on the screen when the grab right after it is
+// taken: the ink right of the line's old end grows with every key, while
+// nothing else repaints the window.
+TEST_F(EditingDisplay, TypedCharactersAreOnTheScreenRightAfterEachKey) {
+  const std::filesystem::path File = WriteDocument("typing.xml", ItemsDocument(60));
+  const xcb_window_t W = OpenAndFocus(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "End"});
+  const TyGrab Before = SteadyGrab(W);
+  const std::vector<TyBand> Bands = TagBands(Before, Before.Width - 30);
+  ASSERT_GE(Bands.size(), 3u) << "no lines in the tag colour";
+  // The second line's whole row: from just above its glyphs to just above
+  // the third line's.
+  const TyBand Line2{Bands[1].Top - 2, Bands[2].Top - 4};
+  int End = 0;
+  for (int Y = Line2.Top; Y <= Line2.Bottom; ++Y)
+    for (int X = 0; X < Before.Width - 30; ++X)
+      if (Before.At(X, Y) == TagColor) End = std::max(End, X);
+  // Right of the last tag-coloured cell ("item" of the end tag) and its '>'.
+  const int From = End + 10;
+  int Ink = InkIn(Before, Line2, From, Before.Width - 30);
+  for (const char* Key : {"W", "M", "numbersign"}) {
+    Xdotool({"key", Key});
+    const TyGrab After =
+        GrabUntil(W, 2s, [&](const TyGrab& G) { return InkIn(G, Line2, From, G.Width - 30) > Ink + 12; });
+    const int Now = InkIn(After, Line2, From, After.Width - 30);
+    EXPECT_GT(Now, Ink + 12) << "the character of " << Key << " is not on the screen after its key";
+    Keep(After, std::string("typed-") + Key);
+    Ink = Now;
+  }
+}
+
+// A resize by the window manager and a maximise: the form takes the size
+// it is given and the editor fills it (no black, the text background
+// beyond the old size, the vertical bar at the new right edge).
+TEST_F(EditingDisplay, TheEditorFillsAResizedAndAMaximisedWindow) {
+  const std::filesystem::path File = WriteDocument("resize.xml", ItemsDocument(60));
+  const xcb_window_t W = OpenAndFocus(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  const TyGrab First = SteadyGrab(W);
+  ASSERT_EQ(First.Width, 720);
+
+  auto Filled = [](const TyGrab& G, int OldWidth, int OldHeight) {
+    // Beyond the old right edge and below the old bottom: the text
+    // background only (the lines are short), no black anywhere but glyphs;
+    // the scroll bars along the new right and bottom edges.
+    return NotPaper(G, OldWidth + 10, 10, G.Width - 30, G.Height - 30) == 0 &&
+           NotPaper(G, 300, OldHeight + 10, G.Width - 30, G.Height - 30) == 0 && Black(G) < G.Width * G.Height / 50 &&
+           G.At(G.Width - 8, G.Height / 2) != TextBackground && G.At(G.Width - 100, G.Height - 8) != TextBackground;
+  };
+  Xdotool({"windowsize", std::to_string(W), "900", "650"});
+  const TyGrab Resized =
+      GrabUntil(W, 10s, [&](const TyGrab& G) { return G.Width == 900 && G.Height == 650 && Filled(G, 720, 520); });
+  Keep(Resized, "resized");
+  ASSERT_EQ(Resized.Width, 900) << "the window kept its size";
+  ASSERT_EQ(Resized.Height, 650);
+  EXPECT_TRUE(Filled(Resized, 720, 520)) << "the editor does not fill the resized window";
+
+  Screen->SendMaximise(W);
+  const TyGrab Max = GrabUntil(W, 10s, [&](const TyGrab& G) { return G.Width == 1024 && Filled(G, 900, 650); });
+  Keep(Max, "maximised");
+  ASSERT_EQ(Max.Width, 1024) << "the window was not maximised";
+  EXPECT_GT(Max.Height, 650);
+  EXPECT_TRUE(Filled(Max, 900, 650)) << "the editor does not fill the maximised window";
+}
+
+// Ctrl+End in a million lines: the thumb of the vertical bar stands at the
+// bottom of its track (it was at the top at the start).
+TEST_F(EditingDisplay, TheThumbIsAtTheBottomAtTheEndOfAMillionLines) {
+  std::string Doc = "<r>\n";
+  Doc.reserve(6'000'000);
+  for (int I = 0; I < 999'998; ++I) Doc += "<a/>\n";
+  Doc += "</r>\n";
+  const std::filesystem::path File = WriteDocument("million.xml", Doc);
+  const xcb_window_t W = OpenAndFocus(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  const TyGrab Top = SteadyGrab(W);
+  // The bar's column, between its arrows and above the horizontal bar.
+  const int X = Top.Width - 8, From = 20, To = Top.Height - 17 - 20;
+  const auto [TopFirst, TopLast] = ThumbRun(Top, X, From, To);
+  EXPECT_GE(TopFirst, 0) << "no thumb";
+  EXPECT_LT(TopLast, From + 30) << "the thumb is not at the top at the start";
+
+  Xdotool({"key", "ctrl+End"});
+  const TyGrab End = GrabUntil(W, 10s, [&](const TyGrab& G) { return ThumbRun(G, X, From, To).second > To - 30; });
+  Keep(End, "million-end");
+  const auto [EndFirst, EndLast] = ThumbRun(End, X, From, To);
+  EXPECT_GT(EndFirst, To - 40) << "the thumb is not at the bottom at the end (" << EndFirst << ".." << EndLast << ")";
+  EXPECT_GE(EndLast, To - 3) << "the thumb does not reach the bottom of the track";
+}
+
+// End on a line of 2.5 MB: the view follows the caret to the line's end,
+// which shows its end tag and the caret.
+TEST_F(EditingDisplay, EndOnAMegabyteLineShowsTheCaretAndTheLinesEnd) {
+  std::string Doc = "<r>";
+  Doc.reserve(2'600'000);
+  while (Doc.size() < 2'500'000) Doc += "<a>x</a>";
+  Doc += "<z>end</z></r>";
+  const std::filesystem::path File = WriteDocument("minified.xml", Doc);
+  const xcb_window_t W = OpenAndFocus(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  const TyGrab Start = SteadyGrab(W);
+  const std::vector<TyBand> Bands = TagBands(Start, Start.Width - 30);
+  ASSERT_FALSE(Bands.empty()) << "the line is not in the tag colour";
+  // The line's whole row: glyphs leave its first row and the spacing below
+  // them blank, the caret's bar fills it.
+  const TyBand Line{std::max(0, Bands.front().Top - 5), Bands.front().Bottom + 5};
+
+  Xdotool({"key", "End"});
+  // The caret blinks: grab until its bar shows in the line, right of the
+  // middle (where the line's end is once the view followed it).
+  // (One line: no vertical bar; the caret may stand at the right edge.)
+  auto CaretShown = [&](const TyGrab& G) {
+    const std::vector<int> Bars = BarColumns(G, Line, TextBackground, G.Width);
+    return !Bars.empty() && Bars.size() <= 3 && Bars.front() > G.Width / 2;
+  };
+  const TyGrab End = GrabUntil(W, 10s, CaretShown);
+  Keep(End, "long-line-end");
+  ASSERT_TRUE(CaretShown(End)) << "no caret at the right of the view after End";
+  const int Caret = BarColumns(End, Line, TextBackground, End.Width).front();
+  // The line's end: tag names left of the caret, nothing right of it.
+  int Tags = 0;
+  for (int Y = Line.Top; Y <= Line.Bottom; ++Y)
+    for (int X = std::max(0, Caret - 200); X < Caret; ++X) Tags += End.At(X, Y) == TagColor;
+  EXPECT_GT(Tags, 20) << "no end tags left of the caret";
+  EXPECT_EQ(InkIn(End, Line, Caret + 4, End.Width), 0) << "text right of the caret: not the line's end";
+}
+
+// A caret blinks while its window is active and stops, hidden, while
+// another window is: grabs of an inactive window over more than two blink
+// intervals agree; once the window is active again the caret blinks.
+TEST_F(EditingDisplay, TheCaretStopsBlinkingWhileTheWindowIsInactive) {
+  const std::filesystem::path File = WriteDocument("blink.xml", ItemsDocument(10));
+  const xcb_window_t W = OpenAndFocus(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  auto Changes = [&](std::chrono::milliseconds Span) {
+    int N = 0;
+    TyGrab Last = Screen->Grab(W);
+    const auto End = TyClock::now() + Span;
+    while (TyClock::now() < End) {
+      std::this_thread::sleep_for(50ms);
+      TyGrab G = Screen->Grab(W);
+      N += !(G == Last);
+      Last = std::move(G);
+    }
+    return N;
+  };
+  EXPECT_GE(Changes(1500ms), 2) << "the caret does not blink in the active window";
+
+  // Another window of the screen takes the activation.
+  xcb_connection_t* C = xcb_connect(Server().Display().c_str(), nullptr);
+  const xcb_screen_t* S = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
+  const xcb_window_t Other = xcb_generate_id(C);
+  const uint32_t Values[] = {S->white_pixel};
+  xcb_create_window(C, XCB_COPY_FROM_PARENT, Other, S->root, 0, 0, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    S->root_visual, XCB_CW_BACK_PIXEL, Values);
+  xcb_map_window(C, Other);
+  xcb_flush(C);
+  std::this_thread::sleep_for(300ms);
+  Xdotool({"windowactivate", "--sync", std::to_string(Other)});
+  std::this_thread::sleep_for(700ms);
+  EXPECT_EQ(Changes(1500ms), 0) << "the caret blinks in an inactive window";
+
+  Xdotool({"windowactivate", "--sync", std::to_string(W)});
+  EXPECT_GE(Changes(1500ms), 2) << "the caret does not blink again once the window is active";
+  xcb_destroy_window(C, Other);
+  xcb_disconnect(C);
+}
+
+}  // namespace

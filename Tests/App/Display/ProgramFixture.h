@@ -1,0 +1,171 @@
+// The fixture of the display tests: the program started as a child on the
+// runner's X server (Xvfb with the openbox window manager, both started by
+// the test binary's main), with a home, configuration and cache folders of
+// its own; its windows found by title, input sent through xdotool, pixels
+// grabbed from the server and kept as screenshots on request.
+//
+// TAVRIX_APP_SCREENSHOT=<file.ppm> keeps the first grab of the document
+// window of the first test; TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs
+// the tests name (Keep) as <folder>/<name>.ppm for a human to look at.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Support/ProgramDriver.h"
+#include "Support/TempFolder.h"
+#include "Support/XvfbServer.h"
+
+namespace TavrixDisplay {
+
+// The server of the test binary (started in its main).
+inline TyXvfbServer& Server() {
+  static TyXvfbServer S;
+  return S;
+}
+
+inline std::string ReadFile(const std::filesystem::path& P) {
+  std::ifstream In(P, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+// The text background of the shipped light scheme.
+constexpr uint32_t TextBackground = 0xFFFFFF;
+
+class TyProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Server().Display().empty()) GTEST_SKIP() << "no Xvfb";
+    if (!Executable(TAVRIX_PROGRAM)) GTEST_SKIP() << "the program is not built";
+    if (!Executable("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
+    Screen.emplace(Server().Display());
+    ASSERT_TRUE(Screen->Ok());
+  }
+  void TearDown() override {
+    if (!Ended) KillAndReap(Child);
+    if (HasFailure() && std::filesystem::exists(Log))
+      std::fprintf(stderr, "program output:\n%s\n", ReadFile(Log).c_str());
+  }
+
+  std::vector<std::string> Environment() const {
+    return {"DISPLAY=" + Server().Display(),
+            "QT_QPA_PLATFORM=xcb",
+            "HOME=" + (Root / "home").string(),
+            "XDG_CONFIG_HOME=" + (Root / "config").string(),
+            "XDG_CACHE_HOME=" + (Root / "cache").string(),
+            "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
+            "FONTCONFIG_FILE=" TAVRIX_GUI_FONTCONFIG,
+            "LANG=C.UTF-8",
+            "LC_ALL=C.UTF-8",
+            "PATH=/usr/bin:/bin"};
+  }
+  std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
+    const std::filesystem::path File = Root / "docs" / Name;
+    std::filesystem::create_directories(File.parent_path());
+    std::ofstream(File, std::ios::binary) << Bytes;
+    return File;
+  }
+  // True once the program has ended (its status kept in Ended).
+  bool ChildEnded() {
+    if (!Ended && Child > 0) Ended = WaitExit(Child, 0ms);
+    return Ended.has_value();
+  }
+  // The program's exit status once it has ended within the time.
+  std::optional<int> WaitChild(std::chrono::milliseconds Limit) {
+    if (!Ended && Child > 0) Ended = WaitExit(Child, Limit);
+    return Ended;
+  }
+  // `tavrix Args...` in the folder WorkingDirectory (the test's when empty).
+  void StartWith(const std::vector<std::string>& Args, const std::filesystem::path& WorkingDirectory = {}) {
+    std::filesystem::create_directories(Root / "runtime");
+    std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
+    std::vector<std::string> Argv{TAVRIX_PROGRAM};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    Child = SpawnProgram(Argv, Environment(), Log.string(), WorkingDirectory.string());
+    ASSERT_GT(Child, 0);
+  }
+  void Start(const std::filesystem::path& File) { StartWith({File.string()}); }
+  void Xdotool(const std::vector<std::string>& Args) {
+    std::vector<std::string> Argv{"/usr/bin/xdotool"};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    const pid_t P = SpawnProgram(Argv, Environment());
+    ASSERT_GT(P, 0);
+    ASSERT_EQ(WaitExit(P, 20s), std::optional<int>(0)) << Argv[1];
+  }
+  // The document window of the file, once shown.
+  xcb_window_t DocumentWindow(const std::filesystem::path& File) {
+    const std::string Name = File.filename().string();
+    return Screen->WaitWindow([&](const std::string& T) { return T.find(Name) != std::string::npos; }, 90s,
+                              [this] { return ChildEnded(); });
+  }
+  // The message box (captioned " " and the product name).
+  xcb_window_t Box() {
+    return Screen->WaitWindow([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }, 30s,
+                              [this] { return ChildEnded(); });
+  }
+  void Focus(xcb_window_t W) {
+    Xdotool({"mousemove", "--window", std::to_string(W), "200", "150"});
+    Xdotool({"windowfocus", "--sync", std::to_string(W)});
+  }
+  // Answers the box on the screen with a key.
+  void AnswerBox(const std::string& Key) {
+    const xcb_window_t B = Box();
+    ASSERT_NE(B, 0u) << "no message box appeared";
+    Focus(B);
+    Xdotool({"key", Key});
+  }
+  // Waits until two grabs in a row agree (the paint has caught up) and
+  // the window shows mostly the text background (it has been painted).
+  TyGrab SteadyGrab(xcb_window_t W) {
+    auto Painted = [](const TyGrab& G) {
+      size_t Paper = 0;
+      for (uint32_t P : G.Pixels) Paper += (P & 0xFFFFFF) == TextBackground;
+      return !G.Pixels.empty() && Paper > G.Pixels.size() / 2;
+    };
+    TyGrab Last = Screen->Grab(W);
+    for (int I = 0; I < 100; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(W);
+      if (Next == Last && Painted(Next)) return Next;
+      Last = std::move(Next);
+    }
+    return Last;
+  }
+  // Grabs W until Done accepts a grab or the time is up; the last grab.
+  template <typename TyDone>
+  TyGrab GrabUntil(xcb_window_t W, std::chrono::milliseconds Limit, TyDone Done) {
+    const auto End = TyClock::now() + Limit;
+    TyGrab G = Screen->Grab(W);
+    while (!Done(G) && TyClock::now() < End) {
+      std::this_thread::sleep_for(20ms);
+      G = Screen->Grab(W);
+    }
+    return G;
+  }
+  // Keeps a grab as <TAVRIX_APP_SCREENSHOTS>/<Name>.ppm when asked to.
+  static void Keep(const TyGrab& G, const std::string& Name) {
+    if (const char* Folder = std::getenv("TAVRIX_APP_SCREENSHOTS"))
+      SavePPM(G, (std::filesystem::path(Folder) / (Name + ".ppm")).string());
+  }
+
+  TyTempFolder Root;
+  std::filesystem::path Log = Root / "program.log";
+  std::optional<TyScreen> Screen;
+  pid_t Child = 0;
+  std::optional<int> Ended;
+};
+
+}  // namespace TavrixDisplay
