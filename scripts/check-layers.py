@@ -40,6 +40,7 @@ PLATFORM = {
     "XMLEngine": "XML",
     "Gui": "Drawing",
     "Svg": "Drawing",
+    "Actions": "Drawing",
     "Net": "System",
     "Zip": "System",
     "Script": "Tables",
@@ -58,7 +59,7 @@ POSIX_FILE_CALL = re.compile(
 # Stand-ins whose headers are the API their layer is written on (the
 # Windows GUI, the Java runtime, the transfer and archive objects): units of that layer and above include them
 # directly, as the system's code calls the platform there.
-API_STANDINS = {"Gui", "Svg", "Jvm", "Net", "Zip"}
+API_STANDINS = {"Gui", "Svg", "Actions", "Jvm", "Net", "Zip"}
 
 # Test folders that are not named after an area, and the area they test:
 # binaries of their own for tests that need another process set-up.
@@ -69,6 +70,7 @@ TEST_FOLDERS = {
     "XMLEngine": "XML",
     "Gui": "Drawing",
     "WindowsDisplay": "Windows",
+    "Menus": "Windows",
     "ModelView": "Windows",
     "Editor": "Windows",
     "LineColoring": "Coloring",

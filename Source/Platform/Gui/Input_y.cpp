@@ -1,6 +1,7 @@
 // Input: the input record, capture and the translation of key and mouse
 // events into window messages.
 #include "Platform/Gui/Input_y.h"
+#include "Platform/Gui/KeyHooks_y.h"
 
 #include "Platform/Gui/Hints_y.h"
 
@@ -287,6 +288,8 @@ static void DispatchKey(const TyKeyInput& K) {
   if (VK == VK_MENU && K.QtKey == Qt::Key_Alt)
     Input.Modifiers = K.Press ? Input.Modifiers | ssAlt : Input.Modifiers & ~ssAlt;
   if (K.Press) HintInputMessage(WM_KEYDOWN, VK);
+  // Shortcuts and menu loops first (KeyHooks_y.h).
+  if (RunKeyHooks(TyKeyHookEvent{VK, Input.Modifiers, K.Press, K.AutoRepeat, K.Text})) return;
   TWinControl* Target = FocusedControl();
   if (!Target || !Target->HandleAllocated()) return;
   const bool Alt = Input.Modifiers & ssAlt, Ctrl = Input.Modifiers & ssCtrl;
