@@ -28,14 +28,14 @@ bool GUIDLess(const TGUID& A, const TGUID& B) {
   return std::lexicographical_compare(A.D4, A.D4 + 8, B.D4, B.D4 + 8);
 }
 
-// Ascent plus descent of the font on the screen.
+// Ascent plus descent of the font (a memory context stands for the screen).
 Integer SmallGlyphSizeOf(const TFont& Font) {
-  HDC DC = GetDC(nullptr);
+  HDC DC = CreateCompatibleDC(nullptr);
   HGDIOBJ Old = SelectObject(DC, Font.getHandle());
   TTextMetric M;
   GetTextMetricsW(DC, &M);
   SelectObject(DC, Old);
-  ReleaseDC(nullptr, DC);
+  DeleteDC(DC);
   return M.tmAscent + M.tmDescent;
 }
 
@@ -207,13 +207,13 @@ class CyFontManager final : public CyObject, public virtual IyFontManager {
   // The cell height of the logical font's "." on the screen, at 96 DPI.
   static Integer MeasuredHeight(const TLogFont& LogFont) {
     HFONT Font = CreateFontIndirectW(LogFont);
-    HDC DC = GetDC(nullptr);
+    HDC DC = CreateCompatibleDC(nullptr);
     HGDIOBJ Old = SelectObject(DC, Font);
     TSize S{0, 0};
     GetTextExtentPoint32W(DC, u".", 1, &S);
     const Integer DPI = GetDeviceCaps(DC, LOGPIXELSX);
     SelectObject(DC, Old);
-    ReleaseDC(nullptr, DC);
+    DeleteDC(DC);
     DeleteObject(Font);
     return CyDPIExpert::AntiAdjustFontHeight(DPI > 0 ? DPI : 96, S.cy);
   }

@@ -22,10 +22,7 @@ void WalkControls(TWinControl* C, const std::function<void(TWinControl*)>& Visit
   }
 }
 
-Integer FormDPI(TWinControl* Form) {
-  if (auto* F = dynamic_cast<TyForm*>(Form)) return F->CurrentPPI;
-  return 96;
-}
+Integer FormDPI(TWinControl* Form) { return CyDPIExpert::GetDPI(Form); }
 
 class CyImageListManager final : public CyObject, public virtual IyImageListManager {
  public:
