@@ -178,8 +178,9 @@ TEST(ImageListManager, SizesForTheDPIAndColoursOfTheLook) {
   const Integer Small = FontManager()->getSmallGlyphSizes(MenuFontID);
   TyForm Form(nullptr);
   TySVGImageList Source;
-  Source.AddSVG(u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'><rect width='4' height='4' "
-                u"fill='#242424'/></svg>");
+  Source.AddSVG(
+      u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'><rect width='4' height='4' "
+      u"fill='#242424'/></svg>");
   TySVGImageList List;
   List.Add(Source);
   List.setImageSize(TySVGImageListImageSize::isSmall);

@@ -424,6 +424,7 @@ void TCustomActionPopupMenu::Show(TPoint P, TCustomActionBar* ParentBar, TCustom
   PopupShowing();
   OpenStack.push_back(this);
   SetVisible(true);
+  ShowPopupWindow(this, true);
 }
 
 TActionClientItem* TCustomActionPopupMenu::Popup(TPoint P, TCustomActionBar* ParentBar,
@@ -474,7 +475,10 @@ void TCustomActionPopupMenu::CloseMenu() {
   _Sub = nullptr;
   const bool WasOpen = std::find(OpenStack.begin(), OpenStack.end(), this) != OpenStack.end();
   std::erase(OpenStack, this);
-  if (HandleAllocated()) SetVisible(false);
+  if (HandleAllocated()) {
+    SetVisible(false);
+    ShowPopupWindow(this, false);
+  }
   if (WasOpen && !_ParentMenu && _Loop) _Loop->Done = true;
   if (_ParentMenu && _ParentMenu->_Sub == this) _ParentMenu->_Sub = nullptr;
 }

@@ -26,6 +26,13 @@ void MakePopupWindow(TWinControl* Control, TyPopupKind Kind) {
   W->setVisible(Visible);
 }
 
+void ShowPopupWindow(TWinControl* Control, bool Show) {
+  if (!Control->HandleAllocated() || !Control->Handle()->Widget) return;
+  QWidget* W = Control->Handle()->Widget;
+  if (Show) W->setGeometry(Control->Left(), Control->Top(), Control->Width(), Control->Height());
+  W->setVisible(Show);
+}
+
 // --- Mouse filters -----------------------------------------------------------------
 
 namespace {

@@ -81,6 +81,8 @@ void ReleaseHintWindow();
 // window exists.
 enum TyPopupKind { pkDropDown, pkHint, pkMenu };
 void MakePopupWindow(TWinControl* Control, TyPopupKind Kind);
+// Shows a popup window at the control's bounds (screen), or hides it.
+void ShowPopupWindow(TWinControl* Control, bool Show);
 
 // Mouse filters: answer true to consume the message.
 using TyMouseFilter = std::function<bool(UINT Msg, TPoint Screen, HWND Window)>;
