@@ -4,8 +4,8 @@
 // toolbar's hint with the shortcut.
 #include <gtest/gtest.h>
 
-#include <Qt>
 #include <deque>
+#include <Qt>
 
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -121,8 +121,7 @@ TEST_F(MenuLoop, EscapeClosesAndRightMovesToTheNextMenu) {
 TEST_F(MenuLoop, SubmenusOpenWithRightAndSeparatorsArePassed) {
   size_t Depth = 0;
   TyScript Script({[] { Key(Qt::Key_Up); }, [] { Key(Qt::Key_Right); },
-                   [&] { Depth = TCustomActionPopupMenu::OpenMenus().size(); },
-                   [] { Key(Qt::Key_Return, 0, u"\r"); }});
+                   [&] { Depth = TCustomActionPopupMenu::OpenMenus().size(); }, [] { Key(Qt::Key_Return, 0, u"\r"); }});
   Key(Qt::Key_F, Qt::AltModifier, u"f");
   EXPECT_EQ(Depth, 2u) << "Up wraps to Recent, Right opens it";
   EXPECT_EQ(Ones, 1);

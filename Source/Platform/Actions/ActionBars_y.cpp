@@ -290,6 +290,10 @@ void TCustomActionBar::CreateControls() {
   }
   TRect R = ClientRect();
   AlignControls(R);
+  // New windows start without an invalid region: paint them all.
+  if (HandleAllocated()) Invalidate();
+  for (TCustomActionControl* C : _Items)
+    if (C->HandleAllocated()) C->Invalidate();
 }
 
 void TCustomActionBar::RecreateControls() { CreateControls(); }
