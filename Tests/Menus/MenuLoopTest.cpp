@@ -128,6 +128,27 @@ TEST_F(MenuLoop, SubmenusOpenWithRightAndSeparatorsArePassed) {
   EXPECT_TRUE(TCustomActionPopupMenu::OpenMenus().empty());
 }
 
+TEST_F(MenuLoop, ThePointerSelectsOpensSubmenusAndClicksRun) {
+  size_t Depth = 0;
+  Integer Selected = -1;
+  auto Item = [](size_t Menu, Integer I) { return TCustomActionPopupMenu::OpenMenus().at(Menu)->ActionControls(I); };
+  TyScript Script({[&] { Item(0, 1)->Perform(CM_MOUSEENTER, 0, 0); },
+                   [&] { Selected = TCustomActionPopupMenu::OpenMenus()[0]->SelectedIndex(); },
+                   [&] { Item(0, 3)->Perform(CM_MOUSEENTER, 0, 0); },
+                   [&] { Depth = TCustomActionPopupMenu::OpenMenus().size(); },
+                   [&] {
+                     InjectMouse(Item(1, 0), 0, 1, TPoint{3, 3});
+                     InjectMouse(Item(1, 0), 1, 1, TPoint{3, 3});
+                   }});
+  Bar->ActionControls(0)->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(3, 3));
+  Bar->ActionControls(0)->Perform(WM_LBUTTONUP, 0, MakeLParam(3, 3));
+  EXPECT_EQ(Selected, 1) << "the pointer selects Save";
+  EXPECT_EQ(Depth, 2u) << "resting on Recent opens its submenu";
+  EXPECT_EQ(Ones, 1) << "a click runs One";
+  EXPECT_EQ(Saves, 0);
+  EXPECT_TRUE(TCustomActionPopupMenu::OpenMenus().empty());
+}
+
 TEST_F(MenuLoop, AltAloneThenLetterAndUnknownLetters) {
   TyScript Script({[] { Key(Qt::Key_C, 0, u"c"); }});
   Key(Qt::Key_Alt, Qt::AltModifier);

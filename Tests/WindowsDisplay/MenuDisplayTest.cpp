@@ -144,9 +144,16 @@ class MenuDisplay : public ::testing::Test {
     Form->Show();
     Bar->CreateControls();
     Tools->CreateControls();
-    ASSERT_TRUE(LoopFor([&] { return Form->Handle()->Widget->windowHandle()->isExposed(); }));
+    auto Exposed = [&] { return Form->Handle()->Widget->windowHandle()->isExposed(); };
+    if (!LoopFor(Exposed, 5)) {
+      // A window manager that was still starting may have missed the map.
+      Form->Hide();
+      Form->Show();
+    }
+    ASSERT_TRUE(LoopFor(Exposed));
     const WId Top = Form->Handle()->Widget->winId();
-    TyInputScript Focus({{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
+    TyInputScript Focus(
+        {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
     ASSERT_TRUE(LoopFor([&] { return Focus.Done(); }));
     Scene->SetFocus();
   }

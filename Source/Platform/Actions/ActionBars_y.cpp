@@ -602,6 +602,19 @@ void TStandardMenuItem::Click() {
     }
 }
 
+void TStandardMenuItem::MouseEnter() {
+  TCustomActionControl::MouseEnter();
+  auto* Menu = dynamic_cast<TCustomActionPopupMenu*>(ActionBar());
+  if (!Menu || IsSeparator()) return;
+  for (Integer I = 0; I < Menu->ItemCount(); ++I)
+    if (Menu->ActionControls(I) == this) {
+      for (Integer J = 0; J < Menu->ItemCount(); ++J) Menu->ActionControls(J)->SetSelected(J == I);
+      if (Menu->SubMenu() && Menu->SubMenu()->ActionClient() != ActionClient()) Menu->SubMenu()->CloseMenu();
+      if (ActionClient() && ActionClient()->VisibleCount() > 0) Menu->OpenSubMenu(I, false);
+      return;
+    }
+}
+
 void TStandardDropDownButton::DropDownClick() {
   if (!ActionClient() || ActionClient()->VisibleCount() == 0) return;
   std::unique_ptr<TCustomActionPopupMenu> Menu(GetPopupClass()->Create(nullptr));

@@ -280,6 +280,10 @@ class TStandardMenuItem : public TCustomActionControl {
  public:
   using TCustomActionControl::TCustomActionControl;
   void Click() override;
+
+ protected:
+  // The pointer selects the item (and opens its submenu).
+  void MouseEnter() override;
 };
 class TStandardMenuPopup : public TCustomActionPopupMenu {
  public:
