@@ -25,9 +25,9 @@
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/KeyHooks_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
+#include "Windows/Controls/Shortcut_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/FontManager_y.h"
-#include "Windows/Controls/Shortcut_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Menus/PopupMenuItemRenderer_y.h"
 #include "Windows/WinControlW_y.h"
@@ -134,8 +134,8 @@ class TyPlainPopup : public TWinControl {
         const String Shortcut = ShortcutOfActionToText(Item->Action());
         TSize S;
         R->CalcMinSize(C, &_M.Images, Item->Caption(), Shortcut, false, false, false, I == 0, Item->HasItems(), S);
-        R->Draw(C, TRect{1, Y, Width() - 1, Y + S.cy}, &_M.Images, Item->ImageIndex(), Item->Caption(), Shortcut,
-                false, false, false, I == 0, Item->HasItems(), colGroupB);
+        R->Draw(C, TRect{1, Y, Width() - 1, Y + S.cy}, &_M.Images, Item->ImageIndex(), Item->Caption(), Shortcut, false,
+                false, false, I == 0, Item->HasItems(), colGroupB);
         Y += S.cy;
       }
       C.setHandle(nullptr);
@@ -159,8 +159,8 @@ class TyPlainPopup : public TWinControl {
 };
 
 bool Exposed(TWinControl* C) {
-  return C && C->HandleAllocated() && C->Handle()->Widget->isVisible() &&
-         C->Handle()->Widget->windowHandle() && C->Handle()->Widget->windowHandle()->isExposed();
+  return C && C->HandleAllocated() && C->Handle()->Widget->isVisible() && C->Handle()->Widget->windowHandle() &&
+         C->Handle()->Widget->windowHandle()->isExposed();
 }
 
 // Watches for the exposed window, paints it and its children at once,
@@ -258,8 +258,7 @@ void BM_AltFToPaintedPlainPopup(benchmark::State& State) {
       ShowPopupWindow(Popup.get(), true);
       return true;
     });
-    TyWatch Watch([&] { return static_cast<TWinControl*>(Popup.get()); },
-                  [&] { ShowPopupWindow(Popup.get(), false); });
+    TyWatch Watch([&] { return static_cast<TWinControl*>(Popup.get()); }, [&] { ShowPopupWindow(Popup.get(), false); });
     const auto T0 = TyWallClock::now();
     Keys.AltF();
     const bool Shown = RunUntil([&] { return Watch.Done(); });
