@@ -3,8 +3,12 @@
 // (sizes for a DPI, colours of the look).
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QGuiApplication>
+
 #include "Drawing/SVGImageList_y.h"
 #include "Drawing/ThemePalette_y.h"
+#include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Form_y.h"
@@ -171,6 +175,10 @@ TEST(FontManager, SettingsRoundTripAndSystemFontChanges) {
   SendMessageW(M->getWindowHandle(), WM_SETTINGCHANGE, 0, 0);
   EXPECT_EQ(M->getFonts(DialogFontID).getName(), u"DejaVu Sans") << "the system fonts are read again";
   EXPECT_EQ(M->getWalkCount(), Walks + 1) << "and all controls updated once";
+  // The desktop's font change arrives the same way.
+  QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+  ProcessMessages();
+  EXPECT_EQ(M->getWalkCount(), Walks + 2);
 }
 
 TEST(ImageListManager, SizesForTheDPIAndColoursOfTheLook) {

@@ -168,6 +168,12 @@ void DestroyMessageWindow(HWND Window) {
   delete Window;
 }
 
+void SendToMessageWindows(UINT Msg, WPARAM WP, LPARAM LP) {
+  const std::vector<TyWindow*> Windows = LiveWindows();
+  for (TyWindow* W : Windows)
+    if (IsWindow(W) && !W->Control) SendMessageW(W, Msg, WP, LP);
+}
+
 // Focus moves.
 static void MoveFocus(TWinControl* New) {
   TWinControl* Old = Focus;

@@ -337,6 +337,12 @@ class TyInputFilter : public QObject {
  protected:
   bool eventFilter(QObject* Object, QEvent* Event) override {
     const auto T = Event->type();
+    if (T == QEvent::ApplicationFontChange && Object == QCoreApplication::instance()) {
+      // The desktop's fonts changed: message windows hear the platform's
+      // setting change (the font manager re-reads the system fonts).
+      RunGuarded([] { SendToMessageWindows(WM_SETTINGCHANGE, 0, 0); });
+      return false;
+    }
     if (T == QEvent::KeyPress || T == QEvent::KeyRelease || T == QEvent::ShortcutOverride) {
       if (!dynamic_cast<TyWindowWidget*>(Object)) return false;
       if (T == QEvent::ShortcutOverride) {

@@ -25,8 +25,6 @@ inline constexpr TGUID DialogFontID = MakeGUID("{ADC78207-E4A3-44CB-938F-AC6CB9B
 inline constexpr TGUID IconFontID = MakeGUID("{1C14090F-895F-4417-B929-F4B65A157848}");
 inline constexpr TGUID MenuFontID = MakeGUID("{6D6BAC80-51F7-45E4-8890-D3B229D6F068}");
 
-constexpr UINT WM_SETTINGCHANGE = 0x001A;
-
 struct IyFontManagerEntry : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{5B0E3C71-2A9D-4F86-B41C-7E93D05A2C18}");
   // A trigger: the control class, inside an owner class (empty: any).
