@@ -275,6 +275,8 @@ void TCustomActionBar::CreateControls() {
   ClearControls();
   if (!_Client) return;
   ++_CreateCount;
+  // One alignment at the end, not one per control.
+  DisableAlign();
   for (Integer I = 0; I < _Client->ItemCount(); ++I) {
     TActionClientItem* Item = _Client->Items(I);
     if (!Item->Visible || (Item->Action() && !Item->Action()->Visible())) continue;
@@ -288,8 +290,7 @@ void TCustomActionBar::CreateControls() {
     ControlCreated(C);
     C->CalcBounds();
   }
-  TRect R = ClientRect();
-  AlignControls(R);
+  EnableAlign();
   // New windows start without an invalid region: paint them all.
   if (HandleAllocated()) Invalidate();
   for (TCustomActionControl* C : _Items)
