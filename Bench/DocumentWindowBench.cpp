@@ -28,9 +28,9 @@
 #include <tuple>
 #include <vector>
 
-#include "../Tests/Support/XvfbServer.h"
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
+#include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -137,45 +137,6 @@ void BM_ReadIntoFreshBuffer(benchmark::State& State) {
 BENCHMARK(BM_ReadIntoFreshBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---------------------------------------------------------------- input
-// The bench's own connection to the server, for XTest input.
-class TyFakeInput {
- public:
-  TyFakeInput() : _C(xcb_connect(nullptr, nullptr)) {
-    const xcb_setup_t* Setup = xcb_get_setup(_C);
-    _Root = xcb_setup_roots_iterator(Setup).data->root;
-    _Min = Setup->min_keycode;
-    const uint8_t Count = static_cast<uint8_t>(Setup->max_keycode - Setup->min_keycode + 1);
-    xcb_get_keyboard_mapping_reply_t* M =
-        xcb_get_keyboard_mapping_reply(_C, xcb_get_keyboard_mapping(_C, _Min, Count), nullptr);
-    if (M) {
-      const xcb_keysym_t* Syms = xcb_get_keyboard_mapping_keysyms(M);
-      _PerCode = M->keysyms_per_keycode;
-      _Syms.assign(Syms, Syms + static_cast<size_t>(Count) * _PerCode);
-      free(M);
-    }
-  }
-  ~TyFakeInput() { xcb_disconnect(_C); }
-  // The key code whose first level is Sym (0 when none).
-  uint8_t Code(xcb_keysym_t Sym) const {
-    for (size_t I = 0; _PerCode && I < _Syms.size(); I += _PerCode)
-      if (_Syms[I] == Sym) return static_cast<uint8_t>(_Min + I / _PerCode);
-    return 0;
-  }
-  void Key(uint8_t Code, bool Down) { Send(Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code, 0, 0); }
-  void Button(uint8_t Button, bool Down) { Send(Down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, Button, 0, 0); }
-  void MoveTo(int16_t X, int16_t Y) { Send(XCB_MOTION_NOTIFY, 0, X, Y); }
-
- private:
-  void Send(uint8_t Type, uint8_t Detail, int16_t X, int16_t Y) {
-    xcb_test_fake_input(_C, Type, Detail, XCB_CURRENT_TIME, Type == XCB_MOTION_NOTIFY ? _Root : XCB_NONE, X, Y, 0);
-    xcb_flush(_C);
-  }
-  xcb_connection_t* _C;
-  xcb_window_t _Root = 0;
-  uint8_t _Min = 0, _PerCode = 0;
-  std::vector<xcb_keysym_t> _Syms;
-};
-
 constexpr xcb_keysym_t KeyControl = 0xFFE3, KeyEnd = 0xFF57, KeyReturn = 0xFF0D, KeyBackSpace = 0xFF08,
                        KeyPageUp = 0xFF55, KeyPageDown = 0xFF56;
 
@@ -212,7 +173,7 @@ void BM_InputSequence(benchmark::State& State) {
   WindowBenchDocuments();
   const TyEditorDefaults Defaults = ReadEditorDefaults();
   const char* Name = State.range(0) ? "big.xml" : "small.xml";
-  TyFakeInput In;
+  BenchDisplay::TyFakeInput In;
   const uint8_t Ctrl = In.Code(KeyControl), End = In.Code(KeyEnd), Enter = In.Code(KeyReturn),
                 Back = In.Code(KeyBackSpace), PgUp = In.Code(KeyPageUp), PgDn = In.Code(KeyPageDown);
   std::vector<uint8_t> Letters;
@@ -268,29 +229,6 @@ void BM_InputSequence(benchmark::State& State) {
 }
 BENCHMARK(BM_InputSequence)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// ---------------------------------------------------------------- server
-TyXvfbServer WindowBenchServer;
-
-void StartWindowBenchGui() {
-  static int Argc = 1;
-  static char Name[] = "bench_DocumentWindowBench";
-  static char* Argv[] = {Name, nullptr};
-  StartGuiApplication(Argc, Argv, TyGuiStartOptions());
-  // The GUI goes first at shut-down, before the layers it paints with.
-  OnShutdown([] { StopGuiApplication(); });
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!WindowBenchServer.Start("1024x768x24")) {
-    std::fprintf(stderr, "bench_DocumentWindowBench: Xvfb did not start\n");
-    return 1;
-  }
-  setenv("DISPLAY", WindowBenchServer.Display().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  unsetenv("WAYLAND_DISPLAY");
-  const int Result = BenchInputs::RunBenchmarks(argc, argv, StartWindowBenchGui);
-  WindowBenchServer.Stop();
-  return Result;
-}
+int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_DocumentWindowBench"); }

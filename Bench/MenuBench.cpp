@@ -16,8 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "../Tests/Support/XvfbServer.h"
 #include "App/Startup/Startup.h"
+#include "BenchDisplay.h"
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
@@ -36,39 +36,14 @@ namespace {
 
 using TyWallClock = std::chrono::steady_clock;
 
-class TyFakeKeys {
- public:
-  TyFakeKeys() : _C(xcb_connect(nullptr, nullptr)) {
-    const xcb_setup_t* Setup = xcb_get_setup(_C);
-    _Min = Setup->min_keycode;
-    const uint8_t Count = static_cast<uint8_t>(Setup->max_keycode - Setup->min_keycode + 1);
-    xcb_get_keyboard_mapping_reply_t* M =
-        xcb_get_keyboard_mapping_reply(_C, xcb_get_keyboard_mapping(_C, _Min, Count), nullptr);
-    if (M) {
-      const xcb_keysym_t* Syms = xcb_get_keyboard_mapping_keysyms(M);
-      _PerCode = M->keysyms_per_keycode;
-      _Syms.assign(Syms, Syms + static_cast<size_t>(Count) * _PerCode);
-      free(M);
-    }
-  }
-  ~TyFakeKeys() { xcb_disconnect(_C); }
-  uint8_t Code(xcb_keysym_t Sym) const {
-    for (size_t I = 0; _PerCode && I < _Syms.size(); I += _PerCode)
-      if (_Syms[I] == Sym) return static_cast<uint8_t>(_Min + I / _PerCode);
-    return 0;
-  }
-  void AltF() {
-    const uint8_t Alt = Code(0xFFE9), F = Code('f');
-    for (auto [Code, Down] : {std::pair{Alt, true}, {F, true}, {F, false}, {Alt, false}})
-      xcb_test_fake_input(_C, Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(_C);
-  }
-
- private:
-  xcb_connection_t* _C;
-  uint8_t _Min = 0, _PerCode = 0;
-  std::vector<xcb_keysym_t> _Syms;
-};
+// Alt+F through the server.
+void SendAltF(BenchDisplay::TyFakeInput& In) {
+  const uint8_t Alt = In.Code(0xFFE9), F = In.Code('f');
+  In.Key(Alt, true);
+  In.Key(F, true);
+  In.Key(F, false);
+  In.Key(Alt, false);
+}
 
 // The form: a menu bar whose File menu has 40 items with icons and
 // shortcuts, the last one a submenu.
@@ -203,7 +178,7 @@ bool RunUntil(const std::function<bool()>& Done) {
 
 void BM_AltFToPaintedMenu(benchmark::State& State) {
   TyMenuForm M;
-  TyFakeKeys Keys;
+  BenchDisplay::TyFakeInput Keys;
   RunUntil([&] { return Exposed(&M.Form); });
   for (auto _ : State) {
     TyWatch Watch(
@@ -213,7 +188,7 @@ void BM_AltFToPaintedMenu(benchmark::State& State) {
         },
         [] { TCustomActionPopupMenu::OpenMenus().back()->CloseMenu(); });
     const auto T0 = TyWallClock::now();
-    Keys.AltF();
+    SendAltF(Keys);
     if (!RunUntil([&] { return Watch.Done(); })) {
       State.SkipWithError("the menu did not show");
       break;
@@ -227,7 +202,7 @@ BENCHMARK(BM_AltFToPaintedMenu)->Iterations(20)->UseManualTime()->Unit(benchmark
 
 void BM_AltFToPaintedPlainPopup(benchmark::State& State) {
   TyMenuForm M;
-  TyFakeKeys Keys;
+  BenchDisplay::TyFakeInput Keys;
   RunUntil([&] { return Exposed(&M.Form); });
   // The size the menu takes, measured once.
   TSize Size{0, 0};
@@ -242,7 +217,7 @@ void BM_AltFToPaintedPlainPopup(benchmark::State& State) {
           Size = TSize{P->Width(), P->Height()};
           P->CloseMenu();
         });
-    Keys.AltF();
+    SendAltF(Keys);
     RunUntil([&] { return Measure.Done(); });
     RunUntil([] { return !MenuLoopActive; });
   }
@@ -260,7 +235,7 @@ void BM_AltFToPaintedPlainPopup(benchmark::State& State) {
     });
     TyWatch Watch([&] { return static_cast<TWinControl*>(Popup.get()); }, [&] { ShowPopupWindow(Popup.get(), false); });
     const auto T0 = TyWallClock::now();
-    Keys.AltF();
+    SendAltF(Keys);
     const bool Shown = RunUntil([&] { return Watch.Done(); });
     RemoveKeyHook(Hook);
     if (!Shown) {
@@ -276,27 +251,6 @@ void BM_AltFToPaintedPlainPopup(benchmark::State& State) {
 }
 BENCHMARK(BM_AltFToPaintedPlainPopup)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-TyXvfbServer MenuBenchServer;
-
-void StartMenuBenchGui() {
-  static int Argc = 1;
-  static char Name[] = "bench_MenuBench";
-  static char* Argv[] = {Name, nullptr};
-  StartGuiApplication(Argc, Argv, TyGuiStartOptions());
-  OnShutdown([] { StopGuiApplication(); });
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!MenuBenchServer.Start("1024x768x24")) {
-    std::fprintf(stderr, "bench_MenuBench: Xvfb did not start\n");
-    return 1;
-  }
-  setenv("DISPLAY", MenuBenchServer.Display().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  unsetenv("WAYLAND_DISPLAY");
-  const int Result = BenchInputs::RunBenchmarks(argc, argv, StartMenuBenchGui);
-  MenuBenchServer.Stop();
-  return Result;
-}
+int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_MenuBench"); }

@@ -18,6 +18,19 @@ TyActionControlClass ControlClass(const Char* Name) {
 }
 TyActionBarStyle Style;
 
+// WM_PAINT: Draw on a canvas over the paint's context (or the one the
+// message brings).
+void PaintMessage(TWinControl* Control, TMessage& M, const std::function<void(TCanvas&)>& Draw) {
+  TPaintStruct PS;
+  HDC Own = BeginPaint(Control->Handle(), PS);
+  {
+    TCanvas Canvas(M.WParam ? reinterpret_cast<HDC>(M.WParam) : Own);
+    Draw(Canvas);
+    Canvas.setHandle(nullptr);
+  }
+  EndPaint(Control->Handle(), PS);
+}
+
 // A caption without its accelerator marks ("&&" is a plain "&").
 String StripAccel(StringView S) {
   String R;
@@ -46,38 +59,27 @@ Char AccelOf(StringView S) {
 }
 }  // namespace
 
-TActionControlClass StandardButtonControlClass() {
-  static const TyActionControlClass C = ControlClass<TStandardButtonControl>(u"TStandardButtonControl");
-  return &C;
+// The standard classes, in the order of their getters below.
+static const TyActionControlClass* StandardClasses() {
+  static const TyActionControlClass Table[] = {ControlClass<TStandardButtonControl>(u"TStandardButtonControl"),
+                                               ControlClass<TStandardDropDownButton>(u"TStandardDropDownButton"),
+                                               ControlClass<TStandardMenuButton>(u"TStandardMenuButton"),
+                                               ControlClass<TStandardMenuItem>(u"TStandardMenuItem"),
+                                               ControlClass<TStandardButtonControl>(u"TXPStyleButton"),
+                                               ControlClass<TStandardDropDownButton>(u"TXPStyleDropDownBtn"),
+                                               ControlClass<TStandardButtonControl>(u"TThemedButtonControl"),
+                                               ControlClass<TStandardDropDownButton>(u"TThemedDropDownButton")};
+  return Table;
 }
-TActionControlClass StandardDropDownButtonClass() {
-  static const TyActionControlClass C = ControlClass<TStandardDropDownButton>(u"TStandardDropDownButton");
-  return &C;
-}
-TActionControlClass StandardMenuButtonClass() {
-  static const TyActionControlClass C = ControlClass<TStandardMenuButton>(u"TStandardMenuButton");
-  return &C;
-}
-TActionControlClass StandardMenuItemClass() {
-  static const TyActionControlClass C = ControlClass<TStandardMenuItem>(u"TStandardMenuItem");
-  return &C;
-}
-TActionControlClass XPStyleButtonClass() {
-  static const TyActionControlClass C = ControlClass<TStandardButtonControl>(u"TXPStyleButton");
-  return &C;
-}
-TActionControlClass XPStyleDropDownBtnClass() {
-  static const TyActionControlClass C = ControlClass<TStandardDropDownButton>(u"TXPStyleDropDownBtn");
-  return &C;
-}
-TActionControlClass ThemedButtonControlClass() {
-  static const TyActionControlClass C = ControlClass<TStandardButtonControl>(u"TThemedButtonControl");
-  return &C;
-}
-TActionControlClass ThemedDropDownButtonClass() {
-  static const TyActionControlClass C = ControlClass<TStandardDropDownButton>(u"TThemedDropDownButton");
-  return &C;
-}
+
+TActionControlClass StandardButtonControlClass() { return &StandardClasses()[0]; }
+TActionControlClass StandardDropDownButtonClass() { return &StandardClasses()[1]; }
+TActionControlClass StandardMenuButtonClass() { return &StandardClasses()[2]; }
+TActionControlClass StandardMenuItemClass() { return &StandardClasses()[3]; }
+TActionControlClass XPStyleButtonClass() { return &StandardClasses()[4]; }
+TActionControlClass XPStyleDropDownBtnClass() { return &StandardClasses()[5]; }
+TActionControlClass ThemedButtonControlClass() { return &StandardClasses()[6]; }
+TActionControlClass ThemedDropDownButtonClass() { return &StandardClasses()[7]; }
 TActionPopupClass StandardMenuPopupClass() {
   static const TyActionPopupClass C{u"TStandardMenuPopup", [](TWinControl* Owner) -> TCustomActionPopupMenu* {
                                       return new TStandardMenuPopup(Owner);
@@ -201,18 +203,9 @@ void TCustomActionControl::MouseLeave() {
 
 void TCustomActionControl::WndProc(TMessage& M) {
   switch (M.Msg) {
-    case WM_PAINT: {
-      TPaintStruct PS;
-      HDC Own = BeginPaint(Handle(), PS);
-      HDC DC = M.WParam ? reinterpret_cast<HDC>(M.WParam) : Own;
-      {
-        TCanvas Canvas(DC);
-        Paint(Canvas);
-        Canvas.setHandle(nullptr);
-      }
-      EndPaint(Handle(), PS);
+    case WM_PAINT:
+      PaintMessage(this, M, [this](TCanvas& Canvas) { Paint(Canvas); });
       return;
-    }
     case WM_ERASEBKGND:
       M.Result = 1;
       return;
@@ -329,18 +322,9 @@ void TCustomActionBar::DrawBackground(TCanvas& Canvas, const TRect& Rect) {
 
 void TCustomActionBar::WndProc(TMessage& M) {
   switch (M.Msg) {
-    case WM_PAINT: {
-      TPaintStruct PS;
-      HDC Own = BeginPaint(Handle(), PS);
-      HDC DC = M.WParam ? reinterpret_cast<HDC>(M.WParam) : Own;
-      {
-        TCanvas Canvas(DC);
-        DrawBackground(Canvas, ClientRect());
-        Canvas.setHandle(nullptr);
-      }
-      EndPaint(Handle(), PS);
+    case WM_PAINT:
+      PaintMessage(this, M, [this](TCanvas& Canvas) { DrawBackground(Canvas, ClientRect()); });
       return;
-    }
     case WM_ERASEBKGND:
       M.Result = 1;
       return;
