@@ -145,6 +145,26 @@ TEST(ActionManagerW, LargeImagesRebuildBarsOnceAndClearWhenTheListGoes) {
   EXPECT_EQ(SVGImageListOfItem(Bar->ActionClient()->Items(0), false), nullptr) << "counts as none for buttons";
 }
 
+TEST(ActionManagerW, BarsOutlivingTheirManagerKeepNothingOfIt) {
+  TyForm Form(nullptr);
+  auto* Bar = new TActionToolBarW(&Form);
+  Bar->SetParent(&Form);
+  int Runs = 0;
+  {
+    TActionManagerW Manager(&Form);
+    Bar->SetActionManager(&Manager);
+    Bar->ActionClient()->Add()->SetAction(NewAction(Manager, u"Save", 0, &Runs));
+    Form.Show();
+    Bar->CreateControls();
+    ASSERT_EQ(Bar->ItemCount(), 1);
+  }
+  EXPECT_EQ(Bar->ActionManager(), nullptr);
+  EXPECT_EQ(Bar->ActionClient(), nullptr);
+  EXPECT_EQ(Bar->ItemCount(), 0);
+  Bar->CreateControls();
+  EXPECT_EQ(Bar->ItemCount(), 0);
+}
+
 TEST(ActionManagerW, PlaceholderListsKeepNoImages) {
   TyFakeImageList L;
   EXPECT_EQ(L.getWidth(), 16);

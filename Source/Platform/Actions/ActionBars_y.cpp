@@ -245,6 +245,12 @@ TCustomActionBar::~TCustomActionBar() noexcept {
   ClearControls();
 }
 
+void TCustomActionBar::ManagerGone() {
+  ClearControls();
+  _Manager = nullptr;
+  _Client = nullptr;
+}
+
 void TCustomActionBar::SetActionManager(TActionManager* Manager) {
   _Manager = Manager;
   if (!Manager) return;

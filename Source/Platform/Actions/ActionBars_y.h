@@ -133,6 +133,8 @@ class TCustomActionBar : public TWinControl {
   void SetActionManager(TActionManager* Manager);
   TActionClientItem* ActionClient() const { return _Client; }
   void SetActionClient(TActionClientItem* Client) { _Client = Client; }
+  // The manager goes: the controls and the client tree go with it.
+  void ManagerGone();
   TBarOrientation Orientation = boLeftToRight;
   bool AutoSize = false;
   Integer HorzMargin = 1, VertMargin = 1, Spacing = 0;

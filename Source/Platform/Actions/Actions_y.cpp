@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Actions/ActionBars_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/KeyHooks_y.h"
 
@@ -154,6 +155,9 @@ TActionManager::TActionManager(TWinControl* Owner) : _Owner(Owner) {
 
 TActionManager::~TActionManager() noexcept {
   std::erase(Managers, this);
+  // Bars that outlive the manager keep no control, client tree or manager.
+  for (auto& B : _ActionBars)
+    if (B->ActionBar) B->ActionBar->ManagerGone();
   _ActionBars.clear();
 }
 
