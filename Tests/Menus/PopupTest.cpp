@@ -4,6 +4,8 @@
 
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
+#include "Platform/Gui/Recording_y.h"
+#include "Platform/Gui/Theme_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Menus/PopupMenuItemRenderer_y.h"
@@ -104,6 +106,51 @@ TEST(PopupMenuItemRenderer, ColoursByStateLightAndDark) {
   EXPECT_EQ(ThemeDetails2PopupMenuItemState(1), 2);
   EXPECT_EQ(ThemeDetails2PopupMenuItemState(2), 1);
   EXPECT_EQ(ThemeDetails2PopupMenuItemState(4), 0);
+}
+
+TEST(PopupMenuItemRenderer, ElementsByStateAndTheImageOverTheCheck) {
+  Ref<IyPopupMenuItemRenderer> R = GetPopupMenuItemRenderer();
+  R->UpdateMonitor(colGroupB, MonitorNamed(u"Left"), false);
+  TySVGImageList Source, Images;
+  Source.AddSVG(u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'><rect width='4' height='4'/></svg>");
+  Images.Add(Source);
+  Images.Adjust(0x0000FF, 0x00FF00, 16);
+  struct TyLogged {
+    Integer CaptionState = 0, ShortcutState = 0;
+    bool Check = false, ImageAfterCheck = false, SubMenu = false;
+  };
+  auto Draw = [&](bool Checked, bool Disabled, bool Hot, bool Sub) {
+    HDC DC = CreateRecordingDC(300, 30);
+    TCanvas C(DC);
+    C.Font() = FontManager()->getFonts(MenuFontID);
+    R->Draw(C, TRect{0, 0, 300, 30}, &Images, 0, u"&Open", u"Ctrl+O", false, Checked, Disabled, Hot, Sub, colGroupB);
+    C.setHandle(nullptr);
+    TyLogged L;
+    bool CheckSeen = false;
+    for (const TyRecord& Rec : RecordingLog(DC)) {
+      if (Rec.Kind == TyRecordKind::ThemeText && Rec.Text == u"Open") L.CaptionState = Rec.State;
+      if (Rec.Kind == TyRecordKind::ThemeText && Rec.Text == u"Ctrl+O") L.ShortcutState = Rec.State;
+      if (Rec.Kind == TyRecordKind::ThemeBackground && Rec.Part == MENU_POPUPCHECK) L.Check = CheckSeen = true;
+      if (Rec.Kind == TyRecordKind::AlphaBlend && CheckSeen) L.ImageAfterCheck = true;
+      if (Rec.Kind == TyRecordKind::ThemeBackground && Rec.Part == MENU_POPUPSUBMENU) L.SubMenu = true;
+    }
+    DeleteDC(DC);
+    return L;
+  };
+  const TyLogged Normal = Draw(false, false, false, false);
+  EXPECT_EQ(Normal.CaptionState, MPI_NORMAL);
+  EXPECT_EQ(Normal.ShortcutState, MPI_DISABLED) << "a normal item's shortcut uses the disabled element";
+  EXPECT_FALSE(Normal.Check);
+  EXPECT_FALSE(Normal.SubMenu);
+  const TyLogged Hot = Draw(false, false, true, true);
+  EXPECT_EQ(Hot.CaptionState, MPI_HOT);
+  EXPECT_EQ(Hot.ShortcutState, MPI_HOT);
+  EXPECT_TRUE(Hot.SubMenu);
+  const TyLogged DisabledHot = Draw(false, true, true, false);
+  EXPECT_EQ(DisabledHot.CaptionState, MPI_DISABLEDHOT);
+  const TyLogged Checked = Draw(true, false, false, false);
+  EXPECT_TRUE(Checked.Check);
+  EXPECT_TRUE(Checked.ImageAfterCheck) << "the image is drawn over the check mark";
 }
 
 TEST(PopupMenus, StayInsideTheWorkArea) {
