@@ -137,8 +137,11 @@ TEST_F(MenuLoop, ThePointerSelectsOpensSubmenusAndClicksRun) {
                    [&] { Item(0, 3)->Perform(CM_MOUSEENTER, 0, 0); },
                    [&] { Depth = TCustomActionPopupMenu::OpenMenus().size(); },
                    [&] {
-                     InjectMouse(Item(1, 0), 0, 1, TPoint{3, 3});
-                     InjectMouse(Item(1, 0), 1, 1, TPoint{3, 3});
+                     // Items have no windows: the popup passes the pointer on.
+                     TCustomActionPopupMenu* Sub = TCustomActionPopupMenu::OpenMenus().at(1);
+                     const TPoint P{Item(1, 0)->Left() + 3, Item(1, 0)->Top() + 3};
+                     InjectMouse(Sub, 0, 1, P);
+                     InjectMouse(Sub, 1, 1, P);
                    }});
   Bar->ActionControls(0)->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(3, 3));
   Bar->ActionControls(0)->Perform(WM_LBUTTONUP, 0, MakeLParam(3, 3));

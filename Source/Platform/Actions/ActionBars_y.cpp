@@ -107,9 +107,7 @@ TCustomActionControl::TCustomActionControl(TCustomActionBar* Bar, TActionClientI
     Item->Control = this;
     _Link.SetAction(Item->Action());
   }
-  _Link.OnChange = [this] {
-    if (HandleAllocated()) Invalidate();
-  };
+  _Link.OnChange = [this] { InvalidateItem(); };
   if (Item && Item->Action()) HintText() = Item->Action()->Hint();
 }
 
@@ -126,14 +124,37 @@ void TCustomActionControl::CreateParams(TCreateParams& Params) {
 void TCustomActionControl::SetSelected(bool Value) {
   if (_Selected == Value) return;
   _Selected = Value;
-  if (HandleAllocated()) Invalidate();
+  InvalidateItem();
 }
 
 void TCustomActionControl::SetState(TButtonState Value) {
   if (_State == Value) return;
   _State = Value;
-  if (HandleAllocated()) Invalidate();
+  InvalidateItem();
 }
+
+void TCustomActionControl::InvalidateItem() {
+  if (!_Windowless) {
+    if (HandleAllocated()) Invalidate();
+    return;
+  }
+  if (_Bar && _Bar->HandleAllocated()) {
+    const TRect R = BoundsRect();
+    InvalidateRect(_Bar->Handle(), &R, 0);
+  }
+}
+
+TWinControl* TCustomActionControl::CueWindow() {
+  if (_Windowless || !Parent()) return _Bar;
+  return Parent();
+}
+
+HDC TCustomActionControl::MeasureDC() {
+  if (_Windowless && _Bar) return GetDC(_Bar->Handle());
+  return GetDC(Handle());
+}
+
+void TCustomActionControl::ReleaseMeasureDC(HDC DC) { ReleaseDC(_Windowless && _Bar ? _Bar->Handle() : Handle(), DC); }
 
 bool TCustomActionControl::Checked() const { return Action() && Action()->Checked(); }
 bool TCustomActionControl::ItemEnabled() const { return !Action() || Action()->Enabled(); }
@@ -143,13 +164,13 @@ bool TCustomActionControl::HasGlyph() { return _Item && _Item->ImageIndex() >= 0
 TRect TCustomActionControl::TextBounds() {
   if (!ShowCaption) return TRect{};
   const String Text = StripAccel(Caption());
-  HDC DC = GetDC(Handle());
+  HDC DC = MeasureDC();
   TCanvas Canvas(DC);
   Canvas.Font() = Font();
   TSize S = Canvas.TextExtent(Text.empty() ? StringView(u" ") : StringView(Text));
   if (Text.empty()) S.cx = 0;
   Canvas.setHandle(nullptr);
-  ReleaseDC(Handle(), DC);
+  ReleaseMeasureDC(DC);
   return TRect{0, 0, S.cx, S.cy};
 }
 
@@ -193,12 +214,12 @@ void TCustomActionControl::MouseMove(Integer, Integer) {}
 
 void TCustomActionControl::MouseEnter() {
   _MouseInControl = true;
-  if (HandleAllocated()) Invalidate();
+  InvalidateItem();
 }
 
 void TCustomActionControl::MouseLeave() {
   _MouseInControl = false;
-  if (HandleAllocated()) Invalidate();
+  InvalidateItem();
 }
 
 void TCustomActionControl::WndProc(TMessage& M) {
@@ -283,7 +304,8 @@ void TCustomActionBar::CreateControls() {
     if (!Class || !Class->Create) continue;
     TCustomActionControl* C = Class->Create(this, Item);
     _Items.push_back(C);
-    C->SetParent(this);
+    C->_Windowless = PaintsItems();
+    if (!C->_Windowless) C->SetParent(this);
     C->Font() = Font();
     C->SetShowHint(true);
     ControlCreated(C);
@@ -292,8 +314,7 @@ void TCustomActionBar::CreateControls() {
   EnableAlign();
   // New windows start without an invalid region: paint them all.
   if (HandleAllocated()) Invalidate();
-  for (TCustomActionControl* C : _Items)
-    if (C->HandleAllocated()) C->Invalidate();
+  for (TCustomActionControl* C : _Items) C->InvalidateItem();
 }
 
 void TCustomActionBar::RecreateControls() { CreateControls(); }
@@ -403,10 +424,68 @@ void TCustomActionPopupMenu::PositionPopup(TCustomActionBar* Bar, TCustomActionC
   if (P.Y < Work.Top) P.Y = Work.Top;
 }
 
+TCustomActionControl* TCustomActionPopupMenu::ItemAt(TPoint P) {
+  for (Integer I = 0; I < ItemCount(); ++I) {
+    const TRect R = ActionControls(I)->BoundsRect();
+    if (P.X >= R.Left && P.X < R.Right && P.Y >= R.Top && P.Y < R.Bottom) return ActionControls(I);
+  }
+  return nullptr;
+}
+
+void TCustomActionPopupMenu::WndProc(TMessage& M) {
+  switch (M.Msg) {
+    case WM_PAINT:
+      // The background, then each item in its own rectangle.
+      PaintMessage(this, M, [this](TCanvas& Canvas) {
+        DrawBackground(Canvas, ClientRect());
+        HDC DC = Canvas.getHandle();
+        Canvas.setHandle(nullptr);
+        for (Integer I = 0; I < ItemCount(); ++I) {
+          TCustomActionControl* C = ActionControls(I);
+          const int Saved = SaveDC(DC);
+          IntersectClipRect(DC, C->Left(), C->Top(), C->Left() + C->Width(), C->Top() + C->Height());
+          OffsetViewportOrgEx(DC, C->Left(), C->Top(), nullptr);
+          {
+            TCanvas ItemCanvas(DC);
+            C->Paint(ItemCanvas);
+            ItemCanvas.setHandle(nullptr);
+          }
+          RestoreDC(DC, Saved);
+        }
+        Canvas.setHandle(DC);
+      });
+      return;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: {
+      // The pointer over the windowless items: enter and leave, presses
+      // and releases in the item's own coordinates.
+      const TPoint P{SignedLo(M.LParam), SignedHi(M.LParam)};
+      TCustomActionControl* C = ItemAt(P);
+      if (C != _Hovered) {
+        if (_Hovered) _Hovered->Perform(CM_MOUSELEAVE, 0, 0);
+        _Hovered = C;
+        if (C) C->Perform(CM_MOUSEENTER, 0, 0);
+      }
+      if (C && M.Msg != WM_MOUSEMOVE) C->Perform(M.Msg, M.WParam, MakeLParam(P.X - C->Left(), P.Y - C->Top()));
+      return;
+    }
+    case CM_MOUSELEAVE:
+      if (_Hovered) _Hovered->Perform(CM_MOUSELEAVE, 0, 0);
+      _Hovered = nullptr;
+      return;
+    default:
+      TCustomActionBar::WndProc(M);
+  }
+}
+
 bool TCustomActionPopupMenu::Showing() { return HandleAllocated() && IsWindowVisible(Handle()); }
 
 void TCustomActionPopupMenu::Show(TPoint P, TCustomActionBar* ParentBar, TCustomActionControl* ParentItem) {
   HandleNeeded();
+  _Hovered = nullptr;
   CreateControls();
   AutoSizePopup();
   Integer Flip = 0;

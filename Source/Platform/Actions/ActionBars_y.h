@@ -88,6 +88,17 @@ class TCustomActionControl : public TWinControl {
   // Margins inside the control and the gap between glyph and text.
   TRect Margins{2, 2, 2, 2};
   Integer Spacing = 4;
+  // A windowless control (the items of popups) has no window of its own:
+  // its bar paints it and passes it the mouse.
+  bool Windowless() const { return _Windowless; }
+  // Repaints the control (its rectangle of the bar when windowless).
+  void InvalidateItem();
+  // A context to measure text on (the bar's when windowless); give it back
+  // with ReleaseMeasureDC.
+  HDC MeasureDC();
+  void ReleaseMeasureDC(HDC DC);
+  // The window whose keyboard cues the control follows.
+  TWinControl* CueWindow();
   // The item's checked, enabled state (its action's).
   bool Checked() const;
   bool ItemEnabled() const;
@@ -117,6 +128,8 @@ class TCustomActionControl : public TWinControl {
 
  private:
   friend class TCustomActionBar;
+  friend class TCustomActionPopupMenu;
+  bool _Windowless = false;
   TCustomActionBar* _Bar;
   TActionClientItem* _Item;
   TActionLink _Link;
@@ -148,6 +161,8 @@ class TCustomActionBar : public TWinControl {
   Integer ItemCount() const { return static_cast<Integer>(_Items.size()); }
   TCustomActionControl* ActionControls(Integer Index) const { return _Items[static_cast<size_t>(Index)]; }
   virtual TActionControlClass GetControlClass(TActionClientItem* Item);
+  // Whether the bar paints its controls itself (windowless controls).
+  virtual bool PaintsItems() { return false; }
   // How many times the controls were made (a measure for tests).
   Integer CreateCount() const { return _CreateCount; }
 
@@ -204,6 +219,11 @@ class TCustomActionPopupMenu : public TCustomActionBar {
   bool Showing();
   // Called when the popup has its window, before it shows.
   virtual void PopupShowing() {}
+  // A popup's items have no windows: one window, one paint for all.
+  bool PaintsItems() override { return true; }
+  // The item at a client point (nil for none).
+  TCustomActionControl* ItemAt(TPoint P);
+  void WndProc(TMessage& Message) override;
   // A key while the popup is the innermost: true when handled.
   virtual bool MenuKey(WORD Key, TShiftState Shift, const String& Text);
   // Popups shown now, outermost first.
@@ -222,6 +242,7 @@ class TCustomActionPopupMenu : public TCustomActionBar {
   TCustomActionPopupMenu* _Sub = nullptr;
   TCustomActionPopupMenu* _ParentMenu = nullptr;
   std::unique_ptr<TCustomActionPopupMenu> _OwnedSub;
+  TCustomActionControl* _Hovered = nullptr;
 };
 
 class TCustomActionMainMenuBar : public TCustomActionBar {

@@ -51,7 +51,8 @@ void Outline(TCanvas& C, const TRect& R, TColor Color, bool Left = true, bool Ri
 }
 
 bool ShowsAccel(TWinControl* C) {
-  TWinControl* P = C->Parent() ? C->Parent() : C;
+  auto* A = dynamic_cast<TCustomActionControl*>(C);
+  TWinControl* P = A ? A->CueWindow() : C->Parent() ? C->Parent() : C;
   return P->HandleAllocated() && (CyUIState::GetUIStates(P->Handle()) & UIStates({uiShowAccel}));
 }
 
@@ -532,14 +533,14 @@ void TyPopupMenuItem::CalcBounds() {
   if (!ActionClient()) return;
   String Caption, Shortcut;
   CaptionAndShortcut(Caption, Shortcut);
-  HDC DC = GetDC(Handle());
+  HDC DC = MeasureDC();
   TCanvas C(DC);
   C.Font() = Font();
   TSize S{0, 0};
   GetPopupMenuItemRenderer()->CalcMinSize(C, getSVGImageList(), Caption, Shortcut, ShowsAccel(this), Checked(),
                                           !ItemEnabled(), Selected(), ActionClient()->VisibleCount() > 0, S);
   C.setHandle(nullptr);
-  ReleaseDC(Handle(), DC);
+  ReleaseMeasureDC(DC);
   TWinControl::SetBounds(Left(), Top(), S.cx, S.cy);
 }
 
