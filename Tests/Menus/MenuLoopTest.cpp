@@ -143,8 +143,12 @@ TEST_F(MenuLoop, ThePointerSelectsOpensSubmenusAndClicksRun) {
                      InjectMouse(Sub, 0, 1, P);
                      InjectMouse(Sub, 1, 1, P);
                    }});
+  // The press opens the menu once its message is done.
   Bar->ActionControls(0)->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(3, 3));
   Bar->ActionControls(0)->Perform(WM_LBUTTONUP, 0, MakeLParam(3, 3));
+  EXPECT_TRUE(TCustomActionPopupMenu::OpenMenus().empty());
+  const uint64_t End = GetTickCount64() + 5000;
+  RunLoopUntil([&] { return Ones > 0 || GetTickCount64() > End; });
   EXPECT_EQ(Selected, 1) << "the pointer selects Save";
   EXPECT_EQ(Depth, 2u) << "resting on Recent opens its submenu";
   EXPECT_EQ(Ones, 1) << "a click runs One";

@@ -231,6 +231,28 @@ TEST_F(MenuDisplay, AltFDownEnterRunsAnActionAndEscapeCloses) {
   EXPECT_EQ(Copies, 0) << "Escape runs nothing";
 }
 
+TEST_F(MenuDisplay, AClickOpensAMenuAndAClickOnAnItemRunsIt) {
+  std::unique_ptr<TyInputScript> Second;
+  // Once the menu shows, a second script clicks its Save item.
+  TyShot Shot("MenuDisplay-click-light.ppm", [&] {
+    if (!MenuShown()) return false;
+    if (!Second) {
+      TCustomActionPopupMenu* Menu = TCustomActionPopupMenu::OpenMenus().back();
+      TCustomActionControl* Save = Menu->ActionControls(1);
+      const TPoint P = Menu->ClientToScreen(TPoint{Save->Left() + Save->Width() / 2, Save->Top() + Save->Height() / 2});
+      Second = std::make_unique<TyInputScript>(std::vector<std::vector<std::string>>{
+          {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)}, {"sleep", "300"}, {"click", "1"}});
+    }
+    return true;
+  });
+  TyInputScript First({MoveTo(Bar->ActionControls(0)), {"click", "1"}});
+  ASSERT_TRUE(LoopFor([&] { return First.Done() && Second && Second->Done() && Saves == 1; }))
+      << "the click on Save did not run it";
+  EXPECT_TRUE(Shot.Taken());
+  EXPECT_TRUE(LoopFor([] { return TCustomActionPopupMenu::OpenMenus().empty() && !MenuLoopActive; }));
+  EXPECT_EQ(News, 0);
+}
+
 TEST_F(MenuDisplay, ToolbarClickAndItsHint) {
   TCustomActionControl* Save = Tools->ActionControls(1);
   TyInputScript Click({MoveTo(Save), {"click", "1"}});

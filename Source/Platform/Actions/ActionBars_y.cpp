@@ -661,6 +661,8 @@ bool TCustomActionPopupMenu::MenuKey(WORD Key, TShiftState, const String& Text) 
 
 // --- Standard controls -----------------------------------------------------------
 
+static bool MenuLoopOpen() { return !OpenStack.empty(); }
+
 void TStandardMenuItem::Click() {
   auto* Menu = dynamic_cast<TCustomActionPopupMenu*>(ActionBar());
   if (!Menu || !ItemEnabled() || IsSeparator()) return;
@@ -693,13 +695,20 @@ void TStandardDropDownButton::DropDownClick() {
   Menu->Popup(TPoint{}, ActionBar(), this, false);
 }
 
+// The bar's posted request to open a menu (WParam: the item's index).
+constexpr UINT WM_OPENMENU = WM_USER + 0x1A0;
+
 void TStandardMenuButton::Click() {
   if (auto* Bar = dynamic_cast<TCustomActionMainMenuBar*>(ActionBar()))
     for (Integer I = 0; I < Bar->ItemCount(); ++I)
       if (Bar->ActionControls(I) == this) {
-        Bar->OpenMenu(I, false);
+        PostMessageW(Bar->Handle(), WM_OPENMENU, static_cast<WPARAM>(I), 0);
         return;
       }
+}
+
+void TStandardMenuButton::MouseDown(Integer Button, Integer, Integer) {
+  if (Button == 1 && !MenuLoopOpen()) Click();
 }
 
 void TStandardMenuButton::Keyed() {
@@ -840,6 +849,10 @@ void TCustomActionMainMenuBar::OpenMenu(Integer Index, bool ByKeyboard) {
 }
 
 void TCustomActionMainMenuBar::WndProc(TMessage& M) {
+  if (M.Msg == WM_OPENMENU) {
+    if (!_InMenuLoop || _KeyboardMode) OpenMenu(static_cast<Integer>(M.WParam), false);
+    return;
+  }
   if (M.Msg == CM_DIALOGCHAR) {
     const Char C = static_cast<Char>(M.WParam);
     for (Integer I = 0; I < ItemCount(); ++I) {

@@ -296,8 +296,15 @@ class TStandardDropDownButton : public TStandardButtonControl {
 class TStandardMenuButton : public TCustomActionControl {
  public:
   using TCustomActionControl::TCustomActionControl;
+  // Opens the menu once the press's message is done (a posted message to
+  // the bar), so the button is not inside its own handler while the menu's
+  // loop runs and paints it pushed.
   void Click() override;
   void Keyed() override;
+
+ protected:
+  void MouseDown(Integer Button, Integer X, Integer Y) override;
+  void MouseUp(Integer, Integer, Integer) override {}
 };
 class TStandardMenuItem : public TCustomActionControl {
  public:
