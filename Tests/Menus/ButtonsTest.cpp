@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Drawing/ThemePalette_y.h"
+#include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
@@ -81,6 +82,36 @@ TEST_F(Buttons, DropDownPartNeedsTwoSubItems) {
   EXPECT_TRUE(TCustomActionPopupMenu::OpenMenus().empty());
   B2->Perform(WM_RBUTTONUP, 0, MakeLParam(R.Left + 1, R.Top + 1));
   EXPECT_EQ(Runs, 0);
+}
+
+TEST_F(Buttons, DropDownPartOpensTheSubItemsAndTheMainPartRunsTheAction) {
+  Small.setImageSize(TySVGImageListImageSize::isSmall);
+  Manager.SetImages(&Small);
+  TActionClientItem* Two = Bar->ActionClient()->Add();
+  Two->SetAction(Action(u"Two"));
+  Two->Add()->SetAction(Action(u"First"));
+  Two->Add()->SetAction(Action(u"Second"));
+  Form.Show();
+  Bar->CreateControls();
+  auto* B = dynamic_cast<TyToolbarDropDownButton*>(Bar->ActionControls(0));
+  ASSERT_NE(B, nullptr);
+  std::vector<String> Shown;
+  bool Pressed = false;
+  const UINT Timer = SetTimer(nullptr, 0, 5, [&](UINT) {
+    const auto& Open = TCustomActionPopupMenu::OpenMenus();
+    if (Open.empty() || !Shown.empty()) return;
+    for (Integer I = 0; I < Open.back()->ItemCount(); ++I) Shown.push_back(Open.back()->ActionControls(I)->Caption());
+    Pressed = B->getIsButtonDown();
+    Open.back()->MenuKey(VK_DOWN, 0, u"");  // selects the first item
+    Open.back()->MenuKey(VK_RETURN, 0, u"");
+  });
+  const TRect R = B->getDropDownButtonRect();
+  B->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(R.Left + 1, R.Top + 1));
+  KillTimer(nullptr, Timer);
+  EXPECT_EQ(Shown, (std::vector<String>{u"First", u"Second"}));
+  EXPECT_TRUE(Pressed) << "the part shows pressed while its menu is open";
+  EXPECT_FALSE(B->getIsButtonDown());
+  EXPECT_EQ(Runs, 1) << "First ran, Two did not";
 }
 
 TEST_F(Buttons, CheckedButtonShowsItsFrameAndNoCaption) {
