@@ -32,9 +32,9 @@
 #include <tuple>
 #include <vector>
 
-#include "../Tests/Support/XvfbServer.h"
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
+#include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -257,7 +257,7 @@ void BM_InputSequence(benchmark::State& State) {
   WindowBenchDocuments();
   const TyEditorDefaults Defaults = ReadEditorDefaults();
   const char* Name = State.range(0) ? "big.xml" : "small.xml";
-  TyFakeInput In;
+  BenchDisplay::TyFakeInput In;
   const uint8_t Ctrl = In.Code(KeyControl), End = In.Code(KeyEnd), Enter = In.Code(KeyReturn),
                 Back = In.Code(KeyBackSpace), PgUp = In.Code(KeyPageUp), PgDn = In.Code(KeyPageDown);
   std::vector<uint8_t> Letters;
@@ -316,29 +316,6 @@ void BM_InputSequence(benchmark::State& State) {
 }
 BENCHMARK(BM_InputSequence)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// ---------------------------------------------------------------- server
-TyXvfbServer WindowBenchServer;
-
-void StartWindowBenchGui() {
-  static int Argc = 1;
-  static char Name[] = "bench_DocumentWindowBench";
-  static char* Argv[] = {Name, nullptr};
-  StartGuiApplication(Argc, Argv, TyGuiStartOptions());
-  // The GUI goes first at shut-down, before the layers it paints with.
-  OnShutdown([] { StopGuiApplication(); });
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!WindowBenchServer.Start("1024x768x24")) {
-    std::fprintf(stderr, "bench_DocumentWindowBench: Xvfb did not start\n");
-    return 1;
-  }
-  setenv("DISPLAY", WindowBenchServer.Display().c_str(), 1);
-  setenv("QT_QPA_PLATFORM", "xcb", 1);
-  unsetenv("WAYLAND_DISPLAY");
-  const int Result = BenchInputs::RunBenchmarks(argc, argv, StartWindowBenchGui);
-  WindowBenchServer.Stop();
-  return Result;
-}
+int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_DocumentWindowBench"); }

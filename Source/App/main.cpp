@@ -22,6 +22,8 @@
 #include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
+#include "Windows/Menus/FontManager_y.h"
+#include "Windows/Menus/ImageListManager_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 namespace {
@@ -86,6 +88,11 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
   StartGuiApplication(argc, argv, TyGuiStartOptions());
   int Status = 1;
   try {
+    // Which font each kind of control takes, then the managers start (no
+    // form exists yet: the document windows keep the fonts they choose).
+    RegisterFontTriggers();
+    FontManager()->Start();
+    ImageListManager()->Start();
     Status = RunDocumentWindows(URLs);
   } catch (const Exception& E) {
     UserInterfaceHost().MessageBoxOK(E.Message(), TyMessageBoxKind::Error);

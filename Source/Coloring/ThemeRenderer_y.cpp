@@ -64,7 +64,10 @@ constexpr TyPartState MenuDetails[] = {{MENU_BARBACKGROUND, 1},
                                        {MENU_POPUPITEM, MPI_DISABLED},
                                        {MENU_POPUPITEM, MPI_DISABLEDHOT},
                                        {MENU_POPUPSEPARATOR, 0},
-                                       {MENU_POPUPSUBMENU, 1}};
+                                       {MENU_POPUPSUBMENU, 1},
+                                       {MENU_POPUPCHECK, 2},
+                                       {MENU_POPUPCHECKBACKGROUND, 2},
+                                       {MENU_POPUPSUBMENU, 2}};
 constexpr TyPartState TreeViewDetails[] = {{TVP_TREEITEM, TREIS_NORMAL},
                                            {TVP_TREEITEM, TREIS_HOT},
                                            {TVP_TREEITEM, TREIS_SELECTED},

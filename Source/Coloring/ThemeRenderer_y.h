@@ -128,7 +128,10 @@ enum TThemedMenu {
   tmPopupItemDisabled,
   tmPopupItemDisabledHot,
   tmPopupSeparator,
-  tmPopupSubMenuNormal
+  tmPopupSubMenuNormal,
+  tmPopupCheckDisabled,
+  tmPopupCheckBackgroundDisabled,
+  tmPopupSubMenuDisabled
 };
 enum TThemedTreeView {
   ttItemNormal,

@@ -33,7 +33,7 @@ class TySVGImageList : public TSVGIconImageList {
   void UpdateAll();
   // Turns a list of N plain SVG images into a managed list of those icons.
   void TREE();
-  void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ImageIndex, bool IsEnabled);
+  void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ImageIndex, bool IsEnabled) override;
   void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer ImageIndex, bool IsEnabled, bool IsHot);
   void SVGUpdateInternal(Integer SVGIndex) override;
 

@@ -176,6 +176,12 @@ static bool FocusWithheldFrom(TWinControl* C) {
   return F && F->HandleAllocated() && F->Handle()->FocusWithheld;
 }
 
+void SendToMessageWindows(UINT Msg, WPARAM WP, LPARAM LP) {
+  const std::vector<TyWindow*> Windows = LiveWindows();
+  for (TyWindow* W : Windows)
+    if (IsWindow(W) && !W->Control) SendMessageW(W, Msg, WP, LP);
+}
+
 // Focus moves.
 static void MoveFocus(TWinControl* New) {
   TWinControl* Old = Focus;

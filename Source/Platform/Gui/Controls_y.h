@@ -365,3 +365,6 @@ Integer MulDiv(Integer Number, Integer Numerator, Integer Denominator);
 // Hidden message windows: the method gets every message sent or posted.
 HWND CreateMessageWindow(std::function<void(TMessage&)> Method);
 void DestroyMessageWindow(HWND Window);
+// Sends a message to every hidden message window (the platform's
+// broadcasts, such as WM_SETTINGCHANGE).
+void SendToMessageWindows(UINT Msg, WPARAM W, LPARAM L);

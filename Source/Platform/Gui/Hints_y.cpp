@@ -17,12 +17,20 @@
 void MakePopupWindow(TWinControl* Control, TyPopupKind Kind) {
   QWidget* W = Control->Handle()->Widget;
   const bool Visible = W->isVisible();
-  W->setWindowFlags(
-      Kind == pkHint ? (Qt::ToolTip | Qt::FramelessWindowHint)
-                     : (Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus));
+  W->setWindowFlags(Kind == pkHint   ? (Qt::ToolTip | Qt::FramelessWindowHint)
+                    : Kind == pkMenu ? (Qt::Popup | Qt::FramelessWindowHint)
+                                     : (Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                        Qt::WindowDoesNotAcceptFocus));
   W->setAttribute(Qt::WA_ShowWithoutActivating);
   W->setFocusPolicy(Qt::NoFocus);
   W->setVisible(Visible);
+}
+
+void ShowPopupWindow(TWinControl* Control, bool Show) {
+  if (!Control->HandleAllocated() || !Control->Handle()->Widget) return;
+  QWidget* W = Control->Handle()->Widget;
+  if (Show) W->setGeometry(Control->Left(), Control->Top(), Control->Width(), Control->Height());
+  W->setVisible(Show);
 }
 
 // --- Mouse filters -----------------------------------------------------------------

@@ -75,9 +75,14 @@ void CancelHint();
 void ReleaseHintWindow();
 
 // Makes a control's window a popup: stay-on-top tool window without focus
-// (drop-downs) or tool-tip window (hints). Call after its window exists.
-enum TyPopupKind { pkDropDown, pkHint };
+// (drop-downs), tool-tip window (hints) or a menu popup (the platform's popup
+// window: it takes the pointer while shown and hides itself on a click
+// outside; its keys still reach the key hooks, KeyHooks_y.h). Call after its
+// window exists.
+enum TyPopupKind { pkDropDown, pkHint, pkMenu };
 void MakePopupWindow(TWinControl* Control, TyPopupKind Kind);
+// Shows a popup window at the control's bounds (screen), or hides it.
+void ShowPopupWindow(TWinControl* Control, bool Show);
 
 // Mouse filters: answer true to consume the message.
 using TyMouseFilter = std::function<bool(UINT Msg, TPoint Screen, HWND Window)>;

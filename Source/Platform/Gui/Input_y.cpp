@@ -1,6 +1,7 @@
 // Input: the input record, capture and the translation of key and mouse
 // events into window messages.
 #include "Platform/Gui/Input_y.h"
+#include "Platform/Gui/KeyHooks_y.h"
 
 #include "Platform/Gui/Hints_y.h"
 
@@ -309,6 +310,8 @@ static void DispatchKey(const TyKeyInput& K) {
   if (VK == VK_MENU && K.QtKey == Qt::Key_Alt)
     Input.Modifiers = K.Press ? Input.Modifiers | ssAlt : Input.Modifiers & ~ssAlt;
   if (K.Press) HintInputMessage(WM_KEYDOWN, VK);
+  // Shortcuts and menu loops first (KeyHooks_y.h).
+  if (RunKeyHooks(TyKeyHookEvent{VK, Input.Modifiers, K.Press, K.AutoRepeat, K.Text})) return;
   TWinControl* Target = FocusedControl();
   if (!Target || !Target->HandleAllocated()) return;
   const bool Alt = Input.Modifiers & ssAlt, Ctrl = Input.Modifiers & ssCtrl;
@@ -356,6 +359,12 @@ class TyInputFilter : public QObject {
  protected:
   bool eventFilter(QObject* Object, QEvent* Event) override {
     const auto T = Event->type();
+    if (T == QEvent::ApplicationFontChange && Object == QCoreApplication::instance()) {
+      // The desktop's fonts changed: message windows hear the platform's
+      // setting change (the font manager re-reads the system fonts).
+      RunGuarded([] { SendToMessageWindows(WM_SETTINGCHANGE, 0, 0); });
+      return false;
+    }
     if (T == QEvent::KeyPress || T == QEvent::KeyRelease || T == QEvent::ShortcutOverride) {
       if (!dynamic_cast<TyWindowWidget*>(Object)) return false;
       if (T == QEvent::ShortcutOverride) {

@@ -45,6 +45,9 @@ constexpr UINT WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005, WM_SETFO
                WM_CUT = 0x0300, WM_COPY = 0x0301, WM_PASTE = 0x0302, WM_PRINTCLIENT = 0x0318, WM_THEMECHANGED = 0x031A,
                WM_USER = 0x0400;
 
+// Sent to message windows when the desktop's fonts change.
+constexpr UINT WM_SETTINGCHANGE = 0x001A;
+
 // The class library's notifications.
 constexpr UINT CM_BASE = 0xB000;
 constexpr UINT CM_ENABLEDCHANGED = CM_BASE + 3, CM_COLORCHANGED = CM_BASE + 11, CM_FONTCHANGED = CM_BASE + 12,

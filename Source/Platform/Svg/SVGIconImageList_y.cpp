@@ -62,6 +62,7 @@ void TSVGIconImageList::setSize(Integer Width, Integer Height) {
   BeginUpdate();
   for (Integer I = 0; I < getCount(); ++I) _Images[I]->Pending = true;
   EndUpdate();
+  Change();
 }
 
 void TSVGIconImageList::Changed(Integer Index) {

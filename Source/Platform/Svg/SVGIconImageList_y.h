@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "Platform/Gui/Graphics_y.h"
+#include "Platform/Gui/ImageList_y.h"
 
 enum class TColorDepth { cdDefault, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
 
-class TSVGIconImageList {
+class TSVGIconImageList : public TCustomImageList {
  public:
   TSVGIconImageList();
   TSVGIconImageList(const TSVGIconImageList&) = delete;
   TSVGIconImageList& operator=(const TSVGIconImageList&) = delete;
-  virtual ~TSVGIconImageList() noexcept;
+  ~TSVGIconImageList() noexcept override;
 
-  Integer getCount() const;
+  Integer getCount() const override;
   const String& getSVGText(Integer Index) const;
   // Adds or replaces an image's SVG text; it is rendered at the end of the
   // update bracket (at once outside one).
@@ -30,9 +31,13 @@ class TSVGIconImageList {
   void BeginUpdate();
   void EndUpdate();
 
-  Integer getWidth() const { return _Width; }
-  Integer getHeight() const { return _Height; }
-  void setSize(Integer Width, Integer Height);
+  Integer getWidth() const override { return _Width; }
+  Integer getHeight() const override { return _Height; }
+  void setSize(Integer Width, Integer Height) override;
+  // The image list base's drawing: DoDraw.
+  void Draw(TCanvas& Canvas, Integer X, Integer Y, Integer Index, bool Enabled) override {
+    DoDraw(Index, Canvas, X, Y, 0, Enabled);
+  }
 
   // The rendering settings: the drawing scaled into the image keeping its
   // aspect; the colour the image is cleared to (no colour: transparent);

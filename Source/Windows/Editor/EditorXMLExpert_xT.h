@@ -17,6 +17,7 @@
 #pragma once
 
 #include "Markup/MarkupDocument_xI.h"
+#include "System/Color_xT.h"
 
 class TxEditor;
 

@@ -1,9 +1,18 @@
 // The window layer's start-up.
 #include "App/Startup/Startup.h"
+#include "Coloring/ColoringInvalidator_y.h"
+#include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "System/Wrappers64_y.h"
+#include "Windows/ClassRegistry_y.h"
 #include "Windows/ClipData_y.h"
+#include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Form_y.h"
+#include "Windows/Menus/ActionManagerW_y.h"
+#include "Windows/Menus/FontManager_y.h"
+#include "Windows/Menus/ImageListManager_y.h"
+#include "Windows/Menus/MenuBars_y.h"
+#include "Windows/Menus/PopupMenuItemRenderer_y.h"
 
 void StartupUpToWindows() {
   StartupUpToColoring();
@@ -13,6 +22,30 @@ void StartupUpToWindows() {
   OnShutdown([] { SetWindowFunctions32(TyWindowFunctions32{}); });
   InstallDPIFunctions();
   OnShutdown([] { ReleaseDPIFunctions(); });
+  // 15. Actions: shortcuts enter the key dispatch first, actions update on
+  //    idle; the action bars take the program's classes; the action and
+  //    menu classes join the class registry; forms rescaled to a new DPI
+  //    re-apply fonts and image lists through the managers (made on first
+  //    use, on the main thread, dropped at the end).
+  InstallActionDispatch();
+  OnShutdown([] { RemoveActionDispatch(); });
+  InstallMenuStyle();
+  OnShutdown([] { SetActionBarStyle(TyActionBarStyle{}); });
+  RegisterActionClasses();
+  RegisterMenuClasses();
+  OnShutdown([] { UnregisterAllClasses(); });
+  InstallMenuFormHooks();
+  OnShutdown([] {
+    SetFormDPIHooks(TyFormDPIHooks{});
+    ReleasePopupMenuItemRenderer();
+    ReleaseWindowRenderers();
+    ReleaseImageListManager();
+    ReleaseFontManager();
+  });
+  // A colour scheme switched: the forms' image lists take the new icon
+  // colours.
+  SetImageListColorsUpdater([] { ImageListManager()->AdjustImageListsOfForms(); });
+  OnShutdown([] { SetImageListColorsUpdater(nullptr); });
   // The clipboard format registry is made on first use; it goes at the end.
   OnShutdown([] { ReleaseClipFormats(); });
 }

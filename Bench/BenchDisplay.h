@@ -1,0 +1,92 @@
+// The main of the benchmarks on a real display: an X server of their own
+// (Xvfb), the application on Qt's xcb platform, made after the program's
+// start-up and stopped first at shut-down (before the layers it paints
+// with), then the server stopped.
+#pragma once
+
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "../Tests/Support/XvfbServer.h"
+#include "App/Startup/Startup.h"
+#include "BenchMain.h"
+#include "Platform/Gui/GuiApplication_y.h"
+
+namespace BenchDisplay {
+
+// The bench's own connection to the server, for XTest input.
+class TyFakeInput {
+ public:
+  TyFakeInput() : _C(xcb_connect(nullptr, nullptr)) {
+    const xcb_setup_t* Setup = xcb_get_setup(_C);
+    _Root = xcb_setup_roots_iterator(Setup).data->root;
+    _Min = Setup->min_keycode;
+    const uint8_t Count = static_cast<uint8_t>(Setup->max_keycode - Setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* M =
+        xcb_get_keyboard_mapping_reply(_C, xcb_get_keyboard_mapping(_C, _Min, Count), nullptr);
+    if (M) {
+      const xcb_keysym_t* Syms = xcb_get_keyboard_mapping_keysyms(M);
+      _PerCode = M->keysyms_per_keycode;
+      _Syms.assign(Syms, Syms + static_cast<size_t>(Count) * _PerCode);
+      free(M);
+    }
+  }
+  ~TyFakeInput() { xcb_disconnect(_C); }
+  // The key code whose first level is Sym (0 when none).
+  uint8_t Code(xcb_keysym_t Sym) const {
+    for (size_t I = 0; _PerCode && I < _Syms.size(); I += _PerCode)
+      if (_Syms[I] == Sym) return static_cast<uint8_t>(_Min + I / _PerCode);
+    return 0;
+  }
+  void Key(uint8_t Code, bool Down) { Send(Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code, 0, 0); }
+  void Button(uint8_t Button, bool Down) { Send(Down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, Button, 0, 0); }
+  void MoveTo(int16_t X, int16_t Y) { Send(XCB_MOTION_NOTIFY, 0, X, Y); }
+
+ private:
+  void Send(uint8_t Type, uint8_t Detail, int16_t X, int16_t Y) {
+    xcb_test_fake_input(_C, Type, Detail, XCB_CURRENT_TIME, Type == XCB_MOTION_NOTIFY ? _Root : XCB_NONE, X, Y, 0);
+    xcb_flush(_C);
+  }
+  xcb_connection_t* _C;
+  xcb_window_t _Root = 0;
+  uint8_t _Min = 0, _PerCode = 0;
+  std::vector<xcb_keysym_t> _Syms;
+};
+
+inline TyXvfbServer& Server() {
+  static TyXvfbServer S;
+  return S;
+}
+
+inline char* ProgramName(const char* Name = nullptr) {
+  static char Buffer[64] = "bench";
+  if (Name) std::snprintf(Buffer, sizeof Buffer, "%s", Name);
+  return Buffer;
+}
+
+inline void StartGui() {
+  static int Argc = 1;
+  static char* Argv[] = {ProgramName(), nullptr};
+  StartGuiApplication(Argc, Argv, TyGuiStartOptions());
+  OnShutdown([] { StopGuiApplication(); });
+}
+
+inline int Run(int argc, char** argv, const char* Program) {
+  ProgramName(Program);
+  if (!Server().Start("1024x768x24")) {
+    std::fprintf(stderr, "%s: Xvfb did not start\n", Program);
+    return 1;
+  }
+  setenv("DISPLAY", Server().Display().c_str(), 1);
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  unsetenv("WAYLAND_DISPLAY");
+  const int Result = BenchInputs::RunBenchmarks(argc, argv, StartGui);
+  Server().Stop();
+  return Result;
+}
+
+}  // namespace BenchDisplay

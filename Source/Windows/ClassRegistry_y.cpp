@@ -1,0 +1,49 @@
+#include "Windows/ClassRegistry_y.h"
+
+#include <memory>
+
+#include "System/Exceptions_y.h"
+
+namespace {
+std::vector<std::unique_ptr<TyClassInfo>> Classes;
+
+Char Lower(Char C) { return C >= 'A' && C <= 'Z' ? static_cast<Char>(C + 32) : C; }
+bool SameName(StringView A, StringView B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I)
+    if (Lower(A[I]) != Lower(B[I])) return false;
+  return true;
+}
+}  // namespace
+
+TClass RegisterClass(TyClassInfo Info) {
+  if (FindClass(Info.Name)) throw QuillException(u"Class " + Info.Name + u" already registered");
+  Classes.push_back(std::make_unique<TyClassInfo>(std::move(Info)));
+  return Classes.back().get();
+}
+
+TClass FindClass(StringView Name) {
+  for (const auto& C : Classes)
+    if (SameName(C->Name, Name)) return C.get();
+  return nullptr;
+}
+
+void UnregisterAllClasses() { Classes.clear(); }
+
+bool InheritsFrom(TClass C, TClass Ancestor) {
+  for (; C; C = C->Base)
+    if (C == Ancestor) return true;
+  return false;
+}
+
+bool IsInstanceOf(const TWinControl* Control, StringView Name) {
+  TClass C = FindClass(Name);
+  return Control && C && C->IsInstance && C->IsInstance(Control);
+}
+
+const TyPropInfo* FindPropInfo(TClass C, StringView Name) {
+  for (; C; C = C->Base)
+    for (const auto& P : C->Properties)
+      if (SameName(P.Name, Name)) return &P;
+  return nullptr;
+}

@@ -1,0 +1,67 @@
+// The class registry: classes by name, each with its base class, a test
+// whether a control is one of them (subclasses included), a factory for
+// classes that forms and dialog layouts create by name, and its published
+// properties (name, kind, type name, value names of an enumeration, getter
+// and setter over the value's text).
+//
+// Whoever defines a class registers it once from the start-up (each
+// control issue registers its own classes); lookups by name find it from
+// then on, so rules that name classes of later layers (the font manager's
+// triggers) start to match when those classes register. Registering a name
+// twice replaces nothing and raises "Class %s already registered".
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <typeindex>
+#include <vector>
+
+#include "Platform/Gui/Controls_y.h"
+
+enum class TTypeKind { tkInteger, tkEnumeration, tkString, tkClass, tkMethod, tkSet };
+
+struct TyPropInfo {
+  String Name;
+  TTypeKind Kind = TTypeKind::tkInteger;
+  String TypeName;
+  std::vector<String> ValueNames;  // enumerations and sets
+  std::function<String(void* Object)> Get;
+  std::function<void(void* Object, StringView Value)> Set;
+};
+
+struct TyClassInfo {
+  String Name;
+  const TyClassInfo* Base = nullptr;
+  // Whether a control is an instance (nil for classes that are no control).
+  std::function<bool(const TWinControl* Control)> IsInstance;
+  // Makes an instance owned by Owner (nil for classes not made by name).
+  std::function<void*(TWinControl* Owner)> Create;
+  std::vector<TyPropInfo> Properties;  // the class's own published ones
+};
+using TClass = const TyClassInfo*;
+
+// Registers a class; raises "Class %s already registered" for a known name.
+TClass RegisterClass(TyClassInfo Info);
+// The class of a name (case-insensitive), nil when none is registered.
+TClass FindClass(StringView Name);
+// Removes every registration (shut-down, tests).
+void UnregisterAllClasses();
+// Whether C is Ancestor or derives from it.
+bool InheritsFrom(TClass C, TClass Ancestor);
+// Whether the control is an instance of the class named Name (false while
+// no such class is registered).
+bool IsInstanceOf(const TWinControl* Control, StringView Name);
+// A published property of C or of one of its bases (nil when none).
+const TyPropInfo* FindPropInfo(TClass C, StringView Name);
+
+// A control class by its C++ type: the instance test is a dynamic cast.
+template <class T>
+TyClassInfo ControlClassInfo(StringView Name, StringView BaseName, bool Creatable = true) {
+  TyClassInfo I;
+  I.Name = String(Name);
+  I.Base = FindClass(BaseName);
+  I.IsInstance = [](const TWinControl* C) { return dynamic_cast<const T*>(C) != nullptr; };
+  if constexpr (std::is_constructible_v<T, TWinControl*>)
+    if (Creatable) I.Create = [](TWinControl* Owner) -> void* { return new T(Owner); };
+  return I;
+}

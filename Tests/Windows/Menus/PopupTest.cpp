@@ -1,0 +1,206 @@
+// The popup menu item renderer (metrics at 96 and 144 DPI, colours by state
+// in both looks) and popups at the work area's edges.
+#include <gtest/gtest.h>
+
+#include "Drawing/ThemePalette_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
+#include "Platform/Gui/Recording_y.h"
+#include "Platform/Gui/Theme_y.h"
+#include "Windows/Menus/FontManager_y.h"
+#include "Windows/Menus/MenuBars_y.h"
+#include "Windows/Menus/PopupMenuItemRenderer_y.h"
+
+namespace {
+
+TMonitor MonitorNamed(StringView Name) {
+  for (const TMonitor& M : Monitors())
+    if (M.Name == Name) return M;
+  ADD_FAILURE() << "no such screen";
+  return TMonitor{};
+}
+
+// A memory canvas of W × H pixels.
+struct TyMemoryCanvas {
+  TyMemoryCanvas(Integer W, Integer H) {
+    DC = CreateCompatibleDC(nullptr);
+    Bitmap = CreateCompatibleBitmap(DC, W, H);
+    Old = SelectObject(DC, Bitmap);
+    Canvas.setHandle(DC);
+    Canvas.Font() = FontManager()->getFonts(MenuFontID);
+  }
+  ~TyMemoryCanvas() {
+    Canvas.setHandle(nullptr);
+    SelectObject(DC, Old);
+    DeleteObject(Bitmap);
+    DeleteDC(DC);
+  }
+  COLORREF Pixel(Integer X, Integer Y) { return GetPixel(DC, X, Y); }
+  HDC DC;
+  HBITMAP Bitmap;
+  HGDIOBJ Old;
+  TCanvas Canvas;
+};
+
+TEST(PopupMenuItemRenderer, MetricsAt96And144DPI) {
+  Ref<IyPopupMenuItemRenderer> R = GetPopupMenuItemRenderer();
+  const Integer G = FontManager()->getSmallGlyphSizes(MenuFontID);
+  const struct {
+    const Char* Screen;
+    Integer Gap, Margin, Check;
+  } Cases[] = {{u"Left", 3, 20, G}, {u"Right", 5, 30, MulDiv(G, 144, 96)}};
+  for (const auto& C : Cases) {
+    R->UpdateMonitor(colGroupB, MonitorNamed(C.Screen), false);
+    Integer Image, Shortcut, Margin;
+    R->getGaps(Image, Shortcut, Margin);
+    EXPECT_EQ(Image, C.Gap);
+    EXPECT_EQ(Shortcut, C.Margin);
+    EXPECT_EQ(Margin, C.Margin);
+    EXPECT_EQ(R->getPartSizes()[idCheck].cx, C.Check) << "the check is the menu font's small glyph";
+    EXPECT_EQ(R->getMonitor().Name, C.Screen);
+  }
+}
+
+TEST(PopupMenuItemRenderer, SeparatorsAndTextItemsMeasure) {
+  Ref<IyPopupMenuItemRenderer> R = GetPopupMenuItemRenderer();
+  R->UpdateMonitor(colGroupA, MonitorNamed(u"Left"), false);
+  TyMemoryCanvas M(400, 40);
+  TSize Sep, SepFlags, Text, Short, Sub;
+  R->CalcMinSize(M.Canvas, nullptr, u"-", u"", false, false, false, false, false, Sep);
+  R->CalcMinSize(M.Canvas, nullptr, u"-", u"Ctrl+X", true, true, true, true, true, SepFlags);
+  EXPECT_EQ(Sep.cx, SepFlags.cx) << "a \"-\" is a separator whatever its flags";
+  EXPECT_EQ(Sep.cy, SepFlags.cy);
+  R->CalcMinSize(M.Canvas, nullptr, u"-x", u"", false, false, false, false, false, Text);
+  EXPECT_GT(Text.cy, Sep.cy) << "\"-x\" is a text item";
+  R->CalcMinSize(M.Canvas, nullptr, u"&Copy", u"", false, false, false, false, false, Text);
+  const TSize Caption = M.Canvas.TextExtent(u"Copy");
+  const Integer Column = std::max(R->getMinSizes()[idCheckBackground].cx, R->getMinSizes()[idCheck].cx);
+  EXPECT_EQ(Text.cx, Column + 3 + Caption.cx + 20) << "check column, gap, caption, margin";
+  EXPECT_EQ(Text.cy, 4 * Caption.cy / 3) << "a third taller than its text";
+  R->CalcMinSize(M.Canvas, nullptr, u"&Copy", u"Ctrl+C", false, false, false, false, false, Short);
+  EXPECT_EQ(Short.cx, Text.cx + M.Canvas.TextWidth(u"Ctrl+C") + 20);
+  R->CalcMinSize(M.Canvas, nullptr, u"&Copy", u"", false, false, false, false, true, Sub);
+  EXPECT_EQ(Sub.cx, Text.cx + 20 + R->getPartSizes()[idSubMenu].cx);
+}
+
+TEST(PopupMenuItemRenderer, ColoursByStateLightAndDark) {
+  Ref<IyPopupMenuItemRenderer> R = GetPopupMenuItemRenderer();
+  R->UpdateMonitor(colGroupB, MonitorNamed(u"Left"), false);
+  for (bool Dark : {false, true}) {
+    SetThemeDarkMode(Dark);
+    const TyThemePalette& P = ThemePalette();
+    for (bool Hot : {false, true}) {
+      TyMemoryCanvas M(300, 30);
+      R->Draw(M.Canvas, TRect{0, 0, 300, 30}, nullptr, -1, u"&Open", u"Ctrl+O", false, false, false, Hot, false,
+              colGroupB);
+      EXPECT_EQ(M.Pixel(299, 1), ColorToRGB(P[Hot ? 41 : 42])) << "selection, dark " << Dark;
+    }
+    TyMemoryCanvas S(300, 9);
+    R->Draw(S.Canvas, TRect{0, 0, 300, 9}, nullptr, -1, u"-", u"", false, false, false, false, false, colGroupB);
+    EXPECT_EQ(S.Pixel(1, 1), ColorToRGB(P[39])) << "background";
+    EXPECT_EQ(S.Pixel(150, R->getLayouts()[idSeparator].Top +
+                               (R->getLayouts()[idSeparator].Bottom - R->getLayouts()[idSeparator].Top) / 2),
+              ColorToRGB(P[49]))
+        << "group B's separator line";
+  }
+  SetThemeDarkMode(false);
+  EXPECT_EQ(ThemeDetails2PopupMenuItemState(1), 2);
+  EXPECT_EQ(ThemeDetails2PopupMenuItemState(2), 1);
+  EXPECT_EQ(ThemeDetails2PopupMenuItemState(4), 0);
+}
+
+TEST(PopupMenuItemRenderer, ElementsByStateAndTheImageOverTheCheck) {
+  Ref<IyPopupMenuItemRenderer> R = GetPopupMenuItemRenderer();
+  R->UpdateMonitor(colGroupB, MonitorNamed(u"Left"), false);
+  TySVGImageList Source, Images;
+  Source.AddSVG(u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'><rect width='4' height='4'/></svg>");
+  Images.Add(Source);
+  Images.Adjust(0x0000FF, 0x00FF00, 16);
+  struct TyLogged {
+    Integer CaptionState = 0, ShortcutState = 0;
+    bool Check = false, ImageAfterCheck = false, SubMenu = false;
+  };
+  auto Draw = [&](bool Checked, bool Disabled, bool Hot, bool Sub) {
+    HDC DC = CreateRecordingDC(300, 30);
+    TCanvas C(DC);
+    C.Font() = FontManager()->getFonts(MenuFontID);
+    R->Draw(C, TRect{0, 0, 300, 30}, &Images, 0, u"&Open", u"Ctrl+O", false, Checked, Disabled, Hot, Sub, colGroupB);
+    C.setHandle(nullptr);
+    TyLogged L;
+    bool CheckSeen = false;
+    for (const TyRecord& Rec : RecordingLog(DC)) {
+      if (Rec.Kind == TyRecordKind::ThemeText && Rec.Text == u"Open") L.CaptionState = Rec.State;
+      if (Rec.Kind == TyRecordKind::ThemeText && Rec.Text == u"Ctrl+O") L.ShortcutState = Rec.State;
+      if (Rec.Kind == TyRecordKind::ThemeBackground && Rec.Part == MENU_POPUPCHECK) L.Check = CheckSeen = true;
+      if (Rec.Kind == TyRecordKind::AlphaBlend && CheckSeen) L.ImageAfterCheck = true;
+      if (Rec.Kind == TyRecordKind::ThemeBackground && Rec.Part == MENU_POPUPSUBMENU) L.SubMenu = true;
+    }
+    DeleteDC(DC);
+    return L;
+  };
+  const TyLogged Normal = Draw(false, false, false, false);
+  EXPECT_EQ(Normal.CaptionState, MPI_NORMAL);
+  EXPECT_EQ(Normal.ShortcutState, MPI_DISABLED) << "a normal item's shortcut uses the disabled element";
+  EXPECT_FALSE(Normal.Check);
+  EXPECT_FALSE(Normal.SubMenu);
+  const TyLogged Hot = Draw(false, false, true, true);
+  EXPECT_EQ(Hot.CaptionState, MPI_HOT);
+  EXPECT_EQ(Hot.ShortcutState, MPI_HOT);
+  EXPECT_TRUE(Hot.SubMenu);
+  const TyLogged DisabledHot = Draw(false, true, true, false);
+  EXPECT_EQ(DisabledHot.CaptionState, MPI_DISABLEDHOT);
+  const TyLogged Checked = Draw(true, false, false, false);
+  EXPECT_TRUE(Checked.Check);
+  EXPECT_TRUE(Checked.ImageAfterCheck) << "the image is drawn over the check mark";
+}
+
+TEST(PopupMenus, StayInsideTheWorkArea) {
+  const TMonitor Right = MonitorNamed(u"Right");
+  GetPopupMenuItemRenderer()->UpdateMonitor(colGroupA, Right, false);
+  TyPopupMenu Popup(nullptr);
+  // A context menu at the bottom right corner: moved left to end at the
+  // work area's right and flipped above the point.
+  Popup.SetBounds(Right.WorkareaRect.Right - 10, Right.WorkareaRect.Bottom - 10, 200, 300);
+  TPoint P;
+  Integer Flip = 0;
+  Popup.PositionPopup(nullptr, nullptr, P, Flip);
+  EXPECT_EQ(P.X, Right.WorkareaRect.Right - 200);
+  EXPECT_EQ(P.Y, Right.WorkareaRect.Bottom - 10 - 300);
+  // At the top left corner: kept inside.
+  Popup.SetBounds(Right.WorkareaRect.Left - 50, Right.WorkareaRect.Top - 50, 200, 300);
+  Popup.PositionPopup(nullptr, nullptr, P, Flip);
+  EXPECT_EQ(P.X, Right.WorkareaRect.Left);
+  EXPECT_EQ(P.Y, Right.WorkareaRect.Top);
+
+  // A menu bar's menu that would pass the bottom opens above its button;
+  // a submenu moves up so that its bottom meets its item's bottom.
+  TForm Form(nullptr);
+  Form.SetBounds(Right.WorkareaRect.Left + 100, Right.WorkareaRect.Bottom - 60, 400, 60);
+  auto* Bar = new TActionMainMenuBarW(&Form);
+  Bar->SetParent(&Form);
+  Bar->SetBounds(0, 30, 400, 30);
+  TActionManagerW Manager(&Form);
+  Bar->SetActionManager(&Manager);
+  Bar->ActionClient()->Add()->SetCaption(u"&File");
+  Form.Show();
+  Bar->CreateControls();
+  TCustomActionControl* Item = Bar->ActionControls(0);
+  Popup.SetBounds(0, 0, 200, 300);
+  Popup.PositionPopup(Bar, Item, P, Flip);
+  const TPoint ItemTop = Bar->ClientToScreen(TPoint{Item->Left(), Item->Top()});
+  EXPECT_EQ(P.Y, ItemTop.Y - 300) << "above the button";
+  EXPECT_EQ(Flip, Item->Height());
+
+  TyPopupMenu Parent(nullptr);
+  Parent.SetActionManager(&Manager);
+  Parent.ActionClient()->Add()->SetCaption(u"&Recent");
+  Parent.HandleNeeded();
+  Parent.CreateControls();
+  Parent.SetBounds(Right.WorkareaRect.Left + 100, Right.WorkareaRect.Bottom - 40, 150, 40);
+  TCustomActionControl* Sub = Parent.ActionControls(0);
+  Popup.PositionPopup(&Parent, Sub, P, Flip);
+  const TPoint SubTop = Parent.ClientToScreen(TPoint{Sub->Left(), Sub->Top()});
+  EXPECT_EQ(P.X, SubTop.X + Sub->Width()) << "beside its item";
+  EXPECT_EQ(P.Y + 300, SubTop.Y + Sub->Height()) << "bottom on its item's bottom";
+}
+
+}  // namespace
