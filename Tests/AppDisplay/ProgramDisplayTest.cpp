@@ -35,15 +35,16 @@
 #include "Support/TestRunner.h"
 #include "Support/XvfbServer.h"
 
-namespace {
-
-using namespace TavrixDisplay;
-
 // --------------------------------------------------------------- server
+// The runner's X server, shared by every test file of this runner.
 TyXvfbServer& Server() {
   static TyXvfbServer S;
   return S;
 }
+
+namespace {
+
+using namespace TavrixDisplay;
 
 std::string ReadFile(const std::filesystem::path& P) {
   std::ifstream In(P, std::ios::binary);

@@ -1,0 +1,154 @@
+// A DTD with nested conditional sections, opened by the program on the
+// runner's display: every line in the DTD colours, none in the error colour
+// (red on red) that text outside the declarations takes, and the
+// declarations inside the included sections in their marker colour.
+//
+// TAVRIX_DTD_SCREENSHOT=<file.ppm> keeps the grab for a human to look at.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Support/ProgramDriver.h"
+#include "Support/TempFolder.h"
+#include "Support/XvfbServer.h"
+
+// The runner's X server (ProgramDisplayTest.cpp).
+TyXvfbServer& Server();
+
+namespace {
+
+using namespace TavrixDisplay;
+
+// The DTD: sections nested three deep, an ignored one inside an included
+// one, and declarations after each "]]>".
+std::string NestedSectionsDTD() {
+  return "<!ENTITY % pool \"INCLUDE\">\n"
+         "<!ENTITY % old \"IGNORE\">\n"
+         "<![%pool;[\n"
+         "  <![%old;[\n"
+         "    <!ELEMENT legacy (#PCDATA)>\n"
+         "  ]]>\n"
+         "  <![ INCLUDE [\n"
+         "    <![ INCLUDE [\n"
+         "      <!ELEMENT para (#PCDATA|emphasis|link)*>\n"
+         "    ]]>\n"
+         "    <!ATTLIST para role CDATA #IMPLIED>\n"
+         "  ]]>\n"
+         "  <!ELEMENT emphasis (#PCDATA)>\n"
+         "]]>\n"
+         "<!ELEMENT link (#PCDATA)>\n"
+         "<!ATTLIST link href CDATA #REQUIRED>\n"
+         "<!ELEMENT book (para+)>\n";
+}
+
+// Colours of the shipped light scheme, as the server holds them (RGB): the
+// declarations' markers, and the error colour of unknown tokens.
+constexpr uint32_t MarkerColor = 0x0000FF, ErrorColor = 0xFF0000, DTDPaper = 0xFFFFFF;
+
+class DTDDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (Server().Display().empty()) GTEST_SKIP() << "no Xvfb";
+    if (!Executable(TAVRIX_PROGRAM)) GTEST_SKIP() << "the program is not built";
+    Screen.emplace(Server().Display());
+    ASSERT_TRUE(Screen->Ok());
+  }
+  void TearDown() override {
+    if (!ChildEnded()) KillAndReap(Child);
+    if (HasFailure() && std::filesystem::exists(Log)) {
+      std::ifstream In(Log);
+      std::stringstream S;
+      S << In.rdbuf();
+      std::fprintf(stderr, "program output:\n%s\n", S.str().c_str());
+    }
+  }
+
+  std::vector<std::string> Environment() const {
+    return {"DISPLAY=" + Server().Display(),
+            "QT_QPA_PLATFORM=xcb",
+            "HOME=" + (Root / "home").string(),
+            "XDG_CONFIG_HOME=" + (Root / "config").string(),
+            "XDG_CACHE_HOME=" + (Root / "cache").string(),
+            "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
+            "FONTCONFIG_FILE=" TAVRIX_GUI_FONTCONFIG,
+            "LANG=C.UTF-8",
+            "LC_ALL=C.UTF-8",
+            "PATH=/usr/bin:/bin"};
+  }
+  void Start(const std::filesystem::path& File) {
+    std::filesystem::create_directories(Root / "runtime");
+    std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
+    Child = SpawnProgram({TAVRIX_PROGRAM, File.string()}, Environment(), Log.string());
+    ASSERT_GT(Child, 0);
+  }
+  // True once the program has ended (reaped once, its status kept).
+  bool ChildEnded() {
+    if (!Ended && Child > 0) Ended = WaitExit(Child, 0ms);
+    return Ended.has_value();
+  }
+  // Waits until two grabs in a row agree and the window is mostly paper.
+  TyGrab SteadyGrab(xcb_window_t W) {
+    auto Painted = [](const TyGrab& G) {
+      size_t Paper = 0;
+      for (uint32_t P : G.Pixels) Paper += (P & 0xFFFFFF) == DTDPaper;
+      return !G.Pixels.empty() && Paper > G.Pixels.size() / 2;
+    };
+    TyGrab Last = Screen->Grab(W);
+    for (int I = 0; I < 100; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(W);
+      if (Next == Last && Painted(Next)) return Next;
+      Last = std::move(Next);
+    }
+    return Last;
+  }
+
+  TyTempFolder Root;
+  std::filesystem::path Log = Root / "program.log";
+  std::optional<TyScreen> Screen;
+  pid_t Child = 0;
+  std::optional<int> Ended;
+};
+
+TEST_F(DTDDisplay, NestedConditionalSectionsShowNoErrorColour) {
+  const std::filesystem::path File = Root / "docs" / "nested.dtd";
+  std::filesystem::create_directories(File.parent_path());
+  std::ofstream(File, std::ios::binary) << NestedSectionsDTD();
+  Start(File);
+  const xcb_window_t W =
+      Screen->WaitWindow([](const std::string& T) { return T.find("nested.dtd") != std::string::npos; }, 90s,
+                         [this] { return ChildEnded(); });
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  const TyGrab G = SteadyGrab(W);
+  ASSERT_FALSE(G.Pixels.empty());
+  if (const char* Keep = std::getenv("TAVRIX_DTD_SCREENSHOT")) SavePPM(G, Keep);
+  // Seventeen lines of text, each 14 or more pixels high, from the top.
+  int Errors = 0, Markers = 0, LowestMarker = 0;
+  for (int Y = 0; Y < G.Height; ++Y)
+    for (int X = 0; X < G.Width; ++X) {
+      const uint32_t P = G.At(X, Y);
+      Errors += P == ErrorColor;
+      if (P == MarkerColor) {
+        ++Markers;
+        LowestMarker = std::max(LowestMarker, Y);
+      }
+    }
+  EXPECT_EQ(Errors, 0) << "pixels in the error colour";
+  EXPECT_GT(Markers, 300) << "the declarations' markers are not in their colour";
+  // The markers reach the last declarations, below every "]]>".
+  EXPECT_GT(LowestMarker, 16 * 12) << "the declarations after the sections are not coloured";
+}
+
+}  // namespace
