@@ -104,4 +104,18 @@ TEST(SettingsWriter, WritesEachShapeAndEscapes) {
   }
 }
 
+// An instruction stays itself (a second declaration would make the file
+// not well-formed); a namespace declaration repeating an ancestor's with the
+// same URI is left out, one with another URI stays.
+TEST(SettingsWriter, KeepsInstructionsAndLeavesOutRepeatedDeclarations) {
+  const Ref<IXMLDOMDocument2> D = XMLEngine()->CreateDocument(false);
+  ASSERT_TRUE(D->loadXML(u"<?xml version='1.0'?><?keep me?><r xmlns='urn:s'><b xmlns='urn:s'/><c xmlns='urn:t'/></r>"));
+  const AnsiString Bytes = CySettingsXMLWriter::SaveToBytes(D);
+  EXPECT_EQ(Bytes,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?keep me?>\r\n<r xmlns=\"urn:s\">\r\n\t<b/>\r\n\t<c "
+            "xmlns=\"urn:t\"/>\r\n</r>\r\n");
+  const Ref<IXMLDOMDocument2> Again = XMLEngine()->CreateDocument(false);
+  EXPECT_TRUE(Again->loadXML(UTF8ToCharLenient(Bytes)));
+}
+
 }  // namespace
