@@ -165,8 +165,7 @@ TEST(EditorSearch, ReplaceWithASelectionThatOnlyStartsAMatch) {
   S.Select(1, 5, 1, 7);
   ASSERT_TRUE(S.E->Replace(u"two", u"2", Fwd, R));
   EXPECT_EQ(u"one two one two", S.Text());
-  const std::string Moved = S.Selection();
-  EXPECT_TRUE(Moved == "(1,5)-(1,8)" || Moved == "(1,13)-(1,16)") << Moved;
+  EXPECT_EQ("(1,13)-(1,16)", S.Selection());
 }
 
 TEST(EditorSearch, ReplaceAllIsOneChangeAndMovesTheSelection) {

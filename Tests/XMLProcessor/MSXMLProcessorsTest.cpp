@@ -669,6 +669,20 @@ TEST_F(MSXMLProcessorsTest, SAXAStopIsTheErrorTheParseAnswers) {
   EXPECT_NE(S->getErrorMessage().find(u"Cannot open"), String::npos) << U8(S->getErrorMessage());
 }
 
+// An entity whose system identifier is no URL: the wrapper's code
+// (INET_E_INVALID_URL) is the first fatal error, kept over the reader's own
+// failure to resolve the entity, and the error event hears it.
+TEST_F(MSXMLProcessorsTest, SAXAnInvalidSystemIdentifierKeepsItsCode) {
+  Ref<IxMSSAX> S = CreateMSSAX(true, true, true, 0, 0);
+  std::vector<Integer> Codes;
+  S->setOnFatalError([&Codes](IxMSSAX*, Integer Code, const String&) { Codes.push_back(Code); });
+  EXPECT_FALSE(S->ParseXML(URL("i.xml"), u"<!DOCTYPE r SYSTEM 'http:///r.dtd'><r/>"));
+  EXPECT_EQ(S->getErrorCode(), INET_E_INVALID_URL) << U8(S->getErrorMessage());
+  EXPECT_FALSE(S->getErrorMessage().empty());
+  ASSERT_FALSE(Codes.empty());
+  EXPECT_EQ(Codes.front(), INET_E_INVALID_URL);
+}
+
 TEST_F(MSXMLProcessorsTest, SAXEntityResolution) {
   Put("x.ent", "<!ENTITY x 'ext'>");
   String Doc = Put("r.xml", "<!DOCTYPE r SYSTEM 'x.ent'><r>&x;</r>");
