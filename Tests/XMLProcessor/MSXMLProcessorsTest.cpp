@@ -348,6 +348,10 @@ TEST_F(MSXMLProcessorsTest, XMLSchemaValidationAndItsFailures) {
   EXPECT_FALSE(P->ValidateXMLDocumentAgainstXMLSchemas(Input("ok2.xml", "<r xmlns='urn:n'>5</r>"), Missing, u"", Errs));
   ASSERT_TRUE(Errs);
   EXPECT_EQ(Errs->getXMLErr(0)->getLocation()->getURL(), URL("none.xsd"));
+  // One error at the schema, with the code of a schema that cannot be read.
+  EXPECT_EQ(Errs->getCount(), 1);
+  EXPECT_EQ(Errs->getXMLErr(0)->getReasonID(), u"0xC00CE040") << U8(Errs->getXMLErr(0)->getReason());
+  EXPECT_FALSE(Errs->getXMLErr(0)->getReason().empty());
 
   Ref<CyXMLSchemas> Broken = New<CyXMLSchemas>();
   Broken->setSchemaURLByNamespaceURI(u"urn:n", Put("broken.xsd",
