@@ -172,7 +172,14 @@ TEST(XMLParserParallel, RandomTextsEqualTheSerialScanForEveryTaskCount) {
   // Odd texts of pieces, even ones of single characters.
   for (int Text = 0; Text < 400; ++Text) {
     String S;
-    if (Text % 2)
+    if (Text < 3) {
+      // Groups nested past the ten levels, one per line, in a DOCTYPE's
+      // subset: the seams fall where only the counted depth differs.
+      S = u"<!DOCTYPE r [\n<!ELEMENT r ";
+      for (int K = 0; K < 20 + 7 * Text; ++K) S += u"(a|\n";
+      for (int K = 0; K < 20 + 7 * Text; ++K) S += u"b)\n";
+      S += u">\n]>\n<r/>";
+    } else if (Text % 2)
       for (int K = 10 + int(Random() % 200); K > 0; --K) S += Pieces[Random() % std::size(Pieces)];
     else
       for (int K = 10 + int(Random() % 600); K > 0; --K) S += Alphabet[Random() % (std::size(Alphabet) - 1)];
