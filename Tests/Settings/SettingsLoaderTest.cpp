@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "IO/FileSystem_y.h"
+#include "IO/URLSyntax_y.h"
 #include "Settings/SettingsLoader_y.h"
 #include "SettingsTestSupport.h"
+#include "Support/PosixFileSystem.h"
+#include "System/NoPeekMessageW_y.h"
 
 namespace {
 
@@ -80,6 +83,42 @@ TEST(SettingsLoader, ReportsWhereAFileIsDamagedInvalidOrForeign) {
   EXPECT_NE(Failure([&] { CySettingsLoader::LoadSettings(Folder, u"Snippets.xml"); }), u"(no failure)");
   EXPECT_NE(Failure([&] { CySettingsLoader::LoadSettings(Folder, u"Missing.xml"); }).find(u"Cannot open settings"),
             String::npos);
+}
+
+// Reads files as the local file system does and notes whether input
+// dispatch was suspended while the schema was read.
+class TyPeekWatchingFileSystem : public TyPosixFileSystem {
+ public:
+  TyPeekWatchingFileSystem() : TyPosixFileSystem(false) {}
+  Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADS, String& MIME) override {
+    Reads.push_back(CyNoPeekMessageW::IsNoPeekMessageW());
+    return TyPosixFileSystem::OpenInputStream(URL, ADS, MIME);
+  }
+  std::vector<bool> Reads;
+};
+
+// The schema is read into the cache with input dispatch suspended, and the
+// suspension ends with the call.
+TEST(SettingsLoader, TheSchemaIsAddedWithInputDispatchSuspended) {
+  TyTempFolder Dir;
+  WriteBytes(Dir / "s.xsd",
+             "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:s'>"
+             "<xs:element name='r'/></xs:schema>");
+  const Ref<TyPeekWatchingFileSystem> Watching = New<TyPeekWatchingFileSystem>();
+  const Ref<IyFileSystem> Before = FileSystems()->FindFileSystems(CyURLSyntax::PROTOCOL_FILE());
+  FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_FILE(), Watching);
+  Ref<IXMLDOMSchemaCollection2> Cache;
+  try {
+    Cache = CySettingsLoader::LoadXMLDOMSchemaCache(FolderURLOf(Dir.Path()) + u"s.xsd", u"urn:s");
+  } catch (...) {
+    FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_FILE(), Before);
+    throw;
+  }
+  FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_FILE(), Before);
+  EXPECT_EQ(Cache->Get_length(), 1);
+  ASSERT_FALSE(Watching->Reads.empty()) << "the schema was not read through the file systems";
+  for (bool Suspended : Watching->Reads) EXPECT_TRUE(Suspended);
+  EXPECT_FALSE(CyNoPeekMessageW::IsNoPeekMessageW());
 }
 
 TEST(SettingsLoader, FindsTheSchemaBesideTheDefaults) {
