@@ -212,6 +212,10 @@ TEST(XMLFootprintTest, SchemaAssociationsOfADocument) {
   F = Detect("<?carvinet junk schema='g.rng'flag schematron=\"c.sch\"?><r/>");
   EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/g.rng");
   EXPECT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getSchemaURLs(0), u"file:///work/c.sch");
+  // The same in an xml-model instruction.
+  F = Detect("<?xml-model href='m.rng' junk schematypens='http://relaxng.org/ns/structure/1.0' flag?><r/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByRelaxNGSchemas);
+  EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/m.rng");
   // Malformed text still drops them all: a "=" without a quoted value.
   F = Detect("<?carvinet schematron='c.sch' schema=g.rng?><r/>");
   EXPECT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getCount(), 0);
