@@ -680,7 +680,9 @@ Y_INLINE const Char* ScanConditionalKeyword(TyXMLParserFields& F, const Char* P)
       Go(F, S::BODY);
       return P + 1;
     }
-    if (C == u'I' && At(P, u"IGNORE")) {
+    // The keyword itself, not a part of a parameter entity's name.
+    if (C == u'I' && At(P, u"IGNORE") && (P == F._TStart || IsWs(P[-1]) || P[-1] == u'[') &&
+        (IsWs(P[6]) || P[6] == u'[' || P[6] == 0)) {
       Raise(F);
       P += 5;
       continue;

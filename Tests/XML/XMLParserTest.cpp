@@ -428,6 +428,11 @@ TEST_F(XMLScanner, NestedConditionalSectionsCloseOneAtATime) {
                        u"<!ELEMENT z ANY>"},
                       Dtd.first, Dtd.second);
   EXPECT_EQ("<![:DT_DECL_CONDITIONAL.OPEN | %a;[:DT_DECL_CONDITIONAL.TAG", L[0].Tokens);
+  // IGNORE inside a parameter entity's name is no keyword.
+  EXPECT_EQ("<![:DT_DECL_CONDITIONAL.OPEN | %IGNOREd;[:DT_DECL_CONDITIONAL.TAG",
+            Scan({u"<![%IGNOREd;["}, Dtd.first, Dtd.second, false, false)[0].Tokens);
+  EXPECT_EQ("<![:DT_DECL_CONDITIONAL.OPEN |  IGNORE [:DT_DECL_CONDITIONAL+.TAG",
+            Scan({u"<![ IGNORE ["}, Dtd.first, Dtd.second, false, false)[0].Tokens);
   ExpectLine(L[0], 0, 0, 0, InSection);
   EXPECT_EQ(
       "<![:DT_DECL_CONDITIONAL.OPEN | IGNORE[:DT_DECL_CONDITIONAL+.TAG | "

@@ -557,7 +557,8 @@ class TyPlainScanner {
             Go(S::BODY);
             return Advance(1);
           }
-          if (Sees(u"IGNORE")) {
+          if (Sees(u"IGNORE") && (_P == 0 || Blank(At(_P - 1)) || At(_P - 1) == u'[') &&
+              (Blank(At(_P + 6)) || At(_P + 6) == u'[' || At(_P + 6) == 0)) {
             Raise();
             _P += 5;
             continue;
@@ -771,6 +772,7 @@ const char16_t* const Fragments[] = {
     u"<![IGNORE[",
     u"<![ INCLUDE [",
     u"IGNORE",
+    u"%IGNOREd;",
     u"(",
     u")",
     u")*",
