@@ -18,7 +18,8 @@
 
 namespace BenchDisplay {
 
-// The bench's own connection to the server, for XTest input.
+// The bench's own connection to the server, for XTest input and for
+// reading a window's pixels back.
 class TyFakeInput {
  public:
   TyFakeInput() : _C(xcb_connect(nullptr, nullptr)) {
@@ -45,6 +46,20 @@ class TyFakeInput {
   void Key(uint8_t Code, bool Down) { Send(Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code, 0, 0); }
   void Button(uint8_t Button, bool Down) { Send(Down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, Button, 0, 0); }
   void MoveTo(int16_t X, int16_t Y) { Send(XCB_MOTION_NOTIFY, 0, X, Y); }
+  // The window's pixels as the server holds them (empty when unreadable).
+  std::vector<uint8_t> Grab(xcb_window_t W) {
+    std::vector<uint8_t> Pixels;
+    xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(_C, xcb_get_geometry(_C, W), nullptr);
+    if (!G) return Pixels;
+    xcb_get_image_reply_t* I = xcb_get_image_reply(
+        _C, xcb_get_image(_C, XCB_IMAGE_FORMAT_Z_PIXMAP, W, 0, 0, G->width, G->height, ~0u), nullptr);
+    free(G);
+    if (!I) return Pixels;
+    const uint8_t* Data = xcb_get_image_data(I);
+    Pixels.assign(Data, Data + xcb_get_image_data_length(I));
+    free(I);
+    return Pixels;
+  }
 
  private:
   void Send(uint8_t Type, uint8_t Detail, int16_t X, int16_t Y) {

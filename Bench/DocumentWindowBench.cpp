@@ -77,61 +77,6 @@ Int64 WindowBenchDocuments() {
 
 Ref<IyURL> WindowBenchURL(const char* Name) { return New<CyURL>(UTF8ToChar("file://" + WindowBenchPath(Name))); }
 
-// ----------------------------------------------------- the connection
-// The bench's own connection to the server, for XTest input and for
-// reading the window's pixels back.
-class TyFakeInput {
- public:
-  TyFakeInput() : _C(xcb_connect(nullptr, nullptr)) {
-    const xcb_setup_t* Setup = xcb_get_setup(_C);
-    _Root = xcb_setup_roots_iterator(Setup).data->root;
-    _Min = Setup->min_keycode;
-    const uint8_t Count = static_cast<uint8_t>(Setup->max_keycode - Setup->min_keycode + 1);
-    xcb_get_keyboard_mapping_reply_t* M =
-        xcb_get_keyboard_mapping_reply(_C, xcb_get_keyboard_mapping(_C, _Min, Count), nullptr);
-    if (M) {
-      const xcb_keysym_t* Syms = xcb_get_keyboard_mapping_keysyms(M);
-      _PerCode = M->keysyms_per_keycode;
-      _Syms.assign(Syms, Syms + static_cast<size_t>(Count) * _PerCode);
-      free(M);
-    }
-  }
-  ~TyFakeInput() { xcb_disconnect(_C); }
-  // The key code whose first level is Sym (0 when none).
-  uint8_t Code(xcb_keysym_t Sym) const {
-    for (size_t I = 0; _PerCode && I < _Syms.size(); I += _PerCode)
-      if (_Syms[I] == Sym) return static_cast<uint8_t>(_Min + I / _PerCode);
-    return 0;
-  }
-  void Key(uint8_t Code, bool Down) { Send(Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code, 0, 0); }
-  void Button(uint8_t Button, bool Down) { Send(Down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, Button, 0, 0); }
-  void MoveTo(int16_t X, int16_t Y) { Send(XCB_MOTION_NOTIFY, 0, X, Y); }
-  // The window's pixels as the server holds them (empty when unreadable).
-  std::vector<uint8_t> Grab(xcb_window_t W) {
-    std::vector<uint8_t> Pixels;
-    xcb_get_geometry_reply_t* G = xcb_get_geometry_reply(_C, xcb_get_geometry(_C, W), nullptr);
-    if (!G) return Pixels;
-    xcb_get_image_reply_t* I = xcb_get_image_reply(
-        _C, xcb_get_image(_C, XCB_IMAGE_FORMAT_Z_PIXMAP, W, 0, 0, G->width, G->height, ~0u), nullptr);
-    free(G);
-    if (!I) return Pixels;
-    const uint8_t* Data = xcb_get_image_data(I);
-    Pixels.assign(Data, Data + xcb_get_image_data_length(I));
-    free(I);
-    return Pixels;
-  }
-
- private:
-  void Send(uint8_t Type, uint8_t Detail, int16_t X, int16_t Y) {
-    xcb_test_fake_input(_C, Type, Detail, XCB_CURRENT_TIME, Type == XCB_MOTION_NOTIFY ? _Root : XCB_NONE, X, Y, 0);
-    xcb_flush(_C);
-  }
-  xcb_connection_t* _C;
-  xcb_window_t _Root = 0;
-  uint8_t _Min = 0, _PerCode = 0;
-  std::vector<xcb_keysym_t> _Syms;
-};
-
 // -------------------------------------------------------------- windows
 // True when most of the pixels (32-bit, blue first) are the text
 // background: the editor's paint has reached the server.
@@ -146,7 +91,7 @@ bool PaintedOnServer(const std::vector<uint8_t>& Pixels) {
 // to the moment the painted window is on the server (nothing after ten
 // seconds).
 std::unique_ptr<TyDocumentWindow> OpenAndPaint(const Ref<IyURL>& URL, const TyEditorDefaults& Defaults,
-                                               TyFakeInput& In) {
+                                               BenchDisplay::TyFakeInput& In) {
   auto W = std::make_unique<TyDocumentWindow>(Defaults);
   String Error;
   if (!W->Open(URL, Error)) return nullptr;
@@ -175,7 +120,7 @@ void FreeNow(std::unique_ptr<TyDocumentWindow>& W) {
 void BM_OpenToFirstPaint(benchmark::State& State) {
   const Int64 Size = WindowBenchDocuments();
   const TyEditorDefaults Defaults = ReadEditorDefaults();
-  TyFakeInput In;
+  BenchDisplay::TyFakeInput In;
   for (auto _ : State) {
     std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("big.xml"), Defaults, In);
     State.PauseTiming();
@@ -229,7 +174,7 @@ auto EditorState(TxEditor& E) {
 // editor's state changed (-1 when it did not within two seconds), then
 // until the window's pixels on the server changed (-2 when they did not).
 template <class FSend>
-double Latency(TxEditor& E, TyFakeInput& In, xcb_window_t Window, FSend Send) {
+double Latency(TxEditor& E, BenchDisplay::TyFakeInput& In, xcb_window_t Window, FSend Send) {
   const auto Before = EditorState(E);
   const std::vector<uint8_t> Shown = In.Grab(Window);
   const auto T0 = TyWallClock::now();

@@ -76,12 +76,29 @@ std::vector<Ref<IyURL>> CommandLineURLs() {
   return URLs;
 }
 
+// True when windows can be shown (without a display the platform would
+// abort the process).
+bool HasDisplay() {
+  const char* Display = std::getenv("DISPLAY");
+  return (Display && *Display) || std::getenv("QT_QPA_PLATFORM");
+}
+
+// Says why the program cannot start (a settings folder of another user,
+// say): in a message box when there is a display, else on standard error.
+void ShowStartFailure(int& argc, char** argv, const String& Text) {
+  if (!HasDisplay()) {
+    UserInterfaceHost().MessageBoxOK(Text, TyMessageBoxKind::Error);
+    return;
+  }
+  StartGuiApplication(argc, argv, TyGuiStartOptions());
+  UserInterfaceHost().MessageBoxOK(Text, TyMessageBoxKind::Error);
+  StopGuiApplication();
+}
+
 // Opens the command line's files in windows on the display and waits until
 // the last one has closed; answers the exit status.
 int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
-  // Without a display the platform would abort the process; say why instead.
-  const char* Display = std::getenv("DISPLAY");
-  if ((!Display || !*Display) && !std::getenv("QT_QPA_PLATFORM")) {
+  if (!HasDisplay()) {
     UserInterfaceHost().MessageBoxOK(u"Cannot open a window: no display is set (DISPLAY).", TyMessageBoxKind::Error);
     return 1;
   }
@@ -104,14 +121,33 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  RunStartup(StartupUpToAll);
+  // The start-up and the settings session read the user's folders; one that
+  // is refused (another user's) ends the program with its message and the
+  // way out, status 2.
+  try {
+    RunStartup(StartupUpToAll);
+  } catch (const Exception& E) {
+    ShowStartFailure(argc, argv, u"Cannot start Tavrix.\r\n" + E.Message());
+    RunShutdown();
+    return 2;
+  }
   int Status = ReadCommandLine();
   if (Status < 0) {
     const Ref<IyCommandPrompt> Prompt = GetCommandPrompt();
     const Ref<IyCommandPromptValue> Project = Prompt->getNamedValues(u"project");
     String Error;
-    if (!StartSettingsSession(Project ? Project->getAsURL() : nullptr,
-                              Prompt->getNamedValues(u"new-project") != nullptr, Error)) {
+    bool Started = false, Refused = false;
+    try {
+      Started = StartSettingsSession(Project ? Project->getAsURL() : nullptr,
+                                     Prompt->getNamedValues(u"new-project") != nullptr, Error);
+    } catch (const Exception& E) {
+      Error = E.Message();
+      Refused = true;
+    }
+    if (Refused) {
+      ShowStartFailure(argc, argv, u"Cannot start Tavrix.\r\n" + Error);
+      Status = 2;
+    } else if (!Started) {
       UserInterfaceHost().MessageBoxOK(u"Cannot start Tavrix.\r\n" + Error, TyMessageBoxKind::Warning);
       Status = 2;
     } else {

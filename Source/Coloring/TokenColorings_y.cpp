@@ -39,7 +39,9 @@ Ref<IyColoringManagerItemMarkup> CyDTDParserColoring::GetMarkup(const Ref<IxXMLP
     case G::DT_DECL_COMMENT:
       return Marker ? _CommentMarker : _CommentText;
     case G::DT_DECL_CONDITIONAL:
-      return Marker ? _ConditionalMarker : _ConditionalText;
+      // "<![", the keyword part with its "[" and "]]>"; the declarations of
+      // an included section have groups of their own.
+      return Marker || Symbol == S::TAG ? _ConditionalMarker : _ConditionalText;
     case G::DT_DECL_ELEMENT:
       return Marker ? _ELEMENTMarker : _ELEMENTDefinition;
     case G::DT_DECL_ENTITY:

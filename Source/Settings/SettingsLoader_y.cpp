@@ -6,6 +6,7 @@
 #include "IO/Folders_y.h"
 #include "Settings/SettingsMerger_y.h"
 #include "System/Format_y.h"
+#include "System/NoPeekMessageW_y.h"
 #include "Text/Blob_y.h"
 #include "Text/Codecs_y.h"
 #include "XML/MSXMLCreator_y.h"
@@ -86,7 +87,12 @@ Ref<IXMLDOMDocument2> CySettingsLoader::LoadXMLDOMDocument(StringView SettingURL
 Ref<IXMLDOMSchemaCollection2> CySettingsLoader::LoadXMLDOMSchemaCache(StringView XMLSchemaURL,
                                                                       StringView NamespaceURI) {
   const Ref<IXMLDOMSchemaCollection2> Cache = GetMSXMLCreator()->CreateXMLDOMSchemaCache();
-  Cache->add(NamespaceURI, TyDOMVariant(String(XMLSchemaURL)));
+  {
+    // The schema is read and compiled synchronously: no input is dispatched
+    // meanwhile, so nothing re-enters the settings in the middle of it.
+    CyNoPeekMessageWGuard NoPeek;
+    Cache->add(NamespaceURI, TyDOMVariant(String(XMLSchemaURL)));
+  }
   return Cache;
 }
 

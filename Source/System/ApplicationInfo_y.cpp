@@ -66,10 +66,18 @@ std::string PrivateUserProductFolder(const char* Variable, const char* HomeSubfo
   }
   struct stat St;
   if (lstat(Folder.c_str(), &St) != 0) throw QuillException(static_cast<Integer>(errno));
+  const auto NotPrivate = [&] {
+    return QuillException(
+        u"The folder \"%s\" is not a private folder of this user.\r\nMove it away, or set %s to a folder of your "
+        u"own, and start Tavrix again.",
+        {UTF8ToCharLenient(Folder), UTF8ToCharLenient(Variable)});
+  };
+  // A link is followed: to a folder of this user's it is that folder; to
+  // anything else (another owner's folder, a file, nothing) it is refused.
+  if (S_ISLNK(St.st_mode) && (stat(Folder.c_str(), &St) != 0 || !S_ISDIR(St.st_mode))) throw NotPrivate();
   // A file in the way is left to the callers, which cannot make folders
   // below it and say so.
-  if (S_ISLNK(St.st_mode) || (S_ISDIR(St.st_mode) && St.st_uid != geteuid()))
-    throw QuillException(u"The folder \"%s\" is not a private folder of this user.", {UTF8ToCharLenient(Folder)});
+  if (S_ISDIR(St.st_mode) && St.st_uid != geteuid()) throw NotPrivate();
   if (S_ISDIR(St.st_mode) && (St.st_mode & 077) != 0 && chmod(Folder.c_str(), St.st_mode & 0700) != 0)
     throw QuillException(static_cast<Integer>(errno));
   return Folder;

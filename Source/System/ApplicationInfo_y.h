@@ -30,10 +30,12 @@ std::string UserProductFolder(const char* Variable, const char* HomeSubfolder);
 
 // UserProductFolder, made when missing (with every missing folder above it,
 // mode 0700) and checked before the program writes below it: it must be a
-// folder, not a symbolic link, owned by this user; a folder of the user's
-// own that others may enter is closed to them (mode 0700). Raises
-// QuillException "The folder "%s" is not a private folder of this user."
-// otherwise, and with the system's message when it cannot be made.
+// folder owned by this user, or a symbolic link to one (followed: a user may
+// keep the folder elsewhere); a folder of the user's own that others may
+// enter is closed to them (mode 0700). Raises QuillException "The folder
+// "%s" is not a private folder of this user." followed by the way out
+// (another owner's folder, a link to one, a link to no folder), and with the
+// system's message when it cannot be made.
 std::string PrivateUserProductFolder(const char* Variable, const char* HomeSubfolder);
 
 // The full path of the running program file (/proc/self/exe), in the

@@ -168,5 +168,5 @@ String CyTableCSV::CellText(Integer Row, Integer Column) const {
 Ref<IyTableRow> CyTableCSV::getRows(Integer Row) { return New<CyTableRowCSV>(Ref<CyTableCSV>(this), Row); }
 
 String CyTableRowCSV::getCellsXMLValueEscaped(Integer Column) {
-  return CyXMLEscaper::EscapeAttributeValue(getCells(Column));
+  return CyXMLEscaper::EscapeAttributeValue(XMLTextOnly(getCells(Column)));
 }

@@ -8,5 +8,5 @@ String CyTableRowOfStrings::getCells(Integer Column) {
 }
 
 String CyTableRowOfStrings::getCellsXMLValueEscaped(Integer Column) {
-  return CyXMLEscaper::EscapeAttributeValue(getCells(Column));
+  return CyXMLEscaper::EscapeAttributeValue(XMLTextOnly(getCells(Column)));
 }

@@ -4,7 +4,10 @@
 //
 // A row answers the empty string for every column it does not have, never
 // a failure. getCellsXMLValueEscaped is getCells escaped for an XML
-// attribute value (CyXMLEscaper::EscapeAttributeValue).
+// attribute value (CyXMLEscaper::EscapeAttributeValue), without the
+// characters XML 1.0 cannot carry (XMLTextOnly: controls other than tab, LF
+// and CR, U+FFFE, U+FFFF, unpaired surrogates), which are left out so that
+// the output stays well-formed; getCells keeps them.
 #pragma once
 
 #include <vector>

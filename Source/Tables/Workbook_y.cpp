@@ -782,5 +782,5 @@ Ref<IyTableRow> CyTableExcel::getRows(Integer Row) {
 }
 
 String CyTableRowExcel::getCellsXMLValueEscaped(Integer Column) {
-  return CyXMLEscaper::EscapeAttributeValue(getCells(Column));
+  return CyXMLEscaper::EscapeAttributeValue(XMLTextOnly(getCells(Column)));
 }

@@ -58,20 +58,35 @@ bool CyXMLFootprintPIParser::Parse(const TyLocation& Location, StringView PI, St
   while (I < PI.size() && IsNameChar(PI[I])) Advance();
   if (I == NameStart) return Fail();
   TagName = String(PI.substr(NameStart, I - NameStart));
+  // Read as a start tag's attributes: a name follows blanks or a value's
+  // closing quote; a name without "=" keeps an empty value.
+  bool Separated = false;
   for (;;) {
     const size_t Before = I;
     while (I < PI.size() && XMLFootprintParsersIsBlank(PI[I])) Advance();
     if (I == PI.size()) return true;
-    if (I == Before) return Fail();  // a name must follow blanks
+    if (I == Before && !Separated) return Fail();
     const size_t NS = I;
+    const TyCursor NameAt = At;
     while (I < PI.size() && IsNameChar(PI[I])) Advance();
     if (I == NS) return Fail();
     const String Name(PI.substr(NS, I - NS));
     PseudoAttributes->setValuesByID(Name, String());
-    Ref<IyXMLLocation> Span = New<CyXMLLocation>(StringView(), -1, -1, -1, -1);
+    // Until a value is read the span is the name's, so that a fault of the
+    // empty value points at the name.
+    TyCursor NameEnd = NameAt;
+    for (size_t K = NS; K + 1 < I; ++K) NameEnd.Step(PI[K]);
+    Ref<IyXMLLocation> Span =
+        New<CyXMLLocation>(StringView(), NameAt.Line, NameAt.Linepos, NameEnd.Line, NameEnd.Linepos);
     PseudoAttributesXMLLocations[Name] = Span;
+    const size_t AfterName = I;
     while (I < PI.size() && XMLFootprintParsersIsBlank(PI[I])) Advance();
-    if (I == PI.size() || PI[I] != u'=') return Fail();
+    if (I == PI.size()) return true;
+    if (PI[I] != u'=') {
+      if (I == AfterName) return Fail();
+      Separated = true;
+      continue;
+    }
     Advance();
     while (I < PI.size() && XMLFootprintParsersIsBlank(PI[I])) Advance();
     if (I == PI.size() || (PI[I] != u'"' && PI[I] != u'\'')) return Fail();
@@ -98,6 +113,7 @@ bool CyXMLFootprintPIParser::Parse(const TyLocation& Location, StringView PI, St
     }
     Advance();
     PseudoAttributes->setValuesByID(Name, XMLFootprintParsersTrim(Value));
+    Separated = true;
   }
 }
 

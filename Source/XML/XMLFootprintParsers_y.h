@@ -1,10 +1,12 @@
 // Two small readers for the footprint walk. CyXMLFootprintPIParser reads
 // the pseudo-attributes of a processing instruction that the head iterator
-// does not split itself (target, then name="value" or name='value' pairs),
-// with the span of every value; malformed text gives false and no
-// pseudo-attributes. CyXMLFootprintXSIParser reads xsi:noNamespaceSchemaLocation
-// and xsi:schemaLocation of the root element into a schema map, raising
-// QuillException (empty message) on a malformed value.
+// does not split itself (target, then name="value" or name='value' pairs,
+// read as a start tag's attributes: a name without a value keeps an empty
+// value spanning the name, a name may follow a closing quote directly),
+// with the span of every value; malformed text (a "=" without a quoted
+// value, an unclosed quote, "<" or ">") gives false and no pseudo-attributes. CyXMLFootprintXSIParser reads
+// xsi:noNamespaceSchemaLocation and xsi:schemaLocation of the root element into a schema map, raising QuillException
+// (empty message) on a malformed value.
 #pragma once
 
 #include <map>

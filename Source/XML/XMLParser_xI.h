@@ -28,7 +28,7 @@ enum : Integer {
   DT_DECL = 5,              // internal subset between "[" and "]", and a whole DTD
   DT_DECL_ATTLIST = 6,      // attribute-list declaration
   DT_DECL_COMMENT = 7,      // comment inside the internal subset
-  DT_DECL_CONDITIONAL = 8,  // conditional section or other "<![" in the subset
+  DT_DECL_CONDITIONAL = 8,  // conditional section or other "<![" in the subset (IGNORE: extra)
   DT_DECL_ELEMENT = 9,      // element type declaration
   DT_DECL_ENTITY = 10,      // entity declaration
   DT_DECL_NOTATION = 11,    // notation declaration

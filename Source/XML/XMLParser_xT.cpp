@@ -137,7 +137,7 @@ constexpr std::array<uint64_t, 32> RuleSymbols = [] {
   T[G::DT_DECL] = OpenCloseBody;
   T[G::DT_DECL_ATTLIST] = NamedDecl;
   T[G::DT_DECL_COMMENT] = OpenCloseBody;
-  T[G::DT_DECL_CONDITIONAL] = OpenCloseBody;
+  T[G::DT_DECL_CONDITIONAL] = OpenCloseBody | Bits({S::TAG});
   T[G::DT_DECL_ELEMENT] = NamedDecl;
   T[G::DT_DECL_ENTITY] = NamedDecl;
   T[G::DT_DECL_NOTATION] = NamedDecl;
@@ -642,23 +642,114 @@ Y_INLINE const Char* ScanNeutral(TyXMLParserFields& F, const Char* P) {
   return P;
 }
 
-// The inside of a comment ("-->", First "-") or a CDATA section or
-// conditional section ("]]>", First "]"); References: a "&" opens a
-// reference (conditional sections).
-template <Char First, bool References>
+// The inside of a comment ("-->", First "-") or a CDATA section ("]]>",
+// First "]").
+template <Char First>
 Y_INLINE const Char* ScanUntilClose(TyXMLParserFields& F, const Char* P) {
   for (;; ++P) {
-    P = FindStop(P, First, References ? u'&' : First);
+    P = FindStop(P, First, First);
     const Char C = *P;
     if (C == First && P[1] == First && P[2] == u'>') {
       Go(F, S::CLOSE);
       return P;
     }
-    if (References && C == u'&') {
-      Push(F, S::OPEN, G::REF_ENTITY);
+    if (C == 0) return MissingAtEnd(F, P);
+  }
+}
+
+// The levels in use in a state: cells up to the highest non-empty one.
+Y_INLINE unsigned LevelsInUse(const TyXMLParserFields& F) noexcept {
+  const NativeUInt Cells = F._StackS1 & LevelBits;
+  return Cells ? (64u - static_cast<unsigned>(__builtin_clzll(Cells)) + 5u) / 6u : 0u;
+}
+
+// The conditional sections counted inside the top level instead of being
+// levels of their own (bits 60-63 of both words, as for nested groups).
+Y_INLINE void SetCounted(TyXMLParserFields& F, unsigned N) noexcept {
+  F._StackS1 = (F._StackS1 & LevelBits) | (NativeUInt(N & 15) << 60);
+  F._StackG1 = (F._StackG1 & LevelBits) | (NativeUInt(N >> 4) << 60);
+}
+
+// A conditional section's keyword part, from after "<![" up to and with its
+// "["; the keyword IGNORE marks the level (extra flag). A "]]>" or "<" before
+// any "[" ends the part without one.
+Y_INLINE const Char* ScanConditionalKeyword(TyXMLParserFields& F, const Char* P) {
+  for (;; ++P) {
+    const Char C = *P;
+    if (C == u'[') {
+      Go(F, S::BODY);
+      return P + 1;
+    }
+    // The keyword itself, not a part of a parameter entity's name.
+    if (C == u'I' && At(P, u"IGNORE") && (P == F._TStart || IsWs(P[-1]) || P[-1] == u'[') &&
+        (IsWs(P[6]) || P[6] == u'[' || P[6] == 0)) {
+      Raise(F);
+      P += 5;
+      continue;
+    }
+    if (C == u'<' || (C == u']' && At(P, u"]]>"))) {
+      Go(F, C == u'<' ? unsigned(S::BODY) : unsigned(S::CLOSE));
       return P;
     }
     if (C == 0) return MissingAtEnd(F, P);
+  }
+}
+
+// The inside of a conditional section. An included section holds
+// declarations as the subset does, each a level of its own, and nested
+// sections, each a level while there is room for it and for a declaration
+// inside it; a "&" opens a reference. An ignored section (IGNORE, or a nested section without room)
+// is text up to its own "]]>": the sections nested in it are only counted,
+// so their "]]>" do not end it.
+Y_INLINE const Char* ScanConditionalBody(TyXMLParserFields& F, const Char* P) {
+  // A declaration takes up to three levels (its own, a group, a nested
+  // group); the nested group's deeper groups are counted.
+  constexpr unsigned DeclarationLevels = 3;
+  for (;; ++P) {
+    const Char C = *P;
+    if (C != u']' && C != u'<' && C != u'&' && C != 0) continue;
+    const unsigned Counted = DeepGroups(F._StackG1, F._StackS1);
+    const bool Ignored = (F._StackG1 & G::EXTRA) || Counted;
+    if (C == u'&' && !Ignored) {
+      Push(F, S::OPEN, G::REF_ENTITY);
+      return P;
+    }
+    if (C == u']' && At(P, u"]]>")) {
+      if (!Counted) {
+        Go(F, S::CLOSE);
+        return P;
+      }
+      SetCounted(F, Counted - 1);
+      P += 2;
+      continue;
+    }
+    if (C == u'<' && P[1] == u'!') {
+      if (At(P, u"<![")) {
+        if (!Ignored && LevelsInUse(F) + 1 + DeclarationLevels <= 10) {
+          Push(F, S::OPEN, G::DT_DECL_CONDITIONAL);
+          return P;
+        }
+        if (Counted < MaxDeepGroups) SetCounted(F, Counted + 1);
+        P += 2;
+        continue;
+      }
+      if (!Ignored) {
+        const int Group = At(P, u"<!ATTLIST")    ? G::DT_DECL_ATTLIST
+                          : At(P, u"<!--")       ? G::DT_DECL_COMMENT
+                          : At(P, u"<!ELEMENT")  ? G::DT_DECL_ELEMENT
+                          : At(P, u"<!ENTITY")   ? G::DT_DECL_ENTITY
+                          : At(P, u"<!NOTATION") ? G::DT_DECL_NOTATION
+                                                 : -1;
+        if (Group >= 0) {
+          Push(F, S::OPEN, Group);
+          return P;
+        }
+      }
+    }
+    if (C == 0) {
+      if (F._EOF) SetCounted(F, 0);
+      return MissingAtEnd(F, P);
+    }
   }
 }
 
@@ -927,6 +1018,7 @@ constexpr TyRule Rules[] = {
     {G::DT_DECL_CONDITIONAL, S::OPEN},
     {G::DT_DECL_CONDITIONAL, S::CLOSE},
     {G::DT_DECL_CONDITIONAL, S::BODY},
+    {G::DT_DECL_CONDITIONAL, S::TAG},
     {G::DT_DECL_CONDITIONAL, M::CLOSE},
 };
 
@@ -1257,8 +1349,8 @@ Dispatch:
       P = ScanEndTagName(F, P);
       Y_STEP_THEN(AtEndTagClose, RuleId(G::ELEMENT_CLOSE, S::CLOSE))
       break;
-    case RuleId(G::COMMENT, S::BODY): P = ScanUntilClose<u'-', false>(F, P); break;
-    case RuleId(G::CDATA, S::BODY): P = ScanUntilClose<u']', false>(F, P); break;
+    case RuleId(G::COMMENT, S::BODY): P = ScanUntilClose<u'-'>(F, P); break;
+    case RuleId(G::CDATA, S::BODY): P = ScanUntilClose<u']'>(F, P); break;
     case RuleId(G::PI, S::BODY): P = ScanInstructionBody(F, P); break;
     case RuleId(G::PI, S::TAG): P = ScanInstructionTarget(F, P); break;
     case RuleId(G::XML, S::TAG): P = Enter(F, P, 3, S::ATTRIBUTE_NAME); break;
@@ -1283,9 +1375,10 @@ Dispatch:
     case RuleId(G::DT_DECL_ENTITY, S::ATTRIBUTE_NAME): P = ScanDeclarationBody<G::DT_DECL_ENTITY>(F, P); break;
     case RuleId(G::DT_DECL_NOTATION, S::ATTRIBUTE_NAME): P = ScanDeclarationBody<G::DT_DECL_NOTATION>(F, P); break;
     case RuleId(G::DT_DECL_COMMENT, S::OPEN): P = Enter(F, P, 4, S::BODY); break;
-    case RuleId(G::DT_DECL_COMMENT, S::BODY): P = ScanUntilClose<u'-', false>(F, P); break;
-    case RuleId(G::DT_DECL_CONDITIONAL, S::OPEN): P = Enter(F, P, 3, S::BODY); break;
-    case RuleId(G::DT_DECL_CONDITIONAL, S::BODY): P = ScanUntilClose<u']', true>(F, P); break;
+    case RuleId(G::DT_DECL_COMMENT, S::BODY): P = ScanUntilClose<u'-'>(F, P); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, S::OPEN): P = Enter(F, P, 3, S::TAG); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, S::TAG): P = ScanConditionalKeyword(F, P); break;
+    case RuleId(G::DT_DECL_CONDITIONAL, S::BODY): P = ScanConditionalBody(F, P); break;
 
     // Openings of constructs that count as levels.
     case RuleId(G::REF_ENTITY, S::OPEN): P = OpenLevel(F, P, 1, S::BODY); break;
@@ -1444,9 +1537,11 @@ bool TxXMLParser::IsValidState(NativeUInt StackG, NativeUInt StackS) noexcept {
     if (!((RuleSymbols[CellG & XMLParserGroupCode] >> CellS) & 1)) return false;
   }
   if (Levels == 0) return false;
-  // Counted nested groups lie between a full stack and its nested-group top.
+  // Counted nested groups lie between a full stack and its nested-group top;
+  // counted conditional sections inside a conditional section's body.
   if (DeepGroups(StackG, StackS) != 0) {
     const unsigned Top = StackS & XMLParserCell;
+    if ((StackG & XMLParserGroupCode) == G::DT_DECL_CONDITIONAL && Top == S::BODY) return true;
     if (Levels != 10 ||
         !(Top == S::BRACKET_R_OPEN || Top == S::BRACKET_R_CLOSE || Top == S::BRACKET_R || Top == M::BRACKET_R_CLOSE))
       return false;

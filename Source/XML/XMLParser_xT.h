@@ -11,6 +11,19 @@
 // getIsSaturated reports it. Any other push into a full state (only start
 // words that no line produces lead there) raises CyXMLParserStateException.
 //
+// Conditional sections of a DTD. "<![" opens a level (group
+// DT_DECL_CONDITIONAL): its keyword part up to and with the "[" is the TAG
+// token, and the keyword IGNORE raises the level's extra flag. The body of an
+// included section is scanned as the subset is: declarations, comments and
+// nested sections are levels of their own, so a nested section's "]]>" closes
+// only itself. A nested section becomes a level only while there is room for
+// it and three levels more (a declaration with a group and a nested group);
+// sections nested deeper, and every section inside an ignored one, are text of
+// the enclosing body and only counted, in bits 60-63 of the two words as
+// nested groups are, so that their "]]>" are matched (up to 255 counted; the
+// count ends with the document). A DTD starts with two levels, so five
+// sections nest as levels (DocBook 4.5's deepest nesting) before counting.
+//
 // How a step runs: RuleOf[(group << 6) | symbol] names one rule and one switch
 // dispatches it, one case per state; the cases share small inlined steps (a
 // level's opening and closing, the ends of tags and instructions) but not

@@ -89,6 +89,14 @@ void PrepareXSLTTransformationByXSLT(const Ref<IyURL>& URL, Ref<IyXMLInputData>&
                                      Ref<IyXSLTParameters>& XSLTParameters, Ref<IyXMLInputData>& XMLInputData);
 void PrepareXSLTValidationByXSLT(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XSLTInputData,
                                  Ref<IyXSLTParameters>& XSLTParameters, bool& HasXMLURL);
+// As PrepareXSLTValidationByXSLT for the input's URL, except that when the
+// input is itself the main stylesheet it is validated as given, not opened
+// again through the redirector: the input is the snapshot the caller took
+// (the editor's text while the user types), and a second open could read a
+// later text, so that errors would point into another text than the one
+// checked, or, on a worker while the editor is busy, fail with
+// CyEditorBusyException. Another main stylesheet is opened through the
+// redirector.
 void PrepareXSLTValidationByXSLTInputData(const Ref<IyXMLInputData>& InputData, Ref<IyXMLInputData>& XSLTInputData,
                                           Ref<IyXSLTParameters>& XSLTParameters, bool& HasXMLURL);
 

@@ -62,3 +62,22 @@ bool IsXMLText(StringView Text) {
   }
   return true;
 }
+
+String XMLTextOnly(StringView Text) {
+  String R;
+  R.reserve(Text.size());
+  for (size_t I = 0; I < Text.size(); ++I) {
+    const Char C = Text[I];
+    if (C < 0x20) {
+      if (C == 0x09 || C == 0x0A || C == 0x0D) R += C;
+    } else if (C >= 0xD800 && C <= 0xDBFF) {
+      if (I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF) {
+        R += C;
+        R += Text[++I];
+      }
+    } else if (!((C >= 0xDC00 && C <= 0xDFFF) || C == 0xFFFE || C == 0xFFFF)) {
+      R += C;
+    }
+  }
+  return R;
+}

@@ -24,3 +24,8 @@ class CyXMLEscaper {
 // tab, LF, CR, U+0020 to U+D7FF, U+E000 to U+FFFD and surrogates only in
 // pairs of a high and a low one.
 bool IsXMLText(StringView Text);
+
+// Text without the code units IsXMLText refuses (controls other than tab,
+// LF and CR, U+FFFE, U+FFFF, surrogates not in a pair): what remains can
+// stand in an XML 1.0 document.
+String XMLTextOnly(StringView Text);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "IO/FileSystem_y.h"
+#include "IO/URLSyntax_y.h"
 #include "Settings/SettingsLoader_y.h"
 #include "SettingsTestSupport.h"
+#include "Support/PosixFileSystem.h"
+#include "System/NoPeekMessageW_y.h"
 
 namespace {
 
@@ -82,6 +85,42 @@ TEST(SettingsLoader, ReportsWhereAFileIsDamagedInvalidOrForeign) {
             String::npos);
 }
 
+// Reads files as the local file system does and notes whether input
+// dispatch was suspended while the schema was read.
+class TyPeekWatchingFileSystem : public TyPosixFileSystem {
+ public:
+  TyPeekWatchingFileSystem() : TyPosixFileSystem(false) {}
+  Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADS, String& MIME) override {
+    Reads.push_back(CyNoPeekMessageW::IsNoPeekMessageW());
+    return TyPosixFileSystem::OpenInputStream(URL, ADS, MIME);
+  }
+  std::vector<bool> Reads;
+};
+
+// The schema is read into the cache with input dispatch suspended, and the
+// suspension ends with the call.
+TEST(SettingsLoader, TheSchemaIsAddedWithInputDispatchSuspended) {
+  TyTempFolder Dir;
+  WriteBytes(Dir / "s.xsd",
+             "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:s'>"
+             "<xs:element name='r'/></xs:schema>");
+  const Ref<TyPeekWatchingFileSystem> Watching = New<TyPeekWatchingFileSystem>();
+  const Ref<IyFileSystem> Before = FileSystems()->FindFileSystems(CyURLSyntax::PROTOCOL_FILE());
+  FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_FILE(), Watching);
+  Ref<IXMLDOMSchemaCollection2> Cache;
+  try {
+    Cache = CySettingsLoader::LoadXMLDOMSchemaCache(FolderURLOf(Dir.Path()) + u"s.xsd", u"urn:s");
+  } catch (...) {
+    FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_FILE(), Before);
+    throw;
+  }
+  FileSystems()->setFileSystems(CyURLSyntax::PROTOCOL_FILE(), Before);
+  EXPECT_EQ(Cache->Get_length(), 1);
+  ASSERT_FALSE(Watching->Reads.empty()) << "the schema was not read through the file systems";
+  for (bool Suspended : Watching->Reads) EXPECT_TRUE(Suspended);
+  EXPECT_FALSE(CyNoPeekMessageW::IsNoPeekMessageW());
+}
+
 TEST(SettingsLoader, FindsTheSchemaBesideTheDefaults) {
   const Ref<IXMLDOMDocument2> D = CySettingsLoader::LoadXMLDOMDocument(SettingsDefaultsURL() + u"Snippets.xml");
   EXPECT_EQ(CySettingsLoader::GetXMLSchemaURL(u"Snippets.xml", D), SettingsDefaultsURL() + u"Snippets.xsd");
@@ -102,6 +141,20 @@ TEST(SettingsWriter, WritesEachShapeAndEscapes) {
     ASSERT_TRUE(D->loadXML(Bad));
     EXPECT_THROW(CySettingsXMLWriter::SaveToBytes(D), ESettingsUnwritable);
   }
+}
+
+// An instruction stays itself (a second declaration would make the file
+// not well-formed); a namespace declaration repeating an ancestor's with the
+// same URI is left out, one with another URI stays.
+TEST(SettingsWriter, KeepsInstructionsAndLeavesOutRepeatedDeclarations) {
+  const Ref<IXMLDOMDocument2> D = XMLEngine()->CreateDocument(false);
+  ASSERT_TRUE(D->loadXML(u"<?xml version='1.0'?><?keep me?><r xmlns='urn:s'><b xmlns='urn:s'/><c xmlns='urn:t'/></r>"));
+  const AnsiString Bytes = CySettingsXMLWriter::SaveToBytes(D);
+  EXPECT_EQ(Bytes,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<?keep me?>\r\n<r xmlns=\"urn:s\">\r\n\t<b/>\r\n\t<c "
+            "xmlns=\"urn:t\"/>\r\n</r>\r\n");
+  const Ref<IXMLDOMDocument2> Again = XMLEngine()->CreateDocument(false);
+  EXPECT_TRUE(Again->loadXML(UTF8ToCharLenient(Bytes)));
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
+#include "System/Utf_y.h"
 
 namespace {
 
@@ -47,7 +49,8 @@ TEST(UserProductFolder, AbsoluteVariableElseHomeSubfolder) {
 }
 
 // The folders the program writes below are checked as the lock folder is:
-// a link, another user's folder or a file is refused; a missing one is made
+// another user's folder, a link to one or to no folder is refused; a link
+// to a folder of the user's own is followed; a missing one is made
 // closed to others, and the user's own open folder is closed.
 TEST(UserProductFolder, PrivateFoldersAreMadeClosedAndOthersRefused) {
   char Template[] = "/tmp/tavrix-xdg-XXXXXX";
@@ -62,16 +65,44 @@ TEST(UserProductFolder, PrivateFoldersAreMadeClosedAndOthersRefused) {
   PrivateUserProductFolder("TAVRIX_TEST_XDG_HOME", ".cache");
   ASSERT_EQ(lstat(Folder.c_str(), &St), 0);
   EXPECT_EQ(St.st_mode & 0777, 0700u);
-  // A link to another folder, even one of the user's own.
+  // A link to a folder of the user's own is followed, and that folder is
+  // closed to others.
   rmdir(Folder.c_str());
-  mkdir((Base + "/elsewhere").c_str(), 0700);
-  symlink((Base + "/elsewhere").c_str(), Folder.c_str());
-  EXPECT_THROW(PrivateUserProductFolder("TAVRIX_TEST_XDG_HOME", ".cache"), QuillException);
+  mkdir((Base + "/elsewhere").c_str(), 0755);
+  ASSERT_EQ(symlink((Base + "/elsewhere").c_str(), Folder.c_str()), 0);
+  EXPECT_EQ(PrivateUserProductFolder("TAVRIX_TEST_XDG_HOME", ".cache"), Folder);
+  ASSERT_EQ(stat((Base + "/elsewhere").c_str(), &St), 0);
+  EXPECT_EQ(St.st_mode & 0777, 0700u);
+  // A link to nothing or to a file is refused with the folder and the way out.
+  auto Refusal = [&]() -> std::string {
+    try {
+      PrivateUserProductFolder("TAVRIX_TEST_XDG_HOME", ".cache");
+    } catch (const QuillException& E) {
+      return CharToUTF8Lenient(E.Message());
+    }
+    return "(accepted)";
+  };
+  const std::string Expected = "The folder \"" + Folder +
+                               "\" is not a private folder of this user.\r\nMove it away, or set TAVRIX_TEST_XDG_HOME "
+                               "to a folder of your own, and start Tavrix again.";
+  std::filesystem::remove(Base + "/elsewhere");
+  EXPECT_EQ(Refusal(), Expected);
+  std::ofstream(Base + "/elsewhere") << "x";
+  EXPECT_EQ(Refusal(), Expected);
   unlink(Folder.c_str());
+  std::filesystem::remove(Base + "/elsewhere");
+  // Another user's folder, directly or through a link (the owner can be
+  // changed only as root; CI runs the tests as root).
   if (geteuid() == 0) {
-    mkdir(Folder.c_str(), 0700);
-    ASSERT_EQ(chown(Folder.c_str(), 65534, 65534), 0);
-    EXPECT_THROW(PrivateUserProductFolder("TAVRIX_TEST_XDG_HOME", ".cache"), QuillException);
+    mkdir((Base + "/theirs").c_str(), 0700);
+    ASSERT_EQ(chown((Base + "/theirs").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(symlink((Base + "/theirs").c_str(), Folder.c_str()), 0);
+    EXPECT_EQ(Refusal(), Expected);
+    unlink(Folder.c_str());
+    ASSERT_EQ(rename((Base + "/theirs").c_str(), Folder.c_str()), 0);
+    EXPECT_EQ(Refusal(), Expected);
+  } else {
+    std::fprintf(stderr, "not root: another owner's folder is not tried\n");
   }
   std::filesystem::remove_all(Base);
 }

@@ -197,6 +197,19 @@ TEST_F(Registry, FilesArePrivateAndTheTemporaryFileIsMadeNew) {
     EXPECT_TRUE(S_ISREG(St.st_mode)) << F;
     EXPECT_EQ(0600u, St.st_mode & 0777) << F;
   }
+  // A regular file left there, open to all and a hard link of another file,
+  // is not reused: the other file keeps its text, the hive stays private.
+  const fs::path Other = Folder / "other";
+  std::ofstream(Other, std::ios::binary) << "other text";
+  fs::permissions(Other, fs::perms::all);
+  fs::create_hard_link(Other, UserHive.string() + ".tmp");
+  Key->setValueAsString(u"v", u"y");
+  EXPECT_EQ("other text", Read(Other));
+  EXPECT_EQ(u"y", New<CyRegistry>(KEY_READ)->OpenKey(u"HKEY_CURRENT_USER\\Software\\Test")->getValueAsString(u"v"));
+  struct stat St;
+  ASSERT_EQ(0, lstat(UserHive.c_str(), &St));
+  EXPECT_EQ(0600u, St.st_mode & 0777);
+  EXPECT_EQ(1u, St.st_nlink);
 }
 
 TEST_F(Registry, SubKeysAndValueSnapshots) {

@@ -132,6 +132,22 @@ class Conversion : public ::testing::Test {
   TyTempFolder Dir;
 };
 
+// Characters XML 1.0 cannot carry (U+0001, U+FFFE) are left out of the
+// escaped values, so the output loads as XML; the unescaped ones keep them.
+TEST_F(Conversion, CSVToXMLLeavesOutCharactersXMLCannotCarry) {
+  const Ref<IyURL> URL = Write("bad.csv",
+                               "id;name\r\n1;a\x01"
+                               "b\xEF\xBF\xBE"
+                               "c\t\xF0\x9F\x98\x80\r\n2;\x1F\r\n");
+  const String Text =
+      ConversionText(ConvertCSVFileToXML(Scenario(u"UTF-8", u"<r>{repeat}<i n=\"$column_2\"/>{endrepeat}</r>"), URL));
+  EXPECT_EQ(Text, u"<r><i n=\"abc\t\U0001F600\"/><i n=\"\"/></r>");
+  const Ref<IXMLDOMDocument2> Doc = XMLEngine()->CreateDocument(false);
+  EXPECT_TRUE(Doc->loadXML(Text)) << Narrow(Text);
+  EXPECT_EQ(ConversionText(ConvertCSVFileToXML(Scenario(u"UTF-8", u"{repeat}[$column_2_unescaped]{endrepeat}"), URL)),
+            u"[a\u0001b\uFFFEc\t\U0001F600][\u001F]");
+}
+
 TEST_F(Conversion, CSVToXMLParameter) {
   const Ref<IyURL> URL = Write("in.csv", "id;name\r\n1;\xC3\x85sa\r\n2;Bo\r\n");
   const Ref<IyParameters> P =

@@ -206,6 +206,20 @@ TEST(XMLFootprintTest, SchemaAssociationsOfADocument) {
   EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByRelaxNGSchemas);
   EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/o.rng");
   EXPECT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getSchemaURLs(0), u"file:///work/c.sch");
+  // A pseudo-attribute without a value keeps an empty value and the others
+  // stay read, also after a value's closing quote without a blank.
+  F = Detect("<?carvinet schematron='c.sch' junk?><r/>");
+  EXPECT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getSchemaURLs(0), u"file:///work/c.sch");
+  F = Detect("<?carvinet junk schema='g.rng'flag schematron=\"c.sch\"?><r/>");
+  EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/g.rng");
+  EXPECT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getSchemaURLs(0), u"file:///work/c.sch");
+  // The same in an xml-model instruction.
+  F = Detect("<?xml-model href='m.rng' junk schematypens='http://relaxng.org/ns/structure/1.0' flag?><r/>");
+  EXPECT_EQ(F->getIDSchema(), idsXMLFileDefinedByRelaxNGSchemas);
+  EXPECT_EQ(F->getAsXML()->getRootElementSchemaURL(), u"file:///work/m.rng");
+  // Malformed text still drops them all: a "=" without a quoted value.
+  F = Detect("<?carvinet schematron='c.sch' schema=g.rng?><r/>");
+  EXPECT_EQ(F->getAsXML()->getXMLModels()->getSchematronSchemas()->getCount(), 0);
   // Two style sheets: the second wins.
   F = Detect("<?xml-stylesheet href='a.xsl'?><?xml-stylesheet type='text/xsl' href='b.xsl'?><r/>");
   EXPECT_EQ(F->getAsXML()->getXMLStylesheet(), u"file:///work/b.xsl");
@@ -267,6 +281,8 @@ TEST(XMLFootprintTest, ErrorsOfTheOpeningPart) {
        "The attribute value for \"href\" is invalid.", "TVX013", 1, 19},
       {"<?oxygen type='compact'?><r/>", "The attribute \"RNGSchema\" is missing.", "", 1, 3},
       {"<?carvinet schema=''?><r/>", "The attribute value for \"schema\" is invalid.", "TVX013", 1, 19},
+      // A name without a value: its empty value, at the name.
+      {"<?carvinet schema?><r/>", "The attribute value for \"schema\" is invalid.", "TVX013", 1, 12},
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Text);

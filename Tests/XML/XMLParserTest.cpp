@@ -104,6 +104,9 @@ std::string StateName(const TyState& State) {
   return R.empty() ? "(empty)" : R;
 }
 
+// The conditional sections or nested groups counted in a line's end state.
+unsigned DeepGroupCount(const TyLine& L) { return unsigned(L.StackS >> 60) | (unsigned(L.StackG >> 60) << 4); }
+
 void ExpectLine(const TyLine& L, Integer Delta, Integer DeltaMin, Integer DeltaMax, const TyState& State) {
   EXPECT_EQ(Delta, L.Delta);
   EXPECT_EQ(DeltaMin, L.DeltaMin);
@@ -369,7 +372,8 @@ TEST_F(XMLScanner, DocumentTypeDeclarationWithInternalSubset) {
   // A reference inside a conditional section opens a level; its pending
   // closing is applied only at a later opening.
   EXPECT_EQ(
-      "<![:DT_DECL_CONDITIONAL.OPEN |  INCLUDE [ :DT_DECL_CONDITIONAL.BODY | &:REF_ENTITY.OPEN | "
+      "<![:DT_DECL_CONDITIONAL.OPEN |  INCLUDE [:DT_DECL_CONDITIONAL.TAG |  :DT_DECL_CONDITIONAL.BODY | "
+      "&:REF_ENTITY.OPEN | "
       "e:REF_ENTITY.BODY | ;:REF_ENTITY.CLOSE |  :DT_DECL_CONDITIONAL.BODY | ]]>:DT_DECL_CONDITIONAL.CLOSE",
       L[6].Tokens);
   EXPECT_EQ(1, L[6].Delta);
@@ -412,6 +416,81 @@ TEST_F(XMLScanner, DTDocumentStartsInsideASubset) {
       "b:DT_DECL_ELEMENT.BRACKET_R | :DT_DECL_ELEMENT.BRACKET_R_CLOSE? | :DT_DECL_ELEMENT.BRACKET_N_CLOSE? | "
       ":DT_DECL_ELEMENT.CLOSE? | :DT_DECL.CLOSE?",
       Scan({u"<!ELEMENT a ((b"}, DTDParserStartStackG, DTDParserStartStackS)[0].Tokens);
+}
+
+// Conditional sections nest: a nested section's "]]>" closes only itself,
+// the declarations of an included section are scanned as declarations, and
+// an ignored section is text in which nested sections are only counted.
+TEST_F(XMLScanner, NestedConditionalSectionsCloseOneAtATime) {
+  const TyState Dtd{DTDParserStartStackG, DTDParserStartStackS};
+  const TyState InSection = StateOf({{G::TEXT, S::BODY}, {G::DT_DECL, S::BODY}, {G::DT_DECL_CONDITIONAL, S::BODY}});
+  const auto L = Scan({u"<![%a;[", u"<![IGNORE[<!ELEMENT x ANY> <![ INCLUDE [ ]]> x ]]>", u"<!ELEMENT y ANY>", u"]]>",
+                       u"<!ELEMENT z ANY>"},
+                      Dtd.first, Dtd.second);
+  EXPECT_EQ("<![:DT_DECL_CONDITIONAL.OPEN | %a;[:DT_DECL_CONDITIONAL.TAG", L[0].Tokens);
+  // IGNORE inside a parameter entity's name is no keyword.
+  EXPECT_EQ("<![:DT_DECL_CONDITIONAL.OPEN | %IGNOREd;[:DT_DECL_CONDITIONAL.TAG",
+            Scan({u"<![%IGNOREd;["}, Dtd.first, Dtd.second, false, false)[0].Tokens);
+  EXPECT_EQ("<![:DT_DECL_CONDITIONAL.OPEN |  IGNORE [:DT_DECL_CONDITIONAL+.TAG",
+            Scan({u"<![ IGNORE ["}, Dtd.first, Dtd.second, false, false)[0].Tokens);
+  ExpectLine(L[0], 0, 0, 0, InSection);
+  EXPECT_EQ(
+      "<![:DT_DECL_CONDITIONAL.OPEN | IGNORE[:DT_DECL_CONDITIONAL+.TAG | "
+      "<!ELEMENT x ANY> <![ INCLUDE [ ]]> x :DT_DECL_CONDITIONAL+.BODY | ]]>:DT_DECL_CONDITIONAL+.CLOSE",
+      L[1].Tokens);
+  ExpectLine(L[1], 0, 0, 0, InSection);
+  EXPECT_EQ(
+      "<!ELEMENT:DT_DECL_ELEMENT.OPEN |  :DT_DECL_ELEMENT.WHITESPACE | y:DT_DECL_ELEMENT.ATTRIBUTE_NAME |  "
+      ":DT_DECL_ELEMENT.WHITESPACE | ANY:DT_DECL_ELEMENT.ATTRIBUTE_NAME | >:DT_DECL_ELEMENT.CLOSE",
+      L[2].Tokens);
+  EXPECT_EQ("]]>:DT_DECL_CONDITIONAL.CLOSE", L[3].Tokens);
+  ExpectLine(L[3], 0, 0, 0, Dtd);
+  EXPECT_EQ(0u, L[4].Tokens.find("<!ELEMENT:DT_DECL_ELEMENT.OPEN"));
+  EXPECT_EQ(1, L[4].MissingTokens);  // only the DTD's own end
+
+  // An ignored section that spans lines keeps its count in the line state.
+  const auto M =
+      Scan({u"<![ IGNORE [ <![", u"]]> still ignored", u"]]><!ELEMENT e ANY>"}, Dtd.first, Dtd.second, false, false);
+  EXPECT_EQ(1u, DeepGroupCount(M[0]));
+  EXPECT_TRUE(TxXMLParser::IsValidState(M[0].StackG, M[0].StackS));
+  EXPECT_EQ("]]> still ignored:DT_DECL_CONDITIONAL+.BODY", M[1].Tokens);
+  EXPECT_EQ(0u, DeepGroupCount(M[1]));
+  EXPECT_EQ(0u, M[2].Tokens.find("]]>:DT_DECL_CONDITIONAL+.CLOSE | <!ELEMENT:DT_DECL_ELEMENT.OPEN"));
+  ExpectLine(M[2], 0, 0, 0, Dtd);
+
+  // At the end of the document the counted sections end with the section.
+  const auto E = Scan({u"<![IGNORE[ <![ <![ x"}, Dtd.first, Dtd.second);
+  EXPECT_EQ(
+      "<![:DT_DECL_CONDITIONAL.OPEN | IGNORE[:DT_DECL_CONDITIONAL+.TAG |  <![ <![ x:DT_DECL_CONDITIONAL+.BODY | "
+      ":DT_DECL_CONDITIONAL+.CLOSE? | :DT_DECL.CLOSE?",
+      E[0].Tokens);
+  ExpectLine(E[0], 0, 0, 0, EmptyState);
+}
+
+// Sections nest as levels while a declaration with nested groups still fits
+// inside; deeper ones are counted, and every "]]>" finds its own "<![".
+TEST_F(XMLScanner, DeepConditionalSectionsAreCountedNotLost) {
+  std::vector<String> Lines;
+  for (int Depth = 1; Depth <= 12; ++Depth) {
+    Lines.push_back(u"<![INCLUDE[");
+    Lines.push_back(u"<!ELEMENT e (a|(b|(c|(d|(e)))))>");
+  }
+  for (int Depth = 12; Depth >= 1; --Depth) Lines.push_back(u"]]>");
+  Lines.push_back(u"<!ATTLIST e x CDATA #IMPLIED>");
+  const auto L = Scan(Lines, DTDParserStartStackG, DTDParserStartStackS, false, false);
+  // Five sections are levels: their declarations are declarations.
+  for (int Depth = 1; Depth <= 5; ++Depth)
+    EXPECT_EQ(0u, L[size_t(2 * Depth - 1)].Tokens.find("<!ELEMENT:DT_DECL_ELEMENT.OPEN")) << Depth;
+  // The sixth and deeper are text of the fifth.
+  EXPECT_EQ("<!ELEMENT e (a|(b|(c|(d|(e)))))>:DT_DECL_CONDITIONAL.BODY", L[11].Tokens);
+  EXPECT_EQ(7u, DeepGroupCount(L[23]));
+  // The closes: seven counted, then five levels, back to the DTD's state.
+  for (size_t I = 24; I < 36; ++I) {
+    const std::string Want = I < 31 ? "]]>:DT_DECL_CONDITIONAL.BODY" : "]]>:DT_DECL_CONDITIONAL.CLOSE";
+    EXPECT_EQ(Want, L[I].Tokens) << I;
+  }
+  EXPECT_EQ(StateName({DTDParserStartStackG, DTDParserStartStackS}), StateName({L[35].StackG, L[35].StackS}));
+  EXPECT_EQ(0u, L[36].Tokens.find("<!ATTLIST:DT_DECL_ATTLIST.OPEN"));
 }
 
 // Edges of the dispatch: a ">" or "<" inside a content group closes it as
@@ -717,7 +796,14 @@ TEST_F(XMLScanner, AGreaterThanClosesNestedGroupsAtEveryDepth) {
 
 TEST(XMLScannerStates, StartWordsAreValidated) {
   const std::pair<NativeUInt, NativeUInt> Valid[] = {
-      {0, 0}, {1, 5}, {82, 325}, {114, 325}, {1157, 325}, {67, 325}, {(1u << 6) | 13u, (5u << 6) | 8u}};
+      {0, 0},
+      {1, 5},
+      {82, 325},
+      {114, 325},
+      {1157, 325},
+      {67, 325},
+      {(1u << 6) | 13u, (5u << 6) | 8u},
+      {(1157u << 6) | 8u | 32u | (NativeUInt(1) << 60), (325u << 6) | 5u | (NativeUInt(3) << 60)}};  // counted sections
   for (const auto& [StackG, StackS] : Valid) EXPECT_TRUE(TxXMLParser::IsValidState(StackG, StackS)) << StackG;
   const std::pair<NativeUInt, NativeUInt> Invalid[] = {
       {0, 5},                                        // group NONE with a symbol

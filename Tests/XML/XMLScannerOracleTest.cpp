@@ -213,16 +213,16 @@ class TyPlainScanner {
           EndTag(Sym);
           break;
         case G::COMMENT:
-          Delimited(Sym, 4, u"-->", false, true);
+          Delimited(Sym, 4, u"-->", true);
           break;
         case G::CDATA:
-          Delimited(Sym, 9, u"]]>", false, true);
+          Delimited(Sym, 9, u"]]>", true);
           break;
         case G::DT_DECL_COMMENT:
-          Delimited(Sym, 4, u"-->", false, false);
+          Delimited(Sym, 4, u"-->", false);
           break;
         case G::DT_DECL_CONDITIONAL:
-          Delimited(Sym, 3, u"]]>", true, false);
+          Conditional(Sym);
           break;
         case G::PI:
           Instruction(Sym);
@@ -518,10 +518,9 @@ class TyPlainScanner {
     }
   }
 
-  // Comments, CDATA sections and conditional sections: an opening of
-  // OpenLength characters, a body up to Close, the close; Level: counts as a
-  // level; References: "&" opens a reference inside.
-  void Delimited(Integer Sym, int OpenLength, const char16_t* CloseWord, bool References, bool Level) {
+  // Comments and CDATA sections: an opening of OpenLength characters, a
+  // body up to Close, the close; Level: counts as a level.
+  void Delimited(Integer Sym, int OpenLength, const char16_t* CloseWord, bool Level) {
     switch (Sym) {
       case S::OPEN:
         return Level ? Open(OpenLength, S::BODY) : Enter(OpenLength, S::BODY);
@@ -530,8 +529,74 @@ class TyPlainScanner {
       case S::BODY:
         for (;; ++_P) {
           if (Sees(CloseWord)) return Go(S::CLOSE);
-          if (References && Here() == u'&') return Push(S::OPEN, G::REF_ENTITY);
           if (Here() == 0) return MissingAtEnd();
+        }
+      default:
+        return;
+    }
+  }
+
+  unsigned Levels() const {
+    unsigned N = 0;
+    for (NativeUInt W = _S1 & Cells; W; W >>= 6) ++N;
+    return N;
+  }
+  // A conditional section: "<![", the keyword part up to and with "[" (IGNORE
+  // raises the extra flag), then a body that holds declarations and nested
+  // sections when included and room is left for a section and a declaration
+  // (three levels) in it; otherwise nested sections are only counted.
+  void Conditional(Integer Sym) {
+    switch (Sym) {
+      case S::OPEN:
+        return Enter(3, S::TAG);
+      case S::CLOSE:
+        return Leave(3);
+      case S::TAG:
+        for (;; ++_P) {
+          if (Here() == u'[') {
+            Go(S::BODY);
+            return Advance(1);
+          }
+          if (Sees(u"IGNORE") && (_P == 0 || Blank(At(_P - 1)) || At(_P - 1) == u'[') &&
+              (Blank(At(_P + 6)) || At(_P + 6) == u'[' || At(_P + 6) == 0)) {
+            Raise();
+            _P += 5;
+            continue;
+          }
+          if (Here() == u'<') return Go(S::BODY);
+          if (Sees(u"]]>")) return Go(S::CLOSE);
+          if (Here() == 0) return MissingAtEnd();
+        }
+      case S::BODY:
+        for (;; ++_P) {
+          const unsigned N = Counted();
+          const bool Ignored = (_G1 & 32) || N > 0;
+          if (Sees(u"]]>")) {
+            if (N == 0) return Go(S::CLOSE);
+            SetCounted(N - 1);
+            _P += 2;
+            continue;
+          }
+          if (!Ignored && Here() == u'&') return Push(S::OPEN, G::REF_ENTITY);
+          if (Sees(u"<![")) {
+            if (!Ignored && Levels() + 4 <= 10) return Push(S::OPEN, G::DT_DECL_CONDITIONAL);
+            if (N < 255) SetCounted(N + 1);
+            _P += 2;
+            continue;
+          }
+          if (!Ignored) {
+            const std::pair<const char16_t*, Integer> Declarations[] = {{u"<!ATTLIST", G::DT_DECL_ATTLIST},
+                                                                        {u"<!--", G::DT_DECL_COMMENT},
+                                                                        {u"<!ELEMENT", G::DT_DECL_ELEMENT},
+                                                                        {u"<!ENTITY", G::DT_DECL_ENTITY},
+                                                                        {u"<!NOTATION", G::DT_DECL_NOTATION}};
+            for (const auto& [Word, Group] : Declarations)
+              if (Sees(Word)) return Push(S::OPEN, Group);
+          }
+          if (Here() == 0) {
+            if (_Eof) SetCounted(0);
+            return MissingAtEnd();
+          }
         }
       default:
         return;
@@ -704,6 +769,10 @@ const char16_t* const Fragments[] = {
     u"<!ENTITY",
     u"<!NOTATION",
     u"<![",
+    u"<![IGNORE[",
+    u"<![ INCLUDE [",
+    u"IGNORE",
+    u"%IGNOREd;",
     u"(",
     u")",
     u")*",

@@ -120,6 +120,11 @@ TEST(JSONScannerTest, ErrorsPointAtTheOffendingCharacter) {
       {u"[/*c*/]", "1:2 Unexpected character '/' (Unicode character \\u002F)."},
       {u"\f", "1:1 Unexpected character (Unicode character \\u000C)."},
       {u"\"\U0001F600\x01\"", "1:4 Unexpected character (Unicode character \\u0001) in string."},
+      // The last control raw in a string; a lone surrogate is named by its
+      // code only, the first character after the surrogates quoted.
+      {u"\"a\x1F\"", "1:3 Unexpected character (Unicode character \\u001F) in string."},
+      {u"\xDFFF", "1:1 Unexpected character (Unicode character \\uDFFF)."},
+      {u"\xE000", "1:1 Unexpected character '\xEE\x80\x80' (Unicode character \\uE000)."},
   };
   for (const auto& [Text, Message] : Cases) EXPECT_EQ(ScanError(Text), Message);
 }

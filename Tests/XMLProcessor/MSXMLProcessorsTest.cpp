@@ -348,6 +348,10 @@ TEST_F(MSXMLProcessorsTest, XMLSchemaValidationAndItsFailures) {
   EXPECT_FALSE(P->ValidateXMLDocumentAgainstXMLSchemas(Input("ok2.xml", "<r xmlns='urn:n'>5</r>"), Missing, u"", Errs));
   ASSERT_TRUE(Errs);
   EXPECT_EQ(Errs->getXMLErr(0)->getLocation()->getURL(), URL("none.xsd"));
+  // One error at the schema, with the code of a schema that cannot be read.
+  EXPECT_EQ(Errs->getCount(), 1);
+  EXPECT_EQ(Errs->getXMLErr(0)->getReasonID(), u"0xC00CE040") << U8(Errs->getXMLErr(0)->getReason());
+  EXPECT_FALSE(Errs->getXMLErr(0)->getReason().empty());
 
   Ref<CyXMLSchemas> Broken = New<CyXMLSchemas>();
   Broken->setSchemaURLByNamespaceURI(u"urn:n", Put("broken.xsd",
@@ -667,6 +671,20 @@ TEST_F(MSXMLProcessorsTest, SAXAStopIsTheErrorTheParseAnswers) {
   EXPECT_FALSE(S->ParseURL(URL("u.xml"), dtXML));
   EXPECT_NE(S->getErrorCode(), SAX_E_ABORT);
   EXPECT_NE(S->getErrorMessage().find(u"Cannot open"), String::npos) << U8(S->getErrorMessage());
+}
+
+// An entity whose system identifier is no URL: the wrapper's code
+// (INET_E_INVALID_URL) is the first fatal error, kept over the reader's own
+// failure to resolve the entity, and the error event hears it.
+TEST_F(MSXMLProcessorsTest, SAXAnInvalidSystemIdentifierKeepsItsCode) {
+  Ref<IxMSSAX> S = CreateMSSAX(true, true, true, 0, 0);
+  std::vector<Integer> Codes;
+  S->setOnFatalError([&Codes](IxMSSAX*, Integer Code, const String&) { Codes.push_back(Code); });
+  EXPECT_FALSE(S->ParseXML(URL("i.xml"), u"<!DOCTYPE r SYSTEM 'http:///r.dtd'><r/>"));
+  EXPECT_EQ(S->getErrorCode(), INET_E_INVALID_URL) << U8(S->getErrorMessage());
+  EXPECT_FALSE(S->getErrorMessage().empty());
+  ASSERT_FALSE(Codes.empty());
+  EXPECT_EQ(Codes.front(), INET_E_INVALID_URL);
 }
 
 TEST_F(MSXMLProcessorsTest, SAXEntityResolution) {

@@ -440,6 +440,18 @@ TEST_F(ScenariosTest, TheDeepestScenarioServesAModuleAndPreparesFilteredParamete
   EXPECT_EQ(u"b", P->getClarkNames(0));
   EXPECT_EQ(u"c", P->getClarkNames(1));
   EXPECT_FALSE(GetXMLScenario(New<CyURL>(Doc)));
+
+  // Validation: a module's scenario opens the main stylesheet through the
+  // redirector; the main stylesheet given as input is validated as given
+  // (the caller's snapshot), not opened a second time.
+  bool HasXMLURL = false;
+  const Ref<IyXMLInputData> Module = RedirectorInstance()->OpenAsXMLInputData(LibURL);
+  PrepareXSLTValidationByXSLTInputData(Module, XSLTInputData, P, HasXMLURL);
+  EXPECT_EQ(Main, XSLTInputData->getFiletype()->getURL()->getToStr());
+  EXPECT_TRUE(HasXMLURL);
+  const Ref<IyXMLInputData> Given = RedirectorInstance()->OpenAsXMLInputData(New<CyURL>(Main));
+  PrepareXSLTValidationByXSLTInputData(Given, XSLTInputData, P, HasXMLURL);
+  EXPECT_TRUE(XSLTInputData == Given);
 }
 
 TEST_F(ScenariosTest, AWorkerReadsWholeSortedListsWhileTheMainThreadAdds) {

@@ -43,6 +43,13 @@ TEST(XMLEscaper, CharactersXMLCannotCarry) {
        {StringView(u"\0", 1), StringView(u"\u0001"), StringView(u"\u001F"), StringView(u"\uFFFE"),
         StringView(u"\uFFFF"), StringView(u"a\xD800"), StringView(u"\xDC00x"), StringView(u"\xD800\xD800\xDC00\xDC00")})
     EXPECT_FALSE(IsXMLText(Bad)) << XMLValueGeneratorsU8(Bad);
+  // XMLTextOnly leaves out just those code units; pairs and the rest stay.
+  const String Kept =
+      XMLTextOnly(StringView(u"a\0b\u0001\u001F c\uFFFE\uFFFF\xD800"
+                             u"d\xDC00\xD800\xD800\xDC00\t\uFFFD",
+                             17));
+  EXPECT_EQ(Kept, u"ab cd\xD800\xDC00\t\uFFFD");
+  EXPECT_TRUE(IsXMLText(Kept));
 }
 
 // ---- Restricted types --------------------------------------------------------------

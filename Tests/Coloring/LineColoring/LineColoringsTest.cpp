@@ -1,5 +1,9 @@
 // The plain text, JSON, XPath, DTD and grammar line colourings, the token
 // mappers and the XPath painters.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "Coloring/LineColorings_y.h"
 #include "Coloring/Syntax/GrammarLineColoring_y.h"
 #include "Coloring/Syntax/Grammars_y.h"
@@ -104,6 +108,86 @@ TEST(DTDLineColoring, LineByLineEqualsTheWholeDocumentScan) {
   ASSERT_GE(Line2.size(), 2u);
   EXPECT_EQ(Line2[0], ItemOf(1, 4, D->getCommentMarker()));
   EXPECT_EQ(Line2[1], ItemOf(5, 2, D->getCommentText()));
+}
+
+// The colour of a token the DTD mapper does not know: what a DTD shows as
+// an error (text outside any declaration after a stray "]]>").
+bool IsErrorItem(const TyItem& I) { return I.BG == 0x0000FF && I.FG == 0x0000FF; }
+
+// The lines of a DTD that carry the error colour, scanned as the editor does.
+std::vector<Integer> ErrorLines(const TyColoringDoc& Doc) {
+  const Ref<IyLineColoring> C = New<CyDTDLineColoring>(Doc.Items);
+  Int64 Total = 0;
+  C->UpdateAllLines__PARALLEL__(Total);
+  std::vector<Integer> R;
+  for (Integer L = 1; L <= Doc.Items->getCount(); ++L)
+    for (const TyItem& I : Items(C, Doc.Items, L))
+      if (IsErrorItem(I)) {
+        R.push_back(L);
+        break;
+      }
+  return R;
+}
+
+// Nested conditional sections: a nested "]]>" closes only its own section,
+// so the lines after it keep the DTD's colours, and the declarations of an
+// included section are coloured as declarations.
+TEST(DTDLineColoring, NestedConditionalSectionsShowNoErrorColour) {
+  const TyColoringDoc Doc = LoadColoringDoc(
+      u"<!ENTITY % outer \"INCLUDE\">\n"
+      u"<![%outer;[\n"
+      u"<![IGNORE[\n"
+      u"<!ELEMENT old (#PCDATA)>\n"
+      u"]]>\n"
+      u"<![ INCLUDE [\n"
+      u"<!ELEMENT para (#PCDATA|emphasis)*>\n"
+      u"]]>\n"
+      u"<!ATTLIST para role CDATA #IMPLIED>\n"
+      u"]]>\n"
+      u"<!ELEMENT emphasis (#PCDATA)>");
+  EXPECT_EQ(ErrorLines(Doc), std::vector<Integer>{});
+  const Ref<IyLineColoring> C = New<CyDTDLineColoring>(Doc.Items);
+  const Ref<IyDTDColoring> D = GetDTDColoring();
+  // Inside the included sections, at depth two and one.
+  const std::vector<TyItem> Para = Items(C, Doc.Items, 7);
+  ASSERT_FALSE(Para.empty());
+  EXPECT_EQ(Para[0], ItemOf(1, 9, D->getELEMENTMarker()));
+  const std::vector<TyItem> Attlist = Items(C, Doc.Items, 9);
+  ASSERT_FALSE(Attlist.empty());
+  EXPECT_EQ(Attlist[0], ItemOf(1, 9, D->getATTLISTMarker()));
+  // The ignored section's declaration is its text; the markers are markers.
+  EXPECT_EQ(Items(C, Doc.Items, 4), (std::vector<TyItem>{ItemOf(1, 24, D->getConditionalText())}));
+  EXPECT_EQ(Items(C, Doc.Items, 3),
+            (std::vector<TyItem>{ItemOf(1, 3, D->getConditionalMarker()), ItemOf(4, 7, D->getConditionalMarker())}));
+  EXPECT_EQ(Items(C, Doc.Items, 10), (std::vector<TyItem>{ItemOf(1, 3, D->getConditionalMarker())}));
+  // After the outer section the DTD goes on in its start state.
+  EXPECT_EQ((std::pair<Int64, Int64>{Doc.Items->getItems(11)->StackG, Doc.Items->getItems(11)->StackS}),
+            (std::pair<Int64, Int64>{DTDParserStartStackG, DTDParserStartStackS}));
+}
+
+// DocBook 4.5's DTD modules nest conditional sections five deep: every line
+// is coloured without the error colour and each module ends where it began.
+TEST(DTDLineColoring, DocBook45ModulesShowNoErrorColour) {
+  const std::filesystem::path Folder = "/usr/share/xml/docbook/schema/dtd/4.5";
+  if (!std::filesystem::exists(Folder / "docbookx.dtd")) GTEST_SKIP() << "docbook-xml is not installed";
+  int Files = 0;
+  for (const char* Name : {"docbookx.dtd", "dbpoolx.mod", "dbhierx.mod", "dbcentx.mod", "dbgenent.mod", "dbnotnx.mod",
+                           "calstblx.dtd", "htmltblx.mod", "soextblx.dtd"}) {
+    std::ifstream In(Folder / Name, std::ios::binary);
+    if (!In) continue;
+    ++Files;
+    const std::string Bytes{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+    String Text;
+    for (unsigned char B : Bytes) Text.push_back(Char(B));  // the modules are ASCII and Latin-1 comments
+    const TyColoringDoc Doc = LoadColoringDoc(Text);
+    SCOPED_TRACE(Name);
+    EXPECT_EQ(ErrorLines(Doc), std::vector<Integer>{});
+    // The last line's start state is the DTD's own (all sections closed).
+    const PxItem Last = Doc.Items->getItems(Doc.Items->getCount());
+    EXPECT_EQ((std::pair<Int64, Int64>{Last->StackG, Last->StackS}),
+              (std::pair<Int64, Int64>{DTDParserStartStackG, DTDParserStartStackS}));
+  }
+  EXPECT_GE(Files, 5);
 }
 
 TEST(GrammarLineColoring, StatesDeltasAndTokenColours) {

@@ -155,6 +155,50 @@ TEST(XMLParserParallel, EqualsTheSerialScanForOneToEightTasks) {
   EXPECT_EQ(Doc.Items->getScannedLine(), Doc.Items->getCount());
 }
 
+// Random texts of markup pieces (seeded): for every task count the parallel
+// scan stores the serial scan's states and deltas on every line, whatever
+// construct a chunk seam falls into.
+TEST(XMLParserParallel, RandomTextsEqualTheSerialScanForEveryTaskCount) {
+  // clang-format off
+  const char16_t* const Pieces[] = {
+      u"<a>", u"</a>", u"<b x=\"1\">", u"<c/>", u"text", u" ", u"\n", u"\n", u"\n", u"<!--", u"-->",
+      u"<![CDATA[", u"]]>", u"<?pi ", u"?>", u"&amp;", u"&e;", u"<d\n", u"y='2'", u"\"", u"'", u"=", u">", u"<",
+      u"<!DOCTYPE", u" r [", u"<!ELEMENT", u" e (a|b)", u"<!ATTLIST", u"<!ENTITY", u"]", u"<![", u"IGNORE[",
+      u"INCLUDE[", u"<?xml", u" version='1.0'", u"/>", u"(", u")", u"%p;", u"((((((((((((", u"))))))))))))",
+      u"<!DOCTYPE r [", u"]>", u"\r\n", u"\r"};
+  // clang-format on
+  std::mt19937 Random(99135);
+  const char16_t Alphabet[] = u"<>/?!=\"' \t&;abx-:[]A1()%|\r\n\n\n\n";
+  // Odd texts of pieces, even ones of single characters.
+  for (int Text = 0; Text < 400; ++Text) {
+    String S;
+    if (Text < 3) {
+      // Groups nested past the ten levels, one per line, in a DOCTYPE's
+      // subset: the seams fall where only the counted depth differs.
+      S = u"<!DOCTYPE r [\n<!ELEMENT r ";
+      for (int K = 0; K < 20 + 7 * Text; ++K) S += u"(a|\n";
+      for (int K = 0; K < 20 + 7 * Text; ++K) S += u"b)\n";
+      S += u">\n]>\n<r/>";
+    } else if (Text % 2)
+      for (int K = 10 + int(Random() % 200); K > 0; --K) S += Pieces[Random() % std::size(Pieces)];
+    else
+      for (int K = 10 + int(Random() % 600); K > 0; --K) S += Alphabet[Random() % (std::size(Alphabet) - 1)];
+    const TyColoringDoc Doc = LoadColoringDoc(S);
+    const std::vector<TyLineState> Serial = SerialStates(Doc.Items);
+    Int64 SerialTotal = 0;
+    for (const TyLineState& L : Serial) SerialTotal += L.Delta;
+    for (Int64 Tasks = 1; Tasks <= 8; ++Tasks) {
+      Int64 Total = 0;
+      CyXMLParserParallel::UpdateAllLines(Doc.Items, Total, Tasks, nullptr);
+      const std::vector<TyLineState> Parallel = StoredStates(Doc.Items);
+      for (size_t L = 0; L < Serial.size(); ++L)
+        ASSERT_EQ(Parallel[L], Serial[L])
+            << "text " << Text << ", " << Tasks << " tasks, line " << L + 1 << ": " << CharToUTF8Lenient(S);
+      ASSERT_EQ(Total, SerialTotal) << "text " << Text << ", " << Tasks << " tasks";
+    }
+  }
+}
+
 TEST(XMLParserParallel, ChunksTakeTheRemainderAtTheEnd) {
   struct TyCase {
     const char16_t* Text;

@@ -83,6 +83,12 @@ TEST_F(XSDTranslationTest, ComponentsOfOneSchema) {
        "types/complexType/model/complex/sequence",
        "<sequence><repetition min=\"0\" max=\"-1\"><element name=\"a\" type=\"" + DT +
            "anyType\"/></repetition><optional><element name=\"b\" type=\"" + DT + "anyType\"/></optional></sequence>"},
+      {"xs:all is an interleave of its elements",
+       "<xs:element name='e'><xs:complexType><xs:all><xs:element name='a'/><xs:element name='b' minOccurs='0'/>"
+       "</xs:all></xs:complexType></xs:element>",
+       "types/complexType/model/complex/interleave",
+       "<interleave><element name=\"a\" type=\"" + DT + "anyType\"/><optional><element name=\"b\" type=\"" + DT +
+           "anyType\"/></optional></interleave>"},
       {"a prohibited attribute leaves no trace",
        "<xs:complexType name='base'><xs:attribute name='p'/><xs:attribute name='q'/></xs:complexType>"
        "<xs:complexType name='t'><xs:complexContent><xs:restriction base='base'><xs:attribute name='p' "

@@ -171,12 +171,15 @@ TEST(MSXMLErrorsTest, ErrorModelViews) {
 
   std::vector<Ref<IyMSXMLError>> Three = {New<CyMSXMLError>(u"file:///b.xml", u"b", sevError, 1, 1, nullptr, u""),
                                           New<CyMSXMLError>(u"file:///a.xml", u"c", sevWarning, 5, 1, nullptr, u""),
-                                          New<CyMSXMLError>(u"file:///a.xml", u"d", sevSuccess, 2, 9, nullptr, u"")};
+                                          New<CyMSXMLError>(u"file:///a.xml", u"d", sevSuccess, 2, 9, nullptr, u""),
+                                          New<CyMSXMLError>(u"file:///c.xml", u"i", sevInfo, 3, 1, nullptr, u"")};
   Ref<IyXMLErrs> L = New<CyMSXMLErrs>(PI, CyXMLError::Create_AAA(Three));
-  ASSERT_EQ(L->getCount(), 3);
+  ASSERT_EQ(L->getCount(), 4);
   EXPECT_EQ(L->getXMLErr(0)->getReason(), u"b.");
+  EXPECT_EQ(L->getXMLErr(0)->getSeverity(), errError);
   EXPECT_EQ(L->getXMLErr(1)->getSeverity(), errWarning);
   EXPECT_EQ(L->getXMLErr(2)->getSeverity(), errOk);
+  EXPECT_EQ(L->getXMLErr(3)->getSeverity(), errInfo);
   // Order: URL text, then line, then column; no error by identity.
   EXPECT_GT(L->getXMLErr(0)->CompareToObject(L->getXMLErr(1)), 0);
   EXPECT_GT(L->getXMLErr(1)->CompareToObject(L->getXMLErr(2)), 0);

@@ -129,6 +129,23 @@ TEST_F(MSXMLFactoryTest, AddXMLSchemaAndItsErrors) {
       New<CyURL>(URL("ok.xsd")), Factory()->CreateXMLDOMDocument(), EXMLEngineError(u"  ", XML_E_SCHEMA));
   EXPECT_EQ(Plain->getURL(), URL("ok.xsd"));
   EXPECT_EQ(Plain->getReason(), EFailMessage());
+  // A message with "#" and no line break: reason "?", the XPath after the
+  // last "#" with each "'''" read as "''".
+  const Ref<IXMLDOMDocument2> Schema = Factory()->CreateXMLDOMDocument();
+  ASSERT_TRUE(
+      Schema->loadXML(u"<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='e'/></xs:schema>"));
+  Ref<IyXMLError> Quoted = Factory()->CreateXMLErrorFromMSXML6EOleException(
+      New<CyURL>(URL("ok.xsd")), Schema, EXMLEngineError(u"ok.xsd#/xs:schema/xs:element[@name != ''']", XML_E_SCHEMA));
+  EXPECT_EQ(Quoted->getReason(), u"?");
+  EXPECT_EQ(Quoted->getXPath(), u"/xs:schema/xs:element[@name != '']");
+  EXPECT_EQ(Quoted->getURL(), URL("ok.xsd"));
+  ASSERT_TRUE(Quoted->getXMLAddressWithText());
+  // With a line break the XPath finds the node, the reason follows the break.
+  Quoted = Factory()->CreateXMLErrorFromMSXML6EOleException(
+      New<CyURL>(URL("ok.xsd")), Schema,
+      EXMLEngineError(u"ok.xsd#/xs:schema/xs:element[@name != ''']\r\nNot\tgood.", XML_E_SCHEMA));
+  EXPECT_EQ(Quoted->getReason(), u"Not good.");
+  EXPECT_TRUE(Quoted->getXMLAddressWithText());
 }
 
 TEST_F(MSXMLFactoryTest, CreatorBuildsAndSorts) {

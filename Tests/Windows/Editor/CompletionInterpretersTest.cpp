@@ -83,6 +83,14 @@ class TyRecordingCodeCompletion : public TxObject, public virtual IxXMLCodeCompl
   String ShowError;
 };
 
+// Completes a start tag as a real engine does: the end tag is written
+// after the caret through the editor.
+class TyInsertingAutoCompletion : public TyRecordingAutoCompletion {
+ public:
+  void SmartBeginTag() override { Editor->ReplaceSelection(u"</a>", false); }
+  TxEditor* Editor = nullptr;
+};
+
 // An XML editor in panic: the scanner counted a panic on line 2.
 void MakePanic(const Ref<TxEditor>& E) {
   E->LoadText(PlaceholderFileURL(), false, u"<a>\n<!-- open\n</a>");
@@ -128,6 +136,21 @@ TEST(AutoCompletionInterpreter, CommandsFollowUpsAndThePanicGate) {
   EXPECT_EQ(F->getError(), u"not well-formed");
   EXPECT_EQ(A->Calls, (std::vector<std::string>{"Format:1:5:mappings"}))
       << "in panic only formatting; the low eight option bits";
+}
+
+// A typed key and the automatic completion it triggers are one undo step.
+TEST(AutoCompletionInterpreter, ATypedKeyAndItsCompletionAreUndoneInOneStep) {
+  Ref<TxEditor> E = MakeTestEditor(u"<r>\n<a\n</r>");
+  const Ref<TyInsertingAutoCompletion> A = New<TyInsertingAutoCompletion>();
+  A->Editor = E.get();
+  E->setEditorCMDInterpreterAC(New<TxEditorCMDInterpreterAC>(*E, A));
+  E->Exec(NewEditorCMD(Cmd::cmdMoveCaretTo, {Int64(3), Int64(2), false, false}));
+  E->KeyPressEvent(u'>', 0);
+  ASSERT_EQ(LineText(E, 2), u"<a></a>");
+  E->Exec(NewEditorCMD(Cmd::cmdUndo));
+  EXPECT_EQ(LineText(E, 2), u"<a");
+  E->Exec(NewEditorCMD(Cmd::cmdRedo));
+  EXPECT_EQ(LineText(E, 2), u"<a></a>");
 }
 
 TEST(CodeCompletionInterpreter, PopupKeysWhileVisibleOnly) {

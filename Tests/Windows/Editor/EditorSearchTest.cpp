@@ -76,6 +76,19 @@ TEST(EditorSearch, SearchesBothWaysWithAndWithoutWrapping) {
   }
 }
 
+// The only match lies on the caret's own line, before the caret (after it,
+// searching back): the wrap comes back to that line and finds it.
+TEST(EditorSearch, WrapAroundFindsAMatchOnTheCaretsOwnLine) {
+  for (const auto& [Options, Caret] : {std::pair{Fwd | soWrapAround, 8}, std::pair{Back | soWrapAround, 2}}) {
+    TySearchEditor S(u"x cat y z\nnone\nnothing");
+    S.Select(1, Caret, 1, Caret);
+    TxEditorSearchReport R;
+    EXPECT_TRUE(S.E->Search(u"cat", Options, R)) << Caret;
+    EXPECT_EQ("(1,3)-(1,6)", S.Selection()) << Caret;
+    EXPECT_TRUE(R.WrappedAround) << Caret;
+  }
+}
+
 TEST(EditorSearch, FailedLineSearchAnswersMinusOne) {
   TySearchEditor S(u"abc\nabc");
   Ref<IxEuroSearcher40> Euro = New<TxEuroSearcher40>(S.E.get());
@@ -142,6 +155,17 @@ TEST(EditorSearch, ReplaceReplacesOnlyAMatchThenMovesOn) {
   // The last one replaced; nothing left to move to.
   EXPECT_FALSE(S.E->Replace(u"two", u"2", Fwd, R));
   EXPECT_EQ(u"one 2 one 2", S.Text());
+}
+
+// A selection that only starts a match ("tw" of "two") is no match: nothing
+// is replaced, the selection moves to a whole match.
+TEST(EditorSearch, ReplaceWithASelectionThatOnlyStartsAMatch) {
+  TySearchEditor S(u"one two one two");
+  TxEditorSearchReport R;
+  S.Select(1, 5, 1, 7);
+  ASSERT_TRUE(S.E->Replace(u"two", u"2", Fwd, R));
+  EXPECT_EQ(u"one two one two", S.Text());
+  EXPECT_EQ("(1,13)-(1,16)", S.Selection());
 }
 
 TEST(EditorSearch, ReplaceAllIsOneChangeAndMovesTheSelection) {

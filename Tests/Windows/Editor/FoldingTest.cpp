@@ -148,6 +148,28 @@ TEST(Folding, FoldUnfoldAndNestedBlocks) {
   F.ExpectTotals();
 }
 
+// The scroll anchor (the line at the top of the view) inside a block that
+// folds: the rows above it lose the hidden lines above the anchor only, and
+// get them back when the block opens.
+TEST(Folding, AFoldHoldingTheScrollAnchor) {
+  TyFoldFixture F;
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(F.E->getMarkupDocument()->getTextList());
+  T->setAnchorLine(6);
+  T->setAnchorRowCount(5);
+  F.S->FoldLine(4);
+  EXPECT_EQ(F.Rows(), Visible({5, 6}, 14));
+  EXPECT_EQ(T->getAnchorRowCount(), 4);
+  F.ExpectTotals();
+  F.S->FoldLine(3);  // the fold around it as well: lines 7 and 8 lie below
+  EXPECT_EQ(T->getAnchorRowCount(), 3);
+  F.ExpectTotals();
+  F.S->UnfoldLine(3);
+  F.S->UnfoldLine(4);
+  EXPECT_EQ(F.Rows(), Visible({}, 14));
+  EXPECT_EQ(T->getAnchorRowCount(), 5);
+  F.ExpectTotals();
+}
+
 // Fold all leaves the root's line open and folds everything inside it,
 // nested blocks included; unfold all restores every row.
 TEST(Folding, FoldAllAndUnfoldAll) {
