@@ -448,11 +448,23 @@ Int64 CyXMLSaxonLocation::CompareToObject(const Ref<IyObject>& O) {
 }
 
 Ref<IyXMLSaxonLocation> XMLSaxonLocationFromXPath(const Ref<IyXMLInputData>& XMLInputData, StringView XPath) {
+  return CyXMLSaxonLocator(XMLInputData).Locate(XPath);
+}
+
+Ref<IyXMLSaxonLocation> CyXMLSaxonLocator::Locate(StringView XPath) {
   try {
-    auto Processor = New<CySaxonHE12XPathProcessor>(u"3.1");
-    Ref<IyXMLErrs> XMLErrs;
+    if (!_Opened) {
+      _Opened = true;
+      _XPathProcessor = New<CySaxonHE12XPathProcessor>(u"3.1");
+      Ref<IyXMLErrs> XMLErrs;
+      if (!_Tree) _Tree = _XPathProcessor->OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(_XMLInputData, XMLErrs);
+      Ref<IyFiletype> F = _XMLInputData->getFiletype();
+      Ref<IyXMLFootprint> Footprint = F ? F->getAsXML() : nullptr;
+      if (Footprint) _Mappings = Footprint->getXMLPrefixMappings();
+    }
+    if (!_Tree) return nullptr;
     Ref<IyXMLErr> XPathErr;
-    auto List = Processor->EvaluateFromXMLInputData(XPath, XMLInputData, nullptr, XMLErrs, XPathErr);
+    auto List = _XPathProcessor->EvaluateFromXOMInputTree(XPath, _Tree, _Mappings, XPathErr);
     if (!List || List->getLength() != 1 || !List->getItem(0)) return nullptr;
     auto Pint = List->getXMLMoodyPint(0);
     if (!Pint) return nullptr;

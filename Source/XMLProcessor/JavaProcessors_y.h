@@ -234,6 +234,26 @@ class CyXMLSaxonLocation final : public CyObject, public virtual IyXMLSaxonLocat
 };
 Ref<IyXMLSaxonLocation> XMLSaxonLocationFromXPath(const Ref<IyXMLInputData>& XMLInputData, StringView XPath);
 
+// The same for many paths over one document: every path is evaluated over
+// one Saxon tree (with the footprint's prefixes), the tree given or parsed
+// on the first question. A document that does not parse answers nil to
+// every path.
+class CyXMLSaxonLocator final {
+ public:
+  explicit CyXMLSaxonLocator(const Ref<IyXMLInputData>& XMLInputData) : _XMLInputData(XMLInputData) {}
+  // Tree: a Saxon tree of XMLInputData.
+  CyXMLSaxonLocator(const Ref<IyXMLInputData>& XMLInputData, const Ref<IyXOMInputTree>& Tree)
+      : _XMLInputData(XMLInputData), _Tree(Tree) {}
+  Ref<IyXMLSaxonLocation> Locate(StringView XPath);
+
+ private:
+  Ref<IyXMLInputData> _XMLInputData;
+  bool _Opened = false;
+  Ref<IyXOMInputTree> _Tree;
+  Ref<IyXMLPrefixMappings> _Mappings;
+  Ref<CySaxonHE12XPathProcessor> _XPathProcessor;
+};
+
 // ------------------------------------------------------------------- XSLT
 class CyJavaXSLTProcessor : public CyXSLTProcessor {
  public:
