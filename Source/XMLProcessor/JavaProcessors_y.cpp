@@ -469,8 +469,15 @@ Ref<IyXMLSaxonLocation> CyXMLSaxonLocator::Locate(StringView XPath) {
     auto Pint = List->getXMLMoodyPint(0);
     if (!Pint) return nullptr;
     const size_t At = XPath.find(u'@');
-    return New<CyXMLSaxonLocation>(Pint->getLine(), Pint->getLinepos(),
-                                   At == StringView::npos ? StringView() : XPath.substr(At + 1));
+    String Name = At == StringView::npos ? String() : String(XPath.substr(At + 1));
+    // A path that names its attribute by a test ("@*[local-name() = 'n']",
+    // as the ISO Schematron XSLT 1 stylesheets write SVRL locations) gives
+    // the selected attribute's own name.
+    if (!Name.empty() && Name.find_first_of(u"*[") != String::npos) {
+      Ref<IXMLDOMNode> Node = List->getItem(0);
+      Name = Node->Get_nodeType() == NODE_ATTRIBUTE ? Node->Get_nodeName() : String();
+    }
+    return New<CyXMLSaxonLocation>(Pint->getLine(), Pint->getLinepos(), Name);
   } catch (const std::exception&) {
     return nullptr;
   }

@@ -216,7 +216,8 @@ class CySaxonHE12XPathProcessor final : public CyJavaXPathProcessor {
 
 // Where Saxon reports the one node an XPath 3.1 location path selects in a
 // document: its line and column and, for a path with an attribute step, the
-// text after the path's first "@". Nil for no node, several nodes, or a
+// text after the path's first "@" (the selected attribute's own name where
+// that text is a test, as in "@*[local-name() = 'n']"). Nil for no node, several nodes, or a
 // document or expression that fails.
 class CyXMLSaxonLocation final : public CyObject, public virtual IyXMLSaxonLocation {
  public:

@@ -234,6 +234,16 @@ TEST_F(SchematronTest, SVRLBecomesErrorsByRoleTextAndLocation) {
   EXPECT_EQ(Row(Errs[2]), "5|rep.|||1:|/doc[1]");                        // a report: a warning
   EXPECT_EQ(Row(Errs[3]), "2|Assertion failed.|||none|/doc[1]/none");    // no node
   EXPECT_EQ(Row(Errs[4]), "5|two.|||none|/doc[1]/*");                    // two nodes
+  // The ISO XSLT 1 stylesheets name attributes by a test: the attribute's own name.
+  auto ISO = CySchematronProcessor::SVRLToXMLErrs(
+      Folder.Input("iso.svrl",
+                   "<svrl:schematron-output xmlns:svrl='http://purl.oclc.org/dsdl/svrl'>"
+                   "<svrl:failed-assert location=\"/*[local-name()='doc' and namespace-uri()='']/"
+                   "*[local-name()='a' and namespace-uri()=''][1]/@*[local-name()='id' and "
+                   "namespace-uri()='']\"/></svrl:schematron-output>"),
+      Document, Info);
+  ASSERT_EQ(ISO.size(), 1u);
+  EXPECT_EQ(Row(ISO[0]).substr(0, 28), "0|Assertion failed.|||2:id|/");
   EXPECT_EQ(SchU8(Errs[0]->getProcessorInfo()->getName()), "P");
   EXPECT_EQ(SchU8(Errs[0]->getLocation()->getURL()), SchU8(Folder.URL("d.xml")));
   EXPECT_EQ(Errs[0]->getLocation()->getLine(), -1);
