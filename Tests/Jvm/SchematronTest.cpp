@@ -204,6 +204,23 @@ TEST_F(SchematronTest, XSLT3SchemasGoToSchXSLTWithTheirFunctions) {
   EXPECT_EQ(SchU8(E->getXMLErr(0)->getLocation()->getXPath()), "/Q{}doc[1]/Q{}item[2]");
 }
 
+// Edition 2025: every rule of a group fires on a node (in a pattern only the
+// first would), and visit-each checks each node it selects.
+TEST_F(SchematronTest, Edition2025GroupsAndVisitEach) {
+  Folder.Put("g.sch", std::string("<schema ") + SchNS +
+                          " queryBinding='xslt3' schematronEdition='2025'>\n"
+                          "<group><rule context='item'><assert test='@n'>n missing</assert></rule>\n"
+                          "<rule context='item[@n]'><assert test='number(@n) lt 3'>n big</assert></rule></group>\n"
+                          "<pattern><rule context='doc' visit-each='item'><report test='@n = 5'>five</report>"
+                          "</rule></pattern>\n"
+                          "</schema>\n");
+  Ref<IyXMLErrs> E;
+  EXPECT_FALSE(New<CySchXSLT2SchematronProcessor>()->RunXSLTransformations(
+      Folder.Input("d.xml", "<doc>\n<item/>\n<item n='5'/>\n</doc>"), List({"g.sch"}), false, E));
+  EXPECT_EQ(Rows(E), (std::vector<std::string>{"0|2|n missing.||SchXSLT", "0|3|n big.||SchXSLT", "5|3|five.||SchXSLT"}))
+      << Reasons(E);
+}
+
 // ------------------------------------------------------------- SVRL
 
 TEST_F(SchematronTest, SVRLBecomesErrorsByRoleTextAndLocation) {
