@@ -4,8 +4,8 @@
 // one-step stylesheet) with includes, abstract patterns, lets, phases and
 // XSLT 3 functions, SVRL turned into errors, the failure reports
 // (structured messages, trace-back into included files, a second schema
-// failing), and the two sound forms of the failure reports: exception
-// messages holding "%" and failed steps that reported nothing.
+// failing). The failure reports that need no Java are tested in
+// Tests/XMLProcessor/SchematronFailuresTest.cpp.
 #include <gtest/gtest.h>
 
 #include "Jvm/JavaTestSupport.h"
@@ -374,53 +374,6 @@ TEST_F(SchematronTest, SchemaChecksTraceErrorsBackIntoIncludedFiles) {
   EXPECT_NE(Reasons(E).find("bogus"), std::string::npos) << Reasons(E);
 }
 
-TEST_F(SchematronTest, TraceBackWithoutAKnownPositionLiesAtTheSchema) {
-  // Trace lists of the test: one entry each, found at or after (1, 1).
-  class TyTrace final : public CyObject, public virtual IXMLDOMXSLTTraceList {
-   public:
-    TyTrace(Integer Line, String URL) : _Line(Line), _URL(std::move(URL)) {}
-    Ref<IXMLDOMXSLTTraceListLocationWithURL> Find(Integer Line, Integer) override {
-      if (Line < 5) return nullptr;
-      class TyAt final : public CyObject, public virtual IXMLDOMXSLTTraceListLocationWithURL {
-       public:
-        TyAt(Integer L, String U) : _L(L), _U(std::move(U)) {}
-        Integer getLine() override { return _L; }
-        Integer getLinepos() override { return 2; }
-        String getURL() override { return _U; }
-        Ref<IyXMLDOM> getXMLDOM() override { return nullptr; }
-
-       private:
-        Integer _L;
-        String _U;
-      };
-      return New<TyAt>(_Line, _URL);
-    }
-    void InsertAtEnd(Integer, Integer, StringView, Integer, Integer, StringView, Integer, Integer) override {}
-    Integer Size() override { return 1; }
-    Ref<IyXMLDOM> getXMLDOM() override { return nullptr; }
-
-   private:
-    Integer _Line;
-    String _URL;
-  };
-  auto Info = New<CyProcessorInfo>(u"Saxon-HE", u"Saxon-HE");
-  auto Run = New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>{
-      New<CyXMLErr>(Info, New<CyXMLLocation>(u"file:///s.sch", 9, 4), u"known", u"", u"E1", nullptr, errError),
-      New<CyXMLErr>(Info, New<CyXMLLocation>(u"file:///s.sch", 2, 4), u"unknown", u"", u"E2", nullptr, errWarning)});
-  auto T1 = New<TyTrace>(7, u"file:///inc.sch"), T2 = New<TyTrace>(8, u"file:///s.sch"),
-       T3 = New<TyTrace>(6, u"file:///s.sch");
-  auto E = CySchematronProcessor::TraceBack(Run, u"file:///s.sch", T1, T2, T3);
-  ASSERT_EQ(E->getCount(), 2);
-  EXPECT_EQ(
-      SchU8(E->getXMLErr(0)->getLocation()->getURL()) + ":" + std::to_string(E->getXMLErr(0)->getLocation()->getLine()),
-      "file:///inc.sch:7");
-  EXPECT_EQ(
-      SchU8(E->getXMLErr(1)->getLocation()->getURL()) + ":" + std::to_string(E->getXMLErr(1)->getLocation()->getLine()),
-      "file:///s.sch:-1");
-  EXPECT_EQ(E->getXMLErr(1)->getSeverity(), errFatal);
-  EXPECT_EQ(SchU8(E->getXMLErr(1)->getReasonID()), "E2");
-}
-
 TEST_F(SchematronTest, ASecondSchemaFailingToCompileDropsTheFirstsResults) {
   Folder.Put("one.sch", std::string("<schema ") + SchNS +
                             " queryBinding='xslt2'><pattern><rule context='a'><assert test='b'>no b</assert>"
@@ -467,77 +420,6 @@ TEST_F(SchematronTest, SchemasAreReadFromAnUnsavedEditor) {
   SetFilesInstance(nullptr);
   EXPECT_FALSE(OK);
   EXPECT_EQ(Reasons(E), "from the editor.\n");
-}
-
-// ------------------------------------------------------ sound forms
-
-// An exception's message is the argument of the error's text, never its
-// format: "%20" and "%s" in it stay as they are.
-TEST_F(SchematronTest, ExceptionMessagesWithPercentSignsStayWhole) {
-  Ref<IyXMLModelSchemas> L = New<CyXMLModels>()->getSchematronSchemas();
-  const String Missing = Folder.URL("no%20such%s.sch");
-  L->Add(Missing, New<CyLocation>(-1, -1, -1, -1));
-  Ref<IyXMLErrs> E;
-  EXPECT_FALSE(New<CyISOSchematronProcessor>()->RunXSLTransformations(Folder.Input("d.xml", "<a/>"), L, false, E));
-  ASSERT_TRUE(E && E->getCount() == 1);
-  EXPECT_NE(SchU8(E->getXMLErr(0)->getReason()).find("no%20such%s.sch"), std::string::npos) << Reasons(E);
-  EXPECT_EQ(SchU8(E->getXMLErr(0)->getLocation()->getURL()), SchU8(Folder.URL("d.xml")));
-  EXPECT_EQ(SchU8(E->getXMLErr(0)->getProcessorInfo()->getName()), "ISO Schematron");
-  // The same through the opening of the schemas before their check.
-  EXPECT_FALSE(
-      New<CyISOSchematronProcessor>()->ValidateXMLAgainstSchematronSchemas(Folder.Input("d.xml", "<a/>"), L, E));
-  EXPECT_NE(SchU8(E->getXMLErr(0)->getReason()).find("no%20such%s.sch"), std::string::npos) << Reasons(E);
-}
-
-// A transformation that fails and reports nothing, as no real one does.
-class TySilentXSLT final : public CyXSLTProcessor {
- public:
-  explicit TySilentXSLT(bool WithMessage) : _WithMessage(WithMessage) {}
-  using CyXSLTProcessor::TransformFromXOMInputTree;
-  bool TransformFromXOMInputTree(const Ref<IyXMLInputData>&, const Ref<IyXSLTParameters>&, const Ref<IyXOMInputTree>&,
-                                 const Ref<IyOutputStream>&, const Ref<IXMLDOMXSLTTraceList>&, bool,
-                                 Ref<IyXMLErrs>& XMLErrs, Ref<IyXMLErrs>& XSLTMessages) override {
-    XMLErrs = New<CyXMLErrs>();
-    XSLTMessages = _WithMessage ? Ref<IyXMLErrs>(New<CyXMLErrs>(Ref<IyXMLErr>(New<CyXMLErr>(u"said why"))))
-                                : Ref<IyXMLErrs>(New<CyXMLErrs>());
-    return false;
-  }
-  bool Validate(const Ref<IyXMLInputData>&, const Ref<IyXSLTParameters>&, const Ref<IyXMLInputData>&,
-                Ref<IyXMLErrs>&) override {
-    return false;
-  }
-  bool CanValidate(const Ref<IyFiletype>&) override { return true; }
-  Ref<IyXOMProcessor> OpenXOMProcessor() override { return New<CySaxonHE12XOMProcessor>(); }
-  Ref<IyProcessorInfo> getProcessorInfo() override { return New<CyProcessorInfo>(u"Silent", u"Silent"); }
-
- private:
-  bool _WithMessage;
-};
-
-class TySilentSchematron final : public CySchematronProcessor {
- public:
-  explicit TySilentSchematron(bool WithMessage)
-      : CySchematronProcessor(New<CyProcessorInfo>(u"Silent", u"Silent"), true, false,
-                              {u"", u"Schematron/schematron-include.xsl", u"Schematron/schematron-expand.xsl",
-                               u"Schematron/schematron-compile.xsl", u"Schematron/schematron-include.xsl",
-                               u"Schematron/schematron-expand.xsl", u"Schematron/schematron-compile.xsl"},
-                              New<TySilentXSLT>(WithMessage)) {}
-};
-
-TEST_F(SchematronTest, AStepThatFailsSilentlyIsNamedNotReadPast) {
-  Folder.Put("s.sch", std::string("<schema ") + SchNS + "/>");
-  Ref<IyXMLErrs> E;
-  EXPECT_FALSE(
-      New<TySilentSchematron>(false)->RunXSLTransformations(Folder.Input("d.xml", "<a/>"), List({"s.sch"}), false, E));
-  ASSERT_TRUE(E && E->getCount() == 1);
-  EXPECT_EQ(Reasons(E), "The Schematron include step failed without reporting why.\n");
-  EXPECT_EQ(SchU8(E->getXMLErr(0)->getLocation()->getURL()), SchU8(Folder.URL("s.sch")));
-  EXPECT_EQ(E->getXMLErr(0)->getSeverity(), errFatal);
-  // With a message but no error: the message, at the schema.
-  EXPECT_FALSE(
-      New<TySilentSchematron>(true)->RunXSLTransformations(Folder.Input("d.xml", "<a/>"), List({"s.sch"}), false, E));
-  EXPECT_EQ(Reasons(E), "said why.\n");
-  EXPECT_EQ(SchU8(E->getXMLErr(0)->getLocation()->getURL()), SchU8(Folder.URL("s.sch")));
 }
 
 }  // namespace
