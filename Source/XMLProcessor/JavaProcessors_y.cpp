@@ -451,36 +451,87 @@ Ref<IyXMLSaxonLocation> XMLSaxonLocationFromXPath(const Ref<IyXMLInputData>& XML
   return CyXMLSaxonLocator(XMLInputData).Locate(XPath);
 }
 
+bool CyXMLSaxonLocator::Open() {
+  if (!_Opened) {
+    _Opened = true;
+    _XPathProcessor = New<CySaxonHE12XPathProcessor>(u"3.1");
+    Ref<IyXMLErrs> XMLErrs;
+    if (!_Tree) _Tree = _XPathProcessor->OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(_XMLInputData, XMLErrs);
+    Ref<IyFiletype> F = _XMLInputData->getFiletype();
+    Ref<IyXMLFootprint> Footprint = F ? F->getAsXML() : nullptr;
+    if (Footprint) _Mappings = Footprint->getXMLPrefixMappings();
+  }
+  return bool(_Tree);
+}
+
+namespace {
+
+// The location of the node at Index of a result list; nil for an item that
+// is no node.
+Ref<IyXMLSaxonLocation> SaxonLocationOfItem(const Ref<IXMLDOMXPathList>& List, Integer Index, StringView XPath) {
+  Ref<IXMLDOMNode> Node = List->getItem(Index);
+  if (!Node) return nullptr;
+  auto Pint = List->getXMLMoodyPint(Index);
+  if (!Pint) return nullptr;
+  const size_t At = XPath.find(u'@');
+  String Name = At == StringView::npos ? String() : String(XPath.substr(At + 1));
+  // A path that names its attribute by a test ("@*[local-name() = 'n']",
+  // as the ISO Schematron XSLT 1 stylesheets write SVRL locations) gives
+  // the selected attribute's own name.
+  if (!Name.empty() && Name.find_first_of(u"*[") != String::npos)
+    Name = Node->Get_nodeType() == NODE_ATTRIBUTE ? Node->Get_nodeName() : String();
+  return New<CyXMLSaxonLocation>(Pint->getLine(), Pint->getLinepos(), Name);
+}
+
+}  // namespace
+
 Ref<IyXMLSaxonLocation> CyXMLSaxonLocator::Locate(StringView XPath) {
   try {
-    if (!_Opened) {
-      _Opened = true;
-      _XPathProcessor = New<CySaxonHE12XPathProcessor>(u"3.1");
-      Ref<IyXMLErrs> XMLErrs;
-      if (!_Tree) _Tree = _XPathProcessor->OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(_XMLInputData, XMLErrs);
-      Ref<IyFiletype> F = _XMLInputData->getFiletype();
-      Ref<IyXMLFootprint> Footprint = F ? F->getAsXML() : nullptr;
-      if (Footprint) _Mappings = Footprint->getXMLPrefixMappings();
-    }
-    if (!_Tree) return nullptr;
+    if (!Open()) return nullptr;
     Ref<IyXMLErr> XPathErr;
     auto List = _XPathProcessor->EvaluateFromXOMInputTree(XPath, _Tree, _Mappings, XPathErr);
-    if (!List || List->getLength() != 1 || !List->getItem(0)) return nullptr;
-    auto Pint = List->getXMLMoodyPint(0);
-    if (!Pint) return nullptr;
-    const size_t At = XPath.find(u'@');
-    String Name = At == StringView::npos ? String() : String(XPath.substr(At + 1));
-    // A path that names its attribute by a test ("@*[local-name() = 'n']",
-    // as the ISO Schematron XSLT 1 stylesheets write SVRL locations) gives
-    // the selected attribute's own name.
-    if (!Name.empty() && Name.find_first_of(u"*[") != String::npos) {
-      Ref<IXMLDOMNode> Node = List->getItem(0);
-      Name = Node->Get_nodeType() == NODE_ATTRIBUTE ? Node->Get_nodeName() : String();
-    }
-    return New<CyXMLSaxonLocation>(Pint->getLine(), Pint->getLinepos(), Name);
+    if (!List || List->getLength() != 1) return nullptr;
+    return SaxonLocationOfItem(List, 0, XPath);
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+std::vector<Ref<IyXMLSaxonLocation>> CyXMLSaxonLocator::LocateAll(const std::vector<String>& XPaths) {
+  std::vector<Ref<IyXMLSaxonLocation>> Result(XPaths.size());
+  constexpr size_t Batch = 256;
+  for (size_t From = 0; From < XPaths.size(); From += Batch) {
+    const size_t To = std::min(XPaths.size(), From + Batch);
+    // One expression for the batch: per path its one node, else the number
+    // 0 (no node); the items stand in the order of the paths.
+    String Expression;
+    for (size_t I = From; I < To; ++I) {
+      if (I > From) Expression += u",\n";
+      Expression +=
+          u"(let $tavrix-node := (" + XPaths[I] + u") return if (count($tavrix-node) = 1) then $tavrix-node else 0)";
+    }
+    Ref<IXMLDOMXPathList> List;
+    try {
+      if (!Open()) return Result;
+      Ref<IyXMLErr> XPathErr;
+      List = _XPathProcessor->EvaluateFromXOMInputTree(Expression, _Tree, _Mappings, XPathErr);
+    } catch (const std::exception&) {
+      List = nullptr;
+    }
+    if (List && List->getLength() == Integer(To - From)) {
+      for (size_t I = From; I < To; ++I) {
+        try {
+          Result[I] = SaxonLocationOfItem(List, Integer(I - From), XPaths[I]);
+        } catch (const std::exception&) {
+          Result[I] = nullptr;
+        }
+      }
+    } else {
+      // A path that does not parse, or fails, spoils the batch: each alone.
+      for (size_t I = From; I < To; ++I) Result[I] = Locate(XPaths[I]);
+    }
+  }
+  return Result;
 }
 
 // ------------------------------------------------------------------- XSLT

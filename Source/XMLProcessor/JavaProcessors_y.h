@@ -246,8 +246,12 @@ class CyXMLSaxonLocator final {
   CyXMLSaxonLocator(const Ref<IyXMLInputData>& XMLInputData, const Ref<IyXOMInputTree>& Tree)
       : _XMLInputData(XMLInputData), _Tree(Tree) {}
   Ref<IyXMLSaxonLocation> Locate(StringView XPath);
+  // The same for many paths, in their order: evaluated in batches of one
+  // expression each (a batch that fails is evaluated path by path).
+  std::vector<Ref<IyXMLSaxonLocation>> LocateAll(const std::vector<String>& XPaths);
 
  private:
+  bool Open();
   Ref<IyXMLInputData> _XMLInputData;
   bool _Opened = false;
   Ref<IyXOMInputTree> _Tree;

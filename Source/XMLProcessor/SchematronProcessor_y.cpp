@@ -518,28 +518,39 @@ std::vector<Ref<IyXMLErr>> CySchematronProcessor::SVRLToXMLErrs(const Ref<IyXMLI
   const Integer N = Nodes ? Nodes->Get_length() : 0;
   if (N == 0) return Result;
   const String DocumentURL = SchematronURLText(XMLInputData->getFiletype()->getURL());
-  CyXMLSaxonLocator Locator(XMLInputData, Tree);
+  struct TyResult {
+    String Reason, ReasonDoc, ReasonID, Location;
+    TyMSXMLErrorSeverity Severity;
+  };
+  std::vector<TyResult> Results;
   for (Integer I = 0; I < N; ++I) {
     Ref<IXMLDOMElement> E = Query<IXMLDOMElement>(Nodes->Get_item(I));
     if (!E) continue;
     auto Attribute = [&E](StringView Name) { return DOMVariantToStr(E->getAttribute(Name)); };
+    TyResult R{String(), String(), String(), Attribute(u"location"), sevWarning};
     Ref<IXMLDOMNode> Text = E->selectSingleNode(u"svrl:text");
-    String Reason = Text ? Text->Get_text() : String();
-    if (Reason.empty()) Reason = u"Assertion failed.";
-    String ReasonDoc, ReasonID;
-    TyMSXMLErrorSeverity Severity = sevWarning;
+    R.Reason = Text ? Text->Get_text() : String();
+    if (R.Reason.empty()) R.Reason = u"Assertion failed.";
     if (E->Get_baseName() == u"failed-assert") {
-      ReasonDoc = Attribute(u"see");
-      ReasonID = Attribute(u"id");
+      R.ReasonDoc = Attribute(u"see");
+      R.ReasonID = Attribute(u"id");
       const String Role = Attribute(u"role");
-      Severity = sevError;
-      if (Role == u"info" || Role == u"information") Severity = sevInfo;
-      else if (Role == u"warn" || Role == u"warning") Severity = sevWarning;
+      R.Severity = sevError;
+      if (Role == u"info" || Role == u"information") R.Severity = sevInfo;
+      else if (Role == u"warn" || Role == u"warning") R.Severity = sevWarning;
     }
-    const String Location = Attribute(u"location");
-    Ref<IyXMLSaxonLocation> Where = Location.empty() ? nullptr : Locator.Locate(Location);
-    Ref<IyMSXMLError> M = New<CyMSXMLError>(DocumentURL, Reason, ReasonDoc, ReasonID, Severity, -1, -1,
-                                            New<CyXMLAddress>(Where), Location);
+    Results.push_back(std::move(R));
+  }
+  // Every location over the one tree, in batches.
+  std::vector<String> Paths;
+  for (const TyResult& R : Results)
+    if (!R.Location.empty()) Paths.push_back(R.Location);
+  const std::vector<Ref<IyXMLSaxonLocation>> Found = CyXMLSaxonLocator(XMLInputData, Tree).LocateAll(Paths);
+  size_t Next = 0;
+  for (const TyResult& R : Results) {
+    Ref<IyXMLSaxonLocation> Where = R.Location.empty() ? nullptr : Found[Next++];
+    Ref<IyMSXMLError> M = New<CyMSXMLError>(DocumentURL, R.Reason, R.ReasonDoc, R.ReasonID, R.Severity, -1, -1,
+                                            New<CyXMLAddress>(Where), R.Location);
     Result.push_back(New<CyXMLErr>(ProcessorInfo, M));
   }
   return Result;

@@ -235,10 +235,12 @@ TEST_F(SchematronTest, SVRLBecomesErrorsByRoleTextAndLocation) {
                            "<svrl:failed-assert location='/doc[1]/none' role='info'><svrl:text/></svrl:failed-assert>"
                            "<svrl:failed-assert location='/doc[1]/*' role='warn'><svrl:text>two</svrl:text>"
                            "</svrl:failed-assert>"
+                           "<svrl:failed-assert location='/doc[' role='warn'><svrl:text>bad</svrl:text>"
+                           "</svrl:failed-assert>"
                            "</svrl:schematron-output>");
   auto Info = New<CyProcessorInfo>(u"P", u"P 1");
   auto Errs = CySchematronProcessor::SVRLToXMLErrs(SVRL, Document, Info);
-  ASSERT_EQ(Errs.size(), 5u);
+  ASSERT_EQ(Errs.size(), 6u);
   auto Row = [](const Ref<IyXMLErr>& X) {
     auto Saxon = X->getLocation()->getXMLAddressWithText()->getXMLSaxonLocation();
     return std::to_string(int(X->getSeverity())) + "|" + SchU8(X->getReason()) + "|" + SchU8(X->getReasonDoc()) + "|" +
@@ -250,7 +252,8 @@ TEST_F(SchematronTest, SVRLBecomesErrorsByRoleTextAndLocation) {
   EXPECT_EQ(Row(Errs[1]), "0|Assertion failed.|||3:|/doc[1]/b[1]");      // "Warning" is no warning
   EXPECT_EQ(Row(Errs[2]), "5|rep.|||1:|/doc[1]");                        // a report: a warning
   EXPECT_EQ(Row(Errs[3]), "2|Assertion failed.|||none|/doc[1]/none");    // no node
-  EXPECT_EQ(Row(Errs[4]), "5|two.|||none|/doc[1]/*");                    // two nodes
+  EXPECT_EQ(Row(Errs[5]), "5|bad.|||none|/doc[");      // a path that does not parse: the others still found
+  EXPECT_EQ(Row(Errs[4]), "5|two.|||none|/doc[1]/*");  // two nodes
   // The ISO XSLT 1 stylesheets name attributes by a test: the attribute's own name.
   auto ISO = CySchematronProcessor::SVRLToXMLErrs(
       Folder.Input("iso.svrl",
