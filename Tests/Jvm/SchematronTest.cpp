@@ -365,12 +365,19 @@ TEST_F(SchematronTest, SchemaChecksTraceErrorsBackIntoIncludedFiles) {
   EXPECT_EQ(SchU8(X->getReasonID()), "XPST0003");
   EXPECT_EQ(X->getSeverity(), errFatal);
 
-  // A schema of edition 2025 with a schema-level rule container passes its check.
+  // A schema of edition 2025 is checked against the 2025 grammar (the classic
+  // one knows neither schematronEdition nor visit-each).
   auto Good = Folder.Input("good.sch", std::string("<schema ") + SchNS +
                                            " queryBinding='xslt2' schematronEdition='2025'>\n"
-                                           "<pattern><rule context='a'><assert test='b'>b</assert></rule></pattern>\n"
+                                           "<pattern><rule context='a' visit-each='b'><assert test='c'>c</assert>"
+                                           "</rule></pattern>\n"
                                            "</schema>\n");
   EXPECT_TRUE(ISO->ValidateSchematronSchema(Good, E)) << Reasons(E);
+  auto Classic = Folder.Input("classic.sch", std::string("<schema ") + SchNS +
+                                                 " queryBinding='xslt2'><pattern><rule context='a' visit-each='b'>"
+                                                 "<assert test='c'>c</assert></rule></pattern></schema>\n");
+  EXPECT_FALSE(ISO->ValidateSchematronSchema(Classic, E));
+  EXPECT_NE(Reasons(E).find("visit-each"), std::string::npos) << Reasons(E);
   // A grammar error stops the check before the compile.
   auto Wrong = Folder.Input("wrong.sch", std::string("<schema ") + SchNS + "><pattern bogus='1'/></schema>");
   EXPECT_FALSE(ISO->ValidateSchematronSchema(Wrong, E));
