@@ -402,6 +402,61 @@ Ref<IXMLDOMXPathList> CyJavaXPathProcessor::Evaluate(const char* Signature, Stri
   return JavaXPathListFromJavaObject(List, true);
 }
 
+namespace {
+// The number a record of Java's writes ("-1" too); -1 for anything else.
+Integer JavaProcessorsDigits(StringView Text) {
+  Integer N = 0;
+  bool Negative = !Text.empty() && Text[0] == u'-', Any = false;
+  for (size_t I = Negative ? 1 : 0; I < Text.size(); ++I) {
+    if (Text[I] < u'0' || Text[I] > u'9' || N > 100000000) return -1;
+    N = N * 10 + (Text[I] - u'0');
+    Any = true;
+  }
+  return Any ? (Negative ? -N : N) : -1;
+}
+}  // namespace
+
+std::vector<CyJavaXPathProcessor::TyNodePosition> CyJavaXPathProcessor::LocateNodes(
+    const std::vector<String>& Paths, const Ref<IyXOMInputTree>& XOMInputTree,
+    const Ref<IyXMLPrefixMappings>& XMLPrefixMappings) {
+  constexpr Char Separator = 0xFFFF;  // a noncharacter: in no XML text
+  std::vector<TyNodePosition> Result(Paths.size());
+  if (Paths.empty()) return Result;
+  String Joined;
+  for (size_t I = 0; I < Paths.size(); ++I) {
+    if (I > 0) Joined += Separator;
+    Joined += Paths[I];
+  }
+  auto Mappings = XMLPrefixMappings ? XMLPrefixMappings : Ref<IyXMLPrefixMappings>(New<CyXMLPrefixMappings>());
+  TyCall C;
+  auto Text = C.Env->NativeStringToJavaString(Joined);
+  auto Namespaces = TavrixNamespaceContextFactoryInstance()->CreateJavaTavrixNamespaceContext(Mappings);
+  const TJavaValue A[4] = {JavaProcessorsL(Text), JavaProcessorsL(JavaOf(XOMInputTree)), JavaProcessorsL(Namespaces),
+                           JavaProcessorsL(C.Writer)};
+  auto Answer = C.Env->CallObjectMethodA(
+      _JavaXPathProcessor,
+      MethodOf(C.Env, _JavaXPathProcessor, "locate",
+               "(Ljava/lang/String;Lnet/sf/saxon/s9api/XdmItem;LTavrixNamespaceContext;LTavrixErrorWriter;)"
+               "Ljava/lang/String;"),
+      A);
+  if (!Answer) return Result;
+  const String Records = C.Env->JavaObjectToNativeString(Answer);
+  size_t From = 0;
+  for (size_t I = 0; I < Paths.size() && From <= Records.size(); ++I) {
+    size_t To = Records.find(Separator, From);
+    if (To == String::npos) To = Records.size();
+    const StringView Record = StringView(Records).substr(From, To - From);
+    const size_t Tab1 = Record.find(u'\t'), Tab2 = Tab1 == StringView::npos ? Tab1 : Record.find(u'\t', Tab1 + 1);
+    if (Tab2 != StringView::npos) {
+      Result[I].Line = JavaProcessorsDigits(Record.substr(0, Tab1));
+      Result[I].Linepos = JavaProcessorsDigits(Record.substr(Tab1 + 1, Tab2 - Tab1 - 1));
+      Result[I].AttributeName = String(Record.substr(Tab2 + 1));
+    }
+    From = To + 1;
+  }
+  return Result;
+}
+
 Ref<IXMLDOMXPathList> CyJavaXPathProcessor::EvaluateFromXMLInputTree(StringView Expression,
                                                                      const Ref<IyObject>& XMLInputTree,
                                                                      const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
@@ -499,37 +554,20 @@ Ref<IyXMLSaxonLocation> CyXMLSaxonLocator::Locate(StringView XPath) {
 
 std::vector<Ref<IyXMLSaxonLocation>> CyXMLSaxonLocator::LocateAll(const std::vector<String>& XPaths) {
   std::vector<Ref<IyXMLSaxonLocation>> Result(XPaths.size());
-  constexpr size_t Batch = 256;
-  for (size_t From = 0; From < XPaths.size(); From += Batch) {
-    const size_t To = std::min(XPaths.size(), From + Batch);
-    // One expression for the batch: per path its one node, else the number
-    // 0 (no node); the items stand in the order of the paths.
-    String Expression;
-    for (size_t I = From; I < To; ++I) {
-      if (I > From) Expression += u",\n";
-      Expression +=
-          u"(let $tavrix-node := (" + XPaths[I] + u") return if (count($tavrix-node) = 1) then $tavrix-node else 0)";
+  try {
+    if (!Open()) return Result;
+    const auto Positions = _XPathProcessor->LocateNodes(XPaths, _Tree, _Mappings);
+    for (size_t I = 0; I < XPaths.size(); ++I) {
+      if (Positions[I].Line < 0) continue;
+      // The attribute's name as Locate gives it: the text after the path's
+      // first "@", or the attribute's own name where that text is a test.
+      const size_t At = XPaths[I].find(u'@');
+      String Name = At == String::npos ? String() : XPaths[I].substr(At + 1);
+      if (!Name.empty() && Name.find_first_of(u"*[") != String::npos) Name = Positions[I].AttributeName;
+      Result[I] = New<CyXMLSaxonLocation>(Positions[I].Line, Positions[I].Linepos, Name);
     }
-    Ref<IXMLDOMXPathList> List;
-    try {
-      if (!Open()) return Result;
-      Ref<IyXMLErr> XPathErr;
-      List = _XPathProcessor->EvaluateFromXOMInputTree(Expression, _Tree, _Mappings, XPathErr);
-    } catch (const std::exception&) {
-      List = nullptr;
-    }
-    if (List && List->getLength() == Integer(To - From)) {
-      for (size_t I = From; I < To; ++I) {
-        try {
-          Result[I] = SaxonLocationOfItem(List, Integer(I - From), XPaths[I]);
-        } catch (const std::exception&) {
-          Result[I] = nullptr;
-        }
-      }
-    } else {
-      // A path that does not parse, or fails, spoils the batch: each alone.
-      for (size_t I = From; I < To; ++I) Result[I] = Locate(XPaths[I]);
-    }
+  } catch (const std::exception&) {
+    // What was found stays; the rest has no location.
   }
   return Result;
 }

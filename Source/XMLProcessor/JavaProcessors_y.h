@@ -194,6 +194,15 @@ class CyJavaXPathProcessor : public CyXPathProcessor {
                                                  Ref<IyXMLErr>& XPathErr) override;
   Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
   String getVersion() const { return _Version; }
+  // In one call: for each XPath 3.1 path, in order, the line, column and
+  // attribute name (empty for other nodes) of the one node it selects in the
+  // tree; Line -1 where it selects none, several, or fails.
+  struct TyNodePosition {
+    Integer Line = -1, Linepos = -1;
+    String AttributeName;
+  };
+  std::vector<TyNodePosition> LocateNodes(const std::vector<String>& Paths, const Ref<IyXOMInputTree>& XOMInputTree,
+                                          const Ref<IyXMLPrefixMappings>& XMLPrefixMappings);
 
  protected:
   CyJavaXPathProcessor(RJavaObject JavaXPathProcessor, StringView Name, StringView Version);
@@ -246,8 +255,7 @@ class CyXMLSaxonLocator final {
   CyXMLSaxonLocator(const Ref<IyXMLInputData>& XMLInputData, const Ref<IyXOMInputTree>& Tree)
       : _XMLInputData(XMLInputData), _Tree(Tree) {}
   Ref<IyXMLSaxonLocation> Locate(StringView XPath);
-  // The same for many paths, in their order: evaluated in batches of one
-  // expression each (a batch that fails is evaluated path by path).
+  // The same for many paths, in their order, in one call to Java.
   std::vector<Ref<IyXMLSaxonLocation>> LocateAll(const std::vector<String>& XPaths);
 
  private:

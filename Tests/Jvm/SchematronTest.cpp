@@ -237,10 +237,13 @@ TEST_F(SchematronTest, SVRLBecomesErrorsByRoleTextAndLocation) {
                            "</svrl:failed-assert>"
                            "<svrl:failed-assert location='/doc[' role='warn'><svrl:text>bad</svrl:text>"
                            "</svrl:failed-assert>"
+                           "<svrl:failed-assert location='/Q{}doc[1]/Q{}a[1]/@id'/>"
+                           "<svrl:failed-assert location='/Q{}doc[1]/Q{}b[2]'/>"
+                           "<svrl:failed-assert location='/Q{}doc[1]/Q{}b[1]'/>"
                            "</svrl:schematron-output>");
   auto Info = New<CyProcessorInfo>(u"P", u"P 1");
   auto Errs = CySchematronProcessor::SVRLToXMLErrs(SVRL, Document, Info);
-  ASSERT_EQ(Errs.size(), 6u);
+  ASSERT_EQ(Errs.size(), 9u);
   auto Row = [](const Ref<IyXMLErr>& X) {
     auto Saxon = X->getLocation()->getXMLAddressWithText()->getXMLSaxonLocation();
     return std::to_string(int(X->getSeverity())) + "|" + SchU8(X->getReason()) + "|" + SchU8(X->getReasonDoc()) + "|" +
@@ -252,7 +255,11 @@ TEST_F(SchematronTest, SVRLBecomesErrorsByRoleTextAndLocation) {
   EXPECT_EQ(Row(Errs[1]), "0|Assertion failed.|||3:|/doc[1]/b[1]");      // "Warning" is no warning
   EXPECT_EQ(Row(Errs[2]), "5|rep.|||1:|/doc[1]");                        // a report: a warning
   EXPECT_EQ(Row(Errs[3]), "2|Assertion failed.|||none|/doc[1]/none");    // no node
-  EXPECT_EQ(Row(Errs[5]), "5|bad.|||none|/doc[");      // a path that does not parse: the others still found
+  EXPECT_EQ(Row(Errs[5]), "5|bad.|||none|/doc[");  // a path that does not parse: the others still found
+  // The form fn:path() writes, followed step by step.
+  EXPECT_EQ(Row(Errs[6]), "0|Assertion failed.|||2:id|/Q{}doc[1]/Q{}a[1]/@id");
+  EXPECT_EQ(Row(Errs[7]), "0|Assertion failed.|||none|/Q{}doc[1]/Q{}b[2]");
+  EXPECT_EQ(Row(Errs[8]), "0|Assertion failed.|||3:|/Q{}doc[1]/Q{}b[1]");
   EXPECT_EQ(Row(Errs[4]), "5|two.|||none|/doc[1]/*");  // two nodes
   // The ISO XSLT 1 stylesheets name attributes by a test: the attribute's own name.
   auto ISO = CySchematronProcessor::SVRLToXMLErrs(
