@@ -1,6 +1,8 @@
 #include "XMLProcessor/SchematronProcessor_y.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "IO/Folders_y.h"
 #include "System/Exceptions_y.h"

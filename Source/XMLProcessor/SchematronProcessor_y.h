@@ -27,8 +27,7 @@
 // that cache (behind its own lock); any thread may call them.
 #pragma once
 
-#include <map>
-#include <mutex>
+#include <vector>
 
 #include "XML/XMLModels_y.h"
 #include "XMLProcessor/XMLProcessorBases_y.h"
