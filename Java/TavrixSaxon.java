@@ -31,6 +31,10 @@ final class TavrixSaxon {
       throw new XPathException("Collections are not available (" + uri + ").", "FODC0002");
     });
     c.setURIResolver(TavrixResolver.REFUSING);
+    // Documents a stylesheet loads (doc(), document()) keep their lines, as
+    // source trees do: a trace into such a document (a Schematron schema's
+    // included file) can then name the line of its nodes.
+    c.setLineNumbering(true);
     // Every call reports into its own writer; nothing goes to the standard
     // error stream.
     c.setErrorListener(new ErrorListener() {

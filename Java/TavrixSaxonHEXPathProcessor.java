@@ -1,3 +1,9 @@
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 import net.sf.saxon.dom.DOMNodeWrapper;
 import net.sf.saxon.dom.DocumentWrapper;
 import net.sf.saxon.dom.NodeOverNodeInfo;
@@ -7,6 +13,9 @@ import net.sf.saxon.s9api.XPathCompiler;
 import net.sf.saxon.s9api.XPathSelector;
 import net.sf.saxon.s9api.XdmItem;
 import net.sf.saxon.s9api.XdmNode;
+import net.sf.saxon.s9api.XdmNodeKind;
+import net.sf.saxon.s9api.XdmSequenceIterator;
+import net.sf.saxon.s9api.Axis;
 import net.sf.saxon.s9api.XdmValue;
 import net.sf.saxon.tree.util.Navigator;
 import net.sf.saxon.type.Type;
@@ -135,6 +144,99 @@ public final class TavrixSaxonHEXPathProcessor {
       }
       return run(version, expression, context, namespaces, parameters, resolver, errors);
     });
+  }
+
+  /**
+   * Where each of many XPath 3.1 paths (separated by U+FFFF) selects exactly
+   * one node of the tree: per path "line TAB column TAB name" (name: the
+   * attribute's qualified name for an attribute, else empty), or an empty
+   * record when the path selects no node, several, or fails; the records
+   * separated by U+FFFF. One call for all paths: a Schematron report's
+   * locations cost no bridge round trip each.
+   */
+  public String locate(String paths, XdmItem tree, TavrixNamespaceContext namespaces, TavrixErrorWriter errors) {
+    return TavrixCall.call(errors, "", () -> {
+      XPathCompiler c = compiler("3.1", namespaces, null, new QName[0]);
+      String[] list = paths.split("\uFFFF", -1);
+      FastPath fastPath = new FastPath();
+      StringBuilder out = new StringBuilder();
+      for (int i = 0; i < list.length; ++i) {
+        if (i > 0) out.append('\uFFFF');
+        try {
+          XdmNode n = tree instanceof XdmNode ? fastPath.find((XdmNode) tree, list[i]) : null;
+          if (n == null && !FastPath.fits(list[i])) {
+            XPathSelector s = c.compile(list[i]).load();
+            s.setContextItem(tree);
+            XdmValue v = s.evaluate();
+            if (v.size() == 1 && v.itemAt(0) instanceof XdmNode) n = (XdmNode) v.itemAt(0);
+          }
+          if (n == null) continue;
+          NodeInfo info = n.getUnderlyingNode();
+          out.append(n.getLineNumber()).append('\t').append(n.getColumnNumber()).append('\t');
+          if (info.getNodeKind() == Type.ATTRIBUTE) out.append(info.getDisplayName());
+        } catch (Exception e) {
+          // an empty record: no location
+        }
+      }
+      return out.toString();
+    });
+  }
+
+  /**
+   * Paths as fn:path() writes them ("/Q{uri}local[n]" steps, perhaps a last
+   * "/@name" or "/@Q{uri}local"), followed without compiling an expression:
+   * the elements of one name under one parent are listed once per call, so
+   * a thousand paths into a long list of siblings cost one walk of it.
+   */
+  private static final class FastPath {
+    private static final Pattern FORM =
+        Pattern.compile("(?:/Q\\{[^}]*\\}[^/\\[\\]{}@]+\\[[0-9]+\\])+(?:/@(?:Q\\{[^}]*\\})?[^/\\[\\]{}@]+)?");
+    private static final Pattern STEP = Pattern.compile("/Q\\{([^}]*)\\}([^/\\[\\]{}@]+)\\[([0-9]+)\\]");
+    private static final Pattern ATTRIBUTE = Pattern.compile("/@(?:Q\\{([^}]*)\\})?([^/\\[\\]{}@]+)");
+    private final Map<XdmNode, Map<String, List<XdmNode>>> children = new HashMap<>();
+
+    static boolean fits(String path) { return FORM.matcher(path).matches(); }
+
+    /** The node, or null: a path of another form, or one that selects nothing. */
+    XdmNode find(XdmNode root, String path) {
+      if (!fits(path)) return null;
+      XdmNode at = root;
+      while (at.getParent() != null) at = at.getParent();
+      Matcher m = STEP.matcher(path);
+      int end = 0;
+      while (m.find(end) && m.start() == end) {
+        String key = "{" + m.group(1) + "}" + m.group(2);
+        List<XdmNode> named = children.computeIfAbsent(at, k -> new HashMap<>()).get(key);
+        if (named == null) {
+          named = new ArrayList<>();
+          for (XdmNode child : at.children()) {
+            if (child.getNodeKind() != XdmNodeKind.ELEMENT) continue;
+            QName q = child.getNodeName();
+            if (q.getNamespaceURI().equals(m.group(1)) && q.getLocalName().equals(m.group(2))) named.add(child);
+          }
+          children.get(at).put(key, named);
+        }
+        int position;
+        try {
+          position = Integer.parseInt(m.group(3));
+        } catch (NumberFormatException e) {
+          return null;
+        }
+        if (position < 1 || position > named.size()) return null;
+        at = named.get(position - 1);
+        end = m.end();
+      }
+      if (end == path.length()) return at;
+      Matcher a = ATTRIBUTE.matcher(path);
+      if (!a.find(end) || a.start() != end || a.end() != path.length()) return null;
+      String uri = a.group(1) == null ? "" : a.group(1);
+      for (XdmSequenceIterator<XdmNode> it = at.axisIterator(Axis.ATTRIBUTE); it.hasNext();) {
+        XdmNode attribute = it.next();
+        QName q = attribute.getNodeName();
+        if (q.getNamespaceURI().equals(uri) && q.getLocalName().equals(a.group(2))) return attribute;
+      }
+      return null;
+    }
   }
 
   public TavrixXPathList evaluate(String version, String expression, XdmItem tree, TavrixNamespaceContext namespaces,

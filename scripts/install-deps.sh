@@ -20,7 +20,7 @@ PACKAGES=(
   xvfb openbox
   xdotool
   libxcb-xtest0-dev
-  python3-xmlschema
+  python3-xmlschema python3-lxml
   w3c-sgml-lib
   libcurl4-openssl-dev libssh2-1-dev libzip-dev
   vsftpd openssh-server openssh-client lighttpd lighttpd-mod-webdav lighttpd-mod-openssl

@@ -402,6 +402,61 @@ Ref<IXMLDOMXPathList> CyJavaXPathProcessor::Evaluate(const char* Signature, Stri
   return JavaXPathListFromJavaObject(List, true);
 }
 
+namespace {
+// The number a record of Java's writes ("-1" too); -1 for anything else.
+Integer JavaProcessorsDigits(StringView Text) {
+  Integer N = 0;
+  bool Negative = !Text.empty() && Text[0] == u'-', Any = false;
+  for (size_t I = Negative ? 1 : 0; I < Text.size(); ++I) {
+    if (Text[I] < u'0' || Text[I] > u'9' || N > 100000000) return -1;
+    N = N * 10 + (Text[I] - u'0');
+    Any = true;
+  }
+  return Any ? (Negative ? -N : N) : -1;
+}
+}  // namespace
+
+std::vector<CyJavaXPathProcessor::TyNodePosition> CyJavaXPathProcessor::LocateNodes(
+    const std::vector<String>& Paths, const Ref<IyXOMInputTree>& XOMInputTree,
+    const Ref<IyXMLPrefixMappings>& XMLPrefixMappings) {
+  constexpr Char Separator = 0xFFFF;  // a noncharacter: in no XML text
+  std::vector<TyNodePosition> Result(Paths.size());
+  if (Paths.empty()) return Result;
+  String Joined;
+  for (size_t I = 0; I < Paths.size(); ++I) {
+    if (I > 0) Joined += Separator;
+    Joined += Paths[I];
+  }
+  auto Mappings = XMLPrefixMappings ? XMLPrefixMappings : Ref<IyXMLPrefixMappings>(New<CyXMLPrefixMappings>());
+  TyCall C;
+  auto Text = C.Env->NativeStringToJavaString(Joined);
+  auto Namespaces = TavrixNamespaceContextFactoryInstance()->CreateJavaTavrixNamespaceContext(Mappings);
+  const TJavaValue A[4] = {JavaProcessorsL(Text), JavaProcessorsL(JavaOf(XOMInputTree)), JavaProcessorsL(Namespaces),
+                           JavaProcessorsL(C.Writer)};
+  auto Answer = C.Env->CallObjectMethodA(
+      _JavaXPathProcessor,
+      MethodOf(C.Env, _JavaXPathProcessor, "locate",
+               "(Ljava/lang/String;Lnet/sf/saxon/s9api/XdmItem;LTavrixNamespaceContext;LTavrixErrorWriter;)"
+               "Ljava/lang/String;"),
+      A);
+  if (!Answer) return Result;
+  const String Records = C.Env->JavaObjectToNativeString(Answer);
+  size_t From = 0;
+  for (size_t I = 0; I < Paths.size() && From <= Records.size(); ++I) {
+    size_t To = Records.find(Separator, From);
+    if (To == String::npos) To = Records.size();
+    const StringView Record = StringView(Records).substr(From, To - From);
+    const size_t Tab1 = Record.find(u'\t'), Tab2 = Tab1 == StringView::npos ? Tab1 : Record.find(u'\t', Tab1 + 1);
+    if (Tab2 != StringView::npos) {
+      Result[I].Line = JavaProcessorsDigits(Record.substr(0, Tab1));
+      Result[I].Linepos = JavaProcessorsDigits(Record.substr(Tab1 + 1, Tab2 - Tab1 - 1));
+      Result[I].AttributeName = String(Record.substr(Tab2 + 1));
+    }
+    From = To + 1;
+  }
+  return Result;
+}
+
 Ref<IXMLDOMXPathList> CyJavaXPathProcessor::EvaluateFromXMLInputTree(StringView Expression,
                                                                      const Ref<IyObject>& XMLInputTree,
                                                                      const Ref<IyXMLPrefixMappings>& XMLPrefixMappings,
@@ -448,20 +503,73 @@ Int64 CyXMLSaxonLocation::CompareToObject(const Ref<IyObject>& O) {
 }
 
 Ref<IyXMLSaxonLocation> XMLSaxonLocationFromXPath(const Ref<IyXMLInputData>& XMLInputData, StringView XPath) {
-  try {
-    auto Processor = New<CySaxonHE12XPathProcessor>(u"3.1");
+  return CyXMLSaxonLocator(XMLInputData).Locate(XPath);
+}
+
+bool CyXMLSaxonLocator::Open() {
+  if (!_Opened) {
+    _Opened = true;
+    _XPathProcessor = New<CySaxonHE12XPathProcessor>(u"3.1");
     Ref<IyXMLErrs> XMLErrs;
+    if (!_Tree) _Tree = _XPathProcessor->OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(_XMLInputData, XMLErrs);
+    Ref<IyFiletype> F = _XMLInputData->getFiletype();
+    Ref<IyXMLFootprint> Footprint = F ? F->getAsXML() : nullptr;
+    if (Footprint) _Mappings = Footprint->getXMLPrefixMappings();
+  }
+  return bool(_Tree);
+}
+
+namespace {
+
+// The location of the node at Index of a result list; nil for an item that
+// is no node.
+Ref<IyXMLSaxonLocation> SaxonLocationOfItem(const Ref<IXMLDOMXPathList>& List, Integer Index, StringView XPath) {
+  Ref<IXMLDOMNode> Node = List->getItem(Index);
+  if (!Node) return nullptr;
+  auto Pint = List->getXMLMoodyPint(Index);
+  if (!Pint) return nullptr;
+  const size_t At = XPath.find(u'@');
+  String Name = At == StringView::npos ? String() : String(XPath.substr(At + 1));
+  // A path that names its attribute by a test ("@*[local-name() = 'n']",
+  // as the ISO Schematron XSLT 1 stylesheets write SVRL locations) gives
+  // the selected attribute's own name.
+  if (!Name.empty() && Name.find_first_of(u"*[") != String::npos)
+    Name = Node->Get_nodeType() == NODE_ATTRIBUTE ? Node->Get_nodeName() : String();
+  return New<CyXMLSaxonLocation>(Pint->getLine(), Pint->getLinepos(), Name);
+}
+
+}  // namespace
+
+Ref<IyXMLSaxonLocation> CyXMLSaxonLocator::Locate(StringView XPath) {
+  try {
+    if (!Open()) return nullptr;
     Ref<IyXMLErr> XPathErr;
-    auto List = Processor->EvaluateFromXMLInputData(XPath, XMLInputData, nullptr, XMLErrs, XPathErr);
-    if (!List || List->getLength() != 1 || !List->getItem(0)) return nullptr;
-    auto Pint = List->getXMLMoodyPint(0);
-    if (!Pint) return nullptr;
-    const size_t At = XPath.find(u'@');
-    return New<CyXMLSaxonLocation>(Pint->getLine(), Pint->getLinepos(),
-                                   At == StringView::npos ? StringView() : XPath.substr(At + 1));
+    auto List = _XPathProcessor->EvaluateFromXOMInputTree(XPath, _Tree, _Mappings, XPathErr);
+    if (!List || List->getLength() != 1) return nullptr;
+    return SaxonLocationOfItem(List, 0, XPath);
   } catch (const std::exception&) {
     return nullptr;
   }
+}
+
+std::vector<Ref<IyXMLSaxonLocation>> CyXMLSaxonLocator::LocateAll(const std::vector<String>& XPaths) {
+  std::vector<Ref<IyXMLSaxonLocation>> Result(XPaths.size());
+  try {
+    if (!Open()) return Result;
+    const auto Positions = _XPathProcessor->LocateNodes(XPaths, _Tree, _Mappings);
+    for (size_t I = 0; I < XPaths.size(); ++I) {
+      if (Positions[I].Line < 0) continue;
+      // The attribute's name as Locate gives it: the text after the path's
+      // first "@", or the attribute's own name where that text is a test.
+      const size_t At = XPaths[I].find(u'@');
+      String Name = At == String::npos ? String() : XPaths[I].substr(At + 1);
+      if (!Name.empty() && Name.find_first_of(u"*[") != String::npos) Name = Positions[I].AttributeName;
+      Result[I] = New<CyXMLSaxonLocation>(Positions[I].Line, Positions[I].Linepos, Name);
+    }
+  } catch (const std::exception&) {
+    // What was found stays; the rest has no location.
+  }
+  return Result;
 }
 
 // ------------------------------------------------------------------- XSLT

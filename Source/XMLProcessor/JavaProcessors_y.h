@@ -194,6 +194,15 @@ class CyJavaXPathProcessor : public CyXPathProcessor {
                                                  Ref<IyXMLErr>& XPathErr) override;
   Ref<IyProcessorInfo> getProcessorInfo() override { return _ProcessorInfo; }
   String getVersion() const { return _Version; }
+  // In one call: for each XPath 3.1 path, in order, the line, column and
+  // attribute name (empty for other nodes) of the one node it selects in the
+  // tree; Line -1 where it selects none, several, or fails.
+  struct TyNodePosition {
+    Integer Line = -1, Linepos = -1;
+    String AttributeName;
+  };
+  std::vector<TyNodePosition> LocateNodes(const std::vector<String>& Paths, const Ref<IyXOMInputTree>& XOMInputTree,
+                                          const Ref<IyXMLPrefixMappings>& XMLPrefixMappings);
 
  protected:
   CyJavaXPathProcessor(RJavaObject JavaXPathProcessor, StringView Name, StringView Version);
@@ -216,7 +225,8 @@ class CySaxonHE12XPathProcessor final : public CyJavaXPathProcessor {
 
 // Where Saxon reports the one node an XPath 3.1 location path selects in a
 // document: its line and column and, for a path with an attribute step, the
-// text after the path's first "@". Nil for no node, several nodes, or a
+// text after the path's first "@" (the selected attribute's own name where
+// that text is a test, as in "@*[local-name() = 'n']"). Nil for no node, several nodes, or a
 // document or expression that fails.
 class CyXMLSaxonLocation final : public CyObject, public virtual IyXMLSaxonLocation {
  public:
@@ -233,6 +243,29 @@ class CyXMLSaxonLocation final : public CyObject, public virtual IyXMLSaxonLocat
   String _AttributeName;
 };
 Ref<IyXMLSaxonLocation> XMLSaxonLocationFromXPath(const Ref<IyXMLInputData>& XMLInputData, StringView XPath);
+
+// The same for many paths over one document: every path is evaluated over
+// one Saxon tree (with the footprint's prefixes), the tree given or parsed
+// on the first question. A document that does not parse answers nil to
+// every path.
+class CyXMLSaxonLocator final {
+ public:
+  explicit CyXMLSaxonLocator(const Ref<IyXMLInputData>& XMLInputData) : _XMLInputData(XMLInputData) {}
+  // Tree: a Saxon tree of XMLInputData.
+  CyXMLSaxonLocator(const Ref<IyXMLInputData>& XMLInputData, const Ref<IyXOMInputTree>& Tree)
+      : _XMLInputData(XMLInputData), _Tree(Tree) {}
+  Ref<IyXMLSaxonLocation> Locate(StringView XPath);
+  // The same for many paths, in their order, in one call to Java.
+  std::vector<Ref<IyXMLSaxonLocation>> LocateAll(const std::vector<String>& XPaths);
+
+ private:
+  bool Open();
+  Ref<IyXMLInputData> _XMLInputData;
+  bool _Opened = false;
+  Ref<IyXOMInputTree> _Tree;
+  Ref<IyXMLPrefixMappings> _Mappings;
+  Ref<CySaxonHE12XPathProcessor> _XPathProcessor;
+};
 
 // ------------------------------------------------------------------- XSLT
 class CyJavaXSLTProcessor : public CyXSLTProcessor {

@@ -88,9 +88,11 @@ Ref<IyXMLProcessorManager> JingRelaxNCProcessorManagerInstance() {
 
 Ref<IySchematronProcessorManager> SchematronProcessorManagerInstance() {
   return Get(SchematronSlot, [] {
+    // Both run on Saxon-HE: listed only while the Java host runs.
+    std::vector<Ref<IySchematronProcessor>> List;
+    if (JavaRuns()) List = {New<CyISOSchematronProcessor>(), New<CySchXSLT2SchematronProcessor>()};
     return Ref<IySchematronProcessorManager>(
-        New<CyProcessorManagerOf<IySchematronProcessor, IID_IySchematronProcessorManager>>(
-            std::vector<Ref<IySchematronProcessor>>{}));
+        New<CyProcessorManagerOf<IySchematronProcessor, IID_IySchematronProcessorManager>>(std::move(List)));
   });
 }
 

@@ -7,8 +7,8 @@
 //
 // The lists are those of the engines built here: the XML engine ("MSXML")
 // and the Java processors of Debian's jars (Xerces, Jing, Saxon-HE). The
-// Saxon-PE and -EE editions are not available, and the Schematron manager
-// lists nothing until a Schematron processor is built.
+// Saxon-PE and -EE editions are not available. The Schematron manager lists
+// "ISO Schematron" and "SchXSLT", both over Saxon-HE.
 //
 // Getters make their manager once (thread-safe) on first use; the Java
 // processors are listed only when the Java host runs at that moment, so a
@@ -19,17 +19,9 @@
 #include <vector>
 
 #include "XMLProcessor/JSONProcessor_y.h"
+#include "XMLProcessor/SchematronProcessor_y.h"
 #include "XMLProcessor/XMLProcessorBases_y.h"
 #include "XMLProcessor/XProcProcessor_y.h"
-
-// A Schematron processor as the managers and the selector hand it out.
-struct IySchematronProcessor : virtual IyObject {
-  static constexpr TGUID IID = MakeGUID("{2B7E4C91-8A35-4D60-B1F2-93C5E0A7D468}");
-  virtual bool ValidateSchematronSchema(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) = 0;
-  virtual bool CanValidateSchematronSchema() = 0;
-  virtual Ref<IyProcessorInfo> getProcessorInfo() = 0;
-};
-Y_REGISTER_INTERFACE(IySchematronProcessor);
 
 // One interface per processor kind: open by name (nil when no processor
 // bears it), count, processor at an index (0 .. getCount - 1, else

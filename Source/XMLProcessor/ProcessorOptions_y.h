@@ -44,7 +44,7 @@ struct IyXMLValidationOptions : virtual IyObject {
   virtual void setXMLProcessorName(StringView Name) = 0;
   virtual String getXMLSchemaProcessorName() = 0;
   virtual void setXMLSchemaProcessorName(StringView Name) = 0;
-  // Nil while the Schematron manager lists nothing.
+  // Nil while the Schematron manager lists nothing (no Java host).
   virtual Ref<IySchematronProcessor> getSchematronProcessor() = 0;
   virtual Ref<IyXMLProcessor> getXMLProcessor() = 0;
   virtual Ref<IyXMLProcessor> getXMLSchemaProcessor() = 0;

@@ -32,7 +32,7 @@ class CyProcessorSelector final {
   static Ref<IyXMLProcessor> GetJingRelaxNCXMLProcessor();
   static Ref<IyXMLProcessor> GetJingRelaxNGXMLProcessor();
   static Ref<IyJSONProcessor> GetJSONProcessor();
-  // Nil while no Schematron processor is built.
+  // Nil while no Schematron processor runs (no Java host).
   static Ref<IySchematronProcessor> GetSchematronProcessor();
   static Ref<IyXProcProcessor> GetXProcProcessor();
 

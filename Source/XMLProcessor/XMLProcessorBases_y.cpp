@@ -347,8 +347,9 @@ bool CyXMLProcessor::CanValidateJSON(const Ref<IyFiletype>& Filetype) {
 bool CyXMLProcessor::ValidateSchematronSchema(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
   Ref<IySchematronProcessor> P = getSchematronProcessor();
   if (P) return P->ValidateSchematronSchema(XMLInputData, XMLErrs);
-  XMLErrs =
-      FatalAt(getProcessorInfo(), XMLInputData->getFiletype(), u"Schematron validation is not available.", errFatal);
+  // No Schematron processor runs without the Java host: the request is one
+  // the base cannot serve.
+  XMLErrs = FatalAt(getProcessorInfo(), XMLInputData->getFiletype(), u"Cannot validate.", errFatal);
   return false;
 }
 

@@ -200,7 +200,7 @@ struct IyXMLProcessor : virtual IyObject {
                                       Ref<IyXMLErrs>& XMLErrs) = 0;
   virtual bool CanValidateXSLTStylesheet(const Ref<IyFiletype>& Filetype) = 0;
   virtual Ref<IyJSONProcessor> getJSONProcessor() = 0;
-  // The user's choice; nil while no Schematron processor is built.
+  // The user's choice; nil while the Java host does not run.
   virtual Ref<IySchematronProcessor> getSchematronProcessor() = 0;
   // The user's choice for the stylesheet's version.
   virtual Ref<IyXSLTProcessor> getXSLTProcessor(const Ref<IyFiletype>& Filetype) = 0;
@@ -225,7 +225,8 @@ class CyXMLProcessor : public CyObject, public virtual IyXMLProcessor {
   bool CanValidateHTML(const Ref<IyFiletype>&) override { return false; }
   bool ValidateJSON(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) override;
   bool CanValidateJSON(const Ref<IyFiletype>& Filetype) override;
-  // "Schematron validation is not available." while no processor is built.
+  // Handed to the user's Schematron processor; "Cannot validate." while
+  // none runs (no Java host).
   bool ValidateSchematronSchema(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) override;
   bool CanValidateSchematronSchema() override;
   bool ValidateXProcScript(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) override;

@@ -64,42 +64,6 @@ constexpr uint32_t MarkerColor = 0x0000FF, ErrorColor = 0xFF0000;
 
 // The shared fixture: the program as a child on the runner's display.
 class OwnProgramDisplay : public TyProgramFixture {};
-}
-void Start(const std::filesystem::path& File) {
-  std::filesystem::create_directories(Root / "runtime");
-  std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
-  Child = SpawnProgram({TAVRIX_PROGRAM, File.string()}, Environment(), Log.string());
-  ASSERT_GT(Child, 0);
-}
-// True once the program has ended (reaped once, its status kept).
-bool ChildEnded() {
-  if (!Ended && Child > 0) Ended = WaitExit(Child, 0ms);
-  return Ended.has_value();
-}
-// Waits until two grabs in a row agree and the window is mostly paper.
-TyGrab SteadyGrab(xcb_window_t W) {
-  auto Painted = [](const TyGrab& G) {
-    size_t Paper = 0;
-    for (uint32_t P : G.Pixels) Paper += (P & 0xFFFFFF) == DTDPaper;
-    return !G.Pixels.empty() && Paper > G.Pixels.size() / 2;
-  };
-  TyGrab Last = Screen->Grab(W);
-  for (int I = 0; I < 100; ++I) {
-    std::this_thread::sleep_for(100ms);
-    TyGrab Next = Screen->Grab(W);
-    if (Next == Last && Painted(Next)) return Next;
-    Last = std::move(Next);
-  }
-  return Last;
-}
-
-TyTempFolder Root;
-std::filesystem::path Log = Root / "program.log";
-std::optional<TyScreen> Screen;
-pid_t Child = 0;
-std::optional<int> Ended;
-}
-;
 
 TEST_F(OwnProgramDisplay, NestedConditionalSectionsShowNoErrorColour) {
   const std::filesystem::path File = Root / "docs" / "nested.dtd";

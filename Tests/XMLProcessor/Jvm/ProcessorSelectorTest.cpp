@@ -69,7 +69,7 @@ TEST_F(ProcessorSelectorTest, ManagersListWhatRunsHereInOrder) {
   EXPECT_EQ((std::vector<std::string>{"MSXML", "Xerces"}), NamesOf(XMLSchemaProcessorManagerInstance()));
   EXPECT_EQ((std::vector<std::string>{"Jing"}), NamesOf(JingRelaxNGProcessorManagerInstance()));
   EXPECT_EQ((std::vector<std::string>{"Jing"}), NamesOf(JingRelaxNCProcessorManagerInstance()));
-  EXPECT_EQ(0, SchematronProcessorManagerInstance()->getCount());
+  EXPECT_EQ((std::vector<std::string>{"ISO Schematron", "SchXSLT"}), NamesOf(SchematronProcessorManagerInstance()));
   EXPECT_EQ((std::vector<std::string>{"JSON Processor"}), NamesOf(JSONProcessorManagerInstance()));
   EXPECT_EQ((std::vector<std::string>{"MSXML", "Saxon-HE"}), NamesOf(XPath10ProcessorManagerInstance()));
   EXPECT_EQ((std::vector<std::string>{"Saxon-HE"}), NamesOf(XPath20ProcessorManagerInstance()));
@@ -146,7 +146,8 @@ TEST_F(ProcessorSelectorTest, EveryDocumentKindGetsItsProcessor) {
   EXPECT_FALSE(CyProcessorSelector::GetJingRelaxNCXMLProcessor() == CyProcessorSelector::GetJingRelaxNCXMLProcessor());
   EXPECT_EQ(u"Xerces",
             CyProcessorSelector::GetXMLProcessorForXMLFormat_MUST_BE_XERCES_()->getProcessorInfo()->getName());
-  EXPECT_FALSE(CyProcessorSelector::GetSchematronProcessor());
+  ASSERT_TRUE(CyProcessorSelector::GetSchematronProcessor());
+  EXPECT_EQ(u"SchXSLT", CyProcessorSelector::GetSchematronProcessor()->getProcessorInfo()->getName());
 }
 
 TEST_F(ProcessorSelectorTest, StylesheetsGetTheChoiceOfTheirVersion) {

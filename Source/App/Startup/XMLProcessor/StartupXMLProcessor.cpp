@@ -39,12 +39,14 @@ void StartupUpToXMLProcessor() {
   RegisterXercesSchemaModel();
   OnShutdown([] { UnregisterXercesSchemaModel(); });
   // 13. The processor framework's option objects, scenario lists, managers
-  //     and XProc processor are made on first use; they go before the
+  //     and XProc and SchXSLT processors are made on first use; they go before the
   //     settings service.
   OnShutdown([] {
     ReleaseTransformationScenarios();
     ReleaseProcessorManagers();
     ReleaseXProcProcessorInstance();
+    ReleaseSchXSLT2SchematronProcessorInstance();
+    CySchematronProcessor::ClearCache();
     ReleaseProcessorOptions();
   });
 }
