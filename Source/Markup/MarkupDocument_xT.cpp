@@ -589,6 +589,7 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     Text.append(New);
     Text.append(Old.substr(static_cast<size_t>(P2.X - 1)));
     _TextList->LowerScannedLine(I32(P1.Y));
+    _TextList->MarkEdited(I32(P1.Y), I32(P1.Y));
     R.TextUTF16.Replace(Text);
     R.UniqueID = _TextList->CreateUniqueID();
     P2 = TPoint64{P1.X + static_cast<Int64>(New.size()), P1.Y};
@@ -700,6 +701,7 @@ void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker
   NewLine.append(OldLine, static_cast<size_t>(R - 1));
   TxItem& Item = *_TextList->getItems(Line);
   _TextList->LowerScannedLine(Line);
+  _TextList->MarkEdited(Line, Line);
   Item.TextUTF16.Replace(NewLine);
   Item.UniqueID = _TextList->CreateUniqueID();
 
