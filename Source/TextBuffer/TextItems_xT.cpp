@@ -132,11 +132,19 @@ Int64 CyMemoryBlockWithZero::AllocateExtraBlocks(Int64 ExtraBlockCount) {
     if (Capacity == 0) {
       std::free(_P);
       _P = nullptr;
-    } else if (!_P) {
-      // Zeroed by the system, untouched until written.
-      _P = std::calloc(1, static_cast<size_t>(Capacity));
-      if (!_P) throw std::bad_alloc();
-      AdviseHugePages(_P, Capacity);
+    } else if (!_P || (Capacity > _Capacity && Old <= New / 4)) {
+      // Zeroed by the system, untouched until written; a small block that
+      // grows large (a few records taking millions, as a replacement of
+      // every line does after removing them) moves into such a block too,
+      // so the new records are not zeroed a second time.
+      void* P = std::calloc(1, static_cast<size_t>(Capacity));
+      if (!P) throw std::bad_alloc();
+      AdviseHugePages(P, Capacity);
+      if (_P) {
+        if (Old) std::memcpy(P, _P, static_cast<size_t>(Old));
+        std::free(_P);
+      }
+      _P = P;
       _ByteCount = New;
       _Capacity = Capacity;
       return New / _BlockSize;
