@@ -1,6 +1,7 @@
 #include "Markup/MarkupDocument_xT.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "IO/URLGUI_y.h"
 #include "IO/URLSyntax_y.h"
@@ -34,22 +35,57 @@ bool IsWhitespace(StringView S) noexcept {
   return std::all_of(S.begin(), S.end(), [](Char C) { return C == 9 || C == 10 || C == 13 || C == 32; });
 }
 
+// Lines of an insertion from which their owned texts are packed into
+// blocks, and the lines of one packed block at most: below the first, a copy
+// per line costs no more; the second keeps the releases of a large removal,
+// which run in parallel over ranges of lines, from all counting on one block.
+constexpr Integer PackedLines = 16;
+constexpr Integer PackedBlockLines = 4096;
+
 // Inserts copies of the records of lines First .. Last of From before line
-// Index of To. A text that shares a loader's decoded block is shared again
-// (one more reference on the block), an owned text is copied: taking lines
-// out of a large document and putting them back stays cheap. The records
-// keep their values; the caller sets their IDs.
+// Index of To. A text that shares a block (a loader's decoded block or a
+// packed one) is shared again (one more reference on the block); the owned
+// texts of a large insertion are copied into packed blocks, each text
+// followed by its zero unit, and shared from there, so that a replacement of
+// every line of a large document takes one allocation per few thousand lines
+// rather than one per line, and its undo frees none one by one. Taking lines
+// out of a document and putting them back stays cheap. The records keep
+// their values; the caller sets their IDs.
 PxItem InsertLines(IxTextItems* To, Integer Index, IxTextListRD* From, Integer First, Integer Last) {
   const Integer N = Last - First + 1;
   if (N <= 0) return nullptr;
   PxItem R = To->InsertBefore(Index, N);
+  // The source records lie in one array: line First + K is Source[K].
+  const TxItem* const Source = From->getItems(First);
+  Ref<IyData> Packed;
+  Char* W = nullptr;
   for (Integer K = 0; K < N; ++K) {
-    const TxItem& S = *From->getItems(First + K);
+    if (N >= PackedLines && K % PackedBlockLines == 0) {
+      // The block of the owned texts of the next lines.
+      const Integer End = std::min(N, K + PackedBlockLines);
+      Int64 Units = 0;
+      for (Integer J = K; J < End; ++J) {
+        const TyTextUTF16& T = Source[J].TextUTF16;
+        if (!T.Data && T.Count) Units += T.Count + 1;
+      }
+      Packed = Units ? Ref<IyData>(New<CyData>(Units * Int64(sizeof(Char)))) : Ref<IyData>();
+      W = Units ? reinterpret_cast<Char*>(Packed->getP()) : nullptr;
+    }
+    const TxItem& S = Source[K];
     TxItem& D = R[K];
     D = S;
     D.TextUTF16 = TyTextUTF16{};
-    if (S.TextUTF16.Data) D.TextUTF16.New(Ref<IyData>(S.TextUTF16.Data), S.TextUTF16.P, S.TextUTF16.Count);
-    else D.TextUTF16.New(S.TextUTF16.getAsText(), S.TextUTF16.Count);
+    const Integer Count = S.TextUTF16.Count;
+    if (S.TextUTF16.Data) {
+      D.TextUTF16.New(Ref<IyData>(S.TextUTF16.Data), S.TextUTF16.P, Count);
+    } else if (W && Count) {
+      std::memcpy(W, S.TextUTF16.P, static_cast<size_t>(Count) * sizeof(Char));
+      W[Count] = 0;
+      D.TextUTF16.New(Packed, W, Count);
+      W += Count + 1;
+    } else {
+      D.TextUTF16.New(S.TextUTF16.getAsText(), Count);
+    }
     D.UniqueID = 0;
   }
   return R;
@@ -587,6 +623,7 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     Text.append(New);
     Text.append(Old.substr(static_cast<size_t>(P2.X - 1)));
     _TextList->LowerScannedLine(I32(P1.Y));
+    _TextList->MarkEdited(I32(P1.Y), I32(P1.Y));
     R.TextUTF16.Replace(Text);
     R.UniqueID = _TextList->CreateUniqueID();
     P2 = TPoint64{P1.X + static_cast<Int64>(New.size()), P1.Y};
@@ -698,6 +735,7 @@ void TxMarkupDocument::ReplaceOnLine(Integer Line, const TxArrayOfTextListMarker
   NewLine.append(OldLine, static_cast<size_t>(R - 1));
   TxItem& Item = *_TextList->getItems(Line);
   _TextList->LowerScannedLine(Line);
+  _TextList->MarkEdited(Line, Line);
   Item.TextUTF16.Replace(NewLine);
   Item.UniqueID = _TextList->CreateUniqueID();
 

@@ -132,11 +132,19 @@ Int64 CyMemoryBlockWithZero::AllocateExtraBlocks(Int64 ExtraBlockCount) {
     if (Capacity == 0) {
       std::free(_P);
       _P = nullptr;
-    } else if (!_P) {
-      // Zeroed by the system, untouched until written.
-      _P = std::calloc(1, static_cast<size_t>(Capacity));
-      if (!_P) throw std::bad_alloc();
-      AdviseHugePages(_P, Capacity);
+    } else if (!_P || (Capacity > _Capacity && Old <= New / 4)) {
+      // Zeroed by the system, untouched until written; a small block that
+      // grows large (a few records taking millions, as a replacement of
+      // every line does after removing them) moves into such a block too,
+      // so the new records are not zeroed a second time.
+      void* P = std::calloc(1, static_cast<size_t>(Capacity));
+      if (!P) throw std::bad_alloc();
+      AdviseHugePages(P, Capacity);
+      if (_P) {
+        if (Old) std::memcpy(P, _P, static_cast<size_t>(Old));
+        std::free(_P);
+      }
+      _P = P;
       _ByteCount = New;
       _Capacity = Capacity;
       return New / _BlockSize;
@@ -185,6 +193,9 @@ PxItem TxTextItems::InsertBefore(Integer Index, Integer Count) {
   _MemoryBlockWithZero->AllocateExtraBlocks(Count);
   Refresh();
   LowerScannedLineForCount(Index, OldCount);
+  // New records inside a run break it; the runs behind move.
+  DropRuns(Index, Index - 1);
+  ShiftRuns(Index, Count);
   const Int64 Moved = OldCount - (Index - 1);
   if (Moved > 0) {
     std::memmove(Unchecked(Index + Int64(Count)), Unchecked(Index), static_cast<size_t>(Moved) * sizeof(TxItem));
@@ -208,6 +219,8 @@ void TxTextItems::Remove(Integer Index, Integer Count) {
   yAssert(Count >= 0 && Index >= 1 && Int64(Index) + Count - 1 <= _Count, Unit, 103);
   if (Count == 0) return;
   CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, Count, TasksFor(Count));
+  DropRuns(Index, Int64(Index) + Count - 1);
+  ShiftRuns(Int64(Index) + Count, -Int64(Count));
   const Int64 Moved = _Count - (Int64(Index) + Count - 1);
   if (Moved > 0)
     std::memmove(Unchecked(Index), Unchecked(Int64(Index) + Count), static_cast<size_t>(Moved) * sizeof(TxItem));
@@ -220,6 +233,7 @@ void TxTextItems::Remove(Integer Index, Integer Count) {
 
 void TxTextItems::Clear() {
   _ScannedLine.store(0, std::memory_order_release);
+  _Runs.clear();
   if (_Count > 0) CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
   _MemoryBlockWithZero = New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)));
   Refresh();
@@ -228,6 +242,7 @@ void TxTextItems::Clear() {
 void TxTextItems::Trim(Integer Count) {
   yAssert(Count >= 0 && Count <= _Count, Unit, 104);
   if (Count == 0) return;
+  DropRuns(_Count - Count + 1, _Count);
   // The dropped lines give their texts back; a shared block that only they
   // held is freed instead of staying behind for the life of the process.
   for (Int64 I = _Count - Count + 1; I <= _Count; ++I) Unchecked(I)->TextUTF16.Free();
@@ -236,6 +251,49 @@ void TxTextItems::Trim(Integer Count) {
   _MemoryBlockWithZero->AllocateExtraBlocks(-Int64(Count));
   Refresh();
   LowerScannedLineForCount(_Count + 1, OldCount);
+}
+
+// --- Loaded runs ---------------------------------------------------------------
+
+void TxTextItems::DropRuns(Int64 FirstLine, Int64 LastLine) {
+  // Inserting before line Index asks for Index .. Index - 1: a run is broken
+  // when the new records fall after its first line and up to its last.
+  const bool Insert = LastLine < FirstLine;
+  auto Hit = [&](const TyLoadedRun& R) {
+    return Insert ? R.FirstLine < FirstLine && FirstLine <= R.LastLine
+                  : R.FirstLine <= LastLine && FirstLine <= R.LastLine;
+  };
+  // The first run that could be hit: the one before the first that starts
+  // after FirstLine.
+  auto B = std::upper_bound(_Runs.begin(), _Runs.end(), FirstLine,
+                            [](Int64 L, const TyLoadedRun& R) { return L < R.FirstLine; });
+  if (B != _Runs.begin()) --B;
+  auto E = B;
+  while (E != _Runs.end() && E->FirstLine <= std::max(FirstLine, LastLine)) ++E;
+  _Runs.erase(std::remove_if(B, E, Hit), E);
+}
+
+void TxTextItems::ShiftRuns(Int64 From, Int64 Shift) {
+  auto B =
+      std::lower_bound(_Runs.begin(), _Runs.end(), From, [](const TyLoadedRun& R, Int64 L) { return R.FirstLine < L; });
+  for (; B != _Runs.end(); ++B) {
+    B->FirstLine += Shift;
+    B->LastLine += Shift;
+  }
+}
+
+void TxTextItems::MarkEdited(Integer FirstLine, Integer LastLine) {
+  if (LastLine >= FirstLine) DropRuns(FirstLine, LastLine);
+}
+
+bool TxTextItems::FindLoadedRun(Integer Line, TyLoadedRun& Run) {
+  auto B = std::upper_bound(_Runs.begin(), _Runs.end(), Int64(Line),
+                            [](Int64 L, const TyLoadedRun& R) { return L < R.FirstLine; });
+  if (B == _Runs.begin()) return false;
+  --B;
+  if (Line > B->LastLine) return false;
+  Run = *B;
+  return true;
 }
 
 // --- Scanner states ---------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <mutex>
 #include <type_traits>
+#include <vector>
 
 #include "System/Data_y.h"
 #include "System/FIFO_y.h"
@@ -97,6 +98,18 @@ static_assert(std::is_trivially_copyable_v<TxItem> && std::is_standard_layout_v<
 
 // A growable byte block counted in blocks of a fixed size; new bytes are
 // zero. The block may move on every size change: take getP again.
+// Lines FirstLine .. LastLine as a load left them: their texts lie one after
+// the other in one decoded block, from Begin (the first line's P) to End
+// (just after the last line's units), each line's units followed by its one
+// or two terminator units, the first of them zero. A reader may scan the
+// units from Begin to End in place of reading every record.
+struct TyLoadedRun {
+  Int64 FirstLine;
+  Int64 LastLine;
+  const Char* Begin;
+  const Char* End;
+};
+
 struct IyMemoryBlockWithZero : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{B0E5A7C2-1D64-4F39-8E2B-6A9C3D1F7E40}");
   // Grows (or with a negative count shrinks) by ExtraBlockCount blocks;
@@ -176,6 +189,16 @@ struct IxTextItems : virtual IxObject {
   // For a line colouring that filled the same record fields itself, in
   // order from the mark on: lines up to Line (clamped) are current now.
   virtual void RaiseScannedLine(Integer Line) = 0;
+
+  // Loaded runs. A load names the runs of the lines it filled (in order, a
+  // few thousand lines each); inserting or removing records inside a run,
+  // Clear, Trim over it and MarkEdited drop it, records inserted or removed
+  // before it move it. A writer that changes line texts inside their
+  // records names those lines with MarkEdited (besides LowerScannedLine).
+  virtual void setLoadedRuns(std::vector<TyLoadedRun> Runs) = 0;
+  virtual void MarkEdited(Integer FirstLine, Integer LastLine) = 0;
+  // The run that holds Line, if one does.
+  virtual bool FindLoadedRun(Integer Line, TyLoadedRun& Run) = 0;
 };
 Y_REGISTER_INTERFACE(IxTextItems);
 
@@ -206,6 +229,9 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   void LowerScannedLine(Integer FirstChangedLine) override;
   void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) override;
   void RaiseScannedLine(Integer Line) override;
+  void setLoadedRuns(std::vector<TyLoadedRun> Runs) override { _Runs = std::move(Runs); }
+  void MarkEdited(Integer FirstLine, Integer LastLine) override;
+  bool FindLoadedRun(Integer Line, TyLoadedRun& Run) override;
 
   // The record of line Index without a check: for loops that checked their
   // range once.
@@ -219,12 +245,17 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // After a change of the line count from OldCount, the first changed line
   // being First.
   void LowerScannedLineForCount(Int64 First, Int64 OldCount);
+  // Drops the loaded runs that hold any of lines FirstLine .. LastLine.
+  void DropRuns(Int64 FirstLine, Int64 LastLine);
+  // Moves the runs from line From on by Shift lines.
+  void ShiftRuns(Int64 From, Int64 Shift);
 
   std::atomic<Integer> _ScannedLine{0};
   std::mutex _ScanLock;
   Int64 _Count = 0;
   PyArrayOfItem _Items = nullptr;
   Ref<IyMemoryBlockWithZero> _MemoryBlockWithZero;
+  std::vector<TyLoadedRun> _Runs;  // ordered by line, disjoint
 };
 
 // Releases the texts of lines Line .. Line + Count - 1 on NrOfTasks workers,

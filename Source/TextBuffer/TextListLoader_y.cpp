@@ -358,15 +358,28 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
   yAssert(Offset + 1 == Items->getCount(), u"Source\\Text\\TextListLoader_y", 2);
   // The records are contiguous: one checked look-up gives them all.
   const PxItem First = Items->getItems(1);
+  // Each piece names its lines as loaded runs of RunLines lines (its last
+  // run shorter), so that an edit drops only the run it falls in.
+  constexpr Int64 RunLines = 4096;
+  std::vector<std::vector<TyLoadedRun>> Runs(_Pieces.size());
   RunParallel(static_cast<Int64>(_Pieces.size()), [&](Int64 Index) {
     const Ref<IyTextListLoaderPiece>& Piece = _Pieces[static_cast<size_t>(Index)];
     const Ref<IyDataPartUTF16> Part = Piece->getDataPartUTF16();
     const Ref<IyData> Block = Part->getDataUTF16();
+    std::vector<TyLoadedRun>& PieceRuns = Runs[static_cast<size_t>(Index)];
+    const Int64 FirstLine = Piece->getTextListOffset() + 1;
     PxItem R = First + Piece->getTextListOffset();
     Int64 ID = Piece->getTextListUniqueID();
     Char* P = Part->getP();
     Char* const Z = Part->getZ();
-    for (;;) {
+    TyLoadedRun Run{FirstLine, 0, P, P};
+    auto EndRun = [&](Int64 LastLine, const Char* End) {
+      Run.LastLine = LastLine;
+      Run.End = End;
+      PieceRuns.push_back(Run);
+    };
+    Int64 Line = FirstLine;
+    for (;; ++Line) {
       Char* E = const_cast<Char*>(FindLineEndOrZero(P, Z));
       if (E == Z) break;
       Char* Next = E + 1;
@@ -376,6 +389,10 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       R->TextUTF16.New(Block, P, static_cast<Integer>(E - P));
       R->UniqueID = ID++;
       ++R;
+      if (Line - Run.FirstLine + 1 == RunLines) {
+        EndRun(Line, E);
+        Run = TyLoadedRun{Line + 1, 0, Next, Next};
+      }
       P = Next;
     }
     if (Piece->getLast()) {
@@ -384,8 +401,16 @@ void CyTextListLoaderPieces::FillTextList__PARALLEL__(const Ref<IxTextList>& Tex
       R->RowCount = 1;
       R->TextUTF16.New(Block, P, static_cast<Integer>(Z - P));
       R->UniqueID = ID;
+      EndRun(Line, Z);
+    } else if (Line > Run.FirstLine) {
+      // The run's last line ended before its terminator.
+      const PxItem Last = First + (Line - 2);
+      EndRun(Line - 1, Last->TextUTF16.P + Last->TextUTF16.Count);
     }
   });
+  std::vector<TyLoadedRun> All;
+  for (std::vector<TyLoadedRun>& PieceRuns : Runs) All.insert(All.end(), PieceRuns.begin(), PieceRuns.end());
+  Items->setLoadedRuns(std::move(All));
 }
 
 // --- The load ------------------------------------------------------------------

@@ -118,6 +118,9 @@ struct IxTextList : virtual IxTextListRD {
   // A writer that changed line texts inside their records (not through the
   // line operations here, which do it themselves) tells the first of them.
   virtual void LowerScannedLine(Integer FirstChangedLine) = 0;
+  // Such a writer also names every line whose text it changed, so that
+  // searches no longer read it from the block the load put it in.
+  virtual void MarkEdited(Integer FirstLine, Integer LastLine) = 0;
   virtual void setAnchorLine(Int64 AnchorLine) = 0;
   virtual void setAnchorRowCount(Int64 AnchorRowCount) = 0;
   virtual void setTotalDelta(Integer TotalDelta) = 0;

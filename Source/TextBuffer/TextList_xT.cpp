@@ -308,6 +308,7 @@ Integer TxTextList::Dent(Integer L, const Ref<IyFastStringList>& Source, const R
     const String NewText = Target->getValues(K) + String(Line.substr(Cut));
     if (NewText != Line) {
       if (Changed == 0) _TextItems->LowerScannedLine(L + K);
+      _TextItems->MarkEdited(L + K, L + K);
       R.TextUTF16.Replace(NewText);
       R.UniqueID = CreateUniqueID();
       ++Changed;
@@ -321,6 +322,7 @@ void TxTextList::Merge(Integer Index) {
   TxItem& R = *_TextItems->getItems(Index);
   const TyTextUTF16& Next = _TextItems->getItems(Index + 1)->TextUTF16;
   _TextItems->LowerScannedLine(Index);
+  _TextItems->MarkEdited(Index, Index);
   R.TextUTF16.Add(Next.getAsText(), Next.Count);
   SetInsertionValues(R);
   R.UniqueID = CreateUniqueID();

@@ -66,6 +66,7 @@ class TxTextList : public TxObject, public virtual IxTextList {
     _TextItems->ScanStatesUpTo(Line, XMLParser);
   }
   void LowerScannedLine(Integer FirstChangedLine) override { _TextItems->LowerScannedLine(FirstChangedLine); }
+  void MarkEdited(Integer FirstLine, Integer LastLine) override { _TextItems->MarkEdited(FirstLine, LastLine); }
   Ref<IyADSStore> getADSStore() override { return _ADSStore; }
   Int64 getReplacedOnLoad() override { return _ReplacedOnLoad; }
   void setReplacedOnLoad(Int64 Count) override { _ReplacedOnLoad = Count; }

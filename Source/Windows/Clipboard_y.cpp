@@ -89,8 +89,10 @@ bool CyClipboard::CanPasteTextU(UINT Format) { return IsClipboardFormatAvailable
 void ClipboardCopyText(StringView Text) {
   Ref<IyClipboard> C = New<CyClipboard>();
   C->Clear();
+  // Only the Unicode block: the clipboard converts it into the ANSI text
+  // (and into what other programs read) when a reader asks, so a large copy
+  // converts nothing that nobody reads.
   C->CopyTextU(CF_UNICODETEXT, Text);
-  C->CopyTextA(CF_TEXT, CharToAnsiCodePage(Text));
 }
 
 String ClipboardPasteText() {

@@ -178,3 +178,47 @@ TEST(MarkupUndo, ReadOnlyDocumentIgnoresEdits) {
   EXPECT_EQ(0, Events);
   EXPECT_FALSE(S->CanUndo());
 }
+
+// A large insertion keeps its owned lines in one packed block that its
+// lines share: each line still reads as its own text through edits of
+// single lines, copies of the range, undo and redo.
+TEST(MarkupUndo, ReplacingEveryLineOfALargeTextAndUndoingIt) {
+  String Old;
+  for (int I = 1; I <= 40; ++I) Old += u"old " + String(size_t(I % 5), u'o') + u"\n";
+  const Ref<IxMarkupDocument> D = NewDocument(Old);
+  const V Before = Lines(D);
+  const Ref<TxTextList> New = ::New<TxTextList>();
+  V Replaced;
+  for (int I = 1; I <= 5000; ++I) {
+    // Owned texts of several lengths, an empty one among them.
+    const String T = I == 7 ? String() : u"<r n='" + String(size_t(I % 4), u'x') + u"'/>";
+    New->InsertAtEnd(T);
+    Replaced.push_back(T);
+  }
+  ASSERT_EQ(New->getCount(), 5000);
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection();
+  D->setTextInterval(D->getBeginOfDocument(), D->getEndOfDocument(), Ref<IxTextListRD>(New));
+  ASSERT_EQ(Lines(D), Replaced);
+  const Ref<IxTextListRD> L = D->getTextList();
+  EXPECT_NE(L->getItems(2)->TextUTF16.Data, nullptr) << "the lines share one packed block";
+  EXPECT_EQ(L->getItems(2)->TextUTF16.Data, L->getItems(40)->TextUTF16.Data);
+  EXPECT_NE(L->getItems(1)->TextUTF16.Data, L->getItems(4097)->TextUTF16.Data) << "a block holds 4,096 lines";
+  EXPECT_EQ(L->getItems(4097)->TextUTF16.Data, L->getItems(5000)->TextUTF16.Data);
+  // Typing into one packed line leaves its neighbours as they are.
+  D->setText(At(D, 3, 3), At(D, 3, 3), u"typed");
+  V Typed = Replaced;
+  Typed[2].insert(2, u"typed");
+  EXPECT_EQ(Lines(D), Typed);
+  // A copy of the range shares the block and reads the same texts.
+  const Ref<IxTextListRD> Copy = D->getTextInterval(At(D, 1, 1), At(D, 5000, 1));
+  for (Integer I = 1; I <= 4999; ++I) EXPECT_EQ(Copy->getItems(I)->TextUTF16.getAsString(), Typed[size_t(I - 1)]);
+  S->Undo(false);
+  EXPECT_EQ(Lines(D), Replaced);
+  S->Undo(false);
+  EXPECT_EQ(Lines(D), Before);
+  EXPECT_FALSE(D->getIsDirty());
+  S->Redo(false);
+  EXPECT_EQ(Lines(D), Replaced);
+  S->Redo(false);
+  EXPECT_EQ(Lines(D), Typed);
+}

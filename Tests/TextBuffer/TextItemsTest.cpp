@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "System/Exceptions_y.h"
 #include "TextBuffer/TextItems_xT.h"
 
@@ -180,4 +182,26 @@ TEST(MemoryBlockWithZero, GrowthIsZeroAndShrinkKeepsTheFront) {
   const uint8_t* P = static_cast<const uint8_t*>(M->getP());
   EXPECT_EQ(P[0], 7);
   for (int I = 3; I < 9; ++I) EXPECT_EQ(P[I], 0) << I;
+}
+
+// A small block that grows large moves into fresh zeroed memory: the front
+// comes along, every other byte is zero, also where the large block held
+// bytes before it shrank.
+TEST(MemoryBlockWithZero, ASmallBlockGrowingLargeKeepsItsFrontAndZeroesTheRest) {
+  Ref<CyMemoryBlockWithZero> M = New<CyMemoryBlockWithZero>(80);
+  const Int64 Large = 100000;
+  for (int Round = 0; Round < 2; ++Round) {
+    SCOPED_TRACE(Round);
+    ASSERT_EQ(M->AllocateExtraBlocks(Large - M->getBlockCount()), Large);
+    uint8_t* P = static_cast<uint8_t*>(M->getP());
+    EXPECT_EQ(P[0], Round ? 7 : 0);
+    EXPECT_EQ(P[159], Round ? 9 : 0);
+    for (Int64 I = 160; I < Large * 80; I += 4093) ASSERT_EQ(P[I], 0) << I;
+    EXPECT_EQ(P[Large * 80 - 1], 0);
+    // Every byte written, then all but two blocks dropped.
+    std::memset(P, 0xAB, static_cast<size_t>(Large * 80));
+    P[0] = 7;
+    P[159] = 9;
+    ASSERT_EQ(M->AllocateExtraBlocks(2 - Large), 2);
+  }
 }

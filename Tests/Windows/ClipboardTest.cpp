@@ -64,6 +64,21 @@ TEST(Clipboard, TextRoundTripsInBothFormats) {
   EXPECT_EQ(ClipboardPasteText(), u"");
 }
 
+// A copy places the Unicode block alone; every other text form is made from
+// it when asked, up to its first zero unit.
+TEST(Clipboard, TextFormsAreMadeFromTheUnicodeBlockWhenAsked) {
+  const String Text = String(u"\u00e4 \u65e5 one") + u'\0' + u"after";
+  ClipboardCopyText(Text);
+  std::string Block;
+  ASSERT_TRUE(GetClipboardData(CF_UNICODETEXT, Block));
+  EXPECT_EQ(Block.size(), 2 * Text.size() + 2) << "the block as copied, zero unit included";
+  ASSERT_TRUE(GetClipboardData(CF_TEXT, Block));
+  EXPECT_EQ(Block, std::string("\xe4 ? one") + '\0');
+  EXPECT_EQ(SeenAs("text/plain;charset=utf-8"), QByteArray("\xc3\xa4 \xe6\x97\xa5 one"));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("\xc3\xa4 \xe6\x97\xa5 one"));
+  EXPECT_EQ(ClipboardPasteText(), u"\u00e4 \u65e5 one");
+}
+
 TEST(Clipboard, PastesFallBackAndAnswerFalseForMissingFormats) {
   ASSERT_TRUE(OpenClipboard(nullptr));
   ASSERT_TRUE(EmptyClipboard());

@@ -233,6 +233,12 @@ bool HasURL(const std::map<UINT, std::string>& Blocks) {
   return false;
 }
 
+// The units of a UTF-16 block up to its first zero unit, in place.
+StringView WideViewUpToZero(const std::string& Block) {
+  const StringView V(reinterpret_cast<const Char*>(Block.data()), Block.size() / 2);
+  return V.substr(0, V.find(u'\0'));
+}
+
 // The text of a text format's block.
 bool BlockText(const std::map<UINT, std::string>& Blocks, String& Text) {
   if (auto It = Blocks.find(CF_UNICODETEXT); It != Blocks.end()) {
@@ -283,6 +289,13 @@ bool TyBlockMimeData::hasFormat(const QString& MimeType) const { return formats(
 QVariant TyBlockMimeData::retrieveData(const QString& MimeType, QMetaType Type) const {
   String Text, URL;
   if (MimeType == "text/plain;charset=utf-8" || MimeType == "text/plain") {
+    // A Unicode block is encoded where it lies, not copied first.
+    if (auto It = Blocks.find(CF_UNICODETEXT); It != Blocks.end()) {
+      const StringView Wide = WideViewUpToZero(It->second);
+      if (Type.id() == QMetaType::QString) return ToQ(Wide);
+      const std::string UTF8 = CharToUTF8Lenient(Wide);
+      return QByteArray(UTF8.data(), static_cast<qsizetype>(UTF8.size()));
+    }
     if (!BlockText(Blocks, Text)) return QVariant();
     if (Type.id() == QMetaType::QString) return ToQ(Text);
     const std::string UTF8 = CharToUTF8Lenient(Text);

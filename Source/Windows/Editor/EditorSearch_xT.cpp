@@ -79,6 +79,30 @@ Integer TxEuroSearcher40::NextCandidateLine(Integer From, Integer To) {
   // The records lie in one array: line L is Base[L - 1].
   const PxItem Base = _Items->getItems(From) - (From - 1);
   for (Integer L = From; L <= To;) {
+    // Lines still as loaded: their units are scanned in place, the records
+    // read only at the ends and to name the line of a hit.
+    TyLoadedRun Run;
+    if (_Items->FindLoadedRun(L, Run)) {
+      const Integer K = static_cast<Integer>(std::min<Int64>(Run.LastLine, To));
+      const Char* Begin = L == Run.FirstLine ? Run.Begin : Base[L - 1].TextUTF16.P;
+      const Char* End = K == Run.LastLine ? Run.End : Base[K - 1].TextUTF16.P + Base[K - 1].TextUTF16.Count;
+      const Int64 At = CharScan::FindEitherChar(Begin, 0, End - Begin, _Unit1, _Unit2);
+      if (At < 0) {
+        L = K + 1;
+        continue;
+      }
+      // The first line that ends after the unit (a unit in a terminator gap
+      // names the next line, which its own scan then rejects).
+      const Char* Hit = Begin + At;
+      Integer Lo = L, Hi = K;
+      while (Lo < Hi) {
+        const Integer Mid = Lo + (Hi - Lo) / 2;
+        const TyTextUTF16& T = Base[Mid - 1].TextUTF16;
+        if (T.P + T.Count > Hit) Hi = Mid;
+        else Lo = Mid + 1;
+      }
+      return Lo;
+    }
     const TyTextUTF16& First = Base[L - 1].TextUTF16;
     if (!First.P) {
       ++L;

@@ -64,4 +64,48 @@ TEST(EditorSearchRuns, EditedLinesInsideALoadedBlockAreSearchedByTheirPresentTex
   EXPECT_EQ(FindFrom(MakeTestEditor(u""), u"needle", F | soWrapAround, 1, 1, Wrapped), -1);
 }
 
+// "line N" on 12,000 lines (the store's loaded runs hold a few thousand
+// each); lines 2000, 6000 and 11000 hold "needle" as loaded.
+String ManyRunsText() {
+  String T;
+  for (Integer L = 1; L <= 12000; ++L) {
+    const std::string S = "line " + std::to_string(L) + (L == 2000 || L == 6000 || L == 11000 ? " needle" : "") + "\n";
+    T += String(S.begin(), S.end());
+  }
+  return T;
+}
+
+TEST(EditorSearchRuns, SearchesAcrossLoadedRunsSeeEditsAndMovedLines) {
+  const Ref<TxEditor> E = MakeTestEditor(ManyRunsText());
+  const Ref<IxMarkupDocument> D = E->getMarkupDocument();
+  const TxSearchOptions F = soForward | soCaseSensitive;
+  bool Wrapped = false;
+  ASSERT_EQ(FindFrom(E, u"needle", F, 1, 1, Wrapped), 2000);
+  ASSERT_EQ(FindFrom(E, u"needle", F, 2001, 1, Wrapped), 6000);
+  // The needle of line 2000 typed away, one typed into line 4000, and two
+  // lines inserted before line 5000: the later lines move down by two.
+  D->setText(D->CreateMarkupPoint(11, 2000), D->CreateMarkupPoint(17, 2000), u"x");
+  D->setText(D->CreateMarkupPoint(10, 4000), D->CreateMarkupPoint(10, 4000), u" needle");
+  D->setText(D->CreateMarkupPoint(1, 5000), D->CreateMarkupPoint(1, 5000), u"new\nnew\n");
+  ASSERT_EQ(LineText(E, 2000), u"line 2000 x");
+  ASSERT_EQ(LineText(E, 6002), u"line 6000 needle");
+  struct Case {
+    TxSearchOptions Options;
+    Integer Line, Expected;
+  };
+  for (const Case C : {Case{F, 1, 4000}, Case{F, 4001, 6002}, Case{F, 6003, 11002}, Case{F, 11003, -1},
+                       Case{TxSearchOptions(F | soRegExpr), 4001, 6002}, Case{soForward, 6003, 11002}}) {
+    SCOPED_TRACE(C.Line);
+    EXPECT_EQ(FindFrom(E, C.Options & soCaseSensitive ? u"needle" : u"NEEDLE", C.Options, C.Line, 1, Wrapped),
+              C.Expected);
+  }
+  // A whole block of lines removed: the needles behind it move up.
+  D->setText(D->CreateMarkupPoint(1, 7000), D->CreateMarkupPoint(1, 9000), u"");
+  EXPECT_EQ(FindFrom(E, u"needle", F, 6003, 1, Wrapped), 9002);
+  EXPECT_EQ(LineText(E, 9002), u"line 11000 needle");
+  // Undo brings the lines back where they were.
+  D->CreateMarkupSelection()->Undo(false);
+  EXPECT_EQ(FindFrom(E, u"needle", F, 6003, 1, Wrapped), 11002);
+}
+
 }  // namespace

@@ -1,0 +1,149 @@
+// Loaded runs: the lines a load filled are named in runs over their decoded
+// block, and every change of the lines drops or moves the runs so that a
+// run's units are always the present texts of its lines.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Collections/Fast/FastList_y.h"
+#include "System/WorkerPool_y.h"
+#include "TextBuffer/TextBufferTestSupport.h"
+#include "TextBuffer/TextList_xT.h"
+
+namespace {
+
+class LoadedRunsTest : public ::testing::TestWithParam<Integer> {
+ protected:
+  void SetUp() override { SetParallelWorkerCount(GetParam()); }
+  void TearDown() override { SetParallelWorkerCount(0); }
+};
+
+// 10,000 lines of varying length, line ends mixed; line N reads "<N> ...".
+String RunsDocument() {
+  String T;
+  for (int L = 1; L <= 10000; ++L) {
+    const std::string S = std::to_string(L) + " " + std::string(size_t(L % 13), '.') + (L % 3 ? "\n" : "\r\n");
+    T += String(S.begin(), S.end());
+  }
+  return T;
+}
+
+// Checks every run against the records: it starts at its first line's
+// units, each next line follows one or two terminator units later, and it
+// ends right after its last line's units. Answers the lines in runs.
+Int64 CheckRuns(const Ref<TxTextList>& List) {
+  const Ref<IxTextItems> Items = List->getTextItems();
+  Int64 InRuns = 0;
+  for (Integer L = 1; L <= List->getCount();) {
+    TyLoadedRun Run{};
+    if (!Items->FindLoadedRun(L, Run)) {
+      ++L;
+      continue;
+    }
+    EXPECT_EQ(Run.FirstLine, L) << "a run is found from its first line on";
+    EXPECT_LE(Run.LastLine, List->getCount());
+    const Char* At = Run.Begin;
+    for (Integer K = L; K <= Run.LastLine; ++K) {
+      const TyTextUTF16& T = Items->getItems(K)->TextUTF16;
+      TyLoadedRun Again{};
+      EXPECT_TRUE(Items->FindLoadedRun(K, Again) && Again.FirstLine == Run.FirstLine) << K;
+      if (K > L) {
+        EXPECT_EQ(*At, 0) << "line " << K - 1 << " ends on a zero unit";
+        At += At[1] == 10 && T.P == At + 2 ? 2 : 1;
+      }
+      EXPECT_EQ(T.P, At) << "line " << K;
+      At = T.P + T.Count;
+    }
+    EXPECT_EQ(At, Run.End) << "the run from line " << L;
+    InRuns += Run.LastLine - Run.FirstLine + 1;
+    L = static_cast<Integer>(Run.LastLine + 1);
+  }
+  return InRuns;
+}
+
+bool InRun(const Ref<TxTextList>& List, Integer Line) {
+  TyLoadedRun Run{};
+  return List->getTextItems()->FindLoadedRun(Line, Run);
+}
+
+TEST_P(LoadedRunsTest, ALoadNamesEveryLineInRunsOfAFewThousand) {
+  Ref<TxTextList> List = New<TxTextList>();
+  String NL;
+  List->LoadFromText__PARALLEL__(RunsDocument(), NL);
+  ASSERT_EQ(List->getCount(), 10001);
+  EXPECT_EQ(CheckRuns(List), 10001);
+  for (Integer L = 1; L <= List->getCount(); ++L) {
+    TyLoadedRun Run{};
+    ASSERT_TRUE(List->getTextItems()->FindLoadedRun(L, Run));
+    EXPECT_LE(Run.LastLine - Run.FirstLine, 4095);
+    L = static_cast<Integer>(Run.LastLine);
+  }
+  // Short texts and the empty one.
+  for (StringView Text : {StringView(u""), StringView(u"a"), StringView(u"a\r\nb\n"), StringView(u"\n\n")}) {
+    List->LoadFromText__PARALLEL__(Text, NL);
+    EXPECT_EQ(CheckRuns(List), List->getCount());
+  }
+  List->Clear();
+  EXPECT_EQ(CheckRuns(List), 0);
+}
+
+TEST_P(LoadedRunsTest, EveryChangeOfTheLinesDropsOrMovesTheRuns) {
+  struct Case {
+    const char* Name;
+    std::function<void(const Ref<TxTextList>&)> Change;
+    Integer Edited;    // a line that has left the runs (0: none)
+    Integer KeptLine;  // a line that stays in a run afterwards
+    Int64 LinesAfter;
+  };
+  const auto Strings = [](std::initializer_list<StringView> Values) {
+    const Ref<IyFastStringList> R = New<CyFastStringList>();
+    for (StringView V : Values) R->InsertAtEnd(String(V));
+    return R;
+  };
+  const Case Cases[] = {
+      {"a line inserted inside a run", [](auto& L) { L->InsertBefore(5000, u"new"); }, 5000, 9000, 10002},
+      {"a line inserted before the text", [](auto& L) { L->InsertBefore(1, u"new"); }, 1, 2, 10002},
+      {"lines appended", [](auto& L) { L->InsertAtEnd(u"new"); }, 10002, 10001, 10002},
+      {"lines removed", [](auto& L) { L->Remove(4000, 200); }, 4000, 9800, 9801},
+      {"an indent", [&](auto& L) { L->Dent(7000, Strings({u""}), Strings({u"  "})); }, 7000, 100, 10001},
+      {"two lines merged", [](auto& L) { L->Merge(9000); }, 9000, 100, 10000},
+      {"a line split", [](auto& L) { L->Split(30, 2); }, 30, 31 + 4096, 10002},
+      {"lines trimmed", [](auto& L) { L->Trim(10); }, 0, 100, 9991},
+      {"a line marked", [](auto& L) { L->MarkEdited(2, 2); }, 2, 9000, 10001},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Ref<TxTextList> List = New<TxTextList>();
+    String NL;
+    List->LoadFromText__PARALLEL__(RunsDocument(), NL);
+    C.Change(List);
+    ASSERT_EQ(List->getCount(), C.LinesAfter);
+    const Int64 InRuns = CheckRuns(List);
+    EXPECT_LT(InRuns, C.LinesAfter);
+    EXPECT_GT(InRuns, C.LinesAfter - 4096 * 2 - 1) << "only the runs of the change are dropped";
+    if (C.Edited) {
+      EXPECT_FALSE(InRun(List, C.Edited));
+    }
+    EXPECT_TRUE(InRun(List, C.KeptLine));
+  }
+}
+
+TEST_P(LoadedRunsTest, LinesCopiedWithinTheListLeaveTheRunsTheyLandIn) {
+  Ref<TxTextList> List = New<TxTextList>();
+  String NL;
+  List->LoadFromText__PARALLEL__(RunsDocument(), NL);
+  // Lines 100 .. 110 copied before line 3000: the copies and the run they
+  // land in leave the runs, the runs behind move down by 11.
+  List->InsertBefore(3000, Ref<IxTextListRD>(List), 100, 110);
+  ASSERT_EQ(List->getItems(3000)->TextUTF16.getAsString(), u"100 " + String(100 % 13, u'.'));
+  ASSERT_EQ(List->getItems(9011)->TextUTF16.getAsString(), u"9000 " + String(9000 % 13, u'.'));
+  const Int64 InRuns = CheckRuns(List);
+  EXPECT_LT(InRuns, 10001) << "the run the copies land in is dropped";
+  for (Integer L = 3000; L <= 3010; ++L) EXPECT_FALSE(InRun(List, L)) << L;
+  EXPECT_TRUE(InRun(List, 9011));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, LoadedRunsTest, ::testing::Values(1, 3, 8));
+
+}  // namespace
