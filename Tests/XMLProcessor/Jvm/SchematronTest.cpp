@@ -8,11 +8,11 @@
 // Tests/XMLProcessor/SchematronFailuresTest.cpp.
 #include <gtest/gtest.h>
 
-#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "Support/DocumentFolder.h"
 #include "System/Utf_y.h"
 #include "XMLProcessor/Files_xI.h"
 #include "XMLProcessor/JavaProcessors_y.h"
+#include "XMLProcessor/Jvm/JavaTestSupport.h"
 #include "XMLProcessor/ProcessorManagers_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLProcessor/SchematronProcessor_y.h"
