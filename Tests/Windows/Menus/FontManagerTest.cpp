@@ -175,10 +175,16 @@ TEST(FontManager, SettingsRoundTripAndSystemFontChanges) {
   SendMessageW(M->getWindowHandle(), WM_SETTINGCHANGE, 0, 0);
   EXPECT_EQ(M->getFonts(DialogFontID).getName(), u"DejaVu Sans") << "the system fonts are read again";
   EXPECT_EQ(M->getWalkCount(), Walks + 1) << "and all controls updated once";
-  // The desktop's font change arrives the same way.
-  QGuiApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+  // The desktop's font change arrives the same way (a font other than the
+  // present one, since setting the same font changes nothing).
+  const QFont Before = QGuiApplication::font();
+  QFont Changed = Before;
+  Changed.setPointSize(Before.pointSize() == 11 ? 12 : 11);
+  QGuiApplication::setFont(Changed);
   ProcessMessages();
   EXPECT_EQ(M->getWalkCount(), Walks + 2);
+  QGuiApplication::setFont(Before);
+  ProcessMessages();
 }
 
 TEST(ImageListManager, SizesForTheDPIAndColoursOfTheLook) {
