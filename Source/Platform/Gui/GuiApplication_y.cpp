@@ -16,6 +16,7 @@
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 
 static std::unique_ptr<QApplication>& Application() {
   static std::unique_ptr<QApplication> App;
@@ -32,6 +33,9 @@ void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Option
   Application() = std::make_unique<QApplication>(argc, argv);
   SetDefaultFontSmoothing(Options.FontSmoothing);
   InstallEventLoop();
+  // Keys and the desktop's font changes reach the stand-in from the start,
+  // not only once the first control window is made.
+  InstallInputFilter();
   // Headless runs keep the headless host (tests install their own).
   if (!Options.Headless) RegisterGuiUserInterfaceHost();
 }

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStyleHints>
 
 #include "Platform/Gui/EventLoop_y.h"
@@ -388,7 +389,9 @@ class TyInputFilter : public QObject {
 }  // namespace
 
 void InstallInputFilter() {
-  static TyInputFilter* Filter = nullptr;
+  // Forgets the filter when its application goes, so a new application
+  // gets one of its own.
+  static QPointer<TyInputFilter> Filter;
   if (Filter || !QCoreApplication::instance()) return;
   Filter = new TyInputFilter;
   Filter->setParent(QCoreApplication::instance());
