@@ -46,41 +46,15 @@ pid_t SpawnIn(const std::vector<std::string>& Args, const std::vector<std::strin
   return SpawnProgram(Args, Env, Output.string(), Folder.string());
 }
 
-class FilesDisplay : public ::testing::Test {
+class FilesDisplay : public TyProgramFixture {
  protected:
   void SetUp() override {
-    if (Server().Display().empty()) GTEST_SKIP() << "no Xvfb";
-    if (!Executable(TAVRIX_PROGRAM)) GTEST_SKIP() << "the program is not built";
-    if (!Executable("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
-    Screen.emplace(Server().Display());
-    ASSERT_TRUE(Screen->Ok());
+    TyProgramFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // Others may pass through the test's folder (the unprivileged user).
     fs::permissions(Root.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     for (const char* Sub : {"home", "config", "cache", "runtime", "docs"}) fs::create_directories(Root / Sub);
     fs::permissions(Root / "runtime", fs::perms::owner_all);
-  }
-  void TearDown() override {
-    if (!Ended) KillAndReap(Child);
-    if (HasFailure() && fs::exists(Log)) std::fprintf(stderr, "program output:\n%s\n", ReadAll(Log).c_str());
-  }
-
-  std::vector<std::string> Environment() const {
-    return {"DISPLAY=" + Server().Display(),
-            "QT_QPA_PLATFORM=xcb",
-            "HOME=" + (Root / "home").string(),
-            "XDG_CONFIG_HOME=" + (Root / "config").string(),
-            "XDG_CACHE_HOME=" + (Root / "cache").string(),
-            "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
-            "FONTCONFIG_FILE=" TAVRIX_GUI_FONTCONFIG,
-            "LANG=C.UTF-8",
-            "LC_ALL=C.UTF-8",
-            "PATH=/usr/bin:/bin"};
-  }
-  fs::path WriteDocument(const fs::path& Name, const std::string& Bytes) {
-    const fs::path File = Root / "docs" / Name;
-    fs::create_directories(File.parent_path());
-    std::ofstream(File, std::ios::binary) << Bytes;
-    return File;
   }
   // Starts the program with Args in Folder; as the unprivileged user when
   // AsNobody and the test runs as root (its folders are handed over).
@@ -95,21 +69,6 @@ class FilesDisplay : public ::testing::Test {
     Argv.insert(Argv.end(), Args.begin(), Args.end());
     Child = SpawnIn(Argv, Environment(), Folder, Log);
     ASSERT_GT(Child, 0);
-  }
-  bool ChildEnded() {
-    if (!Ended && Child > 0) Ended = WaitExit(Child, 0ms);
-    return Ended.has_value();
-  }
-  std::optional<int> WaitChild(std::chrono::milliseconds Limit) {
-    if (!Ended && Child > 0) Ended = WaitExit(Child, Limit);
-    return Ended;
-  }
-  void Xdotool(const std::vector<std::string>& Args) {
-    std::vector<std::string> Argv{"/usr/bin/xdotool"};
-    Argv.insert(Argv.end(), Args.begin(), Args.end());
-    const pid_t P = SpawnProgram(Argv, Environment());
-    ASSERT_GT(P, 0);
-    ASSERT_EQ(WaitExit(P, 20s), std::optional<int>(0)) << Argv[1];
   }
   // The window whose title holds Text, once shown.
   xcb_window_t WindowWith(const std::string& Text) {
@@ -166,12 +125,6 @@ class FilesDisplay : public ::testing::Test {
     for (uint32_t P : G.Pixels) Dark += ((P >> 16) & 0xFF) + ((P >> 8) & 0xFF) + (P & 0xFF) < 200;
     return Dark > 100;
   }
-
-  TyTempFolder Root;
-  fs::path Log = Root / "program.log";
-  std::optional<TyScreen> Screen;
-  pid_t Child = 0;
-  std::optional<int> Ended;
 };
 
 // "-help" prints the usage, without a "warning:" prefix, and a folder is
