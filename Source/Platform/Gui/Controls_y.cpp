@@ -30,8 +30,10 @@ namespace {
 TWinControl* Focus = nullptr;
 // Windows that exist, to answer IsWindow for stale handles.
 std::vector<TyWindow*>& LiveWindows() {
-  static std::vector<TyWindow*> W;
-  return W;
+  // Never destroyed: a window freed by a static object at exit (a
+  // process-wide manager's message window) still finds the list.
+  static auto* W = new std::vector<TyWindow*>;
+  return *W;
 }
 }  // namespace
 

@@ -18,6 +18,10 @@
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Support/TestRunner.h"
 #include "Support/XvfbServer.h"
+#include "Windows/Controls/WindowRenderer_y.h"
+#include "Windows/Menus/FontManager_y.h"
+#include "Windows/Menus/ImageListManager_y.h"
+#include "Windows/Menus/PopupMenuItemRenderer_y.h"
 
 namespace {
 TyXvfbServer Server;
@@ -82,6 +86,12 @@ int main(int argc, char** argv) {
     StartGuiApplication(argc, argv, Options);
   }
   const int Result = RUN_ALL_TESTS();
+  // The window layer's managers made on first use (the menu tests) hold
+  // message windows: they go before the application does.
+  ReleasePopupMenuItemRenderer();
+  ReleaseWindowRenderers();
+  ReleaseImageListManager();
+  ReleaseFontManager();
   if (GuiApplicationRunning()) StopGuiApplication();
   StopServer();
   RunShutdown();
