@@ -24,7 +24,9 @@
 #include "System/WorkerPool_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
+#include "XML/InternetProtocol_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
 
 namespace {
 
@@ -151,6 +153,9 @@ int main(int argc, char** argv) {
       UserInterfaceHost().MessageBoxOK(u"Cannot start Tavrix.\r\n" + Error, TyMessageBoxKind::Warning);
       Status = 2;
     } else {
+      // The project's preferences are known now: whether documents on this
+      // computer may read grammars from servers no catalog maps.
+      SetNetworkGrammarFetches(ReadNetworkGrammarFetchesPreference());
       StartJavaHost(TyJavaHostSettings());
       // The bridge to the system's Java classes: every factory made and every
       // native registered before any processor runs.
@@ -159,6 +164,7 @@ int main(int argc, char** argv) {
       Status = URLs.empty() ? 0 : RunWithFiles(argc, argv, URLs);
       ReleaseJavaBridge();
       StopJavaHost();
+      SetNetworkGrammarFetches(false);
       FinishSettingsSession();
     }
   }

@@ -30,9 +30,8 @@ void StartupUpToXMLProcessor() {
   RegisterInternetProtocol(New<CyDataSourceResolver>());
   OnShutdown([] { UnregisterInternetProtocol(); });
   //     Grammars of documents on this computer come from servers only
-  //     through the catalogs unless the preference allows network fetches.
-  SetNetworkGrammarFetches(ReadNetworkGrammarFetchesPreference());
-  OnShutdown([] { SetNetworkGrammarFetches(false); });
+  //     through the catalogs; the program's main allows more when the
+  //     project's preference says so, once the settings session runs.
   SetXMLInputDataOpener([](const Ref<IyURL>& URL) { return RedirectorInstance()->OpenAsXMLInputData(URL); });
   OnShutdown([] { SetXMLInputDataOpener(nullptr); });
   // 12. XML Schemas are compiled by Xerces in the Java host (when it runs).
