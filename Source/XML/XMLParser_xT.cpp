@@ -75,6 +75,18 @@ __attribute__((always_inline)) inline bool At(const Char* P, const char16_t (&Ke
   return true;
 }
 
+// The declaration a "<!" at P opens in a DTD subset, -1 for none; "<!["
+// opens a conditional section only where Conditional says one may open.
+inline int DeclarationGroupAt(const Char* P, bool Conditional) noexcept {
+  return At(P, u"<!ATTLIST")            ? G::DT_DECL_ATTLIST
+         : At(P, u"<!--")               ? G::DT_DECL_COMMENT
+         : Conditional && At(P, u"<![") ? G::DT_DECL_CONDITIONAL
+         : At(P, u"<!ELEMENT")          ? G::DT_DECL_ELEMENT
+         : At(P, u"<!ENTITY")           ? G::DT_DECL_ENTITY
+         : At(P, u"<!NOTATION")         ? G::DT_DECL_NOTATION
+                                        : -1;
+}
+
 // A processing-instruction target keyword followed by the end of the line,
 // whitespace or "?".
 template <size_t N>
@@ -734,12 +746,7 @@ Y_INLINE const Char* ScanConditionalBody(TyXMLParserFields& F, const Char* P) {
         continue;
       }
       if (!Ignored) {
-        const int Group = At(P, u"<!ATTLIST")    ? G::DT_DECL_ATTLIST
-                          : At(P, u"<!--")       ? G::DT_DECL_COMMENT
-                          : At(P, u"<!ELEMENT")  ? G::DT_DECL_ELEMENT
-                          : At(P, u"<!ENTITY")   ? G::DT_DECL_ENTITY
-                          : At(P, u"<!NOTATION") ? G::DT_DECL_NOTATION
-                                                 : -1;
+        const int Group = DeclarationGroupAt(P, false);
         if (Group >= 0) {
           Push(F, S::OPEN, Group);
           return P;
@@ -855,14 +862,7 @@ Y_INLINE const Char* ScanSubsetBody(TyXMLParserFields& F, const Char* P) {
       return P;
     }
     if (C == u'<' && P[1] == u'!') {
-      // The declarations in the order they are tested.
-      const int Group = At(P, u"<!ATTLIST")    ? G::DT_DECL_ATTLIST
-                        : At(P, u"<!--")       ? G::DT_DECL_COMMENT
-                        : At(P, u"<![")        ? G::DT_DECL_CONDITIONAL
-                        : At(P, u"<!ELEMENT")  ? G::DT_DECL_ELEMENT
-                        : At(P, u"<!ENTITY")   ? G::DT_DECL_ENTITY
-                        : At(P, u"<!NOTATION") ? G::DT_DECL_NOTATION
-                                               : -1;
+      const int Group = DeclarationGroupAt(P, true);
       if (Group >= 0) {
         Push(F, S::OPEN, Group);
         return P;

@@ -10,27 +10,15 @@
 #include "Windows/Form_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
+#include "Windows/Menus/MenuCanvas.h"
 
 namespace {
 
-struct TyBitmapCanvas {
-  TyBitmapCanvas(Integer W, Integer H) : DC(CreateCompatibleDC(nullptr)), Bitmap(CreateCompatibleBitmap(DC, W, H)) {
-    Old = SelectObject(DC, Bitmap);
-    Canvas.setHandle(DC);
+struct TyBitmapCanvas : TyMenuCanvas {
+  TyBitmapCanvas(Integer W, Integer H) : TyMenuCanvas(W, H) {
     Canvas.Brush().setColor(RGB(1, 2, 3));
     Canvas.FillRect(TRect{0, 0, W, H});
   }
-  ~TyBitmapCanvas() {
-    Canvas.setHandle(nullptr);
-    SelectObject(DC, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(DC);
-  }
-  COLORREF Pixel(Integer X, Integer Y) { return GetPixel(DC, X, Y); }
-  HDC DC;
-  HBITMAP Bitmap;
-  HGDIOBJ Old;
-  TCanvas Canvas;
 };
 
 class Buttons : public ::testing::Test {

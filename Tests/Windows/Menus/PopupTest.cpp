@@ -8,6 +8,7 @@
 #include "Platform/Gui/Theme_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
+#include "Windows/Menus/MenuCanvas.h"
 #include "Windows/Menus/PopupMenuItemRenderer_y.h"
 
 namespace {
@@ -19,26 +20,8 @@ TMonitor MonitorNamed(StringView Name) {
   return TMonitor{};
 }
 
-// A memory canvas of W × H pixels.
-struct TyMemoryCanvas {
-  TyMemoryCanvas(Integer W, Integer H) {
-    DC = CreateCompatibleDC(nullptr);
-    Bitmap = CreateCompatibleBitmap(DC, W, H);
-    Old = SelectObject(DC, Bitmap);
-    Canvas.setHandle(DC);
-    Canvas.Font() = FontManager()->getFonts(MenuFontID);
-  }
-  ~TyMemoryCanvas() {
-    Canvas.setHandle(nullptr);
-    SelectObject(DC, Old);
-    DeleteObject(Bitmap);
-    DeleteDC(DC);
-  }
-  COLORREF Pixel(Integer X, Integer Y) { return GetPixel(DC, X, Y); }
-  HDC DC;
-  HBITMAP Bitmap;
-  HGDIOBJ Old;
-  TCanvas Canvas;
+struct TyMemoryCanvas : TyMenuCanvas {
+  TyMemoryCanvas(Integer W, Integer H) : TyMenuCanvas(W, H) { Canvas.Font() = FontManager()->getFonts(MenuFontID); }
 };
 
 TEST(PopupMenuItemRenderer, MetricsAt96And144DPI) {
