@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "App/Crash/CrashReport_y.h"
 #include "App/Startup/Startup.h"
+#include "App/Theme/DarkThemeHooks_y.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/FileSystem_y.h"
@@ -112,6 +114,9 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
     RegisterFontTriggers();
     FontManager()->Start();
     ImageListManager()->Start();
+    // A run that ended in a fault left its record: shown once, before the
+    // documents open.
+    ShowPendingCrashReport();
     Status = RunDocumentWindows(URLs);
   } catch (const Exception& E) {
     UserInterfaceHost().MessageBoxOK(E.Message(), TyMessageBoxKind::Error);
@@ -132,6 +137,17 @@ int main(int argc, char** argv) {
     ShowStartFailure(argc, argv, u"Cannot start Tavrix.\r\n" + E.Message());
     RunShutdown();
     return 2;
+  }
+  // System colours and theme classes follow the light and dark themes.
+  InstallThemeHooks();
+  // Programming errors at the event loop's boundary get the crash dialog;
+  // a fault leaves its record for the next start. Installed before the Java
+  // virtual machine starts, which then passes on the faults it does not own.
+  try {
+    InstallCrashReporting();
+  } catch (const Exception&) {
+    // No cache folder of this user's: faults end the process without a
+    // record, as the start-up failure above would have said.
   }
   int Status = ReadCommandLine();
   if (Status < 0) {
@@ -168,6 +184,8 @@ int main(int argc, char** argv) {
       FinishSettingsSession();
     }
   }
+  RemoveCrashReporting();
+  RemoveThemeHooks();
   RunShutdown();
   return Status;
 }

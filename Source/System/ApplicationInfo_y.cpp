@@ -8,34 +8,64 @@
 #include <climits>
 #include <cstdlib>
 
+#include "System/DesignHost_y.h"
 #include "System/Exceptions_y.h"
+#include "System/Format_y.h"
+#include "System/String_y.h"
 #include "System/Utf_y.h"
 #include "System/Values_y.h"
-
-#ifndef TAVRIX_BUILD_NUMBER
-#define TAVRIX_BUILD_NUMBER 0
-#endif
 
 namespace {
 class CyApplicationInfo final : public CyObject, public virtual IyApplicationInfo {
  public:
-  CyApplicationInfo(String Name, String Major) : _Name(std::move(Name)), _Major(std::move(Major)) {}
-  String getName() override { return _Name; }
-  String getVersion(Integer VersionInfos) override {
-    String R;
-    if (VersionInfos & VersionMajor) R = _Major;
-    if (VersionInfos & VersionBuild) {
-      if (!R.empty()) R += u".";
-      R += yInteger::ToStr(TAVRIX_BUILD_NUMBER);
+  CyApplicationInfo(String Name, String Major) : _Name(std::move(Name)), _VersionMajor(std::move(Major)) {
+    // The build time is the program file's modification time; a file the
+    // kernel cannot name leaves the build empty rather than failing every
+    // caller of the name.
+    try {
+      const double Days = DesignHost()->GetBuiltUTCDateTime()->getAsDateTime();
+      _VersionBuild = BuildDateDigits(static_cast<Int64>((Days - 25569) * 86400));
+    } catch (const Exception&) {
     }
-    if ((VersionInfos & VersionBitness) && sizeof(void*) == 4) R += u" (32-bit)";
+  }
+  String getExe() override { return yString::ToLower(_Name); }
+  String getName() override { return _Name; }
+  String getNameWinXX() override { return Is32Bit() ? _Name + u" (32-bit)" : _Name; }
+  String getVersion(Integer VersionInfos) override {
+    String Joined;
+    if (VersionInfos & VersionMajor) Joined = _VersionMajor;
+    if (VersionInfos & VersionBuild) {
+      if (!Joined.empty()) Joined += u".";
+      Joined += _VersionBuild;
+    }
+    String R = Joined;
+    if ((VersionInfos & VersionBitness) && Is32Bit()) R += R.empty() ? u"(32-bit)" : u" (32-bit)";
     return R;
   }
+  Integer getVersionAsInteger(Integer VersionInfos) override {
+    try {
+      return yString::ToInteger(getVersion(VersionInfos));
+    } catch (const Exception&) {
+      return 0;
+    }
+  }
+  String getRegistryPathApplication() override {
+    return u"Software\\" + _Name + u" " + getVersion(VersionMajor) + (Is32Bit() ? u" (32-bit)" : u"");
+  }
+  String getRegistryPathApplicationID() override { return u"Applications\\" + getExe() + u"\\" + _Name + u" ID"; }
+  String getRegistryPathApplicationLocalization() override { return getRegistryPathApplication() + u"\\Localization"; }
+  String getRegistryPathVersionID() override { return u"Applications\\" + getExe() + u"\\Version ID"; }
 
  private:
-  String _Name, _Major;
+  static constexpr bool Is32Bit() { return sizeof(void*) == 4; }
+  String _Name, _VersionMajor, _VersionBuild;
 };
 }  // namespace
+
+String BuildDateDigits(Int64 UnixTime) {
+  const SYSTEMTIME T = UTCDateTimeFromUnixTime(UnixTime)->getAsSystemTime();
+  return FormatText(u"%d%.2d%.2d", {Integer(T.wYear), Integer(T.wMonth), Integer(T.wDay)});
+}
 
 Ref<IyApplicationInfo> GetApplicationInfo() {
   static const Ref<IyApplicationInfo> Info = New<CyApplicationInfo>(u"Tavrix", u"22");

@@ -117,7 +117,20 @@ void WaitServingMainThread(const std::function<bool()>& Done) {
 
 TyWakeHook SetMainThreadWakeHook(TyWakeHook Hook) { return WakeHook.exchange(Hook); }
 
+namespace {
+std::atomic<TyDispatchExceptionReporter> DispatchReporter{nullptr};
+}  // namespace
+
+TyDispatchExceptionReporter SetDispatchExceptionReporter(TyDispatchExceptionReporter Reporter) noexcept {
+  return DispatchReporter.exchange(Reporter);
+}
+
 void ReportDispatchException(std::exception_ptr Error) noexcept {
+  if (const TyDispatchExceptionReporter Reporter = DispatchReporter.load()) return Reporter(Error);
+  ShowDispatchException(Error);
+}
+
+void ShowDispatchException(std::exception_ptr Error) noexcept {
   try {
     String Text;
     try {

@@ -46,8 +46,16 @@ using TyWakeHook = void (*)();
 TyWakeHook SetMainThreadWakeHook(TyWakeHook Hook);
 
 // The boundary every dispatch of the event loop passes: an exception raised
-// by a handler is shown to the user through the user-interface host (the
-// message of the exception, as an error box) and the loop goes on.
+// by a handler goes to the registered reporter (the program's crash
+// reporting), else it is shown the ordinary way (ShowDispatchException), and
+// the loop goes on.
 void ReportDispatchException(std::exception_ptr Error) noexcept;
+// The ordinary way: the message of the exception in an error box of the
+// user-interface host.
+void ShowDispatchException(std::exception_ptr Error) noexcept;
+// Registers the reporter of the boundary (nil: the ordinary way); answers
+// the one registered before. It must not raise.
+using TyDispatchExceptionReporter = void (*)(std::exception_ptr Error) noexcept;
+TyDispatchExceptionReporter SetDispatchExceptionReporter(TyDispatchExceptionReporter Reporter) noexcept;
 // Runs Routine inside the boundary; answers false when it raised.
 bool RunGuarded(const std::function<void()>& Routine) noexcept;

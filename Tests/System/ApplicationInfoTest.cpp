@@ -10,7 +10,9 @@
 #include <string>
 
 #include "System/ApplicationInfo_y.h"
+#include "System/DesignHost_y.h"
 #include "System/Exceptions_y.h"
+#include "System/String_y.h"
 #include "System/Utf_y.h"
 
 namespace {
@@ -29,6 +31,54 @@ class ScopedEnv {
   const char* _Name;
   std::optional<std::string> _Old;
 };
+
+// The version sets, with the build as the date of the running test program's
+// file (the program file's build time).
+TEST(ApplicationInfo, VersionSetsNamesAndRegistryPaths) {
+  const Ref<IyApplicationInfo> Info = GetApplicationInfo();
+  struct stat St;
+  ASSERT_EQ(0, stat("/proc/self/exe", &St));
+  const String Build = BuildDateDigits(St.st_mtime);
+  ASSERT_EQ(8u, Build.size());
+  constexpr Integer Major = IyApplicationInfo::VersionMajor, Bld = IyApplicationInfo::VersionBuild,
+                    Bits = IyApplicationInfo::VersionBitness;
+  struct Case {
+    Integer Set;
+    String Version;
+    Integer AsInteger;
+  };
+  const Case Cases[] = {
+      {0, u"", 0},
+      {Major, u"22", 22},
+      {Bld, Build, yString::ToInteger(Build)},
+      {Major | Bld, u"22." + Build, 0},  // the full stop is no integer
+      {Major | Bld | Bits, u"22." + Build, 0},
+      {Bits, u"", 0},  // a 64-bit build adds nothing
+  };
+  for (const Case& C : Cases) {
+    EXPECT_EQ(C.Version, Info->getVersion(C.Set)) << C.Set;
+    EXPECT_EQ(C.AsInteger, Info->getVersionAsInteger(C.Set)) << C.Set;
+  }
+  EXPECT_EQ(u"Tavrix", Info->getName());
+  EXPECT_EQ(u"Tavrix", Info->getNameWinXX());
+  EXPECT_EQ(u"tavrix", Info->getExe());
+  EXPECT_EQ(u"Software\\Tavrix 22", Info->getRegistryPathApplication());
+  EXPECT_EQ(u"Software\\Tavrix 22\\Localization", Info->getRegistryPathApplicationLocalization());
+  EXPECT_EQ(u"Applications\\tavrix\\Tavrix ID", Info->getRegistryPathApplicationID());
+  EXPECT_EQ(u"Applications\\tavrix\\Version ID", Info->getRegistryPathVersionID());
+  EXPECT_TRUE(GetApplicationInfo() == Info);
+  EXPECT_TRUE(Query<IyApplicationInfo>(Info));
+}
+
+// The build date is taken in UTC: one second before midnight and midnight
+// are two dates whatever the local zone; years below 1000 keep their digits.
+TEST(ApplicationInfo, BuildDateIsTheUTCDate) {
+  ScopedEnv Zone("TZ", "Pacific/Kiritimati");
+  EXPECT_EQ(u"20261214", BuildDateDigits(1797292799));  // 2026-12-14 23:59:59 UTC
+  EXPECT_EQ(u"20261215", BuildDateDigits(1797292800));
+  EXPECT_EQ(u"19700101", BuildDateDigits(0));
+  EXPECT_EQ(u"20000229", BuildDateDigits(951782400));
+}
 
 TEST(UserProductFolder, AbsoluteVariableElseHomeSubfolder) {
   struct Case {

@@ -178,9 +178,13 @@ TEST(MessageBoxes, GuiUserInterfaceHost) {
                                                    MessageButtonYes | MessageButtonNo, MessageResultNo),
             MessageResultYes);
   EXPECT_EQ(A.Requests.back().WindowTitle, u" Tavrix");
-  A.Answer = 12;
+  // The dialog's own identifiers from 1000 on, the caller's answered back:
+  // a button with the identifier 0 is told from a dialog not shown.
+  A.Answer = 1001;
   EXPECT_EQ(UserInterfaceHost().ErrorBox(u" Tavrix", u"It failed", u"Details", {{11, u"Retry"}, {12, u"Quit"}}), 12);
   EXPECT_EQ(A.Requests.back().MainInstruction, u"It failed");
+  A.Answer = 1000;
+  EXPECT_EQ(UserInterfaceHost().ErrorBox(u" Tavrix", u"", u"", {{0, u"Send"}, {1, u"Close"}, {2, u"Exit"}}), 0);
   A.Answer = IDCANCEL;
   EXPECT_EQ(UserInterfaceHost().ErrorBox(u" Tavrix", u"", u"", {{11, u"Retry"}, {12, u"Quit"}}), 11)
       << "Escape: the first button";

@@ -192,11 +192,16 @@ class TyGuiHost final : public IUserInterfaceHost {
     Config.MainIcon = tdiError;
     Config.MainInstruction = String(Instruction);
     Config.Content = String(Content);
-    for (const TyErrorBoxButton& B : Buttons) Config.Buttons.push_back({B.ID, B.Caption});
+    // The dialog answers 0 when it could not be shown, and a caller's button
+    // may have the identifier 0 (the crash dialog's Send): the buttons go to
+    // the dialog under identifiers of their own, from ErrorBoxFirstID on.
+    constexpr Integer ErrorBoxFirstID = 1000;
+    for (size_t I = 0; I < Buttons.size(); ++I)
+      Config.Buttons.push_back({ErrorBoxFirstID + static_cast<Integer>(I), Buttons[I].Caption});
     const Integer Answer = TaskDialogIndirect(Config);
     if (Answer == 0) throw QuillException(u"The error box could not be shown.");
-    for (const TyErrorBoxButton& B : Buttons)
-      if (B.ID == Answer) return Answer;
+    const Integer Index = Answer - ErrorBoxFirstID;
+    if (Index >= 0 && Index < static_cast<Integer>(Buttons.size())) return Buttons[static_cast<size_t>(Index)].ID;
     // Escape or closing: the first button, as when nobody can be asked.
     return Buttons.empty() ? 0 : Buttons.front().ID;
   }

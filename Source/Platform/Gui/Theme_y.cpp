@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <map>
 #include <optional>
 
@@ -618,7 +619,14 @@ HRESULT SetWindowTheme(HWND Window, const Char* SubAppName, const Char*) {
   return S_OK;
 }
 
-HTHEME OpenThemeData(HWND Window, StringView ClassList) {
+// The dark-theme hooks of the program (SetSysColorHook, SetThemeClassListHook).
+static std::atomic<TySysColorHook> ThemeSysColorHookSlot{nullptr};
+static std::atomic<TyThemeClassListHook> ThemeClassListHookSlot{nullptr};
+
+HTHEME OpenThemeData(HWND Window, StringView AskedClassList) {
+  String Mapped;
+  StringView ClassList = AskedClassList;
+  if (const TyThemeClassListHook Hook = ThemeClassListHookSlot.load()) ClassList = Mapped = Hook(AskedClassList);
   String SubApp;
   if (Window) {
     auto It = WindowThemes().find(Window);
@@ -911,12 +919,18 @@ static std::array<std::optional<COLORREF>, 31>& Overrides() {
   return Table;
 }
 
+TySysColorHook SetSysColorHook(TySysColorHook Hook) noexcept { return ThemeSysColorHookSlot.exchange(Hook); }
+TyThemeClassListHook SetThemeClassListHook(TyThemeClassListHook Hook) noexcept {
+  return ThemeClassListHookSlot.exchange(Hook);
+}
+
 DWORD GetSysColor(int Index) {
   static constexpr uint32_t Defaults[31] = {
       0xC8C8C8, 0x000000, 0x99B4D1, 0xBFCDDB, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000, 0x000000, 0xB4B4B4,
       0xF4F7FC, 0xABABAB, 0x0078D7, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969,
       0xE3E3E3, 0x000000, 0xFFFFE1, 0x000000, 0x0066CC, 0xB9D1EA, 0xD7E4F2, 0x3399FF, 0xF0F0F0};
   if (Index < 0 || Index > 30) return 0;
+  if (const TySysColorHook Hook = ThemeSysColorHookSlot.load()) return Hook(Index) & 0xFFFFFF;
   return Overrides()[Index].value_or(Hex(Defaults[Index]));
 }
 

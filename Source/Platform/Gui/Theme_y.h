@@ -98,8 +98,19 @@ constexpr int COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2
               COLOR_3DDKSHADOW = 21, COLOR_3DLIGHT = 22, COLOR_INFOTEXT = 23, COLOR_INFOBK = 24, COLOR_HOTLIGHT = 26,
               COLOR_GRADIENTACTIVECAPTION = 27, COLOR_GRADIENTINACTIVECAPTION = 28, COLOR_MENUHILIGHT = 29,
               COLOR_MENUBAR = 30;
-// 0 for an index outside 0…30.
+// 0 for an index outside 0…30. With a system-colour hook every index of
+// 0…30 is answered by the hook.
 DWORD GetSysColor(int Index);
+// The program's answer for the system colours (the dark-theme hooks: the
+// theme palette); nil restores the defaults and overrides. Answers the hook
+// set before. Called for 0…30 only.
+using TySysColorHook = COLORREF (*)(int Index);
+TySysColorHook SetSysColorHook(TySysColorHook Hook) noexcept;
+// The class list OpenThemeData opens in place of the one asked for (the
+// dark-theme hooks: the dark classes while dark); nil for none. Answers the
+// hook set before.
+using TyThemeClassListHook = String (*)(StringView ClassList);
+TyThemeClassListHook SetThemeClassListHook(TyThemeClassListHook Hook) noexcept;
 // Overrides one system colour (the dark-mode hooks); Clear restores the
 // defaults.
 void SetSysColorOverride(int Index, COLORREF Color);
