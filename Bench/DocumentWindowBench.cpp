@@ -272,21 +272,26 @@ void BM_InputSequence(benchmark::State& State) {
 BENCHMARK(BM_InputSequence)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---------------------------------------------------------------- caret
-// The caret of the focused editor of a freshly opened 100 KB window.
-Ref<CySimpleCaret> BlinkingCaret(TxEditor& E) {
-  const Ref<CyCaret> C = Query<CyCaret>(E.getCaret());
-  return C ? Query<CySimpleCaret>(C->getSimpleCaret()) : nullptr;
+// Opens the 100 KB window and answers its focused editor's shown caret
+// (nil, the benchmark skipped, when there is none).
+Ref<CySimpleCaret> OpenWithCaret(benchmark::State& State, BenchDisplay::TyFakeInput& In,
+                                 std::unique_ptr<TyDocumentWindow>& W) {
+  WindowBenchDocuments();
+  W = OpenAndPaint(WindowBenchURL("small.xml"), ReadEditorDefaults(), In);
+  const Ref<CyCaret> C = W ? Query<CyCaret>(W->Editor().getCaret()) : nullptr;
+  const Ref<CySimpleCaret> Caret = C ? Query<CySimpleCaret>(C->getSimpleCaret()) : nullptr;
+  if (!Caret || !Caret->getVisible()) {
+    State.SkipWithError("no caret shown");
+    return nullptr;
+  }
+  return Caret;
 }
 
 void BM_CaretBlink(benchmark::State& State) {
-  WindowBenchDocuments();
   BenchDisplay::TyFakeInput In;
-  std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("small.xml"), ReadEditorDefaults(), In);
-  Ref<CySimpleCaret> Caret = W ? BlinkingCaret(W->Editor()) : nullptr;
-  if (!Caret || !Caret->getVisible()) {
-    State.SkipWithError("no caret shown");
-    return;
-  }
+  std::unique_ptr<TyDocumentWindow> W;
+  Ref<CySimpleCaret> Caret = OpenWithCaret(State, In, W);
+  if (!Caret) return;
   const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
   const std::vector<uint8_t> Before = In.Grab(Window);
   Caret->TimeOutEvent(nullptr);
@@ -309,14 +314,10 @@ void BM_CaretBlink(benchmark::State& State) {
 BENCHMARK(BM_CaretBlink)->Unit(benchmark::kMicrosecond);
 
 void BM_CaretOwnPixels(benchmark::State& State) {
-  WindowBenchDocuments();
   BenchDisplay::TyFakeInput In;
-  std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("small.xml"), ReadEditorDefaults(), In);
-  Ref<CySimpleCaret> Caret = W ? BlinkingCaret(W->Editor()) : nullptr;
-  if (!Caret || !Caret->getVisible()) {
-    State.SkipWithError("no caret shown");
-    return;
-  }
+  std::unique_ptr<TyDocumentWindow> W;
+  Ref<CySimpleCaret> Caret = OpenWithCaret(State, In, W);
+  if (!Caret) return;
   // The bar and the background under it, at the caret's place on the window.
   const HWND Handle = Caret->getWindow();
   const TSize Size = Caret->getSize();
