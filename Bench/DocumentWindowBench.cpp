@@ -16,7 +16,15 @@
 //   read back from the server (xcb_get_image of the document window) differ
 //   from those before the event. Counters: p50, p95, p99 and max in
 //   milliseconds; "unseen" counts events whose change never reached the
-//   server's pixels within two seconds.
+//   server's pixels within two seconds;
+// - the caret's blink on the 100 KB document's window: one blink off and on
+//   through the blink timer's own call (save or restore the bar through the
+//   editor's canvas, copy the change to the window), each followed by the
+//   event processing that hands the window's change to the server; beside
+//   drawing the caret's own pixels: the same bar and the same saved
+//   background copied straight onto the window's device, each followed by
+//   the same event processing. Both in memory reused from round to round,
+//   processor time of the process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -38,10 +46,12 @@
 #include "BenchInputs.h"
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/ObjectCrusher_y.h"
 #include "TextBuffer/TextList_xT.h"
+#include "Windows/Editor/Caret_y.h"
 
 namespace {
 
@@ -260,6 +270,86 @@ void BM_InputSequence(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_InputSequence)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---------------------------------------------------------------- caret
+// Opens the 100 KB window and answers its focused editor's shown caret
+// (nil, the benchmark skipped, when there is none).
+Ref<CySimpleCaret> OpenWithCaret(benchmark::State& State, BenchDisplay::TyFakeInput& In,
+                                 std::unique_ptr<TyDocumentWindow>& W) {
+  WindowBenchDocuments();
+  W = OpenAndPaint(WindowBenchURL("small.xml"), ReadEditorDefaults(), In);
+  const Ref<CyCaret> C = W ? Query<CyCaret>(W->Editor().getCaret()) : nullptr;
+  const Ref<CySimpleCaret> Caret = C ? Query<CySimpleCaret>(C->getSimpleCaret()) : nullptr;
+  if (!Caret || !Caret->getVisible()) {
+    State.SkipWithError("no caret shown");
+    return nullptr;
+  }
+  return Caret;
+}
+
+void BM_CaretBlink(benchmark::State& State) {
+  BenchDisplay::TyFakeInput In;
+  std::unique_ptr<TyDocumentWindow> W;
+  Ref<CySimpleCaret> Caret = OpenWithCaret(State, In, W);
+  if (!Caret) return;
+  const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
+  const std::vector<uint8_t> Before = In.Grab(Window);
+  Caret->TimeOutEvent(nullptr);
+  const auto Limit = TyWallClock::now() + std::chrono::seconds(2);
+  do ProcessGuiEvents();
+  while (In.Grab(Window) == Before && TyWallClock::now() < Limit);
+  if (In.Grab(Window) == Before) State.SkipWithError("the blink did not reach the server");
+  Caret->TimeOutEvent(nullptr);
+  ProcessGuiEvents();
+  for (auto _ : State) {
+    Caret->TimeOutEvent(nullptr);
+    ProcessGuiEvents();
+    Caret->TimeOutEvent(nullptr);
+    ProcessGuiEvents();
+  }
+  // The caret paints through the window: it goes before the window.
+  Caret = nullptr;
+  FreeNow(W);
+}
+BENCHMARK(BM_CaretBlink)->Unit(benchmark::kMicrosecond);
+
+void BM_CaretOwnPixels(benchmark::State& State) {
+  BenchDisplay::TyFakeInput In;
+  std::unique_ptr<TyDocumentWindow> W;
+  Ref<CySimpleCaret> Caret = OpenWithCaret(State, In, W);
+  if (!Caret) return;
+  // The bar and the background under it, at the caret's place on the window.
+  const HWND Handle = Caret->getWindow();
+  const TSize Size = Caret->getSize();
+  const TPoint At = W->Editor().getCanvas()->Canvas2Window(Caret->getPos());
+  HDC Screen = GetDC(Handle);
+  HDC Bar = CreateCompatibleDC(Screen), Under = CreateCompatibleDC(Screen);
+  HBITMAP BarBitmap = CreateCompatibleBitmap(Screen, Size.cx, Size.cy);
+  HBITMAP UnderBitmap = CreateCompatibleBitmap(Screen, Size.cx, Size.cy);
+  HGDIOBJ OldBar = SelectObject(Bar, BarBitmap), OldUnder = SelectObject(Under, UnderBitmap);
+  HBRUSH Brush = CreateSolidBrush(0);
+  const TRect All{0, 0, Size.cx, Size.cy};
+  FillRect(Bar, &All, Brush);
+  DeleteObject(Brush);
+  BitBlt(Under, 0, 0, Size.cx, Size.cy, Screen, At.X, At.Y, SRCCOPY);
+  ReleaseDC(Handle, Screen);
+  auto Put = [&](HDC From) {
+    HDC To = GetDC(Handle);
+    BitBlt(To, At.X, At.Y, Size.cx, Size.cy, From, 0, 0, SRCCOPY);
+    ReleaseDC(Handle, To);
+    ProcessGuiEvents();
+  };
+  for (auto _ : State) {
+    Put(Under);
+    Put(Bar);
+  }
+  SelectObject(Bar, OldBar), SelectObject(Under, OldUnder);
+  DeleteObject(BarBitmap), DeleteObject(UnderBitmap);
+  DeleteDC(Bar), DeleteDC(Under);
+  Caret = nullptr;
+  FreeNow(W);
+}
+BENCHMARK(BM_CaretOwnPixels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // document scrolled to its end (XML syntax colours, a selection, line
 // numbers, indentation guides) beside drawing the same visible rows with
 // the canvas's bare per-character text output (measure, then draw with the
-// advances); and one typed character, which repaints its line.
+// advances); and one typed character, which repaints its line. Each on the
+// recording device (no pixels) and on a window's device (real glyphs on its
+// back buffer, copied to the window at the end of every paint).
 #include <benchmark/benchmark.h>
 
 #include "BenchInputs.h"
@@ -11,6 +13,7 @@
 #include "Drawing/DC_xT.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Recording_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -49,11 +52,24 @@ const String& PaintBenchDocument() {
   return Text;
 }
 
+// A hidden window of the bench's size, for the window device.
+HWND PaintBenchWindow() {
+  static const HWND Window = CreateBufferedWindow(u"paint", PaintBenchWidth, PaintBenchHeight);
+  return Window;
+}
+
+// Drops what the device recorded (nothing on a window's device).
+void PaintBenchClear(const Ref<IxCanvas>& C) {
+  if (IsRecordingDC(C->getDC())) ClearRecordingLog(static_cast<TyDC*>(C->getDC()));
+}
+
 // The editor scrolled to its last page, XML-coloured, with line numbers,
-// guides, a selection and the focus.
-Ref<TxEditor> PaintBenchEditor() {
+// guides, a selection and the focus; on the recording device, or on the
+// window's device when OnWindow.
+Ref<TxEditor> PaintBenchEditor(bool OnWindow = false) {
   const Ref<TxEditor> E = New<TxEditor>();
-  const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyPaintBenchDevice>()));
+  const Ref<IxCanvas> C =
+      New<TxCanvas>(OnWindow ? Ref<IxDC>(New<TxWindowDC>(PaintBenchWindow())) : Ref<IxDC>(New<TyPaintBenchDevice>()));
   C->getFont()->setHeight(-16);
   E->AttachCanvas(C, true, nullptr);
   E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, PaintBenchDocument());
@@ -74,22 +90,22 @@ Ref<TxEditor> PaintBenchEditor() {
   return E;
 }
 
+// Arg 1: on the window's device.
 void BM_RepaintWindowAtTheEnd(benchmark::State& State) {
-  const Ref<TxEditor> E = PaintBenchEditor();
-  HDC DC = E->getCanvas()->getDC();
+  const Ref<TxEditor> E = PaintBenchEditor(State.range(0) != 0);
   Integer Lines = 0;
   E->OnPaintLine = [&](TxEditor*, Integer) { ++Lines; };
   for (auto _ : State) {
     E->PaintLines(Ref<IyLine>(), Ref<IyLine>());
-    ClearRecordingLog(static_cast<TyDC*>(DC));
+    PaintBenchClear(E->getCanvas());
   }
   if (Lines == 0) State.SkipWithError("nothing painted");
 }
-BENCHMARK(BM_RepaintWindowAtTheEnd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintWindowAtTheEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same visible rows, each measured and drawn as one run.
 void BM_RepaintWindowAtTheEndReferenceText(benchmark::State& State) {
-  const Ref<TxEditor> E = PaintBenchEditor();
+  const Ref<TxEditor> E = PaintBenchEditor(State.range(0) != 0);
   const Ref<IxCanvas> C = E->getCanvas();
   const Ref<IxTextItems> Items = E->getTextItems();
   const Integer First = static_cast<Integer>(LineOf(E->getFirstPartiallyVisibleLineRow()));
@@ -106,27 +122,47 @@ void BM_RepaintWindowAtTheEndReferenceText(benchmark::State& State) {
       ++Runs;
     }
     C->EndPaint(true, nullptr);
-    ClearRecordingLog(static_cast<TyDC*>(C->getDC()));
+    PaintBenchClear(C);
   }
   if (Runs == 0) State.SkipWithError("nothing drawn");
 }
-BENCHMARK(BM_RepaintWindowAtTheEndReferenceText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepaintWindowAtTheEndReferenceText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One typed character in the middle of a visible line: recolouring and the
 // repaint of that line.
 void BM_TypedCharacter(benchmark::State& State) {
-  const Ref<TxEditor> E = PaintBenchEditor();
+  const Ref<TxEditor> E = PaintBenchEditor(State.range(0) != 0);
   const Integer Line = E->getMarkupDocument()->getLastLine() - 5;
   E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(1, Line), false, false, false);
   Integer Painted = 0;
   E->OnPaintLine = [&](TxEditor*, Integer) { ++Painted; };
   for (auto _ : State) {
     E->getMarkupSelection()->Replace(u"x", false);
-    ClearRecordingLog(static_cast<TyDC*>(E->getCanvas()->getDC()));
+    PaintBenchClear(E->getCanvas());
   }
   if (Painted != static_cast<Integer>(State.iterations())) State.SkipWithError("not exactly one line per character");
 }
-BENCHMARK(BM_TypedCharacter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypedCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// That line's bare output: its units that fit the window measured and drawn
+// as one run.
+void BM_TypedCharacterReferenceText(benchmark::State& State) {
+  const Ref<TxEditor> E = PaintBenchEditor(State.range(0) != 0);
+  const Ref<IxCanvas> C = E->getCanvas();
+  const Integer Line = E->getMarkupDocument()->getLastLine() - 5;
+  const PxItem Item = E->getTextItems()->getItems(Line);
+  const Integer Count = std::min<Integer>(Item->TextUTF16.Count, PaintBenchWidth / 8);
+  TyArrayOfInteger dXs, Xs;
+  for (auto _ : State) {
+    C->BeginPaint(0, true, nullptr);
+    C->TextExtent(Item->TextUTF16.getAsText(), Count, 4, dXs, Xs);
+    C->DrawText(TPoint{0, (Line - 1) * 20}, Item->TextUTF16.getAsText(), Count, dXs.data() + 1, Xs.data() + 1);
+    C->EndPaint(true, nullptr);
+    PaintBenchClear(C);
+  }
+  if (Count == 0) State.SkipWithError("an empty line");
+}
+BENCHMARK(BM_TypedCharacterReferenceText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

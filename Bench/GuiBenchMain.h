@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "App/Startup/Startup.h"
+#include "BenchMain.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 
@@ -26,16 +27,17 @@ struct TyTarget {
   HGDIOBJ Old;
 };
 
+// Five interleaved rounds and the table of medians (BenchMain.h), the
+// application started after the program's start-up and stopped first at
+// its shut-down.
 inline int RunGuiBenchmarks(int argc, char** argv) {
-  TyGuiStartOptions Options;
-  Options.Headless = true;
-  Options.FontSmoothing = true;
-  RunStartup(StartupUpToAll);
-  StartGuiApplication(argc, argv, Options);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  StopGuiApplication();
-  RunShutdown();
-  return 0;
+  static int Argc = 1;
+  static char* Argv[] = {argv[0], nullptr};
+  return BenchInputs::RunBenchmarks(argc, argv, [] {
+    TyGuiStartOptions Options;
+    Options.Headless = true;
+    Options.FontSmoothing = true;
+    StartGuiApplication(Argc, Argv, Options);
+    OnShutdown([] { StopGuiApplication(); });
+  });
 }

@@ -55,6 +55,16 @@ Ref<IxDisplayRect> TxPrinterDC::getClipExtent() { ShouldNeverHappen(); }
 
 // ---------------------------------------------------------------- TxWindowDC
 
+// Widens Into to hold R (an empty Into takes R).
+static void UnionBounds(TRect& Into, const TRect& R) {
+  if (Into.Right <= Into.Left || Into.Bottom <= Into.Top) {
+    Into = R;
+    return;
+  }
+  Into = TRect{std::min(Into.Left, R.Left), std::min(Into.Top, R.Top), std::max(Into.Right, R.Right),
+               std::max(Into.Bottom, R.Bottom)};
+}
+
 TxWindowDC::TxWindowDC(HWND Window) : _Window(Window), _Clips(New<TxObjectStack18<IxDisplayRect>>()) {}
 
 TxWindowDC::~TxWindowDC() noexcept {
@@ -107,7 +117,16 @@ void TxWindowDC::EndPaint(bool Paint, HDC DC) {
     _WinDC = nullptr;
     return;
   }
-  if (_Visible) BitBlt(DC ? DC : _WinDC, 0, 0, getClientWidth(), getClientHeight(), _MemDC, 0, 0, SRCCOPY);
+  // Only what this paint drew goes to the window (with what was drawn
+  // while the device was hidden); a paint of the window's own paint cycle
+  // shows the whole buffer through the cycle's clip.
+  TRect Drawn;
+  if (GetBoundsRect(_MemDC, &Drawn, DCB_RESET) == DCB_SET) UnionBounds(_Unshown, Drawn);
+  if (_Visible && DC) BitBlt(DC, 0, 0, getClientWidth(), getClientHeight(), _MemDC, 0, 0, SRCCOPY);
+  else if (_Visible && _Unshown.Right > _Unshown.Left)
+    BitBlt(_WinDC, _Unshown.Left, _Unshown.Top, _Unshown.Right - _Unshown.Left, _Unshown.Bottom - _Unshown.Top, _MemDC,
+           _Unshown.Left, _Unshown.Top, SRCCOPY);
+  if (_Visible) _Unshown = TRect{};
   SelectObject(_MemDC, _OldBMP);
   SetBkMode(_MemDC, _OldMode);
   DeleteDC(_MemDC);

@@ -100,8 +100,9 @@ class TxPrinterDC : public TxObject, public virtual IxDC {
 };
 
 // A window's device: painting paints draw on a back buffer that is kept
-// while the client size stays, and are copied to the window at their end
-// when visible.
+// while the client size stays, and the part they drew is copied to the
+// window at their end when visible (what was drawn while hidden goes with
+// the next visible paint).
 class TxWindowDC : public TxObject, public virtual IxDC {
  public:
   explicit TxWindowDC(HWND Window);
@@ -123,6 +124,7 @@ class TxWindowDC : public TxObject, public virtual IxDC {
   HDC _WinDC = nullptr;
   Integer _OldMode = 0;
   HBITMAP _NewBMP = nullptr;
+  TRect _Unshown{};  // drawn on the back buffer, not yet copied to the window
   Integer _NewBMPWidth = 0;
   Integer _NewBMPHeight = 0;
   HGDIOBJ _OldBMP = nullptr;

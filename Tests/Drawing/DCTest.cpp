@@ -3,6 +3,7 @@
 
 #include "Drawing/DC_xT.h"
 #include "GuiTestSupport.h"
+#include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
 
@@ -98,6 +99,28 @@ TEST_F(WindowDC, BackBufferSurvivesAndHiddenPaintsShowLater) {
   PaintRect(TRect{40, 20, 50, 30}, BlueBrush);
   EXPECT_EQ(WindowScreenPixel(Window, 5, 5), Red);
   EXPECT_EQ(WindowScreenPixel(Window, 45, 25), Blue);
+}
+
+// A paint copies only what it drew: pixels put straight on the window
+// elsewhere stay; a measuring paint asks for no copy at all.
+TEST_F(WindowDC, APaintCopiesOnlyWhatItDrew) {
+  PaintRect(TRect{0, 0, 10, 20}, RedBrush);
+  HDC Direct = GetDC(Window);
+  const TRect Spot{30, 0, 40, 20};
+  FillRect(Direct, &Spot, BlueBrush);
+  ReleaseDC(Window, Direct);
+  UpdateWindow(Window);
+  EXPECT_EQ(WindowScreenPixel(Window, 35, 5), Blue);
+  PaintRect(TRect{0, 0, 10, 20}, BlueBrush);
+  EXPECT_EQ(WindowScreenPixel(Window, 5, 5), Blue);
+  EXPECT_EQ(WindowScreenPixel(Window, 35, 5), Blue);  // not the back buffer's white
+  EXPECT_EQ(WindowScreenPixel(Window, 15, 5), White);
+  ProcessGuiEvents();
+  const Integer Paints = WindowPaintCount(Window);
+  DC->BeginPaint(false, nullptr);
+  DC->EndPaint(false, nullptr);
+  ProcessGuiEvents();
+  EXPECT_EQ(WindowPaintCount(Window), Paints);
 }
 
 TEST_F(WindowDC, MeasuringPaintAndClipStack) {

@@ -62,6 +62,9 @@ struct TyGlyph {
   int16_t Advance = -1;   // -1: not yet looked up
   uint8_t FontIndex = 0;  // 0 the font itself, else Fallbacks[FontIndex - 1]
   uint32_t Glyph = 0;
+  // The glyph's ink from its pen position on the baseline, whole pixels
+  // rounded outwards (right and bottom exclusive).
+  int16_t InkLeft = 0, InkTop = 0, InkRight = 0, InkBottom = 0;
 };
 
 struct TyFontFace {
@@ -118,12 +121,20 @@ struct TyDC {
   std::unique_ptr<TyPrinterJob> Printer;
   int Width = 0, Height = 0;  // recording DCs: the surface size
   std::vector<TyRecord> Log;  // recording DCs
+  // A bound of the device pixels written through this DC since it was made
+  // or its bounds were last taken (GetBoundsRect with DCB_RESET).
+  QRect Drawn;
 
   TyDC();
   ~TyDC();
 
   // The image drawn on; nil for recording DCs and printers between pages.
+  // Surface is for writing anywhere (the whole surface counts as drawn),
+  // SurfaceToDraw for writing inside the device rectangle R only,
+  // SurfaceToRead for reading.
   QImage* Surface();
+  QImage* SurfaceToDraw(const QRect& R);
+  QImage* SurfaceToRead();
   bool Recording() const { return Kind == TyDCKind::Recording; }
 };
 

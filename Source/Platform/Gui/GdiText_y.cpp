@@ -192,6 +192,11 @@ const TyGlyph& TyFontFace::Lookup(uint32_t C) {
     }
   }
   G.Advance = static_cast<int16_t>(std::clamp(RoundedAdvance(RawOf(G), G.Glyph), 0, 32767));
+  // One pixel more on each side: hinting and antialiasing may reach it.
+  const QRectF Ink = RawOf(G).boundingRect(G.Glyph);
+  auto Pixel = [](double V) { return static_cast<int16_t>(std::clamp(V, -32000.0, 32000.0)); };
+  G.InkLeft = Pixel(std::floor(Ink.left()) - 1), G.InkTop = Pixel(std::floor(Ink.top()) - 1);
+  G.InkRight = Pixel(std::ceil(Ink.right()) + 1), G.InkBottom = Pixel(std::ceil(Ink.bottom()) + 1);
   return *Slot = G;
 }
 
@@ -277,7 +282,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     Record(DC, std::move(R));
     return;
   }
-  QImage* S = DC->Surface();
+  QImage* S = DC->SurfaceToRead();
   if (!S) return;
   QRegion Clip = EffectiveClip(DC, S->rect());
   if (ExtraClip) Clip &= *ExtraClip;
@@ -298,6 +303,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
   QList<quint32> Glyphs;
   QList<QPointF> Positions;
   int RunFont = -1;
+  QRect Ink;  // the glyphs' pixels
   auto Flush = [&]() {
     if (Glyphs.isEmpty()) return;
     QGlyphRun Run;
@@ -320,9 +326,11 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
       if (G.FontIndex != RunFont) Flush(), RunFont = G.FontIndex;
       Glyphs.push_back(G.Glyph);
       Positions.push_back(QPointF(X, Baseline));
+      Ink |= QRect(QPoint(X + G.InkLeft, Baseline + G.InkTop), QPoint(X + G.InkRight - 1, Baseline + G.InkBottom - 1));
     }
     X += Width;
   }
+  DC->SurfaceToDraw(Ink.intersected(Clip.boundingRect()));
   Flush();
   P.end();
   TyGdiBrush Line;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "Platform/Gui/GdiInternal_y.h"
 
@@ -15,6 +16,18 @@ COLORREF FromRgb(QRgb P) { return RGB(qRed(P), qGreen(P), qBlue(P)); }
 QString ToQString(const Char* Text, int Count) { return QString::fromUtf16(Text, Count); }
 
 QImage* TyDC::Surface() {
+  QImage* S = SurfaceToRead();
+  if (S) Drawn = S->rect();
+  return S;
+}
+
+QImage* TyDC::SurfaceToDraw(const QRect& R) {
+  QImage* S = SurfaceToRead();
+  if (S) Drawn |= R.intersected(S->rect());
+  return S;
+}
+
+QImage* TyDC::SurfaceToRead() {
   switch (Kind) {
     case TyDCKind::Memory:
       return State.Bitmap ? &State.Bitmap->Image : nullptr;
@@ -30,7 +43,7 @@ QImage* TyDC::Surface() {
 
 static QRect SurfaceBounds(HDC DC) {
   if (DC->Recording()) return QRect(0, 0, DC->Width, DC->Height);
-  QImage* S = DC->Surface();
+  QImage* S = DC->SurfaceToRead();
   return S ? S->rect() : QRect();
 }
 
@@ -79,9 +92,10 @@ static bool PatternAt(HDC DC, const TyGdiBrush* B, int X, int Y, COLORREF& C) {
 }
 
 void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque) {
-  QImage* S = DC->Surface();
+  QImage* S = DC->SurfaceToRead();
   if (!S || !Brush || Brush->Style == BS_NULL || R.isEmpty()) return;
   const QRegion Clip = EffectiveClip(DC, S->rect()).intersected(R);
+  DC->SurfaceToDraw(Clip.boundingRect());
   for (const QRect& C : Clip) {
     for (int Y = C.top(); Y <= C.bottom(); ++Y) {
       QRgb* Row = reinterpret_cast<QRgb*>(S->scanLine(Y));
@@ -98,7 +112,7 @@ void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque
 }
 
 void PutDevicePixel(HDC DC, int X, int Y, COLORREF C) {
-  QImage* S = DC->Surface();
+  QImage* S = DC->SurfaceToDraw(QRect(X, Y, 1, 1));
   if (!S || !S->rect().contains(X, Y)) return;
   if (DC->State.HasClip && !DC->State.Clip.contains(QPoint(X, Y))) return;
   reinterpret_cast<QRgb*>(S->scanLine(Y))[X] = ToRgb(C);
@@ -466,6 +480,14 @@ static int RegionKind(const QRegion& R) {
 
 static QRegion CurrentClip(HDC DC) { return EffectiveClip(DC, SurfaceBounds(DC)); }
 
+UINT GetBoundsRect(HDC DC, TRect* Rect, UINT Flags) {
+  if (!DC || !Rect) return 0;
+  const QRect B = DC->Recording() ? SurfaceBounds(DC) : DC->Drawn;
+  if (Flags & DCB_RESET) DC->Drawn = QRect();
+  *Rect = B.isEmpty() ? TRect{} : ToTRect(B.translated(-DC->State.Viewport.X, -DC->State.Viewport.Y));
+  return B.isEmpty() ? DCB_RESET : DCB_SET;
+}
+
 int GetClipBox(HDC DC, TRect* Rect) {
   if (!DC || !Rect) return ERROR;
   const QRegion R = CurrentClip(DC);
@@ -689,34 +711,67 @@ static bool RopUsesSource(uint8_t Code) { return ((Code >> 2) & 0x33) != (Code &
 static bool RopUsesPattern(uint8_t Code) { return ((Code >> 4) & 0x0F) != (Code & 0x0F); }
 
 // Runs Code over the device rectangle R; Source (may be nil) is read at
-// R's pixel + SourceDelta.
-static void BlitDevice(HDC DC, const QRect& R, uint8_t Code, const QImage* Source, QPoint SourceDelta) {
-  QImage* S = DC->Surface();
+// R's pixel + SourceDelta, and only where it has pixels.
+static void BlitDevice(HDC DC, QRect R, uint8_t Code, const QImage* Source, QPoint SourceDelta) {
+  if (Source) R = R.intersected(Source->rect().translated(-SourceDelta));
+  QImage* S = DC->SurfaceToRead();
   if (!S || R.isEmpty()) return;
   const TyGdiBrush* Brush = DC->State.Brush;
-  const bool UsesPattern = RopUsesPattern(Code);
-  for (const QRect& C : EffectiveClip(DC, S->rect()).intersected(R)) {
+  const bool UsesPattern = RopUsesPattern(Code) && Brush && Brush->Style != BS_NULL;
+  const QRegion Clip = EffectiveClip(DC, S->rect()).intersected(R);
+  DC->SurfaceToDraw(Clip.boundingRect());
+  for (const QRect& C : Clip) {
     for (int Y = C.top(); Y <= C.bottom(); ++Y) {
       QRgb* Row = reinterpret_cast<QRgb*>(S->scanLine(Y));
-      const int SY = Y + SourceDelta.y();
-      const QRgb* SourceRow = Source && SY >= 0 && SY < Source->height()
-                                  ? reinterpret_cast<const QRgb*>(Source->constScanLine(SY))
-                                  : nullptr;
-      if (Source && !SourceRow) continue;
+      const QRgb* SourceRow =
+          Source ? reinterpret_cast<const QRgb*>(Source->constScanLine(Y + SourceDelta.y())) + SourceDelta.x()
+                 : nullptr;
       for (int X = C.left(); X <= C.right(); ++X) {
-        uint32_t SourcePixel = 0;
-        if (Source) {
-          const int SX = X + SourceDelta.x();
-          if (SX < 0 || SX >= Source->width()) continue;
-          SourcePixel = SourceRow[SX] & 0xFFFFFF;
-        }
+        const uint32_t SourcePixel = SourceRow ? SourceRow[X] & 0xFFFFFF : 0;
         uint32_t Pattern = 0;
-        if (UsesPattern && Brush && Brush->Style != BS_NULL) {
+        if (UsesPattern) {
           COLORREF PC;
           PatternAt(DC, Brush, X, Y, PC);
           Pattern = ToRgb(PC) & 0xFFFFFF;
         }
         Row[X] = 0xFF000000u | Rop3(Code, Pattern, SourcePixel, Row[X] & 0xFFFFFF);
+      }
+    }
+  }
+}
+
+// The plain source copy (SRCCOPY) of Source's pixels at R's pixel +
+// SourceDelta into R, a row at a time; the result is opaque, as every
+// raster operation's is. A move inside one surface reads each row before
+// it is overwritten.
+static void CopyDevice(HDC DC, QRect R, const QImage* Source, QPoint SourceDelta) {
+  R = R.intersected(Source->rect().translated(-SourceDelta));
+  QImage* S = DC->SurfaceToRead();
+  if (!S || R.isEmpty()) return;
+  const QRegion Clip = EffectiveClip(DC, S->rect()).intersected(R);
+  DC->SurfaceToDraw(Clip.boundingRect());
+  QImage Copy;
+  if (Source == S && Clip.rectCount() > 1) {
+    // Several destination pieces may overlap each other's source: copy it.
+    const QRect From = Clip.boundingRect().translated(SourceDelta);
+    Copy = Source->copy(From);
+    Source = &Copy;
+    SourceDelta -= From.topLeft();
+  }
+  const bool InPlace = Source == S;
+  for (const QRect& C : Clip) {
+    const int Width = C.width();
+    const bool Upwards = InPlace && SourceDelta.y() < 0;
+    for (int I = 0; I < C.height(); ++I) {
+      const int Y = Upwards ? C.bottom() - I : C.top() + I;
+      QRgb* To = reinterpret_cast<QRgb*>(S->scanLine(Y)) + C.left();
+      const QRgb* From =
+          reinterpret_cast<const QRgb*>(Source->constScanLine(Y + SourceDelta.y())) + C.left() + SourceDelta.x();
+      if (InPlace) {
+        std::memmove(To, From, static_cast<size_t>(Width) * sizeof(QRgb));
+        for (int X = 0; X < Width; ++X) To[X] |= 0xFF000000u;
+      } else {
+        for (int X = 0; X < Width; ++X) To[X] = From[X] | 0xFF000000u;
       }
     }
   }
@@ -760,12 +815,16 @@ BOOL BitBlt(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int Sourc
     BlitDevice(Dest, R, Code, nullptr, QPoint());
     return 1;
   }
-  const QImage* SourceImage = Source->Surface();
+  const QImage* SourceImage = Source->SurfaceToRead();
   if (!SourceImage) return 0;
   const QPoint SourceDevice = ToDevice(Source, SourceX, SourceY);
+  if (Code == (SRCCOPY >> 16)) {
+    CopyDevice(Dest, R, SourceImage, SourceDevice - R.topLeft());
+    return 1;
+  }
   // Copy first when both sides share one surface, so overlapping moves work.
   QImage Copy;
-  if (SourceImage == Dest->Surface()) SourceImage = &(Copy = SourceImage->copy());
+  if (SourceImage == Dest->SurfaceToRead()) SourceImage = &(Copy = SourceImage->copy());
   BlitDevice(Dest, R, Code, SourceImage, SourceDevice - R.topLeft());
   return 1;
 }
@@ -787,9 +846,10 @@ BOOL DrawFocusRect(HDC DC, const TRect* Rect) {
     RecordRect(DC, TyRecordKind::FocusRect, *Rect, nullptr);
     return 1;
   }
-  QImage* S = DC->Surface();
-  if (!S || Rect->Right <= Rect->Left || Rect->Bottom <= Rect->Top) return 1;
+  if (Rect->Right <= Rect->Left || Rect->Bottom <= Rect->Top) return 1;
   const QPoint A = ToDevice(DC, Rect->Left, Rect->Top);
+  QImage* S = DC->SurfaceToDraw(QRect(A.x(), A.y(), Rect->Right - Rect->Left, Rect->Bottom - Rect->Top));
+  if (!S) return 1;
   const int L = A.x(), T = A.y(), R = L + Rect->Right - Rect->Left - 1, B = T + Rect->Bottom - Rect->Top - 1;
   const QRegion Clip = EffectiveClip(DC, S->rect());
   auto Invert = [&](int X, int Y) {
@@ -823,7 +883,7 @@ COLORREF SetPixel(HDC DC, int X, int Y, COLORREF Color) {
 
 COLORREF GetPixel(HDC DC, int X, int Y) {
   if (!DC || DC->Recording()) return CLR_INVALID;
-  QImage* S = DC->Surface();
+  QImage* S = DC->SurfaceToRead();
   const QPoint P = ToDevice(DC, X, Y);
   if (!S || !CurrentClip(DC).contains(P)) return CLR_INVALID;
   return FromRgb(reinterpret_cast<const QRgb*>(S->constScanLine(P.y()))[P.x()]);
@@ -887,12 +947,12 @@ BOOL AlphaBlend(HDC Dest, int X, int Y, int Width, int Height, HDC Source, int S
     Record(Dest, std::move(R));
     return 1;
   }
-  QImage* D = Dest->Surface();
-  const QImage* S = Source->Surface();
+  const QPoint A = ToDevice(Dest, X, Y), SA = ToDevice(Source, SourceX, SourceY);
+  QImage* D = Dest->SurfaceToDraw(QRect(A.x(), A.y(), Width, Height));
+  const QImage* S = Source->SurfaceToRead();
   if (!D || !S) return 0;
   const bool PerPixel = (Blend.AlphaFormat & AC_SRC_ALPHA) && S->hasAlphaChannel();
   const uint32_t Constant = Blend.SourceConstantAlpha;
-  const QPoint A = ToDevice(Dest, X, Y), SA = ToDevice(Source, SourceX, SourceY);
   for (const QRect& C : EffectiveClip(Dest, D->rect()).intersected(QRect(A.x(), A.y(), Width, Height))) {
     for (int DY = C.top(); DY <= C.bottom(); ++DY) {
       const int SY = DY - A.y() + SA.y();

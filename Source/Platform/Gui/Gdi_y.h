@@ -182,6 +182,15 @@ BOOL SetViewportOrgEx(HDC DC, int X, int Y, TPoint* Old);
 BOOL GetViewportOrgEx(HDC DC, TPoint* Origin);
 BOOL OffsetViewportOrgEx(HDC DC, int DX, int DY, TPoint* Old);
 
+// The bound of the pixels drawn through DC since it was made or its bounds
+// were last reset, in logical coordinates: DCB_SET, or DCB_RESET with an
+// empty rectangle when nothing was drawn; DCB_RESET in Flags empties it.
+// Every DC accumulates its bounds (no DCB_ENABLE needed); a drawing call
+// that cannot tell its pixels counts its whole surface, and a recording DC
+// answers its whole surface.
+constexpr UINT DCB_RESET = 1, DCB_ACCUMULATE = 2, DCB_SET = DCB_RESET | DCB_ACCUMULATE;
+UINT GetBoundsRect(HDC DC, TRect* Rect, UINT Flags);
+
 // Clipping, in logical coordinates. The default clip is the whole surface.
 int GetClipBox(HDC DC, TRect* Rect);
 int IntersectClipRect(HDC DC, int Left, int Top, int Right, int Bottom);

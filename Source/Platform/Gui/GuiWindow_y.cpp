@@ -242,9 +242,13 @@ HDC GetWindowDC(HWND Window) {
 int ReleaseDC(HWND Window, HDC DC) {
   if (!Window || !DC || DC->Window != Window) return 0;
   std::erase(Window->DCs, DC);
+  // Only what was drawn through the DC goes to the screen again (the
+  // client area sits inside the frame at the insets).
+  QRect Drawn = DC->Drawn;
+  if (DC->WindowSurface != &Window->Frame) Drawn.translate(Window->Insets.Left, Window->Insets.Top);
   FreeDCState(DC);
   delete DC;
-  if (Window->Widget) Window->Widget->update();
+  if (Window->Widget && !Drawn.isEmpty()) Window->Widget->update(Drawn);
   return 1;
 }
 

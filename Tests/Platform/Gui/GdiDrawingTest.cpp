@@ -3,6 +3,8 @@
 // raster operations, clipping and saved states.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "GuiTestSupport.h"
 
 namespace {
@@ -192,6 +194,105 @@ TEST(GdiBlocks, OverlappingCopyWithinOneBitmap) {
   // Scroll right by two: the source is read before it is overwritten.
   BitBlt(B.DC, 2, 0, 4, 1, B.DC, 0, 0, SRCCOPY);
   for (int X = 0; X < 6; ++X) EXPECT_EQ(GetPixel(B.DC, X, 0), RGB(X < 2 ? X : X - 2, 0, 0)) << X;
+}
+
+// Every plain copy inside one bitmap, in each direction and through a clip
+// of several pieces, against the pixels read before it.
+TEST(GdiBlocks, CopyMovesInEveryDirectionThroughAClip) {
+  constexpr int W = 9, H = 7;
+  auto Colour = [](int X, int Y) { return RGB(X * 20, Y * 30, 7); };
+  for (int DX = -2; DX <= 2; DX += 2)
+    for (int DY = -2; DY <= 2; DY += 2)
+      for (bool Clipped : {false, true}) {
+        TyBitmapDC B(W, H);
+        for (int Y = 0; Y < H; ++Y)
+          for (int X = 0; X < W; ++X) SetPixel(B.DC, X, Y, Colour(X, Y));
+        if (Clipped) ExcludeClipRect(B.DC, 3, 0, 5, H);  // two pieces
+        BitBlt(B.DC, 1 + DX, 1 + DY, 6, 5, B.DC, 1, 1, SRCCOPY);
+        SelectClipRect(B.DC, nullptr);
+        for (int Y = 0; Y < H; ++Y)
+          for (int X = 0; X < W; ++X) {
+            const int SX = X - DX, SY = Y - DY;
+            const bool Copied = SX >= 1 && SX < 7 && SY >= 1 && SY < 6 && !(Clipped && X >= 3 && X < 5);
+            EXPECT_EQ(GetPixel(B.DC, X, Y), Copied ? Colour(SX, SY) : Colour(X, Y))
+                << DX << "," << DY << (Clipped ? " clipped" : "") << " at " << X << "," << Y;
+          }
+      }
+}
+
+// A copy reaching past the source's edges copies only what the source has;
+// a source with transparency gives opaque pixels of its colour bits.
+TEST(GdiBlocks, CopyStopsAtTheSourceEdgesAndIsOpaque) {
+  TyBitmapDC Source(3, 2), Dest(6, 4);
+  Source.Clear(Red);
+  Dest.Clear(Blue);
+  BitBlt(Dest.DC, 0, 0, 6, 4, Source.DC, -1, -1, SRCCOPY);
+  for (int Y = 0; Y < 4; ++Y) EXPECT_EQ(Dest.Row(Y, 0, 6, Red), Y >= 1 && Y <= 2 ? ".XXX.." : "......") << Y;
+  EXPECT_EQ(Dest.Count(0, 0, 6, 4, Blue), 18);
+
+  const uint32_t Half[] = {0x80402010u, 0x00000000u};
+  HBITMAP Alpha = CreateAlphaBitmap(2, 1, Half);
+  HDC A = CreateCompatibleDC(nullptr);
+  HGDIOBJ Old = SelectObject(A, Alpha);
+  BitBlt(Dest.DC, 0, 0, 2, 1, A, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(Dest.DC, 0, 0), RGB(0x40, 0x20, 0x10));
+  EXPECT_EQ(GetPixel(Dest.DC, 1, 0), Black);
+  SelectObject(A, Old);
+  DeleteObject(Alpha);
+  DeleteDC(A);
+}
+
+// The bounds hold every pixel a call changed (inside its clip), in logical
+// coordinates, and are emptied on request.
+TEST(GdiBounds, HoldEveryChangedPixel) {
+  TyBitmapDC B(120, 40);
+  TRect R;
+  EXPECT_EQ(GetBoundsRect(B.DC, &R, 0), DCB_RESET);  // a new DC has drawn nothing
+  EXPECT_EQ(R, TRect{});
+
+  SetViewportOrgEx(B.DC, 5, 2, nullptr);
+  HBRUSH Brush = CreateSolidBrush(Red);
+  const TRect Fill{1, 1, 4, 3};
+  FillRect(B.DC, &Fill, Brush);
+  SetPixel(B.DC, 10, 10, Blue);
+  EXPECT_EQ(GetBoundsRect(B.DC, &R, DCB_RESET), DCB_SET);
+  EXPECT_EQ(R, (TRect{1, 1, 11, 11}));
+  // The clip bounds what a call can change.
+  IntersectClipRect(B.DC, 0, 0, 2, 2);
+  FillRect(B.DC, &Fill, Brush);
+  EXPECT_EQ(GetBoundsRect(B.DC, &R, DCB_RESET), DCB_SET);
+  EXPECT_EQ(R, (TRect{1, 1, 2, 2}));
+  SelectClipRect(B.DC, nullptr);
+  SetViewportOrgEx(B.DC, 0, 0, nullptr);
+  DeleteObject(Brush);
+
+  // Text: the bound covers the glyphs' ink, whatever the face and style.
+  for (const auto& [Face, Weight, Italic] :
+       {std::tuple{u"DejaVu Sans", FW_NORMAL, false}, std::tuple{u"DejaVu Serif", FW_BOLD, true}}) {
+    B.Clear();
+    TLogFont L;
+    L.lfFaceName = Face;
+    L.lfHeight = -24;
+    L.lfWeight = Weight;
+    L.lfItalic = Italic;
+    HFONT Font = CreateFontIndirectW(L);
+    HGDIOBJ OldFont = SelectObject(B.DC, Font);
+    SetBkMode(B.DC, TRANSPARENT);
+    GetBoundsRect(B.DC, &R, DCB_RESET);
+    TextOutW(B.DC, 30, 6, u"fjQÅg", 5);
+    ASSERT_EQ(GetBoundsRect(B.DC, &R, DCB_RESET), DCB_SET);
+    int Changed = 0;
+    for (int Y = 0; Y < 40; ++Y)
+      for (int X = 0; X < 120; ++X)
+        if (GetPixel(B.DC, X, Y) != White) {
+          ++Changed;
+          EXPECT_TRUE(X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom) << X << "," << Y;
+        }
+    EXPECT_GT(Changed, 20);
+    EXPECT_LT(R.Right - R.Left, 120);  // the run, not the whole bitmap
+    SelectObject(B.DC, OldFont);
+    DeleteObject(Font);
+  }
 }
 
 TEST(GdiState, ClipStackSavedStatesAndOrigins) {
