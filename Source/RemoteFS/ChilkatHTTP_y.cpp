@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "IO/ADS_y.h"
+#include "IO/TemporaryFile_y.h"
 #include "IO/URLSyntax_y.h"
 #include "RemoteFS/LoginManager_y.h"
 #include "RemoteFS/RemoteFileSystem_y.h"
@@ -47,9 +48,13 @@ String ErrorLine(String T) {
   return T;
 }
 
+// Writes into a temporary file; finishing sends the file.
 class CyChilkatHTTPRequestOutputStream : public CyOutputStream, public virtual IyFinishable {
  public:
-  explicit CyChilkatHTTPRequestOutputStream(const Ref<CyChilkatHTTPRequest>& Request) : _Request(Request) {}
+  explicit CyChilkatHTTPRequestOutputStream(const Ref<CyChilkatHTTPRequest>& Request)
+      : _Request(Request), _TemporaryFile(New<CyTemporaryFile>()) {
+    _TemporaryFileOutputStream = _TemporaryFile->OpenOutputStream();
+  }
   ~CyChilkatHTTPRequestOutputStream() override {
     try {
       Finish();
@@ -58,19 +63,26 @@ class CyChilkatHTTPRequestOutputStream : public CyOutputStream, public virtual I
     }
   }
   void Write(const void* P, Int64 Count) override {
-    if (Count > 0) _Bytes.append(static_cast<const char*>(P), static_cast<size_t>(Count));
+    if (Count <= 0) return;
+    _TemporaryFileOutputStream->Write(P, Count);
+    _Size += uint64_t(Count);
   }
   void Finish() override {
     if (_Done) return;
     _Done = true;
-    _Request->SendBinary(u"Overwrite: T\r\n", std::move(_Bytes));
+    // A temporary copy needs no trip to the disk (no Finish): releasing
+    // the stream closes it.
+    _TemporaryFileOutputStream = nullptr;
+    _Request->SendStream(u"Overwrite: T\r\n", _TemporaryFile->OpenRewindableInputStream(), _Size);
     Integer S = _Request->getResponse()->getStatusCode();
     if (S != 200 && S != 201 && S != 204) throw QuillException(S, _Request->getResponse()->getStatusText());
   }
 
  private:
   Ref<CyChilkatHTTPRequest> _Request;
-  std::string _Bytes;
+  Ref<IyTemporaryFile> _TemporaryFile;
+  Ref<IyOutputStream> _TemporaryFileOutputStream;
+  uint64_t _Size = 0;
   bool _Done = false;
 };
 }  // namespace
@@ -188,6 +200,38 @@ void CyChilkatHTTPRequest::SendText(StringView Headers, StringView Text) {
 }
 
 void CyChilkatHTTPRequest::SendBinary(StringView Headers, std::string Binary) {
+  Send(Headers, [&](const std::string& Method, const std::vector<std::string>& Lines, const std::string& Target,
+                    const std::string& User, const std::string& Password, TyHttpResponse& R) {
+    return Shared().Http.Send(Method, Target, Lines, Binary, User, Password, R, _MaxResponseBytes);
+  });
+}
+
+void CyChilkatHTTPRequest::SendStream(StringView Headers, const Ref<IyRewindableInputStream>& Body, uint64_t Size) {
+  TyHttpBodySource Source;
+  Source.Read = [&](void* P, size_t N) -> int64_t {
+    try {
+      return Body->Read(P, static_cast<Int64>(N));
+    } catch (...) {
+      return -1;
+    }
+  };
+  Source.Rewind = [&] {
+    try {
+      Body->Rewind();
+      return true;
+    } catch (...) {
+      return false;
+    }
+  };
+  Source.Size = Size;
+  Send(Headers, [&](const std::string& Method, const std::vector<std::string>& Lines, const std::string& Target,
+                    const std::string& User, const std::string& Password, TyHttpResponse& R) {
+    Body->Rewind();
+    return Shared().Http.Send(Method, Target, Lines, Source, User, Password, R, _MaxResponseBytes);
+  });
+}
+
+void CyChilkatHTTPRequest::Send(StringView Headers, const TyExchange& Do) {
   std::vector<std::string> Lines = HeaderLines(Headers);
   bool TLS = _URL->getProtocol() != u"http://";
   Integer Port = _URL->getPortNr(TLS ? 443 : 80);
@@ -205,8 +249,7 @@ void CyChilkatHTTPRequest::SendBinary(StringView Headers, std::string Binary) {
     std::string Error;
     {
       std::lock_guard<std::mutex> G(Shared().Lock);
-      if (!Shared().Http.Send(Method, Target, Lines, Binary, User, Password, R, _MaxResponseBytes))
-        Error = Shared().Http.Error();
+      if (!Do(Method, Lines, Target, User, Password, R)) Error = Shared().Http.Error();
     }
     if (!Error.empty()) RaiseError(UTF8ToCharLenient(Error));
     if (R.Status != 401 || !Item->AskUser()) break;

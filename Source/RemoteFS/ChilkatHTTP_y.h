@@ -7,6 +7,8 @@
 // which the prefix "dav" stands for "DAV:".
 #pragma once
 
+#include <functional>
+
 #include "IO/URL_y.h"
 #include "Platform/Net/Http.h"
 #include "System/StreamInterfaces_y.h"
@@ -43,10 +45,14 @@ class CyChilkatHTTPRequest : public CyObject {
   // Headers: lines separated by CR LF (the last may lack it).
   void SendText(StringView Headers, StringView Text);
   void SendBinary(StringView Headers, std::string Binary);
+  // Sends the Size bytes of Body from its first, read piece by piece
+  // (rewound when the exchange is repeated).
+  void SendStream(StringView Headers, const Ref<IyRewindableInputStream>& Body, uint64_t Size);
   // The longest answer body the next send accepts (0, the default: any).
   void setMaxResponseBytes(uint64_t Bytes) { _MaxResponseBytes = Bytes; }
-  // The bytes written are sent (PUT with "Overwrite: T") when the stream is
-  // finished or released; a status other than 200, 201 or 204 raises the
+  // The bytes written go to a temporary file and are sent from it (PUT with
+  // "Overwrite: T") when the stream is finished or released, so that the
+  // server's file is replaced only by a whole new one; a status other than 200, 201 or 204 raises the
   // status text.
   Ref<IyOutputStream> OpenAsOutputStream();
   // The transfer's error lines, or "Unspecified HTTP error.".
@@ -58,6 +64,12 @@ class CyChilkatHTTPRequest : public CyObject {
   String _Verb;
   Ref<CyChilkatHTTPResponse> _Response;
   uint64_t _MaxResponseBytes = 0;
+  // One exchange through Do (method, header lines, target URL, user name,
+  // password, answer; false when no answer came), repeated while the server
+  // answers 401 and the user gives another login.
+  using TyExchange = std::function<bool(const std::string&, const std::vector<std::string>&, const std::string&,
+                                        const std::string&, const std::string&, TyHttpResponse&)>;
+  void Send(StringView Headers, const TyExchange& Do);
 };
 
 // "Invalid WebDAV response.\r\n<Method> > <status>."

@@ -216,6 +216,23 @@ TEST_F(WebDAV, LogsOnOverTLSAskingWhileRefused) {
   EXPECT_NE(M.find("certificate"), std::string::npos) << M;
 }
 
+// The body is sent from the stream's temporary file in pieces, and the
+// server's file changes only once the whole body has come.
+TEST_F(WebDAV, SendsTheWholeBodyOnceWritten) {
+  std::string Body;
+  for (int I = 0; Body.size() < (3u << 20) + 7; ++I) Body += std::to_string(I * 7919) + (I % 13 ? ' ' : '\n');
+  WriteBytes(OnDisk("large.bin"), "old");
+  Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(At(u"large.bin"));
+  Out->Write(Body.data(), static_cast<Int64>(Body.size() / 2));
+  EXPECT_EQ(WebDAVReadText(OnDisk("large.bin")), "old");
+  Out->Write(Body.data() + Body.size() / 2, static_cast<Int64>(Body.size() - Body.size() / 2));
+  FinishIfFinishable(Out);
+  EXPECT_EQ(WebDAVReadText(OnDisk("large.bin")), Body);
+  // An empty body makes an empty file.
+  WriteURL(At(u"large.bin"), "");
+  EXPECT_EQ(std::filesystem::file_size(OnDisk("large.bin")), 0u);
+}
+
 TEST_F(WebDAV, ArchivesOnTheServer) {
   WriteZip(OnDisk("a.zip"), {{"docs/x.xml", "<x/>"}});
   String Zip = u"zip:" + At(u"a.zip/")->getToStr();

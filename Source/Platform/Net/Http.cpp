@@ -47,23 +47,24 @@ size_t HttpCollectHeader(char* P, size_t Size, size_t N, void* User) {
 }
 
 struct TySource {
-  const std::string* Body;
-  size_t Where;
+  const TyHttpBodySource* Body;
+  bool Failed = false;
 };
 
 size_t ReadBody(char* P, size_t Size, size_t N, void* User) {
   auto* S = static_cast<TySource*>(User);
-  size_t K = std::min(Size * N, S->Body->size() - S->Where);
-  std::memcpy(P, S->Body->data() + S->Where, K);
-  S->Where += K;
-  return K;
+  const int64_t K = S->Body->Read(P, Size * N);
+  if (K < 0) {
+    S->Failed = true;
+    return CURL_READFUNC_ABORT;
+  }
+  return static_cast<size_t>(K);
 }
 // Rewinding the body, which the library needs to send it again (after an
 // authentication round or on a new connection).
 int SeekBody(void* User, curl_off_t Offset, int Origin) {
   auto* S = static_cast<TySource*>(User);
-  if (Origin != SEEK_SET || Offset < 0 || static_cast<size_t>(Offset) > S->Body->size()) return CURL_SEEKFUNC_FAIL;
-  S->Where = static_cast<size_t>(Offset);
+  if (Origin != SEEK_SET || Offset != 0 || !S->Body->Rewind || !S->Body->Rewind()) return CURL_SEEKFUNC_FAIL;
   return CURL_SEEKFUNC_OK;
 }
 }  // namespace
@@ -86,6 +87,33 @@ TyHttp::~TyHttp() {
 bool TyHttp::Send(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
                   const std::string& Body, const std::string& UserName, const std::string& Password,
                   TyHttpResponse& Response, uint64_t MaxBodyBytes) {
+  if (Method != "PUT") return Perform(Method, URL, Headers, &Body, nullptr, UserName, Password, Response, MaxBodyBytes);
+  // A body in memory is read where it is.
+  size_t Where = 0;
+  TyHttpBodySource Source;
+  Source.Read = [&](void* P, size_t N) {
+    const size_t K = std::min(N, Body.size() - Where);
+    std::memcpy(P, Body.data() + Where, K);
+    Where += K;
+    return int64_t(K);
+  };
+  Source.Rewind = [&] {
+    Where = 0;
+    return true;
+  };
+  Source.Size = Body.size();
+  return Perform(Method, URL, Headers, nullptr, &Source, UserName, Password, Response, MaxBodyBytes);
+}
+
+bool TyHttp::Send(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
+                  const TyHttpBodySource& Body, const std::string& UserName, const std::string& Password,
+                  TyHttpResponse& Response, uint64_t MaxBodyBytes) {
+  return Perform(Method, URL, Headers, nullptr, &Body, UserName, Password, Response, MaxBodyBytes);
+}
+
+bool TyHttp::Perform(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
+                     const std::string* Fields, const TyHttpBodySource* Body, const std::string& UserName,
+                     const std::string& Password, TyHttpResponse& Response, uint64_t MaxBodyBytes) {
   CURL* C = _Impl->Curl;
   curl_easy_reset(C);
   CurlApplySettings(C, _Impl->ErrorBuffer);
@@ -104,19 +132,20 @@ bool TyHttp::Send(const std::string& Method, const std::string& URL, const std::
   // No "Expect: 100-continue" round trip before a body.
   List = curl_slist_append(List, "Expect:");
   curl_easy_setopt(C, CURLOPT_HTTPHEADER, List);
-  TySource Source{&Body, 0};
-  if (Method == "PUT") {
+  TySource Source{Body};
+  if (Body) {
+    if (Method != "PUT") curl_easy_setopt(C, CURLOPT_CUSTOMREQUEST, Method.c_str());
     curl_easy_setopt(C, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(C, CURLOPT_READFUNCTION, &ReadBody);
     curl_easy_setopt(C, CURLOPT_READDATA, &Source);
     curl_easy_setopt(C, CURLOPT_SEEKFUNCTION, &SeekBody);
     curl_easy_setopt(C, CURLOPT_SEEKDATA, &Source);
-    curl_easy_setopt(C, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(Body.size()));
+    curl_easy_setopt(C, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(Body->Size));
   } else {
     if (Method != "GET") curl_easy_setopt(C, CURLOPT_CUSTOMREQUEST, Method.c_str());
-    if (!Body.empty()) {
-      curl_easy_setopt(C, CURLOPT_POSTFIELDS, Body.data());
-      curl_easy_setopt(C, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Body.size()));
+    if (Fields && !Fields->empty()) {
+      curl_easy_setopt(C, CURLOPT_POSTFIELDS, Fields->data());
+      curl_easy_setopt(C, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(Fields->size()));
     }
   }
   if (!UserName.empty()) {
@@ -133,8 +162,9 @@ bool TyHttp::Send(const std::string& Method, const std::string& URL, const std::
   curl_easy_setopt(C, CURLOPT_HTTPHEADER, nullptr);
   curl_slist_free_all(List);
   if (Code != CURLE_OK) {
-    _Impl->Error = Sink.TooLong ? "The server's answer is longer than " + std::to_string(MaxBodyBytes >> 20) + " MB."
-                                : CurlMessage(Code, _Impl->ErrorBuffer);
+    _Impl->Error = Sink.TooLong    ? "The server's answer is longer than " + std::to_string(MaxBodyBytes >> 20) + " MB."
+                   : Source.Failed ? std::string("The file to send could not be read.")
+                                   : CurlMessage(Code, _Impl->ErrorBuffer);
     return false;
   }
   long Status = 0;

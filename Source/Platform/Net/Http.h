@@ -22,6 +22,17 @@ struct TyHttpResponse {
   std::string FinalURL;
 };
 
+// A request body read piece by piece (a PUT of a file, never held whole in
+// memory): Read fills up to N bytes and answers how many (0 at the end, -1
+// on a failure, which ends the transfer); Rewind goes back to the first
+// byte (the library sends the body again after an authentication round);
+// Size is the body's length in bytes.
+struct TyHttpBodySource {
+  std::function<int64_t(void* P, size_t N)> Read;
+  std::function<bool()> Rewind;
+  uint64_t Size = 0;
+};
+
 class TyHttp {
  public:
   TyHttp();
@@ -36,11 +47,18 @@ class TyHttp {
   bool Send(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
             const std::string& Body, const std::string& UserName, const std::string& Password, TyHttpResponse& Response,
             uint64_t MaxBodyBytes = 0);
+  // The same exchange with a PUT body streamed from Body.
+  bool Send(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
+            const TyHttpBodySource& Body, const std::string& UserName, const std::string& Password,
+            TyHttpResponse& Response, uint64_t MaxBodyBytes = 0);
   const std::string& Error() const;
 
  private:
   struct TyImpl;
   std::unique_ptr<TyImpl> _Impl;
+  bool Perform(const std::string& Method, const std::string& URL, const std::vector<std::string>& Headers,
+               const std::string* Fields, const TyHttpBodySource* Source, const std::string& UserName,
+               const std::string& Password, TyHttpResponse& Response, uint64_t MaxBodyBytes);
 };
 
 // The transfer library and its version ("libcurl/7.88.1").

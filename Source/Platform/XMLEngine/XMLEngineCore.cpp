@@ -305,6 +305,17 @@ class TyCrowdedTagScanner {
   bool Scan(size_t Begin, size_t End, bool TopLevel) {
     size_t I = Begin;
     while (I < End) {
+      // Outside the document type declaration only a '<' starts something
+      // to look at: one byte at a time, the text between tags is jumped
+      // over, its line breaks counted.
+      if (_Width == 1 && TopLevel) {
+        const char* From = _Bytes.data() + I;
+        const void* Open = std::memchr(From, '<', End - I);
+        const size_t To = Open ? size_t(static_cast<const char*>(Open) - _Bytes.data()) : End;
+        Line += Integer(std::count(From, _Bytes.data() + To, '\n'));
+        I = To;
+        if (I >= End) break;
+      }
       const unsigned C = At(I);
       if (C == '\n' && TopLevel) ++Line;
       // In an entity's literal a character reference makes a '<' too.

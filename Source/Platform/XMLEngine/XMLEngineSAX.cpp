@@ -65,38 +65,53 @@ const char16_t* const Features[] = {
     u"http://xml.org/sax/features/external-parameter-entities",
 };
 
+class CySAXReader;
+
+// The attributes of one start tag. While the event runs, an attribute is
+// kept as the library's own pointers and its texts are made only when a
+// handler asks for them (most handlers read few attributes or none); a list
+// a handler holds past its event makes all its texts first (Keep), since
+// the library's pointers end with the event.
 class CySAXAttributes final : public CyObject, public virtual ISAXAttributes {
  public:
   struct TyItem {
-    String URI, Local, QName, Value;
+    const xmlChar *Local = nullptr, *Prefix = nullptr, *URI = nullptr, *Value = nullptr;
+    size_t ValueLength = 0;
+    bool Made = false;  // the texts below are the attribute's
+    String URIText, LocalText, QNameText, ValueText;
   };
   // Items[0 .. Count) are the element's; the rest keep their strings' room
   // for the next element (the list is reused while no handler holds it).
   std::vector<TyItem> Items;
   size_t Count = 0;
+  // The reader whose name caches decode the library's names; none once
+  // the texts are made.
+  CySAXReader* Reader = nullptr;
   TyItem& Add() {
     if (Count == Items.size()) Items.emplace_back();
-    return Items[Count++];
+    TyItem& Item = Items[Count++];
+    Item.Made = false;
+    return Item;
   }
+  // Makes every text of the list: the library's pointers end with the event.
+  void Keep();
   Integer getLength() override { return static_cast<Integer>(Count); }
-  String getURI(Integer I) override { return At(I).URI; }
-  String getLocalName(Integer I) override { return At(I).Local; }
-  String getQName(Integer I) override { return At(I).QName; }
+  String getURI(Integer I) override;
+  String getLocalName(Integer I) override;
+  String getQName(Integer I) override;
   String getType(Integer I) override {
     At(I);
     return u"CDATA";
   }
-  String getValue(Integer I) override { return At(I).Value; }
+  String getValue(Integer I) override;
 
  private:
-  const TyItem& At(Integer I) {
+  TyItem& At(Integer I) {
     if (I < 0 || size_t(I) >= Count)
       XMLEngineSAXRaiseEngine(u"The attribute index is outside the list.", XML_E_ARGUMENT);
     return Items[I];
   }
 };
-
-class CySAXReader;
 
 class CySAXLocator final : public CyObject, public virtual ISAXLocator {
  public:
@@ -265,6 +280,7 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   CySAXAttributes& FreshAttributes() {
     if (!_Attributes || _Attributes->RefCount() > 1) _Attributes = New<CySAXAttributes>();
     _Attributes->Count = 0;
+    _Attributes->Reader = this;
     return *_Attributes;
   }
 
@@ -278,6 +294,46 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   std::map<String, TyDOMVariant> _Properties;
   String _BaseURL;
 };
+
+void CySAXAttributes::Keep() {
+  if (!Reader) return;
+  for (size_t I = 0; I < Count; ++I) {
+    TyItem& Item = Items[I];
+    if (Item.Made) continue;
+    Item.URIText = getURI(Integer(I));
+    Item.LocalText = getLocalName(Integer(I));
+    Item.QNameText = getQName(Integer(I));
+    Item.ValueText = getValue(Integer(I));
+    Item.Made = true;
+  }
+  Reader = nullptr;
+}
+String CySAXAttributes::getURI(Integer I) {
+  TyItem& Item = At(I);
+  if (Item.Made) return Item.URIText;
+  String Scratch;
+  return String(Reader->Name(Item.URI, Scratch));
+}
+String CySAXAttributes::getLocalName(Integer I) {
+  TyItem& Item = At(I);
+  if (Item.Made) return Item.LocalText;
+  String Scratch;
+  return String(Reader->Name(Item.Local, Scratch));
+}
+String CySAXAttributes::getQName(Integer I) {
+  TyItem& Item = At(I);
+  if (Item.Made) return Item.QNameText;
+  String ScratchL, ScratchQ;
+  const StringView L = Reader->Name(Item.Local, ScratchL);
+  return String(Reader->QName(Item.Prefix, Item.Local, L, ScratchQ));
+}
+String CySAXAttributes::getValue(Integer I) {
+  TyItem& Item = At(I);
+  if (Item.Made) return Item.ValueText;
+  String Text;
+  U16Into(Text, Item.Value, Item.ValueLength);
+  return Text;
+}
 
 CySAXReader* ReaderOf(void* Ctx) { return static_cast<CySAXReader*>(static_cast<xmlParserCtxtPtr>(Ctx)->_private); }
 
@@ -308,21 +364,30 @@ void OnStartElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, co
     for (int I = 0; I < NbNs; ++I) {
       String P = Ns[2 * I] ? U16(Ns[2 * I]) : String();
       CySAXAttributes::TyItem& Item = A.Add();
-      Item.URI.clear();
-      Item.Local = P.empty() ? String(u"xmlns") : P;
-      Item.QName = P.empty() ? String(u"xmlns") : u"xmlns:" + P;
-      Item.Value = U16(Ns[2 * I + 1]);
+      Item.Made = true;
+      Item.URIText.clear();
+      Item.LocalText = P.empty() ? String(u"xmlns") : P;
+      Item.QNameText = P.empty() ? String(u"xmlns") : u"xmlns:" + P;
+      Item.ValueText = U16(Ns[2 * I + 1]);
     }
-  String ScratchL, ScratchU, ScratchQ;
   for (int I = 0; I < NbAttributes; ++I) {
     const xmlChar** At = Attributes + 5 * I;
     CySAXAttributes::TyItem& Item = A.Add();
-    const StringView AL = R->Name(At[0], ScratchL);
-    Item.Local.assign(AL);
-    Item.QName.assign(R->QName(At[1], At[0], AL, ScratchQ));
-    Item.URI.assign(R->Name(At[2], ScratchU));
-    U16Into(Item.Value, At[3], size_t(At[4] - At[3]));
+    Item.Local = At[0];
+    Item.Prefix = At[1];
+    Item.URI = At[2];
+    Item.Value = At[3];
+    Item.ValueLength = size_t(At[4] - At[3]);
   }
+  // A list the handler holds on to gets its texts before the library's
+  // pointers end, also when the handler raises.
+  struct TyKeepIfHeld {
+    CySAXReader* R;
+    ~TyKeepIfHeld() {
+      if (R->_Attributes && R->_Attributes->RefCount() > 1) R->_Attributes->Keep();
+    }
+  } KeepIfHeld{R};
+  String ScratchL, ScratchU, ScratchQ;
   const StringView L = R->Name(Local, ScratchL);
   const StringView U = R->Name(URI, ScratchU);
   if (!R->_Stopped) R->Check(R->_Content->startElement(U, L, R->QName(Prefix, Local, L, ScratchQ), R->_Attributes));

@@ -192,6 +192,33 @@ TEST_F(SAXReaderTest, RepeatedParsesFromStreamsAndTextsGiveTheSameEvents) {
   EXPECT_THROW(R->Kept[3]->getValue(1), EXMLEngineError);
 }
 
+// An attribute list is read from the parser while its event runs; a list
+// the handler keeps, also one whose handler raises, keeps its texts
+// (values with references, non-ASCII and unprefixed names) after the parse.
+TEST_F(SAXReaderTest, AKeptAttributeListKeepsItsTextsAfterTheParse) {
+  Ref<CyRecorder> R = New<CyRecorder>();
+  R->Keep = true;
+  R->Throw = u"b";
+  Ref<ISAXXMLReader> X = NewReader(R);
+  EXPECT_THROW(X->parse(String(u"<r xmlns:q='urn:q'><a v='x&amp;&#x3B1;y' q:w=' 1 '/>"
+                               u"<b \u00E9='\u65E5' q:z='&lt;'/><c k='never'/></r>")),
+               QuillException);
+  ASSERT_EQ(R->Kept.size(), 3u);
+  EXPECT_EQ(R->Kept[0]->getLength(), 0);
+  ASSERT_EQ(R->Kept[1]->getLength(), 2);
+  EXPECT_EQ(R->Kept[1]->getValue(0), u"x&\u03B1y");
+  EXPECT_EQ(R->Kept[1]->getQName(1), u"q:w");
+  EXPECT_EQ(R->Kept[1]->getLocalName(1), u"w");
+  EXPECT_EQ(R->Kept[1]->getURI(1), u"urn:q");
+  EXPECT_EQ(R->Kept[1]->getValue(1), u" 1 ");
+  ASSERT_EQ(R->Kept[2]->getLength(), 2);
+  EXPECT_EQ(R->Kept[2]->getQName(0), u"\u00E9");
+  EXPECT_EQ(R->Kept[2]->getURI(0), u"");
+  EXPECT_EQ(R->Kept[2]->getValue(0), u"\u65E5");
+  EXPECT_EQ(R->Kept[2]->getValue(1), u"<");
+  EXPECT_EQ(R->Kept[2]->getType(1), u"CDATA");
+}
+
 TEST_F(SAXReaderTest, HandlerFailureStopsAndErrorsReachTheErrorHandler) {
   Ref<CyRecorder> R = New<CyRecorder>();
   R->Stop = u"b";
