@@ -161,16 +161,10 @@ TEST(Bars, MakeTheirControlsWhenTheyComeToShow) {
   TyForm Form(nullptr);
   Form.SetBounds(0, 0, 400, 200);
   TActionManagerW Manager(&Form);
-  auto* Tool = new TActionToolBarW(&Form);
-  Tool->SetParent(&Form);
-  Tool->SetActionManager(&Manager);
-  auto* Menu = new TActionMainMenuBarW(&Form);
-  Menu->SetParent(&Form);
+  auto* Tool = NewBarOn<TActionToolBarW>(&Form, &Manager);
+  auto* Menu = NewBarOn<TActionMainMenuBarW>(&Form, &Manager);
   Menu->SetBounds(0, 60, 400, 24);
-  Menu->SetActionManager(&Manager);
-  auto A = std::make_unique<TActionW>();
-  A->SetCaption(u"&Save");
-  Tool->ActionClient()->Add()->SetAction(Manager.AddAction(std::move(A)));
+  Tool->ActionClient()->Add()->SetAction(NewCaptionedAction(Manager, u"&Save"));
   Menu->ActionClient()->Add()->SetCaption(u"&File");
   Tool->CreateControls();
   EXPECT_EQ(Tool->ItemCount(), 0) << "a toolbar not showing makes nothing";
@@ -194,14 +188,9 @@ TEST(Bars, AFontChangeSizesTheButtonsThenAligns) {
   TyForm Form(nullptr);
   Form.SetBounds(0, 0, 600, 200);
   TActionManagerW Manager(&Form);
-  auto* Bar = new TyCountingToolBar(&Form);
-  Bar->SetParent(&Form);
-  Bar->SetActionManager(&Manager);
-  for (const Char* Caption : {u"&Open", u"&Save", u"&Close"}) {
-    auto A = std::make_unique<TActionW>();
-    A->SetCaption(Caption);
-    Bar->ActionClient()->Add()->SetAction(Manager.AddAction(std::move(A)));
-  }
+  auto* Bar = NewBarOn<TyCountingToolBar>(&Form, &Manager);
+  for (const Char* Caption : {u"&Open", u"&Save", u"&Close"})
+    Bar->ActionClient()->Add()->SetAction(NewCaptionedAction(Manager, Caption));
   Form.Show();
   ASSERT_EQ(Bar->ItemCount(), 3);
   const Integer Narrow = Bar->ActionControls(1)->Width(), Low = Bar->Height();
@@ -228,11 +217,9 @@ TEST(Bars, TheMenuBarLeavesItsButtonsToTheirOwnSizesOnADPIChange) {
   auto* Inner = new TWinControl(&Form);
   Inner->SetParent(Panel);
   Inner->SetBounds(10, 10, 40, 20);
-  auto* Bar = new TActionMainMenuBarW(&Form);
-  Bar->SetParent(&Form);
-  Bar->SetBounds(0, 0, 400, 24);
   TActionManagerW Manager(&Form);
-  Bar->SetActionManager(&Manager);
+  auto* Bar = NewBarOn<TActionMainMenuBarW>(&Form, &Manager);
+  Bar->SetBounds(0, 0, 400, 24);
   Bar->ActionClient()->Add()->SetCaption(u"&File");
   Form.Show();
   ASSERT_EQ(Bar->ItemCount(), 1);

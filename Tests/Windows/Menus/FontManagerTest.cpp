@@ -15,6 +15,7 @@
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
+#include "Windows/Menus/MenuCanvas.h"
 #include "Windows/WinControlVirtual_y.h"
 
 namespace {
@@ -131,10 +132,8 @@ TEST(FontManager, TheMenuBarFollowsADPIChange) {
   TyForm Form(nullptr);
   Form.SetBounds(100, 100, 400, 200);  // on the 96 DPI screen
   TActionManagerW Manager(&Form);
-  auto* Bar = new TActionMainMenuBarW(&Form);
-  Bar->SetParent(&Form);
+  auto* Bar = NewBarOn<TActionMainMenuBarW>(&Form, &Manager);
   Bar->SetBounds(0, 0, 400, 24);
-  Bar->SetActionManager(&Manager);
   for (const Char* Caption : {u"&File", u"&Edit", u"&Help"}) Bar->ActionClient()->Add()->SetCaption(Caption);
   Form.Show();
   FontManager()->AdjustFontsOfControlAndChildren(&Form);

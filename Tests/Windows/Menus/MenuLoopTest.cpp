@@ -13,6 +13,7 @@
 #include "Windows/Form_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
+#include "Windows/Menus/MenuCanvas.h"
 #include "Windows/WinControlW_y.h"
 
 namespace {
@@ -229,14 +230,8 @@ TEST(ScreenMenuFont, DropDownsTakeTheMenuFontAtTheMonitorsDPIContextMenusAsHeld)
   TySVGImageList Small;
   Small.setImageSize(TySVGImageListImageSize::isSmall);
   Manager.SetImages(&Small);
-  auto* Bar = new TActionToolBarW(&Form);
-  Bar->SetParent(&Form);
-  Bar->SetActionManager(&Manager);
-  auto Make = [&](StringView Caption) {
-    auto A = std::make_unique<TActionW>();
-    A->SetCaption(Caption);
-    return Manager.AddAction(std::move(A));
-  };
+  auto* Bar = NewBarOn<TActionToolBarW>(&Form, &Manager);
+  auto Make = [&](StringView Caption) { return NewCaptionedAction(Manager, Caption); };
   TActionClientItem* Two = Bar->ActionClient()->Add();
   Two->SetAction(Make(u"Two"));
   Two->Add()->SetAction(Make(u"First"));

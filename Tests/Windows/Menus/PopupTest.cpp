@@ -143,11 +143,8 @@ TEST(PopupMenus, TheBorderIsTheFrameAndTheHeightOnePixelShort) {
   TActionManagerW Manager(nullptr);
   TyPopupMenu Popup(nullptr);
   Popup.SetActionManager(&Manager);
-  for (const Char* Caption : {u"&Open", u"-", u"&Save as"}) {
-    auto A = std::make_unique<TActionW>();
-    A->SetCaption(Caption);
-    Popup.ActionClient()->Add()->SetAction(Manager.AddAction(std::move(A)));
-  }
+  for (const Char* Caption : {u"&Open", u"-", u"&Save as"})
+    Popup.ActionClient()->Add()->SetAction(NewCaptionedAction(Manager, Caption));
   Popup.Font() = FontManager()->getFonts(MenuFontID);
   Popup.HandleNeeded();
   Popup.CreateControls();
