@@ -7,6 +7,7 @@
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/KeyHooks_y.h"
+#include "Platform/Gui/Theme_y.h"
 
 // --- Classes and the style ------------------------------------------------------------
 
@@ -250,6 +251,11 @@ void TCustomActionControl::WndProc(TMessage& M) {
     case CM_HINTSHOW:
       if (auto* Info = reinterpret_cast<THintInfo*>(M.LParam)) HintShow(*Info);
       return;
+    case CM_FONTCHANGED:
+      // The text's size follows the font.
+      TWinControl::WndProc(M);
+      CalcBounds();
+      return;
     default:
       TWinControl::WndProc(M);
   }
@@ -337,8 +343,13 @@ void TCustomActionBar::AlignControls(TRect& Rect) {
     }
   }
   if (AutoSize && !_Items.empty()) {
-    if (Horz) SetBounds(Left(), Top(), Width(), Tallest + 2 * VertMargin);
-    else SetBounds(Left(), Top(), Widest + 2 * HorzMargin, Y - Spacing + VertMargin);
+    // The frame (the non-client part) comes on top of the controls.
+    const TRect C = ClientRect();
+    const Integer FrameW = Width() - (C.Right - C.Left), FrameH = Height() - (C.Bottom - C.Top);
+    Integer W = Horz ? Width() : Widest + 2 * HorzMargin + FrameW;
+    Integer H = (Horz ? Tallest + 2 * VertMargin : Y - Spacing + VertMargin) + FrameH;
+    CanAutoSize(W, H);
+    SetBounds(Left(), Top(), W, H);
   }
 }
 
@@ -375,7 +386,22 @@ struct TCustomActionPopupMenu::TyLoop {
 
 const std::vector<TCustomActionPopupMenu*>& TCustomActionPopupMenu::OpenMenus() { return OpenStack; }
 
+TFont& ScreenMenuFont() {
+  // Never destroyed: popups may be made while static objects go.
+  static TFont* Font = [] {
+    auto* F = new TFont;
+    TLogFont Menu;
+    if (GetThemeSysFont(nullptr, TMT_MENUFONT, &Menu) == S_OK) {
+      F->setName(Menu.lfFaceName);
+      F->setHeight(Menu.lfHeight);
+    }
+    return F;
+  }();
+  return *Font;
+}
+
 TCustomActionPopupMenu::TCustomActionPopupMenu(TWinControl* Owner) : TCustomActionBar(Owner) {
+  Font() = ScreenMenuFont();
   Orientation = boTopToBottom;
   AutoSize = true;
   SetVisible(false);

@@ -68,6 +68,11 @@ void SetActionBarStyle(TyActionBarStyle Style);
 TActionControlClass StyleControlClass(TCustomActionBar* Bar, TActionClientItem* Item);
 TActionPopupClass StylePopupClass();
 
+// The screen's menu font: the font every popup takes when it is made (the
+// desktop's menu font until someone sets another). Whoever sets it for the
+// popups of one call puts the old font back afterwards. Main thread only.
+TFont& ScreenMenuFont();
+
 // An item's control on a bar.
 class TCustomActionControl : public TWinControl {
  public:
@@ -161,6 +166,12 @@ class TCustomActionBar : public TWinControl {
   Integer ItemCount() const { return static_cast<Integer>(_Items.size()); }
   TCustomActionControl* ActionControls(Integer Index) const { return _Items[static_cast<size_t>(Index)]; }
   virtual TActionControlClass GetControlClass(TActionClientItem* Item);
+  // The window size AutoSize gives the bar for its controls (frame
+  // included); a subclass may change it.
+  virtual void CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
+    (void)NewWidth;
+    (void)NewHeight;
+  }
   // Whether the bar paints its controls itself (windowless controls).
   virtual bool PaintsItems() { return false; }
   // How many times the controls were made (a measure for tests).

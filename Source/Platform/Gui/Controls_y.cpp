@@ -293,6 +293,34 @@ void TWinControl::SetParent(TWinControl* NewParent) {
   } else if (_Widget) {
     static_cast<TyWindowWidget*>(_Widget)->setParent(nullptr);
   }
+  UpdateShowing();
+}
+
+void TWinControl::ScaleControlsForDpi(Integer NewPPI) {
+  const TForm* F = ParentForm();
+  ScaleChildren(NewPPI, F ? F->CurrentPPI : 96);
+}
+
+void TWinControl::ScaleChildren(Integer M, Integer D) {
+  for (TWinControl* X : std::vector<TWinControl*>(_Controls)) {
+    X->SetBounds(MulDiv(X->Left(), M, D), MulDiv(X->Top(), M, D), MulDiv(X->Width(), M, D), MulDiv(X->Height(), M, D));
+    if (!X->ParentFont()) {
+      X->Font().setHeight(MulDiv(X->Font().getHeight(), M, D));
+      X->FontChanged();
+    }
+    X->ScaleControlsForDpi(M);
+  }
+}
+
+void TWinControl::UpdateShowing() {
+  if (_Destroying) return;
+  const bool Now =
+      _Visible && _Handle && (_Parent ? _Parent->Showing() : _Handle->Widget && _Handle->Widget->isVisible());
+  if (Now != _Showing) {
+    _Showing = Now;
+    Perform(CM_SHOWINGCHANGED, 0, 0);
+  }
+  for (TWinControl* C : std::vector<TWinControl*>(_Controls)) C->UpdateShowing();
 }
 
 TRect TWinControl::ClientRect() {
@@ -417,6 +445,7 @@ void TWinControl::SetVisible(bool Value) {
   if (HandleAllocated() && _Handle->Widget)
     _Handle->Widget->setVisible(Value && (_Parent || dynamic_cast<TForm*>(this)));
   Perform(CM_VISIBLECHANGED, Value, 0);
+  UpdateShowing();
   if (_Parent && _Align != alNone) _Parent->Realign();
 }
 
@@ -558,6 +587,7 @@ HWND TWinControl::Handle() {
     }
     _State &= ~csCreatingHandle;
     for (TWinControl* C : std::vector<TWinControl*>(_Controls)) C->HandleNeeded();
+    UpdateShowing();
   }
   return _Handle;
 }

@@ -125,10 +125,20 @@ class TWinControl {
   void Realign();
   // Places the aligned children inside Rect.
   virtual void AlignControls(TRect& Rect);
+  // The class library's DPI scaling of the children: each child's bounds
+  // and own font from the form's DPI (its CurrentPPI, not yet changed) to
+  // NewPPI, then the child's children the same way. A control that sizes
+  // its children itself leaves them.
+  virtual void ScaleControlsForDpi(Integer NewPPI);
 
   // Properties; each setter sends the class library's notification.
   bool Visible() const { return _Visible; }
   void SetVisible(bool Value);
+  // Shown on the screen: visible with a window, and so is every parent up
+  // to a top-level window the window system shows. A change is told to the
+  // control as CM_SHOWINGCHANGED (parents before their children), when its
+  // visibility, its parent's showing or its window changes.
+  bool Showing() const { return _Showing && _Handle; }
   virtual bool GetEnabled() { return _Enabled; }
   virtual void SetEnabled(bool Value);
   TColor Color() const { return _Color; }
@@ -204,6 +214,8 @@ class TWinControl {
   virtual void DestroyWnd();
   // Runs while the parent's client size changed (anchors, alignment).
   void ParentResized(Integer OldWidth, Integer OldHeight);
+  // Scales the children by M / D (see ScaleControlsForDpi).
+  void ScaleChildren(Integer M, Integer D);
   Integer _AlignLevel = 0;
 
  private:
@@ -213,6 +225,7 @@ class TWinControl {
   void Remove(TWinControl* Child);
   void PlaceWidget();
   void PropagateParentProperty(UINT Notification);
+  void UpdateShowing();
 
   TWinControl* _Owner = nullptr;
   std::vector<TWinControl*> _Owned;
@@ -235,6 +248,7 @@ class TWinControl {
   TCreateParams _Params;
   void* _Widget = nullptr;  // the QWidget kept across re-creation
   bool _Destroying = false;
+  bool _Showing = false;
 };
 
 // Screens as monitors.
@@ -284,7 +298,7 @@ class TForm : public TWinControl {
   Integer CurrentPPI = 96;
   TMonitor Monitor();
   virtual void ScaleForPPI(Integer NewPPI);
-  virtual void ScaleControlsForDpi(Integer NewPPI);
+  void ScaleControlsForDpi(Integer NewPPI) override;
   virtual void ChangeScale(Integer M, Integer D);
   // The class library's wheel routing: to the focused control.
   virtual void MouseWheelHandler(TMessage& Message);

@@ -123,20 +123,8 @@ void TForm::MouseWheelHandler(TMessage& Message) {
 }
 
 void TForm::ChangeScale(Integer M, Integer D) {
-  std::function<void(TWinControl*)> Scale = [&](TWinControl* C) {
-    for (Integer I = 0; I < C->ControlCount(); ++I) {
-      TWinControl* X = C->Controls(I);
-      X->SetBounds(MulDiv(X->Left(), M, D), MulDiv(X->Top(), M, D), MulDiv(X->Width(), M, D),
-                   MulDiv(X->Height(), M, D));
-      if (!X->ParentFont()) {
-        X->Font().setHeight(MulDiv(X->Font().getHeight(), M, D));
-        X->FontChanged();
-      }
-      Scale(X);
-    }
-  };
   Font().setHeight(MulDiv(Font().getHeight(), M, D));
-  Scale(this);
+  ScaleChildren(M, D);
   FontChanged();
 }
 

@@ -153,6 +153,9 @@ void TyWindowWidget::changeEvent(QEvent* E) {
 }
 void TyWindowWidget::inputMethodEvent(QInputMethodEvent* E) {
   TyWindow* W = Alive(this);
+  // Keys that reach the windows while a composition shows are the input
+  // method's (Input_y.h).
+  SetInputMethodComposing(W && !E->preeditString().isEmpty());
   if (!W || E->commitString().isEmpty()) return;
   // A committed text is a composition result; preedit stays in the input
   // method's own window.

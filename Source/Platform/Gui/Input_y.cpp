@@ -27,6 +27,8 @@ struct TyInputRecord {
   bool HasCursor = false;
   TPoint Cursor;
   bool Keyboard = false;
+  bool Composing = false;           // the input method shows a composition
+  WORD ProcessKey = VK_PROCESSKEY;  // the real key of the last VK_PROCESSKEY
 };
 TyInputRecord Input;
 HWND Capture = nullptr;
@@ -305,11 +307,15 @@ static void DispatchKey(const TyKeyInput& K) {
   if (!K.Press && K.AutoRepeat) return;
   Input.Keyboard = true;
   Input.Modifiers = ModifiersOf(Qt::KeyboardModifiers(K.Modifiers));
-  const WORD VK = VirtualKeyOf(K);
-  if (VK == VK_SHIFT) Input.Modifiers = K.Press ? Input.Modifiers | ssShift : Input.Modifiers & ~ssShift;
-  if (VK == VK_CONTROL) Input.Modifiers = K.Press ? Input.Modifiers | ssCtrl : Input.Modifiers & ~ssCtrl;
-  if (VK == VK_MENU && K.QtKey == Qt::Key_Alt)
+  const WORD Real = VirtualKeyOf(K);
+  if (Real == VK_SHIFT) Input.Modifiers = K.Press ? Input.Modifiers | ssShift : Input.Modifiers & ~ssShift;
+  if (Real == VK_CONTROL) Input.Modifiers = K.Press ? Input.Modifiers | ssCtrl : Input.Modifiers & ~ssCtrl;
+  if (Real == VK_MENU && K.QtKey == Qt::Key_Alt)
     Input.Modifiers = K.Press ? Input.Modifiers | ssAlt : Input.Modifiers & ~ssAlt;
+  // A key the composing input method takes: the windows see the process
+  // key; its characters become part of the composition.
+  if (Input.Composing) Input.ProcessKey = Real;
+  const WORD VK = Input.Composing ? VK_PROCESSKEY : Real;
   if (K.Press) HintInputMessage(WM_KEYDOWN, VK);
   // Shortcuts and menu loops first (KeyHooks_y.h).
   if (RunKeyHooks(TyKeyHookEvent{VK, Input.Modifiers, K.Press, K.AutoRepeat, K.Text})) return;
@@ -337,7 +343,7 @@ static void DispatchKey(const TyKeyInput& K) {
       Target->Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Target->Handle()), MakeLParam(-1, -1));
     return;
   }
-  if (!SendsCharacters(VK) || K.Text.empty()) return;
+  if (VK == VK_PROCESSKEY || !SendsCharacters(VK) || K.Text.empty()) return;
   for (Char C : K.Text) {
     if (!Target->HandleAllocated()) return;
     if (Alt && !Ctrl) {
@@ -348,6 +354,10 @@ static void DispatchKey(const TyKeyInput& K) {
     Target->Perform(WM_CHAR, C, KeyData(K, true));
   }
 }
+
+bool InputMethodComposing() { return Input.Composing; }
+void SetInputMethodComposing(bool Composing) { Input.Composing = Composing; }
+WORD ImmGetVirtualKey(HWND) { return Input.ProcessKey; }
 
 void InjectKey(const TyKeyInput& Key) {
   RunGuarded([&] { DispatchKey(Key); });

@@ -60,6 +60,18 @@ WORD VirtualKeyOf(const TyKeyInput& Key);
 // Feeds a key event to the focused control (as the platform's key events do).
 void InjectKey(const TyKeyInput& Key);
 
+// The input method. While it composes (its composition text is not empty)
+// every key reaches the key hooks and the windows as VK_PROCESSKEY, without
+// characters, as the desktop delivers the keys its input method takes; the
+// shift state and GetKeyState still follow the real keys. ImmGetVirtualKey
+// answers the real key of the last key delivered so (VK_PROCESSKEY before
+// any); the window is not asked, as the input method serves the focused
+// window and the menus that hold the keyboard alike.
+bool InputMethodComposing();
+// Set by the platform's composition events; tests set it directly.
+void SetInputMethodComposing(bool Composing);
+WORD ImmGetVirtualKey(HWND Window);
+
 // Mouse injection in a control's client coordinates. Kind: 0 press,
 // 1 release, 2 move. Button: 1 left, 2 right, 4 middle. Time in ms of the
 // current clock (0: now).

@@ -1,10 +1,32 @@
 #include "Windows/Controls/WindowRenderer_y.h"
 
+#include "Drawing/Canvas_xT.h"
 #include "Drawing/GlyphRenderer_y.h"
 #include "Drawing/ThemePalette_y.h"
+#include "System/Exceptions_y.h"
 #include "Windows/Menus/FontManager_y.h"
 
 namespace {
+
+constexpr StringView WindowRendererUnit = u"Source\\Windows\\Controls\\WindowRenderer_y";
+constexpr Integer AssertNoCanvasOffsets = 37;
+
+// Runs Draw on a class-library canvas over Canvas's device, inside a paint
+// of Canvas; the canvas must have no origin offsets. The paint ends also
+// when Draw or the check fails.
+template <class F>
+void OnAdapter(const Ref<IxCanvas>& Canvas, F Draw) {
+  Canvas->BeginPaint(0, true, nullptr);
+  try {
+    TCanvasAdapter Adapter(Canvas);
+    yAssert(Canvas->getXOffset() == 0 && Canvas->getYOffset() == 0, WindowRendererUnit, AssertNoCanvasOffsets);
+    Draw(static_cast<TCanvas&>(Adapter));
+  } catch (...) {
+    Canvas->EndPaint(true, nullptr);
+    throw;
+  }
+  Canvas->EndPaint(true, nullptr);
+}
 
 class CyArrowRendererArrow final : public CyObject, public virtual IyArrowRendererArrow {
  public:
@@ -19,6 +41,9 @@ class CyArrowRendererArrow final : public CyObject, public virtual IyArrowRender
       throw;
     }
     Canvas.Pen().setColor(Old);
+  }
+  void Draw(const Ref<IxCanvas>& Canvas, Integer X, Integer Y, Integer Size, TColor Color) override {
+    OnAdapter(Canvas, [&](TCanvas& C) { Draw(C, X, Y, Size, Color); });
   }
   TScrollDirection getScrollDirection() override { return _ScrollDirection; }
 
@@ -64,6 +89,9 @@ class CyArrowRenderer final : public CyObject, public virtual IyArrowRenderer {
 
 class CyWindowRenderer final : public CyObject, public virtual IyWindowRenderer {
  public:
+  void PaintRightArrow(const Ref<IxCanvas>& Canvas, Integer X, Integer Y, Integer Size, TColor Color) override {
+    OnAdapter(Canvas, [&](TCanvas& C) { PaintRightArrow(C, X, Y, Size, Color); });
+  }
   void PaintRightArrow(TCanvas& C, Integer X, Integer Y, Integer Size, TColor Color) override {
     ArrowRenderer()->getRightArrow()->Draw(C, X - 2, Y - 2, Size, Color);
   }
@@ -80,8 +108,14 @@ class CyWindowRenderer final : public CyObject, public virtual IyWindowRenderer 
   void PaintFloatButton(TCanvas& C, const TRect& R, bool A, bool H, bool P) override {
     Glyph(GetGlyphRenderer()->getFloatButton(), C, R, A, H, P, 20, 21);
   }
+  void PaintLeftScrollButton(const Ref<IxCanvas>& C, const TRect& R, bool A) override {
+    GetGlyphRenderer()->getLeftArrow()->Draw(C, R, A, false, false, ThemePalette()[22], ThemePalette()[23]);
+  }
   void PaintLeftScrollButton(TCanvas& C, const TRect& R, bool A) override {
     Glyph(GetGlyphRenderer()->getLeftArrow(), C, R, A, false, false, 22, 23);
+  }
+  void PaintRightScrollButton(const Ref<IxCanvas>& C, const TRect& R, bool A) override {
+    GetGlyphRenderer()->getRightArrow()->Draw(C, R, A, false, false, ThemePalette()[22], ThemePalette()[23]);
   }
   void PaintRightScrollButton(TCanvas& C, const TRect& R, bool A) override {
     Glyph(GetGlyphRenderer()->getRightArrow(), C, R, A, false, false, 22, 23);

@@ -13,6 +13,7 @@
 #include "Windows/Form_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/PopupMenuItemRenderer_y.h"
+#include "Windows/NoFlicker_y.h"
 #include "Windows/WindowServices_y.h"
 
 bool MenuLoopActive = false;
@@ -70,6 +71,30 @@ String HintWithShortcut(TCustomActionControl* C, const String& Hint) {
 }
 
 Integer MenuGlyph() { return FontManager()->getSmallGlyphSizes(MenuFontID); }
+
+// The bars' common messages: a font change aligns the controls once after
+// they all took the font; a bar that comes to show makes its controls.
+template <class Bar, class Inherited>
+bool BarMessage(Bar* B, TMessage& M, Inherited Base) {
+  switch (M.Msg) {
+    case CM_FONTCHANGED:
+      DisableAlignOf(B);
+      try {
+        Base(M);
+      } catch (...) {
+        EnableAlignOf(B);
+        throw;
+      }
+      EnableAlignOf(B);
+      return true;
+    case CM_SHOWINGCHANGED:
+      Base(M);
+      B->CreateControls();
+      return true;
+    default:
+      return false;
+  }
+}
 
 TMonitor MonitorOfRect(const TRect& R) {
   return MonitorFromPoint(TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2});
@@ -167,6 +192,7 @@ TActionMainMenuBarW::TActionMainMenuBarW(TWinControl* Owner) : TCustomActionMain
 Integer TActionMainMenuBarW::AdjustDPIValue(Integer V) { return CyDPIExpert::AdjustValue(this, V); }
 
 void TActionMainMenuBarW::AlignControls(TRect& Rect) {
+  if (!Showing()) return;
   const Integer G = LargeIconsQuery && LargeIconsQuery() ? FontManager()->getLargeGlyphSizes(MenuFontID)
                                                          : FontManager()->getSmallGlyphSizes(MenuFontID);
   HorzMargin = G / 8;
@@ -174,6 +200,8 @@ void TActionMainMenuBarW::AlignControls(TRect& Rect) {
   Spacing = AdjustDPIValue(0);
   TCustomActionMainMenuBar::AlignControls(Rect);
 }
+
+void TActionMainMenuBarW::ScaleControlsForDpi(Integer) {}
 
 void TActionMainMenuBarW::DrawBackground(TCanvas& Canvas, const TRect& Rect) {
   FillFrame(Canvas, Rect, ThemePalette()[28]);
@@ -202,6 +230,7 @@ void TActionMainMenuBarW::DoExitMenuLoop() {
 }
 
 void TActionMainMenuBarW::WndProc(TMessage& M) {
+  if (BarMessage(this, M, [this](TMessage& X) { TCustomActionMainMenuBar::WndProc(X); })) return;
   switch (M.Msg) {
     case CM_DIALOGCHAR:
       // Handled whether or not an item matches.
@@ -230,6 +259,7 @@ TActionToolBarW::TActionToolBarW(TWinControl* Owner) : TCustomActionToolBar(Owne
 Integer TActionToolBarW::AdjustDPIValue(Integer V) { return CyDPIExpert::AdjustValue(this, V); }
 
 void TActionToolBarW::AlignControls(TRect&) {
+  if (!Showing()) return;
   HorzMargin = Spacing = AdjustDPIValue(0);
   // Left to right without gaps at their own sizes; the bar takes its
   // tallest button's height at once, then every button that full height.
@@ -251,7 +281,21 @@ void TActionToolBarW::AlignControls(TRect&) {
   }
 }
 
-void TActionToolBarW::CreateControls() { TCustomActionToolBar::CreateControls(); }
+void TActionToolBarW::CreateControls() {
+  if (!Showing()) return;
+  __UpdateWindow__::BeginNoFlicker();
+  try {
+    TCustomActionToolBar::CreateControls();
+  } catch (...) {
+    __UpdateWindow__::EndNoFlicker();
+    throw;
+  }
+  __UpdateWindow__::EndNoFlicker();
+}
+
+void TActionToolBarW::WndProc(TMessage& M) {
+  if (!BarMessage(this, M, [this](TMessage& X) { TCustomActionToolBar::WndProc(X); })) TCustomActionToolBar::WndProc(M);
+}
 
 TActionControlClass TActionToolBarW::GetControlClass(TActionClientItem* Item) {
   TActionControlClass C = TCustomActionToolBar::GetControlClass(Item);
@@ -454,9 +498,21 @@ void TyToolbarDropDownButton::Click() {
 }
 
 void TyToolbarDropDownButton::DropDownClick() {
-  const TPoint P = ClientToScreen(TPoint{0, Height() + 1});
-  GetPopupMenuItemRenderer()->UpdateMonitor(colGroupB, MonitorFromPoint(P), false);
-  TStandardDropDownButton::DropDownClick();
+  // The popup takes the menu category's font at the DPI of the monitor it
+  // opens on, through the screen's menu font for this call.
+  const TFont Saved = ScreenMenuFont();
+  try {
+    const TMonitor Monitor = MonitorFromPoint(ClientToScreen(TPoint{0, Height() + 1}));
+    GetPopupMenuItemRenderer()->UpdateMonitor(colGroupB, Monitor, false);
+    TFont F = FontManager()->getFonts(MenuFontID);
+    F.setHeight(CyDPIExpert::AdjustFontHeight(Monitor, F.getHeight()));
+    ScreenMenuFont() = F;
+    TStandardDropDownButton::DropDownClick();
+  } catch (...) {
+    ScreenMenuFont() = Saved;
+    throw;
+  }
+  ScreenMenuFont() = Saved;
 }
 
 TActionPopupClass TyToolbarDropDownButton::GetPopupClass() {
@@ -559,9 +615,85 @@ void TyPopupMenuItem::SetEnabled(bool Value) {
   TStandardMenuItem::SetEnabled(Value);
 }
 
-TyPopupMenu::TyPopupMenu(TWinControl* Owner) : TStandardMenuPopup(Owner) {
-  // The border is drawn in the popup's own area (one pixel each side).
-  HorzMargin = VertMargin = 1;
+// --- The popups' border ---------------------------------------------------------------
+
+namespace {
+class CyPopupMenuRenderer final : public CyObject, public virtual IyPopupMenuRenderer {
+ public:
+  void DrawBackground(HWND Window, TWinControl*, TCanvas& Canvas, const TRect& Rect, TyColorGroup) override {
+    Ref<IyThemeRendererThemeData> Theme = GetThemeRenderer()->OpenTheme(Window, u"MENU");
+    Theme->DrawThemeBackground(Canvas.getHandle(), GetThemeRenderer()->GetDetails(tmPopupBorders), Rect, nullptr);
+  }
+};
+
+Ref<IyPopupMenuRenderer>& PopupMenuRendererSlot() {
+  static Ref<IyPopupMenuRenderer> S;
+  return S;
+}
+}  // namespace
+
+Ref<IyPopupMenuRenderer> PopupMenuRenderer() {
+  if (!PopupMenuRendererSlot()) PopupMenuRendererSlot() = New<CyPopupMenuRenderer>();
+  return PopupMenuRendererSlot();
+}
+
+void ReleasePopupMenuRenderer() { PopupMenuRendererSlot() = nullptr; }
+
+TyPopupMenu::TyPopupMenu(TWinControl* Owner) : TStandardMenuPopup(Owner) {}
+
+void TyPopupMenu::CreateWnd() {
+  TStandardMenuPopup::CreateWnd();
+  CyUIState::Initialize(Handle());
+  DwmSetRoundCorners(Handle(), true);
+}
+
+void TyPopupMenu::CanAutoSize(Integer& NewWidth, Integer& NewHeight) {
+  TStandardMenuPopup::CanAutoSize(NewWidth, NewHeight);
+  --NewHeight;
+}
+
+void TyPopupMenu::WndProc(TMessage& M) {
+  switch (M.Msg) {
+    case WM_NCCALCSIZE:
+      // The plain frame of a tool window: the border's width each side.
+      TStandardMenuPopup::WndProc(M);
+      if (M.LParam) {
+        auto* R = reinterpret_cast<TRect*>(M.LParam);
+        const Integer CX = GetSystemMetricsForDpi(SM_CXBORDER, 96), CY = GetSystemMetricsForDpi(SM_CYBORDER, 96);
+        R->Left += CX, R->Right -= CX, R->Top += CY, R->Bottom -= CY;
+      }
+      return;
+    case WM_NCPAINT:
+      if (HandleAllocated()) {
+        HDC DC = GetWindowDC(Handle());
+        try {
+          NCPaint(DC);
+        } catch (...) {
+          ReleaseDC(Handle(), DC);
+          throw;
+        }
+        ReleaseDC(Handle(), DC);
+      }
+      return;
+    default:
+      TStandardMenuPopup::WndProc(M);
+  }
+}
+
+bool TyPopupMenu::MenuKey(WORD Key, TShiftState Shift, const String& Text) {
+  if (Key == VK_PROCESSKEY) Key = ImmGetVirtualKey(HandleAllocated() ? Handle() : nullptr);
+  return TStandardMenuPopup::MenuKey(Key, Shift, Text);
+}
+
+void TyPopupMenu::NCPaint(HDC DC) {
+  TCanvas Canvas(DC);
+  try {
+    PopupMenuRenderer()->DrawBackground(Handle(), this, Canvas, TRect{0, 0, Width(), Height()}, colGroupB);
+  } catch (...) {
+    Canvas.setHandle(nullptr);
+    throw;
+  }
+  Canvas.setHandle(nullptr);
 }
 
 void TyPopupMenu::PositionPopup(TCustomActionBar* Bar, TCustomActionControl* Item, TPoint& P, Integer& Flip) {
@@ -594,14 +726,9 @@ void TyPopupMenu::PopupShowing() {
   // Items follow their actions before the popup shows.
   for (Integer I = 0; I < ItemCount(); ++I)
     if (ActionControls(I)->ActionLink().Action()) ActionControls(I)->ActionLink().Update();
-  if (HandleAllocated()) CyUIState::Initialize(Handle());
 }
 
-void TyPopupMenu::DrawBackground(TCanvas& Canvas, const TRect& Rect) {
-  FillFrame(Canvas, Rect, ThemePalette()[39]);
-  Ref<IyThemeRendererThemeData> Theme = GetThemeRenderer()->OpenTheme(Handle(), u"MENU");
-  Theme->DrawThemeBackground(Canvas.getHandle(), GetThemeRenderer()->GetDetails(tmPopupBorders), Rect, nullptr);
-}
+void TyPopupMenu::DrawBackground(TCanvas& Canvas, const TRect& Rect) { FillFrame(Canvas, Rect, ThemePalette()[39]); }
 
 // --- The context-menu component ---------------------------------------------------------
 
@@ -617,9 +744,24 @@ TActionClientItem* TActionPopupMenuW::AddItem(TCustomAction* Action, StringView 
 }
 
 void TActionPopupMenuW::Popup(Integer X, Integer Y) {
-  yAssert(!UseDefaultFont, u"Source\\Windows\\Menus\\MenuBars_y", 1);
+  // The popup and its submenus take the menu category's font at the height
+  // the font manager holds (not scaled to the monitor), through the
+  // screen's menu font for this call.
+  const TFont Saved = ScreenMenuFont();
+  try {
+    GetPopupMenuItemRenderer()->UpdateMonitor(ColorGroup, MonitorFromPoint(TPoint{X, Y}), UseDefaultFont);
+    yAssert(!UseDefaultFont, u"Source\\Windows\\Menus\\MenuBars_y", 1);
+    ScreenMenuFont() = FontManager()->getFonts(MenuFontID);
+    Popup__INHERITED__(X, Y);
+  } catch (...) {
+    ScreenMenuFont() = Saved;
+    throw;
+  }
+  ScreenMenuFont() = Saved;
+}
+
+void TActionPopupMenuW::Popup__INHERITED__(Integer X, Integer Y) {
   if (_Shown) return;
-  GetPopupMenuItemRenderer()->UpdateMonitor(ColorGroup, MonitorFromPoint(TPoint{X, Y}), UseDefaultFont);
   if (OnPopupMenu) OnPopupMenu(this);
   if (OnPopup) OnPopup(X, Y);
   for (Integer I = 0; I < _Items->ItemCount(); ++I)
@@ -628,7 +770,6 @@ void TActionPopupMenuW::Popup(Integer X, Integer Y) {
   std::unique_ptr<TCustomActionPopupMenuExW> Window(new TCustomActionPopupMenuExW(nullptr, this));
   _Shown = Window.get();
   try {
-    Window->Font() = FontManager()->getFonts(MenuFontID);
     Window->LoadMenu(_Items.get());
     Window->Popup(TPoint{X, Y});
   } catch (...) {

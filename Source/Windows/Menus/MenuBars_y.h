@@ -47,11 +47,15 @@ void SetLargeToolbarIconsQuery(std::function<bool()> Query);
 // buttons when set (else the small one), the small one for menu items.
 TySVGImageList* SVGImageListOfItem(TActionClientItem* Item, bool Large);
 
+// Both bars make their controls when they come to show, lay them out only
+// while showing, and align once after a font change (not per control).
 class TActionMainMenuBarW : public TCustomActionMainMenuBar {
  public:
   explicit TActionMainMenuBarW(TWinControl* Owner);
   virtual Integer AdjustDPIValue(Integer Value);
   void AlignControls(TRect& Rect) override;
+  // A DPI change leaves the buttons alone: their sizes come from CalcBounds.
+  void ScaleControlsForDpi(Integer NewPPI) override;
   TCustomActionPopupMenu* CreatePopup(TCustomActionControl* Item) override;
   void TrackMenu() override;
   void WndProc(TMessage& Message) override;
@@ -69,6 +73,7 @@ class TActionToolBarW : public TCustomActionToolBar {
   void AlignControls(TRect& Rect) override;
   void CreateControls() override;
   TActionControlClass GetControlClass(TActionClientItem* Item) override;
+  void WndProc(TMessage& Message) override;
 
  protected:
   void DrawBackground(TCanvas& Canvas, const TRect& Rect) override;
@@ -150,17 +155,40 @@ class TyPopupMenuItem : public TStandardMenuItem {
   TyColorGroup _ColorGroup = colGroupA;
 };
 
+// The painter of the popups' border: the "MENU" theme's popup-border
+// element over the whole window rectangle, in either colour group.
+struct IyPopupMenuRenderer : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{9A41D6C3-2E8B-4F70-B5D2-6C13E8A07F94}");
+  virtual void DrawBackground(HWND Window, TWinControl* Popup, TCanvas& Canvas, const TRect& Rect,
+                              TyColorGroup ColorGroup) = 0;
+};
+Y_REGISTER_INTERFACE(IyPopupMenuRenderer);
+Ref<IyPopupMenuRenderer> PopupMenuRenderer();
+void ReleasePopupMenuRenderer();
+
+// A popup of the menu bar, a toolbar drop-down or a submenu. Its border is
+// its frame (one pixel each side, the plain frame of a tool window) painted
+// by the popup menu renderer; the client area holds the items on
+// background 39. Auto-sizing makes it one pixel shorter than its items and
+// margins ask.
 class TyPopupMenu : public TStandardMenuPopup {
  public:
   explicit TyPopupMenu(TWinControl* Owner);
   void PositionPopup(TCustomActionBar* Bar, TCustomActionControl* Item, TPoint& P, Integer& FlipOffset) override;
   TActionControlClass GetControlClass(TActionClientItem* Item) override;
   void PopupShowing() override;
+  void CanAutoSize(Integer& NewWidth, Integer& NewHeight) override;
+  void WndProc(TMessage& Message) override;
+  // A key the input method took (VK_PROCESSKEY) counts as its real key.
+  bool MenuKey(WORD Key, TShiftState Shift, const String& Text) override;
   // The colour group of this popup's items.
   virtual TyColorGroup ItemColorGroup() { return colGroupB; }
 
  protected:
+  void CreateWnd() override;
   void DrawBackground(TCanvas& Canvas, const TRect& Rect) override;
+  // Paints the border on the window's whole surface.
+  virtual void NCPaint(HDC DC);
 };
 
 // The context-menu component: pops up its client items with the menu font
@@ -176,7 +204,12 @@ class TActionPopupMenuW : public TPopupMenu {
   // The items the menu shows.
   TActionClientItem& Items() { return *_Items; }
   TActionClientItem* AddItem(TCustomAction* Action, StringView Caption = u"");
+  // Asserts that UseDefaultFont is false, prepares the item renderer for
+  // the point's monitor and shows the popup with the menu category's font.
   void Popup(Integer X, Integer Y) override;
+  // The class library's popup procedure: nothing while shown, the events,
+  // the actions updated, then the popup window's loop.
+  virtual void Popup__INHERITED__(Integer X, Integer Y);
   std::function<void(TActionPopupMenuW* Sender)> OnPopupMenu;
   // The popup window shown now (nil when none).
   TCustomActionPopupMenu* getFPopupMenu() { return _Shown; }

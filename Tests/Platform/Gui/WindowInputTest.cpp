@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyleHints>
 #include <QWidget>
@@ -72,6 +73,33 @@ TEST(WindowInput, MenuKeyAndShiftF10AskForTheMenuAtMinusOne) {
   InjectKey(Key(Qt::Key_Menu, 0, u""));
   InjectKey(Key(Qt::Key_F10, Qt::ShiftModifier, u""));
   EXPECT_EQ(Joined(F.A->Log), "KEYDOWN 93 | CONTEXTMENU -1,-1 | SYSKEYDOWN 121 | CONTEXTMENU -1,-1");
+}
+
+TEST(WindowInput, KeysWhileTheInputMethodComposesAreProcessKeys) {
+  TyTwoControlForm F;
+  // A composition shows: keys arrive as the process key without
+  // characters; the real key is the input method's to tell; Shift still
+  // counts as held.
+  QInputMethodEvent Preedit(QStringLiteral("ni"), {});
+  QCoreApplication::sendEvent(F.A->Handle()->Widget, &Preedit);
+  ASSERT_TRUE(InputMethodComposing());
+  InjectKey(Key(Qt::Key_Shift, Qt::ShiftModifier, u""));
+  EXPECT_EQ(ImmGetVirtualKey(F.A->Handle()), VK_SHIFT);
+  EXPECT_NE(GetKeyState(VK_SHIFT) & 0x8000, 0);
+  InjectKey(Key(Qt::Key_Down, Qt::ShiftModifier, u""));
+  EXPECT_EQ(ImmGetVirtualKey(F.A->Handle()), VK_DOWN);
+  InjectKey(Key(Qt::Key_H, Qt::ShiftModifier, u"H"));
+  InjectKey(Key(Qt::Key_H, Qt::ShiftModifier, u"H", false));
+  EXPECT_EQ(ImmGetVirtualKey(F.A->Handle()), 'H');
+  EXPECT_EQ(Joined(F.A->Log), "KEYDOWN 229 | KEYDOWN 229 | KEYDOWN 229 | KEYUP 229");
+  // The composition is committed: keys are plain keys again.
+  F.A->Log.clear();
+  QInputMethodEvent Commit;
+  Commit.setCommitString(QStringLiteral("\u4F60"));
+  QCoreApplication::sendEvent(F.A->Handle()->Widget, &Commit);
+  EXPECT_FALSE(InputMethodComposing());
+  InjectKey(Key(Qt::Key_A, 0, u"a"));
+  EXPECT_EQ(Joined(F.A->Log), "KEYDOWN 65 | CHAR 97");
 }
 
 TEST(WindowInput, PlatformKeyEventsReachTheFocusedControlOnly) {

@@ -23,12 +23,32 @@
 #include "Support/TempFolder.h"
 #include "Windows/Controls/Shortcut_y.h"
 #include "Windows/Form_y.h"
+#include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/WinControlW_y.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The colour of the popups' border in one look: the theme's element drawn
+// on a memory context.
+struct TyMenuBorderColour {
+  explicit TyMenuBorderColour(bool Dark) {
+    SetThemeDarkMode(Dark);
+    HDC DC = CreateCompatibleDC(nullptr);
+    HBITMAP B = CreateCompatibleBitmap(DC, 8, 8);
+    HGDIOBJ Old = SelectObject(DC, B);
+    TCanvas C(DC);
+    PopupMenuRenderer()->DrawBackground(nullptr, nullptr, C, TRect{0, 0, 8, 8}, colGroupB);
+    C.setHandle(nullptr);
+    Colour = GetPixel(DC, 0, 0);
+    SelectObject(DC, Old);
+    DeleteObject(B);
+    DeleteDC(DC);
+  }
+  COLORREF Colour = 0;
+};
 
 bool LoopFor(const std::function<bool()>& Done, int Seconds = 10) {
   const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
@@ -229,6 +249,70 @@ TEST_F(MenuDisplay, AltFDownEnterRunsAnActionAndEscapeCloses) {
   ASSERT_TRUE(LoopFor([&] { return Escape.Done() && TCustomActionPopupMenu::OpenMenus().empty() && !MenuLoopActive; }));
   EXPECT_TRUE(WasOpen) << "Alt+E opened Edit";
   EXPECT_EQ(Copies, 0) << "Escape runs nothing";
+}
+
+// The screen's pixel at a screen point.
+COLORREF ScreenPixel(const QImage& Screen, Integer X, Integer Y) {
+  const QRgb C = Screen.pixel(X, Y);
+  return RGB(qRed(C), qGreen(C), qBlue(C));
+}
+
+TEST_F(MenuDisplay, APopupsBorderIsItsFrame) {
+  for (bool Dark : {false, true}) {
+    SetThemeDarkMode(Dark);
+    RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    const std::string Look = Dark ? "dark" : "light";
+    TRect Bounds, Client;
+    QImage Screen;
+    TyShot Shot("MenuDisplay-border-" + Look + ".ppm", [&] {
+      if (!MenuShown()) return false;
+      TCustomActionPopupMenu* Menu = TCustomActionPopupMenu::OpenMenus().back();
+      Bounds = Menu->BoundsRect();
+      const TPoint O = Menu->ClientOrigin();
+      Client = TRect{O.X, O.Y, O.X + Menu->ClientRect().Right, O.Y + Menu->ClientRect().Bottom};
+      Screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+      return true;
+    });
+    TyInputScript Keys({{"key", "alt+f"}, {"sleep", "900"}, {"key", "Escape"}});
+    ASSERT_TRUE(LoopFor([&] { return Keys.Done() && Shot.Taken() && TCustomActionPopupMenu::OpenMenus().empty(); }))
+        << Look;
+    ASSERT_FALSE(Screen.isNull());
+    EXPECT_EQ(Client, (TRect{Bounds.Left + 1, Bounds.Top + 1, Bounds.Right - 1, Bounds.Bottom - 1}))
+        << "one pixel of frame each side";
+    TyMenuBorderColour Want(Dark);
+    const COLORREF Back = ColorToRGB(ThemePalette()[39]);
+    for (TPoint P : {TPoint{Bounds.Left, Bounds.Top + 5}, TPoint{Bounds.Right - 1, Bounds.Top + 5},
+                     TPoint{Bounds.Left + 5, Bounds.Bottom - 1}})
+      EXPECT_EQ(ScreenPixel(Screen, P.X, P.Y), Want.Colour) << Look << " border at " << P.X << "," << P.Y;
+    EXPECT_EQ(ScreenPixel(Screen, Client.Left, Client.Top), Back) << Look << " the client's background";
+  }
+}
+
+TEST_F(MenuDisplay, TheBarsFollowTheFormToAnotherDPI) {
+  // The font manager applies the menu font to the bars (as the program's
+  // start-up does); the form then reaches a 144 DPI screen.
+  RegisterMenuClasses();
+  if (FontManager()->getUpdateCount() != 0) {
+    RegisterFontTriggers();
+    FontManager()->Start();
+  }
+  InstallMenuFormHooks();
+  FontManager()->AdjustFontsOfControlAndChildren(Form.get());
+  LoopFor([] { return false; }, 1);
+  SaveScreen("MenuDisplay-dpi96-light.ppm");
+  const Integer File96 = Bar->ActionControls(0)->Width(), Tall96 = Tools->Height();
+  const Integer Font96 = Bar->ActionControls(0)->Font().getHeight();
+  // Without a suggested rectangle the window keeps its size: a new size
+  // would have the display's one screen of 96 DPI take the form back.
+  Form->Perform(WM_DPICHANGED, (144 << 16) | 144, 0);
+  LoopFor([] { return false; }, 1);
+  SaveScreen("MenuDisplay-dpi144-light.ppm");
+  SetFormDPIHooks(TyFormDPIHooks{});
+  EXPECT_EQ(Bar->ActionControls(0)->Font().getHeight(), MulDiv(Font96, 144, 96));
+  EXPECT_GT(Bar->ActionControls(0)->Width(), File96);
+  EXPECT_EQ(Bar->ActionControls(1)->Left(), Bar->ActionControls(0)->Left() + Bar->ActionControls(0)->Width());
+  EXPECT_GT(Tools->Height(), Tall96) << "the toolbar takes its taller buttons' height";
+  EXPECT_EQ(Tools->ActionControls(1)->Left(), Tools->ActionControls(0)->Width());
 }
 
 TEST_F(MenuDisplay, AClickOpensAMenuAndAClickOnAnItemRunsIt) {

@@ -2,6 +2,12 @@
 // the window and arrow renderers, and the action's editor hook.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "Drawing/Canvas_xT.h"
+#include "Drawing/DC_xT.h"
+#include "Drawing/GlyphRenderer_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
@@ -19,6 +25,21 @@ struct TyBitmapCanvas : TyMenuCanvas {
     Canvas.Brush().setColor(RGB(1, 2, 3));
     Canvas.FillRect(TRect{0, 0, W, H});
   }
+  std::vector<COLORREF> All(Integer W, Integer H) {
+    std::vector<COLORREF> P;
+    for (Integer Y = 0; Y < H; ++Y)
+      for (Integer X = 0; X < W; ++X) P.push_back(Pixel(X, Y));
+    return P;
+  }
+};
+
+// A memory device that tells how deep the canvas's paints over it are.
+class TyDepthDC : public TxDC {
+ public:
+  using TxDC::TxDC;
+  void BeginPaint(bool, HDC) override { ++Depth; }
+  void EndPaint(bool, HDC) override { --Depth; }
+  int Depth = 0;
 };
 
 class Buttons : public ::testing::Test {
@@ -124,6 +145,91 @@ TEST_F(Buttons, CheckedButtonShowsItsFrameAndNoCaption) {
   SetThemeDarkMode(false);
 }
 
+// A toolbar that counts its alignments.
+class TyCountingToolBar : public TActionToolBarW {
+ public:
+  using TActionToolBarW::TActionToolBarW;
+  void AlignControls(TRect& Rect) override {
+    for (Integer I = 0; I < ItemCount(); ++I)
+      if (ActionControls(I)->Font().getHeight() != Font().getHeight()) ++Early;
+    TActionToolBarW::AlignControls(Rect);
+  }
+  int Early = 0;  // alignments while a button still had the old font
+};
+
+TEST(Bars, MakeTheirControlsWhenTheyComeToShow) {
+  TyForm Form(nullptr);
+  Form.SetBounds(0, 0, 400, 200);
+  TActionManagerW Manager(&Form);
+  auto* Tool = NewBarOn<TActionToolBarW>(&Form, &Manager);
+  auto* Menu = NewBarOn<TActionMainMenuBarW>(&Form, &Manager);
+  Menu->SetBounds(0, 60, 400, 24);
+  Tool->ActionClient()->Add()->SetAction(NewCaptionedAction(Manager, u"&Save"));
+  Menu->ActionClient()->Add()->SetCaption(u"&File");
+  Tool->CreateControls();
+  EXPECT_EQ(Tool->ItemCount(), 0) << "a toolbar not showing makes nothing";
+  EXPECT_FALSE(Tool->Showing());
+  Form.Show();
+  EXPECT_TRUE(Tool->Showing());
+  ASSERT_EQ(Tool->ItemCount(), 1);
+  EXPECT_EQ(Menu->ItemCount(), 1);
+  EXPECT_NE(dynamic_cast<TyToolbarButton*>(Tool->ActionControls(0)), nullptr);
+  EXPECT_EQ(Tool->Height(), Tool->ActionControls(0)->Height()) << "laid out once shown";
+  // Hidden and shown again: the controls are made anew.
+  Tool->SetVisible(false);
+  EXPECT_FALSE(Tool->Showing());
+  const Integer Made = Tool->CreateCount();
+  Tool->SetVisible(true);
+  EXPECT_EQ(Tool->CreateCount(), Made + 1);
+  EXPECT_EQ(Tool->ItemCount(), 1);
+}
+
+TEST(Bars, AFontChangeSizesTheButtonsThenAligns) {
+  TyForm Form(nullptr);
+  Form.SetBounds(0, 0, 600, 200);
+  TActionManagerW Manager(&Form);
+  auto* Bar = NewBarOn<TyCountingToolBar>(&Form, &Manager);
+  for (const Char* Caption : {u"&Open", u"&Save", u"&Close"})
+    Bar->ActionClient()->Add()->SetAction(NewCaptionedAction(Manager, Caption));
+  Form.Show();
+  ASSERT_EQ(Bar->ItemCount(), 3);
+  const Integer Narrow = Bar->ActionControls(1)->Width(), Low = Bar->Height();
+  TFont Big = Bar->Font();
+  Big.setHeight(Big.getHeight() * 2);
+  Bar->SetFont(Big);
+  EXPECT_EQ(Bar->Early, 0) << "aligned only after every button took the font";
+  EXPECT_GT(Bar->ActionControls(1)->Width(), Narrow);
+  EXPECT_GT(Bar->Height(), Low);
+  Integer X = 0;
+  for (Integer I = 0; I < 3; ++I) {
+    TCustomActionControl* B = Bar->ActionControls(I);
+    EXPECT_EQ(B->Left(), X) << "edge to edge";
+    EXPECT_EQ(B->Height(), Bar->Height());
+    X += B->Width();
+  }
+}
+
+TEST(Bars, TheMenuBarLeavesItsButtonsToTheirOwnSizesOnADPIChange) {
+  // A plain parent scales its children; the menu bar does not.
+  TyForm Form(nullptr);
+  auto* Panel = new TWinControl(&Form);
+  Panel->SetParent(&Form);
+  auto* Inner = new TWinControl(&Form);
+  Inner->SetParent(Panel);
+  Inner->SetBounds(10, 10, 40, 20);
+  TActionManagerW Manager(&Form);
+  auto* Bar = NewBarOn<TActionMainMenuBarW>(&Form, &Manager);
+  Bar->SetBounds(0, 0, 400, 24);
+  Bar->ActionClient()->Add()->SetCaption(u"&File");
+  Form.Show();
+  ASSERT_EQ(Bar->ItemCount(), 1);
+  const TRect Button = Bar->ActionControls(0)->BoundsRect();
+  Panel->ScaleControlsForDpi(144);
+  EXPECT_EQ(Inner->BoundsRect(), (TRect{15, 15, 15 + 60, 15 + 30}));
+  Bar->ScaleControlsForDpi(144);
+  EXPECT_EQ(Bar->ActionControls(0)->BoundsRect(), Button);
+}
+
 TEST(MenuBar, MarginFollowsTheToolbarIconSize) {
   TyForm Form(nullptr);
   Form.SetBounds(0, 0, 400, 100);
@@ -164,6 +270,70 @@ TEST(WindowRenderer, SizesAndTheArrows) {
   EXPECT_EQ(D.Pixel(12, 4), RGB(0, 0, 255));
   EXPECT_EQ(D.Pixel(8, 8), RGB(0, 0, 255)) << "tip";
   EXPECT_NE(D.Pixel(8, 9), RGB(0, 0, 255));
+}
+
+TEST(WindowRenderer, DrawingLayerCanvasFormsDrawAsTheClassLibraryForms) {
+  Ref<IyWindowRenderer> W = WindowRenderer();
+  // The arrows: the same pixels through the adapter as on a plain canvas.
+  const std::function<void(TCanvas&)> Plain[] = {
+      [&](TCanvas& C) { W->PaintRightArrow(C, 10, 10, 4, RGB(255, 0, 0)); },
+      [&](TCanvas& C) { ArrowRenderer()->getUpArrow()->Draw(C, 3, 6, 5, RGB(0, 0, 255)); }};
+  const std::function<void(const Ref<IxCanvas>&)> Layer[] = {
+      [&](const Ref<IxCanvas>& C) { W->PaintRightArrow(C, 10, 10, 4, RGB(255, 0, 0)); },
+      [&](const Ref<IxCanvas>& C) { ArrowRenderer()->getUpArrow()->Draw(C, 3, 6, 5, RGB(0, 0, 255)); }};
+  for (int I = 0; I < 2; ++I) {
+    TyBitmapCanvas A(20, 20), B(20, 20);
+    Plain[I](A.Canvas);
+    Ref<TyDepthDC> Device = New<TyDepthDC>(B.DC);
+    Ref<IxCanvas> Canvas = New<TxCanvas>(Ref<IxDC>(Device));
+    Layer[I](Canvas);
+    EXPECT_EQ(Device->Depth, 0) << "the paint is ended";
+    EXPECT_NE(A.All(20, 20), TyBitmapCanvas(20, 20).All(20, 20)) << "drew something";
+    EXPECT_EQ(A.All(20, 20), B.All(20, 20)) << "arrow " << I;
+  }
+  // A canvas with an origin offset: an assertion failure, the paint ended
+  // and nothing drawn, for both arrow forms.
+  for (int I = 0; I < 2; ++I)
+    for (bool Vertical : {false, true}) {
+      TyBitmapCanvas B(20, 20);
+      Ref<TyDepthDC> Device = New<TyDepthDC>(B.DC);
+      Ref<IxCanvas> Canvas = New<TxCanvas>(Ref<IxDC>(Device));
+      if (Vertical) Canvas->setYOffset(3);
+      else Canvas->setXOffset(-2);
+      EXPECT_THROW(Layer[I](Canvas), EAssertionFailed);
+      EXPECT_EQ(Device->Depth, 0);
+      EXPECT_EQ(B.All(20, 20), TyBitmapCanvas(20, 20).All(20, 20));
+    }
+  // The scroll glyphs: never hot or pressed, palette 22 when active and 23
+  // when not, in both looks; the rectangle is in canvas coordinates.
+  for (bool Dark : {false, true}) {
+    SetThemeDarkMode(Dark);
+    const TyThemePalette& P = ThemePalette();
+    for (bool Active : {true, false})
+      for (bool Left : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "dark " << Dark << " active " << Active << " left " << Left);
+        TyBitmapCanvas A(40, 20), B(40, 20);
+        if (Left) W->PaintLeftScrollButton(A.Canvas, TRect{20, 2, 36, 18}, Active);
+        else W->PaintRightScrollButton(A.Canvas, TRect{20, 2, 36, 18}, Active);
+        Ref<IxCanvas> Canvas = New<TxCanvas>(Ref<IxDC>(New<TxDC>(B.DC)));
+        Canvas->setXOffset(-20);
+        if (Left) W->PaintLeftScrollButton(Canvas, TRect{0, 2, 16, 18}, Active);
+        else W->PaintRightScrollButton(Canvas, TRect{0, 2, 16, 18}, Active);
+        const std::vector<COLORREF> Pixels = A.All(40, 20);
+        EXPECT_EQ(Pixels, B.All(40, 20));
+        const COLORREF Want = ColorToRGB(P[Active ? 22 : 23]), Other = ColorToRGB(P[Active ? 23 : 22]);
+        EXPECT_NE(std::count(Pixels.begin(), Pixels.end(), Want), 0);
+        if (Want != Other) {
+          EXPECT_EQ(std::count(Pixels.begin(), Pixels.end(), Other), 0);
+        }
+        // The same drawing as the glyph's plain state.
+        TyBitmapCanvas G(40, 20);
+        (Left ? GetGlyphRenderer()->getLeftArrow() : GetGlyphRenderer()->getRightArrow())
+            ->Draw(G.Canvas, TRect{20, 2, 36, 18}, Active, false, false, P[22], P[23]);
+        EXPECT_EQ(Pixels, G.All(40, 20));
+      }
+  }
+  SetThemeDarkMode(false);
 }
 
 TEST(WindowRenderer, ModifiedCloseGlyphOnlyWhenNeitherHotNorPressed) {

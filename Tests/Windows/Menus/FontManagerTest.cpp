@@ -14,6 +14,8 @@
 #include "Windows/Form_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
+#include "Windows/Menus/MenuBars_y.h"
+#include "Windows/Menus/MenuCanvas.h"
 #include "Windows/WinControlVirtual_y.h"
 
 namespace {
@@ -123,6 +125,37 @@ TEST(FontManager, FontsFollowTriggersOwnersAndTheDialogDefault) {
   auto* BigEdit = Child<TyTestEdit>(BigWindow);
   M->AdjustFontsOfControlAndChildren(&Big);
   EXPECT_EQ(BigEdit->Font().getHeight(), MulDiv(-15, 144, 96));
+}
+
+TEST(FontManager, TheMenuBarFollowsADPIChange) {
+  Started();
+  TyForm Form(nullptr);
+  Form.SetBounds(100, 100, 400, 200);  // on the 96 DPI screen
+  TActionManagerW Manager(&Form);
+  auto* Bar = NewBarOn<TActionMainMenuBarW>(&Form, &Manager);
+  Bar->SetBounds(0, 0, 400, 24);
+  for (const Char* Caption : {u"&File", u"&Edit", u"&Help"}) Bar->ActionClient()->Add()->SetCaption(Caption);
+  Form.Show();
+  FontManager()->AdjustFontsOfControlAndChildren(&Form);
+  ASSERT_EQ(Bar->ItemCount(), 3);
+  const Integer Height96 = FontManager()->getFonts(MenuFontID).getHeight();
+  EXPECT_EQ(Bar->ActionControls(0)->Font().getHeight(), Height96);
+  const Integer Width96 = Bar->ActionControls(1)->Width();
+  // The form reaches a 144 DPI screen: the buttons take the scaled menu
+  // font and their own sizes for it, edge to edge.
+  TRect Suggested{1100, 100, 1700, 400};
+  Form.Perform(WM_DPICHANGED, (144 << 16) | 144, reinterpret_cast<LPARAM>(&Suggested));
+  Integer X = Bar->ActionControls(0)->Left();
+  for (Integer I = 0; I < 3; ++I) {
+    TCustomActionControl* B = Bar->ActionControls(I);
+    EXPECT_EQ(B->Font().getHeight(), MulDiv(Height96, 144, 96));
+    EXPECT_EQ(B->Left(), X) << "edge to edge";
+    X += B->Width();
+    const TRect Before = B->BoundsRect();
+    B->CalcBounds();
+    EXPECT_EQ(B->Width(), Before.Right - Before.Left) << "its own size for the font";
+  }
+  EXPECT_GT(Bar->ActionControls(1)->Width(), Width96);
 }
 
 TEST(FontManager, ChangesAreBatchedAndGlyphSizesFollow) {

@@ -1,9 +1,27 @@
-// A memory canvas of W × H pixels for the menu tests: the drawing calls
-// land on a bitmap whose pixels the test reads back.
+// The menu tests' helpers: a memory canvas of W × H pixels (the drawing
+// calls land on a bitmap whose pixels the test reads back), a bar placed on
+// a form and bound to a manager, and a captioned action of a manager.
 #pragma once
+
+#include <memory>
 
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Graphics_y.h"
+#include "Windows/Menus/ActionManagerW_y.h"
+
+template <class TyBar>
+TyBar* NewBarOn(TWinControl* Form, TActionManager* Manager) {
+  auto* Bar = new TyBar(Form);
+  Bar->SetParent(Form);
+  Bar->SetActionManager(Manager);
+  return Bar;
+}
+
+inline TActionW* NewCaptionedAction(TActionManagerW& Manager, StringView Caption) {
+  auto A = std::make_unique<TActionW>();
+  A->SetCaption(Caption);
+  return Manager.AddAction(std::move(A));
+}
 
 struct TyMenuCanvas {
   TyMenuCanvas(Integer W, Integer H) : DC(CreateCompatibleDC(nullptr)), Bitmap(CreateCompatibleBitmap(DC, W, H)) {

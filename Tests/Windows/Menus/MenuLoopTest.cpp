@@ -9,8 +9,11 @@
 
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
+#include "System/Exceptions_y.h"
 #include "Windows/Form_y.h"
+#include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
+#include "Windows/Menus/MenuCanvas.h"
 #include "Windows/WinControlW_y.h"
 
 namespace {
@@ -106,6 +109,17 @@ TEST_F(MenuLoop, AltLetterDownEnterRunsTheActionAfterClosing) {
   EXPECT_EQ(News, 0);
   EXPECT_TRUE(TCustomActionPopupMenu::OpenMenus().empty());
   EXPECT_FALSE(MenuLoopActive);
+}
+
+TEST_F(MenuLoop, MenuKeysWorkWhileTheInputMethodComposes) {
+  // Down and Enter taken by the input method still move and choose.
+  TyScript Script(
+      {[] { SetInputMethodComposing(true); }, [] { Key(Qt::Key_Down); }, [] { Key(Qt::Key_Return, 0, u"\r"); }});
+  Key(Qt::Key_F, Qt::AltModifier, u"f");
+  SetInputMethodComposing(false);
+  EXPECT_EQ(Saves, 1);
+  EXPECT_EQ(News, 0);
+  EXPECT_TRUE(TCustomActionPopupMenu::OpenMenus().empty());
 }
 
 TEST_F(MenuLoop, EscapeClosesAndRightMovesToTheNextMenu) {
@@ -204,6 +218,71 @@ TEST(ContextMenu, AtTheScreensEdgeStaysInsideTheWorkArea) {
   } catch (const Exception& E) {
     EXPECT_EQ(E.Message(), u"EditMenu ActionManager property has not been assigned");
   }
+}
+
+TEST(ScreenMenuFont, DropDownsTakeTheMenuFontAtTheMonitorsDPIContextMenusAsHeld) {
+  TMonitor Right;
+  for (const TMonitor& M : Monitors())
+    if (M.Name == u"Right") Right = M;
+  TyForm Form(nullptr);
+  Form.SetBounds(Right.WorkareaRect.Left + 50, 10, 400, 200);
+  TActionManagerW Manager(&Form);
+  TySVGImageList Small;
+  Small.setImageSize(TySVGImageListImageSize::isSmall);
+  Manager.SetImages(&Small);
+  auto* Bar = NewBarOn<TActionToolBarW>(&Form, &Manager);
+  auto Make = [&](StringView Caption) { return NewCaptionedAction(Manager, Caption); };
+  TActionClientItem* Two = Bar->ActionClient()->Add();
+  Two->SetAction(Make(u"Two"));
+  Two->Add()->SetAction(Make(u"First"));
+  Two->Add()->SetAction(Make(u"Second"));
+  Form.Show();
+  auto* B = dynamic_cast<TyToolbarDropDownButton*>(Bar->ActionControls(0));
+  ASSERT_NE(B, nullptr);
+  const TFont Before = ScreenMenuFont();
+  const TFont Menu = FontManager()->getFonts(MenuFontID);
+  TFont Seen;
+  Seen.setHeight(1);
+  {
+    TyScript Script({[&] { Seen = TCustomActionPopupMenu::OpenMenus().back()->Font(); }, [] { Key(Qt::Key_Escape); }});
+    const TRect R = B->getDropDownButtonRect();
+    B->Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(R.Left + 1, R.Top + 1));
+  }
+  EXPECT_EQ(Seen.getName(), Menu.getName());
+  EXPECT_EQ(Seen.getHeight(), CyDPIExpert::AdjustFontHeight(Right, Menu.getHeight())) << "scaled to 144 DPI";
+  EXPECT_EQ(ScreenMenuFont().getName(), Before.getName()) << "put back";
+  EXPECT_EQ(ScreenMenuFont().getHeight(), Before.getHeight());
+
+  // A context menu: the height the font manager holds, on any monitor; its
+  // submenus too.
+  TActionPopupMenuW Context(&Form);
+  Context.ActionManagerW = &Manager;
+  Context.AddItem(Make(u"&Cut"));
+  TActionClientItem* More = Context.AddItem(Make(u"&More"));
+  More->Add()->SetAction(Make(u"&Deeper"));
+  TFont Top, Sub;
+  {
+    size_t Depth = 0;
+    TyScript Script({[&] { Top = TCustomActionPopupMenu::OpenMenus().back()->Font(); },
+                     [] { TCustomActionPopupMenu::OpenMenus().back()->OpenSubMenu(1, true); },
+                     [&] {
+                       Depth = TCustomActionPopupMenu::OpenMenus().size();
+                       Sub = TCustomActionPopupMenu::OpenMenus().back()->Font();
+                     },
+                     [] { Key(Qt::Key_Escape); }, [] { Key(Qt::Key_Escape); }});
+    Context.Popup(Right.WorkareaRect.Left + 100, 100);
+    EXPECT_EQ(Depth, 2u);
+  }
+  EXPECT_EQ(Top.getName(), Menu.getName());
+  EXPECT_EQ(Top.getHeight(), Menu.getHeight());
+  EXPECT_EQ(Sub.getHeight(), Menu.getHeight());
+  EXPECT_EQ(ScreenMenuFont().getHeight(), Before.getHeight());
+  // UseDefaultFont must stay false: an assertion, nothing shown, the font
+  // put back.
+  Context.UseDefaultFont = true;
+  EXPECT_THROW(Context.Popup(100, 100), EAssertionFailed);
+  EXPECT_TRUE(TCustomActionPopupMenu::OpenMenus().empty());
+  EXPECT_EQ(ScreenMenuFont().getHeight(), Before.getHeight());
 }
 
 TEST(Toolbar, HintCarriesTheShortcutAndTheBarTakesItsTallestButton) {

@@ -2,6 +2,8 @@
 // in both looks) and popups at the work area's edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Recording_y.h"
@@ -134,6 +136,51 @@ TEST(PopupMenuItemRenderer, ElementsByStateAndTheImageOverTheCheck) {
   const TyLogged Checked = Draw(true, false, false, false);
   EXPECT_TRUE(Checked.Check);
   EXPECT_TRUE(Checked.ImageAfterCheck) << "the image is drawn over the check mark";
+}
+
+TEST(PopupMenus, TheBorderIsTheFrameAndTheHeightOnePixelShort) {
+  GetPopupMenuItemRenderer()->UpdateMonitor(colGroupB, MonitorNamed(u"Left"), false);
+  TActionManagerW Manager(nullptr);
+  TyPopupMenu Popup(nullptr);
+  Popup.SetActionManager(&Manager);
+  for (const Char* Caption : {u"&Open", u"-", u"&Save as"})
+    Popup.ActionClient()->Add()->SetAction(NewCaptionedAction(Manager, Caption));
+  Popup.Font() = FontManager()->getFonts(MenuFontID);
+  Popup.HandleNeeded();
+  Popup.CreateControls();
+  Popup.AutoSizePopup();
+  ASSERT_EQ(Popup.ItemCount(), 3);
+  Integer Items = 0, Widest = 0;
+  for (Integer I = 0; I < 3; ++I)
+    Items += Popup.ActionControls(I)->Height(), Widest = std::max(Widest, Popup.ActionControls(I)->Width());
+  // One pixel of frame each side; margins of 1 inside, less one pixel.
+  EXPECT_EQ(Popup.Width(), 1 + 1 + Widest + 1 + 1);
+  EXPECT_EQ(Popup.Height(), 1 + 1 + Items + 1 + 1 - 1);
+  EXPECT_EQ(Popup.ClientRect(), (TRect{0, 0, Popup.Width() - 2, Popup.Height() - 2}));
+  TCustomActionControl* Last = Popup.ActionControls(2);
+  EXPECT_EQ(Last->Top() + Last->Height(), Popup.ClientRect().Bottom) << "the last item ends at the client's end";
+  EXPECT_EQ(Popup.ActionControls(0)->Top(), 1);
+  for (bool Dark : {false, true}) {
+    SCOPED_TRACE(::testing::Message() << "dark " << Dark);
+    SetThemeDarkMode(Dark);
+    // The border element drawn alone on a memory canvas gives the colour.
+    TyMenuCanvas Alone(8, 8);
+    GetThemeRenderer()
+        ->OpenTheme(nullptr, u"MENU")
+        ->DrawThemeBackground(Alone.DC, GetThemeRenderer()->GetDetails(tmPopupBorders), TRect{0, 0, 8, 8}, nullptr);
+    const COLORREF Border = Alone.Pixel(0, 0);
+    ASSERT_NE(Border, ColorToRGB(ThemePalette()[39]));
+    Popup.Perform(WM_NCPAINT, 1, 0);
+    Popup.Invalidate();
+    UpdateWindow(Popup.Handle());
+    HDC DC = GetWindowDC(Popup.Handle());
+    const Integer W = Popup.Width(), H = Popup.Height();
+    for (TPoint P : {TPoint{0, 0}, TPoint{W / 2, 0}, TPoint{W - 1, H / 2}, TPoint{W / 2, H - 1}, TPoint{0, H - 1}})
+      EXPECT_EQ(GetPixel(DC, P.X, P.Y), Border) << P.X << "," << P.Y;
+    ReleaseDC(Popup.Handle(), DC);
+    EXPECT_EQ(WindowScreenPixel(Popup.Handle(), 0, 0), ColorToRGB(ThemePalette()[39])) << "the client's background";
+  }
+  SetThemeDarkMode(false);
 }
 
 TEST(PopupMenus, StayInsideTheWorkArea) {

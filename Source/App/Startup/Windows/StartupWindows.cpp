@@ -38,6 +38,7 @@ void StartupUpToWindows() {
   OnShutdown([] {
     SetFormDPIHooks(TyFormDPIHooks{});
     ReleasePopupMenuItemRenderer();
+    ReleasePopupMenuRenderer();
     ReleaseWindowRenderers();
     ReleaseImageListManager();
     ReleaseFontManager();
