@@ -55,7 +55,8 @@ class TyEditInput {
         }
         std::vector<std::string> Args{"xdotool"};
         Args.insert(Args.end(), C.begin(), C.end());
-        const pid_t P = TavrixDisplay::SpawnProgram(Args, {"DISPLAY=" + DisplayName(), "PATH=/usr/bin:/bin"});
+        const pid_t P = TavrixDisplay::SpawnProgram(
+            Args, {"DISPLAY=" + DisplayName(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
         if (P <= 0 || TavrixDisplay::WaitExit(P, 10s) != 0) ++_Failures;
         std::this_thread::sleep_for(60ms);
       }
