@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "ClipboardHelper.h"
+#include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -32,50 +33,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-bool EditLoopFor(const std::function<bool()>& Done, int Seconds = 10) {
-  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
-  while (!Done()) {
-    if (std::chrono::steady_clock::now() > End) return false;
-    ProcessMessages();
-    usleep(2000);
-  }
-  return true;
-}
-
-// xdotool commands, one after another on a thread of their own.
-class TyEditInput {
- public:
-  explicit TyEditInput(std::vector<std::vector<std::string>> Commands) {
-    _Thread = std::thread([this, Commands = std::move(Commands)] {
-      for (const auto& C : Commands) {
-        if (C.size() == 2 && C[0] == "sleep") {
-          std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(C[1])));
-          continue;
-        }
-        std::vector<std::string> Args{"xdotool"};
-        Args.insert(Args.end(), C.begin(), C.end());
-        const pid_t P = TavrixDisplay::SpawnProgram(
-            Args, {"DISPLAY=" + DisplayName(), "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
-        if (P <= 0 || TavrixDisplay::WaitExit(P, 10s) != 0) ++_Failures;
-        std::this_thread::sleep_for(60ms);
-      }
-      _Done = true;
-    });
-  }
-  ~TyEditInput() { _Thread.join(); }
-  bool Done() const { return _Done; }
-  int Failures() const { return _Failures; }
-
- private:
-  std::thread _Thread;
-  std::atomic<bool> _Done{false};
-  std::atomic<int> _Failures{0};
-};
-
-void EditSaveScreen(const std::string& Name) {
-  QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(QString::fromStdString(Name), "PPM");
-}
 
 class EditDisplay : public ::testing::Test {
  protected:
@@ -106,15 +63,15 @@ class EditDisplay : public ::testing::Test {
     Other = Add<TEditW>(90, 232, 300, 24);
     Form->Show();
     auto Exposed = [&] { return Form->Handle()->Widget->windowHandle()->isExposed(); };
-    if (!EditLoopFor(Exposed, 5)) {
+    if (!LoopFor(Exposed, 5)) {
       Form->Hide();
       Form->Show();
     }
-    ASSERT_TRUE(EditLoopFor(Exposed));
+    ASSERT_TRUE(LoopFor(Exposed));
     const WId Top = Form->Handle()->Widget->winId();
-    TyEditInput Focus(
+    TyInputScript Focus(
         {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
-    ASSERT_TRUE(EditLoopFor([&] { return Focus.Done(); }));
+    ASSERT_TRUE(LoopFor([&] { return Focus.Done(); }));
   }
   void TearDown() override {
     SetThemeDarkMode(false);
@@ -163,19 +120,19 @@ class EditDisplay : public ::testing::Test {
 };
 
 TEST_F(EditDisplay, TypingSelectingCopyingAndUndo) {
-  TyEditInput Type({PointAt(Other, 20),
-                    {"click", "1"},
-                    {"key", "alt+n"},
-                    {"type", "--delay", "40",
-                     "abc Gr\xc3\xbc\xc3\x9f"
-                     "e"}});
-  ASSERT_TRUE(EditLoopFor([&] { return Type.Done() && Edit->getText() == u"abc Gr\u00fc\u00dfe"; }))
+  TyInputScript Type({PointAt(Other, 20),
+                      {"click", "1"},
+                      {"key", "alt+n"},
+                      {"type", "--delay", "40",
+                       "abc Gr\xc3\xbc\xc3\x9f"
+                       "e"}});
+  ASSERT_TRUE(LoopFor([&] { return Type.Done() && Edit->getText() == u"abc Gr\u00fc\u00dfe"; }))
       << CharToUTF8Lenient(Edit->getText());
   EXPECT_EQ(Type.Failures(), 0);
   EXPECT_TRUE(Edit->Focused()) << "Alt+N focused the label's edit";
 
-  TyEditInput Select({{"key", "shift+Left", "shift+Left"}, {"key", "ctrl+c"}});
-  ASSERT_TRUE(EditLoopFor([&] { return Select.Done() && Edit->getSelLength() == 2; }));
+  TyInputScript Select({{"key", "shift+Left", "shift+Left"}, {"key", "ctrl+c"}});
+  ASSERT_TRUE(LoopFor([&] { return Select.Done() && Edit->getSelLength() == 2; }));
   EXPECT_EQ(Edit->getSelText(), u"\u00dfe");
   TyHelper Paste({"paste"});
   ASSERT_GT(Paste.Pid, 0);
@@ -188,30 +145,30 @@ TEST_F(EditDisplay, TypingSelectingCopyingAndUndo) {
   for (bool Dark : {false, true}) {
     SetThemeDarkMode(Dark);
     RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    EditLoopFor([] { return false; }, 1);
-    EditSaveScreen(std::string("EditDisplay-form-") + (Dark ? "dark" : "light") + ".ppm");
+    LoopFor([] { return false; }, 1);
+    SaveScreen(std::string("EditDisplay-form-") + (Dark ? "dark" : "light") + ".ppm");
   }
   SetThemeDarkMode(false);
 
-  TyEditInput Undo(std::vector<std::vector<std::string>>{{"key", "ctrl+z"}});
-  ASSERT_TRUE(EditLoopFor([&] { return Undo.Done() && Edit->getText().empty(); }))
+  TyInputScript Undo(std::vector<std::vector<std::string>>{{"key", "ctrl+z"}});
+  ASSERT_TRUE(LoopFor([&] { return Undo.Done() && Edit->getText().empty(); }))
       << "the typed run is one step: " << CharToUTF8Lenient(Edit->getText());
 }
 
 TEST_F(EditDisplay, RightClickOpensTheContextMenu) {
   Edit->setText(u"context");
   bool Seen = false;
-  std::unique_ptr<TyEditInput> Close;
+  std::unique_ptr<TyInputScript> Close;
   const UINT Watch = SetTimer(nullptr, 0, 50, [&](UINT) {
     if (Seen || !MenuShown()) return;
     Seen = true;
-    EditSaveScreen("EditDisplay-context-light.ppm");
-    Close = std::make_unique<TyEditInput>(std::vector<std::vector<std::string>>{{"key", "Escape"}});
+    SaveScreen("EditDisplay-context-light.ppm");
+    Close = std::make_unique<TyInputScript>(std::vector<std::vector<std::string>>{{"key", "Escape"}});
   });
-  TyEditInput Right({PointAt(Edit, 30), {"click", "3"}});
-  ASSERT_TRUE(EditLoopFor([&] { return Right.Done() && Seen && Close && Close->Done(); }));
+  TyInputScript Right({PointAt(Edit, 30), {"click", "3"}});
+  ASSERT_TRUE(LoopFor([&] { return Right.Done() && Seen && Close && Close->Done(); }));
   KillTimer(nullptr, Watch);
-  EXPECT_TRUE(EditLoopFor([] { return TCustomActionPopupMenu::OpenMenus().empty(); }));
+  EXPECT_TRUE(LoopFor([] { return TCustomActionPopupMenu::OpenMenus().empty(); }));
   EXPECT_EQ(Edit->getText(), u"context") << "Escape ran nothing";
 }
 
