@@ -61,6 +61,7 @@ class CyEditWCaret final : public CyObject, public virtual IyEditWCaret {
   TPoint getPos() const { return _Pos; }
   TSize getSize() const { return _Size; }
   bool getHasTimer() const { return _BlinkTimer != nullptr; }
+  HWND getWindow() const { return _Window; }
 
  private:
   Ref<IyTimer> _BlinkTimer;

@@ -62,9 +62,9 @@ void RegisterPathOrURLEdit() {
     C->Construct();
     return C;
   };
-  for (auto [Name, Files] : {std::pair{u"AcceptFiles", true}, std::pair{u"AcceptFolders", false}}) {
+  for (const bool Files : {true, false}) {
     TyPropInfo P;
-    P.Name = Name;
+    P.Name = Files ? u"AcceptFiles" : u"AcceptFolders";
     P.Kind = TTypeKind::tkEnumeration;
     P.TypeName = u"Boolean";
     P.ValueNames = {u"False", u"True"};
