@@ -186,8 +186,7 @@ TEST_F(PathOrURL, DropsTakeTheFirstURLAndMoveIsRefused) {
 }
 
 TEST_F(PathOrURL, PainterMarksTheWholeTextOnlyWhenRefused) {
-  auto* Painter = new CyPathOrURLEditWPainter(P);
-  Ref<IyTextPainter> Keep(Painter);
+  Ref<CyPathOrURLEditWPainter> Painter = New<CyPathOrURLEditWPainter>(P);
   auto Styles = [&](StringView Text) {
     TyArrayOfColor BG(Text.size() + 1), FG(Text.size() + 1);
     TyArrayOfFontStyles S(Text.size() + 1, 0);
