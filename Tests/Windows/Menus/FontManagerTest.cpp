@@ -11,6 +11,7 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Windows/ClassRegistry_y.h"
+#include "Windows/Controls/EditW_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
@@ -20,12 +21,9 @@
 
 namespace {
 
-// Stand-ins for classes of later layers, registered under their names.
+// Stand-ins for classes of later layers, registered under their names (the
+// edit control is the real one, registered by the start-up).
 class TyTestWindow : public TWinControl {
- public:
-  using TWinControl::TWinControl;
-};
-class TyTestEdit : public TWinControl {
  public:
   using TWinControl::TWinControl;
 };
@@ -41,7 +39,6 @@ class TyTestEditor : public TWinControl {
 void RegisterTestClasses() {
   if (FindClass(u"TyWindow")) return;
   RegisterClass(ControlClassInfo<TyTestWindow>(u"TyWindow", u""));
-  RegisterClass(ControlClassInfo<TyTestEdit>(u"TEditW", u""));
   RegisterClass(ControlClassInfo<TyTestIndentDialog>(u"TxIndentationOptionsDialog", u""));
   RegisterClass(ControlClassInfo<TyTestEditor>(u"TxEditor", u""));
 }
@@ -84,8 +81,8 @@ TEST(FontManager, FontsFollowTriggersOwnersAndTheDialogDefault) {
   Ref<IyFontManager> M = FontManager();
   TyForm Form(nullptr);
   auto* Window = Child<TyTestWindow>(&Form);
-  auto* InWindow = Child<TyTestEdit>(Window);
-  auto* InForm = Child<TyTestEdit>(&Form);
+  auto* InWindow = Child<TEditW>(Window);
+  auto* InForm = Child<TEditW>(&Form);
   TyTestIndentDialog Indent(nullptr);
   auto* EditorInDialog = Child<TyTestEditor>(&Indent);
   TyForm Plain(nullptr);
@@ -122,7 +119,7 @@ TEST(FontManager, FontsFollowTriggersOwnersAndTheDialogDefault) {
   TyForm Big(nullptr);
   Big.SetBounds(1100, 10, 200, 100);  // on the 144 DPI screen
   auto* BigWindow = Child<TyTestWindow>(&Big);
-  auto* BigEdit = Child<TyTestEdit>(BigWindow);
+  auto* BigEdit = Child<TEditW>(BigWindow);
   M->AdjustFontsOfControlAndChildren(&Big);
   EXPECT_EQ(BigEdit->Font().getHeight(), MulDiv(-15, 144, 96));
 }

@@ -6,6 +6,7 @@
 #include "System/Wrappers64_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/ClipData_y.h"
+#include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -33,10 +34,13 @@ void StartupUpToWindows() {
   OnShutdown([] { SetActionBarStyle(TyActionBarStyle{}); });
   RegisterActionClasses();
   RegisterMenuClasses();
+  // The own controls and the clipboard formats of the edit control.
+  RegisterEditControls();
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
   OnShutdown([] {
     SetFormDPIHooks(TyFormDPIHooks{});
+    ReleaseEditWPopupMenuHandler();
     ReleasePopupMenuItemRenderer();
     ReleasePopupMenuRenderer();
     ReleaseWindowRenderers();

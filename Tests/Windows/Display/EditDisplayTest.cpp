@@ -1,0 +1,175 @@
+// The edit control, labels and the path-or-URL edit on a real X server with
+// a window manager: text typed through the server (non-ASCII included)
+// reaches the edit, Shift+arrows select, Ctrl+C is pasted by a second
+// program, Ctrl+Z undoes, the label's accelerator focuses its edit and a
+// right click opens the context menu. Screenshots in the light and the dark
+// look are kept (EditDisplay-*.ppm in the working folder).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <thread>
+
+#include "ClipboardHelper.h"
+#include "DisplayInput.h"
+#include "DisplayServer.h"
+#include "Drawing/ThemePalette_y.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
+#include "Support/ProgramDriver.h"
+#include "Support/TempFolder.h"
+#include "System/Utf_y.h"
+#include "Windows/Controls/EditW_y.h"
+#include "Windows/Controls/Labels_y.h"
+#include "Windows/Controls/PathOrURLEdit_y.h"
+#include "Windows/Form_y.h"
+#include "Windows/Menus/MenuBars_y.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class EditDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
+    InstallMenuStyle();
+    Form = std::make_unique<TyForm>(nullptr);
+    Form->SetBorderStyle(bsNoneForm);
+    Form->SetBounds(100, 100, 500, 270);
+    Name = Add<TLabelW>(10, 14, 60, 20);
+    Name->setCaption(u"&Name:");
+    Edit = Add<TEditW>(90, 10, 300, 24);
+    Name->setFocusControl(Edit);
+    Path = new TPathOrURLEditW(Form.get());
+    Path->Construct();
+    Path->SetParent(Form.get());
+    Path->SetBounds(90, 50, 300, 24);
+    Path->setAcceptFiles(false);
+    Path->setPathOrURL(u"/no/such/folder.xml");
+    Text = Add<TTextW>(90, 90, 300, 20);
+    Text->setText(u"A static text");
+    Wrapped = Add<TWrappedTextW>(90, 120, 300, 50);
+    Wrapped->setTextW(u"A wrapped text that runs over more than one line of this narrow box.");
+    Preview = Add<TTextPreviewW>(90, 180, 300, 40);
+    Preview->setBorderStyle(bsSingle);
+    Preview->setText(u"AaBbYyZz");
+    Other = Add<TEditW>(90, 232, 300, 24);
+    Form->Show();
+    auto Exposed = [&] { return Form->Handle()->Widget->windowHandle()->isExposed(); };
+    if (!LoopFor(Exposed, 5)) {
+      Form->Hide();
+      Form->Show();
+    }
+    ASSERT_TRUE(LoopFor(Exposed));
+    const WId Top = Form->Handle()->Widget->winId();
+    TyInputScript Focus(
+        {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
+    ASSERT_TRUE(LoopFor([&] { return Focus.Done(); }));
+  }
+  void TearDown() override {
+    SetThemeDarkMode(false);
+    Form.reset();
+    ReleaseEditWPopupMenuHandler();
+    SetActionBarStyle(TyActionBarStyle{});
+  }
+  static void SetUpTestSuite() {
+    if (!DisplayName().empty()) Wm().Start(DisplayName(), Home() / "wm");
+  }
+  static void TearDownTestSuite() { Wm().Stop(); }
+  static TavrixDisplay::TyWindowManager& Wm() {
+    static TavrixDisplay::TyWindowManager W;
+    return W;
+  }
+  static TyTempFolder& Home() {
+    static TyTempFolder H;
+    return H;
+  }
+  template <class T>
+  T* Add(Integer X, Integer Y, Integer W, Integer H) {
+    auto* C = new T(Form.get());
+    C->SetParent(Form.get());
+    C->SetBounds(X, Y, W, H);
+    return C;
+  }
+  // Moves the pointer to X in the middle of a control's height.
+  static std::vector<std::string> PointAt(TWinControl* C, Integer X) {
+    const TPoint P = C->ClientToScreen(TPoint{X, C->Height() / 2});
+    return {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
+  }
+  static bool MenuShown() {
+    const auto& Open = TCustomActionPopupMenu::OpenMenus();
+    return !Open.empty() && Open.back()->Handle()->Widget->windowHandle() &&
+           Open.back()->Handle()->Widget->windowHandle()->isExposed();
+  }
+
+  std::unique_ptr<TyForm> Form;
+  TLabelW* Name = nullptr;
+  TEditW* Edit = nullptr;
+  TPathOrURLEditW* Path = nullptr;
+  TTextW* Text = nullptr;
+  TWrappedTextW* Wrapped = nullptr;
+  TTextPreviewW* Preview = nullptr;
+  TEditW* Other = nullptr;
+};
+
+TEST_F(EditDisplay, TypingSelectingCopyingAndUndo) {
+  TyInputScript Type({PointAt(Other, 20),
+                      {"click", "1"},
+                      {"key", "alt+n"},
+                      {"type", "--delay", "40",
+                       "abc Gr\xc3\xbc\xc3\x9f"
+                       "e"}});
+  ASSERT_TRUE(LoopFor([&] { return Type.Done() && Edit->getText() == u"abc Gr\u00fc\u00dfe"; }))
+      << CharToUTF8Lenient(Edit->getText());
+  EXPECT_EQ(Type.Failures(), 0);
+  EXPECT_TRUE(Edit->Focused()) << "Alt+N focused the label's edit";
+
+  TyInputScript Select({{"key", "shift+Left", "shift+Left"}, {"key", "ctrl+c"}});
+  ASSERT_TRUE(LoopFor([&] { return Select.Done() && Edit->getSelLength() == 2; }));
+  EXPECT_EQ(Edit->getSelText(), u"\u00dfe");
+  TyHelper Paste({"paste"});
+  ASSERT_GT(Paste.Pid, 0);
+  ASSERT_TRUE(Paste.ServeUntil([&] { return Paste.Exited(); }));
+  EXPECT_EQ(Paste.Output,
+            "\xc3\x9f"
+            "e")
+      << "the second program pasted the selection";
+
+  for (bool Dark : {false, true}) {
+    SetThemeDarkMode(Dark);
+    RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    LoopFor([] { return false; }, 1);
+    SaveScreen(std::string("EditDisplay-form-") + (Dark ? "dark" : "light") + ".ppm");
+  }
+  SetThemeDarkMode(false);
+
+  TyInputScript Undo(std::vector<std::vector<std::string>>{{"key", "ctrl+z"}});
+  ASSERT_TRUE(LoopFor([&] { return Undo.Done() && Edit->getText().empty(); }))
+      << "the typed run is one step: " << CharToUTF8Lenient(Edit->getText());
+}
+
+TEST_F(EditDisplay, RightClickOpensTheContextMenu) {
+  Edit->setText(u"context");
+  bool Seen = false;
+  std::unique_ptr<TyInputScript> Close;
+  const UINT Watch = SetTimer(nullptr, 0, 50, [&](UINT) {
+    if (Seen || !MenuShown()) return;
+    Seen = true;
+    SaveScreen("EditDisplay-context-light.ppm");
+    Close = std::make_unique<TyInputScript>(std::vector<std::vector<std::string>>{{"key", "Escape"}});
+  });
+  TyInputScript Right({PointAt(Edit, 30), {"click", "3"}});
+  ASSERT_TRUE(LoopFor([&] { return Right.Done() && Seen && Close && Close->Done(); }));
+  KillTimer(nullptr, Watch);
+  EXPECT_TRUE(LoopFor([] { return TCustomActionPopupMenu::OpenMenus().empty(); }));
+  EXPECT_EQ(Edit->getText(), u"context") << "Escape ran nothing";
+}
+
+}  // namespace
