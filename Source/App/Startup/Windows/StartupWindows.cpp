@@ -6,6 +6,7 @@
 #include "System/Wrappers64_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/ClipData_y.h"
+#include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -39,6 +40,7 @@ void StartupUpToWindows() {
     SetFormDPIHooks(TyFormDPIHooks{});
     ReleasePopupMenuItemRenderer();
     ReleaseWindowRenderers();
+    ReleaseVirtualTreeViewRenderer();
     ReleaseImageListManager();
     ReleaseFontManager();
   });
