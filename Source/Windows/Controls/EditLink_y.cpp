@@ -172,7 +172,10 @@ void CyEditLink::EditNode(PVirtualNode Node, TColumnIndex Column, bool Update) {
 
 void CyEditLink::EditNoNode(bool Update) { EditNode(nullptr, -1, Update); }
 
-void CyEditLink::EditNextNode(bool ForceVert) {
+// The cell a move goes to: the value of the same row from a name, the
+// value of the next (previous) visible row from a value; none otherwise,
+// and the edit then ends on the current cell.
+void CyEditLink::EditNeighbour(bool Next, bool ForceVert) {
   if (!_Tree) return;
   PVirtualNode Node = nullptr;
   TColumnIndex Column = -1;
@@ -180,25 +183,15 @@ void CyEditLink::EditNextNode(bool ForceVert) {
     Node = _TreeNode;
     Column = 1;
   } else if (_TreeNodeColumn == 1 && (ForceVert || _JumpVert)) {
-    Node = _Tree->GetNextVisible(_TreeNode);
+    Node = Next ? _Tree->GetNextVisible(_TreeNode) : _Tree->GetPreviousVisible(_TreeNode);
     Column = Node ? 1 : -1;
   }
   EditNode(Node, Column, true);
 }
 
-void CyEditLink::EditPrevNode(bool ForceVert) {
-  if (!_Tree) return;
-  PVirtualNode Node = nullptr;
-  TColumnIndex Column = -1;
-  if (_TreeNodeColumn == 0 && _JumpHorz) {
-    Node = _TreeNode;
-    Column = 1;
-  } else if (_TreeNodeColumn == 1 && (ForceVert || _JumpVert)) {
-    Node = _Tree->GetPreviousVisible(_TreeNode);
-    Column = Node ? 1 : -1;
-  }
-  EditNode(Node, Column, true);
-}
+void CyEditLink::EditNextNode(bool ForceVert) { EditNeighbour(true, ForceVert); }
+
+void CyEditLink::EditPrevNode(bool ForceVert) { EditNeighbour(false, ForceVert); }
 
 void CyEditLink::EditCurrentNodeAfterEnd() {
   TVirtualStringTree* Tree = _Tree;

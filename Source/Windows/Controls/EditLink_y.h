@@ -108,6 +108,7 @@ class CyEditLink : public CyObject, public virtual IVTEditLink {
   virtual void DetachLeaveEvent();
   // True while this link is the tree's current link.
   bool IsCurrent();
+  void EditNeighbour(bool Next, bool ForceVert);
 
  private:
   // Shared with the window procedure, which outlives nothing it captures.
