@@ -22,9 +22,10 @@ inline std::string Utf8(const String& S) {
 }
 
 struct TyGridForm {
+  // The log outlives the form: freeing the nodes at the end logs.
+  std::vector<std::string> Log;
   TForm Form{nullptr};
   TVirtualStringTree* Tree;
-  std::vector<std::string> Log;
 
   explicit TyGridForm(Integer Width = 300, Integer Height = 200, TVirtualStringTree* Made = nullptr) {
     Tree = Made ? Made : new TVirtualStringTree(&Form);
