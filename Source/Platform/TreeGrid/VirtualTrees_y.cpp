@@ -193,6 +193,7 @@ void TVirtualStringTree::CreateParams(TCreateParams& Params) {
 
 void TVirtualStringTree::CreateWnd() {
   TWinControl::CreateWnd();
+  _ScrollBarsSet = false;
   PrepareButtons();
   _Header.ColumnsChanged();
   UpdateScrollBars();
@@ -1066,8 +1067,11 @@ bool TVirtualStringTree::ScrollIntoView(PVirtualNode Node, bool Center) {
 void TVirtualStringTree::UpdateScrollBars() {
   if (!HandleAllocated() || _UpdatingScrollBars) return;
   ++_UpdatingScrollBars;
-  // Two passes: showing one bar can make the other needed.
+  // A second pass when showing or hiding a bar changed the client area
+  // (which can make the other bar needed); a bar whose record is unchanged
+  // is not set again (a wheel notch moves only the vertical position).
   for (int Pass = 0; Pass < 2; ++Pass) {
+    const TRect Before = ClientRect();
     const Int64 Total = RootTotalHeight();
     TScrollInfo V;
     V.fMask = SIF_ALL;
@@ -1075,14 +1079,19 @@ void TVirtualStringTree::UpdateScrollBars() {
     V.nMax = static_cast<int32_t>(std::min<Int64>(Total > 0 ? Total - 1 : 0, INT32_MAX));
     V.nPage = static_cast<uint32_t>(RowsHeight());
     V.nPos = static_cast<int32_t>(std::min<Int64>(_OffsetY, INT32_MAX));
-    SetScrollInfo(Handle(), SB_VERT, V, 1);
+    if (!_ScrollBarsSet || !(V == _LastVert)) SetScrollInfo(Handle(), SB_VERT, V, 1);
+    _LastVert = V;
     TScrollInfo Hz;
     Hz.fMask = SIF_ALL;
     const Integer TW = _Header.TotalWidth();
     Hz.nMax = TW > 0 ? TW - 1 : 0;
     Hz.nPage = static_cast<uint32_t>(std::max(0, ClientRect().Right));
     Hz.nPos = _OffsetX;
-    SetScrollInfo(Handle(), SB_HORZ, Hz, 1);
+    if (!_ScrollBarsSet || !(Hz == _LastHorz)) SetScrollInfo(Handle(), SB_HORZ, Hz, 1);
+    _LastHorz = Hz;
+    _ScrollBarsSet = true;
+    const TRect After = ClientRect();
+    if (After.Right == Before.Right && After.Bottom == Before.Bottom) break;
   }
   const Int64 Clamped = std::clamp<Int64>(_OffsetY, 0, MaxOffsetY());
   if (Clamped != _OffsetY) {

@@ -446,4 +446,7 @@ class TVirtualStringTree : public TWinControl {
   bool _DestroyingTree = false;
   Int64 _NodesMade = 0, _NodesInitialised = 0;
   Integer _UpdatingScrollBars = 0;
+  // The records last given to the scroll bars.
+  TScrollInfo _LastVert, _LastHorz;
+  bool _ScrollBarsSet = false;
 };
