@@ -193,29 +193,23 @@ void CyEditLink::EditNextNode(bool ForceVert) { EditNeighbour(true, ForceVert); 
 
 void CyEditLink::EditPrevNode(bool ForceVert) { EditNeighbour(false, ForceVert); }
 
-void CyEditLink::EditCurrentNodeAfterEnd() {
+// Ends (or cancels) the edit and edits the value of the same row again.
+void CyEditLink::EditCurrentNodeAgain(bool Update) {
   TVirtualStringTree* Tree = _Tree;
   if (!Tree) return;
   const Ref<IVTEditLink> Hold(this);
   PVirtualNode Node = _TreeNode;
   TyNoRedrawScope NoRedraw(Tree);
   DetachLeaveEvent();
-  Tree->EndEditNode();
+  if (Update) Tree->EndEditNode();
+  else Tree->CancelEditNode();
   Tree->SetFocusedColumn(1);
   Tree->EditNode(Node, 1);
 }
 
-void CyEditLink::EditCurrentNodeAfterCancel() {
-  TVirtualStringTree* Tree = _Tree;
-  if (!Tree) return;
-  const Ref<IVTEditLink> Hold(this);
-  PVirtualNode Node = _TreeNode;
-  TyNoRedrawScope NoRedraw(Tree);
-  DetachLeaveEvent();
-  Tree->CancelEditNode();
-  Tree->SetFocusedColumn(1);
-  Tree->EditNode(Node, 1);
-}
+void CyEditLink::EditCurrentNodeAfterEnd() { EditCurrentNodeAgain(true); }
+
+void CyEditLink::EditCurrentNodeAfterCancel() { EditCurrentNodeAgain(false); }
 
 // --- Keys and the window procedure ---------------------------------------------------------
 

@@ -109,6 +109,7 @@ class CyEditLink : public CyObject, public virtual IVTEditLink {
   // True while this link is the tree's current link.
   bool IsCurrent();
   void EditNeighbour(bool Next, bool ForceVert);
+  void EditCurrentNodeAgain(bool Update);
 
  private:
   // Shared with the window procedure, which outlives nothing it captures.
