@@ -80,12 +80,12 @@ struct THitInfo {
 using TVTPaintOptions = uint32_t;
 constexpr TVTPaintOptions toShowButtons = 1, toShowRoot = 2, toShowTreeLines = 4, toShowHorzGridLines = 8,
                           toShowVertGridLines = 16, toHotTrack = 32, toThemeAware = 64, toHideFocusRect = 128,
-                          toAlwaysHideSelection = 256, toFullVertGridLines = 512;
+                          toAlwaysHideSelection = 256;
 using TVTSelectionOptions = uint32_t;
 constexpr TVTSelectionOptions toMultiSelect = 1, toFullRowSelect = 2, toExtendedFocus = 4, toRightClickSelect = 8;
 using TVTMiscOptions = uint32_t;
 constexpr TVTMiscOptions toEditable = 1, toVariableNodeHeight = 2, toToggleOnDblClick = 4, toEditOnClick = 8,
-                         toEditOnDblClick = 16, toGridExtensions = 32;
+                         toEditOnDblClick = 16;
 using TVTAutoOptions = uint32_t;
 constexpr TVTAutoOptions toAutoFreeOnCollapse = 1, toAutoSort = 2, toAutoScroll = 4;
 
@@ -116,7 +116,7 @@ enum TVTColorEnum {
 
 // Header.
 using TVTHeaderOptions = uint32_t;
-constexpr TVTHeaderOptions hoVisible = 1, hoAutoResize = 2, hoOwnerDraw = 4, hoColumnResize = 8, hoShowSortGlyphs = 16;
+constexpr TVTHeaderOptions hoVisible = 1, hoAutoResize = 2, hoOwnerDraw = 4, hoShowSortGlyphs = 16;
 using THeaderPaintElements = uint32_t;
 constexpr THeaderPaintElements hpeBackground = 1, hpeDropMark = 2, hpeHeaderGlyph = 4, hpeSortGlyph = 8, hpeText = 16;
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
