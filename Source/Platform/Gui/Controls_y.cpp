@@ -686,9 +686,20 @@ void TWinControl::RecreateWnd() {
   if (HadFocus) SetFocus();
 }
 
+TWinControl::TWndMethod TWinControl::GetWindowProc() {
+  if (_WindowProc) return _WindowProc;
+  return [this](TMessage& M) { WndProc(M); };
+}
+
 LRESULT TWinControl::Perform(UINT Msg, WPARAM W, LPARAM L) {
   TMessage M{Msg, W, L, 0};
-  WndProc(M);
+  if (_WindowProc) {
+    // A copy: the procedure may replace itself while it runs.
+    const TWndMethod Proc = _WindowProc;
+    Proc(M);
+  } else {
+    WndProc(M);
+  }
   return M.Result;
 }
 

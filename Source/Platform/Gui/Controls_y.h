@@ -183,7 +183,14 @@ class TWinControl {
   DWORD WindowStyle() const { return _Params.Style; }
   bool WantsDoubleClicks() const { return _Params.DoubleClicks; }
 
-  // Messages.
+  // Messages. Every message (Perform, SendMessageW, input) goes through
+  // the window procedure: `WndProc` unless replaced. A replacement keeps
+  // the procedure GetWindowProc answered before and passes on what it does
+  // not handle; an empty one restores `WndProc`. A replacement made while a
+  // message runs serves the next message.
+  using TWndMethod = std::function<void(TMessage& Message)>;
+  TWndMethod GetWindowProc();
+  void SetWindowProc(TWndMethod Proc) { _WindowProc = std::move(Proc); }
   LRESULT Perform(UINT Msg, WPARAM W = 0, LPARAM L = 0);
   virtual void WndProc(TMessage& Message);
   virtual void DefaultHandler(TMessage& Message);
@@ -228,6 +235,7 @@ class TWinControl {
   void UpdateShowing();
 
   TWinControl* _Owner = nullptr;
+  TWndMethod _WindowProc;
   std::vector<TWinControl*> _Owned;
   TWinControl* _Parent = nullptr;
   std::vector<TWinControl*> _Controls;

@@ -7,6 +7,7 @@
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/ClipData_y.h"
 #include "Windows/Controls/EditW_y.h"
+#include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -44,6 +45,7 @@ void StartupUpToWindows() {
     ReleasePopupMenuItemRenderer();
     ReleasePopupMenuRenderer();
     ReleaseWindowRenderers();
+    ReleaseVirtualTreeViewRenderer();
     ReleaseImageListManager();
     ReleaseFontManager();
   });

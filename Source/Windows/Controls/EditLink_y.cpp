@@ -1,0 +1,306 @@
+#include "Windows/Controls/EditLink_y.h"
+
+#include "Platform/Gui/Input_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "Windows/NoFlicker_y.h"
+
+namespace {
+constexpr TColor clWindowTextColor = static_cast<TColor>(0xFF000008u);
+
+[[noreturn]] void AbstractError() { throw EAbstractError(u"Abstract Error"); }
+
+// Holds a tree's painting for the duration of a scope.
+class TyNoRedrawScope {
+ public:
+  explicit TyNoRedrawScope(TWinControl* Control) : _Control(Control) { BeginNoRedraw(_Control); }
+  ~TyNoRedrawScope() {
+    EndNoRedraw(_Control);
+    if (NoRedrawDepth(_Control) == 0) _Control->Invalidate();
+  }
+  TyNoRedrawScope(const TyNoRedrawScope&) = delete;
+  TyNoRedrawScope& operator=(const TyNoRedrawScope&) = delete;
+
+ private:
+  TWinControl* _Control;
+};
+}  // namespace
+
+CyEditLink::CyEditLink(TyColorGroup ColorGroup, bool JumpHorz, bool JumpVert)
+    : _ColorGroup(ColorGroup), _JumpHorz(JumpHorz), _JumpVert(JumpVert) {}
+
+void CyEditLink::Create() {
+  _FontColor = clWindowTextColor;
+  _Tree = nullptr;
+  _TreeNode = nullptr;
+  _TreeNodeColumn = -1;
+  CreateWinControlW();
+}
+
+CyEditLink::~CyEditLink() noexcept {
+  TWinControlW* Control = _WinControlW;
+  _WinControlW = nullptr;
+  const HWND Had = GetFocus();
+  bool InMessage = false;
+  if (_Proc) {
+    _Proc->Link = nullptr;
+    InMessage = _Proc->Depth > 0;
+    if (Control) Control->SetWindowProc(_Proc->Saved);
+  }
+  TVirtualStringTree* Tree = _Tree && !_Tree->IsDestroying() ? _Tree : nullptr;
+  bool EditorHadFocus = false;
+  if (Control) {
+    RunGuarded([&] { DetachLeaveEvent(); });
+    EditorHadFocus = Control->ContainsFocus();
+    if (InMessage) {
+      // The control is inside one of its own messages (a key handler ended
+      // the edit): take it out of the tree now, free it once the message
+      // has returned.
+      if (EditorHadFocus) {
+        if (Tree && Tree->CanFocus()) Tree->SetFocus();
+        else ::SetFocus(nullptr);
+      }
+      RunGuarded([&] {
+        Control->SetVisible(false);
+        Control->SetParent(nullptr);
+      });
+      PostToMainThread([Control] { delete Control; });
+    } else {
+      delete Control;
+    }
+  }
+  // The focus goes back to the window that had it, when it lives on;
+  // when that was the editor (or no window), to the tree.
+  RunGuarded([&] {
+    if (Had && !EditorHadFocus && IsWindow(Had)) {
+      if (GetFocus() != Had) ::SetFocus(Had);
+    } else if (Tree && Tree->HandleAllocated() && Tree->CanFocus() && (EditorHadFocus || !GetFocus())) {
+      Tree->SetFocus();
+    }
+  });
+}
+
+// --- The subclass operations ------------------------------------------------------------
+
+void CyEditLink::CreateWinControlW() { AbstractError(); }
+void CyEditLink::UpdateWinControlWBounds(TRect&) { AbstractError(); }
+void CyEditLink::BeginWinControlWEdit() { AbstractError(); }
+void CyEditLink::EndWinControlWEdit() { AbstractError(); }
+TyEditLinkFilterEvent CyEditLink::getOnFilter() { AbstractError(); }
+void CyEditLink::setOnFilter(TyEditLinkFilterEvent) { AbstractError(); }
+
+void CyEditLink::DetachLeaveEvent() {
+  if (_WinControlW) _WinControlW->OnLeave = nullptr;
+}
+
+bool CyEditLink::IsCurrent() {
+  if (!_Tree) return false;
+  const Ref<IVTEditLink> L = _Tree->EditLink();
+  return L && static_cast<IVTEditLink*>(this) == L.get();
+}
+
+// --- IVTEditLink ---------------------------------------------------------------------------
+
+bool CyEditLink::PrepareEdit(TVirtualStringTree* Tree, PVirtualNode Node, TColumnIndex Column) {
+  _Tree = Tree;
+  _TreeNode = Node;
+  _TreeNodeColumn = Column;
+  TWinControlW* C = _WinControlW;
+  C->SetParent(Tree);
+  C->setColorGroup(_ColorGroup);
+  C->setCtl3D(false);
+  TFont F = Tree->Font();
+  F.setColor(_FontColor);
+  C->setFont(F);
+  C->setEmbedded(false);
+  C->setUseThemes((Tree->PaintOptions & toThemeAware) != 0);
+  C->setWantTabs(true);
+  return true;
+}
+
+void CyEditLink::SetBounds(TRect R) {
+  R.Left += 6;
+  UpdateWinControlWBounds(R);
+  _WinControlW->SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+}
+
+bool CyEditLink::BeginEdit() {
+  BeginWinControlWEdit();
+  return true;
+}
+
+bool CyEditLink::EndEdit() {
+  EndWinControlWEdit();
+  return true;
+}
+
+bool CyEditLink::CancelEdit() { return true; }
+
+TRect CyEditLink::GetBounds() { return TRect{0, 0, 0, 0}; }
+
+void CyEditLink::ProcessMessage(TMessage&) {}
+
+// --- Navigation ----------------------------------------------------------------------------
+
+void CyEditLink::EditNode(PVirtualNode Node, TColumnIndex Column, bool Update) {
+  TVirtualStringTree* Tree = _Tree;
+  if (!Tree) return;
+  // The tree drops the link below; the link stays until this call returns.
+  const Ref<IVTEditLink> Hold(this);
+  const bool TreeHadFocus = Tree->ContainsFocus();
+  PVirtualNode OldNode = _TreeNode;
+  const TColumnIndex OldColumn = _TreeNodeColumn;
+  TyNoRedrawScope NoRedraw(Tree);
+  DetachLeaveEvent();
+  if (Update) Tree->EndEditNode();
+  else Tree->CancelEditNode();
+  if (!Node || Column == -1) {
+    Tree->SetFocusedNode(OldNode);
+    Tree->SetFocusedColumn(OldColumn);
+    Tree->SetSelected(OldNode, true);
+    if (TreeHadFocus) Tree->SetFocus();
+  } else if (Tree->CanEdit(Node, Column)) {
+    Tree->ClearSelection();
+    Tree->SetFocusedColumn(Column);
+    Tree->EditNode(Node, Column);
+  } else {
+    Tree->SetFocusedNode(Node);
+    Tree->SetFocusedColumn(Column);
+    Tree->SetSelected(Node, true);
+    if (TreeHadFocus) Tree->SetFocus();
+  }
+}
+
+void CyEditLink::EditNoNode(bool Update) { EditNode(nullptr, -1, Update); }
+
+// The cell a move goes to: the value of the same row from a name, the
+// value of the next (previous) visible row from a value; none otherwise,
+// and the edit then ends on the current cell.
+void CyEditLink::EditNeighbour(bool Next, bool ForceVert) {
+  if (!_Tree) return;
+  PVirtualNode Node = nullptr;
+  TColumnIndex Column = -1;
+  if (_TreeNodeColumn == 0 && _JumpHorz) {
+    Node = _TreeNode;
+    Column = 1;
+  } else if (_TreeNodeColumn == 1 && (ForceVert || _JumpVert)) {
+    Node = Next ? _Tree->GetNextVisible(_TreeNode) : _Tree->GetPreviousVisible(_TreeNode);
+    Column = Node ? 1 : -1;
+  }
+  EditNode(Node, Column, true);
+}
+
+void CyEditLink::EditNextNode(bool ForceVert) { EditNeighbour(true, ForceVert); }
+
+void CyEditLink::EditPrevNode(bool ForceVert) { EditNeighbour(false, ForceVert); }
+
+// Ends (or cancels) the edit and edits the value of the same row again.
+void CyEditLink::EditCurrentNodeAgain(bool Update) {
+  TVirtualStringTree* Tree = _Tree;
+  if (!Tree) return;
+  const Ref<IVTEditLink> Hold(this);
+  PVirtualNode Node = _TreeNode;
+  TyNoRedrawScope NoRedraw(Tree);
+  DetachLeaveEvent();
+  if (Update) Tree->EndEditNode();
+  else Tree->CancelEditNode();
+  Tree->SetFocusedColumn(1);
+  Tree->EditNode(Node, 1);
+}
+
+void CyEditLink::EditCurrentNodeAfterEnd() { EditCurrentNodeAgain(true); }
+
+void CyEditLink::EditCurrentNodeAfterCancel() { EditCurrentNodeAgain(false); }
+
+// --- Keys and the window procedure ---------------------------------------------------------
+
+void CyEditLink::EditKeyDown(WORD Key, TShiftState Shift) {
+  const Ref<IVTEditLink> Hold(this);
+  switch (Key) {
+    case VK_TAB:
+    case VK_RETURN:
+      if (Shift & ssShift) EditPrevNode(false);
+      else EditNextNode(false);
+      return;
+    case VK_ESCAPE:
+      EditNoNode(false);
+      return;
+    case VK_UP:
+      EditPrevNode(true);
+      return;
+    case VK_DOWN:
+      EditNextNode(true);
+      return;
+    default:
+      return;
+  }
+}
+
+void CyEditLink::ComboBoxKeyDown(WORD Key, TShiftState Shift, bool DroppedDown, const std::function<void()>& CloseUp,
+                                 const std::function<void()>& PassOn) {
+  const Ref<IVTEditLink> Hold(this);
+  switch (Key) {
+    case VK_TAB:
+    case VK_ESCAPE:
+      if (DroppedDown && CloseUp) CloseUp();
+      EditNoNode(false);
+      return;
+    case VK_RETURN:
+      if (DroppedDown) {
+        if (CloseUp) CloseUp();
+        EditCurrentNodeAfterEnd();
+      } else if (Shift & ssShift) {
+        EditPrevNode(false);
+      } else {
+        EditNextNode(false);
+      }
+      return;
+    case VK_UP:
+    case VK_DOWN:
+      if (DroppedDown) {
+        if (PassOn) PassOn();
+      } else if (Key == VK_UP) {
+        EditPrevNode(true);
+      } else {
+        EditNextNode(true);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void CyEditLink::LeaveEvent() {
+  if (_Tree && IsCurrent()) _Tree->EndEditNode();
+}
+
+void CyEditLink::TakeOverWindowProc(TWinControl* Control, std::function<void(WORD Key, TShiftState Shift)> KeyDown) {
+  auto State = std::make_shared<TyProcState>();
+  State->Link = this;
+  State->Control = Control;
+  State->Saved = Control->GetWindowProc();
+  State->KeyDown = std::move(KeyDown);
+  _Proc = State;
+  Control->SetWindowProc([State](TMessage& M) {
+    ++State->Depth;
+    struct TyDepth {
+      TyProcState* S;
+      ~TyDepth() { --S->Depth; }
+    } Leave{State.get()};
+    CyEditLink* Link = State->Link;
+    if (Link) {
+      // The link may be dropped by the tree during this message.
+      const Ref<IVTEditLink> Hold(static_cast<IVTEditLink*>(Link));
+      if (M.Msg == WM_KILLFOCUS && Link->IsCurrent()) {
+        Link->EditNoNode(true);
+        M.Result = 0;
+        return;
+      }
+      if (M.Msg == CM_DIALOGKEY && M.WParam == VK_ESCAPE && State->KeyDown) {
+        State->KeyDown(VK_ESCAPE, KeyboardStateToShiftState());
+        M.Result = 1;
+        return;
+      }
+    }
+    State->Saved(M);
+  });
+}

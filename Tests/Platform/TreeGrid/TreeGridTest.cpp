@@ -1,0 +1,538 @@
+// The tree grid: lazy nodes, height sums, expand and collapse, selection
+// and focus, hit tests, sorting, variable heights, the owner-drawn header,
+// keys, the wheel and the edit-link protocol.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "GuiTestSupport.h"
+#include "System/Object_y.h"
+#include "TreeGridTestSupport.h"
+
+namespace {
+
+constexpr Integer RowH = 18;
+
+// --- Lazy nodes and scrolling ---------------------------------------------------------
+
+TEST(TreeGrid, AMillionRootsMakeAndInitialiseOnlyTheShownNodes) {
+  TyGridForm F(300, 200);
+  F.Tree->SetRootNodeCount(1000000);
+  EXPECT_EQ(F.Tree->NodesMade(), 0);
+  EXPECT_EQ(F.Tree->RootTotalHeight(), Int64{1000000} * RowH);
+  F.Paint();
+  const Integer Rows = (F.Tree->RowsHeight() + RowH - 1) / RowH;
+  EXPECT_EQ(F.Tree->NodesInitialised(), Rows);
+  EXPECT_EQ(F.Tree->NodesMade(), Rows);
+
+  // Ctrl+End: the last node is focused and shown at the bottom; only the
+  // rows painted there are initialised on the way.
+  F.Key(VK_END, ssCtrl);
+  ASSERT_NE(F.Tree->FocusedNode(), nullptr);
+  EXPECT_EQ(F.Tree->FocusedNode()->Index, 999999u);
+  EXPECT_EQ(F.Tree->OffsetY(), Int64{1000000} * RowH - F.Tree->RowsHeight());
+  F.Paint();
+  EXPECT_LE(F.Tree->NodesInitialised(), 2 * Rows + 2);
+  EXPECT_EQ(F.Tree->GetNodeAt(5, F.Tree->RowsHeight() - 1), F.Tree->FocusedNode());
+
+  // Home, then Page Down moves the focus and the view by a page.
+  F.Key(VK_HOME, ssCtrl);
+  EXPECT_EQ(F.Tree->OffsetY(), 0);
+  F.Key(VK_NEXT);
+  EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), F.Tree->RowsHeight() / RowH);
+  EXPECT_EQ(F.Tree->OffsetY(), F.Tree->GetNodeOffset(F.Tree->FocusedNode())) << "the focused row shows at the top";
+
+  // The wheel: three lines per notch (the default), down is negative.
+  SetWheelScrollLines(3);
+  const Int64 Before = F.Tree->OffsetY();
+  F.Tree->Perform(WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(-240)) << 16, 0);
+  EXPECT_EQ(F.Tree->OffsetY(), Before + 6 * RowH);
+  // The scroll bar follows.
+  TScrollInfo Info;
+  Info.fMask = SIF_ALL;
+  GetScrollInfo(F.Tree->Handle(), SB_VERT, Info);
+  EXPECT_EQ(Info.nPos, F.Tree->OffsetY());
+  EXPECT_EQ(Info.nMax, 1000000 * RowH - 1);
+}
+
+// The node at every offset agrees with a walk over the visible nodes, for
+// a tree of mixed heights, hidden nodes and open and closed branches.
+TEST(TreeGrid, TheNodeAtAnOffsetAgreesWithTheVisibleWalk) {
+  TyGridForm F(200, 100);
+  F.Tree->OnInitNode = [](TVirtualStringTree* T, PVirtualNode P, PVirtualNode N, TVirtualNodeInitStates& S) {
+    T->GetNodeData<TyGridData>(N)->Value = static_cast<Integer>(N->Index);
+    if (!P && N->Index % 3 == 0) S |= ivsHasChildren;
+  };
+  F.Tree->OnInitChildren = [](TVirtualStringTree*, PVirtualNode N, Cardinal& Count) { Count = N->Index % 4 + 1; };
+  F.Tree->SetRootNodeCount(40);
+  for (PVirtualNode N = F.Tree->GetFirst(); N; N = F.Tree->GetNextSibling(N)) {
+    F.Tree->SetNodeHeight(N, 10 + static_cast<Integer>(N->Index % 5) * 7);
+    if (N->Index % 6 == 0) F.Tree->SetExpanded(N, true);
+    if (N->Index == 7 || N->Index == 8) F.Tree->SetIsVisible(N, false);
+  }
+  F.Tree->SetNodeHeight(F.Tree->GetFirstChild(F.Tree->GetFirst()), 33);
+  Int64 Offset = 0;
+  std::vector<std::pair<Int64, PVirtualNode>> Walk;
+  for (PVirtualNode N = F.Tree->GetFirstVisible(); N; N = F.Tree->GetNextVisible(N)) {
+    Walk.emplace_back(Offset, N);
+    EXPECT_EQ(F.Tree->GetNodeOffset(N), Offset);
+    Offset += F.Tree->NodeHeight(N);
+  }
+  EXPECT_EQ(F.Tree->RootTotalHeight(), Offset);
+  size_t K = 0;
+  for (Int64 Y = 0; Y < Offset; ++Y) {
+    while (K + 1 < Walk.size() && Walk[K + 1].first <= Y) ++K;
+    Int64 Top = -1;
+    ASSERT_EQ(F.Tree->GetNodeAtOffset(Y, &Top), Walk[K].second) << "offset " << Y;
+    EXPECT_EQ(Top, Walk[K].first);
+  }
+  EXPECT_EQ(F.Tree->GetNodeAtOffset(Offset), nullptr);
+  EXPECT_EQ(F.Tree->GetNodeAtOffset(-1), nullptr);
+}
+
+// --- Expand, collapse, auto-free ----------------------------------------------------------
+
+TEST(TreeGrid, ExpandAndCollapseRunTheirEventsAndAutoFreeDropsTheChildren) {
+  TyGridForm F;
+  auto& L = F.Log;
+  F.Tree->AutoOptions |= toAutoFreeOnCollapse;
+  bool Refuse = false;
+  F.Tree->OnInitNode = [&](TVirtualStringTree* T, PVirtualNode P, PVirtualNode N, TVirtualNodeInitStates& S) {
+    T->GetNodeData<TyGridData>(N)->Value = static_cast<Integer>(N->Index) + (P ? 100 : 0);
+    if (!P) S |= ivsHasChildren;
+    L.push_back("init " + std::to_string(T->GetNodeData<TyGridData>(N)->Value));
+  };
+  F.Tree->OnInitChildren = [&](TVirtualStringTree*, PVirtualNode, Cardinal& Count) {
+    Count = 3;
+    L.push_back("children");
+  };
+  F.Tree->OnExpanding = [&](TVirtualStringTree*, PVirtualNode, bool& Allowed) {
+    L.push_back("expanding");
+    Allowed = !Refuse;
+  };
+  F.Tree->OnExpanded = [&](TVirtualStringTree*, PVirtualNode) { L.push_back("expanded"); };
+  F.Tree->OnCollapsing = [&](TVirtualStringTree*, PVirtualNode, bool&) { L.push_back("collapsing"); };
+  F.Tree->OnCollapsed = [&](TVirtualStringTree*, PVirtualNode) { L.push_back("collapsed"); };
+  F.Tree->OnFreeNode = [&](TVirtualStringTree* T, PVirtualNode N) {
+    L.push_back("free " + std::to_string(T->GetNodeData<TyGridData>(N)->Value));
+  };
+  F.Tree->SetRootNodeCount(2);
+  PVirtualNode A = F.Tree->GetFirst();
+  L.clear();
+  F.Tree->SetExpanded(A, true);
+  EXPECT_EQ(JoinedLog(L), "expanding | children | expanded");
+  EXPECT_EQ(F.Tree->RootTotalHeight(), 5 * RowH);
+  // Only the first child is reached: it alone is freed (an untouched child
+  // was never initialised).
+  F.Tree->ValidateNode(F.Tree->GetFirstChild(A));
+  F.Tree->SetFocusedNode(F.Tree->GetFirstChild(A));
+  L.clear();
+  F.Tree->SetExpanded(A, false);
+  EXPECT_EQ(JoinedLog(L), "collapsing | free 100 | collapsed");
+  EXPECT_EQ(F.Tree->FocusedNode(), A) << "the focus moves up out of the closed branch";
+  EXPECT_TRUE(F.Tree->HasChildren(A)) << "the button stays";
+  EXPECT_EQ(F.Tree->RootTotalHeight(), 2 * RowH);
+  // Expanding again asks for the children again; a refusal keeps it closed.
+  L.clear();
+  F.Tree->SetExpanded(A, true);
+  EXPECT_EQ(JoinedLog(L), "expanding | children | expanded");
+  F.Tree->SetExpanded(A, false);
+  Refuse = true;
+  L.clear();
+  F.Tree->SetExpanded(A, true);
+  EXPECT_EQ(JoinedLog(L), "expanding");
+  EXPECT_FALSE(F.Tree->Expanded(A));
+  // A node whose children turn out to be none loses its button.
+  Refuse = false;
+  F.Tree->OnInitChildren = [](TVirtualStringTree*, PVirtualNode, Cardinal& Count) { Count = 0; };
+  PVirtualNode B = F.Tree->GetNextSibling(A);
+  F.Tree->SetExpanded(B, true);
+  EXPECT_FALSE(F.Tree->Expanded(B));
+  EXPECT_FALSE(F.Tree->HasChildren(B));
+}
+
+TEST(TreeGrid, ClickingAButtonTogglesAndTheViewKeepsItsEnd) {
+  TyGridForm F(200, 100);
+  F.Tree->OnInitNode = [](TVirtualStringTree*, PVirtualNode P, PVirtualNode, TVirtualNodeInitStates& S) {
+    if (!P) S |= ivsHasChildren;
+  };
+  F.Tree->OnInitChildren = [](TVirtualStringTree*, PVirtualNode, Cardinal& Count) { Count = 20; };
+  F.Tree->SetRootNodeCount(3);
+  F.Paint();
+  // The button sits in the first indent cell of the row, centred.
+  F.Click(9, RowH + 9);
+  PVirtualNode B = F.Tree->GetNextSibling(F.Tree->GetFirst());
+  EXPECT_TRUE(F.Tree->Expanded(B));
+  F.Key(VK_END, ssCtrl);
+  EXPECT_GT(F.Tree->OffsetY(), 0);
+  F.Tree->SetExpanded(B, false);
+  EXPECT_EQ(F.Tree->OffsetY(), 0) << "a shorter grid brings the end up";
+}
+
+// --- Selection and focus -------------------------------------------------------------------
+
+TEST(TreeGrid, SelectionAndFocusFollowClicksAndKeys) {
+  struct Case {
+    const char* Name;
+    TVTSelectionOptions Options;
+    std::vector<std::pair<Integer, TShiftState>> Clicks;  // row, shift
+    std::vector<Integer> Selected;
+    Integer Focused;
+  };
+  const Case Cases[] = {
+      {"single", 0, {{1, 0}, {3, 0}}, {3}, 3},
+      {"single ignores ctrl", 0, {{1, 0}, {3, ssCtrl}}, {3}, 3},
+      {"multi ctrl adds", toMultiSelect, {{1, 0}, {3, ssCtrl}, {4, ssCtrl}}, {1, 3, 4}, 4},
+      {"multi ctrl removes", toMultiSelect, {{1, 0}, {3, ssCtrl}, {1, ssCtrl}}, {3}, 1},
+      {"multi shift range", toMultiSelect, {{2, 0}, {5, ssShift}}, {2, 3, 4, 5}, 5},
+      {"multi shift range upwards", toMultiSelect, {{5, 0}, {2, ssShift}}, {2, 3, 4, 5}, 2},
+      {"plain click ends a multi selection", toMultiSelect, {{1, 0}, {2, ssCtrl}, {4, 0}}, {4}, 4},
+  };
+  for (const Case& C : Cases) {
+    TyGridForm F;
+    F.Tree->SelectionOptions = C.Options | toFullRowSelect;
+    F.Tree->SetRootNodeCount(10);
+    F.Paint();
+    for (auto [Row, Shift] : C.Clicks) F.Click(150, Row * RowH + 5, Shift);
+    std::vector<Integer> Got;
+    for (PVirtualNode N : F.Tree->GetSelectedNodes()) Got.push_back(F.ValueOf(N));
+    EXPECT_EQ(Got, C.Selected) << C.Name;
+    EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), C.Focused) << C.Name;
+  }
+}
+
+TEST(TreeGrid, WithoutFullRowSelectOnlyTheLabelSelects) {
+  TyGridForm F;
+  F.Tree->SetRootNodeCount(5);
+  F.Paint();
+  F.Click(280, 2 * RowH + 5);  // right of the short text
+  EXPECT_EQ(F.Tree->SelectedCount(), 0);
+  EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), 2);
+  F.Click(22, 2 * RowH + 5);  // on the text
+  EXPECT_EQ(F.Tree->SelectedCount(), 1);
+}
+
+TEST(TreeGrid, FocusChangingMayRefuseAndKeysMoveTheFocus) {
+  TyGridForm F;
+  F.Tree->Header().AddColumn(u"Name", 100);
+  F.Tree->Header().AddColumn(u"Value", 100);
+  F.Tree->Header().SetOptions(hoVisible);
+  F.Tree->SelectionOptions = toExtendedFocus;
+  F.Tree->SetRootNodeCount(10);
+  bool Refuse = false;
+  F.Tree->OnFocusChanging = [&](TVirtualStringTree*, PVirtualNode O, PVirtualNode N, TColumnIndex OC, TColumnIndex NC,
+                                bool& Allowed) {
+    F.Log.push_back("changing " + std::to_string(F.ValueOf(O)) + "," + std::to_string(OC) + " -> " +
+                    std::to_string(F.ValueOf(N)) + "," + std::to_string(NC));
+    Allowed = !Refuse;
+  };
+  F.Tree->OnFocusChanged = [&](TVirtualStringTree*, PVirtualNode N, TColumnIndex C) {
+    F.Log.push_back("changed " + std::to_string(F.ValueOf(N)) + "," + std::to_string(C));
+  };
+  F.Paint();
+  F.Key(VK_DOWN);
+  F.Key(VK_DOWN);
+  F.Key(VK_RIGHT);
+  EXPECT_EQ(
+      JoinedLog(F.Log),
+      "changing -1,0 -> 0,0 | changed 0,0 | changing 0,0 -> 1,0 | changed 1,0 | changing 1,0 -> 1,1 | changed 1,1");
+  EXPECT_EQ(F.Tree->FocusedColumn(), 1);
+  EXPECT_TRUE(F.Tree->Selected(F.Tree->FocusedNode()));
+  Refuse = true;
+  F.Log.clear();
+  F.Key(VK_DOWN);
+  EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), 1);
+  EXPECT_EQ(JoinedLog(F.Log), "changing 1,1 -> 2,1");
+  Refuse = false;
+  F.Key(VK_END, ssCtrl);
+  EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), 9);
+  F.Key(VK_UP);
+  EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), 8);
+  F.Key(VK_LEFT);
+  EXPECT_EQ(F.Tree->FocusedColumn(), 0);
+}
+
+TEST(TreeGrid, LeftAndRightOpenCloseAndClimb) {
+  TyGridForm F;
+  F.Tree->OnInitNode = [](TVirtualStringTree* T, PVirtualNode P, PVirtualNode N, TVirtualNodeInitStates& S) {
+    T->GetNodeData<TyGridData>(N)->Value = static_cast<Integer>(N->Index) + (P ? 10 : 0);
+    if (!P) S |= ivsHasChildren;
+  };
+  F.Tree->OnInitChildren = [](TVirtualStringTree*, PVirtualNode, Cardinal& Count) { Count = 2; };
+  F.Tree->SetRootNodeCount(3);
+  F.Key(VK_DOWN);
+  F.Key(VK_RIGHT);
+  EXPECT_TRUE(F.Tree->Expanded(F.Tree->GetFirst()));
+  F.Key(VK_RIGHT);
+  EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), 10);
+  F.Key(VK_DOWN);
+  EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), 11);
+  F.Key(VK_DOWN);
+  EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), 1);
+  F.Key(VK_UP);
+  F.Key(VK_LEFT);
+  EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), 0);
+  F.Key(VK_LEFT);
+  EXPECT_FALSE(F.Tree->Expanded(F.Tree->GetFirst()));
+}
+
+// --- Hit tests -------------------------------------------------------------------------------
+
+TEST(TreeGrid, HitTestsNameTheButtonExactlyAndItsCell) {
+  TyGridForm F;
+  F.Tree->OnInitNode = [](TVirtualStringTree*, PVirtualNode P, PVirtualNode, TVirtualNodeInitStates& S) {
+    if (!P) S |= ivsHasChildren;
+  };
+  F.Tree->OnInitChildren = [](TVirtualStringTree*, PVirtualNode, Cardinal& Count) { Count = 2; };
+  F.Tree->SetRootNodeCount(3);
+  F.Tree->SetExpanded(F.Tree->GetFirst(), true);
+  F.Paint();
+  // The button: 9 by 9 centred in the first 18-pixel cell: x 4..12, y 4..12.
+  struct Case {
+    Integer X, Y;
+    THitPositions Has, HasNot;
+    Integer Row;  // the hit node's row, -1 for none
+  };
+  const Case Cases[] = {
+      {8, 8, hiOnItemButtonExact | hiOnItemButton | hiOnItem, 0, 0},
+      {4, 4, hiOnItemButtonExact, 0, 0},
+      {12, 12, hiOnItemButtonExact, 0, 0},
+      {13, 8, hiOnItemButton, hiOnItemButtonExact, 0},
+      {8, 3, hiOnItemButton, hiOnItemButtonExact, 0},
+      {1, 1, hiOnItemButton, hiOnItemButtonExact, 0},
+      {8, RowH + 8, hiOnItemIndent, hiOnItemButton, 1},   // a child: no button in the root cell
+      {27, RowH + 8, hiOnItemIndent, hiOnItemButton, 1},  // the child's own cell: no children
+      {22, 8, hiOnItemLabel, hiOnItemButton, 0},          // the text
+      {250, 8, hiOnItemRight, hiOnItemLabel, 0},          // right of the text
+      {22, 4 * RowH + 2, hiOnItemLabel, 0, 4},            // the last root
+      {50, 5 * RowH + 2, hiNowhere, hiOnItem, -1},        // under the last row
+      {50, 300, hiBelow, hiOnItem, -1},
+  };
+  for (const Case& C : Cases) {
+    const THitInfo H = F.Tree->GetHitTestInfoAt(C.X, C.Y);
+    EXPECT_EQ(H.HitPositions & C.Has, C.Has) << C.X << "," << C.Y;
+    EXPECT_EQ(H.HitPositions & C.HasNot, 0u) << C.X << "," << C.Y;
+    EXPECT_EQ(H.HitNode, C.Row < 0 ? nullptr : F.Tree->GetNodeAt(0, C.Row * RowH)) << C.X << "," << C.Y;
+  }
+}
+
+// --- Sorting -----------------------------------------------------------------------------------
+
+TEST(TreeGrid, SortingOrdersChildrenAndAutoSortFollowsTheHeader) {
+  TyGridForm F;
+  F.Tree->Header().AddColumn(u"Name", 100);
+  F.Tree->OnInitNode = [](TVirtualStringTree* T, PVirtualNode P, PVirtualNode N, TVirtualNodeInitStates& S) {
+    T->GetNodeData<TyGridData>(N)->Value = static_cast<Integer>((N->Index * 7) % 5) + (P ? 10 : 0);
+    if (!P && N->Index == 0) S |= ivsHasChildren;
+  };
+  F.Tree->OnInitChildren = [](TVirtualStringTree*, PVirtualNode, Cardinal& Count) { Count = 5; };
+  F.Tree->OnCompareNodes = [&](TVirtualStringTree*, PVirtualNode A, PVirtualNode B, TColumnIndex, Integer& R) {
+    R = F.ValueOf(A) - F.ValueOf(B);
+  };
+  F.Tree->SetRootNodeCount(5);
+  auto Order = [&](PVirtualNode P) {
+    std::string S;
+    for (PVirtualNode N = F.Tree->GetFirstChild(P); N; N = F.Tree->GetNextSibling(N))
+      S += std::to_string(F.ValueOf(N)) + " ";
+    return S;
+  };
+  EXPECT_EQ(Order(nullptr), "0 2 4 1 3 ");
+  F.Tree->SortTree(0, sdAscending);
+  EXPECT_EQ(Order(nullptr), "0 1 2 3 4 ");
+  F.Tree->Sort(nullptr, 0, sdDescending);
+  EXPECT_EQ(Order(nullptr), "4 3 2 1 0 ");
+  // Auto sort: the header's direction sorts, and an expanded node's
+  // children come sorted.
+  F.Tree->AutoOptions |= toAutoSort;
+  F.Tree->Header().SetSortColumn(0);
+  EXPECT_EQ(Order(nullptr), "0 1 2 3 4 ");
+  PVirtualNode Zero = F.Tree->GetFirst();
+  F.Tree->SetExpanded(Zero, true);
+  EXPECT_EQ(Order(Zero), "10 11 12 13 14 ");
+  F.Tree->Header().SetSortDirection(sdDescending);
+  EXPECT_EQ(Order(nullptr), "4 3 2 1 0 ");
+  EXPECT_EQ(Order(Zero), "14 13 12 11 10 ");
+  // The offsets follow the new order.
+  Int64 Y = 0;
+  for (PVirtualNode N = F.Tree->GetFirstVisible(); N; N = F.Tree->GetNextVisible(N), Y += RowH)
+    EXPECT_EQ(F.Tree->GetNodeAtOffset(Y), N);
+}
+
+// --- Variable heights ---------------------------------------------------------------------------
+
+TEST(TreeGrid, VariableHeightsAreMeasuredOnceWhenShown) {
+  TyGridForm F(200, 100);
+  F.Tree->MiscOptions |= toVariableNodeHeight;
+  Integer Measured = 0;
+  F.Tree->OnMeasureItem = [&](TVirtualStringTree* T, TCanvas&, PVirtualNode N, Integer& H) {
+    ++Measured;
+    H = 10 + static_cast<Integer>(T->GetNodeData<TyGridData>(N)->Value % 3) * 10;  // 10, 20, 30
+  };
+  F.Tree->SetRootNodeCount(1000);
+  F.Paint();
+  // Rows 10 + 20 + 30 + 10 + 20 = 90, then 30 reaches past 100.
+  EXPECT_EQ(Measured, 6);
+  F.Paint();
+  EXPECT_EQ(Measured, 6) << "measured once";
+  EXPECT_EQ(F.Tree->GetNodeOffset(F.Tree->ChildAt(nullptr, 6)), 120);
+  EXPECT_EQ(F.Tree->RootTotalHeight(), 120 + 994 * RowH);
+  EXPECT_EQ(F.ValueOf(F.Tree->GetNodeAt(0, 35)), 2);
+  // Ctrl+End: the rows at the end are measured as they show.
+  F.Key(VK_END, ssCtrl);
+  F.Paint();
+  const Int64 Total = F.Tree->RootTotalHeight();
+  EXPECT_EQ(F.Tree->GetNodeAtOffset(Total - 1), F.Tree->GetLastVisible());
+  EXPECT_LT(Measured, 20);
+}
+
+// --- Header --------------------------------------------------------------------------------------
+
+TEST(TreeGrid, TheOwnerDrawsTheHeaderElementsItAsksFor) {
+  TyGridForm F(300, 100);
+  auto& H = F.Tree->Header();
+  H.AddColumn(u"Name", 120);
+  H.AddColumn(u"Value", 60);
+  H.AutoSizeIndex = 1;
+  H.SetOptions(hoVisible | hoOwnerDraw | hoAutoResize);
+  F.Tree->OnHeaderDrawQueryElements = [&](TVTHeader*, THeaderPaintInfo& Info, THeaderPaintElements& E) {
+    F.Log.push_back("query " + std::to_string(Info.Column ? Info.Column->Index : -1));
+    if (Info.Column && Info.Column->Index == 1) E = hpeBackground;
+  };
+  F.Tree->OnAdvancedHeaderDraw = [&](TVTHeader*, THeaderPaintInfo& Info, THeaderPaintElements E) {
+    F.Log.push_back("draw " + std::to_string(Info.Column->Index) + " " + std::to_string(E));
+    Info.TargetCanvas->Brush().setColor(static_cast<TColor>(Red));
+    Info.TargetCanvas->FillRect(Info.PaintRectangle);
+  };
+  F.Tree->SetRootNodeCount(3);
+  F.Paint();
+  EXPECT_EQ(H.Columns(1).Width, F.Tree->ClientRect().Right - 120) << "the auto-size column takes the rest";
+  EXPECT_EQ(JoinedLog(F.Log), "query 0 | query 1 | draw 1 1");
+  TyBitmapDC B(300, 100);
+  F.Tree->PaintTree(B.DC, F.Tree->ClientRect());
+  EXPECT_EQ(GetPixel(B.DC, 200, 3), Red);
+  EXPECT_NE(GetPixel(B.DC, 60, 3), Red);
+  EXPECT_EQ(F.Tree->RowsTop(), H.Height());
+  EXPECT_EQ(F.ValueOf(F.Tree->GetNodeAt(0, H.Height() + 1)), 0);
+}
+
+// --- Editing ---------------------------------------------------------------------------------------
+
+// A link that logs the protocol and may end its edit from inside itself.
+class CyLogLink : public CyObject, public virtual IVTEditLink {
+ public:
+  CyLogLink(std::vector<std::string>& Log, std::shared_ptr<int> Alive) : _Log(Log), _Alive(std::move(Alive)) {}
+  ~CyLogLink() noexcept override { *_Alive = 0; }
+  bool BeginEdit() override {
+    _Log.push_back("begin");
+    return true;
+  }
+  bool CancelEdit() override {
+    _Log.push_back("cancel");
+    return true;
+  }
+  bool EndEdit() override {
+    _Log.push_back("end");
+    _Tree->setText(_Node, _Column, u"typed");
+    return true;
+  }
+  bool PrepareEdit(TVirtualStringTree* Tree, PVirtualNode Node, TColumnIndex Column) override {
+    _Tree = Tree, _Node = Node, _Column = Column;
+    _Log.push_back("prepare " + std::to_string(Column));
+    return true;
+  }
+  TRect GetBounds() override { return TRect{}; }
+  void ProcessMessage(TMessage&) override {}
+  void SetBounds(TRect R) override {
+    _Log.push_back("bounds " + std::to_string(R.Left) + "," + std::to_string(R.Top) + "," + std::to_string(R.Right) +
+                   "," + std::to_string(R.Bottom));
+  }
+  // Ends the edit as a key handler of the editor would.
+  void EndFromInside() {
+    _Tree->EndEditNode();
+    _Log.push_back(*_Alive ? "still alive" : "freed under its own call");
+  }
+
+ private:
+  std::vector<std::string>& _Log;
+  std::shared_ptr<int> _Alive;
+  TVirtualStringTree* _Tree = nullptr;
+  PVirtualNode _Node = nullptr;
+  TColumnIndex _Column = -1;
+};
+
+TEST(TreeGrid, EditLinksArePreparedBoundedBegunAndEndedOrCancelled) {
+  TyGridForm F;
+  F.Tree->Header().AddColumn(u"Name", 100);
+  F.Tree->Header().AddColumn(u"Value", 100);
+  F.Tree->MiscOptions |= toEditable;
+  F.Tree->SetRootNodeCount(4);
+  auto Alive = std::make_shared<int>(1);
+  CyLogLink* Made = nullptr;
+  F.Tree->OnEditing = [](TVirtualStringTree*, PVirtualNode N, TColumnIndex C, bool& Allowed) {
+    Allowed = C == 1 && N->Index != 3;
+  };
+  F.Tree->OnCreateEditor = [&](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
+    *Alive = 1;
+    Ref<CyLogLink> L = New<CyLogLink>(F.Log, Alive);
+    Made = L.get();
+    Link = L;
+  };
+  F.Tree->OnNewText = [&](TVirtualStringTree*, PVirtualNode N, TColumnIndex C, const String& T) {
+    F.Log.push_back("new text " + std::to_string(N->Index) + "," + std::to_string(C) + " " + Utf8(T));
+  };
+  F.Tree->OnEdited = [&](TVirtualStringTree*, PVirtualNode, TColumnIndex) { F.Log.push_back("edited"); };
+  F.Tree->OnEditCancelled = [&](TVirtualStringTree*, PVirtualNode, TColumnIndex) { F.Log.push_back("cancelled"); };
+  F.Paint();
+  EXPECT_FALSE(F.Tree->EditNode(F.Tree->ChildAt(nullptr, 1), 0)) << "the owner refuses column 0";
+  EXPECT_FALSE(F.Tree->EditNode(F.Tree->ChildAt(nullptr, 3), 1));
+  ASSERT_TRUE(F.Tree->EditNode(F.Tree->ChildAt(nullptr, 1), 1));
+  EXPECT_TRUE(F.Tree->IsEditing());
+  EXPECT_TRUE(F.Tree->EndEditNode());
+  EXPECT_FALSE(F.Tree->IsEditing());
+  EXPECT_EQ(JoinedLog(F.Log), "prepare 1 | bounds 100,18,200,36 | begin | end | new text 1,1 typed | edited");
+  EXPECT_EQ(*Alive, 0) << "the tree let the link go";
+  F.Log.clear();
+  ASSERT_TRUE(F.Tree->EditNode(F.Tree->ChildAt(nullptr, 2), 1));
+  EXPECT_TRUE(F.Tree->CancelEditNode());
+  EXPECT_EQ(JoinedLog(F.Log), "prepare 1 | bounds 100,36,200,54 | begin | cancel | cancelled");
+  // A link that ends its own edit lives until its call has returned.
+  F.Log.clear();
+  ASSERT_TRUE(F.Tree->EditNode(F.Tree->ChildAt(nullptr, 0), 1));
+  {
+    Ref<CyLogLink> Hold(Made);
+    Made->EndFromInside();
+  }
+  EXPECT_EQ(*Alive, 0);
+  EXPECT_EQ(F.Log.back(), "still alive");
+  // Scrolling, collapsing or clearing ends an edit on the way.
+  ASSERT_TRUE(F.Tree->EditNode(F.Tree->ChildAt(nullptr, 0), 1));
+  F.Tree->Clear();
+  EXPECT_FALSE(F.Tree->IsEditing());
+}
+
+TEST(TreeGrid, F2AndAClickOnTheFocusedCellEdit) {
+  TyGridForm F;
+  F.Tree->Header().AddColumn(u"Name", 100);
+  F.Tree->Header().AddColumn(u"Value", 100);
+  F.Tree->MiscOptions |= toEditable | toEditOnClick;
+  F.Tree->SelectionOptions |= toExtendedFocus | toFullRowSelect;
+  F.Tree->SetRootNodeCount(4);
+  auto Alive = std::make_shared<int>(1);
+  F.Tree->OnCreateEditor = [&](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
+    Link = New<CyLogLink>(F.Log, Alive);
+  };
+  F.Paint();
+  F.Click(150, 2 * RowH + 4);
+  EXPECT_FALSE(F.Tree->IsEditing()) << "the first click focuses";
+  F.Click(150, 2 * RowH + 4);
+  EXPECT_TRUE(F.Tree->IsEditing());
+  EXPECT_EQ(F.Tree->EditColumn(), 1);
+  F.Tree->CancelEditNode();
+  F.Key(VK_UP);
+  F.Key(VK_F1 + 1);
+  EXPECT_TRUE(F.Tree->IsEditing());
+  EXPECT_EQ(F.Tree->EditingNode()->Index, 1u);
+  F.Tree->CancelEditNode();
+}
+
+}  // namespace

@@ -1,0 +1,305 @@
+// The themed tree grid on a real X server with a window manager: a grid of
+// a million rows expanded by a click on a button, scrolled by the wheel,
+// Page Down and Ctrl+End, and a value cell edited in place (typed, Tab to
+// the next, Enter commits, the owner's NewText gets it). Screenshots in the
+// light and the dark look are kept (TreeGridDisplay-*.ppm in the working
+// folder) for people to look at.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <thread>
+
+#include "Coloring/ColoringManager_y.h"
+#include "DisplayServer.h"
+#include "Drawing/ThemePalette_y.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
+#include "Support/ProgramDriver.h"
+#include "Support/TempFolder.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "Windows/Controls/EditLink_y.h"
+#include "Windows/Controls/VirtualStringTreeEx_y.h"
+#include "Windows/Form_y.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool GridLoopFor(const std::function<bool()>& Done, int Seconds = 10) {
+  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() > End) return false;
+    ProcessMessages();
+    DrainMainThreadQueue();
+    usleep(2000);
+  }
+  return true;
+}
+
+// Runs xdotool commands one after another on a thread of their own while
+// the main thread's loop goes on.
+class TyGridInput {
+ public:
+  explicit TyGridInput(std::vector<std::vector<std::string>> Commands) {
+    _Thread = std::thread([this, Commands = std::move(Commands)] {
+      for (const auto& C : Commands) {
+        std::vector<std::string> Args{"xdotool"};
+        Args.insert(Args.end(), C.begin(), C.end());
+        const pid_t P = TavrixDisplay::SpawnProgram(Args, {"DISPLAY=" + DisplayName(), "PATH=/usr/bin:/bin"});
+        if (P <= 0 || TavrixDisplay::WaitExit(P, 10s) != 0) ++_Failures;
+        std::this_thread::sleep_for(80ms);
+      }
+      _Done = true;
+    });
+  }
+  ~TyGridInput() { _Thread.join(); }
+  bool Done() const { return _Done; }
+  int Failures() const { return _Failures; }
+
+ private:
+  std::thread _Thread;
+  std::atomic<bool> _Done{false};
+  std::atomic<int> _Failures{0};
+};
+
+void SaveGridScreen(const std::string& Name) {
+  QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(QString::fromStdString(Name), "PPM");
+}
+
+// A colouring manager that only tells the look.
+class TyGridLookManager final : public CyObject, public virtual IyColoringManager {
+ public:
+  bool Dark = false;
+  void Activate(StringView) override {}
+  void Invalidate(bool) override {}
+  Ref<IyColoringManagerItemMarkup> ReplaceTransparentColors(const Ref<IyColoringManagerItemMarkup>& Item,
+                                                            TColor) override {
+    return Item;
+  }
+  Ref<IyColoringManagerCategories> getCategories() override { return nullptr; }
+  bool getDarkMode() override { return Dark; }
+  Ref<IyScheme> getScheme() override { return nullptr; }
+};
+
+// The cell editor: its text on its own background.
+class TyGridCellEditor : public TWinControlW {
+ public:
+  using TWinControlW::TWinControlW;
+  bool AllSelected = false;
+  void KeyPressEvent(const String& Text) override {
+    if (Text.empty() || Text[0] < 32) return;
+    SetText((AllSelected ? String() : this->Text()) + Text);
+    AllSelected = false;
+    Invalidate();
+  }
+  void PaintFGEvent() override {
+    HDC DC = getCanvas()->getDC();
+    const TRect R = ClientRect();
+    HBRUSH B = CreateSolidBrush(RGB(255, 255, 210));
+    FillRect(DC, &R, B);
+    DeleteObject(B);
+    TFont F = getFont();
+    F.setColor(0);
+    HGDIOBJ Old = SelectObject(DC, F.getHandle());
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, RGB(0, 0, 0));
+    const String T = Text();
+    TextOutW(DC, 2, 1, T.data(), static_cast<int>(T.size()));
+    SelectObject(DC, Old);
+  }
+};
+
+class CyGridEditLink : public CyEditLink {
+ public:
+  using CyEditLink::CyEditLink;
+  TyGridCellEditor* Editor() { return static_cast<TyGridCellEditor*>(_WinControlW); }
+  void CreateWinControlW() override {
+    auto* E = new TyGridCellEditor(nullptr);
+    _WinControlW = E;
+    E->OnKeyDown = [this](TWinControlW*, WORD Key, TShiftState Shift) { EditKeyDown(Key, Shift); };
+    E->OnLeave = [this](TWinControlW*) { LeaveEvent(); };
+    TakeOverWindowProc(E, [this](WORD Key, TShiftState Shift) { EditKeyDown(Key, Shift); });
+  }
+  void UpdateWinControlWBounds(TRect& R) override { R.Left -= 2; }
+  void BeginWinControlWEdit() override {
+    Editor()->SetText(_Tree->getText(_TreeNode, _TreeNodeColumn));
+    Editor()->SetFocus();
+    Editor()->AllSelected = true;
+  }
+  void EndWinControlWEdit() override {
+    const String T = Editor()->Text();
+    if (T != _Tree->getText(_TreeNode, _TreeNodeColumn)) _Tree->setText(_TreeNode, _TreeNodeColumn, T);
+  }
+  TyEditLinkFilterEvent getOnFilter() override { return nullptr; }
+  void setOnFilter(TyEditLinkFilterEvent) override {}
+};
+
+std::string GridNarrow(const String& S) { return std::string(S.begin(), S.end()); }
+
+class TreeGridDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
+    Look = New<TyGridLookManager>();
+    SetColoringManager(Look);
+    ReleaseThemeRenderer();
+    Form = std::make_unique<TyForm>(nullptr);
+    Form->SetBorderStyle(bsNoneForm);
+    Form->SetBounds(100, 80, 520, 420);
+    Tree = new TVirtualStringTreeEx(Form.get());
+    Tree->SetParent(Form.get());
+    Tree->SetBounds(0, 0, 520, 420);
+    Tree->Header().AddColumn(u"Name", 220);
+    Tree->Header().AddColumn(u"Value", 200);
+    Tree->Header().AutoSizeIndex = 1;
+    Tree->Header().SetOptions(hoVisible | hoAutoResize);
+    Tree->PaintOptions = toShowButtons | toShowRoot | toThemeAware | toHotTrack | toShowVertGridLines;
+    Tree->SelectionOptions = toExtendedFocus | toFullRowSelect;
+    Tree->MiscOptions |= toEditable;
+    Tree->OnInitNode = [](TVirtualStringTree*, PVirtualNode P, PVirtualNode N, TVirtualNodeInitStates& S) {
+      if (!P && N->Index % 10 == 0) S |= ivsHasChildren;
+    };
+    Tree->OnInitChildren = [](TVirtualStringTree*, PVirtualNode, Cardinal& Count) { Count = 3; };
+    Tree->OnGetText = [this](TVirtualStringTree*, PVirtualNode N, TColumnIndex C, TVSTTextType, String& S) {
+      const bool Child = N->Parent != Tree->RootNode();
+      const std::string Key =
+          std::to_string(Child ? N->Parent->Index : N->Index) + (Child ? "." + std::to_string(N->Index) : "");
+      if (C == 1 && Edited.count(Key)) {
+        S = Edited[Key];
+        return;
+      }
+      const std::string T = (C == 0 ? "item " : "value ") + Key;
+      S = String(T.begin(), T.end());
+    };
+    Tree->OnNewText = [this](TVirtualStringTree*, PVirtualNode N, TColumnIndex, const String& T) {
+      const bool Child = N->Parent != Tree->RootNode();
+      Edited[std::to_string(Child ? N->Parent->Index : N->Index) + (Child ? "." + std::to_string(N->Index) : "")] = T;
+      NewTexts.push_back(GridNarrow(T));
+    };
+    Tree->OnCreateEditor = [](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
+      Link = NewEditLink<CyGridEditLink>(colGroupA, false, true);
+    };
+    Tree->SetRootNodeCount(1000000);
+    Form->Show();
+    auto Exposed = [&] { return Form->Handle()->Widget->windowHandle()->isExposed(); };
+    if (!GridLoopFor(Exposed, 5)) {
+      Form->Hide();
+      Form->Show();
+    }
+    ASSERT_TRUE(GridLoopFor(Exposed));
+    const WId Top = Form->Handle()->Widget->winId();
+    TyGridInput Focus(
+        {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
+    ASSERT_TRUE(GridLoopFor([&] { return Focus.Done(); }));
+    Tree->SetFocus();
+  }
+  void TearDown() override {
+    Form.reset();
+    DrainMainThreadQueue();
+    SetColoringManager(nullptr);
+    ReleaseThemeRenderer();
+    SetThemeDarkMode(false);
+  }
+  static void SetUpTestSuite() {
+    if (!DisplayName().empty()) GridWm().Start(DisplayName(), GridHome() / "wm");
+  }
+  static void TearDownTestSuite() { GridWm().Stop(); }
+  static TavrixDisplay::TyWindowManager& GridWm() {
+    static TavrixDisplay::TyWindowManager W;
+    return W;
+  }
+  static TyTempFolder& GridHome() {
+    static TyTempFolder H;
+    return H;
+  }
+  // A screen point of the tree's client area.
+  std::vector<std::string> MoveTo(Integer X, Integer Y) {
+    const TPoint P = Tree->ClientToScreen(TPoint{X, Y});
+    return {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
+  }
+  void SwitchLook(bool Dark) {
+    Look->Dark = Dark;
+    SetThemeDarkMode(Dark);
+    GetThemeRenderer()->UpdateDarkMode();
+    // The owner chooses the grid's colours for the look.
+    Tree->SetColor(Dark ? RGB(30, 30, 30) : static_cast<TColor>(0xFF000005u));
+    Tree->Font().setColor(Dark ? RGB(230, 230, 230) : 0);
+    Tree->FontChanged();
+    Tree->SetColors(vtcHeaderColor, Dark ? RGB(45, 45, 48) : static_cast<TColor>(0xFF00000Fu));
+    Tree->SetColors(vtcHeaderFontColor, Dark ? RGB(230, 230, 230) : 0);
+    GridLoopFor([] { return false; }, 1);
+  }
+  Ref<TyGridLookManager> Look;
+  std::unique_ptr<TyForm> Form;
+  TVirtualStringTreeEx* Tree = nullptr;
+  std::map<std::string, String> Edited;
+  std::vector<std::string> NewTexts;
+};
+
+TEST_F(TreeGridDisplay, AMillionRowsExpandedByAClickScrolledByWheelPageDownAndCtrlEnd) {
+  const Integer Row = Tree->DefaultNodeHeight(), Top = Tree->RowsTop();
+  // The button of the first row (it has children), then the wheel.
+  TyGridInput Click({MoveTo(Tree->Indent() / 2, Top + Row / 2), {"click", "1"}});
+  ASSERT_TRUE(GridLoopFor([&] { return Click.Done() && Tree->Expanded(Tree->GetFirst()); }))
+      << "the click on the button did not expand the first row";
+  GridLoopFor([] { return false; }, 1);
+  SaveGridScreen("TreeGridDisplay-expanded-light.ppm");
+  const Int64 Before = Tree->OffsetY();
+  TyGridInput Wheel({MoveTo(200, 200), {"click", "5"}, {"click", "5"}, {"click", "5"}});
+  ASSERT_TRUE(GridLoopFor([&] { return Wheel.Done() && Tree->OffsetY() > Before; }));
+  GridLoopFor([] { return false; }, 1);
+  EXPECT_EQ(Tree->OffsetY() - Before, 3 * WheelScrollLines() * Row);
+  // Page Down and Ctrl+End.
+  TyGridInput Keys({{"key", "Next"}, {"key", "ctrl+End"}});
+  ASSERT_TRUE(GridLoopFor([&] { return Keys.Done() && Tree->FocusedNode() && Tree->FocusedNode()->Index == 999999u; }))
+      << "Ctrl+End did not reach the last row";
+  EXPECT_EQ(Keys.Failures(), 0);
+  EXPECT_EQ(Tree->OffsetY(), Tree->RootTotalHeight() - Tree->RowsHeight());
+  for (bool Dark : {false, true}) {
+    SwitchLook(Dark);
+    SaveGridScreen(std::string("TreeGridDisplay-end-") + (Dark ? "dark" : "light") + ".ppm");
+  }
+  EXPECT_LT(Tree->NodesInitialised(), 200) << "only the rows shown were initialised";
+}
+
+TEST_F(TreeGridDisplay, AValueCellIsEditedInPlace) {
+  // The value column of the second row, F2, typed text, Tab to the next
+  // row, Enter commits it (and moves on: the grid jumps down).
+  TyGridInput Keys({{"key", "ctrl+Home"},
+                    {"key", "Down"},
+                    {"key", "Right"},
+                    {"key", "F2"},
+                    {"type", "abc"},
+                    {"key", "Tab"},
+                    {"type", "xyz"},
+                    {"key", "Return"}});
+  ASSERT_TRUE(GridLoopFor([&] { return Keys.Done() && NewTexts.size() == 2; })) << "the owner did not get both texts";
+  EXPECT_EQ(Keys.Failures(), 0);
+  EXPECT_EQ(NewTexts[0], "abc");
+  EXPECT_EQ(NewTexts[1], "xyz");
+  GridLoopFor([] { return false; }, 1);
+  // Enter committed and moved the edit to the next row's value.
+  ASSERT_TRUE(Tree->IsEditing());
+  EXPECT_EQ(Tree->EditingNode()->Index, 3u);
+  EXPECT_EQ(Tree->EditColumn(), 1);
+  EXPECT_NE(FocusedControl(), static_cast<TWinControl*>(Tree)) << "the new editor has the keys";
+  Tree->CancelEditNode();
+  EXPECT_EQ(FocusedControl(), static_cast<TWinControl*>(Tree));
+  for (bool Dark : {false, true}) {
+    SwitchLook(Dark);
+    // An edit open for the picture.
+    Tree->EditNode(Tree->ChildAt(nullptr, 3), 1);
+    GridLoopFor([] { return false; }, 1);
+    SaveGridScreen(std::string("TreeGridDisplay-edit-") + (Dark ? "dark" : "light") + ".ppm");
+    Tree->CancelEditNode();
+  }
+}
+
+}  // namespace
