@@ -6,6 +6,8 @@
 #include "System/Wrappers64_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/ClipData_y.h"
+#include "Windows/Controls/BreadCrumbs_y.h"
+#include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -33,6 +35,8 @@ void StartupUpToWindows() {
   OnShutdown([] { SetActionBarStyle(TyActionBarStyle{}); });
   RegisterActionClasses();
   RegisterMenuClasses();
+  RegisterPageControlClasses();
+  RegisterBreadCrumbsClasses();
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
   OnShutdown([] {
