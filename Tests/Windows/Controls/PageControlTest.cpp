@@ -57,7 +57,7 @@ TEST(PageHistory, ThePartsExampleAndItsEdges) {
   EXPECT_EQ(K.getActivePageGUID(), u"B");
   K.Activate(u"C");
   K.MovePrev();
-  K.MovePrev();  // active A, forward B, C
+  K.MovePrev();      // active A, forward B, C
   K.Activate(u"C");  // a forward page becomes active and is nowhere else
   EXPECT_EQ(K.getCount(), 3);
   EXPECT_EQ(K.getActivePageGUID(), u"C");
@@ -124,21 +124,46 @@ TEST_F(PageControl, AreasForBothTabPositions) {
   Page(u"One");
   const Integer W = 400, H = 200;
   const std::vector<TyAreaRow> Rows = {
-      {tpTop, pcatPage, true, [](Integer W, Integer H, Integer TH, Integer BH) { return TRect{0, TH + BH, W, H}; }},
+      {tpTop, pcatPage, true,
+       [](Integer W, Integer H, Integer TH, Integer BH) {
+         return TRect{0, TH + BH, W, H};
+       }},
       {tpTop, pcatPageClient, true,
-       [](Integer W, Integer H, Integer TH, Integer BH) { return TRect{1, TH + BH, W - 1, H - 1}; }},
+       [](Integer W, Integer H, Integer TH, Integer BH) {
+         return TRect{1, TH + BH, W - 1, H - 1};
+       }},
       {tpTop, pcatPageClient, false,
-       [](Integer W, Integer H, Integer TH, Integer BH) { return TRect{0, TH + BH, W, H}; }},
-      {tpTop, pcatTabs, true, [](Integer W, Integer, Integer TH, Integer) { return TRect{0, 0, W, TH}; }},
-      {tpTop, pcatTabsBase, true, [](Integer W, Integer, Integer TH, Integer BH) { return TRect{0, TH, W, TH + BH}; }},
-      {tpBottom, pcatPage, true, [](Integer W, Integer H, Integer TH, Integer BH) { return TRect{0, 0, W, H - TH - BH}; }},
+       [](Integer W, Integer H, Integer TH, Integer BH) {
+         return TRect{0, TH + BH, W, H};
+       }},
+      {tpTop, pcatTabs, true,
+       [](Integer W, Integer, Integer TH, Integer) {
+         return TRect{0, 0, W, TH};
+       }},
+      {tpTop, pcatTabsBase, true,
+       [](Integer W, Integer, Integer TH, Integer BH) {
+         return TRect{0, TH, W, TH + BH};
+       }},
+      {tpBottom, pcatPage, true,
+       [](Integer W, Integer H, Integer TH, Integer BH) {
+         return TRect{0, 0, W, H - TH - BH};
+       }},
       {tpBottom, pcatPageClient, true,
-       [](Integer W, Integer H, Integer TH, Integer BH) { return TRect{1, 1, W - 1, H - TH - BH}; }},
-      {tpBottom, pcatTabs, true, [](Integer W, Integer H, Integer TH, Integer) { return TRect{0, H - TH, W, H}; }},
+       [](Integer W, Integer H, Integer TH, Integer BH) {
+         return TRect{1, 1, W - 1, H - TH - BH};
+       }},
+      {tpBottom, pcatTabs, true,
+       [](Integer W, Integer H, Integer TH, Integer) {
+         return TRect{0, H - TH, W, H};
+       }},
       {tpBottom, pcatTabsAndScrollButtons, true,
-       [](Integer W, Integer H, Integer TH, Integer) { return TRect{0, H - TH, W, H}; }},
+       [](Integer W, Integer H, Integer TH, Integer) {
+         return TRect{0, H - TH, W, H};
+       }},
       {tpBottom, pcatTabsBase, true,
-       [](Integer W, Integer H, Integer TH, Integer BH) { return TRect{0, H - TH - BH, W, H - TH}; }},
+       [](Integer W, Integer H, Integer TH, Integer BH) {
+         return TRect{0, H - TH - BH, W, H - TH};
+       }},
   };
   for (const TyAreaRow& R : Rows) {
     Control->setTabPosition(R.Position);
