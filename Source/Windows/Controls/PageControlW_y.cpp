@@ -45,7 +45,10 @@ Integer TextInt(StringView V) {
   return Negative ? -R : R;
 }
 
-bool IsTrueText(StringView V) { return V.size() == 4 && (V[0] == u'T' || V[0] == u't') && (V[1] | 0x20) == u'r' && (V[2] | 0x20) == u'u' && (V[3] | 0x20) == u'e'; }
+bool IsTrueText(StringView V) {
+  return V.size() == 4 && (V[0] == u'T' || V[0] == u't') && (V[1] | 0x20) == u'r' && (V[2] | 0x20) == u'u' &&
+         (V[3] | 0x20) == u'e';
+}
 
 bool PointIn(const TRect& R, Integer X, Integer Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
 
@@ -135,7 +138,8 @@ class CyScrollButton : public CyObject, public virtual IyScrollButton {
     C->BeginPaint(0, true, nullptr);
     try {
       TCanvasAdapter A(C);
-      if (_ScrollButtontype == btLeftScrollButton) WindowRenderer()->PaintLeftScrollButton(A, getImageRect(), getIsEnabled());
+      if (_ScrollButtontype == btLeftScrollButton)
+        WindowRenderer()->PaintLeftScrollButton(A, getImageRect(), getIsEnabled());
       else WindowRenderer()->PaintRightScrollButton(A, getImageRect(), getIsEnabled());
     } catch (...) {
       C->EndPaint(true, nullptr);
@@ -800,8 +804,7 @@ void TPageControlW::setActivePage(TPageW* P) {
 void TPageControlW::setPageOffset(Integer Value) {
   if (_Pages.empty()) return;
   if (Value < 0) Value = 0;
-  const Integer Max =
-      _PageOffset + std::max(0, _Pages.back()->getArea(patTab).Right - getArea(pcatTabs).Right);
+  const Integer Max = _PageOffset + std::max(0, _Pages.back()->getArea(patTab).Right - getArea(pcatTabs).Right);
   if (Value > Max) Value = Max;
   _PageOffset = Value;
   RepaintTabsAndScrollButtons(false);
@@ -1346,8 +1349,8 @@ void RegisterPageControlClasses() {
   }
   C.Properties.push_back(
       BoolProp<TPageControlW>(u"TabsCloseable", &TPageControlW::getTabsCloseable, &TPageControlW::setTabsCloseable));
-  C.Properties.push_back(BoolProp<TPageControlW>(u"TabsScrollable", &TPageControlW::getTabsScrollable,
-                                                 &TPageControlW::setTabsScrollable));
+  C.Properties.push_back(
+      BoolProp<TPageControlW>(u"TabsScrollable", &TPageControlW::getTabsScrollable, &TPageControlW::setTabsScrollable));
   C.Properties.push_back(
       BoolProp<TPageControlW>(u"TabsVisible", &TPageControlW::getTabsVisible, &TPageControlW::setTabsVisible));
   RegisterClass(std::move(C));

@@ -302,8 +302,8 @@ class TPageControlW : public TWinControlW {
   Integer getCanvasCharHeightExtra() override { return 0; }
   void WndProc(TMessage& Message) override;
 
-  TPageControlWPageEvent OnInsertedPage, OnInsertingPage, OnRemovedPage, OnRemovingPage, OnClosePageRequest,
-      OnMovePage, OnShowPage, OnHidePage;
+  TPageControlWPageEvent OnInsertedPage, OnInsertingPage, OnRemovedPage, OnRemovingPage, OnClosePageRequest, OnMovePage,
+      OnShowPage, OnHidePage;
 
  protected:
   // A new window measures its tabs anew.
