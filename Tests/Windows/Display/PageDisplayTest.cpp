@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <thread>
 
+#include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -27,46 +28,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-bool LoopForPages(const std::function<bool()>& Done, int Seconds = 10) {
-  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
-  while (!Done()) {
-    if (std::chrono::steady_clock::now() > End) return false;
-    ProcessMessages();
-    usleep(2000);
-  }
-  return true;
-}
-
-// xdotool commands one after another on a thread of their own, while the
-// main thread runs the loop.
-class TyPageInput {
- public:
-  explicit TyPageInput(std::vector<std::vector<std::string>> Commands) {
-    _Thread = std::thread([this, Commands = std::move(Commands)] {
-      for (const auto& C : Commands) {
-        if (C.size() == 2 && C[0] == "sleep") {
-          std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(C[1])));
-          continue;
-        }
-        std::vector<std::string> Args{"xdotool"};
-        Args.insert(Args.end(), C.begin(), C.end());
-        const pid_t P = TavrixDisplay::SpawnProgram(Args, {"DISPLAY=" + DisplayName(), "PATH=/usr/bin:/bin"});
-        if (P <= 0 || TavrixDisplay::WaitExit(P, 10s) != 0) ++_Failures;
-        std::this_thread::sleep_for(60ms);
-      }
-      _Done = true;
-    });
-  }
-  ~TyPageInput() { _Thread.join(); }
-  bool Done() const { return _Done; }
-  int Failures() const { return _Failures; }
-
- private:
-  std::thread _Thread;
-  std::atomic<bool> _Done{false};
-  std::atomic<int> _Failures{0};
-};
 
 class PageDisplay : public ::testing::Test {
  protected:
@@ -101,15 +62,15 @@ class PageDisplay : public ::testing::Test {
     Bar->setOnSelect([this](TWinControl*, const String& Name, const Ref<IyURL>&) { Selected.push_back(Name); });
     Form->Show();
     auto Exposed = [&] { return Form->Handle()->Widget->windowHandle()->isExposed(); };
-    if (!LoopForPages(Exposed, 5)) {
+    if (!LoopFor(Exposed, 5)) {
       Form->Hide();
       Form->Show();
     }
-    ASSERT_TRUE(LoopForPages(Exposed));
+    ASSERT_TRUE(LoopFor(Exposed));
     const WId Top = Form->Handle()->Widget->winId();
-    TyPageInput Focus(
+    TyInputScript Focus(
         {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
-    ASSERT_TRUE(LoopForPages([&] { return Focus.Done(); }));
+    ASSERT_TRUE(LoopFor([&] { return Focus.Done(); }));
     Pages->SetFocus();
   }
   void TearDown() override {
@@ -135,7 +96,7 @@ class PageDisplay : public ::testing::Test {
   static TPoint Mid(const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
   void Shot(const std::string& Name) {
     RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    LoopForPages([] { return false; }, 1);
+    LoopFor([] { return false; }, 1);
     QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(QString::fromStdString(Name), "PPM");
   }
 
@@ -148,20 +109,20 @@ class PageDisplay : public ::testing::Test {
 TEST_F(PageDisplay, TabsKeysScrollingAndBreadcrumbs) {
   ASSERT_TRUE(Pages->getScrollButtonsVisible());
   // A click on the third tab, then Ctrl+Tab.
-  TyPageInput Click({MoveTo(Pages, Mid(Pages->getPages(2)->getArea(patTab))), {"click", "1"}});
-  ASSERT_TRUE(LoopForPages([&] { return Click.Done() && Pages->getActivePageIndex() == 2; }));
-  TyPageInput Keys(std::vector<std::vector<std::string>>{{"key", "ctrl+Tab"}});
-  ASSERT_TRUE(LoopForPages([&] { return Keys.Done() && Pages->getActivePageIndex() == 3; }))
+  TyInputScript Click({MoveTo(Pages, Mid(Pages->getPages(2)->getArea(patTab))), {"click", "1"}});
+  ASSERT_TRUE(LoopFor([&] { return Click.Done() && Pages->getActivePageIndex() == 2; }));
+  TyInputScript Keys(std::vector<std::vector<std::string>>{{"key", "ctrl+Tab"}});
+  ASSERT_TRUE(LoopFor([&] { return Keys.Done() && Pages->getActivePageIndex() == 3; }))
       << "Ctrl+Tab went to " << Pages->getActivePageIndex();
   // A middle click asks to close the tab under the mouse.
-  TyPageInput Middle({MoveTo(Pages, Mid(Pages->getPages(1)->getArea(patTab))), {"click", "2"}});
-  ASSERT_TRUE(LoopForPages([&] { return Middle.Done() && !Closed.empty(); }));
+  TyInputScript Middle({MoveTo(Pages, Mid(Pages->getPages(1)->getArea(patTab))), {"click", "2"}});
+  ASSERT_TRUE(LoopFor([&] { return Middle.Done() && !Closed.empty(); }));
   EXPECT_EQ(Closed.front(), Pages->getPages(1)->getCaptionW());
   // The right scroll button held for 800 ms steps more than once.
   const TRect Right = Pages->getScrollButtons(btRightScrollButton)->getRect();
   Integer Steps = 0, Last = Pages->getPageOffset();
-  TyPageInput Hold({MoveTo(Pages, Mid(Right)), {"mousedown", "1"}, {"sleep", "900"}, {"mouseup", "1"}});
-  ASSERT_TRUE(LoopForPages([&] {
+  TyInputScript Hold({MoveTo(Pages, Mid(Right)), {"mousedown", "1"}, {"sleep", "900"}, {"mouseup", "1"}});
+  ASSERT_TRUE(LoopFor([&] {
     if (Pages->getPageOffset() != Last) ++Steps, Last = Pages->getPageOffset();
     return Hold.Done();
   }));
@@ -172,8 +133,8 @@ TEST_F(PageDisplay, TabsKeysScrollingAndBreadcrumbs) {
   }
   SetThemeDarkMode(false);
   // A click on the first breadcrumb level.
-  TyPageInput Crumb({MoveTo(Bar, Mid(Bar->NameRect(0))), {"click", "1"}});
-  ASSERT_TRUE(LoopForPages([&] { return Crumb.Done() && !Selected.empty(); }));
+  TyInputScript Crumb({MoveTo(Bar, Mid(Bar->NameRect(0))), {"click", "1"}});
+  ASSERT_TRUE(LoopFor([&] { return Crumb.Done() && !Selected.empty(); }));
   EXPECT_EQ(Selected.front(), u"server/");
   EXPECT_EQ(Bar->getCount(), 0) << "no handler put the level back";
   EXPECT_EQ(Click.Failures() + Keys.Failures() + Middle.Failures() + Hold.Failures() + Crumb.Failures(), 0);
