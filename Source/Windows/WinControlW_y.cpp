@@ -56,6 +56,8 @@ void TWinControlW::CreateWnd() {
 
 void TWinControlW::DestroyWnd() {
   TakeWindowText(this, _RecreateText);
+  // The canvas draws on the window's device context: it goes with it.
+  InvalidateCanvas();
   if (TWinControl* P = Parent()) {
     __WinControl__::BeginNoFlicker(P);
     try {

@@ -342,6 +342,10 @@ TPoint TWinControl::ClientOrigin() {
   return TPoint{O.X + _Left, O.Y + _Top};
 }
 
+void TWinControl::BringToFront() {
+  if (HandleAllocated() && _Handle->Widget) _Handle->Widget->raise();
+}
+
 void TWinControl::PlaceWidget() {
   if (!HandleAllocated() || !_Handle->Widget) return;
   QWidget* W = _Handle->Widget;

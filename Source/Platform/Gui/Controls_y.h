@@ -180,6 +180,9 @@ class TWinControl {
   void HandleNeeded() { Handle(); }
   void RecreateWnd();
   void DestroyHandle();
+  // Puts the window above its siblings (the z-order only; the tab order
+  // stays).
+  void BringToFront();
   DWORD WindowStyle() const { return _Params.Style; }
   bool WantsDoubleClicks() const { return _Params.DoubleClicks; }
 

@@ -8,6 +8,8 @@
 #include "Windows/ClipData_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
+#include "Windows/Controls/BreadCrumbs_y.h"
+#include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -37,6 +39,8 @@ void StartupUpToWindows() {
   RegisterMenuClasses();
   // The own controls and the clipboard formats of the edit control.
   RegisterEditControls();
+  RegisterPageControlClasses();
+  RegisterBreadCrumbsClasses();
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
   OnShutdown([] {

@@ -1,0 +1,143 @@
+// A 30-page scrolling page control and a breadcrumb bar on a real X server
+// with a window manager: clicks on tabs, Ctrl+Tab, a middle click, a held
+// scroll button and a click on a breadcrumb level, sent through the server
+// (xdotool); screenshots in the light and the dark look are kept
+// (PageDisplay-*.ppm in the working folder) for people to look at.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <thread>
+
+#include "DisplayInput.h"
+#include "DisplayServer.h"
+#include "Drawing/ThemePalette_y.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
+#include "Support/ProgramDriver.h"
+#include "Support/TempFolder.h"
+#include "Windows/Controls/BreadCrumbs_y.h"
+#include "Windows/Controls/PageControlW_y.h"
+#include "Windows/Form_y.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class PageDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
+    if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
+    Form = std::make_unique<TyForm>(nullptr);
+    Form->SetBorderStyle(bsNoneForm);
+    Form->SetBounds(100, 100, 640, 360);
+    Bar = new TyBreadCrumbs(Form.get());
+    Bar->SetParent(Form.get());
+    Bar->SetBounds(0, 0, 640, 0);
+    Pages = new TPageControlW(Form.get());
+    Pages->SetParent(Form.get());
+    Pages->SetBounds(0, 40, 640, 320);
+    Pages->setTabsScrollable(true);
+    Pages->setTabsCloseable(true);
+    for (int I = 0; I < 30; ++I) {
+      auto* P = new TPageW(Form.get());
+      P->setCaptionW(u"Document " + String(1, static_cast<Char>(u'A' + I % 26)) + (I >= 26 ? u"2" : u""));
+      P->SetParent(Pages);
+      // A focusable child, so keys reach the page.
+      auto* Field = new TWinControlW(Form.get());
+      Field->SetParent(P);
+      Field->SetBounds(40, 40, 120, 24);
+      Field->SetTabStop(true);
+    }
+    Pages->OnClosePageRequest = [this](TWinControl*, TPageW* P) { Closed.push_back(P->getCaptionW()); };
+    Bar->Add(u"server/", New<CyURL>(u"ftp://example.org/"));
+    Bar->Add(u"docs", New<CyURL>(u"ftp://example.org/docs/"));
+    Bar->Add(u"xml", New<CyURL>(u"ftp://example.org/docs/xml/"));
+    Bar->setOnSelect([this](TWinControl*, const String& Name, const Ref<IyURL>&) { Selected.push_back(Name); });
+    Form->Show();
+    auto Exposed = [&] { return Form->Handle()->Widget->windowHandle()->isExposed(); };
+    if (!LoopFor(Exposed, 5)) {
+      Form->Hide();
+      Form->Show();
+    }
+    ASSERT_TRUE(LoopFor(Exposed));
+    const WId Top = Form->Handle()->Widget->winId();
+    TyInputScript Focus(
+        {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
+    ASSERT_TRUE(LoopFor([&] { return Focus.Done(); }));
+    Pages->SetFocus();
+  }
+  void TearDown() override {
+    SetThemeDarkMode(false);
+    Form.reset();
+  }
+  static void SetUpTestSuite() {
+    if (!DisplayName().empty()) Wm().Start(DisplayName(), Home() / "wm");
+  }
+  static void TearDownTestSuite() { Wm().Stop(); }
+  static TavrixDisplay::TyWindowManager& Wm() {
+    static TavrixDisplay::TyWindowManager W;
+    return W;
+  }
+  static TyTempFolder& Home() {
+    static TyTempFolder H;
+    return H;
+  }
+  std::vector<std::string> MoveTo(TWinControl* C, TPoint Client) {
+    const TPoint P = C->ClientToScreen(Client);
+    return {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
+  }
+  static TPoint Mid(const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; }
+  void Shot(const std::string& Name) {
+    RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    LoopFor([] { return false; }, 1);
+    QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(QString::fromStdString(Name), "PPM");
+  }
+
+  std::unique_ptr<TyForm> Form;
+  TPageControlW* Pages = nullptr;
+  TyBreadCrumbs* Bar = nullptr;
+  std::vector<String> Closed, Selected;
+};
+
+TEST_F(PageDisplay, TabsKeysScrollingAndBreadcrumbs) {
+  ASSERT_TRUE(Pages->getScrollButtonsVisible());
+  // A click on the third tab, then Ctrl+Tab.
+  TyInputScript Click({MoveTo(Pages, Mid(Pages->getPages(2)->getArea(patTab))), {"click", "1"}});
+  ASSERT_TRUE(LoopFor([&] { return Click.Done() && Pages->getActivePageIndex() == 2; }));
+  TyInputScript Keys(std::vector<std::vector<std::string>>{{"key", "ctrl+Tab"}});
+  ASSERT_TRUE(LoopFor([&] { return Keys.Done() && Pages->getActivePageIndex() == 3; }))
+      << "Ctrl+Tab went to " << Pages->getActivePageIndex();
+  // A middle click asks to close the tab under the mouse.
+  TyInputScript Middle({MoveTo(Pages, Mid(Pages->getPages(1)->getArea(patTab))), {"click", "2"}});
+  ASSERT_TRUE(LoopFor([&] { return Middle.Done() && !Closed.empty(); }));
+  EXPECT_EQ(Closed.front(), Pages->getPages(1)->getCaptionW());
+  // The right scroll button held for 800 ms steps more than once.
+  const TRect Right = Pages->getScrollButtons(btRightScrollButton)->getRect();
+  Integer Steps = 0, Last = Pages->getPageOffset();
+  TyInputScript Hold({MoveTo(Pages, Mid(Right)), {"mousedown", "1"}, {"sleep", "900"}, {"mouseup", "1"}});
+  ASSERT_TRUE(LoopFor([&] {
+    if (Pages->getPageOffset() != Last) ++Steps, Last = Pages->getPageOffset();
+    return Hold.Done();
+  }));
+  EXPECT_GE(Steps, 3) << "one at once, one at 500 ms, then every 100 ms";
+  for (bool Dark : {false, true}) {
+    SetThemeDarkMode(Dark);
+    Shot(std::string("PageDisplay-") + (Dark ? "dark" : "light") + ".ppm");
+  }
+  SetThemeDarkMode(false);
+  // A click on the first breadcrumb level.
+  TyInputScript Crumb({MoveTo(Bar, Mid(Bar->NameRect(0))), {"click", "1"}});
+  ASSERT_TRUE(LoopFor([&] { return Crumb.Done() && !Selected.empty(); }));
+  EXPECT_EQ(Selected.front(), u"server/");
+  EXPECT_EQ(Bar->getCount(), 0) << "no handler put the level back";
+  EXPECT_EQ(Click.Failures() + Keys.Failures() + Middle.Failures() + Hold.Failures() + Crumb.Failures(), 0);
+}
+
+}  // namespace
