@@ -1,6 +1,8 @@
 #include "Windows/ClassRegistry_y.h"
 
+#include <climits>
 #include <memory>
+#include <string>
 
 #include "System/Exceptions_y.h"
 
@@ -46,4 +48,23 @@ const TyPropInfo* FindPropInfo(TClass C, StringView Name) {
     for (const auto& P : C->Properties)
       if (SameName(P.Name, Name)) return &P;
   return nullptr;
+}
+
+String PropertyIntText(Integer V) {
+  const std::string S = std::to_string(V);
+  return String(S.begin(), S.end());
+}
+
+Integer PropertyTextInt(StringView V) {
+  std::string S(V.begin(), V.end());
+  size_t Used = 0;
+  long R = 0;
+  try {
+    R = std::stol(S, &Used);
+  } catch (...) {
+    Used = 0;
+  }
+  if (S.empty() || Used != S.size() || R < INT32_MIN || R > INT32_MAX)
+    throw QuillException(u"'%s' is not a valid integer value", {String(V)});
+  return static_cast<Integer>(R);
 }

@@ -53,6 +53,10 @@ bool InheritsFrom(TClass C, TClass Ancestor);
 bool IsInstanceOf(const TWinControl* Control, StringView Name);
 // A published property of C or of one of its bases (nil when none).
 const TyPropInfo* FindPropInfo(TClass C, StringView Name);
+// The text form of an integer property, and back ("'%s' is not a valid
+// integer value" for a text that is none).
+String PropertyIntText(Integer V);
+Integer PropertyTextInt(StringView V);
 
 // A control class by its C++ type: the instance test is a dynamic cast.
 template <class T>

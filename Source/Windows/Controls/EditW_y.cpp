@@ -671,20 +671,6 @@ TyPropInfo Prop(StringView Name, TTypeKind Kind, StringView TypeName, std::funct
   return P;
 }
 
-String IntText(Integer V) {
-  const std::string S = std::to_string(V);
-  return String(S.begin(), S.end());
-}
-
-Integer TextInt(StringView V) {
-  std::string S(V.begin(), V.end());
-  try {
-    return static_cast<Integer>(std::stol(S));
-  } catch (...) {
-    throw QuillException(u"'%s' is not a valid integer value", {String(V)});
-  }
-}
-
 bool TextBool(StringView V) {
   if (V == u"True" || V == u"true" || V == u"1") return true;
   if (V == u"False" || V == u"false" || V == u"0") return false;
@@ -709,11 +695,11 @@ void RegisterEditControls() {
       u"Filter", TTypeKind::tkString, u"string", [](P& C) { return C.getFilter(); },
       [](P& C, StringView V) { C.setFilter(V); }));
   E.Properties.push_back(Prop<P>(
-      u"FixedHeight", TTypeKind::tkInteger, u"Integer", [](P& C) { return IntText(C.getFixedHeight()); },
-      [](P& C, StringView V) { C.setFixedHeight(TextInt(V)); }));
+      u"FixedHeight", TTypeKind::tkInteger, u"Integer", [](P& C) { return PropertyIntText(C.getFixedHeight()); },
+      [](P& C, StringView V) { C.setFixedHeight(PropertyTextInt(V)); }));
   E.Properties.push_back(Prop<P>(
-      u"ImageIndex", TTypeKind::tkInteger, u"Integer", [](P& C) { return IntText(C.getImageIndex()); },
-      [](P& C, StringView V) { C.setImageIndex(TextInt(V)); }));
+      u"ImageIndex", TTypeKind::tkInteger, u"Integer", [](P& C) { return PropertyIntText(C.getImageIndex()); },
+      [](P& C, StringView V) { C.setImageIndex(PropertyTextInt(V)); }));
   E.Properties.push_back(Prop<P>(
       u"Password", TTypeKind::tkEnumeration, u"Boolean",
       [](P& C) { return String(C.getPassword() ? u"True" : u"False"); },

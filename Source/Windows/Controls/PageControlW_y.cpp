@@ -29,22 +29,6 @@ constexpr UINT LeftScrollTimer = 0, RightScrollTimer = 1;
 // characters at most.
 constexpr Integer CaptionMeasureLength = 40;
 
-String IntText(Integer V) {
-  const std::string S = std::to_string(V);
-  return String(S.begin(), S.end());
-}
-
-Integer TextInt(StringView V) {
-  Integer R = 0;
-  bool Negative = false;
-  for (size_t I = 0; I < V.size(); ++I) {
-    if (I == 0 && V[I] == u'-') Negative = true;
-    else if (V[I] >= u'0' && V[I] <= u'9') R = R * 10 + (V[I] - u'0');
-    else throw CyException(u"'" + String(V) + u"' is not a valid integer value");
-  }
-  return Negative ? -R : R;
-}
-
 bool IsTrueText(StringView V) {
   return V.size() == 4 && (V[0] == u'T' || V[0] == u't') && (V[1] | 0x20) == u'r' && (V[2] | 0x20) == u'u' &&
          (V[3] | 0x20) == u'e';
@@ -554,7 +538,7 @@ void TPageW::PaintFGEvent() {
   C->getBrush()->setColor(PageLime);
   C->getPen()->setColor(PageLime);
   C->DrawRect(C->Window2Canvas(ClientRect()));
-  const String Text = IntText(getPageIndex());
+  const String Text = PropertyIntText(getPageIndex());
   C->getFont()->setFont(Font());
   C->getFont()->setColor(PageButtonText);
   C->DrawText(TPoint{10, 10}, Text.data(), static_cast<Integer>(Text.size()), nullptr, 0);
@@ -1319,8 +1303,8 @@ TyPropInfo IntProp(StringView Name, Integer (T::*Get)(), void (T::*Set)(Integer)
   P.Name = String(Name);
   P.Kind = TTypeKind::tkInteger;
   P.TypeName = u"Integer";
-  P.Get = [Get](void* O) { return IntText((static_cast<T*>(O)->*Get)()); };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(TextInt(V)); };
+  P.Get = [Get](void* O) { return PropertyIntText((static_cast<T*>(O)->*Get)()); };
+  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(PropertyTextInt(V)); };
   return P;
 }
 

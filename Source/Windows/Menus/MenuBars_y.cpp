@@ -91,6 +91,18 @@ bool BarMessage(Bar* B, TMessage& M, Inherited Base) {
       Base(M);
       B->CreateControls();
       return true;
+    case WM_ERASEBKGND:
+      // Every window of this platform is double-buffered: an erase of the
+      // buffer itself (wParam equal to lParam) fills the bar's colour, any
+      // other erase (a transparent child asking for its background) draws
+      // nothing, since the bar's paint that follows draws the background.
+      if (M.WParam && M.WParam == static_cast<WPARAM>(M.LParam)) {
+        TCanvas C(reinterpret_cast<HDC>(M.WParam));
+        FillFrame(C, B->ClientRect(), ThemePalette()[28]);
+        C.setHandle(nullptr);
+      }
+      M.Result = 1;
+      return true;
     default:
       return false;
   }

@@ -28,7 +28,7 @@ void Press(int Key, uint32_t Mods = 0, std::u16string Text = u"") {
   DrainMainThreadQueue();
 }
 
-void Type(const std::u16string& Text) {
+void TypeInCell(const std::u16string& Text) {
   for (Char C : Text) Press(C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C, 0, std::u16string(1, C));
 }
 
@@ -95,7 +95,7 @@ TEST(EditLink, EditKeysCommitAndMove) {
     G.JumpVert = C.JumpVert;
     (C.Column == 0 ? G.Names : G.Values)[C.Row] = "old";
     ASSERT_TRUE(G.Tree->EditNode(G.Row(C.Row), C.Column)) << C.Name;
-    Type(u"x");
+    TypeInCell(u"x");
     Press(C.Key, C.Mods, C.Key == Qt::Key_Return ? u"\r" : C.Key == Qt::Key_Tab ? u"\t" : u"");
     EXPECT_EQ(G.Editing(), C.Editing) << C.Name;
     EXPECT_EQ(G.FocusedCell(), C.Focused) << C.Name;
@@ -115,7 +115,7 @@ TEST(EditLink, EditKeysCommitAndMove) {
 TEST(EditLink, EscapeKeepsTheDialogOpenAndTheCellAsItWas) {
   TyEditGrid G;
   ASSERT_TRUE(G.Tree->EditNode(G.Row(0), 1));
-  Type(u"abc");
+  TypeInCell(u"abc");
   Press(Qt::Key_Escape, 0, u"\x1b");
   EXPECT_FALSE(G.Form.Closed);
   EXPECT_EQ(G.Values[0], "value0");
@@ -129,7 +129,7 @@ TEST(EditLink, EscapeKeepsTheDialogOpenAndTheCellAsItWas) {
 TEST(EditLink, LosingTheFocusCommits) {
   TyEditGrid G;
   ASSERT_TRUE(G.Tree->EditNode(G.Row(2), 1));
-  Type(u"typed");
+  TypeInCell(u"typed");
   G.Other->SetFocus();
   ProcessMessages();
   DrainMainThreadQueue();
@@ -164,7 +164,7 @@ TEST(EditLink, ComboKeysCancelCommitAndChooseFromTheList) {
     TyEditGrid G;
     G.Combo = true;
     ASSERT_TRUE(G.Tree->EditNode(G.Row(1), 1)) << C.Name;
-    Type(u"x");
+    TypeInCell(u"x");
     for (auto [Key, Mods] : C.Keys) Press(Key, Mods, Key == Qt::Key_Return ? u"\r" : Key == Qt::Key_Tab ? u"\t" : u"");
     EXPECT_EQ(G.Editing(), C.Editing) << C.Name;
     EXPECT_EQ(G.Values[1], C.Value) << C.Name;
@@ -184,7 +184,7 @@ TEST(EditLink, AnEditEndedFromItsOwnKeyHandlerFreesItsEditorAfterwards) {
   ASSERT_TRUE(G.Tree->EditNode(G.Row(1), 1));
   TWinControl* Old = G.Current->Editor();
   const Integer Before = G.Tree->ControlCount();
-  Type(u"new");
+  TypeInCell(u"new");
   InjectKey(QtKey(Qt::Key_Return, 0, u"\r"));  // key down, then the character
   EXPECT_FALSE(G.Tree->IsEditing());
   EXPECT_EQ(FocusedControl(), G.Tree);

@@ -184,6 +184,25 @@ TEST(Bars, MakeTheirControlsWhenTheyComeToShow) {
   EXPECT_EQ(Tool->ItemCount(), 1);
 }
 
+TEST(Bars, EraseFillsOnlyTheBuffersOwnErase) {
+  TyForm Form(nullptr);
+  Form.SetBounds(0, 0, 400, 200);
+  TActionManagerW Manager(&Form);
+  auto* Tool = NewBarOn<TActionToolBarW>(&Form, &Manager);
+  auto* Menu = NewBarOn<TActionMainMenuBarW>(&Form, &Manager);
+  Form.Show();
+  for (TWinControl* Bar : std::initializer_list<TWinControl*>{Tool, Menu}) {
+    TyBitmapCanvas Target(8, 8);
+    const WPARAM DC = reinterpret_cast<WPARAM>(Target.DC);
+    // A transparent child asking for its background: nothing is drawn, and
+    // the erase is still answered as done.
+    EXPECT_EQ(Bar->Perform(WM_ERASEBKGND, DC, 0), 1);
+    EXPECT_EQ(Target.Pixel(3, 3), RGB(1, 2, 3));
+    EXPECT_EQ(Bar->Perform(WM_ERASEBKGND, DC, static_cast<LPARAM>(DC)), 1);
+    EXPECT_EQ(Target.Pixel(3, 3), ColorToRGB(ThemePalette()[28]));
+  }
+}
+
 TEST(Bars, AFontChangeSizesTheButtonsThenAligns) {
   TyForm Form(nullptr);
   Form.SetBounds(0, 0, 600, 200);
