@@ -105,6 +105,11 @@ function(tavrix_area_pch)
     file(WRITE ${_pch_src} "")
   endif()
   add_library(tavrix_area_pch OBJECT ${_pch_src})
+  # The header is always compiled here, never taken from the compiler cache:
+  # a cached one made in another build folder loads (through the cache's
+  # base-folder rewriting) but makes every compile that includes it take
+  # several gigabytes.
+  set_target_properties(tavrix_area_pch PROPERTIES CXX_COMPILER_LAUNCHER "")
   target_compile_options(tavrix_area_pch PRIVATE ${TAVRIX_FUZZ_COVERAGE})
   target_precompile_headers(tavrix_area_pch PRIVATE <algorithm> <atomic> <functional> <map> <memory> <mutex>
                             <string> <vector>)

@@ -1,0 +1,25 @@
+// The completion layer's start-up.
+#include "App/Startup/Startup.h"
+#include "Completion/CompletionFactory_y.h"
+#include "Completion/Popup_y.h"
+#include "Completion/XMLCodeCompletion_xT.h"
+
+void StartupUpToCompletion() {
+  StartupUpToWindows();
+  // 16. The editors' default completion factory: XML and DTD documents get
+  //    the code-completion interpreter over the XML code completion.
+  RegisterCompletionFactory();
+  OnShutdown([] {
+    ReleaseCompletionFactory();
+    ClearXMLCodeCompletionVariants();
+  });
+  // 17. The completion popup (made on first use) hides and forgets an
+  //    editor that goes while the list shows; it is freed at the end.
+  TxEditor::SetEditorGoneHook([](TxEditor* Editor) {
+    if (TyPopup* P = FindCompletionPopup()) P->EditorGone(Editor);
+  });
+  OnShutdown([] {
+    TxEditor::SetEditorGoneHook(nullptr);
+    ReleaseCompletionPopup();
+  });
+}
