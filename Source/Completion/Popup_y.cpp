@@ -348,7 +348,8 @@ Integer TyPopup::FindItem(Integer Y) {
 TRect TyPopup::getItemRect(Integer Index) {
   const Integer B = Border_PRIVATE_ONLY_(), Row = getRowHeight();
   const Integer Top = B + (Index - _FirstVisibleItem) * Row;
-  const Integer Right = (_Width > 0 ? _Width : Width()) - B - (_ScrollBarShown ? GetSystemMetricsForDpi(SM_CXVSCROLL, AdjustDPIValue(96)) : 0);
+  const Integer Right = (_Width > 0 ? _Width : Width()) - B -
+                        (_ScrollBarShown ? GetSystemMetricsForDpi(SM_CXVSCROLL, AdjustDPIValue(96)) : 0);
   return TRect{B, Top, Right, Top + Row};
 }
 

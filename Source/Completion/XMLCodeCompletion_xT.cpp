@@ -45,6 +45,12 @@ void ClearXMLCodeCompletionVariants() {
   for (TxXMLCodeCompletionVariantFactory& F : XMLCodeCompletionVariants()) F = nullptr;
 }
 
+Ref<IxXMLCodeCompletion> CreateXMLCodeCompletionVariant(TxCC CC, TxEditor& Editor) {
+  if (!IsXMLCodeCompletionVariantKind(CC)) return nullptr;
+  const TxXMLCodeCompletionVariantFactory& F = XMLCodeCompletionVariants()[static_cast<size_t>(CC)];
+  return F ? F(Editor) : nullptr;
+}
+
 TxXMLCodeCompletion::TxXMLCodeCompletion(TxEditor& Editor) : _Editor(Editor) {
   MakeNIL_PRIVATE_ONLY_();
   String Error;
@@ -54,8 +60,7 @@ TxXMLCodeCompletion::TxXMLCodeCompletion(TxEditor& Editor) : _Editor(Editor) {
 void TxXMLCodeCompletion::MakeNIL_PRIVATE_ONLY_() { _XMLCodeCompletion = New<TxXMLCodeCompletionNIL>(_Editor); }
 
 Ref<IxXMLCodeCompletion> TxXMLCodeCompletion::MakeVariant_PRIVATE_ONLY_(TxCC CC) {
-  const TxXMLCodeCompletionVariantFactory& F = XMLCodeCompletionVariants()[static_cast<size_t>(CC)];
-  Ref<IxXMLCodeCompletion> V = F ? F(_Editor) : nullptr;
+  Ref<IxXMLCodeCompletion> V = CreateXMLCodeCompletionVariant(CC, _Editor);
   if (!V) V = New<TxXMLCodeCompletionNIL>(_Editor);
   return V;
 }
@@ -66,8 +71,8 @@ bool TxXMLCodeCompletion::Show(TxCC CC, TxXMLCompletionOptions Options, bool Sho
   if (CC == TxCC::ccAny) {
     // The previous variant is dropped without being hidden: the next one
     // refills the same shared popup.
-    for (TxCC Kind : {TxCC::ccAttributeName, TxCC::ccAttributeValue, TxCC::ccElementName, TxCC::ccEntity,
-                      TxCC::ccText}) {
+    for (TxCC Kind :
+         {TxCC::ccAttributeName, TxCC::ccAttributeValue, TxCC::ccElementName, TxCC::ccEntity, TxCC::ccText}) {
       _XMLCodeCompletion = MakeVariant_PRIVATE_ONLY_(Kind);
       if (_XMLCodeCompletion->Show(TxCC::ccAny, Options, ShowAllAlternatives, Error)) return true;
     }

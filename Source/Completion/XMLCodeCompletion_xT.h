@@ -63,6 +63,8 @@ using TxXMLCodeCompletionVariantFactory = std::function<Ref<IxXMLCodeCompletion>
 void SetXMLCodeCompletionVariant(TxCC CC, TxXMLCodeCompletionVariantFactory Factory);
 // Removes every factory.
 void ClearXMLCodeCompletionVariants();
+// The variant of kind CC for Editor by its factory; nil when none is set.
+Ref<IxXMLCodeCompletion> CreateXMLCodeCompletionVariant(TxCC CC, TxEditor& Editor);
 
 class TxXMLCodeCompletion final : public TxObject, public virtual IxXMLCodeCompletion {
  public:

@@ -145,8 +145,7 @@ bool FindXMLIndentationOfLine(const Ref<IxTextItems>& TextItems, const Ref<IxXML
     if (LastGroup == G::TEXT) {
       // Text to the end of the line: its first non-blank column.
       Column = 1;
-      while (Column < LastOffset && Column <= Text.Count &&
-             (Text.P[Column - 1] == u' ' || Text.P[Column - 1] == u'\t'))
+      while (Column < LastOffset && Column <= Text.Count && (Text.P[Column - 1] == u' ' || Text.P[Column - 1] == u'\t'))
         ++Column;
       Nesting = static_cast<Integer>(LastDelta);
     } else {

@@ -5,8 +5,8 @@
 // construct begins. Main thread only.
 #pragma once
 
-#include "Coloring/ColorCategories_y.h"
 #include "Collections/Fast/FastDictionary_y.h"
+#include "Coloring/ColorCategories_y.h"
 #include "TextBuffer/TextItems_xT.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLDOM_y.h"

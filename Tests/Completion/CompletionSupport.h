@@ -34,15 +34,16 @@ class TyCompletionDevice : public TxObject, public virtual IxDC {
 };
 
 // A headless editor with code completion on whose document holds Text
-// (kind detected as on load).
-inline Ref<TxEditor> MakeCompletionEditor(StringView Text) {
+// (kind detected as on load, from URL's name when one is given).
+inline Ref<TxEditor> MakeCompletionEditor(StringView Text, const Ref<IyURL>& URL = nullptr) {
   Ref<TxEditor> E = New<TxEditor>();
   Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyCompletionDevice>()));
   C->getFont()->setHeight(-16);
   C->getFont()->setName(u"DejaVu Sans");
   E->AttachCanvas(C, false, nullptr);
   E->setXMLCompletionOptions(XMLCompletionOptionBit(TxXMLCompletionOption::coXMLCompletionEnabled));
-  E->LoadText(PlaceholderFileURL(), false, Text);
+  if (URL) E->LoadText(URL, true, Text);
+  else E->LoadText(PlaceholderFileURL(), false, Text);
   E->setClientSize(400, 200);
   E->setCharMetrics(20, 8);
   return E;

@@ -3,9 +3,9 @@
 // and an editor that goes while the list shows.
 #include <gtest/gtest.h>
 
-#include "CompletionSupport.h"
 #include "Completion/AnnotationPopup_y.h"
 #include "Completion/Popup_y.h"
+#include "CompletionSupport.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Messages_y.h"
@@ -123,9 +123,9 @@ TEST_F(CompletionPopup, PlacementBelowAboveAndAtTheRightEdge) {
     bool DropDown;
   };
   const Row Rows[] = {
-      {TRect{100, 100, 101, 116}, true},                         // room below
-      {TRect{100, D.Bottom - 30, 101, D.Bottom - 14}, false},    // at the bottom: above
-      {TRect{D.Right - 5, 100, D.Right - 4, 116}, true},         // at the right edge
+      {TRect{100, 100, 101, 116}, true},                       // room below
+      {TRect{100, D.Bottom - 30, 101, D.Bottom - 14}, false},  // at the bottom: above
+      {TRect{D.Right - 5, 100, D.Right - 4, 116}, true},       // at the right edge
   };
   for (const Row& R : Rows) {
     TyPopup* P = PopupWithRows(E.get(), 5);

@@ -4,8 +4,8 @@
 
 #include <map>
 
-#include "CompletionSupport.h"
 #include "Completion/CompletionFactory_y.h"
+#include "CompletionSupport.h"
 #include "Windows/Editor/CompletionInterpreters_xT.h"
 
 namespace {
@@ -243,8 +243,7 @@ TEST(CompletionFactory, XMLAndDTDEditorsGetTheCodeCompletionInterpreter) {
   MoveCompletionCaret(E, 4, 1);
   E->KeyPressEvent(u'<', 0);
   EXPECT_EQ(Log, (std::vector<std::string>{"EN.Show:3:0"})) << "a typed \"<\" asks for element names";
-  EXPECT_TRUE(E->getEditorCMDInterpreterCC()->MapKeyDown(VK_ESCAPE, 0)->getCommand() ==
-              Cmd::cmdHideCodeCompletion);
+  EXPECT_TRUE(E->getEditorCMDInterpreterCC()->MapKeyDown(VK_ESCAPE, 0)->getCommand() == Cmd::cmdHideCodeCompletion);
 
   // Completion switched off: the do-nothing interpreter.
   Ref<TxEditor> Off = New<TxEditor>();

@@ -2,8 +2,8 @@
 // scanner states an XML editor keeps for its lines.
 #include <gtest/gtest.h>
 
-#include "CompletionSupport.h"
 #include "Completion/XMLCompletionRoutines_y.h"
+#include "CompletionSupport.h"
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"
 #include "XML/XMLNames_y.h"
@@ -48,11 +48,10 @@ TEST(XMLCompletionRoutines, TypedPrefixAndChildByName) {
     const char16_t *Candidate, *Prefix;
     bool Want;
   } const Rows[] = {
-      {u"para", u"", true},   {u"para", u"PA", true}, {u"Para", u"para", true},
+      {u"para", u"", true},       {u"para", u"PA", true},  {u"Para", u"para", true},
       {u"para", u"paras", false}, {u"para", u"ar", false}, {u"", u"", true},
   };
-  for (const Row& R : Rows)
-    EXPECT_EQ(MatchesTypedPrefix(R.Candidate, R.Prefix), R.Want) << "row " << (&R - Rows);
+  for (const Row& R : Rows) EXPECT_EQ(MatchesTypedPrefix(R.Candidate, R.Prefix), R.Want) << "row " << (&R - Rows);
 
   const Ref<TxXMLSyntax> S = RoutinesSyntax(RoutinesGrammar);
   const Ref<IXMLDOMNode> Types = S->getGlobalTypes();
@@ -117,16 +116,16 @@ TEST(XMLCompletionRoutines, ElementNameColoring) {
 
 TEST(XMLCompletionRoutines, IndentationOfALine) {
   Ref<TxEditor> E = MakeCompletionEditor(
-      u"<r\n"                // 1
-      u"   x='1'>\n"         // 2 continues the start tag with an attribute
-      u"  <b>\n"             // 3
-      u"t <c/>\n"            // 4 a start tag after text
-      u"  <!-- open\n"       // 5
-      u"  body -->\n"        // 6 inside a comment
-      u"   \n"               // 7 blanks only
-      u"  </b>\n"            // 8
-      u"\t<?pi x?></r>\n"    // 9 a processing instruction
-      u"    \n");            // 10 blanks after the root
+      u"<r\n"              // 1
+      u"   x='1'>\n"       // 2 continues the start tag with an attribute
+      u"  <b>\n"           // 3
+      u"t <c/>\n"          // 4 a start tag after text
+      u"  <!-- open\n"     // 5
+      u"  body -->\n"      // 6 inside a comment
+      u"   \n"             // 7 blanks only
+      u"  </b>\n"          // 8
+      u"\t<?pi x?></r>\n"  // 9 a processing instruction
+      u"    \n");          // 10 blanks after the root
   ASSERT_EQ(E->getFiletypeID(), idXML);
   const Ref<IxXMLParser> P = New<TxXMLParser>();
   struct Row {
@@ -134,9 +133,9 @@ TEST(XMLCompletionRoutines, IndentationOfALine) {
     bool IndentText, Want;
     Integer Column;
   } const Rows[] = {
-      {1, false, true, 1},  {2, false, true, 4},  {3, false, true, 3},   {4, false, false, 1},
-      {5, false, true, 3},  {6, false, false, 3}, {7, true, true, 1},    {7, false, false, 1},
-      {8, false, true, 3},  {9, false, false, -1}, {10, true, true, 1},
+      {1, false, true, 1}, {2, false, true, 4},   {3, false, true, 3}, {4, false, false, 1},
+      {5, false, true, 3}, {6, false, false, 3},  {7, true, true, 1},  {7, false, false, 1},
+      {8, false, true, 3}, {9, false, false, -1}, {10, true, true, 1},
   };
   for (const Row& R : Rows) {
     Integer Column = 0, Nesting = 0;

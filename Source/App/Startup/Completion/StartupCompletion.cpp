@@ -3,12 +3,17 @@
 #include "Completion/CompletionFactory_y.h"
 #include "Completion/Popup_y.h"
 #include "Completion/XMLCodeCompletion_xT.h"
+#include "Completion/XMLCodeCompletionElementName_xT.h"
 
 void StartupUpToCompletion() {
   StartupUpToWindows();
   // 16. The editors' default completion factory: XML and DTD documents get
   //    the code-completion interpreter over the XML code completion.
   RegisterCompletionFactory();
+  //    Its variants: element names after "<".
+  SetXMLCodeCompletionVariant(TxCC::ccElementName, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
+    return New<TxXMLCodeCompletionElementName>(Editor);
+  });
   OnShutdown([] {
     ReleaseCompletionFactory();
     ClearXMLCodeCompletionVariants();
