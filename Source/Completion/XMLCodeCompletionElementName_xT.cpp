@@ -201,8 +201,7 @@ bool TxXMLCodeCompletionElementName::Update(bool, bool ShowAllAlternatives, Stri
       const Ref<IXMLDOMNode> Node = Club->getItems(I);
       if (Node->Get_nodeName() == u"any") {
         AddForeignElements_PRIVATE_ONLY_(XMLSyntaxNodeAttribute(Node, u"excludeURI"),
-                                          XMLSyntaxNodeAttribute(Node, u"includeURI"),
-                                          SyntaxNamespace == NamespaceXSLT);
+                                         XMLSyntaxNodeAttribute(Node, u"includeURI"), SyntaxNamespace == NamespaceXSLT);
       } else {
         AddElement_PRIVATE_ONLY_(_XMLSyntax, Node);
       }
@@ -363,15 +362,14 @@ void TxXMLCodeCompletionElementName::SkipPrefix() {
   const String Caption = ElementNamePopup().getText();
   const size_t Colon = Caption.find(u':');
   if (Colon == String::npos || Caption.find(u':', Colon + 1) != String::npos) return;
-  TyEditorBlockGuard Block(_Editor, BlockUpdates({TxEditorBlockUpdate::BlockUpdateText,
-                                                  TxEditorBlockUpdate::BlockUpdateUndoRedo}));
+  TyEditorBlockGuard Block(
+      _Editor, BlockUpdates({TxEditorBlockUpdate::BlockUpdateText, TxEditorBlockUpdate::BlockUpdateUndoRedo}));
   const Ref<IxEditorCMDInterpreter> ED = _Editor.getEditorCMDInterpreterED();
   if (_XMLElement)
-    ED->Exec(NewEditorCMD(Cmd::cmdMoveSelectionTo,
-                          {Int64(_XMLElement->getIDCHead(hitStructureOpenTag)),
-                           Int64(_XMLElement->getIDLHead(hitStructureOpenTag)),
-                           Int64(_XMLElement->getIDCTail(hitStructureOpenTag)),
-                           Int64(_XMLElement->getIDLTail(hitStructureOpenTag))}));
+    ED->Exec(NewEditorCMD(
+        Cmd::cmdMoveSelectionTo,
+        {Int64(_XMLElement->getIDCHead(hitStructureOpenTag)), Int64(_XMLElement->getIDLHead(hitStructureOpenTag)),
+         Int64(_XMLElement->getIDCTail(hitStructureOpenTag)), Int64(_XMLElement->getIDLTail(hitStructureOpenTag))}));
   ED->Exec(NewEditorCMD(Cmd::cmdText, {Caption.substr(0, Colon), false}));
 }
 
@@ -470,8 +468,7 @@ void TxXMLCodeCompletionElementName::Exec(Char Ch) {
       if (!LiteralResult) {
         if (DeclaresAttributes)
           GenerateSampleElementValue(Syntax, M, GeneratorOptions, Declaration, Type, IsRoot, I + U, U, Content);
-        else
-          GenerateSampleElementContent(Syntax, M, GeneratorOptions, Declaration, Type, IsRoot, I + U, U, Content);
+        else GenerateSampleElementContent(Syntax, M, GeneratorOptions, Declaration, Type, IsRoot, I + U, U, Content);
       }
     } catch (const std::exception&) {
       Content.clear();

@@ -18,8 +18,8 @@
 #include "Completion/XMLCodeCompletion_xT.h"
 #include "XML/XMLNode_xI.h"
 #include "XMLFront/XMLUA_y.h"
-#include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 #include "XMLSyntax/XMLSyntax_xI.h"
+#include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
 
 // The most grammar rows one list holds.
 inline constexpr Integer XMLCodeCompletionElementNameLimit = 500;
@@ -33,8 +33,7 @@ bool IsNamespaceAllowedByWildcard(StringView ExcludeURI, StringView IncludeURI, 
 // its markers, and the marker's line offset (0: the first line) and column
 // (on the first line: C0 plus the characters before the marker; on a later
 // line: 1 plus the characters after its last "\r\n"). No marker: the start.
-void PlaceXMLCompletionCaretMarker(StringView MarkedText, Integer C0, Integer L0, String& Text, Integer& C,
-                                   Integer& L);
+void PlaceXMLCompletionCaretMarker(StringView MarkedText, Integer C0, Integer L0, String& Text, Integer& C, Integer& L);
 
 class TxXMLCodeCompletionElementName final : public TxObject, public virtual IxXMLCodeCompletion {
  public:

@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <string>
 
-#include "CompletionSupport.h"
 #include "Completion/Popup_y.h"
 #include "Completion/XMLCodeCompletionElementName_xT.h"
+#include "CompletionSupport.h"
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"
-#include "XMLSyntax/XMLSyntaxOfElement_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
+#include "XMLSyntax/XMLSyntaxOfElement_y.h"
 
 namespace {
 
@@ -42,15 +42,17 @@ String ElementNameGrammar() {
                  u"<elementRef name='c'/><repetition min='0' max='-1'>"
                  u"<any name=' 1' includeURI='##any' excludeURI='##local'/></repetition>"
                  u"<elementRef name='z'/></sequence>") +
-         Complex(u"R", u"", u"<repetition min='0' max='1'><choice><elementRef name='a'/><elementRef name='b'/>"
-                            u"</choice></repetition>") +
-         Complex(u"I", u"", u"<interleave><elementRef name='a'/><elementRef name='b'/><elementRef name='c'/>"
-                            u"</interleave>") +
+         Complex(u"R", u"",
+                 u"<repetition min='0' max='1'><choice><elementRef name='a'/><elementRef name='b'/>"
+                 u"</choice></repetition>") +
+         Complex(u"I", u"",
+                 u"<interleave><elementRef name='a'/><elementRef name='b'/><elementRef name='c'/>"
+                 u"</interleave>") +
          Complex(u"Big", u"", u"<choice>" + Big + u"</choice>") +
          Complex(u"W", u"", u"<choice><elementRef name='n'/><elementRef name='m'/></choice>") +
          Complex(u"N", u"", u"<sequence><elementRef name='c'/></sequence>") +
-         Complex(u"M", u"<attribute name='id' use='mandatory' type='S'/>", u"") +
-         Complex(u"E", u"", u"") + u"<simpleType name='S'><unknownType/></simpleType>" +
+         Complex(u"M", u"<attribute name='id' use='mandatory' type='S'/>", u"") + Complex(u"E", u"", u"") +
+         u"<simpleType name='S'><unknownType/></simpleType>" +
          u"</types><entities/><namespaces/><namespacePrefixes/><schemas/><xslt/></syntax>";
 }
 
@@ -196,10 +198,9 @@ TEST_F(ElementNameCompletion, WildcardNamespaceLists) {
     const char16_t *Exclude, *Include, *Namespace;
     bool Want;
   } const Rows[] = {
-      {u"", u"##any", u"urn:x", true},        {u"urn:x", u"##any", u"urn:x", false},
-      {u"urn:xy", u"##any", u"urn:x", true},  {u"##local", u"##any", u"", false},
-      {u"", u"urn:a urn:x", u"urn:x", true},  {u"", u"urn:a", u"urn:x", false},
-      {u"", u"", u"urn:x", false},            {u"", u"##local", u"", true},
+      {u"", u"##any", u"urn:x", true},    {u"urn:x", u"##any", u"urn:x", false}, {u"urn:xy", u"##any", u"urn:x", true},
+      {u"##local", u"##any", u"", false}, {u"", u"urn:a urn:x", u"urn:x", true}, {u"", u"urn:a", u"urn:x", false},
+      {u"", u"", u"urn:x", false},        {u"", u"##local", u"", true},
   };
   for (const Row& R : Rows)
     EXPECT_EQ(IsNamespaceAllowedByWildcard(R.Exclude, R.Include, R.Namespace), R.Want) << "row " << (&R - Rows);
@@ -210,10 +211,10 @@ TEST_F(ElementNameCompletion, CaretMarkerLandsOnItsOwnLine) {
     const char16_t* Marked;
     Integer C, L;
   } const Rows[] = {
-      {u"ab|c", 7, 3},          // first line: start column plus offset
+      {u"ab|c", 7, 3},              // first line: start column plus offset
       {u"a>\r\n  <c>|</c>", 6, 4},  // after a line break: that line's column
-      {u"a\r\nb\r\n|", 1, 5},   // at the start of a later line
-      {u"abc", 5, 3},           // no marker: the start
+      {u"a\r\nb\r\n|", 1, 5},       // at the start of a later line
+      {u"abc", 5, 3},               // no marker: the start
   };
   for (const Row& R : Rows) {
     String Text;
@@ -233,7 +234,7 @@ TEST_F(ElementNameCompletion, ChoosingWritesTheNameAndIsOneUndoStep) {
     const char16_t* Text;
     TxXMLCompletionOptions Options;
     Char Ch;
-    Integer Select;  // rows down from the first
+    Integer Select;        // rows down from the first
     const char16_t* Want;  // the document after, "^" at the caret
   } const Rows[] = {
       // A plain name over the typed prefix.
