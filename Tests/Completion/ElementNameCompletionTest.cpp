@@ -34,7 +34,9 @@ String ElementNameGrammar() {
          u"<element name='doc' type='D'/><element name='a' type='E' annotation='The a.'/>"
          u"<element name='b' type='E'/><element name='c' type='E'/><element name='z' type='E'/>"
          u"<element name='r' type='R'/><element name='i' type='I'/><element name='big' type='Big'/>"
-         u"<element name='n' type='N'/><element name='m' type='M'/><element name='w' type='W'/>"
+         u"<element name='n' type='N'/><element name='m' type='M'/><element name='w' type='W'/><element name='pp' "
+         u"type='P'/>"
+         u"<element name='{urn:p}pe' type='E'/>"
          u"<element name='{urn:other}far' type='E'/>" +
          BigElements + u"</elements><types>" +
          Complex(u"D", u"",
@@ -49,6 +51,7 @@ String ElementNameGrammar() {
                  u"<interleave><elementRef name='a'/><elementRef name='b'/><elementRef name='c'/>"
                  u"</interleave>") +
          Complex(u"Big", u"", u"<choice>" + Big + u"</choice>") +
+         Complex(u"P", u"", u"<choice><elementRef name='{urn:p}pe'/></choice>") +
          Complex(u"W", u"", u"<choice><elementRef name='n'/><elementRef name='m'/></choice>") +
          Complex(u"N", u"", u"<sequence><elementRef name='c'/></sequence>") +
          Complex(u"M", u"<attribute name='id' use='mandatory' type='S'/>", u"") + Complex(u"E", u"", u"") +
@@ -163,6 +166,10 @@ TEST_F(ElementNameCompletion, CandidatesFollowTheContentModel) {
       {u"<r><a/><^</r>", false, Extras + ",/r>,a,b"},
       // An interleave offers all its members after any one.
       {u"<i><b/><^</i>", false, Extras + ",/i>,a,b,c"},
+      // A namespace bound to a prefix gives the prefixed name; one bound to
+      // none is not offered.
+      {u"<pp xmlns:p='urn:p'><^</pp>", true, "p:pe"},
+      {u"<pp><^</pp>", true, "-"},
       // Outside the name: nothing.
       {u"<doc><a ^/></doc>", false, "-"},
       // The root: the DOCTYPE name alone, when it matches.
@@ -295,6 +302,19 @@ TEST_F(ElementNameCompletion, GeneratedContentPutsTheCaretOnItsLine) {
   EXPECT_EQ(L, 4) << "the caret stands in the generated child, on the marker's own line";
   EXPECT_EQ(E->getCharOffset(), 5);
   EXPECT_EQ(Line, u"  \t\t");
+}
+
+TEST_F(ElementNameCompletion, ATypedColonKeepsTheSelectedPrefix) {
+  Ref<TxEditor> E = Open(u"<pp xmlns:p='urn:p'><P^</pp>");
+  E->setTextOptions(TextOptionBit(TxTextOption::toBlockUndoRedo));
+  const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
+  String Error;
+  ASSERT_TRUE(D->Show(TxCC::ccElementName, 0, false, Error));
+  ASSERT_EQ(Captions(true), "p:pe");
+  D->SkipPrefix();
+  EXPECT_EQ(CompletionLineText(E, 1), u"<pp xmlns:p='urn:p'><p</pp>") << "the name becomes the prefix alone";
+  E->Exec(NewEditorCMD(Cmd::cmdUndo));
+  EXPECT_EQ(CompletionLineText(E, 1), u"<pp xmlns:p='urn:p'><P</pp>");
 }
 
 TEST_F(ElementNameCompletion, DTDKeywords) {

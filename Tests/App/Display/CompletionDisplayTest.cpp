@@ -100,9 +100,7 @@ TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
   };
   // The rows just below the line hold the underline of an unmatched tag,
   // which moves with the text: a closed list is judged from further down.
-  auto ListGone = [&](const TyGrab& G) {
-    return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0;
-  };
+  auto ListGone = [&](const TyGrab& G) { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; };
 
   // "<": the list below the caret, the annotation beside it.
   Xdotool({"key", "less"});
