@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Completion/Popup_y.h"
+#include "Completion/XMLCodeCompletionAttributeName_xT.h"
 #include "Completion/XMLCodeCompletionElementName_xT.h"
 #include "CompletionSupport.h"
 #include "System/Utf_y.h"
@@ -34,7 +35,8 @@ String ElementNameGrammar() {
          u"<element name='doc' type='D'/><element name='a' type='E' annotation='The a.'/>"
          u"<element name='b' type='E'/><element name='c' type='E'/><element name='z' type='E'/>"
          u"<element name='r' type='R'/><element name='i' type='I'/><element name='big' type='Big'/>"
-         u"<element name='n' type='N'/><element name='m' type='M'/><element name='w' type='W'/><element name='pp' "
+         u"<element name='n' type='N'/><element name='m' type='M'/><element name='w' type='W'/><element name='at' "
+         u"type='AT'/><element name='pp' "
          u"type='P'/>"
          u"<element name='{urn:p}pe' type='E'/>"
          u"<element name='{urn:other}far' type='E'/>" +
@@ -51,6 +53,19 @@ String ElementNameGrammar() {
                  u"<interleave><elementRef name='a'/><elementRef name='b'/><elementRef name='c'/>"
                  u"</interleave>") +
          Complex(u"Big", u"", u"<choice>" + Big + u"</choice>") +
+         Complex(
+             u"AT",
+             u"<attribute name='id' use='mandatory' type='S'/>"
+             u"<attribute name='lang' use='optional' type='AB' default='c'/>"
+             u"<attribute name='fix' use='fixed' type='S'/><attribute name='odd' use='weird' type='S'/>"
+             u"<attribute name='xmlabc' use='optional' type='Many'/><attribute name='Xmz' use='optional' type='S'/>",
+             u"") +
+         u"<simpleType name='AB'><enumeratedType><enumeration value='b'/><enumeration value='a'/>"
+         u"</enumeratedType></simpleType>"
+         u"<simpleType name='Many'><enumeratedType><enumeration value='1'/><enumeration value='2'/>"
+         u"<enumeration value='3'/><enumeration value='4'/><enumeration value='5'/><enumeration value='6'/>"
+         u"<enumeration value='7'/><enumeration value='8'/><enumeration value='9'/><enumeration value='10'/>"
+         u"<enumeration value='11'/></enumeratedType></simpleType>" +
          Complex(u"P", u"", u"<choice><elementRef name='{urn:p}pe'/></choice>") +
          Complex(u"W", u"", u"<choice><elementRef name='n'/><elementRef name='m'/></choice>") +
          Complex(u"N", u"", u"<sequence><elementRef name='c'/></sequence>") +
@@ -315,6 +330,69 @@ TEST_F(ElementNameCompletion, ATypedColonKeepsTheSelectedPrefix) {
   EXPECT_EQ(CompletionLineText(E, 1), u"<pp xmlns:p='urn:p'><p</pp>") << "the name becomes the prefix alone";
   E->Exec(NewEditorCMD(Cmd::cmdUndo));
   EXPECT_EQ(CompletionLineText(E, 1), u"<pp xmlns:p='urn:p'><P</pp>");
+}
+
+// Attribute names in a start tag: rows "name=summary", sorted.
+TEST_F(ElementNameCompletion, AttributeNamesOfTheDeclaration) {
+  SetXMLCodeCompletionVariant(TxCC::ccAttributeName, [](TxEditor& E) -> Ref<IxXMLCodeCompletion> {
+    return New<TxXMLCodeCompletionAttributeName>(E);
+  });
+  struct Row {
+    const char16_t* Text;
+    std::string Want;
+  } const Rows[] = {
+      // Carried attributes and an unknown use give no row.
+      {u"<at id='1' ^/>", "Xmz=,fix=,lang=a, b, c,xmlabc=..."},
+      // The typed prefix, in any case.
+      {u"<at xM^/>", "Xmz=,xmlabc=..."},
+      // The attribute being typed is offered, its own name included.
+      {u"<at id^='1'/>", "id="},
+      // Outside white space and names, and without a grammar: nothing.
+      {u"<at id='^1'/>", "-"},
+      {u"<nogrammar ^/>", "-"},
+  };
+  for (const Row& R : Rows) {
+    Ref<TxEditor> E = Open(R.Text);
+    const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
+    String Error;
+    const bool Shown = D->Show(TxCC::ccAttributeName, 0, false, Error);
+    std::string Got = "-";
+    if (Shown) {
+      const Ref<IyPopupItems> Items = GetCompletionPopup()->getPopupItems();
+      std::vector<std::string> C;
+      for (Integer I = 0; I < Items->getCount(); ++I)
+        C.push_back(CharToUTF8Lenient(Items->getItems(I)->getCaptionW(0) + u"=" + Items->getItems(I)->getCaptionW(1)));
+      std::sort(C.begin(), C.end());
+      Got.clear();
+      for (const std::string& S : C) Got += (Got.empty() ? "" : ",") + S;
+    }
+    EXPECT_EQ(Got, R.Want) << "row " << (&R - Rows);
+    EXPECT_TRUE(Error.empty());
+    D->Hide();
+  }
+  // Choosing: name, equals sign and quotes with the caret between them;
+  // over a name that has a value, the name alone. One undo step each.
+  struct Choice {
+    const char16_t* Text;
+    const char16_t* Want;
+    Integer Caret;
+  } const Choices[] = {
+      {u"<at la^/>", u"<at lang=\"\"/>", 11},
+      {u"<at la^='x'/>", u"<at lang='x'/>", 9},
+  };
+  for (const Choice& C : Choices) {
+    Ref<TxEditor> E = Open(C.Text);
+    E->setTextOptions(TextOptionBit(TxTextOption::toBlockUndoRedo));
+    const String Before = CompletionLineText(E, 1);
+    const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
+    String Error;
+    ASSERT_TRUE(D->Show(TxCC::ccAttributeName, 0, false, Error));
+    D->Exec(0);
+    EXPECT_EQ(CompletionLineText(E, 1), C.Want);
+    EXPECT_EQ(E->getCharOffset(), C.Caret);
+    E->Exec(NewEditorCMD(Cmd::cmdUndo));
+    EXPECT_EQ(CompletionLineText(E, 1), Before);
+  }
 }
 
 TEST_F(ElementNameCompletion, DTDKeywords) {

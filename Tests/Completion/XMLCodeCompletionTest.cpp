@@ -22,7 +22,10 @@ class XMLCodeCompletionDispatch : public ::testing::Test {
                                                   {TxCC::ccElementName, "EN"},
                                                   {TxCC::ccEntity, "EY"},
                                                   {TxCC::ccText, "TX"}};
-    for (const auto& [CC, Name] : Kinds) {
+    for (const auto& Kind : Kinds) {
+      // Plain copies: structured bindings cannot be captured by every compiler.
+      const TxCC CC = Kind.first;
+      const char* Name = Kind.second;
       Shows[CC] = false;
       SetXMLCodeCompletionVariant(CC, [this, CC, Name](TxEditor&) -> Ref<IxXMLCodeCompletion> {
         Ref<TyRecordingVariant> V = New<TyRecordingVariant>(Name, Log);

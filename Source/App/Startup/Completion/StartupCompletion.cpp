@@ -3,6 +3,7 @@
 #include "Completion/CompletionFactory_y.h"
 #include "Completion/Popup_y.h"
 #include "Completion/XMLCodeCompletion_xT.h"
+#include "Completion/XMLCodeCompletionAttributeName_xT.h"
 #include "Completion/XMLCodeCompletionElementName_xT.h"
 
 void StartupUpToCompletion() {
@@ -10,7 +11,11 @@ void StartupUpToCompletion() {
   // 16. The editors' default completion factory: XML and DTD documents get
   //    the code-completion interpreter over the XML code completion.
   RegisterCompletionFactory();
-  //    Its variants: element names after "<".
+  //    Its variants: attribute names in a start tag, element names
+  //    after "<".
+  SetXMLCodeCompletionVariant(TxCC::ccAttributeName, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
+    return New<TxXMLCodeCompletionAttributeName>(Editor);
+  });
   SetXMLCodeCompletionVariant(TxCC::ccElementName, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
     return New<TxXMLCodeCompletionElementName>(Editor);
   });
