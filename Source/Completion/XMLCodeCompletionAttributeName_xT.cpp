@@ -15,8 +15,6 @@ namespace {
 
 using Cmd = TxEditorCommand;
 
-TyPopup& AttributeNamePopup() { return *GetCompletionPopup(); }
-
 }  // namespace
 
 String XMLAttributeValueSummary(const Ref<IxXMLSyntax>& Syntax, const Ref<IXMLDOMNode>& Attribute) {
@@ -51,25 +49,9 @@ bool TxXMLCodeCompletionAttributeName::Show(TxCC CC, TxXMLCompletionOptions Opti
     const TPoint P = _XMLAttribute->getIDHead(hitStructureOpenTag);
     if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
   }
-  AttributeNamePopup().Show(R);
+  List().Show(R);
   return true;
 }
-
-void TxXMLCodeCompletionAttributeName::Hide() {
-  if (TyPopup* P = FindCompletionPopup()) P->Hide();
-}
-
-bool TxXMLCodeCompletionAttributeName::getIsVisible() {
-  TyPopup* P = FindCompletionPopup();
-  return P && P->getVisible();
-}
-
-void TxXMLCodeCompletionAttributeName::SelectHome() { AttributeNamePopup().SelectHome(); }
-void TxXMLCodeCompletionAttributeName::SelectEnd() { AttributeNamePopup().SelectEnd(); }
-void TxXMLCodeCompletionAttributeName::SelectPrev() { AttributeNamePopup().SelectPrev(); }
-void TxXMLCodeCompletionAttributeName::SelectNext() { AttributeNamePopup().SelectNext(); }
-void TxXMLCodeCompletionAttributeName::SelectPageUp() { AttributeNamePopup().SelectPageUp(); }
-void TxXMLCodeCompletionAttributeName::SelectPageDown() { AttributeNamePopup().SelectPageDown(); }
 
 Ref<IxXMLCodeCompletion> TxXMLCodeCompletionAttributeName::Cascade() {
   return CreateXMLCodeCompletionVariant(TxCC::ccAttributeValue, _Editor);
@@ -77,7 +59,7 @@ Ref<IxXMLCodeCompletion> TxXMLCodeCompletionAttributeName::Cascade() {
 
 bool TxXMLCodeCompletionAttributeName::Update(bool, bool, String& Error) {
   Error.clear();
-  TyPopup& P = AttributeNamePopup();
+  TyPopup& P = List();
   P.BeginUpdate();
   P.getPopupItems()->Clear();
   _XMLRoot = _XMLElement = _XMLAttribute = nullptr;
@@ -144,19 +126,11 @@ bool TxXMLCodeCompletionAttributeName::Update(bool, bool, String& Error) {
     Hide();
     return false;
   }
-  if (P.getPopupItems()->getCount() == 0) {
-    P.EndUpdate();
-    Hide();
-    return false;
-  }
-  P.Layout(&_Editor, true, 2);
-  P.setItemIndex(0);
-  P.EndUpdate();
-  return true;
+  return FinishList();
 }
 
 void TxXMLCodeCompletionAttributeName::Exec(Char) {
-  const String Name = AttributeNamePopup().getText();
+  const String Name = List().getText();
   if (Name.empty()) return;
   const Ref<IxEditorCMDInterpreter> ED = _Editor.getEditorCMDInterpreterED();
   bool Quotes = true;

@@ -8,7 +8,7 @@
 // only.
 #pragma once
 
-#include "Completion/XMLCodeCompletion_xT.h"
+#include "Completion/XMLCodeCompletionListVariant_xT.h"
 #include "XML/XMLDOM_y.h"
 #include "XMLSyntax/XMLSyntax_xI.h"
 
@@ -19,32 +19,18 @@ inline constexpr Integer XMLCodeCompletionAttributeNameLimit = 500;
 // or more than 50 characters; empty without values.
 String XMLAttributeValueSummary(const Ref<IxXMLSyntax>& Syntax, const Ref<IXMLDOMNode>& Attribute);
 
-class TxXMLCodeCompletionAttributeName final : public TxObject, public virtual IxXMLCodeCompletion {
+class TxXMLCodeCompletionAttributeName final : public TxXMLCodeCompletionListVariant {
  public:
-  explicit TxXMLCodeCompletionAttributeName(TxEditor& Editor) : _Editor(Editor) {}
+  explicit TxXMLCodeCompletionAttributeName(TxEditor& Editor) : TxXMLCodeCompletionListVariant(Editor) {}
 
   bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override;
-  void Hide() override;
   void SkipPrefix() override {}
   // The attribute-value variant (nil until it is registered).
   Ref<IxXMLCodeCompletion> Cascade() override;
   bool Update(bool Show, bool ShowAllAlternatives, String& Error) override;
-  void SelectHome() override;
-  void SelectEnd() override;
-  void SelectPrev() override;
-  void SelectNext() override;
-  void SelectPageUp() override;
-  void SelectPageDown() override;
   void Exec(Char Ch) override;
-  TxXMLCompletionOptions getOptions() override { return _Options; }
-  bool getIsVisible() override;
-  bool getIsXPathCompletion() override { return false; }
-  Ref<IxEditorCMD> getMapKeyExecAfter(Char) override { return nullptr; }
 
  private:
-  TxEditor& _Editor;
-  TxXMLCompletionOptions _Options = 0;
-  bool _ShowAllAlternatives = false;
   Ref<IxXMLNode> _XMLRoot;
   Ref<IxXMLNode> _XMLElement;
   Ref<IxXMLNode> _XMLAttribute;

@@ -26,8 +26,6 @@ bool ContainsBlankDelimited(StringView List, StringView Item) {
   return L.find(I) != String::npos;
 }
 
-TyPopup& ElementNamePopup() { return *GetCompletionPopup(); }
-
 // The particles of Model (depth first, document order) that a sibling of
 // Namespace and universal name UniversalName can have matched.
 void SearchParticles(const Ref<IXMLDOMNode>& Model, StringView Namespace, StringView UniversalName,
@@ -94,25 +92,9 @@ bool TxXMLCodeCompletionElementName::Show(TxCC CC, TxXMLCompletionOptions Option
     const TPoint P = _XMLElement->getCaseIntHead(hitStructureOpenTag);
     if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
   }
-  ElementNamePopup().Show(R);
+  List().Show(R);
   return true;
 }
-
-void TxXMLCodeCompletionElementName::Hide() {
-  if (TyPopup* P = FindCompletionPopup()) P->Hide();
-}
-
-bool TxXMLCodeCompletionElementName::getIsVisible() {
-  TyPopup* P = FindCompletionPopup();
-  return P && P->getVisible();
-}
-
-void TxXMLCodeCompletionElementName::SelectHome() { ElementNamePopup().SelectHome(); }
-void TxXMLCodeCompletionElementName::SelectEnd() { ElementNamePopup().SelectEnd(); }
-void TxXMLCodeCompletionElementName::SelectPrev() { ElementNamePopup().SelectPrev(); }
-void TxXMLCodeCompletionElementName::SelectNext() { ElementNamePopup().SelectNext(); }
-void TxXMLCodeCompletionElementName::SelectPageUp() { ElementNamePopup().SelectPageUp(); }
-void TxXMLCodeCompletionElementName::SelectPageDown() { ElementNamePopup().SelectPageDown(); }
 
 Ref<IxXMLCodeCompletion> TxXMLCodeCompletionElementName::Cascade() {
   switch (_Cascade) {
@@ -125,23 +107,10 @@ Ref<IxXMLCodeCompletion> TxXMLCodeCompletionElementName::Cascade() {
   }
 }
 
-bool TxXMLCodeCompletionElementName::Finish_PRIVATE_ONLY_() {
-  TyPopup& P = ElementNamePopup();
-  if (P.getPopupItems()->getCount() == 0) {
-    P.EndUpdate();
-    Hide();
-    return false;
-  }
-  P.Layout(&_Editor, true, 2);
-  P.setItemIndex(0);
-  P.EndUpdate();
-  return true;
-}
-
 bool TxXMLCodeCompletionElementName::Update(bool, bool ShowAllAlternatives, String& Error) {
   Error.clear();
   _ShowAllAlternatives = ShowAllAlternatives;
-  TyPopup& P = ElementNamePopup();
+  TyPopup& P = List();
   P.BeginUpdate();
   P.getPopupItems()->Clear();
   const Integer CaretC = _Editor.getCharOffset(), CaretL = _Editor.getLine();
@@ -233,11 +202,11 @@ bool TxXMLCodeCompletionElementName::Update(bool, bool ShowAllAlternatives, Stri
       AddCompletionPopupItem(ElementNameComment, GetXMLColoring()->getCommentMarker(), TyPopupUse::usageNormal,
                              u"XML comment");
   }
-  return Finish_PRIVATE_ONLY_();
+  return FinishList();
 }
 
 bool TxXMLCodeCompletionElementName::UpdateRoot_PRIVATE_ONLY_() {
-  TyPopup& P = ElementNamePopup();
+  TyPopup& P = List();
   const Ref<IyFiletype> Filetype = _Editor.getMarkupDocument()->getFiletype();
   const Ref<IyXMLFootprint> X = Filetype ? Filetype->getAsXML() : nullptr;
   const String Name = X ? X->getDoctypeName() : String();
@@ -259,7 +228,7 @@ bool TxXMLCodeCompletionElementName::UpdateRoot_PRIVATE_ONLY_() {
     return false;
   }
   AddCompletionPopupItem(Name, GetXMLColoring()->getDOCTYPEMarker(), TyPopupUse::usageNormal, u"");
-  return Finish_PRIVATE_ONLY_();
+  return FinishList();
 }
 
 void TxXMLCodeCompletionElementName::AddContentModelCandidates_PRIVATE_ONLY_(const Ref<IXMLDOMNode>& Model,
@@ -282,7 +251,7 @@ void TxXMLCodeCompletionElementName::AddContentModelCandidates_PRIVATE_ONLY_(con
 
 void TxXMLCodeCompletionElementName::AddElement_PRIVATE_ONLY_(const Ref<IxXMLSyntax>& Syntax,
                                                               const Ref<IXMLDOMNode>& Node) {
-  if (ElementNamePopup().getPopupItems()->getCount() >= XMLCodeCompletionElementNameLimit) return;
+  if (List().getPopupItems()->getCount() >= XMLCodeCompletionElementNameLimit) return;
   String QName;
   if (!NameAttributeToQName(PrefixMappings_PRIVATE_ONLY_(), Node, QName)) return;
   if (!MatchesTypedPrefix(QName, _XMLElement->getName())) return;
@@ -355,11 +324,11 @@ bool TxXMLCodeCompletionElementName::UpdateDTDKeywords_PRIVATE_ONLY_() {
   for (const auto& K : Keywords)
     if (K.Keyword.substr(0, Typed.size()) == Typed)
       AddCompletionPopupItem(K.Keyword.substr(1), K.Color, TyPopupUse::usageNormal, u"");
-  return Finish_PRIVATE_ONLY_();
+  return FinishList();
 }
 
 void TxXMLCodeCompletionElementName::SkipPrefix() {
-  const String Caption = ElementNamePopup().getText();
+  const String Caption = List().getText();
   const size_t Colon = Caption.find(u':');
   if (Colon == String::npos || Caption.find(u':', Colon + 1) != String::npos) return;
   TyEditorBlockGuard Block(
@@ -393,7 +362,7 @@ void TxXMLCodeCompletionElementName::Write_PRIVATE_ONLY_(StringView MarkedText, 
 }
 
 void TxXMLCodeCompletionElementName::Exec(Char Ch) {
-  TyPopup& P = ElementNamePopup();
+  TyPopup& P = List();
   const Ref<IxEditorCMDInterpreter> ED = _Editor.getEditorCMDInterpreterED();
   if (_XMLElement) {
     const Integer C1 = _XMLElement->getIDCHead(hitStructureOpenTag), L1 = _XMLElement->getIDLHead(hitStructureOpenTag);

@@ -15,7 +15,7 @@
 // generated content put it after a line break. Main thread only.
 #pragma once
 
-#include "Completion/XMLCodeCompletion_xT.h"
+#include "Completion/XMLCodeCompletionListVariant_xT.h"
 #include "XML/XMLNode_xI.h"
 #include "XMLFront/XMLUA_y.h"
 #include "XMLSyntax/XMLSyntax_xI.h"
@@ -35,29 +35,18 @@ bool IsNamespaceAllowedByWildcard(StringView ExcludeURI, StringView IncludeURI, 
 // line: 1 plus the characters after its last "\r\n"). No marker: the start.
 void PlaceXMLCompletionCaretMarker(StringView MarkedText, Integer C0, Integer L0, String& Text, Integer& C, Integer& L);
 
-class TxXMLCodeCompletionElementName final : public TxObject, public virtual IxXMLCodeCompletion {
+class TxXMLCodeCompletionElementName final : public TxXMLCodeCompletionListVariant {
  public:
-  explicit TxXMLCodeCompletionElementName(TxEditor& Editor) : _Editor(Editor) {}
+  explicit TxXMLCodeCompletionElementName(TxEditor& Editor) : TxXMLCodeCompletionListVariant(Editor) {}
 
   bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override;
-  void Hide() override;
   void SkipPrefix() override;
   // Attribute names after a plain name or an end tag, attribute values
   // after generated required attributes, text after an element closed here;
   // nil when that variant is not registered.
   Ref<IxXMLCodeCompletion> Cascade() override;
   bool Update(bool Show, bool ShowAllAlternatives, String& Error) override;
-  void SelectHome() override;
-  void SelectEnd() override;
-  void SelectPrev() override;
-  void SelectNext() override;
-  void SelectPageUp() override;
-  void SelectPageDown() override;
   void Exec(Char Ch) override;
-  TxXMLCompletionOptions getOptions() override { return _Options; }
-  bool getIsVisible() override;
-  bool getIsXPathCompletion() override { return false; }
-  Ref<IxEditorCMD> getMapKeyExecAfter(Char) override { return nullptr; }
 
   TxCC getCascade() const { return _Cascade; }
 
@@ -69,13 +58,9 @@ class TxXMLCodeCompletionElementName final : public TxObject, public virtual IxX
   void AddForeignElements_PRIVATE_ONLY_(StringView ExcludeURI, StringView IncludeURI, bool XSLT);
   void AddGlobalElements_PRIVATE_ONLY_(const Ref<IxXMLSyntax>& Syntax, bool XSLT);
   void AddElement_PRIVATE_ONLY_(const Ref<IxXMLSyntax>& Syntax, const Ref<IXMLDOMNode>& Node);
-  bool Finish_PRIVATE_ONLY_();
   Ref<IyXMLPrefixMappings> PrefixMappings_PRIVATE_ONLY_();
   void Write_PRIVATE_ONLY_(StringView MarkedText, bool Reindent);
 
-  TxEditor& _Editor;
-  TxXMLCompletionOptions _Options = 0;
-  bool _ShowAllAlternatives = false;
   Ref<IxXMLSyntax> _XMLSyntax;
   Ref<IXMLDOMNode> _XMLSyntaxElement;
   Ref<IXMLDOMNode> _XMLSyntaxElementType;
