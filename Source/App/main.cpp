@@ -14,6 +14,7 @@
 #include "App/Startup/Startup.h"
 #include "App/Theme/DarkThemeHooks_y.h"
 #include "App/Window/DocumentWindow_y.h"
+#include "Completion/Popup_y.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/FileSystem_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
@@ -121,6 +122,9 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
   } catch (const Exception& E) {
     UserInterfaceHost().MessageBoxOK(E.Message(), TyMessageBoxKind::Error);
   }
+  // The shared completion popup is a window: it goes before the
+  // application.
+  ReleaseCompletionPopup();
   StopGuiApplication();
   return Status;
 }

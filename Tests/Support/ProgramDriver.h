@@ -91,6 +91,8 @@ class TyScreen {
   }
   ~TyScreen() { xcb_disconnect(_C); }
   bool Ok() const { return xcb_connection_has_error(_C) == 0; }
+  // The screen's root window (grabs of it show every top-level window).
+  xcb_window_t Root() const { return _Root; }
 
   // The viewable top-level windows whose title satisfies Match.
   std::vector<xcb_window_t> Windows(const std::function<bool(const std::string&)>& Match) {

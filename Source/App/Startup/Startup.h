@@ -37,6 +37,7 @@ void StartupUpToGrammars();      // the syntax manager and the syntax at the car
 void StartupUpToTables();        // the script engine and the old workbook reader of the table import
 void StartupUpToColoring();      // the colouring manager and the active colour scheme
 void StartupUpToWindows();       // the window functions and per-monitor DPI
+void StartupUpToCompletion();    // the editors' default completion factory
 void StartupUpToAll();           // every layer the program has
 
 bool RunStartup(TyStartupLayer Highest);

@@ -7,21 +7,12 @@
 #pragma once
 
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/XMLCompletion_xI.h"
 
 // Bits of the indentation options (bit n = value n).
 enum class TyIndentationOption : uint8_t { ioAutoDetect, ioIndentOnEnter, ioSmartIndentOnEnter };
-// Bits of the code completion options (bit n = value n).
-enum class TyXMLCompletionOption : uint8_t {
-  coXMLCompletionEnabled,
-  coAddClosingTag,
-  coAutoCloseTag,
-  coAddMandatoryAttributes,
-  coAddMandatoryElements,
-  coLearnStructure,
-  coXPathCompletion,
-  coXSLTCompletionAddDefaultNamespaces,
-  coXSLTCompletionAddOutputNamespace
-};
+// Bits of the code completion options (bit n = value n): the editor's.
+using TyXMLCompletionOption = TxXMLCompletionOption;
 
 struct TyEditorDefaults {
   uint8_t MarginOptions = 0;

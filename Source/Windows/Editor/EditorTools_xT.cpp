@@ -28,7 +28,27 @@ Ref<IySyntax> EditorToolsGrammar(StringView Name) {
   throw CyShouldNeverHappenException();
 }
 
+TxEditor::TxInterpreterFactory& DefaultInterpreterFactory() {
+  static TxEditor::TxInterpreterFactory Factory;
+  return Factory;
+}
+
+TxEditor::TxEditorGoneHook& EditorGoneHook() {
+  static TxEditor::TxEditorGoneHook Hook;
+  return Hook;
+}
+
 }  // namespace
+
+void TxEditor::SetEditorGoneHook(TxEditorGoneHook Hook) { EditorGoneHook() = std::move(Hook); }
+
+const TxEditor::TxEditorGoneHook& TxEditor::GetEditorGoneHook() { return EditorGoneHook(); }
+
+void TxEditor::SetDefaultInterpreterFactory(TxInterpreterFactory Factory) {
+  DefaultInterpreterFactory() = std::move(Factory);
+}
+
+const TxEditor::TxInterpreterFactory& TxEditor::GetDefaultInterpreterFactory() { return DefaultInterpreterFactory(); }
 
 Ref<IyLineColoring> TxEditor::CreateLineColoring(const TxFiletypeTools& Tools) {
   const Ref<IxTextItems> Items = _MarkupDocument->getTextList()->getTextItems();
@@ -60,15 +80,16 @@ void TxEditor::InstallTools() {
   // old tools in place.
   const Ref<IyLineColoring> LineColoring = CreateLineColoring(Tools);
   // Every switch makes new interpreters: no completion state survives it.
-  auto Make = [this, &Tools](TxCompletionKind Kind, bool AutoCompletion) -> Ref<IxEditorCMDInterpreter> {
-    if (Kind != TxCompletionKind::ckNone && InterpreterFactory)
-      if (Ref<IxEditorCMDInterpreter> I = InterpreterFactory(*this, Kind, AutoCompletion, Tools.Grammar)) return I;
+  const TxInterpreterFactory& Factory = InterpreterFactory ? InterpreterFactory : GetDefaultInterpreterFactory();
+  auto Make = [this, &Tools, &Factory](TxCompletionKind Kind, bool AutoCompletion) -> Ref<IxEditorCMDInterpreter> {
+    if (Kind != TxCompletionKind::ckNone && Factory)
+      if (Ref<IxEditorCMDInterpreter> I = Factory(*this, Kind, AutoCompletion, Tools.Grammar)) return I;
     return New<TxEditorCMDInterpreterNIL>();
   };
   const Ref<IxEditorCMDInterpreter> AC = Make(Tools.AutoCompletion, true);
   const Ref<IxEditorCMDInterpreter> CC = Make(Tools.CodeCompletion, false);
   Ref<IxEditorCMDInterpreter> ED;
-  if (InterpreterFactory) ED = InterpreterFactory(*this, TxCompletionKind::ckNone, false, u"");
+  if (Factory) ED = Factory(*this, TxCompletionKind::ckNone, false, u"");
   if (!ED) ED = New<TxEditorCMDInterpreterED>(*this);
   const Ref<IxMover> Mover = MakeMover(Tools.BinaryMover);
   _FiletypeTools = Tools;

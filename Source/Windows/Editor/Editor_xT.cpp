@@ -86,6 +86,12 @@ TxEditor::TxEditor(TWinControl* Owner)
 // Readers may keep the document after the editor is gone: its selection
 // must not call back into this object then.
 TxEditor::~TxEditor() noexcept {
+  // Whoever keeps a plain pointer to this editor (the completion popup)
+  // forgets it first.
+  try {
+    if (const TxEditorGoneHook& Gone = GetEditorGoneHook()) Gone(this);
+  } catch (...) {
+  }
   // The window goes while the editor still answers its messages.
   try {
     DestroyHandle();

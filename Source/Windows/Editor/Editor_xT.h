@@ -353,9 +353,19 @@ class TxEditor : public CyObject,
   // Makes the interpreter of a completion kind for this editor; nil (the
   // default) installs the do-nothing interpreter. The completion layers
   // register theirs.
-  std::function<Ref<IxEditorCMDInterpreter>(TxEditor& Editor, TxCompletionKind Kind, bool AutoCompletion,
-                                            StringView Grammar)>
-      InterpreterFactory;
+  using TxInterpreterFactory = std::function<Ref<IxEditorCMDInterpreter>(TxEditor& Editor, TxCompletionKind Kind,
+                                                                         bool AutoCompletion, StringView Grammar)>;
+  TxInterpreterFactory InterpreterFactory;
+  // The process-wide factory an editor uses while its own is nil; the
+  // completion layer's start-up step registers it (nil removes it). Main
+  // thread only.
+  static void SetDefaultInterpreterFactory(TxInterpreterFactory Factory);
+  static const TxInterpreterFactory& GetDefaultInterpreterFactory();
+  // Called at the start of every editor's destruction (nil: none); the
+  // completion layer registers it. Main thread only.
+  using TxEditorGoneHook = std::function<void(TxEditor* Editor)>;
+  static void SetEditorGoneHook(TxEditorGoneHook Hook);
+  static const TxEditorGoneHook& GetEditorGoneHook();
   // Installed tools: the line colouring of the kind (plain text until the
   // first load) (the caret mover: getMover).
   Ref<IyLineColoring> getLineColoring() { return _LineColoring; }

@@ -15,6 +15,27 @@
 // 2 ccAttributeValue, 3 ccElementName, 4 ccEntity, 5 ccSyntax, 6 ccText.
 enum class TxCC : uint8_t { ccAny, ccAttributeName, ccAttributeValue, ccElementName, ccEntity, ccSyntax, ccText };
 
+// The XML completion options of a document, a set of 16 bits (bit n is the
+// option of value n); the editor keeps it and passes it with every Show.
+enum class TxXMLCompletionOption : uint8_t {
+  coXMLCompletionEnabled,
+  coAddClosingTag,
+  coAutoCloseTag,
+  coAddMandatoryAttributes,
+  coAddMandatoryElements,
+  coLearnStructure,
+  coXPathCompletion,
+  coXSLTCompletionAddDefaultNamespaces,
+  coXSLTCompletionAddOutputNamespace
+};
+using TxXMLCompletionOptions = uint16_t;
+constexpr TxXMLCompletionOptions XMLCompletionOptionBit(TxXMLCompletionOption O) {
+  return static_cast<TxXMLCompletionOptions>(1u << static_cast<unsigned>(O));
+}
+constexpr bool HasXMLCompletionOption(TxXMLCompletionOptions S, TxXMLCompletionOption O) {
+  return (S & XMLCompletionOptionBit(O)) != 0;
+}
+
 struct IxXMLSmartCompletion : virtual IxObject {
   static constexpr TGUID IID = MakeGUID("{0B7E5C23-8A14-4D96-B2F1-5E39C7A0D842}");
   // Just before the selection is replaced by NewText.
@@ -61,6 +82,8 @@ struct IxXMLCodeCompletion : virtual IxObject {
   virtual bool getIsXPathCompletion() = 0;
   // The follow-up command after a typed character, or nil.
   virtual Ref<IxEditorCMD> getMapKeyExecAfter(Char Ch) = 0;
+  // The options of the last Show (empty before the first).
+  virtual TxXMLCompletionOptions getOptions() = 0;
   virtual void Hide() = 0;
   virtual void SelectHome() = 0;
   virtual void SelectEnd() = 0;
@@ -70,7 +93,7 @@ struct IxXMLCodeCompletion : virtual IxObject {
   virtual void SelectPageDown() = 0;
   // Opens the popup; false when nothing is shown (Error set when something
   // went wrong).
-  virtual bool Show(TxCC CC, uint16_t Options, bool ShowAllAlternatives, String& Error) = 0;
+  virtual bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) = 0;
   virtual void SkipPrefix() = 0;
   // Re-filters the open popup; false (and closed) when nothing remains.
   virtual bool Update(bool Show, bool ShowAllAlternatives, String& Error) = 0;

@@ -57,6 +57,7 @@ class TyRecordingCodeCompletion : public TxObject, public virtual IxXMLCodeCompl
     if (Ch == u'<') return NewEditorCMD(Cmd::cmdShowCodeCompletion, {Int64(3)});
     return nullptr;
   }
+  TxXMLCompletionOptions getOptions() override { return 0; }
   void Hide() override {
     Calls.push_back("Hide");
     Visible = false;

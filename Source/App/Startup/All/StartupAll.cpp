@@ -1,4 +1,4 @@
 // The whole program's start-up: every layer that has start-up steps.
 #include "App/Startup/Startup.h"
 
-void StartupUpToAll() { StartupUpToWindows(); }
+void StartupUpToAll() { StartupUpToCompletion(); }

@@ -1,0 +1,35 @@
+// The completion layer's start-up.
+#include "App/Startup/Startup.h"
+#include "Completion/CompletionFactory_y.h"
+#include "Completion/Popup_y.h"
+#include "Completion/XMLCodeCompletion_xT.h"
+#include "Completion/XMLCodeCompletionAttributeName_xT.h"
+#include "Completion/XMLCodeCompletionElementName_xT.h"
+
+void StartupUpToCompletion() {
+  StartupUpToWindows();
+  // 16. The editors' default completion factory: XML and DTD documents get
+  //    the code-completion interpreter over the XML code completion.
+  RegisterCompletionFactory();
+  //    Its variants: attribute names in a start tag, element names
+  //    after "<".
+  SetXMLCodeCompletionVariant(TxCC::ccAttributeName, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
+    return New<TxXMLCodeCompletionAttributeName>(Editor);
+  });
+  SetXMLCodeCompletionVariant(TxCC::ccElementName, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
+    return New<TxXMLCodeCompletionElementName>(Editor);
+  });
+  OnShutdown([] {
+    ReleaseCompletionFactory();
+    ClearXMLCodeCompletionVariants();
+  });
+  // 17. The completion popup (made on first use) hides and forgets an
+  //    editor that goes while the list shows; it is freed at the end.
+  TxEditor::SetEditorGoneHook([](TxEditor* Editor) {
+    if (TyPopup* P = FindCompletionPopup()) P->EditorGone(Editor);
+  });
+  OnShutdown([] {
+    TxEditor::SetEditorGoneHook(nullptr);
+    ReleaseCompletionPopup();
+  });
+}

@@ -1,0 +1,53 @@
+// What every list-showing variant of the XML code completion shares: it
+// works on the one completion list, hides it, answers whether it is
+// visible and forwards the navigation keys to it; never an XPath
+// completion and never a follow-up of its own. Main thread only.
+#pragma once
+
+#include "Completion/Popup_y.h"
+#include "Completion/XMLCodeCompletion_xT.h"
+
+class TxXMLCodeCompletionListVariant : public TxObject, public virtual IxXMLCodeCompletion {
+ public:
+  explicit TxXMLCodeCompletionListVariant(TxEditor& Editor) : _Editor(Editor) {}
+
+  void Hide() override {
+    if (TyPopup* P = FindCompletionPopup()) P->Hide();
+  }
+  bool getIsVisible() override {
+    TyPopup* P = FindCompletionPopup();
+    return P && P->getVisible();
+  }
+  void SelectHome() override { List().SelectHome(); }
+  void SelectEnd() override { List().SelectEnd(); }
+  void SelectPrev() override { List().SelectPrev(); }
+  void SelectNext() override { List().SelectNext(); }
+  void SelectPageUp() override { List().SelectPageUp(); }
+  void SelectPageDown() override { List().SelectPageDown(); }
+  TxXMLCompletionOptions getOptions() override { return _Options; }
+  bool getIsXPathCompletion() override { return false; }
+  Ref<IxEditorCMD> getMapKeyExecAfter(Char) override { return nullptr; }
+
+ protected:
+  // The shared list (made on first use).
+  static TyPopup& List() { return *GetCompletionPopup(); }
+  // Ends the list's item update begun by Update: an empty list hides
+  // (false); otherwise it is laid out for the editor, sorted, in two
+  // columns, with its first row selected (true).
+  bool FinishList() {
+    TyPopup& P = List();
+    if (P.getPopupItems()->getCount() == 0) {
+      P.EndUpdate();
+      Hide();
+      return false;
+    }
+    P.Layout(&_Editor, true, 2);
+    P.setItemIndex(0);
+    P.EndUpdate();
+    return true;
+  }
+
+  TxEditor& _Editor;
+  TxXMLCompletionOptions _Options = 0;
+  bool _ShowAllAlternatives = false;
+};

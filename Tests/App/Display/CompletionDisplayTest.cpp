@@ -1,0 +1,159 @@
+// The element-name completion as a user sees it: the program on a DocBook 5
+// document, "<" typed in a para opens the list below the caret with the
+// annotation beside it; Down and Enter insert the row; Escape closes it; a
+// click outside closes it and leaves the caret where it was.
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "App/Display/ProgramFixture.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+
+constexpr uint32_t CompletionTagColor = 0x800000;
+
+const char* const DocBookDocument =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<?xml-model href=\"/usr/share/xml/docbook/schema/rng/5.0/docbook.rng\" "
+    "type=\"application/xml\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>\n"
+    "<article xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n"
+    "  <title>Completion</title>\n"
+    "  <para>Words</para>\n"
+    "</article>\n";
+
+// The box around the pixels that differ between two grabs of one window in
+// rows [Y0, Y1); Count 0 when none differ.
+struct TyDiffBox {
+  int X0 = 1 << 30, Y0 = 1 << 30, X1 = -1, Y1 = -1, Count = 0;
+};
+TyDiffBox DiffBox(const TyGrab& A, const TyGrab& B, int Y0, int Y1, int Right) {
+  TyDiffBox D;
+  for (int Y = std::max(0, Y0); Y < std::min({Y1, A.Height, B.Height}); ++Y)
+    for (int X = 0; X < std::min({Right, A.Width, B.Width}); ++X)
+      if (A.At(X, Y) != B.At(X, Y)) {
+        D.X0 = std::min(D.X0, X), D.Y0 = std::min(D.Y0, Y);
+        D.X1 = std::max(D.X1, X), D.Y1 = std::max(D.Y1, Y);
+        ++D.Count;
+      }
+  return D;
+}
+
+// Rows [Top, Bottom] of the lines showing the tag colour, top down.
+std::vector<std::pair<int, int>> CompletionTagLines(const TyGrab& G, int Right) {
+  std::vector<std::pair<int, int>> Lines;
+  for (int Y = 0; Y < G.Height; ++Y) {
+    bool Tag = false;
+    for (int X = 0; X < std::min(Right, G.Width) && !Tag; ++X) Tag = G.At(X, Y) == CompletionTagColor;
+    if (!Tag) continue;
+    if (Lines.empty() || Y - Lines.back().second > 3) Lines.push_back({Y, Y});
+    Lines.back().second = Y;
+  }
+  return Lines;
+}
+
+// Columns of [X0, X1] that differ between the grabs in rows [Y0, Y1]: the
+// runs of such columns, left to right.
+std::vector<std::pair<int, int>> DiffColumnRuns(const TyGrab& A, const TyGrab& B, int Y0, int Y1) {
+  std::vector<std::pair<int, int>> Runs;
+  for (int X = 0; X < std::min(A.Width, B.Width); ++X) {
+    bool Differs = false;
+    for (int Y = Y0; Y <= Y1 && !Differs; ++Y) Differs = A.At(X, Y) != B.At(X, Y);
+    if (!Differs) continue;
+    if (Runs.empty() || X - Runs.back().second > 1) Runs.push_back({X, X});
+    Runs.back().second = X;
+  }
+  return Runs;
+}
+
+class CompletionDisplay : public TyProgramFixture {};
+
+TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
+  const std::filesystem::path File = WriteDocument("book.xml", DocBookDocument);
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  SteadyGrab(W);
+  Focus(W);
+  // The caret after "Words" in the para.
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Down", "Down", "Down", "End"});
+  for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
+  // Screenshots of the whole screen: a grab of the document window shows
+  // the popups (windows of their own) as black.
+  auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
+  const TyGrab Before = SteadyGrab(W);
+  KeepScreen("completion-before");
+  const auto Lines = CompletionTagLines(Before, Before.Width - 30);
+  ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
+  const auto Para = Lines[Lines.size() - 2];
+  const int LineHeight = Lines.back().first - Para.first;
+  // Below the para line: where the list must appear.
+  const int Below = Para.second + LineHeight / 2;
+
+  auto ListShown = [&](const TyGrab& G) {
+    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
+  };
+  // The rows just below the line hold the underline of an unmatched tag,
+  // which moves with the text: a closed list is judged from further down.
+  auto ListGone = [&](const TyGrab& G) { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; };
+
+  // "<": the list below the caret, the annotation beside it.
+  Xdotool({"key", "less"});
+  const TyGrab Open = GrabUntil(W, 10s, ListShown);
+  KeepScreen("completion-open");
+  ASSERT_TRUE(ListShown(Open)) << "no list below the caret after \"<\"";
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  EXPECT_GE(Box.Y0, Para.second) << "the list starts below the caret's line";
+  EXPECT_LT(Box.Y0, Para.second + 2 * LineHeight) << "the list stands right below the caret";
+  const auto Runs = DiffColumnRuns(Before, Open, Box.Y0 + 2, Box.Y0 + LineHeight);
+  EXPECT_GE(Runs.size(), 2u) << "the annotation does not stand beside the list";
+
+  // Down and Enter: the list closes and the line holds more ink.
+  const TyDiffBox Typed = DiffBox(Before, Open, Para.first, Para.second + 1, Open.Width - 20);
+  Xdotool({"key", "--delay", "60", "Down", "Return"});
+  const TyGrab Inserted = GrabUntil(W, 10s, [&](const TyGrab& G) {
+    return ListGone(G) && DiffBox(Before, G, Para.first, Para.second + 1, G.Width - 20).X1 > Typed.X1 + 10;
+  });
+  KeepScreen("completion-inserted");
+  EXPECT_TRUE(ListGone(Inserted)) << "Enter did not close the list";
+  EXPECT_GT(DiffBox(Before, Inserted, Para.first, Para.second + 1, Inserted.Width - 20).X1, Typed.X1 + 10)
+      << "Enter inserted nothing after \"<\"";
+
+  // Undo the insertion and the "<", then Escape closes a new list.
+  Xdotool({"key", "--delay", "60", "ctrl+z", "ctrl+z"});
+  GrabUntil(W, 5s, [&](const TyGrab& G) { return DiffBox(Before, G, 0, G.Height, G.Width - 20).Count < 200; });
+  Xdotool({"key", "less"});
+  ASSERT_TRUE(ListShown(GrabUntil(W, 10s, ListShown))) << "no list for the second \"<\"";
+  Xdotool({"key", "Escape"});
+  const TyGrab Escaped = GrabUntil(W, 5s, ListGone);
+  KeepScreen("completion-escaped");
+  EXPECT_TRUE(ListGone(Escaped)) << "Escape did not close the list";
+
+  // A click outside closes it; the caret stays after the "<": a typed key
+  // lands on the para line, not on the clicked first line.
+  Xdotool({"key", "BackSpace"});
+  Xdotool({"key", "less"});
+  ASSERT_TRUE(ListShown(GrabUntil(W, 10s, ListShown))) << "no list for the third \"<\"";
+  const TyGrab Shown = Screen->Grab(W);
+  Xdotool({"mousemove", "--window", std::to_string(W), "600", std::to_string(Lines.front().first + 3), "click", "1"});
+  const TyGrab Clicked = GrabUntil(W, 5s, ListGone);
+  KeepScreen("completion-clicked");
+  EXPECT_TRUE(ListGone(Clicked)) << "a click outside did not close the list";
+  const TyDiffBox Top0 = DiffBox(Before, Clicked, 0, Lines.front().second + 4, Clicked.Width - 20);
+  Xdotool({"key", "Q"});
+  const TyGrab Keyed = GrabUntil(W, 5s, [&](const TyGrab& G) {
+    return DiffBox(Shown, G, Para.first, Para.second + 1, G.Width - 20).X1 > Typed.X1 + 4;
+  });
+  KeepScreen("completion-after-click");
+  EXPECT_GT(DiffBox(Shown, Keyed, Para.first, Para.second + 1, Keyed.Width - 20).X1, Typed.X1 + 4)
+      << "the key after the click did not land after the \"<\"";
+  EXPECT_LE(DiffBox(Before, Keyed, 0, Lines.front().second + 4, Keyed.Width - 20).Count, Top0.Count + 50)
+      << "the key landed where the click was";
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// Helpers of the completion tests: a headless editor over a loaded text and
+// a recording completion variant that the dispatcher's variant table makes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Completion/XMLCodeCompletion_xT.h"
+#include "Drawing/Canvas_xT.h"
+#include "Drawing/DC_xT.h"
+#include "IO/URL_y.h"
+#include "Platform/Gui/Recording_y.h"
+#include "TextBuffer/TextItems_xT.h"
+
+// A device over the recording target: the editor measures and moves its
+// caret as over a window.
+class TyCompletionDevice : public TxObject, public virtual IxDC {
+ public:
+  TyCompletionDevice() : _DC(CreateRecordingDC(400, 200)) {}
+  ~TyCompletionDevice() noexcept override { DeleteDC(_DC); }
+  void BeginPaint(bool, HDC) override {}
+  void EndPaint(bool, HDC) override {}
+  void PushDC(HDC) override {}
+  void PopDC() override {}
+  HDC getDC() override { return _DC; }
+  Ref<IxDisplayRect> getClipExtent() override { return New<TxDisplayRect>(0, 0, 400, 200); }
+  Integer getClientWidth() override { return 400; }
+  Integer getClientHeight() override { return 200; }
+  bool getVisible() override { return true; }
+  void setVisible(bool) override {}
+
+ private:
+  HDC _DC;
+};
+
+// A headless editor with code completion on whose document holds Text
+// (kind detected as on load, from URL's name when one is given).
+inline Ref<TxEditor> MakeCompletionEditor(StringView Text, const Ref<IyURL>& URL = nullptr) {
+  Ref<TxEditor> E = New<TxEditor>();
+  Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyCompletionDevice>()));
+  C->getFont()->setHeight(-16);
+  C->getFont()->setName(u"DejaVu Sans");
+  E->AttachCanvas(C, false, nullptr);
+  E->setXMLCompletionOptions(XMLCompletionOptionBit(TxXMLCompletionOption::coXMLCompletionEnabled));
+  if (URL) E->LoadText(URL, true, Text);
+  else E->LoadText(PlaceholderFileURL(), false, Text);
+  E->setClientSize(400, 200);
+  E->setCharMetrics(20, 8);
+  return E;
+}
+
+inline String CompletionLineText(const Ref<TxEditor>& E, Integer L) {
+  return String(E->getMarkupDocument()->getTextList()->getItems(L)->TextUTF16.getAsView());
+}
+
+inline void MoveCompletionCaret(const Ref<TxEditor>& E, Integer C, Integer L) {
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo, {Int64(C), Int64(L), false, false}));
+}
+
+// Logs "<Name>.<Operation>" into a shared list; Show answers ShowResult
+// with ShowError; Exec runs ExecAction; Cascade makes the successor.
+class TyRecordingVariant : public TxObject, public virtual IxXMLCodeCompletion {
+ public:
+  TyRecordingVariant(std::string Name, std::vector<std::string>& Log) : _Name(std::move(Name)), _Log(Log) {}
+  Ref<IxXMLCodeCompletion> Cascade() override {
+    _Log.push_back(_Name + ".Cascade");
+    return Successor ? Successor() : nullptr;
+  }
+  void Exec(Char Ch) override {
+    _Log.push_back(_Name + ".Exec:" + std::to_string(Ch));
+    if (ExecAction) ExecAction();
+  }
+  bool getIsVisible() override { return Visible; }
+  bool getIsXPathCompletion() override { return false; }
+  Ref<IxEditorCMD> getMapKeyExecAfter(Char) override { return nullptr; }
+  TxXMLCompletionOptions getOptions() override { return Options; }
+  void Hide() override {
+    _Log.push_back(_Name + ".Hide");
+    Visible = false;
+  }
+  void SelectHome() override { _Log.push_back(_Name + ".Home"); }
+  void SelectEnd() override { _Log.push_back(_Name + ".End"); }
+  void SelectPrev() override { _Log.push_back(_Name + ".Prev"); }
+  void SelectNext() override { _Log.push_back(_Name + ".Next"); }
+  void SelectPageUp() override { _Log.push_back(_Name + ".PageUp"); }
+  void SelectPageDown() override { _Log.push_back(_Name + ".PageDown"); }
+  bool Show(TxCC CC, TxXMLCompletionOptions O, bool All, String& Error) override {
+    _Log.push_back(_Name + ".Show:" + std::to_string(static_cast<int>(CC)) + ":" + std::to_string(All));
+    Options = O;
+    Error = ShowError;
+    Visible = ShowResult;
+    return ShowResult;
+  }
+  void SkipPrefix() override { _Log.push_back(_Name + ".SkipPrefix"); }
+  bool Update(bool, bool, String& Error) override {
+    _Log.push_back(_Name + ".Update");
+    Error.clear();
+    Visible = UpdateResult;
+    return UpdateResult;
+  }
+  bool ShowResult = true, UpdateResult = true, Visible = false;
+  String ShowError;
+  TxXMLCompletionOptions Options = 0;
+  std::function<void()> ExecAction;
+  std::function<Ref<IxXMLCodeCompletion>()> Successor;
+
+ private:
+  std::string _Name;
+  std::vector<std::string>& _Log;
+};
