@@ -8,6 +8,7 @@
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "System/Exceptions_y.h"
+#include "System/Log_y.h"
 #include "Text/Markup_xT.h"
 #include "TextBuffer/TextList_xI.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -522,11 +523,18 @@ void PreloadXMLSyntax(IySyntaxPreloadManager& Manager, const Ref<IyFiletype>& Fi
 
 void TxEditor::WMPreloadXMLSyntax() {
   const Ref<IyFiletype> F = _MarkupDocument->getFiletype();
-  if (!F || !SyntaxPreloadManager) return;
+  const Ref<IySyntaxPreloadManager> M = EditorSyntaxPreloadManager(*this);
+  if (!F || !M) return;
   // coLearnStructure
   constexpr uint16_t LearnStructure = 1u << 5;
-  PreloadXMLSyntax(*SyntaxPreloadManager, F, (_XMLCompletionOptions & LearnStructure) != 0,
-                   _MarkupDocument->getTextList()->getCount());
+  // Preloading only spares the user a wait at the first completion: a
+  // grammar that cannot be opened is reported when completion asks for it,
+  // not by a box on every focus change.
+  try {
+    PreloadXMLSyntax(*M, F, (_XMLCompletionOptions & LearnStructure) != 0, _MarkupDocument->getTextList()->getCount());
+  } catch (const Exception& E) {
+    Log::Write(u"The grammars of the document could not be preloaded: %s", {E.Message()});
+  }
 }
 
 Ref<IyXMLMoodyLocation> TxEditor::getXMLMoodyLocation() {

@@ -33,6 +33,11 @@ TxEditor::TxInterpreterFactory& DefaultInterpreterFactory() {
   return Factory;
 }
 
+Ref<IySyntaxPreloadManager>& DefaultSyntaxPreloadManager() {
+  static Ref<IySyntaxPreloadManager> Manager;
+  return Manager;
+}
+
 TxEditor::TxEditorGoneHook& EditorGoneHook() {
   static TxEditor::TxEditorGoneHook Hook;
   return Hook;
@@ -49,6 +54,14 @@ void TxEditor::SetDefaultInterpreterFactory(TxInterpreterFactory Factory) {
 }
 
 const TxEditor::TxInterpreterFactory& TxEditor::GetDefaultInterpreterFactory() { return DefaultInterpreterFactory(); }
+
+void TxEditor::SetDefaultSyntaxPreloadManager(Ref<IySyntaxPreloadManager> Manager) {
+  DefaultSyntaxPreloadManager() = std::move(Manager);
+}
+
+Ref<IySyntaxPreloadManager> EditorSyntaxPreloadManager(const TxEditor& Editor) {
+  return Editor.SyntaxPreloadManager ? Editor.SyntaxPreloadManager : DefaultSyntaxPreloadManager();
+}
 
 Ref<IyLineColoring> TxEditor::CreateLineColoring(const TxFiletypeTools& Tools) {
   const Ref<IxTextItems> Items = _MarkupDocument->getTextList()->getTextItems();

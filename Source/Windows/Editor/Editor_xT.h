@@ -91,7 +91,10 @@ class TxEditor : public CyObject,
   // revoked when it goes (a failing revoke is ignored: teardown never
   // raises); message 1147 asks for the grammar preload.
   virtual void DragDropEvent(IyDropTarget* Sender, IyDragDropEvent* DragDropEvent, bool& Accept);
-  virtual void WMPreloadXMLSyntax(TMessage& Message) { (void)Message; }
+  virtual void WMPreloadXMLSyntax(TMessage& Message) {
+    (void)Message;
+    WMPreloadXMLSyntax();
+  }
   Ref<IyDropTarget> getDropTarget() const { return _DropTarget; }
   void WndProc(TMessage& Message) override;
 
@@ -361,6 +364,10 @@ class TxEditor : public CyObject,
   // thread only.
   static void SetDefaultInterpreterFactory(TxInterpreterFactory Factory);
   static const TxInterpreterFactory& GetDefaultInterpreterFactory();
+  // The process-wide syntax manager's openings an editor preloads through
+  // while its own SyntaxPreloadManager is nil; the completion layer's
+  // start-up step registers them (nil removes them). Main thread only.
+  static void SetDefaultSyntaxPreloadManager(Ref<IySyntaxPreloadManager> Manager);
   // Called at the start of every editor's destruction (nil: none); the
   // completion layer registers it. Main thread only.
   using TxEditorGoneHook = std::function<void(TxEditor* Editor)>;
@@ -593,7 +600,7 @@ class TxEditor : public CyObject,
   Ref<IyThemeRendererThemeDetails> getNCThemeDetails() override;
   // The handler of the posted grammar preload message.
   virtual void WMPreloadXMLSyntax();
-  // The syntax manager's openings (installed by the syntax layer; nil: the
+  // The syntax manager's openings (nil: the process-wide default, else the
   // preload does nothing) and the editor tooltip's text (nil: no hint).
   Ref<IySyntaxPreloadManager> SyntaxPreloadManager;
   std::function<String(TxEditor& Editor, TRect& CursorRect)> HintAnnotation;

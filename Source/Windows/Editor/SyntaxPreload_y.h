@@ -31,3 +31,7 @@ constexpr Int64 PreloadLearnLineLimit = 10000;
 // own schema.
 void PreloadXMLSyntax(IySyntaxPreloadManager& Manager, const Ref<IyFiletype>& Filetype, bool LearnStructure,
                       Int64 LineCount);
+
+class TxEditor;
+// The editor's own openings, else the process-wide default (nil: none).
+Ref<IySyntaxPreloadManager> EditorSyntaxPreloadManager(const TxEditor& Editor);

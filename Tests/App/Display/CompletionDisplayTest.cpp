@@ -110,6 +110,9 @@ TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
   const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
   EXPECT_GE(Box.Y0, Para.second) << "the list starts below the caret's line";
   EXPECT_LT(Box.Y0, Para.second + 2 * LineHeight) << "the list stands right below the caret";
+  // The grammar was preloaded when the window took the focus: the list
+  // holds DocBook's inline elements besides the end tag, CDATA and comment.
+  EXPECT_GT(Box.Y1 - Box.Y0, 6 * LineHeight) << "the list holds no element names of the grammar";
   const auto Runs = DiffColumnRuns(Before, Open, Box.Y0 + 2, Box.Y0 + LineHeight);
   EXPECT_GE(Runs.size(), 2u) << "the annotation does not stand beside the list";
 

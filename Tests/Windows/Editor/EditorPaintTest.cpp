@@ -646,6 +646,31 @@ TEST(EditorPreload, GrammarsOpened) {
   EXPECT_NE(Schemas[1].find("b.xsd"), std::string::npos);
 }
 
+TEST(EditorPreload, TheDefaultOpeningsServeEditorsWithoutTheirOwnAndFailuresStayQuiet) {
+  struct TyFailingPreloads final : public CyObject, public virtual IySyntaxPreloadManager {
+    void OpenXMLSyntax_smBuildIfNeeded_False(const Ref<IyFiletype>&) override { throw Exception(u"broken grammar"); }
+    void OpenXMLSyntax_smBuildNever_False(const Ref<IyFiletype>&) override { throw Exception(u"broken grammar"); }
+    void OpenRelaxNGSchema_smBuildIfNeeded_False(StringView, StringView) override {}
+    void OpenXMLSchema_smBuildIfNeeded_False(StringView) override {}
+  };
+  const Ref<TyRecordingPreloads> Default = New<TyRecordingPreloads>();
+  TxEditor::SetDefaultSyntaxPreloadManager(Default);
+  const Ref<TxEditor> E = MakeTestEditor(u"<r/>");
+  TMessage M{};
+  E->WMPreloadXMLSyntax(M);
+  EXPECT_EQ(Default->Calls, std::vector<std::string>{"never"}) << "the posted message preloads through the default";
+  const Ref<TyRecordingPreloads> Own = New<TyRecordingPreloads>();
+  E->SyntaxPreloadManager = Own;
+  E->WMPreloadXMLSyntax(M);
+  EXPECT_EQ(Own->Calls.size(), 1u) << "an editor's own openings come first";
+  EXPECT_EQ(Default->Calls.size(), 1u);
+  E->SyntaxPreloadManager = New<TyFailingPreloads>();
+  EXPECT_NO_THROW(E->WMPreloadXMLSyntax(M)) << "a grammar that fails to open is told when completion asks";
+  TxEditor::SetDefaultSyntaxPreloadManager(nullptr);
+  E->SyntaxPreloadManager = nullptr;
+  EXPECT_NO_THROW(E->WMPreloadXMLSyntax(M));
+}
+
 TEST(EditorPreload, XMLLocationsOfTheCaret) {
   const Ref<TxEditor> E = MakeTestEditor(u"<a>\n  <b x=\"1\"/>\n</a>");
   E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(6, 2), false, false, false);

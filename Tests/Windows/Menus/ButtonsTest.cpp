@@ -190,8 +190,11 @@ TEST(Bars, EraseFillsOnlyTheBuffersOwnErase) {
   TActionManagerW Manager(&Form);
   auto* Tool = NewBarOn<TActionToolBarW>(&Form, &Manager);
   auto* Menu = NewBarOn<TActionMainMenuBarW>(&Form, &Manager);
+  Tool->ActionClient()->Add()->SetAction(NewCaptionedAction(Manager, u"&Save"));
+  Menu->ActionClient()->Add()->SetCaption(u"&File");
   Form.Show();
   for (TWinControl* Bar : std::initializer_list<TWinControl*>{Tool, Menu}) {
+    Bar->SetBounds(0, Bar->Top(), 200, 24);
     TyBitmapCanvas Target(8, 8);
     const WPARAM DC = reinterpret_cast<WPARAM>(Target.DC);
     // A transparent child asking for its background: nothing is drawn, and

@@ -2,6 +2,7 @@
 #include "App/Startup/Startup.h"
 #include "Completion/CompletionFactory_y.h"
 #include "Completion/Popup_y.h"
+#include "Completion/SyntaxPreloader_y.h"
 #include "Completion/XMLCodeCompletion_xT.h"
 #include "Completion/XMLCodeCompletionAttributeName_xT.h"
 #include "Completion/XMLCodeCompletionElementName_xT.h"
@@ -23,6 +24,10 @@ void StartupUpToCompletion() {
     ReleaseCompletionFactory();
     ClearXMLCodeCompletionVariants();
   });
+  //    The editors preload their documents' grammars through the syntax
+  //    manager, so the first list already has the grammar's names.
+  TxEditor::SetDefaultSyntaxPreloadManager(NewSyntaxPreloader());
+  OnShutdown([] { TxEditor::SetDefaultSyntaxPreloadManager(nullptr); });
   // 17. The completion popup (made on first use) hides and forgets an
   //    editor that goes while the list shows; it is freed at the end.
   TxEditor::SetEditorGoneHook([](TxEditor* Editor) {

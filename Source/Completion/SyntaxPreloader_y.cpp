@@ -1,0 +1,25 @@
+#include "Completion/SyntaxPreloader_y.h"
+
+#include "Grammars/XMLSyntaxManager_y.h"
+
+namespace {
+
+class CySyntaxPreloader final : public CyObject, public virtual IySyntaxPreloadManager {
+ public:
+  void OpenXMLSyntax_smBuildIfNeeded_False(const Ref<IyFiletype>& Filetype) override {
+    GetXMLSyntaxManager()->OpenXMLSyntax(Filetype, smBuildIfNeeded, false);
+  }
+  void OpenXMLSyntax_smBuildNever_False(const Ref<IyFiletype>& Filetype) override {
+    GetXMLSyntaxManager()->OpenXMLSyntax(Filetype, smBuildNever, false);
+  }
+  void OpenRelaxNGSchema_smBuildIfNeeded_False(StringView NamespaceURI, StringView SchemaURL) override {
+    GetXMLSyntaxManager()->OpenRelaxNGSchema(NamespaceURI, SchemaURL, smBuildIfNeeded, false);
+  }
+  void OpenXMLSchema_smBuildIfNeeded_False(StringView SchemaURL) override {
+    GetXMLSyntaxManager()->OpenXMLSchema(SchemaURL, smBuildIfNeeded, false);
+  }
+};
+
+}  // namespace
+
+Ref<IySyntaxPreloadManager> NewSyntaxPreloader() { return New<CySyntaxPreloader>(); }
