@@ -30,6 +30,8 @@ class TForm;
 using TNotifyEvent = std::function<void(TWinControl* Sender)>;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// The horizontal alignment of a text (labels, tree-grid columns).
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 using TAnchors = uint8_t;
 constexpr TAnchors akLeft = 1, akTop = 2, akRight = 4, akBottom = 8;
 enum TBorderStyle { bsNone, bsSingle };

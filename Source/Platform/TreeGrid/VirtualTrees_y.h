@@ -119,7 +119,6 @@ using TVTHeaderOptions = uint32_t;
 constexpr TVTHeaderOptions hoVisible = 1, hoAutoResize = 2, hoOwnerDraw = 4, hoShowSortGlyphs = 16;
 using THeaderPaintElements = uint32_t;
 constexpr THeaderPaintElements hpeBackground = 1, hpeDropMark = 2, hpeHeaderGlyph = 4, hpeSortGlyph = 8, hpeText = 16;
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 class TVirtualTreeColumn {
  public:

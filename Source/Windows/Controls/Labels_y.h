@@ -19,8 +19,6 @@ class TSVGIconImageList;
 class TLabelW;
 class TTextW;
 
-// The class library's horizontal alignment.
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TAlignmentVert { avTopJustify, avBottomJustify, avCenter };
 using TLabelWChangeEvent = std::function<void(TLabelW* Sender)>;
 using TTextWChangeEvent = std::function<void(TTextW* Sender)>;

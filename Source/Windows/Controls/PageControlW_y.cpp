@@ -29,12 +29,12 @@ constexpr UINT LeftScrollTimer = 0, RightScrollTimer = 1;
 // characters at most.
 constexpr Integer CaptionMeasureLength = 40;
 
-String IntText(Integer V) {
+String PageIntText(Integer V) {
   const std::string S = std::to_string(V);
   return String(S.begin(), S.end());
 }
 
-Integer TextInt(StringView V) {
+Integer PageTextInt(StringView V) {
   Integer R = 0;
   bool Negative = false;
   for (size_t I = 0; I < V.size(); ++I) {
@@ -554,7 +554,7 @@ void TPageW::PaintFGEvent() {
   C->getBrush()->setColor(PageLime);
   C->getPen()->setColor(PageLime);
   C->DrawRect(C->Window2Canvas(ClientRect()));
-  const String Text = IntText(getPageIndex());
+  const String Text = PageIntText(getPageIndex());
   C->getFont()->setFont(Font());
   C->getFont()->setColor(PageButtonText);
   C->DrawText(TPoint{10, 10}, Text.data(), static_cast<Integer>(Text.size()), nullptr, 0);
@@ -1319,8 +1319,8 @@ TyPropInfo IntProp(StringView Name, Integer (T::*Get)(), void (T::*Set)(Integer)
   P.Name = String(Name);
   P.Kind = TTypeKind::tkInteger;
   P.TypeName = u"Integer";
-  P.Get = [Get](void* O) { return IntText((static_cast<T*>(O)->*Get)()); };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(TextInt(V)); };
+  P.Get = [Get](void* O) { return PageIntText((static_cast<T*>(O)->*Get)()); };
+  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(PageTextInt(V)); };
   return P;
 }
 
