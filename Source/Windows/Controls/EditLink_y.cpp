@@ -2,6 +2,7 @@
 
 #include "Platform/Gui/Input_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "Windows/Controls/EditW_y.h"
 #include "Windows/NoFlicker_y.h"
 
 namespace {
@@ -304,3 +305,53 @@ void CyEditLink::TakeOverWindowProc(TWinControl* Control, std::function<void(WOR
     State->Saved(M);
   });
 }
+
+// --- The edit variant ----------------------------------------------------------------------
+
+void CyEditWEditLink::CreateWinControlW() {
+  auto* E = new TEditW(nullptr);
+  E->setBorderStyle(bsSingle);
+  E->setUseAnimation(false);
+  _WinControlW = E;
+  E->OnKeyDown = [this](TWinControlW* Sender, WORD Key, TShiftState Shift) { EditWKeyDownEvent(Sender, Key, Shift); };
+  E->OnLeave = [this](TWinControlW* Sender) { EditWLeaveEvent(Sender); };
+  TakeOverWindowProc(E, [this, E](WORD Key, TShiftState Shift) { EditWKeyDownEvent(E, Key, Shift); });
+}
+
+void CyEditWEditLink::UpdateWinControlWBounds(TRect& R) { R.Left -= 2; }
+
+void CyEditWEditLink::BeginWinControlWEdit() {
+  TEditW* E = getEditW();
+  E->setText(_Tree->getText(_TreeNode, _TreeNodeColumn));
+  E->SetFocus();
+  E->SelectAll();
+}
+
+void CyEditWEditLink::EndWinControlWEdit() {
+  TEditW* E = getEditW();
+  const String T = E->getText();
+  if (T != _Tree->getText(_TreeNode, _TreeNodeColumn)) _Tree->setText(_TreeNode, _TreeNodeColumn, T);
+}
+
+TyEditLinkFilterEvent CyEditWEditLink::getOnFilter() { return _OnFilter; }
+
+// The edit control's filter answers with the event given here, its
+// sender seen as the own control it is.
+void CyEditWEditLink::setOnFilter(TyEditLinkFilterEvent Value) {
+  _OnFilter = std::move(Value);
+  TEditW* E = getEditW();
+  if (!E) return;
+  if (!_OnFilter) {
+    E->OnFilter = nullptr;
+    return;
+  }
+  E->OnFilter = [Filter = _OnFilter](TEditW* Sender, Integer Position, Char Ch, bool& Accept) {
+    Filter(Sender, Position, Ch, Accept);
+  };
+}
+
+void CyEditWEditLink::EditWKeyDownEvent(TWinControlW*, WORD Key, TShiftState Shift) { EditKeyDown(Key, Shift); }
+
+void CyEditWEditLink::EditWLeaveEvent(TWinControlW*) { LeaveEvent(); }
+
+TEditW* CyEditWEditLink::getEditW() { return static_cast<TEditW*>(_WinControlW); }

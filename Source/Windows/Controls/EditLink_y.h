@@ -129,3 +129,30 @@ Ref<T> NewEditLink(A&&... Args) {
   L->Create();
   return L;
 }
+
+class TEditW;
+
+// The edit link that edits a cell with the own edit control: a `TEditW`
+// without owner, single border, no animation. Its keys follow the edit
+// table (Tab and Enter commit and move, Escape cancels, Up and Down move
+// vertically); losing the focus commits.
+class CyEditWEditLink : public CyEditLink {
+ public:
+  using CyEditLink::CyEditLink;
+
+  void CreateWinControlW() override;
+  void UpdateWinControlWBounds(TRect& R) override;
+  // The control's text := the cell's; it takes the focus and selects all.
+  void BeginWinControlWEdit() override;
+  // Writes the cell only when the text differs from it.
+  void EndWinControlWEdit() override;
+  TyEditLinkFilterEvent getOnFilter() override;
+  void setOnFilter(TyEditLinkFilterEvent Value) override;
+
+  virtual void EditWKeyDownEvent(TWinControlW* Sender, WORD Key, TShiftState Shift);
+  virtual void EditWLeaveEvent(TWinControlW* Sender);
+  virtual TEditW* getEditW();
+
+ private:
+  TyEditLinkFilterEvent _OnFilter;
+};

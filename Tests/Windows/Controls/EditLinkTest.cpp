@@ -9,7 +9,7 @@
 
 namespace {
 
-TyKeyInput QtKey(int Key, uint32_t Mods, std::u16string Text) {
+TyKeyInput LinkQtKey(int Key, uint32_t Mods, std::u16string Text) {
   TyKeyInput K;
   K.QtKey = Key;
   K.Modifiers = Mods;
@@ -19,17 +19,17 @@ TyKeyInput QtKey(int Key, uint32_t Mods, std::u16string Text) {
 
 // Presses a key through the platform's key path (key down, then the
 // characters the key sends) and lets posted work run.
-void Press(int Key, uint32_t Mods = 0, std::u16string Text = u"") {
-  InjectKey(QtKey(Key, Mods, Text));
-  TyKeyInput Up = QtKey(Key, Mods, u"");
+void LinkPress(int Key, uint32_t Mods = 0, std::u16string Text = u"") {
+  InjectKey(LinkQtKey(Key, Mods, Text));
+  TyKeyInput Up = LinkQtKey(Key, Mods, u"");
   Up.Press = false;
   InjectKey(Up);
   ProcessMessages();
   DrainMainThreadQueue();
 }
 
-void TypeInCell(const std::u16string& Text) {
-  for (Char C : Text) Press(C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C, 0, std::u16string(1, C));
+void LinkType(const std::u16string& Text) {
+  for (Char C : Text) LinkPress(C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C, 0, std::u16string(1, C));
 }
 
 TEST(EditLink, PrepareBoundsBeginThenEndWritesOnlyAChangedText) {
@@ -95,8 +95,8 @@ TEST(EditLink, EditKeysCommitAndMove) {
     G.JumpVert = C.JumpVert;
     (C.Column == 0 ? G.Names : G.Values)[C.Row] = "old";
     ASSERT_TRUE(G.Tree->EditNode(G.Row(C.Row), C.Column)) << C.Name;
-    TypeInCell(u"x");
-    Press(C.Key, C.Mods, C.Key == Qt::Key_Return ? u"\r" : C.Key == Qt::Key_Tab ? u"\t" : u"");
+    LinkType(u"x");
+    LinkPress(C.Key, C.Mods, C.Key == Qt::Key_Return ? u"\r" : C.Key == Qt::Key_Tab ? u"\t" : u"");
     EXPECT_EQ(G.Editing(), C.Editing) << C.Name;
     EXPECT_EQ(G.FocusedCell(), C.Focused) << C.Name;
     EXPECT_EQ((C.Column == 0 ? G.Names : G.Values)[C.Row], C.Value) << C.Name;
@@ -115,21 +115,21 @@ TEST(EditLink, EditKeysCommitAndMove) {
 TEST(EditLink, EscapeKeepsTheDialogOpenAndTheCellAsItWas) {
   TyEditGrid G;
   ASSERT_TRUE(G.Tree->EditNode(G.Row(0), 1));
-  TypeInCell(u"abc");
-  Press(Qt::Key_Escape, 0, u"\x1b");
+  LinkType(u"abc");
+  LinkPress(Qt::Key_Escape, 0, u"\x1b");
   EXPECT_FALSE(G.Form.Closed);
   EXPECT_EQ(G.Values[0], "value0");
   EXPECT_FALSE(G.Tree->IsEditing());
   EXPECT_TRUE(G.Log.empty());
   // Without an edit, Escape reaches the dialog.
-  Press(Qt::Key_Escape, 0, u"\x1b");
+  LinkPress(Qt::Key_Escape, 0, u"\x1b");
   EXPECT_TRUE(G.Form.Closed);
 }
 
 TEST(EditLink, LosingTheFocusCommits) {
   TyEditGrid G;
   ASSERT_TRUE(G.Tree->EditNode(G.Row(2), 1));
-  TypeInCell(u"typed");
+  LinkType(u"typed");
   G.Other->SetFocus();
   ProcessMessages();
   DrainMainThreadQueue();
@@ -164,8 +164,9 @@ TEST(EditLink, ComboKeysCancelCommitAndChooseFromTheList) {
     TyEditGrid G;
     G.Combo = true;
     ASSERT_TRUE(G.Tree->EditNode(G.Row(1), 1)) << C.Name;
-    TypeInCell(u"x");
-    for (auto [Key, Mods] : C.Keys) Press(Key, Mods, Key == Qt::Key_Return ? u"\r" : Key == Qt::Key_Tab ? u"\t" : u"");
+    LinkType(u"x");
+    for (auto [Key, Mods] : C.Keys)
+      LinkPress(Key, Mods, Key == Qt::Key_Return ? u"\r" : Key == Qt::Key_Tab ? u"\t" : u"");
     EXPECT_EQ(G.Editing(), C.Editing) << C.Name;
     EXPECT_EQ(G.Values[1], C.Value) << C.Name;
     if (G.Tree->IsEditing()) {
@@ -184,8 +185,8 @@ TEST(EditLink, AnEditEndedFromItsOwnKeyHandlerFreesItsEditorAfterwards) {
   ASSERT_TRUE(G.Tree->EditNode(G.Row(1), 1));
   TWinControl* Old = G.Current->Editor();
   const Integer Before = G.Tree->ControlCount();
-  TypeInCell(u"new");
-  InjectKey(QtKey(Qt::Key_Return, 0, u"\r"));  // key down, then the character
+  LinkType(u"new");
+  InjectKey(LinkQtKey(Qt::Key_Return, 0, u"\r"));  // key down, then the character
   EXPECT_FALSE(G.Tree->IsEditing());
   EXPECT_EQ(FocusedControl(), G.Tree);
   EXPECT_EQ(G.Tree->ControlCount(), Before - 1) << "the editor left the tree at once";

@@ -106,12 +106,20 @@ class TyDialogForm : public TForm {
 
 // A name/value grid with editable values.
 struct TyEditGrid {
+  // Destroyed last: runs the work the form's end posted (an editor freed
+  // after its own focus-loss message), so no test inherits it.
+  struct TyDrainAtEnd {
+    ~TyDrainAtEnd() { DrainMainThreadQueue(); }
+  } DrainAtEnd;
   // The texts outlive the form: an edit the form's end takes the focus
   // from is committed.
   std::vector<std::string> Names, Values;
   std::vector<std::string> Log;
   bool JumpHorz = false, JumpVert = true, Combo = false;
+  // Edit with the own edit control's link in place of the test editor.
+  bool EditW = false;
   CyTestEditLink* Current = nullptr;
+  CyEditWEditLink* CurrentEditW = nullptr;
   TyDialogForm Form{nullptr};
   TVirtualStringTree* Tree;
   TWinControlW* Other;  // a second control to take the focus
@@ -140,6 +148,12 @@ struct TyEditGrid {
       Log.push_back("new text " + std::to_string(N->Index) + "," + std::to_string(C) + " " + Narrow(T));
     };
     Tree->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
+      if (EditW) {
+        Ref<CyEditWEditLink> L = NewEditLink<CyEditWEditLink>(colGroupA, JumpHorz, JumpVert);
+        CurrentEditW = L.get();
+        Link = L;
+        return;
+      }
       Ref<CyTestEditLink> L = Combo ? Ref<CyTestEditLink>(NewEditLink<CyTestComboLink>(colGroupA, JumpHorz, JumpVert))
                                     : NewEditLink<CyTestEditLink>(colGroupA, JumpHorz, JumpVert);
       Current = L.get();
@@ -150,7 +164,6 @@ struct TyEditGrid {
     Form.Show();
     Tree->SetFocus();
   }
-  ~TyEditGrid() { DrainMainThreadQueue(); }
   PVirtualNode Row(Cardinal I) { return Tree->ChildAt(nullptr, I); }
   // Where the edit is: "row,col" or "none"; the focused cell after it.
   std::string Editing() {
