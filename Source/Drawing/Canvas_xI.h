@@ -143,3 +143,23 @@ struct IxCanvas : virtual IxObject {
   virtual bool getVisible() = 0;
   virtual void setVisible(bool Visible) = 0;
 };
+
+// A painting bracket of a canvas that closes on every path (an error of
+// the closing paint is dropped: it runs while another may be unwinding).
+class TyCanvasPaintBracket {
+ public:
+  explicit TyCanvasPaintBracket(const Ref<IxCanvas>& Canvas) : _Canvas(Canvas) {
+    _Canvas->BeginPaint(0, true, nullptr);
+  }
+  ~TyCanvasPaintBracket() {
+    try {
+      _Canvas->EndPaint(true, nullptr);
+    } catch (...) {
+    }
+  }
+  TyCanvasPaintBracket(const TyCanvasPaintBracket&) = delete;
+  TyCanvasPaintBracket& operator=(const TyCanvasPaintBracket&) = delete;
+
+ private:
+  const Ref<IxCanvas>& _Canvas;
+};

@@ -167,6 +167,7 @@ void DestroyMessageWindow(HWND Window) {
   SendToWindow(Window, WM_DESTROY, 0, 0);
   SendToWindow(Window, WM_NCDESTROY, 0, 0);
   std::erase(LiveWindows(), Window);
+  ForgetInputWindow(Window);
   delete Window;
 }
 
@@ -651,6 +652,7 @@ void TWinControl::DestroyWnd() {
     Perform(WM_NCDESTROY, 0, 0);
   } catch (...) {
     std::erase(LiveWindows(), W);
+    ForgetInputWindow(W);
     _Handle = nullptr;
     if (W->Widget) W->Widget->Owner = nullptr;
     for (TyDC* DC : W->DCs) FreeDCState(DC), delete DC;
@@ -658,6 +660,7 @@ void TWinControl::DestroyWnd() {
     throw;
   }
   std::erase(LiveWindows(), W);
+  ForgetInputWindow(W);
   _Handle = nullptr;
   if (W->Widget) {
     W->Widget->Owner = nullptr;

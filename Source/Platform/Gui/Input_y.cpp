@@ -493,6 +493,10 @@ void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers 
   RunGuarded([&] { W->Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(GlobalPos.x(), GlobalPos.y())); });
 }
 
+void ForgetInputWindow(TyWindow* W) {
+  if (Hover == W) Hover = nullptr;
+}
+
 void EnterLeaveInput(TyWindow* W, bool Enter) {
   if (!W->Control) return;
   RunGuarded([&] {

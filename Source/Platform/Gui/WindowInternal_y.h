@@ -117,6 +117,9 @@ void MouseInput(TyWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos,
                 Qt::KeyboardModifiers Mods);
 void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers Mods);
 void EnterLeaveInput(TyWindow* W, bool Enter);
+// Forgets a window that goes as the one the pointer is over, so a later
+// window made at the same address is never told the pointer left.
+void ForgetInputWindow(TyWindow* W);
 void InstallInputFilter();
 // A shown form takes the geometry its window has on the screen (moved or
 // resized by the window system), then gets the emulated DPI change when it

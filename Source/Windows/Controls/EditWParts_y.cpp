@@ -11,27 +11,6 @@
 
 // --- Caret ----------------------------------------------------------------
 
-namespace {
-
-// A painting bracket of the canvas that closes on every path.
-class TyEditWPaintBracket {
- public:
-  explicit TyEditWPaintBracket(const Ref<IxCanvas>& Canvas) : _Canvas(Canvas) { _Canvas->BeginPaint(0, true, nullptr); }
-  ~TyEditWPaintBracket() {
-    try {
-      _Canvas->EndPaint(true, nullptr);
-    } catch (...) {
-    }
-  }
-  TyEditWPaintBracket(const TyEditWPaintBracket&) = delete;
-  TyEditWPaintBracket& operator=(const TyEditWPaintBracket&) = delete;
-
- private:
-  const Ref<IxCanvas>& _Canvas;
-};
-
-}  // namespace
-
 CyEditWCaret::CyEditWCaret(const Ref<IxCanvas>& Canvas, TColor Color, const TPoint& Pos, Integer SizeY, HWND Window)
     : _Canvas(Canvas),
       _Color(ColorToRGB(Color)),
@@ -76,7 +55,7 @@ CyEditWCaret::~CyEditWCaret() noexcept {
 }
 
 void CyEditWCaret::Paint() {
-  TyEditWPaintBracket Bracket(_Canvas);
+  TyCanvasPaintBracket Bracket(_Canvas);
   HDC DC = _Canvas->getDC();
   if (_BlinkVisible) {
     BitBlt(_DCBackground, 0, 0, _Size.cx, _Size.cy, DC, _Pos.X, _Pos.Y, SRCCOPY);

@@ -10,23 +10,6 @@ namespace {
 constexpr StringView Unit = u"Windows/Editor/Caret_y.cpp";
 constexpr Integer AssertShowShown = 60;
 
-// A painting bracket of the canvas that closes on every path.
-class TyPaintBracket {
- public:
-  explicit TyPaintBracket(const Ref<IxCanvas>& Canvas) : _Canvas(Canvas) { _Canvas->BeginPaint(0, true, nullptr); }
-  ~TyPaintBracket() {
-    try {
-      _Canvas->EndPaint(true, nullptr);
-    } catch (...) {
-    }
-  }
-  TyPaintBracket(const TyPaintBracket&) = delete;
-  TyPaintBracket& operator=(const TyPaintBracket&) = delete;
-
- private:
-  const Ref<IxCanvas>& _Canvas;
-};
-
 }  // namespace
 
 UINT CaretBlinkInterval() { return GetCaretBlinkTime(); }
@@ -79,7 +62,7 @@ void CySimpleCaret::FreeBitmaps() noexcept {
 }
 
 void CySimpleCaret::SaveAndPaint() {
-  TyPaintBracket Bracket(_Canvas);
+  TyCanvasPaintBracket Bracket(_Canvas);
   const TPoint P = _Canvas->Canvas2Window(_Pos);
   HDC DC = _Canvas->getDC();
   BitBlt(_DCBackground, 0, 0, _Size.cx, _Size.cy, DC, P.X, P.Y, SRCCOPY);
@@ -87,7 +70,7 @@ void CySimpleCaret::SaveAndPaint() {
 }
 
 void CySimpleCaret::Restore() {
-  TyPaintBracket Bracket(_Canvas);
+  TyCanvasPaintBracket Bracket(_Canvas);
   const TPoint P = _Canvas->Canvas2Window(_Pos);
   BitBlt(_Canvas->getDC(), P.X, P.Y, _Size.cx, _Size.cy, _DCBackground, 0, 0, SRCCOPY);
 }
@@ -134,7 +117,7 @@ void CySimpleCaret::Hide() {
 }
 
 void CySimpleCaret::MoveTo(TColor Color, const TPoint& Pos, Integer SizeY) {
-  TyPaintBracket Bracket(_Canvas);
+  TyCanvasPaintBracket Bracket(_Canvas);
   Hide();
   Show(Color, Pos, SizeY);
 }

@@ -19,7 +19,9 @@
 
 #include "DisplayServer.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ProgramDriver.h"
+#include "Windows/Form_y.h"
 
 inline bool LoopFor(const std::function<bool()>& Done, int Seconds = 10) {
   const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
@@ -64,4 +66,24 @@ class TyInputScript {
 
 inline void SaveScreen(const std::string& Name) {
   QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(QString::fromStdString(Name), "PPM");
+}
+
+// Shows Form and waits until the server has mapped it (showing it once more
+// when a window manager that was still starting missed the map), then
+// activates and focuses it through the window manager. Loop runs the
+// application while it waits.
+inline bool ShowAndActivate(
+    TForm& Form, const std::function<bool(const std::function<bool()>&, int)>& Loop =
+                     [](const std::function<bool()>& Done, int S) { return LoopFor(Done, S); }) {
+  Form.Show();
+  auto Exposed = [&] { return Form.Handle()->Widget->windowHandle()->isExposed(); };
+  if (!Loop(Exposed, 5)) {
+    Form.Hide();
+    Form.Show();
+  }
+  if (!Loop(Exposed, 10)) return false;
+  const WId Top = Form.Handle()->Widget->winId();
+  TyInputScript Focus(
+      {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
+  return Loop([&] { return Focus.Done(); }, 10);
 }

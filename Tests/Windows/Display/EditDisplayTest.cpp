@@ -61,17 +61,7 @@ class EditDisplay : public ::testing::Test {
     Preview->setBorderStyle(bsSingle);
     Preview->setText(u"AaBbYyZz");
     Other = Add<TEditW>(90, 232, 300, 24);
-    Form->Show();
-    auto Exposed = [&] { return Form->Handle()->Widget->windowHandle()->isExposed(); };
-    if (!LoopFor(Exposed, 5)) {
-      Form->Hide();
-      Form->Show();
-    }
-    ASSERT_TRUE(LoopFor(Exposed));
-    const WId Top = Form->Handle()->Widget->winId();
-    TyInputScript Focus(
-        {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
-    ASSERT_TRUE(LoopFor([&] { return Focus.Done(); }));
+    ASSERT_TRUE(ShowAndActivate(*Form));
   }
   void TearDown() override {
     SetThemeDarkMode(false);

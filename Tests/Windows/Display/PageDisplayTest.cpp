@@ -60,17 +60,7 @@ class PageDisplay : public ::testing::Test {
     Bar->Add(u"docs", New<CyURL>(u"ftp://example.org/docs/"));
     Bar->Add(u"xml", New<CyURL>(u"ftp://example.org/docs/xml/"));
     Bar->setOnSelect([this](TWinControl*, const String& Name, const Ref<IyURL>&) { Selected.push_back(Name); });
-    Form->Show();
-    auto Exposed = [&] { return Form->Handle()->Widget->windowHandle()->isExposed(); };
-    if (!LoopFor(Exposed, 5)) {
-      Form->Hide();
-      Form->Show();
-    }
-    ASSERT_TRUE(LoopFor(Exposed));
-    const WId Top = Form->Handle()->Widget->winId();
-    TyInputScript Focus(
-        {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
-    ASSERT_TRUE(LoopFor([&] { return Focus.Done(); }));
+    ASSERT_TRUE(ShowAndActivate(*Form));
     Pages->SetFocus();
   }
   void TearDown() override {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "Coloring/ColoringManager_y.h"
+#include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -40,36 +41,6 @@ bool GridLoopFor(const std::function<bool()>& Done, int Seconds = 10) {
     usleep(2000);
   }
   return true;
-}
-
-// Runs xdotool commands one after another on a thread of their own while
-// the main thread's loop goes on.
-class TyGridInput {
- public:
-  explicit TyGridInput(std::vector<std::vector<std::string>> Commands) {
-    _Thread = std::thread([this, Commands = std::move(Commands)] {
-      for (const auto& C : Commands) {
-        std::vector<std::string> Args{"xdotool"};
-        Args.insert(Args.end(), C.begin(), C.end());
-        const pid_t P = TavrixDisplay::SpawnProgram(Args, {"DISPLAY=" + DisplayName(), "PATH=/usr/bin:/bin"});
-        if (P <= 0 || TavrixDisplay::WaitExit(P, 10s) != 0) ++_Failures;
-        std::this_thread::sleep_for(80ms);
-      }
-      _Done = true;
-    });
-  }
-  ~TyGridInput() { _Thread.join(); }
-  bool Done() const { return _Done; }
-  int Failures() const { return _Failures; }
-
- private:
-  std::thread _Thread;
-  std::atomic<bool> _Done{false};
-  std::atomic<int> _Failures{0};
-};
-
-void SaveGridScreen(const std::string& Name) {
-  QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(QString::fromStdString(Name), "PPM");
 }
 
 // A colouring manager that only tells the look.
@@ -187,17 +158,7 @@ class TreeGridDisplay : public ::testing::Test {
       Link = NewEditLink<CyGridEditLink>(colGroupA, false, true);
     };
     Tree->SetRootNodeCount(1000000);
-    Form->Show();
-    auto Exposed = [&] { return Form->Handle()->Widget->windowHandle()->isExposed(); };
-    if (!GridLoopFor(Exposed, 5)) {
-      Form->Hide();
-      Form->Show();
-    }
-    ASSERT_TRUE(GridLoopFor(Exposed));
-    const WId Top = Form->Handle()->Widget->winId();
-    TyGridInput Focus(
-        {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
-    ASSERT_TRUE(GridLoopFor([&] { return Focus.Done(); }));
+    ASSERT_TRUE(ShowAndActivate(*Form, GridLoopFor));
     Tree->SetFocus();
   }
   void TearDown() override {
@@ -246,25 +207,25 @@ class TreeGridDisplay : public ::testing::Test {
 TEST_F(TreeGridDisplay, AMillionRowsExpandedByAClickScrolledByWheelPageDownAndCtrlEnd) {
   const Integer Row = Tree->DefaultNodeHeight(), Top = Tree->RowsTop();
   // The button of the first row (it has children), then the wheel.
-  TyGridInput Click({MoveTo(Tree->Indent() / 2, Top + Row / 2), {"click", "1"}});
+  TyInputScript Click({MoveTo(Tree->Indent() / 2, Top + Row / 2), {"click", "1"}});
   ASSERT_TRUE(GridLoopFor([&] { return Click.Done() && Tree->Expanded(Tree->GetFirst()); }))
       << "the click on the button did not expand the first row";
   GridLoopFor([] { return false; }, 1);
-  SaveGridScreen("TreeGridDisplay-expanded-light.ppm");
+  SaveScreen("TreeGridDisplay-expanded-light.ppm");
   const Int64 Before = Tree->OffsetY();
-  TyGridInput Wheel({MoveTo(200, 200), {"click", "5"}, {"click", "5"}, {"click", "5"}});
+  TyInputScript Wheel({MoveTo(200, 200), {"click", "5"}, {"click", "5"}, {"click", "5"}});
   ASSERT_TRUE(GridLoopFor([&] { return Wheel.Done() && Tree->OffsetY() > Before; }));
   GridLoopFor([] { return false; }, 1);
   EXPECT_EQ(Tree->OffsetY() - Before, 3 * WheelScrollLines() * Row);
   // Page Down and Ctrl+End.
-  TyGridInput Keys({{"key", "Next"}, {"key", "ctrl+End"}});
+  TyInputScript Keys({{"key", "Next"}, {"key", "ctrl+End"}});
   ASSERT_TRUE(GridLoopFor([&] { return Keys.Done() && Tree->FocusedNode() && Tree->FocusedNode()->Index == 999999u; }))
       << "Ctrl+End did not reach the last row";
   EXPECT_EQ(Keys.Failures(), 0);
   EXPECT_EQ(Tree->OffsetY(), Tree->RootTotalHeight() - Tree->RowsHeight());
   for (bool Dark : {false, true}) {
     SwitchLook(Dark);
-    SaveGridScreen(std::string("TreeGridDisplay-end-") + (Dark ? "dark" : "light") + ".ppm");
+    SaveScreen(std::string("TreeGridDisplay-end-") + (Dark ? "dark" : "light") + ".ppm");
   }
   EXPECT_LT(Tree->NodesInitialised(), 200) << "only the rows shown were initialised";
 }
@@ -272,14 +233,14 @@ TEST_F(TreeGridDisplay, AMillionRowsExpandedByAClickScrolledByWheelPageDownAndCt
 TEST_F(TreeGridDisplay, AValueCellIsEditedInPlace) {
   // The value column of the second row, F2, typed text, Tab to the next
   // row, Enter commits it (and moves on: the grid jumps down).
-  TyGridInput Keys({{"key", "ctrl+Home"},
-                    {"key", "Down"},
-                    {"key", "Right"},
-                    {"key", "F2"},
-                    {"type", "abc"},
-                    {"key", "Tab"},
-                    {"type", "xyz"},
-                    {"key", "Return"}});
+  TyInputScript Keys({{"key", "ctrl+Home"},
+                      {"key", "Down"},
+                      {"key", "Right"},
+                      {"key", "F2"},
+                      {"type", "abc"},
+                      {"key", "Tab"},
+                      {"type", "xyz"},
+                      {"key", "Return"}});
   ASSERT_TRUE(GridLoopFor([&] { return Keys.Done() && NewTexts.size() == 2; })) << "the owner did not get both texts";
   EXPECT_EQ(Keys.Failures(), 0);
   EXPECT_EQ(NewTexts[0], "abc");
@@ -297,7 +258,7 @@ TEST_F(TreeGridDisplay, AValueCellIsEditedInPlace) {
     // An edit open for the picture.
     Tree->EditNode(Tree->ChildAt(nullptr, 3), 1);
     GridLoopFor([] { return false; }, 1);
-    SaveGridScreen(std::string("TreeGridDisplay-edit-") + (Dark ? "dark" : "light") + ".ppm");
+    SaveScreen(std::string("TreeGridDisplay-edit-") + (Dark ? "dark" : "light") + ".ppm");
     Tree->CancelEditNode();
   }
 }
