@@ -17,20 +17,7 @@ CyEditWCaret::CyEditWCaret(const Ref<IxCanvas>& Canvas, TColor Color, const TPoi
       _Pos(Pos),
       _Size{std::max<Integer>(1, SizeY / 10), SizeY},
       _Window(Window) {
-  HDC Screen = _Canvas->getDC();
-  const Integer W = std::max<Integer>(_Size.cx, 0), H = std::max<Integer>(_Size.cy, 0);
-  _DCBackground = CreateCompatibleDC(Screen);
-  _DCBackgroundBitmap = CreateCompatibleBitmap(Screen, W, H);
-  _DCBackgroundBitmapREM = SelectObject(_DCBackground, _DCBackgroundBitmap);
-  _DCCaret = CreateCompatibleDC(Screen);
-  _DCCaretBitmap = CreateCompatibleBitmap(Screen, W, H);
-  _DCCaretBitmapREM = SelectObject(_DCCaret, _DCCaretBitmap);
-  if (W > 0 && H > 0) {
-    HBRUSH Brush = CreateSolidBrush(_Color);
-    const TRect R{0, 0, W, H};
-    FillRect(_DCCaret, &R, Brush);
-    DeleteObject(Brush);
-  }
+  _Bitmaps.Build(_Canvas->getDC(), _Size.cx, _Size.cy, _Color);
   // Blink time 0: the caret stays shown and needs no timer.
   if (const UINT Interval = GetCaretBlinkTime(); Interval > 0) {
     Ref<CyTimer> Timer = New<CyTimer>();
@@ -46,22 +33,17 @@ CyEditWCaret::~CyEditWCaret() noexcept {
     _BlinkTimer->setOnTimeOut(nullptr);
     _BlinkTimer->setEnabled(false);
   }
-  SelectObject(_DCBackground, _DCBackgroundBitmapREM);
-  DeleteObject(_DCBackgroundBitmap);
-  DeleteDC(_DCBackground);
-  SelectObject(_DCCaret, _DCCaretBitmapREM);
-  DeleteObject(_DCCaretBitmap);
-  DeleteDC(_DCCaret);
+  _Bitmaps.Free();
 }
 
 void CyEditWCaret::Paint() {
   TyCanvasPaintBracket Bracket(_Canvas);
   HDC DC = _Canvas->getDC();
   if (_BlinkVisible) {
-    BitBlt(_DCBackground, 0, 0, _Size.cx, _Size.cy, DC, _Pos.X, _Pos.Y, SRCCOPY);
-    BitBlt(DC, _Pos.X, _Pos.Y, _Size.cx, _Size.cy, _DCCaret, 0, 0, SRCCOPY);
+    BitBlt(_Bitmaps.Background, 0, 0, _Size.cx, _Size.cy, DC, _Pos.X, _Pos.Y, SRCCOPY);
+    BitBlt(DC, _Pos.X, _Pos.Y, _Size.cx, _Size.cy, _Bitmaps.Caret, 0, 0, SRCCOPY);
   } else {
-    BitBlt(DC, _Pos.X, _Pos.Y, _Size.cx, _Size.cy, _DCBackground, 0, 0, SRCCOPY);
+    BitBlt(DC, _Pos.X, _Pos.Y, _Size.cx, _Size.cy, _Bitmaps.Background, 0, 0, SRCCOPY);
   }
 }
 

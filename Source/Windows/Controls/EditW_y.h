@@ -28,6 +28,7 @@
 
 #include "Drawing/TextPainters_y.h"
 #include "Text/E2U_y.h"
+#include "Windows/Editor/Caret_y.h"
 #include "Windows/WinControlW_y.h"
 
 class TEditW;
@@ -68,12 +69,7 @@ class CyEditWCaret final : public CyObject, public virtual IyEditWCaret {
   bool _BlinkVisible = true;
   Ref<IxCanvas> _Canvas;
   COLORREF _Color;
-  HDC _DCBackground = nullptr;
-  HBITMAP _DCBackgroundBitmap = nullptr;
-  HGDIOBJ _DCBackgroundBitmapREM = nullptr;
-  HDC _DCCaret = nullptr;
-  HBITMAP _DCCaretBitmap = nullptr;
-  HGDIOBJ _DCCaretBitmapREM = nullptr;
+  TyCaretBitmaps _Bitmaps;
   TPoint _Pos;
   TSize _Size;
   HWND _Window;

@@ -1,5 +1,7 @@
 #include "Windows/Editor/Caret_y.h"
 
+#include <algorithm>
+
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Graphics_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -27,52 +29,55 @@ CySimpleCaret::~CySimpleCaret() noexcept {
   FreeBitmaps();
 }
 
-void CySimpleCaret::BuildBitmaps() {
-  HDC Screen = _Canvas->getDC();
-  const Integer W = _Size.cx > 0 ? _Size.cx : 0, H = _Size.cy > 0 ? _Size.cy : 0;
-  _DCBackground = CreateCompatibleDC(Screen);
-  _DCBackgroundBitmap = CreateCompatibleBitmap(Screen, W, H);
-  _DCBackgroundBitmapREM = SelectObject(_DCBackground, _DCBackgroundBitmap);
-  _DCCaret = CreateCompatibleDC(Screen);
-  _DCCaretBitmap = CreateCompatibleBitmap(Screen, W, H);
-  _DCCaretBitmapREM = SelectObject(_DCCaret, _DCCaretBitmap);
+void TyCaretBitmaps::Build(HDC Screen, Integer Width, Integer Height, COLORREF Color) {
+  const Integer W = std::max<Integer>(Width, 0), H = std::max<Integer>(Height, 0);
+  Background = CreateCompatibleDC(Screen);
+  BackgroundBitmap = CreateCompatibleBitmap(Screen, W, H);
+  BackgroundBitmapREM = SelectObject(Background, BackgroundBitmap);
+  Caret = CreateCompatibleDC(Screen);
+  CaretBitmap = CreateCompatibleBitmap(Screen, W, H);
+  CaretBitmapREM = SelectObject(Caret, CaretBitmap);
   if (W > 0 && H > 0) {
-    HBRUSH Brush = CreateSolidBrush(_Color);
+    HBRUSH Brush = CreateSolidBrush(Color);
     const TRect R{0, 0, W, H};
-    FillRect(_DCCaret, &R, Brush);
+    FillRect(Caret, &R, Brush);
     DeleteObject(Brush);
   }
+}
+
+void TyCaretBitmaps::Free() noexcept {
+  if (Background) {
+    SelectObject(Background, BackgroundBitmapREM);
+    DeleteObject(BackgroundBitmap);
+    DeleteDC(Background);
+  }
+  if (Caret) {
+    SelectObject(Caret, CaretBitmapREM);
+    DeleteObject(CaretBitmap);
+    DeleteDC(Caret);
+  }
+  *this = TyCaretBitmaps{};
+}
+
+void CySimpleCaret::BuildBitmaps() {
+  _Bitmaps.Build(_Canvas->getDC(), _Size.cx, _Size.cy, _Color);
   ++_BitmapBuilds;
 }
 
-void CySimpleCaret::FreeBitmaps() noexcept {
-  if (_DCBackground) {
-    SelectObject(_DCBackground, _DCBackgroundBitmapREM);
-    DeleteObject(_DCBackgroundBitmap);
-    DeleteDC(_DCBackground);
-  }
-  if (_DCCaret) {
-    SelectObject(_DCCaret, _DCCaretBitmapREM);
-    DeleteObject(_DCCaretBitmap);
-    DeleteDC(_DCCaret);
-  }
-  _DCBackground = _DCCaret = nullptr;
-  _DCBackgroundBitmap = _DCCaretBitmap = nullptr;
-  _DCBackgroundBitmapREM = _DCCaretBitmapREM = nullptr;
-}
+void CySimpleCaret::FreeBitmaps() noexcept { _Bitmaps.Free(); }
 
 void CySimpleCaret::SaveAndPaint() {
   TyCanvasPaintBracket Bracket(_Canvas);
   const TPoint P = _Canvas->Canvas2Window(_Pos);
   HDC DC = _Canvas->getDC();
-  BitBlt(_DCBackground, 0, 0, _Size.cx, _Size.cy, DC, P.X, P.Y, SRCCOPY);
-  BitBlt(DC, P.X, P.Y, _Size.cx, _Size.cy, _DCCaret, 0, 0, SRCCOPY);
+  BitBlt(_Bitmaps.Background, 0, 0, _Size.cx, _Size.cy, DC, P.X, P.Y, SRCCOPY);
+  BitBlt(DC, P.X, P.Y, _Size.cx, _Size.cy, _Bitmaps.Caret, 0, 0, SRCCOPY);
 }
 
 void CySimpleCaret::Restore() {
   TyCanvasPaintBracket Bracket(_Canvas);
   const TPoint P = _Canvas->Canvas2Window(_Pos);
-  BitBlt(_Canvas->getDC(), P.X, P.Y, _Size.cx, _Size.cy, _DCBackground, 0, 0, SRCCOPY);
+  BitBlt(_Canvas->getDC(), P.X, P.Y, _Size.cx, _Size.cy, _Bitmaps.Background, 0, 0, SRCCOPY);
 }
 
 void CySimpleCaret::Show(TColor Color, const TPoint& Pos, Integer SizeY) {

@@ -43,6 +43,20 @@ inline Integer CaretWidth(Integer SizeY) { return SizeY / 10 > 1 ? SizeY / 10 : 
 // the caret stays on).
 UINT CaretBlinkInterval();
 
+// A bitmap caret's two memory bitmaps: the caret's own pixels (filled with
+// its colour) and the pixels it covers while shown, each selected into a
+// memory context compatible with the canvas's device.
+struct TyCaretBitmaps {
+  void Build(HDC Screen, Integer Width, Integer Height, COLORREF Color);
+  void Free() noexcept;
+  HDC Background = nullptr;
+  HBITMAP BackgroundBitmap = nullptr;
+  HGDIOBJ BackgroundBitmapREM = nullptr;
+  HDC Caret = nullptr;
+  HBITMAP CaretBitmap = nullptr;
+  HGDIOBJ CaretBitmapREM = nullptr;
+};
+
 class CySimpleCaret final : public CyObject, public virtual IySimpleCaret {
  public:
   CySimpleCaret(const Ref<IxCanvas>& Canvas, TColor Color, HWND Window);
@@ -69,12 +83,7 @@ class CySimpleCaret final : public CyObject, public virtual IySimpleCaret {
   bool _BlinkVisible = false;
   Ref<IxCanvas> _Canvas;
   COLORREF _Color;
-  HDC _DCBackground = nullptr;
-  HBITMAP _DCBackgroundBitmap = nullptr;
-  HGDIOBJ _DCBackgroundBitmapREM = nullptr;
-  HDC _DCCaret = nullptr;
-  HBITMAP _DCCaretBitmap = nullptr;
-  HGDIOBJ _DCCaretBitmapREM = nullptr;
+  TyCaretBitmaps _Bitmaps;
   TPoint _Pos{-1, -1};
   TSize _Size{-1, -1};
   bool _Visible = false;
