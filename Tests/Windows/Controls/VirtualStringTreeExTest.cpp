@@ -9,26 +9,12 @@
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
+#include "Windows/LookOnlyColoring.h"
 
 namespace {
 
-// A colouring manager that only tells the look.
-class TyTreeLookManager final : public CyObject, public virtual IyColoringManager {
- public:
-  bool Dark = false;
-  void Activate(StringView) override {}
-  void Invalidate(bool) override {}
-  Ref<IyColoringManagerItemMarkup> ReplaceTransparentColors(const Ref<IyColoringManagerItemMarkup>& Item,
-                                                            TColor) override {
-    return Item;
-  }
-  Ref<IyColoringManagerCategories> getCategories() override { return nullptr; }
-  bool getDarkMode() override { return Dark; }
-  Ref<IyScheme> getScheme() override { return nullptr; }
-};
-
 struct TyLook {
-  Ref<TyTreeLookManager> Manager = New<TyTreeLookManager>();
+  Ref<TyLookOnlyColoringManager> Manager = New<TyLookOnlyColoringManager>();
   TyLook() {
     SetColoringManager(Manager);
     ReleaseThemeRenderer();

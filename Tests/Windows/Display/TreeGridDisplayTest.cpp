@@ -27,6 +27,7 @@
 #include "Windows/Controls/EditLink_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Form_y.h"
+#include "Windows/LookOnlyColoring.h"
 
 namespace {
 
@@ -42,21 +43,6 @@ bool GridLoopFor(const std::function<bool()>& Done, int Seconds = 10) {
   }
   return true;
 }
-
-// A colouring manager that only tells the look.
-class TyGridLookManager final : public CyObject, public virtual IyColoringManager {
- public:
-  bool Dark = false;
-  void Activate(StringView) override {}
-  void Invalidate(bool) override {}
-  Ref<IyColoringManagerItemMarkup> ReplaceTransparentColors(const Ref<IyColoringManagerItemMarkup>& Item,
-                                                            TColor) override {
-    return Item;
-  }
-  Ref<IyColoringManagerCategories> getCategories() override { return nullptr; }
-  bool getDarkMode() override { return Dark; }
-  Ref<IyScheme> getScheme() override { return nullptr; }
-};
 
 // The cell editor: its text on its own background.
 class TyGridCellEditor : public TWinControlW {
@@ -118,7 +104,7 @@ class TreeGridDisplay : public ::testing::Test {
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
-    Look = New<TyGridLookManager>();
+    Look = New<TyLookOnlyColoringManager>();
     SetColoringManager(Look);
     ReleaseThemeRenderer();
     Form = std::make_unique<TyForm>(nullptr);
@@ -197,7 +183,7 @@ class TreeGridDisplay : public ::testing::Test {
     Tree->SetColors(vtcHeaderFontColor, Dark ? RGB(230, 230, 230) : 0);
     GridLoopFor([] { return false; }, 1);
   }
-  Ref<TyGridLookManager> Look;
+  Ref<TyLookOnlyColoringManager> Look;
   std::unique_ptr<TyForm> Form;
   TVirtualStringTreeEx* Tree = nullptr;
   std::map<std::string, String> Edited;

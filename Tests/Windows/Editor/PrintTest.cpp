@@ -17,6 +17,7 @@
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Editor/Printer_xT.h"
+#include "Windows/LookOnlyColoring.h"
 #include "Windows/PrintPageNotifier_y.h"
 
 namespace {
@@ -296,24 +297,6 @@ class TyScriptedNotifier final : public CyObject, public virtual IyPrintPageNoti
   void EndPrintEvent(TxObject*) override { Log.push_back("ready"); }
 };
 
-// A colouring manager that only tells the look.
-class TyLookManager final : public CyObject, public virtual IyColoringManager {
- public:
-  explicit TyLookManager(bool Dark) : _Dark(Dark) {}
-  void Activate(StringView) override {}
-  void Invalidate(bool) override {}
-  Ref<IyColoringManagerItemMarkup> ReplaceTransparentColors(const Ref<IyColoringManagerItemMarkup>& Item,
-                                                            TColor) override {
-    return Item;
-  }
-  Ref<IyColoringManagerCategories> getCategories() override { return nullptr; }
-  bool getDarkMode() override { return _Dark; }
-  Ref<IyScheme> getScheme() override { return nullptr; }
-
- private:
-  bool _Dark;
-};
-
 std::string RunPrintCommand(const std::string& Command) {
   std::string Out;
   if (FILE* F = popen(Command.c_str(), "r")) {
@@ -435,7 +418,7 @@ TyInk InkOf(const std::filesystem::path& Pdf, const std::filesystem::path& Dir) 
 TEST_F(EditorPrint, TheLightLookPrintsTheEditorsColoursTheDarkLookBlackOnWhite) {
   for (const bool Dark : {false, true}) {
     SCOPED_TRACE(Dark ? "dark" : "light");
-    SetColoringManager(New<TyLookManager>(Dark));
+    SetColoringManager(New<TyLookOnlyColoringManager>(Dark));
     ReleaseThemeRenderer();
     ASSERT_EQ(GetThemeRenderer()->getDarkMode(), Dark);
     const Ref<TxEditor> E = MakeEditor(30);
