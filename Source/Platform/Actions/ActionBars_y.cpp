@@ -832,12 +832,19 @@ void TCustomActionMainMenuBar::EnterKeyboardMode() {
     DoEnterMenuLoop();
   }
   for (Integer I = 0; I < ItemCount(); ++I) ActionControls(I)->SetSelected(I == 0);
-  Perform(WM_CHANGEUISTATE, (static_cast<WPARAM>(UISF_HIDEACCEL) << 16) | UIS_CLEAR, 0);
+  SetPersistentHotKeys(true);
   Invalidate();
 }
 
+void TCustomActionMainMenuBar::SetPersistentHotKeys(bool Value) {
+  if (HandleAllocated())
+    Perform(WM_CHANGEUISTATE, (static_cast<WPARAM>(UISF_HIDEACCEL) << 16) | (Value ? UIS_CLEAR : UIS_SET), 0);
+}
+
 void TCustomActionMainMenuBar::ExitMenuLoop() {
+  const bool WasInLoop = _InMenuLoop || _KeyboardMode;
   _KeyboardMode = false;
+  if (WasInLoop) SetPersistentHotKeys(false);
   for (Integer I = 0; I < ItemCount(); ++I) ActionControls(I)->SetSelected(false);
   if (_InMenuLoop) {
     _InMenuLoop = false;

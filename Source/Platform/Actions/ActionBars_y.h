@@ -271,6 +271,9 @@ class TCustomActionMainMenuBar : public TCustomActionBar {
   virtual TCustomActionPopupMenu* CreatePopup(TCustomActionControl* Item);
   // Called after a menu was opened and closed.
   virtual void TrackMenu() {}
+  // The accelerator underlines of the bar: shown on entering keyboard mode
+  // (true), hidden again when the menu loop ends (false).
+  virtual void SetPersistentHotKeys(bool Value);
   Integer SelectedIndex() const;
   // Events of entering and leaving the menu loop.
   std::function<void(TCustomActionMainMenuBar*Bar)> OnEnterMenuLoop, OnExitMenuLoop;

@@ -310,6 +310,10 @@ class TForm : public TWinControl {
   // on, and the class library's scaling of bounds and fonts.
   Integer CurrentPPI = 96;
   TMonitor Monitor();
+  // Looks the shown form's monitor up again (after the screens changed): its
+  // bounds follow its window, and on a monitor of another DPI it gets
+  // WM_DPICHANGED. Nothing for a hidden form.
+  void RecheckMonitor();
   virtual void ScaleForPPI(Integer NewPPI);
   void ScaleControlsForDpi(Integer NewPPI) override;
   virtual void ChangeScale(Integer M, Integer D);

@@ -51,6 +51,10 @@ void TForm::CreateWnd() {
 
 TMonitor TForm::Monitor() { return MonitorFromPoint(TPoint{Left() + Width() / 2, Top() + Height() / 2}); }
 
+void TForm::RecheckMonitor() {
+  if (HandleAllocated()) CheckFormMonitor(Handle());
+}
+
 void TForm::Show() {
   HandleNeeded();
   SetVisible(true);

@@ -242,6 +242,10 @@ BOOL GetTextAdvances(HDC DC, const Char* Text, int Count, Integer* Advances) {
 BOOL GetTextMetricsW(HDC DC, TTextMetric* Metric) {
   if (!DC || !Metric) return 0;
   *Metric = FaceOf(DC).Metric;
+  // A font made for a cell height reports exactly that height: the largest
+  // face whose hinted cell fits may be a pixel or two shorter, and callers
+  // lay out rows by the height they asked for.
+  if (const TyGdiFont* Font = SelectedFont(DC); Font && Font->Log.lfHeight > 0) Metric->tmHeight = Font->Log.lfHeight;
   return 1;
 }
 

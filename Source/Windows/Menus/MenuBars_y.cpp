@@ -231,6 +231,10 @@ void TActionMainMenuBarW::TrackMenu() {
   if (HandleAllocated()) CyUIState::Hide(Handle(), UIStates({uiShowAccel}));
 }
 
+void TActionMainMenuBarW::SetPersistentHotKeys(bool) {
+  if (HandleAllocated()) CyUIState::Initialize(Handle());
+}
+
 void TActionMainMenuBarW::DoEnterMenuLoop() {
   MainMenuBarEnterMenuLoop(this);
   TCustomActionMainMenuBar::DoEnterMenuLoop();
@@ -726,6 +730,25 @@ void TyPopupMenu::PositionPopup(TCustomActionBar* Bar, TCustomActionControl* Ite
   if (P.X < Work.Left) P.X = Work.Left;
   if (P.Y + Height() > Work.Bottom) P.Y = P.Y - (Height() + Flip);
   if (P.Y < Work.Top) P.Y = Work.Top;
+}
+
+void TCustomActionPopupMenuExW::PositionPopup(TCustomActionBar* Bar, TCustomActionControl* Item, TPoint& P,
+                                              Integer& Flip) {
+  if (Bar && Item) {
+    TyPopupMenu::PositionPopup(Bar, Item, P, Flip);
+    return;
+  }
+  const TPoint Asked{Left(), Top()};
+  const TMonitor Monitor = MonitorFromPoint(Asked);
+  const TRect& Bounds = Monitor.BoundsRect;
+  const TRect& Work = Monitor.WorkareaRect;
+  P = Asked;
+  Flip = 0;
+  if (P.X + Width() > Bounds.Right) P.X = Bounds.Right - Width();
+  if (Asked.X < Bounds.Left) P.X = Bounds.Left;
+  if (P.Y + Height() > Work.Bottom) P.Y = Asked.Y - Height();
+  if (Asked.Y < Work.Top || P.Y < Work.Top) P.Y = Work.Top;
+  if (HandleAllocated()) DwmSetRoundCorners(Handle(), true);
 }
 
 TActionControlClass TyPopupMenu::GetControlClass(TActionClientItem* Item) {

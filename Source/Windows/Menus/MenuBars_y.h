@@ -58,6 +58,9 @@ class TActionMainMenuBarW : public TCustomActionMainMenuBar {
   void ScaleControlsForDpi(Integer NewPPI) override;
   TCustomActionPopupMenu* CreatePopup(TCustomActionControl* Item) override;
   void TrackMenu() override;
+  // The bar's keyboard cues start over instead: hidden until the keyboard
+  // is used (shown when the last input was a key).
+  void SetPersistentHotKeys(bool Value) override;
   void WndProc(TMessage& Message) override;
 
  protected:
@@ -225,6 +228,13 @@ class TCustomActionPopupMenuExW : public TyPopupMenu {
   TCustomActionPopupMenuExW(TWinControl* Owner, TActionPopupMenuW* Menu) : TyPopupMenu(Owner), _Menu(Menu) {}
   TActionPopupMenuW* Menu() const { return _Menu; }
   TyColorGroup ItemColorGroup() override { return _Menu ? _Menu->ColorGroup : colGroupA; }
+  // Opened from a bar's item: as TyPopupMenu. Opened at a point (its current
+  // left and top): kept on the monitor nearest that point, whatever monitor
+  // the item renderer was prepared for. Horizontally inside the monitor's
+  // bounds (moved left to end at its right edge, then not left of its left
+  // edge); vertically inside its work area: a popup that would pass the
+  // bottom opens upwards from the point, and none starts above the top.
+  void PositionPopup(TCustomActionBar* Bar, TCustomActionControl* Item, TPoint& P, Integer& FlipOffset) override;
 
  private:
   TActionPopupMenuW* _Menu;

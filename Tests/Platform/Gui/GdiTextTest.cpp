@@ -87,15 +87,20 @@ TEST_F(GdiText, HeightsQualityAndMetrics) {
     EXPECT_EQ(M.tmHeight - M.tmInternalLeading, Em);
     EXPECT_EQ(M.tmHeight, M.tmAscent + M.tmDescent);
   }
-  // A positive height is the cell height: the largest font whose cell fits.
-  Select(u"DejaVu Sans", 17);
+  // A positive height is the cell height: the largest font whose cell fits,
+  // whose text height is reported as the height asked for even where the
+  // face's own cell is shorter.
+  for (int Cell : {9, 16, 17, 20, 33}) {
+    Select(u"DejaVu Sans", Cell);
+    GetTextMetricsW(B.DC, &M);
+    EXPECT_EQ(M.tmHeight, Cell);
+    EXPECT_LE(M.tmAscent + M.tmDescent, Cell);
+  }
+  // A character height of -20 keeps the face's own cell.
+  Select(u"DejaVu Sans", -20);
   GetTextMetricsW(B.DC, &M);
-  EXPECT_EQ(M.tmHeight, 17);
-  Select(u"DejaVu Sans", 16);
-  TTextMetric Small;
-  GetTextMetricsW(B.DC, &Small);
-  EXPECT_LE(Small.tmHeight, 16);
-  EXPECT_LT(Small.tmHeight - Small.tmInternalLeading, M.tmHeight - M.tmInternalLeading);
+  EXPECT_EQ(M.tmHeight, M.tmAscent + M.tmDescent);
+  EXPECT_GT(M.tmHeight, 20);
   // Pitch: the low bit marks a variable-pitch font.
   EXPECT_EQ(M.tmPitchAndFamily & TMPF_FIXED_PITCH, TMPF_FIXED_PITCH);
   Select(u"Consolas", -13);

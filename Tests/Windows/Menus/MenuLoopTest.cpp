@@ -15,6 +15,7 @@
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Menus/MenuCanvas.h"
 #include "Windows/WinControlW_y.h"
+#include "Windows/WindowServices_y.h"
 
 namespace {
 
@@ -180,6 +181,31 @@ TEST_F(MenuLoop, AltAloneThenLetterAndUnknownLetters) {
   EXPECT_EQ(Bar->Perform(CM_DIALOGCHAR, 'q', 0), 1) << "handled even without a match";
 }
 
+TEST_F(MenuLoop, KeyboardCuesHideUntilTheKeyboardIsUsed) {
+  const auto AccelShown = [this] { return (CyUIState::GetUIStates(Bar->Handle()) & UIStates({uiShowAccel})) != 0; };
+  // Keyboard mode entered and left by the pointer's input: the underlines
+  // start over hidden.
+  InjectMouse(Focus, 0, 1, TPoint{5, 5});
+  InjectMouse(Focus, 1, 1, TPoint{5, 5});
+  Bar->EnterKeyboardMode();
+  Bar->ExitMenuLoop();
+  EXPECT_FALSE(AccelShown());
+  // Alt alone shows them; left with Escape, the keyboard was used: they
+  // stay.
+  Key(Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_TRUE(MenuLoopActive);
+  EXPECT_TRUE(AccelShown());
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(MenuLoopActive);
+  EXPECT_TRUE(AccelShown());
+  // A loop ended by the pointer hides them again.
+  Bar->EnterKeyboardMode();
+  InjectMouse(Focus, 0, 1, TPoint{5, 5});
+  InjectMouse(Focus, 1, 1, TPoint{5, 5});
+  if (Bar->InMenuLoop()) Bar->ExitMenuLoop();
+  EXPECT_FALSE(AccelShown());
+}
+
 TEST(ContextMenu, AtTheScreensEdgeStaysInsideTheWorkArea) {
   TMonitor Right;
   for (const TMonitor& M : Monitors())
@@ -206,7 +232,7 @@ TEST(ContextMenu, AtTheScreensEdgeStaysInsideTheWorkArea) {
                    [] { Key(Qt::Key_Escape); }});
   Menu.Popup(Right.WorkareaRect.Right - 2, Right.WorkareaRect.Bottom - 2);
   EXPECT_EQ(Bounds.Right, Right.WorkareaRect.Right) << "ends at the work area's right";
-  EXPECT_LE(Bounds.Bottom, Right.WorkareaRect.Bottom);
+  EXPECT_EQ(Bounds.Bottom, Right.WorkareaRect.Bottom - 2) << "opened upwards from the point";
   EXPECT_GT(Bounds.Right - Bounds.Left, 0);
   EXPECT_EQ(Group, colGroupA) << "context menus use their own group";
   EXPECT_EQ(Runs, 0);

@@ -233,4 +233,49 @@ TEST(PopupMenus, StayInsideTheWorkArea) {
   EXPECT_EQ(P.Y + 300, SubTop.Y + Sub->Height()) << "bottom on its item's bottom";
 }
 
+TEST(PopupMenus, ContextMenusKeepToTheMonitorOfTheirPoint) {
+  const TMonitor Left = MonitorNamed(u"Left"), Right = MonitorNamed(u"Right");
+  // The item renderer was last prepared for the other monitor: the popup
+  // takes the monitor of its own point.
+  GetPopupMenuItemRenderer()->UpdateMonitor(colGroupA, Left, false);
+  TCustomActionPopupMenuExW Popup(nullptr, nullptr);
+  const Integer W = 200, H = 300;
+  struct Case {
+    const char* What;
+    TPoint Asked, Expected;
+  };
+  const TRect& RB = Right.BoundsRect;
+  const TRect& RW = Right.WorkareaRect;
+  const Case Cases[] = {
+      {"inside: unchanged", {RB.Left + 100, 200}, {RB.Left + 100, 200}},
+      {"lower right corner: up and left, inside the work area",
+       {RB.Right - 5, RW.Bottom - 5},
+       {RB.Right - W, RW.Bottom - 5 - H}},
+      {"one pixel past the bottom: opens upwards",
+       {RB.Left + 10, RW.Bottom - H + 1},
+       {RB.Left + 10, RW.Bottom - 2 * H + 1}},
+      {"ending on the bottom: stays", {RB.Left + 10, RW.Bottom - H}, {RB.Left + 10, RW.Bottom - H}},
+      {"above the screen: at the work area's top", {RB.Left + 10, -40}, {RB.Left + 10, RW.Top}},
+      {"the left monitor's right edge: kept on that monitor",
+       {Left.BoundsRect.Right - 1, 10},
+       {Left.BoundsRect.Right - W, 10}},
+  };
+  for (const Case& C : Cases) {
+    Popup.SetBounds(C.Asked.X, C.Asked.Y, W, H);
+    TPoint P;
+    Integer Flip = -1;
+    Popup.PositionPopup(nullptr, nullptr, P, Flip);
+    EXPECT_EQ(P.X, C.Expected.X) << C.What;
+    EXPECT_EQ(P.Y, C.Expected.Y) << C.What;
+    EXPECT_EQ(Flip, 0) << C.What;
+  }
+  // A popup taller than the work area below and above its point starts at
+  // the top.
+  Popup.SetBounds(RB.Left + 10, 600, W, 900);
+  TPoint P;
+  Integer Flip = 0;
+  Popup.PositionPopup(nullptr, nullptr, P, Flip);
+  EXPECT_EQ(P.Y, RW.Top);
+}
+
 }  // namespace
