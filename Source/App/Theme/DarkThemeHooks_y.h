@@ -10,6 +10,7 @@
 // lists open the dark classes.
 #pragma once
 
+#include "Platform/Gui/Theme_y.h"
 #include "System/Color_xT.h"
 #include "System/Types_y.h"
 
@@ -27,7 +28,35 @@ String MapThemeClassList(StringView ClassList);
 // index or one above 30, which name no system colour.
 TColor ThemeSysColor(int Index);
 
-// Installs both into the window layer's theme stand-in; RemoveThemeHooks
-// restores its own answers.
+// Fills the replacement tables for a theme handle just opened for
+// ClassList (the list as opened): every entry of the handle goes first
+// (handle values are reused once a theme is closed); then the class set of
+// the first test that holds adds its five replacements: the list is
+// "HEADER" or ends with "::HEADER"; "TASKDIALOG" or "::TASKDIALOG";
+// "TASKDIALOGSTYLE" or "::TASKDIALOGSTYLE"; "TRACKBAR" or "::TRACKBAR".
+// Other lists get none. The same in both looks; the palette is read at each
+// call, so a switch of look shows at once.
+//
+// The sets ("fill": the rectangle filled with that colour; "nothing": no
+// drawing, S_OK; "system": the renderer's own function; red 0x0000FF and
+// green mark parts the program never expects to be asked for):
+//   header: DrawThemeBackground of the item in its normal state (1, 1)
+//     fills palette 0, other states system; DrawThemeText nothing; the Ex
+//     functions and GetThemeColor system.
+//   task dialog: DrawThemeBackground, DrawThemeText, DrawThemeTextEx nothing;
+//     DrawThemeBackgroundEx by part: 1 and 8 fill palette 0, 2, 4, 6, 12,
+//     14, 15, 18 fill red, 13 and 17 system, others nothing; GetThemeColor
+//     part 1 system, part 4 palette 10, others red.
+//   task dialog style: drawing nothing; GetThemeColor part 4 palette 10,
+//     others red.
+//   track bar: DrawThemeBackground of the channel (part 1) fills palette 0,
+//     other parts system; the other drawing nothing; GetThemeColor palette
+//     10 for every part.
+void RegisterThemeHandleHooks(StringView ClassList, HTHEME Theme);
+
+// Installs the hooks into the window layer's theme stand-in: system
+// colours, class lists and the per-handle replacements (every theme the
+// stand-in opens is registered); RemoveThemeHooks restores the stand-in's
+// own answers and empties the tables.
 void InstallThemeHooks();
 void RemoveThemeHooks() noexcept;

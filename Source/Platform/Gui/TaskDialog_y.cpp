@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "Platform/Gui/GuiApplication_y.h"
+#include "Platform/Gui/Theme_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
@@ -37,6 +38,54 @@ TyTaskDialogAnswerer CurrentAnswerer() {
 }
 
 QColor ColorOf(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
+
+// The colours of a dialog whose caller gave none: the theme renderer's task
+// dialog class (and so the program's theme hooks) paints the primary panel
+// (the texts) and the secondary panel (the buttons), and names the content
+// pane's text colour, which all texts take.
+struct TyTaskDialogColors {
+  TColor Primary = 0xFFFFFF, Secondary = 0xF0F0F0, Text = 0;
+};
+
+TColor ThemePanelColor(HTHEME Theme, int Part, TColor Otherwise) {
+  HDC DC = CreateCompatibleDC(nullptr);
+  HBITMAP Bitmap = CreateCompatibleBitmap(DC, 1, 1);
+  HGDIOBJ Old = SelectObject(DC, Bitmap);
+  // Painted over a colour no panel has, to tell a part drawn from one that
+  // was left alone.
+  constexpr COLORREF Unpainted = 0x010203;
+  const TRect R{0, 0, 1, 1};
+  HBRUSH Brush = CreateSolidBrush(Unpainted);
+  FillRect(DC, &R, Brush);
+  DeleteObject(Brush);
+  DrawThemeBackgroundEx(Theme, DC, Part, 0, &R, nullptr);
+  const COLORREF Painted = GetPixel(DC, 0, 0);
+  SelectObject(DC, Old);
+  DeleteObject(Bitmap);
+  DeleteDC(DC);
+  return Painted == Unpainted || Painted == CLR_INVALID ? Otherwise : static_cast<TColor>(Painted);
+}
+
+TyTaskDialogColors ThemeTaskDialogColors() {
+  TyTaskDialogColors C;
+  HTHEME Theme = OpenThemeData(nullptr, u"TASKDIALOG");
+  if (!Theme) return C;
+  C.Primary = ThemePanelColor(Theme, TDLG_PRIMARYPANEL, C.Primary);
+  C.Secondary = ThemePanelColor(Theme, TDLG_SECONDARYPANEL, C.Secondary);
+  COLORREF Text = 0;
+  if (GetThemeColor(Theme, TDLG_CONTENTPANE, 0, TMT_TEXTCOLOR, &Text) == S_OK) C.Text = static_cast<TColor>(Text);
+  CloseThemeData(Theme);
+  return C;
+}
+
+void SetDialogColors(QWidget& W, TColor Text, TColor Face) {
+  QPalette P = W.palette();
+  P.setColor(QPalette::WindowText, ColorOf(Text));
+  P.setColor(QPalette::ButtonText, ColorOf(Text));
+  P.setColor(QPalette::Window, ColorOf(Face));
+  P.setColor(QPalette::Button, ColorOf(Face));
+  W.setPalette(P);
+}
 
 // The dialog itself (main thread).
 Integer ShowDialog(const TyTaskDialogConfig& Config) {
@@ -60,7 +109,9 @@ Integer ShowDialog(const TyTaskDialogConfig& Config) {
     Dialog.setPalette(P);
   }
   auto* Layout = new QVBoxLayout(&Dialog);
+  Layout->setContentsMargins(0, 0, 0, 0);
   auto* Top = new QHBoxLayout;
+  Top->setContentsMargins(12, 12, 12, 12);
   Layout->addLayout(Top);
   const QStyle::StandardPixmap Pixmaps[] = {QStyle::SP_CustomBase, QStyle::SP_MessageBoxCritical,
                                             QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxInformation};
@@ -95,9 +146,18 @@ Integer ShowDialog(const TyTaskDialogConfig& Config) {
   QObject::connect(Content, &QLabel::linkActivated,
                    [](const QString& Link) { UserInterfaceHost().OpenURL(FromQ(Link)); });
   Texts->addWidget(Content);
-  auto* Row = new QHBoxLayout;
+  // The buttons on their own panel, as wide as the dialog.
+  auto* Panel = new QWidget(&Dialog);
+  Panel->setObjectName("buttons");
+  auto* Row = new QHBoxLayout(Panel);
   Row->addStretch(1);
-  Layout->addLayout(Row);
+  Layout->addWidget(Panel);
+  if (Config.TextColor == TaskDialogPlatformColor && Config.FaceColor == TaskDialogPlatformColor) {
+    const TyTaskDialogColors C = ThemeTaskDialogColors();
+    SetDialogColors(Dialog, C.Text, C.Primary);
+    Panel->setAutoFillBackground(true);
+    SetDialogColors(*Panel, C.Text, C.Secondary);
+  }
   Integer Answer = IDCANCEL;
   bool First = true;
   for (const TyTaskDialogButton& B : Config.Buttons) {

@@ -3,7 +3,10 @@
 // Escape and closing the window answer IDCANCEL (2). A link opens its target
 // with the desktop's handler (through the user-interface host) and leaves
 // the dialog open. The text is drawn in the given colours (the theme's text
-// colour on its face colour), so black text follows a dark theme.
+// colour on its face colour), so black text follows a dark theme. A caller
+// that gives no colours gets the theme renderer's "TASKDIALOG" class (and
+// so the program's theme hooks): its primary panel behind the texts, its
+// secondary panel behind the buttons, its content pane's text colour.
 //
 // Any thread may call: a worker's dialog is shown on the main thread through
 // InvokeAndWait, so the main thread must serve the dispatcher while it waits

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "Platform/Gui/GdiInternal_y.h"
 
@@ -569,6 +570,73 @@ const TyRecipe Recipes[] = {
      0,
      46,
      29},
+    // Column headers: the item by state (its text in the look's text colour).
+    {u"HEADER",
+     HP_HEADERITEM,
+     HIS_NORMAL,
+     {Hex(0xFFFFFF), Hex(0xE5E5E5), 0, None},
+     {Hex(0x191919), Hex(0x636363), Hex(0xFFFFFF), None}},
+    {u"HEADER",
+     HP_HEADERITEM,
+     HIS_HOT,
+     {Hex(0xD9EBF9), Hex(0xBCDCF4), 0, None},
+     {Hex(0x434343), Hex(0x636363), Hex(0xFFFFFF), None}},
+    {u"HEADER",
+     HP_HEADERITEM,
+     0,
+     {Hex(0xBCDCF4), Hex(0x569DE5), 0, None},
+     {Hex(0x545454), Hex(0x636363), Hex(0xFFFFFF), None}},
+    // Task dialogs: the white primary panel above the grey secondary panel
+    // with the buttons; the main instruction in blue, the content in black.
+    {u"TASKDIALOG", TDLG_PRIMARYPANEL, 0, {Hex(0xFFFFFF), None, 0, None}, {Hex(0x202020), None, Hex(0xFFFFFF), None}},
+    {u"TASKDIALOG", TDLG_MAININSTRUCTIONPANE, 0, {None, None, Hex(0x003399), None}, {None, None, Hex(0x99CCFF), None}},
+    {u"TASKDIALOG", TDLG_CONTENTPANE, 0, {None, None, 0, None}, {None, None, Hex(0xFFFFFF), None}},
+    {u"TASKDIALOG",
+     TDLG_SECONDARYPANEL,
+     0,
+     {Hex(0xF0F0F0), Hex(0xDFDFDF), 0, None},
+     {Hex(0x2B2B2B), Hex(0x3F3F3F), Hex(0xFFFFFF), None}},
+    {u"TASKDIALOGSTYLE", TDLG_CONTENTPANE, 0, {None, None, 0, None}, {None, None, Hex(0xFFFFFF), None}},
+    // Track bars: the channel, the thumb by state, the tics' colour.
+    {u"TRACKBAR", TKP_TRACK, 0, {Hex(0xE7EAEA), Hex(0xD6D6D6), 0, None}, {Hex(0x3C3C3C), Hex(0x5A5A5A), 0, None}},
+    {u"TRACKBAR",
+     TKP_THUMB,
+     TUS_NORMAL,
+     {Hex(0x007AD9), None, 0, None},
+     {Hex(0x4CC2FF), None, 0, None},
+     G::None,
+     0,
+     11,
+     21},
+    {u"TRACKBAR",
+     TKP_THUMB,
+     TUS_HOT,
+     {Hex(0x171717), None, 0, None},
+     {Hex(0xFFFFFF), None, 0, None},
+     G::None,
+     0,
+     11,
+     21},
+    {u"TRACKBAR",
+     TKP_THUMB,
+     TUS_PRESSED,
+     {Hex(0xCCCCCC), None, 0, None},
+     {Hex(0x9A9A9A), None, 0, None},
+     G::None,
+     0,
+     11,
+     21},
+    {u"TRACKBAR",
+     TKP_THUMB,
+     TUS_DISABLED,
+     {Hex(0xCCCCCC), None, 0, None},
+     {Hex(0x5A5A5A), None, 0, None},
+     G::None,
+     0,
+     11,
+     21},
+    {u"TRACKBAR", TKP_THUMB, 0, {Hex(0x007AD9), None, 0, None}, {Hex(0x4CC2FF), None, 0, None}, G::None, 0, 11, 21},
+    {u"TRACKBAR", TKP_TICS, 0, {None, None, 0, Hex(0xC4C4C4)}, {None, None, 0, Hex(0x7A7A7A)}},
 };
 
 const TyRecipe* FindRecipe(const String& Class, int Part, int State) {
@@ -622,6 +690,11 @@ HRESULT SetWindowTheme(HWND Window, const Char* SubAppName, const Char*) {
 // The dark-theme hooks of the program (SetSysColorHook, SetThemeClassListHook).
 static std::atomic<TySysColorHook> ThemeSysColorHookSlot{nullptr};
 static std::atomic<TyThemeClassListHook> ThemeClassListHookSlot{nullptr};
+static TyThemeFunctionHooks ThemeFunctionHooks;
+
+TyThemeFunctionHooks SetThemeFunctionHooks(const TyThemeFunctionHooks& Hooks) noexcept {
+  return std::exchange(ThemeFunctionHooks, Hooks);
+}
 
 HTHEME OpenThemeData(HWND Window, StringView AskedClassList) {
   String Mapped;
@@ -646,6 +719,7 @@ HTHEME OpenThemeData(HWND Window, StringView AskedClassList) {
     auto* T = new TyTheme;
     T->Class = Name;
     T->Dark = Prefix.rfind(u"DARKMODE", 0) == 0;
+    if (ThemeFunctionHooks.Opened) ThemeFunctionHooks.Opened(ClassList, T);
     return T;
   }
   return nullptr;
@@ -757,6 +831,24 @@ static void DrawGlyph(HDC DC, TyGlyphKind Kind, const TRect& R, COLORREF C) {
 }
 
 HRESULT DrawThemeBackground(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect, const TRect* Clip) {
+  if (ThemeFunctionHooks.DrawThemeBackground)
+    return ThemeFunctionHooks.DrawThemeBackground(Theme, DC, Part, State, Rect, Clip);
+  return SystemDrawThemeBackground(Theme, DC, Part, State, Rect, Clip);
+}
+
+HRESULT DrawThemeBackgroundEx(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect, const TDTBGOpts* Options) {
+  if (ThemeFunctionHooks.DrawThemeBackgroundEx)
+    return ThemeFunctionHooks.DrawThemeBackgroundEx(Theme, DC, Part, State, Rect, Options);
+  return SystemDrawThemeBackgroundEx(Theme, DC, Part, State, Rect, Options);
+}
+
+HRESULT SystemDrawThemeBackgroundEx(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect,
+                                    const TDTBGOpts* Options) {
+  const bool Clipped = Options && (Options->dwFlags & DTBG_CLIPRECT);
+  return SystemDrawThemeBackground(Theme, DC, Part, State, Rect, Clipped ? &Options->rcClip : nullptr);
+}
+
+HRESULT SystemDrawThemeBackground(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect, const TRect* Clip) {
   if (!Theme || !DC || !Rect) return E_INVALIDARG;
   const TyRecipe* Recipe;
   const TyLook* Look = LookOf(Theme, Part, State, &Recipe);
@@ -810,6 +902,13 @@ HRESULT GetThemeTextExtent(HTHEME Theme, HDC DC, int, int, const Char* Text, int
 
 HRESULT DrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags,
                         TRect* Rect, const TDTTOpts* Options) {
+  if (ThemeFunctionHooks.DrawThemeTextEx)
+    return ThemeFunctionHooks.DrawThemeTextEx(Theme, DC, Part, State, Text, Count, Flags, Rect, Options);
+  return SystemDrawThemeTextEx(Theme, DC, Part, State, Text, Count, Flags, Rect, Options);
+}
+
+HRESULT SystemDrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags,
+                              TRect* Rect, const TDTTOpts* Options) {
   if (!Theme || !DC || !Rect || (Count > 0 && !Text)) return E_INVALIDARG;
   if (Count < 0) Count = Text ? static_cast<int>(std::char_traits<Char>::length(Text)) : 0;
   TSize S;
@@ -839,11 +938,18 @@ HRESULT DrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const Char* T
   return S_OK;
 }
 
-HRESULT DrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags, DWORD,
+HRESULT DrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags, DWORD Flags2,
                       const TRect* Rect) {
+  if (ThemeFunctionHooks.DrawThemeText)
+    return ThemeFunctionHooks.DrawThemeText(Theme, DC, Part, State, Text, Count, Flags, Flags2, Rect);
+  return SystemDrawThemeText(Theme, DC, Part, State, Text, Count, Flags, Flags2, Rect);
+}
+
+HRESULT SystemDrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags, DWORD,
+                            const TRect* Rect) {
   if (!Rect) return E_INVALIDARG;
   TRect R = *Rect;
-  return DrawThemeTextEx(Theme, DC, Part, State, Text, Count, Flags & ~DT_CALCRECT, &R, nullptr);
+  return SystemDrawThemeTextEx(Theme, DC, Part, State, Text, Count, Flags & ~DT_CALCRECT, &R, nullptr);
 }
 
 HRESULT GetThemeBackgroundContentRect(HTHEME Theme, HDC, int Part, int State, const TRect* Bounding, TRect* Content) {
@@ -856,6 +962,11 @@ HRESULT GetThemeBackgroundContentRect(HTHEME Theme, HDC, int Part, int State, co
 }
 
 HRESULT GetThemeColor(HTHEME Theme, int Part, int State, int PropId, COLORREF* Color) {
+  if (ThemeFunctionHooks.GetThemeColor) return ThemeFunctionHooks.GetThemeColor(Theme, Part, State, PropId, Color);
+  return SystemGetThemeColor(Theme, Part, State, PropId, Color);
+}
+
+HRESULT SystemGetThemeColor(HTHEME Theme, int Part, int State, int PropId, COLORREF* Color) {
   if (!Theme || !Color) return E_INVALIDARG;
   const TyLook* Look = LookOf(Theme, Part, State);
   if (!Look) return E_PROP_ID_UNSUPPORTED;
@@ -869,6 +980,9 @@ HRESULT GetThemeColor(HTHEME Theme, int Part, int State, int PropId, COLORREF* C
       break;
     case TMT_TEXTCOLOR:
       C = TextColourOf(Theme, Part, State);
+      break;
+    case TMT_COLOR:
+      C = Look->Glyph;
       break;
   }
   if (C == None) return E_PROP_ID_UNSUPPORTED;

@@ -2,7 +2,8 @@
 //
 // A theme is opened for a class list (";"-separated names, the first known
 // one wins): "BUTTON", "EDIT", "COMBOBOX", "MENU", "TREEVIEW", "LISTVIEW",
-// "SCROLLBAR", "WINDOW", each optionally with a sub-application prefix
+// "SCROLLBAR", "WINDOW", "HEADER", "TASKDIALOG", "TASKDIALOGSTYLE",
+// "TRACKBAR", each optionally with a sub-application prefix
 // ("EXPLORER::TREEVIEW"). A prefix beginning with "DARKMODE"
 // ("DARKMODE_EXPLORER::BUTTON", "DARKMODE_CFD::EDIT", "DARKMODE::MENU")
 // opens the class's dark recipes. Each recipe (class, part, state) fills,
@@ -43,9 +44,19 @@ constexpr int ABS_UPNORMAL = 1, ABS_DOWNNORMAL = 5, ABS_LEFTNORMAL = 9,
 constexpr int SCRBS_NORMAL = 1, SCRBS_HOT = 2, SCRBS_PRESSED = 3, SCRBS_DISABLED = 4;
 constexpr int WP_CAPTION = 1, WP_MINBUTTON = 15, WP_MAXBUTTON = 17, WP_CLOSEBUTTON = 18;
 constexpr int CBS_NORMAL = 1, CBS_HOT = 2, CBS_PUSHED = 3, CBS_DISABLED = 4;
+constexpr int HP_HEADERITEM = 1;
+constexpr int HIS_NORMAL = 1, HIS_HOT = 2, HIS_PRESSED = 3;
+constexpr int TDLG_PRIMARYPANEL = 1, TDLG_MAININSTRUCTIONPANE = 2, TDLG_MAINICON = 3, TDLG_CONTENTPANE = 4,
+              TDLG_SECONDARYPANEL = 8, TDLG_EXPANDOBUTTON = 13, TDLG_FOOTNOTESEPARATOR = 17;
+constexpr int TKP_TRACK = 1, TKP_THUMB = 3, TKP_TICS = 9;
+constexpr int TRS_NORMAL = 1;
+constexpr int TUS_NORMAL = 1, TUS_HOT = 2, TUS_PRESSED = 3, TUS_FOCUSED = 4, TUS_DISABLED = 5;
+constexpr int TSS_NORMAL = 1;
 
 // Properties.
-constexpr int TMT_BORDERCOLOR = 3801, TMT_FILLCOLOR = 3802, TMT_TEXTCOLOR = 3803, TMT_CONTENTMARGINS = 3602;
+// TMT_COLOR: the colour of the part's marks (a track bar's tics).
+constexpr int TMT_COLOR = 204, TMT_BORDERCOLOR = 3801, TMT_FILLCOLOR = 3802, TMT_TEXTCOLOR = 3803,
+              TMT_CONTENTMARGINS = 3602;
 constexpr int TMT_CAPTIONFONT = 801, TMT_SMALLCAPTIONFONT = 802, TMT_MENUFONT = 803, TMT_STATUSFONT = 804,
               TMT_MSGBOXFONT = 805, TMT_ICONTITLEFONT = 806;
 enum TThemeSize { TS_MIN = 0, TS_TRUE = 1, TS_DRAW = 2 };
@@ -59,6 +70,12 @@ constexpr DWORD DTT_TEXTCOLOR = 1;
 struct TDTTOpts {
   DWORD dwFlags = 0;
   COLORREF crText = 0;
+};
+// Options of DrawThemeBackgroundEx: DTBG_CLIPRECT clips to rcClip.
+constexpr DWORD DTBG_CLIPRECT = 1;
+struct TDTBGOpts {
+  DWORD dwFlags = 0;
+  TRect rcClip;
 };
 struct TMargins {
   Integer cxLeftWidth = 0, cxRightWidth = 0, cyTopHeight = 0, cyBottomHeight = 0;
@@ -74,6 +91,7 @@ String ThemeClassName(HTHEME Theme);
 bool ThemeIsDark(HTHEME Theme);
 
 HRESULT DrawThemeBackground(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect, const TRect* Clip);
+HRESULT DrawThemeBackgroundEx(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect, const TDTBGOpts* Options);
 HRESULT DrawThemeParentBackground(HWND Window, HDC DC, const TRect* Rect);
 HRESULT DrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags, DWORD Flags2,
                       const TRect* Rect);
@@ -88,6 +106,36 @@ HRESULT GetThemeMargins(HTHEME Theme, HDC DC, int Part, int State, int PropId, c
 HRESULT GetThemeSysFont(HTHEME Theme, int FontId, TLogFont* Font);
 COLORREF GetThemeSysColor(HTHEME Theme, int ColorId);
 BOOL IsThemeBackgroundPartiallyTransparent(HTHEME Theme, int Part, int State);
+
+// The program's replacements of the five drawing and colour functions for
+// single theme handles (the dark-theme hooks). A member that is set is
+// called in place of the function of the same name, with its arguments;
+// the renderer's own function stays reachable as System… below. Opened
+// learns every theme handle OpenThemeData answers, with the class list
+// opened (after the class-list hook). Main thread only, as the themes.
+struct TyThemeFunctionHooks {
+  HRESULT (*DrawThemeBackground)(HTHEME, HDC, int Part, int State, const TRect* Rect, const TRect* Clip) = nullptr;
+  HRESULT(*DrawThemeBackgroundEx)
+  (HTHEME, HDC, int Part, int State, const TRect* Rect, const TDTBGOpts* Options) = nullptr;
+  HRESULT(*DrawThemeText)
+  (HTHEME, HDC, int Part, int State, const Char* Text, int Count, DWORD Flags, DWORD Flags2,
+   const TRect* Rect) = nullptr;
+  HRESULT(*DrawThemeTextEx)
+  (HTHEME, HDC, int Part, int State, const Char* Text, int Count, DWORD Flags, TRect* Rect,
+   const TDTTOpts* Options) = nullptr;
+  HRESULT (*GetThemeColor)(HTHEME, int Part, int State, int PropId, COLORREF* Color) = nullptr;
+  void (*Opened)(StringView ClassList, HTHEME Theme) = nullptr;
+};
+// Answers the hooks set before; an empty set restores the renderer's own.
+TyThemeFunctionHooks SetThemeFunctionHooks(const TyThemeFunctionHooks& Hooks) noexcept;
+HRESULT SystemDrawThemeBackground(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect, const TRect* Clip);
+HRESULT SystemDrawThemeBackgroundEx(HTHEME Theme, HDC DC, int Part, int State, const TRect* Rect,
+                                    const TDTBGOpts* Options);
+HRESULT SystemDrawThemeText(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags,
+                            DWORD Flags2, const TRect* Rect);
+HRESULT SystemDrawThemeTextEx(HTHEME Theme, HDC DC, int Part, int State, const Char* Text, int Count, DWORD Flags,
+                              TRect* Rect, const TDTTOpts* Options);
+HRESULT SystemGetThemeColor(HTHEME Theme, int Part, int State, int PropId, COLORREF* Color);
 
 // System colours (COLOR_… indexes 0 to 30).
 constexpr int COLOR_SCROLLBAR = 0, COLOR_BACKGROUND = 1, COLOR_ACTIVECAPTION = 2, COLOR_INACTIVECAPTION = 3,
