@@ -675,24 +675,21 @@ TPageW* TPageControlW::getLastVisiblePage() {
   return nullptr;
 }
 
+// The tabs lie left to right in page order (a hidden page's tab is empty at
+// the next one's left), so getIsDisplayed(false) runs -1 … 0 … 1 over the
+// pages: the displayed ones are found by halving, not by asking every page,
+// which keeps a scroll step and a pointer move as quick with 500 pages as
+// with 20.
 TPageW* TPageControlW::getFirstDisplayedPage() {
-  TPageW* R = nullptr;
-  for (auto I = _Pages.rbegin(); I != _Pages.rend(); ++I) {
-    const Integer D = (*I)->getIsDisplayed(false);
-    if (D == -1) break;
-    if (D == 0) R = *I;
-  }
-  return R;
+  const auto I =
+      std::partition_point(_Pages.begin(), _Pages.end(), [](TPageW* P) { return P->getIsDisplayed(false) == -1; });
+  return I != _Pages.end() && (*I)->getIsDisplayed(false) == 0 ? *I : nullptr;
 }
 
 TPageW* TPageControlW::getLastDisplayedPage() {
-  TPageW* R = nullptr;
-  for (TPageW* P : _Pages) {
-    const Integer D = P->getIsDisplayed(false);
-    if (D == 1) break;
-    if (D == 0) R = P;
-  }
-  return R;
+  const auto I =
+      std::partition_point(_Pages.begin(), _Pages.end(), [](TPageW* P) { return P->getIsDisplayed(false) != 1; });
+  return I != _Pages.begin() && (*std::prev(I))->getIsDisplayed(false) == 0 ? *std::prev(I) : nullptr;
 }
 
 Ref<IyCloseButton> TPageControlW::getCloseButtons(Integer PageIndex) { return New<CyCloseButton>(this, PageIndex); }
