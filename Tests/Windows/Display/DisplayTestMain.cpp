@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   bool Listing = false;
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
   if (Listing) return RUN_ALL_TESTS();
-  RunStartup(StartupUpToSystem);
+  RunStartup(StartupUpToIO);
   if (StartServer()) {
     setenv("DISPLAY", DisplayName().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);

@@ -1,8 +1,10 @@
 // A 30-page scrolling page control and a breadcrumb bar on a real X server
 // with a window manager: clicks on tabs, Ctrl+Tab, a middle click, a held
 // scroll button and a click on a breadcrumb level, sent through the server
-// (xdotool); screenshots in the light and the dark look are kept
-// (PageDisplay-*.ppm in the working folder) for people to look at.
+// (xdotool); a file URL dragged onto the strip (the scripted drag loop),
+// its marker on the screen and the drop at it; screenshots in the light and
+// the dark look and of the marker are kept (PageDisplay-*.ppm in the
+// working folder) for people to look at.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -20,9 +22,12 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ProgramDriver.h"
+#include "Support/ScriptedDrag.h"
 #include "Support/TempFolder.h"
+#include "Windows/ClipData_y.h"
 #include "Windows/Controls/BreadCrumbs_y.h"
 #include "Windows/Controls/PageControlW_y.h"
+#include "Windows/DragDrop_y.h"
 #include "Windows/Form_y.h"
 
 namespace {
@@ -128,6 +133,50 @@ TEST_F(PageDisplay, TabsKeysScrollingAndBreadcrumbs) {
   EXPECT_EQ(Selected.front(), u"server/");
   EXPECT_EQ(Bar->getCount(), 0) << "no handler put the level back";
   EXPECT_EQ(Click.Failures() + Keys.Failures() + Middle.Failures() + Hold.Failures() + Crumb.Failures(), 0);
+}
+
+TEST_F(PageDisplay, AFileURLDraggedOntoTheStripShowsItsMarkerAndDropsAtIt) {
+  std::vector<String> Dropped;
+  Integer DropIndex = -1;
+  Pages->setOnDragDropEvent([&](TWinControlW*, IyDragDropEvent* E, bool& Accept) {
+    Accept = true;
+    if (E->getEventType() != ddDropURLs) return;
+    auto* Drop = dynamic_cast<IyDropURLsEvent*>(E);
+    Dropped = Drop->getURLs();
+    Pages->getPageDragDrop()->FindPage(Drop->getX(), Drop->getY(), DropIndex);
+  });
+  // The gap between the third and the fourth tab: the marker before page 3.
+  const Integer Gap = (Pages->getPages(2)->getArea(patTab).Right + Pages->getPages(3)->getArea(patTab).Left) / 2;
+  const Integer Y = Pages->getTabsHeight() / 2;
+  auto ScreenOf = [this](TPoint P) { return static_cast<TWinControl*>(Pages)->ClientToScreen(P); };
+  const TPoint OnGap = ScreenOf(TPoint{Gap + 1, Y});
+  QRgb MarkerOnScreen = 0;
+  Integer ActiveMarker = -1;
+  TyScriptedDrag Drag;
+  const HWND Strip = Pages->Handle();
+  Drag.Steps = {{Strip, ScreenOf(Mid(Pages->getPages(0)->getArea(patTab)))},
+                {Strip, OnGap},
+                {Strip, OnGap, MK_LBUTTON, false,
+                 [&] {
+                   ActiveMarker = Pages->getPageDragDrop() ? Pages->getPageDragDrop()->getActiveMarker() : -1;
+                   Shot("PageDisplay-drop-marker.ppm");
+                   const TPoint At = ScreenOf(TPoint{Gap, Y});
+                   MarkerOnScreen =
+                       QGuiApplication::primaryScreen()->grabWindow(0, At.X, At.Y, 1, 1).toImage().pixel(0, 0);
+                 }},
+                {Strip, OnGap, 0}};
+  Ref<IyClipData> Data = New<CyClipData>();
+  Data->Add(u"/tmp/dragged document.xml");
+  ASSERT_TRUE(RegisteredDropTarget(Strip)) << "the strip takes drops";
+  const TyDragDropActionType Action = DoDragDropClipData(Data.get());
+  EXPECT_EQ(ActiveMarker, 3) << "the marker at the gap before page 3";
+  EXPECT_EQ(qRed(MarkerOnScreen), 0);
+  EXPECT_EQ(qGreen(MarkerOnScreen), 204) << "the marker's fill on the screen";
+  EXPECT_EQ(qBlue(MarkerOnScreen), 0);
+  EXPECT_EQ(Action, daCopy);
+  EXPECT_EQ(Dropped, std::vector<String>{u"file:///tmp/dragged%20document.xml"});
+  EXPECT_EQ(DropIndex, 3) << "the drop lands at the marker";
+  EXPECT_FALSE(Pages->getPageDragDrop()) << "the markers go with the drop";
 }
 
 }  // namespace
