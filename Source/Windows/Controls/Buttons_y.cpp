@@ -32,8 +32,8 @@ class TyButtonFontPaint {
 
 bool ButtonRectEmpty(const TRect& R) { return R.Right <= R.Left || R.Bottom <= R.Top; }
 
-TSize ThemeTextSize(const Ref<IyThemeRendererThemeData>& Theme, const Ref<IyThemeRendererThemeDetails>& Details,
-                    HDC DC, const String& Text, DWORD Flags) {
+TSize ThemeTextSize(const Ref<IyThemeRendererThemeData>& Theme, const Ref<IyThemeRendererThemeDetails>& Details, HDC DC,
+                    const String& Text, DWORD Flags) {
   TRect Extent;
   Theme->GetThemeTextExtent(DC, Details, Text, static_cast<Integer>(Text.size()), Flags, nullptr, Extent);
   return TSize{Extent.Right - Extent.Left, Extent.Bottom - Extent.Top};
@@ -226,9 +226,7 @@ TButtonControlW::~TButtonControlW() noexcept = default;
 
 bool TButtonControlW::getHot() { return getMouseIsWithinControl(); }
 
-bool TButtonControlW::getPressed() {
-  return _Down || (HandleAllocated() && GetCapture() == Handle() && getHot());
-}
+bool TButtonControlW::getPressed() { return _Down || (HandleAllocated() && GetCapture() == Handle() && getHot()); }
 
 void TButtonControlW::setCaptionW(StringView Value) {
   _CaptionW = String(Value);
@@ -385,9 +383,7 @@ void TCheckBoxW::CreateWnd() {
 
 bool TCheckBoxW::getChecked() { return Perform(BM_GETCHECK, 0, 0) == static_cast<LRESULT>(BST_CHECKED); }
 
-void TCheckBoxW::setChecked(bool Value) {
-  Perform(BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
-}
+void TCheckBoxW::setChecked(bool Value) { Perform(BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 void TCheckBoxW::Click() {
   setChecked(!getChecked());
@@ -422,9 +418,7 @@ void TRadioButtonW::CreateWnd() {
 
 bool TRadioButtonW::getChecked() { return Perform(BM_GETCHECK, 0, 0) == static_cast<LRESULT>(BST_CHECKED); }
 
-void TRadioButtonW::setChecked(bool Value) {
-  Perform(BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0);
-}
+void TRadioButtonW::setChecked(bool Value) { Perform(BM_SETCHECK, Value ? BST_CHECKED : BST_UNCHECKED, 0); }
 
 void TRadioButtonW::Click() {
   setChecked(true);

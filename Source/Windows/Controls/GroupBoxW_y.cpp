@@ -92,8 +92,7 @@ void TGroupBoxW::PaintFGEvent() {
   C->BeginPaint(GDIs({TxGDI::xFont}), true, nullptr);
   try {
     const bool ShowAccel = _ShowAccelChar && HandleAllocated() && (getUIStates() & UIStates({uiShowAccel})) != 0;
-    DrawThemeCaption(Theme, getNCThemeDetails(), C->getDC(), _CaptionW, Caption,
-                     DT_SINGLELINE | DT_CENTER | DT_VCENTER,
+    DrawThemeCaption(Theme, getNCThemeDetails(), C->getDC(), _CaptionW, Caption, DT_SINGLELINE | DT_CENTER | DT_VCENTER,
                      GroupBoxTextColor(GetThemeRenderer()->getDarkMode(), GetEnabled()), ShowAccel);
   } catch (...) {
     C->EndPaint(true, nullptr);

@@ -24,8 +24,7 @@
 #include "Windows/WinControlW_y.h"
 
 using TListBoxWGetCountEvent = std::function<void(TWinControl* Sender, Integer& Count)>;
-using TListBoxWGetColumnCaptionEvent =
-    std::function<void(TWinControl* Sender, Integer iColumn, String& ColumnCaption)>;
+using TListBoxWGetColumnCaptionEvent = std::function<void(TWinControl* Sender, Integer iColumn, String& ColumnCaption)>;
 using TListBoxWGetColumnWidthEvent = std::function<void(TWinControl* Sender, Integer iColumn, Integer& ColumnWidth)>;
 using TListBoxWGetItemImageIndexEvent =
     std::function<void(TWinControl* Sender, Integer iItem, Integer& ItemImageIndex)>;

@@ -302,7 +302,10 @@ TEST_F(Buttons, PushButtonImageAndCaptionLayouts) {
     TRect Image, Text;
   };
   const Case Cases[] = {
-      {"image and caption in one centred row", 0, &Images, {30, 13},
+      {"image and caption in one centred row",
+       0,
+       &Images,
+       {30, 13},
        {(90 - 16 - H - 30) / 2, 6, (90 - 16 - H - 30) / 2 + 16, 22},
        {(90 + 16 + H - 30) / 2, 7, (90 + 16 + H - 30) / 2 + 30, 20}},
       {"a list without an index: the caption alone centred", -1, &Images, {30, 13}, {37, 6, 53, 22}, {30, 7, 60, 20}},
