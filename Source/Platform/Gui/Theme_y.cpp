@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -748,6 +749,19 @@ static void Fill(HDC DC, const TRect& R, COLORREF C) {
 
 static void HLine(HDC DC, int X0, int X1, int Y, COLORREF C) { Fill(DC, TRect{X0, Y, X1, Y + 1}, C); }
 
+// A disc inscribed in R shrunk by Inset on every side, in whole-pixel rows.
+static void FillDisc(HDC DC, const TRect& R, int Inset, COLORREF C) {
+  const int W = R.Right - R.Left - 2 * Inset, H = R.Bottom - R.Top - 2 * Inset;
+  if (W <= 0 || H <= 0) return;
+  const double RX = W / 2.0, RY = H / 2.0;
+  for (int Y = 0; Y < H; ++Y) {
+    const double DY = (Y + 0.5 - RY) / RY;
+    const double Half = RX * std::sqrt(std::max(0.0, 1 - DY * DY));
+    const int X0 = static_cast<int>(std::lround(RX - Half)), X1 = static_cast<int>(std::lround(RX + Half));
+    if (X1 > X0) HLine(DC, R.Left + Inset + X0, R.Left + Inset + X1, R.Top + Inset + Y, C);
+  }
+}
+
 // Glyphs are drawn with fills of whole pixels, centred in R.
 static void DrawGlyph(HDC DC, TyGlyphKind Kind, const TRect& R, COLORREF C) {
   const int CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
@@ -831,6 +845,16 @@ HRESULT DrawThemeBackground(HTHEME Theme, HDC DC, int Part, int State, const TRe
   }
   const int Saved = SaveDC(DC);
   if (Clip) IntersectClipRect(DC, Clip->Left, Clip->Top, Clip->Right, Clip->Bottom);
+  if (Part == BP_RADIOBUTTON && Theme->Class == u"BUTTON") {
+    // Radio buttons are round: a ring of the border around the fill, the
+    // dot a disc of the glyph colour.
+    if (Look->Border != None) FillDisc(DC, *Rect, 0, Look->Border);
+    if (Look->Fill != None) FillDisc(DC, *Rect, Look->Border != None ? 1 : 0, Look->Fill);
+    if (Look->Glyph != None && Recipe->Glyph == G::Dot)
+      FillDisc(DC, *Rect, (Rect->Right - Rect->Left) * 3 / 10, Look->Glyph);
+    RestoreDC(DC, Saved);
+    return S_OK;
+  }
   if (Look->Fill != None) Fill(DC, *Rect, Look->Fill);
   if (Look->Border != None) {
     HBRUSH B = CreateSolidBrush(Look->Border);

@@ -135,9 +135,9 @@ TEST_F(ListBox, SelectingScrollsTheRowIntoView) {
     UINT Thumb;
     Integer First;
   };
-  for (const Case& C : {Case{SB_LINEDOWN, 0, 1}, Case{SB_PAGEDOWN, 0, 1 + V}, Case{SB_LINEUP, 0, V},
-                        Case{SB_THUMBTRACK, 42, 42}, Case{SB_THUMBPOSITION, 7, 42}, Case{SB_BOTTOM, 0, 42},
-                        Case{SB_PAGEUP, 0, 42 - V}}) {
+  for (const Case& C :
+       {Case{SB_LINEDOWN, 0, 1}, Case{SB_PAGEDOWN, 0, 1 + V}, Case{SB_LINEUP, 0, V}, Case{SB_THUMBTRACK, 42, 42},
+        Case{SB_THUMBPOSITION, 7, 42}, Case{SB_BOTTOM, 0, 42}, Case{SB_PAGEUP, 0, 42 - V}}) {
     Box->VertScrollEvent(C.Thumb, C.Code);
     EXPECT_EQ(Box->getVisibleFirstIndex(), C.First) << "scroll code " << C.Code;
   }
