@@ -3,19 +3,13 @@
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Controls/Buttons_y.h"
 #include "Windows/Controls/EditW_y.h"
+#include "Windows/Controls/Labels_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 
 namespace {
 
 constexpr TColor GroupBoxBtnFace = SystemColor(COLOR_BTNFACE);
 constexpr TColor GroupBoxWindowFrame = SystemColor(COLOR_WINDOWFRAME);
-
-bool GroupBoxContains(TWinControl* Root, TWinControl* C) {
-  if (Root == C) return true;
-  for (Integer I = 0; I < Root->ControlCount(); ++I)
-    if (GroupBoxContains(Root->Controls(I), C)) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -38,15 +32,7 @@ void TGroupBoxW::setShowAccelChar(bool Value) {
   Invalidate();
 }
 
-// Looked up among the controls of the box's top parent, so one that was
-// destroyed is never touched.
-TWinControl* TGroupBoxW::getFocusControl() {
-  if (!_FocusControl) return nullptr;
-  TWinControl* Root = this;
-  while (Root->Parent()) Root = Root->Parent();
-  if (!GroupBoxContains(Root, _FocusControl)) _FocusControl = nullptr;
-  return _FocusControl;
-}
+TWinControl* TGroupBoxW::getFocusControl() { return LiveFocusControl(this, _FocusControl); }
 
 Ref<IyThemeRendererThemeDetails> TGroupBoxW::getNCThemeDetails() {
   return GetThemeRenderer()->GetDetails(GetEnabled() ? tbGroupBoxNormal : tbGroupBoxDisabled);

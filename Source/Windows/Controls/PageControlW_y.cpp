@@ -1297,17 +1297,6 @@ TyPropInfo BoolProp(StringView Name, bool (T::*Get)(), void (T::*Set)(bool)) {
   return P;
 }
 
-template <class T>
-TyPropInfo IntProp(StringView Name, Integer (T::*Get)(), void (T::*Set)(Integer)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkInteger;
-  P.TypeName = u"Integer";
-  P.Get = [Get](void* O) { return PropertyIntText((static_cast<T*>(O)->*Get)()); };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(PropertyTextInt(V)); };
-  return P;
-}
-
 }  // namespace
 
 void RegisterPageControlClasses() {
@@ -1349,8 +1338,8 @@ void RegisterPageControlClasses() {
     Caption.Set = [](void* O, StringView V) { static_cast<TPageW*>(O)->setCaptionW(String(V)); };
     P.Properties.push_back(std::move(Caption));
   }
-  P.Properties.push_back(IntProp<TPageW>(u"ImageIndex", &TPageW::getImageIndex, &TPageW::setImageIndex));
+  P.Properties.push_back(IntPropInfo<TPageW>(u"ImageIndex", &TPageW::getImageIndex, &TPageW::setImageIndex));
   P.Properties.push_back(BoolProp<TPageW>(u"IsDirty", &TPageW::getIsDirty, &TPageW::setIsDirty));
-  P.Properties.push_back(IntProp<TPageW>(u"PageIndex", &TPageW::getPageIndex, &TPageW::setPageIndex));
+  P.Properties.push_back(IntPropInfo<TPageW>(u"PageIndex", &TPageW::getPageIndex, &TPageW::setPageIndex));
   RegisterClass(std::move(P));
 }

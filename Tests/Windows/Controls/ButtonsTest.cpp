@@ -7,6 +7,7 @@
 #include <QtCore/qnamespace.h>
 #include <map>
 
+#include "ControlPixels.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Windows/ClassRegistry_y.h"
@@ -35,34 +36,13 @@ void ButtonMouse(TWinControl* C, UINT Msg, TPoint At) {
   C->Perform(Msg, Msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MakeLParam(At.X, At.Y));
 }
 
-// The colours one paint of the control leaves, counted; Ink gets the
-// columns of the pixels in colour Of.
-std::map<COLORREF, int> ButtonColours(TWinControl* C, TRect* Ink = nullptr, COLORREF Of = 0) {
-  HDC DC = CreateCompatibleDC(nullptr);
-  HBITMAP Bitmap = CreateCompatibleBitmap(DC, C->Width(), C->Height());
-  HGDIOBJ Old = SelectObject(DC, Bitmap);
-  C->Perform(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(DC), 0);
-  std::map<COLORREF, int> Colours;
-  if (Ink) *Ink = TRect{C->Width(), 0, -1, 0};
-  for (Integer Y = 0; Y < C->Height(); ++Y)
-    for (Integer X = 0; X < C->Width(); ++X) {
-      const COLORREF P = GetPixel(DC, X, Y);
-      ++Colours[P];
-      if (Ink && P == Of) Ink->Left = std::min(Ink->Left, X), Ink->Right = std::max(Ink->Right, X + 1);
-    }
-  SelectObject(DC, Old);
-  DeleteObject(Bitmap);
-  DeleteDC(DC);
-  return Colours;
-}
-
 // The light theme's fills and borders that tell the button states apart.
 constexpr COLORREF ButtonPressedFill = RGB(0xCC, 0xE4, 0xF7), ButtonHotFill = RGB(0xE5, 0xF1, 0xFB),
                    ButtonDefaultedBorder = RGB(0x00, 0x78, 0xD7), ButtonNormalBorder = RGB(0xAD, 0xAD, 0xAD);
 
 // The push-button state a paint shows (0: none recognised).
 Integer ButtonPushState(TWinControl* C) {
-  const auto Colours = ButtonColours(C);
+  const auto Colours = PaintedColours(C);
   if (Colours.count(ButtonPressedFill)) return PBS_PRESSED;
   if (Colours.count(ButtonHotFill)) return PBS_HOT;
   if (Colours.count(ButtonDefaultedBorder)) return PBS_DEFAULTED;
@@ -70,7 +50,7 @@ Integer ButtonPushState(TWinControl* C) {
   return 0;
 }
 
-bool ButtonDrawnPressed(TWinControl* C) { return ButtonColours(C).count(ButtonPressedFill) > 0; }
+bool ButtonDrawnPressed(TWinControl* C) { return PaintedColours(C).count(ButtonPressedFill) > 0; }
 
 class Buttons : public ::testing::Test {
  protected:
@@ -260,7 +240,7 @@ TEST_F(Buttons, CaptionsGrowTheBoxAndTravelAsWindowText) {
   const Integer W1 = Check->Width();
   EXPECT_GT(W1, W0) << "a longer caption widens the box";
   TRect Ink;
-  ButtonColours(Check, &Ink, RGB(0, 0, 0));
+  PaintedColours(Check, &Ink, RGB(0, 0, 0));
   EXPECT_GT(Ink.Right, Ink.Left) << "the caption is drawn";
   EXPECT_LE(Ink.Right, W1) << "and fits";
   Integer At = -2;

@@ -10,9 +10,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "Coloring/ColoringManager_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
-#include "Coloring/ColoringManager_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Theme_y.h"
 #include "Support/TempFolder.h"
