@@ -251,8 +251,10 @@ void TButtonControlW::ActionChange(TBasicAction* Sender, bool) {
   SetEnabled(A->Enabled());
   HintText() = A->Hint();
   SetVisible(A->Visible());
-  OnClick = [Execute = A->OnExecute, A](TWinControl*) {
-    if (Execute) Execute(A);
+  // The handler outlives the link: it runs without the action, which may
+  // be gone by then.
+  OnClick = [Execute = A->OnExecute](TWinControl*) {
+    if (Execute) Execute(nullptr);
   };
 }
 

@@ -67,7 +67,8 @@ class TButtonControlW : public TWinControlW {
   // OnClick.
   virtual void Click();
   // Takes the caption, enabled state, hint and visibility of a linked
-  // action and its execute handler as OnClick.
+  // action and its execute handler as OnClick (called with a nil sender:
+  // it serves after the action is unlinked or gone).
   virtual void ActionChange(TBasicAction* Sender, bool CheckDefaults);
 
   void DialogCharEvent(WORD CharCode, TShiftState Keys, bool& Hit) override;

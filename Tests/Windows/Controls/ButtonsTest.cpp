@@ -332,8 +332,12 @@ TEST_F(Buttons, TheSpeedButtonLatches) {
 TEST_F(Buttons, ActionsLinkCaptionStateAndClick) {
   TAction Action;
   int Runs = 0;
+  TBasicAction* Sender = nullptr;
   Action.SetCaption(u"&Apply");
-  Action.OnExecute = [&](TBasicAction*) { ++Runs; };
+  Action.OnExecute = [&](TBasicAction* S) {
+    ++Runs;
+    Sender = S;
+  };
   Ok->setAction(&Action);
   EXPECT_EQ(Ok->getCaptionW(), u"&Apply");
   Action.SetEnabled(false);
@@ -343,8 +347,15 @@ TEST_F(Buttons, ActionsLinkCaptionStateAndClick) {
   EXPECT_EQ(Ok->getCaptionW(), u"&Apply all");
   Ok->Click();
   EXPECT_EQ(Runs, 1);
+  EXPECT_EQ(Sender, &Action);
   EXPECT_EQ(OkClicks, 0) << "the action runs in place of the old OnClick";
   EXPECT_EQ(Form.ModalResult(), mrOk) << "the push button's own step comes first";
+  // Unlinked, the button keeps the handler, which is not handed the action
+  // (it may be gone by then).
+  Ok->setAction(nullptr);
+  Ok->Click();
+  EXPECT_EQ(Runs, 2);
+  EXPECT_EQ(Sender, nullptr);
 }
 
 TEST_F(Buttons, RegisteredWithTheirPublishedProperties) {
