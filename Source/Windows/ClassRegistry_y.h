@@ -57,8 +57,8 @@ const TyPropInfo* FindPropInfo(TClass C, StringView Name);
 // integer value" for a text that is none).
 String PropertyIntText(Integer V);
 Integer PropertyTextInt(StringView V);
-// The text form of a Boolean property ("True", "False"), and back ("True",
-// "False", "true", "false", "1", "0"; "'%s' is not a valid boolean value"
+// The text form of a Boolean property ("True", "False"), and back ("True"
+// and "False" in any case, "1", "0"; "'%s' is not a valid boolean value"
 // for any other text).
 String PropertyBoolText(bool V);
 bool PropertyTextBool(StringView V);

@@ -375,6 +375,8 @@ TEST_F(Buttons, RegisteredWithTheirPublishedProperties) {
   auto* Speed = static_cast<TSpeedButtonW*>(S->Create(&Form));
   FindPropInfo(S, u"Down")->Set(Speed, u"true");
   EXPECT_TRUE(Speed->getDown());
+  FindPropInfo(S, u"Down")->Set(Speed, u"FALSE");
+  EXPECT_FALSE(Speed->getDown()) << "the Boolean names in any case";
 }
 
 }  // namespace
