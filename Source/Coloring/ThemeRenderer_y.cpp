@@ -1,5 +1,7 @@
 #include "Coloring/ThemeRenderer_y.h"
 
+#include <iterator>
+
 #include "Coloring/ColoringManager_y.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/Messages_y.h"
@@ -20,7 +22,13 @@ constexpr TyPartState ButtonDetails[] = {{BP_PUSHBUTTON, PBS_NORMAL},
                                          {BP_PUSHBUTTON, PBS_DISABLED},
                                          {BP_PUSHBUTTON, PBS_DEFAULTED},
                                          {BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL},
+                                         {BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL + 1},
+                                         {BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL + 2},
+                                         {BP_RADIOBUTTON, RBS_UNCHECKEDNORMAL + 3},
                                          {BP_RADIOBUTTON, RBS_CHECKEDNORMAL},
+                                         {BP_RADIOBUTTON, RBS_CHECKEDNORMAL + 1},
+                                         {BP_RADIOBUTTON, RBS_CHECKEDNORMAL + 2},
+                                         {BP_RADIOBUTTON, RBS_CHECKEDNORMAL + 3},
                                          {BP_CHECKBOX, CBS_UNCHECKEDNORMAL},
                                          {BP_CHECKBOX, CBS_UNCHECKEDNORMAL + 1},
                                          {BP_CHECKBOX, CBS_UNCHECKEDNORMAL + 2},
@@ -30,7 +38,9 @@ constexpr TyPartState ButtonDetails[] = {{BP_PUSHBUTTON, PBS_NORMAL},
                                          {BP_CHECKBOX, CBS_CHECKEDNORMAL + 2},
                                          {BP_CHECKBOX, CBS_CHECKEDNORMAL + 3},
                                          {BP_CHECKBOX, CBS_MIXEDNORMAL},
-                                         {BP_GROUPBOX, 1}};
+                                         {BP_GROUPBOX, GBS_NORMAL},
+                                         {BP_GROUPBOX, GBS_DISABLED}};
+static_assert(std::size(ButtonDetails) == tbGroupBoxDisabled + 1, "one row per standard button element");
 constexpr TyPartState ComboBoxDetails[] = {{CP_DROPDOWNBUTTON, CBXS_NORMAL},
                                            {CP_DROPDOWNBUTTON, CBXS_HOT},
                                            {CP_DROPDOWNBUTTON, CBXS_PRESSED},

@@ -72,7 +72,13 @@ enum TThemedButton {
   tbPushButtonDisabled,
   tbPushButtonDefaulted,
   tbRadioButtonUncheckedNormal,
+  tbRadioButtonUncheckedHot,
+  tbRadioButtonUncheckedPressed,
+  tbRadioButtonUncheckedDisabled,
   tbRadioButtonCheckedNormal,
+  tbRadioButtonCheckedHot,
+  tbRadioButtonCheckedPressed,
+  tbRadioButtonCheckedDisabled,
   tbCheckBoxUncheckedNormal,
   tbCheckBoxUncheckedHot,
   tbCheckBoxUncheckedPressed,
@@ -82,7 +88,8 @@ enum TThemedButton {
   tbCheckBoxCheckedPressed,
   tbCheckBoxCheckedDisabled,
   tbCheckBoxMixedNormal,
-  tbGroupBoxNormal
+  tbGroupBoxNormal,
+  tbGroupBoxDisabled
 };
 enum TThemedComboBox {
   tcDropDownButtonNormal,

@@ -67,7 +67,12 @@ constexpr WORD UISF_HIDEFOCUS = 1, UISF_HIDEACCEL = 2;
 
 // Dialog codes.
 constexpr LRESULT DLGC_WANTARROWS = 1, DLGC_WANTTAB = 2, DLGC_WANTALLKEYS = 4, DLGC_DEFPUSHBUTTON = 0x10,
-                  DLGC_WANTCHARS = 0x80;
+                  DLGC_UNDEFPUSHBUTTON = 0x20, DLGC_RADIOBUTTON = 0x40, DLGC_WANTCHARS = 0x80, DLGC_BUTTON = 0x2000;
+
+// Button messages, check states and the click notification.
+constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1;
+constexpr WPARAM BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2;
+constexpr WORD BN_CLICKED = 0;
 
 // Scroll bars: bars, codes, masks.
 constexpr Integer SB_HORZ = 0, SB_VERT = 1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <utility>
@@ -175,9 +176,63 @@ const TyRecipe Recipes[] = {
      13},
     {u"BUTTON",
      BP_RADIOBUTTON,
+     2,
+     {Hex(0xFFFFFF), Hex(0x0078D7), 0, None},
+     {Hex(0x202020), Hex(0xFFFFFF), Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_RADIOBUTTON,
+     3,
+     {Hex(0xCCE4F7), Hex(0x005499), 0, None},
+     {Hex(0x404040), Hex(0xFFFFFF), Hex(0xFFFFFF), None},
+     G::None,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_RADIOBUTTON,
+     4,
+     {Hex(0xFFFFFF), Hex(0xCCCCCC), Hex(0x838383), None},
+     {Hex(0x202020), Hex(0x464646), Hex(0x6D6D6D), None},
+     G::None,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_RADIOBUTTON,
      5,
      {Hex(0xFFFFFF), Hex(0x333333), 0, Hex(0x333333)},
      {Hex(0x202020), Hex(0xC8C8C8), Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Dot,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_RADIOBUTTON,
+     6,
+     {Hex(0xFFFFFF), Hex(0x0078D7), 0, Hex(0x0078D7)},
+     {Hex(0x202020), Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Dot,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_RADIOBUTTON,
+     7,
+     {Hex(0xCCE4F7), Hex(0x005499), 0, Hex(0x005499)},
+     {Hex(0x404040), Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xFFFFFF)},
+     G::Dot,
+     0,
+     13,
+     13},
+    {u"BUTTON",
+     BP_RADIOBUTTON,
+     8,
+     {Hex(0xFFFFFF), Hex(0xCCCCCC), Hex(0x838383), Hex(0xCCCCCC)},
+     {Hex(0x202020), Hex(0x464646), Hex(0x6D6D6D), Hex(0x464646)},
      G::Dot,
      0,
      13,
@@ -191,6 +246,13 @@ const TyRecipe Recipes[] = {
      0,
      13,
      13},
+    {u"BUTTON",
+     BP_GROUPBOX,
+     GBS_DISABLED,
+     {None, Hex(0xDCDCDC), Hex(0x838383), None},
+     {None, Hex(0x3A3A3A), Hex(0x6D6D6D), None},
+     G::None,
+     8},
     {u"BUTTON", BP_GROUPBOX, 0, {None, Hex(0xDCDCDC), 0, None}, {None, Hex(0x464646), Hex(0xFFFFFF), None}, G::None, 8},
     // Edits.
     {u"EDIT",
@@ -761,6 +823,19 @@ static void Fill(HDC DC, const TRect& R, COLORREF C) {
 
 static void HLine(HDC DC, int X0, int X1, int Y, COLORREF C) { Fill(DC, TRect{X0, Y, X1, Y + 1}, C); }
 
+// A disc inscribed in R shrunk by Inset on every side, in whole-pixel rows.
+static void FillDisc(HDC DC, const TRect& R, int Inset, COLORREF C) {
+  const int W = R.Right - R.Left - 2 * Inset, H = R.Bottom - R.Top - 2 * Inset;
+  if (W <= 0 || H <= 0) return;
+  const double RX = W / 2.0, RY = H / 2.0;
+  for (int Y = 0; Y < H; ++Y) {
+    const double DY = (Y + 0.5 - RY) / RY;
+    const double Half = RX * std::sqrt(std::max(0.0, 1 - DY * DY));
+    const int X0 = static_cast<int>(std::lround(RX - Half)), X1 = static_cast<int>(std::lround(RX + Half));
+    if (X1 > X0) HLine(DC, R.Left + Inset + X0, R.Left + Inset + X1, R.Top + Inset + Y, C);
+  }
+}
+
 // Glyphs are drawn with fills of whole pixels, centred in R.
 static void DrawGlyph(HDC DC, TyGlyphKind Kind, const TRect& R, COLORREF C) {
   const int CX = (R.Left + R.Right) / 2, CY = (R.Top + R.Bottom) / 2;
@@ -862,6 +937,16 @@ HRESULT SystemDrawThemeBackground(HTHEME Theme, HDC DC, int Part, int State, con
   }
   const int Saved = SaveDC(DC);
   if (Clip) IntersectClipRect(DC, Clip->Left, Clip->Top, Clip->Right, Clip->Bottom);
+  if (Part == BP_RADIOBUTTON && Theme->Class == u"BUTTON") {
+    // Radio buttons are round: a ring of the border around the fill, the
+    // dot a disc of the glyph colour.
+    if (Look->Border != None) FillDisc(DC, *Rect, 0, Look->Border);
+    if (Look->Fill != None) FillDisc(DC, *Rect, Look->Border != None ? 1 : 0, Look->Fill);
+    if (Look->Glyph != None && Recipe->Glyph == G::Dot)
+      FillDisc(DC, *Rect, (Rect->Right - Rect->Left) * 3 / 10, Look->Glyph);
+    RestoreDC(DC, Saved);
+    return S_OK;
+  }
   if (Look->Fill != None) Fill(DC, *Rect, Look->Fill);
   if (Look->Border != None) {
     HBRUSH B = CreateSolidBrush(Look->Border);

@@ -137,5 +137,10 @@ class TTextPreviewW : public TWinControlW {
   String _Text;
 };
 
+// The control an accelerator focuses: Target while it is still among the
+// controls of Owner's top parent, else nil (Target is cleared), so a
+// destroyed control is never touched.
+TWinControl* LiveFocusControl(TWinControl* Owner, TWinControl*& Target);
+
 // Registers the static text classes with their published properties.
 void RegisterLabelControls();

@@ -29,11 +29,6 @@ constexpr UINT LeftScrollTimer = 0, RightScrollTimer = 1;
 // characters at most.
 constexpr Integer CaptionMeasureLength = 40;
 
-bool IsTrueText(StringView V) {
-  return V.size() == 4 && (V[0] == u'T' || V[0] == u't') && (V[1] | 0x20) == u'r' && (V[2] | 0x20) == u'u' &&
-         (V[3] | 0x20) == u'e';
-}
-
 bool PointIn(const TRect& R, Integer X, Integer Y) { return X >= R.Left && X < R.Right && Y >= R.Top && Y < R.Bottom; }
 
 Integer SmallGlyph() { return FontManager()->getSmallGlyphSizes(MenuFontID); }
@@ -1280,40 +1275,13 @@ void TPageControlW::PaintFGEvent() {
 // ---------------------------------------------------------------------------
 // Registration
 
-namespace {
-
-template <class T>
-TyPropInfo BoolProp(StringView Name, bool (T::*Get)(), void (T::*Set)(bool)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkEnumeration;
-  P.TypeName = u"Boolean";
-  P.ValueNames = {u"False", u"True"};
-  P.Get = [Get](void* O) -> String { return (static_cast<T*>(O)->*Get)() ? u"True" : u"False"; };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(IsTrueText(V)); };
-  return P;
-}
-
-template <class T>
-TyPropInfo IntProp(StringView Name, Integer (T::*Get)(), void (T::*Set)(Integer)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkInteger;
-  P.TypeName = u"Integer";
-  P.Get = [Get](void* O) { return PropertyIntText((static_cast<T*>(O)->*Get)()); };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(PropertyTextInt(V)); };
-  return P;
-}
-
-}  // namespace
-
 void RegisterPageControlClasses() {
   if (FindClass(u"TPageControlW")) return;
   TyClassInfo C = ControlClassInfo<TPageControlW>(u"TPageControlW", u"");
-  C.Properties.push_back(BoolProp<TPageControlW>(u"BackgroundLineVisible", &TPageControlW::getBackgroundLineVisible,
-                                                 &TPageControlW::setBackgroundLineVisible));
-  C.Properties.push_back(
-      BoolProp<TPageControlW>(u"BorderVisible", &TPageControlW::getBorderVisible, &TPageControlW::setBorderVisible));
+  C.Properties.push_back(BoolPropInfo<TPageControlW>(u"BackgroundLineVisible", &TPageControlW::getBackgroundLineVisible,
+                                                     &TPageControlW::setBackgroundLineVisible));
+  C.Properties.push_back(BoolPropInfo<TPageControlW>(u"BorderVisible", &TPageControlW::getBorderVisible,
+                                                     &TPageControlW::setBorderVisible));
   {
     TyPropInfo P;
     P.Name = u"TabPosition";
@@ -1328,12 +1296,12 @@ void RegisterPageControlClasses() {
     };
     C.Properties.push_back(std::move(P));
   }
+  C.Properties.push_back(BoolPropInfo<TPageControlW>(u"TabsCloseable", &TPageControlW::getTabsCloseable,
+                                                     &TPageControlW::setTabsCloseable));
+  C.Properties.push_back(BoolPropInfo<TPageControlW>(u"TabsScrollable", &TPageControlW::getTabsScrollable,
+                                                     &TPageControlW::setTabsScrollable));
   C.Properties.push_back(
-      BoolProp<TPageControlW>(u"TabsCloseable", &TPageControlW::getTabsCloseable, &TPageControlW::setTabsCloseable));
-  C.Properties.push_back(
-      BoolProp<TPageControlW>(u"TabsScrollable", &TPageControlW::getTabsScrollable, &TPageControlW::setTabsScrollable));
-  C.Properties.push_back(
-      BoolProp<TPageControlW>(u"TabsVisible", &TPageControlW::getTabsVisible, &TPageControlW::setTabsVisible));
+      BoolPropInfo<TPageControlW>(u"TabsVisible", &TPageControlW::getTabsVisible, &TPageControlW::setTabsVisible));
   RegisterClass(std::move(C));
 
   TyClassInfo P = ControlClassInfo<TPageW>(u"TPageW", u"");
@@ -1346,8 +1314,8 @@ void RegisterPageControlClasses() {
     Caption.Set = [](void* O, StringView V) { static_cast<TPageW*>(O)->setCaptionW(String(V)); };
     P.Properties.push_back(std::move(Caption));
   }
-  P.Properties.push_back(IntProp<TPageW>(u"ImageIndex", &TPageW::getImageIndex, &TPageW::setImageIndex));
-  P.Properties.push_back(BoolProp<TPageW>(u"IsDirty", &TPageW::getIsDirty, &TPageW::setIsDirty));
-  P.Properties.push_back(IntProp<TPageW>(u"PageIndex", &TPageW::getPageIndex, &TPageW::setPageIndex));
+  P.Properties.push_back(IntPropInfo<TPageW>(u"ImageIndex", &TPageW::getImageIndex, &TPageW::setImageIndex));
+  P.Properties.push_back(BoolPropInfo<TPageW>(u"IsDirty", &TPageW::getIsDirty, &TPageW::setIsDirty));
+  P.Properties.push_back(IntPropInfo<TPageW>(u"PageIndex", &TPageW::getPageIndex, &TPageW::setPageIndex));
   RegisterClass(std::move(P));
 }

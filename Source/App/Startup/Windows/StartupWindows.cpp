@@ -7,7 +7,10 @@
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/ClipData_y.h"
 #include "Windows/Controls/BreadCrumbs_y.h"
+#include "Windows/Controls/Buttons_y.h"
 #include "Windows/Controls/EditW_y.h"
+#include "Windows/Controls/GroupBoxW_y.h"
+#include "Windows/Controls/ListBoxW_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
@@ -41,6 +44,9 @@ void StartupUpToWindows() {
   RegisterEditControls();
   RegisterPageControlClasses();
   RegisterBreadCrumbsClasses();
+  RegisterButtonControls();
+  RegisterGroupBoxControls();
+  RegisterListBoxControls();
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
   OnShutdown([] {
