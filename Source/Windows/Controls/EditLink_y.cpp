@@ -50,16 +50,25 @@ CyEditLink::~CyEditLink() noexcept {
   TVirtualStringTree* Tree = _Tree && !_Tree->IsDestroying() ? _Tree : nullptr;
   bool EditorHadFocus = false;
   if (Control) {
-    RunGuarded([&] { DetachLeaveEvent(); });
+    // The control's events call into this link, which is half gone by now
+    // (a subclass's handlers are no longer reachable): the focus loss and
+    // window destruction below must reach none of them. A subclass whose
+    // events sit on another control detaches them in its own destructor.
+    Control->OnLeave = nullptr;
+    Control->OnKeyDown = nullptr;
     EditorHadFocus = Control->ContainsFocus();
+    // The focus leaves the editor before it goes, for the tree when it can
+    // take it.
+    if (EditorHadFocus) {
+      RunGuarded([&] {
+        if (Tree && Tree->HandleAllocated() && Tree->CanFocus()) Tree->SetFocus();
+        else ::SetFocus(nullptr);
+      });
+    }
     if (InMessage) {
       // The control is inside one of its own messages (a key handler ended
       // the edit): take it out of the tree now, free it once the message
       // has returned.
-      if (EditorHadFocus) {
-        if (Tree && Tree->CanFocus()) Tree->SetFocus();
-        else ::SetFocus(nullptr);
-      }
       RunGuarded([&] {
         Control->SetVisible(false);
         Control->SetParent(nullptr);
@@ -75,7 +84,7 @@ CyEditLink::~CyEditLink() noexcept {
     if (Had && !EditorHadFocus && IsWindow(Had)) {
       if (GetFocus() != Had) ::SetFocus(Had);
     } else if (Tree && Tree->HandleAllocated() && Tree->CanFocus() && (EditorHadFocus || !GetFocus())) {
-      Tree->SetFocus();
+      if (GetFocus() != Tree->Handle()) Tree->SetFocus();
     }
   });
 }

@@ -18,9 +18,12 @@
 // A key handler may end the edit it runs in: the link holds itself for the
 // call, and a control freed while one of its messages runs is freed once
 // the message has returned (posted to the main thread), never under its own
-// handler. Freeing the link gives the focus back to the window that had it
-// when that window lives on; when it was the editor (or nothing), the tree
-// gets it.
+// handler. Freeing the link first detaches the control's key-down and
+// leave events (a subclass whose events sit on an inner control detaches
+// those in its own destructor), so the control's last focus loss calls
+// no half-destroyed link; it gives the focus back to the window that had
+// it when that window lives on; when it was the editor (or nothing), the
+// tree gets it.
 //
 // Main thread only.
 #pragma once

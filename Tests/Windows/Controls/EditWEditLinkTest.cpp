@@ -99,6 +99,32 @@ TEST(EditWEditLink, UnchangedTextIsNotWrittenAndFocusLossCommits) {
   EXPECT_EQ(FocusedControl(), G.Other);
 }
 
+// The owner ends or cancels the edit while the edit control has the
+// focus: the control goes without calling back into its link, and the tree
+// gets the focus.
+TEST(EditWEditLink, EndedOrCancelledByTheOwnerWhileTheEditorHasTheFocus) {
+  TyEditGrid G;
+  G.EditW = true;
+  ASSERT_TRUE(G.Tree->EditNode(G.Row(0), 1));
+  ASSERT_EQ(FocusedControl(), G.CurrentEditW->getEditW());
+  EditWType(u"gone");
+  EXPECT_TRUE(G.Tree->CancelEditNode());
+  DrainMainThreadQueue();
+  EXPECT_EQ(G.Values[0], "value0");
+  EXPECT_EQ(G.Editing(), "none");
+  EXPECT_EQ(FocusedControl(), G.Tree);
+
+  ASSERT_TRUE(G.Tree->EditNode(G.Row(1), 1));
+  ASSERT_EQ(FocusedControl(), G.CurrentEditW->getEditW());
+  EditWType(u"kept");
+  EXPECT_TRUE(G.Tree->EndEditNode());
+  DrainMainThreadQueue();
+  EXPECT_EQ(G.Values[1], "kept");
+  EXPECT_EQ(G.Editing(), "none");
+  EXPECT_EQ(FocusedControl(), G.Tree);
+  EXPECT_EQ(G.Log, (std::vector<std::string>{"new text 1,1 kept"}));
+}
+
 TEST(EditWEditLink, TheFilterReachesTheEditControl) {
   TyEditGrid G;
   G.EditW = true;

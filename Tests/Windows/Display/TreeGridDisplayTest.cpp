@@ -44,59 +44,6 @@ bool GridLoopFor(const std::function<bool()>& Done, int Seconds = 10) {
   return true;
 }
 
-// The cell editor: its text on its own background.
-class TyGridCellEditor : public TWinControlW {
- public:
-  using TWinControlW::TWinControlW;
-  bool AllSelected = false;
-  void KeyPressEvent(const String& Text) override {
-    if (Text.empty() || Text[0] < 32) return;
-    SetText((AllSelected ? String() : this->Text()) + Text);
-    AllSelected = false;
-    Invalidate();
-  }
-  void PaintFGEvent() override {
-    HDC DC = getCanvas()->getDC();
-    const TRect R = ClientRect();
-    HBRUSH B = CreateSolidBrush(RGB(255, 255, 210));
-    FillRect(DC, &R, B);
-    DeleteObject(B);
-    TFont F = getFont();
-    F.setColor(0);
-    HGDIOBJ Old = SelectObject(DC, F.getHandle());
-    SetBkMode(DC, TRANSPARENT);
-    SetTextColor(DC, RGB(0, 0, 0));
-    const String T = Text();
-    TextOutW(DC, 2, 1, T.data(), static_cast<int>(T.size()));
-    SelectObject(DC, Old);
-  }
-};
-
-class CyGridEditLink : public CyEditLink {
- public:
-  using CyEditLink::CyEditLink;
-  TyGridCellEditor* Editor() { return static_cast<TyGridCellEditor*>(_WinControlW); }
-  void CreateWinControlW() override {
-    auto* E = new TyGridCellEditor(nullptr);
-    _WinControlW = E;
-    E->OnKeyDown = [this](TWinControlW*, WORD Key, TShiftState Shift) { EditKeyDown(Key, Shift); };
-    E->OnLeave = [this](TWinControlW*) { LeaveEvent(); };
-    TakeOverWindowProc(E, [this](WORD Key, TShiftState Shift) { EditKeyDown(Key, Shift); });
-  }
-  void UpdateWinControlWBounds(TRect& R) override { R.Left -= 2; }
-  void BeginWinControlWEdit() override {
-    Editor()->SetText(_Tree->getText(_TreeNode, _TreeNodeColumn));
-    Editor()->SetFocus();
-    Editor()->AllSelected = true;
-  }
-  void EndWinControlWEdit() override {
-    const String T = Editor()->Text();
-    if (T != _Tree->getText(_TreeNode, _TreeNodeColumn)) _Tree->setText(_TreeNode, _TreeNodeColumn, T);
-  }
-  TyEditLinkFilterEvent getOnFilter() override { return nullptr; }
-  void setOnFilter(TyEditLinkFilterEvent) override {}
-};
-
 std::string GridNarrow(const String& S) { return std::string(S.begin(), S.end()); }
 
 class TreeGridDisplay : public ::testing::Test {
@@ -106,6 +53,9 @@ class TreeGridDisplay : public ::testing::Test {
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
     Look = New<TyLookOnlyColoringManager>();
     SetColoringManager(Look);
+    // The edit links' edit controls paint with the editor colours.
+    SetEditorColoringSource(New<TyLookOnlyEditorColoringSource>(Look));
+    ResetEditorColoring();
     ReleaseThemeRenderer();
     Form = std::make_unique<TyForm>(nullptr);
     Form->SetBorderStyle(bsNoneForm);
@@ -141,7 +91,7 @@ class TreeGridDisplay : public ::testing::Test {
       NewTexts.push_back(GridNarrow(T));
     };
     Tree->OnCreateEditor = [](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
-      Link = NewEditLink<CyGridEditLink>(colGroupA, false, true);
+      Link = NewEditLink<CyEditWEditLink>(colGroupA, false, true);
     };
     Tree->SetRootNodeCount(1000000);
     ASSERT_TRUE(ShowAndActivate(*Form, GridLoopFor));
@@ -151,6 +101,7 @@ class TreeGridDisplay : public ::testing::Test {
     Form.reset();
     DrainMainThreadQueue();
     SetColoringManager(nullptr);
+    ResetEditorColoring();
     ReleaseThemeRenderer();
     SetThemeDarkMode(false);
   }
@@ -175,6 +126,7 @@ class TreeGridDisplay : public ::testing::Test {
     Look->Dark = Dark;
     SetThemeDarkMode(Dark);
     GetThemeRenderer()->UpdateDarkMode();
+    ResetEditorColoring();
     // The owner chooses the grid's colours for the look.
     Tree->SetColor(Dark ? RGB(30, 30, 30) : static_cast<TColor>(0xFF000005u));
     Tree->Font().setColor(Dark ? RGB(230, 230, 230) : 0);
