@@ -224,8 +224,9 @@ void TDropDownW::DropDown() {
   SetBounds(Left(), Top(), Width(), std::max<Integer>(1, getVisibleItemsCount()) * getLineHeight() + Frame);
   OpenDropDownW = this;
   if (!_MouseFilter)
-    _MouseFilter = AddMouseFilter(TyMouseFilterW(
-        [this](UINT Msg, TPoint Screen, HWND Window, WPARAM WParam) { return FilterMouse(Msg, Screen, Window, WParam); }));
+    _MouseFilter = AddMouseFilter(TyMouseFilterW([this](UINT Msg, TPoint Screen, HWND Window, WPARAM WParam) {
+      return FilterMouse(Msg, Screen, Window, WParam);
+    }));
   UpdateVerticalScrollbar();
   GetThemeRenderer()->SetWindowTheme(Handle(), u"EXPLORER", nullptr);
   SetVisible(true);
@@ -294,8 +295,7 @@ void TDropDownW::MouseWheelEvent(Integer, Integer, TShiftState Keys, Integer Scr
   const Integer Page = getVisibleItemsCount() - 1;
   if (ScrollCount == INT_MAX || ScrollCount == -INT_MAX)
     setFirstVisibleItem(_FirstVisibleItem + (ScrollCount < 0 ? Page : -Page));
-  else
-    setFirstVisibleItem(_FirstVisibleItem - ScrollCount);
+  else setFirstVisibleItem(_FirstVisibleItem - ScrollCount);
 }
 
 // The release reaches the list wherever the pointer is (the press inside
@@ -431,7 +431,7 @@ Ref<IyThemeRendererThemeDetails> TDropDownButtonW::getNCThemeDetails() {
   if (!Box) throw CyShouldNeverHappenException();
   switch (Box->getStyle()) {
     case boxDropDown: {
-      const TThemedComboBox E = !Box->GetEnabled() ? tcDropDownButtonDisabled
+      const TThemedComboBox E = !Box->GetEnabled()  ? tcDropDownButtonDisabled
                                 : Box->getDropped() ? tcDropDownButtonPressed
                                 : Box->Focused()    ? tcDropDownButtonRightNormal
                                 : _Hot              ? tcDropDownButtonHot
@@ -449,8 +449,7 @@ void TDropDownButtonW::PaintFGEvent() {
   Ref<IyThemeRendererThemeData> Data = getNCThemeData();
   if (!Data) return;
   Ref<IyThemeRendererThemeDetails> Details = getNCThemeDetails();
-  HDC DC = GetDC(Handle());
+  HDC DC = getCanvas()->getDC();
   if (Data->IsThemeBackgroundPartiallyTransparent(Details)) Data->DrawThemeParentBackground(Handle(), DC, nullptr);
   Data->DrawThemeBackground(DC, Details, ClientRect(), nullptr);
-  ReleaseDC(Handle(), DC);
 }

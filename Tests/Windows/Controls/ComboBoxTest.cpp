@@ -26,10 +26,7 @@ void ComboKey(Integer QtKey, uint32_t Modifiers = 0, const Char* Text = u"") {
 void ComboType(StringView Text) {
   for (Char C : Text) {
     const Char S[2] = {C, 0};
-    ComboKey(C >= 'a' && C <= 'z'   ? Qt::Key_A + (C - 'a')
-             : C >= 'A' && C <= 'Z' ? Qt::Key_A + (C - 'A')
-                                    : 0,
-             0, S);
+    ComboKey(C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C >= 'A' && C <= 'Z' ? Qt::Key_A + (C - 'A') : 0, 0, S);
   }
 }
 

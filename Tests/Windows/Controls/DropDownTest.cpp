@@ -241,7 +241,7 @@ TEST_F(DropDown, ScrollBarCodes) {
     WORD Code;
     UINT Thumb;
     Integer First;
-  } Steps[] = {{SB_LINEDOWN, 0, 1}, {SB_PAGEDOWN, 0, 10}, {SB_LINEUP, 0, 9}, {SB_PAGEUP, 0, 0},
+  } Steps[] = {{SB_LINEDOWN, 0, 1},     {SB_PAGEDOWN, 0, 10},      {SB_LINEUP, 0, 9},      {SB_PAGEUP, 0, 0},
                {SB_THUMBTRACK, 25, 25}, {SB_THUMBPOSITION, 5, 25}, {SB_THUMBTRACK, 99, 30}};
   for (const auto& S : Steps) {
     List->VertScrollEvent(S.Thumb, S.Code);
