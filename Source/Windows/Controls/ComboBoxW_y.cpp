@@ -7,6 +7,7 @@
 #include "System/StringCompare_y.h"
 #include "System/Version_y.h"
 #include "Windows/ClassRegistry_y.h"
+#include "Windows/Controls/DropLabelW_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/NoFlicker_y.h"
 
@@ -265,9 +266,7 @@ void TComboBoxW::setSelText(StringView Value) {
   setText(Value);
 }
 
-Integer TComboBoxW::getOffsetErrorUnderline() {
-  return _Style == boxDropDown ? _EditW->getOffsetErrorUnderline() : -1;
-}
+Integer TComboBoxW::getOffsetErrorUnderline() { return _Style == boxDropDown ? _EditW->getOffsetErrorUnderline() : -1; }
 void TComboBoxW::setOffsetErrorUnderline(Integer Value) {
   if (_Style == boxDropDown) _EditW->setOffsetErrorUnderline(Value);
 }
@@ -324,8 +323,9 @@ bool TComboBoxW::AutoComplete() {
     try {
       const String Line = _DropDownW->getLines(_DropDownW->getHoverIndex());
       // The typed characters keep their case; the rest of the item follows.
-      _EditW->setSelText(C - 1 <= static_cast<Integer>(Line.size()) ? StringView(Line).substr(static_cast<size_t>(C - 1))
-                                                                     : StringView());
+      _EditW->setSelText(C - 1 <= static_cast<Integer>(Line.size())
+                             ? StringView(Line).substr(static_cast<size_t>(C - 1))
+                             : StringView());
     } catch (...) {
       _EditW->setIgnoreUndo(Ignore);
       throw;
@@ -664,9 +664,7 @@ void TComboBoxW::PaintBGEvent() {
   Ref<IyThemeRendererThemeData> Data = getNCThemeData();
   if (!Data) return;
   Ref<IyThemeRendererThemeDetails> Details = getNCThemeDetails();
-  HDC DC = GetDC(Handle());
-  Data->DrawThemeBackground(DC, Details, ClientRect(), nullptr);
-  ReleaseDC(Handle(), DC);
+  Data->DrawThemeBackground(C->getDC(), Details, ClientRect(), nullptr);
 }
 
 void TComboBoxW::WndProc(TMessage& M) {
@@ -735,9 +733,8 @@ void RegisterComboBoxControls() {
       u"EscapeType", u"TyE2UEscapeType", EscapeTypeNames, &TDropDownW::getEscapeType, &TDropDownW::setEscapeType));
   RegisterClass(std::move(D));
   TyClassInfo B = ControlClassInfo<TDropDownButtonW>(u"TDropDownButtonW", u"");
-  B.Properties.push_back(ComboEnumProp<TDropDownButtonW, bool>(u"Pressed", u"Boolean", BooleanNames,
-                                                               &TDropDownButtonW::getPressed,
-                                                               &TDropDownButtonW::setPressed));
+  B.Properties.push_back(ComboEnumProp<TDropDownButtonW, bool>(
+      u"Pressed", u"Boolean", BooleanNames, &TDropDownButtonW::getPressed, &TDropDownButtonW::setPressed));
   RegisterClass(std::move(B));
   using C = TComboBoxW;
   TyClassInfo I = ControlClassInfo<C>(u"TComboBoxW", u"");
@@ -745,14 +742,14 @@ void RegisterComboBoxControls() {
   I.Properties.push_back(ComboEnumProp<C, TyE2UEscapeType>(u"EscapeType", u"TyE2UEscapeType", EscapeTypeNames,
                                                            &C::getEscapeType, &C::setEscapeType));
   I.Properties.push_back(ComboStrProp<C>(u"Filter", &C::getFilter, &C::setFilter));
+  I.Properties.push_back(ComboEnumProp<C, bool>(u"SelectionVisible", u"Boolean", BooleanNames, &C::getSelectionVisible,
+                                                &C::setSelectionVisible));
   I.Properties.push_back(
-      ComboEnumProp<C, bool>(u"SelectionVisible", u"Boolean", BooleanNames, &C::getSelectionVisible,
-                             &C::setSelectionVisible));
-  I.Properties.push_back(ComboEnumProp<C, bool>(u"ShowFocusRect", u"Boolean", BooleanNames, &C::getShowFocusRect,
-                                                &C::setShowFocusRect));
+      ComboEnumProp<C, bool>(u"ShowFocusRect", u"Boolean", BooleanNames, &C::getShowFocusRect, &C::setShowFocusRect));
   I.Properties.push_back(ComboEnumProp<C, TComboBoxWStyle>(
       u"Style", u"TComboBoxWStyle", {u"boxDropDown", u"boxDropDownList"}, &C::getStyle, &C::setStyle));
   I.Properties.push_back(ComboStrProp<C>(u"Text", &C::getText, &C::setText));
   I.Properties.push_back(ComboStrProp<C>(u"TextUnescaped", &C::getTextUnescaped, &C::setTextUnescaped));
   RegisterClass(std::move(I));
+  RegisterDropLabelControls();
 }

@@ -209,6 +209,6 @@ class TComboBoxW : public TWinControlW {
   TComboBoxWStyle _Style = boxDropDown;
 };
 
-// Registers TComboBoxW (with TDropDownW and TDropDownButtonW) and their
-// published properties.
+// Registers TComboBoxW, TDropDownW, TDropDownButtonW and the drop label
+// with their published properties.
 void RegisterComboBoxControls();
