@@ -98,7 +98,8 @@ enum TThemedComboBox {
   tcReadOnlyPressed,
   tcReadOnlyDisabled,
   tcDropDownButtonRightNormal,
-  tcDropDownButtonRightHot
+  tcDropDownButtonRightHot,
+  tcDropDownButtonRightDisabled
 };
 enum TThemedEdit {
   teEditTextNormal,

@@ -7,6 +7,7 @@
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/ClipData_y.h"
 #include "Windows/Controls/BreadCrumbs_y.h"
+#include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
@@ -41,6 +42,7 @@ void StartupUpToWindows() {
   RegisterEditControls();
   RegisterPageControlClasses();
   RegisterBreadCrumbsClasses();
+  RegisterComboBoxControls();
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
   OnShutdown([] {
