@@ -134,6 +134,7 @@ Ref<T> NewEditLink(A&&... Args) {
 }
 
 class TEditW;
+class TComboBoxW;
 
 // The edit link that edits a cell with the own edit control: a `TEditW`
 // without owner, single border, no animation. Its keys follow the edit
@@ -158,4 +159,43 @@ class CyEditWEditLink : public CyEditLink {
 
  private:
   TyEditLinkFilterEvent _OnFilter;
+};
+
+// The edit link that edits a cell with the own combo box: a `TComboBoxW`
+// without owner, single border, no focus rectangle, style `boxDropDown`, no
+// animation; the owner fills its items (`getComboBoxW`) when it makes the
+// link. The link takes over the keys, the leave event and the window
+// procedure of the combo box's edit part. Its keys follow the combo-box
+// table: Tab and Escape cancel; Enter with the list dropped down commits the
+// chosen item and edits the same cell again, with the list closed commits
+// and moves; Up and Down move in the open list, else to the neighbouring
+// row; every other key keeps the combo box's own handling.
+class CyComboBoxWEditLink : public CyEditLink {
+ public:
+  using CyEditLink::CyEditLink;
+  ~CyComboBoxWEditLink() noexcept override;
+
+  void CreateWinControlW() override;
+  void UpdateWinControlWBounds(TRect& R) override;
+  // The combo box's text := the cell's; it takes the focus and selects all.
+  void BeginWinControlWEdit() override;
+  // Writes the cell only when the text differs from it.
+  void EndWinControlWEdit() override;
+  TyEditLinkFilterEvent getOnFilter() override;
+  void setOnFilter(TyEditLinkFilterEvent Value) override;
+
+  virtual void ComboBoxWKeyDownEvent(TWinControlW* Sender, WORD Key, TShiftState Shift);
+  virtual void ComboBoxWLeaveEvent(TWinControlW* Sender);
+  virtual TComboBoxW* getComboBoxW();
+
+ protected:
+  void DetachLeaveEvent() override;
+
+ private:
+  TyEditLinkFilterEvent _OnFilter;
+  // The edit part and the key-down and leave handlers the combo box gave
+  // it, given back when the link goes.
+  TEditW* _Part = nullptr;
+  TWinControlWKeyEvent _PartKeyDown;
+  TWinControlWNotifyEvent _PartLeave;
 };

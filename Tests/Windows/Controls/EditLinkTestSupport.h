@@ -11,6 +11,7 @@
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditLink_y.h"
 
 inline std::string Narrow(const String& S) {
@@ -116,10 +117,12 @@ struct TyEditGrid {
   std::vector<std::string> Names, Values;
   std::vector<std::string> Log;
   bool JumpHorz = false, JumpVert = true, Combo = false;
-  // Edit with the own edit control's link in place of the test editor.
-  bool EditW = false;
+  // Edit with the own edit control's link (or the own combo box's, its
+  // items red, green and blue) in place of the test editor.
+  bool EditW = false, ComboW = false;
   CyTestEditLink* Current = nullptr;
   CyEditWEditLink* CurrentEditW = nullptr;
+  CyComboBoxWEditLink* CurrentComboW = nullptr;
   TyDialogForm Form{nullptr};
   TVirtualStringTree* Tree;
   TWinControlW* Other;  // a second control to take the focus
@@ -148,6 +151,13 @@ struct TyEditGrid {
       Log.push_back("new text " + std::to_string(N->Index) + "," + std::to_string(C) + " " + Narrow(T));
     };
     Tree->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
+      if (ComboW) {
+        Ref<CyComboBoxWEditLink> L = NewEditLink<CyComboBoxWEditLink>(colGroupA, JumpHorz, JumpVert);
+        for (const Char* Item : {u"red", u"green", u"blue"}) L->getComboBoxW()->ItemsAdd(Item);
+        CurrentComboW = L.get();
+        Link = L;
+        return;
+      }
       if (EditW) {
         Ref<CyEditWEditLink> L = NewEditLink<CyEditWEditLink>(colGroupA, JumpHorz, JumpVert);
         CurrentEditW = L.get();

@@ -1,7 +1,8 @@
 // The themed tree grid on a real X server with a window manager: a grid of
 // a million rows expanded by a click on a button, scrolled by the wheel,
 // Page Down and Ctrl+End, and a value cell edited in place (typed, Tab to
-// the next, Enter commits, the owner's NewText gets it). Screenshots in the
+// the next, Enter commits, the owner's NewText gets it), and a combo cell
+// chosen by Alt+Down, Down and Enter. Screenshots in the
 // light and the dark look are kept (TreeGridDisplay-*.ppm in the working
 // folder) for people to look at.
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditLink_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Form_y.h"
@@ -90,7 +92,15 @@ class TreeGridDisplay : public ::testing::Test {
       Edited[std::to_string(Child ? N->Parent->Index : N->Index) + (Child ? "." + std::to_string(N->Index) : "")] = T;
       NewTexts.push_back(GridNarrow(T));
     };
-    Tree->OnCreateEditor = [](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
+    // The value of row 5 is chosen from a list; the others are typed.
+    Tree->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode N, TColumnIndex, Ref<IVTEditLink>& Link) {
+      if (N->Parent == Tree->RootNode() && N->Index == 5) {
+        Ref<CyComboBoxWEditLink> L = NewEditLink<CyComboBoxWEditLink>(colGroupA, false, true);
+        for (const Char* Item : {u"red", u"green", u"blue"}) L->getComboBoxW()->ItemsAdd(Item);
+        Combo = L.get();
+        Link = L;
+        return;
+      }
       Link = NewEditLink<CyEditWEditLink>(colGroupA, false, true);
     };
     Tree->SetRootNodeCount(1000000);
@@ -140,6 +150,7 @@ class TreeGridDisplay : public ::testing::Test {
   TVirtualStringTreeEx* Tree = nullptr;
   std::map<std::string, String> Edited;
   std::vector<std::string> NewTexts;
+  CyComboBoxWEditLink* Combo = nullptr;  // the last combo link made
 };
 
 TEST_F(TreeGridDisplay, AMillionRowsExpandedByAClickScrolledByWheelPageDownAndCtrlEnd) {
@@ -198,6 +209,48 @@ TEST_F(TreeGridDisplay, AValueCellIsEditedInPlace) {
     GridLoopFor([] { return false; }, 1);
     SaveScreen(std::string("TreeGridDisplay-edit-") + (Dark ? "dark" : "light") + ".ppm");
     Tree->CancelEditNode();
+  }
+}
+
+TEST_F(TreeGridDisplay, AComboCellIsChosenByAltDownDownAndEnter) {
+  TyInputScript Keys({{"key", "ctrl+Home"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Right"},
+                      {"key", "F2"},
+                      {"key", "alt+Down"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Return"}});
+  ASSERT_TRUE(GridLoopFor([&] { return Keys.Done() && NewTexts.size() == 1; })) << "the owner did not get the choice";
+  EXPECT_EQ(Keys.Failures(), 0);
+  EXPECT_EQ(NewTexts[0], "green");
+  GridLoopFor([] { return false; }, 1);
+  // Enter with the list open commits and edits the same cell again.
+  ASSERT_TRUE(Tree->IsEditing());
+  EXPECT_EQ(Tree->EditingNode()->Index, 5u);
+  EXPECT_EQ(Tree->EditColumn(), 1);
+  ASSERT_TRUE(Combo);
+  EXPECT_FALSE(Combo->getComboBoxW()->getDropped());
+  EXPECT_EQ(FocusedControl(), static_cast<TWinControl*>(Combo->getComboBoxW()->getEditW()));
+  for (bool Dark : {false, true}) {
+    SwitchLook(Dark);
+    // The list open for the picture.
+    TyInputScript Drop(std::vector<std::vector<std::string>>{{"key", "alt+Down"}});
+    ASSERT_TRUE(GridLoopFor([&] { return Drop.Done() && Combo->getComboBoxW()->getDropped(); }));
+    GridLoopFor([] { return false; }, 1);
+    SaveScreen(std::string("TreeGridDisplay-combo-") + (Dark ? "dark" : "light") + ".ppm");
+    // Escape closes the list and cancels the edit.
+    TyInputScript Cancel(std::vector<std::vector<std::string>>{{"key", "Escape"}});
+    ASSERT_TRUE(GridLoopFor([&] { return Cancel.Done() && !Tree->IsEditing(); }));
+    EXPECT_EQ(NewTexts.size(), 1u);
+    if (!Dark) {
+      TyInputScript Again(std::vector<std::vector<std::string>>{{"key", "F2"}});
+      ASSERT_TRUE(GridLoopFor([&] { return Again.Done() && Tree->IsEditing(); }));
+    }
   }
 }
 
