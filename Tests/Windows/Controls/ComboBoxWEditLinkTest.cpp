@@ -5,35 +5,16 @@
 // goes cleanly when the owner ends the edit.
 #include <gtest/gtest.h>
 
-#include <QtCore/qnamespace.h>
-
 #include "EditLinkTestSupport.h"
 
 namespace {
-
-void ComboLinkPress(int Key, uint32_t Mods = 0, std::u16string Text = u"") {
-  TyKeyInput K;
-  K.QtKey = Key;
-  K.Modifiers = Mods;
-  K.Text = Text;
-  InjectKey(K);
-  K.Press = false;
-  K.Text.clear();
-  InjectKey(K);
-  ProcessMessages();
-  DrainMainThreadQueue();
-}
-
-void ComboLinkType(const std::u16string& Text) {
-  for (Char C : Text) ComboLinkPress(C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C, 0, std::u16string(1, C));
-}
 
 TEST(ComboBoxWEditLink, ChosenFromTheListByAltDownDownAndEnter) {
   TyEditGrid G;
   G.ComboW = true;
   G.Tree->SetFocusedNode(G.Row(0));
   G.Tree->SetFocusedColumn(1);
-  ComboLinkPress(Qt::Key_F2);
+  LinkPress(Qt::Key_F2);
   ASSERT_EQ(G.Editing(), "0,1");
   TComboBoxW* C = G.CurrentComboW->getComboBoxW();
   EXPECT_EQ(FocusedControl(), C->getEditW());
@@ -42,13 +23,13 @@ TEST(ComboBoxWEditLink, ChosenFromTheListByAltDownDownAndEnter) {
   EXPECT_FALSE(C->getShowFocusRect());
   EXPECT_EQ(C->BoundsRect().Left, G.Tree->GetDisplayRect(G.Row(0), 1, false).Left + 4);
 
-  ComboLinkPress(Qt::Key_Down, Qt::AltModifier);
+  LinkPress(Qt::Key_Down, Qt::AltModifier);
   ASSERT_TRUE(C->getDropped());
-  ComboLinkPress(Qt::Key_Down);
-  ComboLinkPress(Qt::Key_Down);
+  LinkPress(Qt::Key_Down);
+  LinkPress(Qt::Key_Down);
   EXPECT_EQ(G.Editing(), "0,1") << "Down moves in the open list";
   EXPECT_EQ(Narrow(C->getText()), "green");
-  ComboLinkPress(Qt::Key_Return, 0, u"\r");
+  LinkPress(Qt::Key_Return, 0, u"\r");
   EXPECT_EQ(G.Values[0], "green");
   ASSERT_EQ(G.Editing(), "0,1") << "the same cell is edited again";
   EXPECT_NE(G.CurrentComboW->getComboBoxW(), nullptr);
@@ -56,15 +37,15 @@ TEST(ComboBoxWEditLink, ChosenFromTheListByAltDownDownAndEnter) {
   EXPECT_EQ(FocusedControl(), G.CurrentComboW->getComboBoxW()->getEditW());
 
   // List closed: Down commits and moves to the next row; Enter too.
-  ComboLinkType(u"blue");
-  ComboLinkPress(Qt::Key_Down);
+  LinkType(u"blue");
+  LinkPress(Qt::Key_Down);
   EXPECT_EQ(G.Values[0], "blue");
   ASSERT_EQ(G.Editing(), "1,1");
-  ComboLinkType(u"red");
-  ComboLinkPress(Qt::Key_Return, 0, u"\r");
+  LinkType(u"red");
+  LinkPress(Qt::Key_Return, 0, u"\r");
   EXPECT_EQ(G.Values[1], "red");
   ASSERT_EQ(G.Editing(), "2,1");
-  ComboLinkPress(Qt::Key_Up);
+  LinkPress(Qt::Key_Up);
   ASSERT_EQ(G.Editing(), "1,1");
   EXPECT_EQ(G.Log, (std::vector<std::string>{"new text 0,1 green", "new text 0,1 blue", "new text 1,1 red"}));
 }
@@ -76,19 +57,19 @@ TEST(ComboBoxWEditLink, TabAndEscapeCancelOpenOrClosedAndTheDialogStaysOpen) {
     std::u16string Text;
     bool Drop;
   };
-  for (const TyCase& K : {TyCase{"Tab", Qt::Key_Tab, u"\t", false}, TyCase{"Tab, list open", Qt::Key_Tab, u"\t", true},
-                          TyCase{"Escape", Qt::Key_Escape, u"\x1b", false},
-                          TyCase{"Escape, list open", Qt::Key_Escape, u"\x1b", true}}) {
+  for (const TyCase& K :
+       {TyCase{"Tab", Qt::Key_Tab, u"\t", false}, TyCase{"Tab, list open", Qt::Key_Tab, u"\t", true},
+        TyCase{"Escape", Qt::Key_Escape, u"\x1b", false}, TyCase{"Escape, list open", Qt::Key_Escape, u"\x1b", true}}) {
     SCOPED_TRACE(K.Name);
     TyEditGrid G;
     G.ComboW = true;
     ASSERT_TRUE(G.Tree->EditNode(G.Row(2), 1));
-    ComboLinkType(u"gr");
+    LinkType(u"gr");
     TComboBoxW* C = G.CurrentComboW->getComboBoxW();
     EXPECT_EQ(Narrow(C->getText()), "green") << "typing completes from the items";
-    if (K.Drop) ComboLinkPress(Qt::Key_Down, Qt::AltModifier);
+    if (K.Drop) LinkPress(Qt::Key_Down, Qt::AltModifier);
     EXPECT_EQ(C->getDropped(), K.Drop);
-    ComboLinkPress(K.Key, 0, K.Text);
+    LinkPress(K.Key, 0, K.Text);
     EXPECT_EQ(G.Values[2], "value2");
     EXPECT_EQ(G.Editing(), "none");
     EXPECT_EQ(G.FocusedCell(), "2,1");
@@ -108,7 +89,7 @@ TEST(ComboBoxWEditLink, FocusLossAndTheOwnersEndCommitAndTheFilterReachesTheBox)
     Positions.push_back(Position);
     Accept = Ch != 'x';
   });
-  ComboLinkType(u"axb");
+  LinkType(u"axb");
   EXPECT_EQ(Narrow(G.CurrentComboW->getComboBoxW()->getText()), "ab");
   EXPECT_EQ(Positions.size(), 3u);
   G.Other->SetFocus();
