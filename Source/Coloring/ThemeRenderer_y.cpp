@@ -54,7 +54,8 @@ constexpr TyPartState ComboBoxDetails[] = {{CP_DROPDOWNBUTTON, CBXS_NORMAL},
                                            {CP_READONLY, CBXS_PRESSED},
                                            {CP_READONLY, CBXS_DISABLED},
                                            {CP_DROPDOWNBUTTONRIGHT, CBXS_NORMAL},
-                                           {CP_DROPDOWNBUTTONRIGHT, CBXS_HOT}};
+                                           {CP_DROPDOWNBUTTONRIGHT, CBXS_HOT},
+                                           {CP_DROPDOWNBUTTONRIGHT, CBXS_DISABLED}};
 constexpr TyPartState EditDetails[] = {
     {EP_EDITTEXT, ETS_NORMAL},   {EP_EDITTEXT, ETS_HOT},      {EP_EDITTEXT, ETS_SELECTED}, {EP_EDITTEXT, ETS_DISABLED},
     {EP_EDITTEXT, ETS_FOCUSED},  {EP_EDITTEXT, ETS_READONLY}, {EP_BACKGROUND, 1},          {EP_EDITBORDER_NOSCROLL, 1},

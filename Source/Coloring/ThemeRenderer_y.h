@@ -105,7 +105,8 @@ enum TThemedComboBox {
   tcReadOnlyPressed,
   tcReadOnlyDisabled,
   tcDropDownButtonRightNormal,
-  tcDropDownButtonRightHot
+  tcDropDownButtonRightHot,
+  tcDropDownButtonRightDisabled
 };
 enum TThemedEdit {
   teEditTextNormal,

@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include "TiedChild.h"
+
 namespace TavrixDisplay {
 
 using namespace std::chrono_literals;
@@ -241,10 +243,23 @@ class TyWindowManager {
   bool Start(const std::string& Display, const std::filesystem::path& Home) {
     if (access("/usr/bin/openbox", X_OK) != 0) return false;
     std::filesystem::create_directories(Home);
-    _Pid = SpawnProgram({"/usr/bin/openbox", "--sm-disable"},
-                        {"DISPLAY=" + Display, "HOME=" + Home.string(), "XDG_CONFIG_HOME=" + (Home / "config").string(),
-                         "XDG_CACHE_HOME=" + (Home / "cache").string(), "PATH=/usr/bin:/bin"},
-                        (Home / "openbox.log").string());
+    // Ended with the thread that starts it, like the X server.
+    const std::string Log = (Home / "openbox.log").string();
+    std::vector<std::string> Env = {"DISPLAY=" + Display, "HOME=" + Home.string(),
+                                    "XDG_CONFIG_HOME=" + (Home / "config").string(),
+                                    "XDG_CACHE_HOME=" + (Home / "cache").string(), "PATH=/usr/bin:/bin"};
+    std::vector<char*> Envp;
+    for (std::string& E : Env) Envp.push_back(E.data());
+    Envp.push_back(nullptr);
+    char* Argv[] = {const_cast<char*>("/usr/bin/openbox"), const_cast<char*>("--sm-disable"), nullptr};
+    _Pid = SpawnTiedChild("/usr/bin/openbox", Argv, Envp.data(), [&] {
+      const int Fd = open(Log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+      if (Fd >= 0) {
+        dup2(Fd, 1);
+        dup2(Fd, 2);
+        if (Fd > 2) close(Fd);
+      }
+    });
     if (_Pid <= 0) return false;
     xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
     bool Up = false;

@@ -1,15 +1,17 @@
 // An X server of a test's (or benchmark's) own: Xvfb on the display number
 // it finds free, reported through -displayfd, so that runs side by side
 // never share a display. Start answers false when Xvfb is missing or does
-// not come up; Stop ends it.
+// not come up; Stop ends it, and so does the end of the thread that
+// started it (a crashed test leaves no server behind).
 #pragma once
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
+
+#include "TiedChild.h"
 
 extern char** environ;
 
@@ -22,13 +24,9 @@ class TyXvfbServer {
     const std::string Fd = std::to_string(Pipe[1]);
     const char* Argv[] = {"Xvfb",         "-displayfd", Fd.c_str(), "-screen",  "0",
                           Screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
-    posix_spawn_file_actions_t Actions;
-    posix_spawn_file_actions_init(&Actions);
-    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
-    const int Rc = posix_spawn(&_Pid, "/usr/bin/Xvfb", &Actions, nullptr, const_cast<char**>(Argv), environ);
-    posix_spawn_file_actions_destroy(&Actions);
+    _Pid = SpawnTiedChild("/usr/bin/Xvfb", const_cast<char**>(Argv), environ, [&] { close(Pipe[0]); });
     close(Pipe[1]);
-    if (Rc != 0) {
+    if (_Pid <= 0) {
       close(Pipe[0]);
       _Pid = 0;
       return false;

@@ -36,22 +36,27 @@ void ShowPopupWindow(TWinControl* Control, bool Show) {
 // --- Mouse filters -----------------------------------------------------------------
 
 namespace {
-std::map<Integer, TyMouseFilter> Filters;
+std::map<Integer, TyMouseFilterW> Filters;
 Integer NextFilter = 0;
 }  // namespace
 
 Integer AddMouseFilter(TyMouseFilter Filter) {
+  return AddMouseFilter(TyMouseFilterW(
+      [F = std::move(Filter)](UINT Msg, TPoint Screen, HWND Window, WPARAM) { return F(Msg, Screen, Window); }));
+}
+
+Integer AddMouseFilter(TyMouseFilterW Filter) {
   Filters[++NextFilter] = std::move(Filter);
   return NextFilter;
 }
 
 void RemoveMouseFilter(Integer ID) { Filters.erase(ID); }
 
-bool FilterMouseMessage(UINT Msg, TPoint Screen, HWND Window) {
+bool FilterMouseMessage(UINT Msg, TPoint Screen, HWND Window, WPARAM WParam) {
   // A copy: a filter may remove itself (a drop-down closing).
   const auto Current = Filters;
   for (const auto& [ID, F] : Current)
-    if (Filters.count(ID) && F(Msg, Screen, Window)) return true;
+    if (Filters.count(ID) && F(Msg, Screen, Window, WParam)) return true;
   return false;
 }
 

@@ -18,7 +18,8 @@
 //
 // The mouse filter stands in for thread mouse hooks: every filter sees each
 // mouse message before its window does (screen position, the window it
-// would reach) and may consume it.
+// would reach, the message's WParam: the buttons and keys held, for
+// WM_MOUSEWHEEL the wheel delta in its high word) and may consume it.
 //
 // Main thread only.
 #pragma once
@@ -86,11 +87,13 @@ void ShowPopupWindow(TWinControl* Control, bool Show);
 
 // Mouse filters: answer true to consume the message.
 using TyMouseFilter = std::function<bool(UINT Msg, TPoint Screen, HWND Window)>;
+using TyMouseFilterW = std::function<bool(UINT Msg, TPoint Screen, HWND Window, WPARAM WParam)>;
 Integer AddMouseFilter(TyMouseFilter Filter);
+Integer AddMouseFilter(TyMouseFilterW Filter);
 void RemoveMouseFilter(Integer ID);
 
 // From the input translation: filters (true: consumed) and the hint's
 // reaction to input.
-bool FilterMouseMessage(UINT Msg, TPoint Screen, HWND Window);
+bool FilterMouseMessage(UINT Msg, TPoint Screen, HWND Window, WPARAM WParam = 0);
 void HintMouseMove(TWinControl* Control, TPoint Screen);
 void HintInputMessage(UINT Msg, WPARAM WParam);

@@ -434,7 +434,7 @@ static void DeliverMouse(TyWindow* W, Integer Kind, TShiftState Button, TPoint P
                                       {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE},
                                       {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MOUSEMOVE}};
   const UINT Msg = Filtered[Which][Kind];
-  if (FilterMouseMessage(Msg, G, W)) return;
+  if (FilterMouseMessage(Msg, G, W, MouseKeys())) return;
   HintInputMessage(Msg, MouseKeys());
   // Capture retargets to the capturing window.
   if (HWND C = GetCapture(); C && C != W && C->Control) {
@@ -490,7 +490,10 @@ void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers 
   Input.Modifiers = ModifiersOf(Mods);
   Input.Cursor = TPoint{GlobalPos.x(), GlobalPos.y()};
   const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16) | MouseKeys();
-  RunGuarded([&] { W->Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(GlobalPos.x(), GlobalPos.y())); });
+  RunGuarded([&] {
+    if (FilterMouseMessage(WM_MOUSEWHEEL, TPoint{GlobalPos.x(), GlobalPos.y()}, W, WP)) return;
+    W->Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(GlobalPos.x(), GlobalPos.y()));
+  });
 }
 
 void ForgetInputWindow(TyWindow* W) {
@@ -523,7 +526,10 @@ void InjectWheel(TWinControl* Control, Integer Delta, TPoint ClientPos) {
   if (!Control) return;
   const TPoint G = Control->ClientToScreen(ClientPos);
   const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16) | MouseKeys();
-  RunGuarded([&] { Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(G.X, G.Y)); });
+  RunGuarded([&] {
+    if (FilterMouseMessage(WM_MOUSEWHEEL, G, Control->Handle(), WP)) return;
+    Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(G.X, G.Y));
+  });
 }
 
 // Caret

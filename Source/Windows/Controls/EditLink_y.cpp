@@ -2,6 +2,7 @@
 
 #include "Platform/Gui/Input_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/NoFlicker_y.h"
 
@@ -45,21 +46,30 @@ CyEditLink::~CyEditLink() noexcept {
   if (_Proc) {
     _Proc->Link = nullptr;
     InMessage = _Proc->Depth > 0;
-    if (Control) Control->SetWindowProc(_Proc->Saved);
+    if (Control && _Proc->Control) _Proc->Control->SetWindowProc(_Proc->Saved);
   }
   TVirtualStringTree* Tree = _Tree && !_Tree->IsDestroying() ? _Tree : nullptr;
   bool EditorHadFocus = false;
   if (Control) {
-    RunGuarded([&] { DetachLeaveEvent(); });
+    // The control's events call into this link, which is half gone by now
+    // (a subclass's handlers are no longer reachable): the focus loss and
+    // window destruction below must reach none of them. A subclass whose
+    // events sit on another control detaches them in its own destructor.
+    Control->OnLeave = nullptr;
+    Control->OnKeyDown = nullptr;
     EditorHadFocus = Control->ContainsFocus();
+    // The focus leaves the editor before it goes, for the tree when it can
+    // take it.
+    if (EditorHadFocus) {
+      RunGuarded([&] {
+        if (Tree && Tree->HandleAllocated() && Tree->CanFocus()) Tree->SetFocus();
+        else ::SetFocus(nullptr);
+      });
+    }
     if (InMessage) {
       // The control is inside one of its own messages (a key handler ended
       // the edit): take it out of the tree now, free it once the message
       // has returned.
-      if (EditorHadFocus) {
-        if (Tree && Tree->CanFocus()) Tree->SetFocus();
-        else ::SetFocus(nullptr);
-      }
       RunGuarded([&] {
         Control->SetVisible(false);
         Control->SetParent(nullptr);
@@ -75,7 +85,7 @@ CyEditLink::~CyEditLink() noexcept {
     if (Had && !EditorHadFocus && IsWindow(Had)) {
       if (GetFocus() != Had) ::SetFocus(Had);
     } else if (Tree && Tree->HandleAllocated() && Tree->CanFocus() && (EditorHadFocus || !GetFocus())) {
-      Tree->SetFocus();
+      if (GetFocus() != Tree->Handle()) Tree->SetFocus();
     }
   });
 }
@@ -355,3 +365,94 @@ void CyEditWEditLink::EditWKeyDownEvent(TWinControlW*, WORD Key, TShiftState Shi
 void CyEditWEditLink::EditWLeaveEvent(TWinControlW*) { LeaveEvent(); }
 
 TEditW* CyEditWEditLink::getEditW() { return static_cast<TEditW*>(_WinControlW); }
+
+// --- The combo-box variant -----------------------------------------------------------------
+
+CyComboBoxWEditLink::~CyComboBoxWEditLink() noexcept {
+  // The edit part gets the combo box's own handlers back before the base
+  // frees the combo box: its last focus loss must not reach this link.
+  if (_Part) {
+    _Part->OnKeyDown = std::move(_PartKeyDown);
+    _Part->OnLeave = std::move(_PartLeave);
+  }
+}
+
+void CyComboBoxWEditLink::CreateWinControlW() {
+  auto* C = new TComboBoxW(nullptr);
+  C->setBorderStyle(bsSingle);
+  C->setShowFocusRect(false);
+  C->setStyle(boxDropDown);
+  C->setUseAnimation(false);
+  _WinControlW = C;
+  // The edit part (the combo box's child after its drop-down button).
+  TEditW* E = C->getEditW();
+  _Part = E;
+  _PartKeyDown = E->OnKeyDown;
+  _PartLeave = E->OnLeave;
+  E->OnKeyDown = [this](TWinControlW* Sender, WORD Key, TShiftState Shift) {
+    ComboBoxWKeyDownEvent(Sender, Key, Shift);
+  };
+  E->OnLeave = [this](TWinControlW* Sender) { ComboBoxWLeaveEvent(Sender); };
+  TakeOverWindowProc(E, [this, E](WORD Key, TShiftState Shift) { ComboBoxWKeyDownEvent(E, Key, Shift); });
+}
+
+void CyComboBoxWEditLink::UpdateWinControlWBounds(TRect& R) { R.Left -= 2; }
+
+void CyComboBoxWEditLink::BeginWinControlWEdit() {
+  TComboBoxW* C = getComboBoxW();
+  C->setText(_Tree->getText(_TreeNode, _TreeNodeColumn));
+  C->SetFocus();
+  C->SelectAll();
+}
+
+void CyComboBoxWEditLink::EndWinControlWEdit() {
+  const String T = getComboBoxW()->getText();
+  if (T != _Tree->getText(_TreeNode, _TreeNodeColumn)) _Tree->setText(_TreeNode, _TreeNodeColumn, T);
+}
+
+TyEditLinkFilterEvent CyComboBoxWEditLink::getOnFilter() { return _OnFilter; }
+
+void CyComboBoxWEditLink::setOnFilter(TyEditLinkFilterEvent Value) {
+  _OnFilter = std::move(Value);
+  TComboBoxW* C = getComboBoxW();
+  if (!C) return;
+  if (!_OnFilter) {
+    C->OnFilter = nullptr;
+    return;
+  }
+  C->OnFilter = [Filter = _OnFilter](TComboBoxW* Sender, Integer Position, Char Ch, bool& Accept) {
+    Filter(Sender, Position, Ch, Accept);
+  };
+}
+
+// The keys of the table; the rest keep the combo box's own handling (Page
+// Up and Page Down move through the items).
+void CyComboBoxWEditLink::ComboBoxWKeyDownEvent(TWinControlW* Sender, WORD Key, TShiftState Shift) {
+  TComboBoxW* C = getComboBoxW();
+  if (!C) return;
+  TWinControlWKeyEvent Own = _PartKeyDown;
+  switch (Key) {
+    case VK_TAB:
+    case VK_ESCAPE:
+    case VK_RETURN:
+    case VK_UP:
+    case VK_DOWN:
+      ComboBoxKeyDown(
+          Key, Shift, C->getDropped(), [C] { C->RollUp(); },
+          [Own, Sender, Key, Shift] {
+            if (Own) Own(Sender, Key, Shift);
+          });
+      return;
+    default:
+      if (Own) Own(Sender, Key, Shift);
+      return;
+  }
+}
+
+void CyComboBoxWEditLink::ComboBoxWLeaveEvent(TWinControlW*) { LeaveEvent(); }
+
+void CyComboBoxWEditLink::DetachLeaveEvent() {
+  if (_Part) _Part->OnLeave = nullptr;
+}
+
+TComboBoxW* CyComboBoxWEditLink::getComboBoxW() { return static_cast<TComboBoxW*>(_WinControlW); }

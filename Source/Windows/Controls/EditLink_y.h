@@ -18,9 +18,12 @@
 // A key handler may end the edit it runs in: the link holds itself for the
 // call, and a control freed while one of its messages runs is freed once
 // the message has returned (posted to the main thread), never under its own
-// handler. Freeing the link gives the focus back to the window that had it
-// when that window lives on; when it was the editor (or nothing), the tree
-// gets it.
+// handler. Freeing the link first detaches the control's key-down and
+// leave events (a subclass whose events sit on an inner control detaches
+// those in its own destructor), so the control's last focus loss calls
+// no half-destroyed link; it gives the focus back to the window that had
+// it when that window lives on; when it was the editor (or nothing), the
+// tree gets it.
 //
 // Main thread only.
 #pragma once
@@ -131,6 +134,7 @@ Ref<T> NewEditLink(A&&... Args) {
 }
 
 class TEditW;
+class TComboBoxW;
 
 // The edit link that edits a cell with the own edit control: a `TEditW`
 // without owner, single border, no animation. Its keys follow the edit
@@ -155,4 +159,43 @@ class CyEditWEditLink : public CyEditLink {
 
  private:
   TyEditLinkFilterEvent _OnFilter;
+};
+
+// The edit link that edits a cell with the own combo box: a `TComboBoxW`
+// without owner, single border, no focus rectangle, style `boxDropDown`, no
+// animation; the owner fills its items (`getComboBoxW`) when it makes the
+// link. The link takes over the keys, the leave event and the window
+// procedure of the combo box's edit part. Its keys follow the combo-box
+// table: Tab and Escape cancel; Enter with the list dropped down commits the
+// chosen item and edits the same cell again, with the list closed commits
+// and moves; Up and Down move in the open list, else to the neighbouring
+// row; every other key keeps the combo box's own handling.
+class CyComboBoxWEditLink : public CyEditLink {
+ public:
+  using CyEditLink::CyEditLink;
+  ~CyComboBoxWEditLink() noexcept override;
+
+  void CreateWinControlW() override;
+  void UpdateWinControlWBounds(TRect& R) override;
+  // The combo box's text := the cell's; it takes the focus and selects all.
+  void BeginWinControlWEdit() override;
+  // Writes the cell only when the text differs from it.
+  void EndWinControlWEdit() override;
+  TyEditLinkFilterEvent getOnFilter() override;
+  void setOnFilter(TyEditLinkFilterEvent Value) override;
+
+  virtual void ComboBoxWKeyDownEvent(TWinControlW* Sender, WORD Key, TShiftState Shift);
+  virtual void ComboBoxWLeaveEvent(TWinControlW* Sender);
+  virtual TComboBoxW* getComboBoxW();
+
+ protected:
+  void DetachLeaveEvent() override;
+
+ private:
+  TyEditLinkFilterEvent _OnFilter;
+  // The edit part and the key-down and leave handlers the combo box gave
+  // it, given back when the link goes.
+  TEditW* _Part = nullptr;
+  TWinControlWKeyEvent _PartKeyDown;
+  TWinControlWNotifyEvent _PartLeave;
 };

@@ -3,34 +3,9 @@
 // from the editor's own key handler.
 #include <gtest/gtest.h>
 
-#include <QtCore/qnamespace.h>
-
 #include "EditLinkTestSupport.h"
 
 namespace {
-
-TyKeyInput LinkQtKey(int Key, uint32_t Mods, std::u16string Text) {
-  TyKeyInput K;
-  K.QtKey = Key;
-  K.Modifiers = Mods;
-  K.Text = std::move(Text);
-  return K;
-}
-
-// Presses a key through the platform's key path (key down, then the
-// characters the key sends) and lets posted work run.
-void LinkPress(int Key, uint32_t Mods = 0, std::u16string Text = u"") {
-  InjectKey(LinkQtKey(Key, Mods, Text));
-  TyKeyInput Up = LinkQtKey(Key, Mods, u"");
-  Up.Press = false;
-  InjectKey(Up);
-  ProcessMessages();
-  DrainMainThreadQueue();
-}
-
-void LinkType(const std::u16string& Text) {
-  for (Char C : Text) LinkPress(C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C, 0, std::u16string(1, C));
-}
 
 TEST(EditLink, PrepareBoundsBeginThenEndWritesOnlyAChangedText) {
   TyEditGrid G;

@@ -4,6 +4,7 @@
 // Escape closes it as a dialog would.
 #pragma once
 
+#include <QtCore/qnamespace.h>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditLink_y.h"
 
 inline std::string Narrow(const String& S) {
@@ -19,6 +21,34 @@ inline std::string Narrow(const String& S) {
   return R;
 }
 inline String Wide(const std::string& S) { return String(S.begin(), S.end()); }
+
+// A key of the platform's key path.
+inline TyKeyInput LinkQtKey(int Key, uint32_t Mods, std::u16string Text) {
+  TyKeyInput K;
+  K.QtKey = Key;
+  K.Modifiers = Mods;
+  K.Text = std::move(Text);
+  return K;
+}
+
+// Presses a key through the platform's key path (key down with the
+// characters the key sends, then key up) and lets posted work run.
+inline void LinkPress(int Key, uint32_t Mods = 0, std::u16string Text = u"") {
+  InjectKey(LinkQtKey(Key, Mods, std::move(Text)));
+  TyKeyInput Up = LinkQtKey(Key, Mods, u"");
+  Up.Press = false;
+  InjectKey(Up);
+  ProcessMessages();
+  DrainMainThreadQueue();
+}
+
+// Types lower-case letters, digits and other plain characters.
+inline void LinkType(const std::u16string& Text) {
+  for (Char C : Text) {
+    const int Key = C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C >= '0' && C <= '9' ? Qt::Key_0 + (C - '0') : C;
+    LinkPress(Key, 0, std::u16string(1, C));
+  }
+}
 
 // The editor: typed characters replace a selected text or are added;
 // with a list, Alt+Down drops it, PassOn moves in it, the chosen item
@@ -116,10 +146,12 @@ struct TyEditGrid {
   std::vector<std::string> Names, Values;
   std::vector<std::string> Log;
   bool JumpHorz = false, JumpVert = true, Combo = false;
-  // Edit with the own edit control's link in place of the test editor.
-  bool EditW = false;
+  // Edit with the own edit control's link (or the own combo box's, its
+  // items red, green and blue) in place of the test editor.
+  bool EditW = false, ComboW = false;
   CyTestEditLink* Current = nullptr;
   CyEditWEditLink* CurrentEditW = nullptr;
+  CyComboBoxWEditLink* CurrentComboW = nullptr;
   TyDialogForm Form{nullptr};
   TVirtualStringTree* Tree;
   TWinControlW* Other;  // a second control to take the focus
@@ -148,6 +180,13 @@ struct TyEditGrid {
       Log.push_back("new text " + std::to_string(N->Index) + "," + std::to_string(C) + " " + Narrow(T));
     };
     Tree->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
+      if (ComboW) {
+        Ref<CyComboBoxWEditLink> L = NewEditLink<CyComboBoxWEditLink>(colGroupA, JumpHorz, JumpVert);
+        for (const Char* Item : {u"red", u"green", u"blue"}) L->getComboBoxW()->ItemsAdd(Item);
+        CurrentComboW = L.get();
+        Link = L;
+        return;
+      }
       if (EditW) {
         Ref<CyEditWEditLink> L = NewEditLink<CyEditWEditLink>(colGroupA, JumpHorz, JumpVert);
         CurrentEditW = L.get();

@@ -3,39 +3,17 @@
 // and move, Escape cancels, the character filter reaches the control.
 #include <gtest/gtest.h>
 
-#include <QtCore/qnamespace.h>
-
 #include "EditLinkTestSupport.h"
 #include "Windows/Controls/EditW_y.h"
 
 namespace {
-
-void EditWPress(int Key, uint32_t Mods = 0, std::u16string Text = u"") {
-  TyKeyInput K;
-  K.QtKey = Key;
-  K.Modifiers = Mods;
-  K.Text = Text;
-  InjectKey(K);
-  K.Press = false;
-  K.Text.clear();
-  InjectKey(K);
-  ProcessMessages();
-  DrainMainThreadQueue();
-}
-
-void EditWType(const std::u16string& Text) {
-  for (Char C : Text) {
-    const int Key = C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C >= '0' && C <= '9' ? Qt::Key_0 + (C - '0') : C;
-    EditWPress(Key, 0, std::u16string(1, C));
-  }
-}
 
 TEST(EditWEditLink, F2TypeTabEnterCommitAndEscapeCancels) {
   TyEditGrid G;
   G.EditW = true;
   G.Tree->SetFocusedNode(G.Row(0));
   G.Tree->SetFocusedColumn(1);
-  EditWPress(Qt::Key_F2);
+  LinkPress(Qt::Key_F2);
   ASSERT_EQ(G.Editing(), "0,1");
   TEditW* E = G.CurrentEditW->getEditW();
   EXPECT_EQ(FocusedControl(), E);
@@ -47,22 +25,22 @@ TEST(EditWEditLink, F2TypeTabEnterCommitAndEscapeCancels) {
   EXPECT_EQ(E->BoundsRect().Left, Cell.Left + 4);
 
   // Typing replaces the selection; Tab commits and edits the next value.
-  EditWType(u"first");
-  EditWPress(Qt::Key_Tab, 0, u"\t");
+  LinkType(u"first");
+  LinkPress(Qt::Key_Tab, 0, u"\t");
   EXPECT_EQ(G.Values[0], "first");
   ASSERT_EQ(G.Editing(), "1,1");
   EXPECT_EQ(FocusedControl(), G.CurrentEditW->getEditW());
   EXPECT_EQ(Narrow(G.CurrentEditW->getEditW()->getText()), "value1");
 
   // Enter commits and moves on as well.
-  EditWType(u"second");
-  EditWPress(Qt::Key_Return, 0, u"\r");
+  LinkType(u"second");
+  LinkPress(Qt::Key_Return, 0, u"\r");
   EXPECT_EQ(G.Values[1], "second");
   ASSERT_EQ(G.Editing(), "2,1");
 
   // Escape keeps the cell's text and the dialog open.
-  EditWType(u"dropped");
-  EditWPress(Qt::Key_Escape, 0, u"\x1b");
+  LinkType(u"dropped");
+  LinkPress(Qt::Key_Escape, 0, u"\x1b");
   EXPECT_EQ(G.Values[2], "value2");
   EXPECT_EQ(G.Editing(), "none");
   EXPECT_EQ(G.FocusedCell(), "2,1");
@@ -72,10 +50,10 @@ TEST(EditWEditLink, F2TypeTabEnterCommitAndEscapeCancels) {
 
   // Enter on the last row commits and leaves it focused and selected.
   G.Tree->SetFocusedNode(G.Row(3));
-  EditWPress(Qt::Key_F2);
+  LinkPress(Qt::Key_F2);
   ASSERT_EQ(G.Editing(), "3,1");
-  EditWType(u"last");
-  EditWPress(Qt::Key_Return, 0, u"\r");
+  LinkType(u"last");
+  LinkPress(Qt::Key_Return, 0, u"\r");
   EXPECT_EQ(G.Values[3], "last");
   EXPECT_EQ(G.Editing(), "none");
   EXPECT_EQ(G.FocusedCell(), "3,1");
@@ -87,16 +65,42 @@ TEST(EditWEditLink, UnchangedTextIsNotWrittenAndFocusLossCommits) {
   TyEditGrid G;
   G.EditW = true;
   ASSERT_TRUE(G.Tree->EditNode(G.Row(1), 1));
-  EditWPress(Qt::Key_Tab, 0, u"\t");
+  LinkPress(Qt::Key_Tab, 0, u"\t");
   EXPECT_TRUE(G.Log.empty()) << "the same text is not written back";
   ASSERT_EQ(G.Editing(), "2,1");
-  EditWType(u"kept");
+  LinkType(u"kept");
   G.Other->SetFocus();
   ProcessMessages();
   DrainMainThreadQueue();
   EXPECT_EQ(G.Values[2], "kept");
   EXPECT_EQ(G.Editing(), "none");
   EXPECT_EQ(FocusedControl(), G.Other);
+}
+
+// The owner ends or cancels the edit while the edit control has the
+// focus: the control goes without calling back into its link, and the tree
+// gets the focus.
+TEST(EditWEditLink, EndedOrCancelledByTheOwnerWhileTheEditorHasTheFocus) {
+  TyEditGrid G;
+  G.EditW = true;
+  ASSERT_TRUE(G.Tree->EditNode(G.Row(0), 1));
+  ASSERT_EQ(FocusedControl(), G.CurrentEditW->getEditW());
+  LinkType(u"gone");
+  EXPECT_TRUE(G.Tree->CancelEditNode());
+  DrainMainThreadQueue();
+  EXPECT_EQ(G.Values[0], "value0");
+  EXPECT_EQ(G.Editing(), "none");
+  EXPECT_EQ(FocusedControl(), G.Tree);
+
+  ASSERT_TRUE(G.Tree->EditNode(G.Row(1), 1));
+  ASSERT_EQ(FocusedControl(), G.CurrentEditW->getEditW());
+  LinkType(u"kept");
+  EXPECT_TRUE(G.Tree->EndEditNode());
+  DrainMainThreadQueue();
+  EXPECT_EQ(G.Values[1], "kept");
+  EXPECT_EQ(G.Editing(), "none");
+  EXPECT_EQ(FocusedControl(), G.Tree);
+  EXPECT_EQ(G.Log, (std::vector<std::string>{"new text 1,1 kept"}));
 }
 
 TEST(EditWEditLink, TheFilterReachesTheEditControl) {
@@ -110,11 +114,11 @@ TEST(EditWEditLink, TheFilterReachesTheEditControl) {
     Accept = !(Ch >= '0' && Ch <= '9');
   });
   EXPECT_TRUE(G.CurrentEditW->getOnFilter());
-  EditWType(u"a1b2");
+  LinkType(u"a1b2");
   EXPECT_EQ(Narrow(G.CurrentEditW->getEditW()->getText()), "ab");
   EXPECT_EQ(Positions.size(), 4u);
   G.CurrentEditW->setOnFilter(nullptr);
-  EditWType(u"3");
+  LinkType(u"3");
   EXPECT_EQ(Narrow(G.CurrentEditW->getEditW()->getText()), "ab3");
 }
 

@@ -1,7 +1,8 @@
 // The themed tree grid on a real X server with a window manager: a grid of
 // a million rows expanded by a click on a button, scrolled by the wheel,
 // Page Down and Ctrl+End, and a value cell edited in place (typed, Tab to
-// the next, Enter commits, the owner's NewText gets it). Screenshots in the
+// the next, Enter commits, the owner's NewText gets it), and a combo cell
+// chosen by Alt+Down, Down and Enter. Screenshots in the
 // light and the dark look are kept (TreeGridDisplay-*.ppm in the working
 // folder) for people to look at.
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditLink_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Form_y.h"
@@ -44,59 +46,6 @@ bool GridLoopFor(const std::function<bool()>& Done, int Seconds = 10) {
   return true;
 }
 
-// The cell editor: its text on its own background.
-class TyGridCellEditor : public TWinControlW {
- public:
-  using TWinControlW::TWinControlW;
-  bool AllSelected = false;
-  void KeyPressEvent(const String& Text) override {
-    if (Text.empty() || Text[0] < 32) return;
-    SetText((AllSelected ? String() : this->Text()) + Text);
-    AllSelected = false;
-    Invalidate();
-  }
-  void PaintFGEvent() override {
-    HDC DC = getCanvas()->getDC();
-    const TRect R = ClientRect();
-    HBRUSH B = CreateSolidBrush(RGB(255, 255, 210));
-    FillRect(DC, &R, B);
-    DeleteObject(B);
-    TFont F = getFont();
-    F.setColor(0);
-    HGDIOBJ Old = SelectObject(DC, F.getHandle());
-    SetBkMode(DC, TRANSPARENT);
-    SetTextColor(DC, RGB(0, 0, 0));
-    const String T = Text();
-    TextOutW(DC, 2, 1, T.data(), static_cast<int>(T.size()));
-    SelectObject(DC, Old);
-  }
-};
-
-class CyGridEditLink : public CyEditLink {
- public:
-  using CyEditLink::CyEditLink;
-  TyGridCellEditor* Editor() { return static_cast<TyGridCellEditor*>(_WinControlW); }
-  void CreateWinControlW() override {
-    auto* E = new TyGridCellEditor(nullptr);
-    _WinControlW = E;
-    E->OnKeyDown = [this](TWinControlW*, WORD Key, TShiftState Shift) { EditKeyDown(Key, Shift); };
-    E->OnLeave = [this](TWinControlW*) { LeaveEvent(); };
-    TakeOverWindowProc(E, [this](WORD Key, TShiftState Shift) { EditKeyDown(Key, Shift); });
-  }
-  void UpdateWinControlWBounds(TRect& R) override { R.Left -= 2; }
-  void BeginWinControlWEdit() override {
-    Editor()->SetText(_Tree->getText(_TreeNode, _TreeNodeColumn));
-    Editor()->SetFocus();
-    Editor()->AllSelected = true;
-  }
-  void EndWinControlWEdit() override {
-    const String T = Editor()->Text();
-    if (T != _Tree->getText(_TreeNode, _TreeNodeColumn)) _Tree->setText(_TreeNode, _TreeNodeColumn, T);
-  }
-  TyEditLinkFilterEvent getOnFilter() override { return nullptr; }
-  void setOnFilter(TyEditLinkFilterEvent) override {}
-};
-
 std::string GridNarrow(const String& S) { return std::string(S.begin(), S.end()); }
 
 class TreeGridDisplay : public ::testing::Test {
@@ -106,6 +55,9 @@ class TreeGridDisplay : public ::testing::Test {
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
     Look = New<TyLookOnlyColoringManager>();
     SetColoringManager(Look);
+    // The edit links' edit controls paint with the editor colours.
+    SetEditorColoringSource(New<TyLookOnlyEditorColoringSource>(Look));
+    ResetEditorColoring();
     ReleaseThemeRenderer();
     Form = std::make_unique<TyForm>(nullptr);
     Form->SetBorderStyle(bsNoneForm);
@@ -140,8 +92,16 @@ class TreeGridDisplay : public ::testing::Test {
       Edited[std::to_string(Child ? N->Parent->Index : N->Index) + (Child ? "." + std::to_string(N->Index) : "")] = T;
       NewTexts.push_back(GridNarrow(T));
     };
-    Tree->OnCreateEditor = [](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
-      Link = NewEditLink<CyGridEditLink>(colGroupA, false, true);
+    // The value of row 5 is chosen from a list; the others are typed.
+    Tree->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode N, TColumnIndex, Ref<IVTEditLink>& Link) {
+      if (N->Parent == Tree->RootNode() && N->Index == 5) {
+        Ref<CyComboBoxWEditLink> L = NewEditLink<CyComboBoxWEditLink>(colGroupA, false, true);
+        for (const Char* Item : {u"red", u"green", u"blue"}) L->getComboBoxW()->ItemsAdd(Item);
+        Combo = L.get();
+        Link = L;
+        return;
+      }
+      Link = NewEditLink<CyEditWEditLink>(colGroupA, false, true);
     };
     Tree->SetRootNodeCount(1000000);
     ASSERT_TRUE(ShowAndActivate(*Form, GridLoopFor));
@@ -151,6 +111,7 @@ class TreeGridDisplay : public ::testing::Test {
     Form.reset();
     DrainMainThreadQueue();
     SetColoringManager(nullptr);
+    ResetEditorColoring();
     ReleaseThemeRenderer();
     SetThemeDarkMode(false);
   }
@@ -175,6 +136,7 @@ class TreeGridDisplay : public ::testing::Test {
     Look->Dark = Dark;
     SetThemeDarkMode(Dark);
     GetThemeRenderer()->UpdateDarkMode();
+    ResetEditorColoring();
     // The owner chooses the grid's colours for the look.
     Tree->SetColor(Dark ? RGB(30, 30, 30) : static_cast<TColor>(0xFF000005u));
     Tree->Font().setColor(Dark ? RGB(230, 230, 230) : 0);
@@ -188,6 +150,7 @@ class TreeGridDisplay : public ::testing::Test {
   TVirtualStringTreeEx* Tree = nullptr;
   std::map<std::string, String> Edited;
   std::vector<std::string> NewTexts;
+  CyComboBoxWEditLink* Combo = nullptr;  // the last combo link made
 };
 
 TEST_F(TreeGridDisplay, AMillionRowsExpandedByAClickScrolledByWheelPageDownAndCtrlEnd) {
@@ -246,6 +209,48 @@ TEST_F(TreeGridDisplay, AValueCellIsEditedInPlace) {
     GridLoopFor([] { return false; }, 1);
     SaveScreen(std::string("TreeGridDisplay-edit-") + (Dark ? "dark" : "light") + ".ppm");
     Tree->CancelEditNode();
+  }
+}
+
+TEST_F(TreeGridDisplay, AComboCellIsChosenByAltDownDownAndEnter) {
+  TyInputScript Keys({{"key", "ctrl+Home"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Right"},
+                      {"key", "F2"},
+                      {"key", "alt+Down"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Return"}});
+  ASSERT_TRUE(GridLoopFor([&] { return Keys.Done() && NewTexts.size() == 1; })) << "the owner did not get the choice";
+  EXPECT_EQ(Keys.Failures(), 0);
+  EXPECT_EQ(NewTexts[0], "green");
+  GridLoopFor([] { return false; }, 1);
+  // Enter with the list open commits and edits the same cell again.
+  ASSERT_TRUE(Tree->IsEditing());
+  EXPECT_EQ(Tree->EditingNode()->Index, 5u);
+  EXPECT_EQ(Tree->EditColumn(), 1);
+  ASSERT_TRUE(Combo);
+  EXPECT_FALSE(Combo->getComboBoxW()->getDropped());
+  EXPECT_EQ(FocusedControl(), static_cast<TWinControl*>(Combo->getComboBoxW()->getEditW()));
+  for (bool Dark : {false, true}) {
+    SwitchLook(Dark);
+    // The list open for the picture.
+    TyInputScript Drop(std::vector<std::vector<std::string>>{{"key", "alt+Down"}});
+    ASSERT_TRUE(GridLoopFor([&] { return Drop.Done() && Combo->getComboBoxW()->getDropped(); }));
+    GridLoopFor([] { return false; }, 1);
+    SaveScreen(std::string("TreeGridDisplay-combo-") + (Dark ? "dark" : "light") + ".ppm");
+    // Escape closes the list and cancels the edit.
+    TyInputScript Cancel(std::vector<std::vector<std::string>>{{"key", "Escape"}});
+    ASSERT_TRUE(GridLoopFor([&] { return Cancel.Done() && !Tree->IsEditing(); }));
+    EXPECT_EQ(NewTexts.size(), 1u);
+    if (!Dark) {
+      TyInputScript Again(std::vector<std::vector<std::string>>{{"key", "F2"}});
+      ASSERT_TRUE(GridLoopFor([&] { return Again.Done() && Tree->IsEditing(); }));
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include "Windows/ClipData_y.h"
 #include "Windows/Controls/BreadCrumbs_y.h"
 #include "Windows/Controls/Buttons_y.h"
+#include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/GroupBoxW_y.h"
 #include "Windows/Controls/ListBoxW_y.h"
@@ -47,6 +48,7 @@ void StartupUpToWindows() {
   RegisterButtonControls();
   RegisterGroupBoxControls();
   RegisterListBoxControls();
+  RegisterComboBoxControls();
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
   OnShutdown([] {
