@@ -71,8 +71,8 @@ void TDropLabelW::TextExtent(TyArrayOfDropLabelWRecord& Records, Integer& Hot) {
   Ref<IxCanvas> C = getCanvas();
   const TFontStyles Style = C->getFont()->getStyle();
   // An index that no longer names a choice shows as no choice.
-  const String Choice = _ItemIndex >= 0 && _ItemIndex < getItemCount() ? _Items[static_cast<size_t>(_ItemIndex)]
-                                                                       : String(u"(select)");
+  const String Choice =
+      _ItemIndex >= 0 && _ItemIndex < getItemCount() ? _Items[static_cast<size_t>(_ItemIndex)] : String(u"(select)");
   auto Size = [&](const String& Text, TFontStyles S) {
     C->getFont()->setStyle(S);
     TSize R{0, 0};
@@ -91,8 +91,7 @@ void TDropLabelW::TextExtent(TyArrayOfDropLabelWRecord& Records, Integer& Hot) {
       L.FontStyles = Style | fsUnderline;
       const TSize S = Size(Choice, L.FontStyles);
       L.Rect = TRect{X, 0, X + S.cx + 10, S.cy};
-      L.Hot = _Mouse.X >= L.Rect.Left && _Mouse.X < L.Rect.Right && _Mouse.Y >= L.Rect.Top &&
-              _Mouse.Y < L.Rect.Bottom;
+      L.Hot = _Mouse.X >= L.Rect.Left && _Mouse.X < L.Rect.Right && _Mouse.Y >= L.Rect.Top && _Mouse.Y < L.Rect.Bottom;
       if (L.Hot) Hot = static_cast<Integer>(Records.size());
       X += S.cx + 10;
       Records.push_back(std::move(L));

@@ -7,6 +7,7 @@
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/ClipData_y.h"
 #include "Windows/Controls/BreadCrumbs_y.h"
+#include "Windows/Controls/ColorBoxW_y.h"
 #include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/PageControlW_y.h"
@@ -43,6 +44,8 @@ void StartupUpToWindows() {
   RegisterPageControlClasses();
   RegisterBreadCrumbsClasses();
   RegisterComboBoxControls();
+  RegisterColorBoxControls();
+  OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
   OnShutdown([] {
