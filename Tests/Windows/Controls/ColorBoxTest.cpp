@@ -168,7 +168,8 @@ TEST_F(ColorBox, ColourObjectsOrderByValue) {
   EXPECT_LT(A->CompareToObject(B), 0);
   EXPECT_EQ(A->CompareToObject(New<CyColor>(0x10)), 0);
   EXPECT_TRUE(A->IsSameAsObject(New<CyColor>(0x10)));
-  EXPECT_EQ(Ref<IyObject>(New<CyColor>(NoColorValue))->CompareToObject(New<CyColor>(0)), static_cast<int32_t>(NoColorValue))
+  EXPECT_EQ(Ref<IyObject>(New<CyColor>(NoColorValue))->CompareToObject(New<CyColor>(0)),
+            static_cast<int32_t>(NoColorValue))
       << "signed 32-bit difference";
   EXPECT_FALSE(A->IsSameAsObject(New<CyObject>()));
   EXPECT_EQ(Box->getComboBoxW()->ItemsIndexOfObject(New<CyColor>(0x0000FF)), 11);
