@@ -26,6 +26,8 @@
 // Main thread only.
 #pragma once
 
+#include <array>
+
 #include "Windows/Controls/DropDownW_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/Labels_y.h"
@@ -181,6 +183,8 @@ class TComboBoxW : public TWinControlW {
 
  private:
   friend class TEditCBW;
+  // The button, the list, the edit part and the text part.
+  std::array<TWinControlW*, 4> Parts();
   void Layout();
   void HoverItem(Integer Index);
   bool MoveHover(Integer Delta);

@@ -6,29 +6,13 @@
 
 #include <Qt>
 
+#include "ControlKeys.h"
 #include "Platform/Gui/Input_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Form_y.h"
 
 namespace {
-
-void ComboKey(Integer QtKey, uint32_t Modifiers = 0, const Char* Text = u"") {
-  TyKeyInput K;
-  K.QtKey = QtKey;
-  K.Modifiers = Modifiers;
-  K.Text = Text;
-  InjectKey(K);
-  K.Press = false;
-  InjectKey(K);
-}
-
-void ComboType(StringView Text) {
-  for (Char C : Text) {
-    const Char S[2] = {C, 0};
-    ComboKey(C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C >= 'A' && C <= 'Z' ? Qt::Key_A + (C - 'A') : 0, 0, S);
-  }
-}
 
 class ComboBox : public ::testing::Test {
  protected:
@@ -69,34 +53,34 @@ using Events = std::vector<String>;
 TEST_F(ComboBox, CompletionAndEventOrder) {
   Fill({u"Apple", u"Apricot", u"Banana"});
   ASSERT_TRUE(Box->getEditW()->Focused());
-  ComboType(u"a");
+  TypeControlKeys(u"a");
   EXPECT_EQ(Take(), (Events{u"Select", u"KeyPress:apple", u"Select"}));
   EXPECT_EQ(Box->getText(), u"apple") << "the typed letter keeps its case";
   EXPECT_EQ(Box->getSelStart(), 1);
   EXPECT_EQ(Box->getSelLength(), 4);
-  ComboType(u"p");
+  TypeControlKeys(u"p");
   EXPECT_EQ(Take(), (Events{u"Select", u"KeyPress:apple", u"Select"}));
   EXPECT_EQ(Box->getText(), u"apple");
   EXPECT_EQ(Box->getSelText(), u"ple");
   EXPECT_EQ(Box->getItemIndex(), 0);
   EXPECT_EQ(Box->getEditW()->getImageIndex(), 10);
-  ComboType(u"x");
+  TypeControlKeys(u"x");
   EXPECT_EQ(Take(), (Events{u"Select", u"KeyPress:x", u"Change"}));
   EXPECT_EQ(Box->getText(), u"apx");
   EXPECT_EQ(Box->getEditW()->getImageIndex(), -1);
   EXPECT_EQ(Box->getItemIndex(), -1);
   // Backspace reports the change: "ap" starts two items.
-  ComboKey(Qt::Key_Backspace, 0, u"\b");
+  PressControlKey(Qt::Key_Backspace, 0, u"\b");
   EXPECT_EQ(Take(), (Events{u"Select"}));
   EXPECT_EQ(Box->getText(), u"ap");
   // Enter types nothing and completes nothing.
-  ComboKey(Qt::Key_Return, 0, u"\r");
+  PressControlKey(Qt::Key_Return, 0, u"\r");
   EXPECT_EQ(Take(), Events{});
   EXPECT_EQ(Box->getText(), u"ap");
 }
 
 TEST_F(ComboBox, TypingWithoutItemsNeverCompletes) {
-  ComboType(u"ab");
+  TypeControlKeys(u"ab");
   EXPECT_EQ(Take(), (Events{u"Change", u"KeyPress:a", u"Change", u"Change", u"KeyPress:b", u"Change"}));
   EXPECT_EQ(Box->getText(), u"ab");
 }
@@ -119,14 +103,14 @@ TEST_F(ComboBox, ItemIndexFollowsTheText) {
 
 TEST_F(ComboBox, DownAndUpStepThroughTheItems) {
   Fill({u"Apple", u"Apricot", u"Banana"});
-  ComboKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
   EXPECT_EQ(Box->getText(), u"Apple") << "no hovered item: the first";
   EXPECT_EQ(Box->getSelLength(), 5) << "shown selected";
-  ComboKey(Qt::Key_Up);
+  PressControlKey(Qt::Key_Up);
   EXPECT_EQ(Box->getText(), u"Apple") << "Up on the first item stays";
-  ComboKey(Qt::Key_Down);
-  ComboKey(Qt::Key_Down);
-  ComboKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
   EXPECT_EQ(Box->getText(), u"Banana");
   EXPECT_FALSE(Box->getDropped()) << "the keys work with the list closed";
 }
@@ -134,17 +118,17 @@ TEST_F(ComboBox, DownAndUpStepThroughTheItems) {
 TEST_F(ComboBox, PageDownBeforeAndAfterTheFirstOpening) {
   for (Integer I = 0; I < 40; ++I) Box->ItemsAdd(u"Item " + String(1, Char(u'A' + I / 26)) + Char(u'a' + I % 26));
   Box->setItemIndex(0);
-  ComboKey(Qt::Key_PageDown);
+  PressControlKey(Qt::Key_PageDown);
   EXPECT_EQ(Box->getDropDownW()->getHoverIndex(), 39) << "the list shows all items until it opens";
-  ComboKey(Qt::Key_Down, Qt::AltModifier);
+  PressControlKey(Qt::Key_Down, Qt::AltModifier);
   ASSERT_TRUE(Box->getDropped());
   EXPECT_EQ(Box->getDropDownW()->getVisibleItemsCount(), 32);
-  ComboKey(Qt::Key_Escape);
+  PressControlKey(Qt::Key_Escape);
   EXPECT_FALSE(Box->getDropped());
   Box->setItemIndex(0);
-  ComboKey(Qt::Key_PageDown);
+  PressControlKey(Qt::Key_PageDown);
   EXPECT_EQ(Box->getDropDownW()->getHoverIndex(), 31);
-  ComboKey(Qt::Key_PageUp);
+  PressControlKey(Qt::Key_PageUp);
   EXPECT_EQ(Box->getDropDownW()->getHoverIndex(), 0);
 }
 
@@ -153,10 +137,10 @@ TEST_F(ComboBox, HoverKeepsItselfInView) {
   Box->setDropDownCount(10);
   Box->DropDown();
   TDropDownW* L = Box->getDropDownW();
-  for (int I = 0; I < 12; ++I) ComboKey(Qt::Key_Down);
+  for (int I = 0; I < 12; ++I) PressControlKey(Qt::Key_Down);
   EXPECT_EQ(L->getHoverIndex(), 11);
   EXPECT_EQ(L->getLastVisibleItem(), 11);
-  ComboKey(Qt::Key_PageUp);
+  PressControlKey(Qt::Key_PageUp);
   EXPECT_EQ(L->getHoverIndex(), 2);
   EXPECT_EQ(L->getFirstVisibleItem(), 2);
 }
@@ -168,14 +152,14 @@ TEST_F(ComboBox, ListStyleSearchWrapsAround) {
   Box->SetFocus();
   ASSERT_TRUE(Box->getTextW()->Focused());
   Take();
-  ComboType(u"b");
+  TypeControlKeys(u"b");
   EXPECT_EQ(Box->getItemIndex(), 0) << "after the hovered one none, so from the first";
   EXPECT_EQ(Take(), (Events{u"KeyPress:b", u"Select"}));
-  ComboType(u"B");
+  TypeControlKeys(u"B");
   EXPECT_EQ(Box->getItemIndex(), 1);
-  ComboType(u"c");
+  TypeControlKeys(u"c");
   EXPECT_EQ(Box->getText(), u"Cyan");
-  ComboType(u"z");
+  TypeControlKeys(u"z");
   EXPECT_EQ(Box->getText(), u"Cyan") << "no match: nothing moves";
   EXPECT_EQ(Box->getSelStart(), 0);
   EXPECT_EQ(Box->getSelLength(), 4);
@@ -193,18 +177,18 @@ TEST_F(ComboBox, AltDownEscapeAndAReleaseOnTheThirdLine) {
     Fill({u"One", u"Two", u"Three", u"Four"});
     Box->SetFocus();
     Take();
-    ComboKey(Qt::Key_Down, Qt::AltModifier);
+    PressControlKey(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(Box->getDropped());
     EXPECT_EQ(Take(), Events{u"DropDown"});
     EXPECT_TRUE(Box->getDropDownButtonW()->getPressed());
-    ComboKey(Qt::Key_Escape);
+    PressControlKey(Qt::Key_Escape);
     EXPECT_FALSE(Box->getDropped());
     EXPECT_EQ(Take(), Events{}) << "closed without a choice: no roll-up event";
     EXPECT_FALSE(Box->getDropDownButtonW()->getPressed());
-    ComboKey(Qt::Key_Down, Qt::AltModifier);
-    ComboKey(Qt::Key_Up, Qt::AltModifier);
+    PressControlKey(Qt::Key_Down, Qt::AltModifier);
+    PressControlKey(Qt::Key_Up, Qt::AltModifier);
     EXPECT_FALSE(Box->getDropped()) << "Alt+Up closes";
-    ComboKey(Qt::Key_Down, Qt::AltModifier);
+    PressControlKey(Qt::Key_Down, Qt::AltModifier);
     Take();
     TDropDownW* L = Box->getDropDownW();
     // (A move to where the last one ended is no move: each round moves elsewhere.)

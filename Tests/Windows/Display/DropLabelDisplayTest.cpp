@@ -14,20 +14,12 @@
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
-#include "System/Exceptions_y.h"
+#include "ThemeOfTheLook.h"
 #include "Windows/Controls/ColorBoxW_y.h"
 #include "Windows/Controls/DropLabelW_y.h"
 #include "Windows/Form_y.h"
 
 namespace {
-
-Ref<IyThemeRendererThemeData> OpenChoiceThemeOfTheLook(HWND Window, StringView ClassName) {
-  try {
-    return GetThemeRenderer()->OpenTheme(Window, DarkModeClassList(ClassName, GetThemeDarkMode()));
-  } catch (const QuillException&) {
-    return nullptr;
-  }
-}
 
 class DropLabelDisplay : public ::testing::Test {
  protected:
@@ -76,7 +68,7 @@ class DropLabelDisplay : public ::testing::Test {
            L->Handle()->Widget->windowHandle()->isExposed();
   }
   static void Screens(const std::string& Name) {
-    SetNCThemeOpener(&OpenChoiceThemeOfTheLook);
+    SetNCThemeOpener(&OpenThemeOfTheLook);
     for (bool Dark : {false, true}) {
       SetThemeDarkMode(Dark);
       for (Integer I = 0; I < FormCount(); ++I)
