@@ -9,6 +9,7 @@
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Controls/ColorBoxW_y.h"
 #include "Windows/Form_y.h"
+#include "Windows/Menus/ImageListManager_y.h"
 
 namespace {
 
@@ -161,6 +162,14 @@ TEST_F(ColorBox, SwatchPixels) {
   SelectObject(DC, Old);
   DeleteObject(Bitmap);
   DeleteDC(DC);
+}
+
+TEST_F(ColorBox, TheImageListManagerSizesTheSwatches) {
+  const Integer Size = ImageListSizes(144).ColorSwatch;
+  ASSERT_GT(Size, 16);
+  ImageListManager()->AdjustImageListsOfForm(&Form, 144);
+  EXPECT_EQ(Box->getImages()->getWidth(), Size);
+  EXPECT_EQ(Box->getImages()->getHeight(), Size);
 }
 
 TEST_F(ColorBox, ColourObjectsOrderByValue) {

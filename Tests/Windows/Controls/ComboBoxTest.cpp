@@ -83,6 +83,17 @@ TEST_F(ComboBox, TypingWithoutItemsNeverCompletes) {
   TypeControlKeys(u"ab");
   EXPECT_EQ(Take(), (Events{u"Change", u"KeyPress:a", u"Change", u"Change", u"KeyPress:b", u"Change"}));
   EXPECT_EQ(Box->getText(), u"ab");
+  // The filters of the edit part apply to typing: OnFilter is asked with the
+  // position, Filter characters never enter.
+  std::vector<Integer> Asked;
+  Box->OnFilter = [&](TComboBoxW*, Integer Position, Char Ch, bool& Accept) {
+    Asked.push_back(Position);
+    Accept = Ch != u'c';
+  };
+  Box->setFilter(u"d");
+  TypeControlKeys(u"cde");
+  EXPECT_EQ(Box->getText(), u"abe");
+  EXPECT_EQ(Asked, (std::vector<Integer>{3, 3})) << "the Filter character is never asked about";
 }
 
 TEST_F(ComboBox, ItemIndexFollowsTheText) {
