@@ -169,6 +169,9 @@ class TComboBoxW : public TWinControlW {
   void TabStopChangedEvent() override;
   void PaintBGEvent() override;
   void SizeEvent() override;
+  // The parts are laid out by the combo box itself (at every size), so the
+  // class library's DPI scaling leaves them.
+  void ScaleControlsForDpi(Integer) override {}
   void WndProc(TMessage& Message) override;
 
   TComboBoxWChangeEvent OnChange;

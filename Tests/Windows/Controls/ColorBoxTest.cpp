@@ -164,6 +164,22 @@ TEST_F(ColorBox, SwatchPixels) {
   DeleteDC(DC);
 }
 
+TEST_F(ColorBox, FillsItsBoundsAt144DPI) {
+  TyForm Big(nullptr);
+  Big.SetBounds(1100, 10, 400, 200);  // on the 144 DPI screen
+  auto* B = new TColorBoxW(&Big);
+  B->Construct();
+  B->SetParent(&Big);
+  B->SetBounds(10, 10, 200, 24);
+  Big.Show();
+  TComboBoxW* C = B->getComboBoxW();
+  EXPECT_EQ(B->Width(), 300);
+  EXPECT_EQ(C->BoundsRect(), (TRect{0, 0, B->Width(), B->Height()})) << "the combo box fills the colour box";
+  EXPECT_EQ(C->Height(), C->getCanvasCharHeight() + 12) << "and takes its height from its font";
+  const Integer W = GetSystemMetricsForDpi(SM_CXVSCROLL, 144);
+  EXPECT_EQ(C->getDropDownButtonW()->BoundsRect(), (TRect{300 - W, 0, 300, C->Height()}));
+}
+
 TEST_F(ColorBox, TheImageListManagerSizesTheSwatches) {
   const Integer Size = ImageListSizes(144).ColorSwatch;
   ASSERT_GT(Size, 16);

@@ -270,6 +270,22 @@ TEST_F(ComboBox, LayoutAndThemeParts) {
   EXPECT_TRUE(Box->getTextW()->Visible());
 }
 
+TEST_F(ComboBox, SizedAt144DPI) {
+  TyForm Big(nullptr);
+  Big.SetBounds(1100, 10, 400, 200);  // on the 144 DPI screen
+  auto* C = new TComboBoxW(&Big);
+  C->SetParent(&Big);
+  C->SetBounds(10, 10, 200, 24);
+  Big.Show();
+  EXPECT_EQ(C->Height(), C->getCanvasCharHeight() + 12);
+  const Integer B = GetSystemMetricsForDpi(SM_CXVSCROLL, 144);
+  EXPECT_GT(B, GetSystemMetricsForDpi(SM_CXVSCROLL, 96));
+  EXPECT_EQ(C->Width(), 300) << "the class library scaled the box";
+  EXPECT_EQ(C->getDropDownButtonW()->BoundsRect(), (TRect{300 - B, 0, 300, C->Height()}));
+  EXPECT_EQ(C->getEditW()->BoundsRect(), (TRect{3, 3, 300 - B - 3, C->Height() - 3}))
+      << "the parts are laid out once, their margins not scaled";
+}
+
 TEST_F(ComboBox, RegisteredWithItsProperties) {
   TClass C = FindClass(u"TComboBoxW");
   ASSERT_NE(C, nullptr);
