@@ -112,6 +112,31 @@ TEST_F(ComboBox, ItemIndexFollowsTheText) {
   EXPECT_EQ(Box->getItemIndex(), -1);
 }
 
+TEST_F(ComboBox, TextSelectionAndTheFirstClick) {
+  Box->ItemsAssign({u"Apple", u"Banana"});
+  Box->SetTextAndSelection(u"Banana", 1, 3);
+  EXPECT_EQ(Box->getSelText(), u"ana");
+  EXPECT_EQ(Box->getItemIndex(), 1);
+  Box->setTextUnescaped(u"two\nlines");
+  EXPECT_EQ(Box->getText(), u"two lines") << "a line break becomes a blank";
+  Box->setEscapeType(etRegExpr);
+  EXPECT_EQ(Box->getEditW()->getEscapeType(), etRegExpr);
+  Box->setTextUnescaped(u"a.b\n");
+  EXPECT_EQ(Box->getText(), u"a\\.b\\n");
+  EXPECT_EQ(Box->getTextUnescaped(), u"a.b\r\n");
+  Box->setEscapeType(etNewlines);
+  Box->setText(u"Apple");
+  Other->SetFocus();
+  TEditCBW* E = Box->getEditW();
+  InjectMouse(E, 0, 1, TPoint{20, 5}, Time += 1000);
+  InjectMouse(E, 1, 1, TPoint{20, 5}, Time += 10);
+  EXPECT_TRUE(E->Focused());
+  EXPECT_EQ(Box->getSelLength(), 5) << "the first click focuses and selects all";
+  InjectMouse(E, 0, 1, TPoint{4, 5}, Time += 1000);
+  InjectMouse(E, 1, 1, TPoint{4, 5}, Time += 10);
+  EXPECT_EQ(Box->getSelLength(), 0) << "a click in the focused part places the caret";
+}
+
 TEST_F(ComboBox, DownAndUpStepThroughTheItems) {
   Fill({u"Apple", u"Apricot", u"Banana"});
   PressControlKey(Qt::Key_Down);
