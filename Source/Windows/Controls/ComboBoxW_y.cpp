@@ -57,6 +57,12 @@ void TEditCBW::LeftButtonDownEvent(Integer X, Integer Y, TShiftState Keys) {
   TEditW::LeftButtonDownEvent(X, Y, Keys);
 }
 
+void TEditCBW::WndProc(TMessage& M) {
+  TEditW::WndProc(M);
+  if (M.Msg != WM_GETDLGCODE) return;
+  if (auto* Box = dynamic_cast<TComboBoxW*>(Parent()); Box && Box->getDropped()) M.Result |= DLGC_WANTALLKEYS;
+}
+
 void TEditCBW::MouseEnterEvent() {
   if (auto* Box = dynamic_cast<TComboBoxW*>(Parent())) Box->RepaintParts();
 }
@@ -135,6 +141,12 @@ TComboBoxW::TComboBoxW(TWinControl* Owner) : TWinControlW(Owner) {
   _TextW->OnLeftButtonDown = [this](TWinControlW*, Integer, Integer, TShiftState) { ToggleDropDown(); };
   _TextW->OnLeftButtonDoubleClick = [this](TWinControlW*) { ToggleDropDown(); };
   _TextW->OnSysKeyDown = [this](TWinControlW*, WORD Key, TShiftState Keys) { SysKeyDownEventOfPart(Key, Keys); };
+  // While the list is open the text part claims every key (Enter and Escape
+  // close the list, not the dialog).
+  _TextW->SetWindowProc([this, Previous = _TextW->GetWindowProc()](TMessage& M) {
+    Previous(M);
+    if (M.Msg == WM_GETDLGCODE && _DropDownW->getDropped()) M.Result |= DLGC_WANTALLKEYS;
+  });
 
   _DropDownCount = 32;
   setSelectionVisible(true);

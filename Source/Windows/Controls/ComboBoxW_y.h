@@ -21,7 +21,9 @@
 // open or closed; Alt+Up and Alt+Down, a press on the arrow button and (list
 // style) a press on the text part open or close the list; Enter, Escape and
 // the loss of the focus close it without a choice; a release on a line of
-// the open list chooses that line (`OnRollUp` after the text changed).
+// the open list chooses that line (`OnRollUp` after the text changed). While
+// the list is open the parts claim every key, so Enter and Escape close the
+// list and never reach a dialog's default or cancel button.
 //
 // Main thread only.
 #pragma once
@@ -53,6 +55,7 @@ class TEditCBW : public TEditW {
   void LeftButtonDownEvent(Integer X, Integer Y, TShiftState Keys) override;
   void MouseEnterEvent() override;
   void MouseLeaveEvent() override;
+  void WndProc(TMessage& Message) override;
 };
 
 class TComboBoxW : public TWinControlW {

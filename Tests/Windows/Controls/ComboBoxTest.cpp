@@ -239,6 +239,37 @@ TEST_F(ComboBox, AltDownEscapeAndAReleaseOnTheThirdLine) {
   }
 }
 
+// A control that takes Escape and Enter as a dialog's buttons do.
+class TyDialogKeyTaker : public TWinControlW {
+ public:
+  explicit TyDialogKeyTaker(TWinControl* Owner) : TWinControlW(Owner) { SetTabStop(false); }
+  void DialogKeyEvent(WORD Key, TShiftState, bool& Hit) override {
+    if (Key == VK_ESCAPE || Key == VK_RETURN) Hit = true, ++Taken;
+  }
+  int Taken = 0;
+};
+
+TEST_F(ComboBox, EnterAndEscapeCloseTheListBeforeTheDialogSeesThem) {
+  auto* Taker = new TyDialogKeyTaker(&Form);
+  Taker->SetParent(&Form);
+  Taker->SetBounds(300, 200, 20, 20);
+  Fill({u"One", u"Two"});
+  for (const TComboBoxWStyle Style : {boxDropDown, boxDropDownList}) {
+    SCOPED_TRACE(Style);
+    Box->setStyle(Style);
+    Box->SetFocus();
+    Taker->Taken = 0;
+    for (const Integer Key : {Qt::Key_Escape, Qt::Key_Return}) {
+      Box->DropDown();
+      PressControlKey(Key, 0, Key == Qt::Key_Return ? u"\r" : u"");
+      EXPECT_FALSE(Box->getDropped());
+      EXPECT_EQ(Taker->Taken, 0) << "the open list takes the key";
+    }
+    PressControlKey(Qt::Key_Escape);
+    EXPECT_EQ(Taker->Taken, 1) << "with the list closed the dialog gets it";
+  }
+}
+
 TEST_F(ComboBox, TheListOpensRightBelowTheBox) {
   Box->SetBounds(10, 250, 200, 24);
   Fill({u"One", u"Two"});
