@@ -305,6 +305,10 @@ TEST_F(ComboBox, LayoutAndThemeParts) {
   EXPECT_EQ(Box->getDropDownButtonW()->BoundsRect(), (TRect{200 - B, 0, 200, Box->Height()}));
   EXPECT_EQ(Box->getEditW()->BoundsRect(), (TRect{3, 3, 200 - B - 3, Box->Height() - 3}));
   EXPECT_EQ(Box->getBorderStyle(), bsNone);
+  Box->setEmbedded(true);
+  EXPECT_EQ(Box->getEditW()->BoundsRect(), (TRect{3, 1, 200 - B - 3, Box->Height() - 1})) << "embedded: 1 pixel";
+  EXPECT_TRUE(Box->getDropDownW()->getEmbedded());
+  Box->setEmbedded(false);
   auto Part = [](const Ref<IyThemeRendererThemeDetails>& D) { return std::pair(D->getPart(), D->getState()); };
   auto Expect = [&](TThemedComboBox Box_, TThemedComboBox Button) {
     EXPECT_EQ(Part(Box->getNCThemeDetails()), Part(GetThemeRenderer()->GetDetails(Box_)));
