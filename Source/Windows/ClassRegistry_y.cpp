@@ -76,3 +76,7 @@ Integer PropertyTextInt(StringView V) {
     throw QuillException(u"'%s' is not a valid integer value", {String(V)});
   return static_cast<Integer>(R);
 }
+
+void RaiseInvalidPropertyValue(StringView Value, StringView TypeName) {
+  throw QuillException(u"'%s' is not a valid %s value", {String(Value), String(TypeName)});
+}

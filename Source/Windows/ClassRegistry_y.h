@@ -107,3 +107,48 @@ TyClassInfo ControlClassInfo(StringView Name, StringView BaseName, bool Creatabl
     if (Creatable) I.Create = [](TWinControl* Owner) -> void* { return new T(Owner); };
   return I;
 }
+
+// Raises "'%s' is not a valid %s value" for a property text.
+[[noreturn]] void RaiseInvalidPropertyValue(StringView Value, StringView TypeName);
+
+// Published properties over a class's getter and setter: a text, an
+// integer (PropertyIntText), and an enumeration whose values are named in
+// order (Boolean: {"False", "True"}).
+template <class T>
+TyPropInfo StringPropInfo(StringView Name, String (T::*Get)(), void (T::*Set)(StringView)) {
+  TyPropInfo P;
+  P.Name = String(Name);
+  P.Kind = TTypeKind::tkString;
+  P.TypeName = u"string";
+  P.Get = [Get](void* O) { return (static_cast<T*>(O)->*Get)(); };
+  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(V); };
+  return P;
+}
+
+template <class T>
+TyPropInfo IntegerPropInfo(StringView Name, Integer (T::*Get)(), void (T::*Set)(Integer)) {
+  TyPropInfo P;
+  P.Name = String(Name);
+  P.Kind = TTypeKind::tkInteger;
+  P.TypeName = u"Integer";
+  P.Get = [Get](void* O) { return PropertyIntText((static_cast<T*>(O)->*Get)()); };
+  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(PropertyTextInt(V)); };
+  return P;
+}
+
+template <class T, class E>
+TyPropInfo EnumPropInfo(StringView Name, StringView TypeName, std::vector<String> Names, E (T::*Get)(),
+                        void (T::*Set)(E)) {
+  TyPropInfo P;
+  P.Name = String(Name);
+  P.Kind = TTypeKind::tkEnumeration;
+  P.TypeName = String(TypeName);
+  P.ValueNames = Names;
+  P.Get = [Get, Names](void* O) { return Names.at(static_cast<size_t>((static_cast<T*>(O)->*Get)())); };
+  P.Set = [Set, Names, TypeName = String(TypeName)](void* O, StringView V) {
+    for (size_t I = 0; I < Names.size(); ++I)
+      if (Names[I] == V) return (static_cast<T*>(O)->*Set)(static_cast<E>(I));
+    RaiseInvalidPropertyValue(V, TypeName);
+  };
+  return P;
+}

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -203,6 +204,76 @@ Integer TaskDialogIndirect(const TyTaskDialogConfig& Config) {
     Answer = 0;
   }
   return Answer;
+}
+
+// --- The colour dialog ----------------------------------------------------------------
+
+namespace {
+
+TyColorDialogAnswerer ColorAnswerer;
+
+// The slot (0 to 15) and colour of a "ColorA=…" line; false for other lines.
+bool ParseCustomColor(StringView Line, int& Slot, TColor& Colour) {
+  if (Line.size() < 8 || Line.substr(0, 5) != u"Color" || Line[5] < u'A' || Line[5] > u'P' || Line[6] != u'=')
+    return false;
+  uint32_t V = 0;
+  const StringView Hex = Line.substr(7);
+  if (Hex.empty() || Hex.size() > 8) return false;
+  for (Char C : Hex) {
+    const int D = C >= u'0' && C <= u'9'   ? C - u'0'
+                  : C >= u'a' && C <= u'f' ? C - u'a' + 10
+                  : C >= u'A' && C <= u'F' ? C - u'A' + 10
+                                           : -1;
+    if (D < 0) return false;
+    V = V * 16 + static_cast<uint32_t>(D);
+  }
+  Slot = Line[5] - u'A';
+  Colour = static_cast<TColor>(V & 0xFFFFFF);
+  return true;
+}
+
+String CustomColorLine(int Slot, TColor Colour) {
+  char Buffer[16];
+  snprintf(Buffer, sizeof Buffer, "%.8x", static_cast<unsigned>(Colour));
+  String R = u"Color";
+  R.push_back(static_cast<Char>(u'A' + Slot));
+  R.push_back(u'=');
+  for (const char* P = Buffer; *P; ++P) R.push_back(static_cast<Char>(*P));
+  return R;
+}
+
+}  // namespace
+
+TyColorDialogAnswerer SetColorDialogAnswerer(TyColorDialogAnswerer New) {
+  TyColorDialogAnswerer Old = std::move(ColorAnswerer);
+  ColorAnswerer = std::move(New);
+  return Old;
+}
+
+bool ChooseColorDialog(TyColorDialogConfig& Config) {
+  if (ColorAnswerer) return ColorAnswerer(Config);
+  if (!GuiApplicationRunning()) return false;
+  QWidget* Owner = Config.Owner && IsWindow(Config.Owner) && Config.Owner->Widget ? Config.Owner->Widget->window()
+                                                                                  : QApplication::activeWindow();
+  for (const String& L : Config.CustomColors) {
+    int Slot = 0;
+    TColor C = 0;
+    if (ParseCustomColor(L, Slot, C)) QColorDialog::setCustomColor(Slot, ColorOf(C));
+  }
+  // A value that is no plain colour (no colour, a system colour) starts at white.
+  const QColor Start = (Config.Color & 0xFF000000) == 0 ? ColorOf(Config.Color) : QColor(Qt::white);
+  QColorDialog Dialog(Start, Owner);
+  Dialog.setOption(QColorDialog::DontUseNativeDialog);
+  if (Dialog.exec() != QDialog::Accepted) return false;
+  const QColor Chosen = Dialog.selectedColor();
+  Config.Color = static_cast<TColor>(Chosen.red() | (Chosen.green() << 8) | (Chosen.blue() << 16));
+  Config.CustomColors.clear();
+  for (int I = 0; I < QColorDialog::customCount(); ++I) {
+    const QColor C = QColorDialog::customColor(I);
+    Config.CustomColors.push_back(
+        CustomColorLine(I, static_cast<TColor>(C.red() | (C.green() << 8) | (C.blue() << 16))));
+  }
+  return true;
 }
 
 Integer ShowMessageTaskDialog(TyTaskDialogIcon Icon, bool Error, Integer Buttons, StringView Title, StringView Text,

@@ -70,6 +70,22 @@ TyTaskDialogAnswerer SetTaskDialogAnswerer(TyTaskDialogAnswerer Answerer);
 Integer ShowMessageTaskDialog(TyTaskDialogIcon Icon, bool Error, Integer Buttons, StringView Title, StringView Text,
                               TColor TextColor = TaskDialogPlatformColor, TColor FaceColor = TaskDialogPlatformColor);
 
+// The colour dialog, hosted like the task dialogs: preset with Color and the
+// custom colours as the system keeps them (lines "ColorA=" … "ColorP=" with
+// the colour as eight hexadecimal digits). Answers whether the user
+// confirmed; the chosen colour is then in Color and the custom colours are
+// updated. The answerer hook stands in for the user in tests and headless
+// runs (main thread only).
+struct TyColorDialogConfig {
+  HWND Owner = nullptr;
+  TColor Color = 0;
+  std::vector<String> CustomColors;
+};
+bool ChooseColorDialog(TyColorDialogConfig& Config);
+using TyColorDialogAnswerer = std::function<bool(TyColorDialogConfig& Config)>;
+// Replaces the dialog (nil: the real one); answers the one before.
+TyColorDialogAnswerer SetColorDialogAnswerer(TyColorDialogAnswerer Answerer);
+
 // The user-interface host of the GUI (System/UserInterfaceHost_y.h); the
 // application's start registers it and its end takes it back.
 void RegisterGuiUserInterfaceHost();

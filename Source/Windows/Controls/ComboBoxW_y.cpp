@@ -1,6 +1,7 @@
 #include "Windows/Controls/ComboBoxW_y.h"
 
 #include <algorithm>
+#include <array>
 
 #include "Platform/Gui/Input_y.h"
 #include "System/Exceptions_y.h"
@@ -54,6 +55,12 @@ void TEditCBW::LeftButtonDownEvent(Integer X, Integer Y, TShiftState Keys) {
     return;
   }
   TEditW::LeftButtonDownEvent(X, Y, Keys);
+}
+
+void TEditCBW::WndProc(TMessage& M) {
+  TEditW::WndProc(M);
+  if (M.Msg != WM_GETDLGCODE) return;
+  if (auto* Box = dynamic_cast<TComboBoxW*>(Parent()); Box && Box->getDropped()) M.Result |= DLGC_WANTALLKEYS;
 }
 
 void TEditCBW::MouseEnterEvent() {
@@ -134,6 +141,12 @@ TComboBoxW::TComboBoxW(TWinControl* Owner) : TWinControlW(Owner) {
   _TextW->OnLeftButtonDown = [this](TWinControlW*, Integer, Integer, TShiftState) { ToggleDropDown(); };
   _TextW->OnLeftButtonDoubleClick = [this](TWinControlW*) { ToggleDropDown(); };
   _TextW->OnSysKeyDown = [this](TWinControlW*, WORD Key, TShiftState Keys) { SysKeyDownEventOfPart(Key, Keys); };
+  // While the list is open the text part claims every key (Enter and Escape
+  // close the list, not the dialog).
+  _TextW->SetWindowProc([this, Previous = _TextW->GetWindowProc()](TMessage& M) {
+    Previous(M);
+    if (M.Msg == WM_GETDLGCODE && _DropDownW->getDropped()) M.Result |= DLGC_WANTALLKEYS;
+  });
 
   _DropDownCount = 32;
   setSelectionVisible(true);
@@ -551,40 +564,32 @@ void TComboBoxW::setStyle(TComboBoxWStyle Value) {
   if (Parent()) Layout();
 }
 
+std::array<TWinControlW*, 4> TComboBoxW::Parts() { return {_DropDownButtonW, _DropDownW, _EditW, _TextW}; }
+
 void TComboBoxW::setEmbedded(bool Value) {
   TWinControlW::setEmbedded(Value);
-  for (TWinControlW* P : {static_cast<TWinControlW*>(_DropDownButtonW), static_cast<TWinControlW*>(_DropDownW),
-                          static_cast<TWinControlW*>(_EditW), static_cast<TWinControlW*>(_TextW)})
-    P->setEmbedded(Value);
+  for (TWinControlW* P : Parts()) P->setEmbedded(Value);
   if (Parent()) Layout();
 }
 
 void TComboBoxW::setColorGroup(TyColorGroup Value) {
   TWinControlW::setColorGroup(Value);
-  for (TWinControlW* P : {static_cast<TWinControlW*>(_DropDownButtonW), static_cast<TWinControlW*>(_DropDownW),
-                          static_cast<TWinControlW*>(_EditW), static_cast<TWinControlW*>(_TextW)})
-    P->setColorGroup(Value);
+  for (TWinControlW* P : Parts()) P->setColorGroup(Value);
 }
 
 void TComboBoxW::setUseAnimation(bool Value) {
   TWinControlW::setUseAnimation(Value);
-  for (TWinControlW* P : {static_cast<TWinControlW*>(_DropDownButtonW), static_cast<TWinControlW*>(_DropDownW),
-                          static_cast<TWinControlW*>(_EditW), static_cast<TWinControlW*>(_TextW)})
-    P->setUseAnimation(Value);
+  for (TWinControlW* P : Parts()) P->setUseAnimation(Value);
 }
 
 void TComboBoxW::setWantTabs(bool Value) {
   TWinControlW::setWantTabs(Value);
-  for (TWinControlW* P : {static_cast<TWinControlW*>(_DropDownButtonW), static_cast<TWinControlW*>(_DropDownW),
-                          static_cast<TWinControlW*>(_EditW), static_cast<TWinControlW*>(_TextW)})
-    P->setWantTabs(Value);
+  for (TWinControlW* P : Parts()) P->setWantTabs(Value);
 }
 
 void TComboBoxW::setUseThemes(bool Value) {
   TWinControlW::setUseThemes(Value);
-  for (TWinControlW* P : {static_cast<TWinControlW*>(_DropDownButtonW), static_cast<TWinControlW*>(_DropDownW),
-                          static_cast<TWinControlW*>(_EditW), static_cast<TWinControlW*>(_TextW)})
-    P->setUseThemes(Value);
+  for (TWinControlW* P : Parts()) P->setUseThemes(Value);
 }
 
 // --- Focus, state and layout ---------------------------------------------------------
@@ -604,18 +609,12 @@ void TComboBoxW::RepaintParts() {
 }
 
 void TComboBoxW::EnabledChangedEvent() {
-  const bool E = GetEnabled();
-  _DropDownButtonW->SetEnabled(E);
-  _DropDownW->SetEnabled(E);
-  _EditW->SetEnabled(E);
-  _TextW->SetEnabled(E);
+  for (TWinControlW* P : Parts()) P->SetEnabled(GetEnabled());
 }
 
 void TComboBoxW::FontChangedEvent() {
   if (HandleAllocated()) SetHeight(getCanvasCharHeight() + AdjustDPIValue(8));
-  for (TWinControl* P : {static_cast<TWinControl*>(_DropDownButtonW), static_cast<TWinControl*>(_DropDownW),
-                         static_cast<TWinControl*>(_EditW), static_cast<TWinControl*>(_TextW)})
-    P->SetFont(Font());
+  for (TWinControlW* P : Parts()) P->SetFont(Font());
 }
 
 void TComboBoxW::TabStopChangedEvent() {
@@ -682,45 +681,6 @@ void TComboBoxW::WndProc(TMessage& M) {
 
 namespace {
 
-template <class T>
-TyPropInfo ComboStrProp(StringView Name, String (T::*Get)(), void (T::*Set)(StringView)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkString;
-  P.TypeName = u"string";
-  P.Get = [Get](void* O) { return (static_cast<T*>(O)->*Get)(); };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(V); };
-  return P;
-}
-
-template <class T>
-TyPropInfo ComboIntProp(StringView Name, Integer (T::*Get)(), void (T::*Set)(Integer)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkInteger;
-  P.TypeName = u"Integer";
-  P.Get = [Get](void* O) { return PropertyIntText((static_cast<T*>(O)->*Get)()); };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(PropertyTextInt(V)); };
-  return P;
-}
-
-template <class T, class E>
-TyPropInfo ComboEnumProp(StringView Name, StringView TypeName, std::vector<String> Names, E (T::*Get)(),
-                         void (T::*Set)(E)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkEnumeration;
-  P.TypeName = String(TypeName);
-  P.ValueNames = Names;
-  P.Get = [Get, Names](void* O) { return Names.at(static_cast<size_t>((static_cast<T*>(O)->*Get)())); };
-  P.Set = [Set, Names, TypeName = String(TypeName)](void* O, StringView V) {
-    for (size_t I = 0; I < Names.size(); ++I)
-      if (Names[I] == V) return (static_cast<T*>(O)->*Set)(static_cast<E>(I));
-    throw QuillException(u"'%s' is not a valid %s value", {String(V), TypeName});
-  };
-  return P;
-}
-
 const std::vector<String> EscapeTypeNames{u"etNewlines", u"etRegExpr", u"etWhitespace"};
 const std::vector<String> BooleanNames{u"False", u"True"};
 
@@ -729,27 +689,27 @@ const std::vector<String> BooleanNames{u"False", u"True"};
 void RegisterComboBoxControls() {
   if (FindClass(u"TComboBoxW")) return;
   TyClassInfo D = ControlClassInfo<TDropDownW>(u"TDropDownW", u"");
-  D.Properties.push_back(ComboEnumProp<TDropDownW, TyE2UEscapeType>(
+  D.Properties.push_back(EnumPropInfo<TDropDownW, TyE2UEscapeType>(
       u"EscapeType", u"TyE2UEscapeType", EscapeTypeNames, &TDropDownW::getEscapeType, &TDropDownW::setEscapeType));
   RegisterClass(std::move(D));
   TyClassInfo B = ControlClassInfo<TDropDownButtonW>(u"TDropDownButtonW", u"");
-  B.Properties.push_back(ComboEnumProp<TDropDownButtonW, bool>(
+  B.Properties.push_back(EnumPropInfo<TDropDownButtonW, bool>(
       u"Pressed", u"Boolean", BooleanNames, &TDropDownButtonW::getPressed, &TDropDownButtonW::setPressed));
   RegisterClass(std::move(B));
   using C = TComboBoxW;
   TyClassInfo I = ControlClassInfo<C>(u"TComboBoxW", u"");
-  I.Properties.push_back(ComboIntProp<C>(u"DropDownCount", &C::getDropDownCount, &C::setDropDownCount));
-  I.Properties.push_back(ComboEnumProp<C, TyE2UEscapeType>(u"EscapeType", u"TyE2UEscapeType", EscapeTypeNames,
-                                                           &C::getEscapeType, &C::setEscapeType));
-  I.Properties.push_back(ComboStrProp<C>(u"Filter", &C::getFilter, &C::setFilter));
-  I.Properties.push_back(ComboEnumProp<C, bool>(u"SelectionVisible", u"Boolean", BooleanNames, &C::getSelectionVisible,
-                                                &C::setSelectionVisible));
+  I.Properties.push_back(IntegerPropInfo<C>(u"DropDownCount", &C::getDropDownCount, &C::setDropDownCount));
+  I.Properties.push_back(EnumPropInfo<C, TyE2UEscapeType>(u"EscapeType", u"TyE2UEscapeType", EscapeTypeNames,
+                                                          &C::getEscapeType, &C::setEscapeType));
+  I.Properties.push_back(StringPropInfo<C>(u"Filter", &C::getFilter, &C::setFilter));
+  I.Properties.push_back(EnumPropInfo<C, bool>(u"SelectionVisible", u"Boolean", BooleanNames, &C::getSelectionVisible,
+                                               &C::setSelectionVisible));
   I.Properties.push_back(
-      ComboEnumProp<C, bool>(u"ShowFocusRect", u"Boolean", BooleanNames, &C::getShowFocusRect, &C::setShowFocusRect));
-  I.Properties.push_back(ComboEnumProp<C, TComboBoxWStyle>(
+      EnumPropInfo<C, bool>(u"ShowFocusRect", u"Boolean", BooleanNames, &C::getShowFocusRect, &C::setShowFocusRect));
+  I.Properties.push_back(EnumPropInfo<C, TComboBoxWStyle>(
       u"Style", u"TComboBoxWStyle", {u"boxDropDown", u"boxDropDownList"}, &C::getStyle, &C::setStyle));
-  I.Properties.push_back(ComboStrProp<C>(u"Text", &C::getText, &C::setText));
-  I.Properties.push_back(ComboStrProp<C>(u"TextUnescaped", &C::getTextUnescaped, &C::setTextUnescaped));
+  I.Properties.push_back(StringPropInfo<C>(u"Text", &C::getText, &C::setText));
+  I.Properties.push_back(StringPropInfo<C>(u"TextUnescaped", &C::getTextUnescaped, &C::setTextUnescaped));
   RegisterClass(std::move(I));
   RegisterDropLabelControls();
 }

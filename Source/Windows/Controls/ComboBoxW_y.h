@@ -21,10 +21,14 @@
 // open or closed; Alt+Up and Alt+Down, a press on the arrow button and (list
 // style) a press on the text part open or close the list; Enter, Escape and
 // the loss of the focus close it without a choice; a release on a line of
-// the open list chooses that line (`OnRollUp` after the text changed).
+// the open list chooses that line (`OnRollUp` after the text changed). While
+// the list is open the parts claim every key, so Enter and Escape close the
+// list and never reach a dialog's default or cancel button.
 //
 // Main thread only.
 #pragma once
+
+#include <array>
 
 #include "Windows/Controls/DropDownW_y.h"
 #include "Windows/Controls/EditW_y.h"
@@ -51,6 +55,7 @@ class TEditCBW : public TEditW {
   void LeftButtonDownEvent(Integer X, Integer Y, TShiftState Keys) override;
   void MouseEnterEvent() override;
   void MouseLeaveEvent() override;
+  void WndProc(TMessage& Message) override;
 };
 
 class TComboBoxW : public TWinControlW {
@@ -167,6 +172,9 @@ class TComboBoxW : public TWinControlW {
   void TabStopChangedEvent() override;
   void PaintBGEvent() override;
   void SizeEvent() override;
+  // The parts are laid out by the combo box itself (at every size), so the
+  // class library's DPI scaling leaves them.
+  void ScaleControlsForDpi(Integer) override {}
   void WndProc(TMessage& Message) override;
 
   TComboBoxWChangeEvent OnChange;
@@ -181,6 +189,8 @@ class TComboBoxW : public TWinControlW {
 
  private:
   friend class TEditCBW;
+  // The button, the list, the edit part and the text part.
+  std::array<TWinControlW*, 4> Parts();
   void Layout();
   void HoverItem(Integer Index);
   bool MoveHover(Integer Delta);

@@ -214,6 +214,8 @@ bool TDropDownW::UpdateVerticalScrollbar() {
 
 void TDropDownW::DropDown() {
   if (_Dropped) return;
+  // One list is open at a time: another one closes without a choice.
+  if (OpenDropDownW && OpenDropDownW != this) OpenDropDownW->RollUp(-1);
   _Dropped = true;
   HandleNeeded();
   // A first height gives the window a client area, so that the frame can be

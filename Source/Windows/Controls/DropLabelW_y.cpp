@@ -71,8 +71,8 @@ void TDropLabelW::TextExtent(TyArrayOfDropLabelWRecord& Records, Integer& Hot) {
   Ref<IxCanvas> C = getCanvas();
   const TFontStyles Style = C->getFont()->getStyle();
   // An index that no longer names a choice shows as no choice.
-  const String Choice = _ItemIndex >= 0 && _ItemIndex < getItemCount() ? _Items[static_cast<size_t>(_ItemIndex)]
-                                                                       : String(u"(select)");
+  const String Choice =
+      _ItemIndex >= 0 && _ItemIndex < getItemCount() ? _Items[static_cast<size_t>(_ItemIndex)] : String(u"(select)");
   auto Size = [&](const String& Text, TFontStyles S) {
     C->getFont()->setStyle(S);
     TSize R{0, 0};
@@ -91,8 +91,7 @@ void TDropLabelW::TextExtent(TyArrayOfDropLabelWRecord& Records, Integer& Hot) {
       L.FontStyles = Style | fsUnderline;
       const TSize S = Size(Choice, L.FontStyles);
       L.Rect = TRect{X, 0, X + S.cx + 10, S.cy};
-      L.Hot = _Mouse.X >= L.Rect.Left && _Mouse.X < L.Rect.Right && _Mouse.Y >= L.Rect.Top &&
-              _Mouse.Y < L.Rect.Bottom;
+      L.Hot = _Mouse.X >= L.Rect.Left && _Mouse.X < L.Rect.Right && _Mouse.Y >= L.Rect.Top && _Mouse.Y < L.Rect.Bottom;
       if (L.Hot) Hot = static_cast<Integer>(Records.size());
       X += S.cx + 10;
       Records.push_back(std::move(L));
@@ -195,38 +194,18 @@ void TDropLabelW::KeyDownEvent(WORD CharCode, TShiftState) {
 
 void RegisterDropLabelControls() {
   if (FindClass(u"TDropLabelW")) return;
-  TyClassInfo I = ControlClassInfo<TDropLabelW>(u"TDropLabelW", u"");
-  TyPropInfo Caption;
-  Caption.Name = u"CaptionW";
-  Caption.Kind = TTypeKind::tkString;
-  Caption.TypeName = u"string";
-  Caption.Get = [](void* O) { return static_cast<TDropLabelW*>(O)->getCaptionW(); };
-  Caption.Set = [](void* O, StringView V) { static_cast<TDropLabelW*>(O)->setCaptionW(V); };
-  I.Properties.push_back(std::move(Caption));
-  TyPropInfo Index;
-  Index.Name = u"ItemIndex";
-  Index.Kind = TTypeKind::tkInteger;
-  Index.TypeName = u"Integer";
-  Index.Get = [](void* O) { return PropertyIntText(static_cast<TDropLabelW*>(O)->getItemIndex()); };
-  Index.Set = [](void* O, StringView V) { static_cast<TDropLabelW*>(O)->setItemIndex(PropertyTextInt(V)); };
-  I.Properties.push_back(std::move(Index));
+  using L = TDropLabelW;
+  TyClassInfo I = ControlClassInfo<L>(u"TDropLabelW", u"");
+  I.Properties.push_back(StringPropInfo<L>(u"CaptionW", &L::getCaptionW, &L::setCaptionW));
+  I.Properties.push_back(IntegerPropInfo<L>(u"ItemIndex", &L::getItemIndex, &L::setItemIndex));
   TyPropInfo Text;
   Text.Name = u"ItemText";
   Text.Kind = TTypeKind::tkString;
   Text.TypeName = u"string";
-  Text.Get = [](void* O) { return static_cast<TDropLabelW*>(O)->getItemText(); };
+  Text.Get = [](void* O) { return static_cast<L*>(O)->getItemText(); };
   Text.Set = [](void*, StringView) { throw QuillException(u"Property ItemText is read-only"); };
   I.Properties.push_back(std::move(Text));
-  TyPropInfo Large;
-  Large.Name = u"LargeFont";
-  Large.Kind = TTypeKind::tkEnumeration;
-  Large.TypeName = u"Boolean";
-  Large.ValueNames = {u"False", u"True"};
-  Large.Get = [](void* O) { return String(static_cast<TDropLabelW*>(O)->getLargeFont() ? u"True" : u"False"); };
-  Large.Set = [](void* O, StringView V) {
-    if (V != u"True" && V != u"False") throw QuillException(u"'%s' is not a valid Boolean value", {String(V)});
-    static_cast<TDropLabelW*>(O)->setLargeFont(V == u"True");
-  };
-  I.Properties.push_back(std::move(Large));
+  I.Properties.push_back(
+      EnumPropInfo<L, bool>(u"LargeFont", u"Boolean", {u"False", u"True"}, &L::getLargeFont, &L::setLargeFont));
   RegisterClass(std::move(I));
 }

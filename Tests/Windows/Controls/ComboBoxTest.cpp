@@ -6,29 +6,13 @@
 
 #include <Qt>
 
+#include "ControlKeys.h"
 #include "Platform/Gui/Input_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Form_y.h"
 
 namespace {
-
-void ComboKey(Integer QtKey, uint32_t Modifiers = 0, const Char* Text = u"") {
-  TyKeyInput K;
-  K.QtKey = QtKey;
-  K.Modifiers = Modifiers;
-  K.Text = Text;
-  InjectKey(K);
-  K.Press = false;
-  InjectKey(K);
-}
-
-void ComboType(StringView Text) {
-  for (Char C : Text) {
-    const Char S[2] = {C, 0};
-    ComboKey(C >= 'a' && C <= 'z' ? Qt::Key_A + (C - 'a') : C >= 'A' && C <= 'Z' ? Qt::Key_A + (C - 'A') : 0, 0, S);
-  }
-}
 
 class ComboBox : public ::testing::Test {
  protected:
@@ -69,36 +53,47 @@ using Events = std::vector<String>;
 TEST_F(ComboBox, CompletionAndEventOrder) {
   Fill({u"Apple", u"Apricot", u"Banana"});
   ASSERT_TRUE(Box->getEditW()->Focused());
-  ComboType(u"a");
+  TypeControlKeys(u"a");
   EXPECT_EQ(Take(), (Events{u"Select", u"KeyPress:apple", u"Select"}));
   EXPECT_EQ(Box->getText(), u"apple") << "the typed letter keeps its case";
   EXPECT_EQ(Box->getSelStart(), 1);
   EXPECT_EQ(Box->getSelLength(), 4);
-  ComboType(u"p");
+  TypeControlKeys(u"p");
   EXPECT_EQ(Take(), (Events{u"Select", u"KeyPress:apple", u"Select"}));
   EXPECT_EQ(Box->getText(), u"apple");
   EXPECT_EQ(Box->getSelText(), u"ple");
   EXPECT_EQ(Box->getItemIndex(), 0);
   EXPECT_EQ(Box->getEditW()->getImageIndex(), 10);
-  ComboType(u"x");
+  TypeControlKeys(u"x");
   EXPECT_EQ(Take(), (Events{u"Select", u"KeyPress:x", u"Change"}));
   EXPECT_EQ(Box->getText(), u"apx");
   EXPECT_EQ(Box->getEditW()->getImageIndex(), -1);
   EXPECT_EQ(Box->getItemIndex(), -1);
   // Backspace reports the change: "ap" starts two items.
-  ComboKey(Qt::Key_Backspace, 0, u"\b");
+  PressControlKey(Qt::Key_Backspace, 0, u"\b");
   EXPECT_EQ(Take(), (Events{u"Select"}));
   EXPECT_EQ(Box->getText(), u"ap");
   // Enter types nothing and completes nothing.
-  ComboKey(Qt::Key_Return, 0, u"\r");
+  PressControlKey(Qt::Key_Return, 0, u"\r");
   EXPECT_EQ(Take(), Events{});
   EXPECT_EQ(Box->getText(), u"ap");
 }
 
 TEST_F(ComboBox, TypingWithoutItemsNeverCompletes) {
-  ComboType(u"ab");
+  TypeControlKeys(u"ab");
   EXPECT_EQ(Take(), (Events{u"Change", u"KeyPress:a", u"Change", u"Change", u"KeyPress:b", u"Change"}));
   EXPECT_EQ(Box->getText(), u"ab");
+  // The filters of the edit part apply to typing: OnFilter is asked with the
+  // position, Filter characters never enter.
+  std::vector<Integer> Asked;
+  Box->OnFilter = [&](TComboBoxW*, Integer Position, Char Ch, bool& Accept) {
+    Asked.push_back(Position);
+    Accept = Ch != u'c';
+  };
+  Box->setFilter(u"d");
+  TypeControlKeys(u"cde");
+  EXPECT_EQ(Box->getText(), u"abe");
+  EXPECT_EQ(Asked, (std::vector<Integer>{3, 3})) << "the Filter character is never asked about";
 }
 
 TEST_F(ComboBox, ItemIndexFollowsTheText) {
@@ -117,16 +112,41 @@ TEST_F(ComboBox, ItemIndexFollowsTheText) {
   EXPECT_EQ(Box->getItemIndex(), -1);
 }
 
+TEST_F(ComboBox, TextSelectionAndTheFirstClick) {
+  Box->ItemsAssign({u"Apple", u"Banana"});
+  Box->SetTextAndSelection(u"Banana", 1, 3);
+  EXPECT_EQ(Box->getSelText(), u"ana");
+  EXPECT_EQ(Box->getItemIndex(), 1);
+  Box->setTextUnescaped(u"two\nlines");
+  EXPECT_EQ(Box->getText(), u"two lines") << "a line break becomes a blank";
+  Box->setEscapeType(etRegExpr);
+  EXPECT_EQ(Box->getEditW()->getEscapeType(), etRegExpr);
+  Box->setTextUnescaped(u"a.b\n");
+  EXPECT_EQ(Box->getText(), u"a\\.b\\n");
+  EXPECT_EQ(Box->getTextUnescaped(), u"a.b\r\n");
+  Box->setEscapeType(etNewlines);
+  Box->setText(u"Apple");
+  Other->SetFocus();
+  TEditCBW* E = Box->getEditW();
+  InjectMouse(E, 0, 1, TPoint{20, 5}, Time += 1000);
+  InjectMouse(E, 1, 1, TPoint{20, 5}, Time += 10);
+  EXPECT_TRUE(E->Focused());
+  EXPECT_EQ(Box->getSelLength(), 5) << "the first click focuses and selects all";
+  InjectMouse(E, 0, 1, TPoint{4, 5}, Time += 1000);
+  InjectMouse(E, 1, 1, TPoint{4, 5}, Time += 10);
+  EXPECT_EQ(Box->getSelLength(), 0) << "a click in the focused part places the caret";
+}
+
 TEST_F(ComboBox, DownAndUpStepThroughTheItems) {
   Fill({u"Apple", u"Apricot", u"Banana"});
-  ComboKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
   EXPECT_EQ(Box->getText(), u"Apple") << "no hovered item: the first";
   EXPECT_EQ(Box->getSelLength(), 5) << "shown selected";
-  ComboKey(Qt::Key_Up);
+  PressControlKey(Qt::Key_Up);
   EXPECT_EQ(Box->getText(), u"Apple") << "Up on the first item stays";
-  ComboKey(Qt::Key_Down);
-  ComboKey(Qt::Key_Down);
-  ComboKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
   EXPECT_EQ(Box->getText(), u"Banana");
   EXPECT_FALSE(Box->getDropped()) << "the keys work with the list closed";
 }
@@ -134,17 +154,17 @@ TEST_F(ComboBox, DownAndUpStepThroughTheItems) {
 TEST_F(ComboBox, PageDownBeforeAndAfterTheFirstOpening) {
   for (Integer I = 0; I < 40; ++I) Box->ItemsAdd(u"Item " + String(1, Char(u'A' + I / 26)) + Char(u'a' + I % 26));
   Box->setItemIndex(0);
-  ComboKey(Qt::Key_PageDown);
+  PressControlKey(Qt::Key_PageDown);
   EXPECT_EQ(Box->getDropDownW()->getHoverIndex(), 39) << "the list shows all items until it opens";
-  ComboKey(Qt::Key_Down, Qt::AltModifier);
+  PressControlKey(Qt::Key_Down, Qt::AltModifier);
   ASSERT_TRUE(Box->getDropped());
   EXPECT_EQ(Box->getDropDownW()->getVisibleItemsCount(), 32);
-  ComboKey(Qt::Key_Escape);
+  PressControlKey(Qt::Key_Escape);
   EXPECT_FALSE(Box->getDropped());
   Box->setItemIndex(0);
-  ComboKey(Qt::Key_PageDown);
+  PressControlKey(Qt::Key_PageDown);
   EXPECT_EQ(Box->getDropDownW()->getHoverIndex(), 31);
-  ComboKey(Qt::Key_PageUp);
+  PressControlKey(Qt::Key_PageUp);
   EXPECT_EQ(Box->getDropDownW()->getHoverIndex(), 0);
 }
 
@@ -153,10 +173,10 @@ TEST_F(ComboBox, HoverKeepsItselfInView) {
   Box->setDropDownCount(10);
   Box->DropDown();
   TDropDownW* L = Box->getDropDownW();
-  for (int I = 0; I < 12; ++I) ComboKey(Qt::Key_Down);
+  for (int I = 0; I < 12; ++I) PressControlKey(Qt::Key_Down);
   EXPECT_EQ(L->getHoverIndex(), 11);
   EXPECT_EQ(L->getLastVisibleItem(), 11);
-  ComboKey(Qt::Key_PageUp);
+  PressControlKey(Qt::Key_PageUp);
   EXPECT_EQ(L->getHoverIndex(), 2);
   EXPECT_EQ(L->getFirstVisibleItem(), 2);
 }
@@ -168,14 +188,14 @@ TEST_F(ComboBox, ListStyleSearchWrapsAround) {
   Box->SetFocus();
   ASSERT_TRUE(Box->getTextW()->Focused());
   Take();
-  ComboType(u"b");
+  TypeControlKeys(u"b");
   EXPECT_EQ(Box->getItemIndex(), 0) << "after the hovered one none, so from the first";
   EXPECT_EQ(Take(), (Events{u"KeyPress:b", u"Select"}));
-  ComboType(u"B");
+  TypeControlKeys(u"B");
   EXPECT_EQ(Box->getItemIndex(), 1);
-  ComboType(u"c");
+  TypeControlKeys(u"c");
   EXPECT_EQ(Box->getText(), u"Cyan");
-  ComboType(u"z");
+  TypeControlKeys(u"z");
   EXPECT_EQ(Box->getText(), u"Cyan") << "no match: nothing moves";
   EXPECT_EQ(Box->getSelStart(), 0);
   EXPECT_EQ(Box->getSelLength(), 4);
@@ -193,18 +213,18 @@ TEST_F(ComboBox, AltDownEscapeAndAReleaseOnTheThirdLine) {
     Fill({u"One", u"Two", u"Three", u"Four"});
     Box->SetFocus();
     Take();
-    ComboKey(Qt::Key_Down, Qt::AltModifier);
+    PressControlKey(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(Box->getDropped());
     EXPECT_EQ(Take(), Events{u"DropDown"});
     EXPECT_TRUE(Box->getDropDownButtonW()->getPressed());
-    ComboKey(Qt::Key_Escape);
+    PressControlKey(Qt::Key_Escape);
     EXPECT_FALSE(Box->getDropped());
     EXPECT_EQ(Take(), Events{}) << "closed without a choice: no roll-up event";
     EXPECT_FALSE(Box->getDropDownButtonW()->getPressed());
-    ComboKey(Qt::Key_Down, Qt::AltModifier);
-    ComboKey(Qt::Key_Up, Qt::AltModifier);
+    PressControlKey(Qt::Key_Down, Qt::AltModifier);
+    PressControlKey(Qt::Key_Up, Qt::AltModifier);
     EXPECT_FALSE(Box->getDropped()) << "Alt+Up closes";
-    ComboKey(Qt::Key_Down, Qt::AltModifier);
+    PressControlKey(Qt::Key_Down, Qt::AltModifier);
     Take();
     TDropDownW* L = Box->getDropDownW();
     // (A move to where the last one ended is no move: each round moves elsewhere.)
@@ -216,6 +236,37 @@ TEST_F(ComboBox, AltDownEscapeAndAReleaseOnTheThirdLine) {
     EXPECT_EQ(Box->getText(), u"Three");
     EXPECT_EQ(Take(), (Events{u"Select", u"RollUp"}));
     EXPECT_TRUE(Box->Focused()) << "the visible part has the focus again";
+  }
+}
+
+// A control that takes Escape and Enter as a dialog's buttons do.
+class TyDialogKeyTaker : public TWinControlW {
+ public:
+  explicit TyDialogKeyTaker(TWinControl* Owner) : TWinControlW(Owner) { SetTabStop(false); }
+  void DialogKeyEvent(WORD Key, TShiftState, bool& Hit) override {
+    if (Key == VK_ESCAPE || Key == VK_RETURN) Hit = true, ++Taken;
+  }
+  int Taken = 0;
+};
+
+TEST_F(ComboBox, EnterAndEscapeCloseTheListBeforeTheDialogSeesThem) {
+  auto* Taker = new TyDialogKeyTaker(&Form);
+  Taker->SetParent(&Form);
+  Taker->SetBounds(300, 200, 20, 20);
+  Fill({u"One", u"Two"});
+  for (const TComboBoxWStyle Style : {boxDropDown, boxDropDownList}) {
+    SCOPED_TRACE(Style);
+    Box->setStyle(Style);
+    Box->SetFocus();
+    Taker->Taken = 0;
+    for (const Integer Key : {Qt::Key_Escape, Qt::Key_Return}) {
+      Box->DropDown();
+      PressControlKey(Key, 0, Key == Qt::Key_Return ? u"\r" : u"");
+      EXPECT_FALSE(Box->getDropped());
+      EXPECT_EQ(Taker->Taken, 0) << "the open list takes the key";
+    }
+    PressControlKey(Qt::Key_Escape);
+    EXPECT_EQ(Taker->Taken, 1) << "with the list closed the dialog gets it";
   }
 }
 
@@ -254,6 +305,10 @@ TEST_F(ComboBox, LayoutAndThemeParts) {
   EXPECT_EQ(Box->getDropDownButtonW()->BoundsRect(), (TRect{200 - B, 0, 200, Box->Height()}));
   EXPECT_EQ(Box->getEditW()->BoundsRect(), (TRect{3, 3, 200 - B - 3, Box->Height() - 3}));
   EXPECT_EQ(Box->getBorderStyle(), bsNone);
+  Box->setEmbedded(true);
+  EXPECT_EQ(Box->getEditW()->BoundsRect(), (TRect{3, 1, 200 - B - 3, Box->Height() - 1})) << "embedded: 1 pixel";
+  EXPECT_TRUE(Box->getDropDownW()->getEmbedded());
+  Box->setEmbedded(false);
   auto Part = [](const Ref<IyThemeRendererThemeDetails>& D) { return std::pair(D->getPart(), D->getState()); };
   auto Expect = [&](TThemedComboBox Box_, TThemedComboBox Button) {
     EXPECT_EQ(Part(Box->getNCThemeDetails()), Part(GetThemeRenderer()->GetDetails(Box_)));
@@ -273,6 +328,22 @@ TEST_F(ComboBox, LayoutAndThemeParts) {
   Expect(tcReadOnlyNormal, tcDropDownButtonRightNormal);
   EXPECT_FALSE(Box->getEditW()->Visible());
   EXPECT_TRUE(Box->getTextW()->Visible());
+}
+
+TEST_F(ComboBox, SizedAt144DPI) {
+  TyForm Big(nullptr);
+  Big.SetBounds(1100, 10, 400, 200);  // on the 144 DPI screen
+  auto* C = new TComboBoxW(&Big);
+  C->SetParent(&Big);
+  C->SetBounds(10, 10, 200, 24);
+  Big.Show();
+  EXPECT_EQ(C->Height(), C->getCanvasCharHeight() + 12);
+  const Integer B = GetSystemMetricsForDpi(SM_CXVSCROLL, 144);
+  EXPECT_GT(B, GetSystemMetricsForDpi(SM_CXVSCROLL, 96));
+  EXPECT_EQ(C->Width(), 300) << "the class library scaled the box";
+  EXPECT_EQ(C->getDropDownButtonW()->BoundsRect(), (TRect{300 - B, 0, 300, C->Height()}));
+  EXPECT_EQ(C->getEditW()->BoundsRect(), (TRect{3, 3, 300 - B - 3, C->Height() - 3}))
+      << "the parts are laid out once, their margins not scaled";
 }
 
 TEST_F(ComboBox, RegisteredWithItsProperties) {

@@ -143,6 +143,22 @@ TEST_F(DropDown, HeightsAndScrollRanges) {
   EXPECT_EQ(RollUps.size(), std::size(Cases));
 }
 
+TEST_F(DropDown, OneListIsOpenAtATime) {
+  auto* Second = new TDropDownW(Host);
+  Second->SetParent(Host);
+  Second->SetBounds(300, 400, 100, 10);
+  List->DropDown();
+  Second->DropDown();
+  EXPECT_FALSE(List->getDropped());
+  EXPECT_EQ(RollUps, std::vector<Integer>{-1}) << "the first closed without a choice";
+  EXPECT_EQ(ActiveDropDownW(), Second);
+  delete Second;
+  EXPECT_EQ(ActiveDropDownW(), nullptr) << "a list that goes while open is forgotten";
+  InjectMouse(Below, 0, 1, TPoint{5, 5}, Time += 1000);
+  InjectMouse(Below, 1, 1, TPoint{5, 5}, Time += 10);
+  EXPECT_EQ(Below->Presses, 1) << "and its filter with it";
+}
+
 TEST_F(DropDown, ReleaseInsideChoosesTheHoveredLine) {
   Fill(5);
   List->DropDown();

@@ -4,20 +4,13 @@
 
 #include <Qt>
 
+#include "ControlKeys.h"
 #include "Platform/Gui/Input_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Controls/DropLabelW_y.h"
 #include "Windows/Form_y.h"
 
 namespace {
-
-void LabelKey(Integer QtKey) {
-  TyKeyInput K;
-  K.QtKey = QtKey;
-  InjectKey(K);
-  K.Press = false;
-  InjectKey(K);
-}
 
 class DropLabel : public ::testing::Test {
  protected:
@@ -72,6 +65,11 @@ TEST_F(DropLabel, CaptionPieces) {
   EXPECT_EQ(Changes, 0) << "setting the index fires nothing";
   L->setItemIndex(-1);
   EXPECT_EQ(L->getItemText(), u"");
+  L->setItemIndex(2);
+  L->Clear();
+  EXPECT_EQ(L->getItemText(), u"") << "an index past the choices reads no text";
+  EXPECT_EQ(Pieces()[1].Caption, u"(select)") << "and lays out as no choice";
+  EXPECT_EQ(L->getItemIndex(), 2) << "Clear leaves the index";
 }
 
 TEST_F(DropLabel, APressOnTheLinkOpensTheChoicesAndAReleaseChooses) {
@@ -117,23 +115,23 @@ TEST_F(DropLabel, Keys) {
   } Steps[] = {{Qt::Key_Up, 1}, {Qt::Key_Up, 0}, {Qt::Key_Up, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 1}};
   // With nothing hovered Up goes to entry 3, limited to the last.
   for (const auto& S : Steps) {
-    LabelKey(S.Key);
+    PressControlKey(S.Key);
     EXPECT_EQ(D->getHoverIndex(), S.Hover);
   }
   D->setHoverIndex(-1);
-  LabelKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
   EXPECT_EQ(D->getHoverIndex(), 0) << "with nothing hovered Down goes to the first";
   InjectMouse(L, 0, 1, TPoint{2, 4}, Time += 1000);
   InjectMouse(L, 1, 1, TPoint{2, 4}, Time += 10);
   ASSERT_TRUE(D->getDropped());
-  LabelKey(Qt::Key_Escape);
+  PressControlKey(Qt::Key_Escape);
   EXPECT_FALSE(D->getDropped());
   EXPECT_EQ(Changes, 0) << "Escape chooses nothing";
   InjectMouse(L, 0, 1, TPoint{2, 4}, Time += 1000);
   InjectMouse(L, 1, 1, TPoint{2, 4}, Time += 10);
-  LabelKey(Qt::Key_Down);
-  LabelKey(Qt::Key_Down);
-  LabelKey(Qt::Key_Return);
+  PressControlKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Down);
+  PressControlKey(Qt::Key_Return);
   EXPECT_FALSE(D->getDropped());
   EXPECT_EQ(L->getItemIndex(), 1) << "the opening refilled the list and hovers nothing";
   EXPECT_EQ(Changes, 1);

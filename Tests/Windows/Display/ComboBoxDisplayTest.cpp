@@ -14,22 +14,12 @@
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
-#include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
+#include "ThemeOfTheLook.h"
 #include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Form_y.h"
 
 namespace {
-
-// Opens the theme classes of the palette's look (the runner has no colour
-// scheme to give the theme renderer its look).
-Ref<IyThemeRendererThemeData> OpenComboThemeOfTheLook(HWND Window, StringView ClassName) {
-  try {
-    return GetThemeRenderer()->OpenTheme(Window, DarkModeClassList(ClassName, GetThemeDarkMode()));
-  } catch (const QuillException&) {
-    return nullptr;
-  }
-}
 
 // A control that counts the presses it gets.
 class TyComboPressTarget : public TWinControlW {
@@ -104,7 +94,7 @@ TEST_F(ComboBoxDisplay, DroppedByKeysAndButtonChosenByKeysAndClick) {
   TyInputScript Open({MoveTo(Box->getEditW(), TPoint{20, 8}), {"click", "1"}, {"key", "alt+Down"}});
   ASSERT_TRUE(LoopFor([&] { return Open.Done() && ListShown(); }));
   EXPECT_TRUE(Box->getEditW()->Focused()) << "the edit part keeps the keyboard";
-  SetNCThemeOpener(&OpenComboThemeOfTheLook);
+  SetNCThemeOpener(&OpenThemeOfTheLook);
   for (bool Dark : {false, true}) {
     SetThemeDarkMode(Dark);
     RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);

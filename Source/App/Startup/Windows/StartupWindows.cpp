@@ -8,6 +8,7 @@
 #include "Windows/ClipData_y.h"
 #include "Windows/Controls/BreadCrumbs_y.h"
 #include "Windows/Controls/Buttons_y.h"
+#include "Windows/Controls/ColorBoxW_y.h"
 #include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/GroupBoxW_y.h"
@@ -49,6 +50,8 @@ void StartupUpToWindows() {
   RegisterGroupBoxControls();
   RegisterListBoxControls();
   RegisterComboBoxControls();
+  RegisterColorBoxControls();
+  OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
   OnShutdown([] {
