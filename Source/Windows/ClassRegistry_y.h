@@ -75,27 +75,6 @@ TyPropInfo BoolPropInfo(StringView Name, bool (T::*Get)(), void (T::*Set)(bool))
   P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(PropertyTextBool(V)); };
   return P;
 }
-template <class T>
-TyPropInfo IntPropInfo(StringView Name, Integer (T::*Get)(), void (T::*Set)(Integer)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkInteger;
-  P.TypeName = u"Integer";
-  P.Get = [Get](void* O) { return PropertyIntText((static_cast<T*>(O)->*Get)()); };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(PropertyTextInt(V)); };
-  return P;
-}
-template <class T>
-TyPropInfo StrPropInfo(StringView Name, String (T::*Get)(), void (T::*Set)(StringView)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkString;
-  P.TypeName = u"string";
-  P.Get = [Get](void* O) { return (static_cast<T*>(O)->*Get)(); };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(V); };
-  return P;
-}
-
 // A control class by its C++ type: the instance test is a dynamic cast.
 template <class T>
 TyClassInfo ControlClassInfo(StringView Name, StringView BaseName, bool Creatable = true) {

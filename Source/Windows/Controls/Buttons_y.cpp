@@ -548,7 +548,7 @@ void RegisterButtonControls() {
   if (FindClass(u"TButtonControlW")) return;
   TyClassInfo B = ControlClassInfo<TButtonControlW>(u"TButtonControlW", u"", false);
   B.Properties.push_back(
-      StrPropInfo<TButtonControlW>(u"CaptionW", &TButtonControlW::getCaptionW, &TButtonControlW::setCaptionW));
+      StringPropInfo<TButtonControlW>(u"CaptionW", &TButtonControlW::getCaptionW, &TButtonControlW::setCaptionW));
   RegisterClass(std::move(B));
   TyClassInfo C = ControlClassInfo<TCheckBoxW>(u"TCheckBoxW", u"TButtonControlW");
   C.Properties.push_back(BoolPropInfo<TCheckBoxW>(u"Checked", &TCheckBoxW::getChecked, &TCheckBoxW::setChecked));
@@ -561,13 +561,13 @@ void RegisterButtonControls() {
   P.Properties.push_back(BoolPropInfo<TPushButtonW>(u"Cancel", &TPushButtonW::getCancel, &TPushButtonW::setCancel));
   P.Properties.push_back(BoolPropInfo<TPushButtonW>(u"Default", &TPushButtonW::getDefault, &TPushButtonW::setDefault));
   P.Properties.push_back(
-      IntPropInfo<TPushButtonW>(u"ImageIndex", &TPushButtonW::getImageIndex, &TPushButtonW::setImageIndex));
+      IntegerPropInfo<TPushButtonW>(u"ImageIndex", &TPushButtonW::getImageIndex, &TPushButtonW::setImageIndex));
   P.Properties.push_back(
-      IntPropInfo<TPushButtonW>(u"ModalResult", &TPushButtonW::getModalResult, &TPushButtonW::setModalResult));
+      IntegerPropInfo<TPushButtonW>(u"ModalResult", &TPushButtonW::getModalResult, &TPushButtonW::setModalResult));
   RegisterClass(std::move(P));
   TyClassInfo S = ControlClassInfo<TSpeedButtonW>(u"TSpeedButtonW", u"TButtonControlW");
   S.Properties.push_back(BoolPropInfo<TSpeedButtonW>(u"Down", &TSpeedButtonW::getDown, &TSpeedButtonW::setDown));
   S.Properties.push_back(
-      IntPropInfo<TSpeedButtonW>(u"ImageIndex", &TSpeedButtonW::getImageIndex, &TSpeedButtonW::setImageIndex));
+      IntegerPropInfo<TSpeedButtonW>(u"ImageIndex", &TSpeedButtonW::getImageIndex, &TSpeedButtonW::setImageIndex));
   RegisterClass(std::move(S));
 }

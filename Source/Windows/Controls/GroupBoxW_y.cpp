@@ -108,7 +108,7 @@ void TPanelW::PaintBGEvent() {
 void RegisterGroupBoxControls() {
   if (FindClass(u"TGroupBoxW")) return;
   TyClassInfo G = ControlClassInfo<TGroupBoxW>(u"TGroupBoxW", u"");
-  G.Properties.push_back(StrPropInfo<TGroupBoxW>(u"CaptionW", &TGroupBoxW::getCaptionW, &TGroupBoxW::setCaptionW));
+  G.Properties.push_back(StringPropInfo<TGroupBoxW>(u"CaptionW", &TGroupBoxW::getCaptionW, &TGroupBoxW::setCaptionW));
   G.Properties.push_back(
       BoolPropInfo<TGroupBoxW>(u"ShowAccelChar", &TGroupBoxW::getShowAccelChar, &TGroupBoxW::setShowAccelChar));
   RegisterClass(std::move(G));

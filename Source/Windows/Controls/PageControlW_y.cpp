@@ -1314,8 +1314,8 @@ void RegisterPageControlClasses() {
     Caption.Set = [](void* O, StringView V) { static_cast<TPageW*>(O)->setCaptionW(String(V)); };
     P.Properties.push_back(std::move(Caption));
   }
-  P.Properties.push_back(IntPropInfo<TPageW>(u"ImageIndex", &TPageW::getImageIndex, &TPageW::setImageIndex));
+  P.Properties.push_back(IntegerPropInfo<TPageW>(u"ImageIndex", &TPageW::getImageIndex, &TPageW::setImageIndex));
   P.Properties.push_back(BoolPropInfo<TPageW>(u"IsDirty", &TPageW::getIsDirty, &TPageW::setIsDirty));
-  P.Properties.push_back(IntPropInfo<TPageW>(u"PageIndex", &TPageW::getPageIndex, &TPageW::setPageIndex));
+  P.Properties.push_back(IntegerPropInfo<TPageW>(u"PageIndex", &TPageW::getPageIndex, &TPageW::setPageIndex));
   RegisterClass(std::move(P));
 }
