@@ -62,8 +62,8 @@ class HyperlinkFixture : public ::testing::Test {
   }
   // The source's range at the marked place as "line:from-line2:to".
   std::string SourceRange(const Ref<IyEditorHyperlinkLocation>& S) {
-    return std::to_string(S->getLine()) + ":" + std::to_string(S->getLinepos()) + "-" +
-           std::to_string(S->getLine2()) + ":" + std::to_string(S->getLinepos2());
+    return std::to_string(S->getLine()) + ":" + std::to_string(S->getLinepos()) + "-" + std::to_string(S->getLine2()) +
+           ":" + std::to_string(S->getLinepos2());
   }
   // The line of Name whose text holds Needle (from 1).
   Integer LineOf(const std::string& Name, const std::string& Needle) {
@@ -177,11 +177,11 @@ TEST_F(HyperlinkDetector, DTDDocumentElementNamesOpenTheirDeclaration) {
     return Target("d.xml", Marked);
   };
   EXPECT_EQ(At(3, 3).substr(0, 8), "g.dtd:2:");  // "<para": on "p"
-  EXPECT_EQ(At(6, 3), At(3, 3));      // the name's last character
-  EXPECT_EQ(At(7, 3), "none");        // ">" after the name
-  EXPECT_EQ(At(2, 3), "none");        // "<" before it
-  EXPECT_EQ(At(12, 3), "none");       // the end tag's name
-  EXPECT_EQ(At(3, 4), "none");        // not declared: no link (the fallback finds none)
+  EXPECT_EQ(At(6, 3), At(3, 3));                 // the name's last character
+  EXPECT_EQ(At(7, 3), "none");                   // ">" after the name
+  EXPECT_EQ(At(2, 3), "none");                   // "<" before it
+  EXPECT_EQ(At(12, 3), "none");                  // the end tag's name
+  EXPECT_EQ(At(3, 4), "none");                   // not declared: no link (the fallback finds none)
   EXPECT_EQ(At(1, 2).substr(0, 7), "g.dtd:1");
 
   // The source is exactly the name; the pointer's question reads no
@@ -213,17 +213,19 @@ TEST_F(HyperlinkDetector, AMissingGrammarIsNoLinkForThePointerAndAnErrorForAClic
 }
 
 TEST_F(HyperlinkDetector, XMLSchemaDocumentsLookUpClarkNames) {
-  Put("s.xsd", std::string("<xs:schema ") + XSNS +
-                   ">\n<xs:element name='root'/>\n<xs:element name='item'/>\n</xs:schema>");
+  Put("s.xsd",
+      std::string("<xs:schema ") + XSNS + ">\n<xs:element name='root'/>\n<xs:element name='item'/>\n</xs:schema>");
   Put("n.xsd", std::string("<xs:schema ") + XSNS +
                    " targetNamespace='urn:n'>\n<xs:element name='root'/>\n<xs:element name='item'/>\n</xs:schema>");
-  const std::string NoNS = "<root xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
-                           "xsi:noNamespaceSchemaLocation='s.xsd'>\n";
+  const std::string NoNS =
+      "<root xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+      "xsi:noNamespaceSchemaLocation='s.xsd'>\n";
   EXPECT_EQ(Target("a.xml", NoNS + "<it^em/></root>").substr(0, 7), "s.xsd:3");
   // A prefix bound only below the root has no namespace: the local name.
   EXPECT_EQ(Target("a.xml", NoNS + "<q:it^em xmlns:q='urn:q'/></root>").substr(0, 7), "s.xsd:3");
-  const std::string WithNS = "<root xmlns='urn:n' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
-                             "xsi:schemaLocation='urn:n n.xsd'>\n";
+  const std::string WithNS =
+      "<root xmlns='urn:n' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance' "
+      "xsi:schemaLocation='urn:n n.xsd'>\n";
   EXPECT_EQ(Target("b.xml", WithNS + "<it^em/></root>").substr(0, 7), "n.xsd:3");
 }
 
@@ -255,9 +257,10 @@ TEST_F(HyperlinkDetector, SchemaToSchemaReferences) {
     EXPECT_EQ(T.substr(0, T == "none" ? 4 : T.rfind(':')), K.Expected) << K.Body;
   }
   // With the schema namespace as default namespace the same links hold.
-  const std::string Default = Target(
-      "d.xsd", "<schema xmlns='http://www.w3.org/2001/XMLSchema' xmlns:tns='urn:t' targetNamespace='urn:t'>\n"
-               "<include schemaLocation='types.xsd'/>\n<element name='e' type='tns:addr^essType'/>\n</schema>");
+  const std::string Default =
+      Target("d.xsd",
+             "<schema xmlns='http://www.w3.org/2001/XMLSchema' xmlns:tns='urn:t' targetNamespace='urn:t'>\n"
+             "<include schemaLocation='types.xsd'/>\n<element name='e' type='tns:addr^essType'/>\n</schema>");
   EXPECT_EQ(Default.substr(0, 11), "types.xsd:2");
 }
 
