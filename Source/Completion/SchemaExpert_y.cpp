@@ -80,15 +80,13 @@ Ref<IyXMLInputData> OpenSchemaInputData(StringView Namespace, StringView BaseURL
 
 void CyDTDSchemaExpert::Parse(const Ref<IyURL>& BaseURL, const Ref<IyInputStream>&) {
   if (!Enter(BaseURL)) return;
-  const Ref<IxMSSAX> SAX = CreateMSSAX(false, true, false,
-                                       static_cast<TxDeclarationHandlerOptions>(OptionBit(AttributeDecl) |
-                                                                                OptionBit(ElementDecl)),
-                                       OptionBit(DTD));
+  const Ref<IxMSSAX> SAX = CreateMSSAX(
+      false, true, false, static_cast<TxDeclarationHandlerOptions>(OptionBit(AttributeDecl) | OptionBit(ElementDecl)),
+      OptionBit(DTD));
   SAX->setOnStartDTD([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
   SAX->setOnEndDTD([](IxMSSAX*, bool&) {});
-  SAX->setOnElementDecl([this](IxMSSAX* S, PChar N, Integer NN, PChar, Integer, bool&) {
-    ElementDeclEvent(S, SchemaExpertView(N, NN));
-  });
+  SAX->setOnElementDecl(
+      [this](IxMSSAX* S, PChar N, Integer NN, PChar, Integer, bool&) { ElementDeclEvent(S, SchemaExpertView(N, NN)); });
   SAX->setOnResolveEntity([](IxMSSAX*, PChar, Integer, PChar, Integer, TyDOMVariant&, bool&) {});
   Tracer()->Write(u"> SchemaExpert %s", {BaseURL->getToStr()});
   SAX->ParseURL(BaseURL->getToStr(), dtExternalDTD);
@@ -103,15 +101,14 @@ void CyDTDSchemaExpert::ElementDeclEvent(IxMSSAX* MSSAX, StringView Name) {
 // --- Relax NG ----------------------------------------------------------------
 
 void CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__::Parse(const Ref<IyURL>& BaseURL,
-                                                         const Ref<IyInputStream>& InputStream) {
+                                                        const Ref<IyInputStream>& InputStream) {
   if (!Enter(BaseURL)) return;
   const Ref<IxMSSAX> SAX = CreateMSSAX(false, false, false, 0, 0);
   SAX->setOnStartDocument([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
   SAX->setOnEndDocument([](IxMSSAX*, bool&) {});
   SAX->setOnStartElement([this](IxMSSAX* S, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer,
-                                IxMSSAXAttributes* A, bool&) {
-    StartElementEvent(S, SchemaExpertView(U, UN), SchemaExpertView(L, LN), A);
-  });
+                                IxMSSAXAttributes* A,
+                                bool&) { StartElementEvent(S, SchemaExpertView(U, UN), SchemaExpertView(L, LN), A); });
   SAX->setOnEndElement([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
   Tracer()->Write(u"> SchemaExpert %s", {BaseURL->getToStr()});
   SAX->ParseInputStream(BaseURL->getToStr(), InputStream);
@@ -119,8 +116,8 @@ void CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__::Parse(const Ref<IyURL>& BaseUR
 }
 
 void CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__::StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceURI,
-                                                                     StringView LocalName,
-                                                                     IxMSSAXAttributes* Attributes) {
+                                                                    StringView LocalName,
+                                                                    IxMSSAXAttributes* Attributes) {
   if (NamespaceURI != RelaxNGStructureNamespace) return;
   if (LocalName == u"define" || LocalName == u"element") {
     const String Name = Attributes->getValueByName(StringView(), u"name");
@@ -142,9 +139,8 @@ void CyXMLSchemaExpert::Parse(const Ref<IyURL>& BaseURL, const Ref<IyInputStream
   SAX->setOnStartDocument([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
   SAX->setOnEndDocument([](IxMSSAX*, bool&) {});
   SAX->setOnStartElement([this](IxMSSAX* S, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer,
-                                IxMSSAXAttributes* A, bool&) {
-    StartElementEvent(S, SchemaExpertView(U, UN), SchemaExpertView(L, LN), A);
-  });
+                                IxMSSAXAttributes* A,
+                                bool&) { StartElementEvent(S, SchemaExpertView(U, UN), SchemaExpertView(L, LN), A); });
   SAX->setOnEndElement([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
   Tracer()->Write(u"> SchemaExpert %s", {BaseURL->getToStr()});
   SAX->ParseInputStream(BaseURL->getToStr(), InputStream);
@@ -158,9 +154,12 @@ void CyXMLSchemaExpert::StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceUR
     StringView LocalName;
     Ref<IySchemaExpertLocations> TySchemaExpertSets::*Set;
   } Named[] = {
-      {u"attribute", &TySchemaExpertSets::Attributes},     {u"attributeGroup", &TySchemaExpertSets::AttributeGroups},
-      {u"complexType", &TySchemaExpertSets::ComplexTypes}, {u"element", &TySchemaExpertSets::Elements},
-      {u"group", &TySchemaExpertSets::Groups},             {u"key", &TySchemaExpertSets::Keys},
+      {u"attribute", &TySchemaExpertSets::Attributes},
+      {u"attributeGroup", &TySchemaExpertSets::AttributeGroups},
+      {u"complexType", &TySchemaExpertSets::ComplexTypes},
+      {u"element", &TySchemaExpertSets::Elements},
+      {u"group", &TySchemaExpertSets::Groups},
+      {u"key", &TySchemaExpertSets::Keys},
       {u"simpleType", &TySchemaExpertSets::SimpleTypes},
   };
   for (const auto& N : Named) {
@@ -180,8 +179,8 @@ void CyXMLSchemaExpert::StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceUR
                             Attributes->getValueByName(StringView(), u"schemaLocation"));
     New<CyXMLSchemaExpert>(_Sets, StringView())->Parse(Input);
   } else if (LocalName == u"include" || LocalName == u"redefine") {
-    const Ref<IyXMLInputData> Input =
-        OpenSchemaInputData(StringView(), MSSAX->getBaseURL(), Attributes->getValueByName(StringView(), u"schemaLocation"));
+    const Ref<IyXMLInputData> Input = OpenSchemaInputData(StringView(), MSSAX->getBaseURL(),
+                                                          Attributes->getValueByName(StringView(), u"schemaLocation"));
     New<CyXMLSchemaExpert>(_Sets, _CurrentNamespace)->Parse(Input);
   }
 }

@@ -98,8 +98,7 @@ Y_REGISTER_INTERFACE(IySchemaExpert);
 
 // The sets one detection fills; all made empty.
 struct TySchemaExpertSets {
-  Ref<IySchemaExpertLocations> Attributes, AttributeGroups, ComplexTypes, Defines, Elements, Groups, Keys,
-      SimpleTypes;
+  Ref<IySchemaExpertLocations> Attributes, AttributeGroups, ComplexTypes, Defines, Elements, Groups, Keys, SimpleTypes;
   Ref<IyURLs> URLs;
   TySchemaExpertSets();
 };
@@ -136,8 +135,7 @@ class CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__ final : public CySchemaExpert 
   using CySchemaExpert::Parse;
 
  private:
-  void StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceURI, StringView LocalName,
-                         IxMSSAXAttributes* Attributes);
+  void StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceURI, StringView LocalName, IxMSSAXAttributes* Attributes);
 };
 
 class CyXMLSchemaExpert final : public CySchemaExpert {
@@ -147,8 +145,7 @@ class CyXMLSchemaExpert final : public CySchemaExpert {
   using CySchemaExpert::Parse;
 
  private:
-  void StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceURI, StringView LocalName,
-                         IxMSSAXAttributes* Attributes);
+  void StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceURI, StringView LocalName, IxMSSAXAttributes* Attributes);
 };
 
 // Opens a grammar document another refers to: a non-empty SchemaLocation

@@ -49,10 +49,10 @@ bool HyperlinkReference(IyExpertEditor& Editor, Integer Line, Integer Linepos, S
   if (!Location || Location->getLine() != Line || Location->getLine2() != Line) return false;
   if (Linepos < Location->getLinepos() || Linepos >= Location->getLinepos2()) return false;
   try {
-    Source = New<CyEditorHyperlinkLocation>(HyperlinkDocumentURL(Editor), Location->getLine(),
-                                            Location->getLinepos(), Location->getLine2(), Location->getLinepos2());
-    Target = New<CyEditorHyperlinkLocation>(New<CyURL>(StringView(HyperlinkFootprint(Editor)->MergeURLLoose(Reference))),
-                                            -1, -1, -1, -1);
+    Source = New<CyEditorHyperlinkLocation>(HyperlinkDocumentURL(Editor), Location->getLine(), Location->getLinepos(),
+                                            Location->getLine2(), Location->getLinepos2());
+    Target = New<CyEditorHyperlinkLocation>(
+        New<CyURL>(StringView(HyperlinkFootprint(Editor)->MergeURLLoose(Reference))), -1, -1, -1, -1);
     return true;
   } catch (const Exception&) {
     return false;
@@ -109,7 +109,8 @@ bool CyXMLHyperlinkDetector::GetElementAttribute(IyExpertEditor& Editor, Integer
     if (!Element) return false;
   }
   if (Element->Analyse(Linepos, Line, Attribute) != xmlOpenAttributeValue || !Attribute) return false;
-  Source = HyperlinkRange(Editor, Attribute->getIDHead(hitStructureCloseTag), Attribute->getIDTail(hitStructureCloseTag));
+  Source =
+      HyperlinkRange(Editor, Attribute->getIDHead(hitStructureCloseTag), Attribute->getIDTail(hitStructureCloseTag));
   return true;
 }
 
@@ -164,8 +165,8 @@ bool CyXMLHyperlinkDetector::Detect(IyExpertEditor& Editor, Integer Line, Intege
         Found = DetectXMLFile2Grammar(Editor, Line, Linepos, CheckOnly, F->getIDSchema(), Source, Target);
         break;
       case idnRelaxNGSchema:
-        Found = DetectRelaxNGSchema2RelaxNGSchema__WITHOUT_NAMESPACES__(Editor, Line, Linepos, CheckOnly, Source,
-                                                                        Target);
+        Found =
+            DetectRelaxNGSchema2RelaxNGSchema__WITHOUT_NAMESPACES__(Editor, Line, Linepos, CheckOnly, Source, Target);
         break;
       case idnXMLSchema:
         Found = DetectXMLSchema2XMLSchema(Editor, Line, Linepos, CheckOnly, Source, Target);
@@ -190,17 +191,16 @@ bool CyXMLHyperlinkDetector::DetectXMLFile2Grammar(IyExpertEditor& Editor, Integ
     return false;
   const Ref<IxXMLNode> Element = GetElement(Editor, Line, Linepos, Source);
   if (!Element) return false;
-  const String Name = Schema == idsXMLFileDefinedByXMLSchemas ? GetUNameFromQName(Editor, Element->getName())
-                                                              : Element->getLocalName();
+  const String Name =
+      Schema == idsXMLFileDefinedByXMLSchemas ? GetUNameFromQName(Editor, Element->getName()) : Element->getLocalName();
   const TySchemaExpertSets Sets;
   if (CheckOnly) return true;
   const Ref<IyXMLFootprint> Footprint = HyperlinkFootprint(Editor);
-  const String GrammarURL = Schema == idsXMLFileDefinedByExternalDTD ? Footprint->getDoctypeSystemID()
-                                                                     : Footprint->getRootElementSchemaURL();
+  const String GrammarURL =
+      Schema == idsXMLFileDefinedByExternalDTD ? Footprint->getDoctypeSystemID() : Footprint->getRootElementSchemaURL();
   Ref<IySchemaExpert> Expert;
   if (Schema == idsXMLFileDefinedByExternalDTD) Expert = New<CyDTDSchemaExpert>(Sets);
-  else if (Schema == idsXMLFileDefinedByRelaxNGSchemas)
-    Expert = New<CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__>(Sets);
+  else if (Schema == idsXMLFileDefinedByRelaxNGSchemas) Expert = New<CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__>(Sets);
   else Expert = New<CyXMLSchemaExpert>(Sets, StringView());
   Expert->Parse(RedirectorInstance()->OpenAsXMLInputData(New<CyURL>(StringView(GrammarURL))));
   String URL;
@@ -217,8 +217,7 @@ bool CyXMLHyperlinkDetector::DetectRelaxNGSchema2RelaxNGSchema__WITHOUT_NAMESPAC
     Ref<IyEditorHyperlinkLocation>& Target) {
   Ref<IxXMLNode> Root, Element, Attribute;
   if (!GetElementAttribute(Editor, Line, Linepos, false, Root, Element, Attribute, Source)) return false;
-  if (Element->getLocalName() != u"ref" || GetUNameFromQNameNoNamespace(Attribute->getName()) != u"name")
-    return false;
+  if (Element->getLocalName() != u"ref" || GetUNameFromQNameNoNamespace(Attribute->getName()) != u"name") return false;
   const TySchemaExpertSets Sets;
   if (CheckOnly) return true;
   New<CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__>(Sets)->Parse(
@@ -295,8 +294,8 @@ bool CyXMLHyperlinkDetector::DetectHyperlink(IyExpertEditor& Editor, Integer Lin
         if (HyperlinkReferences(Editor, Line, Linepos, List, Source, Target)) return true;
     // 3. The xml-stylesheet reference.
     if (!Footprint->getXMLStylesheet().empty() &&
-        HyperlinkReference(Editor, Line, Linepos, Footprint->getXMLStylesheet(),
-                           Footprint->getXMLStylesheetLocation(), Source, Target))
+        HyperlinkReference(Editor, Line, Linepos, Footprint->getXMLStylesheet(), Footprint->getXMLStylesheetLocation(),
+                           Source, Target))
       return true;
     // 4. The other grammar references of the footprint.
     if (HyperlinkReferences(Editor, Line, Linepos, Footprint->getRelaxNCSchemas(), Source, Target) ||

@@ -43,8 +43,7 @@ class CyXMLHyperlinkDetector final : public CyObject {
   bool Detect(IyExpertEditor& Editor, Integer Line, Integer Linepos, Ref<IyEditorHyperlinkLocation>& Source,
               Ref<IyEditorHyperlinkLocation>& Target);
   // Never raises: a failure is "no link".
-  bool DetectCheckOnly(IyExpertEditor& Editor, Integer Line, Integer Linepos,
-                       Ref<IyEditorHyperlinkLocation>& Source);
+  bool DetectCheckOnly(IyExpertEditor& Editor, Integer Line, Integer Linepos, Ref<IyEditorHyperlinkLocation>& Source);
   // The dispatch, then the fallback when it answers false.
   bool Detect(IyExpertEditor& Editor, Integer Line, Integer Linepos, bool CheckOnly,
               Ref<IyEditorHyperlinkLocation>& Source, Ref<IyEditorHyperlinkLocation>& Target);
@@ -72,8 +71,8 @@ class CyXMLHyperlinkDetector final : public CyObject {
                              TyFiletypeIDSchema Schema, Ref<IyEditorHyperlinkLocation>& Source,
                              Ref<IyEditorHyperlinkLocation>& Target);
   bool DetectRelaxNGSchema2RelaxNGSchema__WITHOUT_NAMESPACES__(IyExpertEditor& Editor, Integer Line, Integer Linepos,
-                                                              bool CheckOnly, Ref<IyEditorHyperlinkLocation>& Source,
-                                                              Ref<IyEditorHyperlinkLocation>& Target);
+                                                               bool CheckOnly, Ref<IyEditorHyperlinkLocation>& Source,
+                                                               Ref<IyEditorHyperlinkLocation>& Target);
   bool DetectXMLSchema2XMLSchema(IyExpertEditor& Editor, Integer Line, Integer Linepos, bool CheckOnly,
                                  Ref<IyEditorHyperlinkLocation>& Source, Ref<IyEditorHyperlinkLocation>& Target);
   // The general fallback; CheckOnly is not consulted.

@@ -35,8 +35,7 @@ bool TagInk(uint32_t P) {
 std::vector<uint32_t> PointerImage(const std::string& Display) {
   xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
   std::vector<uint32_t> Pixels;
-  xcb_xfixes_query_version_reply_t* V =
-      xcb_xfixes_query_version_reply(C, xcb_xfixes_query_version(C, 4, 0), nullptr);
+  xcb_xfixes_query_version_reply_t* V = xcb_xfixes_query_version_reply(C, xcb_xfixes_query_version(C, 4, 0), nullptr);
   free(V);
   if (xcb_xfixes_get_cursor_image_reply_t* R =
           xcb_xfixes_get_cursor_image_reply(C, xcb_xfixes_get_cursor_image(C), nullptr)) {
@@ -91,8 +90,8 @@ TEST_F(HyperlinkDisplay, CtrlOverAnElementNameShowsTheLinkAndTheClickOpensTheDec
   WriteDocument("g.dtd",
                 "<!ELEMENT doc (section)*>\n<!-- two -->\n<!-- three -->\n<!-- four -->\n<!-- five -->\n"
                 "<!ELEMENT section (#PCDATA)>\n");
-  const std::filesystem::path File = WriteDocument(
-      "linked.xml", "<!DOCTYPE doc SYSTEM \"g.dtd\">\n<doc>\n<section>some words</section>\n</doc>\n");
+  const std::filesystem::path File =
+      WriteDocument("linked.xml", "<!DOCTYPE doc SYSTEM \"g.dtd\">\n<doc>\n<section>some words</section>\n</doc>\n");
   Start(File);
   const xcb_window_t W = DocumentWindow(File);
   ASSERT_NE(W, 0u) << "the document window did not appear";
