@@ -22,10 +22,10 @@
 
 #include "BenchMain.h"
 #include "Completion/XMLHyperlinkDetector_y.h"
+#include "IO/RewindableInputSource_y.h"
 #include "Markup/MarkupDocument_xT.h"
 #include "System/Utf_y.h"
 #include "Text/Streams_y.h"
-#include "IO/RewindableInputSource_y.h"
 #include "XML/Filetype_y.h"
 
 namespace {
@@ -38,8 +38,7 @@ Ref<IyExpertEditor> LinkEditor(const std::string& Text, StringView URL) {
   const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
   D->LoadText__PARALLEL__(New<CyURL>(URL), true, UTF8ToCharStrict(Text));
   D->setFiletype(CyFiletypeDetector::DetectInEncoded(
-      New<CyRewindableInputSource>(New<CyURL>(URL), true, New<CyAnsiStringRewindableInputStream>(Text), u""),
-      foFull));
+      New<CyRewindableInputSource>(New<CyURL>(URL), true, New<CyAnsiStringRewindableInputStream>(Text), u""), foFull));
   return New<CyMarkupExpertEditor>(D, nullptr);
 }
 
@@ -115,8 +114,8 @@ void BM_DTDLoadLibxml2(benchmark::State& State) {
 
 void BM_DTDElementClick(benchmark::State& State) {
   if (!std::filesystem::exists(LinkDocBookDTD)) return State.SkipWithError("docbook-xml is not installed");
-  const std::string Text = std::string("<!DOCTYPE book SYSTEM \"file://") + LinkDocBookDTD +
-                           "\">\n<book>\n<para>text</para>\n</book>\n";
+  const std::string Text =
+      std::string("<!DOCTYPE book SYSTEM \"file://") + LinkDocBookDTD + "\">\n<book>\n<para>text</para>\n</book>\n";
   const Ref<IyExpertEditor> Editor = LinkEditor(Text, u"file:///tmp/tavrix-bench-link.xml");
   Integer Found = 0;
   for (auto _ : State) {

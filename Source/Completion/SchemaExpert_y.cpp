@@ -64,6 +64,22 @@ bool CySchemaExpert::Enter(const Ref<IyURL>& BaseURL) {
   return true;
 }
 
+void CySchemaExpert::ParseDocument(const Ref<IyURL>& BaseURL, const Ref<IyInputStream>& InputStream,
+                                   bool NamedClosingTrace, const TyStartElement& StartElement) {
+  if (!Enter(BaseURL)) return;
+  const Ref<IxMSSAX> SAX = CreateMSSAX(false, false, false, 0, 0);
+  SAX->setOnStartDocument([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
+  SAX->setOnEndDocument([](IxMSSAX*, bool&) {});
+  SAX->setOnStartElement(
+      [&StartElement](IxMSSAX* S, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer, IxMSSAXAttributes* A,
+                      bool&) { StartElement(S, SchemaExpertView(U, UN), SchemaExpertView(L, LN), A); });
+  SAX->setOnEndElement([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
+  Tracer()->Write(u"> SchemaExpert %s", {BaseURL->getToStr()});
+  SAX->ParseInputStream(BaseURL->getToStr(), InputStream);
+  if (NamedClosingTrace) Tracer()->Write(u"< SchemaExpert %s", {BaseURL->getToStr()});
+  else Tracer()->Write(u"<");
+}
+
 Ref<IyXMLInputData> OpenSchemaInputData(StringView Namespace, StringView BaseURL, StringView SchemaLocation) {
   String Resolved;
   if (!SchemaLocation.empty()) {
@@ -102,17 +118,9 @@ void CyDTDSchemaExpert::ElementDeclEvent(IxMSSAX* MSSAX, StringView Name) {
 
 void CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__::Parse(const Ref<IyURL>& BaseURL,
                                                         const Ref<IyInputStream>& InputStream) {
-  if (!Enter(BaseURL)) return;
-  const Ref<IxMSSAX> SAX = CreateMSSAX(false, false, false, 0, 0);
-  SAX->setOnStartDocument([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
-  SAX->setOnEndDocument([](IxMSSAX*, bool&) {});
-  SAX->setOnStartElement([this](IxMSSAX* S, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer,
-                                IxMSSAXAttributes* A,
-                                bool&) { StartElementEvent(S, SchemaExpertView(U, UN), SchemaExpertView(L, LN), A); });
-  SAX->setOnEndElement([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
-  Tracer()->Write(u"> SchemaExpert %s", {BaseURL->getToStr()});
-  SAX->ParseInputStream(BaseURL->getToStr(), InputStream);
-  Tracer()->Write(u"<");
+  ParseDocument(BaseURL, InputStream, false, [this](IxMSSAX* S, StringView U, StringView L, IxMSSAXAttributes* A) {
+    StartElementEvent(S, U, L, A);
+  });
 }
 
 void CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__::StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceURI,
@@ -134,17 +142,9 @@ void CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__::StartElementEvent(IxMSSAX* MSS
 // --- XML Schema --------------------------------------------------------------
 
 void CyXMLSchemaExpert::Parse(const Ref<IyURL>& BaseURL, const Ref<IyInputStream>& InputStream) {
-  if (!Enter(BaseURL)) return;
-  const Ref<IxMSSAX> SAX = CreateMSSAX(false, false, false, 0, 0);
-  SAX->setOnStartDocument([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
-  SAX->setOnEndDocument([](IxMSSAX*, bool&) {});
-  SAX->setOnStartElement([this](IxMSSAX* S, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer,
-                                IxMSSAXAttributes* A,
-                                bool&) { StartElementEvent(S, SchemaExpertView(U, UN), SchemaExpertView(L, LN), A); });
-  SAX->setOnEndElement([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
-  Tracer()->Write(u"> SchemaExpert %s", {BaseURL->getToStr()});
-  SAX->ParseInputStream(BaseURL->getToStr(), InputStream);
-  Tracer()->Write(u"< SchemaExpert %s", {BaseURL->getToStr()});
+  ParseDocument(BaseURL, InputStream, true, [this](IxMSSAX* S, StringView U, StringView L, IxMSSAXAttributes* A) {
+    StartElementEvent(S, U, L, A);
+  });
 }
 
 void CyXMLSchemaExpert::StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceURI, StringView LocalName,

@@ -29,6 +29,7 @@
 // Main thread only; nothing is cached between detections.
 #pragma once
 
+#include <functional>
 #include <map>
 
 #include "IO/URLs_y.h"
@@ -113,6 +114,13 @@ class CySchemaExpert : public CyObject, public virtual IySchemaExpert {
   // Steps 1 and 2 of every parse: false when the URL was read already
   // (then nothing is read), else records it.
   bool Enter(const Ref<IyURL>& BaseURL);
+  // The parse of an XML grammar document (namespaces on, no DTD events):
+  // StartElement receives each start tag; the closing trace names the URL
+  // when asked.
+  using TyStartElement =
+      std::function<void(IxMSSAX* MSSAX, StringView NamespaceURI, StringView LocalName, IxMSSAXAttributes* Attributes)>;
+  void ParseDocument(const Ref<IyURL>& BaseURL, const Ref<IyInputStream>& InputStream, bool NamedClosingTrace,
+                     const TyStartElement& StartElement);
   TySchemaExpertSets _Sets;
   String _CurrentNamespace;
 };
