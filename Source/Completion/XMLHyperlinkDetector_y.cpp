@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Completion/SchemaExpert_y.h"
+#include "Completion/XSLTExpert_y.h"
 #include "System/Exceptions_y.h"
 #include "XML/MSXMLDOMRoutines_y.h"
 #include "XML/XMLFootprint_y.h"
@@ -11,6 +12,7 @@
 #include "XMLFront/XMLUAEditor_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLSyntax/EditorHyperlinkDetector_y.h"
+#include "XPath31/EditorXPath31Expert_y.h"
 
 namespace {
 
@@ -171,6 +173,9 @@ bool CyXMLHyperlinkDetector::Detect(IyExpertEditor& Editor, Integer Line, Intege
       case idnXMLSchema:
         Found = DetectXMLSchema2XMLSchema(Editor, Line, Linepos, CheckOnly, Source, Target);
         break;
+      case idnXSLTStylesheet:
+        Found = DetectXSLTStylesheet2XSLTStylesheetXPath31(Editor, Line, Linepos, Source, Target);
+        break;
       default:
         break;
     }
@@ -274,6 +279,46 @@ bool CyXMLHyperlinkDetector::DetectXMLSchema2XMLSchema(IyExpertEditor& Editor, I
       !(Row->Second && (Sets.*Row->Second)->Find(V, URL, FoundLine, FoundLinepos)))
     return false;
   Target = HyperlinkDeclaration(URL, FoundLine, FoundLinepos);
+  return true;
+}
+
+bool CyXMLHyperlinkDetector::DetectXSLTStylesheet2XSLTStylesheetXPath31(IyExpertEditor& Editor, Integer Line,
+                                                                        Integer Linepos,
+                                                                        Ref<IyEditorHyperlinkLocation>& Source,
+                                                                        Ref<IyEditorHyperlinkLocation>& Target) {
+  Ref<IxXMLNode> Root, Element, Attribute;
+  if (!GetElementAttribute(Editor, Line, Linepos, false, Root, Element, Attribute, Source)) return false;
+  TyXPath31ParserRule Rule{};
+  TyXPath31Step Step;
+  Ref<IyLocation> Location;
+  if (!New<CyEditorXPath31Expert>()->GetXPath31Information(Ref<IyExpertEditor>(&Editor), Line, Linepos, Root, Element,
+                                                           Attribute, Rule, Step, Location) ||
+      !Location)
+    return false;
+  // The name inside the expression is the link, also when none follows.
+  Source = New<CyEditorHyperlinkLocation>(HyperlinkDocumentURL(Editor), Location->getLine(), Location->getLinepos(),
+                                          Location->getLine2(), Location->getLinepos2());
+  const bool Variable = Step.XPath31Token == X_EQName_ALT_1;
+  if (!Variable && Step.XPath31Token != X_EQName_ALT_3) return false;
+  const Ref<IyXMLFootprint> Footprint = HyperlinkFootprint(Editor);
+  const String Clark =
+      EQNameToClarkName(Step.XPath31TokenText, Footprint ? Footprint->getXMLPrefixMappings() : nullptr, false);
+  if (Clark.empty()) return false;
+  const bool MustBeStatic = Attribute && Attribute->getLocalName().starts_with(u"_") && Rule == xprAVT;
+  const Ref<IyXSLTElements> Set = New<CyXSLTElements>();
+  const Ref<IyURL> URL = HyperlinkDocumentURL(Editor);
+  if (Variable) New<CyXSLTExpert>()->CollectVariableClarkNames(URL, Set, MustBeStatic);
+  else New<CyXSLTExpert>()->CollectFunctionClarkNames(URL, Set, MustBeStatic);
+  const Ref<IyXSLTElement> Found = CyXSLTExpert::Find(Set, Clark);
+  if (!Found || !Found->getURL()) return false;
+  Integer FoundLine = Found->getLine(), FoundLinepos = Found->getLinepos() - 1;
+  if (FoundLine < 1) {
+    // The stylesheet collections carry no positions: the declaration is
+    // found again in the document that holds it.
+    if (Variable) CyXSLTExpert::Locate(Found->getURL(), {u"variable", u"param"}, Clark, FoundLine, FoundLinepos);
+    else CyXSLTExpert::Locate(Found->getURL(), {u"function"}, Clark, FoundLine, FoundLinepos);
+  }
+  Target = New<CyEditorHyperlinkLocation>(Found->getURL(), FoundLine, FoundLinepos, -1, -1);
   return true;
 }
 

@@ -75,6 +75,12 @@ class CyXMLHyperlinkDetector final : public CyObject {
                                                                Ref<IyEditorHyperlinkLocation>& Target);
   bool DetectXMLSchema2XMLSchema(IyExpertEditor& Editor, Integer Line, Integer Linepos, bool CheckOnly,
                                  Ref<IyEditorHyperlinkLocation>& Source, Ref<IyEditorHyperlinkLocation>& Target);
+  // A variable reference or function call inside an XPath attribute of a
+  // stylesheet: its declaration (global ones for now). Full work whatever
+  // CheckOnly says.
+  bool DetectXSLTStylesheet2XSLTStylesheetXPath31(IyExpertEditor& Editor, Integer Line, Integer Linepos,
+                                                  Ref<IyEditorHyperlinkLocation>& Source,
+                                                  Ref<IyEditorHyperlinkLocation>& Target);
   // The general fallback; CheckOnly is not consulted.
   bool DetectHyperlink(IyExpertEditor& Editor, Integer Line, Integer Linepos, Ref<IyEditorHyperlinkLocation>& Source,
                        Ref<IyEditorHyperlinkLocation>& Target);

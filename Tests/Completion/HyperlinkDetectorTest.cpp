@@ -16,6 +16,7 @@
 #include "System/Utf_y.h"
 #include "Windows/Editor/EditorHyperlinks_xT.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XPath31/XPath31AttributeRules_y.h"
 
 namespace {
 
@@ -299,6 +300,40 @@ TEST_F(HyperlinkDetector, FallbackReferencesAndURLsInText) {
   for (const auto& K : Cases) EXPECT_EQ(Target("f.xml", K.Marked), K.Expected) << K.Marked;
   // Plain text gets the URLs of its lines too.
   EXPECT_EQ(Target("t.txt", "go to https://exa^mple.org now"), "https://example.org/:-1:-1");
+}
+
+// The XPath-bearing attributes of the stylesheets below (the program reads
+// them from the XSLT schema of its frameworks, which the tests lack).
+struct TyLinkRUNO final : CyObject, IyRUNO {
+  TyXPath31ParserRule GetXPath31ParserRule(const Ref<IxXMLNode>& XMLElement, const Ref<IxXMLNode>& XMLAttribute,
+                                           const Ref<IyXMLPrefixMappings>&) override {
+    const String Key = XMLElement->getLocalName() + u"/@" + XMLAttribute->getLocalName();
+    return Key == u"value-of/@select" || Key == u"variable/@select" ? xprExpr : xprERROR;
+  }
+};
+
+TEST_F(HyperlinkDetector, XSLTVariablesAndFunctionsInXPathOpenTheirDeclaration) {
+  const Ref<IyRUNO> Previous = GetRUNO();
+  SetRUNO(New<TyLinkRUNO>());
+  Put("mod.xsl",
+      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:m='urn:my'>\n"
+      "<xsl:variable name='total' select='3'/>\n<xsl:function name='m:f'><xsl:param name='p'/></xsl:function>\n"
+      "</xsl:stylesheet>");
+  const std::string Head =
+      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
+      "xmlns:my='urn:my'>\n<xsl:include href='mod.xsl'/>\n<xsl:template match='/'>\n";
+  const std::string Tail = "\n</xsl:template>\n</xsl:stylesheet>";
+  EXPECT_EQ(Target("s.xsl", Head + "<xsl:value-of select='$to^tal + 1'/>" + Tail).substr(0, 9), "mod.xsl:2");
+  EXPECT_EQ(Target("s.xsl", Head + "<xsl:value-of select='my:^f(1)'/>" + Tail).substr(0, 9), "mod.xsl:3");
+  EXPECT_EQ(Target("s.xsl", Head + "<xsl:value-of select='$nowh^ere'/>" + Tail), "none");
+  EXPECT_EQ(Target("s.xsl", Head + "<xsl:value-of select='f^(1)'/>" + Tail), "none");  // no namespace: no m:f
+  // The underline covers the name inside the expression only.
+  Integer L = 0, C = 0;
+  const Ref<TxEditor> E = Open("s.xsl", Head + "<xsl:value-of select='$to^tal + 1'/>" + Tail, L, C);
+  Ref<IyEditorHyperlinkLocation> S;
+  ASSERT_TRUE(New<CyXMLHyperlinkDetector>()->DetectCheckOnly(*E, L, C, S));
+  EXPECT_EQ(SourceRange(S), "4:24-4:29");
+  SetRUNO(Previous);
 }
 
 }  // namespace

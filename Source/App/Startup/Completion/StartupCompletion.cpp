@@ -7,6 +7,7 @@
 #include "Completion/XMLCodeCompletionAttributeName_xT.h"
 #include "Completion/XMLCodeCompletionElementName_xT.h"
 #include "Completion/XMLHyperlinkDetector_y.h"
+#include "Completion/XSLTExpert_y.h"
 #include "Windows/Editor/EditorHyperlinks_xT.h"
 
 void StartupUpToCompletion() {
@@ -46,4 +47,7 @@ void StartupUpToCompletion() {
     return DetectXMLHyperlink(Editor, Line, Linepos, CheckOnly, Source, Target);
   });
   OnShutdown([] { SetEditorHyperlinkDetector(nullptr); });
+  // 19. The XPath tooltips' stylesheet names come from the XSLT expert.
+  SetXPath31StylesheetScope(New<CyXSLTStylesheetScope>());
+  OnShutdown([] { SetXPath31StylesheetScope(nullptr); });
 }
