@@ -23,11 +23,11 @@ Ref<IyURL> CyXSLTExpert::Start(const Ref<IyURL>& URL) {
   return URL;
 }
 
-#define TX_XSLT_EXPERT_SIMPLE(Operation)                                                          \
+#define TX_XSLT_EXPERT_SIMPLE(Operation)                                                         \
   void CyXSLTExpert::Operation(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements) { \
-    const Ref<IyXSLTElements> Found = New<CyXSLTElements>();                                      \
-    New<CyXSLTExpertInFiles>()->Operation(Start(URL), Found);                                     \
-    XSLTExpertMerge(Found, XSLTElements);                                                         \
+    const Ref<IyXSLTElements> Found = New<CyXSLTElements>();                                     \
+    New<CyXSLTExpertInFiles>()->Operation(Start(URL), Found);                                    \
+    XSLTExpertMerge(Found, XSLTElements);                                                        \
   }
 TX_XSLT_EXPERT_SIMPLE(CollectAccumulatorClarkNames)
 TX_XSLT_EXPERT_SIMPLE(CollectAttributeSetClarkNames)
@@ -69,21 +69,21 @@ bool CyXSLTExpert::Locate(const Ref<IyURL>& URL, std::initializer_list<StringVie
   SAX->setOnStartPrefixMapping([&](IxMSSAX*, PChar P, Integer PN, PChar U, Integer UN, bool&) {
     Prefixes[String(P, size_t(std::max(PN, 0)))] = String(U, size_t(std::max(UN, 0)));
   });
-  SAX->setOnStartElement([&](IxMSSAX* S, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer,
-                             IxMSSAXAttributes* A, bool& Quit) {
-    ++Depth;
-    if (Depth != 2 || StringView(U, size_t(std::max(UN, 0))) != XSLNamespace) return;
-    const StringView Local(L, size_t(std::max(LN, 0)));
-    if (std::find(LocalNames.begin(), LocalNames.end(), Local) == LocalNames.end()) return;
-    String Prefix, Name;
-    SplitQNameLoose(A->getValueByName(StringView(), u"name"), Prefix, Name);
-    const auto It = Prefix.empty() ? Prefixes.end() : Prefixes.find(Prefix);
-    const String Clark = It == Prefixes.end() || It->second.empty() ? Name : u"{" + It->second + u"}" + Name;
-    if (Clark != ClarkName) return;
-    Line = S->getLine();
-    Linepos = S->getChar();
-    Quit = true;
-  });
+  SAX->setOnStartElement(
+      [&](IxMSSAX* S, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer, IxMSSAXAttributes* A, bool& Quit) {
+        ++Depth;
+        if (Depth != 2 || StringView(U, size_t(std::max(UN, 0))) != XSLNamespace) return;
+        const StringView Local(L, size_t(std::max(LN, 0)));
+        if (std::find(LocalNames.begin(), LocalNames.end(), Local) == LocalNames.end()) return;
+        String Prefix, Name;
+        SplitQNameLoose(A->getValueByName(StringView(), u"name"), Prefix, Name);
+        const auto It = Prefix.empty() ? Prefixes.end() : Prefixes.find(Prefix);
+        const String Clark = It == Prefixes.end() || It->second.empty() ? Name : u"{" + It->second + u"}" + Name;
+        if (Clark != ClarkName) return;
+        Line = S->getLine();
+        Linepos = S->getChar();
+        Quit = true;
+      });
   SAX->setOnEndElement([&](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) { --Depth; });
   SAX->ParseInputStream(URL->getToStr(), Input->OpenRewindableInputStream());
   return Line >= 1;

@@ -156,4 +156,54 @@ TEST_F(HyperlinkDisplay, CtrlOverAnElementNameShowsTheLinkAndTheClickOpensTheDec
   EXPECT_NEAR(Top / double(RowHeight), 5.0, 0.6) << "the caret is not on the declaration's line";
 }
 
+// In a stylesheet, Ctrl over "$total" in a select underlines the name and
+// the click brings the caret to the xsl:variable's line.
+TEST_F(HyperlinkDisplay, CtrlClickOnAVariableReferenceOpensItsDeclaration) {
+  const std::filesystem::path File =
+      WriteDocument("sum.xsl",
+                    "<xsl:stylesheet version=\"3.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                    "<xsl:template match=\"/\">\n<xsl:value-of select=\"$total\"/>\n</xsl:template>\n"
+                    "<!-- five -->\n<!-- six -->\n<xsl:variable name=\"total\" select=\"42\"/>\n"
+                    "</xsl:stylesheet>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  const TyGrab Plain = SteadyGrab(W);
+  Keep(Plain, "hyperlink-xslt-plain");
+  // Reddish ink rows: line 1, 2, 3 (<xsl:value-of select="$total"/>), 4
+  // ("xsl:template" of the end tag alone, 12 characters wide); "$total"
+  // starts 21 characters after line 3's tag name.
+  const std::vector<TyLinkBox> Rows = TagInkRows(Plain);
+  ASSERT_GE(Rows.size(), 4u);
+  const TyLinkBox Template = Rows[1], ValueOf = Rows[2], EndTemplate = Rows[3];
+  const int RowHeight = ValueOf.Top - Template.Top;
+  ASSERT_GT(RowHeight, 8);
+  const int Char = (EndTemplate.Right - EndTemplate.Left + 3) / 12;
+  const int NameLeft = ValueOf.Left + 21 * Char, NameRight = ValueOf.Left + 27 * Char - 1;
+  const int NameX = NameLeft + 3 * Char, NameY = (ValueOf.Top + ValueOf.Bottom) / 2;
+  Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(NameX), std::to_string(NameY)});
+  Xdotool({"keydown", "ctrl"});
+  Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(NameX + 1), std::to_string(NameY)});
+  const int UnderTop = ValueOf.Bottom + 1, UnderBottom = ValueOf.Top + RowHeight;
+  auto Underline = [&](const TyGrab& G, int X0, int X1) {
+    int N = 0;
+    for (int Y = UnderTop; Y < std::min(UnderBottom, G.Height); ++Y)
+      for (int X = std::max(X0, 0); X <= std::min(X1, G.Width - 1); ++X) N += G.At(X, Y) != Plain.At(X, Y);
+    return N;
+  };
+  const TyGrab Linked = GrabUntil(W, 20s, [&](const TyGrab& G) { return Underline(G, NameLeft, NameRight) > 0; });
+  Keep(Linked, "hyperlink-xslt-ctrl");
+  EXPECT_GE(Underline(Linked, NameLeft, NameRight), 4 * Char) << "no underline under $total";
+  Xdotool({"click", "1"});
+  Xdotool({"keyup", "ctrl"});
+  // The caret goes to line 7 of the same window.
+  const int GutterRight = ValueOf.Left - 8;
+  const TyGrab Moved =
+      GrabUntil(W, 10s, [&](const TyGrab& G) { return CaretNumberTop(G, GutterRight) > 5 * RowHeight; });
+  Keep(Moved, "hyperlink-xslt-opened");
+  const int Top = CaretNumberTop(Moved, GutterRight);
+  EXPECT_NEAR(Top / double(RowHeight), 6.0, 0.6) << "the caret is not on the variable's line";
+}
+
 }  // namespace
