@@ -307,7 +307,8 @@ bool CyXMLHyperlinkDetector::DetectXSLTStylesheet2XSLTStylesheetXPath31(IyExpert
   const bool MustBeStatic = Attribute && Attribute->getLocalName().starts_with(u"_") && Rule == xprAVT;
   const Ref<IyXSLTElements> Set = New<CyXSLTElements>();
   const Ref<IyURL> URL = HyperlinkDocumentURL(Editor);
-  if (Variable) New<CyXSLTExpert>()->CollectVariableClarkNames(URL, Set, MustBeStatic);
+  const TPoint Context = Element->getCaseTail(hitStructureOpenTag);
+  if (Variable) New<CyXSLTExpert>()->CollectVariableClarkNames(URL, Context.Y, Context.X, Set, MustBeStatic);
   else New<CyXSLTExpert>()->CollectFunctionClarkNames(URL, Set, MustBeStatic);
   const Ref<IyXSLTElement> Found = CyXSLTExpert::Find(Set, Clark);
   if (!Found || !Found->getURL()) return false;

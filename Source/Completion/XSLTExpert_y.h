@@ -5,9 +5,9 @@
 // Clark names ("{ns}local", or the local name alone); a name already in
 // the caller's set stays as it was.
 //
-// Variables: the global variables and parameters of the tree. The local
-// declarations in scope at a line and column, and the values a scenario
-// sets for parameters, are not collected yet.
+// Variables: the global variables and parameters of the tree and the local
+// ones in scope at a line and column. The values a scenario sets for
+// parameters are not collected yet.
 //
 // CyXSLTStylesheetScope answers the XPath tooltips' questions
 // (IyXPath31StylesheetScope) through the expert; start-up registers it.
@@ -29,8 +29,18 @@ class CyXSLTExpert final : public CyObject {
   void CollectOutputClarkNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements);
   void CollectTemplateClarkModes(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements);
   void CollectTemplateClarkNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements);
-  // MustBeStatic: only static variables and parameters.
-  void CollectVariableClarkNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements, bool MustBeStatic);
+  // The global variables and parameters of the tree, and those declared
+  // in scope at (Line, Linepos) of the document at URL (the end of the
+  // start tag of the element there; -1: none), which hide global ones of
+  // the same name. MustBeStatic: only static ones (no local one is).
+  void CollectVariableClarkNames(const Ref<IyURL>& URL, Integer Line, Integer Linepos,
+                                 const Ref<IyXSLTElements>& XSLTElements, bool MustBeStatic);
+  // The xsl:variable and xsl:param declarations that precede, as siblings,
+  // the element at (Line, Linepos) or one of its ancestors below the root's
+  // children, the nearest first (a nearer one hides a farther one of the
+  // same name); read by the SAX reader through the redirector.
+  static void CollectLocalVariableClarkNames(const Ref<IyURL>& URL, Integer Line, Integer Linepos,
+                                             const Ref<IyXSLTElements>& XSLTElements);
   // The line and column (as the SAX reader reports them) of the top-level
   // declaration of one of the XSLT LocalNames whose name is ClarkName in
   // the stylesheet at URL; false when there is none. The collections above

@@ -327,6 +327,22 @@ TEST_F(HyperlinkDetector, XSLTVariablesAndFunctionsInXPathOpenTheirDeclaration) 
   EXPECT_EQ(Target("s.xsl", Head + "<xsl:value-of select='my:^f(1)'/>" + Tail).substr(0, 9), "mod.xsl:3");
   EXPECT_EQ(Target("s.xsl", Head + "<xsl:value-of select='$nowh^ere'/>" + Tail), "none");
   EXPECT_EQ(Target("s.xsl", Head + "<xsl:value-of select='f^(1)'/>" + Tail), "none");  // no namespace: no m:f
+  // A local declaration hides the global one; a nearer one a farther one;
+  // one inside a sibling's content or after the reference is out of scope.
+  const struct {
+    const char* Body;
+    const char* Expected;
+  } Scopes[] = {
+      {"<xsl:variable name='total' select='1'/>\n<xsl:value-of select='$to^tal'/>", "s.xsl:4"},
+      {"<xsl:variable name='total' select='1'/>\n<xsl:if test='1'>\n<xsl:variable name='total' select='2'/>\n"
+       "<xsl:value-of select='$to^tal'/></xsl:if>",
+       "s.xsl:6"},
+      {"<xsl:if test='1'><xsl:variable name='total' select='2'/></xsl:if>\n<xsl:value-of select='$to^tal'/>",
+       "mod.xsl:2"},
+      {"<xsl:value-of select='$to^tal'/>\n<xsl:variable name='total' select='1'/>", "mod.xsl:2"},
+  };
+  for (const auto& K : Scopes)
+    EXPECT_EQ(Target("s.xsl", Head + K.Body + Tail).substr(0, std::string(K.Expected).size()), K.Expected) << K.Body;
   // The underline covers the name inside the expression only.
   Integer L = 0, C = 0;
   const Ref<TxEditor> E = Open("s.xsl", Head + "<xsl:value-of select='$to^tal + 1'/>" + Tail, L, C);
