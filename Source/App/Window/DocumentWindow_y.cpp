@@ -10,6 +10,7 @@
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Windows/Editor/EditorSaveQuestions_y.h"
 #include "Windows/MessageBoxes_y.h"
+#include "XMLFront/EditorHyperlinkLocation_y.h"
 
 namespace {
 
@@ -205,6 +206,7 @@ TyDocumentWindow* TyDocumentWindows::getActiveWindow() const {
 }
 
 Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEditorDefaults& Defaults) {
+  _Defaults = Defaults;
   Integer Opened = 0;
   for (const Ref<IyURL>& URL : URLs) {
     auto Owned = std::make_unique<TyDocumentWindow>(Defaults);
@@ -222,12 +224,36 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
       // Freed after the message that closed it has been handled.
       PostToMainThread([Closed] { delete Closed; });
     };
+    // Until the main window exists the document windows open the links.
+    W->Editor().OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool) { OpenHyperlinkTarget(Target); };
     _Windows.push_back(W);
     W->Show();
     ++Opened;
   }
   for (TyDocumentWindow* W : _Windows) ApplyRealTextWrap(W->Editor(), Defaults);
   return Opened;
+}
+
+bool TyDocumentWindows::OpenHyperlinkTarget(const Ref<IxObject>& Target) {
+  const Ref<IyEditorHyperlinkLocation> Location = Query<IyEditorHyperlinkLocation>(Target);
+  if (!Location || !Location->getURL()) return false;
+  const Ref<IyURL> URL = Location->getURL();
+  auto Holding = [&]() -> TyDocumentWindow* {
+    for (TyDocumentWindow* W : _Windows)
+      if (const Ref<IyURL> Own = W->Editor().getURL(); Own && Own->CompareToObject(URL) == 0) return W;
+    return nullptr;
+  };
+  TyDocumentWindow* W = Holding();
+  if (!W) {
+    if (Open({URL}, _Defaults) == 0) return false;
+    W = _Windows.back();
+  }
+  W->Show();
+  W->Editor().SetFocus();
+  if (Location->getLine() >= 1)
+    W->Editor().Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo, {Int64(std::max(Location->getLinepos(), 1)),
+                                                                    Int64(Location->getLine()), false, false}));
+  return true;
 }
 
 void TyDocumentWindows::Run() {

@@ -100,9 +100,15 @@ class TyDocumentWindows {
   TyDocumentWindow* getActiveWindow() const;
   // Runs the event loop until the last window has closed.
   void Run();
+  // Opens a hyperlink's target (an IyEditorHyperlinkLocation): its
+  // document's window, or a new one with the defaults of the last Open,
+  // gets the focus and the caret at the target's line and column (when it
+  // names one). False when the target opens nowhere (its error shown).
+  bool OpenHyperlinkTarget(const Ref<IxObject>& Target);
 
  private:
   std::vector<TyDocumentWindow*> _Windows;
+  TyEditorDefaults _Defaults;
 };
 
 // The program's run with files: opens them (settings read, GUI running) and

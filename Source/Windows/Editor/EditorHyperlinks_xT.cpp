@@ -5,11 +5,33 @@
 #include "Windows/Editor/Editor_xT.h"
 #include "XMLSyntax/EditorHyperlinkDetector_y.h"
 
+namespace {
+
+TyEditorHyperlinkDetect& RegisteredHyperlinkDetector() {
+  static TyEditorHyperlinkDetect Detect;
+  return Detect;
+}
+
+// The source of the link at the position, or false; never raises.
+bool EditorDetectHyperlinkSource(TxEditor& Editor, Integer Line, Integer Linepos,
+                                 Ref<IyEditorHyperlinkLocation>& Source) {
+  Ref<IyEditorHyperlinkLocation> Target;
+  if (const TyEditorHyperlinkDetect& Detect = RegisteredHyperlinkDetector())
+    return Detect(Editor, Line, Linepos, true, Source, Target);
+  return New<CyEditorHyperlinkDetector>()->DetectCheckOnly(Editor, Line, Linepos, Source);
+}
+
+}  // namespace
+
+void SetEditorHyperlinkDetector(TyEditorHyperlinkDetect Detect) { RegisteredHyperlinkDetector() = std::move(Detect); }
+
 bool EditorDetectHyperlink(TxEditor& Editor, Integer Line, Integer Linepos, Ref<IxObject>* Target) {
   Ref<IyEditorHyperlinkLocation> Source, To;
-  const Ref<CyEditorHyperlinkDetector> D = New<CyEditorHyperlinkDetector>();
-  if (!Target) return D->DetectCheckOnly(Editor, Line, Linepos, Source);
-  if (!D->Detect(Editor, Line, Linepos, Source, To)) return false;
+  if (!Target) return EditorDetectHyperlinkSource(Editor, Line, Linepos, Source);
+  const TyEditorHyperlinkDetect& Detect = RegisteredHyperlinkDetector();
+  if (!(Detect ? Detect(Editor, Line, Linepos, false, Source, To)
+               : New<CyEditorHyperlinkDetector>()->Detect(Editor, Line, Linepos, Source, To)))
+    return false;
   *Target = To;
   return true;
 }
@@ -20,7 +42,7 @@ void TxLinePainterHyperlink::Paint(Integer, const Ref<IxTextItems>&, bool, Int64
   Integer Line = 0, Linepos = 0;
   if (!_Editor.GetHyperlinkMousePosition(Line, Linepos) || Line != _Line) return;
   Ref<IyEditorHyperlinkLocation> Source;
-  if (!New<CyEditorHyperlinkDetector>()->DetectCheckOnly(_Editor, Line, Linepos, Source)) return;
+  if (!EditorDetectHyperlinkSource(_Editor, Line, Linepos, Source) || !Source) return;
   const Integer Last = std::min({Source->getLinepos2() - 1, LastVisibleCharOffset, Integer(Styles.size()) - 1});
   for (Integer K = std::max(Source->getLinepos(), 1); K <= Last; ++K) Styles[size_t(K)] |= StyleHyperlinkUnderline;
 }

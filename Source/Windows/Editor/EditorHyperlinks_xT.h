@@ -14,11 +14,23 @@
 #include "Windows/Editor/LinePainting_y.h"
 #include "XMLFront/EditorHyperlinkLocation_y.h"
 
+#include <functional>
+
 class TxEditor;
 
 // The editor's own detector: the link at (Line, Linepos); Target (when not
 // nil) receives its target location (an IyEditorHyperlinkLocation).
 bool EditorDetectHyperlink(TxEditor& Editor, Integer Line, Integer Linepos, Ref<IxObject>* Target);
+
+// The detector the editors ask (the program registers the XML-aware one at
+// start-up; nil: the URLs written in the line). With CheckOnly it answers
+// whether a link starts at the position and its source range only, and
+// never raises; without it, it sets the target too and may raise (a click
+// reports the failure).
+using TyEditorHyperlinkDetect =
+    std::function<bool(TxEditor& Editor, Integer Line, Integer Linepos, bool CheckOnly,
+                       Ref<IyEditorHyperlinkLocation>& Source, Ref<IyEditorHyperlinkLocation>& Target)>;
+void SetEditorHyperlinkDetector(TyEditorHyperlinkDetect Detect);
 
 // Adds the hyperlink underline flag to the positions of the link under the
 // mouse pointer when the pointer is on this line (up to the last visible

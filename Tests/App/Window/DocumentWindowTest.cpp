@@ -14,6 +14,7 @@
 #include "Settings/SettingsTestSupport.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/MessageBoxes_y.h"
+#include "XMLFront/EditorHyperlinkLocation_y.h"
 
 namespace {
 
@@ -106,6 +107,36 @@ TEST_F(DocumentWindows, EachFileOpensInItsOwnWindowAndAFailureShowsItsError) {
   Dialogs.Shown.clear();
   EXPECT_EQ(RunDocumentWindows({URLOf(Missing), URLOf(Missing)}), 1);
   EXPECT_EQ(Dialogs.Shown.size(), 2u);
+}
+
+// A link's target opens in the window that holds its document, else in a
+// new one, with the caret at its line and column; a target that opens
+// nowhere shows its error and opens nothing.
+TEST_F(DocumentWindows, AHyperlinkTargetOpensInItsWindowAtItsLine) {
+  const auto A = WriteDocument("a.xml", "<a>\n  <b/>\n</a>"),
+             G = WriteDocument("g.dtd", "<!-- 1 -->\n<!ELEMENT a ANY>");
+  TyDocumentWindows Windows;
+  ASSERT_EQ(Windows.Open({URLOf(A)}, ReadEditorDefaults()), 1);
+  auto Target = [](const Ref<IyURL>& URL, Integer Line, Integer Linepos) -> Ref<IxObject> {
+    return New<CyEditorHyperlinkLocation>(URL, Line, Linepos, -1, -1);
+  };
+  EXPECT_TRUE(Windows.OpenHyperlinkTarget(Target(URLOf(A), 2, 4)));
+  ASSERT_EQ(Windows.getCount(), 1);
+  EXPECT_EQ(Windows.getWindow(0)->Editor().getLine(), 2);
+  EXPECT_EQ(Windows.getWindow(0)->Editor().getLinepos(), 4);
+  EXPECT_TRUE(Windows.OpenHyperlinkTarget(Target(URLOf(G), 2, 3)));
+  ASSERT_EQ(Windows.getCount(), 2);
+  EXPECT_EQ(Windows.getWindow(1)->Editor().getLine(), 2);
+  EXPECT_EQ(Windows.getWindow(1)->Editor().getLinepos(), 3);
+  // A whole-document target leaves the caret where it is.
+  EXPECT_TRUE(Windows.OpenHyperlinkTarget(Target(URLOf(A), -1, -1)));
+  EXPECT_EQ(Windows.getCount(), 2);
+  EXPECT_EQ(Windows.getWindow(0)->Editor().getLine(), 2);
+  EXPECT_FALSE(Windows.OpenHyperlinkTarget(Target(URLOf(Folders / "docs" / "gone.xml"), 1, 1)));
+  EXPECT_EQ(Windows.getCount(), 2);
+  EXPECT_EQ(Dialogs.Shown.size(), 1u);
+  // The editors' click handler is wired to it.
+  EXPECT_TRUE(static_cast<bool>(Windows.getWindow(1)->Editor().OnOpenHyperlink));
 }
 
 // Closing a window as the window manager does, with the question answered

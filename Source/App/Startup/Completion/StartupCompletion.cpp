@@ -6,6 +6,9 @@
 #include "Completion/XMLCodeCompletion_xT.h"
 #include "Completion/XMLCodeCompletionAttributeName_xT.h"
 #include "Completion/XMLCodeCompletionElementName_xT.h"
+#include "Completion/XMLHyperlinkDetector_y.h"
+#include "Completion/XSLTExpert_y.h"
+#include "Windows/Editor/EditorHyperlinks_xT.h"
 
 void StartupUpToCompletion() {
   StartupUpToWindows();
@@ -37,4 +40,14 @@ void StartupUpToCompletion() {
     TxEditor::SetEditorGoneHook(nullptr);
     ReleaseCompletionPopup();
   });
+  // 18. The editors' Ctrl+click links: names lead to their declarations in
+  //    the document's grammars; the URLs written in the text stay links.
+  SetEditorHyperlinkDetector([](TxEditor& Editor, Integer Line, Integer Linepos, bool CheckOnly,
+                                Ref<IyEditorHyperlinkLocation>& Source, Ref<IyEditorHyperlinkLocation>& Target) {
+    return DetectXMLHyperlink(Editor, Line, Linepos, CheckOnly, Source, Target);
+  });
+  OnShutdown([] { SetEditorHyperlinkDetector(nullptr); });
+  // 19. The XPath tooltips' stylesheet names come from the XSLT expert.
+  SetXPath31StylesheetScope(New<CyXSLTStylesheetScope>());
+  OnShutdown([] { SetXPath31StylesheetScope(nullptr); });
 }
