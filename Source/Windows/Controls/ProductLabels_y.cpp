@@ -40,9 +40,10 @@ void TyVersion::setMajorOnly(bool Value) {
 }
 
 String TyVersion::VersionText() {
-  return GetApplicationInfo()->getVersion(
-      _MajorOnly ? IyApplicationInfo::VersionMajor
-                 : IyApplicationInfo::VersionMajor | IyApplicationInfo::VersionBuild | IyApplicationInfo::VersionBitness);
+  return GetApplicationInfo()->getVersion(_MajorOnly
+                                              ? IyApplicationInfo::VersionMajor
+                                              : IyApplicationInfo::VersionMajor | IyApplicationInfo::VersionBuild |
+                                                    IyApplicationInfo::VersionBitness);
 }
 
 void TyVersion::FontChangedEvent() { HeightToCharHeight(this); }
@@ -87,8 +88,8 @@ TRect TyWebsite::getTextRect() {
 void TyWebsite::UpdateCursor(const TPoint* At) {
   if (!HandleAllocated()) return;
   const TRect R = getTextRect();
-  const bool Inside = At ? At->X >= R.Left && At->X < R.Right && At->Y >= R.Top && At->Y < R.Bottom
-                         : getMouseIsWithinRect(R);
+  const bool Inside =
+      At ? At->X >= R.Left && At->X < R.Right && At->Y >= R.Top && At->Y < R.Bottom : getMouseIsWithinRect(R);
   SetWindowCursor(Handle(), Inside ? crHandPoint : crDefault);
 }
 

@@ -44,8 +44,11 @@ void TVirtualListBoxW::ThemeChangedEvent() {
   const bool Dark = ListBoxDarkMode();
   if (Dark == _DarkModeLastSync) return;
   _DarkModeLastSync = Dark;
-  // The scroll bars follow the light or dark look.
-  if (HandleAllocated()) GetThemeRenderer()->SetWindowTheme(Handle(), u"EXPLORER", nullptr);
+  // The scroll bars follow the light or dark look; a new window theme
+  // repaints the frame, where the bars are.
+  if (!HandleAllocated()) return;
+  GetThemeRenderer()->SetWindowTheme(Handle(), u"EXPLORER", nullptr);
+  RedrawWindow(Handle(), nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
 // --- Snapshot -----------------------------------------------------------------
@@ -70,20 +73,27 @@ void TVirtualListBoxW::Refresh() {
   if (!OnGetItemTextWidthMax) {
     _ItemTextWidth.assign(N, 0);
     _ItemTextWidthMax = 0;
-    Ref<IxCanvas> C = OnGetItemTextWidth ? nullptr : getCanvas();
-    if (C) C->getFont()->setFont(Font());
-    for (Integer I = 0; I < Count; ++I) {
-      Integer& W = _ItemTextWidth[static_cast<size_t>(I)];
-      if (OnGetItemTextWidth) {
-        OnGetItemTextWidth(this, I, W);
-      } else {
-        const String& T = _ItemText[static_cast<size_t>(I)];
-        TSize Size{};
-        if (!T.empty()) C->TextSize(T.data(), static_cast<Integer>(T.size()), false, Size);
-        W = Size.cx;
+    if (OnGetItemTextWidth) {
+      for (Integer I = 0; I < Count; ++I) OnGetItemTextWidth(this, I, _ItemTextWidth[static_cast<size_t>(I)]);
+    } else {
+      // One bracket around all rows: the font is made once, not per row.
+      Ref<IxCanvas> C = getCanvas();
+      C->getFont()->setFont(Font());
+      C->BeginPaint(0, false, nullptr);
+      try {
+        for (Integer I = 0; I < Count; ++I) {
+          const String& T = _ItemText[static_cast<size_t>(I)];
+          TSize Size{};
+          if (!T.empty()) C->TextSize(T.data(), static_cast<Integer>(T.size()), false, Size);
+          _ItemTextWidth[static_cast<size_t>(I)] = Size.cx;
+        }
+      } catch (...) {
+        C->EndPaint(false, nullptr);
+        throw;
       }
-      _ItemTextWidthMax = std::max(_ItemTextWidthMax, W);
+      C->EndPaint(false, nullptr);
     }
+    for (Integer W : _ItemTextWidth) _ItemTextWidthMax = std::max(_ItemTextWidthMax, W);
   }
   setVisibleFirstIndex(_VisibleFirstIndex);
   setXOffset(0);
@@ -526,8 +536,8 @@ TyPropInfo ListBoxBoolProp(StringView Name, E Get, void (TVirtualListBoxW::*Set)
 void RegisterVirtualListBox() {
   if (FindClass(u"TVirtualListBoxW")) return;
   TyClassInfo I = ControlClassInfo<TVirtualListBoxW>(u"TVirtualListBoxW", u"");
-  I.Properties.push_back(ListBoxBoolProp(u"DrawFocusRect", &TVirtualListBoxW::getDrawFocusRect,
-                                         &TVirtualListBoxW::setDrawFocusRect));
+  I.Properties.push_back(
+      ListBoxBoolProp(u"DrawFocusRect", &TVirtualListBoxW::getDrawFocusRect, &TVirtualListBoxW::setDrawFocusRect));
   I.Properties.push_back(ListBoxBoolProp(u"HotTrack", &TVirtualListBoxW::getHotTrack, &TVirtualListBoxW::setHotTrack));
   I.Properties.push_back(
       ListBoxBoolProp(u"MultiSelect", &TVirtualListBoxW::getMultiSelect, &TVirtualListBoxW::setMultiSelect));
@@ -540,7 +550,8 @@ void RegisterVirtualListBox() {
     return String(static_cast<TVirtualListBoxW*>(O)->getBorderStyle() == bsSingle ? u"bsSingle" : u"bsNone");
   };
   Border.Set = [](void* O, StringView V) {
-    if (V != u"bsNone" && V != u"bsSingle") throw QuillException(u"'%s' is not a valid TBorderStyle value", {String(V)});
+    if (V != u"bsNone" && V != u"bsSingle")
+      throw QuillException(u"'%s' is not a valid TBorderStyle value", {String(V)});
     static_cast<TVirtualListBoxW*>(O)->setBorderStyle(V == u"bsSingle" ? bsSingle : bsNone);
   };
   I.Properties.push_back(std::move(Border));

@@ -36,8 +36,9 @@ using TVirtualListBoxWGetItemTextWidthMaxEvent =
     std::function<void(TVirtualListBoxW* Sender, Integer& ItemTextWidthMax)>;
 using TVirtualListBoxWDrawItemBackgroundEvent =
     std::function<void(TVirtualListBoxW* Sender, const Ref<IxCanvas>& Canvas, const TRect& Rect, Integer ItemIndex)>;
-using TVirtualListBoxWDrawItemTextEvent = std::function<void(
-    TVirtualListBoxW* Sender, const Ref<IxCanvas>& Canvas, Integer X, Integer Y, Integer ItemIndex, const String& ItemText)>;
+using TVirtualListBoxWDrawItemTextEvent =
+    std::function<void(TVirtualListBoxW* Sender, const Ref<IxCanvas>& Canvas, Integer X, Integer Y, Integer ItemIndex,
+                       const String& ItemText)>;
 using TVirtualListBoxWSelectItemEvent = std::function<void(TVirtualListBoxW* Sender, Integer ItemIndex, bool Selected)>;
 using TVirtualListBoxWNotifyEvent = std::function<void(TVirtualListBoxW* Sender)>;
 

@@ -2,8 +2,8 @@
 // underline; the version by MajorOnly; the copyright notice and heights.
 #include <gtest/gtest.h>
 
-#include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "Support/RecordingUIHost.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/ProductData_y.h"
@@ -119,8 +119,8 @@ TEST_F(ProductLabels, VersionAndCopyright) {
   const Ref<IyApplicationInfo> Info = GetApplicationInfo();
   EXPECT_EQ(V->VersionText(), Info->getVersion(IyApplicationInfo::VersionMajor));
   V->setMajorOnly(false);
-  const String Full = Info->getVersion(IyApplicationInfo::VersionMajor) + u"." +
-                      Info->getVersion(IyApplicationInfo::VersionBuild);
+  const String Full =
+      Info->getVersion(IyApplicationInfo::VersionMajor) + u"." + Info->getVersion(IyApplicationInfo::VersionBuild);
   EXPECT_EQ(V->VersionText(), Full) << "major and build joined by a full stop, no bitness in a 64-bit build";
   EXPECT_GT(ProductLabelPixels(PaintProductLabel(V), 0, 0, V->getCanvasCharHeight()), 10);
 

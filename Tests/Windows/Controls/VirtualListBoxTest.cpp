@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Gui/EventLoop_y.h"
-#include "Platform/Gui/Input_y.h"
 #include "Drawing/EditorColoring_y.h"
+#include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "System/Color_xT.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Controls/VirtualListBoxW_y.h"
@@ -279,7 +279,7 @@ TEST_F(VirtualListBox, WheelHotTrackingAndScrollCodes) {
     WORD Code;
     UINT Thumb;
     Integer Top;
-  } Codes[] = {{SB_LINEUP, 0, 94},   {SB_LINEDOWN, 0, 95}, {SB_PAGEUP, 0, 91},
+  } Codes[] = {{SB_LINEUP, 0, 94},   {SB_LINEDOWN, 0, 95},    {SB_PAGEUP, 0, 91},
                {SB_PAGEDOWN, 0, 95}, {SB_THUMBTRACK, 40, 40}, {SB_ENDSCROLL, 7, 40}};
   for (const auto& C : Codes) {
     B->VertScrollEvent(C.Thumb, C.Code);
