@@ -55,6 +55,14 @@ String PropertyIntText(Integer V) {
   return String(S.begin(), S.end());
 }
 
+String PropertyBoolText(bool V) { return V ? u"True" : u"False"; }
+
+bool PropertyTextBool(StringView V) {
+  if (V == u"True") return true;
+  if (V == u"False") return false;
+  throw QuillException(u"'%s' is not a valid Boolean value", {String(V)});
+}
+
 Integer PropertyTextInt(StringView V) {
   std::string S(V.begin(), V.end());
   size_t Used = 0;

@@ -57,6 +57,34 @@ const TyPropInfo* FindPropInfo(TClass C, StringView Name);
 // integer value" for a text that is none).
 String PropertyIntText(Integer V);
 Integer PropertyTextInt(StringView V);
+// The text form of a Boolean property ("False", "True"), and back ("'%s' is
+// not a valid Boolean value" for any other text).
+String PropertyBoolText(bool V);
+bool PropertyTextBool(StringView V);
+
+// A published Boolean or string property of class T over its virtual getter
+// and setter.
+template <class T>
+TyPropInfo BooleanPropInfo(StringView Name, bool (T::*Get)(), void (T::*Set)(bool)) {
+  TyPropInfo P;
+  P.Name = String(Name);
+  P.Kind = TTypeKind::tkEnumeration;
+  P.TypeName = u"Boolean";
+  P.ValueNames = {u"False", u"True"};
+  P.Get = [Get](void* O) { return PropertyBoolText((static_cast<T*>(O)->*Get)()); };
+  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(PropertyTextBool(V)); };
+  return P;
+}
+template <class T>
+TyPropInfo StringPropInfo(StringView Name, String (T::*Get)(), void (T::*Set)(StringView)) {
+  TyPropInfo P;
+  P.Name = String(Name);
+  P.Kind = TTypeKind::tkString;
+  P.TypeName = u"string";
+  P.Get = [Get](void* O) { return (static_cast<T*>(O)->*Get)(); };
+  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(V); };
+  return P;
+}
 
 // A control class by its C++ type: the instance test is a dynamic cast.
 template <class T>

@@ -125,26 +125,9 @@ void RegisterProductLabels() {
   if (FindClass(u"TyCopyright")) return;
   RegisterClass(ControlClassInfo<TyCopyright>(u"TyCopyright", u""));
   TyClassInfo V = ControlClassInfo<TyVersion>(u"TyVersion", u"");
-  TyPropInfo Major;
-  Major.Name = u"MajorOnly";
-  Major.Kind = TTypeKind::tkEnumeration;
-  Major.TypeName = u"Boolean";
-  Major.ValueNames = {u"False", u"True"};
-  Major.Get = [](void* O) { return String(static_cast<TyVersion*>(O)->getMajorOnly() ? u"True" : u"False"); };
-  Major.Set = [](void* O, StringView Value) {
-    if (Value != u"True" && Value != u"False")
-      throw QuillException(u"'%s' is not a valid Boolean value", {String(Value)});
-    static_cast<TyVersion*>(O)->setMajorOnly(Value == u"True");
-  };
-  V.Properties.push_back(std::move(Major));
+  V.Properties.push_back(BooleanPropInfo<TyVersion>(u"MajorOnly", &TyVersion::getMajorOnly, &TyVersion::setMajorOnly));
   RegisterClass(std::move(V));
   TyClassInfo W = ControlClassInfo<TyWebsite>(u"TyWebsite", u"");
-  TyPropInfo Sub;
-  Sub.Name = u"SubURL";
-  Sub.Kind = TTypeKind::tkString;
-  Sub.TypeName = u"string";
-  Sub.Get = [](void* O) { return static_cast<TyWebsite*>(O)->getSubURL(); };
-  Sub.Set = [](void* O, StringView Value) { static_cast<TyWebsite*>(O)->setSubURL(Value); };
-  W.Properties.push_back(std::move(Sub));
+  W.Properties.push_back(StringPropInfo<TyWebsite>(u"SubURL", &TyWebsite::getSubURL, &TyWebsite::setSubURL));
   RegisterClass(std::move(W));
 }

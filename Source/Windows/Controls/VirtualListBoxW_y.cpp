@@ -514,33 +514,13 @@ void CyVirtualListBoxWBackgroundPainter::PaintText(StringView, TyArrayOfColor& B
 
 // --- Registration -------------------------------------------------------------
 
-namespace {
-
-template <class E>
-TyPropInfo ListBoxBoolProp(StringView Name, E Get, void (TVirtualListBoxW::*Set)(bool)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkEnumeration;
-  P.TypeName = u"Boolean";
-  P.ValueNames = {u"False", u"True"};
-  P.Get = [Get](void* O) { return String((static_cast<TVirtualListBoxW*>(O)->*Get)() ? u"True" : u"False"); };
-  P.Set = [Set](void* O, StringView V) {
-    if (V != u"True" && V != u"False") throw QuillException(u"'%s' is not a valid Boolean value", {String(V)});
-    (static_cast<TVirtualListBoxW*>(O)->*Set)(V == u"True");
-  };
-  return P;
-}
-
-}  // namespace
-
 void RegisterVirtualListBox() {
   if (FindClass(u"TVirtualListBoxW")) return;
   TyClassInfo I = ControlClassInfo<TVirtualListBoxW>(u"TVirtualListBoxW", u"");
-  I.Properties.push_back(
-      ListBoxBoolProp(u"DrawFocusRect", &TVirtualListBoxW::getDrawFocusRect, &TVirtualListBoxW::setDrawFocusRect));
-  I.Properties.push_back(ListBoxBoolProp(u"HotTrack", &TVirtualListBoxW::getHotTrack, &TVirtualListBoxW::setHotTrack));
-  I.Properties.push_back(
-      ListBoxBoolProp(u"MultiSelect", &TVirtualListBoxW::getMultiSelect, &TVirtualListBoxW::setMultiSelect));
+  using B = TVirtualListBoxW;
+  I.Properties.push_back(BooleanPropInfo<B>(u"DrawFocusRect", &B::getDrawFocusRect, &B::setDrawFocusRect));
+  I.Properties.push_back(BooleanPropInfo<B>(u"HotTrack", &B::getHotTrack, &B::setHotTrack));
+  I.Properties.push_back(BooleanPropInfo<B>(u"MultiSelect", &B::getMultiSelect, &B::setMultiSelect));
   TyPropInfo Border;
   Border.Name = u"BorderStyle";
   Border.Kind = TTypeKind::tkEnumeration;
