@@ -58,8 +58,8 @@ String PropertyIntText(Integer V) {
 String PropertyBoolText(bool V) { return V ? u"True" : u"False"; }
 
 bool PropertyTextBool(StringView V) {
-  if (V == u"True") return true;
-  if (V == u"False") return false;
+  if (V == u"True" || V == u"true" || V == u"1") return true;
+  if (V == u"False" || V == u"false" || V == u"0") return false;
   throw QuillException(u"'%s' is not a valid Boolean value", {String(V)});
 }
 

@@ -57,8 +57,9 @@ const TyPropInfo* FindPropInfo(TClass C, StringView Name);
 // integer value" for a text that is none).
 String PropertyIntText(Integer V);
 Integer PropertyTextInt(StringView V);
-// The text form of a Boolean property ("False", "True"), and back ("'%s' is
-// not a valid Boolean value" for any other text).
+// The text form of a Boolean property ("False", "True"), and back ("True",
+// "true" or "1"; "False", "false" or "0"; "'%s' is not a valid Boolean
+// value" for any other text).
 String PropertyBoolText(bool V);
 bool PropertyTextBool(StringView V);
 

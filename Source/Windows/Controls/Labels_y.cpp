@@ -268,17 +268,6 @@ void TTextPreviewW::PaintFGEvent() {
 
 namespace {
 
-template <class T>
-TyPropInfo StrProp(StringView Name, String (T::*Get)(), void (T::*Set)(StringView)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkString;
-  P.TypeName = u"string";
-  P.Get = [Get](void* O) { return (static_cast<T*>(O)->*Get)(); };
-  P.Set = [Set](void* O, StringView V) { (static_cast<T*>(O)->*Set)(V); };
-  return P;
-}
-
 template <class T, class E>
 TyPropInfo EnumProp(StringView Name, StringView TypeName, std::vector<String> Names, E (T::*Get)(), void (T::*Set)(E)) {
   TyPropInfo P;
@@ -300,8 +289,8 @@ TyPropInfo EnumProp(StringView Name, StringView TypeName, std::vector<String> Na
 void RegisterLabelControls() {
   if (FindClass(u"TLabelW")) return;
   TyClassInfo L = ControlClassInfo<TLabelW>(u"TLabelW", u"");
-  L.Properties.push_back(StrProp<TLabelW>(u"Caption", &TLabelW::getCaption, &TLabelW::setCaption));
-  L.Properties.push_back(StrProp<TLabelW>(u"CaptionW", &TLabelW::getCaptionW, &TLabelW::setCaptionW));
+  L.Properties.push_back(StringPropInfo<TLabelW>(u"Caption", &TLabelW::getCaption, &TLabelW::setCaption));
+  L.Properties.push_back(StringPropInfo<TLabelW>(u"CaptionW", &TLabelW::getCaptionW, &TLabelW::setCaptionW));
   L.Properties.push_back(EnumProp<TLabelW, TAlignment>(u"Alignment", u"TAlignment",
                                                        {u"taLeftJustify", u"taRightJustify", u"taCenter"},
                                                        &TLabelW::getAlignment, &TLabelW::setAlignment));
@@ -312,8 +301,9 @@ void RegisterLabelControls() {
                                                  &TLabelW::getShowAccelChar, &TLabelW::setShowAccelChar));
   RegisterClass(std::move(L));
   TyClassInfo T = ControlClassInfo<TTextW>(u"TTextW", u"");
-  T.Properties.push_back(StrProp<TTextW>(u"Text", &TTextW::getText, &TTextW::setText));
-  T.Properties.push_back(StrProp<TTextW>(u"TextUnescaped", &TTextW::getTextUnescaped, &TTextW::setTextUnescaped));
+  T.Properties.push_back(StringPropInfo<TTextW>(u"Text", &TTextW::getText, &TTextW::setText));
+  T.Properties.push_back(
+      StringPropInfo<TTextW>(u"TextUnescaped", &TTextW::getTextUnescaped, &TTextW::setTextUnescaped));
   T.Properties.push_back(EnumProp<TTextW, TTextWFocusType>(u"FocusType", u"TTextWFocusType",
                                                            {u"focAllowed", u"focHidden", u"focNotAllowed"},
                                                            &TTextW::getFocusType, &TTextW::setFocusType));
@@ -323,9 +313,9 @@ void RegisterLabelControls() {
                                                 &TTextW::getShowFocusRect, &TTextW::setShowFocusRect));
   RegisterClass(std::move(T));
   TyClassInfo W = ControlClassInfo<TWrappedTextW>(u"TWrappedTextW", u"");
-  W.Properties.push_back(StrProp<TWrappedTextW>(u"TextW", &TWrappedTextW::getTextW, &TWrappedTextW::setTextW));
+  W.Properties.push_back(StringPropInfo<TWrappedTextW>(u"TextW", &TWrappedTextW::getTextW, &TWrappedTextW::setTextW));
   RegisterClass(std::move(W));
   TyClassInfo P = ControlClassInfo<TTextPreviewW>(u"TTextPreviewW", u"");
-  P.Properties.push_back(StrProp<TTextPreviewW>(u"Text", &TTextPreviewW::getText, &TTextPreviewW::setText));
+  P.Properties.push_back(StringPropInfo<TTextPreviewW>(u"Text", &TTextPreviewW::getText, &TTextPreviewW::setText));
   RegisterClass(std::move(P));
 }
