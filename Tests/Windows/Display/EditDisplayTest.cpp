@@ -146,6 +146,23 @@ class EditDisplay : public ::testing::Test {
     const TPoint P = C->ClientToScreen(TPoint{X, C->Height() / 2});
     return {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
   }
+  // Screenshots Prefix + "light.ppm" and "dark.ppm". The dark look as the
+  // program switches to it: the dark colour scheme (colour group B reads
+  // it), the theme renderer's switch and the system colours from the
+  // palette; the light look is back afterwards.
+  void SaveLooks(const std::string& Prefix) {
+    TyPaletteSystemColours Colours;
+    for (bool Dark : {false, true}) {
+      GetColoringManager()->Activate(Dark ? u"Tavrix Dark" : u"Tavrix Light");
+      GetThemeRenderer()->UpdateDarkMode();
+      EXPECT_EQ(GetThemeDarkMode(), Dark);
+      RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+      LoopFor([] { return false; }, 1);
+      SaveScreen(Prefix + (Dark ? "dark" : "light") + ".ppm");
+    }
+    GetColoringManager()->Activate(u"Tavrix Light");
+    GetThemeRenderer()->UpdateDarkMode();
+  }
   static bool MenuShown() {
     const auto& Open = TCustomActionPopupMenu::OpenMenus();
     return !Open.empty() && Open.back()->Handle()->Widget->windowHandle() &&
@@ -189,13 +206,7 @@ TEST_F(EditDisplay, TypingSelectingCopyingAndUndo) {
             "e")
       << "the second program pasted the selection";
 
-  for (bool Dark : {false, true}) {
-    SetThemeDarkMode(Dark);
-    RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    LoopFor([] { return false; }, 1);
-    SaveScreen(std::string("EditDisplay-form-") + (Dark ? "dark" : "light") + ".ppm");
-  }
-  SetThemeDarkMode(false);
+  SaveLooks("EditDisplay-form-");
 
   TyInputScript Undo(std::vector<std::vector<std::string>>{{"key", "ctrl+z"}});
   ASSERT_TRUE(LoopFor([&] { return Undo.Done() && Edit->getText().empty(); }))
@@ -234,19 +245,7 @@ TEST_F(EditDisplay, WheelScrollsTheListBox) {
   EXPECT_EQ(List->getSelectedItemsCount(), 3) << "scrolling leaves the selection";
   List->setVisibleFirstIndex(1);
   List->setHotTrack(true);
-  // The dark look as the program switches to it: the dark colour scheme
-  // (colour group B reads it) and the system colours from the palette.
-  TyPaletteSystemColours Colours;
-  for (bool Dark : {false, true}) {
-    GetColoringManager()->Activate(Dark ? u"Tavrix Dark" : u"Tavrix Light");
-    GetThemeRenderer()->UpdateDarkMode();
-    ASSERT_EQ(GetThemeDarkMode(), Dark);
-    RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    LoopFor([] { return false; }, 1);
-    SaveScreen(std::string("EditDisplay-list-") + (Dark ? "dark" : "light") + ".ppm");
-  }
-  GetColoringManager()->Activate(u"Tavrix Light");
-  GetThemeRenderer()->UpdateDarkMode();
+  SaveLooks("EditDisplay-list-");
 }
 
 }  // namespace
