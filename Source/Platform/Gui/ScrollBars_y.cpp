@@ -37,6 +37,10 @@ struct TyTrack {
   int Arrow = 0, Length = 0, ThumbAt = 0, ThumbLength = 0;
 };
 
+bool SameTrack(const TyTrack& A, const TyTrack& B) {
+  return A.Arrow == B.Arrow && A.Length == B.Length && A.ThumbAt == B.ThumbAt && A.ThumbLength == B.ThumbLength;
+}
+
 TyTrack TrackOf(TyWindow* W, Integer Bar) {
   const TyScrollBar& B = W->Bars[Bar];
   const QRect R = BarRect(W, Bar);
@@ -145,6 +149,7 @@ void PaintScrollBars(TyWindow* W, HDC DC) {
 Integer SetScrollInfo(HWND Window, Integer Bar, const TScrollInfo& Info, BOOL Redraw) {
   if (!IsWindow(Window) || (Bar != SB_HORZ && Bar != SB_VERT)) return 0;
   TyScrollBar& B = Window->Bars[Bar];
+  const TyTrack Before = TrackOf(Window, Bar);
   if (Info.fMask & SIF_RANGE) B.Min = Info.nMin, B.Max = Info.nMax;
   if (Info.fMask & SIF_PAGE) B.Page = Info.nPage;
   if (Info.fMask & SIF_POS) B.Pos = Info.nPos;
@@ -157,7 +162,10 @@ Integer SetScrollInfo(HWND Window, Integer Bar, const TScrollInfo& Info, BOOL Re
   if (!B.Tracking) B.TrackPos = B.Pos;
   const bool WasShown = B.Shown;
   if (B.Styled && (WasShown != CanScroll(B))) UpdateNonClient(Window);
-  else if (Redraw && B.Shown && Window->Control) Window->Control->Perform(WM_NCPAINT, 1, 0);
+  else if (Redraw && B.Shown && Window->Control && !SameTrack(Before, TrackOf(Window, Bar)))
+    // A bar whose arrows and thumb stay where they were looks the same:
+    // scrolling a long list by a few rows mostly moves no pixel of it.
+    Window->Control->Perform(WM_NCPAINT, 1, 0);
   return B.Pos;
 }
 

@@ -13,6 +13,8 @@
 #include "Windows/Clipboard_y.h"
 #include "Windows/Controls/Labels_y.h"
 #include "Windows/Controls/PathOrURLEdit_y.h"
+#include "Windows/Controls/ProductLabels_y.h"
+#include "Windows/Controls/VirtualListBoxW_y.h"
 #include "Windows/NoFlicker_y.h"
 
 namespace {
@@ -727,4 +729,6 @@ void RegisterEditControls() {
   RegisterClass(std::move(E));
   RegisterLabelControls();
   RegisterPathOrURLEdit();
+  RegisterVirtualListBox();
+  RegisterProductLabels();
 }

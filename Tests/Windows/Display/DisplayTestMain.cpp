@@ -1,5 +1,6 @@
-// The runner of the display tests: an X server of its own (Xvfb, on the
-// display number it finds free, reported through -displayfd), the
+// The runner of the display tests: the layers started up to the window
+// layer (the active colour scheme with them), an X server of its own (Xvfb,
+// on the display number it finds free, reported through -displayfd), the
 // application on Qt's xcb platform, fonts pinned and unsmoothed. Without
 // Xvfb the tests skip.
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   bool Listing = false;
   for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
   if (Listing) return RUN_ALL_TESTS();
-  RunStartup(StartupUpToIO);
+  RunStartup(StartupUpToWindows);
   if (StartServer()) {
     setenv("DISPLAY", DisplayName().c_str(), 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);

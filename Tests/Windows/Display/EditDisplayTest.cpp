@@ -1,11 +1,13 @@
-// The edit control, labels and the path-or-URL edit on a real X server with
-// a window manager: text typed through the server (non-ASCII included)
-// reaches the edit, Shift+arrows select, Ctrl+C is pasted by a second
-// program, Ctrl+Z undoes, the label's accelerator focuses its edit and a
-// right click opens the context menu. Screenshots in the light and the dark
-// look are kept (EditDisplay-*.ppm in the working folder).
+// The edit control, labels, the path-or-URL edit, the virtual list box and
+// the product labels on a real X server with a window manager: text typed
+// through the server (non-ASCII included) reaches the edit, Shift+arrows
+// select, Ctrl+C is pasted by a second program, Ctrl+Z undoes, the label's
+// accelerator focuses its edit, a right click opens the context menu and the
+// wheel scrolls the list box. Screenshots in the light and the dark look are
+// kept (EditDisplay-*.ppm in the working folder).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,10 +18,14 @@
 #include <thread>
 
 #include "ClipboardHelper.h"
+#include "Coloring/ColoringManager_y.h"
+#include "Coloring/ThemeRenderer_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Graphics_y.h"
+#include "Platform/Gui/Theme_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ProgramDriver.h"
 #include "Support/TempFolder.h"
@@ -27,12 +33,42 @@
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/Labels_y.h"
 #include "Windows/Controls/PathOrURLEdit_y.h"
+#include "Windows/Controls/ProductLabels_y.h"
+#include "Windows/Controls/VirtualListBoxW_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// The system colours from the theme palette while it lives, as the
+// program's dark-theme hooks answer them (the program installs those above
+// this layer): window, window frame, window text, highlight, highlight
+// text, button face, shadow, text, grey text and highlight.
+class TyPaletteSystemColours {
+ public:
+  TyPaletteSystemColours() {
+    for (int I = 0; I <= 30; ++I) Defaults()[static_cast<size_t>(I)] = GetSysColor(I);
+    _Previous = SetSysColorHook(Answer);
+  }
+  ~TyPaletteSystemColours() { SetSysColorHook(_Previous); }
+
+ private:
+  static std::array<COLORREF, 31>& Defaults() {
+    static std::array<COLORREF, 31> D{};
+    return D;
+  }
+  static COLORREF Answer(int Index) {
+    static constexpr int Entries[31] = {-1, -1, -1, -1, -1, 8,  9,  -1, 10, -1, -1, -1, -1, 5,  6, 0,
+                                        2,  4,  3,  -1, 1,  -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    if (Index < 0 || Index > 30) return 0;
+    const int Entry = Entries[Index];
+    if (Entry < 0) return Defaults()[static_cast<size_t>(Index)];
+    return static_cast<COLORREF>(ColorToRGB(ThemePalette()[static_cast<size_t>(Entry)]));
+  }
+  TySysColorHook _Previous = nullptr;
+};
 
 class EditDisplay : public ::testing::Test {
  protected:
@@ -42,7 +78,7 @@ class EditDisplay : public ::testing::Test {
     InstallMenuStyle();
     Form = std::make_unique<TyForm>(nullptr);
     Form->SetBorderStyle(bsNoneForm);
-    Form->SetBounds(100, 100, 500, 270);
+    Form->SetBounds(20, 100, 760, 300);
     Name = Add<TLabelW>(10, 14, 60, 20);
     Name->setCaption(u"&Name:");
     Edit = Add<TEditW>(90, 10, 300, 24);
@@ -51,6 +87,7 @@ class EditDisplay : public ::testing::Test {
     Path->Construct();
     Path->SetParent(Form.get());
     Path->SetBounds(90, 50, 300, 24);
+    Path->setBorderStyle(bsSingle);
     Path->setAcceptFiles(false);
     Path->setPathOrURL(u"/no/such/folder.xml");
     Text = Add<TTextW>(90, 90, 300, 20);
@@ -61,6 +98,22 @@ class EditDisplay : public ::testing::Test {
     Preview->setBorderStyle(bsSingle);
     Preview->setText(u"AaBbYyZz");
     Other = Add<TEditW>(90, 232, 300, 24);
+    List = Add<TVirtualListBoxW>(420, 10, 320, 180);
+    List->setBorderStyle(bsSingle);
+    List->setMultiSelect(true);
+    List->OnGetItemCount = [](TVirtualListBoxW*, Integer& N) { N = 1000; };
+    List->OnGetItemText = [](TVirtualListBoxW*, Integer I, String& T) {
+      const std::string S = "result " + std::to_string(I) + (I % 7 == 0 ? " \xc3\xa9l\xc3\xa9ment" : " item");
+      T = UTF8ToCharStrict(S);
+    };
+    List->Refresh();
+    List->Select(2, stSelect, true);
+    List->Select(4, stInterval, true);
+    Site = Add<TyWebsite>(420, 200, 320, 40);
+    Site->setSubURL(u"/docs");
+    Version = Add<TyVersion>(420, 244, 120, 20);
+    Version->setMajorOnly(false);
+    Copyright = Add<TyCopyright>(420, 268, 320, 20);
     ASSERT_TRUE(ShowAndActivate(*Form));
   }
   void TearDown() override {
@@ -93,6 +146,23 @@ class EditDisplay : public ::testing::Test {
     const TPoint P = C->ClientToScreen(TPoint{X, C->Height() / 2});
     return {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
   }
+  // Screenshots Prefix + "light.ppm" and "dark.ppm". The dark look as the
+  // program switches to it: the dark colour scheme (colour group B reads
+  // it), the theme renderer's switch and the system colours from the
+  // palette; the light look is back afterwards.
+  void SaveLooks(const std::string& Prefix) {
+    TyPaletteSystemColours Colours;
+    for (bool Dark : {false, true}) {
+      GetColoringManager()->Activate(Dark ? u"Tavrix Dark" : u"Tavrix Light");
+      GetThemeRenderer()->UpdateDarkMode();
+      EXPECT_EQ(GetThemeDarkMode(), Dark);
+      RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+      LoopFor([] { return false; }, 1);
+      SaveScreen(Prefix + (Dark ? "dark" : "light") + ".ppm");
+    }
+    GetColoringManager()->Activate(u"Tavrix Light");
+    GetThemeRenderer()->UpdateDarkMode();
+  }
   static bool MenuShown() {
     const auto& Open = TCustomActionPopupMenu::OpenMenus();
     return !Open.empty() && Open.back()->Handle()->Widget->windowHandle() &&
@@ -107,6 +177,10 @@ class EditDisplay : public ::testing::Test {
   TWrappedTextW* Wrapped = nullptr;
   TTextPreviewW* Preview = nullptr;
   TEditW* Other = nullptr;
+  TVirtualListBoxW* List = nullptr;
+  TyWebsite* Site = nullptr;
+  TyVersion* Version = nullptr;
+  TyCopyright* Copyright = nullptr;
 };
 
 TEST_F(EditDisplay, TypingSelectingCopyingAndUndo) {
@@ -132,13 +206,7 @@ TEST_F(EditDisplay, TypingSelectingCopyingAndUndo) {
             "e")
       << "the second program pasted the selection";
 
-  for (bool Dark : {false, true}) {
-    SetThemeDarkMode(Dark);
-    RedrawWindow(Form->Handle(), nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    LoopFor([] { return false; }, 1);
-    SaveScreen(std::string("EditDisplay-form-") + (Dark ? "dark" : "light") + ".ppm");
-  }
-  SetThemeDarkMode(false);
+  SaveLooks("EditDisplay-form-");
 
   TyInputScript Undo(std::vector<std::vector<std::string>>{{"key", "ctrl+z"}});
   ASSERT_TRUE(LoopFor([&] { return Undo.Done() && Edit->getText().empty(); }))
@@ -160,6 +228,24 @@ TEST_F(EditDisplay, RightClickOpensTheContextMenu) {
   KillTimer(nullptr, Watch);
   EXPECT_TRUE(LoopFor([] { return TCustomActionPopupMenu::OpenMenus().empty(); }));
   EXPECT_EQ(Edit->getText(), u"context") << "Escape ran nothing";
+}
+
+TEST_F(EditDisplay, WheelScrollsTheListBox) {
+  ASSERT_EQ(List->getVisibleFirstIndex(), 0);
+  const TPoint P = List->TWinControl::ClientToScreen(TPoint{60, 40});
+  TyInputScript Wheel({{"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)}, {"click", "5"}});
+  ASSERT_TRUE(LoopFor([&] { return Wheel.Done() && List->getVisibleFirstIndex() > 0; }));
+  const Integer OneNotch = List->getVisibleFirstIndex();
+  EXPECT_EQ(OneNotch, WheelScrollLines()) << "one notch scrolls the wheel's lines";
+  TyInputScript More({{"click", "--repeat", "3", "--delay", "80", "5"}});
+  ASSERT_TRUE(LoopFor([&] { return More.Done() && List->getVisibleFirstIndex() == 4 * OneNotch; }))
+      << List->getVisibleFirstIndex();
+  TyInputScript Up(std::vector<std::vector<std::string>>{{"click", "4"}});
+  ASSERT_TRUE(LoopFor([&] { return Up.Done() && List->getVisibleFirstIndex() == 3 * OneNotch; }));
+  EXPECT_EQ(List->getSelectedItemsCount(), 3) << "scrolling leaves the selection";
+  List->setVisibleFirstIndex(1);
+  List->setHotTrack(true);
+  SaveLooks("EditDisplay-list-");
 }
 
 }  // namespace
