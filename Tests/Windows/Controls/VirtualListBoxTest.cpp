@@ -11,6 +11,7 @@
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "System/Color_xT.h"
+#include "System/Exceptions_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Controls/VirtualListBoxW_y.h"
 #include "Windows/Form_y.h"
