@@ -56,6 +56,8 @@ class ButtonsDisplay : public ::testing::Test {
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
+    // The runner's own colouring manager comes back after the test.
+    Saved = GetColoringManager();
     Look = New<TyLookOnlyColoringManager>();
     SetColoringManager(Look);
     ReleaseThemeRenderer();
@@ -110,7 +112,7 @@ class ButtonsDisplay : public ::testing::Test {
   void TearDown() override {
     Form.reset();
     SetSysColorHook(nullptr);
-    SetColoringManager(nullptr);
+    SetColoringManager(Saved);
     ReleaseThemeRenderer();
     SetThemeDarkMode(false);
   }
@@ -154,6 +156,7 @@ class ButtonsDisplay : public ::testing::Test {
     SaveScreen(std::string("ButtonsDisplay-") + (Dark ? "dark" : "light") + ".ppm");
   }
 
+  Ref<IyColoringManager> Saved;
   Ref<TyLookOnlyColoringManager> Look;
   std::unique_ptr<TyForm> Form;
   TPanelW* Panel = nullptr;

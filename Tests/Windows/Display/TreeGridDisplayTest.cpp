@@ -53,6 +53,8 @@ class TreeGridDisplay : public ::testing::Test {
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
+    // The runner's own colouring manager comes back after the test.
+    Saved = GetColoringManager();
     Look = New<TyLookOnlyColoringManager>();
     SetColoringManager(Look);
     // The edit links' edit controls paint with the editor colours.
@@ -110,7 +112,7 @@ class TreeGridDisplay : public ::testing::Test {
   void TearDown() override {
     Form.reset();
     DrainMainThreadQueue();
-    SetColoringManager(nullptr);
+    SetColoringManager(Saved);
     ResetEditorColoring();
     ReleaseThemeRenderer();
     SetThemeDarkMode(false);
@@ -145,6 +147,7 @@ class TreeGridDisplay : public ::testing::Test {
     Tree->SetColors(vtcHeaderFontColor, Dark ? RGB(230, 230, 230) : 0);
     GridLoopFor([] { return false; }, 1);
   }
+  Ref<IyColoringManager> Saved;
   Ref<TyLookOnlyColoringManager> Look;
   std::unique_ptr<TyForm> Form;
   TVirtualStringTreeEx* Tree = nullptr;
