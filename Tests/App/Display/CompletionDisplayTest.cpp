@@ -70,7 +70,81 @@ std::vector<std::pair<int, int>> DiffColumnRuns(const TyGrab& A, const TyGrab& B
   return Runs;
 }
 
+// The leftmost and rightmost columns in the tag colour within rows
+// [Top, Bottom]; -1 when none.
+std::pair<int, int> CompletionTagExtent(const TyGrab& G, std::pair<int, int> Band, int Right) {
+  int X0 = -1, X1 = -1;
+  for (int Y = Band.first; Y <= Band.second; ++Y)
+    for (int X = 0; X < std::min(Right, G.Width); ++X)
+      if (G.At(X, Y) == CompletionTagColor) {
+        if (X0 < 0 || X < X0) X0 = X;
+        X1 = std::max(X1, X);
+      }
+  return {X0, X1};
+}
+
 class CompletionDisplay : public TyProgramFixture {};
+
+// Typing in a document without a grammar, with the default options: Enter
+// after a start tag indents the new line, ">" writes the end tag, and Enter
+// between the two tags opens an indented line between them.
+TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
+  const std::filesystem::path File = WriteDocument("enter.xml", "<r>\n</r>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  SteadyGrab(W);
+  Focus(W);
+  auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
+  const TyGrab Before = SteadyGrab(W);
+  const int Right = Before.Width - 30;
+  const auto Lines = CompletionTagLines(Before, Right);
+  ASSERT_EQ(Lines.size(), 2u) << "the two tag lines are not shown";
+  const auto Root = CompletionTagExtent(Before, Lines[0], Right);
+  // "<r>" is three characters wide.
+  const int CharWidth = (Root.second - Root.first + 1) / 3;
+  ASSERT_GT(CharWidth, 3);
+
+  // Enter after "<r>", then "<a": the new line stands one unit in.
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "End", "Return", "less", "a"});
+  const TyGrab Opened = GrabUntil(W, 10s, [&](const TyGrab& G) { return CompletionTagLines(G, Right).size() == 3; });
+  const auto OpenLines = CompletionTagLines(Opened, Right);
+  ASSERT_EQ(OpenLines.size(), 3u) << "\"<a\" did not appear on a new line";
+  const auto A = CompletionTagExtent(Opened, OpenLines[1], Right);
+  EXPECT_GT(A.first, Root.first + 2 * CharWidth) << "the new line is not indented";
+
+  // ">": the end tag follows at once, four characters more.
+  Xdotool({"key", "greater"});
+  const TyGrab Closed = GrabUntil(W, 10s, [&](const TyGrab& G) {
+    const auto L = CompletionTagLines(G, Right);
+    return L.size() == 3 && CompletionTagExtent(G, L[1], Right).second > A.second + 4 * CharWidth;
+  });
+  KeepScreen("completion-end-tag");
+  const auto ClosedLines = CompletionTagLines(Closed, Right);
+  ASSERT_EQ(ClosedLines.size(), 3u);
+  EXPECT_GT(CompletionTagExtent(Closed, ClosedLines[1], Right).second, A.second + 4 * CharWidth)
+      << "\">\" wrote no end tag";
+
+  // Enter between the tags: the end tag moves to a line of its own at the
+  // start tag's indentation; "X" typed lands one unit deeper between them.
+  Xdotool({"key", "Return"});
+  const TyGrab Split = GrabUntil(W, 10s, [&](const TyGrab& G) { return CompletionTagLines(G, Right).size() == 4; });
+  const auto SplitLines = CompletionTagLines(Split, Right);
+  ASSERT_EQ(SplitLines.size(), 4u) << "Enter did not move the end tag to a line of its own";
+  const auto StartTag = CompletionTagExtent(Split, SplitLines[1], Right);
+  const auto EndTag = CompletionTagExtent(Split, SplitLines[2], Right);
+  EXPECT_NEAR(EndTag.first, StartTag.first, 2) << "the end tag is not at the start tag's indentation";
+  EXPECT_GT(SplitLines[2].first - SplitLines[1].second, (SplitLines[1].second - SplitLines[1].first))
+      << "no empty line between the tags";
+  Xdotool({"key", "X"});
+  const TyGrab Typed = GrabUntil(W, 10s, [&](const TyGrab& G) {
+    return DiffBox(Split, G, SplitLines[1].second + 2, SplitLines[2].first - 1, Right).Count > 0;
+  });
+  KeepScreen("completion-enter-indented");
+  const TyDiffBox X = DiffBox(Split, Typed, SplitLines[1].second + 2, SplitLines[2].first - 1, Right);
+  ASSERT_GT(X.Count, 0) << "the caret is not on the line between the tags";
+  EXPECT_GT(X.X0, StartTag.first + 2 * CharWidth) << "the caret is not indented deeper than the start tag";
+}
 
 TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
   const std::filesystem::path File = WriteDocument("book.xml", DocBookDocument);
