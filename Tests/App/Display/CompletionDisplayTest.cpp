@@ -70,13 +70,33 @@ std::vector<std::pair<int, int>> DiffColumnRuns(const TyGrab& A, const TyGrab& B
   return Runs;
 }
 
-// The leftmost and rightmost columns in the tag colour within rows
-// [Top, Bottom]; -1 when none.
-std::pair<int, int> CompletionTagExtent(const TyGrab& G, std::pair<int, int> Band, int Right) {
+// A pixel of the tags' blue brackets, smoothed (not the black text, the
+// grey line numbers or the red names and underlines of unmatched tags).
+bool IsMarkupInk(uint32_t P) {
+  const int R = (P >> 16) & 0xFF, B = P & 0xFF;
+  return B - R > 80;
+}
+
+// Rows [Top, Bottom] of the lines showing brackets, top down.
+std::vector<std::pair<int, int>> MarkupLines(const TyGrab& G, int Right) {
+  std::vector<std::pair<int, int>> Lines;
+  for (int Y = 0; Y < G.Height; ++Y) {
+    bool Ink = false;
+    for (int X = 0; X < std::min(Right, G.Width) && !Ink; ++X) Ink = IsMarkupInk(G.At(X, Y));
+    if (!Ink) continue;
+    if (Lines.empty() || Y - Lines.back().second > 3) Lines.push_back({Y, Y});
+    Lines.back().second = Y;
+  }
+  return Lines;
+}
+
+// The leftmost and rightmost columns of brackets within rows [Top,
+// Bottom]; -1 when none.
+std::pair<int, int> MarkupExtent(const TyGrab& G, std::pair<int, int> Band, int Right) {
   int X0 = -1, X1 = -1;
   for (int Y = Band.first; Y <= Band.second; ++Y)
     for (int X = 0; X < std::min(Right, G.Width); ++X)
-      if (G.At(X, Y) == CompletionTagColor) {
+      if (IsMarkupInk(G.At(X, Y))) {
         if (X0 < 0 || X < X0) X0 = X;
         X1 = std::max(X1, X);
       }
@@ -97,42 +117,43 @@ TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
   Focus(W);
   auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
   const TyGrab Before = SteadyGrab(W);
+  KeepScreen("completion-enter-before");
   const int Right = Before.Width - 30;
-  const auto Lines = CompletionTagLines(Before, Right);
+  const auto Lines = MarkupLines(Before, Right);
   ASSERT_EQ(Lines.size(), 2u) << "the two tag lines are not shown";
-  const auto Root = CompletionTagExtent(Before, Lines[0], Right);
-  // "<r>" is three characters wide.
+  const auto Root = MarkupExtent(Before, Lines[0], Right);
+  // From the "<" to the ">" of "<r>": three characters.
   const int CharWidth = (Root.second - Root.first + 1) / 3;
   ASSERT_GT(CharWidth, 3);
 
   // Enter after "<r>", then "<a": the new line stands one unit in.
   Xdotool({"key", "--delay", "40", "ctrl+Home", "End", "Return", "less", "a"});
-  const TyGrab Opened = GrabUntil(W, 10s, [&](const TyGrab& G) { return CompletionTagLines(G, Right).size() == 3; });
-  const auto OpenLines = CompletionTagLines(Opened, Right);
+  const TyGrab Opened = GrabUntil(W, 10s, [&](const TyGrab& G) { return MarkupLines(G, Right).size() == 3; });
+  KeepScreen("completion-enter-typed");
+  const auto OpenLines = MarkupLines(Opened, Right);
   ASSERT_EQ(OpenLines.size(), 3u) << "\"<a\" did not appear on a new line";
-  const auto A = CompletionTagExtent(Opened, OpenLines[1], Right);
+  const auto A = MarkupExtent(Opened, OpenLines[1], Right);
   EXPECT_GT(A.first, Root.first + 2 * CharWidth) << "the new line is not indented";
 
   // ">": the end tag follows at once, four characters more.
   Xdotool({"key", "greater"});
   const TyGrab Closed = GrabUntil(W, 10s, [&](const TyGrab& G) {
-    const auto L = CompletionTagLines(G, Right);
-    return L.size() == 3 && CompletionTagExtent(G, L[1], Right).second > A.second + 4 * CharWidth;
+    const auto L = MarkupLines(G, Right);
+    return L.size() == 3 && MarkupExtent(G, L[1], Right).second > A.second + 4 * CharWidth;
   });
   KeepScreen("completion-end-tag");
-  const auto ClosedLines = CompletionTagLines(Closed, Right);
+  const auto ClosedLines = MarkupLines(Closed, Right);
   ASSERT_EQ(ClosedLines.size(), 3u);
-  EXPECT_GT(CompletionTagExtent(Closed, ClosedLines[1], Right).second, A.second + 4 * CharWidth)
-      << "\">\" wrote no end tag";
+  EXPECT_GT(MarkupExtent(Closed, ClosedLines[1], Right).second, A.second + 4 * CharWidth) << "\">\" wrote no end tag";
 
   // Enter between the tags: the end tag moves to a line of its own at the
   // start tag's indentation; "X" typed lands one unit deeper between them.
   Xdotool({"key", "Return"});
-  const TyGrab Split = GrabUntil(W, 10s, [&](const TyGrab& G) { return CompletionTagLines(G, Right).size() == 4; });
-  const auto SplitLines = CompletionTagLines(Split, Right);
+  const TyGrab Split = GrabUntil(W, 10s, [&](const TyGrab& G) { return MarkupLines(G, Right).size() == 4; });
+  const auto SplitLines = MarkupLines(Split, Right);
   ASSERT_EQ(SplitLines.size(), 4u) << "Enter did not move the end tag to a line of its own";
-  const auto StartTag = CompletionTagExtent(Split, SplitLines[1], Right);
-  const auto EndTag = CompletionTagExtent(Split, SplitLines[2], Right);
+  const auto StartTag = MarkupExtent(Split, SplitLines[1], Right);
+  const auto EndTag = MarkupExtent(Split, SplitLines[2], Right);
   EXPECT_NEAR(EndTag.first, StartTag.first, 2) << "the end tag is not at the start tag's indentation";
   EXPECT_GT(SplitLines[2].first - SplitLines[1].second, (SplitLines[1].second - SplitLines[1].first))
       << "no empty line between the tags";
@@ -161,7 +182,7 @@ TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
   auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
   const TyGrab Before = SteadyGrab(W);
   KeepScreen("completion-before");
-  const auto Lines = CompletionTagLines(Before, Before.Width - 30);
+  const auto Lines = MarkupLines(Before, Before.Width - 30);
   ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
   const auto Para = Lines[Lines.size() - 2];
   const int LineHeight = Lines.back().first - Para.first;
