@@ -7,11 +7,7 @@
 #include "Completion/Popup_y.h"
 #include "Completion/XMLAutoCompletion_xT.h"
 #include "CompletionSupport.h"
-#include "System/Utf_y.h"
-#include "Text/Blob_y.h"
 #include "Windows/Editor/CompletionInterpreters_xT.h"
-#include "XMLSyntax/XMLSyntax_xT.h"
-#include "XMLSyntax/XMLSyntaxOfElement_y.h"
 
 namespace {
 
@@ -33,53 +29,14 @@ String AutoCompletionGrammar() {
          u"</types><entities/><namespaces/><namespacePrefixes/><schemas/><xslt/></syntax>";
 }
 
-// The loaded syntax answers every element by its name.
-struct TyAutoCompletionFinder final : CyObject, IyXMLSyntaxOfElementFinder {
-  Ref<TxXMLSyntax> Syntax;
-  TyAutoCompletionFinder() {
-    const std::string Bytes = CharToUTF8Lenient(AutoCompletionGrammar());
-    const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
-    Blob->Append(Bytes.data(), static_cast<Int64>(Bytes.size()));
-    Syntax = New<TxXMLSyntax>(Ref<IyBlob>(Blob));
-  }
-  bool TryFindXMLSyntaxOfElement(const Ref<IyXMLUAFront>&, const Ref<IyFiletype>& Filetype,
-                                 const Ref<IxXMLNode>& XMLElement, bool, Ref<IxXMLSyntax>& XMLSyntax,
-                                 Ref<IXMLDOMNode>& XMLSyntaxElement, Ref<IXMLDOMNode>& XMLSyntaxElementType,
-                                 String&) override {
-    try {
-      XMLSyntaxElement = Syntax->FindElementWithoutContext(Filetype->getAsXML()->getXMLPrefixMappings(), XMLElement);
-      XMLSyntaxElementType = Syntax->FindElementType(XMLSyntaxElement);
-      XMLSyntax = Syntax;
-      return true;
-    } catch (const std::exception&) {
-      XMLSyntax = nullptr;
-      XMLSyntaxElementType = nullptr;
-      return false;
-    }
-  }
-};
-
 // An editor over Marked with the caret at "^" (removed), indenting by two
 // spaces.
 Ref<TxEditor> OpenAutoCompletion(StringView Marked, TxXMLCompletionOptions Options, uint8_t IndentationOptions = 0) {
-  String Text(Marked);
-  const size_t At = Text.find(u'^');
-  Integer C = 1, L = 1;
-  for (size_t I = 0; I < At; ++I) {
-    if (Text[I] == u'\n') {
-      ++L;
-      C = 1;
-    } else {
-      ++C;
-    }
-  }
-  Text.erase(At, 1);
-  Ref<TxEditor> E = MakeCompletionEditor(Text);
+  Ref<TxEditor> E = MakeCompletionEditorAtCaret(Marked);
   E->setXMLCompletionOptions(Options);
   E->setIndentationOptions(IndentationOptions);
   E->setIndentUsingSpaces(true);
   E->setIndentWidth(2);
-  MoveCompletionCaret(E, C, L);
   return E;
 }
 
@@ -167,7 +124,7 @@ TEST_F(XMLAutoCompletionTyping, GreaterThanClosesStartTags) {
 }
 
 TEST_F(XMLAutoCompletionTyping, GreaterThanWritesRequiredContentFromTheGrammar) {
-  SetXMLSyntaxOfElementFinder(New<TyAutoCompletionFinder>());
+  SetXMLSyntaxOfElementFinder(New<TyOneSyntaxFinder>(AutoCompletionGrammar()));
   const TxXMLCompletionOptions Content = Close | XMLCompletionOptionBit(CO::coAddMandatoryElements);
   const TyTypingRow Rows[] = {
       // The required children on lines of their own, one unit deeper; the
