@@ -22,6 +22,16 @@
 //   formatter alone over the same freshly loaded lines into fresh memory.
 //   Aim: within 1.5 times. Real time: the recolouring after the
 //   replacement runs on the workers.
+//
+// Measured on 2 pinned cores of a machine loaded 19 to 24 (medians of
+// five rounds): "<" p99 3.4 ms (DocBook 4.5) and 4.6 ms (DocBook 5), 5.9
+// and 4.6 times the reading (p50 2.0 and 2.2 ms): within the frame, not
+// within 3 times; the list's layout measures every row and realizes its
+// canvas anew. Keys on 100 MB: p99 147 ms with the engines against 24 ms
+// without and 0.5 ms on 100 KB: the cursor front walks every line's
+// nesting delta back to the root element for each completion request.
+// Formatting: 1.9 times the formatter alone in processor time, most of
+// the rest being the replacement of every line as one undo step.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
