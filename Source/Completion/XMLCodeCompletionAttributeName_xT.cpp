@@ -49,7 +49,7 @@ bool TxXMLCodeCompletionAttributeName::Show(TxCC CC, TxXMLCompletionOptions Opti
     const TPoint P = _XMLAttribute->getIDHead(hitStructureOpenTag);
     if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
   }
-  List().Show(R);
+  ShowListAtCanvasRect(R);
   return true;
 }
 

@@ -92,7 +92,7 @@ bool TxXMLCodeCompletionElementName::Show(TxCC CC, TxXMLCompletionOptions Option
     const TPoint P = _XMLElement->getCaseIntHead(hitStructureOpenTag);
     if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
   }
-  List().Show(R);
+  ShowListAtCanvasRect(R);
   return true;
 }
 

@@ -42,7 +42,7 @@ bool TxXMLCodeCompletionEntity::Show(TxCC CC, TxXMLCompletionOptions Options, bo
     const TPoint P = _XMLEntity->getCaseIntHead(hitNoStructureNoText);
     if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
   }
-  List().Show(R);
+  ShowListAtCanvasRect(R);
   return true;
 }
 

@@ -31,6 +31,13 @@ class TxXMLCodeCompletionListVariant : public TxObject, public virtual IxXMLCode
  protected:
   // The shared list (made on first use).
   static TyPopup& List() { return *GetCompletionPopup(); }
+  // Shows the list at a caret rectangle in canvas pixels (getDCaret),
+  // turned into the editor's window coordinates: a scrolled document's
+  // canvas lies above and left of its window.
+  void ShowListAtCanvasRect(const TRect& CanvasRect) {
+    const Ref<IxCanvas> C = _Editor.getCanvas();
+    List().Show(C ? C->Canvas2Window(CanvasRect) : CanvasRect);
+  }
   // Ends the list's item update begun by Update: an empty list hides
   // (false); otherwise it is laid out for the editor, sorted, in two
   // columns, with its first row selected (true).

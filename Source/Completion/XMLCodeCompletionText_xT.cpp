@@ -23,7 +23,7 @@ bool TxXMLCodeCompletionText::Show(TxCC CC, TxXMLCompletionOptions Options, bool
     const TPoint P = _XMLText->getCaseHead(hitText);
     if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
   }
-  List().Show(R);
+  ShowListAtCanvasRect(R);
   return true;
 }
 

@@ -37,7 +37,8 @@ String EntityTextGrammar(int EntityCount) {
          u"<element name='shade' type='Shade'/><element name='free' type='Free'/>"
          u"</elements><types>"
          u"<complexType name='Doc'><attributes/><model><complex elementsAllowed='true' textAllowed='true'>"
-         u"<sequence/></complex><simple/></model></complexType>"
+         u"<repetition min='0' max='-1'><choice><elementRef name='color'/><elementRef name='tint'/></choice>"
+         u"</repetition></complex><simple/></model></complexType>"
          u"<simpleType name='Color'>" +
          Colors +
          u"</simpleType>"
@@ -312,6 +313,26 @@ TEST_F(EntityTextCompletion, AnyRequestFindsEntityAndText) {
     EXPECT_EQ(Rows(D->Show(TxCC::ccAny, 0, false, Error), false), Want);
     D->Hide();
   }
+}
+
+// In a scrolled document the list stands below the caret's line in the
+// window, not at the line's place on the whole canvas.
+TEST_F(EntityTextCompletion, TheListStandsAtTheCaretOfAScrolledDocument) {
+  String Text = u"<doc>\n";
+  for (int I = 0; I < 40; ++I) Text += u"x\n";
+  Ref<TxEditor> E = Open(Text + u"&^ y\n</doc>");
+  ASSERT_EQ(E->getLine(), 42);
+  const Int64 First = E->getFirstFullyVisibleLineRow()->getLine()->getLine();
+  ASSERT_GT(First, 30) << "the caret's line is scrolled into view";
+  const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
+  String Error;
+  ASSERT_TRUE(D->Show(TxCC::ccEntity, 0, false, Error));
+  TyPopup* P = GetCompletionPopup();
+  // Lines of 20 pixels; the list below the line, or above it when that
+  // passes the desktop's bottom.
+  const Integer LineTop = Integer(42 - First) * 20;
+  if (P->getDropDown()) EXPECT_EQ(P->Top(), LineTop + 20);
+  else EXPECT_EQ(P->Top() + P->Height(), LineTop);
 }
 
 }  // namespace
