@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Completion/Popup_y.h"
+#include "Completion/XMLCodeCompletionElementName_xT.h"
 #include "Completion/XMLCodeCompletionEntity_xT.h"
 #include "Completion/XMLCodeCompletionText_xT.h"
 #include "CompletionSupport.h"
@@ -333,6 +334,30 @@ TEST_F(EntityTextCompletion, TheListStandsAtTheCaretOfAScrolledDocument) {
   const Integer LineTop = Integer(42 - First) * 20;
   if (P->getDropDown()) EXPECT_EQ(P->Top(), LineTop + 20);
   else EXPECT_EQ(P->Top() + P->Height(), LineTop);
+}
+
+// A chosen element without attributes passes on to its text's values.
+TEST_F(EntityTextCompletion, AnElementWithoutAttributesCascadesToItsValues) {
+  SetXMLCodeCompletionVariant(TxCC::ccElementName, [](TxEditor& E) -> Ref<IxXMLCodeCompletion> {
+    return New<TxXMLCodeCompletionElementName>(E);
+  });
+  Ref<TxEditor> E = Open(u"<doc><co^</doc>");
+  const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
+  const TxXMLCompletionOptions Closing = XMLCompletionOptionBit(TxXMLCompletionOption::coAddClosingTag) |
+                                         XMLCompletionOptionBit(TxXMLCompletionOption::coAddMandatoryElements);
+  String Error;
+  ASSERT_TRUE(D->Show(TxCC::ccElementName, Closing, false, Error));
+  D->Exec(0);
+  EXPECT_EQ(Marked(E), "<doc><color>^</color></doc>");
+  ASSERT_TRUE(D->getIsVisible()) << "the text's values follow";
+  EXPECT_EQ(Rows(true, false), "blue,green,red");
+  D->SelectNext();
+  D->Exec(0);
+  EXPECT_EQ(Marked(E), "<doc><color>green^</color></doc>");
+  EXPECT_FALSE(D->getIsVisible());
+  E->Exec(NewEditorCMD(Cmd::cmdUndo));
+  E->Exec(NewEditorCMD(Cmd::cmdUndo));
+  EXPECT_EQ(Marked(E), "<doc><co^</doc>") << "two choices, two undo steps";
 }
 
 }  // namespace
