@@ -31,19 +31,8 @@ using Cmd = TxEditorCommand;
 
 }  // namespace
 
-bool TxXMLCodeCompletionEntity::Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) {
-  _Options = Options;
-  _ShowAllAlternatives = ShowAllAlternatives;
-  Error.clear();
-  if (CC != TxCC::ccAny && CC != TxCC::ccEntity) return false;
-  if (!Update(true, ShowAllAlternatives, Error)) return false;
-  TRect R = _Editor.getDCaret();
-  if (_XMLEntity) {
-    const TPoint P = _XMLEntity->getCaseIntHead(hitNoStructureNoText);
-    if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
-  }
-  ShowListAtCanvasRect(R);
-  return true;
+TPoint TxXMLCodeCompletionEntity::ListAnchor() {
+  return _XMLEntity ? _XMLEntity->getCaseIntHead(hitNoStructureNoText) : TPoint{-1, -1};
 }
 
 Ref<IxXMLCodeCompletion> TxXMLCodeCompletionEntity::Cascade() {
@@ -52,25 +41,18 @@ Ref<IxXMLCodeCompletion> TxXMLCodeCompletionEntity::Cascade() {
 
 bool TxXMLCodeCompletionEntity::Update(bool, bool, String& Error) {
   Error.clear();
-  TyPopup& P = List();
-  P.BeginUpdate();
-  P.getPopupItems()->Clear();
+  BeginList();
   _XMLRoot = _XMLElement = _XMLEntity = nullptr;
   const Integer CaretC = _Editor.getCharOffset(), CaretL = _Editor.getLine();
   const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
-  auto Close = [this, &P] {
-    P.EndUpdate();
-    Hide();
-    return false;
-  };
-  if (!Parser) return Close();
+  if (!Parser) return AbandonList();
   try {
     const Ref<IyXMLUAFront> Front = New<CyXMLUAEditorFront>(Parser, _Editor.getTextItems(), CaretC, CaretL);
     Front->GetAxisAncestorsWithCurrent(true, hiDetailed, tiBrief, _XMLRoot, _XMLEntity);
     if (!_XMLEntity || _XMLEntity->getType_() != xmlTypeREF_ENTITY || !_XMLEntity->getParent() ||
         _XMLEntity->getParent()->getType_() != xmlTypeELEMENT) {
       _XMLEntity = nullptr;
-      return Close();
+      return AbandonList();
     }
     _XMLElement = _XMLEntity->getParent();
     // The typed name: the characters of the reference's name before the
@@ -95,7 +77,7 @@ bool TxXMLCodeCompletionEntity::Update(bool, bool, String& Error) {
         Syntax && Declaration && Type) {
       if (const Ref<IXMLDOMNode> Entities = Syntax->getGlobalEntities()) {
         for (Ref<IXMLDOMNode> E = Entities->Get_firstChild(); E; E = E->Get_nextSibling()) {
-          if (P.getPopupItems()->getCount() >= XMLCodeCompletionEntityLimit) break;
+          if (List().getPopupItems()->getCount() >= XMLCodeCompletionEntityLimit) break;
           const String EntityName = XMLSyntaxNodeAttribute(E, u"name");
           if (EntityName.empty() || !MatchesTypedPrefix(EntityName, Prefix)) continue;
           AddTwoColumnCompletionPopupItem(EntityName, XMLSyntaxNodeAttribute(E, u"value"), Colors->getEntity(),
@@ -105,8 +87,8 @@ bool TxXMLCodeCompletionEntity::Update(bool, bool, String& Error) {
     }
   } catch (const TxXMLCodeCompletionException&) {
     Error.clear();
-    P.getPopupItems()->Clear();
-    return Close();
+    List().getPopupItems()->Clear();
+    return AbandonList();
   }
   return FinishList();
 }

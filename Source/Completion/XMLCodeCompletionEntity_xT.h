@@ -26,7 +26,11 @@ class TxXMLCodeCompletionEntity final : public TxXMLCodeCompletionListVariant {
  public:
   explicit TxXMLCodeCompletionEntity(TxEditor& Editor) : TxXMLCodeCompletionListVariant(Editor) {}
 
-  bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override;
+  bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override {
+    return ShowList(CC, TxCC::ccEntity, Options, ShowAllAlternatives, Error);
+  }
+  // The reference's head.
+  TPoint ListAnchor() override;
   void SkipPrefix() override {}
   // The attribute-name variant (it shows only in a start tag).
   Ref<IxXMLCodeCompletion> Cascade() override;

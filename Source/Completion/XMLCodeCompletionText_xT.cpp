@@ -12,40 +12,20 @@ using Cmd = TxEditorCommand;
 
 }  // namespace
 
-bool TxXMLCodeCompletionText::Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) {
-  _Options = Options;
-  _ShowAllAlternatives = ShowAllAlternatives;
-  Error.clear();
-  if (CC != TxCC::ccAny && CC != TxCC::ccText) return false;
-  if (!Update(true, ShowAllAlternatives, Error)) return false;
-  TRect R = _Editor.getDCaret();
-  if (_XMLText) {
-    const TPoint P = _XMLText->getCaseHead(hitText);
-    if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
-  }
-  ShowListAtCanvasRect(R);
-  return true;
-}
+TPoint TxXMLCodeCompletionText::ListAnchor() { return _XMLText ? _XMLText->getCaseHead(hitText) : TPoint{-1, -1}; }
 
 bool TxXMLCodeCompletionText::Update(bool, bool, String& Error) {
   Error.clear();
-  TyPopup& P = List();
-  P.BeginUpdate();
-  P.getPopupItems()->Clear();
+  BeginList();
   _XMLRoot = _XMLElement = _XMLText = nullptr;
   const Integer CaretC = _Editor.getCharOffset(), CaretL = _Editor.getLine();
   const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
-  auto Close = [this, &P] {
-    P.EndUpdate();
-    Hide();
-    return false;
-  };
-  if (!Parser) return Close();
+  if (!Parser) return AbandonList();
   try {
     const Ref<IyXMLUAFront> Front = New<CyXMLUAEditorFront>(Parser, _Editor.getTextItems(), CaretC, CaretL);
     Ref<IxXMLNode> Current;
     Front->GetAxisAncestorsWithCurrent(true, hiDetailed, tiDetailed, _XMLRoot, Current);
-    if (!Current) return Close();
+    if (!Current) return AbandonList();
     const String Line(_Editor.getMarkupDocument()->getTextList()->getItems(CaretL)->TextUTF16.getAsView());
     // The typed text runs from column From of the caret's line to the caret.
     Integer From = -1;
@@ -53,16 +33,16 @@ bool TxXMLCodeCompletionText::Update(bool, bool, String& Error) {
       // An empty element with both tags on one line, the caret at its end tag.
       if (CaretL != Current->getCaseLHead(hitStructureCloseTag) ||
           CaretC != Current->getCaseCHead(hitStructureCloseTag) || Current->getCaseLTail(hitStructureOpenTag) != CaretL)
-        return Close();
+        return AbandonList();
       _XMLElement = Current;
       From = Current->getCaseCTail(hitStructureOpenTag);
     } else if (Current->getType_() == xmlTypeTEXT && Current->getParent()) {
-      if (Current->getCaseLHead(hitText) != Current->getCaseLTail(hitText)) return Close();
+      if (Current->getCaseLHead(hitText) != Current->getCaseLTail(hitText)) return AbandonList();
       _XMLElement = Current->getParent();
       _XMLText = Current;
       From = Current->getCaseCHead(hitText);
     } else {
-      return Close();
+      return AbandonList();
     }
     const Integer Length = static_cast<Integer>(Line.size());
     const Integer A = std::clamp<Integer>(From, 1, Length + 1), B = std::clamp<Integer>(CaretC, A, Length + 1);
@@ -76,7 +56,7 @@ bool TxXMLCodeCompletionText::Update(bool, bool, String& Error) {
     const Ref<IyXMLColoring> Colors = GetXMLColoring();
     const Ref<IyFastStringDictionary> Values = CollectEnumerations(TypeItem);
     for (Integer I = 0; I < Values->getCount(); ++I) {
-      if (P.getPopupItems()->getCount() >= XMLCodeCompletionTextLimit) break;
+      if (List().getPopupItems()->getCount() >= XMLCodeCompletionTextLimit) break;
       const String V = Values->getValues(I);
       if (MatchesTypedPrefix(V, Typed)) AddCompletionPopupItem(V, Colors->getText(), TyPopupUse::usageNormal, u"");
     }
@@ -89,8 +69,8 @@ bool TxXMLCodeCompletionText::Update(bool, bool, String& Error) {
   } catch (const TxXMLCodeCompletionException&) {
     // No grammar, declaration or type: nothing shows, nothing is reported.
     Error.clear();
-    P.getPopupItems()->Clear();
-    return Close();
+    List().getPopupItems()->Clear();
+    return AbandonList();
   }
   return FinishList();
 }

@@ -16,7 +16,11 @@ class TxXMLCodeCompletionText final : public TxXMLCodeCompletionListVariant {
  public:
   explicit TxXMLCodeCompletionText(TxEditor& Editor) : TxXMLCodeCompletionListVariant(Editor) {}
 
-  bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override;
+  bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override {
+    return ShowList(CC, TxCC::ccText, Options, ShowAllAlternatives, Error);
+  }
+  // The text's head.
+  TPoint ListAnchor() override;
   void SkipPrefix() override {}
   Ref<IxXMLCodeCompletion> Cascade() override { return nullptr; }
   bool Update(bool Show, bool ShowAllAlternatives, String& Error) override;

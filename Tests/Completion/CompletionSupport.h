@@ -57,6 +57,26 @@ inline void MoveCompletionCaret(const Ref<TxEditor>& E, Integer C, Integer L) {
   E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo, {Int64(C), Int64(L), false, false}));
 }
 
+// A headless completion editor over Marked with the caret at its "^"
+// (removed).
+inline Ref<TxEditor> OpenMarkedCompletionEditor(StringView Marked) {
+  String Text(Marked);
+  const size_t At = Text.find(u'^');
+  Integer C = 1, L = 1;
+  for (size_t I = 0; I < At; ++I) {
+    if (Text[I] == u'\n') {
+      ++L;
+      C = 1;
+    } else {
+      ++C;
+    }
+  }
+  Text.erase(At, 1);
+  Ref<TxEditor> E = MakeCompletionEditor(Text);
+  MoveCompletionCaret(E, C, L);
+  return E;
+}
+
 // Logs "<Name>.<Operation>" into a shared list; Show answers ShowResult
 // with ShowError; Exec runs ExecAction; Cascade makes the successor.
 class TyRecordingVariant : public TxObject, public virtual IxXMLCodeCompletion {

@@ -124,23 +124,7 @@ class ElementNameCompletion : public ::testing::Test {
   }
 
   // An editor over Text with the caret at "^" (removed).
-  Ref<TxEditor> Open(StringView Marked) {
-    String Text(Marked);
-    const size_t At = Text.find(u'^');
-    Integer C = 1, L = 1;
-    for (size_t I = 0; I < At; ++I) {
-      if (Text[I] == u'\n') {
-        ++L;
-        C = 1;
-      } else {
-        ++C;
-      }
-    }
-    Text.erase(At, 1);
-    Ref<TxEditor> E = MakeCompletionEditor(Text);
-    MoveCompletionCaret(E, C, L);
-    return E;
-  }
+  Ref<TxEditor> Open(StringView Marked) { return OpenMarkedCompletionEditor(Marked); }
 
   // The captions of the list, sorted, joined by ","; "-" when nothing shows.
   static std::string Captions(bool Shown) {

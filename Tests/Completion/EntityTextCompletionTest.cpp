@@ -97,23 +97,10 @@ class EntityTextCompletion : public ::testing::Test {
         TxCC::ccText, [](TxEditor& E) -> Ref<IxXMLCodeCompletion> { return New<TxXMLCodeCompletionText>(E); });
   }
 
-  // An editor over Text with the caret at "^" (removed).
+  // An editor over Text with the caret at "^" (removed), undo in blocks.
   static Ref<TxEditor> Open(StringView Marked) {
-    String Text(Marked);
-    const size_t At = Text.find(u'^');
-    Integer C = 1, L = 1;
-    for (size_t I = 0; I < At; ++I) {
-      if (Text[I] == u'\n') {
-        ++L;
-        C = 1;
-      } else {
-        ++C;
-      }
-    }
-    Text.erase(At, 1);
-    Ref<TxEditor> E = MakeCompletionEditor(Text);
+    Ref<TxEditor> E = OpenMarkedCompletionEditor(Marked);
     E->setTextOptions(TextOptionBit(TxTextOption::toBlockUndoRedo));
-    MoveCompletionCaret(E, C, L);
     return E;
   }
 
@@ -203,40 +190,6 @@ TEST_F(EntityTextCompletion, GrammarEntitiesStopAt500Rows) {
   EXPECT_NE(R.find("#x201D"), std::string::npos) << "the fixed references come first and stay";
 }
 
-TEST_F(EntityTextCompletion, ChoosingAnEntityWritesTheWholeReference) {
-  struct Row {
-    const char16_t* Text;
-    Char Ch;
-    Integer Select;  // rows down from the first
-    std::string Want;
-  } const Rows_[] = {
-      {u"<doc>&l^</doc>", 0, 0, "<doc>&lt;^</doc>"},
-      // The accepting character follows the reference.
-      {u"<doc>&l^</doc>", u' ', 0, "<doc>&lt; ^</doc>"},
-      // Over a complete reference, from its "&" to its ";".
-      {u"<doc>a &a^lpha; b</doc>", 0, 2, "<doc>a &apos;^ b</doc>"},
-      // On a later line.
-      {u"<doc>\n  &#x201^ x\n</doc>", 0, 1, "<doc>\n  &#x2019;^ x\n</doc>"},
-  };
-  for (const Row& R : Rows_) {
-    SCOPED_TRACE(CharToUTF8Lenient(R.Text));
-    Ref<TxEditor> E = Open(R.Text);
-    std::string Before = Marked(E);
-    Before.erase(Before.find('^'), 1);
-    const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
-    String Error;
-    ASSERT_TRUE(D->Show(TxCC::ccEntity, 0, false, Error));
-    for (Integer I = 0; I < R.Select; ++I) D->SelectNext();
-    D->Exec(R.Ch);
-    EXPECT_EQ(Marked(E), R.Want);
-    EXPECT_FALSE(D->getIsVisible()) << "the successor shows nothing outside a start tag";
-    E->Exec(NewEditorCMD(Cmd::cmdUndo));
-    std::string Now = Marked(E);
-    Now.erase(Now.find('^'), 1);
-    EXPECT_EQ(Now, Before) << "one undo step takes the reference back";
-  }
-}
-
 TEST_F(EntityTextCompletion, TextOffersTheEnumerationAndTheDefault) {
   struct Row {
     const char16_t* Text;
@@ -276,15 +229,26 @@ TEST_F(EntityTextCompletion, TextOffersTheEnumerationAndTheDefault) {
   }
 }
 
-TEST_F(EntityTextCompletion, ChoosingAValueReplacesTheWholeText) {
+// Choosing writes over the whole reference or text, the caret after it,
+// and one undo step takes it back.
+TEST_F(EntityTextCompletion, ChoosingWritesOverTheWholeConstructInOneUndoStep) {
   struct Row {
+    TxCC CC;
     const char16_t* Text;
-    Integer Select;
+    Char Ch;
+    Integer Select;  // rows down from the first
     std::string Want;
   } const Rows_[] = {
-      {u"<color>^</color>", 1, "<color>green^</color>"},
-      {u"<doc><color>g^ry</color></doc>", 0, "<doc><color>green^</color></doc>"},
-      {u"<doc>\n  <color>b^lack</color>\n</doc>", 0, "<doc>\n  <color>blue^</color>\n</doc>"},
+      {TxCC::ccEntity, u"<doc>&l^</doc>", 0, 0, "<doc>&lt;^</doc>"},
+      // The accepting character follows the reference.
+      {TxCC::ccEntity, u"<doc>&l^</doc>", u' ', 0, "<doc>&lt; ^</doc>"},
+      // Over a complete reference, from its "&" to its ";".
+      {TxCC::ccEntity, u"<doc>a &a^lpha; b</doc>", 0, 2, "<doc>a &apos;^ b</doc>"},
+      {TxCC::ccEntity, u"<doc>\n  &#x201^ x\n</doc>", 0, 1, "<doc>\n  &#x2019;^ x\n</doc>"},
+      // Between empty tags; over the whole text, not only the typed part.
+      {TxCC::ccText, u"<color>^</color>", 0, 1, "<color>green^</color>"},
+      {TxCC::ccText, u"<doc><color>g^ry</color></doc>", 0, 0, "<doc><color>green^</color></doc>"},
+      {TxCC::ccText, u"<doc>\n  <color>b^lack</color>\n</doc>", 0, 0, "<doc>\n  <color>blue^</color>\n</doc>"},
   };
   for (const Row& R : Rows_) {
     SCOPED_TRACE(CharToUTF8Lenient(R.Text));
@@ -293,10 +257,12 @@ TEST_F(EntityTextCompletion, ChoosingAValueReplacesTheWholeText) {
     Before.erase(Before.find('^'), 1);
     const Ref<TxXMLCodeCompletion> D = New<TxXMLCodeCompletion>(*E);
     String Error;
-    ASSERT_TRUE(D->Show(TxCC::ccText, 0, false, Error));
+    ASSERT_TRUE(D->Show(R.CC, 0, false, Error));
     for (Integer I = 0; I < R.Select; ++I) D->SelectNext();
-    D->Exec(0);
+    D->Exec(R.Ch);
     EXPECT_EQ(Marked(E), R.Want);
+    // The entity's successor (attribute names) shows nothing outside a
+    // start tag; text has none.
     EXPECT_FALSE(D->getIsVisible());
     E->Exec(NewEditorCMD(Cmd::cmdUndo));
     std::string Now = Marked(E);

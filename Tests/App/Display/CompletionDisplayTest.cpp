@@ -73,37 +73,107 @@ std::vector<std::pair<int, int>> DiffColumnRuns(const TyGrab& A, const TyGrab& B
   return Runs;
 }
 
-class CompletionDisplay : public TyProgramFixture {};
+// A DocBook 5 article with Paras paragraphs "Words".
+std::string DocBookParas(int Paras) {
+  std::string D =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<?xml-model href=\"/usr/share/xml/docbook/schema/rng/5.0/docbook.rng\" "
+      "type=\"application/xml\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>\n"
+      "<article xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n"
+      "  <title>Completion</title>\n";
+  for (int I = 0; I < Paras; ++I) D += "  <para>Words</para>\n";
+  return D + "</article>\n";
+}
 
-TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
-  const std::filesystem::path File = WriteDocument("book.xml", DocBookDocument);
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u) << "the document window did not appear";
-  SteadyGrab(W);
-  Focus(W);
-  // The caret after "Words" in the para.
-  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Down", "Down", "Down", "End"});
-  for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
-  // Screenshots of the whole screen: a grab of the document window shows
-  // the popups (windows of their own) as black.
-  auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
-  const TyGrab Before = SteadyGrab(W);
-  KeepScreen("completion-before");
-  const auto Lines = CompletionTagLines(Before, Before.Width - 30);
-  ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
-  const auto Para = Lines[Lines.size() - 2];
-  const int LineHeight = Lines.back().first - Para.first;
-  // Below the para line: where the list must appear.
-  const int Below = Para.second + LineHeight / 2;
+// The part of a grab inside Box (root coordinates of a screen grab).
+struct TyArea {
+  int X0, Y0, X1, Y1;  // inclusive
+};
 
-  auto ListShown = [&](const TyGrab& G) {
+// How many pixel rows the content of Area moved up from A to B: the
+// smallest D > 0 for which B's row Y equals A's row Y + D across the area
+// (the last Skip columns, the scroll bar, left out); -1 for none.
+int ScrolledBy(const TyGrab& A, const TyGrab& B, TyArea Area, int Skip) {
+  const int H = Area.Y1 - Area.Y0 + 1;
+  for (int D = 1; D < H / 2; ++D) {
+    bool Same = true;
+    for (int Y = Area.Y0 + 1; Y + D < Area.Y1 && Same; ++Y)
+      for (int X = Area.X0 + 1; X < Area.X1 - Skip && Same; ++X) Same = B.At(X, Y) == A.At(X, Y + D);
+    if (Same) return D;
+  }
+  return -1;
+}
+
+bool SameArea(const TyGrab& A, const TyGrab& B, TyArea Area) {
+  for (int Y = Area.Y0; Y <= Area.Y1; ++Y)
+    for (int X = Area.X0; X <= Area.X1; ++X)
+      if (A.At(X, Y) != B.At(X, Y)) return false;
+  return true;
+}
+
+class CompletionDisplay : public TyProgramFixture {
+ protected:
+  // Starts the program on Document (as Name), focuses its window, runs
+  // Keys and moves the caret seven characters left, after "Words" in a
+  // para; keeps the grab then, the tag-coloured lines, the caret's line
+  // and the line height.
+  void OpenAtWords(const std::string& Name, const std::string& Document, const std::vector<std::string>& Keys,
+                   bool LowOnTheScreen = false) {
+    const std::filesystem::path File = WriteDocument(Name, Document);
+    Start(File);
+    W = DocumentWindow(File);
+    ASSERT_NE(W, 0u) << "the document window did not appear";
+    if (LowOnTheScreen) Xdotool({"windowmove", "--sync", std::to_string(W), "40", "210"});
+    SteadyGrab(W);
+    Focus(W);
+    std::vector<std::string> Args{"key", "--delay", "40"};
+    Args.insert(Args.end(), Keys.begin(), Keys.end());
+    Xdotool(Args);
+    for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
+    Before = SteadyGrab(W);
+    Lines = CompletionTagLines(Before, Before.Width - 30);
+    ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
+    Para = Lines[Lines.size() - 2];
+    LineHeight = Lines.back().first - Para.first;
+    // Below the para line: where a list opening downwards appears.
+    Below = Para.second + LineHeight / 2;
+  }
+  bool ListShown(const TyGrab& G) const {
     const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
     return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
-  };
+  }
   // The rows just below the line hold the underline of an unmatched tag,
   // which moves with the text: a closed list is judged from further down.
-  auto ListGone = [&](const TyGrab& G) { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; };
+  bool ListGone(const TyGrab& G) const { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; }
+  // Screenshots of the whole screen: a grab of the document window shows
+  // the popups (windows of their own) as black.
+  void KeepScreen(const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); }
+  // A grab of the whole screen once two grabs in a row agree (the popups
+  // have painted).
+  TyGrab SteadyScreen() {
+    TyGrab Last = Screen->Grab(Screen->Root());
+    for (int I = 0; I < 50; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(Screen->Root());
+      if (Next == Last) break;
+      Last = std::move(Next);
+    }
+    return Last;
+  }
+
+  xcb_window_t W = 0;
+  TyGrab Before;
+  std::vector<std::pair<int, int>> Lines;
+  std::pair<int, int> Para;
+  int LineHeight = 0, Below = 0;
+};
+
+TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
+  ASSERT_NO_FATAL_FAILURE(
+      OpenAtWords("book.xml", DocBookDocument, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  KeepScreen("completion-before");
+  auto ListShown = [this](const TyGrab& G) { return this->ListShown(G); };
+  auto ListGone = [this](const TyGrab& G) { return this->ListGone(G); };
 
   // "<": the list below the caret, the annotation beside it.
   Xdotool({"key", "less"});
@@ -162,65 +232,11 @@ TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
       << "the key landed where the click was";
 }
 
-// A DocBook 5 article with Paras paragraphs "Words".
-std::string DocBookParas(int Paras) {
-  std::string D =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<?xml-model href=\"/usr/share/xml/docbook/schema/rng/5.0/docbook.rng\" "
-      "type=\"application/xml\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>\n"
-      "<article xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n"
-      "  <title>Completion</title>\n";
-  for (int I = 0; I < Paras; ++I) D += "  <para>Words</para>\n";
-  return D + "</article>\n";
-}
-
-// The part of a grab inside Box (root coordinates of a screen grab).
-struct TyArea {
-  int X0, Y0, X1, Y1;  // inclusive
-};
-
-// How many pixel rows the content of Area moved up from A to B: the
-// smallest D > 0 for which B's row Y equals A's row Y + D across the area
-// (the last Skip columns, the scroll bar, left out); -1 for none.
-int ScrolledBy(const TyGrab& A, const TyGrab& B, TyArea Area, int Skip) {
-  const int H = Area.Y1 - Area.Y0 + 1;
-  for (int D = 1; D < H / 2; ++D) {
-    bool Same = true;
-    for (int Y = Area.Y0 + 1; Y + D < Area.Y1 && Same; ++Y)
-      for (int X = Area.X0 + 1; X < Area.X1 - Skip && Same; ++X) Same = B.At(X, Y) == A.At(X, Y + D);
-    if (Same) return D;
-  }
-  return -1;
-}
-
-bool SameArea(const TyGrab& A, const TyGrab& B, TyArea Area) {
-  for (int Y = Area.Y0; Y <= Area.Y1; ++Y)
-    for (int X = Area.X0; X <= Area.X1; ++X)
-      if (A.At(X, Y) != B.At(X, Y)) return false;
-  return true;
-}
-
 TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities) {
-  const std::filesystem::path File = WriteDocument("wheel.xml", DocBookDocument);
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u) << "the document window did not appear";
-  SteadyGrab(W);
-  Focus(W);
-  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Down", "Down", "Down", "End"});
-  for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
-  const TyGrab Before = SteadyGrab(W);
-  const auto Lines = CompletionTagLines(Before, Before.Width - 30);
-  ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
-  const auto Para = Lines[Lines.size() - 2];
-  const int LineHeight = Lines.back().first - Para.first;
-  const int Below = Para.second + LineHeight / 2;
-  auto ListShown = [&](const TyGrab& G) {
-    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
-    return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
-  };
-  auto ListGone = [&](const TyGrab& G) { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; };
-
+  ASSERT_NO_FATAL_FAILURE(
+      OpenAtWords("wheel.xml", DocBookDocument, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  auto ListShown = [this](const TyGrab& G) { return this->ListShown(G); };
+  auto ListGone = [this](const TyGrab& G) { return this->ListGone(G); };
   Xdotool({"key", "less"});
   const TyGrab Open = GrabUntil(W, 10s, ListShown);
   ASSERT_TRUE(ListShown(Open)) << "no list below the caret after \"<\"";
@@ -242,7 +258,7 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   // The editor's rows above the caret's line (no caret blinks there): they
   // move when the editor scrolls.
   const TyArea Text{0, 0, Open.Width - 20, Para.first - 2};
-  const TyGrab Shown = Screen->Grab(Screen->Root());
+  const TyGrab Shown = SteadyScreen();
   Keep(Shown, "completion-wheel-before");
 
   // One notch over the editor's text, right of the list and its annotation.
@@ -273,36 +289,23 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   GrabUntil(W, 5s, ListGone);
   Xdotool({"key", "ampersand"});
   const TyGrab Entities = GrabUntil(W, 10s, ListShown);
-  Keep(Screen->Grab(Screen->Root()), "completion-entities");
+  KeepScreen("completion-entities");
   ASSERT_TRUE(ListShown(Entities)) << "no entity list after \"&\"";
   const int AmpInk = DiffBox(Before, Entities, Para.first, Para.second + 1, Open.Width - 20).X1;
   Xdotool({"key", "Return"});
   const TyGrab Written = GrabUntil(W, 10s, [&](const TyGrab& G) {
     return ListGone(G) && DiffBox(Before, G, Para.first, Para.second + 1, G.Width - 20).X1 > AmpInk + 20;
   });
-  Keep(Screen->Grab(Screen->Root()), "completion-entity-written");
+  KeepScreen("completion-entity-written");
   EXPECT_TRUE(ListGone(Written)) << "Enter did not close the entity list";
   EXPECT_GT(DiffBox(Before, Written, Para.first, Para.second + 1, Written.Width - 20).X1, AmpInk + 20)
       << "Enter wrote no reference after \"&\"";
 }
 
 TEST_F(CompletionDisplay, NearTheScreensBottomTheListOpensAboveTheCaret) {
-  const std::filesystem::path File = WriteDocument("long.xml", DocBookParas(80));
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u) << "the document window did not appear";
-  // The window low on the screen.
-  Xdotool({"windowmove", "--sync", std::to_string(W), "40", "210"});
-  SteadyGrab(W);
-  Focus(W);
-  // The caret after "Words" in the last para, on the window's last lines.
-  Xdotool({"key", "--delay", "40", "ctrl+End", "Up", "Up", "End"});
-  for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
-  const TyGrab Before = SteadyGrab(W);
-  const auto Lines = CompletionTagLines(Before, Before.Width - 30);
-  ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
-  const auto Para = Lines[Lines.size() - 2];
-  const int LineHeight = Lines.back().first - Para.first;
+  // The caret in the last para, on the window's last lines, the window low
+  // on the screen.
+  ASSERT_NO_FATAL_FAILURE(OpenAtWords("long.xml", DocBookParas(80), {"ctrl+End", "Up", "Up", "End"}, true));
   const auto Origin = Screen->Geometry(W);
   const auto Root = Screen->Geometry(Screen->Root());
   // Fifteen rows do not fit between the caret's line and the screen's
@@ -314,7 +317,7 @@ TEST_F(CompletionDisplay, NearTheScreensBottomTheListOpensAboveTheCaret) {
     return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
   };
   const TyGrab Open = GrabUntil(W, 10s, AboveShown);
-  Keep(Screen->Grab(Screen->Root()), "completion-above");
+  KeepScreen("completion-above");
   ASSERT_TRUE(AboveShown(Open)) << "no list above the caret near the screen's bottom";
   const TyDiffBox Up = DiffBox(Before, Open, 0, Para.first - 1, Open.Width - 20);
   EXPECT_GE(Up.Y1, Para.first - LineHeight / 2) << "the list does not stand on the caret's line";
