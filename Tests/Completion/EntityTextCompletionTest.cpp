@@ -152,6 +152,9 @@ TEST_F(EntityTextCompletion, EntityReferencesOfferFixedAndGrammarNames) {
       {u"<doc>&#x20^</doc>", "#x2018,#x2019,#x201C,#x201D"},
       // The caret inside a complete reference: the name up to the caret.
       {u"<doc>&#x2^019;</doc>", "#x2018,#x2019,#x201C,#x201D"},
+      // Typed at a line's end; a reference closed there offers nothing.
+      {u"<doc>\n  &a^\n</doc>", "alpha,amp,apos"},
+      {u"<doc>&Eacute;^\n</doc>", "-"},
       // Without a grammar the fixed references stay.
       {u"<nogrammar>&^</nogrammar>", AllFixed},
       // Outside a reference, or in an attribute value: nothing.
@@ -245,6 +248,7 @@ TEST_F(EntityTextCompletion, ChoosingWritesOverTheWholeConstructInOneUndoStep) {
       // Over a complete reference, from its "&" to its ";".
       {TxCC::ccEntity, u"<doc>a &a^lpha; b</doc>", 0, 2, "<doc>a &apos;^ b</doc>"},
       {TxCC::ccEntity, u"<doc>\n  &#x201^ x\n</doc>", 0, 1, "<doc>\n  &#x2019;^ x\n</doc>"},
+      {TxCC::ccEntity, u"<doc>x &a^\n</doc>", 0, 1, "<doc>x &amp;^\n</doc>"},
       // Between empty tags; over the whole text, not only the typed part.
       {TxCC::ccText, u"<color>^</color>", 0, 1, "<color>green^</color>"},
       {TxCC::ccText, u"<doc><color>g^ry</color></doc>", 0, 0, "<doc><color>green^</color></doc>"},
