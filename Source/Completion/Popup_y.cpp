@@ -246,7 +246,9 @@ void TyPopup::Show(const TRect& LTRB) {
   ShowPopupWindow(this, true);
   ShowAnnotation_PRIVATE_ONLY_();
   if (!_MouseFilter)
-    _MouseFilter = AddMouseFilter([this](UINT Msg, TPoint Screen, HWND) { return FilterMouse(Msg, Screen); });
+    _MouseFilter = AddMouseFilter([this](UINT Msg, TPoint Screen, HWND Window) {
+      return FilterMouse(Msg, Screen, Window, FilteredMouseWheelDelta());
+    });
 }
 
 void TyPopup::ShowAnnotation_PRIVATE_ONLY_() {
@@ -428,7 +430,7 @@ void TyPopup::LeftButtonDoubleClickEvent() {
   }
 }
 
-bool TyPopup::FilterMouse(UINT Msg, TPoint Screen) {
+bool TyPopup::FilterMouse(UINT Msg, TPoint Screen, HWND Window, Integer WheelDelta) {
   if (!Visible()) return false;
   const TRect R = BoundsRect();
   const bool Within = Screen.X >= R.Left && Screen.X < R.Right && Screen.Y >= R.Top && Screen.Y < R.Bottom;
@@ -444,6 +446,13 @@ bool TyPopup::FilterMouse(UINT Msg, TPoint Screen) {
         return true;
       }
       return false;
+    case WM_MOUSEWHEEL:
+      // The list scrolls whichever window the wheel reaches. The message
+      // goes on to that window (the editor's completion interpreter
+      // swallows its scrolling while the list shows), except when it is the
+      // list itself, which would scroll a second time.
+      WheelScroll(WheelDelta);
+      return Window && HandleAllocated() && Window == Handle();
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (Within) return false;

@@ -6,8 +6,9 @@
 // its selection through the completion, and Hide empties and hides it. It
 // is an owner-drawn drop-down that never takes the focus: the keys stay in
 // the editor. While it is visible a mouse filter closes it on a left click
-// anywhere else (the click is consumed) and scrolls it while the left
-// button drags past its top or bottom edge.
+// anywhere else (the click is consumed), scrolls it while the left button
+// drags past its top or bottom edge, and scrolls it once per wheel notch
+// whichever window the wheel reaches.
 //
 // Rows have three captions: 0 is the text a completion inserts (rows are
 // sorted and matched by it), 1 a detail drawn in the second column, 2 the
@@ -124,8 +125,8 @@ class TyPopup : public TWinControlW {
   bool UpdateVerticalScrollbar();
 
   // The mouse filter's answer (public for tests): true consumes the
-  // message.
-  bool FilterMouse(UINT Msg, TPoint Screen);
+  // message. Window receives it; WheelDelta is a wheel message's delta.
+  bool FilterMouse(UINT Msg, TPoint Screen, HWND Window = nullptr, Integer WheelDelta = 0);
 
   void PaintBGEvent() override;
   void PaintFGEvent() override;

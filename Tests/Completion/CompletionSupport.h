@@ -53,6 +53,10 @@ inline Ref<TxEditor> MakeCompletionEditor(StringView Text, const Ref<IyURL>& URL
   return E;
 }
 
+inline void MoveCompletionCaret(const Ref<TxEditor>& E, Integer C, Integer L) {
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo, {Int64(C), Int64(L), false, false}));
+}
+
 // MakeCompletionEditor over Marked without its "^", the caret where the
 // "^" stood.
 inline Ref<TxEditor> MakeCompletionEditorAtCaret(StringView Marked) {
@@ -69,7 +73,7 @@ inline Ref<TxEditor> MakeCompletionEditorAtCaret(StringView Marked) {
   }
   Text.erase(At, 1);
   Ref<TxEditor> E = MakeCompletionEditor(Text);
-  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo, {Int64(C), Int64(L), false, false}));
+  MoveCompletionCaret(E, C, L);
   return E;
 }
 
@@ -104,10 +108,6 @@ struct TyOneSyntaxFinder final : CyObject, IyXMLSyntaxOfElementFinder {
 
 inline String CompletionLineText(const Ref<TxEditor>& E, Integer L) {
   return String(E->getMarkupDocument()->getTextList()->getItems(L)->TextUTF16.getAsView());
-}
-
-inline void MoveCompletionCaret(const Ref<TxEditor>& E, Integer C, Integer L) {
-  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo, {Int64(C), Int64(L), false, false}));
 }
 
 // Logs "<Name>.<Operation>" into a shared list; Show answers ShowResult

@@ -38,7 +38,10 @@ void ShowPopupWindow(TWinControl* Control, bool Show) {
 namespace {
 std::map<Integer, TyMouseFilter> Filters;
 Integer NextFilter = 0;
+Integer WheelDeltaNow = 0;
 }  // namespace
+
+Integer FilteredMouseWheelDelta() { return WheelDeltaNow; }
 
 Integer AddMouseFilter(TyMouseFilter Filter) {
   Filters[++NextFilter] = std::move(Filter);
@@ -47,9 +50,16 @@ Integer AddMouseFilter(TyMouseFilter Filter) {
 
 void RemoveMouseFilter(Integer ID) { Filters.erase(ID); }
 
-bool FilterMouseMessage(UINT Msg, TPoint Screen, HWND Window) {
+bool FilterMouseMessage(UINT Msg, TPoint Screen, HWND Window, Integer WheelDelta) {
   // A copy: a filter may remove itself (a drop-down closing).
   const auto Current = Filters;
+  // The delta of this message only; a filter may run a nested loop that
+  // filters another message.
+  struct TyWheelScope {
+    Integer Saved;
+    explicit TyWheelScope(Integer D) : Saved(WheelDeltaNow) { WheelDeltaNow = D; }
+    ~TyWheelScope() { WheelDeltaNow = Saved; }
+  } Scope(Msg == WM_MOUSEWHEEL ? WheelDelta : 0);
   for (const auto& [ID, F] : Current)
     if (Filters.count(ID) && F(Msg, Screen, Window)) return true;
   return false;

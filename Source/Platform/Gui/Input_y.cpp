@@ -490,7 +490,11 @@ void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers 
   Input.Modifiers = ModifiersOf(Mods);
   Input.Cursor = TPoint{GlobalPos.x(), GlobalPos.y()};
   const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16) | MouseKeys();
-  RunGuarded([&] { W->Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(GlobalPos.x(), GlobalPos.y())); });
+  RunGuarded([&] {
+    // The mouse filters (hooks of popups) see the wheel first.
+    if (FilterMouseMessage(WM_MOUSEWHEEL, Input.Cursor, W, Delta) || !IsWindow(W) || !W->Control) return;
+    W->Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(GlobalPos.x(), GlobalPos.y()));
+  });
 }
 
 void ForgetInputWindow(TyWindow* W) {
@@ -523,7 +527,11 @@ void InjectWheel(TWinControl* Control, Integer Delta, TPoint ClientPos) {
   if (!Control) return;
   const TPoint G = Control->ClientToScreen(ClientPos);
   const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16) | MouseKeys();
-  RunGuarded([&] { Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(G.X, G.Y)); });
+  HWND W = Control->Handle();
+  RunGuarded([&] {
+    if (FilterMouseMessage(WM_MOUSEWHEEL, G, W, Delta) || !IsWindow(W)) return;
+    Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(G.X, G.Y));
+  });
 }
 
 // Caret

@@ -1,7 +1,11 @@
-// The element-name completion as a user sees it: the program on a DocBook 5
+// The code completion as a user sees it: the program on a DocBook 5
 // document, "<" typed in a para opens the list below the caret with the
 // annotation beside it; Down and Enter insert the row; Escape closes it; a
-// click outside closes it and leaves the caret where it was.
+// click outside closes it and leaves the caret where it was. One wheel notch
+// scrolls the list once, over the list or over the editor, and the editor
+// keeps its place; "&" opens the entity list; near the bottom of the screen
+// the list opens above the caret. Without a grammar, Enter indents and ">"
+// writes the end tag.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -14,8 +18,6 @@
 namespace {
 
 using namespace TavrixDisplay;
-
-constexpr uint32_t CompletionTagColor = 0x800000;
 
 const char* const DocBookDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -41,19 +43,6 @@ TyDiffBox DiffBox(const TyGrab& A, const TyGrab& B, int Y0, int Y1, int Right) {
         ++D.Count;
       }
   return D;
-}
-
-// Rows [Top, Bottom] of the lines showing the tag colour, top down.
-std::vector<std::pair<int, int>> CompletionTagLines(const TyGrab& G, int Right) {
-  std::vector<std::pair<int, int>> Lines;
-  for (int Y = 0; Y < G.Height; ++Y) {
-    bool Tag = false;
-    for (int X = 0; X < std::min(Right, G.Width) && !Tag; ++X) Tag = G.At(X, Y) == CompletionTagColor;
-    if (!Tag) continue;
-    if (Lines.empty() || Y - Lines.back().second > 3) Lines.push_back({Y, Y});
-    Lines.back().second = Y;
-  }
-  return Lines;
 }
 
 // Columns of [X0, X1] that differ between the grabs in rows [Y0, Y1]: the
@@ -103,7 +92,100 @@ std::pair<int, int> MarkupExtent(const TyGrab& G, std::pair<int, int> Band, int 
   return {X0, X1};
 }
 
-class CompletionDisplay : public TyProgramFixture {};
+// A DocBook 5 article with Paras paragraphs "Words".
+std::string DocBookParas(int Paras) {
+  std::string D =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<?xml-model href=\"/usr/share/xml/docbook/schema/rng/5.0/docbook.rng\" "
+      "type=\"application/xml\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>\n"
+      "<article xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n"
+      "  <title>Completion</title>\n";
+  for (int I = 0; I < Paras; ++I) D += "  <para>Words</para>\n";
+  return D + "</article>\n";
+}
+
+// The part of a grab inside Box (root coordinates of a screen grab).
+struct TyArea {
+  int X0, Y0, X1, Y1;  // inclusive
+};
+
+// How many pixel rows the content of Area moved up from A to B: the
+// smallest D > 0 for which B's row Y equals A's row Y + D across the area
+// (the last Skip columns, the scroll bar, left out); -1 for none.
+int ScrolledBy(const TyGrab& A, const TyGrab& B, TyArea Area, int Skip) {
+  const int H = Area.Y1 - Area.Y0 + 1;
+  for (int D = 1; D < H / 2; ++D) {
+    bool Same = true;
+    for (int Y = Area.Y0 + 1; Y + D < Area.Y1 && Same; ++Y)
+      for (int X = Area.X0 + 1; X < Area.X1 - Skip && Same; ++X) Same = B.At(X, Y) == A.At(X, Y + D);
+    if (Same) return D;
+  }
+  return -1;
+}
+
+bool SameArea(const TyGrab& A, const TyGrab& B, TyArea Area) {
+  for (int Y = Area.Y0; Y <= Area.Y1; ++Y)
+    for (int X = Area.X0; X <= Area.X1; ++X)
+      if (A.At(X, Y) != B.At(X, Y)) return false;
+  return true;
+}
+
+class CompletionDisplay : public TyProgramFixture {
+ protected:
+  // Starts the program on Document (as Name), focuses its window, runs
+  // Keys and moves the caret seven characters left, after "Words" in a
+  // para; keeps the grab then, the tag-coloured lines, the caret's line
+  // and the line height.
+  void OpenAtWords(const std::string& Name, const std::string& Document, const std::vector<std::string>& Keys,
+                   bool LowOnTheScreen = false) {
+    const std::filesystem::path File = WriteDocument(Name, Document);
+    Start(File);
+    W = DocumentWindow(File);
+    ASSERT_NE(W, 0u) << "the document window did not appear";
+    if (LowOnTheScreen) Xdotool({"windowmove", "--sync", std::to_string(W), "40", "210"});
+    SteadyGrab(W);
+    Focus(W);
+    std::vector<std::string> Args{"key", "--delay", "40"};
+    Args.insert(Args.end(), Keys.begin(), Keys.end());
+    Xdotool(Args);
+    for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
+    Before = SteadyGrab(W);
+    Lines = MarkupLines(Before, Before.Width - 30);
+    ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
+    Para = Lines[Lines.size() - 2];
+    LineHeight = Lines.back().first - Para.first;
+    // Below the para line: where a list opening downwards appears.
+    Below = Para.second + LineHeight / 2;
+  }
+  bool ListShown(const TyGrab& G) const {
+    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
+  }
+  // The rows just below the line hold the underline of an unmatched tag,
+  // which moves with the text: a closed list is judged from further down.
+  bool ListGone(const TyGrab& G) const { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; }
+  // Screenshots of the whole screen: a grab of the document window shows
+  // the popups (windows of their own) as black.
+  void KeepScreen(const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); }
+  // A grab of the whole screen once two grabs in a row agree (the popups
+  // have painted).
+  TyGrab SteadyScreen() {
+    TyGrab Last = Screen->Grab(Screen->Root());
+    for (int I = 0; I < 50; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(Screen->Root());
+      if (Next == Last) break;
+      Last = std::move(Next);
+    }
+    return Last;
+  }
+
+  xcb_window_t W = 0;
+  TyGrab Before;
+  std::vector<std::pair<int, int>> Lines;
+  std::pair<int, int> Para;
+  int LineHeight = 0, Below = 0;
+};
 
 // Typing in a document without a grammar, with the default options: Enter
 // after a start tag indents the new line, ">" writes the end tag, and Enter
@@ -168,34 +250,11 @@ TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
 }
 
 TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
-  const std::filesystem::path File = WriteDocument("book.xml", DocBookDocument);
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u) << "the document window did not appear";
-  SteadyGrab(W);
-  Focus(W);
-  // The caret after "Words" in the para.
-  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Down", "Down", "Down", "End"});
-  for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
-  // Screenshots of the whole screen: a grab of the document window shows
-  // the popups (windows of their own) as black.
-  auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
-  const TyGrab Before = SteadyGrab(W);
+  ASSERT_NO_FATAL_FAILURE(
+      OpenAtWords("book.xml", DocBookDocument, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
   KeepScreen("completion-before");
-  const auto Lines = MarkupLines(Before, Before.Width - 30);
-  ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
-  const auto Para = Lines[Lines.size() - 2];
-  const int LineHeight = Lines.back().first - Para.first;
-  // Below the para line: where the list must appear.
-  const int Below = Para.second + LineHeight / 2;
-
-  auto ListShown = [&](const TyGrab& G) {
-    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
-    return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
-  };
-  // The rows just below the line hold the underline of an unmatched tag,
-  // which moves with the text: a closed list is judged from further down.
-  auto ListGone = [&](const TyGrab& G) { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; };
+  auto ListShown = [this](const TyGrab& G) { return this->ListShown(G); };
+  auto ListGone = [this](const TyGrab& G) { return this->ListGone(G); };
 
   // "<": the list below the caret, the annotation beside it.
   Xdotool({"key", "less"});
@@ -252,6 +311,102 @@ TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
       << "the key after the click did not land after the \"<\"";
   EXPECT_LE(DiffBox(Before, Keyed, 0, Lines.front().second + 4, Keyed.Width - 20).Count, Top0.Count + 50)
       << "the key landed where the click was";
+}
+
+TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities) {
+  ASSERT_NO_FATAL_FAILURE(
+      OpenAtWords("wheel.xml", DocBookDocument, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  auto ListShown = [this](const TyGrab& G) { return this->ListShown(G); };
+  auto ListGone = [this](const TyGrab& G) { return this->ListGone(G); };
+  Xdotool({"key", "less"});
+  const TyGrab Open = GrabUntil(W, 10s, ListShown);
+  ASSERT_TRUE(ListShown(Open)) << "no list below the caret after \"<\"";
+  // The list on the screen: the first run of changed columns below the
+  // caret's line (the annotation is the second), its rows where they
+  // change.
+  const auto Origin = Screen->Geometry(W);
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  const auto Runs = DiffColumnRuns(Before, Open, Box.Y0 + 2, Box.Y0 + LineHeight);
+  ASSERT_GE(Runs.size(), 1u);
+  int ListBottom = Box.Y0;
+  for (int Y = Box.Y0; Y <= Box.Y1; ++Y)
+    for (int X = Runs[0].first; X <= Runs[0].second; ++X)
+      if (Before.At(X, Y) != Open.At(X, Y)) ListBottom = Y;
+  // Its inside, below the rows that may hold the caret line's underline.
+  const TyArea List{Origin.X + Runs[0].first + 1, Origin.Y + Box.Y0 + LineHeight, Origin.X + Runs[0].second - 1,
+                    Origin.Y + ListBottom - 1};
+  ASSERT_GT(List.Y1 - List.Y0, 10 * LineHeight) << "the list has too few rows to scroll";
+  // The editor's rows above the caret's line (no caret blinks there): they
+  // move when the editor scrolls.
+  const TyArea Text{0, 0, Open.Width - 20, Para.first - 2};
+  const TyGrab Shown = SteadyScreen();
+  Keep(Shown, "completion-wheel-before");
+
+  // One notch over the editor's text, right of the list and its annotation.
+  const int ListCenterX = (List.X0 + List.X1) / 2 - Origin.X, ListCenterY = (List.Y0 + List.Y1) / 2 - Origin.Y;
+  Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(Open.Width - 60), std::to_string(Open.Height / 2),
+           "click", "5"});
+  const TyGrab AfterEditor =
+      GrabUntil(Screen->Root(), 5s, [&](const TyGrab& G) { return ScrolledBy(Shown, G, List, 20) > 0; });
+  Keep(AfterEditor, "completion-wheel-editor");
+  const int ByEditor = ScrolledBy(Shown, AfterEditor, List, 20);
+  EXPECT_GT(ByEditor, 0) << "a notch over the editor did not scroll the list";
+  EXPECT_TRUE(SameArea(Open, Screen->Grab(W), Text)) << "the editor scrolled under the list";
+
+  // One notch over the list: the same distance, not twice it.
+  Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(ListCenterX), std::to_string(ListCenterY),
+           "click", "5"});
+  const TyGrab AfterList =
+      GrabUntil(Screen->Root(), 5s, [&](const TyGrab& G) { return ScrolledBy(AfterEditor, G, List, 20) > 0; });
+  Keep(AfterList, "completion-wheel-list");
+  EXPECT_EQ(ScrolledBy(AfterEditor, AfterList, List, 20), ByEditor) << "one notch over the list scrolled it "
+                                                                       "other than once";
+  EXPECT_TRUE(SameArea(Open, Screen->Grab(W), Text)) << "the editor scrolled under the list";
+  EXPECT_TRUE(ListShown(Screen->Grab(W))) << "the wheel closed the list";
+
+  // Escape, take the "<" back, and "&" opens the entity list; Enter writes
+  // its first row, "&amp;".
+  Xdotool({"key", "--delay", "60", "Escape", "BackSpace"});
+  GrabUntil(W, 5s, ListGone);
+  Xdotool({"key", "ampersand"});
+  const TyGrab Entities = GrabUntil(W, 10s, ListShown);
+  KeepScreen("completion-entities");
+  ASSERT_TRUE(ListShown(Entities)) << "no entity list after \"&\"";
+  const int AmpInk = DiffBox(Before, Entities, Para.first, Para.second + 1, Open.Width - 20).X1;
+  Xdotool({"key", "Return"});
+  const TyGrab Written = GrabUntil(W, 10s, [&](const TyGrab& G) {
+    return ListGone(G) && DiffBox(Before, G, Para.first, Para.second + 1, G.Width - 20).X1 > AmpInk + 20;
+  });
+  KeepScreen("completion-entity-written");
+  EXPECT_TRUE(ListGone(Written)) << "Enter did not close the entity list";
+  EXPECT_GT(DiffBox(Before, Written, Para.first, Para.second + 1, Written.Width - 20).X1, AmpInk + 20)
+      << "Enter wrote no reference after \"&\"";
+}
+
+TEST_F(CompletionDisplay, NearTheScreensBottomTheListOpensAboveTheCaret) {
+  // The caret in the last para, on the window's last lines, the window low
+  // on the screen.
+  ASSERT_NO_FATAL_FAILURE(OpenAtWords("long.xml", DocBookParas(80), {"ctrl+End", "Up", "Up", "End"}, true));
+  const auto Origin = Screen->Geometry(W);
+  const auto Root = Screen->Geometry(Screen->Root());
+  // Fifteen rows do not fit between the caret's line and the screen's
+  // bottom.
+  ASSERT_GT(Origin.Y + Para.second + 15 * LineHeight, Root.Height) << "the caret is not near the screen's bottom";
+  Xdotool({"key", "less"});
+  auto AboveShown = [&](const TyGrab& G) {
+    const TyDiffBox D = DiffBox(Before, G, 0, Para.first - 1, G.Width - 20);
+    return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
+  };
+  const TyGrab Open = GrabUntil(W, 10s, AboveShown);
+  KeepScreen("completion-above");
+  ASSERT_TRUE(AboveShown(Open)) << "no list above the caret near the screen's bottom";
+  const TyDiffBox Up = DiffBox(Before, Open, 0, Para.first - 1, Open.Width - 20);
+  EXPECT_GE(Up.Y1, Para.first - LineHeight / 2) << "the list does not stand on the caret's line";
+  EXPECT_EQ(DiffBox(Before, Open, Para.second + LineHeight / 2 + 4, Open.Height, Open.Width - 20).Count, 0)
+      << "something opened below the caret";
+  Xdotool({"key", "Escape"});
+  const TyGrab Closed = GrabUntil(W, 5s, [&](const TyGrab& G) { return !AboveShown(G); });
+  EXPECT_FALSE(AboveShown(Closed)) << "Escape did not close the list";
 }
 
 }  // namespace
