@@ -49,21 +49,6 @@ bool TxXMLCodeCompletionEntity::Update(bool, bool, String& Error) {
   try {
     const Ref<IyXMLUAFront> Front = New<CyXMLUAEditorFront>(Parser, _Editor.getTextItems(), CaretC, CaretL);
     Front->GetAxisAncestorsWithCurrent(true, hiDetailed, tiBrief, _XMLRoot, _XMLEntity);
-    // At the end of a line the caret stands after everything on it, so a
-    // reference being typed there (no ";" yet) is not the node at the
-    // caret: take the one a column left when it reaches the caret.
-    const Integer LineEnd = _Editor.getMarkupDocument()->getCharCount(CaretL) + 1;
-    if ((!_XMLEntity || _XMLEntity->getType_() != xmlTypeREF_ENTITY) && CaretC > 1 && CaretC == LineEnd &&
-        _Editor.getText(CaretC - 1, CaretL, CaretC, CaretL) != u";") {
-      Ref<IxXMLNode> Root, Left;
-      New<CyXMLUAEditorFront>(Parser, _Editor.getTextItems(), CaretC - 1, CaretL)
-          ->GetAxisAncestorsWithCurrent(true, hiDetailed, tiBrief, Root, Left);
-      if (Left && Left->getType_() == xmlTypeREF_ENTITY && Left->getCaseCTail(hitNoStructureNoText) == CaretC &&
-          Left->getCaseLTail(hitNoStructureNoText) == CaretL) {
-        _XMLRoot = Root;
-        _XMLEntity = Left;
-      }
-    }
     if (!_XMLEntity || _XMLEntity->getType_() != xmlTypeREF_ENTITY || !_XMLEntity->getParent() ||
         _XMLEntity->getParent()->getType_() != xmlTypeELEMENT) {
       _XMLEntity = nullptr;

@@ -154,6 +154,10 @@ TEST_F(EntityTextCompletion, EntityReferencesOfferFixedAndGrammarNames) {
       {u"<doc>&#x2^019;</doc>", "#x2018,#x2019,#x201C,#x201D"},
       // Typed at a line's end; a reference closed there offers nothing.
       {u"<doc>\n  &a^\n</doc>", "alpha,amp,apos"},
+      {u"<doc>\n  &^\n</doc>",
+       "Eacute,alpha,amp,apos,gt,lt,quot,#x0009,#x000A,#x000D,#x0060,#x00B4,#x2018,#x2019,"
+       "#x201C,#x201D"},
+      {u"<doc>x &E^", "Eacute"},
       {u"<doc>&Eacute;^\n</doc>", "-"},
       // Without a grammar the fixed references stay.
       {u"<nogrammar>&^</nogrammar>", AllFixed},

@@ -146,6 +146,11 @@ TEST_F(XMLAutoCompletionTyping, GreaterThanWritesRequiredContentFromTheGrammar) 
 TEST_F(XMLAutoCompletionTyping, SlashFinishesEndTagsAndEmptyElementTags) {
   const TyTypingRow Rows[] = {
       {u"<a>x<^\n", AutoClose, 0, u"/", "<a>x</a>|\n"},
+      // At the very end of the text (a new file without a final line
+      // break), at the end of the last line and of an inner one.
+      {u"<a>x<^", AutoClose, 0, u"/", "<a>x</a>|"},
+      {u"<r>\n  <a>x\n  <^", AutoClose, 0, u"/", "<r>\n  <a>x\n  </a>|"},
+      {u"<r>\n  <a>x<^\n</r>", AutoClose, 0, u"/", "<r>\n  <a>x</a>|\n</r>"},
       {u"<r>\n  <a>\n    x\n  <^\n</r>", AutoClose, 0, u"/", "<r>\n  <a>\n    x\n  </a>|\n</r>"},
       {u"<r><br^</r>", AutoClose, 0, u"/", "<r><br/>|</r>"},
       {u"<r><br a^</r>", AutoClose, 0, u"/", "<r><br a/>|</r>"},
