@@ -16,6 +16,7 @@
 // 16 rows on a vertical scroll bar is shown. Main thread only.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "Drawing/ColoringItem_y.h"
@@ -143,6 +144,9 @@ class TyPopup : public TWinControlW {
   void MoveWindow_PRIVATE_ONLY_();
   Integer Border_PRIVATE_ONLY_() { return AdjustDPIValue(1); }
   void Measure_PRIVATE_ONLY_();
+  // The width of Caption in the popup's font with Style, measured once per
+  // font: the lists of one grammar show the same names again and again.
+  Integer CaptionWidth_PRIVATE_ONLY_(const Ref<IxCanvas>& C, StringView Caption, TFontStyles Style);
   // The annotation popup beside the visible list, with the selected row's
   // annotation.
   void ShowAnnotation_PRIVATE_ONLY_();
@@ -150,6 +154,8 @@ class TyPopup : public TWinControlW {
   TxEditor* _Editor = nullptr;
   Integer _CharHeight = 0, _MarginLeft = 0, _MarginMiddle = 0, _MarginRight = 0;
   bool _Measured = false;
+  // Caption widths by style and text, valid for the font in use.
+  std::unordered_map<String, Integer> _CaptionWidths[4];
   TyPopupColumns _PopupColumns = TyPopupColumns(3);
   Integer _PopupColumnsVisibleCount = -1;
   Ref<IyPopupItems> _PopupItems;
