@@ -78,11 +78,12 @@ inline Ref<TxEditor> MakeCompletionEditorAtCaret(StringView Marked) {
 }
 
 // The syntax manager's lookup over one syntax loaded from Grammar: every
-// element by its name, without context; a name it lacks finds nothing
-// ("no grammar").
+// element by its name, without context; a name it lacks finds nothing ("no
+// declaration"), and an element named NoGrammar (when given) has no grammar.
 struct TyOneSyntaxFinder final : CyObject, IyXMLSyntaxOfElementFinder {
   Ref<TxXMLSyntax> Syntax;
-  explicit TyOneSyntaxFinder(StringView Grammar) {
+  String NoGrammar;
+  explicit TyOneSyntaxFinder(StringView Grammar, StringView NoGrammarName = u"") : NoGrammar(NoGrammarName) {
     const std::string Bytes = CharToUTF8Lenient(Grammar);
     const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
     Blob->Append(Bytes.data(), static_cast<Int64>(Bytes.size()));
@@ -92,15 +93,19 @@ struct TyOneSyntaxFinder final : CyObject, IyXMLSyntaxOfElementFinder {
                                  const Ref<IxXMLNode>& XMLElement, bool, Ref<IxXMLSyntax>& XMLSyntax,
                                  Ref<IXMLDOMNode>& XMLSyntaxElement, Ref<IXMLDOMNode>& XMLSyntaxElementType,
                                  String& Error) override {
+    XMLSyntax = nullptr;
+    XMLSyntaxElementType = nullptr;
+    if (!NoGrammar.empty() && XMLElement->getName() == NoGrammar) {
+      Error = u"no grammar";
+      return false;
+    }
     try {
       XMLSyntaxElement = Syntax->FindElementWithoutContext(Filetype->getAsXML()->getXMLPrefixMappings(), XMLElement);
       XMLSyntaxElementType = Syntax->FindElementType(XMLSyntaxElement);
       XMLSyntax = Syntax;
       return true;
     } catch (const std::exception&) {
-      XMLSyntax = nullptr;
-      XMLSyntaxElementType = nullptr;
-      Error = u"no grammar";
+      Error = u"no declaration";
       return false;
     }
   }

@@ -49,38 +49,6 @@ String EntityTextGrammar(int EntityCount) {
          Entities + u"</entities><namespaces/><namespacePrefixes/><schemas/><xslt/></syntax>";
 }
 
-// The syntax manager's lookup, by the element's name in the one syntax;
-// "nogrammar" has none.
-struct TyEntityTextFinder final : CyObject, IyXMLSyntaxOfElementFinder {
-  Ref<TxXMLSyntax> Syntax;
-  explicit TyEntityTextFinder(int EntityCount) {
-    const std::string Bytes = CharToUTF8Lenient(EntityTextGrammar(EntityCount));
-    const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
-    Blob->Append(Bytes.data(), static_cast<Int64>(Bytes.size()));
-    Syntax = New<TxXMLSyntax>(Ref<IyBlob>(Blob));
-  }
-  bool TryFindXMLSyntaxOfElement(const Ref<IyXMLUAFront>&, const Ref<IyFiletype>& Filetype,
-                                 const Ref<IxXMLNode>& XMLElement, bool, Ref<IxXMLSyntax>& XMLSyntax,
-                                 Ref<IXMLDOMNode>& XMLSyntaxElement, Ref<IXMLDOMNode>& XMLSyntaxElementType,
-                                 String& Error) override {
-    XMLSyntax = nullptr;
-    XMLSyntaxElementType = nullptr;
-    if (XMLElement->getName() == u"nogrammar") {
-      Error = u"no grammar";
-      return false;
-    }
-    try {
-      XMLSyntaxElement = Syntax->FindElementWithoutContext(Filetype->getAsXML()->getXMLPrefixMappings(), XMLElement);
-      XMLSyntaxElementType = Syntax->FindElementType(XMLSyntaxElement);
-      XMLSyntax = Syntax;
-      return true;
-    } catch (const std::exception&) {
-      Error = u"no declaration";
-      return false;
-    }
-  }
-};
-
 class EntityTextCompletion : public ::testing::Test {
  protected:
   void SetUp() override { Register(0); }
@@ -90,7 +58,7 @@ class EntityTextCompletion : public ::testing::Test {
     SetXMLSyntaxOfElementFinder(nullptr);
   }
   static void Register(int EntityCount) {
-    SetXMLSyntaxOfElementFinder(New<TyEntityTextFinder>(EntityCount));
+    SetXMLSyntaxOfElementFinder(New<TyOneSyntaxFinder>(EntityTextGrammar(EntityCount), u"nogrammar"));
     SetXMLCodeCompletionVariant(
         TxCC::ccEntity, [](TxEditor& E) -> Ref<IxXMLCodeCompletion> { return New<TxXMLCodeCompletionEntity>(E); });
     SetXMLCodeCompletionVariant(
