@@ -249,6 +249,39 @@ TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
   EXPECT_GT(X.X0, StartTag.first + 2 * CharWidth) << "the caret is not indented deeper than the start tag";
 }
 
+// "</" typed at the very end of a file without a final line break (a new
+// file being written): the end tag of the open element is finished.
+TEST_F(CompletionDisplay, SlashAtTheEndOfTheFileFinishesTheEndTag) {
+  const std::filesystem::path File = WriteDocument("new.xml", "<r>\n  <a>x");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  SteadyGrab(W);
+  Focus(W);
+  auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
+  const TyGrab Before = SteadyGrab(W);
+  const int Right = Before.Width - 30;
+  const auto Lines = MarkupLines(Before, Right);
+  ASSERT_EQ(Lines.size(), 2u) << "the two tag lines are not shown";
+  const auto Root = MarkupExtent(Before, Lines[0], Right);
+  const int CharWidth = (Root.second - Root.first + 1) / 3;
+  ASSERT_GT(CharWidth, 3);
+  const auto A = MarkupExtent(Before, Lines[1], Right);
+  // "<a>x" then "</": without the finished tag the brackets end two
+  // characters after "<a>x"; with "a>" written, four. The list that "<"
+  // opens is closed first, so no chosen row writes the name.
+  Xdotool({"key", "--delay", "60", "ctrl+End", "less", "Escape", "slash"});
+  const TyGrab Closed = GrabUntil(W, 10s, [&](const TyGrab& G) {
+    const auto L = MarkupLines(G, Right);
+    return L.size() == 2 && MarkupExtent(G, L[1], Right).second > A.second + 4 * CharWidth;
+  });
+  KeepScreen("completion-slash-at-end");
+  const auto ClosedLines = MarkupLines(Closed, Right);
+  ASSERT_EQ(ClosedLines.size(), 2u);
+  EXPECT_GT(MarkupExtent(Closed, ClosedLines[1], Right).second, A.second + 4 * CharWidth)
+      << "\"/\" at the end of the file did not finish the end tag";
+}
+
 TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
   ASSERT_NO_FATAL_FAILURE(
       OpenAtWords("book.xml", DocBookDocument, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
