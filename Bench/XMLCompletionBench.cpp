@@ -23,13 +23,17 @@
 //   Aim: within 1.5 times. Real time: the recolouring after the
 //   replacement runs on the workers.
 //
-// Measured on 2 pinned cores of a machine loaded 19 to 24 (medians of
-// five rounds): "<" p99 3.4 ms (DocBook 4.5) and 4.6 ms (DocBook 5), 5.9
-// and 4.6 times the reading (p50 2.0 and 2.2 ms): within the frame, not
-// within 3 times; the list's layout measures every row and realizes its
-// canvas anew. Keys on 100 MB: p99 147 ms with the engines against 24 ms
-// without and 0.5 ms on 100 KB: the cursor front walks every line's
-// nesting delta back to the root element for each completion request.
+// Measured on 2 pinned cores of a machine loaded 4 to 13 (medians of
+// five rounds, three for the 100 MB keys; two runs): "<" p99 2.2 to 2.7 ms
+// (DocBook 4.5) and 2.2 to 3.1 ms (DocBook 5), 3.8 to 3.9 and 3.2 to 3.3
+// times the reading (p50 1.4 to 2.7 ms): within the frame, not within 3
+// times (before: 5.5 and 3.9 times, p99 3.5 and 4.1 ms); the list keeps its canvas
+// and the widths of the captions it measured while the font stays, and
+// what remains is spread over making the rows (reference counts, strings,
+// the sort). Keys on 100 MB: p99 92 ms (p50 22 ms) with the engines
+// against 0.23 ms without and 0.6 ms on 100 KB: the cursor front walks
+// every line's nesting delta back to the root element for each completion
+// request (the panic total no longer sums every line after an edit).
 // Formatting: 1.9 times the formatter alone in processor time, most of
 // the rest being the replacement of every line as one undo step.
 #include <benchmark/benchmark.h>
