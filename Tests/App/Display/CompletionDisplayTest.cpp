@@ -157,6 +157,25 @@ class CompletionDisplay : public TyProgramFixture {
     // Below the para line: where a list opening downwards appears.
     Below = Para.second + LineHeight / 2;
   }
+  // Starts the program on Document (as Name, two lines of tags), focuses
+  // its window and keeps the grab then, its two bracket lines, the right
+  // edge left of the scroll bar and the width of a character (from "<r>",
+  // which the first line starts with).
+  void OpenTwoTagLines(const std::string& Name, const std::string& Document) {
+    const std::filesystem::path File = WriteDocument(Name, Document);
+    Start(File);
+    W = DocumentWindow(File);
+    ASSERT_NE(W, 0u) << "the document window did not appear";
+    SteadyGrab(W);
+    Focus(W);
+    Before = SteadyGrab(W);
+    Right = Before.Width - 30;
+    Lines = MarkupLines(Before, Right);
+    ASSERT_EQ(Lines.size(), 2u) << "the two tag lines are not shown";
+    const auto Root = MarkupExtent(Before, Lines[0], Right);
+    CharWidth = (Root.second - Root.first + 1) / 3;
+    ASSERT_GT(CharWidth, 3);
+  }
   bool ListShown(const TyGrab& G) const {
     const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
     return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
@@ -184,29 +203,16 @@ class CompletionDisplay : public TyProgramFixture {
   TyGrab Before;
   std::vector<std::pair<int, int>> Lines;
   std::pair<int, int> Para;
-  int LineHeight = 0, Below = 0;
+  int LineHeight = 0, Below = 0, Right = 0, CharWidth = 0;
 };
 
 // Typing in a document without a grammar, with the default options: Enter
 // after a start tag indents the new line, ">" writes the end tag, and Enter
 // between the two tags opens an indented line between them.
 TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
-  const std::filesystem::path File = WriteDocument("enter.xml", "<r>\n</r>\n");
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u) << "the document window did not appear";
-  SteadyGrab(W);
-  Focus(W);
-  auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
-  const TyGrab Before = SteadyGrab(W);
+  ASSERT_NO_FATAL_FAILURE(OpenTwoTagLines("enter.xml", "<r>\n</r>\n"));
   KeepScreen("completion-enter-before");
-  const int Right = Before.Width - 30;
-  const auto Lines = MarkupLines(Before, Right);
-  ASSERT_EQ(Lines.size(), 2u) << "the two tag lines are not shown";
   const auto Root = MarkupExtent(Before, Lines[0], Right);
-  // From the "<" to the ">" of "<r>": three characters.
-  const int CharWidth = (Root.second - Root.first + 1) / 3;
-  ASSERT_GT(CharWidth, 3);
 
   // Enter after "<r>", then "<a": the new line stands one unit in.
   Xdotool({"key", "--delay", "40", "ctrl+Home", "End", "Return", "less", "a"});
@@ -252,20 +258,7 @@ TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
 // "</" typed at the very end of a file without a final line break (a new
 // file being written): the end tag of the open element is finished.
 TEST_F(CompletionDisplay, SlashAtTheEndOfTheFileFinishesTheEndTag) {
-  const std::filesystem::path File = WriteDocument("new.xml", "<r>\n  <a>x");
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u) << "the document window did not appear";
-  SteadyGrab(W);
-  Focus(W);
-  auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
-  const TyGrab Before = SteadyGrab(W);
-  const int Right = Before.Width - 30;
-  const auto Lines = MarkupLines(Before, Right);
-  ASSERT_EQ(Lines.size(), 2u) << "the two tag lines are not shown";
-  const auto Root = MarkupExtent(Before, Lines[0], Right);
-  const int CharWidth = (Root.second - Root.first + 1) / 3;
-  ASSERT_GT(CharWidth, 3);
+  ASSERT_NO_FATAL_FAILURE(OpenTwoTagLines("new.xml", "<r>\n  <a>x"));
   const auto A = MarkupExtent(Before, Lines[1], Right);
   // "<a>x" then "</": without the finished tag the brackets end two
   // characters after "<a>x"; with "a>" written, four. The list that "<"
