@@ -1,5 +1,6 @@
 #include "Completion/CompletionFactory_y.h"
 
+#include "Completion/XMLAutoCompletion_xT.h"
 #include "Completion/XMLCodeCompletion_xT.h"
 #include "Windows/Editor/CompletionInterpreters_xT.h"
 
@@ -8,7 +9,7 @@ Ref<IxEditorCMDInterpreter> CreateCompletionInterpreter(TxEditor& Editor, TxComp
   switch (Kind) {
     case TxCompletionKind::ckXML:
       if (!AutoCompletion) return New<TxEditorCMDInterpreterCC>(Editor, New<TxXMLCodeCompletion>(Editor));
-      return nullptr;
+      return New<TxEditorCMDInterpreterAC>(Editor, New<TxXMLAutoCompletion>(Editor));
     default:
       return nullptr;
   }

@@ -10,7 +10,9 @@
 // The interpreter of Kind for Editor, or nil for the do-nothing one (and
 // for the editing interpreter, Kind ckNone). XML code completion (ckXML,
 // not automatic): the code-completion interpreter over a new
-// TxXMLCodeCompletion, for XML and DTD documents alike.
+// TxXMLCodeCompletion, for XML and DTD documents alike; XML automatic
+// completion (ckXML, automatic; XML documents only): the auto-completion
+// interpreter over a new TxXMLAutoCompletion.
 Ref<IxEditorCMDInterpreter> CreateCompletionInterpreter(TxEditor& Editor, TxCompletionKind Kind, bool AutoCompletion,
                                                         StringView Grammar);
 

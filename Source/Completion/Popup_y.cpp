@@ -140,6 +140,23 @@ void TyPopup::Measure_PRIVATE_ONLY_() {
 void TyPopup::FontChangedEvent() {
   InvalidateCanvas();
   _Measured = false;
+  for (auto& Widths : _CaptionWidths) Widths.clear();
+}
+
+Integer TyPopup::CaptionWidth_PRIVATE_ONLY_(const Ref<IxCanvas>& C, StringView Caption, TFontStyles Style) {
+  // Underline and bold are the styles rows use; another style is measured
+  // each time.
+  const size_t Slot = (Style & fsUnderline ? 1 : 0) + (Style & fsBold ? 2 : 0);
+  const bool Cached = (Style & ~(fsUnderline | fsBold)) == 0;
+  if (Cached) {
+    const auto Found = _CaptionWidths[Slot].find(String(Caption));
+    if (Found != _CaptionWidths[Slot].end()) return Found->second;
+  }
+  C->getFont()->setStyle(Style);
+  TSize S{};
+  C->TextSize(Caption.data(), static_cast<Integer>(Caption.size()), false, S);
+  if (Cached) _CaptionWidths[Slot].emplace(String(Caption), S.cx);
+  return S.cx;
 }
 
 void TyPopup::BeginUpdate() {
@@ -167,8 +184,15 @@ void TyPopup::Layout(TxEditor* Editor, bool Sort, Integer PopupColumnsVisibleCou
   if (Editor) {
     TFont F = Editor->Font();
     if (const Ref<IxCanvas> EC = Editor->getCanvas()) F.setHeight(EC->getFont()->getHeight());
-    SetFont(F);
-    FontChangedEvent();
+    // The canvas, the character metrics and the caption widths stay while
+    // the editor's font stays.
+    const TFont& Now = Font();
+    if (!_Measured || F.getName() != Now.getName() || F.getHeight() != Now.getHeight() ||
+        F.getStyle() != Now.getStyle() || F.getPixelsPerInch() != Now.getPixelsPerInch() ||
+        F.getQuality() != Now.getQuality()) {
+      SetFont(F);
+      FontChangedEvent();
+    }
   }
   if (Sort) Sort_PRIVATE_ONLY_();
   Measure_PRIVATE_ONLY_();
@@ -180,10 +204,7 @@ void TyPopup::Layout(TxEditor* Editor, bool Sort, Integer PopupColumnsVisibleCou
       for (const Ref<IyPopupItem>& R : _Rows) {
         const String Caption = R->getCaptionW(Col);
         if (Caption.empty()) continue;
-        C->getFont()->setStyle(PopupUseStyle(R->getUse()));
-        TSize S{};
-        C->TextSize(Caption.data(), static_cast<Integer>(Caption.size()), false, S);
-        W = std::max<Integer>(W, S.cx);
+        W = std::max<Integer>(W, CaptionWidth_PRIVATE_ONLY_(C, Caption, PopupUseStyle(R->getUse())));
       }
     _PopupColumns[static_cast<size_t>(Col)].ColumnWidth = W;
     _PopupColumns[static_cast<size_t>(Col)].Margin = Col == 0 ? _MarginLeft : W > 0 ? _MarginMiddle : 0;
@@ -246,7 +267,9 @@ void TyPopup::Show(const TRect& LTRB) {
   ShowPopupWindow(this, true);
   ShowAnnotation_PRIVATE_ONLY_();
   if (!_MouseFilter)
-    _MouseFilter = AddMouseFilter([this](UINT Msg, TPoint Screen, HWND) { return FilterMouse(Msg, Screen); });
+    _MouseFilter = AddMouseFilter([this](UINT Msg, TPoint Screen, HWND Window) {
+      return FilterMouse(Msg, Screen, Window, FilteredMouseWheelDelta());
+    });
 }
 
 void TyPopup::ShowAnnotation_PRIVATE_ONLY_() {
@@ -428,7 +451,7 @@ void TyPopup::LeftButtonDoubleClickEvent() {
   }
 }
 
-bool TyPopup::FilterMouse(UINT Msg, TPoint Screen) {
+bool TyPopup::FilterMouse(UINT Msg, TPoint Screen, HWND Window, Integer WheelDelta) {
   if (!Visible()) return false;
   const TRect R = BoundsRect();
   const bool Within = Screen.X >= R.Left && Screen.X < R.Right && Screen.Y >= R.Top && Screen.Y < R.Bottom;
@@ -444,6 +467,13 @@ bool TyPopup::FilterMouse(UINT Msg, TPoint Screen) {
         return true;
       }
       return false;
+    case WM_MOUSEWHEEL:
+      // The list scrolls whichever window the wheel reaches. The message
+      // goes on to that window (the editor's completion interpreter
+      // swallows its scrolling while the list shows), except when it is the
+      // list itself, which would scroll a second time.
+      WheelScroll(WheelDelta);
+      return Window && HandleAllocated() && Window == Handle();
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (Within) return false;

@@ -6,8 +6,9 @@
 // its selection through the completion, and Hide empties and hides it. It
 // is an owner-drawn drop-down that never takes the focus: the keys stay in
 // the editor. While it is visible a mouse filter closes it on a left click
-// anywhere else (the click is consumed) and scrolls it while the left
-// button drags past its top or bottom edge.
+// anywhere else (the click is consumed), scrolls it while the left button
+// drags past its top or bottom edge, and scrolls it once per wheel notch
+// whichever window the wheel reaches.
 //
 // Rows have three captions: 0 is the text a completion inserts (rows are
 // sorted and matched by it), 1 a detail drawn in the second column, 2 the
@@ -15,6 +16,7 @@
 // 16 rows on a vertical scroll bar is shown. Main thread only.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "Drawing/ColoringItem_y.h"
@@ -124,8 +126,8 @@ class TyPopup : public TWinControlW {
   bool UpdateVerticalScrollbar();
 
   // The mouse filter's answer (public for tests): true consumes the
-  // message.
-  bool FilterMouse(UINT Msg, TPoint Screen);
+  // message. Window receives it; WheelDelta is a wheel message's delta.
+  bool FilterMouse(UINT Msg, TPoint Screen, HWND Window = nullptr, Integer WheelDelta = 0);
 
   void PaintBGEvent() override;
   void PaintFGEvent() override;
@@ -142,6 +144,9 @@ class TyPopup : public TWinControlW {
   void MoveWindow_PRIVATE_ONLY_();
   Integer Border_PRIVATE_ONLY_() { return AdjustDPIValue(1); }
   void Measure_PRIVATE_ONLY_();
+  // The width of Caption in the popup's font with Style, measured once per
+  // font: the lists of one grammar show the same names again and again.
+  Integer CaptionWidth_PRIVATE_ONLY_(const Ref<IxCanvas>& C, StringView Caption, TFontStyles Style);
   // The annotation popup beside the visible list, with the selected row's
   // annotation.
   void ShowAnnotation_PRIVATE_ONLY_();
@@ -149,6 +154,8 @@ class TyPopup : public TWinControlW {
   TxEditor* _Editor = nullptr;
   Integer _CharHeight = 0, _MarginLeft = 0, _MarginMiddle = 0, _MarginRight = 0;
   bool _Measured = false;
+  // Caption widths by style and text, valid for the font in use.
+  std::unordered_map<String, Integer> _CaptionWidths[4];
   TyPopupColumns _PopupColumns = TyPopupColumns(3);
   Integer _PopupColumnsVisibleCount = -1;
   Ref<IyPopupItems> _PopupItems;

@@ -37,20 +37,8 @@ String XMLAttributeValueSummary(const Ref<IxXMLSyntax>& Syntax, const Ref<IXMLDO
   return R.size() > 50 ? String(u"...") : R;
 }
 
-bool TxXMLCodeCompletionAttributeName::Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives,
-                                            String& Error) {
-  _Options = Options;
-  _ShowAllAlternatives = ShowAllAlternatives;
-  Error.clear();
-  if (CC != TxCC::ccAny && CC != TxCC::ccAttributeName) return false;
-  if (!Update(true, ShowAllAlternatives, Error)) return false;
-  TRect R = _Editor.getDCaret();
-  if (_XMLAttribute) {
-    const TPoint P = _XMLAttribute->getIDHead(hitStructureOpenTag);
-    if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
-  }
-  List().Show(R);
-  return true;
+TPoint TxXMLCodeCompletionAttributeName::ListAnchor() {
+  return _XMLAttribute ? _XMLAttribute->getIDHead(hitStructureOpenTag) : TPoint{-1, -1};
 }
 
 Ref<IxXMLCodeCompletion> TxXMLCodeCompletionAttributeName::Cascade() {

@@ -23,7 +23,11 @@ class TxXMLCodeCompletionAttributeName final : public TxXMLCodeCompletionListVar
  public:
   explicit TxXMLCodeCompletionAttributeName(TxEditor& Editor) : TxXMLCodeCompletionListVariant(Editor) {}
 
-  bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override;
+  bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override {
+    return ShowList(CC, TxCC::ccAttributeName, Options, ShowAllAlternatives, Error);
+  }
+  // The head of the attribute's name.
+  TPoint ListAnchor() override;
   void SkipPrefix() override {}
   // The attribute-value variant (nil until it is registered).
   Ref<IxXMLCodeCompletion> Cascade() override;

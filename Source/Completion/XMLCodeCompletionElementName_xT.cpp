@@ -80,20 +80,8 @@ Ref<IyXMLPrefixMappings> TxXMLCodeCompletionElementName::PrefixMappings_PRIVATE_
   return M ? M : Ref<IyXMLPrefixMappings>(New<CyXMLPrefixMappings>());
 }
 
-bool TxXMLCodeCompletionElementName::Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives,
-                                          String& Error) {
-  _Options = Options;
-  _ShowAllAlternatives = ShowAllAlternatives;
-  Error.clear();
-  if (CC != TxCC::ccAny && CC != TxCC::ccElementName) return false;
-  if (!Update(true, ShowAllAlternatives, Error)) return false;
-  TRect R = _Editor.getDCaret();
-  if (_XMLElement && !_IsDTDKeyword) {
-    const TPoint P = _XMLElement->getCaseIntHead(hitStructureOpenTag);
-    if (P.X != -1 && P.Y != -1) R = _Editor.getDCaret2(P);
-  }
-  List().Show(R);
-  return true;
+TPoint TxXMLCodeCompletionElementName::ListAnchor() {
+  return _XMLElement && !_IsDTDKeyword ? _XMLElement->getCaseIntHead(hitStructureOpenTag) : TPoint{-1, -1};
 }
 
 Ref<IxXMLCodeCompletion> TxXMLCodeCompletionElementName::Cascade() {

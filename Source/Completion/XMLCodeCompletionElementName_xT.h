@@ -39,7 +39,11 @@ class TxXMLCodeCompletionElementName final : public TxXMLCodeCompletionListVaria
  public:
   explicit TxXMLCodeCompletionElementName(TxEditor& Editor) : TxXMLCodeCompletionListVariant(Editor) {}
 
-  bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override;
+  bool Show(TxCC CC, TxXMLCompletionOptions Options, bool ShowAllAlternatives, String& Error) override {
+    return ShowList(CC, TxCC::ccElementName, Options, ShowAllAlternatives, Error);
+  }
+  // The head of the start tag (not for DTD keywords).
+  TPoint ListAnchor() override;
   void SkipPrefix() override;
   // Attribute names after a plain name or an end tag, attribute values
   // after generated required attributes, text after an element closed here;

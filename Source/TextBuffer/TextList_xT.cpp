@@ -235,7 +235,8 @@ void TxTextList::SaveToURL(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding
 // --- Line edits ----------------------------------------------------------------
 
 PxItem TxTextList::InsertFresh(Integer Index, Integer Count) {
-  InvalidateCache();
+  // Fresh lines carry no panic mark.
+  InvalidateCacheOnLineEdit(0);
   const Int64 ID = CreateUniqueID(Count);
   PxItem First = _TextItems->InsertBefore(Index, Count);
   for (Integer K = 0; K < Count; ++K) {
@@ -255,8 +256,10 @@ void TxTextList::InsertBefore(Integer Index, StringView Text) {
 
 void TxTextList::InsertBefore(Integer Index, const Ref<IxTextListRD>& TextList, Integer FirstLine, Integer LastLine) {
   yAssert(Index >= 1 && Index <= getCount() + 1, TextListUnit, 11);
-  InvalidateCache();
-  if (LastLine < FirstLine) return;
+  if (LastLine < FirstLine) {
+    InvalidateCacheOnLineEdit(0);
+    return;
+  }
   yAssert(FirstLine >= 1 && LastLine <= TextList->getCount(), TextListUnit, 12);
   const Integer N = LastLine - FirstLine + 1;
   // Copies of the source records first: the source may be this list.
@@ -270,13 +273,17 @@ void TxTextList::InsertBefore(Integer Index, const Ref<IxTextListRD>& TextList, 
   }
   PxItem First = nullptr;
   Int64 ID = 0;
+  Integer Panic = 0;
+  for (const TxItem& C : Copies) Panic += C.Panic;
   try {
     ID = CreateUniqueID(N);
     First = _TextItems->InsertBefore(Index, N);
   } catch (...) {
+    InvalidateCache();
     for (TxItem& C : Copies) C.TextUTF16.Free();
     throw;
   }
+  InvalidateCacheOnLineEdit(Panic);
   for (Integer K = 0; K < N; ++K) {
     First[K] = Copies[static_cast<size_t>(K)];
     First[K].UniqueID = _OnCreateUniqueID ? ID + K : 0;
@@ -284,8 +291,12 @@ void TxTextList::InsertBefore(Integer Index, const Ref<IxTextListRD>& TextList, 
 }
 
 void TxTextList::Remove(Integer Index, Integer Count) {
-  InvalidateCache();
+  Integer Panic = 0;
+  if (_TotalPanicValid && Count > 0 && Index >= 1 && Index + Count - 1 <= getCount())
+    Panic = _TextItems->CalcPanic(Index, Index + Count - 1);
+  else InvalidateCache();
   _TextItems->Remove(Index, Count);
+  InvalidateCacheOnLineEdit(-Panic);
 }
 
 void TxTextList::Replace(Integer Index, Integer Count, const Ref<IxTextListRD>& TextList) {
@@ -346,6 +357,13 @@ void TxTextList::Split(Integer Index, Integer Where) {
 }
 
 // --- Cache ---------------------------------------------------------------------
+
+void TxTextList::InvalidateCacheOnLineEdit(Integer PanicChange) {
+  const bool Valid = _TotalPanicValid;
+  const Integer Panic = _TotalPanic + PanicChange;
+  InvalidateCache();
+  if (Valid) setTotalPanic(Panic);
+}
 
 void TxTextList::InvalidateCache() {
   _AnchorLine = 1;

@@ -96,6 +96,10 @@ class TxTextList : public TxObject, public virtual IxTextList {
   // Inserts Count lines at Index with the values of a line the list makes
   // itself and fresh IDs; answers the first record.
   PxItem InsertFresh(Integer Index, Integer Count);
+  // InvalidateCache for a line edit of the list's own: the total of the
+  // lines' panic marks stays valid, the edit adding PanicChange to it (a
+  // mark changes only with a line's text, which the editor counts in).
+  void InvalidateCacheOnLineEdit(Integer PanicChange);
 
   Ref<IyADSStore> _ADSStore;
   Int64 _ReplacedOnLoad = 0;

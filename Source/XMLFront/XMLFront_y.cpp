@@ -286,7 +286,11 @@ void CyXMLFront::GetLPlusMinusAtCursor_FASTER_(PxItem Item, bool EndOfFile, Inte
   TyEntries E;
   GetLPlusMinusRPlusMinus(Item, EndOfFile, CurrentLine, E.PlusMinus, E.Chars, E.Lines, E.Missings, E.NodeNames,
                           E.NodeTypes, E.NodeValues);
-  if (Item && Cur != Item->TextUTF16.Count + 1) E.Cut(CutIndex(E.Chars, E.Missings, E.NodeTypes, Cur) + 1);
+  // The cut applies at the line's end as well: the scanner ends an entity
+  // reference at a line's end and every open node at the text's end with an
+  // unterminated close right there, and the caret after such a reference,
+  // end tag or comment being typed stands inside it, not after it.
+  if (Item) E.Cut(CutIndex(E.Chars, E.Missings, E.NodeTypes, Cur) + 1);
   LPlusMinus = std::move(E.PlusMinus);
   LChars = E.Chars;
   LLines = E.Lines;

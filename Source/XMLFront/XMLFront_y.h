@@ -60,14 +60,14 @@ struct IyXMLFront : virtual IyObject {
       Ref<IyFastStringList>& RNodeNames, Ref<IyFastIntegerList>& RNodeTypes, Ref<IyFastBooleanList>& RNodeValues) = 0;
   // The entries before the cursor: every entry before it and, of those at
   // it, the ones up to the first unterminated close that is not a text run.
-  // At the line's end the whole line.
+  // The same at the line's end: a reference cut short there, or a node left
+  // open at the text's end, is still open at the cursor.
   virtual void GetLPlusMinusAtCursor_FASTER_(PxItem Item, bool EndOfFile, Integer CurrentCharOffset,
                                              Integer CurrentLine, String& LPlusMinus, Ref<IyFastIntegerList>& LChars,
                                              Ref<IyFastIntegerList>& LLines, Ref<IyFastStringList>& LNodeNames,
                                              Ref<IyFastIntegerList>& LNodeTypes,
                                              Ref<IyFastBooleanList>& LNodeValues) = 0;
-  // The entries before the cursor (same cut, no special case at the line's
-  // end) and after it.
+  // The entries before the cursor (same cut) and after it.
   virtual void GetLPlusMinusRPlusMinusAtCursor_SLOWER_BUT_NOT_OBSOLETE_(
       PxItem Item, bool EndOfFile, Integer CurrentCharOffset, Integer CurrentLine, String& LPlusMinus,
       Ref<IyFastIntegerList>& LChars, Ref<IyFastIntegerList>& LLines, Ref<IyFastBooleanList>& LMissings,

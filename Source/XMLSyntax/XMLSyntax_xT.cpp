@@ -117,7 +117,15 @@ TyXMLSyntaxNode TxXMLSyntax::Section(TyXMLSyntaxNode& Cache, StringView Name) {
 }
 
 TyXMLSyntaxNode TxXMLSyntax::GlobalElement(StringView Name) {
-  return XMLSyntaxNamedChild(getGlobalElements(), u"element", Name);
+  if (!_GlobalElementsIndexed) {
+    if (const TyXMLSyntaxNode Elements = getGlobalElements())
+      for (TyXMLSyntaxNode C = Elements->Get_firstChild(); C; C = C->Get_nextSibling())
+        if (C->Get_nodeName() == u"element" && XMLSyntaxNodeHasAttribute(C, u"name"))
+          _GlobalElementsByName.emplace(XMLSyntaxNodeAttribute(C, u"name"), C);
+    _GlobalElementsIndexed = true;
+  }
+  const auto Found = _GlobalElementsByName.find(String(Name));
+  return Found == _GlobalElementsByName.end() ? nullptr : Found->second;
 }
 
 void TxXMLSyntax::RaiseCannotFind(StringView Name) {

@@ -7,6 +7,8 @@
 // name, so no name can change a query.
 #pragma once
 
+#include <unordered_map>
+
 #include "Text/Blob_y.h"
 #include "XMLSyntax/XMLSyntax_xI.h"
 
@@ -72,6 +74,10 @@ class TxXMLSyntax final : public TxObject, public virtual IxXMLSyntax {
   Ref<IXMLDOMNode> _Attributes, _Elements, _Entities, _Namespaces, _NamespacePrefixes, _Schemas, _Types, _XSLT;
   Ref<IyFastStringDictionary> _AllowedRootElements, _PreferredRootElements, _GlobalAttributesInTargetNamespace,
       _GlobalElementsInTargetNamespace;
+  // The global element declarations by name (the first of a name), made on
+  // the first lookup: a completion list asks once per row.
+  std::unordered_map<String, Ref<IXMLDOMNode>> _GlobalElementsByName;
+  bool _GlobalElementsIndexed = false;
 };
 
 // The version stamp of syntax files of this build: the application's

@@ -10,7 +10,11 @@
 #include "Drawing/DC_xT.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/Recording_y.h"
+#include "System/Utf_y.h"
+#include "Text/Blob_y.h"
 #include "TextBuffer/TextItems_xT.h"
+#include "XMLSyntax/XMLSyntax_xT.h"
+#include "XMLSyntax/XMLSyntaxOfElement_y.h"
 
 // A device over the recording target: the editor measures and moves its
 // caret as over a window.
@@ -49,12 +53,66 @@ inline Ref<TxEditor> MakeCompletionEditor(StringView Text, const Ref<IyURL>& URL
   return E;
 }
 
-inline String CompletionLineText(const Ref<TxEditor>& E, Integer L) {
-  return String(E->getMarkupDocument()->getTextList()->getItems(L)->TextUTF16.getAsView());
-}
-
 inline void MoveCompletionCaret(const Ref<TxEditor>& E, Integer C, Integer L) {
   E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo, {Int64(C), Int64(L), false, false}));
+}
+
+// MakeCompletionEditor over Marked without its "^", the caret where the
+// "^" stood.
+inline Ref<TxEditor> MakeCompletionEditorAtCaret(StringView Marked) {
+  String Text(Marked);
+  const size_t At = Text.find(u'^');
+  Integer C = 1, L = 1;
+  for (size_t I = 0; I < At; ++I) {
+    if (Text[I] == u'\n') {
+      ++L;
+      C = 1;
+    } else {
+      ++C;
+    }
+  }
+  Text.erase(At, 1);
+  Ref<TxEditor> E = MakeCompletionEditor(Text);
+  MoveCompletionCaret(E, C, L);
+  return E;
+}
+
+// The syntax manager's lookup over one syntax loaded from Grammar: every
+// element by its name, without context; a name it lacks finds nothing ("no
+// declaration"), and an element named NoGrammar (when given) has no grammar.
+struct TyOneSyntaxFinder final : CyObject, IyXMLSyntaxOfElementFinder {
+  Ref<TxXMLSyntax> Syntax;
+  String NoGrammar;
+  explicit TyOneSyntaxFinder(StringView Grammar, StringView NoGrammarName = u"") : NoGrammar(NoGrammarName) {
+    const std::string Bytes = CharToUTF8Lenient(Grammar);
+    const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
+    Blob->Append(Bytes.data(), static_cast<Int64>(Bytes.size()));
+    Syntax = New<TxXMLSyntax>(Ref<IyBlob>(Blob));
+  }
+  bool TryFindXMLSyntaxOfElement(const Ref<IyXMLUAFront>&, const Ref<IyFiletype>& Filetype,
+                                 const Ref<IxXMLNode>& XMLElement, bool, Ref<IxXMLSyntax>& XMLSyntax,
+                                 Ref<IXMLDOMNode>& XMLSyntaxElement, Ref<IXMLDOMNode>& XMLSyntaxElementType,
+                                 String& Error) override {
+    XMLSyntax = nullptr;
+    XMLSyntaxElementType = nullptr;
+    if (!NoGrammar.empty() && XMLElement->getName() == NoGrammar) {
+      Error = u"no grammar";
+      return false;
+    }
+    try {
+      XMLSyntaxElement = Syntax->FindElementWithoutContext(Filetype->getAsXML()->getXMLPrefixMappings(), XMLElement);
+      XMLSyntaxElementType = Syntax->FindElementType(XMLSyntaxElement);
+      XMLSyntax = Syntax;
+      return true;
+    } catch (const std::exception&) {
+      Error = u"no declaration";
+      return false;
+    }
+  }
+};
+
+inline String CompletionLineText(const Ref<TxEditor>& E, Integer L) {
+  return String(E->getMarkupDocument()->getTextList()->getItems(L)->TextUTF16.getAsView());
 }
 
 // Logs "<Name>.<Operation>" into a shared list; Show answers ShowResult

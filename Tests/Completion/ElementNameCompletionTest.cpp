@@ -74,33 +74,6 @@ String ElementNameGrammar() {
          u"</types><entities/><namespaces/><namespacePrefixes/><schemas/><xslt/></syntax>";
 }
 
-// The syntax manager's lookup, by the element's name in the one syntax.
-struct TyElementNameFinder final : CyObject, IyXMLSyntaxOfElementFinder {
-  Ref<TxXMLSyntax> Syntax;
-  TyElementNameFinder() {
-    const std::string Bytes = CharToUTF8Lenient(ElementNameGrammar());
-    const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
-    Blob->Append(Bytes.data(), static_cast<Int64>(Bytes.size()));
-    Syntax = New<TxXMLSyntax>(Ref<IyBlob>(Blob));
-  }
-  bool TryFindXMLSyntaxOfElement(const Ref<IyXMLUAFront>&, const Ref<IyFiletype>& Filetype,
-                                 const Ref<IxXMLNode>& XMLElement, bool, Ref<IxXMLSyntax>& XMLSyntax,
-                                 Ref<IXMLDOMNode>& XMLSyntaxElement, Ref<IXMLDOMNode>& XMLSyntaxElementType,
-                                 String& Error) override {
-    try {
-      XMLSyntaxElement = Syntax->FindElementWithoutContext(Filetype->getAsXML()->getXMLPrefixMappings(), XMLElement);
-      XMLSyntaxElementType = Syntax->FindElementType(XMLSyntaxElement);
-      XMLSyntax = Syntax;
-      return true;
-    } catch (const std::exception& E) {
-      XMLSyntax = nullptr;
-      XMLSyntaxElementType = nullptr;
-      Error = u"no grammar";
-      return false;
-    }
-  }
-};
-
 // The lines of the document joined by "\n".
 String DocumentText(const Ref<TxEditor>& E) {
   String R;
@@ -112,7 +85,7 @@ String DocumentText(const Ref<TxEditor>& E) {
 class ElementNameCompletion : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetXMLSyntaxOfElementFinder(New<TyElementNameFinder>());
+    SetXMLSyntaxOfElementFinder(New<TyOneSyntaxFinder>(ElementNameGrammar()));
     SetXMLCodeCompletionVariant(TxCC::ccElementName, [](TxEditor& E) -> Ref<IxXMLCodeCompletion> {
       return New<TxXMLCodeCompletionElementName>(E);
     });
@@ -124,23 +97,7 @@ class ElementNameCompletion : public ::testing::Test {
   }
 
   // An editor over Text with the caret at "^" (removed).
-  Ref<TxEditor> Open(StringView Marked) {
-    String Text(Marked);
-    const size_t At = Text.find(u'^');
-    Integer C = 1, L = 1;
-    for (size_t I = 0; I < At; ++I) {
-      if (Text[I] == u'\n') {
-        ++L;
-        C = 1;
-      } else {
-        ++C;
-      }
-    }
-    Text.erase(At, 1);
-    Ref<TxEditor> E = MakeCompletionEditor(Text);
-    MoveCompletionCaret(E, C, L);
-    return E;
-  }
+  Ref<TxEditor> Open(StringView Marked) { return MakeCompletionEditorAtCaret(Marked); }
 
   // The captions of the list, sorted, joined by ","; "-" when nothing shows.
   static std::string Captions(bool Shown) {

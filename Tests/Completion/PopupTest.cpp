@@ -8,7 +8,10 @@
 #include "CompletionSupport.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Messages_y.h"
+#include "Windows/Form_y.h"
+#include "Windows/WinControlW_y.h"
 
 namespace {
 
@@ -176,6 +179,45 @@ TEST_F(CompletionPopup, MouseFilterClosesOnAClickOutsideAndTheWheelScrolls) {
   EXPECT_TRUE(P->FilterMouse(WM_LBUTTONDOWN, Outside)) << "the closing click is consumed";
   EXPECT_FALSE(P->getIsVisible());
   EXPECT_FALSE(P->FilterMouse(WM_LBUTTONDOWN, Outside)) << "a hidden list filters nothing";
+}
+
+// A window that counts the wheel messages it is given.
+class TyWheelCounter : public TWinControlW {
+ public:
+  using TWinControlW::TWinControlW;
+  void MouseWheelEvent(Integer, Integer, TShiftState, Integer) override { ++Wheels; }
+  int Wheels = 0;
+};
+
+TEST_F(CompletionPopup, OneWheelNotchScrollsTheListOnceWhicheverWindowGetsIt) {
+  Ref<TxEditor> E = MakeCompletionEditor(u"<a/>");
+  TyForm Form(nullptr);
+  Form.SetBounds(300, 300, 300, 200);
+  auto* Other = new TyWheelCounter(&Form);
+  Other->SetParent(&Form);
+  Other->SetBounds(0, 0, 200, 100);
+  Form.Show();
+  const Integer Lines = WheelScrollLines();
+  SetWheelScrollLines(3);
+  TyPopup* P = PopupWithRows(E.get(), 40);
+  P->Show(TRect{50, 50, 51, 66});
+  ASSERT_TRUE(P->getIsVisible());
+  // Over another window: the list scrolls and the window still gets the
+  // message (an editor's completion swallows its scrolling).
+  InjectWheel(Other, -120, TPoint{5, 5});
+  EXPECT_EQ(P->getFirstVisibleItem(), 3);
+  EXPECT_EQ(Other->Wheels, 1);
+  // Over the list: once, not once by the filter and again by the list.
+  InjectWheel(P, -120, TPoint{5, 5});
+  EXPECT_EQ(P->getFirstVisibleItem(), 6);
+  InjectWheel(P, 240, TPoint{5, 5});
+  EXPECT_EQ(P->getFirstVisibleItem(), 0);
+  // A hidden list is left alone.
+  P->Hide();
+  InjectWheel(Other, -120, TPoint{5, 5});
+  EXPECT_EQ(Other->Wheels, 2);
+  EXPECT_EQ(P->getFirstVisibleItem(), 0);
+  SetWheelScrollLines(Lines);
 }
 
 TEST_F(CompletionPopup, AnnotationStandsBesideTheListAndFollowsTheSelection) {

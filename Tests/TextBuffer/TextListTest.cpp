@@ -130,6 +130,37 @@ TEST_F(TextListTest, TotalsAreCachedUntilInsertOrRemove) {
   EXPECT_EQ(RD->getText(), u"xa\r\nb");
 }
 
+// The panic total stays valid across line inserts and removes and always
+// equals the sum of the marks: lines removed with or without a mark, lines
+// copied in with their marks (from this list too), fresh lines, a split.
+TEST_F(TextListTest, PanicTotalFollowsLineEditsWithoutASum) {
+  ListOf({u"a", u"b", u"c", u"d"});
+  const auto Sum = [&] {
+    Integer S = 0;
+    for (Integer I = 1; I <= static_cast<Integer>(L->getCount()); ++I) S += L->getItems(I)->Panic;
+    return S;
+  };
+  L->getItems(2)->Panic = 1;
+  L->getItems(4)->Panic = 1;
+  L->setTotalPanic(2);
+  L->Remove(3);  // no mark
+  EXPECT_EQ(L->getTotalPanic(), 2);
+  L->InsertBefore(1, Ref<IxTextListRD>(L), 1, 3);  // a, b (marked), d (marked) again
+  EXPECT_EQ(L->getTotalPanic(), 4);
+  L->Remove(2, 2);  // b (marked) and d (marked)
+  EXPECT_EQ(L->getTotalPanic(), 2);
+  L->InsertBefore(2, u"fresh");
+  L->Split(1, 1);
+  EXPECT_EQ(L->getTotalPanic(), 2);
+  EXPECT_EQ(L->getTotalPanic(), Sum());
+  L->Remove(static_cast<Integer>(L->getCount()));  // the marked d at the end
+  EXPECT_EQ(L->getTotalPanic(), 1);
+  EXPECT_EQ(L->getTotalPanic(), Sum());
+  // A removal outside the list changes nothing and leaves a sound total.
+  EXPECT_ANY_THROW(L->Remove(99, 2));
+  EXPECT_EQ(L->getTotalPanic(), Sum());
+}
+
 TEST_F(TextListTest, ObsoleteFIFOLoadLetsLFWinAndOwnsItsLines) {
   const String Text = u"a\rb\nc\n";
   Ref<IyFIFO> F = New<CyFIFO>();

@@ -250,13 +250,14 @@ TEST(XMLFrontLine, CutAtTheCursor) {
     Integer Col;
     const char* FastL;
     const char* SlowR;
+    Integer Line = 0;  // 0: the last line
   };
   const Row Rows[] = {
       // Between x and y: a, b and the text are open.
       {u"<a><b>xy", 8, "+a/13@1:1 +b/13@1:4 +#text/18@1:7", "-/18@1:9!*"},
       // Before "<": a node that starts at the cursor counts as entered.
       {u"<a/>", 1, "+a/13@1:1", "-/13@1:5"},
-      // At the line's end the fast part is the whole line.
+      // At the line's end a node that ended there is closed.
       {u"<a/>", 5, "+a/13@1:1 -/13@1:5", ""},
       // Inside a start tag's name, attribute or value: the element is open.
       {u"<a x=\"1\">", 3, "+a/13@1:1", ""},
@@ -268,13 +269,19 @@ TEST(XMLFrontLine, CutAtTheCursor) {
       // that ends at the cursor is closed.
       {u"<a>&foo bar</a>", 8, "+a/13@1:1 +foo/16@1:4", "-/16@1:8! +#text/18@1:8 -/18@1:12!* -/14@1:16"},
       {u"<a>ab<b/></a>", 6, "+a/13@1:1 +#text/18@1:4 -/18@1:6* +b/13@1:6", "-/13@1:10 -/14@1:14"},
-      // A reference that ends the line, cursor at the end: the fast part
-      // takes its close, the slow part leaves it to the right.
-      {u"<a>\nx &foo", 7, "+#text/18@2:1 -/18@2:3* +foo/16@2:3 -/16@2:7", "-/16@2:7!"},
+      // A reference that ends the line, cursor at the end: it is cut short
+      // there and stays open, at the text's end and on an inner line alike,
+      // while the text run before it is closed.
+      {u"<a>\nx &foo", 7, "+#text/18@2:1 -/18@2:3* +foo/16@2:3", "-/16@2:7!"},
+      {u"<a>\nx &foo\n</a>", 7, "+#text/18@2:1 -/18@2:3* +foo/16@2:3", "-/16@2:7!", 2},
+      // At the text's end the scanner ends every open node: a comment and an
+      // end tag cut short there are open at the cursor, a text run is not.
+      {u"<a><!--c", 9, "+a/13@1:1 +#comment/3@1:4", "-/3@1:9!"},
+      {u"<a>t", 5, "+a/13@1:1 +#text/18@1:4 -/18@1:5*", ""},
   };
   for (const Row& R : Rows) {
     const TyFrontDoc D = LoadFrontDoc(R.Doc);
-    const Integer Line = static_cast<Integer>(D.Items->getCount());
+    const Integer Line = R.Line ? R.Line : static_cast<Integer>(D.Items->getCount());
     const TyParts P = ScanParts(D, Line, R.Col);
     EXPECT_EQ(R.FastL, P.FastL.Text()) << CharToUTF8Lenient(R.Doc) << " col " << R.Col;
     EXPECT_EQ(R.SlowR, P.SlowR.Text()) << CharToUTF8Lenient(R.Doc) << " col " << R.Col;
@@ -478,9 +485,10 @@ TEST(XMLFrontWalk, MalformedTextAndPositions) {
       // Unfinished tags at the end of the text.
       {u"<a><b", 1, 6, "H=1:4 b/13 T=- PH=1:1 a/13 PT=- IH=0 IT=0"},
       {u"<a></", 1, 5, "H=1:1 a/13 T=1:6 /14 PH=- PT=- IH=0 IT=0"},
-      // At the end of the line the part before the cursor is the whole line,
-      // so the cut-short end tag counts as closed there.
-      {u"<a></", 1, 6, "H=- T=1:6 /14 PH=- PT=- IH=0 IT=1"},
+      // The end tag cut short by the text's end, the caret after it: the
+      // caret stands inside the end tag of a, as a character earlier.
+      {u"<a></", 1, 6, "H=1:1 a/13 T=1:6 /14 PH=- PT=- IH=0 IT=0"},
+      {u"<r>\n<a></", 2, 6, "H=2:1 a/13 T=2:6 /14 PH=1:1 r/13 PT=- IH=0 IT=0"},
   };
   for (const Row& R : Rows) {
     const TyFrontDoc D = LoadFrontDoc(R.Doc);

@@ -277,8 +277,10 @@ TEST(XMLUAEditor, UnfinishedText) {
       {"<a><b|", 0, 0, "nil", "1,1", "/a/b"},
       {"<a><b x='1", 0, 0, "nil", "1,1", "/a/b/@x"},
       {"<a>\n<b>\n", 0, 0, "nil", "1,1", "/a/b"},
-      // An end tag cut short by the end of the text closes its element.
-      {"<a></", 0, 0, "nil", "", ""},
+      // An end tag cut short by the end of the text, the caret after it (a
+      // new file's "/" just typed): the caret is inside the end tag of a.
+      {"<a></", 0, 0, "11 a 1.1 1.6", "1", "/a"},
+      {"<r>\n  <a>x</", 0, 0, "11 a 2.3 2.9", "1,1", "/r/a"},
       // Carets outside the text or the line.
       {"<r/>", 5, 1, "nil", "", ""},
       {"<r/>", 0, 1, "nil", "", ""},

@@ -38,7 +38,10 @@ void ShowPopupWindow(TWinControl* Control, bool Show) {
 namespace {
 std::map<Integer, TyMouseFilterW> Filters;
 Integer NextFilter = 0;
+Integer WheelDeltaNow = 0;
 }  // namespace
+
+Integer FilteredMouseWheelDelta() { return WheelDeltaNow; }
 
 Integer AddMouseFilter(TyMouseFilter Filter) {
   return AddMouseFilter(TyMouseFilterW(
@@ -55,6 +58,13 @@ void RemoveMouseFilter(Integer ID) { Filters.erase(ID); }
 bool FilterMouseMessage(UINT Msg, TPoint Screen, HWND Window, WPARAM WParam) {
   // A copy: a filter may remove itself (a drop-down closing).
   const auto Current = Filters;
+  // The delta of this message only; a filter may run a nested loop that
+  // filters another message.
+  struct TyWheelScope {
+    Integer Saved;
+    explicit TyWheelScope(Integer D) : Saved(WheelDeltaNow) { WheelDeltaNow = D; }
+    ~TyWheelScope() { WheelDeltaNow = Saved; }
+  } Scope(Msg == WM_MOUSEWHEEL ? static_cast<int16_t>(static_cast<uint16_t>(WParam >> 16)) : 0);
   for (const auto& [ID, F] : Current)
     if (Filters.count(ID) && F(Msg, Screen, Window, WParam)) return true;
   return false;

@@ -85,12 +85,16 @@ void MakePopupWindow(TWinControl* Control, TyPopupKind Kind);
 // Shows a popup window at the control's bounds (screen), or hides it.
 void ShowPopupWindow(TWinControl* Control, bool Show);
 
-// Mouse filters: answer true to consume the message.
+// Mouse filters: answer true to consume the message. They see the button
+// messages, moves and WM_MOUSEWHEEL, whichever window receives them.
 using TyMouseFilter = std::function<bool(UINT Msg, TPoint Screen, HWND Window)>;
 using TyMouseFilterW = std::function<bool(UINT Msg, TPoint Screen, HWND Window, WPARAM WParam)>;
 Integer AddMouseFilter(TyMouseFilter Filter);
 Integer AddMouseFilter(TyMouseFilterW Filter);
 void RemoveMouseFilter(Integer ID);
+// The wheel delta of the WM_MOUSEWHEEL being filtered (multiples of 120,
+// positive away from the user); 0 outside a wheel message.
+Integer FilteredMouseWheelDelta();
 
 // From the input translation: filters (true: consumed) and the hint's
 // reaction to input.

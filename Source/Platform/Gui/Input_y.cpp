@@ -491,7 +491,8 @@ void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers 
   Input.Cursor = TPoint{GlobalPos.x(), GlobalPos.y()};
   const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16) | MouseKeys();
   RunGuarded([&] {
-    if (FilterMouseMessage(WM_MOUSEWHEEL, TPoint{GlobalPos.x(), GlobalPos.y()}, W, WP)) return;
+    // The mouse filters (hooks of popups) see the wheel first.
+    if (FilterMouseMessage(WM_MOUSEWHEEL, Input.Cursor, W, WP) || !IsWindow(W) || !W->Control) return;
     W->Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(GlobalPos.x(), GlobalPos.y()));
   });
 }
@@ -526,8 +527,9 @@ void InjectWheel(TWinControl* Control, Integer Delta, TPoint ClientPos) {
   if (!Control) return;
   const TPoint G = Control->ClientToScreen(ClientPos);
   const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(static_cast<int16_t>(Delta))) << 16) | MouseKeys();
+  HWND W = Control->Handle();
   RunGuarded([&] {
-    if (FilterMouseMessage(WM_MOUSEWHEEL, G, Control->Handle(), WP)) return;
+    if (FilterMouseMessage(WM_MOUSEWHEEL, G, W, WP) || !IsWindow(W)) return;
     Control->Perform(WM_MOUSEWHEEL, WP, MakeLParam(G.X, G.Y));
   });
 }

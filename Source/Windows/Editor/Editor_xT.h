@@ -350,7 +350,9 @@ class TxEditor : public CyObject,
   // detector adds.
   uint16_t getXMLCompletionOptions() const { return _XMLCompletionOptions; }
   void setXMLCompletionOptions(uint16_t Options);
-  // Bit 0: detect the indentation of loaded XML.
+  // Bit 0: detect the indentation of loaded XML; bit 1: indent on Enter;
+  // bit 2: smart indentation on Enter (TxIndentationOption).
+  uint8_t getIndentationOptions() const { return _IndentationOptions; }
   void setIndentationOptions(uint8_t Options) { _IndentationOptions = Options; }
   void setPreloadSyntax(bool PreloadSyntax) { _PreloadSyntax = PreloadSyntax; }
   // Makes the interpreter of a completion kind for this editor; nil (the

@@ -51,6 +51,16 @@ class TxXMLSmartCompletionNIL final : public TxObject, public virtual IxXMLSmart
   void After() override {}
 };
 
+// The indentation options of an editor, a set of 8 bits (bit n is the
+// option of value n): detect the unit from a loaded XML document, indent
+// the line Enter makes like its partner line, and split a start tag from
+// its end tag onto three lines on Enter.
+enum class TxIndentationOption : uint8_t { ioAutoDetect, ioIndentOnEnter, ioSmartIndentOnEnter };
+using TxIndentationOptions = uint8_t;
+constexpr TxIndentationOptions IndentationOptionBit(TxIndentationOption O) {
+  return static_cast<TxIndentationOptions>(1u << static_cast<unsigned>(O));
+}
+
 struct IxXMLAutoCompletion : virtual IxObject {
   static constexpr TGUID IID = MakeGUID("{9C31A7E4-2F58-4B0D-A6C9-D81E4B5F3A07}");
   // Formats the whole document; Changed tells whether the text changed,
@@ -68,6 +78,13 @@ struct IxXMLAutoCompletion : virtual IxObject {
   // True when the text changed.
   virtual bool SmartIndentDocument(StringView Indentation) = 0;
   virtual bool SmartIndentLines(StringView Indentation, Integer FirstLine, Integer LastLine) = 0;
+  // Indents line Line, which Enter made, like its partner line.
+  virtual void SmartIndentLineAfterUserPressedEnter(StringView Indentation, Integer Line) = 0;
+  // The line above whose indentation Line follows (0: none; the strings
+  // are then left as they were), the units Line goes deeper than it, and
+  // the leading white space of Line and of the partner.
+  virtual void FindLinePartner(Integer Line, bool IndentText, Integer& LinePartner, String& IndentationExtra,
+                               String& IndentationLine, String& IndentationLinePartner) = 0;
 };
 Y_REGISTER_INTERFACE(IxXMLAutoCompletion);
 

@@ -1,7 +1,11 @@
-// The element-name completion as a user sees it: the program on a DocBook 5
+// The code completion as a user sees it: the program on a DocBook 5
 // document, "<" typed in a para opens the list below the caret with the
 // annotation beside it; Down and Enter insert the row; Escape closes it; a
-// click outside closes it and leaves the caret where it was.
+// click outside closes it and leaves the caret where it was. One wheel notch
+// scrolls the list once, over the list or over the editor, and the editor
+// keeps its place; "&" opens the entity list; near the bottom of the screen
+// the list opens above the caret. Without a grammar, Enter indents and ">"
+// writes the end tag.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -14,8 +18,6 @@
 namespace {
 
 using namespace TavrixDisplay;
-
-constexpr uint32_t CompletionTagColor = 0x800000;
 
 const char* const DocBookDocument =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -43,19 +45,6 @@ TyDiffBox DiffBox(const TyGrab& A, const TyGrab& B, int Y0, int Y1, int Right) {
   return D;
 }
 
-// Rows [Top, Bottom] of the lines showing the tag colour, top down.
-std::vector<std::pair<int, int>> CompletionTagLines(const TyGrab& G, int Right) {
-  std::vector<std::pair<int, int>> Lines;
-  for (int Y = 0; Y < G.Height; ++Y) {
-    bool Tag = false;
-    for (int X = 0; X < std::min(Right, G.Width) && !Tag; ++X) Tag = G.At(X, Y) == CompletionTagColor;
-    if (!Tag) continue;
-    if (Lines.empty() || Y - Lines.back().second > 3) Lines.push_back({Y, Y});
-    Lines.back().second = Y;
-  }
-  return Lines;
-}
-
 // Columns of [X0, X1] that differ between the grabs in rows [Y0, Y1]: the
 // runs of such columns, left to right.
 std::vector<std::pair<int, int>> DiffColumnRuns(const TyGrab& A, const TyGrab& B, int Y0, int Y1) {
@@ -70,37 +59,228 @@ std::vector<std::pair<int, int>> DiffColumnRuns(const TyGrab& A, const TyGrab& B
   return Runs;
 }
 
-class CompletionDisplay : public TyProgramFixture {};
+// A pixel of the tags' blue brackets, smoothed (not the black text, the
+// grey line numbers or the red names and underlines of unmatched tags).
+bool IsMarkupInk(uint32_t P) {
+  const int R = (P >> 16) & 0xFF, B = P & 0xFF;
+  return B - R > 80;
+}
 
-TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
-  const std::filesystem::path File = WriteDocument("book.xml", DocBookDocument);
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u) << "the document window did not appear";
-  SteadyGrab(W);
-  Focus(W);
-  // The caret after "Words" in the para.
-  Xdotool({"key", "--delay", "40", "ctrl+Home", "Down", "Down", "Down", "Down", "End"});
-  for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
-  // Screenshots of the whole screen: a grab of the document window shows
-  // the popups (windows of their own) as black.
-  auto KeepScreen = [&](const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); };
-  const TyGrab Before = SteadyGrab(W);
-  KeepScreen("completion-before");
-  const auto Lines = CompletionTagLines(Before, Before.Width - 30);
-  ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
-  const auto Para = Lines[Lines.size() - 2];
-  const int LineHeight = Lines.back().first - Para.first;
-  // Below the para line: where the list must appear.
-  const int Below = Para.second + LineHeight / 2;
+// Rows [Top, Bottom] of the lines showing brackets, top down.
+std::vector<std::pair<int, int>> MarkupLines(const TyGrab& G, int Right) {
+  std::vector<std::pair<int, int>> Lines;
+  for (int Y = 0; Y < G.Height; ++Y) {
+    bool Ink = false;
+    for (int X = 0; X < std::min(Right, G.Width) && !Ink; ++X) Ink = IsMarkupInk(G.At(X, Y));
+    if (!Ink) continue;
+    if (Lines.empty() || Y - Lines.back().second > 3) Lines.push_back({Y, Y});
+    Lines.back().second = Y;
+  }
+  return Lines;
+}
 
-  auto ListShown = [&](const TyGrab& G) {
+// The leftmost and rightmost columns of brackets within rows [Top,
+// Bottom]; -1 when none.
+std::pair<int, int> MarkupExtent(const TyGrab& G, std::pair<int, int> Band, int Right) {
+  int X0 = -1, X1 = -1;
+  for (int Y = Band.first; Y <= Band.second; ++Y)
+    for (int X = 0; X < std::min(Right, G.Width); ++X)
+      if (IsMarkupInk(G.At(X, Y))) {
+        if (X0 < 0 || X < X0) X0 = X;
+        X1 = std::max(X1, X);
+      }
+  return {X0, X1};
+}
+
+// A DocBook 5 article with Paras paragraphs "Words".
+std::string DocBookParas(int Paras) {
+  std::string D =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<?xml-model href=\"/usr/share/xml/docbook/schema/rng/5.0/docbook.rng\" "
+      "type=\"application/xml\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>\n"
+      "<article xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n"
+      "  <title>Completion</title>\n";
+  for (int I = 0; I < Paras; ++I) D += "  <para>Words</para>\n";
+  return D + "</article>\n";
+}
+
+// The part of a grab inside Box (root coordinates of a screen grab).
+struct TyArea {
+  int X0, Y0, X1, Y1;  // inclusive
+};
+
+// How many pixel rows the content of Area moved up from A to B: the
+// smallest D > 0 for which B's row Y equals A's row Y + D across the area
+// (the last Skip columns, the scroll bar, left out); -1 for none.
+int ScrolledBy(const TyGrab& A, const TyGrab& B, TyArea Area, int Skip) {
+  const int H = Area.Y1 - Area.Y0 + 1;
+  for (int D = 1; D < H / 2; ++D) {
+    bool Same = true;
+    for (int Y = Area.Y0 + 1; Y + D < Area.Y1 && Same; ++Y)
+      for (int X = Area.X0 + 1; X < Area.X1 - Skip && Same; ++X) Same = B.At(X, Y) == A.At(X, Y + D);
+    if (Same) return D;
+  }
+  return -1;
+}
+
+bool SameArea(const TyGrab& A, const TyGrab& B, TyArea Area) {
+  for (int Y = Area.Y0; Y <= Area.Y1; ++Y)
+    for (int X = Area.X0; X <= Area.X1; ++X)
+      if (A.At(X, Y) != B.At(X, Y)) return false;
+  return true;
+}
+
+class CompletionDisplay : public TyProgramFixture {
+ protected:
+  // Starts the program on Document (as Name), focuses its window, runs
+  // Keys and moves the caret seven characters left, after "Words" in a
+  // para; keeps the grab then, the tag-coloured lines, the caret's line
+  // and the line height.
+  void OpenAtWords(const std::string& Name, const std::string& Document, const std::vector<std::string>& Keys,
+                   bool LowOnTheScreen = false) {
+    const std::filesystem::path File = WriteDocument(Name, Document);
+    Start(File);
+    W = DocumentWindow(File);
+    ASSERT_NE(W, 0u) << "the document window did not appear";
+    if (LowOnTheScreen) Xdotool({"windowmove", "--sync", std::to_string(W), "40", "210"});
+    SteadyGrab(W);
+    Focus(W);
+    std::vector<std::string> Args{"key", "--delay", "40"};
+    Args.insert(Args.end(), Keys.begin(), Keys.end());
+    Xdotool(Args);
+    for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
+    Before = SteadyGrab(W);
+    Lines = MarkupLines(Before, Before.Width - 30);
+    ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
+    Para = Lines[Lines.size() - 2];
+    LineHeight = Lines.back().first - Para.first;
+    // Below the para line: where a list opening downwards appears.
+    Below = Para.second + LineHeight / 2;
+  }
+  // Starts the program on Document (as Name, two lines of tags), focuses
+  // its window and keeps the grab then, its two bracket lines, the right
+  // edge left of the scroll bar and the width of a character (from "<r>",
+  // which the first line starts with).
+  void OpenTwoTagLines(const std::string& Name, const std::string& Document) {
+    const std::filesystem::path File = WriteDocument(Name, Document);
+    Start(File);
+    W = DocumentWindow(File);
+    ASSERT_NE(W, 0u) << "the document window did not appear";
+    SteadyGrab(W);
+    Focus(W);
+    Before = SteadyGrab(W);
+    Right = Before.Width - 30;
+    Lines = MarkupLines(Before, Right);
+    ASSERT_EQ(Lines.size(), 2u) << "the two tag lines are not shown";
+    const auto Root = MarkupExtent(Before, Lines[0], Right);
+    CharWidth = (Root.second - Root.first + 1) / 3;
+    ASSERT_GT(CharWidth, 3);
+  }
+  bool ListShown(const TyGrab& G) const {
     const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
     return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
-  };
+  }
   // The rows just below the line hold the underline of an unmatched tag,
   // which moves with the text: a closed list is judged from further down.
-  auto ListGone = [&](const TyGrab& G) { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; };
+  bool ListGone(const TyGrab& G) const { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; }
+  // Screenshots of the whole screen: a grab of the document window shows
+  // the popups (windows of their own) as black.
+  void KeepScreen(const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); }
+  // A grab of the whole screen once two grabs in a row agree (the popups
+  // have painted).
+  TyGrab SteadyScreen() {
+    TyGrab Last = Screen->Grab(Screen->Root());
+    for (int I = 0; I < 50; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(Screen->Root());
+      if (Next == Last) break;
+      Last = std::move(Next);
+    }
+    return Last;
+  }
+
+  xcb_window_t W = 0;
+  TyGrab Before;
+  std::vector<std::pair<int, int>> Lines;
+  std::pair<int, int> Para;
+  int LineHeight = 0, Below = 0, Right = 0, CharWidth = 0;
+};
+
+// Typing in a document without a grammar, with the default options: Enter
+// after a start tag indents the new line, ">" writes the end tag, and Enter
+// between the two tags opens an indented line between them.
+TEST_F(CompletionDisplay, EnterIndentsAndTheEndTagFollowsTheStartTag) {
+  ASSERT_NO_FATAL_FAILURE(OpenTwoTagLines("enter.xml", "<r>\n</r>\n"));
+  KeepScreen("completion-enter-before");
+  const auto Root = MarkupExtent(Before, Lines[0], Right);
+
+  // Enter after "<r>", then "<a": the new line stands one unit in.
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "End", "Return", "less", "a"});
+  const TyGrab Opened = GrabUntil(W, 10s, [&](const TyGrab& G) { return MarkupLines(G, Right).size() == 3; });
+  KeepScreen("completion-enter-typed");
+  const auto OpenLines = MarkupLines(Opened, Right);
+  ASSERT_EQ(OpenLines.size(), 3u) << "\"<a\" did not appear on a new line";
+  const auto A = MarkupExtent(Opened, OpenLines[1], Right);
+  EXPECT_GT(A.first, Root.first + 2 * CharWidth) << "the new line is not indented";
+
+  // ">": the end tag follows at once, four characters more.
+  Xdotool({"key", "greater"});
+  const TyGrab Closed = GrabUntil(W, 10s, [&](const TyGrab& G) {
+    const auto L = MarkupLines(G, Right);
+    return L.size() == 3 && MarkupExtent(G, L[1], Right).second > A.second + 4 * CharWidth;
+  });
+  KeepScreen("completion-end-tag");
+  const auto ClosedLines = MarkupLines(Closed, Right);
+  ASSERT_EQ(ClosedLines.size(), 3u);
+  EXPECT_GT(MarkupExtent(Closed, ClosedLines[1], Right).second, A.second + 4 * CharWidth) << "\">\" wrote no end tag";
+
+  // Enter between the tags: the end tag moves to a line of its own at the
+  // start tag's indentation; "X" typed lands one unit deeper between them.
+  Xdotool({"key", "Return"});
+  const TyGrab Split = GrabUntil(W, 10s, [&](const TyGrab& G) { return MarkupLines(G, Right).size() == 4; });
+  const auto SplitLines = MarkupLines(Split, Right);
+  ASSERT_EQ(SplitLines.size(), 4u) << "Enter did not move the end tag to a line of its own";
+  const auto StartTag = MarkupExtent(Split, SplitLines[1], Right);
+  const auto EndTag = MarkupExtent(Split, SplitLines[2], Right);
+  EXPECT_NEAR(EndTag.first, StartTag.first, 2) << "the end tag is not at the start tag's indentation";
+  EXPECT_GT(SplitLines[2].first - SplitLines[1].second, (SplitLines[1].second - SplitLines[1].first))
+      << "no empty line between the tags";
+  Xdotool({"key", "X"});
+  const TyGrab Typed = GrabUntil(W, 10s, [&](const TyGrab& G) {
+    return DiffBox(Split, G, SplitLines[1].second + 2, SplitLines[2].first - 1, Right).Count > 0;
+  });
+  KeepScreen("completion-enter-indented");
+  const TyDiffBox X = DiffBox(Split, Typed, SplitLines[1].second + 2, SplitLines[2].first - 1, Right);
+  ASSERT_GT(X.Count, 0) << "the caret is not on the line between the tags";
+  EXPECT_GT(X.X0, StartTag.first + 2 * CharWidth) << "the caret is not indented deeper than the start tag";
+}
+
+// "</" typed at the very end of a file without a final line break (a new
+// file being written): the end tag of the open element is finished.
+TEST_F(CompletionDisplay, SlashAtTheEndOfTheFileFinishesTheEndTag) {
+  ASSERT_NO_FATAL_FAILURE(OpenTwoTagLines("new.xml", "<r>\n  <a>x"));
+  const auto A = MarkupExtent(Before, Lines[1], Right);
+  // "<a>x" then "</": without the finished tag the brackets end two
+  // characters after "<a>x"; with "a>" written, four. The list that "<"
+  // opens is closed first, so no chosen row writes the name.
+  Xdotool({"key", "--delay", "60", "ctrl+End", "less", "Escape", "slash"});
+  const TyGrab Closed = GrabUntil(W, 10s, [&](const TyGrab& G) {
+    const auto L = MarkupLines(G, Right);
+    return L.size() == 2 && MarkupExtent(G, L[1], Right).second > A.second + 4 * CharWidth;
+  });
+  KeepScreen("completion-slash-at-end");
+  const auto ClosedLines = MarkupLines(Closed, Right);
+  ASSERT_EQ(ClosedLines.size(), 2u);
+  EXPECT_GT(MarkupExtent(Closed, ClosedLines[1], Right).second, A.second + 4 * CharWidth)
+      << "\"/\" at the end of the file did not finish the end tag";
+}
+
+TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
+  ASSERT_NO_FATAL_FAILURE(
+      OpenAtWords("book.xml", DocBookDocument, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  KeepScreen("completion-before");
+  auto ListShown = [this](const TyGrab& G) { return this->ListShown(G); };
+  auto ListGone = [this](const TyGrab& G) { return this->ListGone(G); };
 
   // "<": the list below the caret, the annotation beside it.
   Xdotool({"key", "less"});
@@ -157,6 +337,102 @@ TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
       << "the key after the click did not land after the \"<\"";
   EXPECT_LE(DiffBox(Before, Keyed, 0, Lines.front().second + 4, Keyed.Width - 20).Count, Top0.Count + 50)
       << "the key landed where the click was";
+}
+
+TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities) {
+  ASSERT_NO_FATAL_FAILURE(
+      OpenAtWords("wheel.xml", DocBookDocument, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  auto ListShown = [this](const TyGrab& G) { return this->ListShown(G); };
+  auto ListGone = [this](const TyGrab& G) { return this->ListGone(G); };
+  Xdotool({"key", "less"});
+  const TyGrab Open = GrabUntil(W, 10s, ListShown);
+  ASSERT_TRUE(ListShown(Open)) << "no list below the caret after \"<\"";
+  // The list on the screen: the first run of changed columns below the
+  // caret's line (the annotation is the second), its rows where they
+  // change.
+  const auto Origin = Screen->Geometry(W);
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  const auto Runs = DiffColumnRuns(Before, Open, Box.Y0 + 2, Box.Y0 + LineHeight);
+  ASSERT_GE(Runs.size(), 1u);
+  int ListBottom = Box.Y0;
+  for (int Y = Box.Y0; Y <= Box.Y1; ++Y)
+    for (int X = Runs[0].first; X <= Runs[0].second; ++X)
+      if (Before.At(X, Y) != Open.At(X, Y)) ListBottom = Y;
+  // Its inside, below the rows that may hold the caret line's underline.
+  const TyArea List{Origin.X + Runs[0].first + 1, Origin.Y + Box.Y0 + LineHeight, Origin.X + Runs[0].second - 1,
+                    Origin.Y + ListBottom - 1};
+  ASSERT_GT(List.Y1 - List.Y0, 10 * LineHeight) << "the list has too few rows to scroll";
+  // The editor's rows above the caret's line (no caret blinks there): they
+  // move when the editor scrolls.
+  const TyArea Text{0, 0, Open.Width - 20, Para.first - 2};
+  const TyGrab Shown = SteadyScreen();
+  Keep(Shown, "completion-wheel-before");
+
+  // One notch over the editor's text, right of the list and its annotation.
+  const int ListCenterX = (List.X0 + List.X1) / 2 - Origin.X, ListCenterY = (List.Y0 + List.Y1) / 2 - Origin.Y;
+  Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(Open.Width - 60), std::to_string(Open.Height / 2),
+           "click", "5"});
+  const TyGrab AfterEditor =
+      GrabUntil(Screen->Root(), 5s, [&](const TyGrab& G) { return ScrolledBy(Shown, G, List, 20) > 0; });
+  Keep(AfterEditor, "completion-wheel-editor");
+  const int ByEditor = ScrolledBy(Shown, AfterEditor, List, 20);
+  EXPECT_GT(ByEditor, 0) << "a notch over the editor did not scroll the list";
+  EXPECT_TRUE(SameArea(Open, Screen->Grab(W), Text)) << "the editor scrolled under the list";
+
+  // One notch over the list: the same distance, not twice it.
+  Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(ListCenterX), std::to_string(ListCenterY),
+           "click", "5"});
+  const TyGrab AfterList =
+      GrabUntil(Screen->Root(), 5s, [&](const TyGrab& G) { return ScrolledBy(AfterEditor, G, List, 20) > 0; });
+  Keep(AfterList, "completion-wheel-list");
+  EXPECT_EQ(ScrolledBy(AfterEditor, AfterList, List, 20), ByEditor) << "one notch over the list scrolled it "
+                                                                       "other than once";
+  EXPECT_TRUE(SameArea(Open, Screen->Grab(W), Text)) << "the editor scrolled under the list";
+  EXPECT_TRUE(ListShown(Screen->Grab(W))) << "the wheel closed the list";
+
+  // Escape, take the "<" back, and "&" opens the entity list; Enter writes
+  // its first row, "&amp;".
+  Xdotool({"key", "--delay", "60", "Escape", "BackSpace"});
+  GrabUntil(W, 5s, ListGone);
+  Xdotool({"key", "ampersand"});
+  const TyGrab Entities = GrabUntil(W, 10s, ListShown);
+  KeepScreen("completion-entities");
+  ASSERT_TRUE(ListShown(Entities)) << "no entity list after \"&\"";
+  const int AmpInk = DiffBox(Before, Entities, Para.first, Para.second + 1, Open.Width - 20).X1;
+  Xdotool({"key", "Return"});
+  const TyGrab Written = GrabUntil(W, 10s, [&](const TyGrab& G) {
+    return ListGone(G) && DiffBox(Before, G, Para.first, Para.second + 1, G.Width - 20).X1 > AmpInk + 20;
+  });
+  KeepScreen("completion-entity-written");
+  EXPECT_TRUE(ListGone(Written)) << "Enter did not close the entity list";
+  EXPECT_GT(DiffBox(Before, Written, Para.first, Para.second + 1, Written.Width - 20).X1, AmpInk + 20)
+      << "Enter wrote no reference after \"&\"";
+}
+
+TEST_F(CompletionDisplay, NearTheScreensBottomTheListOpensAboveTheCaret) {
+  // The caret in the last para, on the window's last lines, the window low
+  // on the screen.
+  ASSERT_NO_FATAL_FAILURE(OpenAtWords("long.xml", DocBookParas(80), {"ctrl+End", "Up", "Up", "End"}, true));
+  const auto Origin = Screen->Geometry(W);
+  const auto Root = Screen->Geometry(Screen->Root());
+  // Fifteen rows do not fit between the caret's line and the screen's
+  // bottom.
+  ASSERT_GT(Origin.Y + Para.second + 15 * LineHeight, Root.Height) << "the caret is not near the screen's bottom";
+  Xdotool({"key", "less"});
+  auto AboveShown = [&](const TyGrab& G) {
+    const TyDiffBox D = DiffBox(Before, G, 0, Para.first - 1, G.Width - 20);
+    return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
+  };
+  const TyGrab Open = GrabUntil(W, 10s, AboveShown);
+  KeepScreen("completion-above");
+  ASSERT_TRUE(AboveShown(Open)) << "no list above the caret near the screen's bottom";
+  const TyDiffBox Up = DiffBox(Before, Open, 0, Para.first - 1, Open.Width - 20);
+  EXPECT_GE(Up.Y1, Para.first - LineHeight / 2) << "the list does not stand on the caret's line";
+  EXPECT_EQ(DiffBox(Before, Open, Para.second + LineHeight / 2 + 4, Open.Height, Open.Width - 20).Count, 0)
+      << "something opened below the caret";
+  Xdotool({"key", "Escape"});
+  const TyGrab Closed = GrabUntil(W, 5s, [&](const TyGrab& G) { return !AboveShown(G); });
+  EXPECT_FALSE(AboveShown(Closed)) << "Escape did not close the list";
 }
 
 }  // namespace

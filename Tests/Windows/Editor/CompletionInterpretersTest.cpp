@@ -40,6 +40,8 @@ class TyRecordingAutoCompletion : public TxObject, public virtual IxXMLAutoCompl
     Calls.push_back("IndentLines:" + std::to_string(First) + "-" + std::to_string(Last));
     return false;
   }
+  void SmartIndentLineAfterUserPressedEnter(StringView, Integer) override {}
+  void FindLinePartner(Integer, bool, Integer& LinePartner, String&, String&, String&) override { LinePartner = 0; }
   std::vector<std::string> Calls;
   String FormatError;
 };

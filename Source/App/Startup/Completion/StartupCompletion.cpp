@@ -6,6 +6,8 @@
 #include "Completion/XMLCodeCompletion_xT.h"
 #include "Completion/XMLCodeCompletionAttributeName_xT.h"
 #include "Completion/XMLCodeCompletionElementName_xT.h"
+#include "Completion/XMLCodeCompletionEntity_xT.h"
+#include "Completion/XMLCodeCompletionText_xT.h"
 #include "Completion/XMLHyperlinkDetector_y.h"
 #include "Completion/XSLTExpert_y.h"
 #include "Windows/Editor/EditorHyperlinks_xT.h"
@@ -16,13 +18,18 @@ void StartupUpToCompletion() {
   //    the code-completion interpreter over the XML code completion.
   RegisterCompletionFactory();
   //    Its variants: attribute names in a start tag, element names
-  //    after "<".
+  //    after "<", entities after "&", the values of an element's text.
   SetXMLCodeCompletionVariant(TxCC::ccAttributeName, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
     return New<TxXMLCodeCompletionAttributeName>(Editor);
   });
   SetXMLCodeCompletionVariant(TxCC::ccElementName, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
     return New<TxXMLCodeCompletionElementName>(Editor);
   });
+  SetXMLCodeCompletionVariant(TxCC::ccEntity, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
+    return New<TxXMLCodeCompletionEntity>(Editor);
+  });
+  SetXMLCodeCompletionVariant(
+      TxCC::ccText, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> { return New<TxXMLCodeCompletionText>(Editor); });
   OnShutdown([] {
     ReleaseCompletionFactory();
     ClearXMLCodeCompletionVariants();

@@ -1,0 +1,324 @@
+// The typing aids of XML documents in an editor (headless, the offscreen
+// platform), each beside a reference measured in the same run:
+//
+// - BM_ElementListAfterLess: "<" typed in a para of a DocBook 4.5 document
+//   (the DTD of docbook-xml, arg 0) and of a DocBook 5 document (the Relax
+//   NG schema of docbook5-xml, arg 1), from the key to the end of the
+//   list's first paint (UpdateWindow), and a narrowing letter after it;
+//   beside reading the same names from the same loaded syntax (the para's
+//   declaration, its type and every element name its content model
+//   holds). Both sides read memory the earlier rounds warmed. Counters:
+//   p99 of each in microseconds and the ratios. Aims: within 3 times of
+//   the reading and within one frame (16 ms).
+// - BM_KeysAtTheEnd: "<", a name, ">", text, "</" and Enter typed at the
+//   end of the text store's document given a DTD, 100 KB (arg 0 = 0) and
+//   100 MB (arg 0 = 1), with the completion engines (arg 1 = 1) or the
+//   do-nothing interpreters (arg 1 = 0), each key timed from the event
+//   through Exec. Aims: the engines' p99 within 2 times of the do-nothing
+//   interpreters' on 100 MB, and within 2 times of the same keys on 100 KB.
+// - BM_FormatDocument / BM_FormatterAlone: the 100 MB document formatted
+//   through the editor (no check: the formatter, the comparison, the caret
+//   mapping and the replacement of the text as one undo step) beside the
+//   formatter alone over the same freshly loaded lines into fresh memory.
+//   Aim: within 1.5 times. Real time: the recolouring after the
+//   replacement runs on the workers.
+//
+// Measured on 2 pinned cores of a machine loaded 4 to 13 (medians of
+// five rounds, three for the 100 MB keys; two runs): "<" p99 2.2 to 2.7 ms
+// (DocBook 4.5) and 2.2 to 3.1 ms (DocBook 5), 3.8 to 3.9 and 3.2 to 3.3
+// times the reading (p50 1.4 to 2.7 ms): within the frame, not within 3
+// times (before: 5.5 and 3.9 times, p99 3.5 and 4.1 ms); the list keeps its canvas
+// and the widths of the captions it measured while the font stays, and
+// what remains is spread over making the rows (reference counts, strings,
+// the sort). Keys on 100 MB: p99 92 ms (p50 22 ms) with the engines
+// against 0.23 ms without and 0.6 ms on 100 KB: the cursor front walks
+// every line's nesting delta back to the root element for each completion
+// request (the panic total no longer sums every line after an edit).
+// Formatting: 1.9 times the formatter alone in processor time, most of
+// the rest being the replacement of every line as one undo step.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "Completion/Popup_y.h"
+#include "Completion/SyntaxPreloader_y.h"
+#include "Drawing/Canvas_xT.h"
+#include "EditorBenchSupport.h"
+#include "Grammars/XMLSyntaxManager_y.h"
+#include "GuiBenchMain.h"
+#include "IO/URL_y.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
+#include "Platform/Gui/Messages_y.h"
+#include "System/FIFO_y.h"
+#include "TextBuffer/XMLFormatter_y.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "XML/XMLNames_y.h"
+#include "XML/XMLParser_xT.h"
+#include "XMLSyntax/XMLSyntaxItemDictionary_y.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A folder of this run for the syntax cache and the DTD; removed at exit.
+const std::filesystem::path& BenchFolder() {
+  static const struct TyFolder {
+    std::filesystem::path Path = [] {
+      std::string T = "/tmp/tavrix-completion-bench-XXXXXX";
+      return std::filesystem::path(mkdtemp(T.data()) ? T : std::string());
+    }();
+    ~TyFolder() {
+      std::error_code E;
+      if (!Path.empty()) std::filesystem::remove_all(Path, E);
+    }
+  } Folder;
+  return Folder.Path;
+}
+
+double Percentile(std::vector<double> Times, double P) {
+  if (Times.empty()) return 0;
+  std::sort(Times.begin(), Times.end());
+  return Times[std::min(Times.size() - 1, static_cast<size_t>(P * static_cast<double>(Times.size())))];
+}
+
+double MicrosSince(Clock::time_point T0) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - T0).count();
+}
+
+Ref<TxEditor> BenchEditor(StringView Text, bool Engines, StringView URL) {
+  const Ref<TxEditor> E = New<TxEditor>();
+  if (!Engines)
+    E->InterpreterFactory = [](TxEditor&, TxCompletionKind, bool, StringView) -> Ref<IxEditorCMDInterpreter> {
+      return nullptr;
+    };
+  const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyEditorBenchDevice>()));
+  C->getFont()->setHeight(-16);
+  E->AttachCanvas(C, true, nullptr);
+  // The program's defaults: completion with end tags, indentation on Enter.
+  E->setXMLCompletionOptions(0x1F);
+  E->setIndentationOptions(0x6);
+  E->LoadText(New<CyURL>(URL), true, Text);
+  E->setClientSize(800, 600);
+  E->setCharMetrics(20, 8);
+  return E;
+}
+
+// Opens the document's grammars into the syntax manager, as the editor's
+// preload does when it gains the focus.
+void PreloadGrammars(const Ref<TxEditor>& E) {
+  PreloadXMLSyntax(*NewSyntaxPreloader(), E->getMarkupDocument()->getFiletype(), false,
+                   E->getMarkupDocument()->getTextList()->getCount());
+}
+
+// --- "<" in a para ----------------------------------------------------------
+
+const char* const DocBook45DTD = "/usr/share/xml/docbook/schema/dtd/4.5/docbookx.dtd";
+const char* const DocBook5RNG = "/usr/share/xml/docbook/schema/rng/5.0/docbook.rng";
+
+String DocBookDocument(bool Five) {
+  if (Five)
+    return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           u"<?xml-model href=\"/usr/share/xml/docbook/schema/rng/5.0/docbook.rng\" type=\"application/xml\" "
+           u"schematypens=\"http://relaxng.org/ns/structure/1.0\"?>\n"
+           u"<article xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n"
+           u"  <title>Completion</title>\n"
+           u"  <para>Words </para>\n"
+           u"</article>\n";
+  return u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         u"<!DOCTYPE article PUBLIC \"-//OASIS//DTD DocBook XML V4.5//EN\" "
+         u"\"file:///usr/share/xml/docbook/schema/dtd/4.5/docbookx.dtd\">\n"
+         u"<article>\n"
+         u"  <title>Completion</title>\n"
+         u"  <para>Words </para>\n"
+         u"</article>\n";
+}
+
+// The reference: the element names the para's content model holds, read
+// from the loaded syntax (declaration found by name, its type, every
+// element and element reference below it).
+Integer ReadParaNames(const Ref<IxXMLSyntax>& Syntax, std::vector<String>& Names) {
+  Names.clear();
+  Ref<IXMLDOMNode> Para;
+  for (Ref<IXMLDOMNode> C = Syntax->getGlobalElements()->Get_firstChild(); C && !Para; C = C->Get_nextSibling())
+    if (ClarkNameLocalPart(XMLSyntaxNodeName(C)) == u"para") Para = C;
+  if (!Para) return 0;
+  const Ref<IXMLDOMNode> Type = Syntax->FindElementType(Para);
+  std::vector<Ref<IXMLDOMNode>> Stack{Type};
+  while (!Stack.empty()) {
+    const Ref<IXMLDOMNode> N = Stack.back();
+    Stack.pop_back();
+    if (!N) continue;
+    const String Kind = N->Get_nodeName();
+    if (Kind == u"element" || Kind == u"elementRef") Names.push_back(ClarkNameLocalPart(XMLSyntaxNodeName(N)));
+    for (Ref<IXMLDOMNode> C = N->Get_firstChild(); C; C = C->Get_nextSibling()) Stack.push_back(C);
+  }
+  return static_cast<Integer>(Names.size());
+}
+
+void BM_ElementListAfterLess(benchmark::State& State) {
+  const bool Five = State.range(0) != 0;
+  if (!std::filesystem::exists(Five ? DocBook5RNG : DocBook45DTD))
+    return State.SkipWithError("the DocBook grammar is not installed");
+  const Ref<TxEditor> E = BenchEditor(DocBookDocument(Five), true, u"file:///bench/book.xml");
+  PreloadGrammars(E);
+  const Ref<IxXMLSyntax> Syntax =
+      GetXMLSyntaxManager()->OpenXMLSyntax(E->getMarkupDocument()->getFiletype(), smBuildNever, false);
+  std::vector<String> Names;
+  if (!Syntax || !Syntax->getIsValid() || ReadParaNames(Syntax, Names) == 0)
+    return State.SkipWithError("the grammar was not loaded");
+  TyPopup* P = GetCompletionPopup();
+  std::vector<double> Less, Narrow, Reading;
+  Integer Rows = 0;
+  int Unpainted = 0;
+  for (auto _ : State) {
+    for (int K = 0; K < 20; ++K) {
+      // The caret after "Words ".
+      E->GoToLine(5, 15);
+      auto T0 = Clock::now();
+      E->KeyPressEvent(u'<', 0);
+      // The list's window is made when it is first shown.
+      const HWND Popup = P->Handle();
+      const Integer Paints = WindowPaintCount(Popup);
+      // The queued paint of the shown list, as the event loop runs it.
+      for (int Spin = 0; Spin < 1000 && WindowPaintCount(Popup) == Paints; ++Spin) ProcessMessages();
+      Less.push_back(MicrosSince(T0));
+      Unpainted += WindowPaintCount(Popup) == Paints;
+      Rows = std::max(Rows, P->getPopupItems()->getCount());
+      T0 = Clock::now();
+      const Integer Shown = WindowPaintCount(Popup);
+      E->KeyPressEvent(u'e', 0);
+      for (int Spin = 0; Spin < 1000 && WindowPaintCount(Popup) == Shown; ++Spin) ProcessMessages();
+      Narrow.push_back(MicrosSince(T0));
+      E->KeyDownEvent(VK_ESCAPE, 0);
+      E->KeyDownEvent(VK_BACK, 0);
+      E->KeyDownEvent(VK_BACK, 0);
+      E->KeyDownEvent(VK_ESCAPE, 0);
+      T0 = Clock::now();
+      benchmark::DoNotOptimize(ReadParaNames(Syntax, Names));
+      Reading.push_back(MicrosSince(T0));
+    }
+  }
+  if (Rows < 10) return State.SkipWithError("the list held no names of the grammar");
+  if (Unpainted) return State.SkipWithError("the list was not painted");
+  // The very first list pays for first uses (the grammar's lookups and the
+  // window): reported on its own, the percentiles over the rest.
+  State.counters["less_first_us"] = Less.front();
+  Less.erase(Less.begin());
+  State.counters["less_p50_us"] = Percentile(Less, 0.5);
+  const double L99 = Percentile(Less, 0.99), N99 = Percentile(Narrow, 0.99), R99 = Percentile(Reading, 0.99);
+  State.counters["less_p99_us"] = L99;
+  State.counters["narrow_p99_us"] = N99;
+  State.counters["reading_p99_us"] = R99;
+  State.counters["less_ratio"] = L99 / R99;
+  State.counters["narrow_ratio"] = N99 / R99;
+  State.counters["rows"] = static_cast<double>(Rows);
+  State.counters["names"] = static_cast<double>(Names.size());
+}
+BENCHMARK(BM_ElementListAfterLess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// --- Keys at the end --------------------------------------------------------
+
+// The text store's document with a DOCTYPE naming a DTD of its elements.
+String KeysDocument(bool Big) {
+  const std::filesystem::path DTD = BenchFolder() / "catalog.dtd";
+  if (!std::filesystem::exists(DTD)) {
+    std::ofstream(DTD) << "<!ELEMENT catalog (entry)*>\n"
+                          "<!ELEMENT entry (t | x | a)*>\n"
+                          "<!ATTLIST entry id CDATA #REQUIRED kind CDATA #IMPLIED>\n"
+                          "<!ELEMENT t (#PCDATA)>\n<!ELEMENT x (#PCDATA)>\n<!ELEMENT a EMPTY>\n"
+                          "<!ATTLIST a b CDATA #IMPLIED>\n";
+  }
+  String Text = EditorBenchDocument(Big);
+  const size_t FirstLineEnd = Text.find(u'\n') + 1;
+  Text.insert(FirstLineEnd, u"<!DOCTYPE catalog SYSTEM \"file://" + UTF8ToCharLenient(DTD.string()) + u"\">\n");
+  if (!Big) {
+    // The 100 KB cut ends inside an entry: end it and the catalog.
+    Text.resize(Text.rfind(u"  </entry>\n") + 11);
+    Text += u"</catalog>\n";
+  }
+  return Text;
+}
+
+void BM_KeysAtTheEnd(benchmark::State& State) {
+  const bool Big = State.range(0) != 0, Engines = State.range(1) != 0;
+  const Ref<TxEditor> E = BenchEditor(KeysDocument(Big), Engines, u"file:///bench/catalog.xml");
+  PreloadGrammars(E);
+  // The last entry's end tag: the line above "</catalog>".
+  const Integer EntryEnd = E->getMarkupDocument()->getLastLine() - 2;
+  std::vector<double> Times;
+  for (auto _ : State) {
+    for (int K = 0; K < 10; ++K) {
+      E->GoToLine(EntryEnd, 11);
+      auto Key = [&](Char Ch) {
+        const auto T0 = Clock::now();
+        E->KeyPressEvent(Ch, 0);
+        Times.push_back(MicrosSince(T0));
+      };
+      for (Char Ch : StringView(u"\r<entry>word</\r")) Key(Ch);
+      E->KeyDownEvent(VK_ESCAPE, 0);
+    }
+  }
+  State.counters["p50_us"] = Percentile(Times, 0.50);
+  State.counters["p99_us"] = Percentile(Times, 0.99);
+  State.counters["max_us"] = Percentile(Times, 1.0);
+}
+BENCHMARK(BM_KeysAtTheEnd)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// --- Formatting -------------------------------------------------------------
+
+// The 100 MB document, made once (its lines are loaded afresh per round).
+const String& FormatDocumentText() {
+  static const String Text = EditorBenchDocument(true);
+  return Text;
+}
+
+void BM_FormatDocument(benchmark::State& State) {
+  const Ref<TxEditor> E = BenchEditor(u"<a/>", true, u"file:///bench/format.xml");
+  bool Changed = false;
+  String Error;
+  for (auto _ : State) {
+    State.PauseTiming();
+    E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, FormatDocumentText());
+    State.ResumeTiming();
+    E->FormatDocument(false, TyXMLFormattingOptions{}, Changed, Error);
+  }
+  if (!Changed || !Error.empty()) State.SkipWithError("the document was not formatted");
+  State.counters["lines"] = static_cast<double>(E->getMarkupDocument()->getTextList()->getCount());
+}
+BENCHMARK(BM_FormatDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_FormatterAlone(benchmark::State& State) {
+  const Ref<TxEditor> E = BenchEditor(u"<a/>", true, u"file:///bench/format.xml");
+  Int64 Out = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    E->LoadText(New<CyURL>(u"file:///bench/format.xml"), true, FormatDocumentText());
+    State.ResumeTiming();
+    const Ref<CyFIFO> FIFO = New<CyFIFO>();
+    New<CyXMLFormatter>()->Format(E->getMarkupDocument()->getTextList(), E->getXMLParser(), E->getIndentation(),
+                                  New<CyXMLWriterOutputStream>(FIFO), TyXMLFormattingOptions{}, TyXMLLayoutOptions{},
+                                  {}, {});
+    Out = FIFO->getReaderCount();
+  }
+  if (Out == 0) State.SkipWithError("the formatter wrote nothing");
+}
+BENCHMARK(BM_FormatterAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The syntax cache of this run, not the user's.
+  if (!BenchFolder().empty()) setenv("XDG_CACHE_HOME", BenchFolder().c_str(), 1);
+  return RunGuiBenchmarks(argc, argv);
+}
