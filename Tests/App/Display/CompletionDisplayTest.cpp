@@ -284,9 +284,15 @@ TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
 
   // "<": the list below the caret, the annotation beside it.
   Xdotool({"key", "less"});
-  const TyGrab Open = GrabUntil(W, 10s, ListShown);
+  const TyGrab First = GrabUntil(W, 10s, ListShown);
+  ASSERT_TRUE(ListShown(First)) << "no list below the caret after \"<\"";
+  // The annotation follows the list once its first row is focused: wait for
+  // a second run of changed columns on the list's first row.
+  const int Top = DiffBox(Before, First, Below, First.Height, First.Width - 20).Y0;
+  const TyGrab Open = GrabUntil(W, 5s, [&](const TyGrab& G) {
+    return ListShown(G) && DiffColumnRuns(Before, G, Top + 2, Top + LineHeight).size() >= 2;
+  });
   KeepScreen("completion-open");
-  ASSERT_TRUE(ListShown(Open)) << "no list below the caret after \"<\"";
   const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
   EXPECT_GE(Box.Y0, Para.second) << "the list starts below the caret's line";
   EXPECT_LT(Box.Y0, Para.second + 2 * LineHeight) << "the list stands right below the caret";
