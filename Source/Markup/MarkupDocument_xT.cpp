@@ -51,10 +51,28 @@ constexpr Integer PackedBlockLines = 4096;
 // rather than one per line, and its undo frees none one by one. Taking lines
 // out of a document and putting them back stays cheap. The records keep
 // their values; the caller sets their IDs.
+void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N);
+
 PxItem InsertLines(IxTextItems* To, Integer Index, IxTextListRD* From, Integer First, Integer Last) {
   const Integer N = Last - First + 1;
   if (N <= 0) return nullptr;
   PxItem R = To->InsertBefore(Index, N);
+  FillLines(R, From, First, N);
+  return R;
+}
+
+// The same in place of lines Index .. Index + RemoveCount - 1 of To, whose
+// texts are released; the records' block is resized once.
+PxItem ReplaceLines(IxTextItems* To, Integer Index, Integer RemoveCount, IxTextListRD* From, Integer First,
+                    Integer Last) {
+  const Integer N = std::max(0, Last - First + 1);
+  PxItem R = To->Replace(Index, RemoveCount, N);
+  if (N > 0) FillLines(R, From, First, N);
+  return R;
+}
+
+// Fills the N zeroed records from R on with lines First .. of From.
+void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N) {
   // The source records lie in one array: line First + K is Source[K].
   const TxItem* const Source = From->getItems(First);
   Ref<IyData> Packed;
@@ -88,7 +106,6 @@ PxItem InsertLines(IxTextItems* To, Integer Index, IxTextListRD* From, Integer F
     }
     D.UniqueID = 0;
   }
-  return R;
 }
 
 // The text of an exception for the user: the message and, for a failure
@@ -653,8 +670,8 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     // The lines of TextList replace the m whole lines (TextList is never
     // this document's own list).
     yAssert(TextList.get() != static_cast<IxTextListRD*>(_TextList.get()), Unit, 313);
-    _TextList->Remove(I32(L1), I32(m));
-    PxItem New = InsertLines(Items.get(), I32(L1), TextList.get(), 1, I32(n));
+    _TextList->InvalidateCache();
+    PxItem New = ReplaceLines(Items.get(), I32(L1), I32(m), TextList.get(), 1, I32(n));
     const Int64 ID = _TextList->CreateUniqueID(n);
     for (Int64 K = 0; K < n; ++K) New[K].UniqueID = ID + K;
     _TextList->InvalidateCache();

@@ -231,6 +231,38 @@ void TxTextItems::Remove(Integer Index, Integer Count) {
   LowerScannedLineForCount(Index, OldCount);
 }
 
+PxItem TxTextItems::Replace(Integer Index, Integer RemoveCount, Integer InsertCount) {
+  yAssert(RemoveCount >= 0 && InsertCount >= 0 && Index >= 1 && Int64(Index) + RemoveCount - 1 <= _Count, Unit, 105);
+  if (RemoveCount == 0) return InsertBefore(Index, InsertCount);
+  if (InsertCount == 0) {
+    Remove(Index, RemoveCount);
+    return nullptr;
+  }
+  const Int64 OldCount = _Count;
+  const Int64 Moved = _Count - (Int64(Index) + RemoveCount - 1);
+  const Int64 Grow = Int64(InsertCount) - RemoveCount;
+  // The room first: a failed allocation leaves every line as it was.
+  if (Grow > 0) {
+    _MemoryBlockWithZero->AllocateExtraBlocks(Grow);
+    Refresh();
+  }
+  CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, RemoveCount, TasksFor(RemoveCount));
+  DropRuns(Index, Int64(Index) + RemoveCount - 1);
+  ShiftRuns(Int64(Index) + RemoveCount, Grow);
+  if (Moved > 0 && Grow != 0)
+    std::memmove(Unchecked(Int64(Index) + InsertCount), Unchecked(Int64(Index) + RemoveCount),
+                 static_cast<size_t>(Moved) * sizeof(TxItem));
+  if (Grow < 0) {
+    std::memset(static_cast<void*>(Unchecked(OldCount + Grow + 1)), 0, static_cast<size_t>(-Grow) * sizeof(TxItem));
+    _MemoryBlockWithZero->AllocateExtraBlocks(Grow);
+    Refresh();
+  }
+  std::memset(static_cast<void*>(Unchecked(Index)), 0, static_cast<size_t>(InsertCount) * sizeof(TxItem));
+  // As low as the removal and the insertion one after the other would take it.
+  LowerScannedLineForCount(std::min<Int64>(Index, OldCount - RemoveCount), OldCount);
+  return Unchecked(Index);
+}
+
 void TxTextItems::Clear() {
   _ScannedLine.store(0, std::memory_order_release);
   _Runs.clear();

@@ -149,6 +149,11 @@ struct IxTextItems : virtual IxObject {
   // Releases the texts of the lines (in parallel), closes the gap and
   // zeroes the records that fall off the end.
   virtual void Remove(Integer Index, Integer Count) = 0;
+  // Remove(Index, RemoveCount) then InsertBefore(Index, InsertCount) with
+  // the records' block resized once: records kept in place are not copied
+  // into fresh memory, so replacing many lines by as many others touches no
+  // new pages. Answers the first inserted record (nil for none).
+  virtual PxItem Replace(Integer Index, Integer RemoveCount, Integer InsertCount) = 0;
   virtual void Clear() = 0;
   // Drops the last Count lines, releasing their texts.
   virtual void Trim(Integer Count) = 0;
@@ -212,6 +217,7 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   PxItem InsertAtEnd() override;
   void InsertAtEnd(Integer Count) override;
   void Remove(Integer Index, Integer Count) override;
+  PxItem Replace(Integer Index, Integer RemoveCount, Integer InsertCount) override;
   void Clear() override;
   void Trim(Integer Count) override;
   Integer CalcDelta(Integer FirstLine, Integer LastLine) override;

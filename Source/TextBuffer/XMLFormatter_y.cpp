@@ -226,6 +226,10 @@ bool EndsWithWhitespace(const TyXMLDOMNode& N) {
 
 namespace {
 
+// The most records of one block: below 64 KB, under the allocator's
+// threshold for blocks taken straight from the system.
+constexpr size_t MaxBlockNodes = 65536 / sizeof(TyXMLDOMNode);
+
 TyXMLDOMNode* NewRawBlock(size_t Size) {
   return static_cast<TyXMLDOMNode*>(
       ::operator new(Size * sizeof(TyXMLDOMNode), std::align_val_t(alignof(TyXMLDOMNode))));
@@ -258,7 +262,10 @@ PyXMLDOMNode TyArrayOfXMLDOMBlock::Document() {
 PyXMLDOMNode TyArrayOfXMLDOMBlock::NewNode() {
   Document();
   if (UsedInLast == Sizes.back()) {
-    const size_t Size = Sizes.back() * 2;
+    // Doubling up to blocks of the allocator's small-block sizes: larger ones
+    // would be fresh pages from the system on every run (zeroed by the
+    // kernel on first touch), where small ones reuse the freed heap.
+    const size_t Size = std::min(Sizes.back() * 2, MaxBlockNodes);
     Blocks.push_back(NewRawBlock(Size));
     Sizes.push_back(Size);
     UsedInLast = 0;

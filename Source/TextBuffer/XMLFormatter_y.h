@@ -135,7 +135,7 @@ struct TyXMLDOMNode {
 
 // The node records in blocks that never move: the first holds two records
 // (the first unused, the second the document node), each later block is
-// twice as long as the one before. A block is raw memory: a record is made
+// twice as long as the one before, up to blocks of 64 KB. A block is raw memory: a record is made
 // when it is handed out, so a new block costs neither construction of
 // records nobody asked for nor touching its pages before they are used.
 struct TyArrayOfXMLDOMBlock {

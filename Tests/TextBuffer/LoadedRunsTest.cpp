@@ -144,6 +144,42 @@ TEST_P(LoadedRunsTest, LinesCopiedWithinTheListLeaveTheRunsTheyLandIn) {
   EXPECT_TRUE(InRun(List, 9011));
 }
 
+// Replacing lines in one step leaves the texts, the runs and the scanned
+// mark exactly as removing them and inserting the new ones would.
+TEST_P(LoadedRunsTest, ReplacingLinesInOneStepEqualsRemoveThenInsert) {
+  struct Case {
+    Integer Index, RemoveCount, InsertCount;
+  };
+  const Case Cases[] = {{5000, 10, 10},    {5000, 10, 300}, {5000, 300, 10}, {9990, 12, 5}, {9990, 12, 40},
+                        {1, 10001, 10001}, {1, 10001, 3},   {4, 1, 0},       {4, 0, 2}};
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(::testing::Message() << C.Index << " " << C.RemoveCount << " " << C.InsertCount);
+    Ref<TxTextList> Stepwise = New<TxTextList>(), OneStep = New<TxTextList>();
+    String NL;
+    Stepwise->LoadFromText__PARALLEL__(RunsDocument(), NL);
+    OneStep->LoadFromText__PARALLEL__(RunsDocument(), NL);
+    const Ref<IxTextItems> A = Stepwise->getTextItems(), B = OneStep->getTextItems();
+    A->RaiseScannedLine(10001);
+    B->RaiseScannedLine(10001);
+    A->Remove(C.Index, C.RemoveCount);
+    PxItem NewA = A->InsertBefore(C.Index, C.InsertCount);
+    PxItem NewB = B->Replace(C.Index, C.RemoveCount, C.InsertCount);
+    ASSERT_EQ(NewA == nullptr, NewB == nullptr);
+    for (Integer K = 0; K < C.InsertCount; ++K) {
+      EXPECT_EQ(NewB[K].TextUTF16.Count, 0) << "the new records are zeroed";
+      NewA[K].TextUTF16.New(u"new " + String(size_t(K % 5), u'+'));
+      NewB[K].TextUTF16.New(u"new " + String(size_t(K % 5), u'+'));
+    }
+    ASSERT_EQ(Stepwise->getCount(), OneStep->getCount());
+    EXPECT_EQ(A->getScannedLine(), B->getScannedLine());
+    for (Integer L = 1; L <= Stepwise->getCount(); ++L) {
+      ASSERT_EQ(A->getItems(L)->TextUTF16.getAsString(), B->getItems(L)->TextUTF16.getAsString()) << L;
+      ASSERT_EQ(InRun(Stepwise, L), InRun(OneStep, L)) << L;
+    }
+    EXPECT_EQ(CheckRuns(Stepwise), CheckRuns(OneStep));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Workers, LoadedRunsTest, ::testing::Values(1, 3, 8));
 
 }  // namespace
