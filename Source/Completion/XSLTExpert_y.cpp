@@ -49,9 +49,40 @@ void CyXSLTExpert::CollectFunctionClarkNames(const Ref<IyURL>& URL, const Ref<Iy
 
 void CyXSLTExpert::CollectVariableClarkNames(const Ref<IyURL>& URL, Integer Line, Integer Linepos,
                                              const Ref<IyXSLTElements>& XSLTElements, bool MustBeStatic) {
+  // The scenario's parameter values, as definitions of name and select.
+  const Ref<IyXSLTScenario> Scenario = FindXSLTScenario(URL);
+  const Ref<IyURL> StartURL = Scenario ? New<CyURL>(StringView(Scenario->getXSLTURL())) : URL;
+  const Ref<IyXSLTElements> Values = New<CyXSLTElements>();
+  if (Scenario) {
+    const Ref<IyXSLTParameters> Parameters = New<CyXSLTParameters>(StringView(Scenario->getParameters()));
+    for (Integer I = 0; I < Parameters->getCount(); ++I) {
+      const Ref<IyXSLTElement> Value =
+          New<CyXSLTElementFixed>(std::vector<String>{u"name", u"select"},
+                                  std::vector<String>{Parameters->getClarkNames(I), Parameters->getValues(I)}, u"");
+      if (!Values->Find(Value)) Values->Insert(Value);
+    }
+  }
   const Ref<IyXSLTElements> Found = New<CyXSLTElements>();
-  New<CyXSLTExpertInFiles>()->CollectVariableClarkNames(Start(URL), Found, MustBeStatic);
+  New<CyXSLTExpertInFiles>()->CollectVariableClarkNames(StartURL, Found, MustBeStatic);
   XSLTExpertMerge(Found, XSLTElements);
+  // A scenario value takes the place of the declaration's select; the
+  // declaration's type, annotation and document stay, so that a link still
+  // reaches it. A value for an undeclared name stands alone, except where
+  // only static names count: the scenario cannot make a parameter static.
+  for (Integer I = 0; I < Values->getCount(); ++I) {
+    const Ref<IyXSLTElement> Value = Values->getItems(I);
+    const Ref<IyXSLTElement> Held = Find(XSLTElements, Value->getName());
+    if (!Held) {
+      if (!MustBeStatic) XSLTElements->Insert(Value);
+      continue;
+    }
+    const Ref<IyXSLTElement> Merged = New<CyXSLTElementFixed>(
+        Held->getLine(), Held->getLinepos(), Held->getURL(), std::vector<String>{u"name", u"as", u"select"},
+        std::vector<String>{Held->getName(), Held->getValues(u"as"), Value->getValueSelectOrShadowSelect()},
+        Held->getAnnotation());
+    XSLTElements->Remove(Held);
+    XSLTElements->Insert(Merged);
+  }
   // Local declarations hide global ones of the same name; none is static.
   if (MustBeStatic || Line < 1) return;
   const Ref<IyXSLTElements> Local = New<CyXSLTElements>();
@@ -63,6 +94,66 @@ void CyXSLTExpert::CollectVariableClarkNames(const Ref<IyURL>& URL, Integer Line
   for (Integer I = 0; I < Local->getCount(); ++I) {
     XSLTElements->Remove(Local->getItems(I));
     XSLTElements->Insert(Local->getItems(I));
+  }
+}
+
+#define TX_XSLT_EXPERT_QNAMES(Operation, ClarkOperation)                                         \
+  void CyXSLTExpert::Operation(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements) { \
+    const Ref<IyXSLTElements> Clark = New<CyXSLTElements>();                                     \
+    ClarkOperation(URL, Clark);                                                                  \
+    ConvertClarkNamesToQNames(URL, Clark, XSLTElements);                                         \
+  }
+TX_XSLT_EXPERT_QNAMES(CollectAccumulatorQNames, CollectAccumulatorClarkNames)
+TX_XSLT_EXPERT_QNAMES(CollectAttributeSetQNames, CollectAttributeSetClarkNames)
+TX_XSLT_EXPERT_QNAMES(CollectCharacterMapQNames, CollectCharacterMapClarkNames)
+TX_XSLT_EXPERT_QNAMES(CollectOutputQNames, CollectOutputClarkNames)
+TX_XSLT_EXPERT_QNAMES(CollectTemplateQModes, CollectTemplateClarkModes)
+TX_XSLT_EXPERT_QNAMES(CollectTemplateQNames, CollectTemplateClarkNames)
+#undef TX_XSLT_EXPERT_QNAMES
+
+void CyXSLTExpert::CollectFunctionQNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements,
+                                         bool MustBeStatic) {
+  const Ref<IyXSLTElements> Clark = New<CyXSLTElements>();
+  CollectFunctionClarkNames(URL, Clark, MustBeStatic);
+  ConvertClarkNamesToQNames(URL, Clark, XSLTElements);
+}
+
+void CyXSLTExpert::CollectVariableQNames(const Ref<IyURL>& URL, Integer Line, Integer Linepos,
+                                         const Ref<IyXSLTElements>& XSLTElements, bool MustBeStatic) {
+  const Ref<IyXSLTElements> Clark = New<CyXSLTElements>();
+  CollectVariableClarkNames(URL, Line, Linepos, Clark, MustBeStatic);
+  ConvertClarkNamesToQNames(URL, Clark, XSLTElements);
+}
+
+void CyXSLTExpert::ConvertClarkNamesToQNames(const Ref<IyURL>& URL,
+                                             const Ref<IyXSLTElements>& XSLTElementsWithClarkNames,
+                                             const Ref<IyXSLTElements>& XSLTElementsWithQNames) {
+  Ref<IyFiletype> Filetype;
+  try {
+    Filetype = RedirectorInstance()->OpenAsFiletype(URL);
+  } catch (const Exception&) {
+    return;
+  }
+  if (!Filetype || Filetype->getID() != idXML || Filetype->getIDNamespace() != idnXSLTStylesheet) return;
+  const Ref<IyXMLFootprint> Footprint = Filetype->getAsXML();
+  const Ref<IyXMLPrefixMappings> Mappings = Footprint ? Footprint->getXMLPrefixMappings() : nullptr;
+  for (Integer I = 0; I < XSLTElementsWithClarkNames->getCount(); ++I) {
+    const Ref<IyXSLTElement> E = XSLTElementsWithClarkNames->getItems(I);
+    const String Name = E->getName();
+    const String NamespaceURI = ClarkNameToNamespaceURI(Name);
+    const String LocalName = ClarkNameToLocalName(Name);
+    // A prefix bound to the namespace; the default namespace does not
+    // apply to these names, so it counts as none.
+    String Prefix;
+    for (Integer M = 0; Mappings && M < Mappings->getCount() && Prefix.empty(); ++M)
+      if (Mappings->getNamespaceURIs(M) == NamespaceURI) Prefix = Mappings->getPrefixes(M);
+    const String QName = NamespaceURI.empty() ? LocalName
+                         : Prefix.empty()     ? u"Q{" + NamespaceURI + u"}" + LocalName
+                                              : Prefix + u":" + LocalName;
+    const Ref<IyXSLTElement> Q = New<CyXSLTElementFixed>(
+        E->getLine(), E->getLinepos(), E->getURL(), std::vector<String>{u"name", u"as", u"select"},
+        std::vector<String>{QName, E->getValues(u"as"), E->getValueSelectOrShadowSelect()}, E->getAnnotation());
+    if (!XSLTElementsWithQNames->Find(Q)) XSLTElementsWithQNames->Insert(Q);
   }
 }
 

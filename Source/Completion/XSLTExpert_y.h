@@ -5,9 +5,15 @@
 // Clark names ("{ns}local", or the local name alone); a name already in
 // the caller's set stays as it was.
 //
-// Variables: the global variables and parameters of the tree and the local
-// ones in scope at a line and column. The values a scenario sets for
-// parameters are not collected yet.
+// Variables: the global variables and parameters of the tree, the values
+// the scenario sets for parameters, and the local ones in scope at a line
+// and column; a local declaration hides a scenario value, which hides a
+// global declaration.
+//
+// Each kind also comes with QNames: the Clark names written with the
+// prefixes that the root element of the document at URL declares (an
+// EQName "Q{uri}local" for a namespace without a prefix there). A document
+// that is no stylesheet, or whose file type cannot be read, gets none.
 //
 // CyXSLTStylesheetScope answers the XPath tooltips' questions
 // (IyXPath31StylesheetScope) through the expert; start-up registers it.
@@ -35,6 +41,22 @@ class CyXSLTExpert final : public CyObject {
   // the same name. MustBeStatic: only static ones (no local one is).
   void CollectVariableClarkNames(const Ref<IyURL>& URL, Integer Line, Integer Linepos,
                                  const Ref<IyXSLTElements>& XSLTElements, bool MustBeStatic);
+  // The same kinds with QNames.
+  void CollectAccumulatorQNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements);
+  void CollectAttributeSetQNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements);
+  void CollectCharacterMapQNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements);
+  void CollectFunctionQNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements, bool MustBeStatic);
+  void CollectOutputQNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements);
+  void CollectTemplateQModes(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements);
+  void CollectTemplateQNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElements);
+  void CollectVariableQNames(const Ref<IyURL>& URL, Integer Line, Integer Linepos,
+                             const Ref<IyXSLTElements>& XSLTElements, bool MustBeStatic);
+  // Each definition of the Clark set as a definition with name (the QName
+  // for the root element's prefixes of the stylesheet at URL), as and
+  // select (the select value, shadow first), keeping the annotation and
+  // the position.
+  void ConvertClarkNamesToQNames(const Ref<IyURL>& URL, const Ref<IyXSLTElements>& XSLTElementsWithClarkNames,
+                                 const Ref<IyXSLTElements>& XSLTElementsWithQNames);
   // The xsl:variable and xsl:param declarations that precede, as siblings,
   // the element at (Line, Linepos) or one of its ancestors below the root's
   // children, the nearest first (a nearer one hides a farther one of the
