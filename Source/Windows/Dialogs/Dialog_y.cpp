@@ -234,21 +234,11 @@ void RegisterDialogClasses() {
   RegisterControlBaseClasses();
   if (FindClass(u"TyDialogForm")) return;
   TyClassInfo D = ControlClassInfo<TyDialogForm>(u"TyDialogForm", u"TForm", false);
-  TyPropInfo P;
-  P.Name = u"Position";
-  P.Kind = TTypeKind::tkEnumeration;
-  P.TypeName = u"TPosition";
-  P.ValueNames = {u"poDesigned",     u"poDefault",       u"poDefaultPosOnly", u"poDefaultSizeOnly",
-                  u"poScreenCenter", u"poDesktopCenter", u"poMainFormCenter", u"poOwnerFormCenter"};
-  P.Get = [Names = P.ValueNames](void* O) {
-    return Names.at(static_cast<size_t>(static_cast<TyDialogForm*>(O)->getPosition()));
-  };
-  P.Set = [Names = P.ValueNames](void* O, StringView V) {
-    for (size_t I = 0; I < Names.size(); ++I)
-      if (Names[I] == V) return static_cast<TyDialogForm*>(O)->setPosition(static_cast<TPosition>(I));
-    RaiseInvalidPropertyValue(V, u"TPosition");
-  };
-  D.Properties.push_back(std::move(P));
+  D.Properties.push_back(EnumPropInfo<TyDialogForm, TPosition>(
+      u"Position", u"TPosition",
+      {u"poDesigned", u"poDefault", u"poDefaultPosOnly", u"poDefaultSizeOnly", u"poScreenCenter", u"poDesktopCenter",
+       u"poMainFormCenter", u"poOwnerFormCenter"},
+      &TyDialogForm::getPosition, &TyDialogForm::setPosition));
   TyPropInfo Caption;
   Caption.Name = u"CaptionW";
   Caption.Kind = TTypeKind::tkString;

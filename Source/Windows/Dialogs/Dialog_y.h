@@ -49,7 +49,7 @@ class TyDialogForm : public TyForm {
   explicit TyDialogForm(TWinControl* Owner);
   TWinControl* getDefaultFocus() override;
   bool getTakesScreenDPI() override { return true; }
-  TPosition getPosition() const { return _Position; }
+  TPosition getPosition() { return _Position; }
   void setPosition(TPosition Value) { _Position = Value; }
 
  private:
