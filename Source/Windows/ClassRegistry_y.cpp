@@ -32,6 +32,21 @@ TClass FindClass(StringView Name) {
 
 void UnregisterAllClasses() { Classes.clear(); }
 
+TClass ClassOfControl(const TWinControl* Control) {
+  if (!Control) return nullptr;
+  for (const auto& C : Classes)
+    if (C->Type && *C->Type == typeid(*Control)) return C.get();
+  TClass Best = nullptr;
+  Integer BestDepth = -1;
+  for (const auto& C : Classes) {
+    if (!C->IsInstance || !C->IsInstance(Control)) continue;
+    Integer Depth = 0;
+    for (TClass B = C->Base; B; B = B->Base) ++Depth;
+    if (Depth > BestDepth) Best = C.get(), BestDepth = Depth;
+  }
+  return Best;
+}
+
 bool InheritsFrom(TClass C, TClass Ancestor) {
   for (; C; C = C->Base)
     if (C == Ancestor) return true;

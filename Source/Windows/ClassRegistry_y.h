@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "Platform/Gui/Controls_y.h"
@@ -27,6 +28,14 @@ struct TyPropInfo {
   std::vector<String> ValueNames;  // enumerations and sets
   std::function<String(void* Object)> Get;
   std::function<void(void* Object, StringView Value)> Set;
+  // Class kind: the object the property holds (its class is the class
+  // registered as TypeName), and what to tell the holder after the object
+  // was changed in place (may be empty).
+  std::function<void*(void* Object)> GetObject;
+  std::function<void(void* Object)> ObjectChanged;
+  // Method kind (events): the handler stored in the property.
+  std::function<TNotifyEvent(void* Object)> GetEvent;
+  std::function<void(void* Object, TNotifyEvent Event)> SetEvent;
 };
 
 struct TyClassInfo {
@@ -37,6 +46,9 @@ struct TyClassInfo {
   // Makes an instance owned by Owner (nil for classes not made by name).
   std::function<void*(TWinControl* Owner)> Create;
   std::vector<TyPropInfo> Properties;  // the class's own published ones
+  // The C++ type of the instances (nil when not known): a control of
+  // exactly this type is of this class.
+  const std::type_info* Type = nullptr;
 };
 using TClass = const TyClassInfo*;
 
@@ -46,6 +58,9 @@ TClass RegisterClass(TyClassInfo Info);
 TClass FindClass(StringView Name);
 // Removes every registration (shut-down, tests).
 void UnregisterAllClasses();
+// The registered class of a control: the class of exactly its type, else
+// the deepest registered class it is an instance of; nil when none is.
+TClass ClassOfControl(const TWinControl* Control);
 // Whether C is Ancestor or derives from it.
 bool InheritsFrom(TClass C, TClass Ancestor);
 // Whether the control is an instance of the class named Name (false while
@@ -82,6 +97,7 @@ TyClassInfo ControlClassInfo(StringView Name, StringView BaseName, bool Creatabl
   I.Name = String(Name);
   I.Base = FindClass(BaseName);
   I.IsInstance = [](const TWinControl* C) { return dynamic_cast<const T*>(C) != nullptr; };
+  I.Type = &typeid(T);
   if constexpr (std::is_constructible_v<T, TWinControl*>)
     if (Creatable) I.Create = [](TWinControl* Owner) -> void* { return new T(Owner); };
   return I;
@@ -129,5 +145,17 @@ TyPropInfo EnumPropInfo(StringView Name, StringView TypeName, std::vector<String
       if (Names[I] == V) return (static_cast<T*>(O)->*Set)(static_cast<E>(I));
     RaiseInvalidPropertyValue(V, TypeName);
   };
+  return P;
+}
+
+// A published event over a handler field of T.
+template <class T>
+TyPropInfo EventPropInfo(StringView Name, TNotifyEvent T::*Field) {
+  TyPropInfo P;
+  P.Name = String(Name);
+  P.Kind = TTypeKind::tkMethod;
+  P.TypeName = u"TNotifyEvent";
+  P.GetEvent = [Field](void* O) { return static_cast<T*>(O)->*Field; };
+  P.SetEvent = [Field](void* O, TNotifyEvent E) { static_cast<T*>(O)->*Field = std::move(E); };
   return P;
 }

@@ -549,6 +549,7 @@ void RegisterButtonControls() {
   TyClassInfo B = ControlClassInfo<TButtonControlW>(u"TButtonControlW", u"", false);
   B.Properties.push_back(
       StringPropInfo<TButtonControlW>(u"CaptionW", &TButtonControlW::getCaptionW, &TButtonControlW::setCaptionW));
+  B.Properties.push_back(EventPropInfo<TButtonControlW>(u"OnClick", &TButtonControlW::OnClick));
   RegisterClass(std::move(B));
   TyClassInfo C = ControlClassInfo<TCheckBoxW>(u"TCheckBoxW", u"TButtonControlW");
   C.Properties.push_back(BoolPropInfo<TCheckBoxW>(u"Checked", &TCheckBoxW::getChecked, &TCheckBoxW::setChecked));

@@ -16,6 +16,7 @@
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
+#include "Windows/Dialogs/Dialog_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/FontManager_y.h"
@@ -51,6 +52,10 @@ void StartupUpToWindows() {
   RegisterListBoxControls();
   RegisterComboBoxControls();
   RegisterColorBoxControls();
+  // The common control properties and the form classes of dialog layouts;
+  // the places of dialogs are remembered for this run only.
+  RegisterDialogClasses();
+  OnShutdown([] { ReleaseDialogLocations(); });
   OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
