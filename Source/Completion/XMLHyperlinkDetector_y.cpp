@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Completion/SchemaExpert_y.h"
+#include "Completion/XMLRuntimeCodeCompletor_y.h"
 #include "Completion/XSLTExpert_y.h"
 #include "System/Exceptions_y.h"
 #include "XML/MSXMLDOMRoutines_y.h"
@@ -173,8 +174,15 @@ bool CyXMLHyperlinkDetector::Detect(IyExpertEditor& Editor, Integer Line, Intege
       case idnXMLSchema:
         Found = DetectXMLSchema2XMLSchema(Editor, Line, Linepos, CheckOnly, Source, Target);
         break;
+      case idnSchematronSchema:
+        Found = DetectRuntime(Editor, Line, Linepos, true, Source, Target);
+        break;
       case idnXSLTStylesheet:
-        Found = DetectXSLTStylesheet2XSLTStylesheetXPath31(Editor, Line, Linepos, Source, Target);
+        Found = DetectRuntime(Editor, Line, Linepos, false, Source, Target);
+        if (!Found) {
+          Source = Target = nullptr;
+          Found = DetectXSLTStylesheet2XSLTStylesheetXPath31(Editor, Line, Linepos, Source, Target);
+        }
         break;
       default:
         break;
@@ -282,6 +290,56 @@ bool CyXMLHyperlinkDetector::DetectXMLSchema2XMLSchema(IyExpertEditor& Editor, I
   return true;
 }
 
+bool CyXMLHyperlinkDetector::DetectRuntime(IyExpertEditor& Editor, Integer Line, Integer Linepos, bool WithAncestors,
+                                           Ref<IyEditorHyperlinkLocation>& Source,
+                                           Ref<IyEditorHyperlinkLocation>& Target) {
+  Ref<IxXMLNode> Root, Element, Attribute;
+  if (!GetElementAttribute(Editor, Line, Linepos, WithAncestors, Root, Element, Attribute, Source)) return false;
+  const Ref<IyXMLRuntimeCodeCompletors> Table = GetXMLRuntimeCodeCompletors();
+  const Ref<IyXMLRuntimeCodeCompletor> Completor = Table->Find(Editor, Element, Attribute);
+  // File references are the fallback's (candidate 5); the popup the
+  // sources fill is left as it was.
+  if (!Completor || Completor->getRCCType() == TyXMLRuntimeCodeCompletorType::rccFile) return false;
+  Ref<IyXSLTElements> Candidates;
+  TPoint Offset{};
+  {
+    // A link question collects the definitions only; the popup stays as
+    // it is.
+    const TyRuntimeCompletionSilence Silence;
+    Table->Complete(Editor, Element, Attribute, Candidates, Offset);
+  }
+  if (!Candidates) return false;
+  const String Value = GetUNameFromQName(Editor, Attribute->getValue());
+  for (Integer I = 0; I < Candidates->getCount(); ++I) {
+    const Ref<IyXSLTElement> C = Candidates->getItems(I);
+    if (GetUNameFromQName(Editor, C->getName()) != Value && C->getName() != Value) continue;
+    if (!C->getURL()) return false;
+    Integer FoundLine = C->getLine(), FoundLinepos = C->getLinepos() - 1;
+    if (FoundLine < 1) {
+      // The stylesheet collections carry no positions: the declaration is
+      // found again in the document that holds it.
+      const StringView Local = Element->getLocalName(), Name = Attribute->getLocalName();
+      if (Name == u"mode") {
+        if (!CyXSLTExpert::Locate(C->getURL(), {u"mode"}, u"name", C->getName(), FoundLine, FoundLinepos))
+          CyXSLTExpert::Locate(C->getURL(), {u"template"}, u"mode", C->getName(), FoundLine, FoundLinepos);
+      } else if (Name == u"use-attribute-sets") {
+        CyXSLTExpert::Locate(C->getURL(), {u"attribute-set"}, C->getName(), FoundLine, FoundLinepos);
+      } else if (Name == u"use-character-maps") {
+        CyXSLTExpert::Locate(C->getURL(), {u"character-map"}, C->getName(), FoundLine, FoundLinepos);
+      } else if (Name == u"use-accumulators") {
+        CyXSLTExpert::Locate(C->getURL(), {u"accumulator"}, C->getName(), FoundLine, FoundLinepos);
+      } else if (Local == u"result-document") {
+        CyXSLTExpert::Locate(C->getURL(), {u"output"}, C->getName(), FoundLine, FoundLinepos);
+      } else {
+        CyXSLTExpert::Locate(C->getURL(), {u"template"}, C->getName(), FoundLine, FoundLinepos);
+      }
+    }
+    Target = New<CyEditorHyperlinkLocation>(C->getURL(), FoundLine, FoundLinepos, -1, -1);
+    return true;
+  }
+  return false;
+}
+
 bool CyXMLHyperlinkDetector::DetectXSLTStylesheet2XSLTStylesheetXPath31(IyExpertEditor& Editor, Integer Line,
                                                                         Integer Linepos,
                                                                         Ref<IyEditorHyperlinkLocation>& Source,
@@ -349,8 +407,23 @@ bool CyXMLHyperlinkDetector::DetectHyperlink(IyExpertEditor& Editor, Integer Lin
         HyperlinkReferences(Editor, Line, Linepos, Footprint->getXMLSchemas(), Source, Target))
       return true;
   }
-  // 5. An attribute value that names a file waits for the run-time
-  //    completion table, which tells which attributes do.
+  // 5. An attribute value that the run-time completion table marks as a
+  //    file reference (an attribute value template is none).
+  try {
+    Ref<IxXMLNode> Root, Element, Attribute;
+    if (GetElementAttribute(Editor, Line, Linepos, true, Root, Element, Attribute, Source)) {
+      const Ref<IyXMLRuntimeCodeCompletor> C = GetXMLRuntimeCodeCompletors()->Find(Editor, Element, Attribute);
+      const String Value = Attribute->getValue();
+      const Ref<IyXMLFootprint> Footprint = HyperlinkFootprint(Editor);
+      if (C && C->getRCCType() == TyXMLRuntimeCodeCompletorType::rccFile && Footprint && !Value.empty() &&
+          Value.find_first_of(u"{}") == String::npos) {
+        Target =
+            New<CyEditorHyperlinkLocation>(New<CyURL>(StringView(Footprint->MergeURLLoose(Value))), -1, -1, -1, -1);
+        return true;
+      }
+    }
+  } catch (const Exception&) {
+  }
   // 6. A URL written in the line's text.
   Source = Target = nullptr;
   try {

@@ -13,12 +13,16 @@
 // - Relax NG schema: ref/@name opens the define of that name;
 // - XML Schema: the QName values of the component references (type, ref,
 //   base, substitutionGroup, refer, itemType, memberTypes) open the
-//   component, in included and imported schemas too.
+//   component, in included and imported schemas too;
+// - Schematron schema and XSLT stylesheet: a value naming a definition that
+//   the run-time completion table collects for the attribute opens it; in a
+//   stylesheet, then, a variable or function name inside an XPath.
 // When that detector finds nothing (or none applies) the fallback runs, in
 // this order: the DOCTYPE system identifier, the xml-model references
 // (Relax NC, Relax NG, Schematron, XML Schema), the xml-stylesheet
-// reference, the footprint's other grammar references, and a URL written in
-// the line's text. The fallback's reference tests catch their own failures.
+// reference, the footprint's other grammar references, an attribute value
+// that the run-time completion table marks as a file reference, and a URL
+// written in the line's text. The fallback's reference tests catch their own failures.
 //
 // CheckOnly (DetectCheckOnly) asks whether a link starts at the position
 // without reading any grammar: the pointer's hand and the underline come
@@ -75,9 +79,17 @@ class CyXMLHyperlinkDetector final : public CyObject {
                                                                Ref<IyEditorHyperlinkLocation>& Target);
   bool DetectXMLSchema2XMLSchema(IyExpertEditor& Editor, Integer Line, Integer Linepos, bool CheckOnly,
                                  Ref<IyEditorHyperlinkLocation>& Source, Ref<IyEditorHyperlinkLocation>& Target);
+  // An attribute value that names a definition the run-time completion
+  // table collects for that attribute (Schematron patterns, rules, phases,
+  // diagnostics; stylesheet templates, modes, attribute sets, character
+  // maps, outputs, accumulators): the first candidate of that name. The
+  // Schematron question links the element below its ancestors (entries
+  // keyed by the parent apply), the stylesheet question does not. Full
+  // work whatever CheckOnly says.
+  bool DetectRuntime(IyExpertEditor& Editor, Integer Line, Integer Linepos, bool WithAncestors,
+                     Ref<IyEditorHyperlinkLocation>& Source, Ref<IyEditorHyperlinkLocation>& Target);
   // A variable reference or function call inside an XPath attribute of a
-  // stylesheet: its declaration (global ones for now). Full work whatever
-  // CheckOnly says.
+  // stylesheet: its declaration. Full work whatever CheckOnly says.
   bool DetectXSLTStylesheet2XSLTStylesheetXPath31(IyExpertEditor& Editor, Integer Line, Integer Linepos,
                                                   Ref<IyEditorHyperlinkLocation>& Source,
                                                   Ref<IyEditorHyperlinkLocation>& Target);

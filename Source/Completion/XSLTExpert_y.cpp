@@ -230,6 +230,11 @@ Ref<IyXSLTElement> CyXSLTExpert::Find(const Ref<IyXSLTElements>& XSLTElements, S
 
 bool CyXSLTExpert::Locate(const Ref<IyURL>& URL, std::initializer_list<StringView> LocalNames, StringView ClarkName,
                           Integer& Line, Integer& Linepos) {
+  return Locate(URL, LocalNames, u"name", ClarkName, Line, Linepos);
+}
+
+bool CyXSLTExpert::Locate(const Ref<IyURL>& URL, std::initializer_list<StringView> LocalNames, StringView KeyAttribute,
+                          StringView ClarkName, Integer& Line, Integer& Linepos) {
   Line = Linepos = -1;
   constexpr StringView XSLNamespace = u"http://www.w3.org/1999/XSL/Transform";
   const Ref<IyXMLInputData> Input = RedirectorInstance()->OpenAsXMLInputData(URL);
@@ -245,11 +250,21 @@ bool CyXSLTExpert::Locate(const Ref<IyURL>& URL, std::initializer_list<StringVie
         if (Depth != 2 || StringView(U, size_t(std::max(UN, 0))) != XSLNamespace) return;
         const StringView Local(L, size_t(std::max(LN, 0)));
         if (std::find(LocalNames.begin(), LocalNames.end(), Local) == LocalNames.end()) return;
-        String Prefix, Name;
-        SplitQNameLoose(A->getValueByName(StringView(), u"name"), Prefix, Name);
-        const auto It = Prefix.empty() ? Prefixes.end() : Prefixes.find(Prefix);
-        const String Clark = It == Prefixes.end() || It->second.empty() ? Name : u"{" + It->second + u"}" + Name;
-        if (Clark != ClarkName) return;
+        // The key may list several names (a template's modes).
+        const String Value = A->getValueByName(StringView(), KeyAttribute);
+        bool Match = false;
+        for (size_t I = 0; I < Value.size() && !Match;) {
+          size_t End = Value.find_first_of(u" \t\r\n", I);
+          if (End == String::npos) End = Value.size();
+          if (End > I) {
+            String Prefix, Name;
+            SplitQNameLoose(StringView(Value).substr(I, End - I), Prefix, Name);
+            const auto It = Prefix.empty() ? Prefixes.end() : Prefixes.find(Prefix);
+            Match = (It == Prefixes.end() || It->second.empty() ? Name : u"{" + It->second + u"}" + Name) == ClarkName;
+          }
+          I = End + 1;
+        }
+        if (!Match) return;
         Line = S->getLine();
         Linepos = S->getChar();
         Quit = true;

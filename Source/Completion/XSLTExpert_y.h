@@ -69,6 +69,10 @@ class CyXSLTExpert final : public CyObject {
   // carry no positions.
   static bool Locate(const Ref<IyURL>& URL, std::initializer_list<StringView> LocalNames, StringView ClarkName,
                      Integer& Line, Integer& Linepos);
+  // The same by another key attribute, whose value may list several names
+  // separated by white space (a template's "mode").
+  static bool Locate(const Ref<IyURL>& URL, std::initializer_list<StringView> LocalNames, StringView KeyAttribute,
+                     StringView ClarkName, Integer& Line, Integer& Linepos);
   // The definition named ClarkName in a set, or nil.
   static Ref<IyXSLTElement> Find(const Ref<IyXSLTElements>& XSLTElements, StringView ClarkName);
 

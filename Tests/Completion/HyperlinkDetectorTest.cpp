@@ -352,4 +352,43 @@ TEST_F(HyperlinkDetector, XSLTVariablesAndFunctionsInXPathOpenTheirDeclaration) 
   SetRUNO(Previous);
 }
 
+// Component names of a stylesheet open their declaration in the stylesheet
+// tree (template names).
+TEST_F(HyperlinkDetector, XSLTComponentNamesOpenTheirDeclaration) {
+  const Ref<IyRUNO> Previous = GetRUNO();
+  SetRUNO(New<TyLinkRUNO>());
+  Put("mod.xsl",
+      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+      "<xsl:template name='footer'/>\n<xsl:template match='x' mode='index toc'/>\n"
+      "<xsl:attribute-set name='bold'/>\n</xsl:stylesheet>");
+  const std::string Head =
+      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+      "<xsl:include href='mod.xsl'/>\n<xsl:template name='header'/>\n"
+      "<xsl:template match='/'>\n";
+  const std::string Tail = "\n</xsl:template>\n</xsl:stylesheet>";
+  const struct {
+    const char* Body;
+    const char* Expected;
+  } Cases[] = {
+      {"<xsl:call-template name='foo^ter'/>", "mod.xsl:2"},
+      {"<xsl:call-template name='hea^der'/>", "s.xsl:3"},
+      {"<xsl:call-template name='nowh^ere'/>", "none"},
+  };
+  for (const auto& K : Cases)
+    EXPECT_EQ(Target("s.xsl", Head + K.Body + Tail).substr(0, std::string(K.Expected).size()), K.Expected) << K.Body;
+  SetRUNO(Previous);
+}
+
+// The fallback's attribute test: a value the run-time completion table
+// marks as a file reference opens that file; an attribute value template
+// does not.
+TEST_F(HyperlinkDetector, FileReferenceAttributesOpenTheFile) {
+  Put("part.xml", "<part/>");
+  const std::string XI = "<doc xmlns:xi='http://www.w3.org/2001/XInclude'>\n";
+  EXPECT_EQ(Target("d.xml", XI + "<xi:include href='pa^rt.xml'/>\n</doc>"), "part.xml:-1:-1");
+  EXPECT_EQ(Target("d.xml", XI + "<xi:include href='{pa^rt}.xml'/>\n</doc>"), "none");
+  // An attribute the table does not mark is no file reference.
+  EXPECT_EQ(Target("d.xml", XI + "<xi:include parse='pa^rt.xml'/>\n</doc>"), "none");
+}
+
 }  // namespace

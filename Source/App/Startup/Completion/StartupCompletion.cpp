@@ -9,6 +9,8 @@
 #include "Completion/XMLCodeCompletionEntity_xT.h"
 #include "Completion/XMLCodeCompletionText_xT.h"
 #include "Completion/XMLHyperlinkDetector_y.h"
+#include "Completion/XMLRuntimeCodeCompletor_y.h"
+#include "Completion/XProc30Ports_y.h"
 #include "Completion/XSLTExpert_y.h"
 #include "Windows/Editor/EditorHyperlinks_xT.h"
 
@@ -57,4 +59,13 @@ void StartupUpToCompletion() {
   // 19. The XPath tooltips' stylesheet names come from the XSLT expert.
   SetXPath31StylesheetScope(New<CyXSLTStylesheetScope>());
   OnShutdown([] { SetXPath31StylesheetScope(nullptr); });
+  // 20. The pipe-port completion asks the standard steps' output ports of
+  //    the XProc step libraries (read on first use).
+  SetXProcOutputPortsLookup([](StringView StepType) {
+    std::vector<String> Ports;
+    const Ref<IyFastStringDictionary> Set = GetXProc30Ports()->Find(StepType);
+    for (Integer I = 0; I < Set->getCount(); ++I) Ports.push_back(Set->getValues(I));
+    return Ports;
+  });
+  OnShutdown([] { SetXProcOutputPortsLookup(nullptr); });
 }
