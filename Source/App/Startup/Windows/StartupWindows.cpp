@@ -16,6 +16,7 @@
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
+#include "Windows/Dialogs/Views_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/FontManager_y.h"
@@ -51,6 +52,7 @@ void StartupUpToWindows() {
   RegisterListBoxControls();
   RegisterComboBoxControls();
   RegisterColorBoxControls();
+  RegisterDialogViewClasses();
   OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
