@@ -203,6 +203,8 @@ TWinControl* TyComboBoxView::CreateWinControl() {
   auto* Box = new TComboBoxW(this);
   Box->SetVisible(false);
   Box->SetParent(this);
+  // The class's style from the start (Synchronize keeps it).
+  Box->setStyle(getStyle());
   Box->OnDragDropEvent = [this](TWinControlW* Sender, IyDragDropEvent* E, bool& Accept) {
     if (OnDragDrop) OnDragDrop(Sender, E, Accept);
   };

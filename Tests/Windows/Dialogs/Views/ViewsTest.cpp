@@ -7,6 +7,7 @@
 
 #include "Settings/Settings_y.h"
 #include "Support/TempFolder.h"
+#include "Windows/ClassRegistry_y.h"
 #include "Windows/Dialogs/Views_y.h"
 #include "Windows/Form_y.h"
 
@@ -208,6 +209,30 @@ TEST_F(DialogViews, ChoosingAComboBoxRowRefreshesTheViewsOnThatRow) {
   EXPECT_EQ(List->getCurrentTextUnescaped(), CyE2U::Unescape(u"a\\nb", etWhitespace));
   EXPECT_EQ(List->getSelectionStart(), static_cast<Integer>(List->getCurrentText().size()));
   EXPECT_EQ(List->getSelectionLength(), 0);
+}
+
+// Dialog layouts make views by class name and set their published
+// properties as texts.
+TEST_F(DialogViews, AViewMadeByNameTakesItsPropertiesAsTexts) {
+  const TClass C = FindClass(u"TyCheckBoxView");
+  ASSERT_NE(C, nullptr);
+  EXPECT_TRUE(InheritsFrom(C, FindClass(u"TyView")));
+  auto* V = static_cast<TyCheckBoxView*>(C->Create(&Form));
+  V->SetParent(&Form);
+  FindPropInfo(C, u"XPath")->Set(V, u"VX:editor/VX:folding");
+  FindPropInfo(C, u"ValueTRUE")->Set(V, u"on");
+  FindPropInfo(C, u"EnabledExtra")->Set(V, u"False");
+  V->setModel(&Preferences);
+  Node(u"Preferences.xml", u"/VX:preferences/VX:editor/VX:folding")->Set_text(u"on");
+  V->getAsMV()->Update(false);
+  EXPECT_TRUE(V->getChecked());
+  EXPECT_FALSE(V->GetEnabled());
+  EXPECT_EQ(FindPropInfo(C, u"Active")->Get(V), u"True");
+  const TClass L = FindClass(u"TyComboBoxListView");
+  auto* List = static_cast<TyComboBoxListView*>(L->Create(&Form));
+  FindPropInfo(L, u"EscapeType")->Set(List, u"etRegExpr");
+  EXPECT_EQ(List->getEscapeType(), etRegExpr);
+  EXPECT_EQ(List->getComboBoxW()->getStyle(), boxDropDownList);
 }
 
 }  // namespace
