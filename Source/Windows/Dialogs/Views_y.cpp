@@ -29,6 +29,14 @@ T* ViewInnerAs(TWinControl* Inner) {
   return Result;
 }
 
+// The first item equal to Text, -1 for none. Exact: the box's own lookup
+// ignores case.
+Integer IndexOfExactItem(TComboBoxW* Box, StringView Text) {
+  for (Integer I = 0; I < Box->getItemsCount(); ++I)
+    if (Box->getItems(I) == Text) return I;
+  return -1;
+}
+
 // Enabled exactly while Active, the node and EnabledExtra are all there.
 void ApplyViewEnabledRule(TyView* View) {
   View->SetEnabled(View->getActive() && View->getXMLData() != nullptr && View->getEnabledExtra());
@@ -163,15 +171,7 @@ void TyDropDownView::Synchronize(bool) {
   try {
     if (Box->getStyle() != boxDropDownList) Box->setStyle(boxDropDownList);
     const String Value = getAsMV()->getAsAtom()->getValue();
-    // Exact comparison: the box's own lookup ignores case.
-    Integer Found = -1;
-    for (Integer I = 0; I < Box->getItemsCount(); ++I) {
-      if (Box->getItems(I) == Value) {
-        Found = I;
-        break;
-      }
-    }
-    Box->setItemIndex(Found);
+    Box->setItemIndex(IndexOfExactItem(Box, Value));
   } catch (const std::exception&) {
     Box->setItemIndex(-1);
   }
@@ -238,15 +238,7 @@ void TyComboBoxView::setCurrentTextUnescaped(StringView Text) {
 }
 
 void TyComboBoxView::SelectText(StringView Text) {
-  TComboBoxW* Box = getComboBoxW();
-  Integer Found = -1;
-  for (Integer I = 0; I < Box->getItemsCount(); ++I) {
-    if (Box->getItems(I) == Text) {
-      Found = I;
-      break;
-    }
-  }
-  Box->setItemIndex(Found);
+  getComboBoxW()->setItemIndex(IndexOfExactItem(getComboBoxW(), Text));
 }
 
 void TyComboBoxView::Synchronize(bool Reset) {
