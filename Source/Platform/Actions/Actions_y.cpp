@@ -137,6 +137,14 @@ TActionClientItem* TActionClientItem::Add() {
   return _Items.back().get();
 }
 
+TActionClientItem* TActionClientItem::Insert(Integer Index) {
+  auto Item = Manager ? Manager->NewClientItem(this) : std::make_unique<TActionClientItem>(this);
+  Item->Manager = Manager;
+  return _Items.insert(_Items.begin() + Index, std::move(Item))->get();
+}
+
+void TActionClientItem::Delete(Integer Index) { _Items.erase(_Items.begin() + Index); }
+
 // --- The manager --------------------------------------------------------------------
 
 namespace {

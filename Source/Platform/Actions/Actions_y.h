@@ -154,6 +154,10 @@ class TActionClientItem {
   // Appends a sub-item made by the manager's client-item factory (a plain
   // item when the tree belongs to no manager).
   TActionClientItem* Add();
+  // Inserts such a sub-item at Index (0 .. ItemCount).
+  TActionClientItem* Insert(Integer Index);
+  // Frees the sub-item at Index (its action stays).
+  void Delete(Integer Index);
   TActionManager* Manager = nullptr;
 
  private:

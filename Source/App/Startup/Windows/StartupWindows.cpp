@@ -17,6 +17,7 @@
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Dialogs/Dialog_y.h"
+#include "Windows/Dialogs/Views_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/FontManager_y.h"
@@ -56,6 +57,7 @@ void StartupUpToWindows() {
   // the places of dialogs are remembered for this run only.
   RegisterDialogClasses();
   OnShutdown([] { ReleaseDialogLocations(); });
+  RegisterDialogViewClasses();
   OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();

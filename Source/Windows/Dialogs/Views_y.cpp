@@ -1,0 +1,357 @@
+#include "Windows/Dialogs/Views_y.h"
+
+#include <exception>
+#include <utility>
+
+#include "System/Exceptions_y.h"
+#include "Windows/ClassRegistry_y.h"
+
+namespace {
+
+// Restores a saved event handler when the scope ends, also after a failure.
+template <typename T>
+class TyViewRestoreHandler {
+ public:
+  explicit TyViewRestoreHandler(T& Slot) : _Slot(Slot), _Saved(std::move(Slot)) { _Slot = nullptr; }
+  ~TyViewRestoreHandler() { _Slot = std::move(_Saved); }
+  TyViewRestoreHandler(const TyViewRestoreHandler&) = delete;
+  TyViewRestoreHandler& operator=(const TyViewRestoreHandler&) = delete;
+
+ private:
+  T& _Slot;
+  T _Saved;
+};
+
+template <typename T>
+T* ViewInnerAs(TWinControl* Inner) {
+  auto* Result = dynamic_cast<T*>(Inner);
+  if (!Result) throw EAssertionFailed(u"the view's inner control has another class");
+  return Result;
+}
+
+// The first item equal to Text, -1 for none. Exact: the box's own lookup
+// ignores case.
+Integer IndexOfExactItem(TComboBoxW* Box, StringView Text) {
+  for (Integer I = 0; I < Box->getItemsCount(); ++I)
+    if (Box->getItems(I) == Text) return I;
+  return -1;
+}
+
+// Enabled exactly while Active, the node and EnabledExtra are all there.
+void ApplyViewEnabledRule(TyView* View) {
+  View->SetEnabled(View->getActive() && View->getXMLData() != nullptr && View->getEnabledExtra());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- check box
+
+TWinControl* TyCheckBoxView::CreateWinControl() {
+  auto* Box = new TCheckBoxW(this);
+  Box->SetVisible(false);
+  Box->SetParent(this);
+  Box->OnClick = [this](TWinControl* Sender) { ClickEvent(Sender); };
+  return Box;
+}
+
+TCheckBoxW* TyCheckBoxView::getCheckBoxW() { return ViewInnerAs<TCheckBoxW>(getWinControl()); }
+
+void TyCheckBoxView::Synchronize(bool) {
+  ApplyViewEnabledRule(this);
+  TCheckBoxW* Box = getCheckBoxW();
+  bool Checked = false;
+  try {
+    Checked = getAsMV()->getAsAtom()->getValue() == _ValueTRUE;
+  } catch (const std::exception&) {
+    Checked = false;
+  }
+  // Setting Checked in code fires no OnClick.
+  if (Box->getChecked() != Checked) Box->setChecked(Checked);
+}
+
+void TyCheckBoxView::ClickEvent(TWinControl*) {
+  try {
+    getAsMV()->getAsAtom()->setValue(getChecked() ? _ValueTRUE : _ValueFALSE);
+  } catch (const std::exception&) {
+  }
+}
+
+void TyCheckBoxView::setValueFALSE(StringView Value) {
+  _ValueFALSE = Value;
+  getAsMV()->Update(true);
+}
+
+void TyCheckBoxView::setValueTRUE(StringView Value) {
+  _ValueTRUE = Value;
+  getAsMV()->Update(true);
+}
+
+// ---------------------------------------------------------------- edit
+
+TWinControl* TyEditView::CreateWinControl() {
+  auto* Edit = new TEditW(this);
+  Edit->SetVisible(false);
+  Edit->SetParent(this);
+  Edit->OnLeftButtonDoubleClick = [this](TWinControlW* Sender) { DoubleClickEvent(Sender); };
+  Edit->OnChange = [this](TEditW* Sender) { ChangeEvent(Sender); };
+  return Edit;
+}
+
+TEditW* TyEditView::getEditW() { return ViewInnerAs<TEditW>(getWinControl()); }
+
+void TyEditView::Synchronize(bool) {
+  ApplyViewEnabledRule(this);
+  TEditW* Edit = getEditW();
+  TyViewRestoreHandler<TEditWChangeEvent> Quiet(Edit->OnChange);
+  try {
+    const String Value = getAsMV()->getAsAtom()->getValue();
+    // Only a different text is set: an equal one keeps caret and selection.
+    if (Edit->getText() != Value) setCurrentText(Value);
+  } catch (const std::exception&) {
+    Edit->setText(u"");
+  }
+}
+
+void TyEditView::ChangeEvent(TEditW*) {
+  try {
+    getAsMV()->getAsAtom()->setValue(getEditW()->getText());
+  } catch (const std::exception&) {
+  }
+}
+
+// ---------------------------------------------------------------- shortcut
+
+TWinControl* TyShortcutView::CreateWinControl() {
+  auto* Shortcut = new TShortcutW(this);
+  Shortcut->SetVisible(false);
+  Shortcut->SetParent(this);
+  Shortcut->OnChange = [this](TWinControlW* Sender) { ChangeEvent(Sender); };
+  return Shortcut;
+}
+
+TShortcutW* TyShortcutView::getShortcutW() { return ViewInnerAs<TShortcutW>(getWinControl()); }
+
+void TyShortcutView::Synchronize(bool) {
+  ApplyViewEnabledRule(this);
+  TShortcutW* Shortcut = getShortcutW();
+  try {
+    const String Value = getAsMV()->getAsAtom()->getValue();
+    if (Shortcut->getCaptionW() != Value) Shortcut->setCaptionW(Value);
+  } catch (const std::exception&) {
+    Shortcut->setCaptionW(u"");
+  }
+}
+
+void TyShortcutView::ChangeEvent(TWinControlW*) {
+  try {
+    getAsMV()->getAsAtom()->setValue(getShortcutW()->getCaptionW());
+  } catch (const std::exception&) {
+  }
+}
+
+// ---------------------------------------------------------------- drop-down
+
+TWinControl* TyDropDownView::CreateWinControl() {
+  auto* Box = new TComboBoxW(this);
+  Box->SetVisible(false);
+  Box->SetParent(this);
+  Box->setStyle(boxDropDownList);
+  Box->OnSelect = [this](TComboBoxW* Sender) { SelectEvent(Sender); };
+  Box->OnSize = [this](TWinControlW* Sender) { SizeEvent(Sender); };
+  return Box;
+}
+
+TComboBoxW* TyDropDownView::getDropDownW() { return ViewInnerAs<TComboBoxW>(getWinControl()); }
+
+void TyDropDownView::Synchronize(bool) {
+  ApplyViewEnabledRule(this);
+  TComboBoxW* Box = getDropDownW();
+  TyViewRestoreHandler<TComboBoxWChangeEvent> QuietChange(Box->OnChange);
+  TyViewRestoreHandler<TComboBoxWSelectEvent> QuietSelect(Box->OnSelect);
+  try {
+    if (Box->getStyle() != boxDropDownList) Box->setStyle(boxDropDownList);
+    const String Value = getAsMV()->getAsAtom()->getValue();
+    Box->setItemIndex(IndexOfExactItem(Box, Value));
+  } catch (const std::exception&) {
+    Box->setItemIndex(-1);
+  }
+}
+
+void TyDropDownView::SelectEvent(TComboBoxW* Sender) {
+  try {
+    getAsMV()->getAsAtom()->setValue(getCurrentText());
+  } catch (const std::exception&) {
+    return;
+  }
+  if (OnSelect) OnSelect(Sender);
+}
+
+void TyDropDownView::SizeEvent(TWinControlW*) {
+  SetBounds(Left(), Top(), Width(), getDropDownW()->Height());
+  if (OnSize) OnSize(this);
+}
+
+void TyDropDownView::setItems(StringView Value) {
+  TComboBoxW* Box = getDropDownW();
+  Box->setDelimitedText(Value);
+  for (Integer I = 0; I < Box->getItemsCount(); ++I) Box->setItemsImageIndexes(I, I);
+}
+
+// ---------------------------------------------------------------- combo box
+
+TWinControl* TyComboBoxView::CreateWinControl() {
+  auto* Box = new TComboBoxW(this);
+  Box->SetVisible(false);
+  Box->SetParent(this);
+  // The class's style from the start (Synchronize keeps it).
+  Box->setStyle(getStyle());
+  Box->OnDragDropEvent = [this](TWinControlW* Sender, IyDragDropEvent* E, bool& Accept) {
+    if (OnDragDrop) OnDragDrop(Sender, E, Accept);
+  };
+  Box->OnKeyDown = [this](TWinControlW* Sender, WORD Key, TShiftState Keys) {
+    if (OnKeyDown) OnKeyDown(Sender, Key, Keys);
+  };
+  Box->OnKeyUp = [this](TWinControlW* Sender, WORD Key, TShiftState Keys) {
+    if (OnKeyUp) OnKeyUp(Sender, Key, Keys);
+  };
+  Box->OnKeyPress = [this](TWinControlW* Sender, const String& Text) {
+    if (OnKeyPress) OnKeyPress(Sender, Text);
+  };
+  Box->OnRollUp = [this](TComboBoxW* Sender) {
+    if (OnRollUp) OnRollUp(Sender);
+  };
+  Box->OnSelect = [this](TComboBoxW* Sender) { SelectEvent(Sender); };
+  Box->OnSize = [this](TWinControlW* Sender) { SizeEvent(Sender); };
+  return Box;
+}
+
+TComboBoxW* TyComboBoxView::getComboBoxW() { return ViewInnerAs<TComboBoxW>(getWinControl()); }
+
+void TyComboBoxView::setCurrentText(StringView Text) {
+  const Integer End = static_cast<Integer>(Text.size());
+  getComboBoxW()->SetTextAndSelection(Text, End, 0);
+}
+
+void TyComboBoxView::setCurrentTextUnescaped(StringView Text) {
+  const Integer End = static_cast<Integer>(CyE2U::Escape(Text, getEscapeType()).size());
+  getComboBoxW()->SetTextUnescapedAndSelection(Text, End, 0);
+}
+
+void TyComboBoxView::SelectText(StringView Text) {
+  getComboBoxW()->setItemIndex(IndexOfExactItem(getComboBoxW(), Text));
+}
+
+void TyComboBoxView::Synchronize(bool Reset) {
+  TComboBoxW* Box = getComboBoxW();
+  if (Box->getStyle() != getStyle()) Box->setStyle(getStyle());
+  ApplyViewEnabledRule(this);
+  TyViewRestoreHandler<TComboBoxWChangeEvent> QuietChange(Box->OnChange);
+  TyViewRestoreHandler<TComboBoxWSelectEvent> QuietSelect(Box->OnSelect);
+  if (Reset) Box->setItemIndex(-1);
+  // The refill moves the item index, which rewrites the text: the text being
+  // typed and its selection are put back afterwards.
+  const String Text = Box->getText();
+  const Integer SelStart = Box->getSelStart(), SelLength = Box->getSelLength();
+  try {
+    const Ref<IyStringList> Rows = getAsMV()->getAsList();
+    const Integer Count = Rows->getCount0();
+    while (Box->getItemsCount() < Count) Box->ItemsAdd(u"XXXXX");
+    while (Box->getItemsCount() > Count) Box->ItemsDelete(Box->getItemsCount() - 1);
+    for (Integer I = 0; I < Count; ++I) {
+      const String Value = Rows->getValueByIndex(I, 0);
+      if (Box->getItems(I) != Value) Box->setItems(I, Value);
+    }
+    Box->SetTextAndSelection(Text, SelStart, SelLength);
+  } catch (const std::exception&) {
+    Box->ItemsClear();
+    Box->SetTextAndSelection(Text, SelStart, SelLength);
+  }
+}
+
+void TyComboBoxView::SelectEvent(TComboBoxW* Sender) {
+  getAsMV()->CurrentChangeEvent();
+  if (OnSelect) OnSelect(Sender);
+}
+
+void TyComboBoxView::SizeEvent(TWinControlW*) {
+  SetBounds(Left(), Top(), Width(), getComboBoxW()->Height());
+  if (OnSize) OnSize(this);
+}
+
+// ---------------------------------------------------------------- registry
+
+namespace {
+
+template <class T>
+TyClassInfo ViewClassInfo(StringView Name, StringView BaseName) {
+  TyClassInfo I = ControlClassInfo<T>(Name, BaseName, false);
+  // Made by name through the wrapper's rule: constructed, then completed.
+  I.Create = [](TWinControl* Owner) -> void* {
+    auto* V = new T(Owner);
+    V->Construct();
+    return V;
+  };
+  return I;
+}
+
+template <class T>
+TyPropInfo ViewTextPropInfo(StringView Name, std::function<String(T*)> Get, std::function<void(T*, StringView)> Set) {
+  TyPropInfo P;
+  P.Name = String(Name);
+  P.Kind = TTypeKind::tkString;
+  P.TypeName = u"string";
+  P.Get = [Get](void* O) { return Get(static_cast<T*>(O)); };
+  P.Set = [Set](void* O, StringView V) { Set(static_cast<T*>(O), V); };
+  return P;
+}
+
+}  // namespace
+
+void RegisterDialogViewClasses() {
+  if (FindClass(u"TyView")) return;
+  TyClassInfo View = ControlClassInfo<TyView>(u"TyView", u"", false);
+  // Active and EnabledExtra: the Boolean texts over the view's flags.
+  for (const bool Extra : {false, true}) {
+    TyPropInfo P = BoolPropInfo<TyView>(Extra ? u"EnabledExtra" : u"Active", nullptr, nullptr);
+    P.Get = [Extra](void* O) {
+      auto* V = static_cast<TyView*>(O);
+      return PropertyBoolText(Extra ? V->getEnabledExtra() : V->getActive());
+    };
+    P.Set = [Extra](void* O, StringView T) {
+      auto* V = static_cast<TyView*>(O);
+      Extra ? V->setEnabledExtra(PropertyTextBool(T)) : V->setActive(PropertyTextBool(T));
+    };
+    View.Properties.push_back(std::move(P));
+  }
+  View.Properties.push_back(ViewTextPropInfo<TyView>(
+      u"XPath", [](TyView* V) { return V->getXPath(); }, [](TyView* V, StringView X) { V->setXPath(X); }));
+  RegisterClass(std::move(View));
+
+  TyClassInfo Check = ViewClassInfo<TyCheckBoxView>(u"TyCheckBoxView", u"TyView");
+  Check.Properties.push_back(
+      StringPropInfo<TyCheckBoxView>(u"CaptionW", &TyCheckBoxView::getCaptionW, &TyCheckBoxView::setCaptionW));
+  Check.Properties.push_back(
+      StringPropInfo<TyCheckBoxView>(u"ValueFALSE", &TyCheckBoxView::getValueFALSE, &TyCheckBoxView::setValueFALSE));
+  Check.Properties.push_back(
+      StringPropInfo<TyCheckBoxView>(u"ValueTRUE", &TyCheckBoxView::getValueTRUE, &TyCheckBoxView::setValueTRUE));
+  RegisterClass(std::move(Check));
+
+  TyClassInfo Edit = ViewClassInfo<TyEditView>(u"TyEditView", u"TyView");
+  Edit.Properties.push_back(BoolPropInfo<TyEditView>(u"Password", &TyEditView::getPassword, &TyEditView::setPassword));
+  RegisterClass(std::move(Edit));
+
+  RegisterClass(ViewClassInfo<TyShortcutView>(u"TyShortcutView", u"TyView"));
+
+  TyClassInfo Drop = ViewClassInfo<TyDropDownView>(u"TyDropDownView", u"TyView");
+  Drop.Properties.push_back(ViewTextPropInfo<TyDropDownView>(
+      u"Items", [](TyDropDownView* V) { return V->getItems(); },
+      [](TyDropDownView* V, StringView T) { V->setItems(T); }));
+  RegisterClass(std::move(Drop));
+
+  TyClassInfo Combo = ViewClassInfo<TyComboBoxView>(u"TyComboBoxView", u"TyView");
+  Combo.Properties.push_back(EnumPropInfo<TyComboBoxView, TyE2UEscapeType>(
+      u"EscapeType", u"TyE2UEscapeType", {u"etNewlines", u"etRegExpr", u"etWhitespace"}, &TyComboBoxView::getEscapeType,
+      &TyComboBoxView::setEscapeType));
+  RegisterClass(std::move(Combo));
+  RegisterClass(ViewClassInfo<TyComboBoxListView>(u"TyComboBoxListView", u"TyComboBoxView"));
+}
