@@ -253,14 +253,56 @@ Ref<CyJavaXPathProcessor>& RuntimeSharedProcessor() {
 
 const std::vector<String>& CyXMLRuntimeCodeCompletorXMLXPathToXPath::XMLSchemaDatatypes() {
   static const std::vector<String> Datatypes = [] {
-    constexpr StringView Names[] = {
-        u"ENTITIES", u"ENTITY", u"ID", u"IDREF", u"IDREFS", u"NCName", u"NMTOKEN", u"NMTOKENS", u"NOTATION", u"Name",
-        u"QName", u"anyAtomicType", u"anySimpleType", u"anyURI", u"base64Binary", u"boolean", u"byte", u"date",
-        u"dateTime", u"dateTimeStamp", u"dayTimeDuration", u"decimal", u"double", u"duration", u"error", u"float",
-        u"gDay", u"gMonth", u"gMonthDay", u"gYear", u"gYearMonth", u"hexBinary", u"int", u"integer", u"language",
-        u"long", u"negativeInteger", u"nonNegativeInteger", u"nonPositiveInteger", u"normalizedString",
-        u"positiveInteger", u"short", u"string", u"time", u"token", u"unsignedByte", u"unsignedInt", u"unsignedLong",
-        u"unsignedShort", u"yearMonthDuration"};
+    constexpr StringView Names[] = {u"ENTITIES",
+                                    u"ENTITY",
+                                    u"ID",
+                                    u"IDREF",
+                                    u"IDREFS",
+                                    u"NCName",
+                                    u"NMTOKEN",
+                                    u"NMTOKENS",
+                                    u"NOTATION",
+                                    u"Name",
+                                    u"QName",
+                                    u"anyAtomicType",
+                                    u"anySimpleType",
+                                    u"anyURI",
+                                    u"base64Binary",
+                                    u"boolean",
+                                    u"byte",
+                                    u"date",
+                                    u"dateTime",
+                                    u"dateTimeStamp",
+                                    u"dayTimeDuration",
+                                    u"decimal",
+                                    u"double",
+                                    u"duration",
+                                    u"error",
+                                    u"float",
+                                    u"gDay",
+                                    u"gMonth",
+                                    u"gMonthDay",
+                                    u"gYear",
+                                    u"gYearMonth",
+                                    u"hexBinary",
+                                    u"int",
+                                    u"integer",
+                                    u"language",
+                                    u"long",
+                                    u"negativeInteger",
+                                    u"nonNegativeInteger",
+                                    u"nonPositiveInteger",
+                                    u"normalizedString",
+                                    u"positiveInteger",
+                                    u"short",
+                                    u"string",
+                                    u"time",
+                                    u"token",
+                                    u"unsignedByte",
+                                    u"unsignedInt",
+                                    u"unsignedLong",
+                                    u"unsignedShort",
+                                    u"yearMonthDuration"};
     std::set<String> Sorted;
     for (const StringView N : Names) Sorted.insert(String(N) + u"|Built-in XML Schema datatype.");
     if (Sorted.size() != 50) throw EAssertionFailed(u"Assertion failure");
@@ -299,9 +341,8 @@ void CyXMLRuntimeCodeCompletorXMLXPathToXPath::Complete(const Ref<IxXMLNode>& XM
   const Ref<IyXMLPrefixMappings> M = RuntimePrefixMappings(XMLInputData);
   if (_AddXMLSchemaDatatypes) {
     String Prefix;
-    if (F && F->getID() == idXML &&
-        (F->getIDNamespace() == idnXMLSchema || F->getIDNamespace() == idnXProcScript) && M &&
-        M->getIsNamespaceURIMember(RuntimeXMLSchemaNamespace)) {
+    if (F && F->getID() == idXML && (F->getIDNamespace() == idnXMLSchema || F->getIDNamespace() == idnXProcScript) &&
+        M && M->getIsNamespaceURIMember(RuntimeXMLSchemaNamespace)) {
       Prefix = M->getPrefixByNamespaceURI(RuntimeXMLSchemaNamespace);
       if (!Prefix.empty()) Prefix += u":";
     }
@@ -357,9 +398,8 @@ void CyXMLRuntimeCodeCompletorXProcPipePort::Complete(const Ref<IxXMLNode>& XMLE
   CyJavaXPathProcessor& Processor = *RuntimeXPathProcessor(RuntimeSharedProcessor());
   TyRuntimeTree T;
   if (!RuntimeOpenTree(Processor, XMLInputData, T)) return;
-  const Ref<IXMLDOMXPathList> List =
-      RuntimeEvaluate(Processor, StepQuery(RuntimeAttributeValue(XMLElement, u"step")), T.Tree,
-                      RuntimePrefixMappings(XMLInputData));
+  const Ref<IXMLDOMXPathList> List = RuntimeEvaluate(Processor, StepQuery(RuntimeAttributeValue(XMLElement, u"step")),
+                                                     T.Tree, RuntimePrefixMappings(XMLInputData));
   if (!List || List->getLength() != 1) return;
   const Ref<IXMLDOMNode> Step = List->getItem(0);
   if (!Step) return;
@@ -464,16 +504,38 @@ void CyXMLRuntimeCodeCompletors::AddWithParam(StringView XPath, StringView XPath
 }
 
 CyXMLRuntimeCodeCompletors::CyXMLRuntimeCodeCompletors() {
-  for (const StringView Path :
-       {u"rng:externalRef/@href", u"rng:include/@href", u"rng:*/@datatypeLibrary", u"sch:*/@icon", u"sch:*/@see",
-        u"er:delegatePublic/@catalog", u"er:delegateSystem/@catalog", u"er:delegateURI/@catalog",
-        u"er:nextCatalog/@catalog", u"er:public/@uri", u"er:system/@uri", u"er:systemSuffix/@uri", u"er:uri/@uri",
-        u"er:uriSuffix/@uri", u"xi:include/@href", u"xs:appinfo/@source", u"xs:documentation/@source",
-        u"xs:import/@schemaLocation", u"xs:include/@schemaLocation", u"xs:notation/@system",
-        u"xs:redefine/@schemaLocation", u"p:*/@href", u"xsl:import/@href", u"xsl:import-schema/@schema-location",
-        u"xsl:include/@href", u"xsl:output/@parameter-document", u"xsl:result-document/@href",
-        u"xsl:result-document/@parameter-document", u"xsl:source-document/@href", u"Q{}xml-model/@href",
-        u"Q{}xml-stylesheet/@href", u"Q{}*/@noNamespaceSchemaLocation"})
+  for (const StringView Path : {u"rng:externalRef/@href",
+                                u"rng:include/@href",
+                                u"rng:*/@datatypeLibrary",
+                                u"sch:*/@icon",
+                                u"sch:*/@see",
+                                u"er:delegatePublic/@catalog",
+                                u"er:delegateSystem/@catalog",
+                                u"er:delegateURI/@catalog",
+                                u"er:nextCatalog/@catalog",
+                                u"er:public/@uri",
+                                u"er:system/@uri",
+                                u"er:systemSuffix/@uri",
+                                u"er:uri/@uri",
+                                u"er:uriSuffix/@uri",
+                                u"xi:include/@href",
+                                u"xs:appinfo/@source",
+                                u"xs:documentation/@source",
+                                u"xs:import/@schemaLocation",
+                                u"xs:include/@schemaLocation",
+                                u"xs:notation/@system",
+                                u"xs:redefine/@schemaLocation",
+                                u"p:*/@href",
+                                u"xsl:import/@href",
+                                u"xsl:import-schema/@schema-location",
+                                u"xsl:include/@href",
+                                u"xsl:output/@parameter-document",
+                                u"xsl:result-document/@href",
+                                u"xsl:result-document/@parameter-document",
+                                u"xsl:source-document/@href",
+                                u"Q{}xml-model/@href",
+                                u"Q{}xml-stylesheet/@href",
+                                u"Q{}*/@noNamespaceSchemaLocation"})
     Add(Path, New<CyXMLRuntimeCodeCompletorFile>());
   const auto Fragment = [&](StringView Path, StringView XPath) {
     Add(Path, New<CyXMLRuntimeCodeCompletorFileWithFragment>(ReplacePrefixWithNamespace(XPath)));
@@ -495,10 +557,9 @@ CyXMLRuntimeCodeCompletors::CyXMLRuntimeCodeCompletors() {
   Add(u"sch:pattern/@is-a", u"/sch:*/sch:pattern[@abstract=\"true\"]/@id", false);
   Add(u"sch:schema/@defaultPhase", u"/sch:*/sch:phase/@id", false);
   Add(u"xs:attribute/@ref", u"/xs:*/xs:attribute/@name", false);
-  for (const StringView Path :
-       {u"xs:attribute/@type", u"xs:list/@itemType", u"xs:simpleContent/xs:extension/@base",
-        u"xs:simpleContent/xs:restriction/@base", u"xs:simpleType/xs:extension/@base",
-        u"xs:simpleType/xs:restriction/@base", u"xs:union/@memberTypes"})
+  for (const StringView Path : {u"xs:attribute/@type", u"xs:list/@itemType", u"xs:simpleContent/xs:extension/@base",
+                                u"xs:simpleContent/xs:restriction/@base", u"xs:simpleType/xs:extension/@base",
+                                u"xs:simpleType/xs:restriction/@base", u"xs:union/@memberTypes"})
     Add(Path, u"/xs:*/xs:simpleType/@name", true);
   // The three sources below leave out the enclosing definition's own name
   // (a group or attribute group does not refer to itself, an element is no
@@ -512,7 +573,8 @@ CyXMLRuntimeCodeCompletors::CyXMLRuntimeCodeCompletors() {
   Add(u"xs:group/@ref", u"/xs:*/xs:group[@name!=\"%s\"]/@name", false, u"group");
   for (const StringView Path : {u"p:pipe/@step", u"p:*/@depends"})
     Add(Path,
-        u"ancestor-or-self::p:*/preceding-sibling::p:*[not(contains-token((\"declare-step\",\"option\",\"with-option\"),"
+        u"ancestor-or-self::p:*/"
+        u"preceding-sibling::p:*[not(contains-token((\"declare-step\",\"option\",\"with-option\"),"
         u"local-name()))][@name]/@name",
         false);
   for (const StringView Path : {u"xsl:apply-imports/xsl:with-param/@name", u"xsl:apply-templates/xsl:with-param/@name"})
@@ -523,20 +585,23 @@ CyXMLRuntimeCodeCompletors::CyXMLRuntimeCodeCompletors() {
        {u"xsl:evaluate/xsl:with-param/@name", u"xsl:*/@extension-element-prefixes", u"Q{}*/@schemaLocation"})
     Add(Path, u"", false);
 
-  for (const auto& [Path, UseTarget] :
-       {std::pair<StringView, bool>{u"xs:any/@namespace", true}, {u"xs:anyAttribute/@namespace", true},
-        {u"xs:import/@namespace", false}, {u"xsl:attribute/@namespace", true}, {u"xsl:element/@namespace", true},
-        {u"xsl:import-schema/@namespace", true}, {u"xsl:*/@xpath-default-namespace", true}})
+  for (const auto& [Path, UseTarget] : {std::pair<StringView, bool>{u"xs:any/@namespace", true},
+                                        {u"xs:anyAttribute/@namespace", true},
+                                        {u"xs:import/@namespace", false},
+                                        {u"xsl:attribute/@namespace", true},
+                                        {u"xsl:element/@namespace", true},
+                                        {u"xsl:import-schema/@namespace", true},
+                                        {u"xsl:*/@xpath-default-namespace", true}})
     Add(Path, New<CyXMLRuntimeCodeCompletorXMLNamespaceURI>(UseTarget));
   for (const StringView Path : {u"p:*/@exclude-inline-prefixes", u"xsl:namespace-alias/@result-prefix",
                                 u"xsl:namespace-alias/@stylesheet-prefix", u"xsl:*/@exclude-result-prefixes"})
     Add(Path, New<CyXMLRuntimeCodeCompletorXMLNamespacePrefix>());
   using TyRCC = TyXMLRuntimeCodeCompletorType;
-  for (const StringView Path : {u"xsl:merge-source/@use-accumulators", u"xsl:mode/@use-accumulators",
-                                u"xsl:source-document/@use-accumulators"})
+  for (const StringView Path :
+       {u"xsl:merge-source/@use-accumulators", u"xsl:mode/@use-accumulators", u"xsl:source-document/@use-accumulators"})
     Add(Path, New<CyXMLRuntimeCodeCompletorXSLTNames>(TyRCC::rccXSLTAccumulatorName));
-  for (const StringView Path : {u"xsl:attribute-set/@use-attribute-sets", u"xsl:copy/@use-attribute-sets",
-                                u"xsl:element/@use-attribute-sets"})
+  for (const StringView Path :
+       {u"xsl:attribute-set/@use-attribute-sets", u"xsl:copy/@use-attribute-sets", u"xsl:element/@use-attribute-sets"})
     Add(Path, New<CyXMLRuntimeCodeCompletorXSLTNames>(TyRCC::rccXSLTAttributeSetName));
   for (const StringView Path : {u"xsl:character-map/@use-character-maps", u"xsl:output/@use-character-maps",
                                 u"xsl:result-document/@use-character-maps"})
@@ -545,7 +610,7 @@ CyXMLRuntimeCodeCompletors::CyXMLRuntimeCodeCompletors() {
   Add(u"xsl:apply-templates/@mode", New<CyXMLRuntimeCodeCompletorXSLTNames>(TyRCC::rccXSLTTemplateMode));
   Add(u"xsl:call-template/@name", New<CyXMLRuntimeCodeCompletorXSLTNames>(TyRCC::rccXSLTTemplateName));
   AddWithParam(u"xsl:call-template/xsl:with-param/@name", u"/xsl:*/xsl:template[@name=\"%s\"]/xsl:param/@name",
-      u"parent::xsl:call-template/@name");
+               u"parent::xsl:call-template/@name");
   Add(u"p:pipe/@port", New<CyXMLRuntimeCodeCompletorXProcPipePort>());
   Add(u"Q{}xml/@encoding", New<CyXMLRuntimeCodeCompletorEncoding>());
 }

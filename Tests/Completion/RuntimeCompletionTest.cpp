@@ -77,9 +77,7 @@ class RuntimeCompletionFixture : public ::testing::Test {
     }
     return R;
   }
-  Ref<IyXMLRuntimeCodeCompletor> Find() {
-    return XMLRuntimeCodeCompletorsTable().Find(*Editor, Element, Attribute);
-  }
+  Ref<IyXMLRuntimeCodeCompletor> Find() { return XMLRuntimeCodeCompletorsTable().Find(*Editor, Element, Attribute); }
   // The popup's captions after Complete, joined by ",".
   std::string Offered(bool* Found = nullptr) {
     GetCompletionPopup()->getPopupItems()->Clear();
@@ -131,9 +129,9 @@ TEST(RuntimeCompletionTableTest, NamesBecomeEscapedStringLiterals) {
   const Ref<IyXMLRuntimeCodeCompletor> WithParam = XMLRuntimeCodeCompletorsTable().FindKey(
       UTF8ToChar("/" + std::string(RccXSL) + "call-template/" + RccXSL + "with-param/@name"));
   ASSERT_TRUE(WithParam);
-  EXPECT_EQ(Query<CyXMLRuntimeCodeCompletorXSLTWithParamName>(WithParam)->QueryFor(u"a\"b"),
-            UTF8ToChar("/" + std::string(RccXSL) + "*/" + RccXSL + "template[@name=\"a\"\"b\"]/" + RccXSL +
-                       "param/@name"));
+  EXPECT_EQ(
+      Query<CyXMLRuntimeCodeCompletorXSLTWithParamName>(WithParam)->QueryFor(u"a\"b"),
+      UTF8ToChar("/" + std::string(RccXSL) + "*/" + RccXSL + "template[@name=\"a\"\"b\"]/" + RccXSL + "param/@name"));
 }
 
 // Where the caret stands decides the entry: an element entry before a
@@ -208,8 +206,9 @@ TEST_F(RuntimeCompletionFixture, SourcesOfferTheirValuesInThePopup) {
   Put("b.xsd", "<b/>");
   Put(".hidden.xsd", "<h/>");
   std::filesystem::create_directory(Dir / "sub");
-  const std::string XSD = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:t=\"urn:t\" "
-                          "xmlns:o=\"urn:o\" targetNamespace=\"urn:t\">";
+  const std::string XSD =
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" xmlns:t=\"urn:t\" "
+      "xmlns:o=\"urn:o\" targetNamespace=\"urn:t\">";
   // Files of the folder: not the document, hidden entries or folders.
   ASSERT_TRUE(Open("doc.xsd", XSD + "<xs:include schemaLocation=\"^\"/></xs:schema>"));
   EXPECT_EQ(Offered(), "a.xsd,b.xsd");
@@ -221,8 +220,9 @@ TEST_F(RuntimeCompletionFixture, SourcesOfferTheirValuesInThePopup) {
   ASSERT_TRUE(Open("doc.xsd", XSD + "<xs:complexType><xs:sequence><xs:any namespace=\"urn:^\"/>"));
   EXPECT_EQ(Offered(), "urn:o,urn:t");
   // Prefixes of the root, never the empty one.
-  ASSERT_TRUE(Open("p.xsl", "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" xmlns=\"urn:d\" "
-                            "xmlns:my=\"urn:my\" exclude-result-prefixes=\"^\"/>"));
+  ASSERT_TRUE(Open("p.xsl",
+                   "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" xmlns=\"urn:d\" "
+                   "xmlns:my=\"urn:my\" exclude-result-prefixes=\"^\"/>"));
   EXPECT_EQ(Offered(), "my,xsl");
   // Relax NG datatypes: bare names, the typed text matched ignoring case.
   ASSERT_TRUE(Open("g.rng", "<grammar xmlns=\"http://relaxng.org/ns/structure/1.0\"><start><data type=\"ST^\"/>"));
@@ -239,9 +239,10 @@ TEST_F(RuntimeCompletionFixture, StylesheetNamesCoverTheModules) {
   Put("m.xsl",
       "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"3.0\">\n"
       "<xsl:template name=\"footer\"/><xsl:template match=\"x\" mode=\"toc\"/></xsl:stylesheet>");
-  const std::string Head = "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"3.0\">"
-                           "<xsl:include href=\"m.xsl\"/><xsl:template name=\"header\"/>"
-                           "<xsl:template match=\"/\" mode=\"body\">";
+  const std::string Head =
+      "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"3.0\">"
+      "<xsl:include href=\"m.xsl\"/><xsl:template name=\"header\"/>"
+      "<xsl:template match=\"/\" mode=\"body\">";
   ASSERT_TRUE(Open("s.xsl", Head + "<xsl:call-template name=\"^\"/></xsl:template></xsl:stylesheet>"));
   EXPECT_EQ(Offered(), "footer,header");
   ASSERT_TRUE(Open("s.xsl", Head + "<xsl:call-template name=\"h^\"/></xsl:template></xsl:stylesheet>"));
