@@ -29,7 +29,7 @@ class TyComboPressTarget : public TWinControlW {
   int Presses = 0;
 };
 
-class ComboBoxDisplay : public ::testing::Test {
+class ComboBoxDisplay : public TyWindowManagerSuite<ComboBoxDisplay> {
  protected:
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
@@ -57,18 +57,6 @@ class ComboBoxDisplay : public ::testing::Test {
     SetThemeDarkMode(false);
     SetNCThemeOpener(nullptr);
     Form.reset();
-  }
-  static void SetUpTestSuite() {
-    if (!DisplayName().empty()) Wm().Start(DisplayName(), Home() / "wm");
-  }
-  static void TearDownTestSuite() { Wm().Stop(); }
-  static TavrixDisplay::TyWindowManager& Wm() {
-    static TavrixDisplay::TyWindowManager W;
-    return W;
-  }
-  static TyTempFolder& Home() {
-    static TyTempFolder H;
-    return H;
   }
   static std::vector<std::string> MoveTo(TWinControl* C, TPoint P) {
     const TPoint S = C->ClientToScreen(P);

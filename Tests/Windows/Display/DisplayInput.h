@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -21,6 +23,7 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "Support/ProgramDriver.h"
+#include "Support/TempFolder.h"
 #include "Windows/Form_y.h"
 
 inline bool LoopFor(const std::function<bool()>& Done, int Seconds = 10) {
@@ -87,3 +90,25 @@ inline bool ShowAndActivate(
       {{"windowactivate", "--sync", std::to_string(Top)}, {"windowfocus", "--sync", std::to_string(Top)}});
   return Loop([&] { return Focus.Done(); }, 10);
 }
+
+// A display test suite with a window manager of its own (openbox with a
+// temporary home), started before the suite's first test and stopped after
+// its last. Self: the suite's class, so each suite has its own manager.
+template <class Self>
+class TyWindowManagerSuite : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    if (!DisplayName().empty()) Wm().Start(DisplayName(), Home() / "wm");
+  }
+  static void TearDownTestSuite() { Wm().Stop(); }
+
+ protected:
+  static TavrixDisplay::TyWindowManager& Wm() {
+    static TavrixDisplay::TyWindowManager W;
+    return W;
+  }
+  static TyTempFolder& Home() {
+    static TyTempFolder H;
+    return H;
+  }
+};

@@ -21,7 +21,7 @@
 
 namespace {
 
-class DropLabelDisplay : public ::testing::Test {
+class DropLabelDisplay : public TyWindowManagerSuite<DropLabelDisplay> {
  protected:
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
@@ -46,18 +46,6 @@ class DropLabelDisplay : public ::testing::Test {
     SetThemeDarkMode(false);
     SetNCThemeOpener(nullptr);
     Form.reset();
-  }
-  static void SetUpTestSuite() {
-    if (!DisplayName().empty()) Wm().Start(DisplayName(), Home() / "wm");
-  }
-  static void TearDownTestSuite() { Wm().Stop(); }
-  static TavrixDisplay::TyWindowManager& Wm() {
-    static TavrixDisplay::TyWindowManager W;
-    return W;
-  }
-  static TyTempFolder& Home() {
-    static TyTempFolder H;
-    return H;
   }
   static std::vector<std::string> MoveTo(TWinControl* C, TPoint P) {
     const TPoint S = C->ClientToScreen(P);

@@ -70,7 +70,7 @@ class TyPaletteSystemColours {
   TySysColorHook _Previous = nullptr;
 };
 
-class EditDisplay : public ::testing::Test {
+class EditDisplay : public TyWindowManagerSuite<EditDisplay> {
  protected:
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
@@ -121,18 +121,6 @@ class EditDisplay : public ::testing::Test {
     Form.reset();
     ReleaseEditWPopupMenuHandler();
     SetActionBarStyle(TyActionBarStyle{});
-  }
-  static void SetUpTestSuite() {
-    if (!DisplayName().empty()) Wm().Start(DisplayName(), Home() / "wm");
-  }
-  static void TearDownTestSuite() { Wm().Stop(); }
-  static TavrixDisplay::TyWindowManager& Wm() {
-    static TavrixDisplay::TyWindowManager W;
-    return W;
-  }
-  static TyTempFolder& Home() {
-    static TyTempFolder H;
-    return H;
   }
   template <class T>
   T* Add(Integer X, Integer Y, Integer W, Integer H) {

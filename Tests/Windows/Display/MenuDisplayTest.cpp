@@ -74,7 +74,7 @@ class TyShot {
   bool _Taken = false;
 };
 
-class MenuDisplay : public ::testing::Test {
+class MenuDisplay : public TyWindowManagerSuite<MenuDisplay> {
  protected:
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
@@ -144,18 +144,6 @@ class MenuDisplay : public ::testing::Test {
   }
   // One window manager for the suite (a second one would find the first's
   // marks on the root window and not wait).
-  static void SetUpTestSuite() {
-    if (!DisplayName().empty()) Wm().Start(DisplayName(), Home() / "wm");
-  }
-  static void TearDownTestSuite() { Wm().Stop(); }
-  static TavrixDisplay::TyWindowManager& Wm() {
-    static TavrixDisplay::TyWindowManager W;
-    return W;
-  }
-  static TyTempFolder& Home() {
-    static TyTempFolder H;
-    return H;
-  }
   TActionW* Action(StringView Caption, StringView Hint, TShortCut Shortcut, int& Runs) {
     auto A = std::make_unique<TActionW>();
     A->Name = String(Caption);

@@ -34,7 +34,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class PageDisplay : public ::testing::Test {
+class PageDisplay : public TyWindowManagerSuite<PageDisplay> {
  protected:
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
@@ -71,18 +71,6 @@ class PageDisplay : public ::testing::Test {
   void TearDown() override {
     SetThemeDarkMode(false);
     Form.reset();
-  }
-  static void SetUpTestSuite() {
-    if (!DisplayName().empty()) Wm().Start(DisplayName(), Home() / "wm");
-  }
-  static void TearDownTestSuite() { Wm().Stop(); }
-  static TavrixDisplay::TyWindowManager& Wm() {
-    static TavrixDisplay::TyWindowManager W;
-    return W;
-  }
-  static TyTempFolder& Home() {
-    static TyTempFolder H;
-    return H;
   }
   std::vector<std::string> MoveTo(TWinControl* C, TPoint Client) {
     const TPoint P = C->ClientToScreen(Client);
