@@ -266,51 +266,31 @@ void TTextPreviewW::PaintFGEvent() {
 
 // --- Registration -----------------------------------------------------------
 
-namespace {
-
-template <class T, class E>
-TyPropInfo EnumProp(StringView Name, StringView TypeName, std::vector<String> Names, E (T::*Get)(), void (T::*Set)(E)) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkEnumeration;
-  P.TypeName = String(TypeName);
-  P.ValueNames = Names;
-  P.Get = [Get, Names](void* O) { return Names.at(static_cast<size_t>((static_cast<T*>(O)->*Get)())); };
-  P.Set = [Set, Names, TypeName = String(TypeName)](void* O, StringView V) {
-    for (size_t I = 0; I < Names.size(); ++I)
-      if (Names[I] == V) return (static_cast<T*>(O)->*Set)(static_cast<E>(I));
-    throw QuillException(u"'%s' is not a valid %s value", {String(V), TypeName});
-  };
-  return P;
-}
-
-}  // namespace
-
 void RegisterLabelControls() {
   if (FindClass(u"TLabelW")) return;
   TyClassInfo L = ControlClassInfo<TLabelW>(u"TLabelW", u"");
   L.Properties.push_back(StringPropInfo<TLabelW>(u"Caption", &TLabelW::getCaption, &TLabelW::setCaption));
   L.Properties.push_back(StringPropInfo<TLabelW>(u"CaptionW", &TLabelW::getCaptionW, &TLabelW::setCaptionW));
-  L.Properties.push_back(EnumProp<TLabelW, TAlignment>(u"Alignment", u"TAlignment",
-                                                       {u"taLeftJustify", u"taRightJustify", u"taCenter"},
-                                                       &TLabelW::getAlignment, &TLabelW::setAlignment));
-  L.Properties.push_back(EnumProp<TLabelW, TAlignmentVert>(u"AlignmentVert", u"TAlignmentVert",
-                                                           {u"avTopJustify", u"avBottomJustify", u"avCenter"},
-                                                           &TLabelW::getAlignmentVert, &TLabelW::setAlignmentVert));
-  L.Properties.push_back(EnumProp<TLabelW, bool>(u"ShowAccelChar", u"Boolean", {u"False", u"True"},
-                                                 &TLabelW::getShowAccelChar, &TLabelW::setShowAccelChar));
+  L.Properties.push_back(EnumPropInfo<TLabelW, TAlignment>(u"Alignment", u"TAlignment",
+                                                           {u"taLeftJustify", u"taRightJustify", u"taCenter"},
+                                                           &TLabelW::getAlignment, &TLabelW::setAlignment));
+  L.Properties.push_back(EnumPropInfo<TLabelW, TAlignmentVert>(u"AlignmentVert", u"TAlignmentVert",
+                                                               {u"avTopJustify", u"avBottomJustify", u"avCenter"},
+                                                               &TLabelW::getAlignmentVert, &TLabelW::setAlignmentVert));
+  L.Properties.push_back(EnumPropInfo<TLabelW, bool>(u"ShowAccelChar", u"Boolean", {u"False", u"True"},
+                                                     &TLabelW::getShowAccelChar, &TLabelW::setShowAccelChar));
   RegisterClass(std::move(L));
   TyClassInfo T = ControlClassInfo<TTextW>(u"TTextW", u"");
   T.Properties.push_back(StringPropInfo<TTextW>(u"Text", &TTextW::getText, &TTextW::setText));
   T.Properties.push_back(
       StringPropInfo<TTextW>(u"TextUnescaped", &TTextW::getTextUnescaped, &TTextW::setTextUnescaped));
-  T.Properties.push_back(EnumProp<TTextW, TTextWFocusType>(u"FocusType", u"TTextWFocusType",
-                                                           {u"focAllowed", u"focHidden", u"focNotAllowed"},
-                                                           &TTextW::getFocusType, &TTextW::setFocusType));
-  T.Properties.push_back(EnumProp<TTextW, bool>(u"SelectionVisible", u"Boolean", {u"False", u"True"},
-                                                &TTextW::getSelectionVisible, &TTextW::setSelectionVisible));
-  T.Properties.push_back(EnumProp<TTextW, bool>(u"ShowFocusRect", u"Boolean", {u"False", u"True"},
-                                                &TTextW::getShowFocusRect, &TTextW::setShowFocusRect));
+  T.Properties.push_back(EnumPropInfo<TTextW, TTextWFocusType>(u"FocusType", u"TTextWFocusType",
+                                                               {u"focAllowed", u"focHidden", u"focNotAllowed"},
+                                                               &TTextW::getFocusType, &TTextW::setFocusType));
+  T.Properties.push_back(EnumPropInfo<TTextW, bool>(u"SelectionVisible", u"Boolean", {u"False", u"True"},
+                                                    &TTextW::getSelectionVisible, &TTextW::setSelectionVisible));
+  T.Properties.push_back(EnumPropInfo<TTextW, bool>(u"ShowFocusRect", u"Boolean", {u"False", u"True"},
+                                                    &TTextW::getShowFocusRect, &TTextW::setShowFocusRect));
   RegisterClass(std::move(T));
   TyClassInfo W = ControlClassInfo<TWrappedTextW>(u"TWrappedTextW", u"");
   W.Properties.push_back(StringPropInfo<TWrappedTextW>(u"TextW", &TWrappedTextW::getTextW, &TWrappedTextW::setTextW));
