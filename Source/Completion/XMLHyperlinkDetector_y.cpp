@@ -318,7 +318,7 @@ bool CyXMLHyperlinkDetector::DetectRuntime(IyExpertEditor& Editor, Integer Line,
     if (FoundLine < 1) {
       // The stylesheet collections carry no positions: the declaration is
       // found again in the document that holds it.
-      const StringView Local = Element->getLocalName(), Name = Attribute->getLocalName();
+      const String Local = Element->getLocalName(), Name = Attribute->getLocalName();
       if (Name == u"mode") {
         if (!CyXSLTExpert::Locate(C->getURL(), {u"mode"}, u"name", C->getName(), FoundLine, FoundLinepos))
           CyXSLTExpert::Locate(C->getURL(), {u"template"}, u"mode", C->getName(), FoundLine, FoundLinepos);

@@ -124,7 +124,7 @@ class CyTestComboLink : public CyTestEditLink {
 };
 
 // A form that closes on an Escape nobody handled (a dialog's Cancel).
-class TyDialogForm : public TForm {
+class TyEscapeClosingForm : public TForm {
  public:
   using TForm::TForm;
   bool Closed = false;
@@ -152,7 +152,7 @@ struct TyEditGrid {
   CyTestEditLink* Current = nullptr;
   CyEditWEditLink* CurrentEditW = nullptr;
   CyComboBoxWEditLink* CurrentComboW = nullptr;
-  TyDialogForm Form{nullptr};
+  TyEscapeClosingForm Form{nullptr};
   TVirtualStringTree* Tree;
   TWinControlW* Other;  // a second control to take the focus
 
