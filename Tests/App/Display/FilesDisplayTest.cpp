@@ -163,7 +163,10 @@ TEST_F(FilesDisplay, RelativePathsOpenFromTheStartFolder) {
     SCOPED_TRACE(File.string());
     const xcb_window_t W = WindowWith(File.string());
     ASSERT_NE(W, 0u) << "no window for the file";
-    const TyGrab G = SteadyGrab(W);
+    // Three windows load at once: a window may be painted empty before
+    // its text has arrived.
+    SteadyGrab(W);
+    const TyGrab G = GrabUntil(W, 10s, [](const TyGrab& X) { return ShowsText(X); });
     EXPECT_TRUE(ShowsText(G)) << "the window shows no text";
     if (const char* Folder = std::getenv("TAVRIX_FILES_SCREENSHOTS"))
       SavePPM(G, std::string(Folder) + "/relative-" + File.stem().string() + ".ppm");
