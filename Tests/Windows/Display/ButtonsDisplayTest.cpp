@@ -51,7 +51,7 @@ COLORREF ButtonsDisplaySysColor(int Index) {
   }
 }
 
-class ButtonsDisplay : public ::testing::Test {
+class ButtonsDisplay : public TyWindowManagerSuite<ButtonsDisplay> {
  protected:
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
@@ -115,18 +115,6 @@ class ButtonsDisplay : public ::testing::Test {
     SetColoringManager(Saved);
     ReleaseThemeRenderer();
     SetThemeDarkMode(false);
-  }
-  static void SetUpTestSuite() {
-    if (!DisplayName().empty()) ButtonsWm().Start(DisplayName(), ButtonsHome() / "wm");
-  }
-  static void TearDownTestSuite() { ButtonsWm().Stop(); }
-  static TavrixDisplay::TyWindowManager& ButtonsWm() {
-    static TavrixDisplay::TyWindowManager W;
-    return W;
-  }
-  static TyTempFolder& ButtonsHome() {
-    static TyTempFolder H;
-    return H;
   }
   template <class T>
   T* Make(TWinControl* Parent, Integer X, Integer Y, Integer W, Integer H) {

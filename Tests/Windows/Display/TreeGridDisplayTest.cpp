@@ -48,7 +48,7 @@ bool GridLoopFor(const std::function<bool()>& Done, int Seconds = 10) {
 
 std::string GridNarrow(const String& S) { return std::string(S.begin(), S.end()); }
 
-class TreeGridDisplay : public ::testing::Test {
+class TreeGridDisplay : public TyWindowManagerSuite<TreeGridDisplay> {
  protected:
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
@@ -116,18 +116,6 @@ class TreeGridDisplay : public ::testing::Test {
     ResetEditorColoring();
     ReleaseThemeRenderer();
     SetThemeDarkMode(false);
-  }
-  static void SetUpTestSuite() {
-    if (!DisplayName().empty()) GridWm().Start(DisplayName(), GridHome() / "wm");
-  }
-  static void TearDownTestSuite() { GridWm().Stop(); }
-  static TavrixDisplay::TyWindowManager& GridWm() {
-    static TavrixDisplay::TyWindowManager W;
-    return W;
-  }
-  static TyTempFolder& GridHome() {
-    static TyTempFolder H;
-    return H;
   }
   // A screen point of the tree's client area.
   std::vector<std::string> MoveTo(Integer X, Integer Y) {
