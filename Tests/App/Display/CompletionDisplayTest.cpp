@@ -373,6 +373,9 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   const TyArea Text{0, 0, Open.Width - 20, Para.first - 2};
   const TyGrab Shown = SteadyScreen();
   Keep(Shown, "completion-wheel-before");
+  // The rows above as they settle after the "<" (markers and colours of the
+  // changed line may still be painting when the list first shows).
+  const TyGrab Settled = SteadyGrab(W);
 
   // One notch over the editor's text, right of the list and its annotation.
   const int ListCenterX = (List.X0 + List.X1) / 2 - Origin.X, ListCenterY = (List.Y0 + List.Y1) / 2 - Origin.Y;
@@ -383,7 +386,7 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   Keep(AfterEditor, "completion-wheel-editor");
   const int ByEditor = ScrolledBy(Shown, AfterEditor, List, 20);
   EXPECT_GT(ByEditor, 0) << "a notch over the editor did not scroll the list";
-  EXPECT_TRUE(SameArea(Open, Screen->Grab(W), Text)) << "the editor scrolled under the list";
+  EXPECT_TRUE(SameArea(Settled, Screen->Grab(W), Text)) << "the editor scrolled under the list";
 
   // One notch over the list: the same distance, not twice it.
   Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(ListCenterX), std::to_string(ListCenterY),
@@ -393,7 +396,7 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   Keep(AfterList, "completion-wheel-list");
   EXPECT_EQ(ScrolledBy(AfterEditor, AfterList, List, 20), ByEditor) << "one notch over the list scrolled it "
                                                                        "other than once";
-  EXPECT_TRUE(SameArea(Open, Screen->Grab(W), Text)) << "the editor scrolled under the list";
+  EXPECT_TRUE(SameArea(Settled, Screen->Grab(W), Text)) << "the editor scrolled under the list";
   EXPECT_TRUE(ListShown(Screen->Grab(W))) << "the wheel closed the list";
 
   // Escape, take the "<" back, and "&" opens the entity list; Enter writes

@@ -172,15 +172,26 @@ class EditDisplay : public TyWindowManagerSuite<EditDisplay> {
 };
 
 TEST_F(EditDisplay, TypingSelectingCopyingAndUndo) {
-  TyInputScript Type({PointAt(Other, 20),
-                      {"click", "1"},
-                      {"key", "alt+n"},
-                      {"type", "--delay", "40",
-                       "abc Gr\xc3\xbc\xc3\x9f"
-                       "e"}});
-  ASSERT_TRUE(LoopFor([&] { return Type.Done() && Edit->getText() == u"abc Gr\u00fc\u00dfe"; }))
+  TyInputScript Type({PointAt(Other, 20), {"click", "1"}, {"key", "alt+n"}, {"type", "--delay", "40", "abc Gr"}});
+  ASSERT_TRUE(LoopFor([&] { return Type.Done() && Edit->getText() == u"abc Gr"; }))
       << CharToUTF8Lenient(Edit->getText());
   EXPECT_EQ(Type.Failures(), 0);
+  // xdotool types a character outside the keymap by mapping it to a spare
+  // key for the one press; on a loaded server the client may read the key
+  // after the mapping was taken back and see nothing. Such a character is
+  // typed alone and typed again when it did not arrive.
+  const auto TypeOne = [&](const char* Utf8, const std::u16string& Want) {
+    const std::u16string Before = Edit->getText();
+    for (int Attempt = 0; Attempt < 4; ++Attempt) {
+      TyInputScript One(std::vector<std::vector<std::string>>{{"type", Utf8}});
+      if (LoopFor([&] { return One.Done() && Edit->getText() == Want; }, 3)) return true;
+      if (Edit->getText() != Before) return false;
+    }
+    return false;
+  };
+  ASSERT_TRUE(TypeOne("\xc3\xbc", u"abc Gr\u00fc")) << CharToUTF8Lenient(Edit->getText());
+  ASSERT_TRUE(TypeOne("\xc3\x9f", u"abc Gr\u00fc\u00df")) << CharToUTF8Lenient(Edit->getText());
+  ASSERT_TRUE(TypeOne("e", u"abc Gr\u00fc\u00dfe")) << CharToUTF8Lenient(Edit->getText());
   EXPECT_TRUE(Edit->Focused()) << "Alt+N focused the label's edit";
 
   TyInputScript Select({{"key", "shift+Left", "shift+Left"}, {"key", "ctrl+c"}});
