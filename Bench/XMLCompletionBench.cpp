@@ -31,9 +31,12 @@
 // and the widths of the captions it measured while the font stays, and
 // what remains is spread over making the rows (reference counts, strings,
 // the sort). Keys on 100 MB: p99 92 ms (p50 22 ms) with the engines
-// against 0.23 ms without and 0.6 ms on 100 KB: the cursor front walks
-// every line's nesting delta back to the root element for each completion
-// request (the panic total no longer sums every line after an edit).
+// against 0.23 ms without and 0.6 ms on 100 KB while the cursor front
+// walked every line's nesting delta back to the root element for each
+// completion request; with the text store's nesting sums per block of 256
+// lines (load 35, one run): p99 3.8 ms (p50 0.34 ms) with the engines
+// against 0.91 ms without and 1.5 ms on 100 KB, what remains spread over
+// the engines' other work.
 // Formatting: 1.9 times the formatter alone in processor time, most of
 // the rest being the replacement of every line as one undo step.
 #include <benchmark/benchmark.h>

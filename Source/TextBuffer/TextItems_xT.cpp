@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "System/Exceptions_y.h"
@@ -179,6 +180,7 @@ TxTextItems::~TxTextItems() {
 void TxTextItems::Refresh() {
   _Count = _MemoryBlockWithZero->getBlockCount();
   _Items = static_cast<PyArrayOfItem>(_MemoryBlockWithZero->getP());
+  _NestingBlocks.resize(static_cast<size_t>(_Count / NestingBlockLines));
 }
 
 void TxTextItems::CheckRange(Integer FirstLine, Integer LastLine, Integer Line) const {
@@ -265,6 +267,10 @@ PxItem TxTextItems::Replace(Integer Index, Integer RemoveCount, Integer InsertCo
 
 void TxTextItems::Clear() {
   _ScannedLine.store(0, std::memory_order_release);
+  {
+    std::lock_guard<std::mutex> Lock(_NestingLock);
+    _NestingValid = 0;
+  }
   _Runs.clear();
   if (_Count > 0) CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
   _MemoryBlockWithZero = New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)));
@@ -339,6 +345,25 @@ void TxTextItems::LowerScannedLine(Integer FirstChangedLine) {
   Integer Old = _ScannedLine.load(std::memory_order_acquire);
   while (Old > Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
   }
+  std::lock_guard<std::mutex> Lock(_NestingLock);
+  _NestingValid = std::min<Int64>(_NestingValid, Mark / NestingBlockLines);
+}
+
+Int64 TxTextItems::NestingBlocksUpTo(Int64 Line) {
+  std::lock_guard<std::mutex> Lock(_NestingLock);
+  const Int64 Want = std::min<Int64>(std::min<Int64>({Line, Int64(getScannedLine()), _Count}) / NestingBlockLines,
+                                     Int64(_NestingBlocks.size()));
+  for (; _NestingValid < Want; ++_NestingValid) {
+    const Int64 First = _NestingValid * NestingBlockLines + 1;
+    Int64 Sum = 0, DownMin = std::numeric_limits<Int64>::max();
+    for (Int64 L = First; L < First + NestingBlockLines; ++L) {
+      const PxItem Item = Unchecked(L);
+      DownMin = std::min<Int64>(DownMin, Int64(Item->DeltaMin) + Sum);
+      Sum += Item->Delta;
+    }
+    _NestingBlocks[size_t(_NestingValid)] = TyNestingBlock{Sum, DownMin};
+  }
+  return _NestingValid;
 }
 
 void TxTextItems::RaiseScannedLine(Integer Line) {

@@ -243,6 +243,28 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // range once.
   PxItem Unchecked(Int64 Index) const noexcept { return _Items + (Index - 1); }
 
+  // Nesting summaries of blocks of lines, for walks that pass over many
+  // lines by their nesting counts. Block K holds lines K * NestingBlockLines
+  // + 1 .. (K + 1) * NestingBlockLines. Sum is the sum of the lines' Delta;
+  // DownMin the least DeltaMin(i) + (the sum of Delta over the block's lines
+  // before i). A walk down that enters the block with a balance V passes
+  // every line (V <= DeltaMin after taking the earlier lines' Delta) exactly
+  // when V <= DownMin; a walk up that enters at the block's last line with a
+  // balance B (adding each line's Delta before its test B > DeltaMin) passes
+  // every line exactly when B <= DownMin - Sum.
+  struct TyNestingBlock {
+    Int64 Sum;
+    Int64 DownMin;
+  };
+  static constexpr Int64 NestingBlockLines = 256;
+  // The number of leading blocks whose summaries hold now, after summing
+  // those missing among the blocks that end at or before Line and at or
+  // below the scanned mark. A summary holds while the mark stays at or above
+  // its block's last line: lowering the mark drops the summaries above it.
+  // Readers sharing the document's read lock may call it together.
+  Int64 NestingBlocksUpTo(Int64 Line);
+  const TyNestingBlock& NestingBlock(Int64 Block) const noexcept { return _NestingBlocks[size_t(Block)]; }
+
  private:
   void Refresh();
   // Raises unless FirstLine .. LastLine is empty (LastLine < FirstLine) or
@@ -258,6 +280,12 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
 
   std::atomic<Integer> _ScannedLine{0};
   std::mutex _ScanLock;
+  // Sized with the line count by the writers (under the document's write
+  // lock); readers fill entries in place under _NestingLock, which the
+  // lowering of the mark takes as well.
+  std::vector<TyNestingBlock> _NestingBlocks;
+  Int64 _NestingValid = 0;
+  std::mutex _NestingLock;
   Int64 _Count = 0;
   PyArrayOfItem _Items = nullptr;
   Ref<IyMemoryBlockWithZero> _MemoryBlockWithZero;

@@ -112,6 +112,11 @@ class TyItemReader {
   // line: ask for the record Ahead lines on early. The address is only
   // formed, never read, when it lies outside the store.
   static constexpr Integer Ahead = 24;
+  // The number of leading blocks of lines whose nesting summaries hold, up
+  // to Line (none when the items are not the store's).
+  Int64 NestingBlocksUpTo(Integer Line) const { return _Store ? _Store->NestingBlocksUpTo(Line) : 0; }
+  const TxTextItems::TyNestingBlock& NestingBlock(Int64 Block) const { return _Store->NestingBlock(Block); }
+  static constexpr Integer BlockLines = static_cast<Integer>(TxTextItems::NestingBlockLines);
   void Prefetch(Integer Line) const {
     if (!_Store) return;
     // Integer arithmetic: the line may lie before the first or after the last.
@@ -473,13 +478,22 @@ void CyXMLFront::GetPathHeadToCursor_FASTER_(Integer MinHead, bool AcceptTextRef
   // The path grows only on a line that is scanned: the stop test runs at
   // the start and after each such line.
   const TyItemReader ItemAt(TextItems);
+  const Int64 Blocks = ItemAt.NestingBlocksUpTo(CurrentLine - 1);
+  constexpr Integer BL = TyItemReader::BlockLines;
   for (Integer J = CurrentLine - 1; J >= First && !Enough(); --J) {
-    PxItem Item = ItemAt(J);
+    PxItem Item;
     while (true) {
+      // Whole blocks above First whose every line passes, by their sums.
+      while (J % BL == 0 && J - BL >= First && J / BL - 1 < Blocks) {
+        const TxTextItems::TyNestingBlock& Block = ItemAt.NestingBlock(J / BL - 1);
+        if (B > Block.DownMin - Block.Sum) break;
+        B = static_cast<Integer>(B + Block.Sum);
+        J -= BL;
+      }
+      Item = ItemAt(J);
       B += Item->Delta;
       if (B > Item->DeltaMin || J == First) break;
       --J;
-      Item = ItemAt(J);
       ItemAt.Prefetch(J - TyItemReader::Ahead);
     }
     const Integer Diff = B - Item->DeltaMin;
@@ -538,12 +552,22 @@ void CyXMLFront::GetPathCursorToTail(Integer MaxTail, bool AcceptTextRefCharRefE
   };
   Integer V = RCountMin - RCount;
   const TyItemReader ItemAt(TextItems);
+  const Int64 Blocks = ItemAt.NestingBlocksUpTo(Last);
+  constexpr Integer BL = TyItemReader::BlockLines;
   for (Integer I = CurrentLine + 1; I <= Last && !Enough(); ++I) {
-    PxItem Item = ItemAt(I);
-    while (V <= Item->DeltaMin && I < Last) {
+    PxItem Item;
+    while (true) {
+      // Whole blocks before Last whose every line passes, by their sums.
+      while ((I - 1) % BL == 0 && I + BL - 1 < Last && (I - 1) / BL < Blocks) {
+        const TxTextItems::TyNestingBlock& Block = ItemAt.NestingBlock((I - 1) / BL);
+        if (V > Block.DownMin) break;
+        V = static_cast<Integer>(V - Block.Sum);
+        I += BL;
+      }
+      Item = ItemAt(I);
+      if (V > Item->DeltaMin || I >= Last) break;
       V -= Item->Delta;
       ++I;
-      Item = ItemAt(I);
       ItemAt.Prefetch(I + TyItemReader::Ahead);
     }
     const Integer Diff = V - Item->DeltaMin;

@@ -373,6 +373,51 @@ TEST(XMLFrontWalk, PathsEqualAFullRescanEverywhere) {
   }
 }
 
+// On a document of many blocks of lines the walks pass whole blocks by
+// their nesting sums: the paths still equal a full rescan at lines inside,
+// on and beside block edges, after the document was edited in its middle
+// (the edited blocks' sums are taken anew, those before it kept) and while
+// only part of it is scanned.
+TEST(XMLFrontWalk, PathsOverManyBlocksEqualAFullRescan) {
+  String Doc = u"<root>\n";
+  for (int I = 0; I < 300; ++I) {
+    Doc += u"  <s n='" + UTF8ToCharStrict(std::to_string(I)) + u"'>\n";
+    if (I % 7 == 0) Doc += u"    <!-- a comment\n    over lines -->\n";
+    if (I % 5 == 0) Doc += u"    <deep><er><est>x</est>\n    </er></deep>\n";
+    Doc += u"    <t\n     a='1'>text</t>\n";
+    if (I % 11 != 10) Doc += u"  </s>\n";  // every eleventh stays open until the end
+  }
+  for (int I = 0; I < 300 / 11; ++I) Doc += u"  </s>\n";
+  Doc += u"</root>";
+  TyFrontDoc D = LoadFrontDoc(Doc);
+  const Ref<IyXMLFront> F = NewFront();
+  const auto Check = [&](const char* Stage) {
+    const Integer Count = static_cast<Integer>(D.Items->getCount());
+    ASSERT_GT(Count, 4 * 256) << "too few lines for several blocks";
+    for (Integer Line = 2; Line <= Count; Line += Line % 256 == 255 ? 1 : (Line % 256 == 0 ? 1 : 61)) {
+      const Integer Len = D.Items->getItems(Line)->TextUTF16.Count;
+      for (const Integer Col : {Integer(1), Integer(Len / 2 + 1), Integer(Len + 1)}) {
+        SCOPED_TRACE(std::string(Stage) + " @" + std::to_string(Line) + ":" + std::to_string(Col));
+        ASSERT_EQ(OracleHead(D, Line, Col, false).Text(), HeadPath(F, D, Line, Col, false).Text());
+        ASSERT_EQ(OracleTail(D, Line, Col, false).Text(), TailPath(F, D, Line, Col, false).Text());
+      }
+    }
+  };
+  Check("loaded");
+  // Edits in the middle that change the nesting of the lines after them.
+  D.Document->InsertBefore(700, u"  <open-here>");
+  D.Document->InsertBefore(300, u"  </s></s>");
+  D.Document->Remove(1000, 3);
+  D.Document->ScanStatesUpTo(static_cast<Integer>(D.Document->getCount()), New<TxXMLParser>());
+  Check("edited");
+  // Part scanned only: the lines past the mark hold their old counts until
+  // scanned, and the sums never run ahead of the mark.
+  D.Document->InsertBefore(520, u"<x>");
+  D.Document->ScanStatesUpTo(600, New<TxXMLParser>());
+  D.Document->ScanStatesUpTo(static_cast<Integer>(D.Document->getCount()), New<TxXMLParser>());
+  Check("rescanned");
+}
+
 // The walk reads the cursor line and the lines of the wanted start or end
 // only: the counts of the lines between decide alone.
 TEST(XMLFrontWalk, SkipsTheLinesBetween) {
