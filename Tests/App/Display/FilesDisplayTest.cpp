@@ -107,6 +107,7 @@ class FilesDisplay : public TyProgramFixture {
     if (const char* Folder = std::getenv("TAVRIX_FILES_SCREENSHOTS")) SavePPM(G, std::string(Folder) + "/" + Shot);
     Focus(B);
     Xdotool({"key", Key});
+    WaitGone(B, 5s);
     return G;
   }
   // Types a key into the document window and asks the window manager to

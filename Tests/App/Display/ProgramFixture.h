@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -120,12 +121,23 @@ class TyProgramFixture : public ::testing::Test {
     Xdotool({"mousemove", "--window", std::to_string(W), "200", "150"});
     Xdotool({"windowfocus", "--sync", std::to_string(W)});
   }
-  // Answers the box on the screen with a key.
+  // Answers the box on the screen with a key, and waits a while for it to
+  // go: the next box asked for is then not this one on its way out.
   void AnswerBox(const std::string& Key) {
     const xcb_window_t B = Box();
     ASSERT_NE(B, 0u) << "no message box appeared";
     Focus(B);
     Xdotool({"key", Key});
+    WaitGone(B, 5s);
+  }
+  // Waits until W is no longer a viewable top-level window (or the time is up).
+  void WaitGone(xcb_window_t W, std::chrono::milliseconds Limit) {
+    const auto End = TyClock::now() + Limit;
+    while (TyClock::now() < End && !ChildEnded()) {
+      const auto Shown = Screen->Windows([](const std::string&) { return true; });
+      if (std::find(Shown.begin(), Shown.end(), W) == Shown.end()) return;
+      std::this_thread::sleep_for(50ms);
+    }
   }
   // Waits until two grabs in a row agree (the paint has caught up) and
   // the window shows mostly the text background (it has been painted).
