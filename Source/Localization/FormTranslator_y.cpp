@@ -1,0 +1,177 @@
+#include "Localization/FormTranslator_y.h"
+
+#include <algorithm>
+
+#include "Localization/PO_y.h"
+#include "System/Exceptions_y.h"
+#include "Windows/Form_y.h"
+#include "Windows/Menus/ActionManagerW_y.h"
+
+const TyExcludedTextProperty ExcludedTextProperties[5] = {
+    {u"TyDropDownView", u"Items"}, {u"TyModel", u"XPath"},  {u"TyModelD", u"FileName"},
+    {u"TyView", u"XPath"},         {u"TyWebsite", u"SubURL"},
+};
+
+const StringView NonTextProperties[5] = {u"Name", u"TextUnescaped", u"Filter", u"ValueTRUE", u"ValueFALSE"};
+
+namespace {
+
+std::vector<StringView> SplitDotted(StringView Name) {
+  std::vector<StringView> Parts;
+  size_t At = 0;
+  for (;;) {
+    size_t Dot = Name.find(u'.', At);
+    Parts.push_back(Name.substr(At, Dot == StringView::npos ? StringView::npos : Dot - At));
+    if (Dot == StringView::npos) return Parts;
+    At = Dot + 1;
+  }
+}
+
+bool IsExcluded(TClass Class_, StringView PropertyName) {
+  for (StringView N : NonTextProperties)
+    if (N == PropertyName) return true;
+  for (const auto& E : ExcludedTextProperties) {
+    if (E.PropertyName != PropertyName) continue;
+    TClass Named = FindClass(E.ClassName);
+    if (Named && InheritsFrom(Class_, Named)) return true;
+  }
+  return false;
+}
+
+// Offers one text property of an object of class Class_.
+void TranslateProperty(void* Object, TClass Class_, const TyPropInfo& P, IyDFMTranslatorListener& Listener) {
+  if (P.Kind != TTypeKind::tkString || !P.Get || !P.Set || IsExcluded(Class_, P.Name)) return;
+  String Value = P.Get(Object);
+  if (Value.empty()) return;
+  String NewValue;
+  if (Listener.TranslatePropertyValue(RemoveAmpersands(Value), NewValue)) P.Set(Object, NewValue);
+}
+
+// The classes whose properties an object of Class_ has, in look-up order:
+// the class and its bases, then for a control class the properties common to
+// every windowed control (the class "TWinControl", as the object wrapper of
+// the dialog layouts finds them).
+std::vector<TClass> PropertyClasses(TClass Class_) {
+  std::vector<TClass> Chain;
+  for (TClass C = Class_; C; C = C->Base) Chain.push_back(C);
+  if (Class_ && Class_->IsInstance)
+    if (TClass W = FindClass(u"TWinControl"); W && std::find(Chain.begin(), Chain.end(), W) == Chain.end())
+      Chain.push_back(W);
+  return Chain;
+}
+
+// Offers every text property of the object's classes, each name once (the
+// first class's property wins, as a lookup by name does).
+void TranslateObject(void* Object, TClass Class_, IyDFMTranslatorListener& Listener) {
+  std::vector<StringView> Done;
+  for (TClass C : PropertyClasses(Class_))
+    for (const auto& P : C->Properties) {
+      bool Seen = false;
+      for (StringView D : Done) Seen = Seen || D == StringView(P.Name);
+      if (Seen) continue;
+      Done.push_back(P.Name);
+      TranslateProperty(Object, Class_, P, Listener);
+    }
+}
+
+void TranslateControls(TWinControl* Parent, IyDFMTranslatorListener& Listener) {
+  for (Integer I = 0; I < Parent->ControlCount(); ++I) {
+    TWinControl* Child = Parent->Controls(I);
+    if (TClass C = ClassOfControl(Child)) TranslateObject(Child, C, Listener);
+    TranslateControls(Child, Listener);
+  }
+}
+
+void TranslateAction(TCustomAction* Action, IyDFMTranslatorListener& Listener) {
+  if (!Action) return;
+  if (TClass C = FindClass(u"TActionW"); C && dynamic_cast<TActionW*>(Action)) {
+    TranslateObject(static_cast<TActionW*>(Action), C, Listener);
+    return;
+  }
+  String New;
+  if (!Action->Caption().empty() && Listener.TranslatePropertyValue(RemoveAmpersands(Action->Caption()), New))
+    Action->SetCaption(New);
+  if (!Action->Hint().empty() && Listener.TranslatePropertyValue(RemoveAmpersands(Action->Hint()), New))
+    Action->SetHint(New);
+}
+
+}  // namespace
+
+CyClassWrapper::CyClassWrapper(StringView Name) : _Class(FindClass(Name)) {
+  if (!_Class) throw QuillException(u"Class %s not found", {Name});
+}
+
+const TyPropInfo* CyClassWrapper::Resolve(StringView Name) {
+  TClass C = _Class;
+  const TyPropInfo* P = nullptr;
+  for (StringView Part : SplitDotted(Name)) {
+    if (P) {
+      if (P->Kind != TTypeKind::tkClass) return nullptr;
+      C = FindClass(P->TypeName);
+    }
+    if (!C) return nullptr;
+    P = nullptr;
+    for (TClass Each : PropertyClasses(C))
+      if ((P = FindPropInfo(Each, Part))) break;
+    if (!P) return nullptr;
+  }
+  return P;
+}
+
+std::optional<TTypeKind> CyClassWrapper::getPropertyTypeKind(StringView Name) {
+  const TyPropInfo* P = Resolve(Name);
+  if (!P) return std::nullopt;
+  return P->Kind;
+}
+
+String CyClassWrapper::getPropertyTypeName(StringView Name) {
+  const TyPropInfo* P = Resolve(Name);
+  return P ? P->TypeName : String();
+}
+
+String CyDFMTranslatorPath::getPath() {
+  String Path;
+  for (size_t I = 0; I < _ClassNames.size(); ++I) {
+    if (I > 0) Path += u'.';
+    Path += _ClassNames[I];
+  }
+  return Path;
+}
+
+TClass CyDFMTranslatorPath::getClass_() { return New<CyClassWrapper>(getClassNameW())->getClass_(); }
+
+std::optional<TTypeKind> CyDFMTranslatorPath::getTypeKind() {
+  return New<CyClassWrapper>(getClassNameW())->getPropertyTypeKind(getPropertyName());
+}
+
+void TranslateForm(TWinControl* Form, const Ref<IyDFMTranslatorListener>& Listener) {
+  if (!Form || !Listener) return;
+  String New;
+  if (auto* F = dynamic_cast<TyForm*>(Form)) {
+    if (Listener->TranslateDialogCaption(RemoveAmpersands(F->getCaptionW()), New)) F->setCaptionW(New);
+  } else if (auto* P = dynamic_cast<TForm*>(Form)) {
+    if (Listener->TranslateDialogCaption(RemoveAmpersands(P->Caption()), New)) P->SetCaption(New);
+  }
+  TranslateControls(Form, *Listener);
+}
+
+void TranslateActionClients(TActionClientItem* Item, const Ref<IyDFMTranslatorListener>& Listener) {
+  if (!Item || !Listener) return;
+  for (Integer I = 0; I < Item->ItemCount(); ++I) {
+    TActionClientItem* Sub = Item->Items(I);
+    String Caption = Sub->Caption();
+    bool OwnCaption = !(Sub->Action() && Caption == Sub->Action()->Caption());
+    String New;
+    if (OwnCaption && !Caption.empty() && Caption != u"-" &&
+        Listener->TranslatePropertyValue(RemoveAmpersands(Caption), New))
+      Sub->SetCaption(New);
+    TranslateActionClients(Sub, Listener);
+  }
+}
+
+void TranslateActionManager(TActionManager* Manager, const Ref<IyDFMTranslatorListener>& Listener) {
+  if (!Manager || !Listener) return;
+  for (Integer I = 0; I < Manager->ActionCount(); ++I) TranslateAction(Manager->Actions(I), *Listener);
+  for (Integer I = 0; I < Manager->ActionBarCount(); ++I)
+    TranslateActionClients(Manager->ActionBars(I).Items.get(), Listener);
+}
