@@ -8,7 +8,7 @@
 #include "Windows/Menus/ActionManagerW_y.h"
 
 const TyExcludedTextProperty ExcludedTextProperties[5] = {
-    {u"TyDropDownView", u"Items"}, {u"TyModel", u"XPath"},  {u"TyModelD", u"FileName"},
+    {u"TyDropDownView", u"Items"}, {u"TyModel", u"XPath"},    {u"TyModelD", u"FileName"},
     {u"TyView", u"XPath"},         {u"TyWebsite", u"SubURL"},
 };
 
@@ -38,15 +38,6 @@ bool IsExcluded(TClass Class_, StringView PropertyName) {
   return false;
 }
 
-// Offers one text property of an object of class Class_.
-void TranslateProperty(void* Object, TClass Class_, const TyPropInfo& P, IyDFMTranslatorListener& Listener) {
-  if (P.Kind != TTypeKind::tkString || !P.Get || !P.Set || IsExcluded(Class_, P.Name)) return;
-  String Value = P.Get(Object);
-  if (Value.empty()) return;
-  String NewValue;
-  if (Listener.TranslatePropertyValue(RemoveAmpersands(Value), NewValue)) P.Set(Object, NewValue);
-}
-
 // The classes whose properties an object of Class_ has, in look-up order:
 // the class and its bases, then for a control class the properties common to
 // every windowed control (the class "TWinControl", as the object wrapper of
@@ -60,32 +51,53 @@ std::vector<TClass> PropertyClasses(TClass Class_) {
   return Chain;
 }
 
-// Offers every text property of the object's classes, each name once (the
-// first class's property wins, as a lookup by name does).
-void TranslateObject(void* Object, TClass Class_, IyDFMTranslatorListener& Listener) {
-  std::vector<StringView> Done;
-  for (TClass C : PropertyClasses(Class_))
-    for (const auto& P : C->Properties) {
-      bool Seen = false;
-      for (StringView D : Done) Seen = Seen || D == StringView(P.Name);
-      if (Seen) continue;
-      Done.push_back(P.Name);
-      TranslateProperty(Object, Class_, P, Listener);
-    }
+// The text properties a pass offers for objects of one class, each name once
+// (the first class's property wins, as a lookup by name does), worked out
+// once per class and pass: a form holds many controls of few classes.
+class TyTextProperties {
+ public:
+  const std::vector<const TyPropInfo*>& Of(TClass Class_) {
+    for (const auto& [C, Props] : _Known)
+      if (C == Class_) return Props;
+    std::vector<const TyPropInfo*> Props;
+    std::vector<StringView> Done;
+    for (TClass C : PropertyClasses(Class_))
+      for (const auto& P : C->Properties) {
+        if (std::find(Done.begin(), Done.end(), StringView(P.Name)) != Done.end()) continue;
+        Done.push_back(P.Name);
+        if (P.Kind == TTypeKind::tkString && P.Get && P.Set && !IsExcluded(Class_, P.Name)) Props.push_back(&P);
+      }
+    _Known.emplace_back(Class_, std::move(Props));
+    return _Known.back().second;
+  }
+
+ private:
+  std::vector<std::pair<TClass, std::vector<const TyPropInfo*>>> _Known;
+};
+
+// Offers every text property of the object.
+void TranslateObject(void* Object, TClass Class_, IyDFMTranslatorListener& Listener, TyTextProperties& Known) {
+  for (const TyPropInfo* P : Known.Of(Class_)) {
+    String Value = P->Get(Object);
+    if (Value.empty()) continue;
+    String NewValue;
+    if (Listener.TranslatePropertyValue(RemoveAmpersands(Value), NewValue)) P->Set(Object, NewValue);
+  }
 }
 
-void TranslateControls(TWinControl* Parent, IyDFMTranslatorListener& Listener) {
+void TranslateControls(TWinControl* Parent, IyDFMTranslatorListener& Listener, TyTextProperties& Known) {
   for (Integer I = 0; I < Parent->ControlCount(); ++I) {
     TWinControl* Child = Parent->Controls(I);
-    if (TClass C = ClassOfControl(Child)) TranslateObject(Child, C, Listener);
-    TranslateControls(Child, Listener);
+    if (TClass C = ClassOfControl(Child)) TranslateObject(Child, C, Listener, Known);
+    TranslateControls(Child, Listener, Known);
   }
 }
 
 void TranslateAction(TCustomAction* Action, IyDFMTranslatorListener& Listener) {
   if (!Action) return;
   if (TClass C = FindClass(u"TActionW"); C && dynamic_cast<TActionW*>(Action)) {
-    TranslateObject(static_cast<TActionW*>(Action), C, Listener);
+    TyTextProperties Known;
+    TranslateObject(static_cast<TActionW*>(Action), C, Listener, Known);
     return;
   }
   String New;
@@ -152,7 +164,8 @@ void TranslateForm(TWinControl* Form, const Ref<IyDFMTranslatorListener>& Listen
   } else if (auto* P = dynamic_cast<TForm*>(Form)) {
     if (Listener->TranslateDialogCaption(RemoveAmpersands(P->Caption()), New)) P->SetCaption(New);
   }
-  TranslateControls(Form, *Listener);
+  TyTextProperties Known;
+  TranslateControls(Form, *Listener, Known);
 }
 
 void TranslateActionClients(TActionClientItem* Item, const Ref<IyDFMTranslatorListener>& Listener) {

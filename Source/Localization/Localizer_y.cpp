@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "IO/FileSystemEntries_y.h"
 #include "IO/FileSystem_y.h"
+#include "IO/FileSystemEntries_y.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
 #include "Localization/TranslatorListeners_y.h"

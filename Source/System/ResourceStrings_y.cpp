@@ -34,9 +34,8 @@ void RegisterResourceStrings(const TyResourceString* Strings, size_t Count) {
   std::vector<TyResourceString> Merged = Table();
   Merged.insert(Merged.end(), Strings, Strings + Count);
   std::stable_sort(Merged.begin(), Merged.end(), ByIdentifier);
-  auto Twin = std::adjacent_find(Merged.begin(), Merged.end(), [](const auto& A, const auto& B) {
-    return A.Identifier == B.Identifier;
-  });
+  auto Twin = std::adjacent_find(Merged.begin(), Merged.end(),
+                                 [](const auto& A, const auto& B) { return A.Identifier == B.Identifier; });
   if (Twin != Merged.end()) throw QuillException(u"Duplicate resource identifier %d", {Twin->Identifier});
   Table() = std::move(Merged);
 }

@@ -99,9 +99,9 @@ TEST(FormTranslation, TranslatesCaptionsAndHintsKeepsDataAndUntranslatedTexts) {
   EXPECT_EQ(F.Label->HintText(), u"Öffnet eine Datei");
   EXPECT_EQ(F.Plain->getCaptionW(), u"&Untranslated");  // empty msgstr: as it was, "&" kept
   EXPECT_EQ(F.RunTime->getCaptionW(), u"[RUNTIME]");
-  EXPECT_EQ(F.List->Items, u"one");       // drop-down items are data
-  EXPECT_EQ(F.List->XPath, u"/a/b");      // a model view's XPath is data
-  EXPECT_EQ(F.List->Caption, u"Öffnen");  // the class's other texts are offered
+  EXPECT_EQ(F.List->Items, u"one");                  // drop-down items are data
+  EXPECT_EQ(F.List->XPath, u"/a/b");                 // a model view's XPath is data
+  EXPECT_EQ(F.List->Caption, u"Öffnen");             // the class's other texts are offered
   EXPECT_EQ(F.Nested->getCaptionW(), u"Speichern");  // controls inside controls
 }
 

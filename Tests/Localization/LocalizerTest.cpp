@@ -12,9 +12,9 @@
 #include "Localization/Resources_y.h"
 #include "Localization/TranslatorListeners_y.h"
 #include "Support/RecordingUIHost.h"
+#include "Support/TempFolder.h"
 #include "System/Registry_y.h"
 #include "System/Utf_y.h"
-#include "Support/TempFolder.h"
 #include "Windows/Controls/Labels_y.h"
 #include "Windows/Form_y.h"
 
@@ -65,13 +65,13 @@ TEST(LocalizerValidity, VersionsCopyAndProgramTimes) {
     std::optional<uint64_t> Program, Copy;
     bool Valid;
   } Cases[] = {
-      {u"22.1", u"22.1", 100, 200, true},           // same version, copy newer
-      {u"22.1", u"22.1", 300, 200, false},          // a newer program file
-      {u"22.1", u"22.1", 200, 200, false},          // as old as the copy
-      {u"---", u"22.1", 100, 200, false},           // invalidated
-      {u"22.0", u"22.1", 100, 200, false},          // another version
+      {u"22.1", u"22.1", 100, 200, true},            // same version, copy newer
+      {u"22.1", u"22.1", 300, 200, false},           // a newer program file
+      {u"22.1", u"22.1", 200, 200, false},           // as old as the copy
+      {u"---", u"22.1", 100, 200, false},            // invalidated
+      {u"22.0", u"22.1", 100, 200, false},           // another version
       {u"22.1", u"22.1", 100, std::nullopt, false},  // no copy
-      {u"22.1", u"22.1", std::nullopt, 200, true},  // the program's time unknown
+      {u"22.1", u"22.1", std::nullopt, 200, true},   // the program's time unknown
   };
   for (const auto& C : Cases)
     EXPECT_EQ(IsCopyValid(C.Stored, C.Product, C.Program, C.Copy), C.Valid) << String(C.Stored).size();
@@ -111,7 +111,9 @@ TEST_F(LocalizerFixture, BuildsTheCopyForALanguageAndRunsTranslated) {
   EXPECT_TRUE(Localizer->getIsValid());
   // The copy holds the translated rows only, in UTF-8.
   std::string Copy = ReadText(CopyPath());
-  EXPECT_NE(Copy.find("M\xC3\xB6" "chten Sie die \xC3\x84nderungen speichern?"), std::string::npos);
+  EXPECT_NE(Copy.find("M\xC3\xB6"
+                      "chten Sie die \xC3\x84nderungen speichern?"),
+            std::string::npos);
   EXPECT_EQ(Copy.find("msgid \"Tavrix\""), std::string::npos);
 
   ASSERT_TRUE(StartResourceRedirection());

@@ -9,9 +9,9 @@
 
 #include "IO/PathSyntax_y.h"
 #include "Localization/PO_y.h"
+#include "Support/TempFolder.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
-#include "Support/TempFolder.h"
 #include "Text/Streams_y.h"
 
 namespace {
@@ -132,16 +132,19 @@ TEST(POCatalogue, ValidationRules) {
     const char16_t* Message;  // nil: accepted
   } Cases[] = {
       {u"Open %s", u"%s öffnen", nullptr},
-      {u"Line %d of %s", u"%s: %d", u"PO syntax error:\r\nParameters are not the same\r\nMsgID=\"Line %d of %s\" "
-                                    u"(%d%s)\r\nMsgStr=\"%s: %d\" (%s%d)"},
-      {u"Open %s", u"Öffnen %d", u"PO syntax error:\r\nParameters are not the same\r\nMsgID=\"Open %s\" (%s)\r\n"
-                                 u"MsgStr=\"Öffnen %d\" (%d)"},
+      {u"Line %d of %s", u"%s: %d",
+       u"PO syntax error:\r\nParameters are not the same\r\nMsgID=\"Line %d of %s\" "
+       u"(%d%s)\r\nMsgStr=\"%s: %d\" (%s%d)"},
+      {u"Open %s", u"Öffnen %d",
+       u"PO syntax error:\r\nParameters are not the same\r\nMsgID=\"Open %s\" (%s)\r\n"
+       u"MsgStr=\"Öffnen %d\" (%d)"},
       {u"&Open", u"", u"PO syntax error:\r\n& not allowed\r\n&Open"},
       {u"Open", u"Ö&ffnen", u"PO syntax error:\r\n& not allowed\r\nÖ&ffnen"},
       {u"a\\qb", u"", u"PO syntax error:\r\nIllegal escape\r\na\\qb"},
       {u"a\\", u"", u"PO syntax error:\r\nIllegal escape\r\na\\"},
       {u"a\\x{FFFD}b\\t", u"c\\x{FFFD}d\\t", nullptr},
-      {u"a\\tb", u"c d", u"PO syntax error:\r\nParameters are not the same\r\nMsgID=\"a\\tb\" (\\)\r\nMsgStr=\"c d\" ()"},
+      {u"a\\tb", u"c d",
+       u"PO syntax error:\r\nParameters are not the same\r\nMsgID=\"a\\tb\" (\\)\r\nMsgStr=\"c d\" ()"},
       {u"a  b", u"c d", u"PO syntax error:\r\nDouble whitespace is not allowed\r\nMsgID=\"a  b\"\r\nMsgStr=\"c d\""},
       {u"a b", u"c  d", u"PO syntax error:\r\nDouble whitespace is not allowed\r\nMsgID=\"a b\"\r\nMsgStr=\"c  d\""},
       {u"a  b", u"", nullptr},
@@ -198,8 +201,12 @@ TEST(POCatalogue, FuzzyFlagOnlyWhenItFollowsTheComma) {
 
 TEST(POCatalogue, MergingFilesKeepsEverythingWhenAFileIsDamaged) {
   TyTempFolder Dir;
-  WriteBytes(Dir / "one.po", "msgid \"Open\"\r\nmsgstr \"\xC3\x96" "ffnen\"\r\n\r\nmsgid \"Save\"\r\nmsgstr \"\"\r\n");
-  WriteBytes(Dir / "two.po", "msgid \"Save\"\nmsgstr \"Speichern\"\n\nmsgid \"Open\"\nmsgstr \"\xC3\x96" "ffnen\"\n");
+  WriteBytes(Dir / "one.po",
+             "msgid \"Open\"\r\nmsgstr \"\xC3\x96"
+             "ffnen\"\r\n\r\nmsgid \"Save\"\r\nmsgstr \"\"\r\n");
+  WriteBytes(Dir / "two.po",
+             "msgid \"Save\"\nmsgstr \"Speichern\"\n\nmsgid \"Open\"\nmsgstr \"\xC3\x96"
+             "ffnen\"\n");
   WriteBytes(Dir / "broken.po", "msgid \"New\"\r\nmsgstr \"Neu\"\r\n\r\nmsgid \"Quit\"\r\nbroken line\r\n");
   WriteBytes(Dir / "bad-utf8.po", "msgid \"New\"\r\nmsgstr \"Ne\xFF\"\r\n");
   WriteBytes(Dir / "conflict.po", "msgid \"Open\"\r\nmsgstr \"Aufmachen\"\r\n");
@@ -227,8 +234,9 @@ TEST(POCatalogue, AgreesWithGettextTools) {
     GTEST_SKIP() << "gettext is not installed (scripts/install-deps.sh installs it)";
   TyTempFolder Dir;
   auto PO = New<CyPO>();
-  PO->Insert(u"", u"", u"MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
-                       u"Content-Transfer-Encoding: 8bit\r\nLanguage: de\r\n");
+  PO->Insert(u"", u"",
+             u"MIME-Version: 1.0\r\nContent-Type: text/plain; charset=UTF-8\r\n"
+             u"Content-Transfer-Encoding: 8bit\r\nLanguage: de\r\n");
   PO->Insert(u"Open %s", u"#: Files\r\n", u"%s öffnen");
   PO->Insert(u"Two\r\nlines\r\n", u"", u"Zwei\r\nZeilen\r\n");
   PO->Insert(u"Quote \" and tab\\t", u"", u"Anführung \" und Tab\\t");

@@ -93,7 +93,9 @@ TEST_F(LanguageDisplay, GermanShowsTheQuestionInGermanAndEnglishChangesNothing) 
   EXPECT_FALSE(German == Untranslated) << "the question is not translated";
   // The copy the start built: the German question, in UTF-8.
   const std::string Copy = ReadFile(UserFolder() / "Localization" / "tavrix.po");
-  EXPECT_NE(Copy.find("M\xC3\xB6" "chten Sie die \xC3\x84nderungen speichern?"), std::string::npos);
+  EXPECT_NE(Copy.find("M\xC3\xB6"
+                      "chten Sie die \xC3\x84nderungen speichern?"),
+            std::string::npos);
   // The registry hive now holds the version the copy was built for.
   EXPECT_NE(ReadFile(UserFolder() / "Settings" / "Registry.hive").find("Version ID="), std::string::npos);
 }
