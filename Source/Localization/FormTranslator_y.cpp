@@ -4,6 +4,7 @@
 
 #include "Localization/PO_y.h"
 #include "System/Exceptions_y.h"
+#include "System/String_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 
@@ -15,17 +16,6 @@ const TyExcludedTextProperty ExcludedTextProperties[5] = {
 const StringView NonTextProperties[5] = {u"Name", u"TextUnescaped", u"Filter", u"ValueTRUE", u"ValueFALSE"};
 
 namespace {
-
-std::vector<StringView> SplitDotted(StringView Name) {
-  std::vector<StringView> Parts;
-  size_t At = 0;
-  for (;;) {
-    size_t Dot = Name.find(u'.', At);
-    Parts.push_back(Name.substr(At, Dot == StringView::npos ? StringView::npos : Dot - At));
-    if (Dot == StringView::npos) return Parts;
-    At = Dot + 1;
-  }
-}
 
 bool IsExcluded(TClass Class_, StringView PropertyName) {
   for (StringView N : NonTextProperties)
@@ -116,7 +106,7 @@ CyClassWrapper::CyClassWrapper(StringView Name) : _Class(FindClass(Name)) {
 const TyPropInfo* CyClassWrapper::Resolve(StringView Name) {
   TClass C = _Class;
   const TyPropInfo* P = nullptr;
-  for (StringView Part : SplitDotted(Name)) {
+  for (const String& Part : yString::Split2(Name, u".")) {
     if (P) {
       if (P->Kind != TTypeKind::tkClass) return nullptr;
       C = FindClass(P->TypeName);

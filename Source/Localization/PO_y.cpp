@@ -3,6 +3,7 @@
 #include "IO/FileSystem_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
+#include "System/String_y.h"
 #include "Text/Codecs_y.h"
 #include "Text/EncodingStreams_y.h"
 
@@ -23,34 +24,7 @@ constexpr StringView FuzzyFlag = u"#, fuzzy";
 }
 
 void ReplaceAll(String& S, StringView From, StringView To) {
-  if (From.empty()) return;
-  String R;
-  R.reserve(S.size());
-  size_t At = 0;
-  for (;;) {
-    size_t Hit = S.find(From, At);
-    if (Hit == String::npos) break;
-    R.append(S, At, Hit - At);
-    R.append(To);
-    At = Hit + From.size();
-  }
-  if (At == 0) return;
-  R.append(S, At, String::npos);
-  S = std::move(R);
-}
-
-std::vector<String> SplitAt(StringView S, StringView Delimiter) {
-  std::vector<String> Parts;
-  size_t At = 0;
-  for (;;) {
-    size_t Hit = S.find(Delimiter, At);
-    if (Hit == StringView::npos) {
-      Parts.emplace_back(S.substr(At));
-      return Parts;
-    }
-    Parts.emplace_back(S.substr(At, Hit - At));
-    At = Hit + Delimiter.size();
-  }
+  if (S.find(From) != String::npos) S = yString::Replace(S, From, To, true);
 }
 
 bool StartsWith(StringView S, StringView Head) { return S.substr(0, Head.size()) == Head; }
@@ -112,7 +86,7 @@ String NormalizePOLineBreaks(StringView Text) {
 }
 
 String UnescapePOValue(StringView Value) {
-  std::vector<String> Pieces = SplitAt(Value, u"\\\\");
+  TyArrayOfString Pieces = yString::Split2(Value, u"\\\\");
   String R;
   for (size_t I = 0; I < Pieces.size(); ++I) {
     if (I > 0) R += u'\\';
@@ -124,7 +98,7 @@ String UnescapePOValue(StringView Value) {
 }
 
 String EscapePOValue(StringView Value) {
-  std::vector<String> Pieces = SplitAt(Value, u"\\");
+  TyArrayOfString Pieces = yString::Split2(Value, u"\\");
   String R;
   for (size_t I = 0; I < Pieces.size(); ++I) {
     if (I > 0) R += u"\\\\";
