@@ -79,10 +79,8 @@ CyLocalizer::CyLocalizer() {
     for (auto It = FileSystems()->URLToID(Folder)->OpenIterator(u""); !It->getIsDone(); It->Next()) {
       Ref<IyFileSystemAttributes> A = It->getCurrentAttributes();
       if (!A || A->getIsFolder()) continue;
-      String Name = FileNameOf(A->getDisplayName_UTF16LE_UNESCAPED_UNIQUE());
-      size_t Dot = Name.find(u".po");
-      if (Dot == String::npos || Dot == 0) continue;
-      _Languages.push_back(Name.substr(0, Dot));
+      String Language = LanguageOfFileName(FileNameOf(A->getDisplayName_UTF16LE_UNESCAPED_UNIQUE()));
+      if (!Language.empty()) _Languages.push_back(Language);
     }
   } catch (const Exception&) {
     // An unreadable folder offers no languages.
@@ -121,6 +119,11 @@ String CyLocalizer::getTavrixVersionID() {
     // The classes branch has no such key here: the program's own version.
   }
   return Info->getVersion(IyApplicationInfo::VersionMajor | IyApplicationInfo::VersionBuild);
+}
+
+String LanguageOfFileName(StringView FileName) {
+  size_t Dot = FileName.find(u".po");
+  return Dot == StringView::npos ? String() : String(FileName.substr(0, Dot));
 }
 
 bool IsCopyValid(StringView StoredVersionID, StringView ProductVersionID, std::optional<uint64_t> ProgramTime,

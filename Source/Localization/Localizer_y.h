@@ -88,6 +88,10 @@ class CyLocalizer : public CyObject, public virtual IyLocalizer {
   std::vector<String> _Languages;  // sorted, ordinal, no duplicates
 };
 
+// The language a file of the "Languages" folder offers: the part of its name
+// before the first ".po" (case-sensitive); empty for none.
+String LanguageOfFileName(StringView FileName);
+
 // The validity rule: equal version identifiers, a copy whose time could be
 // read (it exists), and a program file last written before it (a program
 // file whose time cannot be read counts as older). Times in 100 ns steps.

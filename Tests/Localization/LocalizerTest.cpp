@@ -77,6 +77,14 @@ TEST(LocalizerValidity, VersionsCopyAndProgramTimes) {
     EXPECT_EQ(IsCopyValid(C.Stored, C.Product, C.Program, C.Copy), C.Valid) << String(C.Stored).size();
 }
 
+TEST(LocalizerLanguages, TheNameBeforeTheFirstPO) {
+  struct {
+    const char16_t *File, *Language;
+  } Cases[] = {{u"German.po", u"German"}, {u"German.pot", u"German"}, {u"readme.txt", u""}, {u".po", u""},
+               {u"Pt.po.po", u"Pt"},      {u"French.PO", u""}};
+  for (const auto& C : Cases) EXPECT_EQ(LanguageOfFileName(C.File), C.Language) << String(C.File).size();
+}
+
 TEST_F(LocalizerFixture, OffersTheShippedLanguagesSorted) {
   ASSERT_GE(Localizer->getCount(), 1);
   bool German = false;
