@@ -3,6 +3,7 @@
 // catalogue the program ships), and the look-ups the copy feeds.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "Support/TempFolder.h"
 #include "System/Registry_y.h"
 #include "System/Utf_y.h"
+#include "Text/Streams_y.h"
 #include "Windows/Controls/Labels_y.h"
 #include "Windows/Form_y.h"
 
@@ -221,4 +223,19 @@ TEST_F(LocalizerFixture, StoreListsBlocksOfSixteenAndCommitsTogether) {
   EXPECT_TRUE(Template->FindMsgStr(u"Files", S));
   EXPECT_FALSE(Template->FindMsgStr(u"Tavrix", S));
   EXPECT_EQ(Template->getMsgStrByIndex(0), POTemplateHeader);
+
+  // Written in UTF-8, the template is a file gettext's checker accepts.
+  if (std::system("command -v msgfmt >/dev/null") != 0) return;
+  const std::filesystem::path File = Dir / "Tavrix.pot";
+  {
+    void* Block = nullptr;
+    Int64 Count = 0, Size = 0;
+    {
+      auto Out = New<CyMemoryOutputStream>(Block, Count, Size);
+      Template->WriteToOutputStream(Out, 65001, opEmpty | opText);
+    }
+    std::ofstream(File, std::ios::binary).write(static_cast<const char*>(Block), Count);
+    free(Block);
+  }
+  EXPECT_EQ(std::system(("msgfmt -c -o /dev/null '" + File.string() + "'").c_str()), 0);
 }
