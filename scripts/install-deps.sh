@@ -30,6 +30,7 @@ PACKAGES=(
   lld
   poppler-utils
   acl
+  gettext
 )
 
 SUDO=""

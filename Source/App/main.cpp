@@ -17,6 +17,8 @@
 #include "Completion/Popup_y.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/FileSystem_y.h"
+#include "Localization/Localizer_y.h"
+#include "Localization/ResourceRedirection_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Settings/SettingsSession_y.h"
@@ -109,6 +111,11 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
   }
   StartGuiApplication(argc, argv, TyGuiStartOptions());
   int Status = 1;
+  // The user's language: the translated copy is rebuilt when it is not valid
+  // (a failure is shown and the program goes on untranslated), then texts and
+  // forms take their words from it; before any form exists.
+  GetLocalizer()->Localize();
+  StartResourceRedirection();
   try {
     // Which font each kind of control takes, then the managers start (no
     // form exists yet: the document windows keep the fonts they choose).

@@ -142,7 +142,17 @@ static TWinControl* FindDefaultButton(TWinControl* C) {
   return nullptr;
 }
 
+namespace {
+std::function<void(TyForm*)> FormMadeHook;
+}  // namespace
+
+void SetFormMadeHook(std::function<void(TyForm*)> Hook) { FormMadeHook = std::move(Hook); }
+
 void TyForm::DoShow() {
+  if (!_Made) {
+    _Made = true;
+    if (FormMadeHook) FormMadeHook(this);
+  }
   TForm::DoShow();
   CyUIState::Initialize(Handle());
   if (TWinControl* Focus = getDefaultFocus()) {

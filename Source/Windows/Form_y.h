@@ -81,6 +81,12 @@ struct TyFormDPIHooks {
 };
 void SetFormDPIHooks(TyFormDPIHooks Hooks);
 
+// What the layers above do to every form once, before it is first shown: the
+// translation of its texts when the program runs in another language. It
+// runs at the form's first show, ahead of its OnShow handlers (which may set
+// texts of their own). Empty: nothing.
+void SetFormMadeHook(std::function<void(TyForm*)> Hook);
+
 class TyForm : public TForm {
  public:
   explicit TyForm(TWinControl* Owner);
@@ -116,4 +122,5 @@ class TyForm : public TForm {
 
  private:
   Integer _DPI = 0;
+  bool _Made = false;
 };

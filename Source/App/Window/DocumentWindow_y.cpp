@@ -29,6 +29,8 @@ struct TyAskingFlag {
 
 }  // namespace
 
+const TyResourceString DocumentWindowResourceStrings[2] = {ReadOnlyRefusedMessage, SaveChangesQuestion};
+
 Integer EditorCursorShape(TxEditorCursor Cursor) {
   switch (Cursor) {
     case TxEditorCursor::crIBeam:
@@ -131,7 +133,7 @@ void TyDocumentWindow::AnswerReadOnly() {
   // that still arrives meanwhile is the same refusal.
   if (_Asking) return;
   const TyAskingFlag Asking(_Asking);
-  MessageBoxFormatOK(ReadOnlyRefusedMessage, {_Editor->getCaptionShortUSER()}, tmbWarning);
+  MessageBoxFormatOK(LoadResString(ReadOnlyRefusedMessage), {_Editor->getCaptionShortUSER()}, tmbWarning);
 }
 
 bool TyDocumentWindow::SaveDocument() {
@@ -149,8 +151,8 @@ bool TyDocumentWindow::SaveDocument() {
 
 bool TyDocumentWindow::CloseQuery() {
   if (!_Editor->getIsDirty()) return true;
-  const Integer Answer =
-      MessageBoxFormat(SaveChangesQuestion, {_Editor->getCaptionShortUSER()}, tmbQuestion, tmbYes | tmbNo | tmbCancel);
+  const Integer Answer = MessageBoxFormat(LoadResString(SaveChangesQuestion), {_Editor->getCaptionShortUSER()},
+                                          tmbQuestion, tmbYes | tmbNo | tmbCancel);
   if (Answer == IDNO) return true;
   if (Answer != IDYES) return false;
   String Error;

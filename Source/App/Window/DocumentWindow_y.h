@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "App/Window/EditorDefaults_y.h"
+#include "System/ResourceStrings_y.h"
 #include "Windows/Form_y.h"
 
 class TyDocumentWindow final : public TyForm {
@@ -73,10 +74,13 @@ void WireEditorInput(TxEditor& Editor);
 
 // The texts of the document window.
 inline constexpr StringView ReadOnlyCaptionSuffix = u" [Read-Only]";
-inline constexpr StringView ReadOnlyRefusedMessage = u"\"%s\" is read-only: it cannot be changed.";
+inline constexpr TyResourceString ReadOnlyRefusedMessage{1000, u"\"%s\" is read-only: it cannot be changed."};
 
 // The question asked when a modified document closes.
-inline constexpr StringView SaveChangesQuestion = u"%s\r\n\r\nDo you want to save changes?";
+inline constexpr TyResourceString SaveChangesQuestion{1001, u"%s\r\n\r\nDo you want to save changes?"};
+
+// The resource strings of the document windows (registered at start-up).
+extern const TyResourceString DocumentWindowResourceStrings[2];
 
 // The open document windows of the process.
 class TyDocumentWindows {

@@ -1,4 +1,21 @@
 // The whole program's start-up: every layer that has start-up steps.
-#include "App/Startup/Startup.h"
+#include <iterator>
 
-void StartupUpToAll() { StartupUpToCompletion(); }
+#include "App/Startup/Startup.h"
+#include "App/Window/DocumentWindow_y.h"
+#include "Localization/Localizer_y.h"
+#include "Localization/ResourceRedirection_y.h"
+#include "Localization/Resources_y.h"
+
+void StartupUpToAll() {
+  StartupUpToCompletion();
+  // The program's resource strings, for the resource store and its
+  // translation; the look-ups the localization installs go at shut-down.
+  RegisterResourceStrings(DocumentWindowResourceStrings, std::size(DocumentWindowResourceStrings));
+  OnShutdown([] {
+    StopResourceRedirection();
+    ReleaseLocalizer();
+    UnregisterAllResourceForms();
+    UnregisterAllResourceStrings();
+  });
+}
