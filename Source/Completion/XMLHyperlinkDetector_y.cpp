@@ -11,6 +11,7 @@
 #include "XML/XMLModels_y.h"
 #include "XML/XMLSchemas_y.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLFront/XMLUAEditorElementParser_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLSyntax/EditorHyperlinkDetector_y.h"
 #include "XPath31/EditorXPath31Expert_y.h"
@@ -72,6 +73,29 @@ bool HyperlinkReferences(IyExpertEditor& Editor, Integer Line, Integer Linepos, 
   return false;
 }
 
+// The ancestors of the chain come with their names and tag positions only;
+// the entries that read an enclosing definition (the group a reference
+// stands in) need its attributes. Each ancestor's start tag is parsed and
+// takes the ancestor's place in the chain.
+void HyperlinkDetailAncestors(IyExpertEditor& Editor, Ref<IxXMLNode>& Root, const Ref<IxXMLNode>& Element) {
+  const Ref<IxXMLParser> Parser = Editor.getXMLParser();
+  const Ref<IxTextItems> Items = Editor.getMarkupDocument()->getTextList()->getTextItems();
+  const Ref<CyXMLUAEditorElementOpenParser> TagParser = New<CyXMLUAEditorElementOpenParser>(Items, Parser);
+  for (Ref<IxXMLNode> N = Root; N && N != Element;) {
+    const Ref<IxXMLNode> Child = N->getElements()->getFirst();
+    Ref<IxXMLNode> Parsed;
+    if (N->getType_() == xmlTypeELEMENT && Child)
+      TagParser->Parse(N->getCaseLHead(hitStructureOpenTag), N->getCaseCHead(hitStructureOpenTag), true, Parsed);
+    if (Parsed && Parsed->getName() == N->getName()) {
+      N->getElements()->Remove(Child);
+      Parsed->getElements()->InsertAtEnd(Child);
+      if (const Ref<IxXMLNode> Parent = N->getParent()) Parent->getElements()->Replace(N, Parsed);
+      else Root = Parsed;
+    }
+    N = Child;
+  }
+}
+
 }  // namespace
 
 // --- Positions and names -------------------------------------------------------
@@ -107,6 +131,7 @@ bool CyXMLHyperlinkDetector::GetElementAttribute(IyExpertEditor& Editor, Integer
   if (WithAncestors) {
     Front->GetAxisAncestorsWithCurrent(false, hiDetailed, tiNone, Root, Element);
     if (!Root || !Element) return false;
+    HyperlinkDetailAncestors(Editor, Root, Element);
   } else {
     Front->GetAxisCurrent(false, hiDetailed, tiNone, Element);
     if (!Element) return false;
