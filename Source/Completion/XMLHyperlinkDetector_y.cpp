@@ -231,8 +231,11 @@ bool CyXMLHyperlinkDetector::DetectXMLFile2Grammar(IyExpertEditor& Editor, Integ
   if (!Element) return false;
   const String Name =
       Schema == idsXMLFileDefinedByXMLSchemas ? GetUNameFromQName(Editor, Element->getName()) : Element->getLocalName();
-  const TySchemaExpertSets Sets;
   if (CheckOnly) return true;
+  // A click needs the one name: the reading stops at its declaration.
+  TySchemaExpertSets Sets;
+  Sets.Sought = Sets.Elements;
+  Sets.SoughtName = Name;
   const Ref<IyXMLFootprint> Footprint = HyperlinkFootprint(Editor);
   const String GrammarURL =
       Schema == idsXMLFileDefinedByExternalDTD ? Footprint->getDoctypeSystemID() : Footprint->getRootElementSchemaURL();
@@ -256,8 +259,10 @@ bool CyXMLHyperlinkDetector::DetectRelaxNGSchema2RelaxNGSchema__WITHOUT_NAMESPAC
   Ref<IxXMLNode> Root, Element, Attribute;
   if (!GetElementAttribute(Editor, Line, Linepos, false, Root, Element, Attribute, Source)) return false;
   if (Element->getLocalName() != u"ref" || GetUNameFromQNameNoNamespace(Attribute->getName()) != u"name") return false;
-  const TySchemaExpertSets Sets;
   if (CheckOnly) return true;
+  TySchemaExpertSets Sets;
+  Sets.Sought = Sets.Defines;
+  Sets.SoughtName = Attribute->getValue();
   New<CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__>(Sets)->Parse(
       RedirectorInstance()->OpenAsXMLInputData(HyperlinkDocumentURL(Editor)));
   String URL;
@@ -302,8 +307,14 @@ bool CyXMLHyperlinkDetector::DetectXMLSchema2XMLSchema(IyExpertEditor& Editor, I
     return E == XS + String(R.Element) && A == R.Attribute && (R.Parent.empty() || P == XS + String(R.Parent));
   });
   if (Row == std::end(Rows)) return false;
-  const TySchemaExpertSets Sets;
   if (CheckOnly) return true;
+  TySchemaExpertSets Sets;
+  // One list searched: the reading stops at the declaration (two lists:
+  // the first list's declaration wins wherever it stands, so all is read).
+  if (!Row->Second) {
+    Sets.Sought = Sets.*Row->First;
+    Sets.SoughtName = V;
+  }
   New<CyXMLSchemaExpert>(Sets, StringView())
       ->Parse(RedirectorInstance()->OpenAsXMLInputData(HyperlinkDocumentURL(Editor)));
   String URL;

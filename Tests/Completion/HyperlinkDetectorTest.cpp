@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "Completion/SchemaExpert_y.h"
 #include "Completion/XMLHyperlinkDetector_y.h"
@@ -148,6 +149,24 @@ TEST_F(SchemaExperts, RelaxNGNamesAsWrittenAcrossIncludeAndExternalRef) {
   EXPECT_EQ(Where(S.Defines, u"d"), "main.rng:5");
   // The include that opens nothing stops the reading of its document.
   EXPECT_EQ(Where(S.Defines, u"after"), "none");
+
+  // A question about one name records that name only and stops at its
+  // first declaration: the same place a full reading keeps, and nothing
+  // after it is opened.
+  for (const auto& [Name, Expected, URLs] :
+       {std::tuple<const char16_t*, const char*, Integer>{u"fromInclude", "inc.rng:2", 2},
+        {u"d", "main.rng:5", 3},
+        {u"missing", "none", 3}}) {
+    TySchemaExpertSets One;
+    One.Sought = One.Defines;
+    One.SoughtName = Name;
+    New<CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__>(One)->Parse(
+        RedirectorInstance()->OpenAsXMLInputData(New<CyURL>(StringView(URLOf("main.rng")))));
+    EXPECT_EQ(Where(One.Defines, Name), Expected);
+    EXPECT_LE(One.Defines->getCount(), 1);
+    EXPECT_EQ(One.Elements->getCount(), 0);
+    EXPECT_EQ(One.URLs->getCount(), URLs) << Expected;
+  }
 }
 
 TEST_F(SchemaExperts, DTDDeclarationsCarryTheURLOfTheirEntityFile) {
