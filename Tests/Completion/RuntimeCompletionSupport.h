@@ -127,4 +127,3 @@ class RuntimeCompletionFixture : public ::testing::Test {
   // is gone.
   Ref<IxXMLNode> Root, Element, Attribute;
 };
-

@@ -41,8 +41,8 @@ TEST_F(SaxonRuntimeSources, DefinitionsOfTheDocumentInThePopup) {
   const std::string All = Offered();
   EXPECT_EQ(All.substr(0, 12), "xs:ENTITIES,") << All;
   EXPECT_EQ(All.substr(All.size() - 6), ",ct,st") << All;
-  ASSERT_TRUE(Open("t.xsd", SaxonXSD + Types +
-                                "<xs:complexType name=\"c2\">\n<xs:complexContent>\n<xs:extension base=\"c^\"/>"));
+  ASSERT_TRUE(Open(
+      "t.xsd", SaxonXSD + Types + "<xs:complexType name=\"c2\">\n<xs:complexContent>\n<xs:extension base=\"c^\"/>"));
   EXPECT_EQ(Offered(), "c2,ct");
 }
 
@@ -137,10 +137,14 @@ TEST_F(SaxonRuntimeSources, SchematronValuesOpenTheirDefinitions) {
     const char* Value;
     const char* Needle;  // the definition's line holds it; "" for no link
   } Cases[] = {
-      {"%phase", "qu^ick", "id=\"quick\""},    {"%active", "it^ems", "id=\"items\""},
-      {"%diag", "no^Id", "id=\"noId\""},       {"%isa", "ba^se", "id=\"base\""},
-      {"%ext", "nam^ed", "id=\"named\""},      {"%isa", "ite^ms", ""},  // not abstract
-      {"%active", "ba^se", ""},                {"%phase", "nowh^ere", ""},
+      {"%phase", "qu^ick", "id=\"quick\""},
+      {"%active", "it^ems", "id=\"items\""},
+      {"%diag", "no^Id", "id=\"noId\""},
+      {"%isa", "ba^se", "id=\"base\""},
+      {"%ext", "nam^ed", "id=\"named\""},
+      {"%isa", "ite^ms", ""},  // not abstract
+      {"%active", "ba^se", ""},
+      {"%phase", "nowh^ere", ""},
   };
   for (const auto& C : Cases) {
     const std::string Text = With(C.Slot, C.Value);
