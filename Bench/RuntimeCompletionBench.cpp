@@ -80,9 +80,8 @@ void BM_RefNamePopup(benchmark::State& State) {
   const Integer Offered = Items->getCount();
   const int Selected = Env->CallStaticIntMethodA(Class, M, A);
   if (Offered < 100 || Selected < Offered) return State.SkipWithError("the two sides disagree");
-  const auto Times = BenchInputs::TimeInTurn(State, "ours/saxon", 1, Ours, [&] {
-    benchmark::DoNotOptimize(Env->CallStaticIntMethodA(Class, M, A));
-  });
+  const auto Times = BenchInputs::TimeInTurn(State, "ours/saxon", 1, Ours,
+                                             [&] { benchmark::DoNotOptimize(Env->CallStaticIntMethodA(Class, M, A)); });
   State.counters["ours_ms"] = Times.first * 1e3;
   State.counters["saxon_ms"] = Times.second * 1e3;
   State.counters["offered"] = double(Offered);
