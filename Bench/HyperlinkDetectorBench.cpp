@@ -78,11 +78,15 @@ void BM_RelaxNGSAXLibxml2(benchmark::State& State) {
   State.counters["elements"] = double(Seen);
 }
 
-void BM_RelaxNGRefClick(benchmark::State& State) {
+// Clicks, in every round, the ref/@name value that Pick finds in the schema's
+// text (the offset of its "<ref", npos: none).
+template <class TPick>
+void RelaxNGClick(benchmark::State& State, TPick Pick) {
   if (!std::filesystem::exists(LinkDocBookRNG)) return State.SkipWithError("docbook5-xml is not installed");
   std::ifstream In(LinkDocBookRNG, std::ios::binary);
   const std::string Text{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-  const size_t At = Text.rfind("<ref name=\"");
+  const size_t At = Pick(Text);
+  if (At == std::string::npos) return State.SkipWithError("no such ref");
   Integer Line = 0, Linepos = 0;
   LinkPosition(Text, At + 12, Line, Linepos);
   const Ref<IyExpertEditor> Editor = LinkEditor(Text, UTF8ToCharStrict(std::string("file://") + LinkDocBookRNG));
@@ -96,32 +100,23 @@ void BM_RelaxNGRefClick(benchmark::State& State) {
   State.counters["target_line"] = Found;
 }
 
+void BM_RelaxNGRefClick(benchmark::State& State) {
+  RelaxNGClick(State, [](const std::string& Text) { return Text.rfind("<ref name=\""); });
+}
+
 // The worst case of the click: a ref to the last define of the file, so
 // that the expert reads the whole schema before it finds the declaration
 // (the click above stops early, at line 694).
 void BM_RelaxNGRefClickLastDefine(benchmark::State& State) {
-  if (!std::filesystem::exists(LinkDocBookRNG)) return State.SkipWithError("docbook5-xml is not installed");
-  std::ifstream In(LinkDocBookRNG, std::ios::binary);
-  const std::string Text{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-  size_t At = std::string::npos;
-  for (size_t D = Text.rfind("<define name=\""); D != std::string::npos && At == std::string::npos;
-       D = D ? Text.rfind("<define name=\"", D - 1) : std::string::npos) {
-    const size_t From = D + 14;
-    const std::string Name = Text.substr(From, Text.find('"', From) - From);
-    At = Text.find("<ref name=\"" + Name + "\"");
-  }
-  if (At == std::string::npos) return State.SkipWithError("no ref to a late define");
-  Integer Line = 0, Linepos = 0;
-  LinkPosition(Text, At + 12, Line, Linepos);
-  const Ref<IyExpertEditor> Editor = LinkEditor(Text, UTF8ToCharStrict(std::string("file://") + LinkDocBookRNG));
-  Integer Found = 0;
-  for (auto _ : State) {
-    Ref<IyEditorHyperlinkLocation> Source, Target;
-    if (!New<CyXMLHyperlinkDetector>()->Detect(*Editor, Line, Linepos, Source, Target))
-      return State.SkipWithError("no link");
-    Found = Target->getLine();
-  }
-  State.counters["target_line"] = Found;
+  RelaxNGClick(State, [](const std::string& Text) {
+    size_t At = std::string::npos;
+    for (size_t D = Text.rfind("<define name=\""); D != std::string::npos && At == std::string::npos;
+         D = D ? Text.rfind("<define name=\"", D - 1) : std::string::npos) {
+      const size_t From = D + 14;
+      At = Text.find("<ref name=\"" + Text.substr(From, Text.find('"', From) - From) + "\"");
+    }
+    return At;
+  });
 }
 
 void BM_DTDLoadLibxml2(benchmark::State& State) {
