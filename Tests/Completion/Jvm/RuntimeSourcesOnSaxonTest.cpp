@@ -79,6 +79,11 @@ TEST_F(SaxonRuntimeSources, TemplateParametersAndPipePorts) {
   EXPECT_EQ(Offered(), "quoted");
   ASSERT_TRUE(Open("s.xsl", XSL + "<xsl:apply-templates><xsl:with-param name=\"p^\"/>"));
   EXPECT_EQ(Offered(), "p1,p2");
+  // A relative query runs from the element at the caret: the params of
+  // the template that holds the next-match.
+  ASSERT_TRUE(Open("s.xsl", XSL + "</xsl:template>\n<xsl:template match=\"x\"><xsl:param name=\"own\"/>\n"
+                                  "<xsl:next-match><xsl:with-param name=\"^\"/>"));
+  EXPECT_EQ(Offered(), "own");
 
   const std::string XPL =
       "<p:declare-step xmlns:p=\"http://www.w3.org/ns/xproc\" version=\"3.0\">\n"
