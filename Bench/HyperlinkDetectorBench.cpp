@@ -1,8 +1,9 @@
 // Ctrl+click links beside libxml2 reading the same grammar:
 //   a click on the last ref/@name of DocBook 5's Relax NG schema (the schema
 //   opened as the edited document, read again by the link's Relax NG
-//   expert to find the define) beside libxml2's SAX parse of that file
-//   (start elements counted; aim: within 2x);
+//   expert until it meets the define) beside libxml2's SAX parse of that
+//   file (start elements counted; aim: within 2x); the same click on a ref
+//   to the file's last define, which reads the whole schema;
 //   a click on an element name of a DocBook 4.5 document (the DTD and its
 //   modules read by the DTD expert to find the declaration) beside
 //   xmlParseDTD of that DTD with its modules (aim: within 2x).
@@ -77,11 +78,15 @@ void BM_RelaxNGSAXLibxml2(benchmark::State& State) {
   State.counters["elements"] = double(Seen);
 }
 
-void BM_RelaxNGRefClick(benchmark::State& State) {
+// Clicks, in every round, the ref/@name value that Pick finds in the schema's
+// text (the offset of its "<ref", npos: none).
+template <class TPick>
+void RelaxNGClick(benchmark::State& State, TPick Pick) {
   if (!std::filesystem::exists(LinkDocBookRNG)) return State.SkipWithError("docbook5-xml is not installed");
   std::ifstream In(LinkDocBookRNG, std::ios::binary);
   const std::string Text{std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
-  const size_t At = Text.rfind("<ref name=\"");
+  const size_t At = Pick(Text);
+  if (At == std::string::npos) return State.SkipWithError("no such ref");
   Integer Line = 0, Linepos = 0;
   LinkPosition(Text, At + 12, Line, Linepos);
   const Ref<IyExpertEditor> Editor = LinkEditor(Text, UTF8ToCharStrict(std::string("file://") + LinkDocBookRNG));
@@ -93,6 +98,25 @@ void BM_RelaxNGRefClick(benchmark::State& State) {
     Found = Target->getLine();
   }
   State.counters["target_line"] = Found;
+}
+
+void BM_RelaxNGRefClick(benchmark::State& State) {
+  RelaxNGClick(State, [](const std::string& Text) { return Text.rfind("<ref name=\""); });
+}
+
+// The worst case of the click: a ref to the last define of the file, so
+// that the expert reads the whole schema before it finds the declaration
+// (the click above stops early, at line 694).
+void BM_RelaxNGRefClickLastDefine(benchmark::State& State) {
+  RelaxNGClick(State, [](const std::string& Text) {
+    size_t At = std::string::npos;
+    for (size_t D = Text.rfind("<define name=\""); D != std::string::npos && At == std::string::npos;
+         D = D ? Text.rfind("<define name=\"", D - 1) : std::string::npos) {
+      const size_t From = D + 14;
+      At = Text.find("<ref name=\"" + Text.substr(From, Text.find('"', From) - From) + "\"");
+    }
+    return At;
+  });
 }
 
 void BM_DTDLoadLibxml2(benchmark::State& State) {
@@ -130,6 +154,7 @@ void BM_DTDElementClick(benchmark::State& State) {
 
 BENCHMARK(BM_RelaxNGSAXLibxml2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RelaxNGRefClick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelaxNGRefClickLastDefine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DTDLoadLibxml2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DTDElementClick)->Unit(benchmark::kMillisecond);
 TAVRIX_BENCH_MAIN()

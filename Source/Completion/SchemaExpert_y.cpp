@@ -70,9 +70,11 @@ void CySchemaExpert::ParseDocument(const Ref<IyURL>& BaseURL, const Ref<IyInputS
   const Ref<IxMSSAX> SAX = CreateMSSAX(false, false, false, 0, 0);
   SAX->setOnStartDocument([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
   SAX->setOnEndDocument([](IxMSSAX*, bool&) {});
-  SAX->setOnStartElement(
-      [&StartElement](IxMSSAX* S, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer, IxMSSAXAttributes* A,
-                      bool&) { StartElement(S, SchemaExpertView(U, UN), SchemaExpertView(L, LN), A); });
+  SAX->setOnStartElement([this, &StartElement](IxMSSAX* S, PChar U, Integer UN, PChar L, Integer LN, PChar, Integer,
+                                               IxMSSAXAttributes* A, bool& Quit) {
+    if (!_Sets.Done()) StartElement(S, SchemaExpertView(U, UN), SchemaExpertView(L, LN), A);
+    Quit = _Sets.Done();
+  });
   SAX->setOnEndElement([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
   Tracer()->Write(u"> SchemaExpert %s", {BaseURL->getToStr()});
   SAX->ParseInputStream(BaseURL->getToStr(), InputStream);
@@ -101,8 +103,10 @@ void CyDTDSchemaExpert::Parse(const Ref<IyURL>& BaseURL, const Ref<IyInputStream
       OptionBit(DTD));
   SAX->setOnStartDTD([](IxMSSAX*, PChar, Integer, PChar, Integer, PChar, Integer, bool&) {});
   SAX->setOnEndDTD([](IxMSSAX*, bool&) {});
-  SAX->setOnElementDecl(
-      [this](IxMSSAX* S, PChar N, Integer NN, PChar, Integer, bool&) { ElementDeclEvent(S, SchemaExpertView(N, NN)); });
+  SAX->setOnElementDecl([this](IxMSSAX* S, PChar N, Integer NN, PChar, Integer, bool& Quit) {
+    ElementDeclEvent(S, SchemaExpertView(N, NN));
+    Quit = _Sets.Done();
+  });
   SAX->setOnResolveEntity([](IxMSSAX*, PChar, Integer, PChar, Integer, TyDOMVariant&, bool&) {});
   Tracer()->Write(u"> SchemaExpert %s", {BaseURL->getToStr()});
   SAX->ParseURL(BaseURL->getToStr(), dtExternalDTD);
@@ -110,6 +114,7 @@ void CyDTDSchemaExpert::Parse(const Ref<IyURL>& BaseURL, const Ref<IyInputStream
 }
 
 void CyDTDSchemaExpert::ElementDeclEvent(IxMSSAX* MSSAX, StringView Name) {
+  if (!_Sets.Records(_Sets.Elements, Name)) return;
   _Sets.Elements->Insert(InternalProtocolURLToFileURL(MSSAX->getSystemID()), MSSAX->getLine(), MSSAX->getLinepos(),
                          Name);
 }
@@ -129,9 +134,9 @@ void CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__::StartElementEvent(IxMSSAX* MSS
   if (NamespaceURI != RelaxNGStructureNamespace) return;
   if (LocalName == u"define" || LocalName == u"element") {
     const String Name = Attributes->getValueByName(StringView(), u"name");
-    if (Name.empty()) return;
-    (LocalName == u"define" ? _Sets.Defines : _Sets.Elements)
-        ->Insert(MSSAX->getBaseURL(), MSSAX->getLine(), MSSAX->getChar(), Name);
+    const Ref<IySchemaExpertLocations>& Set = LocalName == u"define" ? _Sets.Defines : _Sets.Elements;
+    if (Name.empty() || !_Sets.Records(Set, Name)) return;
+    Set->Insert(MSSAX->getBaseURL(), MSSAX->getLine(), MSSAX->getChar(), Name);
   } else if (LocalName == u"externalRef" || LocalName == u"include") {
     const Ref<IyXMLInputData> Input =
         OpenSchemaInputData(StringView(), MSSAX->getBaseURL(), Attributes->getValueByName(StringView(), u"href"));
@@ -165,7 +170,7 @@ void CyXMLSchemaExpert::StartElementEvent(IxMSSAX* MSSAX, StringView NamespaceUR
   for (const auto& N : Named) {
     if (LocalName != N.LocalName) continue;
     const String Name = Attributes->getValueByName(StringView(), u"name");
-    if (!Name.empty())
+    if (!Name.empty() && _Sets.Records(_Sets.*N.Set, _CurrentNamespace + Name))
       (_Sets.*N.Set)->Insert(MSSAX->getBaseURL(), MSSAX->getLine(), MSSAX->getChar(), _CurrentNamespace + Name);
     return;
   }

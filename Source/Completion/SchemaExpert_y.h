@@ -101,7 +101,17 @@ Y_REGISTER_INTERFACE(IySchemaExpert);
 struct TySchemaExpertSets {
   Ref<IySchemaExpertLocations> Attributes, AttributeGroups, ComplexTypes, Defines, Elements, Groups, Keys, SimpleTypes;
   Ref<IyURLs> URLs;
+  // A question about one name (a click): when Sought is set, only the
+  // declarations of SoughtName in that set are recorded, and the reading
+  // stops at the first of them, which is the one a full reading keeps
+  // (first in depth-first document order).
+  Ref<IySchemaExpertLocations> Sought;
+  String SoughtName;
   TySchemaExpertSets();
+  bool Records(const Ref<IySchemaExpertLocations>& Set, StringView Name) const {
+    return !Sought || (Set.get() == Sought.get() && Name == SoughtName);
+  }
+  bool Done() const { return Sought && Sought->getCount() > 0; }
 };
 
 class CySchemaExpert : public CyObject, public virtual IySchemaExpert {

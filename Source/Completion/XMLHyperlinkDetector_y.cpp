@@ -11,6 +11,7 @@
 #include "XML/XMLModels_y.h"
 #include "XML/XMLSchemas_y.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLFront/XMLUAEditorElementParser_y.h"
 #include "XMLProcessor/Redirector_y.h"
 #include "XMLSyntax/EditorHyperlinkDetector_y.h"
 #include "XPath31/EditorXPath31Expert_y.h"
@@ -72,6 +73,29 @@ bool HyperlinkReferences(IyExpertEditor& Editor, Integer Line, Integer Linepos, 
   return false;
 }
 
+// The ancestors of the chain come with their names and tag positions only;
+// the entries that read an enclosing definition (the group a reference
+// stands in) need its attributes. Each ancestor's start tag is parsed and
+// takes the ancestor's place in the chain.
+void HyperlinkDetailAncestors(IyExpertEditor& Editor, Ref<IxXMLNode>& Root, const Ref<IxXMLNode>& Element) {
+  const Ref<IxXMLParser> Parser = Editor.getXMLParser();
+  const Ref<IxTextItems> Items = Editor.getMarkupDocument()->getTextList()->getTextItems();
+  const Ref<CyXMLUAEditorElementOpenParser> TagParser = New<CyXMLUAEditorElementOpenParser>(Items, Parser);
+  for (Ref<IxXMLNode> N = Root; N && N != Element;) {
+    const Ref<IxXMLNode> Child = N->getElements()->getFirst();
+    Ref<IxXMLNode> Parsed;
+    if (N->getType_() == xmlTypeELEMENT && Child)
+      TagParser->Parse(N->getCaseLHead(hitStructureOpenTag), N->getCaseCHead(hitStructureOpenTag), true, Parsed);
+    if (Parsed && Parsed->getName() == N->getName()) {
+      N->getElements()->Remove(Child);
+      Parsed->getElements()->InsertAtEnd(Child);
+      if (const Ref<IxXMLNode> Parent = N->getParent()) Parent->getElements()->Replace(N, Parsed);
+      else Root = Parsed;
+    }
+    N = Child;
+  }
+}
+
 }  // namespace
 
 // --- Positions and names -------------------------------------------------------
@@ -107,6 +131,7 @@ bool CyXMLHyperlinkDetector::GetElementAttribute(IyExpertEditor& Editor, Integer
   if (WithAncestors) {
     Front->GetAxisAncestorsWithCurrent(false, hiDetailed, tiNone, Root, Element);
     if (!Root || !Element) return false;
+    HyperlinkDetailAncestors(Editor, Root, Element);
   } else {
     Front->GetAxisCurrent(false, hiDetailed, tiNone, Element);
     if (!Element) return false;
@@ -206,8 +231,11 @@ bool CyXMLHyperlinkDetector::DetectXMLFile2Grammar(IyExpertEditor& Editor, Integ
   if (!Element) return false;
   const String Name =
       Schema == idsXMLFileDefinedByXMLSchemas ? GetUNameFromQName(Editor, Element->getName()) : Element->getLocalName();
-  const TySchemaExpertSets Sets;
   if (CheckOnly) return true;
+  // A click needs the one name: the reading stops at its declaration.
+  TySchemaExpertSets Sets;
+  Sets.Sought = Sets.Elements;
+  Sets.SoughtName = Name;
   const Ref<IyXMLFootprint> Footprint = HyperlinkFootprint(Editor);
   const String GrammarURL =
       Schema == idsXMLFileDefinedByExternalDTD ? Footprint->getDoctypeSystemID() : Footprint->getRootElementSchemaURL();
@@ -231,8 +259,10 @@ bool CyXMLHyperlinkDetector::DetectRelaxNGSchema2RelaxNGSchema__WITHOUT_NAMESPAC
   Ref<IxXMLNode> Root, Element, Attribute;
   if (!GetElementAttribute(Editor, Line, Linepos, false, Root, Element, Attribute, Source)) return false;
   if (Element->getLocalName() != u"ref" || GetUNameFromQNameNoNamespace(Attribute->getName()) != u"name") return false;
-  const TySchemaExpertSets Sets;
   if (CheckOnly) return true;
+  TySchemaExpertSets Sets;
+  Sets.Sought = Sets.Defines;
+  Sets.SoughtName = Attribute->getValue();
   New<CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__>(Sets)->Parse(
       RedirectorInstance()->OpenAsXMLInputData(HyperlinkDocumentURL(Editor)));
   String URL;
@@ -277,8 +307,14 @@ bool CyXMLHyperlinkDetector::DetectXMLSchema2XMLSchema(IyExpertEditor& Editor, I
     return E == XS + String(R.Element) && A == R.Attribute && (R.Parent.empty() || P == XS + String(R.Parent));
   });
   if (Row == std::end(Rows)) return false;
-  const TySchemaExpertSets Sets;
   if (CheckOnly) return true;
+  TySchemaExpertSets Sets;
+  // One list searched: the reading stops at the declaration (two lists:
+  // the first list's declaration wins wherever it stands, so all is read).
+  if (!Row->Second) {
+    Sets.Sought = Sets.*Row->First;
+    Sets.SoughtName = V;
+  }
   New<CyXMLSchemaExpert>(Sets, StringView())
       ->Parse(RedirectorInstance()->OpenAsXMLInputData(HyperlinkDocumentURL(Editor)));
   String URL;

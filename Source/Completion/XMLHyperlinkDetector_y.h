@@ -58,7 +58,9 @@ class CyXMLHyperlinkDetector final : public CyObject {
                                    Ref<IyEditorHyperlinkLocation>& Source);
   // The element and the attribute whose value holds the position; the
   // source is the value's range. WithAncestors links the element below its
-  // ancestors (its getParent answers) and sets Root.
+  // ancestors, each with its start tag's attributes, and sets Root: Root
+  // holds the chain (a node holds its child, not its parent), so the
+  // element's getParent answers only while the caller keeps Root.
   static bool GetElementAttribute(IyExpertEditor& Editor, Integer Line, Integer Linepos, bool WithAncestors,
                                   Ref<IxXMLNode>& Root, Ref<IxXMLNode>& Element, Ref<IxXMLNode>& Attribute,
                                   Ref<IyEditorHyperlinkLocation>& Source);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "Completion/SchemaExpert_y.h"
 #include "Completion/XMLHyperlinkDetector_y.h"
@@ -148,6 +149,24 @@ TEST_F(SchemaExperts, RelaxNGNamesAsWrittenAcrossIncludeAndExternalRef) {
   EXPECT_EQ(Where(S.Defines, u"d"), "main.rng:5");
   // The include that opens nothing stops the reading of its document.
   EXPECT_EQ(Where(S.Defines, u"after"), "none");
+
+  // A question about one name records that name only and stops at its
+  // first declaration: the same place a full reading keeps, and nothing
+  // after it is opened.
+  for (const auto& [Name, Expected, URLs] :
+       {std::tuple<const char16_t*, const char*, Integer>{u"fromInclude", "inc.rng:2", 2},
+        {u"d", "main.rng:5", 3},
+        {u"missing", "none", 3}}) {
+    TySchemaExpertSets One;
+    One.Sought = One.Defines;
+    One.SoughtName = Name;
+    New<CyRelaxNGSchemaExpert__WITHOUT_NAMESPACES__>(One)->Parse(
+        RedirectorInstance()->OpenAsXMLInputData(New<CyURL>(StringView(URLOf("main.rng")))));
+    EXPECT_EQ(Where(One.Defines, Name), Expected);
+    EXPECT_LE(One.Defines->getCount(), 1);
+    EXPECT_EQ(One.Elements->getCount(), 0);
+    EXPECT_EQ(One.URLs->getCount(), URLs) << Expected;
+  }
 }
 
 TEST_F(SchemaExperts, DTDDeclarationsCarryTheURLOfTheirEntityFile) {
@@ -360,10 +379,14 @@ TEST_F(HyperlinkDetector, XSLTComponentNamesOpenTheirDeclaration) {
   Put("mod.xsl",
       "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
       "<xsl:template name='footer'/>\n<xsl:template match='x' mode='index toc'/>\n"
-      "<xsl:attribute-set name='bold'/>\n</xsl:stylesheet>");
+      "<xsl:attribute-set name='bold'/>\n<xsl:template match='y' mode='toc'/>\n"
+      "<xsl:character-map name='cm'/>\n<xsl:output name='o' method='text'/>\n"
+      "<xsl:accumulator name='acc' initial-value='0'/>\n<xsl:mode name='declared'/>\n"
+      "<xsl:template match='z' mode='declared'/>\n</xsl:stylesheet>");
   const std::string Head =
-      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' xmlns:my='urn:my'>\n"
       "<xsl:include href='mod.xsl'/>\n<xsl:template name='header'/>\n"
+      "<xsl:template match='q' mode='my:local'/>\n<xsl:attribute-set name='shadow'/>\n"
       "<xsl:template match='/'>\n";
   const std::string Tail = "\n</xsl:template>\n</xsl:stylesheet>";
   const struct {
@@ -373,6 +396,14 @@ TEST_F(HyperlinkDetector, XSLTComponentNamesOpenTheirDeclaration) {
       {"<xsl:call-template name='foo^ter'/>", "mod.xsl:2"},
       {"<xsl:call-template name='hea^der'/>", "s.xsl:3"},
       {"<xsl:call-template name='nowh^ere'/>", "none"},
+      // A mode opens its xsl:mode, else the first template of that mode.
+      {"<xsl:apply-templates mode='t^oc'/>", "mod.xsl:3"},
+      {"<xsl:apply-templates mode='my:lo^cal'/>", "s.xsl:4"},
+      {"<xsl:copy use-attribute-sets='sha^dow'/>", "s.xsl:5"},
+      {"<xsl:apply-templates mode='decl^ared'/>", "mod.xsl:9"},
+      {"<xsl:copy use-attribute-sets='bo^ld'/>", "mod.xsl:4"},
+      {"<xsl:result-document format='^o' use-character-maps='cm'/>", "mod.xsl:7"},
+      {"<xsl:result-document format='o' use-character-maps='c^m'/>", "mod.xsl:6"},
   };
   for (const auto& K : Cases)
     EXPECT_EQ(Target("s.xsl", Head + K.Body + Tail).substr(0, std::string(K.Expected).size()), K.Expected) << K.Body;

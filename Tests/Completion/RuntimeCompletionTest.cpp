@@ -15,87 +15,12 @@
 #include "Completion/XMLHyperlinkDetector_y.h"
 #include "Completion/XMLRuntimeCodeCompletor_y.h"
 #include "CompletionSupport.h"
+#include "RuntimeCompletionSupport.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "XMLProcessor/Redirector_y.h"
 
 namespace {
-
-constexpr const char* RccXS = "Q{http://www.w3.org/2001/XMLSchema}";
-constexpr const char* RccXSL = "Q{http://www.w3.org/1999/XSL/Transform}";
-
-class RuntimeCompletionFixture : public ::testing::Test {
- protected:
-  String Put(const std::string& Name, const std::string& Text) {
-    std::ofstream(Dir / Name, std::ios::binary) << Text;
-    RedirectorInstance()->RemoveFromCache(New<CyURL>(StringView(URLOf(Name))));
-    return URLOf(Name);
-  }
-  String URLOf(const std::string& Name) { return UTF8ToChar("file://" + (Dir / Name).string()); }
-  // An editor over the file Name holding Marked without its "^"; the
-  // element and attribute whose value holds the "^" (linked below their
-  // ancestors); the attribute's value becomes the text before the "^".
-  bool Open(const std::string& Name, const std::string& Marked) {
-    std::string Text = Marked;
-    const size_t At = Text.find('^');
-    Integer Line = 1, Linepos = 1;
-    for (size_t I = 0; I < At; ++I) {
-      if (Text[I] == '\n') {
-        ++Line;
-        Linepos = 1;
-      } else {
-        ++Linepos;
-      }
-    }
-    Text.erase(At, 1);
-    Text += Closing(Text);
-    Editor = MakeCompletionEditor(UTF8ToChar(Text), New<CyURL>(StringView(Put(Name, Text))));
-    Ref<IxXMLNode> Root;
-    Ref<IyEditorHyperlinkLocation> Source;
-    if (!CyXMLHyperlinkDetector::GetElementAttribute(*Editor, Line, Linepos, true, Root, Element, Attribute, Source))
-      return false;
-    const size_t Quote = Text.find_last_of("\"'", At - 1);
-    Attribute->setValue(UTF8ToChar(Text.substr(Quote + 1, At - Quote - 1)));
-    return true;
-  }
-  // The end tags of the elements Text leaves open (the caret's element
-  // knows its ancestors in a well-formed document only).
-  static std::string Closing(const std::string& Text) {
-    std::vector<std::string> Open;
-    static const std::regex Tag("<(/?)([A-Za-z_][-.:\\w]*)[^>]*?(/?)>");
-    for (std::sregex_iterator It(Text.begin(), Text.end(), Tag), End; It != End; ++It) {
-      if ((*It)[1].length()) {
-        if (!Open.empty()) Open.pop_back();
-      } else if (!(*It)[3].length()) {
-        Open.push_back((*It)[2].str());
-      }
-    }
-    std::string R;
-    while (!Open.empty()) {
-      R += "</" + Open.back() + ">";
-      Open.pop_back();
-    }
-    return R;
-  }
-  Ref<IyXMLRuntimeCodeCompletor> Find() { return XMLRuntimeCodeCompletorsTable().Find(*Editor, Element, Attribute); }
-  // The popup's captions after Complete, joined by ",".
-  std::string Offered(bool* Found = nullptr) {
-    GetCompletionPopup()->getPopupItems()->Clear();
-    Ref<IyXSLTElements> Set;
-    TPoint Offset{5, 5};
-    const bool F = XMLRuntimeCodeCompletorsTable().Complete(*Editor, Element, Attribute, Set, Offset);
-    if (Found) *Found = F;
-    EXPECT_EQ(Offset.X, 0);
-    std::string R;
-    const Ref<IyPopupItems> Items = GetCompletionPopup()->getPopupItems();
-    for (Integer I = 0; I < Items->getCount(); ++I)
-      R += (I ? "," : "") + CharToUTF8Lenient(Items->getItems(I)->getCaptionW(0));
-    return R;
-  }
-  TyTempFolder Dir;
-  Ref<TxEditor> Editor;
-  Ref<IxXMLNode> Element, Attribute;
-};
 
 TEST(RuntimeCompletionTableTest, ExpandsEachPrefixOnceAndHoldsEveryEntry) {
   const struct {
@@ -154,6 +79,19 @@ TEST_F(RuntimeCompletionFixture, LookupOrder) {
       {"s.xsl", XSL + "<xsl:template match=\"/\"><xsl:copy use-attribute-sets=\"^\"/>",
        int(TyRCC::rccXSLTAttributeSetName), ""},
       {"c.xsd", XSD + "<xs:complexType name=\"c\"><xs:sequence><xs:extension base=\"^\"/>", -1, ""},
+      // Parent-keyed entries: the parent decides the source.
+      {"c.xsd", XSD + "<xs:complexType name=\"c\">\n<xs:complexContent>\n<xs:extension base=\"^\"/>",
+       int(TyRCC::rccXMLXPathToXPath), std::string("/") + RccXS + "*/" + RccXS + "complexType[@name]"},
+      {"c.xsd", XSD + "<xs:complexType name=\"c\"><xs:simpleContent><xs:restriction base=\"^\"/>",
+       int(TyRCC::rccXMLXPathToXPath), std::string("/") + RccXS + "*/" + RccXS + "simpleType[@name]"},
+      // A parent of another namespace counts as one of the element's.
+      {"c.xsd", XSD + "<xs:complexType name=\"c\"><o:complexContent xmlns:o=\"urn:o\"><xs:extension base=\"^\"/>",
+       int(TyRCC::rccXMLXPathToXPath), std::string("/") + RccXS + "*/" + RccXS + "complexType[@name]"},
+      {"s.xsl", XSL + "<xsl:template match=\"/\"><xsl:call-template name=\"t\"><xsl:with-param name=\"^\"/>",
+       int(TyRCC::rccXSLTWithParamName), ""},
+      {"s.xsl", XSL + "<xsl:template match=\"/\"><xsl:apply-templates>\n  <xsl:with-param name=\"^\"/>",
+       int(TyRCC::rccXMLXPathToXPath),
+       std::string("/") + RccXSL + "*/" + RccXSL + "template/" + RccXSL + "param[@name]"},
       {"n.xml", "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"^\"/>",
        int(TyRCC::rccFile), ""},
       {"n.xml", "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"^\"/>",
@@ -190,6 +128,15 @@ TEST_F(RuntimeCompletionFixture, SchemaSourcesExcludeTheEnclosingDefinition) {
       {XSD + "<xs:element name='a\"b' substitutionGroup=\"^\"/></xs:schema>", "a\"\"b"},
       // Outside any named group nothing real is left out.
       {XSD + "<xs:complexType name=\"c\"><xs:group ref=\"^\"/></xs:complexType></xs:schema>", ""},
+      // A reference inside a named group or attribute group leaves that
+      // one out, however deep it stands and wherever its tag's lines are.
+      {XSD + "<xs:group name=\"g\">\n<xs:sequence><xs:choice>\n<xs:group ref=\"^\"/>", "g"},
+      {XSD + "<xs:group\n   name='q\"g'><xs:sequence><xs:group ref=\"^\"/>", "q\"\"g"},
+      {XSD + "<xs:attributeGroup name=\"ag\"><xs:attributeGroup ref=\"^\"/>", "ag"},
+      // The nearest enclosing definition of the kind counts.
+      {XSD + "<xs:group name=\"outer\"><xs:sequence><xs:element name=\"e\"><xs:complexType>"
+             "<xs:group ref=\"^\"/>",
+       "outer"},
   };
   for (const auto& C : Cases) {
     ASSERT_TRUE(Open("x.xsd", C.Text)) << C.Text;

@@ -9,6 +9,7 @@ import javax.xml.validation.ValidatorHandler;
 import net.sf.saxon.s9api.DocumentBuilder;
 import net.sf.saxon.s9api.Processor;
 import net.sf.saxon.s9api.Xslt30Transformer;
+import net.sf.saxon.s9api.XPathCompiler;
 import net.sf.saxon.s9api.XdmNode;
 import org.xml.sax.InputSource;
 import org.xml.sax.XMLReader;
@@ -58,6 +59,19 @@ public final class TavrixTestBench {
     r.setContentHandler(h);
     r.parse(new InputSource(new ByteArrayInputStream(doc)));
     return errors.n;
+  }
+
+  private static final Processor XPATH_PROCESSOR = new Processor(false);
+
+  /** Builds a tree of the bytes (line numbers kept) and evaluates the XPath 3.1 expression from its
+   *  root; the number of items. */
+  public static int evaluate(byte[] doc, String xpath) throws Exception {
+    DocumentBuilder b = XPATH_PROCESSOR.newDocumentBuilder();
+    b.setLineNumbering(true);
+    XdmNode root = b.build(new StreamSource(new ByteArrayInputStream(doc)));
+    XPathCompiler c = XPATH_PROCESSOR.newXPathCompiler();
+    c.setLanguageVersion("3.1");
+    return c.evaluate(xpath, root).size();
   }
 
   /** Checks the bytes for well-formedness Times times; the number of errors. */
