@@ -12,7 +12,11 @@
 // not automatic): the code-completion interpreter over a new
 // TxXMLCodeCompletion, for XML and DTD documents alike; XML automatic
 // completion (ckXML, automatic; XML documents only): the auto-completion
-// interpreter over a new TxXMLAutoCompletion.
+// interpreter over a new TxXMLAutoCompletion. JSON (ckJSON, automatic):
+// the auto-completion interpreter over a new TxJSONSyntaxAutoCompletion.
+// The grammar languages (ckSyntax, the built-in grammar named Grammar):
+// the code-completion interpreter over a new TxSyntaxCodeCompletion and the
+// auto-completion interpreter over a new TxSyntaxAutoCompletion.
 Ref<IxEditorCMDInterpreter> CreateCompletionInterpreter(TxEditor& Editor, TxCompletionKind Kind, bool AutoCompletion,
                                                         StringView Grammar);
 

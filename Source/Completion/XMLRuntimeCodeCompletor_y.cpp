@@ -12,6 +12,7 @@
 #include "System/Utf_y.h"
 #include "Text/Encodings_y.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "XML/MSXMLDOMRoutines_y.h"
 #include "XML/XMLFootprint_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/Redirector_y.h"

@@ -824,3 +824,13 @@ Ref<IySyntax> PascalSyntax() {
   }();
   return Syntax;
 }
+
+Ref<IySyntax> BuiltInSyntax(StringView KindName) {
+  if (KindName == u"HTML") return HTMLSyntax();
+  if (KindName == u"CSS") return CSSSyntax();
+  if (KindName == u"Java") return JavaSyntax();
+  if (KindName == u"JavaScript") return JavaScriptSyntax();
+  if (KindName == u"Pascal") return PascalSyntax();
+  if (KindName == u"PHP") return PHPSyntax();
+  return nullptr;
+}

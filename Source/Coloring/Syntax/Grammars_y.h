@@ -12,3 +12,7 @@ Ref<IySyntax> JavaSyntax();        // "Java"; keywords case-sensitive
 Ref<IySyntax> JavaScriptSyntax();  // "JavaScript"; keywords case-sensitive
 Ref<IySyntax> PHPSyntax();         // "Java"; keywords case-insensitive
 Ref<IySyntax> PascalSyntax();      // "Java"; no keywords
+
+// The grammar a file kind names ("HTML", "CSS", "Java", "JavaScript",
+// "Pascal", "PHP"); nil for any other name.
+Ref<IySyntax> BuiltInSyntax(StringView KindName);

@@ -19,12 +19,7 @@ namespace {
 constexpr Integer EditorToolsPanicLength = 10'000'000;
 
 Ref<IySyntax> EditorToolsGrammar(StringView Name) {
-  if (Name == u"HTML") return HTMLSyntax();
-  if (Name == u"CSS") return CSSSyntax();
-  if (Name == u"Java") return JavaSyntax();
-  if (Name == u"JavaScript") return JavaScriptSyntax();
-  if (Name == u"Pascal") return PascalSyntax();
-  if (Name == u"PHP") return PHPSyntax();
+  if (Ref<IySyntax> Syntax = BuiltInSyntax(Name)) return Syntax;
   throw CyShouldNeverHappenException();
 }
 

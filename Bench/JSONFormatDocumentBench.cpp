@@ -1,0 +1,111 @@
+// Formatting a JSON document of about 100 MB in an editor (headless, the
+// offscreen platform) beside the JSON formatter alone on the same text, in
+// the same run:
+//
+// - BM_JSONFormatDocument: the editor's FormatDocument (the automatic
+//   completion of JSON documents: the editor's whole text, the formatter,
+//   the comparison with the old text and the replacement of every line as
+//   one undo step, the caret to the start). The document is loaded afresh
+//   with the timer paused before each round.
+// - BM_JSONFormatterAlone: FormatJSONText over the same text, already in
+//   memory as one string (the editor's text of the loaded document), into
+//   a fresh string.
+//
+// Both sides write into fresh memory each round. Real time: the editor
+// recolours the replaced lines on its workers. Aim: within 1.3 times.
+//
+// Measured on 2 pinned cores of a machine loaded 21 to 35 (medians of five
+// rounds, one run): 133 s against 73 s real (1.83 times; spreads 31 and
+// 27 %), 28.6 s against 16.6 s of the measuring thread's processor time
+// (1.72 times): not within 1.3 times. The formatted text has 18 million
+// lines; the difference is storing them as new line records in fresh
+// memory and keeping the old ones for the undo step, which the formatter
+// alone does not do (a profile of the rounds, the paused loads included,
+// is led by page clearing under the text list's parallel fill).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+
+#include "Drawing/Canvas_xT.h"
+#include "EditorBenchSupport.h"
+#include "GuiBenchMain.h"
+#include "IO/URL_y.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/JSONFormatter_y.h"
+
+namespace {
+
+// Compact records, several to a line, with nested containers, numbers,
+// literals and non-ASCII strings; seeded, so every run formats the same
+// text.
+const String& CompactJSON() {
+  static const String Text = [] {
+    const size_t Size = 100u * 1000 * 1000;
+    const char* Names[] = {"Z\xC3\xBCrich", "\xE6\x9D\xB1\xE4\xBA\xAC", "Oslo", "\xD0\x9A\xD0\xB8\xD0\xB5\xD0\xB2",
+                           "Lima",          "S\xC3\xA3o Paulo"};
+    std::mt19937 R(1412);
+    std::string S = "[";
+    for (unsigned N = 0; S.size() < Size; ++N) {
+      S += N ? "," : "";
+      if (N % 4 == 0) S += "\n";
+      S += "{\"id\":" + std::to_string(N) + ",\"city\":\"" + Names[R() % 6] + "\",\"pos\":[" +
+           std::to_string(int(R() % 18000) - 9000) + "." + std::to_string(R() % 100) + "," + std::to_string(R() % 360) +
+           "],\"open\":" + (R() % 2 ? "true" : "false") + ",\"tags\":{\"a\":null,\"b\":[1,2,{\"c\":\"x\\ty\"}]}}";
+    }
+    return UTF8ToCharStrict(S + "]\n");
+  }();
+  return Text;
+}
+
+const String& JSONURL() {
+  static const String U = u"file:///bench/format.json";
+  return U;
+}
+
+Ref<TxEditor> JSONBenchEditor() {
+  const Ref<TxEditor> E = New<TxEditor>();
+  const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(New<TyEditorBenchDevice>()));
+  C->getFont()->setHeight(-16);
+  E->AttachCanvas(C, true, nullptr);
+  E->setXMLCompletionOptions(0x1F);
+  E->LoadText(New<CyURL>(JSONURL()), true, u"[]");
+  E->setClientSize(800, 600);
+  E->setCharMetrics(20, 8);
+  return E;
+}
+
+void BM_JSONFormatDocument(benchmark::State& State) {
+  const Ref<TxEditor> E = JSONBenchEditor();
+  bool Changed = false;
+  String Error;
+  for (auto _ : State) {
+    State.PauseTiming();
+    E->LoadText(New<CyURL>(JSONURL()), true, CompactJSON());
+    State.ResumeTiming();
+    E->FormatDocument(false, TyXMLFormattingOptions{}, Changed, Error);
+  }
+  if (!Changed || !Error.empty()) State.SkipWithError("the document was not formatted");
+  State.counters["lines"] = static_cast<double>(E->getMarkupDocument()->getTextList()->getCount());
+}
+BENCHMARK(BM_JSONFormatDocument)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_JSONFormatterAlone(benchmark::State& State) {
+  const Ref<TxEditor> E = JSONBenchEditor();
+  E->LoadText(New<CyURL>(JSONURL()), true, CompactJSON());
+  // The text as the editor hands it to the formatter.
+  const String Text = E->getFullText();
+  const String NL = E->getNL();
+  size_t Out = 0;
+  for (auto _ : State) {
+    String Formatted;
+    if (!FormatJSONText(Text, NL, Formatted)) State.SkipWithError("the text did not parse");
+    Out = Formatted.size();
+  }
+  if (Out == 0) State.SkipWithError("the formatter wrote nothing");
+}
+BENCHMARK(BM_JSONFormatterAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

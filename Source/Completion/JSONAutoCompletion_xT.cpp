@@ -1,0 +1,36 @@
+#include "Completion/JSONAutoCompletion_xT.h"
+
+#include "Completion/XMLAutoCompletion_xT.h"
+#include "TextBuffer/TextList_xI.h"
+#include "Windows/Editor/EditorBlockGuard_y.h"
+#include "Windows/Editor/JSONFormatter_y.h"
+
+bool TxJSONSyntaxAutoCompletion::FormatDocument(bool, StringView, StringView NL, TyXMLFormattingOptions, StringView,
+                                                StringView, TyXMLLayoutOptions, const Ref<IyXMLPrefixMappings>&,
+                                                bool& Changed, String& Error) {
+  using Cmd = TxEditorCommand;
+  using BU = TxEditorBlockUpdate;
+  Changed = false;
+  Error.clear();
+  const String Old = _Editor.getFullText();
+  String Formatted;
+  if (!FormatJSONText(Old, NL, Formatted)) {
+    Error = String(XMLAutoCompletionNotWellFormed);
+    return false;
+  }
+  if (Formatted == Old) return true;
+  {
+    TyEditorBlockGuard Block(_Editor, BlockUpdates({BU::BlockUpdateCanvas, BU::BlockUpdateCaret, BU::BlockUpdateText,
+                                                    BU::BlockUpdateUndoRedo}));
+    const Ref<IxEditorCMDInterpreter> ED = _Editor.getEditorCMDInterpreterED();
+    const Ref<IyLineRow> Top = _Editor.getFirstFullyVisibleLineRow();
+    ED->Exec(NewEditorCMD(Cmd::cmdSelectDocument));
+    ED->Exec(NewEditorCMD(Cmd::cmdText, {std::move(Formatted)}));
+    ED->Exec(NewEditorCMD(Cmd::cmdMoveCaretToBeginOfDocument, {false}));
+    // The view keeps its row, unless the text became shorter than it.
+    if (Top && Top->getLine()->getLine() <= _Editor.getMarkupDocument()->getTextList()->getCount())
+      _Editor.setFirstFullyVisibleLineRow(Top);
+  }
+  Changed = true;
+  return true;
+}
