@@ -203,6 +203,7 @@ TyXMLErrorTreeView::~TyXMLErrorTreeView() noexcept {
 
 TWinControl* TyXMLErrorTreeView::CreateWinControl() {
   _TreeView = new TVirtualStringTreeEx(this);
+  _TreeView->SetParent(this);
   _TreeView->NodeDataSize = sizeof(TyXMLErrorTreeNodeData*);
   _TreeView->Header().SetOptions(hoVisible | hoOwnerDraw);
   _TreeView->AutoOptions = toAutoScroll;
