@@ -341,15 +341,28 @@ TyClassInfo ViewClassInfo(StringView Name, StringView BaseName) {
   return I;
 }
 
+// A text property over getter and setter functions; As turns the
+// registry's object pointer into a T.
 template <class T>
-TyPropInfo ViewTextPropInfo(StringView Name, std::function<String(T*)> Get, std::function<void(T*, StringView)> Set) {
+TyPropInfo TextPropInfo(StringView Name, std::function<String(T*)> Get, std::function<void(T*, StringView)> Set,
+                        T* (*As)(void*)) {
   TyPropInfo P;
   P.Name = String(Name);
   P.Kind = TTypeKind::tkString;
   P.TypeName = u"string";
-  P.Get = [Get](void* O) { return Get(static_cast<T*>(O)); };
-  P.Set = [Set](void* O, StringView V) { Set(static_cast<T*>(O), V); };
+  P.Get = [Get, As](void* O) { return Get(As(O)); };
+  P.Set = [Set, As](void* O, StringView V) { Set(As(O), V); };
   return P;
+}
+
+template <class T>
+T* AsView(void* O) {
+  return static_cast<T*>(O);
+}
+
+template <class T>
+TyPropInfo ViewTextPropInfo(StringView Name, std::function<String(T*)> Get, std::function<void(T*, StringView)> Set) {
+  return TextPropInfo<T>(Name, std::move(Get), std::move(Set), &AsView<T>);
 }
 
 // A component reference to a model: the text is the model's name, found
@@ -400,13 +413,7 @@ TyClassInfo ModelClassInfo(StringView Name, StringView BaseName) {
 
 template <class T>
 TyPropInfo ModelTextPropInfo(StringView Name, std::function<String(T*)> Get, std::function<void(T*, StringView)> Set) {
-  TyPropInfo P;
-  P.Name = String(Name);
-  P.Kind = TTypeKind::tkString;
-  P.TypeName = u"string";
-  P.Get = [Get](void* O) { return Get(AsModel<T>(O)); };
-  P.Set = [Set](void* O, StringView V) { Set(AsModel<T>(O), V); };
-  return P;
+  return TextPropInfo<T>(Name, std::move(Get), std::move(Set), &AsModel<T>);
 }
 
 void RegisterModelClasses() {
