@@ -13,6 +13,8 @@ class TyDialogWindow : public TyForm {
   explicit TyDialogWindow(TWinControl* Owner);
   void CenterOnMainMonitor();
   // Places (first time only), fits the image lists to the form's PPI, shows.
+  // They stand in front of the form's own Show and ShowModal (which are not
+  // virtual): call them on the dialog window, not through a TForm.
   void Show();
   TModalResult ShowModal();
   bool getFirstTime() const { return _FirstTime; }
