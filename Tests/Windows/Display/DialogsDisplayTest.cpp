@@ -120,7 +120,9 @@ class DialogsDisplay : public TyWindowManagerSuite<DialogsDisplay> {
       End = std::make_unique<TyInputScript>(Finish);
     });
     const bool Result = D.Execute();
-    if (End) EXPECT_TRUE(LoopFor([&] { return End->Done(); }, 10));
+    if (End) {
+      EXPECT_TRUE(LoopFor([&] { return End->Done(); }, 10));
+    }
     return Result;
   }
 
