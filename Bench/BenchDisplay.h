@@ -7,14 +7,20 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <QWidget>
+#include <QWindow>
 #include <vector>
 
 #include "../Tests/Support/XvfbServer.h"
 #include "App/Startup/Startup.h"
 #include "BenchMain.h"
+#include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 
 namespace BenchDisplay {
 
@@ -71,6 +77,22 @@ class TyFakeInput {
   uint8_t _Min = 0, _PerCode = 0;
   std::vector<xcb_keysym_t> _Syms;
 };
+
+// Whether the control's window is shown and exposed on the server.
+inline bool Exposed(TWinControl* C) {
+  return C && C->HandleAllocated() && C->Handle()->Widget->isVisible() && C->Handle()->Widget->windowHandle() &&
+         C->Handle()->Widget->windowHandle()->isExposed();
+}
+
+// Serves the application until Done (false after five seconds).
+inline bool RunUntil(const std::function<bool()>& Done) {
+  const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() > Limit) return false;
+    ProcessGuiEvents();
+  }
+  return true;
+}
 
 inline TyXvfbServer& Server() {
   static TyXvfbServer S;

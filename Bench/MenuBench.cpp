@@ -133,10 +133,8 @@ class TyPlainPopup : public TWinControl {
   TyMenuForm& _M;
 };
 
-bool Exposed(TWinControl* C) {
-  return C && C->HandleAllocated() && C->Handle()->Widget->isVisible() && C->Handle()->Widget->windowHandle() &&
-         C->Handle()->Widget->windowHandle()->isExposed();
-}
+using BenchDisplay::Exposed;
+using BenchDisplay::RunUntil;
 
 // Watches for the exposed window, paints it and its children at once,
 // notes the time and closes it.
@@ -166,15 +164,6 @@ class TyWatch {
   UINT _ID = 0;
   bool _Done = false;
 };
-
-bool RunUntil(const std::function<bool()>& Done) {
-  const auto Limit = TyWallClock::now() + std::chrono::seconds(5);
-  while (!Done()) {
-    if (TyWallClock::now() > Limit) return false;
-    ProcessGuiEvents();
-  }
-  return true;
-}
 
 void BM_AltFToPaintedMenu(benchmark::State& State) {
   TyMenuForm M;

@@ -315,12 +315,23 @@ void CySettingsNodeList::WriteField(const Ref<IXMLDOMNode>& Field, StringView Va
   Copy(Target, Root);
 }
 
+// The cell (Index0, Index1); a row or column that is not there (a row
+// element without that child, an index past the end) raises instead of
+// being read through nil.
+Ref<IXMLDOMNode> CySettingsNodeList::Field(Integer Index0, Integer Index1) {
+  const Ref<IXMLDOMNode> Row = Item(Index0);
+  if (!Row) throw QuillException(u"List index out of bounds (%d)", {Index0});
+  const Ref<IXMLDOMNode> Cell = Row->Get_childNodes()->Get_item(Index1);
+  if (!Cell) throw QuillException(u"List index out of bounds (%d)", {Index1});
+  return Cell;
+}
+
 String CySettingsNodeList::getValueByIndex(Integer Index0, Integer Index1) {
-  return ReadField(Item(Index0)->Get_childNodes()->Get_item(Index1), true);
+  return ReadField(Field(Index0, Index1), true);
 }
 
 void CySettingsNodeList::setValueByIndex(Integer Index0, Integer Index1, StringView Value) {
-  WriteField(Item(Index0)->Get_childNodes()->Get_item(Index1), Value, true);
+  WriteField(Field(Index0, Index1), Value, true);
   DoChange();
 }
 

@@ -97,6 +97,7 @@ class CySettingsNodeList final : public CyCustomStringList {
 
  private:
   Ref<IXMLDOMNode> Item(Integer Index0);
+  Ref<IXMLDOMNode> Field(Integer Index0, Integer Index1);
   Ref<IXMLDOMNode> FieldByName(Integer Index0, StringView Name1);
   bool IsComplexField(const Ref<IXMLDOMNode>& Field);
   String ReadField(const Ref<IXMLDOMNode>& Field, bool UseAllSimple);

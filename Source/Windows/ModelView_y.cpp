@@ -131,6 +131,26 @@ void TyMVHolder::Rebind(TyMVHolder* Old, TyMVHolder* New, IPartnerWatcher* Self)
   }
 }
 
+namespace {
+// Every live model, for the lookup by name.
+std::vector<TyModel*>& LiveModels() {
+  static std::vector<TyModel*> Models;
+  return Models;
+}
+}  // namespace
+
+TyModel::TyModel() { LiveModels().push_back(this); }
+
+TyModel::~TyModel() { std::erase(LiveModels(), this); }
+
+TyModel* FindModel(TWinControl* From, StringView Name) {
+  if (Name.empty()) return nullptr;
+  for (TWinControl* C = From; C; C = C->Owner())
+    for (TyModel* M : LiveModels())
+      if (M->getOwner() == C && M->getName() == Name) return M;
+  return nullptr;
+}
+
 void TyModel::setXPath(StringView XPath) {
   _XPath = XPath.empty() ? String(u".") : String(XPath);
   _MV->Update(true);

@@ -150,14 +150,31 @@ Ref<IXMLDOMNode> SelectBelow(const Ref<IXMLDOMNode>& Node, StringView XPath);
 
 class TyModel : public TyMVHolder {
  public:
+  TyModel();
+  ~TyModel() override;
   String getXPath() const { return _XPath; }
   // "." for the empty text; refreshes from this model down.
   void setXPath(StringView XPath);
   void Synchronize(bool) override {}
+  // The name a view's Model property gives (a component reference), among
+  // the models of one owner; the owner frees nothing (whoever made the
+  // model frees it).
+  String getName() const { return _Name; }
+  void setName(StringView Name) { _Name = String(Name); }
+  TWinControl* getOwner() const { return _Owner; }
+  void setOwner(TWinControl* Owner) { _Owner = Owner; }
 
  protected:
   String _XPath = u".";
+
+ private:
+  String _Name;
+  TWinControl* _Owner = nullptr;
 };
+
+// The live model named Name (exactly) whose owner is From or the nearest of
+// From's owners that has one of that name; nil when none is.
+TyModel* FindModel(TWinControl* From, StringView Name);
 
 // The root of a document rebuilt at every refresh: "<root/>", filled by the
 // handler, or given one element "fake" with the text "fake" without one.

@@ -103,6 +103,15 @@ TEST(XMLDOMNodeViews, AListWithoutADeclarationCountsItsFirstRow) {
   EXPECT_EQ(M->getCount1(), 3);
   EXPECT_EQ(M->getValueByIndex(0, 2), u"3");
   EXPECT_THROW(M->InsertAtEnd({u"a", u"b", u"c"}), QuillException);
+  // A cell that is not there (a column past the row's children, a row past
+  // the end, an empty row element) raises and changes nothing.
+  const Ref<CySettingsNodeList> R = New<CySettingsNodeList>(D->selectSingleNode(u"/r"));
+  const String Before = D->Get_xml();
+  for (const auto& [Row, Column] : {std::pair{1, 3}, std::pair{2, 0}, std::pair{0, 0}}) {
+    EXPECT_THROW(R->getValueByIndex(Row, Column), QuillException) << Row << "," << Column;
+    EXPECT_THROW(R->setValueByIndex(Row, Column, u"v"), QuillException) << Row << "," << Column;
+  }
+  EXPECT_EQ(D->Get_xml(), Before);
 }
 
 // A schema of the test's own with a complex column.

@@ -174,6 +174,17 @@ void TActionManager::Adopt(std::unique_ptr<TCustomAction> Action) {
   _Actions.push_back(std::move(Action));
 }
 
+std::unique_ptr<TCustomAction> TActionManager::ReleaseAction(TCustomAction* Action) {
+  for (auto I = _Actions.begin(); I != _Actions.end(); ++I)
+    if (I->get() == Action) {
+      std::unique_ptr<TCustomAction> Released = std::move(*I);
+      _Actions.erase(I);
+      Released->_ActionList = nullptr;
+      return Released;
+    }
+  return nullptr;
+}
+
 TCustomAction* TActionManager::FindAction(StringView Name) const {
   for (const auto& A : _Actions)
     if (A->Name == Name) return A.get();

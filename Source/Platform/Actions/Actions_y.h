@@ -189,6 +189,9 @@ class TActionManager {
     Adopt(std::move(Action));
     return A;
   }
+  // Takes the action out of the manager and hands it back (nil when the
+  // manager does not hold it); the action no longer belongs to a list.
+  std::unique_ptr<TCustomAction> ReleaseAction(TCustomAction* Action);
   Integer ActionCount() const { return static_cast<Integer>(_Actions.size()); }
   TCustomAction* Actions(Integer Index) const { return _Actions[static_cast<size_t>(Index)].get(); }
   TCustomAction* FindAction(StringView Name) const;

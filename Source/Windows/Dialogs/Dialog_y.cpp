@@ -85,7 +85,8 @@ CyDialog::CyDialog(const TGUID& GUID, StringView Caption, StringView Format, con
   if (!Doc->loadXML(FormatText(Format, FormatArgs.data(), FormatArgs.size())))
     throw QuillException(Doc->Get_parseError()->Get_reason());
   Ref<IXMLDOMElement> Root = Doc->Get_documentElement();
-  ApplyLayoutAttributes(_Dialog.get(), Root);
+  CyObjectWrapper FormWrapper(_Dialog.get());
+  ApplyLayoutAttributes(FormWrapper, Root);
   for (Ref<IXMLDOMNode> Node = Root->Get_firstChild(); Node; Node = Node->Get_nextSibling()) {
     // Blank text between elements is layout, not content.
     if (Node->Get_nodeType() == NODE_TEXT) {
@@ -97,9 +98,22 @@ CyDialog::CyDialog(const TGUID& GUID, StringView Caption, StringView Format, con
     TClass Class = FindClass(ClassName);
     if (!Class || !Class->Create || Node->Get_nodeType() != NODE_ELEMENT)
       throw QuillException(u"Class not registered: \"%s\".", {ClassName});
+    if (!Class->IsInstance) {
+      // A component without a window (a model): owned by the dialog, named
+      // by the views' Model attributes after it.
+      TClass ModelClass = FindClass(u"TyModel");
+      if (!ModelClass || !InheritsFrom(Class, ModelClass))
+        throw QuillException(u"Class not registered: \"%s\".", {ClassName});
+      auto* Model = static_cast<TyModel*>(Class->Create(_Dialog.get()));
+      _Models.emplace_back(Model);
+      CyObjectWrapper Wrapper(Model, Class);
+      ApplyLayoutAttributes(Wrapper, Node);
+      continue;
+    }
     auto* Control = static_cast<TWinControl*>(Class->Create(_Dialog.get()));
     Control->SetParent(_Dialog.get());
-    ApplyLayoutAttributes(Control, Node);
+    CyObjectWrapper Wrapper(Control);
+    ApplyLayoutAttributes(Wrapper, Node);
   }
   SetFormCaptionW(_Dialog.get(), String(Caption));
   ScaleControlTree(_Dialog.get(), PrimaryMonitorPixelsPerInch());
@@ -108,8 +122,7 @@ CyDialog::CyDialog(const TGUID& GUID, StringView Caption, StringView Format, con
 
 CyDialog::~CyDialog() noexcept = default;
 
-void CyDialog::ApplyLayoutAttributes(TWinControl* Component, const Ref<IXMLDOMNode>& Element) {
-  CyObjectWrapper Wrapper(Component);
+void CyDialog::ApplyLayoutAttributes(CyObjectWrapper& Wrapper, const Ref<IXMLDOMNode>& Element) {
   Ref<IXMLDOMNamedNodeMap> Attributes = Element->Get_attributes();
   const Integer Count = Attributes ? Attributes->Get_length() : 0;
   for (Integer I = 0; I < Count; ++I) {

@@ -7,6 +7,9 @@
 // attribute whose name begins with "On" binds that event to the dialog's
 // method named by its value ("OK" or "Cancel"). Coordinates are pixels at
 // 96 PPI; the finished form is scaled to the primary monitor's PPI.
+// An element of a model class (TyModelD, TyModelM) makes a model the dialog
+// owns, named for the views after it (their Model attribute); models have
+// no bounds and are not scaled.
 //
 // The layout is a format text: each argument is escaped as XML attribute
 // text ("&", "<", ">", quotes) before it replaces its "%s", so names from
@@ -26,8 +29,10 @@
 #include <memory>
 #include <vector>
 
+#include "Windows/Dialogs/ObjectWrapper_y.h"
 #include "Windows/Dialogs/Placement_y.h"
 #include "Windows/Form_y.h"
+#include "Windows/ModelView_y.h"
 #include "XML/XMLDOM_y.h"
 
 enum TPosition {
@@ -84,8 +89,10 @@ class CyDialog final : public CyObject, public virtual IyDialog {
   void Cancel(TWinControl* Sender);
 
  private:
-  void ApplyLayoutAttributes(TWinControl* Component, const Ref<IXMLDOMNode>& Element);
+  void ApplyLayoutAttributes(CyObjectWrapper& Wrapper, const Ref<IXMLDOMNode>& Element);
 
+  // The layout's models; they outlive the form, whose views drop them first.
+  std::vector<std::unique_ptr<TyModel>> _Models;
   std::unique_ptr<TyDialogForm> _Dialog;
   bool _ExecResult = false;
   TGUID _GUID;

@@ -182,6 +182,12 @@ void CyObjectWrapper::setValue(StringView Name, StringView Value) {
             }
           break;
         case TTypeKind::tkClass:
+          // A component reference: the text names the component.
+          if (P->Set) {
+            P->Set(_Object, Value);
+            Done = true;
+          }
+          break;
         case TTypeKind::tkMethod:
           break;
         default:

@@ -11,6 +11,9 @@
 //   other integers     a decimal number
 //   enumeration        the exact name of one of its values ("bsDialog",
 //                      "True"); any other text is refused
+//   class, with a text setter
+//                      a component reference: the component's name (a
+//                      sub-object without one, "Font", takes no text)
 //   other kinds        the text as it stands, converted by the property
 // Dotted names ("Font.Name") reach through class-kind properties.
 //

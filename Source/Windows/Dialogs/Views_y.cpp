@@ -119,6 +119,53 @@ void TyEditView::ChangeEvent(TEditW*) {
   }
 }
 
+// ---------------------------------------------------------------- editor
+
+TWinControl* TyEditorView::CreateWinControl() {
+  auto* Editor = new TxEditor(this);
+  Editor->SetVisible(false);
+  Editor->SetParent(this);
+  Editor->setAutoShortCuts(true);
+  Editor->setMarginOptions(0);
+  Editor->setScrollBars(TxControlScrollBars::ssVertical);
+  Editor->OnTextAfter = [this](TxEditor* Sender, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                               const Ref<IxMarkupPoint>& NewMPMax) {
+    TextAfterEvent(Sender, MPMin, OldMPMax, NewMPMax);
+  };
+  return Editor;
+}
+
+TxEditor* TyEditorView::getEditor() { return ViewInnerAs<TxEditor>(getWinControl()); }
+
+String TyEditorView::getCurrentText() { return CyE2U::Escape(getEditor()->getFullText(), etWhitespace); }
+
+void TyEditorView::setCurrentText(StringView Text) { getEditor()->LoadText(CyE2U::Unescape(Text, etWhitespace)); }
+
+void TyEditorView::Synchronize(bool) {
+  TxEditor* Editor = getEditor();
+  const TxTextOptions Whitespace = TextOptionBit(TxTextOption::toWhitespaceVisible);
+  if ((Editor->getTextOptions() & Whitespace) == 0) Editor->setTextOptions(Editor->getTextOptions() | Whitespace);
+  ApplyViewEnabledRule(this);
+  // Loading fires OnTextAfter: held back, so showing the node writes nothing.
+  TyViewRestoreHandler<TxEditor::TxEditorTextEvent> Quiet(Editor->OnTextAfter);
+  try {
+    const String Value = getAsMV()->getAsAtom()->getValue();
+    // Only a different text is loaded: an equal one keeps caret and selection.
+    if (getCurrentText() != Value) setCurrentText(Value);
+  } catch (const std::exception&) {
+    Editor->Clear();
+  }
+}
+
+void TyEditorView::TextAfterEvent(TxEditor*, const Ref<IxMarkupPoint>&, const Ref<IxMarkupPoint>&,
+                                  const Ref<IxMarkupPoint>&) {
+  TyViewRestoreHandler<TxEditor::TxEditorTextEvent> Quiet(getEditor()->OnTextAfter);
+  try {
+    getAsMV()->getAsAtom()->setValue(getCurrentText());
+  } catch (const std::exception&) {
+  }
+}
+
 // ---------------------------------------------------------------- shortcut
 
 TWinControl* TyShortcutView::CreateWinControl() {
@@ -294,21 +341,111 @@ TyClassInfo ViewClassInfo(StringView Name, StringView BaseName) {
   return I;
 }
 
+// A text property over getter and setter functions; As turns the
+// registry's object pointer into a T.
 template <class T>
-TyPropInfo ViewTextPropInfo(StringView Name, std::function<String(T*)> Get, std::function<void(T*, StringView)> Set) {
+TyPropInfo TextPropInfo(StringView Name, std::function<String(T*)> Get, std::function<void(T*, StringView)> Set,
+                        T* (*As)(void*)) {
   TyPropInfo P;
   P.Name = String(Name);
   P.Kind = TTypeKind::tkString;
   P.TypeName = u"string";
-  P.Get = [Get](void* O) { return Get(static_cast<T*>(O)); };
-  P.Set = [Set](void* O, StringView V) { Set(static_cast<T*>(O), V); };
+  P.Get = [Get, As](void* O) { return Get(As(O)); };
+  P.Set = [Set, As](void* O, StringView V) { Set(As(O), V); };
   return P;
+}
+
+template <class T>
+T* AsView(void* O) {
+  return static_cast<T*>(O);
+}
+
+template <class T>
+TyPropInfo ViewTextPropInfo(StringView Name, std::function<String(T*)> Get, std::function<void(T*, StringView)> Set) {
+  return TextPropInfo<T>(Name, std::move(Get), std::move(Set), &AsView<T>);
+}
+
+// A component reference to a model: the text is the model's name, found
+// from the holder's owner up (FindModel); the empty text clears it. A name
+// of no model is refused.
+template <class T>
+TyPropInfo ModelReferencePropInfo(std::function<TyModel*(T*)> Get, std::function<void(T*, TyModel*)> Set,
+                                  std::function<TWinControl*(T*)> OwnerOf) {
+  TyPropInfo P;
+  P.Name = u"Model";
+  P.Kind = TTypeKind::tkClass;
+  P.TypeName = u"TyModel";
+  P.Get = [Get](void* O) {
+    TyModel* M = Get(static_cast<T*>(O));
+    return M ? M->getName() : String();
+  };
+  P.Set = [Set, OwnerOf](void* O, StringView Name) {
+    TyModel* M = nullptr;
+    if (!Name.empty()) {
+      M = FindModel(OwnerOf(static_cast<T*>(O)), Name);
+      if (!M) throw QuillException(u"Cannot find model: \"%s\".", {String(Name)});
+    }
+    Set(static_cast<T*>(O), M);
+  };
+  P.GetObject = [Get](void* O) -> void* { return Get(static_cast<T*>(O)); };
+  return P;
+}
+
+// The models a layout makes by name: instances are passed as TyModel*.
+template <class T>
+T* AsModel(void* O) {
+  return static_cast<T*>(static_cast<TyModel*>(O));
+}
+
+template <class T>
+TyClassInfo ModelClassInfo(StringView Name, StringView BaseName) {
+  TyClassInfo I;
+  I.Name = String(Name);
+  I.Base = FindClass(BaseName);
+  if constexpr (!std::is_abstract_v<T>)
+    I.Create = [](TWinControl* Owner) -> void* {
+      auto* M = new T();
+      M->setOwner(Owner);
+      return static_cast<TyModel*>(M);
+    };
+  return I;
+}
+
+template <class T>
+TyPropInfo ModelTextPropInfo(StringView Name, std::function<String(T*)> Get, std::function<void(T*, StringView)> Set) {
+  return TextPropInfo<T>(Name, std::move(Get), std::move(Set), &AsModel<T>);
+}
+
+void RegisterModelClasses() {
+  TyClassInfo Model = ModelClassInfo<TyModel>(u"TyModel", u"");
+  Model.Properties.push_back(ModelTextPropInfo<TyModel>(
+      u"Name", [](TyModel* M) { return M->getName(); }, [](TyModel* M, StringView N) { M->setName(N); }));
+  Model.Properties.push_back(ModelTextPropInfo<TyModel>(
+      u"XPath", [](TyModel* M) { return M->getXPath(); }, [](TyModel* M, StringView X) { M->setXPath(X); }));
+  RegisterClass(std::move(Model));
+
+  TyClassInfo D = ModelClassInfo<TyModelD>(u"TyModelD", u"TyModel");
+  D.Properties.push_back(ModelTextPropInfo<TyModelD>(
+      u"FileName", [](TyModelD* M) { return M->getFileName(); }, [](TyModelD* M, StringView F) { M->setFileName(F); }));
+  RegisterClass(std::move(D));
+
+  // Below another model: its Model is a reference like a view's.
+  TyClassInfo M = ModelClassInfo<TyModelM>(u"TyModelM", u"TyModel");
+  TyPropInfo Reference = ModelReferencePropInfo<TyModelM>([](TyModelM* Below) { return Below->getModel(); },
+                                                          [](TyModelM* Below, TyModel* To) { Below->setModel(To); },
+                                                          [](TyModelM* Below) { return Below->getOwner(); });
+  Reference.Get = [G = Reference.Get](void* O) { return G(AsModel<TyModelM>(O)); };
+  Reference.Set = [S = Reference.Set](void* O, StringView V) { S(AsModel<TyModelM>(O), V); };
+  Reference.GetObject = [G = Reference.GetObject](void* O) { return G(AsModel<TyModelM>(O)); };
+  M.Properties.push_back(std::move(Reference));
+  RegisterClass(std::move(M));
 }
 
 }  // namespace
 
 void RegisterDialogViewClasses() {
   if (FindClass(u"TyView")) return;
+  RegisterModelClasses();
   TyClassInfo View = ControlClassInfo<TyView>(u"TyView", u"", false);
   // Active and EnabledExtra: the Boolean texts over the view's flags.
   for (const bool Extra : {false, true}) {
@@ -325,6 +462,9 @@ void RegisterDialogViewClasses() {
   }
   View.Properties.push_back(ViewTextPropInfo<TyView>(
       u"XPath", [](TyView* V) { return V->getXPath(); }, [](TyView* V, StringView X) { V->setXPath(X); }));
+  View.Properties.push_back(ModelReferencePropInfo<TyView>([](TyView* V) { return V->getModel(); },
+                                                           [](TyView* V, TyModel* M) { V->setModel(M); },
+                                                           [](TyView* V) { return V->Owner(); }));
   RegisterClass(std::move(View));
 
   TyClassInfo Check = ViewClassInfo<TyCheckBoxView>(u"TyCheckBoxView", u"TyView");
@@ -340,6 +480,7 @@ void RegisterDialogViewClasses() {
   Edit.Properties.push_back(BoolPropInfo<TyEditView>(u"Password", &TyEditView::getPassword, &TyEditView::setPassword));
   RegisterClass(std::move(Edit));
 
+  RegisterClass(ViewClassInfo<TyEditorView>(u"TyEditorView", u"TyView"));
   RegisterClass(ViewClassInfo<TyShortcutView>(u"TyShortcutView", u"TyView"));
 
   TyClassInfo Drop = ViewClassInfo<TyDropDownView>(u"TyDropDownView", u"TyView");

@@ -12,12 +12,18 @@
 // bound to the same node.
 //
 // Value views: TyCheckBoxView (checked exactly for ValueTRUE, case-sensitive),
-// TyEditView, TyShortcutView (writes the shortcut control's caption as it
+// TyEditView, TyEditorView (the whole text of an editor as one settings
+// value: line breaks, tabs and the backslashes before them escaped; set
+// only when it differs, so caret and selection stay), TyShortcutView (writes the shortcut control's caption as it
 // reads, prompts and partial modifiers included), TyDropDownView (list-style
 // combo box; the item equal to the value, -1 for none). List views:
 // TyComboBoxView (the rows' first column as items; a refill keeps the text
 // being typed and its selection) and TyComboBoxListView (the same in list
-// style). The list view, check list view and editor view are elsewhere.
+// style). The list view and the check list view are elsewhere.
+//
+// Model is a component reference: in a layout or through the property
+// tables its text is the name of a model (FindModel, from the view's
+// owner up); the empty text clears it.
 //
 // Call Construct right after making one (the wrapper's rule). Main thread
 // only.
@@ -27,6 +33,7 @@
 #include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/Shortcut_y.h"
+#include "Windows/Editor/Editor_xT.h"
 #include "Windows/ModelView_y.h"
 
 class TyCheckBoxView : public TyView {
@@ -77,6 +84,26 @@ class TyEditView : public TyView {
   virtual TEditW* getEditW();
   virtual bool getPassword() { return getEditW()->getPassword(); }
   virtual void setPassword(bool Value) { getEditW()->setPassword(Value); }
+};
+
+class TyEditorView : public TyView {
+ public:
+  using TyView::TyView;
+  TWinControl* CreateWinControl() override;
+  void Synchronize(bool Reset) override;
+  Integer getCurrentIndex() override { return 0; }
+  void setCurrentIndex(Integer) override {}
+  // The editor's full text, escaped as one line (etWhitespace).
+  String getCurrentText() override;
+  // Unescapes the text and loads it into the editor.
+  void setCurrentText(StringView Text) override;
+  String getSelectedText() override { return {}; }
+  void setSelectedText(StringView) override {}
+
+  // After every text change: the node's value := getCurrentText.
+  virtual void TextAfterEvent(TxEditor* Sender, const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
+                              const Ref<IxMarkupPoint>& NewMPMax);
+  virtual TxEditor* getEditor();
 };
 
 class TyShortcutView : public TyView {

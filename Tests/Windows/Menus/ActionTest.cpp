@@ -39,6 +39,28 @@ void Press(Integer QtKey, uint32_t Modifiers) {
   InjectKey(K);
 }
 
+TEST(Actions, AReleasedActionLeavesItsManagerAndItsShortcutWithIt) {
+  TyForm Form(nullptr);
+  TActionManagerW Manager(&Form);
+  int Runs = 0;
+  TActionW* Keep = NewAction(Manager, u"&Keep", scCtrl | 'K', &Runs);
+  TActionW* Gone = NewAction(Manager, u"&Gone", scCtrl | 'G', &Runs);
+  std::unique_ptr<TCustomAction> Released = Manager.ReleaseAction(Gone);
+  ASSERT_EQ(Released.get(), Gone);
+  EXPECT_EQ(Released->ActionList(), nullptr);
+  EXPECT_EQ(Manager.ActionCount(), 1);
+  EXPECT_EQ(Manager.Actions(0), Keep);
+  EXPECT_FALSE(Manager.IsShortCut(scCtrl | 'G')) << "the manager no longer dispatches it";
+  EXPECT_EQ(Runs, 0);
+  // A client linked to it forgets it when it is freed.
+  TActionLink Link(Gone);
+  Released.reset();
+  EXPECT_EQ(Link.Action(), nullptr);
+  // An action the manager does not hold (any more) is not released twice.
+  EXPECT_EQ(Manager.ReleaseAction(Gone), nullptr);
+  EXPECT_EQ(Manager.ActionCount(), 1);
+}
+
 TEST(Actions, ShortcutReachesItsActionBeforeTheFocusedControl) {
   TyForm Form(nullptr);
   Form.SetBounds(0, 0, 200, 100);

@@ -17,6 +17,7 @@
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Dialogs/Dialog_y.h"
+#include "Windows/Dialogs/DialogWindow_y.h"
 #include "Windows/Dialogs/Views_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -57,6 +58,7 @@ void StartupUpToWindows() {
   // the places of dialogs are remembered for this run only.
   RegisterDialogClasses();
   OnShutdown([] { ReleaseDialogLocations(); });
+  RegisterDialogWindowClass();
   RegisterDialogViewClasses();
   OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });

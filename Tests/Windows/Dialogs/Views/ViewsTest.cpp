@@ -7,8 +7,12 @@
 
 #include "Settings/Settings_y.h"
 #include "Support/TempFolder.h"
+#include "System/Exceptions_y.h"
 #include "Windows/ClassRegistry_y.h"
+#include "Windows/Dialogs/Dialog_y.h"
+#include "Windows/Dialogs/ObjectWrapper_y.h"
 #include "Windows/Dialogs/Views_y.h"
+#include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Form_y.h"
 
 namespace {
@@ -121,6 +125,98 @@ TEST_F(DialogViews, AnEditShowsTheDecodedValueWritesTypingAndKeepsTheCaretWhenEq
   V->getAsMV()->Update(false);
   EXPECT_EQ(E->getText(), u"Other");
   EXPECT_EQ(Writes, 0);
+}
+
+TEST_F(DialogViews, AnEditorViewLoadsEscapedLinesWritesTheOneLineFormAndKeepsTheCaretWhenEqual) {
+  // Line breaks, a tab and a backslash before an n: the escaped settings value.
+  const String Escaped = CyE2U::Escape(u"<a>\n\tx\\n</a>\nend", etWhitespace);
+  auto* V = NewView<TyEditorView>(&Preferences, u"VX:general/VX:update/VX:latest_version");
+  V->getAsMV()->getAsAtom()->setValue(Escaped);
+  V->getAsMV()->Update(false);
+  TxEditor* E = V->getEditor();
+  EXPECT_NE(E->getTextOptions() & TextOptionBit(TxTextOption::toWhitespaceVisible), 0);
+  EXPECT_EQ(E->getFullText(), CyE2U::Unescape(Escaped, etWhitespace));
+  EXPECT_GT(E->getMarkupDocument()->getTextList()->getCount(), 2) << "several lines";
+  EXPECT_EQ(V->getCurrentText(), Escaped);
+  // Showing the node wrote nothing back; an equal value is not loaded again.
+  EXPECT_EQ(V->getAsMV()->getAsAtom()->getValue(), Escaped);
+  // The caret moves on the painted editor.
+  V->SetBounds(8, 8, 300, 120);
+  Form.SetBounds(0, 0, 400, 200);
+  Form.Show();
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretToEndOfDocument, {false}));
+  const TRect Caret = E->getDCaret();
+  Integer Loads = 0;
+  E->OnLoadText = [&](TxEditor*) { ++Loads; };
+  V->getAsMV()->Update(false);
+  EXPECT_EQ(Loads, 0);
+  EXPECT_EQ(E->getDCaret(), Caret);
+  // Typing writes the whole text back as one escaped line.
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"\tz")}));
+  EXPECT_EQ(V->getAsMV()->getAsAtom()->getValue(), Escaped + u"\\tz");
+  // A different value is loaded; a missing node disables the view.
+  V->getAsMV()->getAsAtom()->setValue(u"x\\ny");
+  V->getAsMV()->Update(false);
+  EXPECT_EQ(E->getMarkupDocument()->getTextList()->getCount(), 2);
+  V->setXPath(u"VX:general/VX:no_such_text");
+  EXPECT_FALSE(Enabled(V));
+}
+
+TEST_F(DialogViews, AViewsModelIsAComponentReferenceByName) {
+  Preferences.setName(u"Prefs");
+  Preferences.setOwner(&Form);
+  TyModelM Font;
+  Font.setName(u"Font");
+  Font.setOwner(&Form);
+  const TClass M = FindClass(u"TyModelM");
+  ASSERT_NE(M, nullptr);
+  CyObjectWrapper(&Font, M).setValue(u"Model", u"Prefs");
+  CyObjectWrapper(&Font, M).setValue(u"XPath", u"VX:font");
+  EXPECT_EQ(Font.getModel(), &Preferences);
+  auto* V = NewView<TyEditView>(nullptr, u"VX:name");
+  CyObjectWrapper W(V);
+  W.setValue(u"Model", u"Font");
+  EXPECT_EQ(V->getModel(), &Font);
+  EXPECT_EQ(W.getValue(u"Model"), u"Font");
+  EXPECT_EQ(V->getCurrentText(), u"DejaVu Sans Mono");
+  EXPECT_EQ(W.getValue(u"Model.XPath"), u"VX:font") << "the reference reaches into the model";
+  // An unknown name is refused and the reference stays; the empty text clears it.
+  EXPECT_THROW(W.setValue(u"Model", u"NoSuchModel"), QuillException);
+  EXPECT_EQ(V->getModel(), &Font);
+  W.setValue(u"Model", u"");
+  EXPECT_EQ(V->getModel(), nullptr);
+  EXPECT_FALSE(Enabled(V));
+  // A model of another owner is not found from this form.
+  TyForm Other{nullptr};
+  Font.setOwner(&Other);
+  EXPECT_THROW(W.setValue(u"Model", u"Font"), QuillException);
+  Preferences.setOwner(nullptr);
+}
+
+TEST_F(DialogViews, ALayoutMakesItsModelsAndItsViewsNameThem) {
+  const char16_t* Layout =
+      u"<Dialog Width=\"300\" Height=\"120\">"
+      u"<yModelD Name=\"Prefs\" FileName=\"Preferences.xml\" XPath=\"VX:preferences\"/>"
+      u"<yModelM Name=\"Font\" Model=\"Prefs\" XPath=\"VX:font\"/>"
+      u"<yEditView Name=\"FontName\" Model=\"Font\" XPath=\"VX:name\" Left=\"8\" Top=\"8\" Width=\"200\"/>"
+      u"<yCheckBoxView Name=\"Folding\" Model=\"%s\" XPath=\"VX:editor/VX:folding\" Left=\"8\" Top=\"40\"/>"
+      u"</Dialog>";
+  const TGUID Id = MakeGUID("{0B6E52D1-7C3A-4E98-A1F4-2D5C8B9E6F03}");
+  Ref<IyDialog> D = CreateDialog(Id, u"Views", Layout, {u"Prefs"});
+  auto* Name = dynamic_cast<TyEditView*>(D->FindWinControl(u"FontName"));
+  ASSERT_NE(Name, nullptr);
+  EXPECT_EQ(Name->getCurrentText(), u"DejaVu Sans Mono");
+  Name->getEditW()->setText(u"Mono");
+  EXPECT_EQ(Node(u"Preferences.xml", u"/VX:preferences/VX:font/VX:name")->Get_text(), u"Mono");
+  EXPECT_TRUE(dynamic_cast<TyView*>(D->FindWinControl(u"Folding"))->getModel() != nullptr);
+  // A name no model of the layout has is refused as the property's value.
+  String Message;
+  try {
+    CreateDialog(Id, u"Views", Layout, {u"Nobody"});
+  } catch (const QuillException& E) {
+    Message = E.Message();
+  }
+  EXPECT_EQ(Message, u"Cannot set value of property: \"TyCheckBoxView.Model\".");
 }
 
 TEST_F(DialogViews, AShortcutViewWritesTheCaptionItsControlReads) {
