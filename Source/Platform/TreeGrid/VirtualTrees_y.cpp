@@ -384,6 +384,29 @@ PVirtualNode TVirtualStringTree::AddChild(PVirtualNode Parent) {
   return N;
 }
 
+PVirtualNode TVirtualStringTree::InsertNode(PVirtualNode Sibling) {
+  if (!Sibling || Sibling == _Root) return AddChild(nullptr);
+  PVirtualNode P = Sibling->Parent;
+  auto& L = *P->Children;
+  const Cardinal At = Sibling->Index;
+  L.Nodes.insert(L.Nodes.begin() + At, nullptr);
+  P->ChildCount = static_cast<Cardinal>(L.Nodes.size());
+  PVirtualNode N = MakeNode(P, At);
+  std::vector<Int64> Shares(L.Nodes.size());
+  for (size_t K = 0; K < L.Nodes.size(); ++K) {
+    if (L.Nodes[K]) L.Nodes[K]->Index = static_cast<Cardinal>(K);
+    Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
+  }
+  L.Build(Shares);
+  HeightChanged(P);
+  ValidateNode(N);
+  if (HandleAllocated()) {
+    UpdateScrollBars();
+    Invalidate();
+  }
+  return N;
+}
+
 void TVirtualStringTree::DeleteChildren(PVirtualNode Node) {
   Node = ParentOf(Node);
   if (_EditLink && _EditNode && _EditNode != Node && HasAsParent(_EditNode, Node)) CancelEditNode();
@@ -1064,8 +1087,19 @@ bool TVirtualStringTree::ScrollIntoView(PVirtualNode Node, bool Center) {
   return Old != _OffsetY;
 }
 
+void TVirtualStringTree::BeginUpdate() {
+  if (_UpdateCount++ == 0 && HandleAllocated()) Perform(WM_SETREDRAW, 0, 0);
+}
+
+void TVirtualStringTree::EndUpdate() {
+  if (_UpdateCount == 0 || --_UpdateCount > 0 || !HandleAllocated()) return;
+  Perform(WM_SETREDRAW, 1, 0);
+  UpdateScrollBars();
+  Invalidate();
+}
+
 void TVirtualStringTree::UpdateScrollBars() {
-  if (!HandleAllocated() || _UpdatingScrollBars) return;
+  if (!HandleAllocated() || _UpdatingScrollBars || _UpdateCount > 0) return;
   ++_UpdatingScrollBars;
   // A second pass when showing or hiding a bar changed the client area
   // (which can make the other bar needed); a bar whose record is unchanged
