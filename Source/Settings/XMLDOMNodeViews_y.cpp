@@ -316,12 +316,22 @@ void CySettingsNodeList::WriteField(const Ref<IXMLDOMNode>& Field, StringView Va
 }
 
 String CySettingsNodeList::getValueByIndex(Integer Index0, Integer Index1) {
-  return ReadField(Item(Index0)->Get_childNodes()->Get_item(Index1), true);
+  return ReadField(FieldAt(Index0, Index1), true);
 }
 
 void CySettingsNodeList::setValueByIndex(Integer Index0, Integer Index1, StringView Value) {
-  WriteField(Item(Index0)->Get_childNodes()->Get_item(Index1), Value, true);
+  WriteField(FieldAt(Index0, Index1), Value, true);
   DoChange();
+}
+
+// A row with fewer fields than asked for (a hand-edited file, a node that
+// holds text) is an error the caller can catch, not a nil field.
+Ref<IXMLDOMNode> CySettingsNodeList::FieldAt(Integer Index0, Integer Index1) {
+  const Ref<IXMLDOMNode> Row = Item(Index0);
+  const Ref<IXMLDOMNodeList> Fields = Row ? Row->Get_childNodes() : nullptr;
+  const Ref<IXMLDOMNode> Field = Fields ? Fields->Get_item(Index1) : nullptr;
+  if (!Field) throw QuillException(u"The settings row %d has no field %d.", {Index0, Index1});
+  return Field;
 }
 
 Ref<IXMLDOMNode> CySettingsNodeList::FieldByName(Integer Index0, StringView Name1) {

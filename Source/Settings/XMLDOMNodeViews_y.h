@@ -99,6 +99,7 @@ class CySettingsNodeList final : public CyCustomStringList {
   Ref<IXMLDOMNode> Item(Integer Index0);
   Ref<IXMLDOMNode> FieldByName(Integer Index0, StringView Name1);
   bool IsComplexField(const Ref<IXMLDOMNode>& Field);
+  Ref<IXMLDOMNode> FieldAt(Integer Index0, Integer Index1);
   String ReadField(const Ref<IXMLDOMNode>& Field, bool UseAllSimple);
   void WriteField(const Ref<IXMLDOMNode>& Field, StringView Value, bool UseAllSimple);
   Ref<IXMLDOMNode> NewElement(StringView Name);

@@ -17,6 +17,7 @@
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Dialogs/Dialog_y.h"
+#include "Windows/Dialogs/ListViews_y.h"
 #include "Windows/Dialogs/Views_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -58,6 +59,7 @@ void StartupUpToWindows() {
   RegisterDialogClasses();
   OnShutdown([] { ReleaseDialogLocations(); });
   RegisterDialogViewClasses();
+  RegisterDialogListViewClasses();
   OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
