@@ -46,27 +46,6 @@ void ListFill(TCanvas& Canvas, const TRect& R, TColor Color) {
   Canvas.FillRect(R);
 }
 
-// The label editor of the list: Enter ends the edit, Escape cancels it,
-// losing the focus ends it; the text is always reported (OnEdited runs for
-// an unchanged text too).
-class CyListLabelEditLink : public CyEditWEditLink {
- public:
-  using CyEditWEditLink::CyEditWEditLink;
-  void EndWinControlWEdit() override { _Tree->setText(_TreeNode, _TreeNodeColumn, getEditW()->getText()); }
-  void EditWKeyDownEvent(TWinControlW*, WORD Key, TShiftState) override {
-    const Ref<IVTEditLink> Hold(this);
-    TVirtualStringTree* Tree = _Tree;
-    if (!Tree) return;
-    if (Key == VK_RETURN) {
-      Tree->EndEditNode();
-      Tree->SetFocus();
-    } else if (Key == VK_ESCAPE) {
-      Tree->CancelEditNode();
-      Tree->SetFocus();
-    }
-  }
-};
-
 // --- Wrappers ------------------------------------------------------------------------------
 
 class CyListItem : public CyObject, public virtual IyListItem {
@@ -244,7 +223,7 @@ TListViewExtra::TListViewExtra(TListViewW* Owner) : TVirtualStringTree(Owner), _
     if (Allowed) _Outer->ListViewEditingEvent(Node, Allowed);
   };
   OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
-    Link = NewEditLink<CyListLabelEditLink>(_Outer->getColorGroup(), false, false);
+    Link = NewEditLink<CyLabelEditLink>(_Outer->getColorGroup(), false, false);
   };
   OnNewText = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex, const String& Text) {
     bool Allow = true;

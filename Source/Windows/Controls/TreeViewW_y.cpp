@@ -25,26 +25,6 @@ void TreeFreeRecord(TVirtualStringTree* Tree, PVirtualNode Node) {
   *Slot = nullptr;
 }
 
-// The label editor of the tree: Enter ends the edit, Escape cancels it,
-// losing the focus ends it; the text is always reported.
-class CyTreeLabelEditLink : public CyEditWEditLink {
- public:
-  using CyEditWEditLink::CyEditWEditLink;
-  void EndWinControlWEdit() override { _Tree->setText(_TreeNode, _TreeNodeColumn, getEditW()->getText()); }
-  void EditWKeyDownEvent(TWinControlW*, WORD Key, TShiftState) override {
-    const Ref<IVTEditLink> Hold(this);
-    TVirtualStringTree* Tree = _Tree;
-    if (!Tree) return;
-    if (Key == VK_RETURN) {
-      Tree->EndEditNode();
-      Tree->SetFocus();
-    } else if (Key == VK_ESCAPE) {
-      Tree->CancelEditNode();
-      Tree->SetFocus();
-    }
-  }
-};
-
 class CyTreeNode : public CyObject, public virtual IyTreeNode {
  public:
   CyTreeNode(TTreeViewW* TreeView, TTreeNode* Node) : _TreeView(TreeView), _TreeNode(Node) {}
@@ -192,7 +172,7 @@ TTreeViewExtra::TTreeViewExtra(TTreeViewW* Owner) : TVirtualStringTree(Owner), _
     if (Allowed) _Outer->TreeViewEditingEvent(Node, Allowed);
   };
   OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode, TColumnIndex, Ref<IVTEditLink>& Link) {
-    Link = NewEditLink<CyTreeLabelEditLink>(_Outer->getColorGroup(), false, false);
+    Link = NewEditLink<CyLabelEditLink>(_Outer->getColorGroup(), false, false);
   };
   OnNewText = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex, const String& Text) {
     bool Allow = true;
