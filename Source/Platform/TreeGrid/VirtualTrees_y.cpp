@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -405,6 +408,67 @@ PVirtualNode TVirtualStringTree::InsertNode(PVirtualNode Sibling) {
     Invalidate();
   }
   return N;
+}
+
+void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
+  std::unordered_set<PVirtualNode> Gone;
+  for (PVirtualNode N : Nodes)
+    if (N && N != _Root) Gone.insert(N);
+  if (Gone.empty()) return;
+  auto Covered = [&](PVirtualNode N) {
+    for (PVirtualNode P = N->Parent; P && P != _Root; P = P->Parent)
+      if (Gone.count(P)) return true;
+    return false;
+  };
+  // In the order given, each once.
+  std::vector<PVirtualNode> Tops;
+  std::unordered_set<PVirtualNode> Seen;
+  for (PVirtualNode N : Nodes)
+    if (N && N != _Root && Seen.insert(N).second && !Covered(N)) Tops.push_back(N);
+  if (_EditLink && _EditNode)
+    for (PVirtualNode N : Tops)
+      if (_EditNode == N || HasAsParent(_EditNode, N)) {
+        CancelEditNode();
+        break;
+      }
+  // The selection loses the nodes in one pass (descendants included).
+  std::erase_if(_Selection, [&](PVirtualNode N) {
+    const bool Going = Gone.count(N) || Covered(N);
+    if (Going) N->States &= ~vsSelected;
+    return Going;
+  });
+  // Slots of deleted nodes are marked, then dropped per child list.
+  PVirtualNode const Mark = reinterpret_cast<PVirtualNode>(alignof(TVirtualNode));
+  std::set<PVirtualNode> Parents;
+  std::unordered_map<PVirtualNode, Cardinal> Before;  // deleted so far per child list
+  for (PVirtualNode N : Tops) {
+    PVirtualNode P = N->Parent;
+    const Cardinal I = N->Index;
+    // Given in index order, each node's free event sees the index it would
+    // have after the ones before it went, as one deletion at a time gives.
+    N->Index = I - Before[P]++;
+    FreeChildren(N, true);
+    FreeNodeRecord(N);
+    P->Children->Nodes[I] = Mark;
+    Parents.insert(P);
+  }
+  for (PVirtualNode P : Parents) {
+    auto& L = *P->Children;
+    std::erase(L.Nodes, Mark);
+    P->ChildCount = static_cast<Cardinal>(L.Nodes.size());
+    std::vector<Int64> Shares(L.Nodes.size());
+    for (size_t K = 0; K < L.Nodes.size(); ++K) {
+      if (L.Nodes[K]) L.Nodes[K]->Index = static_cast<Cardinal>(K);
+      Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
+    }
+    L.Build(Shares);
+    if (P != _Root && P->ChildCount == 0) P->States &= ~(vsHasChildren | vsExpanded);
+    HeightChanged(P);
+  }
+  if (HandleAllocated()) {
+    UpdateScrollBars();
+    Invalidate();
+  }
 }
 
 void TVirtualStringTree::DeleteChildren(PVirtualNode Node) {

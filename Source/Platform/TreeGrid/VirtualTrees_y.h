@@ -219,6 +219,10 @@ class TVirtualStringTree : public TWinControl {
   // the end), made and initialised.
   PVirtualNode InsertNode(PVirtualNode Sibling);
   void DeleteNode(PVirtualNode Node);
+  // Deletes many nodes at once (a node below another one in the list goes
+  // with that one): each child list is rebuilt once and the selection is
+  // walked once, so the cost is linear in the nodes and their siblings.
+  void DeleteNodes(const std::vector<PVirtualNode>& Nodes);
   void DeleteChildren(PVirtualNode Node);
   void Clear();
   // Holds painting and scroll-bar updates until the last EndUpdate, which

@@ -971,12 +971,14 @@ void TListViewW::Remove(TListItem* ListItem) {
 }
 
 void TListViewW::RemoveSelectedItems() {
-  // The selection in index order, taken before anything goes.
-  std::vector<TListItem*> Items;
-  for (TListItem* N : _ListView->GetSelectedNodes()) Items.push_back(N);
+  // The selection in index order, taken before anything goes; the data
+  // goes first, then the items in one pass of the grid (each still raising
+  // OnDeleting, in index order).
+  const std::vector<TListItem*> Items = _ListView->GetSelectedNodes();
   BeginUpdate();
   try {
-    for (TListItem* N : Items) Remove(N);
+    for (TListItem* N : Items) Clear(N);
+    _ListView->DeleteNodes(Items);
   } catch (...) {
     EndUpdate();
     throw;
