@@ -10,7 +10,9 @@
 //
 // Report view lays the items out on the grid with its header (clickable:
 // `OnColumnClick`); icon, small-icon and list views are layouts of the
-// control's own over the same items. Sorting goes through a caller's
+// control's own over the same items (icon cells of a fixed size; small-icon
+// and list cells as wide as the widest caption, measured per layout, so a
+// layout costs time linear in the items). Sorting goes through a caller's
 // compare routine that receives the signed sorted column (column C sorted
 // up is C + 1, down -(C + 1), 0 unsorted); the direction shows as " 🡩" or
 // " 🡫" at the end of the column's caption. With `AutoSizeColumns` the last
