@@ -112,6 +112,14 @@ TEST(XMLDOMNodeViews, AListWithoutADeclarationCountsItsFirstRow) {
     EXPECT_THROW(R->setValueByIndex(Row, Column, u"v"), QuillException) << Row << "," << Column;
   }
   EXPECT_EQ(D->Get_xml(), Before);
+  // A field past the row's end, or a row that is only text: a catchable
+  // error, for reading and writing alike; the row stays as it was.
+  EXPECT_THROW(M->getValueByIndex(0, 3), QuillException);
+  EXPECT_THROW(M->setValueByIndex(0, 3, u"4"), QuillException);
+  ASSERT_TRUE(D->loadXML(u"<r><t>text</t></r>"));
+  const Ref<CySettingsNodeList> T = New<CySettingsNodeList>(D->selectSingleNode(u"/r/t"));
+  EXPECT_THROW(T->getValueByIndex(0, 0), QuillException);
+  EXPECT_EQ(D->selectSingleNode(u"/r/t")->Get_text(), u"text");
 }
 
 // A schema of the test's own with a complex column.

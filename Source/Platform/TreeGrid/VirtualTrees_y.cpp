@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -382,6 +385,90 @@ PVirtualNode TVirtualStringTree::AddChild(PVirtualNode Parent) {
   PVirtualNode N = ChildAt(P, P->ChildCount - 1);
   ValidateNode(N);
   return N;
+}
+
+PVirtualNode TVirtualStringTree::InsertNode(PVirtualNode Sibling) {
+  if (!Sibling || Sibling == _Root) return AddChild(nullptr);
+  PVirtualNode P = Sibling->Parent;
+  auto& L = *P->Children;
+  const Cardinal At = Sibling->Index;
+  L.Nodes.insert(L.Nodes.begin() + At, nullptr);
+  P->ChildCount = static_cast<Cardinal>(L.Nodes.size());
+  PVirtualNode N = MakeNode(P, At);
+  std::vector<Int64> Shares(L.Nodes.size());
+  for (size_t K = 0; K < L.Nodes.size(); ++K) {
+    if (L.Nodes[K]) L.Nodes[K]->Index = static_cast<Cardinal>(K);
+    Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
+  }
+  L.Build(Shares);
+  HeightChanged(P);
+  ValidateNode(N);
+  if (HandleAllocated()) {
+    UpdateScrollBars();
+    Invalidate();
+  }
+  return N;
+}
+
+void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
+  std::unordered_set<PVirtualNode> Gone;
+  for (PVirtualNode N : Nodes)
+    if (N && N != _Root) Gone.insert(N);
+  if (Gone.empty()) return;
+  auto Covered = [&](PVirtualNode N) {
+    for (PVirtualNode P = N->Parent; P && P != _Root; P = P->Parent)
+      if (Gone.count(P)) return true;
+    return false;
+  };
+  // In the order given, each once.
+  std::vector<PVirtualNode> Tops;
+  std::unordered_set<PVirtualNode> Seen;
+  for (PVirtualNode N : Nodes)
+    if (N && N != _Root && Seen.insert(N).second && !Covered(N)) Tops.push_back(N);
+  if (_EditLink && _EditNode)
+    for (PVirtualNode N : Tops)
+      if (_EditNode == N || HasAsParent(_EditNode, N)) {
+        CancelEditNode();
+        break;
+      }
+  // The selection loses the nodes in one pass (descendants included).
+  std::erase_if(_Selection, [&](PVirtualNode N) {
+    const bool Going = Gone.count(N) || Covered(N);
+    if (Going) N->States &= ~vsSelected;
+    return Going;
+  });
+  // Slots of deleted nodes are marked, then dropped per child list.
+  PVirtualNode const Mark = reinterpret_cast<PVirtualNode>(alignof(TVirtualNode));
+  std::set<PVirtualNode> Parents;
+  std::unordered_map<PVirtualNode, Cardinal> Before;  // deleted so far per child list
+  for (PVirtualNode N : Tops) {
+    PVirtualNode P = N->Parent;
+    const Cardinal I = N->Index;
+    // Given in index order, each node's free event sees the index it would
+    // have after the ones before it went, as one deletion at a time gives.
+    N->Index = I - Before[P]++;
+    FreeChildren(N, true);
+    FreeNodeRecord(N);
+    P->Children->Nodes[I] = Mark;
+    Parents.insert(P);
+  }
+  for (PVirtualNode P : Parents) {
+    auto& L = *P->Children;
+    std::erase(L.Nodes, Mark);
+    P->ChildCount = static_cast<Cardinal>(L.Nodes.size());
+    std::vector<Int64> Shares(L.Nodes.size());
+    for (size_t K = 0; K < L.Nodes.size(); ++K) {
+      if (L.Nodes[K]) L.Nodes[K]->Index = static_cast<Cardinal>(K);
+      Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
+    }
+    L.Build(Shares);
+    if (P != _Root && P->ChildCount == 0) P->States &= ~(vsHasChildren | vsExpanded);
+    HeightChanged(P);
+  }
+  if (HandleAllocated()) {
+    UpdateScrollBars();
+    Invalidate();
+  }
 }
 
 void TVirtualStringTree::DeleteChildren(PVirtualNode Node) {
@@ -1064,8 +1151,19 @@ bool TVirtualStringTree::ScrollIntoView(PVirtualNode Node, bool Center) {
   return Old != _OffsetY;
 }
 
+void TVirtualStringTree::BeginUpdate() {
+  if (_UpdateCount++ == 0 && HandleAllocated()) Perform(WM_SETREDRAW, 0, 0);
+}
+
+void TVirtualStringTree::EndUpdate() {
+  if (_UpdateCount == 0 || --_UpdateCount > 0 || !HandleAllocated()) return;
+  Perform(WM_SETREDRAW, 1, 0);
+  UpdateScrollBars();
+  Invalidate();
+}
+
 void TVirtualStringTree::UpdateScrollBars() {
-  if (!HandleAllocated() || _UpdatingScrollBars) return;
+  if (!HandleAllocated() || _UpdatingScrollBars || _UpdateCount > 0) return;
   ++_UpdatingScrollBars;
   // A second pass when showing or hiding a bar changed the client area
   // (which can make the other bar needed); a bar whose record is unchanged

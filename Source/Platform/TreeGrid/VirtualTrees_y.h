@@ -215,9 +215,21 @@ class TVirtualStringTree : public TWinControl {
   // Adds a child at the end (nil parent: a top-level node), made and
   // initialised.
   PVirtualNode AddChild(PVirtualNode Parent);
+  // Adds a node before Sibling among its siblings (nil: a top-level node at
+  // the end), made and initialised.
+  PVirtualNode InsertNode(PVirtualNode Sibling);
   void DeleteNode(PVirtualNode Node);
+  // Deletes many nodes at once (a node below another one in the list goes
+  // with that one): each child list is rebuilt once and the selection is
+  // walked once, so the cost is linear in the nodes and their siblings.
+  void DeleteNodes(const std::vector<PVirtualNode>& Nodes);
   void DeleteChildren(PVirtualNode Node);
   void Clear();
+  // Holds painting and scroll-bar updates until the last EndUpdate, which
+  // updates both once (nestable).
+  void BeginUpdate();
+  void EndUpdate();
+  Integer UpdateCount() const { return _UpdateCount; }
   // Runs OnInitNode when the node has not been initialised.
   void ValidateNode(PVirtualNode Node);
   // Counters of the tests: nodes made, OnInitNode calls, nodes freed.
@@ -342,7 +354,7 @@ class TVirtualStringTree : public TWinControl {
   // Paints the whole client area on DC (WM_PAINT does it on the window).
   void PaintTree(HDC DC, const TRect& Clip);
   void InvalidateNode(PVirtualNode Node);
-  void UpdateScrollBars();
+  virtual void UpdateScrollBars();
   // Keys as the control gets them (WM_KEYDOWN).
   virtual void KeyDown(WORD Key, TShiftState Shift);
 
@@ -445,6 +457,7 @@ class TVirtualStringTree : public TWinControl {
   bool _DestroyingTree = false;
   Int64 _NodesMade = 0, _NodesInitialised = 0;
   Integer _UpdatingScrollBars = 0;
+  Integer _UpdateCount = 0;
   // The records last given to the scroll bars.
   TScrollInfo _LastVert, _LastHorz;
   bool _ScrollBarsSet = false;

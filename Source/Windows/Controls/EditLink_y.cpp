@@ -366,6 +366,19 @@ void CyEditWEditLink::EditWLeaveEvent(TWinControlW*) { LeaveEvent(); }
 
 TEditW* CyEditWEditLink::getEditW() { return static_cast<TEditW*>(_WinControlW); }
 
+// --- The label variant --------------------------------------------------------------------
+
+void CyLabelEditLink::EndWinControlWEdit() { _Tree->setText(_TreeNode, _TreeNodeColumn, getEditW()->getText()); }
+
+void CyLabelEditLink::EditWKeyDownEvent(TWinControlW*, WORD Key, TShiftState) {
+  const Ref<IVTEditLink> Hold(this);
+  TVirtualStringTree* Tree = _Tree;
+  if (!Tree || (Key != VK_RETURN && Key != VK_ESCAPE)) return;
+  if (Key == VK_RETURN) Tree->EndEditNode();
+  else Tree->CancelEditNode();
+  Tree->SetFocus();
+}
+
 // --- The combo-box variant -----------------------------------------------------------------
 
 CyComboBoxWEditLink::~CyComboBoxWEditLink() noexcept {

@@ -161,6 +161,16 @@ class CyEditWEditLink : public CyEditLink {
   TyEditLinkFilterEvent _OnFilter;
 };
 
+// The label editor of the own list and tree views: a `CyEditWEditLink`
+// where Enter ends the edit and Escape cancels it (losing the focus ends
+// it too), and the text is always reported to the tree, changed or not.
+class CyLabelEditLink : public CyEditWEditLink {
+ public:
+  using CyEditWEditLink::CyEditWEditLink;
+  void EndWinControlWEdit() override;
+  void EditWKeyDownEvent(TWinControlW* Sender, WORD Key, TShiftState Shift) override;
+};
+
 // The edit link that edits a cell with the own combo box: a `TComboBoxW`
 // without owner, single border, no focus rectangle, style `boxDropDown`, no
 // animation; the owner fills its items (`getComboBoxW`) when it makes the

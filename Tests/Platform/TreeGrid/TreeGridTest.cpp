@@ -57,6 +57,38 @@ TEST(TreeGrid, AMillionRootsMakeAndInitialiseOnlyTheShownNodes) {
 
 // The node at every offset agrees with a walk over the visible nodes, for
 // a tree of mixed heights, hidden nodes and open and closed branches.
+TEST(TreeGrid, ManyNodesGoInOnePassAndTheRestKeepsItsPlaces) {
+  TyGridForm F(300, 200);
+  F.Tree->SelectionOptions |= toMultiSelect;
+  F.Tree->SetRootNodeCount(10);
+  std::vector<std::string> Freed;
+  F.Tree->OnFreeNode = [&](TVirtualStringTree*, PVirtualNode N) { Freed.push_back(std::to_string(N->Index)); };
+  // Nodes 2, 5 and 6 made; 3 and 4 between them never made.
+  PVirtualNode Two = F.Tree->ChildAt(nullptr, 2), Five = F.Tree->ChildAt(nullptr, 5), Six = F.Tree->ChildAt(nullptr, 6),
+               Eight = F.Tree->ChildAt(nullptr, 8);
+  F.Tree->ValidateNode(Two), F.Tree->ValidateNode(Five), F.Tree->ValidateNode(Six), F.Tree->ValidateNode(Eight);
+  PVirtualNode Child = F.Tree->AddChild(Five);
+  F.Tree->SetSelected(Two, true);
+  F.Tree->SetSelected(Child, true);
+  F.Tree->SetSelected(Eight, true);
+  F.Tree->DeleteNodes({Two, Five, Child, Six, Two});
+  // Each free event sees the index one deletion at a time would give: 2,
+  // then the child of 5 (index 0), then 5 as 4 and 6 as 4.
+  EXPECT_EQ(Freed, (std::vector<std::string>{"2", "0", "4", "4"}));
+  EXPECT_EQ(F.Tree->RootNodeCount(), 7u);
+  EXPECT_EQ(F.Tree->RootTotalHeight(), 7 * RowH);
+  EXPECT_EQ(F.Tree->SelectedCount(), 1);
+  EXPECT_EQ(F.Tree->GetFirstSelected(), Eight);
+  EXPECT_EQ(Eight->Index, 5u);
+  EXPECT_EQ(F.Tree->ChildAt(nullptr, 5), Eight);
+  EXPECT_EQ(F.Tree->GetNodeAtOffset(5 * RowH), Eight);
+  // The places never made are made on demand as before.
+  EXPECT_EQ(F.Tree->ChildAt(nullptr, 2)->Index, 2u);
+  F.Tree->DeleteNodes({});
+  EXPECT_EQ(F.Tree->RootNodeCount(), 7u);
+  F.Tree->OnFreeNode = nullptr;  // the log goes before the form
+}
+
 TEST(TreeGrid, TheNodeAtAnOffsetAgreesWithTheVisibleWalk) {
   TyGridForm F(200, 100);
   F.Tree->OnInitNode = [](TVirtualStringTree* T, PVirtualNode P, PVirtualNode N, TVirtualNodeInitStates& S) {

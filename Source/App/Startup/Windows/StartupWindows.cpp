@@ -18,6 +18,7 @@
 #include "Windows/Controls/WindowRenderer_y.h"
 #include "Windows/Dialogs/Dialog_y.h"
 #include "Windows/Dialogs/DialogWindow_y.h"
+#include "Windows/Dialogs/ListViews_y.h"
 #include "Windows/Dialogs/Views_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -60,6 +61,7 @@ void StartupUpToWindows() {
   OnShutdown([] { ReleaseDialogLocations(); });
   RegisterDialogWindowClass();
   RegisterDialogViewClasses();
+  RegisterDialogListViewClasses();
   OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
