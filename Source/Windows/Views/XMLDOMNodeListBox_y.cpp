@@ -1,6 +1,7 @@
 #include "Windows/Views/XMLDOMNodeListBox_y.h"
 
 #include "Coloring/ColorCategories_y.h"
+#include "Platform/Svg/SVGIconImageList_y.h"
 #include "Windows/Views/XMLDOMNodePainter_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XPathSiblingCounter_y.h"
