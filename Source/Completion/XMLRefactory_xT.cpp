@@ -11,6 +11,7 @@
 #include "Windows/Editor/EditorBlockGuard_y.h"
 #include "XML/XMLParser_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLProcessor/XMLCatalog_y.h"
 
 namespace {
 
@@ -78,20 +79,6 @@ String RefactoryTokenText(IxXMLParser& P) {
 }
 
 bool RefactoryIsSpace(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
-
-// The copy's form of one line's character data: white space as single
-// spaces, one space off each end.
-String RefactoryCopyLine(String S) {
-  for (Char& C : S)
-    if (C == u'\t' || C == u'\n' || C == u'\r') C = u' ';
-  String R;
-  R.reserve(S.size());
-  for (Char C : S)
-    if (!(C == u' ' && !R.empty() && R.back() == u' ')) R += C;
-  if (!R.empty() && R.front() == u' ') R.erase(0, 1);
-  if (!R.empty() && R.back() == u' ') R.pop_back();
-  return R;
-}
 
 bool RefactoryKnown(Integer A, Integer B) { return A != -1 && B != -1; }
 
@@ -317,7 +304,9 @@ bool TxXMLRefactory::Text_PRIVATE_ONLY_(bool CheckOnly, TyTextCommand Command) {
       const TyTextUTF16& Line = _TextList->getItems(L)->TextUTF16;
       String Joined;
       for (const auto& [At, Count] : Parts(L)) Joined.append(Line.P + (At - 1), static_cast<size_t>(Count));
-      const String Text = RefactoryCopyLine(std::move(Joined));
+      // White space as single spaces, one space off each end: the
+      // normalisation of public identifiers.
+      const String Text = NormalizePublicID(Joined);
       if (!Text.empty()) Result += Text + u"\r\n";
     }
     ClipboardCopyText(Result);
@@ -403,12 +392,18 @@ bool TxXMLRefactory::Split_PRIVATE_ONLY_(bool CheckOnly) {
   return true;
 }
 
-bool TxXMLRefactory::DeleteAttributes_PRIVATE_ONLY_(bool CheckOnly) {
-  if (!Allowed_PRIVATE_ONLY_()) return false;
+Ref<IxXMLNode> TxXMLRefactory::AttributesElement_PRIVATE_ONLY_() {
+  if (!Allowed_PRIVATE_ONLY_()) return nullptr;
   const Ref<IxXMLNode> E = NodeAt_PRIVATE_ONLY_(_Editor.getCharOffset(), _Editor.getLine(), false, true, false, false);
   if (!E || E->getType_() != xmlTypeELEMENT || !RefactoryKnown(E->getIDCTail(RefOpen), E->getIDLTail(RefOpen)) ||
       !RefactoryKnown(E->getCaseIntCTail(RefOpen), E->getCaseIntLTail(RefOpen)))
-    return false;
+    return nullptr;
+  return E;
+}
+
+bool TxXMLRefactory::DeleteAttributes_PRIVATE_ONLY_(bool CheckOnly) {
+  const Ref<IxXMLNode> E = AttributesElement_PRIVATE_ONLY_();
+  if (!E) return false;
   if (CheckOnly) return true;
   TyRefactoryRestore Restore(_Editor, _Editor.SaveContainer());
   ReplaceRange_PRIVATE_ONLY_(E->getIDCTail(RefOpen), E->getIDLTail(RefOpen), E->getCaseIntCTail(RefOpen),
@@ -417,12 +412,9 @@ bool TxXMLRefactory::DeleteAttributes_PRIVATE_ONLY_(bool CheckOnly) {
 }
 
 bool TxXMLRefactory::DeleteAttribute_PRIVATE_ONLY_(bool CheckOnly) {
-  if (!Allowed_PRIVATE_ONLY_()) return false;
+  const Ref<IxXMLNode> E = AttributesElement_PRIVATE_ONLY_();
+  if (!E) return false;
   const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
-  const Ref<IxXMLNode> E = NodeAt_PRIVATE_ONLY_(C, L, false, true, false, false);
-  if (!E || E->getType_() != xmlTypeELEMENT || !RefactoryKnown(E->getIDCTail(RefOpen), E->getIDLTail(RefOpen)) ||
-      !RefactoryKnown(E->getCaseIntCTail(RefOpen), E->getCaseIntLTail(RefOpen)))
-    return false;
   Ref<IxXMLNode> A;
   E->Analyse(C, L, A);
   if (!A || !RefactoryKnown(A->getCaseCHead(RefOpen), A->getCaseLHead(RefOpen)) ||

@@ -67,6 +67,10 @@ class TxXMLRefactory final : public TxObject, public virtual IxXMLRefactory {
   bool Text_PRIVATE_ONLY_(bool CheckOnly, TyTextCommand Command);
   bool Join_PRIVATE_ONLY_(bool CheckOnly);
   bool Split_PRIVATE_ONLY_(bool CheckOnly);
+  // The element at the caret when the end of its name and of its start
+  // tag's interior are known (the attribute commands' condition); nil
+  // otherwise.
+  Ref<IxXMLNode> AttributesElement_PRIVATE_ONLY_();
   bool DeleteAttributes_PRIVATE_ONLY_(bool CheckOnly);
   bool DeleteAttribute_PRIVATE_ONLY_(bool CheckOnly);
   bool Surround_PRIVATE_ONLY_(bool CheckOnly, StringView NewElementName);

@@ -132,50 +132,29 @@ bool TxXMLSmartCompletion::BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewTex
 
 void TxXMLSmartCompletion::After() {
   if (!Enabled_PRIVATE_ONLY_()) return;
-  if (AfterStartTagName_PRIVATE_ONLY_()) return;
-  AfterEndTagName_PRIVATE_ONLY_();
+  if (AfterTagName_PRIVATE_ONLY_(true)) return;
+  AfterTagName_PRIVATE_ONLY_(false);
 }
 
-bool TxXMLSmartCompletion::AfterStartTagName_PRIVATE_ONLY_() {
+bool TxXMLSmartCompletion::AfterTagName_PRIVATE_ONLY_(bool StartTag) {
+  const TxXMLNodeHitType From = StartTag ? SmartOpen : SmartClose, To = StartTag ? SmartClose : SmartOpen;
   const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
   const Ref<CyXMLUAEditorFront> Front = New<CyXMLUAEditorFront>(_Editor.getXMLParser(), _Editor.getTextItems(), C, L);
+  // First the caret's line alone: is the caret in the tag's name?
   Ref<IxXMLNode> N;
-  Front->GetAxisCurrent(false, hiDetailed, tiNone, L, L, N);
-  if (!N || N->getIDCHead(SmartOpen) == -1 || N->getIDLHead(SmartOpen) == -1) return false;
+  Front->GetAxisCurrent(false, StartTag ? hiDetailed : hiBrief, StartTag ? tiNone : tiDetailed, L, L, N);
+  if (!N || N->getIDCHead(From) == -1 || N->getIDLHead(From) == -1) return false;
   Ref<IxXMLNode> Attribute;
-  if (N->Analyse(C, L, Attribute) != xmlOpenTagName) return false;
+  if (N->Analyse(C, L, Attribute) != (StartTag ? xmlOpenTagName : xmlCloseTagName)) return false;
   Ref<IxXMLNode> E;
   Front->GetAxisCurrent(false, hiDetailed, tiDetailed, E);
   if (!E) return false;
   for (TxXMLNodeHitType H : {SmartOpen, SmartClose})
     if (E->getIDCHead(H) == -1 || E->getIDLHead(H) == -1 || E->getIDCTail(H) == -1 || E->getIDLTail(H) == -1)
       return false;
-  const String Name = SmartWithoutLineBreaks(_Editor.getText(E->getIDCHead(SmartOpen), E->getIDLHead(SmartOpen),
-                                                             E->getIDCTail(SmartOpen), E->getIDLTail(SmartOpen)));
+  String Name = _Editor.getText(E->getIDCHead(From), E->getIDLHead(From), E->getIDCTail(From), E->getIDLTail(From));
+  if (StartTag) Name = SmartWithoutLineBreaks(std::move(Name));
   if (!Name.empty() && !CyXMLNames::IsName(Name)) return false;
-  ReplaceArea_PRIVATE_ONLY_(E->getIDCHead(SmartClose), E->getIDLHead(SmartClose), E->getIDCTail(SmartClose),
-                            E->getIDLTail(SmartClose), Name);
-  return true;
-}
-
-bool TxXMLSmartCompletion::AfterEndTagName_PRIVATE_ONLY_() {
-  const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
-  const Ref<CyXMLUAEditorFront> Front = New<CyXMLUAEditorFront>(_Editor.getXMLParser(), _Editor.getTextItems(), C, L);
-  Ref<IxXMLNode> N;
-  Front->GetAxisCurrent(false, hiBrief, tiDetailed, L, L, N);
-  if (!N || N->getIDCHead(SmartClose) == -1 || N->getIDLHead(SmartClose) == -1) return false;
-  Ref<IxXMLNode> Attribute;
-  if (N->Analyse(C, L, Attribute) != xmlCloseTagName) return false;
-  Ref<IxXMLNode> E;
-  Front->GetAxisCurrent(false, hiDetailed, tiDetailed, E);
-  if (!E) return false;
-  for (TxXMLNodeHitType H : {SmartOpen, SmartClose})
-    if (E->getIDCHead(H) == -1 || E->getIDLHead(H) == -1 || E->getIDCTail(H) == -1 || E->getIDLTail(H) == -1)
-      return false;
-  const String Name = _Editor.getText(E->getIDCHead(SmartClose), E->getIDLHead(SmartClose), E->getIDCTail(SmartClose),
-                                      E->getIDLTail(SmartClose));
-  if (!Name.empty() && !CyXMLNames::IsName(Name)) return false;
-  ReplaceArea_PRIVATE_ONLY_(E->getIDCHead(SmartOpen), E->getIDLHead(SmartOpen), E->getIDCTail(SmartOpen),
-                            E->getIDLTail(SmartOpen), Name);
+  ReplaceArea_PRIVATE_ONLY_(E->getIDCHead(To), E->getIDLHead(To), E->getIDCTail(To), E->getIDLTail(To), Name);
   return true;
 }

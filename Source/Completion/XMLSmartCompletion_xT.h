@@ -31,8 +31,9 @@ class TxXMLSmartCompletion final : public TxObject, public virtual IxXMLSmartCom
   bool BeforeDeleteSlash_PRIVATE_ONLY_(StringView NewText);
   bool BeforeTypeSlash_PRIVATE_ONLY_(StringView NewText);
   bool BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewText);
-  bool AfterStartTagName_PRIVATE_ONLY_();
-  bool AfterEndTagName_PRIVATE_ONLY_();
+  // With the caret in the name of a start tag (StartTag) or an end tag,
+  // writes that name into the partner tag; false when it did not apply.
+  bool AfterTagName_PRIVATE_ONLY_(bool StartTag);
   // Replaces the text from (C1, L1) to (C2, L2) through the editor's
   // selection and puts the selection back.
   void ReplaceArea_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text);
