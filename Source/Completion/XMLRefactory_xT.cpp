@@ -78,6 +78,24 @@ String RefactoryTokenText(IxXMLParser& P) {
   return String(P.getText(), static_cast<size_t>(P.getCount()));
 }
 
+// Every line of the document in one block update that puts the selection
+// back: each token goes to Token with the line's edit, which is applied
+// before the next line is scanned.
+template <class F>
+void RefactoryEditDocument(TxEditor& Editor, const Ref<IxXMLParser>& P, F&& Token) {
+  const Ref<IxMarkupDocument> D = Editor.getMarkupDocument();
+  const Ref<IxTextListRD> Lines = D->getTextList();
+  const Integer Count = static_cast<Integer>(Lines->getCount());
+  Lines->ScanStatesUpTo(Count, P);
+  TyEditorBlockGuard Block(Editor, RefactoryBlock);
+  TyRefactoryRestore Restore(Editor, Editor.SaveContainer());
+  for (Integer L = 1; L <= Count; ++L) {
+    TyRefactoryLineEdit Edit;
+    RefactoryScanLine(P, Lines, L, [&](IxXMLParser& X) { Token(X, Edit); });
+    D->ReplaceOnLine(L, Edit.Markers);
+  }
+}
+
 bool RefactoryIsSpace(Char C) { return C == u' ' || C == u'\t' || C == u'\r' || C == u'\n'; }
 
 bool RefactoryKnown(Integer A, Integer B) { return A != -1 && B != -1; }
@@ -108,8 +126,10 @@ Ref<IxXMLNode> TxXMLRefactory::NodeAt_PRIVATE_ONLY_(Integer C, Integer L, bool A
   return N;
 }
 
-void TxXMLRefactory::ReplaceRange_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text) {
+void TxXMLRefactory::ReplaceRange_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text,
+                                                Ref<IxMarkupSelection> Saved) {
   if (_Editor.getIsReadOnly()) return;
+  TyRefactoryRestore Restore(_Editor, Saved ? std::move(Saved) : _Editor.SaveContainer());
   // The edit goes to the selection itself, not through the typing
   // commands: text that begins with "<" must not open the element list.
   TyEditorBlockGuard Block(_Editor, BlockUpdates({RBU::BlockUpdateText, RBU::BlockUpdateUndoRedo}));
@@ -124,22 +144,13 @@ bool TxXMLRefactory::Rename_PRIVATE_ONLY_(bool CheckOnly, StringView OldElementN
   Count = 0;
   if (!Allowed_PRIVATE_ONLY_()) return false;
   if (CheckOnly) return true;
-  const Integer Lines = static_cast<Integer>(_TextList->getCount());
-  _TextList->ScanStatesUpTo(Lines, _XMLParser);
-  TyEditorBlockGuard Block(_Editor, RefactoryBlock);
-  TyRefactoryRestore Restore(_Editor, _Editor.SaveContainer());
-  for (Integer L = 1; L <= Lines; ++L) {
-    TyRefactoryLineEdit Edit;
-    RefactoryScanLine(_XMLParser, _TextList, L, [&](IxXMLParser& P) {
-      const Integer G = P.getGroup0();
-      if (P.getSymbol0() != RS::TAG || (G != RG::ELEMENT_OPEN && G != RG::ELEMENT_CLOSE) || P.getTextIsMissing())
-        return;
-      if (RefactoryTokenText(P) != OldElementName) return;
-      Edit.Add(P.getOffset0(), P.getCount(), String(NewElementName));
-      if (G == RG::ELEMENT_OPEN) ++Count;
-    });
-    _MarkupDocument->ReplaceOnLine(L, Edit.Markers);
-  }
+  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyRefactoryLineEdit& Edit) {
+    const Integer G = P.getGroup0();
+    if (P.getSymbol0() != RS::TAG || (G != RG::ELEMENT_OPEN && G != RG::ELEMENT_CLOSE) || P.getTextIsMissing()) return;
+    if (RefactoryTokenText(P) != OldElementName) return;
+    Edit.Add(P.getOffset0(), P.getCount(), String(NewElementName));
+    if (G == RG::ELEMENT_OPEN) ++Count;
+  });
   return true;
 }
 
@@ -152,34 +163,26 @@ bool TxXMLRefactory::RenamePrefix_PRIVATE_ONLY_(bool CheckOnly, StringView OldPr
   const String NewElement = NewPrefix.empty() ? String() : String(NewPrefix) + u":";
   const String OldDecl = OldPrefix.empty() ? String() : u":" + String(OldPrefix);
   const String NewDecl = NewPrefix.empty() ? String() : u":" + String(NewPrefix);
-  const Integer Lines = static_cast<Integer>(_TextList->getCount());
-  _TextList->ScanStatesUpTo(Lines, _XMLParser);
-  TyEditorBlockGuard Block(_Editor, RefactoryBlock);
-  TyRefactoryRestore Restore(_Editor, _Editor.SaveContainer());
-  for (Integer L = 1; L <= Lines; ++L) {
-    TyRefactoryLineEdit Edit;
-    RefactoryScanLine(_XMLParser, _TextList, L, [&](IxXMLParser& P) {
-      const Integer G = P.getGroup0(), S = P.getSymbol0();
-      if (P.getTextIsMissing()) return;
-      const String Text = RefactoryTokenText(P);
-      if (S == RS::TAG && (G == RG::ELEMENT_OPEN || G == RG::ELEMENT_CLOSE)) {
-        const size_t Colon = Text.find(u':');
-        const String Prefix = Colon == String::npos ? String() : Text.substr(0, Colon + 1);
-        if (Prefix != OldElement) return;
-        Edit.Add(P.getOffset0(), static_cast<Integer>(OldElement.size()), NewElement);
-        if (G == RG::ELEMENT_OPEN) ++ElementsCount;
-      } else if (S == RS::ATTRIBUTE_NAME && G == RG::ELEMENT_OPEN) {
-        if (Text.size() > 5 && Text.compare(0, 6, u"xmlns:") == 0 && Text.substr(5) == OldDecl) {
-          Edit.Add(P.getOffset0() + 5, static_cast<Integer>(Text.size()) - 5, NewDecl);
-          ++DeclCount;
-        } else if (Text == u"xmlns" && OldDecl.empty()) {
-          Edit.Add(P.getOffset0() + 5, 0, NewDecl);
-          ++DeclCount;
-        }
+  RefactoryEditDocument(_Editor, _XMLParser, [&](IxXMLParser& P, TyRefactoryLineEdit& Edit) {
+    const Integer G = P.getGroup0(), S = P.getSymbol0();
+    if (P.getTextIsMissing()) return;
+    const String Text = RefactoryTokenText(P);
+    if (S == RS::TAG && (G == RG::ELEMENT_OPEN || G == RG::ELEMENT_CLOSE)) {
+      const size_t Colon = Text.find(u':');
+      const String Prefix = Colon == String::npos ? String() : Text.substr(0, Colon + 1);
+      if (Prefix != OldElement) return;
+      Edit.Add(P.getOffset0(), static_cast<Integer>(OldElement.size()), NewElement);
+      if (G == RG::ELEMENT_OPEN) ++ElementsCount;
+    } else if (S == RS::ATTRIBUTE_NAME && G == RG::ELEMENT_OPEN) {
+      if (Text.size() > 5 && Text.compare(0, 6, u"xmlns:") == 0 && Text.substr(5) == OldDecl) {
+        Edit.Add(P.getOffset0() + 5, static_cast<Integer>(Text.size()) - 5, NewDecl);
+        ++DeclCount;
+      } else if (Text == u"xmlns" && OldDecl.empty()) {
+        Edit.Add(P.getOffset0() + 5, 0, NewDecl);
+        ++DeclCount;
       }
-    });
-    _MarkupDocument->ReplaceOnLine(L, Edit.Markers);
-  }
+    }
+  });
   return true;
 }
 
@@ -372,7 +375,6 @@ bool TxXMLRefactory::Join_PRIVATE_ONLY_(bool CheckOnly) {
                                         _MarkupDocument->CreateMarkupPoint(BC, BL)))
     return false;
   if (CheckOnly) return true;
-  TyRefactoryRestore Restore(_Editor, _Editor.SaveContainer());
   ReplaceRange_PRIVATE_ONLY_(A->getCaseCHead(RefClose), A->getCaseLHead(RefClose), B->getCaseCTail(RefOpen),
                              B->getCaseLTail(RefOpen), u"");
   return true;
@@ -386,9 +388,8 @@ bool TxXMLRefactory::Split_PRIVATE_ONLY_(bool CheckOnly) {
   const Ref<IxXMLNode> E = NodeAt_PRIVATE_ONLY_(C, L, false, false, false, false);
   if (!E || E->getType_() != xmlTypeELEMENT) return false;
   if (CheckOnly) return true;
-  TyRefactoryRestore Restore(_Editor, _Editor.SaveContainer(C, L, C, L));
   const String Name = E->getName();
-  ReplaceRange_PRIVATE_ONLY_(C, L, C, L, u"</" + Name + u"><" + Name + u">");
+  ReplaceRange_PRIVATE_ONLY_(C, L, C, L, u"</" + Name + u"><" + Name + u">", _Editor.SaveContainer(C, L, C, L));
   return true;
 }
 
@@ -405,7 +406,6 @@ bool TxXMLRefactory::DeleteAttributes_PRIVATE_ONLY_(bool CheckOnly) {
   const Ref<IxXMLNode> E = AttributesElement_PRIVATE_ONLY_();
   if (!E) return false;
   if (CheckOnly) return true;
-  TyRefactoryRestore Restore(_Editor, _Editor.SaveContainer());
   ReplaceRange_PRIVATE_ONLY_(E->getIDCTail(RefOpen), E->getIDLTail(RefOpen), E->getCaseIntCTail(RefOpen),
                              E->getCaseIntLTail(RefOpen), u"");
   return true;
@@ -454,7 +454,6 @@ bool TxXMLRefactory::DeleteAttribute_PRIVATE_ONLY_(bool CheckOnly) {
     C2 = AC2;
     L2 = AL2;
   }
-  TyRefactoryRestore Restore(_Editor, _Editor.SaveContainer());
   ReplaceRange_PRIVATE_ONLY_(C1, L1, C2, L2, u"");
   return true;
 }
@@ -479,7 +478,6 @@ bool TxXMLRefactory::RemoveTags_PRIVATE_ONLY_(bool CheckOnly) {
       return false;
   if (CheckOnly) return true;
   TyEditorBlockGuard Block(_Editor, RefactoryBlock);
-  TyRefactoryRestore Restore(_Editor, _Editor.SaveContainer());
   // The end tag first: the start tag's positions stay valid.
   ReplaceRange_PRIVATE_ONLY_(E->getCaseCHead(RefClose), E->getCaseLHead(RefClose), E->getCaseCTail(RefClose),
                              E->getCaseLTail(RefClose), u"");

@@ -78,8 +78,10 @@ class TxXMLRefactory final : public TxObject, public virtual IxXMLRefactory {
   // The node at (C, L) with the given analysis settings; Bounded limits the
   // search to the visible lines.
   Ref<IxXMLNode> NodeAt_PRIVATE_ONLY_(Integer C, Integer L, bool AcceptText, bool StartTag, bool EndTag, bool Bounded);
-  // Replaces the range (C1, L1) .. (C2, L2) by Text as one undo step.
-  void ReplaceRange_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text);
+  // Replaces the range (C1, L1) .. (C2, L2) by Text as one undo step and
+  // puts the selection back from Saved (nil: a copy of the current one).
+  void ReplaceRange_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text,
+                                  Ref<IxMarkupSelection> Saved = nullptr);
 
   TxEditor& _Editor;
   Ref<IxMarkupDocument> _MarkupDocument;
