@@ -121,6 +121,9 @@ TEST(XMLRefactory, CommentsAroundComments) {
       // Starting inside a comment: the range takes the whole comment.
       {u"<r><!--a[b-->c]</r>", "Comment", "<r><!--ab--><!--c--></r>"},
       {u"<r>[<!--a--><!--b-->]</r>", "Comment", "<r><!--a--><!--b--></r>"},
+      // Two comments next to each other on a line inside the range: none
+      // between them either.
+      {u"<r>\n[x\n<!--a--><!--b-->\ny]\n</r>", "Comment", "<r>\n<!--x\n--><!--a--><!--b--><!--\ny-->\n</r>"},
       {u"<r>^x</r>", "Comment", ""},
       {u"<r><!--a[b-->c<!--d-->]</r>", "Uncomment", "<r>abcd</r>"},
       {u"<r>\n[<!--a\nb-->]\n</r>", "Uncomment", "<r>\na\nb\n</r>"},
