@@ -43,9 +43,16 @@ Ref<TxEditor> SmartBenchEditor() {
 
 double SmartBenchSeconds(TySmartBenchClock::duration D) { return std::chrono::duration<double>(D).count(); }
 
-String SmartBenchLastLine(const Ref<TxEditor>& E) {
+// The last line that holds text (the document ends with a line end).
+Integer SmartBenchLastTextLine(const Ref<TxEditor>& E) {
   const Ref<IxTextItems> Items = E->getTextItems();
-  return String(Items->getItems(static_cast<Integer>(Items->getCount()))->TextUTF16.getAsView());
+  Integer L = static_cast<Integer>(Items->getCount());
+  while (L > 1 && Items->getItems(L)->TextUTF16.Count == 0) --L;
+  return L;
+}
+
+String SmartBenchLastLine(const Ref<TxEditor>& E) {
+  return String(E->getTextItems()->getItems(SmartBenchLastTextLine(E))->TextUTF16.getAsView());
 }
 
 void BM_TypingInTheRootsName(benchmark::State& State) {
@@ -53,6 +60,7 @@ void BM_TypingInTheRootsName(benchmark::State& State) {
   // "<catalog>" on line 2: the caret after its name.
   const Integer C = 9, L = 2;
   const Ref<IxTextItems> Items = E->getTextItems();
+  const Integer EndLine = SmartBenchLastTextLine(E);
   TySmartBenchClock::duration Ours{}, Reference{};
   bool Followed = true;
   for (auto _ : State) {
@@ -67,7 +75,7 @@ void BM_TypingInTheRootsName(benchmark::State& State) {
     for (int K = 0; K < 2; ++K) {
       Ref<IxXMLNode> N;
       New<CyXMLUAEditorFront>(E->getXMLParser(), Items, C, L)->GetAxisCurrent(false, hiDetailed, tiDetailed, N);
-      if (!N || N->getCaseLHead(hitStructureCloseTag) != static_cast<Integer>(Items->getCount()))
+      if (!N || N->getCaseLHead(hitStructureCloseTag) != EndLine)
         State.SkipWithError("the walk did not reach the root's end tag");
     }
     const auto T4 = TySmartBenchClock::now();
