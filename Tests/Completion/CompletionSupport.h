@@ -77,6 +77,59 @@ inline Ref<TxEditor> MakeCompletionEditorAtCaret(StringView Marked) {
   return E;
 }
 
+// MakeCompletionEditor over Marked without its marks: "^" is the caret,
+// "[" and "]" a selection (its anchor at "[", the caret at "]").
+inline Ref<TxEditor> MakeCompletionEditorWithSelection(StringView Marked, const Ref<IyURL>& URL = nullptr) {
+  String Text;
+  Integer C = 1, L = 1, AC = -1, AL = -1, CC = 1, CL = 1;
+  for (Char Ch : Marked) {
+    if (Ch == u'^' || Ch == u']') {
+      CC = C;
+      CL = L;
+    } else if (Ch == u'[') {
+      AC = C;
+      AL = L;
+    } else {
+      Text += Ch;
+      if (Ch == u'\n') {
+        ++L;
+        C = 1;
+      } else {
+        ++C;
+      }
+    }
+  }
+  Ref<TxEditor> E = MakeCompletionEditor(Text, URL);
+  if (AC == -1) {
+    AC = CC;
+    AL = CL;
+  }
+  E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveSelectionTo, {Int64(CC), Int64(CL), Int64(AC), Int64(AL)}));
+  return E;
+}
+
+// The lines joined by "\n", with "^" at an empty selection's caret.
+inline std::string CompletionMarkedText(const Ref<TxEditor>& E) {
+  String R;
+  const Integer N = static_cast<Integer>(E->getTextItems()->getCount());
+  for (Integer L = 1; L <= N; ++L) {
+    String Line(E->getMarkupDocument()->getTextList()->getItems(L)->TextUTF16.getAsView());
+    if (L == E->getLine() && E->getSelectedTextIsEmpty())
+      Line.insert(static_cast<size_t>(E->getCharOffset() - 1), u"^");
+    R += (L > 1 ? u"\n" : u"") + Line;
+  }
+  return CharToUTF8Lenient(R);
+}
+
+// The lines joined by "\n".
+inline std::string CompletionPlainText(const Ref<TxEditor>& E) {
+  String R;
+  const Integer N = static_cast<Integer>(E->getTextItems()->getCount());
+  for (Integer L = 1; L <= N; ++L)
+    R += (L > 1 ? u"\n" : u"") + String(E->getMarkupDocument()->getTextList()->getItems(L)->TextUTF16.getAsView());
+  return CharToUTF8Lenient(R);
+}
+
 // The syntax manager's lookup over one syntax loaded from Grammar: every
 // element by its name, without context; a name it lacks finds nothing ("no
 // declaration"), and an element named NoGrammar (when given) has no grammar.

@@ -403,6 +403,10 @@ void TxEditorCMDInterpreterED::ExecScroll(const Ref<IxEditorCMD>& C) {
 
 void TxEditorCMDInterpreterED::ReplaceSelection(StringView Text, bool Smart, bool After) {
   const Ref<IxXMLSmartCompletion> SC = _Editor.getXMLSmartCompletion();
+  // The tags the smart completion keeps in step are one undo step with the
+  // edit that made it change them.
+  const bool Repairs = Smart && !Query<TxXMLSmartCompletionNIL>(SC);
+  TyEditorBlockGuard Undo(_Editor, Repairs ? BlockUpdates({BU::BlockUpdateUndoRedo}) : TxEditorBlockUpdates(0));
   if (Smart) SC->Before(Text);
   _Editor.getMarkupSelection()->setText(Text);
   if (Smart && After) SC->After();

@@ -28,6 +28,16 @@ TxEditor::TxInterpreterFactory& DefaultInterpreterFactory() {
   return Factory;
 }
 
+TxEditor::TxSmartCompletionFactory& DefaultSmartCompletionFactory() {
+  static TxEditor::TxSmartCompletionFactory Factory;
+  return Factory;
+}
+
+TxEditor::TxXMLRefactoryFactory& XMLRefactoryFactory() {
+  static TxEditor::TxXMLRefactoryFactory Factory;
+  return Factory;
+}
+
 Ref<IySyntaxPreloadManager>& DefaultSyntaxPreloadManager() {
   static Ref<IySyntaxPreloadManager> Manager;
   return Manager;
@@ -49,6 +59,17 @@ void TxEditor::SetDefaultInterpreterFactory(TxInterpreterFactory Factory) {
 }
 
 const TxEditor::TxInterpreterFactory& TxEditor::GetDefaultInterpreterFactory() { return DefaultInterpreterFactory(); }
+
+void TxEditor::SetDefaultSmartCompletionFactory(TxSmartCompletionFactory Factory) {
+  DefaultSmartCompletionFactory() = std::move(Factory);
+}
+
+void TxEditor::SetXMLRefactoryFactory(TxXMLRefactoryFactory Factory) { XMLRefactoryFactory() = std::move(Factory); }
+
+Ref<IxXMLRefactory> TxEditor::getXMLRefactory() {
+  const TxXMLRefactoryFactory& Factory = XMLRefactoryFactory();
+  return Factory ? Factory(*this) : nullptr;
+}
 
 void TxEditor::SetDefaultSyntaxPreloadManager(Ref<IySyntaxPreloadManager> Manager) {
   DefaultSyntaxPreloadManager() = std::move(Manager);
@@ -100,12 +121,15 @@ void TxEditor::InstallTools() {
   if (Factory) ED = Factory(*this, TxCompletionKind::ckNone, false, u"");
   if (!ED) ED = New<TxEditorCMDInterpreterED>(*this);
   const Ref<IxMover> Mover = MakeMover(Tools.BinaryMover);
+  Ref<IxXMLSmartCompletion> Smart;
+  if (Tools.SmartCompletion && DefaultSmartCompletionFactory()) Smart = DefaultSmartCompletionFactory()(*this);
   _FiletypeTools = Tools;
   _LineColoring = LineColoring;
   _EditorCMDInterpreterAC = AC;
   _EditorCMDInterpreterCC = CC;
   _EditorCMDInterpreterED = ED;
   _Mover = Mover;
+  setXMLSmartCompletion(Smart);
   _WrapInfoCache->Clear();
   UpdateNonVisualHighlighter();
   if (_Window) InvalidateRect(static_cast<HWND>(_Window), nullptr, 0);

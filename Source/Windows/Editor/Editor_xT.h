@@ -627,6 +627,16 @@ class TxEditor : public CyObject,
   void setSelectionExpander(const Ref<IxSelectionExpander>& Expander);
   Ref<IxXMLSmartCompletion> getXMLSmartCompletion() { return _XMLSmartCompletion; }
   void setXMLSmartCompletion(const Ref<IxXMLSmartCompletion>& S);
+  // The maker of the smart completion that InstallTools gives a kind whose
+  // tools ask for one (nil: the do-nothing one); the completion layer
+  // registers it at start-up.
+  using TxSmartCompletionFactory = std::function<Ref<IxXMLSmartCompletion>(TxEditor& Editor)>;
+  static void SetDefaultSmartCompletionFactory(TxSmartCompletionFactory Factory);
+  // A new XML refactoring service over this editor, made by the maker the
+  // completion layer registers at start-up; nil while none is registered.
+  using TxXMLRefactoryFactory = std::function<Ref<IxXMLRefactory>(TxEditor& Editor)>;
+  static void SetXMLRefactoryFactory(TxXMLRefactoryFactory Factory);
+  Ref<IxXMLRefactory> getXMLRefactory();
   String getXMLFormattingTextDefault() const { return _XMLFormattingTextDefault; }
   void setXMLFormattingTextDefault(StringView V) { _XMLFormattingTextDefault = String(V); }
   String getXMLFormattingTextPreserve() const { return _XMLFormattingTextPreserve; }

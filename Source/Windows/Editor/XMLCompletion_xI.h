@@ -51,6 +51,50 @@ class TxXMLSmartCompletionNIL final : public TxObject, public virtual IxXMLSmart
   void After() override {}
 };
 
+// The XML refactoring of one editor: renames, comments, the character data
+// of a selection and the edits of the element at the caret. Each command has
+// a test of the same name with "Can", true exactly when the command would
+// change something; a command whose test is false does nothing. A service
+// object serves one request (TxEditor::getXMLRefactory makes a new one each
+// time). Main thread only.
+struct IxXMLRefactory : virtual IxObject {
+  static constexpr TGUID IID = MakeGUID("{7C2E91A4-3B5D-4E08-9F16-A4D83B2C6E51}");
+  // Renames the start and end tags written exactly OldElementName; Count is
+  // the number of start tags (empty-element tags included) changed.
+  virtual void RenameElements(StringView OldElementName, StringView NewElementName, Integer& RenameElementsCount) = 0;
+  // Changes the prefix of element names and its declarations ("" is the
+  // default namespace).
+  virtual void RenameNamespacePrefix(StringView OldNamespacePrefix, StringView NewNamespacePrefix,
+                                     Integer& RenameDeclCount, Integer& RenameElementsCount) = 0;
+  virtual bool CanRenameElements() = 0;
+  virtual bool CanRenameNamespacePrefix() = 0;
+  virtual void CommentSelection() = 0;
+  virtual void UncommentSelection() = 0;
+  virtual bool CanCommentSelection() = 0;
+  virtual bool CanUncommentSelection() = 0;
+  virtual void JoinElements() = 0;
+  virtual void SplitElement() = 0;
+  virtual bool CanJoinElements() = 0;
+  virtual bool CanSplitElement() = 0;
+  virtual void DeleteAttributes() = 0;
+  virtual void DeleteAttribute() = 0;
+  virtual bool CanDeleteAttributes() = 0;
+  virtual bool CanDeleteAttribute() = 0;
+  virtual void SurroundWithElementTags(StringView NewElementName) = 0;
+  virtual void RemoveElementTags() = 0;
+  virtual bool CanSurroundWithElementTags() = 0;
+  virtual bool CanRemoveElementTags() = 0;
+  virtual void CopyTextInSelection() = 0;
+  virtual void DeleteTextInSelection() = 0;
+  virtual void LowercaseTextInSelection() = 0;
+  virtual void UppercaseTextInSelection() = 0;
+  virtual bool CanCopyTextInSelection() = 0;
+  virtual bool CanDeleteTextInSelection() = 0;
+  virtual bool CanLowercaseTextInSelection() = 0;
+  virtual bool CanUppercaseTextInSelection() = 0;
+};
+Y_REGISTER_INTERFACE(IxXMLRefactory);
+
 // The indentation options of an editor, a set of 8 bits (bit n is the
 // option of value n): detect the unit from a loaded XML document, indent
 // the line Enter makes like its partner line, and split a start tag from

@@ -9,7 +9,9 @@
 #include "Completion/XMLCodeCompletionEntity_xT.h"
 #include "Completion/XMLCodeCompletionText_xT.h"
 #include "Completion/XMLHyperlinkDetector_y.h"
+#include "Completion/XMLRefactory_xT.h"
 #include "Completion/XMLRuntimeCodeCompletor_y.h"
+#include "Completion/XMLSmartCompletion_xT.h"
 #include "Completion/XProc30Ports_y.h"
 #include "Completion/XSLTExpert_y.h"
 #include "Windows/Editor/EditorHyperlinks_xT.h"
@@ -68,4 +70,12 @@ void StartupUpToCompletion() {
     return Ports;
   });
   OnShutdown([] { SetXProcOutputPortsLookup(nullptr); });
+  // 21. XML documents with completion on keep start and end tags in step
+  //    while the user edits either.
+  TxEditor::SetDefaultSmartCompletionFactory(
+      [](TxEditor& Editor) -> Ref<IxXMLSmartCompletion> { return New<TxXMLSmartCompletion>(Editor); });
+  OnShutdown([] { TxEditor::SetDefaultSmartCompletionFactory(nullptr); });
+  // 22. The editors' XML refactoring: a new service for every request.
+  TxEditor::SetXMLRefactoryFactory([](TxEditor& Editor) -> Ref<IxXMLRefactory> { return New<TxXMLRefactory>(Editor); });
+  OnShutdown([] { TxEditor::SetXMLRefactoryFactory(nullptr); });
 }

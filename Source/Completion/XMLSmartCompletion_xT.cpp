@@ -1,0 +1,160 @@
+#include "Completion/XMLSmartCompletion_xT.h"
+
+#include <vector>
+
+#include "TextBuffer/TextList_xI.h"
+#include "XML/XMLNames_y.h"
+#include "XML/XMLParser_xI.h"
+#include "XMLFront/XMLFront_y.h"
+#include "XMLFront/XMLUAEditor_y.h"
+
+namespace {
+
+constexpr TxXMLNodeHitType SmartOpen = hitStructureOpenTag;
+constexpr TxXMLNodeHitType SmartClose = hitStructureCloseTag;
+
+// (C1, L1) lies before (C2, L2), or at it.
+bool SmartNotAfter(Integer C1, Integer L1, Integer C2, Integer L2) { return L1 < L2 || (L1 == L2 && C1 <= C2); }
+
+String SmartWithoutLineBreaks(String S) {
+  String R;
+  R.reserve(S.size());
+  for (Char C : S)
+    if (C != u'\r' && C != u'\n') R += C;
+  return R;
+}
+
+}  // namespace
+
+bool TxXMLSmartCompletion::Enabled_PRIVATE_ONLY_() {
+  if (_Editor.getPanic() || !_Editor.getXMLParser()) return false;
+  return _Editor.getMarkupDocument()->getTextList()->getTotalDelta() == 0;
+}
+
+void TxXMLSmartCompletion::ReplaceArea_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text) {
+  const Ref<IxMarkupDocument> D = _Editor.getMarkupDocument();
+  const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
+  // The clone follows the change, so the user's selection comes back where
+  // its text went.
+  const Ref<IxMarkupSelection> Saved = S->Clone();
+  S->MoveTo(D->CreateMarkupPoint(C1, L1), D->CreateMarkupPoint(C2, L2));
+  S->setText(Text);
+  S->MoveTo(Saved);
+  _Editor.UpdateAnchor();
+}
+
+void TxXMLSmartCompletion::Before(StringView NewText) {
+  if (!Enabled_PRIVATE_ONLY_()) return;
+  if (BeforeDeleteSlash_PRIVATE_ONLY_(NewText)) return;
+  if (BeforeTypeSlash_PRIVATE_ONLY_(NewText)) return;
+  BeforeDeleteStartTags_PRIVATE_ONLY_(NewText);
+}
+
+bool TxXMLSmartCompletion::BeforeDeleteSlash_PRIVATE_ONLY_(StringView NewText) {
+  const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
+  if (!NewText.empty() || !S->getIsChar(u'/')) return false;
+  const Ref<IxMarkupPoint> Max = S->getMPMax();
+  const Integer C = static_cast<Integer>(Max->getC()), L = static_cast<Integer>(Max->getL());
+  Ref<IxXMLNode> N;
+  New<CyXMLUAEditorFront>(_Editor.getXMLParser(), _Editor.getTextItems(), C, L)
+      ->GetAxisCurrent(false, hiDetailed, tiNone, N);
+  if (!N || N->getCaseCTail(SmartOpen) == -1 || N->getCaseLTail(SmartOpen) == -1) return false;
+  if (N->getCaseCTail(SmartOpen) == C + 1 && N->getCaseLTail(SmartOpen) == L) {
+    const Integer TC = N->getCaseCTail(SmartOpen), TL = N->getCaseLTail(SmartOpen);
+    ReplaceArea_PRIVATE_ONLY_(TC, TL, TC, TL, u"</" + N->getName() + u">");
+  }
+  return true;
+}
+
+bool TxXMLSmartCompletion::BeforeTypeSlash_PRIVATE_ONLY_(StringView NewText) {
+  const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
+  if (NewText != u"/" || !S->getIsEmpty()) return false;
+  const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
+  const Ref<CyXMLUAEditorFront> Front = New<CyXMLUAEditorFront>(_Editor.getXMLParser(), _Editor.getTextItems(), C, L);
+  Ref<IxXMLNode> N;
+  Front->GetAxisCurrent(false, hiDetailed, tiNone, N);
+  if (!N || N->getCaseCTail(SmartOpen) == -1 || N->getCaseLTail(SmartOpen) == -1) return false;
+  if (N->getCaseCTail(SmartOpen) != C + 1 || N->getCaseLTail(SmartOpen) != L) return true;
+  Ref<IxXMLNode> E;
+  Front->GetAxisCurrent(false, hiBrief, tiDetailed, E);
+  if (!E) return false;
+  const Integer C1 = E->getCaseCHead(SmartClose), L1 = E->getCaseLHead(SmartClose);
+  const Integer C2 = E->getCaseCTail(SmartClose), L2 = E->getCaseLTail(SmartClose);
+  if (C1 == -1 || L1 == -1 || C2 == -1 || L2 == -1) return false;
+  ReplaceArea_PRIVATE_ONLY_(C1, L1, C2, L2, u"");
+  return true;
+}
+
+bool TxXMLSmartCompletion::BeforeDeleteStartTags_PRIVATE_ONLY_(StringView NewText) {
+  if (!NewText.empty()) return false;
+  const Ref<IxMarkupDocument> D = _Editor.getMarkupDocument();
+  const Ref<IxMarkupSelection> S = _Editor.getMarkupSelection();
+  const Ref<IxMarkupPoint> Min = S->getMPMin(), Max = S->getMPMax();
+  const Integer C1 = static_cast<Integer>(Min->getC()), L1 = static_cast<Integer>(Min->getL());
+  const Integer C2 = static_cast<Integer>(Max->getC()), L2 = static_cast<Integer>(Max->getL());
+  if (D->getIsEndOfDocument(C2, L2)) return false;
+  const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
+  const Ref<IxTextItems> Items = _Editor.getTextItems();
+  Ref<IyFastIntegerList> Chars, Lines, Types;
+  Ref<IyFastStringList> Names;
+  Ref<IyFastBooleanList> Values;
+  New<CyXMLFront>(Parser)->GetPathHeadToCursor_FASTER_(L1, false, Items, C2, L2, -1, Chars, Lines, Names, Types,
+                                                       Values);
+  // The end tags to go, as selections of the document: they follow the
+  // deletions made before them.
+  std::vector<Ref<IxMarkupSelection>> Areas;
+  for (Integer K = 0; K < Chars->getCount(); ++K) {
+    if (Types->getValues(K) != XMLParserGroup::ELEMENT_OPEN) continue;
+    const Integer C = Chars->getValues(K), L = Lines->getValues(K);
+    const Ref<CyXMLUAEditorFront> Front = New<CyXMLUAEditorFront>(Parser, Items, C, L);
+    Ref<IxXMLNode> N;
+    Front->GetAxisCurrent(false, hiDetailed, tiNone, N);
+    if (!N) continue;
+    const Integer HC = N->getCaseCHead(SmartOpen), HL = N->getCaseLHead(SmartOpen);
+    const Integer TC = N->getCaseCTail(SmartOpen), TL = N->getCaseLTail(SmartOpen);
+    if (HC == -1 || HL == -1 || TC == -1 || TL == -1) continue;
+    if (!SmartNotAfter(C1, L1, HC, HL) || !SmartNotAfter(TC, TL, C2, L2)) continue;
+    Ref<IxXMLNode> E;
+    Front->GetAxisCurrent(false, hiBrief, tiDetailed, E);
+    if (!E) break;
+    const Integer EC1 = E->getCaseCHead(SmartClose), EL1 = E->getCaseLHead(SmartClose);
+    const Integer EC2 = E->getCaseCTail(SmartClose), EL2 = E->getCaseLTail(SmartClose);
+    if (EC1 == -1 || EL1 == -1 || EC2 == -1 || EL2 == -1) continue;
+    if (SmartNotAfter(C2, L2, EC1, EL1)) Areas.push_back(D->CreateMarkupSelection(EC1, EL1, EC2, EL2));
+  }
+  for (const Ref<IxMarkupSelection>& A : Areas) {
+    const Ref<IxMarkupPoint> P = A->getMPMin(), Q = A->getMPMax();
+    ReplaceArea_PRIVATE_ONLY_(static_cast<Integer>(P->getC()), static_cast<Integer>(P->getL()),
+                              static_cast<Integer>(Q->getC()), static_cast<Integer>(Q->getL()), u"");
+  }
+  return !Areas.empty();
+}
+
+void TxXMLSmartCompletion::After() {
+  if (!Enabled_PRIVATE_ONLY_()) return;
+  if (AfterTagName_PRIVATE_ONLY_(true)) return;
+  AfterTagName_PRIVATE_ONLY_(false);
+}
+
+bool TxXMLSmartCompletion::AfterTagName_PRIVATE_ONLY_(bool StartTag) {
+  const TxXMLNodeHitType From = StartTag ? SmartOpen : SmartClose, To = StartTag ? SmartClose : SmartOpen;
+  const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
+  const Ref<CyXMLUAEditorFront> Front = New<CyXMLUAEditorFront>(_Editor.getXMLParser(), _Editor.getTextItems(), C, L);
+  // First the caret's line alone: is the caret in the tag's name?
+  Ref<IxXMLNode> N;
+  Front->GetAxisCurrent(false, StartTag ? hiDetailed : hiBrief, StartTag ? tiNone : tiDetailed, L, L, N);
+  if (!N || N->getIDCHead(From) == -1 || N->getIDLHead(From) == -1) return false;
+  Ref<IxXMLNode> Attribute;
+  if (N->Analyse(C, L, Attribute) != (StartTag ? xmlOpenTagName : xmlCloseTagName)) return false;
+  Ref<IxXMLNode> E;
+  Front->GetAxisCurrent(false, hiDetailed, tiDetailed, E);
+  if (!E) return false;
+  for (TxXMLNodeHitType H : {SmartOpen, SmartClose})
+    if (E->getIDCHead(H) == -1 || E->getIDLHead(H) == -1 || E->getIDCTail(H) == -1 || E->getIDLTail(H) == -1)
+      return false;
+  String Name = _Editor.getText(E->getIDCHead(From), E->getIDLHead(From), E->getIDCTail(From), E->getIDLTail(From));
+  if (StartTag) Name = SmartWithoutLineBreaks(std::move(Name));
+  if (!Name.empty() && !CyXMLNames::IsName(Name)) return false;
+  ReplaceArea_PRIVATE_ONLY_(E->getIDCHead(To), E->getIDLHead(To), E->getIDCTail(To), E->getIDLTail(To), Name);
+  return true;
+}

@@ -1,0 +1,166 @@
+// The smart completion in real editors with the completion start-up: the
+// rules around typing, deleting, cutting and pasting, their gates (panic,
+// unbalanced tags, text written by the automatic completion), each key and
+// what it changed one undo step.
+#include <gtest/gtest.h>
+
+#include "Completion/XMLSmartCompletion_xT.h"
+#include "CompletionSupport.h"
+#include "Windows/Clipboard_y.h"
+
+namespace {
+
+using Cmd = TxEditorCommand;
+
+Ref<TxEditor> OpenSmart(StringView Marked) { return MakeCompletionEditorWithSelection(Marked); }
+
+std::string SmartText(const Ref<TxEditor>& E) { return CompletionMarkedText(E); }
+
+std::string SmartPlain(const Ref<TxEditor>& E) { return CompletionPlainText(E); }
+
+// A key as the keyboard sends it: typed characters carry the second
+// parameter true.
+void SmartKey(const Ref<TxEditor>& E, StringView Key) {
+  if (Key == u"BS") E->Exec(NewEditorCMD(Cmd::cmdDeleteLeftChar));
+  else if (Key == u"DEL") E->Exec(NewEditorCMD(Cmd::cmdDeleteRightChar));
+  else if (Key == u"CUT") E->Exec(NewEditorCMD(Cmd::cmdCutToClipboard));
+  else if (Key == u"PASTE") E->Exec(NewEditorCMD(Cmd::cmdPasteFromClipboard));
+  else E->Exec(NewEditorCMD(Cmd::cmdText, {String(Key), true}));
+}
+
+struct TySmartRow {
+  const char16_t* Before;
+  const char16_t* Key;
+  std::string Want;
+};
+
+// Each row: the text after the key, and one undo step back to the text as
+// it was.
+void CheckSmartRows(const TySmartRow* Rows, size_t Count) {
+  for (size_t I = 0; I < Count; ++I) {
+    const TySmartRow& R = Rows[I];
+    Ref<TxEditor> E = OpenSmart(R.Before);
+    const std::string Original = SmartPlain(E);
+    SmartKey(E, R.Key);
+    EXPECT_EQ(SmartText(E), R.Want) << "row " << I;
+    E->Exec(NewEditorCMD(Cmd::cmdUndo));
+    EXPECT_EQ(SmartPlain(E), Original) << "row " << I << ": one undo step";
+  }
+}
+
+TEST(XMLSmartCompletion, XMLDocumentsWithCompletionGetIt) {
+  EXPECT_TRUE(Query<TxXMLSmartCompletion>(MakeCompletionEditor(u"<a/>")->getXMLSmartCompletion()));
+  const Ref<TxEditor> Text = MakeCompletionEditor(u"plain words", New<CyURL>(u"file:///w/x.txt"));
+  ASSERT_EQ(Text->getFiletypeID(), idText);
+  EXPECT_TRUE(Query<TxXMLSmartCompletionNIL>(Text->getXMLSmartCompletion()));
+  // Switching completion off takes it away, on gives it back.
+  const Ref<TxEditor> E = MakeCompletionEditor(u"<a/>");
+  E->setXMLCompletionOptions(0);
+  EXPECT_TRUE(Query<TxXMLSmartCompletionNIL>(E->getXMLSmartCompletion()));
+  E->setXMLCompletionOptions(XMLCompletionOptionBit(TxXMLCompletionOption::coXMLCompletionEnabled));
+  EXPECT_TRUE(Query<TxXMLSmartCompletion>(E->getXMLSmartCompletion()));
+}
+
+TEST(XMLSmartCompletion, DeletingTheSlashOfAnEmptyElementTagAddsTheEndTag) {
+  const TySmartRow Rows[] = {
+      {u"<r><a/^></r>", u"BS", "<r><a^></a></r>"},
+      {u"<r><a^/></r>", u"DEL", "<r><a^></a></r>"},
+      {u"<r><a x=\"1\"/^></r>", u"BS", "<r><a x=\"1\"^></a></r>"},
+      {u"<r>\n  <a/^>\n</r>", u"BS", "<r>\n  <a^></a>\n</r>"},
+      // The "/" of an end tag: only the user's own edit.
+      {u"<r><a>x</^a></r>", u"BS", "<r><a>x<^a></r>"},
+      // A "/" in text is no tag's.
+      {u"<r>a/^b</r>", u"BS", "<r>a^b</r>"},
+  };
+  CheckSmartRows(Rows, std::size(Rows));
+}
+
+TEST(XMLSmartCompletion, TypingSlashBeforeTheCloseOfAStartTagRemovesItsEndTag) {
+  const TySmartRow Rows[] = {
+      {u"<r><a^>x</a></r>", u"/", "<r><a/^>x</r>"},
+      {u"<r>\n<a^>\n  x\n</a>\n</r>", u"/", "<r>\n<a/^>\n  x\n\n</r>"},
+      // Not right before the ">": the rule holds the key and does nothing.
+      {u"<r><a^ b=\"1\">x</a></r>", u"/", "<r><a/^ b=\"1\">x</a></r>"},
+      // In text: typed as it is.
+      {u"<r><a>x^</a></r>", u"/", "<r><a>x/^</a></r>"},
+  };
+  CheckSmartRows(Rows, std::size(Rows));
+}
+
+TEST(XMLSmartCompletion, DeletingStartTagsDeletesTheirEndTags) {
+  const TySmartRow Rows[] = {
+      {u"<a>[<b>]x</b></a>", u"BS", "<a>^x</a>"},
+      {u"<a>[<b><c>]x</c></b></a>", u"DEL", "<a>^x</a>"},
+      // Both tags selected: nothing beyond the selection goes.
+      {u"<a>[<b>x</b>]y</a>", u"BS", "<a>^y</a>"},
+      // Part of a start tag: its end tag stays.
+      {u"<a>[<b]>x</b></a>", u"BS", "<a>^>x</b></a>"},
+      // Over lines, the end tag on a later line.
+      {u"<a>\n  [<b>\n  ]x\n  </b>\n</a>", u"BS", "<a>\n  ^x\n  \n</a>"},
+      {u"<a>[<b>]x</b></a>", u"CUT", "<a>^x</a>"},
+  };
+  CheckSmartRows(Rows, std::size(Rows));
+}
+
+TEST(XMLSmartCompletion, EditingATagNameRenamesItsPartner) {
+  const TySmartRow Rows[] = {
+      {u"<r><item^>t</item></r>", u"s", "<r><items^>t</items></r>"},
+      {u"<r><^item>t</item></r>", u"x", "<r><x^item>t</xitem></r>"},
+      {u"<r><item^>t</item></r>", u"BS", "<r><ite^>t</ite></r>"},
+      {u"<r><item^ a=\"1\">\n  t\n</item></r>", u":", "<r><item:^ a=\"1\">\n  t\n</item:></r>"},
+      // The end tag's name writes the start tag's.
+      {u"<r><item>t</item^></r>", u"s", "<r><items>t</items^></r>"},
+      {u"<r><item>\n  t\n</ite^m></r>", u"BS", "<r><itm>\n  t\n</it^m></r>"},
+      // Not a name: the partner stays.
+      {u"<r><it^em>t</item></r>", u" ", "<r><it ^em>t</item></r>"},
+      {u"<r><a^>t</a></r>", u"*", "<r><a*^>t</a></r>"},
+  };
+  CheckSmartRows(Rows, std::size(Rows));
+}
+
+TEST(XMLSmartCompletion, TheEndTagFollowsEveryKeyDownToAnEmptyName) {
+  Ref<TxEditor> E = OpenSmart(u"<r><ab^>t</ab></r>");
+  SmartKey(E, u"BS");
+  EXPECT_EQ(SmartText(E), "<r><a^>t</a></r>");
+  SmartKey(E, u"BS");
+  EXPECT_EQ(SmartText(E), "<r><^>t</></r>");
+  SmartKey(E, u"x");
+  SmartKey(E, u"y");
+  EXPECT_EQ(SmartText(E), "<r><xy^>t</xy></r>");
+}
+
+TEST(XMLSmartCompletion, PastingANameRenamesTheEndTag) {
+  Ref<TxEditor> E = OpenSmart(u"<r><[item]>t</item></r>");
+  ClipboardCopyText(u"entry");
+  SmartKey(E, u"PASTE");
+  EXPECT_EQ(SmartPlain(E), "<r><entry>t</entry></r>");
+}
+
+TEST(XMLSmartCompletion, GatesLeaveTheUsersEditAlone) {
+  // An unbalanced document: no rule runs.
+  const TySmartRow Rows[] = {
+      {u"<r><item^>t</item><x></r>", u"s", "<r><items^>t</item><x></r>"},
+      {u"<r><a/^><x></r>", u"BS", "<r><a^><x></r>"},
+      {u"<r><a^>x</a><x></r>", u"/", "<r><a/^>x</a><x></r>"},
+  };
+  CheckSmartRows(Rows, std::size(Rows));
+  // Text written without the typing flag (the automatic completions and
+  // setSelectedText) passes by.
+  Ref<TxEditor> E = OpenSmart(u"<r><item^>t</item></r>");
+  E->Exec(NewEditorCMD(Cmd::cmdText, {String(u"s")}));
+  EXPECT_EQ(SmartPlain(E), "<r><items>t</item></r>");
+  E->setSelectedText(u"x");
+  EXPECT_EQ(SmartPlain(E), "<r><itemsx>t</item></r>");
+}
+
+TEST(XMLSmartCompletion, APanicLineStopsIt) {
+  // A line the scanner gives up on puts the document in panic.
+  String Long(10'000'000, u'x');
+  Ref<TxEditor> E = MakeCompletionEditor(u"<r><item>t</item>\n" + Long + u"\n</r>");
+  ASSERT_TRUE(E->getPanic());
+  MoveCompletionCaret(E, 9, 1);
+  SmartKey(E, u"s");
+  EXPECT_EQ(CharToUTF8Lenient(CompletionLineText(E, 1)), "<r><items>t</item>");
+}
+
+}  // namespace
