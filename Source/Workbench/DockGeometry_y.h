@@ -70,7 +70,9 @@ class CyDockHostGeometries final : public CyObject {
   void Remove(Integer Index) { _L.erase(_L.begin() + Index); }
   Integer getCount() const { return static_cast<Integer>(_L.size()); }
   Ref<IyDockHostGeometry> getDockHostGeometries(Integer Index) { return _L[static_cast<size_t>(Index)]; }
-  void setDockHostGeometries(Integer Index, Ref<IyDockHostGeometry> G) { _L[static_cast<size_t>(Index)] = std::move(G); }
+  void setDockHostGeometries(Integer Index, Ref<IyDockHostGeometry> G) {
+    _L[static_cast<size_t>(Index)] = std::move(G);
+  }
   String getToStr() override;
 
  private:

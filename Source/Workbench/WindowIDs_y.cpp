@@ -69,7 +69,8 @@ void CyWindowManagerGroups::RegisterGroup(const Ref<IyWindowManagerGroupID>& Gro
                                           const Ref<IyDockHostGeometry>& GeometryX,
                                           const Ref<IyDockHostGeometry>& GeometryY) {
   Ref<IyDockHostGeometry2D> G = New<CyDockHostGeometry2D>(GeometryX, GeometryY);
-  _Groups.push_back(New<CyWindowManagerGroup>(GroupID, ClassName, ParentGroupID ? ParentGroupID : NullGroupID(), G, this));
+  _Groups.push_back(
+      New<CyWindowManagerGroup>(GroupID, ClassName, ParentGroupID ? ParentGroupID : NullGroupID(), G, this));
   if (OnRegisterClass) OnRegisterClass(ClassName);
 }
 

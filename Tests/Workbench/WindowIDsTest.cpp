@@ -92,12 +92,13 @@ TEST(WindowGroups, CanDockByParentOrGrandparent) {
     const Case& C = Cases[I];
     Ref<IyWindowManagerGroup> Extra = T.G(T.Errors);  // left alone on false
     EXPECT_EQ(T.G(C.Into)->CanDock(T.G(C.Child), Extra), C.Can) << I;
-    if (!C.Can)
+    if (!C.Can) {
       EXPECT_TRUE(SameID(Extra->getGroupID(), T.Errors)) << I;
-    else if (C.Extra)
+    } else if (C.Extra) {
       EXPECT_TRUE(Extra && SameID(Extra->getGroupID(), C.Extra)) << I;
-    else
+    } else {
       EXPECT_EQ(Extra, nullptr) << I;
+    }
   }
   // The main group is never a child.
   Ref<IyWindowManagerGroup> Extra;

@@ -93,8 +93,7 @@ bool OnMouse(UINT Msg, TPoint Screen) {
     }
     if (Msg != WM_MOUSEMOVE) return false;
     const Integer T = DragThreshold();
-    if (std::abs(Screen.X - Drag->Start.X) <= T && std::abs(Screen.Y - Drag->Start.Y) <= T)
-      return false;
+    if (std::abs(Screen.X - Drag->Start.X) <= T && std::abs(Screen.Y - Drag->Start.Y) <= T) return false;
     StartRunning();
   }
   switch (Msg) {
@@ -142,6 +141,7 @@ struct TyDocking {
     if (auto* Client = dynamic_cast<TDockClient*>(Control)) Client->_DockedIn = Site;
     if (Site->_DockManager) Site->_DockManager->InsertControl(Control);
     Site->Realign();
+    Site->Invalidate();  // the caption band
   }
   // The docked client goes: the site forgets it without touching it.
   static void Forget(TDockClient* Client) {
@@ -159,6 +159,7 @@ struct TyDocking {
     Site->_ClientProc = nullptr;
     Site->_Client = nullptr;
     if (Site->_DockManager) Site->_DockManager->RemoveControl(Control);
+    Site->Invalidate();
   }
 };
 
@@ -233,6 +234,7 @@ void TDockSite::WndProc(TMessage& M) {
       if (HandleAllocated()) {
         TPaintStruct PS;
         HDC DC = BeginPaint(Handle(), PS);
+        Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
         if (_DockManager) _DockManager->PaintSite(DC);
         EndPaint(Handle(), PS);
         return;
@@ -323,10 +325,8 @@ void TDragDockObject::WndProc(TMessage& M) {
       DragMove(this);
       EraseDragDockImage();
       if (Drag) Drag->Done = true;
-      if (DragTarget)
-        ManualDock(_Control, DragTarget);
-      else
-        ManualFloat(_Control, DockRect);
+      if (DragTarget) ManualDock(_Control, DragTarget);
+      else ManualFloat(_Control, DockRect);
       return;
     }
     case WM_KEYDOWN:

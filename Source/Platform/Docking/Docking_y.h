@@ -63,7 +63,8 @@ class TDockTree {
   // The docked control whose caption holds MousePos (site client), with
   // HTFlag HTCAPTION; nil and HTNOWHERE elsewhere.
   virtual TWinControl* HitTest(TPoint MousePos, Integer& HTFlag);
-  // Paints the site: the docked control's frame (its caption band).
+  // Paints the site (its background already erased): the docked control's
+  // frame (its caption band).
   virtual void PaintSite(HDC DC);
   virtual void PaintDockFrame(TCanvas& Canvas, TWinControl* Control, const TRect& Rect) {
     (void)Canvas, (void)Control, (void)Rect;
@@ -89,8 +90,7 @@ class TDockSite : public TWinControl {
   std::function<void(TDockSite* Sender, TDragDockObject* Source, Integer X, Integer Y)> OnDockDrop;
   std::function<void(TDockSite* Sender, TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>
       OnDockOver;
-  std::function<void(TDockSite* Sender, TWinControl* DockClient, TRect& InfluenceRect, TPoint MousePos,
-                     bool& CanDock)>
+  std::function<void(TDockSite* Sender, TWinControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>
       OnGetSiteInfo;
   // NewTarget: the site the control goes to, nil when it floats.
   std::function<void(TDockSite* Sender, TWinControl* Client, TDockSite* NewTarget, bool& Allow)> OnUnDock;

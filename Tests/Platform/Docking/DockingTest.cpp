@@ -53,7 +53,9 @@ class TDockableForm : public TForm, public TDockClient {
     return new TRecordingDrag(Self);
   }
   void DoEndDock(TDockSite* Target, bool Cancelled) override {
-    Log().push_back(Cancelled ? "end cancelled" : Target ? "end docked " + CharToUTF8Lenient(Target->Name) : "end floated");
+    Log().push_back(Cancelled ? "end cancelled"
+                    : Target  ? "end docked " + CharToUTF8Lenient(Target->Name)
+                              : "end floated");
   }
 };
 
@@ -88,7 +90,8 @@ struct TDockFixture {
       Log().push_back("drop " + CharToUTF8Lenient(Sender->Name) + (Source ? " by drag" : ""));
     };
     S->OnUnDock = [this](TDockSite* Sender, TWinControl*, TDockSite* Target, bool& Allow) {
-      Log().push_back("undock " + CharToUTF8Lenient(Sender->Name) + " to " + (Target ? CharToUTF8Lenient(Target->Name) : "float"));
+      Log().push_back("undock " + CharToUTF8Lenient(Sender->Name) + " to " +
+                      (Target ? CharToUTF8Lenient(Target->Name) : "float"));
       Allow = !RefuseUndock;
     };
     return S;
@@ -132,8 +135,8 @@ TEST(Docking, ManualDockAndFloatRaiseTheSitesEvents) {
   EXPECT_EQ(F.Tool.Parent(), nullptr);
   EXPECT_EQ(F.Tool.BoundsRect(), (TRect{50, 60, 250, 210}));
   EXPECT_TRUE(F.Tool.Showing());
-  const std::vector<std::string> Want{"drop Left",          "undock Left to Right", "drop Right",
-                                      "undock Right to float", "undock Right to float"};
+  const std::vector<std::string> Want{"drop Left", "undock Left to Right", "drop Right", "undock Right to float",
+                                      "undock Right to float"};
   EXPECT_EQ(Log(), Want);
 }
 
@@ -170,8 +173,8 @@ TEST(Docking, ADragByTheCaptionMovesAWindowToAnotherSite) {
   EXPECT_EQ(DockDragObject(), nullptr);
   EXPECT_FALSE(DockDragPending());
   EXPECT_EQ(HostDockSite(&F.Tool), F.Right);
-  const std::vector<std::string> Want{"start", "draw", "draw", "release", "undock Left to Right",
-                                      "drop Right by drag", "end docked Right"};
+  const std::vector<std::string> Want{
+      "start", "draw", "draw", "release", "undock Left to Right", "drop Right by drag", "end docked Right"};
   EXPECT_EQ(Log(), Want);
 }
 
