@@ -179,8 +179,11 @@ TEST_F(DockingDisplay, AToolWindowDraggedToAnotherSiteAndFloated) {
 
   // Dragged to empty space it floats at its docked size (300 x 280).
   const TPoint From = Right->ClientToScreen(TPoint{60, 10});
-  ASSERT_TRUE(Run({MoveTo(From), {"mousedown", "1"}, MoveTo(TPoint{From.X + 20, From.Y + 20}),
-                   MoveTo(TPoint{From.X - 300, From.Y + 330}), {"mouseup", "1"}}));
+  ASSERT_TRUE(Run({MoveTo(From),
+                   {"mousedown", "1"},
+                   MoveTo(TPoint{From.X + 20, From.Y + 20}),
+                   MoveTo(TPoint{From.X - 300, From.Y + 330}),
+                   {"mouseup", "1"}}));
   EXPECT_EQ(HostDockSite(Tool.get()), nullptr);
   EXPECT_EQ(Tool->Width(), 300);
   EXPECT_EQ(Tool->Height(), 300 - DockCaptionH);
