@@ -196,4 +196,40 @@ TEST_F(DockingDisplay, AToolWindowDraggedToAnotherSiteAndFloated) {
   EXPECT_EQ(ScreenPixel(Floated, TPoint{Tool->Left() + 150, Tool->Top() + 100}), ToolColor);
 }
 
+// With a compositing manager the preview is not shaped: it covers the
+// whole site, translucent (alpha 100 of 255) over what lies below.
+TEST_F(DockingDisplay, ThePreviewIsTranslucentUnderACompositingManager) {
+  if (access("/usr/bin/xcompmgr", X_OK) != 0) GTEST_SKIP() << "no xcompmgr";
+  const pid_t Compositor =
+      TavrixDisplay::SpawnProgram({"/usr/bin/xcompmgr"}, {"DISPLAY=" + DisplayName(), "PATH=/usr/bin:/bin"});
+  ASSERT_GT(Compositor, 0);
+  struct TStop {
+    pid_t P;
+    ~TStop() { TavrixDisplay::KillAndReap(P); }
+  } Stop{Compositor};
+  ASSERT_TRUE(LoopFor([] { return CompositingManagerRunning(); }, 10));
+  LoopFor([] { return false; }, 1);
+
+  const TPoint Caption = Left->ClientToScreen(TPoint{60, 10});
+  ASSERT_TRUE(Run({MoveTo(Caption),
+                   {"mousedown", "1"},
+                   MoveTo(TPoint{Caption.X + 15, Caption.Y + 15}),
+                   MoveTo(Right->ClientToScreen(TPoint{100, 100}))}));
+  ASSERT_NE(DockDragObject(), nullptr);
+  EXPECT_EQ(DockDragObject()->DragTarget, Right);
+  LoopFor([] { return false; }, 1);
+  QImage During = Grab();
+  During.save("DockingDisplay-preview-composited.ppm", "PPM");
+  // Inside the frame: the site's near-white tinted green, neither colour.
+  const TColor Inside = ScreenPixel(During, Right->ClientToScreen(TPoint{150, 150}));
+  const Integer R = GetRValue(Inside), G = GetGValue(Inside);
+  EXPECT_NE(Inside, SiteColor);
+  EXPECT_NE(Inside, PreviewColor);
+  EXPECT_GT(R, 100);
+  EXPECT_LT(R, 235);
+  EXPECT_GT(G, R + 20);
+  ASSERT_TRUE(Run({{"mouseup", "1"}}));
+  EXPECT_EQ(HostDockSite(Tool.get()), Right);
+}
+
 }  // namespace
