@@ -44,6 +44,7 @@ PLATFORM = {
     "Svg": "Drawing",
     "Actions": "Drawing",
     "TreeGrid": "Drawing",
+    "Docking": "Drawing",
     "Net": "System",
     "Zip": "System",
     "Script": "Tables",
@@ -62,7 +63,7 @@ POSIX_FILE_CALL = re.compile(
 # Stand-ins whose headers are the API their layer is written on (the
 # Windows GUI, the Java runtime, the transfer and archive objects): units of that layer and above include them
 # directly, as the system's code calls the platform there.
-API_STANDINS = {"Gui", "Svg", "Actions", "TreeGrid", "Jvm", "Net", "Zip"}
+API_STANDINS = {"Gui", "Svg", "Actions", "TreeGrid", "Docking", "Jvm", "Net", "Zip"}
 
 PLATFORM_LIBRARIES = re.compile(
     r"^(Q[A-Za-z0-9]*(/|$)|qt[a-z0-9]*/|libxml/|libxslt/|libexslt/|curl/|libssh2|zip\.h|zipconf\.h|jni\.h|jni_md\.h|duktape\.h|duk_config\.h|freexl\.h)")

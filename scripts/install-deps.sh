@@ -18,7 +18,7 @@ PACKAGES=(
   fonts-wqy-microhei fonts-noto-color-emoji
   clang libfuzzer-14-dev libclang-rt-14-dev
   xvfb openbox
-  xdotool
+  xdotool xcompmgr
   libxcb-xtest0-dev libxcb-xfixes0-dev
   python3-xmlschema python3-lxml
   w3c-sgml-lib

@@ -277,6 +277,7 @@ std::vector<TMonitor> Monitors();
 TMonitor MonitorFromPoint(TPoint P);
 
 enum TFormBorderStyle { bsNoneForm, bsSingleForm, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 class TForm : public TWinControl {
  public:
@@ -305,6 +306,36 @@ class TForm : public TWinControl {
   void RememberActiveControl(TWinControl* Control) { _ActiveControl = Control; }
   // Focuses the next (or previous) tab-stop control after Current.
   void SelectNext(TWinControl* Current, bool Forward);
+
+  // Forms that float over others: stay on top of the application's other
+  // windows, see-through by an alpha value (0 invisible .. 255 opaque),
+  // let the mouse pass through to what lies below, and carry no taskbar
+  // entry or frame (a tool window). A form with alpha 0 is kept unmapped:
+  // without a compositing manager nothing else makes it invisible. With
+  // FrameShape > 0 and no compositing manager, the window is shaped to a
+  // frame of that many pixels, so what lies inside stays visible.
+  bool StayOnTop() const { return _StayOnTop; }
+  void SetStayOnTop(bool Value);
+  bool AlphaBlend() const { return _AlphaBlend; }
+  uint8_t AlphaBlendValue() const { return _AlphaBlendValue; }
+  void SetAlphaBlend(bool On, uint8_t Value);
+  void SetClickThrough(bool Value);
+  void SetFrameShape(Integer Width);
+  // Moves the form's window up to the parent of a control (docking) or
+  // back to the screen (floating); the window is made again for its new
+  // place.
+  void SetParent(TWinControl* NewParent) override;
+
+  // The window state. Leaving the normal state keeps the bounds as the
+  // normal-position rectangle; maximising takes the work area of the
+  // monitor the form is on, minimising keeps the bounds; going back to
+  // normal restores the rectangle. A hidden form shows in its state. The
+  // form follows a state the window manager or the user gives it.
+  TWindowState WindowState() const { return _WindowState; }
+  void SetWindowState(TWindowState Value);
+  // The normal-position rectangle (screen): the bounds in the normal
+  // state, the restored bounds in the others.
+  TRect NormalBounds() const { return _WindowState == wsNormal ? BoundsRect() : _NormalBounds; }
 
   // DPI: the pixels per inch the form is laid out for, the monitor it is
   // on, and the class library's scaling of bounds and fonts.
@@ -342,11 +373,23 @@ class TForm : public TWinControl {
 
  private:
   friend void CheckFormMonitor(struct TyWindow*);
+  friend void FollowWindowState(struct TyWindow*);
+  void ApplyWindowState();
   TFormBorderStyle _BorderStyle = bsSizeable;
+  void ApplyStyles();
+  TWindowState _WindowState = wsNormal;
+  bool _StayOnTop = false, _AlphaBlend = false, _ClickThrough = false;
+  uint8_t _AlphaBlendValue = 255;
+  Integer _FrameShape = 0;
+  TRect _NormalBounds;
   TModalResult _ModalResult = mrNone;
   bool _InModalLoop = false;
   TWinControl* _ActiveControl = nullptr;
 };
+
+// True when a compositing manager runs on the display (translucent windows
+// show as such); false on other platforms.
+bool CompositingManagerRunning();
 
 // The control whose window has the keyboard focus (nil for none).
 TWinControl* FocusedControl();

@@ -1,7 +1,11 @@
 // Forms: top-level windows, modal loops, tab order, monitors and DPI.
+#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+
+#include <cstdlib>
+#include <string>
 
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -39,14 +43,94 @@ void TForm::CreateParams(TCreateParams& Params) {
 void TForm::CreateWnd() {
   TWinControl::CreateWnd();
   QWidget* W = Handle()->Widget;
+  if (Parent()) {
+    // A docked form is a child window of its host.
+    W->setWindowFlags(Qt::Widget);
+    W->setGeometry(Left(), Top(), Width(), Height());
+    W->setVisible(Visible() && Parent()->HandleAllocated());
+    return;
+  }
   Qt::WindowFlags Flags = Qt::Window;
   if (_BorderStyle == bsNoneForm) Flags |= Qt::FramelessWindowHint;
   if (_BorderStyle == bsDialog) Flags = Qt::Dialog;
   if (_BorderStyle == bsToolWindow || _BorderStyle == bsSizeToolWin) Flags = Qt::Tool;
   W->setWindowFlags(Flags);
+  if (_StayOnTop) Flags |= Qt::WindowStaysOnTopHint;
+  if (_ClickThrough) Flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+  W->setWindowFlags(Flags);
   W->setWindowTitle(ToQ(Text()));
   W->setGeometry(Left(), Top(), Width(), Height());
   W->setVisible(false);
+  ApplyStyles();
+}
+
+void TForm::SetParent(TWinControl* NewParent) {
+  // Between a top-level window and a child window the window is made anew.
+  if ((NewParent == nullptr) != (Parent() == nullptr) && HandleAllocated()) DestroyHandle();
+  TWinControl::SetParent(NewParent);
+}
+
+void TForm::SetStayOnTop(bool Value) {
+  if (Value == _StayOnTop) return;
+  _StayOnTop = Value;
+  if (HandleAllocated() && !Parent()) RecreateWnd();
+}
+
+void TForm::SetClickThrough(bool Value) {
+  if (Value == _ClickThrough) return;
+  _ClickThrough = Value;
+  if (HandleAllocated() && !Parent()) RecreateWnd();
+}
+
+void TForm::SetAlphaBlend(bool On, uint8_t Value) {
+  _AlphaBlend = On;
+  _AlphaBlendValue = Value;
+  ApplyStyles();
+}
+
+void TForm::SetFrameShape(Integer Width) {
+  _FrameShape = std::max<Integer>(Width, 0);
+  ApplyStyles();
+}
+
+bool CompositingManagerRunning() {
+  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!X11 || !X11->connection()) return false;
+  xcb_connection_t* C = X11->connection();
+  // The screen number of the display name (":1.0"), 0 without one.
+  std::string Screen = "0";
+  if (const char* D = std::getenv("DISPLAY")) {
+    const std::string S = D;
+    const size_t Colon = S.rfind(':'), Dot = S.rfind('.');
+    if (Dot != std::string::npos && Colon != std::string::npos && Dot > Colon) Screen = S.substr(Dot + 1);
+  }
+  const std::string Name = "_NET_WM_CM_S" + Screen;
+  xcb_intern_atom_reply_t* A =
+      xcb_intern_atom_reply(C, xcb_intern_atom(C, 1, static_cast<uint16_t>(Name.size()), Name.c_str()), nullptr);
+  if (!A) return false;
+  const xcb_atom_t Atom = A->atom;
+  free(A);
+  if (Atom == XCB_ATOM_NONE) return false;
+  xcb_get_selection_owner_reply_t* O = xcb_get_selection_owner_reply(C, xcb_get_selection_owner(C, Atom), nullptr);
+  const bool Running = O && O->owner != XCB_WINDOW_NONE;
+  free(O);
+  return Running;
+}
+
+// Alpha and shape of a top-level form's window.
+void TForm::ApplyStyles() {
+  if (!HandleAllocated() || Parent() || !Handle()->Widget) return;
+  QWidget* W = Handle()->Widget;
+  const uint8_t Alpha = _AlphaBlend ? _AlphaBlendValue : 255;
+  W->setWindowOpacity(Alpha / 255.0);
+  const bool Shaped = _FrameShape > 0 && !CompositingManagerRunning();
+  if (Shaped && Width() > 2 * _FrameShape && Height() > 2 * _FrameShape)
+    W->setMask(QRegion(0, 0, Width(), Height()) -
+               QRegion(_FrameShape, _FrameShape, Width() - 2 * _FrameShape, Height() - 2 * _FrameShape));
+  else W->clearMask();
+  // Fully transparent: unmapped, the form itself stays visible.
+  const bool Mapped = Visible() && Alpha > 0;
+  if (W->isVisible() != Mapped && Visible()) W->setVisible(Mapped);
 }
 
 TMonitor TForm::Monitor() { return MonitorFromPoint(TPoint{Left() + Width() / 2, Top() + Height() / 2}); }
@@ -55,13 +139,58 @@ void TForm::RecheckMonitor() {
   if (HandleAllocated()) CheckFormMonitor(Handle());
 }
 
+void TForm::SetWindowState(TWindowState Value) {
+  if (Value == _WindowState) return;
+  if (_WindowState == wsNormal) _NormalBounds = BoundsRect();
+  const TRect N = _NormalBounds;
+  _WindowState = Value;
+  if (Value == wsMaximized) {
+    // The monitor of the normal rectangle decides where the window maximises.
+    const TRect W = MonitorFromPoint(TPoint{(N.Left + N.Right) / 2, (N.Top + N.Bottom) / 2}).WorkareaRect;
+    SetBounds(W.Left, W.Top, W.Right - W.Left, W.Bottom - W.Top);
+  } else if (Value == wsNormal) {
+    SetBounds(N.Left, N.Top, N.Right - N.Left, N.Bottom - N.Top);
+  }
+  ApplyWindowState();
+}
+
+void TForm::ApplyWindowState() {
+  if (!HandleAllocated() || !Handle()->Widget) return;
+  QWidget* W = Handle()->Widget;
+  const Qt::WindowStates Want = _WindowState == wsMaximized   ? Qt::WindowMaximized
+                                : _WindowState == wsMinimized ? Qt::WindowMinimized
+                                                              : Qt::WindowNoState;
+  if ((W->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) != Want) W->setWindowState(Want);
+}
+
+// The state the window system gave the window (the user's maximise button,
+// the window manager's minimise), taken over by the form.
+void FollowWindowState(TyWindow* W) {
+  auto* F = dynamic_cast<TForm*>(W ? W->Control : nullptr);
+  if (!F || !W->Widget) return;
+  const Qt::WindowStates S = W->Widget->windowState();
+  const TWindowState Now = (S & Qt::WindowMinimized) ? wsMinimized : (S & Qt::WindowMaximized) ? wsMaximized : wsNormal;
+  if (Now == F->_WindowState) return;
+  if (F->_WindowState == wsNormal) F->_NormalBounds = F->BoundsRect();
+  F->_WindowState = Now;
+}
+
 void TForm::Show() {
   HandleNeeded();
   SetVisible(true);
   QWidget* W = Handle()->Widget;
-  W->setVisible(true);
-  W->raise();
-  W->activateWindow();
+  if (Parent()) {
+    DoShow();
+    return;
+  }
+  ApplyWindowState();
+  const bool Hidden = _AlphaBlend && _AlphaBlendValue == 0;
+  if (!Hidden) W->setVisible(true);
+  ApplyStyles();
+  if (!_ClickThrough && !Hidden) {
+    W->raise();
+    W->activateWindow();
+  }
   DoShow();
   CheckFormMonitor(Handle());
 }

@@ -140,6 +140,7 @@ void TyWindowWidget::changeEvent(QEvent* E) {
   QWidget::changeEvent(E);
   TyWindow* W = Alive(this);
   if (!W || !isWindow()) return;
+  if (E->type() == QEvent::WindowStateChange) FollowWindowState(W);
   const bool Active = isActiveWindow() && !isMinimized();
   // Our own popups (completion lists, drop-downs) take no focus: the window
   // below them keeps its focused control.

@@ -125,5 +125,7 @@ void InstallInputFilter();
 // resized by the window system), then gets the emulated DPI change when it
 // has come to a monitor of another DPI.
 void CheckFormMonitor(TyWindow* W);
+// Takes the window state the window system gave a form's window.
+void FollowWindowState(TyWindow* W);
 // The form's window became active (and is not minimised) or stopped being so.
 void FormWindowActivation(TyWindow* W, bool Active);

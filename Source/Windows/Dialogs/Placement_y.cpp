@@ -72,6 +72,39 @@ void SetDialogPlacement(TForm* Form, const TyDialogPlace& Place) {
   Form->SetBounds(X, Y, Place.Width, Place.Height);
 }
 
+TyFormPlace GetFormPlacement(TForm* Window) {
+  const TMonitor M = Window->Monitor();
+  TyFormPlace R;
+  R.MonitorName = MonitorDeviceName(M);
+  const TWindowState S = Window->WindowState();
+  R.State = S == wsMinimized ? u"Minimized" : S == wsMaximized ? u"Maximized" : u"Normal";
+  const TRect B = Window->NormalBounds();
+  R.Left = B.Left - M.BoundsRect.Left;
+  R.Top = B.Top - M.BoundsRect.Top;
+  R.Width = B.Right - B.Left;
+  R.Height = B.Bottom - B.Top;
+  return R;
+}
+
+void SetFormPlacement(TForm* Window, const TyFormPlace& Place) {
+  TMonitor M;
+  if (!FindMonitorByName(Place.MonitorName, M)) {
+    TMonitor Primary;
+    if (!PrimaryMonitor(Primary)) Primary = MainFormMonitor(nullptr);
+    ClampFormToWorkArea(Window, Primary);
+    Window->SetWindowState(wsMaximized);
+    return;
+  }
+  const TMonitor C = Window->Monitor();
+  Window->SetBounds(Place.Left + M.BoundsRect.Left, Place.Top + M.BoundsRect.Top,
+                    MulDiv(Place.Width, C.PixelsPerInch, M.PixelsPerInch),
+                    MulDiv(Place.Height, C.PixelsPerInch, M.PixelsPerInch));
+  ClampFormToWorkArea(Window, M);
+  if (Place.State == u"Maximized") Window->SetWindowState(wsMaximized);
+  else if (Place.State == u"Minimized") Window->SetWindowState(wsMinimized);
+  else if (Place.State == u"Normal") Window->SetWindowState(wsNormal);
+}
+
 void ClampFormToWorkArea(TWinControl* Window, const TMonitor& Monitor) {
   const TRect& W = Monitor.WorkareaRect;
   Integer X = Window->Left(), Y = Window->Top();

@@ -39,6 +39,23 @@ TyDialogPlace GetDialogPlacement(TForm* Form);
 // area (right and bottom edges first, then left and top); centred on the
 // main form's monitor when no monitor has that name any more.
 void SetDialogPlacement(TForm* Form, const TyDialogPlace& Place);
+// A window's placement for the saved window layout: its position relative
+// to the top-left corner of its monitor (the whole monitor, not the work
+// area), its size in that monitor's pixels and its state text ("Normal",
+// "Minimized" or "Maximized"); a minimised or maximised window gives its
+// restored (normal-position) rectangle.
+struct TyFormPlace {
+  String MonitorName;
+  String State;
+  Integer Left = 0, Top = 0, Width = 0, Height = 0;
+};
+TyFormPlace GetFormPlacement(TForm* Window);
+// Puts Window back: on the named monitor with the size converted from that
+// monitor's PPI to the PPI of the monitor the window is on now, pulled inside
+// the work area, then in the state the text names (any other text leaves
+// the state alone). A monitor that is gone: the window is pulled inside the
+// primary monitor's work area and maximised.
+void SetFormPlacement(TForm* Window, const TyFormPlace& Place);
 // Moves Window inside the monitor's work area; the left and top edges win
 // when the window is larger than the work area.
 void ClampFormToWorkArea(TWinControl* Window, const TMonitor& Monitor);

@@ -93,3 +93,87 @@ TEST(DialogPlacement, ClampsAWindowIntoAWorkArea) {
     EXPECT_EQ(Window.Width(), B.Right - B.Left) << I;
   }
 }
+
+// Window placements are relative to the whole monitor ("Side" starts at
+// 1536,0; its work area at 1536,40) and keep the state and the restored
+// rectangle.
+TEST(FormPlacement, ReadsStateAndRestoredRectangle) {
+  TForm Window(nullptr);
+  Window.SetBounds(1536 + 100, 50, 400, 300);
+  TyFormPlace P = GetFormPlacement(&Window);
+  EXPECT_EQ(P.MonitorName, u"Side");
+  EXPECT_EQ(P.State, u"Normal");
+  EXPECT_EQ(P.Left, 100);
+  EXPECT_EQ(P.Top, 50);
+  EXPECT_EQ(P.Width, 400);
+  EXPECT_EQ(P.Height, 300);
+
+  Window.SetWindowState(wsMaximized);
+  EXPECT_EQ(Window.BoundsRect(), (TRect{1536, 40, 2560, 640}));  // the work area
+  P = GetFormPlacement(&Window);
+  EXPECT_EQ(P.State, u"Maximized");
+  EXPECT_EQ(P.Left, 100);
+  EXPECT_EQ(P.Width, 400);
+
+  // Maximised to minimised keeps the first restored rectangle.
+  Window.SetWindowState(wsMinimized);
+  P = GetFormPlacement(&Window);
+  EXPECT_EQ(P.State, u"Minimized");
+  EXPECT_EQ(P.Left, 100);
+  EXPECT_EQ(P.Height, 300);
+
+  Window.SetWindowState(wsNormal);
+  EXPECT_EQ(Window.BoundsRect(), (TRect{1636, 50, 2036, 350}));
+}
+
+TEST(FormPlacement, RestoresOnItsMonitorInItsState) {
+  struct Case {
+    TyFormPlace Place;
+    TRect Start;         // where the window is before
+    TWindowState State;  // afterwards
+    TRect Normal;        // the normal-position rectangle afterwards
+  };
+  const Case Cases[] = {
+      // On the same PPI: as saved, pulled into the work area (top 40).
+      {{u"Side", u"Normal", 100, 10, 400, 300}, {1600, 100, 1700, 200}, wsNormal, {1636, 40, 2036, 340}},
+      // Saved maximised: maximised again, the saved size restorable.
+      {{u"Side", u"Maximized", 100, 60, 400, 300}, {1600, 100, 1700, 200}, wsMaximized, {1636, 60, 2036, 360}},
+      // Saved on the 96-PPI monitor, now on the 144-PPI one: 1920 wide
+      // becomes 2880 before the move; wider than the work area, the left
+      // edge wins.
+      {{u"Side", u"Normal", 0, 100, 1920, 200}, {10, 10, 110, 110}, wsNormal, {1536, 100, 1536 + 2880, 400}},
+      // Saved on the 144-PPI monitor, now on the 96-PPI one.
+      {{u"Main", u"Minimized", 30, 40, 900, 600}, {1600, 100, 1700, 200}, wsMinimized, {30, 40, 630, 440}},
+      // A monitor that is gone: maximised on the primary, kept in its work area.
+      {{u"Gone", u"Normal", 100, 100, 400, 300}, {1600, 100, 1700, 200}, wsMaximized, {1436, 100, 1536, 200}},
+  };
+  for (size_t I = 0; I < std::size(Cases); ++I) {
+    TForm Window(nullptr);
+    const TRect& S = Cases[I].Start;
+    Window.SetBounds(S.Left, S.Top, S.Right - S.Left, S.Bottom - S.Top);
+    SetFormPlacement(&Window, Cases[I].Place);
+    EXPECT_EQ(Window.WindowState(), Cases[I].State) << I;
+    EXPECT_EQ(Window.NormalBounds(), Cases[I].Normal) << I;
+  }
+  // Another state text leaves the state alone.
+  TForm Window(nullptr);
+  Window.SetWindowState(wsMaximized);
+  SetFormPlacement(&Window, TyFormPlace{u"Side", u"maximized", 0, 0, 300, 200});
+  EXPECT_EQ(Window.WindowState(), wsMaximized);
+}
+
+// A shown window takes its state to the window system and back.
+TEST(FormPlacement, ShownWindowKeepsItsState) {
+  TForm Window(nullptr);
+  Window.SetBounds(100, 100, 300, 200);
+  Window.SetWindowState(wsMaximized);
+  Window.Show();
+  EXPECT_EQ(Window.WindowState(), wsMaximized);
+  EXPECT_EQ(Window.NormalBounds(), (TRect{100, 100, 400, 300}));
+  TyFormPlace P = GetFormPlacement(&Window);
+  EXPECT_EQ(P.State, u"Maximized");
+  EXPECT_EQ(P.Width, 300);
+  Window.SetWindowState(wsNormal);
+  EXPECT_EQ(Window.BoundsRect(), (TRect{100, 100, 400, 300}));
+  Window.Hide();
+}
