@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "System/Exceptions_y.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "Windows/Controls/Shortcut_y.h"
 
 TyColorBoxWHelper::~TyColorBoxWHelper() = default;
@@ -46,12 +47,22 @@ void TyColorBoxWHelper::SelectEvent(TComboBoxW*) {
 
 namespace {
 
+// How many generated actions are running their handler now (main thread
+// only). A handler may shrink the rows and so free its own action's item:
+// an action freed meanwhile lives on until the main loop's next turn.
+int RunningGeneratedActions = 0;
+
 // Frees the sub-item at Index and then its action, taken out of its
 // manager; an action no manager holds is not the helpers' and stays.
 void FreeActionClient(TActionClientItem* Items, Integer Index) {
   TCustomAction* Action = Items->Items(Index)->Action();
   Items->Delete(Index);
-  if (Action && Action->ActionList()) Action->ActionList()->ReleaseAction(Action);
+  if (!Action || !Action->ActionList()) return;
+  std::unique_ptr<TCustomAction> Released = Action->ActionList()->ReleaseAction(Action);
+  if (Released && RunningGeneratedActions > 0) {
+    auto Kept = std::make_shared<std::unique_ptr<TCustomAction>>(std::move(Released));
+    PostToMainThread([Kept] { Kept->reset(); });
+  }
 }
 
 TCustomAction* ActionOf(TBasicAction* Sender) { return dynamic_cast<TCustomAction*>(Sender); }
@@ -114,6 +125,10 @@ void TyActionHelper::ExecuteBBBEvent(TBasicAction* Sender) {
   TCustomAction* Action = ActionOf(Sender);
   if (!Action) return;
   const Integer Index = static_cast<Integer>(Action->Tag);
+  struct TyRunning {
+    TyRunning() { ++RunningGeneratedActions; }
+    ~TyRunning() { --RunningGeneratedActions; }
+  } Running;
   // The row's first column, not the text OnGetText showed.
   OnExecute(Sender, Index, Rows()->getValueByIndex(Index, 0));
 }

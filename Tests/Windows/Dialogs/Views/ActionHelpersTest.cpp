@@ -6,6 +6,7 @@
 
 #include "Settings/Settings_y.h"
 #include "Support/TempFolder.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "Windows/Controls/Shortcut_y.h"
 #include "Windows/Dialogs/ModelHelpers_y.h"
 #include "Windows/Form_y.h"
@@ -112,6 +113,32 @@ TEST_F(ActionHelpers, ChildrenFollowTheRowsAndTheChosenOneReportsItsIndexAndFirs
   Anchor->Update();
   EXPECT_EQ(Updates, 1);
   EXPECT_FALSE(Anchor->Enabled());
+}
+
+// A chosen item whose handler empties the rows frees its own action while
+// that action runs: the action stays alive until the handler has returned
+// and the main loop turns (the sanitizer build catches a use after free).
+TEST_F(ActionHelpers, AHandlerThatEmptiesTheRowsOutlivesItsOwnAction) {
+  SetRows({u"one", u"two"});
+  const Integer Actions = Manager.ActionCount();
+  TyActionMenuHelper H;
+  Bind(H);
+  H.setActionMainMenuBar(Bar);
+  H.setAction(Anchor);
+  TActionClientItem* Item = File->Items(2);
+  ASSERT_EQ(Item->ItemCount(), 2);
+  String Chosen;
+  H.OnExecute = [&](TBasicAction* Sender, Integer, const String& C) {
+    SetRows({});
+    H.getAsMV()->Update(true);
+    // The handler goes on with its action after the action was given back.
+    Chosen = C + u"/" + dynamic_cast<TCustomAction*>(Sender)->Caption();
+  };
+  EXPECT_TRUE(Item->Items(1)->Action()->Execute());
+  EXPECT_EQ(Chosen, u"two/two");
+  EXPECT_EQ(Item->ItemCount(), 0);
+  EXPECT_EQ(Manager.ActionCount(), Actions);
+  EXPECT_GE(DrainMainThreadQueue(), 1) << "the freed action waited for the loop";
 }
 
 TEST_F(ActionHelpers, SiblingsTakeTheAnchorsPlaceBetweenItsSeparators) {
