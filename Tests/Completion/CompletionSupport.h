@@ -57,21 +57,31 @@ inline void MoveCompletionCaret(const Ref<TxEditor>& E, Integer C, Integer L) {
   E->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo, {Int64(C), Int64(L), false, false}));
 }
 
+// Takes the first "^" out of Text (if there is one) and answers where it
+// stood: line and position, counted from 1.
+template <typename TyText>
+void CutCaretMark(TyText& Text, Integer& Line, Integer& Linepos) {
+  const size_t At = Text.find(typename TyText::value_type('^'));
+  Line = 1;
+  Linepos = 1;
+  if (At == TyText::npos) return;
+  for (size_t I = 0; I < At; ++I) {
+    if (Text[I] == typename TyText::value_type('\n')) {
+      ++Line;
+      Linepos = 1;
+    } else {
+      ++Linepos;
+    }
+  }
+  Text.erase(At, 1);
+}
+
 // MakeCompletionEditor over Marked without its "^", the caret where the
 // "^" stood.
 inline Ref<TxEditor> MakeCompletionEditorAtCaret(StringView Marked) {
   String Text(Marked);
-  const size_t At = Text.find(u'^');
   Integer C = 1, L = 1;
-  for (size_t I = 0; I < At; ++I) {
-    if (Text[I] == u'\n') {
-      ++L;
-      C = 1;
-    } else {
-      ++C;
-    }
-  }
-  Text.erase(At, 1);
+  CutCaretMark(Text, L, C);
   Ref<TxEditor> E = MakeCompletionEditor(Text);
   MoveCompletionCaret(E, C, L);
   return E;

@@ -33,20 +33,7 @@ class HyperlinkFixture : public ::testing::Test {
   // An editor over the file Name holding Text, the caret where "^" stood.
   Ref<TxEditor> Open(const std::string& Name, const std::string& Marked, Integer& Line, Integer& Linepos) {
     std::string Text = Marked;
-    const size_t At = Text.find('^');
-    Line = 1;
-    Linepos = 1;
-    if (At != std::string::npos) {
-      for (size_t I = 0; I < At; ++I) {
-        if (Text[I] == '\n') {
-          ++Line;
-          Linepos = 1;
-        } else {
-          ++Linepos;
-        }
-      }
-      Text.erase(At, 1);
-    }
+    CutCaretMark(Text, Line, Linepos);
     const String URL = Put(Name, Text);
     return MakeCompletionEditor(UTF8ToChar(Text), New<CyURL>(StringView(URL)));
   }

@@ -37,15 +37,7 @@ class RuntimeCompletionFixture : public ::testing::Test {
     std::string Text = Marked;
     const size_t At = Text.find('^');
     Integer Line = 1, Linepos = 1;
-    for (size_t I = 0; I < At; ++I) {
-      if (Text[I] == '\n') {
-        ++Line;
-        Linepos = 1;
-      } else {
-        ++Linepos;
-      }
-    }
-    Text.erase(At, 1);
+    CutCaretMark(Text, Line, Linepos);
     Text += Closing(Text);
     Editor = MakeCompletionEditor(UTF8ToChar(Text), New<CyURL>(StringView(Put(Name, Text))));
     Ref<IyEditorHyperlinkLocation> Source;
@@ -94,17 +86,8 @@ class RuntimeCompletionFixture : public ::testing::Test {
   // (the file's name relative to the folder), or "none".
   std::string LinkTarget(const std::string& Name, const std::string& Marked) {
     std::string Text = Marked;
-    const size_t At = Text.find('^');
     Integer Line = 1, Linepos = 1;
-    for (size_t I = 0; I < At; ++I) {
-      if (Text[I] == '\n') {
-        ++Line;
-        Linepos = 1;
-      } else {
-        ++Linepos;
-      }
-    }
-    Text.erase(At, 1);
+    CutCaretMark(Text, Line, Linepos);
     const Ref<TxEditor> E = MakeCompletionEditor(UTF8ToChar(Text), New<CyURL>(StringView(Put(Name, Text))));
     Ref<IyEditorHyperlinkLocation> S, T;
     if (!New<CyXMLHyperlinkDetector>()->Detect(*E, Line, Linepos, S, T)) return "none";
