@@ -206,6 +206,16 @@ TEST_F(WebDAV, LogsOnOverTLSAskingWhileRefused) {
   // Remembered for the server and user.
   EXPECT_EQ(ReadURL(URL(Secure("other") + u"secret.xml")), "s");
   EXPECT_EQ(Host.LoginQuestions.size(), 1u);
+  // A body sent after the server refused the first password (the body is
+  // sent again, whole, with the remembered one), small and large.
+  std::string Large;
+  while (Large.size() < (1u << 20) + 3) Large += "<row n='" + std::to_string(Large.size()) + "'/>\n";
+  for (const std::string& Body : {std::string("<saved/>"), Large}) {
+    GetLoginManager()->Clear();
+    Host.LoginAnswers = {{u"dav", u"secret"}};
+    WriteURL(URL(Secure("wrong") + u"written.xml"), Body);
+    EXPECT_EQ(WebDAVReadText(OnDisk("written.xml")), Body);
+  }
   // A user who gives up sees the server's refusal.
   GetLoginManager()->Clear();
   std::string M = CauseOf([&] { ReadURL(URL(Secure("wrong") + u"secret.xml")); });
