@@ -99,7 +99,7 @@ CyXSLTContext::CyXSLTContext() : _XSLTElements(New<CyFastStringAssoc>()) {
   for (const auto& [Name, Attribute] : XSLTContextSetters)
     _XSLTElements->setValuesByID(String(Name), String(Attribute));
   for (StringView Name : XSLTOtherElements) _XSLTElements->setValuesByID(String(Name), String());
-  yAssert(_XSLTElements->getCount() == XSLTElementCount, XSLTContextUnit, 60);
+  yAssert(_XSLTElements->getCount() == XSLTElementCount, XSLTContextUnit, 102);
 }
 
 String CyXSLTContext::GetXSLTContext(TxEditor& Editor, Integer Line, Integer Linepos) {
