@@ -6,6 +6,7 @@
 
 #include "Completion/XMLFocusPath_y.h"
 #include "System/Utf_y.h"
+#include "XPath31/XPath31Corpus.h"
 
 namespace {
 
@@ -55,6 +56,33 @@ TEST(XMLFocusPath, XSLTContextGoesBeforeARelativePathOnly) {
   EXPECT_EQ(Q(Path), "unchanged");
   EXPECT_TRUE(P->TryGetXPath31For(u"  a / ", xprExpr, Path));
   EXPECT_EQ(Q(Path), "a /");
+}
+
+// Every W3C parse case, cut before each "/", "[", "(" and at its end: the
+// path service never raises, and a path it finds is made of the typed text.
+TEST(XMLFocusPath, NeverRaisesOverTheTestSuitesExpressions) {
+  const std::vector<XPath31Corpus::TyCase> Cases = XPath31Corpus::ReadCases();
+  if (Cases.empty()) GTEST_SKIP() << "the shared test data is missing";
+  const Ref<IyXMLFocusPath> P = XMLFocusPathInstance();
+  Integer Asked = 0, Found = 0;
+  for (const XPath31Corpus::TyCase& C : Cases) {
+    const String& E = C.Expression;
+    for (size_t At = 0; At <= E.size(); ++At) {
+      if (At < E.size() && E[At] != u'/' && E[At] != u'[' && E[At] != u'(') continue;
+      const String Left = E.substr(0, At);
+      String Path;
+      bool Ok = false;
+      ASSERT_NO_THROW(Ok = P->TryGetXPath31For(Left, xprExpr, Path)) << C.Name << " @" << At;
+      ++Asked;
+      if (!Ok) continue;
+      ++Found;
+      if (Left.find(u"NAMETEST") == String::npos)
+        EXPECT_EQ(Path.find(u"NAMETEST"), String::npos) << C.Name << " @" << At;
+      EXPECT_LE(Path.size(), Left.size() + 1) << C.Name << " @" << At;
+    }
+  }
+  EXPECT_GT(Found, 0);
+  EXPECT_GT(Asked, Found);
 }
 
 }  // namespace
