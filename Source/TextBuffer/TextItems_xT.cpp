@@ -194,7 +194,7 @@ PxItem TxTextItems::InsertBefore(Integer Index, Integer Count) {
   const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(Count);
   Refresh();
-  LowerScannedLineForCount(Index, OldCount);
+  LowerScannedLineForCount(Index, OldCount, OldCount - Index + 1);
   // New records inside a run break it; the runs behind move.
   DropRuns(Index, Index - 1);
   ShiftRuns(Index, Count);
@@ -214,7 +214,7 @@ void TxTextItems::InsertAtEnd(Integer Count) {
   const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(Count);
   Refresh();
-  LowerScannedLineForCount(OldCount + 1, OldCount);
+  LowerScannedLineForCount(OldCount + 1, OldCount, 0);
 }
 
 void TxTextItems::Remove(Integer Index, Integer Count) {
@@ -230,7 +230,7 @@ void TxTextItems::Remove(Integer Index, Integer Count) {
   const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(-Int64(Count));
   Refresh();
-  LowerScannedLineForCount(Index, OldCount);
+  LowerScannedLineForCount(Index, OldCount, _Count - (Index - 1));
 }
 
 PxItem TxTextItems::Replace(Integer Index, Integer RemoveCount, Integer InsertCount) {
@@ -261,12 +261,14 @@ PxItem TxTextItems::Replace(Integer Index, Integer RemoveCount, Integer InsertCo
   }
   std::memset(static_cast<void*>(Unchecked(Index)), 0, static_cast<size_t>(InsertCount) * sizeof(TxItem));
   // As low as the removal and the insertion one after the other would take it.
-  LowerScannedLineForCount(std::min<Int64>(Index, OldCount - RemoveCount), OldCount);
+  LowerScannedLineForCount(std::min<Int64>(Index, OldCount - RemoveCount), OldCount,
+                           _Count - (Int64(Index) + InsertCount - 1));
   return Unchecked(Index);
 }
 
 void TxTextItems::Clear() {
   _ScannedLine.store(0, std::memory_order_release);
+  _Hold = TyScanHold{};
   {
     std::lock_guard<std::mutex> Lock(_NestingLock);
     _NestingValid = 0;
@@ -288,7 +290,7 @@ void TxTextItems::Trim(Integer Count) {
   const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(-Int64(Count));
   Refresh();
-  LowerScannedLineForCount(_Count + 1, OldCount);
+  LowerScannedLineForCount(_Count + 1, OldCount, 0);
 }
 
 // --- Loaded runs ---------------------------------------------------------------
@@ -336,11 +338,21 @@ bool TxTextItems::FindLoadedRun(Integer Line, TyLoadedRun& Run) {
 
 // --- Scanner states ---------------------------------------------------------------
 
-void TxTextItems::LowerScannedLineForCount(Int64 First, Int64 OldCount) {
-  LowerScannedLine(static_cast<Integer>(std::min({First, OldCount, _Count})));
+void TxTextItems::LowerScannedLineForCount(Int64 First, Int64 OldCount, Int64 Unchanged) {
+  NoteLowering(Unchanged);
+  LowerMark(static_cast<Integer>(std::min({First, OldCount, _Count})));
+}
+
+void TxTextItems::NoteLowering(Int64 Unchanged) {
+  if (_Hold.Open) _Hold.Unchanged = std::min(_Hold.Unchanged, std::max<Int64>(0, Unchanged));
 }
 
 void TxTextItems::LowerScannedLine(Integer FirstChangedLine) {
+  NoteLowering(_Count - std::min<Int64>(std::max(1, FirstChangedLine), _Count));
+  LowerMark(FirstChangedLine);
+}
+
+void TxTextItems::LowerMark(Integer FirstChangedLine) {
   const Integer Mark = std::max(0, FirstChangedLine - 1);
   Integer Old = _ScannedLine.load(std::memory_order_acquire);
   while (Old > Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
@@ -371,6 +383,25 @@ void TxTextItems::RaiseScannedLine(Integer Line) {
   Integer Old = _ScannedLine.load(std::memory_order_acquire);
   while (Old < Mark && !_ScannedLine.compare_exchange_weak(Old, Mark, std::memory_order_acq_rel)) {
   }
+}
+
+void TxTextItems::HoldScannedLine() { _Hold = TyScanHold{true, getScannedLine(), _Count, _Count + 1}; }
+
+void TxTextItems::ResumeScannedLine(Integer LastChangedLine, Integer RescannedLine) {
+  const TyScanHold Hold = _Hold;
+  _Hold = TyScanHold{};
+  // Every change since the hold lay before the last Count - LastChangedLine
+  // lines; a change before the rescanned lines kept the mark below them.
+  if (!Hold.Open || Hold.Unchanged > _Count || Hold.Unchanged < _Count - LastChangedLine) return;
+  if (RescannedLine < LastChangedLine || getScannedLine() < RescannedLine) return;
+  // The lines after the rescanned ones are the lines after the noted mark's
+  // changed ones, moved by the change of the count: unchanged texts whose
+  // first start state is what it was, so the states that were current
+  // before the edit still are. The nesting sums of the blocks the edit
+  // touched were dropped by the lowering and are summed again from the
+  // records (the mark's raise leaves them dropped).
+  const Int64 Mark = std::min<Int64>(Int64(Hold.Mark) + (_Count - Hold.Count), _Count);
+  if (Mark > RescannedLine) RaiseScannedLine(static_cast<Integer>(Mark));
 }
 
 void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) {

@@ -194,6 +194,18 @@ struct IxTextItems : virtual IxObject {
   // For a line colouring that filled the same record fields itself, in
   // order from the mark on: lines up to Line (clamped) are current now.
   virtual void RaiseScannedLine(Integer Line) = 0;
+  // An edit that rescans its lines itself keeps the states after them:
+  // HoldScannedLine before the edit notes the mark and the line count, and
+  // every lowering until ResumeScannedLine notes how many lines at the end
+  // of the text it left unchanged. ResumeScannedLine, called once the lines
+  // up to RescannedLine are current again (the edit's changed lines end at
+  // LastChangedLine, and line RescannedLine + 1 kept the start state it
+  // had), raises the mark to the held one moved by the change of the line
+  // count, provided no lowering since the hold reached past
+  // LastChangedLine; the hold ends either way. A new hold replaces an open
+  // one.
+  virtual void HoldScannedLine() = 0;
+  virtual void ResumeScannedLine(Integer LastChangedLine, Integer RescannedLine) = 0;
 
   // Loaded runs. A load names the runs of the lines it filled (in order, a
   // few thousand lines each); inserting or removing records inside a run,
@@ -235,6 +247,8 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   void LowerScannedLine(Integer FirstChangedLine) override;
   void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) override;
   void RaiseScannedLine(Integer Line) override;
+  void HoldScannedLine() override;
+  void ResumeScannedLine(Integer LastChangedLine, Integer RescannedLine) override;
   void setLoadedRuns(std::vector<TyLoadedRun> Runs) override { _Runs = std::move(Runs); }
   void MarkEdited(Integer FirstLine, Integer LastLine) override;
   bool FindLoadedRun(Integer Line, TyLoadedRun& Run) override;
@@ -271,8 +285,13 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   // lies inside the store.
   void CheckRange(Integer FirstLine, Integer LastLine, Integer Line) const;
   // After a change of the line count from OldCount, the first changed line
-  // being First.
-  void LowerScannedLineForCount(Int64 First, Int64 OldCount);
+  // being First and the last Unchanged lines of the text left as they were.
+  void LowerScannedLineForCount(Int64 First, Int64 OldCount, Int64 Unchanged);
+  // Notes in the open hold how many lines at the end a lowering left as
+  // they were.
+  void NoteLowering(Int64 Unchanged);
+  // Lowers the mark below FirstChangedLine and drops the nesting sums above.
+  void LowerMark(Integer FirstChangedLine);
   // Drops the loaded runs that hold any of lines FirstLine .. LastLine.
   void DropRuns(Int64 FirstLine, Int64 LastLine);
   // Moves the runs from line From on by Shift lines.
@@ -280,6 +299,15 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
 
   std::atomic<Integer> _ScannedLine{0};
   std::mutex _ScanLock;
+  // The open hold (writers only, under the document's write lock): the mark
+  // and line count before the edit, and the fewest lines at the end of the
+  // text a lowering since left unchanged.
+  struct TyScanHold {
+    bool Open = false;
+    Integer Mark = 0;
+    Int64 Count = 0;
+    Int64 Unchanged = 0;
+  } _Hold;
   // Sized with the line count by the writers (under the document's write
   // lock); readers fill entries in place under _NestingLock, which the
   // lowering of the mark takes as well.

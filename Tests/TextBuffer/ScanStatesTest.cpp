@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Collections/Fast/FastList_y.h"
+#include "TextBuffer/TextItems_xT.h"
 #include "TextBuffer/TextList_xT.h"
 #include "XML/XMLParser_xT.h"
 
@@ -98,6 +99,102 @@ TEST(ScanStates, EditsLowerTheMarkAndARescanEqualsAFullScan) {
     Ref<TxTextList> Fresh = Load(L->getText());
     Fresh->ScanStatesUpTo(static_cast<Integer>(Fresh->getCount()), Parser);
     EXPECT_EQ(Differences(L, Fresh), "");
+  }
+}
+
+// A document of many lines, nesting sum blocks and all: Count elements in
+// a root, one a line, a comment over lines 5 .. 6.
+String LongDoc(Integer Count) {
+  String R = u"<r>\n<!-- a\nb -->\n";
+  for (Integer I = 0; I < Count; ++I) R += u"<e>x</e>\n";
+  return R + u"</r>";
+}
+
+// Scans lines First .. Last from the end state of line First - 1, then on
+// while a line's stored start state differs (as the editor's recolouring
+// does); raises the mark to the last rescanned line, answered.
+Integer Rescan(TxTextList& L, Integer First, Integer Last, const Ref<IxXMLParser>& Parser) {
+  NativeUInt G = XMLParserStartStackG, S = XMLParserStartStackS;
+  const Integer Count = static_cast<Integer>(L.getCount());
+  if (First > 1) {
+    const TxItem& P = *L.getItems(First - 1);
+    G = static_cast<NativeUInt>(P.StackG), S = static_cast<NativeUInt>(P.StackS);
+    Integer D = 0, Min = 0, Max = 0;
+    Parser->ScanUntilEOL(P.TextUTF16.P ? P.TextUTF16.P : u"", First - 1 == Count, D, Min, Max, G, S);
+  }
+  Integer Line = First;
+  for (; Line <= Count; ++Line) {
+    TxItem& I = *L.getItems(Line);
+    if (Line > Last && I.StackG == Int64(G) && I.StackS == Int64(S)) break;
+    I.StackG = Int64(G), I.StackS = Int64(S);
+    Parser->ScanUntilEOL(I.TextUTF16.P ? I.TextUTF16.P : u"", Line == Count, I.Delta, I.DeltaMin, I.DeltaMax, G, S);
+  }
+  if (L.getScannedLine() >= First - 1) L.getTextItems()->RaiseScannedLine(Line - 1);
+  return Line - 1;
+}
+
+std::vector<std::pair<Int64, Int64>> Blocks(const Ref<TxTextList>& L) {
+  auto* Items = dynamic_cast<TxTextItems*>(L->getTextItems().get());
+  std::vector<std::pair<Int64, Int64>> R;
+  const Int64 N = Items->NestingBlocksUpTo(L->getCount());
+  for (Int64 B = 0; B < N; ++B) R.emplace_back(Items->NestingBlock(B).Sum, Items->NestingBlock(B).DownMin);
+  return R;
+}
+
+// The mark goes back up after an edit whose rescan stopped at an unchanged
+// start state: to where it was, moved by a change of the line count; the
+// states and the nesting sums then equal a full scan's (the edits change
+// the nesting of their lines, never the scanner's state after them). A
+// lowering outside the changed lines, or no hold, keeps the mark down.
+TEST(ScanStates, ResumeAfterARescanKeepsTheStatesAfterTheEdit) {
+  struct TyCase {
+    const char* Name;
+    std::function<void(TxTextList&)> Edit;
+    Integer First, Last;  // the changed lines after the edit
+    bool Hold, Resumed;
+  };
+  const auto Retype = [](Integer Line, const char16_t* Text) {
+    return [Line, Text](TxTextList& L) {
+      L.LowerScannedLine(Line);
+      L.MarkEdited(Line, Line);
+      L.getItems(Line)->TextUTF16.Replace(Text);
+    };
+  };
+  const TyCase Cases[] = {
+      {"a line's text retyped", Retype(300, u"<e>"), 300, 300, true, true},
+      {"two lines inserted",
+       [](TxTextList& L) {
+         L.InsertBefore(300, u"<g>");
+         L.InsertBefore(300, u"<f>");
+       },
+       300, 301, true, true},
+      {"three lines removed", [](TxTextList& L) { L.Remove(300, 3); }, 300, 300, true, true},
+      {"a line merged with the next", [](TxTextList& L) { L.Merge(300); }, 300, 300, true, true},
+      {"a second change after the changed lines",
+       [&](TxTextList& L) {
+         Retype(300, u"<e>")(L);
+         Retype(700, u"</e>")(L);
+       },
+       300, 300, true, false},
+      {"no hold", Retype(300, u"<e>"), 300, 300, false, false},
+  };
+  Ref<IxXMLParser> Parser = New<TxXMLParser>();
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Ref<TxTextList> L = Load(LongDoc(1000));
+    L->ScanStatesUpTo(static_cast<Integer>(L->getCount()), Parser);
+    ASSERT_FALSE(Blocks(L).empty());
+    if (C.Hold) L->getTextItems()->HoldScannedLine();
+    C.Edit(*L);
+    const Integer Rescanned = Rescan(*L, C.First, C.Last, Parser);
+    EXPECT_LT(Rescanned, 310) << "the rescan stops after the changed lines";
+    L->getTextItems()->ResumeScannedLine(C.Last, Rescanned);
+    EXPECT_EQ(L->getScannedLine(), C.Resumed ? Integer(L->getCount()) : Rescanned);
+    L->ScanStatesUpTo(static_cast<Integer>(L->getCount()), Parser);
+    Ref<TxTextList> Fresh = Load(L->getText());
+    Fresh->ScanStatesUpTo(static_cast<Integer>(Fresh->getCount()), Parser);
+    EXPECT_EQ(Differences(L, Fresh), "");
+    EXPECT_EQ(Blocks(L), Blocks(Fresh));
   }
 }
 

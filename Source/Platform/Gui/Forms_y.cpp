@@ -292,6 +292,20 @@ void TForm::WndProc(TMessage& M) {
     case WM_CLOSE:
       Close();
       return;
+    case WM_PAINT:
+      // A form's window class carries its colour as background brush: the
+      // invalid part is erased (WM_ERASEBKGND, which fills Color unless the
+      // brush is clear) before it is validated, so the form shows its own
+      // colour between its controls and not the surface's initial white.
+      if (HandleAllocated() && !M.WParam) {
+        TPaintStruct PS;
+        HDC DC = BeginPaint(Handle(), PS);
+        if (DC && PS.Paint.Right > PS.Paint.Left && PS.Paint.Bottom > PS.Paint.Top)
+          Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(DC), 0);
+        EndPaint(Handle(), PS);
+        return;
+      }
+      break;
     default:
       break;
   }

@@ -254,6 +254,8 @@ void TxEditor::DisconnectTextEvents() {
 void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax) {
   // No text disappears inside a fold: the folds around the selection open.
   getFoldingService()->UnfoldLinesContainingSelection(true);
+  // The scanned-line mark before the edit, resumed after its recolouring.
+  getTextItems()->HoldScannedLine();
   if (OnTextBefore) OnTextBefore(this, MPMin, MPMax);
 }
 

@@ -194,6 +194,11 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
   const Ref<IxTextItems> Items = T->getTextItems();
   if (_FiletypeTools.LineColoring != TxLineColoringKind::lcXML) Items->LowerScannedLine(LMin);
   else if (Items->getScannedLine() >= LMin - 1) Items->RaiseScannedLine(ActualLMax);
+  // A rescan that stopped at an unchanged start state leaves the states
+  // after it as they were before the edit (the hold of BeforeTextEvent):
+  // the mark goes back up to where it was, moved by the change of the
+  // line count, so the next walk down does not scan the rest again.
+  Items->ResumeScannedLine(LMax, ActualLMax);
   CalcRowCount__2__NEVER__(LMax + 1, ActualLMax);
   if (OnTextCG) OnTextCG(this, ActualLMin, ActualLMax);
   return true;

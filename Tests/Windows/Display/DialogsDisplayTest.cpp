@@ -163,17 +163,33 @@ TEST_F(DialogsDisplay, AddElementTypedIntoConfirmedWithEnterAndStoredAsItsCaller
   Text->Set_text(u"{" + D->getValue(u"Namespace") + u"}" + D->getValue(u"LocalElementName"));
   EXPECT_NE(Saved("Preferences.xml").find("<xml_formatting_text_default>{urn:xy}paragraph<"), std::string::npos);
 
-  // Again in the dark look, cancelled with Escape: nothing changes.
+  // Again in the dark look, cancelled with Escape: nothing changes. The
+  // form shows its own dark colour between its controls (left of the
+  // labels, between the edits and the buttons, right of the edits).
   SetThemeDarkMode(true);
   Ref<IyDialog> Dark = CreateDialog(Id, u"Add Element", AddElementLayout, Args);
+  std::vector<TPoint> Between;
+  COLORREF FormColour = 0;
   const bool Confirmed = Run(
       *Dark,
-      [] {
+      [&] {
+        TyDialogForm* F = Dark->getForm();
+        FormColour = ColorToRGB(F->Color());
+        for (const TPoint P : {TPoint{3, 30}, TPoint{150, 94}, TPoint{F->ClientRect().Right - 4, 40}})
+          Between.push_back(F->ClientToScreen(P));
         return TyDialogSteps{{"type", "--delay", "20", "other"}};
       },
       {{"key", "Escape"}}, "DialogsDisplay-add-element-dark.ppm");
   EXPECT_FALSE(Confirmed);
   EXPECT_EQ(CharToUTF8Lenient(Dark->getValue(u"Namespace")), "other") << "typed, then cancelled";
+  EXPECT_EQ(FormColour, ColorToRGB(ThemePalette()[0]));
+  EXPECT_NE(FormColour, RGB(255, 255, 255));
+  const QImage Shot("DialogsDisplay-add-element-dark.ppm");
+  ASSERT_FALSE(Shot.isNull());
+  for (const TPoint P : Between) {
+    const QRgb C = Shot.pixel(P.X, P.Y);
+    EXPECT_EQ(RGB(qRed(C), qGreen(C), qBlue(C)), FormColour) << "at " << P.X << "," << P.Y;
+  }
 }
 
 TEST_F(DialogsDisplay, AViewsDialogSavesItsEditsAndACancelledRunChangesNothing) {

@@ -6,7 +6,10 @@
 #include "Coloring/Syntax/GrammarLineColoring_y.h"
 #include "Coloring/XMLLineColoring_y.h"
 #include "EditorSupport.h"
+#include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
+#include "XML/XMLParser_xT.h"
+#include "XMLFront/XMLFront_y.h"
 
 namespace {
 
@@ -123,6 +126,67 @@ TEST(EditorColoring, RecolouringAnEditMatchesAFullScan) {
   E->UpdateNonVisualHighlighter(1, 1, A, B);
   EXPECT_EQ(A, -5);
   E->EndBlockUpdate(BlockUpdates({TxEditorBlockUpdate::BlockUpdateXMLHighlighter}));
+}
+
+// The XML front's path from line 2 to the tail and from the head to the
+// last line, as "line:char name" entries.
+std::string FrontPaths(TxEditor& E) {
+  const Ref<IyXMLFront> F = New<CyXMLFront>(New<TxXMLParser>());
+  const Ref<IxTextItems> Items = E.getTextItems();
+  const Integer Last = static_cast<Integer>(Items->getCount());
+  Ref<IyFastIntegerList> Chars, Lines;
+  Ref<IyFastBooleanList> Missings, Values;
+  Ref<IyFastStringList> Names;
+  Ref<IyFastIntegerList> Types;
+  std::string R;
+  auto Add = [&] {
+    for (Integer I = 0; Chars && I < Chars->getCount(); ++I)
+      R += std::to_string(Lines->getValues(I)) + ":" + std::to_string(Chars->getValues(I)) + " " +
+           CharToUTF8Lenient(Names->getValues(I)) + ";";
+    R += "|";
+  };
+  F->GetPathCursorToTail(-1, false, Items, 1, 2, -1, Chars, Lines, Missings, Names, Types, Values);
+  Add();
+  F->GetPathHeadToCursor_FASTER_(-1, false, Items, 1, Last, -1, Chars, Lines, Names, Types, Values);
+  Add();
+  return R;
+}
+
+// An edit whose recolouring stops at an unchanged start state leaves the
+// lines after it scanned: the mark is back where it was before the edit,
+// moved by the change of the line count; the states and the front's paths
+// (over the nesting sums) equal those of a fresh editor's full scan.
+TEST(EditorColoring, TheScannedMarkComesBackAfterAnEdit) {
+  String Text = u"<r>\n";
+  for (int I = 0; I < 1200; ++I) Text += u"<e>x</e>\n";
+  Text += u"</r>";
+  Ref<TxEditor> E = MakeTestEditor(Text);
+  const Ref<IxMarkupDocument> D = E->getMarkupDocument();
+  const Ref<IxTextItems> Items = E->getTextItems();
+  Items->ScanStatesUpTo(static_cast<Integer>(Items->getCount()), E->getXMLParser());
+  FrontPaths(*E);  // the nesting sums of every block taken
+  struct TyEdit {
+    const char* Name;
+    Integer C1, L1, C2, L2;
+    const char16_t* With;
+    bool Resumed;
+  };
+  const TyEdit Edits[] = {
+      {"a start tag left open", 1, 300, 9, 300, u"<e>", true},
+      {"two lines inserted", 1, 400, 1, 400, u"<f>\n</f>\n", true},
+      {"three lines removed", 1, 500, 1, 503, u"", true},
+      {"the open tag closed again", 4, 300, 4, 300, u"</e>", true},
+      {"a comment opened", 1, 700, 1, 700, u"<!--", false},
+  };
+  for (const TyEdit& Ed : Edits) {
+    SCOPED_TRACE(Ed.Name);
+    D->setText(D->CreateMarkupPoint(Ed.C1, Ed.L1), D->CreateMarkupPoint(Ed.C2, Ed.L2), Ed.With);
+    const Integer Count = static_cast<Integer>(Items->getCount());
+    if (Ed.Resumed) EXPECT_EQ(Items->getScannedLine(), Count);
+    Ref<TxEditor> Fresh = MakeTestEditor(E->getFullText());
+    EXPECT_EQ(FrontPaths(*E), FrontPaths(*Fresh));
+    EXPECT_EQ(StatesOf(*E), StatesOf(*Fresh));
+  }
 }
 
 }  // namespace
