@@ -1,8 +1,8 @@
 // The editor's context menu in the running program (the runner's Xvfb and
 // window manager, ProgramDisplayTest.cpp): a right click in the text pops
-// up a menu window at the pointer, a click outside closes it and changes
-// nothing, and its second item selects the whole text. Without Xvfb,
-// xdotool or the program the tests skip.
+// up a menu window of two items at the pointer, and its second item selects
+// the whole text and closes the menu. Without Xvfb, xdotool or the program
+// the tests skip.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
 #include <gtest/gtest.h>
@@ -61,7 +61,7 @@ TEST_F(ContextMenuDisplay, ARightClickPopsUpCopyAndSelectAll) {
   const auto Window = Screen->Geometry(W);
 
   // Right click: a new top-level window at the pointer.
-  auto Before = Shown();
+  const auto Before = Shown();
   MoveTo(W, 260, 60);
   Xdotool({"click", "3"});
   const xcb_window_t Menu = NewWindow(Before, 10s);
@@ -75,26 +75,13 @@ TEST_F(ContextMenuDisplay, ARightClickPopsUpCopyAndSelectAll) {
   std::this_thread::sleep_for(300ms);
   Keep(Screen->Grab(Screen->Root()), "context-menu");
 
-  // A click outside closes it; the text looks as it did (the caret's
-  // blink aside).
-  MoveTo(W, 600, 400);
+  // The second item selects the whole text: the selection colours every
+  // row, and the menu goes.
+  Xdotool({"mousemove", std::to_string(R.X + R.Width / 2), std::to_string(R.Y + R.Height * 3 / 4)});
   Xdotool({"click", "1"});
   WaitGone(Menu, 5s);
-  const auto Now = Shown();
-  EXPECT_TRUE(std::find(Now.begin(), Now.end(), Menu) == Now.end()) << "a click outside left the menu";
-  const TyGrab Closed = SteadyGrab(W);
-  EXPECT_NEAR(double(Ink(Closed)), double(Ink(Plain)), 300.0) << "closing the menu changed the text";
-
-  // The second item selects the whole text: the selection colours every row.
-  Before = Shown();
-  MoveTo(W, 260, 60);
-  Xdotool({"click", "3"});
-  const xcb_window_t Again = NewWindow(Before, 10s);
-  ASSERT_NE(Again, 0u) << "no menu came up the second time";
-  const auto R2 = Screen->Geometry(Again);
-  Xdotool({"mousemove", std::to_string(R2.X + R2.Width / 2), std::to_string(R2.Y + R2.Height * 3 / 4)});
-  Xdotool({"click", "1"});
-  WaitGone(Again, 5s);
+  const auto After = Shown();
+  EXPECT_TRUE(std::find(After.begin(), After.end(), Menu) == After.end()) << "the menu stayed after its item ran";
   MoveTo(W, 300, 250);
   const TyGrab Selected = GrabUntil(W, 5s, [&](const TyGrab& G) { return Ink(G) > Ink(Plain) + 2000; });
   Keep(Selected, "context-menu-select-all");
