@@ -9,7 +9,9 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Windows/Editor/EditorSaveQuestions_y.h"
+#include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/MessageBoxes_y.h"
+#include "Windows/Views/EditorPopupMenu_y.h"
 #include "XMLFront/EditorHyperlinkLocation_y.h"
 
 namespace {
@@ -109,6 +111,16 @@ TyDocumentWindow::TyDocumentWindow(const TyEditorDefaults& Defaults) : TyForm(nu
   ApplyEditorDefaults(*_Editor, Defaults);
   WireEditorInput(*_Editor);
   _Editor->InputHooks.ReadOnlyRefused = [this] { AnswerReadOnly(); };
+  // The editor's context menu until the main window brings its own.
+  _Actions = std::make_unique<TActionManagerW>(nullptr);
+  _EditorMenu = std::make_unique<TxEditorPopupMenuW>(this);
+  _EditorMenu->ActionManagerW = _Actions.get();
+  _EditorMenu->_Editor = _Editor;
+  _Editor->SetPopupMenu(_EditorMenu.get());
+}
+
+TyDocumentWindow::~TyDocumentWindow() noexcept {
+  if (_Editor) _Editor->SetPopupMenu(nullptr);
 }
 
 bool TyDocumentWindow::Open(const Ref<IyURL>& URL, String& Error) {

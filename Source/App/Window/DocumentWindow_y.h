@@ -18,17 +18,22 @@
 // on a click, Ctrl+wheel zooms, the pointer's shape over text, gutter and
 // links), the main-window resizer of Ctrl+Alt+N, Ctrl+S to save, and a
 // read-only document shown as such in the caption, a key that would change
-// it answered with a box. A right click does nothing yet (no context menu).
+// it answered with a box. A right click (or the menu key) pops up the
+// editor's context menu of Copy and Select All (Windows/Views/EditorPopupMenu_y).
 //
 // Main thread only, with the GUI application running.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "App/Window/EditorDefaults_y.h"
 #include "System/ResourceStrings_y.h"
 #include "Windows/Form_y.h"
+
+class TActionManagerW;
+class TxEditorPopupMenuW;
 
 class TyDocumentWindow final : public TyForm {
  public:
@@ -54,10 +59,13 @@ class TyDocumentWindow final : public TyForm {
 
   TWinControl* getDefaultFocus() override { return _Editor; }
   void WndProc(TMessage& Message) override;
+  ~TyDocumentWindow() noexcept override;
 
  private:
   void UpdateCaption();
   TxEditor* _Editor;
+  std::unique_ptr<TActionManagerW> _Actions;
+  std::unique_ptr<TxEditorPopupMenuW> _EditorMenu;
   bool _Asking = false;
 };
 

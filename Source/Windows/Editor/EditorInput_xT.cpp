@@ -303,6 +303,7 @@ void TxEditor::ContextMenuEvent(Integer XPos, Integer YPos) {
   _IsHyperlinksVisible = false;
   Invalidate();
   if (InputHooks.PopupMenu) InputHooks.PopupMenu(XPos, YPos);
+  else if (const TxEditorPopupMenuHook& Default = GetDefaultPopupMenu()) Default(*this, XPos, YPos);
 }
 
 void TxEditor::CancelModeEvent(bool SenderIsCompletionPopup) {

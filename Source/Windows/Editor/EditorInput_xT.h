@@ -27,7 +27,8 @@ struct TxEditorInputHooks {
   // One step of the font zoom (+1 or -1).
   std::function<void(Integer Step)> FontZoomStep;
   // Pops up the first popup menu of the control or its parents at a
-  // screen point; false when there is none.
+  // screen point; false when there is none. While it is empty the
+  // process-wide filler (TxEditor::SetDefaultPopupMenu) serves it.
   std::function<bool(Integer XPos, Integer YPos)> PopupMenu;
   std::function<void()> Invalidate;
   std::function<void(Integer Line)> PaintLine;

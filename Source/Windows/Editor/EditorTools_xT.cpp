@@ -54,6 +54,17 @@ void TxEditor::SetEditorGoneHook(TxEditorGoneHook Hook) { EditorGoneHook() = std
 
 const TxEditor::TxEditorGoneHook& TxEditor::GetEditorGoneHook() { return EditorGoneHook(); }
 
+namespace {
+TxEditor::TxEditorPopupMenuHook& DefaultPopupMenuHook() {
+  static TxEditor::TxEditorPopupMenuHook Hook;
+  return Hook;
+}
+}  // namespace
+
+void TxEditor::SetDefaultPopupMenu(TxEditorPopupMenuHook Hook) { DefaultPopupMenuHook() = std::move(Hook); }
+
+const TxEditor::TxEditorPopupMenuHook& TxEditor::GetDefaultPopupMenu() { return DefaultPopupMenuHook(); }
+
 void TxEditor::SetDefaultInterpreterFactory(TxInterpreterFactory Factory) {
   DefaultInterpreterFactory() = std::move(Factory);
 }

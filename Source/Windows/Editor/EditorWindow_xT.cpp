@@ -2,6 +2,7 @@
 // posted grammar preload, the canvas handed to the caret and the scroll
 // bars, and the text position under the mouse.
 #include "Platform/Gui/Input_y.h"
+#include "Platform/Gui/Messages_y.h"
 #include "System/Log_y.h"
 #include "Windows/Editor/Editor_xT.h"
 
@@ -41,6 +42,26 @@ void TxEditor::WndProc(TMessage& Message) {
     case EditorWindowPreloadXMLSyntax:
       WMPreloadXMLSyntax(Message);
       return;
+    case WM_RBUTTONUP: {
+      // The release is handled as a click, then asks for the context menu
+      // at its screen point, as the platform's default handling does.
+      TxControl::WndProc(Message);
+      if (!HandleAllocated()) return;
+      const TPoint P = TWinControl::ClientToScreen(
+          TPoint{SignedLo(static_cast<uint64_t>(Message.LParam)), SignedHi(static_cast<uint64_t>(Message.LParam))});
+      Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), MakeLParam(P.X, P.Y));
+      return;
+    }
+    case WM_CONTEXTMENU: {
+      Integer X = SignedLo(static_cast<uint64_t>(Message.LParam)), Y = SignedHi(static_cast<uint64_t>(Message.LParam));
+      if (X == -1 && Y == -1) {
+        const TPoint P = TWinControl::ClientToScreen(TPoint{0, 0});
+        X = P.X;
+        Y = P.Y;
+      }
+      ContextMenuEvent(X, Y);
+      return;
+    }
     default:
       TxControl::WndProc(Message);
   }

@@ -375,6 +375,12 @@ class TxEditor : public CyObject,
   using TxEditorGoneHook = std::function<void(TxEditor* Editor)>;
   static void SetEditorGoneHook(TxEditorGoneHook Hook);
   static const TxEditorGoneHook& GetEditorGoneHook();
+  // Pops up the context menu of an editor whose InputHooks.PopupMenu is
+  // empty, at a screen point; false when there is none. The window layer's
+  // start-up registers it (nil removes it). Main thread only.
+  using TxEditorPopupMenuHook = std::function<bool(TxEditor& Editor, Integer XPos, Integer YPos)>;
+  static void SetDefaultPopupMenu(TxEditorPopupMenuHook Hook);
+  static const TxEditorPopupMenuHook& GetDefaultPopupMenu();
   // Installed tools: the line colouring of the kind (plain text until the
   // first load) (the caret mover: getMover).
   Ref<IyLineColoring> getLineColoring() { return _LineColoring; }
@@ -662,7 +668,9 @@ class TxEditor : public CyObject,
   void MouseWheelEvent(bool InGutter, Integer X, Integer Y, TxShiftState Keys, Integer ScrollCount) override;
   void HorzScrollEvent(uint32_t Pos, uint16_t ScrollCode) override;
   void VertScrollEvent(uint32_t Pos, uint16_t ScrollCode) override;
-  // WM_CONTEXTMENU at a screen point.
+  // WM_CONTEXTMENU at a screen point (the window's WndProc sends it after
+  // a right-button release; a keyboard request at (-1, -1) opens at the
+  // client area's top-left corner).
   void ContextMenuEvent(Integer XPos, Integer YPos);
   // CM_CANCELMODE; a completion popup list as sender keeps its popup.
   void CancelModeEvent(bool SenderIsCompletionPopup);

@@ -2,6 +2,7 @@
 
 #include "Drawing/ThemePalette_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
+#include "System/Exceptions_y.h"
 
 namespace {
 constexpr int ErrorLabelBackgroundEntry = 14, ErrorLabelTextEntry = 15;

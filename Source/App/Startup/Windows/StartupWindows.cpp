@@ -26,6 +26,8 @@
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Menus/PopupMenuItemRenderer_y.h"
+#include "Windows/Views/EditorPopupMenu_y.h"
+#include "Windows/Views/Previewers_y.h"
 
 void StartupUpToWindows() {
   StartupUpToColoring();
@@ -62,9 +64,14 @@ void StartupUpToWindows() {
   RegisterDialogWindowClass();
   RegisterDialogViewClasses();
   RegisterDialogListViewClasses();
+  RegisterPreviewerClasses();
   OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
+  // An editor's right click or menu key pops up the menu of the editor or
+  // of its nearest parent that has one.
+  TxEditor::SetDefaultPopupMenu(PopupEditorContextMenu);
+  OnShutdown([] { TxEditor::SetDefaultPopupMenu(nullptr); });
   OnShutdown([] {
     SetFormDPIHooks(TyFormDPIHooks{});
     ReleaseEditWPopupMenuHandler();
