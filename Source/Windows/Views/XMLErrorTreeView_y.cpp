@@ -4,6 +4,7 @@
 
 #include "IO/URLSyntax_y.h"
 #include "Platform/Gui/Input_y.h"
+#include "System/Exceptions_y.h"
 #include "System/Format_y.h"
 #include "Windows/Clipboard_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
