@@ -81,7 +81,8 @@ TEST_F(FileSystemListeners, TheCausingWindowHearsAtOnceEveryVisibleListenerAfter
   AdvanceVirtualClock(1999);
   EXPECT_TRUE(Take().empty());
   AdvanceVirtualClock(1);
-  EXPECT_EQ(Take(), (std::vector<String>{u"A:1:file:///d/", u"B:1:file:///d/"})) << "once; the hidden one hears nothing";
+  EXPECT_EQ(Take(), (std::vector<String>{u"A:1:file:///d/", u"B:1:file:///d/"}))
+      << "once; the hidden one hears nothing";
   AdvanceVirtualClock(10000);
   EXPECT_TRUE(Take().empty());
 
@@ -100,8 +101,7 @@ TEST_F(FileSystemListeners, EachFolderOnceAtItsLastReportAndReportsPostponeTheFl
   GetFileSystemNotifier()->Send(U(u"file:///b/"), 0);
   GetFileSystemNotifier()->Send(U(u"file:///a/"), 0);
   AdvanceVirtualClock(2000);
-  EXPECT_EQ(Take(), (std::vector<String>{u"A:0:file:///b/", u"B:0:file:///b/", u"A:0:file:///a/",
-                                         u"B:0:file:///a/"}));
+  EXPECT_EQ(Take(), (std::vector<String>{u"A:0:file:///b/", u"B:0:file:///b/", u"A:0:file:///a/", u"B:0:file:///a/"}));
   // A report every 1500 ms for 10 s: nothing until 2000 ms after the last.
   for (Integer I = 0; I < 7; ++I) {
     GetFileSystemNotifier()->Send(U(I % 2 ? u"file:///x/" : u"file:///y/"), 0);
@@ -109,8 +109,7 @@ TEST_F(FileSystemListeners, EachFolderOnceAtItsLastReportAndReportsPostponeTheFl
     EXPECT_TRUE(Take().empty()) << I;
   }
   AdvanceVirtualClock(500);
-  EXPECT_EQ(Take(), (std::vector<String>{u"A:0:file:///x/", u"B:0:file:///x/", u"A:0:file:///y/",
-                                         u"B:0:file:///y/"}));
+  EXPECT_EQ(Take(), (std::vector<String>{u"A:0:file:///x/", u"B:0:file:///x/", u"A:0:file:///y/", u"B:0:file:///y/"}));
 }
 
 TEST_F(FileSystemListeners, APostedMessageKeepsItsURLThroughAnEarlierFlush) {

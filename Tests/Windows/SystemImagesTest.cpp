@@ -27,10 +27,10 @@ TEST_F(SystemImages, TheLastListStrictlyBelowTheWidthIsScaled) {
   struct TyCase {
     Integer DPI, Width, ListSize;
   };
-  for (const TyCase& C : {TyCase{96, 1, 16}, TyCase{96, 16, 16}, TyCase{96, 32, 16}, TyCase{96, 33, 32},
-                          TyCase{96, 48, 32}, TyCase{96, 49, 48}, TyCase{96, 256, 48}, TyCase{96, 257, 256},
-                          TyCase{96, 1000, 256}, TyCase{144, 24, 24}, TyCase{144, 48, 24}, TyCase{144, 49, 48},
-                          TyCase{144, 73, 72}, TyCase{144, 257, 256}}) {
+  for (const TyCase& C :
+       {TyCase{96, 1, 16}, TyCase{96, 16, 16}, TyCase{96, 32, 16}, TyCase{96, 33, 32}, TyCase{96, 48, 32},
+        TyCase{96, 49, 48}, TyCase{96, 256, 48}, TyCase{96, 257, 256}, TyCase{96, 1000, 256}, TyCase{144, 24, 24},
+        TyCase{144, 48, 24}, TyCase{144, 49, 48}, TyCase{144, 73, 72}, TyCase{144, 257, 256}}) {
     Ref<IySystemImages> Images = New<CySystemImages>(C.DPI);
     EXPECT_EQ(Images->ItemForWidth(C.Width)->getImageSize().cx, C.ListSize) << C.DPI << " dpi, " << C.Width;
   }

@@ -78,14 +78,7 @@ Integer TyShellIcons::ItemImageIndex(StringView ItemPath, bool Selected) {
   return FolderImageIndex(Selected);
 }
 
-String TyShellIcons::ItemDisplayName(StringView ItemPath) {
-  if (ItemPath == DesktopShellPath) return u"Desktop";
-  StringView Name = ItemPath;
-  if (!Name.empty() && Name.back() == u'/') Name.remove_suffix(1);
-  const size_t Slash = Name.rfind(u'/');
-  if (Slash != StringView::npos && Slash + 1 < Name.size()) Name.remove_prefix(Slash + 1);
-  return String(Name.empty() ? ItemPath : Name);
-}
+String TyShellIcons::ItemDisplayName(StringView ItemPath) { return ShellItemLastName(ItemPath); }
 
 std::vector<uint32_t> TyShellIcons::Render(Integer Index, Integer ListSize, Integer Width, Integer Height) {
   if (Width <= 0 || Height <= 0 || ListSize <= 0) return {};
