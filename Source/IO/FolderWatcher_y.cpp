@@ -142,7 +142,9 @@ std::vector<std::string> CyFolderWatcher::Translate(const char* Data, size_t Siz
     } else if (E.mask & IN_MOVED_FROM) {
       MovedFrom.emplace_back(E.cookie, Folder);
     } else if (E.mask & IN_MOVED_TO) {
-      auto From = std::find_if(MovedFrom.begin(), MovedFrom.end(), [&](const auto& M) { return M.first == E.cookie; });
+      const uint32_t Cookie = E.cookie;
+      auto From =
+          std::find_if(MovedFrom.begin(), MovedFrom.end(), [Cookie](const auto& M) { return M.first == Cookie; });
       if (From != MovedFrom.end()) {
         Report(From->second);
         MovedFrom.erase(From);
