@@ -33,7 +33,8 @@ class FolderWatcher : public LocalTree {
   static String Folder(const std::string& Path) { return FolderURL(Path)->getToStr(); }
 
   // The folders reported, in order, once Count of them came (or 5 s passed)
-  // and a quiet 100 ms followed.
+  // and a quiet 200 ms followed; one folder reported twice in a row counts
+  // once.
   std::vector<String> Reports(size_t Count) {
     std::vector<String> R;
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -42,9 +43,11 @@ class FolderWatcher : public LocalTree {
       if (DrainMainThreadQueue() > 0) Quiet = std::chrono::steady_clock::now();
       for (const TyFileSystemNotice& N : GetFileSystemNotifier()->TakeNotices()) {
         EXPECT_TRUE(N.Wnds.empty()) << "no causing window";
-        R.push_back(N.URL->getToStr());
+        // A write may come as two events read apart (created, then
+        // closed): the notifier's queue merges them; so does this list.
+        if (R.empty() || R.back() != N.URL->getToStr()) R.push_back(N.URL->getToStr());
       }
-      if (R.size() >= Count && std::chrono::steady_clock::now() - Quiet > std::chrono::milliseconds(100)) break;
+      if (R.size() >= Count && std::chrono::steady_clock::now() - Quiet > std::chrono::milliseconds(200)) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return R;
