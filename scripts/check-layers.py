@@ -50,6 +50,7 @@ PLATFORM = {
     "Script": "Tables",
     "FreeXL": "Tables",
     "SchemaModel": "XMLProcessor",
+    "ShellIcons": "Windows",
 }
 
 # The layers that may call POSIX file functions and include their headers.

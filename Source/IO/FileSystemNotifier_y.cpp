@@ -4,13 +4,21 @@
 
 void CyFileSystemNotifier::Send(const Ref<IyURL>& URL, NativeUInt Wnd) {
   if (!URL || !IsProcessMainThread()) return;
-  std::lock_guard<std::mutex> G(_Lock);
-  for (TyFileSystemNotice& N : _Queue)
-    if (N.URL->IsSameAsObject(URL)) {
-      if (Wnd != 0) N.Wnds.push_back(Wnd);
-      return;
-    }
-  _Queue.push_back({URL, Wnd != 0 ? std::vector<NativeUInt>{Wnd} : std::vector<NativeUInt>{}});
+  TyFileSystemSendHook Hook;
+  {
+    std::lock_guard<std::mutex> G(_Lock);
+    TyFileSystemNotice Row{URL, {}};
+    for (auto It = _Queue.begin(); It != _Queue.end(); ++It)
+      if (It->URL->IsSameAsObject(URL)) {
+        Row = std::move(*It);
+        _Queue.erase(It);
+        break;
+      }
+    if (Wnd != 0) Row.Wnds.push_back(Wnd);
+    _Queue.push_back(std::move(Row));
+    Hook = _OnSend;
+  }
+  if (Hook) Hook(URL, Wnd);
 }
 
 std::vector<TyFileSystemNotice> CyFileSystemNotifier::TakeNotices() {
@@ -18,6 +26,12 @@ std::vector<TyFileSystemNotice> CyFileSystemNotifier::TakeNotices() {
   std::vector<TyFileSystemNotice> R;
   R.swap(_Queue);
   return R;
+}
+
+TyFileSystemSendHook CyFileSystemNotifier::setOnSend(TyFileSystemSendHook Hook) {
+  std::lock_guard<std::mutex> G(_Lock);
+  std::swap(Hook, _OnSend);
+  return Hook;
 }
 
 Ref<IyFileSystemNotifier> GetFileSystemNotifier() {

@@ -10,19 +10,21 @@ class CyHeadlessShellInfo : public IShellInfoProvider {
   Integer FolderImageIndex(bool) override { return 0; }
   String FolderTypeName() override { return String(); }
   Integer ItemImageIndex(StringView, bool) override { return 0; }
-  String ItemDisplayName(StringView ItemPath) override {
-    if (ItemPath == DesktopShellPath) return u"Desktop";
-    StringView Name = ItemPath;
-    if (!Name.empty() && Name.back() == u'/') Name.remove_suffix(1);
-    size_t S = Name.rfind(u'/');
-    if (S != StringView::npos && S + 1 < Name.size()) Name.remove_prefix(S + 1);
-    return String(Name.empty() ? ItemPath : Name);
-  }
+  String ItemDisplayName(StringView ItemPath) override { return ShellItemLastName(ItemPath); }
 };
 
 CyHeadlessShellInfo Headless;
 std::atomic<IShellInfoProvider*> Registered{nullptr};
 }  // namespace
+
+String ShellItemLastName(StringView ItemPath) {
+  if (ItemPath == DesktopShellPath) return u"Desktop";
+  StringView Name = ItemPath;
+  if (!Name.empty() && Name.back() == u'/') Name.remove_suffix(1);
+  size_t S = Name.rfind(u'/');
+  if (S != StringView::npos && S + 1 < Name.size()) Name.remove_prefix(S + 1);
+  return String(Name.empty() ? ItemPath : Name);
+}
 
 IShellInfoProvider& ShellInfoProvider() {
   IShellInfoProvider* P = Registered.load(std::memory_order_acquire);

@@ -28,6 +28,10 @@ class IShellInfoProvider {
 // The shell path of the desktop, the root of the virtual namespace.
 constexpr StringView DesktopShellPath = u"::{00021400-0000-0000-C000-000000000046}/";
 
+// The last name of ItemPath ("Desktop" for the desktop): how the headless
+// default shows an item.
+String ShellItemLastName(StringView ItemPath);
+
 // The registered provider, or the headless default.
 IShellInfoProvider& ShellInfoProvider();
 // Registers Provider (nil restores the headless default); the caller keeps

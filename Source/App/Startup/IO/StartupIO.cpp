@@ -1,6 +1,7 @@
 // The file layer's start-up.
 #include "App/Startup/Startup.h"
 #include "IO/FileSystemShell_y.h"
+#include "IO/FolderWatcher_y.h"
 #include "IO/MIMETypes_y.h"
 #include "Platform/MIMETypes/MIMETypesFile.h"
 
@@ -12,4 +13,7 @@ void StartupUpToIO() {
   OnShutdown([] { SetMIMETypesSource(nullptr); });
   RegisterLocalFileSystems();
   OnShutdown([] { UnregisterLocalFileSystems(); });
+  // The folder watcher starts with the first folder a view watches; its
+  // reader thread ends here.
+  OnShutdown([] { StopFolderWatcher(); });
 }

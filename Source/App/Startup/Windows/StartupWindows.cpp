@@ -3,6 +3,7 @@
 #include "Coloring/ColoringInvalidator_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
+#include "Platform/ShellIcons/ShellIcons.h"
 #include "System/Wrappers64_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/ClipData_y.h"
@@ -20,12 +21,14 @@
 #include "Windows/Dialogs/DialogWindow_y.h"
 #include "Windows/Dialogs/ListViews_y.h"
 #include "Windows/Dialogs/Views_y.h"
+#include "Windows/FileSystemListeners_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Menus/PopupMenuItemRenderer_y.h"
+#include "Windows/SystemImages_y.h"
 #include "Windows/Views/EditorPopupMenu_y.h"
 #include "Windows/Views/Previewers_y.h"
 
@@ -86,6 +89,17 @@ void StartupUpToWindows() {
   // colours.
   SetImageListColorsUpdater([] { ImageListManager()->AdjustImageListsOfForms(); });
   OnShutdown([] { SetImageListColorsUpdater(nullptr); });
+  // File changes reach the file views: the listeners take the notifier's
+  // queue from the start, so a window that changes a file hears of it at once.
+  GetFileSystemListeners();
+  OnShutdown([] { ReleaseFileSystemListeners(); });
+  // The theme's icons and type names of files and folders, before the
+  // first node asks its image index.
+  RegisterShellIcons();
+  OnShutdown([] {
+    ReleaseSystemImages();
+    UnregisterShellIcons();
+  });
   // The clipboard format registry is made on first use; it goes at the end.
   OnShutdown([] { ReleaseClipFormats(); });
 }
