@@ -244,6 +244,55 @@ Ref<IyWindowManagerWindowID> CyWindowManagerWindows::getWindowID(const TyManaged
   return nullptr;
 }
 
+TyManagedFormRef CyWindowManagerWindows::getActiveWindow() {
+  for (const TyRow& Row : _Rows)
+    if (Row.Form && Row.Form->getHoldsFocus()) return Row.Form;
+  return nullptr;
+}
+
+void CyWindowManagerWindows::SelectSibling(bool Next) {
+  const TyManagedFormRef Active = getActiveWindow();
+  if (!Active) return;
+  const TyDockedRecord& D = Active->Docked();
+  // Next: N first to last, then P first to last; previous: P last to
+  // first, then N last to first.
+  const Ref<IyWindowManagerWindowIDs> Lists[2] = {Next ? D.NextSiblingWindowIDs : D.PreviousSiblingWindowIDs,
+                                                  Next ? D.PreviousSiblingWindowIDs : D.NextSiblingWindowIDs};
+  for (const Ref<IyWindowManagerWindowIDs>& IDs : Lists) {
+    if (!IDs) continue;
+    const Integer Count = IDs->getCount();
+    for (Integer I = 0; I < Count; ++I) {
+      const Ref<IyWindowManagerWindowID> ID = IDs->getWindowIDs(Next ? I : Count - 1 - I);
+      const auto Row = std::find_if(_Rows.begin(), _Rows.end(), [&](const TyRow& R) { return SameID(R.WindowID, ID); });
+      if (Row == _Rows.end() || !Row->Form || Row->Form->getIsBox()) continue;
+      Row->Form->SetFocus();
+      return;
+    }
+  }
+}
+
+void CyWindowManagerWindows::SelectPreviousSiblingWindow() { SelectSibling(false); }
+void CyWindowManagerWindows::SelectNextSiblingWindow() { SelectSibling(true); }
+
+void CyWindowManagerWindows::RepaintIfCreated(const Ref<IyWindowManagerWindowID>& WindowID) {
+  for (const TyRow& Row : _Rows)
+    if (SameID(Row.WindowID, WindowID)) {
+      if (Row.Form) Row.Form->InvalidateAll();
+      return;
+    }
+}
+
+void CyWindowManagerWindows::ActiveControlChange() {
+  const TyManagedFormRef Active = getActiveWindow();
+  const Ref<IyWindowManagerWindowID> NewID = Active ? getWindowID(Active.get()) : NullWindowID();
+  if (SameID(NewID, _ActiveWindowID)) return;
+  const Ref<IyWindowManagerWindowID> OldID = _ActiveWindowID;
+  _ActiveWindowID = NullWindowID();
+  if (!IsNullID(OldID)) RepaintIfCreated(OldID);
+  _ActiveWindowID = NewID;
+  if (!IsNullID(NewID)) RepaintIfCreated(NewID);
+}
+
 // ---- the layout file ----
 
 void CyWindowManagerWindows::CheckLayout(const Ref<IXMLDOMNode>& Node) {

@@ -83,6 +83,9 @@ class TyManagedForm {
   virtual void DisableAlign() = 0;
   virtual void EnableAlign() = 0;
   virtual void InvalidateAll() = 0;
+  // Whether the keyboard focus is in this window and not inside a managed
+  // window docked in it.
+  virtual bool getHoldsFocus() = 0;
 };
 using TyManagedFormRef = std::shared_ptr<TyManagedForm>;
 // The class registry's entries: a form of the class (the constructor sees
@@ -127,6 +130,17 @@ class CyWindowManagerWindows final : public CyObject, public ISettingsWindows {
   void InvalidateAll();
   TyManagedFormRef getWindows(const Ref<IyWindowManagerWindowID>& WindowID);
   TyManagedFormRef getMainWindow();
+  // The window that holds the keyboard focus, or nil.
+  TyManagedFormRef getActiveWindow();
+  // The focus to the nearest non-box window docked before (after) the
+  // active one in its frame, wrapping round to the far end; boxes are
+  // skipped, never entered. Nothing without an active window.
+  void SelectPreviousSiblingWindow();
+  void SelectNextSiblingWindow();
+  // The screen's notification that the focused control changed: repaints
+  // the old and the new active window (their active and inactive looks).
+  void ActiveControlChange();
+  Ref<IyWindowManagerWindowID> getActiveWindowID() const { return _ActiveWindowID; }
   Ref<IyWindowManagerWindowID> getWindowID(const TyManagedForm* Form);
   Integer getNoPaint() const { return _NoPaint; }
   Integer getCount() const { return static_cast<Integer>(_Rows.size()); }
@@ -156,11 +170,14 @@ class CyWindowManagerWindows final : public CyObject, public ISettingsWindows {
   void ReadWindow(const TyManagedFormRef& Form, const Ref<IXMLDOMNode>& Element);
   void ReadNested(const TyManagedFormRef& Form, const Ref<IXMLDOMNode>& Element);
   void WriteWindow(const TyManagedFormRef& Form, const Ref<IXMLDOMNode>& Parent);
+  void SelectSibling(bool Next);
+  void RepaintIfCreated(const Ref<IyWindowManagerWindowID>& WindowID);
 
   CyWindowManagerGroups _Groups;
   std::map<String, TyManagedFormFactory> _Classes;
   std::vector<TyRow> _Rows;
   Integer _NoPaint = 0;
+  Ref<IyWindowManagerWindowID> _ActiveWindowID = NullWindowID();
   std::vector<std::weak_ptr<TyManagedForm>> _Unpainted;
   // The forms each open no-align bracket disabled, innermost last.
   std::vector<std::vector<std::weak_ptr<TyManagedForm>>> _Unaligned;

@@ -61,7 +61,7 @@ class TyTestForm final : public TyManagedForm {
   void ShowDockOrFloat() override { Visible = true; }
   void ShowFloating() override { Visible = true; }
   void Hide() override { Visible = false; }
-  void SetFocus() override { ++Focused; }
+  void SetFocus() override { ++Focused, HoldsFocus = true; }
   void CloseWindow() override { ++CloseEvents; }
   void CloseWindowWriteSettingsEvent() override { ++WriteEvents; }
   void Close() override { Closed = true; }
@@ -75,11 +75,12 @@ class TyTestForm final : public TyManagedForm {
   void DisableAlign() override { ++NoAlign; }
   void EnableAlign() override { --NoAlign; }
   void InvalidateAll() override { ++Invalidated; }
+  bool getHoldsFocus() override { return HoldsFocus; }
 
   Ref<IyWindowManagerGroupID> GroupID;
   Ref<IyWindowManagerWindowID> WindowID;
   String Caption;
-  bool IsFloating = false, Visible = false, Closed = false;
+  bool IsFloating = false, Visible = false, Closed = false, HoldsFocus = false;
   TyDockedRecord D;
   TyFloatingRecord F;
   std::vector<TyManagedFormRef> Children;
@@ -224,6 +225,52 @@ TEST(WindowManager, DisposableBoxesAndWholeRegistryCalls) {
     EXPECT_EQ(T(F)->WriteEvents, 1);
   }
   EXPECT_EQ(T(Empty)->CloseEvents, 0);
+}
+
+TEST(WindowManager, SiblingSelectionSkipsBoxesAndActiveWindowRepaints) {
+  const Ref<CyWindowManagerWindows> R = MakeRegistry();
+  R->RegisterWindow(MakeWindowID(BoxID), MakeGroupID(BoxGroup));
+  const TyManagedFormRef Box = R->CreateWindow(MakeWindowID(BoxID));
+  const TyManagedFormRef Files = R->CreateWindow(MakeWindowID(FilesID));
+  const TyManagedFormRef Outline = R->CreateWindow(MakeWindowID(OutlineID));
+  const TyManagedFormRef Hidden = R->CreateWindow(MakeWindowID(HiddenID));
+  auto IDs = [](std::initializer_list<const char16_t*> L) {
+    Ref<IyWindowManagerWindowIDs> List = New<CyWindowManagerWindowIDs>();
+    for (const char16_t* ID : L) List->InsertAtEnd(MakeWindowID(ID));
+    return List;
+  };
+  // Frame order: Files, Box, Outline, Hidden; Hidden is active.
+  T(Hidden)->D = {MakeWindowID(BoxID), IDs({FilesID, BoxID, OutlineID}), IDs({})};
+  T(Hidden)->HoldsFocus = true;
+  // Nothing after it: the selection wraps to the first non-box window.
+  R->SelectNextSiblingWindow();
+  EXPECT_EQ(T(Files)->Focused, 1);
+  T(Files)->HoldsFocus = false;
+  R->SelectPreviousSiblingWindow();
+  EXPECT_EQ(T(Outline)->Focused, 1);
+  EXPECT_EQ(T(Box)->Focused, 0);
+  // Alone in its frame: nothing happens.
+  T(Outline)->HoldsFocus = false;
+  T(Hidden)->D = {MakeWindowID(BoxID), IDs({}), IDs({})};
+  R->SelectNextSiblingWindow();
+  R->SelectPreviousSiblingWindow();
+  EXPECT_EQ(T(Files)->Focused + T(Outline)->Focused, 2);
+
+  // The active window changes: the old and the new one repaint, once.
+  R->ActiveControlChange();
+  EXPECT_TRUE(SameID(R->getActiveWindowID(), MakeWindowID(HiddenID)));
+  EXPECT_EQ(T(Hidden)->Invalidated, 1);
+  R->ActiveControlChange();
+  EXPECT_EQ(T(Hidden)->Invalidated, 1);
+  T(Hidden)->HoldsFocus = false;
+  T(Files)->HoldsFocus = true;
+  R->ActiveControlChange();
+  EXPECT_EQ(T(Hidden)->Invalidated, 2);
+  EXPECT_EQ(T(Files)->Invalidated, 1);
+  T(Files)->HoldsFocus = false;
+  R->ActiveControlChange();
+  EXPECT_TRUE(IsNullID(R->getActiveWindowID()));
+  EXPECT_EQ(T(Files)->Invalidated, 2);
 }
 
 TEST(WindowManager, StartUpFillsSettingsAndFontBrackets) {
