@@ -36,6 +36,7 @@ CySettingsBlock::CySettingsBlock(const Ref<IyURL>& ProjectDataFolderURL, StringV
       _XMLDOMDocument = SettingsCanMerge(_RelativeURL) ? CySettingsLoader::MergeSettings(Folder, _RelativeURL)
                                                        : CySettingsLoader::LoadSettings(Folder, _RelativeURL);
       _XMLDOMDocumentFactory = CySettingsLoader::LoadSettings(Defaults, _RelativeURL);
+      _CopyURL = CopyURL;
       return;
     } catch (const std::exception&) {
       _Source = ssDefaults;
@@ -53,6 +54,19 @@ CySettingsBlock::CySettingsBlock(const Ref<IyURL>& ProjectDataFolderURL, StringV
   } catch (const std::exception&) {
     _XMLDOMDocument = nullptr;
     _XMLDOMDocumentFactory = nullptr;
+  }
+}
+
+void CySettingsBlock::RejectCopy() {
+  std::lock_guard Lock(_Lock);
+  if (_Source != ssCopy) return;
+  _Source = ssDefaults;
+  _FailedCopyURL = _CopyURL;
+  _CopyURL.clear();
+  try {
+    _XMLDOMDocument = CySettingsLoader::LoadSettings(SettingsDefaultsURL(), _RelativeURL);
+  } catch (const std::exception&) {
+    _XMLDOMDocument = nullptr;
   }
 }
 

@@ -53,6 +53,11 @@ struct IySettingsBlock : virtual IyObject {
   virtual String getRelativeURL() = 0;
   virtual TySettingsSource getSource() = 0;
   virtual std::recursive_mutex& getLock() = 0;
+  // The copy was read but its content is unusable for a reason only its
+  // reader sees: the current document becomes a copy of the defaults, and
+  // the copy is set aside as "<name>.invalid" before the first save (as a
+  // copy that failed to load). No effect on a block already on defaults.
+  virtual void RejectCopy() = 0;
 };
 Y_REGISTER_INTERFACE(IySettingsBlock);
 
@@ -81,6 +86,7 @@ class CySettingsBlock final : public CyObject, public virtual IySettingsBlock {
   String getRelativeURL() override { return _RelativeURL; }
   TySettingsSource getSource() override { return _Source; }
   std::recursive_mutex& getLock() override { return _Lock; }
+  void RejectCopy() override;
 
  private:
   // The URL text of the file that Save writes; empty when it writes none.
@@ -94,6 +100,8 @@ class CySettingsBlock final : public CyObject, public virtual IySettingsBlock {
   TySettingsSource _Source = ssCopy;
   // The copy that existed but could not be used, until it was set aside.
   String _FailedCopyURL;
+  // The copy the current document was read from (empty: none).
+  String _CopyURL;
   std::recursive_mutex _Lock;
 };
 

@@ -262,6 +262,7 @@ Ref<IyFontManager> FontManager() {
 void ReleaseFontManager() { FontManagerSlot() = nullptr; }
 
 void SetFontManagerHooks(TyFontManagerHooks NewHooks) { FontHooks = std::move(NewHooks); }
+TyFontManagerHooks GetFontManagerHooks() { return FontHooks; }
 
 void RegisterFontTriggers() {
   static const struct {

@@ -81,6 +81,8 @@ struct TyFontManagerHooks {
   std::function<void()> BeginNoLayoutAndPaint, EndNoLayoutAndPaint;
 };
 void SetFontManagerHooks(TyFontManagerHooks Hooks);
+// The hooks set now (each layer replaces only its own pair).
+TyFontManagerHooks GetFontManagerHooks();
 
 // The start-up's triggers (33, in their table's order).
 void RegisterFontTriggers();

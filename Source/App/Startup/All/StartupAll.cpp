@@ -6,12 +6,17 @@
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
+#include "Workbench/WindowManager_y.h"
 
 void StartupUpToAll() {
   StartupUpToCompletion();
   // The program's resource strings, for the resource store and its
   // translation; the look-ups the localization installs go at shut-down.
   RegisterResourceStrings(DocumentWindowResourceStrings, std::size(DocumentWindowResourceStrings));
+  // The window registry: the settings service asks it to write every
+  // window's state, the font manager brackets its walks with it.
+  StartWindowManager();
+  OnShutdown(StopWindowManager);
   OnShutdown([] {
     StopResourceRedirection();
     ReleaseLocalizer();
