@@ -74,14 +74,26 @@ TEST_F(ContextMenuDisplay, ARightClickPopsUpCopyAndSelectAll) {
   EXPECT_LT(R.Height, 120);
   std::this_thread::sleep_for(300ms);
   Keep(Screen->Grab(Screen->Root()), "context-menu");
+  // Escape closes it and runs nothing; a second right click opens it again.
+  Xdotool({"key", "Escape"});
+  WaitGone(Menu, 5s);
+  const auto Escaped = Shown();
+  EXPECT_TRUE(std::find(Escaped.begin(), Escaped.end(), Menu) == Escaped.end()) << "Escape left the menu open";
+  const auto Again = Shown();
+  MoveTo(W, 260, 60);
+  Xdotool({"click", "3"});
+  const xcb_window_t Reopened = NewWindow(Again, 10s);
+  ASSERT_NE(Reopened, 0u) << "no menu came up the second time";
+  const auto R2 = Screen->Geometry(Reopened);
+  EXPECT_NEAR(R2.Y, R.Y, 4);
 
   // The second item selects the whole text: the selection colours every
   // row, and the menu goes.
-  Xdotool({"mousemove", std::to_string(R.X + R.Width / 2), std::to_string(R.Y + R.Height * 3 / 4)});
+  Xdotool({"mousemove", std::to_string(R2.X + R2.Width / 2), std::to_string(R2.Y + R2.Height * 3 / 4)});
   Xdotool({"click", "1"});
-  WaitGone(Menu, 5s);
+  WaitGone(Reopened, 5s);
   const auto After = Shown();
-  EXPECT_TRUE(std::find(After.begin(), After.end(), Menu) == After.end()) << "the menu stayed after its item ran";
+  EXPECT_TRUE(std::find(After.begin(), After.end(), Reopened) == After.end()) << "the menu stayed after its item ran";
   MoveTo(W, 300, 250);
   const TyGrab Selected = GrabUntil(W, 5s, [&](const TyGrab& G) { return Ink(G) > Ink(Plain) + 2000; });
   Keep(Selected, "context-menu-select-all");
