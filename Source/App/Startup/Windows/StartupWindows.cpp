@@ -31,6 +31,7 @@
 #include "Windows/SystemImages_y.h"
 #include "Windows/Views/EditorPopupMenu_y.h"
 #include "Windows/Views/Previewers_y.h"
+#include "Windows/Views/XPathEditor_y.h"
 
 void StartupUpToWindows() {
   StartupUpToColoring();
@@ -68,6 +69,7 @@ void StartupUpToWindows() {
   RegisterDialogViewClasses();
   RegisterDialogListViewClasses();
   RegisterPreviewerClasses();
+  RegisterXPathEditorClasses();
   OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
