@@ -120,12 +120,20 @@ void TxWindowDC::EndPaint(bool Paint, HDC DC) {
   // Only what this paint drew goes to the window (with what was drawn
   // while the device was hidden); a paint of the window's own paint cycle
   // shows the whole buffer through the cycle's clip.
-  TRect Drawn;
-  if (GetBoundsRect(_MemDC, &Drawn, DCB_RESET) == DCB_SET) UnionBounds(_Unshown, Drawn);
-  if (_Visible && DC) BitBlt(DC, 0, 0, getClientWidth(), getClientHeight(), _MemDC, 0, 0, SRCCOPY);
-  else if (_Visible && _Unshown.Right > _Unshown.Left)
-    BitBlt(_WinDC, _Unshown.Left, _Unshown.Top, _Unshown.Right - _Unshown.Left, _Unshown.Bottom - _Unshown.Top, _MemDC,
-           _Unshown.Left, _Unshown.Top, SRCCOPY);
+  // The drawn pixels come as a few boxes (a guide column and a typed line
+  // are two strips), each copied by itself.
+  std::vector<TRect> Drawn;
+  GetDrawnRects(_MemDC, Drawn, DCB_RESET);
+  if (_Visible && DC) {
+    BitBlt(DC, 0, 0, getClientWidth(), getClientHeight(), _MemDC, 0, 0, SRCCOPY);
+  } else if (_Visible) {
+    if (_Unshown.Right > _Unshown.Left) Drawn.push_back(_Unshown);
+    for (const TRect& R : Drawn)
+      if (R.Right > R.Left && R.Bottom > R.Top)
+        BitBlt(_WinDC, R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top, _MemDC, R.Left, R.Top, SRCCOPY);
+  } else {
+    for (const TRect& R : Drawn) UnionBounds(_Unshown, R);
+  }
   if (_Visible) _Unshown = TRect{};
   SelectObject(_MemDC, _OldBMP);
   SetBkMode(_MemDC, _OldMode);

@@ -124,6 +124,17 @@ struct TyDC {
   // A bound of the device pixels written through this DC since it was made
   // or its bounds were last taken (GetBoundsRect with DCB_RESET).
   QRect Drawn;
+  // The same pixels as a few separate boxes (a box takes every write that
+  // touches or nearly touches it; past MaxDrawnParts boxes they become one),
+  // so that a guide column and a typed line are copied as two strips
+  // rather than as the rectangle spanning both.
+  static constexpr size_t MaxDrawnParts = 8;
+  std::vector<QRect> DrawnParts;
+  void NoteDrawn(const QRect& R);
+  void ResetDrawn() {
+    Drawn = QRect();
+    DrawnParts.clear();
+  }
 
   TyDC();
   ~TyDC();

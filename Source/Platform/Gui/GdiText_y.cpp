@@ -509,10 +509,19 @@ BOOL ScriptStringOut(HDC DC, int X, int Y, const Char* Text, int Count) {
     DrawUnits(DC, F, ToDevice(DC, X, Y), Text, Count, Adv.data(), Total, false, nullptr);
     return 1;
   }
-  QImage* S = DC->Surface();
+  QImage* S = DC->SurfaceToRead();
   if (!S || Count == 0) return 1;
   QTextLayout T(ToQString(Text, Count));
   Layout(T, QFontOf(F, SelectedFont(DC)->Log));
+  {
+    // Only the run's box counts as drawn (with a margin for overhanging
+    // glyphs), so that the copy to the window takes that box alone.
+    const QPoint At = ToDevice(DC, X, Y);
+    const QTextLine First = T.lineAt(0);
+    const int Width = static_cast<int>(std::ceil(First.naturalTextWidth())) + 2 * F.Metric.tmAveCharWidth + 4;
+    const int Height = std::max<int>(F.Metric.tmHeight, static_cast<int>(std::ceil(First.height()))) + 4;
+    DC->SurfaceToDraw(QRect(At.x() - F.Metric.tmAveCharWidth - 2, At.y() - 2, Width, Height));
+  }
   QPainter P(S);
   P.setClipRegion(EffectiveClip(DC, S->rect()));
   P.setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));

@@ -17,14 +17,32 @@ QString ToQString(const Char* Text, int Count) { return QString::fromUtf16(Text,
 
 QImage* TyDC::Surface() {
   QImage* S = SurfaceToRead();
-  if (S) Drawn = S->rect();
+  if (S) {
+    Drawn = S->rect();
+    DrawnParts.assign(1, Drawn);
+  }
   return S;
 }
 
 QImage* TyDC::SurfaceToDraw(const QRect& R) {
   QImage* S = SurfaceToRead();
-  if (S) Drawn |= R.intersected(S->rect());
+  if (S) NoteDrawn(R.intersected(S->rect()));
   return S;
+}
+
+void TyDC::NoteDrawn(const QRect& R) {
+  if (R.isEmpty()) return;
+  Drawn |= R;
+  // Writes within a few pixels of a box join it.
+  constexpr int Slack = 4;
+  for (QRect& P : DrawnParts) {
+    if (P.adjusted(-Slack, -Slack, Slack, Slack).intersects(R)) {
+      P |= R;
+      return;
+    }
+  }
+  if (DrawnParts.size() >= MaxDrawnParts) DrawnParts.assign(1, Drawn);
+  else DrawnParts.push_back(R);
 }
 
 QImage* TyDC::SurfaceToRead() {
@@ -483,9 +501,23 @@ static QRegion CurrentClip(HDC DC) { return EffectiveClip(DC, SurfaceBounds(DC))
 UINT GetBoundsRect(HDC DC, TRect* Rect, UINT Flags) {
   if (!DC || !Rect) return 0;
   const QRect B = DC->Recording() ? SurfaceBounds(DC) : DC->Drawn;
-  if (Flags & DCB_RESET) DC->Drawn = QRect();
+  if (Flags & DCB_RESET) DC->ResetDrawn();
   *Rect = B.isEmpty() ? TRect{} : ToTRect(B.translated(-DC->State.Viewport.X, -DC->State.Viewport.Y));
   return B.isEmpty() ? DCB_RESET : DCB_SET;
+}
+
+UINT GetDrawnRects(HDC DC, std::vector<TRect>& Rects, UINT Flags) {
+  Rects.clear();
+  if (!DC) return 0;
+  if (DC->Recording()) {
+    const QRect B = SurfaceBounds(DC);
+    if (!B.isEmpty()) Rects.push_back(ToTRect(B.translated(-DC->State.Viewport.X, -DC->State.Viewport.Y)));
+  } else {
+    for (const QRect& P : DC->DrawnParts)
+      Rects.push_back(ToTRect(P.translated(-DC->State.Viewport.X, -DC->State.Viewport.Y)));
+  }
+  if (Flags & DCB_RESET) DC->ResetDrawn();
+  return Rects.empty() ? DCB_RESET : DCB_SET;
 }
 
 int GetClipBox(HDC DC, TRect* Rect) {
@@ -580,6 +612,22 @@ static void DeviceLine(HDC DC, QPoint A, QPoint B, const TyGdiPen* Pen) {
   int Period = 0;
   for (int L : Pattern) Period += L;
   const bool Opaque = DC->State.BkMode == OPAQUE;
+  if (Period == 0 && Pen->Width <= 1 && (A.x() == B.x() || A.y() == B.y()) && A != B) {
+    // A solid thin straight line is a one-pixel span: written in one pass
+    // (B excluded, as the stepping below does).
+    const QRect Span = A.x() == B.x() ? QRect(A.x(), std::min(A.y(), B.y() + 1), 1, std::abs(B.y() - A.y()))
+                                      : QRect(std::min(A.x(), B.x() + 1), A.y(), std::abs(B.x() - A.x()), 1);
+    QImage* S = DC->SurfaceToDraw(Span);
+    if (!S) return;
+    const QRect In = Span.intersected(S->rect());
+    const QRgb Rgb = ToRgb(Colour);
+    for (int Y = In.top(); Y <= In.bottom(); ++Y) {
+      QRgb* Row = reinterpret_cast<QRgb*>(S->scanLine(Y));
+      for (int X = In.left(); X <= In.right(); ++X)
+        if (!DC->State.HasClip || DC->State.Clip.contains(QPoint(X, Y))) Row[X] = Rgb;
+    }
+    return;
+  }
   int X = A.x(), Y = A.y();
   const int DX = std::abs(B.x() - X), DY = -std::abs(B.y() - Y);
   const int SX = X < B.x() ? 1 : -1, SY = Y < B.y() ? 1 : -1;

@@ -190,6 +190,10 @@ BOOL OffsetViewportOrgEx(HDC DC, int DX, int DY, TPoint* Old);
 // answers its whole surface.
 constexpr UINT DCB_RESET = 1, DCB_ACCUMULATE = 2, DCB_SET = DCB_RESET | DCB_ACCUMULATE;
 UINT GetBoundsRect(HDC DC, TRect* Rect, UINT Flags);
+// The pixels written since the bounds were last reset, as a few boxes
+// (logical coordinates) whose union holds them all; DCB_RESET resets the
+// bounds as GetBoundsRect does. A recording DC answers its whole surface.
+UINT GetDrawnRects(HDC DC, std::vector<TRect>& Rects, UINT Flags);
 
 // Clipping, in logical coordinates. The default clip is the whole surface.
 int GetClipBox(HDC DC, TRect* Rect);

@@ -248,7 +248,8 @@ int ReleaseDC(HWND Window, HDC DC) {
   std::erase(Window->DCs, DC);
   // Only what was drawn through the DC goes to the screen again (the
   // client area sits inside the frame at the insets).
-  QRect Drawn = DC->Drawn;
+  QRegion Drawn;
+  for (const QRect& P : DC->DrawnParts) Drawn += P;
   if (DC->WindowSurface != &Window->Frame) Drawn.translate(Window->Insets.Left, Window->Insets.Top);
   FreeDCState(DC);
   delete DC;

@@ -94,7 +94,11 @@ class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXML
   void DumpForClipboard(std::vector<String>& Lines) override {
     Lines.push_back(getColumn1Description());
     Lines.push_back(getColumn2DetailsReasonDoc());
-    Lines.push_back(XMLErrorTreeViewLocationText(HidePassword(getColumn3URL()), getColumn3Location()));
+    // The location line with the URL's password hidden: parsing the URL is
+    // the dearest part of a copy, and a message's location never changes.
+    if (_CopyLocation.empty())
+      _CopyLocation = XMLErrorTreeViewLocationText(HidePassword(getColumn3URL()), getColumn3Location());
+    Lines.push_back(_CopyLocation);
     Lines.push_back(getColumn3Processor());
     Lines.emplace_back();
   }
@@ -184,7 +188,7 @@ class CyXMLErrorTreeViewItemXMLErr final : public CyObject, public virtual IyXML
     }
   }
 
-  String _Column1Description, _Column3FileNameExt;
+  String _Column1Description, _Column3FileNameExt, _CopyLocation;
   Ref<IyXMLErr> _XMLErr;
   TyXMLErrorTreeView* _XMLErrorTreeView;  // the owner; not counted
   Ref<IyGUID> _XMLMarker;
@@ -423,8 +427,14 @@ String TyXMLErrorTreeView::ClipboardText() {
       if (const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(N)) Item->DumpForClipboard(Lines);
     }
   }
+  size_t Size = 0;
+  for (const String& L : Lines) Size += L.size() + 2;
   String Text;
-  for (const String& L : Lines) Text += L + u"\r\n";
+  Text.reserve(Size);
+  for (const String& L : Lines) {
+    Text += L;
+    Text += u"\r\n";
+  }
   return Text;
 }
 

@@ -38,8 +38,8 @@ Integer TxEditorSingleLine::getCanvasCharHeightExtra() {
 void TxEditorSingleLine::KeyDownEvent(uint16_t CharCode, TxShiftState Keys) {
   if (CharCode == XPathEditorTabKey && (Keys & (ssCtrl | ssAlt)) == 0) {
     // The placeholders of inserted calls: plain text, no whole-word rule.
-    const TxSearchOptions Options = (Keys & ssShift) ? TxSearchOptions(soWrapAround)
-                                                     : TxSearchOptions(soForward | soWrapAround);
+    const TxSearchOptions Options =
+        (Keys & ssShift) ? TxSearchOptions(soWrapAround) : TxSearchOptions(soForward | soWrapAround);
     TxEditorSearchReport Report;
     Search(u"#", Options, Report);
     return;
@@ -93,7 +93,7 @@ void TyXPathEditor::CreateWnd() {
 }
 
 Ref<IyThemeRendererThemeDetails> TyXPathEditor::getNCThemeDetails() {
-  const TThemedEdit Part = !GetEnabled()                  ? teEditBorderNoScrollDisabled
+  const TThemedEdit Part = !GetEnabled()                   ? teEditBorderNoScrollDisabled
                            : _Editor && _Editor->Focused() ? teEditBorderNoScrollFocused
                                                            : teEditBorderNoScrollNormal;
   return GetThemeRenderer()->GetDetails(Part);
@@ -194,8 +194,7 @@ void TyXPathEditor::RebuildErrorUnderline() {
 
 void TyXPathEditor::FocusChangeEvent(TxControl*) {
   // The themed border follows the focus.
-  if (HandleAllocated())
-    RedrawWindow(Handle(), nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE);
+  if (HandleAllocated()) RedrawWindow(Handle(), nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_ERASE);
 }
 
 void TyXPathEditor::SizeEvent(TxEditorSingleLine* Sender) {

@@ -15,8 +15,8 @@
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "IO/URL_y.h"
-#include "Platform/Actions/Actions_y.h"
 #include "Markup/MarkupDocument_xI.h"
+#include "Platform/Actions/Actions_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
@@ -57,8 +57,9 @@ class ErrorViewsDisplay : public TyWindowManagerSuite<ErrorViewsDisplay> {
     Box->SetBounds(4, 460, 690, 30);
     // The host: messages of the page's URL are marked in its editor; a jump
     // goes to the marker; the bar follows the caret.
-    Tree->OnCreateMarker = [this](TyXMLErrorTreeView*, const Ref<IyXMLErr>& E, Ref<IyGUID>& Marker,
-                                  Ref<IyXMLErr>&) { Editor->CreateMarker(E->getLocation(), true, E, Marker); };
+    Tree->OnCreateMarker = [this](TyXMLErrorTreeView*, const Ref<IyXMLErr>& E, Ref<IyGUID>& Marker, Ref<IyXMLErr>&) {
+      Editor->CreateMarker(E->getLocation(), true, E, Marker);
+    };
     Tree->OnDestroyAllMarkers = [this](TyXMLErrorTreeView*, const String&) { Editor->DestroyAllMarkers(); };
     Tree->OnJump = [this](TyXMLErrorTreeView*, const String&, TyXMLErrSeverity, bool, const Ref<IyGUID>& Marker,
                           bool Focus) {
@@ -78,10 +79,9 @@ class ErrorViewsDisplay : public TyWindowManagerSuite<ErrorViewsDisplay> {
       return New<CyXMLErr>(Processor, New<CyXMLLocation>(PageURL, Line, C1, Line, C2), Reason,
                            u"https://docs.example/v", u"V", nullptr, errError);
     };
-    Tree->Open(New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>{
-                   Message(2, 9, 17, u"The value 'a' is too short"),
-                   Message(3, 9, 18, u"The value 'zz' is not allowed"),
-                   Message(5, 4, 8, u"Element 'itme' is not expected")}),
+    Tree->Open(New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>{Message(2, 9, 17, u"The value 'a' is too short"),
+                                                         Message(3, 9, 18, u"The value 'zz' is not allowed"),
+                                                         Message(5, 4, 8, u"Element 'itme' is not expected")}),
                false);
   }
   void TearDown() override { Form.reset(); }

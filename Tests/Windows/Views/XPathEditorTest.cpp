@@ -142,8 +142,7 @@ TEST_F(XPathEditorBox, ErrorUnderlineIsRebuiltFromItsThreeValues) {
   Box->setOffsetErrorUnderlineSidekick(6);
   Box->setOffsetErrorUnderlineText(u"Unexpected \"+\".");
   EXPECT_EQ(Markers(), (std::vector<TyMarkerRange>{{5, 1, 6, 1, u"Unexpected \"+\"."}})) << "one marker, not three";
-  EXPECT_EQ(Box->getEditorSingleLine()->getMarkupMarkers()->getMarkersByIndex(1)->getXMLErr()->getSeverity(),
-            errError);
+  EXPECT_EQ(Box->getEditorSingleLine()->getMarkupMarkers()->getMarkersByIndex(1)->getXMLErr()->getSeverity(), errError);
   Box->setOffsetErrorUnderlineSidekick(99);
   EXPECT_EQ(Box->getOffsetErrorUnderlineSidekick(), 8);
   // An empty underline text is rebuilt as one marker, too.
