@@ -102,10 +102,13 @@ void TxXMLCodeCompletionAttributeValue::UpdateXPath_PRIVATE_ONLY_() {
     SC = C2;
     SL = L2;
   }
-  const Integer Offset = static_cast<Integer>(_Editor.getText(V.X, V.Y, SC, SL).size());
+  // The characters of the value before the selection's start; never past
+  // the value's end, whatever the document's line ends make of the text.
+  const Integer Offset = std::clamp<Integer>(static_cast<Integer>(_Editor.getText(V.X, V.Y, SC, SL).size()), 0,
+                                             static_cast<Integer>(XPath31.size()));
   if (Completor->getXPath31ParserRule() == xprAVT) {
     // Outside the braces of the template the value is plain text.
-    const size_t N = static_cast<size_t>(std::clamp<Integer>(Offset, 0, static_cast<Integer>(XPath31.size())));
+    const size_t N = static_cast<size_t>(Offset);
     const auto Open = std::count(XPath31.begin(), XPath31.begin() + static_cast<std::ptrdiff_t>(N), u'{');
     const auto Close = std::count(XPath31.begin(), XPath31.begin() + static_cast<std::ptrdiff_t>(N), u'}');
     if (Open == Close) return;

@@ -459,7 +459,11 @@ TEST_F(CompletionDisplay, ALetterInAnAttributeValueListsTheGrammarsValues) {
       "</article>\n";
   // Seven characters left of the line's end: right after the opening quote.
   ASSERT_NO_FATAL_FAILURE(OpenAtWords("values.xml", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
-  auto ListShown = [this](const TyGrab& G) { return this->ListShown(G); };
+  // Two rows: smaller than the element lists the other tests wait for.
+  auto ListShown = [this](const TyGrab& G) {
+    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    return D.Count > 300 && D.Y1 - D.Y0 >= LineHeight;
+  };
   Xdotool({"key", "l"});
   const TyGrab Open = GrabUntil(W, 10s, ListShown);
   KeepScreen("completion-attribute-values");
