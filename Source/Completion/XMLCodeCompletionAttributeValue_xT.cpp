@@ -6,6 +6,7 @@
 #include "Completion/XMLCompletionRoutines_y.h"
 #include "Completion/XMLRuntimeCodeCompletor_y.h"
 #include "Completion/XPathCodeCompletors_y.h"
+#include "System/String_y.h"
 #include "Windows/Editor/EditorBlockGuard_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLDOMHelper_y.h"
@@ -16,16 +17,6 @@
 namespace {
 
 using Cmd = TxEditorCommand;
-
-// Text without leading and trailing tabs, line feeds, carriage returns and
-// spaces.
-String TrimAttributeValueBlanks(StringView Text) {
-  auto Blank = [](Char C) { return C == u'\t' || C == u'\n' || C == u'\r' || C == u' '; };
-  size_t B = 0, E = Text.size();
-  while (B < E && Blank(Text[B])) ++B;
-  while (E > B && Blank(Text[E - 1])) --E;
-  return String(Text.substr(B, E - B));
-}
 
 // The parts of Caption around its ":" when it holds exactly one.
 bool SplitAtColon(StringView Caption, String& Prefix) {
@@ -122,10 +113,9 @@ void TxXMLCodeCompletionAttributeValue::UpdateXPath_PRIVATE_ONLY_() {
 
 void TxXMLCodeCompletionAttributeValue::UpdateValues_PRIVATE_ONLY_(const Ref<IyXMLUAFront>& Front) {
   const TPoint V = _XMLAttribute->getIDHead(hitStructureCloseTag);
-  const String Typed =
-      V.X != -1 && V.Y != -1
-          ? TrimAttributeValueBlanks(_Editor.getText(V.X, V.Y, _Editor.getCharOffset(), _Editor.getLine()))
-          : String();
+  const String Typed = V.X != -1 && V.Y != -1
+                           ? yString::Trim(_Editor.getText(V.X, V.Y, _Editor.getCharOffset(), _Editor.getLine()))
+                           : String();
   _XMLAttribute->setValue(Typed);
   // Run-time sources: values from the document set and the environment.
   Ref<IyXSLTElements> Definitions;
