@@ -154,7 +154,9 @@ TEST(XPathCodeCompletorTable, RowsKeysAndGroupOrder) {
     const Ref<IyXPathCodeCompletor> Fresh = NewXPathCodeCompletor(Row.Kind, Row.PathAllowed);
     EXPECT_EQ(C->getXPath31ParserRule(), Fresh->getXPath31ParserRule());
     EXPECT_EQ(C->getXPathCodeCompletionOptions(), Fresh->getXPathCodeCompletionOptions());
-    EXPECT_EQ(typeid(*C.get()), typeid(*Fresh.get()));
+    const IyXPathCodeCompletor& Stored = *C.get();
+    const IyXPathCodeCompletor& Made = *Fresh.get();
+    EXPECT_EQ(typeid(Stored), typeid(Made));
   }
   // A few keys the table's prose names.
   for (const char16_t* Key : {u"xsl:accept/@_component", u"xsl:accept/@_use-when", u"xsl:output/@_version",
