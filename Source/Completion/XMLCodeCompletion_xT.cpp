@@ -2,8 +2,10 @@
 
 #include <array>
 
+#include "Completion/XPathCodeCompletors_y.h"
 #include "Windows/Editor/EditorBlockGuard_y.h"
 #include "XMLFront/IndentationDetector_y.h"
+#include "XMLFront/XMLUAEditor_y.h"
 
 namespace {
 
@@ -117,7 +119,22 @@ void TxXMLCodeCompletion::Exec(Char Ch) {
   Cascade();
 }
 
+bool TxXMLCodeCompletion::CaretInXPathAttribute_PRIVATE_ONLY_() {
+  const Ref<IxXMLParser> P = _Editor.getXMLParser();
+  if (!P) return false;
+  const Integer C = _Editor.getCharOffset(), L = _Editor.getLine();
+  const Ref<IyXMLUAFront> Front = New<CyXMLUAEditorFront>(P, _Editor.getTextItems(), C, L);
+  Ref<IxXMLNode> Root, Element, Attribute;
+  Front->GetAxisAncestorsWithCurrent(false, hiDetailed, tiNone, Root, Element);
+  if (!Element || Element->Analyse(C, L, Attribute) != xmlOpenAttributeValue || !Attribute) return false;
+  return GetXPathCodeCompletors()->Find(_Editor, Element, Attribute) != nullptr;
+}
+
 Ref<IxEditorCMD> TxXMLCodeCompletion::getMapKeyExecAfter(Char Ch) {
+  // Inside an XPath-bearing attribute every key updates or opens the list.
+  if (CaretInXPathAttribute_PRIVATE_ONLY_())
+    return _XMLCodeCompletion->getIsVisible() ? NewEditorCMD(Cmd::cmdUpdateCodeCompletion)
+                                              : NewEditorCMD(Cmd::cmdShowCodeCompletion);
   switch (Ch) {
     case u'\r':
     case u' ':

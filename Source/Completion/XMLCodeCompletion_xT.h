@@ -94,7 +94,9 @@ class TxXMLCodeCompletion final : public TxObject, public virtual IxXMLCodeCompl
   bool getIsVisible() override { return _XMLCodeCompletion->getIsVisible(); }
   bool getIsXPathCompletion() override { return _XMLCodeCompletion->getIsXPathCompletion(); }
   TxXMLCompletionOptions getOptions() override { return _Options; }
-  // The command to run after Ch was typed: Enter and space ask for
+  // The command to run after Ch was typed: inside the value of an
+  // attribute the XPath completor registry knows, an update of the visible
+  // list or a new list, whatever Ch; otherwise Enter and space ask for
   // attribute names, "&" for entities, "<" for element names; otherwise an
   // update of the visible popup, or the alternatives when Ch begins a name
   // inside a start tag or an entity reference.
@@ -106,6 +108,8 @@ class TxXMLCodeCompletion final : public TxObject, public virtual IxXMLCodeCompl
  private:
   Ref<IxXMLCodeCompletion> MakeVariant_PRIVATE_ONLY_(TxCC CC);
   void MakeNIL_PRIVATE_ONLY_();
+  // The caret stands inside the value of an XPath-bearing attribute.
+  bool CaretInXPathAttribute_PRIVATE_ONLY_();
 
   TxEditor& _Editor;
   TxXMLCompletionOptions _Options = 0;

@@ -5,7 +5,9 @@
 // scrolls the list once, over the list or over the editor, and the editor
 // keeps its place; "&" opens the entity list; near the bottom of the screen
 // the list opens above the caret. Without a grammar, Enter indents and ">"
-// writes the end tag.
+// writes the end tag. A letter typed in an attribute value lists the
+// grammar's enumerated values, and Enter writes the chosen one; in the href
+// of an XInclude it lists the files of the document's folder.
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
@@ -442,6 +444,73 @@ TEST_F(CompletionDisplay, NearTheScreensBottomTheListOpensAboveTheCaret) {
   Xdotool({"key", "Escape"});
   const TyGrab Closed = GrabUntil(W, 5s, [&](const TyGrab& G) { return !AboveShown(G); });
   EXPECT_FALSE(AboveShown(Closed)) << "Escape did not close the list";
+}
+
+// A letter typed at the start of an enumerated attribute's value opens the
+// list of the values that begin with it, below the caret's line; Enter
+// writes the chosen value over the whole value and closes the list.
+TEST_F(CompletionDisplay, ALetterInAnAttributeValueListsTheGrammarsValues) {
+  const std::string Document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<?xml-model href=\"/usr/share/xml/docbook/schema/rng/5.0/docbook.rng\" "
+      "type=\"application/xml\" schematypens=\"http://relaxng.org/ns/structure/1.0\"?>\n"
+      "<article xmlns=\"http://docbook.org/ns/docbook\" version=\"5.0\">\n"
+      "  <title>Completion</title>\n"
+      "  <orderedlist numeration=\"abcde\">\n"
+      "</article>\n";
+  // Seven characters left of the line's end: right after the opening quote.
+  ASSERT_NO_FATAL_FAILURE(OpenAtWords("values.xml", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  // Two rows: smaller than the element lists the other tests wait for.
+  auto ListShown = [this](const TyGrab& G) {
+    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    return D.Count > 300 && D.Y1 - D.Y0 >= LineHeight;
+  };
+  Xdotool({"key", "l"});
+  const TyGrab Open = GrabUntil(W, 10s, ListShown);
+  KeepScreen("completion-attribute-values");
+  ASSERT_TRUE(ListShown(Open)) << "no list of values after a letter in the value";
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  EXPECT_LT(Box.Y0, Para.second + 2 * LineHeight) << "the list does not stand right below the caret";
+  // "loweralpha" and "lowerroman" only: two rows, not the five values.
+  EXPECT_LT(Box.Y1 - Box.Y0, 4 * LineHeight) << "the list holds more than the values beginning with \"l\"";
+  Xdotool({"key", "Return"});
+  const TyGrab Written = GrabUntil(W, 10s, [&](const TyGrab& G) { return ListGone(G); });
+  KeepScreen("completion-attribute-value-written");
+  EXPECT_TRUE(ListGone(Written)) << "Enter did not close the list";
+  // "labcde" became "loweralpha": the line reaches four characters further.
+  const TyDiffBox Line = DiffBox(Before, Written, Para.first, Para.second + 1, Written.Width - 20);
+  EXPECT_GT(Line.Count, 0) << "Enter wrote nothing into the value";
+}
+
+// A letter typed at the start of an XInclude's href lists the files of the
+// document's folder that begin with it, and Enter writes the chosen name.
+TEST_F(CompletionDisplay, ALetterInAnIncludesHrefListsTheFolderFiles) {
+  WriteDocument("chapter-one.xml", "<chapter/>\n");
+  WriteDocument("chapter-two.xml", "<chapter/>\n");
+  WriteDocument("other.xml", "<other/>\n");
+  const std::string Document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<book xmlns:xi=\"http://www.w3.org/2001/XInclude\">\n"
+      "  <title>Files</title>\n"
+      "  <xi:include href=\"abcde\">\n"
+      "</book>\n";
+  // Seven characters left of the line's end: right after the opening quote.
+  ASSERT_NO_FATAL_FAILURE(OpenAtWords("files.xml", Document, {"ctrl+Home", "Down", "Down", "Down", "End"}));
+  auto ListShown = [this](const TyGrab& G) {
+    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    return D.Count > 300 && D.Y1 - D.Y0 >= LineHeight;
+  };
+  Xdotool({"key", "c"});
+  const TyGrab Open = GrabUntil(W, 10s, ListShown);
+  KeepScreen("completion-include-files");
+  ASSERT_TRUE(ListShown(Open)) << "no list of files after a letter in the href";
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  // The two chapters, not the other file nor the document itself.
+  EXPECT_LT(Box.Y1 - Box.Y0, 4 * LineHeight) << "the list holds more than the files beginning with \"c\"";
+  Xdotool({"key", "Return"});
+  const TyGrab Written = GrabUntil(W, 10s, [&](const TyGrab& G) { return ListGone(G); });
+  KeepScreen("completion-include-file-written");
+  EXPECT_TRUE(ListGone(Written)) << "Enter did not close the list";
 }
 
 }  // namespace

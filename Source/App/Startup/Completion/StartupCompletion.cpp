@@ -5,6 +5,7 @@
 #include "Completion/SyntaxPreloader_y.h"
 #include "Completion/XMLCodeCompletion_xT.h"
 #include "Completion/XMLCodeCompletionAttributeName_xT.h"
+#include "Completion/XMLCodeCompletionAttributeValue_xT.h"
 #include "Completion/XMLCodeCompletionElementName_xT.h"
 #include "Completion/XMLCodeCompletionEntity_xT.h"
 #include "Completion/XMLCodeCompletionText_xT.h"
@@ -12,6 +13,7 @@
 #include "Completion/XMLRefactory_xT.h"
 #include "Completion/XMLRuntimeCodeCompletor_y.h"
 #include "Completion/XMLSmartCompletion_xT.h"
+#include "Completion/XPathCodeCompletors_y.h"
 #include "Completion/XProc30Ports_y.h"
 #include "Completion/XSLTExpert_y.h"
 #include "Windows/Editor/EditorHyperlinks_xT.h"
@@ -21,10 +23,15 @@ void StartupUpToCompletion() {
   // 16. The editors' default completion factory: XML and DTD documents get
   //    the code-completion interpreter over the XML code completion.
   RegisterCompletionFactory();
-  //    Its variants: attribute names in a start tag, element names
-  //    after "<", entities after "&", the values of an element's text.
+  //    Its variants: attribute names in a start tag, attribute values
+  //    (XPath items, run-time sources, the grammar's values), element
+  //    names after "<", entities after "&", the values of an element's
+  //    text.
   SetXMLCodeCompletionVariant(TxCC::ccAttributeName, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
     return New<TxXMLCodeCompletionAttributeName>(Editor);
+  });
+  SetXMLCodeCompletionVariant(TxCC::ccAttributeValue, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
+    return New<TxXMLCodeCompletionAttributeValue>(Editor);
   });
   SetXMLCodeCompletionVariant(TxCC::ccElementName, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> {
     return New<TxXMLCodeCompletionElementName>(Editor);
@@ -37,6 +44,7 @@ void StartupUpToCompletion() {
   OnShutdown([] {
     ReleaseCompletionFactory();
     ClearXMLCodeCompletionVariants();
+    ReleaseXPathCodeCompletors();
   });
   //    The editors preload their documents' grammars through the syntax
   //    manager, so the first list already has the grammar's names.
