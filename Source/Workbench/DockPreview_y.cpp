@@ -29,8 +29,7 @@ TTransparentForm::TTransparentForm(TWinControl* Owner) : TyForm(Owner) {
   SetFrameShape(PreviewFrame);
 }
 
-void TTransparentForm::Paint() {
-  HDC DC = GetDC(Handle());
+void TTransparentForm::Paint(HDC DC) {
   {
     TCanvas Canvas(DC);
     const TColor Highlight = static_cast<TColor>(GetSysColor(COLOR_HIGHLIGHT));
@@ -42,7 +41,6 @@ void TTransparentForm::Paint() {
     Canvas.Pen().setColor(ThemePalette()[PalPreviewFrame]);
     for (Integer I = 0; I < PreviewFrame; ++I) Canvas.Rectangle(R.Left + I, R.Top + I, R.Right - I, R.Bottom - I);
   }
-  ReleaseDC(Handle(), DC);
 }
 
 void TTransparentForm::WndProc(TMessage& M) {
@@ -55,9 +53,8 @@ void TTransparentForm::WndProc(TMessage& M) {
     case WM_PAINT:
       if (HandleAllocated()) {
         TPaintStruct PS;
-        BeginPaint(Handle(), PS);
+        Paint(BeginPaint(Handle(), PS));
         EndPaint(Handle(), PS);
-        Paint();
         return;
       }
       break;
@@ -80,7 +77,7 @@ TDragDockObjectTransparent::~TDragDockObjectTransparent() = default;
 void TDragDockObjectTransparent::DrawDragDockImage() {
   TTransparentForm* F = _TransparentForm.get();
   F->SetBounds(DockRect.Left, DockRect.Top, DockRect.Right - DockRect.Left, DockRect.Bottom - DockRect.Top);
-  F->SetVisible(true);
+  F->Show();
   F->Repaint();
   if (++_TransparentFormCount == 2) F->SetAlphaBlend(true, PreviewAlpha);
 }

@@ -26,7 +26,8 @@
 class TTransparentForm : public TyForm {
  public:
   explicit TTransparentForm(TWinControl* Owner);
-  virtual void Paint();
+  // The highlight-coloured field inside a 5 px frame-coloured frame.
+  virtual void Paint(HDC DC);
   // Paints; answers the background erase as done; ignores a DPI change.
   void WndProc(TMessage& Message) override;
 };
