@@ -25,8 +25,7 @@ TPoint MsgPoint(const TMessage& M) {
 }
 
 LPARAM PointParam(TPoint P) {
-  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(P.Y)) << 16) |
-                             static_cast<uint16_t>(P.X));
+  return static_cast<LPARAM>((static_cast<uint32_t>(static_cast<uint16_t>(P.Y)) << 16) | static_cast<uint16_t>(P.X));
 }
 
 Integer Scaled(TWinControl* Window, Integer Value) { return CyDPIExpert::AdjustValue(Window, Value); }

@@ -104,15 +104,14 @@ class TyDockHost : public TWinControl {
 
   // The frame's handlers. Changed and ManualFloat carry the host itself;
   // the others carry the site's arguments.
-  std::function<void(TyDockHost* Sender)> OnChanged, OnManualFloat;
+  std::function<void(TyDockHost*Sender)> OnChanged, OnManualFloat;
   std::function<void(TDockSite* Sender, TDragDockObject* Source, Integer X, Integer Y)> OnDockDrop;
   std::function<void(TDockSite* Sender, TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept)>
       OnDockOver;
   std::function<void(TDockSite* Sender, TWinControl* DockClient, TRect& InfluenceRect, TPoint MousePos, bool& CanDock)>
       OnGetSiteInfo;
   // Button: MK_LBUTTON, MK_RBUTTON or MK_MBUTTON; X, Y in the site's client.
-  std::function<void(TDockSite* Sender, Integer Button, TShiftState Shift, Integer X, Integer Y)> OnMouseDown,
-      OnMouseUp;
+  std::function<void(TDockSite*Sender, Integer Button, TShiftState Shift, Integer X, Integer Y)> OnMouseDown, OnMouseUp;
   std::function<void(TDockSite* Sender, TShiftState Shift, Integer X, Integer Y)> OnMouseMove;
   std::function<void(TDockSite* Sender, TWinControl* Client, TDockSite* NewTarget, bool& Allow)> OnUndock;
 

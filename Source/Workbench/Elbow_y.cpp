@@ -117,8 +117,9 @@ Ref<CyDockHostWrapper> TyElbow::CreateDockHost() {
   H->OnDockDrop = [this](TDockSite* S, TDragDockObject* Source, Integer X, Integer Y) {
     DockHostDockDropEvent(S, Source, X, Y);
   };
-  H->OnDockOver = [this](TDockSite* S, TDragDockObject* Source, Integer X, Integer Y, TDragState State,
-                         bool& Accept) { DockHostDockOverEvent(S, Source, X, Y, State, Accept); };
+  H->OnDockOver = [this](TDockSite* S, TDragDockObject* Source, Integer X, Integer Y, TDragState State, bool& Accept) {
+    DockHostDockOverEvent(S, Source, X, Y, State, Accept);
+  };
   H->OnGetSiteInfo = [this](TDockSite* S, TWinControl* Client, TRect& Influence, TPoint P, bool& CanDock) {
     DockHostGetSiteInfoEvent(S, Client, Influence, P, CanDock);
   };
@@ -331,8 +332,8 @@ void TyElbow::DockHostGetSiteInfoEvent(TDockSite* Sender, TWinControl* DockClien
   PlaceDrop(Sender, DockClient, InfluenceRect, CanDock);
 }
 
-void TyElbow::DockHostDockOverEvent(TDockSite* Sender, TDragDockObject* Source, Integer X, Integer Y,
-                                    TDragState State, bool& Accept) {
+void TyElbow::DockHostDockOverEvent(TDockSite* Sender, TDragDockObject* Source, Integer X, Integer Y, TDragState State,
+                                    bool& Accept) {
   (void)X, (void)Y;
   if (State == dsDragLeave) return;
   TRect R = Source->DockRect;

@@ -72,8 +72,8 @@ class TyElbow : public TWinControl {
 
   virtual void DockHostChangedEvent(TyDockHost* Sender);
   virtual void DockHostDockDropEvent(TDockSite* Sender, TDragDockObject* Source, Integer X, Integer Y);
-  virtual void DockHostDockOverEvent(TDockSite* Sender, TDragDockObject* Source, Integer X, Integer Y,
-                                     TDragState State, bool& Accept);
+  virtual void DockHostDockOverEvent(TDockSite* Sender, TDragDockObject* Source, Integer X, Integer Y, TDragState State,
+                                     bool& Accept);
   virtual void DockHostGetSiteInfoEvent(TDockSite* Sender, TWinControl* DockClient, TRect& InfluenceRect,
                                         TPoint MousePos, bool& CanDock);
   virtual void DockHostManualFloatEvent(TyDockHost* Sender);

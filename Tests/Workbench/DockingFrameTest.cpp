@@ -122,10 +122,10 @@ TEST(DockingFrame, DropBandsAndConsent) {
     TRect Want;
     bool CanDock;
   } Cases[] = {
-      {0, TRect{0, 0, 48, 400}, true},        // first edge: 48 px to the right
-      {1, TRect{0, 0, 545, 400}, false},      // a window host refuses
-      {2, TRect{521, 0, 574, 400}, false},    // next to B's own host: the parent refuses
-      {4, TRect{752, 0, 800, 400}, false},    // next to B's own host, too
+      {0, TRect{0, 0, 48, 400}, true},      // first edge: 48 px to the right
+      {1, TRect{0, 0, 545, 400}, false},    // a window host refuses
+      {2, TRect{521, 0, 574, 400}, false},  // next to B's own host: the parent refuses
+      {4, TRect{752, 0, 800, 400}, false},  // next to B's own host, too
   };
   for (const TyCase& C : Cases) {
     TDockSite* P = Panel(F.E, C.Index);
