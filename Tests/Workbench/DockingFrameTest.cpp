@@ -7,6 +7,7 @@
 
 #include "DockTestWindow.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/KeyHooks_y.h"
 #include "System/Exceptions_y.h"
@@ -316,6 +317,57 @@ TEST(DockingFrame, HidingADockedWindowAndTheEmptiedBox) {
   EXPECT_FALSE(Box.Visible());
   EXPECT_TRUE(F.Main.Visible());
   R.DestroyWindow(TyManagedFormRef(&Box, NoDelete));
+}
+
+TEST(DockingFrame, AWindowTheParentGroupWantsNestedGoesIntoANewBox) {
+  TFrameFixture F;
+  CyWindowManagerWindows& R = WindowManagerWindows();
+  const auto BoxGroup = MakeGroupID(u"{30000000-0000-0000-0000-000000000003}");
+  R.Groups().RegisterGroup(BoxGroup, u"TyDockTestBox", NullGroupID(), MakeGeometry(0, -1), MakeGeometry(30, 300));
+  TyDockTestWindow* Made = nullptr;
+  R.RegisterClass(u"TyDockTestBox", [&Made] {
+    auto Box = std::make_shared<TyDockTestWindow>(u"", true, 0);
+    Made = Box.get();
+    return Box;
+  });
+  F.Main.Nesting = BoxGroup;
+  F.E->DockWindow(&F.A, 0);
+
+  // The box took the window's place; the window sits in the box's frame,
+  // which runs across the main frame; the box has the window's width rule
+  // and its own height rule.
+  ASSERT_NE(Made, nullptr);
+  EXPECT_EQ(F.E->getDockHostWrappers()->getCount(), 3);
+  EXPECT_EQ(HostDockSite(Made), Panel(F.E, 1));
+  EXPECT_EQ(HostDockSite(&F.A), Panel(Made->Elbow, 1));
+  EXPECT_EQ(Made->Elbow->getDirection(), dirVertical);
+  EXPECT_EQ(Made->getGeometry2D()->getGeometryX()->getMin(), 50);
+  EXPECT_EQ(Made->getGeometry2D()->getGeometryY()->getMin(), 30);
+  EXPECT_EQ(F.A.FloatingUpdates, 0);  // suspended while moved, resumed
+  EXPECT_EQ(Made->Width(), 800);
+}
+
+TEST(DockingFrame, BorderRendererPaintsOnlyTheEdge) {
+  TForm Form(nullptr);
+  Form.SetBounds(10, 10, 60, 40);
+  Form.Show();
+  ProcessMessages();
+  HWND H = Form.Handle();
+  auto PixelAt = [&](int X, int Y) {
+    HDC DC = GetWindowDC(H);
+    const COLORREF C = GetPixel(DC, X, Y);
+    ReleaseDC(H, DC);
+    return C;
+  };
+  const COLORREF Inside = PixelAt(20, 20), Edge = PixelAt(0, 0);
+  const TColor Red = RGB(255, 0, 0);
+  GetBorderRenderer().DrawBorder(&Form, Red, 0);  // width 0: nothing
+  EXPECT_EQ(PixelAt(0, 0), Edge);
+  EXPECT_EQ(PixelAt(20, 20), Inside);
+  GetBorderRenderer().DrawBorder(&Form, Red, 2);
+  EXPECT_EQ(PixelAt(0, 0), static_cast<COLORREF>(Red));
+  EXPECT_EQ(PixelAt(59, 39), static_cast<COLORREF>(Red));
+  EXPECT_EQ(PixelAt(20, 20), Inside);
 }
 
 }  // namespace
