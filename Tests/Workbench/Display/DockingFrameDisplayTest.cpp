@@ -12,6 +12,7 @@
 #include "../../Windows/Display/DisplayInput.h"
 #include "../DockTestWindow.h"
 #include "Drawing/ThemePalette_y.h"
+#include "Platform/Gui/Theme_y.h"
 
 namespace {
 
@@ -144,6 +145,40 @@ TEST_F(DockingFrameDisplay, AToolWindowDraggedIntoAnotherGapAndASplitterMoved) {
   QImage Split = Grab();
   Split.save("DockingFrameDisplay-splitter.ppm", "PPM");
   EXPECT_EQ(Pixel(Split, Panel(3)->ClientToScreen(TPoint{30, 200})), AColor);
+}
+
+// With a compositing manager the preview is not shaped: the whole band
+// shows, translucent over the window below it.
+TEST_F(DockingFrameDisplay, ThePreviewIsTranslucentUnderACompositingManager) {
+  if (access("/usr/bin/xcompmgr", X_OK) != 0) GTEST_SKIP() << "no xcompmgr";
+  const pid_t Compositor =
+      TavrixDisplay::SpawnProgram({"/usr/bin/xcompmgr"}, {"DISPLAY=" + DisplayName(), "PATH=/usr/bin:/bin"});
+  ASSERT_GT(Compositor, 0);
+  struct TStop {
+    pid_t P;
+    ~TStop() { TavrixDisplay::KillAndReap(P); }
+  } Stop{Compositor};
+  ASSERT_TRUE(LoopFor([] { return CompositingManagerRunning(); }, 10));
+  LoopFor([] { return false; }, 1);
+
+  const TPoint Caption = Panel(1)->ClientToScreen(TPoint{60, DockCaption / 2});
+  const TPoint Edge = Panel(4)->ClientToScreen(TPoint{-20, 200});
+  ASSERT_TRUE(Run({MoveTo(Caption),
+                   {"mousedown", "1"},
+                   MoveTo(TPoint{Caption.X + 15, Caption.Y + 15}),
+                   MoveTo(TPoint{Edge.X - 5, Edge.Y}),
+                   MoveTo(Edge)}));
+  ASSERT_NE(DockDragObject(), nullptr);
+  EXPECT_EQ(DockDragObject()->DragTarget, Panel(4));
+  LoopFor([] { return false; }, 1);
+  QImage During = Grab();
+  During.save("DockingFrameDisplay-preview-composited.ppm", "PPM");
+  // Inside the frame: B's colour tinted by the highlight, neither colour.
+  const TColor Inside = Pixel(During, Edge);
+  EXPECT_NE(Inside, BColor);
+  EXPECT_NE(Inside, static_cast<TColor>(GetSysColor(COLOR_HIGHLIGHT)));
+  ASSERT_TRUE(Run({{"mouseup", "1"}}));
+  EXPECT_EQ(HostDockSite(A.get()), Panel(3));
 }
 
 }  // namespace
