@@ -148,6 +148,11 @@ TEST(DockingFrame, DropBandsAndConsent) {
     EXPECT_TRUE(CanDock) << Index;
     EXPECT_EQ(R, Want) << Index;
   }
+  // A move into a gap beside the window's own host (which the move would
+  // remove) is refused by the frame itself, whatever the parent says.
+  EXPECT_FALSE(ManualDock(&F.B, Panel(F.E, 2)));
+  EXPECT_EQ(HostDockSite(&F.B), Panel(F.E, 3));
+  EXPECT_EQ(F.E->getDockHostWrappers()->getCount(), 5);
   // The parent's word counts: a refusing parent.
   F.Main.Consent = false;
   TRect R{0, 0, 0, 400};
