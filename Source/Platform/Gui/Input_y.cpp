@@ -113,6 +113,8 @@ void SetWindowCursor(HWND Window, Integer Cursor) {
   Qt::CursorShape Shape = Qt::ArrowCursor;
   if (Cursor == crIBeam) Shape = Qt::IBeamCursor;
   else if (Cursor == crHandPoint) Shape = Qt::PointingHandCursor;
+  else if (Cursor == crSizeNS) Shape = Qt::SizeVerCursor;
+  else if (Cursor == crSizeWE) Shape = Qt::SizeHorCursor;
   // Setting the same shape again would make Qt send the server a new
   // cursor on every mouse move.
   if (Window->Widget->cursor().shape() != Shape) Window->Widget->setCursor(QCursor(Shape));
@@ -125,6 +127,10 @@ Integer GetWindowCursor(HWND Window) {
       return crIBeam;
     case Qt::PointingHandCursor:
       return crHandPoint;
+    case Qt::SizeVerCursor:
+      return crSizeNS;
+    case Qt::SizeHorCursor:
+      return crSizeWE;
     default:
       return crDefault;
   }

@@ -35,10 +35,11 @@ void SetInputCursorPos(TPoint Point);
 bool LastInputWasKeyboard();
 
 // The pointer shape over a window, by the class library's cursor numbers:
-// crDefault (the arrow), crArrow, crIBeam, crHandPoint; any other number
+// crDefault (the arrow), crArrow, crIBeam, crHandPoint, crSizeNS, crSizeWE
+// (the two resize arrows); any other number
 // shows the arrow. GetWindowCursor answers crDefault for the arrow; a
 // window that is gone is ignored (answers crDefault).
-constexpr Integer crDefault = 0, crArrow = -2, crIBeam = -4, crHandPoint = -21;
+constexpr Integer crDefault = 0, crArrow = -2, crIBeam = -4, crSizeNS = -7, crSizeWE = -9, crHandPoint = -21;
 void SetWindowCursor(HWND Window, Integer Cursor);
 Integer GetWindowCursor(HWND Window);
 
