@@ -7,6 +7,8 @@
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "IO/FileSystemNotifier_y.h"
 #include "IO/FileSystems/LocalFixture.h"
+#include "IO/FolderWatcher_y.h"
+#include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/ClipData_y.h"
@@ -228,4 +230,25 @@ TEST_F(FileList, AFolderThatCannotBeListedChangesNothing) {
   EXPECT_EQ(L->getRootFileSystemID(), Before);
 }
 
+}  // namespace
+
+namespace {
+// A change the list made itself, then one by another hand in the same
+// folder before the quiet time ended: the list hears of the second one too.
+TEST_F(FileList, AChangeByAnotherHandAfterTheListsOwnIsNotLost) {
+  L->Open(RootURL());
+  ASSERT_TRUE(GetFolderWatcher());
+  EXPECT_EQ(GetFolderWatcher()->getCount(), 1) << "the shown folder is watched";
+  FileSystems()->CreateFile(L->getRootFileSystemID(), u"mine.txt", reinterpret_cast<NativeUInt>(L->Handle()));
+  DrainMainThreadQueue();
+  EXPECT_NE(IndexOf("mine.txt"), -1);
+  WriteBytes(P("theirs.txt"), "o");
+  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (IndexOf("theirs.txt") == -1 && std::chrono::steady_clock::now() < End) {
+    ProcessMessages();
+    DrainMainThreadQueue();
+    usleep(2000);
+  }
+  EXPECT_NE(IndexOf("theirs.txt"), -1);
+}
 }  // namespace

@@ -460,8 +460,9 @@ TRect TListViewExtra::IconRect(TListItem* Item, TSize LayoutSize) {
     Cell = GetCellRect(Item, 0);
     Left = Cell.Left + 6;
   } else {
+    // The grid's main cell starts after the indent and the image.
     Cell = GetDisplayRect(Item, getColumnCount() > 0 ? 0 : NoColumn, false);
-    Left = Cell.Left + NodeIndent(Item) + (_Outer->_Checkboxes ? ListCheckBoxRoom : 0);
+    Left = Cell.Left - (Images ? Images->getWidth() + 2 : 0) + (_Outer->_Checkboxes ? ListCheckBoxRoom : 0);
   }
   if (!List) return TRect{Left, Cell.Top, Left, Cell.Top};
   const Integer Y = Cell.Top + (Cell.Bottom - Cell.Top - List->getHeight()) / 2;
