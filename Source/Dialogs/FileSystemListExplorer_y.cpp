@@ -130,6 +130,11 @@ TyFileSystemListExplorer::~TyFileSystemListExplorer() noexcept {
   }
   _ListExplorer->OnSelectItem = nullptr;
   _ListExplorer->OnSelectingItem = nullptr;
+  // The base's DestroyWnd does not reach the override any more.
+  if (HandleAllocated()) GetFileSystemListeners()->Remove(Handle());
+  // The list goes before the image lists it draws with.
+  delete _ListExplorer;
+  _ListExplorer = nullptr;
 }
 
 void TyFileSystemListExplorer::AttachSelectionEvents() {

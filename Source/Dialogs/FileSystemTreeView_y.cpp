@@ -152,6 +152,11 @@ TyFileSystemTreeView::~TyFileSystemTreeView() noexcept {
   _TreeView->OnChanging = nullptr;
   _TreeView->OnCollapsed = nullptr;
   _TreeView->OnExpanding = nullptr;
+  _TreeView->OnEdited = nullptr;
+  if (HandleAllocated()) GetFileSystemListeners()->Remove(Handle());
+  // The tree goes before the image list it sizes its cells with.
+  delete _TreeView;
+  _TreeView = nullptr;
 }
 
 void TyFileSystemTreeView::BindChangeEvents() {

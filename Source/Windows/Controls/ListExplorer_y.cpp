@@ -111,6 +111,10 @@ TListExplorer::~TListExplorer() noexcept {
   OnDeleting = nullptr;
   OnSelectItem = nullptr;
   OnSelectingItem = nullptr;
+  // Gone while this control is whole, so nothing the inner list reports on
+  // its way out reaches a half-destroyed explorer.
+  delete _ListView;
+  _ListView = nullptr;
 }
 
 Ref<IyListExplorerColumn> TListExplorer::InsertColumnAtEnd() { return ExplorerColumn(_ListView->InsertColumnAtEnd()); }
