@@ -2,32 +2,12 @@
 
 #include <unordered_map>
 
+#include "Dialogs/FileViews_y.h"
 #include "IO/FolderWatcher_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
 #include "Windows/ClipData_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
 #include "Windows/FileSystemListeners_y.h"
-#include "Windows/MessageBoxes_y.h"
-
-const StringView DeleteFileQuestion = u"%s\r\n\r\nAre you sure you want to delete the file?\r\nYou cannot undo later!";
-const StringView DeleteFolderQuestion =
-    u"%s\r\n\r\nAre you sure you want to delete the folder?\r\nYou cannot undo later!";
-const StringView CannotDeleteFile = u"%s\r\n\r\nCannot delete the file.";
-const StringView CannotDeleteFolder = u"%s\r\n\r\nCannot delete the folder.";
-
-String FileViewNameDialogLayout(StringView EditName) {
-  return String(
-             u"<Dialog Width=\"413\" Height=\"128\" BorderStyle=\"bsDialog\" Position=\"poScreenCenter\">"
-             u"<LabelW Left=\"8\" Top=\"8\" Width=\"389\" Color=\"clBtnFace\" CaptionW=\"%s:\"/>"
-             u"<EditW Left=\"8\" Top=\"24\" Width=\"389\" Height=\"21\" Name=\"") +
-         String(EditName) +
-         u"\" Text=\"%s\"/>"
-         u"<PushButtonW Left=\"212\" Top=\"64\" Width=\"89\" Height=\"23\" CaptionW=\"%s\" Default=\"True\" "
-         u"OnClick=\"OK\"/>"
-         u"<PushButtonW Left=\"310\" Top=\"64\" Width=\"89\" Height=\"23\" Cancel=\"True\" CaptionW=\"%s\" "
-         u"OnClick=\"Cancel\"/></Dialog>";
-}
 
 namespace {
 
@@ -42,13 +22,8 @@ class CyFileSystemListItem : public CyObject, public virtual IyFileSystemListIte
       : _Explorer(Explorer), _Item(std::move(Item)) {}
 
   void UpdateImages() override {
-    const Ref<IyFileSystemID> ID = getFileSystemID();
-    if (!ID || !ID->getURL()->getIsLocal()) return;
-    Integer Image = 0, Selected = 0;
-    ID->GetImages(Image, Selected);
-    _Item->setOverlayIndex(static_cast<Integer>(static_cast<uint32_t>(Selected) >> 24));
     const Ref<IyFileSystemNode> Node = getFileSystemNode();
-    if (_Item->getOverlayIndex() == 0 && Node && Node->getIsLink()) _Item->setOverlayIndex(2);
+    _Item->setOverlayIndex(LocalEntryOverlay(getFileSystemID(), Node && Node->getIsLink(), _Item->getOverlayIndex()));
   }
   Ref<IyFileSystemID> getFileSystemID() override {
     const Ref<IyFileSystemNode> Node = getFileSystemNode();
@@ -326,14 +301,11 @@ void TyFileSystemListExplorer::CreateFolder() {
 }
 
 void TyFileSystemListExplorer::CreateEntry(bool Folder) {
-  const String Initial = Folder ? u"New Folder" : u"New File.txt";
-  const String EditName = Folder ? u"FolderName" : u"FileName";
-  const Ref<IyDialog> Dialog = CreateDialog(
-      MakeGUID(Folder ? "{795B6EE4-221D-4783-BD92-6F3EC254ED28}" : "{3C6F9AA0-316C-476B-9993-E9A90E6F3A42}"), Initial,
-      FileViewNameDialogLayout(EditName),
-      {Folder ? u"Name of the new folder" : u"Name of the new file", Initial, u"OK", u"Cancel"});
-  if (!Dialog->Execute()) return;
-  const String Name = Dialog->getValue(EditName);
+  String Name;
+  if (!AskNewEntryName(
+          MakeGUID(Folder ? "{795B6EE4-221D-4783-BD92-6F3EC254ED28}" : "{3C6F9AA0-316C-476B-9993-E9A90E6F3A42}"),
+          Folder, Name))
+    return;
   const NativeUInt Wnd = reinterpret_cast<NativeUInt>(Handle());
   if (Folder) FileSystems()->CreateFolder(_RootFileSystemID, Name, Wnd);
   else FileSystems()->CreateFile(_RootFileSystemID, Name, Wnd);
@@ -342,28 +314,15 @@ void TyFileSystemListExplorer::CreateEntry(bool Folder) {
 void TyFileSystemListExplorer::DeleteSelectedFile() {
   if (!CanDeleteSelectedFile()) return;
   const Ref<IyFileSystemListItem> Item = getFirstSelected();
-  const String Name = Item->getFileSystemNode()->getDisplayName_OUTPUT();
-  if (MessageBoxFormat(DeleteFileQuestion, {Name}, tmbWarning, tmbYes | tmbNo) != 6) return;
-  try {
-    FileSystems()->DeleteFile(Item->getFileSystemID()->getURL(), false, reinterpret_cast<NativeUInt>(Handle()));
-  } catch (const std::exception& E) {
-    throw QuillException(CannotDeleteFile, {Name}, E);
-  }
+  DeleteEntryFile(Item->getFileSystemNode()->getDisplayName_OUTPUT(), Item->getFileSystemID()->getURL(),
+                  reinterpret_cast<NativeUInt>(Handle()));
 }
 
 void TyFileSystemListExplorer::DeleteSelectedFolder() {
   if (!CanDeleteSelectedFolder()) return;
   const Ref<IyFileSystemListItem> Item = getFirstSelected();
-  const String Name = Item->getFileSystemNode()->getDisplayName_OUTPUT();
-  try {
-    const Ref<IyURL> URL = Item->getFileSystemID()->getURL();
-    if (FileSystems()->FolderIsEmpty(URL) &&
-        MessageBoxFormat(DeleteFolderQuestion, {Name}, tmbWarning, tmbYes | tmbNo) != 6)
-      return;
-    FileSystems()->DeleteFolder(URL, reinterpret_cast<NativeUInt>(Handle()));
-  } catch (const std::exception& E) {
-    throw QuillException(CannotDeleteFolder, {Name}, E);
-  }
+  DeleteEntryFolder(Item->getFileSystemNode()->getDisplayName_OUTPUT(), Item->getFileSystemID()->getURL(),
+                    reinterpret_cast<NativeUInt>(Handle()));
 }
 
 void TyFileSystemListExplorer::RenameSelectedFile() {
@@ -421,13 +380,13 @@ void TyFileSystemListExplorer::ListViewMouseDownEvent(TMouseButton Button, Integ
 }
 
 void TyFileSystemListExplorer::CollectOLEActiveDragDropClipData(Integer, Integer, IyClipData* ClipData) {
-  ClipData->Clear();
-  for (Integer I = 0; I < getSelectedCount(); ++I) {
+  CollectFileDragData(ClipData, [this](Integer I, Ref<IyFileSystemNode>& Entry, Ref<IyFileSystemID>& ID) {
     const Ref<IyFileSystemListItem> Item = getSelected(I);
-    const Ref<IyFileSystemNode> Node = Item ? Item->getFileSystemNode() : nullptr;
-    if (!Node || !Node->getIsFile() || Node->getIsVirtual()) continue;
-    if (const Ref<IyFileSystemID> ID = Item->getFileSystemID()) ClipData->Add(ID->getURL()->getToStr());
-  }
+    if (!Item) return false;
+    Entry = Item->getFileSystemNode();
+    ID = Entry && Entry->getIsFile() ? Item->getFileSystemID() : nullptr;
+    return true;
+  });
 }
 
 void TyFileSystemListExplorer::StartOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipData) {

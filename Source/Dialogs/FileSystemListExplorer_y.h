@@ -140,11 +140,3 @@ class TyFileSystemListExplorer : public TWinControlW {
   bool _ShowFiles = true, _ShowFolders = true;
   std::unique_ptr<TyFakeImageList> _LargeImages, _SmallImages;
 };
-
-// The layout of the name dialogs of the file views (create a file or a
-// folder): its "%s" places take the label, the initial name, the OK and the
-// Cancel captions; EditName is the edit's name ("FileName", "FolderName").
-String FileViewNameDialogLayout(StringView EditName);
-// The two questions and failures of deleting an entry ("%s": its display
-// name).
-extern const StringView DeleteFileQuestion, DeleteFolderQuestion, CannotDeleteFile, CannotDeleteFolder;

@@ -2,14 +2,12 @@
 
 #include <map>
 
-#include "Dialogs/FileSystemListExplorer_y.h"
+#include "Dialogs/FileViews_y.h"
 #include "IO/FolderWatcher_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
 #include "Windows/ClipData_y.h"
-#include "Windows/Dialogs/Dialog_y.h"
 #include "Windows/FileSystemListeners_y.h"
-#include "Windows/MessageBoxes_y.h"
 
 bool IsWebServerRootURL(const Ref<IyURL>& URL) {
   if (!URL) return false;
@@ -26,13 +24,8 @@ class CyFileSystemTreeNode : public CyObject, public virtual IyFileSystemTreeNod
   CyFileSystemTreeNode(TyFileSystemTreeView* View, Ref<IyTreeNode> Node) : _View(View), _Node(std::move(Node)) {}
 
   void UpdateImages() override {
-    const Ref<IyFileSystemID> ID = getFileSystemID();
-    if (!ID || !ID->getURL()->getIsLocal()) return;
-    Integer Image = 0, Selected = 0;
-    ID->GetImages(Image, Selected);
-    _Node->setOverlayIndex(static_cast<Integer>(static_cast<uint32_t>(Selected) >> 24));
     const Ref<IyFileSystemNode> Entry = getFileSystemNode();
-    if (_Node->getOverlayIndex() == 0 && Entry && Entry->getIsLink()) _Node->setOverlayIndex(2);
+    _Node->setOverlayIndex(LocalEntryOverlay(getFileSystemID(), Entry && Entry->getIsLink(), _Node->getOverlayIndex()));
   }
   Ref<IyFileSystemID> getFileSystemID() override {
     const Ref<IyFileSystemNode> Entry = getFileSystemNode();
@@ -501,15 +494,12 @@ void TyFileSystemTreeView::CreateFolder() {
 
 void TyFileSystemTreeView::CreateEntry(bool Folder) {
   TTreeNode* Node = SelectedTreeNode();
-  const String Initial = Folder ? u"New Folder" : u"New File.txt";
-  const String EditName = Folder ? u"FolderName" : u"FileName";
-  const Ref<IyDialog> Dialog = CreateDialog(
-      MakeGUID(Folder ? "{FE1B06B9-C496-4070-89FE-362C17AF165B}" : "{2B21C952-8E18-489B-ACC3-7846F7BC8FD9}"), Initial,
-      FileViewNameDialogLayout(EditName),
-      {Folder ? u"Name of the new folder" : u"Name of the new file", Initial, u"OK", u"Cancel"});
-  if (!Dialog->Execute()) return;
+  String Name;
+  if (!AskNewEntryName(
+          MakeGUID(Folder ? "{FE1B06B9-C496-4070-89FE-362C17AF165B}" : "{2B21C952-8E18-489B-ACC3-7846F7BC8FD9}"),
+          Folder, Name))
+    return;
   const Ref<IyFileSystemID> ParentID = getFSTreeNode(Node)->getFileSystemID();
-  const String Name = Dialog->getValue(EditName);
   const NativeUInt Wnd = reinterpret_cast<NativeUInt>(Handle());
   if (Folder) FileSystems()->CreateFolder(ParentID, Name, Wnd);
   else FileSystems()->CreateFile(ParentID, Name, Wnd);
@@ -520,40 +510,27 @@ void TyFileSystemTreeView::CreateEntry(bool Folder) {
 void TyFileSystemTreeView::DeleteSelectedFile() {
   if (!CanDeleteSelectedFile()) return;
   const Ref<IyFileSystemTreeNode> FS = getFSTreeNode(SelectedTreeNode());
-  const String Name = FS->getFileSystemNode()->getDisplayName_OUTPUT();
-  if (MessageBoxFormat(DeleteFileQuestion, {Name}, tmbWarning, tmbYes | tmbNo) != 6) return;
-  try {
-    FileSystems()->DeleteFile(FS->getFileSystemID()->getURL(), false, reinterpret_cast<NativeUInt>(Handle()));
-  } catch (const std::exception& E) {
-    throw QuillException(CannotDeleteFile, {Name}, E);
-  }
+  DeleteEntryFile(FS->getFileSystemNode()->getDisplayName_OUTPUT(), FS->getFileSystemID()->getURL(),
+                  reinterpret_cast<NativeUInt>(Handle()));
 }
 
 void TyFileSystemTreeView::DeleteSelectedFolder() {
   if (!CanDeleteSelectedFolder()) return;
   const Ref<IyFileSystemTreeNode> FS = getFSTreeNode(SelectedTreeNode());
-  const String Name = FS->getFileSystemNode()->getDisplayName_OUTPUT();
-  try {
-    const Ref<IyURL> URL = FS->getFileSystemID()->getURL();
-    if (FileSystems()->FolderIsEmpty(URL) &&
-        MessageBoxFormat(DeleteFolderQuestion, {Name}, tmbWarning, tmbYes | tmbNo) != 6)
-      return;
-    FileSystems()->DeleteFolder(URL, reinterpret_cast<NativeUInt>(Handle()));
-  } catch (const std::exception& E) {
-    throw QuillException(CannotDeleteFolder, {Name}, E);
-  }
+  DeleteEntryFolder(FS->getFileSystemNode()->getDisplayName_OUTPUT(), FS->getFileSystemID()->getURL(),
+                    reinterpret_cast<NativeUInt>(Handle()));
 }
 
 // --- Dragging ------------------------------------------------------------------------------
 
 void TyFileSystemTreeView::CollectOLEActiveDragDropClipData(Integer, Integer, IyClipData* ClipData) {
-  ClipData->Clear();
-  for (Integer I = 0; I < getSelectedCount(); ++I) {
+  CollectFileDragData(ClipData, [this](Integer I, Ref<IyFileSystemNode>& Entry, Ref<IyFileSystemID>& ID) {
     const Ref<IyFileSystemTreeNode> FS = getSelected(I);
-    const Ref<IyFileSystemNode> Entry = FS ? FS->getFileSystemNode() : nullptr;
-    if (!Entry || !Entry->getIsFile() || Entry->getIsVirtual()) continue;
-    if (const Ref<IyFileSystemID> ID = FS->getFileSystemID()) ClipData->Add(ID->getURL()->getToStr());
-  }
+    if (!FS) return false;
+    Entry = FS->getFileSystemNode();
+    ID = Entry && Entry->getIsFile() ? FS->getFileSystemID() : nullptr;
+    return true;
+  });
 }
 
 void TyFileSystemTreeView::StartOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipData) {

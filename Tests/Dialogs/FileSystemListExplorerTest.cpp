@@ -12,6 +12,8 @@
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/ClipData_y.h"
+#include "Windows/Controls/Buttons_y.h"
+#include "Windows/Controls/EditW_y.h"
 #include "Windows/FileSystemListeners_y.h"
 #include "Windows/Form_y.h"
 
@@ -208,6 +210,39 @@ TEST_F(FileList, ALabelEditRenamesOnDiskAndARefusedNameStays) {
   EXPECT_FALSE(Allow);
   EXPECT_TRUE(Exists(P("b.xml")));
   EXPECT_NE(IndexOf("b.xml"), -1);
+}
+
+// The name dialog that has the focus: types Name into its edit and presses
+// its first button (OK); counts the dialogs met.
+void AnswerNameDialog(const char16_t* Name, int& Met) {
+  PostToMainThread([Name, &Met] {
+    TWinControl* Focused = FindControl(GetFocus());
+    auto* Edit = dynamic_cast<TEditW*>(Focused);
+    if (!Edit || !Edit->Parent()) return;
+    ++Met;
+    Edit->setText(Name);
+    TWinControl* Form = Edit->Parent();
+    for (Integer I = 0; I < Form->ControlCount(); ++I)
+      if (auto* B = dynamic_cast<TPushButtonW*>(Form->Controls(I))) {
+        B->Click();
+        return;
+      }
+  });
+}
+
+TEST_F(FileList, CreatingAsksForTheNameAndTheListFollowsAtOnce) {
+  L->Open(RootURL());
+  int Met = 0;
+  AnswerNameDialog(u"made.xml", Met);
+  L->CreateFile();
+  EXPECT_EQ(Met, 1);
+  EXPECT_TRUE(Exists(P("made.xml")));
+  AnswerNameDialog(u"made", Met);
+  L->CreateFolder();
+  EXPECT_EQ(Met, 2);
+  DrainMainThreadQueue();
+  EXPECT_NE(IndexOf("made.xml"), -1) << "the registry's notice refreshed the list";
+  EXPECT_NE(IndexOf("made"), -1);
 }
 
 TEST_F(FileList, DragDataHoldsTheSelectedFilesOnly) {

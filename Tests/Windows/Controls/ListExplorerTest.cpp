@@ -5,6 +5,7 @@
 
 #include "Platform/Gui/Gdi_y.h"
 #include "Windows/Controls/ListExplorer_y.h"
+#include "Windows/Controls/TreeViewW_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/SystemImages_y.h"
@@ -185,6 +186,32 @@ TEST_F(ListExplorer, AThemeChangeKeepsItemsAndDataAndColumnImagesNeverStick) {
   EXPECT_EQ(Live, 2);
   L->Clear();
   EXPECT_EQ(Live, 0);
+}
+
+// The tree view draws its node images from the system images too, over
+// the cell its image list sizes.
+TEST_F(ListExplorer, TheTreeDrawsSystemImagesInItsImageCells) {
+  auto* T = new TTreeViewW(&Form);
+  T->SetParent(&Form);
+  T->SetBounds(10, 220, 300, 60);
+  T->setImages(&Small);
+  const auto Root = T->InsertBefore(nullptr, nullptr);
+  Root->setCaptionW(u"root");
+  Root->setImageIndex(false, 6);
+  Form.Show();
+  TTreeViewExtra* X = T->getTreeViewExtra();
+  const TRect I = X->ImageCell(Root->getTreeNode());
+  HDC DC = CreateCompatibleDC(nullptr);
+  HBITMAP B = CreateCompatibleBitmap(DC, X->Width(), X->Height());
+  HGDIOBJ OldB = SelectObject(DC, B);
+  X->Perform(WM_PAINT, reinterpret_cast<WPARAM>(DC), 0);
+  const Integer MidY = (I.Top + I.Bottom) / 2;
+  EXPECT_EQ(GetPixel(DC, I.Left + (I.Right - I.Left) / 2, MidY), RGB(0, 0, 255));
+  EXPECT_NE(GetPixel(DC, I.Right + 3, MidY), RGB(0, 0, 255)) << "nothing outside the image cell";
+  SelectObject(DC, OldB);
+  DeleteObject(B);
+  DeleteDC(DC);
+  delete T;
 }
 
 }  // namespace
