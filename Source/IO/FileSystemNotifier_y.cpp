@@ -14,6 +14,9 @@ void CyFileSystemNotifier::Send(const Ref<IyURL>& URL, NativeUInt Wnd) {
         _Queue.erase(It);
         break;
       }
+    // Windows told of the earlier changes have not heard of this one,
+    // unless they made it.
+    std::erase_if(Row.Wnds, [Wnd](NativeUInt W) { return W != Wnd; });
     if (Wnd != 0) Row.Wnds.push_back(Wnd);
     _Queue.push_back(std::move(Row));
     Hook = _OnSend;

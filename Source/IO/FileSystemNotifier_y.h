@@ -29,8 +29,11 @@ struct IyFileSystemNotifier : virtual IyObject {
   // Reports that the content of the folder URL changed.
   virtual void Send(const Ref<IyURL>& URL, NativeUInt Wnd) = 0;
   // The queued notices, one per URL in the order of their last notice (a
-  // repeated URL moves to the end, keeping the windows of its earlier
-  // notices); empties the queue.
+  // repeated URL moves to the end); empties the queue. A row's windows are
+  // those told of every change it stands for: a later notice from no
+  // window or another window leaves out the earlier ones, which have not
+  // heard of it (a window told at once stays told only of the changes made
+  // before its message).
   virtual std::vector<TyFileSystemNotice> TakeNotices() = 0;
   // Sets the send hook (nil for none); answers the one set before.
   virtual TyFileSystemSendHook setOnSend(TyFileSystemSendHook Hook) = 0;

@@ -81,8 +81,8 @@ TEST_F(FileSystemListeners, TheCausingWindowHearsAtOnceEveryVisibleListenerAfter
   AdvanceVirtualClock(1999);
   EXPECT_TRUE(Take().empty());
   AdvanceVirtualClock(1);
-  EXPECT_EQ(Take(), (std::vector<String>{u"A:1:file:///d/", u"B:1:file:///d/"}))
-      << "once; the hidden one hears nothing";
+  EXPECT_EQ(Take(), (std::vector<String>{u"A:0:file:///d/", u"B:1:file:///d/"}))
+      << "once; A was told before B's change, the hidden one hears nothing";
   AdvanceVirtualClock(10000);
   EXPECT_TRUE(Take().empty());
 

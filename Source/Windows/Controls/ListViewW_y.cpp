@@ -440,6 +440,59 @@ TRect TListViewExtra::CheckBoxRect(TListItem* Item) {
   return TRect{Row.Left + 3, Top, Row.Left + 3 + ListCheckBoxSize, Top + ListCheckBoxSize};
 }
 
+TRect TListViewExtra::IconRect(TListItem* Item, TSize LayoutSize) {
+  if (!Item) return TRect{};
+  TCustomImageList* List = _ViewStyle == vsIcon ? _Outer->_LargeImages : Images;
+  if (_ViewStyle != vsReport) {
+    const TRect Cell = LayoutCell(static_cast<Integer>(Item->Index), LayoutSize);
+    if (_ViewStyle == vsIcon) {
+      const Integer IW = List ? List->getWidth() : 32, IH = List ? List->getHeight() : 32;
+      const Integer X = Cell.Left + (Cell.Right - Cell.Left - IW) / 2;
+      return TRect{X, Cell.Top + 4, X + IW, Cell.Top + 4 + IH};
+    }
+    if (!List) return TRect{Cell.Left + 3, Cell.Top, Cell.Left + 3, Cell.Top};
+    const Integer Y = Cell.Top + (Cell.Bottom - Cell.Top - List->getHeight()) / 2;
+    return TRect{Cell.Left + 3, Y, Cell.Left + 3 + List->getWidth(), Y + List->getHeight()};
+  }
+  TRect Cell;
+  Integer Left;
+  if (OwnReportPainting()) {
+    Cell = GetCellRect(Item, 0);
+    Left = Cell.Left + 6;
+  } else {
+    // The grid's main cell starts after the indent and the image.
+    Cell = GetDisplayRect(Item, getColumnCount() > 0 ? 0 : NoColumn, false);
+    Left = Cell.Left - (Images ? Images->getWidth() + 2 : 0) + (_Outer->_Checkboxes ? ListCheckBoxRoom : 0);
+  }
+  if (!List) return TRect{Left, Cell.Top, Left, Cell.Top};
+  const Integer Y = Cell.Top + (Cell.Bottom - Cell.Top - List->getHeight()) / 2;
+  return TRect{Left, Y, Left + List->getWidth(), Y + List->getHeight()};
+}
+
+void TListViewExtra::VisibleItemRange(Integer& First, Integer& Last, TSize S) {
+  First = 0;
+  Last = -1;
+  if (ItemCount() == 0) return;
+  const TRect Client = ClientRect();
+  if (_ViewStyle == vsReport) {
+    PVirtualNode Top = GetNodeAtOffset(OffsetY());
+    First = Top ? static_cast<Integer>(Top->Index) : 0;
+    Last = std::min(First + RowsHeight() / std::max(1, DefaultNodeHeight()) + 1, ItemCount() - 1);
+    return;
+  }
+  S.cx = std::max(1, S.cx);
+  S.cy = std::max(1, S.cy);
+  if (_ViewStyle == vsList) {
+    const Integer Rows = std::max(1, Client.Bottom / S.cy);
+    First = _LayoutTop * Rows;
+    Last = std::min(First + Rows * (Client.Right / S.cx + 1) - 1, ItemCount() - 1);
+  } else {
+    const Integer Cols = std::max(1, Client.Right / S.cx);
+    First = _LayoutTop * Cols;
+    Last = std::min(First + Cols * (Client.Bottom / S.cy + 1) - 1, ItemCount() - 1);
+  }
+}
+
 bool TListViewExtra::OwnReportPainting() {
   return _ViewStyle == vsReport && !_Outer->_UseExplorerTheme && !_Outer->_Checkboxes;
 }
@@ -468,8 +521,9 @@ TSize TListViewExtra::LayoutCellSize() {
   return TSize{std::min(Widest, 260) + Image + 14, std::max(TH, Images ? Images->getHeight() : 16) + 4};
 }
 
-TRect TListViewExtra::LayoutCell(Integer Index) {
-  const TSize S = LayoutCellSize();
+TRect TListViewExtra::LayoutCell(Integer Index) { return LayoutCell(Index, LayoutCellSize()); }
+
+TRect TListViewExtra::LayoutCell(Integer Index, TSize S) {
   const TRect Client = ClientRect();
   if (_ViewStyle == vsList) {
     const Integer Rows = std::max(1, Client.Bottom / S.cy);
@@ -577,8 +631,10 @@ void TListViewExtra::PaintLayout(HDC DC, const TRect&) {
   Mouse = ScreenToClient(Mouse);
   TCustomImageList* List = _ViewStyle == vsIcon ? O->_LargeImages : Images;
   Canvas.Font().Assign(Font());
+  // One measure for the whole paint: the cell size walks every caption.
+  const TSize CellSize = LayoutCellSize();
   for (Integer I = 0; I < ItemCount(); ++I) {
-    const TRect Cell = LayoutCell(I);
+    const TRect Cell = LayoutCell(I, CellSize);
     if (Cell.Bottom <= 0 || Cell.Right <= 0) continue;
     if ((_ViewStyle == vsList && Cell.Left >= Client.Right) || (_ViewStyle != vsList && Cell.Top >= Client.Bottom))
       break;
@@ -801,6 +857,7 @@ void TListViewExtra::WndProc(TMessage& M) {
         }
         PaintTree(DC, Clip);
       }
+      if (_Outer->OnPaintImages) _Outer->OnPaintImages(_Outer, DC, Clip);
       EndPaint(Handle(), PS);
       return;
     }
@@ -841,6 +898,8 @@ void TListViewExtra::WndProc(TMessage& M) {
         _Outer->OnMouseUp(_Outer, mbLeft, KeyboardStateToShiftState(), SignedLo(M.LParam), SignedHi(M.LParam));
       break;
     case WM_MOUSEMOVE:
+      if (_Outer->OnMouseMove)
+        _Outer->OnMouseMove(_Outer, KeyboardStateToShiftState(), SignedLo(M.LParam), SignedHi(M.LParam));
       if (_ViewStyle != vsReport) {
         TListItem* Hot = LayoutItemAt(SignedLo(M.LParam), SignedHi(M.LParam));
         const Integer Index = Hot ? static_cast<Integer>(Hot->Index) : -1;

@@ -145,6 +145,9 @@ using TListViewWEditingEvent = std::function<void(TListViewW* Sender, IyListItem
 using TListViewWMouseButtonEvent =
     std::function<void(TListViewW* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
 using TListViewWSelectingItemEvent = std::function<void(TListViewW* Sender, IyListItem* ListItem, bool& Allow)>;
+using TListViewWMouseMoveEvent = std::function<void(TListViewW* Sender, TShiftState Shift, Integer X, Integer Y)>;
+// Called at the end of every paint with the paint's DC and update rectangle.
+using TListViewWPaintImagesEvent = std::function<void(TListViewW* Sender, HDC DC, const TRect& Clip)>;
 
 // The inner list: the grid with the items, the own layouts and painting.
 class TListViewExtra : public TVirtualStringTree {
@@ -182,6 +185,7 @@ class TListViewExtra : public TVirtualStringTree {
   // Geometry of the own layouts (icon, small icon, list): the cell of an
   // item and the item at a point (nil when none).
   TRect LayoutCell(Integer Index);
+  TRect LayoutCell(Integer Index, TSize CellSize);
   TListItem* LayoutItemAt(Integer X, Integer Y);
   TSize LayoutCellSize();
   // Report geometry: the row spanning the whole control, a cell.
@@ -191,6 +195,15 @@ class TListViewExtra : public TVirtualStringTree {
   bool OwnReportPainting();
   // The rectangle of an item's check box (report view, column 0).
   TRect CheckBoxRect(TListItem* Item);
+  // Where the item's image goes in the current view style, as large as the
+  // view's image list (the large list in the icon view, the small one
+  // otherwise); empty without that list. LayoutSize is the own layouts' cell
+  // size (LayoutCellSize), measured once by callers that ask for many items.
+  TRect IconRect(TListItem* Item, TSize LayoutSize);
+  TRect IconRect(TListItem* Item) { return IconRect(Item, _ViewStyle == vsReport ? TSize{} : LayoutCellSize()); }
+  // The indexes of the first and last item that can show in the client area
+  // (First > Last when none).
+  void VisibleItemRange(Integer& First, Integer& Last, TSize LayoutSize);
 
   void WndProc(TMessage& Message) override;
   void KeyDown(WORD Key, TShiftState Shift) override;
@@ -320,6 +333,8 @@ class TListViewW : public TWinControlW {
   TListViewWEditingEvent OnEditing;
   TListViewWMouseButtonEvent OnMouseDown, OnMouseUp;
   TListViewWSelectingItemEvent OnSelectingItem;
+  TListViewWMouseMoveEvent OnMouseMove;
+  TListViewWPaintImagesEvent OnPaintImages;
 
   // Wrappers.
   Ref<IyListItem> WrapItem(TListItem* Item);

@@ -8,6 +8,7 @@
 #include "Windows/Controls/EditLink_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Form_y.h"
+#include "Windows/SystemImages_y.h"
 
 namespace {
 
@@ -333,9 +334,10 @@ void TTreeViewExtra::DrawTreeNode(TCanvas& Canvas, IyThemeRendererThemeData* The
   if (TreeImages) {
     const TRect I = ImageCell(Node);
     const Integer Image = Sel ? NodeRecord(Node).SelectedImageIndex : NodeRecord(Node).ImageIndex;
+    // The image list only sizes the cell; the picture is the system image
+    // of that index, drawn over the whole cell.
     if (Image >= 0)
-      TreeImages->Draw(Canvas, I.Left + (I.Right - I.Left - TreeImages->getWidth()) / 2,
-                       I.Top + (I.Bottom - I.Top - TreeImages->getHeight()) / 2, Image, true);
+      GetSystemImages()->Draw(Canvas.getHandle(), Image, I.Left, I.Top, I.Right - I.Left, I.Bottom - I.Top);
   }
   if (!(Node->States & vsHasChildren) || !ThemeData) return;
   const auto Renderer = GetThemeRenderer();

@@ -1,0 +1,394 @@
+#include "Dialogs/FileSystemListExplorer_y.h"
+
+#include <unordered_map>
+
+#include "Dialogs/FileViews_y.h"
+#include "IO/FolderWatcher_y.h"
+#include "System/Exceptions_y.h"
+#include "System/Wait_y.h"
+#include "Windows/ClipData_y.h"
+#include "Windows/FileSystemListeners_y.h"
+
+namespace {
+
+Ref<IyFileSystemNode> ListItemNode(IyListExplorerItem* Item) {
+  if (!Item) return nullptr;
+  return Query<IyFileSystemNode>(Item->getData());
+}
+
+class CyFileSystemListItem : public CyObject, public virtual IyFileSystemListItem {
+ public:
+  CyFileSystemListItem(TyFileSystemListExplorer* Explorer, Ref<IyListExplorerItem> Item)
+      : _Explorer(Explorer), _Item(std::move(Item)) {}
+
+  void UpdateImages() override {
+    const Ref<IyFileSystemNode> Node = getFileSystemNode();
+    _Item->setOverlayIndex(LocalEntryOverlay(getFileSystemID(), Node && Node->getIsLink(), _Item->getOverlayIndex()));
+  }
+  Ref<IyFileSystemID> getFileSystemID() override {
+    const Ref<IyFileSystemNode> Node = getFileSystemNode();
+    if (!Node) return nullptr;
+    if (Ref<IyFileSystemID> Own = Node->getFileSystemID()) return Own;
+    const Ref<IyFileSystemID> Root = _Explorer->getRootFileSystemID();
+    if (!Root || !Node->getFileSystemIDNode()) return nullptr;
+    return Root->getHost()->Add(Root->getNodes()->Add(Node->getFileSystemIDNode()));
+  }
+  Ref<IyFileSystemIDNode> getFileSystemIDNode() override {
+    const Ref<IyFileSystemNode> Node = getFileSystemNode();
+    return Node ? Node->getFileSystemIDNode() : nullptr;
+  }
+  Ref<IyFileSystemNode> getFileSystemNode() override { return ListItemNode(_Item.get()); }
+
+ private:
+  TyFileSystemListExplorer* _Explorer;
+  Ref<IyListExplorerItem> _Item;
+};
+
+// The identity whose Compare orders the entries during a sort.
+Ref<IyFileSystemID>& ListComparer() {
+  static Ref<IyFileSystemID> Comparer;
+  return Comparer;
+}
+
+}  // namespace
+
+TyFileSystemListExplorer::TyFileSystemListExplorer(TWinControl* Owner) : TWinControlW(Owner) {
+  _LargeImages = std::make_unique<TyFakeImageList>();
+  _SmallImages = std::make_unique<TyFakeImageList>();
+  _ListExplorer = new TListExplorer(this);
+  _ListExplorer->SetParent(this);
+  _ListExplorer->SetAlign(alClient);
+  _ListExplorer->setAutoSizeColumns(false);
+  _ListExplorer->setBorderStyle(bsNone);
+  _ListExplorer->setCtl3D(false);
+  _ListExplorer->setGridLines(false);
+  _ListExplorer->setLargeImages(_LargeImages.get());
+  _ListExplorer->setMultiSelect(true);
+  _ListExplorer->setReadOnly(false);
+  _ListExplorer->setRowSelect(true);
+  _ListExplorer->setSmallImages(_SmallImages.get());
+  _ListExplorer->setUseExplorerTheme(true);
+  _ListExplorer->setViewStyle(vsReport);
+  _ListExplorer->OnColumnClick = [this](TListExplorer*, IyListExplorerColumn* Column) {
+    ListViewColumnClickEvent(Column);
+  };
+  _ListExplorer->OnEdited = [this](TListExplorer*, IyListExplorerItem* Item, const String& Caption, bool& Allow) {
+    ListViewEditedEvent(Item, Caption, Allow);
+  };
+  _ListExplorer->OnEditing = [this](TListExplorer*, IyListExplorerItem*, bool& Allow) {
+    if (OnEditing) OnEditing(this);
+    Allow = true;
+  };
+  _ListExplorer->OnLeftButtonDoubleClick = [this](TWinControlW*) {
+    if (OnLeftButtonDoubleClick) OnLeftButtonDoubleClick(this);
+  };
+  _ListExplorer->OnMouseDown = [this](TListExplorer*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+    ListViewMouseDownEvent(Button, X, Y);
+  };
+  _ListExplorer->OnMouseMove = [this](TListExplorer*, TShiftState, Integer X, Integer Y) {
+    if (getIsPendingOLEActiveDragDrop()) CheckOLEActiveDragDropPending(X, Y);
+  };
+  _ListExplorer->OnMouseUp = [this](TListExplorer*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+    if (Button == mbLeft) EndOLEActiveDragDropPending(X, Y);
+  };
+  _ListExplorer->OnViewStyleChanged = [this](TListExplorer*) {
+    if (OnViewStyleChanged) OnViewStyleChanged(this);
+  };
+  AttachSelectionEvents();
+}
+
+TyFileSystemListExplorer::~TyFileSystemListExplorer() noexcept {
+  try {
+    WatchRoot(nullptr);
+  } catch (...) {
+    // The watch ends with the process at the latest.
+  }
+  _ListExplorer->OnSelectItem = nullptr;
+  _ListExplorer->OnSelectingItem = nullptr;
+  // The base's DestroyWnd does not reach the override any more.
+  if (HandleAllocated()) GetFileSystemListeners()->Remove(Handle());
+  // The list goes before the image lists it draws with.
+  delete _ListExplorer;
+  _ListExplorer = nullptr;
+}
+
+void TyFileSystemListExplorer::AttachSelectionEvents() {
+  _ListExplorer->OnSelectItem = [this](TListExplorer*) {
+    if (OnSelectItem) OnSelectItem(this);
+  };
+  _ListExplorer->OnSelectingItem = [](TListExplorer*, IyListExplorerItem*, bool&) {};
+}
+
+void TyFileSystemListExplorer::CreateWnd() {
+  TWinControlW::CreateWnd();
+  GetFileSystemListeners()->Add(Handle());
+  // A re-created window finds its columns in the inner list.
+  if (_ListExplorer->getColumnCount() > 0) return;
+  static constexpr const char16_t* Captions[] = {u"Name", u"Date modified", u"Type", u"Size"};
+  static constexpr Integer Widths[] = {250, 125, 125, 125};
+  for (const char16_t* Caption : Captions) _ListExplorer->InsertColumnAtEnd()->setCaptionW(Caption);
+  _ListExplorer->getColumns(3)->setAlignment(taRightJustify);
+  for (Integer I = 0; I < 4; ++I) _ListExplorer->getColumns(I)->setWidth(Widths[I]);
+}
+
+void TyFileSystemListExplorer::DestroyWnd() {
+  GetFileSystemListeners()->Remove(Handle());
+  TWinControlW::DestroyWnd();
+}
+
+void TyFileSystemListExplorer::setColorGroup(TyColorGroup Value) {
+  TWinControlW::setColorGroup(Value);
+  _ListExplorer->setColorGroup(Value);
+}
+
+// --- Opening and filling -------------------------------------------------------------------
+
+void TyFileSystemListExplorer::Open(const Ref<IyFileSystemID>& NewRootFileSystemID) {
+  FillListItems(NewRootFileSystemID);
+  if (OnOpened) OnOpened(this);
+}
+
+void TyFileSystemListExplorer::Open(const Ref<IyURL>& NewRootURL) { Open(FileSystems()->URLToID(NewRootURL)); }
+
+void TyFileSystemListExplorer::Open(StringView NewRootURL) { Open(Ref<IyURL>(New<CyURL>(NewRootURL))); }
+
+void TyFileSystemListExplorer::Close() {
+  _ListExplorer->OnSelectingItem = nullptr;
+  _ListExplorer->OnSelectItem = nullptr;
+  try {
+    _ListExplorer->Close();
+  } catch (...) {
+    AttachSelectionEvents();
+    throw;
+  }
+  AttachSelectionEvents();
+}
+
+void TyFileSystemListExplorer::RefreshFolder() {
+  if (!CanRefreshFolder()) return;
+  FillListItems(_RootFileSystemID);
+  if (OnSynced) OnSynced(this);
+}
+
+void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootFileSystemID) {
+  if (!NewRootFileSystemID) throw QuillException(u"No folder to list.");
+  CyWaitGuard Wait(true);
+  _ListExplorer->BeginUpdate();
+  struct TyEndUpdate {
+    TListExplorer* L;
+    ~TyEndUpdate() { L->EndUpdate(); }
+  } EndUpdate{_ListExplorer};
+  // Listed first: a folder that cannot be listed changes nothing.
+  const Ref<IyFileSystemIterator> Iterator = NewRootFileSystemID->OpenIterator(u"");
+  bool Done = Iterator->getIsDone();
+  if (!_RootFileSystemID || !_RootFileSystemID->IsSameAsObject(NewRootFileSystemID)) {
+    Close();
+    _RootFileSystemID = NewRootFileSystemID;
+    WatchRoot(NewRootFileSystemID);
+  }
+  // The current items by the unique names of their entries (a later item
+  // of the same name replaces an earlier one).
+  std::unordered_map<String, TListItem*> Cache;
+  TListViewExtra* X = _ListExplorer->getListViewExtra();
+  for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item)) {
+    const Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data);
+    if (Node) Cache[Node->getDisplayName_OUTPUT_UNIQUE()] = Item;
+  }
+  for (; !Done; Iterator->Next(), Done = Iterator->getIsDone()) {
+    const Ref<IyFileSystemNode> Node = Iterator->getCurrentNode();
+    if (Node->getIsFolder() ? !_ShowFolders : !_ShowFiles) continue;
+    Ref<IyListExplorerItem> Item;
+    const auto Found = Cache.find(Node->getDisplayName_OUTPUT_UNIQUE());
+    if (Found != Cache.end() && Found->second) {
+      Item = _ListExplorer->WrapItem(Found->second);
+      Found->second = nullptr;
+    } else {
+      Item = _ListExplorer->InsertBefore(nullptr);
+    }
+    Item->setCaptionW(0, Node->getDisplayName_OUTPUT());
+    const Ref<IyUTCDateTime> Time = Node->getTimeLastWrite();
+    Item->setCaptionW(1, Time ? Time->ToLocalDateTime()->getToStr() : String(u" "));
+    Item->setCaptionW(2, Node->getTypeName());
+    Item->setCaptionW(3, Node->getIsFolder() ? String(u" ") : Node->getSizeAsString());
+    Item->setImageIndex(Node->getImageIndex(false));
+    Item->setOverlayIndex(Node->getImageOverlayIndex());
+    Item->setData(Node.get());
+  }
+  for (const auto& [Key, Item] : Cache)
+    if (Item) _ListExplorer->Remove(Item);
+  const Integer Sorted = _ListExplorer->getSortedColumn();
+  Sort(Sorted ? std::abs(Sorted) - 1 : 0, dirSortUp);
+}
+
+void TyFileSystemListExplorer::WatchRoot(const Ref<IyFileSystemID>& Root) {
+  const Ref<IyFolderWatcher> Watcher = GetFolderWatcher();
+  if (!Watcher) return;
+  if (_Watched) Watcher->Unwatch(_Watched);
+  _Watched = nullptr;
+  const Ref<IyURL> URL = Root ? Root->getURL() : nullptr;
+  if (URL && URL->getIsLocal() && Watcher->Watch(URL)) _Watched = URL;
+}
+
+void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirection SortDirection) {
+  ListComparer() = _RootFileSystemID;
+  TListViewExtra* X = _ListExplorer->getListViewExtra();
+  _ListExplorer->CustomSort(
+      [X](TListItem* A, TListItem* B, Integer SortedColumn) -> Integer {
+        const Ref<IyFileSystemNode> NA = Query<IyFileSystemNode>(X->ItemRecord(A).Data);
+        const Ref<IyFileSystemNode> NB = Query<IyFileSystemNode>(X->ItemRecord(B).Data);
+        if (!NA || !NB || !ListComparer()) return 0;
+        const Int64 R = ListComparer()->Compare(NA, NB, SortedColumn);
+        return R < 0 ? -1 : R > 0 ? 1 : 0;
+      },
+      ColumnIndex, SortDirection);
+}
+
+void TyFileSystemListExplorer::ListViewColumnClickEvent(IyListExplorerColumn* Column) {
+  if (Column) Sort(Column->getIndex(), dirSortChange);
+}
+
+// --- Selection -----------------------------------------------------------------------------
+
+Ref<IyFileSystemListItem> TyFileSystemListExplorer::getFSListItem(IyListExplorerItem* ListExplorerItem) {
+  if (!ListExplorerItem) return nullptr;
+  return New<CyFileSystemListItem>(this, Ref<IyListExplorerItem>(ListExplorerItem));
+}
+
+Ref<IyFileSystemListItem> TyFileSystemListExplorer::getFirstSelected() {
+  return getFSListItem(_ListExplorer->WrapItem(_ListExplorer->getFirstSelectedItem()).get());
+}
+
+Ref<IyFileSystemListItem> TyFileSystemListExplorer::getSelected(Integer Index) {
+  return getFSListItem(_ListExplorer->WrapItem(_ListExplorer->getSelectedItem(Index)).get());
+}
+
+Integer TyFileSystemListExplorer::getFirstSelectedIndex() {
+  TListItem* Item = _ListExplorer->getFirstSelectedItem();
+  return Item ? static_cast<Integer>(Item->Index) : -1;
+}
+
+Integer TyFileSystemListExplorer::getSelectedIndex(Integer Index) {
+  TListItem* Item = _ListExplorer->getSelectedItem(Index);
+  return Item ? static_cast<Integer>(Item->Index) : -1;
+}
+
+Ref<IyFileSystemNode> TyFileSystemListExplorer::FirstSelectedNode() {
+  return ListItemNode(_ListExplorer->WrapItem(_ListExplorer->getFirstSelectedItem()).get());
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+bool TyFileSystemListExplorer::CanCreateFile() {
+  return _RootFileSystemID && _RootFileSystemID->getURL()->getIsFolder();
+}
+
+bool TyFileSystemListExplorer::CanDeleteSelectedFile() {
+  const Ref<IyFileSystemNode> Node = FirstSelectedNode();
+  return Node && Node->getIsFile() && !Node->getIsLink();
+}
+
+bool TyFileSystemListExplorer::CanDeleteSelectedFolder() {
+  const Ref<IyFileSystemNode> Node = FirstSelectedNode();
+  return Node && Node->getIsFolder() && !Node->getIsLink();
+}
+
+void TyFileSystemListExplorer::CreateFile() {
+  if (CanCreateFile()) CreateEntry(false);
+}
+
+void TyFileSystemListExplorer::CreateFolder() {
+  if (CanCreateFolder()) CreateEntry(true);
+}
+
+void TyFileSystemListExplorer::CreateEntry(bool Folder) {
+  String Name;
+  if (!AskNewEntryName(
+          MakeGUID(Folder ? "{795B6EE4-221D-4783-BD92-6F3EC254ED28}" : "{3C6F9AA0-316C-476B-9993-E9A90E6F3A42}"),
+          Folder, Name))
+    return;
+  const NativeUInt Wnd = reinterpret_cast<NativeUInt>(Handle());
+  if (Folder) FileSystems()->CreateFolder(_RootFileSystemID, Name, Wnd);
+  else FileSystems()->CreateFile(_RootFileSystemID, Name, Wnd);
+}
+
+void TyFileSystemListExplorer::DeleteSelectedFile() {
+  if (!CanDeleteSelectedFile()) return;
+  const Ref<IyFileSystemListItem> Item = getFirstSelected();
+  DeleteEntryFile(Item->getFileSystemNode()->getDisplayName_OUTPUT(), Item->getFileSystemID()->getURL(),
+                  reinterpret_cast<NativeUInt>(Handle()));
+}
+
+void TyFileSystemListExplorer::DeleteSelectedFolder() {
+  if (!CanDeleteSelectedFolder()) return;
+  const Ref<IyFileSystemListItem> Item = getFirstSelected();
+  DeleteEntryFolder(Item->getFileSystemNode()->getDisplayName_OUTPUT(), Item->getFileSystemID()->getURL(),
+                    reinterpret_cast<NativeUInt>(Handle()));
+}
+
+void TyFileSystemListExplorer::RenameSelectedFile() {
+  if (CanRenameSelectedFile()) _ListExplorer->EditSelectedListItem();
+}
+
+void TyFileSystemListExplorer::RenameSelectedFolder() {
+  if (CanRenameSelectedFolder()) _ListExplorer->EditSelectedListItem();
+}
+
+void TyFileSystemListExplorer::ListViewEditedEvent(IyListExplorerItem* Item, const String& Caption, bool& Allow) {
+  if (OnEdited) OnEdited(this);
+  const Ref<IyFileSystemNode> Node = ListItemNode(Item);
+  if (!Node || !_RootFileSystemID) return;
+  try {
+    CyWaitGuard Wait(false);
+    const NativeUInt Wnd = reinterpret_cast<NativeUInt>(Handle());
+    if (Node->getIsFile())
+      FileSystems()->RenameFile(_RootFileSystemID, Node->getFileSystemIDNode(), Caption, true, Wnd);
+    else FileSystems()->RenameFolder(_RootFileSystemID, Node->getFileSystemIDNode(), Caption, Wnd);
+  } catch (const std::exception& E) {
+    // The list keeps the old name; the user sees why.
+    Allow = false;
+    ShowExceptionBox(E);
+  }
+}
+
+// --- Change notices ------------------------------------------------------------------------
+
+void TyFileSystemListExplorer::WndProc(TMessage& M) {
+  if (M.Msg == WM_FILESYSTEMCHANGE) {
+    if (M.WParam == 0 && M.LParam) {
+      try {
+        const Ref<IyURL> URL(reinterpret_cast<IyURL*>(M.LParam));
+        const Ref<IyFileSystemID> ID = FileSystems()->URLToID(URL);
+        if (_RootFileSystemID && ID && _RootFileSystemID->IsSameAsObject(ID)) {
+          RefreshFolder();
+        } else {
+          for (Integer I = 0; I < getCount(); ++I) getFSListItem(getItems(I).get())->UpdateImages();
+        }
+      } catch (...) {
+        // A notice that cannot be followed leaves the list as it is.
+      }
+    }
+    M.Result = 0;
+    return;
+  }
+  TWinControlW::WndProc(M);
+}
+
+// --- Dragging ------------------------------------------------------------------------------
+
+void TyFileSystemListExplorer::ListViewMouseDownEvent(TMouseButton Button, Integer X, Integer Y) {
+  if (Button == mbLeft) StartOLEActiveDragDropPending(X, Y);
+}
+
+void TyFileSystemListExplorer::CollectOLEActiveDragDropClipData(Integer, Integer, IyClipData* ClipData) {
+  CollectFileDragData(ClipData, [this](Integer I, Ref<IyFileSystemNode>& Entry, Ref<IyFileSystemID>& ID) {
+    const Ref<IyFileSystemListItem> Item = getSelected(I);
+    if (!Item) return false;
+    Entry = Item->getFileSystemNode();
+    ID = Entry && Entry->getIsFile() ? Item->getFileSystemID() : nullptr;
+    return true;
+  });
+}
+
+void TyFileSystemListExplorer::StartOLEActiveDragDrop(Integer X, Integer Y, IyClipData* ClipData) {
+  CollectOLEActiveDragDropClipData(X, Y, ClipData);
+}

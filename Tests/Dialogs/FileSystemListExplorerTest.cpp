@@ -1,0 +1,289 @@
+// The file list on real temporary folders: columns and texts, folders
+// before files, refreshes keeping the selection, the sort after a change
+// notice, the notices of the causing window and of the others, deleting
+// and renaming through the registry, and the drag data.
+#include <gtest/gtest.h>
+
+#include "Dialogs/FileSystemListExplorer_y.h"
+#include "IO/FileSystemNotifier_y.h"
+#include "IO/FileSystems/LocalFixture.h"
+#include "IO/FolderWatcher_y.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/TaskDialog_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "Windows/ClipData_y.h"
+#include "Windows/Controls/Buttons_y.h"
+#include "Windows/Controls/EditW_y.h"
+#include "Windows/FileSystemListeners_y.h"
+#include "Windows/Form_y.h"
+
+namespace {
+
+class FileList : public LocalTree {
+ protected:
+  void SetUp() override {
+    LocalTree::SetUp();
+    GetFileSystemNotifier()->TakeNotices();
+    Form.SetBounds(40, 40, 700, 400);
+    L = new TyFileSystemListExplorer(&Form);
+    L->SetParent(&Form);
+    L->SetBounds(0, 0, 680, 380);
+    Form.Show();
+    ::mkdir(P("sub").c_str(), 0700);
+    WriteBytes(P("sub/inner.txt"), "x");
+    WriteBytes(P("a.txt"), "");
+    WriteBytes(P("b.xml"), std::string(1025, 'b'));
+  }
+  void TearDown() override {
+    SetTaskDialogAnswerer(nullptr);
+    delete L;
+    L = nullptr;
+    DrainMainThreadQueue();
+    GetFileSystemNotifier()->TakeNotices();
+    LocalTree::TearDown();
+  }
+  String RootURL() { return FolderURL(Root)->getToStr(); }
+  // "caption|size" of every item in list order.
+  std::vector<std::string> Rows(TyFileSystemListExplorer* List = nullptr) {
+    List = List ? List : L;
+    std::vector<std::string> R;
+    for (Integer I = 0; I < List->getCount(); ++I) {
+      const auto Item = List->getItems(I);
+      R.push_back(CharToUTF8Lenient(Item->getCaptionW(0)) + "|" + CharToUTF8Lenient(Item->getCaptionW(3)));
+    }
+    return R;
+  }
+  Integer IndexOf(const std::string& Name) {
+    for (Integer I = 0; I < L->getCount(); ++I)
+      if (CharToUTF8Lenient(L->getItems(I)->getCaptionW(0)) == Name) return I;
+    return -1;
+  }
+  void SelectOnly(std::initializer_list<const char*> Names) {
+    for (Integer I = 0; I < L->getCount(); ++I) L->getItems(I)->setSelected(false);
+    for (const char* N : Names) L->getItems(IndexOf(N))->setSelected(true);
+  }
+  // Answers every task dialog with Answer and counts them.
+  void AnswerBoxes(Integer Answer) {
+    SetTaskDialogAnswerer([this, Answer](const TyTaskDialogConfig&) {
+      ++Boxes;
+      return Answer;
+    });
+  }
+  TyForm Form{nullptr};
+  TyFileSystemListExplorer* L = nullptr;
+  int Boxes = 0;
+};
+
+TEST_F(FileList, OpensWithColumnsTextsAndFoldersFirst) {
+  int Opened = 0;
+  L->OnOpened = [&](TyFileSystemListExplorer*) { ++Opened; };
+  L->Open(RootURL());
+  EXPECT_EQ(Opened, 1);
+  TListExplorer* X = L->getListExplorer();
+  ASSERT_EQ(X->getColumnCount(), 4);
+  EXPECT_EQ(X->getColumns(0)->getCaptionW().substr(0, 4), u"Name");
+  EXPECT_EQ(X->getColumns(1)->getCaptionW(), u"Date modified");
+  EXPECT_EQ(X->getColumns(3)->getAlignment(), taRightJustify);
+  EXPECT_EQ(X->getColumns(0)->getWidth(), 250);
+  // Sorted by name ascending: the folder first; a folder's size is one
+  // space, an empty file 0 KB, 1025 bytes 2 KB.
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| ", "a.txt|0 KB", "b.xml|2 KB"}));
+  EXPECT_EQ(X->getSortedColumn(), 1);
+  EXPECT_NE(L->getItems(1)->getCaptionW(1), u" ") << "a file has its time";
+  const Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(L->getItems(2)->getData());
+  ASSERT_TRUE(Node);
+  EXPECT_EQ(Node->getDisplayName_OUTPUT(), u"b.xml");
+  EXPECT_TRUE(L->CanCreateFile());
+  EXPECT_TRUE(L->CanSelectAll());
+}
+
+TEST_F(FileList, ARefreshKeepsTheSelectionAndFollowsTheFolder) {
+  L->Open(RootURL());
+  SelectOnly({"b.xml"});
+  WriteBytes(P("c.txt"), "c");
+  ::unlink(P("a.txt").c_str());
+  int Synced = 0;
+  L->OnSynced = [&](TyFileSystemListExplorer*) { ++Synced; };
+  L->RefreshFolder();
+  EXPECT_EQ(Synced, 1);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| ", "b.xml|2 KB", "c.txt|1 KB"}));
+  ASSERT_EQ(L->getSelectedCount(), 1);
+  EXPECT_EQ(L->getFirstSelected()->getFileSystemNode()->getDisplayName_OUTPUT(), u"b.xml");
+  // Close keeps the root: a refresh fills the list again.
+  L->Close();
+  EXPECT_EQ(L->getCount(), 0);
+  EXPECT_TRUE(L->getIsOpen());
+  L->RefreshFolder();
+  EXPECT_EQ(L->getCount(), 3);
+  // ShowFiles takes effect at the next fill only.
+  L->setShowFiles(false);
+  EXPECT_EQ(L->getCount(), 3);
+  L->RefreshFolder();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| "}));
+}
+
+TEST_F(FileList, SortDescendingPutsFoldersLastAndANoticeSortsAscending) {
+  L->Open(RootURL());
+  L->Sort(3, dirSortDown);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"b.xml|2 KB", "a.txt|0 KB", "sub| "}));
+  // A change notice for the root, caused by this window: posted at once.
+  WriteBytes(P("d.txt"), std::string(3000, 'd'));
+  GetFileSystemNotifier()->Send(FolderURL(Root), reinterpret_cast<NativeUInt>(L->Handle()));
+  DrainMainThreadQueue();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"sub| ", "a.txt|0 KB", "b.xml|2 KB", "d.txt|3 KB"}));
+  EXPECT_EQ(L->getListExplorer()->getSortedColumn(), 4);
+  // A header click alternates.
+  L->getListExplorer()->ListViewColumnClickEvent(0);
+  L->getListExplorer()->ListViewColumnClickEvent(0);
+  EXPECT_EQ(L->getListExplorer()->getSortedColumn(), -1);
+  EXPECT_EQ(Rows().back(), "sub| ");
+}
+
+TEST_F(FileList, TheCausingWindowRefreshesAtOnceOthersAfterTheQuietTime) {
+  L->Open(RootURL());
+  auto* Same = new TyFileSystemListExplorer(&Form);
+  Same->SetParent(&Form);
+  Same->Open(RootURL());
+  auto* Other = new TyFileSystemListExplorer(&Form);
+  Other->SetParent(&Form);
+  Other->Open(FolderURL(P("sub"))->getToStr());
+  int OtherSynced = 0;
+  Other->OnSynced = [&](TyFileSystemListExplorer*) { ++OtherSynced; };
+  // The registry creates the file with L as the cause.
+  FileSystems()->CreateFile(L->getRootFileSystemID(), u"new.txt", reinterpret_cast<NativeUInt>(L->Handle()));
+  DrainMainThreadQueue();
+  EXPECT_EQ(L->getCount(), 4) << "posted to the causing window";
+  EXPECT_EQ(Same->getCount(), 3) << "the others wait for the quiet time";
+  GetFileSystemListeners()->Flush();
+  EXPECT_EQ(Same->getCount(), 4);
+  EXPECT_EQ(Other->getCount(), 1);
+  EXPECT_EQ(OtherSynced, 0) << "another folder only updates overlays";
+  delete Same;
+  delete Other;
+}
+
+TEST_F(FileList, DeletingAsksAndChainsTheRegistrysRefusal) {
+  L->Open(RootURL());
+  // No: nothing deleted, nothing raised.
+  AnswerBoxes(7);
+  SelectOnly({"a.txt"});
+  EXPECT_TRUE(L->CanDeleteSelectedFile());
+  EXPECT_FALSE(L->CanDeleteSelectedFolder());
+  L->DeleteSelectedFile();
+  EXPECT_EQ(Boxes, 1);
+  EXPECT_TRUE(Exists(P("a.txt")));
+  // Yes: deleted, and the list follows.
+  AnswerBoxes(6);
+  L->DeleteSelectedFile();
+  EXPECT_FALSE(Exists(P("a.txt")));
+  DrainMainThreadQueue();
+  EXPECT_EQ(IndexOf("a.txt"), -1);
+  // A folder with content: no question, the registry's refusal chained.
+  Boxes = 0;
+  SelectOnly({"sub"});
+  const QuillException E = Raised([&] { L->DeleteSelectedFolder(); });
+  EXPECT_EQ(Boxes, 0);
+  EXPECT_EQ(E.MessageW(), u"sub\r\n\r\nCannot delete the folder.");
+  EXPECT_EQ(E.FirstMessageW(), u"Folder is not empty.") << "the registry's refusal is chained";
+  EXPECT_TRUE(Exists(P("sub/inner.txt")));
+}
+
+TEST_F(FileList, ALabelEditRenamesOnDiskAndARefusedNameStays) {
+  L->Open(RootURL());
+  SelectOnly({"a.txt"});
+  TListExplorer* X = L->getListExplorer();
+  int Edited = 0;
+  L->OnEdited = [&](TyFileSystemListExplorer*) { ++Edited; };
+  bool Allow = true;
+  X->ListViewEditedEvent(X->getFirstSelectedItem(), u"renamed.txt", Allow);
+  EXPECT_TRUE(Allow);
+  EXPECT_EQ(Edited, 1);
+  EXPECT_TRUE(Exists(P("renamed.txt")));
+  EXPECT_FALSE(Exists(P("a.txt")));
+  DrainMainThreadQueue();
+  EXPECT_NE(IndexOf("renamed.txt"), -1);
+  // A name the registry refuses: the edit is refused (the list keeps the
+  // old name), the error goes to the user.
+  SelectOnly({"b.xml"});
+  Allow = true;
+  X->ListViewEditedEvent(X->getFirstSelectedItem(), u"bad/name.xml", Allow);
+  EXPECT_FALSE(Allow);
+  EXPECT_TRUE(Exists(P("b.xml")));
+  EXPECT_NE(IndexOf("b.xml"), -1);
+}
+
+// The name dialog that has the focus: types Name into its edit and presses
+// its first button (OK); counts the dialogs met.
+void AnswerNameDialog(const char16_t* Name, int& Met) {
+  PostToMainThread([Name, &Met] {
+    TWinControl* Focused = FindControl(GetFocus());
+    auto* Edit = dynamic_cast<TEditW*>(Focused);
+    if (!Edit || !Edit->Parent()) return;
+    ++Met;
+    Edit->setText(Name);
+    TWinControl* Form = Edit->Parent();
+    for (Integer I = 0; I < Form->ControlCount(); ++I)
+      if (auto* B = dynamic_cast<TPushButtonW*>(Form->Controls(I))) {
+        B->Click();
+        return;
+      }
+  });
+}
+
+TEST_F(FileList, CreatingAsksForTheNameAndTheListFollowsAtOnce) {
+  L->Open(RootURL());
+  int Met = 0;
+  AnswerNameDialog(u"made.xml", Met);
+  L->CreateFile();
+  EXPECT_EQ(Met, 1);
+  EXPECT_TRUE(Exists(P("made.xml")));
+  AnswerNameDialog(u"made", Met);
+  L->CreateFolder();
+  EXPECT_EQ(Met, 2);
+  DrainMainThreadQueue();
+  EXPECT_NE(IndexOf("made.xml"), -1) << "the registry's notice refreshed the list";
+  EXPECT_NE(IndexOf("made"), -1);
+}
+
+TEST_F(FileList, DragDataHoldsTheSelectedFilesOnly) {
+  L->Open(RootURL());
+  SelectOnly({"a.txt", "b.xml", "sub"});
+  Ref<IyClipData> Data = New<CyClipData>();
+  Data->Add(u"stale");
+  L->CollectOLEActiveDragDropClipData(0, 0, Data.get());
+  const TyArrayOfString URLs = Data->getURLs();
+  ASSERT_EQ(URLs.size(), 2u);
+  EXPECT_EQ(URLs[0], FileURL(P("a.txt"))->getToStr());
+  EXPECT_EQ(URLs[1], FileURL(P("b.xml"))->getToStr());
+}
+
+TEST_F(FileList, AFolderThatCannotBeListedChangesNothing) {
+  L->Open(RootURL());
+  const Ref<IyFileSystemID> Before = L->getRootFileSystemID();
+  EXPECT_THROW(L->Open(FolderURL(P("missing"))->getToStr()), std::exception);
+  EXPECT_EQ(L->getCount(), 3);
+  EXPECT_EQ(L->getRootFileSystemID(), Before);
+}
+
+}  // namespace
+
+namespace {
+// A change the list made itself, then one by another hand in the same
+// folder before the quiet time ended: the list hears of the second one too.
+TEST_F(FileList, AChangeByAnotherHandAfterTheListsOwnIsNotLost) {
+  L->Open(RootURL());
+  ASSERT_TRUE(GetFolderWatcher());
+  EXPECT_EQ(GetFolderWatcher()->getCount(), 1) << "the shown folder is watched";
+  FileSystems()->CreateFile(L->getRootFileSystemID(), u"mine.txt", reinterpret_cast<NativeUInt>(L->Handle()));
+  DrainMainThreadQueue();
+  EXPECT_NE(IndexOf("mine.txt"), -1);
+  WriteBytes(P("theirs.txt"), "o");
+  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (IndexOf("theirs.txt") == -1 && std::chrono::steady_clock::now() < End) {
+    ProcessMessages();
+    DrainMainThreadQueue();
+    usleep(2000);
+  }
+  EXPECT_NE(IndexOf("theirs.txt"), -1);
+}
+}  // namespace
