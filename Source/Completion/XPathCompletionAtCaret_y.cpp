@@ -182,50 +182,62 @@ void SplitXPathAtCaret(StringView XPath31, Integer XPath31Offset, TyXPath31Parse
   } catch (const Exception&) {
     // The steps up to the error still tell where the tokens are.
   }
-  // Four end steps after the parser's own, so that the look-ahead below
-  // never runs past the list; they are never candidates.
-  TyXPath31Steps Steps = Parser->getXPath31Steps();
+  // Past the parser's own steps stand end steps, so that the look-ahead
+  // below never runs past the list; they are never candidates.
+  const TyXPath31Steps& Steps = Parser->getXPath31Steps();
   const size_t Own = Steps.size();
   TyXPath31Step Pad;
   Pad.XPath31Token = X_EOF;
   Pad.XPath31TokenIndex = 0;
-  Steps.insert(Steps.end(), 4, Pad);
+  const auto At = [&](size_t K) -> const TyXPath31Step& { return K < Own ? Steps[K] : Pad; };
 
+  // The construct end that needs another scan of the text, made only for
+  // the step that turns out current.
+  enum class TyConstructEnd { Token, Curly, Round, Template };
   for (size_t I = 0; I < Own; ++I) {
     const TyXPath31Step& S = Steps[I];
     const TyXPath31Token T = S.XPath31Token;
     const Integer Start = S.XPath31TokenIndex;
+    // Steps come in text order: none after one that starts past the caret
+    // can hold it.
+    if (Start > C && T != X_BOF) break;
     Integer E1 = SplitEnd(S), E2 = E1, D = 0;
+    TyConstructEnd End = TyConstructEnd::Token;
     if (T == X_ERROR && StartsWithQuote(SplitPiece(XPath31, Start, Start + 1))) {
       // A string literal not closed yet: it runs to the end of the text.
       E1 = E2 = Length + 1;
     } else if (SplitSkips(T)) {
       continue;
-    } else if (T == X_EQName && SplitPrefixFollows(S, Steps[I + 1])) {
-      E1 = E2 = SplitEnd(Steps[I + 1]);
+    } else if (T == X_EQName && SplitPrefixFollows(S, At(I + 1))) {
+      E1 = E2 = SplitEnd(At(I + 1));
     } else if (T == X_At) {
-      E1 = E2 = SplitEnd(Steps[I + 1]);
+      E1 = E2 = SplitEnd(At(I + 1));
     } else if (SplitIsAxis(T)) {
-      E1 = SplitEnd(Steps[I + 1]);
-      if (Steps[I + 2].XPath31TokenType == xtItemType) E2 = SplitEnd(Steps[I + 4]);
-      else if (Steps[I + 2].XPath31TokenType == xtNameTest) E2 = SplitEnd(Steps[I + 2]);
+      E1 = SplitEnd(At(I + 1));
+      if (At(I + 2).XPath31TokenType == xtItemType) E2 = SplitEnd(At(I + 4));
+      else if (At(I + 2).XPath31TokenType == xtNameTest) E2 = SplitEnd(At(I + 2));
       else E2 = E1;
       D = -1;
-    } else if (T == X_Dollar && Steps[I + 1].XPath31TokenType == xtVariableRef) {
-      E1 = SplitPrefixFollows(Steps[I + 1], Steps[I + 2]) ? SplitEnd(Steps[I + 2]) : SplitEnd(Steps[I + 1]);
+    } else if (T == X_Dollar && At(I + 1).XPath31TokenType == xtVariableRef) {
+      E1 = SplitPrefixFollows(At(I + 1), At(I + 2)) ? SplitEnd(At(I + 2)) : SplitEnd(At(I + 1));
       E2 = E1;
     } else if (T == X_Array_ALT_1 || T == X_Function_ALT_1 || T == X_Map_ALT_1) {
-      E2 = E1 + FindXPath31ClosingBracket(SplitPiece(XPath31, E1, Length + 1), X_RCurlyBracket);
+      End = TyConstructEnd::Curly;
     } else if (T == X_EQName_ALT_2 || T == X_EQName_ALT_3 || SplitIsKindTest(T)) {
-      E2 = E1 + FindXPath31ClosingBracket(SplitPiece(XPath31, E1, Length + 1), X_RParenthesis);
+      End = TyConstructEnd::Round;
     } else if (T == X_Cast || T == X_Castable || T == X_Instance || T == X_Treat) {
-      E1 = E2 = SplitEnd(Steps[I + 1]);
+      E1 = E2 = SplitEnd(At(I + 1));
     } else if (T == X_Every || T == X_For || T == X_If || T == X_Let || T == X_Some) {
-      E2 = FindXPath31TemplateTail(XPath31, Start);
+      End = TyConstructEnd::Template;
     } else if (T == X_Hash) {
       D = -1;
     }
     if (Start <= C && C <= E1 + D) {
+      if (End == TyConstructEnd::Curly)
+        E2 = E1 + FindXPath31ClosingBracket(SplitPiece(XPath31, E1, Length + 1), X_RCurlyBracket);
+      else if (End == TyConstructEnd::Round)
+        E2 = E1 + FindXPath31ClosingBracket(SplitPiece(XPath31, E1, Length + 1), X_RParenthesis);
+      else if (End == TyConstructEnd::Template) E2 = FindXPath31TemplateTail(XPath31, Start);
       Split.XPath31Left = SplitPiece(XPath31, 1, Start);
       Split.XPath31Right = SplitPiece(XPath31, Start, C);
       Split.XPath31RightGroup = SplitPiece(XPath31, Start, E1);
@@ -253,7 +265,7 @@ void CollectXPathCompletionItems(StringView XPath31Left, StringView XPath31Right
   // The text before the token is broken before its end: nothing fits.
   if (Parser->getXPath31ErrorStep().XPath31Token != X_EOF) return;
   TyXPathCompletionSourceInput In;
-  In.ExpectedTokens = Parser->getXPath31ExpectedTokens();
+  In.SetExpectedTokens(Parser->getXPath31ExpectedTokens());
   In.ExpectedTokenTypes = Parser->getXPath31ExpectedTokenTypes();
   In.Focus = Focus;
   In.XPath31Left = String(XPath31Left);

@@ -106,8 +106,7 @@ constexpr TySourceRow SourceTemplates[] = {
 // parser's expected tokens are walked); rows of one token keep their order.
 template <size_t N>
 void AddSourceRows(const TyXPathCompletionSourceInput& In, const TySourceRow (&Rows)[N], const TyColorItem& Markup) {
-  for (Integer K = 0; In.ExpectedTokens && K < In.ExpectedTokens->getCount(); ++K) {
-    const TyXPath31Token Token = In.ExpectedTokens->getXPath31Tokens(K);
+  for (const TyXPath31Token Token : In.ExpectedList) {
     for (const TySourceRow& R : Rows)
       if (R.Token == Token && FitsXPathTypedPart(R.Caption, In.XPath31Right))
         AddSourceItem(R.Caption, Markup, R.Description);
@@ -289,6 +288,14 @@ void AddStylesheetFunctions(const TyXPathCompletionSourceInput& In, bool MustBeS
 
 }  // namespace
 
+void TyXPathCompletionSourceInput::SetExpectedTokens(const Ref<IyXPath31ParserExpectedTokens>& Tokens) {
+  ExpectedTokens = Tokens;
+  ExpectedList.clear();
+  if (!Tokens) return;
+  for (Integer T = 0; T < XPath31TokenCount; ++T)
+    if (Tokens->Find(static_cast<TyXPath31Token>(T))) ExpectedList.push_back(static_cast<TyXPath31Token>(T));
+}
+
 bool FitsXPathTypedPart(StringView Candidate, StringView Typed) {
   return Candidate.size() > Typed.size() && MatchesTypedPrefix(Candidate, Typed);
 }
@@ -375,8 +382,8 @@ void AddXPathFunctionItems(const TyXPathCompletionSourceInput& In, TyXPath31Pars
 void AddXPathItemTypeItems(const TyXPathCompletionSourceInput& In) {
   const TyColorItem Markup = GetXPathColoring()->getItemType();
   const Ref<IyXPath31Paper>& Paper = XPath31ItemTypes();
-  for (Integer K = 0; In.ExpectedTokens && K < In.ExpectedTokens->getCount(); ++K)
-    for (const Ref<IyXPath31PaperItem>& Item : Paper->getListByXPath31Token(In.ExpectedTokens->getXPath31Tokens(K)))
+  for (const TyXPath31Token Token : In.ExpectedList)
+    for (const Ref<IyXPath31PaperItem>& Item : Paper->getListByXPath31Token(Token))
       if (FitsXPathTypedPart(Item->getSignature(), In.XPath31Right))
         AddSourceItem(Item->getSignature(), Markup, Item->getAnnotation());
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Completion/XMLFocus_y.h"
 #include "XPath31/XPath31Paper_y.h"
@@ -36,7 +37,11 @@ constexpr bool HasXPathCodeCompletionOption(TyXPathCodeCompletionOptions S, TyXP
 // at the end of XPath31Left, the focus, the text before the current token
 // and the typed part of it.
 struct TyXPathCompletionSourceInput {
+  // Sets ExpectedTokens and ExpectedList from the parser's expected set.
+  void SetExpectedTokens(const Ref<IyXPath31ParserExpectedTokens>& Tokens);
   Ref<IyXPath31ParserExpectedTokens> ExpectedTokens;
+  // The same tokens in ascending order, listed once for all sources.
+  std::vector<TyXPath31Token> ExpectedList;
   Ref<IyXPath31ParserExpectedTokenTypes> ExpectedTokenTypes;
   Ref<IyXMLFocus> Focus;
   String XPath31Left;
