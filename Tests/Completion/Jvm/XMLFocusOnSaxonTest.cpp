@@ -125,6 +125,10 @@ TEST_F(XMLFocusOnSaxon, StylesheetNamesComeFromTheScenarioSourceBelowTheContext)
   EXPECT_EQ(Functions(F), "t:f()");
   EXPECT_EQ(Functions(F, true), "");
   EXPECT_EQ(F.getFiletype()->getURL()->getToStr(), URLOf("s.xsl"));
+  // The completors' position: just after the edited element's start tag.
+  CyXSLTFocus AfterTag(*E, Line, Linepos + 3, xprExpr);
+  EXPECT_EQ(Elements(AfterTag, ""), "t:note,title");
+  EXPECT_EQ(Variables(AfterTag), "$before,$g,$p");
 }
 
 TEST_F(XMLFocusOnSaxon, StylesheetWithoutContextOrReadableSourceOffersNothing) {
