@@ -172,6 +172,35 @@ Integer FindXPath31ClosingBracket(StringView Text, TyXPath31Token Closing) {
   }
 }
 
+namespace {
+
+// The end of the expression that begins at the keyword of step I. In an
+// attribute value template it is looked for inside the keyword's braces
+// only: read as one expression the whole value would not parse, and the
+// construct would run over the closing brace and the text after it, which
+// a chosen template would then overwrite.
+Integer SplitTemplateTail(StringView XPath31, TyXPath31ParserRule Rule, const TyXPath31Steps& Steps, size_t I) {
+  const Integer Start = Steps[I].XPath31TokenIndex;
+  if (Rule != xprAVT) return FindXPath31TemplateTail(XPath31, Start);
+  // The "{" that opens the enclosed expression holding the keyword.
+  Integer Depth = 0, Open = 0;
+  for (size_t K = I; K-- > 0 && Open == 0;) {
+    if (Steps[K].XPath31Token == X_RCurlyBracket) ++Depth;
+    else if (Steps[K].XPath31Token == X_LCurlyBracket && Depth-- == 0) Open = Steps[K].XPath31TokenIndex;
+  }
+  if (Open < 1 || Open >= Start) return FindXPath31TemplateTail(XPath31, Start);
+  const StringView FromOpen = XPath31.substr(static_cast<size_t>(Open - 1));
+  const Integer Size = static_cast<Integer>(FromOpen.size());
+  // The position of the closing "}" within FromOpen, or its length.
+  const Integer Close = FindXPath31ClosingBracket(FromOpen, X_RCurlyBracket);
+  const bool Closed = Close < Size || FromOpen.back() == u'}';
+  const Integer InnerSize = std::max<Integer>(Closed ? Close - 2 : Size - 1, 0);
+  const StringView Inner = FromOpen.substr(1, static_cast<size_t>(InnerSize));
+  return Open + FindXPath31TemplateTail(Inner, Start - Open);
+}
+
+}  // namespace
+
 void SplitXPathAtCaret(StringView XPath31, Integer XPath31Offset, TyXPath31ParserRule XPath31ParserRule,
                        TyXPathSplit& Split) {
   const Integer Length = static_cast<Integer>(XPath31.size());
@@ -237,7 +266,7 @@ void SplitXPathAtCaret(StringView XPath31, Integer XPath31Offset, TyXPath31Parse
         E2 = E1 + FindXPath31ClosingBracket(SplitPiece(XPath31, E1, Length + 1), X_RCurlyBracket);
       else if (End == TyConstructEnd::Round)
         E2 = E1 + FindXPath31ClosingBracket(SplitPiece(XPath31, E1, Length + 1), X_RParenthesis);
-      else if (End == TyConstructEnd::Template) E2 = FindXPath31TemplateTail(XPath31, Start);
+      else if (End == TyConstructEnd::Template) E2 = SplitTemplateTail(XPath31, XPath31ParserRule, Steps, I);
       Split.XPath31Left = SplitPiece(XPath31, 1, Start);
       Split.XPath31Right = SplitPiece(XPath31, Start, C);
       Split.XPath31RightGroup = SplitPiece(XPath31, Start, E1);

@@ -70,6 +70,10 @@ TEST(XPathSplitAtCaret, TheCurrentTokenAndWhatAChosenItemReplaces) {
   };
   for (const auto& C : Cases) EXPECT_EQ(SplitAt(C.Marked), C.Expected) << C.Marked;
   EXPECT_EQ(SplitAt("{$v^}", xprAVT), "{|$v|$v|$v");
+  // A template in an attribute value template ends inside its braces: a
+  // chosen template never overwrites the "}" and the text after it.
+  EXPECT_EQ(SplitAt("a{i^f (x) then map{1:2} else c}b{d}", xprAVT), "a{|i|if|if (x) then map{1:2} else c");
+  EXPECT_EQ(SplitAt("{1}{f^or $i in 1 return $i", xprAVT), "{1}{|f|for|for $i in 1 return $i");
 }
 
 // At every token start of every expression of the suite (and just after
