@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "Completion/ActiveEditor_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -205,10 +206,19 @@ TyDocumentWindows::TyDocumentWindows() {
   SetEditorMainWindowResizer([this](Integer Width, Integer Height) {
     if (TyDocumentWindow* W = getActiveWindow()) W->SetBounds(W->Left(), W->Top(), Width, Height);
   });
+  // Until the main window exists, the active document is the one whose
+  // window holds the focus, and the completion options are the defaults
+  // the windows were opened with.
+  SetActiveEditorLookup({[this]() -> TxEditor* {
+                           TyDocumentWindow* W = getActiveWindow();
+                           return W ? &W->Editor() : nullptr;
+                         },
+                         [this]() -> TxXMLCompletionOptions { return _Defaults.XMLCompletionOptions; }});
 }
 
 TyDocumentWindows::~TyDocumentWindows() noexcept {
   SetEditorMainWindowResizer(nullptr);
+  SetActiveEditorLookup({});
   for (TyDocumentWindow* W : _Windows) delete W;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "App/Window/DocumentWindow_y.h"
+#include "Completion/ActiveEditor_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -212,6 +213,24 @@ TEST_F(DocumentWindows, TheRunEndsWhenTheLastWindowHasClosed) {
 // input: the pointer's shape over text, line numbers and a foldable line's
 // fold column; a click there folds; Ctrl+wheel zooms; Ctrl+Alt+N resizes
 // the window; Ctrl+S saves.
+// Completion's active editor is the editor of the window holding the focus
+// while the windows run, and none once they are gone.
+TEST_F(DocumentWindows, TheActiveEditorIsTheFocusedWindows) {
+  const auto A = WriteDocument("a.xml", "<a/>"), B = WriteDocument("b.xml", "<b/>");
+  {
+    TyDocumentWindows Windows;
+    const TyEditorDefaults Defaults = ReadEditorDefaults();
+    ASSERT_EQ(Windows.Open({URLOf(A), URLOf(B)}, Defaults), 2);
+    for (Integer I : {1, 0}) {
+      Windows.getWindow(I)->Editor().SetFocus();
+      ProcessMessages();
+      EXPECT_EQ(ActiveEditor(), &Windows.getWindow(I)->Editor()) << I;
+    }
+    EXPECT_EQ(ActiveXMLCompletionOptions(), Defaults.XMLCompletionOptions);
+  }
+  EXPECT_EQ(ActiveEditor(), nullptr);
+}
+
 TEST_F(DocumentWindows, TheWindowServesTheEditorsMouseGutterAndKeys) {
   const auto Doc = WriteDocument("m.xml", "<a>\n  <b>\n    <c/>\n  </b>\n</a>\n");
   TyDocumentWindows Windows;
