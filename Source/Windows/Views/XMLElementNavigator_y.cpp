@@ -188,9 +188,7 @@ void TyXMLElementNavigator::PaintFGEvent() {
       C->DrawRect(C->Window2Canvas(TRect{Area.Left, 1, Area.Right - 1, Client.Bottom}), Back);
     const String& Text = _ElementNames[I];
     if (Text.empty()) continue;
-    std::vector<Integer> DXs, Xs;
-    C->TextExtent(Text.data(), static_cast<Integer>(Text.size()), 0, DXs, Xs);
     C->DrawText(C->Window2Canvas(TPoint{_ElementRects[I].Left, _ElementRects[I].Top}), Text.data(),
-                static_cast<Integer>(Text.size()), DXs.data(), Xs.data());
+                static_cast<Integer>(Text.size()), static_cast<UINT>(TA_LEFT | TA_TOP));
   }
 }
