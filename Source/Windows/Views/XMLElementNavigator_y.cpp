@@ -182,8 +182,7 @@ void TyXMLElementNavigator::PaintFGEvent() {
     TColor Back = static_cast<TColor>(-1);
     if (Index == _ActiveElement)
       Back = Focused() ? getFocusedSelectionBackgroundColor() : getUnfocusedSelectionBackgroundColor();
-    else if (Index == Hot)
-      Back = getHotBackgroundColor();
+    else if (Index == Hot) Back = getHotBackgroundColor();
     if (Back != static_cast<TColor>(-1))
       C->DrawRect(C->Window2Canvas(TRect{Area.Left, 1, Area.Right - 1, Client.Bottom}), Back);
     const String& Text = _ElementNames[I];

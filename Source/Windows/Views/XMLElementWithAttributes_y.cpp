@@ -4,8 +4,8 @@
 
 #include "Markup/MarkupDocument_xI.h"
 #include "System/StringCompare_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorCMD_xT.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLCharacterSet_y.h"
 #include "XML/XMLFootprint_y.h"
@@ -49,7 +49,7 @@ class CyXMLAttributeValueEnumeration final : public CyObject, public virtual IyX
 class CyXMLElementAttribute final : public CyObject, public virtual IyXMLElementAttribute {
  public:
   CyXMLElementAttribute(StringView Name, StringView DefaultValue, StringView Value, TyXMLAttributeSources Source,
-                 TyAttributeUse Use, const Ref<IyAttribute>& Attribute, const Ref<IxXMLNode>& XMLNode)
+                        TyAttributeUse Use, const Ref<IyAttribute>& Attribute, const Ref<IxXMLNode>& XMLNode)
       : _Name(Name),
         _DefaultValue(DefaultValue),
         _Value(Value),
@@ -178,8 +178,8 @@ void CyXMLElementWithAttributes::Refresh() {
   _Element = nullptr;
   _ComplexType = nullptr;
   if (!_Editor || _Editor->getFiletypeID() != idXML) return;
-  const Ref<IyXMLUAFront> Front =
-      New<CyXMLUAEditorFront>(New<TxXMLParser>(), _Editor->getTextItems(), _Editor->getCharOffset(), _Editor->getLine());
+  const Ref<IyXMLUAFront> Front = New<CyXMLUAEditorFront>(New<TxXMLParser>(), _Editor->getTextItems(),
+                                                          _Editor->getCharOffset(), _Editor->getLine());
   Front->GetAxisAncestorsWithCurrent(false, hiDetailed, tiDetailed, _Root, _Element);
   if (!_Root || !_Element) return;
   if (_Element->getType_() != xmlTypeELEMENT) {
@@ -202,9 +202,8 @@ void CyXMLElementWithAttributes::Refresh() {
     if (Filetype && TryFindXMLSyntaxOfElement(Front, Filetype, _Element, false, Syntax, Declaration, TypeNode, Error) &&
         Syntax && Declaration && TypeNode) {
       const Ref<IyXMLFootprint> Footprint = Filetype->getAsXML();
-      _ComplexType =
-          Query<IyComplexType>(CreateXMLSyntaxType(TypeNode, Footprint ? Footprint->getXMLPrefixMappings() : nullptr,
-                                                   Syntax));
+      _ComplexType = Query<IyComplexType>(
+          CreateXMLSyntaxType(TypeNode, Footprint ? Footprint->getXMLPrefixMappings() : nullptr, Syntax));
     }
   } catch (const std::exception&) {
     _ComplexType = nullptr;
@@ -221,8 +220,8 @@ Ref<IyXMLElementAttributes> CyXMLElementWithAttributes::getAttributes() {
     const Ref<IxXMLNode> Node = Written->getAttributes(I);
     const String Name = Node->getName();
     if (IsNamespaceDeclaration(Name)) continue;
-    Rows->Insert(New<CyXMLElementAttribute>(Name, u"", Node->getValue(), XMLAttributeSourceBit(srcXML), useOptional, nullptr,
-                                     Node));
+    Rows->Insert(New<CyXMLElementAttribute>(Name, u"", Node->getValue(), XMLAttributeSourceBit(srcXML), useOptional,
+                                            nullptr, Node));
   }
   if (!_ComplexType) return _Attributes;
   try {

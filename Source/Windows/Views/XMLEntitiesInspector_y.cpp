@@ -51,8 +51,9 @@ TWinControl* TyXMLEntitiesInspector::CreateWinControl() {
 }
 
 String TyXMLEntitiesInspector::NameAt(Integer Index) {
-  return Index >= 0 && Index < static_cast<Integer>(_XMLEntities.size()) ? _XMLEntities[static_cast<size_t>(Index)].first
-                                                                         : String();
+  return Index >= 0 && Index < static_cast<Integer>(_XMLEntities.size())
+             ? _XMLEntities[static_cast<size_t>(Index)].first
+             : String();
 }
 
 String TyXMLEntitiesInspector::ValueAt(Integer Index) {

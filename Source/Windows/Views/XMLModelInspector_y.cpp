@@ -344,8 +344,7 @@ void TyXMLModelInspector::HookEvents() {
     TColor Back = getNormalBackgroundColor();
     if (Tree->Selected(Node))
       Back = Tree->Focused() ? getFocusedSelectionBackgroundColor() : getUnfocusedSelectionBackgroundColor();
-    else if (Tree->HotNode() == Node)
-      Back = getHotBackgroundColor();
+    else if (Tree->HotNode() == Node) Back = getHotBackgroundColor();
     Canvas.Brush().setColor(Back);
     Canvas.FillRect(CellRect);
   };

@@ -49,7 +49,7 @@ class TyXMLModelInspector : public TWinControlWrapper {
   // Expands Node and, below it, everything down to the next elements.
   virtual void Expand(PVirtualNode Node);
   virtual Ref<IyXMLModelInspectoraSyntaxItems> getXMLModelInspectoraSyntaxItems(const Ref<IyXMLSyntaxItem>& Item,
-                                                                                 bool IsRootNode);
+                                                                                bool IsRootNode);
   virtual TVirtualStringTreeEx* getTreeView() { return _TreeView; }
   virtual bool getShowAnnotations() { return _ShowAnnotations; }
   virtual void setShowAnnotations(bool Value);

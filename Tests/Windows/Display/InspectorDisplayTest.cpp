@@ -14,8 +14,8 @@
 #include "System/Utf_y.h"
 #include "TextBuffer/TextItems_xT.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Form_y.h"
 #include "Windows/Views/XMLElementInspector_y.h"
 #include "Windows/Views/XMLElementNavigator_y.h"
@@ -116,8 +116,8 @@ TEST_F(InspectorDisplay, AValueTypedIntoAClickedCellChangesTheStartTag) {
 TEST_F(InspectorDisplay, TheNavigatorReportsStepsByClickEndAndHome) {
   ASSERT_EQ(Navigator->getElementCount(), 2);
   const TRect Catalog = Navigator->getElementRectsNoSlash()[0];
-  TyInputScript Click({MoveTo(Navigator, TPoint{Catalog.Left + 3, (Catalog.Top + Catalog.Bottom) / 2}),
-                       {"click", "1"}});
+  TyInputScript Click(
+      {MoveTo(Navigator, TPoint{Catalog.Left + 3, (Catalog.Top + Catalog.Bottom) / 2}), {"click", "1"}});
   ASSERT_TRUE(LoopFor([&] { return Click.Done() && !Heads.empty(); })) << "the click on /catalog reported nothing";
   EXPECT_EQ(Heads.back(), (std::pair<Integer, Integer>{1, 1}));
   // The caret moved to the catalog's head: the bar now shows /catalog

@@ -7,11 +7,11 @@
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"
 #include "TextBuffer/TextItems_xT.h"
+#include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/EditorSupport.h"
-#include "Windows/Editor/Editor_xT.h"
-#include "XMLSyntax/XMLSyntaxOfElement_y.h"
 #include "XMLSyntax/XMLSyntax_xT.h"
+#include "XMLSyntax/XMLSyntaxOfElement_y.h"
 
 // An XML editor (over a recording canvas) over Marked with the caret at "^" (removed).
 inline Ref<TxEditor> InspectorEditor(StringView Marked) {

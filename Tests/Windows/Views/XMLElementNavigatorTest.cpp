@@ -106,7 +106,7 @@ TEST_F(XMLElementNavigator, KeysAndClicksActivateStepsAndReportTheirHeads) {
   EXPECT_EQ(Bar->getActive().LineHead, 1);
   Bar->KeyDownEvent(VK_LEFT, 0);  // from the first: none active, no event
   EXPECT_EQ(Bar->getActiveElement(), -1);
-  Bar->KeyDownEvent(VK_UP, 0);  // from none: nothing
+  Bar->KeyDownEvent(VK_UP, 0);    // from none: nothing
   Bar->KeyDownEvent(VK_DOWN, 0);  // from none: the first
   EXPECT_EQ(Selected, (std::vector<P>{{3, 3}, {1, 1}, {1, 1}}));
   // A click on the slash before b activates nothing; one on its letters

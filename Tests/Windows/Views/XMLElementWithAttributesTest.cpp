@@ -132,7 +132,8 @@ TEST(XMLElementWithAttributes, WritingAValueIsOneUndoStepAndKeepsTheSelection) {
       {u"<e name='n'>^t</e>", u"name", u"m", "<e name='m'>t</e>"},
       {u"<e\n  name=\"n\"\n  other='o'>^t</e>", u"other", u"", "<e\n  name=\"n\"\n  other=''>t</e>"},
       // Escaped for the quote it goes between; a typed reference is kept.
-      {u"<e name=\"n\">^t</e>", u"name", u"a\"b'<c>&d&amp;&#x41;&#65;&e", "<e name=\"a&quot;b'&lt;c>&amp;d&amp;&#x41;&#65;&amp;e\">t</e>"},
+      {u"<e name=\"n\">^t</e>", u"name", u"a\"b'<c>&d&amp;&#x41;&#65;&e",
+       "<e name=\"a&quot;b'&lt;c>&amp;d&amp;&#x41;&#65;&amp;e\">t</e>"},
       {u"<e name='n'>^t</e>", u"name", u"a\"b'&lt", "<e name='a\"b&apos;&amp;lt'>t</e>"},
       {u"<e>^t</e>", u"id", u"\"><x y=\"", "<e id=\"&quot;>&lt;x y=&quot;\">t</e>"},
   };

@@ -35,8 +35,7 @@ class XMLEntitiesInspector : public ::testing::Test {
 
 TEST_F(XMLEntitiesInspector, PredefinedAndDeclaredEntitiesInOrdinalOrder) {
   Inspector->Open(Syntax);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"Copy=C", "amp=&", "apos='", "copy=(c)", "gt=>", "lt=&#60;",
-                                              "quot=\""}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Copy=C", "amp=&", "apos='", "copy=(c)", "gt=>", "lt=&#60;", "quot=\""}));
   ASSERT_EQ(Inspector->getTreeView()->Header().ColumnCount(), 2);
   EXPECT_EQ(Inspector->getTreeView()->Header().Columns(0).Width, 100) << "a third of the width";
   const Ref<IyXMLColoring> XC = GetXMLColoring();

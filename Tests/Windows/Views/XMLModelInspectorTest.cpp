@@ -37,11 +37,11 @@ class XMLModelInspector : public ::testing::Test {
   TyNodeType Kind(PVirtualNode N) { return Inspector->ItemOf(N)->getNodeType(); }
   // The node types of the visible rows, indented by level, one per line.
   std::string Rows() {
-    static const char* const Names[] = {"attribute", "attributes", "element", "elements", "entity", "entities",
-                                        "namespace", "namespaces", "prefix", "prefixes", "pattern", "patterns",
-                                        "schema", "schemas", "complexType", "datatypeRef", "enumerated", "list",
-                                        "union", "unknown", "types", "xslt", "any", "elementRef", "modelComplex",
-                                        "modelSimple", "choice", "interleave", "optional", "repetition", "sequence"};
+    static const char* const Names[] = {
+        "attribute",    "attributes",  "element", "elements",   "entity",   "entities",   "namespace",   "namespaces",
+        "prefix",       "prefixes",    "pattern", "patterns",   "schema",   "schemas",    "complexType", "datatypeRef",
+        "enumerated",   "list",        "union",   "unknown",    "types",    "xslt",       "any",         "elementRef",
+        "modelComplex", "modelSimple", "choice",  "interleave", "optional", "repetition", "sequence"};
     std::string R;
     for (PVirtualNode N = Tree()->GetFirstVisible(); N; N = Tree()->GetNextVisible(N)) {
       R += std::string(2 * static_cast<size_t>(Tree()->GetNodeLevel(N)), ' ') + Names[Kind(N)];
