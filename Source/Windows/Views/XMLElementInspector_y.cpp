@@ -5,21 +5,11 @@
 #include "Windows/Controls/ComboBoxW_y.h"
 #include "Windows/Controls/EditLink_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
+#include "Windows/Views/ViewGrid_y.h"
 
 namespace {
 
 constexpr Integer InspectorMaxHintValues = 5;
-
-// The text height of Font on a memory canvas.
-Integer InspectorTextHeight(const TFont& Font) {
-  HDC DC = CreateCompatibleDC(nullptr);
-  TCanvas C(DC);
-  C.Font().Assign(Font);
-  const Integer H = C.TextHeight(u"Xy");
-  C.setHandle(nullptr);
-  DeleteDC(DC);
-  return H;
-}
 
 }  // namespace
 
@@ -61,12 +51,7 @@ TWinControl* TyXMLElementInspector::CreateWinControl() {
                              toShowVertGridLines | toAlwaysHideSelection) &
                             ~toShowRoot;
   _TreeView->SelectionOptions |= toExtendedFocus | toRightClickSelect;
-  _TreeView->SetColors(vtcBackGroundColor, getNormalBackgroundColor());
-  _TreeView->SetColors(vtcHotColor, getHotBackgroundColor());
-  _TreeView->SetColors(vtcFocusedSelectionColor, getFocusedSelectionBackgroundColor());
-  _TreeView->SetColors(vtcFocusedSelectionBorderColor, getFocusedSelectionBackgroundColor());
-  _TreeView->SetColors(vtcUnfocusedSelectionColor, getUnfocusedSelectionBackgroundColor());
-  _TreeView->SetColors(vtcUnfocusedSelectionBorderColor, getUnfocusedSelectionBackgroundColor());
+  SetViewGridColors(this, _TreeView);
   HookEvents();
   return _TreeView;
 }
@@ -88,16 +73,7 @@ void TyXMLElementInspector::Open(const Ref<IyXMLElementWithAttributes>& XMLEleme
     if (const Ref<IyXMLElementAttribute> Row = getAttributes(T->FocusedNode())) Focused = Row->getName();
     if (T->IsEditing()) T->CancelEditNode();
     _XMLElementWithAttributes = XMLElementWithAttributes;
-    TVTHeader& H = T->Header();
-    if (H.ColumnCount() == 0) {
-      H.SetOptions(H.Options() & ~hoAutoResize);
-      H.AddColumn(u"Name", Width() / 2);
-      H.AddColumn(u"Value", 100);
-      H.AutoSizeIndex = 1;
-      T->Font().Assign(Font());
-      H.SetOptions(H.Options() | hoAutoResize);
-      H.ColumnsChanged();
-    }
+    AddViewGridNameValueColumns(this, T, Width() / 2);
     T->Clear();
     const Integer Count = _XMLElementWithAttributes ? _XMLElementWithAttributes->getAttributes()->getCount() : 0;
     T->SetRootNodeCount(static_cast<Cardinal>(Count));
@@ -138,14 +114,6 @@ TFontStyles TyXMLElementInspector::CellFontStyle(PVirtualNode Node, TColumnIndex
   return Row->getValue() == Row->getDefaultValue() ? fsUnderline : 0;
 }
 
-TColor TyXMLElementInspector::CellBackground(PVirtualNode Node) {
-  if (_TreeView->Selected(Node))
-    return _TreeView->Focused() || _TreeView->IsEditing() ? getFocusedSelectionBackgroundColor()
-                                                          : getUnfocusedSelectionBackgroundColor();
-  if (_TreeView->HotNode() == Node) return getHotBackgroundColor();
-  return getNormalBackgroundColor();
-}
-
 void TyXMLElementInspector::HookEvents() {
   TVirtualStringTreeEx* T = _TreeView;
   T->OnGetText = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType, String& Text) {
@@ -161,21 +129,8 @@ void TyXMLElementInspector::HookEvents() {
       Canvas.Font().setColor(XC->getText()->getForegroundColor());
     Canvas.Font().setStyle(CellFontStyle(Node, Column));
   };
-  T->OnBeforePaint = [this](TVirtualStringTree* Tree, TCanvas&) {
-    Tree->SetColors(vtcGridLineColor, getColorManagerGroup()->getBtnFaceColor());
-    Tree->SetColors(vtcTreeLineColor, getColorManagerGroup()->getBtnShadowColor());
-  };
-  T->OnPaintBackground = [this](TVirtualStringTree*, TCanvas& Canvas, TRect R, bool& Handled) {
-    Canvas.Brush().setColor(getNormalBackgroundColor());
-    Canvas.FillRect(R);
-    Handled = true;
-  };
-  T->OnBeforeCellPaint = [this](TVirtualStringTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
-                                TVTCellPaintMode Mode, TRect CellRect, TRect&) {
-    if (Mode != cpmPaint) return;
-    Canvas.Brush().setColor(CellBackground(Node));
-    Canvas.FillRect(CellRect);
-  };
+  HookViewGridLook(this, T);
+  HookViewGridCellBackground(this, T, true);
   T->OnAfterCellPaint = [this](TVirtualStringTree* Tree, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column,
                                TRect CellRect) {
     if (Column != 1 || (Tree->IsEditing() && Tree->EditingNode() == Node)) return;
@@ -190,21 +145,6 @@ void TyXMLElementInspector::HookEvents() {
       Canvas.TextOut(X, CellRect.Top + 1, P.Text);
       X += Canvas.TextWidth(P.Text);
     }
-  };
-  T->OnHeaderDrawQueryElements = [](TVTHeader*, THeaderPaintInfo&, THeaderPaintElements& Elements) {
-    Elements = hpeBackground;
-  };
-  T->OnAdvancedHeaderDraw = [this](TVTHeader*, THeaderPaintInfo& Info, THeaderPaintElements Elements) {
-    if (!(Elements & hpeBackground) || !Info.TargetCanvas) return;
-    TCanvas& C = *Info.TargetCanvas;
-    const TRect& R = Info.PaintRectangle;
-    C.Brush().setColor(getColorManagerGroup()->getBtnFaceColor());
-    C.Pen().setColor(getColorManagerGroup()->getBtnFaceColor());
-    C.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
-    C.Pen().setColor(getColorManagerGroup()->getWindowFrameColor());
-    C.MoveTo(R.Right - 1, R.Top);
-    C.LineTo(R.Right - 1, R.Bottom);
-    _TreeView->SetColors(vtcHeaderFontColor, getColorManagerGroup()->getBtnTextColor());
   };
   T->OnEditing = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column, bool& Allowed) {
     const Ref<IyXMLElementAttribute> Row = getAttributes(Node);
@@ -257,10 +197,7 @@ void TyXMLElementInspector::FontChangedEvent() {
   if (!_TreeView) return;
   _TreeView->BeginUpdate();
   try {
-    _TreeView->Font().Assign(Font());
-    const Integer H = InspectorTextHeight(Font());
-    _TreeView->Header().SetHeight(std::max(AdjustDPIValue(20), H) + AdjustDPIValue(4));
-    _TreeView->SetDefaultNodeHeight(std::max<Integer>(16, H) + 2);
+    ApplyViewGridFont(this, _TreeView);
     if (_XMLElementWithAttributes) {
       const Ref<IyXMLElementWithAttributes> Model = _XMLElementWithAttributes;
       Close();

@@ -75,7 +75,6 @@ class TyXMLElementInspector : public TWinControlWrapper {
 
  private:
   void HookEvents();
-  TColor CellBackground(PVirtualNode Node);
   TVirtualStringTreeEx* _TreeView = nullptr;
   bool _IsReadOnly = false;
   Ref<IyXMLElementWithAttributes> _XMLElementWithAttributes;

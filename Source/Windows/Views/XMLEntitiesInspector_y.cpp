@@ -5,22 +5,13 @@
 
 #include "Coloring/ColorCategories_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
+#include "Windows/Views/ViewGrid_y.h"
 #include "XMLSyntax/XMLDatatypes_y.h"
 
 namespace {
 
 bool IsPredefinedEntity(StringView Name) {
   return Name == u"amp" || Name == u"apos" || Name == u"gt" || Name == u"lt" || Name == u"quot";
-}
-
-Integer EntitiesTextHeight(const TFont& Font) {
-  HDC DC = CreateCompatibleDC(nullptr);
-  TCanvas C(DC);
-  C.Font().Assign(Font);
-  const Integer H = C.TextHeight(u"Xy");
-  C.setHandle(nullptr);
-  DeleteDC(DC);
-  return H;
 }
 
 }  // namespace
@@ -40,12 +31,7 @@ TWinControl* TyXMLEntitiesInspector::CreateWinControl() {
   _TreeView->PaintOptions =
       (_TreeView->PaintOptions | toHideFocusRect | toHotTrack | toAlwaysHideSelection) & ~toShowRoot;
   _TreeView->SelectionOptions |= toExtendedFocus | toFullRowSelect | toRightClickSelect;
-  _TreeView->SetColors(vtcBackGroundColor, getNormalBackgroundColor());
-  _TreeView->SetColors(vtcHotColor, getHotBackgroundColor());
-  _TreeView->SetColors(vtcFocusedSelectionColor, getFocusedSelectionBackgroundColor());
-  _TreeView->SetColors(vtcFocusedSelectionBorderColor, getFocusedSelectionBackgroundColor());
-  _TreeView->SetColors(vtcUnfocusedSelectionColor, getUnfocusedSelectionBackgroundColor());
-  _TreeView->SetColors(vtcUnfocusedSelectionBorderColor, getUnfocusedSelectionBackgroundColor());
+  SetViewGridColors(this, _TreeView);
   HookEvents();
   return _TreeView;
 }
@@ -85,16 +71,7 @@ void TyXMLEntitiesInspector::Open(const Ref<IyXMLSyntax>& XMLSyntax) {
     }
     _XMLEntities.assign(Entities.begin(), Entities.end());
     _XMLSyntax = XMLSyntax;
-    TVTHeader& H = T->Header();
-    if (H.ColumnCount() == 0) {
-      H.SetOptions(H.Options() & ~hoAutoResize);
-      H.AddColumn(u"Name", Width() / 3);
-      H.AddColumn(u"Value", 100);
-      H.AutoSizeIndex = 1;
-      T->Font().Assign(Font());
-      H.SetOptions(H.Options() | hoAutoResize);
-      H.ColumnsChanged();
-    }
+    AddViewGridNameValueColumns(this, T, Width() / 3);
     T->Clear();
     T->SetRootNodeCount(static_cast<Cardinal>(_XMLEntities.size()));
     if (!Focused.empty()) {
@@ -130,13 +107,6 @@ String TyXMLEntitiesInspector::getSelectedValue() {
   return N ? ValueAt(static_cast<Integer>(N->Index)) : String();
 }
 
-TColor TyXMLEntitiesInspector::RowBackground(PVirtualNode Node) {
-  if (_TreeView->Selected(Node))
-    return _TreeView->Focused() ? getFocusedSelectionBackgroundColor() : getUnfocusedSelectionBackgroundColor();
-  if (_TreeView->HotNode() == Node) return getHotBackgroundColor();
-  return getNormalBackgroundColor();
-}
-
 void TyXMLEntitiesInspector::HookEvents() {
   TVirtualStringTreeEx* T = _TreeView;
   T->OnGetText = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType, String& Text) {
@@ -144,42 +114,14 @@ void TyXMLEntitiesInspector::HookEvents() {
     Text = Column == 0 ? NameAt(I) : ValueAt(I);
   };
   T->OnPaintText = [this](TVirtualStringTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex, TVSTTextType) {
-    const TColor Back = RowBackground(Node);
+    const TColor Back = ViewGridRowBackground(this, _TreeView, Node, false);
     Canvas.Brush().setColor(Back);
     Canvas.Pen().setColor(Back);
     Canvas.Font().setColor(RowTextColor(static_cast<Integer>(Node->Index)));
     Canvas.Font().setStyle(Canvas.Font().getStyle() & ~fsUnderline);
   };
-  T->OnBeforePaint = [this](TVirtualStringTree* Tree, TCanvas&) {
-    Tree->SetColors(vtcGridLineColor, getColorManagerGroup()->getBtnFaceColor());
-    Tree->SetColors(vtcTreeLineColor, getColorManagerGroup()->getBtnShadowColor());
-  };
-  T->OnPaintBackground = [this](TVirtualStringTree*, TCanvas& Canvas, TRect R, bool& Handled) {
-    Canvas.Brush().setColor(getNormalBackgroundColor());
-    Canvas.FillRect(R);
-    Handled = true;
-  };
-  T->OnBeforeCellPaint = [this](TVirtualStringTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
-                                TVTCellPaintMode Mode, TRect CellRect, TRect&) {
-    if (Mode != cpmPaint) return;
-    Canvas.Brush().setColor(RowBackground(Node));
-    Canvas.FillRect(CellRect);
-  };
-  T->OnHeaderDrawQueryElements = [](TVTHeader*, THeaderPaintInfo&, THeaderPaintElements& Elements) {
-    Elements = hpeBackground;
-  };
-  T->OnAdvancedHeaderDraw = [this](TVTHeader*, THeaderPaintInfo& Info, THeaderPaintElements Elements) {
-    if (!(Elements & hpeBackground) || !Info.TargetCanvas) return;
-    TCanvas& C = *Info.TargetCanvas;
-    const TRect& R = Info.PaintRectangle;
-    C.Brush().setColor(getColorManagerGroup()->getBtnFaceColor());
-    C.Pen().setColor(getColorManagerGroup()->getBtnFaceColor());
-    C.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
-    C.Pen().setColor(getColorManagerGroup()->getWindowFrameColor());
-    C.MoveTo(R.Right - 1, R.Top);
-    C.LineTo(R.Right - 1, R.Bottom);
-    _TreeView->SetColors(vtcHeaderFontColor, getColorManagerGroup()->getBtnTextColor());
-  };
+  HookViewGridLook(this, T);
+  HookViewGridCellBackground(this, T, false);
   T->OnEditing = [](TVirtualStringTree*, PVirtualNode, TColumnIndex, bool& Allowed) { Allowed = false; };
 }
 
@@ -187,10 +129,7 @@ void TyXMLEntitiesInspector::FontChangedEvent() {
   if (!_TreeView) return;
   _TreeView->BeginUpdate();
   try {
-    _TreeView->Font().Assign(Font());
-    const Integer H = EntitiesTextHeight(Font());
-    _TreeView->Header().SetHeight(std::max(AdjustDPIValue(20), H) + AdjustDPIValue(4));
-    _TreeView->SetDefaultNodeHeight(std::max<Integer>(16, H) + 2);
+    ApplyViewGridFont(this, _TreeView);
     if (_XMLSyntax) Open(_XMLSyntax);
   } catch (...) {
     _TreeView->EndUpdate();

@@ -44,7 +44,6 @@ class TyXMLEntitiesInspector : public TWinControlWrapper {
 
  private:
   void HookEvents();
-  TColor RowBackground(PVirtualNode Node);
   TVirtualStringTreeEx* _TreeView = nullptr;
   bool _IsReadOnly = false;
   Ref<IyXMLSyntax> _XMLSyntax;

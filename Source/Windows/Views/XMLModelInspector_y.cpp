@@ -2,6 +2,7 @@
 
 #include "Coloring/ColorCategories_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
+#include "Windows/Views/ViewGrid_y.h"
 #include "Windows/Views/XMLDOMNodePainter_y.h"
 
 namespace {
@@ -56,10 +57,7 @@ TWinControl* TyXMLModelInspector::CreateWinControl() {
   _TreeView->PaintOptions = (_TreeView->PaintOptions | toHideFocusRect | toHotTrack | toAlwaysHideSelection) &
                             ~(toShowButtons | toShowRoot | toShowTreeLines);
   _TreeView->SelectionOptions |= toExtendedFocus | toFullRowSelect | toRightClickSelect;
-  _TreeView->SetColors(vtcBackGroundColor, getNormalBackgroundColor());
-  _TreeView->SetColors(vtcHotColor, getHotBackgroundColor());
-  _TreeView->SetColors(vtcFocusedSelectionColor, getFocusedSelectionBackgroundColor());
-  _TreeView->SetColors(vtcUnfocusedSelectionColor, getUnfocusedSelectionBackgroundColor());
+  SetViewGridColors(this, _TreeView);
   HookEvents();
   return _TreeView;
 }
@@ -228,19 +226,20 @@ void TyXMLModelInspector::setShowAttributes(bool Value) {
     while (!Work.empty()) {
       const PVirtualNode N = Work.back();
       Work.pop_back();
-      if (!(N->States & vsInitialized)) continue;
+      if (!N || !(N->States & vsInitialized)) continue;
+      if (const Ref<IyXMLSyntaxItem> Item = ItemOf(N)) {
+        const Ref<IyXMLModelInspectoraSyntaxItems> Items = ItemsOf(N);
+        if (Items && Items->getHasVisibleItems(Value)) {
+          T->SetHasChildren(N, true);
+        } else {
+          if (T->Expanded(N)) T->SetExpanded(N, false);
+          T->SetHasChildren(N, false);
+        }
+        if (Item->getNodeType() == nodeAttribute) T->SetIsVisible(N, Value);
+      }
+      // The children after the node's own change, which may free them.
       if (N->States & vsChildrenInitialized)
         for (Cardinal I = N->ChildCount; I-- > 0;) Work.push_back(T->ChildAt(N, I));
-      const Ref<IyXMLSyntaxItem> Item = ItemOf(N);
-      if (!Item) continue;
-      const Ref<IyXMLModelInspectoraSyntaxItems> Items = ItemsOf(N);
-      if (Items && Items->getHasVisibleItems(Value)) {
-        T->SetHasChildren(N, true);
-      } else {
-        if (T->Expanded(N)) T->SetExpanded(N, false);
-        T->SetHasChildren(N, false);
-      }
-      if (Item->getNodeType() == nodeAttribute) T->SetIsVisible(N, Value);
     }
   } catch (...) {
     T->EndUpdate();
@@ -333,21 +332,8 @@ void TyXMLModelInspector::HookEvents() {
                           _ShowAnnotations, _TextView);
     Extent = P->getWidth();
   };
-  T->OnPaintBackground = [this](TVirtualStringTree*, TCanvas& Canvas, TRect R, bool& Handled) {
-    Canvas.Brush().setColor(getNormalBackgroundColor());
-    Canvas.FillRect(R);
-    Handled = true;
-  };
-  T->OnBeforeCellPaint = [this](TVirtualStringTree* Tree, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
-                                TVTCellPaintMode Mode, TRect CellRect, TRect&) {
-    if (Mode != cpmPaint) return;
-    TColor Back = getNormalBackgroundColor();
-    if (Tree->Selected(Node))
-      Back = Tree->Focused() ? getFocusedSelectionBackgroundColor() : getUnfocusedSelectionBackgroundColor();
-    else if (Tree->HotNode() == Node) Back = getHotBackgroundColor();
-    Canvas.Brush().setColor(Back);
-    Canvas.FillRect(CellRect);
-  };
+  HookViewGridLook(this, T);
+  HookViewGridCellBackground(this, T, false);
   T->OnEditing = [](TVirtualStringTree*, PVirtualNode, TColumnIndex, bool& Allowed) { Allowed = false; };
 }
 
