@@ -42,8 +42,9 @@ void HookViewGridLook(TWinControlVirtual* Owner, TVirtualStringTree* Tree) {
 TColor ViewGridRowBackground(TWinControlVirtual* Owner, TVirtualStringTree* Tree, PVirtualNode Node,
                              bool EditingCountsAsFocus) {
   if (Tree->Selected(Node))
-    return Tree->Focused() || (EditingCountsAsFocus && Tree->IsEditing()) ? Owner->getFocusedSelectionBackgroundColor()
-                                                                           : Owner->getUnfocusedSelectionBackgroundColor();
+    return Tree->Focused() || (EditingCountsAsFocus && Tree->IsEditing())
+               ? Owner->getFocusedSelectionBackgroundColor()
+               : Owner->getUnfocusedSelectionBackgroundColor();
   if (Tree->HotNode() == Node) return Owner->getHotBackgroundColor();
   return Owner->getNormalBackgroundColor();
 }
@@ -79,4 +80,12 @@ void ApplyViewGridFont(TWinControlVirtual* Owner, TVirtualStringTree* Tree) {
   DeleteDC(DC);
   Tree->Header().SetHeight(std::max(Owner->AdjustDPIValue(20), Height) + Owner->AdjustDPIValue(4));
   Tree->SetDefaultNodeHeight(std::max<Integer>(16, Height) + 2);
+}
+
+void FocusViewGridRow(TVirtualStringTree* Tree, Integer Index) {
+  if (Index < 0) return;
+  const PVirtualNode N = Tree->ChildAt(nullptr, static_cast<Cardinal>(Index));
+  if (!N) return;
+  Tree->SetFocusedNode(N);
+  Tree->SetSelected(N, true);
 }

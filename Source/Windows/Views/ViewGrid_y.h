@@ -24,6 +24,8 @@ void HookViewGridCellBackground(TWinControlVirtual* Owner, TVirtualStringTree* T
 // Columns "Name" (NameWidth) and "Value" (the auto-size column) when the
 // grid has none yet; the grid takes Owner's font.
 void AddViewGridNameValueColumns(TWinControl* Owner, TVirtualStringTree* Tree, Integer NameWidth);
+// Focuses and selects top-level row Index; nothing for -1.
+void FocusViewGridRow(TVirtualStringTree* Tree, Integer Index);
 // The owner's font to the grid: header height max(20, text height) + 4
 // (DPI-scaled), row height max(16, text height) + 2.
 void ApplyViewGridFont(TWinControlVirtual* Owner, TVirtualStringTree* Tree);

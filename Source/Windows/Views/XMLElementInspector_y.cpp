@@ -77,14 +77,8 @@ void TyXMLElementInspector::Open(const Ref<IyXMLElementWithAttributes>& XMLEleme
     T->Clear();
     const Integer Count = _XMLElementWithAttributes ? _XMLElementWithAttributes->getAttributes()->getCount() : 0;
     T->SetRootNodeCount(static_cast<Cardinal>(Count));
-    if (!Focused.empty() && _XMLElementWithAttributes) {
-      const Integer I = _XMLElementWithAttributes->getAttributes()->IndexOf(Focused);
-      if (I >= 0) {
-        const PVirtualNode N = T->ChildAt(nullptr, static_cast<Cardinal>(I));
-        T->SetFocusedNode(N);
-        T->SetSelected(N, true);
-      }
-    }
+    if (!Focused.empty() && _XMLElementWithAttributes)
+      FocusViewGridRow(T, _XMLElementWithAttributes->getAttributes()->IndexOf(Focused));
   } catch (...) {
     T->EndUpdate();
     throw;

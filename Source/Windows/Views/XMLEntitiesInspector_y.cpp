@@ -77,11 +77,8 @@ void TyXMLEntitiesInspector::Open(const Ref<IyXMLSyntax>& XMLSyntax) {
     if (!Focused.empty()) {
       const auto It = std::lower_bound(_XMLEntities.begin(), _XMLEntities.end(), Focused,
                                        [](const std::pair<String, String>& A, const String& N) { return A.first < N; });
-      if (It != _XMLEntities.end() && It->first == Focused) {
-        const PVirtualNode N = T->ChildAt(nullptr, static_cast<Cardinal>(It - _XMLEntities.begin()));
-        T->SetFocusedNode(N);
-        T->SetSelected(N, true);
-      }
+      if (It != _XMLEntities.end() && It->first == Focused)
+        FocusViewGridRow(T, static_cast<Integer>(It - _XMLEntities.begin()));
     }
   } catch (...) {
     T->EndUpdate();
