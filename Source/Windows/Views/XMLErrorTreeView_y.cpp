@@ -8,6 +8,7 @@
 #include "System/Format_y.h"
 #include "Windows/Clipboard_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
+#include "Windows/Views/ViewGrid_y.h"
 
 String XMLErrorTreeViewDescription(StringView Reason) {
   String R;
@@ -284,40 +285,13 @@ void TyXMLErrorTreeView::HookEvents() {
     const Ref<IyXMLErrorTreeViewItem> A = ItemOf(Node1), B = ItemOf(Node2);
     Result = A && B ? A->CompareItems(A, B) : 0;
   };
-  T->OnPaintBackground = [this](TVirtualStringTree*, TCanvas& Canvas, TRect R, bool& Handled) {
-    Canvas.Brush().setColor(getNormalBackgroundColor());
-    Canvas.FillRect(R);
-    Handled = true;
-  };
-  T->OnBeforeCellPaint = [this](TVirtualStringTree* Tree, TCanvas& Canvas, PVirtualNode Node, TColumnIndex,
-                                TVTCellPaintMode Mode, TRect CellRect, TRect&) {
-    if (Mode != cpmPaint) return;
-    TColor Back = getNormalBackgroundColor();
-    if (Tree->Selected(Node))
-      Back = Tree->Focused() ? getFocusedSelectionBackgroundColor() : getUnfocusedSelectionBackgroundColor();
-    else if (Tree->HotNode() == Node) Back = getHotBackgroundColor();
-    Canvas.Brush().setColor(Back);
-    Canvas.FillRect(CellRect);
-  };
   T->OnPaintText = [this](TVirtualStringTree*, TCanvas& Canvas, PVirtualNode Node, TColumnIndex Column, TVSTTextType) {
     Canvas.Font().setColor(getNormalTextColor());
     const Ref<IyXMLErrorTreeViewItem> Item = ItemOf(Node);
     Canvas.Font().setStyle(Column == 2 && Item && Item->CanOpenDoc() ? fsUnderline : 0);
   };
-  T->OnHeaderDrawQueryElements = [](TVTHeader*, THeaderPaintInfo&, THeaderPaintElements& Elements) {
-    Elements = hpeBackground;
-  };
-  T->OnAdvancedHeaderDraw = [this](TVTHeader*, THeaderPaintInfo& Info, THeaderPaintElements Elements) {
-    if (!(Elements & hpeBackground) || !Info.TargetCanvas) return;
-    TCanvas& C = *Info.TargetCanvas;
-    const TRect& R = Info.PaintRectangle;
-    C.Brush().setColor(getColorManagerGroup()->getBtnFaceColor());
-    C.Pen().setColor(getColorManagerGroup()->getBtnFaceColor());
-    C.Rectangle(R.Left, R.Top, R.Right, R.Bottom);
-    C.Pen().setColor(getColorManagerGroup()->getWindowFrameColor());
-    C.MoveTo(R.Right - 1, R.Top);
-    C.LineTo(R.Right - 1, R.Bottom);
-  };
+  HookViewGridLook(this, T);
+  HookViewGridCellBackground(this, T, false);
 }
 
 TCustomImageList* TyXMLErrorTreeView::getSeverityImages() { return _TreeView ? _TreeView->Images : nullptr; }
