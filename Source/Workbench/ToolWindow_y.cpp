@@ -270,7 +270,8 @@ void TyToolWindow::WndProc(TMessage& M) {
       if (M.LParam) NCCalcSize(*reinterpret_cast<TRect*>(M.LParam));
       return;
     case WM_NCHITTEST:
-      M.Result = NCHitTest(TPoint{static_cast<int16_t>(M.LParam & 0xFFFF), static_cast<int16_t>((M.LParam >> 16) & 0xFFFF)});
+      M.Result =
+          NCHitTest(TPoint{static_cast<int16_t>(M.LParam & 0xFFFF), static_cast<int16_t>((M.LParam >> 16) & 0xFFFF)});
       return;
     case WM_NCPAINT:
     case WM_NCACTIVATE:
@@ -368,5 +369,6 @@ void TyToolWindow::AlignControls(TRect& Rect) {
     TopControl->SetBounds(0, Y, Width, TopControl->Height());
     Y += TopControl->Height();
   }
-  if (ClientControl && ClientControl->Visible()) ClientControl->SetBounds(0, Y, Width, std::max<Integer>(0, Height - Y));
+  if (ClientControl && ClientControl->Visible())
+    ClientControl->SetBounds(0, Y, Width, std::max<Integer>(0, Height - Y));
 }

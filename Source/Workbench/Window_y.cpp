@@ -378,6 +378,9 @@ void TyWindow::RealizeFloating() {
   Place.Width = _Floating.WindowWidth > 0 ? _Floating.WindowWidth : Width();
   Place.Height = _Floating.WindowHeight > 0 ? _Floating.WindowHeight : Height();
   if (Parent()) SetParent(nullptr);
+  // The window exists at the DPI of the monitor it stands on now, so the
+  // size given for that monitor is scaled again when it arrives on its own.
+  HandleNeeded();
   BeginIgnoreFloatingUpdate();
   try {
     SetFormPlacement(this, Place);

@@ -94,8 +94,7 @@ class ManagedWindow : public ::testing::Test {
     Log = &Events;
     CyWindowManagerWindows& R = WindowManagerWindows();
     R.Groups().RegisterGroup(MakeGroupID(MWMainGroup), u"TyMain", NullGroupID(), MWRule(0, -1), MWRule(0, -1));
-    R.Groups().RegisterGroup(MakeGroupID(MWBoxGroup), u"TyBox", MakeGroupID(MWMainGroup), MWRule(0, -1),
-                             MWRule(0, -1));
+    R.Groups().RegisterGroup(MakeGroupID(MWBoxGroup), u"TyBox", MakeGroupID(MWMainGroup), MWRule(0, -1), MWRule(0, -1));
     R.Groups().RegisterGroup(MakeGroupID(MWToolGroup), u"TyTool", MakeGroupID(MWBoxGroup), MWRule(0, 200),
                              MWRule(21, 200));
     R.RegisterClass(u"TyMain", [] { return MakeManagedWindow<TyLogWindow>(true, dirHorizontal); });
@@ -327,6 +326,35 @@ TEST_F(ManagedWindow, UpdateGeometryTakesTheHostSizeAlongTheAxis) {
   Box->SetBounds(0, 0, 500, 400);
   M->UpdateChildGeometries();
   EXPECT_EQ(Box->getGeometry2D()->getGeometryX()->getPreferred(), -1);
+}
+
+// Two screens: "Left" (96 DPI, primary) and "Right" (144 DPI). A window
+// recorded on Right comes back there at its recorded place and size; one
+// recorded on a monitor that is gone comes back maximized on the primary.
+TEST_F(ManagedWindow, FloatingPlaceComesBackOnItsMonitor) {
+  Main();
+  TyLogWindow* W = Make(MWToolGroup);
+  W->Floating() = TyFloatingRecord{u"Right", u"Normal", 100, 50, 600, 300};
+  W->setIsFloating(true);
+  R().Show(W->getWindowID(), false);
+  EXPECT_EQ(W->Monitor().Name, u"Right");
+  EXPECT_EQ(W->Left(), 1024 + 100);
+  EXPECT_EQ(W->Top(), 50);
+  EXPECT_EQ(W->Width(), 600);
+  EXPECT_EQ(W->Height(), 300);
+  EXPECT_EQ(W->WindowState(), wsNormal);
+  // Moves of the visible window are recorded relative to its monitor.
+  W->SetBounds(1024 + 120, 60, 600, 300);
+  EXPECT_EQ(W->Floating().Monitor, u"Right");
+  EXPECT_EQ(W->Floating().WindowLeft, 120);
+  EXPECT_EQ(W->Floating().WindowTop, 60);
+
+  TyLogWindow* Gone = Make(MWToolGroup);
+  Gone->Floating() = TyFloatingRecord{u"Unplugged", u"Normal", 10, 10, 300, 200};
+  Gone->setIsFloating(true);
+  R().Show(Gone->getWindowID(), false);
+  EXPECT_EQ(Gone->WindowState(), wsMaximized);
+  EXPECT_TRUE(Gone->Monitor().Primary);
 }
 
 }  // namespace

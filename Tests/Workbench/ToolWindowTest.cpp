@@ -96,10 +96,9 @@ TEST_F(ToolWindowFrame, HitTestNamesCaptionClientAndBorders) {
     TPoint P;
     Integer Hit;
   } Cases[] = {{Centre(Caption), HTCAPTION}, {Centre(Client), HTCLIENT}, {{1, H / 2}, HTLEFT},
-               {{W - 2, H / 2}, HTRIGHT},    {{W / 2, 1}, HTTOP},          {{W / 2, H - 2}, HTBOTTOM},
-               {{1, H - 2}, HTBOTTOMLEFT},  {{W - 2, 1}, HTTOPRIGHT},     {{W + 5, H / 2}, HTNOWHERE}};
-  for (const auto& K : Cases)
-    EXPECT_EQ(Window->Perform(WM_NCHITTEST, 0, At(K.P)), K.Hit) << K.P.X << "," << K.P.Y;
+               {{W - 2, H / 2}, HTRIGHT},    {{W / 2, 1}, HTTOP},        {{W / 2, H - 2}, HTBOTTOM},
+               {{1, H - 2}, HTBOTTOMLEFT},   {{W - 2, 1}, HTTOPRIGHT},   {{W + 5, H / 2}, HTNOWHERE}};
+  for (const auto& K : Cases) EXPECT_EQ(Window->Perform(WM_NCHITTEST, 0, At(K.P)), K.Hit) << K.P.X << "," << K.P.Y;
 }
 
 TEST_F(ToolWindowFrame, CaptionButtonsClickOnlyWhenReleasedOverThemselves) {

@@ -117,9 +117,8 @@ class ToolWindowDisplay : public TyWindowManagerSuite<ToolWindowDisplay> {
     return OnScreen(TPoint{(A.Left + A.Right) / 2, (A.Top + A.Bottom) / 2});
   }
   bool Click(TPoint S) {
-    TyInputScript Script({{"mousemove", "--sync", std::to_string(S.X), std::to_string(S.Y)},
-                          {"sleep", "0.3"},
-                          {"click", "1"}});
+    TyInputScript Script(
+        {{"mousemove", "--sync", std::to_string(S.X), std::to_string(S.Y)}, {"sleep", "0.3"}, {"click", "1"}});
     const bool Done = LoopFor([&] { return Script.Done(); }, 20);
     LoopFor([] { return false; }, 1);
     return Done && Script.Failures() == 0;
@@ -144,7 +143,8 @@ TEST_F(ToolWindowDisplay, FloatingFrameDockButtonAndCloseButton) {
   const TRect Caption = Tool->getCaptionArea();
   const TColor CaptionAt = ScreenPixel(Grab(), OnScreen(TPoint{Caption.Left + 3, Caption.Bottom - 2}));
   auto Palette = [](int Entry) { return static_cast<TColor>(ColorToRGB(ThemePalette()[Entry])); };
-  EXPECT_TRUE(CaptionAt == Palette(82) || CaptionAt == Palette(83) || CaptionAt == Palette(84)) << std::hex << CaptionAt;
+  EXPECT_TRUE(CaptionAt == Palette(82) || CaptionAt == Palette(83) || CaptionAt == Palette(84))
+      << std::hex << CaptionAt;
   SaveScreen("ToolWindowDisplay-floating.ppm");
 
   // The dock button docks it into the main window's frame.
