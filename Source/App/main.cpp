@@ -29,6 +29,7 @@
 #include "System/WorkerPool_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
+#include "Workbench/WindowClasses_y.h"
 #include "XML/InternetProtocol_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
@@ -125,6 +126,8 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
     // A run that ended in a fault left its record: shown once, before the
     // documents open.
     ShowPendingCrashReport();
+    // The windows of the last run, once the window groups are registered.
+    ReadWindowLayout();
     Status = RunDocumentWindows(URLs);
   } catch (const Exception& E) {
     UserInterfaceHost().MessageBoxOK(E.Message(), TyMessageBoxKind::Error);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <set>
 
+#include "IO/CommandPrompt_y.h"
+#include "Platform/Gui/GuiApplication_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Format_y.h"
 #include "System/GUID_y.h"
 #include "System/String_y.h"
 #include "System/Values_y.h"
 #include "Windows/Menus/FontManager_y.h"
+#include "Windows/NoFlicker_y.h"
 
 namespace {
 
@@ -86,7 +89,7 @@ String XMLAttributeText(StringView Text) {
   return Result;
 }
 
-CyWindowManagerWindows::CyWindowManagerWindows() = default;
+CyWindowManagerWindows::CyWindowManagerWindows() : IsApplicationActive([] { return ApplicationActive(); }) {}
 CyWindowManagerWindows::~CyWindowManagerWindows() = default;
 
 void CyWindowManagerWindows::RegisterClass(StringView ClassName, TyManagedFormFactory Factory) {
@@ -230,6 +233,23 @@ void CyWindowManagerWindows::WriteAll() {
 void CyWindowManagerWindows::InvalidateAll() {
   for (const TyRow& Row : _Rows)
     if (Row.Form && Row.Form->getVisible()) Row.Form->InvalidateAll();
+}
+
+void CyWindowManagerWindows::UpdateVisibility(bool Visible) {
+  const TyManagedFormRef Main = getMainWindow();
+  if (!Main) return;
+  if (!Visible) Main->setAlphaBlend(true, 0);
+  else if (IsApplicationActive && IsApplicationActive()) Main->setAlphaBlend(false, 255);
+  else if (Main->getStayOnTop()) Main->setAlphaBlend(true, 200);
+  else Main->setAlphaBlend(false, 255);
+  for (const TyRow& Row : _Rows)
+    if (Row.Form && Row.Form != Main && Row.Form->getVisible() && Row.Form->getIsFloating())
+      Row.Form->setAlphaBlend(Main->getAlphaBlend(), Main->getAlphaBlendValue());
+}
+
+bool CyWindowManagerWindows::getVisible() {
+  const TyManagedFormRef Main = getMainWindow();
+  return !(Main && Main->getAlphaBlend() && Main->getAlphaBlendValue() == 0);
 }
 
 TyManagedFormRef CyWindowManagerWindows::getWindows(const Ref<IyWindowManagerWindowID>& WindowID) {
@@ -440,7 +460,12 @@ void CyWindowManagerWindows::Read(const Ref<IXMLDOMNode>& Node) {
   for (const Ref<IXMLDOMNode>& E : Top) {
     const Ref<IyWindowManagerWindowID> ID = MakeWindowID(Attribute(E, u"window_id"));
     const TyManagedFormRef Form = getWindows(ID);
-    if (Form && Form->getIsFloating() && Attribute(E, u"visible") == u"true") Show(ID, true);
+    if (!Form || !Form->getIsFloating()) continue;
+    // An automation server's windows are present but invisible and have
+    // no taskbar entry.
+    Form->setToolWindowStyle(Embedding);
+    Form->setAlphaBlend(Embedding, Embedding ? 0 : 255);
+    if (Attribute(E, u"visible") == u"true") Show(ID, true);
   }
 }
 
@@ -501,7 +526,19 @@ void CyWindowManagerWindows::Write(const Ref<IXMLDOMNode>& Node) {
   for (const TyManagedFormRef& Form : Hidden) WriteWindow(Form, Node);
 }
 
-void CyWindowManagerWindows::Read(StringView RelativeURL) { ReadBlock(GetSettings()->Open(RelativeURL, false)); }
+void CyWindowManagerWindows::Read(StringView RelativeURL) {
+  const Ref<IySettingsBlock> Block = GetSettings()->Open(RelativeURL, false);
+  if (!Embedding) return ReadBlock(Block);
+  // Window-position calls cannot show the application meanwhile.
+  __SetWindowPos3__::BeginNoFlicker();
+  try {
+    ReadBlock(Block);
+  } catch (...) {
+    __SetWindowPos3__::EndNoFlicker();
+    throw;
+  }
+  __SetWindowPos3__::EndNoFlicker();
+}
 void CyWindowManagerWindows::Write(StringView RelativeURL) { WriteBlock(GetSettings()->Open(RelativeURL, false)); }
 
 void CyWindowManagerWindows::ReadBlock(const Ref<IySettingsBlock>& Block) {
@@ -528,9 +565,12 @@ CyWindowManagerWindows& WindowManagerWindows() {
   return *TheRegistry;
 }
 
+CyWindowManagerWindows* WindowManagerRegistry() { return TheRegistry.get(); }
+
 void StartWindowManager() {
   if (TheRegistry) return;
   TheRegistry = New<CyWindowManagerWindows>();
+  TheRegistry->Embedding = GetCommandPrompt()->getIsEmbedding();
   SetSettingsWindows(TheRegistry.get());
   TyFontManagerHooks Hooks = GetFontManagerHooks();
   Hooks.BeginNoAlignAndPaint = [] {
@@ -542,10 +582,16 @@ void StartWindowManager() {
     WindowManagerWindows().EndNoAlign();
   };
   SetFontManagerHooks(std::move(Hooks));
+  // The active window's frame and the previous one's repaint when the
+  // focus moves between them.
+  SetActiveControlChangeHook([] {
+    if (TheRegistry) TheRegistry->ActiveControlChange();
+  });
 }
 
 void StopWindowManager() {
   if (!TheRegistry) return;
+  SetActiveControlChangeHook(nullptr);
   SetSettingsWindows(nullptr);
   TyFontManagerHooks Hooks = GetFontManagerHooks();
   Hooks.BeginNoAlignAndPaint = nullptr;

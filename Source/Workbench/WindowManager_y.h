@@ -86,6 +86,13 @@ class TyManagedForm {
   // Whether the keyboard focus is in this window and not inside a managed
   // window docked in it.
   virtual bool getHoldsFocus() = 0;
+  // Alpha blending (0 invisible .. 255 opaque) and the stay-on-top style.
+  virtual bool getAlphaBlend() = 0;
+  virtual uint8_t getAlphaBlendValue() = 0;
+  virtual void setAlphaBlend(bool On, uint8_t Value) = 0;
+  virtual bool getStayOnTop() = 0;
+  // The tool-window style of a floating window (no taskbar entry).
+  virtual void setToolWindowStyle(bool On) = 0;
 };
 using TyManagedFormRef = std::shared_ptr<TyManagedForm>;
 // The class registry's entries: a form of the class (the constructor sees
@@ -107,6 +114,7 @@ class CyWindowManagerWindows final : public CyObject, public ISettingsWindows {
   CyWindowManagerGroups& Groups() { return _Groups; }
   // The class registry: RegisterGroup's classes by name.
   void RegisterClass(StringView ClassName, TyManagedFormFactory Factory);
+  bool HasClass(StringView ClassName) const { return _Classes.count(String(ClassName)) != 0; }
 
   void RegisterWindow(const Ref<IyWindowManagerWindowID>& WindowID, const Ref<IyWindowManagerGroupID>& GroupID);
   // A new window of GroupID under a fresh id.
@@ -128,6 +136,21 @@ class CyWindowManagerWindows final : public CyObject, public ISettingsWindows {
   void CloseAll();
   void WriteAll() override;
   void InvalidateAll();
+  // Visible: the main window opaque while the application is active (a
+  // stay-on-top main window of an inactive application at alpha 200);
+  // not visible: the main window fully transparent (alpha 0) but shown.
+  // The visible floating windows follow the main window's alpha.
+  void UpdateVisibility(bool Visible);
+  void UpdateVisibility() { UpdateVisibility(getVisible()); }
+  // False exactly when the main window is alpha-blended at 0.
+  bool getVisible();
+  void setVisible(bool Visible) { UpdateVisibility(Visible); }
+  // Whether the application is the active one (the platform's answer by
+  // default; tests replace it).
+  std::function<bool()> IsApplicationActive;
+  // Started as an automation server: floating windows read from the layout
+  // are made present but invisible, without a taskbar entry.
+  bool Embedding = false;
   TyManagedFormRef getWindows(const Ref<IyWindowManagerWindowID>& WindowID);
   TyManagedFormRef getMainWindow();
   // The window that holds the keyboard focus, or nil.
@@ -186,6 +209,8 @@ class CyWindowManagerWindows final : public CyObject, public ISettingsWindows {
 // The process-wide registry (made by the start-up routine, which registers
 // it with the settings service and the font manager's brackets).
 CyWindowManagerWindows& WindowManagerWindows();
+// The same, nil while none is made (the forms ask it without failing).
+CyWindowManagerWindows* WindowManagerRegistry();
 void StartWindowManager();
 void StopWindowManager();
 

@@ -76,11 +76,18 @@ class TyTestForm final : public TyManagedForm {
   void EnableAlign() override { --NoAlign; }
   void InvalidateAll() override { ++Invalidated; }
   bool getHoldsFocus() override { return HoldsFocus; }
+  bool getAlphaBlend() override { return Alpha; }
+  uint8_t getAlphaBlendValue() override { return AlphaValue; }
+  void setAlphaBlend(bool On, uint8_t Value) override { Alpha = On, AlphaValue = Value; }
+  bool getStayOnTop() override { return StayOnTop; }
+  void setToolWindowStyle(bool On) override { ToolStyle = On; }
 
   Ref<IyWindowManagerGroupID> GroupID;
   Ref<IyWindowManagerWindowID> WindowID;
   String Caption;
   bool IsFloating = false, Visible = false, Closed = false, HoldsFocus = false;
+  bool Alpha = false, StayOnTop = false, ToolStyle = false;
+  uint8_t AlphaValue = 255;
   TyDockedRecord D;
   TyFloatingRecord F;
   std::vector<TyManagedFormRef> Children;
@@ -165,6 +172,47 @@ TEST(WindowManager, FormsByGroupShowHideDestroy) {
   EXPECT_EQ(R->getCount(), Rows);
   EXPECT_THROW(R->getWindows(BoxWindow), EAssertionFailed);
   EXPECT_THROW(R->DestroyWindow(Box), EAssertionFailed);
+}
+
+// The main window's alpha by activity and stay-on-top style; the visible
+// floating windows follow it, hidden and docked ones keep theirs.
+TEST(WindowManager, VisibilityMakesMainAndFloatingWindowsTransparentTogether) {
+  const Ref<CyWindowManagerWindows> R = MakeRegistry();
+  bool Active = true;
+  R->IsApplicationActive = [&] { return Active; };
+  EXPECT_TRUE(R->getVisible());  // no main window: nothing transparent
+  R->Show(MakeWindowID(MainID), false);
+  R->Show(MakeWindowID(FilesID), false);
+  R->Show(MakeWindowID(OutlineID), false);
+  R->Hide(MakeWindowID(OutlineID));
+  TyTestForm* Main = T(R->getMainWindow());
+  TyTestForm* Files = T(R->getWindows(MakeWindowID(FilesID)));
+  TyTestForm* Outline = T(R->getWindows(MakeWindowID(OutlineID)));
+
+  R->UpdateVisibility(false);
+  EXPECT_TRUE(Main->Alpha && Main->AlphaValue == 0 && Main->Visible);
+  EXPECT_TRUE(Files->Alpha && Files->AlphaValue == 0 && Files->Visible);
+  EXPECT_FALSE(Outline->Alpha);
+  EXPECT_FALSE(R->getVisible());
+  R->UpdateVisibility();  // stays transparent
+  EXPECT_FALSE(R->getVisible());
+  EXPECT_EQ(Files->AlphaValue, 0);
+
+  struct Case {
+    bool Active, StayOnTop, Alpha;
+    uint8_t Value;
+  } Cases[] = {{true, true, false, 255}, {false, true, true, 200}, {false, false, false, 255}};
+  for (const Case& C : Cases) {
+    Active = C.Active;
+    Main->StayOnTop = C.StayOnTop;
+    R->setVisible(true);
+    EXPECT_EQ(Main->Alpha, C.Alpha);
+    EXPECT_EQ(Files->Alpha, C.Alpha);
+    if (C.Alpha) {
+      EXPECT_EQ(Files->AlphaValue, C.Value);
+    }
+    EXPECT_TRUE(R->getVisible());
+  }
 }
 
 TEST(WindowManager, NoPaintEndsExactlyWhatItsBeginStopped) {

@@ -42,8 +42,8 @@ class TDragDockObject;
 
 enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 
-// Hit-test answers of a dock manager.
-constexpr Integer HTNOWHERE = 0, HTCAPTION = 2, HTCLOSE = 20;
+// Hit-test answers of a dock manager: HTNOWHERE, HTCAPTION, HTCLOSE
+// (Platform/Gui/Messages_y.h).
 // To a dock site: WParam the docked control, LParam the message that
 // changed it (WM_SETTEXT or CM_VISIBLECHANGED).
 constexpr UINT CM_DOCKNOTIFICATION = CM_BASE + 0x70;

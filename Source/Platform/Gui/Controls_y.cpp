@@ -29,10 +29,10 @@ uint64_t NextWindowSerial() {
 namespace {
 TWinControl* Focus = nullptr;
 // Windows that exist, to answer IsWindow for stale handles.
-std::vector<TyWindow*>& LiveWindows() {
+std::vector<TyNativeWindow*>& LiveWindows() {
   // Never destroyed: a window freed by a static object at exit (a
   // process-wide manager's message window) still finds the list.
-  static auto* W = new std::vector<TyWindow*>;
+  static auto* W = new std::vector<TyNativeWindow*>;
   return *W;
 }
 }  // namespace
@@ -156,7 +156,7 @@ HWND SetFocus(HWND Window) {
 }
 
 HWND CreateMessageWindow(std::function<void(TMessage&)> Method) {
-  auto* W = new TyWindow;
+  auto* W = new TyNativeWindow;
   W->Method = std::move(Method);
   LiveWindows().push_back(W);
   return W;
@@ -180,12 +180,23 @@ static bool FocusWithheldFrom(TWinControl* C) {
 }
 
 void SendToMessageWindows(UINT Msg, WPARAM WP, LPARAM LP) {
-  const std::vector<TyWindow*> Windows = LiveWindows();
-  for (TyWindow* W : Windows)
+  const std::vector<TyNativeWindow*> Windows = LiveWindows();
+  for (TyNativeWindow* W : Windows)
     if (IsWindow(W) && !W->Control) SendMessageW(W, Msg, WP, LP);
 }
 
 // Focus moves.
+static std::function<void()>& ActiveControlChangeHook() {
+  static std::function<void()> Hook;
+  return Hook;
+}
+
+std::function<void()> SetActiveControlChangeHook(std::function<void()> Hook) {
+  std::function<void()> Old = std::move(ActiveControlChangeHook());
+  ActiveControlChangeHook() = std::move(Hook);
+  return Old;
+}
+
 static void MoveFocus(TWinControl* New) {
   TWinControl* Old = Focus;
   if (Old == New) return;
@@ -214,6 +225,7 @@ static void MoveFocus(TWinControl* New) {
   TWinControl* B = TopOf(New);
   if (A) Tell(A);
   if (B && B != A) Tell(B);
+  if (const std::function<void()> Hook = ActiveControlChangeHook()) Hook();
 }
 
 // TWinControl
@@ -621,7 +633,7 @@ void TWinControl::CreateWnd() {
   } else if (Widget->parentWidget() != ParentWidget) {
     Widget->setParent(ParentWidget);
   }
-  auto* W = new TyWindow;
+  auto* W = new TyNativeWindow;
   W->Widget = Widget;
   W->Control = this;
   W->Text = P.Caption;
@@ -639,7 +651,7 @@ void TWinControl::CreateWnd() {
 
 void TWinControl::DestroyWnd() {
   if (!_Handle) return;
-  TyWindow* W = _Handle;
+  TyNativeWindow* W = _Handle;
   W->Destroying = true;
   _Text = W->Text;
   for (TWinControl* C : _Controls)
@@ -769,7 +781,7 @@ void TWinControl::WndProc(TMessage& M) {
 }
 
 void TWinControl::DefaultHandler(TMessage& M) {
-  TyWindow* W = _Handle;
+  TyNativeWindow* W = _Handle;
   switch (M.Msg) {
     case WM_GETTEXTLENGTH:
       M.Result = W ? static_cast<LRESULT>(W->Text.size()) : static_cast<LRESULT>(_Text.size());
@@ -895,7 +907,7 @@ void TWinControl::SetFocus() {
   MoveFocus(this);
 }
 
-void FormWindowActivation(TyWindow* W, bool Active) {
+void FormWindowActivation(TyNativeWindow* W, bool Active) {
   auto* F = dynamic_cast<TForm*>(W ? W->Control : nullptr);
   if (!F) return;
   TWinControl* C = Focus && Focus->HandleAllocated() && Focus->ParentForm() == F ? Focus : nullptr;

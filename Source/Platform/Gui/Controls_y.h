@@ -321,6 +321,10 @@ class TForm : public TWinControl {
   void SetAlphaBlend(bool On, uint8_t Value);
   void SetClickThrough(bool Value);
   void SetFrameShape(Integer Width);
+  // The form draws its frame itself (in its non-client part): its top-level
+  // window gets none from the window manager, whatever the border style.
+  bool OwnFrame() const { return _OwnFrame; }
+  void SetOwnFrame(bool Value);
   // Moves the form's window up to the parent of a control (docking) or
   // back to the screen (floating); the window is made again for its new
   // place.
@@ -372,13 +376,13 @@ class TForm : public TWinControl {
   }
 
  private:
-  friend void CheckFormMonitor(struct TyWindow*);
-  friend void FollowWindowState(struct TyWindow*);
+  friend void CheckFormMonitor(struct TyNativeWindow*);
+  friend void FollowWindowState(struct TyNativeWindow*);
   void ApplyWindowState();
   TFormBorderStyle _BorderStyle = bsSizeable;
   void ApplyStyles();
   TWindowState _WindowState = wsNormal;
-  bool _StayOnTop = false, _AlphaBlend = false, _ClickThrough = false;
+  bool _StayOnTop = false, _AlphaBlend = false, _ClickThrough = false, _OwnFrame = false;
   uint8_t _AlphaBlendValue = 255;
   Integer _FrameShape = 0;
   TRect _NormalBounds;
@@ -393,6 +397,10 @@ bool CompositingManagerRunning();
 
 // The control whose window has the keyboard focus (nil for none).
 TWinControl* FocusedControl();
+// The screen's notification that the focused control changed (after every
+// control of the forms involved heard CM_FOCUSCHANGED); empty for none.
+// Answers the notification set before.
+std::function<void()> SetActiveControlChangeHook(std::function<void()> Hook);
 HWND GetFocus();
 // Gives the keyboard focus to the control of Window (nil: to no window);
 // answers the window that had it.
@@ -414,6 +422,9 @@ BOOL IsWindowVisible(HWND Window);
 BOOL GetWindowRect(HWND Window, TRect* Rect);
 // A DC on the whole window (non-client part included).
 HDC GetWindowDC(HWND Window);
+// The window's non-client part changed (its size depends on more than the
+// window's size): asks WM_NCCALCSIZE again and repaints the frame.
+void WindowFrameChanged(HWND Window);
 HWND WindowFromPoint(TPoint ScreenPos);
 constexpr UINT RDW_INVALIDATE = 1, RDW_ERASE = 4, RDW_ALLCHILDREN = 0x80, RDW_UPDATENOW = 0x100, RDW_FRAME = 0x400;
 BOOL RedrawWindow(HWND Window, const TRect* Rect, UINT Flags);

@@ -54,6 +54,7 @@ void TForm::CreateWnd() {
   if (_BorderStyle == bsNoneForm) Flags |= Qt::FramelessWindowHint;
   if (_BorderStyle == bsDialog) Flags = Qt::Dialog;
   if (_BorderStyle == bsToolWindow || _BorderStyle == bsSizeToolWin) Flags = Qt::Tool;
+  if (_OwnFrame) Flags |= Qt::FramelessWindowHint;
   W->setWindowFlags(Flags);
   if (_StayOnTop) Flags |= Qt::WindowStaysOnTopHint;
   if (_ClickThrough) Flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
@@ -73,6 +74,12 @@ void TForm::SetParent(TWinControl* NewParent) {
 void TForm::SetStayOnTop(bool Value) {
   if (Value == _StayOnTop) return;
   _StayOnTop = Value;
+  if (HandleAllocated() && !Parent()) RecreateWnd();
+}
+
+void TForm::SetOwnFrame(bool Value) {
+  if (Value == _OwnFrame) return;
+  _OwnFrame = Value;
   if (HandleAllocated() && !Parent()) RecreateWnd();
 }
 
@@ -165,7 +172,7 @@ void TForm::ApplyWindowState() {
 
 // The state the window system gave the window (the user's maximise button,
 // the window manager's minimise), taken over by the form.
-void FollowWindowState(TyWindow* W) {
+void FollowWindowState(TyNativeWindow* W) {
   auto* F = dynamic_cast<TForm*>(W ? W->Control : nullptr);
   if (!F || !W->Widget) return;
   const Qt::WindowStates S = W->Widget->windowState();
@@ -292,6 +299,45 @@ void TForm::WndProc(TMessage& M) {
     case WM_CLOSE:
       Close();
       return;
+    case WM_NCLBUTTONDOWN:
+      // A press on the frame a top-level form draws itself: its caption
+      // moves the window, its borders size it (the window manager does
+      // both).
+      if (!Parent() && HandleAllocated() && Handle()->Widget && Handle()->Widget->windowHandle()) {
+        QWindow* Window = Handle()->Widget->windowHandle();
+        Qt::Edges Edges;
+        switch (static_cast<Integer>(M.WParam)) {
+          case HTLEFT:
+            Edges = Qt::LeftEdge;
+            break;
+          case HTRIGHT:
+            Edges = Qt::RightEdge;
+            break;
+          case HTTOP:
+            Edges = Qt::TopEdge;
+            break;
+          case HTBOTTOM:
+            Edges = Qt::BottomEdge;
+            break;
+          case HTTOPLEFT:
+            Edges = Qt::TopEdge | Qt::LeftEdge;
+            break;
+          case HTTOPRIGHT:
+            Edges = Qt::TopEdge | Qt::RightEdge;
+            break;
+          case HTBOTTOMLEFT:
+            Edges = Qt::BottomEdge | Qt::LeftEdge;
+            break;
+          case HTBOTTOMRIGHT:
+            Edges = Qt::BottomEdge | Qt::RightEdge;
+            break;
+          default:
+            break;
+        }
+        if (static_cast<Integer>(M.WParam) == HTCAPTION) Window->startSystemMove();
+        else if (Edges) Window->startSystemResize(Edges);
+      }
+      return;
     case WM_PAINT:
       // A form's window class carries its colour as background brush: the
       // invalid part is erased (WM_ERASEBKGND, which fills Color unless the
@@ -314,7 +360,7 @@ void TForm::WndProc(TMessage& M) {
 
 // Follows the window's geometry; raises the emulated DPI change when a shown
 // form has come to a monitor of another DPI.
-void CheckFormMonitor(TyWindow* W) {
+void CheckFormMonitor(TyNativeWindow* W) {
   auto* F = dynamic_cast<TForm*>(W ? W->Control : nullptr);
   if (!F || !W->Widget || !W->Widget->isVisible()) return;
   // Position and size both: a window the user or the window manager resized

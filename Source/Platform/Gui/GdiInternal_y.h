@@ -116,7 +116,7 @@ struct TyDC {
   TyDCKind Kind = TyDCKind::Memory;
   TyDCState State;
   std::vector<TyDCState> Saved;
-  TyWindow* Window = nullptr;
+  TyNativeWindow* Window = nullptr;
   QImage* WindowSurface = nullptr;  // window DCs: the window's surface
   std::unique_ptr<TyPrinterJob> Printer;
   int Width = 0, Height = 0;  // recording DCs: the surface size

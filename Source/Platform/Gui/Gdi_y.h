@@ -26,7 +26,7 @@
 
 struct TyGdiObject;
 struct TyDC;
-struct TyWindow;
+struct TyNativeWindow;
 
 using HGDIOBJ = TyGdiObject*;
 using HPEN = TyGdiObject*;
@@ -34,7 +34,7 @@ using HBRUSH = TyGdiObject*;
 using HFONT = TyGdiObject*;
 using HBITMAP = TyGdiObject*;
 using HDC = TyDC*;
-using HWND = TyWindow*;
+using HWND = TyNativeWindow*;
 using COLORREF = uint32_t;
 using BOOL = int32_t;
 using UINT = uint32_t;

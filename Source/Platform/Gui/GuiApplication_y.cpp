@@ -49,6 +49,8 @@ void StopGuiApplication() {
 
 bool GuiApplicationRunning() { return static_cast<bool>(Application()); }
 
+bool ApplicationActive() { return Application() && QGuiApplication::applicationState() == Qt::ApplicationActive; }
+
 void ProcessGuiEvents() {
   if (Application()) QCoreApplication::processEvents(QEventLoop::AllEvents);
   DrainMainThreadQueue();

@@ -16,6 +16,9 @@ struct TyGuiStartOptions {
 void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Options);
 void StopGuiApplication();
 bool GuiApplicationRunning();
+// Whether one of the application's windows is the active window of the
+// desktop (false without an application).
+bool ApplicationActive();
 // Runs the events waiting now (paints included) and returns.
 void ProcessGuiEvents();
 

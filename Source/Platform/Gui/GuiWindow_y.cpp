@@ -31,7 +31,7 @@ TyWindowWidget::TyWindowWidget(QWidget* Parent) : QWidget(Parent) {
 }
 
 // Records what the screen shows after a paint of Region, for headless checks.
-static void Present(TyWindow* W, const QRegion& Region) {
+static void Present(TyNativeWindow* W, const QRegion& Region) {
   if (W->Screen.size() != W->Surface.size()) {
     W->Screen = QImage(W->Surface.size(), QImage::Format_RGB32);
     W->Screen.fill(Qt::black);
@@ -43,7 +43,7 @@ static void Present(TyWindow* W, const QRegion& Region) {
 }
 
 // Runs the owner's paint handler while the window is invalid and painting is on.
-static void RunPaintHandler(TyWindow* W) {
+static void RunPaintHandler(TyNativeWindow* W) {
   if (!W->Control || !W->Redraw || W->Invalid.isEmpty()) return;
   RunGuarded([W] {
     SendToWindow(W, WM_PAINT, 0, 0);
@@ -55,7 +55,7 @@ static void RunPaintHandler(TyWindow* W) {
 
 void TyWindowWidget::paintEvent(QPaintEvent* Event) {
   if (!Owner) return;
-  TyWindow* W = Owner;
+  TyNativeWindow* W = Owner;
   RunPaintHandler(W);
   if (!Owner) return;
   QPainter P(this);
@@ -66,13 +66,13 @@ void TyWindowWidget::paintEvent(QPaintEvent* Event) {
   Present(W, Event->region().translated(-ClientAt));
 }
 
-void PaintNow(TyWindow* W) {
+void PaintNow(TyNativeWindow* W) {
   RunPaintHandler(W);
   Present(W, QRegion(W->Surface.rect()));
   if (W->Widget && W->Widget->isVisible()) W->Widget->update();
 }
 
-void ResizeSurface(TyWindow* W, int Width, int Height) {
+void ResizeSurface(TyNativeWindow* W, int Width, int Height) {
   Width = std::max(1, Width), Height = std::max(1, Height);
   if (W->Surface.width() == Width && W->Surface.height() == Height) return;
   QImage New(Width, Height, QImage::Format_RGB32);
@@ -86,35 +86,36 @@ void ResizeSurface(TyWindow* W, int Width, int Height) {
     if (DC->WindowSurface != &W->Frame) DC->WindowSurface = &W->Surface;
 }
 
-static TyWindow* Alive(TyWindowWidget* Widget) { return Widget->Owner; }
+static TyNativeWindow* Alive(TyWindowWidget* Widget) { return Widget->Owner; }
 
 void TyWindowWidget::mousePressEvent(QMouseEvent* E) {
-  if (TyWindow* W = Alive(this))
+  if (TyNativeWindow* W = Alive(this))
     MouseInput(W, 0, E->button(), E->position().toPoint(), E->globalPosition().toPoint(), E->modifiers());
 }
 void TyWindowWidget::mouseDoubleClickEvent(QMouseEvent* E) {
   // The platform's own double click is a press again: clicks are classed by
   // the stand-in's rule.
-  if (TyWindow* W = Alive(this))
+  if (TyNativeWindow* W = Alive(this))
     MouseInput(W, 0, E->button(), E->position().toPoint(), E->globalPosition().toPoint(), E->modifiers());
 }
 void TyWindowWidget::mouseReleaseEvent(QMouseEvent* E) {
-  if (TyWindow* W = Alive(this))
+  if (TyNativeWindow* W = Alive(this))
     MouseInput(W, 1, E->button(), E->position().toPoint(), E->globalPosition().toPoint(), E->modifiers());
 }
 void TyWindowWidget::mouseMoveEvent(QMouseEvent* E) {
-  if (TyWindow* W = Alive(this))
+  if (TyNativeWindow* W = Alive(this))
     MouseInput(W, 2, Qt::NoButton, E->position().toPoint(), E->globalPosition().toPoint(), E->modifiers());
 }
 void TyWindowWidget::wheelEvent(QWheelEvent* E) {
-  if (TyWindow* W = Alive(this)) WheelInput(W, E->angleDelta().y(), E->globalPosition().toPoint(), E->modifiers());
+  if (TyNativeWindow* W = Alive(this))
+    WheelInput(W, E->angleDelta().y(), E->globalPosition().toPoint(), E->modifiers());
   E->accept();
 }
 void TyWindowWidget::enterEvent(QEnterEvent*) {
-  if (TyWindow* W = Alive(this)) EnterLeaveInput(W, true);
+  if (TyNativeWindow* W = Alive(this)) EnterLeaveInput(W, true);
 }
 void TyWindowWidget::leaveEvent(QEvent*) {
-  if (TyWindow* W = Alive(this)) EnterLeaveInput(W, false);
+  if (TyNativeWindow* W = Alive(this)) EnterLeaveInput(W, false);
 }
 void TyWindowWidget::contextMenuEvent(QContextMenuEvent* E) {
   // Context menus come from the right-button release and the menu keys.
@@ -122,7 +123,7 @@ void TyWindowWidget::contextMenuEvent(QContextMenuEvent* E) {
 }
 void TyWindowWidget::closeEvent(QCloseEvent* E) {
   E->ignore();
-  if (TyWindow* W = Alive(this)) {
+  if (TyNativeWindow* W = Alive(this)) {
     if (!W->Control) {
       E->accept();
       return;
@@ -131,14 +132,14 @@ void TyWindowWidget::closeEvent(QCloseEvent* E) {
   }
 }
 void TyWindowWidget::moveEvent(QMoveEvent*) {
-  if (TyWindow* W = Alive(this)) CheckFormMonitor(W);
+  if (TyNativeWindow* W = Alive(this)) CheckFormMonitor(W);
 }
 void TyWindowWidget::resizeEvent(QResizeEvent*) {
-  if (TyWindow* W = Alive(this); W && isWindow()) CheckFormMonitor(W);
+  if (TyNativeWindow* W = Alive(this); W && isWindow()) CheckFormMonitor(W);
 }
 void TyWindowWidget::changeEvent(QEvent* E) {
   QWidget::changeEvent(E);
-  TyWindow* W = Alive(this);
+  TyNativeWindow* W = Alive(this);
   if (!W || !isWindow()) return;
   if (E->type() == QEvent::WindowStateChange) FollowWindowState(W);
   const bool Active = isActiveWindow() && !isMinimized();
@@ -153,7 +154,7 @@ void TyWindowWidget::changeEvent(QEvent* E) {
     FormWindowActivation(W, Active);
 }
 void TyWindowWidget::inputMethodEvent(QInputMethodEvent* E) {
-  TyWindow* W = Alive(this);
+  TyNativeWindow* W = Alive(this);
   // Keys that reach the windows while a composition shows are the input
   // method's (Input_y.h).
   SetInputMethodComposing(W && !E->preeditString().isEmpty());
@@ -172,7 +173,7 @@ void TyWindowWidget::inputMethodEvent(QInputMethodEvent* E) {
 
 HWND CreateBufferedWindow(StringView Title, Integer Width, Integer Height) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-  auto* W = new TyWindow;
+  auto* W = new TyNativeWindow;
   W->OwnedWidget = std::make_unique<TyWindowWidget>();
   W->Widget = W->OwnedWidget.get();
   W->Widget->Owner = W;

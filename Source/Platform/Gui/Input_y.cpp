@@ -428,7 +428,7 @@ static WPARAM MouseKeys() {
 
 // Delivers one mouse event of the window at client position P (screen
 // position G); Kind 0 press, 1 release, 2 move; Button ssLeft/ssRight/ssMiddle.
-static void DeliverMouse(TyWindow* W, Integer Kind, TShiftState Button, TPoint P, TPoint G, uint64_t Time) {
+static void DeliverMouse(TyNativeWindow* W, Integer Kind, TShiftState Button, TPoint P, TPoint G, uint64_t Time) {
   Input.Keyboard = Kind == 2 ? Input.Keyboard : false;
   Input.HasCursor = false;
   Input.Cursor = G;
@@ -477,11 +477,52 @@ static void DeliverMouse(TyWindow* W, Integer Kind, TShiftState Button, TPoint P
   Control->Perform(Double && Control->WantsDoubleClicks() ? Dbl[Index] : Down[Index], MouseKeys(), Pos);
 }
 
-void MouseInput(TyWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos, QPoint GlobalPos,
+// The window whose frame the mouse is over (its serial: the window may go).
+static TyNativeWindow* NCHover = nullptr;
+static uint64_t NCHoverSerial = 0;
+
+static void LeaveNonClient() {
+  TyNativeWindow* W = NCHover;
+  NCHover = nullptr;
+  if (W && IsWindow(W) && W->Serial == NCHoverSerial && W->Control) W->Control->Perform(WM_NCMOUSELEAVE, 0, 0);
+}
+
+// The mouse over a window's own frame: a window with a non-client part that
+// answers WM_NCHITTEST with other than HTCLIENT (or HTNOWHERE) at the point
+// gets WM_NCMOUSEMOVE and the left button's WM_NCLBUTTONDOWN and
+// WM_NCLBUTTONUP; leaving the frame sends WM_NCMOUSELEAVE. False: the
+// point is the client's.
+static bool NonClientMouse(TyNativeWindow* W, int Kind, Qt::MouseButton Button, QPoint GlobalPos) {
+  const TPoint G{GlobalPos.x(), GlobalPos.y()};
+  LRESULT Hit = HTCLIENT;
+  if (W->Control && !W->Frame.isNull() && !GetCapture())
+    Hit = W->Control->Perform(WM_NCHITTEST, 0, MakeLParam(G.X, G.Y));
+  if (Hit == HTCLIENT || Hit == HTNOWHERE) {
+    LeaveNonClient();
+    return false;
+  }
+  if (NCHover != W) LeaveNonClient();
+  NCHover = W;
+  NCHoverSerial = W->Serial;
+  Input.HasCursor = false;
+  Input.Cursor = G;
+  const UINT Msg = Kind == 2                  ? WM_NCMOUSEMOVE
+                   : Button != Qt::LeftButton ? 0
+                   : Kind == 0                ? WM_NCLBUTTONDOWN
+                                              : WM_NCLBUTTONUP;
+  if (Msg && !FilterMouseMessage(Msg, G, W, 0) && IsWindow(W) && W->Control)
+    W->Control->Perform(Msg, static_cast<WPARAM>(Hit), MakeLParam(G.X, G.Y));
+  return true;
+}
+
+void MouseInput(TyNativeWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos, QPoint GlobalPos,
                 Qt::KeyboardModifiers Mods) {
   if (CyNoPeekMessageW::IsNoPeekMessageW()) return;
   Input.Modifiers = ModifiersOf(Mods);
   if (ScrollBarMouse(W, Kind, WindowPos)) return;
+  bool NonClient = false;
+  RunGuarded([&] { NonClient = NonClientMouse(W, Kind, Button, GlobalPos); });
+  if (NonClient) return;
   const TShiftState B = Button == Qt::LeftButton     ? ssLeft
                         : Button == Qt::RightButton  ? ssRight
                         : Button == Qt::MiddleButton ? ssMiddle
@@ -491,7 +532,7 @@ void MouseInput(TyWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos,
   RunGuarded([&] { DeliverMouse(W, Kind, B, P, TPoint{GlobalPos.x(), GlobalPos.y()}, GetTickCount64()); });
 }
 
-void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers Mods) {
+void WheelInput(TyNativeWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers Mods) {
   if (CyNoPeekMessageW::IsNoPeekMessageW() || !W->Control || Delta == 0) return;
   Input.Modifiers = ModifiersOf(Mods);
   Input.Cursor = TPoint{GlobalPos.x(), GlobalPos.y()};
@@ -503,11 +544,13 @@ void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers 
   });
 }
 
-void ForgetInputWindow(TyWindow* W) {
+void ForgetInputWindow(TyNativeWindow* W) {
   if (Hover == W) Hover = nullptr;
+  if (NCHover == W) NCHover = nullptr;
 }
 
-void EnterLeaveInput(TyWindow* W, bool Enter) {
+void EnterLeaveInput(TyNativeWindow* W, bool Enter) {
+  if (!Enter && NCHover == W) RunGuarded([] { LeaveNonClient(); });
   if (!W->Control) return;
   RunGuarded([&] {
     if (Enter) {

@@ -45,6 +45,15 @@ constexpr UINT WM_DESTROY = 0x0002, WM_MOVE = 0x0003, WM_SIZE = 0x0005, WM_SETFO
                WM_CUT = 0x0300, WM_COPY = 0x0301, WM_PASTE = 0x0302, WM_PRINTCLIENT = 0x0318, WM_THEMECHANGED = 0x031A,
                WM_USER = 0x0400;
 
+// The non-client part (the frame a window draws itself around its client
+// area): hit test (LParam the screen position; the answer one of the HT
+// codes), mouse messages over it (WParam the hit code, LParam the screen
+// position) and the mouse leaving it.
+constexpr UINT WM_NCHITTEST = 0x0084, WM_NCACTIVATE = 0x0086, WM_NCMOUSEMOVE = 0x00A0, WM_NCLBUTTONDOWN = 0x00A1,
+               WM_NCLBUTTONUP = 0x00A2, WM_NCMOUSELEAVE = 0x02A2;
+constexpr Integer HTNOWHERE = 0, HTCLIENT = 1, HTCAPTION = 2, HTLEFT = 10, HTRIGHT = 11, HTTOP = 12, HTTOPLEFT = 13,
+                  HTTOPRIGHT = 14, HTBOTTOM = 15, HTBOTTOMLEFT = 16, HTBOTTOMRIGHT = 17, HTBORDER = 18, HTCLOSE = 20;
+
 // Sent to message windows when the desktop's fonts change.
 constexpr UINT WM_SETTINGCHANGE = 0x001A;
 

@@ -17,13 +17,13 @@ int64_t MaxPos(const TyScrollBar& B) {
 
 bool CanScroll(const TyScrollBar& B) { return B.Max > B.Min && MaxPos(B) > B.Min; }
 
-Integer DpiOf(TyWindow* W) {
+Integer DpiOf(TyNativeWindow* W) {
   TForm* F = W->Control ? W->Control->ParentForm() : nullptr;
   return F ? F->CurrentPPI : 96;
 }
 
 // The bar's rectangle in window coordinates.
-QRect BarRect(TyWindow* W, Integer Bar) {
+QRect BarRect(TyNativeWindow* W, Integer Bar) {
   const QRect Whole(0, 0, W->Widget->width(), W->Widget->height());
   const int Size = GetSystemMetricsForDpi(Bar == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL, DpiOf(W));
   const QRect Client(W->Insets.Left, W->Insets.Top, Whole.width() - W->Insets.Left - W->Insets.Right,
@@ -41,7 +41,7 @@ bool SameTrack(const TyTrack& A, const TyTrack& B) {
   return A.Arrow == B.Arrow && A.Length == B.Length && A.ThumbAt == B.ThumbAt && A.ThumbLength == B.ThumbLength;
 }
 
-TyTrack TrackOf(TyWindow* W, Integer Bar) {
+TyTrack TrackOf(TyNativeWindow* W, Integer Bar) {
   const TyScrollBar& B = W->Bars[Bar];
   const QRect R = BarRect(W, Bar);
   TyTrack T;
@@ -65,7 +65,7 @@ TyTrack TrackOf(TyWindow* W, Integer Bar) {
 
 // The drag of a thumb or a held arrow or track.
 struct TyScrollDrag {
-  TyWindow* Window = nullptr;
+  TyNativeWindow* Window = nullptr;
   Integer Bar = 0;
   WORD Code = SB_ENDSCROLL;  // the repeated code, or SB_THUMBTRACK
   int GrabOffset = 0;
@@ -73,7 +73,7 @@ struct TyScrollDrag {
 };
 TyScrollDrag Drag;
 
-void SendScroll(TyWindow* W, Integer Bar, WORD Code) {
+void SendScroll(TyNativeWindow* W, Integer Bar, WORD Code) {
   const WPARAM WP = (static_cast<WPARAM>(static_cast<uint16_t>(W->Bars[Bar].TrackPos)) << 16) | Code;
   SendToWindow(W, Bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, WP, 0);
 }
@@ -85,7 +85,7 @@ void StopRepeat() {
 
 }  // namespace
 
-void UpdateNonClient(TyWindow* W, bool AlwaysSize) {
+void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize) {
   if (!W->Widget || !W->Control) return;
   // Bars that can scroll take room; showing one may change whether the
   // other fits, which the next update settles.
@@ -115,7 +115,11 @@ void UpdateNonClient(TyWindow* W, bool AlwaysSize) {
   W->Widget->update();
 }
 
-void PaintScrollBars(TyWindow* W, HDC DC) {
+void WindowFrameChanged(HWND Window) {
+  if (IsWindow(Window)) UpdateNonClient(Window);
+}
+
+void PaintScrollBars(TyNativeWindow* W, HDC DC) {
   HTHEME Theme = OpenThemeData(W, u"SCROLLBAR");
   for (Integer Bar : {SB_HORZ, SB_VERT}) {
     if (!W->Bars[Bar].Shown) continue;
@@ -187,7 +191,7 @@ bool ScrollBarShown(HWND Window, Integer Bar) {
 // repeats it while the button is held (first after 400 ms, then every
 // 100 ms); a press on the thumb tracks it (SB_THUMBTRACK per move,
 // SB_THUMBPOSITION at the release); every release ends with SB_ENDSCROLL.
-bool ScrollBarMouse(TyWindow* W, int Kind, QPoint P) {
+bool ScrollBarMouse(TyNativeWindow* W, int Kind, QPoint P) {
   if (Drag.Window == W && Kind != 0) {
     TyScrollBar& B = W->Bars[Drag.Bar];
     if (Kind == 2) {

@@ -19,13 +19,13 @@
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/Messages_y.h"
 
-struct TyWindow;
+struct TyNativeWindow;
 uint64_t NextWindowSerial();
 
 class TyWindowWidget : public QWidget {
  public:
   explicit TyWindowWidget(QWidget* Parent = nullptr);
-  TyWindow* Owner = nullptr;
+  TyNativeWindow* Owner = nullptr;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -68,7 +68,7 @@ struct TyScrollBar {
   bool Tracking = false;
 };
 
-struct TyWindow {
+struct TyNativeWindow {
   // Tells a window from a later one at the same address (posted messages
   // and timers of a destroyed window never reach its successor).
   const uint64_t Serial = NextWindowSerial();
@@ -102,30 +102,30 @@ String FromQ(const QString& S);
 // Sends a message to the window's owner (control or message method).
 LRESULT SendToWindow(HWND Window, UINT Msg, WPARAM W, LPARAM L);
 // Makes the client surface match the client size (keeps the overlap).
-void ResizeSurface(TyWindow* W, int Width, int Height);
+void ResizeSurface(TyNativeWindow* W, int Width, int Height);
 // Recomputes the non-client part through WM_NCCALCSIZE; sends WM_SIZE when
 // the client size changed (always with AlwaysSize: a new window).
-void UpdateNonClient(TyWindow* W, bool AlwaysSize = false);
+void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize = false);
 // Paints the scroll bars into the frame picture.
-void PaintScrollBars(TyWindow* W, HDC WindowDC);
+void PaintScrollBars(TyNativeWindow* W, HDC WindowDC);
 // Mouse on the scroll bars (window coordinates); true when it hit one.
-bool ScrollBarMouse(TyWindow* W, int Kind, QPoint WindowPos);
+bool ScrollBarMouse(TyNativeWindow* W, int Kind, QPoint WindowPos);
 // Runs the owner's paint for the invalid region now, then shows the result.
-void PaintNow(TyWindow* W);
+void PaintNow(TyNativeWindow* W);
 // Input translation (Input_y.cpp).
-void MouseInput(TyWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos, QPoint GlobalPos,
+void MouseInput(TyNativeWindow* W, int Kind, Qt::MouseButton Button, QPoint WindowPos, QPoint GlobalPos,
                 Qt::KeyboardModifiers Mods);
-void WheelInput(TyWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers Mods);
-void EnterLeaveInput(TyWindow* W, bool Enter);
+void WheelInput(TyNativeWindow* W, int Delta, QPoint GlobalPos, Qt::KeyboardModifiers Mods);
+void EnterLeaveInput(TyNativeWindow* W, bool Enter);
 // Forgets a window that goes as the one the pointer is over, so a later
 // window made at the same address is never told the pointer left.
-void ForgetInputWindow(TyWindow* W);
+void ForgetInputWindow(TyNativeWindow* W);
 void InstallInputFilter();
 // A shown form takes the geometry its window has on the screen (moved or
 // resized by the window system), then gets the emulated DPI change when it
 // has come to a monitor of another DPI.
-void CheckFormMonitor(TyWindow* W);
+void CheckFormMonitor(TyNativeWindow* W);
 // Takes the window state the window system gave a form's window.
-void FollowWindowState(TyWindow* W);
+void FollowWindowState(TyNativeWindow* W);
 // The form's window became active (and is not minimised) or stopped being so.
-void FormWindowActivation(TyWindow* W, bool Active);
+void FormWindowActivation(TyNativeWindow* W, bool Active);

@@ -6,6 +6,7 @@
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
+#include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowManager_y.h"
 
 void StartupUpToAll() {
@@ -17,6 +18,8 @@ void StartupUpToAll() {
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
   OnShutdown(StopWindowManager);
+  // The managed-window classes the program has, by name.
+  RegisterManagedWindowClasses();
   OnShutdown([] {
     StopResourceRedirection();
     ReleaseLocalizer();
