@@ -20,21 +20,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "Completion/XPathCompletionSources_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "XPath31/XPath31ParserRules_y.h"
-
-// What the item collection may offer besides the language itself:
-// xcAddPath the element names, attribute names and attribute values of the
-// focus; xcAddXSLTFunctions the XSLT function lists and the stylesheet's
-// own functions.
-enum class TyXPathCodeCompletionOption : uint8_t { xcAddPath, xcAddXSLTFunctions };
-using TyXPathCodeCompletionOptions = uint8_t;
-constexpr TyXPathCodeCompletionOptions XPathCodeCompletionOptionBit(TyXPathCodeCompletionOption O) {
-  return static_cast<TyXPathCodeCompletionOptions>(1u << static_cast<unsigned>(O));
-}
-constexpr bool HasXPathCodeCompletionOption(TyXPathCodeCompletionOptions Set, TyXPathCodeCompletionOption O) {
-  return (Set & XPathCodeCompletionOptionBit(O)) != 0;
-}
 
 // The vocabulary whose focus a completor builds.
 enum class TyXPathCodeCompletionFocusKind : uint8_t { fkXSLT, fkSchematron, fkXProc };

@@ -87,6 +87,11 @@ class TyDockTestWindow : public TyForm, public TDockClient, public TyDockingWind
   void EnableAlign() override {}
   void InvalidateAll() override {}
   bool getHoldsFocus() override { return false; }
+  bool getAlphaBlend() override { return AlphaBlend(); }
+  uint8_t getAlphaBlendValue() override { return AlphaBlendValue(); }
+  void setAlphaBlend(bool On, uint8_t Value) override { SetAlphaBlend(On, Value); }
+  bool getStayOnTop() override { return StayOnTop(); }
+  void setToolWindowStyle(bool) override {}
 
   TyElbow* Elbow = nullptr;
   Integer Tag = 0;

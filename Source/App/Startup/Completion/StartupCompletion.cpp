@@ -13,7 +13,9 @@
 #include "Completion/XMLRefactory_xT.h"
 #include "Completion/XMLRuntimeCodeCompletor_y.h"
 #include "Completion/XMLSmartCompletion_xT.h"
+#include "Completion/XMLFocus_y.h"
 #include "Completion/XPathCodeCompletors_y.h"
+#include "Completion/XPathCompletionAtCaret_y.h"
 #include "Completion/XProc30Ports_y.h"
 #include "Completion/XSLTExpert_y.h"
 #include "Windows/Editor/EditorHyperlinks_xT.h"
@@ -41,9 +43,36 @@ void StartupUpToCompletion() {
   });
   SetXMLCodeCompletionVariant(
       TxCC::ccText, [](TxEditor& Editor) -> Ref<IxXMLCodeCompletion> { return New<TxXMLCodeCompletionText>(Editor); });
+  //    The XPath completors make the focus of their vocabulary at the
+  //    place of the value and collect the items at the caret.
+  SetXPathCodeCompletionFocusFactory([](TyXPathCodeCompletionFocusKind Kind, TxEditor& Editor, Integer Line,
+                                        Integer Linepos, TyXPath31ParserRule Rule) -> Ref<IyObject> {
+    switch (Kind) {
+      case TyXPathCodeCompletionFocusKind::fkXSLT:
+        return New<CyXSLTFocus>(Editor, Line, Linepos, Rule);
+      case TyXPathCodeCompletionFocusKind::fkSchematron:
+        return New<CySchematronFocus>(Editor, Line, Linepos);
+      case TyXPathCodeCompletionFocusKind::fkXProc:
+        return New<CyXProcFocus>(Editor, Line, Linepos);
+    }
+    return nullptr;
+  });
+  SetXPathCodeCompletionAtCaret([](StringView XPath31, Integer XPath31Offset, TyXPath31ParserRule Rule,
+                                   bool ShadowAttribute, bool Enabled, const Ref<IyObject>& Focus,
+                                   TyXPathCodeCompletionOptions Options, String& Left, String& Right,
+                                   String& RightGroup, String& RightNonGroup) {
+    TyXPathSplit Split;
+    CompleteXPathAtCaret(XPath31, XPath31Offset, Rule, ShadowAttribute, Enabled, Query<IyXMLFocus>(Focus), Options,
+                         Split);
+    if (!Enabled) return;
+    Left = Split.XPath31Left, Right = Split.XPath31Right, RightGroup = Split.XPath31RightGroup,
+    RightNonGroup = Split.XPath31RightNonGroup;
+  });
   OnShutdown([] {
     ReleaseCompletionFactory();
     ClearXMLCodeCompletionVariants();
+    SetXPathCodeCompletionFocusFactory(nullptr);
+    SetXPathCodeCompletionAtCaret(nullptr);
     ReleaseXPathCodeCompletors();
   });
   //    The editors preload their documents' grammars through the syntax
