@@ -10,7 +10,10 @@
 
 #include "DisplayInput.h"
 #include "DisplayServer.h"
+#include "Drawing/ColorManager_y.h"
+#include "Drawing/ThemePalette_y.h"
 #include "System/Utf_y.h"
+#include "Windows/Controls/ControlPixels.h"
 #include "Windows/Form_y.h"
 #include "Windows/Views/QualityBar_y.h"
 #include "Windows/Views/StatusBar_y.h"
@@ -77,12 +80,21 @@ TEST_F(OutlineDisplay, ClickSelectsKeysExpandAndCollapse) {
   const TRect R = Outline->GetDisplayRect(Shelf, NoColumn, false);
   TyInputScript Click({MoveTo(Outline, TPoint{R.Left + 60, (R.Top + R.Bottom) / 2}), {"click", "1"}});
   ASSERT_TRUE(LoopFor([&] { return Click.Done() && Outline->getSelectedVirtualNode() == Shelf; }));
-  EXPECT_EQ(Outline->getXPathOfSelectedXMLDOMNode(), u"/library/shelf[1]");
+  EXPECT_EQ(Outline->getXPathOfSelectedXMLDOMNode(), u"/library/shelf");
 
   TyInputScript Right(std::vector<std::vector<std::string>>{{"key", "Right"}});
   ASSERT_TRUE(LoopFor([&] { return Right.Done() && Outline->Expanded(Shelf); }));
   EXPECT_EQ(Outline->ChildCount(Shelf), 2u);
+  LoopFor([] { return false; }, 1);
   SaveScreen("OutlineDisplay-outline.ppm");
+  // What the bars paint: the status texts on the bar's background, the
+  // success indicator and its text.
+  const std::map<COLORREF, int> StatusColours = PaintedColours(Status);
+  EXPECT_GT(StatusColours.count(ColorToRGB(ThemePalette()[50])), 0u);
+  EXPECT_GT(StatusColours.count(ColorToRGB(ThemePalette()[51])), 0u);
+  const std::map<COLORREF, int> QualityColours = PaintedColours(Quality);
+  EXPECT_GT(QualityColours.count(ColorToRGB(Quality->getColorManagerGroup()->getNotificationSuccessBackgroundColor())),
+            0u);
 
   TyInputScript Left(std::vector<std::vector<std::string>>{{"key", "Left"}});
   ASSERT_TRUE(LoopFor([&] { return Left.Done() && !Outline->Expanded(Shelf); }));

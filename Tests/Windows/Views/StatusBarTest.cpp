@@ -3,6 +3,8 @@
 // concatenation.
 #include <gtest/gtest.h>
 
+#include "Drawing/ThemePalette_y.h"
+#include "Windows/Controls/ControlPixels.h"
 #include "Windows/Form_y.h"
 #include "Windows/Views/StatusBar_y.h"
 
@@ -55,6 +57,11 @@ TEST(StatusBar, OpenDropsEmptiesAndIgnoresTheSameText) {
   TSize Last;
   Bar->getCanvas()->TextSize(u"INS", 3, false, Last);
   EXPECT_EQ(L.PartX[2] + Last.cx, Bar->Width() - 6) << "the right group ends at the margin";
+
+  // The bar's background with the texts on it.
+  const std::map<COLORREF, int> Colours = PaintedColours(Bar);
+  EXPECT_GT(Colours.count(ColorToRGB(ThemePalette()[50])), 0u);
+  EXPECT_GT(Colours.count(ColorToRGB(ThemePalette()[51])), 0u) << "texts drawn";
 
   Bar->Open(std::vector<String>{u"1:1", u"", u"UTF-8", u"INS"});
   Bar->Open(std::vector<String>{u"1:1UTF", u"-8INS"});
