@@ -291,8 +291,6 @@ void TWinControl::SetParent(TWinControl* NewParent) {
     if (_ParentFont) _Font = NewParent->_Font;
     if (_ParentColor) _Color = NewParent->_Color;
     if (NewParent->HandleAllocated()) HandleNeeded();
-    // A control that was aligned before it had a parent takes its place now.
-    if (_Align != alNone) NewParent->Realign();
   } else if (_Widget) {
     static_cast<TyWindowWidget*>(_Widget)->setParent(nullptr);
   }

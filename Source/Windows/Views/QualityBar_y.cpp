@@ -11,6 +11,10 @@ TColor QualityBarBtnFace() { return static_cast<TColor>(GetSysColor(COLOR_BTNFAC
 TxQualityBar::TxQualityBar(TWinControl* Owner) : TWinControlW(Owner) {
   SetAlign(alBottom);
   SetColor(QualityBarBtnFace());
+}
+
+void TxQualityBar::CreateWnd() {
+  TWinControlW::CreateWnd();
   FontChangedEvent();
 }
 

@@ -69,6 +69,13 @@ class TxQualityBar : public TWinControlW {
   void MouseMoveEvent(Integer X, Integer Y, TShiftState Keys) override;
   void LeftButtonDownEvent(Integer X, Integer Y, TShiftState Keys) override;
   void FontChangedEvent() override;
+
+ protected:
+  // The height follows the font once the window exists (the canvas needs
+  // the window: asking it earlier would make a window without a parent).
+  void CreateWnd() override;
+
+ public:
   void PaintBGEvent() override;
   void PaintFGEvent() override;
 

@@ -33,8 +33,10 @@ TyStatusBarLayout StatusBarLayout(const std::vector<Integer>& Widths, Integer Se
   return L;
 }
 
-TxStatusBar::TxStatusBar(TWinControl* Owner) : TWinControlW(Owner) {
-  SetAlign(alBottom);
+TxStatusBar::TxStatusBar(TWinControl* Owner) : TWinControlW(Owner) { SetAlign(alBottom); }
+
+void TxStatusBar::CreateWnd() {
+  TWinControlW::CreateWnd();
   FontChangedEvent();
 }
 

@@ -32,6 +32,13 @@ class TxStatusBar : public TWinControlW {
   bool getHeightFixedByFont() override { return true; }
   bool CanFocus() override { return false; }
   void FontChangedEvent() override;
+
+ protected:
+  // The height follows the font once the window exists (the canvas needs
+  // the window: asking it earlier would make a window without a parent).
+  void CreateWnd() override;
+
+ public:
   void PaintBGEvent() override {}
   void PaintFGEvent() override;
 
