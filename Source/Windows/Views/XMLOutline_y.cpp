@@ -647,7 +647,7 @@ void TyXMLOutline::FontChanged() {
 void TyXMLOutline::WndProc(TMessage& Message) {
   TVirtualStringTreeEx::WndProc(Message);
   if (Message.Msg == CM_FONTCHANGED) FontChanged();
-  else if (Message.Msg == CM_FOCUSCHANGED || Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) {
+  else if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) {
     Invalidate();
     if (OnFocusChange) OnFocusChange(this);
   }
