@@ -337,6 +337,12 @@ PVirtualNode TVirtualStringTree::ChildAt(PVirtualNode Node, Cardinal Index) {
   return C ? C : MakeNode(Node, Index);
 }
 
+PVirtualNode TVirtualStringTree::MadeChildAt(PVirtualNode Node, Cardinal Index) const {
+  Node = ParentOf(Node);
+  if (!Node->Children || Index >= Node->Children->Nodes.size()) return nullptr;
+  return Node->Children->Nodes[Index];
+}
+
 void TVirtualStringTree::ValidateNode(PVirtualNode Node) {
   if (!Node || Node == _Root || (Node->States & vsInitialized)) return;
   Node->States |= vsInitialized;

@@ -252,6 +252,9 @@ class TVirtualStringTree : public TWinControl {
   PVirtualNode GetPreviousVisible(PVirtualNode Node);
   // The child at Index of Node (nil: root), made when needed.
   PVirtualNode ChildAt(PVirtualNode Node, Cardinal Index);
+  // The child at Index when its record was made already, else nil (makes
+  // nothing: for owners that re-bind only the nodes that exist).
+  PVirtualNode MadeChildAt(PVirtualNode Node, Cardinal Index) const;
   Integer GetNodeLevel(PVirtualNode Node) const;
   bool HasAsParent(PVirtualNode Node, PVirtualNode Parent) const;
 
