@@ -62,6 +62,11 @@ Ref<IxXMLNode> ElementAtError(const Ref<IxXMLParser>& XMLParser, const Ref<IxTex
                               const Ref<IyXMLErr>& XMLErr, THeadInfo HeadInfo, TTailInfo TailInfo) {
   Integer Line, Linepos;
   RequirePoint(XMLErr, Line, Linepos);
+  // A point just after a tag's ">" is the tag's: the SAX parsers behind the
+  // Java processors report an element's errors at the end of its start tag,
+  // where the caret would already stand in the parent's content.
+  const StringView Text = ErrLineText(TextItems, Line);
+  if (Linepos >= 2 && Linepos - 1 <= static_cast<Integer>(Text.size()) && Text[Linepos - 2] == u'>') --Linepos;
   return ElementAt(XMLParser, TextItems, Line, Linepos, HeadInfo, TailInfo);
 }
 
@@ -137,8 +142,7 @@ String XMLErrLocalPart(StringView Name) {
   }
   const size_t Colon = Name.find(u':');
   if (Colon == StringView::npos) return String(Name);
-  if (Name.find(u':', Colon + 1) != StringView::npos)
-    throw QuillException(u"Illegal qualified name \"%s\".", {Name});
+  if (Name.find(u':', Colon + 1) != StringView::npos) throw QuillException(u"Illegal qualified name \"%s\".", {Name});
   return String(Name.substr(Colon + 1));
 }
 
@@ -203,8 +207,8 @@ Ref<IyXMLErr> CyXMLErrEntityImprover::Improve(const Ref<IyFiletype>&, const Ref<
   FailXMLErrImprover();
 }
 
-Ref<IyXMLErr> CyXMLErrLiteralImprover::Improve(const Ref<IyFiletype>&, const Ref<IxTextItems>&,
-                                               const Ref<IxXMLParser>&, const Ref<IyXMLErr>& XMLErr) {
+Ref<IyXMLErr> CyXMLErrLiteralImprover::Improve(const Ref<IyFiletype>&, const Ref<IxTextItems>&, const Ref<IxXMLParser>&,
+                                               const Ref<IyXMLErr>& XMLErr) {
   return XMLErr;
 }
 
@@ -398,8 +402,8 @@ Ref<IyXMLErr> CyXMLErrAttributeValueXPathImprover::Improve(const Ref<IyFiletype>
       if (Ref<IyXMLPrefixMappings> Mappings = Footprint->getXMLPrefixMappings())
         NamespaceURI = Mappings->getNamespaceURIByPrefix(E->getPrefix());
   }
-  const String Name = XMLErrImproverMappingInstance()->Map(NamespaceURI, E->getLocalName(),
-                                                           ReasonParameter(XMLErr, _AttributeIndex));
+  const String Name =
+      XMLErrImproverMappingInstance()->Map(NamespaceURI, E->getLocalName(), ReasonParameter(XMLErr, _AttributeIndex));
   const String Wanted = XMLErrLocalPart(Name);
   Ref<IxXMLAttributes> Attributes = E->getAttributes();
   for (Integer I = 1; I <= Attributes->getCount(); ++I) {

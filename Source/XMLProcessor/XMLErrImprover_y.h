@@ -86,11 +86,11 @@ class CyXMLErrAlternativesImprover final : public CyObject, public virtual IyXML
   std::vector<Ref<IyXMLErrImprover>> _XMLErrImprovers;
 };
 
-#define Y_XMLERR_IMPROVER_CLASS(Name)                                                                     \
-  class Name final : public CyObject, public virtual IyXMLErrImprover {                                   \
-   public:                                                                                                \
-    Ref<IyXMLErr> Improve(const Ref<IyFiletype>& Filetype, const Ref<IxTextItems>& TextItems,             \
-                          const Ref<IxXMLParser>& XMLParser, const Ref<IyXMLErr>& XMLErr) override;       \
+#define Y_XMLERR_IMPROVER_CLASS(Name)                                                               \
+  class Name final : public CyObject, public virtual IyXMLErrImprover {                             \
+   public:                                                                                          \
+    Ref<IyXMLErr> Improve(const Ref<IyFiletype>& Filetype, const Ref<IxTextItems>& TextItems,       \
+                          const Ref<IxXMLParser>& XMLParser, const Ref<IyXMLErr>& XMLErr) override; \
   };
 
 // The name in the start tag of the element at the point.
@@ -177,7 +177,8 @@ template <TyXMLErrAttributeMatch M>
 class CyXMLErrAttributeByNameImprover final : public CyXMLErrAttributeImprover {
  public:
   // The local part of AttributeName counts ("xsi:nil" matches any "nil").
-  explicit CyXMLErrAttributeByNameImprover(StringView AttributeName) : CyXMLErrAttributeImprover(M, -1, AttributeName) {}
+  explicit CyXMLErrAttributeByNameImprover(StringView AttributeName)
+      : CyXMLErrAttributeImprover(M, -1, AttributeName) {}
 };
 using CyXMLErrAttributeNameByIndexForNameImprover =
     CyXMLErrAttributeByIndexImprover<TyXMLErrAttributeMatch::NameByIndexForName>;
@@ -192,7 +193,8 @@ using CyXMLErrAttributeValueByNameImprover = CyXMLErrAttributeByNameImprover<TyX
 // default namespace) to Namespace.
 class CyXMLErrAttributeNameByPNAImprover final : public CyObject, public virtual IyXMLErrImprover {
  public:
-  CyXMLErrAttributeNameByPNAImprover(StringView Prefix, StringView Namespace) : _Prefix(Prefix), _Namespace(Namespace) {}
+  CyXMLErrAttributeNameByPNAImprover(StringView Prefix, StringView Namespace)
+      : _Prefix(Prefix), _Namespace(Namespace) {}
   Ref<IyXMLErr> Improve(const Ref<IyFiletype>& Filetype, const Ref<IxTextItems>& TextItems,
                         const Ref<IxXMLParser>& XMLParser, const Ref<IyXMLErr>& XMLErr) override;
   String getPrefix() const { return _Prefix; }

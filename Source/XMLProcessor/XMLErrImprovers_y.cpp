@@ -7,7 +7,7 @@ constexpr StringView ThisUnit = u"Source\\XMLProcessor\\XMLErrImprovers_y";
 constexpr Integer KeyTwiceLine = 1;
 }  // namespace
 
-Ref<IyXMLErrImprover> NewXMLErrImprover(const TyXMLErrImproverSpec& S) {
+Ref<IyXMLErrImprover> NewXMLErrImprover(const TyXMLErrImproverArgs& S) {
   using K = TyXMLErrImproverKind;
   switch (S.Kind) {
     case K::ElementStartTagName:
@@ -67,7 +67,7 @@ CyXMLErrImprovers::CyXMLErrImprovers() : _XMLParser(New<TxXMLParser>()) {
       Add(Row.ReasonID, NewXMLErrImprover(Row.Improvers[0]));
     } else {
       std::vector<Ref<IyXMLErrImprover>> Alternatives;
-      for (const TyXMLErrImproverSpec& S : Row.Improvers) Alternatives.push_back(NewXMLErrImprover(S));
+      for (const TyXMLErrImproverArgs& S : Row.Improvers) Alternatives.push_back(NewXMLErrImprover(S));
       Add(Row.ReasonID, New<CyXMLErrAlternativesImprover>(std::move(Alternatives)));
     }
     ++Added;

@@ -63,7 +63,7 @@ enum class TyXMLErrImproverKind : uint8_t {
 // One improver with its construction arguments: an index into the reason
 // parameters, or a name or text (Text), or a prefix (Text) and a namespace
 // name (Text2).
-struct TyXMLErrImproverSpec {
+struct TyXMLErrImproverArgs {
   TyXMLErrImproverKind Kind;
   Integer AttributeIndex = -1;
   const char16_t* Text = u"";
@@ -73,13 +73,13 @@ struct TyXMLErrImproverSpec {
 // tried in order.
 struct TyXMLErrImproverRow {
   const char16_t* ReasonID;
-  std::vector<TyXMLErrImproverSpec> Improvers;
+  std::vector<TyXMLErrImproverArgs> Improvers;
 };
 const std::vector<TyXMLErrImproverRow>& XMLErrImproverRows();
 // The keys the table names without an improver.
 const std::vector<const char16_t*>& XMLErrImproverKeysWithoutImprover();
 
-Ref<IyXMLErrImprover> NewXMLErrImprover(const TyXMLErrImproverSpec& Spec);
+Ref<IyXMLErrImprover> NewXMLErrImprover(const TyXMLErrImproverArgs& Spec);
 
 class CyXMLErrImprovers final : public CyObject, public virtual IyXMLErrImprovers {
  public:

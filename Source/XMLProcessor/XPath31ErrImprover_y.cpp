@@ -47,8 +47,7 @@ Ref<IyXMLErr> CyXPath31ErrImprover::Improve(StringView ReasonDoc, StringView Rea
                                             const Ref<IyXMLErr>& XPath31Err) {
   if (!ParserTakesRule(XPath31ParserRule)) return XPath31Err;
   Ref<IyXMLErr> CheckErr;
-  if (GetXPath31CheckerWithCache()->Check(ReasonDoc, ReasonID, XPath31, XPath31ParserRule, CheckErr))
-    return XPath31Err;
+  if (GetXPath31CheckerWithCache()->Check(ReasonDoc, ReasonID, XPath31, XPath31ParserRule, CheckErr)) return XPath31Err;
   Ref<IyXMLLocation> At = XPath31Err->getLocation(), In = CheckErr->getLocation();
   Integer Line = At->getLine(), Column = At->getLinepos() + In->getLinepos() - 1;
   Integer Line2 = At->getLine(), Column2 = At->getLinepos() + In->getLinepos2() - 1;

@@ -12,8 +12,7 @@
 namespace {
 
 Ref<IyXMLErr> ClusterErr(StringView URL, StringView ReasonID, Integer Line, Integer Linepos) {
-  return New<CyXMLErr>(nullptr, New<CyXMLLocation>(URL, Line, Linepos), u"Reported", u"", ReasonID, nullptr,
-                       errError);
+  return New<CyXMLErr>(nullptr, New<CyXMLLocation>(URL, Line, Linepos), u"Reported", u"", ReasonID, nullptr, errError);
 }
 
 std::string ClusterSpan(const Ref<IyXMLErr>& E) {

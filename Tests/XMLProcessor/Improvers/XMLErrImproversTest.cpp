@@ -22,13 +22,15 @@ std::string DescribeImprover(const Ref<IyXMLErrImprover>& I) {
     return std::string(Names[static_cast<int>(A->getMatch())]) + "(" + Arg + ")";
   }
   if (auto* X = dynamic_cast<CyXMLErrAttributeValueXPathImprover*>(P))
-    return std::string(X->getSaxon() ? "AttributeValueXPathSaxonByIndexForName(" : "AttributeValueXPathByIndexForName(") +
+    return std::string(X->getSaxon() ? "AttributeValueXPathSaxonByIndexForName("
+                                     : "AttributeValueXPathByIndexForName(") +
            std::to_string(X->getAttributeIndex()) + ")";
   if (auto* N = dynamic_cast<CyXMLErrAttributeNameByPNAImprover*>(P))
     return "AttributeNameByPNA(" + CharToUTF8Lenient(N->getPrefix()) + "," + CharToUTF8Lenient(N->getNamespace()) + ")";
   if (auto* Alt = dynamic_cast<CyXMLErrAlternativesImprover*>(P)) {
     std::string R;
-    for (const Ref<IyXMLErrImprover>& Each : Alt->getXMLErrImprovers()) R += (R.empty() ? "" : ";") + DescribeImprover(Each);
+    for (const Ref<IyXMLErrImprover>& Each : Alt->getXMLErrImprovers())
+      R += (R.empty() ? "" : ";") + DescribeImprover(Each);
     return R;
   }
   if (dynamic_cast<CyXMLErrTextByLocationImprover*>(P)) return "TextByLocation";
@@ -253,8 +255,8 @@ TEST(XMLErrImprovers, ErrorsItCannotPlaceComeBackAsTheyCame) {
   // No point; a processor line past the text (a stale number, a trailing
   // line) or before it: the improvers and both fallbacks fail, nothing is
   // read outside the lines.
-  for (const auto& [Line, Linepos] : std::initializer_list<std::pair<Integer, Integer>>{
-           {-1, 3}, {5, -1}, {9, 1}, {50000, 2}, {0, 1}}) {
+  for (const auto& [Line, Linepos] :
+       std::initializer_list<std::pair<Integer, Integer>>{{-1, 3}, {5, -1}, {9, 1}, {50000, 2}, {0, 1}}) {
     for (const char16_t* Key : {u"ETagRequired", u"EqRequiredInAttribute", u"EntityNotDeclared", u"CDEndInContent",
                                 u"cvc-complex-type.2.3", u"NoSuchKey"}) {
       Ref<IyXMLErr> Reported = ReportedErr(D, Key, Line, Linepos);
@@ -278,7 +280,7 @@ TEST(XMLErrImprovers, OnlyXMLAndDTDDocumentsAreImproved) {
   TyErrDocument DTD = LoadErrDocument(Dir, "a.dtd", "<!ENTITY % e \"x\">\n<!ELEMENT a (#PCDATA)>\n  %f; \n");
   ASSERT_EQ(DTD.Filetype->getID(), idDTD);
   EXPECT_EQ(SpanOf(XMLErrImproversInstance()->Improve(DTD.Filetype, DTD.TextItems,
-                                                       ReportedErr(DTD, u"EntityNotDeclared", 3, 5))),
+                                                      ReportedErr(DTD, u"EntityNotDeclared", 3, 5))),
             "3.3-3.6");
 }
 
@@ -295,9 +297,8 @@ TEST(XMLErrImprovers, AlternativesTakeTheFirstThatSucceeds) {
   TyErrDocument D = LoadErrDocument(Dir, "a.xml", TokensText);
   Ref<IxXMLParser> Parser = New<TxXMLParser>();
   Ref<IyXMLErr> Reported = ReportedErr(D, u"X", 4, 10);
-  Ref<IyXMLErrImprover> Second =
-      New<CyXMLErrAlternativesImprover>(std::vector<Ref<IyXMLErrImprover>>{
-          New<TyFailingImprover>(), New<CyXMLErrElementEndTagNameImprover>(), New<CyXMLErrTextOnLineImprover>()});
+  Ref<IyXMLErrImprover> Second = New<CyXMLErrAlternativesImprover>(std::vector<Ref<IyXMLErrImprover>>{
+      New<TyFailingImprover>(), New<CyXMLErrElementEndTagNameImprover>(), New<CyXMLErrTextOnLineImprover>()});
   EXPECT_EQ(SpanOf(Second->Improve(D.Filetype, D.TextItems, Parser, Reported)), "4.16-4.20");
   Ref<IyXMLErrImprover> None = New<CyXMLErrAlternativesImprover>(std::vector<Ref<IyXMLErrImprover>>{});
   EXPECT_THROW(None->Improve(D.Filetype, D.TextItems, Parser, Reported), QuillException);

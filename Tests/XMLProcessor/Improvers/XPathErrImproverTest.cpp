@@ -44,8 +44,8 @@ TEST_P(XPathErrImproverLineEnds, CheckerTokenAndMessageOnTheSecondLineOfAValue) 
   TyTempFolder Dir;
   TyErrDocument D = LoadErrDocument(Dir, "s.xsl", StylesheetText, GetParam());
   TyXPathLookupScope Lookup;
-  Ref<IyXMLErr> E = XMLErrImproversInstance()->Improve(
-      D.Filetype, D.TextItems, ReportedErr(D, u"XPST0003", 3, 5, ErrParameters({u"select"})));
+  Ref<IyXMLErr> E = XMLErrImproversInstance()->Improve(D.Filetype, D.TextItems,
+                                                       ReportedErr(D, u"XPST0003", 3, 5, ErrParameters({u"select"})));
   EXPECT_EQ(SpanOf(E), "4.7-4.8");
   EXPECT_NE(E->getReason(), u"Reported.");
   EXPECT_EQ(E->getReasonDoc(), u"own-doc");
@@ -64,8 +64,8 @@ TEST_P(XPathErrImproverLineEnds, SaxonOffsetOnItsToken) {
   EXPECT_EQ(E->getReason(), u"Reported.");
   // An offset on no token, or none: the whole value.
   for (Integer Offset : {-1, 99}) {
-    E = XMLErrImproversInstance()->Improve(
-        D.Filetype, D.TextItems, ReportedErr(D, u"XPST0008", 5, 5, ErrParameters({u"select"}), Offset));
+    E = XMLErrImproversInstance()->Improve(D.Filetype, D.TextItems,
+                                           ReportedErr(D, u"XPST0008", 5, 5, ErrParameters({u"select"}), Offset));
     EXPECT_EQ(SpanOf(E), "5.27-5.32") << Offset;
   }
 }
@@ -76,13 +76,13 @@ TEST(XPathErrImprover, WithoutALookupOrWhenTheCheckerAcceptsTheWholeValue) {
   TyTempFolder Dir;
   TyErrDocument D = LoadErrDocument(Dir, "s.xsl", StylesheetText);
   // No lookup registered: the value, the processor's message.
-  Ref<IyXMLErr> E = XMLErrImproversInstance()->Improve(
-      D.Filetype, D.TextItems, ReportedErr(D, u"XPST0003", 5, 5, ErrParameters({u"select"})));
+  Ref<IyXMLErr> E = XMLErrImproversInstance()->Improve(D.Filetype, D.TextItems,
+                                                       ReportedErr(D, u"XPST0003", 5, 5, ErrParameters({u"select"})));
   EXPECT_EQ(SpanOf(E), "5.27-5.32");
   EXPECT_EQ(E->getReason(), u"Reported.");
   TyXPathLookupScope Lookup;
   E = XMLErrImproversInstance()->Improve(D.Filetype, D.TextItems,
-                                          ReportedErr(D, u"XPST0003", 5, 5, ErrParameters({u"select"})));
+                                         ReportedErr(D, u"XPST0003", 5, 5, ErrParameters({u"select"})));
   EXPECT_EQ(SpanOf(E), "5.27-5.32");
   EXPECT_EQ(E->getReason(), u"Reported.");
 }
@@ -108,11 +108,10 @@ TEST(XPathErrImprover, WalkPastTheLastLineFails) {
   Lines->LoadFromText__PARALLEL__(u"<a b=\"x +\"/>", NL);
   // The error placed on a value said to start near the end of the only
   // line: the checker's token lies beyond the text.
-  Ref<IyXMLErr> Placed =
-      New<CyXMLErr>(New<CyXMLLocation>(u"file:///a.xml", 1, 11, 1, 11), u"Reported", errError);
-  EXPECT_THROW(New<CyXPath31ErrImprover>()->Improve(u"", u"", u"1 +\r\n\r\n\r\n)", xprExpr, Lines->getTextItems(),
-                                                    Placed),
-               QuillException);
+  Ref<IyXMLErr> Placed = New<CyXMLErr>(New<CyXMLLocation>(u"file:///a.xml", 1, 11, 1, 11), u"Reported", errError);
+  EXPECT_THROW(
+      New<CyXPath31ErrImprover>()->Improve(u"", u"", u"1 +\r\n\r\n\r\n)", xprExpr, Lines->getTextItems(), Placed),
+      QuillException);
 }
 
 TEST(XPathErrImprover, EvaluatorExpressionPositions) {
@@ -139,18 +138,14 @@ TEST(XPathErrImprover, EvaluatorExpressionPositions) {
 TEST(XMLErrImproverMapping, SchematronAttributesOnly) {
   Ref<IyXMLErrImproverMapping> M = XMLErrImproverMappingInstance();
   const std::tuple<StringView, const char16_t*, const char16_t*, const char16_t*> Cases[] = {
-      {NamespaceSchematron, u"assert", u"select", u"test"},
-      {NamespaceSchematron, u"assert", u"value", u"subject"},
-      {NamespaceSchematron, u"assert", u"test", u"test"},
-      {NamespaceSchematron, u"rule", u"select", u"visit-each"},
-      {NamespaceSchematron, u"phase", u"from", u"when"},
-      {NamespaceSchematron, u"Assert", u"select", u"select"},
-      {NamespaceXSLT, u"value-of", u"value", u"value"},
-      {u"", u"assert", u"select", u"select"},
+      {NamespaceSchematron, u"assert", u"select", u"test"}, {NamespaceSchematron, u"assert", u"value", u"subject"},
+      {NamespaceSchematron, u"assert", u"test", u"test"},   {NamespaceSchematron, u"rule", u"select", u"visit-each"},
+      {NamespaceSchematron, u"phase", u"from", u"when"},    {NamespaceSchematron, u"Assert", u"select", u"select"},
+      {NamespaceXSLT, u"value-of", u"value", u"value"},     {u"", u"assert", u"select", u"select"},
   };
   for (const auto& [NS, Element, Attribute, Expected] : Cases)
-    EXPECT_EQ(M->Map(NS, Element, Attribute), Expected) << CharToUTF8Lenient(Element) << "+@"
-                                                        << CharToUTF8Lenient(Attribute);
+    EXPECT_EQ(M->Map(NS, Element, Attribute), Expected)
+        << CharToUTF8Lenient(Element) << "+@" << CharToUTF8Lenient(Attribute);
   EXPECT_EQ(dynamic_cast<CyXMLErrImproverMapping*>(M.get())->getCount(), 15);
 }
 
