@@ -67,8 +67,8 @@ TEST_F(JavaErrorKeysTest, JingKeysAndArguments) {
   NG->setSchemaURLByNamespaceURI(u"", RNG.URL->getToStr());
   TyErrDocument Doc = LoadErrDocument(Dir, "j.xml", "<a x='1'>\n  <b/>\n  <cc y='2'/>\n</a>\n");
   Ref<IyXMLErrs> E;
-  EXPECT_FALSE(New<CyJingRelaxNG2018XMLProcessor>()->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(
-      InputOf(Doc), NG, E));
+  EXPECT_FALSE(
+      New<CyJingRelaxNG2018XMLProcessor>()->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(InputOf(Doc), NG, E));
   const std::string Unknown = ImprovedByKey(Doc, E, u"unknown_element");
   EXPECT_EQ(Unknown.substr(0, 3), "cc,") << Unknown;
   EXPECT_EQ(Unknown.substr(Unknown.find('|')), "|3.4-3.6");
@@ -76,12 +76,13 @@ TEST_F(JavaErrorKeysTest, JingKeysAndArguments) {
 
 TEST_F(JavaErrorKeysTest, SaxonAttributeAndOffset) {
   auto P = New<CySaxonHE12XSLTProcessor>();
-  TyErrDocument Sheet = LoadErrDocument(Dir, "s.xsl",
-                                        "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
-                                        "  <xsl:template match='/'>\n"
-                                        "    <xsl:value-of select='1 + $nope + 2'/>\n"
-                                        "  </xsl:template>\n"
-                                        "</xsl:stylesheet>\n");
+  TyErrDocument Sheet =
+      LoadErrDocument(Dir, "s.xsl",
+                      "<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n"
+                      "  <xsl:template match='/'>\n"
+                      "    <xsl:value-of select='1 + $nope + 2'/>\n"
+                      "  </xsl:template>\n"
+                      "</xsl:stylesheet>\n");
   Ref<IyXMLErrs> E;
   EXPECT_FALSE(P->Validate(InputOf(Sheet), nullptr, nullptr, E));
   // Saxon names the attribute and points at the token after the variable.
