@@ -21,6 +21,12 @@ class EngineErrorsTest : public ::testing::TestWithParam<const char*> {
     }
     return R;
   }
+  // The span of the first improved error of each key.
+  std::map<std::string, std::string> ImprovedByKey(const TyErrDocument& D, const Ref<IyXMLErrs>& Errs) {
+    std::map<std::string, std::string> ByKey;
+    for (const std::string& E : Improved(D, Errs)) ByKey.emplace(E.substr(0, E.find(' ')), E.substr(E.find(' ') + 1));
+    return ByKey;
+  }
   Ref<IyXMLInputData> Input(const TyErrDocument& D) { return New<CyXMLInputDataFromURL>(D.URL); }
   TyTempFolder Dir;
 };
@@ -59,9 +65,7 @@ TEST_P(EngineErrorsTest, DTDValidity) {
                                     "</r>\n",
                                     GetParam());
   EXPECT_FALSE(P->ValidateXMLDocumentAgainstDTD(Input(D), Errs));
-  const std::vector<std::string> R = Improved(D, Errs);
-  std::map<std::string, std::string> ByKey;
-  for (const std::string& E : R) ByKey.emplace(E.substr(0, E.find(' ')), E.substr(E.find(' ') + 1));
+  std::map<std::string, std::string> ByKey = ImprovedByKey(D, Errs);
   // The undeclared attribute's name, the undeclared element's name, the
   // element whose content is wrong.
   EXPECT_EQ(ByKey["MSG_ATTRIBUTE_NOT_DECLARED"], "6.7-6.8");
@@ -90,9 +94,7 @@ TEST_P(EngineErrorsTest, XMLSchemaValidity) {
                                     "</r>\n",
                                     GetParam());
   EXPECT_FALSE(P->ValidateXMLDocumentAgainstXMLSchemas(Input(D), Schemas, u"", Errs));
-  const std::vector<std::string> R = Improved(D, Errs);
-  std::map<std::string, std::string> ByKey;
-  for (const std::string& E : R) ByKey.emplace(E.substr(0, E.find(' ')), E.substr(E.find(' ') + 1));
+  std::map<std::string, std::string> ByKey = ImprovedByKey(D, Errs);
   // The attribute's value, the element's content, the unexpected element.
   EXPECT_EQ(ByKey["cvc-attribute.3"], "1.21-1.22");
   EXPECT_EQ(ByKey["cvc-type.3.1.3"], "3.6-3.7");
