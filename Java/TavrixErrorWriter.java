@@ -31,6 +31,10 @@ public final class TavrixErrorWriter implements ErrorHandler, ErrorListener {
 
   private final StringBuilder text = new StringBuilder();
   private int errorCount;
+  /** The last message a wrapped formatter made, with its key and arguments (TavrixMessageKeys). */
+  private String notedMessage;
+  private String notedKey;
+  private String[] notedArguments;
 
   public TavrixErrorWriter() {}
 
@@ -114,9 +118,53 @@ public final class TavrixErrorWriter implements ErrorHandler, ErrorListener {
     }
   }
 
+  /** Notes the key and arguments of a message about to be reported. */
+  synchronized void noteMessage(String message, String key, Object[] arguments) {
+    notedMessage = message;
+    notedKey = key;
+    if (arguments == null) {
+      notedArguments = null;
+    } else {
+      notedArguments = new String[arguments.length];
+      for (int i = 0; i < arguments.length; ++i) notedArguments[i] = String.valueOf(arguments[i]);
+    }
+  }
+
+  /** An error handler that names Jing's messages by their keys before writing them here. */
+  ErrorHandler jingKeys() {
+    TavrixErrorWriter self = this;
+    return new ErrorHandler() {
+      private void add(SAXParseException e, String severity) {
+        String[] k = TavrixMessageKeys.jingKeyAndArguments(e.getMessage());
+        self.addError(e.getSystemId(), e.getLineNumber(), e.getColumnNumber(), -1, e.getMessage(), "",
+                      k == null ? "" : k[0], severity,
+                      k == null ? null : java.util.Arrays.copyOfRange(k, 1, k.length));
+      }
+      @Override public void warning(SAXParseException e) { add(e, "Warning"); }
+      @Override public void error(SAXParseException e) { add(e, "Error"); }
+      @Override public void fatalError(SAXParseException e) { add(e, "Fatal"); }
+    };
+  }
+
   private void add(SAXParseException e, String severity) {
-    addError(e.getSystemId(), e.getLineNumber(), e.getColumnNumber(), -1, e.getMessage(), "", "",
-             severity, null);
+    String message = e.getMessage();
+    String key = "";
+    String[] parameters = null;
+    synchronized (this) {
+      if (notedMessage != null && notedMessage.equals(message)) {
+        key = notedKey;
+        parameters = notedArguments;
+      }
+      notedMessage = null;
+    }
+    if (key.isEmpty()) {
+      String[] keyAndArguments = TavrixMessageKeys.schemaKeyAndArguments(message);
+      if (keyAndArguments != null) {
+        key = keyAndArguments[0];
+        parameters = java.util.Arrays.copyOfRange(keyAndArguments, 1, keyAndArguments.length);
+      }
+    }
+    addError(e.getSystemId(), e.getLineNumber(), e.getColumnNumber(), -1, message, "", key, severity, parameters);
   }
 
   private void add(TransformerException e, String severity) {

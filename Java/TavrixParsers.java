@@ -16,7 +16,10 @@ final class TavrixParsers {
     p.setFeature("http://xml.org/sax/features/namespaces", true);
     p.setProperty("http://apache.org/xml/properties/security-manager", new org.apache.xerces.util.SecurityManager());
     p.setEntityResolver(resolver != null ? resolver : TavrixResolver.REFUSING);
-    if (errors != null) p.setErrorHandler(errors);
+    if (errors != null) {
+      p.setErrorHandler(errors);
+      TavrixMessageKeys.install(p, errors);
+    }
     return p;
   }
 

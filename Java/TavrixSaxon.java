@@ -65,14 +65,49 @@ final class TavrixSaxon {
     return "";
   }
 
+  /**
+   * The attribute that holds the failing expression, as the first reason
+   * parameter, and the 0-based offset of the failure in it: from Saxon's
+   * location of an expression inside an attribute. Null parameters and -1
+   * where the location names no attribute.
+   */
+  static String[] attributeOf(SourceLocator l) {
+    net.sf.saxon.expr.parser.Location outer = l instanceof net.sf.saxon.expr.parser.XPathParser.NestedLocation
+        ? ((net.sf.saxon.expr.parser.XPathParser.NestedLocation) l).getContainingLocation()
+        : (l instanceof net.sf.saxon.expr.parser.Location ? (net.sf.saxon.expr.parser.Location) l : null);
+    if (outer instanceof net.sf.saxon.tree.AttributeLocation) {
+      net.sf.saxon.om.StructuredQName name = ((net.sf.saxon.tree.AttributeLocation) outer).getAttributeName();
+      if (name != null) return new String[] {name.getDisplayName()};
+    }
+    return null;
+  }
+
+  /** The 0-based offset of a failure inside its expression; -1 when the location has none. */
+  static int offsetOf(SourceLocator l, String expression) {
+    if (!(l instanceof net.sf.saxon.expr.parser.XPathParser.NestedLocation)) return -1;
+    net.sf.saxon.expr.parser.XPathParser.NestedLocation n = (net.sf.saxon.expr.parser.XPathParser.NestedLocation) l;
+    int line = n.getLocalLineNumber(), column = n.getColumnNumber();
+    if (line < 0 || column < 0) return -1;
+    if (expression == null) return line == 0 ? column : -1;
+    int at = 0;
+    for (int i = 0; i < line; ++i) {
+      int nl = expression.indexOf('\n', at);
+      if (nl < 0) return -1;
+      at = nl + 1;
+    }
+    return at + column;
+  }
+
   /** Saxon's reports into a call's error writer. */
   static ErrorListener listener(TavrixErrorWriter errors, String url) {
     return new ErrorListener() {
       private void add(TransformerException e, String severity) {
         SourceLocator l = e.getLocator();
         String systemId = l != null && l.getSystemId() != null ? l.getSystemId() : url;
-        errors.addError(systemId, l == null ? -1 : l.getLineNumber(), l == null ? -1 : l.getColumnNumber(), -1,
-                        e.getMessage(), "", codeOf(e), severity, null);
+        String[] attribute = attributeOf(l);
+        errors.addError(systemId, l == null ? -1 : l.getLineNumber(), l == null ? -1 : l.getColumnNumber(),
+                        attribute == null ? -1 : offsetOf(l, null), e.getMessage(), "", codeOf(e), severity,
+                        attribute);
       }
 
       @Override public void warning(TransformerException e) { add(e, "Warning"); }
@@ -90,8 +125,9 @@ final class TavrixSaxon {
     SourceLocator l = x != null ? x.getLocator() : null;
     String systemId = l != null && l.getSystemId() != null ? l.getSystemId() : url;
     String message = t.getMessage() != null ? t.getMessage() : t.toString();
-    errors.addError(systemId, l == null ? -1 : l.getLineNumber(), l == null ? -1 : l.getColumnNumber(), -1, message,
-                    "", codeOf(t), "Fatal", null);
+    String[] attribute = attributeOf(l);
+    errors.addError(systemId, l == null ? -1 : l.getLineNumber(), l == null ? -1 : l.getColumnNumber(),
+                    attribute == null ? -1 : offsetOf(l, null), message, "", codeOf(t), "Fatal", attribute);
   }
 
   /** A parameter's name: its namespace and local name, else its Clark name. */

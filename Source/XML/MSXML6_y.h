@@ -53,6 +53,15 @@ struct IXMLDOMParseError2 : virtual IXMLDOMParseError {
 };
 Y_REGISTER_INTERFACE(IXMLDOMParseError2);
 
+// Offered beside IXMLDOMParseError2 by an engine that names its errors by
+// the error-key table's keys: the key, or empty where the error's code text
+// stands for it.
+struct IyXMLDOMParseErrorKey : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{5B1E7C42-93A0-4D6F-8E21-C4A7D0F3B816}");
+  virtual String getReasonID() = 0;
+};
+Y_REGISTER_INTERFACE(IyXMLDOMParseErrorKey);
+
 // XML Schemas by target namespace. `add` compiles the schema document at
 // once and raises EXMLEngineError with the compiler's message when it does
 // not compile; an empty namespace URI stands for schemas without a target

@@ -101,6 +101,8 @@ CyMSXMLError::CyMSXMLError(const Ref<IXMLDOMParseError2>& E) {
   _Linepos = C != 0 ? C : -1;
   _Reason = CleanMSXMLErrorReason(RemoveEFailLines(E->Get_reason()));
   _ReasonID = Hex8(E->Get_errorCode());
+  if (Ref<IyXMLDOMParseErrorKey> Key = Query<IyXMLDOMParseErrorKey>(E))
+    if (String ID = Key->getReasonID(); !ID.empty()) _ReasonID = ID;
   _ReasonParameters = New<CyFastStringList>();
   for (Integer I = 0, N = E->Get_errorParametersCount(); I < N; ++I)
     _ReasonParameters->InsertAtEnd(E->errorParameters(I));

@@ -122,6 +122,7 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
       if (R.URL.empty() && N->doc && N->doc->URL) R.URL = U16(N->doc->URL);
     }
   }
+  NameEngineError(*E, R);
   // Warnings of the parser (an unused attribute default, say) are no
   // failure of the load.
   if (R.Warning && E->domain != XML_FROM_IO) return;

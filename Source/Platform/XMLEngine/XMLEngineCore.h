@@ -27,7 +27,21 @@ struct TyEngineError {
   HRESULT Code = XML_E_PARSE;
   String XPath;
   bool Warning = false;
+  // The error-key table's key for the problem (empty: the code's text) and
+  // the values its improver reads.
+  String ReasonID;
+  std::vector<String> Parameters;
+  // The qualified name of the element the error is on (or whose attribute
+  // it is on); its start tag gives a column to an error that has none.
+  String NodeName;
+  // An end tag that does not match: its name. The parser reports the point
+  // after the tag; the column is moved back onto the name.
+  String EndTagName;
 };
+
+// Names the error by the error-key table's key, with its parameters
+// (XMLEngineErrorKeys).
+void NameEngineError(const xmlError& E, TyEngineError& R);
 
 // Collects the libraries' messages on this thread while it lives.
 class TyErrorCollector {

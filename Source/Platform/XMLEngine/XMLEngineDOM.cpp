@@ -929,7 +929,9 @@ class CyEngineParseErrorCollection final : public CyObject, public virtual IXMLD
   std::vector<Ref<IXMLDOMParseError2>> _Items;
 };
 
-class CyEngineParseError final : public CyObject, public virtual IXMLDOMParseError2 {
+class CyEngineParseError final : public CyObject,
+                                 public virtual IXMLDOMParseError2,
+                                 public virtual IyXMLDOMParseErrorKey {
  public:
   CyEngineParseError(const TyEngineError& E, Ref<IXMLDOMParseErrorCollection> All) : _E(E), _All(std::move(All)) {}
   CyEngineParseError() {
@@ -947,8 +949,13 @@ class CyEngineParseError final : public CyObject, public virtual IXMLDOMParseErr
   Ref<IXMLDOMParseErrorCollection> Get_allErrors() override {
     return _All ? _All : New<CyEngineParseErrorCollection>(std::vector<Ref<IXMLDOMParseError2>>());
   }
-  String errorParameters(Integer) override { RaiseEngine(u"The error has no parameters.", XML_E_ARGUMENT); }
-  Integer Get_errorParametersCount() override { return 0; }
+  String errorParameters(Integer Index) override {
+    if (Index < 0 || Index >= Get_errorParametersCount())
+      RaiseEngine(u"The error has no parameter at this index.", XML_E_ARGUMENT);
+    return _E.Parameters[Index];
+  }
+  Integer Get_errorParametersCount() override { return static_cast<Integer>(_E.Parameters.size()); }
+  String getReasonID() override { return _E.ReasonID; }
 
  private:
   TyEngineError _E;
@@ -1053,6 +1060,48 @@ Integer UTF16Column(const std::string& Bytes, Integer Line, Integer Column) {
   }
   return Units + 1;
 }
+// The 1-based column (in characters of the line's bytes, as libxml2
+// counts) of the first "<Name" on line Line, at the name; 0 when the line
+// has none.
+Integer StartTagNameColumn(const std::string& Bytes, Integer Line, StringView Name) {
+  size_t P = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (Integer L = 1; L < Line && P < Bytes.size(); ++P)
+    if (Bytes[P] == '\n') ++L;
+  const size_t End = std::min(Bytes.find('\n', P), Bytes.size());
+  const std::string Tag = "<" + U8(Name);
+  for (size_t At = Bytes.find(Tag, P); At != std::string::npos && At + Tag.size() <= End;
+       At = Bytes.find(Tag, At + 1)) {
+    const char After = At + Tag.size() < Bytes.size() ? Bytes[At + Tag.size()] : ' ';
+    if (After == ' ' || After == '\t' || After == '\r' || After == '\n' || After == '>' || After == '/') {
+      Integer Column = 1;
+      for (size_t K = P; K <= At; ++K)
+        if ((static_cast<unsigned char>(Bytes[K]) & 0xC0) != 0x80) ++Column;
+      return Column;
+    }
+  }
+  return 0;
+}
+// The column (counted as libxml2 counts, in characters) of the name of the
+// last "</Name" that starts before column Column on line Line; 0 when there
+// is none.
+Integer EndTagNameColumn(const std::string& Bytes, Integer Line, Integer Column, StringView Name) {
+  size_t P = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (Integer L = 1; L < Line && P < Bytes.size(); ++P)
+    if (Bytes[P] == '\n') ++L;
+  size_t End = P;
+  for (Integer C = 1; C < Column && End < Bytes.size() && Bytes[End] != '\n'; ++C) {
+    ++End;
+    while (End < Bytes.size() && (static_cast<unsigned char>(Bytes[End]) & 0xC0) == 0x80) ++End;
+  }
+  const std::string Tag = "</" + U8(Name);
+  if (End < P + Tag.size()) return 0;
+  const size_t At = Bytes.rfind(Tag, End - Tag.size());
+  if (At == std::string::npos || At < P) return 0;
+  Integer Result = 1;
+  for (size_t K = P; K < At + 2; ++K)
+    if ((static_cast<unsigned char>(Bytes[K]) & 0xC0) != 0x80) ++Result;
+  return Result;
+}
 bool LooksUTF8(const std::string& B) {
   if (B.size() >= 2 && ((B[0] == '\xFF' && B[1] == '\xFE') || (B[0] == '\xFE' && B[1] == '\xFF'))) return false;
   if (B.size() >= 2 && (B[0] == 0 || B[1] == 0)) return false;
@@ -1132,7 +1181,17 @@ void CyEngineDocument::SetParseError(const std::vector<TyEngineError>& Errors, c
   for (TyEngineError& E : Es) {
     bool InDocument = E.URL.empty() || E.URL == BaseURL;
     if (E.URL.empty()) E.URL = BaseURL;
+    if (InDocument && Bytes && E.Linepos > 0 && !E.EndTagName.empty()) {
+      const Integer Column = EndTagNameColumn(*Bytes, E.Line, E.Linepos, E.EndTagName);
+      if (Column > 0) E.Linepos = Column;
+    }
     if (InDocument && UTF8 && E.Linepos > 0) E.Linepos = UTF16Column(*Bytes, E.Line, E.Linepos);
+    // A validity error names its element by line alone: the column of the
+    // element's name in its start tag on that line.
+    if (InDocument && Bytes && E.Linepos <= 0 && E.Line > 0 && !E.NodeName.empty()) {
+      const Integer Column = StartTagNameColumn(*Bytes, E.Line, E.NodeName);
+      if (Column > 0) E.Linepos = UTF8 ? UTF16Column(*Bytes, E.Line, Column) : Column;
+    }
   }
   _ParseError = NewParseError(Es, MultipleErrorMessages());
 }
