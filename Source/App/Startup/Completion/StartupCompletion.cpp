@@ -19,6 +19,7 @@
 #include "Completion/XProc30Ports_y.h"
 #include "Completion/XSLTExpert_y.h"
 #include "Windows/Editor/EditorHyperlinks_xT.h"
+#include "XMLProcessor/XMLErrImprover_y.h"
 
 void StartupUpToCompletion() {
   StartupUpToWindows();
@@ -68,9 +69,22 @@ void StartupUpToCompletion() {
     Left = Split.XPath31Left, Right = Split.XPath31Right, RightGroup = Split.XPath31RightGroup,
     RightNonGroup = Split.XPath31RightNonGroup;
   });
+  //    The error improvers place an error in an XPath-bearing attribute
+  //    through the completor the registry holds for it.
+  SetXMLErrXPathLookup([](StringView NamespaceURI, const Ref<IxXMLNode>& XMLElement, const Ref<IxXMLNode>& XMLAttribute,
+                          TyXMLErrXPathRule& Rule) {
+    const Ref<IyXPathCodeCompletor> C =
+        GetXPathCodeCompletors()->FindByNamespace(NamespaceURI, XMLElement, XMLAttribute);
+    if (!C) return false;
+    Rule.ReasonDoc = C->getReasonDoc();
+    Rule.ReasonID = C->getReasonID();
+    Rule.XPath31ParserRule = C->getXPath31ParserRule();
+    return true;
+  });
   OnShutdown([] {
     ReleaseCompletionFactory();
     ClearXMLCodeCompletionVariants();
+    SetXMLErrXPathLookup(nullptr);
     SetXPathCodeCompletionFocusFactory(nullptr);
     SetXPathCodeCompletionAtCaret(nullptr);
     ReleaseXPathCodeCompletors();
