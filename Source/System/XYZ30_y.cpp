@@ -1,30 +1,131 @@
 #include "System/XYZ30_y.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "System/UserInterfaceHost_y.h"
 
 namespace {
+constexpr StringView Unit = u"Source\\System\\XYZ30_y";
 constexpr Integer AssertCheckOnMainThread = 41;
-thread_local TyXYZ30Run GRun;
+constexpr Integer AssertNoEntry = 42;
 
-void CheckRun() {
-  if (GRun && GRun->load(std::memory_order_acquire)) throw CyXYZ30StoppedException();
+// One runner thread's entry.
+class TyXYZ30Member {
+ public:
+  Int64 Start() {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    _Running = true;
+    return ++_RunnersID;
+  }
+  void Stop() {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    _Running = false;
+    ++_RunnersID;
+  }
+  bool Check(Int64 RunnersID) {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    return RunnersID == _RunnersID;
+  }
+  bool getRunning() {
+    std::lock_guard<std::mutex> L(_CriticalSection);
+    return _Running;
+  }
+
+ private:
+  std::mutex _CriticalSection;
+  Int64 _RunnersID = -1;
+  bool _Running = false;
+};
+
+// Made on first use and never freed, so that a worker still ending while the
+// process exits finds it.
+struct TyXYZ30Registry {
+  std::mutex Lock;
+  std::map<TyXYZ30ThreadID, std::shared_ptr<TyXYZ30Member>> Members;
+};
+TyXYZ30Registry& Registry() {
+  static TyXYZ30Registry* R = new TyXYZ30Registry();
+  return *R;
+}
+
+// The entry of ThreadID; the caller holds the registry lock. EAssertionFailed
+// for a thread that has none.
+TyXYZ30Member& Entry(TyXYZ30Registry& R, TyXYZ30ThreadID ThreadID) {
+  const auto I = R.Members.find(ThreadID);
+  yAssert(I != R.Members.end(), Unit, AssertNoEntry);
+  return *I->second;
+}
+
+void CheckRun(TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  const auto I = R.Members.find(ThreadID);
+  if (I != R.Members.end() && !I->second->getRunning()) throw CyXYZ30StoppedException();
 }
 }  // namespace
 
-TyXYZ30RunScope::TyXYZ30RunScope(TyXYZ30Run Run) : _Outer(std::move(GRun)) { GRun = std::move(Run); }
-TyXYZ30RunScope::~TyXYZ30RunScope() { GRun = std::move(_Outer); }
-
-void CyXYZ30::Check() {
-  yAssert(!IsProcessMainThread(), u"Source\\System\\XYZ30_y", AssertCheckOnMainThread);
-  CheckRun();
+TyXYZ30ThreadID CyXYZ30::CurrentThreadID() {
+  thread_local const TyXYZ30ThreadID ID = static_cast<TyXYZ30ThreadID>(::syscall(SYS_gettid));
+  return ID;
 }
 
-void CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_() {
-  if (!IsProcessMainThread()) CheckRun();
+TyXYZ30ThreadID CyXYZ30::Add(TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  R.Members[ThreadID] = std::make_shared<TyXYZ30Member>();
+  return ThreadID;
+}
+
+void CyXYZ30::Remove(TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  yAssert(R.Members.erase(ThreadID) == 1, Unit, AssertNoEntry);
+}
+
+Int64 CyXYZ30::Start(TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  return Entry(R, ThreadID).Start();
+}
+
+void CyXYZ30::Stop(TyXYZ30ThreadID ThreadID) {
+  if (ThreadID == 0) return;
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  Entry(R, ThreadID).Stop();
 }
 
 void CyXYZ30::Stop() {
-  if (GRun) GRun->store(true, std::memory_order_release);
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  const auto I = R.Members.find(CurrentThreadID());
+  if (I != R.Members.end()) I->second->Stop();
+}
+
+void CyXYZ30::Check(TyXYZ30ThreadID ThreadID) {
+  yAssert(!IsProcessMainThread(), Unit, AssertCheckOnMainThread);
+  CheckRun(ThreadID);
+}
+
+void CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_(TyXYZ30ThreadID ThreadID) {
+  if (!IsProcessMainThread()) CheckRun(ThreadID);
+}
+
+bool CyXYZ30::Display(Int64 RunnersID, TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  return Entry(R, ThreadID).Check(RunnersID);
+}
+
+bool CyXYZ30::Contains(TyXYZ30ThreadID ThreadID) {
+  TyXYZ30Registry& R = Registry();
+  std::lock_guard<std::mutex> L(R.Lock);
+  return R.Members.count(ThreadID) == 1;
 }
 
 void CyXYZ30::MUST_BE_MAIN_THREAD(StringView Unit, Integer Line) { yAssert(IsProcessMainThread(), Unit, Line); }

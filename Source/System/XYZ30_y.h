@@ -1,15 +1,24 @@
-// The runs of background work as worker threads see them: a thread joins a
-// run for a stretch of work (TyXYZ30RunScope), and the readers it calls
-// check on every step whether that run was stopped, so that cancelled work
-// ends at the next read instead of running to its end.
+// The run registry: where the main thread and the worker threads of
+// background runners agree on which run of a worker is current.
 //
-// A run is one shared flag; the thread that stops it (the main thread, as a
-// rule) sets it, and every thread of the run sees it at its next check. A
-// thread that joined no run is never stopped.
+// A runner's worker registers itself by its Linux thread ID (Add). Each run
+// on it takes a run number (Start); the main thread ends a run early by
+// stopping it (Stop); code that reads documents on the worker checks at
+// every read whether its run was stopped (Check) and then raises
+// CyXYZ30StoppedException, so that cancelled work ends at the next read; and
+// when a result comes back to the main thread, Display tells whether its run
+// number is still current. Both Start and Stop advance the run number, so a
+// run stays current only until the next stop or start on its thread.
+//
+// Locks: the registry lock guards the map, each entry's own lock its two
+// fields; the registry lock is always taken first.
+//
+// Misuse is an EAssertionFailed: Check on the main thread; Remove, Start,
+// Display and Stop with a non-zero ID for a thread that has no entry. A
+// thread ID of 0 stands for a runner whose worker has not registered yet.
 #pragma once
 
-#include <atomic>
-#include <memory>
+#include <cstdint>
 
 #include "System/Exceptions_y.h"
 
@@ -19,33 +28,36 @@ class CyXYZ30StoppedException : public QuillException {
   CyXYZ30StoppedException() : QuillException(String(u"The operation was cancelled.")) {}
 };
 
-// The stop flag of one run, shared by the threads working for it.
-using TyXYZ30Run = std::shared_ptr<std::atomic<bool>>;
-inline TyXYZ30Run NewXYZ30Run() { return std::make_shared<std::atomic<bool>>(false); }
-
-// Makes the calling thread work for Run while it lives; scopes nest.
-class TyXYZ30RunScope {
- public:
-  explicit TyXYZ30RunScope(TyXYZ30Run Run);
-  ~TyXYZ30RunScope();
-  TyXYZ30RunScope(const TyXYZ30RunScope&) = delete;
-  TyXYZ30RunScope& operator=(const TyXYZ30RunScope&) = delete;
-
- private:
-  TyXYZ30Run _Outer;
-};
+// A Linux thread ID (gettid); 0: none.
+using TyXYZ30ThreadID = std::uint32_t;
 
 struct CyXYZ30 {
+  // The calling thread's ID.
+  static TyXYZ30ThreadID CurrentThreadID();
+  // A fresh entry (run number -1, not running) for the thread, replacing
+  // one it had; answers ThreadID.
+  static TyXYZ30ThreadID Add(TyXYZ30ThreadID ThreadID = CurrentThreadID());
+  static void Remove(TyXYZ30ThreadID ThreadID);
+  // Begins a run: the run number after the increment (a new entry's first
+  // run is run 0).
+  static Int64 Start(TyXYZ30ThreadID ThreadID = CurrentThreadID());
+  // Stops the thread's run (advancing its number); nothing for ID 0.
+  static void Stop(TyXYZ30ThreadID ThreadID);
+  // Stops the calling thread's own run. A thread without an entry (the main
+  // thread, a worker of no runner reading an editor) has no run to stop:
+  // nothing happens.
+  static void Stop();
   // On a worker thread whose run was stopped: raises
-  // CyXYZ30StoppedException; otherwise returns. On the main thread:
-  // EAssertionFailed (the main thread is never part of a run).
-  static void Check();
+  // CyXYZ30StoppedException; a thread without an entry is never stopped.
+  // On the main thread: EAssertionFailed.
+  static void Check(TyXYZ30ThreadID ThreadID = CurrentThreadID());
   // The same, doing nothing on the main thread (for code that runs on
   // both).
-  static void Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
-  // Stops the run of the calling thread (nothing when it joined none): every
-  // thread of the run raises at its next check.
-  static void Stop();
+  static void Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_(TyXYZ30ThreadID ThreadID = CurrentThreadID());
+  // Whether run RunnersID is still the thread's current one.
+  static bool Display(Int64 RunnersID, TyXYZ30ThreadID ThreadID);
+  // Whether the thread has an entry.
+  static bool Contains(TyXYZ30ThreadID ThreadID);
   // EAssertionFailed naming Unit and Line unless the caller is (is not)
   // the main thread.
   static void MUST_BE_MAIN_THREAD(StringView Unit, Integer Line);

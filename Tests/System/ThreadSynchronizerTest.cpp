@@ -8,7 +8,6 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "System/ThreadSynchronizer_y.h"
 #include "System/UserInterfaceHost_y.h"
-#include "System/XYZ30_y.h"
 
 namespace {
 
@@ -101,33 +100,6 @@ TEST(ThreadSynchronizer, AnEventsExceptionReachesTheWorkerAndAWorkerFailureEndsI
   T->Start(true);
   T->WaitFor();
   EXPECT_EQ(T->Caught, "refused");
-}
-
-TEST(ThreadSynchronizer, RunChecksStopOnlyTheirOwnRunsWorkers) {
-  EXPECT_THROW(CyXYZ30::Check(), EAssertionFailed);
-  EXPECT_NO_THROW(CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_());
-  EXPECT_NO_THROW(CyXYZ30::MUST_BE_MAIN_THREAD(u"Unit", 1));
-  EXPECT_THROW(CyXYZ30::MUST_BE_THREAD(u"Unit", 1), EAssertionFailed);
-  const TyXYZ30Run Stopped = NewXYZ30Run(), Running = NewXYZ30Run();
-  Stopped->store(true);
-  int Raised = 0;
-  std::thread([&] {
-    CyXYZ30::Check();  // no run
-    {
-      TyXYZ30RunScope S(Running);
-      CyXYZ30::Check();
-      {
-        TyXYZ30RunScope Inner(Stopped);
-        try {
-          CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
-        } catch (const CyXYZ30StoppedException&) {
-          ++Raised;
-        }
-      }
-      CyXYZ30::Check();  // the outer run again
-    }
-  }).join();
-  EXPECT_EQ(Raised, 1);
 }
 
 }  // namespace

@@ -93,11 +93,11 @@ TEST_F(SnapshotsTest, StreamClassFollowsTheThreadAndAStoppedRunEndsReads) {
   TySnapshotBytes Bytes;
   EXPECT_THROW(New<CyFileInMemoryRewindableInputStream__THREAD_SAFE__>(F, nullptr, Bytes), EAssertionFailed);
 
-  const TyXYZ30Run Run = NewXYZ30Run();
   std::string Read, Stopped;
   bool Worker = false, Refused = false;
   std::thread([&] {
-    TyXYZ30RunScope Scope(Run);
+    const TyXYZ30ThreadID Me = CyXYZ30::Add();
+    CyXYZ30::Start();
     const Ref<IyRewindableInputStream> S = F->CreateRewindableInputStream();
     Worker = dynamic_cast<CyFileInMemoryRewindableInputStream__THREAD_SAFE__*>(S.get()) != nullptr;
     try {
@@ -108,12 +108,13 @@ TEST_F(SnapshotsTest, StreamClassFollowsTheThreadAndAStoppedRunEndsReads) {
     char B[2];
     S->Read(B, 2);
     Read.assign(B, 2);
-    Run->store(true);
+    CyXYZ30::Stop(Me);
     try {
       S->Read(B, 2);
     } catch (const CyXYZ30StoppedException& E) {
       Stopped = CharToUTF8Lenient(E.Message());
     }
+    CyXYZ30::Remove(Me);
   }).join();
   EXPECT_TRUE(Worker);
   EXPECT_TRUE(Refused);

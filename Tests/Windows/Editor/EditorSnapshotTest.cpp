@@ -96,17 +96,18 @@ TEST(EditorSnapshot, AChangeWhileReadingStopsTheRun) {
   for (int I = 0; I < 25000; ++I) Text += u"<x/>\n";
   Ref<TxEditor> E = MakeTestEditor(Text);
   E->EnterLockFocus();
-  const TyXYZ30Run Run = NewXYZ30Run();
   Ref<IyRewindableInputStream> S;
   OnWorker([&] {
-    TyXYZ30RunScope Scope(Run);
     S = E->CreateXMLInputData()->OpenRewindableInputStream();
     char Buffer[16];
     return S->Read(Buffer, sizeof Buffer);
   });
   E->getMarkupSelection()->setText(u"<!-- -->");
+  TyXYZ30ThreadID Worker = 0;
+  Int64 Run = -1;
   const std::string Message = OnWorker([&] {
-    TyXYZ30RunScope Scope(Run);
+    Worker = CyXYZ30::Add();
+    Run = CyXYZ30::Start();
     std::vector<char> Buffer(1 << 20);
     try {
       while (S->Read(Buffer.data(), Int64(Buffer.size())) > 0) {
@@ -118,7 +119,8 @@ TEST(EditorSnapshot, AChangeWhileReadingStopsTheRun) {
     return std::string();
   });
   EXPECT_NE(Message.find("The text changed"), std::string::npos) << Message;
-  EXPECT_TRUE(Run->load());
+  EXPECT_FALSE(CyXYZ30::Display(Run, Worker));
+  CyXYZ30::Remove(Worker);
 }
 
 TEST(EditorSnapshot, AFocusedEditorIsReadLiveAndTheMainThreadCopiesAtOnce) {

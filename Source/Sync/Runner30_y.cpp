@@ -1,0 +1,137 @@
+#include "Sync/Runner30_y.h"
+
+#include <exception>
+
+#include "Platform/Jvm/JavaVM_y.h"
+#include "System/MainThreadDispatcher_y.h"
+
+namespace {
+class TySteadyRunner30Clock : public IyRunner30Clock {
+ public:
+  TimePoint Now() override { return std::chrono::steady_clock::now(); }
+  void WaitUntil(std::condition_variable& Signal, std::unique_lock<std::mutex>& Lock, TimePoint Deadline) override {
+    if (Deadline == TimePoint::max()) Signal.wait(Lock);
+    else Signal.wait_until(Lock, Deadline);
+  }
+};
+
+// The message of whatever CalcData raised.
+String Runner30FailureMessage(std::exception_ptr Error) {
+  try {
+    std::rethrow_exception(Error);
+  } catch (const std::exception& E) {
+    return ExceptionMessageW(E);
+  } catch (...) {
+    return String(u"The background computation failed with an unknown error.");
+  }
+}
+
+// Attaches the worker to the Java virtual machine while it lives, when the
+// host runs.
+class TyRunner30JavaAttachment {
+ public:
+  TyRunner30JavaAttachment() : _VM(JavaVMInstance()) {
+    if (_VM) _VM->AttachCurrentThread();
+  }
+  ~TyRunner30JavaAttachment() {
+    if (_VM) _VM->DetachCurrentThread();
+  }
+  TyRunner30JavaAttachment(const TyRunner30JavaAttachment&) = delete;
+  TyRunner30JavaAttachment& operator=(const TyRunner30JavaAttachment&) = delete;
+
+ private:
+  Ref<IyJavaVM> _VM;
+};
+}  // namespace
+
+std::shared_ptr<IyRunner30Clock> SteadyRunner30Clock() {
+  static const std::shared_ptr<IyRunner30Clock> Clock = std::make_shared<TySteadyRunner30Clock>();
+  return Clock;
+}
+
+CyRunner30::CyRunner30(Ref<IyRunner30Task> Task, Ref<IyRunner30TaskFeedback> Feedback,
+                       std::shared_ptr<IyRunner30Clock> Clock)
+    : _Runner30Task(std::move(Task)), _Runner30TaskFeedback(std::move(Feedback)), _Clock(std::move(Clock)) {
+  _Thread = std::thread([this] { ThreadExecute(); });
+}
+
+CyRunner30::~CyRunner30() {
+  _Life->Alive = false;
+  {
+    std::lock_guard<std::mutex> L(_Lock);
+    _StopEvent = true;
+  }
+  _Signal.notify_all();
+  // A computation may be waiting for the main thread (InvokeAndWait).
+  WaitServingMainThread([this] { return _Finished.load(); });
+  _Thread.join();
+  if (const TyXYZ30ThreadID ID = _ThreadID.load()) CyXYZ30::Remove(ID);
+}
+
+void CyRunner30::Start() {
+  {
+    std::lock_guard<std::mutex> L(_Lock);
+    _StartEvent = true;
+  }
+  _Signal.notify_all();
+}
+
+void CyRunner30::Stop() { CyXYZ30::Stop(_ThreadID.load()); }
+
+void CyRunner30::ThreadExecute() {
+  _ThreadID = CyXYZ30::Add();
+  try {
+    TyRunner30JavaAttachment Java;
+    ThreadLoop();
+  } catch (...) {
+    // Only posting can fail here (out of memory); the worker ends, and the
+    // destructor still finds it finished.
+  }
+  _Finished = true;
+  WakeMainThreadWaiters();
+}
+
+bool CyRunner30::WaitForStart() {
+  std::unique_lock<std::mutex> L(_Lock);
+  while (!_StopEvent && !_StartEvent) _Clock->WaitUntil(_Signal, L, IyRunner30Clock::TimePoint::max());
+  if (_StopEvent) return false;
+  _StartEvent = false;
+  return true;
+}
+
+bool CyRunner30::WaitForQuiet() {
+  std::unique_lock<std::mutex> L(_Lock);
+  const IyRunner30Clock::TimePoint Deadline = _Clock->Now() + QuietPeriod;
+  while (!_StopEvent && _Clock->Now() < Deadline) _Clock->WaitUntil(_Signal, L, Deadline);
+  return !_StopEvent;
+}
+
+void CyRunner30::ThreadLoop() {
+  while (WaitForStart() && WaitForQuiet()) {
+    PostStart();
+    Ref<IyRunner30TaskData> Data;
+    try {
+      Data = _Runner30Task->CalcData();
+    } catch (...) {
+      const String Message = Runner30FailureMessage(std::current_exception());
+      try {
+        Data = _Runner30Task->FailedData(Message);
+      } catch (...) {
+        // Nothing to present; the next Start computes again.
+      }
+    }
+    if (Data) PostReady(std::move(Data));
+  }
+}
+
+void CyRunner30::PostStart() {
+  PostToMainThread([Life = _Life, Feedback = _Runner30TaskFeedback] {
+    if (Life->Alive) Feedback->Start();
+  });
+}
+
+void CyRunner30::PostReady(Ref<IyRunner30TaskData> Data) {
+  PostToMainThread([Life = _Life, Feedback = _Runner30TaskFeedback, Data = std::move(Data)] {
+    if (Life->Alive) Feedback->Ready(Data->Ready());
+  });
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "System/XYZ30_y.h"
+
+namespace {
+
+// Runs Fn on a thread of its own and waits for it.
+template <class F>
+void OnRegistryWorker(F Fn) {
+  std::thread T(Fn);
+  T.join();
+}
+
+// A worker that never registered is never stopped; the main thread is no
+// run's worker, and only the resolver's check may be called there.
+TEST(RunRegistry, ThreadsWithoutAnEntryAndTheMainThread) {
+  EXPECT_THROW(CyXYZ30::Check(), EAssertionFailed);
+  EXPECT_NO_THROW(CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_());
+  EXPECT_NO_THROW(CyXYZ30::MUST_BE_MAIN_THREAD(u"Unit", 1));
+  EXPECT_THROW(CyXYZ30::MUST_BE_THREAD(u"Unit", 1), EAssertionFailed);
+  EXPECT_NO_THROW(CyXYZ30::Stop(0));
+  EXPECT_NO_THROW(CyXYZ30::Stop());  // the main thread has no run to stop
+  bool Quiet = false;
+  OnRegistryWorker([&] {
+    CyXYZ30::Check();
+    CyXYZ30::Stop();  // no entry: nothing
+    CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
+    Quiet = !CyXYZ30::Contains(CyXYZ30::CurrentThreadID());
+  });
+  EXPECT_TRUE(Quiet);
+}
+
+// Run numbers: a fresh entry's first run is 0; a stop makes the run stale
+// and its reads raise; the next start is n + 2 and reads go on.
+TEST(RunRegistry, StartStopAndDisplay) {
+  TyXYZ30ThreadID Worker = 0;
+  Int64 First = -5, Second = -5, Third = -5;
+  bool RaisedWhileStopped = false, QuietAfterRestart = false;
+  OnRegistryWorker([&] {
+    Worker = CyXYZ30::Add();
+    First = CyXYZ30::Start();
+    Second = CyXYZ30::Start();
+  });
+  EXPECT_EQ(First, 0);
+  EXPECT_EQ(Second, 1);
+  EXPECT_TRUE(CyXYZ30::Display(Second, Worker));
+  EXPECT_FALSE(CyXYZ30::Display(First, Worker));
+  CyXYZ30::Stop(Worker);  // from the main thread, by ID
+  EXPECT_FALSE(CyXYZ30::Display(Second, Worker));
+  // The entry outlives its thread; a new thread acting for the same ID
+  // checks it explicitly.
+  OnRegistryWorker([&] {
+    try {
+      CyXYZ30::Check(Worker);
+    } catch (const CyXYZ30StoppedException&) {
+      RaisedWhileStopped = true;
+    }
+    Third = CyXYZ30::Start(Worker);
+    CyXYZ30::Check(Worker);
+    CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_(Worker);
+    QuietAfterRestart = true;
+  });
+  EXPECT_TRUE(RaisedWhileStopped);
+  EXPECT_EQ(Third, Second + 2);
+  EXPECT_TRUE(QuietAfterRestart);
+  EXPECT_TRUE(CyXYZ30::Display(Third, Worker));
+  // Add again: a fresh entry.
+  CyXYZ30::Add(Worker);
+  EXPECT_TRUE(CyXYZ30::Display(-1, Worker));
+  EXPECT_EQ(CyXYZ30::Start(Worker), 0);
+  CyXYZ30::Remove(Worker);
+  EXPECT_FALSE(CyXYZ30::Contains(Worker));
+}
+
+// A worker stopping its own run (a reader that found the text changed).
+TEST(RunRegistry, AWorkerStopsItsOwnRun) {
+  bool Raised = false;
+  OnRegistryWorker([&] {
+    const TyXYZ30ThreadID Me = CyXYZ30::Add();
+    const Int64 Run = CyXYZ30::Start();
+    CyXYZ30::Stop();
+    try {
+      CyXYZ30::Check();
+    } catch (const CyXYZ30StoppedException&) {
+      Raised = !CyXYZ30::Display(Run, Me);
+    }
+    CyXYZ30::Remove(Me);
+  });
+  EXPECT_TRUE(Raised);
+}
+
+// Misuse on a thread that has no entry.
+TEST(RunRegistry, AThreadWithoutAnEntryIsAnAssertion) {
+  const TyXYZ30ThreadID Nobody = 0x7ffffff0;
+  EXPECT_THROW(CyXYZ30::Remove(Nobody), EAssertionFailed);
+  EXPECT_THROW(CyXYZ30::Start(Nobody), EAssertionFailed);
+  EXPECT_THROW(CyXYZ30::Stop(Nobody), EAssertionFailed);
+  EXPECT_THROW(CyXYZ30::Display(0, Nobody), EAssertionFailed);
+  CyXYZ30::Add(Nobody);
+  CyXYZ30::Remove(Nobody);
+  EXPECT_THROW(CyXYZ30::Remove(Nobody), EAssertionFailed);  // twice
+}
+
+// The main thread's Stop and Display race with a worker's Start and Check;
+// the locks keep every answer consistent: a run the worker saw stopped is
+// never displayed.
+TEST(RunRegistry, StopsRaceWithChecks) {
+  TyXYZ30ThreadID Worker = 0;
+  std::atomic<bool> Ready{false}, Done{false};
+  std::atomic<int> Wrong{0};
+  std::thread T([&] {
+    Worker = CyXYZ30::Add();
+    Ready = true;
+    for (int I = 0; I < 20000; ++I) {
+      const Int64 Run = CyXYZ30::Start();
+      try {
+        CyXYZ30::Check();
+      } catch (const CyXYZ30StoppedException&) {
+        if (CyXYZ30::Display(Run, Worker)) ++Wrong;
+      }
+    }
+    Done = true;
+  });
+  while (!Ready) std::this_thread::yield();
+  while (!Done) CyXYZ30::Stop(Worker);
+  T.join();
+  EXPECT_EQ(Wrong.load(), 0);
+  CyXYZ30::Remove(Worker);
+}
+
+}  // namespace
