@@ -20,8 +20,8 @@
 
 #include "BenchInputs.h"
 #include "GuiBenchMain.h"
-#include "IO/URLSyntax_y.h"
 #include "IO/URL_y.h"
+#include "IO/URLSyntax_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
@@ -29,8 +29,8 @@
 #include "Windows/Form_y.h"
 #include "Windows/Views/XMLErrorTreeView_y.h"
 #include "XML/XMLAddress_y.h"
-#include "XML/XMLErrCluster_y.h"
 #include "XML/XMLErr_y.h"
+#include "XML/XMLErrCluster_y.h"
 
 namespace {
 
@@ -68,14 +68,15 @@ struct TyTreeBench {
       const Integer Line = 3 + static_cast<Integer>((Int64(I) * (Lines - 4)) / TreeMessages);
       const Ref<IyXMLLocation> At = New<CyXMLLocation>(TreeURL, Line, 5, Line, 12);
       List.push_back(New<CyXMLErr>(Processor, At, Reasons[I % 3], u"https://docs.example/validity",
-                                   u"cvc-" + UTF8ToChar(std::to_string(I % 7)), nullptr, I % 5 == 0 ? errWarning : errError));
+                                   u"cvc-" + UTF8ToChar(std::to_string(I % 7)), nullptr,
+                                   I % 5 == 0 ? errWarning : errError));
     }
     // A cluster shows at most 100 messages of each list: 1,000 lists of 100
     // (the grouped layout, every list expanded).
     Cluster = New<CyXMLErrCluster>();
     for (size_t First = 0; First < List.size(); First += 100) {
-      const Ref<IyXMLErrs> Part = New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>(List.begin() + long(First),
-                                                                            List.begin() + long(First + 100)));
+      const Ref<IyXMLErrs> Part =
+          New<CyXMLErrs>(std::vector<Ref<IyXMLErr>>(List.begin() + long(First), List.begin() + long(First + 100)));
       Part->setDescription(u"Validation " + UTF8ToChar(std::to_string(First / 100 + 1)));
       Cluster->Add(Part);
     }

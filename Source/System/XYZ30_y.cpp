@@ -10,7 +10,7 @@
 #include "System/UserInterfaceHost_y.h"
 
 namespace {
-constexpr StringView Unit = u"Source\\System\\XYZ30_y";
+constexpr StringView XYZ30Unit = u"Source\\System\\XYZ30_y";
 constexpr Integer AssertCheckOnMainThread = 41;
 constexpr Integer AssertNoEntry = 42;
 
@@ -57,7 +57,7 @@ TyXYZ30Registry& Registry() {
 // for a thread that has none.
 TyXYZ30Member& Entry(TyXYZ30Registry& R, TyXYZ30ThreadID ThreadID) {
   const auto I = R.Members.find(ThreadID);
-  yAssert(I != R.Members.end(), Unit, AssertNoEntry);
+  yAssert(I != R.Members.end(), XYZ30Unit, AssertNoEntry);
   return *I->second;
 }
 
@@ -84,7 +84,7 @@ TyXYZ30ThreadID CyXYZ30::Add(TyXYZ30ThreadID ThreadID) {
 void CyXYZ30::Remove(TyXYZ30ThreadID ThreadID) {
   TyXYZ30Registry& R = Registry();
   std::lock_guard<std::mutex> L(R.Lock);
-  yAssert(R.Members.erase(ThreadID) == 1, Unit, AssertNoEntry);
+  yAssert(R.Members.erase(ThreadID) == 1, XYZ30Unit, AssertNoEntry);
 }
 
 Int64 CyXYZ30::Start(TyXYZ30ThreadID ThreadID) {
@@ -108,7 +108,7 @@ void CyXYZ30::Stop() {
 }
 
 void CyXYZ30::Check(TyXYZ30ThreadID ThreadID) {
-  yAssert(!IsProcessMainThread(), Unit, AssertCheckOnMainThread);
+  yAssert(!IsProcessMainThread(), XYZ30Unit, AssertCheckOnMainThread);
   CheckRun(ThreadID);
 }
 
