@@ -9,6 +9,7 @@
 #include <set>
 
 #include "Completion/Popup_y.h"
+#include "Completion/XMLFocus_y.h"
 #include "Completion/XPathCodeCompletors_y.h"
 #include "CompletionSupport.h"
 #include "XML/XMLFootprint_y.h"
@@ -373,9 +374,11 @@ TEST(XPathCodeCompletorClasses, RulesOptionsFocusAndReasons) {
     EXPECT_EQ(With->getReasonID(), R.ID) << Where;
     EXPECT_EQ(With->getReasonDoc(), R.Doc) << Where;
   }
-  // Without a registered focus factory a completor makes no focus.
+  // The start-up's focus factory makes the focus of the completor's
+  // vocabulary.
   const Ref<TxEditor> E = MakeCompletionEditor(u"<a/>");
-  EXPECT_FALSE(NewXPathCodeCompletor(XPathKind::XSLTExpr, true)->getXMLFocus(*E, 1, 1));
+  EXPECT_TRUE(Query<IyXMLFocus>(NewXPathCodeCompletor(XPathKind::XSLTExpr, true)->getXMLFocus(*E, 1, 1)));
+  EXPECT_TRUE(Query<IyXMLFocus>(NewXPathCodeCompletor(XPathKind::XProcExpr, true)->getXMLFocus(*E, 1, 1)));
 }
 
 TEST_F(XPathCodeCompletorsTest, XProcCompletesOnlyInVersionThree) {

@@ -278,10 +278,10 @@ TEST(DockingFrame, DragByCaptionMovesBetweenGapsAndFloatsAtDockedSize) {
   const TSize Docked{F.A.Width(), F.A.Height()};
   From = Panel(F.E, 3);
   F.Mouse(From, 0, TPoint{30, 5});
-  F.Mouse(From, 2, TPoint{30, 1500});
+  F.Mouse(From, 2, TPoint{30, 600});
   ASSERT_NE(DockDragObject(), nullptr);
   EXPECT_TRUE(DockDragObject()->Floating());
-  F.Mouse(From, 1, TPoint{30, 1500});
+  F.Mouse(From, 1, TPoint{30, 600});
   EXPECT_EQ(HostDockSite(&F.A), nullptr);
   EXPECT_EQ(F.A.Width(), Docked.cx);
   EXPECT_EQ(F.A.Height(), Docked.cy + DockCaption);  // with its caption
