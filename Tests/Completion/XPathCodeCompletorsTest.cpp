@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "Coloring/ColorCategories_y.h"
 #include "Completion/Popup_y.h"
 #include "Completion/XMLFocus_y.h"
 #include "Completion/XPathCodeCompletors_y.h"

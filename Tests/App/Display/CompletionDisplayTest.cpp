@@ -482,6 +482,41 @@ TEST_F(CompletionDisplay, ALetterInAnAttributeValueListsTheGrammarsValues) {
   EXPECT_GT(Line.Count, 0) << "Enter wrote nothing into the value";
 }
 
+// Letters typed in the select of a stylesheet's parameter list the XPath
+// functions they begin (the XPath completion of an XSLT attribute), and
+// Enter writes the chosen call.
+TEST_F(CompletionDisplay, LettersInAStylesheetsSelectListTheXPathFunctions) {
+  const std::string Document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<xsl:stylesheet version=\"3.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+      "  <xsl:variable name=\"total\" select=\"1\"/>\n"
+      "  <xsl:variable name=\"count\" select=\"2\"/>\n"
+      "  <xsl:param name=\"other\" select=\"abcde\">\n"
+      "</xsl:stylesheet>\n";
+  // Seven characters left of the line's end: right after the opening quote.
+  ASSERT_NO_FATAL_FAILURE(
+      OpenAtWords("functions.xsl", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  auto ListShown = [this](const TyGrab& G) {
+    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    return D.Count > 300 && D.Y1 - D.Y0 >= 3 * LineHeight;
+  };
+  Xdotool({"key", "--delay", "80", "c", "o", "u"});
+  const TyGrab Open = GrabUntil(W, 20s, ListShown);
+  KeepScreen("completion-xpath-functions");
+  ASSERT_TRUE(ListShown(Open)) << "no list of functions after \"cou\" in a select";
+  // Enter writes "count(#)" with its slot selected, and the list opens
+  // again for the slot; Escape closes it.
+  Xdotool({"key", "Return"});
+  const TyGrab Written = GrabUntil(W, 10s, ListShown);
+  KeepScreen("completion-xpath-function-written");
+  const TyDiffBox Line = DiffBox(Before, Written, Para.first, Para.second + 1, Written.Width - 20);
+  EXPECT_GT(Line.Count, 0) << "Enter wrote nothing into the select";
+  EXPECT_TRUE(ListShown(Written)) << "no list for the call's slot";
+  Xdotool({"key", "Escape"});
+  const TyGrab Closed = GrabUntil(W, 10s, [&](const TyGrab& G) { return ListGone(G); });
+  EXPECT_TRUE(ListGone(Closed)) << "Escape did not close the list";
+}
+
 // A letter typed at the start of an XInclude's href lists the files of the
 // document's folder that begin with it, and Enter writes the chosen name.
 TEST_F(CompletionDisplay, ALetterInAnIncludesHrefListsTheFolderFiles) {
