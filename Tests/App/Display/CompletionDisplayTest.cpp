@@ -517,6 +517,35 @@ TEST_F(CompletionDisplay, LettersInAStylesheetsSelectListTheXPathFunctions) {
   EXPECT_TRUE(ListGone(Closed)) << "Escape did not close the list";
 }
 
+// "$" typed in the select of a stylesheet's parameter lists the stylesheet's
+// global variables and parameters, read from its tree.
+TEST_F(CompletionDisplay, ADollarInAStylesheetsSelectListsTheVariablesInScope) {
+  const std::string Document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<xsl:stylesheet version=\"3.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+      "  <xsl:variable name=\"total\" select=\"1\"/>\n"
+      "  <xsl:variable name=\"count\" select=\"2\"/>\n"
+      "  <xsl:param name=\"other\" select=\"abcd\"/>\n"
+      "</xsl:stylesheet>\n";
+  // Seven characters left of the line's end: right after the opening quote.
+  ASSERT_NO_FATAL_FAILURE(
+      OpenAtWords("variables.xsl", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  auto ListShown = [this](const TyGrab& G) {
+    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    return D.Count > 300 && D.Y1 - D.Y0 >= LineHeight;
+  };
+  Xdotool({"key", "dollar"});
+  const TyGrab Open = GrabUntil(W, 20s, ListShown);
+  KeepScreen("completion-xpath-variables");
+  ASSERT_TRUE(ListShown(Open)) << "no list of variables after \"$\" in a select";
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  // The three global names ($count, $other, $total): three rows.
+  EXPECT_LT(Box.Y1 - Box.Y0, 4 * LineHeight) << "the list holds more than the three global names";
+  Xdotool({"key", "Escape"});
+  const TyGrab Closed = GrabUntil(W, 10s, [&](const TyGrab& G) { return ListGone(G); });
+  EXPECT_TRUE(ListGone(Closed)) << "Escape did not close the list";
+}
+
 // A letter typed at the start of an XInclude's href lists the files of the
 // document's folder that begin with it, and Enter writes the chosen name.
 TEST_F(CompletionDisplay, ALetterInAnIncludesHrefListsTheFolderFiles) {
