@@ -494,8 +494,7 @@ TEST_F(CompletionDisplay, LettersInAStylesheetsSelectListTheXPathFunctions) {
       "  <xsl:param name=\"other\" select=\"abcde\">\n"
       "</xsl:stylesheet>\n";
   // Seven characters left of the line's end: right after the opening quote.
-  ASSERT_NO_FATAL_FAILURE(
-      OpenAtWords("functions.xsl", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  ASSERT_NO_FATAL_FAILURE(OpenAtWords("functions.xsl", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
   auto ListShown = [this](const TyGrab& G) {
     const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
     return D.Count > 300 && D.Y1 - D.Y0 >= 3 * LineHeight;
@@ -528,8 +527,7 @@ TEST_F(CompletionDisplay, ADollarInAStylesheetsSelectListsTheVariablesInScope) {
       "  <xsl:param name=\"other\" select=\"abcd\"/>\n"
       "</xsl:stylesheet>\n";
   // Seven characters left of the line's end: right after the opening quote.
-  ASSERT_NO_FATAL_FAILURE(
-      OpenAtWords("variables.xsl", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
+  ASSERT_NO_FATAL_FAILURE(OpenAtWords("variables.xsl", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
   auto ListShown = [this](const TyGrab& G) {
     const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
     return D.Count > 300 && D.Y1 - D.Y0 >= LineHeight;
