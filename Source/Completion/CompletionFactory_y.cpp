@@ -6,6 +6,7 @@
 #include "Completion/SyntaxCodeCompletion_xT.h"
 #include "Completion/XMLAutoCompletion_xT.h"
 #include "Completion/XMLCodeCompletion_xT.h"
+#include "Completion/XPathCodeCompletion_xT.h"
 #include "Windows/Editor/CompletionInterpreters_xT.h"
 
 Ref<IxEditorCMDInterpreter> CreateCompletionInterpreter(TxEditor& Editor, TxCompletionKind Kind, bool AutoCompletion,
@@ -23,6 +24,9 @@ Ref<IxEditorCMDInterpreter> CreateCompletionInterpreter(TxEditor& Editor, TxComp
       if (!AutoCompletion) return New<TxEditorCMDInterpreterCC>(Editor, New<TxSyntaxCodeCompletion>(Editor, Syntax));
       return New<TxEditorCMDInterpreterAC>(Editor, New<TxSyntaxAutoCompletion>(Editor, Syntax));
     }
+    case TxCompletionKind::ckXPath:
+      if (AutoCompletion) return nullptr;
+      return New<TxEditorCMDInterpreterCC>(Editor, New<TxXPathCodeCompletion>(Editor));
     default:
       return nullptr;
   }

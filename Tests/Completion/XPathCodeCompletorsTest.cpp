@@ -375,11 +375,20 @@ TEST(XPathCodeCompletorClasses, RulesOptionsFocusAndReasons) {
     EXPECT_EQ(With->getReasonID(), R.ID) << Where;
     EXPECT_EQ(With->getReasonDoc(), R.Doc) << Where;
   }
-  // The start-up's focus factory makes the focus of the completor's
-  // vocabulary.
+  // The focus comes from the registered factory (the start-up's makes the
+  // vocabulary's focus class); without one a completor makes no focus.
   const Ref<TxEditor> E = MakeCompletionEditor(u"<a/>");
+  std::vector<XPathFocusKind> Asked;
+  SetXPathCodeCompletionFocusFactory(
+      [&](XPathFocusKind Kind, TxEditor& Editor, Integer Line, Integer Linepos, TyXPath31ParserRule) -> Ref<IyObject> {
+        Asked.push_back(Kind);
+        return New<CyXMLFocus>(Editor, Line, Linepos);
+      });
   EXPECT_TRUE(Query<IyXMLFocus>(NewXPathCodeCompletor(XPathKind::XSLTExpr, true)->getXMLFocus(*E, 1, 1)));
   EXPECT_TRUE(Query<IyXMLFocus>(NewXPathCodeCompletor(XPathKind::XProcExpr, true)->getXMLFocus(*E, 1, 1)));
+  EXPECT_EQ(Asked, (std::vector<XPathFocusKind>{XPathFocusKind::fkXSLT, XPathFocusKind::fkXProc}));
+  SetXPathCodeCompletionFocusFactory(nullptr);
+  EXPECT_FALSE(NewXPathCodeCompletor(XPathKind::XSLTExpr, true)->getXMLFocus(*E, 1, 1));
 }
 
 TEST_F(XPathCodeCompletorsTest, XProcCompletesOnlyInVersionThree) {
