@@ -27,7 +27,8 @@ bool TxXPathCodeCompletion::Show(TxCC CC, TxXMLCompletionOptions Options, bool S
 TPoint TxXPathCodeCompletion::PositionOf(const std::vector<Integer>& Lengths, Integer Offset) {
   Integer Line = 1;
   for (const Integer Length : Lengths) {
-    if (Offset <= Length || Line == static_cast<Integer>(Lengths.size())) return TPoint{std::min(Offset, Length) + 1, Line};
+    if (Offset <= Length || Line == static_cast<Integer>(Lengths.size()))
+      return TPoint{std::min(Offset, Length) + 1, Line};
     Offset -= Length + 1;
     ++Line;
   }
@@ -67,7 +68,8 @@ bool TxXPathCodeCompletion::Update(bool, bool, String& Error) {
                          XPathCodeCompletionOptionBit(TyXPathCodeCompletionOption::xcAddPath), Split);
     _XPath31TokenOffset = static_cast<Integer>(Split.XPath31Left.size());
     const TPoint A = PositionOf(_LineLengths, _XPath31TokenOffset);
-    const TPoint B = PositionOf(_LineLengths, _XPath31TokenOffset + static_cast<Integer>(Split.XPath31RightNonGroup.size()));
+    const TPoint B =
+        PositionOf(_LineLengths, _XPath31TokenOffset + static_cast<Integer>(Split.XPath31RightNonGroup.size()));
     _XPath31TokenLinepos = A.X, _XPath31TokenLine = A.Y;
     _XPath31TokenLinepos2 = B.X, _XPath31TokenLine2 = B.Y;
   } catch (const TxXMLCodeCompletionException&) {
