@@ -101,7 +101,6 @@ TyTreeBench& Bench() {
 
 void BM_OpenToFirstPaint(benchmark::State& State) {
   TyTreeBench& B = Bench();
-  TyTarget Target;
   HDC DC = CreateCompatibleDC(nullptr);
   HBITMAP Bitmap = CreateCompatibleBitmap(DC, TreeWidth, TreeHeight);
   HGDIOBJ Old = SelectObject(DC, Bitmap);

@@ -45,18 +45,18 @@ bool TxXPathCodeCompletion::Update(bool, bool, String& Error) {
     // counted over the lines before it.
     const Ref<IxTextListRD> Lines = _Editor.getMarkupDocument()->getTextList();
     String Text;
-    _LineLengths.clear();
+    std::vector<Integer> LineLengths;
     for (Integer L = 1; L <= static_cast<Integer>(Lines->getCount()); ++L) {
       const StringView Line = Lines->getItems(L)->TextUTF16.getAsView();
       if (L > 1) Text += u'\n';
       Text += Line;
-      _LineLengths.push_back(static_cast<Integer>(Line.size()));
+      LineLengths.push_back(static_cast<Integer>(Line.size()));
     }
-    if (_LineLengths.empty()) _LineLengths.push_back(0);
+    if (LineLengths.empty()) LineLengths.push_back(0);
     const Ref<IxMarkupPoint> Min = _Editor.getMarkupSelection()->getMPMin();
     Integer Offset = static_cast<Integer>(Min->getLinepos()) - 1;
-    for (Integer L = 1; L < static_cast<Integer>(Min->getLine()) && L <= static_cast<Integer>(_LineLengths.size()); ++L)
-      Offset += _LineLengths[size_t(L - 1)] + 1;
+    for (Integer L = 1; L < static_cast<Integer>(Min->getLine()) && L <= static_cast<Integer>(LineLengths.size()); ++L)
+      Offset += LineLengths[size_t(L - 1)] + 1;
     const bool Enabled = XPathEvaluationOptionsInstance()->getIsVersion31();
     // The names come from the active document; without one the focus
     // answers none.
@@ -66,10 +66,9 @@ bool TxXPathCodeCompletion::Update(bool, bool, String& Error) {
     TyXPathSplit Split;
     CompleteXPathAtCaret(Text, Offset, xprExpr, false, Enabled, Focus,
                          XPathCodeCompletionOptionBit(TyXPathCodeCompletionOption::xcAddPath), Split);
-    _XPath31TokenOffset = static_cast<Integer>(Split.XPath31Left.size());
-    const TPoint A = PositionOf(_LineLengths, _XPath31TokenOffset);
-    const TPoint B =
-        PositionOf(_LineLengths, _XPath31TokenOffset + static_cast<Integer>(Split.XPath31RightNonGroup.size()));
+    const Integer TokenOffset = static_cast<Integer>(Split.XPath31Left.size());
+    const TPoint A = PositionOf(LineLengths, TokenOffset);
+    const TPoint B = PositionOf(LineLengths, TokenOffset + static_cast<Integer>(Split.XPath31RightNonGroup.size()));
     _XPath31TokenLinepos = A.X, _XPath31TokenLine = A.Y;
     _XPath31TokenLinepos2 = B.X, _XPath31TokenLine2 = B.Y;
   } catch (const TxXMLCodeCompletionException&) {

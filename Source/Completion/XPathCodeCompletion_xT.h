@@ -44,8 +44,6 @@ class TxXPathCodeCompletion final : public TxXMLCodeCompletionListVariant {
   static TPoint PositionOf(const std::vector<Integer>& Lengths, Integer Offset);
   void ReplaceExtent(StringView Text);
 
-  std::vector<Integer> _LineLengths;
-  Integer _XPath31TokenOffset = -1;
   Integer _XPath31TokenLine = -1, _XPath31TokenLinepos = -1;
   Integer _XPath31TokenLine2 = -1, _XPath31TokenLinepos2 = -1;
 };

@@ -222,15 +222,10 @@ void TyXPathEditor::PaintStrips(HDC DC) {
   const TRect R = ClientRect();
   const TRect Strip{0, 0, R.Right, _Editor ? std::min(_Editor->Top(), R.Bottom) : R.Bottom};
   if (Strip.Bottom <= 0) return;
-  if (GetEnabled()) {
-    HBRUSH B = CreateSolidBrush(ColorToRGB(getXXXBackgroundColor()));
-    FillRect(DC, &Strip, B);
-    DeleteObject(B);
-  } else {
-    HBRUSH B = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    FillRect(DC, &Strip, B);
-    DeleteObject(B);
-  }
+  const COLORREF Color = GetEnabled() ? ColorToRGB(getXXXBackgroundColor()) : GetSysColor(COLOR_BTNFACE);
+  HBRUSH B = CreateSolidBrush(Color);
+  FillRect(DC, &Strip, B);
+  DeleteObject(B);
 }
 
 void TyXPathEditor::WndProc(TMessage& M) {
