@@ -35,10 +35,14 @@ void TyAnnotationPopup::Position(TxEditor* Editor, const TRect& Rect) {
     SetFont(F);
     InvalidateCanvas();
   }
+  _Beside = Rect;
+  _Placed = true;
+  SetBounds(BesideX(Rect), Rect.Top, Width(), Height());
+}
+
+Integer TyAnnotationPopup::BesideX(const TRect& Rect) {
   const Integer Gap = AdjustDPIValue(10);
-  const Integer X =
-      Rect.Right + Gap + Width() < AnnotationDesktopRight() ? Rect.Right + Gap : Rect.Left - Gap - Width();
-  SetBounds(X, Rect.Top, Width(), Height());
+  return Rect.Right + Gap + Width() < AnnotationDesktopRight() ? Rect.Right + Gap : Rect.Left - Gap - Width();
 }
 
 void TyAnnotationPopup::setTextW(StringView TextW) {
@@ -63,6 +67,7 @@ void TyAnnotationPopup::Layout() {
   const Integer B = AdjustDPIValue(1);
   SetBounds(Left(), Top(), B + _Margins.Left + Size.cx + _Margins.Right + B,
             B + _Margins.Top + Size.cy + _Margins.Bottom + B);
+  if (_Placed) SetBounds(BesideX(_Beside), _Beside.Top, Width(), Height());
   HandleNeeded();
   MakePopupWindow(this, pkDropDown);
   SetVisible(true);

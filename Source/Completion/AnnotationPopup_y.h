@@ -15,11 +15,13 @@ class TyAnnotationPopup : public TWinControlW {
 
   // Takes the editor's font and stands beside Rect (the list's window
   // rectangle, screen): to its right with a gap of 10 scaled pixels, or to
-  // its left when the right side would pass the desktop. The decision uses
-  // the current (previous annotation's) width.
+  // its left when the right side would pass the desktop. The decision is
+  // made with the current (previous annotation's) width and made again by
+  // Layout with the width of the new text, so a wide earlier text never
+  // pushes a narrow one off the desktop's left.
   virtual void Position(TxEditor* Editor, const TRect& Rect);
-  // Sizes the window to the wrapped text and shows it; hides it for an
-  // empty text.
+  // Sizes the window to the wrapped text, stands it beside the list as
+  // Position says, and shows it; hides it for an empty text.
   virtual void Layout();
   String getTextW() const { return _TextW; }
   void setTextW(StringView TextW);
@@ -30,8 +32,13 @@ class TyAnnotationPopup : public TWinControlW {
   void FontChangedEvent() override;
 
  private:
+  // Left of the window beside Rect for its current width.
+  Integer BesideX(const TRect& Rect);
+
   TxEditor* _Editor = nullptr;
   TRect _Margins{0, 0, 0, 0};
+  TRect _Beside{0, 0, 0, 0};
+  bool _Placed = false;
   String _TextW;
 };
 

@@ -218,6 +218,8 @@ void TyPopup::Layout(TxEditor* Editor, bool Sort, Integer PopupColumnsVisibleCou
   _Height = 2 * Border_PRIVATE_ONLY_() + std::min<Integer>(Count, PopupVisibleRows) * _CharHeight;
   UpdateVerticalScrollbar();
   MoveWindow_PRIVATE_ONLY_();
+  // The annotation stands beside the list as it is now wide.
+  ShowAnnotation_PRIVATE_ONLY_();
 }
 
 void TyPopup::LayoutOffset(Integer XOffset, Integer YOffset) {

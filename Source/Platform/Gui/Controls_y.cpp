@@ -700,8 +700,13 @@ void TWinControl::DestroyHandle() {
 void TWinControl::RecreateWnd() {
   if (!_Handle) return;
   const bool HadFocus = Focus == this;
+  // A new child window follows Visible, but a top-level window is shown by
+  // whoever showed it, who does not know its handle was replaced: one that
+  // was on the screen comes back on it (a popup list gaining a scroll bar).
+  const bool ShownTopLevel = !_Parent && _Handle->Widget && _Handle->Widget->isVisible();
   DestroyHandle();
   HandleNeeded();
+  if (ShownTopLevel && _Handle && _Handle->Widget) _Handle->Widget->setVisible(true);
   if (HadFocus) SetFocus();
 }
 

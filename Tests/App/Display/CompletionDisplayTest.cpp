@@ -132,6 +132,20 @@ bool SameArea(const TyGrab& A, const TyGrab& B, TyArea Area) {
   return true;
 }
 
+// How many pixels of a screen grab, changed since Base, show the light
+// blue background of a completion list's selected row (its exact shade
+// follows the settings; the window manager's title bar has such shades).
+int SelectedRowPixels(const TyGrab& G, const TyGrab& Base) {
+  int N = 0;
+  for (int Y = 0; Y < G.Height; ++Y)
+    for (int X = 0; X < G.Width; ++X) {
+      const uint32_t C = G.At(X, Y);
+      const uint32_t R = C >> 16, Gr = (C >> 8) & 0xFF, B = C & 0xFF;
+      N += R >= 150 && R <= 190 && Gr >= 195 && Gr <= 225 && B >= 235 && C != Base.At(X, Y) ? 1 : 0;
+    }
+  return N;
+}
+
 class CompletionDisplay : public TyProgramFixture {
  protected:
   // Starts the program on Document (as Name), focuses its window, runs
@@ -499,10 +513,15 @@ TEST_F(CompletionDisplay, LettersInAStylesheetsSelectListTheXPathFunctions) {
     const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
     return D.Count > 300 && D.Y1 - D.Y0 >= 3 * LineHeight;
   };
+  const TyGrab Base = SteadyScreen();
   Xdotool({"key", "--delay", "80", "c", "o", "u"});
   const TyGrab Open = GrabUntil(W, 20s, ListShown);
   KeepScreen("completion-xpath-functions");
   ASSERT_TRUE(ListShown(Open)) << "no list of functions after \"cou\" in a select";
+  // The list itself, not only its annotation, is on the screen: it gained
+  // and lost a scroll bar while the letters came, which replaces its window.
+  const TyGrab Rows = GrabUntil(Screen->Root(), 10s, [&](const TyGrab& G) { return SelectedRowPixels(G, Base) > 300; });
+  EXPECT_GT(SelectedRowPixels(Rows, Base), 300) << "the list's selected row is not on the screen";
   // Enter writes "count(#)" with its slot selected, and the list opens
   // again for the slot; Escape closes it.
   Xdotool({"key", "Return"});
@@ -514,6 +533,53 @@ TEST_F(CompletionDisplay, LettersInAStylesheetsSelectListTheXPathFunctions) {
   Xdotool({"key", "Escape"});
   const TyGrab Closed = GrabUntil(W, 10s, [&](const TyGrab& G) { return ListGone(G); });
   EXPECT_TRUE(ListGone(Closed)) << "Escape did not close the list";
+}
+
+// Letters typed in an ".xpath" document list the functions they begin,
+// the list staying on the screen while it narrows; Enter writes the call
+// with its slot and lists what may fill the slot; Escape closes the list.
+TEST_F(CompletionDisplay, LettersInAnXPathDocumentListTheFunctionsAndEnterWritesTheCall) {
+  const std::filesystem::path File = WriteDocument("sum.xpath", "1 + 2\n");
+  Start(File);
+  W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  SteadyGrab(W);
+  Focus(W);
+  // The space after the operator may already offer what can follow it:
+  // Escape closes that list.
+  const TyGrab Base = SteadyScreen();
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "End", "space", "plus", "space"});
+  SteadyScreen();
+  Xdotool({"key", "Escape"});
+  const TyGrab Empty = GrabUntil(Screen->Root(), 10s, [&](const TyGrab& G) { return SelectedRowPixels(G, Base) == 0; });
+  KeepScreen("completion-xpath-document-empty");
+  ASSERT_EQ(SelectedRowPixels(Empty, Base), 0) << "a list stays on the screen after Escape";
+  auto RowsShown = [&](const TyGrab& G) { return SelectedRowPixels(G, Empty) > 300; };
+  Xdotool({"key", "c"});
+  const TyGrab Many = GrabUntil(Screen->Root(), 20s, RowsShown);
+  KeepScreen("completion-xpath-document-c");
+  ASSERT_TRUE(RowsShown(Many)) << "no list after \"c\" in an XPath document";
+  Xdotool({"key", "--delay", "80", "o", "u"});
+  const TyGrab One = GrabUntil(Screen->Root(), 10s,
+                               [&](const TyGrab& G) { return RowsShown(G) && SteadyScreen() == G && !(G == Many); });
+  KeepScreen("completion-xpath-document-cou");
+  EXPECT_TRUE(RowsShown(One)) << "the list left the screen while it narrowed to \"cou\"";
+  Xdotool({"key", "Return"});
+  const TyGrab Slot = GrabUntil(Screen->Root(), 10s, [&](const TyGrab& G) { return RowsShown(G) && !(G == One); });
+  KeepScreen("completion-xpath-document-slot");
+  EXPECT_TRUE(RowsShown(Slot)) << "no list for the call's slot";
+  Xdotool({"key", "Escape"});
+  // What stays in that blue is the selected slot in the text.
+  const TyGrab Closed =
+      GrabUntil(Screen->Root(), 10s, [&](const TyGrab& G) { return SelectedRowPixels(G, Empty) < 150; });
+  EXPECT_LT(SelectedRowPixels(Closed, Empty), 150) << "Escape did not close the list";
+  Xdotool({"key", "ctrl+s"});
+  std::string Saved;
+  for (int I = 0; I < 100 && Saved.find("count(") == std::string::npos; ++I) {
+    std::this_thread::sleep_for(100ms);
+    Saved = ReadFile(File);
+  }
+  EXPECT_EQ(Saved, "1 + 2 + count(#)\n");
 }
 
 // "$" typed in the select of a stylesheet's parameter lists the stylesheet's

@@ -388,3 +388,20 @@ TEST(WindowLoop, ProcessMessagesHoldsWhileInputIsSuppressed) {
 }
 
 }  // namespace
+
+// A window made anew (a style that needs a new handle) keeps its place on
+// the screen: a shown top-level window is shown again, a hidden one stays
+// hidden, and a child follows Visible as before.
+TEST(WindowRecreate, AShownTopLevelWindowStaysShown) {
+  for (const bool Shown : {true, false}) {
+    TWinControl Popup(nullptr);
+    Popup.SetBounds(30, 40, 120, 90);
+    Popup.HandleNeeded();
+    Popup.Handle()->Widget->setVisible(Shown);
+    Popup.RecreateWnd();
+    ASSERT_TRUE(Popup.HandleAllocated());
+    EXPECT_EQ(Popup.Handle()->Widget->isVisible(), Shown) << (Shown ? "shown" : "hidden");
+    EXPECT_EQ(Popup.Handle()->Widget->geometry(), QRect(30, 40, 120, 90));
+    Popup.Handle()->Widget->setVisible(false);
+  }
+}
