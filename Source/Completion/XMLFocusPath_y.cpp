@@ -71,6 +71,33 @@ String CyXMLFocusPath::GetElementNamesXPath31ForXSLTFocus(StringView XSLTContext
   return FocusQuery(*this, XSLTContext, XPath31Left, XPath31ParserRule, u"*/name())");
 }
 
+String OrderFreeFocusQuery(StringView Query) {
+  constexpr StringView Head = u"distinct-values(";
+  if (!Query.starts_with(Head)) return String(Query);
+  StringView Tail;
+  String NewTail;
+  for (const auto& [From, To] : {std::pair<StringView, StringView>{u"@*/name())", u"@*!name())"},
+                                 std::pair<StringView, StringView>{u"*/name())", u"*!name())"},
+                                 std::pair<StringView, StringView>{u"@*)", u"@*)"}})
+    if (Query.ends_with(From)) {
+      Tail = From;
+      NewTail = String(To);
+      break;
+    }
+  if (Tail.empty()) return String(Query);
+  String Path(Query.substr(Head.size(), Query.size() - Head.size() - Tail.size()));
+  // The path's last "/" joins it to the suffix; it becomes "!" only after
+  // a step's end (not in "//", nor a lone "/" for the root).
+  if (Path.size() >= 2 && Path.back() == u'/') {
+    const Char Before = Path[Path.size() - 2];
+    if (Before == u')' || Before == u']' || Before == u'*' || Before == u'.' || Before == u'_' || Before == u'-' ||
+        (Before >= u'0' && Before <= u'9') || (Before >= u'A' && Before <= u'Z') ||
+        (Before >= u'a' && Before <= u'z') || Before > 0x7F)
+      Path.back() = u'!';
+  }
+  return String(Head) + Path + NewTail;
+}
+
 Ref<IyXMLFocusPath> XMLFocusPathInstance() {
   static const Ref<IyXMLFocusPath> Instance = New<CyXMLFocusPath>();
   return Instance;

@@ -48,3 +48,12 @@ class CyXMLFocusPath final : public CyObject, public virtual IyXMLFocusPath {
 
 // The shared service, made on first use.
 Ref<IyXMLFocusPath> XMLFocusPathInstance();
+
+// A focus query (above: "distinct-values(" + path + "*/name())",
+// "@*/name())" or "@*)") with its last steps joined by "!" instead of "/":
+// the same distinct names or values, without the sort into document order
+// and the removal of duplicates that "/" asks for, which over the children
+// of every context element of a large source costs most of the query
+// (10 times in a 10 MB source). The path's own "/" stays; a query of
+// another shape comes back unchanged.
+String OrderFreeFocusQuery(StringView Query);

@@ -81,7 +81,8 @@ void FocusCollect(const Ref<IyXOMInputTree>& Tree, const Ref<IyXMLPrefixMappings
     }
     const auto Processor = New<CySaxonHE12XPathProcessor>(u"3.1");
     Ref<IyXMLErr> Err;
-    const Ref<IXMLDOMXPathList> List = Processor->EvaluateFromXOMInputTree(Query, Tree, Mappings, Err);
+    const Ref<IXMLDOMXPathList> List =
+        Processor->EvaluateFromXOMInputTree(OrderFreeFocusQuery(Query), Tree, Mappings, Err);
     for (Integer I = 0; List && I < List->getLength(); ++I) Add(List->getItemText(I));
   } catch (const std::exception&) {
     // A query that does not evaluate offers nothing.

@@ -39,6 +39,30 @@ TEST(XMLFocusPath, QueriesOfTheXPathBoxFocus) {
   }
 }
 
+// The query the focus evaluates joins the suffix by "!" after a step's end
+// and keeps the path's own "/" and every other shape as it is.
+TEST(XMLFocusPath, OrderFreeQueriesJoinTheLastStepsBySimpleMap) {
+  const struct {
+    const char16_t* Query;
+    const char* Evaluated;
+  } Cases[] = {
+      {u"distinct-values(//(record)/*/name())", "distinct-values(//(record)!*!name())"},
+      {u"distinct-values(//(a|b)/title/@*/name())", "distinct-values(//(a|b)/title!@*!name())"},
+      {u"distinct-values(//(a)/x[1]/@*)", "distinct-values(//(a)/x[1]!@*)"},
+      {u"distinct-values($v/*/name())", "distinct-values($v!*!name())"},
+      {u"distinct-values(*/name())", "distinct-values(*!name())"},
+      // a root, a "//" and a simple map before the suffix keep their "/"
+      {u"distinct-values(/*/name())", "distinct-values(/*!name())"},
+      {u"distinct-values(a//@*/name())", "distinct-values(a//@*!name())"},
+      {u"distinct-values(doc !@*)", "distinct-values(doc !@*)"},
+      // other shapes
+      {u"distinct-values(//@*/name()) ", "distinct-values(//@*/name()) "},
+      {u"count(a/*/name())", "count(a/*/name())"},
+      {u"", ""},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(Q(OrderFreeFocusQuery(C.Query)), C.Evaluated) << Q(C.Query);
+}
+
 TEST(XMLFocusPath, XSLTContextGoesBeforeARelativePathOnly) {
   const Ref<IyXMLFocusPath> P = XMLFocusPathInstance();
   const String Context = u"//(book)/(chapter)/";
