@@ -25,6 +25,9 @@
 // nothing, any other opens (or closes, for no model) and stores the stamp.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "Collections/Fast/FastDictionary_y.h"
 #include "System/Object_y.h"
 #include "Windows/WinControlW_y.h"
@@ -130,6 +133,10 @@ class TyViewPageStack : public TWinControlW {
 
   // The colour group's normal background, then the usual painting.
   void PaintBGEvent() override;
+  // A page's BringToFront: Panel becomes the front page, the only visible
+  // one (the stack keeps the front order; raising a window leaves the child
+  // list as it is).
+  void MoveToFront(TPanelW* Panel);
 
  protected:
   // Builds the panel (child of the stack, client-aligned, front-most) with
@@ -143,6 +150,8 @@ class TyViewPageStack : public TWinControlW {
 
  private:
   Ref<CyFastObjectDictionary<IyViewPage>> _Pages;
+  // Page panels from back to front; the last one is the current page.
+  std::vector<TPanelW*> _Order;
 };
 
 class TyXMLElementInspectorStack : public TyViewPageStack {
@@ -217,6 +226,7 @@ class TyXMLOutlineStack : public TyViewPageStack {
   void ClosePageView(const Ref<IyViewPage>& Page) override;
 
  private:
+  void ForEachOutline(const std::function<void(TyXMLOutline*)>& Apply);
   bool _ShowAttributes = true;
   bool _ShowComment = false;
   bool _ShowElementName = true;
@@ -273,8 +283,9 @@ class TyXPathEvaluatorStack : public TyViewPageStack {
   virtual void setPopupMenu(TPopupMenu* Value);
   virtual TSVGIconImageList* getSeverityImages() { return _SeverityImages; }
   virtual void setSeverityImages(TSVGIconImageList* Value);
-  // Every page's XPath editor takes the stack's colour.
-  void setColor(TColor Value) override;
+  // A change of the stack's colour (CM_COLORCHANGED) goes to every page's
+  // XPath editor; the stack does not repaint for it.
+  void WndProc(TMessage& Message) override;
 
  protected:
   Ref<IyViewPage> CreatePage(const String& GUID) override;
@@ -282,6 +293,9 @@ class TyXPathEvaluatorStack : public TyViewPageStack {
   void ClosePageView(const Ref<IyViewPage>& Page) override;
 
  private:
+  void ForEachListBox(const std::function<void(TXMLDOMNodeListBoxW*)>& Apply);
+  // On the box and its inner list, which takes the right clicks.
+  static void SetListBoxPopupMenu(TXMLDOMNodeListBoxW* ListBox, TPopupMenu* Menu);
   bool _ShowAttributes = true;
   bool _ShowElementName = true;
   bool _ShowText = true;
@@ -290,3 +304,6 @@ class TyXPathEvaluatorStack : public TyViewPageStack {
   TPopupMenu* _PopupMenu = nullptr;
   TSVGIconImageList* _SeverityImages = nullptr;
 };
+
+// Registers the six stack classes with the class registry.
+void RegisterViewPageClasses();
