@@ -97,7 +97,9 @@ struct IyXMLSmartOutline : virtual IyViewPage {
 Y_REGISTER_INTERFACE(IyXMLSmartOutline);
 
 // Panel children: 0 the top panel (0 the XPath editor, 1 the error label),
-// 1 the node list box. Each document keeps its own expression.
+// 1 the node list box. Each document keeps its own expression. The
+// editor's OnChange resets the page's stamp to -1; a listener set later
+// must call the handler it replaces.
 struct IyXPathEvaluator : virtual IyViewPage {
   static constexpr TGUID IID = MakeGUID("{C4E71A35-9B2F-4D68-A3C0-5F8E1D7B2A64}");
   // Top panel height := editor height + label height; label under the
