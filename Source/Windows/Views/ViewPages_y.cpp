@@ -291,21 +291,6 @@ TView* NewInspector(TPanelW* Panel, TyColorGroup ColorGroup) {
 
 }  // namespace
 
-bool TyXMLElementInspectorStack::Find(StringView GUID, Ref<IyXMLElementInspector>& Page) {
-  Ref<IyViewPage> P;
-  const bool Found = TyViewPageStack::Find(GUID, P);
-  Page = Query<IyXMLElementInspector>(P);
-  return Found;
-}
-
-Ref<IyXMLElementInspector> TyXMLElementInspectorStack::getXMLElementInspector(Integer Index) {
-  return Query<IyXMLElementInspector>(getPage(Index));
-}
-
-Ref<IyXMLElementInspector> TyXMLElementInspectorStack::getCurrentXMLElementInspector() {
-  return Query<IyXMLElementInspector>(getCurrentPage());
-}
-
 Ref<IyViewPage> TyXMLElementInspectorStack::CreatePage(const String& GUID) {
   TPanelW* Panel =
       BuildPanel(NewPagePanel(), [&](TPanelW* P) { NewInspector<TyXMLElementInspector>(P, getColorGroup()); });
@@ -316,21 +301,6 @@ void TyXMLElementInspectorStack::ClosePageView(const Ref<IyViewPage>& Page) {
   if (TyXMLElementInspector* V = Query<IyXMLElementInspector>(Page)->getXMLElementInspector()) V->Close();
 }
 
-bool TyXMLEntitiesInspectorStack::Find(StringView GUID, Ref<IyXMLEntitiesInspector>& Page) {
-  Ref<IyViewPage> P;
-  const bool Found = TyViewPageStack::Find(GUID, P);
-  Page = Query<IyXMLEntitiesInspector>(P);
-  return Found;
-}
-
-Ref<IyXMLEntitiesInspector> TyXMLEntitiesInspectorStack::getXMLEntitiesInspector(Integer Index) {
-  return Query<IyXMLEntitiesInspector>(getPage(Index));
-}
-
-Ref<IyXMLEntitiesInspector> TyXMLEntitiesInspectorStack::getCurrentXMLEntitiesInspector() {
-  return Query<IyXMLEntitiesInspector>(getCurrentPage());
-}
-
 Ref<IyViewPage> TyXMLEntitiesInspectorStack::CreatePage(const String& GUID) {
   TPanelW* Panel =
       BuildPanel(NewPagePanel(), [&](TPanelW* P) { NewInspector<TyXMLEntitiesInspector>(P, getColorGroup()); });
@@ -339,21 +309,6 @@ Ref<IyViewPage> TyXMLEntitiesInspectorStack::CreatePage(const String& GUID) {
 
 void TyXMLEntitiesInspectorStack::ClosePageView(const Ref<IyViewPage>& Page) {
   if (TyXMLEntitiesInspector* V = Query<IyXMLEntitiesInspector>(Page)->getXMLEntitiesInspector()) V->Close();
-}
-
-bool TyXMLModelInspectorStack::Find(StringView GUID, Ref<IyXMLModelInspector>& Page) {
-  Ref<IyViewPage> P;
-  const bool Found = TyViewPageStack::Find(GUID, P);
-  Page = Query<IyXMLModelInspector>(P);
-  return Found;
-}
-
-Ref<IyXMLModelInspector> TyXMLModelInspectorStack::getXMLModelInspector(Integer Index) {
-  return Query<IyXMLModelInspector>(getPage(Index));
-}
-
-Ref<IyXMLModelInspector> TyXMLModelInspectorStack::getCurrentXMLModelInspector() {
-  return Query<IyXMLModelInspector>(getCurrentPage());
 }
 
 void TyXMLModelInspectorStack::setShowAttributes(bool Value) {
@@ -389,21 +344,6 @@ void NewQualityBar(TPanelW* Panel) {
 }
 
 }  // namespace
-
-bool TyXMLOutlineStack::Find(StringView GUID, Ref<IyXMLOutlineWrapper>& Page) {
-  Ref<IyViewPage> P;
-  const bool Found = TyViewPageStack::Find(GUID, P);
-  Page = Query<IyXMLOutlineWrapper>(P);
-  return Found;
-}
-
-Ref<IyXMLOutlineWrapper> TyXMLOutlineStack::getXMLOutlineWrapper(Integer Index) {
-  return Query<IyXMLOutlineWrapper>(getPage(Index));
-}
-
-Ref<IyXMLOutlineWrapper> TyXMLOutlineStack::getCurrentXMLOutlineWrapper() {
-  return Query<IyXMLOutlineWrapper>(getCurrentPage());
-}
 
 void TyXMLOutlineStack::ForEachOutline(const std::function<void(TyXMLOutline*)>& Apply) {
   for (Integer I = 0; I < getCount(); ++I)
@@ -462,21 +402,6 @@ void TyXMLOutlineStack::ClosePageView(const Ref<IyViewPage>& Page) {
   if (TyXMLOutline* V = Query<IyXMLOutlineWrapper>(Page)->getXMLOutline()) V->Close();
 }
 
-bool TyXMLSmartOutlineStack::Find(StringView GUID, Ref<IyXMLSmartOutline>& Page) {
-  Ref<IyViewPage> P;
-  const bool Found = TyViewPageStack::Find(GUID, P);
-  Page = Query<IyXMLSmartOutline>(P);
-  return Found;
-}
-
-Ref<IyXMLSmartOutline> TyXMLSmartOutlineStack::getXMLSmartOutline(Integer Index) {
-  return Query<IyXMLSmartOutline>(getPage(Index));
-}
-
-Ref<IyXMLSmartOutline> TyXMLSmartOutlineStack::getCurrentXMLSmartOutline() {
-  return Query<IyXMLSmartOutline>(getCurrentPage());
-}
-
 namespace {
 
 void SetSmartOutlinePopupMenu(TyXMLSmartOutline* V, TPopupMenu* Menu) {
@@ -512,13 +437,6 @@ void TyXMLSmartOutlineStack::ClosePageView(const Ref<IyViewPage>& Page) {
 
 // --- XPath evaluator stack -------------------------------------------------------
 
-bool TyXPathEvaluatorStack::Find(StringView GUID, Ref<IyXPathEvaluator>& Page) {
-  Ref<IyViewPage> P;
-  const bool Found = TyViewPageStack::Find(GUID, P);
-  Page = Query<IyXPathEvaluator>(P);
-  return Found;
-}
-
 bool TyXPathEvaluatorStack::Find(TyXMLErrorLabel* XMLErrorLabel, Ref<IyXPathEvaluator>& Page) {
   for (Integer I = 0; I < getCount(); ++I) {
     const Ref<IyXPathEvaluator> P = getXPathEvaluator(I);
@@ -541,14 +459,6 @@ bool TyXPathEvaluatorStack::Find(TyXPathEditor* XPathEditor, Ref<IyXPathEvaluato
   }
   Page = nullptr;
   return false;
-}
-
-Ref<IyXPathEvaluator> TyXPathEvaluatorStack::getXPathEvaluator(Integer Index) {
-  return Query<IyXPathEvaluator>(getPage(Index));
-}
-
-Ref<IyXPathEvaluator> TyXPathEvaluatorStack::getCurrentXPathEvaluator() {
-  return Query<IyXPathEvaluator>(getCurrentPage());
 }
 
 void TyXPathEvaluatorStack::UpdateLayoutAll() {

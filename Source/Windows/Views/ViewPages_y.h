@@ -156,39 +156,55 @@ class TyViewPageStack : public TWinControlW {
   std::vector<TPanelW*> _Order;
 };
 
-class TyXMLElementInspectorStack : public TyViewPageStack {
+// The protocol over one page interface: Find by GUID with that interface,
+// and the page at an index or in front as that interface.
+template <class TPage>
+class TyTypedViewPageStack : public TyViewPageStack {
  public:
-  explicit TyXMLElementInspectorStack(TWinControl* Owner) : TyViewPageStack(Owner) {}
-  bool Find(StringView GUID, Ref<IyXMLElementInspector>& Page);
+  explicit TyTypedViewPageStack(TWinControl* Owner) : TyViewPageStack(Owner) {}
   using TyViewPageStack::Find;
-  virtual Ref<IyXMLElementInspector> getXMLElementInspector(Integer Index);
-  virtual Ref<IyXMLElementInspector> getCurrentXMLElementInspector();
+  bool Find(StringView GUID, Ref<TPage>& Page) {
+    Ref<IyViewPage> P;
+    const bool Found = TyViewPageStack::Find(GUID, P);
+    Page = Query<TPage>(P);
+    return Found;
+  }
+
+ protected:
+  Ref<TPage> PageAt(Integer Index) { return Query<TPage>(getPage(Index)); }
+  Ref<TPage> FrontPage() { return Query<TPage>(getCurrentPage()); }
+};
+
+class TyXMLElementInspectorStack : public TyTypedViewPageStack<IyXMLElementInspector> {
+ public:
+  explicit TyXMLElementInspectorStack(TWinControl* Owner) : TyTypedViewPageStack(Owner) {}
+  using TyTypedViewPageStack::Find;
+  virtual Ref<IyXMLElementInspector> getXMLElementInspector(Integer Index) { return PageAt(Index); }
+  virtual Ref<IyXMLElementInspector> getCurrentXMLElementInspector() { return FrontPage(); }
 
  protected:
   Ref<IyViewPage> CreatePage(const String& GUID) override;
   void ClosePageView(const Ref<IyViewPage>& Page) override;
 };
 
-class TyXMLEntitiesInspectorStack : public TyViewPageStack {
+class TyXMLEntitiesInspectorStack : public TyTypedViewPageStack<IyXMLEntitiesInspector> {
  public:
-  explicit TyXMLEntitiesInspectorStack(TWinControl* Owner) : TyViewPageStack(Owner) {}
-  bool Find(StringView GUID, Ref<IyXMLEntitiesInspector>& Page);
-  using TyViewPageStack::Find;
-  virtual Ref<IyXMLEntitiesInspector> getXMLEntitiesInspector(Integer Index);
-  virtual Ref<IyXMLEntitiesInspector> getCurrentXMLEntitiesInspector();
+  explicit TyXMLEntitiesInspectorStack(TWinControl* Owner) : TyTypedViewPageStack(Owner) {}
+  using TyTypedViewPageStack::Find;
+  virtual Ref<IyXMLEntitiesInspector> getXMLEntitiesInspector(Integer Index) { return PageAt(Index); }
+  virtual Ref<IyXMLEntitiesInspector> getCurrentXMLEntitiesInspector() { return FrontPage(); }
 
  protected:
   Ref<IyViewPage> CreatePage(const String& GUID) override;
   void ClosePageView(const Ref<IyViewPage>& Page) override;
 };
 
-class TyXMLModelInspectorStack : public TyViewPageStack {
+class TyXMLModelInspectorStack : public TyTypedViewPageStack<IyXMLModelInspector> {
  public:
-  explicit TyXMLModelInspectorStack(TWinControl* Owner) : TyViewPageStack(Owner) {}
-  bool Find(StringView GUID, Ref<IyXMLModelInspector>& Page);
-  using TyViewPageStack::Find;
-  virtual Ref<IyXMLModelInspector> getXMLModelInspector(Integer Index);
-  virtual Ref<IyXMLModelInspector> getCurrentXMLModelInspector();
+  explicit TyXMLModelInspectorStack(TWinControl* Owner) : TyTypedViewPageStack(Owner) {}
+  using TyTypedViewPageStack::Find;
+  virtual Ref<IyXMLModelInspector> getXMLModelInspector(Integer Index) { return PageAt(Index); }
+  virtual Ref<IyXMLModelInspector> getCurrentXMLModelInspector() { return FrontPage(); }
   virtual bool getShowAttributes() { return _ShowAttributes; }
   // Stored and passed to every page's inspector; new pages take it.
   virtual void setShowAttributes(bool Value);
@@ -201,13 +217,12 @@ class TyXMLModelInspectorStack : public TyViewPageStack {
   bool _ShowAttributes = true;
 };
 
-class TyXMLOutlineStack : public TyViewPageStack {
+class TyXMLOutlineStack : public TyTypedViewPageStack<IyXMLOutlineWrapper> {
  public:
-  explicit TyXMLOutlineStack(TWinControl* Owner) : TyViewPageStack(Owner) {}
-  bool Find(StringView GUID, Ref<IyXMLOutlineWrapper>& Page);
-  using TyViewPageStack::Find;
-  virtual Ref<IyXMLOutlineWrapper> getXMLOutlineWrapper(Integer Index);
-  virtual Ref<IyXMLOutlineWrapper> getCurrentXMLOutlineWrapper();
+  explicit TyXMLOutlineStack(TWinControl* Owner) : TyTypedViewPageStack(Owner) {}
+  using TyTypedViewPageStack::Find;
+  virtual Ref<IyXMLOutlineWrapper> getXMLOutlineWrapper(Integer Index) { return PageAt(Index); }
+  virtual Ref<IyXMLOutlineWrapper> getCurrentXMLOutlineWrapper() { return FrontPage(); }
   // Each setter stores the value and passes it to every page's outline;
   // new pages take the stored values.
   virtual bool getShowAttributes() { return _ShowAttributes; }
@@ -238,13 +253,12 @@ class TyXMLOutlineStack : public TyViewPageStack {
 };
 
 // Complete, though no tool window places it and no sync control feeds it.
-class TyXMLSmartOutlineStack : public TyViewPageStack {
+class TyXMLSmartOutlineStack : public TyTypedViewPageStack<IyXMLSmartOutline> {
  public:
-  explicit TyXMLSmartOutlineStack(TWinControl* Owner) : TyViewPageStack(Owner) {}
-  bool Find(StringView GUID, Ref<IyXMLSmartOutline>& Page);
-  using TyViewPageStack::Find;
-  virtual Ref<IyXMLSmartOutline> getXMLSmartOutline(Integer Index);
-  virtual Ref<IyXMLSmartOutline> getCurrentXMLSmartOutline();
+  explicit TyXMLSmartOutlineStack(TWinControl* Owner) : TyTypedViewPageStack(Owner) {}
+  using TyTypedViewPageStack::Find;
+  virtual Ref<IyXMLSmartOutline> getXMLSmartOutline(Integer Index) { return PageAt(Index); }
+  virtual Ref<IyXMLSmartOutline> getCurrentXMLSmartOutline() { return FrontPage(); }
   virtual TPopupMenu* getPopupMenu() { return _PopupMenu; }
   virtual void setPopupMenu(TPopupMenu* Value);
 
@@ -256,20 +270,19 @@ class TyXMLSmartOutlineStack : public TyViewPageStack {
   TPopupMenu* _PopupMenu = nullptr;
 };
 
-class TyXPathEvaluatorStack : public TyViewPageStack {
+class TyXPathEvaluatorStack : public TyTypedViewPageStack<IyXPathEvaluator> {
  public:
-  explicit TyXPathEvaluatorStack(TWinControl* Owner) : TyViewPageStack(Owner) {}
+  explicit TyXPathEvaluatorStack(TWinControl* Owner) : TyTypedViewPageStack(Owner) {}
   // Layout on every page (after a DPI change).
   virtual void UpdateLayoutAll();
   bool Find(TyXMLErrorLabel* XMLErrorLabel, Ref<IyXPathEvaluator>& Page);
   bool Find(TyXPathEditor* XPathEditor, Ref<IyXPathEvaluator>& Page);
-  bool Find(StringView GUID, Ref<IyXPathEvaluator>& Page);
-  using TyViewPageStack::Find;
+  using TyTypedViewPageStack::Find;
   // OnSize of every page's editor and label: lays out that control's page.
   virtual void EditSizeEvent(TWinControl* Sender);
   virtual void XMLErrorLabelSizeEvent(TWinControl* Sender);
-  virtual Ref<IyXPathEvaluator> getXPathEvaluator(Integer Index);
-  virtual Ref<IyXPathEvaluator> getCurrentXPathEvaluator();
+  virtual Ref<IyXPathEvaluator> getXPathEvaluator(Integer Index) { return PageAt(Index); }
+  virtual Ref<IyXPathEvaluator> getCurrentXPathEvaluator() { return FrontPage(); }
   // Switches of every page's node list box; new pages take them.
   virtual bool getShowAttributes() { return _ShowAttributes; }
   virtual void setShowAttributes(bool Value);
