@@ -13,14 +13,23 @@
 
 // --- Items -------------------------------------------------------------------------------------
 
-Integer CyXMLOutlineItem::getChildNodesLength() {
-  if (_ChildNodesLength != -1) return _ChildNodesLength;
-  if (!_XMLDOMNode || _XMLDOMNode->Get_nodeType() != NODE_ELEMENT) return _ChildNodesLength = 0;
+bool CyXMLOutlineItem::getHasChildNodes() {
+  if (_ChildNodesLength != -1) return _ChildNodesLength != 0;
+  if (!_XMLDOMNode || _XMLDOMNode->Get_nodeType() != NODE_ELEMENT) return false;
+  // Usually the first or second child decides: no count is needed for it.
   for (Ref<IXMLDOMNode> C = _XMLDOMNode->Get_firstChild(); C; C = C->Get_nextSibling()) {
     const TyDOMNodeType T = C->Get_nodeType();
-    if (T != NODE_TEXT && T != NODE_ENTITY_REFERENCE) return _XMLDOMNode->Get_childNodes()->Get_length();
+    if (T != NODE_TEXT && T != NODE_ENTITY_REFERENCE) return true;
   }
-  return _ChildNodesLength = 0;
+  _ChildNodesLength = 0;
+  return false;
+}
+
+Integer CyXMLOutlineItem::getChildNodesLength() {
+  if (_ChildNodesLength != -1) return _ChildNodesLength;
+  // The DOM counts children by walking them all (700,000 and more under a
+  // large document's root): the count is taken once per item.
+  return _ChildNodesLength = getHasChildNodes() ? _XMLDOMNode->Get_childNodes()->Get_length() : 0;
 }
 
 Ref<IXMLDOMNode> CyXMLOutlineItem::getChildNodes(Integer Index) {
@@ -108,7 +117,7 @@ void TyXMLOutline::BindNode(PVirtualNode Parent, PVirtualNode Node, TVirtualNode
   (*Slot)->LastBoundChild = ~Cardinal(0);
   (*Slot)->LastBoundChildNode = nullptr;
   (*Slot)->Item = DOMNode ? Ref<IyXMLOutlineItem>(New<CyXMLOutlineItem>(DOMNode)) : nullptr;
-  const bool Kids = (*Slot)->Item && (*Slot)->Item->getChildNodesLength() != 0;
+  const bool Kids = (*Slot)->Item && (*Slot)->Item->getHasChildNodes();
   bool Visible = true;
   if (DOMNode) switch (DOMNode->Get_nodeType()) {
       case NODE_TEXT:
@@ -464,12 +473,39 @@ void TyXMLOutline::SelectNodeByXMLAddressWithoutText(const Ref<IyXMLAddress>& XM
   PVirtualNode Current = RootNode();
   for (auto It = Chain.rbegin(); It != Chain.rend(); ++It) {
     if (Current != RootNode()) SetExpanded(Current, true);
-    PVirtualNode Next = FindChild(Current, *It);
+    PVirtualNode Next = ChildByPosition(Current, *It);
+    if (!Next) Next = FindChild(Current, *It);
     if (!Next) break;  // the deepest ancestor the tree shows
     Current = Next;
   }
   if (Current == RootNode()) ClearFocusAndSelection();
   else FocusAndSelect(Current);
+}
+
+PVirtualNode TyXMLOutline::ChildByPosition(PVirtualNode Node, const Ref<IXMLDOMNode>& XMLDOMNode) {
+  // The tree child at the DOM node's position among its siblings, made
+  // alone: a search from the first child would make and bind every child
+  // before it (hundreds of thousands under a large document's root).
+  TyNodeData* P = DataOf(Node);
+  if (Node == RootNode() || !P || !(Node->States & vsExpanded)) return nullptr;
+  Cardinal Index = 0;
+  const Ref<IXMLDOMNode> Previous = XMLDOMNode->Get_previousSibling();
+  for (Ref<IXMLDOMNode> S = Previous; S; S = S->Get_previousSibling()) ++Index;
+  if (Index >= ChildCount(Node)) return nullptr;
+  PVirtualNode C = MadeChildAt(Node, Index);
+  if (!C || !(C->States & vsInitialized)) {
+    // Bound from its previous sibling, as children bound in order are.
+    if (Index > 0 && Previous) {
+      P->LastBoundChild = Index - 1;
+      P->LastBoundChildNode = Previous;
+    }
+    C = ChildAt(Node, Index);
+    ValidateNode(C);
+  }
+  // Positions that do not match (a sibling kind the child list leaves out)
+  // are found by the search instead.
+  const TyNodeData* D = DataOf(C);
+  return D && D->XMLDOMNode && _XMLDOM->AreSame(D->XMLDOMNode, XMLDOMNode) ? C : nullptr;
 }
 
 void TyXMLOutline::SelectNodeByJSONAddress(const Ref<IyJSONAddress>& JSONAddress) {

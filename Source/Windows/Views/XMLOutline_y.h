@@ -43,6 +43,8 @@ class TyXMLOutline;
 // outline lists (0 for a leaf).
 struct IyXMLOutlineItem : virtual IyObject {
   static constexpr TGUID IID = MakeGUID("{4B7F1C2E-93A5-4D08-B6E1-7A2C5D9E3F14}");
+  // getChildNodesLength() != 0, without counting the children.
+  virtual bool getHasChildNodes() = 0;
   virtual Integer getChildNodesLength() = 0;
   virtual Ref<IXMLDOMNode> getChildNodes(Integer Index) = 0;
   // Children are bound by walking nextSibling from the previous sibling.
@@ -53,8 +55,12 @@ Y_REGISTER_INTERFACE(IyXMLOutlineItem);
 class CyXMLOutlineItem final : public CyObject, public virtual IyXMLOutlineItem {
  public:
   explicit CyXMLOutlineItem(const Ref<IXMLDOMNode>& XMLDOMNode) : _XMLDOMNode(XMLDOMNode) {}
+  // Whether a child other than text and entity references exists: read
+  // from the first children, not counted.
+  bool getHasChildNodes() override;
   // 0 for a non-element and for an element holding only text and entity
-  // references (cached); else the full childNodes length (not cached).
+  // references; else the full childNodes length. Taken once: the outline's
+  // DOM does not change while it is shown (a new state is a new DOM).
   Integer getChildNodesLength() override;
   Ref<IXMLDOMNode> getChildNodes(Integer Index) override;
   bool getHACK_FAST() override { return true; }
@@ -179,6 +185,10 @@ class TyXMLOutline : public TVirtualStringTreeEx {
   void ClearFocusAndSelection();
   // The child of Node whose DOM node is XMLDOMNode, nil when none is shown.
   PVirtualNode FindChild(PVirtualNode Node, const Ref<IXMLDOMNode>& XMLDOMNode);
+  // The same child found by the DOM node's sibling position, without making
+  // the children before it; nil when Node is closed or the position does
+  // not hold that DOM node.
+  PVirtualNode ChildByPosition(PVirtualNode Node, const Ref<IXMLDOMNode>& XMLDOMNode);
   void SetVisibilityOfType(TyDOMNodeType Type, bool Visible);
   TyXMLDOMNodePainterOptions PainterOptions() const;
   void FontChanged();

@@ -190,6 +190,28 @@ TEST_F(XMLOutline, SelectionByAddressFollowsTheShownAncestors) {
   EXPECT_EQ(Outline->getXMLAddressWithTextOfSelectedXMLDOMNode()->getAddress()->getCount(), 0);
 }
 
+TEST_F(XMLOutline, SelectionFarDownALongListMakesOnlyThatRow) {
+  // 3,000 entries with text between them: the 2,500th entry is child 4,999.
+  String XML = u"<r>";
+  for (int I = 1; I <= 3000; ++I) {
+    const std::string N = std::to_string(I);
+    XML += u"\n<e n='" + String(N.begin(), N.end()) + u"'/>";
+  }
+  Outline->Open(OutlineXML(XML + u"\n</r>"), u"");
+  Outline->SelectNodeByXMLAddressWithoutText(OutlineAddress({1, 2500}));
+  const PVirtualNode Root = Outline->ChildAt(Outline->RootNode(), 0);
+  EXPECT_EQ(Outline->getSelectedVirtualNode(), Outline->MadeChildAt(Root, 4999));
+  EXPECT_EQ(Outline->getXPathOfSelectedXMLDOMNode(), u"/r/e");
+  EXPECT_EQ(Outline->getSelectedXMLDOMNode()->selectSingleNode(u"@n")->Get_text(), u"2500");
+  EXPECT_EQ(Outline->MadeChildAt(Root, 3000), nullptr) << "the rows before it were not made";
+  // Its neighbour, bound later from the other side, still gets its own node.
+  Outline->SelectNodeByXMLAddressWithoutText(OutlineAddress({1, 2499}));
+  EXPECT_EQ(Outline->getSelectedXMLDOMNode()->selectSingleNode(u"@n")->Get_text(), u"2499");
+  // A refresh with a new document re-binds the made rows by position.
+  Outline->Open(OutlineXML(XML + u"\n</r>"), u"");
+  EXPECT_EQ(Outline->XMLDOMNodeOf(Outline->MadeChildAt(Root, 4999))->selectSingleNode(u"@n")->Get_text(), u"2500");
+}
+
 TEST_F(XMLOutline, JSONRouteStopsAtTheDeepestNodeShown) {
   // Line 1: {"a":{"b":"text","c":[1,{"d":2}]}}
   const Ref<IXMLDOMDocument2> D =

@@ -31,6 +31,8 @@
 #include "Windows/SystemImages_y.h"
 #include "Windows/Views/EditorPopupMenu_y.h"
 #include "Windows/Views/Previewers_y.h"
+#include "Windows/Views/ViewPages_y.h"
+#include "Windows/Views/XMLTagsListBox_y.h"
 #include "Windows/Views/XPathEditor_y.h"
 
 void StartupUpToWindows() {
@@ -70,6 +72,8 @@ void StartupUpToWindows() {
   RegisterDialogListViewClasses();
   RegisterPreviewerClasses();
   RegisterXPathEditorClasses();
+  RegisterViewPageClasses();
+  RegisterXMLTagsListBoxClass();
   OnShutdown([] { ClearImageListAdjusters(); });
   OnShutdown([] { UnregisterAllClasses(); });
   InstallMenuFormHooks();
