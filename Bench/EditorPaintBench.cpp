@@ -139,8 +139,20 @@ void BM_TypedCharacter(benchmark::State& State) {
   for (auto _ : State) {
     E->getMarkupSelection()->Replace(u"x", false);
     PaintBenchClear(E->getCanvas());
+    // The character is taken out again untimed, so the line keeps its
+    // length whatever the number of rounds (it grew by one character per
+    // round before, and with it the cost of measuring it).
+    State.PauseTiming();
+    const Integer Typed = Painted;
+    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(1, Line), E->CreateMarkupPoint(2, Line));
+    E->getMarkupSelection()->Replace(u"", false);
+    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(1, Line), false, false, false);
+    PaintBenchClear(E->getCanvas());
+    Painted = Typed;
+    State.ResumeTiming();
   }
   if (Painted != static_cast<Integer>(State.iterations())) State.SkipWithError("not exactly one line per character");
+  State.counters["line_units"] = double(E->getTextItems()->getItems(Line)->TextUTF16.Count);
 }
 BENCHMARK(BM_TypedCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -188,7 +188,20 @@ void TxCanvas::Realize(TxGDIs GDIs) {
   if ((GDIs & FontBit) && !(_GDIs & FontBit)) {
     _Font->Realize();
     _GDIs |= FontBit;
-    _CharWidths = New<CyCharWidths>(_DC);
+    const TFont& F = _Font->getFont();
+    if (_KeptCharWidths && _KeptDC == _DC.get() && _KeptName == F.getName() && _KeptHeight == F.getHeight() &&
+        _KeptPixelsPerInch == F.getPixelsPerInch() && _KeptStyle == F.getStyle() && _KeptQuality == F.getQuality()) {
+      _CharWidths = _KeptCharWidths;
+    } else {
+      _CharWidths = New<CyCharWidths>(_DC);
+      _KeptCharWidths = _CharWidths;
+      _KeptDC = _DC.get();
+      _KeptName = F.getName();
+      _KeptHeight = F.getHeight();
+      _KeptPixelsPerInch = F.getPixelsPerInch();
+      _KeptStyle = F.getStyle();
+      _KeptQuality = F.getQuality();
+    }
   }
   if ((GDIs & PenBit) && !(_GDIs & PenBit)) _Pen->Realize(), _GDIs |= PenBit;
 }

@@ -165,6 +165,16 @@ class TxCanvas : public TxObject, public virtual IxCanvas {
   Ref<IxDC> _DC;
   Integer _DCCount = 0;
   Ref<IyCharWidths> _CharWidths;
+  // The width table of the font last realised and what it was made for:
+  // realising the same font on the same device again takes it back
+  // instead of reading the font's metrics anew (every paint and every
+  // measure outside one realises the font).
+  Ref<IyCharWidths> _KeptCharWidths;
+  IxDC* _KeptDC = nullptr;
+  String _KeptName;
+  Integer _KeptHeight = 0, _KeptPixelsPerInch = 0;
+  TFontStyles _KeptStyle = 0;
+  TFontQuality _KeptQuality = TFontQuality::fqDefault;
   TxGDIs _GDIs = 0;
   Ref<IxBrush> _Brush;
   Ref<IxFont> _Font;

@@ -100,8 +100,23 @@ TEST_F(Canvas, RealisationFollowsTheSetters) {
   EXPECT_TRUE(Canvas->CharWidths());
   EXPECT_NE(Canvas->CharWidths(), First);
   EXPECT_EQ(Texts().back().Color, RGB(255, 0, 0));
+  const Ref<IyCharWidths> Taller = Canvas->CharWidths();
   C->EndPaint(true, nullptr);
   EXPECT_FALSE(Canvas->CharWidths());
+  // The same font realised again takes its table back; the font between
+  // two others gets one of its own, and going back gets a new one again.
+  C->BeginPaint(GDIs({TxGDI::xFont}), true, nullptr);
+  EXPECT_EQ(Canvas->CharWidths(), Taller);
+  C->EndPaint(true, nullptr);
+  C->getFont()->setStyle(fsBold);
+  C->BeginPaint(GDIs({TxGDI::xFont}), true, nullptr);
+  EXPECT_NE(Canvas->CharWidths(), Taller);
+  C->EndPaint(true, nullptr);
+  C->getFont()->setStyle(0);
+  C->BeginPaint(GDIs({TxGDI::xFont}), true, nullptr);
+  EXPECT_NE(Canvas->CharWidths(), Taller);
+  EXPECT_TRUE(Canvas->CharWidths());
+  C->EndPaint(true, nullptr);
   // Large fonts are realised smoothed; negative heights never.
   const struct {
     Integer Height;
