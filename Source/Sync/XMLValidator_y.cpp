@@ -191,7 +191,7 @@ bool CyXMLValidator::ValidateAgainstSchema(const Ref<IyURL>& XMLFileURL, const R
         break;
     }
   }
-  XMLErrs = New<CyXMLErrs>(New<CyXMLErr>(
-      FormatText(u"Validating against \"%s\" is not supported.", TyFormatArgs{SchemaText}), errError));
+  XMLErrs = New<CyXMLErrs>(
+      New<CyXMLErr>(FormatText(u"Validating against \"%s\" is not supported.", TyFormatArgs{SchemaText}), errError));
   return false;
 }

@@ -38,7 +38,9 @@ bool ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Lim
   return true;
 }
 
-void ServeFor(std::chrono::milliseconds Time) { ServeUntil([] { return false; }, Time); }
+void ServeFor(std::chrono::milliseconds Time) {
+  ServeUntil([] { return false; }, Time);
+}
 
 class BackgroundValidation : public ::testing::Test {
  protected:

@@ -81,8 +81,8 @@ TEST_F(XMLValidator, EachGrammarIsOnePassWithItsOwnLabel) {
 
 TEST_F(XMLValidator, TheInvalidValueIsReportedInTheDocument) {
   Write("v.xsd", ValueSchema);
-  const String URL = Write(
-      "a.xml", "<?xml-model href='v.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<r\n n='abc'/>");
+  const String URL =
+      Write("a.xml", "<?xml-model href='v.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<r\n n='abc'/>");
   Ref<IyXMLErrCluster> Cluster = New<CyXMLErrCluster>();
   ASSERT_FALSE(Validator->Validate(Input(URL), Cluster));
   ASSERT_EQ(Cluster->getCount(), 1);

@@ -64,18 +64,16 @@ TEST_F(ValidationDisplay, AnInvalidValueIsMarkedAfterTheQuietPeriodAndClearedWhe
   // After "12" on line 2: "12x" is no integer.
   Xdotool({"key", "--delay", "30", "ctrl+Home", "Down", "Home", "Right", "Right", "Right", "Right", "Right", "Right",
            "Right", "Right", "x"});
-  const TyGrab Invalid = GrabUntil(W, 30s, [&](const TyGrab& G) {
-    return IconPixels(G, ErrorIconColor) > 20 && RedMarks(G) > RedBefore + 20;
-  });
+  const TyGrab Invalid = GrabUntil(
+      W, 30s, [&](const TyGrab& G) { return IconPixels(G, ErrorIconColor) > 20 && RedMarks(G) > RedBefore + 20; });
   Keep(Invalid, "validation-invalid");
   EXPECT_GT(IconPixels(Invalid, ErrorIconColor), 20) << "no error icon in the error bar";
   EXPECT_GT(RedMarks(Invalid), RedBefore + 20) << "no red underline or gutter mark";
   EXPECT_EQ(IconPixels(Invalid, ValidIconColor), 0);
 
   Xdotool({"key", "BackSpace"});
-  const TyGrab Fixed = GrabUntil(W, 30s, [&](const TyGrab& G) {
-    return IconPixels(G, ValidIconColor) > 20 && RedMarks(G) <= RedBefore;
-  });
+  const TyGrab Fixed = GrabUntil(
+      W, 30s, [&](const TyGrab& G) { return IconPixels(G, ValidIconColor) > 20 && RedMarks(G) <= RedBefore; });
   Keep(Fixed, "validation-fixed");
   EXPECT_GT(IconPixels(Fixed, ValidIconColor), 20) << "the success icon did not come back";
   EXPECT_LE(RedMarks(Fixed), RedBefore) << "red marks stayed after the fix";
