@@ -209,16 +209,53 @@ double Percentile(std::vector<double> V, double P) {
   return V[I];
 }
 
+// The keys of the scripted sequences, as the server's key codes.
+struct TyInputKeys {
+  explicit TyInputKeys(BenchDisplay::TyFakeInput& In)
+      : Ctrl(In.Code(KeyControl)),
+        End(In.Code(KeyEnd)),
+        Enter(In.Code(KeyReturn)),
+        Back(In.Code(KeyBackSpace)),
+        PgUp(In.Code(KeyPageUp)),
+        PgDn(In.Code(KeyPageDown)) {
+    for (xcb_keysym_t S = 'a'; S <= 'z'; ++S) Letters.push_back(In.Code(S));
+  }
+  uint8_t Ctrl, End, Enter, Back, PgUp, PgDn;
+  std::vector<uint8_t> Letters;
+};
+
+// The latencies of one sequence: the times of the events whose effect
+// reached the screen, and the counts of those that had none.
+struct TyLatencies {
+  std::vector<double> Times;
+  int Lost = 0, Unseen = 0;
+  void Record(double Ms) {
+    if (Ms == -1) ++Lost;
+    else if (Ms < 0) ++Unseen;
+    else Times.push_back(Ms);
+  }
+  // The counters; false when an event had no effect or Expected events
+  // were not timed.
+  bool Report(benchmark::State& State, size_t Expected) const {
+    if (!Times.empty()) {
+      State.counters["p50_ms"] = Percentile(Times, 0.50);
+      State.counters["p95_ms"] = Percentile(Times, 0.95);
+      State.counters["p99_ms"] = Percentile(Times, 0.99);
+      State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
+    }
+    State.counters["lost"] = Lost;
+    State.counters["unseen"] = Unseen;
+    return Lost == 0 && Unseen == 0 && Times.size() == Expected;
+  }
+};
+
 // Arg 0: the 100 KB document; arg 1: the 100 MB one.
 void BM_InputSequence(benchmark::State& State) {
   WindowBenchDocuments();
   const TyEditorDefaults Defaults = ReadEditorDefaults();
   const char* Name = State.range(0) ? "big.xml" : "small.xml";
   BenchDisplay::TyFakeInput In;
-  const uint8_t Ctrl = In.Code(KeyControl), End = In.Code(KeyEnd), Enter = In.Code(KeyReturn),
-                Back = In.Code(KeyBackSpace), PgUp = In.Code(KeyPageUp), PgDn = In.Code(KeyPageDown);
-  std::vector<uint8_t> Letters;
-  for (xcb_keysym_t S = 'a'; S <= 'z'; ++S) Letters.push_back(In.Code(S));
+  const TyInputKeys K(In);
   for (auto _ : State) {
     State.PauseTiming();
     std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL(Name), Defaults, In);
@@ -230,43 +267,29 @@ void BM_InputSequence(benchmark::State& State) {
     const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
     In.MoveTo(300, 250);
     ProcessGuiEvents();
-    std::vector<double> Times;
-    int Lost = 0, Unseen = 0;
-    auto Record = [&](double Ms) {
-      if (Ms == -1) ++Lost;
-      else if (Ms < 0) ++Unseen;
-      else Times.push_back(Ms);
-    };
+    TyLatencies L;
     auto Press = [&](uint8_t Code) {
-      Record(Latency(E, In, Window, [&] {
+      L.Record(Latency(E, In, Window, [&] {
         In.Key(Code, true);
         In.Key(Code, false);
       }));
     };
     State.ResumeTiming();
-    In.Key(Ctrl, true);
-    Press(End);
-    In.Key(Ctrl, false);
-    for (int I = 0; I < 200; ++I) Press(Letters[static_cast<size_t>(I) % Letters.size()]);
-    Press(Enter);
-    for (int I = 0; I < 20; ++I) Press(Back);
+    In.Key(K.Ctrl, true);
+    Press(K.End);
+    In.Key(K.Ctrl, false);
+    for (int I = 0; I < 200; ++I) Press(K.Letters[static_cast<size_t>(I) % K.Letters.size()]);
+    Press(K.Enter);
+    for (int I = 0; I < 20; ++I) Press(K.Back);
     for (int I = 0; I < 50; ++I)
-      Record(Latency(E, In, Window, [&] {
+      L.Record(Latency(E, In, Window, [&] {
         In.Button(4, true);
         In.Button(4, false);
       }));
-    Press(PgUp);
-    Press(PgDn);
+    Press(K.PgUp);
+    Press(K.PgDn);
     State.PauseTiming();
-    if (Lost > 0 || Unseen > 0 || Times.size() != 274) State.SkipWithError("an event had no effect on the screen");
-    if (!Times.empty()) {
-      State.counters["p50_ms"] = Percentile(Times, 0.50);
-      State.counters["p95_ms"] = Percentile(Times, 0.95);
-      State.counters["p99_ms"] = Percentile(Times, 0.99);
-      State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
-    }
-    State.counters["lost"] = Lost;
-    State.counters["unseen"] = Unseen;
+    if (!L.Report(State, 274)) State.SkipWithError("an event had no effect on the screen");
     FreeNow(W);
     State.ResumeTiming();
   }
@@ -301,10 +324,7 @@ void BM_InputSequenceValidating(benchmark::State& State) {
   WindowBenchBoundDocument();
   const TyEditorDefaults Defaults = ReadEditorDefaults();
   BenchDisplay::TyFakeInput In;
-  const uint8_t Ctrl = In.Code(KeyControl), End = In.Code(KeyEnd), Enter = In.Code(KeyReturn),
-                Back = In.Code(KeyBackSpace), PgUp = In.Code(KeyPageUp), PgDn = In.Code(KeyPageDown);
-  std::vector<uint8_t> Letters;
-  for (xcb_keysym_t S = 'a'; S <= 'z'; ++S) Letters.push_back(In.Code(S));
+  const TyInputKeys K(In);
   for (auto _ : State) {
     State.PauseTiming();
     std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("bound.xml"), Defaults, In);
@@ -320,55 +340,54 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     const Ref<CySyncManager30> Manager = SyncManager30Instance();
     if (State.range(0)) {
       Manager->StartSynchronization(&E, W->ErrorBar());
-      if (!Manager->getIsValidating()) State.SkipWithError("automatic validation is off in the settings");
+      if (!Manager->getIsValidating()) {
+        State.SkipWithError("automatic validation is off in the settings");
+        break;
+      }
     }
     const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
     In.MoveTo(300, 250);
     ProcessGuiEvents();
-    std::vector<double> Times;
-    int Lost = 0, Unseen = 0;
+    TyLatencies L;
     auto Press = [&](uint8_t Code) {
-      const double Ms = Latency(E, In, Window, [&] {
+      L.Record(Latency(E, In, Window, [&] {
         In.Key(Code, true);
         In.Key(Code, false);
-      });
-      if (Ms == -1) ++Lost;
-      else if (Ms < 0) ++Unseen;
-      else Times.push_back(Ms);
+      }));
     };
     auto Pause = [] {
       const auto Until = TyWallClock::now() + std::chrono::seconds(1);
       while (TyWallClock::now() < Until) ProcessGuiEvents();
     };
     State.ResumeTiming();
-    In.Key(Ctrl, true);
-    Press(End);
-    In.Key(Ctrl, false);
+    In.Key(K.Ctrl, true);
+    Press(K.End);
+    In.Key(K.Ctrl, false);
     for (int I = 0; I < 200; ++I) {
-      Press(Letters[static_cast<size_t>(I) % Letters.size()]);
+      Press(K.Letters[static_cast<size_t>(I) % K.Letters.size()]);
       if (I % 20 == 19) Pause();
     }
-    Press(Enter);
-    for (int I = 0; I < 20; ++I) Press(Back);
-    Press(PgUp);
-    Press(PgDn);
+    Press(K.Enter);
+    for (int I = 0; I < 20; ++I) Press(K.Back);
+    Press(K.PgUp);
+    Press(K.PgDn);
     State.PauseTiming();
     const Integer Markers = E.getMarkupMarkers()->getCount();
-    if (State.range(0) && Markers < 1000) State.SkipWithError("the validation's markers were not made");
-    if (Lost > 0 || Unseen > 0 || Times.size() != 224) State.SkipWithError("an event had no effect on the screen");
-    if (!Times.empty()) {
-      State.counters["p50_ms"] = Percentile(Times, 0.50);
-      State.counters["p95_ms"] = Percentile(Times, 0.95);
-      State.counters["p99_ms"] = Percentile(Times, 0.99);
-      State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
-    }
+    const bool AllSeen = L.Report(State, 224);
     State.counters["markers"] = static_cast<double>(Markers);
-    State.counters["lost"] = Lost;
-    State.counters["unseen"] = Unseen;
     Manager->StopSynchronization();
     SetFilesInstance(nullptr);
     Files->Remove(E.getMarkupDocument());
     FreeNow(W);
+    // A skipped round ends here: the timer must not run again after it.
+    if (State.range(0) && Markers < 1000) {
+      State.SkipWithError("the validation's markers were not made");
+      break;
+    }
+    if (!AllSeen) {
+      State.SkipWithError("an event had no effect on the screen");
+      break;
+    }
     State.ResumeTiming();
   }
 }

@@ -35,6 +35,24 @@ String RootNamespace(const Ref<IyXMLFootprint>& Footprint) {
   return Footprint ? Footprint->getRootElementNamespaceURI() : String();
 }
 
+// One pass per grammar of a language, each with a one-entry set that maps
+// the root element's namespace to the grammar; a failing pass adds its
+// list, labelled with the grammar's file name.
+template <class TySchemas, class TyPass>
+void EachGrammar(const Ref<IyXMLModelSchemas>& Grammars, const String& RootNS, const String& Document,
+                 const Ref<IyXMLErrCluster>& XMLErrCluster, TyPass Pass) {
+  for (Integer I = 0; I < Grammars->getCount(); ++I) {
+    Ref<IyXMLModel> Grammar = Grammars->getByIndex(I);
+    Ref<TySchemas> Schemas = New<TySchemas>();
+    Schemas->setSchemaURLByNamespaceURI(RootNS, Grammar->getURL());
+    Ref<IyXMLErrs> Errs;
+    if (!Pass(Schemas, Errs)) {
+      Errs->setDescription(Labelled(Document, GrammarName(Grammar)));
+      XMLErrCluster->Add(Errs);
+    }
+  }
+}
+
 }  // namespace
 
 bool CyXMLValidator::Check(const Ref<IyXMLInputData>& XMLInputData, const Ref<IyXMLErrCluster>& XMLErrCluster) {
@@ -94,31 +112,19 @@ bool CyXMLValidator::Validate(const Ref<IyXMLInputData>& XMLInputData, const Ref
     if (XMLErrs) XMLErrCluster->Add(XMLErrs);
   }
 
-  Ref<IyXMLModelSchemas> RelaxNCSchemas = Models->getRelaxNCSchemas();
-  for (Integer I = 0; I < RelaxNCSchemas->getCount(); ++I) {
-    Ref<IyXMLModel> Grammar = RelaxNCSchemas->getByIndex(I);
-    Ref<IyRelaxNCSchemas> Schemas = New<CyRelaxNCSchemas>();
-    Schemas->setSchemaURLByNamespaceURI(RootNamespace(Footprint), Grammar->getURL());
-    Ref<IyXMLErrs> Errs;
-    if (!CyProcessorSelector::GetJingRelaxNCXMLProcessor()->ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(
-            XMLInputData, Schemas, Errs)) {
-      Errs->setDescription(Labelled(Document, GrammarName(Grammar)));
-      XMLErrCluster->Add(Errs);
-    }
-  }
-
-  Ref<IyXMLModelSchemas> RelaxNGSchemas = Models->getRelaxNGSchemas();
-  for (Integer I = 0; I < RelaxNGSchemas->getCount(); ++I) {
-    Ref<IyXMLModel> Grammar = RelaxNGSchemas->getByIndex(I);
-    Ref<IyRelaxNGSchemas> Schemas = New<CyRelaxNGSchemas>();
-    Schemas->setSchemaURLByNamespaceURI(RootNamespace(Footprint), Grammar->getURL());
-    Ref<IyXMLErrs> Errs;
-    if (!CyProcessorSelector::GetJingRelaxNGXMLProcessor()->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(
-            XMLInputData, Schemas, Errs)) {
-      Errs->setDescription(Labelled(Document, GrammarName(Grammar)));
-      XMLErrCluster->Add(Errs);
-    }
-  }
+  const String RootNS = RootNamespace(Footprint);
+  EachGrammar<CyRelaxNCSchemas>(
+      Models->getRelaxNCSchemas(), RootNS, Document, XMLErrCluster,
+      [&](const Ref<IyRelaxNCSchemas>& Schemas, Ref<IyXMLErrs>& Errs) {
+        return CyProcessorSelector::GetJingRelaxNCXMLProcessor()->ValidateXMLDocumentAgainstRelaxNCSchemas_MUST_BE_ONE_(
+            XMLInputData, Schemas, Errs);
+      });
+  EachGrammar<CyRelaxNGSchemas>(
+      Models->getRelaxNGSchemas(), RootNS, Document, XMLErrCluster,
+      [&](const Ref<IyRelaxNGSchemas>& Schemas, Ref<IyXMLErrs>& Errs) {
+        return CyProcessorSelector::GetJingRelaxNGXMLProcessor()->ValidateXMLDocumentAgainstRelaxNGSchemas_MUST_BE_ONE_(
+            XMLInputData, Schemas, Errs);
+      });
 
   Ref<IyXMLModelSchemas> SchematronSchemas = Models->getSchematronSchemas();
   if (SchematronSchemas->getCount() > 0) {
@@ -138,17 +144,10 @@ bool CyXMLValidator::Validate(const Ref<IyXMLInputData>& XMLInputData, const Ref
     }
   }
 
-  Ref<IyXMLModelSchemas> XMLSchemas = Models->getXMLSchemas();
-  for (Integer I = 0; I < XMLSchemas->getCount(); ++I) {
-    Ref<IyXMLModel> Grammar = XMLSchemas->getByIndex(I);
-    Ref<IyXMLSchemas> Schemas = New<CyXMLSchemas>();
-    Schemas->setSchemaURLByNamespaceURI(RootNamespace(Footprint), Grammar->getURL());
-    Ref<IyXMLErrs> Errs;
-    if (!Processor->ValidateXMLDocumentAgainstXMLSchemas(XMLInputData, Schemas, u"x", Errs)) {
-      Errs->setDescription(Labelled(Document, GrammarName(Grammar)));
-      XMLErrCluster->Add(Errs);
-    }
-  }
+  EachGrammar<CyXMLSchemas>(Models->getXMLSchemas(), RootNS, Document, XMLErrCluster,
+                            [&](const Ref<IyXMLSchemas>& Schemas, Ref<IyXMLErrs>& Errs) {
+                              return Processor->ValidateXMLDocumentAgainstXMLSchemas(XMLInputData, Schemas, u"x", Errs);
+                            });
 
   return XMLErrCluster->getCount() == ListsBefore;
 }
