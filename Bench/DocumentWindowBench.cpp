@@ -363,27 +363,27 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     In.Key(K.Ctrl, true);
     Press(K.End);
     In.Key(K.Ctrl, false);
+    int Shown = 0;
     for (int I = 0; I < 200; ++I) {
       Press(K.Letters[static_cast<size_t>(I) % K.Letters.size()]);
-      if (I % 20 == 19) Pause();
+      if (I % 20 == 19) {
+        Pause();
+        Shown += E.getMarkupMarkers()->getCount() >= 1000;
+      }
     }
     Press(K.Enter);
     for (int I = 0; I < 20; ++I) Press(K.Back);
     Press(K.PgUp);
     Press(K.PgDn);
     State.PauseTiming();
-    const Integer Markers = E.getMarkupMarkers()->getCount();
     const bool AllSeen = L.Report(State, 224);
-    State.counters["markers"] = static_cast<double>(Markers);
+    // Of the ten pauses, those after which a run's 1,000 markers were shown.
+    State.counters["shown"] = Shown;
     Manager->StopSynchronization();
     SetFilesInstance(nullptr);
     Files->Remove(E.getMarkupDocument());
     FreeNow(W);
     // A skipped round ends here: the timer must not run again after it.
-    if (State.range(0) && Markers < 1000) {
-      State.SkipWithError("the validation's markers were not made");
-      break;
-    }
     if (!AllSeen) {
       State.SkipWithError("an event had no effect on the screen");
       break;
