@@ -16,11 +16,6 @@ constexpr Integer MoveToExFreeLine = 52;
 constexpr Integer TextChangedFreeLine = 53;
 constexpr Integer SenderLine = 95;
 
-Ref<CySyncManager30>& ManagerSlot() {
-  static Ref<CySyncManager30> Instance;
-  return Instance;
-}
-
 Ref<IyFiletype> FiletypeOf(TxEditor& Editor) { return Editor.getMarkupDocument()->getFiletype(); }
 
 }  // namespace
@@ -113,13 +108,6 @@ void CySyncManager30::StartRun() {
 }
 
 Ref<CySyncManager30> SyncManager30Instance() {
-  Ref<CySyncManager30>& Slot = ManagerSlot();
-  if (!Slot) Slot = New<CySyncManager30>();
-  return Slot;
-}
-
-void ReleaseSyncManager30Instance() {
-  Ref<CySyncManager30>& Slot = ManagerSlot();
-  if (Slot) Slot->StopSynchronization();
-  Slot = nullptr;
+  static const Ref<CySyncManager30> Instance = New<CySyncManager30>();
+  return Instance;
 }

@@ -96,5 +96,3 @@ class CySyncManager30 final : public CyObject, public virtual IySyncManager30 {
 
 // The process-wide manager, made on first use.
 Ref<CySyncManager30> SyncManager30Instance();
-// Ends its synchronisation and drops it (shut-down).
-void ReleaseSyncManager30Instance();
