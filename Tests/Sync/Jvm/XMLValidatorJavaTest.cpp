@@ -83,8 +83,9 @@ TEST_F(XMLValidatorJava, SchematronSchemasAreOnePass) {
   const std::string Sch = "<schema xmlns='http://purl.oclc.org/dsdl/schematron'><pattern><rule context='r'>";
   Write("a.sch", Sch + "<assert test='@n'>r needs n.</assert></rule></pattern></schema>");
   Write("b.sch", Sch + "<assert test='@m'>r needs m.</assert></rule></pattern></schema>");
-  const std::string Models = "<?xml-model href='a.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?>\n"
-                             "<?xml-model href='b.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?>\n";
+  const std::string Models =
+      "<?xml-model href='a.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?>\n"
+      "<?xml-model href='b.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?>\n";
   bool Valid = true;
   std::vector<String> Reasons;
   EXPECT_EQ(Validate("s.xml", Models + "<r/>", Valid, &Reasons), std::vector<String>{u"s.xml x schematrons"});
