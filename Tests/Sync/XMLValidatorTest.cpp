@@ -8,6 +8,7 @@
 #include "Support/TempFolder.h"
 #include "Sync/XMLValidator_y.h"
 #include "System/Utf_y.h"
+#include "ValidatorSupport.h"
 #include "XMLProcessor/Redirector_y.h"
 
 namespace {
@@ -22,13 +23,7 @@ const char* const OtherSchema =
 
 class XMLValidator : public ::testing::Test {
  protected:
-  String Write(const std::string& Name, const std::string& Text) {
-    const auto Path = Dir / Name;
-    std::ofstream(Path, std::ios::binary) << Text;
-    const String URL = UTF8ToCharStrict("file://" + Path.string());
-    RedirectorInstance()->RemoveFromCache(New<CyURL>(URL));
-    return URL;
-  }
+  String Write(const std::string& Name, const std::string& Text) { return WriteValidatedFile(Dir, Name, Text); }
   Ref<IyXMLInputData> Input(const String& URL) { return RedirectorInstance()->OpenAsXMLInputData(New<CyURL>(URL)); }
   std::vector<String> Descriptions(const Ref<IyXMLErrCluster>& C) {
     std::vector<String> D;

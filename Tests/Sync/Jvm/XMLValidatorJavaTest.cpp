@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "../ValidatorSupport.h"
 #include "Support/TempFolder.h"
 #include "Sync/XMLValidator_y.h"
 #include "System/Utf_y.h"
@@ -16,13 +17,7 @@ namespace {
 
 class XMLValidatorJava : public ::testing::Test {
  protected:
-  String Write(const std::string& Name, const std::string& Text) {
-    const auto Path = Dir / Name;
-    std::ofstream(Path, std::ios::binary) << Text;
-    const String URL = UTF8ToCharStrict("file://" + Path.string());
-    RedirectorInstance()->RemoveFromCache(New<CyURL>(URL));
-    return URL;
-  }
+  String Write(const std::string& Name, const std::string& Text) { return WriteValidatedFile(Dir, Name, Text); }
   // The lists' descriptions, and the first error's reason of each.
   std::vector<String> Validate(const std::string& Name, const std::string& Text, bool& Valid,
                                std::vector<String>* Reasons = nullptr) {
