@@ -2,7 +2,8 @@
 // document bound to an XML Schema by xml-model shows the success icon in the
 // error bar once validated; an invalid attribute value typed into it is
 // marked in red (underline, the gutter's bar, the error icon) after the
-// quiet period, and the marks go once the value is fixed.
+// quiet period, and the marks go once the value is fixed; a document
+// bound to a Schematron schema likewise; a text file starts no validation.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs as validation-*.ppm.
 #include <gtest/gtest.h>
@@ -77,6 +78,34 @@ TEST_F(ValidationDisplay, AnInvalidValueIsMarkedAfterTheQuietPeriodAndClearedWhe
   Keep(Fixed, "validation-fixed");
   EXPECT_GT(IconPixels(Fixed, ValidIconColor), 20) << "the success icon did not come back";
   EXPECT_LE(RedMarks(Fixed), RedBefore) << "red marks stayed after the fix";
+  EXPECT_EQ(IconPixels(Fixed, ErrorIconColor), 0);
+}
+
+TEST_F(ValidationDisplay, ASchematronBoundDocumentIsMarkedAndClearedLikewise) {
+  WriteDocument("r.sch",
+                "<schema xmlns='http://purl.oclc.org/dsdl/schematron'><pattern><rule context='r'>"
+                "<assert test='@n'>r needs an n.</assert></rule></pattern></schema>\n");
+  const auto File = WriteDocument(
+      "rule.xml", "<?xml-model href='r.sch' schematypens='http://purl.oclc.org/dsdl/schematron'?>\n<r n='1'/>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  Focus(W);
+  const TyGrab Valid = GrabUntil(W, 60s, [](const TyGrab& G) { return IconPixels(G, ValidIconColor) > 20; });
+  Keep(Valid, "validation-schematron-valid");
+  ASSERT_GT(IconPixels(Valid, ValidIconColor), 20) << "no success icon in the error bar";
+
+  // "<r n='1'/>" becomes "<r/>": the rule's assertion fails.
+  Xdotool({"key", "--delay", "30", "ctrl+Home", "Down", "Home", "Right", "Right", "shift+Right", "shift+Right",
+           "shift+Right", "shift+Right", "shift+Right", "shift+Right", "BackSpace"});
+  const TyGrab Invalid = GrabUntil(W, 60s, [](const TyGrab& G) { return IconPixels(G, ErrorIconColor) > 20; });
+  Keep(Invalid, "validation-schematron-invalid");
+  EXPECT_GT(IconPixels(Invalid, ErrorIconColor), 20) << "no error icon in the error bar";
+
+  Xdotool({"key", "ctrl+z"});
+  const TyGrab Fixed = GrabUntil(W, 60s, [](const TyGrab& G) { return IconPixels(G, ValidIconColor) > 20; });
+  Keep(Fixed, "validation-schematron-fixed");
+  EXPECT_GT(IconPixels(Fixed, ValidIconColor), 20) << "the success icon did not come back";
   EXPECT_EQ(IconPixels(Fixed, ErrorIconColor), 0);
 }
 
