@@ -1,0 +1,224 @@
+// Sync controls: the adapters through which the sync thread keeps the editor
+// and the XML tool-window views of the active document in step. The thread
+// asks every control the same questions (visible? focused? holds data? which
+// document state does it show?), tells it to show new content (OpenBy...),
+// moves its selection (SelectBy...), reads the selection of the focused one
+// (the getters) and brackets each pass with SynchronizingStarted and
+// SynchronizingReady. A control fires its three events towards the thread
+// when its component's file type, selection or text changes.
+//
+// Open rule: with ForceSync false and SyncID equal to getSyncID the call
+// does nothing; otherwise the control shows the content (nil closes the
+// view) and then reports SyncID from getSyncID.
+// Select rule: the control moves its component's selection and changes
+// nothing else; it keeps no stamp.
+// Event rule: an event fires only while its handler is set, synchronously
+// on the main thread, with the control as sender. A setter that hooks its
+// component's events owns those event slots while its handler is set.
+//
+// Each control answers only the operations its component supports; the
+// others end the program through ShouldNeverHappen, since the sync thread
+// guards every call by the component's kind, getActive, getFocused, getData
+// and the editor's file type. CySyncControlNIL stands in for a missing or
+// hidden component: it is never active, focused, synchronising or in panic
+// and holds no data.
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+
+#include "Sync/XMLInputDataOrError_y.h"
+#include "Windows/Editor/JSONAddress_y.h"
+#include "Windows/Views/JSONRoute_y.h"
+#include "Windows/Views/XMLElementNavigator_y.h"
+#include "Windows/Views/XMLElementWithAttributes_y.h"
+#include "XML/Filetype_y.h"
+#include "XML/XMLAddress_y.h"
+#include "XML/XMLDOM_y.h"
+#include "XML/XMLErr_y.h"
+#include "XML/XMLNames_y.h"
+#include "XML/XMLNode_xI.h"
+#include "XMLSyntax/XMLSyntaxItems_y.h"
+#include "XMLSyntax/XMLSyntaxView_y.h"
+
+struct IySyncControl;
+class TxEditor;
+
+// Conversions between a JSON route and the address of the JSON item it names
+// in an editor's text, as the JSON expert answers them. The sync manager
+// hands them to the editor's control; without them the editor neither
+// selects by a route nor reports one.
+struct IyEditorJSONRoutes : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{9C41E2B7-0A5D-4F63-B8E9-27D6C13A5F80}");
+  virtual Ref<IyJSONAddress> JSONRouteToJSONAddress(TxEditor& Editor, const Ref<IyJSONRoute>& JSONRoute) = 0;
+  virtual Ref<IyJSONRoute> JSONAddressToJSONRoute(TxEditor& Editor, const Ref<IyJSONAddress>& JSONAddress) = 0;
+};
+Y_REGISTER_INTERFACE(IyEditorJSONRoutes);
+
+// The sync events: one handler each, empty or set; Sender is the control
+// that fires.
+using TySyncControlEvent = std::function<void(IySyncControl* Sender)>;
+using TyFiletypeChangedEvent = TySyncControlEvent;
+using TySelectionChangedEvent = TySyncControlEvent;
+using TyTextChangedEvent = TySyncControlEvent;
+
+struct IySyncControl : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{2DCC7AE3-6E08-4B9D-B388-7986BC626CA6}");
+
+  // Open rule (above) for each kind of content.
+  virtual void OpenByXMLDOMDocument(bool ForceSync, Int64 SyncID, const Ref<IXMLDOMDocument2>& XMLDOMDocument,
+                                    StringView PrefixDefaultNamespaceForViewing) = 0;
+  virtual void OpenByXMLDOMXPathList(bool ForceSync, Int64 SyncID, const Ref<IyProcessorInfo>& ProcessorInfo,
+                                     const Ref<IXMLDOMXPathList>& XMLDOMXPathList,
+                                     StringView PrefixDefaultNamespaceForViewing, const Ref<IyXMLErrs>& XMLErrs,
+                                     const Ref<IyXMLErr>& XPathErr) = 0;
+  virtual void OpenByXMLElementWithAttributes(bool ForceSync, Int64 SyncID,
+                                              const Ref<IyXMLElementWithAttributes>& XMLElementWithAttributes) = 0;
+  virtual void OpenByXMLNode(bool ForceSync, Int64 SyncID, const Ref<IxXMLNode>& XMLNode) = 0;
+  virtual void OpenByXMLSyntax(bool ForceSync, Int64 SyncID, const Ref<IyXMLSyntax>& XMLSyntax) = 0;
+  virtual void OpenByXMLSyntaxElement(bool ForceSync, Int64 SyncID, const Ref<IyElement>& XMLSyntaxElement) = 0;
+
+  // Select rule (above) for each kind of position.
+  virtual void SelectByJSONAddress(const Ref<IyJSONAddress>& JSONAddress) = 0;
+  virtual void SelectByJSONRoute(const Ref<IyJSONRoute>& JSONRoute) = 0;
+  virtual void SelectByXMLAddressWithoutText(const Ref<IyXMLAddress>& XMLAddressWithoutText) = 0;
+  virtual void SelectByXMLAddressWithText(const Ref<IyXMLAddress>& XMLAddressWithText) = 0;
+  virtual void SelectByXMLElement(TyXMLElementNavigatorElementType XMLElement) = 0;
+  virtual void SelectByXMLElementWithAttributes(const Ref<IyXMLElementWithAttributes>& XMLElementWithAttributes) = 0;
+  virtual void SelectByXMLMoodyLocationNoText(const Ref<IyXMLMoodyLocationNoText>& XMLMoodyLocationNoText) = 0;
+  virtual void SelectByXMLMoodyPint(const Ref<IyXMLMoodyPint>& XMLMoodyPint) = 0;
+  virtual void SelectByXMLNode(const Ref<IxXMLNode>& XMLNode) = 0;
+  virtual void SelectByXMLSyntaxElement(const Ref<IyElement>& XMLSyntaxElement) = 0;
+  // Implemented by no control.
+  virtual void SelectByXPath_FRUIT_want_niet_echt_selection(StringView XPath) = 0;
+  // The editor selects the whole element around its caret.
+  virtual void SelectCurrentElement() = 0;
+  virtual void SetFocus() = 0;
+
+  // A pass begins, for the editor's stamp SyncID.
+  virtual void SynchronizingStarted(Int64 SyncID) = 0;
+  // A pass ended: the document's URL and the parse error of the pass's DOM
+  // document (nil when none was made).
+  virtual void SynchronizingReady(Int64 SyncID, StringView URL, const Ref<IXMLDOMParseError>& XMLDOMParseError) = 0;
+
+  // True from the start of a pass to its end.
+  virtual bool getIsSynchronizing() = 0;
+  virtual void setIsSynchronizing(bool IsSynchronizing) = 0;
+  // The component is actually visible.
+  virtual bool getActive() = 0;
+  // The component holds something to take a selection from.
+  virtual bool getData() = 0;
+  virtual bool getFocused() = 0;
+  // The document must not be analysed (the editor only).
+  virtual bool getPanic() = 0;
+  // The stamp of the editor state shown; -1 for nothing yet.
+  virtual Int64 getSyncID() = 0;
+  virtual Ref<IyFiletype> getFiletype() = 0;
+  virtual Ref<IyXMLPrefixMappings> getPrefixMappings() = 0;
+  // Mappings for XPath: the default namespace bound to PrefixDefaultNamespace
+  // (and, unless IsXPath10, kept under the empty prefix too).
+  virtual Ref<IyXMLPrefixMappings> getPrefixMappingsWithPrefixDefaultNamespace(StringView PrefixDefaultNamespace,
+                                                                               bool IsXPath10) = 0;
+  virtual Ref<IyXMLElementWithAttributes> getXMLElementWithAttributes() = 0;
+  virtual Ref<IyXMLInputDataOrError> getXMLInputDataOrError() = 0;
+  virtual Ref<IyJSONAddress> getJSONAddress() = 0;
+  virtual Ref<IyJSONRoute> getJSONRoute() = 0;
+  virtual Ref<IyXMLAddress> getXMLAddressWithoutText() = 0;
+  virtual Ref<IyXMLAddress> getXMLAddressWithText() = 0;
+  virtual Ref<IyXMLMoodyLocationNoText> getXMLMoodyLocationNoText() = 0;
+  virtual Ref<IyXMLMoodyPint> getXMLMoodyPint() = 0;
+  // The component exchanges its selection as a moody location / pint; the
+  // sync thread then uses it instead of an XML address.
+  virtual bool getSupportsXMLMoodyLocationNoText() = 0;
+  virtual bool getSupportsXMLMoodyPint() = 0;
+  // The navigator's active element.
+  virtual TyXMLElementNavigatorElementType getXMLElement() = 0;
+  // The node at the caret, and its root in XMLRoot.
+  virtual Ref<IxXMLNode> getXMLNode(Ref<IxXMLNode>& XMLRoot) = 0;
+  virtual Ref<IyXMLSyntax> getXMLSyntaxOfRootElement() = 0;
+  // The declaration of the element at the caret.
+  virtual Ref<IyElement> getXMLSyntaxElement() = 0;
+  // An XPath of the node at the caret.
+  virtual String getXPath(StringView PrefixDefaultNamespace) = 0;
+  // The expression the user typed in the XPath evaluator.
+  virtual String getXPath2() = 0;
+
+  virtual TyFiletypeChangedEvent getOnFiletypeChanged() = 0;
+  virtual void setOnFiletypeChanged(const TyFiletypeChangedEvent& OnFiletypeChanged) = 0;
+  virtual TySelectionChangedEvent getOnSelectionChanged() = 0;
+  virtual void setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) = 0;
+  virtual TyTextChangedEvent getOnTextChanged() = 0;
+  virtual void setOnTextChanged(const TyTextChangedEvent& OnTextChanged) = 0;
+};
+Y_REGISTER_INTERFACE(IySyncControl);
+
+// The empty control: holds only the three handlers (it never fires them)
+// and answers every other operation with nothing, false, -1 or an empty
+// value; SelectCurrentElement, getJSONAddress, getJSONRoute and the two
+// syntax getters are never asked of it and end the program.
+class CySyncControlNIL final : public CyObject, public virtual IySyncControl {
+ public:
+  void OpenByXMLDOMDocument(bool, Int64, const Ref<IXMLDOMDocument2>&, StringView) override {}
+  void OpenByXMLDOMXPathList(bool, Int64, const Ref<IyProcessorInfo>&, const Ref<IXMLDOMXPathList>&, StringView,
+                             const Ref<IyXMLErrs>&, const Ref<IyXMLErr>&) override {}
+  void OpenByXMLElementWithAttributes(bool, Int64, const Ref<IyXMLElementWithAttributes>&) override {}
+  void OpenByXMLNode(bool, Int64, const Ref<IxXMLNode>&) override {}
+  void OpenByXMLSyntax(bool, Int64, const Ref<IyXMLSyntax>&) override {}
+  void OpenByXMLSyntaxElement(bool, Int64, const Ref<IyElement>&) override {}
+  void SelectByJSONAddress(const Ref<IyJSONAddress>&) override {}
+  void SelectByJSONRoute(const Ref<IyJSONRoute>&) override {}
+  void SelectByXMLAddressWithoutText(const Ref<IyXMLAddress>&) override {}
+  void SelectByXMLAddressWithText(const Ref<IyXMLAddress>&) override {}
+  void SelectByXMLElement(TyXMLElementNavigatorElementType) override {}
+  void SelectByXMLElementWithAttributes(const Ref<IyXMLElementWithAttributes>&) override {}
+  void SelectByXMLMoodyLocationNoText(const Ref<IyXMLMoodyLocationNoText>&) override {}
+  void SelectByXMLMoodyPint(const Ref<IyXMLMoodyPint>&) override {}
+  void SelectByXMLNode(const Ref<IxXMLNode>&) override {}
+  void SelectByXMLSyntaxElement(const Ref<IyElement>&) override {}
+  void SelectByXPath_FRUIT_want_niet_echt_selection(StringView) override {}
+  [[noreturn]] void SelectCurrentElement() override;
+  void SetFocus() override {}
+  void SynchronizingStarted(Int64) override {}
+  void SynchronizingReady(Int64, StringView, const Ref<IXMLDOMParseError>&) override {}
+  bool getIsSynchronizing() override { return false; }
+  void setIsSynchronizing(bool) override {}
+  bool getActive() override { return false; }
+  bool getData() override { return false; }
+  bool getFocused() override { return false; }
+  bool getPanic() override { return false; }
+  Int64 getSyncID() override { return -1; }
+  Ref<IyFiletype> getFiletype() override { return nullptr; }
+  Ref<IyXMLPrefixMappings> getPrefixMappings() override { return nullptr; }
+  Ref<IyXMLPrefixMappings> getPrefixMappingsWithPrefixDefaultNamespace(StringView, bool) override { return nullptr; }
+  Ref<IyXMLElementWithAttributes> getXMLElementWithAttributes() override { return nullptr; }
+  Ref<IyXMLInputDataOrError> getXMLInputDataOrError() override { return nullptr; }
+  [[noreturn]] Ref<IyJSONAddress> getJSONAddress() override;
+  [[noreturn]] Ref<IyJSONRoute> getJSONRoute() override;
+  Ref<IyXMLAddress> getXMLAddressWithoutText() override { return nullptr; }
+  Ref<IyXMLAddress> getXMLAddressWithText() override { return nullptr; }
+  Ref<IyXMLMoodyLocationNoText> getXMLMoodyLocationNoText() override { return nullptr; }
+  Ref<IyXMLMoodyPint> getXMLMoodyPint() override { return nullptr; }
+  bool getSupportsXMLMoodyLocationNoText() override { return false; }
+  bool getSupportsXMLMoodyPint() override { return false; }
+  TyXMLElementNavigatorElementType getXMLElement() override { return {-1, -1}; }
+  Ref<IxXMLNode> getXMLNode(Ref<IxXMLNode>& XMLRoot) override {
+    XMLRoot = nullptr;
+    return nullptr;
+  }
+  [[noreturn]] Ref<IyXMLSyntax> getXMLSyntaxOfRootElement() override;
+  [[noreturn]] Ref<IyElement> getXMLSyntaxElement() override;
+  String getXPath(StringView) override { return String(); }
+  String getXPath2() override { return String(); }
+  TyFiletypeChangedEvent getOnFiletypeChanged() override { return _OnFiletypeChanged; }
+  void setOnFiletypeChanged(const TyFiletypeChangedEvent& Value) override { _OnFiletypeChanged = Value; }
+  TySelectionChangedEvent getOnSelectionChanged() override { return _OnSelectionChanged; }
+  void setOnSelectionChanged(const TySelectionChangedEvent& Value) override { _OnSelectionChanged = Value; }
+  TyTextChangedEvent getOnTextChanged() override { return _OnTextChanged; }
+  void setOnTextChanged(const TyTextChangedEvent& Value) override { _OnTextChanged = Value; }
+
+ private:
+  TyFiletypeChangedEvent _OnFiletypeChanged;
+  TySelectionChangedEvent _OnSelectionChanged;
+  TyTextChangedEvent _OnTextChanged;
+};
