@@ -222,3 +222,117 @@ class CySyncControlNIL final : public CyObject, public virtual IySyncControl {
   TySelectionChangedEvent _OnSelectionChanged;
   TyTextChangedEvent _OnTextChanged;
 };
+
+// The sync control of an editor: where the caret stands in every kind of
+// position a view understands, the document as XML input, and the editor's
+// selection moved from a view. Positions come from the caret (point 1)
+// alone, except the JSON address, which spans the whole selection; the four
+// position caches and the syntax pair hold from one SynchronizingStarted to
+// the next, so within one pass the editor is asked once. The editor is not
+// owned and must outlive the control.
+//
+// Its setters own the editor's OnFiletypeChange (file type), OnFocusChanged
+// and OnMoveTo (selection: gaining the focus, not losing it, and every
+// move) and OnText (text) while their handler is set; the destructor gives
+// back the slots it still holds.
+class CyEditorSyncControl final : public CyObject, public virtual IySyncControl {
+ public:
+  // JSONRoutes may be nil: no route is selected or reported then.
+  explicit CyEditorSyncControl(TxEditor* Editor, const Ref<IyEditorJSONRoutes>& JSONRoutes = nullptr);
+  ~CyEditorSyncControl() noexcept override;
+
+  [[noreturn]] void OpenByXMLDOMDocument(bool, Int64, const Ref<IXMLDOMDocument2>&, StringView) override;
+  [[noreturn]] void OpenByXMLDOMXPathList(bool, Int64, const Ref<IyProcessorInfo>&, const Ref<IXMLDOMXPathList>&,
+                                          StringView, const Ref<IyXMLErrs>&, const Ref<IyXMLErr>&) override;
+  [[noreturn]] void OpenByXMLElementWithAttributes(bool, Int64, const Ref<IyXMLElementWithAttributes>&) override;
+  [[noreturn]] void OpenByXMLNode(bool, Int64, const Ref<IxXMLNode>&) override;
+  [[noreturn]] void OpenByXMLSyntax(bool, Int64, const Ref<IyXMLSyntax>&) override;
+  [[noreturn]] void OpenByXMLSyntaxElement(bool, Int64, const Ref<IyElement>&) override;
+  void SelectByJSONAddress(const Ref<IyJSONAddress>& JSONAddress) override;
+  void SelectByJSONRoute(const Ref<IyJSONRoute>& JSONRoute) override;
+  [[noreturn]] void SelectByXMLAddressWithoutText(const Ref<IyXMLAddress>&) override;
+  // A node the address does not denote collapses the selection onto the
+  // caret.
+  void SelectByXMLAddressWithText(const Ref<IyXMLAddress>& XMLAddressWithText) override;
+  void SelectByXMLElement(TyXMLElementNavigatorElementType XMLElement) override;
+  [[noreturn]] void SelectByXMLElementWithAttributes(const Ref<IyXMLElementWithAttributes>&) override;
+  void SelectByXMLMoodyLocationNoText(const Ref<IyXMLMoodyLocationNoText>& XMLMoodyLocationNoText) override;
+  void SelectByXMLMoodyPint(const Ref<IyXMLMoodyPint>& XMLMoodyPint) override;
+  [[noreturn]] void SelectByXMLNode(const Ref<IxXMLNode>&) override;
+  [[noreturn]] void SelectByXMLSyntaxElement(const Ref<IyElement>&) override;
+  [[noreturn]] void SelectByXPath_FRUIT_want_niet_echt_selection(StringView) override;
+  // XML only: the caret to the head of the element around it, the sidekick
+  // to its tail; nothing when that is the selection already or when either
+  // end is not found.
+  void SelectCurrentElement() override;
+  void SetFocus() override;
+  // Empties the position and syntax caches.
+  void SynchronizingStarted(Int64 SyncID) override;
+  void SynchronizingReady(Int64, StringView, const Ref<IXMLDOMParseError>&) override {}
+  bool getIsSynchronizing() override { return _EditorIsSynchronizing; }
+  void setIsSynchronizing(bool IsSynchronizing) override { _EditorIsSynchronizing = IsSynchronizing; }
+  bool getActive() override;
+  bool getData() override { return true; }
+  bool getFocused() override;
+  bool getPanic() override;
+  // The markup document's unique current ID.
+  Int64 getSyncID() override;
+  Ref<IyFiletype> getFiletype() override;
+  // Read afresh on every call; nil when the file type has no XML footprint.
+  Ref<IyXMLPrefixMappings> getPrefixMappings() override;
+  Ref<IyXMLPrefixMappings> getPrefixMappingsWithPrefixDefaultNamespace(StringView PrefixDefaultNamespace,
+                                                                       bool IsXPath10) override;
+  Ref<IyXMLElementWithAttributes> getXMLElementWithAttributes() override;
+  // The input data, or the message of the exception that prevented it up to
+  // its first line break.
+  Ref<IyXMLInputDataOrError> getXMLInputDataOrError() override;
+  Ref<IyJSONAddress> getJSONAddress() override;
+  Ref<IyJSONRoute> getJSONRoute() override;
+  Ref<IyXMLAddress> getXMLAddressWithoutText() override;
+  [[noreturn]] Ref<IyXMLAddress> getXMLAddressWithText() override;
+  Ref<IyXMLMoodyLocationNoText> getXMLMoodyLocationNoText() override;
+  Ref<IyXMLMoodyPint> getXMLMoodyPint() override;
+  bool getSupportsXMLMoodyLocationNoText() override { return false; }
+  bool getSupportsXMLMoodyPint() override { return false; }
+  [[noreturn]] TyXMLElementNavigatorElementType getXMLElement() override;
+  // XML only; nil and a nil root otherwise.
+  Ref<IxXMLNode> getXMLNode(Ref<IxXMLNode>& XMLRoot) override;
+  // Nil for a document that is not XML or has no syntax file yet (none is
+  // built).
+  Ref<IyXMLSyntax> getXMLSyntaxOfRootElement() override;
+  Ref<IyElement> getXMLSyntaxElement() override;
+  String getXPath(StringView PrefixDefaultNamespace) override;
+  [[noreturn]] String getXPath2() override;
+  TyFiletypeChangedEvent getOnFiletypeChanged() override { return _OnFiletypeChanged; }
+  void setOnFiletypeChanged(const TyFiletypeChangedEvent& OnFiletypeChanged) override;
+  TySelectionChangedEvent getOnSelectionChanged() override { return _OnSelectionChanged; }
+  void setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) override;
+  TyTextChangedEvent getOnTextChanged() override { return _OnTextChanged; }
+  void setOnTextChanged(const TyTextChangedEvent& OnTextChanged) override;
+
+ private:
+  void FiletypeChangeEvent();
+  void FocusChangedEvent();
+  void MoveToEvent();
+  void TextEvent();
+  void UpdateXMLSyntax();
+  bool IsXML();
+
+  TxEditor* _Editor;
+  Ref<IyEditorJSONRoutes> _JSONRoutes;
+  bool _EditorIsSynchronizing = false;
+  Ref<IyJSONAddress> _JSONAddress;
+  Ref<IyXMLAddress> _XMLAddressWithoutText;
+  Ref<IyXMLMoodyLocationNoText> _XMLMoodyLocationNoText;
+  Ref<IyXMLMoodyPint> _XMLMoodyPint;
+  Ref<IyXMLSyntax> _XMLSyntaxOfRootElement;
+  Ref<IyElement> _XMLSyntaxElement;
+  bool _XMLSyntaxIsUpToDate = false;
+  TyFiletypeChangedEvent _OnFiletypeChanged;
+  TySelectionChangedEvent _OnSelectionChanged;
+  TyTextChangedEvent _OnTextChanged;
+};
+
+// The text of a message up to its first line break; all of it when it has
+// none.
+String FirstLineOfMessage(StringView Message);
