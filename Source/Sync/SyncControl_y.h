@@ -155,11 +155,27 @@ struct IySyncControl : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IySyncControl);
 
+// The three stored handlers of a control whose setters hook nothing.
+class CySyncControlEvents : public CyObject, public virtual IySyncControl {
+ public:
+  TyFiletypeChangedEvent getOnFiletypeChanged() override { return _OnFiletypeChanged; }
+  void setOnFiletypeChanged(const TyFiletypeChangedEvent& Value) override { _OnFiletypeChanged = Value; }
+  TySelectionChangedEvent getOnSelectionChanged() override { return _OnSelectionChanged; }
+  void setOnSelectionChanged(const TySelectionChangedEvent& Value) override { _OnSelectionChanged = Value; }
+  TyTextChangedEvent getOnTextChanged() override { return _OnTextChanged; }
+  void setOnTextChanged(const TyTextChangedEvent& Value) override { _OnTextChanged = Value; }
+
+ protected:
+  TyFiletypeChangedEvent _OnFiletypeChanged;
+  TySelectionChangedEvent _OnSelectionChanged;
+  TyTextChangedEvent _OnTextChanged;
+};
+
 // The empty control: holds only the three handlers (it never fires them)
 // and answers every other operation with nothing, false, -1 or an empty
 // value; SelectCurrentElement, getJSONAddress, getJSONRoute and the two
 // syntax getters are never asked of it and end the program.
-class CySyncControlNIL final : public CyObject, public virtual IySyncControl {
+class CySyncControlNIL final : public CySyncControlEvents {
  public:
   void OpenByXMLDOMDocument(bool, Int64, const Ref<IXMLDOMDocument2>&, StringView) override {}
   void OpenByXMLDOMXPathList(bool, Int64, const Ref<IyProcessorInfo>&, const Ref<IXMLDOMXPathList>&, StringView,
@@ -212,17 +228,6 @@ class CySyncControlNIL final : public CyObject, public virtual IySyncControl {
   [[noreturn]] Ref<IyElement> getXMLSyntaxElement() override;
   String getXPath(StringView) override { return String(); }
   String getXPath2() override { return String(); }
-  TyFiletypeChangedEvent getOnFiletypeChanged() override { return _OnFiletypeChanged; }
-  void setOnFiletypeChanged(const TyFiletypeChangedEvent& Value) override { _OnFiletypeChanged = Value; }
-  TySelectionChangedEvent getOnSelectionChanged() override { return _OnSelectionChanged; }
-  void setOnSelectionChanged(const TySelectionChangedEvent& Value) override { _OnSelectionChanged = Value; }
-  TyTextChangedEvent getOnTextChanged() override { return _OnTextChanged; }
-  void setOnTextChanged(const TyTextChangedEvent& Value) override { _OnTextChanged = Value; }
-
- private:
-  TyFiletypeChangedEvent _OnFiletypeChanged;
-  TySelectionChangedEvent _OnSelectionChanged;
-  TyTextChangedEvent _OnTextChanged;
 };
 
 // The sync control of an editor: where the caret stands in every kind of
@@ -363,7 +368,7 @@ extern const TyResourceString SyncResourceStrings[2];
 
 // What the six share: the synchronising flag, the three stored handlers and
 // an end to the program for every operation the view does not support.
-class CyViewSyncControl : public CyObject, public virtual IySyncControl {
+class CyViewSyncControl : public CySyncControlEvents {
  public:
   void OpenByXMLDOMDocument(bool, Int64, const Ref<IXMLDOMDocument2>&, StringView) override { ShouldNeverHappen(); }
   void OpenByXMLDOMXPathList(bool, Int64, const Ref<IyProcessorInfo>&, const Ref<IXMLDOMXPathList>&, StringView,
@@ -415,12 +420,6 @@ class CyViewSyncControl : public CyObject, public virtual IySyncControl {
   Ref<IyElement> getXMLSyntaxElement() override { ShouldNeverHappen(); }
   String getXPath(StringView) override { ShouldNeverHappen(); }
   String getXPath2() override { ShouldNeverHappen(); }
-  TyFiletypeChangedEvent getOnFiletypeChanged() override { return _OnFiletypeChanged; }
-  void setOnFiletypeChanged(const TyFiletypeChangedEvent& Value) override { _OnFiletypeChanged = Value; }
-  TySelectionChangedEvent getOnSelectionChanged() override { return _OnSelectionChanged; }
-  void setOnSelectionChanged(const TySelectionChangedEvent& Value) override { _OnSelectionChanged = Value; }
-  TyTextChangedEvent getOnTextChanged() override { return _OnTextChanged; }
-  void setOnTextChanged(const TyTextChangedEvent& Value) override { _OnTextChanged = Value; }
 
  protected:
   void FireSelectionChanged() {
@@ -434,9 +433,6 @@ class CyViewSyncControl : public CyObject, public virtual IySyncControl {
   void FocusActiveEditor();
 
   bool _IsSynchronizing = false;
-  TyFiletypeChangedEvent _OnFiletypeChanged;
-  TySelectionChangedEvent _OnSelectionChanged;
-  TyTextChangedEvent _OnTextChanged;
 };
 
 class CyXMLElementInspectorSyncControl final : public CyViewSyncControl {
