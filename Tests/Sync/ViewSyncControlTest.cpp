@@ -30,6 +30,11 @@ struct TyEntitiesPage final : CyObject, TyViewStamp, IyXMLEntitiesInspector {
   explicit TyEntitiesPage(TyXMLEntitiesInspector* V) : View(V) {}
   TyXMLEntitiesInspector* getXMLEntitiesInspector() override { return View; }
 };
+struct TyModelPage final : CyObject, TyViewStamp, IyXMLModelInspector {
+  TyXMLModelInspector* View;
+  explicit TyModelPage(TyXMLModelInspector* V) : View(V) {}
+  TyXMLModelInspector* getXMLModelInspector() override { return View; }
+};
 struct TyOutlinePage final : CyObject, TyViewStamp, IyXMLOutlineWrapper {
   TyXMLOutline* View;
   TxQualityBar* Bar;
@@ -67,9 +72,11 @@ class ViewSyncControl : public ::testing::Test {
     List = Place(new TXMLDOMNodeListBoxW(&Form), 360, false);
     Label = Place(new TyXMLErrorLabel(&Form), 460, false);
     Navigator = Place(new TyXMLElementNavigator(&Form), 480, false);
+    Model = Place(new TyXMLModelInspector(&Form), 500, true);
     Form.Show();
     InspectorPage = New<TyInspectorPage>(Inspector);
     EntitiesPage = New<TyEntitiesPage>(Entities);
+    ModelPage = New<TyModelPage>(Model);
     OutlinePage = New<TyOutlinePage>(Outline, Bar);
     XPathPage = New<TyXPathPage>(Expression, List, Label);
     SetActiveEditorLookup({[this]() -> TxEditor* {
@@ -98,7 +105,9 @@ class ViewSyncControl : public ::testing::Test {
   TXMLDOMNodeListBoxW* List = nullptr;
   TyXMLErrorLabel* Label = nullptr;
   TyXMLElementNavigator* Navigator = nullptr;
+  TyXMLModelInspector* Model = nullptr;
   Ref<TyInspectorPage> InspectorPage;
+  Ref<TyModelPage> ModelPage;
   Ref<TyEntitiesPage> EntitiesPage;
   Ref<TyOutlinePage> OutlinePage;
   Ref<TyXPathPage> XPathPage;
@@ -170,6 +179,24 @@ TEST_F(ViewSyncControl, AnAttributeEditedInTheInspectorIsNotRebuiltByItsOwnPass)
   const Ref<IyXMLElementWithAttributes> Shown = Inspector->getXMLElementWithAttributes();
   Control->OpenByXMLElementWithAttributes(false, Now, New<CyXMLElementWithAttributes>(Editor.get()));
   EXPECT_EQ(Inspector->getXMLElementWithAttributes(), Shown);
+}
+
+TEST_F(ViewSyncControl, TheDeclarationAtTheCaretFillsTheModelInspector) {
+  Editor = InspectorEditor(u"<r>\n<e a='1'>^</e>\n</r>");
+  Ref<IySyncControl> EditorControl = New<CyEditorSyncControl>(Editor.get());
+  const Ref<IyElement> Element = EditorControl->getXMLSyntaxElement();
+  ASSERT_TRUE(Element);
+  // Looked up once per pass.
+  EXPECT_EQ(EditorControl->getXMLSyntaxElement(), Element);
+  Ref<IySyncControl> Control = New<CyXMLModelInspectorSyncControl>(Ref<IyXMLModelInspector>(ModelPage));
+  Control->OpenByXMLSyntaxElement(false, 4, Element);
+  TVirtualStringTree* T = Model->getTreeView();
+  ASSERT_GT(T->RootNodeCount(), 0u);
+  EXPECT_EQ(Model->ItemOf(T->GetFirst())->getNodeType(), nodeElement);
+  EXPECT_EQ(Control->getSyncID(), 4);
+  Control->OpenByXMLSyntaxElement(false, 5, nullptr);
+  EXPECT_EQ(T->RootNodeCount(), 0u);
+  EXPECT_EQ(Control->getSyncID(), 5);
 }
 
 TEST_F(ViewSyncControl, TheOutlinesQualityBar) {

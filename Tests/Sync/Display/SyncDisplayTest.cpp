@@ -2,7 +2,8 @@
 // window manager, joined through their sync controls as the sync thread
 // joins them: every selection event of the editor's control moves the
 // views' selections to the caret through the views' controls. Clicks and
-// keys in the editor move the outline's selection and the navigator's path.
+// keys in the editor move the outline's selection and the navigator's path;
+// the editor regaining the focus is one selection event.
 // Screenshots are kept (SyncDisplay-*.ppm in the working folder).
 #include <gtest/gtest.h>
 
@@ -138,6 +139,15 @@ TEST_F(SyncDisplay, TheViewsFollowTheCaretThroughTheirControls) {
       << "line " << Editor->getLine() << ", outline " << CharToUTF8Lenient(SelectedName());
   EXPECT_EQ(Path(), (std::vector<std::string>{"/catalog", "/book", "/year"}));
   SaveScreen("SyncDisplay-click.ppm");
+
+  // The editor losing the focus fires no selection event; gaining it fires
+  // one.
+  const Integer Before = Passes;
+  Outline->SetFocus();
+  ASSERT_TRUE(LoopFor([&] { return Outline->Focused(); }, 10));
+  EXPECT_EQ(Passes, Before);
+  Editor->SetFocus();
+  ASSERT_TRUE(LoopFor([&] { return Editor->Focused() && Passes == Before + 1; }, 10)) << Passes - Before;
 }
 
 }  // namespace
