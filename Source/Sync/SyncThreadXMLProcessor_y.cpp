@@ -125,21 +125,35 @@ void CySyncThreadXMLProcessor::PlaceXPathErr(StringView Expression, const Ref<Iy
   const Ref<IyXMLLocation> Location = XPathErr->getLocation();
   // Without a column there is no token to find: the error stays unplaced.
   if (!Location || Location->getLinepos2() != -1 || Location->getLinepos() < 1) return;
+  // The whole token at the column. Saxon reports some errors at the token's
+  // start and others just after its end, so the span starts where the
+  // token does, not at the column.
   TyXPathSplit Split;
   SplitXPathAtCaret(Expression, Location->getLinepos() - 1, xprExpr, Split);
   String Token = Split.XPath31RightGroup;
-  Location->setLinepos2(Location->getLinepos() + Integer(Token.size()));
-  ImproveXPath31ErrSaxon(Expression, Location);
-  if (!Token.empty() && Token[0] == u'@') {
-    // The span is the attribute's name: when the error still starts at the
-    // sign, it moves past the sign and the blanks after it.
-    const String Name = yString::Trim(StringView(Token).substr(1));
-    const Integer At = Location->getLinepos() - 1;
-    if (At >= 0 && size_t(At) < Expression.size() && Expression[size_t(At)] == u'@') {
-      size_t From = size_t(At) + 1;
+  const Integer TokenStart = Integer(Split.XPath31Left.size()) + 1;
+  Location->setLinepos(TokenStart);
+  Location->setLinepos2(TokenStart + Integer(Token.size()));
+  // Without a whole token there, the parser's token at the column, when it
+  // finds one (the parser splits "$name" and "@name" into two tokens, so
+  // it is not asked when the whole token is known); when it finds none the
+  // span stays (never moved to the first column).
+  if (!Token.empty()) {
+    if (Token[0] == u'@') {
+      // The span is the attribute's name, without its sign and the blanks
+      // after it.
+      size_t From = size_t(TokenStart);
       while (From < Expression.size() && (Expression[From] == u' ' || Expression[From] == u'\t')) ++From;
       Location->setLinepos(Integer(From) + 1);
+      Location->setLinepos2(Location->getLinepos() + Integer(yString::Trim(StringView(Token).substr(1)).size()));
     }
-    Location->setLinepos2(Location->getLinepos() + Integer(Name.size()));
+    return;
+  }
+  const Ref<IyXMLErr> Probe =
+      New<CyXMLErr>(New<CyXMLLocation>(u"", -1, TokenStart, -1, Location->getLinepos2(), TokenStart - 1));
+  const Ref<IyXMLErr> Improved = New<CyXPath31ErrImproverSaxon>()->Improve(Expression, xprExpr, Probe);
+  if (Improved != Probe) {
+    Location->setLinepos(Improved->getLocation()->getLinepos() - TokenStart + 1);
+    Location->setLinepos2(Improved->getLocation()->getLinepos2() - TokenStart + 1);
   }
 }

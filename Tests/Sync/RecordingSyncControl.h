@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Sync/SyncControl_y.h"
+#include "System/Utf_y.h"
 
 struct TySyncLog {
   std::mutex Lock;

@@ -1,0 +1,30 @@
+// The runner of the sync thread's Saxon tests: starts the one virtual
+// machine of the process before the tests and destroys it after them.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "App/Startup/Startup.h"
+#include "Platform/Jvm/JavaVM_y.h"
+#include "Support/TestRunner.h"
+#include "XMLProcessor/JavaBridge_y.h"
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  TyTestWatchdog::Install();
+  bool Listing = false;
+  for (int I = 1; I < argc; ++I) Listing = Listing || std::strcmp(argv[I], "--gtest_list_tests") == 0;
+  RunStartup(StartupUpToXMLProcessor);
+  if (!Listing) {
+    TyJavaHostSettings Settings;
+    Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
+    Settings.MaxHeap = "256m";
+    StartJavaHost(Settings);
+    RegisterJavaBridge();
+  }
+  const int Result = RUN_ALL_TESTS();
+  ReleaseJavaBridge();
+  StopJavaHost();
+  RunShutdown();
+  return TestRunResult(Result);
+}
