@@ -49,9 +49,11 @@
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
+#include "Sync/SyncManager30_y.h"
 #include "System/ObjectCrusher_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Editor/Caret_y.h"
+#include "XMLProcessor/Files_xT.h"
 
 namespace {
 
@@ -207,16 +209,53 @@ double Percentile(std::vector<double> V, double P) {
   return V[I];
 }
 
+// The keys of the scripted sequences, as the server's key codes.
+struct TyInputKeys {
+  explicit TyInputKeys(BenchDisplay::TyFakeInput& In)
+      : Ctrl(In.Code(KeyControl)),
+        End(In.Code(KeyEnd)),
+        Enter(In.Code(KeyReturn)),
+        Back(In.Code(KeyBackSpace)),
+        PgUp(In.Code(KeyPageUp)),
+        PgDn(In.Code(KeyPageDown)) {
+    for (xcb_keysym_t S = 'a'; S <= 'z'; ++S) Letters.push_back(In.Code(S));
+  }
+  uint8_t Ctrl, End, Enter, Back, PgUp, PgDn;
+  std::vector<uint8_t> Letters;
+};
+
+// The latencies of one sequence: the times of the events whose effect
+// reached the screen, and the counts of those that had none.
+struct TyLatencies {
+  std::vector<double> Times;
+  int Lost = 0, Unseen = 0;
+  void Record(double Ms) {
+    if (Ms == -1) ++Lost;
+    else if (Ms < 0) ++Unseen;
+    else Times.push_back(Ms);
+  }
+  // The counters; false when an event had no effect or Expected events
+  // were not timed.
+  bool Report(benchmark::State& State, size_t Expected) const {
+    if (!Times.empty()) {
+      State.counters["p50_ms"] = Percentile(Times, 0.50);
+      State.counters["p95_ms"] = Percentile(Times, 0.95);
+      State.counters["p99_ms"] = Percentile(Times, 0.99);
+      State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
+    }
+    State.counters["lost"] = Lost;
+    State.counters["unseen"] = Unseen;
+    return Lost == 0 && Unseen == 0 && Times.size() == Expected;
+  }
+};
+
 // Arg 0: the 100 KB document; arg 1: the 100 MB one.
 void BM_InputSequence(benchmark::State& State) {
   WindowBenchDocuments();
   const TyEditorDefaults Defaults = ReadEditorDefaults();
   const char* Name = State.range(0) ? "big.xml" : "small.xml";
   BenchDisplay::TyFakeInput In;
-  const uint8_t Ctrl = In.Code(KeyControl), End = In.Code(KeyEnd), Enter = In.Code(KeyReturn),
-                Back = In.Code(KeyBackSpace), PgUp = In.Code(KeyPageUp), PgDn = In.Code(KeyPageDown);
-  std::vector<uint8_t> Letters;
-  for (xcb_keysym_t S = 'a'; S <= 'z'; ++S) Letters.push_back(In.Code(S));
+  const TyInputKeys K(In);
   for (auto _ : State) {
     State.PauseTiming();
     std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL(Name), Defaults, In);
@@ -228,48 +267,131 @@ void BM_InputSequence(benchmark::State& State) {
     const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
     In.MoveTo(300, 250);
     ProcessGuiEvents();
-    std::vector<double> Times;
-    int Lost = 0, Unseen = 0;
-    auto Record = [&](double Ms) {
-      if (Ms == -1) ++Lost;
-      else if (Ms < 0) ++Unseen;
-      else Times.push_back(Ms);
-    };
+    TyLatencies L;
     auto Press = [&](uint8_t Code) {
-      Record(Latency(E, In, Window, [&] {
+      L.Record(Latency(E, In, Window, [&] {
         In.Key(Code, true);
         In.Key(Code, false);
       }));
     };
     State.ResumeTiming();
-    In.Key(Ctrl, true);
-    Press(End);
-    In.Key(Ctrl, false);
-    for (int I = 0; I < 200; ++I) Press(Letters[static_cast<size_t>(I) % Letters.size()]);
-    Press(Enter);
-    for (int I = 0; I < 20; ++I) Press(Back);
+    In.Key(K.Ctrl, true);
+    Press(K.End);
+    In.Key(K.Ctrl, false);
+    for (int I = 0; I < 200; ++I) Press(K.Letters[static_cast<size_t>(I) % K.Letters.size()]);
+    Press(K.Enter);
+    for (int I = 0; I < 20; ++I) Press(K.Back);
     for (int I = 0; I < 50; ++I)
-      Record(Latency(E, In, Window, [&] {
+      L.Record(Latency(E, In, Window, [&] {
         In.Button(4, true);
         In.Button(4, false);
       }));
-    Press(PgUp);
-    Press(PgDn);
+    Press(K.PgUp);
+    Press(K.PgDn);
     State.PauseTiming();
-    if (Lost > 0 || Unseen > 0 || Times.size() != 274) State.SkipWithError("an event had no effect on the screen");
-    if (!Times.empty()) {
-      State.counters["p50_ms"] = Percentile(Times, 0.50);
-      State.counters["p95_ms"] = Percentile(Times, 0.95);
-      State.counters["p99_ms"] = Percentile(Times, 0.99);
-      State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
-    }
-    State.counters["lost"] = Lost;
-    State.counters["unseen"] = Unseen;
+    if (!L.Report(State, 274)) State.SkipWithError("an event had no effect on the screen");
     FreeNow(W);
     State.ResumeTiming();
   }
 }
 BENCHMARK(BM_InputSequence)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 10 MB document bound to its schema, 1,000 of its values invalid.
+void WindowBenchBoundDocument() {
+  static const bool Written = [] {
+    std::ofstream(WindowBenchPath("bound.xsd"), std::ios::binary | std::ios::trunc)
+        << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
+           "  <xs:element name='catalog'><xs:complexType><xs:sequence>\n"
+           "    <xs:element name='entry' maxOccurs='unbounded'><xs:complexType><xs:simpleContent>\n"
+           "      <xs:extension base='xs:string'><xs:attribute name='n' type='xs:integer'/></xs:extension>\n"
+           "    </xs:simpleContent></xs:complexType></xs:element>\n"
+           "  </xs:sequence></xs:complexType></xs:element>\n"
+           "</xs:schema>\n";
+    std::ofstream Out(WindowBenchPath("bound.xml"), std::ios::binary | std::ios::trunc);
+    Out << "<?xml-model href='bound.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<catalog>\n";
+    constexpr int Entries = 200000, Every = Entries / 1000;
+    for (int I = 0; I < Entries; ++I)
+      Out << "  <entry n=\"" << (I % Every == Every / 2 ? "x" : "") << I << "\">a line of text, number " << I
+          << "</entry>\n";
+    Out << "</catalog>\n";
+    return true;
+  }();
+  (void)Written;
+}
+
+// Arg 0: validation off; arg 1: on.
+void BM_InputSequenceValidating(benchmark::State& State) {
+  WindowBenchBoundDocument();
+  const TyEditorDefaults Defaults = ReadEditorDefaults();
+  BenchDisplay::TyFakeInput In;
+  const TyInputKeys K(In);
+  for (auto _ : State) {
+    State.PauseTiming();
+    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("bound.xml"), Defaults, In);
+    if (!W) {
+      State.SkipWithError("the document did not open");
+      break;
+    }
+    TxEditor& E = W->Editor();
+    // Runs read the editor's unsaved text, as in the program.
+    const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+    Files->Add(E.getMarkupDocument());
+    SetFilesInstance(Files);
+    const Ref<CySyncManager30> Manager = SyncManager30Instance();
+    if (State.range(0)) {
+      Manager->StartSynchronization(&E, W->ErrorBar());
+      if (!Manager->getIsValidating()) {
+        State.SkipWithError("automatic validation is off in the settings");
+        break;
+      }
+    }
+    const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
+    In.MoveTo(300, 250);
+    ProcessGuiEvents();
+    TyLatencies L;
+    auto Press = [&](uint8_t Code) {
+      L.Record(Latency(E, In, Window, [&] {
+        In.Key(Code, true);
+        In.Key(Code, false);
+      }));
+    };
+    auto Pause = [] {
+      const auto Until = TyWallClock::now() + std::chrono::seconds(1);
+      while (TyWallClock::now() < Until) ProcessGuiEvents();
+    };
+    State.ResumeTiming();
+    In.Key(K.Ctrl, true);
+    Press(K.End);
+    In.Key(K.Ctrl, false);
+    int Shown = 0;
+    for (int I = 0; I < 200; ++I) {
+      Press(K.Letters[static_cast<size_t>(I) % K.Letters.size()]);
+      if (I % 20 == 19) {
+        Pause();
+        Shown += E.getMarkupMarkers()->getCount() >= 1000;
+      }
+    }
+    Press(K.Enter);
+    for (int I = 0; I < 20; ++I) Press(K.Back);
+    Press(K.PgUp);
+    Press(K.PgDn);
+    State.PauseTiming();
+    const bool AllSeen = L.Report(State, 224);
+    // Of the ten pauses, those after which a run's 1,000 markers were shown.
+    State.counters["shown"] = Shown;
+    Manager->StopSynchronization();
+    SetFilesInstance(nullptr);
+    Files->Remove(E.getMarkupDocument());
+    FreeNow(W);
+    // A skipped round ends here: the timer must not run again after it.
+    if (!AllSeen) {
+      State.SkipWithError("an event had no effect on the screen");
+      break;
+    }
+    State.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InputSequenceValidating)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---------------------------------------------------------------- caret
 // Opens the 100 KB window and answers its focused editor's shown caret

@@ -7,13 +7,17 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
+#include "Platform/Svg/SVGIconImageList_y.h"
+#include "Sync/SyncManager30_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Windows/Editor/EditorSaveQuestions_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/MessageBoxes_y.h"
 #include "Windows/Views/EditorPopupMenu_y.h"
+#include "Windows/Views/XMLErrorBar_y.h"
 #include "XMLFront/EditorHyperlinkLocation_y.h"
+#include "XMLProcessor/Files_xT.h"
 
 namespace {
 
@@ -29,6 +33,28 @@ struct TyAskingFlag {
   explicit TyAskingFlag(bool& F) : Flag(F) { Flag = true; }
   ~TyAskingFlag() { Flag = false; }
 };
+
+// The error bar's severity icons in its order: warning, error, success.
+TSVGIconImageList& SeverityIcons() {
+  static TSVGIconImageList* Icons = [] {
+    auto* L = new TSVGIconImageList();
+    L->setSize(16, 16);
+    L->BeginUpdate();
+    L->AddSVG(
+        u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'><path d='M8 1 L15 14 L1 14 Z' fill='#E8A317'/>"
+        u"<rect x='7.2' y='5' width='1.6' height='5' fill='#fff'/><rect x='7.2' y='11' width='1.6' height='1.6' "
+        u"fill='#fff'/></svg>");
+    L->AddSVG(
+        u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'><circle cx='8' cy='8' r='7' fill='#D32F2F'/>"
+        u"<path d='M5 5 L11 11 M11 5 L5 11' stroke='#fff' stroke-width='2'/></svg>");
+    L->AddSVG(
+        u"<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 16 16'><circle cx='8' cy='8' r='7' fill='#2E7D32'/>"
+        u"<path d='M4.5 8.5 L7 11 L11.5 5.5' stroke='#fff' stroke-width='2' fill='none'/></svg>");
+    L->EndUpdate();
+    return L;
+  }();
+  return *Icons;
+}
 
 }  // namespace
 
@@ -118,6 +144,14 @@ TyDocumentWindow::TyDocumentWindow(const TyEditorDefaults& Defaults) : TyForm(nu
   _EditorMenu->ActionManagerW = _Actions.get();
   _EditorMenu->_Editor = _Editor;
   _Editor->SetPopupMenu(_EditorMenu.get());
+  // Automatic validation's messages under the editor.
+  if (Defaults.TextOptions & TextOptionBit(TxTextOption::toXMLErrorBarVisible)) {
+    _XMLErrorBar = new TyXMLErrorBar(this);
+    _XMLErrorBar->SetParent(this);
+    _XMLErrorBar->SetAlign(alBottom);
+    _XMLErrorBar->setSeverityImages(&SeverityIcons());
+    _XMLErrorBar->UpdateLayout();
+  }
 }
 
 TyDocumentWindow::~TyDocumentWindow() noexcept {
@@ -200,7 +234,9 @@ void TyDocumentWindow::WndProc(TMessage& Message) {
   if (OnClosed) OnClosed(this);
 }
 
-TyDocumentWindows::TyDocumentWindows() {
+TyDocumentWindows::TyDocumentWindows() : _Files(New<TxMarkupFiles>()) {
+  // Readers of a URL see the text of its open window.
+  SetFilesInstance(_Files);
   // Ctrl+Alt+N in an editor: its window takes the size, keeping its left
   // and top edges.
   SetEditorMainWindowResizer([this](Integer Width, Integer Height) {
@@ -219,7 +255,28 @@ TyDocumentWindows::TyDocumentWindows() {
 TyDocumentWindows::~TyDocumentWindows() noexcept {
   SetEditorMainWindowResizer(nullptr);
   SetActiveEditorLookup({});
-  for (TyDocumentWindow* W : _Windows) delete W;
+  for (TyDocumentWindow* W : _Windows) {
+    Forget(W);
+    delete W;
+  }
+  SetFilesInstance(nullptr);
+}
+
+void TyDocumentWindows::Activate(TyDocumentWindow* W) {
+  const Ref<CySyncManager30> Manager = SyncManager30Instance();
+  if (Manager->getEditor() == &W->Editor()) return;
+  Manager->StopSynchronization();
+  Manager->StartSynchronization(&W->Editor(), W->ErrorBar());
+}
+
+void TyDocumentWindows::Forget(TyDocumentWindow* W) {
+  TxEditor& E = W->Editor();
+  // The runner ends (its queued results dropped) before the editor goes.
+  const Ref<CySyncManager30> Manager = SyncManager30Instance();
+  if (Manager->getEditor() == &E) Manager->StopSynchronization();
+  E.OnFocusChanged = nullptr;
+  Manager->CloseEditor(E.getMarkupDocument()->getFiletype());
+  _Files->Remove(E.getMarkupDocument());
 }
 
 TyDocumentWindow* TyDocumentWindows::getActiveWindow() const {
@@ -244,17 +301,27 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
     const Integer Offset = (static_cast<Integer>(_Windows.size()) % DocumentWindowCascade) * DocumentWindowStep;
     W->SetBounds(DocumentWindowLeft + Offset, DocumentWindowTop + Offset, DocumentWindowWidth, DocumentWindowHeight);
     W->OnClosed = [this](TyDocumentWindow* Closed) {
+      Forget(Closed);
       _Windows.erase(std::remove(_Windows.begin(), _Windows.end(), Closed), _Windows.end());
       // Freed after the message that closed it has been handled.
       PostToMainThread([Closed] { delete Closed; });
     };
     // Until the main window exists the document windows open the links.
     W->Editor().OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool) { OpenHyperlinkTarget(Target); };
+    // The document is open for readers, and validated while its window
+    // is the active one.
+    _Files->Add(W->Editor().getMarkupDocument());
+    SyncManager30Instance()->OpenEditor(W->Editor().getMarkupDocument()->getFiletype());
+    W->Editor().OnFocusChanged = [this, W](TxControl*) {
+      if (W->Editor().Focused()) Activate(W);
+    };
     _Windows.push_back(W);
     W->Show();
     ++Opened;
   }
   for (TyDocumentWindow* W : _Windows) ApplyRealTextWrap(W->Editor(), Defaults);
+  // The window opened last comes to the front: it is validated first.
+  if (Opened > 0) Activate(_Windows.back());
   return Opened;
 }
 

@@ -21,6 +21,14 @@
 // it answered with a box. A right click (or the menu key) pops up the
 // editor's context menu of Copy and Select All (Windows/Views/EditorPopupMenu_y).
 //
+// The windows also stand in for the main window's document list and the
+// editor tool window of the background validation (Sync/SyncManager30_y):
+// their editors are the open documents that readers of a URL see (runs read
+// the unsaved text), each load is announced with OpenEditor and each close
+// with CloseEditor, and the window whose editor last took the focus is the
+// one synchronised. With automatic validation on, an error bar under the
+// editor shows the message at the caret.
+//
 // Main thread only, with the GUI application running.
 #pragma once
 
@@ -34,12 +42,16 @@
 
 class TActionManagerW;
 class TxEditorPopupMenuW;
+class TxMarkupFiles;
+class TyXMLErrorBar;
 
 class TyDocumentWindow final : public TyForm {
  public:
   explicit TyDocumentWindow(const TyEditorDefaults& Defaults);
 
   TxEditor& Editor() { return *_Editor; }
+  // Nil while automatic validation is off.
+  TyXMLErrorBar* ErrorBar() { return _XMLErrorBar; }
   // Loads the document and captions the window; false with the loader's
   // error (the window then shows nothing and should be freed).
   bool Open(const Ref<IyURL>& URL, String& Error);
@@ -64,6 +76,7 @@ class TyDocumentWindow final : public TyForm {
  private:
   void UpdateCaption();
   TxEditor* _Editor;
+  TyXMLErrorBar* _XMLErrorBar = nullptr;
   std::unique_ptr<TActionManagerW> _Actions;
   std::unique_ptr<TxEditorPopupMenuW> _EditorMenu;
   bool _Asking = false;
@@ -119,8 +132,14 @@ class TyDocumentWindows {
   bool OpenHyperlinkTarget(const Ref<IxObject>& Target);
 
  private:
+  // Makes W's editor the synchronised one (background validation).
+  void Activate(TyDocumentWindow* W);
+  // Ends W's part in the background validation and the open documents.
+  void Forget(TyDocumentWindow* W);
+
   std::vector<TyDocumentWindow*> _Windows;
   TyEditorDefaults _Defaults;
+  Ref<TxMarkupFiles> _Files;
 };
 
 // The program's run with files: opens them (settings read, GUI running) and

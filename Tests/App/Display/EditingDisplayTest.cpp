@@ -84,6 +84,17 @@ int NotPaper(const TyGrab& G, int X0, int Y0, int X1, int Y1) {
   return N;
 }
 
+// The rows of the error bar along the window's bottom edge (automatic
+// validation is on in the default settings): its background up from the
+// bottom, read right of any message it shows.
+int ErrorBarRows(const TyGrab& G) {
+  const int X = G.Width - 40;
+  const uint32_t Background = G.At(X, G.Height - 1);
+  int N = 0;
+  while (N < G.Height && G.At(X, G.Height - 1 - N) == Background) ++N;
+  return N;
+}
+
 int Black(const TyGrab& G) {
   int N = 0;
   for (uint32_t P : G.Pixels) N += (P & 0xFFFFFF) == 0;
@@ -154,8 +165,9 @@ TEST_F(EditingDisplay, TypedCharactersAreOnTheScreenRightAfterEachKey) {
 }
 
 // A resize by the window manager and a maximise: the form takes the size
-// it is given and the editor fills it (no black, the text background
-// beyond the old size, the vertical bar at the new right edge).
+// it is given and the editor fills it above the error bar (no black, the
+// text background beyond the old size, the vertical bar at the new right
+// edge).
 TEST_F(EditingDisplay, TheEditorFillsAResizedAndAMaximisedWindow) {
   const std::filesystem::path File = WriteDocument("resize.xml", ItemsDocument(60));
   const xcb_window_t W = OpenAndFocus(File);
@@ -167,9 +179,10 @@ TEST_F(EditingDisplay, TheEditorFillsAResizedAndAMaximisedWindow) {
     // Beyond the old right edge and below the old bottom: the text
     // background only (the lines are short), no black anywhere but glyphs;
     // the scroll bars along the new right and bottom edges.
-    return NotPaper(G, OldWidth + 10, 10, G.Width - 30, G.Height - 30) == 0 &&
-           NotPaper(G, 300, OldHeight + 10, G.Width - 30, G.Height - 30) == 0 && Black(G) < G.Width * G.Height / 50 &&
-           G.At(G.Width - 8, G.Height / 2) != TextBackground && G.At(G.Width - 100, G.Height - 8) != TextBackground;
+    const int Bottom = G.Height - ErrorBarRows(G);
+    return NotPaper(G, OldWidth + 10, 10, G.Width - 30, Bottom - 30) == 0 &&
+           NotPaper(G, 300, OldHeight + 10, G.Width - 30, Bottom - 30) == 0 && Black(G) < G.Width * G.Height / 50 &&
+           G.At(G.Width - 8, G.Height / 2) != TextBackground && G.At(G.Width - 100, Bottom - 8) != TextBackground;
   };
   Xdotool({"windowsize", std::to_string(W), "900", "650"});
   const TyGrab Resized =
@@ -199,7 +212,7 @@ TEST_F(EditingDisplay, TheThumbIsAtTheBottomAtTheEndOfAMillionLines) {
   ASSERT_NE(W, 0u) << "the document window did not appear";
   const TyGrab Top = SteadyGrab(W);
   // The bar's column, between its arrows and above the horizontal bar.
-  const int X = Top.Width - 8, From = 20, To = Top.Height - 17 - 20;
+  const int X = Top.Width - 8, From = 20, To = Top.Height - ErrorBarRows(Top) - 17 - 20;
   const auto [TopFirst, TopLast] = ThumbRun(Top, X, From, To);
   EXPECT_GE(TopFirst, 0) << "no thumb";
   EXPECT_LT(TopLast, From + 30) << "the thumb is not at the top at the start";

@@ -48,7 +48,10 @@ TEST_F(ProgramDisplay, ShowsTheColouredDocumentTypesScrollsAndSavesOnYes) {
   EXPECT_NE(Screen->Title(W).find(File.string()), std::string::npos) << Screen->Title(W);
 
   // The first lines in the scheme's colours: the tag names' cells in the
-  // tag colour on the text background, beginning near the top.
+  // tag colour on the text background, beginning near the top. Grabbed
+  // once the background validation's result (after its quiet period) is
+  // in the gutter, so that later grabs compare like with like.
+  std::this_thread::sleep_for(1500ms);
   const TyGrab First = SteadyGrab(W);
   ASSERT_FALSE(First.Pixels.empty());
   if (const char* Keep = std::getenv("TAVRIX_APP_SCREENSHOT")) SavePPM(First, Keep);

@@ -1,5 +1,5 @@
-// The runner of the sync thread's Saxon tests: starts the one virtual
-// machine of the process before the tests and destroys it after them.
+// The runner of the validator's Java tests: starts the one virtual machine
+// of the process before the tests and destroys it after them.
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,0 +1,112 @@
+#include "Sync/ValidateRunner30Task_y.h"
+
+#include "Sync/XMLErrClusterImprover_y.h"
+#include "System/RunnerTracer30_y.h"
+#include "Windows/Views/XMLErrorBar_y.h"
+#include "XMLProcessor/ProcessorSelector_y.h"
+#include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/TransformationScenarios_y.h"
+
+namespace {
+
+constexpr StringView ValidateTaskUnit = u"Source\\Sync\\ValidateRunner30Task_y";
+constexpr Integer ReadyLine = 89;
+
+String URLText(const Ref<IyURL>& URL) { return URL ? URL->getToStr() : String(); }
+
+}  // namespace
+
+CyValidateRunner30Task::CyValidateRunner30Task(TxEditor* Editor, TyXMLErrorBar* XMLErrorBar)
+    : _Editor(Editor), _XMLErrorBar(XMLErrorBar), _XMLValidator(New<CyXMLValidator>()) {}
+
+void CyValidateRunner30Task::SetInput(const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype) {
+  std::lock_guard<std::mutex> L(_InputLock);
+  _URL = URL;
+  _Filetype = Filetype;
+}
+
+Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
+  Ref<IyURL> URL;
+  Ref<IyFiletype> Filetype;
+  {
+    std::lock_guard<std::mutex> L(_InputLock);
+    URL = _URL;
+    Filetype = _Filetype;
+  }
+  const Int64 RunnersID = CyXYZ30::Start();
+  _RunnersID = RunnersID;
+  GetRunnerTracer30()->Start(u"%d %s %s", TyFormatArgs{RunnersID, u"Validate", URLText(URL)});
+  Ref<IyXMLErrCluster> Cluster;
+  if (Filetype->getID() == idXML && Filetype->getIDNamespace() == idnXSLTStylesheet) {
+    // A stylesheet is validated through the main stylesheet of the
+    // scenario that includes it, with its parameters.
+    Ref<IyXMLInputData> XSLTInputData;
+    Ref<IyXSLTParameters> XSLTParameters;
+    bool HasXMLURL = false;
+    PrepareXSLTValidationByXSLT(URL, XSLTInputData, XSLTParameters, HasXMLURL);
+    Ref<IyXMLErrs> XMLErrs;
+    if (!CyProcessorSelector::GetXMLProcessor_SPECIFIED_BY_USER_(XSLTInputData->getFiletype())
+             ->ValidateXSLTStylesheet(XSLTInputData, XSLTParameters, HasXMLURL, XMLErrs)) {
+      Cluster = New<CyXMLErrCluster>();
+      Cluster->Add(XMLErrs);
+    }
+  } else {
+    Ref<IyXMLInputData> XMLInputData = RedirectorInstance()->OpenAsXMLInputData(URL);
+    Ref<IyXMLErrCluster> Errors = New<CyXMLErrCluster>();
+    if (!_XMLValidator->Validate(XMLInputData, Errors)) Cluster = Errors;
+  }
+  GetRunnerTracer30()->Ready(u"%d %s %s", TyFormatArgs{RunnersID, u"Validate", URLText(URL)});
+  return New<CyValidateRunner30TaskData>(_Editor, RunnersID, CyXYZ30::CurrentThreadID(), URL, Filetype, _XMLErrorBar,
+                                         Cluster);
+}
+
+Ref<IyRunner30TaskData> CyValidateRunner30Task::FailedData(const String& Message) {
+  Ref<IyURL> URL;
+  Ref<IyFiletype> Filetype;
+  {
+    std::lock_guard<std::mutex> L(_InputLock);
+    URL = _URL;
+    Filetype = _Filetype;
+  }
+  // The failure is an error of the run (not a success): it is shown as one
+  // error unless the run is stale by then.
+  Ref<IyXMLErrCluster> Cluster = New<CyXMLErrCluster>();
+  Cluster->Add(New<CyXMLErrs>(New<CyXMLErr>(Message, errError)));
+  return New<CyValidateRunner30TaskData>(_Editor, _RunnersID.load(), CyXYZ30::CurrentThreadID(), URL, Filetype,
+                                         _XMLErrorBar, Cluster);
+}
+
+CyValidateRunner30TaskData::CyValidateRunner30TaskData(TxEditor* Editor, Int64 RunnersID, TyXYZ30ThreadID ThreadID,
+                                                       const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype,
+                                                       TyXMLErrorBar* XMLErrorBar,
+                                                       const Ref<IyXMLErrCluster>& XMLErrCluster)
+    : _Editor(Editor),
+      _RunnersID(RunnersID),
+      _ThreadID(ThreadID),
+      _URL(URL),
+      _Filetype(Filetype),
+      _XMLErrCluster(XMLErrCluster),
+      _XMLErrorBar(XMLErrorBar) {}
+
+bool CyValidateRunner30TaskData::Ready() {
+  CyXYZ30::MUST_BE_MAIN_THREAD(ValidateTaskUnit, ReadyLine);
+  const String Text = URLText(_URL);
+  if (_RunnersID < 0 || !CyXYZ30::Display(_RunnersID, _ThreadID)) {
+    GetRunnerTracer30()->Display(u"Validate %s %d %d SKIP", TyFormatArgs{Text, _ThreadID, _RunnersID});
+    return false;
+  }
+  Ref<IyXMLErrCluster> Shown;
+  if (_XMLErrCluster) {
+    GetRunnerTracer30()->Display(u"Validate %s %d %d ERRORS", TyFormatArgs{Text, _ThreadID, _RunnersID});
+    Shown = XMLErrClusterImproverInstance()->Improve(*_Editor, _XMLErrCluster);
+  } else {
+    GetRunnerTracer30()->Display(u"Validate %s %d %d VALID", TyFormatArgs{Text, _ThreadID, _RunnersID});
+    Shown = New<CyXMLErrCluster>();
+    Shown->Add(_Editor->getCaptionShortUSER(),
+               New<CyXMLErr>(Text, FormatText(ValidMessage, TyFormatArgs{_Filetype->getDisplayNameNew()}), errOk));
+  }
+  _Editor->DestroyAllMarkers();
+  _Editor->CreateMarkers(Shown);
+  if (_XMLErrorBar) _XMLErrorBar->Open(_Editor);
+  return true;
+}

@@ -1,0 +1,75 @@
+// The background validation's task and its result.
+//
+// CyValidateRunner30Task runs on the runner's worker: it takes a run number
+// in the run registry, validates a snapshot of the edited document (read
+// through the redirector, which serves the editor's current text) and packs
+// the outcome into a CyValidateRunner30TaskData. The document's URL and file
+// type are handed to the task on the main thread before each Start
+// (SetInput): the worker never reads them from the editor, whose URL and
+// kind the main thread may replace at any time (save as, an edit that turns
+// the document into another kind).
+//
+// CyValidateRunner30TaskData is presented on the main thread: a result whose
+// run is no longer current is dropped; otherwise its errors are moved onto
+// their tokens (the cluster improver), the editor's markers are made again
+// from them and the error bar shows the marker at the caret. A valid
+// document gets one success marker "%s is valid.". Every exception of a
+// computation (a cancelled read, a processor's failure, a missing
+// processor, out of memory) becomes a cluster of one error with its
+// message.
+//
+// The editor and the error bar are not owned: the manager ends the runner,
+// whose queued results are then dropped, before either goes.
+#pragma once
+
+#include <mutex>
+
+#include "Sync/Runner30_y.h"
+#include "Sync/XMLValidator_y.h"
+#include "Windows/Editor/Editor_xT.h"
+
+class TyXMLErrorBar;
+
+class CyValidateRunner30Task final : public CyObject, public virtual IyRunner30Task {
+ public:
+  CyValidateRunner30Task(TxEditor* Editor, TyXMLErrorBar* XMLErrorBar);
+  // Main thread, before each Start of the runner: what the next
+  // computation validates.
+  void SetInput(const Ref<IyURL>& URL, const Ref<IyFiletype>& Filetype);
+  // Worker thread.
+  Ref<IyRunner30TaskData> CalcData() override;
+  Ref<IyRunner30TaskData> FailedData(const String& Message) override;
+
+ private:
+  TxEditor* _Editor;
+  std::atomic<Int64> _RunnersID{-1};
+  TyXMLErrorBar* _XMLErrorBar;
+  Ref<IyXMLValidator> _XMLValidator;
+  std::mutex _InputLock;
+  Ref<IyURL> _URL;
+  Ref<IyFiletype> _Filetype;
+};
+
+class CyValidateRunner30TaskData final : public CyObject, public virtual IyRunner30TaskData {
+ public:
+  // A nil cluster: the document is valid.
+  CyValidateRunner30TaskData(TxEditor* Editor, Int64 RunnersID, TyXYZ30ThreadID ThreadID, const Ref<IyURL>& URL,
+                             const Ref<IyFiletype>& Filetype, TyXMLErrorBar* XMLErrorBar,
+                             const Ref<IyXMLErrCluster>& XMLErrCluster);
+  bool Ready() override;
+
+  Int64 getRunnersID() const { return _RunnersID; }
+  Ref<IyXMLErrCluster> getXMLErrCluster() const { return _XMLErrCluster; }
+
+ private:
+  TxEditor* _Editor;
+  Int64 _RunnersID;
+  TyXYZ30ThreadID _ThreadID;
+  Ref<IyURL> _URL;
+  Ref<IyFiletype> _Filetype;
+  Ref<IyXMLErrCluster> _XMLErrCluster;
+  TyXMLErrorBar* _XMLErrorBar;
+};
+
+// The reason of a valid document's one message.
+inline constexpr StringView ValidMessage = u"%s is valid.";

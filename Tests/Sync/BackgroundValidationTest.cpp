@@ -1,0 +1,182 @@
+// The background validation of an edited document over a headless editor
+// whose text the redirector serves: markers follow the document after the
+// quiet period, stale and stopped runs show nothing, and a closed gate
+// starts no validation.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "../Completion/CompletionSupport.h"
+#include "Support/TempFolder.h"
+#include "Sync/SyncManager30_y.h"
+#include "Sync/ValidateRunner30Task_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "XMLProcessor/Files_xT.h"
+#include "XMLProcessor/Redirector_y.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char* const BackgroundSchema =
+    "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+    "<xs:element name='r'><xs:complexType><xs:attribute name='n' type='xs:integer'/></xs:complexType></xs:element>"
+    "</xs:schema>";
+const std::string BoundPrefix = "<?xml-model href='v.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\r\n";
+
+// Serves the main-thread queue until Done or the time is up.
+bool ServeUntil(const std::function<bool()>& Done, std::chrono::milliseconds Limit = 30s) {
+  const auto End = std::chrono::steady_clock::now() + Limit;
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() > End) return false;
+    DrainMainThreadQueue();
+    std::this_thread::sleep_for(5ms);
+  }
+  DrainMainThreadQueue();
+  return true;
+}
+
+void ServeFor(std::chrono::milliseconds Time) {
+  ServeUntil([] { return false; }, Time);
+}
+
+class BackgroundValidation : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    SyncManager30Instance()->StopSynchronization();
+    for (const Ref<TxEditor>& E : Editors) Files->Remove(E->getMarkupDocument());
+    SetFilesInstance(nullptr);
+  }
+  // An editor over the file Name with Text, open for the redirector, its
+  // automatic validation switched on or off.
+  Ref<TxEditor> Open(const std::string& Name, const std::string& Text, bool Automatic = true) {
+    std::ofstream(Dir / "v.xsd", std::ios::binary) << BackgroundSchema;
+    std::ofstream(Dir / Name, std::ios::binary) << Text;
+    Ref<IyURL> URL = New<CyURL>(UTF8ToCharStrict("file://" + (Dir / Name).string()));
+    Ref<TxEditor> E = MakeCompletionEditor(UTF8ToCharStrict(Text), URL);
+    const TxTextOptions Bit = TextOptionBit(TxTextOption::toXMLErrorBarVisible);
+    E->setTextOptions(Automatic ? (E->getTextOptions() | Bit) : (E->getTextOptions() & ~Bit));
+    Files->Add(E->getMarkupDocument());
+    if (!HasFilesInstance()) SetFilesInstance(Files);
+    SyncManager30Instance()->OpenEditor(E->getMarkupDocument()->getFiletype());
+    Editors.push_back(E);
+    return E;
+  }
+  static void Replace(const Ref<TxEditor>& E, const std::string& Text) {
+    E->Exec(NewEditorCMD(TxEditorCommand::cmdSelectDocument));
+    E->Exec(NewEditorCMD(TxEditorCommand::cmdText, {UTF8ToCharStrict(Text)}));
+  }
+  static Integer Markers(const Ref<TxEditor>& E) { return E->getMarkupMarkers()->getCount(); }
+  static Ref<IyXMLErr> FirstErr(const Ref<TxEditor>& E) {
+    return E->getMarkupMarkers()->getMarkersByIndex(1)->getXMLErr();
+  }
+
+  TyTempFolder Dir;
+  Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  std::vector<Ref<TxEditor>> Editors;
+};
+
+TEST_F(BackgroundValidation, AnInvalidValueIsMarkedOnItsTokenAndTheFixedDocumentIsValid) {
+  Ref<TxEditor> E = Open("a.xml", BoundPrefix + "<r n='abc'/>\r\n");
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  ASSERT_TRUE(SyncManager30Instance()->getIsValidating());
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0; }));
+  Ref<IxMarkupMarker> M = E->getMarkupMarkers()->getMarkersByIndex(1);
+  EXPECT_EQ(M->getXMLErr()->getSeverity(), errError);
+  // On line 2, inside n='abc' (columns 4 to 11), not the whole line.
+  const TPoint From = M->getMPMin()->getPoint(), To = M->getMPMax()->getPoint();
+  EXPECT_EQ(From.Y, 2);
+  EXPECT_EQ(To.Y, 2);
+  EXPECT_GE(From.X, 4);
+  EXPECT_LE(To.X, 12);
+  EXPECT_LT(From.X, To.X);
+
+  // The unsaved edit is what is validated: one success marker.
+  Replace(E, BoundPrefix + "<r n='12'/>\r\n");
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));
+  const String Reason = FirstErr(E)->getReason();
+  EXPECT_NE(Reason.find(u"\"a.xml\" is valid."), String::npos) << CharToUTF8Lenient(Reason);
+
+  // Broken again while the user types on: the last text decides.
+  for (const char* Value : {"1", "1x", "1xy"}) Replace(E, BoundPrefix + "<r n='" + Value + "'/>\r\n");
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0 && FirstErr(E)->getSeverity() == errError; }));
+  EXPECT_NE(FirstErr(E)->getReason().find(u"1xy"), String::npos) << CharToUTF8Lenient(FirstErr(E)->getReason());
+}
+
+TEST_F(BackgroundValidation, AClosedGateStartsNoValidation) {
+  struct TyCase {
+    const char* Name;
+    std::string Text;
+    bool Automatic;
+  } Cases[] = {
+      {"notes.txt", "plain <text", true},
+      {"off.xml", BoundPrefix + "<r n='abc'/>", false},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Ref<TxEditor> E = Open(C.Name, C.Text, C.Automatic);
+    SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+    EXPECT_FALSE(SyncManager30Instance()->getIsValidating());
+    EXPECT_FALSE(E->OnTextChanged);
+    Replace(E, C.Text + " ");
+    ServeFor(900ms);
+    EXPECT_EQ(Markers(E), 0);
+    SyncManager30Instance()->StopSynchronization();
+  }
+}
+
+TEST_F(BackgroundValidation, StoppingEndsTheRunAndALateResultIsNeverShown) {
+  Ref<TxEditor> E = Open("b.xml", BoundPrefix + "<r n='abc'/>\r\n");
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0; }));
+  Replace(E, BoundPrefix + "<r n='12'/>\r\n");
+  SyncManager30Instance()->StopSynchronization();
+  EXPECT_EQ(Markers(E), 0);
+  EXPECT_FALSE(E->OnTextChanged);
+  EXPECT_FALSE(E->OnMoveToEx);
+  ServeFor(900ms);
+  EXPECT_EQ(Markers(E), 0);
+  // Another editor can be synchronised afterwards.
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));
+}
+
+// The task by itself on a registered worker: a result whose run was stopped
+// is dropped, and a failed computation is one error with its message.
+TEST_F(BackgroundValidation, StaleResultsAreDroppedAndFailuresAreOneError) {
+  Ref<TxEditor> E = Open("c.xml", BoundPrefix + "<r n='abc'/>\r\n");
+  Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E.get(), nullptr);
+  Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
+  auto RunOnWorker = [&](TyXYZ30ThreadID& ID) {
+    Ref<IyRunner30TaskData> Data;
+    std::thread([&] {
+      ID = CyXYZ30::Add();
+      try {
+        Data = Task->CalcData();
+      } catch (const std::exception& Ex) {
+        Data = Task->FailedData(UTF8ToCharLenient(Ex.what()));
+      }
+    }).join();
+    return Data;
+  };
+  TyXYZ30ThreadID ID = 0;
+  Ref<IyRunner30TaskData> Stale = RunOnWorker(ID);
+  CyXYZ30::Stop(ID);
+  EXPECT_FALSE(Stale->Ready());
+  EXPECT_EQ(Markers(E), 0);
+  CyXYZ30::Remove(ID);
+
+  // The document's URL names nothing readable: the open fails on the worker.
+  Task->SetInput(New<CyURL>(UTF8ToCharStrict("file://" + (Dir / "gone.xml").string())),
+                 E->getMarkupDocument()->getFiletype());
+  Ref<IyRunner30TaskData> Failed = RunOnWorker(ID);
+  EXPECT_TRUE(Failed->Ready());
+  ASSERT_EQ(Markers(E), 1);
+  EXPECT_EQ(FirstErr(E)->getSeverity(), errError);
+  EXPECT_FALSE(FirstErr(E)->getReason().empty());
+  CyXYZ30::Remove(ID);
+}
+
+}  // namespace
