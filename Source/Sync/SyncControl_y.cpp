@@ -1,9 +1,12 @@
 #include "Sync/SyncControl_y.h"
 
+#include "Completion/ActiveEditor_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "Markup/MarkupDocument_xI.h"
+#include "System/Format_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
+#include "XML/MSXML6_y.h"
 #include "XML/XMLParser_xT.h"
 #include "XMLFront/XMLFront_y.h"
 #include "XMLFront/XMLUAEditor_y.h"
@@ -332,4 +335,442 @@ void CyEditorSyncControl::MoveToEvent() {
 
 void CyEditorSyncControl::TextEvent() {
   if (_OnTextChanged) _OnTextChanged(this);
+}
+
+// --- The views' controls -----------------------------------------------------
+
+const TyResourceString SyncResourceStrings[2] = {rsSyncBusy, rsSyncWellFormed};
+
+namespace {
+
+// A document without a top-level element counts as well-formed for the
+// outline: MSXML's code for it, or the XML engine's key for it.
+constexpr Integer SyncNoTopLevelElement = static_cast<Integer>(0xC00CE558u);
+bool SyncIsWellFormed(const Ref<IXMLDOMParseError>& XMLDOMParseError) {
+  const Integer Code = XMLDOMParseError->Get_errorCode();
+  if (Code == 0 || Code == SyncNoTopLevelElement) return true;
+  const Ref<IyXMLDOMParseErrorKey> Key = Query<IyXMLDOMParseErrorKey>(XMLDOMParseError);
+  return Key && Key->getReasonID() == u"RootElementRequired";
+}
+
+// A view's hook of one control: the control and its handler. Kept as the
+// event slot's target, so that a control can tell its own hook from a later
+// control's.
+template <typename TyControl, typename... TyArgs>
+struct TySyncHook {
+  TyControl* Owner;
+  void (TyControl::*Handler)(TyArgs...);
+  void operator()(TyArgs... Args) const { (Owner->*Handler)(Args...); }
+};
+
+template <typename TySlot, typename TyControl, typename... TyArgs>
+bool SyncHookHeld(TySlot& Slot, TyControl* Owner, void (TyControl::*)(TyArgs...)) {
+  const auto* Hook = Slot.template target<TySyncHook<TyControl, TyArgs...>>();
+  return Hook && Hook->Owner == Owner;
+}
+
+// Sets the hook without looking at the slot (the constructors' hooks).
+template <typename TySlot, typename TyControl, typename... TyArgs>
+void SyncHookSet(TySlot& Slot, TyControl* Owner, void (TyControl::*Handler)(TyArgs...)) {
+  Slot = TySyncHook<TyControl, TyArgs...>{Owner, Handler};
+}
+
+// Empties the slot when it still holds this control's hook.
+template <typename TySlot, typename TyControl, typename... TyArgs>
+void SyncHookTakeBack(TySlot& Slot, TyControl* Owner, void (TyControl::*Handler)(TyArgs...)) {
+  if (SyncHookHeld(Slot, Owner, Handler)) Slot = nullptr;
+}
+
+// A setter's step for one slot: gives back the hook the old handler held
+// (the slot must hold it) and takes the slot for a new handler (it must be
+// free). The checks come first, so a failed one changes nothing.
+template <typename TySlot, typename TyControl, typename... TyArgs>
+void SyncHookCheck(TySlot& Slot, bool Hooked, bool Hook, TyControl* Owner, void (TyControl::*Handler)(TyArgs...),
+                   Integer Line) {
+  if (Hooked) yAssert(SyncHookHeld(Slot, Owner, Handler), SyncControlUnit, Line);
+  else if (Hook) yAssert(!Slot, SyncControlUnit, Line);
+}
+template <typename TySlot, typename TyControl, typename... TyArgs>
+void SyncHookSwap(TySlot& Slot, bool Hooked, bool Hook, TyControl* Owner, void (TyControl::*Handler)(TyArgs...)) {
+  if (Hooked) Slot = nullptr;
+  if (Hook) SyncHookSet(Slot, Owner, Handler);
+}
+
+}  // namespace
+
+void CyViewSyncControl::FocusActiveEditor() {
+  if (_IsSynchronizing) return;
+  if (TxEditor* Editor = ActiveEditor()) Editor->SetFocus();
+}
+
+// Element inspector.
+
+CyXMLElementInspectorSyncControl::CyXMLElementInspectorSyncControl(
+    const Ref<IyXMLElementInspector>& XMLElementInspector)
+    : _XMLElementInspector(XMLElementInspector) {
+  SyncHookSet(View()->OnAttributeChanged, this, &CyXMLElementInspectorSyncControl::AttributeChangedEvent);
+  SyncHookSet(View()->OnFocusChanged, this, &CyXMLElementInspectorSyncControl::FocusChangedEvent);
+}
+
+CyXMLElementInspectorSyncControl::~CyXMLElementInspectorSyncControl() noexcept {
+  SyncHookTakeBack(View()->OnAttributeChanged, this, &CyXMLElementInspectorSyncControl::AttributeChangedEvent);
+  SyncHookTakeBack(View()->OnFocusChanged, this, &CyXMLElementInspectorSyncControl::FocusChangedEvent);
+}
+
+TyXMLElementInspector* CyXMLElementInspectorSyncControl::View() {
+  return _XMLElementInspector->getXMLElementInspector();
+}
+
+void CyXMLElementInspectorSyncControl::OpenByXMLElementWithAttributes(
+    bool ForceSync, Int64 SyncID, const Ref<IyXMLElementWithAttributes>& XMLElementWithAttributes) {
+  if (!ForceSync && SyncID == getSyncID()) return;
+  if (XMLElementWithAttributes) View()->Open(XMLElementWithAttributes);
+  else View()->Close();
+  _XMLElementInspector->setUniqueCurrentID(SyncID);
+}
+
+void CyXMLElementInspectorSyncControl::SelectByXMLElementWithAttributes(
+    const Ref<IyXMLElementWithAttributes>& XMLElementWithAttributes) {
+  const Int64 Shown = View()->getPosition();
+  const Int64 Wanted = XMLElementWithAttributes ? XMLElementWithAttributes->getPosition() : -1;
+  if (Shown != -1 && Wanted != -1 && Shown == Wanted) return;
+  View()->Open(XMLElementWithAttributes);
+}
+
+void CyXMLElementInspectorSyncControl::SetFocus() { View()->SetFocus(); }
+void CyXMLElementInspectorSyncControl::SynchronizingStarted(Int64) { View()->setIsReadOnly(true); }
+void CyXMLElementInspectorSyncControl::SynchronizingReady(Int64, StringView, const Ref<IXMLDOMParseError>&) {
+  View()->setIsReadOnly(false);
+}
+
+void CyXMLElementInspectorSyncControl::AttributeChangedEvent(TyXMLElementInspector*, const String&, const String&) {
+  if (TxEditor* Editor = ActiveEditor())
+    _XMLElementInspector->setUniqueCurrentID(Editor->getMarkupDocument()->getUniqueCurrentID());
+  View()->setIsReadOnly(false);
+}
+
+void CyXMLElementInspectorSyncControl::FocusChangedEvent(TyXMLElementInspector*) {
+  if (getFocused()) FireSelectionChanged();
+}
+
+bool CyXMLElementInspectorSyncControl::getActive() { return View()->getIsActuallyVisible(); }
+bool CyXMLElementInspectorSyncControl::getFocused() {
+  return View()->Focused() || (View()->getTreeView() && View()->getTreeView()->IsEditing());
+}
+Int64 CyXMLElementInspectorSyncControl::getSyncID() { return _XMLElementInspector->getUniqueCurrentID(); }
+
+// Element navigator.
+
+CyXMLElementNavigatorSyncControl::CyXMLElementNavigatorSyncControl(TyXMLElementNavigator* XMLElementNavigator)
+    : _XMLElementNavigator(XMLElementNavigator) {
+  SyncHookSet(_XMLElementNavigator->OnLeftButtonDoubleClick, this,
+              &CyXMLElementNavigatorSyncControl::LeftButtonDoubleClickEvent);
+}
+
+CyXMLElementNavigatorSyncControl::~CyXMLElementNavigatorSyncControl() noexcept {
+  SyncHookTakeBack(_XMLElementNavigator->OnLeftButtonDoubleClick, this,
+                   &CyXMLElementNavigatorSyncControl::LeftButtonDoubleClickEvent);
+  SyncHookTakeBack(_XMLElementNavigator->OnFocusChanged, this, &CyXMLElementNavigatorSyncControl::FocusChangedEvent);
+  SyncHookTakeBack(_XMLElementNavigator->OnSelectElement, this, &CyXMLElementNavigatorSyncControl::SelectElementEvent);
+}
+
+void CyXMLElementNavigatorSyncControl::OpenByXMLNode(bool ForceSync, Int64 SyncID, const Ref<IxXMLNode>& XMLNode) {
+  if (!ForceSync && SyncID == getSyncID()) return;
+  if (XMLNode) _XMLElementNavigator->Open(XMLNode);
+  else _XMLElementNavigator->Close();
+  _XMLElementNavigatorSyncID = SyncID;
+}
+
+void CyXMLElementNavigatorSyncControl::SelectByXMLNode(const Ref<IxXMLNode>& XMLNode) {
+  _XMLElementNavigator->Open(XMLNode);
+}
+
+void CyXMLElementNavigatorSyncControl::SetFocus() { _XMLElementNavigator->SetFocus(); }
+void CyXMLElementNavigatorSyncControl::FocusChangedEvent(TWinControlW*) {
+  if (getFocused()) FireSelectionChanged();
+}
+void CyXMLElementNavigatorSyncControl::LeftButtonDoubleClickEvent(TWinControlW*) { FocusActiveEditor(); }
+void CyXMLElementNavigatorSyncControl::SelectElementEvent(TyXMLElementNavigator*, Integer, Integer) {
+  FireSelectionChanged();
+}
+bool CyXMLElementNavigatorSyncControl::getActive() { return _XMLElementNavigator->getIsActuallyVisible(); }
+bool CyXMLElementNavigatorSyncControl::getFocused() { return _XMLElementNavigator->Focused(); }
+TyXMLElementNavigatorElementType CyXMLElementNavigatorSyncControl::getXMLElement() {
+  return _XMLElementNavigator->getActive();
+}
+
+void CyXMLElementNavigatorSyncControl::setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) {
+  const bool Hooked = static_cast<bool>(_OnSelectionChanged), Hook = static_cast<bool>(OnSelectionChanged);
+  TyXMLElementNavigator* N = _XMLElementNavigator;
+  SyncHookCheck(N->OnFocusChanged, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::FocusChangedEvent, 11);
+  SyncHookCheck(N->OnSelectElement, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::SelectElementEvent, 12);
+  SyncHookSwap(N->OnFocusChanged, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::FocusChangedEvent);
+  SyncHookSwap(N->OnSelectElement, Hooked, Hook, this, &CyXMLElementNavigatorSyncControl::SelectElementEvent);
+  _OnSelectionChanged = OnSelectionChanged;
+}
+
+// Entities inspector.
+
+CyXMLEntitiesInspectorSyncControl::CyXMLEntitiesInspectorSyncControl(
+    const Ref<IyXMLEntitiesInspector>& XMLEntitiesInspector)
+    : _XMLEntitiesInspector(XMLEntitiesInspector) {
+  SyncHookSet(View()->OnLeftButtonDoubleClick(), this, &CyXMLEntitiesInspectorSyncControl::LeftButtonDoubleClickEvent);
+}
+
+CyXMLEntitiesInspectorSyncControl::~CyXMLEntitiesInspectorSyncControl() noexcept {
+  SyncHookTakeBack(View()->OnLeftButtonDoubleClick(), this,
+                   &CyXMLEntitiesInspectorSyncControl::LeftButtonDoubleClickEvent);
+}
+
+TyXMLEntitiesInspector* CyXMLEntitiesInspectorSyncControl::View() {
+  return _XMLEntitiesInspector->getXMLEntitiesInspector();
+}
+
+void CyXMLEntitiesInspectorSyncControl::OpenByXMLSyntax(bool ForceSync, Int64 SyncID,
+                                                        const Ref<IyXMLSyntax>& XMLSyntax) {
+  if (!ForceSync && SyncID == getSyncID()) return;
+  if (XMLSyntax) View()->Open(XMLSyntax);
+  else View()->Close();
+  _XMLEntitiesInspector->setUniqueCurrentID(SyncID);
+}
+
+void CyXMLEntitiesInspectorSyncControl::SetFocus() { View()->SetFocus(); }
+
+void CyXMLEntitiesInspectorSyncControl::LeftButtonDoubleClickEvent(TVirtualStringTree*) {
+  if (_IsSynchronizing) return;
+  TxEditor* Editor = ActiveEditor();
+  if (!Editor) return;
+  const TxEditorBlockUpdates Updates =
+      BlockUpdates({TxEditorBlockUpdate::BlockUpdateCanvas, TxEditorBlockUpdate::BlockUpdateUndoRedo});
+  Editor->BeginBlockUpdate(Updates, u"");
+  try {
+    const Ref<IxMarkupPoint> Start = Editor->getMarkupSelection()->getMPMin();
+    const Integer StartC = static_cast<Integer>(Start->getLinepos()), StartL = static_cast<Integer>(Start->getLine());
+    Editor->Exec(NewEditorCMD(TxEditorCommand::cmdText, {FormatText(u"&%s;", {View()->getSelectedName()})}));
+    const Integer CaretC = Editor->getCharOffset(), CaretL = Editor->getLine();
+    Editor->getEditorCMDInterpreterED()->Exec(NewEditorCMD(
+        TxEditorCommand::cmdMoveSelectionTo, {Int64(CaretC), Int64(CaretL), Int64(StartC), Int64(StartL)}));
+  } catch (...) {
+    Editor->EndBlockUpdate(Updates);
+    throw;
+  }
+  Editor->EndBlockUpdate(Updates);
+}
+
+bool CyXMLEntitiesInspectorSyncControl::getActive() { return View()->getIsActuallyVisible(); }
+bool CyXMLEntitiesInspectorSyncControl::getFocused() { return View()->Focused(); }
+Int64 CyXMLEntitiesInspectorSyncControl::getSyncID() { return _XMLEntitiesInspector->getUniqueCurrentID(); }
+
+// Model inspector.
+
+TyXMLModelInspector* CyXMLModelInspectorSyncControl::View() { return _XMLModelInspector->getXMLModelInspector(); }
+
+void CyXMLModelInspectorSyncControl::OpenByXMLSyntaxElement(bool ForceSync, Int64 SyncID,
+                                                            const Ref<IyElement>& XMLSyntaxElement) {
+  if (!ForceSync && SyncID == getSyncID()) return;
+  if (XMLSyntaxElement) View()->Open(XMLSyntaxElement);
+  else View()->Close();
+  _XMLModelInspector->setUniqueCurrentID(SyncID);
+}
+
+void CyXMLModelInspectorSyncControl::SelectByXMLSyntaxElement(const Ref<IyElement>& XMLSyntaxElement) {
+  View()->Open(XMLSyntaxElement);
+}
+
+void CyXMLModelInspectorSyncControl::SetFocus() { View()->SetFocus(); }
+bool CyXMLModelInspectorSyncControl::getActive() { return View()->getIsActuallyVisible(); }
+bool CyXMLModelInspectorSyncControl::getFocused() { return View()->Focused(); }
+Int64 CyXMLModelInspectorSyncControl::getSyncID() { return _XMLModelInspector->getUniqueCurrentID(); }
+
+// Outline.
+
+CyXMLOutlineSyncControl::CyXMLOutlineSyncControl(const Ref<IyXMLOutlineWrapper>& XMLOutlineWrapper)
+    : _XMLOutlineWrapper(XMLOutlineWrapper) {
+  SyncHookSet(View()->OnDblClick, this, &CyXMLOutlineSyncControl::LeftButtonDoubleClickEvent);
+}
+
+CyXMLOutlineSyncControl::~CyXMLOutlineSyncControl() noexcept {
+  SyncHookTakeBack(View()->OnDblClick, this, &CyXMLOutlineSyncControl::LeftButtonDoubleClickEvent);
+  SyncHookTakeBack(View()->OnFocusChanged, this, &CyXMLOutlineSyncControl::FocusChangedEvent);
+  SyncHookTakeBack(View()->OnFocusChanging, this, &CyXMLOutlineSyncControl::FocusChangingEvent);
+}
+
+TyXMLOutline* CyXMLOutlineSyncControl::View() { return _XMLOutlineWrapper->getXMLOutline(); }
+
+void CyXMLOutlineSyncControl::OpenByXMLDOMDocument(bool ForceSync, Int64 SyncID,
+                                                   const Ref<IXMLDOMDocument2>& XMLDOMDocument,
+                                                   StringView PrefixDefaultNamespaceForViewing) {
+  if (!ForceSync && SyncID == getSyncID()) return;
+  if (XMLDOMDocument) View()->Open(XMLDOMDocument, PrefixDefaultNamespaceForViewing);
+  else View()->Close();
+  _XMLOutlineWrapper->setUniqueCurrentID(SyncID);
+}
+
+void CyXMLOutlineSyncControl::SelectByJSONAddress(const Ref<IyJSONAddress>& JSONAddress) {
+  View()->SelectNodeByJSONAddress(JSONAddress);
+}
+void CyXMLOutlineSyncControl::SelectByXMLAddressWithoutText(const Ref<IyXMLAddress>& XMLAddressWithoutText) {
+  View()->SelectNodeByXMLAddressWithoutText(XMLAddressWithoutText);
+}
+void CyXMLOutlineSyncControl::SelectByXMLMoodyLocationNoText(
+    const Ref<IyXMLMoodyLocationNoText>& XMLMoodyLocationNoText) {
+  View()->SelectNodeByXMLMoodyLocationNoText(XMLMoodyLocationNoText);
+}
+void CyXMLOutlineSyncControl::SetFocus() { View()->SetFocus(); }
+
+void CyXMLOutlineSyncControl::SynchronizingStarted(Int64 SyncID) {
+  if (SyncID == getSyncID()) return;
+  _XMLOutlineWrapper->getQualityBar()->Change(TxQualityBarSeverity::sevWaiting, LoadResString(rsSyncBusy));
+}
+
+void CyXMLOutlineSyncControl::SynchronizingReady(Int64, StringView URL,
+                                                 const Ref<IXMLDOMParseError>& XMLDOMParseError) {
+  TxQualityBar* Bar = _XMLOutlineWrapper->getQualityBar();
+  if (Bar->getSeverity() != TxQualityBarSeverity::sevWaiting) return;
+  // A pass that made no document leaves nothing to tell: the bar stops
+  // waiting without a verdict.
+  if (!XMLDOMParseError) {
+    Bar->Change(TxQualityBarSeverity::sevInvisible);
+    return;
+  }
+  if (SyncIsWellFormed(XMLDOMParseError))
+    Bar->Change(TxQualityBarSeverity::sevSuccess, LoadResString(rsSyncWellFormed), TyFormatArgs{});
+  else
+    Bar->Change(TxQualityBarSeverity::sevError, XMLDOMParseError->Get_reason(), URL, XMLDOMParseError->Get_line(),
+                XMLDOMParseError->Get_linepos());
+}
+
+void CyXMLOutlineSyncControl::FocusChangedEvent(TVirtualStringTree*, PVirtualNode, TColumnIndex) {
+  if (getFocused()) FireSelectionChanged();
+}
+void CyXMLOutlineSyncControl::FocusChangingEvent(TVirtualStringTree*, PVirtualNode, PVirtualNode, TColumnIndex,
+                                                 TColumnIndex, bool&) {
+  FireSelectionChanged();
+}
+void CyXMLOutlineSyncControl::LeftButtonDoubleClickEvent(TVirtualStringTree*) { FocusActiveEditor(); }
+bool CyXMLOutlineSyncControl::getActive() { return View()->getIsActuallyVisible(); }
+bool CyXMLOutlineSyncControl::getFocused() { return View()->Focused(); }
+Int64 CyXMLOutlineSyncControl::getSyncID() { return _XMLOutlineWrapper->getUniqueCurrentID(); }
+Ref<IyJSONAddress> CyXMLOutlineSyncControl::getJSONAddress() { return View()->getJSONAddressOfSelectedXMLDOMNode(); }
+Ref<IyXMLAddress> CyXMLOutlineSyncControl::getXMLAddressWithText() {
+  return View()->getXMLAddressWithTextOfSelectedXMLDOMNode();
+}
+Ref<IyXMLMoodyLocationNoText> CyXMLOutlineSyncControl::getXMLMoodyLocationNoText() {
+  return View()->getXMLMoodyLocationNoTextOfSelectedXMLDOMNode();
+}
+Ref<IyXMLMoodyPint> CyXMLOutlineSyncControl::getXMLMoodyPint() { return View()->getXMLMoodyPintOfSelectedXMLDOMNode(); }
+bool CyXMLOutlineSyncControl::getSupportsXMLMoodyLocationNoText() {
+  return View()->getSupportsXMLMoodyLocationNoText();
+}
+
+void CyXMLOutlineSyncControl::setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) {
+  const bool Hooked = static_cast<bool>(_OnSelectionChanged), Hook = static_cast<bool>(OnSelectionChanged);
+  TyXMLOutline* O = View();
+  SyncHookCheck(O->OnFocusChanged, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangedEvent, 21);
+  SyncHookCheck(O->OnFocusChanging, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangingEvent, 22);
+  SyncHookSwap(O->OnFocusChanged, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangedEvent);
+  SyncHookSwap(O->OnFocusChanging, Hooked, Hook, this, &CyXMLOutlineSyncControl::FocusChangingEvent);
+  _OnSelectionChanged = OnSelectionChanged;
+}
+
+// XPath evaluator.
+
+CyXPathEvaluatorSyncControl::CyXPathEvaluatorSyncControl(const Ref<IyXPathEvaluator>& XPathEvaluator)
+    : _XPathEvaluator(XPathEvaluator) {
+  SyncHookSet(List()->OnLeftButtonDoubleClick, this, &CyXPathEvaluatorSyncControl::LeftButtonDoubleClickEvent);
+}
+
+CyXPathEvaluatorSyncControl::~CyXPathEvaluatorSyncControl() noexcept {
+  SyncHookTakeBack(List()->OnLeftButtonDoubleClick, this, &CyXPathEvaluatorSyncControl::LeftButtonDoubleClickEvent);
+  SyncHookTakeBack(List()->OnFocusChanged, this, &CyXPathEvaluatorSyncControl::FocusChangedEvent);
+  SyncHookTakeBack(List()->OnSelectItem, this, &CyXPathEvaluatorSyncControl::SelectItemEvent);
+  SyncHookTakeBack(_XPathEvaluator->geTyXPathEditor()->OnChange, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent);
+}
+
+TXMLDOMNodeListBoxW* CyXPathEvaluatorSyncControl::List() { return _XPathEvaluator->getXMLDOMNodeListBox(); }
+
+void CyXPathEvaluatorSyncControl::OpenByXMLDOMXPathList(bool ForceSync, Int64 SyncID, const Ref<IyProcessorInfo>&,
+                                                        const Ref<IXMLDOMXPathList>& XMLDOMXPathList,
+                                                        StringView PrefixDefaultNamespaceForViewing,
+                                                        const Ref<IyXMLErrs>& XMLErrs, const Ref<IyXMLErr>& XPathErr) {
+  if (!ForceSync && SyncID == getSyncID()) return;
+  TyXPathEditor* Editor = _XPathEvaluator->geTyXPathEditor();
+  const Integer LastOffset = Editor->getLastOffset();
+  Ref<IyXMLErr> LabelErr = New<CyXMLErr>(nullptr, nullptr, u"", u"", u"", nullptr, errInfo);
+  Integer UnderlineStart = -1, UnderlineEnd = -1;
+  if (XMLDOMXPathList) {
+    LabelErr =
+        New<CyXMLErr>(nullptr, nullptr, FormatText(u"%dx", {XMLDOMXPathList->getLength()}), u"", u"", nullptr, errOk);
+  } else {
+    if (XMLErrs && XMLErrs->getCount() > 0)
+      LabelErr = New<CyXMLErr>(nullptr, nullptr, FormatText(u"%s", {XMLErrs->getXMLErr(0)->getReason()}), u"", u"",
+                               nullptr, errError);
+    if (XPathErr) {
+      const Ref<IyXMLLocation> Location = XPathErr->getLocation();
+      const Integer Linepos = Location ? Location->getLinepos() : -1;
+      const Integer Linepos2 = Location ? Location->getLinepos2() : -1;
+      UnderlineStart = Linepos == -1 ? 1 : Linepos;
+      UnderlineEnd = Linepos2 == -1 ? LastOffset : Linepos2;
+      LabelErr = New<CyXMLErr>(nullptr, nullptr, XPathErr->getReason(), XPathErr->getReasonDoc(),
+                               XPathErr->getReasonID(), nullptr, errError);
+    }
+  }
+  Editor->setOffsetErrorUnderline(UnderlineStart == -1 ? LastOffset : UnderlineStart);
+  Editor->setOffsetErrorUnderlineSidekick(UnderlineEnd == -1 ? LastOffset : UnderlineEnd);
+  Editor->setOffsetErrorUnderlineText(LabelErr->getReason() + u"\r\n" + LabelErr->getReasonDoc());
+  List()->Open(XMLDOMXPathList, PrefixDefaultNamespaceForViewing);
+  _XPathEvaluator->getXMLErrorLabel()->Open(LabelErr);
+  _XPathEvaluator->setUniqueCurrentID(SyncID);
+}
+
+void CyXPathEvaluatorSyncControl::SelectByJSONRoute(const Ref<IyJSONRoute>& JSONRoute) {
+  List()->SelectNodeByJSONRoute(JSONRoute);
+}
+void CyXPathEvaluatorSyncControl::SelectByXMLAddressWithoutText(const Ref<IyXMLAddress>& XMLAddressWithoutText) {
+  List()->SelectNodeByXMLAddressWithoutText(XMLAddressWithoutText);
+}
+void CyXPathEvaluatorSyncControl::SelectByXMLMoodyPint(const Ref<IyXMLMoodyPint>& XMLMoodyPint) {
+  List()->SelectNodeByXMLMoodyPint(XMLMoodyPint);
+}
+void CyXPathEvaluatorSyncControl::SetFocus() { List()->getListBox()->SetFocus(); }
+
+void CyXPathEvaluatorSyncControl::ChangeOrUndoEvent(TWinControl*) {
+  _XPathEvaluator->setUniqueCurrentID(-1);
+  FireTextChanged();
+}
+void CyXPathEvaluatorSyncControl::FocusChangedEvent(TWinControlW*) {
+  if (getFocused()) FireSelectionChanged();
+}
+void CyXPathEvaluatorSyncControl::LeftButtonDoubleClickEvent(TWinControlW*) { FocusActiveEditor(); }
+void CyXPathEvaluatorSyncControl::SelectItemEvent(TWinControl*, Integer, bool) { FireSelectionChanged(); }
+bool CyXPathEvaluatorSyncControl::getActive() { return List()->getIsActuallyVisible(); }
+bool CyXPathEvaluatorSyncControl::getData() { return List()->getXMLDOMNodesCount() != 0; }
+bool CyXPathEvaluatorSyncControl::getFocused() { return List()->Focused() || List()->getListBox()->Focused(); }
+Int64 CyXPathEvaluatorSyncControl::getSyncID() { return _XPathEvaluator->getUniqueCurrentID(); }
+Ref<IyJSONRoute> CyXPathEvaluatorSyncControl::getJSONRoute() { return List()->getFirstSelectedJSONRoute(); }
+Ref<IyXMLAddress> CyXPathEvaluatorSyncControl::getXMLAddressWithText() {
+  return List()->getXMLAddressWithTextOfFirstSelectedXMLDOMNode();
+}
+Ref<IyXMLMoodyPint> CyXPathEvaluatorSyncControl::getXMLMoodyPint() {
+  return List()->getXMLMoodyPintOfFirstSelectedXMLDOMNode();
+}
+bool CyXPathEvaluatorSyncControl::getSupportsXMLMoodyPint() { return List()->getSupportsXMLMoodyPint(); }
+String CyXPathEvaluatorSyncControl::getXPath2() { return _XPathEvaluator->geTyXPathEditor()->getText(); }
+
+void CyXPathEvaluatorSyncControl::setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) {
+  const bool Hooked = static_cast<bool>(_OnSelectionChanged), Hook = static_cast<bool>(OnSelectionChanged);
+  TXMLDOMNodeListBoxW* L = List();
+  SyncHookCheck(L->OnFocusChanged, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::FocusChangedEvent, 31);
+  SyncHookCheck(L->OnSelectItem, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::SelectItemEvent, 32);
+  SyncHookSwap(L->OnFocusChanged, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::FocusChangedEvent);
+  SyncHookSwap(L->OnSelectItem, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::SelectItemEvent);
+  _OnSelectionChanged = OnSelectionChanged;
+}
+
+void CyXPathEvaluatorSyncControl::setOnTextChanged(const TyTextChangedEvent& OnTextChanged) {
+  const bool Hooked = static_cast<bool>(_OnTextChanged), Hook = static_cast<bool>(OnTextChanged);
+  TyXPathEditor* E = _XPathEvaluator->geTyXPathEditor();
+  SyncHookCheck(E->OnChange, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent, 33);
+  SyncHookSwap(E->OnChange, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent);
+  _OnTextChanged = OnTextChanged;
 }

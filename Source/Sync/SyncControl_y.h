@@ -29,8 +29,10 @@
 #include <functional>
 
 #include "Sync/XMLInputDataOrError_y.h"
+#include "System/ResourceStrings_y.h"
 #include "Windows/Editor/JSONAddress_y.h"
 #include "Windows/Views/JSONRoute_y.h"
+#include "Windows/Views/ViewPages_y.h"
 #include "Windows/Views/XMLElementNavigator_y.h"
 #include "Windows/Views/XMLElementWithAttributes_y.h"
 #include "XML/Filetype_y.h"
@@ -153,11 +155,27 @@ struct IySyncControl : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IySyncControl);
 
+// The three stored handlers of a control whose setters hook nothing.
+class CySyncControlEvents : public CyObject, public virtual IySyncControl {
+ public:
+  TyFiletypeChangedEvent getOnFiletypeChanged() override { return _OnFiletypeChanged; }
+  void setOnFiletypeChanged(const TyFiletypeChangedEvent& Value) override { _OnFiletypeChanged = Value; }
+  TySelectionChangedEvent getOnSelectionChanged() override { return _OnSelectionChanged; }
+  void setOnSelectionChanged(const TySelectionChangedEvent& Value) override { _OnSelectionChanged = Value; }
+  TyTextChangedEvent getOnTextChanged() override { return _OnTextChanged; }
+  void setOnTextChanged(const TyTextChangedEvent& Value) override { _OnTextChanged = Value; }
+
+ protected:
+  TyFiletypeChangedEvent _OnFiletypeChanged;
+  TySelectionChangedEvent _OnSelectionChanged;
+  TyTextChangedEvent _OnTextChanged;
+};
+
 // The empty control: holds only the three handlers (it never fires them)
 // and answers every other operation with nothing, false, -1 or an empty
 // value; SelectCurrentElement, getJSONAddress, getJSONRoute and the two
 // syntax getters are never asked of it and end the program.
-class CySyncControlNIL final : public CyObject, public virtual IySyncControl {
+class CySyncControlNIL final : public CySyncControlEvents {
  public:
   void OpenByXMLDOMDocument(bool, Int64, const Ref<IXMLDOMDocument2>&, StringView) override {}
   void OpenByXMLDOMXPathList(bool, Int64, const Ref<IyProcessorInfo>&, const Ref<IXMLDOMXPathList>&, StringView,
@@ -210,17 +228,6 @@ class CySyncControlNIL final : public CyObject, public virtual IySyncControl {
   [[noreturn]] Ref<IyElement> getXMLSyntaxElement() override;
   String getXPath(StringView) override { return String(); }
   String getXPath2() override { return String(); }
-  TyFiletypeChangedEvent getOnFiletypeChanged() override { return _OnFiletypeChanged; }
-  void setOnFiletypeChanged(const TyFiletypeChangedEvent& Value) override { _OnFiletypeChanged = Value; }
-  TySelectionChangedEvent getOnSelectionChanged() override { return _OnSelectionChanged; }
-  void setOnSelectionChanged(const TySelectionChangedEvent& Value) override { _OnSelectionChanged = Value; }
-  TyTextChangedEvent getOnTextChanged() override { return _OnTextChanged; }
-  void setOnTextChanged(const TyTextChangedEvent& Value) override { _OnTextChanged = Value; }
-
- private:
-  TyFiletypeChangedEvent _OnFiletypeChanged;
-  TySelectionChangedEvent _OnSelectionChanged;
-  TyTextChangedEvent _OnTextChanged;
 };
 
 // The sync control of an editor: where the caret stands in every kind of
@@ -336,3 +343,249 @@ class CyEditorSyncControl final : public CyObject, public virtual IySyncControl 
 // The text of a message up to its first line break; all of it when it has
 // none.
 String FirstLineOfMessage(StringView Message);
+
+// --- The views' controls ---------------------------------------------------
+//
+// Each wraps one view of the active document, reached through its tool
+// window's page (the navigator directly). The page keeps the stamp of what
+// the view shows (the navigator's control keeps it itself, -1 until the
+// first open). Double clicks in the navigator, the outline and the XPath
+// result list give the focus back to the active editor unless a pass runs;
+// one in the entities inspector inserts a reference to the selected entity.
+//
+// The hooks each control sets on its view are its own: the constructor's
+// always-on hooks, and those its event setters take while a handler is set.
+// A setter finding the slot in the wrong state is a failed check. When the
+// control goes it takes back every hook the view still holds of it (a hook
+// a later control put there stays), so a view never calls a freed control.
+// Pages are held by counted reference, the navigator by a plain one; the
+// views must outlive their controls.
+
+inline constexpr TyResourceString rsSyncBusy{64696, u"Busy..."};
+inline constexpr TyResourceString rsSyncWellFormed{64697, u"Well-formed."};
+// The layer's table, registered by the start-up.
+extern const TyResourceString SyncResourceStrings[2];
+
+// What the six share: the synchronising flag, the three stored handlers and
+// an end to the program for every operation the view does not support.
+class CyViewSyncControl : public CySyncControlEvents {
+ public:
+  void OpenByXMLDOMDocument(bool, Int64, const Ref<IXMLDOMDocument2>&, StringView) override { ShouldNeverHappen(); }
+  void OpenByXMLDOMXPathList(bool, Int64, const Ref<IyProcessorInfo>&, const Ref<IXMLDOMXPathList>&, StringView,
+                             const Ref<IyXMLErrs>&, const Ref<IyXMLErr>&) override {
+    ShouldNeverHappen();
+  }
+  void OpenByXMLElementWithAttributes(bool, Int64, const Ref<IyXMLElementWithAttributes>&) override {
+    ShouldNeverHappen();
+  }
+  void OpenByXMLNode(bool, Int64, const Ref<IxXMLNode>&) override { ShouldNeverHappen(); }
+  void OpenByXMLSyntax(bool, Int64, const Ref<IyXMLSyntax>&) override { ShouldNeverHappen(); }
+  void OpenByXMLSyntaxElement(bool, Int64, const Ref<IyElement>&) override { ShouldNeverHappen(); }
+  void SelectByJSONAddress(const Ref<IyJSONAddress>&) override { ShouldNeverHappen(); }
+  void SelectByJSONRoute(const Ref<IyJSONRoute>&) override { ShouldNeverHappen(); }
+  void SelectByXMLAddressWithoutText(const Ref<IyXMLAddress>&) override { ShouldNeverHappen(); }
+  void SelectByXMLAddressWithText(const Ref<IyXMLAddress>&) override { ShouldNeverHappen(); }
+  void SelectByXMLElement(TyXMLElementNavigatorElementType) override { ShouldNeverHappen(); }
+  void SelectByXMLElementWithAttributes(const Ref<IyXMLElementWithAttributes>&) override { ShouldNeverHappen(); }
+  void SelectByXMLMoodyLocationNoText(const Ref<IyXMLMoodyLocationNoText>&) override { ShouldNeverHappen(); }
+  void SelectByXMLMoodyPint(const Ref<IyXMLMoodyPint>&) override { ShouldNeverHappen(); }
+  void SelectByXMLNode(const Ref<IxXMLNode>&) override { ShouldNeverHappen(); }
+  void SelectByXMLSyntaxElement(const Ref<IyElement>&) override { ShouldNeverHappen(); }
+  void SelectByXPath_FRUIT_want_niet_echt_selection(StringView) override { ShouldNeverHappen(); }
+  void SelectCurrentElement() override { ShouldNeverHappen(); }
+  void SynchronizingStarted(Int64) override {}
+  void SynchronizingReady(Int64, StringView, const Ref<IXMLDOMParseError>&) override {}
+  bool getIsSynchronizing() override { return _IsSynchronizing; }
+  void setIsSynchronizing(bool IsSynchronizing) override { _IsSynchronizing = IsSynchronizing; }
+  bool getData() override { return true; }
+  bool getPanic() override { return false; }
+  Ref<IyFiletype> getFiletype() override { ShouldNeverHappen(); }
+  Ref<IyXMLPrefixMappings> getPrefixMappings() override { ShouldNeverHappen(); }
+  Ref<IyXMLPrefixMappings> getPrefixMappingsWithPrefixDefaultNamespace(StringView, bool) override {
+    ShouldNeverHappen();
+  }
+  Ref<IyXMLElementWithAttributes> getXMLElementWithAttributes() override { ShouldNeverHappen(); }
+  Ref<IyXMLInputDataOrError> getXMLInputDataOrError() override { ShouldNeverHappen(); }
+  Ref<IyJSONAddress> getJSONAddress() override { ShouldNeverHappen(); }
+  Ref<IyJSONRoute> getJSONRoute() override { ShouldNeverHappen(); }
+  Ref<IyXMLAddress> getXMLAddressWithoutText() override { ShouldNeverHappen(); }
+  Ref<IyXMLAddress> getXMLAddressWithText() override { ShouldNeverHappen(); }
+  Ref<IyXMLMoodyLocationNoText> getXMLMoodyLocationNoText() override { ShouldNeverHappen(); }
+  Ref<IyXMLMoodyPint> getXMLMoodyPint() override { ShouldNeverHappen(); }
+  bool getSupportsXMLMoodyLocationNoText() override { return false; }
+  bool getSupportsXMLMoodyPint() override { return false; }
+  TyXMLElementNavigatorElementType getXMLElement() override { ShouldNeverHappen(); }
+  Ref<IxXMLNode> getXMLNode(Ref<IxXMLNode>&) override { ShouldNeverHappen(); }
+  Ref<IyXMLSyntax> getXMLSyntaxOfRootElement() override { ShouldNeverHappen(); }
+  Ref<IyElement> getXMLSyntaxElement() override { ShouldNeverHappen(); }
+  String getXPath(StringView) override { ShouldNeverHappen(); }
+  String getXPath2() override { ShouldNeverHappen(); }
+
+ protected:
+  void FireSelectionChanged() {
+    if (_OnSelectionChanged) _OnSelectionChanged(this);
+  }
+  void FireTextChanged() {
+    if (_OnTextChanged) _OnTextChanged(this);
+  }
+  // The double click of most views: the active editor gets the focus,
+  // unless a pass runs.
+  void FocusActiveEditor();
+
+  bool _IsSynchronizing = false;
+};
+
+class CyXMLElementInspectorSyncControl final : public CyViewSyncControl {
+ public:
+  explicit CyXMLElementInspectorSyncControl(const Ref<IyXMLElementInspector>& XMLElementInspector);
+  ~CyXMLElementInspectorSyncControl() noexcept override;
+  void OpenByXMLElementWithAttributes(bool ForceSync, Int64 SyncID,
+                                      const Ref<IyXMLElementWithAttributes>& XMLElementWithAttributes) override;
+  // Reopens the view unless it shows an element at the same place already.
+  void SelectByXMLElementWithAttributes(const Ref<IyXMLElementWithAttributes>& XMLElementWithAttributes) override;
+  void SetFocus() override;
+  // Read-only during a pass.
+  void SynchronizingStarted(Int64 SyncID) override;
+  void SynchronizingReady(Int64 SyncID, StringView URL, const Ref<IXMLDOMParseError>& XMLDOMParseError) override;
+  // The attribute edited in the view: the page is stamped with the active
+  // document's state, so the pass this edit causes leaves the view alone.
+  void AttributeChangedEvent(TyXMLElementInspector* Sender, const String& Name, const String& Value);
+  void FocusChangedEvent(TyXMLElementInspector* Sender);
+  bool getActive() override;
+  // Also while a cell is being edited in place.
+  bool getFocused() override;
+  Int64 getSyncID() override;
+
+ private:
+  TyXMLElementInspector* View();
+  Ref<IyXMLElementInspector> _XMLElementInspector;
+};
+
+class CyXMLElementNavigatorSyncControl final : public CyViewSyncControl {
+ public:
+  explicit CyXMLElementNavigatorSyncControl(TyXMLElementNavigator* XMLElementNavigator);
+  ~CyXMLElementNavigatorSyncControl() noexcept override;
+  void OpenByXMLNode(bool ForceSync, Int64 SyncID, const Ref<IxXMLNode>& XMLNode) override;
+  void SelectByXMLNode(const Ref<IxXMLNode>& XMLNode) override;
+  void SetFocus() override;
+  void FocusChangedEvent(TWinControlW* Sender);
+  void LeftButtonDoubleClickEvent(TWinControlW* Sender);
+  void SelectElementEvent(TyXMLElementNavigator* Sender, Integer LHead, Integer CHead);
+  bool getActive() override;
+  bool getFocused() override;
+  Int64 getSyncID() override { return _XMLElementNavigatorSyncID; }
+  // (1, 1) when no element is active.
+  TyXMLElementNavigatorElementType getXMLElement() override;
+  // Takes the navigator's OnFocusChanged and OnSelectElement.
+  void setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) override;
+
+ private:
+  TyXMLElementNavigator* _XMLElementNavigator;
+  Int64 _XMLElementNavigatorSyncID = -1;
+};
+
+class CyXMLEntitiesInspectorSyncControl final : public CyViewSyncControl {
+ public:
+  explicit CyXMLEntitiesInspectorSyncControl(const Ref<IyXMLEntitiesInspector>& XMLEntitiesInspector);
+  ~CyXMLEntitiesInspectorSyncControl() noexcept override;
+  void OpenByXMLSyntax(bool ForceSync, Int64 SyncID, const Ref<IyXMLSyntax>& XMLSyntax) override;
+  void SetFocus() override;
+  // Replaces the active editor's selection by a reference to the selected
+  // entity, left selected, as one undo step.
+  void LeftButtonDoubleClickEvent(TVirtualStringTree* Sender);
+  bool getActive() override;
+  bool getFocused() override;
+  Int64 getSyncID() override;
+
+ private:
+  TyXMLEntitiesInspector* View();
+  Ref<IyXMLEntitiesInspector> _XMLEntitiesInspector;
+};
+
+class CyXMLModelInspectorSyncControl final : public CyViewSyncControl {
+ public:
+  explicit CyXMLModelInspectorSyncControl(const Ref<IyXMLModelInspector>& XMLModelInspector)
+      : _XMLModelInspector(XMLModelInspector) {}
+  void OpenByXMLSyntaxElement(bool ForceSync, Int64 SyncID, const Ref<IyElement>& XMLSyntaxElement) override;
+  void SelectByXMLSyntaxElement(const Ref<IyElement>& XMLSyntaxElement) override;
+  void SetFocus() override;
+  bool getActive() override;
+  bool getFocused() override;
+  Int64 getSyncID() override;
+
+ private:
+  TyXMLModelInspector* View();
+  Ref<IyXMLModelInspector> _XMLModelInspector;
+};
+
+class CyXMLOutlineSyncControl final : public CyViewSyncControl {
+ public:
+  explicit CyXMLOutlineSyncControl(const Ref<IyXMLOutlineWrapper>& XMLOutlineWrapper);
+  ~CyXMLOutlineSyncControl() noexcept override;
+  void OpenByXMLDOMDocument(bool ForceSync, Int64 SyncID, const Ref<IXMLDOMDocument2>& XMLDOMDocument,
+                            StringView PrefixDefaultNamespaceForViewing) override;
+  void SelectByJSONAddress(const Ref<IyJSONAddress>& JSONAddress) override;
+  void SelectByXMLAddressWithoutText(const Ref<IyXMLAddress>& XMLAddressWithoutText) override;
+  void SelectByXMLMoodyLocationNoText(const Ref<IyXMLMoodyLocationNoText>& XMLMoodyLocationNoText) override;
+  void SetFocus() override;
+  // The quality bar waits while the outline is about to change...
+  void SynchronizingStarted(Int64 SyncID) override;
+  // ...and then tells whether the pass's document was well-formed.
+  void SynchronizingReady(Int64 SyncID, StringView URL, const Ref<IXMLDOMParseError>& XMLDOMParseError) override;
+  void FocusChangedEvent(TVirtualStringTree* Sender, PVirtualNode Node, TColumnIndex Column);
+  void FocusChangingEvent(TVirtualStringTree* Sender, PVirtualNode OldNode, PVirtualNode NewNode,
+                          TColumnIndex OldColumn, TColumnIndex NewColumn, bool& Allowed);
+  void LeftButtonDoubleClickEvent(TVirtualStringTree* Sender);
+  bool getActive() override;
+  bool getFocused() override;
+  Int64 getSyncID() override;
+  Ref<IyJSONAddress> getJSONAddress() override;
+  Ref<IyXMLAddress> getXMLAddressWithText() override;
+  Ref<IyXMLMoodyLocationNoText> getXMLMoodyLocationNoText() override;
+  Ref<IyXMLMoodyPint> getXMLMoodyPint() override;
+  bool getSupportsXMLMoodyLocationNoText() override;
+  // Takes the outline's OnFocusChanged and OnFocusChanging.
+  void setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) override;
+
+ private:
+  TyXMLOutline* View();
+  Ref<IyXMLOutlineWrapper> _XMLOutlineWrapper;
+};
+
+class CyXPathEvaluatorSyncControl final : public CyViewSyncControl {
+ public:
+  explicit CyXPathEvaluatorSyncControl(const Ref<IyXPathEvaluator>& XPathEvaluator);
+  ~CyXPathEvaluatorSyncControl() noexcept override;
+  // The result list, the error label and the expression's error underline.
+  void OpenByXMLDOMXPathList(bool ForceSync, Int64 SyncID, const Ref<IyProcessorInfo>& ProcessorInfo,
+                             const Ref<IXMLDOMXPathList>& XMLDOMXPathList, StringView PrefixDefaultNamespaceForViewing,
+                             const Ref<IyXMLErrs>& XMLErrs, const Ref<IyXMLErr>& XPathErr) override;
+  void SelectByJSONRoute(const Ref<IyJSONRoute>& JSONRoute) override;
+  void SelectByXMLAddressWithoutText(const Ref<IyXMLAddress>& XMLAddressWithoutText) override;
+  void SelectByXMLMoodyPint(const Ref<IyXMLMoodyPint>& XMLMoodyPint) override;
+  void SetFocus() override;
+  // The expression changed: the page is stamped -1, so that the next pass
+  // evaluates again.
+  void ChangeOrUndoEvent(TWinControl* Sender);
+  void FocusChangedEvent(TWinControlW* Sender);
+  void LeftButtonDoubleClickEvent(TWinControlW* Sender);
+  void SelectItemEvent(TWinControl* Sender, Integer ItemIndex, bool Selected);
+  bool getActive() override;
+  // The result list holds at least one node.
+  bool getData() override;
+  bool getFocused() override;
+  Int64 getSyncID() override;
+  Ref<IyJSONRoute> getJSONRoute() override;
+  Ref<IyXMLAddress> getXMLAddressWithText() override;
+  Ref<IyXMLMoodyPint> getXMLMoodyPint() override;
+  bool getSupportsXMLMoodyPint() override;
+  String getXPath2() override;
+  // Takes the result list's OnFocusChanged and OnSelectItem.
+  void setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) override;
+  // Takes the expression editor's OnChange.
+  void setOnTextChanged(const TyTextChangedEvent& OnTextChanged) override;
+
+ private:
+  TXMLDOMNodeListBoxW* List();
+  Ref<IyXPathEvaluator> _XPathEvaluator;
+};

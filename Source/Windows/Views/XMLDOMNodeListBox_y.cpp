@@ -28,6 +28,14 @@ TXMLDOMNodeListBoxW::TXMLDOMNodeListBoxW(TWinControl* Owner) : TWinControlW(Owne
   _ListBox->OnClick = [this](TVirtualListBoxW*) {
     if (OnClick) OnClick(this);
   };
+  // The list inside takes the double clicks and the focus: the box reports
+  // them as its own.
+  _ListBox->OnLeftButtonDoubleClick = [this](TWinControlW*) {
+    if (OnLeftButtonDoubleClick) OnLeftButtonDoubleClick(this);
+  };
+  _ListBox->OnFocusChanged = [this](TWinControlW*) {
+    if (OnFocusChanged) OnFocusChanged(this);
+  };
 }
 
 void TXMLDOMNodeListBoxW::setColorGroup(TyColorGroup Value) {

@@ -6,6 +6,7 @@
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
+#include "Sync/SyncControl_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowManager_y.h"
 
@@ -14,6 +15,7 @@ void StartupUpToAll() {
   // The program's resource strings, for the resource store and its
   // translation; the look-ups the localization installs go at shut-down.
   RegisterResourceStrings(DocumentWindowResourceStrings, std::size(DocumentWindowResourceStrings));
+  RegisterResourceStrings(SyncResourceStrings, std::size(SyncResourceStrings));
   // The window registry: the settings service asks it to write every
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
