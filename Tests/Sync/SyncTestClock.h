@@ -1,6 +1,8 @@
-// A clock for the sync thread's tests that moves only when the test advances
-// it. The test waits for the thread to fall asleep while serving the
-// main-thread queue, since a pass hands its steps to the main thread.
+// A clock for the background threads' tests (the runner's and the sync
+// thread's) that moves only when the test advances it, and tells what the
+// thread sleeps on. ServeUntilAsleep waits for the thread to fall asleep
+// while serving the main-thread queue, since a sync pass hands its steps to
+// the main thread; Asleep waits without serving.
 #pragma once
 
 #include <chrono>
@@ -26,11 +28,19 @@ class TySyncTestClock : public IyRunner30Clock {
       _SleeperLock = Lock.mutex();
       _Deadline = Deadline;
       ++_Sleeps;
+      _Changed.notify_all();
     }
     WakeMainThreadWaiters();
     Signal.wait(Lock);
     std::lock_guard<std::mutex> L(_Lock);
     _Sleeper = nullptr;
+  }
+  // Waits until the thread sleeps in its quiet period (Quiet) or idle
+  // without a time limit; answers for how long (max: no limit).
+  TimePoint::duration Asleep(bool Quiet) {
+    std::unique_lock<std::mutex> L(_Lock);
+    _Changed.wait(L, [&] { return _Sleeper != nullptr && (_Deadline != TimePoint::max()) == Quiet; });
+    return _Deadline == TimePoint::max() ? TimePoint::duration::max() : _Deadline - _Now;
   }
   // Serves the main thread until the thread falls asleep again after the
   // sleep seen last (every event and every Advance wakes it), idle (Quiet
@@ -70,6 +80,7 @@ class TySyncTestClock : public IyRunner30Clock {
 
  private:
   std::mutex _Lock;
+  std::condition_variable _Changed;
   TimePoint _Now{};
   TimePoint _Deadline{};
   std::condition_variable* _Sleeper = nullptr;
