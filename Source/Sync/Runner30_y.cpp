@@ -26,23 +26,19 @@ String Runner30FailureMessage(std::exception_ptr Error) {
   }
 }
 
-// Attaches the worker to the Java virtual machine while it lives, when the
-// host runs.
-class TyRunner30JavaAttachment {
- public:
-  TyRunner30JavaAttachment() : _VM(JavaVMInstance()) {
-    if (_VM) _VM->AttachCurrentThread();
-  }
-  ~TyRunner30JavaAttachment() {
-    if (_VM) _VM->DetachCurrentThread();
-  }
-  TyRunner30JavaAttachment(const TyRunner30JavaAttachment&) = delete;
-  TyRunner30JavaAttachment& operator=(const TyRunner30JavaAttachment&) = delete;
-
- private:
-  Ref<IyJavaVM> _VM;
-};
 }  // namespace
+
+TyJavaThreadAttachment::TyJavaThreadAttachment() {
+  const Ref<IyJavaVM> VM = JavaVMInstance();
+  if (!VM) return;
+  VM->AttachCurrentThread();
+  _VM = VM.get();
+  _Hold = VM;
+}
+
+TyJavaThreadAttachment::~TyJavaThreadAttachment() {
+  if (_VM) _VM->DetachCurrentThread();
+}
 
 std::shared_ptr<IyRunner30Clock> SteadyRunner30Clock() {
   static const std::shared_ptr<IyRunner30Clock> Clock = std::make_shared<TySteadyRunner30Clock>();
@@ -81,7 +77,7 @@ void CyRunner30::Stop() { CyXYZ30::Stop(_ThreadID.load()); }
 void CyRunner30::ThreadExecute() {
   _ThreadID = CyXYZ30::Add();
   try {
-    TyRunner30JavaAttachment Java;
+    TyJavaThreadAttachment Java;
     ThreadLoop();
   } catch (...) {
     // Only posting can fail here (out of memory); the worker ends, and the

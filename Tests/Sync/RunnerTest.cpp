@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Sync/Runner30_y.h"
+#include "SyncTestClock.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
 
@@ -15,60 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 using TyTimePoint = IyRunner30Clock::TimePoint;
 
-// A clock that moves only when the test advances it, and tells what the
-// worker sleeps on.
-class TyTestRunnerClock : public IyRunner30Clock {
- public:
-  TimePoint Now() override {
-    std::lock_guard<std::mutex> L(_Lock);
-    return _Now;
-  }
-  void WaitUntil(std::condition_variable& Signal, std::unique_lock<std::mutex>& Lock, TimePoint Deadline) override {
-    {
-      std::lock_guard<std::mutex> L(_Lock);
-      if (_Now >= Deadline) return;
-      _Sleeper = &Signal;
-      _SleeperLock = Lock.mutex();
-      _Deadline = Deadline;
-      _Changed.notify_all();
-    }
-    Signal.wait(Lock);
-    std::lock_guard<std::mutex> L(_Lock);
-    _Sleeper = nullptr;
-    _SleeperLock = nullptr;
-  }
-  // Waits until the worker sleeps in its quiet period (Quiet) or idle
-  // without a time limit; answers for how long (max: no limit).
-  TimePoint::duration Asleep(bool Quiet) {
-    std::unique_lock<std::mutex> L(_Lock);
-    _Changed.wait(L, [&] { return _Sleeper != nullptr && (_Deadline != TimePoint::max()) == Quiet; });
-    return _Deadline == TimePoint::max() ? TimePoint::duration::max() : _Deadline - _Now;
-  }
-  void Advance(TimePoint::duration By) {
-    std::condition_variable* Sleeper;
-    std::mutex* SleeperLock;
-    {
-      std::lock_guard<std::mutex> L(_Lock);
-      _Now += By;
-      Sleeper = _Sleeper;
-      SleeperLock = _SleeperLock;
-      // A sleeper whose time is up counts as awake from here on.
-      if (_Sleeper && _Now >= _Deadline) _Sleeper = nullptr;
-    }
-    if (!Sleeper) return;
-    // The sleeper holds its lock until it is inside its wait.
-    { std::lock_guard<std::mutex> L(*SleeperLock); }
-    Sleeper->notify_all();
-  }
-
- private:
-  std::mutex _Lock;
-  std::condition_variable _Changed;
-  TimePoint _Now{};
-  TimePoint _Deadline{};
-  std::condition_variable* _Sleeper = nullptr;
-  std::mutex* _SleeperLock = nullptr;
-};
+using TyTestRunnerClock = TySyncTestClock;
 
 // The main thread's record of what reached it.
 struct TyRunnerLog {

@@ -1,0 +1,100 @@
+// The view synchronisation manager: ties the XML tool-window views to the
+// editor page that is active. It starts and stops the two background
+// services of the active editor together: the sync thread that keeps the
+// views in step (SyncThread_y) and the background validation
+// (SyncManager30_y).
+//
+// Whoever changes what the views or the validation depend on calls
+// StopSynchronizing, makes the change, and calls StartSynchronizing with
+// the answer, so synchronisation resumes only if it was running. Showing a
+// page starts it (ShowEditor), hiding a page stops it (HideEditor).
+//
+// The tool windows (their view stacks and pages) do not exist yet: the
+// manager finds no view window, so it registers no pages, colours no
+// window, and every view getter answers the empty control; the sync thread
+// then runs with the editor's control alone. The active document comes
+// from the lookup the program's document windows register.
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Sync/SyncControl_y.h"
+#include "Sync/SyncThread_y.h"
+
+class TxEditor;
+class TyXMLErrorBar;
+
+// The active document as the document windows see it: its editor (nil: no
+// active document with an editor), its error bar (may be nil) and its
+// page's GUID text.
+struct TySyncManagerActiveDocument {
+  TxEditor* Editor = nullptr;
+  TyXMLErrorBar* XMLErrorBar = nullptr;
+  String PageGUID;
+};
+using TySyncManagerActiveDocumentLookup = std::function<TySyncManagerActiveDocument()>;
+
+struct IySyncManager : virtual IyObject {
+  static constexpr TGUID IID = MakeGUID("{3A5D81BA-5916-4DAA-B50A-82EF7385DB9F}");
+  virtual void OpenEditor(StringView PageGUID) = 0;
+  virtual void CloseEditor(StringView PageGUID) = 0;
+  // An empty PageGUID starts nothing.
+  virtual void ShowEditor(StringView PageGUID) = 0;
+  virtual void HideEditor(StringView PageGUID) = 0;
+  // Nothing when ActualSync is false.
+  virtual void StartSynchronizing(bool ActualSync) = 0;
+  // Answers whether synchronisation was running (and is stopped now).
+  virtual void StopSynchronizing(bool& ActualSync) = 0;
+  virtual String getActivePageGUID() = 0;
+  // The editor's control, or the empty control without an active editor.
+  virtual Ref<IySyncControl> getActiveEditor() = 0;
+  virtual Ref<IySyncControl> getActiveXMLElementInspector() = 0;
+  virtual Ref<IySyncControl> getActiveXMLElementNavigator() = 0;
+  virtual Ref<IySyncControl> getActiveXMLEntitiesInspector() = 0;
+  virtual Ref<IySyncControl> getActiveXMLModelInspector() = 0;
+  virtual Ref<IySyncControl> getActiveXMLOutline() = 0;
+  virtual Ref<IySyncControl> getActiveXPathEvaluator() = 0;
+};
+Y_REGISTER_INTERFACE(IySyncManager);
+
+class CySyncManager final : public CyObject, public virtual IySyncManager {
+ public:
+  ~CySyncManager() override;
+  void OpenEditor(StringView) override {}
+  void CloseEditor(StringView) override {}
+  void ShowEditor(StringView PageGUID) override;
+  void HideEditor(StringView PageGUID) override;
+  void StartSynchronizing(bool ActualSync) override;
+  void StopSynchronizing(bool& ActualSync) override;
+  String getActivePageGUID() override;
+  Ref<IySyncControl> getActiveEditor() override;
+  Ref<IySyncControl> getActiveXMLElementInspector() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLElementNavigator() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLEntitiesInspector() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLModelInspector() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLOutline() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXPathEvaluator() override { return New<CySyncControlNIL>(); }
+
+  // The document windows register where the active document is (nil: none).
+  void setActiveDocumentLookup(TySyncManagerActiveDocumentLookup Lookup) { _ActiveDocument = std::move(Lookup); }
+  // The current sync thread; nil while synchronisation is off.
+  TySyncThread* getSyncThread() const { return _SyncThread.get(); }
+  // The clock and processor of the sync threads made from now on (tests
+  // give their own; nil processor: the program's).
+  void setSyncThreadClock(std::shared_ptr<IyRunner30Clock> Clock) { _Clock = std::move(Clock); }
+  void setSyncThreadProcessor(Ref<IySyncThreadXMLProcessor> Processor) { _Processor = std::move(Processor); }
+
+ private:
+  TySyncManagerActiveDocument ActiveDocument();
+
+  TySyncManagerActiveDocumentLookup _ActiveDocument;
+  std::unique_ptr<TySyncThread> _SyncThread;
+  std::shared_ptr<IyRunner30Clock> _Clock = SteadyRunner30Clock();
+  Ref<IySyncThreadXMLProcessor> _Processor;
+};
+
+// The process-wide manager, made on first use.
+Ref<CySyncManager> SyncManagerInstance();

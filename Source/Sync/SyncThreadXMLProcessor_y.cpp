@@ -1,0 +1,159 @@
+#include "Sync/SyncThreadXMLProcessor_y.h"
+
+#include "Completion/XPathCompletionAtCaret_y.h"
+#include "XML/XMLDOMWrappers_y.h"
+#include "XMLProcessor/JavaProcessors_y.h"
+#include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
+#include "XMLProcessor/ProcessorSelector_y.h"
+#include "XMLProcessor/XPath31ErrImprover_y.h"
+#include "XPath31/XPath31CheckerWithCache_y.h"
+
+namespace {
+
+constexpr StringView SyntaxReasonID = u"XPST0003";
+constexpr StringView SyntaxReasonDoc = u"https://www.w3.org/TR/xpath-31/#ERRXPST0003";
+
+// A document without a tree whose parse error reports XMLErrs (nil: no
+// error).
+Ref<IXMLDOMDocument2> EmptyXMLDOMDocument(const Ref<IyXMLErrs>& XMLErrs) {
+  return New<CyXMLDOMDocument2Wrapper>(XMLErrs);
+}
+
+}  // namespace
+
+CySyncThreadXMLProcessor::CySyncThreadXMLProcessor()
+    : CySyncThreadXMLProcessor(CyProcessorSelector::GetXPathProcessor_SPECIFIED_BY_USER_(),
+                               [] { return Ref<IyXOMProcessor>(New<CySaxonHE12XOMProcessor>()); }) {}
+
+CySyncThreadXMLProcessor::CySyncThreadXMLProcessor(const Ref<IyXPathProcessor>& XPathProcessor,
+                                                   TyXOMProcessorFactory NewXOMProcessor)
+    : _NewXOMProcessor(std::move(NewXOMProcessor)),
+      _XMLDOMDocument(EmptyXMLDOMDocument(nullptr)),
+      _XPathProcessor(XPathProcessor) {}
+
+void CySyncThreadXMLProcessor::CollectData_SYNCHRONIZED(const Ref<IySyncControl>& Editor,
+                                                        const Ref<IySyncControl>& XPathEvaluator,
+                                                        bool PrepareXMLDOMDocument, bool PrepareXMLNode,
+                                                        bool PrepareXPath) {
+  _Filetype = Editor->getFiletype();
+  _XPath = XPathEvaluator->getXPath2();
+  _PrepareXMLDOMDocument = PrepareXMLDOMDocument;
+  _PrepareXMLInputData = PrepareXPath || PrepareXMLDOMDocument;
+  _PrepareXMLNode = PrepareXMLNode;
+  _PrepareXPath = PrepareXPath;
+  if (_PrepareXMLInputData) {
+    _XMLInputDataOrError = Editor->getXMLInputDataOrError();
+    _XMLInputDataOrErrorSyncID = Editor->getSyncID();
+    const Ref<IyXMLPrefixMappings> Mappings = Editor->getPrefixMappings();
+    _XMLInputXMLPrefixMappings = Mappings ? Mappings->Clone() : nullptr;
+    const Ref<IyXMLPrefixMappings> WithDefault = Editor->getPrefixMappingsWithPrefixDefaultNamespace(
+        CyProcessorSelector::GetXPathPrefixDefaultNamespace(), CyProcessorSelector::IsXPath10());
+    _XMLInputXMLPrefixMappingsWithPrefixDefaultNamespace = WithDefault ? WithDefault->Clone() : nullptr;
+    _XPathPrefixDefaultNamespaceForViewing = CyProcessorSelector::GetXPathPrefixDefaultNamespaceForViewing();
+  } else {
+    _XMLInputDataOrError = nullptr;
+    _XMLInputDataOrErrorSyncID = -1;
+    _XMLInputXMLPrefixMappings = nullptr;
+    _XMLInputXMLPrefixMappingsWithPrefixDefaultNamespace = nullptr;
+    _XPathPrefixDefaultNamespaceForViewing.clear();
+  }
+  if (_PrepareXMLNode) _XMLNode = Editor->getXMLNode(_XMLRoot);
+}
+
+void CySyncThreadXMLProcessor::ProcessData_IN_THREAD() {
+  // The snapshot lives only until the end of processing, whatever happens.
+  struct TyRelease {
+    CySyncThreadXMLProcessor& P;
+    ~TyRelease() { P._XMLInputDataOrError = nullptr; }
+  } Release{*this};
+  if (_PrepareXMLDOMDocument) ProcessXMLDOMDocument();
+  if (_PrepareXPath) ProcessXPath();
+}
+
+void CySyncThreadXMLProcessor::ProcessXMLDOMDocument() {
+  const Ref<IyXMLInputData> Input = _XMLInputDataOrError ? _XMLInputDataOrError->getXMLInputData() : nullptr;
+  if (!Input) return;  // the outline keeps what it shows
+  const TyFiletypeID ID = _Filetype ? _Filetype->getID() : idText;
+  if (ID == idJSON) {
+    _XMLDOMDocument = New<CyJSONXMLDOMDocumentBuilder>()->Build(Input);
+  } else if (ID == idXML) {
+    Ref<IyXMLErrs> XMLErrs;
+    Ref<IXMLDOMDocument2> Document = _NewXOMProcessor()->OpenXMLDOMDocument(Input, XMLErrs);
+    _XMLDOMDocument = Document ? Document : EmptyXMLDOMDocument(XMLErrs);
+  } else {
+    _XMLDOMDocument =
+        EmptyXMLDOMDocument(New<CyXMLErrs>(Ref<IyXMLErr>(New<CyXMLErr>(u"", InvalidXOMReason, errError))));
+  }
+}
+
+void CySyncThreadXMLProcessor::ProcessXPath() {
+  _XPathProcessorInfo = _XPathProcessor->getProcessorInfo();
+  if (_XPath.empty()) {
+    _XPathXMLDOMXPathList = nullptr;
+    _XPathXMLErrs = nullptr;
+    _XPathXPathErr = nullptr;
+    return;
+  }
+  const Ref<IyXMLInputData> Input = _XMLInputDataOrError ? _XMLInputDataOrError->getXMLInputData() : nullptr;
+  if (!Input) {
+    _XPathXMLDOMXPathList = nullptr;
+    const String Error = _XMLInputDataOrError ? _XMLInputDataOrError->getError() : String();
+    _XPathXMLErrs = New<CyXMLErrs>(Ref<IyXMLErr>(New<CyXMLErr>(u"", Error, errError)));
+    _XPathXPathErr = nullptr;
+    return;
+  }
+  if (!GetXPath31CheckerWithCache()->Check(SyntaxReasonDoc, SyntaxReasonID, _XPath, xprExpr, _XPathXPathErr)) {
+    _XPathXMLDOMXPathList = nullptr;
+    _XPathXMLErrs = nullptr;
+    return;
+  }
+  if (_XPathXOMInputTreeSyncID != _XMLInputDataOrErrorSyncID) _XPathXOMInputTree = nullptr;
+  if (!_XPathXOMInputTree) {
+    _XPathXMLErrs = nullptr;
+    _XPathXOMInputTree = _XPathProcessor->OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(Input, _XPathXMLErrs);
+    _XPathXOMInputTreeSyncID = _XMLInputDataOrErrorSyncID;
+    ++_XOMInputTreeCount;
+  }
+  _XPathXPathErr = nullptr;
+  _XPathXMLDOMXPathList = _XPathProcessor->EvaluateFromXOMInputTree(
+      _XPath, _XPathXOMInputTree, _XMLInputXMLPrefixMappingsWithPrefixDefaultNamespace, _XPathXPathErr);
+  if (!_XPathXMLDOMXPathList && _XPathXPathErr) PlaceXPathErr(_XPath, _XPathXPathErr);
+  if (!_XPathXMLDOMXPathList && _XPathXMLErrs && _XPathXMLErrs->getCount() > 0) _XPathXPathErr = nullptr;
+}
+
+void CySyncThreadXMLProcessor::PlaceXPathErr(StringView Expression, const Ref<IyXMLErr>& XPathErr) {
+  const Ref<IyXMLLocation> Location = XPathErr->getLocation();
+  // Without a column there is no token to find: the error stays unplaced.
+  if (!Location || Location->getLinepos2() != -1 || Location->getLinepos() < 1) return;
+  // The whole token at the column. Saxon reports some errors at the token's
+  // start and others just after its end, so the span starts where the
+  // token does, not at the column.
+  TyXPathSplit Split;
+  SplitXPathAtCaret(Expression, Location->getLinepos() - 1, xprExpr, Split);
+  String Token = Split.XPath31RightGroup;
+  const Integer TokenStart = Integer(Split.XPath31Left.size()) + 1;
+  Location->setLinepos(TokenStart);
+  Location->setLinepos2(TokenStart + Integer(Token.size()));
+  // Without a whole token there, the parser's token at the column, when it
+  // finds one (the parser splits "$name" and "@name" into two tokens, so
+  // it is not asked when the whole token is known); when it finds none the
+  // span stays (never moved to the first column).
+  if (!Token.empty()) {
+    if (Token[0] == u'@') {
+      // The span is the attribute's name, without its sign and the blanks
+      // after it.
+      size_t From = size_t(TokenStart);
+      while (From < Expression.size() && (Expression[From] == u' ' || Expression[From] == u'\t')) ++From;
+      Location->setLinepos(Integer(From) + 1);
+      Location->setLinepos2(Location->getLinepos() + Integer(yString::Trim(StringView(Token).substr(1)).size()));
+    }
+    return;
+  }
+  const Ref<IyXMLErr> Probe =
+      New<CyXMLErr>(New<CyXMLLocation>(u"", -1, TokenStart, -1, Location->getLinepos2(), TokenStart - 1));
+  const Ref<IyXMLErr> Improved = New<CyXPath31ErrImproverSaxon>()->Improve(Expression, xprExpr, Probe);
+  if (Improved != Probe) {
+    Location->setLinepos(Improved->getLocation()->getLinepos() - TokenStart + 1);
+    Location->setLinepos2(Improved->getLocation()->getLinepos2() - TokenStart + 1);
+  }
+}

@@ -1,0 +1,119 @@
+// The sync thread keeps the XML tool-window views of the active editor page
+// in step with the editor. It sees the editor and the six views (element
+// inspector, element navigator, entities inspector, model inspector, outline,
+// XPath evaluator; always visited in this order, the control order) only
+// through their sync controls.
+//
+// A change reported by a control raises one of seven auto-reset flags under
+// one condition variable (0 stop; 1-3 selection changed, 4-6 text changed,
+// each with no, a long or a short wait). The thread sleeps without a time
+// limit until a flag is raised, then waits for a quiet period chosen from
+// what changed (1500 ms after typing in the editor, 500 after an edit of the
+// XPath expression or a caret move after typing, 50 after a caret move,
+// none after a change reported by another view); every new change restarts
+// the quiet period with the latest delay, and the changes accumulate. Then
+// it runs one pass: collecting and view updates run on the main thread
+// (InvokeAndWait, the steps named _SYNCHRONIZED), the parse for the outline
+// and the XPath evaluation on this thread, strictly in turn, so they share
+// the processor's data without a lock. A pass always ends with the ready
+// step on the main thread.
+//
+// While the thread opens views or moves selections it has taken its
+// handlers off the controls, so its own changes start no new pass.
+//
+// Main thread: construction, destruction, the event handlers and the
+// _SYNCHRONIZED steps. Destruction stops the thread and waits for it,
+// serving the main-thread queue meanwhile, so a pass waiting for the main
+// thread ends instead of both waiting for ever.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "Sync/Runner30_y.h"
+#include "Sync/SyncThreadXMLProcessor_y.h"
+
+enum TySyncThreadDelay : uint8_t { tdNoWait, tdWaitLong, tdWaitShort };
+enum TySyncThreadState : uint8_t { tsSelectionChanged = 1, tsTextChanged = 2 };
+using TySyncThreadStates = uint8_t;  // a set of TySyncThreadState bits
+
+class TySyncThread final {
+ public:
+  static constexpr int EventCount = 7;
+  static constexpr int StopEvent = 0;
+  static constexpr int SelectionChangedShortEvent = 3;
+  static constexpr int TextChangedNoWaitEvent = 4;
+  static constexpr int TextChangedLongEvent = 5;
+  static constexpr int TextChangedShortEvent = 6;
+
+  // The quiet period before a pass, in milliseconds, for the delay and the
+  // states gathered so far.
+  static std::chrono::milliseconds QuietPeriod(TySyncThreadDelay Delay, TySyncThreadStates States);
+
+  // Starts the thread, which runs its first pass at once. Main thread.
+  // Processor nil: the XML processor of the program (the user's XPath
+  // processor, Saxon-HE for the outline).
+  TySyncThread(Ref<IySyncControl> Editor, Ref<IySyncControl> XMLElementInspector,
+               Ref<IySyncControl> XMLElementNavigator, Ref<IySyncControl> XMLEntitiesInspector,
+               Ref<IySyncControl> XMLModelInspector, Ref<IySyncControl> XMLOutline, Ref<IySyncControl> XPathEvaluator,
+               Ref<IySyncThreadXMLProcessor> Processor = nullptr,
+               std::shared_ptr<IyRunner30Clock> Clock = SteadyRunner30Clock());
+  // Stop, then the handlers come off the controls.
+  ~TySyncThread();
+  TySyncThread(const TySyncThread&) = delete;
+  TySyncThread& operator=(const TySyncThread&) = delete;
+
+  // Raises the stop flag and waits for the thread's end, serving the
+  // main-thread queue meanwhile. Main thread; idempotent.
+  void Stop();
+  // Whether the thread ended (after Stop, or after a failed ready step).
+  bool getFinished() const { return _Finished.load(); }
+  // Passes begun so far (for tests).
+  Integer getPassCount() const { return _PassCount.load(); }
+
+ private:
+  void UpdateSelectionChanged_SYNCHRONIZED();
+  void UpdateTextChanged_1_CollectData_SYNCHRONIZED();
+  void UpdateTextChanged_2_ProcessData_IN_THREAD();
+  void UpdateTextChanged_3_UpdateViews_SYNCHRONIZED();
+  void DoSynchronizingStarted();
+  void DoSynchronizingReady_SYNCHRONIZED();
+  void RegisterEvents();
+  void UnregisterEvents();
+  void FiletypeChangedEvent(IySyncControl* Sender);
+  void SelectionChangedEvent(IySyncControl* Sender);
+  void TextChangedEvent(IySyncControl* Sender);
+  void SetEvent(int Index);
+  // The lowest raised flag, consumed (auto-reset); -1 when none came before
+  // Deadline.
+  int WaitForEvent(IyRunner30Clock::TimePoint Deadline);
+  // Applies a selection or text flag to _Delay and _States.
+  void TakeEvent(int Index);
+  void Execute();
+  void Update();
+  // Runs a _SYNCHRONIZED step on the main thread and waits for it.
+  void Synchronize(void (TySyncThread::*Step)());
+  bool StopRequested();
+  // The seven controls in the control order.
+  std::array<IySyncControl*, 7> Controls() const;
+  void OpenEmptyViews(Int64 SyncID);
+
+  Ref<IySyncControl> _Editor, _XMLElementInspector, _XMLElementNavigator, _XMLEntitiesInspector, _XMLModelInspector,
+      _XMLOutline, _XPathEvaluator;
+  String _XPathEvaluatorXPath2;
+  TySyncThreadDelay _Delay = tdNoWait;
+  TySyncThreadStates _States = 0;
+  Ref<IySyncThreadXMLProcessor> _SyncThreadXMLProcessor;
+  std::shared_ptr<IyRunner30Clock> _Clock;
+  std::mutex _Lock;
+  std::condition_variable _Signal;
+  std::array<bool, EventCount> _Events{};
+  std::atomic<bool> _Finished{false};
+  std::atomic<Integer> _PassCount{0};
+  bool _Registered = false;
+  std::thread _Thread;
+};

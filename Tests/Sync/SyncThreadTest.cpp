@@ -1,0 +1,357 @@
+// The sync thread on a clock the test moves: a real thread woken from its
+// idle wait, the quiet periods by what changed, the pass's steps on the main
+// thread, a stale expression, panic, and Stop while the thread waits for
+// the main thread or runs its own step. The controls record what reaches
+// them; the processor is the real one over the XML engine's processors.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../Completion/CompletionSupport.h"
+#include "RecordingSyncControl.h"
+#include "Support/TempFolder.h"
+#include "Sync/EditorJSONExpert_y.h"
+#include "Sync/SyncThread_y.h"
+#include "SyncTestClock.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "XMLProcessor/MS6Processors_y.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A processor that can hold the thread inside its own step until the test
+// lets it go.
+class TyGatedProcessor final : public CyObject, public virtual IySyncThreadXMLProcessor {
+ public:
+  explicit TyGatedProcessor(Ref<IySyncThreadXMLProcessor> Inner) : _Inner(std::move(Inner)) {}
+  std::mutex Lock;
+  std::condition_variable Changed;
+  bool Hold = false, Inside = false;
+  void CollectData_SYNCHRONIZED(const Ref<IySyncControl>& E, const Ref<IySyncControl>& X, bool D, bool N,
+                                bool P) override {
+    _Inner->CollectData_SYNCHRONIZED(E, X, D, N, P);
+  }
+  void ProcessData_IN_THREAD() override {
+    std::unique_lock<std::mutex> L(Lock);
+    Inside = true;
+    Changed.notify_all();
+    WakeMainThreadWaiters();
+    Changed.wait(L, [&] { return !Hold; });
+    Inside = false;
+    L.unlock();
+    _Inner->ProcessData_IN_THREAD();
+  }
+  Ref<IyFiletype> getFiletype() override { return _Inner->getFiletype(); }
+  Ref<IXMLDOMDocument2> getXMLDOMDocument() override { return _Inner->getXMLDOMDocument(); }
+  Ref<IyXMLElementWithAttributes> getXMLElementWithAttributes() override { return nullptr; }
+  Ref<IxXMLNode> getXMLNode() override { return _Inner->getXMLNode(); }
+  Ref<IyProcessorInfo> getXPathProcessorInfo() override { return _Inner->getXPathProcessorInfo(); }
+  String getXPathPrefixDefaultNamespace() override { return _Inner->getXPathPrefixDefaultNamespace(); }
+  String getXPathPrefixDefaultNamespaceForViewing() override {
+    return _Inner->getXPathPrefixDefaultNamespaceForViewing();
+  }
+  Ref<IXMLDOMXPathList> getXPathXMLDOMXPathList() override { return _Inner->getXPathXMLDOMXPathList(); }
+  Ref<IyXMLErrs> getXPathXMLErrs() override { return _Inner->getXPathXMLErrs(); }
+  Ref<IyXMLErr> getXPathXPathErr() override { return _Inner->getXPathXPathErr(); }
+
+ private:
+  Ref<IySyncThreadXMLProcessor> _Inner;
+};
+
+// The editor's control over a real XML document with its stamp, the outline
+// and the XPath evaluator visible, the other views hidden.
+struct TySyncThreadFixture {
+  TyTempFolder Dir;
+  TySyncLog Log;
+  std::shared_ptr<TySyncTestClock> Clock = std::make_shared<TySyncTestClock>();
+  Ref<TxEditor> Editor;
+  Ref<TyRecordingSyncControl> EditorControl = New<TyRecordingSyncControl>(Log, "editor");
+  Ref<TyRecordingSyncControl> Inspector = New<TyRecordingSyncControl>(Log, "inspector");
+  Ref<TyRecordingSyncControl> Navigator = New<TyRecordingSyncControl>(Log, "navigator");
+  Ref<TyRecordingSyncControl> Entities = New<TyRecordingSyncControl>(Log, "entities");
+  Ref<TyRecordingSyncControl> Model = New<TyRecordingSyncControl>(Log, "model");
+  Ref<TyRecordingSyncControl> Outline = New<TyRecordingSyncControl>(Log, "outline");
+  Ref<TyRecordingSyncControl> Evaluator = New<TyRecordingSyncControl>(Log, "xpath");
+  Ref<TyGatedProcessor> Processor = New<TyGatedProcessor>(New<CySyncThreadXMLProcessor>(
+      New<CyMS6XPathProcessor>(), [] { return Ref<IyXOMProcessor>(New<CyMS6XOMProcessor>()); }));
+  std::unique_ptr<TySyncThread> Thread;
+
+  TySyncThreadFixture() {
+    const std::string Path = (Dir / "a.xml").string();
+    std::ofstream(Path, std::ios::binary) << "<a><b/><b/></a>";
+    Editor = MakeCompletionEditor(u"<a><b/><b/></a>", New<CyURL>(UTF8ToCharStrict("file://" + Path)));
+    SetStamp(1);
+    Outline->Active = true;
+    Evaluator->Active = true;
+    Evaluator->XPath2 = u"//b";
+  }
+  ~TySyncThreadFixture() { Thread.reset(); }
+  void SetStamp(Int64 SyncID) {
+    const Ref<IyXMLInputData> Data = Editor->CreateXMLInputData();
+    EditorControl->InputDataOrError = New<CyXMLInputDataOrError>(Data);
+    EditorControl->Filetype = Data->getFiletype();
+    EditorControl->SyncID = SyncID;
+  }
+  void Start() {
+    Thread = std::make_unique<TySyncThread>(EditorControl, Inspector, Navigator, Entities, Model, Outline, Evaluator,
+                                            Processor, Clock);
+  }
+  // Lets the first pass run and the thread fall idle.
+  void StartIdle() {
+    Start();
+    Clock->ServeUntilAsleep(false);
+    Log.Clear();
+  }
+};
+
+TEST(SyncThread, FirstPassRunsAtOnceAndOpensTheVisibleViews) {
+  TySyncThreadFixture F;
+  F.Start();
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(false), std::chrono::milliseconds::max());
+  EXPECT_EQ(F.Thread->getPassCount(), 1);
+  // Started on every control at creation, ready once at the end, nothing
+  // opened that is hidden.
+  EXPECT_EQ(F.Log.With("SynchronizingStarted 1").size(), 7u);
+  EXPECT_EQ(F.Log.With("SynchronizingReady 1").size(), 7u);
+  EXPECT_EQ(F.Log.With("Open"),
+            (std::vector<std::string>{"outline OpenByXMLDOMDocument 1", "xpath OpenByXMLDOMXPathList 1"}));
+  ASSERT_TRUE(F.Evaluator->OpenedXPathList);
+  EXPECT_EQ(F.Evaluator->OpenedXPathList->getLength(), 2);
+  EXPECT_TRUE(F.Outline->OpenedDocument->Get_documentElement());
+  EXPECT_FALSE(F.EditorControl->IsSynchronizing);
+  EXPECT_FALSE(F.Outline->IsSynchronizing);
+  // The views that show the current stamp are not opened again.
+  F.Evaluator->FireSelection();
+  EXPECT_TRUE(F.EditorControl->IsSynchronizing);
+  F.Clock->ServeUntilAsleep(true);
+  F.Clock->Advance(50ms);
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(F.Log.With("Open").size(), 2u);
+}
+
+// What changed decides the quiet period; a change during it restarts it with
+// the latest delay while the states add up.
+TEST(SyncThread, QuietPeriodsFollowWhatChanged) {
+  struct {
+    const char* What;
+    std::vector<std::pair<char, char>> Fires;  // (control, 's'election or 't'ext)
+    std::chrono::milliseconds Quiet;
+  } Cases[] = {
+      {"typing in the editor", {{'e', 't'}}, 1500ms},
+      {"an expression edit", {{'x', 't'}}, 500ms},
+      {"a caret move", {{'e', 's'}}, 50ms},
+      {"a caret move after typing", {{'e', 't'}, {'e', 's'}}, 500ms},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.What);
+    TySyncThreadFixture F;
+    F.StartIdle();
+    const Integer Passes = F.Thread->getPassCount();
+    std::chrono::milliseconds Quiet{};
+    for (auto [Control, Kind] : C.Fires) {
+      TyRecordingSyncControl& S = Control == 'e' ? *F.EditorControl : *F.Evaluator;
+      if (Kind == 't') S.FireText();
+      else S.FireSelection();
+      Quiet = F.Clock->ServeUntilAsleep(true);
+    }
+    EXPECT_EQ(Quiet, C.Quiet);
+    // Not a moment earlier.
+    F.Clock->Advance(C.Quiet - 1ms);
+    EXPECT_EQ(F.Clock->ServeUntilAsleep(true), 1ms);
+    EXPECT_EQ(F.Thread->getPassCount(), Passes);
+    F.Clock->Advance(1ms);
+    F.Clock->ServeUntilAsleep(false);
+    EXPECT_EQ(F.Thread->getPassCount(), Passes + 1);
+  }
+  // A change reported by another view: no wait at all.
+  TySyncThreadFixture F;
+  F.StartIdle();
+  F.SetStamp(2);
+  F.Outline->FireText();
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(F.Thread->getPassCount(), 2);
+  EXPECT_EQ(F.Log.With("Open").size(), 2u);
+}
+
+TEST(SyncThread, SelectionFollowsTheFocusBothWays) {
+  TySyncThreadFixture F;
+  F.Outline->Focused = true;
+  F.Outline->SupportsMoodyLocation = false;
+  F.Evaluator->Data = true;
+  F.StartIdle();
+  F.EditorControl->FireSelection();
+  F.Clock->ServeUntilAsleep(true);
+  F.Clock->Advance(50ms);
+  F.Clock->ServeUntilAsleep(false);
+  // The focused outline moves the editor; the evaluator, visible with data,
+  // follows the editor; hidden views get nothing.
+  EXPECT_EQ(F.Log.With("Select"),
+            (std::vector<std::string>{"editor SelectByXMLAddressWithText", "xpath SelectByXMLAddressWithoutText"}));
+  // A JSON document uses addresses for the outline and routes for the
+  // evaluator.
+  F.Log.Clear();
+  F.Outline->Focused = false;
+  F.Evaluator->Focused = true;
+  TyTempFolder Dir;
+  const std::string Path = (Dir / "a.json").string();
+  std::ofstream(Path, std::ios::binary) << "[1]";
+  F.EditorControl->Filetype =
+      MakeCompletionEditor(u"[1]", New<CyURL>(UTF8ToCharStrict("file://" + Path)))->CreateXMLInputData()->getFiletype();
+  F.EditorControl->JSONAddress = New<CyJSONAddress>(1, 2, 1, 3);
+  F.Evaluator->JSONRoute = New<CyJSONRoute>(u"?1");
+  F.EditorControl->FireSelection();
+  F.Clock->ServeUntilAsleep(true);
+  F.Clock->Advance(50ms);
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(F.Log.With("Select"),
+            (std::vector<std::string>{"editor SelectByJSONRoute ?1", "outline SelectByJSONAddress 1:2:1:3"}));
+}
+
+// The expression changed while the pass evaluated the old one: its results
+// are not shown, and a new pass follows after 500 ms.
+TEST(SyncThread, StaleExpressionResultIsReplaced) {
+  TySyncThreadFixture F;
+  F.StartIdle();
+  F.SetStamp(2);
+  int Reads = 0;
+  // Read at collection, then again before the views are opened.
+  F.Evaluator->OnGetXPath2 = [&] {
+    if (++Reads == 2) F.Evaluator->XPath2 = u"/a";
+  };
+  F.Outline->FireText();
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), 500ms);
+  EXPECT_TRUE(F.Log.With("xpath Open").empty());
+  F.Evaluator->OnGetXPath2 = nullptr;
+  F.Clock->Advance(500ms);
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(F.Log.With("xpath Open"), std::vector<std::string>{"xpath OpenByXMLDOMXPathList 2"});
+  EXPECT_EQ(F.Evaluator->OpenedXPathList->getLength(), 1);
+}
+
+TEST(SyncThread, PanicOpensEveryVisibleViewEmpty) {
+  TySyncThreadFixture F;
+  for (TyRecordingSyncControl* C : {F.Inspector.get(), F.Navigator.get(), F.Entities.get(), F.Model.get()})
+    C->Active = true;
+  F.StartIdle();
+  F.EditorControl->Panic = true;
+  F.SetStamp(2);
+  F.EditorControl->FireText();
+  F.Clock->ServeUntilAsleep(true);
+  F.Clock->Advance(1500ms);
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(F.Log.With("Open"), (std::vector<std::string>{
+                                    "inspector OpenByXMLElementWithAttributes 2 empty",
+                                    "navigator OpenByXMLNode 2 empty",
+                                    "entities OpenByXMLSyntax 2 empty",
+                                    "model OpenByXMLSyntaxElement 2 empty",
+                                    "outline OpenByXMLDOMDocument 2 empty",
+                                    "xpath OpenByXMLDOMXPathList 2 empty",
+                                }));
+  EXPECT_TRUE(F.Log.With("Select").empty());
+  EXPECT_TRUE(F.Log.With("getXMLInputDataOrError").empty());
+}
+
+// Changes the thread makes itself while its handlers are off start no pass.
+TEST(SyncThread, HandlersAreOffWhileTheThreadChangesViews) {
+  TySyncThreadFixture F;
+  F.StartIdle();
+  F.Outline->Focused = true;
+  // The editor reports its own selection change when the thread selects in
+  // it, as the real editor does.
+  F.EditorControl->FireOnSelect = true;
+  F.Outline->FireSelection();
+  EXPECT_EQ(F.Clock->ServeUntilAsleep(true), 50ms);
+  F.Clock->Advance(50ms);
+  EXPECT_EQ(F.Clock->ServeUntilAsleepAny(), std::chrono::milliseconds::max());
+  EXPECT_EQ(F.Log.With("editor SelectByXMLAddressWithText").size(), 1u);
+  EXPECT_EQ(F.Log.With("SynchronizingStarted").size(), 7u);
+  EXPECT_TRUE(F.EditorControl->getOnSelectionChanged());
+  // After the thread is gone, the controls hold no handler of it.
+  F.Thread.reset();
+  for (TyRecordingSyncControl* C : {F.EditorControl.get(), F.Outline.get(), F.Evaluator.get()}) {
+    EXPECT_FALSE(C->getOnSelectionChanged());
+    EXPECT_FALSE(C->getOnTextChanged());
+    EXPECT_FALSE(C->getOnFiletypeChanged());
+  }
+}
+
+// Destroying the thread while its pass waits for the main thread, which is
+// busy destroying it: no deadlock, and the pass ends with its ready step.
+TEST(SyncThread, DestructionWhileAPassWaitsOnTheMainThread) {
+  TySyncThreadFixture F;
+  F.Start();
+  // The first pass has handed its collection to the main thread, which has
+  // not served it.
+  while (PendingMainThreadRoutines() == 0) std::this_thread::yield();
+  F.Thread.reset();
+  EXPECT_TRUE(F.Log.With("Open").empty());
+  EXPECT_EQ(F.Log.With("SynchronizingReady").size(), 7u);
+}
+
+// Stop while the thread runs its own step: it waits for the step's end.
+TEST(SyncThread, StopWhileTheThreadProcesses) {
+  TySyncThreadFixture F;
+  {
+    std::lock_guard<std::mutex> L(F.Processor->Lock);
+    F.Processor->Hold = true;
+  }
+  F.Start();
+  WaitServingMainThread([&] {
+    std::lock_guard<std::mutex> L(F.Processor->Lock);
+    return F.Processor->Inside;
+  });
+  std::thread Releaser([&] {
+    std::this_thread::sleep_for(20ms);
+    std::lock_guard<std::mutex> L(F.Processor->Lock);
+    F.Processor->Hold = false;
+    F.Processor->Changed.notify_all();
+  });
+  F.Thread->Stop();
+  Releaser.join();
+  EXPECT_TRUE(F.Thread->getFinished());
+  // The pass was abandoned after the step; the ready step still ran.
+  EXPECT_TRUE(F.Log.With("Open").empty());
+  EXPECT_EQ(F.Log.With("SynchronizingReady").size(), 7u);
+}
+
+// The real editor's control over a JSON document: a route the document no
+// longer has fails the selection step, the pass still ends with its ready
+// step, and the next pass selects by a route that fits.
+TEST(SyncThread, ARouteThatNoLongerFitsEndsThePassNotTheThread) {
+  TyTempFolder Dir;
+  const std::string Path = (Dir / "a.json").string();
+  std::ofstream(Path, std::ios::binary) << "[10, 20]";
+  Ref<TxEditor> Editor = MakeCompletionEditor(u"[10, 20]", New<CyURL>(UTF8ToCharStrict("file://" + Path)));
+  const Ref<CyEditorJSONRoutes> Routes = New<CyEditorJSONRoutes>();
+  TySyncLog Log;
+  auto Clock = std::make_shared<TySyncTestClock>();
+  Ref<TyRecordingSyncControl> Evaluator = New<TyRecordingSyncControl>(Log, "xpath");
+  Evaluator->Active = true;
+  Evaluator->Focused = true;
+  Evaluator->JSONRoute = New<CyJSONRoute>(u"?5");
+  std::vector<Ref<TyRecordingSyncControl>> Hidden;
+  for (const char* Name : {"inspector", "navigator", "entities", "model", "outline"})
+    Hidden.push_back(New<TyRecordingSyncControl>(Log, Name));
+  TySyncThread Thread(New<CyEditorSyncControl>(Editor.get(), Routes), Hidden[0], Hidden[1], Hidden[2], Hidden[3],
+                      Hidden[4], Evaluator,
+                      New<CySyncThreadXMLProcessor>(New<CyMS6XPathProcessor>(),
+                                                    [] { return Ref<IyXOMProcessor>(New<CyMS6XOMProcessor>()); }),
+                      Clock);
+  Clock->ServeUntilAsleep(false);
+  EXPECT_FALSE(Thread.getFinished());
+  EXPECT_EQ(Log.With("SynchronizingReady").size(), 6u);
+  EXPECT_EQ(Editor->getLine(), 1);
+  EXPECT_EQ(Editor->getCharOffset(), 1);
+  Evaluator->JSONRoute = New<CyJSONRoute>(u"?2");
+  Evaluator->FireSelection();
+  Clock->ServeUntilAsleep(true);
+  Clock->Advance(50ms);
+  Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(Log.With("SynchronizingReady").size(), 12u);
+  EXPECT_EQ(Editor->getCharOffset(), 6);
+  // Both routes over one parse of the unchanged text.
+  EXPECT_EQ(Routes->getParseCount(), 1);
+}
+
+}  // namespace
