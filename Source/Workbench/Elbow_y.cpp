@@ -467,6 +467,15 @@ void CyElbowEventListener::WrapDockedWindowInBox(TyElbow* Elbow, TWinControl* Wi
   W->BeginFloatingUpdate();
   try {
     Elbow->UndockWindow(Index);
+    // The rule the window got across the frame it only passed through
+    // would be its preference along the box's axis: it takes its group's
+    // rule for that axis again.
+    if (auto* M = dynamic_cast<TyWindow*>(Window); M && !IsNullID(M->getGroupID())) {
+      const auto G = WindowManagerWindows().Groups().getGroups(M->getGroupID())->getGeometry2D();
+      const auto R = W->getGeometry2D();
+      W->setGeometry2D(BoxElbow->getDirection() == dirHorizontal ? Rules2D(G->getGeometryX(), R->getGeometryY())
+                                                                 : Rules2D(R->getGeometryX(), G->getGeometryY()));
+    }
     BoxElbow->DockWindow(Window, 0);
     Elbow->DockWindow(Box, Index - 1);
   } catch (...) {

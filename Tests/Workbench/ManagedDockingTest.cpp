@@ -148,6 +148,9 @@ TEST_F(ManagedDocking, ToolWindowsNestIntoABoxAndRecordTheirPlace) {
   EXPECT_EQ(Box->getParentWindow(), O);
   EXPECT_TRUE(SameID(One->getDockedParentWindowID(), Box->getWindowID()));
   EXPECT_FALSE(One->getIsFloating());
+  // Along the box's axis it has its group's rule, not the width the outer
+  // frame gave it across its axis while it passed through.
+  EXPECT_EQ(One->getGeometry2D()->getGeometryX()->getPreferred(), 200);
   EXPECT_TRUE(One->getIsVisible());  // shown in its host: open and show events ran
   // The host draws the tool window's caption above it.
   EXPECT_EQ(One->Top(), 20);
