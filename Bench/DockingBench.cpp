@@ -104,6 +104,11 @@ bool LayoutShown = false;
 // windows.
 void FreshRegistry() {
   LayoutShown = false;
+  // The forms go before the application they show in (its stop is an
+  // earlier undo, run later).
+  static bool Hooked = false;
+  if (!Hooked) OnShutdown([] { StopWindowManager(); });
+  Hooked = true;
   StopWindowManager();
   StartWindowManager();
   RegisterManagedWindowClasses();
