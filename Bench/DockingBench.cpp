@@ -225,18 +225,24 @@ void BM_DockDragPreview(benchmark::State& State) {
     TyWindow* W = Tool(4 * PerBox);
     TDockSite* Host = HostDockSite(W);
     // A press beside the last one, so that the two never make a double
-    // click (which floats the window).
-    const TPoint C = Host->ClientToScreen(TPoint{Round % 2 ? 40 : 20, W->Top() / 2});
-    ++Round;
-    In.MoveTo(static_cast<int16_t>(C.X), static_cast<int16_t>(C.Y));
-    Settle(10);
-    In.Button(1, true);
-    RunUntil([] { return DockDragPending(); });
-    // Small moves past the drag threshold until the drag runs.
-    for (int K = 1; K <= 20 && !DockDragObject(); ++K) {
-      In.MoveTo(static_cast<int16_t>(C.X + 3 * K), static_cast<int16_t>(C.Y + 3 * K));
-      const auto Until = TyWallClock::now() + std::chrono::milliseconds(200);
-      RunUntil([&] { return DockDragObject() || TyWallClock::now() > Until; });
+    // click (which floats the window); tried again when a press was lost.
+    for (int Attempt = 0; Attempt < 3 && !DockDragObject(); ++Attempt) {
+      if (Attempt > 0) {
+        CancelDockDrag();
+        In.Button(1, false);
+        Settle(600);
+      }
+      const TPoint C = Host->ClientToScreen(TPoint{20 + 20 * (Round++ % 3), W->Top() / 2});
+      In.MoveTo(static_cast<int16_t>(C.X), static_cast<int16_t>(C.Y));
+      Settle(10);
+      In.Button(1, true);
+      RunUntil([] { return DockDragPending(); });
+      // Small moves past the drag threshold until the drag runs.
+      for (int K = 1; K <= 20 && !DockDragObject(); ++K) {
+        In.MoveTo(static_cast<int16_t>(C.X + 3 * K), static_cast<int16_t>(C.Y + 3 * K));
+        const auto Until = TyWallClock::now() + std::chrono::milliseconds(200);
+        RunUntil([&] { return DockDragObject() || TyWallClock::now() > Until; });
+      }
     }
     if (!DockDragObject()) {
       State.SkipWithError("the drag did not start");
