@@ -77,7 +77,9 @@ TDragDockObjectTransparent::~TDragDockObjectTransparent() = default;
 void TDragDockObjectTransparent::DrawDragDockImage() {
   TTransparentForm* F = _TransparentForm.get();
   F->SetBounds(DockRect.Left, DockRect.Top, DockRect.Right - DockRect.Left, DockRect.Bottom - DockRect.Top);
-  F->Show();
+  // Shown (its styles applied) until it has been seen; after that a move
+  // and a repaint are all it needs.
+  if (_TransparentFormCount <= 2 || !F->Visible()) F->Show();
   F->Repaint();
   if (++_TransparentFormCount == 2) F->SetAlphaBlend(true, PreviewAlpha);
 }

@@ -247,15 +247,27 @@ void TyElbow::WndProc(TMessage& M) {
       TWinControl::WndProc(M);
       if (_Border) GetBorderRenderer().DrawBorder(this, ThemePalette()[PalBorder], CyDPIExpert::AdjustValue(this, 0));
       return;
-    case WM_SIZE: {
+    case WM_SIZE:
       TWinControl::WndProc(M);
-      auto S = _Layout->Stretch(*getDockHostABCs(), *getDockHostGeometries(), getWidthOrHeight(_Direction));
-      setDockHostABCs(*S);
+      Realign();
       return;
-    }
     default:
       TWinControl::WndProc(M);
   }
+}
+
+void TyElbow::Realign() {
+  auto S = _Layout->Stretch(*getDockHostABCs(), *getDockHostGeometries(), getWidthOrHeight(_Direction));
+  setDockHostABCs(*S);
+}
+
+TyWindow* TyElbow::getDockedWindow(Integer Index) {
+  return dynamic_cast<TyWindow*>(_DockHostWrappers->getDockHostWrappers(Index)->getWindow());
+}
+
+TSize TyElbow::getDockHostSize(Integer Index) {
+  TyDockHost* H = _DockHostWrappers->getDockHostWrappers(Index)->getDockHost();
+  return TSize{H->Width(), H->Height()};
 }
 
 void TyElbow::DockWindow(TWinControl* Window, Integer Index) {
@@ -455,6 +467,15 @@ void CyElbowEventListener::WrapDockedWindowInBox(TyElbow* Elbow, TWinControl* Wi
   W->BeginFloatingUpdate();
   try {
     Elbow->UndockWindow(Index);
+    // The rule the window got across the frame it only passed through
+    // would be its preference along the box's axis: it takes its group's
+    // rule for that axis again.
+    if (auto* M = dynamic_cast<TyWindow*>(Window); M && !IsNullID(M->getGroupID())) {
+      const auto G = WindowManagerWindows().Groups().getGroups(M->getGroupID())->getGeometry2D();
+      const auto R = W->getGeometry2D();
+      W->setGeometry2D(BoxElbow->getDirection() == dirHorizontal ? Rules2D(G->getGeometryX(), R->getGeometryY())
+                                                                 : Rules2D(R->getGeometryX(), G->getGeometryY()));
+    }
     BoxElbow->DockWindow(Window, 0);
     Elbow->DockWindow(Box, Index - 1);
   } catch (...) {
@@ -474,9 +495,10 @@ void CyElbowEventListener::DoneUndockEvent(TyDockHost* DockHost) {
   auto* Elbow = dynamic_cast<TyElbow*>(DockHost->Parent());
   if (!Elbow || Elbow->getDockHostWrappers()->getCount() != 1) return;
   auto* Holder = dynamic_cast<TyManagedForm*>(Elbow->Parent());
-  if (!Holder) return;
-  CyWindowManagerWindows& Registry = WindowManagerWindows();
+  // No registry: the windows are being freed at shut-down.
+  CyWindowManagerWindows* Registry = WindowManagerRegistry();
+  if (!Holder || !Registry) return;
   // The main window stays: hiding it would take the workbench away.
-  if (Registry.getMainWindow().get() == Holder) return;
-  if (const Ref<IyWindowManagerWindowID> ID = Registry.getWindowID(Holder)) Registry.Hide(ID);
+  if (Registry->getMainWindow().get() == Holder) return;
+  if (const Ref<IyWindowManagerWindowID> ID = Registry->getWindowID(Holder)) Registry->Hide(ID);
 }

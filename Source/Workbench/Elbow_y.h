@@ -26,6 +26,7 @@
 
 #include "Workbench/DockHost_y.h"
 #include "Workbench/ElbowLayout_y.h"
+#include "Workbench/Window_y.h"
 
 class TyElbow;
 
@@ -59,13 +60,15 @@ class CyElbowSplitter final : public CyObject {
   std::unique_ptr<TForm> _Line;
 };
 
-class TyElbow : public TWinControl {
+// The managed windows see the frame as their TyWindowDockingFrame.
+class TyElbow : public TWinControl, public TyWindowDockingFrame {
  public:
   explicit TyElbow(TWinControl* Owner);
   ~TyElbow() noexcept override;
 
   // Docks Window at the gap Index (shown without its show events).
   virtual void DockWindow(TWinControl* Window, Integer Index);
+  void DockWindow(TyWindow* Window, Integer Index) override { DockWindow(static_cast<TWinControl*>(Window), Index); }
   // Floats the window of the host at Index out of the frame.
   virtual void UndockWindow(Integer Index);
   virtual Ref<CyDockHostWrapper> CreateDockHost();
@@ -97,13 +100,22 @@ class TyElbow : public TWinControl {
   CyElbowSplitter* getSplitter() { return _Splitter.get(); }
   bool getBorder() const { return _Border; }
   void setBorder(bool Border);
-  TyDockHostDirection getDirection() const { return _Direction; }
+  TyDockHostDirection getDirection() override { return _Direction; }
   void setDirection(TyDockHostDirection Direction);
   Integer getLeftOrTop(TyDockHostDirection D) const { return D == dirHorizontal ? Left() : Top(); }
   Integer getWidthOrHeight(TyDockHostDirection D);
   // The index of the host Sender (a host or its inner panel) belongs to;
   // "Assertion failure" (Unit) when the frame does not hold it.
   Integer IndexOf(TWinControl* Sender, StringView Unit = u"Elbow_y");
+
+  // TyWindowDockingFrame
+  Integer getDockHostCount() override { return _DockHostWrappers->getCount(); }
+  // The managed window in the host at Index (nil for a gap or another
+  // control).
+  TyWindow* getDockedWindow(Integer Index) override;
+  TSize getDockHostSize(Integer Index) override;
+  // Stretches the hosts to the frame's size.
+  void Realign() override;
 
   void WndProc(TMessage& Message) override;
 

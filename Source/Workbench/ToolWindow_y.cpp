@@ -187,7 +187,7 @@ void TyToolWindow::ButtonWasClicked(TyButtonType ButtonType) {
 }
 
 void TyToolWindow::PaintBorderAndCaption() {
-  if (!HandleAllocated()) return;
+  if (!HandleAllocated() || HostDockSite(this)) return;
   HDC DC = GetWindowDC(Handle());
   if (!DC) return;
   {
@@ -239,6 +239,9 @@ void TyToolWindow::PaintCaptionText(TCanvas& Canvas) {
 }
 
 void TyToolWindow::NCCalcSize(TRect& R) {
+  // In a dock host the host draws the caption above the window, in the
+  // rows its own caption would take: no frame of its own there.
+  if (HostDockSite(this)) return;
   const Integer X = AdjustDPIValue(_dXBorderNODPI), Y = AdjustDPIValue(_dYBorderNODPI);
   R.Left += X;
   R.Right -= X;
@@ -249,6 +252,7 @@ void TyToolWindow::NCCalcSize(TRect& R) {
 }
 
 Integer TyToolWindow::NCHitTest(TPoint Screen) {
+  if (HostDockSite(this)) return HTCLIENT;
   const TPoint O = WindowOrigin();
   const TPoint P{Screen.X - O.X, Screen.Y - O.Y};
   if (!Inside(getWindowArea(), P)) return HTNOWHERE;

@@ -4,7 +4,9 @@
 // button and a close button, in an active (the focus is inside), hot (the
 // mouse is over the caption) or inactive look, scaled to the window's DPI.
 // A floating tool window is a top-level window without the window manager's
-// frame: its caption moves it and its border sizes it.
+// frame: its caption moves it and its border sizes it. Docked in a dock
+// host it has no frame: the host draws its caption with the close and
+// float buttons.
 //
 // Areas in window coordinates (origin at the window's top-left corner), S(v)
 // = v scaled from 96 DPI: the caption is inset by S(border) left, right and
@@ -69,6 +71,8 @@ class TyToolWindow : public TyWindow {
   TRect getCaptionArea();
   Integer getCaptionHeight();
   Integer getCaptionHeightIfSizeable();
+  // A dock host draws the sizeable caption above the docked tool window.
+  Integer getDockCaptionHeight() override { return getCaptionHeightIfSizeable(); }
   TRect getClientArea();
   TRect getTextArea();
   TRect getWindowArea();

@@ -6,6 +6,8 @@
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Windows/NoFlicker_y.h"
+#include "Workbench/DockPreview_y.h"
+#include "Workbench/Elbow_y.h"
 
 namespace {
 
@@ -118,7 +120,14 @@ void TyWindow::ShowNotification() {
 
 void TyWindow::DoShow() {
   TyForm::DoShow();
+  // A top-level window records where it shows, as at every later move.
+  if (!Parent() && _FloatingUpdateCount == 0) UpdateFloating();
   ShowNotification();
+}
+
+void TyWindow::CreateWnd() {
+  TyForm::CreateWnd();
+  if (Parent() && Visible() && Showing()) ShowNotification();
 }
 
 void TyWindow::DoHide() {
@@ -237,6 +246,20 @@ bool TyWindow::CanDock(TyWindow* Child, Integer Index) {
   Ref<IyWindowManagerGroup> Extra;
   return CanDock(Child, Extra);
 }
+
+bool TyWindow::CanDock(TWinControl* Child, Integer Index) {
+  auto* W = dynamic_cast<TyWindow*>(Child);
+  return W && CanDock(W, Index);
+}
+
+Ref<IyWindowManagerGroupID> TyWindow::NestingGroup(TWinControl* Child) {
+  auto* W = dynamic_cast<TyWindow*>(Child);
+  Ref<IyWindowManagerGroup> Extra;
+  if (!W || !CanDock(W, Extra) || !Extra) return nullptr;
+  return Extra->getGroupID();
+}
+
+TDragDockObject* TyWindow::DoStartDock(TWinControl* Self) { return new TDragDockObjectTransparent(Self); }
 
 void TyWindow::setViewImages(TCustomImageList* Images) {
   _ViewImages = Images;
@@ -446,6 +469,12 @@ bool TyWindow::getHoldsFocus() {
   for (TWinControl* C = FocusedControl(); C; C = C->Parent())
     if (auto* W = dynamic_cast<TyWindow*>(C)) return W == this;
   return false;
+}
+
+TyWindowBox::TyWindowBox(TWinControl* Owner) : TyWindow(Owner) {
+  Elbow = new TyElbow(this);
+  Elbow->SetParent(this);
+  Elbow->SetAlign(alClient);
 }
 
 void TyWindowBox::WndProc(TMessage& M) {

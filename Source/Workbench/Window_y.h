@@ -31,6 +31,7 @@
 #include "Platform/Docking/Docking_y.h"
 #include "Platform/Gui/ImageList_y.h"
 #include "Windows/Form_y.h"
+#include "Workbench/DockingWindow_y.h"
 #include "Workbench/WindowManager_y.h"
 
 class TyWindow;
@@ -55,7 +56,11 @@ class TyWindowDockingFrame {
   Integer IndexOf(const TyWindow* Window);
 };
 
-class TyWindow : public TyForm, public TyManagedForm, public TDockClient {
+// The managed window answers the docking frames as a TyDockingWindow: its
+// rules, its caption in a dock host (none; a tool window has one), the group
+// rule as consent and nesting, and the frame's events. Its drags use the
+// transparent preview (TDragDockObjectTransparent).
+class TyWindow : public TyForm, public TyManagedForm, public TDockClient, public TyDockingWindow {
  public:
   explicit TyWindow(TWinControl* Owner = nullptr);
   ~TyWindow() noexcept override;
@@ -74,7 +79,7 @@ class TyWindow : public TyForm, public TyManagedForm, public TDockClient {
   // Makes the window visible without its open and show events; they run
   // when it becomes showing inside a dock host (at once when it already
   // shows in one).
-  virtual void ShowWindowWithoutEvents();
+  void ShowWindowWithoutEvents() override;
   virtual void CreateWindowEvent() {}
   virtual void DestroyWindowEvent() {}
   virtual void OpenWindowAttachActionManagerEvent() {}
@@ -88,8 +93,8 @@ class TyWindow : public TyForm, public TyManagedForm, public TDockClient {
   virtual void ShowWindowEvent() {}
   virtual void HideWindowEvent() {}
   void ShowDockOrFloat() override;
-  virtual void ToggleDockOrFloat();
-  virtual void UpdateChildGeometries();
+  void ToggleDockOrFloat() override;
+  void UpdateChildGeometries() override;
   virtual void UpdateGeometry();
   // The group rule for Child's group (ExtraGroup: the box group to wrap it
   // in, nil for directly).
@@ -98,8 +103,8 @@ class TyWindow : public TyForm, public TyManagedForm, public TDockClient {
   // window's frame, refusing drops that change nothing.
   virtual bool CanDock(TyWindow* Child, Integer Index);
   // The frame has docked (undocked) the window.
-  virtual void DockEvent();
-  virtual void FloatEvent();
+  void DockEvent() override;
+  void FloatEvent() override;
   void BeginIgnoreFloatingUpdate() { ++_FloatingUpdateCount; }
   void EndIgnoreFloatingUpdate() { --_FloatingUpdateCount; }
 
@@ -137,6 +142,21 @@ class TyWindow : public TyForm, public TyManagedForm, public TDockClient {
   // primary monitor when that monitor is gone).
   void RealizeFloating();
 
+  // TyDockingWindow
+  // No caption in a dock host (a tool window draws one).
+  Integer getDockCaptionHeight() override { return 0; }
+  // A caption offers its close and float buttons while Tag is 0.
+  bool getHasCaptionButtons() override { return Tag == 0; }
+  void HideEvent() override { DoHide(); }
+  // Only a managed window is dragged onto a managed window's frame.
+  bool CanDock(TWinControl* Child, Integer Index) override;
+  Ref<IyWindowManagerGroupID> NestingGroup(TWinControl* Child) override;
+  void BeginFloatingUpdate() override { BeginIgnoreFloatingUpdate(); }
+  void EndFloatingUpdate() override { EndIgnoreFloatingUpdate(); }
+  TDragDockObject* DoStartDock(TWinControl* Self) override;
+  // Non-zero: a docked caption without buttons.
+  Integer Tag = 0;
+
   // TyManagedForm
   String getCaption() override { return Caption(); }
   String getClassName() override { return u"TyWindow"; }
@@ -172,6 +192,10 @@ class TyWindow : public TyForm, public TyManagedForm, public TDockClient {
 
  protected:
   void DoShow() override;
+  // A docked window whose window is made again (its box moved between
+  // parents) had its hide notification when the old one went: it gets its
+  // show notification back while it still shows.
+  void CreateWnd() override;
   // The platform's hide notification (the form was made invisible).
   virtual void DoHide() override;
 
@@ -193,9 +217,12 @@ class TyWindow : public TyForm, public TyManagedForm, public TDockClient {
 // A nesting box of the docking layout: a form that holds nothing but a
 // docking frame. It never erases its background (no flicker behind the
 // frame).
+class TyElbow;
 class TyWindowBox : public TyWindow {
  public:
-  using TyWindow::TyWindow;
+  // With its frame: client-aligned, no border, horizontal until docked.
+  explicit TyWindowBox(TWinControl* Owner = nullptr);
+  TyElbow* Elbow = nullptr;
   String getClassName() override { return u"TyWindowBox"; }
   bool getIsBox() override { return true; }
   void WndProc(TMessage& Message) override;
