@@ -246,6 +246,7 @@ void TVirtualStringTree::FreeNodeRecord(PVirtualNode Node) noexcept {
   if (Node->States & vsInitialized && OnFreeNode) RunGuarded([&] { OnFreeNode(this, Node); });
   if (Node->States & vsSelected) {
     auto It = std::find(_Selection.begin(), _Selection.end(), Node);
+    _OrderedSelectionValid = false;
     if (It != _Selection.end()) _Selection.erase(It);
   }
   if (_FocusedNode == Node) _FocusedNode = nullptr;
@@ -310,6 +311,7 @@ void TVirtualStringTree::SetChildCount(PVirtualNode Node, Cardinal Value) {
     std::vector<Int64> Shares(Value);
     for (Cardinal I = 0; I < Value; ++I) Shares[I] = L.Nodes[I] ? ShareOf(L.Nodes[I]) : _DefaultNodeHeight;
     L.Build(Shares);
+    _OrderedSelectionValid = false;
   }
   Node->States |= vsChildrenInitialized;
   if (Value > 0) Node->States |= vsHasChildren;
@@ -407,6 +409,7 @@ PVirtualNode TVirtualStringTree::InsertNode(PVirtualNode Sibling) {
     Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
   }
   L.Build(Shares);
+  _OrderedSelectionValid = false;
   HeightChanged(P);
   ValidateNode(N);
   if (HandleAllocated()) {
@@ -438,6 +441,7 @@ void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
         break;
       }
   // The selection loses the nodes in one pass (descendants included).
+  _OrderedSelectionValid = false;
   std::erase_if(_Selection, [&](PVirtualNode N) {
     const bool Going = Gone.count(N) || Covered(N);
     if (Going) N->States &= ~vsSelected;
@@ -468,6 +472,7 @@ void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
       Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
     }
     L.Build(Shares);
+    _OrderedSelectionValid = false;
     if (P != _Root && P->ChildCount == 0) P->States &= ~(vsHasChildren | vsExpanded);
     HeightChanged(P);
   }
@@ -509,6 +514,7 @@ void TVirtualStringTree::DeleteNode(PVirtualNode Node) {
     Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
   }
   L.Build(Shares);
+  _OrderedSelectionValid = false;
   if (P != _Root && P->ChildCount == 0) P->States &= ~(vsHasChildren | vsExpanded);
   HeightChanged(P);
   if (HandleAllocated()) {
@@ -520,6 +526,7 @@ void TVirtualStringTree::DeleteNode(PVirtualNode Node) {
 void TVirtualStringTree::Clear() {
   if (_EditLink) CancelEditNode();
   FreeChildren(_Root, true);
+  _OrderedSelectionValid = false;
   _Selection.clear();
   _FocusedNode = _HotNode = _RangeAnchor = nullptr;
   HeightChanged(_Root);
@@ -822,6 +829,7 @@ void TVirtualStringTree::SetDefaultNodeHeight(Integer Value) {
       if (L.Nodes[I]) Stack.push_back(L.Nodes[I]);
     }
     L.Build(Shares);
+    _OrderedSelectionValid = false;
   }
   // Totals bottom-up: rebuild from every node with children.
   std::vector<PVirtualNode> Order{_Root};
@@ -868,10 +876,12 @@ void TVirtualStringTree::SetSelected(PVirtualNode Node, bool Value) {
   if (Value) {
     if (!(SelectionOptions & toMultiSelect)) ClearSelection();
     Node->States |= vsSelected;
+    _OrderedSelectionValid = false;
     _Selection.push_back(Node);
   } else {
     Node->States &= ~vsSelected;
     auto It = std::find(_Selection.begin(), _Selection.end(), Node);
+    _OrderedSelectionValid = false;
     if (It != _Selection.end()) _Selection.erase(It);
   }
   InvalidateNode(Node);
@@ -884,6 +894,7 @@ void TVirtualStringTree::ClearSelection() {
     N->States &= ~vsSelected;
     InvalidateNode(N);
   }
+  _OrderedSelectionValid = false;
   _Selection.clear();
   if (OnChange) OnChange(this, nullptr);
 }
@@ -893,26 +904,36 @@ void TVirtualStringTree::SelectAll() {
   for (PVirtualNode N = GetFirstVisible(); N; N = GetNextVisible(N))
     if (!(N->States & vsSelected)) {
       N->States |= vsSelected;
+      _OrderedSelectionValid = false;
       _Selection.push_back(N);
     }
   Invalidate();
   if (OnChange) OnChange(this, nullptr);
 }
 
-std::vector<PVirtualNode> TVirtualStringTree::GetSelectedNodes() const {
-  auto Path = [this](PVirtualNode N) {
+const std::vector<PVirtualNode>& TVirtualStringTree::SelectedNodesInOrder() const {
+  if (_OrderedSelectionValid) return _OrderedSelection;
+  // Each node's index path is taken once, not per comparison.
+  std::vector<std::pair<std::vector<Cardinal>, PVirtualNode>> Keyed;
+  Keyed.reserve(_Selection.size());
+  for (PVirtualNode S : _Selection) {
     std::vector<Cardinal> P;
-    for (; N && N != _Root; N = N->Parent) P.push_back(N->Index);
+    for (PVirtualNode N = S; N && N != _Root; N = N->Parent) P.push_back(N->Index);
     std::reverse(P.begin(), P.end());
-    return P;
-  };
-  std::vector<PVirtualNode> R = _Selection;
-  std::sort(R.begin(), R.end(), [&](PVirtualNode A, PVirtualNode B) { return Path(A) < Path(B); });
-  return R;
+    Keyed.emplace_back(std::move(P), S);
+  }
+  std::sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  _OrderedSelection.clear();
+  _OrderedSelection.reserve(Keyed.size());
+  for (const auto& K : Keyed) _OrderedSelection.push_back(K.second);
+  _OrderedSelectionValid = true;
+  return _OrderedSelection;
 }
 
+std::vector<PVirtualNode> TVirtualStringTree::GetSelectedNodes() const { return SelectedNodesInOrder(); }
+
 PVirtualNode TVirtualStringTree::GetFirstSelected() const {
-  auto R = GetSelectedNodes();
+  const auto& R = SelectedNodesInOrder();
   return R.empty() ? nullptr : R.front();
 }
 
@@ -944,9 +965,11 @@ void TVirtualStringTree::SelectRange(PVirtualNode From, PVirtualNode To) {
   if (!From || !To) return;
   if (GetNodeOffset(From) > GetNodeOffset(To)) std::swap(From, To);
   for (PVirtualNode N : std::vector<PVirtualNode>(_Selection)) N->States &= ~vsSelected;
+  _OrderedSelectionValid = false;
   _Selection.clear();
   for (PVirtualNode N = From; N; N = GetNextVisible(N)) {
     N->States |= vsSelected;
+    _OrderedSelectionValid = false;
     _Selection.push_back(N);
     if (N == To) break;
   }
@@ -1270,6 +1293,7 @@ void TVirtualStringTree::Sort(PVirtualNode Node, TColumnIndex Column, TSortDirec
     Shares[I] = ShareOf(L.Nodes[I]);
   }
   L.Build(Shares);
+  _OrderedSelectionValid = false;
   Invalidate();
 }
 

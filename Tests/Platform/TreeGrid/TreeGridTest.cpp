@@ -233,6 +233,37 @@ TEST(TreeGrid, SelectionAndFocusFollowClicksAndKeys) {
   }
 }
 
+// The selection in tree order is kept between walks (a walk by index is
+// linear): a sort, an insertion before a selected node, a deselection and
+// a deletion each give the new order at once.
+TEST(TreeGrid, TheSelectionInTreeOrderFollowsEveryChange) {
+  TyGridForm F;
+  F.Tree->SelectionOptions |= toMultiSelect;
+  F.Tree->Header().AddColumn(u"Name", 100);
+  F.Tree->OnCompareNodes = [&](TVirtualStringTree*, PVirtualNode A, PVirtualNode B, TColumnIndex, Integer& R) {
+    R = F.ValueOf(A) - F.ValueOf(B);
+  };
+  F.Tree->SetRootNodeCount(6);
+  PVirtualNode N[6];
+  for (Cardinal I = 0; I < 6; ++I) F.Tree->ValidateNode(N[I] = F.Tree->ChildAt(nullptr, I));
+  for (Integer I : {4, 1, 3}) F.Tree->SetSelected(N[I], true);
+  using Nodes = std::vector<PVirtualNode>;
+  EXPECT_EQ(F.Tree->SelectedNodesInOrder(), (Nodes{N[1], N[3], N[4]}));
+  F.Tree->Sort(nullptr, 0, sdDescending);
+  EXPECT_EQ(F.Tree->SelectedNodesInOrder(), (Nodes{N[4], N[3], N[1]}));
+  PVirtualNode Before = F.Tree->InsertNode(N[1]);
+  F.Tree->SetSelected(Before, true);
+  EXPECT_EQ(F.Tree->SelectedNodesInOrder(), (Nodes{N[4], N[3], Before, N[1]}));
+  F.Tree->SetSelected(N[3], false);
+  EXPECT_EQ(F.Tree->GetSelectedNodes(), (Nodes{N[4], Before, N[1]}));
+  F.Tree->DeleteNode(N[4]);
+  EXPECT_EQ(F.Tree->GetFirstSelected(), Before);
+  F.Tree->DeleteNodes({Before});
+  EXPECT_EQ(F.Tree->SelectedNodesInOrder(), (Nodes{N[1]}));
+  F.Tree->ClearSelection();
+  EXPECT_TRUE(F.Tree->SelectedNodesInOrder().empty());
+}
+
 TEST(TreeGrid, WithoutFullRowSelectOnlyTheLabelSelects) {
   TyGridForm F;
   F.Tree->SetRootNodeCount(5);
