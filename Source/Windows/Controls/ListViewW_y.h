@@ -54,7 +54,6 @@ class TListViewExtra;
 using TListItem = TVirtualNode;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TListViewWSortDirection { dirSortUp, dirSortDown, dirSortChange };
 
 using TCustomDrawState = uint32_t;
