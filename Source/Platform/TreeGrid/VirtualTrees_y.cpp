@@ -41,6 +41,18 @@ struct TyChildList {
     }
     Sum = Share * static_cast<Int64>(N);
   }
+  // Appends Count slots of Share each, O(log n) per slot: a list filled
+  // one item at a time is not rebuilt per item.
+  void Append(size_t Count, Int64 Share) {
+    if (Sums.empty()) Sums.push_back(0);
+    Sums.reserve(Sums.size() + Count);
+    for (size_t K = 0; K < Count; ++K) {
+      const size_t I = Sums.size();
+      // Slot I covers the shares (I - lowbit(I), I].
+      Sums.push_back(Share + Prefix(I - 1) - Prefix(I - (I & (~I + 1))));
+      Sum += Share;
+    }
+  }
   void Add(size_t Index, Int64 Delta) {
     Sum += Delta;
     for (size_t I = Index + 1; I < Sums.size(); I += I & (~I + 1)) Sums[I] += Delta;
@@ -306,8 +318,12 @@ void TVirtualStringTree::SetChildCount(PVirtualNode Node, Cardinal Value) {
   Node->ChildCount = Value;
   bool AnyMade = false;
   for (Cardinal I = 0; I < std::min(Old, Value) && !AnyMade; ++I) AnyMade = L.Nodes[I] != nullptr;
-  if (!AnyMade) L.BuildUniform(Value, _DefaultNodeHeight);
-  else {
+  if (Value >= Old && L.Sums.size() == static_cast<size_t>(Old) + (L.Sums.empty() ? 0 : 1)) {
+    // Growing keeps the sums of the slots there and their places.
+    L.Append(Value - Old, _DefaultNodeHeight);
+  } else if (!AnyMade) {
+    L.BuildUniform(Value, _DefaultNodeHeight);
+  } else {
     std::vector<Int64> Shares(Value);
     for (Cardinal I = 0; I < Value; ++I) Shares[I] = L.Nodes[I] ? ShareOf(L.Nodes[I]) : _DefaultNodeHeight;
     L.Build(Shares);

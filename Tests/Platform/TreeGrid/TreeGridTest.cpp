@@ -89,6 +89,36 @@ TEST(TreeGrid, ManyNodesGoInOnePassAndTheRestKeepsItsPlaces) {
   F.Tree->OnFreeNode = nullptr;  // the log goes before the form
 }
 
+// Nodes added one at a time (as a list fills) keep the offsets a count set
+// at once gives, with taller nodes among them, before and after a
+// deletion; a child list grows the same way.
+TEST(TreeGrid, NodesAddedOneAtATimeKeepTheirOffsets) {
+  TyGridForm F;
+  auto ExpectOffsets = [&](const char* When) {
+    Int64 Y = 0;
+    for (PVirtualNode N = F.Tree->GetFirstVisible(); N; N = F.Tree->GetNextVisible(N)) {
+      EXPECT_EQ(F.Tree->GetNodeOffset(N), Y) << When;
+      EXPECT_EQ(F.Tree->GetNodeAtOffset(Y + N->NodeHeight - 1), N) << When;
+      Y += N->NodeHeight;
+    }
+    EXPECT_EQ(F.Tree->RootTotalHeight(), Y) << When;
+  };
+  std::vector<PVirtualNode> Made;
+  for (int I = 0; I < 37; ++I) {
+    Made.push_back(F.Tree->AddChild(nullptr));
+    if (I % 9 == 5) F.Tree->SetNodeHeight(Made.back(), 3 * RowH);
+  }
+  EXPECT_EQ(F.Tree->RootTotalHeight(), 33 * RowH + 4 * 3 * RowH);
+  ExpectOffsets("added");
+  F.Tree->DeleteNode(Made[14]);
+  for (int I = 0; I < 5; ++I) F.Tree->AddChild(nullptr);
+  ExpectOffsets("deleted, then added");
+  PVirtualNode Parent = Made[3];
+  for (int I = 0; I < 6; ++I) F.Tree->AddChild(Parent);
+  F.Tree->SetExpanded(Parent, true);
+  ExpectOffsets("children added");
+}
+
 TEST(TreeGrid, TheNodeAtAnOffsetAgreesWithTheVisibleWalk) {
   TyGridForm F(200, 100);
   F.Tree->OnInitNode = [](TVirtualStringTree* T, PVirtualNode P, PVirtualNode N, TVirtualNodeInitStates& S) {
