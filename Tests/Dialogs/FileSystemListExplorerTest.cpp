@@ -5,11 +5,11 @@
 // starts.
 #include <gtest/gtest.h>
 
+#include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "IO/FileSystemNotifier_y.h"
 #include "IO/FileSystems/LocalFixture.h"
 #include "IO/FolderWatcher_y.h"
-#include "Platform/Gui/DragDrop_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -268,16 +268,7 @@ TEST_F(FileList, APressDragsTheFileUnderItNotTheSelectionBefore) {
   TListViewExtra* X = L->getListExplorer()->getListViewExtra();
   uint64_t Time = 1000000;  // presses far apart: none is a double click
   auto Mouse = [&](Integer Kind, Integer Button, TPoint P) { InjectMouse(X, Kind, Button, P, Time += 10000); };
-  std::vector<String> Dragged;
-  int Drags = 0;
-  SetDragLoop([&](IDataObject* Data, IDropSource*, DWORD, DWORD* Effect) {
-    ++Drags;
-    Ref<IyClipData> Clip;
-    ClipFormats()->GetDropTargetClipData(Data, Clip);
-    Dragged = Clip->getURLs();
-    *Effect = DROPEFFECT_COPY;
-    return DRAGDROP_S_DROP;
-  });
+  TyFileDragLoop Loop;
   const Integer Past = DragThreshold() + 1;
   const TRect R = X->GetDisplayRect(X->ItemAt(IndexOf("b.xml")), 0, false);
   const TPoint B{R.Left + 20, (R.Top + R.Bottom) / 2};
@@ -285,16 +276,15 @@ TEST_F(FileList, APressDragsTheFileUnderItNotTheSelectionBefore) {
   EXPECT_TRUE(L->getIsPendingOLEActiveDragDrop());
   Mouse(2, 0, TPoint{B.X + Past, B.Y});
   Mouse(1, 1, TPoint{B.X + Past, B.Y});
-  EXPECT_EQ(Drags, 1);
-  EXPECT_EQ(Dragged, std::vector<String>{FileURL(P("b.xml"))->getToStr()});
+  EXPECT_EQ(Loop.Drags, 1);
+  EXPECT_EQ(Loop.Dragged, std::vector<String>{FileURL(P("b.xml"))->getToStr()});
   for (const TPoint At : {TPoint{B.X, R.Bottom + 5 * (R.Bottom - R.Top)}, TPoint{B.X, X->RowsTop() / 2}}) {
     Mouse(0, 1, At);
     EXPECT_FALSE(L->getIsPendingOLEActiveDragDrop());
     Mouse(2, 0, TPoint{At.X + Past, At.Y});
     Mouse(1, 1, TPoint{At.X + Past, At.Y});
   }
-  EXPECT_EQ(Drags, 1);
-  SetDragLoop(nullptr);
+  EXPECT_EQ(Loop.Drags, 1);
 }
 
 TEST_F(FileList, AFolderThatCannotBeListedChangesNothing) {

@@ -5,10 +5,10 @@
 // of the pressed entry.
 #include <gtest/gtest.h>
 
+#include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemTreeView_y.h"
 #include "IO/FileSystemNotifier_y.h"
 #include "IO/FileSystems/LocalFixture.h"
-#include "Platform/Gui/DragDrop_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -179,16 +179,7 @@ TEST_F(FolderTree, APressedFileDragsItsURLPastTheThreshold) {
   uint64_t Time = 1000000;  // presses far apart: none is a double click
   auto Mouse = [&](Integer Kind, Integer Button, TPoint P) { InjectMouse(X, Kind, Button, P, Time += 10000); };
   auto Middle = [](const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; };
-  std::vector<String> Dragged;
-  int Drags = 0;
-  SetDragLoop([&](IDataObject* Data, IDropSource*, DWORD, DWORD* Effect) {
-    ++Drags;
-    Ref<IyClipData> Clip;
-    ClipFormats()->GetDropTargetClipData(Data, Clip);
-    Dragged = Clip->getURLs();
-    *Effect = DROPEFFECT_COPY;
-    return DRAGDROP_S_DROP;
-  });
+  TyFileDragLoop Loop;
   const Integer Past = DragThreshold() + 1;
 
   const TPoint File = Middle(X->TextCell(Child(RootNode(), "z.txt")->getTreeNode()));
@@ -196,8 +187,8 @@ TEST_F(FolderTree, APressedFileDragsItsURLPastTheThreshold) {
   EXPECT_EQ(CharToUTF8Lenient(T->getFirstSelected()->getFileSystemNode()->getDisplayName_OUTPUT()), "z.txt");
   EXPECT_TRUE(T->getIsPendingOLEActiveDragDrop());
   Mouse(2, 0, TPoint{File.X + Past, File.Y});
-  EXPECT_EQ(Drags, 1);
-  EXPECT_EQ(Dragged, std::vector<String>{FileURL(P("z.txt"))->getToStr()});
+  EXPECT_EQ(Loop.Drags, 1);
+  EXPECT_EQ(Loop.Dragged, std::vector<String>{FileURL(P("z.txt"))->getToStr()});
   EXPECT_FALSE(T->getIsPendingOLEActiveDragDrop());
   EXPECT_EQ(GetCapture(), nullptr);
   Mouse(1, 1, TPoint{File.X + Past, File.Y});
@@ -215,9 +206,8 @@ TEST_F(FolderTree, APressedFileDragsItsURLPastTheThreshold) {
     Mouse(2, 0, TPoint{At.X + Past, At.Y});
     Mouse(1, 1, TPoint{At.X + Past, At.Y});
   }
-  EXPECT_EQ(Drags, 1);
+  EXPECT_EQ(Loop.Drags, 1);
   EXPECT_TRUE(A->getExpanded()) << "the press on the button expanded the folder";
-  SetDragLoop(nullptr);
 }
 
 TEST(FolderTreeURLs, OnlyTheRootOfAWebServerCountsAsOne) {

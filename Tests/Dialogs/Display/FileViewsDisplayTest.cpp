@@ -17,13 +17,13 @@
 #include <QWindow>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "Dialogs/FileSystemTreeView_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
 #include "IO/PathSyntax_y.h"
-#include "Platform/Gui/DragDrop_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/MainThreadDispatcher_y.h"
@@ -162,14 +162,7 @@ TEST_F(FileViewsDisplay, APressAndAMoveOnTheFolderTreeDragTheFile) {
   for (Ref<IyTreeNode> C = Tree->getTreeView()->getRootNode()->getFirstChild(); C; C = C->getNextSibling())
     if (C->getCaptionW() == u"delta.xml") Delta = C->getTreeNode();
   ASSERT_NE(Delta, nullptr);
-  std::vector<String> Dragged;
-  SetDragLoop([&](IDataObject* Data, IDropSource*, DWORD, DWORD* Effect) {
-    Ref<IyClipData> Clip;
-    ClipFormats()->GetDropTargetClipData(Data, Clip);
-    Dragged = Clip->getURLs();
-    *Effect = DROPEFFECT_COPY;
-    return DRAGDROP_S_DROP;
-  });
+  auto Loop = std::make_unique<TyFileDragLoop>();
   FileViewsLoopFor([] { return false; }, 1);
   const TRect R = T->TextCell(Delta);
   const Integer Y = (R.Top + R.Bottom) / 2;
@@ -178,11 +171,11 @@ TEST_F(FileViewsDisplay, APressAndAMoveOnTheFolderTreeDragTheFile) {
                       MoveTo(T, R.Left + 10, Y + 2),
                       MoveTo(T, R.Left + 30, Y + 6),
                       {"mouseup", "1"}});
-  const bool Done = FileViewsLoopFor([&] { return Drag.Done() && !Dragged.empty(); });
-  SetDragLoop(nullptr);
+  const bool Done = FileViewsLoopFor([&] { return Drag.Done() && !Loop->Dragged.empty(); });
+  Loop.reset();
   ASSERT_TRUE(Done) << "no drag started";
   EXPECT_EQ(Drag.Failures(), 0);
-  EXPECT_EQ(Dragged, std::vector<String>{CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Folder + "/delta.xml"))});
+  EXPECT_EQ(Loop->Dragged, std::vector<String>{CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Folder + "/delta.xml"))});
   EXPECT_FALSE(Tree->getIsPendingOLEActiveDragDrop());
   SaveScreen("FileViewsDisplay-tree.ppm");
 }
