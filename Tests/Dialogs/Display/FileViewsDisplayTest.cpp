@@ -162,7 +162,7 @@ TEST_F(FileViewsDisplay, APressAndAMoveOnTheFolderTreeDragTheFile) {
   for (Ref<IyTreeNode> C = Tree->getTreeView()->getRootNode()->getFirstChild(); C; C = C->getNextSibling())
     if (C->getCaptionW() == u"delta.xml") Delta = C->getTreeNode();
   ASSERT_NE(Delta, nullptr);
-  auto Loop = std::make_unique<TyFileDragLoop>();
+  TyFileDragLoop Loop;
   FileViewsLoopFor([] { return false; }, 1);
   const TRect R = T->TextCell(Delta);
   const Integer Y = (R.Top + R.Bottom) / 2;
@@ -171,11 +171,10 @@ TEST_F(FileViewsDisplay, APressAndAMoveOnTheFolderTreeDragTheFile) {
                       MoveTo(T, R.Left + 10, Y + 2),
                       MoveTo(T, R.Left + 30, Y + 6),
                       {"mouseup", "1"}});
-  const bool Done = FileViewsLoopFor([&] { return Drag.Done() && !Loop->Dragged.empty(); });
-  Loop.reset();
+  const bool Done = FileViewsLoopFor([&] { return Drag.Done() && !Loop.Dragged.empty(); });
   ASSERT_TRUE(Done) << "no drag started";
   EXPECT_EQ(Drag.Failures(), 0);
-  EXPECT_EQ(Loop->Dragged, std::vector<String>{CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Folder + "/delta.xml"))});
+  EXPECT_EQ(Loop.Dragged, std::vector<String>{CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Folder + "/delta.xml"))});
   EXPECT_FALSE(Tree->getIsPendingOLEActiveDragDrop());
   SaveScreen("FileViewsDisplay-tree.ppm");
 }
