@@ -1,23 +1,39 @@
-// The file list (TyFileSystemListExplorer) over a folder of 100,000 files
-// that the program makes once in the temporary folder (a third ASCII names,
-// a third Japanese names, a third names of 200 characters), in Details view
-// on a 640 x 400 memory surface:
-// - FileListOpenAndPaint: a new list opens the folder and paints once;
+// The file list (TyFileSystemListExplorer) over folders of files that the
+// program makes once in the temporary folder (a third ASCII names, a third
+// Japanese names, a third names of 200 characters), in Details view on a
+// 640 x 400 memory surface:
+// - FileListOpenAndPaint: a new list opens the folder of 100,000 files and
+//   paints once;
 // - FileListRefreshAndPaint: an open list refreshes the unchanged folder
 //   and paints once.
-// The reference of both is a bare readdir + fstatat loop over the same
-// folder (names, sizes, times and kinds, what the list shows). Both sides
-// are timed in turn on the thread's processor time (TimeInTurn); the
-// counter "ratio" is ours over the reference (the aim: within 4). Memory:
-// both sides allocate afresh in every call (the reference its name list).
+//   The reference of both is a bare readdir + fstatat loop over the same
+//   folder (names, sizes, times and kinds, what the list shows). Both sides
+//   are timed in turn on the thread's processor time (TimeInTurn); the
+//   counter "ratio" is ours over the reference (the aim: within 4). Memory:
+//   both sides allocate afresh in every call (the reference its name list).
+// - FileListPageDown: Page Down from the first row to the last, a paint
+//   after each key, in the folder of 100,000 files and in one of 100 files
+//   (walked again until it gave as many pages); "ratio" is the 99th
+//   percentile of one key and its paint in the large folder over that in
+//   the small one (the aim: within 1.5). Both lists are open and painted
+//   once before (warm memory on both sides).
+// - FileListSelectAllDrag and FileListRemoveSelected: select all and
+//   collect the drag data of the selection, and remove the selected items,
+//   in the folder of 100,000 files and in one of 10,000; "ratio" is the
+//   large folder's time over the small one's (the aim: within 15, where a
+//   linear cost gives 10). Each list is opened afresh, untimed, before its
+//   round.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,34 +42,39 @@
 #include "GuiBenchMain.h"
 #include "IO/PathSyntax_y.h"
 #include "System/Utf_y.h"
+#include "Windows/ClipData_y.h"
 #include "Windows/Form_y.h"
 
 namespace {
 
 constexpr Integer FileListWidth = 640, FileListHeight = 400;
 
-// The folder, made on first use and removed at the end of the program.
-const std::string& FileListFolder() {
-  static const std::string Folder = [] {
-    char T[] = "/tmp/tavrix-filelist-bench-XXXXXX";
-    if (!::mkdtemp(T)) std::abort();
-    const std::string F = T;
-    for (int I = 0; I < 100000; ++I) {
-      const std::string N = std::to_string(I);
-      std::string Name;
-      if (I % 3 == 0) Name = "file-" + N + ".xml";
-      else if (I % 3 == 1) Name = "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB-" + N + ".txt";
-      else Name = std::string(190, 'l') + "-" + N + ".xsd";
-      const int Fd = ::open((F + "/" + Name).c_str(), O_CREAT | O_WRONLY, 0600);
-      if (Fd >= 0) {
-        if (I % 7 == 0) (void)!::write(Fd, "<a/>", 4);
-        ::close(Fd);
-      }
+// A folder of Count files, made on first use and removed at the end of the
+// program.
+const std::string& FileListFolder(int Count = 100000) {
+  static std::map<int, std::string> Folders;
+  auto Found = Folders.find(Count);
+  if (Found != Folders.end()) return Found->second;
+  char T[] = "/tmp/tavrix-filelist-bench-XXXXXX";
+  if (!::mkdtemp(T)) std::abort();
+  const std::string F = T;
+  for (int I = 0; I < Count; ++I) {
+    const std::string N = std::to_string(I);
+    std::string Name;
+    if (I % 3 == 0) Name = "file-" + N + ".xml";
+    else if (I % 3 == 1) Name = "\xE3\x83\x95\xE3\x82\xA1\xE3\x82\xA4\xE3\x83\xAB-" + N + ".txt";
+    else Name = std::string(190, 'l') + "-" + N + ".xsd";
+    const int Fd = ::open((F + "/" + Name).c_str(), O_CREAT | O_WRONLY, 0600);
+    if (Fd >= 0) {
+      if (I % 7 == 0) (void)!::write(Fd, "<a/>", 4);
+      ::close(Fd);
     }
-    std::atexit([] { (void)!std::system(("rm -rf '" + FileListFolder() + "'").c_str()); });
-    return F;
-  }();
-  return Folder;
+  }
+  if (Folders.empty())
+    std::atexit([] {
+      for (const auto& [Count, Folder] : Folders) (void)!std::system(("rm -rf '" + Folder + "'").c_str());
+    });
+  return Folders.emplace(Count, F).first->second;
 }
 
 // The reference: every entry's name, size, time and kind.
@@ -100,7 +121,9 @@ struct TyFileListForm {
   }
 };
 
-String FileListURL() { return CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(FileListFolder() + "/")); }
+String FileListURL(int Count = 100000) {
+  return CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(FileListFolder(Count) + "/"));
+}
 
 void FileListOpenAndPaint(benchmark::State& State) {
   const String URL = FileListURL();
@@ -133,9 +156,96 @@ void FileListRefreshAndPaint(benchmark::State& State) {
   State.counters["items"] = static_cast<double>(F.List->getCount());
 }
 
+// The processor time of each Page Down and its paint, from the first row
+// until the focus reached the last one, walked again until there are at
+// least MinPages.
+std::vector<double> FileListPageDownTimes(int Count, size_t MinPages) {
+  TyFileListSurface Surface;
+  TyFileListForm F;
+  F.List->Open(FileListURL(Count));
+  TListViewExtra* X = F.List->getListExplorer()->getListViewExtra();
+  std::vector<double> Times;
+  while (Times.size() < MinPages) {
+    X->Perform(WM_KEYDOWN, VK_HOME, 0);
+    F.Paint(Surface.DC);
+    TListItem* Last = X->ItemAt(F.List->getCount() - 1);
+    while (X->FocusedNode() != Last) {
+      const auto T0 = BenchInputs::TyThreadClock::now();
+      X->Perform(WM_KEYDOWN, VK_NEXT, 0);
+      F.Paint(Surface.DC);
+      Times.push_back(std::chrono::duration<double, std::milli>(BenchInputs::TyThreadClock::now() - T0).count());
+    }
+  }
+  return Times;
+}
+
+double FileListP99(std::vector<double> Times) {
+  std::sort(Times.begin(), Times.end());
+  return Times[std::min(Times.size() - 1, Times.size() * 99 / 100)];
+}
+
+void FileListPageDown(benchmark::State& State) {
+  double Large = 0, Small = 0;
+  size_t Pages = 0;
+  for (auto _ : State) {
+    const std::vector<double> L = FileListPageDownTimes(100000, 1);
+    Pages = L.size();
+    Large = FileListP99(L);
+    Small = FileListP99(FileListPageDownTimes(100, std::min<size_t>(Pages, 2000)));
+  }
+  State.counters["pages"] = static_cast<double>(Pages);
+  State.counters["p99_ms"] = Large;
+  State.counters["p99_100_ms"] = Small;
+  State.counters["ratio"] = Large / Small;
+}
+
+// Ours on Count files: Work on a list opened afresh (untimed) with every
+// item; answers its processor time in ms.
+template <class F>
+double FileListTimeOnFolder(int Count, F Work) {
+  TyFileListForm Form;
+  Form.List->Open(FileListURL(Count));
+  if (Form.List->getCount() != Count) std::abort();
+  const auto T0 = BenchInputs::TyThreadClock::now();
+  Work(Form.List);
+  return std::chrono::duration<double, std::milli>(BenchInputs::TyThreadClock::now() - T0).count();
+}
+
+template <class F>
+void FileListLargeOverSmall(benchmark::State& State, F Work) {
+  double Large = 0, Small = 0;
+  for (auto _ : State) {
+    Small = FileListTimeOnFolder(10000, Work);
+    Large = FileListTimeOnFolder(100000, Work);
+  }
+  State.counters["ms_100000"] = Large;
+  State.counters["ms_10000"] = Small;
+  State.counters["ratio"] = Large / Small;
+}
+
+void FileListSelectAllDrag(benchmark::State& State) {
+  FileListLargeOverSmall(State, [](TyFileSystemListExplorer* List) {
+    List->SelectAll();
+    const Ref<IyClipData> Data = New<CyClipData>();
+    List->CollectOLEActiveDragDropClipData(0, 0, Data.get());
+    if (Data->getURLs().size() != static_cast<size_t>(List->getCount())) std::abort();
+  });
+}
+
+void FileListRemoveSelected(benchmark::State& State) {
+  FileListLargeOverSmall(State, [](TyFileSystemListExplorer* List) {
+    List->SelectAll();
+    List->getListExplorer()->RemoveSelectedItems();
+    if (List->getCount() != 0) std::abort();
+  });
+}
+
 }  // namespace
 
 BENCHMARK(FileListOpenAndPaint)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(FileListRefreshAndPaint)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FileListPageDown)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FileListSelectAllDrag)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(FileListRemoveSelected)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) { return RunGuiBenchmarks(argc, argv); }

@@ -86,7 +86,9 @@ TyFileSystemListExplorer::TyFileSystemListExplorer(TWinControl* Owner) : TWinCon
     ListViewMouseDownEvent(Button, X, Y);
   };
   _ListExplorer->OnMouseMove = [this](TListExplorer*, TShiftState, Integer X, Integer Y) {
-    if (getIsPendingOLEActiveDragDrop()) CheckOLEActiveDragDropPending(X, Y);
+    if (!getIsPendingOLEActiveDragDrop()) return;
+    const TPoint P = TWinControl::ScreenToClient(getListExplorer()->getListViewExtra()->ClientToScreen(TPoint{X, Y}));
+    CheckOLEActiveDragDropPending(P.X, P.Y);
   };
   _ListExplorer->OnMouseUp = [this](TListExplorer*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
     if (Button == mbLeft) EndOLEActiveDragDropPending(X, Y);
@@ -376,7 +378,20 @@ void TyFileSystemListExplorer::WndProc(TMessage& M) {
 // --- Dragging ------------------------------------------------------------------------------
 
 void TyFileSystemListExplorer::ListViewMouseDownEvent(TMouseButton Button, Integer X, Integer Y) {
-  if (Button == mbLeft) StartOLEActiveDragDropPending(X, Y);
+  if (Button != mbLeft) return;
+  // Only a press on a selected item drags (the press has selected it); one
+  // on the header or on free space does not.
+  TListViewExtra* Inner = _ListExplorer->getListViewExtra();
+  TListItem* Item = nullptr;
+  if (Inner->GetViewStyle() != vsReport) {
+    Item = Inner->LayoutItemAt(X, Y);
+  } else {
+    const THitInfo H = Inner->GetHitTestInfoAt(X, Y);
+    if (!(H.HitPositions & hiOnHeader)) Item = H.HitNode;
+  }
+  if (!Item || !Inner->Selected(Item)) return;
+  const TPoint P = TWinControl::ScreenToClient(Inner->ClientToScreen(TPoint{X, Y}));
+  StartOLEActiveDragDropPending(P.X, P.Y);
 }
 
 void TyFileSystemListExplorer::CollectOLEActiveDragDropClipData(Integer, Integer, IyClipData* ClipData) {

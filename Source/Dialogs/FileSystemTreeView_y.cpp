@@ -128,6 +128,21 @@ TyFileSystemTreeView::TyFileSystemTreeView(TWinControl* Owner) : TWinControlW(Ow
       ShowExceptionBox(E);
     }
   };
+  // A left press on a node makes a drag of the selected entries pending;
+  // past the drag threshold it runs (the capture brings the moves here).
+  _TreeView->OnMouseDown = [this](TTreeViewW*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+    if (Button != mbLeft) return;
+    const TPoint P = TWinControl::ScreenToClient(_TreeView->getTreeViewExtra()->ClientToScreen(TPoint{X, Y}));
+    StartOLEActiveDragDropPending(P.X, P.Y);
+  };
+  _TreeView->OnMouseMove = [this](TTreeViewW*, TShiftState, Integer X, Integer Y) {
+    if (!getIsPendingOLEActiveDragDrop()) return;
+    const TPoint P = TWinControl::ScreenToClient(_TreeView->getTreeViewExtra()->ClientToScreen(TPoint{X, Y}));
+    CheckOLEActiveDragDropPending(P.X, P.Y);
+  };
+  _TreeView->OnMouseUp = [this](TTreeViewW*, TMouseButton Button, TShiftState, Integer X, Integer Y) {
+    if (Button == mbLeft) EndOLEActiveDragDropPending(X, Y);
+  };
   _TreeView->OnLeftButtonDoubleClick = [this](TWinControlW*) {
     const Ref<IyFileSystemNode> Entry = NodeOf(SelectedTreeNode());
     if (Entry && Entry->getIsFile() && !Entry->getIsVirtual() && OnLeftButtonDoubleClick)
@@ -146,6 +161,9 @@ TyFileSystemTreeView::~TyFileSystemTreeView() noexcept {
   _TreeView->OnCollapsed = nullptr;
   _TreeView->OnExpanding = nullptr;
   _TreeView->OnEdited = nullptr;
+  _TreeView->OnMouseDown = nullptr;
+  _TreeView->OnMouseMove = nullptr;
+  _TreeView->OnMouseUp = nullptr;
   if (HandleAllocated()) GetFileSystemListeners()->Remove(Handle());
   // The tree goes before the image list it sizes its cells with.
   delete _TreeView;

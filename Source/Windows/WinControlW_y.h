@@ -22,6 +22,9 @@
 
 class TWinControlW;
 
+// The button of the own list and tree views' mouse events.
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+
 using TWinControlWNotifyEvent = std::function<void(TWinControlW* Sender)>;
 using TWinControlWDragDropEvent =
     std::function<void(TWinControlW* Sender, IyDragDropEvent* DragDropEvent, bool& Accept)>;

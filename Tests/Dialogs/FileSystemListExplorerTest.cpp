@@ -1,14 +1,17 @@
 // The file list on real temporary folders: columns and texts, folders
 // before files, refreshes keeping the selection, the sort after a change
 // notice, the notices of the causing window and of the others, deleting
-// and renaming through the registry, and the drag data.
+// and renaming through the registry, the drag data and the drag a press
+// starts.
 #include <gtest/gtest.h>
 
+#include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "IO/FileSystemNotifier_y.h"
 #include "IO/FileSystems/LocalFixture.h"
 #include "IO/FolderWatcher_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/ClipData_y.h"
@@ -255,6 +258,33 @@ TEST_F(FileList, DragDataHoldsTheSelectedFilesOnly) {
   ASSERT_EQ(URLs.size(), 2u);
   EXPECT_EQ(URLs[0], FileURL(P("a.txt"))->getToStr());
   EXPECT_EQ(URLs[1], FileURL(P("b.xml"))->getToStr());
+}
+
+// A press on a file that was not selected selects it and drags it alone;
+// a press on free space below the items, or on the header, drags nothing.
+TEST_F(FileList, APressDragsTheFileUnderItNotTheSelectionBefore) {
+  L->Open(RootURL());
+  SelectOnly({"a.txt"});
+  TListViewExtra* X = L->getListExplorer()->getListViewExtra();
+  uint64_t Time = 1000000;  // presses far apart: none is a double click
+  auto Mouse = [&](Integer Kind, Integer Button, TPoint P) { InjectMouse(X, Kind, Button, P, Time += 10000); };
+  TyFileDragLoop Loop;
+  const Integer Past = DragThreshold() + 1;
+  const TRect R = X->GetDisplayRect(X->ItemAt(IndexOf("b.xml")), 0, false);
+  const TPoint B{R.Left + 20, (R.Top + R.Bottom) / 2};
+  Mouse(0, 1, B);
+  EXPECT_TRUE(L->getIsPendingOLEActiveDragDrop());
+  Mouse(2, 0, TPoint{B.X + Past, B.Y});
+  Mouse(1, 1, TPoint{B.X + Past, B.Y});
+  EXPECT_EQ(Loop.Drags, 1);
+  EXPECT_EQ(Loop.Dragged, std::vector<String>{FileURL(P("b.xml"))->getToStr()});
+  for (const TPoint At : {TPoint{B.X, R.Bottom + 5 * (R.Bottom - R.Top)}, TPoint{B.X, X->RowsTop() / 2}}) {
+    Mouse(0, 1, At);
+    EXPECT_FALSE(L->getIsPendingOLEActiveDragDrop());
+    Mouse(2, 0, TPoint{At.X + Past, At.Y});
+    Mouse(1, 1, TPoint{At.X + Past, At.Y});
+  }
+  EXPECT_EQ(Loop.Drags, 1);
 }
 
 TEST_F(FileList, AFolderThatCannotBeListedChangesNothing) {

@@ -1,14 +1,19 @@
 // The folder tree on real temporary folders: lazy filling, captions of
 // hidden and read-only entries, expanders with ShowFiles off, refills that
 // keep the expansion of surviving folders, change notices, closing without
-// a change event, deleting with and without the question.
+// a change event, deleting with and without the question, and the drag
+// of the pressed entry.
 #include <gtest/gtest.h>
 
+#include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemTreeView_y.h"
 #include "IO/FileSystemNotifier_y.h"
 #include "IO/FileSystems/LocalFixture.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "Windows/ClipData_y.h"
 #include "Windows/FileSystemListeners_y.h"
 #include "Windows/Form_y.h"
 
@@ -162,6 +167,47 @@ TEST_F(FolderTree, ReadOnlyEntriesAreMarkedAndCannotBeRenamed) {
   SelectOnly(Z);
   EXPECT_FALSE(T->CanRenameSelectedFile());
   EXPECT_TRUE(T->CanDeleteSelectedFile());
+}
+
+// A left press on a file's row selects it and makes its drag pending; a
+// move past the threshold runs the drag with the file's URL. A press on a
+// folder (no file to carry) or on an expand button starts nothing, and a
+// release before the threshold ends the pending drag.
+TEST_F(FolderTree, APressedFileDragsItsURLPastTheThreshold) {
+  T->Open(FolderURL(Root)->getToStr());
+  TTreeViewExtra* X = T->getTreeView()->getTreeViewExtra();
+  uint64_t Time = 1000000;  // presses far apart: none is a double click
+  auto Mouse = [&](Integer Kind, Integer Button, TPoint P) { InjectMouse(X, Kind, Button, P, Time += 10000); };
+  auto Middle = [](const TRect& R) { return TPoint{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2}; };
+  TyFileDragLoop Loop;
+  const Integer Past = DragThreshold() + 1;
+
+  const TPoint File = Middle(X->TextCell(Child(RootNode(), "z.txt")->getTreeNode()));
+  Mouse(0, 1, File);
+  EXPECT_EQ(CharToUTF8Lenient(T->getFirstSelected()->getFileSystemNode()->getDisplayName_OUTPUT()), "z.txt");
+  EXPECT_TRUE(T->getIsPendingOLEActiveDragDrop());
+  Mouse(2, 0, TPoint{File.X + Past, File.Y});
+  EXPECT_EQ(Loop.Drags, 1);
+  EXPECT_EQ(Loop.Dragged, std::vector<String>{FileURL(P("z.txt"))->getToStr()});
+  EXPECT_FALSE(T->getIsPendingOLEActiveDragDrop());
+  EXPECT_EQ(GetCapture(), nullptr);
+  Mouse(1, 1, TPoint{File.X + Past, File.Y});
+
+  // A release before the threshold: no drag, nothing left pending.
+  Mouse(0, 1, File);
+  Mouse(1, 1, TPoint{File.X + 1, File.Y});
+  EXPECT_FALSE(T->getIsPendingOLEActiveDragDrop());
+  EXPECT_EQ(GetCapture(), nullptr);
+
+  const Ref<IyTreeNode> A = Child(RootNode(), "a");
+  for (const TPoint At : {Middle(X->TextCell(A->getTreeNode())), Middle(X->ButtonCell(A->getTreeNode()))}) {
+    Mouse(0, 1, At);
+    EXPECT_FALSE(T->getIsPendingOLEActiveDragDrop());
+    Mouse(2, 0, TPoint{At.X + Past, At.Y});
+    Mouse(1, 1, TPoint{At.X + Past, At.Y});
+  }
+  EXPECT_EQ(Loop.Drags, 1);
+  EXPECT_TRUE(A->getExpanded()) << "the press on the button expanded the folder";
 }
 
 TEST(FolderTreeURLs, OnlyTheRootOfAWebServerCountsAsOne) {

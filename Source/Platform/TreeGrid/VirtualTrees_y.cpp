@@ -41,6 +41,18 @@ struct TyChildList {
     }
     Sum = Share * static_cast<Int64>(N);
   }
+  // Appends Count slots of Share each, O(log n) per slot: a list filled
+  // one item at a time is not rebuilt per item.
+  void Append(size_t Count, Int64 Share) {
+    if (Sums.empty()) Sums.push_back(0);
+    Sums.reserve(Sums.size() + Count);
+    for (size_t K = 0; K < Count; ++K) {
+      const size_t I = Sums.size();
+      // Slot I covers the shares (I - lowbit(I), I].
+      Sums.push_back(Share + Prefix(I - 1) - Prefix(I - (I & (~I + 1))));
+      Sum += Share;
+    }
+  }
   void Add(size_t Index, Int64 Delta) {
     Sum += Delta;
     for (size_t I = Index + 1; I < Sums.size(); I += I & (~I + 1)) Sums[I] += Delta;
@@ -246,6 +258,7 @@ void TVirtualStringTree::FreeNodeRecord(PVirtualNode Node) noexcept {
   if (Node->States & vsInitialized && OnFreeNode) RunGuarded([&] { OnFreeNode(this, Node); });
   if (Node->States & vsSelected) {
     auto It = std::find(_Selection.begin(), _Selection.end(), Node);
+    _OrderedSelectionValid = false;
     if (It != _Selection.end()) _Selection.erase(It);
   }
   if (_FocusedNode == Node) _FocusedNode = nullptr;
@@ -305,11 +318,16 @@ void TVirtualStringTree::SetChildCount(PVirtualNode Node, Cardinal Value) {
   Node->ChildCount = Value;
   bool AnyMade = false;
   for (Cardinal I = 0; I < std::min(Old, Value) && !AnyMade; ++I) AnyMade = L.Nodes[I] != nullptr;
-  if (!AnyMade) L.BuildUniform(Value, _DefaultNodeHeight);
-  else {
+  if (Value >= Old && L.Sums.size() == static_cast<size_t>(Old) + (L.Sums.empty() ? 0 : 1)) {
+    // Growing keeps the sums of the slots there and their places.
+    L.Append(Value - Old, _DefaultNodeHeight);
+  } else if (!AnyMade) {
+    L.BuildUniform(Value, _DefaultNodeHeight);
+  } else {
     std::vector<Int64> Shares(Value);
     for (Cardinal I = 0; I < Value; ++I) Shares[I] = L.Nodes[I] ? ShareOf(L.Nodes[I]) : _DefaultNodeHeight;
     L.Build(Shares);
+    _OrderedSelectionValid = false;
   }
   Node->States |= vsChildrenInitialized;
   if (Value > 0) Node->States |= vsHasChildren;
@@ -407,6 +425,7 @@ PVirtualNode TVirtualStringTree::InsertNode(PVirtualNode Sibling) {
     Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
   }
   L.Build(Shares);
+  _OrderedSelectionValid = false;
   HeightChanged(P);
   ValidateNode(N);
   if (HandleAllocated()) {
@@ -438,6 +457,7 @@ void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
         break;
       }
   // The selection loses the nodes in one pass (descendants included).
+  _OrderedSelectionValid = false;
   std::erase_if(_Selection, [&](PVirtualNode N) {
     const bool Going = Gone.count(N) || Covered(N);
     if (Going) N->States &= ~vsSelected;
@@ -468,6 +488,7 @@ void TVirtualStringTree::DeleteNodes(const std::vector<PVirtualNode>& Nodes) {
       Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
     }
     L.Build(Shares);
+    _OrderedSelectionValid = false;
     if (P != _Root && P->ChildCount == 0) P->States &= ~(vsHasChildren | vsExpanded);
     HeightChanged(P);
   }
@@ -509,6 +530,7 @@ void TVirtualStringTree::DeleteNode(PVirtualNode Node) {
     Shares[K] = L.Nodes[K] ? ShareOf(L.Nodes[K]) : _DefaultNodeHeight;
   }
   L.Build(Shares);
+  _OrderedSelectionValid = false;
   if (P != _Root && P->ChildCount == 0) P->States &= ~(vsHasChildren | vsExpanded);
   HeightChanged(P);
   if (HandleAllocated()) {
@@ -520,6 +542,7 @@ void TVirtualStringTree::DeleteNode(PVirtualNode Node) {
 void TVirtualStringTree::Clear() {
   if (_EditLink) CancelEditNode();
   FreeChildren(_Root, true);
+  _OrderedSelectionValid = false;
   _Selection.clear();
   _FocusedNode = _HotNode = _RangeAnchor = nullptr;
   HeightChanged(_Root);
@@ -822,6 +845,7 @@ void TVirtualStringTree::SetDefaultNodeHeight(Integer Value) {
       if (L.Nodes[I]) Stack.push_back(L.Nodes[I]);
     }
     L.Build(Shares);
+    _OrderedSelectionValid = false;
   }
   // Totals bottom-up: rebuild from every node with children.
   std::vector<PVirtualNode> Order{_Root};
@@ -868,10 +892,12 @@ void TVirtualStringTree::SetSelected(PVirtualNode Node, bool Value) {
   if (Value) {
     if (!(SelectionOptions & toMultiSelect)) ClearSelection();
     Node->States |= vsSelected;
+    _OrderedSelectionValid = false;
     _Selection.push_back(Node);
   } else {
     Node->States &= ~vsSelected;
     auto It = std::find(_Selection.begin(), _Selection.end(), Node);
+    _OrderedSelectionValid = false;
     if (It != _Selection.end()) _Selection.erase(It);
   }
   InvalidateNode(Node);
@@ -884,6 +910,7 @@ void TVirtualStringTree::ClearSelection() {
     N->States &= ~vsSelected;
     InvalidateNode(N);
   }
+  _OrderedSelectionValid = false;
   _Selection.clear();
   if (OnChange) OnChange(this, nullptr);
 }
@@ -893,26 +920,36 @@ void TVirtualStringTree::SelectAll() {
   for (PVirtualNode N = GetFirstVisible(); N; N = GetNextVisible(N))
     if (!(N->States & vsSelected)) {
       N->States |= vsSelected;
+      _OrderedSelectionValid = false;
       _Selection.push_back(N);
     }
   Invalidate();
   if (OnChange) OnChange(this, nullptr);
 }
 
-std::vector<PVirtualNode> TVirtualStringTree::GetSelectedNodes() const {
-  auto Path = [this](PVirtualNode N) {
+const std::vector<PVirtualNode>& TVirtualStringTree::SelectedNodesInOrder() const {
+  if (_OrderedSelectionValid) return _OrderedSelection;
+  // Each node's index path is taken once, not per comparison.
+  std::vector<std::pair<std::vector<Cardinal>, PVirtualNode>> Keyed;
+  Keyed.reserve(_Selection.size());
+  for (PVirtualNode S : _Selection) {
     std::vector<Cardinal> P;
-    for (; N && N != _Root; N = N->Parent) P.push_back(N->Index);
+    for (PVirtualNode N = S; N && N != _Root; N = N->Parent) P.push_back(N->Index);
     std::reverse(P.begin(), P.end());
-    return P;
-  };
-  std::vector<PVirtualNode> R = _Selection;
-  std::sort(R.begin(), R.end(), [&](PVirtualNode A, PVirtualNode B) { return Path(A) < Path(B); });
-  return R;
+    Keyed.emplace_back(std::move(P), S);
+  }
+  std::sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+  _OrderedSelection.clear();
+  _OrderedSelection.reserve(Keyed.size());
+  for (const auto& K : Keyed) _OrderedSelection.push_back(K.second);
+  _OrderedSelectionValid = true;
+  return _OrderedSelection;
 }
 
+std::vector<PVirtualNode> TVirtualStringTree::GetSelectedNodes() const { return SelectedNodesInOrder(); }
+
 PVirtualNode TVirtualStringTree::GetFirstSelected() const {
-  auto R = GetSelectedNodes();
+  const auto& R = SelectedNodesInOrder();
   return R.empty() ? nullptr : R.front();
 }
 
@@ -944,9 +981,11 @@ void TVirtualStringTree::SelectRange(PVirtualNode From, PVirtualNode To) {
   if (!From || !To) return;
   if (GetNodeOffset(From) > GetNodeOffset(To)) std::swap(From, To);
   for (PVirtualNode N : std::vector<PVirtualNode>(_Selection)) N->States &= ~vsSelected;
+  _OrderedSelectionValid = false;
   _Selection.clear();
   for (PVirtualNode N = From; N; N = GetNextVisible(N)) {
     N->States |= vsSelected;
+    _OrderedSelectionValid = false;
     _Selection.push_back(N);
     if (N == To) break;
   }
@@ -1270,6 +1309,7 @@ void TVirtualStringTree::Sort(PVirtualNode Node, TColumnIndex Column, TSortDirec
     Shares[I] = ShareOf(L.Nodes[I]);
   }
   L.Build(Shares);
+  _OrderedSelectionValid = false;
   Invalidate();
 }
 

@@ -283,8 +283,11 @@ class TVirtualStringTree : public TWinControl {
   void ClearSelection();
   void SelectAll();
   Integer SelectedCount() const { return static_cast<Integer>(_Selection.size()); }
-  // The selected nodes in tree order.
+  // The selected nodes in tree order. The order is kept until the
+  // selection or a sibling list changes, so walking the selection by index
+  // costs one sort, not one per step.
   std::vector<PVirtualNode> GetSelectedNodes() const;
+  const std::vector<PVirtualNode>& SelectedNodesInOrder() const;
   PVirtualNode GetFirstSelected() const;
   PVirtualNode FocusedNode() const { return _FocusedNode; }
   void SetFocusedNode(PVirtualNode Node);
@@ -448,6 +451,9 @@ class TVirtualStringTree : public TWinControl {
   TColumnIndex _FocusedColumn = NoColumn;
   bool _HotButton = false;
   std::vector<PVirtualNode> _Selection;
+  // _Selection in tree order while _OrderedSelectionValid.
+  mutable std::vector<PVirtualNode> _OrderedSelection;
+  mutable bool _OrderedSelectionValid = false;
   Integer _OffsetX = 0;
   Int64 _OffsetY = 0;
   TVTHeader _Header{this};

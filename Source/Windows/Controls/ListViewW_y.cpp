@@ -878,9 +878,16 @@ void TListViewExtra::WndProc(TMessage& M) {
     case WM_LBUTTONDBLCLK: {
       const Integer X = SignedLo(M.LParam), Y = SignedHi(M.LParam);
       const TShiftState Shift = KeyboardStateToShiftState();
-      if (_Outer->OnMouseDown) _Outer->OnMouseDown(_Outer, mbLeft, Shift, X, Y);
+      // A double click may close the list's owner: it is announced first.
+      // A single press is announced after it acted (selected the item under
+      // it), so a drag starting there carries what the user pressed on.
+      if (M.Msg == WM_LBUTTONDBLCLK && _Outer->OnMouseDown) _Outer->OnMouseDown(_Outer, mbLeft, Shift, X, Y);
+      const auto Pressed = [&] {
+        if (M.Msg == WM_LBUTTONDOWN && _Outer->OnMouseDown) _Outer->OnMouseDown(_Outer, mbLeft, Shift, X, Y);
+      };
       if (_ViewStyle != vsReport) {
         LayoutMouseDown(X, Y, Shift, M.Msg == WM_LBUTTONDBLCLK);
+        Pressed();
         return;
       }
       if (M.Msg == WM_LBUTTONDOWN) {
@@ -888,10 +895,13 @@ void TListViewExtra::WndProc(TMessage& M) {
         const THitInfo H = GetHitTestInfoAt(X, Y);
         if (H.HitNode && !(H.HitPositions & hiOnHeader) && !AskSelecting(H.HitNode)) {
           if (CanFocus() && !Focused()) SetFocus();
+          Pressed();
           return;
         }
       }
-      break;
+      TVirtualStringTree::WndProc(M);
+      Pressed();
+      return;
     }
     case WM_LBUTTONUP:
       if (_Outer->OnMouseUp)
@@ -1135,14 +1145,11 @@ void TListViewW::setItemIndex(Integer Value) {
   _ListView->SetFocusedNode(Item);
 }
 
-TListItem* TListViewW::getFirstSelectedItem() {
-  const auto Nodes = _ListView->GetSelectedNodes();
-  return Nodes.empty() ? nullptr : Nodes.front();
-}
+TListItem* TListViewW::getFirstSelectedItem() { return _ListView->GetFirstSelected(); }
 
 TListItem* TListViewW::getSelectedItem(Integer Index) {
   if (Index < 0) return nullptr;
-  const auto Nodes = _ListView->GetSelectedNodes();
+  const auto& Nodes = _ListView->SelectedNodesInOrder();
   return static_cast<size_t>(Index) < Nodes.size() ? Nodes[static_cast<size_t>(Index)] : nullptr;
 }
 

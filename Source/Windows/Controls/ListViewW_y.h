@@ -54,7 +54,6 @@ class TListViewExtra;
 using TListItem = TVirtualNode;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
 enum TListViewWSortDirection { dirSortUp, dirSortDown, dirSortChange };
 
 using TCustomDrawState = uint32_t;
@@ -273,7 +272,8 @@ class TListViewW : public TWinControlW {
   Integer getItemIndex();
   void setItemIndex(Integer Value);
   TListItem* getFirstSelectedItem();
-  // Walks the selection in index order from its start.
+  // The Index-th selected item in index order (the order is kept between
+  // calls while the selection stands, so a walk by index is linear).
   TListItem* getSelectedItem(Integer Index);
   Integer getSelectedItemCount() { return _ListView->SelectedCount(); }
   bool getIsEditing() { return _ListView->IsEditing(); }

@@ -111,7 +111,7 @@ class CyTreeNodeSelection : public CyObject, public virtual IyTreeNodeSelection 
   explicit CyTreeNodeSelection(TTreeViewExtra* Tree) : _TreeViewExtra(Tree) {}
   TTreeNode* getFirstSelectedNode() override { return _TreeViewExtra->GetFirstSelected(); }
   TTreeNode* getSelectedNode(Integer Index) override {
-    const auto Nodes = _TreeViewExtra->GetSelectedNodes();
+    const auto& Nodes = _TreeViewExtra->SelectedNodesInOrder();
     return Index >= 0 && static_cast<size_t>(Index) < Nodes.size() ? Nodes[static_cast<size_t>(Index)] : nullptr;
   }
   Integer getSelectedNodeCount() override { return _TreeViewExtra->SelectedCount(); }
@@ -425,13 +425,30 @@ void TTreeViewExtra::WndProc(TMessage& M) {
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN: {
-      const THitInfo H = GetHitTestInfoAt(SignedLo(M.LParam), SignedHi(M.LParam));
+      const Integer X = SignedLo(M.LParam), Y = SignedHi(M.LParam);
+      const THitInfo H = GetHitTestInfoAt(X, Y);
       if (H.HitNode && !(H.HitPositions & hiOnItemButton) && !AskChanging(H.HitNode)) {
         if (CanFocus() && !Focused()) SetFocus();
         return;
       }
-      break;
+      TVirtualStringTree::WndProc(M);
+      // Raised after the press selected the node: a drag starting here
+      // carries what the user pressed on.
+      if (M.Msg == WM_LBUTTONDOWN && H.HitNode && !(H.HitPositions & hiOnItemButton) && !OuterGone &&
+          _Outer->OnMouseDown)
+        _Outer->OnMouseDown(_Outer, mbLeft, KeyboardStateToShiftState(), X, Y);
+      return;
     }
+    case WM_MOUSEMOVE:
+      TVirtualStringTree::WndProc(M);
+      if (_Outer->OnMouseMove)
+        _Outer->OnMouseMove(_Outer, KeyboardStateToShiftState(), SignedLo(M.LParam), SignedHi(M.LParam));
+      return;
+    case WM_LBUTTONUP:
+      TVirtualStringTree::WndProc(M);
+      if (_Outer->OnMouseUp)
+        _Outer->OnMouseUp(_Outer, mbLeft, KeyboardStateToShiftState(), SignedLo(M.LParam), SignedHi(M.LParam));
+      return;
     case WM_GETDLGCODE:
       TVirtualStringTree::WndProc(M);
       if (IsEditing()) M.Result |= DLGC_WANTALLKEYS;

@@ -16,6 +16,11 @@
 // (Escape ends without it). A change of the selection asks `OnChanging`
 // first, which may veto it. Right-click selects the node under the mouse;
 // Enter and a double click raise the base's `OnLeftButtonDoubleClick`.
+// A left press on a node (not on its expand button) raises `OnMouseDown`
+// after the press has selected and focused it, so a drag started there
+// carries the new selection; moves and the release raise `OnMouseMove` and
+// `OnMouseUp` (the owner of a drag takes them from then on through the
+// mouse capture).
 //
 // When the inner window is destroyed, the root's subtree (captions, data
 // references, has-children flags, images, overlays, expanded states) and
@@ -103,6 +108,10 @@ using TTreeViewWExpandingEvent =
     std::function<void(TTreeViewW* Sender, IyTreeNode* TreeNode, bool& Allow, String& Error)>;
 using TTreeViewWEditedEvent =
     std::function<void(TTreeViewW* Sender, IyTreeNode* TreeNode, const String& Caption, bool& Allow)>;
+// Positions in the inner tree's client coordinates.
+using TTreeViewWMouseButtonEvent =
+    std::function<void(TTreeViewW* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
+using TTreeViewWMouseMoveEvent = std::function<void(TTreeViewW* Sender, TShiftState Shift, Integer X, Integer Y)>;
 
 // The inner tree: the grid with the own row painting.
 class TTreeViewExtra : public TVirtualStringTree {
@@ -209,6 +218,8 @@ class TTreeViewW : public TWinControlW {
   TTreeViewWNodeEvent OnCollapsed, OnExpanded, OnDeleting;
   TTreeViewWExpandingEvent OnExpanding;
   TTreeViewWEditedEvent OnEdited;
+  TTreeViewWMouseButtonEvent OnMouseDown, OnMouseUp;
+  TTreeViewWMouseMoveEvent OnMouseMove;
 
  protected:
   void CreateWnd() override;

@@ -1,7 +1,9 @@
 // The file list on a real X server with a window manager, over a real
 // temporary folder: keys select, a header click sorts, a typed label edit
 // renames the file on disk, and a file that another process creates in the
-// folder appears (folder watcher, notifier, listeners). Screenshots in the
+// folder appears (folder watcher, notifier, listeners); a press on a file
+// of the folder tree and a move past the drag threshold drag the file's URL
+// (the platform's drag loop replaced by the test's). Screenshots in the
 // light and the dark look are kept (FileViewsDisplay-*.ppm in the working
 // folder) for people to look at.
 #include <gtest/gtest.h>
@@ -15,7 +17,9 @@
 #include <QWindow>
 
 #include "Coloring/ColoringManager_y.h"
+#include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
+#include "Dialogs/FileSystemTreeView_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
@@ -24,6 +28,7 @@
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
+#include "Windows/ClipData_y.h"
 #include "Windows/Form_y.h"
 #include "Windows/LookOnlyColoring.h"
 
@@ -144,6 +149,34 @@ TEST_F(FileViewsDisplay, KeysSortRenameAndAFileOfAnotherProcessAppears) {
     SwitchLook(Dark);
     SaveScreen(std::string("FileViewsDisplay-") + (Dark ? "dark" : "light") + ".ppm");
   }
+}
+
+TEST_F(FileViewsDisplay, APressAndAMoveOnTheFolderTreeDragTheFile) {
+  List->SetBounds(320, 0, 320, 300);
+  auto* Tree = new TyFileSystemTreeView(Form.get());
+  Tree->SetParent(Form.get());
+  Tree->SetBounds(0, 0, 320, 300);
+  Tree->Open(CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Folder + "/")));
+  TTreeViewExtra* T = Tree->getTreeView()->getTreeViewExtra();
+  TTreeNode* Delta = nullptr;
+  for (Ref<IyTreeNode> C = Tree->getTreeView()->getRootNode()->getFirstChild(); C; C = C->getNextSibling())
+    if (C->getCaptionW() == u"delta.xml") Delta = C->getTreeNode();
+  ASSERT_NE(Delta, nullptr);
+  TyFileDragLoop Loop;
+  FileViewsLoopFor([] { return false; }, 1);
+  const TRect R = T->TextCell(Delta);
+  const Integer Y = (R.Top + R.Bottom) / 2;
+  TyInputScript Drag({MoveTo(T, R.Left + 4, Y),
+                      {"mousedown", "1"},
+                      MoveTo(T, R.Left + 10, Y + 2),
+                      MoveTo(T, R.Left + 30, Y + 6),
+                      {"mouseup", "1"}});
+  const bool Done = FileViewsLoopFor([&] { return Drag.Done() && !Loop.Dragged.empty(); });
+  ASSERT_TRUE(Done) << "no drag started";
+  EXPECT_EQ(Drag.Failures(), 0);
+  EXPECT_EQ(Loop.Dragged, std::vector<String>{CyPathSyntax::ToURLSyntax(UTF8ToCharStrict(Folder + "/delta.xml"))});
+  EXPECT_FALSE(Tree->getIsPendingOLEActiveDragDrop());
+  SaveScreen("FileViewsDisplay-tree.ppm");
 }
 
 }  // namespace

@@ -89,6 +89,36 @@ TEST(TreeGrid, ManyNodesGoInOnePassAndTheRestKeepsItsPlaces) {
   F.Tree->OnFreeNode = nullptr;  // the log goes before the form
 }
 
+// Nodes added one at a time (as a list fills) keep the offsets a count set
+// at once gives, with taller nodes among them, before and after a
+// deletion; a child list grows the same way.
+TEST(TreeGrid, NodesAddedOneAtATimeKeepTheirOffsets) {
+  TyGridForm F;
+  auto ExpectOffsets = [&](const char* When) {
+    Int64 Y = 0;
+    for (PVirtualNode N = F.Tree->GetFirstVisible(); N; N = F.Tree->GetNextVisible(N)) {
+      EXPECT_EQ(F.Tree->GetNodeOffset(N), Y) << When;
+      EXPECT_EQ(F.Tree->GetNodeAtOffset(Y + N->NodeHeight - 1), N) << When;
+      Y += N->NodeHeight;
+    }
+    EXPECT_EQ(F.Tree->RootTotalHeight(), Y) << When;
+  };
+  std::vector<PVirtualNode> Made;
+  for (int I = 0; I < 37; ++I) {
+    Made.push_back(F.Tree->AddChild(nullptr));
+    if (I % 9 == 5) F.Tree->SetNodeHeight(Made.back(), 3 * RowH);
+  }
+  EXPECT_EQ(F.Tree->RootTotalHeight(), 33 * RowH + 4 * 3 * RowH);
+  ExpectOffsets("added");
+  F.Tree->DeleteNode(Made[14]);
+  for (int I = 0; I < 5; ++I) F.Tree->AddChild(nullptr);
+  ExpectOffsets("deleted, then added");
+  PVirtualNode Parent = Made[3];
+  for (int I = 0; I < 6; ++I) F.Tree->AddChild(Parent);
+  F.Tree->SetExpanded(Parent, true);
+  ExpectOffsets("children added");
+}
+
 TEST(TreeGrid, TheNodeAtAnOffsetAgreesWithTheVisibleWalk) {
   TyGridForm F(200, 100);
   F.Tree->OnInitNode = [](TVirtualStringTree* T, PVirtualNode P, PVirtualNode N, TVirtualNodeInitStates& S) {
@@ -231,6 +261,37 @@ TEST(TreeGrid, SelectionAndFocusFollowClicksAndKeys) {
     EXPECT_EQ(Got, C.Selected) << C.Name;
     EXPECT_EQ(F.ValueOf(F.Tree->FocusedNode()), C.Focused) << C.Name;
   }
+}
+
+// The selection in tree order is kept between walks (a walk by index is
+// linear): a sort, an insertion before a selected node, a deselection and
+// a deletion each give the new order at once.
+TEST(TreeGrid, TheSelectionInTreeOrderFollowsEveryChange) {
+  TyGridForm F;
+  F.Tree->SelectionOptions |= toMultiSelect;
+  F.Tree->Header().AddColumn(u"Name", 100);
+  F.Tree->OnCompareNodes = [&](TVirtualStringTree*, PVirtualNode A, PVirtualNode B, TColumnIndex, Integer& R) {
+    R = F.ValueOf(A) - F.ValueOf(B);
+  };
+  F.Tree->SetRootNodeCount(6);
+  PVirtualNode N[6];
+  for (Cardinal I = 0; I < 6; ++I) F.Tree->ValidateNode(N[I] = F.Tree->ChildAt(nullptr, I));
+  for (Integer I : {4, 1, 3}) F.Tree->SetSelected(N[I], true);
+  using Nodes = std::vector<PVirtualNode>;
+  EXPECT_EQ(F.Tree->SelectedNodesInOrder(), (Nodes{N[1], N[3], N[4]}));
+  F.Tree->Sort(nullptr, 0, sdDescending);
+  EXPECT_EQ(F.Tree->SelectedNodesInOrder(), (Nodes{N[4], N[3], N[1]}));
+  PVirtualNode Before = F.Tree->InsertNode(N[1]);
+  F.Tree->SetSelected(Before, true);
+  EXPECT_EQ(F.Tree->SelectedNodesInOrder(), (Nodes{N[4], N[3], Before, N[1]}));
+  F.Tree->SetSelected(N[3], false);
+  EXPECT_EQ(F.Tree->GetSelectedNodes(), (Nodes{N[4], Before, N[1]}));
+  F.Tree->DeleteNode(N[4]);
+  EXPECT_EQ(F.Tree->GetFirstSelected(), Before);
+  F.Tree->DeleteNodes({Before});
+  EXPECT_EQ(F.Tree->SelectedNodesInOrder(), (Nodes{N[1]}));
+  F.Tree->ClearSelection();
+  EXPECT_TRUE(F.Tree->SelectedNodesInOrder().empty());
 }
 
 TEST(TreeGrid, WithoutFullRowSelectOnlyTheLabelSelects) {
