@@ -28,11 +28,11 @@
 // is now evaluated with its last steps joined by "!" (the same names).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "BenchInputs.h"
@@ -81,8 +81,8 @@ const TyFocusBenchFiles& FocusFiles() {
     // The source: records with a few children each, about 10 MB.
     std::string Source = "<?xml version='1.0'?>\n<data xmlns:x='urn:x'>\n";
     for (int I = 0; Source.size() < 10'000'000; ++I)
-      Source += "<record id='r" + std::to_string(I) + "'><name>Record " + std::to_string(I) +
-                "</name><value kind='k" + std::to_string(I % 7) + "'>" + std::to_string(I * 13) +
+      Source += "<record id='r" + std::to_string(I) + "'><name>Record " + std::to_string(I) + "</name><value kind='k" +
+                std::to_string(I % 7) + "'>" + std::to_string(I * 13) +
                 "</value><x:note>n</x:note><item k='a'/><item k='b'/></record>\n";
     Source += "</data>\n";
     WriteFocusFile(F.Folder / "source.xml", Source);

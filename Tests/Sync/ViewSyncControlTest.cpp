@@ -14,8 +14,13 @@
 
 namespace {
 
-// The tool windows' pages: one view each and the stamp of what it shows.
+// The tool windows' pages: one view each and the stamp of what it shows
+// (the controls use nothing of a page's panel).
 struct TyViewStamp : virtual IyViewPage {
+  void BringToFront() override {}
+  void Close() override {}
+  String getGUID() override { return String(); }
+  TPanelW* getPanel() override { return nullptr; }
   Int64 Stamp = -1;
   Int64 getUniqueCurrentID() override { return Stamp; }
   void setUniqueCurrentID(Int64 Value) override { Stamp = Value; }
@@ -47,6 +52,11 @@ struct TyXPathPage final : CyObject, TyViewStamp, IyXPathEvaluator {
   TXMLDOMNodeListBoxW* List;
   TyXMLErrorLabel* Label;
   TyXPathPage(TyXPathEditor* E, TXMLDOMNodeListBoxW* L, TyXMLErrorLabel* B) : Expression(E), List(L), Label(B) {}
+  void Layout() override {}
+  TBasicAction* getAction() override { return nullptr; }
+  void setAction(TBasicAction*) override {}
+  TPanelW* getPanelW() override { return nullptr; }
+  TPanelW* getTopPanel() override { return nullptr; }
   TyXPathEditor* geTyXPathEditor() override { return Expression; }
   TXMLDOMNodeListBoxW* getXMLDOMNodeListBox() override { return List; }
   TyXMLErrorLabel* getXMLErrorLabel() override { return Label; }

@@ -70,6 +70,27 @@ String U16(const std::string& S) { return U16(std::string_view(S)); }
 namespace {
 thread_local TyErrorCollector* GCollector = nullptr;
 thread_local TyPolicyScope* GPolicy = nullptr;
+thread_local TyHiddenDocumentURL* GHiddenURL = nullptr;
+}  // namespace
+
+TyHiddenDocumentURL::TyHiddenDocumentURL(xmlDocPtr Doc)
+    : _Doc(Doc), _URL(Doc ? Doc->URL : nullptr), _Outer(GHiddenURL) {
+  if (_Doc) _Doc->URL = nullptr;
+  GHiddenURL = this;
+}
+
+TyHiddenDocumentURL::~TyHiddenDocumentURL() {
+  if (_Doc) _Doc->URL = _URL;
+  GHiddenURL = _Outer;
+}
+
+const xmlChar* TyHiddenDocumentURL::Of(xmlDocPtr Doc) {
+  for (const TyHiddenDocumentURL* G = GHiddenURL; G; G = G->_Outer)
+    if (G->_Doc == Doc) return G->_URL;
+  return nullptr;
+}
+
+namespace {
 
 void CollectStructuredError(void* UserData, xmlErrorPtr E) {
   auto* C = static_cast<TyErrorCollector*>(UserData);
@@ -120,6 +141,8 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
       }
       if (R.Line == 0 && N->type == XML_ELEMENT_NODE) R.Line = static_cast<Integer>(xmlGetLineNo(N));
       if (R.URL.empty() && N->doc && N->doc->URL) R.URL = U16(N->doc->URL);
+      if (R.URL.empty() && N->doc)
+        if (const xmlChar* Hidden = TyHiddenDocumentURL::Of(N->doc)) R.URL = U16(Hidden);
     }
   }
   NameEngineError(*E, R);

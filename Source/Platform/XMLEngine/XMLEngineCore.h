@@ -63,6 +63,29 @@ class TyErrorCollector {
   TyErrorCollector* _Outer;
 };
 
+// Hides Doc's URL from the engine while a validator runs over it. For an
+// error on a node of a document with a URL the engine walks back over every
+// preceding node, looking for an inclusion boundary to name the error's
+// file: with many siblings that is most of the document per error (a
+// 10 MB document with 1,000 errors took minutes). No document here holds
+// inclusion boundaries, so the file is the document's: errors raised
+// meanwhile on this thread take the URL from the guard. The URL is put back
+// when the guard goes.
+class TyHiddenDocumentURL {
+ public:
+  explicit TyHiddenDocumentURL(xmlDocPtr Doc);
+  ~TyHiddenDocumentURL();
+  TyHiddenDocumentURL(const TyHiddenDocumentURL&) = delete;
+  TyHiddenDocumentURL& operator=(const TyHiddenDocumentURL&) = delete;
+  // The URL hidden by the innermost guard of this thread for Doc; nil.
+  static const xmlChar* Of(xmlDocPtr Doc);
+
+ private:
+  xmlDocPtr _Doc;
+  const xmlChar* _URL;
+  TyHiddenDocumentURL* _Outer;
+};
+
 // The policy of external reads on this thread while it lives.
 class TyPolicyScope {
  public:

@@ -17,6 +17,16 @@ namespace {
 
 const xmlChar* X(const std::string& S) { return reinterpret_cast<const xmlChar*>(S.c_str()); }
 
+// Validates Doc by its DTD, the document's URL hidden from the engine
+// unless the external subset is still to be read by it.
+int ValidateByDTD(xmlValidCtxtPtr V, xmlDocPtr Doc) {
+  const bool ReadsTheSubset =
+      Doc->intSubset && (Doc->intSubset->SystemID || Doc->intSubset->ExternalID) && !Doc->extSubset;
+  if (ReadsTheSubset) return xmlValidateDocument(V, Doc);
+  const TyHiddenDocumentURL Hidden(Doc);
+  return xmlValidateDocument(V, Doc);
+}
+
 String QName(const xmlChar* Prefix, const xmlChar* Local) {
   if (Prefix && *Prefix) return U16(Prefix) + u":" + U16(Local);
   return U16(Local);
@@ -1202,7 +1212,8 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
   {
     TyPolicyScope Scope(Policy, _ResolveExternals);
     TyErrorCollector Collector;
-    int Options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_DTDATTR;
+    // Lines past 65,535 are kept too (the engine stores them with the text).
+    int Options = XML_PARSE_NONET | XML_PARSE_NOENT | XML_PARSE_DTDATTR | XML_PARSE_BIG_LINES;
     if (_ResolveExternals) Options |= XML_PARSE_DTDLOAD;
     xmlParserCtxtPtr Ctxt = xmlNewParserCtxt();
     if (!Ctxt) RaiseEngine(u"Out of memory.", XML_E_PARSE);
@@ -1250,7 +1261,7 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     if (!Failed && _ValidateOnParse && NewDoc) {
       if (NewDoc->intSubset || NewDoc->extSubset) {
         xmlValidCtxtPtr V = xmlNewValidCtxt();
-        int Valid = xmlValidateDocument(V, NewDoc);
+        int Valid = ValidateByDTD(V, NewDoc);
         xmlFreeValidCtxt(V);
         Failed = !Valid || Collector.HasErrors();
       }
@@ -1486,7 +1497,7 @@ Ref<IXMLDOMParseError> CyEngineDocument::validate() {
     ValidateAgainstCache(*S, _XDoc);
   } else if (_XDoc->intSubset || _XDoc->extSubset) {
     xmlValidCtxtPtr V = xmlNewValidCtxt();
-    xmlValidateDocument(V, _XDoc);
+    ValidateByDTD(V, _XDoc);
     xmlFreeValidCtxt(V);
   } else {
     TyEngineError E;

@@ -343,7 +343,11 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   xmlSchemaPtr S = C->Combined();
   xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(S);
   xmlSchemaSetValidStructuredErrors(V, CollectError, TyErrorCollector::Current());
-  xmlSchemaValidateDoc(V, Doc);
+  {
+    // The schemas are compiled: validating reads nothing by the URL.
+    const TyHiddenDocumentURL Hidden(Doc);
+    xmlSchemaValidateDoc(V, Doc);
+  }
   xmlSchemaFreeValidCtxt(V);
 }
 

@@ -490,3 +490,34 @@ TEST_F(XMLEngineTest, AttributesOfOneElementAreBounded) {
 }
 
 }  // namespace
+
+// Validity errors far down a long list of siblings (past line 65,535,
+// where the engine keeps no line of its own) name the document, their
+// line and their node; the document keeps its URL after validating, by
+// its DTD while loading and by a schema afterwards.
+TEST_F(XMLEngineTest, ValidityErrorsDeepInALongListNameTheDocument) {
+  Put("n.xsd",
+      "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"r\"><xs:complexType>"
+      "<xs:sequence><xs:element name=\"a\" type=\"xs:integer\" maxOccurs=\"unbounded\"/></xs:sequence>"
+      "</xs:complexType></xs:element></xs:schema>");
+  std::string Body;
+  for (int I = 0; I < 70000; ++I) Body += I == 69000 ? "<a>x</a>\n" : "<a>1</a>\n";
+  const std::string Subset = "<!DOCTYPE r [<!ELEMENT r (a)*><!ELEMENT a (#PCDATA)><!ELEMENT b EMPTY>]>\n";
+  Ref<IXMLDOMDocument2> D = NewDoc(false, true);
+  EXPECT_FALSE(LoadText(D, Subset + "<r>\n" + Body + "<b/></r>", URL("dtd.xml")));
+  EXPECT_EQ(Err(D)->Get_errorCode(), XML_E_VALIDATE);
+  EXPECT_EQ(Err(D)->Get_url(), URL("dtd.xml"));
+  EXPECT_EQ(Err(D)->Get_line(), 2) << "the error stands on the start tag of r";
+
+  Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache();
+  S->add(u"", URL("n.xsd"));
+  D = NewDoc(false, false);
+  D->_Set_schemas(Ref<IyObject>(S));
+  ASSERT_TRUE(LoadText(D, "<r>\n" + Body + "</r>", URL("xsd.xml")));
+  const auto E = QueryOrRaise<IXMLDOMParseError2>(D->validate());
+  EXPECT_EQ(E->Get_errorCode(), XML_E_VALIDATE);
+  EXPECT_EQ(E->Get_url(), URL("xsd.xml"));
+  EXPECT_EQ(E->Get_line(), 69002);
+  EXPECT_EQ(E->Get_errorXPath(), u"/r/a[69001]");
+  EXPECT_EQ(D->Get_url(), URL("xsd.xml")) << "the document lost its URL";
+}

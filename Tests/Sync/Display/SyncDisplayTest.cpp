@@ -26,6 +26,10 @@ struct TySyncDisplayOutlinePage final : CyObject, IyXMLOutlineWrapper {
   TxQualityBar* Bar;
   Int64 Stamp = -1;
   TySyncDisplayOutlinePage(TyXMLOutline* O, TxQualityBar* B) : Outline(O), Bar(B) {}
+  void BringToFront() override {}
+  void Close() override {}
+  String getGUID() override { return String(); }
+  TPanelW* getPanel() override { return nullptr; }
   Int64 getUniqueCurrentID() override { return Stamp; }
   void setUniqueCurrentID(Int64 Value) override { Stamp = Value; }
   TyXMLOutline* getXMLOutline() override { return Outline; }
