@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "App/Window/DocumentCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -184,6 +185,15 @@ void TyDocumentWindow::WndProc(TMessage& Message) {
     Message.Result = 1;
     return;
   }
+  if (Message.Msg == CM_CHILDKEY && OnCommandKey &&
+      OnCommandKey(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
+    Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == CM_FOCUSCHANGED && OnFocused) {
+    auto* Focused = reinterpret_cast<TWinControl*>(Message.LParam);
+    if (Focused == this || Focused == _Editor) OnFocused(this);
+  }
   if (Message.Msg != WM_CLOSE) {
     TyForm::WndProc(Message);
     return;
@@ -214,9 +224,11 @@ TyDocumentWindows::TyDocumentWindows() {
                            return W ? &W->Editor() : nullptr;
                          },
                          [this]() -> TxXMLCompletionOptions { return _Defaults.XMLCompletionOptions; }});
+  _Commands = std::make_unique<TyDocumentCommands>(*this);
 }
 
 TyDocumentWindows::~TyDocumentWindows() noexcept {
+  _Commands.reset();
   SetEditorMainWindowResizer(nullptr);
   SetActiveEditorLookup({});
   for (TyDocumentWindow* W : _Windows) delete W;
@@ -227,6 +239,11 @@ TyDocumentWindow* TyDocumentWindows::getActiveWindow() const {
   for (TyDocumentWindow* W : _Windows)
     if (Focused == &W->Editor() || Focused == W) return W;
   return nullptr;
+}
+
+TyDocumentWindow* TyDocumentWindows::getCurrentWindow() const {
+  if (TyDocumentWindow* W = getActiveWindow()) return W;
+  return _LastFocused;
 }
 
 Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEditorDefaults& Defaults) {
@@ -245,10 +262,13 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
     W->SetBounds(DocumentWindowLeft + Offset, DocumentWindowTop + Offset, DocumentWindowWidth, DocumentWindowHeight);
     W->OnClosed = [this](TyDocumentWindow* Closed) {
       _Windows.erase(std::remove(_Windows.begin(), _Windows.end(), Closed), _Windows.end());
+      if (_LastFocused == Closed) _LastFocused = nullptr;
       // Freed after the message that closed it has been handled.
       PostToMainThread([Closed] { delete Closed; });
     };
     // Until the main window exists the document windows open the links.
+    W->OnFocused = [this](TyDocumentWindow* Focused) { _LastFocused = Focused; };
+    W->OnCommandKey = [this](WORD Key, TShiftState Shift) { return _Commands->Key(Key, Shift); };
     W->Editor().OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool) { OpenHyperlinkTarget(Target); };
     _Windows.push_back(W);
     W->Show();

@@ -34,6 +34,7 @@
 
 class TActionManagerW;
 class TxEditorPopupMenuW;
+class TyDocumentCommands;
 
 class TyDocumentWindow final : public TyForm {
  public:
@@ -47,6 +48,10 @@ class TyDocumentWindow final : public TyForm {
   bool CloseQuery();
   // Called once the window has closed (hidden; free it later, not inside).
   std::function<void(TyDocumentWindow* Sender)> OnClosed;
+  // The focus moved into the window.
+  std::function<void(TyDocumentWindow* Sender)> OnFocused;
+  // A key before the editor sees it: true when the handler took it.
+  std::function<bool(WORD Key, TShiftState Shift)> OnCommandKey;
 
   // Saves the document (Ctrl+S): true when saved. A read-only document is
   // refused as a key that would change it; a failed save shows its error.
@@ -110,6 +115,11 @@ class TyDocumentWindows {
   TyDocumentWindow* getWindow(Integer Index) const { return _Windows[static_cast<size_t>(Index)]; }
   // The window holding the focus, or nil.
   TyDocumentWindow* getActiveWindow() const;
+  // The active document of the dialogs: the window holding the focus, else
+  // the one that held it last while still open; nil without either.
+  TyDocumentWindow* getCurrentWindow() const;
+  // The commands of the find, replace and go-to-line dialogs.
+  TyDocumentCommands& Commands() { return *_Commands; }
   // Runs the event loop until the last window has closed.
   void Run();
   // Opens a hyperlink's target (an IyEditorHyperlinkLocation): its
@@ -121,6 +131,8 @@ class TyDocumentWindows {
  private:
   std::vector<TyDocumentWindow*> _Windows;
   TyEditorDefaults _Defaults;
+  TyDocumentWindow* _LastFocused = nullptr;
+  std::unique_ptr<TyDocumentCommands> _Commands;
 };
 
 // The program's run with files: opens them (settings read, GUI running) and
