@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "Dialogs/AboutDialog_xT.h"
+#include "Dialogs/FindDialogs_y.h"
+#include "Dialogs/GoToLineDialog_y.h"
+#include "Dialogs/PrintProgress_y.h"
+#include "Dialogs/SnippetsDialog_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Menus/FontManager_y.h"
 
@@ -79,3 +83,15 @@ void ReleaseDialogs() {
 Integer DialogCount() { return static_cast<Integer>(DialogSlots().size()); }
 
 TxAboutDialog* GetAboutDialog() { return ObtainDialog<TxAboutDialog>(DialogKindFrame); }
+
+TxFindDialog* GetFindDialog() { return ObtainDialog<TxFindDialog>(DialogKindFrame); }
+TxSearchReplaceDialog* GetSearchReplaceDialog() { return ObtainDialog<TxSearchReplaceDialog>(DialogKindFrame); }
+TxSearchReplaceAllDialog* GetSearchReplaceAllDialog() {
+  return ObtainDialog<TxSearchReplaceAllDialog>(DialogKindFrame);
+}
+TGoToLineDialog* GetGoToLineDialog() { return ObtainDialog<TGoToLineDialog>(DialogKindFrame); }
+TxPrintPageNotifier* GetPrintPageNotifierDialog() { return ObtainDialog<TxPrintPageNotifier>(DialogKindSingle); }
+TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel) {
+  return ObtainDialog<TySnippetsDialog>(DialogKindSizeable,
+                                        [&](TySnippetsDialog& Dialog) { Dialog.setSnippetsModel(SnippetsModel); });
+}

@@ -38,6 +38,13 @@ class TxXPathEvaluationOptionsDialog;
 class TxXSLTTransformationOptionsDialog;
 class TyLanguageOptionsDialog;
 class TCustomActionMainMenuBar;
+class TxFindDialog;
+class TxSearchReplaceDialog;
+class TxSearchReplaceAllDialog;
+class TGoToLineDialog;
+class TxPrintPageNotifier;
+class TySnippetsDialog;
+class TyModel;
 
 // The kinds of dialog form SetUpDialogForm knows: the border the form is
 // made with and what the set-up does with it.
@@ -99,3 +106,13 @@ TxXMLFormattingOptionsDialog* GetXMLFormattingOptionsDialog();
 TxXMLValidationOptionsDialog* GetXMLValidationOptionsDialog();
 TxXPathEvaluationOptionsDialog* GetXPathEvaluationOptionsDialog();
 TxXSLTTransformationOptionsDialog* GetXSLTTransformationOptionsDialog();
+TxFindDialog* GetFindDialog();
+TxSearchReplaceDialog* GetSearchReplaceDialog();
+TxSearchReplaceAllDialog* GetSearchReplaceAllDialog();
+TGoToLineDialog* GetGoToLineDialog();
+// The print progress window (the editor's printing reaches it through
+// Windows/PrintPageNotifier_y's GetPrintPageNotifier).
+TxPrintPageNotifier* GetPrintPageNotifierDialog();
+// Made sizeable, on the snippets model given at its making (nil: its own
+// model of "Snippets.xml").
+TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel);

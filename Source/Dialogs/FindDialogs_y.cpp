@@ -292,7 +292,7 @@ void TyFindDialogBase::Show() {
   // Another dialog may have written the shared settings meanwhile.
   WorkspaceModel->getAsMV()->Update(false);
   TyDialogWindow::Show();
-  if (FindWhat->CanFocus()) FindWhat->SetFocus();
+  FindWhat->SetFocus();
   QualityBar->Change();
 }
 

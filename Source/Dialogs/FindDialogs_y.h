@@ -88,6 +88,8 @@ class TyFindDialogBase : public TyDialogWindow {
 
   // Shows modeless, focuses the find box, clears the bar.
   virtual void Show();
+  // The find box, also when the window manager activates the dialog.
+  TWinControl* getDefaultFocus() override { return FindWhat->getWinControl(); }
   virtual void RememberSettings();
   TActionManagerW* getActionManagerW() { return _ActionManagerW; }
   virtual void setActionManagerW(TActionManagerW* Value);

@@ -22,6 +22,7 @@ class TGoToLineDialog final : public TyDialogWindow {
   ~TGoToLineDialog() noexcept override;
 
   void Show();
+  TWinControl* getDefaultFocus() override { return PositionLineEdit; }
   // Digits only.
   void PositionLineEditFilter(TEditW* Sender, Integer Position, Char Ch, bool& Accept);
   void PositionCharEditFilter(TEditW* Sender, Integer Position, Char Ch, bool& Accept);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "Dialogs/Dialogs_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "System/Format_y.h"
 
@@ -96,10 +97,10 @@ void TxPrintPageNotifier::CancelButtonClick(TWinControl*) { CancelPressed = true
 
 namespace {
 
-// The window as the editor's printing sees it.
+// The registry's window as the editor's printing sees it.
 class CyPrintProgressNotifier final : public CyObject, public virtual IyPrintPageNotifier {
  public:
-  CyPrintProgressNotifier() : _Window(std::make_unique<TxPrintPageNotifier>(nullptr)) {}
+  CyPrintProgressNotifier() : _Window(GetPrintPageNotifierDialog()) {}
   void setFileNameLabel(StringView Text) override { _Window->lblFileName->setCaption(Text); }
   void setPrinterNameLabel(StringView Text) override { _Window->lblPrinterName->setCaption(Text); }
   void Show() override { _Window->Show(); }
@@ -115,7 +116,7 @@ class CyPrintProgressNotifier final : public CyObject, public virtual IyPrintPag
   void EndPrintEvent(TxObject* Sender) override { _Window->EndPrintEvent(Sender); }
 
  private:
-  std::unique_ptr<TxPrintPageNotifier> _Window;
+  TxPrintPageNotifier* _Window;  // the registry's, kept for the run
 };
 
 }  // namespace

@@ -7,7 +7,8 @@
 // repaints and a click on Cancel is seen at the next page. The end and the
 // abort show "Ready" or "Aborted" for 2 seconds.
 //
-// RegisterPrintProgressWindow makes it the editor's print notifier.
+// RegisterPrintProgressWindow makes the dialog registry's window
+// (GetPrintPageNotifierDialog) the editor's print notifier.
 // Main thread only.
 #pragma once
 

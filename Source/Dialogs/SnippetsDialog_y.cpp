@@ -2,7 +2,8 @@
 
 TySnippetsDialog::TySnippetsDialog(TWinControl* Owner, TyModel* Model) : TyDialogWindow(Owner) {
   SetCaption(SnippetsDialogCaption);
-  SetBorderStyle(bsSizeable);
+  // The dialog registry makes it sizeable.
+  SetBorderStyle(bsDialog);
   if (!Model) {
     _OwnModel = std::make_unique<TyModelD>();
     _OwnModel->setXPath(u"VX:snippets");
@@ -93,6 +94,13 @@ TySnippetsDialog::~TySnippetsDialog() noexcept {
   while (ControlCount() > 0) delete Controls(ControlCount() - 1);
   delete SnippetModel;
   delete SnippetsModel;
+}
+
+void TySnippetsDialog::setSnippetsModel(TyModel* Model) {
+  if (!Model || Model == _Model) return;
+  _Model = Model;
+  SnippetsModel->setModel(Model);
+  _OwnModel.reset();
 }
 
 TModalResult TySnippetsDialog::ShowModal() {

@@ -21,10 +21,13 @@ class TySnippetsDialog final : public TyDialogWindow {
  public:
   // Model: the snippets node (VX:snippets of "Snippets.xml"); nil makes the
   // dialog its own model of that node.
-  TySnippetsDialog(TWinControl* Owner, TyModel* Model);
+  explicit TySnippetsDialog(TWinControl* Owner, TyModel* Model = nullptr);
   ~TySnippetsDialog() noexcept override;
 
   TModalResult ShowModal();
+  // Binds the dialog to another snippets node (nil keeps the current one).
+  void setSnippetsModel(TyModel* Model);
+  TWinControl* getDefaultFocus() override { return NameListView->getWinControl(); }
   void ActionManagerWUpdate();
   void NewActionExecute(TBasicAction* Sender);
   void CloneActionExecute(TBasicAction* Sender);

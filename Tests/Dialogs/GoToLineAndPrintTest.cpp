@@ -4,6 +4,8 @@
 // seen at the next page, and the other windows disabled while printing.
 #include <gtest/gtest.h>
 
+#include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/GoToLineDialog_y.h"
 #include "Dialogs/PrintProgress_y.h"
 #include "System/Exceptions_y.h"
@@ -94,8 +96,33 @@ TEST(PrintProgress, TheRegisteredWindowIsTheEditorsNotifier) {
   EXPECT_EQ(W->lblCurrentPage->getCaption(), u"Page 5");
   N->Hide();
   EXPECT_EQ(Shown(), nullptr);
+  EXPECT_EQ(W, GetPrintPageNotifierDialog()) << "the registry's window";
   SetPrintPageNotifierFactory(nullptr);
+  ReleaseDialogs();
   bool QuietCancel = false;
   GetPrintPageNotifier()->PrintPageEvent(nullptr, 1, true, QuietCancel);
   EXPECT_FALSE(QuietCancel);
+}
+
+// The registry's getters: one form each, its caption and border kind.
+TEST(DialogGetters, EachDialogOnceWithItsCaptionAndBorder) {
+  ReleaseDialogs();
+  const struct {
+    TForm* Form;
+    const char16_t* Caption;
+    TFormBorderStyle Border;
+  } Cases[] = {
+      {GetFindDialog(), u"Find Text", bsDialog},
+      {GetSearchReplaceDialog(), u"Replace Text", bsDialog},
+      {GetSearchReplaceAllDialog(), u"Replace Text in All Open Documents", bsDialog},
+      {GetGoToLineDialog(), u"Go To Line", bsDialog},
+      {GetPrintPageNotifierDialog(), u"Printing", bsSingleForm},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(C.Form->Text(), C.Caption);
+    EXPECT_EQ(C.Form->BorderStyle(), C.Border);
+  }
+  EXPECT_EQ(static_cast<TForm*>(GetFindDialog()), Cases[0].Form);
+  EXPECT_EQ(DialogCount(), 5);
+  ReleaseDialogs();
 }

@@ -3,6 +3,7 @@
 // Cancel restores the node exactly as shown, OK keeps the changes.
 #include <gtest/gtest.h>
 
+#include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/SnippetsDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
@@ -61,6 +62,23 @@ TEST_F(SnippetsDialog, NewCloneAndDeleteWriteThroughAndCancelRestoresTheNode) {
   });
   EXPECT_EQ(D.ShowModal(), mrCancel);
   EXPECT_EQ(Snippets()->Get_xml(), Kept);
+}
+
+TEST_F(SnippetsDialog, TheRegistrysDialogIsSizeableOnTheModelGiven) {
+  ReleaseDialogs();
+  TyModelD Model;
+  Model.setXPath(u"VX:snippets");
+  Model.setFileName(u"Snippets.xml");
+  TySnippetsDialog* D = GetSnippetsDialog(&Model);
+  EXPECT_EQ(D->BorderStyle(), bsSizeable);
+  PostToMainThread([&] {
+    D->NewAction->Execute();
+    D->OKAction->Execute();
+  });
+  D->ShowModal();
+  EXPECT_EQ(Model.getAsMV()->getAsList()->getCount0(), 1);
+  EXPECT_EQ(Snippets()->Get_childNodes()->Get_length(), 1);
+  ReleaseDialogs();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "App/Window/DocumentCommands_y.h"
 
 #include "App/Window/DocumentWindow_y.h"
+#include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/GoToLineDialog_y.h"
 #include "Platform/Actions/ShortCuts_y.h"
@@ -41,25 +42,10 @@ TyDocumentCommands::TyDocumentCommands(TyDocumentWindows& Windows) : _Windows(Wi
 
 TyDocumentCommands::~TyDocumentCommands() noexcept { SetFindDocuments({}); }
 
-TxFindDialog* TyDocumentCommands::getFindDialog() {
-  if (!_Find) _Find = std::make_unique<TxFindDialog>(nullptr);
-  return _Find.get();
-}
-
-TxSearchReplaceDialog* TyDocumentCommands::getSearchReplaceDialog() {
-  if (!_Replace) _Replace = std::make_unique<TxSearchReplaceDialog>(nullptr);
-  return _Replace.get();
-}
-
-TxSearchReplaceAllDialog* TyDocumentCommands::getSearchReplaceAllDialog() {
-  if (!_ReplaceAll) _ReplaceAll = std::make_unique<TxSearchReplaceAllDialog>(nullptr);
-  return _ReplaceAll.get();
-}
-
-TGoToLineDialog* TyDocumentCommands::getGoToLineDialog() {
-  if (!_GoToLine) _GoToLine = std::make_unique<TGoToLineDialog>(nullptr);
-  return _GoToLine.get();
-}
+TxFindDialog* TyDocumentCommands::getFindDialog() { return GetFindDialog(); }
+TxSearchReplaceDialog* TyDocumentCommands::getSearchReplaceDialog() { return GetSearchReplaceDialog(); }
+TxSearchReplaceAllDialog* TyDocumentCommands::getSearchReplaceAllDialog() { return GetSearchReplaceAllDialog(); }
+TGoToLineDialog* TyDocumentCommands::getGoToLineDialog() { return GetGoToLineDialog(); }
 
 void TyDocumentCommands::TakeSelection(TyFindDialogBase* Dialog) {
   TxEditor* E = FindActiveEditor();

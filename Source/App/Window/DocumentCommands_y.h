@@ -2,8 +2,8 @@
 // document windows answer them until the main window takes them over:
 // Ctrl+F "Find Text", Ctrl+H "Replace Text", Ctrl+Shift+H "Replace Text in
 // All Open Documents", F3 / Shift+F3 find next / previous without a
-// dialog, Ctrl+G "Go To Line". The dialogs are made on first use and kept
-// until the windows go; they work on the active document (the window that
+// dialog, Ctrl+G "Go To Line". The dialogs are the dialog registry's (made
+// on first use, kept for the run); they work on the active document (the window that
 // holds the focus, else the one that held it last) and on every open one.
 //
 // An opener with text selected in the active editor puts that text into
@@ -13,8 +13,6 @@
 //
 // Main thread only.
 #pragma once
-
-#include <memory>
 
 #include "Platform/Gui/Messages_y.h"
 
@@ -46,7 +44,7 @@ class TyDocumentCommands {
   bool FindPrevious();
   void GoToLine();
 
-  // The dialogs, made on first use.
+  // The dialogs, the dialog registry's (made on first use, kept for the run).
   TxFindDialog* getFindDialog();
   TxSearchReplaceDialog* getSearchReplaceDialog();
   TxSearchReplaceAllDialog* getSearchReplaceAllDialog();
@@ -56,8 +54,4 @@ class TyDocumentCommands {
   // The opener's step: the active editor's selection into the find box.
   void TakeSelection(TyFindDialogBase* Dialog);
   TyDocumentWindows& _Windows;
-  std::unique_ptr<TxFindDialog> _Find;
-  std::unique_ptr<TxSearchReplaceDialog> _Replace;
-  std::unique_ptr<TxSearchReplaceAllDialog> _ReplaceAll;
-  std::unique_ptr<TGoToLineDialog> _GoToLine;
 };

@@ -8,6 +8,7 @@
 
 #include "App/Window/DocumentCommands_y.h"
 #include "App/Window/DocumentWindow_y.h"
+#include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/GoToLineDialog_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -18,7 +19,10 @@ namespace {
 
 class DocumentCommands : public ::testing::Test {
  protected:
-  ~DocumentCommands() override { ReleaseSettings(); }
+  ~DocumentCommands() override {
+    ReleaseDialogs();
+    ReleaseSettings();
+  }
   Ref<IyURL> Document(const std::string& Name, const std::string& Bytes) {
     const std::filesystem::path P = Folders / "docs" / Name;
     WriteBytes(P, Bytes);

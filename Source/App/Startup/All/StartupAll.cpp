@@ -3,6 +3,7 @@
 
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
+#include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/Help_y.h"
 #include "Dialogs/PrintProgress_y.h"
@@ -32,6 +33,8 @@ void StartupUpToAll() {
   OnShutdown([] {
     SetDialogHelpHook(nullptr);
     ReleaseWebBrowsers();
+    // The registry's dialogs go while the GUI still runs.
+    ReleaseDialogs();
   });
   OnShutdown([] {
     StopResourceRedirection();
