@@ -34,6 +34,11 @@ TxEditor* FindActiveEditor() {
   return D.Active ? D.Active() : nullptr;
 }
 
+void FocusActiveEditor() {
+  TxEditor* E = FindActiveEditor();
+  if (E && E->CanFocus()) E->SetFocus();
+}
+
 bool CanSearch(TxEditor* Editor, StringView SearchWhat) { return Editor && !SearchWhat.empty(); }
 
 bool CanReplace(TxEditor* Editor, StringView SearchWhat, StringView) {
@@ -337,7 +342,10 @@ void TyFindDialogBase::ReplaceMenuButtonClick(TWinControl*) {
   if (ReplaceMenu) PopUpBelow(ReplaceMenuButton, ReplaceMenu.get());
 }
 
-void TyFindDialogBase::CloseActionExecute(TBasicAction*) { Close(); }
+void TyFindDialogBase::CloseActionExecute(TBasicAction*) {
+  Close();
+  FocusActiveEditor();
+}
 
 void TyFindDialogBase::HelpActionExecute(TBasicAction*) { ShowDialogHelp(FindDialogsHelpTopic); }
 

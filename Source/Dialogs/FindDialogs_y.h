@@ -43,6 +43,9 @@ struct TyFindDocuments {
 };
 void SetFindDocuments(TyFindDocuments Documents);
 TxEditor* FindActiveEditor();
+// Gives the keys back to the active document when a dialog that worked on
+// it closes (a hidden dialog's control would keep them otherwise).
+void FocusActiveEditor();
 
 // What a document allows: a search needs a document and a search text; a
 // replacement also a document that may change (an empty replacement is

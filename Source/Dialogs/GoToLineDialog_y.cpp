@@ -101,6 +101,10 @@ void TGoToLineDialog::GoToLine_OKExecute(TBasicAction*) {
   const Integer Linepos = DigitsToInteger(PositionCharEdit->getText());
   if (TxEditor* E = FindActiveEditor()) E->GoToLine(Line, Linepos);
   Close();
+  FocusActiveEditor();
 }
 
-void TGoToLineDialog::GoToLine_CancelExecute(TBasicAction*) { Close(); }
+void TGoToLineDialog::GoToLine_CancelExecute(TBasicAction*) {
+  Close();
+  FocusActiveEditor();
+}

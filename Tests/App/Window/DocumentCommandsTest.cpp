@@ -122,6 +122,7 @@ TEST_F(DocumentCommands, GoToLineMovesTheCaretOfTheDocumentThatHadTheFocus) {
   G->GoToLine_OK->Execute();
   EXPECT_FALSE(G->Visible());
   EXPECT_EQ(Caret(E), "3:2");
+  EXPECT_EQ(Windows.getActiveWindow(), Windows.getWindow(0)) << "the keys go back to the document";
   EXPECT_EQ(Caret(Windows.getWindow(1)->Editor()), "1:1");
 }
 
