@@ -10,6 +10,7 @@
 //     documents against the three editors' ReplaceAll: aim within 1.1 times.
 #include <benchmark/benchmark.h>
 
+#include "../Tests/Support/TempFolder.h"
 #include "BenchInputs.h"
 #include "BenchRecordingDevice.h"
 #include "Dialogs/FindDialogs_y.h"
@@ -17,7 +18,6 @@
 #include "Drawing/DC_xT.h"
 #include "GuiBenchMain.h"
 #include "IO/URL_y.h"
-#include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "Windows/Editor/Editor_xT.h"
 
