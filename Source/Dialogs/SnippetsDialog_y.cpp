@@ -85,6 +85,7 @@ TySnippetsDialog::TySnippetsDialog(TWinControl* Owner, TyModel* Model) : TyDialo
 }
 
 TySnippetsDialog::~TySnippetsDialog() noexcept {
+  EndNameEdit(false);
   if (_InBlock) {
     _InBlock = false;
     _Model->getAsMV()->EndBlock(true);
@@ -110,7 +111,15 @@ TModalResult TySnippetsDialog::ShowModal() {
   return TyDialogWindow::ShowModal();
 }
 
+void TySnippetsDialog::EndNameEdit(bool Keep) {
+  TListViewW* L = NameListView->getListViewW();
+  if (!L->getIsEditing()) return;
+  if (Keep) L->getListViewExtra()->EndEditNode();
+  else L->getListViewExtra()->CancelEditNode();
+}
+
 void TySnippetsDialog::DoHide() {
+  EndNameEdit(false);
   if (_InBlock) {
     _InBlock = false;
     _Model->getAsMV()->EndBlock(ModalResult() != mrOk);
@@ -155,6 +164,9 @@ void TySnippetsDialog::DeleteActionExecute(TBasicAction*) {
   NameListView->getAsMV()->CurrentChangeEvent();
 }
 
-void TySnippetsDialog::OKActionExecute(TBasicAction*) { SetModalResult(mrOk); }
+void TySnippetsDialog::OKActionExecute(TBasicAction*) {
+  EndNameEdit(true);
+  SetModalResult(mrOk);
+}
 
 void TySnippetsDialog::CancelActionExecute(TBasicAction*) { SetModalResult(mrCancel); }

@@ -48,6 +48,9 @@ class TySnippetsDialog final : public TyDialogWindow {
 
  private:
   void AppendSnippet(StringView Shortcut, StringView Text);
+  // Ends a rename in progress: OK keeps the typed name, any other close
+  // drops it.
+  void EndNameEdit(bool Keep);
   std::unique_ptr<TyModelD> _OwnModel;
   TyModel* _Model;
   bool _InBlock = false;
