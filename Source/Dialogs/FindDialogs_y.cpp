@@ -336,6 +336,30 @@ void PopUpBelow(TSpeedButtonW* Button, TRegExprEntryMenu* Menu) {
 
 }  // namespace
 
+void TyFindDialogBase::SearchOnce() {
+  const CyWaitGuard Wait;
+  const bool Backward = getBackward();
+  QualityBar->Change(TxQualityBar::sevWaiting, Backward ? u"Find prev..." : u"Find next...");
+  RememberSettings();
+  TxEditorSearchReport Report;
+  bool Found = false;
+  if (TxEditor* E = FindActiveEditor())
+    Found = E->Search(FindWhat->getCurrentText(), SearchOptions(!Backward, WrapAroundCB->getChecked()), Report);
+  ReportSearch(QualityBar, Found, Report, Backward, FindWhat, ReplaceWith);
+}
+
+void TyFindDialogBase::AddButtons(std::initializer_list<TActionW*> Actions) {
+  Integer Top = 10;
+  for (TActionW* A : Actions) {
+    TPushButtonW* B = NewButton(A, Top);
+    // The first action is the default button, Close the cancel button.
+    if (A == *Actions.begin()) B->setDefault(true);
+    if (A == CloseAction) B->setCancel(true);
+    Top += FindButtonHeight + 6;
+  }
+  if (Top + 30 > Height()) SetBounds(Left(), this->Top(), FindDialogWidth, Top + 30);
+}
+
 void TyFindDialogBase::FindMenuButtonClick(TWinControl*) { PopUpBelow(FindMenuButton, FindMenu.get()); }
 
 void TyFindDialogBase::ReplaceMenuButtonClick(TWinControl*) {
@@ -355,10 +379,7 @@ TxFindDialog::TxFindDialog(TWinControl* Owner) : TyFindDialogBase(Owner) {
   Build(FindDialogCaption, u"VX:find", false, true, true);
   FindAgainAction = NewAction(u"[FIND AGAIN]", [this] { FindAgainActionExecute(nullptr); });
   FindAgainAction->OnUpdate = [this](TBasicAction*) { DialogActionManagerWUpdate(); };
-  auto* FindButton = NewButton(FindAgainAction, 10);
-  FindButton->setDefault(true);
-  NewButton(CloseAction, 10 + FindButtonHeight + 6)->setCancel(true);
-  NewButton(HelpAction, 10 + 2 * (FindButtonHeight + 6));
+  AddButtons({FindAgainAction, CloseAction, HelpAction});
 }
 
 void TxFindDialog::Show() {
@@ -372,17 +393,7 @@ void TxFindDialog::DialogActionManagerWUpdate() {
   FindAgainAction->SetEnabled(CanSearch(FindActiveEditor(), FindWhat->getCurrentText()));
 }
 
-void TxFindDialog::FindAgainActionExecute(TBasicAction*) {
-  const CyWaitGuard Wait;
-  const bool Backward = getBackward();
-  QualityBar->Change(TxQualityBar::sevWaiting, Backward ? u"Find prev..." : u"Find next...");
-  RememberSettings();
-  TxEditorSearchReport Report;
-  bool Found = false;
-  if (TxEditor* E = FindActiveEditor())
-    Found = E->Search(FindWhat->getCurrentText(), SearchOptions(!Backward, WrapAroundCB->getChecked()), Report);
-  ReportSearch(QualityBar, Found, Report, Backward, FindWhat, nullptr);
-}
+void TxFindDialog::FindAgainActionExecute(TBasicAction*) { SearchOnce(); }
 
 bool TxFindDialog::FindText(bool Forward) {
   const CyWaitGuard Wait;
@@ -404,14 +415,7 @@ TxSearchReplaceDialog::TxSearchReplaceDialog(TWinControl* Owner) : TyFindDialogB
   ReplaceAction = NewAction(u"&Replace", [this] { ReplaceActionExecute(nullptr); });
   ReplaceAllAction = NewAction(u"Replace &All", [this] { ReplaceAllActionExecute(nullptr); });
   ReplaceRestAction = NewAction(u"Replace Re&st", [this] { ReplaceRestActionExecute(nullptr); });
-  Integer Top = 10;
-  for (TActionW* A : {FindNextAction, ReplaceAction, ReplaceAllAction, ReplaceRestAction, CloseAction, HelpAction}) {
-    TPushButtonW* B = NewButton(A, Top);
-    if (A == FindNextAction) B->setDefault(true);
-    if (A == CloseAction) B->setCancel(true);
-    Top += FindButtonHeight + 6;
-  }
-  if (Top + 30 > Height()) SetBounds(Left(), this->Top(), FindDialogWidth, Top + 30);
+  AddButtons({FindNextAction, ReplaceAction, ReplaceAllAction, ReplaceRestAction, CloseAction, HelpAction});
 }
 
 void TxSearchReplaceDialog::DialogActionManagerWUpdate() {
@@ -426,17 +430,7 @@ void TxSearchReplaceDialog::DialogActionManagerWUpdate() {
   ReplaceRestAction->SetEnabled(Replace);
 }
 
-void TxSearchReplaceDialog::FindNextActionExecute(TBasicAction*) {
-  const CyWaitGuard Wait;
-  const bool Backward = getBackward();
-  QualityBar->Change(TxQualityBar::sevWaiting, Backward ? u"Find prev..." : u"Find next...");
-  RememberSettings();
-  TxEditorSearchReport Report;
-  bool Found = false;
-  if (TxEditor* E = FindActiveEditor())
-    Found = E->Search(FindWhat->getCurrentText(), SearchOptions(!Backward, WrapAroundCB->getChecked()), Report);
-  ReportSearch(QualityBar, Found, Report, Backward, FindWhat, ReplaceWith);
-}
+void TxSearchReplaceDialog::FindNextActionExecute(TBasicAction*) { SearchOnce(); }
 
 void TxSearchReplaceDialog::ReplaceActionExecute(TBasicAction*) {
   RememberSettings();
@@ -481,13 +475,7 @@ TxSearchReplaceAllDialog::TxSearchReplaceAllDialog(TWinControl* Owner) : TyFindD
   Build(SearchReplaceAllDialogCaption, u"VX:find_in_files", true, false, false);
   ReplaceAllAction = NewAction(u"Replace &All", [this] { ReplaceAllActionExecute(nullptr); });
   ReplaceAllAction->OnUpdate = [this](TBasicAction*) { DialogActionManagerWUpdate(); };
-  Integer Top = 10;
-  for (TActionW* A : {ReplaceAllAction, CloseAction, HelpAction}) {
-    TPushButtonW* B = NewButton(A, Top);
-    if (A == ReplaceAllAction) B->setDefault(true);
-    if (A == CloseAction) B->setCancel(true);
-    Top += FindButtonHeight + 6;
-  }
+  AddButtons({ReplaceAllAction, CloseAction, HelpAction});
 }
 
 void TxSearchReplaceAllDialog::DialogActionManagerWUpdate() {

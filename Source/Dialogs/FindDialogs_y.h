@@ -20,6 +20,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "Windows/Controls/Buttons_y.h"
@@ -137,6 +138,11 @@ class TyFindDialogBase : public TyDialogWindow {
   void Build(StringView Caption, StringView OptionsPath, bool Replace, bool Directions, bool Wrap);
   TActionW* NewAction(StringView Caption, std::function<void()> Execute);
   TPushButtonW* NewButton(TActionW* Action, Integer Top);
+  // The buttons of the actions down the right side, the first the default.
+  void AddButtons(std::initializer_list<TActionW*> Actions);
+  // Find next or previous with the dialog's texts and options: the waiting
+  // text, the histories, the editor's Search and its report.
+  void SearchOnce();
 
  private:
   TActionManagerW* _ActionManagerW = nullptr;
