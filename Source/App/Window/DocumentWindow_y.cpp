@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "App/Window/PreferencesCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
+#include "Dialogs/Dialogs_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -178,6 +180,11 @@ bool TyDocumentWindow::CloseQuery() {
 }
 
 void TyDocumentWindow::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_CHILDKEY && CommandKeys &&
+      CommandKeys(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
+    Message.Result = 1;
+    return;
+  }
   // Ctrl+S, the main window's key for Save, before the editor sees it.
   if (Message.Msg == CM_CHILDKEY && Message.WParam == 'S' && KeyboardStateToShiftState() == ssCtrl) {
     SaveDocument();
@@ -250,6 +257,7 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
     };
     // Until the main window exists the document windows open the links.
     W->Editor().OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool) { OpenHyperlinkTarget(Target); };
+    W->CommandKeys = [this](WORD Key, TShiftState Shift) { return CommandKeys && CommandKeys(Key, Shift); };
     _Windows.push_back(W);
     W->Show();
     ++Opened;
@@ -288,7 +296,11 @@ void TyDocumentWindows::Run() {
 
 int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   TyDocumentWindows Windows;
+  TyPreferencesCommands Commands(Windows);
+  Windows.CommandKeys = [&Commands](WORD Key, TShiftState Shift) { return Commands.CommandKey(Key, Shift); };
   if (Windows.Open(URLs, ReadEditorDefaults()) == 0) return 1;
   Windows.Run();
+  // The dialogs go before the windows and the GUI application.
+  ReleaseDialogs();
   return 0;
 }
