@@ -1,6 +1,7 @@
 #include "Dialogs/ColorsOptionsDialog_xT.h"
 
 #include "Coloring/ColoringManager_y.h"
+#include "Coloring/SchemeNodes_y.h"
 #include "Dialogs/PreferencesDialogs_xT.h"
 #include "IO/Folders_y.h"
 #include "Settings/Settings_y.h"
@@ -10,15 +11,8 @@
 
 namespace {
 
-Ref<IXMLDOMNode> ChildElement(const Ref<IXMLDOMNode>& Node, StringView Name) {
-  if (!Node) return nullptr;
-  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling())
-    if (C->Get_nodeType() == NODE_ELEMENT && C->Get_baseName() == Name) return C;
-  return nullptr;
-}
-
 String ChildText(const Ref<IXMLDOMNode>& Node, StringView Name) {
-  const Ref<IXMLDOMNode> C = ChildElement(Node, Name);
+  const Ref<IXMLDOMNode> C = SchemeChildElement(Node, Name);
   return C ? C->Get_text() : String();
 }
 
@@ -31,16 +25,8 @@ std::vector<Ref<IXMLDOMNode>> Children(const Ref<IXMLDOMNode>& Node, StringView 
   return Result;
 }
 
-// The first child Element whose `VX:name` is Name (names compared here, not
-// put into a query).
-Ref<IXMLDOMNode> Named(const Ref<IXMLDOMNode>& Node, StringView Element, StringView Name) {
-  for (const Ref<IXMLDOMNode>& C : Children(Node, Element))
-    if (ChildText(C, u"name") == Name) return C;
-  return nullptr;
-}
-
 void SetChildText(const Ref<IXMLDOMNode>& Node, StringView Name, StringView Text) {
-  if (const Ref<IXMLDOMNode> C = ChildElement(Node, Name); C && C->Get_text() != Text) C->Set_text(Text);
+  if (const Ref<IXMLDOMNode> C = SchemeChildElement(Node, Name); C && C->Get_text() != Text) C->Set_text(Text);
 }
 
 TColor ColorOfText(StringView Text) {
@@ -57,7 +43,7 @@ std::vector<TyColorEntry> SchemeColors(const Ref<IXMLDOMNode>& Categories) {
   std::vector<TyColorEntry> Entries;
   for (const Ref<IXMLDOMNode>& Category : Children(Categories, u"category")) {
     const String CategoryName = ChildText(Category, u"name");
-    for (const Ref<IXMLDOMNode>& Item : Children(ChildElement(Category, u"items"), u"item"))
+    for (const Ref<IXMLDOMNode>& Item : Children(SchemeChildElement(Category, u"items"), u"item"))
       Entries.push_back(
           {CategoryName, ChildText(Item, u"name"), ChildText(Item, u"background"), ChildText(Item, u"foreground")});
   }
@@ -66,8 +52,8 @@ std::vector<TyColorEntry> SchemeColors(const Ref<IXMLDOMNode>& Categories) {
 
 void PutSchemeColors(const Ref<IXMLDOMNode>& Categories, const std::vector<TyColorEntry>& Entries) {
   for (const TyColorEntry& E : Entries) {
-    const Ref<IXMLDOMNode> Item =
-        Named(ChildElement(Named(Categories, u"category", E.Category), u"items"), u"item", E.Item);
+    const Ref<IXMLDOMNode> Item = SchemeNamedChild(
+        SchemeChildElement(SchemeNamedChild(Categories, u"category", E.Category), u"items"), u"item", E.Item);
     if (!Item) continue;
     SetChildText(Item, u"background", E.Background);
     SetChildText(Item, u"foreground", E.Foreground);
@@ -155,7 +141,7 @@ void TxColorsOptionsDialog::CategoriesCBSelect() {
   ItemsLV->BeginUpdate();
   ItemsLV->Clear();
   for (const Ref<IXMLDOMNode>& Item :
-       Children(ChildElement(Named(_Categories, u"category", Category), u"items"), u"item"))
+       Children(SchemeChildElement(SchemeNamedChild(_Categories, u"category", Category), u"items"), u"item"))
     ItemsLV->InsertBefore(nullptr)->setCaptionW(0, ChildText(Item, u"name"));
   ItemsLV->EndUpdate();
   if (!Category.empty()) {
@@ -175,8 +161,8 @@ void TxColorsOptionsDialog::CategoriesCBSelect() {
 Ref<IXMLDOMNode> TxColorsOptionsDialog::SelectedItemNode() {
   const Integer Index = ItemsLV->getItemIndex();
   if (Index < 0) return nullptr;
-  const Ref<IXMLDOMNode> Category = Named(_Categories, u"category", SelectedName(CategoriesCB));
-  return Named(ChildElement(Category, u"items"), u"item", ItemsLV->getItem(Index)->getCaptionW(0));
+  const Ref<IXMLDOMNode> Category = SchemeNamedChild(_Categories, u"category", SelectedName(CategoriesCB));
+  return SchemeNamedChild(SchemeChildElement(Category, u"items"), u"item", ItemsLV->getItem(Index)->getCaptionW(0));
 }
 
 void TxColorsOptionsDialog::ItemsLVSelect() {
@@ -208,4 +194,5 @@ void TxColorsOptionsDialog::Changed() {
   // The manager reads the document again and the coloured views repaint.
   if (GetColoringManager()) GetColoringManager()->Invalidate(false);
   ItemsLV->Invalidate();
+  Previewer->getEditor()->Invalidate();
 }

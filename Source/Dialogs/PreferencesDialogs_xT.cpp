@@ -16,11 +16,7 @@ constexpr Integer Margin = 12;
 TxEditorOptionsDialog::TxEditorOptionsDialog(TWinControl* Owner)
     : TyDesignedDialog(Owner, u"Editor Preferences", 380, Margin + 9 * RowHeight + 55) {
   Integer T = Margin;
-  auto Box = [&](StringView Name, StringView Caption) {
-    TCheckBoxW* B = AddCheckBox(nullptr, Name, Caption, Margin, T, 340);
-    T += RowHeight;
-    return B;
-  };
+  auto Box = [&](StringView Name, StringView Caption) { return AddCheckBoxRow(Name, Caption, Margin, T, 340); };
   ShowLineNumbersCB = Box(u"ShowLineNumbersCB", u"Show line &numbers");
   ShowWhitespaceCB = Box(u"ShowWhitespaceCB", u"Show wh&itespace (spaces, tabs, newlines)");
   TextWrapCB = Box(u"TextWrapCB", u"Text &wrap");
@@ -71,11 +67,7 @@ TxWorkspaceOptionsDialog::TxWorkspaceOptionsDialog(TWinControl* Owner)
 TxXMLCompletionOptionsDialog::TxXMLCompletionOptionsDialog(TWinControl* Owner)
     : TyDesignedDialog(Owner, u"XML Completion Preferences", 460, Margin + 9 * RowHeight + 55) {
   Integer T = Margin;
-  auto Box = [&](StringView Name, StringView Caption) {
-    TCheckBoxW* B = AddCheckBox(nullptr, Name, Caption, Margin, T, 430);
-    T += RowHeight;
-    return B;
-  };
+  auto Box = [&](StringView Name, StringView Caption) { return AddCheckBoxRow(Name, Caption, Margin, T, 430); };
   XMLCompletionCB = Box(u"XMLCompletionCB", u"&XML Completion");
   AddClosingTagCB = Box(u"AddClosingTagCB", u"Add &closing tag");
   AddRequiredAttributesCB = Box(u"AddRequiredAttributesCB", u"Add required &attributes");

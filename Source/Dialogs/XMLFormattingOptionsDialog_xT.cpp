@@ -54,41 +54,41 @@ String ClarkNameText(const Ref<IyStringClub>& Words) {
 }
 
 TxXMLFormattingOptionsDialog::TxXMLFormattingOptionsDialog(TWinControl* Owner)
-    : TyDesignedDialog(Owner, u"XML Formatting Preferences", 680, 500) {
+    : TyDesignedDialog(Owner, u"XML Formatting Preferences", 800, 500) {
   auto Radio = [&](TWinControl* Group, StringView Name, StringView Caption, Integer Row) {
-    return AddRadioButton(Group, Name, Caption, 10, 20 + Row * 22, 300);
+    return AddRadioButton(Group, Name, Caption, 10, 20 + Row * 22, 420);
   };
-  TGroupBoxW* Attributes = AddGroup(u"Attributes", 12, 8, 330, 96);
+  TGroupBoxW* Attributes = AddGroup(u"Attributes", 12, 8, 440, 96);
   PlaceAttributesOnSameLineAsTheElementRB = Radio(Attributes, u"PlaceAttributesOnSameLineAsTheElementRB",
                                                   u"Place attributes on same line as the element tag", 0);
   PlaceAttributesOnIndividualLinesBelowTheElementRB =
       Radio(Attributes, u"PlaceAttributesOnIndividualLinesBelowTheElementRB",
             u"Place attributes on individual lines below the element tag", 1);
   LeaveAttributesRB = Radio(Attributes, u"LeaveAttributesRB", u"Leave as it is", 2);
-  TGroupBoxW* Elements = AddGroup(u"Elements", 12, 112, 330, 118);
+  TGroupBoxW* Elements = AddGroup(u"Elements", 12, 112, 440, 118);
   CollapseEmptyElementsRB = Radio(Elements, u"CollapseEmptyElementsRB", u"Collapse empty elements (<element/>)", 0);
   ExpandEmptyElementsRB = Radio(Elements, u"ExpandEmptyElementsRB", u"Expand empty elements (<element></element>)", 1);
   LeaveElementsRB = Radio(Elements, u"LeaveElementsRB", u"Leave as it is", 2);
   CollapseEmptyElementsAndPlaceSpaceBeforeSlashRB =
       Radio(Elements, u"CollapseEmptyElementsAndPlaceSpaceBeforeSlashRB",
             u"Collapse empty elements and place space before /> (<element />)", 3);
-  TGroupBoxW* Text = AddGroup(u"Text", 12, 238, 330, 96);
+  TGroupBoxW* Text = AddGroup(u"Text", 12, 238, 440, 96);
   PlaceTextOnASingleLineRB = Radio(Text, u"PlaceTextOnASingleLineRB", u"Place text on a single line", 0);
   PlaceTextOnIndividualLinesBelowEachOtherRB =
       Radio(Text, u"PlaceTextOnIndividualLinesBelowEachOtherRB", u"Place text on individual lines below each other", 1);
   LeaveTextRB = Radio(Text, u"LeaveTextRB", u"Leave as it is", 2);
-  TGroupBoxW* Whitespace = AddGroup(u"Whitespace", 12, 342, 330, 74);
+  TGroupBoxW* Whitespace = AddGroup(u"Whitespace", 12, 342, 440, 74);
   RemoveWhitespaceOnlyLinesCB =
-      AddCheckBox(Whitespace, u"RemoveWhitespaceOnlyLinesCB", u"Remove whitespace-only lines", 10, 20, 300);
+      AddCheckBox(Whitespace, u"RemoveWhitespaceOnlyLinesCB", u"Remove whitespace-only lines", 10, 20, 380);
   ClearWhitespaceOnlyElementsCB =
-      AddCheckBox(Whitespace, u"ClearWhitespaceOnlyElementsCB", u"Clear whitespace-only elements", 10, 42, 300);
+      AddCheckBox(Whitespace, u"ClearWhitespaceOnlyElementsCB", u"Clear whitespace-only elements", 10, 42, 380);
 
   auto List = [&](StringView Name, StringView Label, Integer Top) {
-    AddLabel(nullptr, Label, 356, Top);
+    AddLabel(nullptr, Label, 464, Top);
     TListViewW* L = new TListViewW(this);
     L->Name = String(Name);
     L->SetParent(this);
-    L->SetBounds(356, Top + 18, 312, 150);
+    L->SetBounds(464, Top + 18, 324, 150);
     L->setViewStyle(vsReport);
     L->setShowColumnHeaders(true);
     L->setReadOnly(true);
@@ -99,11 +99,11 @@ TxXMLFormattingOptionsDialog::TxXMLFormattingOptionsDialog(TWinControl* Owner)
     return L;
   };
   PreserveListView = List(u"PreserveListView", u"Preserve whitespace in these elements (verbatim):", 8);
-  AddPreserveElement = AddButton(u"AddPreserveElement", u"&Add", 356, 180, 89);
-  RemovePreserveElement = AddButton(u"RemovePreserveElement", u"&Remove", 452, 180, 89);
+  AddPreserveElement = AddButton(u"AddPreserveElement", u"&Add", 464, 180, 89);
+  RemovePreserveElement = AddButton(u"RemovePreserveElement", u"&Remove", 560, 180, 89);
   DefaultListView = List(u"DefaultListView", u"Format whitespace in these elements:", 214);
-  AddDefaultElement = AddButton(u"AddDefaultElement", u"A&dd", 356, 386, 89);
-  RemoveDefaultElement = AddButton(u"RemoveDefaultElement", u"R&emove", 452, 386, 89);
+  AddDefaultElement = AddButton(u"AddDefaultElement", u"A&dd", 464, 386, 89);
+  RemoveDefaultElement = AddButton(u"RemoveDefaultElement", u"R&emove", 560, 386, 89);
   AddPreserveElement->OnClick = [this](TWinControl*) { AddPreserveAction(); };
   RemovePreserveElement->OnClick = [this](TWinControl*) { RemovePreserveAction(); };
   AddDefaultElement->OnClick = [this](TWinControl*) { AddDefaultAction(); };

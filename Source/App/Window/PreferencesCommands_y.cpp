@@ -361,4 +361,6 @@ void TyPreferencesCommands::AskAndRun() {
   if (!Dialog->Execute()) return;
   const String Name = Dialog->getValue(u"Command");
   if (!Run(Name)) MessageBoxFormatOK(u"There is no command \"%s\".", {Name}, tmbWarning);
+  // The keys go to the document again once the dialogs are gone.
+  if (TyDocumentWindow* W = ActiveWindow(); W && W->Editor().CanFocus()) W->Editor().SetFocus();
 }

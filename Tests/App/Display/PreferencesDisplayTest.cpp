@@ -102,15 +102,15 @@ TEST_F(PreferencesDisplay, EditorPreferencesConfirmedReachTheEditorAndTheFile) {
   WaitGone(D, 5s);
   const TyGrab After = SteadyGrab(W);
   Keep(After, "editor-without-line-numbers");
-  // The gutter's digits (dark pixels in its first 30 columns) are gone.
-  auto Dark = [](const TyGrab& G) {
-    int N = 0;
-    for (int Y = 0; Y < G.Height; ++Y)
-      for (int X = 0; X < 30 && X < G.Width; ++X) N += (G.At(X, Y) & 0xFFFFFF) < 0x606060;
-    return N;
+  // Without the line numbers the text begins further left: the first
+  // tag-coloured column moves.
+  auto FirstTagColumn = [](const TyGrab& G) {
+    for (int X = 0; X < G.Width; ++X)
+      for (int Y = 0; Y < G.Height; ++Y)
+        if ((G.At(X, Y) & 0xFFFFFF) == 0x800000) return X;
+    return G.Width;
   };
-  EXPECT_GT(Dark(Before), 50) << "no line numbers to begin with";
-  EXPECT_LT(Dark(After), Dark(Before) / 2) << "the line numbers are still shown";
+  EXPECT_LT(FirstTagColumn(After) + 5, FirstTagColumn(Before)) << "the line numbers are still shown";
   Quit(W);
   const std::string Preferences = ReadFile(UserSettings() / "Preferences.xml");
   EXPECT_NE(Preferences.find("<line_numbers>false</line_numbers>"), std::string::npos) << Preferences;
@@ -128,8 +128,9 @@ TEST_F(PreferencesDisplay, IndentationConfirmedReindentsTheDocumentAndIsStored) 
   const xcb_window_t D = RunCommand(W, "CustomizeIndentation", "Indentation Preferences");
   ASSERT_NE(D, 0u);
   Xdotool({"key", "alt+s"});
-  // The track bar: focused by Tab from the radio buttons.
-  Xdotool({"key", "Tab", "Tab", "End"});
+  // A click on the track bar focuses it; End moves it to 20.
+  Xdotool({"mousemove", "--window", std::to_string(D), "520", "32", "click", "1"});
+  Xdotool({"key", "End"});
   Xdotool({"key", "alt+u"});
   std::this_thread::sleep_for(300ms);
   KeepDialog(D, "indentation-preferences");
