@@ -16,9 +16,8 @@ TxAboutDialog::TxAboutDialog(TWinControl* Owner) : TyDesignedDialog(Owner, u"Abo
 
 String TxAboutDialog::InformationText() {
   const Ref<IyApplicationInfo> Info = GetApplicationInfo();
-  return Info->getName() + u" " +
-         Info->getVersion(IyApplicationInfo::VersionMajor | IyApplicationInfo::VersionBuild) + u"\r\n" +
-         LoadResString(AboutNoticeText) + u"\r\n";
+  return Info->getName() + u" " + Info->getVersion(IyApplicationInfo::VersionMajor | IyApplicationInfo::VersionBuild) +
+         u"\r\n" + LoadResString(AboutNoticeText) + u"\r\n";
 }
 
 void TxAboutDialog::DoShow() {

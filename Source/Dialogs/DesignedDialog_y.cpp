@@ -36,6 +36,12 @@ TCheckBoxW* TyDesignedDialog::AddCheckBox(TWinControl* Parent, StringView Name, 
   return Box;
 }
 
+TCheckBoxW* TyDesignedDialog::AddCheckBoxRow(StringView Name, StringView Caption, Integer L, Integer& Top, Integer W) {
+  TCheckBoxW* Box = AddCheckBox(nullptr, Name, Caption, L, Top, W);
+  Top += 24;
+  return Box;
+}
+
 TRadioButtonW* TyDesignedDialog::AddRadioButton(TWinControl* Parent, StringView Name, StringView Caption, Integer L,
                                                 Integer T, Integer W) {
   TRadioButtonW* Button = Place<TRadioButtonW>(Parent, Name, L, T, W, 19);

@@ -32,6 +32,8 @@ class TyDesignedDialog : public TyDialogWindow {
  protected:
   TLabelW* AddLabel(TWinControl* Parent, StringView Caption, Integer L, Integer T);
   TCheckBoxW* AddCheckBox(TWinControl* Parent, StringView Name, StringView Caption, Integer L, Integer T, Integer W);
+  // A check box at (L, Top) on the dialog; Top moves one row down.
+  TCheckBoxW* AddCheckBoxRow(StringView Name, StringView Caption, Integer L, Integer& Top, Integer W);
   TRadioButtonW* AddRadioButton(TWinControl* Parent, StringView Name, StringView Caption, Integer L, Integer T,
                                 Integer W);
   // A drop-down list (32 visible rows) with its label above it.

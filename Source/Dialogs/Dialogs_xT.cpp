@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "Dialogs/AboutDialog_xT.h"
+#include "Dialogs/ColorsOptionsDialog_xT.h"
 #include "Dialogs/FindDialogs_y.h"
+#include "Dialogs/FontsOptionsDialog_xT.h"
 #include "Dialogs/GoToLineDialog_y.h"
+#include "Dialogs/PreferencesDialogs_xT.h"
 #include "Dialogs/PrintProgress_y.h"
 #include "Dialogs/SnippetsDialog_y.h"
+#include "Dialogs/XMLFormattingOptionsDialog_xT.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Menus/FontManager_y.h"
 
@@ -83,6 +87,35 @@ void ReleaseDialogs() {
 Integer DialogCount() { return static_cast<Integer>(DialogSlots().size()); }
 
 TxAboutDialog* GetAboutDialog() { return ObtainDialog<TxAboutDialog>(DialogKindFrame); }
+TxEditorOptionsDialog* GetEditorOptionsDialog() { return ObtainDialog<TxEditorOptionsDialog>(DialogKindFrame); }
+TxGeneralOptionsDialog* GetGeneralOptionsDialog() { return ObtainDialog<TxGeneralOptionsDialog>(DialogKindFrame); }
+TxIndentationOptionsDialog* GetIndentationOptionsDialog() {
+  return ObtainDialog<TxIndentationOptionsDialog>(DialogKindFrame);
+}
+TyLanguageOptionsDialog* GetLanguageOptionsDialog() { return ObtainDialog<TyLanguageOptionsDialog>(DialogKindFrame); }
+TxWorkspaceOptionsDialog* GetWorkspaceOptionsDialog() {
+  return ObtainDialog<TxWorkspaceOptionsDialog>(DialogKindFrame);
+}
+TxXMLCompletionOptionsDialog* GetXMLCompletionOptionsDialog() {
+  return ObtainDialog<TxXMLCompletionOptionsDialog>(DialogKindFrame);
+}
+TxXMLValidationOptionsDialog* GetXMLValidationOptionsDialog() {
+  return ObtainDialog<TxXMLValidationOptionsDialog>(DialogKindFrame);
+}
+TxXPathEvaluationOptionsDialog* GetXPathEvaluationOptionsDialog() {
+  return ObtainDialog<TxXPathEvaluationOptionsDialog>(DialogKindFrame);
+}
+TxXSLTTransformationOptionsDialog* GetXSLTTransformationOptionsDialog() {
+  return ObtainDialog<TxXSLTTransformationOptionsDialog>(DialogKindFrame);
+}
+TxColorsOptionsDialog* GetColorsOptionsDialog() { return ObtainDialog<TxColorsOptionsDialog>(DialogKindSizeable); }
+TxFontsOptionsDialog* GetFontsOptionsDialog(TCustomActionMainMenuBar* MainMenuBar) {
+  return ObtainDialog<TxFontsOptionsDialog>(DialogKindFrame,
+                                            [&](TxFontsOptionsDialog& D) { D.ActionMainMenuBar = MainMenuBar; });
+}
+TxXMLFormattingOptionsDialog* GetXMLFormattingOptionsDialog() {
+  return ObtainDialog<TxXMLFormattingOptionsDialog>(DialogKindFrame);
+}
 
 TxFindDialog* GetFindDialog() { return ObtainDialog<TxFindDialog>(DialogKindFrame); }
 TxSearchReplaceDialog* GetSearchReplaceDialog() { return ObtainDialog<TxSearchReplaceDialog>(DialogKindFrame); }

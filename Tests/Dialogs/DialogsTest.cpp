@@ -12,9 +12,10 @@ TEST(DialogRegistry, DecodesNumberedCaptions) {
   const struct {
     std::u16string In, Out;
   } Cases[] = {
-      {u"#72#105", u"Hi"},        {u"Preferences", u"Preferences"}, {u"#", u""},  {u"", u""},
-      {u"#72#", u"H"},            {u"#8364", u"\u20AC"},            {u"a#72", u"a#72"},
-      {u"#65536#66", u""},  // 16 bits wrap: 65536 is 0, which ends the title
+      {u"#72#105", u"Hi"}, {u"Preferences", u"Preferences"},
+      {u"#", u""},         {u"", u""},
+      {u"#72#", u"H"},     {u"#8364", u"\u20AC"},
+      {u"a#72", u"a#72"},  {u"#65536#66", u""},  // 16 bits wrap: 65536 is 0, which ends the title
   };
   for (const auto& C : Cases) EXPECT_EQ(DecodeDialogCaption(C.In), C.Out) << std::string(C.In.begin(), C.In.end());
 }

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "App/Window/DocumentCommands_y.h"
+#include "App/Window/PreferencesCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
+#include "Dialogs/Dialogs_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -179,6 +181,11 @@ bool TyDocumentWindow::CloseQuery() {
 }
 
 void TyDocumentWindow::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_CHILDKEY && CommandKeys &&
+      CommandKeys(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
+    Message.Result = 1;
+    return;
+  }
   // Ctrl+S, the main window's key for Save, before the editor sees it.
   if (Message.Msg == CM_CHILDKEY && Message.WParam == 'S' && KeyboardStateToShiftState() == ssCtrl) {
     SaveDocument();
@@ -266,10 +273,11 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
       // Freed after the message that closed it has been handled.
       PostToMainThread([Closed] { delete Closed; });
     };
-    // Until the main window exists the document windows open the links.
     W->OnFocused = [this](TyDocumentWindow* Focused) { _LastFocused = Focused; };
     W->OnCommandKey = [this](WORD Key, TShiftState Shift) { return _Commands->Key(Key, Shift); };
+    // Until the main window exists the document windows open the links.
     W->Editor().OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool) { OpenHyperlinkTarget(Target); };
+    W->CommandKeys = [this](WORD Key, TShiftState Shift) { return CommandKeys && CommandKeys(Key, Shift); };
     _Windows.push_back(W);
     W->Show();
     ++Opened;
@@ -308,7 +316,11 @@ void TyDocumentWindows::Run() {
 
 int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   TyDocumentWindows Windows;
+  TyPreferencesCommands Commands(Windows);
+  Windows.CommandKeys = [&Commands](WORD Key, TShiftState Shift) { return Commands.CommandKey(Key, Shift); };
   if (Windows.Open(URLs, ReadEditorDefaults()) == 0) return 1;
   Windows.Run();
+  // The dialogs go before the windows and the GUI application.
+  ReleaseDialogs();
   return 0;
 }

@@ -52,6 +52,9 @@ class TyDocumentWindow final : public TyForm {
   std::function<void(TyDocumentWindow* Sender)> OnFocused;
   // A key before the editor sees it: true when the handler took it.
   std::function<bool(WORD Key, TShiftState Shift)> OnCommandKey;
+  // Keys the window hands to the commands before its editor sees them
+  // (CM_CHILDKEY, ahead of Ctrl+S): true when a command took the key.
+  std::function<bool(WORD Key, TShiftState Shift)> CommandKeys;
 
   // Saves the document (Ctrl+S): true when saved. A read-only document is
   // refused as a key that would change it; a failed save shows its error.
@@ -112,6 +115,10 @@ class TyDocumentWindows {
   // windows opened.
   Integer Open(const std::vector<Ref<IyURL>>& URLs, const TyEditorDefaults& Defaults);
   Integer getCount() const { return static_cast<Integer>(_Windows.size()); }
+  // The defaults the windows opened later take.
+  void setDefaults(const TyEditorDefaults& Defaults) { _Defaults = Defaults; }
+  // The command keys of every window (TyDocumentWindow::CommandKeys).
+  std::function<bool(WORD Key, TShiftState Shift)> CommandKeys;
   TyDocumentWindow* getWindow(Integer Index) const { return _Windows[static_cast<size_t>(Index)]; }
   // The window holding the focus, or nil.
   TyDocumentWindow* getActiveWindow() const;
