@@ -14,7 +14,7 @@ PACKAGES=(
   default-jdk-headless libxerces2-java jing trang libsaxonhe-java
   python3 clang-format
   qt6-base-dev libqt6svg6-dev fonts-dejavu-core
-  adwaita-icon-theme hicolor-icon-theme shared-mime-info
+  adwaita-icon-theme hicolor-icon-theme shared-mime-info xdg-utils
   libxcb1-dev
   fonts-wqy-microhei fonts-noto-color-emoji
   clang libfuzzer-14-dev libclang-rt-14-dev

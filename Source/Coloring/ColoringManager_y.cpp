@@ -1,4 +1,5 @@
 #include "Coloring/ColoringManager_y.h"
+#include "Coloring/SchemeNodes_y.h"
 
 #include <unordered_map>
 
@@ -11,30 +12,9 @@
 
 namespace {
 
-// The first child element of Node whose local name is Name; nil when none.
-Ref<IXMLDOMNode> ChildElement(const Ref<IXMLDOMNode>& Node, StringView Name) {
-  if (!Node) return nullptr;
-  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling())
-    if (C->Get_nodeType() == NODE_ELEMENT && C->Get_baseName() == Name) return C;
-  return nullptr;
-}
-
-// The first child element named Element of Node whose `VX:name` child
-// holds exactly Name. The names are compared here rather than put into an
-// XPath, so that no name can change what the query selects.
-Ref<IXMLDOMNode> NamedChild(const Ref<IXMLDOMNode>& Node, StringView Element, StringView Name) {
-  if (!Node) return nullptr;
-  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) {
-    if (C->Get_nodeType() != NODE_ELEMENT || C->Get_baseName() != Element) continue;
-    auto NameNode = ChildElement(C, u"name");
-    if (NameNode && NameNode->Get_text() == Name) return C;
-  }
-  return nullptr;
-}
-
 // The text of the child element Name; raises when it is missing.
 String ChildText(const Ref<IXMLDOMNode>& Node, StringView Name) {
-  auto Child = ChildElement(Node, Name);
+  auto Child = SchemeChildElement(Node, Name);
   if (!Child) throw EConvertError(FormatText(u"The colour item has no element \"%s\".", {String(Name)}));
   return Child->Get_text();
 }
@@ -90,7 +70,7 @@ class CyColoringManagerItemMarkups final : public CyObject, public virtual IyCol
     return CachedOrMade(_Cache, Name, [&] {
       Ref<IyColoringManagerItemMarkup> Result;
       try {
-        auto Node = NamedChild(_ItemsNode, u"item", Name);
+        auto Node = SchemeNamedChild(_ItemsNode, u"item", Name);
         if (Node) Result = NewCachedColoringItem(NewLiveColoringItem(Node));
       } catch (const EConvertError&) {
         Result = nullptr;  // a missing child element or a colour text that does not convert
@@ -109,7 +89,7 @@ class CyColoringManagerCategory final : public CyObject, public virtual IyColori
   // Node nil: a category the scheme lacks, named Name, without items.
   CyColoringManagerCategory(const Ref<IXMLDOMNode>& Node, StringView Name)
       : _Name(Node ? ChildText(Node, u"name") : String(Name)),
-        _Items(New<CyColoringManagerItemMarkups>(ChildElement(Node, u"items"))) {}
+        _Items(New<CyColoringManagerItemMarkups>(SchemeChildElement(Node, u"items"))) {}
   String getName() override { return _Name; }
   Ref<IyColoringManagerItemMarkups> getItemMarkups() override { return _Items; }
 
@@ -124,7 +104,7 @@ class CyColoringManagerCategories final : public CyObject, public virtual IyColo
 
   Ref<IyColoringManagerCategory> getCategories(StringView Name) override {
     return CachedOrMade(_Cache, Name, [&]() -> Ref<IyColoringManagerCategory> {
-      return New<CyColoringManagerCategory>(NamedChild(_Node, u"category", Name), Name);
+      return New<CyColoringManagerCategory>(SchemeNamedChild(_Node, u"category", Name), Name);
     });
   }
 
@@ -227,3 +207,20 @@ Ref<IyColoringInvalidator> GetColoringInvalidator() {
 }
 
 void SetColoringInvalidator(const Ref<IyColoringInvalidator>& Invalidator) { InvalidatorSlot() = Invalidator; }
+
+Ref<IXMLDOMNode> SchemeChildElement(const Ref<IXMLDOMNode>& Node, StringView Name) {
+  if (!Node) return nullptr;
+  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling())
+    if (C->Get_nodeType() == NODE_ELEMENT && C->Get_baseName() == Name) return C;
+  return nullptr;
+}
+
+Ref<IXMLDOMNode> SchemeNamedChild(const Ref<IXMLDOMNode>& Node, StringView Element, StringView Name) {
+  if (!Node) return nullptr;
+  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling()) {
+    if (C->Get_nodeType() != NODE_ELEMENT || C->Get_baseName() != Element) continue;
+    auto NameNode = SchemeChildElement(C, u"name");
+    if (NameNode && NameNode->Get_text() == Name) return C;
+  }
+  return nullptr;
+}

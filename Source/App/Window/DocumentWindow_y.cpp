@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "App/Window/DocumentCommands_y.h"
+#include "App/Window/PreferencesCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
+#include "Dialogs/Dialogs_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -212,11 +215,25 @@ bool TyDocumentWindow::CloseQuery() {
 }
 
 void TyDocumentWindow::WndProc(TMessage& Message) {
+  if (Message.Msg == CM_CHILDKEY && CommandKeys &&
+      CommandKeys(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
+    Message.Result = 1;
+    return;
+  }
   // Ctrl+S, the main window's key for Save, before the editor sees it.
   if (Message.Msg == CM_CHILDKEY && Message.WParam == 'S' && KeyboardStateToShiftState() == ssCtrl) {
     SaveDocument();
     Message.Result = 1;
     return;
+  }
+  if (Message.Msg == CM_CHILDKEY && OnCommandKey &&
+      OnCommandKey(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
+    Message.Result = 1;
+    return;
+  }
+  if (Message.Msg == CM_FOCUSCHANGED && OnFocused) {
+    auto* Focused = reinterpret_cast<TWinControl*>(Message.LParam);
+    if (Focused == this || Focused == _Editor) OnFocused(this);
   }
   if (Message.Msg != WM_CLOSE) {
     TyForm::WndProc(Message);
@@ -250,9 +267,11 @@ TyDocumentWindows::TyDocumentWindows() : _Files(New<TxMarkupFiles>()) {
                            return W ? &W->Editor() : nullptr;
                          },
                          [this]() -> TxXMLCompletionOptions { return _Defaults.XMLCompletionOptions; }});
+  _Commands = std::make_unique<TyDocumentCommands>(*this);
 }
 
 TyDocumentWindows::~TyDocumentWindows() noexcept {
+  _Commands.reset();
   SetEditorMainWindowResizer(nullptr);
   SetActiveEditorLookup({});
   for (TyDocumentWindow* W : _Windows) {
@@ -286,6 +305,11 @@ TyDocumentWindow* TyDocumentWindows::getActiveWindow() const {
   return nullptr;
 }
 
+TyDocumentWindow* TyDocumentWindows::getCurrentWindow() const {
+  if (TyDocumentWindow* W = getActiveWindow()) return W;
+  return _LastFocused;
+}
+
 Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEditorDefaults& Defaults) {
   _Defaults = Defaults;
   Integer Opened = 0;
@@ -303,9 +327,12 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
     W->OnClosed = [this](TyDocumentWindow* Closed) {
       Forget(Closed);
       _Windows.erase(std::remove(_Windows.begin(), _Windows.end(), Closed), _Windows.end());
+      if (_LastFocused == Closed) _LastFocused = nullptr;
       // Freed after the message that closed it has been handled.
       PostToMainThread([Closed] { delete Closed; });
     };
+    W->OnFocused = [this](TyDocumentWindow* Focused) { _LastFocused = Focused; };
+    W->OnCommandKey = [this](WORD Key, TShiftState Shift) { return _Commands->Key(Key, Shift); };
     // Until the main window exists the document windows open the links.
     W->Editor().OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool) { OpenHyperlinkTarget(Target); };
     // The document is open for readers, and validated while its window
@@ -315,6 +342,7 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
     W->Editor().OnFocusChanged = [this, W](TxControl*) {
       if (W->Editor().Focused()) Activate(W);
     };
+    W->CommandKeys = [this](WORD Key, TShiftState Shift) { return CommandKeys && CommandKeys(Key, Shift); };
     _Windows.push_back(W);
     W->Show();
     ++Opened;
@@ -355,7 +383,11 @@ void TyDocumentWindows::Run() {
 
 int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   TyDocumentWindows Windows;
+  TyPreferencesCommands Commands(Windows);
+  Windows.CommandKeys = [&Commands](WORD Key, TShiftState Shift) { return Commands.CommandKey(Key, Shift); };
   if (Windows.Open(URLs, ReadEditorDefaults()) == 0) return 1;
   Windows.Run();
+  // The dialogs go before the windows and the GUI application.
+  ReleaseDialogs();
   return 0;
 }

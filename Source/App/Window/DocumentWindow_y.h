@@ -44,6 +44,7 @@ class TActionManagerW;
 class TxEditorPopupMenuW;
 class TxMarkupFiles;
 class TyXMLErrorBar;
+class TyDocumentCommands;
 
 class TyDocumentWindow final : public TyForm {
  public:
@@ -59,6 +60,13 @@ class TyDocumentWindow final : public TyForm {
   bool CloseQuery();
   // Called once the window has closed (hidden; free it later, not inside).
   std::function<void(TyDocumentWindow* Sender)> OnClosed;
+  // The focus moved into the window.
+  std::function<void(TyDocumentWindow* Sender)> OnFocused;
+  // A key before the editor sees it: true when the handler took it.
+  std::function<bool(WORD Key, TShiftState Shift)> OnCommandKey;
+  // Keys the window hands to the commands before its editor sees them
+  // (CM_CHILDKEY, ahead of Ctrl+S): true when a command took the key.
+  std::function<bool(WORD Key, TShiftState Shift)> CommandKeys;
 
   // Saves the document (Ctrl+S): true when saved. A read-only document is
   // refused as a key that would change it; a failed save shows its error.
@@ -120,9 +128,18 @@ class TyDocumentWindows {
   // windows opened.
   Integer Open(const std::vector<Ref<IyURL>>& URLs, const TyEditorDefaults& Defaults);
   Integer getCount() const { return static_cast<Integer>(_Windows.size()); }
+  // The defaults the windows opened later take.
+  void setDefaults(const TyEditorDefaults& Defaults) { _Defaults = Defaults; }
+  // The command keys of every window (TyDocumentWindow::CommandKeys).
+  std::function<bool(WORD Key, TShiftState Shift)> CommandKeys;
   TyDocumentWindow* getWindow(Integer Index) const { return _Windows[static_cast<size_t>(Index)]; }
   // The window holding the focus, or nil.
   TyDocumentWindow* getActiveWindow() const;
+  // The active document of the dialogs: the window holding the focus, else
+  // the one that held it last while still open; nil without either.
+  TyDocumentWindow* getCurrentWindow() const;
+  // The commands of the find, replace and go-to-line dialogs.
+  TyDocumentCommands& Commands() { return *_Commands; }
   // Runs the event loop until the last window has closed.
   void Run();
   // Opens a hyperlink's target (an IyEditorHyperlinkLocation): its
@@ -140,6 +157,8 @@ class TyDocumentWindows {
   std::vector<TyDocumentWindow*> _Windows;
   TyEditorDefaults _Defaults;
   Ref<TxMarkupFiles> _Files;
+  TyDocumentWindow* _LastFocused = nullptr;
+  std::unique_ptr<TyDocumentCommands> _Commands;
 };
 
 // The program's run with files: opens them (settings read, GUI running) and

@@ -226,8 +226,11 @@ TModalResult TForm::ShowModal() {
   RunLoopUntil([this] { return _ModalResult != mrNone; });
   _InModalLoop = false;
   const TModalResult Result = _ModalResult;
-  if (HandleAllocated()) Handle()->Widget->setWindowModality(Qt::NonModal);
+  // Hidden first: Qt takes a window off its list of modal windows when it
+  // hides, by the modality it has then; a modality changed while visible
+  // would leave the list pointing at the window after it is freed.
   Hide();
+  if (HandleAllocated()) Handle()->Widget->setWindowModality(Qt::NonModal);
   DoHide();
   return Result;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <tuple>
 
+#include "Platform/Gui/FontFamilies_y.h"
 #include "Platform/Gui/GdiInternal_y.h"
 
 static bool DefaultSmoothing = false;
@@ -19,6 +20,22 @@ bool GetDefaultFontSmoothing() { return DefaultSmoothing; }
 
 static QString Q(StringView S) { return QString::fromUtf16(S.data(), static_cast<qsizetype>(S.size())); }
 static String S16(const QString& S) { return String(reinterpret_cast<const Char*>(S.utf16()), S.size()); }
+
+int EnumFontFamiliesExW(HDC, const TLogFont& LogFont, const TFontEnumProc& Proc, intptr_t Param, DWORD) {
+  int Answer = 1;
+  const QString Wanted = Q(LogFont.lfFaceName);
+  for (const QString& Family : QFontDatabase::families()) {
+    if (!Wanted.isEmpty() && Family.compare(Wanted, Qt::CaseInsensitive) != 0) continue;
+    TLogFont Font = LogFont;
+    Font.lfFaceName = S16(Family);
+    TTextMetric Metric;
+    Metric.tmPitchAndFamily =
+        static_cast<uint8_t>((QFontDatabase::isFixedPitch(Family) ? 0 : TMPF_FIXED_PITCH) | TMPF_TRUETYPE);
+    Answer = Proc(Font, Metric, TRUETYPE_FONTTYPE, Param);
+    if (Answer == 0) break;
+  }
+  return Answer;
+}
 
 String ResolveFontFace(StringView Name) {
   const QString N = Q(Name).trimmed();

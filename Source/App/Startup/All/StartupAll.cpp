@@ -3,6 +3,11 @@
 
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
+#include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/FindDialogs_y.h"
+#include "Dialogs/Help_y.h"
+#include "Dialogs/PrintProgress_y.h"
+#include "Dialogs/WebBrowsers_y.h"
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
@@ -22,6 +27,17 @@ void StartupUpToAll() {
   OnShutdown(StopWindowManager);
   // The managed-window classes the program has, by name.
   RegisterManagedWindowClasses();
+  // The editor's printing shows its progress in the dialogs' window.
+  RegisterPrintProgressWindow();
+  OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });
+  // The dialogs' help buttons open the help pages in the default browser.
+  SetDialogHelpHook([](Integer Topic) { CyHelp::ShowTopic(Topic); });
+  OnShutdown([] {
+    SetDialogHelpHook(nullptr);
+    ReleaseWebBrowsers();
+    // The registry's dialogs go while the GUI still runs.
+    ReleaseDialogs();
+  });
   OnShutdown([] {
     StopResourceRedirection();
     ReleaseLocalizer();

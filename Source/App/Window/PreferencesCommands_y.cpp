@@ -1,0 +1,366 @@
+#include "App/Window/PreferencesCommands_y.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "App/Window/DocumentWindow_y.h"
+#include "Coloring/ColoringManager_y.h"
+#include "Dialogs/AboutDialog_xT.h"
+#include "Dialogs/ColorsOptionsDialog_xT.h"
+#include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/FontsOptionsDialog_xT.h"
+#include "Dialogs/PreferencesDialogs_xT.h"
+#include "Dialogs/XMLFormattingOptionsDialog_xT.h"
+#include "Settings/MSXMLHexCoder_y.h"
+#include "Settings/Settings_y.h"
+#include "Settings/XMLDOMNodeViews_y.h"
+#include "System/ApplicationInfo_y.h"
+#include "System/Exceptions_y.h"
+#include "Windows/Dialogs/Dialog_y.h"
+#include "Windows/MessageBoxes_y.h"
+#include "XMLProcessor/ProcessorManagers_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
+
+namespace {
+
+constexpr StringView PreferencesCommandsUnit = u"Source/App/Window/PreferencesCommands_y";
+constexpr Integer AssertMissingPreferenceLine = 1;
+
+constexpr StringView EditorNode = u"VX:preferences/VX:editor";
+constexpr StringView MarginNode = u"VX:preferences/VX:editor/VX:margin";
+constexpr StringView GeneralNode = u"VX:preferences/VX:general";
+constexpr StringView UpdateNode = u"VX:preferences/VX:general/VX:update";
+constexpr StringView BarsNode = u"VX:preferences/VX:bars";
+constexpr StringView CompletionNode = u"VX:preferences/VX:xml_completion";
+constexpr StringView IndentationNode = u"VX:preferences/VX:indentation";
+constexpr StringView FormattingNode = u"VX:preferences/VX:xml_formatting";
+constexpr StringView FontNode = u"VX:preferences/VX:font";
+
+constexpr TGUID RunCommandDialogGUID = MakeGUID("{4B7E2C91-5D3A-4F60-8E17-A2C9D05B63F8}");
+
+Ref<IySettingsBlock> Preferences() { return GetSettings()->Open(u"Preferences.xml", false); }
+
+// The names of a processor manager's processors, in its order.
+template <typename M>
+std::vector<String> ProcessorNames(const Ref<M>& Manager) {
+  std::vector<String> Names;
+  for (Integer I = 0; I < Manager->getCount(); ++I)
+    Names.push_back(Manager->getProcessors(I)->getProcessorInfo()->getName());
+  return Names;
+}
+
+// The check boxes of a set of flags, in bit order (nil: a bit no box shows).
+void TickFlags(std::initializer_list<TCheckBoxW*> Boxes, uint32_t Bits) {
+  uint32_t Bit = 1;
+  for (TCheckBoxW* B : Boxes) {
+    if (B) B->setChecked((Bits & Bit) != 0);
+    Bit <<= 1;
+  }
+}
+
+// The preference names and their boxes, written "true" or "false".
+void WriteFlags(StringView XPath, std::initializer_list<std::pair<StringView, TCheckBoxW*>> Flags) {
+  for (const auto& [Name, Box] : Flags) WritePreference(XPath, Name, BooleanText(Box->getChecked()));
+}
+
+const std::vector<std::pair<StringView, bool (TyPreferencesCommands::*)()>>& CommandTable() {
+  static const std::vector<std::pair<StringView, bool (TyPreferencesCommands::*)()>> Table = {
+      {u"CustomizeColors", &TyPreferencesCommands::CustomizeColors},
+      {u"CustomizeFonts", &TyPreferencesCommands::CustomizeFonts},
+      {u"CustomizeIndentation", &TyPreferencesCommands::CustomizeIndentation},
+      {u"CustomizeLanguage", &TyPreferencesCommands::CustomizeLanguage},
+      {u"OpenAboutDialog", &TyPreferencesCommands::OpenAboutDialog},
+      {u"OpenEditorOptionsDialog", &TyPreferencesCommands::OpenEditorOptionsDialog},
+      {u"OpenGeneralOptionsDialog", &TyPreferencesCommands::OpenGeneralOptionsDialog},
+      {u"OpenWorkspaceOptionsDialog", &TyPreferencesCommands::OpenWorkspaceOptionsDialog},
+      {u"OpenXMLCompletionOptionsDialog", &TyPreferencesCommands::OpenXMLCompletionOptionsDialog},
+      {u"OpenXMLFormattingOptionsDialog", &TyPreferencesCommands::OpenXMLFormattingOptionsDialog},
+      {u"OpenXMLValidationOptionsDialog", &TyPreferencesCommands::OpenXMLValidationOptionsDialog},
+      {u"OpenXPathEvaluationOptionsDialog", &TyPreferencesCommands::OpenXPathEvaluationOptionsDialog},
+      {u"OpenXSLTTransformationOptionsDialog", &TyPreferencesCommands::OpenXSLTTransformationOptionsDialog},
+  };
+  return Table;
+}
+
+}  // namespace
+
+String ReadPreference(StringView XPath, StringView Name) {
+  const Ref<IySettingsBlock> Block = Preferences();
+  TySettingsBlockLock Guard(Block);
+  CyXMLDOMNodeObject Object(Block->Open(XPath));
+  Integer Where = -1;
+  if (Object.Find(Name, Where)) return Object.getValues(Where);
+  return CyMSXMLHexDecoder::Decode(Block->GetDefaultSettingAsString(String(XPath) + u"/VX:" + String(Name)));
+}
+
+void WritePreference(StringView XPath, StringView Name, StringView Value) {
+  const Ref<IySettingsBlock> Block = Preferences();
+  TySettingsBlockLock Guard(Block);
+  CyXMLDOMNodeObject Object(Block->Open(XPath));
+  Integer Where = -1;
+  yAssert(Object.Find(Name, Where), PreferencesCommandsUnit, AssertMissingPreferenceLine);
+  Object.setValues(Where, Value);
+}
+
+void TyPreferencesCommands::ApplyToEditors() {
+  const TyEditorDefaults Defaults = ReadEditorDefaults();
+  _Windows.setDefaults(Defaults);
+  for (Integer I = 0; I < _Windows.getCount(); ++I) {
+    TxEditor& Editor = _Windows.getWindow(I)->Editor();
+    ApplyEditorDefaults(Editor, Defaults);
+    ApplyRealTextWrap(Editor, Defaults);
+    Editor.Invalidate();
+  }
+}
+
+bool TyPreferencesCommands::OpenEditorOptionsDialog() {
+  TxEditorOptionsDialog* D = GetEditorOptionsDialog();
+  const TyEditorDefaults Current = ReadEditorDefaults();
+  TickFlags({D->ShowIndentGuideCB, D->ShowLineNumbersCB, D->ShowMarginCB}, Current.MarginOptions);
+  TickFlags({D->BlockUndoRedoCB, D->FoldingCB, nullptr, D->TextWrapCB, D->ShowWhitespaceCB,
+             D->XMLElementNavigatorVisibleCB, D->AutomaticValidationCB},
+            Current.TextOptions);
+  if (D->ShowModal() != mrOk) return false;
+  WriteFlags(MarginNode, {{u"indent_guides", D->ShowIndentGuideCB},
+                          {u"line_numbers", D->ShowLineNumbersCB},
+                          {u"visible", D->ShowMarginCB}});
+  WriteFlags(EditorNode, {{u"block_undo_redo", D->BlockUndoRedoCB},
+                          {u"folding", D->FoldingCB},
+                          {u"text_wrap", D->TextWrapCB},
+                          {u"whitespace_visible", D->ShowWhitespaceCB},
+                          {u"xml_navigator_visible", D->XMLElementNavigatorVisibleCB},
+                          {u"automatic_validation", D->AutomaticValidationCB}});
+  // Hyperlink detection is always on after the dialog.
+  WritePreference(EditorNode, u"hyperlink_detection", u"true");
+  ApplyToEditors();
+  return true;
+}
+
+bool TyPreferencesCommands::OpenGeneralOptionsDialog() {
+  TxGeneralOptionsDialog* D = GetGeneralOptionsDialog();
+  D->CheckForUpdatesOnStartupCB->setChecked(ReadPreference(UpdateNode, u"check") == u"true");
+  D->ReopenDocumentsOnStartupCB->setChecked(ReadPreference(GeneralNode, u"reopen_files") == u"true");
+  if (D->ShowModal() != mrOk) return false;
+  WriteFlags(UpdateNode, {{u"check", D->CheckForUpdatesOnStartupCB}});
+  WriteFlags(GeneralNode, {{u"reopen_files", D->ReopenDocumentsOnStartupCB}});
+  return true;
+}
+
+bool TyPreferencesCommands::OpenWorkspaceOptionsDialog() {
+  TxWorkspaceOptionsDialog* D = GetWorkspaceOptionsDialog();
+  D->LargeToolbarIconsCB->setChecked(ReadPreference(BarsNode, u"toolbar_large_icons") == u"true");
+  D->StatusBarVisibleCB->setChecked(ReadPreference(BarsNode, u"status_bar_visible") == u"true");
+  D->ToolbarVisibleCB->setChecked(ReadPreference(BarsNode, u"toolbar_visible") == u"true");
+  if (D->ShowModal() != mrOk) return false;
+  WriteFlags(BarsNode, {{u"toolbar_large_icons", D->LargeToolbarIconsCB},
+                        {u"status_bar_visible", D->StatusBarVisibleCB},
+                        {u"toolbar_visible", D->ToolbarVisibleCB}});
+  return true;
+}
+
+bool TyPreferencesCommands::OpenXMLCompletionOptionsDialog() {
+  TxXMLCompletionOptionsDialog* D = GetXMLCompletionOptionsDialog();
+  TickFlags({D->XMLCompletionCB, D->AddClosingTagCB, D->AutoCloseTagCB, D->AddRequiredAttributesCB,
+             D->AddRequiredElementsCB, D->LearnStructureCB, D->XPathCompletionCB,
+             D->XSLTCompletionAddDefaultNamespacesCB, D->XSLTCompletionAddOutputNamespaceCB},
+            ReadEditorDefaults().XMLCompletionOptions);
+  if (D->ShowModal() != mrOk) return false;
+  WriteFlags(CompletionNode, {{u"xml_completion", D->XMLCompletionCB},
+                              {u"add_closing_tag", D->AddClosingTagCB},
+                              {u"auto_close_tag", D->AutoCloseTagCB},
+                              {u"add_mandatory_attributes", D->AddRequiredAttributesCB},
+                              {u"add_mandatory_elements", D->AddRequiredElementsCB},
+                              {u"learn_structure", D->LearnStructureCB},
+                              {u"xpath_completion", D->XPathCompletionCB},
+                              {u"xslt_completion_add_default_namespaces", D->XSLTCompletionAddDefaultNamespacesCB},
+                              {u"xslt_completion_add_output_namespace", D->XSLTCompletionAddOutputNamespaceCB}});
+  ApplyToEditors();
+  return true;
+}
+
+bool TyPreferencesCommands::OpenXMLValidationOptionsDialog() {
+  TxXMLValidationOptionsDialog* D = GetXMLValidationOptionsDialog();
+  const Ref<IyXMLValidationOptions> Options = XMLValidationOptionsInstance();
+  FillNameList(D->XMLProcessorComboBox, ProcessorNames(XMLProcessorManagerInstance()), Options->getXMLProcessorName());
+  FillNameList(D->XMLSchemaProcessorComboBox, ProcessorNames(XMLSchemaProcessorManagerInstance()),
+               Options->getXMLSchemaProcessorName());
+  D->SchematronComboBox->setItemIndex(D->SchematronComboBox->ItemsIndexOf(Options->getSchematronProcessorName()));
+  if (D->ShowModal() != mrOk) return false;
+  Options->setXMLProcessorName(SelectedName(D->XMLProcessorComboBox));
+  Options->setXMLSchemaProcessorName(SelectedName(D->XMLSchemaProcessorComboBox));
+  Options->setSchematronProcessorName(SelectedName(D->SchematronComboBox));
+  return true;
+}
+
+bool TyPreferencesCommands::OpenXPathEvaluationOptionsDialog() {
+  TxXPathEvaluationOptionsDialog* D = GetXPathEvaluationOptionsDialog();
+  const Ref<IyXPathEvaluationOptions> Options = XPathEvaluationOptionsInstance();
+  D->XPathVersionCB->setItemIndex(D->XPathVersionCB->ItemsIndexOf(Options->getVersion()));
+  FillNameList(D->XPath10ProcessorCB, ProcessorNames(XPath10ProcessorManagerInstance()),
+               Options->getXPath10ProcessorName());
+  FillNameList(D->XPath20ProcessorCB, ProcessorNames(XPath20ProcessorManagerInstance()),
+               Options->getXPath20ProcessorName());
+  FillNameList(D->XPath31ProcessorCB, ProcessorNames(XPath31ProcessorManagerInstance()),
+               Options->getXPath31ProcessorName());
+  D->PrefixForDefaultNamespace->setText(Options->getPrefixDefaultNamespace());
+  if (D->ShowModal() != mrOk) return false;
+  Options->setVersion(SelectedName(D->XPathVersionCB));
+  Options->setXPath10ProcessorName(SelectedName(D->XPath10ProcessorCB));
+  Options->setXPath20ProcessorName(SelectedName(D->XPath20ProcessorCB));
+  Options->setXPath31ProcessorName(SelectedName(D->XPath31ProcessorCB));
+  Options->setPrefixDefaultNamespace(D->PrefixForDefaultNamespace->getText());
+  return true;
+}
+
+bool TyPreferencesCommands::OpenXSLTTransformationOptionsDialog() {
+  TxXSLTTransformationOptionsDialog* D = GetXSLTTransformationOptionsDialog();
+  const Ref<IyXSLTTransformationOptions> Options = XSLTTransformationOptionsInstance();
+  FillNameList(D->ComboBoxW1, ProcessorNames(XSLT10ProcessorManagerInstance()), Options->getXSLT10ProcessorName());
+  FillNameList(D->ComboBoxW2, ProcessorNames(XSLT20ProcessorManagerInstance()), Options->getXSLT20ProcessorName());
+  FillNameList(D->ComboBoxW3, ProcessorNames(XSLT30ProcessorManagerInstance()), Options->getXSLT30ProcessorName());
+  if (D->ShowModal() != mrOk) return false;
+  Options->setXSLT10ProcessorName(SelectedName(D->ComboBoxW1));
+  Options->setXSLT20ProcessorName(SelectedName(D->ComboBoxW2));
+  Options->setXSLT30ProcessorName(SelectedName(D->ComboBoxW3));
+  return true;
+}
+
+bool TyPreferencesCommands::CustomizeLanguage() {
+  // The program speaks English alone until the interface languages exist.
+  TyLanguageOptionsDialog* D = GetLanguageOptionsDialog();
+  const String Current = u"English";
+  FillNameList(D->LanguagesCB, {Current}, Current);
+  if (D->ShowModal() != mrOk) return false;
+  if (SelectedName(D->LanguagesCB) != Current)
+    MessageBoxFormatOK(u"You have to restart %s in order to change the language.", {GetApplicationInfo()->getName()},
+                       tmbInformation);
+  return true;
+}
+
+bool TyPreferencesCommands::CustomizeIndentation() {
+  TxIndentationOptionsDialog* D = GetIndentationOptionsDialog();
+  const TyEditorDefaults Current = ReadEditorDefaults();
+  TickFlags({D->AutoDetectCB, D->IndentOnEnterCB, D->SmartIndentOnEnterCB}, Current.IndentationOptions);
+  D->IndentUsingSpacesRB->setChecked(Current.IndentUsingSpaces);
+  D->IndentUsingTabsRB->setChecked(!Current.IndentUsingSpaces);
+  D->IndentWidthTB->SetPosition(std::clamp(Current.IndentWidth, 1, 20));
+  D->UpdateActiveDocumentCB->SetEnabled(_Windows.getCount() > 0);
+  if (D->ShowModal() != mrOk) return false;
+  WriteFlags(IndentationNode, {{u"auto_detect", D->AutoDetectCB},
+                               {u"auto_indent_on_enter", D->IndentOnEnterCB},
+                               {u"auto_smart_indent_on_enter", D->SmartIndentOnEnterCB}});
+  WritePreference(IndentationNode, u"indent_using_spaces", BooleanText(D->IndentUsingSpacesRB->getChecked()));
+  WritePreference(IndentationNode, u"indent_width", FormatText(u"%d", {D->IndentWidthTB->Position()}));
+  ApplyToEditors();
+  TyDocumentWindow* Active = ActiveWindow();
+  if (Active && D->UpdateActiveDocumentCB->getChecked() && Active->Editor().getCanSmartIndentDocument()) {
+    TxEditor& Editor = Active->Editor();
+    Editor.ForgetAutoDetectedIndentation();
+    bool Changed = false;
+    String Error;
+    if (!Editor.FormatDocument(false, Editor.getXMLFormattingOptions(), Changed, Error) && !Error.empty())
+      MessageBoxOK(Error, tmbError);
+  }
+  return true;
+}
+
+bool TyPreferencesCommands::OpenXMLFormattingOptionsDialog() {
+  TxXMLFormattingOptionsDialog* D = GetXMLFormattingOptionsDialog();
+  const TyEditorDefaults Current = ReadEditorDefaults();
+  D->TextDefault = ReadPreference(FormattingNode, u"xml_formatting_text_default");
+  D->TextPreserve = ReadPreference(FormattingNode, u"xml_formatting_text_preserve");
+  D->Fill(Current.XMLFormattingOptions, Current.XMLLayoutOptions);
+  if (D->ShowModal() != mrOk) return false;
+  TyXMLFormattingOptions Formatting;
+  TyXMLLayoutOptions Layout;
+  D->Read(Formatting, Layout);
+  auto Flag = [&](StringView Name, bool On) { WritePreference(FormattingNode, Name, BooleanText(On)); };
+  Flag(u"clear_whitespace_only_elements", Formatting.Contains(xfoClearWhitespaceOnlyElements));
+  Flag(u"format_attributes", Formatting.Contains(xfoFormatAttributes));
+  Flag(u"format_empty_elements", Formatting.Contains(xfoFormatEmptyElements));
+  Flag(u"format_text", Formatting.Contains(xfoFormatText));
+  Flag(u"remove_whitespace_only_lines", Formatting.Contains(xfoRemoveWhitespaceOnlyLines));
+  Flag(u"attributes_inline", Layout.Contains(xloAttributesInline));
+  Flag(u"empty_element_add_space_before_slash", Layout.Contains(xloEmptyElementAddSpaceBeforeSlash));
+  Flag(u"empty_element_expand", Layout.Contains(xloEmptyElementExpand));
+  Flag(u"preserve_verbatim", Layout.Contains(xloPreserveVerbatim));
+  Flag(u"text_inline", Layout.Contains(xloTextInline));
+  WritePreference(FormattingNode, u"xml_formatting_text_default", D->TextDefault);
+  WritePreference(FormattingNode, u"xml_formatting_text_preserve", D->TextPreserve);
+  ApplyToEditors();
+  return true;
+}
+
+bool TyPreferencesCommands::CustomizeFonts() {
+  TxFontsOptionsDialog* D = GetFontsOptionsDialog(nullptr);
+  const TyEditorDefaults Current = ReadEditorDefaults();
+  D->SetPreviewFont(Current.FontName, Current.FontSize);
+  D->SampleLine.clear();
+  D->HasDocument = false;
+  if (TyDocumentWindow* Active = ActiveWindow()) {
+    D->HasDocument = true;
+    D->SampleLine = CaretLineText(Active->Editor());
+  }
+  if (D->ShowModal() != mrOk) return false;
+  WritePreference(FontNode, u"name", D->PreviewFontName());
+  WritePreference(FontNode, u"size", FormatText(u"%d", {D->PreviewFontHeight()}));
+  ApplyToEditors();
+  return true;
+}
+
+bool TyPreferencesCommands::CustomizeColors() {
+  const bool OK = GetColorsOptionsDialog()->ShowModal() == mrOk;
+  // Whatever the answer: the confirmed colours, or the ones restored.
+  GetColoringInvalidator()->Invalidate();
+  for (Integer I = 0; I < _Windows.getCount(); ++I) _Windows.getWindow(I)->Editor().Invalidate();
+  return OK;
+}
+
+bool TyPreferencesCommands::OpenAboutDialog() { return GetAboutDialog()->ShowModal() == mrOk; }
+
+bool TyPreferencesCommands::Run(StringView Name) {
+  for (const auto& [CommandName, Command] : CommandTable())
+    if (CommandName == Name) {
+      (this->*Command)();
+      return true;
+    }
+  return false;
+}
+
+std::vector<String> TyPreferencesCommands::Names() {
+  std::vector<String> Names;
+  for (const auto& Entry : CommandTable()) Names.emplace_back(Entry.first);
+  return Names;
+}
+
+TyDocumentWindow* TyPreferencesCommands::ActiveWindow() {
+  for (Integer I = 0; I < _Windows.getCount(); ++I)
+    if (_Windows.getWindow(I) == _Asked) return _Asked;
+  if (TyDocumentWindow* W = _Windows.getActiveWindow()) return W;
+  return _Windows.getCount() > 0 ? _Windows.getWindow(0) : nullptr;
+}
+
+bool TyPreferencesCommands::CommandKey(WORD Key, TShiftState Shift) {
+  if (Key != 'P' || Shift != (ssCtrl | ssShift)) return false;
+  AskAndRun();
+  return true;
+}
+
+void TyPreferencesCommands::AskAndRun() {
+  _Asked = _Windows.getActiveWindow();
+  const String Layout =
+      u"<Dialog Width=\"413\" Height=\"128\" BorderStyle=\"bsDialog\" Position=\"poScreenCenter\">"
+      u"<LabelW Left=\"8\" Top=\"8\" Width=\"389\" Color=\"clBtnFace\" CaptionW=\"%s:\"/>"
+      u"<EditW Left=\"8\" Top=\"24\" Width=\"389\" Height=\"21\" Name=\"Command\" Text=\"\"/>"
+      u"<PushButtonW Left=\"212\" Top=\"64\" Width=\"89\" Height=\"23\" CaptionW=\"%s\" Default=\"True\" "
+      u"OnClick=\"OK\"/>"
+      u"<PushButtonW Left=\"310\" Top=\"64\" Width=\"89\" Height=\"23\" Cancel=\"True\" CaptionW=\"%s\" "
+      u"OnClick=\"Cancel\"/></Dialog>";
+  const Ref<IyDialog> Dialog =
+      CreateDialog(RunCommandDialogGUID, u"Run Command", Layout, {u"Command", u"OK", u"Cancel"});
+  if (!Dialog->Execute()) return;
+  const String Name = Dialog->getValue(u"Command");
+  if (!Run(Name)) MessageBoxFormatOK(u"There is no command \"%s\".", {Name}, tmbWarning);
+  // The keys go to the document again once the dialogs are gone.
+  if (TyDocumentWindow* W = ActiveWindow(); W && W->Editor().CanFocus()) W->Editor().SetFocus();
+}

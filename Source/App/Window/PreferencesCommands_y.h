@@ -1,0 +1,76 @@
+// The preference commands of the program, served by the document windows
+// until the main window's command object takes them over: each obtains its
+// dialog from the dialog registry (Dialogs/Dialogs_xT), fills it from
+// "Preferences.xml", shows it and, only after OK, writes the values back to
+// the settings (saved at exit with the other settings) and applies the
+// editor defaults read again from them to the editor of every open window
+// and to the windows opened later. Cancel writes nothing.
+//
+// The commands run by name: Ctrl+Shift+P in a document window asks for a
+// name in a small box ("Run Command") and runs it; an unknown name is said
+// in a box. Names: CustomizeColors, CustomizeFonts, CustomizeIndentation,
+// CustomizeLanguage, OpenAboutDialog, OpenEditorOptionsDialog,
+// OpenGeneralOptionsDialog, OpenWorkspaceOptionsDialog,
+// OpenXMLCompletionOptionsDialog, OpenXMLFormattingOptionsDialog,
+// OpenXMLValidationOptionsDialog, OpenXPathEvaluationOptionsDialog,
+// OpenXSLTTransformationOptionsDialog.
+//
+// Main thread only, with the settings service and the GUI running.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "App/Window/EditorDefaults_y.h"
+#include "Platform/Gui/Messages_y.h"
+
+class TyDocumentWindow;
+class TyDocumentWindows;
+
+class TyPreferencesCommands {
+ public:
+  explicit TyPreferencesCommands(TyDocumentWindows& Windows) : _Windows(Windows) {}
+
+  // Each answers true when the dialog was confirmed.
+  bool OpenEditorOptionsDialog();
+  bool OpenGeneralOptionsDialog();
+  bool OpenWorkspaceOptionsDialog();
+  bool OpenXMLCompletionOptionsDialog();
+  bool OpenXMLValidationOptionsDialog();
+  bool OpenXPathEvaluationOptionsDialog();
+  bool OpenXSLTTransformationOptionsDialog();
+  bool CustomizeLanguage();
+  bool CustomizeIndentation();
+  bool OpenXMLFormattingOptionsDialog();
+  bool CustomizeFonts();
+  bool CustomizeColors();
+  bool OpenAboutDialog();
+
+  // Runs the command of that name; false for an unknown name.
+  bool Run(StringView Name);
+  // The command names in alphabetical order.
+  static std::vector<String> Names();
+  // Asks for a command name and runs it (Ctrl+Shift+P).
+  void AskAndRun();
+  // The keys of the commands: Ctrl+Shift+P runs AskAndRun; true when taken.
+  bool CommandKey(WORD Key, TShiftState Shift);
+  // The document the commands work on: the window that held the focus when
+  // the command was asked for, else the focused one, else the first; nil
+  // when none is open.
+  TyDocumentWindow* ActiveWindow();
+
+  // Reads the editor defaults again and gives them to every open editor
+  // and to the windows opened later.
+  void ApplyToEditors();
+
+ private:
+  TyDocumentWindows& _Windows;
+  TyDocumentWindow* _Asked = nullptr;
+};
+
+// One value of "Preferences.xml": the text of the child Name of the node at
+// XPath (the user's copy, else the default copy), and its writing. Writing
+// a name the node does not hold fails an assertion of this unit.
+String ReadPreference(StringView XPath, StringView Name);
+void WritePreference(StringView XPath, StringView Name, StringView Value);
+inline StringView BooleanText(bool Value) { return Value ? u"true" : u"false"; }

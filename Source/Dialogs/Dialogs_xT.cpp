@@ -1,0 +1,130 @@
+#include "Dialogs/Dialogs_xT.h"
+
+#include <utility>
+#include <vector>
+
+#include "Dialogs/AboutDialog_xT.h"
+#include "Dialogs/ColorsOptionsDialog_xT.h"
+#include "Dialogs/FindDialogs_y.h"
+#include "Dialogs/FontsOptionsDialog_xT.h"
+#include "Dialogs/GoToLineDialog_y.h"
+#include "Dialogs/PreferencesDialogs_xT.h"
+#include "Dialogs/PrintProgress_y.h"
+#include "Dialogs/SnippetsDialog_y.h"
+#include "Dialogs/XMLFormattingOptionsDialog_xT.h"
+#include "System/Exceptions_y.h"
+#include "Windows/Menus/FontManager_y.h"
+
+namespace {
+
+constexpr StringView DialogsUnit = u"Source\\Dialogs\\Dialogs_xT";
+constexpr Integer AssertBorderLine = 1;
+constexpr Integer AssertSizeableLine = 2;
+
+struct TyDialogSlotEntry {
+  std::type_index Type;
+  std::unique_ptr<TForm> Form;
+};
+
+// In the order of their making.
+std::vector<TyDialogSlotEntry>& DialogSlots() {
+  static std::vector<TyDialogSlotEntry> Slots;
+  return Slots;
+}
+
+}  // namespace
+
+String DecodeDialogCaption(StringView Caption) {
+  if (Caption.empty() || Caption[0] != u'#') return String(Caption);
+  String Result;
+  uint16_t Value = 0;
+  for (size_t I = 1; I < Caption.size(); ++I) {
+    const Char C = Caption[I];
+    if (C == u'#') {
+      Result += static_cast<Char>(Value);
+      Value = 0;
+    } else if (C >= u'0' && C <= u'9') {
+      Value = static_cast<uint16_t>(Value * 10 + (C - u'0'));
+    }
+  }
+  Result += static_cast<Char>(Value);
+  // The title is a C string to the window: a code unit 0 ends it, so "#"
+  // alone is an empty title and "#72#" is "H".
+  if (const size_t End = Result.find(u'\0'); End != String::npos) Result.resize(End);
+  return Result;
+}
+
+void SetUpDialogForm(TForm* Form, Integer Kind) {
+  FontManager()->AdjustFontsOfControlAndChildren(Form);
+  const TFormBorderStyle Designed = Kind == DialogKindSingle ? bsSingleForm : bsDialog;
+  yAssert(Form->BorderStyle() == Designed, DialogsUnit, AssertBorderLine);
+  if (Kind == DialogKindSizeable) {
+    Form->SetBorderStyle(bsSizeable);
+    yAssert(Form->BorderStyle() == bsSizeable, DialogsUnit, AssertSizeableLine);
+  }
+  Form->SetText(DecodeDialogCaption(Form->Text()));
+}
+
+TForm* FindDialogSlot(std::type_index Type) {
+  for (const TyDialogSlotEntry& E : DialogSlots())
+    if (E.Type == Type) return E.Form.get();
+  return nullptr;
+}
+
+void FillDialogSlot(std::type_index Type, std::unique_ptr<TForm> Form) {
+  DialogSlots().push_back(TyDialogSlotEntry{Type, std::move(Form)});
+}
+
+void ReleaseDialogs() {
+  std::vector<TyDialogSlotEntry>& Slots = DialogSlots();
+  while (!Slots.empty()) {
+    std::unique_ptr<TForm> Form = std::move(Slots.back().Form);
+    Slots.pop_back();
+    Form.reset();
+  }
+}
+
+Integer DialogCount() { return static_cast<Integer>(DialogSlots().size()); }
+
+TxAboutDialog* GetAboutDialog() { return ObtainDialog<TxAboutDialog>(DialogKindFrame); }
+TxEditorOptionsDialog* GetEditorOptionsDialog() { return ObtainDialog<TxEditorOptionsDialog>(DialogKindFrame); }
+TxGeneralOptionsDialog* GetGeneralOptionsDialog() { return ObtainDialog<TxGeneralOptionsDialog>(DialogKindFrame); }
+TxIndentationOptionsDialog* GetIndentationOptionsDialog() {
+  return ObtainDialog<TxIndentationOptionsDialog>(DialogKindFrame);
+}
+TyLanguageOptionsDialog* GetLanguageOptionsDialog() { return ObtainDialog<TyLanguageOptionsDialog>(DialogKindFrame); }
+TxWorkspaceOptionsDialog* GetWorkspaceOptionsDialog() {
+  return ObtainDialog<TxWorkspaceOptionsDialog>(DialogKindFrame);
+}
+TxXMLCompletionOptionsDialog* GetXMLCompletionOptionsDialog() {
+  return ObtainDialog<TxXMLCompletionOptionsDialog>(DialogKindFrame);
+}
+TxXMLValidationOptionsDialog* GetXMLValidationOptionsDialog() {
+  return ObtainDialog<TxXMLValidationOptionsDialog>(DialogKindFrame);
+}
+TxXPathEvaluationOptionsDialog* GetXPathEvaluationOptionsDialog() {
+  return ObtainDialog<TxXPathEvaluationOptionsDialog>(DialogKindFrame);
+}
+TxXSLTTransformationOptionsDialog* GetXSLTTransformationOptionsDialog() {
+  return ObtainDialog<TxXSLTTransformationOptionsDialog>(DialogKindFrame);
+}
+TxColorsOptionsDialog* GetColorsOptionsDialog() { return ObtainDialog<TxColorsOptionsDialog>(DialogKindSizeable); }
+TxFontsOptionsDialog* GetFontsOptionsDialog(TCustomActionMainMenuBar* MainMenuBar) {
+  return ObtainDialog<TxFontsOptionsDialog>(DialogKindFrame,
+                                            [&](TxFontsOptionsDialog& D) { D.ActionMainMenuBar = MainMenuBar; });
+}
+TxXMLFormattingOptionsDialog* GetXMLFormattingOptionsDialog() {
+  return ObtainDialog<TxXMLFormattingOptionsDialog>(DialogKindFrame);
+}
+
+TxFindDialog* GetFindDialog() { return ObtainDialog<TxFindDialog>(DialogKindFrame); }
+TxSearchReplaceDialog* GetSearchReplaceDialog() { return ObtainDialog<TxSearchReplaceDialog>(DialogKindFrame); }
+TxSearchReplaceAllDialog* GetSearchReplaceAllDialog() {
+  return ObtainDialog<TxSearchReplaceAllDialog>(DialogKindFrame);
+}
+TGoToLineDialog* GetGoToLineDialog() { return ObtainDialog<TGoToLineDialog>(DialogKindFrame); }
+TxPrintPageNotifier* GetPrintPageNotifierDialog() { return ObtainDialog<TxPrintPageNotifier>(DialogKindSingle); }
+TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel) {
+  return ObtainDialog<TySnippetsDialog>(DialogKindSizeable,
+                                        [&](TySnippetsDialog& Dialog) { Dialog.setSnippetsModel(SnippetsModel); });
+}

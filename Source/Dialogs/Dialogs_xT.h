@@ -1,0 +1,118 @@
+// The dialog registry: the one place the program obtains its dialogs.
+//
+// Every dialog form lives in one slot of the registry, made by its getter on
+// first use and kept (with whatever its controls last held) until
+// `ReleaseDialogs` frees all of them at shut-down, in the reverse order of
+// their making. The getter that makes a form gives it the common set-up
+// (`SetUpDialogForm`) and, for the dialogs that need it, its bindings; a
+// later call answers the same form without either. The commands fill the
+// dialog, show it and read it back only after OK.
+//
+// A getter is one line here and a few in Dialogs_xT.cpp:
+//   T* GetXDialog(args) {
+//     return ObtainDialog<T>(Kind, [&](T& Dialog) { /* on creation */ },
+//                            [&](T& Dialog) { /* every call */ });
+//   }
+//
+// Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+
+#include "Platform/Gui/Controls_y.h"
+#include "System/Object_y.h"
+
+class TxAboutDialog;
+class TxColorsOptionsDialog;
+class TxEditorOptionsDialog;
+class TxFontsOptionsDialog;
+class TxGeneralOptionsDialog;
+class TxIndentationOptionsDialog;
+class TxWorkspaceOptionsDialog;
+class TxXMLCompletionOptionsDialog;
+class TxXMLFormattingOptionsDialog;
+class TxXMLValidationOptionsDialog;
+class TxXPathEvaluationOptionsDialog;
+class TxXSLTTransformationOptionsDialog;
+class TyLanguageOptionsDialog;
+class TCustomActionMainMenuBar;
+class TxFindDialog;
+class TxSearchReplaceDialog;
+class TxSearchReplaceAllDialog;
+class TGoToLineDialog;
+class TxPrintPageNotifier;
+class TySnippetsDialog;
+class TyModel;
+
+// The kinds of dialog form SetUpDialogForm knows: the border the form is
+// made with and what the set-up does with it.
+inline constexpr Integer DialogKindFrame = 1;     // dialog frame, kept
+inline constexpr Integer DialogKindSingle = 2;    // single frame, kept
+inline constexpr Integer DialogKindSizeable = 3;  // dialog frame, made sizeable
+
+// A caption starting with "#" holds decimal UTF-16 code units, each ended
+// by the next "#" or by the end: "#72#105" is "Hi". Digits accumulate in
+// 16 bits (value × 10 + digit); other characters are skipped. A code unit 0
+// ends the title, as it does a window's text ("#" alone is empty). Any
+// other caption is answered unchanged.
+String DecodeDialogCaption(StringView Caption);
+
+// The common set-up of a new dialog form: the font manager adjusts the
+// fonts of the form and its children; the border is checked against the
+// kind (a wrongly made form fails an assertion of this unit), kind 3 made
+// sizeable; the caption decoded and set as the window's title.
+void SetUpDialogForm(TForm* Form, Integer Kind);
+
+// The slots. A form made by a getter is kept here for the run.
+TForm* FindDialogSlot(std::type_index Type);
+void FillDialogSlot(std::type_index Type, std::unique_ptr<TForm> Form);
+// Frees every dialog (shut-down, before the GUI application stops; tests
+// between cases). Getters make them again afterwards.
+void ReleaseDialogs();
+// How many dialogs the registry holds.
+Integer DialogCount();
+
+// The slot of T: made (new T(nullptr)), set up with Kind and given
+// OnCreate on the first call; EveryCall on each.
+template <class T>
+T* ObtainDialog(Integer Kind, const std::function<void(T&)>& OnCreate = {},
+                const std::function<void(T&)>& EveryCall = {}) {
+  const std::type_index Type(typeid(T));
+  T* Dialog = static_cast<T*>(FindDialogSlot(Type));
+  if (!Dialog) {
+    auto Made = std::make_unique<T>(nullptr);
+    Dialog = Made.get();
+    SetUpDialogForm(Dialog, Kind);
+    if (OnCreate) OnCreate(*Dialog);
+    FillDialogSlot(Type, std::move(Made));
+  }
+  if (EveryCall) EveryCall(*Dialog);
+  return Dialog;
+}
+
+// The getters, one per dialog.
+TxAboutDialog* GetAboutDialog();
+TxColorsOptionsDialog* GetColorsOptionsDialog();
+TxEditorOptionsDialog* GetEditorOptionsDialog();
+TxFontsOptionsDialog* GetFontsOptionsDialog(TCustomActionMainMenuBar* MainMenuBar);
+TxGeneralOptionsDialog* GetGeneralOptionsDialog();
+TxIndentationOptionsDialog* GetIndentationOptionsDialog();
+TyLanguageOptionsDialog* GetLanguageOptionsDialog();
+TxWorkspaceOptionsDialog* GetWorkspaceOptionsDialog();
+TxXMLCompletionOptionsDialog* GetXMLCompletionOptionsDialog();
+TxXMLFormattingOptionsDialog* GetXMLFormattingOptionsDialog();
+TxXMLValidationOptionsDialog* GetXMLValidationOptionsDialog();
+TxXPathEvaluationOptionsDialog* GetXPathEvaluationOptionsDialog();
+TxXSLTTransformationOptionsDialog* GetXSLTTransformationOptionsDialog();
+TxFindDialog* GetFindDialog();
+TxSearchReplaceDialog* GetSearchReplaceDialog();
+TxSearchReplaceAllDialog* GetSearchReplaceAllDialog();
+TGoToLineDialog* GetGoToLineDialog();
+// The print progress window (the editor's printing reaches it through
+// Windows/PrintPageNotifier_y's GetPrintPageNotifier).
+TxPrintPageNotifier* GetPrintPageNotifierDialog();
+// Made sizeable, on the snippets model given at its making (nil: its own
+// model of "Snippets.xml").
+TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel);

@@ -1,0 +1,17 @@
+// Other programs started by the program: each argument passed as it is (no
+// shell, no splitting), the environment inherited, the child reaped.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "System/Types_y.h"
+
+// Starts Arguments[0] (looked up on PATH) with the arguments and returns at
+// once; a background thread reaps the child. Raises QuillException
+// "Cannot start "%s": <system error>." when it cannot start.
+void StartProcess(const std::vector<String>& Arguments);
+// Runs the program to its end and answers what it wrote on its standard
+// output (its error output discarded); false when it could not start or did
+// not exit with status 0.
+bool ReadProcessOutput(const std::vector<String>& Arguments, std::string& Output);

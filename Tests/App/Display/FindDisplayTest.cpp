@@ -1,0 +1,166 @@
+// The find, replace and go-to-line dialogs and the help pages in the running
+// program (the runner's Xvfb and window manager, ProgramDisplayTest.cpp):
+// Ctrl+F finds and underlines an invalid expression in its box, Ctrl+H
+// replaces every match (saved with Ctrl+S and read back), Ctrl+G moves the
+// caret to the line typed, and the help key reaches a recording browser
+// whose desktop entry the test installs, the help page's query intact.
+// Without Xvfb, xdotool or the program the tests skip.
+//
+// TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "App/Display/ProgramFixture.h"
+#include "Support/ProgramDriver.h"
+#include "Support/XvfbServer.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+
+class FindDisplay : public TyProgramFixture {
+ protected:
+  xcb_window_t Titled(const std::string& Title) {
+    return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, 20s, [this] { return ChildEnded(); });
+  }
+  void Key(const std::string& K) { Xdotool({"key", "--delay", "60", K}); }
+  void Type(const std::string& Text) { Xdotool({"type", "--delay", "60", Text}); }
+  // Saves the document from its window and answers its bytes once written.
+  std::string SaveAndRead(xcb_window_t W, const std::filesystem::path& File, const std::string& Before) {
+    Focus(W);
+    Key("ctrl+s");
+    const auto End = TyClock::now() + 10s;
+    std::string Now = ReadFile(File);
+    while (Now == Before && TyClock::now() < End) {
+      std::this_thread::sleep_for(50ms);
+      Now = ReadFile(File);
+    }
+    return Now;
+  }
+  // Coloured pixels (neither grey nor white) inside a rectangle of a grab.
+  static size_t Coloured(const TyGrab& G, int X0, int Y0, int X1, int Y1) {
+    size_t N = 0;
+    for (int Y = std::max(Y0, 0); Y < std::min(Y1, G.Height); ++Y)
+      for (int X = std::max(X0, 0); X < std::min(X1, G.Width); ++X) {
+        const uint32_t P = G.At(X, Y);
+        const int R = (P >> 16) & 0xFF, Gr = (P >> 8) & 0xFF, B = P & 0xFF;
+        N += std::max({R, Gr, B}) - std::min({R, Gr, B}) > 80;
+      }
+    return N;
+  }
+};
+
+TEST_F(FindDisplay, CtrlFFindsAndUnderlinesAnErrorAndCtrlHReplacesAll) {
+  const std::string Text = "alpha beta\nbeta gamma\nend\n";
+  const std::filesystem::path File = WriteDocument("find.txt", Text);
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u) << "the document window did not appear";
+  SteadyGrab(W);
+  Focus(W);
+  Key("ctrl+f");
+  const xcb_window_t F = Titled("Find Text");
+  ASSERT_NE(F, 0u) << "Ctrl+F opened no \"Find Text\"";
+  Focus(F);
+  Type("beta");
+  Key("Return");
+  std::this_thread::sleep_for(500ms);
+  const TyGrab Found = Screen->Grab(F);
+  Keep(Found, "find-found");
+  // An invalid expression: regular expressions on (Alt+U), "be)ta" (an
+  // unmatched parenthesis at offset 2: underlined from there).
+  Key("alt+u");
+  Key("ctrl+a");
+  Type("be)ta");
+  const size_t Before = Coloured(Screen->Grab(F), 100, 10, 350, 36);
+  Key("Return");
+  const TyGrab Error = GrabUntil(F, 5s, [&](const TyGrab& G) { return Coloured(G, 100, 10, 350, 36) > Before + 4; });
+  Keep(Error, "find-error");
+  EXPECT_GT(Coloured(Error, 100, 10, 350, 36), Before + 4) << "no error underline in the find box";
+  Key("Escape");
+  WaitGone(F, 5s);
+  Keep(Screen->Grab(Screen->Root()), "after-find");
+
+  // Ctrl+H: the shared options (regular expressions on), replace all.
+  Focus(W);
+  Key("ctrl+h");
+  std::this_thread::sleep_for(500ms);
+  Keep(Screen->Grab(Screen->Root()), "after-ctrl-h");
+  const xcb_window_t R = Titled("Replace Text");
+  ASSERT_NE(R, 0u) << "Ctrl+H opened no \"Replace Text\"";
+  Focus(R);
+  Key("ctrl+a");
+  Type("b.ta");
+  Key("Tab");
+  Type("GAMMA");
+  Key("alt+a");
+  std::this_thread::sleep_for(500ms);
+  Keep(Screen->Grab(R), "replace-all");
+  Key("Escape");
+  WaitGone(R, 5s);
+  EXPECT_EQ(SaveAndRead(W, File, Text), "alpha GAMMA\nGAMMA gamma\nend\n");
+}
+
+TEST_F(FindDisplay, CtrlGMovesTheCaretToTheLineTyped) {
+  const std::string Text = "one\ntwo\nthree\nfour\n";
+  const std::filesystem::path File = WriteDocument("lines.txt", Text);
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  Focus(W);
+  Key("ctrl+g");
+  const xcb_window_t G = Titled("Go To Line");
+  ASSERT_NE(G, 0u) << "Ctrl+G opened no \"Go To Line\"";
+  Focus(G);
+  Type("x3");  // the letter is refused
+  std::this_thread::sleep_for(300ms);
+  Keep(Screen->Grab(G), "go-to-line");
+  Key("Return");
+  WaitGone(G, 5s);
+  Focus(W);
+  Type("Z");
+  std::this_thread::sleep_for(500ms);
+  Keep(Screen->Grab(Screen->Root()), "after-go-to-line");
+  EXPECT_EQ(SaveAndRead(W, File, Text), "one\ntwo\nZthree\nfour\n");
+}
+
+TEST_F(FindDisplay, HelpReachesTheDefaultBrowserWithItsQuery) {
+  // A browser that records its arguments, the https default of the user.
+  const std::filesystem::path Record = Root / "browser-arguments.txt";
+  const std::filesystem::path Script = Root / "record-browser";
+  std::ofstream(Script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << Record.string() << ".part\"\nmv \""
+                        << Record.string() << ".part\" \"" << Record.string() << "\"\n";
+  std::filesystem::permissions(Script, std::filesystem::perms::owner_all);
+  const std::filesystem::path Apps = Root / "home" / ".local" / "share" / "applications";
+  std::filesystem::create_directories(Apps);
+  std::ofstream(Apps / "recorder.desktop")
+      << "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" << Script.string()
+      << " %u\nMimeType=x-scheme-handler/https;\n";
+  std::filesystem::create_directories(Root / "config");
+  std::ofstream(Root / "config" / "mimeapps.list")
+      << "[Default Applications]\nx-scheme-handler/https=recorder.desktop\n";
+
+  const std::filesystem::path File = WriteDocument("help.txt", "text\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  Focus(W);
+  Key("ctrl+f");
+  const xcb_window_t F = Titled("Find Text");
+  ASSERT_NE(F, 0u);
+  Focus(F);
+  Key("F1");
+  const auto End = TyClock::now() + 15s;
+  while (!std::filesystem::exists(Record) && TyClock::now() < End) std::this_thread::sleep_for(50ms);
+  const std::string Arguments = ReadFile(Record);
+  EXPECT_TRUE(Arguments.ends_with("/Help/Help.htm?command=contents&topicID=101\n")) << Arguments;
+  EXPECT_EQ(std::count(Arguments.begin(), Arguments.end(), '\n'), 1) << "one argument: " << Arguments;
+}
+
+}  // namespace

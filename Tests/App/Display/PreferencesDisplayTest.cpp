@@ -1,0 +1,244 @@
+// The preference dialogs in the running program: each command asked for by
+// name (Ctrl+Shift+P, "Run Command"), the dialog filled by keys and
+// confirmed, the value in "Preferences.xml" or the scheme file after the
+// program has ended and visible in the open editor meanwhile; or cancelled,
+// and every settings file byte for byte as before.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "App/Display/ProgramFixture.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+
+std::string PreferencesSample() {
+  std::string S = "<root>\n";
+  for (int I = 1; I <= 30; ++I) S += "<item n=\"" + std::to_string(I) + "\">text</item>\n";
+  return S + "</root>\n";
+}
+
+// Every file below Folder with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& Folder) {
+  std::map<std::string, std::string> Files;
+  if (!std::filesystem::exists(Folder)) return Files;
+  for (const auto& E : std::filesystem::recursive_directory_iterator(Folder))
+    if (E.is_regular_file()) Files[std::filesystem::relative(E.path(), Folder).string()] = ReadFile(E.path());
+  return Files;
+}
+
+// Pixels of the colour in the grab's rectangle.
+int Count(const TyGrab& G, uint32_t Color, int X0, int Y0, int X1, int Y1) {
+  int N = 0;
+  for (int Y = Y0; Y < std::min(Y1, G.Height); ++Y)
+    for (int X = X0; X < std::min(X1, G.Width); ++X) N += (G.At(X, Y) & 0xFFFFFF) == Color;
+  return N;
+}
+
+class PreferencesDisplay : public TyProgramFixture {
+ protected:
+  std::filesystem::path UserFolder() const { return Root / "config" / "Tavrix 22"; }
+  std::filesystem::path UserSettings() const { return UserFolder() / "Settings"; }
+
+  xcb_window_t Titled(const std::string& Title) {
+    return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, 30s, [this] { return ChildEnded(); });
+  }
+  // Asks the document window for the command and answers the dialog it
+  // opens (nil when none appeared).
+  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& DialogTitle) {
+    Focus(Document);
+    Xdotool({"key", "ctrl+shift+p"});
+    const xcb_window_t Box = Titled("Run Command");
+    EXPECT_NE(Box, 0u) << "no Run Command box";
+    if (Box == 0) return 0;
+    Xdotool({"windowfocus", "--sync", std::to_string(Box)});
+    Xdotool({"type", "--delay", "20", Name});
+    Xdotool({"key", "Return"});
+    const xcb_window_t Dialog = Titled(DialogTitle);
+    if (Dialog != 0) {
+      Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
+      std::this_thread::sleep_for(300ms);
+    }
+    return Dialog;
+  }
+  // Keeps a steady grab of the dialog for a human to look at.
+  void KeepDialog(xcb_window_t Dialog, const std::string& Name) {
+    TyGrab Last = Screen->Grab(Dialog);
+    for (int I = 0; I < 30; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(Dialog);
+      if (Next == Last) break;
+      Last = std::move(Next);
+    }
+    Keep(Last, Name);
+  }
+  void Quit(xcb_window_t Document) {
+    Screen->SendDeleteWindow(Document);
+    const auto Status = WaitChild(60s);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+    EXPECT_EQ(*Status, 0);
+  }
+};
+
+// Alt+N unticks "Show line numbers", Enter confirms: the gutter loses its
+// numbers at once, and the file holds the choice with hyperlink detection
+// on.
+TEST_F(PreferencesDisplay, EditorPreferencesConfirmedReachTheEditorAndTheFile) {
+  const std::filesystem::path File = WriteDocument("prefs.xml", PreferencesSample());
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  const TyGrab Before = SteadyGrab(W);
+  const xcb_window_t D = RunCommand(W, "OpenEditorOptionsDialog", "Editor Preferences");
+  ASSERT_NE(D, 0u) << "the dialog did not open";
+  KeepDialog(D, "editor-preferences");
+  Xdotool({"key", "alt+n"});
+  std::this_thread::sleep_for(200ms);
+  Xdotool({"key", "Return"});
+  WaitGone(D, 5s);
+  const TyGrab After = SteadyGrab(W);
+  Keep(After, "editor-without-line-numbers");
+  // Without the line numbers the text begins further left: the first
+  // tag-coloured column moves.
+  auto FirstTagColumn = [](const TyGrab& G) {
+    for (int X = 0; X < G.Width; ++X)
+      for (int Y = 0; Y < G.Height; ++Y)
+        if ((G.At(X, Y) & 0xFFFFFF) == 0x800000) return X;
+    return G.Width;
+  };
+  EXPECT_LT(FirstTagColumn(After) + 5, FirstTagColumn(Before)) << "the line numbers are still shown";
+  Quit(W);
+  const std::string Preferences = ReadFile(UserSettings() / "Preferences.xml");
+  EXPECT_NE(Preferences.find("<line_numbers>false</line_numbers>"), std::string::npos) << Preferences;
+  EXPECT_NE(Preferences.find("<hyperlink_detection>true</hyperlink_detection>"), std::string::npos);
+}
+
+// Indentation: End moves the width to 20 and spaces are chosen (Alt+S);
+// the document is re-indented when asked (Alt+U), the file holds the width.
+TEST_F(PreferencesDisplay, IndentationConfirmedReindentsTheDocumentAndIsStored) {
+  const std::filesystem::path File = WriteDocument("indent.xml", "<a>\n<b>\n<c/>\n</b>\n</a>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const xcb_window_t D = RunCommand(W, "CustomizeIndentation", "Indentation Preferences");
+  ASSERT_NE(D, 0u);
+  Xdotool({"key", "alt+s"});
+  // A click on the track bar focuses it; End moves it to 20.
+  Xdotool({"mousemove", "--window", std::to_string(D), "520", "32", "click", "1"});
+  Xdotool({"key", "End"});
+  Xdotool({"key", "alt+u"});
+  std::this_thread::sleep_for(300ms);
+  KeepDialog(D, "indentation-preferences");
+  Xdotool({"key", "Return"});
+  WaitGone(D, 5s);
+  Keep(SteadyGrab(W), "indentation-applied");
+  // Saving the re-indented document (Ctrl+S) shows the indentation in it.
+  Focus(W);
+  Xdotool({"key", "ctrl+s"});
+  std::this_thread::sleep_for(500ms);
+  Quit(W);
+  const std::string Preferences = ReadFile(UserSettings() / "Preferences.xml");
+  EXPECT_NE(Preferences.find("<indent_width>20</indent_width>"), std::string::npos) << Preferences;
+  EXPECT_NE(Preferences.find("<indent_using_spaces>true</indent_using_spaces>"), std::string::npos);
+  EXPECT_NE(ReadFile(File).find("\n" + std::string(20, ' ') + "<b>"), std::string::npos) << ReadFile(File);
+}
+
+// Colours: the user's scheme copy has a cream text background. "Use
+// defaults" shows white at once; Escape brings the cream back and leaves
+// every file as it was; a second time confirmed with Enter, the editor and
+// the user's scheme file turn white.
+TEST_F(PreferencesDisplay, ColorsCancelledRestoreTheUsersSchemeAndDefaultsOnlyWhenConfirmed) {
+  const std::filesystem::path Shipped =
+      std::filesystem::path(TAVRIX_PROGRAM).parent_path() / "Settings" / "Themes" / "Tavrix Light.xml";
+  std::string Scheme = ReadFile(Shipped);
+  const size_t Text = Scheme.find("<name>Text</name>");
+  ASSERT_NE(Text, std::string::npos);
+  const size_t White = Scheme.find("<background>#FFFFFF</background>", Text);
+  ASSERT_NE(White, std::string::npos);
+  Scheme.replace(White, 32, "<background>#FFFFE0</background>");
+  std::filesystem::create_directories(UserSettings() / "Themes");
+  std::filesystem::permissions(UserFolder(), std::filesystem::perms::owner_all);
+  std::filesystem::permissions(UserSettings(), std::filesystem::perms::owner_all);
+  std::ofstream(UserSettings() / "Themes" / "Tavrix Light.xml", std::ios::binary) << Scheme;
+
+  const std::filesystem::path File = WriteDocument("colors.xml", PreferencesSample());
+  // A first run lays down the settings the program keeps.
+  Start(File);
+  xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  auto Cream = [](const TyGrab& G) { return Count(G, 0xFFFFE0, 0, 0, G.Width, G.Height); };
+  TyGrab G = GrabUntil(W, 20s, [&](const TyGrab& X) { return Cream(X) > X.Width * X.Height / 3; });
+  EXPECT_GT(Cream(G), G.Width * G.Height / 3) << "the user's scheme is not in use";
+  Quit(W);
+  const auto Files = FilesBelow(UserFolder());
+  ASSERT_FALSE(Files.empty());
+
+  Ended.reset();
+  Start(File);
+  W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  GrabUntil(W, 20s, [&](const TyGrab& X) { return Cream(X) > X.Width * X.Height / 3; });
+  xcb_window_t D = RunCommand(W, "CustomizeColors", "Colors Preferences");
+  ASSERT_NE(D, 0u);
+  Xdotool({"key", "alt+u"});
+  G = GrabUntil(W, 10s, [&](const TyGrab& X) { return Cream(X) < X.Width * X.Height / 10; });
+  EXPECT_LT(Cream(G), G.Width * G.Height / 10) << "the defaults are not shown at once";
+  KeepDialog(D, "colors-preferences-defaults");
+  Xdotool({"key", "Escape"});
+  WaitGone(D, 5s);
+  G = GrabUntil(W, 10s, [&](const TyGrab& X) { return Cream(X) > X.Width * X.Height / 3; });
+  EXPECT_GT(Cream(G), G.Width * G.Height / 3) << "Cancel did not bring the user's colours back";
+
+  // Two more dialogs cancelled after changes.
+  D = RunCommand(W, "OpenEditorOptionsDialog", "Editor Preferences");
+  ASSERT_NE(D, 0u);
+  Xdotool({"key", "alt+n", "alt+w", "Escape"});
+  WaitGone(D, 5s);
+  D = RunCommand(W, "OpenXMLFormattingOptionsDialog", "XML Formatting Preferences");
+  ASSERT_NE(D, 0u);
+  KeepDialog(D, "xml-formatting-preferences");
+  Xdotool({"key", "Tab", "space", "Escape"});
+  WaitGone(D, 5s);
+  Quit(W);
+  EXPECT_EQ(FilesBelow(UserFolder()), Files) << "a cancelled dialog changed a settings file";
+
+  Ended.reset();
+  Start(File);
+  W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  D = RunCommand(W, "CustomizeColors", "Colors Preferences");
+  ASSERT_NE(D, 0u);
+  Xdotool({"key", "alt+u"});
+  std::this_thread::sleep_for(300ms);
+  Xdotool({"key", "Return"});
+  WaitGone(D, 5s);
+  G = GrabUntil(W, 10s, [&](const TyGrab& X) { return Cream(X) < X.Width * X.Height / 10; });
+  Keep(G, "colors-defaults-confirmed");
+  EXPECT_LT(Cream(G), G.Width * G.Height / 10);
+  Quit(W);
+  const std::string Saved = ReadFile(UserSettings() / "Themes" / "Tavrix Light.xml");
+  EXPECT_EQ(Saved.find("#FFFFE0"), std::string::npos) << "the confirmed defaults were not saved";
+}
+
+// The About box names the program; Escape closes it.
+TEST_F(PreferencesDisplay, AboutShowsTheNameAndClosesOnEscape) {
+  const std::filesystem::path File = WriteDocument("about.xml", "<a/>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const xcb_window_t D = RunCommand(W, "OpenAboutDialog", "About Tavrix");
+  ASSERT_NE(D, 0u);
+  KeepDialog(D, "about");
+  Xdotool({"key", "Escape"});
+  WaitGone(D, 5s);
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == "About Tavrix"; }).empty());
+  Quit(W);
+}
+
+}  // namespace
