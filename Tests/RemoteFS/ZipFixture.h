@@ -14,6 +14,7 @@
 #include "IO/FileSystem_y.h"
 #include "Platform/Zip/ZipArchive.h"
 #include "Support/TempFolder.h"
+#include "Support/WriteBytes.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
@@ -45,10 +46,6 @@ inline std::vector<std::string> ReadZip(const std::filesystem::path& Path) {
     else Result.push_back(Zip->Entry(I).Name + " unreadable");
   }
   return Result;
-}
-
-inline void WriteBytes(const std::filesystem::path& Path, const std::string& Bytes) {
-  std::ofstream(Path, std::ios::binary) << Bytes;
 }
 
 inline String FileURLOf(const std::filesystem::path& Path) { return u"file://" + UTF8ToCharStrict(Path.string()); }

@@ -14,12 +14,8 @@
 #include "IO/URL_y.h"
 #include "Settings/SettingsLoader_y.h"
 #include "Support/TempFolder.h"
+#include "Support/WriteBytes.h"
 #include "System/Utf_y.h"
-
-inline void WriteBytes(const std::filesystem::path& Path, const std::string& Bytes) {
-  std::filesystem::create_directories(Path.parent_path());
-  std::ofstream(Path, std::ios::binary) << Bytes;
-}
 
 inline std::string ReadBytes(const std::filesystem::path& Path) {
   std::ifstream In(Path, std::ios::binary);
