@@ -10,6 +10,7 @@
 #include "Dialogs/GoToLineDialog_y.h"
 #include "Dialogs/PreferencesDialogs_xT.h"
 #include "Dialogs/PrintProgress_y.h"
+#include "Dialogs/ShortcutsDialog_y.h"
 #include "Dialogs/SnippetsDialog_y.h"
 #include "Dialogs/XMLFormattingOptionsDialog_xT.h"
 #include "System/Exceptions_y.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr StringView DialogsUnit = u"Source\\Dialogs\\Dialogs_xT";
 constexpr Integer AssertBorderLine = 1;
 constexpr Integer AssertSizeableLine = 2;
+constexpr Integer AssertFixedCloneLine = 3;
 
 struct TyDialogSlotEntry {
   std::type_index Type;
@@ -127,4 +129,16 @@ TxPrintPageNotifier* GetPrintPageNotifierDialog() { return ObtainDialog<TxPrintP
 TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel) {
   return ObtainDialog<TySnippetsDialog>(DialogKindSizeable,
                                         [&](TySnippetsDialog& Dialog) { Dialog.setSnippetsModel(SnippetsModel); });
+}
+TyShortcutsDialog* GetShortcutsDialog(TActionManagerW* ActionManager) {
+  return ObtainDialog<TyShortcutsDialog>(DialogKindSizeable, [&](TyShortcutsDialog& Dialog) {
+    Dialog.setActionManagerW(ActionManager);
+    // The fixed clone: the manager's small icons, when it has managed ones.
+    Dialog.SmallSVGImageListClone.Clear();
+    if (ActionManager)
+      if (TySVGImageList* Small = ActionManager->getSmallSVGImageList(); Small && Small->getItems())
+        Dialog.SmallSVGImageListClone.Clone(*Small);
+    yAssert(Dialog.SmallSVGImageListClone.getImageSize() == TySVGImageListImageSize::isFixed, DialogsUnit,
+            AssertFixedCloneLine);
+  });
 }

@@ -44,6 +44,8 @@ class TxSearchReplaceAllDialog;
 class TGoToLineDialog;
 class TxPrintPageNotifier;
 class TySnippetsDialog;
+class TyShortcutsDialog;
+class TActionManagerW;
 class TyModel;
 
 // The kinds of dialog form SetUpDialogForm knows: the border the form is
@@ -116,3 +118,6 @@ TxPrintPageNotifier* GetPrintPageNotifierDialog();
 // Made sizeable, on the snippets model given at its making (nil: its own
 // model of "Snippets.xml").
 TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel);
+// Made sizeable, bound on its making to ActionManager (whose bars it lists)
+// with a copy of that manager's small icons.
+TyShortcutsDialog* GetShortcutsDialog(TActionManagerW* ActionManager);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "App/Window/DocumentActions_y.h"
+#include "App/Window/DocumentCommands_y.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Dialogs/AboutDialog_xT.h"
@@ -10,6 +12,7 @@
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FontsOptionsDialog_xT.h"
 #include "Dialogs/PreferencesDialogs_xT.h"
+#include "Dialogs/ShortcutsDialog_y.h"
 #include "Dialogs/XMLFormattingOptionsDialog_xT.h"
 #include "Settings/MSXMLHexCoder_y.h"
 #include "Settings/Settings_y.h"
@@ -72,6 +75,7 @@ const std::vector<std::pair<StringView, bool (TyPreferencesCommands::*)()>>& Com
       {u"OpenAboutDialog", &TyPreferencesCommands::OpenAboutDialog},
       {u"OpenEditorOptionsDialog", &TyPreferencesCommands::OpenEditorOptionsDialog},
       {u"OpenGeneralOptionsDialog", &TyPreferencesCommands::OpenGeneralOptionsDialog},
+      {u"OpenShortcutsDialog", &TyPreferencesCommands::OpenShortcutsDialog},
       {u"OpenWorkspaceOptionsDialog", &TyPreferencesCommands::OpenWorkspaceOptionsDialog},
       {u"OpenXMLCompletionOptionsDialog", &TyPreferencesCommands::OpenXMLCompletionOptionsDialog},
       {u"OpenXMLFormattingOptionsDialog", &TyPreferencesCommands::OpenXMLFormattingOptionsDialog},
@@ -317,6 +321,46 @@ bool TyPreferencesCommands::CustomizeColors() {
 }
 
 bool TyPreferencesCommands::OpenAboutDialog() { return GetAboutDialog()->ShowModal() == mrOk; }
+
+TyPreferencesCommands::TyPreferencesCommands(TyDocumentWindows& Windows) : _Windows(Windows) {}
+
+TyPreferencesCommands::~TyPreferencesCommands() noexcept {
+  if (!_Actions) return;
+  if (auto* D = static_cast<TyShortcutsDialog*>(FindDialogSlot(typeid(TyShortcutsDialog))))
+    if (D->getActionManagerW() == _Actions->getActionManagerW()) D->setActionManagerW(nullptr);
+}
+
+TyDocumentActions& TyPreferencesCommands::DocumentActions() {
+  if (!_Actions) {
+    constexpr WORD F3 = 114;
+    TyDocumentCommands& C = _Windows.Commands();
+    _Actions = std::make_unique<TyDocumentActions>(std::vector<TyDocumentActions::TyCommand>{
+        {u"&Save", u"Save", ShortCut('S', ssCtrl),
+         [this] {
+           if (TyDocumentWindow* W = ActiveWindow()) W->SaveDocument();
+         }},
+        {u"&Find...", u"Find Text", ShortCut('F', ssCtrl), [&C] { C.Find(); }},
+        {u"Find &Next", u"Find Next", ShortCut(F3, 0), [&C] { C.FindNext(); }},
+        {u"Find &Previous", u"Find Previous", ShortCut(F3, ssShift), [&C] { C.FindPrevious(); }},
+        {u"&Replace...", u"Replace Text", ShortCut('H', ssCtrl), [&C] { C.Replace(); }},
+        {u"Replace in &All Open Documents...", u"Replace Text in All Open Documents", ShortCut('H', ssCtrl | ssShift),
+         [&C] { C.ReplaceInAllDocuments(); }},
+        {u"&Go To Line...", u"Go To Line", ShortCut('G', ssCtrl), [&C] { C.GoToLine(); }},
+        {u"Run &Command...", u"Run Command", ShortCut('P', ssCtrl | ssShift), [this] { AskAndRun(); }},
+    });
+  }
+  return *_Actions;
+}
+
+bool TyPreferencesCommands::OpenShortcutsDialog() {
+  TActionManagerW* Manager = DocumentActions().getActionManagerW();
+  TyShortcutsDialog* D = GetShortcutsDialog(Manager);
+  // The registry binds on the dialog's making; commands of another run
+  // (tests) bring their own list.
+  D->setActionManagerW(Manager);
+  D->ShowModal();
+  return true;
+}
 
 bool TyPreferencesCommands::Run(StringView Name) {
   for (const auto& [CommandName, Command] : CommandTable())

@@ -10,7 +10,7 @@
 // name in a small box ("Run Command") and runs it; an unknown name is said
 // in a box. Names: CustomizeColors, CustomizeFonts, CustomizeIndentation,
 // CustomizeLanguage, OpenAboutDialog, OpenEditorOptionsDialog,
-// OpenGeneralOptionsDialog, OpenWorkspaceOptionsDialog,
+// OpenGeneralOptionsDialog, OpenShortcutsDialog, OpenWorkspaceOptionsDialog,
 // OpenXMLCompletionOptionsDialog, OpenXMLFormattingOptionsDialog,
 // OpenXMLValidationOptionsDialog, OpenXPathEvaluationOptionsDialog,
 // OpenXSLTTransformationOptionsDialog.
@@ -19,6 +19,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "App/Window/EditorDefaults_y.h"
@@ -26,10 +27,15 @@
 
 class TyDocumentWindow;
 class TyDocumentWindows;
+class TyDocumentActions;
 
 class TyPreferencesCommands {
  public:
-  explicit TyPreferencesCommands(TyDocumentWindows& Windows) : _Windows(Windows) {}
+  explicit TyPreferencesCommands(TyDocumentWindows& Windows);
+  TyPreferencesCommands(const TyPreferencesCommands&) = delete;
+  TyPreferencesCommands& operator=(const TyPreferencesCommands&) = delete;
+  // Unbinds the shortcuts dialog from the action list that goes with it.
+  ~TyPreferencesCommands() noexcept;
 
   // Each answers true when the dialog was confirmed.
   bool OpenEditorOptionsDialog();
@@ -45,6 +51,11 @@ class TyPreferencesCommands {
   bool CustomizeFonts();
   bool CustomizeColors();
   bool OpenAboutDialog();
+  // "Shortcuts" over the document windows' own command keys (there is no
+  // main action manager yet), shown modally; the result is ignored.
+  bool OpenShortcutsDialog();
+  // The action list of the document windows' command keys (made on first use).
+  TyDocumentActions& DocumentActions();
 
   // Runs the command of that name; false for an unknown name.
   bool Run(StringView Name);
@@ -66,6 +77,7 @@ class TyPreferencesCommands {
  private:
   TyDocumentWindows& _Windows;
   TyDocumentWindow* _Asked = nullptr;
+  std::unique_ptr<TyDocumentActions> _Actions;
 };
 
 // One value of "Preferences.xml": the text of the child Name of the node at

@@ -241,4 +241,30 @@ TEST_F(PreferencesDisplay, AboutShowsTheNameAndClosesOnEscape) {
   Quit(W);
 }
 
+// The shortcuts dialog lists the document windows' keys with the editor's
+// fixed bindings; a click on the "Shortcut" header re-sorts the rows (the
+// list changes on screen); Escape closes it.
+TEST_F(PreferencesDisplay, ShortcutsListTheKeysSortOnAHeaderClickAndCloseOnEscape) {
+  const std::filesystem::path File = WriteDocument("shortcuts.xml", "<a/>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const xcb_window_t D = RunCommand(W, "OpenShortcutsDialog", "Shortcuts");
+  ASSERT_NE(D, 0u);
+  KeepDialog(D, "shortcuts");
+  const TyGrab ByDescription = Screen->Grab(D);
+  // The header row sits at the top of the list; the "Shortcut" column
+  // starts 200 pixels in (the description column's width).
+  Xdotool({"mousemove", "--window", std::to_string(D), "260", "18"});
+  Xdotool({"click", "1"});
+  std::this_thread::sleep_for(500ms);
+  KeepDialog(D, "shortcuts-by-key");
+  EXPECT_FALSE(Screen->Grab(D) == ByDescription) << "the rows did not change order";
+  Xdotool({"key", "Escape"});
+  WaitGone(D, 5s);
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == "Shortcuts"; }).empty());
+  Quit(W);
+}
+
 }  // namespace
