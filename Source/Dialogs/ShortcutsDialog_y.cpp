@@ -21,8 +21,8 @@ Integer CompareShortcutRows(TListItem* Item1, TListItem* Item2, Integer SortedCo
     const std::vector<String>& Captions = L->ItemRecord(Item).Captions;
     return Column < Captions.size() ? Captions[Column] : String();
   };
-  const Int64 R = SortedColumn > 0 ? yString::CompareTo(Text(Item1), Text(Item2))
-                                   : yString::CompareTo(Text(Item2), Text(Item1));
+  const Int64 R =
+      SortedColumn > 0 ? yString::CompareTo(Text(Item1), Text(Item2)) : yString::CompareTo(Text(Item2), Text(Item1));
   return R < 0 ? -1 : (R > 0 ? 1 : 0);
 }
 

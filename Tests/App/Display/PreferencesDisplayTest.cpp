@@ -76,6 +76,22 @@ class PreferencesDisplay : public TyProgramFixture {
     }
     Keep(Last, Name);
   }
+  // The program on a small document of that name, its window in W, and
+  // the dialog the command opens there (0 when none).
+  xcb_window_t StartAndRun(const std::string& Name, const std::string& Command, const std::string& Title,
+                           xcb_window_t& W) {
+    const std::filesystem::path File = WriteDocument(Name, "<a/>\n");
+    Start(File);
+    W = DocumentWindow(File);
+    if (W == 0) return 0;
+    SteadyGrab(W);
+    return RunCommand(W, Command, Title);
+  }
+  void CloseOnEscape(xcb_window_t Dialog, const std::string& Title) {
+    Xdotool({"key", "Escape"});
+    WaitGone(Dialog, 5s);
+    EXPECT_TRUE(Screen->Windows([&](const std::string& T) { return T == Title; }).empty());
+  }
   void Quit(xcb_window_t Document) {
     Screen->SendDeleteWindow(Document);
     const auto Status = WaitChild(60s);
@@ -227,17 +243,11 @@ TEST_F(PreferencesDisplay, ColorsCancelledRestoreTheUsersSchemeAndDefaultsOnlyWh
 
 // The About box names the program; Escape closes it.
 TEST_F(PreferencesDisplay, AboutShowsTheNameAndClosesOnEscape) {
-  const std::filesystem::path File = WriteDocument("about.xml", "<a/>\n");
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u);
-  SteadyGrab(W);
-  const xcb_window_t D = RunCommand(W, "OpenAboutDialog", "About Tavrix");
+  xcb_window_t W = 0;
+  const xcb_window_t D = StartAndRun("about.xml", "OpenAboutDialog", "About Tavrix", W);
   ASSERT_NE(D, 0u);
   KeepDialog(D, "about");
-  Xdotool({"key", "Escape"});
-  WaitGone(D, 5s);
-  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == "About Tavrix"; }).empty());
+  CloseOnEscape(D, "About Tavrix");
   Quit(W);
 }
 
@@ -245,12 +255,8 @@ TEST_F(PreferencesDisplay, AboutShowsTheNameAndClosesOnEscape) {
 // fixed bindings; a click on the "Shortcut" header re-sorts the rows (the
 // list changes on screen); Escape closes it.
 TEST_F(PreferencesDisplay, ShortcutsListTheKeysSortOnAHeaderClickAndCloseOnEscape) {
-  const std::filesystem::path File = WriteDocument("shortcuts.xml", "<a/>\n");
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
-  ASSERT_NE(W, 0u);
-  SteadyGrab(W);
-  const xcb_window_t D = RunCommand(W, "OpenShortcutsDialog", "Shortcuts");
+  xcb_window_t W = 0;
+  const xcb_window_t D = StartAndRun("shortcuts.xml", "OpenShortcutsDialog", "Shortcuts", W);
   ASSERT_NE(D, 0u);
   KeepDialog(D, "shortcuts");
   const TyGrab ByDescription = Screen->Grab(D);
@@ -261,9 +267,7 @@ TEST_F(PreferencesDisplay, ShortcutsListTheKeysSortOnAHeaderClickAndCloseOnEscap
   std::this_thread::sleep_for(500ms);
   KeepDialog(D, "shortcuts-by-key");
   EXPECT_FALSE(Screen->Grab(D) == ByDescription) << "the rows did not change order";
-  Xdotool({"key", "Escape"});
-  WaitGone(D, 5s);
-  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == "Shortcuts"; }).empty());
+  CloseOnEscape(D, "Shortcuts");
   Quit(W);
 }
 
