@@ -12,6 +12,8 @@
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 #include "Sync/SyncManager30_y.h"
+#include "Sync/SyncManager_y.h"
+#include "System/GUID_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Windows/Editor/EditorSaveQuestions_y.h"
@@ -131,7 +133,7 @@ void WireEditorInput(TxEditor& Editor) {
   };
 }
 
-TyDocumentWindow::TyDocumentWindow(const TyEditorDefaults& Defaults) : TyForm(nullptr) {
+TyDocumentWindow::TyDocumentWindow(const TyEditorDefaults& Defaults) : TyForm(nullptr), _PageGUID(NewGUIDString()) {
   _Editor = new TxEditor(this);
   _Editor->SetParent(this);
   _Editor->SetAlign(alClient);
@@ -267,6 +269,11 @@ TyDocumentWindows::TyDocumentWindows() : _Files(New<TxMarkupFiles>()) {
                            return W ? &W->Editor() : nullptr;
                          },
                          [this]() -> TxXMLCompletionOptions { return _Defaults.XMLCompletionOptions; }});
+  // The view synchronisation's active document is the synchronised window.
+  SyncManagerInstance()->setActiveDocumentLookup([this]() -> TySyncManagerActiveDocument {
+    if (!_Synchronized) return {};
+    return {&_Synchronized->Editor(), _Synchronized->ErrorBar(), _Synchronized->PageGUID()};
+  });
   _Commands = std::make_unique<TyDocumentCommands>(*this);
 }
 
@@ -278,23 +285,29 @@ TyDocumentWindows::~TyDocumentWindows() noexcept {
     Forget(W);
     delete W;
   }
+  SyncManagerInstance()->setActiveDocumentLookup(nullptr);
   SetFilesInstance(nullptr);
 }
 
 void TyDocumentWindows::Activate(TyDocumentWindow* W) {
-  const Ref<CySyncManager30> Manager = SyncManager30Instance();
-  if (Manager->getEditor() == &W->Editor()) return;
-  Manager->StopSynchronization();
-  Manager->StartSynchronization(&W->Editor(), W->ErrorBar());
+  // The focus moves within the window or comes back to it often; the
+  // synchronisation restarts only when another window takes over.
+  if (_Synchronized == W) return;
+  const Ref<CySyncManager> Manager = SyncManagerInstance();
+  if (_Synchronized) Manager->HideEditor(_Synchronized->PageGUID());
+  _Synchronized = W;
+  Manager->ShowEditor(W->PageGUID());
 }
 
 void TyDocumentWindows::Forget(TyDocumentWindow* W) {
   TxEditor& E = W->Editor();
-  // The runner ends (its queued results dropped) before the editor goes.
-  const Ref<CySyncManager30> Manager = SyncManager30Instance();
-  if (Manager->getEditor() == &E) Manager->StopSynchronization();
-  E.OnFocusChanged = nullptr;
-  Manager->CloseEditor(E.getMarkupDocument()->getFiletype());
+  // The sync thread and the validation runner end (their queued results
+  // dropped, the editor's hooks given back) before the editor goes.
+  if (_Synchronized == W) {
+    SyncManagerInstance()->HideEditor(W->PageGUID());
+    _Synchronized = nullptr;
+  }
+  SyncManager30Instance()->CloseEditor(E.getMarkupDocument()->getFiletype());
   _Files->Remove(E.getMarkupDocument());
 }
 
@@ -331,7 +344,11 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
       // Freed after the message that closed it has been handled.
       PostToMainThread([Closed] { delete Closed; });
     };
-    W->OnFocused = [this](TyDocumentWindow* Focused) { _LastFocused = Focused; };
+    // The window taking the focus (its editor or itself) is synchronised.
+    W->OnFocused = [this](TyDocumentWindow* Focused) {
+      _LastFocused = Focused;
+      Activate(Focused);
+    };
     W->OnCommandKey = [this](WORD Key, TShiftState Shift) { return _Commands->Key(Key, Shift); };
     // Until the main window exists the document windows open the links.
     W->Editor().OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool) { OpenHyperlinkTarget(Target); };
@@ -339,9 +356,6 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
     // is the active one.
     _Files->Add(W->Editor().getMarkupDocument());
     SyncManager30Instance()->OpenEditor(W->Editor().getMarkupDocument()->getFiletype());
-    W->Editor().OnFocusChanged = [this, W](TxControl*) {
-      if (W->Editor().Focused()) Activate(W);
-    };
     W->CommandKeys = [this](WORD Key, TShiftState Shift) { return CommandKeys && CommandKeys(Key, Shift); };
     _Windows.push_back(W);
     W->Show();

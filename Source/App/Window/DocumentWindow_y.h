@@ -22,12 +22,15 @@
 // editor's context menu of Copy and Select All (Windows/Views/EditorPopupMenu_y).
 //
 // The windows also stand in for the main window's document list and the
-// editor tool window of the background validation (Sync/SyncManager30_y):
+// editor tool window of the view synchronisation (Sync/SyncManager_y):
 // their editors are the open documents that readers of a URL see (runs read
 // the unsaved text), each load is announced with OpenEditor and each close
-// with CloseEditor, and the window whose editor last took the focus is the
-// one synchronised. With automatic validation on, an error bar under the
-// editor shows the message at the caret.
+// with CloseEditor, and the window that last took the focus is the one
+// synchronised: the previous one's page is hidden (HideEditor) and its page
+// shown (ShowEditor), which starts the sync thread and the background
+// validation over its editor. The windows answer the manager's active
+// document while they exist. With automatic validation on, an error bar
+// under the editor shows the message at the caret.
 //
 // Main thread only, with the GUI application running.
 #pragma once
@@ -51,6 +54,8 @@ class TyDocumentWindow final : public TyForm {
   explicit TyDocumentWindow(const TyEditorDefaults& Defaults);
 
   TxEditor& Editor() { return *_Editor; }
+  // The GUID text of the window's page, fixed for the window's life.
+  const String& PageGUID() const { return _PageGUID; }
   // Nil while automatic validation is off.
   TyXMLErrorBar* ErrorBar() { return _XMLErrorBar; }
   // Loads the document and captions the window; false with the loader's
@@ -85,6 +90,7 @@ class TyDocumentWindow final : public TyForm {
   void UpdateCaption();
   TxEditor* _Editor;
   TyXMLErrorBar* _XMLErrorBar = nullptr;
+  String _PageGUID;
   std::unique_ptr<TActionManagerW> _Actions;
   std::unique_ptr<TxEditorPopupMenuW> _EditorMenu;
   bool _Asking = false;
@@ -138,6 +144,8 @@ class TyDocumentWindows {
   // The active document of the dialogs: the window holding the focus, else
   // the one that held it last while still open; nil without either.
   TyDocumentWindow* getCurrentWindow() const;
+  // The window whose page is shown (synchronised), or nil.
+  TyDocumentWindow* getSynchronizedWindow() const { return _Synchronized; }
   // The commands of the find, replace and go-to-line dialogs.
   TyDocumentCommands& Commands() { return *_Commands; }
   // Runs the event loop until the last window has closed.
@@ -149,15 +157,18 @@ class TyDocumentWindows {
   bool OpenHyperlinkTarget(const Ref<IxObject>& Target);
 
  private:
-  // Makes W's editor the synchronised one (background validation).
+  // Makes W the synchronised window: hides the previous one's page and
+  // shows W's (nothing when W is synchronised already).
   void Activate(TyDocumentWindow* W);
-  // Ends W's part in the background validation and the open documents.
+  // Ends W's part in the synchronisation and the open documents.
   void Forget(TyDocumentWindow* W);
 
   std::vector<TyDocumentWindow*> _Windows;
   TyEditorDefaults _Defaults;
   Ref<TxMarkupFiles> _Files;
   TyDocumentWindow* _LastFocused = nullptr;
+  // The window whose page is shown (the manager's active document), or nil.
+  TyDocumentWindow* _Synchronized = nullptr;
   std::unique_ptr<TyDocumentCommands> _Commands;
 };
 

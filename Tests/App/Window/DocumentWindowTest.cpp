@@ -13,6 +13,8 @@
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
+#include "Sync/SyncManager30_y.h"
+#include "Sync/SyncManager_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "Windows/MessageBoxes_y.h"
 #include "XMLFront/EditorHyperlinkLocation_y.h"
@@ -229,6 +231,52 @@ TEST_F(DocumentWindows, TheActiveEditorIsTheFocusedWindows) {
     EXPECT_EQ(ActiveXMLCompletionOptions(), Defaults.XMLCompletionOptions);
   }
   EXPECT_EQ(ActiveEditor(), nullptr);
+}
+
+// The window taking the focus is the synchronised one: its page is the
+// manager's active page, the sync thread's editor control holds its
+// editor's hooks (the other editor's are free) and the background
+// validation runs over its editor. Closing it stops both; once the windows
+// are gone the manager has no active document.
+TEST_F(DocumentWindows, ActivationMovesTheSynchronisationBetweenWindows) {
+  const auto A = WriteDocument("a.xml", "<a/>"), B = WriteDocument("b.xml", "<b/>");
+  const Ref<CySyncManager> Manager = SyncManagerInstance();
+  {
+    TyDocumentWindows Windows;
+    ASSERT_EQ(Windows.Open({URLOf(A), URLOf(B)}, ReadEditorDefaults()), 2);
+    TyDocumentWindow* const W[2] = {Windows.getWindow(0), Windows.getWindow(1)};
+    ASSERT_NE(W[0]->PageGUID(), W[1]->PageGUID());
+    // The window opened last is synchronised first, then each in turn.
+    for (Integer I : {-1, 0, 1, 0}) {
+      if (I >= 0) {
+        W[I]->Editor().SetFocus();
+        ProcessMessages();
+      }
+      TyDocumentWindow* const On = W[I < 0 ? 1 : I];
+      TyDocumentWindow* const Off = W[I < 0 ? 0 : 1 - I];
+      EXPECT_EQ(Windows.getSynchronizedWindow(), On) << I;
+      EXPECT_EQ(Manager->getActivePageGUID(), On->PageGUID()) << I;
+      ASSERT_TRUE(Manager->getSyncThread()) << I;
+      EXPECT_TRUE(On->Editor().OnFocusChanged && On->Editor().OnMoveTo && On->Editor().OnText) << I;
+      EXPECT_FALSE(Off->Editor().OnFocusChanged || Off->Editor().OnMoveTo || Off->Editor().OnText) << I;
+      EXPECT_EQ(SyncManager30Instance()->getEditor(), &On->Editor()) << I;
+    }
+    // Closing the synchronised window (unmodified: no question) ends its
+    // synchronisation before it is freed.
+    W[0]->Perform(WM_CLOSE, 0, 0);
+    EXPECT_NE(Windows.getSynchronizedWindow(), W[0]);
+    EXPECT_FALSE(W[0]->Editor().OnFocusChanged || W[0]->Editor().OnMoveTo || W[0]->Editor().OnText);
+    EXPECT_NE(SyncManager30Instance()->getEditor(), &W[0]->Editor());
+    ProcessMessages();
+    W[1]->Editor().SetFocus();
+    ProcessMessages();
+    EXPECT_EQ(Windows.getSynchronizedWindow(), W[1]);
+    EXPECT_EQ(Manager->getActivePageGUID(), W[1]->PageGUID());
+    EXPECT_TRUE(Manager->getSyncThread());
+  }
+  EXPECT_FALSE(Manager->getSyncThread());
+  EXPECT_EQ(Manager->getActivePageGUID(), u"");
+  EXPECT_EQ(SyncManager30Instance()->getEditor(), nullptr);
 }
 
 TEST_F(DocumentWindows, TheWindowServesTheEditorsMouseGutterAndKeys) {
