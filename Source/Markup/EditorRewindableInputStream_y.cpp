@@ -39,14 +39,21 @@ Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLin
   return Data;
 }
 
-CyEditorRewindableInputStream__MAIN_THREAD__::CyEditorRewindableInputStream__MAIN_THREAD__(
-    const Ref<IxMarkupDocument>& Editor) {
-  Ref<IyEncoding> Encoding;
-  AnsiString BOMBytes;
-  EncodingOf(Editor, Encoding, BOMBytes);
+TyEditorTextCopy CopyEditorText(const Ref<IxMarkupDocument>& Editor) {
+  TyEditorTextCopy Copy;
+  EncodingOf(Editor, Copy.Encoding, Copy.BOMBytes);
   const Ref<IxTextItems> Items = Editor->getTextList()->getTextItems();
-  const Ref<IyData> Text = EditorLinesUTF16(Items, 1, static_cast<Integer>(Items->getCount()), Editor->getNL());
-  _DataEncoded = Encoding->CreateEncoder()->Encode(Text, BOMBytes);
+  Copy.Text = EditorLinesUTF16(Items, 1, static_cast<Integer>(Items->getCount()), Editor->getNL());
+  return Copy;
+}
+
+CyEditorRewindableInputStream__MAIN_THREAD__::CyEditorRewindableInputStream__MAIN_THREAD__(
+    const Ref<IxMarkupDocument>& Editor)
+    : CyEditorRewindableInputStream__MAIN_THREAD__(CopyEditorText(Editor)) {}
+
+CyEditorRewindableInputStream__MAIN_THREAD__::CyEditorRewindableInputStream__MAIN_THREAD__(
+    const TyEditorTextCopy& Copy) {
+  _DataEncoded = Copy.Encoding->CreateEncoder()->Encode(Copy.Text, Copy.BOMBytes);
   _DataEncodedRewindableInputStream = New<CyMemoryInputStream>(_DataEncoded->getP(), _DataEncoded->getCount());
 }
 

@@ -26,9 +26,23 @@ class CyEditorTextChangedException : public QuillException {
   using QuillException::QuillException;
 };
 
+// A document's text taken for CyEditorRewindableInputStream__MAIN_THREAD__:
+// its lines in UTF-16 joined by its newline, with the encoding and BOM of
+// its file type. Taking it needs the document's read lock; encoding it
+// (the stream's constructor) does not, so that a worker holds the lock,
+// which the main thread waits for before each change, only for the copy.
+struct TyEditorTextCopy {
+  Ref<IyData> Text;
+  Ref<IyEncoding> Encoding;
+  AnsiString BOMBytes;
+};
+TyEditorTextCopy CopyEditorText(const Ref<IxMarkupDocument>& Editor);
+
 class CyEditorRewindableInputStream__MAIN_THREAD__ final : public CyObject, public virtual IyRewindableInputStream {
  public:
   explicit CyEditorRewindableInputStream__MAIN_THREAD__(const Ref<IxMarkupDocument>& Editor);
+  // Encodes a copy taken before; needs no lock.
+  explicit CyEditorRewindableInputStream__MAIN_THREAD__(const TyEditorTextCopy& Copy);
   Int64 Read(void* P, Int64 Count) override { return _DataEncodedRewindableInputStream->Read(P, Count); }
   void Rewind() override { _DataEncodedRewindableInputStream->Rewind(); }
 

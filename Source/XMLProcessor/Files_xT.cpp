@@ -58,27 +58,36 @@ Ref<CyEditorInMemory> TxMarkupFiles::Snapshot(const Ref<IxMarkupDocument>& Docum
   // The change ID and the text are read under the document's read lock, so
   // a snapshot is always kept under the ID of the text it holds. A worker
   // never waits for the lock: the main thread holds it while it changes the
-  // text and may be waiting for that worker.
+  // text and may be waiting for that worker. The copy is encoded after the
+  // lock is left: the main thread waits for the lock before each change, and
+  // encoding a large document took most of the time it was held.
   const Ref<IyLock> Lock = Document->getLock();
   if (IsProcessMainThread()) Lock->EnterReadLock();
   else if (!Lock->EnterReadLockOrSkip())
     throw CyEditorBusyException(FormatText(u"The document %s is being changed; its text cannot be read now.",
                                            {URLOf(Document) ? URLOf(Document)->getToStr() : String()}));
-  struct TyLeave {
-    IyLock* Lock;
-    ~TyLeave() { Lock->LeaveReadLock(); }
-  } Leave{Lock.get()};
-  const Int64 ID = Document->getUniqueCurrentID();
+  Int64 ID = 0;
+  Ref<IyFiletype> Filetype;
+  TyEditorTextCopy Copy;
   {
-    std::lock_guard<std::mutex> L(_Lock);
-    for (const TyEntry& E : _Entries)
-      if (E.Document == Document && E.Snapshot && E.SnapshotID == ID) return E.Snapshot;
+    struct TyLeave {
+      IyLock* Lock;
+      ~TyLeave() { Lock->LeaveReadLock(); }
+    } Leave{Lock.get()};
+    ID = Document->getUniqueCurrentID();
+    {
+      std::lock_guard<std::mutex> L(_Lock);
+      for (const TyEntry& E : _Entries)
+        if (E.Document == Document && E.Snapshot && E.SnapshotID == ID) return E.Snapshot;
+    }
+    Filetype = Document->getFiletype();
+    Copy = CopyEditorText(Document);
   }
   const Ref<CyEditorInMemory> S =
-      New<CyEditorInMemory>(Document->getFiletype(), New<CyEditorRewindableInputStream__MAIN_THREAD__>(Document));
+      New<CyEditorInMemory>(Filetype, New<CyEditorRewindableInputStream__MAIN_THREAD__>(Copy));
   std::lock_guard<std::mutex> L(_Lock);
   for (TyEntry& E : _Entries)
-    if (E.Document == Document) {
+    if (E.Document == Document && E.SnapshotID <= ID) {
       E.Snapshot = S;
       E.SnapshotID = ID;
     }

@@ -15,6 +15,7 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/TransformationScenarios_y.h"
 
 namespace {
 
@@ -177,6 +178,43 @@ TEST_F(BackgroundValidation, StaleResultsAreDroppedAndFailuresAreOneError) {
   EXPECT_EQ(FirstErr(E)->getSeverity(), errError);
   EXPECT_FALSE(FirstErr(E)->getReason().empty());
   CyXYZ30::Remove(ID);
+}
+
+// A stylesheet module is validated through the main stylesheet of the
+// scenario that includes it (libxslt): the main stylesheet's parameter is
+// in scope, an error in the edited module is marked in it, and the fixed
+// module gets the one "is valid." marker.
+TEST_F(BackgroundValidation, AStylesheetModuleIsValidatedThroughItsScenario) {
+  const std::string Head = "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>\n";
+  std::ofstream(Dir / "main.xsl", std::ios::binary)
+      << Head + "<xsl:param name='p' select='1'/>\n<xsl:include href='m.xsl'/>\n</xsl:stylesheet>\n";
+  std::ofstream(Dir / "src.xml", std::ios::binary) << "<root/>";
+  const std::string Valid = Head +
+                            "<xsl:template match='/'><out><xsl:value-of select='$p'/></out></xsl:template>\n"
+                            "</xsl:stylesheet>\n";
+  Ref<TxEditor> E = Open("m.xsl", Valid);
+  ASSERT_EQ(E->getMarkupDocument()->getFiletype()->getIDNamespace(), idnXSLTStylesheet);
+  AddXSLTScenario(UTF8ToCharStrict("file://" + (Dir / "main.xsl").string()),
+                  UTF8ToCharStrict("file://" + (Dir / "src.xml").string()), u"", u"", u"", u"", u"", u"");
+  ClearXSLTScenarioCache();
+  SyncManager30Instance()->StartSynchronization(E.get(), nullptr);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0; }));
+  ASSERT_EQ(Markers(E), 1) << CharToUTF8Lenient(FirstErr(E)->getReason());
+  EXPECT_EQ(FirstErr(E)->getSeverity(), errOk) << CharToUTF8Lenient(FirstErr(E)->getReason());
+  EXPECT_NE(FirstErr(E)->getReason().find(u"is valid."), String::npos) << CharToUTF8Lenient(FirstErr(E)->getReason());
+
+  // An XSLT element that does not exist, on the module's line 2.
+  Replace(E, Head + "<xsl:template match='/'><xsl:no-such-instruction/></xsl:template>\n</xsl:stylesheet>\n");
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) > 0 && FirstErr(E)->getSeverity() != errOk; }));
+  // The unsaved module text is what the main stylesheet includes; the
+  // reason gives the place in the module and what is wrong there.
+  const String Reason = FirstErr(E)->getReason();
+  EXPECT_NE(Reason.find(u"m.xsl line 2 element no-such-instruction: "), String::npos) << CharToUTF8Lenient(Reason);
+  EXPECT_NE(Reason.find(u"unknown"), String::npos) << CharToUTF8Lenient(Reason);
+
+  Replace(E, Valid);
+  ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));
+  ClearXSLTScenarioCache();
 }
 
 }  // namespace

@@ -60,10 +60,19 @@ void XSLTGenericError(void*, const char* Format, ...) {
   String M = U16(std::string(Buf));
   while (!M.empty() && (M.back() == u'\n' || M.back() == u' ')) M.pop_back();
   if (M.empty()) return;
+  // The library reports a stylesheet error in two calls: first where it is
+  // ("compilation error: file F line N element E"), then what is wrong.
+  // Joined, the first message names the problem, not only its place.
+  std::vector<TyEngineError>& Errors = C->Errors;
+  if (!Errors.empty() && Errors.back().Code == XML_E_XSLT && !Errors.back().Reason.ends_with(u"\r\n")) {
+    Errors.back().Reason += u": " + M + u"\r\n";
+    return;
+  }
+  const bool Place = M.starts_with(u"compilation error: ") || M.starts_with(u"runtime error: ");
   TyEngineError E;
-  E.Reason = M + u"\r\n";
+  E.Reason = Place ? M : M + u"\r\n";
   E.Code = XML_E_XSLT;
-  C->Errors.push_back(E);
+  Errors.push_back(E);
 }
 
 }  // namespace
