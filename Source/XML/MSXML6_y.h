@@ -11,14 +11,22 @@
 #include "Text/Streams_y.h"
 #include "XML/XMLDOM_y.h"
 
-// A failing engine call: the engine's message and its error code.
+// A failing engine call: the engine's message and its error code, and
+// where the engine found the problem when it says so (a stylesheet's
+// compile and run errors name their module and line; Line is -1 otherwise).
 class EXMLEngineError : public Exception {
  public:
   EXMLEngineError(String Message, HRESULT ErrorCode) : Exception(std::move(Message)), _ErrorCode(ErrorCode) {}
+  EXMLEngineError(String Message, HRESULT ErrorCode, String URL, Integer Line)
+      : Exception(std::move(Message)), _ErrorCode(ErrorCode), _URL(std::move(URL)), _Line(Line) {}
   HRESULT ErrorCode() const noexcept { return _ErrorCode; }
+  const String& URL() const noexcept { return _URL; }
+  Integer Line() const noexcept { return _Line; }
 
  private:
   HRESULT _ErrorCode;
+  String _URL;
+  Integer _Line = -1;
 };
 
 // The engine's error codes (their numbers follow the COM convention: the

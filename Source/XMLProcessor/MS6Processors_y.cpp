@@ -379,9 +379,13 @@ bool CyMS6XSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& XS
   }
   auto Fail = [&](const std::exception& E) {
     auto* Engine = dynamic_cast<const EXMLEngineError*>(&E);
-    XMLErrs =
-        New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_BBB(SheetURL, -1, -1, ExceptionMessageW(E),
-                                                                 Engine ? Engine->ErrorCode() : -1, nullptr, u""));
+    // The engine names the module and line of a stylesheet error; the
+    // marker goes there, not onto the module's first line.
+    const bool Placed = Engine && Engine->Line() > 0;
+    XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(),
+                               CyXMLError::Create_BBB(Placed && !Engine->URL().empty() ? Engine->URL() : SheetURL,
+                                                      Placed ? Engine->Line() : -1, -1, ExceptionMessageW(E),
+                                                      Engine ? Engine->ErrorCode() : -1, nullptr, u""));
     XSLTMessages = nullptr;
     return false;
   };

@@ -211,6 +211,8 @@ TEST_F(BackgroundValidation, AStylesheetModuleIsValidatedThroughItsScenario) {
   const String Reason = FirstErr(E)->getReason();
   EXPECT_NE(Reason.find(u"m.xsl line 2 element no-such-instruction: "), String::npos) << CharToUTF8Lenient(Reason);
   EXPECT_NE(Reason.find(u"unknown"), String::npos) << CharToUTF8Lenient(Reason);
+  // The marker sits on that line, not on the module's first.
+  EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(1)->getMPMin()->getL(), 2);
 
   Replace(E, Valid);
   ASSERT_TRUE(ServeUntil([&] { return Markers(E) == 1 && FirstErr(E)->getSeverity() == errOk; }));

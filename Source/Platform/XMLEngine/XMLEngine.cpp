@@ -72,6 +72,7 @@ void XSLTGenericError(void*, const char* Format, ...) {
   TyEngineError E;
   E.Reason = Place ? M : M + u"\r\n";
   E.Code = XML_E_XSLT;
+  if (Place) TakeStylesheetPlace(E);
   Errors.push_back(E);
 }
 

@@ -266,21 +266,43 @@ bool TyErrorCollector::HasErrors() const {
     if (!E.Warning) return true;
   return !ResourceFailures.empty();
 }
+const TyEngineError* TyErrorCollector::First() const {
+  if (!ResourceFailures.empty()) return &ResourceFailures.front();
+  for (const TyEngineError& E : Errors)
+    if (!E.Warning) return &E;
+  return nullptr;
+}
+
 String TyErrorCollector::FirstMessage() const {
-  const TyEngineError* F = nullptr;
-  for (const TyEngineError& E : ResourceFailures) {
-    F = &E;
-    break;
-  }
-  if (!F)
-    for (const TyEngineError& E : Errors)
-      if (!E.Warning) {
-        F = &E;
-        break;
-      }
+  const TyEngineError* F = First();
   if (!F) return String();
   if (!F->XPath.empty()) return F->URL + u"#" + F->XPath + u"\r\n" + F->Reason;
   return F->Reason;
+}
+
+// "compilation error: file F line N element E" and "runtime error: file F
+// line N element E": the stylesheet module and line the library names.
+void TakeStylesheetPlace(TyEngineError& E) {
+  const StringView M = E.Reason;
+  const size_t File = M.find(u"error: file ");
+  if (File == StringView::npos) return;
+  const size_t From = File + 12;
+  const size_t LineAt = M.find(u" line ", From);
+  if (LineAt == StringView::npos) return;
+  Integer Line = 0;
+  size_t I = LineAt + 6;
+  for (; I < M.size() && M[I] >= u'0' && M[I] <= u'9'; ++I) Line = Line * 10 + (M[I] - u'0');
+  if (I == LineAt + 6 || Line <= 0) return;
+  E.URL = String(M.substr(From, LineAt - From));
+  E.Line = Line;
+}
+
+void RaiseFirstError(const TyErrorCollector& C, HRESULT Code, StringView Otherwise) {
+  const String M = C.FirstMessage();
+  if (M.empty()) throw EXMLEngineError(String(Otherwise), Code);
+  const TyEngineError* F = C.First();
+  if (F->Line > 0) throw EXMLEngineError(M, Code, F->URL, F->Line);
+  throw EXMLEngineError(M, Code);
 }
 
 TyPolicyScope::TyPolicyScope(const TyXMLLoadPolicy& P, bool Read) : Policy(P), ReadExternals(Read), _Outer(GPolicy) {

@@ -57,6 +57,8 @@ class TyErrorCollector {
   // The first error's text, with the XPath form "URL#XPath\r\nreason" when
   // the error names a node.
   String FirstMessage() const;
+  // The error FirstMessage names (nil: none).
+  const TyEngineError* First() const;
   static TyErrorCollector* Current();
 
  private:
@@ -165,6 +167,12 @@ class TyEntityHookScope {
   TyEntityHook _Hook;
   void* _Data;
 };
+// Takes the module and line out of a stylesheet error's place ("compilation
+// error: file F line N element E"); nothing for another message.
+void TakeStylesheetPlace(TyEngineError& E);
+// Raises the collector's first error with Code, its place when it has one;
+// Otherwise when the collector holds none.
+[[noreturn]] void RaiseFirstError(const TyErrorCollector& C, HRESULT Code, StringView Otherwise);
 // The structured error handler that feeds the collector given as UserData.
 void CollectError(void* UserData, xmlErrorPtr E);
 

@@ -227,8 +227,7 @@ class CyEngineXSLTemplate final : public CyObject, public virtual IXSLTemplate {
     if (!S || S->errors > 0 || Collector.HasErrors()) {
       if (S) xsltFreeStylesheet(S);
       else xmlFreeDoc(Copy);
-      String M = Collector.FirstMessage();
-      XMLEngineSchemaRaiseEngine(M.empty() ? String(u"The stylesheet could not be compiled.\r\n") : M, XML_E_XSLT);
+      RaiseFirstError(Collector, XML_E_XSLT, u"The stylesheet could not be compiled.\r\n");
     }
     if (_Sheet) xsltFreeStylesheet(_Sheet);
     _Sheet = S;
@@ -263,6 +262,7 @@ void TransformError(void* UserData, const char* Format, ...) {
     TyEngineError E;
     E.Reason = M;
     E.Code = XML_E_XSLT;
+    TakeStylesheetPlace(E);
     C->Errors.push_back(E);
   }
 }
@@ -321,8 +321,7 @@ bool CyEngineXSLProcessor::transform() {
   xsltFreeSecurityPrefs(Sec);
   if (Temp) xmlFreeDoc(Temp);
   if (Failed) {
-    String M = Collector.FirstMessage();
-    XMLEngineSchemaRaiseEngine(M.empty() ? String(u"The transformation failed.\r\n") : M, XML_E_XSLT);
+    RaiseFirstError(Collector, XML_E_XSLT, u"The transformation failed.\r\n");
   }
   if (_OutputStream) {
     if (!Bytes.empty()) _OutputStream->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
