@@ -27,16 +27,20 @@
 //   processor time of the process.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -45,12 +49,15 @@
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchMain.h"
+#include "Markup/EditorRewindableInputStream_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Sync/SyncManager30_y.h"
+#include "Sync/ValidateRunner30Task_y.h"
 #include "System/ObjectCrusher_y.h"
+#include "System/XYZ30_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Editor/Caret_y.h"
 #include "XMLProcessor/Files_xT.h"
@@ -392,6 +399,116 @@ void BM_InputSequenceValidating(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_InputSequenceValidating)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// -------------------------------------------------------------- restart
+// An edit while a validation run of the 10 MB document is under way: from
+// the edit (a typed character, then the run stopped as the sync manager
+// stops it) to the worker leaving the run,
+// ready to wait again. The run is interrupted at a different point in each
+// round (60 to 460 ms after it began: reading, parsing or validating).
+// Beside it: one 10,000-line block of the same document copied and encoded
+// through the editor stream a run reads (the whole stream read on a worker,
+// its time divided by its blocks). Real time, manual timing.
+// The window stays open for the program's life and is never freed: the
+// program's shut-down runs before static destructors would.
+TyDocumentWindow* GBoundWindow = nullptr;
+TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput& In) {
+  if (!GBoundWindow) {
+    WindowBenchBoundDocument();
+    GBoundWindow = OpenAndPaint(WindowBenchURL("bound.xml"), ReadEditorDefaults(), In).release();
+    if (!GBoundWindow) State.SkipWithError("the document did not open");
+  }
+  return GBoundWindow ? &GBoundWindow->Editor() : nullptr;
+}
+
+// A whole validation run of the 10 MB document bound to its XML Schema
+// (1,000 validity errors), on the engine: the task's run on a worker (the
+// editor's text read through its stream, parsed, validated, the errors
+// collected) and its result shown on the main thread (the errors improved,
+// 1,000 markers made); the quiet period is not part of it. Beside it: the
+// engine's library called directly on the same bytes in memory (parse,
+// schema compiled, document validated, each error reported to a handler
+// that counts it). Both in fresh memory, real time.
+void BM_ValidationWholeRun(benchmark::State& State) {
+  BenchDisplay::TyFakeInput In;
+  TxEditor* E = BoundDocumentEditor(State, In);
+  if (!E) return;
+  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  Files->Add(E->getMarkupDocument());
+  SetFilesInstance(Files);
+  Integer Markers = 0;
+  for (auto _ : State) {
+    const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
+    Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
+    const auto Begin = TyWallClock::now();
+    Ref<IyRunner30TaskData> Data;
+    TyXYZ30ThreadID ID = 0;
+    std::atomic<bool> Done{false};
+    std::thread Worker([&] {
+      ID = CyXYZ30::Add();
+      Data = Task->CalcData();
+      Done = true;
+    });
+    // The run may call the main thread (the editor's text is taken there).
+    while (!Done) ProcessGuiEvents();
+    Worker.join();
+    Data->Ready();
+    const auto End = TyWallClock::now();
+    Markers = E->getMarkupMarkers()->getCount();
+    CyXYZ30::Remove(ID);
+    State.SetIterationTime(std::chrono::duration<double>(End - Begin).count());
+    State.PauseTiming();
+    E->DestroyAllMarkers();
+    ProcessGuiEvents();
+    State.ResumeTiming();
+  }
+  State.counters["markers"] = double(Markers);
+  SetFilesInstance(nullptr);
+  Files->Remove(E->getMarkupDocument());
+}
+BENCHMARK(BM_ValidationWholeRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BareSchemaError(void* Count, const xmlError*) { ++*static_cast<int*>(Count); }
+
+void BM_BareEngineValidation(benchmark::State& State) {
+  WindowBenchBoundDocument();
+  std::string Bytes;
+  {
+    std::ifstream F(WindowBenchPath("bound.xml"), std::ios::binary);
+    Bytes.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+  }
+  // The schema from memory as well: the program's resource loader, which
+  // the library's own file reads go through here, reads nothing outside a
+  // load it governs.
+  std::string SchemaBytes;
+  {
+    std::ifstream F(WindowBenchPath("bound.xsd"), std::ios::binary);
+    SchemaBytes.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+  }
+  int Errors = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    const std::string Copy = Bytes;
+    State.ResumeTiming();
+    const auto Begin = TyWallClock::now();
+    Errors = 0;
+    xmlDocPtr Doc =
+        xmlReadMemory(Copy.data(), int(Copy.size()), "bound.xml", nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+    xmlSchemaParserCtxtPtr P = xmlSchemaNewMemParserCtxt(SchemaBytes.data(), int(SchemaBytes.size()));
+    xmlSchemaPtr Schema = xmlSchemaParse(P);
+    xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(Schema);
+    xmlSchemaSetValidStructuredErrors(V, reinterpret_cast<xmlStructuredErrorFunc>(BareSchemaError), &Errors);
+    xmlSchemaValidateDoc(V, Doc);
+    xmlSchemaFreeValidCtxt(V);
+    xmlSchemaFree(Schema);
+    xmlSchemaFreeParserCtxt(P);
+    xmlFreeDoc(Doc);
+    if (!Schema) State.SkipWithError("the schema did not compile");
+    State.SetIterationTime(std::chrono::duration<double>(TyWallClock::now() - Begin).count());
+  }
+  State.counters["errors"] = Errors;
+}
+BENCHMARK(BM_BareEngineValidation)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---------------------------------------------------------------- caret
 // Opens the 100 KB window and answers its focused editor's shown caret

@@ -92,6 +92,88 @@ const xmlChar* TyHiddenDocumentURL::Of(xmlDocPtr Doc) {
 
 namespace {
 
+namespace {
+// Whether two elements count as the same step of a path: the same name
+// with namespaces of the same prefix, or any element for a step written
+// "*" (an element in a default namespace).
+bool SameStep(xmlNodePtr A, xmlNodePtr B, bool Generic) {
+  if (B->type != XML_ELEMENT_NODE) return false;
+  if (Generic) return true;
+  if (!xmlStrEqual(A->name, B->name)) return false;
+  return A->ns == B->ns || (A->ns && B->ns && xmlStrEqual(A->ns->prefix, B->ns->prefix));
+}
+}  // namespace
+
+// The XPath of an element or attribute in libxml2's form ("/a/b[2]/@c":
+// a position where siblings share the name), through Memo.
+String NodePathOf(xmlNodePtr Node, TyNodePathMemo& Memo) {
+  if (!Node) return String();
+  if (Node->type == XML_DOCUMENT_NODE || Node->type == XML_HTML_DOCUMENT_NODE) return u"/";
+  if (Node->type != XML_ELEMENT_NODE && Node->type != XML_ATTRIBUTE_NODE) {
+    xmlChar* P = xmlGetNodePath(Node);
+    String R = P ? U16(P) : String();
+    if (P) xmlFree(P);
+    return R;
+  }
+  xmlNodePtr Parent = Node->parent;
+  if (Node->type == XML_ATTRIBUTE_NODE) {
+    String Name = U16(Node->name);
+    if (Node->ns && Node->ns->prefix) Name = U16(Node->ns->prefix) + u":" + Name;
+    // The element's path goes through the memo: attributes of many
+    // elements among the same siblings are named in one walk too.
+    return (Parent ? NodePathOf(Parent, Memo) : String()) + u"/@" + Name;
+  }
+  String ParentPath;
+  if (Parent && Parent == Memo.Parent) {
+    ParentPath = Memo.ParentPath;
+  } else if (Parent) {
+    // The parent's own path: its siblings are few next to the children
+    // errors are usually among, so it is named without the memo's help.
+    TyNodePathMemo Outer;
+    ParentPath = NodePathOf(Parent, Outer);
+  }
+  auto Join = [&](const String& Step) {
+    if (ParentPath.empty() || ParentPath == u"/") return u"/" + Step;
+    return ParentPath + u"/" + Step;
+  };
+  const bool Generic = Node->ns && !Node->ns->prefix;
+  String Name = Generic ? String(u"*") : U16(Node->name);
+  if (Node->ns && Node->ns->prefix) Name = U16(Node->ns->prefix) + u":" + Name;
+  // Same-step siblings before Node: counted on from the last node named
+  // under the same parent when Node follows it, else from the first child.
+  int Before = 0;
+  xmlNodePtr From = nullptr;
+  if (Parent && Parent == Memo.Parent && Memo.Node && SameStep(Node, Memo.Node, Generic) &&
+      SameStep(Memo.Node, Node, Memo.Node->ns && !Memo.Node->ns->prefix)) {
+    xmlNodePtr T = Memo.Node;
+    int Count = Memo.Before;
+    while (T && T != Node) {
+      if (SameStep(Node, T, Generic)) ++Count;
+      T = T->next;
+    }
+    if (T == Node) {
+      Before = Count;
+      From = Memo.Node;
+    }
+  }
+  if (!From) {
+    for (xmlNodePtr T = Node->prev; T; T = T->prev)
+      if (SameStep(Node, T, Generic)) ++Before;
+  }
+  int Index = Before > 0 ? Before + 1 : 0;
+  if (Index == 0)
+    for (xmlNodePtr T = Node->next; T; T = T->next)
+      if (SameStep(Node, T, Generic)) {
+        Index = 1;
+        break;
+      }
+  Memo.Parent = Parent;
+  Memo.ParentPath = ParentPath;
+  Memo.Node = Node;
+  Memo.Before = Before;
+  return Join(Index > 0 ? Name + u"[" + U16(std::to_string(Index)) + u"]" : Name);
+}
+
 void CollectStructuredError(void* UserData, xmlErrorPtr E) {
   auto* C = static_cast<TyErrorCollector*>(UserData);
   if (!C || !E || E->level == XML_ERR_NONE) return;
@@ -135,10 +217,7 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
   if (E->node) {
     auto* N = static_cast<xmlNodePtr>(E->node);
     if (N->type == XML_ELEMENT_NODE || N->type == XML_ATTRIBUTE_NODE) {
-      if (xmlChar* P = xmlGetNodePath(N)) {
-        R.XPath = U16(P);
-        xmlFree(P);
-      }
+      R.XPath = NodePathOf(N, C->PathMemo);
       if (R.Line == 0 && N->type == XML_ELEMENT_NODE) R.Line = static_cast<Integer>(xmlGetLineNo(N));
       if (R.URL.empty() && N->doc && N->doc->URL) R.URL = U16(N->doc->URL);
       if (R.URL.empty() && N->doc)

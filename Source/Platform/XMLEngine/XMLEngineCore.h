@@ -43,6 +43,20 @@ struct TyEngineError {
 // (XMLEngineErrorKeys).
 void NameEngineError(const xmlError& E, TyEngineError& R);
 
+// What naming the nodes of a collector's errors remembers: the path of the
+// last parent and the place among its children of the last node named.
+// Errors come in document order, so the next node's place is counted on
+// from there instead of from the first child (many errors among the
+// children of one element otherwise cost a walk over all of them each).
+struct TyNodePathMemo {
+  xmlNodePtr Parent = nullptr;
+  String ParentPath;
+  xmlNodePtr Node = nullptr;
+  // Siblings before Node that share its name (its own kind when it has a
+  // default namespace, which the path writes as "*").
+  int Before = 0;
+};
+
 // Collects the libraries' messages on this thread while it lives.
 class TyErrorCollector {
  public:
@@ -53,6 +67,7 @@ class TyErrorCollector {
   std::vector<TyEngineError> Errors;
   // Resources refused or unreadable while collecting.
   std::vector<TyEngineError> ResourceFailures;
+  TyNodePathMemo PathMemo;
   bool HasErrors() const;
   // The first error's text, with the XPath form "URL#XPath\r\nreason" when
   // the error names a node.

@@ -1053,14 +1053,33 @@ bool CyEngineDocument::MultipleErrorMessages() {
 }
 
 namespace {
+// Where each line of a document's bytes begins (after a UTF-8 byte-order
+// mark), found in one pass when the first error needs it: a document with
+// many errors is not scanned again from its start for each of them.
+class TyLineStarts {
+ public:
+  explicit TyLineStarts(const std::string& Bytes) : _Bytes(Bytes) {}
+  // The offset of line Line's first byte (1-based); the end of the bytes
+  // past the last line.
+  size_t Of(Integer Line) {
+    if (_Starts.empty()) {
+      _Starts.push_back(_Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0);
+      for (size_t P = _Starts.front(); (P = _Bytes.find('\n', P)) != std::string::npos;) _Starts.push_back(++P);
+    }
+    if (Line <= 0) return _Starts.front();
+    return static_cast<size_t>(Line) <= _Starts.size() ? _Starts[static_cast<size_t>(Line) - 1] : _Bytes.size();
+  }
+
+ private:
+  const std::string& _Bytes;
+  std::vector<size_t> _Starts;
+};
+
 // The 1-based column in UTF-16 units of a column that libxml2 counts in
 // characters on line Line of a UTF-8 document.
-Integer UTF16Column(const std::string& Bytes, Integer Line, Integer Column) {
+Integer UTF16Column(const std::string& Bytes, TyLineStarts& Lines, Integer Line, Integer Column) {
   if (Line <= 0 || Column <= 0) return Column;
-  size_t P = 0;
-  if (Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) P = 3;
-  for (Integer L = 1; L < Line && P < Bytes.size(); ++P)
-    if (Bytes[P] == '\n') ++L;
+  size_t P = Lines.Of(Line);
   Integer Units = 0;
   for (Integer C = 1; C < Column && P < Bytes.size() && Bytes[P] != '\n'; ++C) {
     unsigned char B = static_cast<unsigned char>(Bytes[P]);
@@ -1073,10 +1092,8 @@ Integer UTF16Column(const std::string& Bytes, Integer Line, Integer Column) {
 // The 1-based column (in characters of the line's bytes, as libxml2
 // counts) of the first "<Name" on line Line, at the name; 0 when the line
 // has none.
-Integer StartTagNameColumn(const std::string& Bytes, Integer Line, StringView Name) {
-  size_t P = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  for (Integer L = 1; L < Line && P < Bytes.size(); ++P)
-    if (Bytes[P] == '\n') ++L;
+Integer StartTagNameColumn(const std::string& Bytes, TyLineStarts& Lines, Integer Line, StringView Name) {
+  const size_t P = Lines.Of(Line);
   const size_t End = std::min(Bytes.find('\n', P), Bytes.size());
   const std::string Tag = "<" + U8(Name);
   for (size_t At = Bytes.find(Tag, P); At != std::string::npos && At + Tag.size() <= End;
@@ -1094,10 +1111,8 @@ Integer StartTagNameColumn(const std::string& Bytes, Integer Line, StringView Na
 // The column (counted as libxml2 counts, in characters) of the name of the
 // last "</Name" that starts before column Column on line Line; 0 when there
 // is none.
-Integer EndTagNameColumn(const std::string& Bytes, Integer Line, Integer Column, StringView Name) {
-  size_t P = Bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  for (Integer L = 1; L < Line && P < Bytes.size(); ++P)
-    if (Bytes[P] == '\n') ++L;
+Integer EndTagNameColumn(const std::string& Bytes, TyLineStarts& Lines, Integer Line, Integer Column, StringView Name) {
+  const size_t P = Lines.Of(Line);
   size_t End = P;
   for (Integer C = 1; C < Column && End < Bytes.size() && Bytes[End] != '\n'; ++C) {
     ++End;
@@ -1188,19 +1203,21 @@ void CyEngineDocument::SetParseError(const std::vector<TyEngineError>& Errors, c
                                      const std::string* Bytes, bool BytesAreUTF8) {
   std::vector<TyEngineError> Es = Errors;
   bool UTF8 = Bytes && (BytesAreUTF8 || LooksUTF8(*Bytes));
+  static const std::string NoBytes;
+  TyLineStarts Lines(Bytes ? *Bytes : NoBytes);
   for (TyEngineError& E : Es) {
     bool InDocument = E.URL.empty() || E.URL == BaseURL;
     if (E.URL.empty()) E.URL = BaseURL;
     if (InDocument && Bytes && E.Linepos > 0 && !E.EndTagName.empty()) {
-      const Integer Column = EndTagNameColumn(*Bytes, E.Line, E.Linepos, E.EndTagName);
+      const Integer Column = EndTagNameColumn(*Bytes, Lines, E.Line, E.Linepos, E.EndTagName);
       if (Column > 0) E.Linepos = Column;
     }
-    if (InDocument && UTF8 && E.Linepos > 0) E.Linepos = UTF16Column(*Bytes, E.Line, E.Linepos);
+    if (InDocument && UTF8 && E.Linepos > 0) E.Linepos = UTF16Column(*Bytes, Lines, E.Line, E.Linepos);
     // A validity error names its element by line alone: the column of the
     // element's name in its start tag on that line.
     if (InDocument && Bytes && E.Linepos <= 0 && E.Line > 0 && !E.NodeName.empty()) {
-      const Integer Column = StartTagNameColumn(*Bytes, E.Line, E.NodeName);
-      if (Column > 0) E.Linepos = UTF8 ? UTF16Column(*Bytes, E.Line, Column) : Column;
+      const Integer Column = StartTagNameColumn(*Bytes, Lines, E.Line, E.NodeName);
+      if (Column > 0) E.Linepos = UTF8 ? UTF16Column(*Bytes, Lines, E.Line, Column) : Column;
     }
   }
   _ParseError = NewParseError(Es, MultipleErrorMessages());

@@ -495,6 +495,51 @@ TEST_F(XMLEngineTest, AttributesOfOneElementAreBounded) {
 // where the engine keeps no line of its own) name the document, their
 // line and their node; the document keeps its URL after validating, by
 // its DTD while loading and by a schema afterwards.
+// Errors name their nodes in the engine's XPath form: a position only
+// where siblings share the name, counted among those of the same name (in a
+// default namespace among all elements, written "*"), attributes after
+// their element. Errors among the children of one element are named one
+// after the other, and one before an earlier-named sibling still counts
+// from the first child.
+TEST_F(XMLEngineTest, ErrorsNameTheirNodesByPosition) {
+  Put("p.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+      "<xs:choice maxOccurs='unbounded'><xs:element name='a' type='xs:integer'/><xs:element name='b'/>"
+      "<xs:element name='c'><xs:complexType><xs:sequence><xs:element name='a' type='xs:integer'/>"
+      "</xs:sequence><xs:attribute name='n' type='xs:integer'/></xs:complexType></xs:element>"
+      "</xs:choice></xs:complexType></xs:element></xs:schema>");
+  Put("d.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:d' "
+      "elementFormDefault='qualified'><xs:element name='r'><xs:complexType><xs:choice maxOccurs='unbounded'>"
+      "<xs:element name='a' type='xs:integer'/><xs:element name='b'/></xs:choice></xs:complexType></xs:element>"
+      "</xs:schema>");
+  struct TyCase {
+    const char* Schema;
+    const char16_t* Namespace;
+    std::string Text;
+    std::vector<String> XPaths;
+  } Cases[] = {
+      {"p.xsd",
+       u"",
+       "<r><a>x</a><b/><a>1</a><a>y</a><c n='q'><a>z</a></c><b/><a>w</a></r>",
+       {u"/r/a[1]", u"/r/a[3]", u"/r/c", u"/r/c/a", u"/r/a[4]"}},
+      {"p.xsd", u"", "<r><b/><a>x</a><b/></r>", {u"/r/a"}},
+      {"d.xsd", u"urn:d", "<r xmlns='urn:d'><a>1</a><b/><a>x</a><a>y</a></r>", {u"/*/*[3]", u"/*/*[4]"}},
+  };
+  for (const TyCase& C : Cases) {
+    Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache();
+    S->add(String(C.Namespace), URL(C.Schema));
+    Ref<IXMLDOMDocument2> D = NewDoc();
+    D->_Set_schemas(Ref<IyObject>(S));
+    ASSERT_TRUE(LoadText(D, C.Text, URL("p.xml"))) << C.Text;
+    const auto E = QueryOrRaise<IXMLDOMParseError2>(D->validate());
+    const Ref<IXMLDOMParseErrorCollection> All = E->Get_allErrors();
+    std::vector<String> Got;
+    for (Integer I = 0; I < All->Get_length(); ++I) Got.push_back(All->Get_item(I)->Get_errorXPath());
+    EXPECT_EQ(Got, C.XPaths) << C.Text;
+  }
+}
+
 TEST_F(XMLEngineTest, ValidityErrorsDeepInALongListNameTheDocument) {
   Put("n.xsd",
       "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:element name=\"r\"><xs:complexType>"
