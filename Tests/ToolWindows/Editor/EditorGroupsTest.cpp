@@ -74,6 +74,21 @@ TEST_F(EditorGroupsTest, WithoutGroupsEverythingIsEmpty) {
   EXPECT_EQ(G->getActiveEditorToolWindow(), nullptr);
   EXPECT_THROW(G->ChangeVisibleFileGroups(2), EAssertionFailed);
   EXPECT_THROW(G->ChangeVisibleFileGroups(4), EAssertionFailed);
+  // The null document answers no to everything and does nothing.
+  const Ref<IxFile> Nil = G->getFiles(1);
+  EXPECT_EQ(Nil, FileNil());
+  EXPECT_FALSE(Nil->CanClose());
+  EXPECT_FALSE(Nil->Close());
+  EXPECT_FALSE(Nil->CanGenerate());
+  Nil->setIsActive(true);
+  Nil->Generate(u"x", u"xsd");
+  EXPECT_FALSE(Nil->getIsActive());
+  EXPECT_EQ(Nil->getEditor(), nullptr);
+  EXPECT_EQ(Nil->getPage(), nullptr);
+  EXPECT_TRUE(Nil->getStatus().empty());
+  // Without a command layer the factory makes no document either.
+  SetFileFactory(nullptr);
+  EXPECT_EQ(MakeFile(nullptr, nullptr), FileNil());
 }
 
 TEST_F(EditorGroupsTest, NumbersDocumentsAcrossGroupsInOrder) {
