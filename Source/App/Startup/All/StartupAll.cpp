@@ -33,6 +33,7 @@ void StartupUpToAll() {
   // background and hyperlinks controls for the class registry.
   RegisterEditorToolWindowClass();
   RegisterHyperlinksClasses();
+  OnShutdown(ReleaseEditorGroups);
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });
