@@ -103,8 +103,10 @@ TEST(HyperlinksClasses, BothControlsAreFoundByName) {
   const TClass Hyperlinks = FindClass(u"THyperlinks");
   ASSERT_NE(Background, nullptr);
   ASSERT_NE(Hyperlinks, nullptr);
-  std::unique_ptr<TWinControl> Made(static_cast<TWinControl*>(Hyperlinks->Create(nullptr)));
-  EXPECT_NE(dynamic_cast<THyperlinks*>(Made.get()), nullptr);
+  // The factory makes the class's own type.
+  std::unique_ptr<THyperlinks> Made(static_cast<THyperlinks*>(Hyperlinks->Create(nullptr)));
+  EXPECT_TRUE(Hyperlinks->IsInstance(Made.get()));
+  EXPECT_FALSE(Background->IsInstance(Made.get()));
   TBackground B(nullptr);
   EXPECT_FALSE(B.CanFocus());
 }
