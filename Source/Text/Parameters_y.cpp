@@ -60,5 +60,8 @@ Ref<IyData> CyParameters::Translate(const Ref<IyData>& DataDecoded) {
   const Int64 Count = Int64(Text.size()) * 2;
   const Ref<IyData> Result = New<CyData>(Count);
   if (Count > 0) std::memcpy(Result->getP(), Text.data(), size_t(Count));
+  // The pad after the text is zeroed, as every producer of data does: the
+  // line loaders and parsers end each line at a zero unit.
+  Result->Trim(Count);
   return Result;
 }

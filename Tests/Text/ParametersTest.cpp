@@ -65,4 +65,6 @@ TEST(ParametersTest, AddReplacesAndListsByName) {
   const Ref<IyData> Out = P->Translate(D);
   ASSERT_EQ(Out->getCount(), 8);
   EXPECT_EQ(String(reinterpret_cast<const Char*>(Out->getP()), 4), u"<23>");
+  // The text ends at a zero unit: the line loaders stop there.
+  EXPECT_EQ(reinterpret_cast<const Char*>(Out->getP())[4], u'\0');
 }

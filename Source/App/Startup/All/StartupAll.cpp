@@ -12,6 +12,8 @@
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
 #include "Sync/SyncControl_y.h"
+#include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "ToolWindows/Editor/Hyperlinks_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowManager_y.h"
 
@@ -27,6 +29,11 @@ void StartupUpToAll() {
   OnShutdown(StopWindowManager);
   // The managed-window classes the program has, by name.
   RegisterManagedWindowClasses();
+  // The tool windows' classes: the editor window for the registry, the
+  // background and hyperlinks controls for the class registry.
+  RegisterEditorToolWindowClass();
+  RegisterHyperlinksClasses();
+  OnShutdown(ReleaseEditorGroups);
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });
