@@ -15,21 +15,35 @@
 #include "Sync/ToolsUA_y.h"
 #include "System/Exceptions_y.h"
 #include "System/String_y.h"
+#include "Text/Blob_y.h"
 #include "Windows/Command_xI.h"
+#include "Windows/Controls/PageControlW_y.h"
 #include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/Redirector_y.h"
 
 namespace {
 
-// One open document over an editor.
+// Records reloads ("reload:<text>") and opens ("load:<url>:<real>:<text>").
+std::string ToolsTestLog;
+
+std::string ToolsTestStreamText(const Ref<IyBufferedInputStream>& S) {
+  std::string Text(static_cast<size_t>(S->getCount()), '\0');
+  S->Read(Text.data(), S->getCount());
+  return Text;
+}
+
+// One open document over an editor, on a page.
 class TyToolsTestFile final : public TxObject, public virtual IxFile {
  public:
-  explicit TyToolsTestFile(TxEditor* Editor) : Editor(Editor) {}
+  TyToolsTestFile(TxEditor* Editor, TPageW* Page) : Editor(Editor), Page(Page) {}
   void CheckReloadFromURLNeeded() override {}
   void UpdateAfterActivation() override {}
   void UpdateAfterSave() override {}
   void UpdateAfterSaveAs() override {}
-  bool ReloadFromBufferedInputStream(const Ref<IyBufferedInputStream>&) override { return false; }
+  bool ReloadFromBufferedInputStream(const Ref<IyBufferedInputStream>& S) override {
+    ToolsTestLog += "reload:" + ToolsTestStreamText(S) + " ";
+    return true;
+  }
   bool Close() override { return false; }
   bool CanClose() override { return false; }
   void Generate(StringView, StringView) override {}
@@ -41,8 +55,9 @@ class TyToolsTestFile final : public TxObject, public virtual IxFile {
   TxEditor* getEditor() override { return Editor; }
   TyXMLElementNavigator* getXMLElementNavigator() override { return nullptr; }
   TyXMLErrorBar* getXMLErrorBar() override { return nullptr; }
-  TPageW* getPage() override { return nullptr; }
+  TPageW* getPage() override { return Page; }
   TxEditor* const Editor;
+  TPageW* const Page;
 };
 
 // The open documents: editors in order, one of them active (0: none).
@@ -52,16 +67,22 @@ class TyToolsTestFiles final : public TxObject, public virtual IxFiles {
   Integer getCount() override { return static_cast<Integer>(Editors.size()); }
   Ref<IxFile> getFiles(Integer Index) override {
     if (Index < 1 || Index > getCount()) return FileNil();
-    return New<TyToolsTestFile>(Editors[Index - 1].get());
+    return New<TyToolsTestFile>(Editors[Index - 1].get(), Index <= Integer(Pages.size()) ? Pages[Index - 1] : nullptr);
   }
-  bool Find(StringView, Integer&) override { return false; }
+  bool Find(StringView URL, Integer& Index) override {
+    for (Index = 1; Index <= getCount(); ++Index)
+      if (Editors[Index - 1]->getMarkupDocument()->getFiletype()->getURL()->getToStr() == URL) return true;
+    return false;
+  }
   bool getIsXMLElementNavigatorVisible() override { return false; }
   bool getIsXMLErrorBarVisible() override { return false; }
   void BeginNoAutomaticValidation(bool&) override {}
   void EndNoAutomaticValidation(bool) override {}
-  bool LoadOrReloadBufferedInputStream(StringView, bool, const Ref<IyBufferedInputStream>&,
-                                       const Ref<IyFiletype>&) override {
-    return false;
+  bool LoadOrReloadBufferedInputStream(StringView URL, bool Real, const Ref<IyBufferedInputStream>& S,
+                                       const Ref<IyFiletype>& Filetype) override {
+    ToolsTestLog += "load:" + CharToUTF8Lenient(URL) + (Real ? ":real:" : ":named:") + ToolsTestStreamText(S) +
+                    (Filetype ? ":typed" : "") + " ";
+    return true;
   }
   bool OpenURL(StringView, TyXMLErrSeverity, bool, const Ref<IyGUID>&, bool, bool, String&) override { return false; }
   bool OpenURLs(const Ref<IyPageIndex_GLOBAL_>&, const Ref<IyFastObjectList<IyURL>>&) override { return false; }
@@ -82,7 +103,16 @@ class TyToolsTestFiles final : public TxObject, public virtual IxFiles {
   void setOnClose(TxFilesFiletypeEvent) override {}
   void setOnSaveAs(TxFilesSaveAsEvent) override {}
   std::vector<Ref<TxEditor>> Editors;
+  std::vector<TPageW*> Pages;  // the editors' pages, by index; may be shorter
   Integer Active = 0;
+};
+
+// A page control that counts the focus it is given.
+class TyToolsTestPageControl final : public TPageControlW {
+ public:
+  using TPageControlW::TPageControlW;
+  void SetFocus() override { ++Focused; }
+  int Focused = 0;
 };
 
 // Counts its runs; can run when told so.
@@ -288,6 +318,44 @@ TEST_F(Tools, ARunOfOneDocumentThatCannotBeOpenedRaisesAndLeavesTheTreeClosed) {
   EXPECT_FALSE(Shown());
   EXPECT_FALSE(Errors.IsRunning);
   EXPECT_EQ(Errors.RunLog, "+-");
+}
+
+TEST_F(Tools, OutputInTheEditorReloadsAnOpenDocumentAndKeepsTheActiveGroup) {
+  TyForm Form{nullptr};
+  auto* GroupA = new TyToolsTestPageControl(&Form);
+  auto* GroupB = new TyToolsTestPageControl(&Form);
+  GroupA->SetParent(&Form);
+  GroupB->SetParent(&Form);
+  auto* PageA = new TPageW(&Form);
+  PageA->SetParent(GroupA);
+  auto* PageB = new TPageW(&Form);
+  PageB->SetParent(GroupB);
+  auto* PageA2 = new TPageW(&Form);
+  PageA2->SetParent(GroupA);
+  Open("out.html", "old result");
+  Open("in.xml", "<a/>");
+  Files->Pages = {PageB, PageA};
+  const Ref<CyFIFO> Bytes = New<CyFIFO>();
+  Bytes->Write("<p>new</p>", 10);
+  const Ref<IyBlob> Output = New<CyBlobByFIFO>(Bytes);
+  const Ref<IyToolsUAOutput> Sink = New<CyToolsUAOutput>(false, true, false);
+  const String OutURL = FileURL("out.html")->getToStr();
+  // In another group: reloaded, and the active group gets the focus back.
+  ToolsTestLog.clear();
+  Sink->EndShowOutput(Output, nullptr, true, OutURL);
+  EXPECT_EQ(ToolsTestLog, "reload:<p>new</p> ");
+  EXPECT_EQ(GroupA->Focused, 1);
+  EXPECT_EQ(GroupB->Focused, 0);
+  // In the same group: reloaded, the focus left alone.
+  Files->Pages = {PageA2, PageA};
+  Sink->EndShowOutput(Output, nullptr, true, OutURL);
+  EXPECT_EQ(GroupA->Focused, 1);
+  // Not open: a new page, bound to the file only when the output was saved.
+  ToolsTestLog.clear();
+  Sink->EndShowOutput(Output, nullptr, false, u"file:///tmp/%5Ba.xsl.output%5D.html");
+  Sink->EndShowOutput(Output, nullptr, true, u"file:///w/saved.html");
+  EXPECT_EQ(ToolsTestLog,
+            "load:file:///tmp/%5Ba.xsl.output%5D.html:named:<p>new</p> load:file:///w/saved.html:real:<p>new</p> ");
 }
 
 }  // namespace
