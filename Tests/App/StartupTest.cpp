@@ -34,6 +34,7 @@ TEST(Startup, EveryPlatformPieceIsRegistered) {
 
 TEST(Startup, TheToolsFindTheirBrowserAndTexts) {
   EXPECT_NE(ToolsDefaultWebBrowser(), nullptr);
+  EXPECT_NE(ToolsWindowManager(), nullptr);
   EXPECT_EQ(LoadResString(rsToolsWellFormed), u"%s is well-formed.");
   EXPECT_EQ(LoadResString(rsToolsMessages), u"Messages");
 }

@@ -12,10 +12,26 @@
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
 #include "Sync/SyncControl_y.h"
+#include "Sync/ToolHosts_y.h"
 #include "Sync/Tools_y.h"
 #include "Sync/ToolsUA_y.h"
+#include "System/GUID_y.h"
 #include "Workbench/WindowClasses_y.h"
+#include "Workbench/WindowIDs_y.h"
 #include "Workbench/WindowManager_y.h"
+
+namespace {
+
+// The tools show the Errors and Output tool windows through the window
+// manager, which knows them by their ids.
+class TyStartupToolsWindowManager final : public IyToolsWindowManager {
+ public:
+  void Show(const TGUID& WindowID, bool Focus) override {
+    WindowManagerWindows().Show(MakeWindowID(GUIDToString(WindowID)), Focus);
+  }
+};
+
+}  // namespace
 
 void StartupUpToAll() {
   StartupUpToCompletion();
@@ -28,6 +44,11 @@ void StartupUpToAll() {
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
   OnShutdown(StopWindowManager);
+  setToolsWindowManager(new TyStartupToolsWindowManager);
+  OnShutdown([] {
+    delete ToolsWindowManager();
+    setToolsWindowManager(nullptr);
+  });
   // The managed-window classes the program has, by name.
   RegisterManagedWindowClasses();
   // The editor's printing shows its progress in the dialogs' window.
