@@ -258,6 +258,17 @@ TEST_F(Tools, SuccessRowsReadTheEditorsTextAndNameTheDocument) {
     EXPECT_EQ(Errors.RunLog, std::string("+-"));
     Errors.RunLog.clear();
   }
+  // An untitled document has no file at all: its text is checked.
+  const Ref<TxEditor> Untitled = MakeCompletionEditor(u"");
+  Untitled->LoadText(FileURL("Untitled1.xml"), false, u"<u/>");
+  Redirected->Add(Untitled->getMarkupDocument());
+  Files->Editors.push_back(Untitled);
+  Files->Active = Files->getCount();
+  ASSERT_TRUE(ToolsInstance().CanCheckActiveFile());
+  ToolsInstance().CheckActiveFile();
+  ASSERT_TRUE(Shown());
+  EXPECT_EQ(Shown()->getXMLErrs(0)->getXMLErr(0)->getSeverity(), errOk);
+  EXPECT_NE(Reason(Shown(), 0).find("is well-formed."), std::string::npos);
 }
 
 TEST_F(Tools, ValidateAllShowsEveryDocumentWithTheInvalidOnesErrors) {
