@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "IO/MIMETypes_y.h"
+#include "Sync/ToolHosts_y.h"
+#include "Sync/ToolsUA_y.h"
 #include "System/GUID_y.h"
 #include "System/Registry_y.h"
 #include "System/StackTrace_y.h"
@@ -28,6 +30,13 @@ TEST(Startup, EveryPlatformPieceIsRegistered) {
     fclose(F);
     EXPECT_EQ(u"application/xml", FileExtToMIME(u".xml", u""));
   }
+}
+
+TEST(Startup, TheToolsFindTheirBrowserAndTexts) {
+  EXPECT_NE(ToolsDefaultWebBrowser(), nullptr);
+  EXPECT_NE(ToolsWindowManager(), nullptr);
+  EXPECT_EQ(LoadResString(rsToolsWellFormed), u"%s is well-formed.");
+  EXPECT_EQ(LoadResString(rsToolsMessages), u"Messages");
 }
 
 }  // namespace

@@ -14,8 +14,26 @@
 #include "Sync/SyncControl_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "ToolWindows/Editor/Hyperlinks_y.h"
+#include "Sync/ToolHosts_y.h"
+#include "Sync/Tools_y.h"
+#include "Sync/ToolsUA_y.h"
+#include "System/GUID_y.h"
 #include "Workbench/WindowClasses_y.h"
+#include "Workbench/WindowIDs_y.h"
 #include "Workbench/WindowManager_y.h"
+
+namespace {
+
+// The tools show the Errors and Output tool windows through the window
+// manager, which knows them by their ids.
+class TyStartupToolsWindowManager final : public IyToolsWindowManager {
+ public:
+  void Show(const TGUID& WindowID, bool Focus) override {
+    WindowManagerWindows().Show(MakeWindowID(GUIDToString(WindowID)), Focus);
+  }
+};
+
+}  // namespace
 
 void StartupUpToAll() {
   StartupUpToCompletion();
@@ -23,10 +41,16 @@ void StartupUpToAll() {
   // translation; the look-ups the localization installs go at shut-down.
   RegisterResourceStrings(DocumentWindowResourceStrings, std::size(DocumentWindowResourceStrings));
   RegisterResourceStrings(SyncResourceStrings, std::size(SyncResourceStrings));
+  RegisterResourceStrings(ToolsResourceStrings, std::size(ToolsResourceStrings));
   // The window registry: the settings service asks it to write every
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
   OnShutdown(StopWindowManager);
+  setToolsWindowManager(new TyStartupToolsWindowManager);
+  OnShutdown([] {
+    delete ToolsWindowManager();
+    setToolsWindowManager(nullptr);
+  });
   // The managed-window classes the program has, by name.
   RegisterManagedWindowClasses();
   // The tool windows' classes: the editor window for the registry, the
@@ -37,6 +61,13 @@ void StartupUpToAll() {
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });
+  // The tools open transformation output in the default browser; their
+  // one object goes before the windows it shows results in.
+  RegisterToolsDefaultWebBrowser();
+  OnShutdown([] {
+    ReleaseToolsInstance();
+    UnregisterToolsDefaultWebBrowser();
+  });
   // The dialogs' help buttons open the help pages in the default browser.
   SetDialogHelpHook([](Integer Topic) { CyHelp::ShowTopic(Topic); });
   OnShutdown([] {
