@@ -435,7 +435,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
   if (!E) return;
   const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
   Files->Add(E->getMarkupDocument());
-  SetFilesInstance(Files);
+  SetOpenDocumentsInstance(Files);
   Integer Markers = 0;
   for (auto _ : State) {
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
@@ -463,7 +463,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["markers"] = double(Markers);
-  SetFilesInstance(nullptr);
+  SetOpenDocumentsInstance(nullptr);
   Files->Remove(E->getMarkupDocument());
 }
 BENCHMARK(BM_ValidationWholeRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
