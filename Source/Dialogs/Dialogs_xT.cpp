@@ -181,12 +181,16 @@ TOpenFileDialog* GetOpenFileDialog(StringView Title, StringView Filter, Integer 
   return D.get();
 }
 
-TSaveFileDialog* GetSaveFileDialog(StringView Title, StringView Filter, Integer FilterIndex, StringView InitialDir,
-                                   String* InitialDirStorage) {
-  std::unique_ptr<TSaveFileDialog>& D = LocalFileDialogs().Save;
-  if (!D) D = std::make_unique<TSaveFileDialog>();
+namespace {
+
+// The shared save dialog of the slot, made on first use and prepared.
+template <class T>
+T* PrepareSaveFileDialog(std::unique_ptr<T>& D, StringView Title, StringView Filter, Integer FilterIndex,
+                         StringView InitialDir, String* InitialDirStorage) {
+  if (!D) D = std::make_unique<T>();
   D->Filter = String(Filter);
   D->FilterIndex = FilterIndex;
+  // The storage first: a folder given by the caller wins over it.
   D->InitialDir.clear();
   D->setInitialDirStorage(InitialDirStorage);
   if (!InitialDir.empty()) D->InitialDir = String(InitialDir);
@@ -194,17 +198,16 @@ TSaveFileDialog* GetSaveFileDialog(StringView Title, StringView Filter, Integer 
   return D.get();
 }
 
+}  // namespace
+
+TSaveFileDialog* GetSaveFileDialog(StringView Title, StringView Filter, Integer FilterIndex, StringView InitialDir,
+                                   String* InitialDirStorage) {
+  return PrepareSaveFileDialog(LocalFileDialogs().Save, Title, Filter, FilterIndex, InitialDir, InitialDirStorage);
+}
+
 TSaveFileDialogForXMLFiles* GetSaveFileDialogForXMLFiles(StringView Title, StringView Filter, Integer FilterIndex,
                                                          StringView InitialDir) {
-  std::unique_ptr<TSaveFileDialogForXMLFiles>& D = LocalFileDialogs().SaveForXMLFiles;
-  if (!D) D = std::make_unique<TSaveFileDialogForXMLFiles>();
-  D->Filter = String(Filter);
-  D->FilterIndex = FilterIndex;
-  D->InitialDir.clear();
-  D->setInitialDirStorage(nullptr);
-  if (!InitialDir.empty()) D->InitialDir = String(InitialDir);
-  D->Title = String(Title);
-  return D.get();
+  return PrepareSaveFileDialog(LocalFileDialogs().SaveForXMLFiles, Title, Filter, FilterIndex, InitialDir, nullptr);
 }
 
 TOpenURLDialog* GetOpenURLDialog() { return ObtainDialog<TOpenURLDialog>(DialogKindFrame); }
