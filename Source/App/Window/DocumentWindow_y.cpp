@@ -433,6 +433,13 @@ int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   TyPreferencesCommands Commands(Windows);
   TyFileCommands FileCommands(Windows);
   Commands.AddCommand(u"SaveAll", [&FileCommands] { return FileCommands.SaveAllWithAsking(); });
+  // The file commands' keys in the shortcuts list (the windows answer the
+  // keys themselves, through CommandKeys below).
+  Commands.AddListedCommand(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [&] { FileCommands.LoadFromAnyPath(); });
+  Commands.AddListedCommand(u"Open &URL...", u"Open URL", ShortCut('O', ssCtrl | ssShift),
+                            [&] { FileCommands.OpenURL(); });
+  Commands.AddListedCommand(u"Save &As...", u"Save As", ShortCut('S', ssCtrl | ssShift),
+                            [&] { FileCommands.SaveToAnyPath(); });
   Windows.CommandKeys = [&Commands, &FileCommands](WORD Key, TShiftState Shift) {
     return Commands.CommandKey(Key, Shift) || FileCommands.Key(Key, Shift);
   };

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "App/Window/DocumentActions_y.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "App/Window/FileCommands_y.h"
+#include "App/Window/PreferencesCommands_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Platform/Gui/FileDialog_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -137,6 +139,21 @@ TEST_F(FileCommands, OpenAsksAgainUntilAChosenFileOpens) {
   EXPECT_EQ(Boxes.Texts.size(), 1u) << "the missing file's error";
   // b.xml opens; a.xml, open already, keeps its one window.
   EXPECT_EQ(Windows.getCount(), 2);
+}
+
+TEST_F(FileCommands, AListedCommandJoinsTheWindowsActionListWithItsKey) {
+  TyDocumentWindows Windows;
+  TyPreferencesCommands Commands(Windows);
+  int Ran = 0;
+  Commands.AddListedCommand(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [&] { ++Ran; });
+  TActionManagerW* Manager = Commands.DocumentActions().getActionManagerW();
+  TCustomAction* Open = nullptr;
+  for (Integer I = 0; I < Manager->ActionCount(); ++I)
+    if (Manager->Actions(I)->Hint() == u"Open File") Open = Manager->Actions(I);
+  ASSERT_NE(Open, nullptr);
+  EXPECT_EQ(Open->ShortCut(), ShortCut('O', ssCtrl));
+  Open->Execute();
+  EXPECT_EQ(Ran, 1);
 }
 
 }  // namespace
