@@ -2,11 +2,11 @@
 // shortcuts dialog can list them while there is no main window with its
 // action manager: one manager holding an action per key the document
 // windows answer (Save, the find and replace dialogs, find next and
-// previous, go to line, run a command by name) and one bar of client
-// items showing them. The bar is a control that is never shown and the
-// manager has no owner form, so the key dispatch never reaches these
-// actions: the windows answer the keys themselves; an action's execute
-// runs the same command when it is run directly.
+// previous, go to line, run a command by name, open, Open URL, Save As)
+// and one bar of client items showing them. The bar is a control that is
+// never shown and the manager has no owner form, so the key dispatch never
+// reaches these actions: the windows answer the keys themselves; an
+// action's execute runs the same command when it is run directly.
 //
 // Main thread only.
 #pragma once

@@ -334,7 +334,7 @@ TyDocumentActions& TyPreferencesCommands::DocumentActions() {
   if (!_Actions) {
     constexpr WORD F3 = 114;
     TyDocumentCommands& C = _Windows.Commands();
-    _Actions = std::make_unique<TyDocumentActions>(std::vector<TyDocumentActions::TyCommand>{
+    std::vector<TyDocumentActions::TyCommand> Commands{
         {u"&Save", u"Save", ShortCut('S', ssCtrl),
          [this] {
            if (TyDocumentWindow* W = ActiveWindow()) W->SaveDocument();
@@ -347,7 +347,9 @@ TyDocumentActions& TyPreferencesCommands::DocumentActions() {
          [&C] { C.ReplaceInAllDocuments(); }},
         {u"&Go To Line...", u"Go To Line", ShortCut('G', ssCtrl), [&C] { C.GoToLine(); }},
         {u"Run &Command...", u"Run Command", ShortCut('P', ssCtrl | ssShift), [this] { AskAndRun(); }},
-    });
+    };
+    for (const TyListedCommand& L : _Listed) Commands.push_back({L.Caption, L.Hint, L.ShortCut, L.Execute});
+    _Actions = std::make_unique<TyDocumentActions>(Commands);
   }
   return *_Actions;
 }
@@ -368,7 +370,21 @@ bool TyPreferencesCommands::Run(StringView Name) {
       (this->*Command)();
       return true;
     }
+  for (const auto& [CommandName, Command] : _Added)
+    if (CommandName == Name) {
+      Command();
+      return true;
+    }
   return false;
+}
+
+void TyPreferencesCommands::AddListedCommand(StringView Caption, StringView Hint, TShortCut ShortCut,
+                                             std::function<void()> Execute) {
+  _Listed.push_back({Caption, Hint, ShortCut, std::move(Execute)});
+}
+
+void TyPreferencesCommands::AddCommand(StringView Name, std::function<bool()> Command) {
+  _Added.emplace_back(String(Name), std::move(Command));
 }
 
 std::vector<String> TyPreferencesCommands::Names() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "App/Window/EditorDefaults_y.h"
+#include "Platform/Actions/ShortCuts_y.h"
 #include "Platform/Gui/Messages_y.h"
 
 class TyDocumentWindow;
@@ -59,6 +60,12 @@ class TyPreferencesCommands {
 
   // Runs the command of that name; false for an unknown name.
   bool Run(StringView Name);
+  // A command of another unit, run by name like the ones here.
+  void AddCommand(StringView Name, std::function<bool()> Command);
+  // A key command of another unit, listed with its shortcut in the
+  // document windows' action list (added before the list is first made;
+  // the texts must outlive the commands).
+  void AddListedCommand(StringView Caption, StringView Hint, TShortCut ShortCut, std::function<void()> Execute);
   // The command names in alphabetical order.
   static std::vector<String> Names();
   // Asks for a command name and runs it (Ctrl+Shift+P).
@@ -78,6 +85,13 @@ class TyPreferencesCommands {
   TyDocumentWindows& _Windows;
   TyDocumentWindow* _Asked = nullptr;
   std::unique_ptr<TyDocumentActions> _Actions;
+  std::vector<std::pair<String, std::function<bool()>>> _Added;
+  struct TyListedCommand {
+    StringView Caption, Hint;
+    TShortCut ShortCut;
+    std::function<void()> Execute;
+  };
+  std::vector<TyListedCommand> _Listed;
 };
 
 // One value of "Preferences.xml": the text of the child Name of the node at
