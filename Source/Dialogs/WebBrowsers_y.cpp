@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "IO/Processes_y.h"
+#include "Sync/ToolHosts_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 
@@ -279,3 +280,23 @@ Ref<IyWebBrowsers> GetWebBrowsers() {
 }
 
 void ReleaseWebBrowsers() { WebBrowsersSlot() = nullptr; }
+
+namespace {
+
+// The tools' view of the default browser.
+class TyToolsWebBrowserAdapter final : public IyToolsDefaultWebBrowser {
+ public:
+  void OpenSameTab(const Ref<IyURL>& URL, bool Focus) override {
+    GetWebBrowsers()->getDefaultWebBrowser()->OpenSameTab(URL, Focus);
+  }
+};
+
+TyToolsWebBrowserAdapter ToolsWebBrowserAdapter;
+
+}  // namespace
+
+void RegisterToolsDefaultWebBrowser() { setToolsDefaultWebBrowser(&ToolsWebBrowserAdapter); }
+
+void UnregisterToolsDefaultWebBrowser() {
+  if (ToolsDefaultWebBrowser() == &ToolsWebBrowserAdapter) setToolsDefaultWebBrowser(nullptr);
+}

@@ -128,6 +128,11 @@ class CyWebBrowsers final : public CyObject, public virtual IyWebBrowsers {
 Ref<IyWebBrowsers> GetWebBrowsers();
 void ReleaseWebBrowsers();
 
+// Fills the tools' browser slot (Sync/ToolHosts_y) with the default
+// browser of GetWebBrowsers, asked at each opening; Unregister clears it.
+void RegisterToolsDefaultWebBrowser();
+void UnregisterToolsDefaultWebBrowser();
+
 // The browser object for a desktop entry: the product's class when the
 // Name is one of the seven keys, else a plain browser.
 Ref<IyWebBrowser> WebBrowserOfEntry(const TyDesktopEntry& Entry);

@@ -28,18 +28,32 @@ struct TyArgv {
 
 }  // namespace
 
-void StartProcess(const std::vector<String>& Arguments) {
-  if (Arguments.empty() || Arguments[0].empty()) throw QuillException(u"Cannot start a program without a name.");
+namespace {
+
+void SpawnAndReap(const std::string& File, bool SearchPath, StringView Name, const std::vector<String>& Arguments) {
   TyArgv Argv(Arguments);
   pid_t Child = 0;
-  const int Error = posix_spawnp(&Child, Argv.Pointers[0], nullptr, nullptr, Argv.Pointers.data(), environ);
+  const int Error = SearchPath ? posix_spawnp(&Child, File.c_str(), nullptr, nullptr, Argv.Pointers.data(), environ)
+                               : posix_spawn(&Child, File.c_str(), nullptr, nullptr, Argv.Pointers.data(), environ);
   if (Error != 0)
-    throw QuillException(u"Cannot start \"%s\": %s.", {Arguments[0], UTF8ToCharLenient(std::strerror(Error))});
+    throw QuillException(u"Cannot start \"%s\": %s.", {String(Name), UTF8ToCharLenient(std::strerror(Error))});
   std::thread([Child] {
     int Status = 0;
     while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
     }
   }).detach();
+}
+
+}  // namespace
+
+void StartProcess(const std::vector<String>& Arguments) {
+  if (Arguments.empty() || Arguments[0].empty()) throw QuillException(u"Cannot start a program without a name.");
+  SpawnAndReap(CharToUTF8Lenient(Arguments[0]), true, Arguments[0], Arguments);
+}
+
+void StartProcessFile(StringView File, const std::vector<String>& Arguments) {
+  if (File.empty() || Arguments.empty()) throw QuillException(u"Cannot start a program without a name.");
+  SpawnAndReap(CharToUTF8Lenient(File), false, File, Arguments);
 }
 
 bool ReadProcessOutput(const std::vector<String>& Arguments, std::string& Output) {

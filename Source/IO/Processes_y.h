@@ -11,6 +11,11 @@
 // once; a background thread reaps the child. Raises QuillException
 // "Cannot start "%s": <system error>." when it cannot start.
 void StartProcess(const std::vector<String>& Arguments);
+// The same with the program file given apart from the arguments: File is
+// started as it stands (no PATH look-up) and Arguments[0] is only the name
+// the child sees as its own. Starting "/proc/self/exe" starts the running
+// program again even when its file was replaced meanwhile.
+void StartProcessFile(StringView File, const std::vector<String>& Arguments);
 // Runs the program to its end and answers what it wrote on its standard
 // output (its error output discarded); false when it could not start or did
 // not exit with status 0.

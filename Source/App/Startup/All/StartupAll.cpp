@@ -12,6 +12,8 @@
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
 #include "Sync/SyncControl_y.h"
+#include "Sync/Tools_y.h"
+#include "Sync/ToolsUA_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowManager_y.h"
 
@@ -21,6 +23,7 @@ void StartupUpToAll() {
   // translation; the look-ups the localization installs go at shut-down.
   RegisterResourceStrings(DocumentWindowResourceStrings, std::size(DocumentWindowResourceStrings));
   RegisterResourceStrings(SyncResourceStrings, std::size(SyncResourceStrings));
+  RegisterResourceStrings(ToolsResourceStrings, std::size(ToolsResourceStrings));
   // The window registry: the settings service asks it to write every
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
@@ -30,6 +33,13 @@ void StartupUpToAll() {
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });
+  // The tools open transformation output in the default browser; their
+  // one object goes before the windows it shows results in.
+  RegisterToolsDefaultWebBrowser();
+  OnShutdown([] {
+    ReleaseToolsInstance();
+    UnregisterToolsDefaultWebBrowser();
+  });
   // The dialogs' help buttons open the help pages in the default browser.
   SetDialogHelpHook([](Integer Topic) { CyHelp::ShowTopic(Topic); });
   OnShutdown([] {
