@@ -14,6 +14,9 @@ import java.io.OutputStream;
 import java.io.OutputStreamWriter;
 import java.net.URI;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.StandardCopyOption;
 import org.w3c.dom.ls.LSInput;
 
 /**
@@ -21,6 +24,12 @@ import org.w3c.dom.ls.LSInput;
  * input is read through the redirector; the result goes to the output path,
  * or, when none is given, its main document to the output stream. The object
  * keeps no state between calls.
+ *
+ * Files for an output path are written aside first, into a new hidden folder
+ * beside the output file, and renamed over their targets only when the
+ * conversion reported nothing at all (a warning included): a conversion that
+ * fails or stops half-way leaves every existing grammar file as it was. The
+ * folder is removed in every case.
  */
 public final class TavrixTrangProcessor {
   private static final String ENCODING = "UTF-8";
@@ -96,18 +105,39 @@ public final class TavrixTrangProcessor {
       } else {
         sc = in.load(uris[0], new String[0], outputType, errors, resolver);
       }
-      OutputDirectory od;
       if (outputPath != null) {
-        od = new LocalOutputDirectory(sc.getMainUri(), new File(outputPath), "." + outputType, ENCODING, LINE_LENGTH,
-                                      INDENT);
+        convertAside(sc, out, inputType, new File(outputPath).getAbsoluteFile(), outputType, errors);
       } else if (output != null) {
-        od = new StreamOutput(output, sc.getMainUri());
+        out.output(sc, new StreamOutput(output, sc.getMainUri()), new String[0], inputType, errors);
+        output.flush();
       } else {
         errors.addError("", -1, -1, -1, "The conversion has no output.", "", "", "Error", null);
-        return;
       }
-      out.output(sc, od, new String[0], inputType, errors);
-      if (output != null) output.flush();
     });
+  }
+
+  /** Writes the output files into an aside folder and moves them over their targets when nothing was reported. */
+  private static void convertAside(SchemaCollection sc, OutputFormat out, String inputType, File target,
+                                   String outputType, TavrixErrorWriter errors) throws Exception {
+    File folder = target.getParentFile();
+    Path aside = Files.createTempDirectory(folder.toPath(), ".trang-");
+    try {
+      OutputDirectory od = new LocalOutputDirectory(sc.getMainUri(), new File(aside.toFile(), target.getName()),
+                                                    "." + outputType, ENCODING, LINE_LENGTH, INDENT);
+      out.output(sc, od, new String[0], inputType, errors);
+      if (!errors.toString().isEmpty()) return;
+      File[] written = aside.toFile().listFiles();
+      if (written == null) return;
+      for (File f : written) {
+        Files.move(f.toPath(), new File(folder, f.getName()).toPath(), StandardCopyOption.REPLACE_EXISTING,
+                   StandardCopyOption.ATOMIC_MOVE);
+      }
+    } finally {
+      File[] left = aside.toFile().listFiles();
+      if (left != null) {
+        for (File f : left) f.delete();
+      }
+      Files.deleteIfExists(aside);
+    }
   }
 }

@@ -22,6 +22,7 @@
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Settings/SettingsSession_y.h"
+#include "Sync/TrangProcessor_y.h"
 #include "System/Format_y.h"
 #include "System/String_y.h"
 #include "System/UserInterfaceHost_y.h"
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
       if (JavaVMInstance()) RegisterJavaBridge();
       const std::vector<Ref<IyURL>> URLs = CommandLineURLs();
       Status = URLs.empty() ? 0 : RunWithFiles(argc, argv, URLs);
+      ReleaseTrangProcessor();
       ReleaseJavaBridge();
       StopJavaHost();
       SetNetworkGrammarFetches(false);

@@ -4,6 +4,7 @@
 #include "IO/FileSystemEntries_y.h"
 #include "Sync/ToolsUA_y.h"
 #include "Sync/XMLValidator_y.h"
+#include "Sync/XSLTTransformTools_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -177,8 +178,8 @@ CyTools::CyTools()
       ValidateAllFilesTool(New<CyValidateAllFilesTool>()),
       ValidateFileURLTool(New<CyValidateFileURLTool>()),
       ValidateFolderURLTool(New<CyValidateFolderURLTool>()),
-      XSLTTransformActiveXMLFileTool(New<CyToolsAbsentTool>()),
-      XSLTTransformActiveXSLTFileTool(New<CyToolsAbsentTool>()) {}
+      XSLTTransformActiveXMLFileTool(New<CyXSLTTransformActiveXMLFileTool>()),
+      XSLTTransformActiveXSLTFileTool(New<CyXSLTTransformActiveXSLTFileTool>()) {}
 
 void CyTools::setXSLTTransformTools(const Ref<IyTool>& XMLFileTool, const Ref<IyTool>& XSLTFileTool) {
   XSLTTransformActiveXMLFileTool = XMLFileTool ? XMLFileTool : New<CyToolsAbsentTool>();

@@ -22,8 +22,9 @@
 // lets its exception reach the caller; the Errors tool window then stays as
 // the run's start left it (its tree closed).
 //
-// The two XSLT transformation tools are slots: until they are set
-// (setXSLTTransformTools) a document cannot be transformed.
+// The two XSLT transformation tools are those of XSLTTransformTools_y;
+// setXSLTTransformTools replaces them (nil: a document cannot be
+// transformed).
 //
 // Main thread only.
 #pragma once

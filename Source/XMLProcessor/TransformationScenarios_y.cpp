@@ -112,6 +112,8 @@ void AddScenario(StringView ListXPath, size_t KeyColumn, const TyScenarioRow& Ro
     WriteRow(Block->Open(ListXPath), KeyColumn, Row);
   }
   LoadTransformationScenarios();
+  // A cached answer, also "no scenario", may be wrong for the new row.
+  ClearXSLTScenarioCache();
 }
 
 TyScenarioRow RowOf(StringView A, StringView B, StringView C, StringView D, StringView E, StringView F, StringView G,

@@ -7,6 +7,7 @@
 #include "App/Startup/Startup.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Support/TestRunner.h"
+#include "Sync/TrangProcessor_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     RegisterJavaBridge();
   }
   const int Result = RUN_ALL_TESTS();
+  ReleaseTrangProcessor();
   ReleaseJavaBridge();
   StopJavaHost();
   RunShutdown();
