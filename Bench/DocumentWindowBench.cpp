@@ -336,7 +336,7 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     // Runs read the editor's unsaved text, as in the program.
     const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
     Files->Add(E.getMarkupDocument());
-    SetFilesInstance(Files);
+    SetOpenDocumentsInstance(Files);
     const Ref<CySyncManager30> Manager = SyncManager30Instance();
     if (State.range(0)) {
       Manager->StartSynchronization(&E, W->ErrorBar());
@@ -380,7 +380,7 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     // Of the ten pauses, those after which a run's 1,000 markers were shown.
     State.counters["shown"] = Shown;
     Manager->StopSynchronization();
-    SetFilesInstance(nullptr);
+    SetOpenDocumentsInstance(nullptr);
     Files->Remove(E.getMarkupDocument());
     FreeNow(W);
     // A skipped round ends here: the timer must not run again after it.

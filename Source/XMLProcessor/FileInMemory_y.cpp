@@ -176,14 +176,14 @@ Ref<IyXOMProcessor> CreateSnapshotXOMProcessor() {
 // ------------------------------------------------------------ loaders
 
 bool OpenXMLInputDataFromFiles(const Ref<IyURL>& URL, bool WithoutContent, Ref<IyXMLInputData>& XMLInputData) {
-  const Ref<IxFiles> Files = FilesInstance();
+  const Ref<IxOpenDocuments> Files = OpenDocumentsInstance();
   if (!Files) return false;
   return WithoutContent ? Files->OpenXMLInputDataWithoutContent(URL, XMLInputData)
                         : Files->OpenXMLInputData(URL, XMLInputData);
 }
 
 bool OpenXOMInputTreeFromFiles(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) {
-  const Ref<IxFiles> Files = FilesInstance();
+  const Ref<IxOpenDocuments> Files = OpenDocumentsInstance();
   if (!Files) return false;
   return Files->OpenXOMInputTree(URL, XOMInputTree);
 }

@@ -1,7 +1,7 @@
 // The open documents as the readers of the processors see them: the text of
 // a document open in an editor, by the document's URL, as input data or as a
 // parsed tree. The workbench registers one object at start-up
-// (SetFilesInstance); until then readers see no open documents.
+// (SetOpenDocumentsInstance); until then readers see no open documents.
 //
 // An editor answers from one snapshot of its current text (FileInMemory_y),
 // made again after its document changed. On the main thread it takes the
@@ -14,7 +14,7 @@
 #include "XML/XMLInputData_y.h"
 #include "XMLProcessor/XMLProcessorBases_y.h"
 
-struct IxFiles : virtual IxObject {
+struct IxOpenDocuments : virtual IxObject {
   static constexpr TGUID IID = MakeGUID("{D3A85F21-6C9E-4B70-A2D4-8E1F3B6C5A97}");
   // True with the input data of the editor's current text when a document
   // with URL is open; false otherwise.
@@ -24,7 +24,7 @@ struct IxFiles : virtual IxObject {
   // The same with the tree of the editor's snapshot.
   virtual bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) = 0;
 };
-Y_REGISTER_INTERFACE(IxFiles);
+Y_REGISTER_INTERFACE(IxOpenDocuments);
 
 // Raised on a worker thread that asks for the text of an editor whose
 // document the main thread is changing.
@@ -34,6 +34,6 @@ class CyEditorBusyException : public QuillException {
 };
 
 // The application-wide open documents; nil to withdraw. Any thread.
-void SetFilesInstance(const Ref<IxFiles>& Files);
-Ref<IxFiles> FilesInstance();
-bool HasFilesInstance();
+void SetOpenDocumentsInstance(const Ref<IxOpenDocuments>& Files);
+Ref<IxOpenDocuments> OpenDocumentsInstance();
+bool HasOpenDocumentsInstance();

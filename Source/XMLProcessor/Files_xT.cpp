@@ -8,7 +8,7 @@
 
 namespace {
 std::mutex GFilesLock;
-Ref<IxFiles> GFiles;
+Ref<IxOpenDocuments> GFiles;
 
 Ref<IyURL> URLOf(const Ref<IxMarkupDocument>& Document) {
   const Ref<IyFiletype> F = Document->getFiletype();
@@ -17,17 +17,17 @@ Ref<IyURL> URLOf(const Ref<IxMarkupDocument>& Document) {
 
 }  // namespace
 
-void SetFilesInstance(const Ref<IxFiles>& Files) {
+void SetOpenDocumentsInstance(const Ref<IxOpenDocuments>& Files) {
   std::lock_guard<std::mutex> L(GFilesLock);
   GFiles = Files;
 }
 
-Ref<IxFiles> FilesInstance() {
+Ref<IxOpenDocuments> OpenDocumentsInstance() {
   std::lock_guard<std::mutex> L(GFilesLock);
   return GFiles;
 }
 
-bool HasFilesInstance() { return FilesInstance() != nullptr; }
+bool HasOpenDocumentsInstance() { return OpenDocumentsInstance() != nullptr; }
 
 void TxMarkupFiles::Add(const Ref<IxMarkupDocument>& Document) {
   {

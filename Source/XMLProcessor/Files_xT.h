@@ -12,7 +12,7 @@
 #include "XMLProcessor/FileInMemory_y.h"
 #include "XMLProcessor/Files_xI.h"
 
-class TxMarkupFiles final : public TxObject, public virtual IxFiles {
+class TxMarkupFiles final : public TxObject, public virtual IxOpenDocuments {
  public:
   // Opening and closing an editor (main thread).
   void Add(const Ref<IxMarkupDocument>& Document);

@@ -48,7 +48,7 @@ class BackgroundValidation : public ::testing::Test {
   void TearDown() override {
     SyncManager30Instance()->StopSynchronization();
     for (const Ref<TxEditor>& E : Editors) Files->Remove(E->getMarkupDocument());
-    SetFilesInstance(nullptr);
+    SetOpenDocumentsInstance(nullptr);
   }
   // An editor over the file Name with Text, open for the redirector, its
   // automatic validation switched on or off.
@@ -60,7 +60,7 @@ class BackgroundValidation : public ::testing::Test {
     const TxTextOptions Bit = TextOptionBit(TxTextOption::toXMLErrorBarVisible);
     E->setTextOptions(Automatic ? (E->getTextOptions() | Bit) : (E->getTextOptions() & ~Bit));
     Files->Add(E->getMarkupDocument());
-    if (!HasFilesInstance()) SetFilesInstance(Files);
+    if (!HasOpenDocumentsInstance()) SetOpenDocumentsInstance(Files);
     SyncManager30Instance()->OpenEditor(E->getMarkupDocument()->getFiletype());
     Editors.push_back(E);
     return E;

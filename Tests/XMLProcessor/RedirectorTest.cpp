@@ -56,7 +56,7 @@ class RedirectorTest : public ::testing::Test {
     Log = New<TyLog>();
     R->getListeners()->Add(Log);
   }
-  void TearDown() override { SetFilesInstance(nullptr); }
+  void TearDown() override { SetOpenDocumentsInstance(nullptr); }
   Ref<IyURL> Put(const std::string& Name, const std::string& Text) {
     std::ofstream(Dir / Name, std::ios::binary) << Text;
     return URLOf(Name);
@@ -119,7 +119,7 @@ TEST_F(RedirectorTest, AnOpenEditorIsServedEveryTimeAndNeverCached) {
   const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
   ASSERT_TRUE(D->LoadText__PARALLEL__(A, true, u"<unsaved/>"));
   const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
-  SetFilesInstance(Files);
+  SetOpenDocumentsInstance(Files);
   const Ref<CyRedirector> Global = RedirectorObject();
   EXPECT_EQ(ReadAll(Global->OpenAsRewindableInputStream(A)), "<disk/>");
   Files->Add(D);
@@ -198,7 +198,7 @@ TEST_F(RedirectorTest, TheCacheKeepsItsBoundsLeastRecentlyUsedFirst) {
 
 // The open documents of this test hand work to the main thread from inside
 // an open, as a prompt for a password would.
-class TyHandingOver final : public TxObject, public virtual IxFiles {
+class TyHandingOver final : public TxObject, public virtual IxOpenDocuments {
  public:
   bool OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& Data) override {
     if (URL->getToStr().find(u"handover") == String::npos || IsProcessMainThread()) return false;
@@ -216,7 +216,7 @@ class TyHandingOver final : public TxObject, public virtual IxFiles {
 
 TEST_F(RedirectorTest, TheMainThreadWaitingForAnOpenServesTheWorkersHandOver) {
   const Ref<TyHandingOver> Files = New<TyHandingOver>();
-  SetFilesInstance(Files);
+  SetOpenDocumentsInstance(Files);
   const Ref<IyURL> H = URLOf("handover.xml"), A = Put("a.xml", "<a/>");
   std::string Worker;
   std::thread T([&] { Worker = ReadAll(R->OpenAsRewindableInputStream(H)); });

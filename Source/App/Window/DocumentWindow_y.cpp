@@ -255,7 +255,7 @@ void TyDocumentWindow::WndProc(TMessage& Message) {
 
 TyDocumentWindows::TyDocumentWindows() : _Files(New<TxMarkupFiles>()) {
   // Readers of a URL see the text of its open window.
-  SetFilesInstance(_Files);
+  SetOpenDocumentsInstance(_Files);
   // Ctrl+Alt+N in an editor: its window takes the size, keeping its left
   // and top edges.
   SetEditorMainWindowResizer([this](Integer Width, Integer Height) {
@@ -286,7 +286,7 @@ TyDocumentWindows::~TyDocumentWindows() noexcept {
     delete W;
   }
   SyncManagerInstance()->setActiveDocumentLookup(nullptr);
-  SetFilesInstance(nullptr);
+  SetOpenDocumentsInstance(nullptr);
 }
 
 void TyDocumentWindows::Activate(TyDocumentWindow* W) {

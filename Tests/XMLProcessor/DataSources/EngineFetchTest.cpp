@@ -102,7 +102,7 @@ struct TyCatalogScope {
 class EngineFetch : public ::testing::Test {
  protected:
   void TearDown() override {
-    SetFilesInstance(nullptr);
+    SetOpenDocumentsInstance(nullptr);
     ReleaseRedirectorInstance();
   }
   String URLOf(const std::filesystem::path& P) { return U("file://" + P.string()); }
@@ -136,7 +136,7 @@ TEST_F(EngineFetch, AnIncludedSchemaIsReadFromItsUnsavedEditor) {
   D->setText(D->getBeginOfDocument(), D->getEndOfDocument(), U(Inc("string")));
   const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
   Files->Add(D);
-  SetFilesInstance(Files);
+  SetOpenDocumentsInstance(Files);
   EXPECT_TRUE(Valid());
   // Closed unsaved: the file on disk decides again.
   Files->Remove(D);

@@ -409,7 +409,7 @@ TEST_F(SchematronTest, ASecondSchemaFailingToCompileDropsTheFirstsResults) {
 
 // An unsaved editor's text is what is validated, not the file on disk.
 TEST_F(SchematronTest, SchemasAreReadFromAnUnsavedEditor) {
-  class TyEditors final : public TxObject, public virtual IxFiles {
+  class TyEditors final : public TxObject, public virtual IxOpenDocuments {
    public:
     TyEditors(String URL, AnsiString Text) : _URL(std::move(URL)), _Text(std::move(Text)) {}
     bool OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& Data) override {
@@ -427,14 +427,14 @@ TEST_F(SchematronTest, SchemasAreReadFromAnUnsavedEditor) {
     AnsiString _Text;
   };
   const String URL = Folder.URL("edited.sch");
-  SetFilesInstance(New<TyEditors>(URL, std::string("<schema ") + SchNS +
-                                           " queryBinding='xslt2'><pattern><rule context='a'>"
-                                           "<assert test='@unsaved'>from the editor</assert></rule></pattern>"
-                                           "</schema>"));
+  SetOpenDocumentsInstance(New<TyEditors>(URL, std::string("<schema ") + SchNS +
+                                                   " queryBinding='xslt2'><pattern><rule context='a'>"
+                                                   "<assert test='@unsaved'>from the editor</assert></rule></pattern>"
+                                                   "</schema>"));
   Ref<IyXMLErrs> E;
   const bool OK = New<CySchXSLT2SchematronProcessor>()->RunXSLTransformations(Folder.Input("d.xml", "<a/>"),
                                                                               List({"edited.sch"}), false, E);
-  SetFilesInstance(nullptr);
+  SetOpenDocumentsInstance(nullptr);
   EXPECT_FALSE(OK);
   EXPECT_EQ(Reasons(E), "from the editor.\n");
 }

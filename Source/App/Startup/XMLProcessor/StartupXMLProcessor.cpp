@@ -22,7 +22,7 @@ void StartupUpToXMLProcessor() {
   // 10. The redirector is made on first use, from any thread; its cache and
   //     the open documents go at shut-down.
   OnShutdown([] {
-    SetFilesInstance(nullptr);
+    SetOpenDocumentsInstance(nullptr);
     ReleaseRedirectorInstance();
   });
   // 11. The engine's fetches and the schema documents the processors open go
