@@ -20,10 +20,10 @@
 
 #include "Collections/Fast/FastList_y.h"
 #include "Collections/StringDictionary_y.h"
+#include "IO/URL_y.h"
 #include "System/GUID_y.h"
 #include "System/StreamInterfaces_y.h"
 #include "System/Types_y.h"
-#include "IO/URL_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLErr_y.h"
 
@@ -69,8 +69,7 @@ Y_REGISTER_INTERFACE(IxFile);
 
 using TxFilesFiletypeEvent = std::function<void(IxFiles* Sender, const Ref<IyFiletype>& Filetype)>;
 using TxFilesURLEvent = std::function<void(IxFiles* Sender, StringView URL)>;
-using TxFilesGUIDFiletypeEvent =
-    std::function<void(IxFiles* Sender, StringView GUID, const Ref<IyFiletype>& Filetype)>;
+using TxFilesGUIDFiletypeEvent = std::function<void(IxFiles* Sender, StringView GUID, const Ref<IyFiletype>& Filetype)>;
 using TxFilesSaveAsEvent = std::function<void(IxFiles* Sender, StringView GUID, const Ref<IyFiletype>& OldFiletype,
                                               const Ref<IyFiletype>& NewFiletype)>;
 

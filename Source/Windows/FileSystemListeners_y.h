@@ -17,6 +17,7 @@
 
 #include <vector>
 
+#include "IO/URL_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Windows/WindowServices_y.h"
 

@@ -12,8 +12,21 @@
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
 #include "Sync/SyncControl_y.h"
+#include "Sync/ToolHosts_y.h"
+#include "ToolWindows/Errors/ErrorsWindows_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowManager_y.h"
+
+namespace {
+
+// The tools' default browser: the dialogs' registry of web browsers.
+struct TyToolsDefaultWebBrowser final : IyToolsDefaultWebBrowser {
+  void OpenSameTab(const Ref<IyURL>& URL, bool Focus) override {
+    GetWebBrowsers()->getDefaultWebBrowser()->OpenSameTab(URL, Focus);
+  }
+};
+
+}  // namespace
 
 void StartupUpToAll() {
   StartupUpToCompletion();
@@ -27,6 +40,15 @@ void StartupUpToAll() {
   OnShutdown(StopWindowManager);
   // The managed-window classes the program has, by name.
   RegisterManagedWindowClasses();
+  // The Errors and Output tool windows, and the window manager and default
+  // browser as the tools reach them.
+  RegisterErrorsToolWindows();
+  static TyToolsDefaultWebBrowser ToolsBrowser;
+  setToolsDefaultWebBrowser(&ToolsBrowser);
+  OnShutdown([] {
+    setToolsDefaultWebBrowser(nullptr);
+    UnregisterErrorsToolWindows();
+  });
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });
