@@ -102,11 +102,7 @@ TyErrorsToolWindow::~TyErrorsToolWindow() noexcept {
   if (XMLErrorEditor) XMLErrorEditor->SetPopupMenu(nullptr);
 }
 
-TGUID TyErrorsToolWindow::getWindowID() {
-  TGUID GUID{};
-  TryStringToGUID(ErrorsToolWindowID, GUID);
-  return GUID;
-}
+TGUID TyErrorsToolWindow::getWindowID() { return ToolWindowGUID(ErrorsToolWindowID); }
 
 void TyErrorsToolWindow::CreateWindowEvent() {
   TyToolWindow::CreateWindowEvent();
@@ -121,13 +117,8 @@ void TyErrorsToolWindow::DestroyWindowEvent() {
 void TyErrorsToolWindow::OpenWindowCreatePopupsEvent() {
   TyToolWindow::OpenWindowCreatePopupsEvent();
   ReactivatePage(*PageControlW);
-  // The toolbar icons move into the small list, which the actions use.
-  ToolBarSVGImageListSmall->Add(*ToolBarSVGImageList);
-  ActionManagerW->SetImages(ToolBarSVGImageListSmall.get());
-  ToolBarSVGImageList->ClearImages();
-  while (PopupMenu->Items().ItemCount() > 0) PopupMenu->Items().Delete(PopupMenu->Items().ItemCount() - 1);
-  PopupMenu->AddItem(CopyAction);
-  PopupMenu->AddItem(SelectAllAction);
+  CreateToolWindowPopup(*ToolBarSVGImageList, *ToolBarSVGImageListSmall, *ActionManagerW, *PopupMenu,
+                        {CopyAction, SelectAllAction});
 }
 
 void TyErrorsToolWindow::CloseWindowCloseEvent() {

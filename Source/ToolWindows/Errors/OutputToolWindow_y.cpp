@@ -147,11 +147,7 @@ TxEditor* TyOutputToolWindow::NewEditor(TPageW* Page) {
   return Editor;
 }
 
-TGUID TyOutputToolWindow::getWindowID() {
-  TGUID GUID{};
-  TryStringToGUID(OutputToolWindowID, GUID);
-  return GUID;
-}
+TGUID TyOutputToolWindow::getWindowID() { return ToolWindowGUID(OutputToolWindowID); }
 
 void TyOutputToolWindow::Jump(const String& URL, TyXMLErrSeverity ErrSeverity, bool HyperAllowed,
                               const Ref<IyGUID>& Marker, bool MarkerVisible, bool FocusEditor) {
@@ -332,11 +328,7 @@ void TyOutputToolWindow::DestroyWindowEvent() {
 void TyOutputToolWindow::OpenWindowCreatePopupsEvent() {
   TyToolWindow::OpenWindowCreatePopupsEvent();
   ReactivatePage(*OutputPageControlW);
-  ToolBarSVGImageListSmall->Add(*ToolBarSVGImageList);
-  ActionManagerW->SetImages(ToolBarSVGImageListSmall.get());
-  ToolBarSVGImageList->ClearImages();
-  while (PopupMenu->Items().ItemCount() > 0) PopupMenu->Items().Delete(PopupMenu->Items().ItemCount() - 1);
-  PopupMenu->AddItem(CopyAction);
+  CreateToolWindowPopup(*ToolBarSVGImageList, *ToolBarSVGImageListSmall, *ActionManagerW, *PopupMenu, {CopyAction});
 }
 
 void TyOutputToolWindow::CloseWindowCloseEvent() {

@@ -40,6 +40,21 @@ void LoadSeverityImages(TSVGIconImageList& Images) {
 
 void LoadCopyImage(TSVGIconImageList& Images) { Images.AddSVG(GlyphResource(u"Copy")); }
 
+void CreateToolWindowPopup(TySVGImageList& Large, TySVGImageList& Small, TActionManagerW& Actions,
+                           TActionPopupMenuW& Popup, std::initializer_list<TCustomAction*> Items) {
+  Small.Add(Large);
+  Actions.SetImages(&Small);
+  Large.ClearImages();
+  while (Popup.Items().ItemCount() > 0) Popup.Items().Delete(Popup.Items().ItemCount() - 1);
+  for (TCustomAction* A : Items) Popup.AddItem(A);
+}
+
+TGUID ToolWindowGUID(StringView GUIDText) {
+  TGUID GUID{};
+  TryStringToGUID(GUIDText, GUID);
+  return GUID;
+}
+
 void ToolWindowCreateMarker(const Ref<IyXMLErr>& XMLErr, bool Visible, bool Improve, Ref<IyGUID>& Marker,
                             Ref<IyXMLErr>& XMLErrImproved) {
   XMLErrImproved = XMLErr;

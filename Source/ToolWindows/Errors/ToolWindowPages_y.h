@@ -8,10 +8,15 @@
 // the tools' view of it. Main thread only.
 #pragma once
 
+#include <initializer_list>
+
+#include "Drawing/SVGImageList_y.h"
 #include "Platform/Svg/SVGIconImageList_y.h"
 #include "Sync/ToolHosts_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Controls/PageControlW_y.h"
+#include "Windows/Menus/ActionManagerW_y.h"
+#include "Windows/Menus/MenuBars_y.h"
 
 class TyXMLErrorTreeView;
 
@@ -53,6 +58,14 @@ class CyToolsPageControlW final : public IyToolsPageControl {
 void LoadSeverityImages(TSVGIconImageList& Images);
 // The copy icon of the tool windows' toolbars (glyph "Copy").
 void LoadCopyImage(TSVGIconImageList& Images);
+
+// The popups of a tool window when it first opens: the toolbar icons move
+// from the large list into the small one, which the actions use; the menu
+// gets one item per action, in order.
+void CreateToolWindowPopup(TySVGImageList& Large, TySVGImageList& Small, TActionManagerW& Actions,
+                           TActionPopupMenuW& Popup, std::initializer_list<TCustomAction*> Items);
+// A window identifier's text as a GUID.
+TGUID ToolWindowGUID(StringView GUIDText);
 
 // The message rows' requests, answered by the application commands
 // (FilesInstance); without them no marker is made and the message stays as
