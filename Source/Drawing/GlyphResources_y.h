@@ -1,6 +1,8 @@
-// The SVG drawings compiled into the program: the window-button glyphs of
-// Data/Glyphs, each 16 × 16 pixels in the single colour "#242424", named
-// after their file without extension ("CloseButton_010").
+// The SVG drawings compiled into the program: the glyphs of Data/Glyphs,
+// each 16 × 16 pixels, named after their file without extension
+// ("CloseButton_010"). The window-button glyphs are in the single colour
+// "#242424"; the severity icons ("Severity_0" warning, "Severity_1" error,
+// "Severity_2" success) carry their own colours.
 #pragma once
 
 #include "System/Types_y.h"

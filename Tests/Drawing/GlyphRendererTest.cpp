@@ -65,12 +65,20 @@ TEST_F(GlyphRenderer, TheStateSelectsItsDrawing) {
   EXPECT_EQ(GlyphResource(u"DockButton_110").find(u"<rect"), String::npos);
   EXPECT_NE(GlyphResource(u"DockButton_010").find(u"<rect"), String::npos);
   EXPECT_THROW(GlyphResource(u"CloseButton_2"), QuillException);
+  // The window-button glyphs ("<Base>_<active><hot><pressed>") are drawn in
+  // one colour; every glyph is 16 × 16.
+  int ButtonGlyphs = 0;
   for (int I = 0; I < GlyphResourceCount; ++I) {
+    const String Name = GlyphResourceTable[I].Name;
     const String Text = GlyphResourceTable[I].Text;
-    EXPECT_NE(Text.find(u"#242424"), String::npos) << I;
+    const size_t Bar = Name.rfind(u'_');
+    if (Bar != String::npos && Name.size() - Bar == 4 && Name.find_first_not_of(u"01", Bar + 1) == String::npos) {
+      ++ButtonGlyphs;
+      EXPECT_NE(Text.find(u"#242424"), String::npos) << I;
+    }
     EXPECT_NE(Text.find(u"width=\"16\" height=\"16\""), String::npos) << I;
   }
-  EXPECT_EQ(GlyphResourceCount, 64);
+  EXPECT_EQ(ButtonGlyphs, 64);
 
   // Inactive and hot: the framed drawing in the disabled colour, which
   // reaches the frame's edge.

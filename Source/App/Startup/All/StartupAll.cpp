@@ -12,12 +12,13 @@
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
 #include "Sync/SyncControl_y.h"
-#include "ToolWindows/Editor/EditorToolWindow_y.h"
-#include "ToolWindows/Editor/Hyperlinks_y.h"
 #include "Sync/ToolHosts_y.h"
 #include "Sync/Tools_y.h"
 #include "Sync/ToolsUA_y.h"
 #include "System/GUID_y.h"
+#include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "ToolWindows/Editor/Hyperlinks_y.h"
+#include "ToolWindows/Errors/ErrorsWindows_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowIDs_y.h"
 #include "Workbench/WindowManager_y.h"
@@ -58,6 +59,9 @@ void StartupUpToAll() {
   RegisterEditorToolWindowClass();
   RegisterHyperlinksClasses();
   OnShutdown(ReleaseEditorGroups);
+  // The Errors and Output tool windows, where the tools show results.
+  RegisterErrorsToolWindows();
+  OnShutdown(UnregisterErrorsToolWindows);
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });
