@@ -15,6 +15,7 @@
 #include "Sync/SyncManager_y.h"
 #include "System/GUID_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "ToolWindows/Inspectors/XPathToolWindow_y.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Windows/Editor/EditorSaveQuestions_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -399,8 +400,11 @@ int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   TyDocumentWindows Windows;
   TyPreferencesCommands Commands(Windows);
   Windows.CommandKeys = [&Commands](WORD Key, TShiftState Shift) { return Commands.CommandKey(Key, Shift); };
+  // The XPath tool window's Settings opens the preferences dialog here.
+  SetXPathSettingsDialogHook([&Commands] { Commands.OpenXPathEvaluationOptionsDialog(); });
   if (Windows.Open(URLs, ReadEditorDefaults()) == 0) return 1;
   Windows.Run();
+  SetXPathSettingsDialogHook(nullptr);
   // The dialogs go before the windows and the GUI application.
   ReleaseDialogs();
   return 0;

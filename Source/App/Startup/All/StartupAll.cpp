@@ -12,6 +12,7 @@
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
 #include "Sync/SyncControl_y.h"
+#include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowManager_y.h"
 
@@ -27,6 +28,7 @@ void StartupUpToAll() {
   OnShutdown(StopWindowManager);
   // The managed-window classes the program has, by name.
   RegisterManagedWindowClasses();
+  RegisterViewToolWindowClasses();
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });
