@@ -36,7 +36,7 @@ class InspectorsDisplay : public TyWindowManagerSuite<InspectorsDisplay> {
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
     StartWindowManager();
     Form = std::make_unique<TyForm>(nullptr);
-    Form->SetBounds(40, 40, 420, 420);
+    Form->SetBounds(10, 40, 360, 420);
     Editor = new TxEditor(Form.get());
     Editor->SetParent(Form.get());
     Editor->SetAlign(alClient);
@@ -48,10 +48,10 @@ class InspectorsDisplay : public TyWindowManagerSuite<InspectorsDisplay> {
     });
     ASSERT_TRUE(ShowAndActivate(*Form));
     Outline = MakeManagedWindow<TyOutlineToolWindow>();
-    Outline->SetBounds(480, 40, 300, 420);
+    Outline->SetBounds(380, 40, 200, 420);
     Outline->ShowFloating();
     XPath = MakeManagedWindow<TyXPathToolWindow>();
-    XPath->SetBounds(800, 40, 300, 420);
+    XPath->SetBounds(590, 40, 200, 420);
     XPath->ShowFloating();
     Manager->ShowEditor(InspectorsDisplayPage);
     ASSERT_TRUE(ShowAndActivate(*Form));
