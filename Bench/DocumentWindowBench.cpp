@@ -48,6 +48,7 @@
 #include "App/Window/DocumentWindow_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
+#include "BenchKeyLatency.h"
 #include "BenchMain.h"
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -64,6 +65,7 @@
 
 namespace {
 
+using namespace BenchKeyLatency;
 using TyWallClock = std::chrono::steady_clock;
 
 // ---------------------------------------------------------------- files
@@ -97,15 +99,6 @@ Int64 WindowBenchDocuments() {
 Ref<IyURL> WindowBenchURL(const char* Name) { return New<CyURL>(UTF8ToChar("file://" + WindowBenchPath(Name))); }
 
 // -------------------------------------------------------------- windows
-// True when most of the pixels (32-bit, blue first) are the text
-// background: the editor's paint has reached the server.
-bool PaintedOnServer(const std::vector<uint8_t>& Pixels) {
-  size_t White = 0;
-  for (size_t I = 0; I + 3 < Pixels.size(); I += 4)
-    White += Pixels[I] == 0xFF && Pixels[I + 1] == 0xFF && Pixels[I + 2] == 0xFF;
-  return White > Pixels.size() / 8;
-}
-
 // Opens the document and paints its first screen with the caret shown, up
 // to the moment the painted window is on the server (nothing after ten
 // seconds).
@@ -182,39 +175,6 @@ BENCHMARK(BM_ReadIntoFreshBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 // ---------------------------------------------------------------- input
 constexpr xcb_keysym_t KeyControl = 0xFFE3, KeyEnd = 0xFF57, KeyReturn = 0xFF0D, KeyBackSpace = 0xFF08,
                        KeyPageUp = 0xFF55, KeyPageDown = 0xFF56;
-
-// What an event may change: text, caret and scroll position.
-auto EditorState(TxEditor& E) {
-  return std::make_tuple(E.getMarkupDocument()->getUniqueCurrentID(), E.getLine(), E.getLinepos(), E.getWindowTop(),
-                         E.getWindowLeft());
-}
-
-// Sends one event and answers its latency in milliseconds: until the
-// editor's state changed (-1 when it did not within two seconds), then
-// until the window's pixels on the server changed (-2 when they did not).
-template <class FSend>
-double Latency(TxEditor& E, BenchDisplay::TyFakeInput& In, xcb_window_t Window, FSend Send) {
-  const auto Before = EditorState(E);
-  const std::vector<uint8_t> Shown = In.Grab(Window);
-  const auto T0 = TyWallClock::now();
-  Send();
-  const auto Limit = T0 + std::chrono::seconds(2);
-  while (EditorState(E) == Before) {
-    if (TyWallClock::now() > Limit) return -1;
-    ProcessGuiEvents();
-  }
-  while (In.Grab(Window) == Shown) {
-    if (TyWallClock::now() > Limit) return -2;
-    ProcessGuiEvents();
-  }
-  return std::chrono::duration<double, std::milli>(TyWallClock::now() - T0).count();
-}
-
-double Percentile(std::vector<double> V, double P) {
-  std::sort(V.begin(), V.end());
-  const size_t I = std::min(V.size() - 1, static_cast<size_t>(P * static_cast<double>(V.size() - 1) + 0.5));
-  return V[I];
-}
 
 // The keys of the scripted sequences, as the server's key codes.
 struct TyInputKeys {

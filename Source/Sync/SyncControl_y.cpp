@@ -684,7 +684,9 @@ CyXPathEvaluatorSyncControl::~CyXPathEvaluatorSyncControl() noexcept {
   SyncHookTakeBack(List()->OnLeftButtonDoubleClick, this, &CyXPathEvaluatorSyncControl::LeftButtonDoubleClickEvent);
   SyncHookTakeBack(List()->OnFocusChanged, this, &CyXPathEvaluatorSyncControl::FocusChangedEvent);
   SyncHookTakeBack(List()->OnSelectItem, this, &CyXPathEvaluatorSyncControl::SelectItemEvent);
-  SyncHookTakeBack(_XPathEvaluator->geTyXPathEditor()->OnChange, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent);
+  TyXPathEditor* E = _XPathEvaluator->geTyXPathEditor();
+  if (SyncHookHeld(E->OnChange, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent))
+    E->OnChange = std::move(_ReplacedOnChange);
 }
 
 TXMLDOMNodeListBoxW* CyXPathEvaluatorSyncControl::List() { return _XPathEvaluator->getXMLDOMNodeListBox(); }
@@ -734,7 +736,8 @@ void CyXPathEvaluatorSyncControl::SelectByXMLMoodyPint(const Ref<IyXMLMoodyPint>
 }
 void CyXPathEvaluatorSyncControl::SetFocus() { List()->getListBox()->SetFocus(); }
 
-void CyXPathEvaluatorSyncControl::ChangeOrUndoEvent(TWinControl*) {
+void CyXPathEvaluatorSyncControl::ChangeOrUndoEvent(TWinControl* Sender) {
+  if (_ReplacedOnChange) _ReplacedOnChange(Sender);
   _XPathEvaluator->setUniqueCurrentID(-1);
   FireTextChanged();
 }
@@ -770,7 +773,14 @@ void CyXPathEvaluatorSyncControl::setOnSelectionChanged(const TySelectionChanged
 void CyXPathEvaluatorSyncControl::setOnTextChanged(const TyTextChangedEvent& OnTextChanged) {
   const bool Hooked = static_cast<bool>(_OnTextChanged), Hook = static_cast<bool>(OnTextChanged);
   TyXPathEditor* E = _XPathEvaluator->geTyXPathEditor();
-  SyncHookCheck(E->OnChange, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent, 33);
-  SyncHookSwap(E->OnChange, Hooked, Hook, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent);
+  // The page's own listener holds the slot from its making: it is kept,
+  // called first, and given back when the control lets go.
+  if (Hooked)
+    yAssert(SyncHookHeld(E->OnChange, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent), SyncControlUnit, 33);
+  if (Hooked) E->OnChange = std::exchange(_ReplacedOnChange, nullptr);
+  if (Hook) {
+    _ReplacedOnChange = std::move(E->OnChange);
+    SyncHookSet(E->OnChange, this, &CyXPathEvaluatorSyncControl::ChangeOrUndoEvent);
+  }
   _OnTextChanged = OnTextChanged;
 }

@@ -572,7 +572,8 @@ class CyXPathEvaluatorSyncControl final : public CyViewSyncControl {
   void SelectByXMLAddressWithoutText(const Ref<IyXMLAddress>& XMLAddressWithoutText) override;
   void SelectByXMLMoodyPint(const Ref<IyXMLMoodyPint>& XMLMoodyPint) override;
   void SetFocus() override;
-  // The expression changed: the page is stamped -1, so that the next pass
+  // The expression changed: the handler the control replaced runs first
+  // (the page's own), then the page is stamped -1, so that the next pass
   // evaluates again.
   void ChangeOrUndoEvent(TWinControl* Sender);
   void FocusChangedEvent(TWinControlW* Sender);
@@ -590,10 +591,12 @@ class CyXPathEvaluatorSyncControl final : public CyViewSyncControl {
   String getXPath2() override;
   // Takes the result list's OnFocusChanged and OnSelectItem.
   void setOnSelectionChanged(const TySelectionChangedEvent& OnSelectionChanged) override;
-  // Takes the expression editor's OnChange.
+  // Takes the expression editor's OnChange, keeping the handler it held
+  // (the page's stamp reset) to call first and to give back.
   void setOnTextChanged(const TyTextChangedEvent& OnTextChanged) override;
 
  private:
   TXMLDOMNodeListBoxW* List();
   Ref<IyXPathEvaluator> _XPathEvaluator;
+  TNotifyEvent _ReplacedOnChange;
 };

@@ -9,11 +9,15 @@
 // the answer, so synchronisation resumes only if it was running. Showing a
 // page starts it (ShowEditor), hiding a page stops it (HideEditor).
 //
-// The tool windows (their view stacks and pages) do not exist yet: the
-// manager finds no view window, so it registers no pages, colours no
-// window, and every view getter answers the empty control; the sync thread
-// then runs with the editor's control alone. The active document comes
-// from the lookup the program's document windows register.
+// The five view tool windows (attributes, entities, model, outline, XPath)
+// register themselves with their stack when they are made and unregister
+// when they go (RegisterViewWindow): one slot per kind, visited in that
+// order. A window not registered does not exist for the manager: no page
+// is registered in it, it is not coloured, and its getter answers the
+// empty control. A view getter answers the sync control over the stack's
+// front page while that page's view is actually visible, else the empty
+// control. The active document comes from the lookup the program's
+// document windows register.
 //
 // Main thread only.
 #pragma once
@@ -24,8 +28,29 @@
 #include "Sync/SyncControl_y.h"
 #include "Sync/SyncThread_y.h"
 
+class TWinControl;
 class TxEditor;
+class TyViewPageStack;
 class TyXMLErrorBar;
+
+// The view tool windows in the order the manager visits them.
+enum TySyncViewWindowKind {
+  svwElementInspector,
+  svwEntitiesInspector,
+  svwModelInspector,
+  svwOutline,
+  svwXPathEvaluator,
+  svwCount
+};
+
+// A registered view window: the window (coloured with the bar colour while
+// synchronisation is off) and its stack of the kind's class
+// (TyXMLElementInspectorStack, TyXMLEntitiesInspectorStack,
+// TyXMLModelInspectorStack, TyXMLOutlineStack, TyXPathEvaluatorStack).
+struct TySyncViewWindow {
+  TWinControl* Window = nullptr;
+  TyViewPageStack* Stack = nullptr;
+};
 
 // The active document as the document windows see it: its editor (nil: no
 // active document with an editor), its error bar (may be nil) and its
@@ -64,20 +89,33 @@ class CySyncManager final : public CyObject, public virtual IySyncManager {
  public:
   ~CySyncManager() override;
   void OpenEditor(StringView) override {}
-  void CloseEditor(StringView) override {}
+  // Every registered stack is shown exactly when the active document has
+  // an editor; then the page goes from every stack. A running
+  // synchronisation is stopped around it (its controls may be the page's)
+  // and started again.
+  void CloseEditor(StringView PageGUID) override;
   void ShowEditor(StringView PageGUID) override;
   void HideEditor(StringView PageGUID) override;
   void StartSynchronizing(bool ActualSync) override;
   void StopSynchronizing(bool& ActualSync) override;
   String getActivePageGUID() override;
   Ref<IySyncControl> getActiveEditor() override;
-  Ref<IySyncControl> getActiveXMLElementInspector() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLElementInspector() override;
   Ref<IySyncControl> getActiveXMLElementNavigator() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLEntitiesInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLModelInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLOutline() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXPathEvaluator() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLEntitiesInspector() override;
+  Ref<IySyncControl> getActiveXMLModelInspector() override;
+  Ref<IySyncControl> getActiveXMLOutline() override;
+  Ref<IySyncControl> getActiveXPathEvaluator() override;
 
+  // The view windows' slots. Registering fills the kind's slot (a stack of
+  // another class than the kind's is an assertion failure); unregistering
+  // empties it only while Window is still the one registered.
+  void RegisterViewWindow(TySyncViewWindowKind Kind, TWinControl* Window, TyViewPageStack* Stack);
+  void UnregisterViewWindow(TySyncViewWindowKind Kind, TWinControl* Window);
+  TySyncViewWindow getViewWindow(TySyncViewWindowKind Kind) const { return _ViewWindows[Kind]; }
+
+  // The active document as the lookup answers it (empty without a lookup).
+  TySyncManagerActiveDocument getActiveDocument() { return ActiveDocument(); }
   // The document windows register where the active document is (nil: none).
   void setActiveDocumentLookup(TySyncManagerActiveDocumentLookup Lookup) { _ActiveDocument = std::move(Lookup); }
   // The current sync thread; nil while synchronisation is off.
@@ -89,6 +127,15 @@ class CySyncManager final : public CyObject, public virtual IySyncManager {
 
  private:
   TySyncManagerActiveDocument ActiveDocument();
+  // Every registered view window, in kind order.
+  template <class F>
+  void ForEachViewWindow(F Apply) {
+    for (const TySyncViewWindow& W : _ViewWindows)
+      if (W.Stack) Apply(W);
+  }
+  void ColorViewWindows(bool Synchronizing);
+
+  TySyncViewWindow _ViewWindows[svwCount];
 
   TySyncManagerActiveDocumentLookup _ActiveDocument;
   std::unique_ptr<TySyncThread> _SyncThread;

@@ -1,12 +1,19 @@
 // The view synchronisation manager over a real editor: showing a page starts
-// a sync thread with the editor's control (the views' tool windows do not
-// exist, so every view getter answers the empty control), hiding it stops
-// the thread, and a restart resumes only what was running.
+// a sync thread with the editor's control (without registered view windows
+// every view getter answers the empty control), hiding it stops the thread,
+// and a restart resumes only what was running. With view windows
+// registered, showing a page registers and selects it in every stack, the
+// getters answer the front page's control while its view is visible, the
+// thread fills it, and closing the page removes it.
 #include <gtest/gtest.h>
 
 #include "../Completion/CompletionSupport.h"
+#include "Drawing/ThemePalette_y.h"
 #include "Sync/SyncManager_y.h"
 #include "SyncTestClock.h"
+#include "System/Exceptions_y.h"
+#include "Windows/Form_y.h"
+#include "Windows/Views/ViewPages_y.h"
 #include "XMLProcessor/MS6Processors_y.h"
 
 namespace {
@@ -87,6 +94,85 @@ TEST(SyncManager, ARestartResumesWhatWasRunning) {
   F.Clock->ServeUntilAsleep(false);
   MoveCompletionCaret(F.Other, 2, 1);
   EXPECT_EQ(F.Clock->ServeUntilAsleep(true), std::chrono::milliseconds(50));
+}
+
+// One form holding an outline and an XPath stack, registered as the two
+// view windows of those kinds.
+struct TyViewWindowsFixture : TySyncManagerFixture {
+  TyForm Form{nullptr};
+  TyXMLOutlineStack* Outline = new TyXMLOutlineStack(&Form);
+  TyXPathEvaluatorStack* XPath = new TyXPathEvaluatorStack(&Form);
+  TyViewWindowsFixture() {
+    Form.SetBounds(0, 0, 300, 400);
+    for (TyViewPageStack* S : {static_cast<TyViewPageStack*>(Outline), static_cast<TyViewPageStack*>(XPath)}) {
+      S->SetParent(&Form);
+      S->SetBounds(0, 0, 300, 200);
+    }
+    Form.Show();
+    Manager->RegisterViewWindow(svwOutline, &Form, Outline);
+    Manager->RegisterViewWindow(svwXPathEvaluator, &Form, XPath);
+  }
+  ~TyViewWindowsFixture() {
+    bool Running = false;
+    Manager->StopSynchronizing(Running);
+  }
+};
+
+TEST(SyncManager, RegisteredViewWindowsGetThePagesAndAnswerTheirControls) {
+  TyViewWindowsFixture F;
+  F.Active = {F.Editor.get(), nullptr, u"{5E2A7C41-0B9D-4F36-8A15-C7D3E9B04F62}"};
+  F.Manager->ShowEditor(F.Active.PageGUID);
+  ASSERT_TRUE(F.Outline->Find(F.Active.PageGUID));
+  ASSERT_TRUE(F.XPath->Find(F.Active.PageGUID));
+  // The outline's page is in front and visible: its control, not the empty one.
+  EXPECT_TRUE(Query<CyXMLOutlineSyncControl>(F.Manager->getActiveXMLOutline()));
+  EXPECT_TRUE(Query<CyXPathEvaluatorSyncControl>(F.Manager->getActiveXPathEvaluator()));
+  // Unregistered kinds still answer the empty control.
+  EXPECT_TRUE(Query<CySyncControlNIL>(F.Manager->getActiveXMLModelInspector()));
+  // The thread's first pass fills the outline with the editor's state.
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(F.Outline->getCurrentXMLOutlineWrapper()->getUniqueCurrentID(),
+            F.Editor->getMarkupDocument()->getUniqueCurrentID());
+  EXPECT_EQ(F.Outline->Color(), SystemColor(COLOR_WINDOW));
+
+  // A second document gets its own page in front; the first one stays.
+  F.Active = {F.Other.get(), nullptr, u"{A8C31F60-2D4B-4E97-B5A2-0F6E9D1C3B74}"};
+  F.Manager->ShowEditor(F.Active.PageGUID);
+  EXPECT_EQ(F.Outline->getCount(), 2);
+  EXPECT_EQ(F.Outline->getCurrentPage()->getGUID(), F.Active.PageGUID);
+
+  // Stopping colours the stacks as the bar; closing a page removes it.
+  bool Running = false;
+  F.Manager->StopSynchronizing(Running);
+  EXPECT_EQ(F.Outline->Color(), ThemePalette()[28]);
+  F.Manager->CloseEditor(u"{5E2A7C41-0B9D-4F36-8A15-C7D3E9B04F62}");
+  EXPECT_EQ(F.Outline->getCount(), 1);
+  EXPECT_EQ(F.XPath->getCount(), 1);
+  EXPECT_TRUE(F.Outline->Visible());
+
+  // A hidden stack answers the empty control; the empty page hides them all.
+  F.Outline->SetVisible(false);
+  EXPECT_TRUE(Query<CySyncControlNIL>(F.Manager->getActiveXMLOutline()));
+  F.Manager->ShowEditor(u"");
+  EXPECT_FALSE(F.XPath->Visible());
+}
+
+TEST(SyncManager, ViewWindowSlotsCheckTheStackAndIgnoreStaleUnregistering) {
+  TyViewWindowsFixture F;
+  // An outline stack is no XPath evaluator stack.
+  EXPECT_THROW(F.Manager->RegisterViewWindow(svwXPathEvaluator, &F.Form, F.Outline), EAssertionFailed);
+  EXPECT_EQ(F.Manager->getViewWindow(svwXPathEvaluator).Stack, F.XPath);
+  // A window that is no longer the registered one leaves the slot alone.
+  TyForm Other{nullptr};
+  F.Manager->UnregisterViewWindow(svwOutline, &Other);
+  EXPECT_EQ(F.Manager->getViewWindow(svwOutline).Stack, F.Outline);
+  F.Manager->UnregisterViewWindow(svwOutline, &F.Form);
+  EXPECT_FALSE(F.Manager->getViewWindow(svwOutline).Stack);
+  // Unregistered, it gets no pages.
+  F.Active = {F.Editor.get(), nullptr, u"{3B7D0E92-6A1C-4F58-9E24-B1C8A5D0F7E3}"};
+  F.Manager->ShowEditor(F.Active.PageGUID);
+  EXPECT_EQ(F.Outline->getCount(), 0);
+  EXPECT_EQ(F.XPath->getCount(), 1);
 }
 
 }  // namespace

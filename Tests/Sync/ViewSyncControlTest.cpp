@@ -261,12 +261,21 @@ TEST_F(ViewSyncControl, TheXPathEvaluatorsResultLabelAndUnderline) {
   EXPECT_FALSE(Control->getData());
 
   // Editing the expression fires the text event and forces the next
-  // evaluation.
-  Integer Texts = 0;
+  // evaluation; the page's own listener, which held the slot before, still
+  // runs and gets the slot back.
+  Integer Texts = 0, PageChanges = 0;
+  Expression->OnChange = [&](TWinControl*) { ++PageChanges; };
   Control->setOnTextChanged([&](IySyncControl*) { ++Texts; });
   Expression->setText(u"//c");
   EXPECT_GE(Texts, 1);
+  EXPECT_GE(PageChanges, 1);
   EXPECT_EQ(Control->getSyncID(), -1);
+  Control->setOnTextChanged(nullptr);
+  const Integer Before = Texts;
+  Expression->setText(u"//d");
+  EXPECT_EQ(Texts, Before);
+  EXPECT_GE(PageChanges, 2);
+  Expression->OnChange = nullptr;
 }
 
 TEST_F(ViewSyncControl, DoubleClicksGiveTheFocusToTheEditorOutsideAPass) {

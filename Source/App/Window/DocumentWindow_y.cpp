@@ -17,6 +17,7 @@
 #include "Sync/SyncManager_y.h"
 #include "System/GUID_y.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "ToolWindows/Inspectors/XPathToolWindow_y.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Windows/Editor/EditorSaveQuestions_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -443,8 +444,11 @@ int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   Windows.CommandKeys = [&Commands, &FileCommands](WORD Key, TShiftState Shift) {
     return Commands.CommandKey(Key, Shift) || FileCommands.Key(Key, Shift);
   };
+  // The XPath tool window's Settings opens the preferences dialog here.
+  SetXPathSettingsDialogHook([&Commands] { Commands.OpenXPathEvaluationOptionsDialog(); });
   if (Windows.Open(URLs, ReadEditorDefaults()) == 0) return 1;
   Windows.Run();
+  SetXPathSettingsDialogHook(nullptr);
   // The dialogs go before the windows and the GUI application.
   ReleaseDialogs();
   return 0;

@@ -84,7 +84,7 @@ inline constexpr const char16_t* EditorToolWindowClassName = u"TyEditorToolWindo
 
 // The texts of the editor windows.
 inline constexpr StringView InvalidURLMessage = u"The URL is not valid.";
-inline constexpr StringView CannotOpenFileMessage = u"Cannot open the file.";
+inline constexpr StringView CannotOpenTheFileText = u"Cannot open the file.";
 inline constexpr Integer FileHistoryMaxCount = 15;
 
 class TyEditorToolWindow : public TyToolWindow {

@@ -19,6 +19,7 @@
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "ToolWindows/Editor/Hyperlinks_y.h"
 #include "ToolWindows/Errors/ErrorsWindows_y.h"
+#include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowIDs_y.h"
 #include "Workbench/WindowManager_y.h"
@@ -62,6 +63,7 @@ void StartupUpToAll() {
   // The Errors and Output tool windows, where the tools show results.
   RegisterErrorsToolWindows();
   OnShutdown(UnregisterErrorsToolWindows);
+  RegisterViewToolWindowClasses();
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });

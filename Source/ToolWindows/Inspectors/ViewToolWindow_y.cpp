@@ -1,0 +1,143 @@
+#include "ToolWindows/Inspectors/ViewToolWindow_y.h"
+
+#include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
+#include "ToolWindows/Inspectors/XPathToolWindow_y.h"
+#include "Windows/ClassRegistry_y.h"
+#include "Windows/Menus/MenuBars_y.h"
+#include "Workbench/WindowManager_y.h"
+
+TActionW* NewToolWindowAction(TActionManagerW& Manager, StringView Name, StringView Caption, Integer ImageIndex,
+                              std::function<void()> Execute, std::function<void(TActionW*)> Update) {
+  auto A = std::make_unique<TActionW>();
+  A->Name = String(Name);
+  A->SetCaption(Caption);
+  A->SetHint(Caption);
+  A->SetImageIndex(ImageIndex);
+  TActionW* Action = A.get();
+  if (Execute) A->OnExecute = [Execute = std::move(Execute)](TBasicAction*) { Execute(); };
+  if (Update) A->OnUpdate = [Action, Update = std::move(Update)](TBasicAction*) { Update(Action); };
+  return Manager.AddAction(std::move(A));
+}
+
+TActionToolBarW* NewToolWindowToolBar(TWinControl* Window, TActionManagerW* Manager) {
+  auto* Bar = new TActionToolBarW(Window);
+  Bar->SetParent(Window);
+  Bar->SetAlign(alTop);
+  Bar->SetHeight(28);
+  Bar->SetShowHint(true);
+  Bar->SetActionManager(Manager);
+  return Bar;
+}
+
+TyViewToolWindow::TyViewToolWindow(TWinControl* Owner, TySyncViewWindowKind Kind, StringView Caption)
+    : TyToolWindow(Owner), _Kind(Kind) {
+  SetCaption(Caption);
+}
+
+TyViewToolWindow::~TyViewToolWindow() noexcept { Unpublish(); }
+
+void TyViewToolWindow::Unpublish() {
+  // A running sync thread holds controls over this window's views: it is
+  // stopped before they go and started again without them.
+  const Ref<CySyncManager> Manager = SyncManagerInstance();
+  if (Manager->getViewWindow(_Kind).Window != this) return;
+  bool ActualSync = false;
+  Manager->StopSynchronizing(ActualSync);
+  Manager->UnregisterViewWindow(_Kind, this);
+  Manager->StartSynchronizing(ActualSync);
+}
+
+void TyViewToolWindow::PlaceViewStack(TyViewPageStack* Stack) {
+  _ViewStack = Stack;
+  Stack->SetParent(this);
+  Stack->SetAlign(alClient);
+  Stack->setColorGroup(colGroupB);
+}
+
+void TyViewToolWindow::CreateWindowEvent() {
+  TyToolWindow::CreateWindowEvent();
+  SyncManagerInstance()->RegisterViewWindow(_Kind, this, _ViewStack);
+}
+
+void TyViewToolWindow::DestroyWindowEvent() {
+  Unpublish();
+  TyToolWindow::DestroyWindowEvent();
+}
+
+void TyViewToolWindow::ShowWindowEvent() {
+  TyToolWindow::ShowWindowEvent();
+  const Ref<CySyncManager> Manager = SyncManagerInstance();
+  bool ActualSync = false;
+  Manager->StopSynchronizing(ActualSync);
+  const String GUID = Manager->getActivePageGUID();
+  _ViewStack->RegisterPageIfNeeded(GUID);
+  _ViewStack->Select(GUID);
+  Manager->StartSynchronizing(ActualSync);
+}
+
+void TyViewToolWindow::HideWindowEvent() {
+  TyToolWindow::HideWindowEvent();
+  const Ref<CySyncManager> Manager = SyncManagerInstance();
+  bool ActualSync = false;
+  Manager->StopSynchronizing(ActualSync);
+  _ViewStack->CloseAll();
+  Manager->StartSynchronizing(ActualSync);
+}
+
+TyViewToolWindow* ViewToolWindowOfKind(TySyncViewWindowKind Kind) {
+  return dynamic_cast<TyViewToolWindow*>(SyncManagerInstance()->getViewWindow(Kind).Window);
+}
+
+TyAttributesToolWindow::TyAttributesToolWindow(TWinControl* Owner)
+    : TyViewToolWindow(Owner, svwElementInspector, u"Attributes"),
+      XMLElementInspectorStack(new TyXMLElementInspectorStack(this)) {
+  PlaceViewStack(XMLElementInspectorStack);
+}
+
+TyEntitiesToolWindow::TyEntitiesToolWindow(TWinControl* Owner)
+    : TyViewToolWindow(Owner, svwEntitiesInspector, u"Entities"),
+      XMLEntitiesInspectorStack(new TyXMLEntitiesInspectorStack(this)) {
+  PlaceViewStack(XMLEntitiesInspectorStack);
+}
+
+TyModelToolWindow::TyModelToolWindow(TWinControl* Owner)
+    : TyViewToolWindow(Owner, svwModelInspector, u"Model"),
+      XMLModelInspectorStack(new TyXMLModelInspectorStack(this)),
+      ActionManagerW(std::make_unique<TActionManagerW>(this)) {
+  XMLModelInspectorStack->setShowAttributes(true);
+  ShowAttributesAction = NewToolWindowAction(
+      *ActionManagerW, u"ShowAttributesAction", u"Show Attributes", 0,
+      [this] { XMLModelInspectorStack->setShowAttributes(!XMLModelInspectorStack->getShowAttributes()); },
+      [this](TActionW* A) {
+        A->SetChecked(XMLModelInspectorStack->getShowAttributes());
+        A->SetEnabled(true);
+      });
+  ActionToolBar = NewToolWindowToolBar(this, ActionManagerW.get());
+  ActionToolBar->ActionClient()->Add()->SetAction(ShowAttributesAction);
+  PlaceViewStack(XMLModelInspectorStack);
+}
+
+TyModelToolWindow::~TyModelToolWindow() noexcept = default;
+
+void TyModelToolWindow::OpenWindowAttachViewImagesEvent() {
+  TyViewToolWindow::OpenWindowAttachViewImagesEvent();
+  ShowAttributesAction->Execute();
+}
+
+namespace {
+
+template <class T>
+void RegisterViewToolWindowClass(StringView Name) {
+  WindowManagerWindows().RegisterClass(String(Name), [] { return MakeManagedWindow<T>(); });
+  if (!FindClass(Name)) RegisterClass(ControlClassInfo<T>(String(Name), u"TyToolWindow", false));
+}
+
+}  // namespace
+
+void RegisterViewToolWindowClasses() {
+  RegisterViewToolWindowClass<TyAttributesToolWindow>(u"TyAttributesToolWindow");
+  RegisterViewToolWindowClass<TyEntitiesToolWindow>(u"TyEntitiesToolWindow");
+  RegisterViewToolWindowClass<TyModelToolWindow>(u"TyModelToolWindow");
+  RegisterViewToolWindowClass<TyOutlineToolWindow>(u"TyOutlineToolWindow");
+  RegisterViewToolWindowClass<TyXPathToolWindow>(u"TyXPathToolWindow");
+}

@@ -1,0 +1,93 @@
+// The view tool windows: each holds one page stack (Windows/Views/ViewPages_y)
+// with a view per open document and shows the active document's page.
+//
+// Protocol with the view synchronisation manager (Sync/SyncManager_y):
+// - made (CreateWindowEvent): the window registers itself and its stack in
+//   its kind's slot; that registration is the process-wide instance of the
+//   kind, through which the manager reaches the stack. Destroyed: it
+//   unregisters, a running synchronisation stopped first and restarted
+//   without its views.
+// - shown: synchronisation stops (remembering whether it ran), the active
+//   page is registered and brought to the front, synchronisation starts
+//   again as it was, which fills the page;
+// - hidden: the same bracket around CloseAll, which empties every page
+//   (the pages stay).
+//
+// The attributes, entities and model windows add next to nothing: the
+// model window's one toolbar switch shows or hides attributes in the model
+// and starts off (the stack's true is toggled once while the window opens).
+// Main thread only.
+#pragma once
+
+#include "Sync/SyncManager_y.h"
+#include "Windows/Views/ViewPages_y.h"
+#include "Workbench/ToolWindow_y.h"
+
+class TActionManagerW;
+class TActionToolBarW;
+class TActionW;
+
+class TyViewToolWindow : public TyToolWindow {
+ public:
+  TyViewToolWindow(TWinControl* Owner, TySyncViewWindowKind Kind, StringView Caption);
+  ~TyViewToolWindow() noexcept override;
+
+  void CreateWindowEvent() override;
+  void DestroyWindowEvent() override;
+  void ShowWindowEvent() override;
+  void HideWindowEvent() override;
+  TyViewPageStack* getViewStack() const { return _ViewStack; }
+  TySyncViewWindowKind getKind() const { return _Kind; }
+
+ protected:
+  // Places the stack: child of the window, client-aligned, colour group B.
+  void PlaceViewStack(TyViewPageStack* Stack);
+
+ private:
+  // Leaves the manager's slot (once), synchronisation restarted as it was.
+  void Unpublish();
+  TySyncViewWindowKind _Kind;
+  TyViewPageStack* _ViewStack = nullptr;
+};
+
+class TyAttributesToolWindow final : public TyViewToolWindow {
+ public:
+  explicit TyAttributesToolWindow(TWinControl* Owner = nullptr);
+  String getClassName() override { return u"TyAttributesToolWindow"; }
+  TyXMLElementInspectorStack* XMLElementInspectorStack;
+};
+
+class TyEntitiesToolWindow final : public TyViewToolWindow {
+ public:
+  explicit TyEntitiesToolWindow(TWinControl* Owner = nullptr);
+  String getClassName() override { return u"TyEntitiesToolWindow"; }
+  TyXMLEntitiesInspectorStack* XMLEntitiesInspectorStack;
+};
+
+class TyModelToolWindow final : public TyViewToolWindow {
+ public:
+  explicit TyModelToolWindow(TWinControl* Owner = nullptr);
+  ~TyModelToolWindow() noexcept override;
+  String getClassName() override { return u"TyModelToolWindow"; }
+  // Toggles Show Attributes once, so the window starts with it off.
+  void OpenWindowAttachViewImagesEvent() override;
+  TyXMLModelInspectorStack* XMLModelInspectorStack;
+  TActionToolBarW* ActionToolBar;
+  std::unique_ptr<TActionManagerW> ActionManagerW;
+  TActionW* ShowAttributesAction;
+};
+
+// The published window of a kind (nil while none exists).
+TyViewToolWindow* ViewToolWindowOfKind(TySyncViewWindowKind Kind);
+
+// An action of a tool window's manager: caption and hint Caption, image
+// ImageIndex (-1: none), the handlers given.
+TActionW* NewToolWindowAction(TActionManagerW& Manager, StringView Name, StringView Caption, Integer ImageIndex,
+                              std::function<void()> Execute, std::function<void(TActionW*)> Update);
+// The tool window's toolbar: top-aligned, 28 pixels high, hints shown, on
+// Manager.
+TActionToolBarW* NewToolWindowToolBar(TWinControl* Window, TActionManagerW* Manager);
+
+// Gives the window registry a factory for each view tool window class by
+// name and the class registry their names (start-up).
+void RegisterViewToolWindowClasses();
