@@ -8,6 +8,9 @@
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/FontsOptionsDialog_xT.h"
 #include "Dialogs/GoToLineDialog_y.h"
+#include "Dialogs/ImportChooseFileDialogs_y.h"
+#include "Dialogs/ImportChooseScenarioDialogs_y.h"
+#include "Dialogs/ImportEditScenarioDialogs_y.h"
 #include "Dialogs/PreferencesDialogs_xT.h"
 #include "Dialogs/PrintProgress_y.h"
 #include "Dialogs/ShortcutsDialog_y.h"
@@ -141,4 +144,25 @@ TyShortcutsDialog* GetShortcutsDialog(TActionManagerW* ActionManager) {
     yAssert(Dialog.SmallSVGImageListClone.getImageSize() == TySVGImageListImageSize::isFixed, DialogsUnit,
             AssertFixedCloneLine);
   });
+}
+
+// --- The table import ---------------------------------------------------------
+
+TyImportCSVChooseFileDialog* GetImportCSVChooseFileDialog() {
+  return ObtainDialog<TyImportCSVChooseFileDialog>(DialogKindFrame);
+}
+TyImportExcelChooseFileDialog* GetImportExcelChooseFileDialog() {
+  return ObtainDialog<TyImportExcelChooseFileDialog>(DialogKindFrame);
+}
+TyImportCSVEditScenarioDialog* GetImportCSVEditScenarioDialog() {
+  return ObtainDialog<TyImportCSVEditScenarioDialog>(DialogKindSizeable);
+}
+TyImportExcelEditScenarioDialog* GetImportExcelEditScenarioDialog() {
+  return ObtainDialog<TyImportExcelEditScenarioDialog>(DialogKindSizeable);
+}
+TyImportCSVChooseScenarioDialog* GetImportCSVChooseScenarioDialog() {
+  return ObtainDialog<TyImportCSVChooseScenarioDialog>(DialogKindSizeable);
+}
+TyImportExcelChooseScenarioDialog* GetImportExcelChooseScenarioDialog() {
+  return ObtainDialog<TyImportExcelChooseScenarioDialog>(DialogKindSizeable);
 }

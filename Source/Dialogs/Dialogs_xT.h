@@ -47,6 +47,13 @@ class TySnippetsDialog;
 class TyShortcutsDialog;
 class TActionManagerW;
 class TyModel;
+// The table import's dialogs.
+class TyImportCSVEditScenarioDialog;
+class TyImportExcelEditScenarioDialog;
+class TyImportCSVChooseScenarioDialog;
+class TyImportExcelChooseScenarioDialog;
+class TyImportCSVChooseFileDialog;
+class TyImportExcelChooseFileDialog;
 
 // The kinds of dialog form SetUpDialogForm knows: the border the form is
 // made with and what the set-up does with it.
@@ -121,3 +128,12 @@ TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel);
 // Made sizeable, bound on its making to ActionManager (whose bars it lists)
 // with a copy of that manager's small icons.
 TyShortcutsDialog* GetShortcutsDialog(TActionManagerW* ActionManager);
+
+// The table import: each variant made once and kept; the edit-scenario
+// and choose-scenario dialogs sizeable, the choose-file dialogs fixed.
+TyImportCSVChooseFileDialog* GetImportCSVChooseFileDialog();
+TyImportExcelChooseFileDialog* GetImportExcelChooseFileDialog();
+TyImportCSVEditScenarioDialog* GetImportCSVEditScenarioDialog();
+TyImportExcelEditScenarioDialog* GetImportExcelEditScenarioDialog();
+TyImportCSVChooseScenarioDialog* GetImportCSVChooseScenarioDialog();
+TyImportExcelChooseScenarioDialog* GetImportExcelChooseScenarioDialog();
