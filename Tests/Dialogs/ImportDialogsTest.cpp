@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../Tables/XlsxWriter.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/ImportChooseFileDialogs_y.h"
 #include "Dialogs/ImportChooseScenarioDialogs_y.h"
@@ -321,6 +322,39 @@ TEST_F(ImportDialogs, NewEditAndDeleteGoThroughTheEditDialogAndTheStore) {
   D->DeleteActionExecute();
   EXPECT_EQ(D->ScenariosCB->getItemsCount(), 0);
   EXPECT_FALSE(D->GetCurrentScenario());
+}
+
+TEST_F(ImportDialogs, AnExcelScenarioListsTheWorksheetsAndReadsTheChosenOne) {
+  TyXlsxWriter W;
+  W.Sheets.push_back({"People", {{"A1", "id"}, {"B1", "name"}, {"A2", "1", "n"}, {"B2", "Ann"}}, {}, ""});
+  W.Sheets.push_back({"Other", {{"A1", "x"}}, {}, ""});
+  std::string Error;
+  ASSERT_TRUE(W.Save((Root / "w.xlsx").string(), Error)) << Error;
+  const std::string U = "file://" + (Root / "w.xlsx").string();
+  TyImportExcelChooseScenarioDialog* D = GetImportExcelChooseScenarioDialog();
+  D->setURL(New<CyURL>(String(U.begin(), U.end())));
+  D->FormShow();
+  TyImportExcelEditScenarioDialog* E = GetImportExcelEditScenarioDialog();
+  PostToMainThread([E] {
+    ASSERT_EQ(E->ExcelWorksheetsCB->getItemsCount(), 2);
+    EXPECT_EQ(E->getWorksheet(), u"People") << "the first worksheet";
+    EXPECT_EQ(E->ValuesLabel->getCaptionW(), u"Values(2/2):");
+    EXPECT_FALSE(E->CSVEncodingsCB->Visible()) << "only the Excel settings show";
+    E->ExcelWorksheetsCB->setItemIndex(1);
+    E->InvalidateViews(upAllViews);
+    E->UpdateViews();
+    EXPECT_EQ(E->ValuesLabel->getCaptionW(), u"Values(1/1):");
+    E->SetModalResult(mrOk);
+  });
+  D->NewActionExecute();
+  const Ref<IyImportExcelScenario> S = Query<IyImportExcelScenario>(D->GetCurrentScenario());
+  ASSERT_TRUE(S);
+  EXPECT_EQ(S->getWorksheet(), u"Other");
+  EXPECT_EQ(S->getName(), u"Untitled Excel to XML Scenario");
+  // A workbook that cannot be opened ends New before the dialog shows.
+  D->setURL(New<CyURL>(u"file:///nonexistent/w.xlsx"));
+  EXPECT_THROW(D->NewActionExecute(), std::exception);
+  EXPECT_EQ(GetImportExcelScenarios()->getCount(), 1);
 }
 
 // --- Choose-file dialog --------------------------------------------------------
