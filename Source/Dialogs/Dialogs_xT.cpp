@@ -1,18 +1,22 @@
 #include "Dialogs/Dialogs_xT.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/ColorsOptionsDialog_xT.h"
+#include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/FontsOptionsDialog_xT.h"
 #include "Dialogs/GoToLineDialog_y.h"
 #include "Dialogs/ImportChooseFileDialogs_y.h"
 #include "Dialogs/ImportChooseScenarioDialogs_y.h"
 #include "Dialogs/ImportEditScenarioDialogs_y.h"
+#include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/PreferencesDialogs_xT.h"
 #include "Dialogs/PrintProgress_y.h"
+#include "Dialogs/SaveAllFilesDialog_y.h"
 #include "Dialogs/ShortcutsDialog_y.h"
 #include "Dialogs/SnippetsDialog_y.h"
 #include "Dialogs/XMLFormattingOptionsDialog_xT.h"
@@ -35,6 +39,17 @@ struct TyDialogSlotEntry {
 std::vector<TyDialogSlotEntry>& DialogSlots() {
   static std::vector<TyDialogSlotEntry> Slots;
   return Slots;
+}
+
+// The local file dialogs (no forms), made on first use.
+struct TyLocalFileDialogs {
+  std::unique_ptr<TOpenFileDialog> Open;
+  std::unique_ptr<TSaveFileDialog> Save;
+  std::unique_ptr<TSaveFileDialogForXMLFiles> SaveForXMLFiles;
+};
+TyLocalFileDialogs& LocalFileDialogs() {
+  static TyLocalFileDialogs Dialogs;
+  return Dialogs;
 }
 
 }  // namespace
@@ -87,6 +102,7 @@ void ReleaseDialogs() {
     Slots.pop_back();
     Form.reset();
   }
+  LocalFileDialogs() = {};
 }
 
 Integer DialogCount() { return static_cast<Integer>(DialogSlots().size()); }
@@ -144,6 +160,69 @@ TyShortcutsDialog* GetShortcutsDialog(TActionManagerW* ActionManager) {
     yAssert(Dialog.SmallSVGImageListClone.getImageSize() == TySVGImageListImageSize::isFixed, DialogsUnit,
             AssertFixedCloneLine);
   });
+}
+
+Integer LastFilterIndex(StringView Filter) {
+  if (Filter.empty()) return 0;
+  return static_cast<Integer>((std::count(Filter.begin(), Filter.end(), u'|') + 1) / 2);
+}
+
+TOpenFileDialog* GetOpenFileDialog(StringView Title, StringView Filter, Integer FilterIndex, StringView InitialDir,
+                                   bool AllowMultiSelect, String* InitialDirStorage) {
+  std::unique_ptr<TOpenFileDialog>& D = LocalFileDialogs().Open;
+  if (!D) D = std::make_unique<TOpenFileDialog>();
+  D->DefaultExtW.clear();
+  D->FileNameW.clear();
+  D->FilterW = String(Filter);
+  D->FilterIndex = FilterIndex >= 1 ? FilterIndex : LastFilterIndex(Filter);
+  // The storage first: a folder given by the caller wins over it.
+  D->InitialDir.clear();
+  D->setInitialDirStorage(InitialDirStorage);
+  if (!InitialDir.empty()) D->InitialDir = String(InitialDir);
+  D->TitleW = String(Title);
+  D->AllowMultiSelect = AllowMultiSelect;
+  return D.get();
+}
+
+TSaveFileDialog* GetSaveFileDialog(StringView Title, StringView Filter, Integer FilterIndex, StringView InitialDir,
+                                   String* InitialDirStorage) {
+  std::unique_ptr<TSaveFileDialog>& D = LocalFileDialogs().Save;
+  if (!D) D = std::make_unique<TSaveFileDialog>();
+  D->Filter = String(Filter);
+  D->FilterIndex = FilterIndex;
+  D->InitialDir.clear();
+  D->setInitialDirStorage(InitialDirStorage);
+  if (!InitialDir.empty()) D->InitialDir = String(InitialDir);
+  D->Title = String(Title);
+  return D.get();
+}
+
+TSaveFileDialogForXMLFiles* GetSaveFileDialogForXMLFiles(StringView Title, StringView Filter, Integer FilterIndex,
+                                                         StringView InitialDir) {
+  std::unique_ptr<TSaveFileDialogForXMLFiles>& D = LocalFileDialogs().SaveForXMLFiles;
+  if (!D) D = std::make_unique<TSaveFileDialogForXMLFiles>();
+  D->Filter = String(Filter);
+  D->FilterIndex = FilterIndex;
+  D->InitialDir.clear();
+  D->setInitialDirStorage(nullptr);
+  if (!InitialDir.empty()) D->InitialDir = String(InitialDir);
+  D->Title = String(Title);
+  return D.get();
+}
+
+TOpenURLDialog* GetOpenURLDialog() { return ObtainDialog<TOpenURLDialog>(DialogKindFrame); }
+
+TySaveAllFilesDialog* GetSaveAllFilesDialog(TActionManagerW* ActionManager) {
+  return ObtainDialog<TySaveAllFilesDialog>(
+      DialogKindSizeable,
+      [&](TySaveAllFilesDialog& Dialog) {
+        Dialog.ActionManagerW = ActionManager;
+        Dialog.SmallSVGImageListClone.Clear();
+        if (ActionManager)
+          if (TySVGImageList* Small = ActionManager->getSmallSVGImageList(); Small && Small->getItems())
+            Dialog.SmallSVGImageListClone.Clone(*Small);
+      },
+      [](TySaveAllFilesDialog& Dialog) { Dialog.FilesListView->Clear(); });
 }
 
 // --- The table import ---------------------------------------------------------

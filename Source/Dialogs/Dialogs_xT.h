@@ -47,6 +47,12 @@ class TySnippetsDialog;
 class TyShortcutsDialog;
 class TActionManagerW;
 class TyModel;
+class TOpenFileDialog;
+class TSaveFileDialog;
+class TSaveFileDialogForXMLFiles;
+class TOpenURLDialog;
+class TySaveAllFilesDialog;
+
 // The table import's dialogs.
 class TyImportCSVEditScenarioDialog;
 class TyImportExcelEditScenarioDialog;
@@ -128,6 +134,25 @@ TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel);
 // Made sizeable, bound on its making to ActionManager (whose bars it lists)
 // with a copy of that manager's small icons.
 TyShortcutsDialog* GetShortcutsDialog(TActionManagerW* ActionManager);
+
+// The local file dialogs: no forms, one shared instance each, prepared
+// afresh on every call. The open dialog clears its default extension and
+// file name; a filter index of 0 or less selects the filter's last pair.
+// The storage (nil: none) remembers the folder between uses.
+TOpenFileDialog* GetOpenFileDialog(StringView Title, StringView Filter, Integer FilterIndex, StringView InitialDir,
+                                   bool AllowMultiSelect, String* InitialDirStorage = nullptr);
+TSaveFileDialog* GetSaveFileDialog(StringView Title, StringView Filter, Integer FilterIndex, StringView InitialDir,
+                                   String* InitialDirStorage = nullptr);
+TSaveFileDialogForXMLFiles* GetSaveFileDialogForXMLFiles(StringView Title, StringView Filter, Integer FilterIndex,
+                                                         StringView InitialDir);
+// "Open URL" (its history in "Workspace.xml").
+TOpenURLDialog* GetOpenURLDialog();
+// Made sizeable, bound on its making to ActionManager with a copy of that
+// manager's small icons; its list emptied on every call.
+TySaveAllFilesDialog* GetSaveAllFilesDialog(TActionManagerW* ActionManager);
+// The last pair of a filter text: (number of "|" + 1) / 2, 0 for an empty
+// filter.
+Integer LastFilterIndex(StringView Filter);
 
 // The table import: each variant made once and kept; the edit-scenario
 // and choose-scenario dialogs sizeable, the choose-file dialogs fixed.

@@ -1,16 +1,9 @@
 #include "Dialogs/ImportChooseFileDialogs_y.h"
 
+#include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/FileDialogs_y.h"
 #include "IO/Folders_y.h"
 #include "Windows/Views/StringUsage_y.h"
-
-namespace {
-
-TyImportTableChooseFileDialog::TyBrowse& Browser() {
-  static TyImportTableChooseFileDialog::TyBrowse B;
-  return B;
-}
-
-}  // namespace
 
 Ref<IyURL> ImportURLWithoutPassword(const Ref<IyURL>& URL) {
   if (!URL || URL->getPassword().empty()) return URL;
@@ -21,8 +14,6 @@ String ImportPathOrURLWithMacros(const Ref<IyURL>& URL) {
   if (!URL) return String();
   return CollapseMacros(URLToPathOrURL(ImportURLWithoutPassword(URL)));
 }
-
-void TyImportTableChooseFileDialog::SetBrowse(TyBrowse Browse) { Browser() = std::move(Browse); }
 
 TyImportTableChooseFileDialog::TyImportTableChooseFileDialog(TWinControl* Owner)
     : TyDesignedDialog(Owner, u"", 585, 112) {
@@ -104,10 +95,9 @@ void TyImportTableChooseFileDialog::NextActionExecute() {
 }
 
 void TyImportTableChooseFileDialog::BrowseActionExecute() {
-  if (!Browser()) return;
-  String Path;
-  if (!Browser()(GetTitle(), GetFilter(), _InitialLocalDirStorage, Path)) return;
-  PathOrURLComboBox->setText(Path);
+  TOpenFileDialog* D = GetOpenFileDialog(GetTitle(), GetFilter(), -1, u"", false, &_InitialLocalDirStorage);
+  if (!D->Execute()) return;
+  PathOrURLComboBox->setText(D->FileNameW);
   UpdateControls();
 }
 

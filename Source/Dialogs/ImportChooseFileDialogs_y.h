@@ -1,7 +1,7 @@
 // The choose-file dialogs of the table import, its first step: a local path
 // or a URL typed, picked from the files used before (the file histories
-// "CSV2XMLScenariosFiles.xml" and "Excel2XMLScenariosFiles.xml") or chosen
-// with Browse. Next records the file at the top of the history, keeping
+// "CSV2XMLScenariosFiles.xml" and "Excel2XMLScenariosFiles.xml"), chosen
+// with Browse or dropped. Next records the file at the top of the history, keeping
 // the scenario remembered for it, and closes with OK; the caller reads
 // getURL and goes on with the choose-scenario dialog.
 //
@@ -14,10 +14,10 @@
 // Main thread only.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "Dialogs/DesignedDialog_y.h"
+#include "Dialogs/FileFilter_y.h"
 #include "IO/URL_y.h"
 #include "Windows/ModelView_y.h"
 
@@ -53,14 +53,11 @@ class TyImportTableChooseFileDialog : public TyDesignedDialog {
   String getPathOrURLWithMacros();
   void RememberSettings();
   void NextActionExecute();
+  // The registry's local open dialog on "All Files", in the folder used
+  // last with this dialog; a confirmed file becomes the text.
   void BrowseActionExecute();
   // Dropped URLs: the first one, as a path when it is a local file.
   void DropURLs(const std::vector<String>& URLs);
-
-  // The local open dialog of Browse (the registry's, when one is given):
-  // answers the chosen path, or false when the user cancelled.
-  using TyBrowse = std::function<bool(StringView Title, StringView Filter, String& InitialDirStorage, String& Path)>;
-  static void SetBrowse(TyBrowse Browse);
 
   virtual String GetCaption() = 0;
   virtual String GetFilter() = 0;
@@ -78,7 +75,7 @@ class TyImportCSVChooseFileDialog final : public TyImportTableChooseFileDialog {
  public:
   explicit TyImportCSVChooseFileDialog(TWinControl* Owner);
   String GetCaption() override { return u"Convert CSV to XML"; }
-  String GetFilter() override { return u"CSV file (*.csv)|*.csv|All Files|*.*"; }
+  String GetFilter() override { return CyFileFilter::GetFilter_ImportCSVChooseFileDialog(); }
   String GetLabel() override { return u"Choose a CSV file (path or url):"; }
   String GetTitle() override { return u"Convert CSV to XML"; }
   String GetMemoryFileName() override { return u"CSV2XMLScenariosFiles.xml"; }
@@ -89,7 +86,7 @@ class TyImportExcelChooseFileDialog final : public TyImportTableChooseFileDialog
  public:
   explicit TyImportExcelChooseFileDialog(TWinControl* Owner);
   String GetCaption() override { return u"Convert Excel to XML"; }
-  String GetFilter() override { return u"XLS file (*.xls)|*.xls|XLSX file (*.xlsx)|*.xlsx|All Files|*.*"; }
+  String GetFilter() override { return CyFileFilter::GetFilter_ImportExcelChooseFileDialog(); }
   String GetLabel() override { return u"Choose an Excel file (path or url):"; }
   String GetTitle() override { return u"Convert Excel to XML"; }
   String GetMemoryFileName() override { return u"Excel2XMLScenariosFiles.xml"; }

@@ -15,6 +15,7 @@
 #include "Dialogs/ImportChooseScenarioDialogs_y.h"
 #include "Dialogs/ImportEditScenarioDialogs_y.h"
 #include "IO/Folders_y.h"
+#include "Platform/Gui/FileDialog_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Support/TempFolder.h"
@@ -32,6 +33,7 @@ class ImportDialogs : public ::testing::Test {
   ImportDialogs() { Reopen(); }
   ~ImportDialogs() override {
     SetTaskDialogAnswerer(nullptr);
+    SetFileDialogAnswerer(nullptr);
     ReleaseDialogs();
     Reopen();
   }
@@ -404,6 +406,30 @@ TEST_F(ImportDialogs, TheChooseFileHistoryKeepsNoPasswordAndTheRememberedScenari
   D->NextActionExecute();
   EXPECT_EQ(D->ModalResult(), mrNone);
   EXPECT_EQ(Rows->getCount0(), 2);
+}
+
+TEST_F(ImportDialogs, BrowseOffersAllFilesAndKeepsItsFolder) {
+  TyImportExcelChooseFileDialog* D = GetImportExcelChooseFileDialog();
+  D->FormShow();
+  std::vector<TyFileDialogConfig> Seen;
+  bool Confirm = true;
+  SetFileDialogAnswerer([&](TyFileDialogConfig& C) {
+    Seen.push_back(C);
+    if (Confirm) C.Paths = {u"/data/in/book.xlsx"};
+    return Confirm;
+  });
+  D->BrowseActionExecute();
+  ASSERT_EQ(Seen.size(), 1u);
+  EXPECT_EQ(Seen[0].Title, u"Convert Excel to XML");
+  ASSERT_EQ(Seen[0].FileTypes.size(), 3u);
+  EXPECT_EQ(Seen[0].FileTypeIndex, 3) << "All Files";
+  EXPECT_EQ(D->PathOrURLComboBox->getText(), u"/data/in/book.xlsx");
+  // Cancelled: the text stays; the next Browse opens where the last ended.
+  Confirm = false;
+  D->BrowseActionExecute();
+  ASSERT_EQ(Seen.size(), 2u);
+  EXPECT_EQ(Seen[1].Folder, u"/data/in/");
+  EXPECT_EQ(D->PathOrURLComboBox->getText(), u"/data/in/book.xlsx");
 }
 
 }  // namespace

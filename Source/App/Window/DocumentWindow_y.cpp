@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "App/Window/DocumentCommands_y.h"
+#include "App/Window/FileCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -212,6 +214,14 @@ bool TyDocumentWindow::SaveDocument() {
   return false;
 }
 
+bool TyDocumentWindow::SaveDocumentAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL,
+                                      String& Error) {
+  if (!_Editor->SaveAs(URL, BOM, Encoding, NL, Error)) return false;
+  SyncManager30Instance()->SaveAsEditor(_Editor->getMarkupDocument()->getFiletype());
+  UpdateCaption();
+  return true;
+}
+
 bool TyDocumentWindow::CloseQuery() {
   if (!_Editor->getIsDirty()) return true;
   const Integer Answer = MessageBoxFormat(LoadResString(SaveChangesQuestion), {_Editor->getCaptionShortUSER()},
@@ -376,6 +386,7 @@ void TyDocumentWindows::Adopt(TyDocumentWindow* W) {
     Forget(Closed);
     _Windows.erase(std::remove(_Windows.begin(), _Windows.end(), Closed), _Windows.end());
     if (_LastFocused == Closed) _LastFocused = nullptr;
+    if (_KeyWindow == Closed) _KeyWindow = nullptr;
     // Freed after the message that closed it has been handled.
     PostToMainThread([Closed] { delete Closed; });
   };
@@ -391,21 +402,43 @@ void TyDocumentWindows::Adopt(TyDocumentWindow* W) {
   // is the active one.
   _Files->Add(W->Editor().getMarkupDocument());
   SyncManager30Instance()->OpenEditor(W->Editor().getMarkupDocument()->getFiletype());
-  W->CommandKeys = [this](WORD Key, TShiftState Shift) { return CommandKeys && CommandKeys(Key, Shift); };
+  W->CommandKeys = [this, W](WORD Key, TShiftState Shift) {
+    if (!CommandKeys) return false;
+    TyDocumentWindow* const Before = std::exchange(_KeyWindow, W);
+    const bool Taken = CommandKeys(Key, Shift);
+    _KeyWindow = Before;
+    return Taken;
+  };
   _Windows.push_back(W);
   W->Show();
+}
+
+TyDocumentWindow* TyDocumentWindows::FindWindow(const Ref<IyURL>& URL) const {
+  for (TyDocumentWindow* W : _Windows)
+    if (const Ref<IyURL> Own = W->Editor().getURL(); Own && Own->CompareToObject(URL) == 0) return W;
+  return nullptr;
+}
+
+Integer TyDocumentWindows::OpenOrShow(const std::vector<Ref<IyURL>>& URLs) {
+  Integer Shown = 0;
+  for (const Ref<IyURL>& URL : URLs) {
+    TyDocumentWindow* W = FindWindow(URL);
+    if (!W) {
+      if (Open({URL}, _Defaults) == 0) continue;
+      W = _Windows.back();
+    }
+    W->Show();
+    if (W->Editor().CanFocus()) W->Editor().SetFocus();
+    ++Shown;
+  }
+  return Shown;
 }
 
 bool TyDocumentWindows::OpenHyperlinkTarget(const Ref<IxObject>& Target) {
   const Ref<IyEditorHyperlinkLocation> Location = Query<IyEditorHyperlinkLocation>(Target);
   if (!Location || !Location->getURL()) return false;
   const Ref<IyURL> URL = Location->getURL();
-  auto Holding = [&]() -> TyDocumentWindow* {
-    for (TyDocumentWindow* W : _Windows)
-      if (const Ref<IyURL> Own = W->Editor().getURL(); Own && Own->CompareToObject(URL) == 0) return W;
-    return nullptr;
-  };
-  TyDocumentWindow* W = Holding();
+  TyDocumentWindow* W = FindWindow(URL);
   if (!W) {
     if (Open({URL}, _Defaults) == 0) return false;
     W = _Windows.back();
@@ -427,7 +460,11 @@ void TyDocumentWindows::Run() {
 int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   TyDocumentWindows Windows;
   TyPreferencesCommands Commands(Windows);
-  Windows.CommandKeys = [&Commands](WORD Key, TShiftState Shift) { return Commands.CommandKey(Key, Shift); };
+  TyFileCommands FileCommands(Windows);
+  Commands.AddCommand(u"SaveAll", [&FileCommands] { return FileCommands.SaveAllWithAsking(); });
+  Windows.CommandKeys = [&Commands, &FileCommands](WORD Key, TShiftState Shift) {
+    return Commands.CommandKey(Key, Shift) || FileCommands.Key(Key, Shift);
+  };
   if (Windows.Open(URLs, ReadEditorDefaults()) == 0) return 1;
   Windows.Run();
   // The dialogs go before the windows and the GUI application.

@@ -48,6 +48,7 @@ class TxEditorPopupMenuW;
 class TxMarkupFiles;
 class TyXMLErrorBar;
 class TyDocumentCommands;
+struct IyEncoding;
 
 class TyDocumentWindow final : public TyForm {
  public:
@@ -78,6 +79,10 @@ class TyDocumentWindow final : public TyForm {
   // Saves the document (Ctrl+S): true when saved. A read-only document is
   // refused as a key that would change it; a failed save shows its error.
   bool SaveDocument();
+  // Saves the document under URL with the mark, encoding and line breaks
+  // given, recaptions the window and tells the view synchronisation of its
+  // new file type; false with the error (empty: the user declined).
+  bool SaveDocumentAs(const Ref<IyURL>& URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL, String& Error);
   // The caption: the long caption, " [Read-Only]" after it for a read-only
   // document.
   String DocumentCaption();
@@ -146,6 +151,9 @@ class TyDocumentWindows {
   TyDocumentWindow* getWindow(Integer Index) const { return _Windows[static_cast<size_t>(Index)]; }
   // The window holding the focus, or nil.
   TyDocumentWindow* getActiveWindow() const;
+  // The window whose command key is being answered (nil outside one): the
+  // window the user typed in, even when the toolkit's focus lags behind.
+  TyDocumentWindow* getKeyWindow() const { return _KeyWindow; }
   // The active document of the dialogs: the window holding the focus, else
   // the one that held it last while still open; nil without either.
   TyDocumentWindow* getCurrentWindow() const;
@@ -160,6 +168,12 @@ class TyDocumentWindows {
   // gets the focus and the caret at the target's line and column (when it
   // names one). False when the target opens nowhere (its error shown).
   bool OpenHyperlinkTarget(const Ref<IxObject>& Target);
+  // Brings each URL's window to the front, opening a new one (with the
+  // defaults of the last Open) for a URL that has none; a URL that cannot
+  // be opened shows its error. Answers the number of URLs shown.
+  Integer OpenOrShow(const std::vector<Ref<IyURL>>& URLs);
+  // The window of a URL, or nil.
+  TyDocumentWindow* FindWindow(const Ref<IyURL>& URL) const;
 
  private:
   // Places and shows W (owned from now on) and wires it to the windows.
@@ -174,6 +188,7 @@ class TyDocumentWindows {
   TyEditorDefaults _Defaults;
   Ref<TxMarkupFiles> _Files;
   TyDocumentWindow* _LastFocused = nullptr;
+  TyDocumentWindow* _KeyWindow = nullptr;
   // The window whose page is shown (the manager's active document), or nil.
   TyDocumentWindow* _Synchronized = nullptr;
   std::unique_ptr<TyDocumentCommands> _Commands;

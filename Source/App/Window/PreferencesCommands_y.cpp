@@ -374,7 +374,16 @@ bool TyPreferencesCommands::Run(StringView Name) {
       (this->*Command)();
       return true;
     }
+  for (const auto& [CommandName, Command] : _Added)
+    if (CommandName == Name) {
+      Command();
+      return true;
+    }
   return false;
+}
+
+void TyPreferencesCommands::AddCommand(StringView Name, std::function<bool()> Command) {
+  _Added.emplace_back(String(Name), std::move(Command));
 }
 
 std::vector<String> TyPreferencesCommands::Names() {

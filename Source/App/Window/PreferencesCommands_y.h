@@ -63,6 +63,8 @@ class TyPreferencesCommands {
 
   // Runs the command of that name; false for an unknown name.
   bool Run(StringView Name);
+  // A command of another unit, run by name like the ones here.
+  void AddCommand(StringView Name, std::function<bool()> Command);
   // The command names in alphabetical order.
   static std::vector<String> Names();
   // Asks for a command name and runs it (Ctrl+Shift+P).
@@ -82,6 +84,7 @@ class TyPreferencesCommands {
   TyDocumentWindows& _Windows;
   TyDocumentWindow* _Asked = nullptr;
   std::unique_ptr<TyDocumentActions> _Actions;
+  std::vector<std::pair<String, std::function<bool()>>> _Added;
 };
 
 // One value of "Preferences.xml": the text of the child Name of the node at
