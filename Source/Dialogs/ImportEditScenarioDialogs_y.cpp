@@ -230,13 +230,20 @@ void TyImportTableEditScenarioDialog::UpdateValues() {
   const Integer Columns = _Table->getColumnCount();
   const Integer First = getRowDataStarts();
   const Integer Count = _TableWriter->getActualRowCount();
+  // One record per row and no column sizing until the end: a file may give
+  // hundreds of thousands of rows.
+  const bool AutoSize = ValuesListViewW->getAutoSizeColumns();
+  ValuesListViewW->setAutoSizeColumns(false);
   ValuesListViewW->BeginUpdate();
+  TyListItemRecord Record;
+  Record.Captions.resize(static_cast<size_t>(Columns));
   for (Integer J = First; J < First + Count && J < _Table->getRowCount(); ++J) {
     const Ref<IyTableRow> Row = _Table->getRows(J);
-    const Ref<IyListItem> Item = ValuesListViewW->InsertBefore(nullptr);
-    for (Integer I = 0; I < Columns; ++I) Item->setCaptionW(I, Row->getCells(I));
+    for (Integer I = 0; I < Columns; ++I) Record.Captions[static_cast<size_t>(I)] = Row->getCells(I);
+    ValuesListViewW->InsertBefore(nullptr)->Read(Record);
   }
   ValuesListViewW->EndUpdate();
+  ValuesListViewW->setAutoSizeColumns(AutoSize);
 }
 
 String TyImportTableEditScenarioDialog::GetXMLPreview(Integer& A, Integer& B) {
