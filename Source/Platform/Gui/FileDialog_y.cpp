@@ -14,7 +14,7 @@
 
 namespace {
 
-TyFileDialogAnswerer& Answerer() {
+TyFileDialogAnswerer& FileDialogAnswerer() {
   static TyFileDialogAnswerer A;
   return A;
 }
@@ -69,12 +69,12 @@ String FileDialogNameFilter(const TyFileDialogType& Type) {
 }
 
 TyFileDialogAnswerer SetFileDialogAnswerer(TyFileDialogAnswerer New) {
-  return std::exchange(Answerer(), std::move(New));
+  return std::exchange(FileDialogAnswerer(), std::move(New));
 }
 
 bool ShowFileDialog(TyFileDialogConfig& Config) {
   Config.Paths.clear();
-  if (Answerer()) return Answerer()(Config);
+  if (FileDialogAnswerer()) return FileDialogAnswerer()(Config);
   if (!GuiApplicationRunning()) return false;
   QWidget* Owner = nullptr;
   if (Config.Owner && IsWindow(Config.Owner) && Config.Owner->Widget) Owner = Config.Owner->Widget->window();
