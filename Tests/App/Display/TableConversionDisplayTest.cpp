@@ -178,7 +178,9 @@ TEST_F(ConversionDisplay, CancelAtEachStepOpensNothingAndChangesNoScenario) {
   Quit();
   EXPECT_EQ(ReadFile(CSV), CSVBytes);
   const auto Scenarios = ConversionFile(Config(), "CSV2XMLScenarios.xml");
-  if (Scenarios) EXPECT_EQ(Scenarios->find("<scenario"), std::string::npos) << *Scenarios;
+  if (Scenarios) {
+    EXPECT_EQ(Scenarios->find("<scenario"), std::string::npos) << *Scenarios;
+  }
 }
 
 }  // namespace
