@@ -10,6 +10,9 @@
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/FontsOptionsDialog_xT.h"
 #include "Dialogs/GoToLineDialog_y.h"
+#include "Dialogs/ImportChooseFileDialogs_y.h"
+#include "Dialogs/ImportChooseScenarioDialogs_y.h"
+#include "Dialogs/ImportEditScenarioDialogs_y.h"
 #include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/PreferencesDialogs_xT.h"
 #include "Dialogs/PrintProgress_y.h"
@@ -223,4 +226,25 @@ TySaveAllFilesDialog* GetSaveAllFilesDialog(TActionManagerW* ActionManager) {
             Dialog.SmallSVGImageListClone.Clone(*Small);
       },
       [](TySaveAllFilesDialog& Dialog) { Dialog.FilesListView->Clear(); });
+}
+
+// --- The table import ---------------------------------------------------------
+
+TyImportCSVChooseFileDialog* GetImportCSVChooseFileDialog() {
+  return ObtainDialog<TyImportCSVChooseFileDialog>(DialogKindFrame);
+}
+TyImportExcelChooseFileDialog* GetImportExcelChooseFileDialog() {
+  return ObtainDialog<TyImportExcelChooseFileDialog>(DialogKindFrame);
+}
+TyImportCSVEditScenarioDialog* GetImportCSVEditScenarioDialog() {
+  return ObtainDialog<TyImportCSVEditScenarioDialog>(DialogKindSizeable);
+}
+TyImportExcelEditScenarioDialog* GetImportExcelEditScenarioDialog() {
+  return ObtainDialog<TyImportExcelEditScenarioDialog>(DialogKindSizeable);
+}
+TyImportCSVChooseScenarioDialog* GetImportCSVChooseScenarioDialog() {
+  return ObtainDialog<TyImportCSVChooseScenarioDialog>(DialogKindSizeable);
+}
+TyImportExcelChooseScenarioDialog* GetImportExcelChooseScenarioDialog() {
+  return ObtainDialog<TyImportExcelChooseScenarioDialog>(DialogKindSizeable);
 }

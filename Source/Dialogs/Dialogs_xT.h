@@ -53,6 +53,14 @@ class TSaveFileDialogForXMLFiles;
 class TOpenURLDialog;
 class TySaveAllFilesDialog;
 
+// The table import's dialogs.
+class TyImportCSVEditScenarioDialog;
+class TyImportExcelEditScenarioDialog;
+class TyImportCSVChooseScenarioDialog;
+class TyImportExcelChooseScenarioDialog;
+class TyImportCSVChooseFileDialog;
+class TyImportExcelChooseFileDialog;
+
 // The kinds of dialog form SetUpDialogForm knows: the border the form is
 // made with and what the set-up does with it.
 inline constexpr Integer DialogKindFrame = 1;     // dialog frame, kept
@@ -145,3 +153,12 @@ TySaveAllFilesDialog* GetSaveAllFilesDialog(TActionManagerW* ActionManager);
 // The last pair of a filter text: (number of "|" + 1) / 2, 0 for an empty
 // filter.
 Integer LastFilterIndex(StringView Filter);
+
+// The table import: each variant made once and kept; the edit-scenario
+// and choose-scenario dialogs sizeable, the choose-file dialogs fixed.
+TyImportCSVChooseFileDialog* GetImportCSVChooseFileDialog();
+TyImportExcelChooseFileDialog* GetImportExcelChooseFileDialog();
+TyImportCSVEditScenarioDialog* GetImportCSVEditScenarioDialog();
+TyImportExcelEditScenarioDialog* GetImportExcelEditScenarioDialog();
+TyImportCSVChooseScenarioDialog* GetImportCSVChooseScenarioDialog();
+TyImportExcelChooseScenarioDialog* GetImportExcelChooseScenarioDialog();

@@ -175,6 +175,17 @@ bool TyDocumentWindow::Open(const Ref<IyURL>& URL, String& Error) {
   return true;
 }
 
+bool TyDocumentWindow::OpenText(StringView Text, String& Error) {
+  Error.clear();
+  if (!_Editor->LoadText(PlaceholderFileURL(), false, Text)) {
+    Error = u"The text could not be loaded.";
+    return false;
+  }
+  _Editor->OnSave = [this](TxEditor*) { UpdateCaption(); };
+  UpdateCaption();
+  return true;
+}
+
 String TyDocumentWindow::DocumentCaption() {
   String Caption = _Editor->getCaptionLong();
   if (_Editor->getMarkupDocument()->getIsReadOnlyFile()) Caption += ReadOnlyCaptionSuffix;
@@ -345,44 +356,62 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
       MessageBoxOK(Error, tmbWarning);
       continue;
     }
-    TyDocumentWindow* W = Owned.release();
-    const Integer Offset = (static_cast<Integer>(_Windows.size()) % DocumentWindowCascade) * DocumentWindowStep;
-    W->SetBounds(DocumentWindowLeft + Offset, DocumentWindowTop + Offset, DocumentWindowWidth, DocumentWindowHeight);
-    W->OnClosed = [this](TyDocumentWindow* Closed) {
-      Forget(Closed);
-      _Windows.erase(std::remove(_Windows.begin(), _Windows.end(), Closed), _Windows.end());
-      if (_LastFocused == Closed) _LastFocused = nullptr;
-      if (_KeyWindow == Closed) _KeyWindow = nullptr;
-      // Freed after the message that closed it has been handled.
-      PostToMainThread([Closed] { delete Closed; });
-    };
-    // The window taking the focus (its editor or itself) is synchronised.
-    W->OnFocused = [this](TyDocumentWindow* Focused) {
-      _LastFocused = Focused;
-      Activate(Focused);
-    };
-    W->OnCommandKey = [this](WORD Key, TShiftState Shift) { return _Commands->Key(Key, Shift); };
-    // Until the main window exists the document windows open the links.
-    W->Editor().OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool) { OpenHyperlinkTarget(Target); };
-    // The document is open for readers, and validated while its window
-    // is the active one.
-    _Files->Add(W->Editor().getMarkupDocument());
-    SyncManager30Instance()->OpenEditor(W->Editor().getMarkupDocument()->getFiletype());
-    W->CommandKeys = [this, W](WORD Key, TShiftState Shift) {
-      if (!CommandKeys) return false;
-      TyDocumentWindow* const Before = std::exchange(_KeyWindow, W);
-      const bool Taken = CommandKeys(Key, Shift);
-      _KeyWindow = Before;
-      return Taken;
-    };
-    _Windows.push_back(W);
-    W->Show();
+    Adopt(Owned.release());
     ++Opened;
   }
   for (TyDocumentWindow* W : _Windows) ApplyRealTextWrap(W->Editor(), Defaults);
   // The window opened last comes to the front: it is validated first.
   if (Opened > 0) Activate(_Windows.back());
   return Opened;
+}
+
+TyDocumentWindow* TyDocumentWindows::OpenText(StringView Text) {
+  auto Owned = std::make_unique<TyDocumentWindow>(_Defaults);
+  String Error;
+  if (!Owned->OpenText(Text, Error)) {
+    Owned.reset();
+    MessageBoxOK(Error, tmbWarning);
+    return nullptr;
+  }
+  TyDocumentWindow* W = Owned.release();
+  Adopt(W);
+  ApplyRealTextWrap(W->Editor(), _Defaults);
+  Activate(W);
+  return W;
+}
+
+void TyDocumentWindows::Adopt(TyDocumentWindow* W) {
+  const Integer Offset = (static_cast<Integer>(_Windows.size()) % DocumentWindowCascade) * DocumentWindowStep;
+  W->SetBounds(DocumentWindowLeft + Offset, DocumentWindowTop + Offset, DocumentWindowWidth, DocumentWindowHeight);
+  W->OnClosed = [this](TyDocumentWindow* Closed) {
+    Forget(Closed);
+    _Windows.erase(std::remove(_Windows.begin(), _Windows.end(), Closed), _Windows.end());
+    if (_LastFocused == Closed) _LastFocused = nullptr;
+    if (_KeyWindow == Closed) _KeyWindow = nullptr;
+    // Freed after the message that closed it has been handled.
+    PostToMainThread([Closed] { delete Closed; });
+  };
+  // The window taking the focus (its editor or itself) is synchronised.
+  W->OnFocused = [this](TyDocumentWindow* Focused) {
+    _LastFocused = Focused;
+    Activate(Focused);
+  };
+  W->OnCommandKey = [this](WORD Key, TShiftState Shift) { return _Commands->Key(Key, Shift); };
+  // Until the main window exists the document windows open the links.
+  W->Editor().OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool) { OpenHyperlinkTarget(Target); };
+  // The document is open for readers, and validated while its window
+  // is the active one.
+  _Files->Add(W->Editor().getMarkupDocument());
+  SyncManager30Instance()->OpenEditor(W->Editor().getMarkupDocument()->getFiletype());
+  W->CommandKeys = [this, W](WORD Key, TShiftState Shift) {
+    if (!CommandKeys) return false;
+    TyDocumentWindow* const Before = std::exchange(_KeyWindow, W);
+    const bool Taken = CommandKeys(Key, Shift);
+    _KeyWindow = Before;
+    return Taken;
+  };
+  _Windows.push_back(W);
+  W->Show();
 }
 
 TyDocumentWindow* TyDocumentWindows::FindWindow(const Ref<IyURL>& URL) const {

@@ -62,6 +62,8 @@ class TyDocumentWindow final : public TyForm {
   // Loads the document and captions the window; false with the loader's
   // error (the window then shows nothing and should be freed).
   bool Open(const Ref<IyURL>& URL, String& Error);
+  // Loads Text as a new untitled document (a conversion's result).
+  bool OpenText(StringView Text, String& Error);
   // Asks about unsaved changes; true when the window may close.
   bool CloseQuery();
   // Called once the window has closed (hidden; free it later, not inside).
@@ -138,6 +140,9 @@ class TyDocumentWindows {
   // of the defaults is switched on once all are open. Answers the number of
   // windows opened.
   Integer Open(const std::vector<Ref<IyURL>>& URLs, const TyEditorDefaults& Defaults);
+  // Opens Text in a new untitled window with the defaults of the last
+  // Open and brings it to the front; nil (the error shown) when it fails.
+  TyDocumentWindow* OpenText(StringView Text);
   Integer getCount() const { return static_cast<Integer>(_Windows.size()); }
   // The defaults the windows opened later take.
   void setDefaults(const TyEditorDefaults& Defaults) { _Defaults = Defaults; }
@@ -171,6 +176,8 @@ class TyDocumentWindows {
   TyDocumentWindow* FindWindow(const Ref<IyURL>& URL) const;
 
  private:
+  // Places and shows W (owned from now on) and wires it to the windows.
+  void Adopt(TyDocumentWindow* W);
   // Makes W the synchronised window: hides the previous one's page and
   // shows W's (nothing when W is synchronised already).
   void Activate(TyDocumentWindow* W);

@@ -6,6 +6,7 @@
 #include "App/Window/DocumentActions_y.h"
 #include "App/Window/DocumentCommands_y.h"
 #include "App/Window/DocumentWindow_y.h"
+#include "App/Window/TableConversionCommands_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/ColorsOptionsDialog_xT.h"
@@ -68,6 +69,8 @@ void WriteFlags(StringView XPath, std::initializer_list<std::pair<StringView, TC
 
 const std::vector<std::pair<StringView, bool (TyPreferencesCommands::*)()>>& CommandTable() {
   static const std::vector<std::pair<StringView, bool (TyPreferencesCommands::*)()>> Table = {
+      {u"ConvertCSVFileToXML", &TyPreferencesCommands::ConvertCSVFileToXML},
+      {u"ConvertExcelFileToXML", &TyPreferencesCommands::ConvertExcelFileToXML},
       {u"CustomizeColors", &TyPreferencesCommands::CustomizeColors},
       {u"CustomizeFonts", &TyPreferencesCommands::CustomizeFonts},
       {u"CustomizeIndentation", &TyPreferencesCommands::CustomizeIndentation},
@@ -228,6 +231,9 @@ bool TyPreferencesCommands::OpenXSLTTransformationOptionsDialog() {
   Options->setXSLT30ProcessorName(SelectedName(D->ComboBoxW3));
   return true;
 }
+
+bool TyPreferencesCommands::ConvertCSVFileToXML() { return RunCSVFileConversion(_Windows); }
+bool TyPreferencesCommands::ConvertExcelFileToXML() { return RunExcelFileConversion(_Windows); }
 
 bool TyPreferencesCommands::CustomizeLanguage() {
   // The program speaks English alone until the interface languages exist.

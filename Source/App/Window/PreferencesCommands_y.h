@@ -8,7 +8,8 @@
 //
 // The commands run by name: Ctrl+Shift+P in a document window asks for a
 // name in a small box ("Run Command") and runs it; an unknown name is said
-// in a box. Names: CustomizeColors, CustomizeFonts, CustomizeIndentation,
+// in a box. Names: ConvertCSVFileToXML, ConvertExcelFileToXML (the table
+// conversions, App/Window/TableConversionCommands_y), CustomizeColors, CustomizeFonts, CustomizeIndentation,
 // CustomizeLanguage, OpenAboutDialog, OpenEditorOptionsDialog,
 // OpenGeneralOptionsDialog, OpenShortcutsDialog, OpenWorkspaceOptionsDialog,
 // OpenXMLCompletionOptionsDialog, OpenXMLFormattingOptionsDialog,
@@ -52,6 +53,9 @@ class TyPreferencesCommands {
   bool CustomizeFonts();
   bool CustomizeColors();
   bool OpenAboutDialog();
+  // The table conversions: true when the result was opened.
+  bool ConvertCSVFileToXML();
+  bool ConvertExcelFileToXML();
   // "Shortcuts" over the document windows' own command keys (there is no
   // main action manager yet), shown modally; the result is ignored.
   bool OpenShortcutsDialog();

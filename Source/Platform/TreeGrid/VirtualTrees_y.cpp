@@ -45,7 +45,9 @@ struct TyChildList {
   // one item at a time is not rebuilt per item.
   void Append(size_t Count, Int64 Share) {
     if (Sums.empty()) Sums.push_back(0);
-    Sums.reserve(Sums.size() + Count);
+    // Grows by doubling: reserving the exact size on every append of one
+    // item would copy the whole list each time.
+    if (Sums.capacity() < Sums.size() + Count) Sums.reserve(std::max(Sums.size() + Count, 2 * Sums.capacity()));
     for (size_t K = 0; K < Count; ++K) {
       const size_t I = Sums.size();
       // Slot I covers the shares (I - lowbit(I), I].
