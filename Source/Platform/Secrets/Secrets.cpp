@@ -7,11 +7,14 @@ namespace {
 // Items of this program: the schema name keeps them apart from any other
 // program's items with the same attribute names.
 const SecretSchema* ServerSchema() {
-  static const SecretSchema Schema = {"org.tavrix.Server",
-                                      SECRET_SCHEMA_NONE,
-                                      {{"server", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                       {"folder", SECRET_SCHEMA_ATTRIBUTE_STRING},
-                                       {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}}};
+  static const SecretSchema Schema = [] {
+    SecretSchema S{};
+    S.name = "org.tavrix.Server";
+    S.flags = SECRET_SCHEMA_NONE;
+    S.attributes[0] = {"server", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    S.attributes[1] = {"folder", SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return S;
+  }();
   return &Schema;
 }
 
