@@ -364,7 +364,7 @@ void TFTPOrWebDAVServerDialog::ReadData() {
     FolderListExplorer->Close();
     throw;
   }
-  if (FileNameComboBox->CanFocus()) FileNameComboBox->SetFocus();
+  FocusFileNameBox();
 }
 
 void TFTPOrWebDAVServerDialog::ServersBrowse() {
@@ -386,7 +386,7 @@ void TFTPOrWebDAVServerDialog::OpenServer(StringView Name, const Ref<IyURL>& URL
     CloseServer();
     throw;
   }
-  if (FileNameComboBox->CanFocus()) FileNameComboBox->SetFocus();
+  FocusFileNameBox();
 }
 
 void TFTPOrWebDAVServerDialog::OpenServer(const Ref<IyURL>& URL) {
@@ -402,7 +402,7 @@ void TFTPOrWebDAVServerDialog::OpenServer(const Ref<IyURL>& URL) {
   const Ref<IyURL> Folder = StripPassword(URL);
   FoldersBreadCrumbs->Open(Folder);
   FolderListExplorer->Open(FileSystems()->URLToID(Folder));
-  if (FileNameComboBox->CanFocus()) FileNameComboBox->SetFocus();
+  FocusFileNameBox();
 }
 
 void TFTPOrWebDAVServerDialog::OpenFolder(StringView Name, const Ref<IyURL>& URL, bool UseDefaultName) {
@@ -417,6 +417,10 @@ void TFTPOrWebDAVServerDialog::OpenFolder(StringView Name, const Ref<IyURL>& URL
     FoldersBreadCrumbs->Remove();
     throw;
   }
+}
+
+void TFTPOrWebDAVServerDialog::FocusFileNameBox() {
+  if (FileNameComboBox->CanFocus()) FileNameComboBox->SetFocus();
 }
 
 void TFTPOrWebDAVServerDialog::CloseServer() {

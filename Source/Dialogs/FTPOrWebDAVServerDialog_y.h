@@ -124,6 +124,7 @@ class TFTPOrWebDAVServerDialog final : public TyDialogWindow {
   void Answer(TyArrayOfString URLs);
   void ServersBrowse();
   void StartFileNamesTimer();
+  void FocusFileNameBox();
   // The listed entries' names, in list order.
   std::vector<TyListedName> ListedNames();
   String _DefaultFileNameW, _FilterW, _InitialFolder;
