@@ -51,6 +51,7 @@ PLATFORM = {
     "FreeXL": "Tables",
     "SchemaModel": "XMLProcessor",
     "ShellIcons": "Windows",
+    "Secrets": "System",
 }
 
 # The layers that may call POSIX file functions and include their headers.
@@ -62,12 +63,12 @@ POSIX_FILE_CALL = re.compile(
     r"readlink|chmod|fchmod|chown|fchown|fopen)\s*\(")
 
 # Stand-ins whose headers are the API their layer is written on (the
-# Windows GUI, the Java runtime, the transfer and archive objects): units of that layer and above include them
+# Windows GUI, the Java runtime, the transfer and archive objects, the secret store): units of that layer and above include them
 # directly, as the system's code calls the platform there.
-API_STANDINS = {"Gui", "Svg", "Actions", "TreeGrid", "Docking", "Jvm", "Net", "Zip"}
+API_STANDINS = {"Gui", "Svg", "Actions", "TreeGrid", "Docking", "Jvm", "Net", "Zip", "Secrets"}
 
 PLATFORM_LIBRARIES = re.compile(
-    r"^(Q[A-Za-z0-9]*(/|$)|qt[a-z0-9]*/|libxml/|libxslt/|libexslt/|curl/|libssh2|zip\.h|zipconf\.h|jni\.h|jni_md\.h|duktape\.h|duk_config\.h|freexl\.h)")
+    r"^(Q[A-Za-z0-9]*(/|$)|qt[a-z0-9]*/|libxml/|libxslt/|libexslt/|curl/|libssh2|zip\.h|zipconf\.h|jni\.h|jni_md\.h|duktape\.h|duk_config\.h|freexl\.h|libsecret/)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))

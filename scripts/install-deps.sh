@@ -32,6 +32,7 @@ PACKAGES=(
   poppler-utils
   acl
   gettext
+  libsecret-1-dev gnome-keyring dbus-daemon
 )
 
 SUDO=""

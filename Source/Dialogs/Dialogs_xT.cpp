@@ -7,19 +7,24 @@
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/ColorsOptionsDialog_xT.h"
 #include "Dialogs/FileDialogs_y.h"
+#include "Dialogs/FileFilter_y.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/FontsOptionsDialog_xT.h"
 #include "Dialogs/GoToLineDialog_y.h"
 #include "Dialogs/ImportChooseFileDialogs_y.h"
 #include "Dialogs/ImportChooseScenarioDialogs_y.h"
 #include "Dialogs/ImportEditScenarioDialogs_y.h"
+#include "Dialogs/LoginDialog_y.h"
 #include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/PreferencesDialogs_xT.h"
 #include "Dialogs/PrintProgress_y.h"
 #include "Dialogs/SaveAllFilesDialog_y.h"
+#include "Dialogs/ServerFileDialogs_y.h"
+#include "Dialogs/ServersDialog_y.h"
 #include "Dialogs/ShortcutsDialog_y.h"
 #include "Dialogs/SnippetsDialog_y.h"
 #include "Dialogs/XMLFormattingOptionsDialog_xT.h"
+#include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Menus/FontManager_y.h"
 
@@ -95,7 +100,10 @@ void FillDialogSlot(std::type_index Type, std::unique_ptr<TForm> Form) {
   DialogSlots().push_back(TyDialogSlotEntry{Type, std::move(Form)});
 }
 
+void ReleaseServerDialogs();
+
 void ReleaseDialogs() {
+  ReleaseServerDialogs();
   std::vector<TyDialogSlotEntry>& Slots = DialogSlots();
   while (!Slots.empty()) {
     std::unique_ptr<TForm> Form = std::move(Slots.back().Form);
@@ -184,6 +192,15 @@ TOpenFileDialog* GetOpenFileDialog(StringView Title, StringView Filter, Integer 
   return D.get();
 }
 
+// --- Server file dialogs, servers and logins --------------------------------
+
+TyLoginDialog* GetLoginDialog() { return ObtainDialog<TyLoginDialog>(DialogKindFrame); }
+
+TyServersDialog* GetServersDialog(TyModel* ServersModel) {
+  return ObtainDialog<TyServersDialog>(DialogKindSizeable,
+                                       [&](TyServersDialog& Dialog) { Dialog.setServersModel(ServersModel); });
+}
+
 namespace {
 
 // The shared save dialog of the slot, made on first use and prepared.
@@ -199,6 +216,32 @@ T* PrepareSaveFileDialog(std::unique_ptr<T>& D, StringView Title, StringView Fil
   if (!InitialDir.empty()) D->InitialDir = String(InitialDir);
   D->Title = String(Title);
   return D.get();
+}
+
+template <class T>
+struct TyServerDialogTable {
+  std::vector<std::pair<TGUID, std::unique_ptr<T>>> Entries;
+  // The caller's dialog, made and set up on its first request.
+  T* Obtain(const TGUID& Caller, TyModel* ServersModel) {
+    for (auto& [GUID, Dialog] : Entries)
+      if (GUID == Caller) return Dialog.get();
+    auto Made = std::make_unique<T>();
+    TFTPOrWebDAVServerDialog* Form = Made->getFTPOrWebDAVServerDialog();
+    SetUpDialogForm(Form, DialogKindSizeable);
+    if (ServersModel) Form->ServersModel->setModel(ServersModel);
+    Entries.emplace_back(Caller, std::move(Made));
+    return Entries.back().second.get();
+  }
+};
+
+TyServerDialogTable<TyOpenFromFTPOrWebDAVServerDialog>& OpenServerDialogs() {
+  static TyServerDialogTable<TyOpenFromFTPOrWebDAVServerDialog> Table;
+  return Table;
+}
+
+TyServerDialogTable<TySaveToFTPOrWebDAVServerDialog>& SaveServerDialogs() {
+  static TyServerDialogTable<TySaveToFTPOrWebDAVServerDialog> Table;
+  return Table;
 }
 
 }  // namespace
@@ -247,4 +290,44 @@ TyImportCSVChooseScenarioDialog* GetImportCSVChooseScenarioDialog() {
 }
 TyImportExcelChooseScenarioDialog* GetImportExcelChooseScenarioDialog() {
   return ObtainDialog<TyImportExcelChooseScenarioDialog>(DialogKindSizeable);
+}
+
+void ReleaseServerDialogs() {
+  OpenServerDialogs().Entries.clear();
+  SaveServerDialogs().Entries.clear();
+}
+
+Integer ServerDialogCount() {
+  return static_cast<Integer>(OpenServerDialogs().Entries.size() + SaveServerDialogs().Entries.size());
+}
+
+TyOpenFromFTPOrWebDAVServerDialog* GetOpenFromServerDialog(const TGUID& Caller, TyModel* ServersModel, StringView Title,
+                                                           StringView InitialFolder, bool AllowMultiSelect,
+                                                           std::string* FolderStorage) {
+  TyOpenFromFTPOrWebDAVServerDialog* D = OpenServerDialogs().Obtain(Caller, ServersModel);
+  D->setCaptionW(Title);
+  D->getFTPOrWebDAVServerDialog()->FolderListExplorer->setMultiSelect(AllowMultiSelect);
+  D->setInitialFolder(InitialFolder.empty() ? String() : StripPassword(New<CyURL>(InitialFolder))->getToStr());
+  D->setInitialFolderStorage(FolderStorage);
+  D->setFilterW(CyFileFilter::GetFilters({u"*"}));
+  D->setFilterIndex(1);
+  return D;
+}
+
+TySaveToFTPOrWebDAVServerDialog* GetSaveToServerDialog(const TGUID& Caller, TyModel* ServersModel, StringView Title,
+                                                       const Ref<IyURL>& DocumentURL, std::string* FolderStorage) {
+  TySaveToFTPOrWebDAVServerDialog* D = SaveServerDialogs().Obtain(Caller, ServersModel);
+  D->setCaptionW(Title);
+  D->setInitialFolderStorage(FolderStorage);
+  if (DocumentURL) {
+    const Ref<IyURL> URL = StripPassword(DocumentURL);
+    D->setDefaultFileNameW(URL->getFileNameExt());
+    D->setInitialFolder(URL->getParts({urlProtocol, urlUserName, urlPassword, urlHostName, urlPortNr, urlFolders}));
+  } else {
+    D->setDefaultFileNameW(u"*.*");
+    D->setInitialFolder(u"");
+  }
+  D->setFilterW(CyFileFilter::GetFilters({u"*"}));
+  D->setFilterIndex(1);
+  return D;
 }

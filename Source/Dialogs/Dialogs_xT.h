@@ -19,8 +19,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeindex>
 
+#include "IO/URL_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "System/Object_y.h"
 
@@ -162,3 +164,27 @@ TyImportCSVEditScenarioDialog* GetImportCSVEditScenarioDialog();
 TyImportExcelEditScenarioDialog* GetImportExcelEditScenarioDialog();
 TyImportCSVChooseScenarioDialog* GetImportCSVChooseScenarioDialog();
 TyImportExcelChooseScenarioDialog* GetImportExcelChooseScenarioDialog();
+
+// --- Server file dialogs, servers and logins --------------------------------
+class TyLoginDialog;
+class TyServersDialog;
+class TyOpenFromFTPOrWebDAVServerDialog;
+class TySaveToFTPOrWebDAVServerDialog;
+TyLoginDialog* GetLoginDialog();
+// Made sizeable, on the servers model given at its making (nil: its own
+// model of "Servers.xml").
+TyServersDialog* GetServersDialog(TyModel* ServersModel);
+// One open and one save dialog per caller context, made on its first
+// request (the form set up sizeable, on ServersModel) and kept for the run.
+// Every call gives it the title, the all-files filter (a server dialog
+// lists every file: the caller's filter is not used), its initial folder
+// and the storage (nil: none) that remembers the place between uses. The
+// save dialog offers the file name of DocumentURL (readable, "*.*" without
+// one) in DocumentURL's folder; no password reaches either.
+TyOpenFromFTPOrWebDAVServerDialog* GetOpenFromServerDialog(const TGUID& Caller, TyModel* ServersModel, StringView Title,
+                                                           StringView InitialFolder, bool AllowMultiSelect,
+                                                           std::string* FolderStorage);
+TySaveToFTPOrWebDAVServerDialog* GetSaveToServerDialog(const TGUID& Caller, TyModel* ServersModel, StringView Title,
+                                                       const Ref<IyURL>& DocumentURL, std::string* FolderStorage);
+// How many server dialogs the registry holds (open and save).
+Integer ServerDialogCount();

@@ -61,6 +61,12 @@ class CyLoginManager : public CyObject, public virtual IyLoginManager {
     std::lock_guard<std::mutex> G(_Domains.Lock);
     _Domains.Map.clear();
   }
+  void Remember(const Ref<IyURL>& URL) override {
+    const String Key = URL->getParts(KeyParts);
+    std::lock_guard<std::mutex> G(_Domains.Lock);
+    if (URL->getPassword().empty()) _Domains.Map.erase(Key);
+    else _Domains.Map[Key] = URL->getParts(ServerParts);
+  }
 
  private:
   TyDomains _Domains;

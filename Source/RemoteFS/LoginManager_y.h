@@ -35,6 +35,11 @@ struct IyLoginManager : virtual IyObject {
   virtual Ref<IyLoginManagerItem> Open(const Ref<IyURL>& URL) = 0;
   // Forgets every remembered logon (for tests).
   virtual void Clear() = 0;
+  // Remembers the user name and password that URL carries for its server
+  // and user, as a logon that worked would (a configured server's password,
+  // kept out of the URLs the program shows and writes). A URL without a
+  // password forgets what was remembered for that server and user.
+  virtual void Remember(const Ref<IyURL>& URL) = 0;
 };
 Y_REGISTER_INTERFACE(IyLoginManager);
 

@@ -6,6 +6,7 @@
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/Help_y.h"
+#include "Dialogs/LoginDialog_y.h"
 #include "Dialogs/PrintProgress_y.h"
 #include "Dialogs/WebBrowsers_y.h"
 #include "Localization/Localizer_y.h"
@@ -74,6 +75,9 @@ void StartupUpToAll() {
     ReleaseToolsInstance();
     UnregisterToolsDefaultWebBrowser();
   });
+  // A server that refuses a logon asks in the login dialog.
+  RegisterLoginDialogHost();
+  OnShutdown(UnregisterLoginDialogHost);
   // The dialogs' help buttons open the help pages in the default browser.
   SetDialogHelpHook([](Integer Topic) { CyHelp::ShowTopic(Topic); });
   OnShutdown([] {

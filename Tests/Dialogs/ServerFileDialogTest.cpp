@@ -1,0 +1,246 @@
+// The server file dialog offscreen: the name box's rules (quoted names,
+// look-up and ambiguity, "..", "."), the bytes of its folder storage, and
+// the open, save and choose-folder uses over a local folder typed into the
+// servers box; the save use's encoding and newline boxes; the registry's
+// server dialogs per caller.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/ServerFileDialogs_y.h"
+#include "RemoteFS/LoginManager_y.h"
+#include "Support/TempFolder.h"
+#include "Support/WriteBytes.h"
+#include "System/Exceptions_y.h"
+#include "System/MainThreadDispatcher_y.h"
+#include "System/Utf_y.h"
+
+namespace {
+
+TEST(ServerDialogNameBox, QuotedNamesAndLookUp) {
+  const struct {
+    StringView Text;
+    TyArrayOfString Names;
+  } Quoted[] = {
+      {u"\"a.xml\"", {u"a.xml"}},
+      {u"\"a.xml\" \"b c.xml\"", {u"a.xml", u"b c.xml"}},
+      {u"\"a.xml\"junk\"b.xml\"", {u"a.xml", u"b.xml"}},  // text between names is skipped
+      {u"\"a.xml\" \"\" \"b.xml\"", {u"a.xml"}},          // an empty name ends the scan
+      {u"\"a.xml\" \"b.xml", {u"a.xml", u"b.xml"}},       // an unclosed last name runs to the end
+      {u"\"a.xml\" \"", {u"a.xml"}},
+  };
+  for (const auto& C : Quoted) EXPECT_EQ(QuotedFileNames(C.Text), C.Names) << CharToUTF8Lenient(C.Text);
+
+  // Unique names first (the first match wins), then display names, where
+  // two matches are an error.
+  const std::vector<TyListedName> Names = {
+      {u"a.xml", u"a.xml"}, {u"Notes (1)", u"Notes"}, {u"Notes (2)", u"Notes"}, {u"x", u"Report"}};
+  EXPECT_EQ(FindListedName(Names, u"a.xml"), 0);
+  EXPECT_EQ(FindListedName(Names, u"Notes (2)"), 2);
+  EXPECT_EQ(FindListedName(Names, u"Report"), 3);
+  EXPECT_EQ(FindListedName(Names, u"A.XML"), -1) << "names compare case-sensitively";
+  try {
+    FindListedName(Names, u"Notes");
+    ADD_FAILURE() << "an ambiguous name must raise";
+  } catch (const QuillException& E) {
+    EXPECT_EQ(E.Message(), u"More than one file has the name \"Notes\".\r\nChoose one from the list of files.");
+  }
+}
+
+TEST(ServerDialogNameBox, StorageBytes) {
+  TyServerDialogPlace P;
+  P.ServerName = u"S";
+  P.ServerURL = u"ftps://h/";
+  P.IsTemp = false;
+  P.IsValidFolderURL = true;
+  P.Crumbs = {{u"S", u"ftps://h/"}};
+  P.FolderURL = u"ftps://h/";
+  const std::string Bytes = WriteServerDialogPlace(P);
+  // Name: length 1 and "S" in UTF-16LE; then the URL, two flag bytes, one
+  // crumb.
+  EXPECT_EQ(Bytes.substr(0, 6), std::string("\x01\0\0\0S\0", 6));
+  EXPECT_EQ(Bytes.substr(6 + 4 + 18, 2), std::string("\0\x01", 2));
+  EXPECT_EQ(Bytes.substr(30, 4), std::string("\x01\0\0\0", 4));
+  EXPECT_EQ(Bytes.size(), 6u + 22u + 2u + 4u + 6u + 22u + 22u);
+  const TyServerDialogPlace Back = ReadServerDialogPlace(Bytes);
+  EXPECT_EQ(Back.ServerName, P.ServerName);
+  EXPECT_EQ(Back.Crumbs, P.Crumbs);
+  EXPECT_EQ(Back.FolderURL, P.FolderURL);
+  EXPECT_FALSE(Back.IsTemp);
+  // Cut anywhere, the bytes are refused rather than read past their end.
+  for (size_t Cut : {size_t(0), size_t(3), size_t(20), Bytes.size() - 1})
+    EXPECT_THROW(ReadServerDialogPlace(Bytes.substr(0, Cut)), QuillException) << Cut;
+}
+
+class ServerFileDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(Folder / "sub");
+    WriteBytes(Folder / "a.xml", "<a/>");
+    WriteBytes(Folder / "b b.xml", "<b/>");
+    WriteBytes(Folder / "sub" / "inner.xml", "<i/>");
+    FolderURL = CreateFolderURL(UTF8ToCharStrict(Folder.String()))->getToStr();
+  }
+  void TearDown() override { ReleaseDialogs(); }
+  // The URL text of a file in the folder.
+  String URLOf(StringView Escaped) { return FolderURL + String(Escaped); }
+  // Runs Steps inside the dialog's modal loop, each catching what it raises.
+  static String Try(const std::function<void()>& Step) {
+    try {
+      Step();
+    } catch (const QuillException& E) {
+      return E.Message();
+    } catch (const std::exception& E) {
+      return UTF8ToCharLenient(E.what());
+    }
+    return u"";
+  }
+  TyTempFolder Folder;
+  String FolderURL;
+};
+
+TEST_F(ServerFileDialog, OpenByNamesQuotedNamesFoldersAndErrors) {
+  TyOpenFromFTPOrWebDAVServerDialog Open;
+  TFTPOrWebDAVServerDialog* F = Open.getFTPOrWebDAVServerDialog();
+  Open.setInitialFolder(FolderURL);
+  // One name.
+  PostToMainThread([&] {
+    EXPECT_EQ(F->FolderListExplorer->getCount(), 3);
+    F->setFileNameW(u"a.xml");
+    F->OpenAction->Execute();
+  });
+  ASSERT_EQ(Open.ShowModal(), 1);
+  EXPECT_EQ(Open.getURLs(), TyArrayOfString{URLOf(u"a.xml")});
+
+  // Quoted names: a folder among them is refused and the dialog stays;
+  // files are answered in order.
+  std::vector<String> Errors;
+  PostToMainThread([&] {
+    F->setFileNameW(u"\"b b.xml\" \"sub\"");
+    Errors.push_back(Try([&] { F->ChooseOrOpenOrSaveByFileNameComboBox(true); }));
+    F->setFileNameW(u"nothing.xml");
+    Errors.push_back(Try([&] { F->ChooseOrOpenOrSaveByFileNameComboBox(true); }));
+    F->setFileNameW(u"\"b b.xml\" \"a.xml\"");
+    F->OpenAction->Execute();
+  });
+  ASSERT_EQ(Open.ShowModal(), 1);
+  EXPECT_EQ(Errors, (std::vector<String>{u"No such file \"sub\".", u"No such file or folder \"nothing.xml\"."}));
+  EXPECT_EQ(Open.getURLs(), (TyArrayOfString{URLOf(u"b%20b.xml"), URLOf(u"a.xml")}));
+
+  // A folder's name enters it (one more crumb); ".." goes back; "." only
+  // selects; Cancel answers nothing.
+  Integer CrumbsIn = 0, CrumbsBack = 0, CountIn = 0;
+  PostToMainThread([&] {
+    const Integer Crumbs = F->FoldersBreadCrumbs->getCount();
+    F->setFileNameW(u"sub");
+    F->OpenAction->Execute();
+    CrumbsIn = F->FoldersBreadCrumbs->getCount() - Crumbs;
+    CountIn = F->FolderListExplorer->getCount();
+    F->setFileNameW(u"..");
+    F->OpenAction->Execute();
+    CrumbsBack = F->FoldersBreadCrumbs->getCount() - Crumbs;
+    F->setFileNameW(u".");
+    F->OpenAction->Execute();
+    EXPECT_EQ(F->getFileNameW(), u".");
+    F->CancelAction->Execute();
+  });
+  EXPECT_EQ(Open.ShowModal(), 0);
+  EXPECT_TRUE(Open.getURLs().empty());
+  EXPECT_EQ(CrumbsIn, 1);
+  EXPECT_EQ(CountIn, 1);
+  EXPECT_EQ(CrumbsBack, 0);
+}
+
+TEST_F(ServerFileDialog, SaveNewNameEncodingsAndNewlines) {
+  TySaveToFTPOrWebDAVServerDialog Save;
+  TFTPOrWebDAVServerDialog* F = Save.getFTPOrWebDAVServerDialog();
+  Save.setInitialFolder(FolderURL);
+  Save.CodePage = 65001;
+  Save.BOM = false;
+  Save.NL = u"\n";
+  std::vector<String> Encodings;
+  Integer NewlineShown = -2;
+  PostToMainThread([&] {
+    for (Integer I = 0; I < F->EncodingComboBox->getItemsCount(); ++I)
+      Encodings.push_back(F->EncodingComboBox->getItems(I));
+    NewlineShown = F->NewlinesComboBox->getItemIndex();
+    F->EncodingComboBox->setItemIndex(2);
+    Save.EncodingComboBoxSelect();
+    F->NewlinesComboBox->setItemIndex(2);
+    Save.NewlinesComboBoxSelect();
+    F->setFileNameW(u"new \u00e9.xml");
+    F->SaveAction->Execute();
+  });
+  ASSERT_EQ(Save.ShowModal(), 1);
+  EXPECT_EQ(Encodings, (std::vector<String>{u"UTF-8", u"UTF-8 (with BOM)", u"Unicode", u"Unicode big endian"}));
+  EXPECT_EQ(NewlineShown, 1) << "LF selects Unix (LF)";
+  EXPECT_EQ(Save.getFirstURL(), URLOf(u"new%20%C3%A9.xml"));
+  EXPECT_EQ(Save.CodePage, 1200u);
+  EXPECT_TRUE(Save.BOM);
+  EXPECT_EQ(Save.NL, u"\r\n");
+
+  // Shown again for a single-byte document: only its code page.
+  Save.CodePage = 28591;
+  Integer Count = 0;
+  PostToMainThread([&] {
+    Count = F->EncodingComboBox->getItemsCount();
+    F->CancelAction->Execute();
+  });
+  EXPECT_EQ(Save.ShowModal(), 0);
+  EXPECT_EQ(Count, 1);
+}
+
+TEST_F(ServerFileDialog, ChooseFolderAnswersFoldersAndStorageReopens) {
+  TyChooseFolderOnFTPOrWebDAVServerDialog Choose;
+  TFTPOrWebDAVServerDialog* F = Choose.getFTPOrWebDAVServerDialog();
+  std::string Storage;
+  Choose.setInitialFolderStorage(&Storage);
+  Choose.setInitialFolder(FolderURL);
+  Integer Listed = 0;
+  PostToMainThread([&] {
+    Listed = F->FolderListExplorer->getCount();
+    F->setFileNameW(u"sub");
+    F->ChooseAction->Execute();
+  });
+  ASSERT_EQ(Choose.ShowModal(), 1);
+  EXPECT_EQ(Listed, 1) << "files are not listed";
+  EXPECT_EQ(Choose.getURLs(), TyArrayOfString{URLOf(u"sub/")});
+  ASSERT_FALSE(Storage.empty());
+  EXPECT_EQ(ReadServerDialogPlace(Storage).FolderURL, FolderURL);
+  // Without an initial folder the storage opens the same place again.
+  Choose.setInitialFolder(u"");
+  String Shown;
+  PostToMainThread([&] {
+    if (const Ref<IyFileSystemID> Root = F->FolderListExplorer->getRootFileSystemID())
+      Shown = Root->getURL()->getToStr();
+    F->CancelAction->Execute();
+  });
+  EXPECT_EQ(Choose.ShowModal(), 0);
+  EXPECT_EQ(Shown, FolderURL);
+}
+
+TEST_F(ServerFileDialog, RegistryKeepsOneDialogPerCallerAndAnswersNoPassword) {
+  GetLoginManager()->Clear();
+  constexpr TGUID A = MakeGUID("{11111111-2222-3333-4444-555555555555}");
+  constexpr TGUID B = MakeGUID("{11111111-2222-3333-4444-666666666666}");
+  TyOpenFromFTPOrWebDAVServerDialog* OpenA = GetOpenFromServerDialog(A, nullptr, u"Open", u"", true, nullptr);
+  EXPECT_EQ(GetOpenFromServerDialog(A, nullptr, u"Open again", u"", true, nullptr), OpenA);
+  EXPECT_NE(GetOpenFromServerDialog(B, nullptr, u"Open", u"", true, nullptr), OpenA);
+  EXPECT_EQ(OpenA->getCaptionW(), u"Open again");
+  EXPECT_EQ(OpenA->getFilterW(), u"All Files|*.*");
+  EXPECT_EQ(OpenA->getFTPOrWebDAVServerDialog()->BorderStyle(), bsSizeable);
+
+  TySaveToFTPOrWebDAVServerDialog* Save = GetSaveToServerDialog(A, nullptr, u"Save", nullptr, nullptr);
+  EXPECT_EQ(Save->getDefaultFileNameW(), u"*.*");
+  EXPECT_EQ(ServerDialogCount(), 3);
+  // A document URL with a password: the folder offered has none; the login
+  // manager holds it.
+  GetSaveToServerDialog(A, nullptr, u"Save", New<CyURL>(u"sftp://ann:pw@127.0.0.1:2222/d/r%20s.xml"), nullptr);
+  EXPECT_EQ(Save->getDefaultFileNameW(), u"r s.xml");
+  EXPECT_EQ(Save->getInitialFolder(), u"sftp://ann@127.0.0.1:2222/d/");
+  EXPECT_EQ(GetLoginManager()->Open(New<CyURL>(u"sftp://ann@127.0.0.1:2222/x"))->getNewURL()->getPassword(), u"pw");
+  GetLoginManager()->Clear();
+}
+
+}  // namespace
