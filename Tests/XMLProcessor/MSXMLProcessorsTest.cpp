@@ -451,7 +451,8 @@ TEST_F(MSXMLProcessorsTest, TransformationsWithParametersNodeSetsAndErrors) {
                                  "<xsl:template match='/'><xsl:bogus/></xsl:template></xsl:stylesheet>"),
                            nullptr, nullptr, Errs));
   ASSERT_TRUE(Errs);
-  EXPECT_EQ(Errs->getXMLErr(0)->getLocation()->getLine(), -1);
+  // The engine names the stylesheet's line of a compile error.
+  EXPECT_EQ(Errs->getXMLErr(0)->getLocation()->getLine(), 1);
 }
 
 TEST_F(MSXMLProcessorsTest, HostileStylesheetsAreRefused) {

@@ -420,7 +420,7 @@ TEST_F(ScenariosTest, TheDeepestScenarioServesAModuleAndPreparesFilteredParamete
   EXPECT_FALSE(FindXSLTScenario(LibURL));
   AddXSLTScenario(Main, Doc, ParameterText({{u"a", u"'da'"}, {u"b", u"'xb'"}, {u"c", u"'xc'"}, {u"z", u"1"}}), u"", u"",
                   u"", u"", u"");
-  EXPECT_FALSE(FindXSLTScenario(LibURL)) << "the empty answer stays cached";
+  EXPECT_TRUE(FindXSLTScenario(LibURL)) << "storing a scenario drops the cached answers";
   ClearXSLTScenarioCache();
   Ref<IyXSLTScenario> S = FindXSLTScenario(LibURL);
   ASSERT_TRUE(S);
