@@ -4,7 +4,8 @@
 // tool windows hidden (arg 0, the reference) and with the Outline,
 // Attributes and XPath windows shown beside it (arg 1), both in one run
 // and through the real view synchronisation (the document windows' active
-// document, the process-wide manager and its sync thread).
+// document, the process-wide manager and its sync thread), with the Java
+// host started as the program starts it.
 // The scripted sequence is the document window benchmark's: at the end of
 // the document, Ctrl+End, 200 typed characters, Enter, 20 Backspaces, 50
 // wheel notches, Page Up, Page Down, sent through the X server with XTest.
@@ -28,6 +29,7 @@
 #include "App/Window/DocumentWindow_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
+#include "BenchJavaHost.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
 #include "Markup/MarkupDocument_xI.h"
@@ -36,6 +38,7 @@
 #include "System/ObjectCrusher_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
+#include "XMLProcessor/JavaBridge_y.h"
 #include "Windows/Editor/Editor_xT.h"
 
 namespace {
@@ -141,4 +144,10 @@ BENCHMARK(BM_KeysWithInspectorWindows)->Arg(0)->Arg(1)->Iterations(1)->Unit(benc
 
 }  // namespace
 
-int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_InspectorWindowsBench"); }
+int main(int argc, char** argv) {
+  // The program runs its view synchronisation with the Java host started
+  // (the outline's document and the XPath evaluation are Java processors);
+  // without it the first pass would end the process with a crash box.
+  StartBenchJavaHost("4g", &RegisterJavaBridge);
+  return BenchDisplay::Run(argc, argv, "bench_InspectorWindowsBench");
+}
