@@ -38,8 +38,8 @@
 #include "System/ObjectCrusher_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
-#include "XMLProcessor/JavaBridge_y.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "XMLProcessor/JavaBridge_y.h"
 
 namespace {
 
