@@ -131,12 +131,16 @@ void BM_KeysWithInspectorWindows(benchmark::State& State) {
       State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
     }
     State.counters["missed"] = Missed;
-    if (Missed > 0 || Times.size() != 274) State.SkipWithError("an event had no effect on the screen");
+    const bool Failed = Missed > 0 || Times.size() != 274;
+    if (Failed) State.SkipWithError("an event had no effect on the screen");
     Windows.reset();
     XPath = Attributes = Outline = nullptr;
     ProcessGuiEvents();
     StopObjectCrusher();
     StartObjectCrusher();
+    // A skipped round ends here: the library refuses a resumed timer after
+    // an error.
+    if (Failed) break;
     State.ResumeTiming();
   }
 }
