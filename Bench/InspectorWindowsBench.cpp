@@ -4,7 +4,8 @@
 // tool windows hidden (arg 0, the reference) and with the Outline,
 // Attributes and XPath windows shown beside it (arg 1), both in one run
 // and through the real view synchronisation (the document windows' active
-// document, the process-wide manager and its sync thread).
+// document, the process-wide manager and its sync thread), with the Java
+// host started as the program starts it.
 // The scripted sequence is the document window benchmark's: at the end of
 // the document, Ctrl+End, 200 typed characters, Enter, 20 Backspaces, 50
 // wheel notches, Page Up, Page Down, sent through the X server with XTest.
@@ -28,6 +29,7 @@
 #include "App/Window/DocumentWindow_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
+#include "BenchJavaHost.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
 #include "Markup/MarkupDocument_xI.h"
@@ -37,6 +39,7 @@
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "XMLProcessor/JavaBridge_y.h"
 
 namespace {
 
@@ -128,12 +131,16 @@ void BM_KeysWithInspectorWindows(benchmark::State& State) {
       State.counters["max_ms"] = *std::max_element(Times.begin(), Times.end());
     }
     State.counters["missed"] = Missed;
-    if (Missed > 0 || Times.size() != 274) State.SkipWithError("an event had no effect on the screen");
+    const bool Failed = Missed > 0 || Times.size() != 274;
+    if (Failed) State.SkipWithError("an event had no effect on the screen");
     Windows.reset();
     XPath = Attributes = Outline = nullptr;
     ProcessGuiEvents();
     StopObjectCrusher();
     StartObjectCrusher();
+    // A skipped round ends here: the library refuses a resumed timer after
+    // an error.
+    if (Failed) break;
     State.ResumeTiming();
   }
 }
@@ -141,4 +148,10 @@ BENCHMARK(BM_KeysWithInspectorWindows)->Arg(0)->Arg(1)->Iterations(1)->Unit(benc
 
 }  // namespace
 
-int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_InspectorWindowsBench"); }
+int main(int argc, char** argv) {
+  // The program runs its view synchronisation with the Java host started
+  // (the outline's document and the XPath evaluation are Java processors);
+  // without it the first pass would end the process with a crash box.
+  StartBenchJavaHost("4g", &RegisterJavaBridge);
+  return BenchDisplay::Run(argc, argv, "bench_InspectorWindowsBench");
+}
