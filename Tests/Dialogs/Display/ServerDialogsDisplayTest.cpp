@@ -2,23 +2,34 @@
 // real FTPS server on a free loopback port: the folder's logon is refused
 // (no password is known), the login dialog asks, the password typed there
 // opens the folder, and quoted names typed into the name box answer both
-// files. The screen is kept (ServerDialogsDisplay-*.ppm in the working
-// folder) for people to look at.
+// files. A double click on a listed file opens it; the save dialog's
+// encoding and line breaks are chosen by keys and the bytes written to its
+// answer are read back from the server's folder. The screen is
+// kept (ServerDialogsDisplay-*.ppm in the working folder) for people to
+// look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/LoginDialog_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
+#include "Dialogs/ServersDialog_y.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
+#include "IO/FileSystem_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Net/NetSettings.h"
 #include "RemoteFS/FTPSFileSystem_y.h"
 #include "RemoteFS/LoginManager_y.h"
+#include "RemoteFS/ServerPasswords_y.h"
 #include "RemoteFS/Servers.h"
+#include "Settings/Settings_y.h"
+#include "Settings/SettingsTestSupport.h"
 #include "Support/WriteBytes.h"
+#include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
 
 namespace {
@@ -50,11 +61,50 @@ class ServerDialogsDisplay : public TyWindowManagerSuite<ServerDialogsDisplay> {
     ReleaseDialogs();
     GetLoginManager()->Clear();
     ClearChilkatFTPSCache();
+    ReleaseSettings();
   }
+  // The docs folder's URL, with the password when asked for.
+  String DocsURL(bool WithPassword) const {
+    return UTF8ToCharStrict("ftps://" + TestUser().Name + (WithPassword ? ":" + TestUser().Password : "") +
+                            "@127.0.0.1:" + std::to_string(Port) + "/docs/");
+  }
+  // Runs Form modally: once its list shows Count entries, Then gives the
+  // input script; the dialog is cancelled after 30 seconds whatever happens.
+  Integer RunListed(TFTPOrWebDAVServerDialog* F, Integer Count, const std::function<Integer()>& Modal,
+                    const std::function<std::vector<std::vector<std::string>>()>& Then,
+                    std::unique_ptr<TyInputScript>& Script) {
+    const UINT Poll = SetTimer(nullptr, 0, 200, [&](UINT Id) {
+      if (Script || F->FolderListExplorer->getCount() != Count) return;
+      KillTimer(nullptr, Id);
+      Script = std::make_unique<TyInputScript>(Then());
+    });
+    const UINT GiveUp = SetTimer(nullptr, 0, 30000, [&](UINT Id) {
+      KillTimer(nullptr, Id);
+      F->SetModalResult(mrCancel);
+    });
+    const Integer Result = Modal();
+    for (UINT Id : {Poll, GiveUp}) KillTimer(nullptr, Id);
+    LoopFor([&] { return !Script || Script->Done(); }, 20);
+    return Result;
+  }
+  static std::vector<std::string> MoveTo(TWinControl* C, Integer X, Integer Y) {
+    const TPoint P = C->ClientToScreen(TPoint{X, Y});
+    return {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
+  }
+  std::filesystem::path Docs() const { return Dir.Path() / "root" / "docs"; }
+  // The settings folders first: the servers box reads "Servers.xml".
+  TySettingsFolders Settings;
   TyTempFolder Dir;
   TyServer Ftps;
   int Port = 0;
 };
+
+std::string ServerBytes(const std::filesystem::path& P) {
+  std::ifstream In(P, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
 
 TEST_F(ServerDialogsDisplay, ARefusedLogonIsAnsweredInTheLoginDialogAndQuotedNamesOpen) {
   const String Folder = UTF8ToCharStrict("ftps://" + TestUser().Name + "@127.0.0.1:" + std::to_string(Port) + "/docs/");
@@ -102,6 +152,92 @@ TEST_F(ServerDialogsDisplay, ARefusedLogonIsAnsweredInTheLoginDialogAndQuotedNam
   ASSERT_EQ(Result, 1);
   // Both answers name the files without the password the dialog was given.
   EXPECT_EQ(Open->getURLs(), (TyArrayOfString{Folder + u"a.xml", Folder + u"b%20b.xml"}));
+}
+
+TEST_F(ServerDialogsDisplay, ADoubleClickOnAListedFileOpensIt) {
+  GetLoginManager()->Remember(New<CyURL>(DocsURL(true)));
+  TyOpenFromFTPOrWebDAVServerDialog* Open = GetOpenFromServerDialog(
+      MakeGUID("{6E0B1C2D-3F40-4A51-8B62-7C83D94E05F1}"), nullptr, u"Open from Server", DocsURL(true), false, nullptr);
+  TFTPOrWebDAVServerDialog* F = Open->getFTPOrWebDAVServerDialog();
+  std::unique_ptr<TyInputScript> Click;
+  const Integer Result = RunListed(
+      F, 2, [&] { return Open->ShowModal(); },
+      [&]() -> std::vector<std::vector<std::string>> {
+        TListViewExtra* X = F->FolderListExplorer->getListExplorer()->getListViewExtra();
+        Integer Row = 0;
+        for (Integer I = 0; I < F->FolderListExplorer->getCount(); ++I)
+          if (F->FolderListExplorer->getItems(I)->getCaptionW(0) == u"b b.xml") Row = I;
+        const TRect R = X->GetItemRowRect(X->ItemAt(Row));
+        SaveScreen("ServerDialogsDisplay-double-click.ppm");
+        return {MoveTo(X, R.Left + 30, (R.Top + R.Bottom) / 2), {"click", "--repeat", "2", "--delay", "80", "1"}};
+      },
+      Click);
+  ASSERT_TRUE(Click);
+  EXPECT_EQ(Click->Failures(), 0);
+  ASSERT_EQ(Result, 1);
+  EXPECT_EQ(Open->getURLs(), (TyArrayOfString{DocsURL(false) + u"b%20b.xml"}));
+}
+
+TEST_F(ServerDialogsDisplay, SaveWithEncodingAndLineBreaksChosenByKeysWritesThoseBytes) {
+  GetLoginManager()->Remember(New<CyURL>(DocsURL(true)));
+  TySaveToFTPOrWebDAVServerDialog* Save =
+      GetSaveToServerDialog(MakeGUID("{7F1C2D3E-4051-4B62-9C73-8D94EA5F1602}"), nullptr, u"Save to Server",
+                            New<CyURL>(DocsURL(true) + u"a.xml"), nullptr);
+  Save->CodePage = CodePageUTF8;
+  Save->BOM = false;
+  Save->NL = u"\r\n";
+  TFTPOrWebDAVServerDialog* F = Save->getFTPOrWebDAVServerDialog();
+  std::unique_ptr<TyInputScript> Keys;
+  // The encoding box's last entry (UTF-16 big endian), the line breaks one
+  // up from Windows (Unix), then a new name and Enter.
+  const Integer Result = RunListed(
+      F, 2, [&] { return Save->ShowModal(); },
+      [&]() -> std::vector<std::vector<std::string>> {
+        return {MoveTo(F->EncodingComboBox, 20, 10),
+                {"click", "1"},
+                {"sleep", "400"},
+                {"key", "Down"},
+                {"key", "Down"},
+                {"key", "Down"},
+                {"key", "Return"},
+                {"sleep", "300"},
+                MoveTo(F->NewlinesComboBox, 20, 10),
+                {"click", "1"},
+                {"sleep", "400"},
+                {"key", "Up"},
+                {"key", "Return"},
+                {"sleep", "300"},
+                MoveTo(F->FileNameComboBox, 20, 10),
+                {"click", "1"},
+                {"key", "ctrl+a"},
+                {"type", "--delay", "40", "new doc.xml"},
+                {"sleep", "300"},
+                {"key", "Return"}};
+      },
+      Keys);
+  SaveScreen("ServerDialogsDisplay-save.ppm");
+  ASSERT_TRUE(Keys);
+  EXPECT_EQ(Keys->Failures(), 0);
+  ASSERT_EQ(Result, 1);
+  EXPECT_EQ(Save->CodePage, 1201u);
+  EXPECT_TRUE(Save->BOM);
+  EXPECT_EQ(Save->NL, u"\n");
+  ASSERT_EQ(Save->getFirstURL(), DocsURL(false) + u"new%20doc.xml");
+  // The document written as the answer says: UTF-16 big endian with its
+  // byte order mark, Unix line breaks; the login manager gives the password.
+  const String Text = u"<a>\r\n</a>\r\n";
+  std::string Bytes = "\xFE\xFF";
+  for (Char C : Text) {
+    if (C == u'\r') continue;
+    Bytes.push_back(static_cast<char>(C >> 8));
+    Bytes.push_back(static_cast<char>(C & 0xFF));
+  }
+  {
+    Ref<IyOutputStream> Out = FileSystems()->OpenOutputStream(New<CyURL>(Save->getFirstURL()));
+    Out->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+    FinishIfFinishable(Out);
+  }
+  EXPECT_EQ(ServerBytes(Docs() / "new doc.xml"), std::string("\xFE\xFF\0<\0a\0>\0\n\0<\0/\0a\0>\0\n", 20));
 }
 
 }  // namespace
