@@ -54,7 +54,11 @@ class InspectorsDisplay : public TyWindowManagerSuite<InspectorsDisplay> {
     XPath->SetBounds(590, 40, 200, 420);
     XPath->ShowFloating();
     Manager->ShowEditor(InspectorsDisplayPage);
-    ASSERT_TRUE(ShowAndActivate(*Form));
+    // The editor's form takes the keys back from the windows shown last;
+    // on a loaded machine the window manager may pass over one request.
+    bool Active = false;
+    for (int Try = 0; Try < 3 && !Active; ++Try) Active = ShowAndActivate(*Form);
+    ASSERT_TRUE(Active);
     Editor->SetFocus();
   }
   void TearDown() override {
