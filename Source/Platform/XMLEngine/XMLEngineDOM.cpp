@@ -8,6 +8,7 @@
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
+#include "System/XYZ30_y.h"
 
 namespace xmlengine {
 
@@ -1358,6 +1359,8 @@ bool CyEngineDocument::load(const TyDOMVariant& XMLSource) {
   try {
     if (!In) In = FileSystems()->OpenInputStream(New<CyURL>(URL, true));
     Bytes = ReadAll(In);
+  } catch (const CyXYZ30StoppedException&) {
+    throw;
   } catch (const std::exception& E) {
     TyEngineError R;
     R.URL = URL;
