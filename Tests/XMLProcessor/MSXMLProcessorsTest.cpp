@@ -371,12 +371,13 @@ TEST_F(MSXMLProcessorsTest, XMLSchemaValidationAndItsFailures) {
 }
 
 // A document stream that checks the worker's run at every read, as the
-// editor's and the snapshots' streams do.
+// editor's and the snapshots' streams do (or never, as a stream read
+// before the run was stopped).
 class TyRunCheckedStream final : public CyObject, public virtual IyRewindableInputStream {
  public:
-  explicit TyRunCheckedStream(std::string Bytes) : _Bytes(std::move(Bytes)) {}
+  explicit TyRunCheckedStream(std::string Bytes, bool Checks = true) : _Bytes(std::move(Bytes)), _Checks(Checks) {}
   Int64 Read(void* P, Int64 Count) override {
-    CyXYZ30::Check();
+    if (_Checks) CyXYZ30::Check();
     const size_t N = std::min(_Bytes.size() - _At, size_t(std::max<Int64>(Count, 0)));
     std::memcpy(P, _Bytes.data() + _At, N);
     _At += N;
@@ -386,6 +387,7 @@ class TyRunCheckedStream final : public CyObject, public virtual IyRewindableInp
 
  private:
   std::string _Bytes;
+  bool _Checks;
   size_t _At = 0;
 };
 
@@ -406,6 +408,12 @@ TEST_F(MSXMLProcessorsTest, AStoppedRunEndsEveryLoadAndValidation) {
   const std::vector<std::pair<const char*, std::function<bool(Ref<IyXMLErrs>&)>>> Loads = {
       {"check", [&](Ref<IyXMLErrs>& E) { return P->CheckXMLDocument(In(), E); }},
       {"DTD", [&](Ref<IyXMLErrs>& E) { return P->ValidateXMLDocumentAgainstDTD(In(), E); }},
+      // The parse itself asks the registry while it goes through the elements.
+      {"parse",
+       [&](Ref<IyXMLErrs>& E) {
+         return P->CheckXMLDocument(
+             New<CyXMLInputDataFromRewindableInputStream>(F, New<TyRunCheckedStream>("<r><a/><a/></r>", false)), E);
+       }},
       {"XML Schema",
        [&](Ref<IyXMLErrs>& E) {
          const Ref<IyXMLInputData> Bare =
@@ -432,8 +440,9 @@ TEST_F(MSXMLProcessorsTest, AStoppedRunEndsEveryLoadAndValidation) {
     Each(Stopped);
     CyXYZ30::Remove(ID);
   }).join();
-  EXPECT_EQ(Running, (std::vector<std::string>{"check: valid", "DTD: valid", "XML Schema: valid"}));
-  EXPECT_EQ(Stopped, (std::vector<std::string>{"check: stopped", "DTD: stopped", "XML Schema: stopped"}));
+  EXPECT_EQ(Running, (std::vector<std::string>{"check: valid", "DTD: valid", "parse: valid", "XML Schema: valid"}));
+  EXPECT_EQ(Stopped,
+            (std::vector<std::string>{"check: stopped", "DTD: stopped", "parse: stopped", "XML Schema: stopped"}));
 }
 
 // ----------------------------------------------------- XPath processor
