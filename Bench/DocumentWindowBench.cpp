@@ -453,7 +453,8 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
   Files->Add(E->getMarkupDocument());
   SetOpenDocumentsInstance(Files);
-  int Round = 0, Ended = 0;
+  int Round = 0, Ended = 0, Before = 0;
+  TyWallClock::duration EditTime{};
   for (auto _ : State) {
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
     Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
@@ -473,26 +474,35 @@ void BM_RestartAfterEdit(benchmark::State& State) {
       Left = TyWallClock::now();
       Done = true;
     });
-    const auto Until = TyWallClock::now() + std::chrono::milliseconds(60 + 40 * (Round++ % 11));
+    // The run is interrupted 40 to 240 ms after it began, well before it
+    // would end by itself.
+    const auto Until = TyWallClock::now() + std::chrono::milliseconds(40 + 20 * (Round++ % 11));
     while (ID == 0 || TyWallClock::now() < Until) ProcessGuiEvents();
-    const Int64 Before = E->getMarkupDocument()->getUniqueCurrentID();
+    const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();
     const auto Begin = TyWallClock::now();
     E->KeyPressEvent(u'a', 0);
     CyXYZ30::Stop(ID);
+    EditTime += TyWallClock::now() - Begin;
     while (!Done) ProcessGuiEvents();
     Worker.join();
-    State.SetIterationTime(std::chrono::duration<double>(Left - Begin).count());
+    State.SetIterationTime(std::max(0.0, std::chrono::duration<double>(Left - Begin).count()));
     State.PauseTiming();
     Ended += Stopped;
+    Before += Left < Begin;
     CyXYZ30::Remove(ID);
     const Int64 Typed = E->getMarkupDocument()->getUniqueCurrentID();
     In.Key(K.Back, true);
     In.Key(K.Back, false);
-    if (Typed == Before || !ServeUntilChanged(*E, Typed)) State.SkipWithError("the edit was not made or taken back");
+    if (Typed == Unedited || !ServeUntilChanged(*E, Typed)) State.SkipWithError("the edit was not made or taken back");
     State.ResumeTiming();
   }
-  // The rounds whose run ended by the stop (the others had finished first).
+  // The rounds whose run ended by the stop, and those whose run had ended
+  // before the edit (timed as 0).
   State.counters["stopped"] = Ended;
+  State.counters["ended_before"] = Before;
+  // Of the time measured, the mean spent in the edit itself (the keystroke
+  // handled on the main thread, the run stopped).
+  State.counters["edit_ms"] = std::chrono::duration<double, std::milli>(EditTime).count() / std::max<double>(1, Round);
   SetOpenDocumentsInstance(nullptr);
   Files->Remove(E->getMarkupDocument());
 }
