@@ -428,6 +428,113 @@ void BM_ValidationWholeRun(benchmark::State& State) {
 }
 BENCHMARK(BM_ValidationWholeRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// Serves the main thread until the document's change ID moves past Before
+// (two seconds at most); false when it did not.
+bool ServeUntilChanged(TxEditor& E, Int64 Before) {
+  const auto Limit = TyWallClock::now() + std::chrono::seconds(2);
+  while (E.getMarkupDocument()->getUniqueCurrentID() == Before)
+    if (TyWallClock::now() > Limit) return false;
+    else ProcessGuiEvents();
+  return true;
+}
+
+void BM_RestartAfterEdit(benchmark::State& State) {
+  BenchDisplay::TyFakeInput In;
+  TxEditor* E = BoundDocumentEditor(State, In);
+  if (!E) return;
+  const TyInputKeys K(In);
+  // The edits go at the end of the text; each round's character is taken
+  // back outside the measured time, so every run reads the same document.
+  In.Key(K.Ctrl, true);
+  In.Key(K.End, true);
+  In.Key(K.End, false);
+  In.Key(K.Ctrl, false);
+  for (int I = 0; I < 20; ++I) ProcessGuiEvents();
+  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  Files->Add(E->getMarkupDocument());
+  SetOpenDocumentsInstance(Files);
+  int Round = 0, Ended = 0, Before = 0;
+  TyWallClock::duration EditTime{};
+  for (auto _ : State) {
+    const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
+    Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
+    std::atomic<TyXYZ30ThreadID> ID{0};
+    std::atomic<bool> Done{false}, Stopped{false};
+    TyWallClock::time_point Left;
+    std::thread Worker([&] {
+      ID = CyXYZ30::Add();
+      try {
+        Task->CalcData();
+      } catch (const CyXYZ30StoppedException&) {
+        Stopped = true;
+      } catch (const CyEditorTextChangedException&) {
+        Stopped = true;
+      } catch (const std::exception&) {
+      }
+      Left = TyWallClock::now();
+      Done = true;
+    });
+    // The run is interrupted 40 to 240 ms after it began, well before it
+    // would end by itself.
+    const auto Until = TyWallClock::now() + std::chrono::milliseconds(40 + 20 * (Round++ % 11));
+    while (ID == 0 || TyWallClock::now() < Until) ProcessGuiEvents();
+    const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();
+    const auto Begin = TyWallClock::now();
+    E->KeyPressEvent(u'a', 0);
+    CyXYZ30::Stop(ID);
+    EditTime += TyWallClock::now() - Begin;
+    while (!Done) ProcessGuiEvents();
+    Worker.join();
+    State.SetIterationTime(std::max(0.0, std::chrono::duration<double>(Left - Begin).count()));
+    State.PauseTiming();
+    Ended += Stopped;
+    Before += Left < Begin;
+    CyXYZ30::Remove(ID);
+    const Int64 Typed = E->getMarkupDocument()->getUniqueCurrentID();
+    In.Key(K.Back, true);
+    In.Key(K.Back, false);
+    if (Typed == Unedited || !ServeUntilChanged(*E, Typed)) State.SkipWithError("the edit was not made or taken back");
+    State.ResumeTiming();
+  }
+  // The rounds whose run ended by the stop, and those whose run had ended
+  // before the edit (timed as 0).
+  State.counters["stopped"] = Ended;
+  State.counters["ended_before"] = Before;
+  // Of the time measured, the mean spent in the edit itself (the keystroke
+  // handled on the main thread, the run stopped).
+  State.counters["edit_ms"] = std::chrono::duration<double, std::milli>(EditTime).count() / std::max<double>(1, Round);
+  SetOpenDocumentsInstance(nullptr);
+  Files->Remove(E->getMarkupDocument());
+}
+BENCHMARK(BM_RestartAfterEdit)->Iterations(22)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// One 10,000-line block of the same document through the editor stream a
+// run reads: the whole stream read on a worker, its time divided by its
+// blocks.
+void BM_EditorStreamBlock(benchmark::State& State) {
+  BenchDisplay::TyFakeInput In;
+  TxEditor* E = BoundDocumentEditor(State, In);
+  if (!E) return;
+  const Ref<IxMarkupDocument> D = E->getMarkupDocument();
+  const double Blocks =
+      double((D->getTextList()->getCount() + CyEditorRewindableInputStream__THREAD_SAFE__::BlockLines - 1) /
+             CyEditorRewindableInputStream__THREAD_SAFE__::BlockLines);
+  std::vector<char> Buffer(1 << 16);
+  for (auto _ : State) {
+    TyWallClock::duration Took{};
+    Int64 Bytes = 0;
+    std::thread([&] {
+      const auto Begin = TyWallClock::now();
+      const Ref<IyRewindableInputStream> S = New<CyEditorRewindableInputStream__THREAD_SAFE__>(D);
+      for (Int64 N; (N = S->Read(Buffer.data(), Int64(Buffer.size()))) > 0;) Bytes += N;
+      Took = TyWallClock::now() - Begin;
+    }).join();
+    if (Bytes < 10000000) State.SkipWithError("the stream was short");
+    State.SetIterationTime(std::chrono::duration<double>(Took).count() / Blocks);
+  }
+}
+BENCHMARK(BM_EditorStreamBlock)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 void BareSchemaError(void* Count, const xmlError*) { ++*static_cast<int*>(Count); }
 
 void BM_BareEngineValidation(benchmark::State& State) {

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "Markup/EditorRewindableInputStream_y.h"
+#include "System/XYZ30_y.h"
 #include "XML/MSXMLDOMDocumentLoader_y.h"
 #include "XML/MSXMLDOMRoutines_y.h"
 #include "XML/MSXMLErrs_y.h"
@@ -36,13 +38,19 @@ constexpr const char* MinimalDocument = "<root/>";
 
 // Runs a load. A failed load becomes the error list of its parse error; a
 // failure the engine raises instead (a stream that breaks, a schema cache
-// it refuses) becomes an error record too. Failed internal checks pass on.
+// it refuses) becomes an error record too. Failed internal checks pass on,
+// and so does a cancelled run: its caller drops the run, and an error
+// record would only let the run go on to its next pass.
 bool LoadOrRecord(const std::function<bool()>& Load, StringView URLText, const Ref<IXMLDOMDocument2>& D,
                   const Ref<IyProcessorInfo>& Info, Ref<IyXMLErrs>& XMLErrs) {
   try {
     if (Load()) return true;
     XMLErrs = New<CyMSXMLErrs>(Info, CyXMLError::Create_FFF(URLText, D->Get_parseError()));
   } catch (const EAssertionFailed&) {
+    throw;
+  } catch (const CyXYZ30StoppedException&) {
+    throw;
+  } catch (const CyEditorTextChangedException&) {
     throw;
   } catch (const std::exception& E) {
     XMLErrs = New<CyMSXMLErrs>(Info, CyXMLError::Create_DDD(URLText, u"%s", {ExceptionMessageW(E)}));
@@ -149,6 +157,8 @@ Ref<IyObject> CyMS6XMLProcessor::OpenXMLSchemaPool(const Ref<IyXMLInputData>&,
     Ref<IyXMLInputData> Schema;
     try {
       Schema = OpenXMLInputDataForURL(New<CyURL>(SchemaURL));
+    } catch (const CyXYZ30StoppedException&) {
+      throw;
     } catch (const Exception& E) {
       XMLErrs = New<CyMSXMLErrs>(
           ProcessorInfo(), CyXMLError::Create_EEE(SchemaURL, u"%s", {E.Message()}, static_cast<Integer>(0xC00CE040u)));
@@ -164,6 +174,8 @@ Ref<IyObject> CyMS6XMLProcessor::OpenXMLSchemaPool(const Ref<IyXMLInputData>&,
         XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), Error);
         return nullptr;
       }
+    } catch (const CyXYZ30StoppedException&) {
+      throw;
     } catch (const Exception& E) {
       XMLErrs = New<CyMSXMLErrs>(ProcessorInfo(), CyXMLError::Create_DDD(SchemaURL, u"%s", {E.Message()}));
       return nullptr;

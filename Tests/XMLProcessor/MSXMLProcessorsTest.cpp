@@ -3,10 +3,14 @@
 // folder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
+#include "System/XYZ30_y.h"
 #include "XML/MSXMLDOMRoutines_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XML/XPathSiblingCounter_y.h"
@@ -364,6 +368,81 @@ TEST_F(MSXMLProcessorsTest, XMLSchemaValidationAndItsFailures) {
   // An empty set builds an empty cache: a document without schema
   // passes... as its elements are not checked.
   EXPECT_TRUE(P->ValidateXMLDocumentAgainstXMLSchemas(Input("e.xml", "<r/>"), New<CyXMLSchemas>(), u"", Errs));
+}
+
+// A document stream that checks the worker's run at every read, as the
+// editor's and the snapshots' streams do (or never, as a stream read
+// before the run was stopped).
+class TyRunCheckedStream final : public CyObject, public virtual IyRewindableInputStream {
+ public:
+  explicit TyRunCheckedStream(std::string Bytes, bool Checks = true) : _Bytes(std::move(Bytes)), _Checks(Checks) {}
+  Int64 Read(void* P, Int64 Count) override {
+    if (_Checks) CyXYZ30::Check();
+    const size_t N = std::min(_Bytes.size() - _At, size_t(std::max<Int64>(Count, 0)));
+    std::memcpy(P, _Bytes.data() + _At, N);
+    _At += N;
+    return Int64(N);
+  }
+  void Rewind() override { _At = 0; }
+
+ private:
+  std::string _Bytes;
+  bool _Checks;
+  size_t _At = 0;
+};
+
+// A stopped run raises at its next read; every load of the processor lets
+// that pass instead of making it an error list of the document, so the
+// run ends there rather than going on to its next pass. A run that goes on
+// is validated as usual.
+TEST_F(MSXMLProcessorsTest, AStoppedRunEndsEveryLoadAndValidation) {
+  Ref<CyMS6XMLProcessor> P = New<CyMS6XMLProcessor>();
+  Put("r.dtd", "<!ELEMENT r (#PCDATA)>");
+  const std::string Text = "<!DOCTYPE r SYSTEM 'r.dtd'><r>5</r>";
+  const Ref<IyFiletype> F = Input("run.xml", Text)->getFiletype();
+  auto In = [&] { return New<CyXMLInputDataFromRewindableInputStream>(F, New<TyRunCheckedStream>(Text)); };
+  Ref<CyXMLSchemas> Schemas = New<CyXMLSchemas>();
+  Schemas->setSchemaURLByNamespaceURI(u"", Put("r.xsd",
+                                               "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>"
+                                               "<xs:element name='r' type='xs:int'/></xs:schema>"));
+  const std::vector<std::pair<const char*, std::function<bool(Ref<IyXMLErrs>&)>>> Loads = {
+      {"check", [&](Ref<IyXMLErrs>& E) { return P->CheckXMLDocument(In(), E); }},
+      {"DTD", [&](Ref<IyXMLErrs>& E) { return P->ValidateXMLDocumentAgainstDTD(In(), E); }},
+      // The parse itself asks the registry while it goes through the elements.
+      {"parse",
+       [&](Ref<IyXMLErrs>& E) {
+         return P->CheckXMLDocument(
+             New<CyXMLInputDataFromRewindableInputStream>(F, New<TyRunCheckedStream>("<r><a/><a/></r>", false)), E);
+       }},
+      {"XML Schema",
+       [&](Ref<IyXMLErrs>& E) {
+         const Ref<IyXMLInputData> Bare =
+             New<CyXMLInputDataFromRewindableInputStream>(F, New<TyRunCheckedStream>("<r>5</r>"));
+         return P->ValidateXMLDocumentAgainstXMLSchemas(Bare, Schemas, u"", E);
+       }},
+  };
+  std::vector<std::string> Running, Stopped;
+  std::thread([&] {
+    const TyXYZ30ThreadID ID = CyXYZ30::Add();
+    CyXYZ30::Start(ID);
+    auto Each = [&](std::vector<std::string>& Outcomes) {
+      for (const auto& [Name, Load] : Loads) {
+        Ref<IyXMLErrs> Errs;
+        try {
+          Outcomes.push_back(std::string(Name) + (Load(Errs) ? ": valid" : ": " + U8(FirstReason(Errs))));
+        } catch (const CyXYZ30StoppedException&) {
+          Outcomes.push_back(std::string(Name) + ": stopped");
+        }
+      }
+    };
+    Each(Running);
+    CyXYZ30::Stop(ID);
+    Each(Stopped);
+    CyXYZ30::Remove(ID);
+  }).join();
+  EXPECT_EQ(Running, (std::vector<std::string>{"check: valid", "DTD: valid", "parse: valid", "XML Schema: valid"}));
+  EXPECT_EQ(Stopped,
+            (std::vector<std::string>{"check: stopped", "DTD: stopped", "parse: stopped", "XML Schema: stopped"}));
 }
 
 // ----------------------------------------------------- XPath processor

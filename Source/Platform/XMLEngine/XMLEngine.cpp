@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "Platform/XMLEngine/XMLEngineDOM.h"
+#include "System/XYZ30_y.h"
 
 namespace xmlengine {
 namespace {
@@ -29,6 +30,9 @@ class CyXMLEngine final : public CyObject, public virtual IyXMLEngine {
     std::string Bytes;
     try {
       Bytes = ReadAll(InputStream);
+    } catch (const CyXYZ30StoppedException&) {
+      // A cancelled run is no failed load: its caller drops the run.
+      throw;
     } catch (const std::exception& E) {
       // A stream that fails is a failed load, never a loaded document.
       TyEngineError R;

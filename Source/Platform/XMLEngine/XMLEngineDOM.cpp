@@ -8,6 +8,7 @@
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
+#include "System/XYZ30_y.h"
 
 namespace xmlengine {
 
@@ -1148,7 +1149,25 @@ struct TyAttributeBudget {
   Int64 Left = 0;
   bool Exceeded = false;
   int Line = 0;
+  // Elements until the run registry is asked again whether the worker's
+  // run was stopped; Stopped once it was.
+  int UntilRunCheck = 0;
+  bool Stopped = false;
 };
+// A stopped run ends its parse within this many elements (a few
+// milliseconds of parsing); the check takes the registry's lock.
+constexpr int ElementsPerRunCheck = 2048;
+
+// Whether the calling worker's run was stopped (never on the main thread
+// or a thread of no runner).
+bool RunStopped() {
+  try {
+    CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
+    return false;
+  } catch (const CyXYZ30StoppedException&) {
+    return true;
+  }
+}
 constexpr Int64 AttributeTextAllowance = Int64(16) << 20;
 
 // The element whose attributes the tree builder is adding, and its first.
@@ -1174,6 +1193,14 @@ void CountAttributeText(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, 
                         const xmlChar** Ns, int NbAttributes, int NbDefaulted, const xmlChar** Attributes) {
   auto* C = static_cast<xmlParserCtxtPtr>(Ctx);
   auto* B = static_cast<TyAttributeBudget*>(C->_private);
+  if (--B->UntilRunCheck <= 0) {
+    B->UntilRunCheck = ElementsPerRunCheck;
+    if (RunStopped()) {
+      B->Stopped = true;
+      xmlStopParser(C);
+      return;
+    }
+  }
   for (int I = 0; I < NbAttributes; ++I) B->Left -= Attributes[5 * I + 4] - Attributes[5 * I + 3];
   if (B->Left < 0) {
     if (!B->Exceeded) B->Line = C->input ? C->input->line : 0;
@@ -1263,6 +1290,11 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     // well-formed: a load fails on them as on any other fatal error.
     bool WellFormed = NewDoc && Ctxt->wellFormed && Ctxt->nsWellFormed;
     xmlFreeParserCtxt(Ctxt);
+    if (Budget.Stopped) {
+      // The worker's run was stopped during the parse: no outcome at all.
+      if (NewDoc) xmlFreeDoc(NewDoc);
+      throw CyXYZ30StoppedException();
+    }
     bool Failed = !WellFormed || Budget.Exceeded || (_ResolveExternals && !Collector.ResourceFailures.empty());
     if (!Failed && NewDoc && (NewDoc->intSubset || NewDoc->extSubset)) {
       auto It = _Properties.find(u"ProhibitDTD");
@@ -1274,6 +1306,10 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
         Collector.Errors.push_back(E);
         Failed = true;
       }
+    }
+    if (!Failed && _ValidateOnParse && NewDoc && RunStopped()) {
+      xmlFreeDoc(NewDoc);
+      throw CyXYZ30StoppedException();
     }
     if (!Failed && _ValidateOnParse && NewDoc) {
       if (NewDoc->intSubset || NewDoc->extSubset) {
@@ -1358,6 +1394,8 @@ bool CyEngineDocument::load(const TyDOMVariant& XMLSource) {
   try {
     if (!In) In = FileSystems()->OpenInputStream(New<CyURL>(URL, true));
     Bytes = ReadAll(In);
+  } catch (const CyXYZ30StoppedException&) {
+    throw;
   } catch (const std::exception& E) {
     TyEngineError R;
     R.URL = URL;
