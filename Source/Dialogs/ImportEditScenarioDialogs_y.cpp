@@ -226,23 +226,19 @@ void TyImportTableEditScenarioDialog::UpdateHeaders() {
 }
 
 void TyImportTableEditScenarioDialog::UpdateValues() {
-  ValuesListViewW->Clear();
   const Integer Columns = _Table->getColumnCount();
   const Integer First = getRowDataStarts();
-  const Integer Count = _TableWriter->getActualRowCount();
-  // One record per row and no column sizing until the end: a file may give
-  // hundreds of thousands of rows.
+  const Integer Count =
+      std::max<Integer>(0, std::min(_TableWriter->getActualRowCount(), _Table->getRowCount() - First));
+  // A file may give hundreds of thousands of rows: the view holds their
+  // count and asks the table for the cells it shows. The routine keeps the
+  // table it was made for, so a later read changes nothing under it.
   const bool AutoSize = ValuesListViewW->getAutoSizeColumns();
   ValuesListViewW->setAutoSizeColumns(false);
-  ValuesListViewW->BeginUpdate();
-  TyListItemRecord Record;
-  Record.Captions.resize(static_cast<size_t>(Columns));
-  for (Integer J = First; J < First + Count && J < _Table->getRowCount(); ++J) {
-    const Ref<IyTableRow> Row = _Table->getRows(J);
-    for (Integer I = 0; I < Columns; ++I) Record.Captions[static_cast<size_t>(I)] = Row->getCells(I);
-    ValuesListViewW->InsertBefore(nullptr)->Read(Record);
-  }
-  ValuesListViewW->EndUpdate();
+  ValuesListViewW->setVirtualItems(Count, [Table = _Table, First, Columns](Integer Index, Integer Column) {
+    if (Column < 0 || Column >= Columns) return String();
+    return Table->getRows(First + Index)->getCells(Column);
+  });
   ValuesListViewW->setAutoSizeColumns(AutoSize);
 }
 

@@ -66,14 +66,12 @@ class CyListItem : public CyObject, public virtual IyListItem {
     R.Selected = Extra()->Selected(_ListItem);
   }
   String getCaptionW(Integer Column) override {
-    const auto& C = Rec().Captions;
-    if (Column < 0 || static_cast<size_t>(Column) >= C.size()) return String();
-    // A caption ends at its first NUL, as the native text does.
-    const String& T = C[static_cast<size_t>(Column)];
-    return T.substr(0, T.find(u'\0'));
+    if (Column < 0) return String();
+    return Extra()->ItemCaption(_ListItem, Column);
   }
   void setCaptionW(Integer Column, StringView Caption) override {
-    if (Column < 0) return;
+    // Virtual items' captions are the caller's routine's.
+    if (Column < 0 || Extra()->IsVirtual()) return;
     auto& C = Rec().Captions;
     if (static_cast<size_t>(Column) >= C.size()) C.resize(static_cast<size_t>(Column) + 1);
     C[static_cast<size_t>(Column)] = String(Caption);
@@ -204,9 +202,7 @@ TListViewExtra::TListViewExtra(TListViewW* Owner) : TVirtualStringTree(Owner), _
     *Slot = nullptr;
   };
   OnGetText = [this](TVirtualStringTree*, PVirtualNode Node, TColumnIndex Column, TVSTTextType, String& Text) {
-    const auto& C = ItemRecord(Node).Captions;
-    const size_t K = Column < 0 ? 0 : static_cast<size_t>(Column);
-    Text = K < C.size() ? C[K].substr(0, C[K].find(u'\0')) : String();
+    Text = ItemCaption(Node, Column < 0 ? 0 : Column);
   };
   OnGetImageIndex = [this](TVirtualStringTree*, PVirtualNode Node, TVTImageKind Kind, TColumnIndex Column, bool&,
                            Integer& Image) {
@@ -294,6 +290,20 @@ TyListItemRecord& TListViewExtra::ItemRecord(TListItem* Item) {
   return **Slot;
 }
 
+String TListViewExtra::ItemCaption(TListItem* Item, Integer Column) {
+  String T;
+  if (_VirtualCaptions) {
+    T = _VirtualCaptions(static_cast<Integer>(Item->Index), Column);
+  } else {
+    const auto& C = ItemRecord(Item).Captions;
+    if (Column >= 0 && static_cast<size_t>(Column) < C.size()) T = C[static_cast<size_t>(Column)];
+  }
+  // A caption ends at its first NUL, as the native text does.
+  const size_t Nul = T.find(u'\0');
+  if (Nul != String::npos) T.resize(Nul);
+  return T;
+}
+
 TListItem* TListViewExtra::ItemAt(Integer Index) {
   if (Index < 0 || Index >= ItemCount()) return nullptr;
   return ChildAt(nullptr, static_cast<Cardinal>(Index));
@@ -365,19 +375,34 @@ void TListViewExtra::DestroyWnd() {
 }
 
 void TListViewExtra::WriteData() {
-  auto Snapshot = std::make_unique<std::pair<std::vector<TyListColumnRecord>, std::vector<TyListItemRecord>>>();
+  auto Snapshot = std::make_unique<TySnapshot>();
   for (Integer C = 0; C < getColumnCount(); ++C) {
     TyListColumnRecord R;
     _Outer->getColumns(C)->Write(R);
-    Snapshot->first.push_back(std::move(R));
+    Snapshot->Columns.push_back(std::move(R));
   }
-  for (Integer I = 0; I < ItemCount(); ++I) {
+  if (_VirtualCaptions) {
+    // Virtual items: the count and routine, and the records of the items
+    // that were reached (no item is made here).
+    Snapshot->VirtualCount = ItemCount();
+    Snapshot->VirtualCaptions = std::move(_VirtualCaptions);
+    _VirtualCaptions = nullptr;
+    for (Integer I = 0; I < ItemCount(); ++I) {
+      TListItem* Item = MadeChildAt(nullptr, static_cast<Cardinal>(I));
+      if (!Item || !*GetNodeData<TyListItemRecord*>(Item)) continue;
+      TyListItemRecord R = ItemRecord(Item);
+      R.Selected = Selected(Item);
+      ItemRecord(Item).Data = nullptr;
+      Snapshot->VirtualItems.emplace_back(I, std::move(R));
+    }
+  }
+  for (Integer I = 0; I < ItemCount() && !Snapshot->VirtualCaptions; ++I) {
     TListItem* Item = ItemAt(I);
     TyListItemRecord R;
     _Outer->WrapItem(Item)->Write(R);
     // The data's reference now lives in the snapshot.
     ItemRecord(Item).Data = nullptr;
-    Snapshot->second.push_back(std::move(R));
+    Snapshot->Items.push_back(std::move(R));
   }
   // Columns and items go without events: nothing is released but the
   // (now empty) slots.
@@ -402,10 +427,14 @@ void TListViewExtra::WriteData() {
 void TListViewExtra::ReadData() {
   if (!_Snapshot) return;
   const auto Snapshot = std::move(_Snapshot);
-  for (const auto& R : Snapshot->first) _Outer->InsertColumnAtEnd()->Read(R);
+  for (const auto& R : Snapshot->Columns) _Outer->InsertColumnAtEnd()->Read(R);
   BeginUpdate();
   try {
-    for (const auto& R : Snapshot->second) _Outer->InsertBefore(nullptr)->Read(R);
+    if (Snapshot->VirtualCaptions) {
+      _Outer->setVirtualItems(Snapshot->VirtualCount, std::move(Snapshot->VirtualCaptions));
+      for (const auto& [I, R] : Snapshot->VirtualItems) _Outer->WrapItem(ItemAt(I))->Read(R);
+    }
+    for (const auto& R : Snapshot->Items) _Outer->InsertBefore(nullptr)->Read(R);
   } catch (...) {
     EndUpdate();
     throw;
@@ -512,8 +541,8 @@ TSize TListViewExtra::LayoutCellSize() {
     Canvas.setHandle(DC);
     Canvas.Font().Assign(Font());
     for (Integer I = 0; I < ItemCount(); ++I) {
-      const auto& C = ItemRecord(ItemAt(I)).Captions;
-      if (!C.empty()) Widest = std::max(Widest, Canvas.TextWidth(C[0]));
+      const String C = ItemCaption(ItemAt(I), 0);
+      if (!C.empty()) Widest = std::max(Widest, Canvas.TextWidth(C));
     }
     Canvas.setHandle(nullptr);
     ReleaseDC(Handle(), DC);
@@ -1011,7 +1040,7 @@ void TListViewW::RemoveColumn(Integer Index) {
   auto& F = _ListView->ColumnFormats();
   F.erase(F.begin() + Index);
   // Sub-item texts follow their columns.
-  for (Integer I = 0; I < getCount(); ++I) {
+  for (Integer I = 0; I < getCount() && !_ListView->IsVirtual(); ++I) {
     auto& C = _ListView->ItemRecord(_ListView->ItemAt(I)).Captions;
     if (static_cast<size_t>(Index) < C.size()) C.erase(C.begin() + Index);
   }
@@ -1056,9 +1085,12 @@ void TListViewW::RemoveSelectedItems() {
 }
 
 void TListViewW::Clear() {
-  for (Integer I = 0; I < getCount(); ++I) Clear(_ListView->ItemAt(I));
+  // Only items that were made hold data (virtual items are made when
+  // reached).
+  for (Integer I = 0; I < getCount(); ++I) Clear(_ListView->MadeChildAt(nullptr, static_cast<Cardinal>(I)));
   BeginUpdate();
   try {
+    _ListView->_VirtualCaptions = nullptr;
     _ListView->Clear();
   } catch (...) {
     EndUpdate();
@@ -1069,7 +1101,21 @@ void TListViewW::Clear() {
 
 void TListViewW::Clear(TListItem* ListItem) {
   if (!ListItem) return;
-  _ListView->ItemRecord(ListItem).Data = nullptr;
+  if (auto* R = *_ListView->GetNodeData<TyListItemRecord*>(ListItem)) R->Data = nullptr;
+}
+
+void TListViewW::setVirtualItems(Integer Count, TListViewWCaptionEvent Captions) {
+  Clear();
+  BeginUpdate();
+  try {
+    _ListView->_VirtualCaptions = Captions ? std::move(Captions) : [](Integer, Integer) { return String(); };
+    _ListView->SetRootNodeCount(static_cast<Cardinal>(std::max<Integer>(Count, 0)));
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+  if (_ListView->GetViewStyle() != vsReport && _ListView->HandleAllocated()) _ListView->UpdateScrollBars();
 }
 
 void TListViewW::CheckAll(bool Checked) {

@@ -31,6 +31,15 @@
 // snapshot that is never replayed releases its references with the
 // control.
 //
+// Virtual items (`setVirtualItems`): the control holds a count and a
+// routine that gives the caption of item I in column C when it is asked for
+// (painting, `getCaptionW`, measuring), so a list of hundreds of thousands
+// of rows costs neither a record nor a string per cell. Only the items that
+// are reached get a record (data, check, image, selection). The captions of
+// virtual items cannot be set; an item inserted among them takes the
+// caption of its index. `Clear` ends the mode; a window re-creation keeps
+// it (count, routine and the records made).
+//
 // Painting: in report view without the explorer theme and without check
 // boxes the control paints the rows itself (full-width row colours of the
 // colour group: focused or unfocused selection, hot under the mouse); in
@@ -145,11 +154,15 @@ using TListViewWMouseButtonEvent =
     std::function<void(TListViewW* Sender, TMouseButton Button, TShiftState Shift, Integer X, Integer Y)>;
 using TListViewWSelectingItemEvent = std::function<void(TListViewW* Sender, IyListItem* ListItem, bool& Allow)>;
 using TListViewWMouseMoveEvent = std::function<void(TListViewW* Sender, TShiftState Shift, Integer X, Integer Y)>;
+// The caption of item Index in Column of a virtual list.
+using TListViewWCaptionEvent = std::function<String(Integer Index, Integer Column)>;
 // Called at the end of every paint with the paint's DC and update rectangle.
 using TListViewWPaintImagesEvent = std::function<void(TListViewW* Sender, HDC DC, const TRect& Clip)>;
 
 // The inner list: the grid with the items, the own layouts and painting.
 class TListViewExtra : public TVirtualStringTree {
+  friend class TListViewW;
+
  public:
   explicit TListViewExtra(TListViewW* Owner);
   ~TListViewExtra() noexcept override;
@@ -177,6 +190,10 @@ class TListViewExtra : public TVirtualStringTree {
 
   // Items (the record behind a node) and the per-column format words.
   TyListItemRecord& ItemRecord(TListItem* Item);
+  // An item's caption in Column up to its first NUL: the routine's for
+  // virtual items, else the record's ("" for a column it lacks).
+  String ItemCaption(TListItem* Item, Integer Column);
+  bool IsVirtual() const { return static_cast<bool>(_VirtualCaptions); }
   std::vector<Integer>& ColumnFormats() { return _Formats; }
   TListItem* ItemAt(Integer Index);
   Integer ItemCount() { return static_cast<Integer>(RootNodeCount()); }
@@ -226,7 +243,17 @@ class TListViewExtra : public TVirtualStringTree {
 
   TListViewW* _Outer;
   bool _Recreate = false;
-  std::unique_ptr<std::pair<std::vector<TyListColumnRecord>, std::vector<TyListItemRecord>>> _Snapshot;
+  struct TySnapshot {
+    std::vector<TyListColumnRecord> Columns;
+    std::vector<TyListItemRecord> Items;
+    // Virtual items: their count, routine and the records that were made,
+    // with their indexes.
+    Integer VirtualCount = 0;
+    TListViewWCaptionEvent VirtualCaptions;
+    std::vector<std::pair<Integer, TyListItemRecord>> VirtualItems;
+  };
+  std::unique_ptr<TySnapshot> _Snapshot;
+  TListViewWCaptionEvent _VirtualCaptions;
   bool _AutoSizeColumns = false;
   bool _MultiSelect = false;
   TViewStyle _ViewStyle = vsIcon;
@@ -251,8 +278,13 @@ class TListViewW : public TWinControlW {
   virtual Ref<IyListItem> InsertBefore(TListItem* ListItem);
   virtual void Remove(TListItem* ListItem);
   virtual void RemoveSelectedItems();
-  // Releases every item's data, then deletes the items (columns stay).
+  // Releases every item's data, then deletes the items (columns stay) and
+  // ends virtual items.
   virtual void Clear();
+  // Replaces the items with Count virtual items whose captions Captions
+  // gives on demand (a nil routine gives empty captions).
+  void setVirtualItems(Integer Count, TListViewWCaptionEvent Captions);
+  bool getVirtualItems() const { return _ListView->IsVirtual(); }
   // Releases the item's data.
   virtual void Clear(TListItem* ListItem);
   virtual void Close() { Clear(); }

@@ -1,9 +1,13 @@
 // The own list view: sort markers and the signed sorted column, the
 // automatic last column, data references (Clear, Remove, snapshots across a
 // re-created window, a snapshot never replayed), selection by calls, clicks
-// and keys, the check-box veto, label edits, column clicks, the own layouts
-// and the report's pixels.
+// and keys, the check-box veto, label edits, column clicks, the own layouts,
+// the report's pixels and virtual items.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
@@ -423,6 +427,73 @@ TEST_F(ListView, TheOwnLayoutsPlaceAndHitItems) {
     X()->Perform(WM_KEYDOWN, VK_END, 0);
     EXPECT_EQ(SelectedIndexes(), "29");
   }
+}
+
+// Virtual items: captions asked for the rows painted only, the end reached
+// by key, a refresh with other rows, a window re-creation, Clear.
+TEST_F(ListView, VirtualItemsServeTheCaptionsOfTheRowsShown) {
+  int Generation = 0;
+  std::vector<Integer> Asked;
+  auto Serve = [&](Integer I, Integer C) {
+    Asked.push_back(I);
+    const std::string S = "g" + std::to_string(Generation) + "r" + std::to_string(I) + "c" + std::to_string(C);
+    return String(S.begin(), S.end());
+  };
+  constexpr Integer Many = 200000;
+  L->setVirtualItems(Many, Serve);
+  EXPECT_TRUE(L->getVirtualItems());
+  ASSERT_EQ(L->getCount(), Many);
+  EXPECT_EQ(L->getItem(123456)->getCaptionW(2), u"g0r123456c2");
+  auto Painted = [&] {
+    Asked.clear();
+    Pixel(5, 5);
+    std::sort(Asked.begin(), Asked.end());
+    return Asked.empty() ? std::pair<Integer, Integer>{-1, -1} : std::pair{Asked.front(), Asked.back()};
+  };
+  auto [Top, Bottom] = Painted();
+  EXPECT_EQ(Top, 0);
+  EXPECT_GT(Bottom, 3) << "a screenful of rows";
+  EXPECT_LT(Bottom, 40);
+  EXPECT_LT(X()->NodesMade(), 200) << "no item is made for a row never reached";
+
+  X()->SetFocus();
+  Key(VK_END);
+  EXPECT_EQ(L->getItemIndex(), Many - 1);
+  std::tie(Top, Bottom) = Painted();
+  EXPECT_EQ(Bottom, Many - 1) << "scrolled to the end, the last row shows";
+  EXPECT_GT(Top, Many - 40);
+  L->getItem(Many - 1)->setCaptionW(0, u"typed");
+  EXPECT_EQ(L->getItem(Many - 1)->getCaptionW(0), String(u"g0r199999c0")) << "the routine's captions stand";
+
+  // A refresh with fewer rows from the end: the view starts again at the
+  // first row and shows the new captions.
+  Generation = 1;
+  L->setVirtualItems(50, Serve);
+  ASSERT_EQ(L->getCount(), 50);
+  std::tie(Top, Bottom) = Painted();
+  EXPECT_EQ(Top, 0);
+  EXPECT_GT(Bottom, 3) << "rows that exist, not the old offset";
+  EXPECT_EQ(L->getItem(49)->getCaptionW(1), u"g1r49c1");
+
+  // A re-created window keeps the items, their data and the routine.
+  L->getItem(7)->setData(New<TyListData>(&Live, 7).get());
+  IyObject* Datum = L->getItem(7)->getData().get();
+  L->setUseExplorerTheme(true);
+  EXPECT_EQ(Live, 1);
+  EXPECT_TRUE(L->getVirtualItems());
+  ASSERT_EQ(L->getCount(), 50);
+  EXPECT_EQ(L->getItem(7)->getData().get(), Datum);
+  EXPECT_EQ(L->getItem(8)->getCaptionW(0), u"g1r8c0");
+  std::tie(Top, Bottom) = Painted();
+  EXPECT_GT(Bottom, 3) << "the tree's own painting asks the routine too";
+
+  // Clear releases the data and ends the mode: ordinary items again.
+  L->Clear();
+  EXPECT_EQ(Live, 0);
+  EXPECT_FALSE(L->getVirtualItems());
+  EXPECT_EQ(L->getCount(), 0);
+  AddItems(2);
+  EXPECT_EQ(Captions(1), "10,9");
 }
 
 TEST_F(ListView, TheReportPaintsFullRowsInTheGroupsColours) {
