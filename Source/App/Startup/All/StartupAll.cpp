@@ -49,11 +49,11 @@ void StartupUpToAll() {
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
   OnShutdown(StopWindowManager);
-  setToolsWindowManager(new TyStartupToolsWindowManager);
-  OnShutdown([] {
-    delete ToolsWindowManager();
-    setToolsWindowManager(nullptr);
-  });
+  // One object for the process's life: a run that lists its tests and
+  // ends without the shut-down leaves nothing allocated behind.
+  static TyStartupToolsWindowManager StartupToolsWindowManager;
+  setToolsWindowManager(&StartupToolsWindowManager);
+  OnShutdown([] { setToolsWindowManager(nullptr); });
   // The managed-window classes the program has, by name.
   RegisterManagedWindowClasses();
   // The tool windows' classes: the editor window for the registry, the
