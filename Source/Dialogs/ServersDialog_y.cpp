@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Dialogs/ListEditActions_y.h"
 #include "RemoteFS/ServerPasswords_y.h"
 #include "Settings/Settings_y.h"
 
@@ -82,30 +83,7 @@ TyServersDialog::TyServersDialog(TWinControl* Owner, TyModel* Model) : TyDialogW
   PassiveCB->setXPath(u"VX:passive");
   PassiveCB->setModel(ServerModel);
 
-  ActionManagerW = std::make_unique<TActionManagerW>(this);
-  auto NewAction = [this](StringView Caption, std::function<void(TBasicAction*)> Execute) {
-    auto A = std::make_unique<TActionW>();
-    A->SetCaption(Caption);
-    A->OnExecute = std::move(Execute);
-    return ActionManagerW->AddAction(std::move(A));
-  };
-  this->NewAction = NewAction(u"&New", [this](TBasicAction* S) { NewActionExecute(S); });
-  this->NewAction->OnUpdate = [this](TBasicAction*) { ActionManagerWUpdate(); };
-  CloneAction = NewAction(u"&Clone", [this](TBasicAction* S) { CloneActionExecute(S); });
-  DeleteAction = NewAction(u"&Delete", [this](TBasicAction* S) { DeleteActionExecute(S); });
-  OKAction = NewAction(u"OK", [this](TBasicAction* S) { OKActionExecute(S); });
-  CancelAction = NewAction(u"Cancel", [this](TBasicAction* S) { CancelActionExecute(S); });
-  Integer Left = 10;
-  for (TActionW* A : {this->NewAction, CloneAction, DeleteAction, OKAction, CancelAction}) {
-    auto* B = new TPushButtonW(this);
-    B->SetParent(this);
-    B->SetBounds(Left, 342, 90, 26);
-    B->setAction(A);
-    B->SetTabStop(true);
-    if (A == OKAction) B->setDefault(true);
-    if (A == CancelAction) B->setCancel(true);
-    Left += A == DeleteAction ? 130 : 96;
-  }
+  MakeListEditActions(*this, 342, 90, 96, 130);
   SetBounds(this->Left(), Top(), 513, 385);
 }
 

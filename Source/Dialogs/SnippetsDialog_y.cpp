@@ -1,5 +1,7 @@
 #include "Dialogs/SnippetsDialog_y.h"
 
+#include "Dialogs/ListEditActions_y.h"
+
 TySnippetsDialog::TySnippetsDialog(TWinControl* Owner, TyModel* Model) : TyDialogWindow(Owner) {
   SetCaption(SnippetsDialogCaption);
   // The dialog registry makes it sizeable.
@@ -57,30 +59,7 @@ TySnippetsDialog::TySnippetsDialog(TWinControl* Owner, TyModel* Model) : TyDialo
   TextEditor->setXPath(u"VX:text");
   TextEditor->setModel(SnippetModel);
 
-  ActionManagerW = std::make_unique<TActionManagerW>(this);
-  auto NewAction = [this](StringView Caption, std::function<void(TBasicAction*)> Execute) {
-    auto A = std::make_unique<TActionW>();
-    A->SetCaption(Caption);
-    A->OnExecute = std::move(Execute);
-    return ActionManagerW->AddAction(std::move(A));
-  };
-  this->NewAction = NewAction(u"&New", [this](TBasicAction* S) { NewActionExecute(S); });
-  this->NewAction->OnUpdate = [this](TBasicAction*) { ActionManagerWUpdate(); };
-  CloneAction = NewAction(u"&Clone", [this](TBasicAction* S) { CloneActionExecute(S); });
-  DeleteAction = NewAction(u"&Delete", [this](TBasicAction* S) { DeleteActionExecute(S); });
-  OKAction = NewAction(u"OK", [this](TBasicAction* S) { OKActionExecute(S); });
-  CancelAction = NewAction(u"Cancel", [this](TBasicAction* S) { CancelActionExecute(S); });
-  Integer Left = 10;
-  for (TActionW* A : {this->NewAction, CloneAction, DeleteAction, OKAction, CancelAction}) {
-    auto* B = new TPushButtonW(this);
-    B->SetParent(this);
-    B->SetBounds(Left, 342, 100, 26);
-    B->setAction(A);
-    B->SetTabStop(true);
-    if (A == OKAction) B->setDefault(true);
-    if (A == CancelAction) B->setCancel(true);
-    Left += A == DeleteAction ? 150 : 106;
-  }
+  MakeListEditActions(*this, 342, 100, 106, 150);
   SetBounds(this->Left(), Top(), 600, 380);
 }
 
