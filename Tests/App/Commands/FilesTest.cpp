@@ -23,6 +23,7 @@
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLProcessor/Files_xI.h"
 
 namespace {
 
@@ -253,6 +254,31 @@ TEST_F(FilesTest, FindIgnoresTheFragmentAndRefusesURNsAndTextsThatAreNoURL) {
   }
   Integer Index = -1;
   EXPECT_FALSE(Files->Find(Ref<IyURL>(), Index));
+}
+
+TEST_F(FilesTest, ReadersSeeTheUnsavedTextOfOpenDocumentsUntilTheirPageCloses) {
+  const Ref<IxOpenDocuments> Readers = OpenDocumentsInstance();
+  ASSERT_EQ(Readers, Ref<IxOpenDocuments>(Files));
+  String Error;
+  const String A = Open("a.xml", "<a/>");
+  const Ref<IyURL> URL = New<CyURL>(A);
+  Ref<IyXMLInputData> Data;
+  EXPECT_FALSE(Readers->OpenXMLInputData(URL, Data));
+  ASSERT_TRUE(Files->OpenURL(A, Error, nullptr));
+  const Ref<IxMarkupDocument> D = Files->getActive()->getEditor()->getMarkupDocument();
+  D->setText(D->getBeginOfDocument(), D->getEndOfDocument(), u"<a>unsaved</a>");
+  ASSERT_TRUE(Readers->OpenXMLInputData(URL, Data));
+  const Ref<IyInputStream> In = Data->OpenRewindableInputStream();
+  std::string Text(64, '\0');
+  Text.resize(static_cast<size_t>(In->Read(Text.data(), 64)));
+  EXPECT_EQ(Text, "<a>unsaved</a>");
+  Ref<IyXOMInputTree> Tree;
+  EXPECT_TRUE(Readers->OpenXOMInputTree(URL, Tree));
+  // The page goes: the next renumbering takes the document out.
+  delete Window->PageControlW->getPages(0);
+  EXPECT_EQ(Files->getCount(), 0);
+  EXPECT_FALSE(Readers->OpenXMLInputData(URL, Data));
+  EXPECT_FALSE(Readers->OpenXMLInputDataWithoutContent(URL, Data));
 }
 
 TEST_F(FilesTest, OnlyTheOutermostValidationBracketSwitchesTheErrorBars) {
