@@ -9,9 +9,9 @@
 //   list).
 // Both in fresh memory (the page and its document are freed, and the text
 // list released, with the timer paused), page cache warm, real time (the
-// load's workers take part). The synchronisation managers are quiet ones:
-// the sync thread and background validation would otherwise start on the
-// new page while the reference has none.
+// load's workers take part). The synchronisation managers only log (the
+// tool windows' test one): the sync thread and background validation would
+// otherwise start on the new page while the reference has none.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -32,6 +32,7 @@
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
+#include "ToolWindows/TestFiles.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Workbench/WindowManager_y.h"
 
@@ -63,33 +64,9 @@ Int64 CommandsBenchDocument() {
 
 String CommandsBenchURL() { return UTF8ToChar("file://" + CommandsBenchPath()); }
 
-// A synchronisation manager that does nothing.
-class TyBenchQuietSync final : public CyObject, public virtual IySyncManager, public virtual IySyncManager30 {
- public:
-  void OpenEditor(StringView) override {}
-  void CloseEditor(StringView) override {}
-  void ShowEditor(StringView) override {}
-  void HideEditor(StringView) override {}
-  void StartSynchronizing(bool) override {}
-  void StopSynchronizing(bool& ActualSync) override { ActualSync = false; }
-  String getActivePageGUID() override { return {}; }
-  Ref<IySyncControl> getActiveEditor() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementNavigator() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLEntitiesInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLModelInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLOutline() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXPathEvaluator() override { return New<CySyncControlNIL>(); }
-  void OpenEditor(const Ref<IyFiletype>&) override {}
-  void CloseEditor(const Ref<IyFiletype>&) override {}
-  void SaveAsEditor(const Ref<IyFiletype>&) override {}
-  void StartSynchronization(TxEditor*, TyXMLErrorBar*) override {}
-  void StopSynchronization() override {}
-};
-
 void BM_OpenURLToFirstPaint(benchmark::State& State) {
   const Int64 Size = CommandsBenchDocument();
-  static const Ref<TyBenchQuietSync> Sync = New<TyBenchQuietSync>();
+  static const Ref<twtest::TyLogSyncManager> Sync = New<twtest::TyLogSyncManager>();
   TyEditorToolWindow::setSyncManagers(Sync, Sync);
   EditorGroups()->setSyncManager(Sync);
   const Ref<IxFiles> Files = FilesInstance();

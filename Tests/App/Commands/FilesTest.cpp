@@ -20,6 +20,7 @@
 #include "Text/Blob_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "ToolWindows/TestFiles.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
@@ -47,39 +48,11 @@ std::string FilesTestRead(const std::filesystem::path& Path) {
   return S.str();
 }
 
-// A synchronisation manager that does nothing.
-class TyQuietSyncManager final : public CyObject, public virtual IySyncManager, public virtual IySyncManager30 {
- public:
-  void OpenEditor(StringView) override {}
-  void CloseEditor(StringView) override {}
-  void ShowEditor(StringView) override {}
-  void HideEditor(StringView) override {}
-  void StartSynchronizing(bool ActualSync) override { Running = ActualSync; }
-  void StopSynchronizing(bool& ActualSync) override {
-    ActualSync = Running;
-    Running = false;
-  }
-  String getActivePageGUID() override { return {}; }
-  Ref<IySyncControl> getActiveEditor() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementNavigator() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLEntitiesInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLModelInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLOutline() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXPathEvaluator() override { return New<CySyncControlNIL>(); }
-  void OpenEditor(const Ref<IyFiletype>&) override {}
-  void CloseEditor(const Ref<IyFiletype>&) override {}
-  void SaveAsEditor(const Ref<IyFiletype>&) override {}
-  void StartSynchronization(TxEditor*, TyXMLErrorBar*) override {}
-  void StopSynchronization() override {}
-  bool Running = true;
-};
-
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartWindowManager();
-    Sync = New<TyQuietSyncManager>();
+    Sync = New<twtest::TyLogSyncManager>();
     TyEditorToolWindow::setSyncManagers(Sync, Sync);
     EditorGroups()->setSyncManager(Sync);
     Files = InstallFilesInstance();
@@ -120,7 +93,7 @@ class FilesTest : public ::testing::Test {
   }
 
   TyTempFolder Dir;
-  Ref<TyQuietSyncManager> Sync;
+  Ref<twtest::TyLogSyncManager> Sync;
   Ref<TxFiles> Files;
   std::shared_ptr<TyEditorToolWindow> Window, Other;
   std::vector<String> Boxes;
@@ -229,6 +202,25 @@ TEST_F(FilesTest, URLsDroppedAtATabLandThereInOrderAndAFailureIsShownOnce) {
   EXPECT_FALSE(Files->OpenURLs(TyArrayOfString{FilesTestURL(Dir / "none.xml")}));
 }
 
+TEST_F(FilesTest, TheOpenDialogComesBackUntilOneOfTheChosenFilesOpens) {
+  const String A = Open("a.xml");
+  int Shown = 0;
+  SetFileDialogAnswerer([&](TyFileDialogConfig& Config) {
+    ++Shown;
+    EXPECT_TRUE(Config.MultiSelect);
+    if (Shown == 1) Config.Paths = {UTF8ToChar((Dir / "gone1.xml").string()), UTF8ToChar((Dir / "gone2.xml").string())};
+    else if (Shown == 2) Config.Paths = {UTF8ToChar((Dir / "a.xml").string())};
+    return Shown <= 2;
+  });
+  // Both chosen files fail: one message each, then the dialog again.
+  EXPECT_TRUE(Files->LoadFromAnyPath());
+  EXPECT_EQ(Shown, 2);
+  EXPECT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Files->getCount(), 1);
+  EXPECT_FALSE(Files->LoadFromAnyPath());
+  EXPECT_EQ(Shown, 3);
+}
+
 TEST_F(FilesTest, FindIgnoresTheFragmentAndRefusesURNsAndTextsThatAreNoURL) {
   String Error;
   const String A = Open("a.xml"), B = Open("b.xml");
@@ -283,6 +275,7 @@ TEST_F(FilesTest, ReadersSeeTheUnsavedTextOfOpenDocumentsUntilTheirPageCloses) {
 
 TEST_F(FilesTest, OnlyTheOutermostValidationBracketSwitchesTheErrorBars) {
   Files->setIsXMLErrorBarVisible(true);
+  Sync->Calls.clear();
   bool Outer = false, Inner = false;
   Files->BeginNoAutomaticValidation(Outer);
   EXPECT_TRUE(Outer);
@@ -294,8 +287,10 @@ TEST_F(FilesTest, OnlyTheOutermostValidationBracketSwitchesTheErrorBars) {
   EXPECT_FALSE(Files->getIsXMLErrorBarVisible());
   Files->EndNoAutomaticValidation(Outer);
   EXPECT_TRUE(Files->getIsXMLErrorBarVisible());
-  // The synchronisation runs again as it did before.
-  EXPECT_TRUE(Sync->Running);
+  // Only the outer pair stopped the synchronisation around the change, and
+  // started it again.
+  EXPECT_EQ(Sync->Calls, (std::vector<String>{u"StopSynchronizing", u"StartSynchronizing", u"StopSynchronizing",
+                                              u"StartSynchronizing"}));
   // The reload bracket nests as well.
   Files->BeginReloading();
   Files->BeginReloading();
