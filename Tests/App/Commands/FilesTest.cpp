@@ -17,6 +17,7 @@
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
+#include "System/Wait_y.h"
 #include "Text/Blob_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
@@ -291,6 +292,16 @@ TEST_F(FilesTest, OnlyTheOutermostValidationBracketSwitchesTheErrorBars) {
   // started it again.
   EXPECT_EQ(Sync->Calls, (std::vector<String>{u"StopSynchronizing", u"StartSynchronizing", u"StopSynchronizing",
                                               u"StartSynchronizing"}));
+  // The paint brackets nest with the wait cursor's count.
+  const Integer Waiting = CyWait::Count();
+  Files->BeginNoPaint();
+  Files->BeginNoLayoutAndPaint();
+  Files->BeginNoPaint();
+  EXPECT_EQ(CyWait::Count(), Waiting + 2);
+  Files->EndNoPaint();
+  Files->EndNoLayoutAndPaint();
+  Files->EndNoPaint();
+  EXPECT_EQ(CyWait::Count(), Waiting);
   // The reload bracket nests as well.
   Files->BeginReloading();
   Files->BeginReloading();
