@@ -26,6 +26,7 @@
 #include "BenchInputs.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
+#include "BenchTextStore.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/ObjectCrusher_y.h"
@@ -110,21 +111,7 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
 BENCHMARK(BM_OpenURLToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TextStoreBareLoad(benchmark::State& State) {
-  const Int64 Size = CommandsBenchDocument();
-  for (auto _ : State) {
-    Ref<TxTextList> L = New<TxTextList>();
-    bool BOM = false, Fixed = false;
-    Ref<IyEncoding> Encoding;
-    String MIME, NL;
-    L->LoadFromURL__PARALLEL__(New<CyURL>(CommandsBenchURL()), nullptr, BOM, Encoding, Fixed, MIME, NL);
-    State.PauseTiming();
-    if (L->getCount() < 1000000) State.SkipWithError("too few lines");
-    L = nullptr;
-    StopObjectCrusher();
-    StartObjectCrusher();
-    State.ResumeTiming();
-  }
-  State.SetBytesProcessed(State.iterations() * Size);
+  BenchTextStore::BareLoadRounds(State, New<CyURL>(CommandsBenchURL()), CommandsBenchDocument());
 }
 BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
