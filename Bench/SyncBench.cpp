@@ -91,23 +91,21 @@ Ref<TxEditor> MakeSyncBenchEditor(const char* Name, const std::string& UTF8) {
   return E;
 }
 
+Ref<TxEditor> MakeTextStoreEditor(const char* Name) {
+  std::string S;
+  BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { S += Chunk; });
+  return MakeSyncBenchEditor(Name, S);
+}
+
 TxEditor& XMLEditor() {
-  static const Ref<TxEditor> E = [] {
-    std::string S;
-    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { S += Chunk; });
-    return MakeSyncBenchEditor("big.xml", S);
-  }();
+  static const Ref<TxEditor> E = MakeTextStoreEditor("big.xml");
   return *E;
 }
 
 // The same document in an editor of its own for the expression benchmark,
 // whose sync thread holds the editor's events for the whole run.
 TxEditor& XMLEditorForExpressions() {
-  static const Ref<TxEditor> E = [] {
-    std::string S;
-    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { S += Chunk; });
-    return MakeSyncBenchEditor("big2.xml", S);
-  }();
+  static const Ref<TxEditor> E = MakeTextStoreEditor("big2.xml");
   return *E;
 }
 
@@ -243,34 +241,17 @@ const char16_t* const SyncBenchExpressions[10] = {
 };
 
 // Times the sync thread's processing step of each pass.
-class TyTimedSyncProcessor final : public CyObject, public virtual IySyncThreadXMLProcessor {
+class TyTimedSyncProcessor final : public TyForwardingSyncProcessor {
  public:
-  explicit TyTimedSyncProcessor(Ref<CySyncThreadXMLProcessor> Inner) : Inner(std::move(Inner)) {}
-  Ref<CySyncThreadXMLProcessor> Inner;
+  using TyForwardingSyncProcessor::TyForwardingSyncProcessor;
   std::mutex Lock;
   std::vector<double> Ms;
-  void CollectData_SYNCHRONIZED(const Ref<IySyncControl>& E, const Ref<IySyncControl>& X, bool D, bool N,
-                                bool P) override {
-    Inner->CollectData_SYNCHRONIZED(E, X, D, N, P);
-  }
   void ProcessData_IN_THREAD() override {
     const auto T0 = TySyncBenchClock::now();
-    Inner->ProcessData_IN_THREAD();
+    _Inner->ProcessData_IN_THREAD();
     std::lock_guard<std::mutex> L(Lock);
     Ms.push_back(SyncBenchMs(TySyncBenchClock::now() - T0));
   }
-  Ref<IyFiletype> getFiletype() override { return Inner->getFiletype(); }
-  Ref<IXMLDOMDocument2> getXMLDOMDocument() override { return Inner->getXMLDOMDocument(); }
-  Ref<IyXMLElementWithAttributes> getXMLElementWithAttributes() override { return nullptr; }
-  Ref<IxXMLNode> getXMLNode() override { return Inner->getXMLNode(); }
-  Ref<IyProcessorInfo> getXPathProcessorInfo() override { return Inner->getXPathProcessorInfo(); }
-  String getXPathPrefixDefaultNamespace() override { return Inner->getXPathPrefixDefaultNamespace(); }
-  String getXPathPrefixDefaultNamespaceForViewing() override {
-    return Inner->getXPathPrefixDefaultNamespaceForViewing();
-  }
-  Ref<IXMLDOMXPathList> getXPathXMLDOMXPathList() override { return Inner->getXPathXMLDOMXPathList(); }
-  Ref<IyXMLErrs> getXPathXMLErrs() override { return Inner->getXPathXMLErrs(); }
-  Ref<IyXMLErr> getXPathXPathErr() override { return Inner->getXPathXPathErr(); }
 };
 
 double MedianOf(std::vector<double> V) { return SyncBenchPercentile(std::move(V), 0.5); }

@@ -25,16 +25,12 @@ using namespace std::chrono_literals;
 
 // A processor that can hold the thread inside its own step until the test
 // lets it go.
-class TyGatedProcessor final : public CyObject, public virtual IySyncThreadXMLProcessor {
+class TyGatedProcessor final : public TyForwardingSyncProcessor {
  public:
-  explicit TyGatedProcessor(Ref<IySyncThreadXMLProcessor> Inner) : _Inner(std::move(Inner)) {}
+  using TyForwardingSyncProcessor::TyForwardingSyncProcessor;
   std::mutex Lock;
   std::condition_variable Changed;
   bool Hold = false, Inside = false;
-  void CollectData_SYNCHRONIZED(const Ref<IySyncControl>& E, const Ref<IySyncControl>& X, bool D, bool N,
-                                bool P) override {
-    _Inner->CollectData_SYNCHRONIZED(E, X, D, N, P);
-  }
   void ProcessData_IN_THREAD() override {
     std::unique_lock<std::mutex> L(Lock);
     Inside = true;
@@ -45,21 +41,6 @@ class TyGatedProcessor final : public CyObject, public virtual IySyncThreadXMLPr
     L.unlock();
     _Inner->ProcessData_IN_THREAD();
   }
-  Ref<IyFiletype> getFiletype() override { return _Inner->getFiletype(); }
-  Ref<IXMLDOMDocument2> getXMLDOMDocument() override { return _Inner->getXMLDOMDocument(); }
-  Ref<IyXMLElementWithAttributes> getXMLElementWithAttributes() override { return nullptr; }
-  Ref<IxXMLNode> getXMLNode() override { return _Inner->getXMLNode(); }
-  Ref<IyProcessorInfo> getXPathProcessorInfo() override { return _Inner->getXPathProcessorInfo(); }
-  String getXPathPrefixDefaultNamespace() override { return _Inner->getXPathPrefixDefaultNamespace(); }
-  String getXPathPrefixDefaultNamespaceForViewing() override {
-    return _Inner->getXPathPrefixDefaultNamespaceForViewing();
-  }
-  Ref<IXMLDOMXPathList> getXPathXMLDOMXPathList() override { return _Inner->getXPathXMLDOMXPathList(); }
-  Ref<IyXMLErrs> getXPathXMLErrs() override { return _Inner->getXPathXMLErrs(); }
-  Ref<IyXMLErr> getXPathXPathErr() override { return _Inner->getXPathXPathErr(); }
-
- private:
-  Ref<IySyncThreadXMLProcessor> _Inner;
 };
 
 // The editor's control over a real XML document with its stamp, the outline
