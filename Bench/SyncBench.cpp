@@ -146,14 +146,7 @@ void Paced(int Count, TySyncBenchClock::duration Every, std::vector<double>& Ms,
 
 // The six views as recording controls, the outline and the XPath evaluator
 // visible when asked, and the sync thread over the editor's control.
-struct TySyncBenchViews {
-  TySyncLog Log;
-  Ref<TyRecordingSyncControl> Inspector = New<TyRecordingSyncControl>(Log, "inspector");
-  Ref<TyRecordingSyncControl> Navigator = New<TyRecordingSyncControl>(Log, "navigator");
-  Ref<TyRecordingSyncControl> Entities = New<TyRecordingSyncControl>(Log, "entities");
-  Ref<TyRecordingSyncControl> Model = New<TyRecordingSyncControl>(Log, "model");
-  Ref<TyRecordingSyncControl> Outline = New<TyRecordingSyncControl>(Log, "outline");
-  Ref<TyRecordingSyncControl> Evaluator = New<TyRecordingSyncControl>(Log, "xpath");
+struct TySyncBenchViews : TyRecordingSyncViews {
   Ref<CySyncThreadXMLProcessor> Processor = New<CySyncThreadXMLProcessor>(
       New<CySaxonHE12XPathProcessor>(u"3.1"), [] { return Ref<IyXOMProcessor>(New<CySaxonHE12XOMProcessor>()); });
   std::unique_ptr<TySyncThread> Thread;

@@ -206,3 +206,14 @@ class TyForwardingSyncProcessor : public CyObject, public virtual IySyncThreadXM
  protected:
   Ref<IySyncThreadXMLProcessor> _Inner;
 };
+
+// The six views' recording controls with their shared log.
+struct TyRecordingSyncViews {
+  TySyncLog Log;
+  Ref<TyRecordingSyncControl> Inspector = New<TyRecordingSyncControl>(Log, "inspector");
+  Ref<TyRecordingSyncControl> Navigator = New<TyRecordingSyncControl>(Log, "navigator");
+  Ref<TyRecordingSyncControl> Entities = New<TyRecordingSyncControl>(Log, "entities");
+  Ref<TyRecordingSyncControl> Model = New<TyRecordingSyncControl>(Log, "model");
+  Ref<TyRecordingSyncControl> Outline = New<TyRecordingSyncControl>(Log, "outline");
+  Ref<TyRecordingSyncControl> Evaluator = New<TyRecordingSyncControl>(Log, "xpath");
+};

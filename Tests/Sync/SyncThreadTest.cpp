@@ -45,18 +45,11 @@ class TyGatedProcessor final : public TyForwardingSyncProcessor {
 
 // The editor's control over a real XML document with its stamp, the outline
 // and the XPath evaluator visible, the other views hidden.
-struct TySyncThreadFixture {
+struct TySyncThreadFixture : TyRecordingSyncViews {
   TyTempFolder Dir;
-  TySyncLog Log;
   std::shared_ptr<TySyncTestClock> Clock = std::make_shared<TySyncTestClock>();
   Ref<TxEditor> Editor;
   Ref<TyRecordingSyncControl> EditorControl = New<TyRecordingSyncControl>(Log, "editor");
-  Ref<TyRecordingSyncControl> Inspector = New<TyRecordingSyncControl>(Log, "inspector");
-  Ref<TyRecordingSyncControl> Navigator = New<TyRecordingSyncControl>(Log, "navigator");
-  Ref<TyRecordingSyncControl> Entities = New<TyRecordingSyncControl>(Log, "entities");
-  Ref<TyRecordingSyncControl> Model = New<TyRecordingSyncControl>(Log, "model");
-  Ref<TyRecordingSyncControl> Outline = New<TyRecordingSyncControl>(Log, "outline");
-  Ref<TyRecordingSyncControl> Evaluator = New<TyRecordingSyncControl>(Log, "xpath");
   Ref<TyGatedProcessor> Processor = New<TyGatedProcessor>(New<CySyncThreadXMLProcessor>(
       New<CyMS6XPathProcessor>(), [] { return Ref<IyXOMProcessor>(New<CyMS6XOMProcessor>()); }));
   std::unique_ptr<TySyncThread> Thread;

@@ -74,6 +74,17 @@ class InspectorsDisplay : public TyWindowManagerSuite<InspectorsDisplay> {
     Form.reset();
     StopWindowManager();
   }
+  // Types Expression into the XPath window's editor; Page: the window's page.
+  void TypeExpression(const char* Expression, Ref<IyXPathEvaluator>& Page) {
+    Page = XPath->XPathEvaluatorStack->getCurrentXPathEvaluator();
+    ASSERT_TRUE(Page);
+    TyXPathEditor* Editor = Page->geTyXPathEditor();
+    Editor->SetFocus();
+    ASSERT_TRUE(LoopFor([&] { return Editor->getIsFocusedControlOrAncestorOfFocusedControl(); }, 10));
+    TyInputScript Keys({{"type", "--delay", "60", Expression}});
+    ASSERT_TRUE(LoopFor([&] { return Keys.Done(); }, 20));
+    EXPECT_EQ(Keys.Failures(), 0);
+  }
   TyXMLOutline* OutlineView() {
     Ref<IyXMLOutlineWrapper> Page = Outline->XMLOutlineStack->getCurrentXMLOutlineWrapper();
     return Page ? Page->getXMLOutline() : nullptr;
@@ -110,16 +121,8 @@ TEST_F(InspectorsDisplay, TheOutlineFollowsTheCaretAndTheXPathWindowShowsItsNode
   SaveScreen("InspectorsDisplay-outline.ppm");
 
   // The expression typed into the XPath window's editor.
-  Ref<IyXPathEvaluator> Page = XPath->XPathEvaluatorStack->getCurrentXPathEvaluator();
-  ASSERT_TRUE(Page);
-  TyXPathEditor* Expression = Page->geTyXPathEditor();
-  Expression->SetFocus();
-  ASSERT_TRUE(LoopFor([&] { return Expression->getIsFocusedControlOrAncestorOfFocusedControl(); }, 10));
-  {
-    TyInputScript Keys({{"type", "--delay", "60", "//title"}});
-    ASSERT_TRUE(LoopFor([&] { return Keys.Done(); }, 20));
-    EXPECT_EQ(Keys.Failures(), 0);
-  }
+  Ref<IyXPathEvaluator> Page;
+  ASSERT_NO_FATAL_FAILURE(TypeExpression("//title", Page));
   ASSERT_TRUE(LoopFor([&] { return Page->getXMLErrorLabel()->getText() == u"3x"; }, 15))
       << CharToUTF8Lenient(Page->getXMLErrorLabel()->getText());
   EXPECT_EQ(Page->getXMLDOMNodeListBox()->getXMLDOMNodesCount(), 3);
@@ -144,16 +147,8 @@ TEST_F(InspectorsDisplay, WithoutTheJavaHostTheWindowsTellWhy) {
   };
   ASSERT_TRUE(LoopFor([&] { return Bar().find(Reason) != String::npos; }, 10)) << CharToUTF8Lenient(Bar());
 
-  Ref<IyXPathEvaluator> Page = XPath->XPathEvaluatorStack->getCurrentXPathEvaluator();
-  ASSERT_TRUE(Page);
-  TyXPathEditor* Expression = Page->geTyXPathEditor();
-  Expression->SetFocus();
-  ASSERT_TRUE(LoopFor([&] { return Expression->getIsFocusedControlOrAncestorOfFocusedControl(); }, 10));
-  {
-    TyInputScript Keys({{"type", "--delay", "60", "//title"}});
-    ASSERT_TRUE(LoopFor([&] { return Keys.Done(); }, 20));
-    EXPECT_EQ(Keys.Failures(), 0);
-  }
+  Ref<IyXPathEvaluator> Page;
+  ASSERT_NO_FATAL_FAILURE(TypeExpression("//title", Page));
   ASSERT_TRUE(LoopFor([&] { return Page->getXMLErrorLabel()->getText().find(Reason) != String::npos; }, 15))
       << CharToUTF8Lenient(Page->getXMLErrorLabel()->getText());
   EXPECT_EQ(Page->getXMLDOMNodeListBox()->getXMLDOMNodesCount(), 0);
