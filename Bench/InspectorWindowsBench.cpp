@@ -151,7 +151,7 @@ BENCHMARK(BM_KeysWithInspectorWindows)->Arg(0)->Arg(1)->Iterations(1)->Unit(benc
 int main(int argc, char** argv) {
   // The program runs its view synchronisation with the Java host started
   // (the outline's document and the XPath evaluation are Java processors);
-  // without it the first pass would end the process with a crash box.
+  // without it the views would only tell that Java is not running.
   StartBenchJavaHost("4g", &RegisterJavaBridge);
   return BenchDisplay::Run(argc, argv, "bench_InspectorWindowsBench");
 }

@@ -184,7 +184,10 @@ Ref<IyXMLElementWithAttributes> CyEditorSyncControl::getXMLElementWithAttributes
 
 Ref<IyXMLInputDataOrError> CyEditorSyncControl::getXMLInputDataOrError() {
   try {
-    return New<CyXMLInputDataOrError>(_Editor->CreateXMLInputData());
+    // The text is not copied here: the sync thread reads it block by block,
+    // so a pass over a large document never holds up the main thread for
+    // the whole copy. An edit after this moment stops the (stale) pass.
+    return New<CyXMLInputDataOrError>(_Editor->CreateXMLInputDataForWorker());
   } catch (const Exception& E) {
     return New<CyXMLInputDataOrError>(StringView(FirstLineOfMessage(E.Message())));
   }

@@ -1,6 +1,8 @@
 #include "Sync/SyncThreadXMLProcessor_y.h"
 
 #include "Completion/XPathCompletionAtCaret_y.h"
+#include "Platform/Jvm/JavaVM_y.h"
+#include "System/XYZ30_y.h"
 #include "XML/XMLDOMWrappers_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/JSONXMLDOMDocumentBuilder_y.h"
@@ -18,6 +20,17 @@ constexpr StringView SyntaxReasonDoc = u"https://www.w3.org/TR/xpath-31/#ERRXPST
 Ref<IXMLDOMDocument2> EmptyXMLDOMDocument(const Ref<IyXMLErrs>& XMLErrs) {
   return New<CyXMLDOMDocument2Wrapper>(XMLErrs);
 }
+
+// A list of one error with Reason, no location.
+Ref<IyXMLErrs> OneXMLErr(StringView Reason) {
+  return New<CyXMLErrs>(Ref<IyXMLErr>(New<CyXMLErr>(u"", Reason, errError)));
+}
+
+// A pass stopped on the sync thread (the thread is being stopped, or the
+// text changed under the snapshot's reads) must not keep what it built: a
+// processor that reads through Java turns the failed read into an error list,
+// which would show a false error. Nothing on the main thread.
+void CheckRunNotStopped() { CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_(); }
 
 }  // namespace
 
@@ -74,20 +87,27 @@ void CySyncThreadXMLProcessor::ProcessXMLDOMDocument() {
   const Ref<IyXMLInputData> Input = _XMLInputDataOrError ? _XMLInputDataOrError->getXMLInputData() : nullptr;
   if (!Input) return;  // the outline keeps what it shows
   const TyFiletypeID ID = _Filetype ? _Filetype->getID() : idText;
+  Ref<IXMLDOMDocument2> Document;
   if (ID == idJSON) {
-    _XMLDOMDocument = New<CyJSONXMLDOMDocumentBuilder>()->Build(Input);
+    Document = New<CyJSONXMLDOMDocumentBuilder>()->Build(Input);
   } else if (ID == idXML) {
     Ref<IyXMLErrs> XMLErrs;
-    Ref<IXMLDOMDocument2> Document = _NewXOMProcessor()->OpenXMLDOMDocument(Input, XMLErrs);
-    _XMLDOMDocument = Document ? Document : EmptyXMLDOMDocument(XMLErrs);
+    try {
+      Document = _NewXOMProcessor()->OpenXMLDOMDocument(Input, XMLErrs);
+    } catch (const EJavaNotRunning& E) {
+      // Without the Java host the outline tells why it has no document.
+      XMLErrs = OneXMLErr(E.Message());
+    }
+    if (!Document) Document = EmptyXMLDOMDocument(XMLErrs);
   } else {
-    _XMLDOMDocument =
-        EmptyXMLDOMDocument(New<CyXMLErrs>(Ref<IyXMLErr>(New<CyXMLErr>(u"", InvalidXOMReason, errError))));
+    Document = EmptyXMLDOMDocument(OneXMLErr(InvalidXOMReason));
   }
+  CheckRunNotStopped();
+  _XMLDOMDocument = Document;
 }
 
 void CySyncThreadXMLProcessor::ProcessXPath() {
-  _XPathProcessorInfo = _XPathProcessor->getProcessorInfo();
+  _XPathProcessorInfo = _XPathProcessor ? _XPathProcessor->getProcessorInfo() : nullptr;
   if (_XPath.empty()) {
     _XPathXMLDOMXPathList = nullptr;
     _XPathXMLErrs = nullptr;
@@ -95,30 +115,43 @@ void CySyncThreadXMLProcessor::ProcessXPath() {
     return;
   }
   const Ref<IyXMLInputData> Input = _XMLInputDataOrError ? _XMLInputDataOrError->getXMLInputData() : nullptr;
-  if (!Input) {
-    _XPathXMLDOMXPathList = nullptr;
-    const String Error = _XMLInputDataOrError ? _XMLInputDataOrError->getError() : String();
-    _XPathXMLErrs = New<CyXMLErrs>(Ref<IyXMLErr>(New<CyXMLErr>(u"", Error, errError)));
-    _XPathXPathErr = nullptr;
-    return;
-  }
+  if (!Input) return FailXPath(_XMLInputDataOrError ? _XMLInputDataOrError->getError() : String());
   if (!GetXPath31CheckerWithCache()->Check(SyntaxReasonDoc, SyntaxReasonID, _XPath, xprExpr, _XPathXPathErr)) {
     _XPathXMLDOMXPathList = nullptr;
     _XPathXMLErrs = nullptr;
     return;
   }
-  if (_XPathXOMInputTreeSyncID != _XMLInputDataOrErrorSyncID) _XPathXOMInputTree = nullptr;
-  if (!_XPathXOMInputTree) {
-    _XPathXMLErrs = nullptr;
-    _XPathXOMInputTree = _XPathProcessor->OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(Input, _XPathXMLErrs);
-    _XPathXOMInputTreeSyncID = _XMLInputDataOrErrorSyncID;
-    ++_XOMInputTreeCount;
+  // The XPath 2.0 and 3.1 processors run in Java: without the host the
+  // user's choice gives none, and the evaluator tells why.
+  if (!_XPathProcessor)
+    return FailXPath(JavaVMInstance() ? u"No XPath processor is available."
+                                      : u"The Java virtual machine is not running.");
+  try {
+    if (_XPathXOMInputTreeSyncID != _XMLInputDataOrErrorSyncID) _XPathXOMInputTree = nullptr;
+    if (!_XPathXOMInputTree) {
+      Ref<IyXMLErrs> XMLErrs;
+      const Ref<IyXOMInputTree> Tree =
+          _XPathProcessor->OpenXOMProcessor()->OpenXOMInputTreeFromXMLInputData(Input, XMLErrs);
+      ++_XOMInputTreeCount;
+      CheckRunNotStopped();
+      _XPathXMLErrs = XMLErrs;
+      _XPathXOMInputTree = Tree;
+      _XPathXOMInputTreeSyncID = _XMLInputDataOrErrorSyncID;
+    }
+    _XPathXPathErr = nullptr;
+    _XPathXMLDOMXPathList = _XPathProcessor->EvaluateFromXOMInputTree(
+        _XPath, _XPathXOMInputTree, _XMLInputXMLPrefixMappingsWithPrefixDefaultNamespace, _XPathXPathErr);
+  } catch (const EJavaNotRunning& E) {
+    return FailXPath(E.Message());
   }
-  _XPathXPathErr = nullptr;
-  _XPathXMLDOMXPathList = _XPathProcessor->EvaluateFromXOMInputTree(
-      _XPath, _XPathXOMInputTree, _XMLInputXMLPrefixMappingsWithPrefixDefaultNamespace, _XPathXPathErr);
   if (!_XPathXMLDOMXPathList && _XPathXPathErr) PlaceXPathErr(_XPath, _XPathXPathErr);
   if (!_XPathXMLDOMXPathList && _XPathXMLErrs && _XPathXMLErrs->getCount() > 0) _XPathXPathErr = nullptr;
+}
+
+void CySyncThreadXMLProcessor::FailXPath(StringView Reason) {
+  _XPathXMLDOMXPathList = nullptr;
+  _XPathXMLErrs = OneXMLErr(Reason);
+  _XPathXPathErr = nullptr;
 }
 
 void CySyncThreadXMLProcessor::PlaceXPathErr(StringView Expression, const Ref<IyXMLErr>& XPathErr) {

@@ -79,6 +79,9 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
  private:
   void ProcessXMLDOMDocument();
   void ProcessXPath();
+  // No result; the input errors are one error with Reason (why the
+  // document or the processor is not there).
+  void FailXPath(StringView Reason);
 
   TyXOMProcessorFactory _NewXOMProcessor;
   Ref<IXMLDOMDocument2> _XMLDOMDocument;

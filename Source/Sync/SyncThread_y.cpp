@@ -1,6 +1,7 @@
 #include "Sync/SyncThread_y.h"
 
 #include "System/MainThreadDispatcher_y.h"
+#include "System/XYZ30_y.h"
 
 namespace {
 
@@ -67,7 +68,14 @@ TySyncThread::~TySyncThread() {
 }
 
 void TySyncThread::Stop() {
-  SetEvent(StopEvent);
+  {
+    std::lock_guard<std::mutex> L(_Lock);
+    _Events[StopEvent] = true;
+    // A pass reading the document ends at its next read instead of building
+    // the whole tree first.
+    if (_RunThreadID != 0) CyXYZ30::Stop(_RunThreadID);
+  }
+  _Signal.notify_all();
   if (!_Thread.joinable()) return;
   // A pass may be waiting for the main thread (InvokeAndWait).
   WaitServingMainThread([this] { return _Finished.load(); });
@@ -156,6 +164,12 @@ void TySyncThread::TakeEvent(int Index) {
 }
 
 void TySyncThread::Execute() {
+  // The thread's entry in the run registry: each pass is a run, which Stop
+  // and a change of the text under the snapshot's reads end early.
+  {
+    std::lock_guard<std::mutex> L(_Lock);
+    _RunThreadID = CyXYZ30::Add();
+  }
   try {
     TyJavaThreadAttachment Java;
     for (;;) {
@@ -177,6 +191,11 @@ void TySyncThread::Execute() {
     // A failed ready step ends the thread; the views keep their state
     // until the manager replaces the thread.
   }
+  {
+    std::lock_guard<std::mutex> L(_Lock);
+    CyXYZ30::Remove(_RunThreadID);
+    _RunThreadID = 0;
+  }
   _Finished = true;
   WakeMainThreadWaiters();
 }
@@ -188,11 +207,14 @@ void TySyncThread::Synchronize(void (TySyncThread::*Step)()) {
 
 void TySyncThread::Update() {
   ++_PassCount;
+  CyXYZ30::Start(_RunThreadID);
   try {
     if (_States & tsTextChanged) {
       Synchronize(&TySyncThread::UpdateTextChanged_1_CollectData_SYNCHRONIZED);
       if (StopRequested()) throw TySyncPassStopped();
       UpdateTextChanged_2_ProcessData_IN_THREAD();
+      // Stopped while processing: what was built is of a cut read.
+      CyXYZ30::Check(_RunThreadID);
       Synchronize(&TySyncThread::UpdateTextChanged_3_UpdateViews_SYNCHRONIZED);
       Synchronize(&TySyncThread::UpdateSelectionChanged_SYNCHRONIZED);
     } else {

@@ -36,6 +36,7 @@
 
 #include "Sync/Runner30_y.h"
 #include "Sync/SyncThreadXMLProcessor_y.h"
+#include "System/XYZ30_y.h"
 
 enum TySyncThreadDelay : uint8_t { tdNoWait, tdWaitLong, tdWaitShort };
 enum TySyncThreadState : uint8_t { tsSelectionChanged = 1, tsTextChanged = 2 };
@@ -114,6 +115,9 @@ class TySyncThread final {
   std::array<bool, EventCount> _Events{};
   std::atomic<bool> _Finished{false};
   std::atomic<Integer> _PassCount{0};
+  // The thread's entry in the run registry (System/XYZ30_y) while it runs;
+  // 0 before and after. Under _Lock.
+  TyXYZ30ThreadID _RunThreadID = 0;
   bool _Registered = false;
   std::thread _Thread;
 };

@@ -1,5 +1,6 @@
 #include "XMLProcessor/JavaProcessors_y.h"
 
+#include "Platform/Jvm/JavaVM_y.h"
 #include "System/Math_xT.h"
 #include "Text/Streams_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
@@ -54,12 +55,14 @@ Ref<IyProcessorInfo> InfoOf(const RJavaObject& JavaProcessor, StringView Name) {
 // The bridge objects every call makes: a fresh error writer and a resolver
 // bound to it.
 struct TyCall {
+  bool Usable = (CheckJavaUsableOnThisThread(), true);
   Ref<IyJavaEnv> Env = NewJavaEnv();
   RJavaObject Writer = TavrixErrorWriterFactoryInstance()->CreateJavaTavrixErrorWriter();
   RJavaObject Resolver = TavrixResolverFactoryInstance()->CreateJavaTavrixResolver(Writer);
 };
 
 RJavaObject JavaDataOf(const Ref<IyXMLInputData>& XMLInputData) {
+  CheckJavaUsableOnThisThread();
   return TavrixXMLInputDataFactoryInstance()->CreateJavaTavrixXMLInputData__REDIRECTED__(XMLInputData);
 }
 
@@ -74,7 +77,20 @@ RJavaObject SaxonNodeOf(const Ref<IyXOMInputTree>& XOMInputTree) {
 // A pool or tree as the Java object behind it; nil gives a Java null.
 RJavaObject JavaOf(const Ref<IyObject>& Object_) { return Object_ ? QueryOrRaise<IyJavaObject>(Object_) : Null(); }
 
+// The Saxon-HE processor object Make gives, on a thread that can call Java.
+RJavaObject SaxonObject(RJavaObject (IyTavrixProcessorFactory::*Make)()) {
+  CheckJavaUsableOnThisThread();
+  return (TavrixProcessorFactoryInstance().get()->*Make)();
+}
+
 }  // namespace
+
+void CheckJavaUsableOnThisThread() {
+  const Ref<IyJavaVM> VM = JavaVMInstance();
+  if (!VM) throw EJavaNotRunning(String(u"The Java virtual machine is not running."));
+  if (!VM->getCurrentJavaEnv())
+    throw EJavaNotRunning(String(u"The calling thread is not attached to the Java virtual machine."));
+}
 
 String JavaProcessorVersion(const RJavaObject& JavaProcessor) {
   if (!JavaProcessor || !JavaProcessor->getID()) return String();
@@ -257,7 +273,7 @@ CyJavaXOMProcessor::CyJavaXOMProcessor(RJavaObject JavaXOMProcessor, StringView 
     : _JavaXOMProcessor(std::move(JavaXOMProcessor)), _ProcessorInfo(InfoOf(_JavaXOMProcessor, Name)) {}
 
 CySaxonHE12XOMProcessor::CySaxonHE12XOMProcessor()
-    : CyJavaXOMProcessor(TavrixProcessorFactoryInstance()->CreateSaxonHEXOMProcessor(), u"Saxon-HE") {}
+    : CyJavaXOMProcessor(SaxonObject(&IyTavrixProcessorFactory::CreateSaxonHEXOMProcessor), u"Saxon-HE") {}
 
 RJavaObject CyJavaXOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLInputData, Ref<IyXMLErrs>& XMLErrs) {
   XMLErrs = nullptr;
@@ -364,7 +380,7 @@ CyJavaXPathProcessor::CyJavaXPathProcessor(RJavaObject JavaXPathProcessor, Strin
       _Version(Version) {}
 
 CySaxonHE12XPathProcessor::CySaxonHE12XPathProcessor(StringView Version)
-    : CyJavaXPathProcessor(TavrixProcessorFactoryInstance()->CreateSaxonHEXPathProcessor(), u"Saxon-HE", Version) {}
+    : CyJavaXPathProcessor(SaxonObject(&IyTavrixProcessorFactory::CreateSaxonHEXPathProcessor), u"Saxon-HE", Version) {}
 
 namespace {
 // The first record of an error text: one error, never the rest with it.

@@ -18,6 +18,18 @@
 #include "XML/XMLSaxonLocation_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 
+// Raised instead of calling Java from a thread that cannot: the Java host is
+// not running or the thread is not attached to it. Unlike a failure inside
+// Java, which ends the program, the caller may catch it and report it.
+class EJavaNotRunning : public QuillException {
+ public:
+  using QuillException::QuillException;
+};
+// Raises EJavaNotRunning unless the calling thread can call Java. The Saxon-HE
+// processors check it when they are made and before each tree or
+// evaluation call.
+void CheckJavaUsableOnThisThread();
+
 // ------------------------------------------------------------- validation
 class CyJavaXMLProcessor : public CyXMLProcessor {
  public:

@@ -130,8 +130,8 @@ TEST(EditorSyncControl, PrefixMappingsForXPath) {
 class TyFailingSnapshotEditor : public TxEditor {
  public:
   String Message;
-  Ref<IyXMLInputData> CreateXMLInputData() override {
-    if (Message.empty()) return TxEditor::CreateXMLInputData();
+  Ref<IyXMLInputData> CreateXMLInputDataForWorker() override {
+    if (Message.empty()) return TxEditor::CreateXMLInputDataForWorker();
     throw Exception(Message);
   }
 };

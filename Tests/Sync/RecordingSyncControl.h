@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Sync/SyncControl_y.h"
+#include "Sync/SyncThreadXMLProcessor_y.h"
 #include "System/Utf_y.h"
 
 struct TySyncLog {
@@ -177,4 +178,42 @@ class TyRecordingSyncControl final : public CyObject, public virtual IySyncContr
   TyFiletypeChangedEvent _OnFiletypeChanged;
   TySelectionChangedEvent _OnSelectionChanged;
   TyTextChangedEvent _OnTextChanged;
+};
+
+// A sync-thread processor that passes every call to another: tests and
+// benchmarks derive from it to hold or time a step.
+class TyForwardingSyncProcessor : public CyObject, public virtual IySyncThreadXMLProcessor {
+ public:
+  explicit TyForwardingSyncProcessor(Ref<IySyncThreadXMLProcessor> Inner) : _Inner(std::move(Inner)) {}
+  void CollectData_SYNCHRONIZED(const Ref<IySyncControl>& E, const Ref<IySyncControl>& X, bool D, bool N,
+                                bool P) override {
+    _Inner->CollectData_SYNCHRONIZED(E, X, D, N, P);
+  }
+  void ProcessData_IN_THREAD() override { _Inner->ProcessData_IN_THREAD(); }
+  Ref<IyFiletype> getFiletype() override { return _Inner->getFiletype(); }
+  Ref<IXMLDOMDocument2> getXMLDOMDocument() override { return _Inner->getXMLDOMDocument(); }
+  Ref<IyXMLElementWithAttributes> getXMLElementWithAttributes() override { return nullptr; }
+  Ref<IxXMLNode> getXMLNode() override { return _Inner->getXMLNode(); }
+  Ref<IyProcessorInfo> getXPathProcessorInfo() override { return _Inner->getXPathProcessorInfo(); }
+  String getXPathPrefixDefaultNamespace() override { return _Inner->getXPathPrefixDefaultNamespace(); }
+  String getXPathPrefixDefaultNamespaceForViewing() override {
+    return _Inner->getXPathPrefixDefaultNamespaceForViewing();
+  }
+  Ref<IXMLDOMXPathList> getXPathXMLDOMXPathList() override { return _Inner->getXPathXMLDOMXPathList(); }
+  Ref<IyXMLErrs> getXPathXMLErrs() override { return _Inner->getXPathXMLErrs(); }
+  Ref<IyXMLErr> getXPathXPathErr() override { return _Inner->getXPathXPathErr(); }
+
+ protected:
+  Ref<IySyncThreadXMLProcessor> _Inner;
+};
+
+// The six views' recording controls with their shared log.
+struct TyRecordingSyncViews {
+  TySyncLog Log;
+  Ref<TyRecordingSyncControl> Inspector = New<TyRecordingSyncControl>(Log, "inspector");
+  Ref<TyRecordingSyncControl> Navigator = New<TyRecordingSyncControl>(Log, "navigator");
+  Ref<TyRecordingSyncControl> Entities = New<TyRecordingSyncControl>(Log, "entities");
+  Ref<TyRecordingSyncControl> Model = New<TyRecordingSyncControl>(Log, "model");
+  Ref<TyRecordingSyncControl> Outline = New<TyRecordingSyncControl>(Log, "outline");
+  Ref<TyRecordingSyncControl> Evaluator = New<TyRecordingSyncControl>(Log, "xpath");
 };

@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <typeinfo>
 
 #include "../Completion/CompletionSupport.h"
+#include "Markup/EditorRewindableInputStream_y.h"
 #include "RecordingSyncControl.h"
 #include "Support/TempFolder.h"
 #include "Sync/EditorJSONExpert_y.h"
 #include "Sync/SyncThread_y.h"
 #include "SyncTestClock.h"
 #include "System/MainThreadDispatcher_y.h"
+#include "System/XYZ30_y.h"
 #include "XMLProcessor/MS6Processors_y.h"
 
 namespace {
@@ -22,16 +25,12 @@ using namespace std::chrono_literals;
 
 // A processor that can hold the thread inside its own step until the test
 // lets it go.
-class TyGatedProcessor final : public CyObject, public virtual IySyncThreadXMLProcessor {
+class TyGatedProcessor final : public TyForwardingSyncProcessor {
  public:
-  explicit TyGatedProcessor(Ref<IySyncThreadXMLProcessor> Inner) : _Inner(std::move(Inner)) {}
+  using TyForwardingSyncProcessor::TyForwardingSyncProcessor;
   std::mutex Lock;
   std::condition_variable Changed;
   bool Hold = false, Inside = false;
-  void CollectData_SYNCHRONIZED(const Ref<IySyncControl>& E, const Ref<IySyncControl>& X, bool D, bool N,
-                                bool P) override {
-    _Inner->CollectData_SYNCHRONIZED(E, X, D, N, P);
-  }
   void ProcessData_IN_THREAD() override {
     std::unique_lock<std::mutex> L(Lock);
     Inside = true;
@@ -42,37 +41,15 @@ class TyGatedProcessor final : public CyObject, public virtual IySyncThreadXMLPr
     L.unlock();
     _Inner->ProcessData_IN_THREAD();
   }
-  Ref<IyFiletype> getFiletype() override { return _Inner->getFiletype(); }
-  Ref<IXMLDOMDocument2> getXMLDOMDocument() override { return _Inner->getXMLDOMDocument(); }
-  Ref<IyXMLElementWithAttributes> getXMLElementWithAttributes() override { return nullptr; }
-  Ref<IxXMLNode> getXMLNode() override { return _Inner->getXMLNode(); }
-  Ref<IyProcessorInfo> getXPathProcessorInfo() override { return _Inner->getXPathProcessorInfo(); }
-  String getXPathPrefixDefaultNamespace() override { return _Inner->getXPathPrefixDefaultNamespace(); }
-  String getXPathPrefixDefaultNamespaceForViewing() override {
-    return _Inner->getXPathPrefixDefaultNamespaceForViewing();
-  }
-  Ref<IXMLDOMXPathList> getXPathXMLDOMXPathList() override { return _Inner->getXPathXMLDOMXPathList(); }
-  Ref<IyXMLErrs> getXPathXMLErrs() override { return _Inner->getXPathXMLErrs(); }
-  Ref<IyXMLErr> getXPathXPathErr() override { return _Inner->getXPathXPathErr(); }
-
- private:
-  Ref<IySyncThreadXMLProcessor> _Inner;
 };
 
 // The editor's control over a real XML document with its stamp, the outline
 // and the XPath evaluator visible, the other views hidden.
-struct TySyncThreadFixture {
+struct TySyncThreadFixture : TyRecordingSyncViews {
   TyTempFolder Dir;
-  TySyncLog Log;
   std::shared_ptr<TySyncTestClock> Clock = std::make_shared<TySyncTestClock>();
   Ref<TxEditor> Editor;
   Ref<TyRecordingSyncControl> EditorControl = New<TyRecordingSyncControl>(Log, "editor");
-  Ref<TyRecordingSyncControl> Inspector = New<TyRecordingSyncControl>(Log, "inspector");
-  Ref<TyRecordingSyncControl> Navigator = New<TyRecordingSyncControl>(Log, "navigator");
-  Ref<TyRecordingSyncControl> Entities = New<TyRecordingSyncControl>(Log, "entities");
-  Ref<TyRecordingSyncControl> Model = New<TyRecordingSyncControl>(Log, "model");
-  Ref<TyRecordingSyncControl> Outline = New<TyRecordingSyncControl>(Log, "outline");
-  Ref<TyRecordingSyncControl> Evaluator = New<TyRecordingSyncControl>(Log, "xpath");
   Ref<TyGatedProcessor> Processor = New<TyGatedProcessor>(New<CySyncThreadXMLProcessor>(
       New<CyMS6XPathProcessor>(), [] { return Ref<IyXOMProcessor>(New<CyMS6XOMProcessor>()); }));
   std::unique_ptr<TySyncThread> Thread;
@@ -313,6 +290,150 @@ TEST(SyncThread, StopWhileTheThreadProcesses) {
   // The pass was abandoned after the step; the ready step still ran.
   EXPECT_TRUE(F.Log.With("Open").empty());
   EXPECT_EQ(F.Log.With("SynchronizingReady").size(), 7u);
+}
+
+// An outline processor that reads the document as a slow parser does: one
+// read, then it waits until the test lets it go or its run is stopped, then
+// reads the rest. Like a Java processor it turns a failed read into an error
+// list rather than raising.
+class TySlowReadingXOMProcessor final : public CyXOMProcessor {
+ public:
+  std::mutex Lock;
+  std::condition_variable Changed;
+  bool Inside = false, Go = false;
+  Int64 BytesRead = 0;
+  std::string ReadFailure;
+
+  Ref<IXMLDOMDocument2> OpenXMLDOMDocument(const Ref<IyXMLInputData>& Input, Ref<IyXMLErrs>& XMLErrs) override {
+    const Ref<IyRewindableInputStream> Stream = Input->OpenRewindableInputStream();
+    std::vector<char> Buffer(1 << 16);
+    try {
+      Count(Stream->Read(Buffer.data(), Int64(Buffer.size())));
+      WaitForGoOrStop();
+      while (Count(Stream->Read(Buffer.data(), Int64(Buffer.size()))) > 0) {
+      }
+    } catch (const std::exception& E) {
+      {
+        std::lock_guard<std::mutex> L(Lock);
+        ReadFailure = typeid(E).name();
+      }
+      XMLErrs = New<CyXMLErrs>(Ref<IyXMLErr>(New<CyXMLErr>(u"", u"The input could not be read.", errError)));
+      return nullptr;
+    }
+    return New<CyMS6XOMProcessor>()->OpenXMLDOMDocument(Input, XMLErrs);
+  }
+  Ref<IyXOMInputTree> OpenXOMInputTreeFromXMLInputData(const Ref<IyXMLInputData>&, Ref<IyXMLErrs>&) override {
+    return nullptr;
+  }
+  Ref<IXMLDOMNode> Find(const Ref<IyXOMInputTree>&, Integer, Integer) override { return nullptr; }
+  Ref<IyFastStringList> GetAllAttributeNames(const Ref<IyXOMInputTree>&) override { return nullptr; }
+  Ref<IyFastStringList> GetAllElementNames(const Ref<IyXOMInputTree>&) override { return nullptr; }
+  Ref<IyProcessorInfo> getProcessorInfo() override { return nullptr; }
+
+ private:
+  Int64 Count(Int64 N) {
+    std::lock_guard<std::mutex> L(Lock);
+    BytesRead += N;
+    return N;
+  }
+  void WaitForGoOrStop() {
+    std::unique_lock<std::mutex> L(Lock);
+    Inside = true;
+    Changed.notify_all();
+    WakeMainThreadWaiters();
+    const auto Limit = std::chrono::steady_clock::now() + 5s;
+    while (!Go && std::chrono::steady_clock::now() < Limit) {
+      L.unlock();
+      bool Stopped = false;
+      try {
+        CyXYZ30::Check();
+      } catch (const CyXYZ30StoppedException&) {
+        Stopped = true;
+      }
+      L.lock();
+      if (Stopped) break;
+      Changed.wait_for(L, 1ms);
+    }
+  }
+};
+
+// A document of several of the snapshot stream's blocks, read by the slow
+// processor through the editor's input for workers, the outline visible.
+struct TySlowOutlineFixture : TySyncThreadFixture {
+  Ref<TySlowReadingXOMProcessor> Slow = New<TySlowReadingXOMProcessor>();
+  Int64 Bytes = 0;
+
+  TySlowOutlineFixture() {
+    String Text = u"<a>";
+    for (int I = 0; I < 3 * CyEditorRewindableInputStream__THREAD_SAFE__::BlockLines; ++I) Text += u"\n<b/>";
+    Text += u"</a>";
+    Bytes = Int64(Text.size());
+    Editor = MakeCompletionEditor(Text, New<CyURL>(UTF8ToCharStrict("file://" + (Dir / "big.xml").string())));
+    EditorControl->InputDataOrError = New<CyXMLInputDataOrError>(Editor->CreateXMLInputDataForWorker());
+    Evaluator->Active = false;
+    Processor = New<TyGatedProcessor>(
+        New<CySyncThreadXMLProcessor>(New<CyMS6XPathProcessor>(), [S = Slow] { return Ref<IyXOMProcessor>(S); }));
+  }
+  void WaitUntilReading() {
+    WaitServingMainThread([&] {
+      std::lock_guard<std::mutex> L(Slow->Lock);
+      return Slow->Inside;
+    });
+  }
+};
+
+// Stop during a long build: the build ends at its next read of the document
+// instead of reading it to the end, and what it built reaches no view.
+TEST(SyncThread, StopEndsALongBuildAtItsNextRead) {
+  TySlowOutlineFixture F;
+  F.Start();
+  F.WaitUntilReading();
+  F.Thread->Stop();
+  EXPECT_TRUE(F.Thread->getFinished());
+  EXPECT_GT(F.Slow->BytesRead, 0);
+  EXPECT_LT(F.Slow->BytesRead, F.Bytes);
+  EXPECT_NE(F.Slow->ReadFailure.find("CyXYZ30StoppedException"), std::string::npos) << F.Slow->ReadFailure;
+  EXPECT_TRUE(F.Log.With("Open").empty());
+  ASSERT_TRUE(F.Outline->ReadyParseError);
+  EXPECT_EQ(F.Outline->ReadyParseError->Get_errorCode(), 0);
+}
+
+// An edit while the thread reads the document: the read fails, and the pass
+// drops the error list the processor made of it (it would show a false
+// error); the views keep what they showed, and the next pass reads the new
+// text.
+TEST(SyncThread, AnEditDuringTheReadDropsThePass) {
+  TySlowOutlineFixture F;
+  F.Start();
+  F.WaitUntilReading();
+  F.Editor->Exec(NewEditorCMD(TxEditorCommand::cmdMoveCaretTo, {Int64(4), Int64(1), false, false}));
+  F.Editor->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"<c/>")}));
+  {
+    std::lock_guard<std::mutex> L(F.Slow->Lock);
+    F.Slow->Go = true;
+    F.Slow->Changed.notify_all();
+  }
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_NE(F.Slow->ReadFailure.find("CyEditorTextChangedException"), std::string::npos) << F.Slow->ReadFailure;
+  EXPECT_TRUE(F.Log.With("Open").empty());
+  EXPECT_EQ(F.Outline->ReadyParseError->Get_errorCode(), 0);
+
+  // The next pass, over the edited text, reads it all and opens the outline.
+  F.Log.Clear();
+  F.Slow->Inside = false;
+  F.Slow->ReadFailure.clear();
+  F.Slow->BytesRead = 0;
+  F.EditorControl->InputDataOrError = New<CyXMLInputDataOrError>(F.Editor->CreateXMLInputDataForWorker());
+  F.EditorControl->SyncID = 2;
+  F.EditorControl->FireText();
+  F.Clock->ServeUntilAsleep(true);
+  F.Clock->Advance(1500ms);
+  F.Clock->ServeUntilAsleep(false);
+  EXPECT_EQ(F.Slow->ReadFailure, "");
+  EXPECT_GE(F.Slow->BytesRead, F.Bytes + 4);
+  EXPECT_EQ(F.Log.With("Open"), (std::vector<std::string>{"outline OpenByXMLDOMDocument 2"}));
+  ASSERT_TRUE(F.Outline->OpenedDocument);
+  EXPECT_TRUE(F.Outline->OpenedDocument->Get_documentElement());
 }
 
 // The real editor's control over a JSON document: a route the document no

@@ -10,6 +10,7 @@
 #include "RecordingSyncControl.h"
 #include "Support/TempFolder.h"
 #include "Sync/SyncThreadXMLProcessor_y.h"
+#include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/MS6Processors_y.h"
 
 namespace {
@@ -123,6 +124,27 @@ TEST(SyncThreadXMLProcessor, NothingToPrepareTakesNoSnapshot) {
   F.Pass(u"//a", false, false);
   EXPECT_TRUE(F.Log.With("getXMLInputDataOrError").empty());
   EXPECT_FALSE(F.Processor->getXPathXMLDOMXPathList());
+}
+
+// Without the Java host (as in this binary) the Saxon-HE processors cannot
+// run: the outline's document and the evaluation report it as the views'
+// error instead of ending the program, and so does the user's XPath 3.1
+// choice, which gives no processor then.
+TEST(SyncThreadXMLProcessor, WithoutTheJavaHostTheViewsTellWhy) {
+  TyProcessorFixture F("a.xml", u"<a><b/></a>");
+  F.Processor =
+      New<CySyncThreadXMLProcessor>(nullptr, [] { return Ref<IyXOMProcessor>(New<CySaxonHE12XOMProcessor>()); });
+  F.Pass(u"//b", true, true);
+  const String Reason = u"The Java virtual machine is not running.";
+  EXPECT_FALSE(F.Processor->getXMLDOMDocument()->Get_documentElement());
+  EXPECT_EQ(F.Processor->getXMLDOMDocument()->Get_parseError()->Get_reason(), Reason);
+  EXPECT_FALSE(F.Processor->getXPathXMLDOMXPathList());
+  ASSERT_TRUE(F.Processor->getXPathXMLErrs());
+  EXPECT_EQ(F.Processor->getXPathXMLErrs()->getXMLErr(0)->getReason(), Reason);
+  EXPECT_FALSE(F.Processor->getXPathXPathErr());
+
+  // A Saxon-HE XPath processor given anyway fails the same way.
+  EXPECT_THROW(New<CySaxonHE12XPathProcessor>(u"3.1"), EJavaNotRunning);
 }
 
 // An evaluation error reported at a column but without an end: placed on

@@ -466,6 +466,11 @@ Ref<IyXMLInputData> TxEditor::CreateXMLInputDataWithoutContent() {
                                                       New<CyRewindableInputStreamNIL>());
 }
 
+Ref<IyXMLInputData> TxEditor::CreateXMLInputDataForWorker() {
+  return New<CyXMLInputDataFromRewindableInputStream>(
+      _MarkupDocument->getFiletype(), New<CyEditorRewindableInputStream__THREAD_SAFE__>(_MarkupDocument));
+}
+
 Ref<IyXOMInputTree> TxEditor::CreateXOMInputTree() {
   TyReadLock Held;
   const bool Main = IsProcessMainThread();

@@ -140,6 +140,12 @@ class TxEditor : public CyObject,
   virtual Ref<IyXMLInputData> CreateXMLInputData();
   virtual Ref<IyXMLInputData> CreateXMLInputDataWithoutContent();
   virtual Ref<IyXOMInputTree> CreateXOMInputTree();
+  // Main thread: input data for a worker that copies nothing now. The worker
+  // that reads it copies the text block by block under the read lock (a
+  // writer waits at most for one block); an edit after this call makes its
+  // next read raise CyEditorTextChangedException and stop the worker's run.
+  // The editor must outlive the reads.
+  virtual Ref<IyXMLInputData> CreateXMLInputDataForWorker();
   // The snapshot kept for unfocused readers (nil until one asked).
   Ref<CyEditorInMemory> getCachedSnapshot() {
     std::lock_guard<std::mutex> G(_LockEditorInMemoryGuard);

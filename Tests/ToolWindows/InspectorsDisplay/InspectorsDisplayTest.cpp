@@ -2,8 +2,8 @@
 // window manager, joined through the process-wide view synchronisation
 // manager and its sync thread: arrow keys move the caret and the Outline's
 // selected row follows; an XPath expression typed into the XPath window
-// shows its count and its rows. Screenshots are kept
-// (InspectorsDisplay-*.ppm in the working folder).
+// shows its count and its rows; without the Java host both windows tell so.
+// Screenshots are kept (InspectorsDisplay-*.ppm in the working folder).
 #include <gtest/gtest.h>
 
 #include "DisplayInput.h"
@@ -14,11 +14,14 @@
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorCMD_xT.h"
+#include "Windows/Views/QualityBar_y.h"
 #include "Windows/Views/XMLDOMNodeListBox_y.h"
 #include "Windows/Views/XMLErrorLabel_y.h"
 #include "Windows/Views/XMLOutline_y.h"
 #include "Windows/Views/XPathEditor_y.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLProcessor/JavaProcessors_y.h"
 #include "XMLProcessor/MS6Processors_y.h"
 
 namespace {
@@ -71,6 +74,17 @@ class InspectorsDisplay : public TyWindowManagerSuite<InspectorsDisplay> {
     Form.reset();
     StopWindowManager();
   }
+  // Types Expression into the XPath window's editor; Page: the window's page.
+  void TypeExpression(const char* Expression, Ref<IyXPathEvaluator>& Page) {
+    Page = XPath->XPathEvaluatorStack->getCurrentXPathEvaluator();
+    ASSERT_TRUE(Page);
+    TyXPathEditor* Editor = Page->geTyXPathEditor();
+    Editor->SetFocus();
+    ASSERT_TRUE(LoopFor([&] { return Editor->getIsFocusedControlOrAncestorOfFocusedControl(); }, 10));
+    TyInputScript Keys({{"type", "--delay", "60", Expression}});
+    ASSERT_TRUE(LoopFor([&] { return Keys.Done(); }, 20));
+    EXPECT_EQ(Keys.Failures(), 0);
+  }
   TyXMLOutline* OutlineView() {
     Ref<IyXMLOutlineWrapper> Page = Outline->XMLOutlineStack->getCurrentXMLOutlineWrapper();
     return Page ? Page->getXMLOutline() : nullptr;
@@ -107,21 +121,39 @@ TEST_F(InspectorsDisplay, TheOutlineFollowsTheCaretAndTheXPathWindowShowsItsNode
   SaveScreen("InspectorsDisplay-outline.ppm");
 
   // The expression typed into the XPath window's editor.
-  Ref<IyXPathEvaluator> Page = XPath->XPathEvaluatorStack->getCurrentXPathEvaluator();
-  ASSERT_TRUE(Page);
-  TyXPathEditor* Expression = Page->geTyXPathEditor();
-  Expression->SetFocus();
-  ASSERT_TRUE(LoopFor([&] { return Expression->getIsFocusedControlOrAncestorOfFocusedControl(); }, 10));
-  {
-    TyInputScript Keys({{"type", "--delay", "60", "//title"}});
-    ASSERT_TRUE(LoopFor([&] { return Keys.Done(); }, 20));
-    EXPECT_EQ(Keys.Failures(), 0);
-  }
+  Ref<IyXPathEvaluator> Page;
+  ASSERT_NO_FATAL_FAILURE(TypeExpression("//title", Page));
   ASSERT_TRUE(LoopFor([&] { return Page->getXMLErrorLabel()->getText() == u"3x"; }, 15))
       << CharToUTF8Lenient(Page->getXMLErrorLabel()->getText());
   EXPECT_EQ(Page->getXMLDOMNodeListBox()->getXMLDOMNodesCount(), 3);
   LoopFor([] { return false; }, 1);
   SaveScreen("InspectorsDisplay-xpath.ppm");
+}
+
+// This binary runs without the Java host: with the Saxon-HE processors the
+// Outline's bar and the XPath window tell so, and the program goes on.
+TEST_F(InspectorsDisplay, WithoutTheJavaHostTheWindowsTellWhy) {
+  bool Running = false;
+  Manager->StopSynchronizing(Running);
+  Manager->setSyncThreadProcessor(
+      New<CySyncThreadXMLProcessor>(nullptr, [] { return Ref<IyXOMProcessor>(New<CySaxonHE12XOMProcessor>()); }));
+  Manager->StartSynchronizing(true);
+  // The outline shows this version already: an edit makes it build again.
+  Editor->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u" ")}));
+  const String Reason = u"The Java virtual machine is not running.";
+  auto Bar = [&] {
+    Ref<IyXMLOutlineWrapper> P = Outline->XMLOutlineStack->getCurrentXMLOutlineWrapper();
+    return P && P->getQualityBar() ? P->getQualityBar()->getText() : String();
+  };
+  ASSERT_TRUE(LoopFor([&] { return Bar().find(Reason) != String::npos; }, 10)) << CharToUTF8Lenient(Bar());
+
+  Ref<IyXPathEvaluator> Page;
+  ASSERT_NO_FATAL_FAILURE(TypeExpression("//title", Page));
+  ASSERT_TRUE(LoopFor([&] { return Page->getXMLErrorLabel()->getText().find(Reason) != String::npos; }, 15))
+      << CharToUTF8Lenient(Page->getXMLErrorLabel()->getText());
+  EXPECT_EQ(Page->getXMLDOMNodeListBox()->getXMLDOMNodesCount(), 0);
+  LoopFor([] { return false; }, 1);
+  SaveScreen("InspectorsDisplay-nojava.ppm");
 }
 
 }  // namespace
