@@ -10,22 +10,6 @@ namespace {
 
 constexpr WORD FindAgainKey = 114;  // F3
 
-// The editor's selection as plain text with "\n" line breaks.
-String SelectionText(TxEditor& Editor) {
-  String Text = Editor.getSelectedText();
-  String Out;
-  Out.reserve(Text.size());
-  for (size_t I = 0; I < Text.size(); ++I) {
-    if (Text[I] == u'\r') {
-      Out += u'\n';
-      if (I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
-    } else {
-      Out += Text[I];
-    }
-  }
-  return Out;
-}
-
 }  // namespace
 
 TyDocumentCommands::TyDocumentCommands(TyDocumentWindows& Windows) : _Windows(Windows) {
@@ -48,11 +32,7 @@ TxSearchReplaceAllDialog* TyDocumentCommands::getSearchReplaceAllDialog() { retu
 TGoToLineDialog* TyDocumentCommands::getGoToLineDialog() { return GetGoToLineDialog(); }
 
 void TyDocumentCommands::TakeSelection(TyFindDialogBase* Dialog) {
-  TxEditor* E = FindActiveEditor();
-  if (!E || E->getSelectedTextIsEmpty()) return;
-  // The update first sets the boxes' whitespace escaping.
-  Dialog->DialogActionManagerWUpdate();
-  Dialog->FindWhat->setCurrentTextUnescaped(SelectionText(*E));
+  if (TxEditor* E = FindActiveEditor()) TakeFindTextFromSelection(*Dialog, *E);
 }
 
 void TyDocumentCommands::Find() {
