@@ -6,16 +6,16 @@
 // file, the preview and printing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <thread>
 
 #include "App/Commands/File_y.h"
-#include "App/Commands/FileTexts_y.h"
 #include "App/Commands/Files_y.h"
+#include "App/Commands/FileTexts_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Platform/Gui/FileDialog_y.h"
@@ -27,9 +27,9 @@
 #include "Sync/ToolHosts_y.h"
 #include "System/Utf_y.h"
 #include "Text/Blob_y.h"
-#include "Windows/Controls/PageControlW_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
 
@@ -420,8 +420,7 @@ struct TyRecordingBrowser final : IyToolsDefaultWebBrowser {
 
 TEST_F(DocumentCommand, ThePreviewOpensTheSavedDocumentItself) {
   const std::filesystem::path P = Docs / "p.xml";
-  Ref<IxFile> File =
-      Open(P, "<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?>\n<a/>");
+  Ref<IxFile> File = Open(P, "<?xml-stylesheet type=\"text/xsl\" href=\"s.xsl\"?>\n<a/>");
   EXPECT_TRUE(File->CanPreviewInDefaultBrowser());
   TyRecordingBrowser Browser;
   setToolsDefaultWebBrowser(&Browser);
@@ -435,8 +434,7 @@ TEST_F(DocumentCommand, ThePreviewOpensTheSavedDocumentItself) {
 TEST_F(DocumentCommand, TheLastActiveFileIsWrittenWithoutAServerPassword) {
   String Error;
   ASSERT_TRUE(Window->LoadBufferedInputStream(-1, u"ftp://user:secret@127.0.0.1/d/a.xml", true,
-                                              DocumentTestStream("<a/>"),
-                                              TyEditorPageOptions(), Error));
+                                              DocumentTestStream("<a/>"), TyEditorPageOptions(), Error));
   Active()->UpdateAfterActivation();
   EXPECT_EQ(LastActive(u"url"), u"ftp://user@127.0.0.1/d/a.xml");
   Ref<IxFile> Local = Open(Docs / "l.xml", "<l/>");
