@@ -17,6 +17,7 @@
 #include "Dialogs/LoginDialog_y.h"
 #include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/PreferencesDialogs_xT.h"
+#include "Dialogs/PrintDialog_y.h"
 #include "Dialogs/PrintProgress_y.h"
 #include "Dialogs/SaveAllFilesDialog_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
@@ -51,6 +52,7 @@ struct TyLocalFileDialogs {
   std::unique_ptr<TOpenFileDialog> Open;
   std::unique_ptr<TSaveFileDialog> Save;
   std::unique_ptr<TSaveFileDialogForXMLFiles> SaveForXMLFiles;
+  std::unique_ptr<TPrintDialog> Print;
 };
 TyLocalFileDialogs& LocalFileDialogs() {
   static TyLocalFileDialogs Dialogs;
@@ -153,6 +155,11 @@ TxSearchReplaceAllDialog* GetSearchReplaceAllDialog() {
 }
 TGoToLineDialog* GetGoToLineDialog() { return ObtainDialog<TGoToLineDialog>(DialogKindFrame); }
 TxPrintPageNotifier* GetPrintPageNotifierDialog() { return ObtainDialog<TxPrintPageNotifier>(DialogKindSingle); }
+TPrintDialog* GetPrintDialog() {
+  std::unique_ptr<TPrintDialog>& D = LocalFileDialogs().Print;
+  if (!D) D = std::make_unique<TPrintDialog>();
+  return D.get();
+}
 TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel) {
   return ObtainDialog<TySnippetsDialog>(DialogKindSizeable,
                                         [&](TySnippetsDialog& Dialog) { Dialog.setSnippetsModel(SnippetsModel); });

@@ -45,6 +45,7 @@ class TxSearchReplaceDialog;
 class TxSearchReplaceAllDialog;
 class TGoToLineDialog;
 class TxPrintPageNotifier;
+class TPrintDialog;
 class TySnippetsDialog;
 class TyShortcutsDialog;
 class TActionManagerW;
@@ -130,6 +131,8 @@ TGoToLineDialog* GetGoToLineDialog();
 // The print progress window (the editor's printing reaches it through
 // Windows/PrintPageNotifier_y's GetPrintPageNotifier).
 TxPrintPageNotifier* GetPrintPageNotifierDialog();
+// The print dialog: one shared instance, its page range kept between uses.
+TPrintDialog* GetPrintDialog();
 // Made sizeable, on the snippets model given at its making (nil: its own
 // model of "Snippets.xml").
 TySnippetsDialog* GetSnippetsDialog(TyModel* SnippetsModel);

@@ -505,3 +505,20 @@ void TxSearchReplaceAllDialog::ReplaceAllActionExecute(TBasicAction*) {
   // Never removes an underline itself: editing the box does.
   ReportReplaceErrors(QualityBar, Report, FindWhat, ReplaceWith);
 }
+
+void TakeFindTextFromSelection(TyFindDialogBase& Dialog, TxEditor& Editor) {
+  if (Editor.getSelectedTextIsEmpty()) return;
+  const String Text = Editor.getSelectedText();
+  String Out;
+  Out.reserve(Text.size());
+  for (size_t I = 0; I < Text.size(); ++I) {
+    if (Text[I] == u'\r') {
+      Out += u'\n';
+      if (I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
+    } else {
+      Out += Text[I];
+    }
+  }
+  Dialog.DialogActionManagerWUpdate();
+  Dialog.FindWhat->setCurrentTextUnescaped(Out);
+}

@@ -148,6 +148,12 @@ class TyFindDialogBase : public TyDialogWindow {
   TActionManagerW* _ActionManagerW = nullptr;
 };
 
+// An opener's step: with text selected in Editor, the dialog's action
+// update runs first (it sets the box's escaping of line breaks and tabs),
+// then the selection, line breaks as "\n", becomes the find box's text.
+// With nothing selected the box keeps its text.
+void TakeFindTextFromSelection(TyFindDialogBase& Dialog, TxEditor& Editor);
+
 class TxFindDialog final : public TyFindDialogBase {
  public:
   explicit TxFindDialog(TWinControl* Owner);

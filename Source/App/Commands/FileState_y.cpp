@@ -1,59 +1,165 @@
 // State, options, enabling queries, captions and status.
 #include "App/Commands/File_y.h"
 
+#include "App/Commands/Files_y.h"
+#include "App/Commands/FileTexts_y.h"
+#include "System/Exceptions_y.h"
+#include "Text/Encodings_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorCMD_xT.h"
+#include "Windows/Editor/EditorHyperlinks_xT.h"
+#include "Windows/Views/XMLElementNavigator_y.h"
+#include "Windows/Views/XMLErrorBar_y.h"
+#include "XML/Filetype_y.h"
+#include "XML/XMLFootprint_y.h"
+
+namespace {
+
+constexpr StringView ThisUnit = u"App\\Command_xT";
+
+// The page's child at Index, checked to be a T.
+template <class T>
+T* PageChild(TPageW* Page, Integer Index, Integer Line) {
+  if (Page == nullptr || Page->ControlCount() <= Index) RaiseAssertion(ThisUnit, Line);
+  T* Child = dynamic_cast<T*>(Page->Controls(Index));
+  if (Child == nullptr) RaiseAssertion(ThisUnit, Line);
+  return Child;
+}
+
+}  // namespace
+
+String IndentationStatusText(StringView Indentation) {
+  if (Indentation.empty() || Indentation.front() != u' ') {
+    // An indentation of no characters is spaces of width 0 (tabs always
+    // give one tab).
+    return Indentation.empty() ? String(u"0 Spaces") : String(u"1 Tab");
+  }
+  if (Indentation.size() == 1) return u"1 Space";
+  return FormatText(u"%d Spaces", {static_cast<Integer>(Indentation.size())});
+}
+
+TyArrayOfString TxFile::getStatus() {
+  TxEditor* E = getEditor();
+  const Ref<IyFiletype> Filetype = E->getMarkupDocument()->getFiletype();
+  if (Filetype->getID() == idBinary) return {u"Binary"};
+  const Ref<IyEncoding> Encoding = Filetype->getEncoding();
+  String EncodingText = Encoding->getName();
+  if (Filetype->getBOM()) EncodingText += u" (BOM)";
+  if (!Encoding->getSupported()) EncodingText += u"?";
+  return {FormatText(u"%d:%d", {E->getLine(), E->getLinepos()}),
+          E->getCharacterCodeUnderCursor(),
+          E->getIsDirty() ? String(u"Modified") : String(),
+          E->getOverwrite() ? String(u"Overwrite") : String(u"Insert"),
+          EncodingText,
+          IndentationStatusText(E->getIndentation()),
+          E->getPlatform(),
+          Filetype->getDisplayNameLong(u"defined by"),
+          E->getPanic() ? String(u"!") : String()};
+}
+
+// The page and its parts
+
+// A command object whose page has gone (closed, reloaded) has no editor:
+// the groups' list of the moment may still hold it and ask.
+TxEditor* TxFile::getEditor() { return _Page == nullptr ? nullptr : PageChild<TxEditor>(_Page, 0, 66); }
+TyXMLElementNavigator* TxFile::getXMLElementNavigator() { return PageChild<TyXMLElementNavigator>(_Page, 1, 68); }
+TyXMLErrorBar* TxFile::getXMLErrorBar() { return PageChild<TyXMLErrorBar>(_Page, 2, 70); }
+TPageW* TxFile::getPage() { return _Page; }
+
+// State
 
 bool TxFile::getIsActive() { return _Page->getIsActivePage(); }
-void TxFile::setIsActive(bool Value) {
-  (void)Value;
-  _Page->getPageControl()->setActivePage(_Page);
+void TxFile::setIsActive(bool) { _Page->getPageControl()->setActivePage(_Page); }
+bool TxFile::getIsFocused() { return getEditor()->Focused(); }
+bool TxFile::getIsBinary() { return getEditor()->getIsBinary(); }
+bool TxFile::getIsReadOnly() { return getEditor()->getIsReadOnly(); }
+String TxFile::getCaptionLong() { return getEditor()->getCaptionLong(); }
+String TxFile::getCaptionShortUSER() { return getEditor()->getCaptionShortUSER(); }
+
+// The per-document options
+
+TxIndentationOptions TxFile::getIndentationOptions() { return getEditor()->getIndentationOptions(); }
+void TxFile::setIndentationOptions(TxIndentationOptions Value) { getEditor()->setIndentationOptions(Value); }
+TxMarginOptions TxFile::getMarginOptions() { return getEditor()->getMarginOptions(); }
+void TxFile::setMarginOptions(TxMarginOptions Value) { getEditor()->setMarginOptions(Value); }
+TxTextOptions TxFile::getTextOptions() { return getEditor()->getTextOptions(); }
+void TxFile::setTextOptions(TxTextOptions Value) { getEditor()->setTextOptions(Value); }
+TxXMLCompletionOptions TxFile::getXMLCompletionOptions() { return getEditor()->getXMLCompletionOptions(); }
+void TxFile::setXMLCompletionOptions(TxXMLCompletionOptions Value) { getEditor()->setXMLCompletionOptions(Value); }
+TyXMLFormattingOptions TxFile::getXMLFormattingOptions() { return getEditor()->getXMLFormattingOptions(); }
+void TxFile::setXMLFormattingOptions(TyXMLFormattingOptions Value) { getEditor()->setXMLFormattingOptions(Value); }
+String TxFile::getXMLFormattingTextDefault() { return getEditor()->getXMLFormattingTextDefault(); }
+void TxFile::setXMLFormattingTextDefault(StringView Value) { getEditor()->setXMLFormattingTextDefault(Value); }
+String TxFile::getXMLFormattingTextPreserve() { return getEditor()->getXMLFormattingTextPreserve(); }
+void TxFile::setXMLFormattingTextPreserve(StringView Value) { getEditor()->setXMLFormattingTextPreserve(Value); }
+TyXMLLayoutOptions TxFile::getXMLLayoutOptions() { return getEditor()->getXMLLayoutOptions(); }
+void TxFile::setXMLLayoutOptions(TyXMLLayoutOptions Value) { getEditor()->setXMLLayoutOptions(Value); }
+bool TxFile::getIsXMLElementNavigatorVisible() { return getXMLElementNavigator()->Visible(); }
+void TxFile::setIsXMLElementNavigatorVisible(bool Value) {
+  getXMLElementNavigator()->SetVisible(Value && getEditor()->getFiletypeID() == idXML);
 }
-bool TxFile::getIsFocused() { return false; }
-bool TxFile::getIsBinary() { return false; }
-bool TxFile::getIsReadOnly() { return false; }
-TxIndentationOptions TxFile::getIndentationOptions() { return {}; }
-void TxFile::setIndentationOptions(TxIndentationOptions) {}
-TxMarginOptions TxFile::getMarginOptions() { return {}; }
-void TxFile::setMarginOptions(TxMarginOptions) {}
-TxTextOptions TxFile::getTextOptions() { return {}; }
-void TxFile::setTextOptions(TxTextOptions) {}
-TxXMLCompletionOptions TxFile::getXMLCompletionOptions() { return {}; }
-void TxFile::setXMLCompletionOptions(TxXMLCompletionOptions) {}
-TyXMLFormattingOptions TxFile::getXMLFormattingOptions() { return {}; }
-void TxFile::setXMLFormattingOptions(TyXMLFormattingOptions) {}
-String TxFile::getXMLFormattingTextDefault() { return {}; }
-void TxFile::setXMLFormattingTextDefault(StringView) {}
-String TxFile::getXMLFormattingTextPreserve() { return {}; }
-void TxFile::setXMLFormattingTextPreserve(StringView) {}
-TyXMLLayoutOptions TxFile::getXMLLayoutOptions() { return {}; }
-void TxFile::setXMLLayoutOptions(TyXMLLayoutOptions) {}
-bool TxFile::getIsXMLElementNavigatorVisible() { return false; }
-void TxFile::setIsXMLElementNavigatorVisible(bool) {}
-bool TxFile::getIsXMLErrorBarVisible() { return false; }
-void TxFile::setIsXMLErrorBarVisible(bool) {}
-bool TxFile::getIndentUsingSpaces() { return false; }
-void TxFile::setIndentUsingSpaces(bool) {}
-Integer TxFile::getIndentWidth() { return {}; }
-void TxFile::setIndentWidth(Integer) {}
-bool TxFile::CanReloadFromStream() { return false; }
-bool TxFile::CanReloadFromURL() { return false; }
-bool TxFile::CanSave() { return false; }
-bool TxFile::CanSaveToAnyPath() { return false; }
-bool TxFile::CanSaveToAnyURL() { return false; }
-bool TxFile::CanClose() { return false; }
-bool TxFile::CanFollowHyperlink() { return false; }
-bool TxFile::CanPrint() { return false; }
-bool TxFile::CanCopyPathToClipboard() { return false; }
-bool TxFile::CanCopyURLToClipboard() { return false; }
-bool TxFile::CanCopyXPath() { return false; }
-bool TxFile::CanPreviewInDefaultBrowser() { return false; }
-bool TxFile::CanScanForDTDsXSDs() { return false; }
-String TxFile::getCaptionLong() { return getEditor() != nullptr ? getEditor()->getCaptionLong() : String(); }
-String TxFile::getCaptionShortUSER() { return getEditor() != nullptr ? getEditor()->getCaptionShortUSER() : String(); }
-TyArrayOfString TxFile::getStatus() { return {}; }
-TxEditor* TxFile::getEditor() { return EditorOnPage(_Page); }
-TyXMLElementNavigator* TxFile::getXMLElementNavigator() { return {}; }
-TyXMLErrorBar* TxFile::getXMLErrorBar() { return {}; }
-TPageW* TxFile::getPage() { return _Page; }
+bool TxFile::getIsXMLErrorBarVisible() { return getXMLErrorBar()->Visible(); }
+void TxFile::setIsXMLErrorBarVisible(bool Value) {
+  getXMLErrorBar()->SetVisible(Value && getEditor()->getCanAutomaticValidate());
+}
+bool TxFile::getIndentUsingSpaces() { return getEditor()->getIndentUsingSpaces(); }
+void TxFile::setIndentUsingSpaces(bool Value) { getEditor()->setIndentUsingSpaces(Value); }
+Integer TxFile::getIndentWidth() { return getEditor()->getIndentWidth(); }
+void TxFile::setIndentWidth(Integer Value) {
+  TxEditor* E = getEditor();
+  E->setIndentWidth(Value);
+  E->setTabWidth(E->getIndentWidth());
+}
+
+void TxFile::GetPageOptions(TyEditorPageOptions& O) {
+  O.IsXMLElementNavigatorVisible = getIsXMLElementNavigatorVisible();
+  O.IsXMLErrorBarVisible = getIsXMLErrorBarVisible();
+  O.IndentationOptions = getIndentationOptions();
+  O.MarginOptions = getMarginOptions();
+  O.TextOptions = getTextOptions();
+  O.XMLCompletionOptions = getXMLCompletionOptions();
+  O.XMLFormattingOptions = getXMLFormattingOptions();
+  O.XMLFormattingTextDefault = getXMLFormattingTextDefault();
+  O.XMLFormattingTextPreserve = getXMLFormattingTextPreserve();
+  O.XMLLayoutOptions = getXMLLayoutOptions();
+  O.IndentUsingSpaces = getIndentUsingSpaces();
+  O.IndentWidth = getIndentWidth();
+}
+
+// The enabling queries of the document services
+
+bool TxFile::CanReloadFromStream() { return true; }
+bool TxFile::CanReloadFromURL() { return !getIsBinary() && !getEditor()->getIsUntitled(); }
+bool TxFile::CanSave() {
+  TxEditor* E = getEditor();
+  return !E->getIsBinary() && (E->getIsUntitled() || E->getIsDirty());
+}
+bool TxFile::CanSaveToAnyPath() { return !getIsBinary(); }
+bool TxFile::CanSaveToAnyURL() { return !getIsBinary(); }
+bool TxFile::CanPrint() { return !getIsBinary(); }
+bool TxFile::CanClose() { return true; }
+bool TxFile::CanFollowHyperlink() {
+  // The detector FollowHyperlink uses: the window's when it installs one.
+  TxEditor* E = getEditor();
+  Ref<IxObject> Target;
+  const bool Found = E->InputHooks.DetectHyperlink
+                         ? E->InputHooks.DetectHyperlink(*E, E->getLine(), E->getLinepos(), &Target)
+                         : EditorDetectHyperlink(*E, E->getLine(), E->getLinepos(), &Target);
+  return Found && Target;
+}
+bool TxFile::CanCopyPathToClipboard() {
+  return VariantToBoolean(getEditor()->Query(TxEditorQuery::cmdCanCopyPathToClipboard));
+}
+bool TxFile::CanCopyURLToClipboard() {
+  return VariantToBoolean(getEditor()->Query(TxEditorQuery::cmdCanCopyURLToClipboard));
+}
+bool TxFile::CanCopyXPath() { return getEditor()->getCanCopyXPath(); }
+bool TxFile::CanPreviewInDefaultBrowser() {
+  TxEditor* E = getEditor();
+  if (E->getFiletypeID() != idXML) return false;
+  const Ref<IyXMLFootprint> XML = E->getMarkupDocument()->getFiletype()->getAsXML();
+  return XML != nullptr && !XML->getXMLStylesheet().empty();
+}
+bool TxFile::CanScanForDTDsXSDs() { return true; }

@@ -13,6 +13,8 @@
 #include "Windows/Command_xI.h"
 
 class TxFiles;
+class TyFindDialogBase;
+struct TyEditorPageOptions;
 
 class TxFile final : public TxObject, public virtual IxFile {
  public:
@@ -41,6 +43,12 @@ class TxFile final : public TxObject, public virtual IxFile {
   void Generate(StringView Caption, StringView OutputFormat) override;
 
  private:
+  // Builds a new page in place of this one from the document's URL, or
+  // from Stream when given; the old page goes on success.
+  bool Reload(const Ref<IyBufferedInputStream>& Stream);
+  // The last active file of the workspace after an activation or Save As.
+  void RecordLastActive();
+
  public:
   // Saving (FileSave_y.cpp).
   bool Save(StringView URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL, String& Error) override;
@@ -51,6 +59,11 @@ class TxFile final : public TxObject, public virtual IxFile {
   bool SaveToURL(StringView URL) override;
 
  private:
+  // The tab's caption and image after a save.
+  void UpdatePageAfterSave();
+  // Whether another page holds the document of URL.
+  bool IsOpenElsewhere(StringView URL);
+
  public:
   // Find, replace, markers and navigation (FileFind_y.cpp).
   bool FindAnyText() override;
@@ -98,6 +111,9 @@ class TxFile final : public TxObject, public virtual IxFile {
   bool CanSelectElementByXMLAddressWithText() override;
 
  private:
+  // An opener's step: the editor's selection into the dialog's find box.
+  void TakeSelection(TyFindDialogBase* Dialog);
+
  public:
   // State, options, enabling queries, captions and status
   // (FileState_y.cpp).
@@ -152,6 +168,9 @@ class TxFile final : public TxObject, public virtual IxFile {
   TPageW* getPage() override;
 
  private:
+  // The twelve per-document options in the order a new page takes them.
+  void GetPageOptions(TyEditorPageOptions& Options);
+
   TxFiles* _Files;
   TPageW* _Page;
 };

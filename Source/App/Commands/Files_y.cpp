@@ -15,21 +15,6 @@ TxFiles* GInstalled = nullptr;
 
 }  // namespace
 
-String SelectionForFindBox(TxEditor& Editor) {
-  const String Text = Editor.getSelectedText();
-  String Out;
-  Out.reserve(Text.size());
-  for (size_t I = 0; I < Text.size(); ++I) {
-    if (Text[I] == u'\r') {
-      Out += u'\n';
-      if (I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
-    } else {
-      Out += Text[I];
-    }
-  }
-  return Out;
-}
-
 TxFiles::TxFiles() {
   const TyApplicationTemplates Templates = CreateApplicationTemplates();
   _FiletypeTemplates = Templates.FiletypeTemplates;
@@ -76,12 +61,7 @@ bool TxFiles::CanReplaceTextInOpenDocuments() {
 
 void TxFiles::ReplaceTextInOpenDocuments() {
   _SearchReplaceAllDialog = GetSearchReplaceAllDialog();
-  TxEditor* Editor = getActive()->getEditor();
-  if (Editor != nullptr && !Editor->getSelectedTextIsEmpty()) {
-    // The update first sets the boxes' whitespace escaping.
-    _SearchReplaceAllDialog->DialogActionManagerWUpdate();
-    _SearchReplaceAllDialog->FindWhat->setCurrentTextUnescaped(SelectionForFindBox(*Editor));
-  }
+  if (TxEditor* Editor = getActive()->getEditor()) TakeFindTextFromSelection(*_SearchReplaceAllDialog, *Editor);
   _SearchReplaceAllDialog->Show();
 }
 

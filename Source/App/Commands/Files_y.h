@@ -286,9 +286,6 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   Integer _IndentWidth = 4;
 };
 
-// The editor's selection as the find boxes take it: line breaks as "\n".
-String SelectionForFindBox(TxEditor& Editor);
-
 // Makes the command object, publishes it (`SetFilesInstance`, and as the
 // processors' open documents `SetOpenDocumentsInstance`) and installs the
 // factory of the document command objects (`SetFileFactory`); the start-up

@@ -33,11 +33,7 @@ TxSearchReplaceAllDialog* TyDocumentCommands::getSearchReplaceAllDialog() { retu
 TGoToLineDialog* TyDocumentCommands::getGoToLineDialog() { return GetGoToLineDialog(); }
 
 void TyDocumentCommands::TakeSelection(TyFindDialogBase* Dialog) {
-  TxEditor* E = FindActiveEditor();
-  if (!E || E->getSelectedTextIsEmpty()) return;
-  // The update first sets the boxes' whitespace escaping.
-  Dialog->DialogActionManagerWUpdate();
-  Dialog->FindWhat->setCurrentTextUnescaped(SelectionForFindBox(*E));
+  if (TxEditor* E = FindActiveEditor()) TakeFindTextFromSelection(*Dialog, *E);
 }
 
 void TyDocumentCommands::Find() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "App/Commands/FileTexts_y.h"
 #include "App/Window/DocumentCommands_y.h"
 #include "App/Window/FileCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
@@ -463,6 +464,11 @@ int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   TyPreferencesCommands Commands(Windows);
   TyFileCommands FileCommands(Windows);
   Commands.AddCommand(u"SaveAll", [&FileCommands] { return FileCommands.SaveAllWithAsking(); });
+  // The document command's print: the print dialog, then the editor prints.
+  Commands.AddCommand(u"Print", [&Commands] {
+    TyDocumentWindow* W = Commands.ActiveWindow();
+    return W != nullptr && PrintWithDialog(W->Editor());
+  });
   // The file commands' keys in the shortcuts list (the windows answer the
   // keys themselves, through CommandKeys below).
   Commands.AddListedCommand(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [&] { FileCommands.LoadFromAnyPath(); });
