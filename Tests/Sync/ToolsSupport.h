@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Support/NullCommands.h"
 #include "Sync/ToolHosts_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Editor/Editor_xT.h"
 
 // The active document: its editor, nothing else.
-class TyToolsActiveFile final : public TxObject, public virtual IxFile {
+class TyToolsActiveFile final : public TxFileNil {
  public:
   explicit TyToolsActiveFile(TxEditor* Editor) : _Editor(Editor) {}
   void CheckReloadFromURLNeeded() override {}
@@ -39,7 +40,7 @@ class TyToolsActiveFile final : public TxObject, public virtual IxFile {
 };
 
 // The open documents: the one active editor, or none (the null document).
-class TyToolsFiles final : public TxObject, public virtual IxFiles {
+class TyToolsFiles final : public TyNullFiles {
  public:
   explicit TyToolsFiles(TxEditor* Editor) : _Active(Editor ? Ref<IxFile>(New<TyToolsActiveFile>(Editor)) : FileNil()) {}
   Ref<IxFile> getActive() override { return _Active; }

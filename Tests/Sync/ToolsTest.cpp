@@ -10,6 +10,7 @@
 #include <map>
 
 #include "RecordingToolWindows.h"
+#include "Support/NullCommands.h"
 #include "Support/TempFolder.h"
 #include "Sync/Tools_y.h"
 #include "Sync/ToolsUA_y.h"
@@ -33,7 +34,7 @@ std::string ToolsTestStreamText(const Ref<IyBufferedInputStream>& S) {
 }
 
 // One open document over an editor, on a page.
-class TyToolsTestFile final : public TxObject, public virtual IxFile {
+class TyToolsTestFile final : public TxFileNil {
  public:
   TyToolsTestFile(TxEditor* Editor, TPageW* Page) : Editor(Editor), Page(Page) {}
   void CheckReloadFromURLNeeded() override {}
@@ -61,7 +62,7 @@ class TyToolsTestFile final : public TxObject, public virtual IxFile {
 };
 
 // The open documents: editors in order, one of them active (0: none).
-class TyToolsTestFiles final : public TxObject, public virtual IxFiles {
+class TyToolsTestFiles final : public TyNullFiles {
  public:
   Ref<IxFile> getActive() override { return getFiles(Active); }
   Integer getCount() override { return static_cast<Integer>(Editors.size()); }

@@ -9,6 +9,7 @@
 
 #include "Collections/StringDictionary_y.h"
 #include "Collections/StringList_y.h"
+#include "Support/NullCommands.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 
@@ -19,7 +20,7 @@ inline std::vector<std::string>& CommandLog() {
   return Log;
 }
 
-class TyTestFile final : public TxObject, public virtual IxFile {
+class TyTestFile final : public TxFileNil {
  public:
   explicit TyTestFile(TPageW* Page) : _Page(Page) {}
   void CheckReloadFromURLNeeded() override { CommandLog().push_back("CheckReload"); }
@@ -50,7 +51,7 @@ class TyTestFile final : public TxObject, public virtual IxFile {
   TPageW* _Page;
 };
 
-class TyTestFiles final : public TxObject, public virtual IxFiles {
+class TyTestFiles final : public TyNullFiles {
  public:
   Ref<IxFile> getActive() override { return EditorGroups()->getActiveFile(); }
   Integer getCount() override { return EditorGroups()->getFileCount(); }

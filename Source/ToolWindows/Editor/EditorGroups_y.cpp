@@ -230,6 +230,7 @@ void CyKOLVO::Update() {
   }
   if (_BusyNoUpdate != 0 || _BusyUpdate != 1) RaiseAssertion(u"EditorGroups_y", 236);
   _BusyUpdate = 0;
+  if (OnFilesUpdated) OnFilesUpdated();
 }
 
 void CyKOLVO::BeginNoUpdate() {

@@ -155,6 +155,9 @@ class CyKOLVO final : public CyObject, public virtual IyKOLVO {
   // How windows of groups 2 and 3 are shown and hidden (the window
   // registry's Show with focus and Hide unless set).
   std::function<void(const Ref<IyWindowManagerWindowID>& WindowID, bool Show)> ShowOrHideWindow;
+  // Called after each renumbering of the documents (the command layer
+  // follows the open documents' texts with it).
+  std::function<void()> OnFilesUpdated;
 
  private:
   // Puts the registered tab controls in group order (by editor window id).

@@ -74,14 +74,15 @@ TEST_F(EditorGroupsTest, WithoutGroupsEverythingIsEmpty) {
   EXPECT_EQ(G->getActiveEditorToolWindow(), nullptr);
   EXPECT_THROW(G->ChangeVisibleFileGroups(2), EAssertionFailed);
   EXPECT_THROW(G->ChangeVisibleFileGroups(4), EAssertionFailed);
-  // The null document answers no to everything and does nothing.
+  // The null document answers no to every query; a command reaching it
+  // fails with a catchable error.
   const Ref<IxFile> Nil = G->getFiles(1);
   EXPECT_EQ(Nil, FileNil());
   EXPECT_FALSE(Nil->CanClose());
-  EXPECT_FALSE(Nil->Close());
+  EXPECT_THROW(Nil->Close(), CyNoDocumentException);
   EXPECT_FALSE(Nil->CanGenerate());
   Nil->setIsActive(true);
-  Nil->Generate(u"x", u"xsd");
+  EXPECT_THROW(Nil->Generate(u"x", u"xsd"), CyNoDocumentException);
   EXPECT_FALSE(Nil->getIsActive());
   EXPECT_EQ(Nil->getEditor(), nullptr);
   EXPECT_EQ(Nil->getPage(), nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Gui/TaskDialog_y.h"
+#include "Support/NullCommands.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Errors/ToolWindowPages_y.h"
 #include "Windows/Command_xI.h"
@@ -17,7 +18,7 @@
 
 // The application commands with every operation the tool windows do not
 // use answering nothing; tests override what they observe.
-class CyFilesStub : public TxObject, public virtual IxFiles {
+class CyFilesStub : public TyNullFiles {
  public:
   Ref<IxFile> getActive() override { return FileNil(); }
   Integer getCount() override { return 0; }

@@ -1,6 +1,7 @@
 // The whole program's start-up: every layer that has start-up steps.
 #include <iterator>
 
+#include "App/Commands/Files_y.h"
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -65,6 +66,12 @@ void StartupUpToAll() {
   RegisterErrorsToolWindows();
   OnShutdown(UnregisterErrorsToolWindows);
   RegisterViewToolWindowClasses();
+  // The command layer: the application command object, published for the
+  // windows, the tools and the processors' readers, with the factory of the
+  // editor pages' document objects. Before the editor groups go at
+  // shut-down, which run their last renumbering without it.
+  InstallFilesInstance();
+  OnShutdown(UninstallFilesInstance);
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });

@@ -1,0 +1,157 @@
+// TxFile: the command object of one open document, a light wrapper over
+// its editor page (`IxFile`). The editor groups make one per page through
+// the factory `InstallFilesInstance` sets (App/Commands/Files_y.h); it is
+// valid only while its page exists: after CloseWithoutAsking and after a
+// reload its page is gone, and callers ask `TxFiles` for the document
+// again. Everything is read from the page each time: its editor (child 0),
+// element navigator (child 1) and error bar (child 2). The definitions are
+// split by family over the File*_y.cpp files named in each section below.
+//
+// Main thread only.
+#pragma once
+
+#include "Windows/Command_xI.h"
+
+class TxFiles;
+
+class TxFile final : public TxObject, public virtual IxFile {
+ public:
+  // Files gives the events and the reload bracket; neither is owned.
+  TxFile(TxFiles* Files, TPageW* Page) : _Files(Files), _Page(Page) {}
+
+  // The document's life: notifications, reload, close, services
+  // (File_y.cpp).
+  void CheckReloadFromURLNeeded() override;
+  void UpdateAfterActivation() override;
+  void UpdateAfterSave() override;
+  void UpdateAfterSaveAs() override;
+  bool ReloadFromBufferedInputStream(const Ref<IyBufferedInputStream>& BufferedInputStream) override;
+  bool ReloadFromURL() override;
+  bool ReloadFromURLWithoutAsking() override;
+  bool Close() override;
+  bool CloseWithoutAsking() override;
+  bool FollowHyperlink() override;
+  bool Print() override;
+  bool CopyPathToClipboard() override;
+  bool CopyURLToClipboard() override;
+  bool CopyXPath() override;
+  bool FileIsSaved(StringView Format, const TyArrayOfString& Args) override;
+  bool PreviewInDefaultBrowser() override;
+  bool CanGenerate() override;
+  void Generate(StringView Caption, StringView OutputFormat) override;
+
+ private:
+ public:
+  // Saving (FileSave_y.cpp).
+  bool Save(StringView URL, bool BOM, const Ref<IyEncoding>& Encoding, StringView NL, String& Error) override;
+  bool Save(bool MustBeLocal) override;
+  bool SaveToAnyPath(StringView Caption) override;
+  bool SaveToPath(StringView Path) override;
+  bool SaveToAnyURL(StringView Caption, TyModel* ServersModel) override;
+  bool SaveToURL(StringView URL) override;
+
+ private:
+ public:
+  // Find, replace, markers and navigation (FileFind_y.cpp).
+  bool FindAnyText() override;
+  bool FindPreviousText() override;
+  bool FindNextText() override;
+  bool GoToAnyLine() override;
+  bool SearchAndReplaceAnyText() override;
+  void CreateMarker(const Ref<IyXMLLocation>& Location, bool Visible, const Ref<IyXMLErr>& XMLErr,
+                    Ref<IyGUID>& Marker) override;
+  void CreateMarker(const Ref<IyXMLErr>& XMLErr, bool Visible, Ref<IyGUID>& Marker) override;
+  void CreateMarker(const Ref<IyXMLErr>& XMLErr, bool Visible, Ref<IyGUID>& Marker,
+                    Ref<IyXMLErr>& XMLErrImproved) override;
+  void DestroyAllMarkers() override;
+  void UpdateFiletypeAfterChangeInSettings() override;
+  bool CanSearch(StringView SearchWhat) override;
+  bool CanReplace(StringView SearchWhat, StringView ReplaceWith) override;
+  bool CanReplaceAll(StringView SearchWhat, StringView ReplaceWith) override;
+  bool CanReplaceRest(StringView SearchWhat, StringView ReplaceWith) override;
+  bool Search(StringView SearchWhat, bool CaseSensitive, Integer Direction, bool RegExpr, bool WholeWordOnly,
+              bool WrapAround, TxEditorSearchReport& Report) override;
+  bool Replace(StringView SearchWhat, StringView ReplaceWith, bool CaseSensitive, Integer Direction, bool RegExpr,
+               bool WholeWordOnly, bool WrapAround, TxEditorSearchReport& Report) override;
+  bool ReplaceAll(StringView SearchWhat, StringView ReplaceWith, bool CaseSensitive, bool RegExpr, bool WholeWordOnly,
+                  TxEditorReplaceReport& Report) override;
+  bool ReplaceRest(StringView SearchWhat, StringView ReplaceWith, bool CaseSensitive, Integer Direction, bool RegExpr,
+                   bool WholeWordOnly, TxEditorReplaceReport& Report) override;
+  void ClearAllBookmarks() override;
+  void CreateBookmark(Integer Bookmark) override;
+  void GoToBookmark(Integer Bookmark) override;
+  void GoToBeginOfCurrentElement() override;
+  void GoToEndOfCurrentElement() override;
+  void SelectCurrentElement() override;
+  void SelectElementByXMLAddressWithText(const Ref<IyXMLAddress>& XMLAddressWithText) override;
+  bool CanFindAnyText() override;
+  bool CanFindPreviousText() override;
+  bool CanFindNextText() override;
+  bool CanGoToAnyLine() override;
+  bool CanSearchAndReplaceAnyText() override;
+  bool CanClearAllBookmarks() override;
+  bool CanCreateBookmark(Integer Bookmark) override;
+  bool CanGoToBookmark(Integer Bookmark) override;
+  bool CanGoToBeginOfCurrentElement() override;
+  bool CanGoToEndOfCurrentElement() override;
+  bool CanSelectCurrentElement() override;
+  bool CanSelectElementByXMLAddressWithText() override;
+
+ private:
+ public:
+  // State, options, enabling queries, captions and status
+  // (FileState_y.cpp).
+  bool getIsActive() override;
+  void setIsActive(bool Value) override;
+  bool getIsFocused() override;
+  bool getIsBinary() override;
+  bool getIsReadOnly() override;
+  TxIndentationOptions getIndentationOptions() override;
+  void setIndentationOptions(TxIndentationOptions Value) override;
+  TxMarginOptions getMarginOptions() override;
+  void setMarginOptions(TxMarginOptions Value) override;
+  TxTextOptions getTextOptions() override;
+  void setTextOptions(TxTextOptions Value) override;
+  TxXMLCompletionOptions getXMLCompletionOptions() override;
+  void setXMLCompletionOptions(TxXMLCompletionOptions Value) override;
+  TyXMLFormattingOptions getXMLFormattingOptions() override;
+  void setXMLFormattingOptions(TyXMLFormattingOptions Value) override;
+  String getXMLFormattingTextDefault() override;
+  void setXMLFormattingTextDefault(StringView Value) override;
+  String getXMLFormattingTextPreserve() override;
+  void setXMLFormattingTextPreserve(StringView Value) override;
+  TyXMLLayoutOptions getXMLLayoutOptions() override;
+  void setXMLLayoutOptions(TyXMLLayoutOptions Value) override;
+  bool getIsXMLElementNavigatorVisible() override;
+  void setIsXMLElementNavigatorVisible(bool Value) override;
+  bool getIsXMLErrorBarVisible() override;
+  void setIsXMLErrorBarVisible(bool Value) override;
+  bool getIndentUsingSpaces() override;
+  void setIndentUsingSpaces(bool Value) override;
+  Integer getIndentWidth() override;
+  void setIndentWidth(Integer Value) override;
+  bool CanReloadFromStream() override;
+  bool CanReloadFromURL() override;
+  bool CanSave() override;
+  bool CanSaveToAnyPath() override;
+  bool CanSaveToAnyURL() override;
+  bool CanClose() override;
+  bool CanFollowHyperlink() override;
+  bool CanPrint() override;
+  bool CanCopyPathToClipboard() override;
+  bool CanCopyURLToClipboard() override;
+  bool CanCopyXPath() override;
+  bool CanPreviewInDefaultBrowser() override;
+  bool CanScanForDTDsXSDs() override;
+  String getCaptionLong() override;
+  String getCaptionShortUSER() override;
+  TyArrayOfString getStatus() override;
+  TxEditor* getEditor() override;
+  TyXMLElementNavigator* getXMLElementNavigator() override;
+  TyXMLErrorBar* getXMLErrorBar() override;
+  TPageW* getPage() override;
+
+ private:
+  TxFiles* _Files;
+  TPageW* _Page;
+};

@@ -1,0 +1,307 @@
+// TxFiles: the application-wide command object behind `IxFiles`. One
+// instance for the process, made and published by the start-up routine
+// (`SetFilesInstance`); every menu item, tool window and automation call
+// that does not concern a single document goes through it. It does not own
+// the open documents: the editor groups' pages do, and the `IxFile` objects
+// it hands out (`TxFile`, App/Commands/File_y.h) are light wrappers over
+// them, made anew whenever the groups' pages changed.
+//
+// It keeps the editor defaults every new page receives, the new-document
+// templates, the dialogs its commands obtained from the dialog registry
+// (the registry owns them), the nesting counters of the suspension brackets
+// and one handler for each of eight events. The definitions are split by
+// family over the Files*_y.cpp files named in each section below.
+//
+// Main thread only.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "Markup/MarkupDocument_xI.h"
+#include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "Windows/Command_xI.h"
+#include "XMLProcessor/FileInMemory_y.h"
+
+class TxAssignSchemaDialog;
+class TOpenURLDialog;
+class TxSearchReplaceAllDialog;
+
+// The texts of the open commands.
+inline constexpr StringView OpenFileTitle = u"Open File";
+inline constexpr StringView SaveTemplateCopyTitle = u"Save Copy of Template";
+inline constexpr StringView NoEditorWindowMessage = u"No editor window is open.";
+
+class TxFiles final : public TxObject, public virtual IxFiles {
+ public:
+  TxFiles();
+  ~TxFiles() noexcept override;
+  TxFiles(const TxFiles&) = delete;
+  TxFiles& operator=(const TxFiles&) = delete;
+
+  // The application-wide commands, the documents and the events
+  // (Files_y.cpp).
+  void ActivateEvent() override;
+  void DeactivateEvent() override;
+  bool CanToggleAlwaysOnTop() override;
+  bool IsAlwaysOnTop() override;
+  void ToggleAlwaysOnTop() override;
+  bool CanToggleFullScreen() override;
+  bool IsFullScreen() override;
+  void ToggleFullScreen() override;
+  void EditorBeginBlockUpdate(TxEditorBlockUpdates EditorBlockUpdates) override;
+  void EditorEndBlockUpdate(TxEditorBlockUpdates EditorBlockUpdates) override;
+  void EditorGoToLine(Integer Line, Integer Linepos) override;
+  bool CanReplaceTextInOpenDocuments() override;
+  void ReplaceTextInOpenDocuments() override;
+  Ref<IxFile> getActive() override;
+  Integer getCount() override;
+  Ref<IxFile> getFiles(Integer Index) override;
+  Ref<IyTemplateGroup> getFiletypeTemplates() override;
+  Ref<IyTemplateGroup> getFixedTemplates() override;
+  Ref<IyTemplateFile> getNewFileTemplate() override;
+  Ref<IyTemplateGroup> getUserTemplates() override;
+  TxFilesFiletypeEvent getOnOpen() override;
+  void setOnOpen(TxFilesFiletypeEvent Event) override;
+  TxFilesFiletypeEvent getOnOpenWithTemplate() override;
+  void setOnOpenWithTemplate(TxFilesFiletypeEvent Event) override;
+  TxFilesURLEvent getOnOpenProject() override;
+  void setOnOpenProject(TxFilesURLEvent Event) override;
+  TxFilesURLEvent getOnOpenZip() override;
+  void setOnOpenZip(TxFilesURLEvent Event) override;
+  TxFilesGUIDFiletypeEvent getOnReopen() override;
+  void setOnReopen(TxFilesGUIDFiletypeEvent Event) override;
+  TxFilesGUIDFiletypeEvent getOnSave() override;
+  void setOnSave(TxFilesGUIDFiletypeEvent Event) override;
+  TxFilesSaveAsEvent getOnSaveAs() override;
+  void setOnSaveAs(TxFilesSaveAsEvent Event) override;
+  TxFilesFiletypeEvent getOnClose() override;
+  void setOnClose(TxFilesFiletypeEvent Event) override;
+  // The twelve editor defaults as the editor window's loads take them.
+  TyEditorPageOptions getEditorPageOptions();
+
+ private:
+  Ref<IyTemplateGroup> _FiletypeTemplates;
+  Ref<IyTemplateGroup> _FixedTemplates;
+  Ref<IyTemplateFile> _NewFileTemplate;
+  Ref<IyTemplateGroup> _UserTemplates;
+  TxSearchReplaceAllDialog* _SearchReplaceAllDialog = nullptr;
+  TxFilesFiletypeEvent _OnOpen;
+  TxFilesFiletypeEvent _OnOpenWithTemplate;
+  TxFilesURLEvent _OnOpenProject;
+  TxFilesURLEvent _OnOpenZip;
+  TxFilesGUIDFiletypeEvent _OnReopen;
+  TxFilesGUIDFiletypeEvent _OnSave;
+  TxFilesSaveAsEvent _OnSaveAs;
+  TxFilesFiletypeEvent _OnClose;
+
+ public:
+  // Opening and loading (FilesOpen_y.cpp).
+  bool CanLoadTemplate() override;
+  bool LoadOrReloadBufferedInputStream(StringView BaseURL, bool BaseURLIsReal,
+                                       const Ref<IyBufferedInputStream>& BufferedInputStream,
+                                       const Ref<IyFiletype>& Filetype) override;
+  bool LoadTemplate(StringView URL, TyModel* ServersModel, String& Error) override;
+  bool LoadTemplateZip(StringView URL, TyModel* ServersModel, String& Error) override;
+  bool LoadText(StringView Text) override;
+  bool OpenURLs(const Ref<IyPageIndex_GLOBAL_>& PageIndex_GLOBAL_, const TyArrayOfString& URLs) override;
+  bool OpenURLs(const Ref<IyPageIndex_GLOBAL_>& PageIndex_GLOBAL_, const Ref<IyFastObjectList<IyURL>>& URLs) override;
+  bool OpenURLs(const TyArrayOfString& URLs) override;
+  bool OpenURL(const Ref<IyPageIndex_GLOBAL_>& PageIndex_GLOBAL_, StringView URL, String& Error,
+               const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) override;
+  bool OpenURL(StringView URL, String& Error, const Ref<IyUTF8ToCharErrorHandler>& ErrorHandler) override;
+  bool OpenURL(StringView URL, TyXMLErrSeverity ErrSeverity, bool HyperAllowed, const Ref<IyGUID>& Marker,
+               bool MarkerVisible, bool FocusEditor, String& Error) override;
+  bool LoadFromAnyPath() override;
+  bool LoadFromAnyURL() override;
+  bool LoadFromServer(TyModel* ServersModel) override;
+  bool OpenFolder(StringView URL) override;
+  bool OpenZip(StringView URL) override;
+  bool CanLoadFromAnyPath() override;
+  bool CanLoadFromAnyURL() override;
+  bool CanLoadFromServer() override;
+  bool CanOpenFolder() override;
+  bool CanOpenZip() override;
+  bool CanOpen() override;
+
+  // Copies a file to To through the atomic save: what was at To stays when
+  // the copy fails. Raises the file systems' errors.
+  static void CopyThroughAtomicSave(const Ref<IyURL>& From, const Ref<IyURL>& To);
+
+ private:
+  TxAssignSchemaDialog* _AssignSchemaDialog = nullptr;
+  TOpenURLDialog* _OpenURLDialog = nullptr;
+
+ public:
+  // Suspension brackets (FilesSuspend_y.cpp).
+  void BeginNoAutomaticValidation(bool& AutomaticValidationREM) override;
+  void EndNoAutomaticValidation(bool AutomaticValidationREM) override;
+  void BeginNoLayoutAndPaint() override;
+  void EndNoLayoutAndPaint() override;
+  void BeginNoPaint() override;
+  void EndNoPaint() override;
+  // The reload bracket of a document (not part of IxFiles): while it is
+  // open, a page's check for changes on disk does nothing.
+  void BeginReloading();
+  void EndReloading();
+  bool getIsReloading();
+
+ private:
+  Integer _AutomaticValidationCount = 0;
+  Integer _Reloading = 0;
+
+ public:
+  // Finding open documents and reading their texts (FilesFind_y.cpp).
+  bool Find(StringView URL, Integer& Index) override;
+  bool Find(const Ref<IyURL>& URL, Integer& Index) override;
+  bool OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) override;
+  bool OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputDataWithoutContent) override;
+  bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) override;
+  // Takes the open documents' texts from the editor groups' pages as they
+  // are now; the groups call it after each renumbering (main thread).
+  void UpdateOpenDocuments();
+
+ private:
+  // One open document as the processors' readers see it, with the
+  // snapshot of its text kept while the document is unchanged.
+  struct TyOpenDocument {
+    Ref<IxMarkupDocument> Document;
+    Ref<CyEditorInMemory> Snapshot;
+    Int64 SnapshotID = 0;
+  };
+  // The document whose file type has URL (any thread); nil when none.
+  Ref<IxMarkupDocument> FindOpenDocument(const Ref<IyURL>& URL);
+  // The snapshot of the document's current text. Raises
+  // CyEditorBusyException on a worker when the document's read lock is
+  // busy.
+  Ref<CyEditorInMemory> Snapshot(const Ref<IxMarkupDocument>& Document);
+  std::mutex _OpenDocumentsLock;
+  std::vector<TyOpenDocument> _OpenDocuments;
+
+ public:
+  // Saving and closing all documents, and projects (FilesSaveClose_y.cpp).
+  bool SaveAll() override;
+  bool SaveAllWithAsking(bool SaveActive) override;
+  bool CloseAll(bool CloseActive, bool AppTerminating) override;
+  bool CloseAllWithoutAsking(bool CloseActive, bool AppTerminating) override;
+  bool NewProject() override;
+  bool OpenAnyProject() override;
+  bool OpenProject(const Ref<IyURL>& ProjectURL) override;
+  bool SaveProjectAs() override;
+  bool SaveProjectAs(const Ref<IyURL>& ProjectURL, String& Error) override;
+  bool SaveProjectIfUntitled() override;
+  bool CloseProject() override;
+  bool CanSaveAll() override;
+  bool CanCloseAll() override;
+  bool CanCloseAllButActive() override;
+  bool CanNewProject() override;
+  bool CanOpenAnyProject() override;
+  bool CanOpenProject() override;
+  bool CanSaveProjectAs() override;
+  bool CanCloseProject() override;
+
+ private:
+ public:
+  // Table conversions, document tools and markers (FilesTools_y.cpp).
+  void ConvertCSVToXML(TyModel* ServersModel) override;
+  void ConvertCSVToXML(const Ref<IyImportCSVScenario>& CSVScenario, const Ref<IyURL>& CSVURL) override;
+  void ConvertCSVToXML(StringView CSVScenarioName, const Ref<IyURL>& CSVURL) override;
+  void ConvertExcelToXML(TyModel* ServersModel) override;
+  void ConvertExcelToXML(const Ref<IyImportExcelScenario>& ExcelScenario, const Ref<IyURL>& ExcelURL) override;
+  void ConvertExcelToXML(StringView ExcelScenarioName, const Ref<IyURL>& ExcelURL) override;
+  bool CanCheckWellformedness() override;
+  void CheckWellformedness() override;
+  bool CanValidate() override;
+  void Validate() override;
+  bool CanValidateAll() override;
+  void ValidateAll() override;
+  bool CanValidateURL(const Ref<IyURL>& URL) override;
+  void ValidateURL(const Ref<IyURL>& URL) override;
+  bool CanXSLTransform() override;
+  void XSLTransform() override;
+  bool CanSetupXSLTransformation() override;
+  void SetupXSLTransformation() override;
+  bool CanFormatAll() override;
+  void FormatAll() override;
+  bool CanOpenSchemaViewerDialog() override;
+  void OpenSchemaViewerDialog() override;
+  void CreateMarker(StringView URL, const Ref<IyXMLLocation>& Location, bool Visible, const Ref<IyXMLErr>& XMLErr,
+                    Ref<IyGUID>& Marker) override;
+  void CreateMarker(const Ref<IyXMLErr>& XMLErr, bool Visible, Ref<IyGUID>& Marker,
+                    Ref<IyXMLErr>& XMLErrImproved) override;
+  void CreateMarker(const Ref<IyXMLErr>& XMLErr, bool Visible, Ref<IyGUID>& Marker) override;
+  void DestroyAllMarkers(StringView URL) override;
+  void UpdateFiletypeAfterChangeInSettings() override;
+  bool CanConvertCSVToXML() override;
+  bool CanConvertExcelToXML() override;
+
+ private:
+  // Opens a converter's result as a new page from the conversion template.
+  void OpenConversionResult(const Ref<IyParameters>& Parameters);
+  // Whether Excel workbooks can be read: 0 not asked yet, 1 yes, -1 no.
+  Integer _CanConvertExcelToXML = 0;
+
+ public:
+  // Transformation scenarios and the XML catalog file
+  // (FilesScenarios_y.cpp).
+  Ref<IyStringDictionary> GetXMLScenarios() override;
+  Ref<IyStringDictionary> GetXSLTScenarios() override;
+  void CleanUpXMLScenarios() override;
+  void CleanUpXSLTScenarios() override;
+  void UpdateXMLScenarios(StringView OldURL, StringView NewURL) override;
+  void UpdateXSLTScenarios(StringView OldURL, StringView NewURL) override;
+  void UpdateXMLCatalog(TyModel* XMLCatalogsModel) override;
+  bool CanCustomizeXMLCatalogs() override;
+  bool CustomizeXMLCatalogs(TyModel* ServersModel, TyModel* XMLCatalogsModel) override;
+
+ public:
+  // The editor defaults and the workspace options (FilesOptions_y.cpp).
+  TxIndentationOptions getIndentationOptions() override;
+  void setIndentationOptions(TxIndentationOptions Value) override;
+  TxMarginOptions getMarginOptions() override;
+  void setMarginOptions(TxMarginOptions Value) override;
+  TxTextOptions getTextOptions() override;
+  void setTextOptions(TxTextOptions Value) override;
+  TxWorkspaceOptions getWorkspaceOptions() override;
+  void setWorkspaceOptions(TxWorkspaceOptions Value) override;
+  TxXMLCompletionOptions getXMLCompletionOptions() override;
+  void setXMLCompletionOptions(TxXMLCompletionOptions Value) override;
+  TyXMLFormattingOptions getXMLFormattingOptions() override;
+  void setXMLFormattingOptions(TyXMLFormattingOptions Value) override;
+  String getXMLFormattingTextDefault() override;
+  void setXMLFormattingTextDefault(StringView Value) override;
+  String getXMLFormattingTextPreserve() override;
+  void setXMLFormattingTextPreserve(StringView Value) override;
+  TyXMLLayoutOptions getXMLLayoutOptions() override;
+  void setXMLLayoutOptions(TyXMLLayoutOptions Value) override;
+  bool getIsXMLElementNavigatorVisible() override;
+  void setIsXMLElementNavigatorVisible(bool Value) override;
+  bool getIsXMLErrorBarVisible() override;
+  void setIsXMLErrorBarVisible(bool Value) override;
+  bool getIndentUsingSpaces() override;
+  void setIndentUsingSpaces(bool Value) override;
+  Integer getIndentWidth() override;
+  void setIndentWidth(Integer Value) override;
+
+ private:
+  TxIndentationOptions _IndentationOptions = 0;
+  TxMarginOptions _MarginOptions = 0;
+  TxTextOptions _TextOptions = 0;
+  TxWorkspaceOptions _WorkspaceOptions = 0;
+  TxXMLCompletionOptions _XMLCompletionOptions = 0;
+  TyXMLFormattingOptions _XMLFormattingOptions;
+  String _XMLFormattingTextDefault;
+  String _XMLFormattingTextPreserve;
+  TyXMLLayoutOptions _XMLLayoutOptions;
+  bool _IsXMLElementNavigatorVisible = false;
+  bool _IsXMLErrorBarVisible = false;
+  bool _IndentUsingSpaces = false;
+  Integer _IndentWidth = 4;
+};
+
+// Makes the command object, publishes it (`SetFilesInstance`, and as the
+// processors' open documents `SetOpenDocumentsInstance`) and installs the
+// factory of the document command objects (`SetFileFactory`); the start-up
+// routine calls it once, and `UninstallFilesInstance` on the way out.
+Ref<TxFiles> InstallFilesInstance();
+void UninstallFilesInstance();

@@ -1,0 +1,8 @@
+#include "App/Commands/NotAvailable_y.h"
+
+#include "Windows/MessageBoxes_y.h"
+
+bool ShowNotAvailableYet(StringView Name) {
+  MessageBoxFormatOK(NotAvailableYetMessage, {String(Name)}, tmbInformation);
+  return false;
+}

@@ -1,0 +1,375 @@
+// The application command object over real editor windows: the documents
+// and the null document, opening by URL in its order (folder, zip archive,
+// an open document brought forward, a new page), several URLs dropped at a
+// tab, finding open documents, the suspension brackets, loading streams,
+// the zip template's copy and the not-available commands.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "App/Commands/Facades_y.h"
+#include "App/Commands/Files_y.h"
+#include "App/Commands/NotAvailable_y.h"
+#include "IO/URL_y.h"
+#include "Platform/Gui/FileDialog_y.h"
+#include "Platform/Gui/TaskDialog_y.h"
+#include "Support/TempFolder.h"
+#include "System/Utf_y.h"
+#include "Text/Blob_y.h"
+#include "ToolWindows/Editor/EditorGroups_y.h"
+#include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "Windows/Controls/PageControlW_y.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "Workbench/WindowManager_y.h"
+
+namespace {
+
+// A stream over Bytes, as a tool's output arrives.
+Ref<IyBufferedInputStream> FilesTestStream(const std::string& Bytes) {
+  const Ref<CyFIFO> FIFO = New<CyFIFO>();
+  FIFO->Write(Bytes.data(), static_cast<Int64>(Bytes.size()));
+  return New<CyBlobByFIFO>(FIFO)->CreateBufferedInputStream();
+}
+
+String FilesTestURL(const std::filesystem::path& Path) { return UTF8ToChar("file://" + Path.string()); }
+
+void FilesTestWrite(const std::filesystem::path& Path, const std::string& Bytes) {
+  std::ofstream(Path, std::ios::binary) << Bytes;
+}
+
+std::string FilesTestRead(const std::filesystem::path& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  std::stringstream S;
+  S << In.rdbuf();
+  return S.str();
+}
+
+// A synchronisation manager that does nothing.
+class TyQuietSyncManager final : public CyObject, public virtual IySyncManager, public virtual IySyncManager30 {
+ public:
+  void OpenEditor(StringView) override {}
+  void CloseEditor(StringView) override {}
+  void ShowEditor(StringView) override {}
+  void HideEditor(StringView) override {}
+  void StartSynchronizing(bool ActualSync) override { Running = ActualSync; }
+  void StopSynchronizing(bool& ActualSync) override {
+    ActualSync = Running;
+    Running = false;
+  }
+  String getActivePageGUID() override { return {}; }
+  Ref<IySyncControl> getActiveEditor() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLElementInspector() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLElementNavigator() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLEntitiesInspector() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLModelInspector() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXMLOutline() override { return New<CySyncControlNIL>(); }
+  Ref<IySyncControl> getActiveXPathEvaluator() override { return New<CySyncControlNIL>(); }
+  void OpenEditor(const Ref<IyFiletype>&) override {}
+  void CloseEditor(const Ref<IyFiletype>&) override {}
+  void SaveAsEditor(const Ref<IyFiletype>&) override {}
+  void StartSynchronization(TxEditor*, TyXMLErrorBar*) override {}
+  void StopSynchronization() override {}
+  bool Running = true;
+};
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartWindowManager();
+    Sync = New<TyQuietSyncManager>();
+    TyEditorToolWindow::setSyncManagers(Sync, Sync);
+    EditorGroups()->setSyncManager(Sync);
+    Files = InstallFilesInstance();
+    Window = Make(EditorWindow1GUID);
+    // The boxes are answered here: each one's text is kept.
+    SetTaskDialogAnswerer([this](const TyTaskDialogConfig& Config) -> Integer {
+      Boxes.push_back(Config.Content.empty() ? Config.MainInstruction : Config.Content);
+      return 1;
+    });
+  }
+  void TearDown() override {
+    SetTaskDialogAnswerer(nullptr);
+    SetFileDialogAnswerer(nullptr);
+    Other = nullptr;
+    Window = nullptr;
+    UninstallFilesInstance();
+    ReleaseEditorGroups();
+    TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
+    StopWindowManager();
+  }
+  std::shared_ptr<TyEditorToolWindow> Make(const char16_t* GUID) {
+    auto W = MakeManagedWindow<TyEditorToolWindow>();
+    W->setWindowID(MakeWindowID(GUID));
+    W->SetBounds(0, 0, 500, 300);
+    W->Show();
+    return W;
+  }
+  // The captions of the window's tabs, joined with blanks.
+  static std::string Tabs(TyEditorToolWindow& W) {
+    std::string Out;
+    for (Integer I = 0; I < W.PageControlW->getPageCount(); ++I)
+      Out += (I ? " " : "") + CharToUTF8Lenient(W.PageControlW->getPages(I)->getCaptionW());
+    return Out;
+  }
+  String Open(const char* Name, const std::string& Bytes = "<r/>") {
+    FilesTestWrite(Dir / Name, Bytes);
+    return FilesTestURL(Dir / Name);
+  }
+
+  TyTempFolder Dir;
+  Ref<TyQuietSyncManager> Sync;
+  Ref<TxFiles> Files;
+  std::shared_ptr<TyEditorToolWindow> Window, Other;
+  std::vector<String> Boxes;
+};
+
+TEST_F(FilesTest, WithoutDocumentsTheNullDocumentAnswersAndItsCommandsRaiseACatchableError) {
+  EXPECT_EQ(Files->getCount(), 0);
+  const Ref<IxFile> Active = Files->getActive();
+  EXPECT_EQ(Active, FileNil());
+  EXPECT_EQ(Files->getFiles(1), FileNil());
+  EXPECT_FALSE(Files->CanReplaceTextInOpenDocuments());
+  // Queries answer false, the captions and parts are empty, notifications
+  // do nothing.
+  EXPECT_FALSE(Active->CanSave());
+  EXPECT_FALSE(Active->CanClose());
+  EXPECT_FALSE(Active->CanCreateBookmark(3));
+  EXPECT_FALSE(Active->getIsActive());
+  EXPECT_EQ(Active->getCaptionLong(), u"Files");
+  EXPECT_EQ(Active->getCaptionShortUSER(), u"");
+  EXPECT_TRUE(Active->getStatus().empty());
+  EXPECT_EQ(Active->getEditor(), nullptr);
+  EXPECT_EQ(Active->getPage(), nullptr);
+  Active->CheckReloadFromURLNeeded();
+  Active->UpdateAfterSave();
+  Active->setIsActive(true);
+  // A command that reaches it (a page closed between an action's update
+  // and its execution) fails like any command, and the process goes on.
+  const std::function<void()> Commands[] = {
+      [&] { Active->Close(); },        [&] { Active->Save(false); },       [&] { Active->ReloadFromURL(); },
+      [&] { Active->FindNextText(); }, [&] { Active->setIndentWidth(2); }, [&] { (void)Active->getXMLLayoutOptions(); },
+  };
+  for (const auto& Command : Commands) {
+    try {
+      Command();
+      ADD_FAILURE() << "the null document ran a command";
+    } catch (const CyNoDocumentException& E) {
+      EXPECT_EQ(E.Message(), u"No document is open.");
+    }
+  }
+}
+
+TEST_F(FilesTest, OpenURLDecidesFolderZipOpenDocumentThenNewPage) {
+  std::vector<std::string> Events;
+  Files->setOnOpen([&](IxFiles*, const Ref<IyFiletype>& F) {
+    Events.push_back("open " + (F ? CharToUTF8Lenient(F->getURL()->getFileNameExt()) : std::string("?")));
+  });
+  Files->setOnOpenZip([&](IxFiles*, StringView) { Events.push_back("zip"); });
+  String Error = u"old";
+
+  // A folder: the Files window, not landed yet, says so; nothing opens.
+  std::filesystem::create_directory(Dir / "folder");
+  EXPECT_FALSE(Files->OpenURL(FilesTestURL(Dir / "folder") + u"/", Error, nullptr));
+  EXPECT_EQ(Error, u"");
+  // A zip archive: the Archive window, likewise; no OnOpenZip.
+  const String Zip = Open("a.zip", std::string("PK\x03\x04", 4) + std::string(26, '\0'));
+  EXPECT_FALSE(Files->OpenURL(Zip, Error, nullptr));
+  ASSERT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Boxes[0], u"\"Files\" is not available yet.");
+  EXPECT_EQ(Boxes[1], u"\"Archive\" is not available yet.");
+  EXPECT_EQ(Files->getCount(), 0);
+  EXPECT_TRUE(Events.empty());
+
+  // A zip extension over other bytes is a document like any other.
+  ASSERT_TRUE(Files->OpenURL(Open("b.zip", "<not-a-zip/>"), Error, nullptr)) << CharToUTF8Lenient(Error);
+  const String A = Open("a.xml");
+  ASSERT_TRUE(Files->OpenURL(A, Error, nullptr));
+  EXPECT_EQ(Tabs(*Window), "b.zip a.xml");
+  // Opening it again brings its page forward and says so once more; no
+  // second page.
+  Window->PageControlW->setActivePage(Window->PageControlW->getPages(0));
+  ASSERT_TRUE(Files->OpenURL(A + u"#frag", Error, nullptr));
+  EXPECT_EQ(Files->getCount(), 2);
+  EXPECT_EQ(Window->PageControlW->getActivePage(), Window->PageControlW->getPages(1));
+  EXPECT_EQ(Events, (std::vector<std::string>{"open b.zip", "open a.xml", "open a.xml"}));
+  EXPECT_EQ(Files->getActive()->getEditor()->getURL()->getToStr(), A);
+
+  // A file that cannot be read: false with the loader's reason, no page.
+  EXPECT_FALSE(Files->OpenURL(FilesTestURL(Dir / "gone.xml"), Error, nullptr));
+  EXPECT_FALSE(Error.empty());
+  EXPECT_EQ(Files->getCount(), 2);
+  EXPECT_EQ(Boxes.size(), 2u);
+}
+
+TEST_F(FilesTest, URLsDroppedAtATabLandThereInOrderAndAFailureIsShownOnce) {
+  Other = Make(EditorWindow2GUID);
+  String Error;
+  for (const char* Name : {"x.xml", "y.xml"}) ASSERT_TRUE(Files->OpenURL(Open(Name), Error, nullptr));
+  // Dropped on the second group at its tab 2 (local index 1) after two of
+  // its own pages.
+  EditorGroups()->HACK1__FOCUS_PG__(Other->PageControlW);
+  for (const char* Name : {"p.xml", "q.xml"}) ASSERT_TRUE(Files->OpenURL(Open(Name), Error, nullptr));
+  const TyArrayOfString Dropped = {Open("c1.xml"), FilesTestURL(Dir / "gone.xml"), Open("c2.xml"), Open("c3.xml")};
+  const Ref<IyPageIndex_GLOBAL_> At = New<CyPageIndex_GLOBAL_>(Other->PageControlW, New<CyPageIndex_LOCAL_>(1));
+  EXPECT_TRUE(Files->OpenURLs(At, Dropped));
+  EXPECT_EQ(Tabs(*Other), "p.xml c1.xml c2.xml c3.xml q.xml");
+  EXPECT_EQ(Tabs(*Window), "x.xml y.xml");
+  // The missing file: one warning with its reason; the others opened.
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_FALSE(Boxes[0].empty());
+  // An open document dropped on another group moves there.
+  const Ref<IyPageIndex_GLOBAL_> Front = New<CyPageIndex_GLOBAL_>(Other->PageControlW, New<CyPageIndex_LOCAL_>(0));
+  EXPECT_TRUE(Files->OpenURLs(Front, TyArrayOfString{FilesTestURL(Dir / "y.xml")}));
+  EXPECT_EQ(Tabs(*Window), "x.xml");
+  EXPECT_EQ(Tabs(*Other), "y.xml p.xml c1.xml c2.xml c3.xml q.xml");
+  // Nothing opens: false.
+  EXPECT_FALSE(Files->OpenURLs(TyArrayOfString{FilesTestURL(Dir / "none.xml")}));
+}
+
+TEST_F(FilesTest, FindIgnoresTheFragmentAndRefusesURNsAndTextsThatAreNoURL) {
+  String Error;
+  const String A = Open("a.xml"), B = Open("b.xml");
+  ASSERT_TRUE(Files->OpenURL(A, Error, nullptr));
+  ASSERT_TRUE(Files->OpenURL(B, Error, nullptr));
+  struct Case {
+    String URL;
+    bool Found;
+    Integer Index;
+  };
+  const Case Cases[] = {
+      {A, true, 1},
+      {B, true, 2},
+      {B + u"#element(/1)", true, 2},
+      {FilesTestURL(Dir / "c.xml"), false, -1},
+      {u"urn:x-tavrix:a.xml", false, -1},
+      {u"::not a url::", false, -1},
+  };
+  for (const Case& C : Cases) {
+    Integer Index = -1;
+    EXPECT_EQ(Files->Find(C.URL, Index), C.Found) << CharToUTF8Lenient(C.URL);
+    EXPECT_EQ(Index, C.Index) << CharToUTF8Lenient(C.URL);
+  }
+  Integer Index = -1;
+  EXPECT_FALSE(Files->Find(Ref<IyURL>(), Index));
+}
+
+TEST_F(FilesTest, OnlyTheOutermostValidationBracketSwitchesTheErrorBars) {
+  Files->setIsXMLErrorBarVisible(true);
+  bool Outer = false, Inner = false;
+  Files->BeginNoAutomaticValidation(Outer);
+  EXPECT_TRUE(Outer);
+  EXPECT_FALSE(Files->getIsXMLErrorBarVisible());
+  Inner = true;
+  Files->BeginNoAutomaticValidation(Inner);
+  Files->EndNoAutomaticValidation(false);
+  // The inner pair changed nothing: validation is still suspended.
+  EXPECT_FALSE(Files->getIsXMLErrorBarVisible());
+  Files->EndNoAutomaticValidation(Outer);
+  EXPECT_TRUE(Files->getIsXMLErrorBarVisible());
+  // The synchronisation runs again as it did before.
+  EXPECT_TRUE(Sync->Running);
+  // The reload bracket nests as well.
+  Files->BeginReloading();
+  Files->BeginReloading();
+  Files->EndReloading();
+  EXPECT_TRUE(Files->getIsReloading());
+  Files->EndReloading();
+  EXPECT_FALSE(Files->getIsReloading());
+}
+
+TEST_F(FilesTest, AStreamReplacesTheOpenPageOfItsURLInPlace) {
+  String Error;
+  const String A = Open("a.xml"), B = Open("b.xml");
+  ASSERT_TRUE(Files->OpenURL(A, Error, nullptr));
+  ASSERT_TRUE(Files->OpenURL(B, Error, nullptr));
+  ASSERT_TRUE(Files->LoadOrReloadBufferedInputStream(A, true, FilesTestStream("<new/>"), nullptr));
+  EXPECT_EQ(Files->getCount(), 2);
+  EXPECT_EQ(Tabs(*Window), "a.xml b.xml");
+  EXPECT_EQ(Files->getFiles(1)->getEditor()->getText(1, 1, 7, 1), u"<new/>");
+  // An output that is not open gets a new page behind the others.
+  ASSERT_TRUE(
+      Files->LoadOrReloadBufferedInputStream(FilesTestURL(Dir / "out.xml"), false, FilesTestStream("<o/>"), nullptr));
+  EXPECT_EQ(Tabs(*Window), "a.xml b.xml out.xml");
+  ASSERT_TRUE(Files->LoadText(u"<t/>"));
+  EXPECT_EQ(Files->getCount(), 4);
+}
+
+TEST_F(FilesTest, TheZipTemplateIsCopiedOverTheChosenFileOnlyWhenTheCopySucceeds) {
+  const std::string ZipBytes = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+  FilesTestWrite(Dir / "Project.zip", ZipBytes);
+  FilesTestWrite(Dir / "mine.zip", "kept");
+  std::vector<String> Offered;
+  SetFileDialogAnswerer([&](TyFileDialogConfig& Config) {
+    Offered.push_back(Config.FileName);
+    for (const TyFileDialogType& T : Config.FileTypes) Offered.push_back(T.DisplayName + u"=" + T.Mask);
+    // The name without its extension: the first file type's is added.
+    Config.Paths = {UTF8ToChar((Dir / "mine").string())};
+    Config.FileTypeIndex = 1;
+    return true;
+  });
+  String Error;
+  // The copy is made; opening it waits for the Archive window.
+  EXPECT_FALSE(Files->LoadTemplate(FilesTestURL(Dir / "Project.zip"), nullptr, Error));
+  EXPECT_EQ(Offered, (std::vector<String>{u"*.zip", u"Project=*.zip", u"All Files=*.*"}));
+  EXPECT_EQ(FilesTestRead(Dir / "mine.zip"), ZipBytes);
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0], u"\"Archive\" is not available yet.");
+  // A copy that fails (the template cannot be read) leaves the file that
+  // was there.
+  FilesTestWrite(Dir / "mine.zip", "kept");
+  EXPECT_ANY_THROW(TxFiles::CopyThroughAtomicSave(New<CyURL>(FilesTestURL(Dir / "missing.zip")),
+                                                  New<CyURL>(FilesTestURL(Dir / "mine.zip"))));
+  EXPECT_EQ(FilesTestRead(Dir / "mine.zip"), "kept");
+}
+
+TEST_F(FilesTest, FacadesForwardToTheActiveDocumentWhateverItIs) {
+  const Ref<IyTavrix> Root = GetTavrix();
+  EXPECT_EQ(Root, GetTavrix());
+  const Ref<IyDocument> First = Root->getDocuments()->getActive();
+  const Ref<IyDocument> Second = Root->getDocuments()->getActive();
+  EXPECT_NE(First, Second);
+  // No document: the focus goes nowhere, quietly; a snippet is refused.
+  First->SetFocus();
+  EXPECT_FALSE(First->CanExecuteSnippet());
+  EXPECT_THROW(First->ExecuteSnippet(u"<x/>"), CyNoDocumentException);
+  String Error;
+  ASSERT_TRUE(Root->getDocuments()->OpenURL(New<CyURL>(Open("a.xml", "<r></r>")), Error));
+  // Both facade objects act on the document now active.
+  EXPECT_TRUE(First->CanExecuteSnippet());
+  Files->getActive()->getEditor()->GoToLine(1, 4);
+  Second->ExecuteSnippet(u"<x/>");
+  EXPECT_EQ(Files->getActive()->getEditor()->getText(1, 1, 12, 1), u"<r><x/></r>");
+  // Unknown windows are left alone.
+  Root->getWindows()->ShowOrHide(static_cast<TyWindowID>(7));
+  EXPECT_EQ(Root->getModels()->getWorkspace(), nullptr);
+}
+
+TEST_F(FilesTest, CommandsWhoseWindowOrDialogHasNotLandedSaySoAndAnswerCancelled) {
+  const Ref<IyDialogs> Dialogs = GetTavrix()->getDialogs();
+  String Error;
+  struct Case {
+    std::function<bool()> Run;
+    const char16_t* Name;
+  };
+  const Case Cases[] = {
+      {[&] { return Files->OpenFolder(u"file:///tmp/"); }, u"Files"},
+      {[&] { return Files->OpenZip(u"file:///tmp/a.zip"); }, u"Archive"},
+      {[&] { return Files->LoadFromServer(nullptr); }, u"Open From Server"},
+      {[&] { return Files->LoadTemplate(u"file:///t/XML%20File%20with%20DTD%20or%20Schema.xml", nullptr, Error); },
+       u"Assign DTD or Schema"},
+      {[&] { return Dialogs->OpenServersDialog(nullptr); }, u"Servers"},
+      {[&] { return Dialogs->OpenSnippetsDialog(nullptr); }, u"Snippets"},
+      {[&] { return Dialogs->OpenXPathSettingsDialog(); }, u"XPath Evaluation Options"},
+  };
+  for (const Case& C : Cases) {
+    Boxes.clear();
+    EXPECT_FALSE(C.Run()) << CharToUTF8Lenient(C.Name);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], u"\"" + String(C.Name) + u"\" is not available yet.");
+  }
+  EXPECT_EQ(Files->getCount(), 0);
+}
+
+}  // namespace
