@@ -1,0 +1,168 @@
+// Saving and closing 100 open documents through the application command
+// object, on a real display (an Xvfb of its own, Qt's xcb platform).
+//
+// - Ours: 100 modified documents (10 KB each, the generated shapes in turn)
+//   in the shown editor window of group 1: `SaveAll`, then
+//   `CloseAllWithoutAsking` (the suspension brackets, the page activations,
+//   the close of each page), to the end of the processing they cause.
+// - Reference: the same documents in the same window, each editor saved
+//   directly, then each page deleted directly, to the end of the processing
+//   that causes.
+// Both sides open their pages (fresh memory) with the timer paused and
+// write the same files (in the page cache after the first round). Real
+// time. The document command objects save through the page's editor and
+// close by deleting the page, so both sides do the same work per document
+// and the difference is the command layer's own. Quiet synchronisation
+// managers.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "App/Commands/Files_y.h"
+#include "BenchDisplay.h"
+#include "BenchInputs.h"
+#include "BenchMain.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "ToolWindows/TestFiles.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "Workbench/WindowManager_y.h"
+
+namespace {
+
+using BenchDisplay::Exposed;
+using BenchDisplay::RunUntil;
+
+constexpr int FileCount = 100;
+constexpr size_t FileSize = 10 << 10;
+
+struct TySaveCloseFiles {
+  std::filesystem::path Dir;
+  TyArrayOfString URLs;
+  TySaveCloseFiles() {
+    Dir = std::filesystem::temp_directory_path() / ("tavrix-saveclose-" + std::to_string(getpid()));
+    std::filesystem::create_directories(Dir);
+    for (int I = 0; I < FileCount; ++I) {
+      const std::filesystem::path P = Dir / ("doc" + std::to_string(I) + ".xml");
+      std::ofstream(P, std::ios::binary) << BenchInputs::MakeDocument(I % 3, FileSize);
+      const std::string U = "file://" + P.string();
+      URLs.emplace_back(U.begin(), U.end());
+    }
+  }
+  ~TySaveCloseFiles() {
+    std::error_code E;
+    std::filesystem::remove_all(Dir, E);
+  }
+};
+
+TySaveCloseFiles& SaveCloseFiles() {
+  static TySaveCloseFiles F;
+  return F;
+}
+
+void Settle() {
+  for (int I = 0; I < 3; ++I) ProcessGuiEvents();
+}
+
+// A document command object over a page: save through the editor, close
+// by deleting the page.
+class TyBenchFile final : public TxFileNil {
+ public:
+  explicit TyBenchFile(TPageW* Page) : _Page(Page) {}
+  TxEditor* getEditor() override { return EditorOnPage(_Page); }
+  TPageW* getPage() override { return _Page; }
+  bool CanSave() override { return true; }
+  bool Save(bool) override {
+    String Error;
+    return getEditor()->Save(Error);
+  }
+  void setIsXMLErrorBarVisible(bool) override {}
+  bool CloseWithoutAsking() override {
+    delete _Page;
+    return true;
+  }
+
+ private:
+  TPageW* _Page;
+};
+
+struct TySaveCloseSetup {
+  Ref<TxFiles> Files;
+  std::shared_ptr<TyEditorToolWindow> Window;
+  TySaveCloseSetup() {
+    static const Ref<twtest::TyLogSyncManager> Sync = New<twtest::TyLogSyncManager>();
+    TyEditorToolWindow::setSyncManagers(Sync, Sync);
+    EditorGroups()->setSyncManager(Sync);
+    Files = InstallFilesInstance();
+    SetFileFactory([](const Ref<IxFiles>&, TPageW* Page) -> Ref<IxFile> {
+      return Page ? Ref<IxFile>(New<TyBenchFile>(Page)) : FileNil();
+    });
+    Window = MakeManagedWindow<TyEditorToolWindow>();
+    Window->setWindowID(MakeWindowID(EditorWindow1GUID));
+    Window->SetBounds(0, 0, 800, 600);
+    Window->Show();
+    RunUntil([&] { return Exposed(Window.get()); });
+    Settle();
+  }
+  // Opens every file and modifies each document.
+  bool OpenAll() {
+    if (!Files->OpenURLs(New<CyPageIndex_GLOBAL_>(Window->PageControlW, New<CyPageIndex_LOCAL_>(-1)),
+                         SaveCloseFiles().URLs))
+      return false;
+    for (Integer I = 1; I <= Files->getCount(); ++I)
+      Files->getFiles(I)->getEditor()->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"<!---->")}));
+    Settle();
+    return Files->getCount() == FileCount;
+  }
+};
+
+TySaveCloseSetup& Setup() {
+  static TySaveCloseSetup* S = new TySaveCloseSetup();
+  return *S;
+}
+
+void BM_SaveAllCloseAll(benchmark::State& State) {
+  TySaveCloseSetup& S = Setup();
+  for (auto _ : State) {
+    State.PauseTiming();
+    if (!S.OpenAll()) State.SkipWithError("not all opened");
+    State.ResumeTiming();
+    const bool Saved = S.Files->SaveAll();
+    S.Files->CloseAllWithoutAsking(true, false);
+    Settle();
+    State.PauseTiming();
+    if (!Saved || S.Files->getCount() != 0) State.SkipWithError("not all saved and closed");
+    State.ResumeTiming();
+  }
+}
+
+void BM_EditorsSaveAndClose(benchmark::State& State) {
+  TySaveCloseSetup& S = Setup();
+  for (auto _ : State) {
+    State.PauseTiming();
+    if (!S.OpenAll()) State.SkipWithError("not all opened");
+    std::vector<TPageW*> Pages;
+    for (Integer I = 0; I < S.Window->PageControlW->getPageCount(); ++I)
+      Pages.push_back(S.Window->PageControlW->getPages(I));
+    State.ResumeTiming();
+    bool Saved = true;
+    for (TPageW* Page : Pages) {
+      String Error;
+      Saved = EditorOnPage(Page)->Save(Error) && Saved;
+    }
+    for (TPageW* Page : Pages) delete Page;
+    Settle();
+    State.PauseTiming();
+    if (!Saved || S.Window->PageControlW->getPageCount() != 0) State.SkipWithError("not all saved and closed");
+    State.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_SaveAllCloseAll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_EditorsSaveAndClose)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_SaveCloseAllBench"); }
