@@ -50,6 +50,7 @@
 #include "BenchInputs.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
+#include "BenchTextStore.h"
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
@@ -146,21 +147,7 @@ void BM_OpenToFirstPaint(benchmark::State& State) {
 BENCHMARK(BM_OpenToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_TextStoreBareLoad(benchmark::State& State) {
-  const Int64 Size = WindowBenchDocuments();
-  for (auto _ : State) {
-    Ref<TxTextList> L = New<TxTextList>();
-    bool BOM = false, Fixed = false;
-    Ref<IyEncoding> Encoding;
-    String MIME, NL;
-    L->LoadFromURL__PARALLEL__(WindowBenchURL("big.xml"), nullptr, BOM, Encoding, Fixed, MIME, NL);
-    State.PauseTiming();
-    if (L->getCount() < 1000000) State.SkipWithError("too few lines");
-    L = nullptr;
-    StopObjectCrusher();
-    StartObjectCrusher();
-    State.ResumeTiming();
-  }
-  State.SetBytesProcessed(State.iterations() * Size);
+  BenchTextStore::BareLoadRounds(State, WindowBenchURL("big.xml"), WindowBenchDocuments());
 }
 BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 

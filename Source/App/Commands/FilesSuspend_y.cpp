@@ -8,11 +8,11 @@
 
 namespace {
 
-// Runs Change with the view synchronisation stopped, and starts it again
-// as it was.
+// Runs Change with the view synchronisation stopped (the manager the
+// editor groups tell about their pages), and starts it again as it was.
 template <typename F>
 void WithSynchronizingStopped(F Change) {
-  const Ref<CySyncManager> Sync = SyncManagerInstance();
+  const Ref<IySyncManager> Sync = EditorGroups()->getSyncManager();
   bool Was = false;
   if (Sync != nullptr) Sync->StopSynchronizing(Was);
   try {

@@ -11,7 +11,10 @@
 
 namespace {
 
-// The selection as the find boxes take it: line breaks as "\n".
+TxFiles* GInstalled = nullptr;
+
+}  // namespace
+
 String SelectionForFindBox(TxEditor& Editor) {
   const String Text = Editor.getSelectedText();
   String Out;
@@ -26,10 +29,6 @@ String SelectionForFindBox(TxEditor& Editor) {
   }
   return Out;
 }
-
-TxFiles* GInstalled = nullptr;
-
-}  // namespace
 
 TxFiles::TxFiles() {
   const TyApplicationTemplates Templates = CreateApplicationTemplates();

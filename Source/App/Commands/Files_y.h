@@ -15,13 +15,12 @@
 // Main thread only.
 #pragma once
 
-#include <mutex>
 #include <vector>
 
 #include "Markup/MarkupDocument_xI.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "Windows/Command_xI.h"
-#include "XMLProcessor/FileInMemory_y.h"
+#include "XMLProcessor/Files_xT.h"
 
 class TxAssignSchemaDialog;
 class TOpenURLDialog;
@@ -162,21 +161,10 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   void UpdateOpenDocuments();
 
  private:
-  // One open document as the processors' readers see it, with the
-  // snapshot of its text kept while the document is unchanged.
-  struct TyOpenDocument {
-    Ref<IxMarkupDocument> Document;
-    Ref<CyEditorInMemory> Snapshot;
-    Int64 SnapshotID = 0;
-  };
-  // The document whose file type has URL (any thread); nil when none.
-  Ref<IxMarkupDocument> FindOpenDocument(const Ref<IyURL>& URL);
-  // The snapshot of the document's current text. Raises
-  // CyEditorBusyException on a worker when the document's read lock is
-  // busy.
-  Ref<CyEditorInMemory> Snapshot(const Ref<IxMarkupDocument>& Document);
-  std::mutex _OpenDocumentsLock;
-  std::vector<TyOpenDocument> _OpenDocuments;
+  // The pages' markup documents as the last renumbering left them, and the
+  // locked table (with the texts' snapshots) that readers on any thread use.
+  std::vector<Ref<IxMarkupDocument>> _OpenDocuments;
+  Ref<TxMarkupFiles> _OpenDocumentTexts = New<TxMarkupFiles>();
 
  public:
   // Saving and closing all documents, and projects (FilesSaveClose_y.cpp).
@@ -298,6 +286,9 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   bool _IndentUsingSpaces = false;
   Integer _IndentWidth = 4;
 };
+
+// The editor's selection as the find boxes take it: line breaks as "\n".
+String SelectionForFindBox(TxEditor& Editor);
 
 // Makes the command object, publishes it (`SetFilesInstance`, and as the
 // processors' open documents `SetOpenDocumentsInstance`) and installs the

@@ -1,5 +1,6 @@
 #include "App/Window/DocumentCommands_y.h"
 
+#include "App/Commands/Files_y.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
@@ -9,22 +10,6 @@
 namespace {
 
 constexpr WORD FindAgainKey = 114;  // F3
-
-// The editor's selection as plain text with "\n" line breaks.
-String SelectionText(TxEditor& Editor) {
-  String Text = Editor.getSelectedText();
-  String Out;
-  Out.reserve(Text.size());
-  for (size_t I = 0; I < Text.size(); ++I) {
-    if (Text[I] == u'\r') {
-      Out += u'\n';
-      if (I + 1 < Text.size() && Text[I + 1] == u'\n') ++I;
-    } else {
-      Out += Text[I];
-    }
-  }
-  return Out;
-}
 
 }  // namespace
 
@@ -52,7 +37,7 @@ void TyDocumentCommands::TakeSelection(TyFindDialogBase* Dialog) {
   if (!E || E->getSelectedTextIsEmpty()) return;
   // The update first sets the boxes' whitespace escaping.
   Dialog->DialogActionManagerWUpdate();
-  Dialog->FindWhat->setCurrentTextUnescaped(SelectionText(*E));
+  Dialog->FindWhat->setCurrentTextUnescaped(SelectionForFindBox(*E));
 }
 
 void TyDocumentCommands::Find() {

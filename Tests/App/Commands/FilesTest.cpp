@@ -17,12 +17,15 @@
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
+#include "System/Wait_y.h"
 #include "Text/Blob_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "ToolWindows/TestFiles.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLProcessor/Files_xI.h"
 
 namespace {
 
@@ -46,39 +49,11 @@ std::string FilesTestRead(const std::filesystem::path& Path) {
   return S.str();
 }
 
-// A synchronisation manager that does nothing.
-class TyQuietSyncManager final : public CyObject, public virtual IySyncManager, public virtual IySyncManager30 {
- public:
-  void OpenEditor(StringView) override {}
-  void CloseEditor(StringView) override {}
-  void ShowEditor(StringView) override {}
-  void HideEditor(StringView) override {}
-  void StartSynchronizing(bool ActualSync) override { Running = ActualSync; }
-  void StopSynchronizing(bool& ActualSync) override {
-    ActualSync = Running;
-    Running = false;
-  }
-  String getActivePageGUID() override { return {}; }
-  Ref<IySyncControl> getActiveEditor() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementNavigator() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLEntitiesInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLModelInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLOutline() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXPathEvaluator() override { return New<CySyncControlNIL>(); }
-  void OpenEditor(const Ref<IyFiletype>&) override {}
-  void CloseEditor(const Ref<IyFiletype>&) override {}
-  void SaveAsEditor(const Ref<IyFiletype>&) override {}
-  void StartSynchronization(TxEditor*, TyXMLErrorBar*) override {}
-  void StopSynchronization() override {}
-  bool Running = true;
-};
-
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartWindowManager();
-    Sync = New<TyQuietSyncManager>();
+    Sync = New<twtest::TyLogSyncManager>();
     TyEditorToolWindow::setSyncManagers(Sync, Sync);
     EditorGroups()->setSyncManager(Sync);
     Files = InstallFilesInstance();
@@ -119,7 +94,7 @@ class FilesTest : public ::testing::Test {
   }
 
   TyTempFolder Dir;
-  Ref<TyQuietSyncManager> Sync;
+  Ref<twtest::TyLogSyncManager> Sync;
   Ref<TxFiles> Files;
   std::shared_ptr<TyEditorToolWindow> Window, Other;
   std::vector<String> Boxes;
@@ -228,6 +203,25 @@ TEST_F(FilesTest, URLsDroppedAtATabLandThereInOrderAndAFailureIsShownOnce) {
   EXPECT_FALSE(Files->OpenURLs(TyArrayOfString{FilesTestURL(Dir / "none.xml")}));
 }
 
+TEST_F(FilesTest, TheOpenDialogComesBackUntilOneOfTheChosenFilesOpens) {
+  const String A = Open("a.xml");
+  int Shown = 0;
+  SetFileDialogAnswerer([&](TyFileDialogConfig& Config) {
+    ++Shown;
+    EXPECT_TRUE(Config.MultiSelect);
+    if (Shown == 1) Config.Paths = {UTF8ToChar((Dir / "gone1.xml").string()), UTF8ToChar((Dir / "gone2.xml").string())};
+    else if (Shown == 2) Config.Paths = {UTF8ToChar((Dir / "a.xml").string())};
+    return Shown <= 2;
+  });
+  // Both chosen files fail: one message each, then the dialog again.
+  EXPECT_TRUE(Files->LoadFromAnyPath());
+  EXPECT_EQ(Shown, 2);
+  EXPECT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Files->getCount(), 1);
+  EXPECT_FALSE(Files->LoadFromAnyPath());
+  EXPECT_EQ(Shown, 3);
+}
+
 TEST_F(FilesTest, FindIgnoresTheFragmentAndRefusesURNsAndTextsThatAreNoURL) {
   String Error;
   const String A = Open("a.xml"), B = Open("b.xml");
@@ -255,8 +249,34 @@ TEST_F(FilesTest, FindIgnoresTheFragmentAndRefusesURNsAndTextsThatAreNoURL) {
   EXPECT_FALSE(Files->Find(Ref<IyURL>(), Index));
 }
 
+TEST_F(FilesTest, ReadersSeeTheUnsavedTextOfOpenDocumentsUntilTheirPageCloses) {
+  const Ref<IxOpenDocuments> Readers = OpenDocumentsInstance();
+  ASSERT_EQ(Readers, Ref<IxOpenDocuments>(Files));
+  String Error;
+  const String A = Open("a.xml", "<a/>");
+  const Ref<IyURL> URL = New<CyURL>(A);
+  Ref<IyXMLInputData> Data;
+  EXPECT_FALSE(Readers->OpenXMLInputData(URL, Data));
+  ASSERT_TRUE(Files->OpenURL(A, Error, nullptr));
+  const Ref<IxMarkupDocument> D = Files->getActive()->getEditor()->getMarkupDocument();
+  D->setText(D->getBeginOfDocument(), D->getEndOfDocument(), u"<a>unsaved</a>");
+  ASSERT_TRUE(Readers->OpenXMLInputData(URL, Data));
+  const Ref<IyInputStream> In = Data->OpenRewindableInputStream();
+  std::string Text(64, '\0');
+  Text.resize(static_cast<size_t>(In->Read(Text.data(), 64)));
+  EXPECT_EQ(Text, "<a>unsaved</a>");
+  Ref<IyXOMInputTree> Tree;
+  EXPECT_TRUE(Readers->OpenXOMInputTree(URL, Tree));
+  // The page goes: the next renumbering takes the document out.
+  delete Window->PageControlW->getPages(0);
+  EXPECT_EQ(Files->getCount(), 0);
+  EXPECT_FALSE(Readers->OpenXMLInputData(URL, Data));
+  EXPECT_FALSE(Readers->OpenXMLInputDataWithoutContent(URL, Data));
+}
+
 TEST_F(FilesTest, OnlyTheOutermostValidationBracketSwitchesTheErrorBars) {
   Files->setIsXMLErrorBarVisible(true);
+  Sync->Calls.clear();
   bool Outer = false, Inner = false;
   Files->BeginNoAutomaticValidation(Outer);
   EXPECT_TRUE(Outer);
@@ -268,8 +288,20 @@ TEST_F(FilesTest, OnlyTheOutermostValidationBracketSwitchesTheErrorBars) {
   EXPECT_FALSE(Files->getIsXMLErrorBarVisible());
   Files->EndNoAutomaticValidation(Outer);
   EXPECT_TRUE(Files->getIsXMLErrorBarVisible());
-  // The synchronisation runs again as it did before.
-  EXPECT_TRUE(Sync->Running);
+  // Only the outer pair stopped the synchronisation around the change, and
+  // started it again.
+  EXPECT_EQ(Sync->Calls, (std::vector<String>{u"StopSynchronizing", u"StartSynchronizing", u"StopSynchronizing",
+                                              u"StartSynchronizing"}));
+  // The paint brackets nest with the wait cursor's count.
+  const Integer Waiting = CyWait::Count();
+  Files->BeginNoPaint();
+  Files->BeginNoLayoutAndPaint();
+  Files->BeginNoPaint();
+  EXPECT_EQ(CyWait::Count(), Waiting + 2);
+  Files->EndNoPaint();
+  Files->EndNoLayoutAndPaint();
+  Files->EndNoPaint();
+  EXPECT_EQ(CyWait::Count(), Waiting);
   // The reload bracket nests as well.
   Files->BeginReloading();
   Files->BeginReloading();

@@ -1,0 +1,31 @@
+// The reference of the opening benchmarks on a real display: the text
+// store's bare load of a file into a fresh text list, each round in fresh
+// memory (the list is released and the object crusher drained with the
+// timer paused), real time.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "System/ObjectCrusher_y.h"
+#include "TextBuffer/TextList_xT.h"
+
+namespace BenchTextStore {
+
+inline void BareLoadRounds(benchmark::State& State, const Ref<IyURL>& URL, Int64 Size) {
+  for (auto _ : State) {
+    Ref<TxTextList> L = New<TxTextList>();
+    bool BOM = false, Fixed = false;
+    Ref<IyEncoding> Encoding;
+    String MIME, NL;
+    L->LoadFromURL__PARALLEL__(URL, nullptr, BOM, Encoding, Fixed, MIME, NL);
+    State.PauseTiming();
+    if (L->getCount() < 1000000) State.SkipWithError("too few lines");
+    L = nullptr;
+    StopObjectCrusher();
+    StartObjectCrusher();
+    State.ResumeTiming();
+  }
+  State.SetBytesProcessed(State.iterations() * Size);
+}
+
+}  // namespace BenchTextStore
