@@ -23,6 +23,7 @@
 
 #include "App/Commands/Files_y.h"
 #include "BenchDisplay.h"
+#include "BenchDocumentFiles.h"
 #include "BenchInputs.h"
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -38,32 +39,9 @@ using BenchDisplay::RunUntil;
 constexpr int FileCount = 100;
 constexpr size_t FileSize = 10 << 10;
 
-struct TySaveCloseFiles {
-  std::filesystem::path Dir;
-  TyArrayOfString URLs;
-  TySaveCloseFiles() {
-    Dir = std::filesystem::temp_directory_path() / ("tavrix-saveclose-" + std::to_string(getpid()));
-    std::filesystem::create_directories(Dir);
-    for (int I = 0; I < FileCount; ++I) {
-      const std::filesystem::path P = Dir / ("doc" + std::to_string(I) + ".xml");
-      std::ofstream(P, std::ios::binary) << BenchInputs::MakeDocument(I % 3, FileSize);
-      const std::string U = "file://" + P.string();
-      URLs.emplace_back(U.begin(), U.end());
-    }
-  }
-  ~TySaveCloseFiles() {
-    std::error_code E;
-    std::filesystem::remove_all(Dir, E);
-  }
-};
-
-TySaveCloseFiles& SaveCloseFiles() {
-  static TySaveCloseFiles F;
+TyBenchDocumentFiles& SaveCloseFiles() {
+  static TyBenchDocumentFiles F("saveclose", FileCount, FileSize);
   return F;
-}
-
-void Settle() {
-  for (int I = 0; I < 3; ++I) ProcessGuiEvents();
 }
 
 // A document command object over a page: save through the editor, close
@@ -104,7 +82,7 @@ struct TySaveCloseSetup {
     Window->SetBounds(0, 0, 800, 600);
     Window->Show();
     RunUntil([&] { return Exposed(Window.get()); });
-    Settle();
+    SettleGui();
   }
   // Opens every file and modifies each document.
   bool OpenAll() {
@@ -113,7 +91,7 @@ struct TySaveCloseSetup {
       return false;
     for (Integer I = 1; I <= Files->getCount(); ++I)
       Files->getFiles(I)->getEditor()->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"<!---->")}));
-    Settle();
+    SettleGui();
     return Files->getCount() == FileCount;
   }
 };
@@ -131,7 +109,7 @@ void BM_SaveAllCloseAll(benchmark::State& State) {
     State.ResumeTiming();
     const bool Saved = S.Files->SaveAll();
     S.Files->CloseAllWithoutAsking(true, false);
-    Settle();
+    SettleGui();
     State.PauseTiming();
     if (!Saved || S.Files->getCount() != 0) State.SkipWithError("not all saved and closed");
     State.ResumeTiming();
@@ -153,7 +131,7 @@ void BM_EditorsSaveAndClose(benchmark::State& State) {
       Saved = EditorOnPage(Page)->Save(Error) && Saved;
     }
     for (TPageW* Page : Pages) delete Page;
-    Settle();
+    SettleGui();
     State.PauseTiming();
     if (!Saved || S.Window->PageControlW->getPageCount() != 0) State.SkipWithError("not all saved and closed");
     State.ResumeTiming();
