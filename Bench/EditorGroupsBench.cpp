@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchDisplay.h"
+#include "BenchDocumentFiles.h"
 #include "BenchInputs.h"
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -35,33 +36,9 @@ using BenchDisplay::RunUntil;
 constexpr int FileCount = 20;
 constexpr size_t FileSize = 1 << 20;
 
-struct TyFiles {
-  std::filesystem::path Dir;
-  TyArrayOfString URLs;
-  TyFiles() {
-    Dir = std::filesystem::temp_directory_path() / ("tavrix-editorgroups-" + std::to_string(getpid()));
-    std::filesystem::create_directories(Dir);
-    for (int I = 0; I < FileCount; ++I) {
-      const std::filesystem::path P = Dir / ("doc" + std::to_string(I) + ".xml");
-      std::ofstream(P, std::ios::binary) << BenchInputs::MakeDocument(I % 3, FileSize);
-      const std::string U = "file://" + P.string();
-      URLs.emplace_back(U.begin(), U.end());
-    }
-  }
-  ~TyFiles() {
-    std::error_code E;
-    std::filesystem::remove_all(Dir, E);
-  }
-};
-
-TyFiles& Files() {
-  static TyFiles F;
+TyBenchDocumentFiles& Files() {
+  static TyBenchDocumentFiles F("editorgroups", FileCount, FileSize);
   return F;
-}
-
-// Serves the application until nothing is left to do.
-void Settle() {
-  for (int I = 0; I < 3; ++I) ProcessGuiEvents();
 }
 
 void BM_OpenIntoGroup(benchmark::State& State) {
@@ -74,15 +51,15 @@ void BM_OpenIntoGroup(benchmark::State& State) {
   Window->SetBounds(0, 0, 800, 600);
   Window->Show();
   RunUntil([&] { return Exposed(Window.get()); });
-  Settle();
+  SettleGui();
   for (auto _ : State) {
     const bool Opened = Commands->Files->OpenURLs(
         New<CyPageIndex_GLOBAL_>(Window->PageControlW, New<CyPageIndex_LOCAL_>(-1)), Files().URLs);
-    Settle();
+    SettleGui();
     State.PauseTiming();
     if (!Opened || Window->PageControlW->getPageCount() != FileCount) State.SkipWithError("not all opened");
     while (Window->PageControlW->getPageCount() > 0) delete Window->PageControlW->getPages(0);
-    Settle();
+    SettleGui();
     State.ResumeTiming();
   }
   Window = nullptr;
@@ -94,7 +71,7 @@ void BM_BareEditors(benchmark::State& State) {
   Form->SetBounds(0, 0, 800, 600);
   Form->Show();
   RunUntil([&] { return Exposed(Form.get()); });
-  Settle();
+  SettleGui();
   for (auto _ : State) {
     std::vector<TxEditor*> Editors;
     bool Loaded = true;
@@ -106,11 +83,11 @@ void BM_BareEditors(benchmark::State& State) {
       Loaded = Editor->LoadURL(New<CyURL>(URL), Error, nullptr) && Loaded;
       Editors.push_back(Editor);
     }
-    Settle();
+    SettleGui();
     State.PauseTiming();
     if (!Loaded) State.SkipWithError("not all loaded");
     for (TxEditor* E : Editors) delete E;
-    Settle();
+    SettleGui();
     State.ResumeTiming();
   }
 }

@@ -1,21 +1,22 @@
 // Transformation scenarios and the XML catalog file.
 #include "App/Commands/Files_y.h"
+#include "App/Commands/NotAvailable_y.h"
+#include "App/Commands/ScenarioLists_y.h"
+#include "App/Commands/XMLCatalogFile_y.h"
+#include "Windows/ModelView_y.h"
 
-#include "Collections/StringDictionary_y.h"
-#include "Collections/StringList_y.h"
-
-Ref<IyStringDictionary> TxFiles::GetXMLScenarios() {
-  if (_XMLScenarios == nullptr) _XMLScenarios = New<CyStringDictionary>(New<CyStringList>(2), 1);
-  return _XMLScenarios;
-}
-Ref<IyStringDictionary> TxFiles::GetXSLTScenarios() {
-  if (_XSLTScenarios == nullptr) _XSLTScenarios = New<CyStringDictionary>(New<CyStringList>(2), 0);
-  return _XSLTScenarios;
-}
+Ref<IyStringDictionary> TxFiles::GetXMLScenarios() { return OpenXMLScenarioList(); }
+Ref<IyStringDictionary> TxFiles::GetXSLTScenarios() { return OpenXSLTScenarioList(); }
 void TxFiles::CleanUpXMLScenarios() {}
 void TxFiles::CleanUpXSLTScenarios() {}
-void TxFiles::UpdateXMLScenarios(StringView, StringView) {}
-void TxFiles::UpdateXSLTScenarios(StringView, StringView) {}
-void TxFiles::UpdateXMLCatalog(TyModel*) {}
-bool TxFiles::CanCustomizeXMLCatalogs() { return false; }
-bool TxFiles::CustomizeXMLCatalogs(TyModel*, TyModel*) { return false; }
+void TxFiles::UpdateXMLScenarios(StringView OldURL, StringView NewURL) { MoveXMLScenarios(OldURL, NewURL); }
+void TxFiles::UpdateXSLTScenarios(StringView OldURL, StringView NewURL) { MoveXSLTScenarios(OldURL, NewURL); }
+
+void TxFiles::UpdateXMLCatalog(TyModel* XMLCatalogsModel) {
+  if (XMLCatalogsModel != nullptr) UpdateXMLCatalogFrom(XMLCatalogsModel->getXMLData());
+}
+
+bool TxFiles::CanCustomizeXMLCatalogs() { return true; }
+
+// The catalogs dialog has not landed yet.
+bool TxFiles::CustomizeXMLCatalogs(TyModel*, TyModel*) { return ShowNotAvailableYet(u"XML Catalogs"); }

@@ -224,6 +224,11 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   bool CanConvertExcelToXML() override;
 
  private:
+  // Opens a converter's result as a new page from the conversion template.
+  void OpenConversionResult(const Ref<IyParameters>& Parameters);
+  // Whether Excel workbooks can be read: 0 not asked yet, 1 yes, -1 no.
+  Integer _CanConvertExcelToXML = 0;
+
  public:
   // Transformation scenarios and the XML catalog file
   // (FilesScenarios_y.cpp).
@@ -236,10 +241,6 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   void UpdateXMLCatalog(TyModel* XMLCatalogsModel) override;
   bool CanCustomizeXMLCatalogs() override;
   bool CustomizeXMLCatalogs(TyModel* ServersModel, TyModel* XMLCatalogsModel) override;
-
- private:
-  Ref<IyStringDictionary> _XMLScenarios;
-  Ref<IyStringDictionary> _XSLTScenarios;
 
  public:
   // The editor defaults and the workspace options (FilesOptions_y.cpp).

@@ -1,0 +1,111 @@
+#include "App/Commands/XMLCatalogFile_y.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "IO/ADS_y.h"
+#include "IO/FileSystem_y.h"
+#include "IO/Folders_y.h"
+#include "IO/URL_y.h"
+#include "Settings/XMLDOMNodeViews_y.h"
+#include "System/Utf_y.h"
+#include "XMLProcessor/XMLCatalog_y.h"
+
+namespace {
+
+constexpr StringView CatalogFileName = u"XMLCatalog.xml";
+constexpr StringView LineBreak = u"\r\n";
+
+// The child element of Parent named Name (without prefix) in Parent's
+// namespace, or nil.
+Ref<IXMLDOMNode> ChildElement(const Ref<IXMLDOMNode>& Parent, StringView Name) {
+  if (!Parent) return nullptr;
+  const String NS = Parent->Get_namespaceURI();
+  for (Ref<IXMLDOMNode> C = Parent->Get_firstChild(); C; C = C->Get_nextSibling())
+    if (C->Get_nodeType() == NODE_ELEMENT && C->Get_baseName() == Name && C->Get_namespaceURI() == NS) return C;
+  return nullptr;
+}
+
+// Text for a double-quoted attribute value. TAB, LF and CR are written as
+// character references so that attribute normalisation keeps them.
+String EscapeAttribute(StringView Text) {
+  String Result;
+  Result.reserve(Text.size());
+  for (Char C : Text) {
+    switch (C) {
+      case u'&':
+        Result += u"&amp;";
+        break;
+      case u'<':
+        Result += u"&lt;";
+        break;
+      case u'>':
+        Result += u"&gt;";
+        break;
+      case u'"':
+        Result += u"&quot;";
+        break;
+      case u'\t':
+        Result += u"&#9;";
+        break;
+      case u'\n':
+        Result += u"&#10;";
+        break;
+      case u'\r':
+        Result += u"&#13;";
+        break;
+      default:
+        Result += C;
+    }
+  }
+  return Result;
+}
+
+}  // namespace
+
+std::vector<String> XMLCatalogURLs(const Ref<IXMLDOMNode>& CatalogList, bool Use) {
+  std::vector<String> URLs;
+  if (!Use || !CatalogList) return URLs;
+  auto Rows = New<CySettingsNodeList>(CatalogList);
+  for (Integer I = 0; I < Rows->getCount0(); ++I)
+    if (Rows->getValueByIndex(I, 1) == u"true")
+      URLs.push_back(PathOrURLToURL(ExpandMacros(Rows->getValueByIndex(I, 0))));
+  return URLs;
+}
+
+String XMLCatalogFileText(const std::vector<String>& URLs) {
+  String Text;
+  Text += u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  Text += LineBreak;
+  Text += u"<catalog xmlns=\"";
+  Text += XMLCatalogNamespace;
+  Text += u"\">";
+  Text += LineBreak;
+  for (const String& URL : URLs) {
+    Text += u"\t<nextCatalog catalog=\"";
+    Text += EscapeAttribute(URL);
+    Text += u"\"/>";
+    Text += LineBreak;
+  }
+  Text += u"</catalog>";
+  Text += LineBreak;
+  return Text;
+}
+
+String XMLCatalogFileURL() { return UserXMLCatalogURL(false) + String(CatalogFileName); }
+
+void UpdateXMLCatalogFrom(const Ref<IXMLDOMNode>& XMLCatalogs) {
+  Integer Where = -1;
+  auto Root = New<CyXMLDOMNodeObject>(XMLCatalogs);
+  const bool Use = Root->Find(u"enabled", Where) && Root->getValues(Where) == u"true";
+  const std::vector<String> URLs = XMLCatalogURLs(ChildElement(XMLCatalogs, u"xml_catalogs"), Use);
+  ReloadXMLCatalogInstance(URLs);
+  // The folder lies in the user's cache and may not exist yet; a failure
+  // to make it shows as the save's error below.
+  std::error_code Ignored;
+  std::filesystem::create_directories(std::filesystem::path(CharToUTF8Lenient(UserXMLCatalogPath(false))), Ignored);
+  const std::string Bytes = CharToUTF8Lenient(XMLCatalogFileText(URLs));
+  SaveThroughFileSystem(New<CyURL>(XMLCatalogFileURL()), nullptr, [&Bytes](const Ref<IyOutputStream>& Stream) {
+    Stream->Write(Bytes.data(), Int64(Bytes.size()));
+  });
+}
