@@ -120,6 +120,7 @@ TSetupXSLTransformationDialog::TSetupXSLTransformationDialog(TWinControl* Owner)
   DialogActionManagerW = std::make_unique<TActionManagerW>(this);
   ChooseDTDOrSchemaPopupMenu = std::make_unique<TActionPopupMenuW>(this);
   ChooseDTDOrSchemaPopupMenu->Name = u"ChooseDTDOrSchemaPopupMenu";
+  ChooseDTDOrSchemaPopupMenu->ActionManagerW = DialogActionManagerW.get();
   SmallSVGImageListClone.setImageSize(TySVGImageListImageSize::isSmall);
 
   auto NewAction = [this](StringView Caption, std::function<void()> Execute) {
@@ -234,7 +235,8 @@ TSetupXSLTransformationDialog::~TSetupXSLTransformationDialog() noexcept {
 
 void TSetupXSLTransformationDialog::setActionManagerW(TActionManagerW* Value) {
   _ActionManagerW = Value;
-  ChooseDTDOrSchemaPopupMenu->ActionManagerW = Value;
+  // Without the main manager the menu shows through the dialog's own.
+  ChooseDTDOrSchemaPopupMenu->ActionManagerW = Value ? Value : DialogActionManagerW.get();
 }
 
 TWinControl* TSetupXSLTransformationDialog::getDefaultFocus() {
@@ -334,8 +336,12 @@ void TSetupXSLTransformationDialog::DialogActionManagerWUpdate() {
   UpdateGUI();
   OKAction->SetEnabled(OKEnabled());
   CancelAction->SetEnabled(true);
-  ChooseXMLFileAction->SetEnabled(!PossibleRealXMLSources.empty());
-  ChooseXSLTStylesheetAction->SetEnabled(!PossibleRealXSLTSources.empty());
+  // Within their boxes' roles: an action enabled here would enable its
+  // button in a disabled group again.
+  ChooseXMLFileAction->SetEnabled(_ByXSLT && !PossibleRealXMLSources.empty());
+  ChooseXSLTStylesheetAction->SetEnabled(_ByXML && !PossibleRealXSLTSources.empty());
+  for (TActionW* A : {BrowseXMLAction, ServersXMLAction}) A->SetEnabled(_ByXSLT);
+  for (TActionW* A : {BrowseXSLTAction, ServersXSLTAction}) A->SetEnabled(_ByXML);
 }
 
 void TSetupXSLTransformationDialog::Browse(TPathOrURLEditW* Box, bool XSLT) {

@@ -5,6 +5,7 @@
 #include "Dialogs/FileFilter_y.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
+#include "Dialogs/ServersComboBox_y.h"
 #include "IO/Folders_y.h"
 #include "System/ResourceStrings_y.h"
 #include "Windows/Command_xI.h"
@@ -18,6 +19,17 @@ constexpr Integer CatalogsWidth = 560, CatalogsHeight = 340, CatalogsMargin = 8,
 
 // The server open dialog remembers its place for this dialog.
 constexpr TGUID XMLCatalogsServersCaller = MakeGUID("{4E81B0D6-2C57-4A93-8B1F-6D09E3A27C55}");
+
+// A catalog's location for a URL: a file URL as a path, another URL as it
+// is but without its password (the login manager keeps it), so none
+// reaches "XMLCatalogs.xml" or the catalog file made from it.
+String CatalogLocation(StringView URL) {
+  try {
+    return URLToPathOrURL(StripPassword(New<CyURL>(URL)));
+  } catch (const std::exception&) {
+    return URLToPathOrURL(URL);
+  }
+}
 
 }  // namespace
 
@@ -88,6 +100,7 @@ TyXMLCatalogsDialog::TyXMLCatalogsDialog(TWinControl* Owner, TyModel* Model) : T
   AddURLAction = NewAction(u"&Servers...", [this] { AddURLActionExecute(); });
   AddXMLCatalogPopupMenu = std::make_unique<TActionPopupMenuW>(this);
   AddXMLCatalogPopupMenu->Name = u"AddXMLCatalogPopupMenu";
+  AddXMLCatalogPopupMenu->ActionManagerW = DialogActionManagerW.get();
 
   auto NewButton = [this](StringView Name, TActionW* Action, Integer L, Integer T, TAnchors Anchors) {
     auto* B = new TPushButtonW(this);
@@ -134,7 +147,8 @@ void TyXMLCatalogsDialog::setXMLCatalogsModel(TyModel* Model) {
 
 void TyXMLCatalogsDialog::setActionManagerW(TActionManagerW* Value) {
   _ActionManagerW = Value;
-  AddXMLCatalogPopupMenu->ActionManagerW = Value;
+  // Without the main manager the menu shows through the dialog's own.
+  AddXMLCatalogPopupMenu->ActionManagerW = Value ? Value : DialogActionManagerW.get();
 }
 
 TModalResult TyXMLCatalogsDialog::ShowModal() {
@@ -194,8 +208,7 @@ void TyXMLCatalogsDialog::AddURLActionExecute() {
       GetOpenFromServerDialog(XMLCatalogsServersCaller, _ServersModel, LoadResText(u"Select XML Catalog"), u"", true,
                               &InitialFTPOrWebDAVDirStorage);
   if (D->ShowModal() != 1) return;
-  // The server dialog answers URLs without passwords.
-  for (const String& URL : D->getURLs()) AddLocation(URLToPathOrURL(URL));
+  for (const String& URL : D->getURLs()) AddLocation(CatalogLocation(URL));
 }
 
 void TyXMLCatalogsDialog::UserXMLCatalogsListViewDragDrop(IyDragDropEvent* Event, bool& Accept) {
@@ -205,7 +218,7 @@ void TyXMLCatalogsDialog::UserXMLCatalogsListViewDragDrop(IyDragDropEvent* Event
       Accept = Event->getActionType() == daCopy;
       return;
     case ddDropURLs:
-      for (const String& URL : Query<IyDropURLsEvent>(Event)->getURLs()) AddLocation(URLToPathOrURL(URL));
+      for (const String& URL : Query<IyDropURLsEvent>(Event)->getURLs()) AddLocation(CatalogLocation(URL));
       Accept = true;
       return;
     default:

@@ -92,14 +92,14 @@ TEST_F(XMLCatalogsDialog, DroppedFilesAreAddedAndTextIsRefused) {
     const Ref<IyDragDropEvent> Text = New<CyDragOverTextEvent>(daCopy, 1, 1, u"text");
     D->UserXMLCatalogsListViewDragDrop(Text.get(), Accept);
     EXPECT_FALSE(Accept);
-    const TyArrayOfString URLs{u"file:///c/a%20b.xml", u"file:///c/d.xml"};
+    const TyArrayOfString URLs{u"file:///c/a%20b.xml", u"sftp://ann:secret@127.0.0.1/c/d.xml"};
     const Ref<IyDragDropEvent> Over = New<CyDragOverURLsEvent>(daCopy, 1, 1, URLs);
     D->UserXMLCatalogsListViewDragDrop(Over.get(), Accept);
     EXPECT_TRUE(Accept);
     const Ref<IyDragDropEvent> Drop = New<CyDropURLsEvent>(daCopy, 1, 1, URLs);
     D->UserXMLCatalogsListViewDragDrop(Drop.get(), Accept);
-    EXPECT_EQ(RowsOf(D), (CatalogRows{{u"/c/a b.xml", u"true"}, {u"/c/d.xml", u"true"}}))
-        << "file URLs are kept as paths";
+    EXPECT_EQ(RowsOf(D), (CatalogRows{{u"/c/a b.xml", u"true"}, {u"sftp://ann@127.0.0.1/c/d.xml", u"true"}}))
+        << "file URLs are kept as paths, other URLs without their passwords";
     D->CancelAction->Execute();
   });
   D->ShowModal();
