@@ -13,7 +13,9 @@
 #include "Support/TempFolder.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
+#include "Windows/Command_xI.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
+#include "Windows/Editor/Editor_xT.h"
 #include "Windows/Form_y.h"
 
 namespace {
@@ -268,6 +270,121 @@ TEST(SetupMenuCaption, AmpersandsAreDoubled) {
   EXPECT_EQ(SetupMenuCaption(u"a&b.xml - /t/a&b.xml"), u"a&&b.xml - /t/a&&b.xml");
   EXPECT_EQ(SetupMenuCaption(u"&&"), u"&&&&");
   EXPECT_EQ(SetupMenuCaption(u"plain"), u"plain");
+}
+
+}  // namespace
+
+namespace {
+
+// The open documents: the editors given, the first one active.
+class TySetupTestFile final : public TxObject, public virtual IxFile {
+ public:
+  explicit TySetupTestFile(TxEditor* Editor) : _Editor(Editor) {}
+  void CheckReloadFromURLNeeded() override {}
+  void UpdateAfterActivation() override {}
+  void UpdateAfterSave() override {}
+  void UpdateAfterSaveAs() override {}
+  bool ReloadFromBufferedInputStream(const Ref<IyBufferedInputStream>&) override { return false; }
+  bool Close() override { return false; }
+  bool CanClose() override { return false; }
+  void Generate(StringView, StringView) override {}
+  bool CanGenerate() override { return false; }
+  bool getIsActive() override { return false; }
+  void setIsActive(bool) override {}
+  String getCaptionShortUSER() override { return {}; }
+  TyArrayOfString getStatus() override { return {}; }
+  TxEditor* getEditor() override { return _Editor; }
+  TyXMLElementNavigator* getXMLElementNavigator() override { return nullptr; }
+  TyXMLErrorBar* getXMLErrorBar() override { return nullptr; }
+  TPageW* getPage() override { return nullptr; }
+
+ private:
+  TxEditor* _Editor;
+};
+
+class TySetupTestFiles final : public TxObject, public virtual IxFiles {
+ public:
+  explicit TySetupTestFiles(std::vector<TxEditor*> Editors) : _Editors(std::move(Editors)) {}
+  Ref<IxFile> getActive() override { return getFiles(1); }
+  Integer getCount() override { return static_cast<Integer>(_Editors.size()); }
+  Ref<IxFile> getFiles(Integer Index) override {
+    if (Index < 1 || Index > getCount()) return FileNil();
+    return New<TySetupTestFile>(_Editors[static_cast<size_t>(Index - 1)]);
+  }
+  bool Find(StringView, Integer&) override { return false; }
+  bool getIsXMLElementNavigatorVisible() override { return false; }
+  bool getIsXMLErrorBarVisible() override { return false; }
+  void BeginNoAutomaticValidation(bool& Saved) override { Saved = false; }
+  void EndNoAutomaticValidation(bool) override {}
+  bool LoadOrReloadBufferedInputStream(StringView, bool, const Ref<IyBufferedInputStream>&,
+                                       const Ref<IyFiletype>&) override {
+    return false;
+  }
+  bool OpenURL(StringView, TyXMLErrSeverity, bool, const Ref<IyGUID>&, bool, bool, String&) override { return false; }
+  bool OpenURLs(const Ref<IyPageIndex_GLOBAL_>&, const Ref<IyFastObjectList<IyURL>>&) override { return false; }
+  bool OpenURLs(const Ref<IyPageIndex_GLOBAL_>&, const TyArrayOfString&) override { return false; }
+  void ValidateURL(const Ref<IyURL>&) override {}
+  void CreateMarker(const Ref<IyXMLErr>&, bool, Ref<IyGUID>&, Ref<IyXMLErr>&) override {}
+  void CreateMarker(const Ref<IyXMLErr>&, bool, Ref<IyGUID>&) override {}
+  void DestroyAllMarkers(StringView) override {}
+  Ref<IyStringDictionary> GetXMLScenarios() override { return nullptr; }
+  Ref<IyStringDictionary> GetXSLTScenarios() override { return nullptr; }
+  void UpdateXMLScenarios(StringView, StringView) override {}
+  void UpdateXSLTScenarios(StringView, StringView) override {}
+  void setOnOpen(TxFilesFiletypeEvent) override {}
+  void setOnOpenWithTemplate(TxFilesFiletypeEvent) override {}
+  void setOnOpenZip(TxFilesURLEvent) override {}
+  void setOnReopen(TxFilesGUIDFiletypeEvent) override {}
+  void setOnSave(TxFilesGUIDFiletypeEvent) override {}
+  void setOnClose(TxFilesFiletypeEvent) override {}
+  void setOnSaveAs(TxFilesSaveAsEvent) override {}
+
+ private:
+  std::vector<TxEditor*> _Editors;
+};
+
+// "Choose >" offers saved XML and JSON documents (stylesheets included)
+// for the input and only saved stylesheets for the stylesheet, sorted, each caption's "&" doubled; the
+// item chosen puts its path into the box.
+TEST_F(SetupXSLTransformation, ChooseOffersSavedDocumentsOfTheBoxsKind) {
+  TyForm Form(nullptr);
+  auto Editor = [&](const std::string& Name, const std::string& Text, bool Saved) {
+    auto* E = new TxEditor(&Form);
+    E->SetParent(&Form);
+    const String Path = UTF8ToCharStrict((Folder / Name).string());
+    E->LoadText(Saved ? Ref<IyURL>(New<CyURL>(PathOrURLToURL(Path))) : PlaceholderFileURL(), Saved,
+                UTF8ToCharStrict(Text));
+    return E;
+  };
+  const std::string XSL = "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>";
+  TxEditor* Amp = Editor("b&c.xml", "<b/>", true);
+  TxEditor* Json = Editor("a.json", "{\"a\": 1}", true);
+  TxEditor* Untitled = Editor("u.xml", "<u/>", false);
+  TxEditor* Style = Editor("s.xsl", XSL, true);
+  SetFilesInstance(New<TySetupTestFiles>(std::vector<TxEditor*>{Amp, Json, Untitled, Style}));
+  TSetupXSLTransformationDialog* D = Open(false);
+  D->setXSLTURL(StylesheetURL->getToStr());
+  PostToMainThread([&] {
+    ASSERT_EQ(D->PossibleRealXMLSources.size(), 3u) << "every saved XML or JSON document, the untitled one not";
+    EXPECT_EQ(D->PossibleRealXMLSources[0]->getURL()->getFileNameExt(), u"a.json") << "sorted by caption";
+    ASSERT_EQ(D->PossibleRealXSLTSources.size(), 1u);
+    EXPECT_EQ(D->PossibleRealXSLTSources[0]->getURL()->getFileNameExt(), u"s.xsl");
+    D->OKAction->Update();
+    EXPECT_TRUE(D->ChooseXMLFileAction->Enabled());
+    EXPECT_FALSE(D->ChooseXSLTStylesheetAction->Enabled()) << "the stylesheet box is not this role's";
+    D->FillChooseMenu(false);
+    TActionClientItem& Items = D->ChooseDTDOrSchemaPopupMenu->Items();
+    ASSERT_EQ(Items.ItemCount(), 3);
+    const String Caption = Items.Items(1)->Caption();
+    EXPECT_EQ(Caption.substr(0, 9), u"b&&c.xml ") << CharToUTF8Lenient(Caption);
+    EXPECT_NE(Caption.find(u"/b&&c.xml"), String::npos) << "the path's \"&\" too";
+    EXPECT_EQ(Items.Items(1)->ImageIndex(), D->PossibleRealXMLSources[1]->getImageIndex() + SetupChooseImageOffset);
+    Items.Items(1)->Action()->Execute();
+    EXPECT_EQ(D->SourceXMLPathOrURL->getPathOrURL(), UTF8ToCharStrict((Folder / "b&c.xml").string()));
+    D->CancelAction->Execute();
+  });
+  D->ShowModal();
+  SetFilesInstance(nullptr);
 }
 
 }  // namespace
