@@ -20,12 +20,17 @@
 #include "Dialogs/PrintDialog_y.h"
 #include "Dialogs/PrintProgress_y.h"
 #include "Dialogs/SaveAllFilesDialog_y.h"
+#include "Dialogs/SchemaViewer_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
 #include "Dialogs/ServersDialog_y.h"
+#include "Dialogs/SetupXSLTransformationDialog_y.h"
 #include "Dialogs/ShortcutsDialog_y.h"
 #include "Dialogs/SnippetsDialog_y.h"
+#include "Dialogs/XMLCatalogsDialog_y.h"
 #include "Dialogs/XMLFormattingOptionsDialog_xT.h"
+#include "Dialogs/XSLTParametersDialog_y.h"
 #include "IO/URLSyntax_y.h"
+#include "Sync/ToolHosts_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Menus/FontManager_y.h"
 
@@ -35,6 +40,7 @@ constexpr StringView DialogsUnit = u"Source\\Dialogs\\Dialogs_xT";
 constexpr Integer AssertBorderLine = 1;
 constexpr Integer AssertSizeableLine = 2;
 constexpr Integer AssertFixedCloneLine = 3;
+constexpr Integer AssertSmallCloneLine = 4;
 
 struct TyDialogSlotEntry {
   std::type_index Type;
@@ -337,4 +343,105 @@ TySaveToFTPOrWebDAVServerDialog* GetSaveToServerDialog(const TGUID& Caller, TyMo
   D->setFilterW(CyFileFilter::GetFilters({u"*"}));
   D->setFilterIndex(1);
   return D;
+}
+
+// --- XSLT parameters and set-up, XML catalogs, schema viewer -----------------
+
+namespace {
+
+// The small clone of the main manager's icons for a "Choose >" menu.
+template <class T>
+void CloneSmallImages(T& Dialog, TActionManagerW* ActionManager) {
+  Dialog.SmallSVGImageListClone.setImageSize(TySVGImageListImageSize::isSmall);
+  Dialog.ChooseDTDOrSchemaPopupMenu->UseDefaultFont = false;
+  if (ActionManager)
+    if (TySVGImageList* Small = ActionManager->getSmallSVGImageList(); Small && Small->getItems())
+      Dialog.SmallSVGImageListClone.Clone(*Small);
+  yAssert(Dialog.SmallSVGImageListClone.getImageSize() == TySVGImageListImageSize::isSmall, DialogsUnit,
+          AssertSmallCloneLine);
+  yAssert(!Dialog.ChooseDTDOrSchemaPopupMenu->UseDefaultFont, DialogsUnit, AssertSmallCloneLine);
+}
+
+// The tools' view of the registry's set-up dialog.
+class TySetupXSLTransformationDialogHost final : public IySetupXSLTransformationDialog {
+ public:
+  explicit TySetupXSLTransformationDialogHost(TSetupXSLTransformationDialog* D) : _D(D) {}
+  String getXMLURL() override { return _D->getXMLURL(); }
+  void setXMLURL(StringView V) override { _D->setXMLURL(V); }
+  String getXSLTURL() override { return _D->getXSLTURL(); }
+  void setXSLTURL(StringView V) override { _D->setXSLTURL(V); }
+  String getParameters() override { return _D->getParameters(); }
+  void setParameters(StringView V) override { _D->setParameters(V); }
+  String getSaveOutputPathOrURL() override { return _D->getSaveOutputPathOrURL(); }
+  void setSaveOutputPathOrURL(StringView V) override { _D->setSaveOutputPathOrURL(V); }
+  bool getSaveOutput() override { return _D->getSaveOutput(); }
+  void setSaveOutput(bool V) override { _D->setSaveOutput(V); }
+  bool getOpenOutputInBrowser() override { return _D->getOpenOutputInBrowser(); }
+  void setOpenOutputInBrowser(bool V) override { _D->setOpenOutputInBrowser(V); }
+  bool getOpenOutputInEditor() override { return _D->getOpenOutputInEditor(); }
+  void setOpenOutputInEditor(bool V) override { _D->setOpenOutputInEditor(V); }
+  bool getOpenOutputInOutputView() override { return _D->getOpenOutputInOutputView(); }
+  void setOpenOutputInOutputView(bool V) override { _D->setOpenOutputInOutputView(V); }
+  bool ShowModal() override { return _D->ShowModal() == mrOk; }
+  TSetupXSLTransformationDialog* _D;
+};
+
+std::unique_ptr<TySetupXSLTransformationDialogHost>& SetupDialogHost() {
+  static std::unique_ptr<TySetupXSLTransformationDialogHost> Host;
+  return Host;
+}
+
+}  // namespace
+
+TyXSLTParametersDialog* GetXSLTParametersDialog(TActionManagerW* ActionManager) {
+  return ObtainDialog<TyXSLTParametersDialog>(
+      DialogKindSizeable, [&](TyXSLTParametersDialog& Dialog) { Dialog.setActionManagerW(ActionManager); });
+}
+
+TSetupXSLTransformationDialog* GetSetupXSLTransformationDialog(TActionManagerW* ActionManager, TyModel* ServersModel,
+                                                               bool ByXML, bool ByXSLT) {
+  return ObtainDialog<TSetupXSLTransformationDialog>(
+      DialogKindFrame,
+      [&](TSetupXSLTransformationDialog& Dialog) {
+        Dialog.setActionManagerW(ActionManager);
+        Dialog.setServersModel(ServersModel);
+        CloneSmallImages(Dialog, ActionManager);
+      },
+      [&](TSetupXSLTransformationDialog& Dialog) {
+        Dialog.setByXML(ByXML);
+        Dialog.setByXSLT(ByXSLT);
+      });
+}
+
+TyXMLCatalogsDialog* GetXMLCatalogsDialog(TActionManagerW* ActionManager, TyModel* ServersModel,
+                                          TyModel* XMLCatalogsModel) {
+  return ObtainDialog<TyXMLCatalogsDialog>(DialogKindSizeable, [&](TyXMLCatalogsDialog& Dialog) {
+    Dialog.setActionManagerW(ActionManager);
+    Dialog.setServersModel(ServersModel);
+    Dialog.setXMLCatalogsModel(XMLCatalogsModel);
+    Dialog.AddXMLCatalogPopupMenu->UseDefaultFont = false;
+    yAssert(!Dialog.AddXMLCatalogPopupMenu->UseDefaultFont, DialogsUnit, AssertSmallCloneLine);
+  });
+}
+
+TySchemaViewer* GetSchemaViewer(TActionManagerW* ActionManager, const Ref<IyXMLSyntaxItem>& Schema) {
+  return ObtainDialog<TySchemaViewer>(
+      DialogKindSizeable, [&](TySchemaViewer& Dialog) { Dialog.setMainActionManagerW(ActionManager); },
+      [&](TySchemaViewer& Dialog) { Dialog.XMLModelInspector->Open(Schema); });
+}
+
+void RegisterSetupXSLTransformationDialogFactory() {
+  setSetupXSLTransformationDialogFactory([](const Ref<IyObject>&, bool ByXML, bool ByXSLT) {
+    // The tools have no servers model of their own: the dialog's servers
+    // box then reads "Servers.xml" itself.
+    TSetupXSLTransformationDialog* D = GetSetupXSLTransformationDialog(nullptr, nullptr, ByXML, ByXSLT);
+    std::unique_ptr<TySetupXSLTransformationDialogHost>& Host = SetupDialogHost();
+    if (!Host || Host->_D != D) Host = std::make_unique<TySetupXSLTransformationDialogHost>(D);
+    return static_cast<IySetupXSLTransformationDialog*>(Host.get());
+  });
+}
+
+void UnregisterSetupXSLTransformationDialogFactory() {
+  setSetupXSLTransformationDialogFactory(nullptr);
+  SetupDialogHost().reset();
 }

@@ -191,3 +191,27 @@ TySaveToFTPOrWebDAVServerDialog* GetSaveToServerDialog(const TGUID& Caller, TyMo
                                                        const Ref<IyURL>& DocumentURL, std::string* FolderStorage);
 // How many server dialogs the registry holds (open and save).
 Integer ServerDialogCount();
+
+// --- XSLT parameters and set-up, XML catalogs, schema viewer -----------------
+class TyXSLTParametersDialog;
+class TSetupXSLTransformationDialog;
+class TyXMLCatalogsDialog;
+class TySchemaViewer;
+struct IyXMLSyntaxItem;
+// Made sizeable, bound to ActionManager on its making.
+TyXSLTParametersDialog* GetXSLTParametersDialog(TActionManagerW* ActionManager);
+// Bound to ActionManager and ServersModel on its making (with a copy of
+// the manager's small icons for "Choose >"); the role set on every call.
+TSetupXSLTransformationDialog* GetSetupXSLTransformationDialog(TActionManagerW* ActionManager, TyModel* ServersModel,
+                                                               bool ByXML, bool ByXSLT);
+// Made sizeable on the catalogs model given at its making (nil: its own
+// model of "XMLCatalogs.xml"), bound to ActionManager and ServersModel.
+TyXMLCatalogsDialog* GetXMLCatalogsDialog(TActionManagerW* ActionManager, TyModel* ServersModel,
+                                          TyModel* XMLCatalogsModel);
+// Made sizeable, storing ActionManager; every call opens Schema (a
+// syntax's global elements) in its model inspector.
+TySchemaViewer* GetSchemaViewer(TActionManagerW* ActionManager, const Ref<IyXMLSyntaxItem>& Schema);
+// Fills the tools' set-up dialog slot (Sync/ToolHosts_y) with this
+// registry's dialog; Unregister empties it (start-up and shut-down).
+void RegisterSetupXSLTransformationDialogFactory();
+void UnregisterSetupXSLTransformationDialogFactory();

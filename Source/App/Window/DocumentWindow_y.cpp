@@ -8,6 +8,7 @@
 #include "App/Window/DocumentCommands_y.h"
 #include "App/Window/FileCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
+#include "App/Window/ToolDialogCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -469,6 +470,10 @@ int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
     TyDocumentWindow* W = Commands.ActiveWindow();
     return W != nullptr && PrintWithDialog(W->Editor());
   });
+  Commands.AddCommand(u"CustomizeXMLCatalogs", [&Windows] { return CustomizeXMLCatalogs(Windows); });
+  Commands.AddCommand(u"SetupXSLTransformation",
+                      [&] { return SetupXSLTransformation(Windows, Commands.ActiveWindow()); });
+  Commands.AddCommand(u"OpenSchemaViewer", [&] { return OpenSchemaViewer(Windows, Commands.ActiveWindow()); });
   // The file commands' keys in the shortcuts list (the windows answer the
   // keys themselves, through CommandKeys below).
   Commands.AddListedCommand(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [&] { FileCommands.LoadFromAnyPath(); });

@@ -82,6 +82,9 @@ void StartupUpToAll() {
     ReleaseToolsInstance();
     UnregisterToolsDefaultWebBrowser();
   });
+  // The tools' XSLT set-up shows the registry's dialog.
+  RegisterSetupXSLTransformationDialogFactory();
+  OnShutdown(UnregisterSetupXSLTransformationDialogFactory);
   // A server that refuses a logon asks in the login dialog.
   RegisterLoginDialogHost();
   OnShutdown(UnregisterLoginDialogHost);
