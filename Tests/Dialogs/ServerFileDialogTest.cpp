@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/EntryNameDialogAnswer.h"
 #include "Dialogs/ServerFileDialogs_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "RemoteFS/LoginManager_y.h"
@@ -235,22 +236,6 @@ TEST_F(ServerFileDialog, ChooseFolderAnswersFoldersAndStorageReopens) {
   EXPECT_EQ(Shown, FolderURL);
 }
 
-// The name dialog the list's create actions show: Name typed into its
-// edit, its first button (OK) pressed.
-void AnswerEntryNameDialog(const char16_t* Name) {
-  PostToMainThread([Name] {
-    auto* Edit = dynamic_cast<TEditW*>(FindControl(GetFocus()));
-    if (!Edit || !Edit->Parent()) return;
-    Edit->setText(Name);
-    TWinControl* Form = Edit->Parent();
-    for (Integer I = 0; I < Form->ControlCount(); ++I)
-      if (auto* B = dynamic_cast<TPushButtonW*>(Form->Controls(I))) {
-        B->Click();
-        return;
-      }
-  });
-}
-
 TEST_F(ServerFileDialog, ContextMenuFollowsTheSelectionFocusAndViewStyle) {
   TyOpenFromFTPOrWebDAVServerDialog Open;
   TFTPOrWebDAVServerDialog* F = Open.getFTPOrWebDAVServerDialog();
@@ -297,7 +282,8 @@ TEST_F(ServerFileDialog, ContextMenuFollowsTheSelectionFocusAndViewStyle) {
       ArrangeEnabled.push_back(F->ArrangeByNameAction->Enabled());
     }
     // Create Folder asks for the name and makes it in the shown folder.
-    AnswerEntryNameDialog(u"made");
+    int Met = 0;
+    AnswerEntryNameDialog(u"made", Met);
     F->CreateFolderAction->Execute();
     F->CancelAction->Execute();
   });
