@@ -152,7 +152,12 @@ TFTPOrWebDAVServerDialog::TFTPOrWebDAVServerDialog(TWinControl* Owner) : TyDialo
   FilesAndFoldersGroupBoxW->SetBounds(8, 66, 619, 330);
   FoldersBreadCrumbs = new TyBreadCrumbs(FilesAndFoldersGroupBoxW);
   FoldersBreadCrumbs->SetParent(FilesAndFoldersGroupBoxW);
-  FoldersBreadCrumbs->SetBounds(10, 22, 599, 24);
+  FoldersBreadCrumbs->SetBounds(10, 22, 509, 24);
+  ViewStyleButton = new TPushButtonW(this);
+  ViewStyleButton->SetParent(FilesAndFoldersGroupBoxW);
+  ViewStyleButton->SetBounds(525, 21, 84, 26);
+  ViewStyleButton->SetTabStop(true);
+  ViewStyleButton->OnClick = [this](TWinControl*) { ViewStyleButtonClick(); };
   FoldersBreadCrumbs->setOnSelect(
       [this](TWinControl*, const String& Name, const Ref<IyURL>& URL) { OpenFolder(Name, URL, true); });
   FolderListExplorer = new TyFileSystemListExplorer(FilesAndFoldersGroupBoxW);
@@ -162,6 +167,11 @@ TFTPOrWebDAVServerDialog::TFTPOrWebDAVServerDialog(TWinControl* Owner) : TyDialo
   FolderListExplorer->setMultiSelect(true);
   FolderListExplorer->OnLeftButtonDoubleClick = [this](TWinControlW*) { ChooseOrOpenOrSaveByFolderListExplorer(); };
   FolderListExplorer->OnSelectItem = [this](TyFileSystemListExplorer*) { StartFileNamesTimer(); };
+  // While a name is edited in the list, Enter ends the edit instead of
+  // confirming the dialog.
+  FolderListExplorer->OnEditing = [this](TyFileSystemListExplorer*) { OpenOrSaveButton->setDefault(false); };
+  FolderListExplorer->OnEdited = [this](TyFileSystemListExplorer*) { OpenOrSaveButton->setDefault(true); };
+  FolderListExplorer->OnViewStyleChanged = [this](TyFileSystemListExplorer*) { UpdateViewButtonImage(); };
 
   FileNameComboBox = new TComboBoxW(this);
   FileNameComboBox->SetParent(this);
@@ -210,6 +220,7 @@ TFTPOrWebDAVServerDialog::TFTPOrWebDAVServerDialog(TWinControl* Owner) : TyDialo
       ClipboardCopyText(StripPassword(Item->getFileSystemID()->getURL())->getToStr());
   });
   BrowseButton->setAction(ConnectAction);
+  MakeListActions();
 
   OpenOrSaveButton = new TPushButtonW(this);
   OpenOrSaveButton->SetParent(this);
@@ -224,16 +235,105 @@ TFTPOrWebDAVServerDialog::TFTPOrWebDAVServerDialog(TWinControl* Owner) : TyDialo
   CancelButton->setCancel(true);
   SetBounds(Left(), Top(), 635, 496);
   ShowBottomButtonsForOpen();
+  UpdateViewButtonImage();
 }
 
 TFTPOrWebDAVServerDialog::~TFTPOrWebDAVServerDialog() noexcept {
   if (_FileNamesTimer) KillTimer(nullptr, _FileNamesTimer);
+  FolderListExplorer->SetPopupMenu(nullptr);
+  PopupMenu.reset();
+  ViewStylePopupMenu.reset();
   ActionManagerW.reset();
   while (ControlCount() > 0) delete Controls(ControlCount() - 1);
   delete ServersModel;
 }
 
 TWinControl* TFTPOrWebDAVServerDialog::getDefaultFocus() { return FileNameComboBox; }
+
+namespace {
+constexpr StringView ViewStyleNames[] = {u"Large icons", u"Small icons", u"List", u"Details"};
+
+// The path of the first selected entry's URL (without its password); empty
+// when the entry has none, as a URL of a server has not.
+String SelectedPath(TyFileSystemListExplorer* L) {
+  try {
+    const Ref<IyFileSystemListItem> Item = L->getFirstSelected();
+    return Item ? CyURLSyntax::ToPathSyntax(StripPassword(Item->getFileSystemID()->getURL())->getToStr()) : String();
+  } catch (const std::exception&) {
+    return String();
+  }
+}
+}  // namespace
+
+void TFTPOrWebDAVServerDialog::MakeListActions() {
+  auto NewAction = [this](StringView Caption, std::function<void()> Execute) {
+    auto A = std::make_unique<TActionW>();
+    A->SetCaption(Caption);
+    A->OnExecute = [Execute = std::move(Execute)](TBasicAction*) { Execute(); };
+    return ActionManagerW->AddAction(std::move(A));
+  };
+  TyFileSystemListExplorer* L = FolderListExplorer;
+  CreateFileAction = NewAction(u"Create File", [L] { L->CreateFile(); });
+  DeleteFileAction = NewAction(u"Delete File", [L] { L->DeleteSelectedFile(); });
+  RenameFileAction = NewAction(u"Rename File", [L] { L->RenameSelectedFile(); });
+  CreateFolderAction = NewAction(u"Create Folder", [L] { L->CreateFolder(); });
+  DeleteFolderAction = NewAction(u"Delete Folder", [L] { L->DeleteSelectedFolder(); });
+  RenameFolderAction = NewAction(u"Rename Folder", [L] { L->RenameSelectedFolder(); });
+  RefreshFolderAction = NewAction(u"Refresh Folder", [L] { L->RefreshFolder(); });
+  RefreshFolderAction->SetShortCut(ShortCut(VK_F1 + 4, 0));  // F5
+  SelectAllAction = NewAction(u"Select &All", [L] { L->SelectAll(); });
+  SelectAllAction->SetShortCut(ShortCut('A', ssCtrl));
+  // A shortcut updates its action first: the focus decides at that moment.
+  for (TActionW* A : {RefreshFolderAction, SelectAllAction})
+    A->OnUpdate = [this](TBasicAction*) { ActionManagerWUpdate(); };
+  CopyPathAction = NewAction(u"Copy Path", [L] {
+    if (const String Path = SelectedPath(L); !Path.empty()) ClipboardCopyText(Path);
+  });
+  ViewAction = NewAction(u"&View", [] {});
+  ViewLargeIconsAction = NewAction(u"&Large icons", [L] { L->setViewStyle(vsIcon); });
+  ViewSmallIconsAction = NewAction(u"&Small icons", [L] { L->setViewStyle(vsSmallIcon); });
+  ViewListAction = NewAction(u"&List", [L] { L->setViewStyle(vsList); });
+  ViewDetailsAction = NewAction(u"&Details", [L] { L->setViewStyle(vsReport); });
+  ArrangeIconsByAction = NewAction(u"Arrange &Icons By", [] {});
+  ArrangeByNameAction = NewAction(u"&Name", [L] { L->Sort(0, dirSortUp); });
+  ArrangeBySizeAction = NewAction(u"&Size", [L] { L->Sort(1, dirSortUp); });
+  ArrangeByTypeAction = NewAction(u"&Type", [L] { L->Sort(2, dirSortUp); });
+  ArrangeByDateModifiedAction = NewAction(u"&Date Modified", [L] { L->Sort(3, dirSortUp); });
+
+  PopupMenu = std::make_unique<TActionPopupMenuW>(this);
+  PopupMenu->Name = u"PopupMenu";
+  PopupMenu->ActionManagerW = ActionManagerW.get();
+  TActionClientItem* View = PopupMenu->AddItem(ViewAction);
+  for (TActionW* A : {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction})
+    View->Add()->SetAction(A);
+  TActionClientItem* Arrange = PopupMenu->AddItem(ArrangeIconsByAction);
+  for (TActionW* A : {ArrangeByNameAction, ArrangeBySizeAction, ArrangeByTypeAction, ArrangeByDateModifiedAction})
+    Arrange->Add()->SetAction(A);
+  for (TActionW* A : {static_cast<TActionW*>(nullptr), CreateFileAction, DeleteFileAction, RenameFileAction,
+                      CreateFolderAction, DeleteFolderAction, RenameFolderAction, static_cast<TActionW*>(nullptr),
+                      RefreshFolderAction, static_cast<TActionW*>(nullptr), SelectAllAction,
+                      static_cast<TActionW*>(nullptr), CopyPathAction, CopyURLAction}) {
+    if (A) PopupMenu->AddItem(A);
+    else PopupMenu->AddItem(nullptr, u"-");
+  }
+  L->SetPopupMenu(PopupMenu.get());
+
+  ViewStylePopupMenu = std::make_unique<TActionPopupMenuW>(this);
+  ViewStylePopupMenu->Name = u"ViewStylePopupMenu";
+  ViewStylePopupMenu->ActionManagerW = ActionManagerW.get();
+  for (TActionW* A : {ViewLargeIconsAction, ViewSmallIconsAction, ViewListAction, ViewDetailsAction})
+    ViewStylePopupMenu->AddItem(A);
+}
+
+void TFTPOrWebDAVServerDialog::UpdateViewButtonImage() {
+  const auto Style = static_cast<size_t>(FolderListExplorer->getViewStyle());
+  ViewStyleButton->setCaptionW(Style < std::size(ViewStyleNames) ? ViewStyleNames[Style] : StringView());
+}
+
+void TFTPOrWebDAVServerDialog::ViewStyleButtonClick() {
+  const TPoint P = ViewStyleButton->TWinControl::ClientToScreen(TPoint{0, ViewStyleButton->Height()});
+  ViewStylePopupMenu->Popup(P.X, P.Y);
+}
 
 void TFTPOrWebDAVServerDialog::ShowBottomButtonsForChoose() {
   _Mode = TyServerDialogMode::Choose;
@@ -470,7 +570,13 @@ bool TFTPOrWebDAVServerDialog::ChooseOrOpenOrSaveByFileNameComboBox(bool MustBeI
     TyArrayOfString URLs;
     for (const String& Name : QuotedFileNames(T)) {
       const Integer I = FindListedName(Names, Name);
-      if (I < 0 || !ItemAt(I)->getFileSystemNode()->getIsFile()) throw QuillException(NoSuchFileMessage, {Name});
+      // In the choose-folder mode the list holds folders only, and the
+      // selection timer writes their names quoted: those are the answer.
+      if (_Mode == TyServerDialogMode::Choose) {
+        if (I < 0) throw QuillException(NoSuchFileOrFolderMessage, {Name});
+      } else if (I < 0 || !ItemAt(I)->getFileSystemNode()->getIsFile()) {
+        throw QuillException(NoSuchFileMessage, {Name});
+      }
       URLs.push_back(ItemAt(I)->getFileSystemID()->getURL()->getToStr());
     }
     if (!URLs.empty()) Answer(std::move(URLs));
@@ -547,4 +653,31 @@ void TFTPOrWebDAVServerDialog::ActionManagerWUpdate() {
   CancelAction->SetEnabled(true);
   ConnectAction->SetEnabled(FolderServersComboBox->CanOpen());
   CopyURLAction->SetEnabled(FolderListExplorer->getFirstSelected() != nullptr);
+
+  TyFileSystemListExplorer* L = FolderListExplorer;
+  // The entry operations are shown only while they apply.
+  const std::pair<TActionW*, bool> Entries[] = {{CreateFileAction, L->CanCreateFile()},
+                                                {DeleteFileAction, L->CanDeleteSelectedFile()},
+                                                {RenameFileAction, L->CanRenameSelectedFile()},
+                                                {CreateFolderAction, L->CanCreateFolder()},
+                                                {DeleteFolderAction, L->CanDeleteSelectedFolder()},
+                                                {RenameFolderAction, L->CanRenameSelectedFolder()}};
+  for (const auto& [Action, On] : Entries) {
+    Action->SetEnabled(On);
+    Action->SetVisible(On);
+  }
+  // F5 and Ctrl+A belong to the list only while it has the focus; in the
+  // name box Ctrl+A selects the box's text.
+  const bool ListFocused = L->ContainsFocus();
+  RefreshFolderAction->SetEnabled(ListFocused && L->CanRefreshFolder());
+  SelectAllAction->SetEnabled(ListFocused && L->CanSelectAll());
+  CopyPathAction->SetEnabled(!SelectedPath(L).empty());
+  const TViewStyle Style = L->getViewStyle();
+  ViewLargeIconsAction->SetChecked(Style == vsIcon);
+  ViewSmallIconsAction->SetChecked(Style == vsSmallIcon);
+  ViewListAction->SetChecked(Style == vsList);
+  ViewDetailsAction->SetChecked(Style == vsReport);
+  for (TActionW* A : {ArrangeIconsByAction, ArrangeByNameAction, ArrangeBySizeAction, ArrangeByTypeAction,
+                      ArrangeByDateModifiedAction})
+    A->SetEnabled(Style == vsReport);
 }

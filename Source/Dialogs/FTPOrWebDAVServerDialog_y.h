@@ -13,6 +13,14 @@
 // and a new file in the shown folder when saving. A name is looked up first
 // among the entries' unique display names, then among their display names,
 // where two matches are an error. Main thread only.
+//
+// The list's context menu works on the shown folder through the list
+// explorer (and so through the registry): view styles, arranging by a
+// column in the details view, creating, deleting and renaming files and
+// folders (each item shown only while it applies), refreshing (F5) and
+// selecting all (Ctrl+A) while the list has the focus, and copying the first
+// selected entry's path or URL, never with a password. The view-style button
+// beside the breadcrumbs names the current style and opens the styles.
 #pragma once
 
 #include <memory>
@@ -27,6 +35,7 @@
 #include "Windows/Controls/Labels_y.h"
 #include "Windows/Dialogs/DialogWindow_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
+#include "Windows/Menus/MenuBars_y.h"
 
 // The names of a name-box text that begins with a double quote, in order:
 // each the text between an opening quote and the next; the scan ends at an
@@ -81,6 +90,9 @@ class TFTPOrWebDAVServerDialog final : public TyDialogWindow {
   // The name box from the list's selection (what the selection timer does).
   void FillFileNameComboBox();
   void ActionManagerWUpdate();
+  // The view-style button's caption from the list's style.
+  void UpdateViewButtonImage();
+  void ViewStyleButtonClick();
 
   String getDefaultFileNameW() const { return _DefaultFileNameW; }
   void setDefaultFileNameW(StringView Value) { _DefaultFileNameW = Value; }
@@ -106,7 +118,7 @@ class TFTPOrWebDAVServerDialog final : public TyDialogWindow {
 
   TGroupBoxW *ServerGroupBoxW, *FilesAndFoldersGroupBoxW;
   TyServersComboBox* FolderServersComboBox;
-  TPushButtonW *BrowseButton, *OpenOrSaveButton, *CancelButton;
+  TPushButtonW *BrowseButton, *OpenOrSaveButton, *CancelButton, *ViewStyleButton;
   TyBreadCrumbs* FoldersBreadCrumbs;
   TyFileSystemListExplorer* FolderListExplorer;
   TLabelW *FileNameLabel, *FiletypeLabel, *EncodingLabel, *NewlinesLabel;
@@ -114,6 +126,12 @@ class TFTPOrWebDAVServerDialog final : public TyDialogWindow {
   TyModelM* ServersModel;
   std::unique_ptr<TActionManagerW> ActionManagerW;
   TActionW *ChooseAction, *OpenAction, *SaveAction, *CancelAction, *ConnectAction, *CopyURLAction;
+  TActionW *CreateFileAction, *DeleteFileAction, *RenameFileAction, *CreateFolderAction, *DeleteFolderAction,
+      *RenameFolderAction, *RefreshFolderAction, *SelectAllAction, *CopyPathAction;
+  TActionW *ViewAction, *ViewLargeIconsAction, *ViewSmallIconsAction, *ViewListAction, *ViewDetailsAction;
+  TActionW *ArrangeIconsByAction, *ArrangeByNameAction, *ArrangeBySizeAction, *ArrangeByTypeAction,
+      *ArrangeByDateModifiedAction;
+  std::unique_ptr<TActionPopupMenuW> PopupMenu, ViewStylePopupMenu;
 
  protected:
   void DoShow() override;
@@ -125,6 +143,7 @@ class TFTPOrWebDAVServerDialog final : public TyDialogWindow {
   void ServersBrowse();
   void StartFileNamesTimer();
   void FocusFileNameBox();
+  void MakeListActions();
   // The listed entries' names, in list order.
   std::vector<TyListedName> ListedNames();
   String _DefaultFileNameW, _FilterW, _InitialFolder;

@@ -2,6 +2,7 @@
 
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
+#include "Dialogs/ServerFileDialogs_y.h"
 #include "IO/Folders_y.h"
 #include "Windows/Views/StringUsage_y.h"
 
@@ -28,6 +29,8 @@ TyImportTableChooseFileDialog::TyImportTableChooseFileDialog(TWinControl* Owner)
   PathOrURLComboBox->OnSelect = [this](TComboBoxW*) { UpdateControls(); };
   BrowseButton = AddButton(u"BrowseButton", u"&Browse...", 8, 57, 89);
   BrowseButton->OnClick = [this](TWinControl*) { BrowseActionExecute(); };
+  FTPOrWebDAVButton = AddButton(u"FTPOrWebDAVButton", u"&Servers...", 103, 57, 89);
+  FTPOrWebDAVButton->OnClick = [this](TWinControl*) { ServersActionExecute(); };
   AddDialogButtons();
   OKButton->setCaptionW(u"&Next >");
   OKButton->setModalResult(mrNone);
@@ -98,6 +101,17 @@ void TyImportTableChooseFileDialog::BrowseActionExecute() {
   TOpenFileDialog* D = GetOpenFileDialog(GetTitle(), GetFilter(), -1, u"", false, &_InitialLocalDirStorage);
   if (!D->Execute()) return;
   PathOrURLComboBox->setText(D->FileNameW);
+  UpdateControls();
+}
+
+void TyImportTableChooseFileDialog::ServersActionExecute() {
+  TyOpenFromFTPOrWebDAVServerDialog* D = GetOpenFromServerDialog(
+      ImportChooseFileServersCaller, _ServersModel, GetTitle(), u"", false, &_InitialFTPOrWebDAVDirStorage);
+  D->setFilterW(GetFilter());
+  D->setFilterIndex(1);
+  if (D->ShowModal() != 1 || D->getURLs().empty()) return;
+  // The dialog's answers hold no password.
+  PathOrURLComboBox->setText(D->getURLs().front());
   UpdateControls();
 }
 

@@ -1,7 +1,8 @@
 // The choose-file dialogs of the table import, its first step: a local path
 // or a URL typed, picked from the files used before (the file histories
 // "CSV2XMLScenariosFiles.xml" and "Excel2XMLScenariosFiles.xml"), chosen
-// with Browse or dropped. Next records the file at the top of the history, keeping
+// with Browse, chosen on a server with Servers (the registry's server open
+// dialog, its place remembered for the run) or dropped. Next records the file at the top of the history, keeping
 // the scenario remembered for it, and closes with OK; the caller reads
 // getURL and goes on with the choose-scenario dialog.
 //
@@ -15,11 +16,16 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Dialogs/DesignedDialog_y.h"
 #include "Dialogs/FileFilter_y.h"
 #include "IO/URL_y.h"
 #include "Windows/ModelView_y.h"
+
+// The caller identifier under which both choose-file dialogs get their
+// server open dialog from the registry.
+inline constexpr TGUID ImportChooseFileServersCaller = MakeGUID("{5C7A9E21-3B4D-4F86-A1C2-9D8E7F605B43}");
 
 // At most this many files in the file histories.
 inline constexpr Integer ImportFileHistoryMaxCount = 10;
@@ -37,6 +43,7 @@ class TyImportTableChooseFileDialog : public TyDesignedDialog {
   TLabelW* ChooseLabel = nullptr;
   TComboBoxW* PathOrURLComboBox = nullptr;
   TPushButtonW* BrowseButton = nullptr;
+  TPushButtonW* FTPOrWebDAVButton = nullptr;
   std::unique_ptr<TyModelD> HistoryModel;
 
   // Binds the history, selects its first row, then shows modally.
@@ -56,6 +63,14 @@ class TyImportTableChooseFileDialog : public TyDesignedDialog {
   // The registry's local open dialog on "All Files", in the folder used
   // last with this dialog; a confirmed file becomes the text.
   void BrowseActionExecute();
+  // The registry's server open dialog on the first filter entry, one file,
+  // in the place used last with this dialog; a confirmed file's URL becomes
+  // the text.
+  void ServersActionExecute();
+  // The servers list the server dialog offers (nil: its own reading of
+  // "Servers.xml").
+  TyModel* getServersModel() const { return _ServersModel; }
+  void setServersModel(TyModel* Value) { _ServersModel = Value; }
   // Dropped URLs: the first one, as a path when it is a local file.
   void DropURLs(const std::vector<String>& URLs);
 
@@ -69,6 +84,8 @@ class TyImportTableChooseFileDialog : public TyDesignedDialog {
  private:
   Ref<IyStringList> HistoryRows() { return HistoryModel->getAsMV()->getAsList(); }
   String _InitialLocalDirStorage;
+  std::string _InitialFTPOrWebDAVDirStorage;
+  TyModel* _ServersModel = nullptr;
 };
 
 class TyImportCSVChooseFileDialog final : public TyImportTableChooseFileDialog {

@@ -5,6 +5,7 @@
 // starts.
 #include <gtest/gtest.h>
 
+#include "Dialogs/EntryNameDialogAnswer.h"
 #include "Dialogs/FileDragLoop.h"
 #include "Dialogs/FileSystemListExplorer_y.h"
 #include "IO/FileSystemNotifier_y.h"
@@ -215,32 +216,14 @@ TEST_F(FileList, ALabelEditRenamesOnDiskAndARefusedNameStays) {
   EXPECT_NE(IndexOf("b.xml"), -1);
 }
 
-// The name dialog that has the focus: types Name into its edit and presses
-// its first button (OK); counts the dialogs met.
-void AnswerNameDialog(const char16_t* Name, int& Met) {
-  PostToMainThread([Name, &Met] {
-    TWinControl* Focused = FindControl(GetFocus());
-    auto* Edit = dynamic_cast<TEditW*>(Focused);
-    if (!Edit || !Edit->Parent()) return;
-    ++Met;
-    Edit->setText(Name);
-    TWinControl* Form = Edit->Parent();
-    for (Integer I = 0; I < Form->ControlCount(); ++I)
-      if (auto* B = dynamic_cast<TPushButtonW*>(Form->Controls(I))) {
-        B->Click();
-        return;
-      }
-  });
-}
-
 TEST_F(FileList, CreatingAsksForTheNameAndTheListFollowsAtOnce) {
   L->Open(RootURL());
   int Met = 0;
-  AnswerNameDialog(u"made.xml", Met);
+  AnswerEntryNameDialog(u"made.xml", Met);
   L->CreateFile();
   EXPECT_EQ(Met, 1);
   EXPECT_TRUE(Exists(P("made.xml")));
-  AnswerNameDialog(u"made", Met);
+  AnswerEntryNameDialog(u"made", Met);
   L->CreateFolder();
   EXPECT_EQ(Met, 2);
   DrainMainThreadQueue();

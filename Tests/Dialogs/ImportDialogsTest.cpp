@@ -3,7 +3,7 @@
 // table view, counts and automatic template; the choose-scenario dialog's
 // list (names differing only in case stay apart), preselection from the
 // file history, Convert, New, Edit and Delete; the choose-file dialog's
-// history (no password, macros, at most ten rows).
+// history (no password, macros, at most ten rows), Browse and Servers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "Dialogs/ImportChooseFileDialogs_y.h"
 #include "Dialogs/ImportChooseScenarioDialogs_y.h"
 #include "Dialogs/ImportEditScenarioDialogs_y.h"
+#include "Dialogs/ServerFileDialogs_y.h"
 #include "IO/Folders_y.h"
 #include "Platform/Gui/FileDialog_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -430,6 +431,43 @@ TEST_F(ImportDialogs, BrowseOffersAllFilesAndKeepsItsFolder) {
   ASSERT_EQ(Seen.size(), 2u);
   EXPECT_EQ(Seen[1].Folder, u"/data/in/");
   EXPECT_EQ(D->PathOrURLComboBox->getText(), u"/data/in/book.xlsx");
+}
+
+TEST_F(ImportDialogs, ServersOffersTheFirstFilterEntryAndAnswersTheChosenURL) {
+  const Ref<IyURL> CSV = WriteCSV("input.csv", 1);
+  const String Folder = CSV->getToStr().substr(0, CSV->getToStr().rfind(u'/') + 1);
+  TyImportCSVChooseFileDialog* D = GetImportCSVChooseFileDialog();
+  D->FormShow();
+  D->PathOrURLComboBox->setText(u"/before.csv");
+  TFTPOrWebDAVServerDialog* F =
+      GetOpenFromServerDialog(ImportChooseFileServersCaller, nullptr, u"", u"", false, nullptr)
+          ->getFTPOrWebDAVServerDialog();
+  String Filter, Title;
+  bool Multi = true;
+  PostToMainThread([&] {
+    Title = F->Caption();
+    Filter = F->getFilterDescription(F->getFilterIndex());
+    Multi = F->FolderListExplorer->getMultiSelect();
+    F->OpenServer(New<CyURL>(Folder));
+    F->setFileNameW(u"input.csv");
+    F->OpenAction->Execute();
+  });
+  D->ServersActionExecute();
+  EXPECT_EQ(Title, u"Convert CSV to XML");
+  EXPECT_EQ(Filter, u"CSV file (*.csv)");
+  EXPECT_FALSE(Multi);
+  EXPECT_EQ(D->PathOrURLComboBox->getText(), CSV->getToStr());
+  EXPECT_TRUE(D->OKButton->GetEnabled());
+  // Cancelled: the text stays; the next showing reopens the folder used.
+  String Reopened;
+  PostToMainThread([&] {
+    if (const Ref<IyFileSystemID> Root = F->FolderListExplorer->getRootFileSystemID())
+      Reopened = Root->getURL()->getToStr();
+    F->CancelAction->Execute();
+  });
+  D->ServersActionExecute();
+  EXPECT_EQ(Reopened, Folder);
+  EXPECT_EQ(D->PathOrURLComboBox->getText(), CSV->getToStr());
 }
 
 }  // namespace

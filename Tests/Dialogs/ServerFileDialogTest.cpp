@@ -2,19 +2,23 @@
 // look-up and ambiguity, "..", "."), the bytes of its folder storage, and
 // the open, save and choose-folder uses over a local folder typed into the
 // servers box; the save use's encoding and newline boxes; the registry's
-// server dialogs per caller.
+// server dialogs per caller; the list's context menu and the view-style
+// button.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/EntryNameDialogAnswer.h"
 #include "Dialogs/ServerFileDialogs_y.h"
+#include "Platform/Actions/Actions_y.h"
 #include "RemoteFS/LoginManager_y.h"
 #include "Support/TempFolder.h"
 #include "Support/WriteBytes.h"
 #include "System/Exceptions_y.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
+#include "Windows/Controls/EditW_y.h"
 
 namespace {
 
@@ -206,6 +210,18 @@ TEST_F(ServerFileDialog, ChooseFolderAnswersFoldersAndStorageReopens) {
   ASSERT_EQ(Choose.ShowModal(), 1);
   EXPECT_EQ(Listed, 1) << "files are not listed";
   EXPECT_EQ(Choose.getURLs(), TyArrayOfString{URLOf(u"sub/")});
+  // The selection timer writes the names of several folders quoted: such
+  // names answer as well.
+  String Unknown;
+  PostToMainThread([&] {
+    F->setFileNameW(u"\"none\"");
+    Unknown = Try([&] { F->ChooseOrOpenOrSaveByFileNameComboBox(true); });
+    F->setFileNameW(u"\"sub\"");
+    F->ChooseAction->Execute();
+  });
+  ASSERT_EQ(Choose.ShowModal(), 1);
+  EXPECT_EQ(Unknown, u"No such file or folder \"none\".");
+  EXPECT_EQ(Choose.getURLs(), TyArrayOfString{URLOf(u"sub/")});
   ASSERT_FALSE(Storage.empty());
   EXPECT_EQ(ReadServerDialogPlace(Storage).FolderURL, FolderURL);
   // Without an initial folder the storage opens the same place again.
@@ -218,6 +234,73 @@ TEST_F(ServerFileDialog, ChooseFolderAnswersFoldersAndStorageReopens) {
   });
   EXPECT_EQ(Choose.ShowModal(), 0);
   EXPECT_EQ(Shown, FolderURL);
+}
+
+TEST_F(ServerFileDialog, ContextMenuFollowsTheSelectionFocusAndViewStyle) {
+  TyOpenFromFTPOrWebDAVServerDialog Open;
+  TFTPOrWebDAVServerDialog* F = Open.getFTPOrWebDAVServerDialog();
+  Open.setInitialFolder(FolderURL);
+  std::vector<String> Captions;
+  // Per selection: which entry actions apply (create file, delete file,
+  // rename file, delete folder, rename folder, copy URL).
+  std::vector<std::vector<bool>> Applies;
+  bool SelectAllInBox = true, RefreshInBox = true;
+  Integer SelectedByKeys = 0, SelectedInBox = 0;
+  std::vector<String> ViewCaptions;
+  std::vector<bool> ArrangeEnabled;
+  PostToMainThread([&] {
+    TActionClientItem& Items = F->PopupMenu->Items();
+    for (Integer I = 0; I < Items.ItemCount(); ++I) Captions.push_back(Items.Items(I)->Caption());
+    TyFileSystemListExplorer* L = F->FolderListExplorer;
+    auto Select = [&](const char16_t* Name) {
+      for (Integer I = 0; I < L->getCount(); ++I) L->getItems(I)->setSelected(L->getItems(I)->getCaptionW(0) == Name);
+      F->ActionManagerWUpdate();
+      std::vector<bool> Row;
+      for (TActionW* A : {F->CreateFileAction, F->DeleteFileAction, F->RenameFileAction, F->DeleteFolderAction,
+                          F->RenameFolderAction, F->CopyURLAction})
+        Row.push_back(A->Enabled() && (A == F->CopyURLAction || A->Visible()));
+      Applies.push_back(Row);
+    };
+    Select(u"a.xml");
+    Select(u"sub");
+    Select(u"");
+    // Ctrl+A and F5 are the name box's while it has the focus.
+    F->FileNameComboBox->SetFocus();
+    F->ActionManagerWUpdate();
+    SelectAllInBox = F->SelectAllAction->Enabled();
+    RefreshInBox = F->RefreshFolderAction->Enabled();
+    DispatchShortCut('A', ssCtrl);
+    SelectedInBox = L->getSelectedCount();
+    L->getListExplorer()->getListViewExtra()->SetFocus();
+    DispatchShortCut('A', ssCtrl);
+    SelectedByKeys = L->getSelectedCount();
+    // View styles: the button names the style; arranging needs details.
+    for (TActionW* A : {F->ViewListAction, F->ViewDetailsAction}) {
+      A->Execute();
+      F->ActionManagerWUpdate();
+      ViewCaptions.push_back(F->ViewStyleButton->getCaptionW());
+      ArrangeEnabled.push_back(F->ArrangeByNameAction->Enabled());
+    }
+    // Create Folder asks for the name and makes it in the shown folder.
+    int Met = 0;
+    AnswerEntryNameDialog(u"made", Met);
+    F->CreateFolderAction->Execute();
+    F->CancelAction->Execute();
+  });
+  EXPECT_EQ(Open.ShowModal(), 0);
+  EXPECT_EQ(Captions, (std::vector<String>{u"&View", u"Arrange &Icons By", u"-", u"Create File", u"Delete File",
+                                           u"Rename File", u"Create Folder", u"Delete Folder", u"Rename Folder", u"-",
+                                           u"Refresh Folder", u"-", u"Select &All", u"-", u"Copy Path", u"Copy URL"}));
+  EXPECT_EQ(Applies, (std::vector<std::vector<bool>>{{true, true, true, false, false, true},
+                                                     {true, false, false, true, true, true},
+                                                     {true, false, false, false, false, false}}));
+  EXPECT_FALSE(SelectAllInBox);
+  EXPECT_FALSE(RefreshInBox);
+  EXPECT_EQ(SelectedInBox, 0) << "Ctrl+A in the name box leaves the list alone";
+  EXPECT_EQ(SelectedByKeys, 3);
+  EXPECT_EQ(ViewCaptions, (std::vector<String>{u"List", u"Details"}));
+  EXPECT_EQ(ArrangeEnabled, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(std::filesystem::is_directory(Folder / "made"));
 }
 
 TEST_F(ServerFileDialog, RegistryKeepsOneDialogPerCallerAndAnswersNoPassword) {

@@ -1,5 +1,6 @@
 // Forms: top-level windows, modal loops, tab order, monitors and DPI.
 #include <xcb/xcb.h>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -216,9 +217,48 @@ void TForm::SetModalResult(TModalResult Value) {
   WakeEventLoop();
 }
 
+namespace {
+// A window remembered across a modal loop: its handle and serial, so that a
+// window destroyed (or made anew) meanwhile is never touched again.
+struct TyWindowMark {
+  HWND Window = nullptr;
+  uint64_t Serial = 0;
+  static TyWindowMark Of(TWinControl* C) {
+    if (!C || !C->HandleAllocated()) return {};
+    return {C->Handle(), C->Handle()->Serial};
+  }
+  TWinControl* Control() const { return IsWindow(Window) && Window->Serial == Serial ? Window->Control : nullptr; }
+};
+
+// The form whose top-level window is the active one, if any.
+TForm* ActiveTopForm() {
+  auto* W = dynamic_cast<TyWindowWidget*>(QApplication::activeWindow());
+  return W && IsWindow(W->Owner) ? dynamic_cast<TForm*>(W->Owner->Control) : nullptr;
+}
+}  // namespace
+
+// After a modal form hides, the window that was active before it becomes
+// active again and its focused control gets the keyboard back: without this
+// the focus stays with a control of the hidden form and keys typed next are
+// lost. Nothing moves when the focus has gone on to a control of another
+// shown form meanwhile, or when the earlier window is gone or hidden.
+static void RestoreFocusAfterModal(TForm* Modal, const TyWindowMark& HadFocus, const TyWindowMark& WasActive) {
+  TWinControl* C = HadFocus.Control();
+  TForm* F = C ? C->ParentForm() : nullptr;
+  if (!F) F = dynamic_cast<TForm*>(WasActive.Control());
+  if (!F || F == Modal || !F->HandleAllocated() || !F->Handle()->Widget || !F->Handle()->Widget->isVisible()) return;
+  TWinControl* Now = FocusedControl();
+  if (Now && Now->ParentForm() != Modal && Now->ParentForm() != F) return;
+  QWidget* Top = F->Handle()->Widget->window();
+  if (!QApplication::activeWindow() || QApplication::activeWindow() != Top) Top->activateWindow();
+  if (C && C->CanFocus() && Now != C && (!Now || Now->ParentForm() == Modal)) C->SetFocus();
+}
+
 TModalResult TForm::ShowModal() {
   HandleNeeded();
   _ModalResult = mrNone;
+  const TyWindowMark HadFocus = TyWindowMark::Of(FocusedControl());
+  const TyWindowMark WasActive = TyWindowMark::Of(ActiveTopForm());
   QWidget* W = Handle()->Widget;
   W->setWindowModality(Qt::ApplicationModal);
   Show();
@@ -232,6 +272,7 @@ TModalResult TForm::ShowModal() {
   Hide();
   if (HandleAllocated()) Handle()->Widget->setWindowModality(Qt::NonModal);
   DoHide();
+  RestoreFocusAfterModal(this, HadFocus, WasActive);
   return Result;
 }
 

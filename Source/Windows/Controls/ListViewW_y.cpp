@@ -936,6 +936,21 @@ void TListViewExtra::WndProc(TMessage& M) {
       if (_Outer->OnMouseUp)
         _Outer->OnMouseUp(_Outer, mbLeft, KeyboardStateToShiftState(), SignedLo(M.LParam), SignedHi(M.LParam));
       break;
+    case WM_CONTEXTMENU: {
+      // The menu of the list or of its nearest parent that has one, at the
+      // pointer (a keyboard request, -1 -1: at the list's top-left corner);
+      // the list takes the focus first, so the menu's items see it focused.
+      for (TWinControl* C = this; C; C = C->Parent()) {
+        TPopupMenu* Menu = C->PopupMenu();
+        if (!Menu) continue;
+        if (CanFocus() && !Focused()) SetFocus();
+        TPoint P{SignedLo(M.LParam), SignedHi(M.LParam)};
+        if (P.X == -1 && P.Y == -1) P = ClientToScreen(TPoint{0, 0});
+        Menu->Popup(P.X, P.Y);
+        return;
+      }
+      break;
+    }
     case WM_MOUSEMOVE:
       if (_Outer->OnMouseMove)
         _Outer->OnMouseMove(_Outer, KeyboardStateToShiftState(), SignedLo(M.LParam), SignedHi(M.LParam));

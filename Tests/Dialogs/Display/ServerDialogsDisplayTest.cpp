@@ -2,11 +2,15 @@
 // real FTPS server on a free loopback port: the folder's logon is refused
 // (no password is known), the login dialog asks, the password typed there
 // opens the folder, and quoted names typed into the name box answer both
-// files. A double click on a listed file opens it; the save dialog's
-// encoding and line breaks are chosen by keys and the bytes written to its
-// answer are read back from the server's folder. The screen is
-// kept (ServerDialogsDisplay-*.ppm in the working folder) for people to
-// look at.
+// files (typed straight away: the keyboard is the name box's again once
+// the login dialog closed). A double click on a listed file opens it; the
+// save dialog's encoding and line breaks are chosen by keys and the bytes
+// written to its answer are read back from the server's folder. Two folders
+// picked with the mouse answer the choose-folder dialog; the list's context
+// menu creates a folder on the server. "Manage Servers" stores a typed
+// password without writing it to "Servers.xml" on OK and leaves the file
+// byte for byte on Cancel. The screen is kept (ServerDialogsDisplay-*.ppm
+// in the working folder) for people to look at.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -120,19 +124,17 @@ TEST_F(ServerDialogsDisplay, ARefusedLogonIsAnsweredInTheLoginDialogAndQuotedNam
     LoginShown = GetLoginDialog()->Showing();
     SaveScreen("ServerDialogsDisplay-login.ppm");
   });
-  // Once listed: a click into the name box, the quoted names typed, Enter.
+  // Once listed: the quoted names typed without a click anywhere (the name
+  // box has the keyboard again after the login dialog), Enter.
   std::unique_ptr<TyInputScript> Names;
+  bool NameBoxFocused = false;
   const UINT ListShot = SetTimer(nullptr, 0, 7500, [&](UINT Id) {
     KillTimer(nullptr, Id);
     Listed = F->FolderListExplorer->getCount();
+    NameBoxFocused = F->FileNameComboBox->ContainsFocus();
     SaveScreen("ServerDialogsDisplay-open.ppm");
-    TWinControl* Box = F->FileNameComboBox;
-    const TPoint P = Box->ClientToScreen(TPoint{20, 10});
     Names = std::make_unique<TyInputScript>(
-        std::vector<std::vector<std::string>>{{"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)},
-                                              {"click", "1"},
-                                              {"type", "--delay", "40", "\"a.xml\" \"b b.xml\""},
-                                              {"key", "Return"}});
+        std::vector<std::vector<std::string>>{{"type", "--delay", "40", "\"a.xml\" \"b b.xml\""}, {"key", "Return"}});
   });
   // Whatever goes wrong, the dialogs close in the end.
   const UINT GiveUp = SetTimer(nullptr, 0, 30000, [&](UINT Id) {
@@ -148,6 +150,7 @@ TEST_F(ServerDialogsDisplay, ARefusedLogonIsAnsweredInTheLoginDialogAndQuotedNam
   ASSERT_TRUE(Names);
   EXPECT_EQ(Names->Failures(), 0);
   EXPECT_TRUE(LoginShown) << "the refused logon did not ask in the login dialog";
+  EXPECT_TRUE(NameBoxFocused) << "the focus did not come back to the name box";
   EXPECT_EQ(Listed, 2);
   ASSERT_EQ(Result, 1);
   // Both answers name the files without the password the dialog was given.
@@ -238,6 +241,185 @@ TEST_F(ServerDialogsDisplay, SaveWithEncodingAndLineBreaksChosenByKeysWritesThos
     FinishIfFinishable(Out);
   }
   EXPECT_EQ(ServerBytes(Docs() / "new doc.xml"), std::string("\xFE\xFF\0<\0a\0>\0\n\0<\0/\0a\0>\0\n", 20));
+}
+
+TEST_F(ServerDialogsDisplay, TwoFoldersPickedWithTheMouseAnswerTheChooseFolderDialog) {
+  for (const char* Name : {"one", "two"}) {
+    std::filesystem::create_directories(Docs() / Name);
+    (void)!::chown((Docs() / Name).c_str(), static_cast<uid_t>(TestUser().UID), static_cast<gid_t>(TestUser().GID));
+  }
+  GetLoginManager()->Remember(New<CyURL>(DocsURL(true)));
+  TyChooseFolderOnFTPOrWebDAVServerDialog Choose;
+  TFTPOrWebDAVServerDialog* F = Choose.getFTPOrWebDAVServerDialog();
+  Choose.setCaptionW(u"Choose Folder on Server");
+  Choose.setInitialFolder(DocsURL(true));
+  std::unique_ptr<TyInputScript> Clicks;
+  // The screen once the selection timer wrote both names.
+  const UINT Shot = SetTimer(nullptr, 0, 100, [&](UINT Id) {
+    if (F->getFileNameW().empty() || F->getFileNameW().front() != u'"') return;
+    KillTimer(nullptr, Id);
+    SaveScreen("ServerDialogsDisplay-choose.ppm");
+  });
+  // The folders only; a click on the first, Ctrl and a click on the second,
+  // the selection timer's quoted names, then the Choose button.
+  const Integer Result = RunListed(
+      F, 2, [&] { return Choose.ShowModal(); },
+      [&]() -> std::vector<std::vector<std::string>> {
+        TListViewExtra* X = F->FolderListExplorer->getListExplorer()->getListViewExtra();
+        const TRect A = X->GetItemRowRect(X->ItemAt(0)), B = X->GetItemRowRect(X->ItemAt(1));
+        return {MoveTo(X, A.Left + 30, (A.Top + A.Bottom) / 2),
+                {"click", "1"},
+                MoveTo(X, B.Left + 30, (B.Top + B.Bottom) / 2),
+                {"keydown", "ctrl"},
+                {"click", "1"},
+                {"keyup", "ctrl"},
+                {"sleep", "1200"},
+                MoveTo(F->OpenOrSaveButton, 30, 12),
+                {"click", "1"}};
+      },
+      Clicks);
+  KillTimer(nullptr, Shot);
+  ASSERT_TRUE(Clicks);
+  EXPECT_EQ(Clicks->Failures(), 0);
+  ASSERT_EQ(Result, 1);
+  EXPECT_EQ(Choose.getURLs(), (TyArrayOfString{DocsURL(false) + u"one/", DocsURL(false) + u"two/"}));
+}
+
+TEST_F(ServerDialogsDisplay, TheListsContextMenuCreatesAFolderOnTheServer) {
+  GetLoginManager()->Remember(New<CyURL>(DocsURL(true)));
+  TyOpenFromFTPOrWebDAVServerDialog* Open = GetOpenFromServerDialog(
+      MakeGUID("{2A3B4C5D-6E7F-4081-92A3-B4C5D6E7F809}"), nullptr, u"Open from Server", DocsURL(true), false, nullptr);
+  TFTPOrWebDAVServerDialog* F = Open->getFTPOrWebDAVServerDialog();
+  TListViewExtra* X = F->FolderListExplorer->getListExplorer()->getListViewExtra();
+  // A right click on the list's free space; once the menu shows, a click on
+  // "Create Folder", the name typed into the name dialog, Enter; once the
+  // folder is listed the dialog is cancelled.
+  std::unique_ptr<TyInputScript> Item;
+  bool ListFocusedAfter = false;
+  const UINT MenuPoll = SetTimer(nullptr, 0, 200, [&](UINT Id) {
+    TCustomActionPopupMenu* P = F->PopupMenu->getFPopupMenu();
+    if (Item || !P) return;
+    KillTimer(nullptr, Id);
+    SaveScreen("ServerDialogsDisplay-context-menu.ppm");
+    for (Integer I = 0; I < P->ItemCount(); ++I) {
+      TCustomActionControl* C = P->ActionControls(I);
+      if (C->Action() != F->CreateFolderAction) continue;
+      const TPoint At = P->ClientToScreen(TPoint{C->Left() + 30, C->Top() + C->Height() / 2});
+      Item = std::make_unique<TyInputScript>(
+          std::vector<std::vector<std::string>>{{"mousemove", "--sync", std::to_string(At.X), std::to_string(At.Y)},
+                                                {"click", "1"},
+                                                {"sleep", "1500"},
+                                                {"type", "--delay", "40", "new folder"},
+                                                {"key", "Return"}});
+    }
+  });
+  const UINT Made = SetTimer(nullptr, 0, 200, [&](UINT Id) {
+    for (Integer I = 0; I < F->FolderListExplorer->getCount(); ++I)
+      if (F->FolderListExplorer->getItems(I)->getCaptionW(0) == u"new folder") {
+        KillTimer(nullptr, Id);
+        ListFocusedAfter = F->FolderListExplorer->ContainsFocus();
+        SaveScreen("ServerDialogsDisplay-folder-made.ppm");
+        F->SetModalResult(mrCancel);
+        return;
+      }
+  });
+  std::unique_ptr<TyInputScript> RightClick;
+  const Integer Result = RunListed(
+      F, 2, [&] { return Open->ShowModal(); },
+      [&]() -> std::vector<std::vector<std::string>> {
+        return {MoveTo(X, X->Width() / 2, X->Height() - 30), {"click", "3"}};
+      },
+      RightClick);
+  for (UINT Id : {MenuPoll, Made}) KillTimer(nullptr, Id);
+  LoopFor([&] { return !Item || Item->Done(); }, 20);
+  ASSERT_TRUE(RightClick);
+  EXPECT_EQ(RightClick->Failures(), 0);
+  ASSERT_TRUE(Item) << "no context menu with Create Folder showed";
+  EXPECT_EQ(Item->Failures(), 0);
+  EXPECT_EQ(Result, 0);
+  EXPECT_TRUE(std::filesystem::is_directory(Docs() / "new folder"));
+  EXPECT_TRUE(ListFocusedAfter) << "the list did not get the focus back after the name dialog";
+}
+
+// "Manage Servers" on the display: a server row of "Servers.xml" made
+// current, the password typed into its box and OK clicked; then the folder
+// changed and Cancel clicked.
+TEST_F(ServerDialogsDisplay, ServersDialogOKKeepsThePasswordOutOfTheFileCancelLeavesTheFile) {
+  const std::filesystem::path File = Settings.UserSettings() / "Servers.xml";
+  std::filesystem::create_directories(File.parent_path());
+  WriteBytes(File,
+             SettingsText("Servers", "servers",
+                          "<server><name>Work</name><path_or_url>" + std::string(CharToUTF8Lenient(DocsURL(false))) +
+                              "</path_or_url><user_name>" + TestUser().Name +
+                              "</user_name><password></password><passive>true</passive></server>"));
+  TyServersDialog* D = GetServersDialog(nullptr);
+  auto ButtonOf = [D](TActionW* Action) -> TWinControl* {
+    for (Integer I = 0; I < D->ControlCount(); ++I)
+      if (auto* B = dynamic_cast<TPushButtonW*>(D->Controls(I)); B && B->getAction() == Action) return B;
+    return nullptr;
+  };
+  // Shows the dialog with the first server current, runs Steps, answers the
+  // result (cancelled after 30 seconds whatever happens).
+  auto Run = [&](const std::function<std::vector<std::vector<std::string>>()>& Steps, const char* Shot,
+                 std::unique_ptr<TyInputScript>& Script) {
+    const UINT Start = SetTimer(nullptr, 0, 800, [&](UINT Id) {
+      KillTimer(nullptr, Id);
+      D->NameListView->setCurrentIndex(0);
+      D->ActionManagerWUpdate();
+      Script = std::make_unique<TyInputScript>(Steps());
+    });
+    const UINT Shoot = SetTimer(nullptr, 0, 200, [&](UINT) {
+      if (Script && !Script->Done()) SaveScreen(Shot);
+    });
+    const UINT GiveUp = SetTimer(nullptr, 0, 30000, [&](UINT Id) {
+      KillTimer(nullptr, Id);
+      D->SetModalResult(mrCancel);
+    });
+    const TModalResult R = D->ShowModal();
+    for (UINT Id : {Start, Shoot, GiveUp}) KillTimer(nullptr, Id);
+    LoopFor([&] { return !Script || Script->Done(); }, 20);
+    return R;
+  };
+  std::unique_ptr<TyInputScript> Typed;
+  const TModalResult OK = Run(
+      [&]() -> std::vector<std::vector<std::string>> {
+        return {MoveTo(D->PasswordEV, 20, 10),
+                {"click", "1"},
+                {"type", "--delay", "40", "s3cret pass"},
+                {"sleep", "300"},
+                MoveTo(ButtonOf(D->OKAction), 30, 12),
+                {"click", "1"}};
+      },
+      "ServerDialogsDisplay-servers-ok.ppm", Typed);
+  ASSERT_TRUE(Typed);
+  EXPECT_EQ(Typed->Failures(), 0);
+  ASSERT_EQ(OK, mrOk);
+  const std::string Written = ServerBytes(File);
+  EXPECT_EQ(Written.find("s3cret"), std::string::npos) << Written;
+  EXPECT_NE(Written.find("<name>Work</name>"), std::string::npos) << Written;
+  EXPECT_EQ(LookupServerPassword(u"Work", DocsURL(false)), u"s3cret pass");
+
+  std::unique_ptr<TyInputScript> Changed;
+  const TModalResult Cancel = Run(
+      [&]() -> std::vector<std::vector<std::string>> {
+        return {MoveTo(D->FolderEV, 20, 10),
+                {"click", "1"},
+                {"key", "End"},
+                {"type", "--delay", "40", "changed/"},
+                MoveTo(D->PasswordEV, 20, 10),
+                {"click", "1"},
+                {"type", "--delay", "40", "more"},
+                {"sleep", "300"},
+                MoveTo(ButtonOf(D->CancelAction), 30, 12),
+                {"click", "1"}};
+      },
+      "ServerDialogsDisplay-servers-cancel.ppm", Changed);
+  ASSERT_TRUE(Changed);
+  EXPECT_EQ(Changed->Failures(), 0);
+  EXPECT_EQ(Cancel, mrCancel);
+  EXPECT_EQ(ServerBytes(File), Written) << "Cancel changed the file";
+  EXPECT_EQ(LookupServerPassword(u"Work", DocsURL(false)), u"s3cret pass");
+  ForgetServerPassword(u"Work", DocsURL(false));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <QCoreApplication>
 #include <QWidget>
 #include <thread>
@@ -300,6 +301,44 @@ TEST(WindowLoop, ModalFormEndsByAPostedRoutine) {
   });
   EXPECT_EQ(Form.ShowModal(), mrOk);
   EXPECT_FALSE(Form.Visible());
+}
+
+// A modal form that took the focus gives it back when it closes: to the
+// control that had it before, unless that control's form was freed meanwhile
+// or the focus went on to another shown form.
+TEST(WindowLoop, AClosedModalFormGivesTheFocusBack) {
+  enum class TyMeanwhile { Nothing, OuterFreed, FocusToThirdForm };
+  for (const TyMeanwhile Case : {TyMeanwhile::Nothing, TyMeanwhile::OuterFreed, TyMeanwhile::FocusToThirdForm}) {
+    SCOPED_TRACE(static_cast<int>(Case));
+    auto Outer = std::make_unique<TyTwoControlForm>();
+    Outer->Form.Show();
+    Outer->B->SetFocus();
+    TyTwoControlForm Third;
+    Third.Form.Show();
+    Outer->B->SetFocus();
+    TForm Modal(nullptr);
+    auto* Edit = new TyLogControl(&Modal);
+    Edit->SetParent(&Modal);
+    Edit->SetBounds(10, 10, 100, 20);
+    PostToMainThread([&] {
+      Edit->SetFocus();
+      if (Case == TyMeanwhile::OuterFreed) Outer.reset();
+      if (Case == TyMeanwhile::FocusToThirdForm) Third.A->SetFocus();
+      Modal.SetModalResult(mrOk);
+    });
+    ASSERT_EQ(Modal.ShowModal(), mrOk);
+    switch (Case) {
+      case TyMeanwhile::Nothing:
+        EXPECT_EQ(FocusedControl(), Outer->B);
+        break;
+      case TyMeanwhile::OuterFreed:
+        EXPECT_EQ(FocusedControl(), nullptr) << "nothing to give it back to";
+        break;
+      case TyMeanwhile::FocusToThirdForm:
+        EXPECT_EQ(FocusedControl(), Third.A);
+        break;
+    }
+  }
 }
 
 TEST(WindowLoop, InvokeAndWaitIsServedInsideANestedLoop) {
