@@ -14,6 +14,7 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Command_xI.h"
+#include "Windows/FilesNil_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Form_y.h"
@@ -277,32 +278,16 @@ TEST(SetupMenuCaption, AmpersandsAreDoubled) {
 namespace {
 
 // The open documents: the editors given, the first one active.
-class TySetupTestFile final : public TxObject, public virtual IxFile {
+class TySetupTestFile final : public TxFileNil {
  public:
   explicit TySetupTestFile(TxEditor* Editor) : _Editor(Editor) {}
-  void CheckReloadFromURLNeeded() override {}
-  void UpdateAfterActivation() override {}
-  void UpdateAfterSave() override {}
-  void UpdateAfterSaveAs() override {}
-  bool ReloadFromBufferedInputStream(const Ref<IyBufferedInputStream>&) override { return false; }
-  bool Close() override { return false; }
-  bool CanClose() override { return false; }
-  void Generate(StringView, StringView) override {}
-  bool CanGenerate() override { return false; }
-  bool getIsActive() override { return false; }
-  void setIsActive(bool) override {}
-  String getCaptionShortUSER() override { return {}; }
-  TyArrayOfString getStatus() override { return {}; }
   TxEditor* getEditor() override { return _Editor; }
-  TyXMLElementNavigator* getXMLElementNavigator() override { return nullptr; }
-  TyXMLErrorBar* getXMLErrorBar() override { return nullptr; }
-  TPageW* getPage() override { return nullptr; }
 
  private:
   TxEditor* _Editor;
 };
 
-class TySetupTestFiles final : public TxObject, public virtual IxFiles {
+class TySetupTestFiles final : public TxFilesNil {
  public:
   explicit TySetupTestFiles(std::vector<TxEditor*> Editors) : _Editors(std::move(Editors)) {}
   Ref<IxFile> getActive() override { return getFiles(1); }
@@ -311,33 +296,6 @@ class TySetupTestFiles final : public TxObject, public virtual IxFiles {
     if (Index < 1 || Index > getCount()) return FileNil();
     return New<TySetupTestFile>(_Editors[static_cast<size_t>(Index - 1)]);
   }
-  bool Find(StringView, Integer&) override { return false; }
-  bool getIsXMLElementNavigatorVisible() override { return false; }
-  bool getIsXMLErrorBarVisible() override { return false; }
-  void BeginNoAutomaticValidation(bool& Saved) override { Saved = false; }
-  void EndNoAutomaticValidation(bool) override {}
-  bool LoadOrReloadBufferedInputStream(StringView, bool, const Ref<IyBufferedInputStream>&,
-                                       const Ref<IyFiletype>&) override {
-    return false;
-  }
-  bool OpenURL(StringView, TyXMLErrSeverity, bool, const Ref<IyGUID>&, bool, bool, String&) override { return false; }
-  bool OpenURLs(const Ref<IyPageIndex_GLOBAL_>&, const Ref<IyFastObjectList<IyURL>>&) override { return false; }
-  bool OpenURLs(const Ref<IyPageIndex_GLOBAL_>&, const TyArrayOfString&) override { return false; }
-  void ValidateURL(const Ref<IyURL>&) override {}
-  void CreateMarker(const Ref<IyXMLErr>&, bool, Ref<IyGUID>&, Ref<IyXMLErr>&) override {}
-  void CreateMarker(const Ref<IyXMLErr>&, bool, Ref<IyGUID>&) override {}
-  void DestroyAllMarkers(StringView) override {}
-  Ref<IyStringDictionary> GetXMLScenarios() override { return nullptr; }
-  Ref<IyStringDictionary> GetXSLTScenarios() override { return nullptr; }
-  void UpdateXMLScenarios(StringView, StringView) override {}
-  void UpdateXSLTScenarios(StringView, StringView) override {}
-  void setOnOpen(TxFilesFiletypeEvent) override {}
-  void setOnOpenWithTemplate(TxFilesFiletypeEvent) override {}
-  void setOnOpenZip(TxFilesURLEvent) override {}
-  void setOnReopen(TxFilesGUIDFiletypeEvent) override {}
-  void setOnSave(TxFilesGUIDFiletypeEvent) override {}
-  void setOnClose(TxFilesFiletypeEvent) override {}
-  void setOnSaveAs(TxFilesSaveAsEvent) override {}
 
  private:
   std::vector<TxEditor*> _Editors;

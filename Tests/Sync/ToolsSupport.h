@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Support/NullCommands.h"
 #include "Sync/ToolHosts_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/FilesNil_y.h"
 
 // The active document: its editor, nothing else.
 class TyToolsActiveFile final : public TxFileNil {
@@ -40,7 +40,7 @@ class TyToolsActiveFile final : public TxFileNil {
 };
 
 // The open documents: the one active editor, or none (the null document).
-class TyToolsFiles final : public TyNullFiles {
+class TyToolsFiles final : public TxFilesNil {
  public:
   explicit TyToolsFiles(TxEditor* Editor) : _Active(Editor ? Ref<IxFile>(New<TyToolsActiveFile>(Editor)) : FileNil()) {}
   Ref<IxFile> getActive() override { return _Active; }

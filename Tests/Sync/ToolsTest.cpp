@@ -10,7 +10,6 @@
 #include <map>
 
 #include "RecordingToolWindows.h"
-#include "Support/NullCommands.h"
 #include "Support/TempFolder.h"
 #include "Sync/Tools_y.h"
 #include "Sync/ToolsUA_y.h"
@@ -19,6 +18,7 @@
 #include "Text/Blob_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Controls/PageControlW_y.h"
+#include "Windows/FilesNil_y.h"
 #include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/Redirector_y.h"
 
@@ -62,7 +62,7 @@ class TyToolsTestFile final : public TxFileNil {
 };
 
 // The open documents: editors in order, one of them active (0: none).
-class TyToolsTestFiles final : public TyNullFiles {
+class TyToolsTestFiles final : public TxFilesNil {
  public:
   Ref<IxFile> getActive() override { return getFiles(Active); }
   Integer getCount() override { return static_cast<Integer>(Editors.size()); }

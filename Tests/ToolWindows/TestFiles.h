@@ -9,9 +9,9 @@
 
 #include "Collections/StringDictionary_y.h"
 #include "Collections/StringList_y.h"
-#include "Support/NullCommands.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "Windows/FilesNil_y.h"
 
 namespace twtest {
 
@@ -51,7 +51,7 @@ class TyTestFile final : public TxFileNil {
   TPageW* _Page;
 };
 
-class TyTestFiles final : public TyNullFiles {
+class TyTestFiles final : public TxFilesNil {
  public:
   Ref<IxFile> getActive() override { return EditorGroups()->getActiveFile(); }
   Integer getCount() override { return EditorGroups()->getFileCount(); }

@@ -1,5 +1,6 @@
 #include "App/Window/ToolDialogCommands_y.h"
 
+#include "App/Commands/XMLCatalogFile_y.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/SchemaViewer_y.h"
@@ -10,6 +11,7 @@
 #include "Sync/ToolsDialogs_y.h"
 #include "System/ResourceStrings_y.h"
 #include "Windows/Command_xI.h"
+#include "Windows/FilesNil_y.h"
 #include "Windows/MessageBoxes_y.h"
 #include "XMLProcessor/XMLCatalog_y.h"
 #include "XMLSyntax/XMLSyntaxItems_y.h"
@@ -17,26 +19,12 @@
 namespace {
 
 // One document window as an open document.
-class TyWindowFile final : public TxObject, public virtual IxFile {
+class TyWindowFile final : public TxFileNil {
  public:
   TyWindowFile(TyDocumentWindow* Window, bool Active) : _Window(Window), _Active(Active) {}
-  void CheckReloadFromURLNeeded() override {}
-  void UpdateAfterActivation() override {}
-  void UpdateAfterSave() override {}
-  void UpdateAfterSaveAs() override {}
-  bool ReloadFromBufferedInputStream(const Ref<IyBufferedInputStream>&) override { return false; }
-  bool Close() override { return false; }
-  bool CanClose() override { return false; }
-  void Generate(StringView, StringView) override {}
-  bool CanGenerate() override { return false; }
   bool getIsActive() override { return _Active; }
-  void setIsActive(bool) override {}
   String getCaptionShortUSER() override { return _Window->Editor().getCaptionShortUSER(); }
-  TyArrayOfString getStatus() override { return {}; }
   TxEditor* getEditor() override { return &_Window->Editor(); }
-  TyXMLElementNavigator* getXMLElementNavigator() override { return nullptr; }
-  TyXMLErrorBar* getXMLErrorBar() override { return nullptr; }
-  TPageW* getPage() override { return nullptr; }
 
  private:
   TyDocumentWindow* _Window;
@@ -45,7 +33,7 @@ class TyWindowFile final : public TxObject, public virtual IxFile {
 
 // The document windows as the open documents, Active the active one; what
 // the dialogs ask of them: the list, the active document, opening a URL.
-class TyWindowFiles final : public TxObject, public virtual IxFiles {
+class TyWindowFiles final : public TxFilesNil {
  public:
   TyWindowFiles(TyDocumentWindows& Windows, TyDocumentWindow* Active) : _Windows(Windows), _Active(Active) {}
   Ref<IxFile> getActive() override { return _Active ? Ref<IxFile>(New<TyWindowFile>(_Active, true)) : FileNil(); }
@@ -65,14 +53,6 @@ class TyWindowFiles final : public TxObject, public virtual IxFiles {
     }
     return false;
   }
-  bool getIsXMLElementNavigatorVisible() override { return false; }
-  bool getIsXMLErrorBarVisible() override { return false; }
-  void BeginNoAutomaticValidation(bool& Saved) override { Saved = false; }
-  void EndNoAutomaticValidation(bool) override {}
-  bool LoadOrReloadBufferedInputStream(StringView, bool, const Ref<IyBufferedInputStream>&,
-                                       const Ref<IyFiletype>&) override {
-    return false;
-  }
   bool OpenURL(StringView URL, TyXMLErrSeverity, bool, const Ref<IyGUID>&, bool, bool, String& Error) override {
     try {
       const Ref<IyURL> U = New<CyURL>(URL);
@@ -87,64 +67,33 @@ class TyWindowFiles final : public TxObject, public virtual IxFiles {
     }
     return false;
   }
-  bool OpenURLs(const Ref<IyPageIndex_GLOBAL_>&, const Ref<IyFastObjectList<IyURL>>&) override { return false; }
-  bool OpenURLs(const Ref<IyPageIndex_GLOBAL_>&, const TyArrayOfString&) override { return false; }
-  void ValidateURL(const Ref<IyURL>&) override {}
-  void CreateMarker(const Ref<IyXMLErr>&, bool, Ref<IyGUID>&, Ref<IyXMLErr>&) override {}
-  void CreateMarker(const Ref<IyXMLErr>&, bool, Ref<IyGUID>&) override {}
-  void DestroyAllMarkers(StringView) override {}
-  Ref<IyStringDictionary> GetXMLScenarios() override { return nullptr; }
-  Ref<IyStringDictionary> GetXSLTScenarios() override { return nullptr; }
-  void UpdateXMLScenarios(StringView, StringView) override {}
-  void UpdateXSLTScenarios(StringView, StringView) override {}
-  void setOnOpen(TxFilesFiletypeEvent) override {}
-  void setOnOpenWithTemplate(TxFilesFiletypeEvent) override {}
-  void setOnOpenZip(TxFilesURLEvent) override {}
-  void setOnReopen(TxFilesGUIDFiletypeEvent) override {}
-  void setOnSave(TxFilesGUIDFiletypeEvent) override {}
-  void setOnClose(TxFilesFiletypeEvent) override {}
-  void setOnSaveAs(TxFilesSaveAsEvent) override {}
 
  private:
   TyDocumentWindows& _Windows;
   TyDocumentWindow* _Active;
 };
 
-// The windows stand in as the open documents while the scope lives; an
-// installed command object (the main window's) is left as it is.
+// The document windows are the program's open documents: while a command
+// runs they stand in for the command object over the editor groups, which
+// holds no page in this program; the previous instance comes back after.
 class TyWindowFilesScope {
  public:
-  TyWindowFilesScope(TyDocumentWindows& Windows, TyDocumentWindow* Active) : _Installed(!FilesInstance()) {
-    if (_Installed) SetFilesInstance(New<TyWindowFiles>(Windows, Active));
+  TyWindowFilesScope(TyDocumentWindows& Windows, TyDocumentWindow* Active) : _Previous(FilesInstance()) {
+    SetFilesInstance(New<TyWindowFiles>(Windows, Active));
   }
-  ~TyWindowFilesScope() {
-    if (_Installed) SetFilesInstance(nullptr);
-  }
+  ~TyWindowFilesScope() { SetFilesInstance(_Previous); }
   TyWindowFilesScope(const TyWindowFilesScope&) = delete;
   TyWindowFilesScope& operator=(const TyWindowFilesScope&) = delete;
 
  private:
-  bool _Installed;
+  Ref<IxFiles> _Previous;
 };
 
 }  // namespace
 
 void ApplyXMLCatalogs() {
-  const Ref<IXMLDOMNode> Node = GetSettings()->Open(u"XMLCatalogs.xml", false)->Open(u"/VX:xml_catalogs");
-  std::vector<String> URLs;
-  const Ref<IXMLDOMNode> Use = Node->selectSingleNode(u"VX:enabled");
-  if (Use && Use->Get_text() == u"true") {
-    const Ref<IXMLDOMNodeList> Rows = Node->selectNodes(u"VX:xml_catalogs/VX:xml_catalog");
-    for (Integer I = 0; I < Rows->Get_length(); ++I) {
-      const Ref<IXMLDOMNode> Row = Rows->Get_item(I);
-      const Ref<IXMLDOMNode> Enabled = Row->selectSingleNode(u"VX:enabled");
-      const Ref<IXMLDOMNode> Location = Row->selectSingleNode(u"VX:location");
-      if (!Enabled || Enabled->Get_text() != u"true" || !Location) continue;
-      const String URL = PathOrURLToURL(ExpandMacros(Location->Get_text()));
-      if (!URL.empty()) URLs.push_back(URL);
-    }
-  }
-  ReloadXMLCatalogInstance(URLs);
+  // The in-memory catalog and "XMLCatalog.xml", rebuilt from the settings.
+  UpdateXMLCatalogFrom(GetSettings()->Open(u"XMLCatalogs.xml", false)->Open(u"/VX:xml_catalogs"));
 }
 
 bool CustomizeXMLCatalogs(TyDocumentWindows& Windows) {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "Platform/Gui/TaskDialog_y.h"
-#include "Support/NullCommands.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Errors/ToolWindowPages_y.h"
 #include "Windows/Command_xI.h"
+#include "Windows/FilesNil_y.h"
 #include "XML/XMLAddress_y.h"
 #include "XML/XMLErr_y.h"
 
 // The application commands with every operation the tool windows do not
 // use answering nothing; tests override what they observe.
-class CyFilesStub : public TyNullFiles {
+class CyFilesStub : public TxFilesNil {
  public:
   Ref<IxFile> getActive() override { return FileNil(); }
   Integer getCount() override { return 0; }

@@ -1,11 +1,11 @@
-// Application commands for tests that need only a few of them: every
-// operation answers nothing (false, nil, the null document, no event) and a
-// test overrides what it serves or observes.
+// The null application commands: every operation answers nothing (false,
+// nil, the null document, no event). A stand-in or a test that serves only
+// a few of the commands derives from it and overrides what it serves.
 #pragma once
 
 #include "Windows/Command_xI.h"
 
-class TyNullFiles : public TxObject, public virtual IxFiles {
+class TxFilesNil : public TxObject, public virtual IxFiles {
  public:
   bool OpenXMLInputData(const Ref<IyURL>&, Ref<IyXMLInputData>&) override { return false; }
   bool OpenXMLInputDataWithoutContent(const Ref<IyURL>&, Ref<IyXMLInputData>&) override { return false; }
