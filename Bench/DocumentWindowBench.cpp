@@ -286,6 +286,11 @@ void WindowBenchBoundDocument() {
   (void)Written;
 }
 
+// The editor's first marker; nil when it has none.
+Ref<IxMarkupMarker> FirstMarker(TxEditor& E) {
+  return E.getMarkupMarkers()->getCount() > 0 ? E.getMarkupMarkers()->getMarkersByIndex(1) : nullptr;
+}
+
 // Arg 0: validation off; arg 1: on.
 void BM_InputSequenceValidating(benchmark::State& State) {
   WindowBenchBoundDocument();
@@ -334,8 +339,15 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     for (int I = 0; I < 200; ++I) {
       Press(K.Letters[static_cast<size_t>(I) % K.Letters.size()]);
       if (I % 20 == 19) {
+        // A run's result makes the markers again: the first one is a new
+        // object after a pause in which a result was shown. (The typed
+        // text stands after the root element, so a result is the one
+        // error it makes; a cluster would show at most 100 of the
+        // document's 1,000 errors anyway.)
+        const Ref<IxMarkupMarker> Before = FirstMarker(E);
         Pause();
-        Shown += E.getMarkupMarkers()->getCount() >= 1000;
+        const Ref<IxMarkupMarker> After = FirstMarker(E);
+        Shown += After && After != Before;
       }
     }
     Press(K.Enter);
@@ -344,7 +356,7 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     Press(K.PgDn);
     State.PauseTiming();
     const bool AllSeen = L.Report(State, 224);
-    // Of the ten pauses, those after which a run's 1,000 markers were shown.
+    // Of the ten pauses, those in which a run's result was shown.
     State.counters["shown"] = Shown;
     Manager->StopSynchronization();
     SetOpenDocumentsInstance(nullptr);

@@ -37,6 +37,9 @@ struct TyEditorTextCopy {
   AnsiString BOMBytes;
 };
 TyEditorTextCopy CopyEditorText(const Ref<IxMarkupDocument>& Editor);
+// The encoding and the BOM bytes of the document's file type (UTF-8
+// without a mark when it has none).
+void EditorEncoding(const Ref<IxMarkupDocument>& Editor, Ref<IyEncoding>& Encoding, AnsiString& BOMBytes);
 
 class CyEditorRewindableInputStream__MAIN_THREAD__ final : public CyObject, public virtual IyRewindableInputStream {
  public:

@@ -180,6 +180,33 @@ TEST_F(BackgroundValidation, StaleResultsAreDroppedAndFailuresAreOneError) {
   CyXYZ30::Remove(ID);
 }
 
+// A run's errors come as one list, and a cluster shows at most 100
+// messages of each list: 150 invalid values give 100 markers, the first
+// 100 in document order.
+TEST_F(BackgroundValidation, ARunShowsAtMostOneHundredMarkersOfAList) {
+  std::ofstream(Dir / "many.xsd", std::ios::binary)
+      << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+         "<xs:sequence><xs:element name='a' type='xs:integer' maxOccurs='unbounded'/></xs:sequence>"
+         "</xs:complexType></xs:element></xs:schema>";
+  std::string Text = "<?xml-model href='many.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\r\n<r>\r\n";
+  for (int I = 0; I < 150; ++I) Text += "<a>x" + std::to_string(I) + "</a>\r\n";
+  Ref<TxEditor> E = Open("many.xml", Text + "</r>\r\n");
+  Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E.get(), nullptr);
+  Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
+  Ref<IyRunner30TaskData> Data;
+  TyXYZ30ThreadID ID = 0;
+  std::thread([&] {
+    ID = CyXYZ30::Add();
+    Data = Task->CalcData();
+  }).join();
+  EXPECT_TRUE(Data->Ready());
+  CyXYZ30::Remove(ID);
+  ASSERT_EQ(Markers(E), 100);
+  // Line 3 holds the first value, line 102 the hundredth.
+  EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(1)->getMPMin()->getL(), 3);
+  EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(100)->getMPMin()->getL(), 102);
+}
+
 // A stylesheet module is validated through the main stylesheet of the
 // scenario that includes it (libxslt): the main stylesheet's parameter is
 // in scope, an error in the edited module is marked in it, and the fixed

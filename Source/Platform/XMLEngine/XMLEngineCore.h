@@ -103,6 +103,31 @@ class TyHiddenDocumentURL {
   TyHiddenDocumentURL* _Outer;
 };
 
+// The element a validation over a stream of events is at, on this thread,
+// while it lives: the validator's errors name no node in that mode, so
+// the collector takes this one (its line, its path, its document's URL).
+class TyValidatedNodeScope {
+ public:
+  TyValidatedNodeScope();
+  ~TyValidatedNodeScope();
+  TyValidatedNodeScope(const TyValidatedNodeScope&) = delete;
+  TyValidatedNodeScope& operator=(const TyValidatedNodeScope&) = delete;
+  void Set(xmlNodePtr Node) { _Node = Node; }
+  // The node of the innermost scope of this thread; nil outside any.
+  static xmlNodePtr Current();
+
+ private:
+  xmlNodePtr _Node = nullptr;
+  TyValidatedNodeScope* _Outer;
+};
+
+// Whether the calling worker's run was stopped in the run registry (never
+// on the main thread or on a thread of no runner).
+bool RunStopped();
+// Whether the calling thread is a runner's worker, whose run may be
+// stopped while it reads or validates.
+bool OnRunnerWorker();
+
 // The policy of external reads on this thread while it lives.
 class TyPolicyScope {
  public:

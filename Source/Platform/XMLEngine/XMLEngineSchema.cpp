@@ -9,6 +9,7 @@
 #include <libxslt/xsltutils.h>
 
 #include "Platform/XMLEngine/XMLEngineDOM.h"
+#include "System/XYZ30_y.h"
 
 namespace xmlengine {
 
@@ -334,6 +335,98 @@ bool CyEngineXSLProcessor::transform() {
 
 }  // namespace
 
+namespace {
+
+// The elements validated between two questions to the run registry: a few
+// milliseconds of validation.
+constexpr int ElementsPerStopCheck = 2048;
+
+// An attribute's value as the validator's event handler expects it: the
+// handler turns every "&#38;" back into "&", so each "&" is written so.
+std::string EventAttributeValue(xmlAttrPtr A) {
+  xmlChar* V = xmlNodeListGetString(A->doc, A->children, 1);
+  std::string R;
+  for (const xmlChar* C = V; C && *C; ++C)
+    if (*C == '&') R += "&#38;";
+    else R += static_cast<char>(*C);
+  if (V) xmlFree(V);
+  return R;
+}
+
+// Feeds a parsed tree to a schema validator as the events of a parse, so
+// that the walk can ask between elements whether the worker's run was
+// stopped (the library's own walk over a tree cannot be interrupted).
+// Every error names the element the walk is at through the validated-node
+// scope: for an attribute, a start tag or the content's end, the element
+// whose node the tree's validation would have named.
+class TyValidationWalk {
+ public:
+  TyValidationWalk(xmlSAXHandlerPtr Sax, void* Ctx) : _Sax(Sax), _Ctx(Ctx) {}
+  // False when the run was stopped before the walk ended.
+  bool Walk(xmlNodePtr Root) {
+    for (xmlNodePtr N = Root; N;) {
+      if (!Visit(N)) return false;
+      N = N->next;
+    }
+    return true;
+  }
+
+ private:
+  bool Visit(xmlNodePtr N) {
+    switch (N->type) {
+      case XML_ELEMENT_NODE:
+        return Element(N);
+      case XML_TEXT_NODE:
+        if (_Sax->characters && N->content) _Sax->characters(_Ctx, N->content, xmlStrlen(N->content));
+        return true;
+      case XML_CDATA_SECTION_NODE:
+        if (_Sax->cdataBlock && N->content) _Sax->cdataBlock(_Ctx, N->content, xmlStrlen(N->content));
+        return true;
+      case XML_ENTITY_REF_NODE:
+        // Content an API put into the tree: its replacement text counts.
+        return Walk(N->children && N->children->type == XML_ENTITY_DECL ? N->children->children : nullptr);
+      default:
+        return true;
+    }
+  }
+  bool Element(xmlNodePtr N) {
+    if (--_UntilCheck <= 0) {
+      _UntilCheck = ElementsPerStopCheck;
+      if (RunStopped()) return false;
+    }
+    std::vector<const xmlChar*> Ns;
+    for (xmlNsPtr D = N->nsDef; D; D = D->next) {
+      Ns.push_back(D->prefix);
+      Ns.push_back(D->href);
+    }
+    std::vector<std::string> Values;
+    for (xmlAttrPtr A = N->properties; A; A = A->next) Values.push_back(EventAttributeValue(A));
+    std::vector<const xmlChar*> Attributes;
+    size_t I = 0;
+    for (xmlAttrPtr A = N->properties; A; A = A->next, ++I) {
+      const auto* V = reinterpret_cast<const xmlChar*>(Values[I].data());
+      Attributes.insert(Attributes.end(), {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V,
+                                           V + Values[I].size()});
+    }
+    const xmlChar* Prefix = N->ns ? N->ns->prefix : nullptr;
+    const xmlChar* URI = N->ns ? N->ns->href : nullptr;
+    _Node.Set(N);
+    _Sax->startElementNs(_Ctx, N->name, Prefix, URI, static_cast<int>(Ns.size() / 2), Ns.data(),
+                         static_cast<int>(Values.size()), 0, Attributes.data());
+    if (!Walk(N->children)) return false;
+    _Node.Set(N);
+    _Sax->endElementNs(_Ctx, N->name, Prefix, URI);
+    return true;
+  }
+
+  xmlSAXHandlerPtr _Sax;
+  void* _Ctx;
+  TyValidatedNodeScope _Node;
+  int _UntilCheck = ElementsPerStopCheck;
+};
+
+}  // namespace
+
 void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
   if (!C) XMLEngineSchemaRaiseEngine(u"The schemas are not a schema cache of this XML engine.", XML_E_ARGUMENT);
@@ -342,12 +435,30 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   xmlSchemaPtr S = C->Combined();
   xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(S);
   xmlSchemaSetValidStructuredErrors(V, CollectError, TyErrorCollector::Current());
+  bool Stopped = false;
   {
     // The schemas are compiled: validating reads nothing by the URL.
     const TyHiddenDocumentURL Hidden(Doc);
-    xmlSchemaValidateDoc(V, Doc);
+    if (!OnRunnerWorker()) {
+      xmlSchemaValidateDoc(V, Doc);
+    } else {
+      // A worker's run may be stopped by an edit at any moment: the tree is
+      // validated as a stream of events, which ends at the next check.
+      // (That mode does not register xs:ID values with the document, so a
+      // duplicate ID is found by the main thread's validation only.)
+      xmlSAXHandlerPtr Sax = nullptr;
+      void* Ctx = nullptr;
+      xmlSchemaSAXPlugPtr Plug = xmlSchemaSAXPlug(V, &Sax, &Ctx);
+      if (!Plug) {
+        xmlSchemaFreeValidCtxt(V);
+        XMLEngineSchemaRaiseEngine(u"Out of memory.", XML_E_SCHEMA);
+      }
+      Stopped = !TyValidationWalk(Sax, Ctx).Walk(xmlDocGetRootElement(Doc));
+      xmlSchemaSAXUnplug(Plug);
+    }
   }
   xmlSchemaFreeValidCtxt(V);
+  if (Stopped) throw CyXYZ30StoppedException();
 }
 
 Ref<IXMLDOMSchemaCollection2> NewSchemaCache() { return New<CyEngineSchemaCache>(); }
