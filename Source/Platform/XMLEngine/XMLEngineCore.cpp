@@ -17,6 +17,7 @@
 #include "IO/URL_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Platform/XMLEngine/XMLEngine.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
@@ -87,6 +88,21 @@ bool RunStopped() {
   } catch (const CyXYZ30StoppedException&) {
     return true;
   }
+}
+
+namespace {
+class TyTreeToFree final : public TxObject {
+ public:
+  explicit TyTreeToFree(xmlDocPtr Doc) : _Doc(Doc) {}
+  ~TyTreeToFree() override { xmlFreeDoc(_Doc); }
+
+ private:
+  xmlDocPtr _Doc;
+};
+}  // namespace
+
+void FreeTreeLater(xmlDocPtr Doc) {
+  if (Doc) ObjectCrusher()->CrushLater(New<TyTreeToFree>(Doc));
 }
 
 bool OnRunnerWorker() { return !IsProcessMainThread() && CyXYZ30::Contains(CyXYZ30::CurrentThreadID()); }

@@ -127,6 +127,10 @@ bool RunStopped();
 // Whether the calling thread is a runner's worker, whose run may be
 // stopped while it reads or validates.
 bool OnRunnerWorker();
+// Frees a parsed tree nothing refers to on the object crusher's thread: a
+// stopped run leaves at once rather than after freeing a large document's
+// nodes one by one.
+void FreeTreeLater(xmlDocPtr Doc);
 
 // The policy of external reads on this thread while it lives.
 class TyPolicyScope {

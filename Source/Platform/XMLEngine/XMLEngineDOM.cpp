@@ -1282,7 +1282,7 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     xmlFreeParserCtxt(Ctxt);
     if (Budget.Stopped) {
       // The worker's run was stopped during the parse: no outcome at all.
-      if (NewDoc) xmlFreeDoc(NewDoc);
+      FreeTreeLater(NewDoc);
       throw CyXYZ30StoppedException();
     }
     bool Failed = !WellFormed || Budget.Exceeded || (_ResolveExternals && !Collector.ResourceFailures.empty());
@@ -1298,7 +1298,7 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
       }
     }
     if (!Failed && _ValidateOnParse && NewDoc && RunStopped()) {
-      xmlFreeDoc(NewDoc);
+      FreeTreeLater(NewDoc);
       throw CyXYZ30StoppedException();
     }
     if (!Failed && _ValidateOnParse && NewDoc) {
@@ -1312,8 +1312,11 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
         if (auto* S = std::get_if<Ref<IyObject>>(&_Schemas); S && *S) {
           try {
             ValidateAgainstCache(*S, NewDoc);
+          } catch (const CyXYZ30StoppedException&) {
+            // A stopped run leaves no outcome and no tree.
+            FreeTreeLater(NewDoc);
+            throw;
           } catch (...) {
-            // A stopped run (or a failure) leaves no outcome and no tree.
             xmlFreeDoc(NewDoc);
             throw;
           }
