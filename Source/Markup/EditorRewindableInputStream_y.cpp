@@ -64,6 +64,13 @@ CyEditorRewindableInputStream__THREAD_SAFE__::CyEditorRewindableInputStream__THR
   Rewind();
 }
 
+CyEditorRewindableInputStream__THREAD_SAFE__::CyEditorRewindableInputStream__THREAD_SAFE__(
+    const Ref<IxMarkupDocument>& Editor, Int64 UniqueCurrentID, std::function<void()> Busy)
+    : CyEditorRewindableInputStream__THREAD_SAFE__(Editor) {
+  _UniqueCurrentID = UniqueCurrentID;
+  _Busy = std::move(Busy);
+}
+
 void CyEditorRewindableInputStream__THREAD_SAFE__::Rewind() {
   _DataEncoded = nullptr;
   _DataEncodedStream = New<CyAnsiStringRewindableInputStream>(_BOMBytes);
@@ -76,7 +83,8 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   Ref<IyData> Block;
   Integer Last;
   {
-    _Lock->EnterReadLock();
+    if (!_Busy) _Lock->EnterReadLock();
+    else if (!_Lock->EnterReadLockOrSkip()) _Busy();
     struct TyLeave {
       IyLock* Lock;
       ~TyLeave() { Lock->LeaveReadLock(); }

@@ -18,6 +18,8 @@
 // abandoned. The document must outlive the stream.
 #pragma once
 
+#include <functional>
+
 #include "Markup/MarkupDocument_xI.h"
 #include "Text/Streams_y.h"
 
@@ -59,6 +61,11 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   static constexpr Integer BlockLines = 10000;
 
   explicit CyEditorRewindableInputStream__THREAD_SAFE__(const Ref<IxMarkupDocument>& Editor);
+  // A read of the version UniqueCurrentID (made under the document's read
+  // lock) that never waits for the lock: a refill that finds it taken calls
+  // Busy, which raises.
+  CyEditorRewindableInputStream__THREAD_SAFE__(const Ref<IxMarkupDocument>& Editor, Int64 UniqueCurrentID,
+                                               std::function<void()> Busy);
   Int64 Read(void* P, Int64 Count) override;
   void Rewind() override;
 
@@ -73,6 +80,7 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   String _NL;
   Ref<IxTextItems> _TextItems;
   Int64 _UniqueCurrentID;
+  std::function<void()> _Busy;
 };
 
 // For a worker that must not wait for the main thread: a copy of the

@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "Markup/EditorRewindableInputStream_y.h"
-#include "System/Data_y.h"
 #include "System/UserInterfaceHost_y.h"
-#include "System/XYZ30_y.h"
 #include "XMLProcessor/Redirector_y.h"
 
 namespace {
@@ -68,70 +66,6 @@ struct TyLeaveReadLock {
   ~TyLeaveReadLock() { Lock->LeaveReadLock(); }
 };
 
-// A worker's read of one document version, block by block: each block of
-// lines is copied under the document's read lock (taken only when free)
-// and encoded after it is left. Before each block the worker's run is
-// asked whether it was stopped and the document whether it changed since
-// the snapshot's version, so that an edit ends a snapshot within one
-// block's copy and encoding rather than after the whole document.
-class CySnapshotBlockStream final : public CyObject, public virtual IyRewindableInputStream {
- public:
-  // Made under the document's read lock, at version UniqueCurrentID.
-  CySnapshotBlockStream(const Ref<IxMarkupDocument>& Document, Int64 UniqueCurrentID)
-      : _Document(Document),
-        _Items(Document->getTextList()->getTextItems()),
-        _NL(Document->getNL()),
-        _UniqueCurrentID(UniqueCurrentID) {
-    Ref<IyEncoding> Encoding;
-    EditorEncoding(Document, Encoding, _BOMBytes);
-    _Encoder = Encoding->CreateEncoder();
-    Rewind();
-  }
-  Int64 Read(void* P, Int64 Count) override {
-    if (Count <= 0) return 0;
-    if (const Int64 N = _Encoded->Read(P, Count); N > 0) return N;
-    Ref<IyData> Block;
-    Integer Last;
-    {
-      const Ref<IyLock> Lock = _Document->getLock();
-      if (!Lock->EnterReadLockOrSkip()) RaiseEditorBusy(_Document);
-      TyLeaveReadLock Leave{Lock.get()};
-      const Int64 Current = _Document->getUniqueCurrentID();
-      if (Current != _UniqueCurrentID) {
-        // The run reads a version the user has left: it is stale.
-        CyXYZ30::Stop();
-        throw CyEditorTextChangedException(u"The text changed while it was read (change %d after %d).",
-                                           {Current, _UniqueCurrentID});
-      }
-      CyXYZ30::Check();
-      Last = static_cast<Integer>(std::min<Int64>(
-          Int64(_Line) + CyEditorRewindableInputStream__THREAD_SAFE__::BlockLines - 1, _Items->getCount()));
-      if (Last < _Line) return 0;
-      Block = EditorLinesUTF16(_Items, _Line, Last, _NL);
-    }
-    _Data = _Encoder->Encode(Block, AnsiString());
-    _Encoded = New<CyMemoryInputStream>(_Data->getP(), _Data->getCount());
-    _Line = Last + 1;
-    return _Encoded->Read(P, Count);
-  }
-  void Rewind() override {
-    _Data = nullptr;
-    _Encoded = New<CyAnsiStringRewindableInputStream>(_BOMBytes);
-    _Line = 1;
-  }
-
- private:
-  Ref<IxMarkupDocument> _Document;
-  Ref<IxTextItems> _Items;
-  String _NL;
-  Int64 _UniqueCurrentID;
-  Ref<IyEncoder> _Encoder;
-  AnsiString _BOMBytes;
-  Ref<IyData> _Data;
-  Ref<IyRewindableInputStream> _Encoded;
-  Integer _Line = 1;
-};
-
 }  // namespace
 
 Ref<CyEditorInMemory> TxMarkupFiles::Snapshot(const Ref<IxMarkupDocument>& Document) {
@@ -140,8 +74,10 @@ Ref<CyEditorInMemory> TxMarkupFiles::Snapshot(const Ref<IxMarkupDocument>& Docum
   // never waits for the lock: the main thread holds it while it changes the
   // text and may be waiting for that worker. The main thread copies the
   // whole text under the lock and encodes it after; a worker reads it
-  // block by block (CySnapshotBlockStream), so that an edit or a stopped
-  // run ends the read within one block.
+  // block by block, each block copied under the lock (taken only when
+  // free) and encoded after it, asking before each whether its run was
+  // stopped and the document changed, so that an edit or a stopped run
+  // ends the read within one block.
   const Ref<IyLock> Lock = Document->getLock();
   const bool Main = IsProcessMainThread();
   if (Main) Lock->EnterReadLock();
@@ -160,7 +96,9 @@ Ref<CyEditorInMemory> TxMarkupFiles::Snapshot(const Ref<IxMarkupDocument>& Docum
     }
     Filetype = Document->getFiletype();
     if (Main) Copy = CopyEditorText(Document);
-    else Blocks = New<CySnapshotBlockStream>(Document, ID);
+    else
+      Blocks =
+          New<CyEditorRewindableInputStream__THREAD_SAFE__>(Document, ID, [Document] { RaiseEditorBusy(Document); });
   }
   const Ref<CyEditorInMemory> S = New<CyEditorInMemory>(
       Filetype, Main ? Ref<IyRewindableInputStream>(New<CyEditorRewindableInputStream__MAIN_THREAD__>(Copy)) : Blocks);
