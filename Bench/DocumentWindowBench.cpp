@@ -455,6 +455,10 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   TxEditor* E = BoundDocumentEditor(State, In);
   if (!E) return;
   const TyInputKeys K(In);
+  // The keys go to the focused window: another benchmark's window may have
+  // taken the focus.
+  GBoundWindow->Editor().SetFocus();
+  ProcessGuiEvents();
   // The edits go at the end of the text; each round's character is taken
   // back outside the measured time, so every run reads the same document.
   In.Key(K.Ctrl, true);
@@ -505,7 +509,11 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     const Int64 Typed = E->getMarkupDocument()->getUniqueCurrentID();
     In.Key(K.Back, true);
     In.Key(K.Back, false);
-    if (Typed == Unedited || !ServeUntilChanged(*E, Typed)) State.SkipWithError("the edit was not made or taken back");
+    // A skipped round ends here: the timer must not run again after it.
+    if (Typed == Unedited || !ServeUntilChanged(*E, Typed)) {
+      State.SkipWithError("the edit was not made or taken back");
+      break;
+    }
     State.ResumeTiming();
   }
   // The rounds whose run ended by the stop, and those whose run had ended
