@@ -330,6 +330,7 @@ xmlParserInputPtr EntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr
       C->ResourceFailures.push_back(CrowdedStartTagError(U16(std::string(URL)), Line));
     return nullptr;
   }
+  if (GPolicy && GPolicy->Served) GPolicy->Served->push_back(Data);
   xmlParserInputBufferPtr Buf =
       xmlParserInputBufferCreateMem(Data.data(), static_cast<int>(Data.size()), XML_CHAR_ENCODING_NONE);
   if (!Buf) return nullptr;

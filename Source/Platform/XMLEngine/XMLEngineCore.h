@@ -147,6 +147,9 @@ class TyPolicyScope {
   // Network URLs the XML catalogs mapped references to: a local document
   // reads from their servers (the catalogs are the user's choice).
   std::unordered_set<std::string> CatalogURLs;
+  // When set, every text the entity loader serves while the scope lives
+  // (a schema's includes and imports, say) is added here.
+  std::vector<std::string>* Served = nullptr;
   TyXMLLoadPolicy Policy;
   bool ReadExternals;
   static TyPolicyScope* Current();

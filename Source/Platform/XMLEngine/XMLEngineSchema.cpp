@@ -8,6 +8,9 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "Platform/XMLEngine/XMLEngineDOM.h"
 #include "System/XYZ30_y.h"
 
@@ -32,6 +35,10 @@ std::string DumpDoc(xmlDocPtr D) {
 struct TyCompiled {
   xmlDocPtr Doc = nullptr;
   xmlSchemaPtr Schema = nullptr;
+  // Whether a document of the schema (an include or import too) names
+  // xs:ID, xs:IDREF or xs:IDREFS: attributes of such types are registered
+  // with the validated tree, which only the library's own walk does.
+  bool IdentityTypes = false;
   TyCompiled() = default;
   TyCompiled(const TyCompiled&) = delete;
   TyCompiled& operator=(const TyCompiled&) = delete;
@@ -48,6 +55,56 @@ struct TySchemaEntry {
   Ref<IXMLDOMNode> Document;
 };
 
+bool IsIdentityTypeName(const xmlChar* Local) {
+  return xmlStrEqual(Local, BAD_CAST "ID") || xmlStrEqual(Local, BAD_CAST "IDREF") ||
+         xmlStrEqual(Local, BAD_CAST "IDREFS");
+}
+
+// Whether a schema document names a built-in ID type as the type, base,
+// item type or a member type of a component (every way a type of the
+// schema, and so an attribute, derives from one).
+bool NamesIdentityType(xmlDocPtr Doc) {
+  static const xmlChar* const XSD = BAD_CAST "http://www.w3.org/2001/XMLSchema";
+  static const char* const QNameAttributes[] = {"type", "base", "itemType", "memberTypes"};
+  std::vector<xmlNodePtr> Pending;
+  if (xmlNodePtr Root = xmlDocGetRootElement(Doc)) Pending.push_back(Root);
+  while (!Pending.empty()) {
+    xmlNodePtr N = Pending.back();
+    Pending.pop_back();
+    for (xmlNodePtr C = N->children; C; C = C->next)
+      if (C->type == XML_ELEMENT_NODE) Pending.push_back(C);
+    if (!N->ns || !xmlStrEqual(N->ns->href, XSD)) continue;
+    for (const char* Name : QNameAttributes) {
+      xmlChar* V = xmlGetNoNsProp(N, BAD_CAST Name);
+      if (!V) continue;
+      bool Found = false;
+      std::istringstream Names{std::string(reinterpret_cast<const char*>(V))};
+      xmlFree(V);
+      for (std::string QName; !Found && Names >> QName;) {
+        const size_t Colon = QName.find(':');
+        const std::string Prefix = Colon == std::string::npos ? std::string() : QName.substr(0, Colon);
+        const std::string Local = Colon == std::string::npos ? QName : QName.substr(Colon + 1);
+        const xmlNsPtr Ns = xmlSearchNs(Doc, N, Prefix.empty() ? nullptr : BAD_CAST Prefix.c_str());
+        Found = Ns && xmlStrEqual(Ns->href, XSD) && IsIdentityTypeName(BAD_CAST Local.c_str());
+      }
+      if (Found) return true;
+    }
+  }
+  return false;
+}
+
+// The same for a text the compile read (one that is no XML document, a
+// DTD say, is no schema document).
+bool NamesIdentityType(const std::string& Text) {
+  const TyErrorCollector Discarded;
+  xmlDocPtr D =
+      xmlReadMemory(Text.data(), static_cast<int>(Text.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOENT);
+  if (!D) return false;
+  const bool Found = NamesIdentityType(D);
+  xmlFreeDoc(D);
+  return Found;
+}
+
 // Compiles Text (a schema document with the URL URL8) while the entries'
 // documents are served from memory. Raises EXMLEngineError with the first
 // message when it does not compile.
@@ -58,6 +115,8 @@ std::unique_ptr<TyCompiled> Compile(const std::string& Text, const std::string& 
   if (LineOfCrowdedStartTag(Text))
     XMLEngineSchemaRaiseEngine(U16(URL8) + u"\r\n" + CrowdedStartTagMessage(), XML_E_SCHEMA);
   TyErrorCollector Collector;
+  std::vector<std::string> Served;
+  Scope.Served = &Served;
   auto C = std::make_unique<TyCompiled>();
   C->Doc = xmlReadMemory(Text.data(), static_cast<int>(Text.size()), URL8.c_str(), nullptr,
                          XML_PARSE_NONET | XML_PARSE_NOENT);
@@ -72,6 +131,10 @@ std::unique_ptr<TyCompiled> Compile(const std::string& Text, const std::string& 
     XMLEngineSchemaRaiseEngine(M.empty() ? FormatText(u"The schema %s could not be compiled.\r\n", {U16(URL8)}) : M,
                                XML_E_SCHEMA);
   }
+  Scope.Served = nullptr;
+  C->IdentityTypes = NamesIdentityType(C->Doc) || std::any_of(Served.begin(), Served.end(), [](const std::string& T) {
+                       return NamesIdentityType(T);
+                     });
   return C;
 }
 
@@ -157,6 +220,11 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
     W += "</xs:schema>";
     _Combined = Compile(W, "urn:x-schema-cache:all", _Entries);
     return _Combined->Schema;
+  }
+  // Whether the schema's types include a built-in ID type (Combined first).
+  bool IdentityTypes() {
+    Combined();
+    return _Combined->IdentityTypes;
   }
 
  private:
@@ -439,13 +507,16 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   {
     // The schemas are compiled: validating reads nothing by the URL.
     const TyHiddenDocumentURL Hidden(Doc);
-    if (!OnRunnerWorker()) {
-      xmlSchemaValidateDoc(V, Doc);
+    // A worker's run may be stopped by an edit at any moment: the tree is
+    // validated as a stream of events, which ends at the next check. That
+    // mode gives the library no attribute nodes, so it registers no ID and
+    // misses a duplicate one: a schema with ID types is validated by the
+    // library's walk over the tree, which a stop ends only before it begins.
+    const bool Worker = OnRunnerWorker();
+    if (!Worker || C->IdentityTypes()) {
+      Stopped = Worker && RunStopped();
+      if (!Stopped) xmlSchemaValidateDoc(V, Doc);
     } else {
-      // A worker's run may be stopped by an edit at any moment: the tree is
-      // validated as a stream of events, which ends at the next check.
-      // (That mode does not register xs:ID values with the document, so a
-      // duplicate ID is found by the main thread's validation only.)
       xmlSAXHandlerPtr Sax = nullptr;
       void* Ctx = nullptr;
       xmlSchemaSAXPlugPtr Plug = xmlSchemaSAXPlug(V, &Sax, &Ctx);

@@ -618,31 +618,49 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
       "</xs:complexType></xs:element>"
       "<xs:element name='e' minOccurs='0' nillable='true' type='xs:date'/>"
       "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+  // IDs and references to them, of types the schema derives from the
+  // built-in ones in a schema it includes.
+  Put("it.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:i'>"
+      "<xs:simpleType name='key'><xs:restriction base='xs:ID'/></xs:simpleType>"
+      "<xs:simpleType name='ref'><xs:restriction base='xs:IDREF'/></xs:simpleType>"
+      "<xs:simpleType name='refs'><xs:list itemType='xs:IDREF'/></xs:simpleType></xs:schema>");
+  Put("i.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:i='urn:i' targetNamespace='urn:i' "
+      "elementFormDefault='qualified'><xs:include schemaLocation='it.xsd'/>"
+      "<xs:element name='r'><xs:complexType><xs:sequence>"
+      "<xs:element name='d' maxOccurs='unbounded'><xs:complexType><xs:attribute name='id' type='i:key'/>"
+      "<xs:attribute name='to' type='i:ref'/><xs:attribute name='all' type='i:refs'/></xs:complexType>"
+      "</xs:element></xs:sequence></xs:complexType></xs:element></xs:schema>");
   const std::string Head = "<r xmlns='urn:w' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>\n";
-  const std::vector<std::string> Cases = {
+  Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache(), SI = XMLEngine()->CreateSchemaCache();
+  S->add(u"urn:w", URL("w.xsd"));
+  SI->add(u"urn:i", URL("i.xsd"));
+  const std::vector<std::pair<Ref<IXMLDOMSchemaCollection2>, std::string>> Cases = {
       // An attribute's value, on a start tag over two lines, and a valid
       // "&" in an enumerated value beside an invalid one.
-      Head + "<a n='1'>1</a>\n<a\n n='x'>2</a>\n<a k='a&amp;b'>3</a><a k='a&amp;c'>4</a>\n</r>",
+      {S, Head + "<a n='1'>1</a>\n<a\n n='x'>2</a>\n<a k='a&amp;b'>3</a><a k='a&amp;c'>4</a>\n</r>"},
       // Element content: a missing child at the content's end, a child out
       // of place, text where none is allowed, a CDATA value.
-      Head + "<g><h/></g>\n<g><i/><h/></g>\n<g>t<h/><i/></g>\n<a><![CDATA[x]]></a>\n</r>",
+      {S, Head + "<g><h/></g>\n<g><i/><h/></g>\n<g>t<h/><i/></g>\n<a><![CDATA[x]]></a>\n</r>"},
       // A nil element, a nil one with content, an element out of order and
       // an unknown one in a prefixed namespace.
-      Head + "<e xsi:nil='true'/>\n<e xsi:nil='true'>2020-01-01</e><a>1</a>\n<p:z xmlns:p='urn:w'/>\n</r>",
+      {S, Head + "<e xsi:nil='true'/>\n<e xsi:nil='true'>2020-01-01</e><a>1</a>\n<p:z xmlns:p='urn:w'/>\n</r>"},
+      // An ID given twice (the second on line 4), a reference and a list of
+      // references naming IDs that no element has.
+      {SI, "<r xmlns='urn:i'>\n<d id='a'/>\n<d id='b' to='a' all='a b'/>\n<d id='a' to='z' all='b y'/>\n</r>"},
       // A valid document.
-      Head + "<a n='2' k='c'>5</a><g><h>x</h><i/></g><e>2020-01-01</e></r>",
+      {S, Head + "<a n='2' k='c'>5</a><g><h>x</h><i/></g><e>2020-01-01</e></r>"},
   };
-  Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache();
-  S->add(u"urn:w", URL("w.xsd"));
-  for (const std::string& Text : Cases) {
+  for (const auto& [Cache, Text] : Cases) {
     Ref<IXMLDOMDocument2> D = NewDoc();
-    D->_Set_schemas(Ref<IyObject>(S));
+    D->_Set_schemas(Ref<IyObject>(Cache));
     ASSERT_TRUE(LoadText(D, Text, URL("w.xml"))) << Text;
     // A load that validates as it parses goes the same way (and places
     // its errors on their start tags).
     auto ValidatingLoad = [&] {
       Ref<IXMLDOMDocument2> L = NewDoc(false, true);
-      L->_Set_schemas(Ref<IyObject>(S));
+      L->_Set_schemas(Ref<IyObject>(Cache));
       LoadText(L, Text, URL("w.xml"));
       return ValidationOutcome(L->Get_parseError());
     };
@@ -654,7 +672,11 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
     });
     EXPECT_EQ(Worker, Main) << Text;
     EXPECT_EQ(WorkerLoad, MainLoad) << Text;
-    EXPECT_EQ(Main.empty(), &Text == &Cases.back()) << Text;
+    EXPECT_EQ(Main.empty(), &Text == &Cases.back().second) << Text;
+    if (Cache == SI) {
+      ASSERT_FALSE(Main.empty());
+      EXPECT_NE(Main[0].find(" 4:"), std::string::npos) << Main[0];
+    }
   }
 }
 
@@ -680,6 +702,16 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
     return D;
   };
   const Ref<IXMLDOMDocument2> Big = Loaded(5000), Small = Loaded(1000);
+  // A schema with ID types is validated by the library's own walk, which a
+  // stop ends only before it begins.
+  Put("id.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+      "<xs:attribute name='id' type='xs:ID'/></xs:complexType></xs:element></xs:schema>");
+  Ref<IXMLDOMSchemaCollection2> SI = XMLEngine()->CreateSchemaCache();
+  SI->add(u"", URL("id.xsd"));
+  const Ref<IXMLDOMDocument2> WithID = NewDoc();
+  WithID->_Set_schemas(Ref<IyObject>(SI));
+  ASSERT_TRUE(LoadText(WithID, "<r id='1'/>", URL("id.xml")));
   std::vector<std::string> Outcomes;
   OnWorker([&](TyXYZ30ThreadID ID) {
     auto Try = [&](const char* Name, const std::function<size_t()>& Validate) {
@@ -691,11 +723,14 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
     };
     auto ValidateTree = [](const Ref<IXMLDOMDocument2>& D) { return ValidationOutcome(D->validate()).size(); };
     Try("running", [&] { return ValidateTree(Big); });
+    Try("running with IDs", [&] { return ValidateTree(WithID); });
     CyXYZ30::Stop(ID);
     Try("big tree", [&] { return ValidateTree(Big); });
     Try("small tree", [&] { return ValidateTree(Small); });
+    Try("with IDs", [&] { return ValidateTree(WithID); });
   });
-  EXPECT_EQ(Outcomes, (std::vector<std::string>{"running: 10 errors", "big tree: stopped", "small tree: 2 errors"}));
+  EXPECT_EQ(Outcomes, (std::vector<std::string>{"running: 10 errors", "running with IDs: 1 errors", "big tree: stopped",
+                                                "small tree: 2 errors", "with IDs: stopped"}));
 }
 
 }  // namespace
