@@ -207,6 +207,33 @@ TEST_F(BackgroundValidation, ARunShowsAtMostOneHundredMarkersOfAList) {
   EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(100)->getMPMin()->getL(), 102);
 }
 
+// A worker's run reports an ID given twice, as a validation on the main
+// thread does: one marker, on the second element's line.
+TEST_F(BackgroundValidation, AWorkersRunMarksADuplicateID) {
+  std::ofstream(Dir / "ids.xsd", std::ios::binary)
+      << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+         "<xs:sequence><xs:element name='a' maxOccurs='unbounded'><xs:complexType>"
+         "<xs:attribute name='id' type='xs:ID'/></xs:complexType></xs:element></xs:sequence>"
+         "</xs:complexType></xs:element></xs:schema>";
+  Ref<TxEditor> E = Open("ids.xml",
+                         "<?xml-model href='ids.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\r\n<r>\r\n"
+                         "<a id='k1'/>\r\n<a id='k2'/>\r\n<a id='k1'/>\r\n</r>\r\n");
+  Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E.get(), nullptr);
+  Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
+  Ref<IyRunner30TaskData> Data;
+  TyXYZ30ThreadID ID = 0;
+  std::thread([&] {
+    ID = CyXYZ30::Add();
+    Data = Task->CalcData();
+  }).join();
+  EXPECT_TRUE(Data->Ready());
+  CyXYZ30::Remove(ID);
+  ASSERT_EQ(Markers(E), 1);
+  EXPECT_EQ(FirstErr(E)->getSeverity(), errError);
+  EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(1)->getMPMin()->getL(), 5);
+  EXPECT_NE(FirstErr(E)->getReason().find(u"'k1'"), String::npos) << CharToUTF8Lenient(FirstErr(E)->getReason());
+}
+
 // A stylesheet module is validated through the main stylesheet of the
 // scenario that includes it (libxslt): the main stylesheet's parameter is
 // in scope, an error in the edited module is marked in it, and the fixed

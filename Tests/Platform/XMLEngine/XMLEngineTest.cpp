@@ -652,7 +652,9 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
       // A valid document.
       {S, Head + "<a n='2' k='c'>5</a><g><h>x</h><i/></g><e>2020-01-01</e></r>"},
   };
-  for (const auto& [Cache, Text] : Cases) {
+  for (const auto& Case : Cases) {
+    const Ref<IXMLDOMSchemaCollection2>& Cache = Case.first;
+    const std::string& Text = Case.second;
     Ref<IXMLDOMDocument2> D = NewDoc();
     D->_Set_schemas(Ref<IyObject>(Cache));
     ASSERT_TRUE(LoadText(D, Text, URL("w.xml"))) << Text;
