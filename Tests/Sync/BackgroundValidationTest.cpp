@@ -70,6 +70,20 @@ class BackgroundValidation : public ::testing::Test {
     E->Exec(NewEditorCMD(TxEditorCommand::cmdText, {UTF8ToCharStrict(Text)}));
   }
   static Integer Markers(const Ref<TxEditor>& E) { return E->getMarkupMarkers()->getCount(); }
+  // One run of E's validation task on a thread registered as a runner's
+  // worker; its result is shown.
+  static void RunOnWorker(const Ref<TxEditor>& E) {
+    Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E.get(), nullptr);
+    Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
+    Ref<IyRunner30TaskData> Data;
+    TyXYZ30ThreadID ID = 0;
+    std::thread([&] {
+      ID = CyXYZ30::Add();
+      Data = Task->CalcData();
+    }).join();
+    EXPECT_TRUE(Data->Ready());
+    CyXYZ30::Remove(ID);
+  }
   static Ref<IyXMLErr> FirstErr(const Ref<TxEditor>& E) {
     return E->getMarkupMarkers()->getMarkersByIndex(1)->getXMLErr();
   }
@@ -191,16 +205,7 @@ TEST_F(BackgroundValidation, ARunShowsAtMostOneHundredMarkersOfAList) {
   std::string Text = "<?xml-model href='many.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\r\n<r>\r\n";
   for (int I = 0; I < 150; ++I) Text += "<a>x" + std::to_string(I) + "</a>\r\n";
   Ref<TxEditor> E = Open("many.xml", Text + "</r>\r\n");
-  Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E.get(), nullptr);
-  Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
-  Ref<IyRunner30TaskData> Data;
-  TyXYZ30ThreadID ID = 0;
-  std::thread([&] {
-    ID = CyXYZ30::Add();
-    Data = Task->CalcData();
-  }).join();
-  EXPECT_TRUE(Data->Ready());
-  CyXYZ30::Remove(ID);
+  RunOnWorker(E);
   ASSERT_EQ(Markers(E), 100);
   // Line 3 holds the first value, line 102 the hundredth.
   EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(1)->getMPMin()->getL(), 3);
@@ -218,16 +223,7 @@ TEST_F(BackgroundValidation, AWorkersRunMarksADuplicateID) {
   Ref<TxEditor> E = Open("ids.xml",
                          "<?xml-model href='ids.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\r\n<r>\r\n"
                          "<a id='k1'/>\r\n<a id='k2'/>\r\n<a id='k1'/>\r\n</r>\r\n");
-  Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E.get(), nullptr);
-  Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
-  Ref<IyRunner30TaskData> Data;
-  TyXYZ30ThreadID ID = 0;
-  std::thread([&] {
-    ID = CyXYZ30::Add();
-    Data = Task->CalcData();
-  }).join();
-  EXPECT_TRUE(Data->Ready());
-  CyXYZ30::Remove(ID);
+  RunOnWorker(E);
   ASSERT_EQ(Markers(E), 1);
   EXPECT_EQ(FirstErr(E)->getSeverity(), errError);
   EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(1)->getMPMin()->getL(), 5);
