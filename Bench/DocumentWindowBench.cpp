@@ -273,6 +273,11 @@ void WindowBenchBoundDocument() {
   (void)Written;
 }
 
+// The editor's first marker; nil when it has none.
+Ref<IxMarkupMarker> FirstMarker(TxEditor& E) {
+  return E.getMarkupMarkers()->getCount() > 0 ? E.getMarkupMarkers()->getMarkersByIndex(1) : nullptr;
+}
+
 // Arg 0: validation off; arg 1: on.
 void BM_InputSequenceValidating(benchmark::State& State) {
   WindowBenchBoundDocument();
@@ -321,8 +326,15 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     for (int I = 0; I < 200; ++I) {
       Press(K.Letters[static_cast<size_t>(I) % K.Letters.size()]);
       if (I % 20 == 19) {
+        // A run's result makes the markers again: the first one is a new
+        // object after a pause in which a result was shown. (The typed
+        // text stands after the root element, so a result is the one
+        // error it makes; a cluster would show at most 100 of the
+        // document's 1,000 errors anyway.)
+        const Ref<IxMarkupMarker> Before = FirstMarker(E);
         Pause();
-        Shown += E.getMarkupMarkers()->getCount() >= 1000;
+        const Ref<IxMarkupMarker> After = FirstMarker(E);
+        Shown += After && After != Before;
       }
     }
     Press(K.Enter);
@@ -331,7 +343,7 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     Press(K.PgDn);
     State.PauseTiming();
     const bool AllSeen = L.Report(State, 224);
-    // Of the ten pauses, those after which a run's 1,000 markers were shown.
+    // Of the ten pauses, those in which a run's result was shown.
     State.counters["shown"] = Shown;
     Manager->StopSynchronization();
     SetOpenDocumentsInstance(nullptr);
@@ -430,6 +442,10 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   TxEditor* E = BoundDocumentEditor(State, In);
   if (!E) return;
   const TyInputKeys K(In);
+  // The keys go to the focused window: another benchmark's window may have
+  // taken the focus.
+  GBoundWindow->Editor().SetFocus();
+  ProcessGuiEvents();
   // The edits go at the end of the text; each round's character is taken
   // back outside the measured time, so every run reads the same document.
   In.Key(K.Ctrl, true);
@@ -480,7 +496,11 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     const Int64 Typed = E->getMarkupDocument()->getUniqueCurrentID();
     In.Key(K.Back, true);
     In.Key(K.Back, false);
-    if (Typed == Unedited || !ServeUntilChanged(*E, Typed)) State.SkipWithError("the edit was not made or taken back");
+    // A skipped round ends here: the timer must not run again after it.
+    if (Typed == Unedited || !ServeUntilChanged(*E, Typed)) {
+      State.SkipWithError("the edit was not made or taken back");
+      break;
+    }
     State.ResumeTiming();
   }
   // The rounds whose run ended by the stop, and those whose run had ended

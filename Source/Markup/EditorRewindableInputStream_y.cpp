@@ -8,17 +8,11 @@
 #include "System/XYZ30_y.h"
 #include "XML/Filetype_y.h"
 
-namespace {
-
-// The encoding and the BOM bytes of the document's file type (UTF-8
-// without a mark when it has none).
-void EncodingOf(const Ref<IxMarkupDocument>& Editor, Ref<IyEncoding>& Encoding, AnsiString& BOMBytes) {
+void EditorEncoding(const Ref<IxMarkupDocument>& Editor, Ref<IyEncoding>& Encoding, AnsiString& BOMBytes) {
   const Ref<IyFiletype> Filetype = Editor->getFiletype();
   Encoding = Filetype && Filetype->getEncoding() ? Filetype->getEncoding() : UTF8Encoding();
   BOMBytes = Filetype && Filetype->getBOM() ? Encoding->getBOMBytes() : AnsiString();
 }
-
-}  // namespace
 
 Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLine, Integer LastLine, StringView NL) {
   const Int64 Count = TextItems->getCount();
@@ -41,7 +35,7 @@ Ref<IyData> EditorLinesUTF16(const Ref<IxTextItems>& TextItems, Integer FirstLin
 
 TyEditorTextCopy CopyEditorText(const Ref<IxMarkupDocument>& Editor) {
   TyEditorTextCopy Copy;
-  EncodingOf(Editor, Copy.Encoding, Copy.BOMBytes);
+  EditorEncoding(Editor, Copy.Encoding, Copy.BOMBytes);
   const Ref<IxTextItems> Items = Editor->getTextList()->getTextItems();
   Copy.Text = EditorLinesUTF16(Items, 1, static_cast<Integer>(Items->getCount()), Editor->getNL());
   return Copy;
@@ -65,9 +59,16 @@ CyEditorRewindableInputStream__THREAD_SAFE__::CyEditorRewindableInputStream__THR
       _TextItems(Editor->getTextList()->getTextItems()),
       _UniqueCurrentID(Editor->getUniqueCurrentID()) {
   Ref<IyEncoding> Encoding;
-  EncodingOf(Editor, Encoding, _BOMBytes);
+  EditorEncoding(Editor, Encoding, _BOMBytes);
   _Encoder = Encoding->CreateEncoder();
   Rewind();
+}
+
+CyEditorRewindableInputStream__THREAD_SAFE__::CyEditorRewindableInputStream__THREAD_SAFE__(
+    const Ref<IxMarkupDocument>& Editor, Int64 UniqueCurrentID, std::function<void()> Busy)
+    : CyEditorRewindableInputStream__THREAD_SAFE__(Editor) {
+  _UniqueCurrentID = UniqueCurrentID;
+  _Busy = std::move(Busy);
 }
 
 void CyEditorRewindableInputStream__THREAD_SAFE__::Rewind() {
@@ -82,7 +83,8 @@ Int64 CyEditorRewindableInputStream__THREAD_SAFE__::Read(void* P, Int64 Count) {
   Ref<IyData> Block;
   Integer Last;
   {
-    _Lock->EnterReadLock();
+    if (!_Busy) _Lock->EnterReadLock();
+    else if (!_Lock->EnterReadLockOrSkip()) _Busy();
     struct TyLeave {
       IyLock* Lock;
       ~TyLeave() { Lock->LeaveReadLock(); }

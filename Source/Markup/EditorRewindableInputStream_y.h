@@ -18,6 +18,8 @@
 // abandoned. The document must outlive the stream.
 #pragma once
 
+#include <functional>
+
 #include "Markup/MarkupDocument_xI.h"
 #include "Text/Streams_y.h"
 
@@ -37,6 +39,9 @@ struct TyEditorTextCopy {
   AnsiString BOMBytes;
 };
 TyEditorTextCopy CopyEditorText(const Ref<IxMarkupDocument>& Editor);
+// The encoding and the BOM bytes of the document's file type (UTF-8
+// without a mark when it has none).
+void EditorEncoding(const Ref<IxMarkupDocument>& Editor, Ref<IyEncoding>& Encoding, AnsiString& BOMBytes);
 
 class CyEditorRewindableInputStream__MAIN_THREAD__ final : public CyObject, public virtual IyRewindableInputStream {
  public:
@@ -56,6 +61,11 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   static constexpr Integer BlockLines = 10000;
 
   explicit CyEditorRewindableInputStream__THREAD_SAFE__(const Ref<IxMarkupDocument>& Editor);
+  // A read of the version UniqueCurrentID (made under the document's read
+  // lock) that never waits for the lock: a refill that finds it taken calls
+  // Busy, which raises.
+  CyEditorRewindableInputStream__THREAD_SAFE__(const Ref<IxMarkupDocument>& Editor, Int64 UniqueCurrentID,
+                                               std::function<void()> Busy);
   Int64 Read(void* P, Int64 Count) override;
   void Rewind() override;
 
@@ -70,6 +80,7 @@ class CyEditorRewindableInputStream__THREAD_SAFE__ final : public CyObject, publ
   String _NL;
   Ref<IxTextItems> _TextItems;
   Int64 _UniqueCurrentID;
+  std::function<void()> _Busy;
 };
 
 // For a worker that must not wait for the main thread: a copy of the

@@ -54,26 +54,40 @@ Ref<IxMarkupDocument> TxMarkupFiles::Find(const Ref<IyURL>& URL) {
   return nullptr;
 }
 
+namespace {
+
+[[noreturn]] void RaiseEditorBusy(const Ref<IxMarkupDocument>& Document) {
+  throw CyEditorBusyException(FormatText(u"The document %s is being changed; its text cannot be read now.",
+                                         {URLOf(Document) ? URLOf(Document)->getToStr() : String()}));
+}
+
+struct TyLeaveReadLock {
+  IyLock* Lock;
+  ~TyLeaveReadLock() { Lock->LeaveReadLock(); }
+};
+
+}  // namespace
+
 Ref<CyEditorInMemory> TxMarkupFiles::Snapshot(const Ref<IxMarkupDocument>& Document) {
   // The change ID and the text are read under the document's read lock, so
   // a snapshot is always kept under the ID of the text it holds. A worker
   // never waits for the lock: the main thread holds it while it changes the
-  // text and may be waiting for that worker. The copy is encoded after the
-  // lock is left: the main thread waits for the lock before each change, and
-  // encoding a large document took most of the time it was held.
+  // text and may be waiting for that worker. The main thread copies the
+  // whole text under the lock and encodes it after; a worker reads it
+  // block by block, each block copied under the lock (taken only when
+  // free) and encoded after it, asking before each whether its run was
+  // stopped and the document changed, so that an edit or a stopped run
+  // ends the read within one block.
   const Ref<IyLock> Lock = Document->getLock();
-  if (IsProcessMainThread()) Lock->EnterReadLock();
-  else if (!Lock->EnterReadLockOrSkip())
-    throw CyEditorBusyException(FormatText(u"The document %s is being changed; its text cannot be read now.",
-                                           {URLOf(Document) ? URLOf(Document)->getToStr() : String()}));
+  const bool Main = IsProcessMainThread();
+  if (Main) Lock->EnterReadLock();
+  else if (!Lock->EnterReadLockOrSkip()) RaiseEditorBusy(Document);
   Int64 ID = 0;
   Ref<IyFiletype> Filetype;
   TyEditorTextCopy Copy;
+  Ref<IyRewindableInputStream> Blocks;
   {
-    struct TyLeave {
-      IyLock* Lock;
-      ~TyLeave() { Lock->LeaveReadLock(); }
-    } Leave{Lock.get()};
+    TyLeaveReadLock Leave{Lock.get()};
     ID = Document->getUniqueCurrentID();
     {
       std::lock_guard<std::mutex> L(_Lock);
@@ -81,10 +95,13 @@ Ref<CyEditorInMemory> TxMarkupFiles::Snapshot(const Ref<IxMarkupDocument>& Docum
         if (E.Document == Document && E.Snapshot && E.SnapshotID == ID) return E.Snapshot;
     }
     Filetype = Document->getFiletype();
-    Copy = CopyEditorText(Document);
+    if (Main) Copy = CopyEditorText(Document);
+    else
+      Blocks =
+          New<CyEditorRewindableInputStream__THREAD_SAFE__>(Document, ID, [Document] { RaiseEditorBusy(Document); });
   }
-  const Ref<CyEditorInMemory> S =
-      New<CyEditorInMemory>(Filetype, New<CyEditorRewindableInputStream__MAIN_THREAD__>(Copy));
+  const Ref<CyEditorInMemory> S = New<CyEditorInMemory>(
+      Filetype, Main ? Ref<IyRewindableInputStream>(New<CyEditorRewindableInputStream__MAIN_THREAD__>(Copy)) : Blocks);
   std::lock_guard<std::mutex> L(_Lock);
   for (TyEntry& E : _Entries)
     if (E.Document == Document && E.SnapshotID <= ID) {

@@ -70,6 +70,20 @@ class BackgroundValidation : public ::testing::Test {
     E->Exec(NewEditorCMD(TxEditorCommand::cmdText, {UTF8ToCharStrict(Text)}));
   }
   static Integer Markers(const Ref<TxEditor>& E) { return E->getMarkupMarkers()->getCount(); }
+  // One run of E's validation task on a thread registered as a runner's
+  // worker; its result is shown.
+  static void RunOnWorker(const Ref<TxEditor>& E) {
+    Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E.get(), nullptr);
+    Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
+    Ref<IyRunner30TaskData> Data;
+    TyXYZ30ThreadID ID = 0;
+    std::thread([&] {
+      ID = CyXYZ30::Add();
+      Data = Task->CalcData();
+    }).join();
+    EXPECT_TRUE(Data->Ready());
+    CyXYZ30::Remove(ID);
+  }
   static Ref<IyXMLErr> FirstErr(const Ref<TxEditor>& E) {
     return E->getMarkupMarkers()->getMarkersByIndex(1)->getXMLErr();
   }
@@ -178,6 +192,42 @@ TEST_F(BackgroundValidation, StaleResultsAreDroppedAndFailuresAreOneError) {
   EXPECT_EQ(FirstErr(E)->getSeverity(), errError);
   EXPECT_FALSE(FirstErr(E)->getReason().empty());
   CyXYZ30::Remove(ID);
+}
+
+// A run's errors come as one list, and a cluster shows at most 100
+// messages of each list: 150 invalid values give 100 markers, the first
+// 100 in document order.
+TEST_F(BackgroundValidation, ARunShowsAtMostOneHundredMarkersOfAList) {
+  std::ofstream(Dir / "many.xsd", std::ios::binary)
+      << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+         "<xs:sequence><xs:element name='a' type='xs:integer' maxOccurs='unbounded'/></xs:sequence>"
+         "</xs:complexType></xs:element></xs:schema>";
+  std::string Text = "<?xml-model href='many.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\r\n<r>\r\n";
+  for (int I = 0; I < 150; ++I) Text += "<a>x" + std::to_string(I) + "</a>\r\n";
+  Ref<TxEditor> E = Open("many.xml", Text + "</r>\r\n");
+  RunOnWorker(E);
+  ASSERT_EQ(Markers(E), 100);
+  // Line 3 holds the first value, line 102 the hundredth.
+  EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(1)->getMPMin()->getL(), 3);
+  EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(100)->getMPMin()->getL(), 102);
+}
+
+// A worker's run reports an ID given twice, as a validation on the main
+// thread does: one marker, on the second element's line.
+TEST_F(BackgroundValidation, AWorkersRunMarksADuplicateID) {
+  std::ofstream(Dir / "ids.xsd", std::ios::binary)
+      << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+         "<xs:sequence><xs:element name='a' maxOccurs='unbounded'><xs:complexType>"
+         "<xs:attribute name='id' type='xs:ID'/></xs:complexType></xs:element></xs:sequence>"
+         "</xs:complexType></xs:element></xs:schema>";
+  Ref<TxEditor> E = Open("ids.xml",
+                         "<?xml-model href='ids.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\r\n<r>\r\n"
+                         "<a id='k1'/>\r\n<a id='k2'/>\r\n<a id='k1'/>\r\n</r>\r\n");
+  RunOnWorker(E);
+  ASSERT_EQ(Markers(E), 1);
+  EXPECT_EQ(FirstErr(E)->getSeverity(), errError);
+  EXPECT_EQ(E->getMarkupMarkers()->getMarkersByIndex(1)->getMPMin()->getL(), 5);
+  EXPECT_NE(FirstErr(E)->getReason().find(u"'k1'"), String::npos) << CharToUTF8Lenient(FirstErr(E)->getReason());
 }
 
 // A stylesheet module is validated through the main stylesheet of the

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "IO/Folders_y.h"
+#include "Markup/EditorRewindableInputStream_y.h"
 #include "Markup/MarkupDocument_xT.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
@@ -167,7 +168,8 @@ TEST_F(SnapshotsTest, FrameworkCopiesLieUnderTheHostAndKeepTheirURL) {
 
 // An editor's text, edited on the main thread while workers read snapshots
 // of it: every text a worker reads is one whole version (all its lines
-// alike), and a snapshot taken before the edits reads the same bytes after.
+// alike; a read that sees the version change is abandoned), and a snapshot
+// taken before the edits reads the same bytes after.
 TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
   const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
   const Ref<IyURL> URL = URLOf("edited.xml");
@@ -192,6 +194,8 @@ TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
           if (!Files->OpenXMLInputData(URL, Data)) continue;
         } catch (const CyEditorBusyException&) {
           continue;
+        } catch (const CyEditorTextChangedException&) {
+          continue;  // the version being read was left: no snapshot
         }
         const std::string T = SnapshotsReadAll(Data->OpenRewindableInputStream());
         const std::string First = T.substr(0, T.find('\n'));
@@ -244,6 +248,50 @@ TEST_F(SnapshotsTest, AWorkerIsRefusedWhileTheEditorIsBeingChanged) {
   }).join();
   EXPECT_NE(During.find("is being changed"), std::string::npos) << During;
   EXPECT_EQ(After, "<a/>");
+}
+
+// A worker reads an editor's text block by block, asking its run before
+// each block: a stopped run gets no snapshot, a running one the same bytes
+// as the main thread's copy of the whole text, with the file's byte-order
+// mark and in its encoding.
+TEST_F(SnapshotsTest, AWorkersSnapshotIsReadInBlocksThatAskTheRun) {
+  const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
+  const Ref<IyURL> URL = URLOf("blocks.xml");
+  std::string Text = "<r>\n";
+  for (int I = 0; I < 2 * CyEditorRewindableInputStream__THREAD_SAFE__::BlockLines + 5; ++I)
+    Text += "<l>caf\xC3\xA9 " + std::to_string(I) + "</l>\n";
+  Text += "</r>";
+  ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, SnapshotsU(Text)));
+  D->setFiletype(New<CyFiletype>(URL, true, idXML, true, Ref<IyEncoding>(New<CyUTF16LEEncoding>())));
+  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  Files->Add(D);
+  std::string Stopped, Read;
+  std::thread([&] {
+    const TyXYZ30ThreadID ID = CyXYZ30::Add();
+    CyXYZ30::Start(ID);
+    CyXYZ30::Stop(ID);
+    try {
+      Files->Snapshot(D);
+      Stopped = "read";
+    } catch (const CyXYZ30StoppedException&) {
+      Stopped = "stopped";
+    }
+    CyXYZ30::Start(ID);
+    Read = SnapshotsReadAll(Files->Snapshot(D)->CreateRewindableInputStream());
+    CyXYZ30::Remove(ID);
+  }).join();
+  EXPECT_EQ(Stopped, "stopped");
+  // Another set of open documents keeps no snapshot yet: the main thread
+  // copies the text itself.
+  const Ref<TxMarkupFiles> MainFiles = New<TxMarkupFiles>();
+  MainFiles->Add(D);
+  const std::string Main = SnapshotsReadAll(MainFiles->Snapshot(D)->CreateRewindableInputStream());
+  EXPECT_TRUE(Read == Main) << Read.size() << " bytes read, " << Main.size() << " copied";
+  const std::string Last = "<l>caf\xE9 20004</l>";
+  std::string Wide = "\xFF\xFE";
+  for (char C : Last) Wide += std::string{C, '\0'};
+  EXPECT_EQ(Main.substr(0, 2), "\xFF\xFE");
+  EXPECT_NE(Main.find(Wide.substr(2)), std::string::npos) << "not in the file's encoding";
 }
 
 }  // namespace

@@ -17,7 +17,10 @@
 #include "IO/URL_y.h"
 #include "IO/URLSyntax_y.h"
 #include "Platform/XMLEngine/XMLEngine.h"
+#include "System/ObjectCrusher_y.h"
+#include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
+#include "System/XYZ30_y.h"
 #include "XML/InternetProtocol_y.h"
 #include "XML/Resolver_y.h"
 
@@ -71,7 +74,38 @@ namespace {
 thread_local TyErrorCollector* GCollector = nullptr;
 thread_local TyPolicyScope* GPolicy = nullptr;
 thread_local TyHiddenDocumentURL* GHiddenURL = nullptr;
+thread_local TyValidatedNodeScope* GValidatedNode = nullptr;
 }  // namespace
+
+TyValidatedNodeScope::TyValidatedNodeScope() : _Outer(GValidatedNode) { GValidatedNode = this; }
+TyValidatedNodeScope::~TyValidatedNodeScope() { GValidatedNode = _Outer; }
+xmlNodePtr TyValidatedNodeScope::Current() { return GValidatedNode ? GValidatedNode->_Node : nullptr; }
+
+bool RunStopped() {
+  try {
+    CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
+    return false;
+  } catch (const CyXYZ30StoppedException&) {
+    return true;
+  }
+}
+
+namespace {
+class TyTreeToFree final : public TxObject {
+ public:
+  explicit TyTreeToFree(xmlDocPtr Doc) : _Doc(Doc) {}
+  ~TyTreeToFree() override { xmlFreeDoc(_Doc); }
+
+ private:
+  xmlDocPtr _Doc;
+};
+}  // namespace
+
+void FreeTreeLater(xmlDocPtr Doc) {
+  if (Doc) ObjectCrusher()->CrushLater(New<TyTreeToFree>(Doc));
+}
+
+bool OnRunnerWorker() { return !IsProcessMainThread() && CyXYZ30::Contains(CyXYZ30::CurrentThreadID()); }
 
 TyHiddenDocumentURL::TyHiddenDocumentURL(xmlDocPtr Doc)
     : _Doc(Doc), _URL(Doc ? Doc->URL : nullptr), _Outer(GHiddenURL) {
@@ -214,8 +248,12 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
     default:
       R.Code = XML_E_PARSE;
   }
-  if (E->node) {
-    auto* N = static_cast<xmlNodePtr>(E->node);
+  // A validation over a stream of events names no node: the element it is
+  // at stands in, as the tree's validation would have named it.
+  xmlNodePtr Node = static_cast<xmlNodePtr>(E->node);
+  if (!Node && E->domain == XML_FROM_SCHEMASV) Node = TyValidatedNodeScope::Current();
+  if (Node) {
+    auto* N = Node;
     if (N->type == XML_ELEMENT_NODE || N->type == XML_ATTRIBUTE_NODE) {
       R.XPath = NodePathOf(N, C->PathMemo);
       if (R.Line == 0 && N->type == XML_ELEMENT_NODE) R.Line = static_cast<Integer>(xmlGetLineNo(N));
@@ -224,7 +262,13 @@ void CollectStructuredError(void* UserData, xmlErrorPtr E) {
         if (const xmlChar* Hidden = TyHiddenDocumentURL::Of(N->doc)) R.URL = U16(Hidden);
     }
   }
-  NameEngineError(*E, R);
+  if (Node == E->node) {
+    NameEngineError(*E, R);
+  } else {
+    xmlError Named = *E;
+    Named.node = Node;
+    NameEngineError(Named, R);
+  }
   // Warnings of the parser (an unused attribute default, say) are no
   // failure of the load.
   if (R.Warning && E->domain != XML_FROM_IO) return;
@@ -286,6 +330,7 @@ xmlParserInputPtr EntityLoader(const char* URL, const char* ID, xmlParserCtxtPtr
       C->ResourceFailures.push_back(CrowdedStartTagError(U16(std::string(URL)), Line));
     return nullptr;
   }
+  if (GPolicy && GPolicy->Served) GPolicy->Served->push_back(Data);
   xmlParserInputBufferPtr Buf =
       xmlParserInputBufferCreateMem(Data.data(), static_cast<int>(Data.size()), XML_CHAR_ENCODING_NONE);
   if (!Buf) return nullptr;

@@ -103,6 +103,35 @@ class TyHiddenDocumentURL {
   TyHiddenDocumentURL* _Outer;
 };
 
+// The element a validation over a stream of events is at, on this thread,
+// while it lives: the validator's errors name no node in that mode, so
+// the collector takes this one (its line, its path, its document's URL).
+class TyValidatedNodeScope {
+ public:
+  TyValidatedNodeScope();
+  ~TyValidatedNodeScope();
+  TyValidatedNodeScope(const TyValidatedNodeScope&) = delete;
+  TyValidatedNodeScope& operator=(const TyValidatedNodeScope&) = delete;
+  void Set(xmlNodePtr Node) { _Node = Node; }
+  // The node of the innermost scope of this thread; nil outside any.
+  static xmlNodePtr Current();
+
+ private:
+  xmlNodePtr _Node = nullptr;
+  TyValidatedNodeScope* _Outer;
+};
+
+// Whether the calling worker's run was stopped in the run registry (never
+// on the main thread or on a thread of no runner).
+bool RunStopped();
+// Whether the calling thread is a runner's worker, whose run may be
+// stopped while it reads or validates.
+bool OnRunnerWorker();
+// Frees a parsed tree nothing refers to on the object crusher's thread: a
+// stopped run leaves at once rather than after freeing a large document's
+// nodes one by one.
+void FreeTreeLater(xmlDocPtr Doc);
+
 // The policy of external reads on this thread while it lives.
 class TyPolicyScope {
  public:
@@ -118,6 +147,9 @@ class TyPolicyScope {
   // Network URLs the XML catalogs mapped references to: a local document
   // reads from their servers (the catalogs are the user's choice).
   std::unordered_set<std::string> CatalogURLs;
+  // When set, every text the entity loader serves while the scope lives
+  // (a schema's includes and imports, say) is added here.
+  std::vector<std::string>* Served = nullptr;
   TyXMLLoadPolicy Policy;
   bool ReadExternals;
   static TyPolicyScope* Current();

@@ -1158,16 +1158,6 @@ struct TyAttributeBudget {
 // milliseconds of parsing); the check takes the registry's lock.
 constexpr int ElementsPerRunCheck = 2048;
 
-// Whether the calling worker's run was stopped (never on the main thread
-// or a thread of no runner).
-bool RunStopped() {
-  try {
-    CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
-    return false;
-  } catch (const CyXYZ30StoppedException&) {
-    return true;
-  }
-}
 constexpr Int64 AttributeTextAllowance = Int64(16) << 20;
 
 // The element whose attributes the tree builder is adding, and its first.
@@ -1292,7 +1282,7 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     xmlFreeParserCtxt(Ctxt);
     if (Budget.Stopped) {
       // The worker's run was stopped during the parse: no outcome at all.
-      if (NewDoc) xmlFreeDoc(NewDoc);
+      FreeTreeLater(NewDoc);
       throw CyXYZ30StoppedException();
     }
     bool Failed = !WellFormed || Budget.Exceeded || (_ResolveExternals && !Collector.ResourceFailures.empty());
@@ -1308,7 +1298,7 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
       }
     }
     if (!Failed && _ValidateOnParse && NewDoc && RunStopped()) {
-      xmlFreeDoc(NewDoc);
+      FreeTreeLater(NewDoc);
       throw CyXYZ30StoppedException();
     }
     if (!Failed && _ValidateOnParse && NewDoc) {
@@ -1320,7 +1310,16 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
       }
       if (!Failed) {
         if (auto* S = std::get_if<Ref<IyObject>>(&_Schemas); S && *S) {
-          ValidateAgainstCache(*S, NewDoc);
+          try {
+            ValidateAgainstCache(*S, NewDoc);
+          } catch (const CyXYZ30StoppedException&) {
+            // A stopped run leaves no outcome and no tree.
+            FreeTreeLater(NewDoc);
+            throw;
+          } catch (...) {
+            xmlFreeDoc(NewDoc);
+            throw;
+          }
           Failed = Collector.HasErrors();
         }
       }

@@ -8,7 +8,11 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <algorithm>
+#include <sstream>
+
 #include "Platform/XMLEngine/XMLEngineDOM.h"
+#include "System/XYZ30_y.h"
 
 namespace xmlengine {
 
@@ -31,6 +35,10 @@ std::string DumpDoc(xmlDocPtr D) {
 struct TyCompiled {
   xmlDocPtr Doc = nullptr;
   xmlSchemaPtr Schema = nullptr;
+  // Whether a document of the schema (an include or import too) names
+  // xs:ID, xs:IDREF or xs:IDREFS: attributes of such types are registered
+  // with the validated tree, which only the library's own walk does.
+  bool IdentityTypes = false;
   TyCompiled() = default;
   TyCompiled(const TyCompiled&) = delete;
   TyCompiled& operator=(const TyCompiled&) = delete;
@@ -47,6 +55,56 @@ struct TySchemaEntry {
   Ref<IXMLDOMNode> Document;
 };
 
+bool IsIdentityTypeName(const xmlChar* Local) {
+  return xmlStrEqual(Local, BAD_CAST "ID") || xmlStrEqual(Local, BAD_CAST "IDREF") ||
+         xmlStrEqual(Local, BAD_CAST "IDREFS");
+}
+
+// Whether a schema document names a built-in ID type as the type, base,
+// item type or a member type of a component (every way a type of the
+// schema, and so an attribute, derives from one).
+bool NamesIdentityType(xmlDocPtr Doc) {
+  static const xmlChar* const XSD = BAD_CAST "http://www.w3.org/2001/XMLSchema";
+  static const char* const QNameAttributes[] = {"type", "base", "itemType", "memberTypes"};
+  std::vector<xmlNodePtr> Pending;
+  if (xmlNodePtr Root = xmlDocGetRootElement(Doc)) Pending.push_back(Root);
+  while (!Pending.empty()) {
+    xmlNodePtr N = Pending.back();
+    Pending.pop_back();
+    for (xmlNodePtr C = N->children; C; C = C->next)
+      if (C->type == XML_ELEMENT_NODE) Pending.push_back(C);
+    if (!N->ns || !xmlStrEqual(N->ns->href, XSD)) continue;
+    for (const char* Name : QNameAttributes) {
+      xmlChar* V = xmlGetNoNsProp(N, BAD_CAST Name);
+      if (!V) continue;
+      bool Found = false;
+      std::istringstream Names{std::string(reinterpret_cast<const char*>(V))};
+      xmlFree(V);
+      for (std::string QName; !Found && Names >> QName;) {
+        const size_t Colon = QName.find(':');
+        const std::string Prefix = Colon == std::string::npos ? std::string() : QName.substr(0, Colon);
+        const std::string Local = Colon == std::string::npos ? QName : QName.substr(Colon + 1);
+        const xmlNsPtr Ns = xmlSearchNs(Doc, N, Prefix.empty() ? nullptr : BAD_CAST Prefix.c_str());
+        Found = Ns && xmlStrEqual(Ns->href, XSD) && IsIdentityTypeName(BAD_CAST Local.c_str());
+      }
+      if (Found) return true;
+    }
+  }
+  return false;
+}
+
+// The same for a text the compile read (one that is no XML document, a
+// DTD say, is no schema document).
+bool NamesIdentityType(const std::string& Text) {
+  const TyErrorCollector Discarded;
+  xmlDocPtr D =
+      xmlReadMemory(Text.data(), static_cast<int>(Text.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOENT);
+  if (!D) return false;
+  const bool Found = NamesIdentityType(D);
+  xmlFreeDoc(D);
+  return Found;
+}
+
 // Compiles Text (a schema document with the URL URL8) while the entries'
 // documents are served from memory. Raises EXMLEngineError with the first
 // message when it does not compile.
@@ -57,6 +115,8 @@ std::unique_ptr<TyCompiled> Compile(const std::string& Text, const std::string& 
   if (LineOfCrowdedStartTag(Text))
     XMLEngineSchemaRaiseEngine(U16(URL8) + u"\r\n" + CrowdedStartTagMessage(), XML_E_SCHEMA);
   TyErrorCollector Collector;
+  std::vector<std::string> Served;
+  Scope.Served = &Served;
   auto C = std::make_unique<TyCompiled>();
   C->Doc = xmlReadMemory(Text.data(), static_cast<int>(Text.size()), URL8.c_str(), nullptr,
                          XML_PARSE_NONET | XML_PARSE_NOENT);
@@ -71,6 +131,10 @@ std::unique_ptr<TyCompiled> Compile(const std::string& Text, const std::string& 
     XMLEngineSchemaRaiseEngine(M.empty() ? FormatText(u"The schema %s could not be compiled.\r\n", {U16(URL8)}) : M,
                                XML_E_SCHEMA);
   }
+  Scope.Served = nullptr;
+  C->IdentityTypes = NamesIdentityType(C->Doc) || std::any_of(Served.begin(), Served.end(), [](const std::string& T) {
+                       return NamesIdentityType(T);
+                     });
   return C;
 }
 
@@ -156,6 +220,11 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
     W += "</xs:schema>";
     _Combined = Compile(W, "urn:x-schema-cache:all", _Entries);
     return _Combined->Schema;
+  }
+  // Whether the schema's types include a built-in ID type (Combined first).
+  bool IdentityTypes() {
+    Combined();
+    return _Combined->IdentityTypes;
   }
 
  private:
@@ -334,6 +403,98 @@ bool CyEngineXSLProcessor::transform() {
 
 }  // namespace
 
+namespace {
+
+// The elements validated between two questions to the run registry: a few
+// milliseconds of validation.
+constexpr int ElementsPerStopCheck = 2048;
+
+// An attribute's value as the validator's event handler expects it: the
+// handler turns every "&#38;" back into "&", so each "&" is written so.
+std::string EventAttributeValue(xmlAttrPtr A) {
+  xmlChar* V = xmlNodeListGetString(A->doc, A->children, 1);
+  std::string R;
+  for (const xmlChar* C = V; C && *C; ++C)
+    if (*C == '&') R += "&#38;";
+    else R += static_cast<char>(*C);
+  if (V) xmlFree(V);
+  return R;
+}
+
+// Feeds a parsed tree to a schema validator as the events of a parse, so
+// that the walk can ask between elements whether the worker's run was
+// stopped (the library's own walk over a tree cannot be interrupted).
+// Every error names the element the walk is at through the validated-node
+// scope: for an attribute, a start tag or the content's end, the element
+// whose node the tree's validation would have named.
+class TyValidationWalk {
+ public:
+  TyValidationWalk(xmlSAXHandlerPtr Sax, void* Ctx) : _Sax(Sax), _Ctx(Ctx) {}
+  // False when the run was stopped before the walk ended.
+  bool Walk(xmlNodePtr Root) {
+    for (xmlNodePtr N = Root; N;) {
+      if (!Visit(N)) return false;
+      N = N->next;
+    }
+    return true;
+  }
+
+ private:
+  bool Visit(xmlNodePtr N) {
+    switch (N->type) {
+      case XML_ELEMENT_NODE:
+        return Element(N);
+      case XML_TEXT_NODE:
+        if (_Sax->characters && N->content) _Sax->characters(_Ctx, N->content, xmlStrlen(N->content));
+        return true;
+      case XML_CDATA_SECTION_NODE:
+        if (_Sax->cdataBlock && N->content) _Sax->cdataBlock(_Ctx, N->content, xmlStrlen(N->content));
+        return true;
+      case XML_ENTITY_REF_NODE:
+        // Content an API put into the tree: its replacement text counts.
+        return Walk(N->children && N->children->type == XML_ENTITY_DECL ? N->children->children : nullptr);
+      default:
+        return true;
+    }
+  }
+  bool Element(xmlNodePtr N) {
+    if (--_UntilCheck <= 0) {
+      _UntilCheck = ElementsPerStopCheck;
+      if (RunStopped()) return false;
+    }
+    std::vector<const xmlChar*> Ns;
+    for (xmlNsPtr D = N->nsDef; D; D = D->next) {
+      Ns.push_back(D->prefix);
+      Ns.push_back(D->href);
+    }
+    std::vector<std::string> Values;
+    for (xmlAttrPtr A = N->properties; A; A = A->next) Values.push_back(EventAttributeValue(A));
+    std::vector<const xmlChar*> Attributes;
+    size_t I = 0;
+    for (xmlAttrPtr A = N->properties; A; A = A->next, ++I) {
+      const auto* V = reinterpret_cast<const xmlChar*>(Values[I].data());
+      Attributes.insert(Attributes.end(), {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V,
+                                           V + Values[I].size()});
+    }
+    const xmlChar* Prefix = N->ns ? N->ns->prefix : nullptr;
+    const xmlChar* URI = N->ns ? N->ns->href : nullptr;
+    _Node.Set(N);
+    _Sax->startElementNs(_Ctx, N->name, Prefix, URI, static_cast<int>(Ns.size() / 2), Ns.data(),
+                         static_cast<int>(Values.size()), 0, Attributes.data());
+    if (!Walk(N->children)) return false;
+    _Node.Set(N);
+    _Sax->endElementNs(_Ctx, N->name, Prefix, URI);
+    return true;
+  }
+
+  xmlSAXHandlerPtr _Sax;
+  void* _Ctx;
+  TyValidatedNodeScope _Node;
+  int _UntilCheck = ElementsPerStopCheck;
+};
+
+}  // namespace
+
 void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
   if (!C) XMLEngineSchemaRaiseEngine(u"The schemas are not a schema cache of this XML engine.", XML_E_ARGUMENT);
@@ -342,12 +503,33 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   xmlSchemaPtr S = C->Combined();
   xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(S);
   xmlSchemaSetValidStructuredErrors(V, CollectError, TyErrorCollector::Current());
+  bool Stopped = false;
   {
     // The schemas are compiled: validating reads nothing by the URL.
     const TyHiddenDocumentURL Hidden(Doc);
-    xmlSchemaValidateDoc(V, Doc);
+    // A worker's run may be stopped by an edit at any moment: the tree is
+    // validated as a stream of events, which ends at the next check. That
+    // mode gives the library no attribute nodes, so it registers no ID and
+    // misses a duplicate one: a schema with ID types is validated by the
+    // library's walk over the tree, which a stop ends only before it begins.
+    const bool Worker = OnRunnerWorker();
+    if (!Worker || C->IdentityTypes()) {
+      Stopped = Worker && RunStopped();
+      if (!Stopped) xmlSchemaValidateDoc(V, Doc);
+    } else {
+      xmlSAXHandlerPtr Sax = nullptr;
+      void* Ctx = nullptr;
+      xmlSchemaSAXPlugPtr Plug = xmlSchemaSAXPlug(V, &Sax, &Ctx);
+      if (!Plug) {
+        xmlSchemaFreeValidCtxt(V);
+        XMLEngineSchemaRaiseEngine(u"Out of memory.", XML_E_SCHEMA);
+      }
+      Stopped = !TyValidationWalk(Sax, Ctx).Walk(xmlDocGetRootElement(Doc));
+      xmlSchemaSAXUnplug(Plug);
+    }
   }
   xmlSchemaFreeValidCtxt(V);
+  if (Stopped) throw CyXYZ30StoppedException();
 }
 
 Ref<IXMLDOMSchemaCollection2> NewSchemaCache() { return New<CyEngineSchemaCache>(); }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "Support/EngineFixture.h"
 #include "System/Utf_y.h"
+#include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
 
 namespace {
@@ -566,3 +568,171 @@ TEST_F(XMLEngineTest, ValidityErrorsDeepInALongListNameTheDocument) {
   EXPECT_EQ(E->Get_errorXPath(), u"/r/a[69001]");
   EXPECT_EQ(D->Get_url(), URL("xsd.xml")) << "the document lost its URL";
 }
+
+namespace {
+
+// Every error of a validation, as text: code, line, column, XPath, URL,
+// reason, key and parameters.
+std::vector<std::string> ValidationOutcome(const Ref<IXMLDOMParseError>& Error) {
+  std::vector<std::string> R;
+  const Ref<IXMLDOMParseErrorCollection> All = QueryOrRaise<IXMLDOMParseError2>(Error)->Get_allErrors();
+  for (Integer I = 0; I < All->Get_length(); ++I) {
+    const Ref<IXMLDOMParseError2> E = All->Get_item(I);
+    R.push_back(std::to_string(E->Get_errorCode()) + " " + std::to_string(E->Get_line()) + ":" +
+                std::to_string(E->Get_linepos()) + " " + U8(E->Get_errorXPath()) + " " + U8(E->Get_url()) + " " +
+                U8(E->Get_reason()));
+    // The key and the parameters the error's improver reads.
+    const Ref<IyXMLDOMParseErrorKey> Key = Query<IyXMLDOMParseErrorKey>(E);
+    R.back() += " key " + (Key ? U8(Key->getReasonID()) : std::string());
+    for (Integer P = 0; P < E->Get_errorParametersCount(); ++P) R.back() += " [" + U8(E->errorParameters(P)) + "]";
+  }
+  return R;
+}
+
+// Runs Body on a thread registered as a runner's worker with a run started.
+void OnWorker(const std::function<void(TyXYZ30ThreadID)>& Body) {
+  std::thread([&] {
+    const TyXYZ30ThreadID ID = CyXYZ30::Add();
+    CyXYZ30::Start(ID);
+    Body(ID);
+    CyXYZ30::Remove(ID);
+  }).join();
+}
+
+// A runner's worker validates a parsed tree as a stream of events, which it
+// can leave between elements: its errors are those the main thread's
+// validation of the same tree reports, with the same lines, columns,
+// paths and URL.
+TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
+  Put("w.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:w='urn:w' targetNamespace='urn:w' "
+      "elementFormDefault='qualified'>"
+      "<xs:element name='r'><xs:complexType><xs:sequence>"
+      "<xs:element name='a' minOccurs='0' maxOccurs='unbounded'><xs:complexType><xs:simpleContent>"
+      "<xs:extension base='xs:integer'><xs:attribute name='n' type='xs:integer'/>"
+      "<xs:attribute name='k'><xs:simpleType><xs:restriction base='xs:string'>"
+      "<xs:enumeration value='a&amp;b'/><xs:enumeration value='c'/></xs:restriction></xs:simpleType>"
+      "</xs:attribute></xs:extension></xs:simpleContent></xs:complexType></xs:element>"
+      "<xs:element name='g' minOccurs='0' maxOccurs='unbounded'><xs:complexType><xs:sequence>"
+      "<xs:element name='h' type='xs:string'/><xs:element name='i' type='xs:string'/></xs:sequence>"
+      "</xs:complexType></xs:element>"
+      "<xs:element name='e' minOccurs='0' nillable='true' type='xs:date'/>"
+      "</xs:sequence></xs:complexType></xs:element></xs:schema>");
+  // IDs and references to them, of types the schema derives from the
+  // built-in ones in a schema it includes.
+  Put("it.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:i'>"
+      "<xs:simpleType name='key'><xs:restriction base='xs:ID'/></xs:simpleType>"
+      "<xs:simpleType name='ref'><xs:restriction base='xs:IDREF'/></xs:simpleType>"
+      "<xs:simpleType name='refs'><xs:list itemType='xs:IDREF'/></xs:simpleType></xs:schema>");
+  Put("i.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:i='urn:i' targetNamespace='urn:i' "
+      "elementFormDefault='qualified'><xs:include schemaLocation='it.xsd'/>"
+      "<xs:element name='r'><xs:complexType><xs:sequence>"
+      "<xs:element name='d' maxOccurs='unbounded'><xs:complexType><xs:attribute name='id' type='i:key'/>"
+      "<xs:attribute name='to' type='i:ref'/><xs:attribute name='all' type='i:refs'/></xs:complexType>"
+      "</xs:element></xs:sequence></xs:complexType></xs:element></xs:schema>");
+  const std::string Head = "<r xmlns='urn:w' xmlns:xsi='http://www.w3.org/2001/XMLSchema-instance'>\n";
+  Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache(), SI = XMLEngine()->CreateSchemaCache();
+  S->add(u"urn:w", URL("w.xsd"));
+  SI->add(u"urn:i", URL("i.xsd"));
+  const std::vector<std::pair<Ref<IXMLDOMSchemaCollection2>, std::string>> Cases = {
+      // An attribute's value, on a start tag over two lines, and a valid
+      // "&" in an enumerated value beside an invalid one.
+      {S, Head + "<a n='1'>1</a>\n<a\n n='x'>2</a>\n<a k='a&amp;b'>3</a><a k='a&amp;c'>4</a>\n</r>"},
+      // Element content: a missing child at the content's end, a child out
+      // of place, text where none is allowed, a CDATA value.
+      {S, Head + "<g><h/></g>\n<g><i/><h/></g>\n<g>t<h/><i/></g>\n<a><![CDATA[x]]></a>\n</r>"},
+      // A nil element, a nil one with content, an element out of order and
+      // an unknown one in a prefixed namespace.
+      {S, Head + "<e xsi:nil='true'/>\n<e xsi:nil='true'>2020-01-01</e><a>1</a>\n<p:z xmlns:p='urn:w'/>\n</r>"},
+      // An ID given twice (the second on line 4), a reference and a list of
+      // references naming IDs that no element has.
+      {SI, "<r xmlns='urn:i'>\n<d id='a'/>\n<d id='b' to='a' all='a b'/>\n<d id='a' to='z' all='b y'/>\n</r>"},
+      // A valid document.
+      {S, Head + "<a n='2' k='c'>5</a><g><h>x</h><i/></g><e>2020-01-01</e></r>"},
+  };
+  for (const auto& Case : Cases) {
+    const Ref<IXMLDOMSchemaCollection2>& Cache = Case.first;
+    const std::string& Text = Case.second;
+    Ref<IXMLDOMDocument2> D = NewDoc();
+    D->_Set_schemas(Ref<IyObject>(Cache));
+    ASSERT_TRUE(LoadText(D, Text, URL("w.xml"))) << Text;
+    // A load that validates as it parses goes the same way (and places
+    // its errors on their start tags).
+    auto ValidatingLoad = [&] {
+      Ref<IXMLDOMDocument2> L = NewDoc(false, true);
+      L->_Set_schemas(Ref<IyObject>(Cache));
+      LoadText(L, Text, URL("w.xml"));
+      return ValidationOutcome(L->Get_parseError());
+    };
+    const std::vector<std::string> Main = ValidationOutcome(D->validate()), MainLoad = ValidatingLoad();
+    std::vector<std::string> Worker, WorkerLoad;
+    OnWorker([&](TyXYZ30ThreadID) {
+      Worker = ValidationOutcome(D->validate());
+      WorkerLoad = ValidatingLoad();
+    });
+    EXPECT_EQ(Worker, Main) << Text;
+    EXPECT_EQ(WorkerLoad, MainLoad) << Text;
+    EXPECT_EQ(Main.empty(), &Text == &Cases.back().second) << Text;
+    if (Cache == SI) {
+      ASSERT_FALSE(Main.empty());
+      EXPECT_NE(Main[0].find(" 4:"), std::string::npos) << Main[0];
+    }
+  }
+}
+
+// A stopped run leaves a schema validation of a parsed tree within 2,048
+// elements (a smaller tree is validated to its end); a running worker's
+// validation goes through the whole tree.
+TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
+  Put("s.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+      "<xs:sequence><xs:element name='a' type='xs:integer' maxOccurs='unbounded'/></xs:sequence>"
+      "</xs:complexType></xs:element></xs:schema>");
+  auto Text = [](int Elements) {
+    std::string T = "<r>\n";
+    for (int I = 0; I < Elements; ++I) T += I % 500 == 7 ? "<a>x</a>\n" : "<a>1</a>\n";
+    return T + "</r>";
+  };
+  Ref<IXMLDOMSchemaCollection2> S = XMLEngine()->CreateSchemaCache();
+  S->add(u"", URL("s.xsd"));
+  auto Loaded = [&](int Elements) {
+    Ref<IXMLDOMDocument2> D = NewDoc();
+    D->_Set_schemas(Ref<IyObject>(S));
+    EXPECT_TRUE(LoadText(D, Text(Elements), URL("s.xml")));
+    return D;
+  };
+  const Ref<IXMLDOMDocument2> Big = Loaded(5000), Small = Loaded(1000);
+  // A schema with ID types is validated by the library's own walk, which a
+  // stop ends only before it begins.
+  Put("id.xsd",
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
+      "<xs:attribute name='id' type='xs:ID'/></xs:complexType></xs:element></xs:schema>");
+  Ref<IXMLDOMSchemaCollection2> SI = XMLEngine()->CreateSchemaCache();
+  SI->add(u"", URL("id.xsd"));
+  const Ref<IXMLDOMDocument2> WithID = NewDoc();
+  WithID->_Set_schemas(Ref<IyObject>(SI));
+  ASSERT_TRUE(LoadText(WithID, "<r id='1'/>", URL("id.xml")));
+  std::vector<std::string> Outcomes;
+  OnWorker([&](TyXYZ30ThreadID ID) {
+    auto Try = [&](const char* Name, const std::function<size_t()>& Validate) {
+      try {
+        Outcomes.push_back(std::string(Name) + ": " + std::to_string(Validate()) + " errors");
+      } catch (const CyXYZ30StoppedException&) {
+        Outcomes.push_back(std::string(Name) + ": stopped");
+      }
+    };
+    auto ValidateTree = [](const Ref<IXMLDOMDocument2>& D) { return ValidationOutcome(D->validate()).size(); };
+    Try("running", [&] { return ValidateTree(Big); });
+    Try("running with IDs", [&] { return ValidateTree(WithID); });
+    CyXYZ30::Stop(ID);
+    Try("big tree", [&] { return ValidateTree(Big); });
+    Try("small tree", [&] { return ValidateTree(Small); });
+    Try("with IDs", [&] { return ValidateTree(WithID); });
+  });
+  EXPECT_EQ(Outcomes, (std::vector<std::string>{"running: 10 errors", "running with IDs: 1 errors", "big tree: stopped",
+                                                "small tree: 2 errors", "with IDs: stopped"}));
+}
+
+}  // namespace
