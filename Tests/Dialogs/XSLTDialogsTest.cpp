@@ -14,9 +14,9 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Command_xI.h"
-#include "Windows/FilesNil_y.h"
 #include "Windows/Controls/VirtualStringTreeEx_y.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/FilesNil_y.h"
 #include "Windows/Form_y.h"
 
 namespace {
