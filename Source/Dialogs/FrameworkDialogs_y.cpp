@@ -3,6 +3,7 @@
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileFilter_y.h"
 #include "Dialogs/SchemaSample_y.h"
+#include "Dialogs/SchemaType_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
 #include "XML/Filetype_y.h"
@@ -109,7 +110,7 @@ void TyFrameworkDialog::ChooseSchemaActionExecute() {
 void TyFrameworkDialog::DropURLs(const std::vector<String>& URLs) {
   if (URLs.empty()) return;
   const String P = URLToPathOrURL(URLs.front());
-  NamespaceEditW->setText(SchemaChooserNamespaceOfURL(P));
+  NamespaceEditW->setText(SchemaNamespaceOfURL(P));
   SchemaPathOrURLEditW->setText(P);
   UpdateControls();
 }

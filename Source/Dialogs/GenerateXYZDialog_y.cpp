@@ -124,6 +124,7 @@ Ref<IyURL> TyGenerateXYZDialog::getOutputURL() {
 }
 
 Ref<IyURL> TyGenerateXYZDialog::GenerateURL() {
+  if (getInputCount() == 0) return nullptr;
   try {
     const String E = u"." + _OutputFormat;
     const Ref<IyURL> F = RowURL(getInput(0));

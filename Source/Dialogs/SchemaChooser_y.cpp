@@ -4,6 +4,7 @@
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
 #include "Dialogs/SchemaSample_y.h"
+#include "Dialogs/SchemaType_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
 #include "IO/URL_y.h"
 #include "System/Exceptions_y.h"
@@ -36,7 +37,7 @@ String SchemaChooserMenuCaption(StringView Caption) {
 
 void TySchemaChooserMenuItemW::Click() {
   const String P = SchemaURL ? URLToPathOrURL(SchemaURL->getToStr()) : String();
-  if (NamespaceEditW) NamespaceEditW->setText(SchemaChooserNamespaceOfURL(P));
+  if (NamespaceEditW) NamespaceEditW->setText(SchemaNamespaceOfURL(P));
   if (NamespaceVersionEditW) NamespaceVersionEditW->setText(u"");
   if (RootLocalNameEditW) RootLocalNameEditW->setText(u"");
   PathOrURLEditW->setText(P);
@@ -74,7 +75,7 @@ CySchemaChooser::CySchemaChooser(bool AllowDTD, bool AllowRelaxNCSchema, TEditW*
 }
 
 void CySchemaChooser::Chosen(StringView PathOrURL) {
-  if (_NamespaceEditW) _NamespaceEditW->setText(SchemaChooserNamespaceOfURL(PathOrURL));
+  if (_NamespaceEditW) _NamespaceEditW->setText(SchemaNamespaceOfURL(PathOrURL));
   _PathOrURLEditW->setText(PathOrURL);
 }
 
@@ -113,10 +114,4 @@ void CySchemaChooser::Choose(TPushButtonW* Button, TySchemaChooserMenu* Menu) {
   const TPoint P = Button->TWinControl::ClientToScreen(TPoint{0, Button->Height()});
   FillMenu(Menu);
   Menu->Popup(P.X, P.Y);
-}
-
-String SchemaChooserNamespaceOfURL(StringView PathOrURL) {
-  // Replaced by the schema kinds' reading once they are in.
-  (void)PathOrURL;
-  return String();
 }

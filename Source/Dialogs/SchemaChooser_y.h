@@ -45,11 +45,6 @@ struct TySchemaChooserDocument {
 void SetSchemaChooserDocuments(std::function<std::vector<TySchemaChooserDocument>()> Source);
 std::vector<TySchemaChooserDocument> SchemaChooserDocuments();
 
-// The namespace a schema defines (the target namespace of an XML Schema,
-// the namespace of a Relax NG schema); empty for anything else and on any
-// failure.
-String SchemaChooserNamespaceOfURL(StringView PathOrURL);
-
 // One menu item: a click fills the edits from its schema.
 class TySchemaChooserMenuItemW : public TActionW {
  public:

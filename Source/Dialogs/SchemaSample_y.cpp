@@ -1,5 +1,6 @@
 #include "Dialogs/SchemaSample_y.h"
 
+#include "Dialogs/SchemaType_y.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URL_y.h"
@@ -137,33 +138,7 @@ Ref<IyParameters> SchemaSampleParameters(const TySchemaSample& Sample, const TyS
 }
 
 Ref<IyURL> SchemaSampleTemplateURL(const TySchemaSample& Sample, StringView Prefix) {
-  String P;
-  for (Char C : Prefix)
-    if (C != u':') P.push_back(C);
-  const bool NS = !Sample.Namespace.empty();
-  String Name;
-  switch (Sample.SchemaType) {
-    case smDTD:
-      Name = u"XML File with DTD.xml";
-      break;
-    case smRelaxNGSchema:
-      Name = !NS         ? u"XML File with Relax NG Schema no-namespace.xml"
-             : P.empty() ? u"XML File with Relax NG Schema namespace-no-prefix.xml"
-                         : u"XML File with Relax NG Schema namespace-prefix.xml";
-      break;
-    case smSchematronSchema:
-      Name = u"XML File with Schematron.xml";
-      break;
-    case smXMLSchema:
-      Name = !NS         ? u"XML File with XML Schema no-namespace.xml"
-             : P.empty() ? u"XML File with XML Schema namespace-no-prefix.xml"
-                         : u"XML File with XML Schema namespace-prefix.xml";
-      break;
-    default:
-      Name = u"XML File without schema.xml";
-      break;
-  }
-  return New<CyURL>(CyPathSyntax::ToURLSyntax(AppFiletypesPath() + u"XML File/" + Name));
+  return New<CySchemaType>(Sample.SchemaType, Sample.Namespace, Prefix)->getTemplateURL();
 }
 
 Ref<IyURL> SchemaSampleUntitledURL() { return New<CyURL>(CyPathSyntax::ToURLSyntax(AppPath(false) + u"Untitled.xml")); }
