@@ -2,6 +2,7 @@
 
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileFilter_y.h"
+#include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/SchemaSample_y.h"
 #include "Dialogs/SchemaType_y.h"
 #include "System/Exceptions_y.h"
@@ -259,7 +260,7 @@ void TyFrameworksDialog::AddActionExecute() {
 
 void TyFrameworksDialog::AddFramework(StringView Namespace, StringView Version, StringView Root, StringView SchemaURL) {
   const String Key = EncodeFrameworkKey(Namespace, Version, Root);
-  const String URL = SchemaURLWithoutPassword(SchemaURL);
+  const String URL = URLWithoutPassword(SchemaURL);
   // A schema that cannot be read is reported and adds nothing.
   const String Icon = FrameworkIconOfURL(New<CyURL>(URL));
   InsertRow(Key, Icon, URL);
@@ -287,7 +288,7 @@ void TyFrameworksDialog::EditFramework(Integer Row, StringView Namespace, String
                                        StringView SchemaURL) {
   Rows()->Remove(Row);
   const String Key = EncodeFrameworkKey(Namespace, Version, Root);
-  const String URL = SchemaURLWithoutPassword(SchemaURL);
+  const String URL = URLWithoutPassword(SchemaURL);
   String Icon = u"-1";
   try {
     CyWaitGuard Wait;

@@ -3,6 +3,7 @@
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
+#include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/SchemaSample_y.h"
 #include "Dialogs/SchemaType_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
@@ -91,7 +92,7 @@ bool CySchemaChooser::FTPOrWebDAV(TyModel* ServersModel, const TGUID& Caller,
   TyOpenFromFTPOrWebDAVServerDialog* D =
       GetOpenFromServerDialog(Caller, ServersModel, Title, u"", false, &InitialFTPOrWebDAVDirStorage);
   if (D->ShowModal() != mrOk || D->getURLs().empty()) return false;
-  Chosen(SchemaURLWithoutPassword(D->getURLs().front()));
+  Chosen(URLWithoutPassword(D->getURLs().front()));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "Dialogs/SchemaSample_y.h"
 
+#include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/SchemaType_y.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
@@ -45,16 +46,6 @@ String SchemaURLOfPathOrURL(StringView PathOrURL) {
   return String(PathOrURL);
 }
 
-String SchemaURLWithoutPassword(StringView URL) {
-  try {
-    const Ref<IyURL> U = New<CyURL>(URL);
-    if (U->getPassword().empty()) return String(URL);
-    return U->Replace(urlPassword, u"")->getToStr();
-  } catch (const std::exception&) {
-    return String(URL);
-  }
-}
-
 TySchemaSample OpenSchemaSample(StringView SchemaURL) {
   TySchemaSample S;
   S.SchemaURL = String(SchemaURL);
@@ -83,7 +74,7 @@ Ref<IyParameters> SchemaSampleParameters(const TySchemaSample& Sample, const TyS
     N = Sample.Namespace;
   }
   // The URL a document names never holds a password.
-  String U = Sample.SchemaType == smInvalid ? String() : SchemaURLWithoutPassword(Sample.SchemaURL);
+  String U = Sample.SchemaType == smInvalid ? String() : URLWithoutPassword(Sample.SchemaURL);
   if (Request.RelativeURL && !U.empty()) {
     try {
       U = New<CyURL>(U)->getFileNameExt();

@@ -73,10 +73,6 @@ struct TySchemaSampleRequest {
 Ref<IyParameters> SchemaSampleParameters(const TySchemaSample& Sample, const TySchemaSampleRequest& Request,
                                          NativeUInt* RandSeed);
 
-// The schema URL text without a password (the login manager supplies it on
-// use, so none reaches a document).
-String SchemaURLWithoutPassword(StringView URL);
-
 // The new-document template of the sample's schema type, namespace and the
 // prefix as typed.
 Ref<IyURL> SchemaSampleTemplateURL(const TySchemaSample& Sample, StringView Prefix);

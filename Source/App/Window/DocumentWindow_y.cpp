@@ -380,25 +380,20 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
 }
 
 TyDocumentWindow* TyDocumentWindows::OpenText(StringView Text) {
-  auto Owned = std::make_unique<TyDocumentWindow>(_Defaults);
-  String Error;
-  if (!Owned->OpenText(Text, Error)) {
-    Owned.reset();
-    MessageBoxOK(Error, tmbWarning);
-    return nullptr;
-  }
-  TyDocumentWindow* W = Owned.release();
-  Adopt(W);
-  ApplyRealTextWrap(W->Editor(), _Defaults);
-  Activate(W);
-  return W;
+  return OpenUntitled([&](TyDocumentWindow& W, String& Error) { return W.OpenText(Text, Error); });
 }
 
 TyDocumentWindow* TyDocumentWindows::OpenTemplate(const Ref<IyURL>& Template, const Ref<IyParameters>& Parameters,
                                                   TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout) {
+  return OpenUntitled([&](TyDocumentWindow& W, String& Error) {
+    return W.OpenTemplate(Template, Parameters, Formatting, Layout, Error);
+  });
+}
+
+TyDocumentWindow* TyDocumentWindows::OpenUntitled(const std::function<bool(TyDocumentWindow&, String&)>& Load) {
   auto Owned = std::make_unique<TyDocumentWindow>(_Defaults);
   String Error;
-  if (!Owned->OpenTemplate(Template, Parameters, Formatting, Layout, Error)) {
+  if (!Load(*Owned, Error)) {
     Owned.reset();
     MessageBoxOK(Error, tmbWarning);
     return nullptr;

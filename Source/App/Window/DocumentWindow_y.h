@@ -185,6 +185,9 @@ class TyDocumentWindows {
   TyDocumentWindow* FindWindow(const Ref<IyURL>& URL) const;
 
  private:
+  // A new window whose Load fills it with an untitled document, shown and
+  // brought to the front; nil (Load's error shown) when Load fails.
+  TyDocumentWindow* OpenUntitled(const std::function<bool(TyDocumentWindow&, String&)>& Load);
   // Places and shows W (owned from now on) and wires it to the windows.
   void Adopt(TyDocumentWindow* W);
   // Makes W the synchronised window: hides the previous one's page and

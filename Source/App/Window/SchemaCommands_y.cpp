@@ -7,6 +7,7 @@
 #include "Dialogs/FrameworkDialogs_y.h"
 #include "Dialogs/GenerateSampleXMLDialog_y.h"
 #include "Dialogs/GenerateXYZDialog_y.h"
+#include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/SchemaSample_y.h"
 #include "Markup/MarkupXMLRootElementEditor_y.h"
 #include "Sync/TrangProcessor_y.h"
@@ -124,7 +125,7 @@ bool RunAssociateDTDOrSchema(TyDocumentWindows& Windows) {
   if (D->ShowModal() != mrOk) return false;
   try {
     // The document names the grammar without a password.
-    const Ref<IyURL> URL = New<CyURL>(SchemaURLWithoutPassword(D->getURL()->getToStr()));
+    const Ref<IyURL> URL = New<CyURL>(URLWithoutPassword(D->getURL()->getToStr()));
     Ref<IyFiletype> Filetype;
     {
       CyWaitGuard Wait;
