@@ -33,13 +33,14 @@ void CollectNamed(const TyXMLSyntaxNode& Node, StringView NodeName, StringView N
   }
 }
 
-// The "name" of every elementRef node under Node: the names some content
-// model refers to, gathered in one walk of the syntax.
-void CollectReferencedNames(const TyXMLSyntaxNode& Node, std::unordered_set<String>& Out) {
-  for (TyXMLSyntaxNode Child = Node->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
-    if (Child->Get_nodeName() == u"elementRef" && XMLSyntaxNodeHasAttribute(Child, u"name"))
-      Out.insert(XMLSyntaxNodeAttribute(Child, u"name"));
-    CollectReferencedNames(Child, Out);
+// The "name" of every elementRef node under Root: the names some content
+// model refers to, gathered in one walk of the syntax (the document's own
+// search by tag name, which wraps only the nodes it finds).
+void CollectReferencedNames(const Ref<IXMLDOMElement>& Root, std::unordered_set<String>& Out) {
+  const Ref<IXMLDOMNodeList> Refs = Root->getElementsByTagName(u"elementRef");
+  for (Integer I = 0, N = Refs->Get_length(); I < N; ++I) {
+    const TyXMLSyntaxNode Node = Refs->Get_item(I);
+    if (XMLSyntaxNodeHasAttribute(Node, u"name")) Out.insert(XMLSyntaxNodeAttribute(Node, u"name"));
   }
 }
 
