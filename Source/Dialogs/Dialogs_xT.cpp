@@ -5,11 +5,16 @@
 #include <vector>
 
 #include "Dialogs/AboutDialog_xT.h"
+#include "Dialogs/AssignSchemaDialog_xT.h"
+#include "Dialogs/ChooseSchemaDialog_y.h"
 #include "Dialogs/ColorsOptionsDialog_xT.h"
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/FontsOptionsDialog_xT.h"
+#include "Dialogs/FrameworkDialogs_y.h"
+#include "Dialogs/GenerateSampleXMLDialog_y.h"
+#include "Dialogs/GenerateXYZDialog_y.h"
 #include "Dialogs/GoToLineDialog_y.h"
 #include "Dialogs/ImportChooseFileDialogs_y.h"
 #include "Dialogs/ImportChooseScenarioDialogs_y.h"
@@ -304,6 +309,31 @@ TyImportCSVChooseScenarioDialog* GetImportCSVChooseScenarioDialog() {
 TyImportExcelChooseScenarioDialog* GetImportExcelChooseScenarioDialog() {
   return ObtainDialog<TyImportExcelChooseScenarioDialog>(DialogKindSizeable);
 }
+
+TxAssignSchemaDialog* GetAssignSchemaDialog(TyModel* ServersModel) {
+  return ObtainDialog<TxAssignSchemaDialog>(DialogKindFrame,
+                                            [&](TxAssignSchemaDialog& D) { D.ServersModel = ServersModel; });
+}
+TyChooseSchemaDialog* GetChooseSchemaDialog(TyModel* ServersModel, StringView Caption) {
+  return ObtainDialog<TyChooseSchemaDialog>(DialogKindFrame, [&](TyChooseSchemaDialog& D) {
+    D.ServersModel = ServersModel;
+    D.SetText(Caption);
+  });
+}
+TyFrameworkDialog* GetFrameworkDialog(TyModel* ServersModel) {
+  return ObtainDialog<TyFrameworkDialog>(DialogKindFrame, [&](TyFrameworkDialog& D) { D.ServersModel = ServersModel; });
+}
+TyFrameworksDialog* GetFrameworksDialog(TyModel* FrameworksModel, TyModel* ServersModel) {
+  return ObtainDialog<TyFrameworksDialog>(DialogKindSizeable, [&](TyFrameworksDialog& D) {
+    D.setFrameworksModel(FrameworksModel);
+    D.ServersModel = ServersModel;
+  });
+}
+TyGenerateSampleXMLDialog* GetGenerateSampleXMLDialog(const Ref<IyURL>& SchemaURL) {
+  return ObtainDialog<TyGenerateSampleXMLDialog>(DialogKindSizeable, {},
+                                                 [&](TyGenerateSampleXMLDialog& D) { D.setSchemaURL(SchemaURL); });
+}
+TyGenerateXYZDialog* GetGenerateXYZDialog() { return ObtainDialog<TyGenerateXYZDialog>(DialogKindFrame); }
 
 void ReleaseServerDialogs() {
   OpenServerDialogs().Entries.clear();

@@ -168,6 +168,26 @@ TyImportExcelEditScenarioDialog* GetImportExcelEditScenarioDialog();
 TyImportCSVChooseScenarioDialog* GetImportCSVChooseScenarioDialog();
 TyImportExcelChooseScenarioDialog* GetImportExcelChooseScenarioDialog();
 
+// --- Schemas, frameworks and generation ---------------------------------------
+class TxAssignSchemaDialog;
+class TyChooseSchemaDialog;
+class TyFrameworkDialog;
+class TyFrameworksDialog;
+class TyGenerateSampleXMLDialog;
+class TyGenerateXYZDialog;
+// "New XML File with DTD or Schema", its server dialog on ServersModel.
+TxAssignSchemaDialog* GetAssignSchemaDialog(TyModel* ServersModel);
+// The choose-schema dialog, its caption set on its making.
+TyChooseSchemaDialog* GetChooseSchemaDialog(TyModel* ServersModel, StringView Caption);
+TyFrameworkDialog* GetFrameworkDialog(TyModel* ServersModel);
+// "Manage Frameworks", made sizeable, on FrameworksModel (nil: its own
+// model of "Frameworks.xml").
+TyFrameworksDialog* GetFrameworksDialog(TyModel* FrameworksModel, TyModel* ServersModel);
+// "Generate Sample XML", made sizeable; every call sets the schema (another
+// schema clears the options).
+TyGenerateSampleXMLDialog* GetGenerateSampleXMLDialog(const Ref<IyURL>& SchemaURL);
+TyGenerateXYZDialog* GetGenerateXYZDialog();
+
 // --- Server file dialogs, servers and logins --------------------------------
 class TyLoginDialog;
 class TyServersDialog;

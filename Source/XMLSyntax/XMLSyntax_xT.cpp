@@ -1,6 +1,7 @@
 #include "XMLSyntax/XMLSyntax_xT.h"
 
 #include <filesystem>
+#include <unordered_set>
 
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
@@ -29,6 +30,17 @@ void CollectNamed(const TyXMLSyntaxNode& Node, StringView NodeName, StringView N
       Out.push_back(Child);
     if (FirstOnly && !Out.empty()) return;
     CollectNamed(Child, NodeName, Name, Out, FirstOnly);
+  }
+}
+
+// The "name" of every elementRef node under Root: the names some content
+// model refers to, gathered in one walk of the syntax (the document's own
+// search by tag name, which wraps only the nodes it finds).
+void CollectReferencedNames(const Ref<IXMLDOMElement>& Root, std::unordered_set<String>& Out) {
+  const Ref<IXMLDOMNodeList> Refs = Root->getElementsByTagName(u"elementRef");
+  for (Integer I = 0, N = Refs->Get_length(); I < N; ++I) {
+    const TyXMLSyntaxNode Node = Refs->Get_item(I);
+    if (XMLSyntaxNodeHasAttribute(Node, u"name")) Out.insert(XMLSyntaxNodeAttribute(Node, u"name"));
   }
 }
 
@@ -257,6 +269,11 @@ Ref<IyFastStringDictionary> TxXMLSyntax::NameSet(Ref<IyFastStringDictionary>& Ca
   Cache = New<CyFastStringDictionary>();
   if (!getIsValid()) return Cache;
   const String NS = getNamespaceWithBrackets();
+  // A preferred root is a global element no content model refers to. The
+  // referenced names are gathered once: a search of the whole syntax per
+  // global element costs seconds on a schema of several hundred elements.
+  std::unordered_set<String> Referenced;
+  if (PreferredOnly) CollectReferencedNames(Root(), Referenced);
   for (TyXMLSyntaxNode Child = SectionNode->Get_firstChild(); Child; Child = Child->Get_nextSibling()) {
     const String Name = XMLSyntaxNodeName(Child);
     String Key;
@@ -267,11 +284,7 @@ Ref<IyFastStringDictionary> TxXMLSyntax::NameSet(Ref<IyFastStringDictionary>& Ca
       if (StartsWith(Name, u"{")) continue;
       Key = Name;
     }
-    if (PreferredOnly) {
-      TyArrayOfIXMLDOMNode Refs;
-      CollectNamed(Root(), u"elementRef", Name, Refs, true);
-      if (!Refs.empty()) continue;
-    }
+    if (PreferredOnly && Referenced.count(Name) != 0) continue;
     if (!Cache->Find(Key)) Cache->Insert(Key);
   }
   return Cache;

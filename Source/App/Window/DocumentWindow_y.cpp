@@ -8,9 +8,11 @@
 #include "App/Window/DocumentCommands_y.h"
 #include "App/Window/FileCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
+#include "App/Window/SchemaCommands_y.h"
 #include "App/Window/ToolDialogCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/SchemaChooser_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -181,6 +183,18 @@ bool TyDocumentWindow::OpenText(StringView Text, String& Error) {
   Error.clear();
   if (!_Editor->LoadText(PlaceholderFileURL(), false, Text)) {
     Error = u"The text could not be loaded.";
+    return false;
+  }
+  _Editor->OnSave = [this](TxEditor*) { UpdateCaption(); };
+  UpdateCaption();
+  return true;
+}
+
+bool TyDocumentWindow::OpenTemplate(const Ref<IyURL>& Template, const Ref<IyParameters>& Parameters,
+                                    TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout, String& Error) {
+  Error.clear();
+  if (!_Editor->LoadTemplate(Template, Parameters, true, true, Formatting, Layout, PlaceholderFileURL(), true, Error)) {
+    if (Error.empty()) Error = u"The template could not be loaded.";
     return false;
   }
   _Editor->OnSave = [this](TxEditor*) { UpdateCaption(); };
@@ -368,9 +382,20 @@ Integer TyDocumentWindows::Open(const std::vector<Ref<IyURL>>& URLs, const TyEdi
 }
 
 TyDocumentWindow* TyDocumentWindows::OpenText(StringView Text) {
+  return OpenUntitled([&](TyDocumentWindow& W, String& Error) { return W.OpenText(Text, Error); });
+}
+
+TyDocumentWindow* TyDocumentWindows::OpenTemplate(const Ref<IyURL>& Template, const Ref<IyParameters>& Parameters,
+                                                  TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout) {
+  return OpenUntitled([&](TyDocumentWindow& W, String& Error) {
+    return W.OpenTemplate(Template, Parameters, Formatting, Layout, Error);
+  });
+}
+
+TyDocumentWindow* TyDocumentWindows::OpenUntitled(const std::function<bool(TyDocumentWindow&, String&)>& Load) {
   auto Owned = std::make_unique<TyDocumentWindow>(_Defaults);
   String Error;
-  if (!Owned->OpenText(Text, Error)) {
+  if (!Load(*Owned, Error)) {
     Owned.reset();
     MessageBoxOK(Error, tmbWarning);
     return nullptr;
@@ -484,11 +509,27 @@ int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   Windows.CommandKeys = [&Commands, &FileCommands](WORD Key, TShiftState Shift) {
     return Commands.CommandKey(Key, Shift) || FileCommands.Key(Key, Shift);
   };
+  // The schema commands (App/Window/SchemaCommands_y).
+  Commands.AddCommand(u"GenerateSampleXML", [&Windows] { return RunGenerateSampleXML(Windows); });
+  Commands.AddCommand(u"NewXMLFileWithDTDOrSchema", [&Windows] { return RunNewXMLFileWithDTDOrSchema(Windows); });
+  Commands.AddCommand(u"GenerateDTDFromSampleXML",
+                      [&Windows] { return RunGenerateSchemaFromSampleXML(Windows, u"dtd"); });
+  Commands.AddCommand(u"GenerateRelaxNGSchemaFromSampleXML",
+                      [&Windows] { return RunGenerateSchemaFromSampleXML(Windows, u"rng"); });
+  Commands.AddCommand(u"GenerateXMLSchemaFromSampleXML",
+                      [&Windows] { return RunGenerateSchemaFromSampleXML(Windows, u"xsd"); });
+  Commands.AddCommand(u"AssociateDTDOrSchema", [&Windows] { return RunAssociateDTDOrSchema(Windows); });
+  Commands.AddCommand(u"CustomizeFrameworks", [&Windows] { return RunCustomizeFrameworks(Windows); });
+  RegisterSchemaChooserDocuments(Windows);
   // The XPath tool window's Settings opens the preferences dialog here.
   SetXPathSettingsDialogHook([&Commands] { Commands.OpenXPathEvaluationOptionsDialog(); });
-  if (Windows.Open(URLs, ReadEditorDefaults()) == 0) return 1;
+  if (Windows.Open(URLs, ReadEditorDefaults()) == 0) {
+    SetSchemaChooserDocuments(nullptr);
+    return 1;
+  }
   Windows.Run();
   SetXPathSettingsDialogHook(nullptr);
+  SetSchemaChooserDocuments(nullptr);
   // The dialogs go before the windows and the GUI application.
   ReleaseDialogs();
   return 0;

@@ -41,6 +41,7 @@
 
 #include "App/Window/EditorDefaults_y.h"
 #include "System/ResourceStrings_y.h"
+#include "Text/Parameters_y.h"
 #include "Windows/Form_y.h"
 
 class TActionManagerW;
@@ -64,6 +65,11 @@ class TyDocumentWindow final : public TyForm {
   bool Open(const Ref<IyURL>& URL, String& Error);
   // Loads Text as a new untitled document (a conversion's result).
   bool OpenText(StringView Text, String& Error);
+  // Loads a template with its parameters as a new untitled document (the
+  // schema dialogs' new documents): checked, formatted with the options
+  // given, the caret at the template's start point.
+  bool OpenTemplate(const Ref<IyURL>& Template, const Ref<IyParameters>& Parameters, TyXMLFormattingOptions Formatting,
+                    TyXMLLayoutOptions Layout, String& Error);
   // Asks about unsaved changes; true when the window may close.
   bool CloseQuery();
   // Called once the window has closed (hidden; free it later, not inside).
@@ -143,6 +149,9 @@ class TyDocumentWindows {
   // Opens Text in a new untitled window with the defaults of the last
   // Open and brings it to the front; nil (the error shown) when it fails.
   TyDocumentWindow* OpenText(StringView Text);
+  // The same for a template with its parameters (TyDocumentWindow::OpenTemplate).
+  TyDocumentWindow* OpenTemplate(const Ref<IyURL>& Template, const Ref<IyParameters>& Parameters,
+                                 TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout);
   Integer getCount() const { return static_cast<Integer>(_Windows.size()); }
   // The defaults the windows opened later take.
   void setDefaults(const TyEditorDefaults& Defaults) { _Defaults = Defaults; }
@@ -176,6 +185,9 @@ class TyDocumentWindows {
   TyDocumentWindow* FindWindow(const Ref<IyURL>& URL) const;
 
  private:
+  // A new window whose Load fills it with an untitled document, shown and
+  // brought to the front; nil (Load's error shown) when Load fails.
+  TyDocumentWindow* OpenUntitled(const std::function<bool(TyDocumentWindow&, String&)>& Load);
   // Places and shows W (owned from now on) and wires it to the windows.
   void Adopt(TyDocumentWindow* W);
   // Makes W the synchronised window: hides the previous one's page and

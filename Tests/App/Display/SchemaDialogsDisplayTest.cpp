@@ -1,0 +1,246 @@
+// The schema dialogs in the running program, asked for by name through
+// Ctrl+Shift+P and driven by keys: "Generate Sample XML" over a DTD and the
+// wizard "New XML File with DTD or Schema" each open a new document (its
+// text seen in the grabs kept), "Associate DTD or Schema" writes the
+// DOCTYPE into the document (Escape changes nothing), an XML Schema is
+// generated from two samples, and "Manage Frameworks" adds a row that
+// reaches "Frameworks.xml" at exit. Without Xvfb, xdotool or the program
+// the tests skip.
+//
+// TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "App/Display/ProgramFixture.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+
+constexpr const char* SampleDTD =
+    "<!ELEMENT book (title, chapter+)>\n<!ELEMENT title (#PCDATA)>\n<!ELEMENT chapter (#PCDATA)>\n";
+
+class SchemaDisplay : public TyProgramFixture {
+ protected:
+  xcb_window_t Titled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
+    return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
+  }
+  void Key(const std::string& K) { Xdotool({"key", "--delay", "80", K}); }
+  void Type(const std::string& Text) { Xdotool({"type", "--delay", "20", Text}); }
+  // Ctrl+Shift+P, the command's name, Enter; answers the dialog titled Title.
+  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& Title) {
+    Focus(Document);
+    Key("ctrl+shift+p");
+    const xcb_window_t Box = Titled("Run Command");
+    EXPECT_NE(Box, 0u) << "no Run Command box";
+    if (Box == 0) return 0;
+    Xdotool({"windowfocus", "--sync", std::to_string(Box)});
+    Type(Name);
+    Key("Return");
+    const xcb_window_t D = Titled(Title);
+    if (D != 0) {
+      Xdotool({"windowfocus", "--sync", std::to_string(D)});
+      std::this_thread::sleep_for(500ms);
+    }
+    return D;
+  }
+  std::set<xcb_window_t> Shown() {
+    const auto All = Screen->Windows([](const std::string& T) { return !T.empty(); });
+    return {All.begin(), All.end()};
+  }
+  // A window shown since Before, not one of the dialogs.
+  xcb_window_t NewWindow(const std::set<xcb_window_t>& Before) {
+    for (int I = 0; I < 300 && !ChildEnded(); ++I) {
+      for (xcb_window_t S : Shown())
+        if (!Before.count(S)) return S;
+      std::this_thread::sleep_for(50ms);
+    }
+    return 0;
+  }
+  std::string WaitFile(const std::filesystem::path& File, const std::string& Before = {}) {
+    const auto End = TyClock::now() + 30s;
+    std::string Now = std::filesystem::exists(File) ? ReadFile(File) : std::string();
+    while ((Now.empty() || Now == Before) && TyClock::now() < End && !ChildEnded()) {
+      std::this_thread::sleep_for(100ms);
+      Now = std::filesystem::exists(File) ? ReadFile(File) : std::string();
+    }
+    return Now;
+  }
+  void Keep(xcb_window_t W, const std::string& Name) {
+    std::this_thread::sleep_for(300ms);
+    TyProgramFixture::Keep(Screen->Grab(W), Name);
+  }
+  // Closes every window, answering No to any save question.
+  void Quit() {
+    for (xcb_window_t W : Shown()) Screen->SendDeleteWindow(W);
+    for (int I = 0; I < 10 && !ChildEnded(); ++I) {
+      const xcb_window_t B = Screen->WaitWindow([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; },
+                                                2s, [this] { return ChildEnded(); });
+      if (B == 0) break;
+      Focus(B);
+      Key("alt+n");
+    }
+    const auto Status = WaitChild(60s);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+  }
+};
+
+TEST_F(SchemaDisplay, GenerateSampleXMLOpensTheSampleOfTheDTD) {
+  const std::filesystem::path DTD = WriteDocument("book.dtd", SampleDTD);
+  Start(DTD);
+  const xcb_window_t W = DocumentWindow(DTD);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const std::set<xcb_window_t> Before = Shown();
+  const xcb_window_t D = RunCommand(W, "GenerateSampleXML", "Generate Sample XML");
+  ASSERT_NE(D, 0u) << "the dialog did not open";
+  // Element values: first value; the preview follows 500 ms later.
+  std::this_thread::sleep_for(1500ms);
+  Keep(D, "schema-generate-sample");
+  Key("Return");
+  WaitGone(D, 10s);
+  std::set<xcb_window_t> Known = Before;
+  Known.insert(D);
+  const xcb_window_t Sample = NewWindow(Known);
+  ASSERT_NE(Sample, 0u) << "no sample document opened";
+  TyProgramFixture::Keep(SteadyGrab(Sample), "schema-generate-sample-document");
+  EXPECT_EQ(ReadFile(DTD), SampleDTD) << "the schema is left as it was";
+  Quit();
+}
+
+TEST_F(SchemaDisplay, TheWizardMakesANewDocumentFromTheTypedSchema) {
+  const std::filesystem::path DTD = WriteDocument("book.dtd", SampleDTD);
+  const std::filesystem::path Doc = WriteDocument("start.xml", "<start/>\n");
+  Start(Doc);
+  const xcb_window_t W = DocumentWindow(Doc);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const std::set<xcb_window_t> Before = Shown();
+  const xcb_window_t D = RunCommand(W, "NewXMLFileWithDTDOrSchema", "New XML File with DTD or Schema");
+  ASSERT_NE(D, 0u) << "the wizard did not open";
+  Type(DTD.string());
+  Keep(D, "schema-wizard-1");
+  Key("Return");
+  std::this_thread::sleep_for(1500ms);
+  Keep(D, "schema-wizard-2");
+  Key("Return");
+  WaitGone(D, 10s);
+  std::set<xcb_window_t> Known = Before;
+  Known.insert(D);
+  const xcb_window_t New = NewWindow(Known);
+  ASSERT_NE(New, 0u) << "no document opened";
+  TyProgramFixture::Keep(SteadyGrab(New), "schema-wizard-document");
+  EXPECT_EQ(ReadFile(Doc), "<start/>\n") << "the open document is left as it was";
+  Quit();
+}
+
+TEST_F(SchemaDisplay, AssociateWritesTheDoctypeAndEscapeChangesNothing) {
+  const std::filesystem::path DTD = WriteDocument("book.dtd", SampleDTD);
+  const std::string Bytes = "<book><title>t</title><chapter>c</chapter></book>\n";
+  const std::filesystem::path Doc = WriteDocument("book.xml", Bytes);
+  Start(Doc);
+  const xcb_window_t W = DocumentWindow(Doc);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  // Cancelled: nothing changes.
+  xcb_window_t D = RunCommand(W, "AssociateDTDOrSchema", "Associate DTD or Schema");
+  ASSERT_NE(D, 0u) << "the dialog did not open";
+  Key("Escape");
+  WaitGone(D, 10s);
+  Focus(W);
+  Key("ctrl+s");
+  std::this_thread::sleep_for(800ms);
+  EXPECT_EQ(ReadFile(Doc), Bytes);
+  // Confirmed: the DOCTYPE names the DTD relative to the document.
+  D = RunCommand(W, "AssociateDTDOrSchema", "Associate DTD or Schema");
+  ASSERT_NE(D, 0u);
+  Key("ctrl+a");
+  Type(DTD.string());
+  Keep(D, "schema-associate");
+  Key("Return");
+  WaitGone(D, 10s);
+  std::this_thread::sleep_for(500ms);
+  TyProgramFixture::Keep(SteadyGrab(W), "schema-associate-document");
+  Focus(W);
+  Key("ctrl+s");
+  const std::string Text = WaitFile(Doc, Bytes);
+  EXPECT_NE(Text.find("<!DOCTYPE book SYSTEM \"book.dtd\">"), std::string::npos) << Text;
+  Quit();
+}
+
+TEST_F(SchemaDisplay, AnXMLSchemaIsGeneratedFromTwoSamples) {
+  const std::filesystem::path A = WriteDocument("a.xml", "<list><item id=\"1\">x</item></list>\n");
+  const std::filesystem::path B = WriteDocument("b.xml", "<list><item id=\"2\">y</item><note>n</note></list>\n");
+  Start(A);
+  const xcb_window_t W = DocumentWindow(A);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const xcb_window_t D = RunCommand(W, "GenerateXMLSchemaFromSampleXML", "Generate XML Schema from Sample XML");
+  ASSERT_NE(D, 0u) << "the dialog did not open";
+  // The second sample through Add's open dialog.
+  Key("alt+a");
+  const xcb_window_t Open = Titled("Select XML File");
+  ASSERT_NE(Open, 0u) << "Add opened no file dialog";
+  std::this_thread::sleep_for(800ms);
+  Focus(Open);
+  Type(B.string());
+  Key("Return");
+  WaitGone(Open, 10s);
+  Xdotool({"windowfocus", "--sync", std::to_string(D)});
+  std::this_thread::sleep_for(500ms);
+  Keep(D, "schema-generate-xsd");
+  Key("Return");
+  WaitGone(D, 10s);
+  const std::filesystem::path Out = A.parent_path() / "a.xsd";
+  const std::string Text = WaitFile(Out);
+  EXPECT_NE(Text.find("xs:schema"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("note"), std::string::npos) << "the second sample was learnt from: " << Text;
+  const xcb_window_t Shown = Screen->WaitWindow(
+      [](const std::string& T) { return T.find("a.xsd") != std::string::npos; }, 30s, [this] { return ChildEnded(); });
+  EXPECT_NE(Shown, 0u) << "the output did not open";
+  if (Shown) TyProgramFixture::Keep(SteadyGrab(Shown), "schema-generate-xsd-document");
+  Quit();
+}
+
+TEST_F(SchemaDisplay, AFrameworkAddedByKeysReachesTheSettingsAtExit) {
+  const std::filesystem::path XSD =
+      WriteDocument("s.xsd", "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:fw'/>\n");
+  const std::filesystem::path Doc = WriteDocument("d.xml", "<d/>\n");
+  Start(Doc);
+  const xcb_window_t W = DocumentWindow(Doc);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const xcb_window_t D = RunCommand(W, "CustomizeFrameworks", "Manage Frameworks");
+  ASSERT_NE(D, 0u) << "the dialog did not open";
+  Key("alt+a");
+  const xcb_window_t Add = Titled("Add Framework");
+  ASSERT_NE(Add, 0u) << "Add opened no framework dialog";
+  Xdotool({"windowfocus", "--sync", std::to_string(Add)});
+  std::this_thread::sleep_for(400ms);
+  Type("urn:fw");
+  Key("Tab");
+  Key("Tab");
+  Type("d");
+  Key("Tab");
+  Type(XSD.string());
+  Keep(Add, "schema-framework-add");
+  Key("Return");
+  WaitGone(Add, 10s);
+  Xdotool({"windowfocus", "--sync", std::to_string(D)});
+  std::this_thread::sleep_for(500ms);
+  Keep(D, "schema-frameworks");
+  Key("Return");
+  WaitGone(D, 10s);
+  Quit();
+  std::string Settings;
+  for (const auto& E : std::filesystem::recursive_directory_iterator(Root / "config"))
+    if (E.is_regular_file() && E.path().filename() == "Frameworks.xml") Settings = ReadFile(E.path());
+  EXPECT_NE(Settings.find("s.xsd"), std::string::npos) << Settings;
+  EXPECT_NE(Settings.find("<kind>4</kind>"), std::string::npos) << Settings;
+}
+
+}  // namespace
