@@ -16,6 +16,7 @@
 #include "App/Commands/File_y.h"
 #include "App/Commands/Files_y.h"
 #include "App/Commands/FileTexts_y.h"
+#include "App/Commands/QuietSyncManager.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Platform/Gui/FileDialog_y.h"
@@ -85,30 +86,6 @@ void Write(const std::filesystem::path& P, const std::string& Text) {
 String Text(const std::string& S) { return UTF8ToChar(S); }
 String URLText(const std::filesystem::path& P) { return Text("file://" + P.string()); }
 
-// A synchronisation manager that does nothing.
-class TyDocumentQuietSync final : public CyObject, public virtual IySyncManager, public virtual IySyncManager30 {
- public:
-  void OpenEditor(StringView) override {}
-  void CloseEditor(StringView) override {}
-  void ShowEditor(StringView) override {}
-  void HideEditor(StringView) override {}
-  void StartSynchronizing(bool) override {}
-  void StopSynchronizing(bool& ActualSync) override { ActualSync = false; }
-  String getActivePageGUID() override { return {}; }
-  Ref<IySyncControl> getActiveEditor() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementNavigator() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLEntitiesInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLModelInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLOutline() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXPathEvaluator() override { return New<CySyncControlNIL>(); }
-  void OpenEditor(const Ref<IyFiletype>&) override {}
-  void CloseEditor(const Ref<IyFiletype>&) override {}
-  void SaveAsEditor(const Ref<IyFiletype>&) override {}
-  void StartSynchronization(TxEditor*, TyXMLErrorBar*) override {}
-  void StopSynchronization() override {}
-};
-
 class DocumentCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -128,7 +105,7 @@ class DocumentCommand : public ::testing::Test {
     StopWindowManager();
   }
   void InstallCommands() {
-    Sync = New<TyDocumentQuietSync>();
+    Sync = New<TyQuietSyncManager>();
     TyEditorToolWindow::setSyncManagers(Sync, Sync);
     EditorGroups()->setSyncManager(Sync);
     InstallFilesInstance();
@@ -162,7 +139,7 @@ class DocumentCommand : public ::testing::Test {
   TySettingsFolders Folders;
   std::filesystem::path Docs = Folders / "docs";
   std::shared_ptr<TyEditorToolWindow> Window;
-  Ref<TyDocumentQuietSync> Sync;
+  Ref<TyQuietSyncManager> Sync;
 };
 
 // --- Close and save questions ---------------------------------------------------------

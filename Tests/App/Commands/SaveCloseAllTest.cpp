@@ -17,6 +17,7 @@
 
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Files_y.h"
+#include "App/Commands/QuietSyncManager.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/SaveAllFilesDialog_y.h"
 #include "Platform/Gui/FileDialog_y.h"
@@ -92,37 +93,13 @@ class TyPageFile final : public TxFileNil {
   TPageW* _Page;
 };
 
-// A synchronisation manager that does nothing.
-class TySaveCloseSyncManager final : public CyObject, public virtual IySyncManager, public virtual IySyncManager30 {
- public:
-  void OpenEditor(StringView) override {}
-  void CloseEditor(StringView) override {}
-  void ShowEditor(StringView) override {}
-  void HideEditor(StringView) override {}
-  void StartSynchronizing(bool) override {}
-  void StopSynchronizing(bool& ActualSync) override { ActualSync = false; }
-  String getActivePageGUID() override { return {}; }
-  Ref<IySyncControl> getActiveEditor() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLElementNavigator() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLEntitiesInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLModelInspector() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXMLOutline() override { return New<CySyncControlNIL>(); }
-  Ref<IySyncControl> getActiveXPathEvaluator() override { return New<CySyncControlNIL>(); }
-  void OpenEditor(const Ref<IyFiletype>&) override {}
-  void CloseEditor(const Ref<IyFiletype>&) override {}
-  void SaveAsEditor(const Ref<IyFiletype>&) override {}
-  void StartSynchronization(TxEditor*, TyXMLErrorBar*) override {}
-  void StopSynchronization() override {}
-};
-
 class SaveCloseAllTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GPageFileLog.clear();
     GFailingSaves.clear();
     StartWindowManager();
-    Sync = New<TySaveCloseSyncManager>();
+    Sync = New<TyQuietSyncManager>();
     TyEditorToolWindow::setSyncManagers(Sync, Sync);
     EditorGroups()->setSyncManager(Sync);
     Files = InstallFilesInstance();
@@ -189,7 +166,7 @@ class SaveCloseAllTest : public ::testing::Test {
   }
 
   TyTempFolder Dir;
-  Ref<TySaveCloseSyncManager> Sync;
+  Ref<TyQuietSyncManager> Sync;
   Ref<TxFiles> Files;
   std::shared_ptr<TyEditorToolWindow> Window;
   std::vector<std::string> Boxes;
