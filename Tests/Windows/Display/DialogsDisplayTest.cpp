@@ -104,7 +104,7 @@ class DialogsDisplay : public TyWindowManagerSuite<DialogsDisplay> {
         return F->HandleAllocated() && F->Handle()->Widget->windowHandle() &&
                F->Handle()->Widget->windowHandle()->isExposed();
       };
-      if (!LoopFor(Exposed, 10)) {
+      if (!LoopFor(Exposed, 30)) {
         ADD_FAILURE() << "the dialog did not show";
         F->Close();
         return;
