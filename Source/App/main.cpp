@@ -14,6 +14,7 @@
 #include "App/Startup/Startup.h"
 #include "App/Theme/DarkThemeHooks_y.h"
 #include "App/Window/DocumentWindow_y.h"
+#include "App/Window/EditorGroupForm_y.h"
 #include "Completion/Popup_y.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/FileSystem_y.h"
@@ -129,7 +130,9 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
     ShowPendingCrashReport();
     // The windows of the last run, once the window groups are registered.
     ReadWindowLayout();
-    Status = RunDocumentWindows(URLs);
+    // The first editor group in a form when the environment asks for it,
+    // else a document window per file.
+    Status = EditorGroupFormWanted() ? RunEditorGroupForm(URLs) : RunDocumentWindows(URLs);
   } catch (const Exception& E) {
     UserInterfaceHost().MessageBoxOK(E.Message(), TyMessageBoxKind::Error);
   }

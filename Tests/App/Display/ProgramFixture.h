@@ -4,6 +4,9 @@
 // its own; its windows found by title, input sent through xdotool, pixels
 // grabbed from the server and kept as screenshots on request.
 //
+// TAVRIX_EDITOR_GROUP_FORM in the runner's environment is passed on to the
+// program (its files in the first editor group's form).
+//
 // TAVRIX_APP_SCREENSHOT=<file.ppm> keeps the first grab of the document
 // window of the first test; TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs
 // the tests name (Keep) as <folder>/<name>.ppm for a human to look at.
@@ -62,16 +65,21 @@ class TyProgramFixture : public ::testing::Test {
   }
 
   std::vector<std::string> Environment() const {
-    return {"DISPLAY=" + Server().Display(),
-            "QT_QPA_PLATFORM=xcb",
-            "HOME=" + (Root / "home").string(),
-            "XDG_CONFIG_HOME=" + (Root / "config").string(),
-            "XDG_CACHE_HOME=" + (Root / "cache").string(),
-            "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
-            "FONTCONFIG_FILE=" TAVRIX_GUI_FONTCONFIG,
-            "LANG=C.UTF-8",
-            "LC_ALL=C.UTF-8",
-            "PATH=/usr/bin:/bin"};
+    std::vector<std::string> Env{"DISPLAY=" + Server().Display(),
+                                 "QT_QPA_PLATFORM=xcb",
+                                 "HOME=" + (Root / "home").string(),
+                                 "XDG_CONFIG_HOME=" + (Root / "config").string(),
+                                 "XDG_CACHE_HOME=" + (Root / "cache").string(),
+                                 "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
+                                 "FONTCONFIG_FILE=" TAVRIX_GUI_FONTCONFIG,
+                                 "LANG=C.UTF-8",
+                                 "LC_ALL=C.UTF-8",
+                                 "PATH=/usr/bin:/bin"};
+    // The runner's choice of the program's window for its files (the
+    // editor-group form) reaches every program started.
+    if (const char* Form = std::getenv("TAVRIX_EDITOR_GROUP_FORM"))
+      Env.push_back(std::string("TAVRIX_EDITOR_GROUP_FORM=") + Form);
+    return Env;
   }
   std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
     const std::filesystem::path File = Root / "docs" / Name;

@@ -1,0 +1,97 @@
+// The program's files in the first editor group's form (the environment's
+// TAVRIX_EDITOR_GROUP_FORM=1), on the runner's X server and window manager
+// (ProgramDisplayTest.cpp starts both): a file that cannot be opened warns
+// while the others open as tabs, and a Cancel at the closing question keeps
+// the program and the modified text.
+//
+// TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
+// look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "App/Display/ProgramFixture.h"
+#include "Support/ProgramDriver.h"
+#include "Support/XvfbServer.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+namespace fs = std::filesystem;
+
+class EditorGroupDisplay : public TyProgramFixture {
+ protected:
+  // `tavrix Args...` with the editor-group form switched on.
+  void StartGroup(const std::vector<std::string>& Args) {
+    fs::create_directories(Root / "runtime");
+    fs::permissions(Root / "runtime", fs::perms::owner_all);
+    std::vector<std::string> Argv{TAVRIX_PROGRAM};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    std::vector<std::string> Env = Environment();
+    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
+    Child = SpawnProgram(Argv, Env, Log.string());
+    ASSERT_GT(Child, 0);
+  }
+  // The top-level window whose title holds Text, once shown.
+  xcb_window_t WindowWith(const std::string& Text, std::chrono::milliseconds Limit = 90s) {
+    return Screen->WaitWindow([&](const std::string& T) { return T.find(Text) != std::string::npos; }, Limit,
+                              [this] { return ChildEnded(); });
+  }
+  // The grab of the box on the screen, kept as Shot, then answered with Key.
+  void KeepAndAnswerBox(const std::string& Key, const std::string& Shot) {
+    const xcb_window_t B = Box();
+    ASSERT_NE(B, 0u) << "no message box appeared";
+    Keep(SteadyGrab(B), Shot);
+    Focus(B);
+    Xdotool({"key", Key});
+    WaitGone(B, 5s);
+  }
+};
+
+// a.xml and b.xml open as the two tabs of one form, the missing file in
+// between warns; Ctrl+Tab goes from the active b.xml to a.xml and back.
+TEST_F(EditorGroupDisplay, TwoTabsOpenAndTheMissingFileWarns) {
+  const fs::path A = WriteDocument("a.xml", "<a>first</a>\n");
+  const fs::path B = WriteDocument("b.xml", "<b>second</b>\n");
+  StartGroup({A.string(), (Root / "docs" / "gone.xml").string(), B.string()});
+  KeepAndAnswerBox("Return", "group-missing-warning");
+  const xcb_window_t Form = WindowWith("b.xml");
+  ASSERT_NE(Form, 0u) << "no form titled with the last file";
+  Keep(SteadyGrab(Form), "group-two-tabs");
+  Focus(Form);
+  Xdotool({"key", "ctrl+Tab"});
+  EXPECT_NE(WindowWith("a.xml", 20s), 0u) << "Ctrl+Tab did not reach the first tab";
+  Xdotool({"key", "ctrl+Tab"});
+  EXPECT_NE(WindowWith("b.xml", 20s), 0u) << "a third tab follows the first";
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T.find("gone.xml") != std::string::npos; }).empty());
+  Screen->SendDeleteWindow(Form);
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+}
+
+// A modified document: Cancel at the question keeps the form, the program
+// and the text (nothing written); No then closes without saving.
+TEST_F(EditorGroupDisplay, CancelOnClosingKeepsTheModifiedDocument) {
+  const fs::path A = WriteDocument("a.xml", "<a>first</a>\n");
+  StartGroup({A.string()});
+  const xcb_window_t Form = WindowWith("a.xml");
+  ASSERT_NE(Form, 0u);
+  SteadyGrab(Form);
+  Focus(Form);
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "x"});
+  Keep(SteadyGrab(Form), "group-modified");
+  Screen->SendDeleteWindow(Form);
+  KeepAndAnswerBox("Escape", "group-close-question");
+  EXPECT_FALSE(WaitChild(2s).has_value()) << "the program ended on Cancel";
+  EXPECT_FALSE(Screen->Windows([](const std::string& T) { return T.find("a.xml") != std::string::npos; }).empty())
+      << "the form went on Cancel";
+  EXPECT_EQ(ReadFile(A), "<a>first</a>\n");
+  Keep(SteadyGrab(Form), "group-after-cancel");
+  Screen->SendDeleteWindow(Form);
+  KeepAndAnswerBox("alt+n", "group-close-question-again");
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+  EXPECT_EQ(ReadFile(A), "<a>first</a>\n");
+}
+
+}  // namespace
