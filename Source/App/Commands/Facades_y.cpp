@@ -1,6 +1,9 @@
 #include "App/Commands/Facades_y.h"
 
-#include "App/Commands/NotAvailable_y.h"
+#include "App/Commands/DialogCommands_y.h"
+#include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/ServersDialog_y.h"
+#include "Dialogs/SnippetsDialog_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowIDs_y.h"
@@ -14,15 +17,18 @@ TxEditor* FacadeActiveEditor() {
   return Files != nullptr ? Files->getActive()->getEditor() : nullptr;
 }
 
-// The customisation dialogs come with the preference commands of the
-// command object; until then they are not available.
+// The customisation dialogs, shown modally; each answers whether it was
+// confirmed (the dialogs write their settings themselves, and Cancel
+// restores what they showed).
 class CyDialogs final : public CyObject, public virtual IyDialogs {
  public:
-  bool OpenServersDialog(TyModel*) override { return ShowNotAvailableYet(u"Servers"); }
+  bool OpenServersDialog(TyModel* ServersModel) override { return GetServersDialog(ServersModel)->ShowModal() == mrOk; }
   bool CanOpenServersDialog() override { return true; }
-  bool OpenSnippetsDialog(TyModel*) override { return ShowNotAvailableYet(u"Snippets"); }
+  bool OpenSnippetsDialog(TyModel* SnippetsModel) override {
+    return GetSnippetsDialog(SnippetsModel)->ShowModal() == mrOk;
+  }
   bool CanOpenSnippetsDialog() override { return true; }
-  bool OpenXPathSettingsDialog() override { return ShowNotAvailableYet(u"XPath Evaluation Options"); }
+  bool OpenXPathSettingsDialog() override { return RunXPathEvaluationOptionsDialog(); }
   bool CanOpenXPathSettingsDialog() override { return true; }
 };
 

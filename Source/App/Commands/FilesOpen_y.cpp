@@ -4,10 +4,12 @@
 
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/NotAvailable_y.h"
+#include "Dialogs/AssignSchemaDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
 #include "Dialogs/OpenURLDialog_y.h"
+#include "Dialogs/ServerFileDialogs_y.h"
 #include "IO/FileSystem_y.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
@@ -25,6 +27,8 @@
 namespace {
 
 // The name of the template that asks for a grammar first, as its URL ends.
+// The caller context of the server open dialog of "Open from Server".
+constexpr TGUID LoadFromServerCaller = MakeGUID("{6F1D2C8A-3B5E-4C71-9A0D-52E8B4F7C13D}");
 constexpr StringView SchemaTemplateURLEnd = u"/XML%20File%20with%20DTD%20or%20Schema.xml";
 
 // The file type of the open document Index.
@@ -214,7 +218,20 @@ bool TxFiles::LoadFromAnyURL() {
   }
 }
 
-bool TxFiles::LoadFromServer(TyModel*) { return ShowNotAvailableYet(u"Open From Server"); }
+bool TxFiles::LoadFromServer(TyModel* ServersModel) {
+  // The last active document's place, without its fragment.
+  String Folder = LastActiveValue(u"url");
+  const std::size_t Hash = Folder.find(u'#');
+  if (Hash != String::npos) Folder.resize(Hash);
+  if (Folder.empty()) Folder = DocumentsURL();
+  _OpenFromFTPOrWebDAVServerDialog =
+      GetOpenFromServerDialog(LoadFromServerCaller, ServersModel, OpenFileTitle, Folder, true, nullptr);
+  for (;;) {
+    if (_OpenFromFTPOrWebDAVServerDialog->ShowModal() != 1) return false;
+    // Every failure has shown its message; the dialog comes back.
+    if (OpenURLs(_OpenFromFTPOrWebDAVServerDialog->getURLs())) return true;
+  }
+}
 
 bool TxFiles::OpenFolder(StringView) { return ShowNotAvailableYet(u"Files"); }
 
@@ -224,7 +241,7 @@ bool TxFiles::LoadTemplate(StringView URL, TyModel* ServersModel, String& Error)
   if (CyZip::IsZip(URL)) return LoadTemplateZip(URL, ServersModel, Error);
   if (URL.size() >= SchemaTemplateURLEnd.size() &&
       URL.substr(URL.size() - SchemaTemplateURLEnd.size()) == SchemaTemplateURLEnd)
-    return ShowNotAvailableYet(u"Assign DTD or Schema");
+    return LoadTemplateWithSchema(ServersModel, Error);
   TyEditorToolWindow* Window = EditorGroups()->getActiveEditorToolWindow();
   if (Window == nullptr) {
     Error = NoEditorWindowMessage;
@@ -233,6 +250,30 @@ bool TxFiles::LoadTemplate(StringView URL, TyModel* ServersModel, String& Error)
   Ref<IyFiletype> Filetype;
   const bool Loaded = Window->LoadTemplate(-1, URL, nullptr, true, true, TyXMLFormattingOptions(), TyXMLLayoutOptions(),
                                            getEditorPageOptions(), true, Error, Filetype);
+  if (Loaded && _OnOpenWithTemplate) _OnOpenWithTemplate(this, Filetype);
+  return Loaded;
+}
+
+// "New XML File with DTD or Schema": the wizard's template, filled with its
+// parameters, opens as a new untitled document.
+bool TxFiles::LoadTemplateWithSchema(TyModel* ServersModel, String& Error) {
+  _AssignSchemaDialog = GetAssignSchemaDialog(ServersModel);
+  if (_AssignSchemaDialog->ShowModal() != mrOk) return false;
+  TyEditorToolWindow* Window = EditorGroups()->getActiveEditorToolWindow();
+  if (Window == nullptr) {
+    Error = NoEditorWindowMessage;
+    return false;
+  }
+  Ref<IyParameters> Parameters;
+  {
+    CyWaitGuard Wait;
+    Parameters = _AssignSchemaDialog->getParameters();
+  }
+  Ref<IyFiletype> Filetype;
+  const bool Loaded =
+      Window->LoadTemplate(-1, _AssignSchemaDialog->getTemplateURL()->getToStr(), Parameters, true, true,
+                           _AssignSchemaDialog->getXMLFormattingOptions(), _AssignSchemaDialog->getXMLLayoutOptions(),
+                           getEditorPageOptions(), true, Error, Filetype);
   if (Loaded && _OnOpenWithTemplate) _OnOpenWithTemplate(this, Filetype);
   return Loaded;
 }

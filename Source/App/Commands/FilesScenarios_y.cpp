@@ -1,6 +1,6 @@
 // Transformation scenarios and the XML catalog file.
+#include "App/Commands/DialogCommands_y.h"
 #include "App/Commands/Files_y.h"
-#include "App/Commands/NotAvailable_y.h"
 #include "App/Commands/ScenarioLists_y.h"
 #include "App/Commands/XMLCatalogFile_y.h"
 #include "Windows/ModelView_y.h"
@@ -18,5 +18,10 @@ void TxFiles::UpdateXMLCatalog(TyModel* XMLCatalogsModel) {
 
 bool TxFiles::CanCustomizeXMLCatalogs() { return true; }
 
-// The catalogs dialog has not landed yet.
-bool TxFiles::CustomizeXMLCatalogs(TyModel*, TyModel*) { return ShowNotAvailableYet(u"XML Catalogs"); }
+// After OK every open document looks for its grammar again: a catalog may
+// now resolve it differently.
+bool TxFiles::CustomizeXMLCatalogs(TyModel* ServersModel, TyModel* XMLCatalogsModel) {
+  if (!RunXMLCatalogsDialog(ServersModel, XMLCatalogsModel)) return false;
+  UpdateFiletypeAfterChangeInSettings();
+  return true;
+}

@@ -1,6 +1,6 @@
 // Table conversions, document tools and markers.
+#include "App/Commands/DialogCommands_y.h"
 #include "App/Commands/Files_y.h"
-#include "App/Commands/NotAvailable_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/ImportChooseFileDialogs_y.h"
 #include "Dialogs/ImportChooseScenarioDialogs_y.h"
@@ -143,11 +143,14 @@ void TxFiles::FormatAll() {
   }
 }
 
-// The schema viewer has not landed yet: offered for a document with an
-// editor, and the command says so.
-bool TxFiles::CanOpenSchemaViewerDialog() { return getActive()->getEditor() != nullptr; }
+// Offered when the active document's grammar is at hand and valid; the
+// enabled state never builds a syntax, and neither does the command.
+bool TxFiles::CanOpenSchemaViewerDialog() {
+  TxEditor* Editor = getActive()->getEditor();
+  return Editor != nullptr && HasViewableSchema(Editor->getMarkupDocument()->getFiletype());
+}
 void TxFiles::OpenSchemaViewerDialog() {
-  if (getActive()->getEditor() != nullptr) ShowNotAvailableYet(u"Schema Viewer");
+  if (TxEditor* Editor = getActive()->getEditor()) ShowSchemaViewer(Editor->getMarkupDocument()->getFiletype(), false);
 }
 
 void TxFiles::CreateMarker(StringView URL, const Ref<IyXMLLocation>& Location, bool Visible,

@@ -24,6 +24,7 @@
 
 class TxAssignSchemaDialog;
 class TOpenURLDialog;
+class TyOpenFromFTPOrWebDAVServerDialog;
 class TxSearchReplaceAllDialog;
 
 // The texts of the open commands.
@@ -128,8 +129,10 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   static void CopyThroughAtomicSave(const Ref<IyURL>& From, const Ref<IyURL>& To);
 
  private:
+  bool LoadTemplateWithSchema(TyModel* ServersModel, String& Error);
   TxAssignSchemaDialog* _AssignSchemaDialog = nullptr;
   TOpenURLDialog* _OpenURLDialog = nullptr;
+  TyOpenFromFTPOrWebDAVServerDialog* _OpenFromFTPOrWebDAVServerDialog = nullptr;
 
  public:
   // Suspension brackets (FilesSuspend_y.cpp).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "App/Commands/DialogCommands_y.h"
 #include "App/Window/DocumentActions_y.h"
 #include "App/Window/DocumentCommands_y.h"
 #include "App/Window/DocumentWindow_y.h"
@@ -199,25 +200,7 @@ bool TyPreferencesCommands::OpenXMLValidationOptionsDialog() {
   return true;
 }
 
-bool TyPreferencesCommands::OpenXPathEvaluationOptionsDialog() {
-  TxXPathEvaluationOptionsDialog* D = GetXPathEvaluationOptionsDialog();
-  const Ref<IyXPathEvaluationOptions> Options = XPathEvaluationOptionsInstance();
-  D->XPathVersionCB->setItemIndex(D->XPathVersionCB->ItemsIndexOf(Options->getVersion()));
-  FillNameList(D->XPath10ProcessorCB, ProcessorNames(XPath10ProcessorManagerInstance()),
-               Options->getXPath10ProcessorName());
-  FillNameList(D->XPath20ProcessorCB, ProcessorNames(XPath20ProcessorManagerInstance()),
-               Options->getXPath20ProcessorName());
-  FillNameList(D->XPath31ProcessorCB, ProcessorNames(XPath31ProcessorManagerInstance()),
-               Options->getXPath31ProcessorName());
-  D->PrefixForDefaultNamespace->setText(Options->getPrefixDefaultNamespace());
-  if (D->ShowModal() != mrOk) return false;
-  Options->setVersion(SelectedName(D->XPathVersionCB));
-  Options->setXPath10ProcessorName(SelectedName(D->XPath10ProcessorCB));
-  Options->setXPath20ProcessorName(SelectedName(D->XPath20ProcessorCB));
-  Options->setXPath31ProcessorName(SelectedName(D->XPath31ProcessorCB));
-  Options->setPrefixDefaultNamespace(D->PrefixForDefaultNamespace->getText());
-  return true;
-}
+bool TyPreferencesCommands::OpenXPathEvaluationOptionsDialog() { return RunXPathEvaluationOptionsDialog(); }
 
 bool TyPreferencesCommands::OpenXSLTTransformationOptionsDialog() {
   TxXSLTTransformationOptionsDialog* D = GetXSLTTransformationOptionsDialog();

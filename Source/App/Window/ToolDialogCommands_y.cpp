@@ -1,20 +1,14 @@
 #include "App/Window/ToolDialogCommands_y.h"
 
-#include "App/Commands/XMLCatalogFile_y.h"
+#include "App/Commands/DialogCommands_y.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Dialogs/Dialogs_xT.h"
-#include "Dialogs/SchemaViewer_y.h"
-#include "Dialogs/XMLCatalogsDialog_y.h"
-#include "Grammars/XMLSyntaxManager_y.h"
-#include "IO/Folders_y.h"
 #include "Settings/Settings_y.h"
 #include "Sync/ToolsDialogs_y.h"
 #include "System/ResourceStrings_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/FilesNil_y.h"
 #include "Windows/MessageBoxes_y.h"
-#include "XMLProcessor/XMLCatalog_y.h"
-#include "XMLSyntax/XMLSyntaxItems_y.h"
 
 namespace {
 
@@ -91,18 +85,9 @@ class TyWindowFilesScope {
 
 }  // namespace
 
-void ApplyXMLCatalogs() {
-  // The in-memory catalog and "XMLCatalog.xml", rebuilt from the settings.
-  UpdateXMLCatalogFrom(GetSettings()->Open(u"XMLCatalogs.xml", false)->Open(u"/VX:xml_catalogs"));
-}
-
 bool CustomizeXMLCatalogs(TyDocumentWindows& Windows) {
   const TyWindowFilesScope Scope(Windows, Windows.getActiveWindow());
-  TyXMLCatalogsDialog* D = GetXMLCatalogsDialog(nullptr, nullptr, nullptr);
-  if (D->ShowModal() != mrOk) return false;
-  GetSettings()->Open(u"XMLCatalogs.xml", false)->Save(false, nullptr);
-  ApplyXMLCatalogs();
-  return true;
+  return RunXMLCatalogsDialog(nullptr, nullptr);
 }
 
 bool SetupXSLTransformation(TyDocumentWindows& Windows, TyDocumentWindow* Active) {
@@ -121,19 +106,9 @@ bool SetupXSLTransformation(TyDocumentWindows& Windows, TyDocumentWindow* Active
 bool OpenSchemaViewer(TyDocumentWindows& Windows, TyDocumentWindow* Active) {
   if (!Active) return false;
   const TyWindowFilesScope Scope(Windows, Active);
-  const Ref<IyFiletype> Filetype = Active->Editor().getMarkupDocument()->getFiletype();
   // Asked for by name, the command has no enabled state to keep cheap: a
   // syntax that is not built yet is built now.
-  const Ref<IxXMLSyntax> Syntax =
-      Filetype ? GetTVX33ToTVX66SyntaxManager()->OpenXMLSyntax_smBuildIfNeeded_False(Filetype) : nullptr;
-  if (!Syntax || !Syntax->getIsValid()) {
-    MessageBoxOK(LoadResText(u"The document has no schema to view."), tmbInformation);
-    return false;
-  }
-  const Ref<IyXMLSyntaxItem> Schema =
-      CreateXMLSyntaxItem(Syntax->getGlobalElements(), New<CyXMLPrefixMappings>(), Syntax);
-  TySchemaViewer* V = GetSchemaViewer(nullptr, Schema);
-  V->setFiletype(Filetype);
-  V->ShowModal();
-  return true;
+  if (ShowSchemaViewer(Active->Editor().getMarkupDocument()->getFiletype(), true)) return true;
+  MessageBoxOK(LoadResText(u"The document has no schema to view."), tmbInformation);
+  return false;
 }

@@ -6,7 +6,7 @@
 //
 // - CustomizeXMLCatalogs: the catalogs dialog on "XMLCatalogs.xml"; after
 //   OK the settings file is written and the catalogs are applied
-//   (ApplyXMLCatalogs). Cancel changes nothing.
+//   (App/Commands' ApplyXMLCatalogs). Cancel changes nothing.
 // - SetupXSLTransformation: the tools' set-up (Sync/ToolsDialogs_y) for the
 //   command's document: its scenario, confirmed, goes to "Scenarios.xml"
 //   (written at once).
@@ -27,9 +27,3 @@ class TyDocumentWindow;
 bool CustomizeXMLCatalogs(TyDocumentWindows& Windows);
 bool SetupXSLTransformation(TyDocumentWindows& Windows, TyDocumentWindow* Active);
 bool OpenSchemaViewer(TyDocumentWindows& Windows, TyDocumentWindow* Active);
-
-// The one place where the catalogs of "XMLCatalogs.xml" take effect: the
-// process-wide catalog is filled anew from the enabled rows (macros
-// expanded, each made a URL) when the switch is on, and left empty when it
-// is off.
-void ApplyXMLCatalogs();

@@ -379,8 +379,6 @@ TEST_F(FilesTest, FacadesForwardToTheActiveDocumentWhateverItIs) {
 }
 
 TEST_F(FilesTest, CommandsWhoseWindowOrDialogHasNotLandedSaySoAndAnswerCancelled) {
-  const Ref<IyDialogs> Dialogs = GetTavrix()->getDialogs();
-  String Error;
   struct Case {
     std::function<bool()> Run;
     const char16_t* Name;
@@ -388,12 +386,6 @@ TEST_F(FilesTest, CommandsWhoseWindowOrDialogHasNotLandedSaySoAndAnswerCancelled
   const Case Cases[] = {
       {[&] { return Files->OpenFolder(u"file:///tmp/"); }, u"Files"},
       {[&] { return Files->OpenZip(u"file:///tmp/a.zip"); }, u"Archive"},
-      {[&] { return Files->LoadFromServer(nullptr); }, u"Open From Server"},
-      {[&] { return Files->LoadTemplate(u"file:///t/XML%20File%20with%20DTD%20or%20Schema.xml", nullptr, Error); },
-       u"Assign DTD or Schema"},
-      {[&] { return Dialogs->OpenServersDialog(nullptr); }, u"Servers"},
-      {[&] { return Dialogs->OpenSnippetsDialog(nullptr); }, u"Snippets"},
-      {[&] { return Dialogs->OpenXPathSettingsDialog(); }, u"XPath Evaluation Options"},
   };
   for (const Case& C : Cases) {
     Boxes.clear();

@@ -383,27 +383,14 @@ TEST_F(SaveCloseAllTest, AConversionByAnUnknownScenarioNameRaisesWithTheName) {
   EXPECT_EQ(Files->getCount(), 0);
 }
 
-// Commands whose dialog has not landed: the box says so; the command
-// answers as cancelled and changes nothing.
-TEST_F(SaveCloseAllTest, CommandsWithoutTheirDialogSaySoAndChangeNothing) {
+// A document without a grammar offers no schema viewer, and the command
+// on it shows nothing and changes nothing.
+TEST_F(SaveCloseAllTest, TheSchemaViewerNeedsAValidGrammar) {
   OpenAll({"a.xml"});
-  const struct {
-    std::function<bool()> Run;
-    const char* Box;
-  } Cases[] = {
-      {[this] { return Files->CustomizeXMLCatalogs(nullptr, nullptr); }, "\"XML Catalogs\" is not available yet."},
-      {[this] {
-         Files->OpenSchemaViewerDialog();
-         return false;
-       },
-       "\"Schema Viewer\" is not available yet."},
-  };
-  for (const auto& C : Cases) {
-    Boxes.clear();
-    EXPECT_FALSE(C.Run());
-    ASSERT_EQ(Boxes.size(), 1u) << C.Box;
-    EXPECT_EQ(Boxes[0], C.Box);
-  }
+  Boxes.clear();
+  EXPECT_FALSE(Files->CanOpenSchemaViewerDialog());
+  Files->OpenSchemaViewerDialog();
+  EXPECT_TRUE(Boxes.empty());
   EXPECT_EQ(Files->getCount(), 1);
   EXPECT_TRUE(GPageFileLog.empty());
 }

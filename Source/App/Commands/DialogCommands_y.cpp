@@ -1,0 +1,83 @@
+#include "App/Commands/DialogCommands_y.h"
+
+#include "App/Commands/XMLCatalogFile_y.h"
+#include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/PreferencesDialogs_xT.h"
+#include "Dialogs/SchemaViewer_y.h"
+#include "Dialogs/XMLCatalogsDialog_y.h"
+#include "Grammars/XMLSyntaxManager_y.h"
+#include "Settings/Settings_y.h"
+#include "Windows/ModelView_y.h"
+#include "XMLProcessor/ProcessorManagers_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
+#include "XMLSyntax/XMLSyntaxItems_y.h"
+
+bool RunXMLCatalogsDialog(TyModel* ServersModel, TyModel* XMLCatalogsModel) {
+  TyXMLCatalogsDialog* D = GetXMLCatalogsDialog(nullptr, ServersModel, XMLCatalogsModel);
+  if (D->ShowModal() != mrOk) return false;
+  GetSettings()->Open(u"XMLCatalogs.xml", false)->Save(false, nullptr);
+  ApplyXMLCatalogs(XMLCatalogsModel);
+  return true;
+}
+
+void ApplyXMLCatalogs(TyModel* XMLCatalogsModel) {
+  UpdateXMLCatalogFrom(XMLCatalogsModel != nullptr
+                           ? XMLCatalogsModel->getXMLData()
+                           : GetSettings()->Open(u"XMLCatalogs.xml", false)->Open(u"/VX:xml_catalogs"));
+}
+
+namespace {
+
+// The names of a processor manager's processors, in its order.
+template <typename M>
+std::vector<String> ManagerProcessorNames(const Ref<M>& Manager) {
+  std::vector<String> Names;
+  for (Integer I = 0; I < Manager->getCount(); ++I)
+    Names.push_back(Manager->getProcessors(I)->getProcessorInfo()->getName());
+  return Names;
+}
+
+}  // namespace
+
+bool RunXPathEvaluationOptionsDialog() {
+  TxXPathEvaluationOptionsDialog* D = GetXPathEvaluationOptionsDialog();
+  const Ref<IyXPathEvaluationOptions> Options = XPathEvaluationOptionsInstance();
+  D->XPathVersionCB->setItemIndex(D->XPathVersionCB->ItemsIndexOf(Options->getVersion()));
+  FillNameList(D->XPath10ProcessorCB, ManagerProcessorNames(XPath10ProcessorManagerInstance()),
+               Options->getXPath10ProcessorName());
+  FillNameList(D->XPath20ProcessorCB, ManagerProcessorNames(XPath20ProcessorManagerInstance()),
+               Options->getXPath20ProcessorName());
+  FillNameList(D->XPath31ProcessorCB, ManagerProcessorNames(XPath31ProcessorManagerInstance()),
+               Options->getXPath31ProcessorName());
+  D->PrefixForDefaultNamespace->setText(Options->getPrefixDefaultNamespace());
+  if (D->ShowModal() != mrOk) return false;
+  Options->setVersion(SelectedName(D->XPathVersionCB));
+  Options->setXPath10ProcessorName(SelectedName(D->XPath10ProcessorCB));
+  Options->setXPath20ProcessorName(SelectedName(D->XPath20ProcessorCB));
+  Options->setXPath31ProcessorName(SelectedName(D->XPath31ProcessorCB));
+  Options->setPrefixDefaultNamespace(D->PrefixForDefaultNamespace->getText());
+  return true;
+}
+
+bool HasViewableSchema(const Ref<IyFiletype>& Filetype) {
+  if (Filetype == nullptr) return false;
+  const Ref<IxXMLSyntax> Syntax = GetTVX33ToTVX66SyntaxManager()->OpenXMLSyntax_PreferSchema_smBuildNever_False(Filetype);
+  return Syntax != nullptr && Syntax->getIsValid();
+}
+
+bool ShowSchemaViewer(const Ref<IyFiletype>& Filetype, bool BuildIfNeeded) {
+  if (Filetype == nullptr) return false;
+  const Ref<IxXMLSyntax> Syntax =
+      BuildIfNeeded ? GetTVX33ToTVX66SyntaxManager()->OpenXMLSyntax_smBuildIfNeeded_False(Filetype)
+                    : GetTVX33ToTVX66SyntaxManager()->OpenXMLSyntax_PreferSchema_smBuildNever_False(Filetype);
+  if (Syntax == nullptr || !Syntax->getIsValid()) return false;
+  // The document's own prefixes name the elements; a DTD has none.
+  const Ref<IyXMLFootprint> XML = Filetype->getAsXML();
+  Ref<IyXMLPrefixMappings> Prefixes = XML != nullptr ? XML->getXMLPrefixMappings() : nullptr;
+  if (Prefixes == nullptr) Prefixes = New<CyXMLPrefixMappings>();
+  const Ref<IyXMLSyntaxItem> Schema = CreateXMLSyntaxItem(Syntax->getGlobalElements(), Prefixes, Syntax);
+  TySchemaViewer* V = GetSchemaViewer(nullptr, Schema);
+  V->setFiletype(Filetype);
+  V->ShowModal();
+  return true;
+}

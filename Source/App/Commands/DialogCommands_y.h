@@ -1,0 +1,32 @@
+// The dialog runs shared by the command object (TxFiles) and the document
+// windows that serve the same commands by name (App/Window): each shows its
+// dialog modally and acts only after OK, so a cancelled dialog changes
+// nothing. Main thread only, with the settings service and the GUI running.
+#pragma once
+
+#include "System/Object_xI.h"
+#include "System/Types_y.h"
+
+class TyModel;
+struct IyFiletype;
+
+// "Manage XML Catalogs" on XMLCatalogsModel (nil: the dialog's own model of
+// "XMLCatalogs.xml"). On OK "XMLCatalogs.xml" is written at once and the
+// catalog chain rebuilt (ApplyXMLCatalogs); true when confirmed.
+bool RunXMLCatalogsDialog(TyModel* ServersModel, TyModel* XMLCatalogsModel);
+// The one place where the catalogs take effect: the in-memory catalog and
+// "XMLCatalog.xml" rebuilt from XMLCatalogsModel's node, or from the node of
+// "XMLCatalogs.xml" with a nil model.
+void ApplyXMLCatalogs(TyModel* XMLCatalogsModel = nullptr);
+
+// "XPath Evaluation Options" over the process-wide XPath options: the
+// processors and the default-namespace prefix, written back only on OK;
+// true when confirmed.
+bool RunXPathEvaluationOptionsDialog();
+
+// Whether the file type's grammar is at hand and valid, never building one.
+bool HasViewableSchema(const Ref<IyFiletype>& Filetype);
+// The schema viewer over the global elements of the file type's syntax
+// (with the document's prefix mappings); BuildIfNeeded builds a syntax that
+// is not built yet. False, showing nothing, when there is no valid syntax.
+bool ShowSchemaViewer(const Ref<IyFiletype>& Filetype, bool BuildIfNeeded);
