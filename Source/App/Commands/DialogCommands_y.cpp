@@ -61,7 +61,8 @@ bool RunXPathEvaluationOptionsDialog() {
 
 bool HasViewableSchema(const Ref<IyFiletype>& Filetype) {
   if (Filetype == nullptr) return false;
-  const Ref<IxXMLSyntax> Syntax = GetTVX33ToTVX66SyntaxManager()->OpenXMLSyntax_PreferSchema_smBuildNever_False(Filetype);
+  const Ref<IxXMLSyntax> Syntax =
+      GetTVX33ToTVX66SyntaxManager()->OpenXMLSyntax_PreferSchema_smBuildNever_False(Filetype);
   return Syntax != nullptr && Syntax->getIsValid();
 }
 
