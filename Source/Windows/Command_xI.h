@@ -381,6 +381,57 @@ struct IxFiles : virtual IxOpenDocuments {
   virtual bool CanCustomizeXMLCatalogs() = 0;
   virtual bool CustomizeXMLCatalogs(TyModel* ServersModel, TyModel* XMLCatalogsModel) = 0;
 
+  // The preferences dialogs and customisations: each fills its dialog from
+  // the current settings, shows it modally and only on OK writes the choices
+  // back and makes the open documents and windows follow (a cancelled
+  // dialog changes nothing). The queries answer true.
+  virtual bool CanOpenGeneralOptionsDialog() = 0;
+  virtual void OpenGeneralOptionsDialog() = 0;
+  virtual bool CanCustomizeColors() = 0;
+  virtual void CustomizeColors() = 0;
+  virtual bool CanCustomizeFrameworks() = 0;
+  virtual void CustomizeFrameworks(TyModel* FrameworksModel, TyModel* ServersModel) = 0;
+  virtual bool CanOpenEditorOptionsDialog() = 0;
+  virtual void OpenEditorOptionsDialog() = 0;
+  virtual bool CanCustomizeFonts() = 0;
+  virtual bool CustomizeFonts() = 0;
+  virtual bool CanOpenWorkspaceOptionsDialog() = 0;
+  virtual void OpenWorkspaceOptionsDialog() = 0;
+  virtual bool CanCustomizeIndentation() = 0;
+  virtual bool CustomizeIndentation() = 0;
+  virtual bool CanCustomizeShortcuts() = 0;
+  virtual bool CustomizeShortcuts() = 0;
+  virtual bool CanCustomizeServers() = 0;
+  virtual void CustomizeServers(TyModel* ServersModel) = 0;
+  virtual bool CanCustomizeLanguage() = 0;
+  virtual void CustomizeLanguage() = 0;
+  virtual bool CanCustomizeSnippets() = 0;
+  virtual void CustomizeSnippets(TyModel* SnippetsModel) = 0;
+  virtual bool CanOpenXMLCompletionOptionsDialog() = 0;
+  virtual void OpenXMLCompletionOptionsDialog() = 0;
+  virtual bool CanOpenXMLFormattingOptionsDialog() = 0;
+  virtual void OpenXMLFormattingOptionsDialog() = 0;
+  virtual bool CanOpenXMLValidationOptionsDialog() = 0;
+  virtual void OpenXMLValidationOptionsDialog() = 0;
+  virtual bool CanOpenXPathEvaluationOptionsDialog() = 0;
+  virtual void OpenXPathEvaluationOptionsDialog() = 0;
+  virtual bool CanOpenXSLTTransformationOptionsDialog() = 0;
+  virtual void OpenXSLTTransformationOptionsDialog() = 0;
+
+  // The help pages, the about box and the product web site's pages; the
+  // queries answer true. A page the desktop refuses to open is reported in
+  // a warning box; none of them raises for it.
+  virtual bool CanShowHelpContents() = 0;
+  virtual void ShowHelpContents() = 0;
+  virtual bool CanShowHelpSearch() = 0;
+  virtual void ShowHelpSearch() = 0;
+  virtual bool CanShowOnlineContactUs() = 0;
+  virtual void ShowOnlineContactUs() = 0;
+  virtual bool CanShowOnlineFAQ() = 0;
+  virtual void ShowOnlineFAQ() = 0;
+  virtual bool CanShowAbout() = 0;
+  virtual void ShowAbout() = 0;
+
   // The enabling queries of the open, conversion, save-all and project
   // commands.
   virtual bool CanLoadFromAnyPath() = 0;

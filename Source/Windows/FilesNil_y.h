@@ -99,6 +99,50 @@ class TxFilesNil : public TxObject, public virtual IxFiles {
   void UpdateXMLCatalog(TyModel*) override {}
   bool CanCustomizeXMLCatalogs() override { return false; }
   bool CustomizeXMLCatalogs(TyModel*, TyModel*) override { return false; }
+  // The preferences dialogs and customisations.
+  bool CanOpenGeneralOptionsDialog() override { return false; }
+  void OpenGeneralOptionsDialog() override {}
+  bool CanCustomizeColors() override { return false; }
+  void CustomizeColors() override {}
+  bool CanCustomizeFrameworks() override { return false; }
+  void CustomizeFrameworks(TyModel*, TyModel*) override {}
+  bool CanOpenEditorOptionsDialog() override { return false; }
+  void OpenEditorOptionsDialog() override {}
+  bool CanCustomizeFonts() override { return false; }
+  bool CustomizeFonts() override { return false; }
+  bool CanOpenWorkspaceOptionsDialog() override { return false; }
+  void OpenWorkspaceOptionsDialog() override {}
+  bool CanCustomizeIndentation() override { return false; }
+  bool CustomizeIndentation() override { return false; }
+  bool CanCustomizeShortcuts() override { return false; }
+  bool CustomizeShortcuts() override { return false; }
+  bool CanCustomizeServers() override { return false; }
+  void CustomizeServers(TyModel*) override {}
+  bool CanCustomizeLanguage() override { return false; }
+  void CustomizeLanguage() override {}
+  bool CanCustomizeSnippets() override { return false; }
+  void CustomizeSnippets(TyModel*) override {}
+  bool CanOpenXMLCompletionOptionsDialog() override { return false; }
+  void OpenXMLCompletionOptionsDialog() override {}
+  bool CanOpenXMLFormattingOptionsDialog() override { return false; }
+  void OpenXMLFormattingOptionsDialog() override {}
+  bool CanOpenXMLValidationOptionsDialog() override { return false; }
+  void OpenXMLValidationOptionsDialog() override {}
+  bool CanOpenXPathEvaluationOptionsDialog() override { return false; }
+  void OpenXPathEvaluationOptionsDialog() override {}
+  bool CanOpenXSLTTransformationOptionsDialog() override { return false; }
+  void OpenXSLTTransformationOptionsDialog() override {}
+  // The help pages, the about box and the web site's pages.
+  bool CanShowHelpContents() override { return false; }
+  void ShowHelpContents() override {}
+  bool CanShowHelpSearch() override { return false; }
+  void ShowHelpSearch() override {}
+  bool CanShowOnlineContactUs() override { return false; }
+  void ShowOnlineContactUs() override {}
+  bool CanShowOnlineFAQ() override { return false; }
+  void ShowOnlineFAQ() override {}
+  bool CanShowAbout() override { return false; }
+  void ShowAbout() override {}
   bool CanLoadFromAnyPath() override { return false; }
   bool CanLoadFromAnyURL() override { return false; }
   bool CanLoadFromServer() override { return false; }

@@ -6,12 +6,9 @@
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "Workbench/WindowManager_y.h"
 
-namespace {
-
 // Runs Change with the view synchronisation stopped (the manager the
 // editor groups tell about their pages), and starts it again as it was.
-template <typename F>
-void WithSynchronizingStopped(F Change) {
+void TxFiles::WithSynchronizingStopped(const std::function<void()>& Change) {
   const Ref<IySyncManager> Sync = EditorGroups()->getSyncManager();
   bool Was = false;
   if (Sync != nullptr) Sync->StopSynchronizing(Was);
@@ -23,8 +20,6 @@ void WithSynchronizingStopped(F Change) {
   }
   if (Sync != nullptr) Sync->StartSynchronizing(Was);
 }
-
-}  // namespace
 
 void TxFiles::BeginNoAutomaticValidation(bool& AutomaticValidationREM) {
   if (++_AutomaticValidationCount != 1) return;

@@ -15,6 +15,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "Markup/MarkupDocument_xI.h"
@@ -26,6 +27,22 @@ class TxAssignSchemaDialog;
 class TOpenURLDialog;
 class TyOpenFromFTPOrWebDAVServerDialog;
 class TxSearchReplaceAllDialog;
+class TxGeneralOptionsDialog;
+class TxColorsOptionsDialog;
+class TyFrameworksDialog;
+class TxEditorOptionsDialog;
+class TxFontsOptionsDialog;
+class TxWorkspaceOptionsDialog;
+class TxIndentationOptionsDialog;
+class TyShortcutsDialog;
+class TyServersDialog;
+class TyLanguageOptionsDialog;
+class TySnippetsDialog;
+class TxXMLCompletionOptionsDialog;
+class TxXMLFormattingOptionsDialog;
+class TxXMLValidationOptionsDialog;
+class TxXPathEvaluationOptionsDialog;
+class TxXSLTTransformationOptionsDialog;
 
 // The texts of the open commands.
 inline constexpr StringView OpenFileTitle = u"Open File";
@@ -147,6 +164,9 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   void BeginReloading();
   void EndReloading();
   bool getIsReloading();
+  // Runs Change with the view synchronisation stopped, restarted as it was
+  // also when Change raises.
+  void WithSynchronizingStopped(const std::function<void()>& Change);
 
  private:
   Integer _AutomaticValidationCount = 0;
@@ -244,6 +264,77 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   void UpdateXMLCatalog(TyModel* XMLCatalogsModel) override;
   bool CanCustomizeXMLCatalogs() override;
   bool CustomizeXMLCatalogs(TyModel* ServersModel, TyModel* XMLCatalogsModel) override;
+
+ public:
+  // The preferences dialogs and customisations (FilesPreferences_y.cpp).
+  bool CanOpenGeneralOptionsDialog() override;
+  void OpenGeneralOptionsDialog() override;
+  bool CanCustomizeColors() override;
+  void CustomizeColors() override;
+  bool CanCustomizeFrameworks() override;
+  void CustomizeFrameworks(TyModel* FrameworksModel, TyModel* ServersModel) override;
+  bool CanOpenEditorOptionsDialog() override;
+  void OpenEditorOptionsDialog() override;
+  bool CanCustomizeFonts() override;
+  bool CustomizeFonts() override;
+  bool CanOpenWorkspaceOptionsDialog() override;
+  void OpenWorkspaceOptionsDialog() override;
+  bool CanCustomizeIndentation() override;
+  bool CustomizeIndentation() override;
+  bool CanCustomizeShortcuts() override;
+  bool CustomizeShortcuts() override;
+  bool CanCustomizeServers() override;
+  void CustomizeServers(TyModel* ServersModel) override;
+  bool CanCustomizeLanguage() override;
+  void CustomizeLanguage() override;
+  bool CanCustomizeSnippets() override;
+  void CustomizeSnippets(TyModel* SnippetsModel) override;
+  bool CanOpenXMLCompletionOptionsDialog() override;
+  void OpenXMLCompletionOptionsDialog() override;
+  bool CanOpenXMLFormattingOptionsDialog() override;
+  void OpenXMLFormattingOptionsDialog() override;
+  bool CanOpenXMLValidationOptionsDialog() override;
+  void OpenXMLValidationOptionsDialog() override;
+  bool CanOpenXPathEvaluationOptionsDialog() override;
+  void OpenXPathEvaluationOptionsDialog() override;
+  bool CanOpenXSLTTransformationOptionsDialog() override;
+  void OpenXSLTTransformationOptionsDialog() override;
+  // Sets the margin and text options and, with the view synchronisation
+  // stopped, the visibility of the element navigators and error bars that
+  // the text options name: what the editor preferences confirm.
+  void ApplyEditorOptions(TxMarginOptions MarginOptions, TxTextOptions TextOptions);
+
+ private:
+  TxGeneralOptionsDialog* _GeneralOptionsDialog = nullptr;
+  TxColorsOptionsDialog* _ColorsOptionsDialog = nullptr;
+  TyFrameworksDialog* _FrameworksDialog = nullptr;
+  TxEditorOptionsDialog* _EditorOptionsDialog = nullptr;
+  TxFontsOptionsDialog* _FontsOptionsDialog = nullptr;
+  TxWorkspaceOptionsDialog* _WorkspaceOptionsDialog = nullptr;
+  TxIndentationOptionsDialog* _IndentationOptionsDialog = nullptr;
+  TyShortcutsDialog* _ShortcutsDialog = nullptr;
+  TyServersDialog* _ServersDialog = nullptr;
+  TyLanguageOptionsDialog* _LanguageOptionsDialog = nullptr;
+  TySnippetsDialog* _SnippetsDialog = nullptr;
+  TxXMLCompletionOptionsDialog* _XMLCompletionOptionsDialog = nullptr;
+  TxXMLFormattingOptionsDialog* _XMLFormattingOptionsDialog = nullptr;
+  TxXMLValidationOptionsDialog* _XMLValidationOptionsDialog = nullptr;
+  TxXPathEvaluationOptionsDialog* _XPathEvaluationOptionsDialog = nullptr;
+  TxXSLTTransformationOptionsDialog* _XSLTTransformationOptionsDialog = nullptr;
+
+ public:
+  // The help pages, the about box and the web site's pages
+  // (FilesHelp_y.cpp).
+  bool CanShowHelpContents() override;
+  void ShowHelpContents() override;
+  bool CanShowHelpSearch() override;
+  void ShowHelpSearch() override;
+  bool CanShowOnlineContactUs() override;
+  void ShowOnlineContactUs() override;
+  bool CanShowOnlineFAQ() override;
+  void ShowOnlineFAQ() override;
+  bool CanShowAbout() override;
+  void ShowAbout() override;
 
  public:
   // The editor defaults and the workspace options (FilesOptions_y.cpp).

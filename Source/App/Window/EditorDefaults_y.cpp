@@ -3,22 +3,12 @@
 #include <initializer_list>
 #include <utility>
 
+#include "App/Commands/Preferences_y.h"
 #include "Settings/MSXMLHexCoder_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/XMLDOMNodeViews_y.h"
 
 namespace {
-
-// A decimal number from 1 to 9999, else 0.
-Integer PreferencesPositive(StringView Text) {
-  if (Text.empty() || Text.size() > 4) return 0;
-  Integer V = 0;
-  for (Char C : Text) {
-    if (C < u'0' || C > u'9') return 0;
-    V = V * 10 + (C - u'0');
-  }
-  return V;
-}
 
 // One node of "Preferences.xml": its settings by name, the user's copy
 // first, the default copy for a value the node does not hold.

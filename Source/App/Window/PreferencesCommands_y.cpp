@@ -28,9 +28,6 @@
 
 namespace {
 
-constexpr StringView PreferencesCommandsUnit = u"Source/App/Window/PreferencesCommands_y";
-constexpr Integer AssertMissingPreferenceLine = 1;
-
 constexpr StringView EditorNode = u"VX:preferences/VX:editor";
 constexpr StringView MarginNode = u"VX:preferences/VX:editor/VX:margin";
 constexpr StringView GeneralNode = u"VX:preferences/VX:general";
@@ -42,8 +39,6 @@ constexpr StringView FormattingNode = u"VX:preferences/VX:xml_formatting";
 constexpr StringView FontNode = u"VX:preferences/VX:font";
 
 constexpr TGUID RunCommandDialogGUID = MakeGUID("{4B7E2C91-5D3A-4F60-8E17-A2C9D05B63F8}");
-
-Ref<IySettingsBlock> Preferences() { return GetSettings()->Open(u"Preferences.xml", false); }
 
 // The names of a processor manager's processors, in its order.
 template <typename M>
@@ -91,24 +86,6 @@ const std::vector<std::pair<StringView, bool (TyPreferencesCommands::*)()>>& Com
 }
 
 }  // namespace
-
-String ReadPreference(StringView XPath, StringView Name) {
-  const Ref<IySettingsBlock> Block = Preferences();
-  TySettingsBlockLock Guard(Block);
-  CyXMLDOMNodeObject Object(Block->Open(XPath));
-  Integer Where = -1;
-  if (Object.Find(Name, Where)) return Object.getValues(Where);
-  return CyMSXMLHexDecoder::Decode(Block->GetDefaultSettingAsString(String(XPath) + u"/VX:" + String(Name)));
-}
-
-void WritePreference(StringView XPath, StringView Name, StringView Value) {
-  const Ref<IySettingsBlock> Block = Preferences();
-  TySettingsBlockLock Guard(Block);
-  CyXMLDOMNodeObject Object(Block->Open(XPath));
-  Integer Where = -1;
-  yAssert(Object.Find(Name, Where), PreferencesCommandsUnit, AssertMissingPreferenceLine);
-  Object.setValues(Where, Value);
-}
 
 void TyPreferencesCommands::ApplyToEditors() {
   const TyEditorDefaults Defaults = ReadEditorDefaults();

@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "App/Commands/Preferences_y.h"
 #include "App/Window/EditorDefaults_y.h"
 #include "Platform/Actions/ShortCuts_y.h"
 #include "Platform/Gui/Messages_y.h"
@@ -97,10 +98,3 @@ class TyPreferencesCommands {
   };
   std::vector<TyListedCommand> _Listed;
 };
-
-// One value of "Preferences.xml": the text of the child Name of the node at
-// XPath (the user's copy, else the default copy), and its writing. Writing
-// a name the node does not hold fails an assertion of this unit.
-String ReadPreference(StringView XPath, StringView Name);
-void WritePreference(StringView XPath, StringView Name, StringView Value);
-inline StringView BooleanText(bool Value) { return Value ? u"true" : u"false"; }

@@ -1,7 +1,10 @@
 #include "Platform/Gui/TaskDialog_y.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -13,6 +16,9 @@
 #include <QVBoxLayout>
 
 #include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -341,21 +347,9 @@ class TyGuiHost final : public IUserInterfaceHost {
     return ShowMessageTaskDialog(IconOf(Kind), Kind == TyMessageBoxKind::Error, Buttons, ProductName(), Text);
   }
 
-  // Only the desktop's handler of web, mail and file addresses is started,
-  // with the URL as its one argument (no shell).
   bool OpenURL(StringView URL) override {
-    const std::string U = CharToUTF8Lenient(URL);
-    const bool Allowed =
-        U.starts_with("http://") || U.starts_with("https://") || U.starts_with("mailto:") || U.starts_with("file:");
-    if (!Allowed) return false;
-    pid_t Child = 0;
-    const char* Argv[] = {"xdg-open", U.c_str(), nullptr};
-    if (posix_spawnp(&Child, "xdg-open", nullptr, nullptr, const_cast<char**>(Argv), environ) != 0) return false;
-    std::thread([Child] {
-      int Status = 0;
-      waitpid(Child, &Status, 0);
-    }).detach();
-    return true;
+    String Error;
+    return OpenURLWithDesktopHandler(URL, Error);
   }
 
   void SetBusyCursor(bool Busy) override {
@@ -388,4 +382,80 @@ void UnregisterGuiUserInterfaceHost() {
   if (!Registered.exchange(false)) return;
   // Only when nobody replaced it meanwhile.
   if (&UserInterfaceHost() == &GuiHost) SetUserInterfaceHost(Previous);
+}
+
+namespace {
+
+// How long a started URL handler is watched for an immediate failure, and
+// how much of its message is kept.
+constexpr std::chrono::milliseconds OpenURLWatch{1500};
+constexpr size_t OpenURLMaxReason = 4096;
+
+}  // namespace
+
+// What the handler writes after the watch is read and dropped by a thread
+// that also reaps it, so that neither it nor the browser it started ever
+// writes into a closed pipe.
+bool OpenURLWithDesktopHandler(StringView URL, String& Error) {
+  const std::string U = CharToUTF8Lenient(URL);
+  const bool Allowed =
+      U.starts_with("http://") || U.starts_with("https://") || U.starts_with("mailto:") || U.starts_with("file:");
+  if (!Allowed) {
+    Error = u"The address \"" + String(URL) + u"\" cannot be opened.";
+    return false;
+  }
+  int Pipe[2];
+  if (pipe2(Pipe, O_CLOEXEC) != 0) {
+    Error = u"xdg-open: " + UTF8ToCharLenient(std::strerror(errno));
+    return false;
+  }
+  posix_spawn_file_actions_t Actions;
+  posix_spawn_file_actions_init(&Actions);
+  posix_spawn_file_actions_adddup2(&Actions, Pipe[1], 2);
+  pid_t Child = 0;
+  const char* Argv[] = {"xdg-open", U.c_str(), nullptr};
+  const int Started = posix_spawnp(&Child, "xdg-open", &Actions, nullptr, const_cast<char**>(Argv), environ);
+  posix_spawn_file_actions_destroy(&Actions);
+  close(Pipe[1]);
+  if (Started != 0) {
+    close(Pipe[0]);
+    Error = u"xdg-open: " + UTF8ToCharLenient(std::strerror(Started));
+    return false;
+  }
+  fcntl(Pipe[0], F_SETFL, fcntl(Pipe[0], F_GETFL) | O_NONBLOCK);
+  std::string Said;
+  auto ReadAvailable = [&Said, Fd = Pipe[0]] {
+    char Buffer[1024];
+    ssize_t N = 0;
+    while ((N = read(Fd, Buffer, sizeof Buffer)) > 0)
+      if (Said.size() < OpenURLMaxReason) Said.append(Buffer, static_cast<size_t>(N));
+  };
+  int Status = 0;
+  bool Ended = false;
+  const auto Deadline = std::chrono::steady_clock::now() + OpenURLWatch;
+  while (!Ended && std::chrono::steady_clock::now() < Deadline) {
+    pollfd P{Pipe[0], POLLIN, 0};
+    poll(&P, 1, 20);
+    ReadAvailable();
+    Ended = waitpid(Child, &Status, WNOHANG) == Child;
+  }
+  ReadAvailable();
+  std::thread([Child, Ended, Fd = Pipe[0]] {
+    fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL) & ~O_NONBLOCK);
+    char Buffer[1024];
+    while (read(Fd, Buffer, sizeof Buffer) > 0) {
+    }
+    close(Fd);
+    if (!Ended) {
+      int S = 0;
+      waitpid(Child, &S, 0);
+    }
+  }).detach();
+  if (!Ended || (WIFEXITED(Status) && WEXITSTATUS(Status) == 0)) return true;
+  while (!Said.empty() && std::isspace(static_cast<unsigned char>(Said.back()))) Said.pop_back();
+  if (!Said.empty()) Error = UTF8ToCharLenient(Said);
+  else if (WIFEXITED(Status))
+    Error = u"xdg-open ended with exit status " + UTF8ToCharLenient(std::to_string(WEXITSTATUS(Status))) + u".";
+  else Error = u"xdg-open ended abnormally.";
+  return false;
 }

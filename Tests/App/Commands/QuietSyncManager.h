@@ -12,8 +12,11 @@ class TyQuietSyncManager final : public CyObject, public virtual IySyncManager, 
   void CloseEditor(StringView) override {}
   void ShowEditor(StringView) override {}
   void HideEditor(StringView) override {}
-  void StartSynchronizing(bool) override {}
-  void StopSynchronizing(bool& ActualSync) override { ActualSync = false; }
+  void StartSynchronizing(bool) override { ++Starts; }
+  void StopSynchronizing(bool& ActualSync) override {
+    ++Stops;
+    ActualSync = false;
+  }
   String getActivePageGUID() override { return {}; }
   Ref<IySyncControl> getActiveEditor() override { return New<CySyncControlNIL>(); }
   Ref<IySyncControl> getActiveXMLElementInspector() override { return New<CySyncControlNIL>(); }
@@ -27,4 +30,6 @@ class TyQuietSyncManager final : public CyObject, public virtual IySyncManager, 
   void SaveAsEditor(const Ref<IyFiletype>&) override {}
   void StartSynchronization(TxEditor*, TyXMLErrorBar*) override {}
   void StopSynchronization() override {}
+  // How often the synchronisation was stopped and started again.
+  Integer Stops = 0, Starts = 0;
 };
