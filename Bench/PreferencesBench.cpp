@@ -24,10 +24,10 @@
 #include "BenchInputs.h"
 #include "BenchMain.h"
 #include "Platform/Gui/EventLoop_y.h"
-#include "Windows/Views/XMLElementNavigator_y.h"
 #include "ToolWindows/TestFiles.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Views/XMLElementNavigator_y.h"
 #include "Windows/Views/XMLErrorBar_y.h"
 #include "Workbench/WindowManager_y.h"
 

@@ -34,10 +34,14 @@ void ShowWebsitePage(Integer Kind) {
 }  // namespace
 
 bool TxFiles::CanShowHelpContents() { return true; }
-void TxFiles::ShowHelpContents() { ShowPage([] { CyHelp::ShowContents(); }); }
+void TxFiles::ShowHelpContents() {
+  ShowPage([] { CyHelp::ShowContents(); });
+}
 
 bool TxFiles::CanShowHelpSearch() { return true; }
-void TxFiles::ShowHelpSearch() { ShowPage([] { CyHelp::ShowSearch(); }); }
+void TxFiles::ShowHelpSearch() {
+  ShowPage([] { CyHelp::ShowSearch(); });
+}
 
 bool TxFiles::CanShowOnlineContactUs() { return true; }
 void TxFiles::ShowOnlineContactUs() { ShowWebsitePage(WebsiteFeedback); }

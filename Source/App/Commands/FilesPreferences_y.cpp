@@ -102,7 +102,8 @@ void TxFiles::OpenEditorOptionsDialog() {
              D->XMLElementNavigatorVisibleCB, D->AutomaticValidationCB},
             getTextOptions());
   if (D->ShowModal() != mrOk) return;
-  const auto Margin = static_cast<TxMarginOptions>(TickedFlags({D->ShowIndentGuideCB, D->ShowLineNumbersCB, D->ShowMarginCB}));
+  const auto Margin =
+      static_cast<TxMarginOptions>(TickedFlags({D->ShowIndentGuideCB, D->ShowLineNumbersCB, D->ShowMarginCB}));
   // Hyperlink detection has no box: it is always on after the dialog.
   const auto Text = static_cast<TxTextOptions>(
       TextOptionBit(TxTextOption::toHyperlinkDetection) |
@@ -166,7 +167,8 @@ void TxFiles::OpenWorkspaceOptionsDialog() {
   if (D->ShowModal() != mrOk) return;
   auto Put = [this](TxWorkspaceOption O, bool On) {
     const TxWorkspaceOptions Bit = WorkspaceOptionBit(O);
-    setWorkspaceOptions(static_cast<TxWorkspaceOptions>(On ? getWorkspaceOptions() | Bit : getWorkspaceOptions() & ~Bit));
+    setWorkspaceOptions(
+        static_cast<TxWorkspaceOptions>(On ? getWorkspaceOptions() | Bit : getWorkspaceOptions() & ~Bit));
   };
   Put(TxWorkspaceOption::woToolbarVisible, D->ToolbarVisibleCB->getChecked());
   Put(TxWorkspaceOption::woLargeToolbarIcons, D->LargeToolbarIconsCB->getChecked());
@@ -229,7 +231,8 @@ void TxFiles::CustomizeLanguage() {
   // a translation can come back to it; an empty language is English.
   if (std::none_of(Languages.begin(), Languages.end(), [](const String& L) { return CyLocalizer::IsEnglish(L); }))
     Languages.insert(Languages.begin(), String(u"English"));
-  const String Current = CyLocalizer::IsEnglish(Localizer->getLanguage()) ? String(u"English") : Localizer->getLanguage();
+  const String Current =
+      CyLocalizer::IsEnglish(Localizer->getLanguage()) ? String(u"English") : Localizer->getLanguage();
   FillNameList(D->LanguagesCB, Languages, Current);
   if (D->ShowModal() != mrOk) return;
   const String Chosen = SelectedName(D->LanguagesCB);
@@ -250,10 +253,15 @@ bool TxFiles::CanOpenXMLCompletionOptionsDialog() { return true; }
 void TxFiles::OpenXMLCompletionOptionsDialog() {
   _XMLCompletionOptionsDialog = GetXMLCompletionOptionsDialog();
   TxXMLCompletionOptionsDialog* D = _XMLCompletionOptionsDialog;
-  const std::initializer_list<TCheckBoxW*> Boxes = {
-      D->XMLCompletionCB,        D->AddClosingTagCB,   D->AutoCloseTagCB,
-      D->AddRequiredAttributesCB, D->AddRequiredElementsCB, D->LearnStructureCB,
-      D->XPathCompletionCB,      D->XSLTCompletionAddDefaultNamespacesCB, D->XSLTCompletionAddOutputNamespaceCB};
+  const std::initializer_list<TCheckBoxW*> Boxes = {D->XMLCompletionCB,
+                                                    D->AddClosingTagCB,
+                                                    D->AutoCloseTagCB,
+                                                    D->AddRequiredAttributesCB,
+                                                    D->AddRequiredElementsCB,
+                                                    D->LearnStructureCB,
+                                                    D->XPathCompletionCB,
+                                                    D->XSLTCompletionAddDefaultNamespacesCB,
+                                                    D->XSLTCompletionAddOutputNamespaceCB};
   TickFlags(Boxes, getXMLCompletionOptions());
   if (D->ShowModal() != mrOk) return;
   setXMLCompletionOptions(static_cast<TxXMLCompletionOptions>(TickedFlags(Boxes)));

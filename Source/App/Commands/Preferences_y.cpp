@@ -63,7 +63,8 @@ void WritePreferenceFlags(StringView XPath, std::initializer_list<StringView> Na
 
 void LoadEditorDefaults(IxFiles& Files) {
   const auto Text = static_cast<TxTextOptions>(ReadPreferenceFlags(EditorPreferencesNode, TextPreferenceNames));
-  Files.setMarginOptions(static_cast<TxMarginOptions>(ReadPreferenceFlags(MarginPreferencesNode, MarginPreferenceNames)));
+  Files.setMarginOptions(
+      static_cast<TxMarginOptions>(ReadPreferenceFlags(MarginPreferencesNode, MarginPreferenceNames)));
   Files.setTextOptions(Text);
   Files.setIsXMLElementNavigatorVisible((Text & TextOptionBit(TxTextOption::toXMLElementNavigatorVisible)) != 0);
   Files.setIsXMLErrorBarVisible((Text & TextOptionBit(TxTextOption::toXMLErrorBarVisible)) != 0);

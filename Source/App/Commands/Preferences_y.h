@@ -29,14 +29,22 @@ inline constexpr StringView FormattingPreferencesNode = u"VX:preferences/VX:xml_
 inline constexpr std::initializer_list<StringView> MarginPreferenceNames = {u"indent_guides", u"line_numbers",
                                                                             u"visible"};
 inline constexpr std::initializer_list<StringView> TextPreferenceNames = {
-    u"block_undo_redo",    u"folding",          u"hyperlink_detection", u"text_wrap", u"whitespace_visible",
-    u"xml_navigator_visible", u"automatic_validation"};
+    u"block_undo_redo",     u"folding",
+    u"hyperlink_detection", u"text_wrap",
+    u"whitespace_visible",  u"xml_navigator_visible",
+    u"automatic_validation"};
 inline constexpr std::initializer_list<StringView> IndentationPreferenceNames = {
     u"auto_detect", u"auto_indent_on_enter", u"auto_smart_indent_on_enter"};
 inline constexpr std::initializer_list<StringView> CompletionPreferenceNames = {
-    u"xml_completion",    u"add_closing_tag",  u"auto_close_tag",
-    u"add_mandatory_attributes", u"add_mandatory_elements", u"learn_structure",
-    u"xpath_completion",  u"xslt_completion_add_default_namespaces", u"xslt_completion_add_output_namespace"};
+    u"xml_completion",
+    u"add_closing_tag",
+    u"auto_close_tag",
+    u"add_mandatory_attributes",
+    u"add_mandatory_elements",
+    u"learn_structure",
+    u"xpath_completion",
+    u"xslt_completion_add_default_namespaces",
+    u"xslt_completion_add_output_namespace"};
 inline constexpr std::initializer_list<StringView> FormattingPreferenceNames = {
     u"clear_whitespace_only_elements", u"format_attributes", u"format_empty_elements", u"format_text",
     u"remove_whitespace_only_lines"};

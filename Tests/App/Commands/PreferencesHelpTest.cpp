@@ -110,9 +110,10 @@ TEST_F(PreferencesHelpTest, EditorPreferencesWithEveryBoxClearedReachEveryDocume
   Files->setIsXMLElementNavigatorVisible(true);
   Files->setIsXMLErrorBarVisible(true);
   TxEditorOptionsDialog* D = GetEditorOptionsDialog();
-  TCheckBoxW* const Boxes[] = {D->ShowLineNumbersCB,  D->ShowWhitespaceCB, D->TextWrapCB,
-                               D->ShowMarginCB,       D->ShowIndentGuideCB, D->BlockUndoRedoCB,
-                               D->FoldingCB,          D->XMLElementNavigatorVisibleCB, D->AutomaticValidationCB};
+  TCheckBoxW* const Boxes[] = {
+      D->ShowLineNumbersCB,    D->ShowWhitespaceCB, D->TextWrapCB, D->ShowMarginCB,
+      D->ShowIndentGuideCB,    D->BlockUndoRedoCB,  D->FoldingCB,  D->XMLElementNavigatorVisibleCB,
+      D->AutomaticValidationCB};
   int TickedBefore = 0;
   AnswerWhenModal(D, [&] {
     for (TCheckBoxW* B : Boxes) {
@@ -161,9 +162,14 @@ TEST_F(PreferencesHelpTest, CancelledDialogsChangeNothing) {
 // Each completion box stands for its own option, in the option's order.
 TEST_F(PreferencesHelpTest, CompletionBoxesMapOneToOneOntoTheOptions) {
   TxXMLCompletionOptionsDialog* D = GetXMLCompletionOptionsDialog();
-  TCheckBoxW* const Boxes[] = {D->XMLCompletionCB,       D->AddClosingTagCB,         D->AutoCloseTagCB,
-                               D->AddRequiredAttributesCB, D->AddRequiredElementsCB, D->LearnStructureCB,
-                               D->XPathCompletionCB,    D->XSLTCompletionAddDefaultNamespacesCB,
+  TCheckBoxW* const Boxes[] = {D->XMLCompletionCB,
+                               D->AddClosingTagCB,
+                               D->AutoCloseTagCB,
+                               D->AddRequiredAttributesCB,
+                               D->AddRequiredElementsCB,
+                               D->LearnStructureCB,
+                               D->XPathCompletionCB,
+                               D->XSLTCompletionAddDefaultNamespacesCB,
                                D->XSLTCompletionAddOutputNamespaceCB};
   for (unsigned Bit = 0; Bit < std::size(Boxes); ++Bit) {
     // All options but this one: only its box shows cleared.
