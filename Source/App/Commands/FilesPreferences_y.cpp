@@ -114,14 +114,23 @@ void TxFiles::OpenEditorOptionsDialog() {
 }
 
 void TxFiles::ApplyEditorOptions(TxMarginOptions MarginOptions, TxTextOptions TextOptions) {
-  setMarginOptions(MarginOptions);
-  setTextOptions(TextOptions);
-  // The error bar's visibility drives background validation: the views'
-  // synchronisation is held while the bars and navigators come and go.
-  WithSynchronizingStopped([this, TextOptions] {
-    setIsXMLElementNavigatorVisible((TextOptions & TextOptionBit(TxTextOption::toXMLElementNavigatorVisible)) != 0);
-    setIsXMLErrorBarVisible((TextOptions & TextOptionBit(TxTextOption::toXMLErrorBarVisible)) != 0);
-  });
+  // One paint suspension around the four pushes: the documents repaint
+  // once, not after each setter's own bracket.
+  BeginNoPaint();
+  try {
+    setMarginOptions(MarginOptions);
+    setTextOptions(TextOptions);
+    // The error bar's visibility drives background validation: the views'
+    // synchronisation is held while the bars and navigators come and go.
+    WithSynchronizingStopped([this, TextOptions] {
+      setIsXMLElementNavigatorVisible((TextOptions & TextOptionBit(TxTextOption::toXMLElementNavigatorVisible)) != 0);
+      setIsXMLErrorBarVisible((TextOptions & TextOptionBit(TxTextOption::toXMLErrorBarVisible)) != 0);
+    });
+  } catch (...) {
+    EndNoPaint();
+    throw;
+  }
+  EndNoPaint();
 }
 
 bool TxFiles::CanCustomizeFonts() { return true; }
