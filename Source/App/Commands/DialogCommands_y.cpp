@@ -26,28 +26,15 @@ void ApplyXMLCatalogs(TyModel* XMLCatalogsModel) {
                            : GetSettings()->Open(u"XMLCatalogs.xml", false)->Open(u"/VX:xml_catalogs"));
 }
 
-namespace {
-
-// The names of a processor manager's processors, in its order.
-template <typename M>
-std::vector<String> ManagerProcessorNames(const Ref<M>& Manager) {
-  std::vector<String> Names;
-  for (Integer I = 0; I < Manager->getCount(); ++I)
-    Names.push_back(Manager->getProcessors(I)->getProcessorInfo()->getName());
-  return Names;
-}
-
-}  // namespace
-
 bool RunXPathEvaluationOptionsDialog() {
   TxXPathEvaluationOptionsDialog* D = GetXPathEvaluationOptionsDialog();
   const Ref<IyXPathEvaluationOptions> Options = XPathEvaluationOptionsInstance();
   D->XPathVersionCB->setItemIndex(D->XPathVersionCB->ItemsIndexOf(Options->getVersion()));
-  FillNameList(D->XPath10ProcessorCB, ManagerProcessorNames(XPath10ProcessorManagerInstance()),
+  FillNameList(D->XPath10ProcessorCB, ProcessorNames(XPath10ProcessorManagerInstance()),
                Options->getXPath10ProcessorName());
-  FillNameList(D->XPath20ProcessorCB, ManagerProcessorNames(XPath20ProcessorManagerInstance()),
+  FillNameList(D->XPath20ProcessorCB, ProcessorNames(XPath20ProcessorManagerInstance()),
                Options->getXPath20ProcessorName());
-  FillNameList(D->XPath31ProcessorCB, ManagerProcessorNames(XPath31ProcessorManagerInstance()),
+  FillNameList(D->XPath31ProcessorCB, ProcessorNames(XPath31ProcessorManagerInstance()),
                Options->getXPath31ProcessorName());
   D->PrefixForDefaultNamespace->setText(Options->getPrefixDefaultNamespace());
   if (D->ShowModal() != mrOk) return false;
@@ -81,4 +68,21 @@ bool ShowSchemaViewer(const Ref<IyFiletype>& Filetype, bool BuildIfNeeded) {
   V->setFiletype(Filetype);
   V->ShowModal();
   return true;
+}
+
+void TickFlags(std::initializer_list<TCheckBoxW*> Boxes, uint32_t Bits) {
+  uint32_t Bit = 1;
+  for (TCheckBoxW* B : Boxes) {
+    if (B) B->setChecked((Bits & Bit) != 0);
+    Bit <<= 1;
+  }
+}
+
+uint32_t TickedFlags(std::initializer_list<TCheckBoxW*> Boxes) {
+  uint32_t Bits = 0, Bit = 1;
+  for (TCheckBoxW* B : Boxes) {
+    if (B && B->getChecked()) Bits |= Bit;
+    Bit <<= 1;
+  }
+  return Bits;
 }

@@ -4,10 +4,15 @@
 // nothing. Main thread only, with the settings service and the GUI running.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
 #include "System/Object_xI.h"
 #include "System/Types_y.h"
 
 class TyModel;
+class TCheckBoxW;
 struct IyFiletype;
 
 // "Manage XML Catalogs" on XMLCatalogsModel (nil: the dialog's own model of
@@ -30,3 +35,16 @@ bool HasViewableSchema(const Ref<IyFiletype>& Filetype);
 // (with the document's prefix mappings); BuildIfNeeded builds a syntax that
 // is not built yet. False, showing nothing, when there is no valid syntax.
 bool ShowSchemaViewer(const Ref<IyFiletype>& Filetype, bool BuildIfNeeded);
+
+// The check boxes of a set of flags, in bit order (nil: a bit no box
+// shows): ticked from Bits, and the bits of the ticked ones.
+void TickFlags(std::initializer_list<TCheckBoxW*> Boxes, uint32_t Bits);
+uint32_t TickedFlags(std::initializer_list<TCheckBoxW*> Boxes);
+// The names of a processor manager's processors, in its order.
+template <typename M>
+std::vector<String> ProcessorNames(const Ref<M>& Manager) {
+  std::vector<String> Names;
+  for (Integer I = 0; I < Manager->getCount(); ++I)
+    Names.push_back(Manager->getProcessors(I)->getProcessorInfo()->getName());
+  return Names;
+}

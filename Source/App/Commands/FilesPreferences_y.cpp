@@ -34,35 +34,6 @@ constexpr StringView UpdateNode = u"VX:preferences/VX:general/VX:update";
 constexpr StringView FontNode = u"VX:preferences/VX:font";
 constexpr Integer IndentWidthMin = 1, IndentWidthMax = 20;
 
-// The names of a processor manager's processors, in its order.
-template <typename M>
-std::vector<String> ProcessorNames(const Ref<M>& Manager) {
-  std::vector<String> Names;
-  for (Integer I = 0; I < Manager->getCount(); ++I)
-    Names.push_back(Manager->getProcessors(I)->getProcessorInfo()->getName());
-  return Names;
-}
-
-// Ticks the boxes of a set of flags, in bit order (nil: a bit no box
-// shows).
-void TickFlags(std::initializer_list<TCheckBoxW*> Boxes, uint32_t Bits) {
-  uint32_t Bit = 1;
-  for (TCheckBoxW* B : Boxes) {
-    if (B) B->setChecked((Bits & Bit) != 0);
-    Bit <<= 1;
-  }
-}
-
-// The flags of the ticked boxes, in bit order (nil: a bit left clear).
-uint32_t TickedFlags(std::initializer_list<TCheckBoxW*> Boxes) {
-  uint32_t Bits = 0, Bit = 1;
-  for (TCheckBoxW* B : Boxes) {
-    if (B && B->getChecked()) Bits |= Bit;
-    Bit <<= 1;
-  }
-  return Bits;
-}
-
 }  // namespace
 
 bool TxFiles::CanOpenGeneralOptionsDialog() { return true; }

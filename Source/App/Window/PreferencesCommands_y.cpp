@@ -36,24 +36,6 @@ constexpr StringView IndentationNode = u"VX:preferences/VX:indentation";
 constexpr StringView FormattingNode = u"VX:preferences/VX:xml_formatting";
 constexpr StringView FontNode = u"VX:preferences/VX:font";
 
-// The names of a processor manager's processors, in its order.
-template <typename M>
-std::vector<String> ProcessorNames(const Ref<M>& Manager) {
-  std::vector<String> Names;
-  for (Integer I = 0; I < Manager->getCount(); ++I)
-    Names.push_back(Manager->getProcessors(I)->getProcessorInfo()->getName());
-  return Names;
-}
-
-// The check boxes of a set of flags, in bit order (nil: a bit no box shows).
-void TickFlags(std::initializer_list<TCheckBoxW*> Boxes, uint32_t Bits) {
-  uint32_t Bit = 1;
-  for (TCheckBoxW* B : Boxes) {
-    if (B) B->setChecked((Bits & Bit) != 0);
-    Bit <<= 1;
-  }
-}
-
 // The preference names and their boxes, written "true" or "false".
 void WriteFlags(StringView XPath, std::initializer_list<std::pair<StringView, TCheckBoxW*>> Flags) {
   for (const auto& [Name, Box] : Flags) WritePreference(XPath, Name, BooleanText(Box->getChecked()));
