@@ -38,10 +38,10 @@ bool RunXPathEvaluationOptionsDialog() {
                Options->getXPath31ProcessorName());
   D->PrefixForDefaultNamespace->setText(Options->getPrefixDefaultNamespace());
   if (D->ShowModal() != mrOk) return false;
-  Options->setVersion(SelectedName(D->XPathVersionCB));
-  Options->setXPath10ProcessorName(SelectedName(D->XPath10ProcessorCB));
-  Options->setXPath20ProcessorName(SelectedName(D->XPath20ProcessorCB));
-  Options->setXPath31ProcessorName(SelectedName(D->XPath31ProcessorCB));
+  StoreSelectedName(D->XPathVersionCB, [&](StringView V) { Options->setVersion(V); });
+  StoreSelectedName(D->XPath10ProcessorCB, [&](StringView V) { Options->setXPath10ProcessorName(V); });
+  StoreSelectedName(D->XPath20ProcessorCB, [&](StringView V) { Options->setXPath20ProcessorName(V); });
+  StoreSelectedName(D->XPath31ProcessorCB, [&](StringView V) { Options->setXPath31ProcessorName(V); });
   Options->setPrefixDefaultNamespace(D->PrefixForDefaultNamespace->getText());
   return true;
 }
@@ -85,4 +85,9 @@ uint32_t TickedFlags(std::initializer_list<TCheckBoxW*> Boxes) {
     Bit <<= 1;
   }
   return Bits;
+}
+
+void StoreSelectedName(TComboBoxW* Box, const std::function<void(StringView)>& Set) {
+  const String Name = SelectedName(Box);
+  if (!Name.empty()) Set(Name);
 }

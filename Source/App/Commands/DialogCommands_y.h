@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 class TyModel;
 class TCheckBoxW;
+class TComboBoxW;
 struct IyFiletype;
 
 // "Manage XML Catalogs" on XMLCatalogsModel (nil: the dialog's own model of
@@ -40,6 +42,10 @@ bool ShowSchemaViewer(const Ref<IyFiletype>& Filetype, bool BuildIfNeeded);
 // shows): ticked from Bits, and the bits of the ticked ones.
 void TickFlags(std::initializer_list<TCheckBoxW*> Boxes, uint32_t Bits);
 uint32_t TickedFlags(std::initializer_list<TCheckBoxW*> Boxes);
+// Stores the selected entry's text of a list with Set; a list without a
+// selection (the stored name was not among its entries) keeps the stored
+// name rather than blanking it.
+void StoreSelectedName(TComboBoxW* Box, const std::function<void(StringView)>& Set);
 // The names of a processor manager's processors, in its order.
 template <typename M>
 std::vector<String> ProcessorNames(const Ref<M>& Manager) {

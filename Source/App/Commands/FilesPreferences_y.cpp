@@ -278,9 +278,9 @@ void TxFiles::OpenXMLValidationOptionsDialog() {
                Options->getXMLSchemaProcessorName());
   FillNameList(D->SchematronComboBox, {u"ISO Schematron", u"SchXSLT"}, Options->getSchematronProcessorName());
   if (D->ShowModal() != mrOk) return;
-  Options->setXMLProcessorName(SelectedName(D->XMLProcessorComboBox));
-  Options->setXMLSchemaProcessorName(SelectedName(D->XMLSchemaProcessorComboBox));
-  Options->setSchematronProcessorName(SelectedName(D->SchematronComboBox));
+  StoreSelectedName(D->XMLProcessorComboBox, [&](StringView V) { Options->setXMLProcessorName(V); });
+  StoreSelectedName(D->XMLSchemaProcessorComboBox, [&](StringView V) { Options->setXMLSchemaProcessorName(V); });
+  StoreSelectedName(D->SchematronComboBox, [&](StringView V) { Options->setSchematronProcessorName(V); });
 }
 
 bool TxFiles::CanOpenXPathEvaluationOptionsDialog() { return true; }
@@ -298,7 +298,7 @@ void TxFiles::OpenXSLTTransformationOptionsDialog() {
   FillNameList(D->ComboBoxW2, ProcessorNames(XSLT20ProcessorManagerInstance()), Options->getXSLT20ProcessorName());
   FillNameList(D->ComboBoxW3, ProcessorNames(XSLT30ProcessorManagerInstance()), Options->getXSLT30ProcessorName());
   if (D->ShowModal() != mrOk) return;
-  Options->setXSLT10ProcessorName(SelectedName(D->ComboBoxW1));
-  Options->setXSLT20ProcessorName(SelectedName(D->ComboBoxW2));
-  Options->setXSLT30ProcessorName(SelectedName(D->ComboBoxW3));
+  StoreSelectedName(D->ComboBoxW1, [&](StringView V) { Options->setXSLT10ProcessorName(V); });
+  StoreSelectedName(D->ComboBoxW2, [&](StringView V) { Options->setXSLT20ProcessorName(V); });
+  StoreSelectedName(D->ComboBoxW3, [&](StringView V) { Options->setXSLT30ProcessorName(V); });
 }

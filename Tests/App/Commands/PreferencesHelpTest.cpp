@@ -32,6 +32,7 @@
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
 
 namespace {
 
@@ -296,6 +297,26 @@ TEST_F(PreferencesHelpTest, EditorDefaultsLoadFromThePreferencesAndAConfirmedDia
   LoadEditorDefaults(*Files);
   EXPECT_EQ(Files->getMarginOptions(), Margin);
   EXPECT_EQ(Files->getTextOptions(), Text);
+}
+
+// The validation processors: a chosen entry is stored; a stored name that
+// is not among the list's entries shows no selection and is kept on OK
+// rather than blanked.
+TEST_F(PreferencesHelpTest, ValidationStoresTheChosenProcessorsAndKeepsAnUnlistedName) {
+  const Ref<IyXMLValidationOptions> Options = XMLValidationOptionsInstance();
+  Options->setXMLProcessorName(u"No Such Processor");
+  Options->setSchematronProcessorName(u"SchXSLT");
+  TxXMLValidationOptionsDialog* D = GetXMLValidationOptionsDialog();
+  Integer Shown = 0;
+  AnswerWhenModal(D, [&] {
+    Shown = D->XMLProcessorComboBox->getItemIndex();
+    D->SchematronComboBox->setItemIndex(D->SchematronComboBox->ItemsIndexOf(u"ISO Schematron"));
+    return mrOk;
+  });
+  Files->OpenXMLValidationOptionsDialog();
+  EXPECT_EQ(Shown, -1);
+  EXPECT_EQ(Options->getXMLProcessorName(), u"No Such Processor");
+  EXPECT_EQ(Options->getSchematronProcessorName(), u"ISO Schematron");
 }
 
 // The list holds the untranslated interface and the shipped languages; the
