@@ -15,6 +15,8 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "Markup/MarkupDocument_xI.h"
@@ -26,6 +28,13 @@ class TxAssignSchemaDialog;
 class TOpenURLDialog;
 class TyOpenFromFTPOrWebDAVServerDialog;
 class TxSearchReplaceAllDialog;
+class TForm;
+
+// How OpenExplorer opens a server (by its name in the servers model) in the
+// Files tool window it has just shown; nil (the default) opens none. The
+// Files tool window installs it at start-up.
+using TxFilesExplorerServerOpener = std::function<void(StringView ServerName)>;
+void SetFilesExplorerServerOpener(TxFilesExplorerServerOpener Opener);
 
 // The texts of the open commands.
 inline constexpr StringView OpenFileTitle = u"Open File";
@@ -94,6 +103,31 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   TxFilesGUIDFiletypeEvent _OnSave;
   TxFilesSaveAsEvent _OnSaveAs;
   TxFilesFiletypeEvent _OnClose;
+
+ public:
+  // Edit commands by focus, window keys, the file explorer and the
+  // program's visibility (FilesEditKeys_y.cpp).
+  bool CanCopyToClipboard() override;
+  void CopyToClipboard() override;
+  bool CanCutToClipboard() override;
+  void CutToClipboard() override;
+  bool CanPasteFromClipboard() override;
+  void PasteFromClipboard() override;
+  bool CanUndo() override;
+  void Undo() override;
+  bool CanRedo() override;
+  void Redo() override;
+  bool CanEvalShortcut() override;
+  bool EvalShortcut(WORD CharCode, TShiftState Keys) override;
+  void OpenExplorer(const TyArrayOfString& Tab) override;
+  bool CanScanForDTDsXSDs() override;
+  bool getIsComServer() override;
+  bool getIsVisible() override;
+  void setIsVisible(bool IsVisible) override;
+
+ private:
+  // The top-level forms setIsVisible(false) hid, while it holds them.
+  std::optional<std::vector<TForm*>> _HiddenForms;
 
  public:
   // Opening and loading (FilesOpen_y.cpp).

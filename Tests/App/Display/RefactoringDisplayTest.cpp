@@ -1,0 +1,181 @@
+// The refactoring commands in the running program, each asked for by name
+// (Ctrl+Shift+P) on the document of the editor-group form: Rename All
+// Elements typed and confirmed renames the elements on disk after a save
+// and reports the count in its box, whose text is selected and copied from
+// the screen and read back from the X clipboard; Surround with Element
+// Tags wraps the selected element. Without Xvfb, xdotool or the program the
+// tests skip.
+//
+// TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "App/Display/ProgramFixture.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+
+// The text the CLIPBOARD selection's owner hands out as UTF8_STRING, read
+// through a connection and a window of the test's own ("" when there is
+// none within five seconds).
+std::string RefactoringClipboardText(const std::string& Display) {
+  xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
+  if (xcb_connection_has_error(C) != 0) {
+    xcb_disconnect(C);
+    return {};
+  }
+  auto Atom = [C](const char* Name) {
+    xcb_intern_atom_reply_t* R =
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+    const xcb_atom_t A = R != nullptr ? R->atom : XCB_ATOM_NONE;
+    free(R);
+    return A;
+  };
+  const xcb_screen_t* S = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
+  const xcb_window_t W = xcb_generate_id(C);
+  xcb_create_window(C, XCB_COPY_FROM_PARENT, W, S->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, S->root_visual,
+                    0, nullptr);
+  const xcb_atom_t Clipboard = Atom("CLIPBOARD"), UTF8 = Atom("UTF8_STRING"), Target = Atom("TAVRIX_TEST_CLIP");
+  xcb_convert_selection(C, W, Clipboard, UTF8, Target, XCB_CURRENT_TIME);
+  xcb_flush(C);
+  std::string Text;
+  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool Notified = false;
+  while (!Notified && std::chrono::steady_clock::now() < End) {
+    xcb_generic_event_t* E = xcb_poll_for_event(C);
+    if (E == nullptr) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    if ((E->response_type & 0x7F) == XCB_SELECTION_NOTIFY) {
+      Notified = true;
+      if (reinterpret_cast<xcb_selection_notify_event_t*>(E)->property != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* P = xcb_get_property_reply(
+            C, xcb_get_property(C, 1, W, Target, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
+        if (P != nullptr)
+          Text.assign(static_cast<const char*>(xcb_get_property_value(P)),
+                      static_cast<size_t>(xcb_get_property_value_length(P)));
+        free(P);
+      }
+    }
+    free(E);
+  }
+  xcb_destroy_window(C, W);
+  xcb_disconnect(C);
+  return Text;
+}
+
+class RefactoringDisplay : public TyProgramFixture {
+ protected:
+  xcb_window_t Titled(const std::string& Title) {
+    return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, 30s, [this] { return ChildEnded(); });
+  }
+  void Key(const std::string& K) { Xdotool({"key", "--delay", "80", K}); }
+  void Type(const std::string& Text) { Xdotool({"type", "--delay", "40", Text}); }
+  void KeepSteady(xcb_window_t W, const std::string& Name) {
+    TyGrab Last = Screen->Grab(W);
+    for (int I = 0; I < 30; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(W);
+      if (Next == Last) break;
+      Last = std::move(Next);
+    }
+    Keep(Last, Name);
+  }
+  // Runs the command Name through the Run Command box; the window titled
+  // DialogTitle it opens, focused.
+  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& DialogTitle) {
+    Focus(Document);
+    Key("ctrl+shift+p");
+    const xcb_window_t Run = Titled("Run Command");
+    EXPECT_NE(Run, 0u) << "no Run Command box";
+    if (Run == 0) return 0;
+    Xdotool({"windowfocus", "--sync", std::to_string(Run)});
+    Type(Name);
+    Key("Return");
+    const xcb_window_t Dialog = Titled(DialogTitle);
+    if (Dialog != 0) {
+      Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
+      std::this_thread::sleep_for(400ms);
+    }
+    return Dialog;
+  }
+  // The message box's text as the screen shows it: the text clicked,
+  // selected whole and copied, then read from the clipboard.
+  std::string BoxText(xcb_window_t B) {
+    const auto R = Screen->Geometry(B);
+    Xdotool({"mousemove", "--window", std::to_string(B), std::to_string(R.Width / 2), "30"});
+    Xdotool({"click", "1"});
+    Key("ctrl+a");
+    Key("ctrl+c");
+    std::this_thread::sleep_for(300ms);
+    return RefactoringClipboardText(Server().Display());
+  }
+  void SaveAndQuit(xcb_window_t Document) {
+    Focus(Document);
+    Key("ctrl+s");
+    std::this_thread::sleep_for(800ms);
+    Screen->SendDeleteWindow(Document);
+    const auto Status = WaitChild(60s);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+    EXPECT_EQ(*Status, 0);
+  }
+
+  TyScopedEnv GroupForm{"TAVRIX_EDITOR_GROUP_FORM", "1"};
+};
+
+TEST_F(RefactoringDisplay, RenameAllElementsTypedAndConfirmedReportsTheCount) {
+  const std::filesystem::path File = WriteDocument("rename.xml", "<r><a/><a>x</a><b/><a/></r>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const xcb_window_t D = RunCommand(W, "RenameElements", "Rename All Elements");
+  ASSERT_NE(D, 0u) << "no rename dialog";
+  Type("a");
+  Key("Tab");
+  Type("item");
+  KeepSteady(D, "rename-elements-dialog");
+  Key("Return");
+  WaitGone(D, 5s);
+  const xcb_window_t B = Box();
+  ASSERT_NE(B, 0u) << "no report";
+  KeepSteady(B, "rename-elements-report");
+  EXPECT_NE(BoxText(B).find("3 elements were renamed."), std::string::npos);
+  Focus(B);
+  Key("Return");
+  WaitGone(B, 5s);
+  KeepSteady(W, "rename-elements-after");
+  SaveAndQuit(W);
+  EXPECT_EQ(ReadFile(File), "<r><item/><item>x</item><b/><item/></r>\n");
+}
+
+TEST_F(RefactoringDisplay, SurroundWithElementTagsWrapsTheSelection) {
+  const std::filesystem::path File = WriteDocument("surround.xml", "<r><a/></r>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  // "<a/>" selected: home, three steps right, four more with Shift.
+  Focus(W);
+  Key("ctrl+Home");
+  Key("Right Right Right");
+  Key("shift+Right shift+Right shift+Right shift+Right");
+  const xcb_window_t D = RunCommand(W, "SurroundWithElementTags", "Surround with Element Tags");
+  ASSERT_NE(D, 0u) << "no surround dialog";
+  Type("wrap");
+  KeepSteady(D, "surround-dialog");
+  Key("Return");
+  WaitGone(D, 5s);
+  KeepSteady(W, "surround-after");
+  SaveAndQuit(W);
+  EXPECT_EQ(ReadFile(File), "<r><wrap><a/></wrap></r>\n");
+}
+
+}  // namespace
