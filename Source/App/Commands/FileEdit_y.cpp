@@ -205,7 +205,7 @@ void TxFile::FormatDocument() {
   if (!Editor.FormatDocument(true, Editor.getXMLFormattingOptions(), Changed, Error)) {
     // The editor's reason first, then the check fills the error views.
     FileEditErrorBox(Error);
-    _Files->CheckWellformedness();
+    if (_Files->CanCheckWellformedness()) _Files->CheckWellformedness();
     return;
   }
   if (!Changed) FileEditErrorBox(FormatText(AlreadyFormattedMessage, {getCaptionShortUSER()}));

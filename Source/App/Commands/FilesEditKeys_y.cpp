@@ -1,9 +1,11 @@
 // Edit commands by focus, the application's window keys, the file
 // explorer and the program's visibility.
 #include "App/Commands/Files_y.h"
+#include "App/Commands/NotAvailable_y.h"
 #include "Completion/Popup_y.h"
 #include "IO/CommandPrompt_y.h"
 #include "Platform/Gui/Controls_y.h"
+#include "Platform/Gui/KeyHooks_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "Windows/Controls/EditW_y.h"
@@ -19,6 +21,8 @@ constexpr WORD EditKeysTab = 9;
 constexpr WORD EditKeysEscape = 27;
 // The Files tool window in the window registry.
 constexpr StringView EditKeysFilesWindowID = u"{EB4A5871-BB82-4FDA-85D9-96FDB1A4FEBC}";
+
+Integer EditKeysHook = 0;
 
 TxFilesExplorerServerOpener& EditKeysServerOpener() {
   static TxFilesExplorerServerOpener Opener;
@@ -62,6 +66,21 @@ LPARAM EditKeysKeyData(TShiftState Keys) {
 }
 
 }  // namespace
+
+void InstallFilesShortcutHook() {
+  if (EditKeysHook != 0) return;
+  EditKeysHook = AddKeyHook([](const TyKeyHookEvent& Key) {
+    if (!Key.Press) return false;
+    const Ref<IxFiles> Files = FilesInstance();
+    return Files && Files->CanEvalShortcut() && Files->EvalShortcut(Key.VirtualKey, Key.Shift);
+  });
+}
+
+void UninstallFilesShortcutHook() {
+  if (EditKeysHook == 0) return;
+  RemoveKeyHook(EditKeysHook);
+  EditKeysHook = 0;
+}
 
 void SetFilesExplorerServerOpener(TxFilesExplorerServerOpener Opener) { EditKeysServerOpener() = std::move(Opener); }
 
@@ -167,8 +186,12 @@ bool TxFiles::EvalShortcut(WORD CharCode, TShiftState Keys) {
 void TxFiles::OpenExplorer(const TyArrayOfString& Tab) {
   if (Tab.empty() || Tab[0] != u"Files") return;
   CyWindowManagerWindows* Windows = WindowManagerRegistry();
-  if (Windows == nullptr) return;
-  Windows->Show(MakeWindowID(EditKeysFilesWindowID), true);
+  const Ref<IyWindowManagerWindowID> FilesWindow = MakeWindowID(EditKeysFilesWindowID);
+  if (Windows == nullptr || !Windows->CanShow(FilesWindow)) {
+    ShowNotAvailableYet(u"Files");
+    return;
+  }
+  Windows->Show(FilesWindow, true);
   if (Tab.size() >= 2 && EditKeysServerOpener()) EditKeysServerOpener()(Tab[1]);
 }
 

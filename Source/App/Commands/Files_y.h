@@ -36,6 +36,12 @@ class TForm;
 using TxFilesExplorerServerOpener = std::function<void(StringView ServerName)>;
 void SetFilesExplorerServerOpener(TxFilesExplorerServerOpener Opener);
 
+// The application's window keys ahead of every control: a key hook hands
+// each key press to `FilesInstance()->EvalShortcut`, and a key it handled
+// goes no further (start-up installs it, shut-down removes it).
+void InstallFilesShortcutHook();
+void UninstallFilesShortcutHook();
+
 // The texts of the open commands.
 inline constexpr StringView OpenFileTitle = u"Open File";
 inline constexpr StringView SaveTemplateCopyTitle = u"Save Copy of Template";

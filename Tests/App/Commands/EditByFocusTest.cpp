@@ -12,6 +12,7 @@
 #include "App/Commands/Files_y.h"
 #include "App/Commands/QuietSyncManager.h"
 #include "Completion/Popup_y.h"
+#include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/SettingsTestSupport.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
@@ -30,6 +31,7 @@ constexpr const char16_t* FocusMainID = u"{4A093B30-FC68-495C-9D2F-0B1A29384C5F}
 constexpr const char16_t* FocusToolGroup = u"{6C0B5D52-1E8A-4B7E-9F41-2D3C4B5A6E71}";
 constexpr const char16_t* FocusToolID = u"{7D1C6E63-2F9B-4C8F-A052-3E4D5C6B7F82}";
 constexpr const char16_t* FocusOtherToolID = u"{8E2D7F74-309C-4D90-B163-4F5E6D7C8093}";
+constexpr const char16_t* FocusFilesGroup = u"{9F3E8085-41AD-4EA1-C274-506F7E8D91A4}";
 constexpr const char16_t* FocusFilesID = u"{EB4A5871-BB82-4FDA-85D9-96FDB1A4FEBC}";
 
 // A tool window with one edit box.
@@ -57,8 +59,12 @@ class EditByFocus : public ::testing::Test {
     R.Groups().RegisterGroup(MakeGroupID(FocusToolGroup), u"TyFocusToolWindow", NullGroupID(),
                              New<CyDockHostGeometry>(0, -1), New<CyDockHostGeometry>(0, -1));
     R.RegisterClass(u"TyFocusToolWindow", [] { return MakeManagedWindow<TyFocusToolWindow>(); });
-    for (const char16_t* ID : {FocusToolID, FocusOtherToolID, FocusFilesID})
+    for (const char16_t* ID : {FocusToolID, FocusOtherToolID})
       R.RegisterWindow(MakeWindowID(ID), MakeGroupID(FocusToolGroup));
+    // The Files window's class comes when a test registers it.
+    R.Groups().RegisterGroup(MakeGroupID(FocusFilesGroup), u"TyFocusFilesWindow", NullGroupID(),
+                             New<CyDockHostGeometry>(0, -1), New<CyDockHostGeometry>(0, -1));
+    R.RegisterWindow(MakeWindowID(FocusFilesID), MakeGroupID(FocusFilesGroup));
     Sync = New<TyQuietSyncManager>();
     TyEditorToolWindow::setSyncManagers(Sync, Sync);
     EditorGroups()->setSyncManager(Sync);
@@ -185,6 +191,20 @@ TEST_F(EditByFocus, OpenExplorerShowsTheFilesWindowAndOpensAServerOnlyWhenNamed)
   std::vector<String> Opened;
   SetFilesExplorerServerOpener([&](StringView Name) { Opened.emplace_back(Name); });
   CyWindowManagerWindows& R = WindowManagerWindows();
+  // No Files window in the program yet: said, and nothing opens.
+  {
+    std::vector<String> Boxes;
+    SetTaskDialogAnswerer([&](const TyTaskDialogConfig& C) {
+      Boxes.push_back(C.Content);
+      return IDOK;
+    });
+    Files->OpenExplorer({u"Files", u"ftp"});
+    SetTaskDialogAnswerer(nullptr);
+    EXPECT_EQ(Boxes, std::vector<String>{u"\"Files\" is not available yet."});
+    EXPECT_FALSE(R.getWindows(MakeWindowID(FocusFilesID)));
+    EXPECT_TRUE(Opened.empty());
+  }
+  R.RegisterClass(u"TyFocusFilesWindow", [] { return MakeManagedWindow<TyFocusToolWindow>(); });
   Files->OpenExplorer({u"Servers", u"ftp"});
   EXPECT_FALSE(R.getWindows(MakeWindowID(FocusFilesID)));
   Files->OpenExplorer({});

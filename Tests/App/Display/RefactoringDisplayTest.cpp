@@ -3,7 +3,9 @@
 // Elements typed and confirmed renames the elements on disk after a save
 // and reports the count in its box, whose text is selected and copied from
 // the screen and read back from the X clipboard; Surround with Element
-// Tags wraps the selected element. Without Xvfb, xdotool or the program the
+// Tags wraps the selected element; Format Document says why it cannot
+// format a document that is not well-formed, and the second time that an
+// already formatted one needed nothing. Without Xvfb, xdotool or the program the
 // tests skip.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
@@ -107,7 +109,8 @@ class RefactoringDisplay : public TyProgramFixture {
     return Dialog;
   }
   // The message box's text as the screen shows it: the text clicked,
-  // selected whole and copied, then read from the clipboard.
+  // selected whole and copied, then read from the clipboard. The text
+  // keeps the focus (and takes Return).
   std::string BoxText(xcb_window_t B) {
     const auto R = Screen->Geometry(B);
     Xdotool({"mousemove", "--window", std::to_string(B), std::to_string(R.Width / 2), "30"});
@@ -148,8 +151,8 @@ TEST_F(RefactoringDisplay, RenameAllElementsTypedAndConfirmedReportsTheCount) {
   ASSERT_NE(B, 0u) << "no report";
   KeepSteady(B, "rename-elements-report");
   EXPECT_NE(BoxText(B).find("3 elements were renamed."), std::string::npos);
-  Focus(B);
-  Key("Return");
+  // The text keeps the keys once clicked: Escape answers the box (OK).
+  Key("Escape");
   WaitGone(B, 5s);
   KeepSteady(W, "rename-elements-after");
   SaveAndQuit(W);
@@ -165,8 +168,8 @@ TEST_F(RefactoringDisplay, SurroundWithElementTagsWrapsTheSelection) {
   // "<a/>" selected: home, three steps right, four more with Shift.
   Focus(W);
   Key("ctrl+Home");
-  Key("Right Right Right");
-  Key("shift+Right shift+Right shift+Right shift+Right");
+  Xdotool({"key", "--delay", "80", "Right", "Right", "Right"});
+  Xdotool({"key", "--delay", "80", "shift+Right", "shift+Right", "shift+Right", "shift+Right"});
   const xcb_window_t D = RunCommand(W, "SurroundWithElementTags", "Surround with Element Tags");
   ASSERT_NE(D, 0u) << "no surround dialog";
   Type("wrap");
@@ -176,6 +179,78 @@ TEST_F(RefactoringDisplay, SurroundWithElementTagsWrapsTheSelection) {
   KeepSteady(W, "surround-after");
   SaveAndQuit(W);
   EXPECT_EQ(ReadFile(File), "<r><wrap><a/></wrap></r>\n");
+}
+
+TEST_F(RefactoringDisplay, FormattingANotWellFormedDocumentSaysWhyAndChangesNothing) {
+  const std::filesystem::path Broken = WriteDocument("broken.xml", "<r><a></r>\n");
+  Start(Broken);
+  const xcb_window_t W = DocumentWindow(Broken);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  Focus(W);
+  Key("ctrl+shift+p");
+  const xcb_window_t Run = Titled("Run Command");
+  ASSERT_NE(Run, 0u);
+  Xdotool({"windowfocus", "--sync", std::to_string(Run)});
+  Type("FormatDocument");
+  Key("Return");
+  const xcb_window_t B = Box();
+  ASSERT_NE(B, 0u) << "no error box";
+  KeepSteady(B, "format-not-well-formed");
+  EXPECT_NE(BoxText(B).find("not well-formed"), std::string::npos);
+  Key("Escape");
+  WaitGone(B, 5s);
+  // The well-formedness check follows; whatever it shows is answered.
+  std::this_thread::sleep_for(1s);
+  for (int I = 0; I < 3; ++I) {
+    const auto Boxes = Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; });
+    if (Boxes.empty()) break;
+    KeepSteady(Boxes.front(), "format-check-result");
+    Focus(Boxes.front());
+    Key("Return");
+    WaitGone(Boxes.front(), 5s);
+  }
+  // Nothing changed: closing asks nothing.
+  Screen->SendDeleteWindow(W);
+  const auto Status = WaitChild(60s);
+  ASSERT_TRUE(Status.has_value()) << "the program did not end";
+  EXPECT_EQ(ReadFile(Broken), "<r><a></r>\n");
+}
+
+TEST_F(RefactoringDisplay, FormattingTwiceSaysTheSecondTimeThatNothingChanged) {
+  const std::filesystem::path File = WriteDocument("format.xml", "<r><a><b/></a></r>\n");
+  Start(File);
+  const xcb_window_t W = DocumentWindow(File);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  // The first run formats without a word.
+  Focus(W);
+  Key("ctrl+shift+p");
+  xcb_window_t Run = Titled("Run Command");
+  ASSERT_NE(Run, 0u);
+  Xdotool({"windowfocus", "--sync", std::to_string(Run)});
+  Type("FormatDocument");
+  Key("Return");
+  WaitGone(Run, 5s);
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }).empty());
+  KeepSteady(W, "format-first");
+  Focus(W);
+  Key("ctrl+shift+p");
+  Run = Titled("Run Command");
+  ASSERT_NE(Run, 0u);
+  Xdotool({"windowfocus", "--sync", std::to_string(Run)});
+  Type("FormatDocument");
+  Key("Return");
+  const xcb_window_t B = Box();
+  ASSERT_NE(B, 0u) << "no note";
+  KeepSteady(B, "format-already-formatted");
+  EXPECT_NE(BoxText(B).find("The document was already formatted, nothing was changed."), std::string::npos);
+  // The text keeps the keys once clicked: Escape answers the box (OK).
+  Key("Escape");
+  WaitGone(B, 5s);
+  SaveAndQuit(W);
+  EXPECT_NE(ReadFile(File), "<r><a><b/></a></r>\n");
 }
 
 }  // namespace
