@@ -12,6 +12,7 @@
 #include "App/Commands/Files_y.h"
 #include "App/Commands/QuietSyncManager.h"
 #include "Completion/Popup_y.h"
+#include "Platform/Gui/KeyHooks_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/SettingsTestSupport.h"
 #include "System/Utf_y.h"
@@ -185,6 +186,20 @@ TEST_F(EditByFocus, CtrlTabAndEscapeAreTakenOnlyInAnActiveToolWindow) {
   Tool();
   EXPECT_TRUE(Files->EvalShortcut(Tab, ssCtrl));
   EXPECT_TRUE(Files->EvalShortcut(Tab, ssCtrl | ssShift));
+  // The program's key hook hands key presses to EvalShortcut before any
+  // control sees them; releases pass.
+  InstallFilesShortcutHook();
+  Tool();
+  TyKeyHookEvent Key;
+  Key.VirtualKey = Escape;
+  Key.Press = false;
+  EXPECT_FALSE(RunKeyHooks(Key));
+  Key.Press = true;
+  EXPECT_TRUE(RunKeyHooks(Key));
+  EXPECT_FALSE(T->Box->Focused());
+  UninstallFilesShortcutHook();
+  Tool();
+  EXPECT_FALSE(RunKeyHooks(Key));
 }
 
 TEST_F(EditByFocus, OpenExplorerShowsTheFilesWindowAndOpensAServerOnlyWhenNamed) {

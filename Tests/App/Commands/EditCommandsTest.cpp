@@ -45,6 +45,11 @@ struct TyEditCmdDialogAnswer {
   std::vector<String> FieldsSeen;  // the fields' texts as the dialog opened
 };
 
+// The boxes a case expects: its one text, or none.
+std::vector<String> EditCmdBoxesOf(const std::optional<String>& Box) {
+  return Box ? std::vector<String>{*Box} : std::vector<String>{};
+}
+
 TyDialogForm* EditCmdModalDialog() {
   for (Integer I = 0; I < FormCount(); ++I)
     if (auto* F = dynamic_cast<TyDialogForm*>(Forms(I)); F != nullptr && F->Modal()) return F;
@@ -172,11 +177,7 @@ TEST_F(EditCommands, RenameAllElementsReportsTheCountAndRefusesANameThatIsNoXMLN
     File->RenameElements();
     EXPECT_EQ(Seen.Caption, u"Rename All Elements");
     EXPECT_EQ(Seen.FieldsSeen, (std::vector<String>{u"", u""}));
-    if (C.Box) {
-      EXPECT_EQ(Boxes.Texts, std::vector<String>{*C.Box});
-    } else {
-      EXPECT_TRUE(Boxes.Texts.empty());
-    }
+    EXPECT_EQ(Boxes.Texts, EditCmdBoxesOf(C.Box));
     EXPECT_EQ(All(File), C.After);
     File->CloseWithoutAsking();
   }
@@ -210,11 +211,7 @@ TEST_F(EditCommands, RenamePrefixDropsColonsAndWritesTheCountsInWords) {
     EditCmdAnswerNextDialog(Seen, {{u"OldValue", C.Old}, {u"NewValue", C.New}}, true);
     File->RenameNamespacePrefix();
     EXPECT_EQ(Seen.Caption, u"Rename Namespace Prefix");
-    if (C.Box) {
-      EXPECT_EQ(Boxes.Texts, std::vector<String>{*C.Box});
-    } else {
-      EXPECT_TRUE(Boxes.Texts.empty());
-    }
+    EXPECT_EQ(Boxes.Texts, EditCmdBoxesOf(C.Box));
     EXPECT_EQ(All(File), C.After);
     File->CloseWithoutAsking();
   }
@@ -244,11 +241,7 @@ TEST_F(EditCommands, SurroundWritesOnlyAnXMLNameAndLeavesTheTextOtherwise) {
     File->SurroundWithElementTags();
     EXPECT_EQ(Seen.Caption, u"Surround with Element Tags");
     EXPECT_EQ(Seen.FieldsSeen, std::vector<String>{u""});
-    if (C.Box) {
-      EXPECT_EQ(Boxes.Texts, std::vector<String>{*C.Box});
-    } else {
-      EXPECT_TRUE(Boxes.Texts.empty());
-    }
+    EXPECT_EQ(Boxes.Texts, EditCmdBoxesOf(C.Box));
     EXPECT_EQ(All(File), C.After);
     File->CloseWithoutAsking();
   }

@@ -90,17 +90,20 @@ class RefactoringDisplay : public TyProgramFixture {
     }
     Keep(Last, Name);
   }
-  // Runs the command Name through the Run Command box; the window titled
-  // DialogTitle it opens, focused.
-  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& DialogTitle) {
+  // Asks for the command Name through the Run Command box.
+  void AskToRun(xcb_window_t Document, const std::string& Name) {
     Focus(Document);
     Key("ctrl+shift+p");
     const xcb_window_t Run = Titled("Run Command");
-    EXPECT_NE(Run, 0u) << "no Run Command box";
-    if (Run == 0) return 0;
+    ASSERT_NE(Run, 0u) << "no Run Command box";
     Xdotool({"windowfocus", "--sync", std::to_string(Run)});
     Type(Name);
     Key("Return");
+    WaitGone(Run, 5s);
+  }
+  // Runs the command Name; the window titled DialogTitle it opens, focused.
+  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& DialogTitle) {
+    AskToRun(Document, Name);
     const xcb_window_t Dialog = Titled(DialogTitle);
     if (Dialog != 0) {
       Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
@@ -187,13 +190,7 @@ TEST_F(RefactoringDisplay, FormattingANotWellFormedDocumentSaysWhyAndChangesNoth
   const xcb_window_t W = DocumentWindow(Broken);
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
-  Focus(W);
-  Key("ctrl+shift+p");
-  const xcb_window_t Run = Titled("Run Command");
-  ASSERT_NE(Run, 0u);
-  Xdotool({"windowfocus", "--sync", std::to_string(Run)});
-  Type("FormatDocument");
-  Key("Return");
+  AskToRun(W, "FormatDocument");
   const xcb_window_t B = Box();
   ASSERT_NE(B, 0u) << "no error box";
   KeepSteady(B, "format-not-well-formed");
@@ -224,24 +221,11 @@ TEST_F(RefactoringDisplay, FormattingTwiceSaysTheSecondTimeThatNothingChanged) {
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
   // The first run formats without a word.
-  Focus(W);
-  Key("ctrl+shift+p");
-  xcb_window_t Run = Titled("Run Command");
-  ASSERT_NE(Run, 0u);
-  Xdotool({"windowfocus", "--sync", std::to_string(Run)});
-  Type("FormatDocument");
-  Key("Return");
-  WaitGone(Run, 5s);
+  AskToRun(W, "FormatDocument");
   std::this_thread::sleep_for(1500ms);
   EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }).empty());
   KeepSteady(W, "format-first");
-  Focus(W);
-  Key("ctrl+shift+p");
-  Run = Titled("Run Command");
-  ASSERT_NE(Run, 0u);
-  Xdotool({"windowfocus", "--sync", std::to_string(Run)});
-  Type("FormatDocument");
-  Key("Return");
+  AskToRun(W, "FormatDocument");
   const xcb_window_t B = Box();
   ASSERT_NE(B, 0u) << "no note";
   KeepSteady(B, "format-already-formatted");
