@@ -90,6 +90,13 @@ class RefactoringDisplay : public TyProgramFixture {
     }
     Keep(Last, Name);
   }
+  // The program started on File: its window once painted (0: none).
+  xcb_window_t StartOn(const std::filesystem::path& File) {
+    Start(File);
+    const xcb_window_t W = DocumentWindow(File);
+    if (W != 0) SteadyGrab(W);
+    return W;
+  }
   // Asks for the command Name through the Run Command box.
   void AskToRun(xcb_window_t Document, const std::string& Name) {
     Focus(Document);
@@ -138,10 +145,8 @@ class RefactoringDisplay : public TyProgramFixture {
 
 TEST_F(RefactoringDisplay, RenameAllElementsTypedAndConfirmedReportsTheCount) {
   const std::filesystem::path File = WriteDocument("rename.xml", "<r><a/><a>x</a><b/><a/></r>\n");
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
+  const xcb_window_t W = StartOn(File);
   ASSERT_NE(W, 0u);
-  SteadyGrab(W);
   const xcb_window_t D = RunCommand(W, "RenameElements", "Rename All Elements");
   ASSERT_NE(D, 0u) << "no rename dialog";
   Type("a");
@@ -164,10 +169,8 @@ TEST_F(RefactoringDisplay, RenameAllElementsTypedAndConfirmedReportsTheCount) {
 
 TEST_F(RefactoringDisplay, SurroundWithElementTagsWrapsTheSelection) {
   const std::filesystem::path File = WriteDocument("surround.xml", "<r><a/></r>\n");
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
+  const xcb_window_t W = StartOn(File);
   ASSERT_NE(W, 0u);
-  SteadyGrab(W);
   // "<a/>" selected: home, three steps right, four more with Shift.
   Focus(W);
   Key("ctrl+Home");
@@ -186,10 +189,8 @@ TEST_F(RefactoringDisplay, SurroundWithElementTagsWrapsTheSelection) {
 
 TEST_F(RefactoringDisplay, FormattingANotWellFormedDocumentSaysWhyAndChangesNothing) {
   const std::filesystem::path Broken = WriteDocument("broken.xml", "<r><a></r>\n");
-  Start(Broken);
-  const xcb_window_t W = DocumentWindow(Broken);
+  const xcb_window_t W = StartOn(Broken);
   ASSERT_NE(W, 0u);
-  SteadyGrab(W);
   AskToRun(W, "FormatDocument");
   const xcb_window_t B = Box();
   ASSERT_NE(B, 0u) << "no error box";
@@ -216,10 +217,8 @@ TEST_F(RefactoringDisplay, FormattingANotWellFormedDocumentSaysWhyAndChangesNoth
 
 TEST_F(RefactoringDisplay, FormattingTwiceSaysTheSecondTimeThatNothingChanged) {
   const std::filesystem::path File = WriteDocument("format.xml", "<r><a><b/></a></r>\n");
-  Start(File);
-  const xcb_window_t W = DocumentWindow(File);
+  const xcb_window_t W = StartOn(File);
   ASSERT_NE(W, 0u);
-  SteadyGrab(W);
   // The first run formats without a word.
   AskToRun(W, "FormatDocument");
   std::this_thread::sleep_for(1500ms);
