@@ -124,6 +124,52 @@ TyXMLElementNavigator* TxFileNil::getXMLElementNavigator() { return nullptr; }
 TyXMLErrorBar* TxFileNil::getXMLErrorBar() { return nullptr; }
 TPageW* TxFileNil::getPage() { return nullptr; }
 
+// Editing and refactoring.
+bool TxFileNil::CanCommentSelection() { return false; }
+void TxFileNil::CommentSelection() { NoDocument(); }
+bool TxFileNil::CanUncommentSelection() { return false; }
+void TxFileNil::UncommentSelection() { NoDocument(); }
+bool TxFileNil::CanSurroundWithElementTags() { return false; }
+void TxFileNil::SurroundWithElementTags() { NoDocument(); }
+bool TxFileNil::CanRemoveElementTags() { return false; }
+void TxFileNil::RemoveElementTags() { NoDocument(); }
+bool TxFileNil::CanJoinElements() { return false; }
+void TxFileNil::JoinElements() { NoDocument(); }
+bool TxFileNil::CanSplitElement() { return false; }
+void TxFileNil::SplitElement() { NoDocument(); }
+bool TxFileNil::CanDeleteAttributes() { return false; }
+void TxFileNil::DeleteAttributes() { NoDocument(); }
+bool TxFileNil::CanDeleteAttribute() { return false; }
+void TxFileNil::DeleteAttribute() { NoDocument(); }
+bool TxFileNil::CanRenameElements() { return false; }
+void TxFileNil::RenameElements() { NoDocument(); }
+bool TxFileNil::CanRenameNamespacePrefix() { return false; }
+void TxFileNil::RenameNamespacePrefix() { NoDocument(); }
+bool TxFileNil::CanCopyTextInSelection() { return false; }
+void TxFileNil::CopyTextInSelection() { NoDocument(); }
+bool TxFileNil::CanDeleteTextInSelection() { return false; }
+void TxFileNil::DeleteTextInSelection() { NoDocument(); }
+bool TxFileNil::CanLowercaseTextInSelection() { return false; }
+void TxFileNil::LowercaseTextInSelection() { NoDocument(); }
+bool TxFileNil::CanUppercaseTextInSelection() { return false; }
+void TxFileNil::UppercaseTextInSelection() { NoDocument(); }
+bool TxFileNil::CanFormatDocument() { return false; }
+void TxFileNil::FormatDocument() { NoDocument(); }
+bool TxFileNil::CanSmartIndentDocument() { return false; }
+void TxFileNil::SmartIndentDocument() { NoDocument(); }
+bool TxFileNil::CanSmartIndentSelectedLines() { return false; }
+void TxFileNil::SmartIndentSelectedLines() { NoDocument(); }
+bool TxFileNil::CanSnippet() { return false; }
+void TxFileNil::Snippet(StringView) { NoDocument(); }
+bool TxFileNil::CanExecuteFoldingService(TyFoldingOperation, TyFoldingSelection) { return false; }
+void TxFileNil::ExecuteFoldingService(TyFoldingOperation, TyFoldingSelection) { NoDocument(); }
+bool TxFileNil::CanZoomIn() { return false; }
+void TxFileNil::ZoomIn() { NoDocument(); }
+bool TxFileNil::CanZoomOut() { return false; }
+void TxFileNil::ZoomOut() { NoDocument(); }
+bool TxFileNil::CanResetZoom() { return false; }
+void TxFileNil::ResetZoom() { NoDocument(); }
+
 void SetFilesInstance(const Ref<IxFiles>& Files) { GFilesInstance = Files; }
 
 Ref<IxFiles> FilesInstance() { return GFilesInstance; }

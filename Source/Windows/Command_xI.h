@@ -29,6 +29,7 @@
 #include "Collections/StringDictionary_y.h"
 #include "Collections/StringList_y.h"
 #include "IO/URL_y.h"
+#include "Platform/Gui/Messages_y.h"
 #include "System/Exceptions_y.h"
 #include "System/GUID_y.h"
 #include "System/StreamInterfaces_y.h"
@@ -40,6 +41,7 @@
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/EditorSearch_xI.h"
+#include "Windows/Editor/FoldingService_y.h"
 #include "Windows/Editor/XMLCompletion_xI.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLAddress_y.h"
@@ -221,6 +223,55 @@ struct IxFile : virtual IxObject {
   virtual bool CanGoToEndOfCurrentElement() = 0;
   virtual bool CanSelectCurrentElement() = 0;
   virtual bool CanSelectElementByXMLAddressWithText() = 0;
+
+  // Editing and refactoring: the structural edits of the editor's
+  // refactoring service (enabled only with the focus in a writable editor;
+  // copying the selection's text also in a read-only one), the three name
+  // dialogs, formatting and smart indenting, snippets, folding and zoom.
+  virtual bool CanCommentSelection() = 0;
+  virtual void CommentSelection() = 0;
+  virtual bool CanUncommentSelection() = 0;
+  virtual void UncommentSelection() = 0;
+  virtual bool CanSurroundWithElementTags() = 0;
+  virtual void SurroundWithElementTags() = 0;
+  virtual bool CanRemoveElementTags() = 0;
+  virtual void RemoveElementTags() = 0;
+  virtual bool CanJoinElements() = 0;
+  virtual void JoinElements() = 0;
+  virtual bool CanSplitElement() = 0;
+  virtual void SplitElement() = 0;
+  virtual bool CanDeleteAttributes() = 0;
+  virtual void DeleteAttributes() = 0;
+  virtual bool CanDeleteAttribute() = 0;
+  virtual void DeleteAttribute() = 0;
+  virtual bool CanRenameElements() = 0;
+  virtual void RenameElements() = 0;
+  virtual bool CanRenameNamespacePrefix() = 0;
+  virtual void RenameNamespacePrefix() = 0;
+  virtual bool CanCopyTextInSelection() = 0;
+  virtual void CopyTextInSelection() = 0;
+  virtual bool CanDeleteTextInSelection() = 0;
+  virtual void DeleteTextInSelection() = 0;
+  virtual bool CanLowercaseTextInSelection() = 0;
+  virtual void LowercaseTextInSelection() = 0;
+  virtual bool CanUppercaseTextInSelection() = 0;
+  virtual void UppercaseTextInSelection() = 0;
+  virtual bool CanFormatDocument() = 0;
+  virtual void FormatDocument() = 0;
+  virtual bool CanSmartIndentDocument() = 0;
+  virtual void SmartIndentDocument() = 0;
+  virtual bool CanSmartIndentSelectedLines() = 0;
+  virtual void SmartIndentSelectedLines() = 0;
+  virtual bool CanSnippet() = 0;
+  virtual void Snippet(StringView SnippetText) = 0;
+  virtual bool CanExecuteFoldingService(TyFoldingOperation Operation, TyFoldingSelection Selection) = 0;
+  virtual void ExecuteFoldingService(TyFoldingOperation Operation, TyFoldingSelection Selection) = 0;
+  virtual bool CanZoomIn() = 0;
+  virtual void ZoomIn() = 0;
+  virtual bool CanZoomOut() = 0;
+  virtual void ZoomOut() = 0;
+  virtual bool CanResetZoom() = 0;
+  virtual void ResetZoom() = 0;
 
   // Captions, status-bar texts and the parts of the page (nil for the null
   // document).
@@ -451,6 +502,29 @@ struct IxFiles : virtual IxOpenDocuments {
   virtual bool CanSaveProjectAs() = 0;
   virtual bool CanCloseProject() = 0;
 
+  // Edit commands by focus, the application's window keys and visibility:
+  // clipboard, undo and redo act on the focused editor or edit box;
+  // EvalShortcut takes Ctrl+Tab and Escape before any control (true: the
+  // key was handled); OpenExplorer shows the Files tool window ({"Files",
+  // server name}); setIsVisible shows or hides every top-level window.
+  virtual bool CanCopyToClipboard() = 0;
+  virtual void CopyToClipboard() = 0;
+  virtual bool CanCutToClipboard() = 0;
+  virtual void CutToClipboard() = 0;
+  virtual bool CanPasteFromClipboard() = 0;
+  virtual void PasteFromClipboard() = 0;
+  virtual bool CanUndo() = 0;
+  virtual void Undo() = 0;
+  virtual bool CanRedo() = 0;
+  virtual void Redo() = 0;
+  virtual bool CanEvalShortcut() = 0;
+  virtual bool EvalShortcut(WORD CharCode, TShiftState Keys) = 0;
+  virtual void OpenExplorer(const TyArrayOfString& Tab) = 0;
+  virtual bool CanScanForDTDsXSDs() = 0;
+  virtual bool getIsComServer() = 0;
+  virtual bool getIsVisible() = 0;
+  virtual void setIsVisible(bool IsVisible) = 0;
+
   // The active document, the null document when there is none.
   virtual Ref<IxFile> getActive() = 0;
 
@@ -628,6 +702,51 @@ class TxFileNil : public TxObject, public virtual IxFile {
   bool CanGoToEndOfCurrentElement() override;
   bool CanSelectCurrentElement() override;
   bool CanSelectElementByXMLAddressWithText() override;
+  // Editing and refactoring: the queries false, the commands raise.
+  bool CanCommentSelection() override;
+  void CommentSelection() override;
+  bool CanUncommentSelection() override;
+  void UncommentSelection() override;
+  bool CanSurroundWithElementTags() override;
+  void SurroundWithElementTags() override;
+  bool CanRemoveElementTags() override;
+  void RemoveElementTags() override;
+  bool CanJoinElements() override;
+  void JoinElements() override;
+  bool CanSplitElement() override;
+  void SplitElement() override;
+  bool CanDeleteAttributes() override;
+  void DeleteAttributes() override;
+  bool CanDeleteAttribute() override;
+  void DeleteAttribute() override;
+  bool CanRenameElements() override;
+  void RenameElements() override;
+  bool CanRenameNamespacePrefix() override;
+  void RenameNamespacePrefix() override;
+  bool CanCopyTextInSelection() override;
+  void CopyTextInSelection() override;
+  bool CanDeleteTextInSelection() override;
+  void DeleteTextInSelection() override;
+  bool CanLowercaseTextInSelection() override;
+  void LowercaseTextInSelection() override;
+  bool CanUppercaseTextInSelection() override;
+  void UppercaseTextInSelection() override;
+  bool CanFormatDocument() override;
+  void FormatDocument() override;
+  bool CanSmartIndentDocument() override;
+  void SmartIndentDocument() override;
+  bool CanSmartIndentSelectedLines() override;
+  void SmartIndentSelectedLines() override;
+  bool CanSnippet() override;
+  void Snippet(StringView SnippetText) override;
+  bool CanExecuteFoldingService(TyFoldingOperation Operation, TyFoldingSelection Selection) override;
+  void ExecuteFoldingService(TyFoldingOperation Operation, TyFoldingSelection Selection) override;
+  bool CanZoomIn() override;
+  void ZoomIn() override;
+  bool CanZoomOut() override;
+  void ZoomOut() override;
+  bool CanResetZoom() override;
+  void ResetZoom() override;
   String getCaptionLong() override;
   String getCaptionShortUSER() override;
   TyArrayOfString getStatus() override;

@@ -8,6 +8,23 @@
 class TxFilesNil : public TxObject, public virtual IxFiles {
  public:
   bool OpenXMLInputData(const Ref<IyURL>&, Ref<IyXMLInputData>&) override { return false; }
+  bool CanCopyToClipboard() override { return false; }
+  void CopyToClipboard() override {}
+  bool CanCutToClipboard() override { return false; }
+  void CutToClipboard() override {}
+  bool CanPasteFromClipboard() override { return false; }
+  void PasteFromClipboard() override {}
+  bool CanUndo() override { return false; }
+  void Undo() override {}
+  bool CanRedo() override { return false; }
+  void Redo() override {}
+  bool CanEvalShortcut() override { return false; }
+  bool EvalShortcut(WORD, TShiftState) override { return false; }
+  void OpenExplorer(const TyArrayOfString&) override {}
+  bool CanScanForDTDsXSDs() override { return false; }
+  bool getIsComServer() override { return false; }
+  bool getIsVisible() override { return false; }
+  void setIsVisible(bool) override {}
   bool OpenXMLInputDataWithoutContent(const Ref<IyURL>&, Ref<IyXMLInputData>&) override { return false; }
   bool OpenXOMInputTree(const Ref<IyURL>&, Ref<IyXOMInputTree>&) override { return false; }
   void ActivateEvent() override {}

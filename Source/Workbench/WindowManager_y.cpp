@@ -198,6 +198,12 @@ void CyWindowManagerWindows::ShowOrHide(const Ref<IyWindowManagerWindowID>& Wind
   else Show(WindowID, true);
 }
 
+bool CyWindowManagerWindows::CanShow(const Ref<IyWindowManagerWindowID>& WindowID) {
+  for (const TyRow& Row : _Rows)
+    if (SameID(Row.WindowID, WindowID)) return Row.Form || HasClass(_Groups.getGroups(Row.GroupID)->getName());
+  return false;
+}
+
 void CyWindowManagerWindows::Show(const Ref<IyWindowManagerWindowID>& WindowID, bool Focus) {
   TyManagedFormRef Form = getWindows(WindowID);
   if (Form) {

@@ -131,6 +131,9 @@ class CyWindowManagerWindows final : public CyObject, public ISettingsWindows {
   void BeginNoAlign();
   void EndNoAlign();
   void ShowOrHide(const Ref<IyWindowManagerWindowID>& WindowID);
+  // Whether Show can bring up the window of WindowID: it has a row and a
+  // form, or its group's class can make one.
+  bool CanShow(const Ref<IyWindowManagerWindowID>& WindowID);
   void Show(const Ref<IyWindowManagerWindowID>& WindowID, bool Focus);
   void Hide(const Ref<IyWindowManagerWindowID>& WindowID);
   void CloseAll();

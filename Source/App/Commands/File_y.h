@@ -167,6 +167,53 @@ class TxFile final : public TxObject, public virtual IxFile {
   TyXMLErrorBar* getXMLErrorBar() override;
   TPageW* getPage() override;
 
+ public:
+  // Editing and refactoring (FileEdit_y.cpp).
+  bool CanCommentSelection() override;
+  void CommentSelection() override;
+  bool CanUncommentSelection() override;
+  void UncommentSelection() override;
+  bool CanSurroundWithElementTags() override;
+  void SurroundWithElementTags() override;
+  bool CanRemoveElementTags() override;
+  void RemoveElementTags() override;
+  bool CanJoinElements() override;
+  void JoinElements() override;
+  bool CanSplitElement() override;
+  void SplitElement() override;
+  bool CanDeleteAttributes() override;
+  void DeleteAttributes() override;
+  bool CanDeleteAttribute() override;
+  void DeleteAttribute() override;
+  bool CanRenameElements() override;
+  void RenameElements() override;
+  bool CanRenameNamespacePrefix() override;
+  void RenameNamespacePrefix() override;
+  bool CanCopyTextInSelection() override;
+  void CopyTextInSelection() override;
+  bool CanDeleteTextInSelection() override;
+  void DeleteTextInSelection() override;
+  bool CanLowercaseTextInSelection() override;
+  void LowercaseTextInSelection() override;
+  bool CanUppercaseTextInSelection() override;
+  void UppercaseTextInSelection() override;
+  bool CanFormatDocument() override;
+  void FormatDocument() override;
+  bool CanSmartIndentDocument() override;
+  void SmartIndentDocument() override;
+  bool CanSmartIndentSelectedLines() override;
+  void SmartIndentSelectedLines() override;
+  bool CanSnippet() override;
+  void Snippet(StringView SnippetText) override;
+  bool CanExecuteFoldingService(TyFoldingOperation Operation, TyFoldingSelection Selection) override;
+  void ExecuteFoldingService(TyFoldingOperation Operation, TyFoldingSelection Selection) override;
+  bool CanZoomIn() override;
+  void ZoomIn() override;
+  bool CanZoomOut() override;
+  void ZoomOut() override;
+  bool CanResetZoom() override;
+  void ResetZoom() override;
+
  private:
   // The twelve per-document options in the order a new page takes them.
   void GetPageOptions(TyEditorPageOptions& Options);

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "Markup/MarkupDocument_xI.h"
@@ -43,6 +44,19 @@ class TxXMLFormattingOptionsDialog;
 class TxXMLValidationOptionsDialog;
 class TxXPathEvaluationOptionsDialog;
 class TxXSLTTransformationOptionsDialog;
+class TForm;
+
+// How OpenExplorer opens a server (by its name in the servers model) in the
+// Files tool window it has just shown; nil (the default) opens none. The
+// Files tool window installs it at start-up.
+using TxFilesExplorerServerOpener = std::function<void(StringView ServerName)>;
+void SetFilesExplorerServerOpener(TxFilesExplorerServerOpener Opener);
+
+// The application's window keys ahead of every control: a key hook hands
+// each key press to `FilesInstance()->EvalShortcut`, and a key it handled
+// goes no further (start-up installs it, shut-down removes it).
+void InstallFilesShortcutHook();
+void UninstallFilesShortcutHook();
 
 // The texts of the open commands.
 inline constexpr StringView OpenFileTitle = u"Open File";
@@ -117,6 +131,31 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   TxFilesGUIDFiletypeEvent _OnSave;
   TxFilesSaveAsEvent _OnSaveAs;
   TxFilesFiletypeEvent _OnClose;
+
+ public:
+  // Edit commands by focus, window keys, the file explorer and the
+  // program's visibility (FilesEditKeys_y.cpp).
+  bool CanCopyToClipboard() override;
+  void CopyToClipboard() override;
+  bool CanCutToClipboard() override;
+  void CutToClipboard() override;
+  bool CanPasteFromClipboard() override;
+  void PasteFromClipboard() override;
+  bool CanUndo() override;
+  void Undo() override;
+  bool CanRedo() override;
+  void Redo() override;
+  bool CanEvalShortcut() override;
+  bool EvalShortcut(WORD CharCode, TShiftState Keys) override;
+  void OpenExplorer(const TyArrayOfString& Tab) override;
+  bool CanScanForDTDsXSDs() override;
+  bool getIsComServer() override;
+  bool getIsVisible() override;
+  void setIsVisible(bool IsVisible) override;
+
+ private:
+  // The top-level forms setIsVisible(false) hid, while it holds them.
+  std::optional<std::vector<TForm*>> _HiddenForms;
 
  public:
   // Opening and loading (FilesOpen_y.cpp).

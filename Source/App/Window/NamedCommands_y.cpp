@@ -8,6 +8,7 @@
 #include "System/Exceptions_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Dialogs/Dialog_y.h"
+#include "Windows/Editor/Editor_xT.h"
 #include "Windows/MessageBoxes_y.h"
 
 namespace {
@@ -133,7 +134,69 @@ void AddProgramCommands(TyNamedCommands& Commands) {
     });
   });
 
-  // Edit and Refactor
+  // Edit and Refactor: the active document's commands run as from its
+  // menu, with the keyboard focus back in its editor (the Run Command box
+  // had it), each only when its query agrees; the clipboard, undo and redo
+  // act on the focused control.
+  const auto OnDocument = [&Commands](StringView Name, bool (IxFile::*Can)(), void (IxFile::*Command)()) {
+    Commands.Add(Name, [Can, Command] {
+      return WithFiles([Can, Command](IxFiles& F) {
+        const Ref<IxFile> Active = F.getActive();
+        if (TxEditor* Editor = Active->getEditor(); Editor != nullptr && Editor->CanFocus()) Editor->SetFocus();
+        if (!((*Active).*Can)()) return false;
+        ((*Active).*Command)();
+        return true;
+      });
+    });
+  };
+  OnDocument(u"CommentSelection", &IxFile::CanCommentSelection, &IxFile::CommentSelection);
+  OnDocument(u"UncommentSelection", &IxFile::CanUncommentSelection, &IxFile::UncommentSelection);
+  OnDocument(u"SurroundWithElementTags", &IxFile::CanSurroundWithElementTags, &IxFile::SurroundWithElementTags);
+  OnDocument(u"RemoveElementTags", &IxFile::CanRemoveElementTags, &IxFile::RemoveElementTags);
+  OnDocument(u"JoinElements", &IxFile::CanJoinElements, &IxFile::JoinElements);
+  OnDocument(u"SplitElement", &IxFile::CanSplitElement, &IxFile::SplitElement);
+  OnDocument(u"DeleteAttributes", &IxFile::CanDeleteAttributes, &IxFile::DeleteAttributes);
+  OnDocument(u"DeleteAttribute", &IxFile::CanDeleteAttribute, &IxFile::DeleteAttribute);
+  OnDocument(u"RenameElements", &IxFile::CanRenameElements, &IxFile::RenameElements);
+  OnDocument(u"RenameNamespacePrefix", &IxFile::CanRenameNamespacePrefix, &IxFile::RenameNamespacePrefix);
+  OnDocument(u"CopyTextInSelection", &IxFile::CanCopyTextInSelection, &IxFile::CopyTextInSelection);
+  OnDocument(u"DeleteTextInSelection", &IxFile::CanDeleteTextInSelection, &IxFile::DeleteTextInSelection);
+  OnDocument(u"LowercaseTextInSelection", &IxFile::CanLowercaseTextInSelection, &IxFile::LowercaseTextInSelection);
+  OnDocument(u"UppercaseTextInSelection", &IxFile::CanUppercaseTextInSelection, &IxFile::UppercaseTextInSelection);
+  OnDocument(u"FormatDocument", &IxFile::CanFormatDocument, &IxFile::FormatDocument);
+  OnDocument(u"SmartIndentDocument", &IxFile::CanSmartIndentDocument, &IxFile::SmartIndentDocument);
+  OnDocument(u"SmartIndentSelectedLines", &IxFile::CanSmartIndentSelectedLines, &IxFile::SmartIndentSelectedLines);
+  OnDocument(u"ZoomIn", &IxFile::CanZoomIn, &IxFile::ZoomIn);
+  OnDocument(u"ZoomOut", &IxFile::CanZoomOut, &IxFile::ZoomOut);
+  OnDocument(u"ResetZoom", &IxFile::CanResetZoom, &IxFile::ResetZoom);
+  const auto Fold = [&Commands](StringView Name, TyFoldingOperation Operation, TyFoldingSelection Selection) {
+    Commands.Add(Name, [Operation, Selection] {
+      return WithFiles([Operation, Selection](IxFiles& F) {
+        const Ref<IxFile> Active = F.getActive();
+        if (!Active->CanExecuteFoldingService(Operation, Selection)) return false;
+        Active->ExecuteFoldingService(Operation, Selection);
+        return true;
+      });
+    });
+  };
+  Fold(u"FoldAll", TyFoldingOperation::foFoldDeep, TyFoldingSelection::fsAll);
+  Fold(u"UnfoldAll", TyFoldingOperation::foUnfoldDeep, TyFoldingSelection::fsAll);
+  Fold(u"FoldCurrent", TyFoldingOperation::foFoldDeep, TyFoldingSelection::fsCurrent);
+  Fold(u"UnfoldCurrent", TyFoldingOperation::foUnfoldDeep, TyFoldingSelection::fsCurrent);
+  const auto ByFocus = [&Commands](StringView Name, bool (IxFiles::*Can)(), void (IxFiles::*Command)()) {
+    Commands.Add(Name, [Can, Command] {
+      return WithFiles([Can, Command](IxFiles& F) {
+        if (!(F.*Can)()) return false;
+        (F.*Command)();
+        return true;
+      });
+    });
+  };
+  ByFocus(u"CopyToClipboard", &IxFiles::CanCopyToClipboard, &IxFiles::CopyToClipboard);
+  ByFocus(u"CutToClipboard", &IxFiles::CanCutToClipboard, &IxFiles::CutToClipboard);
+  ByFocus(u"PasteFromClipboard", &IxFiles::CanPasteFromClipboard, &IxFiles::PasteFromClipboard);
+  ByFocus(u"Undo", &IxFiles::CanUndo, &IxFiles::Undo);
+  ByFocus(u"Redo", &IxFiles::CanRedo, &IxFiles::Redo);
 
   // Schema
 

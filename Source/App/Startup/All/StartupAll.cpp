@@ -72,6 +72,9 @@ void StartupUpToAll() {
   // shut-down, which run their last renumbering without it.
   InstallFilesInstance();
   OnShutdown(UninstallFilesInstance);
+  // Ctrl+Tab and Escape of the tool windows, before any control sees them.
+  InstallFilesShortcutHook();
+  OnShutdown(UninstallFilesShortcutHook);
   // The editor's printing shows its progress in the dialogs' window.
   RegisterPrintProgressWindow();
   OnShutdown([] { SetPrintPageNotifierFactory(nullptr); });

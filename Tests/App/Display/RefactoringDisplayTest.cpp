@@ -1,0 +1,239 @@
+// The refactoring commands in the running program, each asked for by name
+// (Ctrl+Shift+P) on the document of the editor-group form: Rename All
+// Elements typed and confirmed renames the elements on disk after a save
+// and reports the count in its box, whose text is selected and copied from
+// the screen and read back from the X clipboard; Surround with Element
+// Tags wraps the selected element; Format Document says why it cannot
+// format a document that is not well-formed, and the second time that an
+// already formatted one needed nothing. Without Xvfb, xdotool or the program the
+// tests skip.
+//
+// TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "App/Display/ProgramFixture.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+
+// The text the CLIPBOARD selection's owner hands out as UTF8_STRING, read
+// through a connection and a window of the test's own ("" when there is
+// none within five seconds).
+std::string RefactoringClipboardText(const std::string& Display) {
+  xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
+  if (xcb_connection_has_error(C) != 0) {
+    xcb_disconnect(C);
+    return {};
+  }
+  auto Atom = [C](const char* Name) {
+    xcb_intern_atom_reply_t* R =
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+    const xcb_atom_t A = R != nullptr ? R->atom : XCB_ATOM_NONE;
+    free(R);
+    return A;
+  };
+  const xcb_screen_t* S = xcb_setup_roots_iterator(xcb_get_setup(C)).data;
+  const xcb_window_t W = xcb_generate_id(C);
+  xcb_create_window(C, XCB_COPY_FROM_PARENT, W, S->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, S->root_visual,
+                    0, nullptr);
+  const xcb_atom_t Clipboard = Atom("CLIPBOARD"), UTF8 = Atom("UTF8_STRING"), Target = Atom("TAVRIX_TEST_CLIP");
+  xcb_convert_selection(C, W, Clipboard, UTF8, Target, XCB_CURRENT_TIME);
+  xcb_flush(C);
+  std::string Text;
+  const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  bool Notified = false;
+  while (!Notified && std::chrono::steady_clock::now() < End) {
+    xcb_generic_event_t* E = xcb_poll_for_event(C);
+    if (E == nullptr) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    if ((E->response_type & 0x7F) == XCB_SELECTION_NOTIFY) {
+      Notified = true;
+      if (reinterpret_cast<xcb_selection_notify_event_t*>(E)->property != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t* P = xcb_get_property_reply(
+            C, xcb_get_property(C, 1, W, Target, XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
+        if (P != nullptr)
+          Text.assign(static_cast<const char*>(xcb_get_property_value(P)),
+                      static_cast<size_t>(xcb_get_property_value_length(P)));
+        free(P);
+      }
+    }
+    free(E);
+  }
+  xcb_destroy_window(C, W);
+  xcb_disconnect(C);
+  return Text;
+}
+
+class RefactoringDisplay : public TyProgramFixture {
+ protected:
+  xcb_window_t Titled(const std::string& Title) {
+    return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, 30s, [this] { return ChildEnded(); });
+  }
+  void Key(const std::string& K) { Xdotool({"key", "--delay", "80", K}); }
+  void Type(const std::string& Text) { Xdotool({"type", "--delay", "40", Text}); }
+  void KeepSteady(xcb_window_t W, const std::string& Name) {
+    TyGrab Last = Screen->Grab(W);
+    for (int I = 0; I < 30; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(W);
+      if (Next == Last) break;
+      Last = std::move(Next);
+    }
+    Keep(Last, Name);
+  }
+  // The program started on File: its window once painted (0: none).
+  xcb_window_t StartOn(const std::filesystem::path& File) {
+    Start(File);
+    const xcb_window_t W = DocumentWindow(File);
+    if (W != 0) SteadyGrab(W);
+    return W;
+  }
+  // Asks for the command Name through the Run Command box.
+  void AskToRun(xcb_window_t Document, const std::string& Name) {
+    Focus(Document);
+    Key("ctrl+shift+p");
+    const xcb_window_t Run = Titled("Run Command");
+    ASSERT_NE(Run, 0u) << "no Run Command box";
+    Xdotool({"windowfocus", "--sync", std::to_string(Run)});
+    Type(Name);
+    Key("Return");
+    WaitGone(Run, 5s);
+  }
+  // Runs the command Name; the window titled DialogTitle it opens, focused.
+  xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& DialogTitle) {
+    AskToRun(Document, Name);
+    const xcb_window_t Dialog = Titled(DialogTitle);
+    if (Dialog != 0) {
+      Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
+      std::this_thread::sleep_for(400ms);
+    }
+    return Dialog;
+  }
+  // The message box's text as the screen shows it: the text clicked,
+  // selected whole and copied, then read from the clipboard. The text
+  // keeps the focus (and takes Return).
+  std::string BoxText(xcb_window_t B) {
+    const auto R = Screen->Geometry(B);
+    Xdotool({"mousemove", "--window", std::to_string(B), std::to_string(R.Width / 2), "30"});
+    Xdotool({"click", "1"});
+    Key("ctrl+a");
+    Key("ctrl+c");
+    std::this_thread::sleep_for(300ms);
+    return RefactoringClipboardText(Server().Display());
+  }
+  void SaveAndQuit(xcb_window_t Document) {
+    Focus(Document);
+    Key("ctrl+s");
+    std::this_thread::sleep_for(800ms);
+    Screen->SendDeleteWindow(Document);
+    const auto Status = WaitChild(60s);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+    EXPECT_EQ(*Status, 0);
+  }
+
+  TyScopedEnv GroupForm{"TAVRIX_EDITOR_GROUP_FORM", "1"};
+};
+
+TEST_F(RefactoringDisplay, RenameAllElementsTypedAndConfirmedReportsTheCount) {
+  const std::filesystem::path File = WriteDocument("rename.xml", "<r><a/><a>x</a><b/><a/></r>\n");
+  const xcb_window_t W = StartOn(File);
+  ASSERT_NE(W, 0u);
+  const xcb_window_t D = RunCommand(W, "RenameElements", "Rename All Elements");
+  ASSERT_NE(D, 0u) << "no rename dialog";
+  Type("a");
+  Key("Tab");
+  Type("item");
+  KeepSteady(D, "rename-elements-dialog");
+  Key("Return");
+  WaitGone(D, 5s);
+  const xcb_window_t B = Box();
+  ASSERT_NE(B, 0u) << "no report";
+  KeepSteady(B, "rename-elements-report");
+  EXPECT_NE(BoxText(B).find("3 elements were renamed."), std::string::npos);
+  // The text keeps the keys once clicked: Escape answers the box (OK).
+  Key("Escape");
+  WaitGone(B, 5s);
+  KeepSteady(W, "rename-elements-after");
+  SaveAndQuit(W);
+  EXPECT_EQ(ReadFile(File), "<r><item/><item>x</item><b/><item/></r>\n");
+}
+
+TEST_F(RefactoringDisplay, SurroundWithElementTagsWrapsTheSelection) {
+  const std::filesystem::path File = WriteDocument("surround.xml", "<r><a/></r>\n");
+  const xcb_window_t W = StartOn(File);
+  ASSERT_NE(W, 0u);
+  // "<a/>" selected: home, three steps right, four more with Shift.
+  Focus(W);
+  Key("ctrl+Home");
+  Xdotool({"key", "--delay", "80", "Right", "Right", "Right"});
+  Xdotool({"key", "--delay", "80", "shift+Right", "shift+Right", "shift+Right", "shift+Right"});
+  const xcb_window_t D = RunCommand(W, "SurroundWithElementTags", "Surround with Element Tags");
+  ASSERT_NE(D, 0u) << "no surround dialog";
+  Type("wrap");
+  KeepSteady(D, "surround-dialog");
+  Key("Return");
+  WaitGone(D, 5s);
+  KeepSteady(W, "surround-after");
+  SaveAndQuit(W);
+  EXPECT_EQ(ReadFile(File), "<r><wrap><a/></wrap></r>\n");
+}
+
+TEST_F(RefactoringDisplay, FormattingANotWellFormedDocumentSaysWhyAndChangesNothing) {
+  const std::filesystem::path Broken = WriteDocument("broken.xml", "<r><a></r>\n");
+  const xcb_window_t W = StartOn(Broken);
+  ASSERT_NE(W, 0u);
+  AskToRun(W, "FormatDocument");
+  const xcb_window_t B = Box();
+  ASSERT_NE(B, 0u) << "no error box";
+  KeepSteady(B, "format-not-well-formed");
+  EXPECT_NE(BoxText(B).find("not well-formed"), std::string::npos);
+  Key("Escape");
+  WaitGone(B, 5s);
+  // The well-formedness check follows; whatever it shows is answered.
+  std::this_thread::sleep_for(1s);
+  for (int I = 0; I < 3; ++I) {
+    const auto Boxes = Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; });
+    if (Boxes.empty()) break;
+    KeepSteady(Boxes.front(), "format-check-result");
+    Focus(Boxes.front());
+    Key("Return");
+    WaitGone(Boxes.front(), 5s);
+  }
+  // Nothing changed: closing asks nothing.
+  Screen->SendDeleteWindow(W);
+  const auto Status = WaitChild(60s);
+  ASSERT_TRUE(Status.has_value()) << "the program did not end";
+  EXPECT_EQ(ReadFile(Broken), "<r><a></r>\n");
+}
+
+TEST_F(RefactoringDisplay, FormattingTwiceSaysTheSecondTimeThatNothingChanged) {
+  const std::filesystem::path File = WriteDocument("format.xml", "<r><a><b/></a></r>\n");
+  const xcb_window_t W = StartOn(File);
+  ASSERT_NE(W, 0u);
+  // The first run formats without a word.
+  AskToRun(W, "FormatDocument");
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }).empty());
+  KeepSteady(W, "format-first");
+  AskToRun(W, "FormatDocument");
+  const xcb_window_t B = Box();
+  ASSERT_NE(B, 0u) << "no note";
+  KeepSteady(B, "format-already-formatted");
+  EXPECT_NE(BoxText(B).find("The document was already formatted, nothing was changed."), std::string::npos);
+  // The text keeps the keys once clicked: Escape answers the box (OK).
+  Key("Escape");
+  WaitGone(B, 5s);
+  SaveAndQuit(W);
+  EXPECT_NE(ReadFile(File), "<r><a><b/></a></r>\n");
+}
+
+}  // namespace
