@@ -6,6 +6,7 @@
 
 #include "App/Commands/FileTexts_y.h"
 #include "App/Window/EditorDefaults_y.h"
+#include "App/Window/ProgramWindow_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -69,9 +70,22 @@ TyEditorGroupForm::TyEditorGroupForm() : TyForm(nullptr) {
     if (_EditorWindow && !_Closed) _EditorWindow->UpdateActions();
   };
   _Idle->AddAction(std::move(Update));
+  // The automation and a second start reach the program's window through
+  // this access.
+  SetProgramWindowAccess({[this] { PostMessageW(Handle(), WM_CLOSE, 0, 0); }, [this] { return Visible(); },
+                          [this](bool Value) {
+                            if (!Value) {
+                              Hide();
+                              return;
+                            }
+                            Show();
+                            NotifyProgramWindow(TyProgramWindowEvent::Shown);
+                          }});
 }
 
 TyEditorGroupForm::~TyEditorGroupForm() noexcept {
+  SetProgramWindowAccess({});
+  NotifyProgramWindow(TyProgramWindowEvent::Closed);
   _Idle.reset();
   SyncManagerInstance()->setActiveDocumentLookup(nullptr);
   SetActiveEditorLookup({});
@@ -121,6 +135,8 @@ bool TyEditorGroupForm::CloseQuery() {
 }
 
 void TyEditorGroupForm::WndProc(TMessage& Message) {
+  // Keys reach only the active window: the user works in this instance.
+  if (Message.Msg == CM_CHILDKEY) NotifyProgramWindow(TyProgramWindowEvent::Activated);
   if (Message.Msg == CM_CHILDKEY && CommandKey(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
     Message.Result = 1;
     return;
@@ -141,15 +157,20 @@ void TyEditorGroupForm::WndProc(TMessage& Message) {
   _Closed = true;
 }
 
-int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs) {
+int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs, bool Embedding) {
   const Ref<IxFiles> Files = FilesInstance();
   if (!Files) return 1;
   auto Form = std::make_unique<TyEditorGroupForm>();
-  Form->Show();
+  // Started for another program, the window stays hidden until that
+  // program shows it.
+  if (!Embedding) {
+    Form->Show();
+    NotifyProgramWindow(TyProgramWindowEvent::Shown);
+  }
   TyArrayOfString Texts;
   for (const Ref<IyURL>& URL : URLs) Texts.push_back(URL->getToStr());
   // Each file that cannot be opened has shown its warning.
-  if (!Files->OpenURLs(Texts) || Files->getCount() == 0) {
+  if (!Embedding && (!Files->OpenURLs(Texts) || Files->getCount() == 0)) {
     Form.reset();
     ProcessMessages();
     return 1;
