@@ -22,6 +22,8 @@
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorCMD_xT.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {
@@ -252,7 +254,8 @@ TEST_F(AutomationTest, ErrorReportsJoinTheirLinesWithoutATrailingBreak) {
   ASSERT_EQ(R.ErrorName, AutomationErrorName);
   EXPECT_EQ(R.ErrorText.rfind(Broken + ":2:", 0), 0u) << R.ErrorText;
   EXPECT_NE(R.ErrorText.substr(R.ErrorText.size() - 2), "\r\n");
-  EXPECT_FALSE(Call("/Application", "Validate", {File("fine.xml", "<r/>")}).Failed());
+  const TyBusReply Fine = Call("/Application", "Validate", {File("fine.xml", "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>")});
+  EXPECT_FALSE(Fine.Failed()) << Fine.ErrorText;
 }
 
 TEST_F(AutomationTest, XSLTChoosesByVersionAndWritesOnlyAfterSuccess) {
@@ -316,9 +319,13 @@ class AutomationQuitTest : public AutomationTest {};
 TEST_F(AutomationQuitTest, QuitAnsweredCancelKeepsTheProgram) {
   auto Form = std::make_unique<TyEditorGroupForm>();
   Form->Show();
-  ASSERT_TRUE(Files->LoadText(u"<changed/>"));
+  String Error;
+  ASSERT_TRUE(Files->OpenURL(UTF8ToCharLenient("file://" + File("q.xml", "<q/>")), Error, nullptr));
   ASSERT_EQ(Files->getCount(), 1);
-  Answer = 2;  // Cancel
+  TxEditor* Editor = Files->getFiles(1)->getEditor();
+  Editor->Exec(NewEditorCMD(TxEditorCommand::cmdText, {String(u"<!---->")}));
+  ASSERT_TRUE(Editor->getIsDirty());
+  Answer = IDCANCEL;
   const TyBusReply R = Call("/Application", "Quit");
   EXPECT_FALSE(R.Failed()) << R.ErrorText;
   for (int I = 0; I < 20; ++I) ProcessMessages();
@@ -326,7 +333,7 @@ TEST_F(AutomationQuitTest, QuitAnsweredCancelKeepsTheProgram) {
   EXPECT_FALSE(Form->getClosed());
   EXPECT_EQ(Files->getCount(), 1);
   // Asked again and answered No: the form closes.
-  Answer = 7;  // No
+  Answer = IDNO;
   EXPECT_FALSE(Call("/Application", "Quit").Failed());
   for (int I = 0; I < 20 && !Form->getClosed(); ++I) ProcessMessages();
   EXPECT_TRUE(Form->getClosed());

@@ -204,6 +204,8 @@ TEST_F(InstanceChannelTest, TheSocketStampedLastComesFirst) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   auto B = TyInstanceListener::Listen(
       SocketPath(11), [](const std::string&) {}, Error);
+  // The stamps are the file system's times: a little apart.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
   auto C = TyInstanceListener::Listen(
       SocketPath(12), [](const std::string&) {}, Error);
   ASSERT_TRUE(A && B && C) << Error;
@@ -258,8 +260,9 @@ TEST_F(InstanceChannelTest, APeerOfAnotherUserIsRefused) {
       const char Command[] = "[Open(\"/tmp/x.xml\")]";
       if (write(S, Command, sizeof Command - 1) < 0) _exit(5);
       shutdown(S, SHUT_WR);
+      // Closed without an answer (a reset, as the command was not read).
       char Answer[8];
-      _exit(read(S, Answer, sizeof Answer) == 0 ? 0 : 6);
+      _exit(read(S, Answer, sizeof Answer) <= 0 ? 0 : 6);
     }
     int Status = 0;
     waitpid(P, &Status, 0);
