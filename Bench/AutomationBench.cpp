@@ -90,7 +90,8 @@ struct TyAutomationBenchWorld {
                                         "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                                         "<busconfig><type>session</type><listen>"
                                      << BusAddress << "</listen><servicedir>" << Services.string()
-                                     << "</servicedir><policy context=\"default\"><allow send_destination=\"*\"/>"
+                                     << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" "
+                                        "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                                         "<allow own=\"*\"/></policy></busconfig>\n";
     // The embedded instance must not take the hand-overs: it has no window
     // shown, so it makes no socket.

@@ -55,9 +55,15 @@ TEST_F(AutomationDisplayTest, ASecondStartHandsItsFileToTheInstanceActivatedLast
   ASSERT_TRUE(TitleShows(First, "b.xml")) << Screen->Title(First);
   Keep(SteadyGrab(First), "handover");
 
-  // A second instance shown later is the one activated last.
-  Instances.push_back(Spawn({TAVRIX_PROGRAM, Doc("c.xml")}, FormEnvironment()));
-  const xcb_window_t Later = WindowShowing("c.xml");
+  // A second instance (a start with a project keeps its files), shown
+  // later, is the one activated last.
+  Instances.push_back(Spawn({TAVRIX_PROGRAM, "-new-project", Doc("c.xml")}, FormEnvironment()));
+  xcb_window_t Later = 0;
+  for (int I = 0; I < 1800 && !Later; ++I) {
+    for (xcb_window_t W : Screen->Windows([](const std::string& T) { return T.find("c.xml") != std::string::npos; }))
+      if (W != First) Later = W;
+    if (!Later) std::this_thread::sleep_for(50ms);
+  }
   ASSERT_NE(Later, 0u);
   EXPECT_EQ(WaitExit(Spawn({TAVRIX_PROGRAM, Doc("d.xml")}, FormEnvironment()), 60s), std::optional<int>(0));
   ASSERT_TRUE(TitleShows(Later, "d.xml")) << Screen->Title(Later);
@@ -87,7 +93,8 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
          "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
          "<busconfig><type>session</type><listen>"
       << Address << "</listen><servicedir>" << Services.string()
-      << "</servicedir><policy context=\"default\"><allow send_destination=\"*\"/>"
+      << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
+         "eavesdrop=\"true\"/>"
          "<allow own=\"*\"/></policy></busconfig>\n";
   // The bus hands its environment to the program it starts.
   const pid_t Bus =
@@ -96,7 +103,9 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
   for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
   ASSERT_TRUE(std::filesystem::exists(Root / "bus"));
 
-  WriteDocument("a.xml", "<r><i>one</i></r>");
+  // Valid against its own grammar (a document without one is reported as
+  // only well-formed).
+  WriteDocument("a.xml", "<!DOCTYPE r [<!ELEMENT r (i)><!ELEMENT i (#PCDATA)>]><r><i>one</i></r>");
   WriteDocument("b.xml", "<b/>");
   WriteDocument("broken.xml", "<r>\n<a></b>\n</r>\n");
   WriteDocument("t.xsl",
