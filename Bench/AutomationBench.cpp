@@ -32,6 +32,9 @@
 namespace {
 
 using TyAutomationBenchClock = std::chrono::steady_clock;
+using TavrixDisplay::KillAndReap;
+using TavrixDisplay::SpawnProgram;
+using TavrixDisplay::WaitExit;
 
 struct TyAutomationBenchWorld {
   TyTempFolder Root;
