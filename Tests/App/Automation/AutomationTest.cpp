@@ -342,3 +342,22 @@ TEST_F(AutomationQuitTest, QuitAnsweredCancelKeepsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The receiving side opens only a valid path or URL; anything else is
+// dropped (the sender is acknowledged all the same by the channel).
+TEST_F(AutomationTest, AHandedOverCommandOpensOnlyAValidPathOrURL) {
+  MakeWindow();
+  const std::string Path = File("handed.xml", "<h/>");
+  for (const std::string& Command :
+       {std::string("[Open(\"word\")]"), std::string("[open(\"" + Path + "\")]"), std::string("[Open(\"\")]")})
+    RunInstanceCommand(Command);
+  EXPECT_EQ(Files->getCount(), 0);
+  RunInstanceCommand(InstanceOpenCommand(UTF8ToCharLenient(Path)));
+  RunInstanceCommand("[Open(\"file://" + Path + "\")]");
+  EXPECT_EQ(Files->getCount(), 1);
+  EXPECT_EQ(Text(Call(Text(Call("/Documents", "Active")), "URL")), "file://" + Path);
+}
+
+}  // namespace
