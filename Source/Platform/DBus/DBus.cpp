@@ -143,8 +143,10 @@ class TyBusTree final : public QDBusVirtualObject {
     }
     // Answered later, on the main thread.
     M.setDelayedReply(true);
+    // Queued to the tree itself: a call still waiting when the tree goes is
+    // dropped with it.
     QMetaObject::invokeMethod(
-        App, [this, M, Connection] { QDBusConnection(Connection).send(Answer(M)); }, Qt::QueuedConnection);
+        this, [this, M, Connection] { QDBusConnection(Connection).send(Answer(M)); }, Qt::QueuedConnection);
     return true;
   }
 

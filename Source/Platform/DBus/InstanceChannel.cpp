@@ -82,6 +82,16 @@ struct TyInstanceSocket {
   }
 };
 
+// What the listener thread and the routines it queues on the main thread
+// share: held by both, so that a routine still queued when the listener
+// goes finds it stopped.
+struct TyInstanceListenerState {
+  std::function<void(const std::string&)> OnCommand;
+  std::mutex Mutex;
+  std::condition_variable Done;
+  bool Stopping = false;
+};
+
 class TyPosixInstanceListener final : public TyInstanceListener {
  public:
   TyPosixInstanceListener(std::string Path, int Socket, int StopRead, int StopWrite,
@@ -90,16 +100,17 @@ class TyPosixInstanceListener final : public TyInstanceListener {
         _Socket(Socket),
         _StopRead(StopRead),
         _StopWrite(StopWrite),
-        _OnCommand(std::move(OnCommand)) {
+        _State(std::make_shared<TyInstanceListenerState>()) {
+    _State->OnCommand = std::move(OnCommand);
     _Thread = std::thread([this] { Serve(); });
   }
 
   ~TyPosixInstanceListener() override {
     {
-      std::lock_guard<std::mutex> Lock(_Mutex);
-      _Stopping = true;
+      std::lock_guard<std::mutex> Lock(_State->Mutex);
+      _State->Stopping = true;
     }
-    _Done.notify_all();
+    _State->Done.notify_all();
     const char Byte = 1;
     while (::write(_StopWrite, &Byte, 1) < 0 && errno == EINTR) {
     }
@@ -150,34 +161,31 @@ class TyPosixInstanceListener final : public TyInstanceListener {
     auto Finished = std::make_shared<bool>(false);
     QMetaObject::invokeMethod(
         App,
-        [this, Command, Finished] {
+        [State = _State, Command, Finished] {
           {
-            std::lock_guard<std::mutex> Lock(_Mutex);
-            if (_Stopping) return;
+            std::lock_guard<std::mutex> Lock(State->Mutex);
+            if (State->Stopping) return;
           }
           try {
-            _OnCommand(Command);
+            State->OnCommand(Command);
           } catch (...) {
             // The handler's failures are its own to show; the sender is
             // acknowledged all the same.
           }
-          std::lock_guard<std::mutex> Lock(_Mutex);
+          std::lock_guard<std::mutex> Lock(State->Mutex);
           *Finished = true;
-          _Done.notify_all();
+          State->Done.notify_all();
         },
         Qt::QueuedConnection);
-    std::unique_lock<std::mutex> Lock(_Mutex);
-    _Done.wait(Lock, [&] { return *Finished || _Stopping; });
+    std::unique_lock<std::mutex> Lock(_State->Mutex);
+    _State->Done.wait(Lock, [&] { return *Finished || _State->Stopping; });
     return *Finished;
   }
 
   std::string _Path;
   int _Socket, _StopRead, _StopWrite;
-  std::function<void(const std::string&)> _OnCommand;
+  std::shared_ptr<TyInstanceListenerState> _State;
   std::thread _Thread;
-  std::mutex _Mutex;
-  std::condition_variable _Done;
-  bool _Stopping = false;
 };
 
 }  // namespace
