@@ -52,6 +52,7 @@ PLATFORM = {
     "SchemaModel": "XMLProcessor",
     "ShellIcons": "Windows",
     "Secrets": "System",
+    "DBus": "System",
 }
 
 # The layers that may call POSIX file functions and include their headers.

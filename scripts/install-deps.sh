@@ -33,6 +33,7 @@ PACKAGES=(
   acl
   gettext
   libsecret-1-dev gnome-keyring dbus-daemon
+  python3-dbus
 )
 
 SUDO=""

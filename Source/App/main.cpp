@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "App/Automation/AutomationServer_y.h"
 #include "App/Crash/CrashReport_y.h"
 #include "App/Startup/Startup.h"
 #include "App/Theme/DarkThemeHooks_y.h"
@@ -106,8 +107,9 @@ void ShowStartFailure(int& argc, char** argv, const String& Text) {
 }
 
 // Opens the command line's files in windows on the display and waits until
-// the last one has closed; answers the exit status.
-int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
+// the last one has closed; answers the exit status. Embedding (started for
+// another program): the editor-group form, hidden, until it closes.
+int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, bool Embedding) {
   if (!HasDisplay()) {
     UserInterfaceHost().MessageBoxOK(u"Cannot open a window: no display is set (DISPLAY).", TyMessageBoxKind::Error);
     return 1;
@@ -130,12 +132,21 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
     ShowPendingCrashReport();
     // The windows of the last run, once the window groups are registered.
     ReadWindowLayout();
-    // The first editor group in a form when the environment asks for it,
-    // else a document window per file.
-    Status = EditorGroupFormWanted() ? RunEditorGroupForm(URLs) : RunDocumentWindows(URLs);
+    // Other programs reach the documents on the session bus; a later start
+    // hands its files over through the socket the program's window makes
+    // when it shows. Without a session bus the program runs without
+    // automation.
+    InstallInstanceListener();
+    String BusError;
+    StartAutomationServer(BusError);
+    // The first editor group in a form when the environment asks for it
+    // (always for another program), else a document window per file.
+    Status = Embedding || EditorGroupFormWanted() ? RunEditorGroupForm(URLs, Embedding) : RunDocumentWindows(URLs);
   } catch (const Exception& E) {
     UserInterfaceHost().MessageBoxOK(E.Message(), TyMessageBoxKind::Error);
   }
+  StopAutomationServer();
+  RemoveInstanceListener();
   // The shared completion popup is a window: it goes before the
   // application.
   ReleaseCompletionPopup();
@@ -167,9 +178,21 @@ int main(int argc, char** argv) {
     // No cache folder of this user's: faults end the process without a
     // record, as the start-up failure above would have said.
   }
+  // The bus starts this program when a call finds no instance: the
+  // service file names it (a failure only leaves that start out).
+  {
+    String ServiceFileError;
+    WriteAutomationServiceFile(ServiceFileError);
+  }
   int Status = ReadCommandLine();
+  const Ref<IyCommandPrompt> Prompt = GetCommandPrompt();
+  const bool Embedding = Status < 0 && Prompt->getIsEmbedding();
+  // Files without a project go to the running instance activated last;
+  // once it has acknowledged them all this start ends.
+  if (Status < 0 && !Embedding && !Prompt->getNamedValues(u"project") && !Prompt->getNamedValues(u"new-project") &&
+      HandOverFiles(CommandLineURLs()))
+    Status = 0;
   if (Status < 0) {
-    const Ref<IyCommandPrompt> Prompt = GetCommandPrompt();
     const Ref<IyCommandPromptValue> Project = Prompt->getNamedValues(u"project");
     String Error;
     bool Started = false, Refused = false;
@@ -195,7 +218,7 @@ int main(int argc, char** argv) {
       // native registered before any processor runs.
       if (JavaVMInstance()) RegisterJavaBridge();
       const std::vector<Ref<IyURL>> URLs = CommandLineURLs();
-      Status = URLs.empty() ? 0 : RunWithFiles(argc, argv, URLs);
+      Status = URLs.empty() && !Embedding ? 0 : RunWithFiles(argc, argv, URLs, Embedding);
       ReleaseTrangProcessor();
       ReleaseJavaBridge();
       StopJavaHost();

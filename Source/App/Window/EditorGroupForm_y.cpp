@@ -11,6 +11,7 @@
 #include "App/Window/NamedCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
 #include "App/Window/SchemaCommands_y.h"
+#include "App/Window/ProgramWindow_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/SchemaChooser_y.h"
@@ -117,9 +118,22 @@ TyEditorGroupForm::TyEditorGroupForm(TyNamedCommands* Commands) : TyForm(nullptr
     if (_EditorWindow && !_Closed) _EditorWindow->UpdateActions();
   };
   _Idle->AddAction(std::move(Update));
+  // The automation and a second start reach the program's window through
+  // this access.
+  SetProgramWindowAccess({[this] { PostMessageW(Handle(), WM_CLOSE, 0, 0); }, [this] { return Visible(); },
+                          [this](bool Value) {
+                            if (!Value) {
+                              Hide();
+                              return;
+                            }
+                            Show();
+                            NotifyProgramWindow(TyProgramWindowEvent::Shown);
+                          }});
 }
 
 TyEditorGroupForm::~TyEditorGroupForm() noexcept {
+  SetProgramWindowAccess({});
+  NotifyProgramWindow(TyProgramWindowEvent::Closed);
   _Idle.reset();
   SyncManagerInstance()->setActiveDocumentLookup(nullptr);
   SetActiveEditorLookup({});
@@ -209,6 +223,8 @@ bool TyEditorGroupForm::CloseQuery() {
 }
 
 void TyEditorGroupForm::WndProc(TMessage& Message) {
+  // Keys reach only the active window: the user works in this instance.
+  if (Message.Msg == CM_CHILDKEY) NotifyProgramWindow(TyProgramWindowEvent::Activated);
   if (Message.Msg == CM_CHILDKEY && CommandKey(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
     Message.Result = 1;
     return;
@@ -310,7 +326,7 @@ void AddEditorGroupFormKeys(TyNamedCommands& Commands) {
   });
 }
 
-int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs) {
+int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs, bool Embedding) {
   const Ref<IxFiles> Files = FilesInstance();
   if (!Files) return 1;
   TyNamedCommands Table;
@@ -334,11 +350,16 @@ int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs) {
     if (const Ref<IxFiles> F = FilesInstance(); F && F->getCount() > 0)
       if (TxEditor* E = F->getActive()->getEditor(); E != nullptr && E->CanFocus()) E->SetFocus();
   };
-  Form->Show();
+  // Started for another program, the window stays hidden until that
+  // program shows it.
+  if (!Embedding) {
+    Form->Show();
+    NotifyProgramWindow(TyProgramWindowEvent::Shown);
+  }
   TyArrayOfString Texts;
   for (const Ref<IyURL>& URL : URLs) Texts.push_back(URL->getToStr());
   // Each file that cannot be opened has shown its warning.
-  const bool Opened = Files->OpenURLs(Texts) && Files->getCount() > 0;
+  const bool Opened = Embedding || (Files->OpenURLs(Texts) && Files->getCount() > 0);
   if (Opened) RunLoopUntil([&Form] { return Form->getClosed(); });
   SetXPathSettingsDialogHook(nullptr);
   SetSchemaChooserDocuments(nullptr);

@@ -82,5 +82,7 @@ class TyEditorGroupForm final : public TyForm {
 void AddEditorGroupFormKeys(TyNamedCommands& Commands);
 
 // The program's run with files in the editor-group form: answers 1 when no
-// file opened, else 0 once the form has closed.
-int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs);
+// file opened, else 0 once the form has closed. Embedding (a start for
+// another program, without files): the form stays hidden until asked to
+// show and runs until it closes.
+int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs, bool Embedding = false);

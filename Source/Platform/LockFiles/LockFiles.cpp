@@ -70,3 +70,17 @@ void RegisterLockFiles() {
   static TyLockFiles Files;
   SetLockFiles(&Files);
 }
+
+std::string InstanceSocketPath(const std::string& Folder, long Pid) {
+  return Folder + "/tavrix-instance-" + std::to_string(Pid) + ".socket";
+}
+
+bool IsInstanceSocketName(const std::string& Name) {
+  static const std::string Prefix = "tavrix-instance-", Suffix = ".socket";
+  if (Name.size() <= Prefix.size() + Suffix.size() || Name.compare(0, Prefix.size(), Prefix) != 0 ||
+      Name.compare(Name.size() - Suffix.size(), Suffix.size(), Suffix) != 0)
+    return false;
+  for (size_t I = Prefix.size(); I < Name.size() - Suffix.size(); ++I)
+    if (Name[I] < '0' || Name[I] > '9') return false;
+  return true;
+}

@@ -29,3 +29,9 @@ bool IsPrivateFolder(const std::string& Folder);
 // goes on, any other failure raises QuillException with the system's
 // message.
 void LockFileExclusive(int Handle);
+
+// The socket of the running instance with process id Pid in Folder (the
+// lock files' folder): "tavrix-instance-<pid>.socket".
+std::string InstanceSocketPath(const std::string& Folder, long Pid);
+// True for a file name InstanceSocketPath gives.
+bool IsInstanceSocketName(const std::string& Name);

@@ -1,0 +1,171 @@
+// The instance hand-over and the automation calls, against the built
+// program on an Xvfb of the benchmark's own and a private dbus-daemon.
+//
+// - HandOver: `tavrix FILE` beside a running instance (the file handed
+//   over, acknowledged once the instance has opened it, then the start
+//   ends) against `tavrix -help` (a start that ends after the command-line
+//   scan), timed in turn in real time (both are whole processes). Aim: the
+//   hand-over within 1.5 times the scan.
+// - CountVsPing: `Documents.Count` of the running `tavrix -Embedding` (the
+//   bus started it through the service file) against the bus's own
+//   `org.freedesktop.DBus.Peer.Ping` of the same name, in turn, real time.
+//   Aim: within 3 times. Neither side allocates beyond its message.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../Tests/Support/ProgramDriver.h"
+#include "../Tests/Support/TempFolder.h"
+#include "BenchDisplay.h"
+#include "BenchMain.h"
+#include "Platform/DBus/DBus.h"
+
+namespace {
+
+using TyAutomationBenchClock = std::chrono::steady_clock;
+using TavrixDisplay::KillAndReap;
+using TavrixDisplay::SpawnProgram;
+using TavrixDisplay::WaitExit;
+
+struct TyAutomationBenchWorld {
+  TyTempFolder Root;
+  std::vector<pid_t> Children;
+  std::string BusAddress;
+  std::unique_ptr<TyBusClient> Client;
+
+  std::vector<std::string> Environment(bool WithBus) const {
+    std::vector<std::string> Env{"DISPLAY=" + BenchDisplay::Server().Display(),
+                                 "QT_QPA_PLATFORM=xcb",
+                                 "HOME=" + (Root / "home").string(),
+                                 "XDG_CONFIG_HOME=" + (Root / "config").string(),
+                                 "XDG_CACHE_HOME=" + (Root / "cache").string(),
+                                 "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
+                                 "LANG=C.UTF-8",
+                                 "LC_ALL=C.UTF-8",
+                                 "PATH=/usr/bin:/bin",
+                                 "TAVRIX_EDITOR_GROUP_FORM=1"};
+    if (WithBus) Env.push_back("DBUS_SESSION_BUS_ADDRESS=" + BusAddress);
+    return Env;
+  }
+  std::string Document(const std::string& Name) {
+    const auto P = Root / "docs" / Name;
+    std::filesystem::create_directories(P.parent_path());
+    std::ofstream(P) << "<r><i>" << Name << "</i></r>\n";
+    return P.string();
+  }
+  // Runs the program to its end; its status.
+  int RunProgram(const std::vector<std::string>& Args) {
+    std::vector<std::string> Argv{TAVRIX_PROGRAM};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    const pid_t P = SpawnProgram(Argv, Environment(false), (Root / "runs.log").string());
+    const std::optional<int> S = WaitExit(P, std::chrono::seconds(120));
+    return S ? *S : -1;
+  }
+
+  TyAutomationBenchWorld() {
+    std::filesystem::create_directories(Root / "runtime");
+    std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
+    // The running instance that takes the hand-overs, known once its socket
+    // is there.
+    Children.push_back(
+        SpawnProgram({TAVRIX_PROGRAM, Document("first.xml")}, Environment(false), (Root / "first.log").string()));
+    for (int I = 0; I < 600; ++I) {
+      bool Found = false;
+      for (const auto& E : std::filesystem::directory_iterator(Root / "runtime"))
+        Found |= E.path().filename().string().rfind("tavrix-instance-", 0) == 0;
+      if (Found) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // The service file of the program, then the bus that starts it.
+    RunProgram({"-help"});
+    const auto Services = Root / "home" / ".local" / "share" / "dbus-1" / "services";
+    BusAddress = "unix:path=" + (Root / "bus").string();
+    std::ofstream(Root / "bus.conf") << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                                        "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                        "<busconfig><type>session</type><listen>"
+                                     << BusAddress << "</listen><servicedir>" << Services.string()
+                                     << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" "
+                                        "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                        "<allow own=\"*\"/></policy></busconfig>\n";
+    // The embedded instance must not take the hand-overs: it has no window
+    // shown, so it makes no socket.
+    Children.push_back(
+        SpawnProgram({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"},
+                     Environment(false), (Root / "bus.log").string()));
+    for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string Error;
+    Client = TyBusClient::Connect(Error, BusAddress);
+    if (Client) Client->Call("invalid.tavrix.Tavrix22", "/Documents", "Count", {}, 120000);
+  }
+  ~TyAutomationBenchWorld() {
+    if (Client) Client->Call("invalid.tavrix.Tavrix22", "/Application", "Quit", {}, 5000);
+    Client.reset();
+    for (pid_t P : Children) KillAndReap(P);
+  }
+};
+
+TyAutomationBenchWorld& World() {
+  static TyAutomationBenchWorld W;
+  return W;
+}
+
+double Seconds(TyAutomationBenchClock::duration D) { return std::chrono::duration<double>(D).count(); }
+
+void BM_HandOverAgainstScan(benchmark::State& State) {
+  TyAutomationBenchWorld& W = World();
+  const std::string File = W.Document("handed.xml");
+  double Ours = 0, Reference = 0;
+  for (auto _ : State) {
+    const auto T0 = TyAutomationBenchClock::now();
+    if (W.RunProgram({File}) != 0) State.SkipWithError("the hand-over failed");
+    const auto T1 = TyAutomationBenchClock::now();
+    if (W.RunProgram({"-help"}) != 0) State.SkipWithError("the scan failed");
+    const auto T2 = TyAutomationBenchClock::now();
+    Ours += Seconds(T1 - T0);
+    Reference += Seconds(T2 - T1);
+  }
+  State.counters["handover_s"] = Ours / double(State.iterations());
+  State.counters["scan_s"] = Reference / double(State.iterations());
+  State.counters["ratio"] = Ours / Reference;
+}
+BENCHMARK(BM_HandOverAgainstScan)->Iterations(5)->UseRealTime();
+
+void BM_CountAgainstPing(benchmark::State& State) {
+  TyAutomationBenchWorld& W = World();
+  if (!W.Client) {
+    State.SkipWithError("no bus");
+    return;
+  }
+  constexpr int Calls = 200;
+  double Ours = 0, Reference = 0;
+  for (auto _ : State) {
+    const auto T0 = TyAutomationBenchClock::now();
+    for (int I = 0; I < Calls; ++I)
+      if (W.Client->Call("invalid.tavrix.Tavrix22", "/Documents", "Count", {}).Failed())
+        State.SkipWithError("Count failed");
+    const auto T1 = TyAutomationBenchClock::now();
+    for (int I = 0; I < Calls; ++I)
+      if (!W.Client->Ping("invalid.tavrix.Tavrix22")) State.SkipWithError("Ping failed");
+    const auto T2 = TyAutomationBenchClock::now();
+    Ours += Seconds(T1 - T0);
+    Reference += Seconds(T2 - T1);
+  }
+  State.counters["count_us"] = Ours * 1e6 / (double(State.iterations()) * Calls);
+  State.counters["ping_us"] = Reference * 1e6 / (double(State.iterations()) * Calls);
+  State.counters["ratio"] = Ours / Reference;
+}
+BENCHMARK(BM_CountAgainstPing)->Iterations(5)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_AutomationBench"); }

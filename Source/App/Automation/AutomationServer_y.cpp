@@ -1,0 +1,133 @@
+#include "App/Automation/AutomationServer_y.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "App/Automation/Automation_y.h"
+#include "App/Window/ProgramWindow_y.h"
+#include "Platform/DBus/DBus.h"
+#include "Platform/DBus/InstanceChannel.h"
+#include "Platform/LockFiles/LockFiles.h"
+#include "System/ApplicationInfo_y.h"
+#include "System/Exceptions_y.h"
+#include "System/Utf_y.h"
+#include "Windows/Command_xI.h"
+
+namespace {
+
+constexpr int HandOverTimeoutMs = 30000;
+
+std::unique_ptr<TyBusService>& AutomationService() {
+  static std::unique_ptr<TyBusService> Service;
+  return Service;
+}
+
+std::unique_ptr<TyInstanceListener>& InstanceListener() {
+  static std::unique_ptr<TyInstanceListener> Listener;
+  return Listener;
+}
+
+void OnProgramWindow(TyProgramWindowEvent Event) {
+  std::unique_ptr<TyInstanceListener>& L = InstanceListener();
+  switch (Event) {
+    case TyProgramWindowEvent::Shown:
+      if (!L) {
+        std::string Error;
+        try {
+          L = TyInstanceListener::Listen(InstanceSocketPath(LockFolder(), static_cast<long>(getpid())),
+                                         RunInstanceCommand, Error);
+        } catch (const Exception&) {
+          // No private runtime folder: this instance takes no hand-overs.
+        }
+      } else {
+        L->Stamp();
+      }
+      break;
+    case TyProgramWindowEvent::Activated:
+      if (L) L->Stamp();
+      break;
+    case TyProgramWindowEvent::Closed:
+      L.reset();
+      break;
+  }
+}
+
+}  // namespace
+
+bool WriteAutomationServiceFile(String& Error) {
+  std::string E;
+  if (WriteBusServiceFile(AutomationBusName, BusExecQuote(ExecutablePath()) + " -Embedding", E)) return true;
+  Error = UTF8ToCharLenient(E);
+  return false;
+}
+
+bool StartAutomationServer(String& Error) {
+  std::string E;
+  std::unique_ptr<TyBusService> Service = TyBusService::Connect(E);
+  if (!Service || !Service->ExportTree(AutomationCall, AutomationIntrospect, E) ||
+      Service->RequestName(AutomationBusName, E) == TyBusNameState::Failed) {
+    Error = UTF8ToCharLenient(E);
+    return false;
+  }
+  AutomationService() = std::move(Service);
+  return true;
+}
+
+void StopAutomationServer() {
+  AutomationService().reset();
+  ReleaseAutomationEnumerators();
+}
+
+bool AutomationServerOwnsName() { return AutomationService() && AutomationService()->OwnsName(AutomationBusName); }
+
+std::string InstanceOpenCommand(StringView PathOrURL) {
+  return std::string(InstanceOpenPrefix) + CharToUTF8Lenient(PathOrURL) + std::string(InstanceOpenSuffix);
+}
+
+String InstanceOpenCommandValue(std::string_view Command) {
+  const size_t Open = Command.find(InstanceOpenPrefix);
+  if (Open == std::string_view::npos) return String();
+  const size_t Start = Open + InstanceOpenPrefix.size();
+  const size_t Close = Command.find(InstanceOpenSuffix, Start);
+  if (Close == std::string_view::npos) return String();
+  return UTF8ToCharLenient(Command.substr(Start, Close - Start));
+}
+
+void RunInstanceCommand(const std::string& Command) {
+  const String Value = InstanceOpenCommandValue(Command);
+  if (Value.empty() || !IsValidPathOrURL(Value)) return;
+  const Ref<IxFiles> Files = FilesInstance();
+  // A file that cannot be opened shows its warning in this instance.
+  if (Files) Files->OpenURLs(TyArrayOfString{PathOrURLToURL(Value)});
+}
+
+bool HandOverFiles(const std::vector<Ref<IyURL>>& URLs) {
+  if (URLs.empty()) return false;
+  std::vector<std::string> Sockets;
+  try {
+    Sockets = InstanceSocketsByStamp(LockFolder());
+  } catch (const Exception&) {
+    return false;
+  }
+  for (const std::string& Socket : Sockets) {
+    bool All = true;
+    for (const Ref<IyURL>& URL : URLs) {
+      std::string Error;
+      if (SendInstanceCommand(Socket, InstanceOpenCommand(URL->getToStr()), HandOverTimeoutMs, Error) !=
+          TyInstanceSend::Acknowledged) {
+        All = false;
+        break;
+      }
+    }
+    if (All) return true;
+  }
+  return false;
+}
+
+void InstallInstanceListener() { SetProgramWindowListener(OnProgramWindow); }
+
+void RemoveInstanceListener() {
+  SetProgramWindowListener(nullptr);
+  InstanceListener().reset();
+}

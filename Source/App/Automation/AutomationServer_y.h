@@ -1,0 +1,53 @@
+// The program on the session bus and beside its other instances.
+//
+// Automation server: the objects of Automation_y exported on this process's
+// bus connection, and the name AutomationBusName asked for; an instance
+// that finds the name owned queues behind the owner and takes over when it
+// ends. The user's service file names this program with "-Embedding", so
+// that a call with no instance running starts one; it is written at every
+// start.
+//
+// Instance hand-over: a start with files hands each file to the running
+// instance activated last (Platform/DBus/InstanceChannel.h), with the
+// command text `[Open("<path or URL>")]`; the receiving instance opens the
+// path or URL between the delimiters (the first command only, taken
+// literally) when it is a valid path or URL, through the application
+// command object, and acknowledges every command.
+//
+// Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "IO/URL_y.h"
+#include "System/Types_y.h"
+
+// ------------------------------------------------------------ automation
+// Writes the service file; false with Error (the start goes on).
+bool WriteAutomationServiceFile(String& Error);
+// Connects, exports and asks for the name; false with Error when there is
+// no session bus (the program runs without automation). Needs the GUI
+// application.
+bool StartAutomationServer(String& Error);
+void StopAutomationServer();
+// True while this instance owns the name.
+bool AutomationServerOwnsName();
+
+// ------------------------------------------------------------- hand-over
+inline constexpr std::string_view InstanceOpenPrefix = "[Open(\"";
+inline constexpr std::string_view InstanceOpenSuffix = "\")]";
+// The command that asks an instance to open PathOrURL.
+std::string InstanceOpenCommand(StringView PathOrURL);
+// The path or URL of a command text: between the first opening delimiter
+// and the first closing one after it; empty without both.
+String InstanceOpenCommandValue(std::string_view Command);
+// Opens the command's value when it is a valid path or URL.
+void RunInstanceCommand(const std::string& Command);
+// Hands the files to the instance activated last: true when one
+// acknowledged every file (this start then ends).
+bool HandOverFiles(const std::vector<Ref<IyURL>>& URLs);
+// Listens for hand-overs while the program's window exists: made when it
+// shows, stamped when it is activated, removed when it closes.
+void InstallInstanceListener();
+void RemoveInstanceListener();

@@ -1,0 +1,31 @@
+// The program's window as other parts of the program reach it without
+// knowing its class: the window in charge fills the access while it exists
+// and reports its life to one listener.
+//
+// The editor-group form fills it today; the main window takes it over when
+// it lands. Main thread only.
+#pragma once
+
+#include <functional>
+
+// What the window offers.
+struct TyProgramWindowAccess {
+  // Asks the window to close as the user's close does (unsaved documents
+  // are asked about; the user may cancel). Posted: it runs after the caller
+  // has returned.
+  std::function<void()> RequestClose;
+  std::function<bool()> IsVisible;
+  std::function<void(bool Visible)> SetVisible;
+};
+
+enum class TyProgramWindowEvent { Shown, Activated, Closed };
+
+// Set by the window when it is made, cleared (nil members) when it goes.
+void SetProgramWindowAccess(TyProgramWindowAccess Access);
+const TyProgramWindowAccess& ProgramWindowAccess();
+
+// The listener of the window's life (one; nil for none). Answers the one
+// set before.
+std::function<void(TyProgramWindowEvent)> SetProgramWindowListener(std::function<void(TyProgramWindowEvent)> Listener);
+// Called by the window.
+void NotifyProgramWindow(TyProgramWindowEvent Event);

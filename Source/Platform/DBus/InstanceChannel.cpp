@@ -1,0 +1,290 @@
+#include "Platform/DBus/InstanceChannel.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+#include <thread>
+
+#include "Platform/LockFiles/LockFiles.h"
+
+namespace {
+
+// Milliseconds left until Deadline (0 once past).
+int InstanceMillisLeft(std::chrono::steady_clock::time_point Deadline) {
+  const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(Deadline - std::chrono::steady_clock::now());
+  return Left.count() > 0 ? static_cast<int>(Left.count()) : 0;
+}
+
+// Waits for Events on Socket until Deadline; false on timeout or failure.
+bool InstanceWait(int Socket, short Events, std::chrono::steady_clock::time_point Deadline) {
+  for (;;) {
+    pollfd P{Socket, Events, 0};
+    const int R = poll(&P, 1, InstanceMillisLeft(Deadline));
+    if (R > 0) return true;
+    if (R == 0 || errno != EINTR) return false;
+  }
+}
+
+// Reads until the peer's end of writing, at most Limit + 1 bytes (so that a
+// longer text shows); false on timeout or failure.
+bool InstanceReadAll(int Socket, size_t Limit, std::chrono::steady_clock::time_point Deadline, std::string& Text) {
+  char Buffer[4096];
+  for (;;) {
+    if (!InstanceWait(Socket, POLLIN, Deadline)) return false;
+    const ssize_t N = recv(Socket, Buffer, sizeof Buffer, 0);
+    if (N < 0 && errno == EINTR) continue;
+    if (N < 0) return false;
+    if (N == 0) return true;
+    Text.append(Buffer, static_cast<size_t>(N));
+    if (Text.size() > Limit) return true;
+  }
+}
+
+bool InstanceWriteAll(int Socket, const std::string& Text) {
+  size_t Done = 0;
+  while (Done < Text.size()) {
+    const ssize_t N = send(Socket, Text.data() + Done, Text.size() - Done, MSG_NOSIGNAL);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) return false;
+    Done += static_cast<size_t>(N);
+  }
+  return true;
+}
+
+bool InstanceAddress(const std::string& Path, sockaddr_un& Address) {
+  std::memset(&Address, 0, sizeof Address);
+  Address.sun_family = AF_UNIX;
+  if (Path.size() >= sizeof Address.sun_path) return false;
+  std::memcpy(Address.sun_path, Path.c_str(), Path.size() + 1);
+  return true;
+}
+
+struct TyInstanceSocket {
+  int Handle = -1;
+  explicit TyInstanceSocket(int H) : Handle(H) {}
+  ~TyInstanceSocket() {
+    if (Handle >= 0) ::close(Handle);
+  }
+};
+
+// What the listener thread and the routines it queues on the main thread
+// share: held by both, so that a routine still queued when the listener
+// goes finds it stopped.
+struct TyInstanceListenerState {
+  std::function<void(const std::string&)> OnCommand;
+  std::mutex Mutex;
+  std::condition_variable Done;
+  bool Stopping = false;
+};
+
+class TyPosixInstanceListener final : public TyInstanceListener {
+ public:
+  TyPosixInstanceListener(std::string Path, int Socket, int StopRead, int StopWrite,
+                          std::function<void(const std::string&)> OnCommand)
+      : _Path(std::move(Path)),
+        _Socket(Socket),
+        _StopRead(StopRead),
+        _StopWrite(StopWrite),
+        _State(std::make_shared<TyInstanceListenerState>()) {
+    _State->OnCommand = std::move(OnCommand);
+    _Thread = std::thread([this] { Serve(); });
+  }
+
+  ~TyPosixInstanceListener() override {
+    {
+      std::lock_guard<std::mutex> Lock(_State->Mutex);
+      _State->Stopping = true;
+    }
+    _State->Done.notify_all();
+    const char Byte = 1;
+    while (::write(_StopWrite, &Byte, 1) < 0 && errno == EINTR) {
+    }
+    _Thread.join();
+    ::unlink(_Path.c_str());
+    ::close(_Socket);
+    ::close(_StopRead);
+    ::close(_StopWrite);
+  }
+
+  void Stamp() override { ::utimensat(AT_FDCWD, _Path.c_str(), nullptr, 0); }
+  const std::string& Path() const override { return _Path; }
+
+ private:
+  void Serve() {
+    for (;;) {
+      pollfd P[2] = {{_Socket, POLLIN, 0}, {_StopRead, POLLIN, 0}};
+      if (poll(P, 2, -1) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (P[1].revents != 0) return;
+      if ((P[0].revents & POLLIN) == 0) continue;
+      const int Client = accept4(_Socket, nullptr, nullptr, SOCK_CLOEXEC);
+      if (Client < 0) continue;
+      const TyInstanceSocket Guard(Client);
+      Answer(Client);
+    }
+  }
+
+  // One sender: checked, read, handed to the main thread, acknowledged
+  // after the handler has returned.
+  void Answer(int Client) {
+    uid_t Peer = 0;
+    if (!InstancePeerUser(Client, Peer) || !InstancePeerAllowed(Peer, getuid())) return;
+    std::string Command;
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(InstanceReadTimeoutMs);
+    if (!InstanceReadAll(Client, InstanceCommandLimit, Deadline, Command) || Command.size() > InstanceCommandLimit)
+      return;
+    if (!RunOnMainThread(Command)) return;
+    InstanceWriteAll(Client, InstanceAcknowledgement);
+  }
+
+  // False when the listener stops first.
+  bool RunOnMainThread(const std::string& Command) {
+    QCoreApplication* App = QCoreApplication::instance();
+    if (!App) return false;
+    auto Finished = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        App,
+        [State = _State, Command, Finished] {
+          {
+            std::lock_guard<std::mutex> Lock(State->Mutex);
+            if (State->Stopping) return;
+          }
+          try {
+            State->OnCommand(Command);
+          } catch (...) {
+            // The handler's failures are its own to show; the sender is
+            // acknowledged all the same.
+          }
+          std::lock_guard<std::mutex> Lock(State->Mutex);
+          *Finished = true;
+          State->Done.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> Lock(_State->Mutex);
+    _State->Done.wait(Lock, [&] { return *Finished || _State->Stopping; });
+    return *Finished;
+  }
+
+  std::string _Path;
+  int _Socket, _StopRead, _StopWrite;
+  std::shared_ptr<TyInstanceListenerState> _State;
+  std::thread _Thread;
+};
+
+}  // namespace
+
+bool InstancePeerUser(int Socket, uid_t& User) {
+  ucred Credentials{};
+  socklen_t Size = sizeof Credentials;
+  if (getsockopt(Socket, SOL_SOCKET, SO_PEERCRED, &Credentials, &Size) != 0 || Size != sizeof Credentials) return false;
+  User = Credentials.uid;
+  return true;
+}
+
+std::vector<std::string> InstanceSocketsByStamp(const std::string& Folder) {
+  std::vector<std::pair<timespec, std::string>> Found;
+  if (DIR* D = opendir(Folder.c_str())) {
+    while (const dirent* E = readdir(D)) {
+      if (!IsInstanceSocketName(E->d_name)) continue;
+      const std::string Path = Folder + "/" + E->d_name;
+      struct stat St;
+      if (lstat(Path.c_str(), &St) != 0 || !S_ISSOCK(St.st_mode) || St.st_uid != getuid()) continue;
+      Found.emplace_back(St.st_mtim, Path);
+    }
+    closedir(D);
+  }
+  std::sort(Found.begin(), Found.end(), [](const auto& A, const auto& B) {
+    if (A.first.tv_sec != B.first.tv_sec) return A.first.tv_sec > B.first.tv_sec;
+    if (A.first.tv_nsec != B.first.tv_nsec) return A.first.tv_nsec > B.first.tv_nsec;
+    return A.second < B.second;
+  });
+  std::vector<std::string> Paths;
+  for (auto& F : Found) Paths.push_back(std::move(F.second));
+  return Paths;
+}
+
+TyInstanceSend SendInstanceCommand(const std::string& Path, const std::string& Command, int TimeoutMs,
+                                   std::string& Error) {
+  sockaddr_un Address;
+  if (!InstanceAddress(Path, Address)) {
+    Error = "The socket's path is too long.";
+    return TyInstanceSend::Refused;
+  }
+  const TyInstanceSocket S(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (S.Handle < 0) {
+    Error = std::strerror(errno);
+    return TyInstanceSend::Refused;
+  }
+  if (connect(S.Handle, reinterpret_cast<const sockaddr*>(&Address), sizeof Address) != 0) {
+    // Nobody listens: an instance ended without removing its socket.
+    if (errno == ECONNREFUSED) {
+      ::unlink(Path.c_str());
+      return TyInstanceSend::NoListener;
+    }
+    if (errno == ENOENT) return TyInstanceSend::NoListener;
+    Error = std::strerror(errno);
+    return TyInstanceSend::Refused;
+  }
+  uid_t Peer = 0;
+  if (!InstancePeerUser(S.Handle, Peer) || !InstancePeerAllowed(Peer, getuid())) {
+    Error = "The instance belongs to another user.";
+    return TyInstanceSend::Refused;
+  }
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeoutMs);
+  if (!InstanceWriteAll(S.Handle, Command) || shutdown(S.Handle, SHUT_WR) != 0) {
+    Error = "The instance did not take the command.";
+    return TyInstanceSend::Refused;
+  }
+  std::string Answer;
+  if (!InstanceReadAll(S.Handle, 64, Deadline, Answer) || Answer != InstanceAcknowledgement) {
+    Error = "The instance did not acknowledge the command.";
+    return TyInstanceSend::Refused;
+  }
+  return TyInstanceSend::Acknowledged;
+}
+
+std::unique_ptr<TyInstanceListener> TyInstanceListener::Listen(const std::string& Path,
+                                                               std::function<void(const std::string&)> OnCommand,
+                                                               std::string& Error) {
+  sockaddr_un Address;
+  if (!InstanceAddress(Path, Address)) {
+    Error = "The socket's path is too long.";
+    return nullptr;
+  }
+  int Socket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (Socket < 0) {
+    Error = std::strerror(errno);
+    return nullptr;
+  }
+  ::unlink(Path.c_str());
+  // The folder is the user's private one: nobody else reaches the socket
+  // between its binding and its mode 0600.
+  const int Bound = bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address);
+  int Stop[2] = {-1, -1};
+  if (Bound != 0 || chmod(Path.c_str(), 0600) != 0 || listen(Socket, 16) != 0 || pipe2(Stop, O_CLOEXEC) != 0) {
+    Error = std::strerror(errno);
+    ::close(Socket);
+    if (Bound == 0) ::unlink(Path.c_str());
+    return nullptr;
+  }
+  auto L = std::make_unique<TyPosixInstanceListener>(Path, Socket, Stop[0], Stop[1], std::move(OnCommand));
+  L->Stamp();
+  return L;
+}

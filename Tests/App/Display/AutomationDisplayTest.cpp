@@ -1,0 +1,136 @@
+// The automation and the instance hand-over in the running program: a
+// python3-dbus script on a private bus makes the bus start the program
+// with "-Embedding" through the service file the program wrote, then opens,
+// lists, validates, transforms and quits; a second start with a file hands
+// it to the instance activated last and ends with 0.
+#include <signal.h>
+
+#include "ProgramFixture.h"
+
+namespace TavrixDisplay {
+namespace {
+
+class AutomationDisplayTest : public TyProgramFixture {
+ protected:
+  std::vector<std::string> FormEnvironment(const std::vector<std::string>& More = {}) const {
+    std::vector<std::string> Env = Environment();
+    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
+    Env.insert(Env.end(), More.begin(), More.end());
+    return Env;
+  }
+  pid_t Spawn(const std::vector<std::string>& Args, const std::vector<std::string>& Env) {
+    std::filesystem::create_directories(Root / "runtime");
+    std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
+    return SpawnProgram(Args, Env, Log.string());
+  }
+  xcb_window_t WindowShowing(const std::string& Name) {
+    return Screen->WaitWindow([&](const std::string& T) { return T.find(Name) != std::string::npos; }, 90s,
+                              [] { return false; });
+  }
+  // Waits until the title of W names Name.
+  bool TitleShows(xcb_window_t W, const std::string& Name) {
+    for (int I = 0; I < 600; ++I) {
+      if (Screen->Title(W).find(Name) != std::string::npos) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    return false;
+  }
+  std::vector<pid_t> Instances;
+  void TearDown() override {
+    for (pid_t P : Instances) KillAndReap(P);
+    TyProgramFixture::TearDown();
+  }
+};
+
+TEST_F(AutomationDisplayTest, ASecondStartHandsItsFileToTheInstanceActivatedLast) {
+  for (const char* Name : {"a.xml", "b.xml", "c.xml", "d.xml", "e.xml"})
+    WriteDocument(Name, std::string("<") + Name[0] + "/>");
+  const auto Doc = [&](const char* Name) { return (Root / "docs" / Name).string(); };
+  Instances.push_back(Spawn({TAVRIX_PROGRAM, Doc("a.xml")}, FormEnvironment()));
+  const xcb_window_t First = WindowShowing("a.xml");
+  ASSERT_NE(First, 0u);
+
+  const pid_t Second = Spawn({TAVRIX_PROGRAM, Doc("b.xml")}, FormEnvironment());
+  EXPECT_EQ(WaitExit(Second, 60s), std::optional<int>(0));
+  ASSERT_TRUE(TitleShows(First, "b.xml")) << Screen->Title(First);
+  Keep(SteadyGrab(First), "handover");
+
+  // A second instance (a start with a project keeps its files), shown
+  // later, is the one activated last.
+  Instances.push_back(Spawn({TAVRIX_PROGRAM, "-new-project", Doc("c.xml")}, FormEnvironment()));
+  xcb_window_t Later = 0;
+  for (int I = 0; I < 1800 && !Later; ++I) {
+    for (xcb_window_t W : Screen->Windows([](const std::string& T) { return T.find("c.xml") != std::string::npos; }))
+      if (W != First) Later = W;
+    if (!Later) std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_NE(Later, 0u);
+  EXPECT_EQ(WaitExit(Spawn({TAVRIX_PROGRAM, Doc("d.xml")}, FormEnvironment()), 60s), std::optional<int>(0));
+  ASSERT_TRUE(TitleShows(Later, "d.xml")) << Screen->Title(Later);
+  EXPECT_EQ(Screen->Title(First).find("d.xml"), std::string::npos);
+
+  // The user works in the first window again: it gets the next file.
+  Focus(First);
+  Xdotool({"key", "Right"});
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(WaitExit(Spawn({TAVRIX_PROGRAM, Doc("e.xml")}, FormEnvironment()), 60s), std::optional<int>(0));
+  EXPECT_TRUE(TitleShows(First, "e.xml")) << Screen->Title(First);
+  EXPECT_EQ(Screen->Title(Later).find("e.xml"), std::string::npos);
+}
+
+TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
+  if (!Executable("/usr/bin/dbus-daemon") || !Executable("/usr/bin/python3")) GTEST_SKIP() << "no dbus-daemon";
+  // Any start writes the service file (here one that only shows the usage).
+  const pid_t Help = Spawn({TAVRIX_PROGRAM, "-help"}, FormEnvironment());
+  ASSERT_EQ(WaitExit(Help, 60s), std::optional<int>(0));
+  const std::filesystem::path Services = Root / "home" / ".local" / "share" / "dbus-1" / "services";
+  const std::string Service = ReadFile(Services / "invalid.tavrix.Tavrix22.service");
+  EXPECT_NE(Service.find("Exec=" + std::string(TAVRIX_PROGRAM) + " -Embedding"), std::string::npos) << Service;
+
+  const std::string Address = "unix:path=" + (Root / "bus").string();
+  std::ofstream(Root / "bus.conf")
+      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+         "<busconfig><type>session</type><listen>"
+      << Address << "</listen><servicedir>" << Services.string()
+      << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
+         "eavesdrop=\"true\"/>"
+         "<allow own=\"*\"/></policy></busconfig>\n";
+  // The bus hands its environment to the program it starts.
+  const pid_t Bus =
+      Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"}, FormEnvironment());
+  Instances.push_back(Bus);
+  for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(std::filesystem::exists(Root / "bus"));
+
+  // Valid against its own grammar (a document without one is reported as
+  // only well-formed).
+  WriteDocument("a.xml", "<!DOCTYPE r [<!ELEMENT r (i)><!ELEMENT i (#PCDATA)>]><r><i>one</i></r>");
+  WriteDocument("b.xml", "<b/>");
+  WriteDocument("broken.xml", "<r>\n<a></b>\n</r>\n");
+  WriteDocument("t.xsl",
+                "<xsl:stylesheet xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\" version=\"1.0\"><xsl:output "
+                "method=\"text\"/><xsl:template match=\"/\">[<xsl:value-of select=\"r/i\"/>]</xsl:template>"
+                "</xsl:stylesheet>");
+  const std::filesystem::path Output = Root / "client.txt";
+  const pid_t Client = SpawnProgram({"/usr/bin/python3", TAVRIX_AUTOMATION_CLIENT, (Root / "docs").string()},
+                                    FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}), Output.string());
+  const std::optional<int> Status = WaitExit(Client, 180s);
+  if (!Status) KillAndReap(Client);
+  const std::string Lines = ReadFile(Output);
+  EXPECT_EQ(Status, std::optional<int>(0)) << Lines;
+  const std::string Missing = (Root / "docs" / "missing.xml").string();
+  EXPECT_EQ(Lines,
+            "count 2\n"
+            "documents a.xml b.xml\n"
+            "valid a.xml\n"
+            "invalid invalid.tavrix.Exception True\n"
+            "transformed [one]\n"
+            "missing \"" +
+                Missing +
+                "\" could not be found.\n"
+                "ended True\n");
+}
+
+}  // namespace
+}  // namespace TavrixDisplay

@@ -1,0 +1,59 @@
+# A client of the program's automation objects on the session bus: opens
+# two documents, lists them, validates, transforms, and quits; prints one
+# line per step for the test to compare. Arguments: the documents' folder.
+import os
+import sys
+import time
+
+import dbus
+
+NAME = "invalid.tavrix.Tavrix22"
+IFACE = "invalid.tavrix.Object"
+folder = sys.argv[1]
+bus = dbus.SessionBus()
+
+
+def obj(path):
+    return dbus.Interface(bus.get_object(NAME, path), IFACE)
+
+
+def call(path, member, *args):
+    method = obj(path).get_dbus_method(member)
+    return method(dbus.Array(list(args), signature="v"), timeout=120)
+
+
+def path(name):
+    return os.path.join(folder, name)
+
+
+call("/Documents", "Open", path("a.xml"))
+call("/Documents", "OpenURL", "file://" + path("b.xml"))
+print("count", int(call("/Documents", "Count")[0]))
+enum = call("/Documents", "_NewEnum")[0]
+urls = []
+while True:
+    got = call(enum, "Next")
+    if not got:
+        break
+    urls.append(os.path.basename(str(call(got[0], "URL")[0])))
+print("documents", " ".join(urls))
+call("/Application", "Validate", path("a.xml"))
+print("valid a.xml")
+try:
+    call("/Application", "Validate", path("broken.xml"))
+    print("broken.xml passed")
+except dbus.DBusException as e:
+    print("invalid", e.get_dbus_name(), e.get_dbus_message().startswith(path("broken.xml") + ":"))
+call("/Application", "XSLT", path("t.xsl"), path("a.xml"), path("out.txt"))
+with open(path("out.txt")) as f:
+    print("transformed", f.read())
+try:
+    call("/Documents", "Open", path("missing.xml"))
+except dbus.DBusException as e:
+    print("missing", e.get_dbus_message())
+call("/Application", "Quit")
+for _ in range(600):
+    if not bus.name_has_owner(NAME):
+        break
+    time.sleep(0.1)
+print("ended", not bus.name_has_owner(NAME))
