@@ -262,7 +262,7 @@ bool TyPreferencesCommands::OpenAboutDialog() { return GetAboutDialog()->ShowMod
 
 TyPreferencesCommands::TyPreferencesCommands(TyNamedCommands& Table, TyCommandEditors Editors)
     : _Table(Table), _Editors(std::move(Editors)) {
-  for (const auto& [Name, Command] : CommandTable()) _Table.Add(Name, [this, Command] { return (this->*Command)(); });
+  for (const auto& [Name, Command] : CommandTable()) _Table.Add(Name, [this, Method = Command] { return (this->*Method)(); });
 }
 
 TyPreferencesCommands::~TyPreferencesCommands() noexcept {
