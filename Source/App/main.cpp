@@ -29,6 +29,7 @@
 #include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
+#include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Workbench/WindowClasses_y.h"
@@ -136,9 +137,10 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
   } catch (const Exception& E) {
     UserInterfaceHost().MessageBoxOK(E.Message(), TyMessageBoxKind::Error);
   }
-  // The shared completion popup is a window: it goes before the
-  // application.
+  // The shared completion popup and the floating Archive and Snippets
+  // windows go before the application.
   ReleaseCompletionPopup();
+  ReleaseArchiveAndSnippetsWindows();
   StopGuiApplication();
   return Status;
 }
