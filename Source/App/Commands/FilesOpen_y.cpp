@@ -268,6 +268,20 @@ bool TxFiles::LoadTemplate(StringView URL, TyModel* ServersModel, String& Error)
   return Loaded;
 }
 
+bool TxFiles::LoadTemplateWithParameters(StringView URL, const Ref<IyParameters>& Parameters,
+                                         TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout, String& Error) {
+  TyEditorToolWindow* Window = EditorGroups()->getActiveEditorToolWindow();
+  if (Window == nullptr) {
+    Error = NoEditorWindowMessage;
+    return false;
+  }
+  Ref<IyFiletype> Filetype;
+  const bool Loaded = Window->LoadTemplate(-1, URL, Parameters, true, true, Formatting, Layout, getEditorPageOptions(),
+                                           true, Error, Filetype);
+  if (Loaded && _OnOpenWithTemplate) _OnOpenWithTemplate(this, Filetype);
+  return Loaded;
+}
+
 // "New XML File with DTD or Schema": the wizard's template, filled with its
 // parameters, opens as a new untitled document.
 bool TxFiles::LoadTemplateWithSchema(TyModel* ServersModel, String& Error) {
