@@ -5,6 +5,9 @@
 #include <utility>
 
 #include "System/Exceptions_y.h"
+#include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
+#include "ToolWindows/Files/ArchiveToolWindow_y.h"
+#include "ToolWindows/Files/SnippetsToolWindow_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Dialogs/Dialog_y.h"
 #include "Windows/MessageBoxes_y.h"
@@ -137,4 +140,14 @@ void AddProgramCommands(TyNamedCommands& Commands) {
   // Schema
 
   // Preferences and Help
+
+  // Archive and Snippets windows: shown for the documents of the command
+  // object, which their double-clicks open and insert into.
+  auto ShowWindow = [](StringView WindowID) {
+    return [WindowID] {
+      return WithFiles([&](IxFiles&) { return ShowArchiveOrSnippetsWindow(WindowID, true) != nullptr; });
+    };
+  };
+  Commands.Add(u"ShowArchiveWindow", ShowWindow(ArchiveToolWindowID));
+  Commands.Add(u"ShowSnippetsWindow", ShowWindow(SnippetsToolWindowID));
 }
