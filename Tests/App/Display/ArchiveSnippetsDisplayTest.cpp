@@ -131,7 +131,7 @@ TEST_F(ArchiveSnippetsDisplay, AnArchiveFromTheOpenDialogListsItsEntriesAndADoub
   ASSERT_GE(Rows.size(), 2u) << "the tree shows no entries";
   DoubleClick(Archive, Rows.back().X, Rows.back().Y());
   EXPECT_NE(Titled("inside.xml", 30s), 0u) << "the double-clicked entry did not open in the form";
-  Keep(SteadyGrab(Form), "archive-entry-opened");
+  Keep(Screen->Grab(Screen->Root()), "archive-entry-opened");
   Close(Form);
 }
 
@@ -173,7 +173,7 @@ TEST_F(ArchiveSnippetsDisplay, ASnippetDoubleClickedIsInsertedAtTheCaret) {
   const auto End = TyClock::now() + 10s;
   while (ReadFile(A) == "<a></a>\n" && TyClock::now() < End) std::this_thread::sleep_for(50ms);
   EXPECT_EQ(ReadFile(A), "<a><b>x</b></a>\n");
-  Keep(SteadyGrab(Form), "snippet-inserted");
+  Keep(Screen->Grab(Screen->Root()), "snippet-inserted");
   Close(Form);
 }
 
