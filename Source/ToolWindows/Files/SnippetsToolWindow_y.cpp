@@ -72,9 +72,12 @@ TySnippetsToolWindow::TySnippetsToolWindow(TWinControl* Owner)
 }
 
 TySnippetsToolWindow::~TySnippetsToolWindow() noexcept {
-  // The table and the model view go before the model they view.
+  // The table and the model view go before the model they view; the
+  // model view is the window's own (its owner only names it).
   SnippetsInspector->setModel(nullptr);
   SnippetsModel->setModel(nullptr);
+  delete SnippetsModel;
+  SnippetsModel = nullptr;
 }
 
 void TySnippetsToolWindow::OpenWindowAttachModelsEvent() {
