@@ -27,7 +27,7 @@ LAYERS = [
     "System", "Collections", "Text", "IO", "XML", "RemoteFS", "TextBuffer", "XMLFront", "Markup", "XPath31", "XMLSyntax", "Settings", "XMLProcessor",
     "Grammars",
     "Tables",
-    "Drawing", "Coloring", "Windows", "Completion", "Sync", "Workbench", "ToolWindows", "Dialogs",
+    "Drawing", "Coloring", "Windows", "Completion", "Sync", "Workbench", "Dialogs", "ToolWindows",
     "Localization", "App",
 ]
 

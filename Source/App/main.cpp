@@ -30,6 +30,7 @@
 #include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
+#include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Workbench/WindowClasses_y.h"
@@ -147,9 +148,10 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, bo
   }
   StopAutomationServer();
   RemoveInstanceListener();
-  // The shared completion popup is a window: it goes before the
-  // application.
+  // The shared completion popup and the floating Archive and Snippets
+  // windows go before the application.
   ReleaseCompletionPopup();
+  ReleaseArchiveAndSnippetsWindows();
   StopGuiApplication();
   return Status;
 }

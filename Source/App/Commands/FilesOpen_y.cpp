@@ -18,6 +18,8 @@
 #include "System/Wait_y.h"
 #include "TextBuffer/AtomicFileSaver_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
+#include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
+#include "ToolWindows/Files/ArchiveToolWindow_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/MessageBoxes_y.h"
@@ -74,7 +76,14 @@ bool TxFiles::OpenURL(const Ref<IyPageIndex_GLOBAL_>& PageIndex_GLOBAL_, StringV
   }
   if (CyZip::IsZip(URL)) {
     Error.clear();
-    if (!OpenZip(URL)) return false;
+    // An archive that cannot be opened is this URL's failure alone: the
+    // other URLs of an OpenURLs still open.
+    try {
+      if (!OpenZip(URL)) return false;
+    } catch (const std::exception& E) {
+      Error = ExceptionMessageW(E);
+      return false;
+    }
     if (_OnOpenZip) _OnOpenZip(this, URL);
     return true;
   }
@@ -235,7 +244,12 @@ bool TxFiles::LoadFromServer(TyModel* ServersModel) {
 
 bool TxFiles::OpenFolder(StringView) { return ShowNotAvailableYet(u"Files"); }
 
-bool TxFiles::OpenZip(StringView) { return ShowNotAvailableYet(u"Archive"); }
+bool TxFiles::OpenZip(StringView URL) {
+  auto* Window = dynamic_cast<TyArchiveToolWindow*>(ShowArchiveOrSnippetsWindow(ArchiveToolWindowID, true));
+  if (Window == nullptr) return false;
+  Window->OpenArchive(URL);
+  return true;
+}
 
 bool TxFiles::LoadTemplate(StringView URL, TyModel* ServersModel, String& Error) {
   if (CyZip::IsZip(URL)) return LoadTemplateZip(URL, ServersModel, Error);

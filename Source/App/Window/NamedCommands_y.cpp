@@ -6,6 +6,9 @@
 
 #include "App/Commands/Facades_y.h"
 #include "System/Exceptions_y.h"
+#include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
+#include "ToolWindows/Files/ArchiveToolWindow_y.h"
+#include "ToolWindows/Files/SnippetsToolWindow_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Dialogs/Dialog_y.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -202,6 +205,16 @@ void AddProgramCommands(TyNamedCommands& Commands) {
 
   // Preferences and Help
   AddPreferencesCommands(Commands);
+
+  // Archive and Snippets windows: shown for the documents of the command
+  // object, which their double-clicks open and insert into.
+  auto ShowWindow = [](StringView WindowID) {
+    return [WindowID] {
+      return WithFiles([&](IxFiles&) { return ShowArchiveOrSnippetsWindow(WindowID, true) != nullptr; });
+    };
+  };
+  Commands.Add(u"ShowArchiveWindow", ShowWindow(ArchiveToolWindowID));
+  Commands.Add(u"ShowSnippetsWindow", ShowWindow(SnippetsToolWindowID));
 }
 
 void AddPreferencesCommands(TyNamedCommands& Commands, std::function<void()> Changed) {

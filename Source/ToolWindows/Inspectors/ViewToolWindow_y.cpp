@@ -124,20 +124,10 @@ void TyModelToolWindow::OpenWindowAttachViewImagesEvent() {
   ShowAttributesAction->Execute();
 }
 
-namespace {
-
-template <class T>
-void RegisterViewToolWindowClass(StringView Name) {
-  WindowManagerWindows().RegisterClass(String(Name), [] { return MakeManagedWindow<T>(); });
-  if (!FindClass(Name)) RegisterClass(ControlClassInfo<T>(String(Name), u"TyToolWindow", false));
-}
-
-}  // namespace
-
 void RegisterViewToolWindowClasses() {
-  RegisterViewToolWindowClass<TyAttributesToolWindow>(u"TyAttributesToolWindow");
-  RegisterViewToolWindowClass<TyEntitiesToolWindow>(u"TyEntitiesToolWindow");
-  RegisterViewToolWindowClass<TyModelToolWindow>(u"TyModelToolWindow");
-  RegisterViewToolWindowClass<TyOutlineToolWindow>(u"TyOutlineToolWindow");
-  RegisterViewToolWindowClass<TyXPathToolWindow>(u"TyXPathToolWindow");
+  RegisterToolWindowClass<TyAttributesToolWindow>(u"TyAttributesToolWindow");
+  RegisterToolWindowClass<TyEntitiesToolWindow>(u"TyEntitiesToolWindow");
+  RegisterToolWindowClass<TyModelToolWindow>(u"TyModelToolWindow");
+  RegisterToolWindowClass<TyOutlineToolWindow>(u"TyOutlineToolWindow");
+  RegisterToolWindowClass<TyXPathToolWindow>(u"TyXPathToolWindow");
 }

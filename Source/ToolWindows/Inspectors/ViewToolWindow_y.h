@@ -20,8 +20,10 @@
 #pragma once
 
 #include "Sync/SyncManager_y.h"
+#include "Windows/ClassRegistry_y.h"
 #include "Windows/Views/ViewPages_y.h"
 #include "Workbench/ToolWindow_y.h"
+#include "Workbench/WindowManager_y.h"
 
 class TActionManagerW;
 class TActionToolBarW;
@@ -91,3 +93,9 @@ TActionToolBarW* NewToolWindowToolBar(TWinControl* Window, TActionManagerW* Mana
 // Gives the window registry a factory for each view tool window class by
 // name and the class registry their names (start-up).
 void RegisterViewToolWindowClasses();
+// The same for one tool window class T named Name.
+template <class T>
+void RegisterToolWindowClass(StringView Name) {
+  WindowManagerWindows().RegisterClass(String(Name), [] { return MakeManagedWindow<T>(); });
+  if (!FindClass(Name)) RegisterClass(ControlClassInfo<T>(String(Name), u"TyToolWindow", false));
+}

@@ -15,12 +15,15 @@
 #include "IO/URL_y.h"
 #include "Platform/Gui/FileDialog_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
+#include "RemoteFS/ZipFixture.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
 #include "System/Wait_y.h"
 #include "Text/Blob_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
+#include "ToolWindows/Files/ArchiveToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -69,6 +72,7 @@ class FilesTest : public ::testing::Test {
     SetFileDialogAnswerer(nullptr);
     Other = nullptr;
     Window = nullptr;
+    ReleaseArchiveAndSnippetsWindows();
     UninstallFilesInstance();
     ReleaseEditorGroups();
     TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
@@ -148,14 +152,24 @@ TEST_F(FilesTest, OpenURLDecidesFolderZipOpenDocumentThenNewPage) {
   std::filesystem::create_directory(Dir / "folder");
   EXPECT_FALSE(Files->OpenURL(FilesTestURL(Dir / "folder") + u"/", Error, nullptr));
   EXPECT_EQ(Error, u"");
-  // A zip archive: the Archive window, likewise; no OnOpenZip.
-  const String Zip = Open("a.zip", std::string("PK\x03\x04", 4) + std::string(26, '\0'));
-  EXPECT_FALSE(Files->OpenURL(Zip, Error, nullptr));
-  ASSERT_EQ(Boxes.size(), 2u);
+  ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(Boxes[0], u"\"Files\" is not available yet.");
-  EXPECT_EQ(Boxes[1], u"\"Archive\" is not available yet.");
-  EXPECT_EQ(Files->getCount(), 0);
+  // A zip archive opens in the Archive window and says so (OnOpenZip);
+  // a damaged one is that URL's error, and no event.
+  const String Damaged = Open("d.zip", std::string("PK\x03\x04", 4) + std::string(26, '\0'));
+  EXPECT_FALSE(Files->OpenURL(Damaged, Error, nullptr));
+  EXPECT_FALSE(Error.empty());
   EXPECT_TRUE(Events.empty());
+  WriteZip(Dir / "a.zip", {{"in.xml", "<i/>"}});
+  ASSERT_TRUE(Files->OpenURL(FilesTestURL(Dir / "a.zip"), Error, nullptr)) << CharToUTF8Lenient(Error);
+  EXPECT_EQ(Error, u"");
+  ASSERT_NE(ArchiveToolWindowInstance(), nullptr);
+  EXPECT_TRUE(ArchiveToolWindowInstance()->Visible());
+  EXPECT_EQ(ArchiveToolWindowInstance()->FilesTreeView->getRootNode()->getFileSystemID()->getURL()->getToStr(),
+            u"zip:" + FilesTestURL(Dir / "a.zip") + u"/");
+  EXPECT_EQ(Files->getCount(), 0);
+  EXPECT_EQ(Events, std::vector<std::string>{"zip"});
+  Events.clear();
 
   // A zip extension over other bytes is a document like any other.
   ASSERT_TRUE(Files->OpenURL(Open("b.zip", "<not-a-zip/>"), Error, nullptr)) << CharToUTF8Lenient(Error);
@@ -175,7 +189,7 @@ TEST_F(FilesTest, OpenURLDecidesFolderZipOpenDocumentThenNewPage) {
   EXPECT_FALSE(Files->OpenURL(FilesTestURL(Dir / "gone.xml"), Error, nullptr));
   EXPECT_FALSE(Error.empty());
   EXPECT_EQ(Files->getCount(), 2);
-  EXPECT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Boxes.size(), 1u);
 }
 
 TEST_F(FilesTest, URLsDroppedAtATabLandThereInOrderAndAFailureIsShownOnce) {
@@ -342,12 +356,14 @@ TEST_F(FilesTest, TheZipTemplateIsCopiedOverTheChosenFileOnlyWhenTheCopySucceeds
     return true;
   });
   String Error;
-  // The copy is made; opening it waits for the Archive window.
-  EXPECT_FALSE(Files->LoadTemplate(FilesTestURL(Dir / "Project.zip"), nullptr, Error));
+  // The copy is made and opens in the Archive window.
+  EXPECT_TRUE(Files->LoadTemplate(FilesTestURL(Dir / "Project.zip"), nullptr, Error));
   EXPECT_EQ(Offered, (std::vector<String>{u"*.zip", u"Project=*.zip", u"All Files=*.*"}));
   EXPECT_EQ(FilesTestRead(Dir / "mine.zip"), ZipBytes);
-  ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0], u"\"Archive\" is not available yet.");
+  EXPECT_TRUE(Boxes.empty());
+  ASSERT_NE(ArchiveToolWindowInstance(), nullptr);
+  EXPECT_EQ(ArchiveToolWindowInstance()->FilesTreeView->getRootNode()->getFileSystemID()->getURL()->getToStr(),
+            u"zip:" + FilesTestURL(Dir / "mine.zip") + u"/");
   // A copy that fails (the template cannot be read) leaves the file that
   // was there.
   FilesTestWrite(Dir / "mine.zip", "kept");
@@ -385,7 +401,6 @@ TEST_F(FilesTest, CommandsWhoseWindowOrDialogHasNotLandedSaySoAndAnswerCancelled
   };
   const Case Cases[] = {
       {[&] { return Files->OpenFolder(u"file:///tmp/"); }, u"Files"},
-      {[&] { return Files->OpenZip(u"file:///tmp/a.zip"); }, u"Archive"},
   };
   for (const Case& C : Cases) {
     Boxes.clear();

@@ -1,6 +1,7 @@
 // The whole program's start-up: every layer that has start-up steps.
 #include <iterator>
 
+#include "App/Commands/Facades_y.h"
 #include "App/Commands/Files_y.h"
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
@@ -21,6 +22,8 @@
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "ToolWindows/Editor/Hyperlinks_y.h"
 #include "ToolWindows/Errors/ErrorsWindows_y.h"
+#include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
+#include "ToolWindows/Files/SnippetsToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowIDs_y.h"
@@ -66,6 +69,15 @@ void StartupUpToAll() {
   RegisterErrorsToolWindows();
   OnShutdown(UnregisterErrorsToolWindows);
   RegisterViewToolWindowClasses();
+  // The Archive and Snippets tool windows; the snippets table shows the
+  // main window's snippets model once there is one.
+  RegisterResourceStrings(SnippetsToolWindowResourceStrings, std::size(SnippetsToolWindowResourceStrings));
+  RegisterArchiveAndSnippetsWindowClasses();
+  SetSnippetsModelSource([] { return MainWindowModels().Snippets; });
+  OnShutdown([] {
+    ReleaseArchiveAndSnippetsWindows();
+    SetSnippetsModelSource(nullptr);
+  });
   // The command layer: the application command object, published for the
   // windows, the tools and the processors' readers, with the factory of the
   // editor pages' document objects. Before the editor groups go at
