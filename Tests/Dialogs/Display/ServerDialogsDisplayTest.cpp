@@ -98,6 +98,17 @@ class ServerDialogsDisplay : public TyWindowManagerSuite<ServerDialogsDisplay> {
     return {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
   }
   std::filesystem::path Docs() const { return Dir.Path() / "root" / "docs"; }
+  // "Servers.xml" with the server "Work" on the docs folder, no password.
+  std::filesystem::path WriteWorkServer() {
+    const std::filesystem::path File = Settings.UserSettings() / "Servers.xml";
+    std::filesystem::create_directories(File.parent_path());
+    WriteBytes(File,
+               SettingsText("Servers", "servers",
+                            "<server><name>Work</name><path_or_url>" + std::string(CharToUTF8Lenient(DocsURL(false))) +
+                                "</path_or_url><user_name>" + TestUser().Name +
+                                "</user_name><password></password><passive>true</passive></server>"));
+    return File;
+  }
   // The settings folders first: the servers box reads "Servers.xml".
   TySettingsFolders Settings;
   TyTempFolder Dir;
@@ -347,13 +358,7 @@ TEST_F(ServerDialogsDisplay, TheListsContextMenuCreatesAFolderOnTheServer) {
 // current, the password typed into its box and OK clicked; then the folder
 // changed and Cancel clicked.
 TEST_F(ServerDialogsDisplay, ServersDialogOKKeepsThePasswordOutOfTheFileCancelLeavesTheFile) {
-  const std::filesystem::path File = Settings.UserSettings() / "Servers.xml";
-  std::filesystem::create_directories(File.parent_path());
-  WriteBytes(File,
-             SettingsText("Servers", "servers",
-                          "<server><name>Work</name><path_or_url>" + std::string(CharToUTF8Lenient(DocsURL(false))) +
-                              "</path_or_url><user_name>" + TestUser().Name +
-                              "</user_name><password></password><passive>true</passive></server>"));
+  const std::filesystem::path File = WriteWorkServer();
   TyServersDialog* D = GetServersDialog(nullptr);
   auto ButtonOf = [D](TActionW* Action) -> TWinControl* {
     for (Integer I = 0; I < D->ControlCount(); ++I)
@@ -429,13 +434,7 @@ TEST_F(ServerDialogsDisplay, ServersDialogOKKeepsThePasswordOutOfTheFileCancelLe
 // "a.xml" double-clicked once the folder is listed; the file's URL reaches
 // the dialog's field without the password the login manager holds.
 TEST_F(ServerDialogsDisplay, TheSchemaDialogsServersButtonsFillTheirFieldsFromTheServer) {
-  const std::filesystem::path File = Settings.UserSettings() / "Servers.xml";
-  std::filesystem::create_directories(File.parent_path());
-  WriteBytes(File,
-             SettingsText("Servers", "servers",
-                          "<server><name>Work</name><path_or_url>" + std::string(CharToUTF8Lenient(DocsURL(false))) +
-                              "</path_or_url><user_name>" + TestUser().Name +
-                              "</user_name><password></password><passive>true</passive></server>"));
+  WriteWorkServer();
   // The server's password as "Manage Servers" keeps it: the servers box
   // hands it to the login manager.
   StoreServerPassword(u"Work", DocsURL(false), UTF8ToCharStrict(TestUser().Password));
