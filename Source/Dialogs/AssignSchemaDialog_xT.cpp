@@ -24,6 +24,7 @@ TxAssignSchemaDialog::TxAssignSchemaDialog(TWinControl* Owner)
   Label6 = AddLabel(nullptr, u"Choose a DTD or Schema (path or url):", 8, 8);
   PathOrURLEditW = AddEdit(nullptr, u"PathOrURLEditW", 8, 26, 584);
   Label6->setFocusControl(PathOrURLEditW);
+  PathOrURLEditW->setOnDragDropEvent(URLDropHandler([this](const TyArrayOfString& URLs) { DropURLs(URLs); }));
   BrowseButton = AddButton(u"BrowseButton", u"&Browse...", 8, 57, 89);
   ServersButton = AddButton(u"ServersButton", u"&Servers...", 103, 57, 89);
   ChooseButton = AddButton(u"ChooseButton", u"&Choose >", 198, 57, 89);
@@ -115,6 +116,9 @@ void TxAssignSchemaDialog::FormShow() {
   PathOrURLEditW->setText(u"");
   AddFirstElementInAChoiceCB->setChecked(false);
   AddOptionalElementsCB->setChecked(false);
+  TxEditor* Editor = PreviewEditor->getEditor();
+  Editor->setIndentUsingSpaces(IndentUsingSpaces);
+  Editor->setIndentWidth(IndentWidth);
   _Sample = TySchemaSample();
   ShowStep(0);
 }
@@ -210,6 +214,8 @@ Ref<IyParameters> TxAssignSchemaDialog::getParameters() {
   R.RootElement = RootElementCB->getText();
   R.UseStartPoint = true;
   R.RelativeURL = UseRelativePathCB->getChecked();
+  // The children one indentation step in, as the editor indents.
+  R.Indent = PreviewEditor->getEditor()->getIndentation();
   return SchemaSampleParameters(_Sample, R, nullptr);
 }
 

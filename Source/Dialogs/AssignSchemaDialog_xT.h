@@ -55,6 +55,9 @@ class TxAssignSchemaDialog : public TyDesignedDialog {
   // The workbench's options, given by the command before each show.
   TyXMLFormattingOptions WorkbenchXMLFormattingOptions;
   TyXMLLayoutOptions WorkbenchXMLLayoutOptions;
+  // The workbench's indentation, which the generated children follow.
+  bool IndentUsingSpaces = true;
+  Integer IndentWidth = 2;
 
   // Step 1 with an empty path, the two boxes unchecked; "Use relative
   // path" keeps its last state.

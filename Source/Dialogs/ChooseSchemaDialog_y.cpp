@@ -12,6 +12,7 @@ TyChooseSchemaDialog::TyChooseSchemaDialog(TWinControl* Owner) : TyDesignedDialo
   ChooseSchemaLabel = AddLabel(nullptr, u"Choose a DTD or Schema (path or url):", 8, 8);
   PathOrURLEditW = AddEdit(nullptr, u"PathOrURLEditW", 8, 26, 504);
   ChooseSchemaLabel->setFocusControl(PathOrURLEditW);
+  PathOrURLEditW->setOnDragDropEvent(URLDropHandler([this](const TyArrayOfString& URLs) { DropURLs(URLs); }));
   BrowseButton = AddButton(u"BrowseButton", u"&Browse...", 8, 57, 89);
   ServersButton = AddButton(u"ServersButton", u"&Servers...", 103, 57, 89);
   ChooseDTDOrSchemaButton = AddButton(u"ChooseDTDOrSchemaButton", u"&Choose >", 198, 57, 89);

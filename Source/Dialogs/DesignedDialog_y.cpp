@@ -93,3 +93,21 @@ void TyDesignedDialog::AddDialogButtons(StringView HelpCaption) {
   CancelButton->setModalResult(mrCancel);
   if (!HelpCaption.empty()) HelpButton = AddButton(u"HelpButton", HelpCaption, 10, Top, 89);
 }
+
+TWinControlWDragDropEvent URLDropHandler(std::function<void(const TyArrayOfString& URLs)> Drop) {
+  return [Drop = std::move(Drop)](TWinControlW*, IyDragDropEvent* Event, bool& Accept) {
+    switch (Event->getEventType()) {
+      case ddDragEnterURLs:
+      case ddDragOverURLs:
+        Accept = Event->getActionType() == daCopy;
+        return;
+      case ddDropURLs:
+        Accept = true;
+        Drop(Query<IyDropURLsEvent>(Event)->getURLs());
+        return;
+      default:
+        Accept = false;
+        return;
+    }
+  };
+}

@@ -15,6 +15,7 @@
 #include "Windows/Controls/GroupBoxW_y.h"
 #include "Windows/Controls/Labels_y.h"
 #include "Windows/Dialogs/DialogWindow_y.h"
+#include "Windows/WinControlW_y.h"
 
 class TyDesignedDialog : public TyDialogWindow {
  public:
@@ -50,3 +51,8 @@ class TyDesignedDialog : public TyDialogWindow {
   template <class T>
   T* Place(TWinControl* Parent, StringView Name, Integer L, Integer Top, Integer W, Integer H);
 };
+
+// The drag-and-drop handler of a control that takes dropped files or URLs:
+// URLs dragged over it are accepted for a copy only, a drop of URLs hands
+// them to Drop in the order dropped, and dragged text is refused.
+TWinControlWDragDropEvent URLDropHandler(std::function<void(const TyArrayOfString& URLs)> Drop);

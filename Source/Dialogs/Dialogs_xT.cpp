@@ -38,6 +38,7 @@
 #include "Sync/ToolHosts_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Menus/FontManager_y.h"
+#include "Windows/ModelView_y.h"
 
 namespace {
 
@@ -236,6 +237,25 @@ T* PrepareSaveFileDialog(std::unique_ptr<T>& D, StringView Title, StringView Fil
   return D.get();
 }
 
+// The servers of "Servers.xml" for the server dialogs of callers that have
+// no servers model of their own (the schema and catalog dialogs of the
+// document windows): without one the servers box would list nothing.
+std::unique_ptr<TyModelD>& SettingsServersModel() {
+  static std::unique_ptr<TyModelD> Model;
+  return Model;
+}
+
+TyModel* ServersModelOrSettings(TyModel* ServersModel) {
+  if (ServersModel) return ServersModel;
+  std::unique_ptr<TyModelD>& Own = SettingsServersModel();
+  if (!Own) {
+    Own = std::make_unique<TyModelD>();
+    Own->setXPath(u"VX:servers");
+    Own->setFileName(u"Servers.xml");
+  }
+  return Own.get();
+}
+
 template <class T>
 struct TyServerDialogTable {
   std::vector<std::pair<TGUID, std::unique_ptr<T>>> Entries;
@@ -246,7 +266,7 @@ struct TyServerDialogTable {
     auto Made = std::make_unique<T>();
     TFTPOrWebDAVServerDialog* Form = Made->getFTPOrWebDAVServerDialog();
     SetUpDialogForm(Form, DialogKindSizeable);
-    if (ServersModel) Form->ServersModel->setModel(ServersModel);
+    Form->ServersModel->setModel(ServersModelOrSettings(ServersModel));
     Entries.emplace_back(Caller, std::move(Made));
     return Entries.back().second.get();
   }
@@ -338,6 +358,7 @@ TyGenerateXYZDialog* GetGenerateXYZDialog() { return ObtainDialog<TyGenerateXYZD
 void ReleaseServerDialogs() {
   OpenServerDialogs().Entries.clear();
   SaveServerDialogs().Entries.clear();
+  SettingsServersModel().reset();
 }
 
 Integer ServerDialogCount() {

@@ -1,6 +1,8 @@
 #include "Dialogs/FileSystemListExplorer_y.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "Dialogs/FileViews_y.h"
 #include "IO/FolderWatcher_y.h"
@@ -43,12 +45,6 @@ class CyFileSystemListItem : public CyObject, public virtual IyFileSystemListIte
   TyFileSystemListExplorer* _Explorer;
   Ref<IyListExplorerItem> _Item;
 };
-
-// The identity whose Compare orders the entries during a sort.
-Ref<IyFileSystemID>& ListComparer() {
-  static Ref<IyFileSystemID> Comparer;
-  return Comparer;
-}
 
 }  // namespace
 
@@ -232,15 +228,38 @@ void TyFileSystemListExplorer::WatchRoot(const Ref<IyFileSystemID>& Root) {
 }
 
 void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirection SortDirection) {
-  ListComparer() = _RootFileSystemID;
+  // The root's Compare orders the entries. Each item's node is looked up
+  // once and the entries ordered once by Compare; the list then sorts by
+  // those ranks, so a large folder costs one ordering of its nodes instead
+  // of two node look-ups and a string copy per comparison of the list's own
+  // sort. The ranks are made at the first comparison, which brings the
+  // column and direction the list settled on.
+  const Ref<IyFileSystemID> Comparer = _RootFileSystemID;
   TListViewExtra* X = _ListExplorer->getListViewExtra();
+  std::unordered_map<TListItem*, size_t> Ranks;
+  bool Ranked = false;
   _ListExplorer->CustomSort(
-      [X](TListItem* A, TListItem* B, Integer SortedColumn) -> Integer {
-        const Ref<IyFileSystemNode> NA = Query<IyFileSystemNode>(X->ItemRecord(A).Data);
-        const Ref<IyFileSystemNode> NB = Query<IyFileSystemNode>(X->ItemRecord(B).Data);
-        if (!NA || !NB || !ListComparer()) return 0;
-        const Int64 R = ListComparer()->Compare(NA, NB, SortedColumn);
-        return R < 0 ? -1 : R > 0 ? 1 : 0;
+      [&](TListItem* A, TListItem* B, Integer SortedColumn) -> Integer {
+        if (!Comparer) return 0;
+        if (!Ranked) {
+          Ranked = true;
+          std::vector<std::pair<TListItem*, Ref<IyFileSystemNode>>> Entries;
+          for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
+            if (Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data))
+              Entries.emplace_back(Item, std::move(Node));
+          std::stable_sort(Entries.begin(), Entries.end(), [&](const auto& L, const auto& R) {
+            return Comparer->Compare(L.second, R.second, SortedColumn) < 0;
+          });
+          Ranks.reserve(Entries.size());
+          for (size_t I = 0; I < Entries.size(); ++I) Ranks.emplace(Entries[I].first, I);
+        }
+        // Items without a node go last.
+        const auto Rank = [&](TListItem* Item) {
+          const auto It = Ranks.find(Item);
+          return It == Ranks.end() ? Ranks.size() : It->second;
+        };
+        const size_t RA = Rank(A), RB = Rank(B);
+        return RA < RB ? -1 : RA > RB ? 1 : 0;
       },
       ColumnIndex, SortDirection);
 }

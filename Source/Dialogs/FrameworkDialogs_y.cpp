@@ -57,6 +57,7 @@ TyFrameworkDialog::TyFrameworkDialog(TWinControl* Owner) : TyDesignedDialog(Owne
   NamespaceVersionEditW = Row(u"NamespaceVersionEditW", u"Version:", 52);
   RootLocalNameEditW = Row(u"RootLocalNameEditW", u"Element Name:", 96);
   SchemaPathOrURLEditW = Row(u"SchemaPathOrURLEditW", u"Schema (path or url):", 140);
+  SchemaPathOrURLEditW->setOnDragDropEvent(URLDropHandler([this](const TyArrayOfString& URLs) { DropURLs(URLs); }));
   BrowseButton = AddButton(u"BrowseButton", u"&Browse...", 8, 188, 89);
   ServersButton = AddButton(u"ServersButton", u"&Servers...", 103, 188, 89);
   ChooseButton = AddButton(u"ChooseButton", u"&Choose >", 198, 188, 89);

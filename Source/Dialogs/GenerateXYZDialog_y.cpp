@@ -35,6 +35,7 @@ TyGenerateXYZDialog::TyGenerateXYZDialog(TWinControl* Owner) : TyDesignedDialog(
   XMLFilesListView->setMultiSelect(true);
   XMLFilesListView->setReadOnly(true);
   XMLFilesListView->setShowColumnHeaders(false);
+  XMLFilesListView->setOnDragDropEvent(URLDropHandler([this](const TyArrayOfString& URLs) { DropURLs(URLs); }));
   AddXMLFileButton = AddButton(u"AddXMLFileButton", u"&Add...", 424, 26, 88);
   RemoveXMLFileButton = AddButton(u"RemoveXMLFileButton", u"&Remove", 424, 57, 88);
   AddXMLFileButton->OnClick = [this](TWinControl*) { AddActionExecute(); };

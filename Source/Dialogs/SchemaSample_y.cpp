@@ -106,8 +106,8 @@ Ref<IyParameters> SchemaSampleParameters(const TySchemaSample& Sample, const TyS
                                         : OpenSyntax(Sample.SchemaURL, Type);
     if (Syntax && Syntax->getIsValid()) {
       if (RandSeed) *RandSeed = getRandSeed();
-      GenerateSampleRootElement(Syntax, Request.Options, P, N, Request.RootElement, true, u"", u"",
-                                Request.UseStartPoint, A, C, V);
+      GenerateSampleRootElement(Syntax, Request.Options, P, N, Request.RootElement, true, Request.Indent,
+                                Request.Indent, Request.UseStartPoint, A, C, V);
     }
   }
   String ChildNodes;

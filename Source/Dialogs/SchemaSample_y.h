@@ -65,6 +65,9 @@ struct TySchemaSampleRequest {
   bool RelativeURL = false;
   // One indentation step as "TAB" (the generate-sample dialog).
   std::optional<String> Tab;
+  // The indentation step the generator puts before each level of child
+  // elements (the new-document wizard: its document's children indented).
+  String Indent;
 };
 
 // Nil RandSeed records nothing. Errors of the generator ("Cannot create

@@ -1,5 +1,6 @@
 #include "Dialogs/XMLCatalogsDialog_y.h"
 
+#include "Dialogs/DesignedDialog_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FileDialogs_y.h"
 #include "Dialogs/FileFilter_y.h"
@@ -212,20 +213,10 @@ void TyXMLCatalogsDialog::AddURLActionExecute() {
 }
 
 void TyXMLCatalogsDialog::UserXMLCatalogsListViewDragDrop(IyDragDropEvent* Event, bool& Accept) {
-  switch (Event->getEventType()) {
-    case ddDragEnterURLs:
-    case ddDragOverURLs:
-      Accept = Event->getActionType() == daCopy;
-      return;
-    case ddDropURLs:
-      for (const String& URL : Query<IyDropURLsEvent>(Event)->getURLs()) AddLocation(CatalogLocation(URL));
-      Accept = true;
-      return;
-    default:
-      // Dragged text is not a catalog.
-      Accept = false;
-      return;
-  }
+  // Dragged text is not a catalog.
+  URLDropHandler([this](const TyArrayOfString& URLs) {
+    for (const String& URL : URLs) AddLocation(CatalogLocation(URL));
+  })(nullptr, Event, Accept);
 }
 
 void TyXMLCatalogsDialog::RemoveActionExecute() {

@@ -14,12 +14,14 @@
 #include <map>
 
 #include "Dialogs/AssignSchemaDialog_xT.h"
+#include "Dialogs/ChooseSchemaDialog_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FrameworkDialogs_y.h"
 #include "Dialogs/GenerateSampleXMLDialog_y.h"
 #include "Dialogs/GenerateXYZDialog_y.h"
 #include "Dialogs/SchemaChooser_y.h"
 #include "Dialogs/SchemaSample_y.h"
+#include "Dialogs/SchemaType_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "IO/Folders_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -27,6 +29,7 @@
 #include "Settings/SettingsTestSupport.h"
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Random_y.h"
+#include "Windows/DragDrop_y.h"
 #include "XML/Frameworks_y.h"
 
 namespace {
@@ -433,6 +436,89 @@ TEST_F(SchemaDialogs, TheSchemaURLReachesADocumentWithoutPassword) {
   EXPECT_EQ(Parameter(SchemaSampleParameters(S, R, nullptr), u"URL"), u"ftps://user@host.example/g/a.dtd");
   R.RelativeURL = true;
   EXPECT_EQ(Parameter(SchemaSampleParameters(S, R, nullptr), u"URL"), u"a.dtd");
+}
+
+// Files dropped on the schema fields and on the sample list arrive through
+// each control's own drag-and-drop handler, as the drop target calls it.
+TEST_F(SchemaDialogs, DroppedFilesReachTheSchemaFieldsAndTheSampleList) {
+  const std::filesystem::path RNG = Put("ns.rng", NamespaceRNG);
+  const std::filesystem::path Sample = Put("s.xml", "<s/>");
+  const TyArrayOfString URLs{FileURL(RNG), FileURL(Sample)};
+  // Answers whether the control accepted the event.
+  auto Send = [](TWinControlW* Target, const Ref<IyDragDropEvent>& Event) {
+    const TWinControlWDragDropEvent Handler = Target->getOnDragDropEvent();
+    EXPECT_TRUE(Handler) << "no drop handler on " << SchemaText(Target->Name);
+    bool Accept = false;
+    if (Handler) Handler(Target, Event.get(), Accept);
+    return Accept;
+  };
+  TyChooseSchemaDialog* Choose = GetChooseSchemaDialog(nullptr, u"Choose");
+  TxAssignSchemaDialog* Assign = GetAssignSchemaDialog(nullptr);
+  TyFrameworkDialog* Framework = GetFrameworkDialog(nullptr);
+  TyGenerateXYZDialog* Generate = GetGenerateXYZDialog();
+  Generate->ClearInputs();
+  Framework->RootLocalNameEditW->setText(u"kept");
+  for (TWinControlW* Target :
+       std::initializer_list<TWinControlW*>{Choose->PathOrURLEditW, Assign->PathOrURLEditW,
+                                            Framework->SchemaPathOrURLEditW, Generate->XMLFilesListView}) {
+    SCOPED_TRACE(SchemaText(Target->Name));
+    EXPECT_FALSE(Send(Target, New<CyDragOverTextEvent>(daCopy, 1, 1, u"text"))) << "text is refused";
+    EXPECT_FALSE(Send(Target, New<CyDragOverURLsEvent>(daMove, 1, 1, URLs))) << "a move is refused";
+    EXPECT_TRUE(Send(Target, New<CyDragOverURLsEvent>(daCopy, 1, 1, URLs)));
+    EXPECT_TRUE(Send(Target, New<CyDropURLsEvent>(daCopy, 1, 1, URLs)));
+  }
+  // The path fields take the first file as a path.
+  EXPECT_EQ(Choose->PathOrURLEditW->getText(), PathText(RNG));
+  EXPECT_EQ(Assign->PathOrURLEditW->getText(), PathText(RNG));
+  EXPECT_EQ(Framework->SchemaPathOrURLEditW->getText(), PathText(RNG));
+  EXPECT_EQ(Framework->NamespaceEditW->getText(), u"urn:x:y") << "the dropped schema's namespace";
+  EXPECT_EQ(Framework->RootLocalNameEditW->getText(), u"kept");
+  // The sample list takes every file, in the order dropped.
+  ASSERT_EQ(Generate->getInputCount(), 2);
+  EXPECT_EQ(Generate->getInput(0), PathText(RNG));
+  EXPECT_EQ(Generate->getInput(1), PathText(Sample));
+}
+
+// The wizard's document: the generated children one indentation step of
+// the workbench in, their content one more.
+TEST_F(SchemaDialogs, TheWizardIndentsTheGeneratedChildren) {
+  const std::filesystem::path DTD = Put("book.dtd",
+                                        "<!ELEMENT book (title, chapter)>\n<!ELEMENT title (#PCDATA)>\n"
+                                        "<!ELEMENT chapter (#PCDATA)>\n");
+  const std::filesystem::path RNG = Put("ns.rng", NamespaceRNG);
+  TxAssignSchemaDialog* D = GetAssignSchemaDialog(nullptr);
+  auto ChildNodes = [&](const std::filesystem::path& Schema, bool Spaces) {
+    D->IndentUsingSpaces = Spaces;
+    D->IndentWidth = 2;
+    D->FormShow();
+    D->PathOrURLEditW->setText(PathText(Schema));
+    D->NextActionExecute();
+    return Parameter(D->getParameters(), u"ROOT-CHILDNODES");
+  };
+  EXPECT_EQ(ChildNodes(DTD, true), u"\r\n  <title>\r\n    |\r\n  </title>\r\n  <chapter>\r\n  </chapter>\r\n");
+  EXPECT_EQ(ChildNodes(DTD, false), u"\r\n\t<title>\r\n\t\t|\r\n\t</title>\r\n\t<chapter>\r\n\t</chapter>\r\n");
+  EXPECT_EQ(ChildNodes(RNG, true), u"\r\n  <y:title></y:title>\r\n");
+}
+
+// The namespace of a compact Relax NG schema is the default namespace its
+// declarations name (as written by a conversion from namespaced samples).
+TEST_F(SchemaDialogs, ACompactSchemasNamespaceIsItsDefaultNamespace) {
+  const std::pair<const char*, const char16_t*> Cases[] = {
+      {"default namespace = \"urn:l\"\n\nstart = element list { text }\n", u"urn:l"},
+      {"# made from samples\ndatatypes d = \"http://example.org/d\"\n"
+       "default namespace a = 'urn:a' # the root's\nstart = element list { text }\n",
+       u"urn:a"},
+      {"namespace p = \"urn:p\"\ndefault namespace = \"\"\"urn:\"\"\" ~ \"x\\x{41}\"\nstart = p:r\n", u"urn:xA"},
+      // Only a prefixed namespace, or none at all: no default namespace.
+      {"namespace p = \"urn:p\"\nstart = element p:list { text }\n", u""},
+      {"start = element list { text }\n# default namespace = \"urn:late\"\n", u""},
+      {"default namespace = \"urn:unclosed\nstart = element r { text }\n", u""},
+  };
+  int N = 0;
+  for (const auto& [Text, Namespace] : Cases) {
+    const std::filesystem::path File = Put("c" + std::to_string(++N) + ".rnc", Text);
+    EXPECT_EQ(SchemaNamespaceOfURL(PathText(File)), Namespace) << Text;
+  }
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ TEST_F(SchemaKinds, KindAndNamespaceOfEachSchemaLanguage) {
     StringView Namespace;
   } Cases[] = {
       {"a.dtd", "<!ELEMENT a (#PCDATA)>\n", 1, u""},
-      // The compact syntax's view reports no namespace.
-      {"a.rnc", "default namespace = \"urn:c\"\nstart = element a { text }\n", 2, u""},
+      // The compact syntax's default namespace.
+      {"a.rnc", "default namespace = \"urn:c\"\nstart = element a { text }\n", 2, u"urn:c"},
       {"a.rng",
        "<grammar xmlns='http://relaxng.org/ns/structure/1.0' ns='urn:g'>"
        "<start><element name='a'><text/></element></start></grammar>",

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -241,6 +242,56 @@ TEST_F(SchemaDisplay, AFrameworkAddedByKeysReachesTheSettingsAtExit) {
     if (E.is_regular_file() && E.path().filename() == "Frameworks.xml") Settings = ReadFile(E.path());
   EXPECT_NE(Settings.find("s.xsd"), std::string::npos) << Settings;
   EXPECT_NE(Settings.find("<kind>4</kind>"), std::string::npos) << Settings;
+}
+
+// Each schema dialog without a cancel test of its own, opened by name,
+// given some input and cancelled with Escape: no document opens, the
+// documents' folder keeps its files byte for byte, and no scenario or
+// framework row names the schema at exit.
+TEST_F(SchemaDisplay, EachSchemaDialogCancelledChangesNoFile) {
+  const std::filesystem::path DTD = WriteDocument("book.dtd", SampleDTD);
+  Start(DTD);
+  const xcb_window_t W = DocumentWindow(DTD);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  auto Snapshot = [&] {
+    std::map<std::string, std::string> Files;
+    for (const auto& E : std::filesystem::recursive_directory_iterator(DTD.parent_path()))
+      if (E.is_regular_file()) Files[E.path().string()] = ReadFile(E.path());
+    return Files;
+  };
+  const auto Before = Snapshot();
+  const std::set<xcb_window_t> Windows = Shown();
+  struct TyCase {
+    const char* Command;
+    const char* Title;
+    std::string Typed;
+  };
+  const TyCase Cases[] = {
+      {"GenerateSampleXML", "Generate Sample XML", ""},
+      {"NewXMLFileWithDTDOrSchema", "New XML File with DTD or Schema", DTD.string()},
+      {"GenerateXMLSchemaFromSampleXML", "Generate XML Schema from Sample XML", ""},
+      {"CustomizeFrameworks", "Manage Frameworks", ""},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Command);
+    const xcb_window_t D = RunCommand(W, C.Command, C.Title);
+    ASSERT_NE(D, 0u) << "the dialog did not open";
+    if (!C.Typed.empty()) Type(C.Typed);
+    Keep(D, std::string("schema-cancel-") + C.Command);
+    Key("Escape");
+    WaitGone(D, 10s);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(Shown(), Windows) << "a window opened or stayed";
+  }
+  EXPECT_EQ(Snapshot(), Before);
+  Quit();
+  for (const auto& E : std::filesystem::recursive_directory_iterator(Root / "config")) {
+    const std::string Name = E.path().filename().string();
+    if (!E.is_regular_file() || (Name != "Scenarios.xml" && Name != "Frameworks.xml")) continue;
+    const std::string Text = ReadFile(E.path());
+    EXPECT_EQ(Text.find("book.dtd"), std::string::npos) << Name << ": " << Text;
+  }
 }
 
 }  // namespace

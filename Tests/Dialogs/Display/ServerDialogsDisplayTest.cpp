@@ -17,6 +17,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "Dialogs/AssignSchemaDialog_xT.h"
+#include "Dialogs/ChooseSchemaDialog_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/LoginDialog_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
@@ -96,6 +98,17 @@ class ServerDialogsDisplay : public TyWindowManagerSuite<ServerDialogsDisplay> {
     return {"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)};
   }
   std::filesystem::path Docs() const { return Dir.Path() / "root" / "docs"; }
+  // "Servers.xml" with the server "Work" on the docs folder, no password.
+  std::filesystem::path WriteWorkServer() {
+    const std::filesystem::path File = Settings.UserSettings() / "Servers.xml";
+    std::filesystem::create_directories(File.parent_path());
+    WriteBytes(File,
+               SettingsText("Servers", "servers",
+                            "<server><name>Work</name><path_or_url>" + std::string(CharToUTF8Lenient(DocsURL(false))) +
+                                "</path_or_url><user_name>" + TestUser().Name +
+                                "</user_name><password></password><passive>true</passive></server>"));
+    return File;
+  }
   // The settings folders first: the servers box reads "Servers.xml".
   TySettingsFolders Settings;
   TyTempFolder Dir;
@@ -345,13 +358,7 @@ TEST_F(ServerDialogsDisplay, TheListsContextMenuCreatesAFolderOnTheServer) {
 // current, the password typed into its box and OK clicked; then the folder
 // changed and Cancel clicked.
 TEST_F(ServerDialogsDisplay, ServersDialogOKKeepsThePasswordOutOfTheFileCancelLeavesTheFile) {
-  const std::filesystem::path File = Settings.UserSettings() / "Servers.xml";
-  std::filesystem::create_directories(File.parent_path());
-  WriteBytes(File,
-             SettingsText("Servers", "servers",
-                          "<server><name>Work</name><path_or_url>" + std::string(CharToUTF8Lenient(DocsURL(false))) +
-                              "</path_or_url><user_name>" + TestUser().Name +
-                              "</user_name><password></password><passive>true</passive></server>"));
+  const std::filesystem::path File = WriteWorkServer();
   TyServersDialog* D = GetServersDialog(nullptr);
   auto ButtonOf = [D](TActionW* Action) -> TWinControl* {
     for (Integer I = 0; I < D->ControlCount(); ++I)
@@ -419,6 +426,86 @@ TEST_F(ServerDialogsDisplay, ServersDialogOKKeepsThePasswordOutOfTheFileCancelLe
   EXPECT_EQ(Cancel, mrCancel);
   EXPECT_EQ(ServerBytes(File), Written) << "Cancel changed the file";
   EXPECT_EQ(LookupServerPassword(u"Work", DocsURL(false)), u"s3cret pass");
+  ForgetServerPassword(u"Work", DocsURL(false));
+}
+
+// The choose-schema and wizard dialogs' "Servers..." buttons on the display: the button
+// clicked, the server "Work" of "Servers.xml" typed into the servers box,
+// "a.xml" double-clicked once the folder is listed; the file's URL reaches
+// the dialog's field without the password the login manager holds.
+TEST_F(ServerDialogsDisplay, TheSchemaDialogsServersButtonsFillTheirFieldsFromTheServer) {
+  WriteWorkServer();
+  // The server's password as "Manage Servers" keeps it: the servers box
+  // hands it to the login manager.
+  StoreServerPassword(u"Work", DocsURL(false), UTF8ToCharStrict(TestUser().Password));
+  TyChooseSchemaDialog* Choose = GetChooseSchemaDialog(nullptr, u"Associate DTD or Schema");
+  TxAssignSchemaDialog* Assign = GetAssignSchemaDialog(nullptr);
+  struct TyCase {
+    const char* Name;
+    TyDesignedDialog* Form;
+    TWinControl* Button;
+    TEditW* Field;
+    TGUID Caller;
+    std::function<TModalResult()> Show;
+  };
+  const TyCase Cases[] = {
+      {"choose-schema", Choose, Choose->ServersButton, Choose->PathOrURLEditW,
+       MakeGUID("{2A1BE537-86A8-46DF-B561-33C2D0FF5EFB}"), [&] { return Choose->ShowModal(); }},
+      {"assign-schema", Assign, Assign->ServersButton, Assign->PathOrURLEditW,
+       MakeGUID("{9C529D56-5067-4884-B38A-401860766089}"), [&] { return Assign->ShowModal(); }},
+  };
+  for (const TyCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    // The server dialog the button runs: one per caller, the same form.
+    TFTPOrWebDAVServerDialog* F =
+        GetOpenFromServerDialog(C.Caller, nullptr, u"", u"", false, nullptr)->getFTPOrWebDAVServerDialog();
+    std::unique_ptr<TyInputScript> Click, Server, Name;
+    bool Grabbed = false;
+    const UINT Start = SetTimer(nullptr, 0, 800, [&](UINT Id) {
+      KillTimer(nullptr, Id);
+      Click = std::make_unique<TyInputScript>(
+          std::vector<std::vector<std::string>>{MoveTo(C.Button, 20, 10), {"click", "1"}});
+    });
+    // The server typed once the server dialog shows, the name once listed;
+    // the outer dialog closes once its field is filled.
+    const UINT Steps = SetTimer(nullptr, 0, 200, [&](UINT) {
+      if (!Server && F->Showing())
+        Server = std::make_unique<TyInputScript>(
+            std::vector<std::vector<std::string>>{{"sleep", "400"},
+                                                  MoveTo(F->FolderServersComboBox, 20, 10),
+                                                  {"click", "1"},
+                                                  {"key", "ctrl+a"},
+                                                  {"type", "--delay", "40", "Work"},
+                                                  {"key", "Return"}});
+      else if (Server && !Name && F->Showing() && F->FolderListExplorer->getCount() == 2) {
+        SaveScreen("ServerDialogsDisplay-" + std::string(C.Name) + "-servers.ppm");
+        TListViewExtra* X = F->FolderListExplorer->getListExplorer()->getListViewExtra();
+        Integer Row = 0;
+        for (Integer I = 0; I < F->FolderListExplorer->getCount(); ++I)
+          if (F->FolderListExplorer->getItems(I)->getCaptionW(0) == u"a.xml") Row = I;
+        const TRect R = X->GetItemRowRect(X->ItemAt(Row));
+        Name = std::make_unique<TyInputScript>(std::vector<std::vector<std::string>>{
+            MoveTo(X, R.Left + 30, (R.Top + R.Bottom) / 2), {"click", "--repeat", "2", "--delay", "80", "1"}});
+      } else if (Name && !F->Showing() && !C.Field->getText().empty() && !Grabbed) {
+        Grabbed = true;
+        SaveScreen("ServerDialogsDisplay-" + std::string(C.Name) + ".ppm");
+        C.Form->SetModalResult(mrCancel);
+      }
+    });
+    const UINT GiveUp = SetTimer(nullptr, 0, 40000, [&](UINT Id) {
+      KillTimer(nullptr, Id);
+      SaveScreen("ServerDialogsDisplay-" + std::string(C.Name) + "-given-up.ppm");
+      if (GetLoginDialog()->Showing()) GetLoginDialog()->SetModalResult(mrCancel);
+      if (F->Showing()) F->SetModalResult(mrCancel);
+      C.Form->SetModalResult(mrCancel);
+    });
+    C.Show();
+    for (UINT Id : {Start, Steps, GiveUp}) KillTimer(nullptr, Id);
+    LoopFor([&] { return (!Click || Click->Done()) && (!Server || Server->Done()) && (!Name || Name->Done()); }, 20);
+    ASSERT_TRUE(Click && Server && Name) << "the server dialog did not show or list the folder";
+    EXPECT_EQ(Click->Failures() + Server->Failures() + Name->Failures(), 0);
+    EXPECT_EQ(C.Field->getText(), DocsURL(false) + u"a.xml");
+  }
   ForgetServerPassword(u"Work", DocsURL(false));
 }
 
