@@ -29,6 +29,7 @@
 #include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Workbench/WindowClasses_y.h"
@@ -139,6 +140,8 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs) {
   // The shared completion popup is a window: it goes before the
   // application.
   ReleaseCompletionPopup();
+  // A Files window of its own writes its place while the settings are open.
+  ReleaseFilesToolWindow();
   StopGuiApplication();
   return Status;
 }

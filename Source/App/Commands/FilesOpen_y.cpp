@@ -15,9 +15,11 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "RemoteFS/ZipLocation_y.h"
+#include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
 #include "TextBuffer/AtomicFileSaver_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/MessageBoxes_y.h"
@@ -233,7 +235,19 @@ bool TxFiles::LoadFromServer(TyModel* ServersModel) {
   }
 }
 
-bool TxFiles::OpenFolder(StringView) { return ShowNotAvailableYet(u"Files"); }
+bool TxFiles::OpenFolder(StringView URL) {
+  TyFilesToolWindow* Window = ShowFilesToolWindow(true);
+  if (Window == nullptr) return false;
+  // A folder that cannot be opened is said here and answers false, so a
+  // batch of URLs goes on with the next one.
+  try {
+    Window->ServersComboBox->OpenByPathOrURL(URL);
+  } catch (const std::exception& E) {
+    MessageBoxOK(ExceptionMessageW(E), tmbWarning);
+    return false;
+  }
+  return true;
+}
 
 bool TxFiles::OpenZip(StringView) { return ShowNotAvailableYet(u"Archive"); }
 

@@ -2,7 +2,8 @@
 // and the null document, opening by URL in its order (folder, zip archive,
 // an open document brought forward, a new page), several URLs dropped at a
 // tab, finding open documents, the suspension brackets, loading streams,
-// the zip template's copy and the not-available commands.
+// the zip template's copy, a folder shown in the Files window and the
+// not-available commands.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "Text/Blob_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -67,6 +69,7 @@ class FilesTest : public ::testing::Test {
   void TearDown() override {
     SetTaskDialogAnswerer(nullptr);
     SetFileDialogAnswerer(nullptr);
+    ReleaseFilesToolWindow();
     Other = nullptr;
     Window = nullptr;
     UninstallFilesInstance();
@@ -144,16 +147,26 @@ TEST_F(FilesTest, OpenURLDecidesFolderZipOpenDocumentThenNewPage) {
   Files->setOnOpenZip([&](IxFiles*, StringView) { Events.push_back("zip"); });
   String Error = u"old";
 
-  // A folder: the Files window, not landed yet, says so; nothing opens.
+  // A folder: the Files window shows it; no document opens.
   std::filesystem::create_directory(Dir / "folder");
-  EXPECT_FALSE(Files->OpenURL(FilesTestURL(Dir / "folder") + u"/", Error, nullptr));
+  EXPECT_TRUE(Files->OpenURL(FilesTestURL(Dir / "folder") + u"/", Error, nullptr));
   EXPECT_EQ(Error, u"");
-  // A zip archive: the Archive window, likewise; no OnOpenZip.
+  ASSERT_NE(FilesToolWindowInstance(), nullptr);
+  ASSERT_TRUE(FilesToolWindowInstance()->FilesTreeView->getIsOpen());
+  EXPECT_EQ(FilesToolWindowInstance()->ServersComboBox->getCurrentItem()->getName(),
+            UTF8ToCharStrict((Dir / "folder").string() + "/"));
+  // A folder that cannot be listed: said in a box, answered false.
+  EXPECT_FALSE(Files->OpenFolder(u"sftp://ann:s3cret@127.0.0.1:1/nowhere/"));
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].find(u"s3cret"), String::npos);
+  EXPECT_NE(Boxes[0].find(u"Cannot open the folder."), String::npos);
+  Boxes.clear();
+  // A zip archive: the Archive window, not landed yet, says so; no
+  // OnOpenZip.
   const String Zip = Open("a.zip", std::string("PK\x03\x04", 4) + std::string(26, '\0'));
   EXPECT_FALSE(Files->OpenURL(Zip, Error, nullptr));
-  ASSERT_EQ(Boxes.size(), 2u);
-  EXPECT_EQ(Boxes[0], u"\"Files\" is not available yet.");
-  EXPECT_EQ(Boxes[1], u"\"Archive\" is not available yet.");
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0], u"\"Archive\" is not available yet.");
   EXPECT_EQ(Files->getCount(), 0);
   EXPECT_TRUE(Events.empty());
 
@@ -175,7 +188,7 @@ TEST_F(FilesTest, OpenURLDecidesFolderZipOpenDocumentThenNewPage) {
   EXPECT_FALSE(Files->OpenURL(FilesTestURL(Dir / "gone.xml"), Error, nullptr));
   EXPECT_FALSE(Error.empty());
   EXPECT_EQ(Files->getCount(), 2);
-  EXPECT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Boxes.size(), 1u);
 }
 
 TEST_F(FilesTest, URLsDroppedAtATabLandThereInOrderAndAFailureIsShownOnce) {
@@ -384,7 +397,6 @@ TEST_F(FilesTest, CommandsWhoseWindowOrDialogHasNotLandedSaySoAndAnswerCancelled
     const char16_t* Name;
   };
   const Case Cases[] = {
-      {[&] { return Files->OpenFolder(u"file:///tmp/"); }, u"Files"},
       {[&] { return Files->OpenZip(u"file:///tmp/a.zip"); }, u"Archive"},
   };
   for (const Case& C : Cases) {

@@ -21,6 +21,7 @@
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "ToolWindows/Editor/Hyperlinks_y.h"
 #include "ToolWindows/Errors/ErrorsWindows_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowIDs_y.h"
@@ -66,6 +67,10 @@ void StartupUpToAll() {
   RegisterErrorsToolWindows();
   OnShutdown(UnregisterErrorsToolWindows);
   RegisterViewToolWindowClasses();
+  // The Files tool window: its class for the window registry; a window it
+  // showed on its own (no window group yet) goes at shut-down at the latest.
+  RegisterFilesToolWindowClass();
+  OnShutdown(ReleaseFilesToolWindow);
   // The command layer: the application command object, published for the
   // windows, the tools and the processors' readers, with the factory of the
   // editor pages' document objects. Before the editor groups go at
