@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "System/Exceptions_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Dialogs/Dialog_y.h"
 #include "Windows/MessageBoxes_y.h"
@@ -131,6 +132,11 @@ void AddProgramCommands(TyNamedCommands& Commands) {
       return true;
     });
   });
+
+  // View: the Files tool window (it opens files through the command
+  // object), floating until the main window places it.
+  Commands.Add(u"ShowFilesWindow",
+               [] { return WithFiles([](IxFiles&) { return ShowFilesToolWindow(true) != nullptr; }); });
 
   // Edit and Refactor
 

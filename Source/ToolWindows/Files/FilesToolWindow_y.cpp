@@ -103,7 +103,9 @@ TyFilesToolWindow::TyFilesToolWindow(TWinControl* Owner)
   ServersComboBox->setFullPath(true);
   ServersComboBox->OnBrowse = [this](TyServersComboBox*) { ServersComboBoxBrowse(); };
   ServersComboBox->OnSize = [this](TWinControl*) { UpdateLayout(); };
-  PanelW->SetHeight(ServersComboBox->Height());
+  // The box keeps its margins as the strip follows the window's width.
+  ServersComboBox->SetAnchors(akLeft | akTop | akRight);
+  UpdateLayout();
 
   FilesTreeView = new TyFileSystemTreeView(this);
   FilesTreeView->SetParent(this);
@@ -129,7 +131,7 @@ TyFilesToolWindow::TyFilesToolWindow(TWinControl* Owner)
         if (GetServersDialog(ServersModel.get())->ShowModal() == mrOk) ServersComboBox->ReopenByServerNameIfNeeded();
       },
       [] { return true; }, false);
-  ManageServersAction->SetImageIndex(1);
+  // No glyph of its own yet: the bar shows its caption.
   NewFileAction = NewAction(u"NewFileAction", u"New File", Tree(&TyFileSystemTreeView::CreateFile),
                             Can(&TyFileSystemTreeView::CanCreateFile), true);
   NewFolderAction = NewAction(u"NewFolderAction", u"New Folder", Tree(&TyFileSystemTreeView::CreateFolder),
@@ -343,11 +345,6 @@ void TyFilesToolWindow::UpdateLayout() {
     throw;
   }
   _InLayout = false;
-}
-
-void TyFilesToolWindow::AlignControls(TRect& Rect) {
-  TyToolWindow::AlignControls(Rect);
-  UpdateLayout();
 }
 
 void TyFilesToolWindow::ServersComboBoxBrowse() {

@@ -65,7 +65,6 @@ class TyFilesToolWindow : public TyToolWindow {
   // The place box spans the strip's width, 4 pixels (scaled) in from
   // each side; the strip is as high as the box.
   void UpdateLayout() override;
-  void AlignControls(TRect& Rect) override;
 
   // The place box's entry changed: open the tree there.
   virtual void ServersComboBoxBrowse();
