@@ -151,28 +151,22 @@ TyFilesToolWindow::TyFilesToolWindow(TWinControl* Owner)
       [T] { return T->CanResyncSelectedFolder() && T->getTreeView()->Focused(); }, true);
   // F5.
   RefreshFolderAction->SetShortCut(ShortCut(VK_F1 + 4, 0));
-  ValidateFileAction = NewAction(
-      u"ValidateFileAction", u"Validate File",
-      [this] {
-        const Ref<IxFiles> Files = FilesInstance();
-        if (const Ref<IyURL> URL = SoleSelectedURL(); URL && Files) Files->ValidateURL(URL);
-      },
-      [this] {
-        const Ref<IyURL> URL = SoleSelectedURL();
-        return URL && URL->getIsFile();
-      },
-      true);
-  ValidateFolderAction = NewAction(
-      u"ValidateFolderAction", u"Validate Folder",
-      [this] {
-        const Ref<IxFiles> Files = FilesInstance();
-        if (const Ref<IyURL> URL = SoleSelectedURL(); URL && Files) Files->ValidateURL(URL);
-      },
-      [this] {
-        const Ref<IyURL> URL = SoleSelectedURL();
-        return URL && URL->getIsFolder();
-      },
-      true);
+  // Validating needs exactly one entry of the kind (file or folder).
+  const auto Validate = [this](bool (IyURL::*Kind)()) {
+    return std::pair<std::function<void()>, std::function<bool()>>(
+        [this] {
+          const Ref<IxFiles> Files = FilesInstance();
+          if (const Ref<IyURL> URL = SoleSelectedURL(); URL && Files) Files->ValidateURL(URL);
+        },
+        [this, Kind] {
+          const Ref<IyURL> URL = SoleSelectedURL();
+          return URL && (URL.get()->*Kind)();
+        });
+  };
+  auto [ValidateFile, IsFile] = Validate(&IyURL::getIsFile);
+  ValidateFileAction = NewAction(u"ValidateFileAction", u"Validate File", ValidateFile, IsFile, true);
+  auto [ValidateFolder, IsFolder] = Validate(&IyURL::getIsFolder);
+  ValidateFolderAction = NewAction(u"ValidateFolderAction", u"Validate Folder", ValidateFolder, IsFolder, true);
   CopyPathAction = NewAction(
       u"CopyPathAction", u"Copy Path",
       [this] {

@@ -28,22 +28,8 @@ namespace fs = std::filesystem;
 
 class FilesWindowDisplay : public TyProgramFixture {
  protected:
-  void StartGroup(const std::vector<std::string>& Args) {
-    fs::create_directories(Root / "runtime");
-    fs::permissions(Root / "runtime", fs::perms::owner_all);
-    std::vector<std::string> Argv{TAVRIX_PROGRAM};
-    Argv.insert(Argv.end(), Args.begin(), Args.end());
-    std::vector<std::string> Env = Environment();
-    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
-    Child = SpawnProgram(Argv, Env, Log.string());
-    ASSERT_GT(Child, 0);
-  }
   xcb_window_t WindowTitled(const std::string& Title, std::chrono::milliseconds Limit = 90s) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
-  }
-  xcb_window_t WindowWith(const std::string& Text, std::chrono::milliseconds Limit = 90s) {
-    return Screen->WaitWindow([&](const std::string& T) { return T.find(Text) != std::string::npos; }, Limit,
-                              [this] { return ChildEnded(); });
   }
   void ClickAt(xcb_window_t W, int X, int Y, const std::string& Count = "1") {
     Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(X), std::to_string(Y)});
