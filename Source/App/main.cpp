@@ -31,6 +31,7 @@
 #include "System/Utf_y.h"
 #include "System/WorkerPool_y.h"
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Workbench/WindowClasses_y.h"
@@ -152,6 +153,8 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, bo
   // windows go before the application.
   ReleaseCompletionPopup();
   ReleaseArchiveAndSnippetsWindows();
+  // A Files window of its own writes its place while the settings are open.
+  ReleaseFilesToolWindow();
   StopGuiApplication();
   return Status;
 }

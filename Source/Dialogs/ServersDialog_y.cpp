@@ -231,3 +231,23 @@ void TyServersDialog::OKActionExecute(TBasicAction*) {
 }
 
 void TyServersDialog::CancelActionExecute(TBasicAction*) { SetModalResult(mrCancel); }
+
+void AddServerToList(TyModel* Model, const TyArrayOfString& Row) {
+  const auto Field = [&](Integer I) {
+    return static_cast<size_t>(I) < Row.size() ? Row[static_cast<size_t>(I)] : String();
+  };
+  std::unique_ptr<TyModelD> Own;
+  if (!Model) {
+    Own = std::make_unique<TyModelD>();
+    Own->setXPath(u"VX:servers");
+    Own->setFileName(u"Servers.xml");
+    Model = Own.get();
+  }
+  TyArrayOfString Stored;
+  for (Integer I = 0; I < 5; ++I) Stored.push_back(I == PasswordColumn ? String() : Field(I));
+  // The password first: a row never stands in the list without it.
+  StoreServerPassword(Field(NameColumn), Field(FolderColumn), Field(PasswordColumn));
+  Model->getAsMV()->getAsList()->InsertAtEnd(Stored);
+  Model->getAsMV()->Update(false);
+  GetSettings()->Open(u"Servers.xml", false)->Save(false, nullptr);
+}

@@ -69,3 +69,10 @@ class TyServersDialog final : public TyDialogWindow {
 };
 
 inline constexpr StringView ServersDialogCaption = u"Manage Servers";
+
+// Appends Row (name, folder path or URL, user name, password, passive) to
+// the servers list Model (the VX:servers node; nil: that node of
+// "Servers.xml"). The password goes to the server passwords
+// (RemoteFS/ServerPasswords_y) under the row's name and folder, the row
+// keeps an empty password column, and "Servers.xml" is written at once.
+void AddServerToList(TyModel* Model, const TyArrayOfString& Row);

@@ -3,6 +3,7 @@
 #include "App/Commands/Files_y.h"
 
 #include "App/Commands/Facades_y.h"
+#include "App/Commands/FileTexts_y.h"
 #include "App/Commands/NotAvailable_y.h"
 #include "Dialogs/AssignSchemaDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -15,11 +16,15 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "RemoteFS/ZipLocation_y.h"
+#include "Settings/Settings_y.h"
+#include "Settings/XMLDOMNodeViews_y.h"
+#include "System/Exceptions_y.h"
 #include "System/Wait_y.h"
 #include "TextBuffer/AtomicFileSaver_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/MessageBoxes_y.h"
@@ -39,12 +44,15 @@ Ref<IyFiletype> FiletypeOfDocument(IxFiles& Files, Integer Index) {
   return Editor != nullptr ? Editor->getMarkupDocument()->getFiletype() : nullptr;
 }
 
-// A value of the last active document in the workspace settings; empty
-// when there is none or it cannot be read.
+// A value of the last active document in the workspace settings (the main
+// window's model when it has one, else "Workspace.xml" itself, where the
+// documents record it); empty when there is none or it cannot be read.
 String LastActiveValue(StringView Name) {
   try {
     TyModel* Workspace = MainWindowModels().Workspace;
-    if (Workspace == nullptr) return String();
+    if (Workspace == nullptr)
+      return New<CyXMLDOMNodeObject>(GetSettings()->Open(u"Workspace.xml", false)->Open(LastActiveFileXPath))
+          ->getProperties(Name);
     const Ref<IXMLDOMNode> Node = SelectBelow(Workspace->getXMLData(), u"VX:file_last_active/VX:" + String(Name));
     return Node != nullptr ? Node->Get_text() : String();
   } catch (const std::exception&) {
@@ -242,7 +250,19 @@ bool TxFiles::LoadFromServer(TyModel* ServersModel) {
   }
 }
 
-bool TxFiles::OpenFolder(StringView) { return ShowNotAvailableYet(u"Files"); }
+bool TxFiles::OpenFolder(StringView URL) {
+  TyFilesToolWindow* Window = ShowFilesToolWindow(true);
+  if (Window == nullptr) return false;
+  // A folder that cannot be opened is said here and answers false, so a
+  // batch of URLs goes on with the next one.
+  try {
+    Window->ServersComboBox->OpenByPathOrURL(URL);
+  } catch (const std::exception& E) {
+    MessageBoxOK(ExceptionMessageW(E), tmbWarning);
+    return false;
+  }
+  return true;
+}
 
 bool TxFiles::OpenZip(StringView URL) {
   auto* Window = dynamic_cast<TyArchiveToolWindow*>(ShowArchiveOrSnippetsWindow(ArchiveToolWindowID, true));

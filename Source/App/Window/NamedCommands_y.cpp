@@ -9,6 +9,7 @@
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Dialogs/Dialog_y.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -136,6 +137,11 @@ void AddProgramCommands(TyNamedCommands& Commands) {
       return true;
     });
   });
+
+  // View: the Files tool window (it opens files through the command
+  // object), floating until the main window places it.
+  Commands.Add(u"ShowFilesWindow",
+               [] { return WithFiles([](IxFiles&) { return ShowFilesToolWindow(true) != nullptr; }); });
 
   // Edit and Refactor: the active document's commands run as from its
   // menu, with the keyboard focus back in its editor (the Run Command box

@@ -2,7 +2,8 @@
 // and the null document, opening by URL in its order (folder, zip archive,
 // an open document brought forward, a new page), several URLs dropped at a
 // tab, finding open documents, the suspension brackets, loading streams,
-// the zip template's copy and the not-available commands.
+// the zip template's copy, a folder shown in the Files window and the
+// not-available commands.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "ToolWindows/Files/ArchiveToolWindow_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
@@ -70,6 +72,7 @@ class FilesTest : public ::testing::Test {
   void TearDown() override {
     SetTaskDialogAnswerer(nullptr);
     SetFileDialogAnswerer(nullptr);
+    ReleaseFilesToolWindow();
     Other = nullptr;
     Window = nullptr;
     ReleaseArchiveAndSnippetsWindows();
@@ -148,12 +151,20 @@ TEST_F(FilesTest, OpenURLDecidesFolderZipOpenDocumentThenNewPage) {
   Files->setOnOpenZip([&](IxFiles*, StringView) { Events.push_back("zip"); });
   String Error = u"old";
 
-  // A folder: the Files window, not landed yet, says so; nothing opens.
+  // A folder: the Files window shows it; no document opens.
   std::filesystem::create_directory(Dir / "folder");
-  EXPECT_FALSE(Files->OpenURL(FilesTestURL(Dir / "folder") + u"/", Error, nullptr));
+  EXPECT_TRUE(Files->OpenURL(FilesTestURL(Dir / "folder") + u"/", Error, nullptr));
   EXPECT_EQ(Error, u"");
+  ASSERT_NE(FilesToolWindowInstance(), nullptr);
+  ASSERT_TRUE(FilesToolWindowInstance()->FilesTreeView->getIsOpen());
+  EXPECT_EQ(FilesToolWindowInstance()->ServersComboBox->getCurrentItem()->getName(),
+            UTF8ToCharStrict((Dir / "folder").string() + "/"));
+  // A folder that cannot be listed: said in a box, answered false.
+  EXPECT_FALSE(Files->OpenFolder(u"sftp://ann:s3cret@127.0.0.1:1/nowhere/"));
   ASSERT_EQ(Boxes.size(), 1u);
-  EXPECT_EQ(Boxes[0], u"\"Files\" is not available yet.");
+  EXPECT_EQ(Boxes[0].find(u"s3cret"), String::npos);
+  EXPECT_NE(Boxes[0].find(u"Cannot open the folder."), String::npos);
+  Boxes.clear();
   // A zip archive opens in the Archive window and says so (OnOpenZip);
   // a damaged one is that URL's error, and no event.
   const String Damaged = Open("d.zip", std::string("PK\x03\x04", 4) + std::string(26, '\0'));
@@ -392,23 +403,6 @@ TEST_F(FilesTest, FacadesForwardToTheActiveDocumentWhateverItIs) {
   // Unknown windows are left alone.
   Root->getWindows()->ShowOrHide(static_cast<TyWindowID>(7));
   EXPECT_EQ(Root->getModels()->getWorkspace(), nullptr);
-}
-
-TEST_F(FilesTest, CommandsWhoseWindowOrDialogHasNotLandedSaySoAndAnswerCancelled) {
-  struct Case {
-    std::function<bool()> Run;
-    const char16_t* Name;
-  };
-  const Case Cases[] = {
-      {[&] { return Files->OpenFolder(u"file:///tmp/"); }, u"Files"},
-  };
-  for (const Case& C : Cases) {
-    Boxes.clear();
-    EXPECT_FALSE(C.Run()) << CharToUTF8Lenient(C.Name);
-    ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], u"\"" + String(C.Name) + u"\" is not available yet.");
-  }
-  EXPECT_EQ(Files->getCount(), 0);
 }
 
 }  // namespace

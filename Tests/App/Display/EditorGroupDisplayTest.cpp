@@ -23,22 +23,6 @@ namespace fs = std::filesystem;
 
 class EditorGroupDisplay : public TyProgramFixture {
  protected:
-  // `tavrix Args...` with the editor-group form switched on.
-  void StartGroup(const std::vector<std::string>& Args) {
-    fs::create_directories(Root / "runtime");
-    fs::permissions(Root / "runtime", fs::perms::owner_all);
-    std::vector<std::string> Argv{TAVRIX_PROGRAM};
-    Argv.insert(Argv.end(), Args.begin(), Args.end());
-    std::vector<std::string> Env = Environment();
-    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
-    Child = SpawnProgram(Argv, Env, Log.string());
-    ASSERT_GT(Child, 0);
-  }
-  // The top-level window whose title holds Text, once shown.
-  xcb_window_t WindowWith(const std::string& Text, std::chrono::milliseconds Limit = 90s) {
-    return Screen->WaitWindow([&](const std::string& T) { return T.find(Text) != std::string::npos; }, Limit,
-                              [this] { return ChildEnded(); });
-  }
   // The grab of the box on the screen, kept as Shot, then answered with Key.
   void KeepAndAnswerBox(const std::string& Key, const std::string& Shot) {
     const xcb_window_t B = Box();

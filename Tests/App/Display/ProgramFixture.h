@@ -107,6 +107,22 @@ class TyProgramFixture : public ::testing::Test {
     ASSERT_GT(Child, 0);
   }
   void Start(const std::filesystem::path& File) { StartWith({File.string()}); }
+  // `tavrix Args...` with the editor-group form switched on.
+  void StartGroup(const std::vector<std::string>& Args) {
+    std::filesystem::create_directories(Root / "runtime");
+    std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
+    std::vector<std::string> Argv{TAVRIX_PROGRAM};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    std::vector<std::string> Env = Environment();
+    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
+    Child = SpawnProgram(Argv, Env, Log.string());
+    ASSERT_GT(Child, 0);
+  }
+  // The top-level window whose title holds Text, once shown.
+  xcb_window_t WindowWith(const std::string& Text, std::chrono::milliseconds Limit = 90s) {
+    return Screen->WaitWindow([&](const std::string& T) { return T.find(Text) != std::string::npos; }, Limit,
+                              [this] { return ChildEnded(); });
+  }
   void Xdotool(const std::vector<std::string>& Args) {
     std::vector<std::string> Argv{"/usr/bin/xdotool"};
     Argv.insert(Argv.end(), Args.begin(), Args.end());

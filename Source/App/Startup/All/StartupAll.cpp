@@ -24,6 +24,7 @@
 #include "ToolWindows/Errors/ErrorsWindows_y.h"
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowIDs_y.h"
@@ -78,6 +79,15 @@ void StartupUpToAll() {
     ReleaseArchiveAndSnippetsWindows();
     SetSnippetsModelSource(nullptr);
   });
+  // The Files tool window: its class for the window registry; a window it
+  // showed on its own (no window group yet) goes at shut-down at the latest.
+  RegisterFilesToolWindowClass();
+  OnShutdown(ReleaseFilesToolWindow);
+  // OpenExplorer with a server name opens that server in the Files window.
+  SetFilesExplorerServerOpener([](StringView ServerName) {
+    if (TyFilesToolWindow* Window = FilesToolWindowInstance()) Window->ServersComboBox->OpenByServerName(ServerName);
+  });
+  OnShutdown([] { SetFilesExplorerServerOpener(nullptr); });
   // The command layer: the application command object, published for the
   // windows, the tools and the processors' readers, with the factory of the
   // editor pages' document objects. Before the editor groups go at
