@@ -262,7 +262,8 @@ bool TyPreferencesCommands::OpenAboutDialog() { return GetAboutDialog()->ShowMod
 
 TyPreferencesCommands::TyPreferencesCommands(TyNamedCommands& Table, TyCommandEditors Editors)
     : _Table(Table), _Editors(std::move(Editors)) {
-  for (const auto& [Name, Command] : CommandTable()) _Table.Add(Name, [this, Method = Command] { return (this->*Method)(); });
+  for (const auto& Entry : CommandTable())
+    _Table.Add(Entry.first, [this, Command = Entry.second] { return (this->*Command)(); });
 }
 
 TyPreferencesCommands::~TyPreferencesCommands() noexcept {
