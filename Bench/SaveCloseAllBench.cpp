@@ -10,10 +10,11 @@
 //   that causes.
 // Both sides open their pages (fresh memory) with the timer paused and
 // write the same files (in the page cache after the first round). Real
-// time. The document command objects save through the page's editor and
-// close by deleting the page, so both sides do the same work per document
-// and the difference is the command layer's own. Quiet synchronisation
-// managers.
+// time. The document command objects are the program's own (`TxFile`):
+// a save goes through the page's editor and then recaptions the page, a
+// close runs the validation and paint brackets around the page's removal;
+// the difference to the reference is the command layer's own. Quiet
+// synchronisation managers.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -44,28 +45,6 @@ TyBenchDocumentFiles& SaveCloseFiles() {
   return F;
 }
 
-// A document command object over a page: save through the editor, close
-// by deleting the page.
-class TyBenchFile final : public TxFileNil {
- public:
-  explicit TyBenchFile(TPageW* Page) : _Page(Page) {}
-  TxEditor* getEditor() override { return EditorOnPage(_Page); }
-  TPageW* getPage() override { return _Page; }
-  bool CanSave() override { return true; }
-  bool Save(bool) override {
-    String Error;
-    return getEditor()->Save(Error);
-  }
-  void setIsXMLErrorBarVisible(bool) override {}
-  bool CloseWithoutAsking() override {
-    delete _Page;
-    return true;
-  }
-
- private:
-  TPageW* _Page;
-};
-
 struct TySaveCloseSetup {
   Ref<TxFiles> Files;
   std::shared_ptr<TyEditorToolWindow> Window;
@@ -73,10 +52,8 @@ struct TySaveCloseSetup {
     static const Ref<twtest::TyLogSyncManager> Sync = New<twtest::TyLogSyncManager>();
     TyEditorToolWindow::setSyncManagers(Sync, Sync);
     EditorGroups()->setSyncManager(Sync);
+    // The program's own document command objects (TxFile), as installed.
     Files = InstallFilesInstance();
-    SetFileFactory([](const Ref<IxFiles>&, TPageW* Page) -> Ref<IxFile> {
-      return Page ? Ref<IxFile>(New<TyBenchFile>(Page)) : FileNil();
-    });
     Window = MakeManagedWindow<TyEditorToolWindow>();
     Window->setWindowID(MakeWindowID(EditorWindow1GUID));
     Window->SetBounds(0, 0, 800, 600);

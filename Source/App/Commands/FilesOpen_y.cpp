@@ -3,6 +3,7 @@
 #include "App/Commands/Files_y.h"
 
 #include "App/Commands/Facades_y.h"
+#include "App/Commands/FileTexts_y.h"
 #include "App/Commands/NotAvailable_y.h"
 #include "Dialogs/AssignSchemaDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -15,6 +16,8 @@
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "RemoteFS/ZipLocation_y.h"
+#include "Settings/Settings_y.h"
+#include "Settings/XMLDOMNodeViews_y.h"
 #include "System/Wait_y.h"
 #include "TextBuffer/AtomicFileSaver_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
@@ -37,12 +40,15 @@ Ref<IyFiletype> FiletypeOfDocument(IxFiles& Files, Integer Index) {
   return Editor != nullptr ? Editor->getMarkupDocument()->getFiletype() : nullptr;
 }
 
-// A value of the last active document in the workspace settings; empty
-// when there is none or it cannot be read.
+// A value of the last active document in the workspace settings (the main
+// window's model when it has one, else "Workspace.xml" itself, where the
+// documents record it); empty when there is none or it cannot be read.
 String LastActiveValue(StringView Name) {
   try {
     TyModel* Workspace = MainWindowModels().Workspace;
-    if (Workspace == nullptr) return String();
+    if (Workspace == nullptr)
+      return New<CyXMLDOMNodeObject>(GetSettings()->Open(u"Workspace.xml", false)->Open(LastActiveFileXPath))
+          ->getProperties(Name);
     const Ref<IXMLDOMNode> Node = SelectBelow(Workspace->getXMLData(), u"VX:file_last_active/VX:" + String(Name));
     return Node != nullptr ? Node->Get_text() : String();
   } catch (const std::exception&) {
@@ -250,6 +256,20 @@ bool TxFiles::LoadTemplate(StringView URL, TyModel* ServersModel, String& Error)
   Ref<IyFiletype> Filetype;
   const bool Loaded = Window->LoadTemplate(-1, URL, nullptr, true, true, TyXMLFormattingOptions(), TyXMLLayoutOptions(),
                                            getEditorPageOptions(), true, Error, Filetype);
+  if (Loaded && _OnOpenWithTemplate) _OnOpenWithTemplate(this, Filetype);
+  return Loaded;
+}
+
+bool TxFiles::LoadTemplateWithParameters(StringView URL, const Ref<IyParameters>& Parameters,
+                                         TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout, String& Error) {
+  TyEditorToolWindow* Window = EditorGroups()->getActiveEditorToolWindow();
+  if (Window == nullptr) {
+    Error = NoEditorWindowMessage;
+    return false;
+  }
+  Ref<IyFiletype> Filetype;
+  const bool Loaded = Window->LoadTemplate(-1, URL, Parameters, true, true, Formatting, Layout, getEditorPageOptions(),
+                                           true, Error, Filetype);
   if (Loaded && _OnOpenWithTemplate) _OnOpenWithTemplate(this, Filetype);
   return Loaded;
 }

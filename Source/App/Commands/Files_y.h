@@ -79,6 +79,12 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   void setOnClose(TxFilesFiletypeEvent Event) override;
   // The twelve editor defaults as the editor window's loads take them.
   TyEditorPageOptions getEditorPageOptions();
+  // A template filled with its parameters (a schema dialog's new document)
+  // as a new untitled page of the active editor window: checked, formatted
+  // with the options given, the caret at the template's start point; false
+  // with the error otherwise.
+  bool LoadTemplateWithParameters(StringView URL, const Ref<IyParameters>& Parameters,
+                                  TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout, String& Error);
 
  private:
   Ref<IyTemplateGroup> _FiletypeTemplates;

@@ -7,8 +7,10 @@
 #include "App/Commands/FileTexts_y.h"
 #include "App/Window/DocumentCommands_y.h"
 #include "App/Window/FileCommands_y.h"
+#include "App/Window/NamedCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
 #include "App/Window/SchemaCommands_y.h"
+#include "App/Window/TableConversionCommands_y.h"
 #include "App/Window/ToolDialogCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -487,40 +489,79 @@ void TyDocumentWindows::Run() {
 
 int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   TyDocumentWindows Windows;
-  TyPreferencesCommands Commands(Windows);
+  TyNamedCommands Table;
+  AddProgramCommands(Table);
+  // The document the commands work on: the window that held the focus when
+  // the command was asked for, else the focused one, else the first.
+  TyDocumentWindow* Asked = nullptr;
+  const auto ActiveWindow = [&Windows, &Asked]() -> TyDocumentWindow* {
+    for (Integer I = 0; I < Windows.getCount(); ++I)
+      if (Windows.getWindow(I) == Asked) return Asked;
+    if (TyDocumentWindow* W = Windows.getActiveWindow()) return W;
+    return Windows.getCount() > 0 ? Windows.getWindow(0) : nullptr;
+  };
+  Table.BeforeAsking = [&] { Asked = Windows.getActiveWindow(); };
+  Table.AfterRunning = [&] {
+    if (TyDocumentWindow* W = ActiveWindow(); W && W->Editor().CanFocus()) W->Editor().SetFocus();
+  };
+  TyCommandEditors Editors;
+  Editors.Editors = [&Windows] {
+    std::vector<TxEditor*> All;
+    for (Integer I = 0; I < Windows.getCount(); ++I) All.push_back(&Windows.getWindow(I)->Editor());
+    return All;
+  };
+  Editors.Active = [ActiveWindow]() -> TxEditor* {
+    TyDocumentWindow* W = ActiveWindow();
+    return W != nullptr ? &W->Editor() : nullptr;
+  };
+  Editors.SetDefaults = [&Windows](const TyEditorDefaults& Defaults) { Windows.setDefaults(Defaults); };
+  TyPreferencesCommands Commands(Table, Editors);
   TyFileCommands FileCommands(Windows);
-  Commands.AddCommand(u"SaveAll", [&FileCommands] { return FileCommands.SaveAllWithAsking(); });
-  // The document command's print: the print dialog, then the editor prints.
-  Commands.AddCommand(u"Print", [&Commands] {
-    TyDocumentWindow* W = Commands.ActiveWindow();
+  // The document windows' own forms of the shared commands: their
+  // documents are not the application command object's.
+  Table.Add(u"SaveAll", [&FileCommands] { return FileCommands.SaveAllWithAsking(); });
+  Table.Add(u"Print", [ActiveWindow] {
+    TyDocumentWindow* W = ActiveWindow();
     return W != nullptr && PrintWithDialog(W->Editor());
   });
-  Commands.AddCommand(u"CustomizeXMLCatalogs", [&Windows] { return CustomizeXMLCatalogs(Windows); });
-  Commands.AddCommand(u"SetupXSLTransformation",
-                      [&] { return SetupXSLTransformation(Windows, Commands.ActiveWindow()); });
-  Commands.AddCommand(u"OpenSchemaViewer", [&] { return OpenSchemaViewer(Windows, Commands.ActiveWindow()); });
-  // The file commands' keys in the shortcuts list (the windows answer the
-  // keys themselves, through CommandKeys below).
-  Commands.AddListedCommand(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [&] { FileCommands.LoadFromAnyPath(); });
-  Commands.AddListedCommand(u"Open &URL...", u"Open URL", ShortCut('O', ssCtrl | ssShift),
-                            [&] { FileCommands.OpenURL(); });
-  Commands.AddListedCommand(u"Save &As...", u"Save As", ShortCut('S', ssCtrl | ssShift),
-                            [&] { FileCommands.SaveToAnyPath(); });
-  Windows.CommandKeys = [&Commands, &FileCommands](WORD Key, TShiftState Shift) {
-    return Commands.CommandKey(Key, Shift) || FileCommands.Key(Key, Shift);
+  Table.Add(u"ConvertCSVFileToXML", [&Windows] { return RunCSVFileConversion(Windows); });
+  Table.Add(u"ConvertExcelFileToXML", [&Windows] { return RunExcelFileConversion(Windows); });
+  Table.Add(u"CustomizeXMLCatalogs", [&Windows] { return CustomizeXMLCatalogs(Windows); });
+  Table.Add(u"SetupXSLTransformation", [&] { return SetupXSLTransformation(Windows, ActiveWindow()); });
+  Table.Add(u"OpenSchemaViewer", [&] { return OpenSchemaViewer(Windows, ActiveWindow()); });
+  // The keys the windows answer, in the shortcuts list (the windows answer
+  // the keys themselves, through CommandKeys below).
+  constexpr WORD F3 = 114;
+  TyDocumentCommands& Dialogs = Windows.Commands();
+  Table.AddListed(u"&Save", u"Save", ShortCut('S', ssCtrl), [ActiveWindow] {
+    if (TyDocumentWindow* W = ActiveWindow()) W->SaveDocument();
+  });
+  Table.AddListed(u"&Find...", u"Find Text", ShortCut('F', ssCtrl), [&Dialogs] { Dialogs.Find(); });
+  Table.AddListed(u"Find &Next", u"Find Next", ShortCut(F3, 0), [&Dialogs] { Dialogs.FindNext(); });
+  Table.AddListed(u"Find &Previous", u"Find Previous", ShortCut(F3, ssShift), [&Dialogs] { Dialogs.FindPrevious(); });
+  Table.AddListed(u"&Replace...", u"Replace Text", ShortCut('H', ssCtrl), [&Dialogs] { Dialogs.Replace(); });
+  Table.AddListed(u"Replace in &All Open Documents...", u"Replace Text in All Open Documents",
+                  ShortCut('H', ssCtrl | ssShift), [&Dialogs] { Dialogs.ReplaceInAllDocuments(); });
+  Table.AddListed(u"&Go To Line...", u"Go To Line", ShortCut('G', ssCtrl), [&Dialogs] { Dialogs.GoToLine(); });
+  Table.AddListed(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [&] { FileCommands.LoadFromAnyPath(); });
+  Table.AddListed(u"Open &URL...", u"Open URL", ShortCut('O', ssCtrl | ssShift), [&] { FileCommands.OpenURL(); });
+  Table.AddListed(u"Save &As...", u"Save As", ShortCut('S', ssCtrl | ssShift), [&] { FileCommands.SaveToAnyPath(); });
+  Windows.CommandKeys = [&Table, &FileCommands](WORD Key, TShiftState Shift) {
+    return Table.CommandKey(Key, Shift) || FileCommands.Key(Key, Shift);
   };
-  // The schema commands (App/Window/SchemaCommands_y).
-  Commands.AddCommand(u"GenerateSampleXML", [&Windows] { return RunGenerateSampleXML(Windows); });
-  Commands.AddCommand(u"NewXMLFileWithDTDOrSchema", [&Windows] { return RunNewXMLFileWithDTDOrSchema(Windows); });
-  Commands.AddCommand(u"GenerateDTDFromSampleXML",
-                      [&Windows] { return RunGenerateSchemaFromSampleXML(Windows, u"dtd"); });
-  Commands.AddCommand(u"GenerateRelaxNGSchemaFromSampleXML",
-                      [&Windows] { return RunGenerateSchemaFromSampleXML(Windows, u"rng"); });
-  Commands.AddCommand(u"GenerateXMLSchemaFromSampleXML",
-                      [&Windows] { return RunGenerateSchemaFromSampleXML(Windows, u"xsd"); });
-  Commands.AddCommand(u"AssociateDTDOrSchema", [&Windows] { return RunAssociateDTDOrSchema(Windows); });
-  Commands.AddCommand(u"CustomizeFrameworks", [&Windows] { return RunCustomizeFrameworks(Windows); });
-  RegisterSchemaChooserDocuments(Windows);
+  // The schema commands (App/Window/SchemaCommands_y) work on the window
+  // focused now or last.
+  TyCommandEditors Schema = Editors;
+  Schema.Active = [&Windows]() -> TxEditor* {
+    TyDocumentWindow* W = Windows.getCurrentWindow();
+    return W != nullptr ? &W->Editor() : nullptr;
+  };
+  Schema.OpenTemplate = [&Windows](const Ref<IyURL>& Template, const Ref<IyParameters>& Parameters,
+                                   TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout) {
+    return Windows.OpenTemplate(Template, Parameters, Formatting, Layout) != nullptr;
+  };
+  Schema.OpenOrShow = [&Windows](const std::vector<Ref<IyURL>>& URLs) { return Windows.OpenOrShow(URLs) > 0; };
+  AddSchemaCommands(Table, Schema);
   // The XPath tool window's Settings opens the preferences dialog here.
   SetXPathSettingsDialogHook([&Commands] { Commands.OpenXPathEvaluationOptionsDialog(); });
   if (Windows.Open(URLs, ReadEditorDefaults()) == 0) {

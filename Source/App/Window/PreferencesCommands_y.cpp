@@ -5,9 +5,7 @@
 
 #include "App/Commands/DialogCommands_y.h"
 #include "App/Window/DocumentActions_y.h"
-#include "App/Window/DocumentCommands_y.h"
-#include "App/Window/DocumentWindow_y.h"
-#include "App/Window/TableConversionCommands_y.h"
+#include "App/Window/NamedCommands_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/ColorsOptionsDialog_xT.h"
@@ -41,8 +39,6 @@ constexpr StringView IndentationNode = u"VX:preferences/VX:indentation";
 constexpr StringView FormattingNode = u"VX:preferences/VX:xml_formatting";
 constexpr StringView FontNode = u"VX:preferences/VX:font";
 
-constexpr TGUID RunCommandDialogGUID = MakeGUID("{4B7E2C91-5D3A-4F60-8E17-A2C9D05B63F8}");
-
 Ref<IySettingsBlock> Preferences() { return GetSettings()->Open(u"Preferences.xml", false); }
 
 // The names of a processor manager's processors, in its order.
@@ -70,8 +66,6 @@ void WriteFlags(StringView XPath, std::initializer_list<std::pair<StringView, TC
 
 const std::vector<std::pair<StringView, bool (TyPreferencesCommands::*)()>>& CommandTable() {
   static const std::vector<std::pair<StringView, bool (TyPreferencesCommands::*)()>> Table = {
-      {u"ConvertCSVFileToXML", &TyPreferencesCommands::ConvertCSVFileToXML},
-      {u"ConvertExcelFileToXML", &TyPreferencesCommands::ConvertExcelFileToXML},
       {u"CustomizeColors", &TyPreferencesCommands::CustomizeColors},
       {u"CustomizeFonts", &TyPreferencesCommands::CustomizeFonts},
       {u"CustomizeIndentation", &TyPreferencesCommands::CustomizeIndentation},
@@ -112,12 +106,11 @@ void WritePreference(StringView XPath, StringView Name, StringView Value) {
 
 void TyPreferencesCommands::ApplyToEditors() {
   const TyEditorDefaults Defaults = ReadEditorDefaults();
-  _Windows.setDefaults(Defaults);
-  for (Integer I = 0; I < _Windows.getCount(); ++I) {
-    TxEditor& Editor = _Windows.getWindow(I)->Editor();
-    ApplyEditorDefaults(Editor, Defaults);
-    ApplyRealTextWrap(Editor, Defaults);
-    Editor.Invalidate();
+  if (_Editors.SetDefaults) _Editors.SetDefaults(Defaults);
+  for (TxEditor* Editor : _Editors.getEditors()) {
+    ApplyEditorDefaults(*Editor, Defaults);
+    ApplyRealTextWrap(*Editor, Defaults);
+    Editor->Invalidate();
   }
 }
 
@@ -215,9 +208,6 @@ bool TyPreferencesCommands::OpenXSLTTransformationOptionsDialog() {
   return true;
 }
 
-bool TyPreferencesCommands::ConvertCSVFileToXML() { return RunCSVFileConversion(_Windows); }
-bool TyPreferencesCommands::ConvertExcelFileToXML() { return RunExcelFileConversion(_Windows); }
-
 bool TyPreferencesCommands::CustomizeLanguage() {
   // The program speaks English alone until the interface languages exist.
   TyLanguageOptionsDialog* D = GetLanguageOptionsDialog();
@@ -237,7 +227,7 @@ bool TyPreferencesCommands::CustomizeIndentation() {
   D->IndentUsingSpacesRB->setChecked(Current.IndentUsingSpaces);
   D->IndentUsingTabsRB->setChecked(!Current.IndentUsingSpaces);
   D->IndentWidthTB->SetPosition(std::clamp(Current.IndentWidth, 1, 20));
-  D->UpdateActiveDocumentCB->SetEnabled(_Windows.getCount() > 0);
+  D->UpdateActiveDocumentCB->SetEnabled(ActiveEditor() != nullptr);
   if (D->ShowModal() != mrOk) return false;
   WriteFlags(IndentationNode, {{u"auto_detect", D->AutoDetectCB},
                                {u"auto_indent_on_enter", D->IndentOnEnterCB},
@@ -245,9 +235,9 @@ bool TyPreferencesCommands::CustomizeIndentation() {
   WritePreference(IndentationNode, u"indent_using_spaces", BooleanText(D->IndentUsingSpacesRB->getChecked()));
   WritePreference(IndentationNode, u"indent_width", FormatText(u"%d", {D->IndentWidthTB->Position()}));
   ApplyToEditors();
-  TyDocumentWindow* Active = ActiveWindow();
-  if (Active && D->UpdateActiveDocumentCB->getChecked() && Active->Editor().getCanSmartIndentDocument()) {
-    TxEditor& Editor = Active->Editor();
+  TxEditor* Active = ActiveEditor();
+  if (Active && D->UpdateActiveDocumentCB->getChecked() && Active->getCanSmartIndentDocument()) {
+    TxEditor& Editor = *Active;
     Editor.ForgetAutoDetectedIndentation();
     bool Changed = false;
     String Error;
@@ -290,9 +280,9 @@ bool TyPreferencesCommands::CustomizeFonts() {
   D->SetPreviewFont(Current.FontName, Current.FontSize);
   D->SampleLine.clear();
   D->HasDocument = false;
-  if (TyDocumentWindow* Active = ActiveWindow()) {
+  if (TxEditor* Active = ActiveEditor()) {
     D->HasDocument = true;
-    D->SampleLine = CaretLineText(Active->Editor());
+    D->SampleLine = CaretLineText(*Active);
   }
   if (D->ShowModal() != mrOk) return false;
   WritePreference(FontNode, u"name", D->PreviewFontName());
@@ -305,13 +295,16 @@ bool TyPreferencesCommands::CustomizeColors() {
   const bool OK = GetColorsOptionsDialog()->ShowModal() == mrOk;
   // Whatever the answer: the confirmed colours, or the ones restored.
   GetColoringInvalidator()->Invalidate();
-  for (Integer I = 0; I < _Windows.getCount(); ++I) _Windows.getWindow(I)->Editor().Invalidate();
+  for (TxEditor* Editor : _Editors.getEditors()) Editor->Invalidate();
   return OK;
 }
 
 bool TyPreferencesCommands::OpenAboutDialog() { return GetAboutDialog()->ShowModal() == mrOk; }
 
-TyPreferencesCommands::TyPreferencesCommands(TyDocumentWindows& Windows) : _Windows(Windows) {}
+TyPreferencesCommands::TyPreferencesCommands(TyNamedCommands& Table, TyCommandEditors Editors)
+    : _Table(Table), _Editors(std::move(Editors)) {
+  for (const auto& [Name, Command] : CommandTable()) _Table.Add(Name, [this, Command] { return (this->*Command)(); });
+}
 
 TyPreferencesCommands::~TyPreferencesCommands() noexcept {
   if (!_Actions) return;
@@ -321,23 +314,11 @@ TyPreferencesCommands::~TyPreferencesCommands() noexcept {
 
 TyDocumentActions& TyPreferencesCommands::DocumentActions() {
   if (!_Actions) {
-    constexpr WORD F3 = 114;
-    TyDocumentCommands& C = _Windows.Commands();
-    std::vector<TyDocumentActions::TyCommand> Commands{
-        {u"&Save", u"Save", ShortCut('S', ssCtrl),
-         [this] {
-           if (TyDocumentWindow* W = ActiveWindow()) W->SaveDocument();
-         }},
-        {u"&Find...", u"Find Text", ShortCut('F', ssCtrl), [&C] { C.Find(); }},
-        {u"Find &Next", u"Find Next", ShortCut(F3, 0), [&C] { C.FindNext(); }},
-        {u"Find &Previous", u"Find Previous", ShortCut(F3, ssShift), [&C] { C.FindPrevious(); }},
-        {u"&Replace...", u"Replace Text", ShortCut('H', ssCtrl), [&C] { C.Replace(); }},
-        {u"Replace in &All Open Documents...", u"Replace Text in All Open Documents", ShortCut('H', ssCtrl | ssShift),
-         [&C] { C.ReplaceInAllDocuments(); }},
-        {u"&Go To Line...", u"Go To Line", ShortCut('G', ssCtrl), [&C] { C.GoToLine(); }},
-        {u"Run &Command...", u"Run Command", ShortCut('P', ssCtrl | ssShift), [this] { AskAndRun(); }},
-    };
-    for (const TyListedCommand& L : _Listed) Commands.push_back({L.Caption, L.Hint, L.ShortCut, L.Execute});
+    std::vector<TyDocumentActions::TyCommand> Commands;
+    for (const TyNamedCommands::TyListedCommand& L : _Table.Listed())
+      Commands.push_back({L.Caption, L.Hint, L.ShortCut, L.Execute});
+    Commands.push_back(
+        {u"Run &Command...", RunCommandCaption, ShortCut('P', ssCtrl | ssShift), [this] { _Table.AskAndRun(); }});
     _Actions = std::make_unique<TyDocumentActions>(Commands);
   }
   return *_Actions;
@@ -351,65 +332,4 @@ bool TyPreferencesCommands::OpenShortcutsDialog() {
   D->setActionManagerW(Manager);
   D->ShowModal();
   return true;
-}
-
-bool TyPreferencesCommands::Run(StringView Name) {
-  for (const auto& [CommandName, Command] : CommandTable())
-    if (CommandName == Name) {
-      (this->*Command)();
-      return true;
-    }
-  for (const auto& [CommandName, Command] : _Added)
-    if (CommandName == Name) {
-      Command();
-      return true;
-    }
-  return false;
-}
-
-void TyPreferencesCommands::AddListedCommand(StringView Caption, StringView Hint, TShortCut ShortCut,
-                                             std::function<void()> Execute) {
-  _Listed.push_back({Caption, Hint, ShortCut, std::move(Execute)});
-}
-
-void TyPreferencesCommands::AddCommand(StringView Name, std::function<bool()> Command) {
-  _Added.emplace_back(String(Name), std::move(Command));
-}
-
-std::vector<String> TyPreferencesCommands::Names() {
-  std::vector<String> Names;
-  for (const auto& Entry : CommandTable()) Names.emplace_back(Entry.first);
-  return Names;
-}
-
-TyDocumentWindow* TyPreferencesCommands::ActiveWindow() {
-  for (Integer I = 0; I < _Windows.getCount(); ++I)
-    if (_Windows.getWindow(I) == _Asked) return _Asked;
-  if (TyDocumentWindow* W = _Windows.getActiveWindow()) return W;
-  return _Windows.getCount() > 0 ? _Windows.getWindow(0) : nullptr;
-}
-
-bool TyPreferencesCommands::CommandKey(WORD Key, TShiftState Shift) {
-  if (Key != 'P' || Shift != (ssCtrl | ssShift)) return false;
-  AskAndRun();
-  return true;
-}
-
-void TyPreferencesCommands::AskAndRun() {
-  _Asked = _Windows.getActiveWindow();
-  const String Layout =
-      u"<Dialog Width=\"413\" Height=\"128\" BorderStyle=\"bsDialog\" Position=\"poScreenCenter\">"
-      u"<LabelW Left=\"8\" Top=\"8\" Width=\"389\" Color=\"clBtnFace\" CaptionW=\"%s:\"/>"
-      u"<EditW Left=\"8\" Top=\"24\" Width=\"389\" Height=\"21\" Name=\"Command\" Text=\"\"/>"
-      u"<PushButtonW Left=\"212\" Top=\"64\" Width=\"89\" Height=\"23\" CaptionW=\"%s\" Default=\"True\" "
-      u"OnClick=\"OK\"/>"
-      u"<PushButtonW Left=\"310\" Top=\"64\" Width=\"89\" Height=\"23\" Cancel=\"True\" CaptionW=\"%s\" "
-      u"OnClick=\"Cancel\"/></Dialog>";
-  const Ref<IyDialog> Dialog =
-      CreateDialog(RunCommandDialogGUID, u"Run Command", Layout, {u"Command", u"OK", u"Cancel"});
-  if (!Dialog->Execute()) return;
-  const String Name = Dialog->getValue(u"Command");
-  if (!Run(Name)) MessageBoxFormatOK(u"There is no command \"%s\".", {Name}, tmbWarning);
-  // The keys go to the document again once the dialogs are gone.
-  if (TyDocumentWindow* W = ActiveWindow(); W && W->Editor().CanFocus()) W->Editor().SetFocus();
 }

@@ -1,6 +1,6 @@
 #include "App/Window/SchemaCommands_y.h"
 
-#include "App/Window/DocumentWindow_y.h"
+#include "App/Window/NamedCommands_y.h"
 #include "Dialogs/AssignSchemaDialog_xT.h"
 #include "Dialogs/ChooseSchemaDialog_y.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -23,10 +23,15 @@ namespace {
 constexpr StringView NoDocumentMessage = u"There is no document to work on.";
 constexpr StringView NotASchemaMessage = u"%s\r\n\r\nThe document is not a DTD, Relax NG Schema or XML Schema.";
 
-TyDocumentWindow* CurrentWindow(TyDocumentWindows& Windows) {
-  TyDocumentWindow* W = Windows.getCurrentWindow();
-  if (!W) MessageBoxOK(NoDocumentMessage, tmbWarning);
-  return W;
+TxEditor* CurrentEditor(const TyCommandEditors& Documents) {
+  TxEditor* E = Documents.getActive();
+  if (!E) MessageBoxOK(NoDocumentMessage, tmbWarning);
+  return E;
+}
+
+bool OpenTemplate(const TyCommandEditors& Documents, const Ref<IyURL>& Template, const Ref<IyParameters>& Parameters,
+                  TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout) {
+  return Documents.OpenTemplate && Documents.OpenTemplate(Template, Parameters, Formatting, Layout);
 }
 
 // The reasons of a conversion's messages, one a line.
@@ -41,10 +46,10 @@ String MessagesText(const Ref<IyXMLErrs>& Errs) {
 
 }  // namespace
 
-bool RunGenerateSampleXML(TyDocumentWindows& Windows) {
-  TyDocumentWindow* W = CurrentWindow(Windows);
+bool RunGenerateSampleXML(const TyCommandEditors& Documents) {
+  TxEditor* W = CurrentEditor(Documents);
   if (!W) return false;
-  TxEditor& Editor = W->Editor();
+  TxEditor& Editor = *W;
   const Ref<IyFiletype> F = Editor.getMarkupDocument()->getFiletype();
   const bool IsSchema =
       F && (F->getID() == idDTD ||
@@ -70,11 +75,11 @@ bool RunGenerateSampleXML(TyDocumentWindows& Windows) {
     MessageBoxOK(ExceptionMessageW(E), tmbError);
     return false;
   }
-  return Windows.OpenTemplate(D->getTemplateURL(), Parameters, D->getXMLFormattingOptions(),
-                              D->getXMLLayoutOptions()) != nullptr;
+  return OpenTemplate(Documents, D->getTemplateURL(), Parameters, D->getXMLFormattingOptions(),
+                      D->getXMLLayoutOptions());
 }
 
-bool RunNewXMLFileWithDTDOrSchema(TyDocumentWindows& Windows) {
+bool RunNewXMLFileWithDTDOrSchema(const TyCommandEditors& Documents) {
   TxAssignSchemaDialog* D = GetAssignSchemaDialog(nullptr);
   const TyEditorDefaults Defaults = ReadEditorDefaults();
   D->WorkbenchXMLFormattingOptions = Defaults.XMLFormattingOptions;
@@ -88,12 +93,12 @@ bool RunNewXMLFileWithDTDOrSchema(TyDocumentWindows& Windows) {
     MessageBoxOK(ExceptionMessageW(E), tmbError);
     return false;
   }
-  return Windows.OpenTemplate(D->getTemplateURL(), Parameters, D->getXMLFormattingOptions(),
-                              D->getXMLLayoutOptions()) != nullptr;
+  return OpenTemplate(Documents, D->getTemplateURL(), Parameters, D->getXMLFormattingOptions(),
+                      D->getXMLLayoutOptions());
 }
 
-bool RunGenerateSchemaFromSampleXML(TyDocumentWindows& Windows, StringView Format) {
-  TyDocumentWindow* W = CurrentWindow(Windows);
+bool RunGenerateSchemaFromSampleXML(const TyCommandEditors& Documents, StringView Format) {
+  TxEditor* W = CurrentEditor(Documents);
   if (!W) return false;
   TyGenerateXYZDialog* D = GetGenerateXYZDialog();
   D->SetText(Format == u"dtd"   ? u"Generate DTD from Sample XML"
@@ -101,7 +106,7 @@ bool RunGenerateSchemaFromSampleXML(TyDocumentWindows& Windows, StringView Forma
                                 : u"Generate XML Schema from Sample XML");
   D->setOutputFormat(Format);
   D->ClearInputs();
-  D->AddInput(URLToPathOrURL(W->Editor().getURL()));
+  D->AddInput(URLToPathOrURL(W->getURL()));
   if (D->ShowModal() != mrOk) return false;
   const Ref<IyURL> Output = D->getOutputURL();
   try {
@@ -115,11 +120,11 @@ bool RunGenerateSchemaFromSampleXML(TyDocumentWindows& Windows, StringView Forma
     MessageBoxOK(ExceptionMessageW(E), tmbError);
     return false;
   }
-  return Windows.OpenOrShow({Output}) > 0;
+  return Documents.OpenOrShow && Documents.OpenOrShow({Output});
 }
 
-bool RunAssociateDTDOrSchema(TyDocumentWindows& Windows) {
-  TyDocumentWindow* W = CurrentWindow(Windows);
+bool RunAssociateDTDOrSchema(const TyCommandEditors& Documents) {
+  TxEditor* W = CurrentEditor(Documents);
   if (!W) return false;
   TyChooseSchemaDialog* D = GetChooseSchemaDialog(nullptr, u"Associate DTD or Schema");
   if (D->ShowModal() != mrOk) return false;
@@ -131,7 +136,7 @@ bool RunAssociateDTDOrSchema(TyDocumentWindows& Windows) {
       CyWaitGuard Wait;
       Filetype = CyFiletypeDetector::DetectInEncodedRootOnly(RedirectorInstance()->OpenAsRewindableInputSource(URL));
     }
-    TxEditor& Editor = W->Editor();
+    TxEditor& Editor = *W;
     const Ref<IyXMLRootElementExpert> Expert = New<CyXMLRootElementExpert>(
         Ref<IyXMLRootElementEditor>(New<CyMarkupXMLRootElementEditor>(Editor.getMarkupDocument())));
     Expert->Associate(Filetype, D->UseRelativePathCB->getChecked());
@@ -143,20 +148,19 @@ bool RunAssociateDTDOrSchema(TyDocumentWindows& Windows) {
   return true;
 }
 
-bool RunCustomizeFrameworks(TyDocumentWindows& Windows) {
+bool RunCustomizeFrameworks(const TyCommandEditors& Documents) {
   TyFrameworksDialog* D = GetFrameworksDialog(nullptr, nullptr);
   if (D->ShowModal() != mrOk) return false;
   // The open documents take the changed frameworks into account.
-  for (Integer I = 0; I < Windows.getCount(); ++I) Windows.getWindow(I)->Editor().UpdateFiletypeAfterChangeInSettings();
+  for (TxEditor* E : Documents.getEditors()) E->UpdateFiletypeAfterChangeInSettings();
   return true;
 }
 
-void RegisterSchemaChooserDocuments(TyDocumentWindows& Windows) {
-  TyDocumentWindows* Ws = &Windows;
-  SetSchemaChooserDocuments([Ws] {
+void RegisterSchemaChooserDocuments(const TyCommandEditors& Open) {
+  SetSchemaChooserDocuments([Editors = Open.Editors] {
     std::vector<TySchemaChooserDocument> Documents;
-    for (Integer I = 0; I < Ws->getCount(); ++I) {
-      TxEditor& E = Ws->getWindow(I)->Editor();
+    for (TxEditor* Each : Editors ? Editors() : std::vector<TxEditor*>{}) {
+      TxEditor& E = *Each;
       const Ref<IyFiletype> F = E.getMarkupDocument()->getFiletype();
       TySchemaChooserDocument D;
       D.Caption = E.getCaptionShortUSER();
@@ -171,4 +175,17 @@ void RegisterSchemaChooserDocuments(TyDocumentWindows& Windows) {
     }
     return Documents;
   });
+}
+
+void AddSchemaCommands(TyNamedCommands& Commands, const TyCommandEditors& Documents) {
+  Commands.Add(u"GenerateSampleXML", [Documents] { return RunGenerateSampleXML(Documents); });
+  Commands.Add(u"NewXMLFileWithDTDOrSchema", [Documents] { return RunNewXMLFileWithDTDOrSchema(Documents); });
+  Commands.Add(u"GenerateDTDFromSampleXML", [Documents] { return RunGenerateSchemaFromSampleXML(Documents, u"dtd"); });
+  Commands.Add(u"GenerateRelaxNGSchemaFromSampleXML",
+               [Documents] { return RunGenerateSchemaFromSampleXML(Documents, u"rng"); });
+  Commands.Add(u"GenerateXMLSchemaFromSampleXML",
+               [Documents] { return RunGenerateSchemaFromSampleXML(Documents, u"xsd"); });
+  Commands.Add(u"AssociateDTDOrSchema", [Documents] { return RunAssociateDTDOrSchema(Documents); });
+  Commands.Add(u"CustomizeFrameworks", [Documents] { return RunCustomizeFrameworks(Documents); });
+  RegisterSchemaChooserDocuments(Documents);
 }

@@ -1,5 +1,5 @@
-// The schema commands of the program, served by the document windows until
-// the main window's command object takes them over. Each obtains its
+// The schema commands of the program, over the open documents as the
+// program's window serves them (TyCommandEditors). Each obtains its
 // dialog from the dialog registry, shows it and acts only after OK:
 //
 // - GenerateSampleXML: "Generate Sample XML" on the current document (a
@@ -19,18 +19,22 @@
 // Main thread only, with the settings service and the GUI running.
 #pragma once
 
+#include "App/Window/CommandEditors_y.h"
 #include "Platform/Gui/Messages_y.h"
-
-class TyDocumentWindows;
 
 // Each answers true when it did its work (a document opened or changed,
 // the frameworks saved).
-bool RunGenerateSampleXML(TyDocumentWindows& Windows);
-bool RunNewXMLFileWithDTDOrSchema(TyDocumentWindows& Windows);
+bool RunGenerateSampleXML(const TyCommandEditors& Documents);
+bool RunNewXMLFileWithDTDOrSchema(const TyCommandEditors& Documents);
 // Format: "dtd", "rng" or "xsd".
-bool RunGenerateSchemaFromSampleXML(TyDocumentWindows& Windows, StringView Format);
-bool RunAssociateDTDOrSchema(TyDocumentWindows& Windows);
-bool RunCustomizeFrameworks(TyDocumentWindows& Windows);
+bool RunGenerateSchemaFromSampleXML(const TyCommandEditors& Documents, StringView Format);
+bool RunAssociateDTDOrSchema(const TyCommandEditors& Documents);
+bool RunCustomizeFrameworks(const TyCommandEditors& Documents);
 
 // Lists the open documents for the schema chooser ("&Choose >").
-void RegisterSchemaChooserDocuments(TyDocumentWindows& Windows);
+void RegisterSchemaChooserDocuments(const TyCommandEditors& Documents);
+
+class TyNamedCommands;
+// Adds the commands above to the table by their names, over Documents
+// (copied), and lists the open documents for the schema chooser.
+void AddSchemaCommands(TyNamedCommands& Commands, const TyCommandEditors& Documents);

@@ -4,11 +4,12 @@
 // pushed to every document, markers by URL, conversions by scenario name
 // and the commands whose dialog has not landed.
 //
-// The document command objects here are `TyPageFile`: the null document
-// with the page's own editor behind the commands these tests reach (save,
-// close without asking, the markers and the indentation width), recording
-// what was asked of it. The command layer reaches documents only through
-// `IxFile`, so these tests prove its order, questions and bookkeeping.
+// Saving and closing go through the program's own document command objects
+// (`TxFile`) over the pages' editors: the saves and closes are recorded
+// from the command object's events, a failing save is a file the editor
+// cannot write. The options and markers tests use `TyPageFile`, the null
+// document with the page's own editor behind the calls they reach,
+// recording what was asked of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -46,10 +47,9 @@ std::string SaveCloseRead(const std::filesystem::path& Path) {
   return S.str();
 }
 
-// What the documents were asked, in order ("save a.xml", "close b.xml").
+// What the documents did or were asked, in order ("save a.xml", "close
+// b.xml", "width a.xml 2").
 std::vector<std::string> GPageFileLog;
-// Names whose save fails.
-std::set<std::string> GFailingSaves;
 
 std::string PageName(TPageW* Page) { return CharToUTF8Lenient(Page->getCaptionW()); }
 
@@ -59,18 +59,6 @@ class TyPageFile final : public TxFileNil {
   TxEditor* getEditor() override { return EditorOnPage(_Page); }
   TPageW* getPage() override { return _Page; }
   String getCaptionShortUSER() override { return getEditor()->getCaptionShortUSER(); }
-  bool CanSave() override { return true; }
-  bool Save(bool) override {
-    GPageFileLog.push_back("save " + PageName(_Page));
-    if (GFailingSaves.count(PageName(_Page))) return false;
-    String Error;
-    return getEditor()->Save(Error);
-  }
-  bool CloseWithoutAsking() override {
-    GPageFileLog.push_back("close " + PageName(_Page));
-    delete _Page;
-    return true;
-  }
   void CreateMarker(const Ref<IyXMLLocation>& Location, bool Visible, const Ref<IyXMLErr>&,
                     Ref<IyGUID>& Marker) override {
     GPageFileLog.push_back("marker " + PageName(_Page) + " " + CharToUTF8Lenient(Location->getURL()) + " " +
@@ -97,19 +85,28 @@ class SaveCloseAllTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GPageFileLog.clear();
-    GFailingSaves.clear();
     StartWindowManager();
     Sync = New<TyQuietSyncManager>();
     TyEditorToolWindow::setSyncManagers(Sync, Sync);
     EditorGroups()->setSyncManager(Sync);
     Files = InstallFilesInstance();
-    SetFileFactory([](const Ref<IxFiles>&, TPageW* Page) -> Ref<IxFile> {
-      return Page ? Ref<IxFile>(New<TyPageFile>(Page)) : FileNil();
-    });
     Window = MakeManagedWindow<TyEditorToolWindow>();
     Window->setWindowID(MakeWindowID(EditorWindow1GUID));
     Window->SetBounds(0, 0, 500, 300);
     Window->Show();
+    // The documents' saves and closes, by file name, after the editor
+    // window's own handling of the events.
+    const auto Name = [](const Ref<IyFiletype>& F) {
+      return F && F->getURL() ? CharToUTF8Lenient(F->getURL()->getFileNameExt()) : std::string("?");
+    };
+    Files->setOnSave([Name, Own = Files->getOnSave()](IxFiles* S, StringView G, const Ref<IyFiletype>& F) {
+      if (Own) Own(S, G, F);
+      GPageFileLog.push_back("save " + Name(F));
+    });
+    Files->setOnClose([Name, Own = Files->getOnClose()](IxFiles* S, const Ref<IyFiletype>& F) {
+      if (Own) Own(S, F);
+      GPageFileLog.push_back("close " + Name(F));
+    });
     SetTaskDialogAnswerer([this](const TyTaskDialogConfig& Config) -> Integer {
       Boxes.push_back(CharToUTF8Lenient(Config.Content.empty() ? Config.MainInstruction : Config.Content));
       return BoxAnswer;
@@ -122,6 +119,17 @@ class SaveCloseAllTest : public ::testing::Test {
     ReleaseEditorGroups();
     TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
     StopWindowManager();
+  }
+  // The documents opened from now on get a `TyPageFile`.
+  void UsePageFiles() {
+    SetFileFactory([](const Ref<IxFiles>&, TPageW* Page) -> Ref<IxFile> {
+      return Page ? Ref<IxFile>(New<TyPageFile>(Page)) : FileNil();
+    });
+  }
+  // The file Name can no longer be written: a folder takes its place.
+  void BreakSave(const char* Name) {
+    std::filesystem::remove(Dir / Name);
+    std::filesystem::create_directory(Dir / Name);
   }
   // Opens Names in order, each with the text "<r/>".
   void OpenAll(std::initializer_list<const char*> Names) {
@@ -191,13 +199,24 @@ TEST_F(SaveCloseAllTest, SaveAllSavesInPageOrderAndStopsAtAFailure) {
   Change(3);
   Activate(2);
   EXPECT_TRUE(Files->SaveAll());
-  EXPECT_EQ(GPageFileLog, (std::vector<std::string>{"save a.xml", "save b.xml", "save c.xml"}));
+  // The unchanged b.xml is not written again.
+  EXPECT_EQ(GPageFileLog, (std::vector<std::string>{"save a.xml", "save c.xml"}));
   EXPECT_EQ(SaveCloseRead(Dir / "a.xml"), "<!----><r/>");
+  EXPECT_EQ(SaveCloseRead(Dir / "c.xml"), "<!----><r/>");
   EXPECT_EQ(EditorGroups()->getActivePageIndex(), 2);
   GPageFileLog.clear();
-  GFailingSaves = {"b.xml"};
+  Change(1);
+  Change(2);
+  Change(3);
+  BreakSave("b.xml");
+  BoxAnswer = IDYES;
   EXPECT_FALSE(Files->SaveAll());
-  EXPECT_EQ(GPageFileLog, (std::vector<std::string>{"save a.xml", "save b.xml"}));
+  // b's error was shown; c was not saved after it.
+  EXPECT_EQ(GPageFileLog, (std::vector<std::string>{"save a.xml"}));
+  EXPECT_FALSE(Boxes.empty());
+  EXPECT_EQ(SaveCloseRead(Dir / "c.xml"), "<!----><r/>");
+  EXPECT_TRUE(Files->getFiles(2)->getEditor()->getIsDirty());
+  EXPECT_TRUE(Files->getFiles(3)->getEditor()->getIsDirty());
   EXPECT_EQ(EditorGroups()->getActivePageIndex(), 2);
 }
 
@@ -247,10 +266,12 @@ TEST_F(SaveCloseAllTest, SeveralModifiedDocumentsAreListedInTheDialog) {
   Change(1);
   Change(3);
   GPageFileLog.clear();
-  GFailingSaves = {"b.xml"};
+  BreakSave("b.xml");
+  BoxAnswer = IDYES;
   AnswerSaveAllDialog(SaveAllYes);
   EXPECT_FALSE(Files->CloseAll(true, false));
-  EXPECT_EQ(GPageFileLog, (std::vector<std::string>{"save a.xml", "save b.xml"}));
+  EXPECT_EQ(GPageFileLog, (std::vector<std::string>{"save a.xml"}));
+  EXPECT_EQ(SaveCloseRead(Dir / "c.xml"), "<!----><r/>");
   EXPECT_EQ(Files->getCount(), 3);
 
   GPageFileLog.clear();
@@ -308,6 +329,7 @@ TEST_F(SaveCloseAllTest, APageThatDoesNotCloseEndsCloseAll) {
 // The editor defaults: stored, and pushed to every open document at every
 // call, also with an unchanged value.
 TEST_F(SaveCloseAllTest, AnOptionIsStoredAndPushedToEveryDocument) {
+  UsePageFiles();
   Files->setIndentWidth(2);
   EXPECT_EQ(Files->getIndentWidth(), 2);
   EXPECT_TRUE(GPageFileLog.empty());
@@ -323,6 +345,7 @@ TEST_F(SaveCloseAllTest, AnOptionIsStoredAndPushedToEveryDocument) {
 // file marks that file and, visibly, the active document at a place that
 // names only its own URL; removing them by URL.
 TEST_F(SaveCloseAllTest, MarkersFollowTheErrorsURL) {
+  UsePageFiles();
   OpenAll({"doc.xml", "schema.xsd"});
   Activate(1);
   Ref<IyGUID> Marker;

@@ -11,6 +11,7 @@
 #include "App/Window/DocumentActions_y.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "App/Window/FileCommands_y.h"
+#include "App/Window/NamedCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Platform/Gui/FileDialog_y.h"
@@ -142,10 +143,10 @@ TEST_F(FileCommands, OpenAsksAgainUntilAChosenFileOpens) {
 }
 
 TEST_F(FileCommands, AListedCommandJoinsTheWindowsActionListWithItsKey) {
-  TyDocumentWindows Windows;
-  TyPreferencesCommands Commands(Windows);
+  TyNamedCommands Table;
+  TyPreferencesCommands Commands(Table, {});
   int Ran = 0;
-  Commands.AddListedCommand(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [&] { ++Ran; });
+  Table.AddListed(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [&] { ++Ran; });
   TActionManagerW* Manager = Commands.DocumentActions().getActionManagerW();
   TCustomAction* Open = nullptr;
   for (Integer I = 0; I < Manager->ActionCount(); ++I)

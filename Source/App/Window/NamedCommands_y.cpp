@@ -1,0 +1,140 @@
+#include "App/Window/NamedCommands_y.h"
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "System/Exceptions_y.h"
+#include "Windows/Command_xI.h"
+#include "Windows/Dialogs/Dialog_y.h"
+#include "Windows/MessageBoxes_y.h"
+
+namespace {
+
+constexpr TGUID RunCommandDialogGUID = MakeGUID("{4B7E2C91-5D3A-4F60-8E17-A2C9D05B63F8}");
+
+// Runs Command on the application command object; false without one.
+bool WithFiles(const std::function<bool(IxFiles&)>& Command) {
+  const Ref<IxFiles> Files = FilesInstance();
+  return Files && Command(*Files);
+}
+
+}  // namespace
+
+void TyNamedCommands::Add(StringView Name, TyCommand Command) {
+  for (auto& [Own, Existing] : _Commands)
+    if (Own == Name) {
+      Existing = std::move(Command);
+      return;
+    }
+  _Commands.emplace_back(String(Name), std::move(Command));
+}
+
+void TyNamedCommands::AddListed(StringView Caption, StringView Hint, TShortCut ShortCut,
+                                std::function<void()> Execute) {
+  _Listed.push_back({Caption, Hint, ShortCut, std::move(Execute)});
+}
+
+bool TyNamedCommands::Has(StringView Name) const {
+  return std::any_of(_Commands.begin(), _Commands.end(), [Name](const auto& C) { return C.first == Name; });
+}
+
+bool TyNamedCommands::Run(StringView Name, bool* Result) {
+  for (const auto& [Own, Command] : _Commands)
+    if (Own == Name) {
+      // A copy: the command may add to the table while it runs.
+      const TyCommand Run = Command;
+      const bool Done = Run();
+      if (Result) *Result = Done;
+      return true;
+    }
+  return false;
+}
+
+std::vector<String> TyNamedCommands::Names() const {
+  std::vector<String> Names;
+  for (const auto& Entry : _Commands) Names.push_back(Entry.first);
+  std::sort(Names.begin(), Names.end());
+  return Names;
+}
+
+bool TyNamedCommands::CommandKey(WORD Key, TShiftState Shift) {
+  if (Key != 'P' || Shift != (ssCtrl | ssShift)) return false;
+  AskAndRun();
+  return true;
+}
+
+void TyNamedCommands::AskAndRun() {
+  if (BeforeAsking) BeforeAsking();
+  const String Layout =
+      u"<Dialog Width=\"413\" Height=\"128\" BorderStyle=\"bsDialog\" Position=\"poScreenCenter\">"
+      u"<LabelW Left=\"8\" Top=\"8\" Width=\"389\" Color=\"clBtnFace\" CaptionW=\"%s:\"/>"
+      u"<EditW Left=\"8\" Top=\"24\" Width=\"389\" Height=\"21\" Name=\"Command\" Text=\"\"/>"
+      u"<PushButtonW Left=\"212\" Top=\"64\" Width=\"89\" Height=\"23\" CaptionW=\"%s\" Default=\"True\" "
+      u"OnClick=\"OK\"/>"
+      u"<PushButtonW Left=\"310\" Top=\"64\" Width=\"89\" Height=\"23\" Cancel=\"True\" CaptionW=\"%s\" "
+      u"OnClick=\"Cancel\"/></Dialog>";
+  const Ref<IyDialog> Dialog =
+      CreateDialog(RunCommandDialogGUID, RunCommandCaption, Layout, {u"Command", u"OK", u"Cancel"});
+  if (!Dialog->Execute()) return;
+  const String Name = Dialog->getValue(u"Command");
+  try {
+    if (!Run(Name)) MessageBoxFormatOK(NoSuchCommandMessage, {Name}, tmbWarning);
+  } catch (const std::exception& E) {
+    // A command on a document closed meanwhile, or one that failed: said
+    // in a box, the program and its documents stay.
+    ShowExceptionBox(E);
+  }
+  // The keys go to the document again once the dialogs are gone.
+  if (AfterRunning) AfterRunning();
+}
+
+void AddProgramCommands(TyNamedCommands& Commands) {
+  // File
+  Commands.Add(u"SaveAll",
+               [] { return WithFiles([](IxFiles& F) { return F.CanSaveAll() && F.SaveAllWithAsking(true); }); });
+  Commands.Add(u"Print", [] {
+    return WithFiles([](IxFiles& F) {
+      const Ref<IxFile> Active = F.getActive();
+      return Active->CanPrint() && Active->Print();
+    });
+  });
+  Commands.Add(u"ConvertCSVFileToXML", [] {
+    return WithFiles([](IxFiles& F) {
+      const Integer Before = F.getCount();
+      F.ConvertCSVToXML(nullptr);
+      return F.getCount() > Before;
+    });
+  });
+  Commands.Add(u"ConvertExcelFileToXML", [] {
+    return WithFiles([](IxFiles& F) {
+      const Integer Before = F.getCount();
+      if (F.CanConvertExcelToXML()) F.ConvertExcelToXML(nullptr);
+      return F.getCount() > Before;
+    });
+  });
+
+  // Tools
+  Commands.Add(u"CustomizeXMLCatalogs",
+               [] { return WithFiles([](IxFiles& F) { return F.CustomizeXMLCatalogs(nullptr, nullptr); }); });
+  Commands.Add(u"SetupXSLTransformation", [] {
+    return WithFiles([](IxFiles& F) {
+      if (!F.CanSetupXSLTransformation()) return false;
+      F.SetupXSLTransformation();
+      return true;
+    });
+  });
+  Commands.Add(u"OpenSchemaViewer", [] {
+    return WithFiles([](IxFiles& F) {
+      if (!F.CanOpenSchemaViewerDialog()) return false;
+      F.OpenSchemaViewerDialog();
+      return true;
+    });
+  });
+
+  // Edit and Refactor
+
+  // Schema
+
+  // Preferences and Help
+}

@@ -1,0 +1,79 @@
+// The program's commands run by name: one table of names and commands for
+// whichever window the program shows (the editor-group form or the document
+// windows), and the list of the key commands with their captions and
+// shortcuts for the shortcuts dialog.
+//
+// Ctrl+Shift+P in the program's window asks for a name in a small box
+// ("Run Command") and runs the command of that name; an unknown name is
+// said in a box ("There is no command \"%s\"."). The window that is up
+// hands its keys to CommandKey and sets the two hooks around the run.
+//
+// AddProgramCommands fills the table with the commands every window shares:
+// they act on the application command object (`FilesInstance()`) and its
+// active document (`getActive()`), so they need no window of their own.
+// Main thread only, with the settings service and the GUI running.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Platform/Actions/ShortCuts_y.h"
+#include "Platform/Gui/Messages_y.h"
+
+class TyNamedCommands {
+ public:
+  // A command: true when it did its work (false: cancelled or failed, its
+  // error shown).
+  using TyCommand = std::function<bool()>;
+  // A key command listed with its shortcut (the texts must outlive the
+  // table: literals).
+  struct TyListedCommand {
+    StringView Caption;
+    StringView Hint;
+    TShortCut ShortCut;
+    std::function<void()> Execute;
+  };
+
+  TyNamedCommands() = default;
+  TyNamedCommands(const TyNamedCommands&) = delete;
+  TyNamedCommands& operator=(const TyNamedCommands&) = delete;
+
+  // Adds the command of Name; a name added again takes the newer command
+  // (a window's own form of a shared command).
+  void Add(StringView Name, TyCommand Command);
+  // Adds a key command to the shortcuts list (the window answers the key
+  // itself; Execute runs the same command when run from the list).
+  void AddListed(StringView Caption, StringView Hint, TShortCut ShortCut, std::function<void()> Execute);
+
+  bool Has(StringView Name) const;
+  // Runs the command of Name: false for an unknown name, else true whatever
+  // the command answered (its answer in Result when given).
+  bool Run(StringView Name, bool* Result = nullptr);
+  // The command names in alphabetical order.
+  std::vector<String> Names() const;
+  // The key commands in the order added.
+  const std::vector<TyListedCommand>& Listed() const { return _Listed; }
+
+  // Asks for a command name ("Run Command") and runs it; an unknown name is
+  // said in a warning box. Cancel runs nothing.
+  void AskAndRun();
+  // Ctrl+Shift+P runs AskAndRun: true when the key was taken.
+  bool CommandKey(WORD Key, TShiftState Shift);
+
+  // Called before the box is shown (the window notes its active document)
+  // and after the command has run (the window gives its document the keys
+  // again).
+  std::function<void()> BeforeAsking;
+  std::function<void()> AfterRunning;
+
+ private:
+  std::vector<std::pair<String, TyCommand>> _Commands;
+  std::vector<TyListedCommand> _Listed;
+};
+
+// The commands every program window shares, acting on `FilesInstance()`.
+void AddProgramCommands(TyNamedCommands& Commands);
+
+// The texts of the box.
+inline constexpr StringView RunCommandCaption = u"Run Command";
+inline constexpr StringView NoSuchCommandMessage = u"There is no command \"%s\".";
