@@ -258,12 +258,17 @@ void TxFile::Generate(StringView Caption, StringView OutputFormat) {
   D->AddInput(URLToPathOrURL(getEditor()->getURL()));
   D->setOutputFormat(OutputFormat);
   if (D->ShowModal() != mrOk) return;
-  const Ref<IyTrangProcessor> Trang = TrangProcessorInstance();
+  Ref<IyTrangProcessor> Trang;
   bool Converted = false;
   Ref<IyXMLErrs> Errs;
-  {
+  try {
     CyWaitGuard Wait;
+    Trang = TrangProcessorInstance();
     Converted = Trang->Convert(u"xml", D->getInputURLs(), D->getOutputFormat(), D->getOutputPath(), nullptr, Errs);
+  } catch (const std::exception& E) {
+    // A sample that cannot be read: nothing was converted.
+    MessageBoxOK(ExceptionMessageW(E), tmbError);
+    return;
   }
   TyErrorsToolWindow* Errors = ErrorsWindow();
   if (!Converted) {
@@ -277,8 +282,13 @@ void TxFile::Generate(StringView Caption, StringView OutputFormat) {
     Errors->XMLErrorTreeView->Open(Errs, true);
     return;
   }
+  // An open document of the output that is not in front asks, when its
+  // page is shown, whether to take the changed file (once).
+  const String Output = D->getOutputURL()->getToStr();
+  Integer Index = 0;
+  const bool AskedWhenShown = _Files->Find(Output, Index) && !_Files->getFiles(Index)->getIsActive();
   String Error;
-  if (!_Files->OpenURL(D->getOutputURL()->getToStr(), Error, nullptr)) {
+  if (!_Files->OpenURL(Output, Error, nullptr)) {
     MessageBoxOK(Error, tmbWarning);
     return;
   }
@@ -287,8 +297,9 @@ void TxFile::Generate(StringView Caption, StringView OutputFormat) {
     if (CyWindowManagerWindows* Manager = WindowManagerRegistry()) Manager->Hide(MakeWindowID(ErrorsToolWindowID));
     else Errors->Hide();
   }
-  // The grammar was open and edited: its page asks before it takes the new
-  // file (this command object's page may be gone after that).
+  // The grammar was open in front and edited: it asks before it takes the
+  // new file.
+  if (AskedWhenShown) return;
   const Ref<IxFile> Active = _Files->getActive();
   if (TxEditor* E = Active->getEditor(); E != nullptr && E->getIsDirty()) Active->ReloadFromURL();
 }

@@ -10,10 +10,8 @@
 #include "App/Window/EditorDefaults_y.h"
 #include "App/Window/NamedCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
-#include "App/Window/SchemaCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Dialogs/Dialogs_xT.h"
-#include "Dialogs/SchemaChooser_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -320,7 +318,6 @@ int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs) {
   TyCommandEditors Editors = FilesEditors();
   Editors.SetDefaults = [&Form](const TyEditorDefaults& Defaults) { Form->setDefaults(Defaults); };
   TyPreferencesCommands Preferences(Table, Editors);
-  AddSchemaCommands(Table, Editors);
   // The XPath tool window's Settings opens the preferences dialog here.
   SetXPathSettingsDialogHook([&Preferences] { Preferences.OpenXPathEvaluationOptionsDialog(); });
   // The keys go to the active document again after a command by name.
@@ -335,7 +332,6 @@ int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs) {
   const bool Opened = Files->OpenURLs(Texts) && Files->getCount() > 0;
   if (Opened) RunLoopUntil([&Form] { return Form->getClosed(); });
   SetXPathSettingsDialogHook(nullptr);
-  SetSchemaChooserDocuments(nullptr);
   Form.reset();
   // Routines queued by the closed pages run before the GUI stops; the
   // dialogs go before the GUI application.

@@ -4,6 +4,10 @@
 #include <exception>
 #include <utility>
 
+#include "App/Commands/Facades_y.h"
+#include "App/Commands/FileSchema_y.h"
+#include "IO/Folders_y.h"
+#include "IO/PathSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Dialogs/Dialog_y.h"
@@ -135,6 +139,47 @@ void AddProgramCommands(TyNamedCommands& Commands) {
   // Edit and Refactor
 
   // Schema
+  // A command of the active document, run when its query allows it.
+  const auto OnActive = [](bool (IxFile::*Can)(), void (IxFile::*Command)()) {
+    return [Can, Command] {
+      return WithFiles([&](IxFiles& F) {
+        const Ref<IxFile> Active = F.getActive();
+        if (!(*Active.*Can)()) return false;
+        (*Active.*Command)();
+        return true;
+      });
+    };
+  };
+  Commands.Add(u"AssociateDTDOrSchema", OnActive(&IxFile::CanAssociateDTDOrSchema, &IxFile::AssociateDTDOrSchema));
+  Commands.Add(u"GenerateSampleXMLFromDTD",
+               OnActive(&IxFile::CanGenerateSampleXMLFromDTD, &IxFile::GenerateSampleXMLFromDTD));
+  Commands.Add(u"GenerateSampleXMLFromRelaxNGSchema",
+               OnActive(&IxFile::CanGenerateSampleXMLFromRelaxNGSchema, &IxFile::GenerateSampleXMLFromRelaxNGSchema));
+  Commands.Add(u"GenerateSampleXMLFromXMLSchema",
+               OnActive(&IxFile::CanGenerateSampleXMLFromXMLSchema, &IxFile::GenerateSampleXMLFromXMLSchema));
+  // The sample of whichever grammar the active document is.
+  Commands.Add(u"GenerateSampleXML", [OnActive] {
+    return OnActive(&IxFile::CanGenerateSampleXMLFromDTD, &IxFile::GenerateSampleXMLFromDTD)() ||
+           OnActive(&IxFile::CanGenerateSampleXMLFromRelaxNGSchema, &IxFile::GenerateSampleXMLFromRelaxNGSchema)() ||
+           OnActive(&IxFile::CanGenerateSampleXMLFromXMLSchema, &IxFile::GenerateSampleXMLFromXMLSchema)();
+  });
+  Commands.Add(u"GenerateDTDFromSampleXML", OnActive(&IxFile::CanGenerateDTD, &IxFile::GenerateDTD));
+  Commands.Add(u"GenerateRelaxNGSchemaFromSampleXML",
+               OnActive(&IxFile::CanGenerateRelaxNGSchema, &IxFile::GenerateRelaxNGSchema));
+  Commands.Add(u"GenerateXMLSchemaFromSampleXML", OnActive(&IxFile::CanGenerateXMLSchema, &IxFile::GenerateXMLSchema));
+  Commands.Add(u"LearnXMLStructure", OnActive(&IxFile::CanLearnXMLStructure, &IxFile::LearnXMLStructure));
+  // The wizard's template: its dialog first, then the new document.
+  Commands.Add(u"NewXMLFileWithDTDOrSchema", [] {
+    return WithFiles([](IxFiles& F) {
+      String Error;
+      const String Template =
+          CyPathSyntax::ToURLSyntax(AppFiletypesPath() + u"XML File/XML File with DTD or Schema.xml");
+      if (F.LoadTemplate(Template, MainWindowModels().Servers, Error)) return true;
+      if (!Error.empty()) MessageBoxOK(Error, tmbWarning);
+      return false;
+    });
+  });
+  Commands.Add(u"CustomizeFrameworks", [] { return CustomizeFrameworksOfOpenDocuments(); });
 
   // Preferences and Help
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -315,6 +316,31 @@ TEST_F(SchemaCommands, CancellingTheSampleDialogOfAValidDTDOpensNothing) {
   EXPECT_EQ(Pages(), 1);
   EXPECT_FALSE(Raised);
   FilesInstance()->setOnOpenWithTemplate(nullptr);
+}
+
+// --- The output of a generation ------------------------------------------------------
+
+// What a generated grammar does to its open, edited document: opening it
+// brings the page to the front, which asks once whether to take the
+// changed file; Yes puts the file's text in a new page in its place.
+TEST_F(SchemaCommands, AnEditedOpenOutputAsksOnceWhenShownAndYesTakesTheFile) {
+  const Ref<IxFile> Target = Open("out.xsd", SchemaTestXSD);
+  Target->getEditor()->setSelectedText(u"<!-- edited -->");
+  Open("sample.xml", "<r/>");
+  const std::filesystem::path P = Folders / "docs" / "out.xsd";
+  Put("out.xsd", "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>");
+  std::filesystem::last_write_time(P, std::filesystem::last_write_time(P) + std::chrono::seconds(5));
+  TySchemaBoxes Boxes;
+  Boxes.Answers = {IDYES};
+  String Error;
+  ASSERT_TRUE(FilesInstance()->OpenURL(SchemaURLText(P), Error, nullptr)) << CharToUTF8Lenient(Error);
+  ASSERT_EQ(Boxes.Texts.size(), 1u);
+  EXPECT_NE(Boxes.Texts[0].find(u"The file has been modified outside of"), String::npos)
+      << CharToUTF8Lenient(Boxes.Texts[0]);
+  const Ref<IxFile> Now = FilesInstance()->getActive();
+  EXPECT_EQ(TextOf(Now), u"<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>");
+  EXPECT_FALSE(Now->getEditor()->getIsDirty());
+  EXPECT_EQ(Pages(), 2);
 }
 
 // --- Learning -----------------------------------------------------------------------------
