@@ -179,7 +179,8 @@ void AddProgramCommands(TyNamedCommands& Commands) {
       return false;
     });
   });
-  Commands.Add(u"CustomizeFrameworks", [] { return CustomizeFrameworksOfOpenDocuments(); });
+  Commands.Add(u"CustomizeFrameworks",
+               [] { return WithFiles([](IxFiles&) { return CustomizeFrameworksOfOpenDocuments(); }); });
 
   // Preferences and Help
 }
