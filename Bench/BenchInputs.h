@@ -161,10 +161,9 @@ inline std::string MakeDocument(int Shape, size_t Target) {
 // The text store's document: 100 MB of generated XML (seeded; mostly ASCII
 // markup, some Latin, Cyrillic, CJK and emoji text, now and then one long
 // line of dense markup), about 3.4 million lines, handed to Put in chunks of
-// about 1 MB.
+// about 1 MB. A smaller Target gives the same document's beginning, closed.
 template <class FPut>
-void MakeTextStoreDocument(FPut Put) {
-  const size_t Target = 100u * 1000 * 1000;
+void MakeTextStoreDocument(FPut Put, size_t Target = 100u * 1000 * 1000) {
   const char* Words[] = {"alpha", "beta", "gamma", "delta", "value", "record", "entry", "content", "item", "data"};
   const char* Foreign[] = {
       "Gr\xC3\xBC\xC3\x9F"

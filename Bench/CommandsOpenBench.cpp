@@ -12,6 +12,13 @@
 // load's workers take part). The synchronisation managers only log (the
 // tool windows' test one): the sync thread and background validation would
 // otherwise start on the new page while the reference has none.
+//
+// The idle cycle: the questions the main window's idle update asks of the
+// active document many times a second (`getActive`, the `Can...` queries of
+// the document and of the application object, `getStatus`), on the 100 MB
+// document against the same document's first 100 KB, each opened once
+// (untimed) in the shown window. Processor time of the main thread, 1000
+// cycles a round; same memory on both sides (the document stays loaded); the figure is cpu_time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -65,17 +72,24 @@ Int64 CommandsBenchDocument() {
 
 String CommandsBenchURL() { return UTF8ToChar("file://" + CommandsBenchPath()); }
 
-void BM_OpenURLToFirstPaint(benchmark::State& State) {
-  const Int64 Size = CommandsBenchDocument();
+// The shown editor window of group 1, over synchronisation managers that
+// only log.
+std::shared_ptr<TyEditorToolWindow> ShowCommandsBenchWindow() {
   static const Ref<twtest::TyLogSyncManager> Sync = New<twtest::TyLogSyncManager>();
   TyEditorToolWindow::setSyncManagers(Sync, Sync);
   EditorGroups()->setSyncManager(Sync);
-  const Ref<IxFiles> Files = FilesInstance();
   auto Window = MakeManagedWindow<TyEditorToolWindow>();
   Window->setWindowID(MakeWindowID(EditorWindow1GUID));
   Window->SetBounds(40, 30, 720, 520);
   Window->Show();
   BenchDisplay::RunUntil([&] { return BenchDisplay::Exposed(Window.get()); });
+  return Window;
+}
+
+void BM_OpenURLToFirstPaint(benchmark::State& State) {
+  const Int64 Size = CommandsBenchDocument();
+  const Ref<IxFiles> Files = FilesInstance();
+  auto Window = ShowCommandsBenchWindow();
   BenchDisplay::TyFakeInput In;
   const auto Native = static_cast<xcb_window_t>(NativeWindowId(Window->Handle()));
   for (auto _ : State) {
@@ -109,6 +123,57 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
   TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
 }
 BENCHMARK(BM_OpenURLToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The small document: the big one's first 100 KB, closed.
+std::string CommandsBenchSmallPath() {
+  static const std::string Path = [] {
+    const std::string P = CommandsBenchPath() + ".small.xml";
+    std::ofstream Small(P, std::ios::binary | std::ios::trunc);
+    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { Small << Chunk; }, 100u * 1000);
+    return P;
+  }();
+  return Path;
+}
+
+// One idle update's questions; the number of true answers (kept so that
+// nothing is left out by the optimiser).
+Integer IdleQuestions(IxFiles& Files) {
+  const Ref<IxFile> F = Files.getActive();
+  Integer Yes = F->CanSave() + F->CanSaveToAnyPath() + F->CanSaveToAnyURL() + F->CanClose() + F->CanPrint() +
+                F->CanReloadFromURL() + F->CanFindAnyText() + F->CanFindNextText() + F->CanFindPreviousText() +
+                F->CanGoToAnyLine() + F->CanSearchAndReplaceAnyText() + F->CanCopyPathToClipboard() +
+                F->CanCopyURLToClipboard() + F->CanCopyXPath() + F->CanPreviewInDefaultBrowser() +
+                F->CanFollowHyperlink() + F->CanGoToBeginOfCurrentElement() + F->CanGoToEndOfCurrentElement() +
+                F->CanSelectCurrentElement() + F->CanClearAllBookmarks();
+  Yes += Files.CanSaveAll() + Files.CanCloseAll() + Files.CanCloseAllButActive() + Files.CanCheckWellformedness() +
+         Files.CanValidate() + Files.CanXSLTransform() + Files.CanFormatAll() + Files.CanReplaceTextInOpenDocuments();
+  Yes += static_cast<Integer>(F->getStatus().size());
+  return Yes;
+}
+
+void BM_IdleQuestions(benchmark::State& State) {
+  const bool Big = State.range(0) == 1;
+  const std::string Path = Big ? (CommandsBenchDocument(), CommandsBenchPath()) : CommandsBenchSmallPath();
+  const Ref<IxFiles> Files = FilesInstance();
+  auto Window = ShowCommandsBenchWindow();
+  String Error;
+  if (Files == nullptr || !Files->OpenURL(UTF8ToChar("file://" + Path), Error, nullptr)) {
+    State.SkipWithError("the document did not open");
+  } else {
+    ProcessGuiEvents();
+    Integer Yes = 0;
+    for (auto _ : State)
+      for (int I = 0; I < 1000; ++I) Yes += IdleQuestions(*Files);
+    benchmark::DoNotOptimize(Yes);
+  }
+  while (Window->PageControlW->getPageCount() > 0) delete Window->PageControlW->getPages(0);
+  ProcessGuiEvents();
+  Window = nullptr;
+  ReleaseEditorGroups();
+  TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
+}
+// 0: the first 100 KB, 1: the 100 MB document.
+BENCHMARK(BM_IdleQuestions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_TextStoreBareLoad(benchmark::State& State) {
   BenchTextStore::BareLoadRounds(State, New<CyURL>(CommandsBenchURL()), CommandsBenchDocument());

@@ -99,7 +99,9 @@ void TxFile::CheckReloadFromURLNeeded() {
 
 void TxFile::UpdateAfterActivation() {
   TxEditor* E = getEditor();
-  if (E->getIsUntitled()) return;
+  // A page that its reload has just replaced has no editor left: the new
+  // page's own activation records the document.
+  if (E == nullptr || E->getIsUntitled()) return;
   RecordLastActive();
 }
 

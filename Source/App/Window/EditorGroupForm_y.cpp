@@ -94,6 +94,12 @@ TyEditorGroupForm::TyEditorGroupForm(TyNamedCommands* Commands) : TyForm(nullptr
   // the form; its creation registers its tab control with the groups.
   _EditorWindow = MakeManagedWindow<TyEditorToolWindow>();
   _EditorWindow->setWindowID(MakeWindowID(EditorWindow1GUID));
+  // The form is no docking site: the window shows no caption of its own
+  // (its pin and close buttons would act on nothing here), and its tabs sit
+  // under the document, so that the text starts at the form's top left as
+  // in a document window.
+  _EditorWindow->SetBorderStyle(bsNoneForm);
+  _EditorWindow->PageControlW->setTabPosition(tpBottom);
   _EditorWindow->SetParent(this);
   _EditorWindow->SetAlign(alClient);
   _EditorWindow->Show();

@@ -1,7 +1,8 @@
 // The first editor group in a top-level form: the program's window for the
 // files of its command line until the main window exists, chosen over the
 // document windows (DocumentWindow_y) by the environment variable
-// TAVRIX_EDITOR_GROUP_FORM=1 (off by default).
+// TAVRIX_EDITOR_GROUP_FORM=1 (off by default until every display test
+// passes in the form).
 //
 // The form's client is the editor tool window of the first editor group
 // (ToolWindows/Editor); the documents enter and leave only through the

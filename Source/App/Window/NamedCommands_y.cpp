@@ -4,13 +4,17 @@
 #include <exception>
 #include <utility>
 
+#include "App/Commands/DialogCommands_y.h"
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/FileSchema_y.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
+#include "Settings/Settings_y.h"
 #include "System/Exceptions_y.h"
+#include "System/ResourceStrings_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Dialogs/Dialog_y.h"
+#include "Windows/Editor/Editor_xT.h"
 #include "Windows/MessageBoxes_y.h"
 
 namespace {
@@ -123,16 +127,26 @@ void AddProgramCommands(TyNamedCommands& Commands) {
                [] { return WithFiles([](IxFiles& F) { return F.CustomizeXMLCatalogs(nullptr, nullptr); }); });
   Commands.Add(u"SetupXSLTransformation", [] {
     return WithFiles([](IxFiles& F) {
-      if (!F.CanSetupXSLTransformation()) return false;
+      if (!F.CanSetupXSLTransformation()) {
+        MessageBoxOK(LoadResText(SetupNeedsSavedXMLMessage), tmbInformation);
+        return false;
+      }
       F.SetupXSLTransformation();
+      // "Scenarios.xml" belongs to the project: the project's files are
+      // written at once.
+      GetSettings()->SaveAll(true);
       return true;
     });
   });
   Commands.Add(u"OpenSchemaViewer", [] {
     return WithFiles([](IxFiles& F) {
-      if (!F.CanOpenSchemaViewerDialog()) return false;
-      F.OpenSchemaViewerDialog();
-      return true;
+      TxEditor* Editor = F.getCount() > 0 ? F.getActive()->getEditor() : nullptr;
+      if (Editor == nullptr) return false;
+      // Asked for by name, the command has no enabled state to keep cheap:
+      // a syntax that is not built yet is built now.
+      if (ShowSchemaViewer(Editor->getMarkupDocument()->getFiletype(), true)) return true;
+      MessageBoxOK(LoadResText(NoSchemaToViewMessage), tmbInformation);
+      return false;
     });
   });
 

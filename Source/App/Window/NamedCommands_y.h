@@ -77,3 +77,6 @@ void AddProgramCommands(TyNamedCommands& Commands);
 // The texts of the box.
 inline constexpr StringView RunCommandCaption = u"Run Command";
 inline constexpr StringView NoSuchCommandMessage = u"There is no command \"%s\".";
+inline constexpr StringView SetupNeedsSavedXMLMessage =
+    u"Only a saved XML document can be set up for an XSLT transformation.";
+inline constexpr StringView NoSchemaToViewMessage = u"The document has no schema to view.";

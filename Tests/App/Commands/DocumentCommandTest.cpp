@@ -296,6 +296,22 @@ TEST_F(DocumentCommand, AChangeOnDiskReloadsAnUnchangedDocumentAndAsksOnceForAMo
   }
 }
 
+// Showing a page is what asks in the program: the document changed on disk
+// reloads as its tab is shown, and the command object that reloaded it is
+// then told of the activation without its page (the new page records it).
+TEST_F(DocumentCommand, ShowingAPageChangedOnDiskReloadsIt) {
+  const std::filesystem::path P = Docs / "shown.xml";
+  Open(P, "<one/>");
+  Open(Docs / "other.xml", "<o/>");
+  Write(P, "<two></two>");
+  TyBoxScript Boxes;
+  Window->PageControlW->setActivePage(Window->PageControlW->getPages(0));
+  EXPECT_TRUE(Boxes.Texts.empty());
+  EXPECT_EQ(PageCount(), 2);
+  EXPECT_EQ(Active()->getEditor()->getText(1, 1, 12, 1), u"<two></two>");
+  EXPECT_EQ(LastActive(u"path"), Text(P.string())) << "the new page is the last active document";
+}
+
 // --- Find, replace and navigation -------------------------------------------------------
 
 TEST_F(DocumentCommand, SearchGoesForwardOnlyForDirectionOneAndReplaceAllIgnoresIt) {

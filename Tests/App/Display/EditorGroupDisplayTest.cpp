@@ -2,7 +2,8 @@
 // TAVRIX_EDITOR_GROUP_FORM=1), on the runner's X server and window manager
 // (ProgramDisplayTest.cpp starts both): a file that cannot be opened warns
 // while the others open as tabs, and a Cancel at the closing question keeps
-// the program and the modified text.
+// the program and the modified text; a file changed on disk is reloaded
+// when its tab is shown again, and a modified one asks first.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
@@ -10,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "App/Display/ProgramFixture.h"
@@ -38,6 +40,15 @@ class EditorGroupDisplay : public TyProgramFixture {
   xcb_window_t WindowWith(const std::string& Text, std::chrono::milliseconds Limit = 90s) {
     return Screen->WaitWindow([&](const std::string& T) { return T.find(Text) != std::string::npos; }, Limit,
                               [this] { return ChildEnded(); });
+  }
+  // The file's bytes once they differ from Before (or Before after 10 s).
+  std::string WaitFileChange(const fs::path& File, const std::string& Before) {
+    for (int I = 0; I < 200; ++I) {
+      const std::string Now = ReadFile(File);
+      if (Now != Before) return Now;
+      std::this_thread::sleep_for(50ms);
+    }
+    return Before;
   }
   // The grab of the box on the screen, kept as Shot, then answered with Key.
   void KeepAndAnswerBox(const std::string& Key, const std::string& Shot) {
@@ -92,6 +103,49 @@ TEST_F(EditorGroupDisplay, CancelOnClosingKeepsTheModifiedDocument) {
   KeepAndAnswerBox("alt+n", "group-close-question-again");
   EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
   EXPECT_EQ(ReadFile(A), "<a>first</a>\n");
+}
+
+// A file changed on disk while its tab is hidden: shown again, the
+// unmodified a.xml reloads without a question (its saved text is the new
+// one); the modified b.xml asks, and No keeps the typed text (saved over
+// the change afterwards).
+TEST_F(EditorGroupDisplay, AFileChangedOnDiskReloadsWhenItsTabIsShownAndAModifiedOneAsks) {
+  const fs::path A = WriteDocument("a.xml", "<a>first</a>\n");
+  const fs::path B = WriteDocument("b.xml", "<b>second</b>\n");
+  StartGroup({A.string(), B.string()});
+  const xcb_window_t Form = WindowWith("b.xml");
+  ASSERT_NE(Form, 0u);
+  SteadyGrab(Form);
+  Focus(Form);
+  // The disk's clock ticks in whole seconds on some file systems.
+  std::this_thread::sleep_for(1100ms);
+  WriteDocument("a.xml", "<a>changed</a>\n");
+  Xdotool({"key", "ctrl+Tab"});
+  const xcb_window_t Reloaded = WindowWith("a.xml", 20s);
+  Keep(Screen->Grab(Screen->Root()), "group-reloaded");
+  ASSERT_NE(Reloaded, 0u);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(Screen->Windows([](const std::string& T) { return T == " Tavrix" || T == "Tavrix"; }).empty())
+      << "the unmodified document asked before its reload";
+  Xdotool({"key", "--delay", "40", "ctrl+End", "z", "ctrl+s"});
+  EXPECT_EQ(WaitFileChange(A, "<a>changed</a>\n"), "<a>changed</a>\nz") << "a.xml was not reloaded";
+
+  Xdotool({"key", "ctrl+Tab"});
+  ASSERT_NE(WindowWith("b.xml", 20s), 0u);
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "y"});
+  Xdotool({"key", "ctrl+Tab"});
+  ASSERT_NE(WindowWith("a.xml", 20s), 0u);
+  std::this_thread::sleep_for(1100ms);
+  WriteDocument("b.xml", "<b>on disk</b>\n");
+  Xdotool({"key", "ctrl+Tab"});
+  KeepAndAnswerBox("alt+n", "group-reload-question");
+  ASSERT_NE(WindowWith("b.xml", 20s), 0u);
+  EXPECT_EQ(ReadFile(B), "<b>on disk</b>\n");
+  Focus(Form);
+  Xdotool({"key", "ctrl+s"});
+  EXPECT_EQ(WaitFileChange(B, "<b>on disk</b>\n"), "y<b>second</b>\n") << "No did not keep the typed text";
+  Screen->SendDeleteWindow(Form);
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
 }
 
 }  // namespace

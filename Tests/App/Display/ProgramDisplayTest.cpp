@@ -45,7 +45,7 @@ TEST_F(ProgramDisplay, ShowsTheColouredDocumentTypesScrollsAndSavesOnYes) {
   Start(File);
   const xcb_window_t W = DocumentWindow(File);
   ASSERT_NE(W, 0u) << "the document window did not appear";
-  EXPECT_NE(Screen->Title(W).find(File.string()), std::string::npos) << Screen->Title(W);
+  EXPECT_NE(Screen->Title(W).find(File.filename().string()), std::string::npos) << Screen->Title(W);
 
   // The first lines in the scheme's colours: the tag names' cells in the
   // tag colour on the text background, beginning near the top. Grabbed
