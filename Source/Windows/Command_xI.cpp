@@ -60,8 +60,28 @@ void TxFileNil::GoToBeginOfCurrentElement() { NoDocument(); }
 void TxFileNil::GoToEndOfCurrentElement() { NoDocument(); }
 void TxFileNil::SelectCurrentElement() { NoDocument(); }
 void TxFileNil::SelectElementByXMLAddressWithText(const Ref<IyXMLAddress>&) { NoDocument(); }
+bool TxFileNil::CanAssociateDTDOrSchema() { return false; }
+void TxFileNil::AssociateDTDOrSchema() { NoDocument(); }
+bool TxFileNil::CanGenerateSampleXMLFromDTD() { return false; }
+void TxFileNil::GenerateSampleXMLFromDTD() { NoDocument(); }
+bool TxFileNil::CanGenerateSampleXMLFromRelaxNCSchema() { return false; }
+void TxFileNil::GenerateSampleXMLFromRelaxNCSchema() { NoDocument(); }
+bool TxFileNil::CanGenerateSampleXMLFromRelaxNGSchema() { return false; }
+void TxFileNil::GenerateSampleXMLFromRelaxNGSchema() { NoDocument(); }
+bool TxFileNil::CanGenerateSampleXMLFromXMLSchema() { return false; }
+void TxFileNil::GenerateSampleXMLFromXMLSchema() { NoDocument(); }
 bool TxFileNil::CanGenerate() { return false; }
 void TxFileNil::Generate(StringView, StringView) { NoDocument(); }
+bool TxFileNil::CanGenerateDTD() { return false; }
+void TxFileNil::GenerateDTD() { NoDocument(); }
+bool TxFileNil::CanGenerateRelaxNCSchema() { return false; }
+void TxFileNil::GenerateRelaxNCSchema() { NoDocument(); }
+bool TxFileNil::CanGenerateRelaxNGSchema() { return false; }
+void TxFileNil::GenerateRelaxNGSchema() { NoDocument(); }
+bool TxFileNil::CanGenerateXMLSchema() { return false; }
+void TxFileNil::GenerateXMLSchema() { NoDocument(); }
+bool TxFileNil::CanLearnXMLStructure() { return false; }
+void TxFileNil::LearnXMLStructure() { NoDocument(); }
 bool TxFileNil::getIsActive() { return false; }
 void TxFileNil::setIsActive(bool) {}
 bool TxFileNil::getIsFocused() { return false; }

@@ -159,9 +159,35 @@ struct IxFile : virtual IxObject {
   virtual void SelectCurrentElement() = 0;
   virtual void SelectElementByXMLAddressWithText(const Ref<IyXMLAddress>& XMLAddressWithText) = 0;
 
-  // Converts a schema (the document) into OutputFormat; see the tools.
+  // Schema association and generation: a grammar associated with a plain
+  // XML document; a sample document generated from the grammar the
+  // document is (DTD, Relax NG schema, XML Schema); a grammar generated
+  // from the document as a sample (Generate with the dialog's caption and
+  // "dtd", "rng" or "xsd"); the grammar service learning the structure of
+  // the document and of the schemas it names. The compact Relax NG members
+  // are never enabled and do nothing.
+  virtual bool CanAssociateDTDOrSchema() = 0;
+  virtual void AssociateDTDOrSchema() = 0;
+  virtual bool CanGenerateSampleXMLFromDTD() = 0;
+  virtual void GenerateSampleXMLFromDTD() = 0;
+  virtual bool CanGenerateSampleXMLFromRelaxNCSchema() = 0;
+  virtual void GenerateSampleXMLFromRelaxNCSchema() = 0;
+  virtual bool CanGenerateSampleXMLFromRelaxNGSchema() = 0;
+  virtual void GenerateSampleXMLFromRelaxNGSchema() = 0;
+  virtual bool CanGenerateSampleXMLFromXMLSchema() = 0;
+  virtual void GenerateSampleXMLFromXMLSchema() = 0;
   virtual bool CanGenerate() = 0;
   virtual void Generate(StringView Caption, StringView OutputFormat) = 0;
+  virtual bool CanGenerateDTD() = 0;
+  virtual void GenerateDTD() = 0;
+  virtual bool CanGenerateRelaxNCSchema() = 0;
+  virtual void GenerateRelaxNCSchema() = 0;
+  virtual bool CanGenerateRelaxNGSchema() = 0;
+  virtual void GenerateRelaxNGSchema() = 0;
+  virtual bool CanGenerateXMLSchema() = 0;
+  virtual void GenerateXMLSchema() = 0;
+  virtual bool CanLearnXMLStructure() = 0;
+  virtual void LearnXMLStructure() = 0;
 
   // State.
   virtual bool getIsActive() = 0;
@@ -646,8 +672,30 @@ class TxFileNil : public TxObject, public virtual IxFile {
   void GoToEndOfCurrentElement() override;
   void SelectCurrentElement() override;
   void SelectElementByXMLAddressWithText(const Ref<IyXMLAddress>& XMLAddressWithText) override;
+  // Schema association and generation: the queries false, the commands
+  // raise.
+  bool CanAssociateDTDOrSchema() override;
+  void AssociateDTDOrSchema() override;
+  bool CanGenerateSampleXMLFromDTD() override;
+  void GenerateSampleXMLFromDTD() override;
+  bool CanGenerateSampleXMLFromRelaxNCSchema() override;
+  void GenerateSampleXMLFromRelaxNCSchema() override;
+  bool CanGenerateSampleXMLFromRelaxNGSchema() override;
+  void GenerateSampleXMLFromRelaxNGSchema() override;
+  bool CanGenerateSampleXMLFromXMLSchema() override;
+  void GenerateSampleXMLFromXMLSchema() override;
   bool CanGenerate() override;
   void Generate(StringView Caption, StringView OutputFormat) override;
+  bool CanGenerateDTD() override;
+  void GenerateDTD() override;
+  bool CanGenerateRelaxNCSchema() override;
+  void GenerateRelaxNCSchema() override;
+  bool CanGenerateRelaxNGSchema() override;
+  void GenerateRelaxNGSchema() override;
+  bool CanGenerateXMLSchema() override;
+  void GenerateXMLSchema() override;
+  bool CanLearnXMLStructure() override;
+  void LearnXMLStructure() override;
   bool getIsActive() override;
   void setIsActive(bool Value) override;
   bool getIsFocused() override;

@@ -246,6 +246,3 @@ bool TxFile::PreviewInDefaultBrowser() {
   }
   return true;
 }
-
-bool TxFile::CanGenerate() { return false; }
-void TxFile::Generate(StringView, StringView) {}

@@ -39,8 +39,6 @@ class TxFile final : public TxObject, public virtual IxFile {
   bool CopyXPath() override;
   bool FileIsSaved(StringView Format, const TyArrayOfString& Args) override;
   bool PreviewInDefaultBrowser() override;
-  bool CanGenerate() override;
-  void Generate(StringView Caption, StringView OutputFormat) override;
 
  private:
   // Builds a new page in place of this one from the document's URL, or
@@ -217,6 +215,38 @@ class TxFile final : public TxObject, public virtual IxFile {
  private:
   // The twelve per-document options in the order a new page takes them.
   void GetPageOptions(TyEditorPageOptions& Options);
+
+ public:
+  // Schema association and generation (FileSchema_y.cpp).
+  bool CanAssociateDTDOrSchema() override;
+  void AssociateDTDOrSchema() override;
+  bool CanGenerateSampleXMLFromDTD() override;
+  void GenerateSampleXMLFromDTD() override;
+  bool CanGenerateSampleXMLFromRelaxNCSchema() override;
+  void GenerateSampleXMLFromRelaxNCSchema() override;
+  bool CanGenerateSampleXMLFromRelaxNGSchema() override;
+  void GenerateSampleXMLFromRelaxNGSchema() override;
+  bool CanGenerateSampleXMLFromXMLSchema() override;
+  void GenerateSampleXMLFromXMLSchema() override;
+  bool CanGenerate() override;
+  void Generate(StringView Caption, StringView OutputFormat) override;
+  bool CanGenerateDTD() override;
+  void GenerateDTD() override;
+  bool CanGenerateRelaxNCSchema() override;
+  void GenerateRelaxNCSchema() override;
+  bool CanGenerateRelaxNGSchema() override;
+  void GenerateRelaxNGSchema() override;
+  bool CanGenerateXMLSchema() override;
+  void GenerateXMLSchema() override;
+  bool CanLearnXMLStructure() override;
+  void LearnXMLStructure() override;
+
+ private:
+  // The file type of the document (nil for a binary page without one).
+  Ref<IyFiletype> Filetype();
+  // The steps the three sample commands share; Message is the command's
+  // warning when the grammar gives no valid model.
+  void GenerateSampleXML(bool (TxFile::*Can)(), StringView Message);
 
   TxFiles* _Files;
   TPageW* _Page;

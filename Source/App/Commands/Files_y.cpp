@@ -2,6 +2,7 @@
 #include "App/Commands/Files_y.h"
 
 #include "App/Commands/File_y.h"
+#include "App/Commands/FileSchema_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
@@ -120,10 +121,12 @@ Ref<TxFiles> InstallFilesInstance() {
   EditorGroups()->OnFilesUpdated = [] {
     if (GInstalled != nullptr) GInstalled->UpdateOpenDocuments();
   };
+  RegisterSchemaChooserDocuments();
   return Files;
 }
 
 void UninstallFilesInstance() {
+  UnregisterSchemaChooserDocuments();
   EditorGroups()->OnFilesUpdated = nullptr;
   SetFileFactory(nullptr);
   SetOpenDocumentsInstance(nullptr);

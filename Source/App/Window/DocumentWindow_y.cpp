@@ -9,12 +9,10 @@
 #include "App/Window/FileCommands_y.h"
 #include "App/Window/NamedCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
-#include "App/Window/SchemaCommands_y.h"
 #include "App/Window/TableConversionCommands_y.h"
 #include "App/Window/ToolDialogCommands_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Dialogs/Dialogs_xT.h"
-#include "Dialogs/SchemaChooser_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -549,28 +547,11 @@ int RunDocumentWindows(const std::vector<Ref<IyURL>>& URLs) {
   Windows.CommandKeys = [&Table, &FileCommands](WORD Key, TShiftState Shift) {
     return Table.CommandKey(Key, Shift) || FileCommands.Key(Key, Shift);
   };
-  // The schema commands (App/Window/SchemaCommands_y) work on the window
-  // focused now or last.
-  TyCommandEditors Schema = Editors;
-  Schema.Active = [&Windows]() -> TxEditor* {
-    TyDocumentWindow* W = Windows.getCurrentWindow();
-    return W != nullptr ? &W->Editor() : nullptr;
-  };
-  Schema.OpenTemplate = [&Windows](const Ref<IyURL>& Template, const Ref<IyParameters>& Parameters,
-                                   TyXMLFormattingOptions Formatting, TyXMLLayoutOptions Layout) {
-    return Windows.OpenTemplate(Template, Parameters, Formatting, Layout) != nullptr;
-  };
-  Schema.OpenOrShow = [&Windows](const std::vector<Ref<IyURL>>& URLs) { return Windows.OpenOrShow(URLs) > 0; };
-  AddSchemaCommands(Table, Schema);
   // The XPath tool window's Settings opens the preferences dialog here.
   SetXPathSettingsDialogHook([&Commands] { Commands.OpenXPathEvaluationOptionsDialog(); });
-  if (Windows.Open(URLs, ReadEditorDefaults()) == 0) {
-    SetSchemaChooserDocuments(nullptr);
-    return 1;
-  }
+  if (Windows.Open(URLs, ReadEditorDefaults()) == 0) return 1;
   Windows.Run();
   SetXPathSettingsDialogHook(nullptr);
-  SetSchemaChooserDocuments(nullptr);
   // The dialogs go before the windows and the GUI application.
   ReleaseDialogs();
   return 0;

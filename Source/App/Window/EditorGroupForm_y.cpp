@@ -10,11 +10,9 @@
 #include "App/Window/EditorDefaults_y.h"
 #include "App/Window/NamedCommands_y.h"
 #include "App/Window/PreferencesCommands_y.h"
-#include "App/Window/SchemaCommands_y.h"
 #include "App/Window/ProgramWindow_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Dialogs/Dialogs_xT.h"
-#include "Dialogs/SchemaChooser_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -346,7 +344,6 @@ int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs, bool Embedding) {
   // pages' options); the form keeps the confirmed defaults for its new
   // editors.
   AddPreferencesCommands(Table, [&Form] { Form->setDefaults(ReadEditorDefaults()); });
-  AddSchemaCommands(Table, Editors);
   // The XPath tool window's Settings opens the preferences dialog here.
   SetXPathSettingsDialogHook([] {
     if (const Ref<IxFiles> F = FilesInstance()) F->OpenXPathEvaluationOptionsDialog();
@@ -368,7 +365,6 @@ int RunEditorGroupForm(const std::vector<Ref<IyURL>>& URLs, bool Embedding) {
   const bool Opened = Embedding || (Files->OpenURLs(Texts) && Files->getCount() > 0);
   if (Opened) RunLoopUntil([&Form] { return Form->getClosed(); });
   SetXPathSettingsDialogHook(nullptr);
-  SetSchemaChooserDocuments(nullptr);
   Form.reset();
   // Routines queued by the closed pages run before the GUI stops; the
   // dialogs go before the GUI application.

@@ -6,6 +6,9 @@
 
 #include "App/Commands/DialogCommands_y.h"
 #include "App/Commands/Facades_y.h"
+#include "App/Commands/FileSchema_y.h"
+#include "IO/Folders_y.h"
+#include "IO/PathSyntax_y.h"
 #include "Settings/Settings_y.h"
 #include "System/Exceptions_y.h"
 #include "System/ResourceStrings_y.h"
@@ -221,6 +224,48 @@ void AddProgramCommands(TyNamedCommands& Commands) {
   ByFocus(u"Redo", &IxFiles::CanRedo, &IxFiles::Redo);
 
   // Schema
+  // A command of the active document, run when its query allows it.
+  const auto OnActive = [](bool (IxFile::*Can)(), void (IxFile::*Command)()) {
+    return [Can, Command] {
+      return WithFiles([&](IxFiles& F) {
+        const Ref<IxFile> Active = F.getActive();
+        if (!(*Active.*Can)()) return false;
+        (*Active.*Command)();
+        return true;
+      });
+    };
+  };
+  Commands.Add(u"AssociateDTDOrSchema", OnActive(&IxFile::CanAssociateDTDOrSchema, &IxFile::AssociateDTDOrSchema));
+  Commands.Add(u"GenerateSampleXMLFromDTD",
+               OnActive(&IxFile::CanGenerateSampleXMLFromDTD, &IxFile::GenerateSampleXMLFromDTD));
+  Commands.Add(u"GenerateSampleXMLFromRelaxNGSchema",
+               OnActive(&IxFile::CanGenerateSampleXMLFromRelaxNGSchema, &IxFile::GenerateSampleXMLFromRelaxNGSchema));
+  Commands.Add(u"GenerateSampleXMLFromXMLSchema",
+               OnActive(&IxFile::CanGenerateSampleXMLFromXMLSchema, &IxFile::GenerateSampleXMLFromXMLSchema));
+  // The sample of whichever grammar the active document is.
+  Commands.Add(u"GenerateSampleXML", [OnActive] {
+    return OnActive(&IxFile::CanGenerateSampleXMLFromDTD, &IxFile::GenerateSampleXMLFromDTD)() ||
+           OnActive(&IxFile::CanGenerateSampleXMLFromRelaxNGSchema, &IxFile::GenerateSampleXMLFromRelaxNGSchema)() ||
+           OnActive(&IxFile::CanGenerateSampleXMLFromXMLSchema, &IxFile::GenerateSampleXMLFromXMLSchema)();
+  });
+  Commands.Add(u"GenerateDTDFromSampleXML", OnActive(&IxFile::CanGenerateDTD, &IxFile::GenerateDTD));
+  Commands.Add(u"GenerateRelaxNGSchemaFromSampleXML",
+               OnActive(&IxFile::CanGenerateRelaxNGSchema, &IxFile::GenerateRelaxNGSchema));
+  Commands.Add(u"GenerateXMLSchemaFromSampleXML", OnActive(&IxFile::CanGenerateXMLSchema, &IxFile::GenerateXMLSchema));
+  Commands.Add(u"LearnXMLStructure", OnActive(&IxFile::CanLearnXMLStructure, &IxFile::LearnXMLStructure));
+  // The wizard's template: its dialog first, then the new document.
+  Commands.Add(u"NewXMLFileWithDTDOrSchema", [] {
+    return WithFiles([](IxFiles& F) {
+      String Error;
+      const String Template =
+          CyPathSyntax::ToURLSyntax(AppFiletypesPath() + u"XML File/XML File with DTD or Schema.xml");
+      if (F.LoadTemplate(Template, MainWindowModels().Servers, Error)) return true;
+      if (!Error.empty()) MessageBoxOK(Error, tmbWarning);
+      return false;
+    });
+  });
+  Commands.Add(u"CustomizeFrameworks",
+               [] { return WithFiles([](IxFiles&) { return CustomizeFrameworksOfOpenDocuments(); }); });
 
   // Preferences and Help
   AddPreferencesCommands(Commands);

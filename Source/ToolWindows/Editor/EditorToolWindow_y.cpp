@@ -442,9 +442,10 @@ void TyEditorToolWindow::PageControlWMovePage(TPageW*) { EditorGroups()->Invalid
 void TyEditorToolWindow::PageControlWShowPage(TPageW* Page) {
   EditorGroups()->Invalidate();
   Sync()->ShowEditor(Page->getGUID());
-  const Ref<IxFile> Active = ActiveFile();
-  Active->CheckReloadFromURLNeeded();
-  Active->UpdateAfterActivation();
+  ActiveFile()->CheckReloadFromURLNeeded();
+  // A reload has put a new page in the place of the one shown: the
+  // document is asked for again.
+  ActiveFile()->UpdateAfterActivation();
 }
 
 void TyEditorToolWindow::PageControlWHidePage(TPageW* Page) {

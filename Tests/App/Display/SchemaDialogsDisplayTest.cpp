@@ -4,8 +4,8 @@
 // text seen in the grabs kept), "Associate DTD or Schema" writes the
 // DOCTYPE into the document (Escape changes nothing), an XML Schema is
 // generated from two samples, and "Manage Frameworks" adds a row that
-// reaches "Frameworks.xml" at exit. Without Xvfb, xdotool or the program
-// the tests skip.
+// reaches "Frameworks.xml" at exit; all in the editor-group form. Without
+// Xvfb, xdotool or the program the tests skip.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
 #include <gtest/gtest.h>
@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "App/Display/ProgramFixture.h"
+#include "Support/TempFolder.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ constexpr const char* SampleDTD =
 
 class SchemaDisplay : public TyProgramFixture {
  protected:
+  // The schema commands act on the application's active document: the
+  // program shows its files in the editor-group form.
+  TyScopedEnv GroupForm{"TAVRIX_EDITOR_GROUP_FORM", "1"};
   xcb_window_t Titled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
   }
@@ -53,14 +57,10 @@ class SchemaDisplay : public TyProgramFixture {
     const auto All = Screen->Windows([](const std::string& T) { return !T.empty(); });
     return {All.begin(), All.end()};
   }
-  // A window shown since Before, not one of the dialogs.
-  xcb_window_t NewWindow(const std::set<xcb_window_t>& Before) {
-    for (int I = 0; I < 300 && !ChildEnded(); ++I) {
-      for (xcb_window_t S : Shown())
-        if (!Before.count(S)) return S;
-      std::this_thread::sleep_for(50ms);
-    }
-    return 0;
+  // The form once a new untitled document (a tab of its own) is in front.
+  xcb_window_t UntitledInFront() {
+    return Screen->WaitWindow([](const std::string& T) { return T.find("Untitled") != std::string::npos; }, 30s,
+                              [this] { return ChildEnded(); });
   }
   std::string WaitFile(const std::filesystem::path& File, const std::string& Before = {}) {
     const auto End = TyClock::now() + 30s;
@@ -96,7 +96,6 @@ TEST_F(SchemaDisplay, GenerateSampleXMLOpensTheSampleOfTheDTD) {
   const xcb_window_t W = DocumentWindow(DTD);
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
-  const std::set<xcb_window_t> Before = Shown();
   const xcb_window_t D = RunCommand(W, "GenerateSampleXML", "Generate Sample XML");
   ASSERT_NE(D, 0u) << "the dialog did not open";
   // Element values: first value; the preview follows 500 ms later.
@@ -104,9 +103,7 @@ TEST_F(SchemaDisplay, GenerateSampleXMLOpensTheSampleOfTheDTD) {
   Keep(D, "schema-generate-sample");
   Key("Return");
   WaitGone(D, 10s);
-  std::set<xcb_window_t> Known = Before;
-  Known.insert(D);
-  const xcb_window_t Sample = NewWindow(Known);
+  const xcb_window_t Sample = UntitledInFront();
   ASSERT_NE(Sample, 0u) << "no sample document opened";
   TyProgramFixture::Keep(SteadyGrab(Sample), "schema-generate-sample-document");
   EXPECT_EQ(ReadFile(DTD), SampleDTD) << "the schema is left as it was";
@@ -120,7 +117,6 @@ TEST_F(SchemaDisplay, TheWizardMakesANewDocumentFromTheTypedSchema) {
   const xcb_window_t W = DocumentWindow(Doc);
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
-  const std::set<xcb_window_t> Before = Shown();
   const xcb_window_t D = RunCommand(W, "NewXMLFileWithDTDOrSchema", "New XML File with DTD or Schema");
   ASSERT_NE(D, 0u) << "the wizard did not open";
   Type(DTD.string());
@@ -130,9 +126,7 @@ TEST_F(SchemaDisplay, TheWizardMakesANewDocumentFromTheTypedSchema) {
   Keep(D, "schema-wizard-2");
   Key("Return");
   WaitGone(D, 10s);
-  std::set<xcb_window_t> Known = Before;
-  Known.insert(D);
-  const xcb_window_t New = NewWindow(Known);
+  const xcb_window_t New = UntitledInFront();
   ASSERT_NE(New, 0u) << "no document opened";
   TyProgramFixture::Keep(SteadyGrab(New), "schema-wizard-document");
   EXPECT_EQ(ReadFile(Doc), "<start/>\n") << "the open document is left as it was";
