@@ -306,6 +306,9 @@ bool TxFiles::LoadTemplateWithParameters(StringView URL, const Ref<IyParameters>
 // parameters, opens as a new untitled document.
 bool TxFiles::LoadTemplateWithSchema(TyModel* ServersModel, String& Error) {
   _AssignSchemaDialog = GetAssignSchemaDialog(ServersModel);
+  // The new document's children are indented as the workbench indents.
+  _AssignSchemaDialog->IndentUsingSpaces = getIndentUsingSpaces();
+  _AssignSchemaDialog->IndentWidth = getIndentWidth();
   if (_AssignSchemaDialog->ShowModal() != mrOk) return false;
   TyEditorToolWindow* Window = EditorGroups()->getActiveEditorToolWindow();
   if (Window == nullptr) {
