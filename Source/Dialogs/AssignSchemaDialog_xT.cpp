@@ -140,7 +140,8 @@ void TxAssignSchemaDialog::NextActionExecute() {
   RootElementCB->ItemsClear();
   PrefixEditW->setText(u"");
   PreviewEditor->Preview(u"");
-  _Sample = OpenSchemaSample(SchemaURLOfPathOrURL(PathOrURLEditW->getText()));
+  // The wizard proposes item 0, so it does not search for preferred roots.
+  _Sample = OpenSchemaSample(SchemaURLOfPathOrURL(PathOrURLEditW->getText()), false);
   PrefixLabel->SetEnabled(_Sample.PrefixEnabled());
   PrefixEditW->SetEnabled(_Sample.PrefixEnabled());
   if (_Sample.PrefixEnabled()) PrefixEditW->setText(_Sample.ProposedPrefix);

@@ -146,7 +146,7 @@ void TyGenerateSampleXMLDialog::FormShow() {
     RootElementCB->ItemsClear();
     PreviewEditor->Preview(u"");
 
-    _Sample = OpenSchemaSample(_SchemaURL ? _SchemaURL->getToStr() : String());
+    _Sample = OpenSchemaSample(_SchemaURL ? _SchemaURL->getToStr() : String(), true);
     PrefixLabel->SetEnabled(_Sample.PrefixEnabled());
     PrefixEditW->SetEnabled(_Sample.PrefixEnabled());
     PrefixLabel->SetVisible(_Sample.PrefixVisible());

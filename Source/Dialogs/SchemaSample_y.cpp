@@ -46,7 +46,7 @@ String SchemaURLOfPathOrURL(StringView PathOrURL) {
   return String(PathOrURL);
 }
 
-TySchemaSample OpenSchemaSample(StringView SchemaURL) {
+TySchemaSample OpenSchemaSample(StringView SchemaURL, bool WithPreferredRoot) {
   TySchemaSample S;
   S.SchemaURL = String(SchemaURL);
   CyWaitGuard Wait;
@@ -60,6 +60,9 @@ TySchemaSample OpenSchemaSample(StringView SchemaURL) {
   const Ref<IyFastStringDictionary> Globals = Syntax->getGlobalElementsInTargetNamespace();
   for (Integer I = 0; Globals && I < Globals->getCount(); ++I)
     S.RootElements.push_back(LocalNameOf(Globals->getValues(I)));
+  // The preferred roots take a walk of the whole syntax; only a caller
+  // that preselects one asks for them.
+  if (!WithPreferredRoot) return S;
   const Ref<IyFastStringDictionary> Preferred = Syntax->getPreferredRootElements();
   if (Preferred && Preferred->getCount() > 0) S.PreferredRootElement = LocalNameOf(Preferred->getValues(0));
   return S;
@@ -83,32 +86,28 @@ Ref<IyParameters> SchemaSampleParameters(const TySchemaSample& Sample, const TyS
     }
   }
 
+  // The syntax is opened once for both the namespace declarations and the
+  // generator: each opening detects the schema's type from its file again.
   String RelaxNGAssociations, XMLSchemaAssociations;
+  String A, C, V;
+  CyWaitGuard Wait;
   TyXMLSyntaxManagerSchemaType Type = smInvalid;
-  if (Sample.SchemaType == smRelaxNGSchema || Sample.SchemaType == smXMLSchema) {
+  const Ref<IxXMLSyntax> Syntax = Sample.SchemaType == smInvalid || Sample.SchemaType == smSchematronSchema
+                                      ? nullptr
+                                      : OpenSyntax(Sample.SchemaURL, Type);
+  if (Syntax && (Sample.SchemaType == smRelaxNGSchema || Sample.SchemaType == smXMLSchema)) {
     try {
-      const Ref<IxXMLSyntax> Syntax = OpenSyntax(Sample.SchemaURL, Type);
-      if (Syntax) {
-        if (Sample.SchemaType == smRelaxNGSchema) CyXMLSyntaxExpert::GetText(Syntax, P, u" ", RelaxNGAssociations);
-        else CyXMLSyntaxExpert::GetText(Syntax, P, u"\r\n", XMLSchemaAssociations);
-      }
+      if (Sample.SchemaType == smRelaxNGSchema) CyXMLSyntaxExpert::GetText(Syntax, P, u" ", RelaxNGAssociations);
+      else CyXMLSyntaxExpert::GetText(Syntax, P, u"\r\n", XMLSchemaAssociations);
     } catch (const std::exception&) {
       RelaxNGAssociations.clear();
       XMLSchemaAssociations.clear();
     }
   }
-
-  String A, C, V;
-  {
-    CyWaitGuard Wait;
-    const Ref<IxXMLSyntax> Syntax = Sample.SchemaType == smInvalid || Sample.SchemaType == smSchematronSchema
-                                        ? nullptr
-                                        : OpenSyntax(Sample.SchemaURL, Type);
-    if (Syntax && Syntax->getIsValid()) {
-      if (RandSeed) *RandSeed = getRandSeed();
-      GenerateSampleRootElement(Syntax, Request.Options, P, N, Request.RootElement, true, Request.Indent,
-                                Request.Indent, Request.UseStartPoint, A, C, V);
-    }
+  if (Syntax && Syntax->getIsValid()) {
+    if (RandSeed) *RandSeed = getRandSeed();
+    GenerateSampleRootElement(Syntax, Request.Options, P, N, Request.RootElement, true, Request.Indent, Request.Indent,
+                              Request.UseStartPoint, A, C, V);
   }
   String ChildNodes;
   if (!C.empty()) ChildNodes = u"\r\n" + C;

@@ -5,11 +5,13 @@
 // its syntax file when needed, never showing a message) and answers its
 // schema type, its target namespace, the global elements of that namespace
 // as local names (the syntax's order, "{namespace}" removed), the first
-// preferred root element and the prefix proposed for the root. A file the
+// preferred root element (only when asked: finding it walks the whole
+// syntax) and the prefix proposed for the root. A file the
 // syntax manager does not take is `smInvalid` with nothing else.
 //
-// `SchemaSampleParameters` opens the syntax again (the manager keeps it) and
-// runs the sample generator for the chosen root: the parameters "ROOT",
+// `SchemaSampleParameters` opens the syntax again (the manager keeps it),
+// once for the namespace declarations and the generator, and runs the
+// sample generator for the chosen root: the parameters "ROOT",
 // "ROOT-ATTRIBUTES", "ROOT-CHILDNODES", "PREFIX", "NAMESPACE", optionally
 // "TAB", "URL", "RELAXNGSCHEMA-ASSOCIATIONS" and "XMLSCHEMA-ASSOCIATIONS",
 // which the new-document templates name between double braces. The seed of
@@ -35,7 +37,8 @@ struct TySchemaSample {
   String Namespace;
   // The global elements of the target namespace (local names).
   std::vector<String> RootElements;
-  // The first preferred root element (no other element refers to it).
+  // The first preferred root element (no other element refers to it);
+  // empty unless asked for.
   String PreferredRootElement;
   // The prefix proposed for the root element (namespaced schemas only).
   String ProposedPrefix;
@@ -51,7 +54,7 @@ struct TySchemaSample {
 // becomes its file URL, any other text stays as it is.
 String SchemaURLOfPathOrURL(StringView PathOrURL);
 
-TySchemaSample OpenSchemaSample(StringView SchemaURL);
+TySchemaSample OpenSchemaSample(StringView SchemaURL, bool WithPreferredRoot);
 
 struct TySchemaSampleRequest {
   TyXMLFileGeneratorOptions Options;
