@@ -200,7 +200,8 @@ TEST_F(FilesTest, OpenURLDecidesFolderZipOpenDocumentThenNewPage) {
   EXPECT_FALSE(Files->OpenURL(FilesTestURL(Dir / "gone.xml"), Error, nullptr));
   EXPECT_FALSE(Error.empty());
   EXPECT_EQ(Files->getCount(), 2);
-  EXPECT_EQ(Boxes.size(), 1u);
+  // The reason is the caller's to show: no box here.
+  EXPECT_TRUE(Boxes.empty());
 }
 
 TEST_F(FilesTest, URLsDroppedAtATabLandThereInOrderAndAFailureIsShownOnce) {

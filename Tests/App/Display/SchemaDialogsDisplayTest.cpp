@@ -241,7 +241,9 @@ TEST_F(SchemaDisplay, AFrameworkAddedByKeysReachesTheSettingsAtExit) {
 // Each schema dialog without a cancel test of its own, opened by name,
 // given some input and cancelled with Escape: no document opens, the
 // documents' folder keeps its files byte for byte, and no scenario or
-// framework row names the schema at exit.
+// framework row names the schema at exit. The document is a DTD, so the
+// dialogs are those a DTD offers (generating an XML Schema takes an XML
+// sample document).
 TEST_F(SchemaDisplay, EachSchemaDialogCancelledChangesNoFile) {
   const std::filesystem::path DTD = WriteDocument("book.dtd", SampleDTD);
   Start(DTD);
@@ -264,7 +266,6 @@ TEST_F(SchemaDisplay, EachSchemaDialogCancelledChangesNoFile) {
   const TyCase Cases[] = {
       {"GenerateSampleXML", "Generate Sample XML", ""},
       {"NewXMLFileWithDTDOrSchema", "New XML File with DTD or Schema", DTD.string()},
-      {"GenerateXMLSchemaFromSampleXML", "Generate XML Schema from Sample XML", ""},
       {"CustomizeFrameworks", "Manage Frameworks", ""},
   };
   for (const TyCase& C : Cases) {

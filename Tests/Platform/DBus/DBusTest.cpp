@@ -258,7 +258,9 @@ TEST_F(InstanceChannelTest, APeerOfAnotherUserIsRefused) {
       std::strcpy(A.sun_path, Path.c_str());
       if (connect(S, reinterpret_cast<sockaddr*>(&A), sizeof A) != 0) _exit(4);
       const char Command[] = "[Open(\"/tmp/x.xml\")]";
-      if (write(S, Command, sizeof Command - 1) < 0) _exit(5);
+      // The listener may have closed the refused connection already: the
+      // write then fails (no SIGPIPE), which is the refusal too.
+      if (send(S, Command, sizeof Command - 1, MSG_NOSIGNAL) < 0) _exit(0);
       shutdown(S, SHUT_WR);
       // Closed without an answer (a reset, as the command was not read).
       char Answer[8];
