@@ -1,6 +1,7 @@
 #include "Dialogs/FileSystemTreeView_y.h"
 
 #include <map>
+#include <unordered_map>
 
 #include "Dialogs/FileViews_y.h"
 #include "IO/FolderWatcher_y.h"
@@ -312,12 +313,16 @@ void TyFileSystemTreeView::FillTreeNodeChildren(TTreeNode* Node) {
     const Ref<IyFileSystemNode> Entry = Iterator->getCurrentNode();
     if (Entry->getIsFile() && !_ShowFiles) continue;
     Ref<IyTreeNode> Child;
+    // A folder filled for the first time has no children to match: the
+    // entry's URL is only made when a refill looks for its node.
     String Key;
-    if (const Ref<IyFileSystemID> EntryID = Entry->getFileSystemID()) Key = URLKey(EntryID);
-    else if (Entry->getFileSystemIDNode())
-      Key = URLKey(ID->getHost()->Add(ID->getNodes()->Add(Entry->getFileSystemIDNode())));
-    const auto Found = Cache.find(Key);
-    if (!Key.empty() && Found != Cache.end() && Found->second) {
+    if (!Cache.empty()) {
+      if (const Ref<IyFileSystemID> EntryID = Entry->getFileSystemID()) Key = URLKey(EntryID);
+      else if (Entry->getFileSystemIDNode())
+        Key = URLKey(ID->getHost()->Add(ID->getNodes()->Add(Entry->getFileSystemIDNode())));
+    }
+    const auto Found = Key.empty() ? Cache.end() : Cache.find(Key);
+    if (Found != Cache.end() && Found->second) {
       Child = _TreeView->WrapNode(Found->second);
       Found->second = nullptr;
     } else {
@@ -357,9 +362,20 @@ void TyFileSystemTreeView::Sort(TTreeNode* Node) {
   if (!FS) return;
   TreeComparer() = FS->getFileSystemID();
   if (!TreeComparer()) return;
-  _TreeView->CustomSortNode(Node, [this](TTreeNode* A, TTreeNode* B, Integer) -> Integer {
+  // The entries are looked up once per child, not once per comparison.
+  std::unordered_map<TTreeNode*, Ref<IyFileSystemNode>> Entries;
+  const Ref<IyTreeNode> Parent = _TreeView->WrapNode(Node);
+  Entries.reserve(static_cast<size_t>(Parent->getChildCount()));
+  for (Ref<IyTreeNode> C = Parent->getFirstChild(); C; C = C->getNextSibling())
+    Entries.emplace(C->getTreeNode(), Query<IyFileSystemNode>(C->getData()));
+  const auto EntryOf = [&](TTreeNode* N) -> const Ref<IyFileSystemNode>& {
+    Ref<IyFileSystemNode>& E = Entries[N];
+    if (!E) E = NodeOf(N);
+    return E;
+  };
+  _TreeView->CustomSortNode(Node, [&](TTreeNode* A, TTreeNode* B, Integer) -> Integer {
     try {
-      const Int64 R = TreeComparer()->Compare(NodeOf(A), NodeOf(B), 1);
+      const Int64 R = TreeComparer()->Compare(EntryOf(A), EntryOf(B), 1);
       return R < 0 ? -1 : R > 0 ? 1 : 0;
     } catch (...) {
       return 0;

@@ -68,14 +68,19 @@ String CyFileSystemAttributes::getDisplayName_OUTPUT_UNIQUE() {
   return DisplayNameToOutput(getDisplayName_UTF16LE_UNESCAPED_UNIQUE());
 }
 
+const String& CyFileSystemAttributes::FileExt() {
+  if (!_FileExt) _FileExt = getURL()->getParts({urlFileExt});
+  return *_FileExt;
+}
+
 Integer CyFileSystemAttributes::getImageIndex(bool Selected) {
   if (getIsFolder()) return FileSystemImagesInstance()->GetFolderImageIndex(Selected);
-  return FileSystemImagesInstance()->GetFileImageIndex(getURL()->getParts({urlFileExt}), Selected);
+  return FileSystemImagesInstance()->GetFileImageIndex(FileExt(), Selected);
 }
 
 String CyFileSystemAttributes::getTypeName() {
   if (getIsFolder()) return FileSystemImagesInstance()->GetFolderTypeName();
-  return FileSystemImagesInstance()->GetFileTypeName(getURL()->getParts({urlFileExt}));
+  return FileSystemImagesInstance()->GetFileTypeName(FileExt());
 }
 
 CyFileSystemsAttributes::CyFileSystemsAttributes(const Ref<IyFileSystemAttributes>& A)

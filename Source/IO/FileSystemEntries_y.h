@@ -14,6 +14,8 @@
 // identity is then Folder.getHost.Add(Folder.getNodes.Add(Node)).
 #pragma once
 
+#include <optional>
+
 #include "IO/URL_y.h"
 #include "System/DateTime_y.h"
 
@@ -160,6 +162,12 @@ class CyFileSystemAttributes : public CyObject, public virtual IyFileSystemAttri
   // extension.
   Integer getImageIndex(bool Selected) override;
   String getTypeName() override;
+
+ private:
+  // The URL's extension, parsed on the first ask: a listed entry asks for
+  // its image twice and for its type name once.
+  const String& FileExt();
+  std::optional<String> _FileExt;
 };
 
 // The output form of a readable name: escaped as one UTF-16 URL part, then
