@@ -461,10 +461,20 @@ TEST_F(ServerDialogsDisplay, TheSchemaDialogsServersButtonsFillTheirFieldsFromTh
         GetOpenFromServerDialog(C.Caller, nullptr, u"", u"", false, nullptr)->getFTPOrWebDAVServerDialog();
     std::unique_ptr<TyInputScript> Click, Server, Name;
     bool Grabbed = false;
-    const UINT Start = SetTimer(nullptr, 0, 800, [&](UINT Id) {
-      KillTimer(nullptr, Id);
-      Click = std::make_unique<TyInputScript>(
-          std::vector<std::vector<std::string>>{MoveTo(C.Button, 20, 10), {"click", "1"}});
+    // The button is clicked once the outer dialog has shown for a while;
+    // on a loaded machine a click may come before the window takes input,
+    // so one that has opened nothing after five seconds is repeated.
+    int Ticks = 0, SinceClick = 0;
+    const UINT Start = SetTimer(nullptr, 0, 200, [&](UINT) {
+      if (!C.Form->Showing()) return;
+      ++Ticks;
+      if (Server || F->Showing()) return;
+      if (Click && !Click->Done()) return;
+      if (!Click ? Ticks >= 4 : ++SinceClick >= 25) {
+        SinceClick = 0;
+        Click = std::make_unique<TyInputScript>(
+            std::vector<std::vector<std::string>>{MoveTo(C.Button, 20, 10), {"click", "1"}});
+      }
     });
     // The server typed once the server dialog shows, the name once listed;
     // the outer dialog closes once its field is filled.
