@@ -690,7 +690,7 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
   }
 
   First = _TextList->getItems(I32(P1.Y));
-  First->Bookmark = Bookmark;
+  _TextList->getTextItems()->setBookmark(I32(P1.Y), Bookmark);
   First->StackG = StackG;
   First->StackS = StackS;
 

@@ -91,11 +91,10 @@ void TxMarkupSelection::Replace(StringView Text, bool KeepSelection) {
 }
 
 // Bookmarks live on the line records: a number is on at most one line.
+// The store remembers which lines it found free of bookmarks: the idle
+// update's question does not pass over the whole text.
 bool TxMarkupSelection::CanClearAllBookmarks() {
-  const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
-  for (Int64 L = 1; L <= T->getCount(); ++L)
-    if (T->getItems(MarkupSelectionI32(L))->Bookmark != 0) return true;
-  return false;
+  return _MarkupDocument->getTextList()->getTextItems()->getHasBookmarks();
 }
 
 void TxMarkupSelection::ClearAllBookmarks() {
@@ -120,11 +119,12 @@ void TxMarkupSelection::CreateBookmark(Integer Bookmark) {
       break;
     }
   }
-  Caret->Bookmark = static_cast<uint8_t>(Bookmark);
+  T->getTextItems()->setBookmark(MarkupSelectionI32(_L1), static_cast<uint8_t>(Bookmark));
 }
 
 bool TxMarkupSelection::CanGoToBookmark(Integer Bookmark) {
   const Ref<IxTextListRD> T = _MarkupDocument->getTextList();
+  if (!T->getTextItems()->getHasBookmarks()) return false;
   for (Int64 L = 1; L <= T->getCount(); ++L)
     if (T->getItems(MarkupSelectionI32(L))->Bookmark == Bookmark) return true;
   return false;

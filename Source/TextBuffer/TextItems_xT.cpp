@@ -198,6 +198,7 @@ PxItem TxTextItems::InsertBefore(Integer Index, Integer Count) {
   // New records inside a run break it; the runs behind move.
   DropRuns(Index, Index - 1);
   ShiftRuns(Index, Count);
+  NoteBookmarksInserted(Index, Count);
   const Int64 Moved = OldCount - (Index - 1);
   if (Moved > 0) {
     std::memmove(Unchecked(Index + Int64(Count)), Unchecked(Index), static_cast<size_t>(Moved) * sizeof(TxItem));
@@ -215,6 +216,7 @@ void TxTextItems::InsertAtEnd(Integer Count) {
   _MemoryBlockWithZero->AllocateExtraBlocks(Count);
   Refresh();
   LowerScannedLineForCount(OldCount + 1, OldCount, 0);
+  NoteBookmarksInserted(OldCount + 1, Count);
 }
 
 void TxTextItems::Remove(Integer Index, Integer Count) {
@@ -223,6 +225,7 @@ void TxTextItems::Remove(Integer Index, Integer Count) {
   CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, Count, TasksFor(Count));
   DropRuns(Index, Int64(Index) + Count - 1);
   ShiftRuns(Int64(Index) + Count, -Int64(Count));
+  NoteBookmarksRemoved(Index, Count);
   const Int64 Moved = _Count - (Int64(Index) + Count - 1);
   if (Moved > 0)
     std::memmove(Unchecked(Index), Unchecked(Int64(Index) + Count), static_cast<size_t>(Moved) * sizeof(TxItem));
@@ -251,6 +254,8 @@ PxItem TxTextItems::Replace(Integer Index, Integer RemoveCount, Integer InsertCo
   CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), Index, RemoveCount, TasksFor(RemoveCount));
   DropRuns(Index, Int64(Index) + RemoveCount - 1);
   ShiftRuns(Int64(Index) + RemoveCount, Grow);
+  NoteBookmarksRemoved(Index, RemoveCount);
+  NoteBookmarksInserted(Index, InsertCount);
   if (Moved > 0 && Grow != 0)
     std::memmove(Unchecked(Int64(Index) + InsertCount), Unchecked(Int64(Index) + RemoveCount),
                  static_cast<size_t>(Moved) * sizeof(TxItem));
@@ -274,6 +279,9 @@ void TxTextItems::Clear() {
     _NestingValid = 0;
   }
   _Runs.clear();
+  _UnscannedFirst = 1;
+  _UnscannedLast = 0;
+  _BookmarkHint = 0;
   if (_Count > 0) CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
   _MemoryBlockWithZero = New<CyMemoryBlockWithZero>(Int64(sizeof(TxItem)));
   Refresh();
@@ -283,6 +291,7 @@ void TxTextItems::Trim(Integer Count) {
   yAssert(Count >= 0 && Count <= _Count, Unit, 104);
   if (Count == 0) return;
   DropRuns(_Count - Count + 1, _Count);
+  NoteBookmarksRemoved(_Count - Count + 1, Count);
   // The dropped lines give their texts back; a shared block that only they
   // held is freed instead of staying behind for the life of the process.
   for (Int64 I = _Count - Count + 1; I <= _Count; ++I) Unchecked(I)->TextUTF16.Free();
@@ -556,4 +565,60 @@ void CyTextItemsCrusher::Crush__PARALLEL__(const Ref<IxTextItems>& TextItems, In
     PxItem P = First + Starts[static_cast<size_t>(Task)];
     for (Int64 K = Sizes[static_cast<size_t>(Task)]; K > 0; --K, ++P) P->TextUTF16.Free();
   });
+}
+
+// --- Bookmarks -----------------------------------------------------------------
+
+// Inserted records lie in the unscanned span; the span moves with them (a
+// span that does not touch the insertion grows over the lines between,
+// which only costs a longer scan).
+void TxTextItems::NoteBookmarksInserted(Int64 Index, Int64 Count) {
+  if (Count <= 0) return;
+  if (_UnscannedFirst > _UnscannedLast) {
+    _UnscannedFirst = Index;
+    _UnscannedLast = Index + Count - 1;
+  } else {
+    if (Index <= _UnscannedFirst) _UnscannedFirst += Count;
+    if (Index <= _UnscannedLast) _UnscannedLast += Count;
+    _UnscannedFirst = std::min(_UnscannedFirst, Index);
+    _UnscannedLast = std::max(_UnscannedLast, Index + Count - 1);
+  }
+  if (_BookmarkHint >= Index) _BookmarkHint += Count;
+}
+
+// The span keeps its lines that remain, renumbered.
+void TxTextItems::NoteBookmarksRemoved(Int64 Index, Int64 Count) {
+  if (Count <= 0) return;
+  const Int64 Last = Index + Count - 1;
+  auto Map = [&](Int64 L, Int64 Inside) { return L < Index ? L : L > Last ? L - Count : Inside; };
+  if (_UnscannedFirst <= _UnscannedLast) {
+    _UnscannedFirst = Map(_UnscannedFirst, Index);
+    _UnscannedLast = Map(_UnscannedLast, Index - 1);
+  }
+  _BookmarkHint = Map(_BookmarkHint, 0);
+}
+
+bool TxTextItems::getHasBookmarks() {
+  if (_BookmarkHint >= 1 && _BookmarkHint <= _Count && Unchecked(_BookmarkHint)->Bookmark != 0) return true;
+  _BookmarkHint = 0;
+  const Int64 Last = std::min(_UnscannedLast, _Count);
+  for (Int64 L = std::max<Int64>(_UnscannedFirst, 1); L <= Last; ++L)
+    if (Unchecked(L)->Bookmark != 0) {
+      // The lines before it are free: the next scan starts here.
+      _UnscannedFirst = L;
+      _BookmarkHint = L;
+      return true;
+    }
+  _UnscannedFirst = 1;
+  _UnscannedLast = 0;
+  return false;
+}
+
+void TxTextItems::setBookmark(Integer Index, uint8_t Bookmark) {
+  yAssert(Index >= 1 && Index <= _Count, Unit, 106);
+  Unchecked(Index)->Bookmark = Bookmark;
+  if (Bookmark == 0) return;
+  _UnscannedFirst = _UnscannedFirst > _UnscannedLast ? Index : std::min<Int64>(_UnscannedFirst, Index);
+  _UnscannedLast = std::max<Int64>(_UnscannedLast, Index);
+  _BookmarkHint = Index;
 }

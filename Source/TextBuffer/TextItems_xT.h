@@ -216,6 +216,16 @@ struct IxTextItems : virtual IxObject {
   virtual void MarkEdited(Integer FirstLine, Integer LastLine) = 0;
   // The run that holds Line, if one does.
   virtual bool FindLoadedRun(Integer Line, TyLoadedRun& Run) = 0;
+
+  // Bookmarks (the records' Bookmark field). getHasBookmarks answers
+  // whether any line carries one without passing over the whole text on
+  // every call: the store remembers the lines a scan found free of
+  // bookmarks, and only the records inserted since (which their writer may
+  // fill with copies that carry bookmarks) and the lines given a bookmark
+  // through setBookmark are looked at again. A writer gives a line a
+  // bookmark only through setBookmark (clearing one in place is allowed).
+  virtual bool getHasBookmarks() = 0;
+  virtual void setBookmark(Integer Index, uint8_t Bookmark) = 0;
 };
 Y_REGISTER_INTERFACE(IxTextItems);
 
@@ -252,6 +262,8 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   void setLoadedRuns(std::vector<TyLoadedRun> Runs) override { _Runs = std::move(Runs); }
   void MarkEdited(Integer FirstLine, Integer LastLine) override;
   bool FindLoadedRun(Integer Line, TyLoadedRun& Run) override;
+  bool getHasBookmarks() override;
+  void setBookmark(Integer Index, uint8_t Bookmark) override;
 
   // The record of line Index without a check: for loops that checked their
   // range once.
@@ -296,6 +308,10 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   void DropRuns(Int64 FirstLine, Int64 LastLine);
   // Moves the runs from line From on by Shift lines.
   void ShiftRuns(Int64 From, Int64 Shift);
+  // Keep the bookmark-free knowledge in step with Count records inserted
+  // before line Index, or removed from line Index on.
+  void NoteBookmarksInserted(Int64 Index, Int64 Count);
+  void NoteBookmarksRemoved(Int64 Index, Int64 Count);
 
   std::atomic<Integer> _ScannedLine{0};
   std::mutex _ScanLock;
@@ -318,6 +334,12 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   PyArrayOfItem _Items = nullptr;
   Ref<IyMemoryBlockWithZero> _MemoryBlockWithZero;
   std::vector<TyLoadedRun> _Runs;  // ordered by line, disjoint
+  // No line outside _UnscannedFirst .. _UnscannedLast (First > Last: none)
+  // carries a bookmark. _BookmarkHint: a line last seen with a bookmark
+  // (checked before it is believed; 0 for none).
+  Int64 _UnscannedFirst = 1;
+  Int64 _UnscannedLast = 0;
+  Int64 _BookmarkHint = 0;
 };
 
 // Releases the texts of lines Line .. Line + Count - 1 on NrOfTasks workers,

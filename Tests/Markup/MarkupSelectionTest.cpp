@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "Markup/MarkupSelection_xT.h"
 #include "Markup/MarkupTestSupport.h"
 #include "System/Exceptions_y.h"
@@ -126,7 +128,7 @@ TEST(MarkupSelection, Bookmarks) {
   EXPECT_EQ(3, D->getTextList()->getItems(4)->Bookmark);
   S->CreateBookmark(3);  // toggles it off
   EXPECT_FALSE(S->CanGoToBookmark(3));
-  D->getTextList()->getItems(1)->Bookmark = 5;
+  D->getTextList()->getTextItems()->setBookmark(1, 5);
   S->MoveTo(At(D, 1, 2), At(D, 1, 2));
   S->CreateBookmark(3);  // replaces the 5
   EXPECT_EQ(3, D->getTextList()->getItems(1)->Bookmark);
@@ -145,6 +147,37 @@ TEST(MarkupSelection, Bookmarks) {
   EXPECT_TRUE(S->CanClearAllBookmarks());
   S->ClearAllBookmarks();
   EXPECT_FALSE(S->CanClearAllBookmarks());
+}
+
+// The answer kept between idle questions follows every kind of edit: it is
+// what a pass over all lines finds, also when undo and redo bring back the
+// records of a bookmarked line.
+TEST(MarkupSelection, BookmarkAnswerFollowsEditsUndoAndRedo) {
+  const Ref<IxMarkupDocument> D = NewDocument(u"a\nb\nc\nd\ne");
+  const Ref<IxMarkupSnapshots> T = D->getMarkupSnapshots();
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection(At(D, 4, 1), At(D, 4, 1));
+  auto Scan = [&] {
+    for (Integer L = 1; L <= D->getTextList()->getCount(); ++L)
+      if (D->getTextList()->getItems(L)->Bookmark != 0) return true;
+    return false;
+  };
+  EXPECT_FALSE(S->CanClearAllBookmarks());
+  S->CreateBookmark(2);
+  const std::vector<std::function<void()>> Steps = {
+      [&] { D->setText(At(D, 1, 1), At(D, 1, 1), u"x\r\ny\r\n"); },  // lines before it
+      [&] { D->setText(At(D, 5, 1), At(D, 7, 1), u""); },            // its line removed
+      [&] { T->Exec(edUndo); },
+      [&] { T->Exec(edRedo); },
+      [&] { T->Exec(edUndo); },
+      [&] { D->setText(At(D, 6, 1), At(D, 6, 1), u"typed"); },  // typing in its line
+      [&] { S->ClearAllBookmarks(); },
+      [&] { T->Exec(edUndo); },
+  };
+  for (size_t K = 0; K < Steps.size(); ++K) {
+    Steps[K]();
+    EXPECT_EQ(Scan(), S->CanClearAllBookmarks()) << K;
+    EXPECT_EQ(Scan(), S->CanGoToBookmark(2)) << K;
+  }
 }
 
 TEST(MarkupSelection, ListAnnouncesToEverySelectionOnce) {

@@ -205,3 +205,52 @@ TEST(MemoryBlockWithZero, ASmallBlockGrowingLargeKeepsItsFrontAndZeroesTheRest) 
     ASSERT_EQ(M->AllocateExtraBlocks(2 - Large), 2);
   }
 }
+
+// getHasBookmarks keeps what it found between calls: after every kind of
+// change of the records it answers what a pass over all lines finds.
+TEST(TextItems, HasBookmarksFollowsInsertRemoveReplaceAndTrim) {
+  Ref<TxTextItems> Items = ItemsOf({u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8"});
+  auto Scan = [&] {
+    for (Int64 L = 1; L <= Items->getCount(); ++L)
+      if (Items->getItems(static_cast<Integer>(L))->Bookmark != 0) return true;
+    return false;
+  };
+  // Inserted records may be filled with copies that carry a bookmark.
+  auto InsertMarked = [&](Integer Index, Integer Count, Integer Marked) {
+    Items->InsertBefore(Index, Count)[Marked].Bookmark = 4;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> Steps = {
+      {"none", [] {}},
+      {"set line 5", [&] { Items->setBookmark(5, 1); }},
+      {"insert before it", [&] { Items->InsertBefore(2, 3); }},
+      {"remove lines before it", [&] { Items->Remove(1, 2); }},
+      {"clear it in place", [&] { Items->getItems(6)->Bookmark = 0; }},
+      {"set line 2", [&] { Items->setBookmark(2, 2); }},
+      {"remove a range around it", [&] { Items->Remove(1, 3); }},
+      {"insert marked copies in the middle", [&] { InsertMarked(3, 4, 2); }},
+      {"replace a range holding it by more", [&] { Items->Replace(4, 3, 5); }},
+      {"insert marked copies after a scan", [&] { InsertMarked(2, 2, 1); }},
+      {"insert before the marked ones", [&] { Items->InsertBefore(1, 1); }},
+      {"replace before them by fewer", [&] { Items->Replace(1, 2, 1); }},
+      {"trim the end", [&] { Items->Trim(Items->getCount() > 4 ? 4 : 0); }},
+      {"append marked", [&] { Items->InsertAtEnd()->Bookmark = 9; }},
+      {"clear all in place",
+       [&] {
+         for (Int64 L = 1; L <= Items->getCount(); ++L) Items->getItems(static_cast<Integer>(L))->Bookmark = 0;
+       }},
+      {"set the last line", [&] { Items->setBookmark(static_cast<Integer>(Items->getCount()), 3); }},
+      {"trim it", [&] { Items->Trim(1); }},
+      {"set line 1", [&] { Items->setBookmark(1, 6); }},
+      {"clear", [&] { Items->Clear(); }},
+  };
+  int Found = 0;
+  for (const auto& [Name, Step] : Steps) {
+    Step();
+    const bool Expected = Scan();
+    Found += Expected;
+    EXPECT_EQ(Expected, Items->getHasBookmarks()) << Name;
+    EXPECT_EQ(Expected, Items->getHasBookmarks()) << Name << " (asked again)";
+  }
+  EXPECT_GE(Found, 6);                                       // the table exercises both answers
+  EXPECT_THROW(Items->setBookmark(1, 1), EAssertionFailed);  // no line 1 after Clear
+}

@@ -38,7 +38,7 @@ TEST_F(TextListTest, InsertedLinesGetTheListsValuesAndFreshIDs) {
   EXPECT_EQ(B.StackG, 99);
   EXPECT_EQ(B.RowCount, 1);
   // A list may insert a range of itself.
-  L->getItems(1)->Bookmark = 5;
+  L->getTextItems()->setBookmark(1, 5);
   L->InsertAtEnd(Ref<IxTextListRD>(L), 1, 2);
   EXPECT_EQ(LinesOf(L), (std::vector<String>{u"a", u"b", u"c", u"a", u"b"}));
   EXPECT_EQ(L->getItems(4)->Bookmark, 5);
