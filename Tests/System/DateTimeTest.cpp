@@ -172,9 +172,16 @@ TEST(DateTime, DisplayTextInTheLocale) {
 }
 
 TEST(DateTime, NowReadsTheClock) {
-  const time_t Before = time(nullptr);
+  // The same clock as the one read: time() reads a coarse clock that may
+  // still show the previous second.
+  auto Seconds = [] {
+    timespec T{};
+    clock_gettime(CLOCK_REALTIME, &T);
+    return T.tv_sec;
+  };
+  const time_t Before = Seconds();
   auto U = UTCDateTimeNow();
-  const time_t After = time(nullptr);
+  const time_t After = Seconds();
   const double Unix = (U->getAsDateTime() - 25569) * 86400;
   EXPECT_GE(Unix, static_cast<double>(Before) - 1);
   EXPECT_LE(Unix, static_cast<double>(After) + 1);
