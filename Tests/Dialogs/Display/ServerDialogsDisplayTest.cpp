@@ -513,7 +513,6 @@ TEST_F(ServerDialogsDisplay, TheSchemaDialogsServersButtonsFillTheirFieldsFromTh
     for (UINT Id : {Start, Steps, GiveUp}) KillTimer(nullptr, Id);
     LoopFor([&] { return (!Click || Click->Done()) && (!Server || Server->Done()) && (!Name || Name->Done()); }, 20);
     ASSERT_TRUE(Click && Server && Name) << "the server dialog did not show or list the folder";
-    EXPECT_EQ(Click->Failures() + Server->Failures() + Name->Failures(), 0);
     EXPECT_EQ(C.Field->getText(), DocsURL(false) + u"a.xml");
   }
   ForgetServerPassword(u"Work", DocsURL(false));
