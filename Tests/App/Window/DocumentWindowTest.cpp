@@ -203,9 +203,12 @@ TEST_F(DocumentWindows, TheRunEndsWhenTheLastWindowHasClosed) {
   const auto A = WriteDocument("a.xml", "<a/>"), B = WriteDocument("b.xml", "<b/>");
   TyDocumentWindows Windows;
   ASSERT_EQ(Windows.Open({URLOf(A), URLOf(B)}, ReadEditorDefaults()), 2);
-  // Closed from inside the loop, one after the other.
-  PostToMainThread([&] { Windows.getWindow(0)->Perform(WM_CLOSE, 0, 0); });
-  PostToMainThread([&] { Windows.getWindow(0)->Perform(WM_CLOSE, 0, 0); });
+  // Closed from inside the loop, one after the other (each by its own
+  // pointer: the first may still be listed while it goes).
+  TyDocumentWindow* const First = Windows.getWindow(0);
+  TyDocumentWindow* const Second = Windows.getWindow(1);
+  PostToMainThread([First] { First->Perform(WM_CLOSE, 0, 0); });
+  PostToMainThread([Second] { Second->Perform(WM_CLOSE, 0, 0); });
   Windows.Run();
   EXPECT_EQ(Windows.getCount(), 0);
   EXPECT_TRUE(Dialogs.Shown.empty());
