@@ -111,8 +111,8 @@ using TyMainActionUpdate = void (*)(TyMainActions& Actions, TCustomAction* Actio
 struct TyMainActionRow {
   TyMainActionRow(StringView Name, StringView Menu = {}, StringView Parent = {}, StringView Caption = {},
                   StringView MenuCaption = {}, StringView Hint = {}, TShortCut ShortCut = 0,
-                  std::array<TShortCut, 2> Secondary = {}, Integer ImageIndex = -1, TyMainActionExecute Execute = nullptr,
-                  TyMainActionUpdate Update = nullptr, bool Checked = false)
+                  std::array<TShortCut, 2> Secondary = {}, Integer ImageIndex = -1,
+                  TyMainActionExecute Execute = nullptr, TyMainActionUpdate Update = nullptr, bool Checked = false)
       : Name(Name),
         Menu(Menu),
         Parent(Parent),

@@ -8,8 +8,7 @@ namespace {
 std::unique_ptr<TyStandardStyleActionBars> MenuStyle;
 }  // namespace
 
-TActionControlClass TyStandardStyleActionBars::GetControlClass(TCustomActionBar* ActionBar,
-                                                               TActionClientItem* AnItem) {
+TActionControlClass TyStandardStyleActionBars::GetControlClass(TCustomActionBar* ActionBar, TActionClientItem* AnItem) {
   TActionControlClass Class = TStandardStyleActionBars::GetControlClass(ActionBar, AnItem);
   ReplaceActionBarControlClass(AnItem, Class);
   return Class;

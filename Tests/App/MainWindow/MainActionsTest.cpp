@@ -206,19 +206,36 @@ TEST_F(MainActions, TheTableMakesEveryActionWithItsLookAndPlaces) {
   TActionClientItem& Menus = *Bar.Items;
   std::vector<String> Captions;
   for (Integer I = 0; I < Menus.ItemCount(); ++I) Captions.push_back(Menus.Items(I)->Caption());
-  EXPECT_EQ(Captions, (std::vector<String>{u"&File", u"&Edit", u"F&ind", u"&View", u"&XML", u"&Refactor", u"S&chema",
-                                           u"XS&LT", u"&Project", u"&JSON", u"&Tools", u"&Window", u"Prefere&nces",
-                                           u"&Help"}));
+  EXPECT_EQ(Captions,
+            (std::vector<String>{u"&File", u"&Edit", u"F&ind", u"&View", u"&XML", u"&Refactor", u"S&chema", u"XS&LT",
+                                 u"&Project", u"&JSON", u"&Tools", u"&Window", u"Prefere&nces", u"&Help"}));
   const auto ItemsOf = [](TActionClientItem* Menu) {
     std::vector<String> Texts;
     for (Integer I = 0; I < Menu->ItemCount(); ++I) Texts.push_back(Menu->Items(I)->Caption());
     return Texts;
   };
-  EXPECT_EQ(ItemsOf(Menus.Items(0)),
-            (std::vector<String>{u"&New", u"New &File", u"New from Te&mplates", u"-", u"&Open...",
-                                 u"Op&en from Server...", u"Open &URL...", u"Re&load", u"Open &Recent", u"-", u"&Save",
-                                 u"Save to Ser&ver...", u"S&ave As...", u"Save All", u"-", u"&Close", u"Close All",
-                                 u"Close Ot&hers", u"-", u"&Print...", u"-", u"E&xit"}));
+  EXPECT_EQ(ItemsOf(Menus.Items(0)), (std::vector<String>{u"&New",
+                                                          u"New &File",
+                                                          u"New from Te&mplates",
+                                                          u"-",
+                                                          u"&Open...",
+                                                          u"Op&en from Server...",
+                                                          u"Open &URL...",
+                                                          u"Re&load",
+                                                          u"Open &Recent",
+                                                          u"-",
+                                                          u"&Save",
+                                                          u"Save to Ser&ver...",
+                                                          u"S&ave As...",
+                                                          u"Save All",
+                                                          u"-",
+                                                          u"&Close",
+                                                          u"Close All",
+                                                          u"Close Ot&hers",
+                                                          u"-",
+                                                          u"&Print...",
+                                                          u"-",
+                                                          u"E&xit"}));
   TActionClientItem* Edit = Menus.Items(1);
   TActionClientItem* Folding = Edit->Items(9);
   EXPECT_EQ(Folding->Action(), A(u"Edit_FoldingPlaceholder"));
@@ -227,11 +244,10 @@ TEST_F(MainActions, TheTableMakesEveryActionWithItsLookAndPlaces) {
   EXPECT_EQ(Schema->Items(Schema->ItemCount() - 1)->Caption(), u"-");
   EXPECT_EQ(ItemsOf(Menus.Items(12)).size(), 24u);
   // Actions of no menu stand in none.
-  for (StringView Name : {u"Edit_CopyPath", u"Find_CreateBookmark", u"XML_PreviewInDefaultBrowser",
-                          u"Options_ToggleTextWrap"})
+  for (StringView Name :
+       {u"Edit_CopyPath", u"Find_CreateBookmark", u"XML_PreviewInDefaultBrowser", u"Options_ToggleTextWrap"})
     for (Integer M = 0; M < Menus.ItemCount(); ++M)
-      for (Integer I = 0; I < Menus.Items(M)->ItemCount(); ++I)
-        EXPECT_NE(Menus.Items(M)->Items(I)->Action(), A(Name));
+      for (Integer I = 0; I < Menus.Items(M)->ItemCount(); ++I) EXPECT_NE(Menus.Items(M)->Items(I)->Action(), A(Name));
 
   // The toolbar: nineteen buttons, drop-downs at 0, 12 and 13.
   TActionBarItem& Tools = Manager->AddActionBar();
@@ -239,35 +255,71 @@ TEST_F(MainActions, TheTableMakesEveryActionWithItsLookAndPlaces) {
   ASSERT_EQ(Tools.Items->ItemCount(), 19);
   EXPECT_EQ(Tools.Items->Items(13)->Action(), A(u"XSLT_RunXSLTTransformation"));
   EXPECT_EQ(Tools.Items->Items(18)->Action(), A(u"Options_ToggleTextWrap"));
-  for (Integer I = 0; I < 19; ++I)
-    EXPECT_EQ(Tools.Items->Items(I)->HasItems(), I == 0 || I == 12 || I == 13) << I;
+  for (Integer I = 0; I < 19; ++I) EXPECT_EQ(Tools.Items->Items(I)->HasItems(), I == 0 || I == 12 || I == 13) << I;
 }
 
 TEST_F(MainActions, WithNoDocumentEveryDocumentActionIsDisabled) {
-  const StringView DocumentActions[] = {
-      u"File_Reload", u"File_Save", u"File_SaveToServer", u"File_SaveAs", u"File_Close", u"File_Print",
-      u"Edit_Fold", u"Edit_UnfoldAll", u"Edit_CopyPath", u"Edit_CopyURL", u"Find_FindText", u"Find_ReplaceText",
-      u"Find_FindPrevious", u"Find_FindNext", u"Find_GoToDefinition", u"Find_GoToLine", u"Find_CreateBookmark",
-      u"Find_GoToBookmark", u"Find_ClearAllBookmarks", u"View_ZoomIn", u"View_ZoomOut", u"View_ZoomReset",
-      u"XML_Format", u"XML_IndentSelectedLines", u"XML_GoToBeginOfElement", u"XML_GoToEndOfElement",
-      u"XML_SelectElement", u"XML_CopyXPath", u"XML_PreviewInDefaultBrowser", u"Refactor_RenameAllElements",
-      u"Refactor_RenameNamespacePrefix", u"Refactor_CommentSelection", u"Refactor_UncommentSelection",
-      u"Refactor_SurroundWithElementTags", u"Refactor_RemoveElementTags", u"Refactor_RemoveAttributes",
-      u"Refactor_RemoveAttribute", u"Refactor_JoinElements", u"Refactor_SplitElement",
-      u"Refactor_CopyTextInSelection", u"Refactor_DeleteTextInSelection", u"Refactor_LowercaseTextInSelection",
-      u"Refactor_UppercaseTextInSelection", u"Schema_AssociateDTDOrSchema", u"Schema_GenerateSampleXMLFromDTD",
-      u"Schema_GenerateSampleXMLFromRelaxNGSchema", u"Schema_GenerateSampleXMLFromXMLSchema",
-      u"Schema_GenerateDTDFromSampleXML", u"Schema_GenerateRelaxNGSchemaFromSampleXML",
-      u"Schema_GenerateXMLSchemaFromSampleXML", u"Schema_LearnXMLStructure", u"JSON_Format"};
+  const StringView DocumentActions[] = {u"File_Reload",
+                                        u"File_Save",
+                                        u"File_SaveToServer",
+                                        u"File_SaveAs",
+                                        u"File_Close",
+                                        u"File_Print",
+                                        u"Edit_Fold",
+                                        u"Edit_UnfoldAll",
+                                        u"Edit_CopyPath",
+                                        u"Edit_CopyURL",
+                                        u"Find_FindText",
+                                        u"Find_ReplaceText",
+                                        u"Find_FindPrevious",
+                                        u"Find_FindNext",
+                                        u"Find_GoToDefinition",
+                                        u"Find_GoToLine",
+                                        u"Find_CreateBookmark",
+                                        u"Find_GoToBookmark",
+                                        u"Find_ClearAllBookmarks",
+                                        u"View_ZoomIn",
+                                        u"View_ZoomOut",
+                                        u"View_ZoomReset",
+                                        u"XML_Format",
+                                        u"XML_IndentSelectedLines",
+                                        u"XML_GoToBeginOfElement",
+                                        u"XML_GoToEndOfElement",
+                                        u"XML_SelectElement",
+                                        u"XML_CopyXPath",
+                                        u"XML_PreviewInDefaultBrowser",
+                                        u"Refactor_RenameAllElements",
+                                        u"Refactor_RenameNamespacePrefix",
+                                        u"Refactor_CommentSelection",
+                                        u"Refactor_UncommentSelection",
+                                        u"Refactor_SurroundWithElementTags",
+                                        u"Refactor_RemoveElementTags",
+                                        u"Refactor_RemoveAttributes",
+                                        u"Refactor_RemoveAttribute",
+                                        u"Refactor_JoinElements",
+                                        u"Refactor_SplitElement",
+                                        u"Refactor_CopyTextInSelection",
+                                        u"Refactor_DeleteTextInSelection",
+                                        u"Refactor_LowercaseTextInSelection",
+                                        u"Refactor_UppercaseTextInSelection",
+                                        u"Schema_AssociateDTDOrSchema",
+                                        u"Schema_GenerateSampleXMLFromDTD",
+                                        u"Schema_GenerateSampleXMLFromRelaxNGSchema",
+                                        u"Schema_GenerateSampleXMLFromXMLSchema",
+                                        u"Schema_GenerateDTDFromSampleXML",
+                                        u"Schema_GenerateRelaxNGSchemaFromSampleXML",
+                                        u"Schema_GenerateXMLSchemaFromSampleXML",
+                                        u"Schema_LearnXMLStructure",
+                                        u"JSON_Format"};
   // A disabled action's command never runs: the key goes on unanswered.
   for (StringView Name : DocumentActions) {
     EXPECT_FALSE(Enabled(Name)) << CharToUTF8Lenient(Name);
     EXPECT_FALSE(A(Name)->Execute()) << CharToUTF8Lenient(Name);
   }
   // The application's commands and the always-enabled ones are not held back.
-  for (StringView Name : {u"File_New", u"File_NewFile", u"File_Open", u"File_Exit", u"Edit_SelectAll",
-                          u"View_ShowFilesView", u"View_2Editors", u"Options_FontsDialog", u"Help_AboutDialog",
-                          u"Help_CheckForUpdates"})
+  for (StringView Name :
+       {u"File_New", u"File_NewFile", u"File_Open", u"File_Exit", u"Edit_SelectAll", u"View_ShowFilesView",
+        u"View_2Editors", u"Options_FontsDialog", u"Help_AboutDialog", u"Help_CheckForUpdates"})
     EXPECT_TRUE(Enabled(Name)) << CharToUTF8Lenient(Name);
   EXPECT_TRUE(A(u"File_Exit")->Execute());
   EXPECT_TRUE(A(u"Help_CheckForUpdates")->Execute());
@@ -434,7 +486,9 @@ TEST_F(MainActions, ClearingRecentProjectsKeepsTheActiveProject) {
   Projects->setActiveProjectURL(Active);
   Projects->Leave();
   TActionW Entry;
-  Entry.OnUpdate = [this](TBasicAction* S) { Actions->OpenRecentProjectClearItemsUpdate(dynamic_cast<TCustomAction*>(S)); };
+  Entry.OnUpdate = [this](TBasicAction* S) {
+    Actions->OpenRecentProjectClearItemsUpdate(dynamic_cast<TCustomAction*>(S));
+  };
   Entry.OnExecute = [this](TBasicAction* S) { Actions->OpenRecentProjectClearItemsExecute(S); };
   Entry.SetEnabled(false);
   Entry.Update();
