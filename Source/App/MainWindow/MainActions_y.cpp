@@ -26,6 +26,7 @@ constexpr StringView mFile = u"&File", mEdit = u"&Edit", mFind = u"F&ind", mView
                      mHelp = u"&Help";
 
 constexpr StringView SaveFileAsCaption = u"Save File As";
+constexpr StringView BookmarksPlaceholder = u"Find_BookmarksPlaceholder";
 // The caption of the one sub-item a drop-down button is made with.
 constexpr StringView DropDownPlaceholderCaption = u"[PLACEHOLDER]";
 
@@ -1844,7 +1845,9 @@ void TyMainActions::PlaceMainMenu(TActionClientItem& Items) {
     return nullptr;
   };
   for (const TyMainActionRow& Row : MainActionTable()) {
-    if (Row.Menu.empty()) continue;
+    // The bookmarks submenu is made whole when the window shows (its
+    // numbered entries, then Clear All Bookmarks).
+    if (Row.Menu.empty() || Row.Parent == BookmarksPlaceholder) continue;
     TActionClientItem* Parent = Row.Parent.empty() ? Find(Menus, Row.Menu) : Find(Placeholders, Row.Parent);
     if (Parent == nullptr) continue;
     TActionClientItem* Item = Parent->Add();

@@ -178,7 +178,9 @@ class TyMainActions {
   // and gives it the menu style; once per manager.
   void Build(TActionManagerW& Manager);
   // Fills a menu bar's client items: the fourteen menus with their items,
-  // separators and the static submenus (Folding, Zoom, Bookmarks).
+  // separators and the static submenus (Folding, Zoom). The Bookmarks
+  // submenu stays empty for the window's bookmark entries, which end with
+  // `Find_ClearAllBookmarks`.
   void PlaceMainMenu(TActionClientItem& Items);
   // Fills a toolbar's client items with the nineteen buttons; the three
   // drop-down buttons get one placeholder sub-item each.

@@ -240,6 +240,9 @@ TEST_F(MainActions, TheTableMakesEveryActionWithItsLookAndPlaces) {
   TActionClientItem* Folding = Edit->Items(9);
   EXPECT_EQ(Folding->Action(), A(u"Edit_FoldingPlaceholder"));
   EXPECT_EQ(ItemsOf(Folding), (std::vector<String>{u"&Fold", u"&Unfold", u"F&old All", u"U&nfold All"}));
+  TActionClientItem* Bookmarks = Menus.Items(2)->Items(10);
+  EXPECT_EQ(Bookmarks->Action(), A(u"Find_BookmarksPlaceholder"));
+  EXPECT_FALSE(Bookmarks->HasItems()) << "its entries come when the window shows";
   TActionClientItem* Schema = Menus.Items(6);
   EXPECT_EQ(Schema->Items(Schema->ItemCount() - 1)->Caption(), u"-");
   EXPECT_EQ(ItemsOf(Menus.Items(12)).size(), 24u);
