@@ -13,6 +13,7 @@
 #include "Windows/Command_xI.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/HintWindow_y.h"
+#include "Windows/MessageBoxes_y.h"
 
 namespace {
 
@@ -192,7 +193,10 @@ std::vector<TyMainActionRow> MakeTable() {
          if (!Files) return;
          const Ref<IyTemplateFile> Template = Files->getNewFileTemplate();
          String Error;
-         if (Template) Files->LoadTemplate(Template->getURL(), A.Host().getServersModel(), Error);
+         // The command hands its failure back as text: said here, so that
+         // Ctrl+N never fails without a word.
+         if (Template && !Files->LoadTemplate(Template->getURL(), A.Host().getServersModel(), Error) && !Error.empty())
+           MessageBoxOK(Error, tmbWarning);
        },
        Always},
       {u"File_NewFile",

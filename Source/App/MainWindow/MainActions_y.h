@@ -25,7 +25,9 @@
 // document command run anyway (its page closed between update and execute)
 // raises the catchable `CyNoDocumentException` ("No document is open."),
 // which the dispatcher's guard shows: the program goes on. Results of the
-// commands are dropped; each command shows its own failures. Placeholders
+// commands are dropped; each command shows its own failures, except New
+// (Ctrl+N), whose template load hands its error back as text: the action
+// shows it in a warning box. Placeholders
 // of submenus built at run time have no handlers.
 //
 // What only the main window has (its settings models, editor groups, tool

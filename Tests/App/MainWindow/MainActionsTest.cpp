@@ -16,6 +16,7 @@
 #include "App/MainWindow/SelectAll_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "IO/Projects_y.h"
+#include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/SettingsTestSupport.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
@@ -426,6 +427,24 @@ TEST_F(MainActions, SecondaryAndSharedKeysRunTheirActions) {
   Host.DisableXMLValidate = true;
   ASSERT_TRUE(Manager->IsShortCut(VK_F1 + 7));
   EXPECT_EQ(Ran, u"JSON");
+}
+
+TEST_F(MainActions, CtrlNOpensTheNewFileTemplateOrSaysWhyNot) {
+  std::vector<String> Boxes;
+  SetTaskDialogAnswerer([&Boxes](const TyTaskDialogConfig& C) {
+    Boxes.push_back(C.Content.empty() ? C.MainInstruction : C.Content);
+    return IDOK;
+  });
+  ASSERT_TRUE(Files->getNewFileTemplate());
+  ASSERT_TRUE(Manager->IsShortCut(scCtrl | 'N'));
+  EXPECT_EQ(Files->getCount(), 1);
+  EXPECT_TRUE(Boxes.empty());
+  // No editor group to take the page: the template's error in a box.
+  EditorGroups()->setActivePageControl(nullptr);
+  ASSERT_TRUE(Manager->IsShortCut(scCtrl | 'N'));
+  EXPECT_EQ(Files->getCount(), 1);
+  EXPECT_EQ(Boxes.size(), 1u);
+  SetTaskDialogAnswerer(nullptr);
 }
 
 TEST_F(MainActions, StateActionsAndTogglesFollowTheirState) {
