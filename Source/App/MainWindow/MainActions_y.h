@@ -167,6 +167,8 @@ inline constexpr StringView ErrorsWindowGUID = u"{485CA4BB-288D-4D0D-897F-0C82A3
 inline constexpr StringView OutputWindowGUID = u"{5E945032-3C0A-47CB-9D97-DF56E86B5FB2}";
 inline constexpr StringView SnippetsWindowGUID = u"{E5B4967A-874B-4E16-A1AF-5877B4577520}";
 
+// The actions' handlers refer to this object: it lives as long as the
+// manager it built them in (the window owns both).
 class TyMainActions {
  public:
   explicit TyMainActions(TyMainActionsHost& Host) : _Host(Host) {}
