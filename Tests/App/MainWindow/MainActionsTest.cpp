@@ -32,6 +32,7 @@
 namespace {
 
 constexpr const char16_t* ToolGroupGUID = u"{3D8E6A10-5B2C-4F7E-9A41-7C0B2E5D9F31}";
+constexpr const char16_t* HiddenGroupGUID = u"{4E9F7B21-6C3D-4A8F-8B52-8D1C3F6EA042}";
 
 // A tool window with an edit box and a button.
 class TyActionsToolWindow final : public TyWindow {
@@ -48,6 +49,14 @@ class TyActionsToolWindow final : public TyWindow {
   String getClassName() override { return u"TyActionsToolWindow"; }
   TEditW* Box;
   TPushButtonW* Button;
+};
+
+// A tool window that never comes up (it answers that it is not visible).
+class TyHiddenToolWindow final : public TyWindow {
+ public:
+  TyHiddenToolWindow() { SetBounds(700, 200, 240, 120); }
+  String getClassName() override { return u"TyHiddenToolWindow"; }
+  bool getVisible() override { return false; }
 };
 
 // The main window's side, over the real editor groups and window registry;
@@ -87,8 +96,11 @@ class MainActions : public ::testing::Test {
     R.Groups().RegisterGroup(MakeGroupID(ToolGroupGUID), u"TyActionsToolWindow", NullGroupID(),
                              New<CyDockHostGeometry>(0, -1), New<CyDockHostGeometry>(0, -1));
     R.RegisterClass(u"TyActionsToolWindow", [] { return MakeManagedWindow<TyActionsToolWindow>(); });
-    for (StringView ID : {FilesWindowGUID, OutputWindowGUID})
-      R.RegisterWindow(MakeWindowID(ID), MakeGroupID(ToolGroupGUID));
+    R.Groups().RegisterGroup(MakeGroupID(HiddenGroupGUID), u"TyHiddenToolWindow", NullGroupID(),
+                             New<CyDockHostGeometry>(0, -1), New<CyDockHostGeometry>(0, -1));
+    R.RegisterClass(u"TyHiddenToolWindow", [] { return MakeManagedWindow<TyHiddenToolWindow>(); });
+    R.RegisterWindow(MakeWindowID(FilesWindowGUID), MakeGroupID(ToolGroupGUID));
+    R.RegisterWindow(MakeWindowID(OutputWindowGUID), MakeGroupID(HiddenOutput ? HiddenGroupGUID : ToolGroupGUID));
     Sync = New<TyQuietSyncManager>();
     TyEditorToolWindow::setSyncManagers(Sync, Sync);
     EditorGroups()->setSyncManager(Sync);
@@ -150,6 +162,7 @@ class MainActions : public ::testing::Test {
     return T;
   }
 
+  bool HiddenOutput = false;
   TySettingsFolders Folders;
   TyTestHost Host;
   Ref<TyQuietSyncManager> Sync;
@@ -497,6 +510,25 @@ TEST_F(MainActions, TabsWrapAndToolWindowsShowByTheirIds) {
   EXPECT_TRUE(Host.IsToolWindowVisible(MakeWindowID(FilesWindowGUID)));
   ASSERT_TRUE(Manager->IsShortCut(scCtrl | scAlt | 'U'));
   EXPECT_TRUE(Host.IsToolWindowVisible(MakeWindowID(OutputWindowGUID)));
+}
+
+// The Output window's id belongs to a window that does not come up.
+class MainActionsHiddenOutput : public MainActions {
+ protected:
+  void SetUp() override {
+    HiddenOutput = true;
+    MainActions::SetUp();
+  }
+};
+
+TEST_F(MainActionsHiddenOutput, AnOutputWindowThatDoesNotComeUpGivesTheFocusBackToTheEditors) {
+  Open("<r/>");
+  TPageControlW* Tabs = EditorGroups()->getActivePageControl();
+  ASSERT_NE(Tabs, nullptr);
+  TyActionsToolWindow* T = Tool();
+  ASSERT_TRUE(T->Box->Focused());
+  ASSERT_TRUE(Manager->IsShortCut(scCtrl | scAlt | 'U'));
+  EXPECT_TRUE(Tabs->Focused()) << "the active tab control has the focus";
 }
 
 TEST_F(MainActions, ClearingRecentProjectsKeepsTheActiveProject) {
