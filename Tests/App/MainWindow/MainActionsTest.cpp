@@ -504,6 +504,11 @@ TEST_F(MainActions, TabsWrapAndToolWindowsShowByTheirIds) {
   EXPECT_EQ(Tabs->getActivePageIndex(), 0) << "from the last page to the first";
   ASSERT_TRUE(Manager->IsShortCut(scCtrl | scShift | VK_TAB));
   EXPECT_EQ(Tabs->getActivePageIndex(), 1);
+  // Alt+Left and Alt+Right walk the pages' history.
+  ASSERT_TRUE(Manager->IsShortCut(scAlt | VK_LEFT));
+  EXPECT_EQ(Tabs->getActivePageIndex(), 0);
+  ASSERT_TRUE(Manager->IsShortCut(scAlt | VK_RIGHT));
+  EXPECT_EQ(Tabs->getActivePageIndex(), 1);
 
   // Ctrl+Alt+F and Ctrl+Alt+U show the Files and Output windows.
   ASSERT_TRUE(Manager->IsShortCut(scCtrl | scAlt | 'F'));
