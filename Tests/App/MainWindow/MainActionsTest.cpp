@@ -6,9 +6,11 @@
 // Select All by focus; the menu style.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <stdexcept>
 
 #include "App/Commands/Files_y.h"
 #include "App/Commands/QuietSyncManager.h"
@@ -212,6 +214,24 @@ TEST_F(MainActions, TheTableMakesEveryActionWithItsLookAndPlaces) {
   }
   EXPECT_TRUE(A(u"Options_ToggleWhitespace")->Checked());
   EXPECT_FALSE(A(u"Options_ToggleTextWrap")->Checked());
+  // The JSON menu runs the XML menu's commands under the same keys, the XML
+  // action first in the list.
+  const auto RowOf = [](StringView Name) -> const TyMainActionRow& {
+    for (const TyMainActionRow& Row : MainActionTable())
+      if (Row.Name == Name) return Row;
+    throw std::out_of_range("no row");
+  };
+  const auto IndexOf = [&Names](StringView Name) {
+    return std::find(Names.begin(), Names.end(), Name) - Names.begin();
+  };
+  for (StringView Command : {u"Validate", u"ValidateAll", u"Format", u"FormatAll"}) {
+    const String XML = u"XML_" + String(Command), JSON = u"JSON_" + String(Command);
+    SCOPED_TRACE(CharToUTF8Lenient(JSON));
+    EXPECT_EQ(RowOf(XML).Execute, RowOf(JSON).Execute);
+    EXPECT_EQ(RowOf(XML).ShortCut, RowOf(JSON).ShortCut);
+    EXPECT_LT(IndexOf(XML), IndexOf(JSON));
+  }
+  EXPECT_LT(IndexOf(u"Refactor_UncommentSelection"), IndexOf(u"Refactor_UppercaseTextInSelection"));
 
   // The menu bar: fourteen menus, items with their own captions where they
   // differ, the static submenus, the Schema menu ending with a separator.
