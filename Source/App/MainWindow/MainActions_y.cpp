@@ -56,8 +56,8 @@ void OnFile(TyMainActions&, TBasicAction*) {
 }
 template <auto Query>
 void IfFile(TyMainActions&, TCustomAction* Action) {
-  const Ref<IxFile> Active = ActiveFile();
-  Action->SetEnabled(FilesInstance() && std::invoke(Query, *Active));
+  const Ref<IxFiles> Files = FilesInstance();
+  Action->SetEnabled(Files && std::invoke(Query, *Files->getActive()));
 }
 void Always(TyMainActions&, TCustomAction* Action) { Action->SetEnabled(true); }
 
