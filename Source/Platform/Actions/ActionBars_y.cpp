@@ -90,15 +90,62 @@ TActionPopupClass StandardMenuPopupClass() {
 
 void SetActionBarStyle(TyActionBarStyle NewStyle) { Style = std::move(NewStyle); }
 
-TActionControlClass StyleControlClass(TCustomActionBar* Bar, TActionClientItem* Item) {
-  if (Style.GetControlClass) return Style.GetControlClass(Bar, Item);
+namespace {
+TActionControlClass StandardControlClass(TCustomActionBar* Bar, TActionClientItem* Item) {
   if (dynamic_cast<TCustomActionMainMenuBar*>(Bar)) return StandardMenuButtonClass();
   if (dynamic_cast<TCustomActionPopupMenu*>(Bar)) return StandardMenuItemClass();
   if (Item && Item->HasItems()) return StandardDropDownButtonClass();
   return StandardButtonControlClass();
 }
 
+std::vector<TActionBarStyleEx*> Styles;
+}  // namespace
+
+TActionControlClass StyleControlClass(TCustomActionBar* Bar, TActionClientItem* Item) {
+  if (Style.GetControlClass) return Style.GetControlClass(Bar, Item);
+  return StandardControlClass(Bar, Item);
+}
+
 TActionPopupClass StylePopupClass() { return Style.GetPopupClass ? Style.GetPopupClass() : StandardMenuPopupClass(); }
+
+TActionControlClass TStandardStyleActionBars::GetControlClass(TCustomActionBar* ActionBar, TActionClientItem* AnItem) {
+  return StandardControlClass(ActionBar, AnItem);
+}
+
+TActionPopupClass TStandardStyleActionBars::GetPopupClass(TCustomActionBar*) { return StandardMenuPopupClass(); }
+
+bool RegisterActionBarStyle(TActionBarStyleEx* NewStyle) {
+  if (!NewStyle || FindActionBarStyle(NewStyle->GetStyleName())) return false;
+  Styles.push_back(NewStyle);
+  return true;
+}
+
+void UnregisterActionBarStyle(TActionBarStyleEx* Old) {
+  Styles.erase(std::remove(Styles.begin(), Styles.end(), Old), Styles.end());
+  for (TActionManager* M : ActionManagers())
+    if (M->Style == Old) M->Style = nullptr;
+}
+
+TActionBarStyleEx* FindActionBarStyle(StringView Name) {
+  for (TActionBarStyleEx* S : Styles)
+    if (S->GetStyleName() == Name) return S;
+  return nullptr;
+}
+
+const std::vector<TActionBarStyleEx*>& ActionBarStyles() { return Styles; }
+
+TActionBarStyleEx* ManagerStyleOf(TCustomActionBar* Bar, TActionClientItem* Item) {
+  TActionManager* M = Bar ? Bar->ActionManager() : nullptr;
+  if (!M && Bar && Bar->ActionClient()) M = Bar->ActionClient()->Manager;
+  if (!M && Item) M = Item->Manager;
+  if (!M && Item && Item->Action()) M = Item->Action()->ActionList();
+  return M ? M->Style : nullptr;
+}
+
+TActionPopupClass PopupClassOf(TCustomActionBar* Bar, TActionClientItem* Item) {
+  if (TActionBarStyleEx* S = ManagerStyleOf(Bar, Item)) return S->GetPopupClass(Bar);
+  return StylePopupClass();
+}
 
 // --- Controls -----------------------------------------------------------------------
 
@@ -286,7 +333,10 @@ void TCustomActionBar::SetActionManager(TActionManager* Manager) {
   _Client = B.Items.get();
 }
 
-TActionControlClass TCustomActionBar::GetControlClass(TActionClientItem* Item) { return StyleControlClass(this, Item); }
+TActionControlClass TCustomActionBar::GetControlClass(TActionClientItem* Item) {
+  if (TActionBarStyleEx* S = ManagerStyleOf(this, Item)) return S->GetControlClass(this, Item);
+  return StyleControlClass(this, Item);
+}
 
 void TCustomActionBar::ClearControls() {
   const auto Items = _Items;
@@ -609,7 +659,7 @@ void TCustomActionPopupMenu::OpenSubMenu(Integer Index, bool SelectFirst) {
   if (!C->ActionClient() || C->ActionClient()->VisibleCount() == 0 || !C->ItemEnabled()) return;
   if (_Sub && _Sub->ActionClient() == C->ActionClient()) return;
   if (_Sub) _Sub->CloseMenu();
-  _OwnedSub.reset(StylePopupClass()->Create(nullptr));
+  _OwnedSub.reset(PopupClassOf(this, C->ActionClient())->Create(nullptr));
   _Sub = _OwnedSub.get();
   _Sub->_ParentMenu = this;
   _Sub->MenuBar = MenuBar;
@@ -853,8 +903,8 @@ void TCustomActionMainMenuBar::ExitMenuLoop() {
   Invalidate();
 }
 
-TCustomActionPopupMenu* TCustomActionMainMenuBar::CreatePopup(TCustomActionControl*) {
-  return StylePopupClass()->Create(nullptr);
+TCustomActionPopupMenu* TCustomActionMainMenuBar::CreatePopup(TCustomActionControl* Item) {
+  return PopupClassOf(this, Item ? Item->ActionClient() : nullptr)->Create(nullptr);
 }
 
 void TCustomActionMainMenuBar::OpenMenu(Integer Index, bool ByKeyboard) {

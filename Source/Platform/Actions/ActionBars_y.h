@@ -68,6 +68,43 @@ void SetActionBarStyle(TyActionBarStyle Style);
 TActionControlClass StyleControlClass(TCustomActionBar* Bar, TActionClientItem* Item);
 TActionPopupClass StylePopupClass();
 
+// A named action-bar style object: the control class that shows an item on
+// a bar and the popup class of a bar's menus. A manager given a style
+// (`TActionManager::Style`) has its bars, their popups and drop-downs ask
+// it; the bars of other managers follow the style hook above.
+class TActionBarStyleEx {
+ public:
+  TActionBarStyleEx() = default;
+  TActionBarStyleEx(const TActionBarStyleEx&) = delete;
+  TActionBarStyleEx& operator=(const TActionBarStyleEx&) = delete;
+  virtual ~TActionBarStyleEx() noexcept = default;
+  virtual TActionControlClass GetControlClass(TCustomActionBar* ActionBar, TActionClientItem* AnItem) = 0;
+  virtual String GetStyleName() = 0;
+  virtual TActionPopupClass GetPopupClass(TCustomActionBar* ActionBar) = 0;
+};
+// The standard style: menu buttons on a main menu bar, menu items in popups,
+// drop-down buttons for toolbar items with sub-items, else buttons; the
+// standard popup.
+class TStandardStyleActionBars : public TActionBarStyleEx {
+ public:
+  TActionControlClass GetControlClass(TCustomActionBar* ActionBar, TActionClientItem* AnItem) override;
+  String GetStyleName() override { return u"Standard"; }
+  TActionPopupClass GetPopupClass(TCustomActionBar* ActionBar) override;
+};
+// The list of registered styles (not owned), in registration order. A style
+// is added only when no style of its name is listed yet (true when added).
+// Unregistering also takes it from every manager that uses it.
+bool RegisterActionBarStyle(TActionBarStyleEx* Style);
+void UnregisterActionBarStyle(TActionBarStyleEx* Style);
+TActionBarStyleEx* FindActionBarStyle(StringView Name);
+const std::vector<TActionBarStyleEx*>& ActionBarStyles();
+// The style of the manager behind a bar (the bar's own, else the item's or
+// its action's); nil when that manager has none.
+TActionBarStyleEx* ManagerStyleOf(TCustomActionBar* Bar, TActionClientItem* Item);
+// The popup class for the menus of Item on Bar: the manager's style, else
+// the style hook.
+TActionPopupClass PopupClassOf(TCustomActionBar* Bar, TActionClientItem* Item);
+
 // The screen's menu font: the font every popup takes when it is made (the
 // desktop's menu font until someone sets another). Whoever sets it for the
 // popups of one call puts the old font back afterwards. Main thread only.
@@ -305,7 +342,7 @@ class TStandardDropDownButton : public TStandardButtonControl {
   using TStandardButtonControl::TStandardButtonControl;
   // Shows the item's sub-items as a popup below the button.
   virtual void DropDownClick();
-  virtual TActionPopupClass GetPopupClass() { return StylePopupClass(); }
+  virtual TActionPopupClass GetPopupClass() { return PopupClassOf(ActionBar(), ActionClient()); }
 };
 class TStandardMenuButton : public TCustomActionControl {
  public:

@@ -212,7 +212,7 @@ bool TActionManager::IsShortCut(TShortCut Key) {
     TCustomAction* A = _Actions[I].get();
     if (!A->HasShortCut(Key)) continue;
     A->Update();
-    if (!A->Enabled()) return false;
+    if (!A->Enabled()) continue;
     A->Execute();
     return true;
   }

@@ -34,6 +34,7 @@ class TCustomAction;
 class TActionManager;
 class TActionClientItem;
 class TCustomActionBar;
+class TActionBarStyleEx;
 
 using TActionEvent = std::function<void(TBasicAction* Sender)>;
 using THintEvent = std::function<void(String& HintStr, bool& CanShow)>;
@@ -181,6 +182,8 @@ class TActionManager {
   virtual ~TActionManager() noexcept;
   TWinControl* Owner() const { return _Owner; }
   String Name;
+  // The style its bars are drawn in (not owned; nil: the style hook's).
+  TActionBarStyleEx* Style = nullptr;
 
   // Takes the action (owned by the manager from now on).
   template <class T>
@@ -207,8 +210,10 @@ class TActionManager {
   // The factory of client items (the class library's GetActionClientItemClass).
   virtual std::unique_ptr<TActionClientItem> NewClientItem(TActionClientItem* ParentItem);
 
-  // Finds an action with the shortcut; when it is enabled after its update,
-  // executes it and answers true.
+  // Asks the actions with the shortcut (or a secondary shortcut) in list
+  // order: each is updated, and the first that is enabled then is executed
+  // (true). A key shared by several actions thus runs the first that can
+  // act; false when none is enabled.
   bool IsShortCut(TShortCut Key);
   // Runs every action's update.
   void UpdateActions();

@@ -3,6 +3,7 @@
 
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Files_y.h"
+#include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -113,6 +114,10 @@ void StartupUpToAll() {
   // A server that refuses a logon asks in the login dialog.
   RegisterLoginDialogHost();
   OnShutdown(UnregisterLoginDialogHost);
+  // The main window's menu style, listed by its name for the windows that
+  // draw their bars in it.
+  RegisterMenuStyle();
+  OnShutdown(UnregisterMenuStyle);
   // The dialogs' help buttons open the help pages in the default browser.
   SetDialogHelpHook([](Integer Topic) { CyHelp::ShowTopic(Topic); });
   OnShutdown([] {
