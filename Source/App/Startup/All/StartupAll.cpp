@@ -3,6 +3,7 @@
 
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Files_y.h"
+#include "App/MainWindow/WindowRegistration_y.h"
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -59,6 +60,8 @@ void StartupUpToAll() {
   static TyStartupToolsWindowManager StartupToolsWindowManager;
   setToolsWindowManager(&StartupToolsWindowManager);
   OnShutdown([] { setToolsWindowManager(nullptr); });
+  // The placeholder classes that forms and layouts may name.
+  RegisterComponentClasses();
   // The managed-window classes the program has, by name.
   RegisterManagedWindowClasses();
   // The tool windows' classes: the editor window for the registry, the
