@@ -159,14 +159,15 @@ void UnpublishMainWindowModels(TyMainWindowSettingsModels& Models) {
 }
 
 void ReadMainWindowOptions(TyMainWindowSettingsModels& M, IxFiles& Files) {
-  Files.setWorkspaceOptions(static_cast<TxWorkspaceOptions>(ReadSettingFlags(SettingsOf(M.BarsSettingsModel),
-                                                                             BarsSettingNames)));
+  Files.setWorkspaceOptions(
+      static_cast<TxWorkspaceOptions>(ReadSettingFlags(SettingsOf(M.BarsSettingsModel), BarsSettingNames)));
   Files.setMarginOptions(static_cast<TxMarginOptions>(
       ReadSettingFlags(SettingsOf(M.EditorSettingsModel, u"VX:margin"), MarginPreferenceNames)));
   // Text wrap comes later (UpdateRealTextWrapOption): the reopened
   // documents load unwrapped.
-  const auto Text = static_cast<TxTextOptions>(ReadSettingFlags(SettingsOf(M.EditorSettingsModel), TextPreferenceNames) &
-                                               ~TextOptionBit(TxTextOption::toTextWrap));
+  const auto Text =
+      static_cast<TxTextOptions>(ReadSettingFlags(SettingsOf(M.EditorSettingsModel), TextPreferenceNames) &
+                                 ~TextOptionBit(TxTextOption::toTextWrap));
   Files.setTextOptions(Text);
   Files.setIsXMLElementNavigatorVisible((Text & TextOptionBit(TxTextOption::toXMLElementNavigatorVisible)) != 0);
   Files.setIsXMLErrorBarVisible((Text & TextOptionBit(TxTextOption::toXMLErrorBarVisible)) != 0);
@@ -179,7 +180,8 @@ void ReadMainWindowOptions(TyMainWindowSettingsModels& M, IxFiles& Files) {
   Files.setXMLCompletionOptions(static_cast<TxXMLCompletionOptions>(
       ReadSettingFlags(SettingsOf(M.XMLCompletionSettingsModel), CompletionPreferenceNames)));
   const Ref<IyStringObject> Formatting = SettingsOf(M.XMLFormattingSettingsModel);
-  Files.setXMLFormattingOptions(TyXMLFormattingOptions::FromBits(ReadSettingFlags(Formatting, FormattingPreferenceNames)));
+  Files.setXMLFormattingOptions(
+      TyXMLFormattingOptions::FromBits(ReadSettingFlags(Formatting, FormattingPreferenceNames)));
   Files.setXMLFormattingTextDefault(Formatting->getProperties(u"xml_formatting_text_default"));
   Files.setXMLFormattingTextPreserve(Formatting->getProperties(u"xml_formatting_text_preserve"));
   Files.setXMLLayoutOptions(TyXMLLayoutOptions::FromBits(ReadSettingFlags(Formatting, LayoutPreferenceNames)));

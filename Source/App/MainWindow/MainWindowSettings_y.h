@@ -56,8 +56,8 @@ class TyMainWindowSettingsModels {
   TyModelM WorkspaceEditorGroup1Model, WorkspaceEditorGroup2Model, WorkspaceEditorGroup3Model;
   TyModelD WorkspaceSettingsModel;
   // "Preferences.xml".
-  TyModelD BarsSettingsModel, EditorSettingsModel, FontSettingsModel, GeneralSettingsModel,
-      IndentationSettingsModel, XMLCompletionSettingsModel, XMLFormattingSettingsModel;
+  TyModelD BarsSettingsModel, EditorSettingsModel, FontSettingsModel, GeneralSettingsModel, IndentationSettingsModel,
+      XMLCompletionSettingsModel, XMLFormattingSettingsModel;
   // The other settings files the window's commands hand on.
   TyModelD FrameworksModel, ScenariosByXMLModel, ScenariosByXSLTModel, ServersModel, SnippetsModel, XMLCatalogsModel;
   // Tells the window that the editor settings changed.

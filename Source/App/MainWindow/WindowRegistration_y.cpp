@@ -77,7 +77,8 @@ void RegisterDefaultWindows(CyWindowManagerWindows& Windows) {
     Groups.RegisterGroup(MakeGroupID(G.GroupID), G.ClassName,
                          G.ParentGroupID.empty() ? NullGroupID() : MakeGroupID(G.ParentGroupID),
                          MakeGeometry(G.MinX, G.PreferredX), MakeGeometry(G.MinY, G.PreferredY));
-  for (const TyWindowRow& W : DefaultWindows()) Windows.RegisterWindow(MakeWindowID(W.WindowID), MakeGroupID(W.GroupID));
+  for (const TyWindowRow& W : DefaultWindows())
+    Windows.RegisterWindow(MakeWindowID(W.WindowID), MakeGroupID(W.GroupID));
 }
 
 bool ReadWindowLayout(CyWindowManagerWindows& Windows) {
@@ -101,7 +102,10 @@ TyClassInfo PlaceholderClassInfo(StringView Name) {
 }  // namespace
 
 void RegisterComponentClasses() {
-  for (StringView Name : {u"INVButton", u"INVCheckBox", u"INVEdit", u"INVImage", u"INVLabel"})
+  // The five placeholders, and a bare name for each class of the list that
+  // its own layer has not registered: the name resolves, while no control
+  // is taken for an instance of it (rules naming it keep not matching).
+  for (StringView Name : ComponentClassNames())
     if (!FindClass(Name)) RegisterClass(PlaceholderClassInfo(Name));
 }
 

@@ -12,11 +12,13 @@
 // open windows back into that file's settings block, which the settings
 // service saves at the end of the run.
 //
-// RegisterComponentClasses gives the class registry the five placeholder
-// classes INVButton, INVCheckBox, INVEdit, INVImage and INVLabel, which
-// only exist so that their names resolve; ComponentClassNames lists the 75
-// classes code may look up by name (forms, dialog layouts, the window
-// manager), each registered by the layer that defines it. Main thread only.
+// ComponentClassNames lists the 75 classes code may look up by name (forms,
+// dialog layouts, the window manager). Each layer registers its own classes
+// with their instance test and factory; RegisterComponentClasses, run after
+// them, gives every name still unknown a bare entry (no instance test, no
+// factory), among them the five placeholders INVButton, INVCheckBox,
+// INVEdit, INVImage and INVLabel, which only exist so that their names
+// resolve. Main thread only.
 #pragma once
 
 #include <vector>

@@ -60,8 +60,6 @@ void StartupUpToAll() {
   static TyStartupToolsWindowManager StartupToolsWindowManager;
   setToolsWindowManager(&StartupToolsWindowManager);
   OnShutdown([] { setToolsWindowManager(nullptr); });
-  // The placeholder classes that forms and layouts may name.
-  RegisterComponentClasses();
   // The managed-window classes the program has, by name.
   RegisterManagedWindowClasses();
   // The tool windows' classes: the editor window for the registry, the
@@ -124,6 +122,9 @@ void StartupUpToAll() {
     // The registry's dialogs go while the GUI still runs.
     ReleaseDialogs();
   });
+  // Every class forms and layouts may name resolves, after the layers
+  // registered their own.
+  RegisterComponentClasses();
   OnShutdown([] {
     StopResourceRedirection();
     ReleaseLocalizer();
