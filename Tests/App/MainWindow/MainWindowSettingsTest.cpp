@@ -198,10 +198,11 @@ TEST_F(MainWindowSettings, AnIndentationWidthThatIsNoNumberTakesTheDefault) {
 
 // The lists reopen into their groups (a missing file skipped silently),
 // the last active document in front; wrapped only after the windows open.
+// "True" in another case reopens nothing.
 TEST_F(MainWindowSettings, TheDocumentsReopenIntoTheirGroupsAndWrapAfterwards) {
   ShowSecondEditorGroup();
   for (const auto& [Group, Name] : std::vector<std::pair<Integer, std::string>>{
-           {0, "a.xml"}, {0, "missing.xml"}, {0, "b.xml"}, {1, "c.xml"}}) {
+           {0, "a.xml"}, {0, "missing.xml"}, {0, "b.xml"}, {1, "c.xml"}, {2, "d.xml"}}) {
     const String URL = Name == "missing.xml" ? UTF8ToCharStrict(FileURL(Name)) : WriteFile(Name);
     EditorGroupList(Group)->InsertAtEnd({String(u"scrollbar"), String(u"selection"), URL, String(u"xpath")});
   }
@@ -213,7 +214,9 @@ TEST_F(MainWindowSettings, TheDocumentsReopenIntoTheirGroupsAndWrapAfterwards) {
 
   SetPreference(MWGeneralNode, u"reopen_files", u"true");
   OpenWindowReadSettings(Context());
-  EXPECT_EQ(GroupFiles(0), (std::vector<std::string>{"a.xml", "b.xml"}));
+  // The third group's window is not in the layout: its document joins the
+  // first group instead of being lost at the next close.
+  EXPECT_EQ(GroupFiles(0), (std::vector<std::string>{"a.xml", "b.xml", "d.xml"}));
   EXPECT_EQ(GroupFiles(1), (std::vector<std::string>{"c.xml"}));
   EXPECT_EQ(ActiveFile(), "b.xml");
   EXPECT_TRUE(Warnings.empty());
