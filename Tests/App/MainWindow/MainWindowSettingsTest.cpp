@@ -26,8 +26,10 @@ String Preference(StringView XPath, StringView Name) {
   return New<CyXMLDOMNodeObject>(GetSettings()->Open(u"Preferences.xml", false)->Open(XPath))->getProperties(Name);
 }
 Ref<IyStringList> EditorGroupList(Integer Group) {
-  return New<CySettingsNodeList>(GetSettings()->Open(u"Workspace.xml", false)->Open(
-      u"VX:workspace/VX:editor_groups/VX:editor_group_" + yInteger::ToStr(Group + 1)));
+  return New<CySettingsNodeList>(
+      GetSettings()
+          ->Open(u"Workspace.xml", false)
+          ->Open(u"VX:workspace/VX:editor_groups/VX:editor_group_" + yInteger::ToStr(Group + 1)));
 }
 void SetLastActive(StringView URL) {
   New<CyXMLDOMNodeObject>(GetSettings()->Open(u"Workspace.xml", false)->Open(u"VX:workspace/VX:file_last_active"))
@@ -80,9 +82,8 @@ const TyMWFlag MWFlags[] = {
 };
 
 std::vector<uint32_t> MWOptionSets(IxFiles& F) {
-  return {F.getWorkspaceOptions(),    F.getMarginOptions(),
-          F.getTextOptions(),         F.getIndentationOptions(),
-          F.getXMLCompletionOptions(), F.getXMLFormattingOptions().Bits(),
+  return {F.getWorkspaceOptions(),       F.getMarginOptions(),        F.getTextOptions(),
+          F.getIndentationOptions(),     F.getXMLCompletionOptions(), F.getXMLFormattingOptions().Bits(),
           F.getXMLLayoutOptions().Bits()};
 }
 
@@ -117,24 +118,12 @@ class MainWindowSettings : public MainWindowTestBase {
     C.ShowWarning = [this](StringView Text) { Warnings.push_back(CharToUTF8Lenient(Text)); };
     return C;
   }
-  // The file names of a group's pages, in page order.
-  std::vector<std::string> GroupFiles(Integer Group) {
-    std::vector<std::string> Names;
-    const Ref<IyFastObjectList<IyURL>> URLs = EditorGroups()->getFileGroups(Group)->getURLs(false);
-    for (Integer I = 0; I < URLs->getCount(); ++I) Names.push_back(CharToUTF8Lenient(URLs->getItems(I)->getFileNameExt()));
-    return Names;
-  }
+  std::vector<std::string> GroupFiles(Integer Group) { return MainWindowGroupFiles(Group); }
   std::string ActiveFile() {
     TxEditor* E = Files->getActive()->getEditor();
     return E ? CharToUTF8Lenient(E->getURL()->getFileNameExt()) : std::string();
   }
-  void OpenInGroup(Integer Group, StringView URL) {
-    String Error;
-    ASSERT_TRUE(Files->OpenURL(New<CyPageIndex_GLOBAL_>(EditorGroups()->getPageControls(Group),
-                                                        New<CyPageIndex_LOCAL_>(-1)),
-                               URL, Error, nullptr))
-        << CharToUTF8Lenient(Error);
-  }
+  void OpenInGroup(Integer Group, StringView URL) { MainWindowOpenInGroup(*Files, Group, URL); }
   std::vector<std::string> ListURLs(Integer Group) {
     std::vector<std::string> URLs;
     const Ref<IyStringList> L = EditorGroupList(Group);
@@ -221,9 +210,11 @@ TEST_F(MainWindowSettings, TheDocumentsReopenIntoTheirGroupsAndWrapAfterwards) {
   EXPECT_EQ(ActiveFile(), "b.xml");
   EXPECT_TRUE(Warnings.empty());
   const TxTextOptions Wrap = TextOptionBit(TxTextOption::toTextWrap);
-  for (Integer I = 1; I <= Files->getCount(); ++I) EXPECT_EQ(Files->getFiles(I)->getEditor()->getTextOptions() & Wrap, 0);
+  for (Integer I = 1; I <= Files->getCount(); ++I)
+    EXPECT_EQ(Files->getFiles(I)->getEditor()->getTextOptions() & Wrap, 0);
   UpdateRealTextWrapOption(Main().Models, *Files);
-  for (Integer I = 1; I <= Files->getCount(); ++I) EXPECT_NE(Files->getFiles(I)->getEditor()->getTextOptions() & Wrap, 0);
+  for (Integer I = 1; I <= Files->getCount(); ++I)
+    EXPECT_NE(Files->getFiles(I)->getEditor()->getTextOptions() & Wrap, 0);
 }
 
 // Started for another program: options only. Otherwise the command line's
@@ -239,7 +230,8 @@ TEST_F(MainWindowSettings, TheCommandLineOpensUnlessEmbedding) {
     Prompt->ScanActualOptions(Errors);
     return Prompt;
   };
-  EditorGroupList(0)->InsertAtEnd({String(u"scrollbar"), String(u"selection"), WriteFile("kept.xml"), String(u"xpath")});
+  EditorGroupList(0)->InsertAtEnd(
+      {String(u"scrollbar"), String(u"selection"), WriteFile("kept.xml"), String(u"xpath")});
   SetPreference(u"VX:preferences/VX:indentation", u"indent_width", u"6");
   OpenWindowReadSettings(Context(CommandLine({"-Embedding"})));
   EXPECT_EQ(Files->getIndentWidth(), 6);
@@ -265,8 +257,8 @@ TEST_F(MainWindowSettings, TheListsKeepTitledDocumentsWithoutPasswords) {
   const Ref<IyFiletype> Old = Doc->getFiletype();
   Doc->setFiletype(New<CyFiletype>(New<CyURL>(u"ftps://anna:secret@127.0.0.1:2121/docs/b.xml"), true, Old->getID(),
                                    Old->getBOM(), Old->getEncoding()));
-  EditorGroupList(2)->InsertAtEnd({String(u"scrollbar"), String(u"selection"), String(u"file:///old.xml"),
-                                   String(u"xpath")});
+  EditorGroupList(2)->InsertAtEnd(
+      {String(u"scrollbar"), String(u"selection"), String(u"file:///old.xml"), String(u"xpath")});
 
   SetPreference(MWGeneralNode, u"reopen_files", u"false");
   CloseWindowWriteSettings(Context());

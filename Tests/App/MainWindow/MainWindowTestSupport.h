@@ -51,6 +51,42 @@ class TyTestMainToolWindow : public TyWindow {
   TyMainWindowSettingsModels Models;
 };
 
+// A fresh registry with every window class the program has.
+inline void MainWindowStartRegistry() {
+  StopWindowManager();
+  StartWindowManager();
+  RegisterManagedWindowClasses();
+  RegisterEditorToolWindowClass();
+  RegisterErrorsToolWindows();
+  RegisterViewToolWindowClasses();
+  RegisterArchiveAndSnippetsWindowClasses();
+  RegisterFilesToolWindowClass();
+  WindowManagerWindows().RegisterClass(u"TyMainToolWindow", [] { return MakeManagedWindow<TyTestMainToolWindow>(); });
+}
+// Closes every window (the main window writes the settings first).
+inline void MainWindowStopRegistry() {
+  if (CyWindowManagerWindows* R = WindowManagerRegistry()) R->CloseAll();
+  ProcessMessages();
+  StopWindowManager();
+}
+
+// Opens URL at the end of editor group Group's pages.
+inline void MainWindowOpenInGroup(IxFiles& Files, Integer Group, StringView URL) {
+  String Error;
+  ASSERT_TRUE(
+      Files.OpenURL(New<CyPageIndex_GLOBAL_>(EditorGroups()->getPageControls(Group), New<CyPageIndex_LOCAL_>(-1)), URL,
+                    Error, nullptr))
+      << CharToUTF8Lenient(Error);
+}
+// The file names of a group's pages, in page order.
+inline std::vector<std::string> MainWindowGroupFiles(Integer Group) {
+  std::vector<std::string> Names;
+  const Ref<IyFastObjectList<IyURL>> URLs = EditorGroups()->getFileGroups(Group)->getURLs(false);
+  for (Integer I = 0; I < URLs->getCount(); ++I)
+    Names.push_back(CharToUTF8Lenient(URLs->getItems(I)->getFileNameExt()));
+  return Names;
+}
+
 class MainWindowTestBase : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,25 +104,8 @@ class MainWindowTestBase : public ::testing::Test {
     TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
     ReleaseSettings();
   }
-  // A fresh registry with every window class the program has.
-  static void StartRegistry() {
-    StopWindowManager();
-    StartWindowManager();
-    RegisterManagedWindowClasses();
-    RegisterEditorToolWindowClass();
-    RegisterErrorsToolWindows();
-    RegisterViewToolWindowClasses();
-    RegisterArchiveAndSnippetsWindowClasses();
-    RegisterFilesToolWindowClass();
-    WindowManagerWindows().RegisterClass(u"TyMainToolWindow",
-                                         [] { return MakeManagedWindow<TyTestMainToolWindow>(); });
-  }
-  // Closes every window (the main window writes the settings first).
-  static void StopRegistry() {
-    if (CyWindowManagerWindows* R = WindowManagerRegistry()) R->CloseAll();
-    ProcessMessages();
-    StopWindowManager();
-  }
+  static void StartRegistry() { MainWindowStartRegistry(); }
+  static void StopRegistry() { MainWindowStopRegistry(); }
   std::string FileURL(const std::string& Name) { return "file://" + (Dir / Name).string(); }
   // A file of the test folder with the text.
   String WriteFile(const std::string& Name, const std::string& Text = "<r/>") {
