@@ -272,6 +272,24 @@ TEST_F(MainWindowSettings, TheListsKeepTitledDocumentsWithoutPasswords) {
   EXPECT_TRUE(ListURLs(2).empty());
 }
 
+// A failure while the options are written ends that step only: the lists
+// before it are written, the options after the failing one stay as stored,
+// and the layout is still written.
+TEST_F(MainWindowSettings, AFailingOptionStillWritesTheListsAndTheLayout) {
+  OpenInGroup(0, WriteFile("a.xml"));
+  const Ref<IXMLDOMNode> Bars = GetSettings()->Open(u"Preferences.xml", false)->Open(u"VX:preferences/VX:bars");
+  Bars->removeChild(Bars->Get_lastChild());
+  SetPreference(MWEditorNode, u"folding", u"false");
+  Files->setTextOptions(TextOptionBit(TxTextOption::toFolding));
+  int Layouts = 0;
+  TyMainWindowSettingsContext C = Context();
+  C.WriteWindowLayout = [&] { ++Layouts; };
+  CloseWindowWriteSettings(C);
+  EXPECT_EQ(ListURLs(0), std::vector<std::string>{FileURL("a.xml")});
+  EXPECT_EQ(Preference(MWEditorNode, u"folding"), u"false");
+  EXPECT_EQ(Layouts, 1);
+}
+
 // A real restart: a tool window floated, a second editor group with its
 // document, the settings saved, the service and every window gone; the
 // next start reads the layout and reopens the documents where they were.
