@@ -169,6 +169,8 @@ void ReadMainWindowOptions(TyMainWindowSettingsModels& M, IxFiles& Files) {
       static_cast<TxTextOptions>(ReadSettingFlags(SettingsOf(M.EditorSettingsModel), TextPreferenceNames) &
                                  ~TextOptionBit(TxTextOption::toTextWrap));
   Files.setTextOptions(Text);
+  // The pages take their navigator and error bar from these two switches:
+  // they follow the text options they stand for.
   Files.setIsXMLElementNavigatorVisible((Text & TextOptionBit(TxTextOption::toXMLElementNavigatorVisible)) != 0);
   Files.setIsXMLErrorBarVisible((Text & TextOptionBit(TxTextOption::toXMLErrorBarVisible)) != 0);
   ReadFontSettings(SettingsOf(M.FontSettingsModel));
