@@ -1,5 +1,6 @@
 #include "App/MainWindow/MainWindowSettings_y.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "App/Commands/Facades_y.h"
