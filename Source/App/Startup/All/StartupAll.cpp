@@ -4,6 +4,7 @@
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Files_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
+#include "App/MainWindow/WindowRegistration_y.h"
 #include "App/Startup/Startup.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -126,6 +127,9 @@ void StartupUpToAll() {
     // The registry's dialogs go while the GUI still runs.
     ReleaseDialogs();
   });
+  // Every class forms and layouts may name resolves, after the layers
+  // registered their own.
+  RegisterComponentClasses();
   OnShutdown([] {
     StopResourceRedirection();
     ReleaseLocalizer();
