@@ -117,9 +117,8 @@ String DoubleAmpersands(StringView Text) {
 String RecentDocumentCaption(StringView URL) {
   try {
     if (!CyURLSyntax::IsValidURL(URL)) return u"???";
-    String Caption =
-        CyUTFDisplay::DisplayURL(URL, TyURLParts{urlFileName, urlFileExt, urlFragment},
-                                 TyURLParts{urlProtocol, urlHostName, urlPortNr, urlFolders});
+    String Caption = CyUTFDisplay::DisplayURL(URL, TyURLParts{urlFileName, urlFileExt, urlFragment},
+                                              TyURLParts{urlProtocol, urlHostName, urlPortNr, urlFolders});
     Caption += u" - ";
     Caption += CyUTFDisplay::DisplayURL(URL,
                                         TyURLParts{urlProtocol, urlUserName, urlPassword, urlHostName, urlPortNr,
@@ -193,7 +192,8 @@ TyRuntimeMenus::TyRuntimeMenus(TyRuntimeMenusSources Sources) : _S(std::move(Sou
         A->SetEnabled(_S.Files && _S.Files->getActive()->getEditor() && H.getAsMV()->getAsList()->getCount0() > 0);
     };
     H.OnUpdate = [this](TBasicAction* Sender, Integer, const String&) {
-      if (TCustomAction* A = RuntimeMenusActionOf(Sender)) A->SetEnabled(_S.Files && _S.Files->getActive()->CanSnippet());
+      if (TCustomAction* A = RuntimeMenusActionOf(Sender))
+        A->SetEnabled(_S.Files && _S.Files->getActive()->CanSnippet());
     };
     H.OnExecute = [this, &H](TBasicAction*, Integer I, const String&) {
       if (!_S.Files) return;
@@ -402,12 +402,11 @@ bool UpdateBookmarks(TActionMainMenuBarW* MenuBar, TActionManager* ActionManager
   // A set made before goes with its actions; the designed actions stay.
   while (Item->ItemCount() > 0) {
     TCustomAction* A = Item->Items(Item->ItemCount() - 1)->Action();
-    if (A && A->Tag >= 1 && A->Tag <= 9 && (A->Name.starts_with(u"Find_CreateBookmark") ||
-                                            A->Name.starts_with(u"Find_GoToBookmark")) &&
-        A != Create && A != GoTo)
+    if (A && A->Tag >= 1 && A->Tag <= 9 &&
+        (A->Name.starts_with(u"Find_CreateBookmark") || A->Name.starts_with(u"Find_GoToBookmark")) && A != Create &&
+        A != GoTo)
       RuntimeMenusFreeItem(Item, Item->ItemCount() - 1);
-    else
-      Item->Delete(Item->ItemCount() - 1);
+    else Item->Delete(Item->ItemCount() - 1);
   }
   auto AddSet = [&](TCustomAction* Model, StringView Caption, StringView Modifiers) {
     for (Integer N = 1; N <= 9; ++N) {

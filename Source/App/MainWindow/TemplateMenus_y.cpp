@@ -64,8 +64,8 @@ template <typename TManager>
 void TemplateMenusFillFrom(const Ref<TManager>& M, TActionClientItem* Item, TActionManager* Manager,
                            const TActionEvent& Execute, const TActionEvent& Update) {
   TemplateMenusFillProcessors(
-      Item, Manager, M ? M->getCount() : 0, [&M](Integer I) { return M->getProcessors(I)->getProcessorInfo()->getName(); },
-      Execute, Update);
+      Item, Manager, M ? M->getCount() : 0,
+      [&M](Integer I) { return M->getProcessors(I)->getProcessorInfo()->getName(); }, Execute, Update);
 }
 
 bool TemplateMenusIsStylesheet(const Ref<IyFiletype>& F) {
@@ -187,7 +187,8 @@ void TyTemplateMenus::File_NewFileUpdate(TBasicAction* Sender) {
   TActionClientItem* Button = ButtonAt(0, u"File_NewFile", AssertLineNewFileButton);
   const TActionEvent DocumentExecute = Handler(&TyTemplateMenus::File_NewDocumentExtraExecute);
   const TActionEvent DocumentUpdate = Handler(&TyTemplateMenus::File_NewDocumentExtraUpdate);
-  if (!NewFile->HasItems()) FillTemplateList(NewFile, _Files->getFiletypeTemplates(), _Manager, DocumentExecute, DocumentUpdate);
+  if (!NewFile->HasItems())
+    FillTemplateList(NewFile, _Files->getFiletypeTemplates(), _Manager, DocumentExecute, DocumentUpdate);
   if (!FromTemplates->HasItems()) {
     const TActionEvent Execute = Handler(&TyTemplateMenus::File_NewFromTemplatesExecute);
     const TActionEvent Update = Handler(&TyTemplateMenus::File_NewFromTemplatesUpdate);
@@ -255,36 +256,33 @@ void TyTemplateMenus::UpdateProcessorButton(TBasicAction* Sender, Integer Index,
 }
 
 void TyTemplateMenus::XML_ValidateUpdate(TBasicAction* Sender) {
-  UpdateProcessorButton(Sender, 12, u"XML_Validate", AssertLineValidateButton,
-                        [this](TActionClientItem* Button, String& Caption) {
-                          TxEditor* E = _Files->CanValidate() ? _Files->getActive()->getEditor() : nullptr;
-                          const Ref<IyFiletype> F = E ? E->getMarkupDocument()->getFiletype() : nullptr;
-                          const TyFiletypeID ID = F ? F->getID() : idBinary;
-                          if (!F || (ID != idDTD && ID != idHTML && ID != idJSON && ID != idRelaxNCSchema &&
-                                     ID != idXML)) {
-                            Caption.clear();
-                            ClearProcessorItems(Button);
-                            return false;
-                          }
-                          const TActionEvent Execute =
-                              Handler(&TyTemplateMenus::XML_Validate_ChooseXMLProcessorExtraExecute);
-                          const TActionEvent Update =
-                              Handler(&TyTemplateMenus::XML_Validate_ChooseXMLProcessorExtraUpdate);
-                          if (ID == idJSON) {
-                            Caption = GetJSONProcessorName();
-                            FillJSONProcessorItems(F, _Manager, Button, Execute, Update);
-                          } else if (ID == idXML && F->getIDNamespace() == idnXProcScript) {
-                            Caption = GetXProcProcessorName();
-                            FillXProcProcessorItems(F, _Manager, Button, Execute, Update);
-                          } else if (TemplateMenusIsStylesheet(F)) {
-                            Caption = GetXSLTProcessorName(F);
-                            FillXSLTProcessorItems(F, _Manager, Button, Execute, Update);
-                          } else {
-                            Caption = GetXMLProcessorName(F);
-                            FillXMLProcessorItems(F, _Manager, Button, Execute, Update);
-                          }
-                          return true;
-                        });
+  UpdateProcessorButton(
+      Sender, 12, u"XML_Validate", AssertLineValidateButton, [this](TActionClientItem* Button, String& Caption) {
+        TxEditor* E = _Files->CanValidate() ? _Files->getActive()->getEditor() : nullptr;
+        const Ref<IyFiletype> F = E ? E->getMarkupDocument()->getFiletype() : nullptr;
+        const TyFiletypeID ID = F ? F->getID() : idBinary;
+        if (!F || (ID != idDTD && ID != idHTML && ID != idJSON && ID != idRelaxNCSchema && ID != idXML)) {
+          Caption.clear();
+          ClearProcessorItems(Button);
+          return false;
+        }
+        const TActionEvent Execute = Handler(&TyTemplateMenus::XML_Validate_ChooseXMLProcessorExtraExecute);
+        const TActionEvent Update = Handler(&TyTemplateMenus::XML_Validate_ChooseXMLProcessorExtraUpdate);
+        if (ID == idJSON) {
+          Caption = GetJSONProcessorName();
+          FillJSONProcessorItems(F, _Manager, Button, Execute, Update);
+        } else if (ID == idXML && F->getIDNamespace() == idnXProcScript) {
+          Caption = GetXProcProcessorName();
+          FillXProcProcessorItems(F, _Manager, Button, Execute, Update);
+        } else if (TemplateMenusIsStylesheet(F)) {
+          Caption = GetXSLTProcessorName(F);
+          FillXSLTProcessorItems(F, _Manager, Button, Execute, Update);
+        } else {
+          Caption = GetXMLProcessorName(F);
+          FillXMLProcessorItems(F, _Manager, Button, Execute, Update);
+        }
+        return true;
+      });
 }
 
 void TyTemplateMenus::XML_Validate_ChooseXMLProcessorExtraExecute(TBasicAction* Sender) {

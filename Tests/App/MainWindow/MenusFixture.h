@@ -85,7 +85,8 @@ class MenusFixture : public ::testing::Test {
     Menu(u"&XML", {u"XML_Validate"});
     Menu(u"&Preferences", {u"Options_ColorSchemesPlaceHolder"});
     Menu(u"XSL&T", {u"XSLT_RunXSLTTransformation"});
-    Menu(u"&Project", {u"Project_New", u"Project_Open", u"Project_Save", u"-", u"Project_OpenRecentProjectPlaceHolder"});
+    Menu(u"&Project",
+         {u"Project_New", u"Project_Open", u"Project_Save", u"-", u"Project_OpenRecentProjectPlaceHolder"});
     Menu(u"&Window", {u"Window_Cascade", u"-", u"Window_WindowsAnchor"});
     Action(u"Find_CreateBookmark");
     Action(u"Find_GoToBookmark");
@@ -94,8 +95,10 @@ class MenusFixture : public ::testing::Test {
     // 12, Run XSLT Transformation at 13.
     TActionClientItem* Buttons = Toolbar->ActionClient();
     for (Integer I = 0; I < 14; ++I) {
-      const String Name = I == 0 ? u"File_NewFile" : I == 12 ? u"XML_Validate" : I == 13 ? u"XSLT_RunXSLTTransformation"
-                                                                                        : u"Button" + yInteger::ToStr(I);
+      const String Name = I == 0    ? u"File_NewFile"
+                          : I == 12 ? u"XML_Validate"
+                          : I == 13 ? u"XSLT_RunXSLTTransformation"
+                                    : u"Button" + yInteger::ToStr(I);
       Buttons->Add()->SetAction(Action(Name));
     }
     Buttons->Items(0)->Add();

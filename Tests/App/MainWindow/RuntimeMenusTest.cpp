@@ -122,8 +122,7 @@ TEST_F(RuntimeMenus, RecentDocumentsShowTheURLWithAmpersandsAndOpenIt) {
   TyRuntimeMenus Menus(Sources());
   Refresh(History);
   TActionClientItem* Recent = ItemOf(u"File_OpenRecentPlaceholder");
-  EXPECT_EQ(Captions(Recent),
-            (Texts{u"R&&D.xml - /tmp/R&&D.xml", u"missing.xml - /tmp/missing.xml", u"???"}));
+  EXPECT_EQ(Captions(Recent), (Texts{u"R&&D.xml - /tmp/R&&D.xml", u"missing.xml - /tmp/missing.xml", u"???"}));
   EXPECT_EQ(Recent->Items(0)->ImageIndex(), 32);
   EXPECT_EQ(Recent->Items(1)->ImageIndex(), -1) << "an image column that is no number gives no icon";
   Recent->Items(0)->Action()->Execute();
@@ -339,7 +338,9 @@ TEST_F(RuntimeMenus, BookmarksGetNineNumberedCommandsEachAndOneSetPerShow) {
   Action(u"Find_CreateBookmark")->OnExecute = [&](TBasicAction* S) {
     Created.push_back(static_cast<TCustomAction*>(S)->Tag);
   };
-  Action(u"Find_GoToBookmark")->OnExecute = [&](TBasicAction* S) { Gone.push_back(static_cast<TCustomAction*>(S)->Tag); };
+  Action(u"Find_GoToBookmark")->OnExecute = [&](TBasicAction* S) {
+    Gone.push_back(static_cast<TCustomAction*>(S)->Tag);
+  };
   ASSERT_TRUE(UpdateBookmarks(Bar, &Manager));
   const Integer Actions = Manager.ActionCount();
   ASSERT_TRUE(UpdateBookmarks(Bar, &Manager));
