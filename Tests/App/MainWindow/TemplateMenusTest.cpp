@@ -53,10 +53,10 @@ class TemplateMenus : public MenusFixture {
 };
 
 TEST_F(TemplateMenus, ListsAreBuiltOnceWithSeparatorsAndNestedFolders) {
-  Files->FiletypeTemplates = TemplateGroup(u"", {TemplateFile(u"XML", 5), TemplateFile(u"", -1),
-                                                 TemplateFile(u"Plain", -1)});
-  Files->UserTemplates = TemplateGroup(u"User", {TemplateFile(u"Mine", 1),
-                                                 TemplateGroup(u"Sub", {TemplateFile(u"Deep", 2)})});
+  Files->FiletypeTemplates =
+      TemplateGroup(u"", {TemplateFile(u"XML", 5), TemplateFile(u"", -1), TemplateFile(u"Plain", -1)});
+  Files->UserTemplates =
+      TemplateGroup(u"User", {TemplateFile(u"Mine", 1), TemplateGroup(u"Sub", {TemplateFile(u"Deep", 2)})});
   Files->FixedTemplates = TemplateGroup(u"Fixed", {TemplateFile(u"Book", 0)});
   UpdateNewFile();
   EXPECT_TRUE(Action(u"File_NewFile")->Enabled());
@@ -93,8 +93,8 @@ TEST_F(TemplateMenus, NoSeparatorWhenUserOrFixedTemplatesAreMissing) {
     std::vector<Ref<IyTemplate>> User, Fixed;
     Texts Shown;
   };
-  for (const Case& C : {Case{{}, {TemplateFile(u"Book", 0)}, {u"Book"}},
-                        Case{{TemplateFile(u"Mine", 0)}, {}, {u"Mine"}}}) {
+  for (const Case& C :
+       {Case{{}, {TemplateFile(u"Book", 0)}, {u"Book"}}, Case{{TemplateFile(u"Mine", 0)}, {}, {u"Mine"}}}) {
     TearDown();
     SetUp();
     Files->UserTemplates = TemplateGroup(u"User", C.User);
