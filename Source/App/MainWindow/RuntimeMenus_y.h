@@ -92,6 +92,7 @@ struct TyRuntimeMenusSources {
   std::function<void(StringView Text)> ShowWarning;
 };
 
+// Destroy it before the menu bar and the action manager it was given.
 class TyRuntimeMenus {
  public:
   // Makes the models and binders and synchronises them once.
