@@ -14,8 +14,8 @@
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "IO/URL_y.h"
-#include "System/Values_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "System/Values_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/FilesNil_y.h"
 #include "Windows/Form_y.h"
@@ -40,8 +40,11 @@ class TyDisplayMenusFiles : public TxFilesNil {
     Opened.emplace_back(URL);
     return true;
   }
+  bool CanLoadTemplate() override { return true; }
+  Ref<IyTemplateGroup> getFiletypeTemplates() override { return FiletypeTemplates; }
   Ref<IxFile> Active;
   std::vector<String> Opened;
+  Ref<IyTemplateGroup> FiletypeTemplates;
 };
 
 class MainWindowMenusDisplay : public TyWindowManagerSuite<MainWindowMenusDisplay> {
@@ -66,12 +69,18 @@ class MainWindowMenusDisplay : public TyWindowManagerSuite<MainWindowMenusDispla
     TActionClientItem* File = Bar->ActionClient()->Add();
     File->SetCaption(u"&File");
     File->Add()->SetAction(Action(u"File_New", u"&New"));
+    File->Add()->SetAction(Action(u"File_NewFile", u"New &File"));
+    File->Add()->SetAction(Action(u"File_NewFromTemplates", u"New from Te&mplates"));
     File->Add()->SetAction(Action(u"File_OpenRecentPlaceholder", u"Open &Recent"));
+    // The toolbar: New File (its designed placeholder item) and Validate at
+    // their places, the buttons between them hidden.
     for (Integer I = 0; I < 14; ++I)
-      Tools->ActionClient()->Add()->SetAction(
-          Action(I == 12 ? String(u"XML_Validate") : u"Button" + yInteger::ToStr(I), I == 12 ? u"Validate" : u"-"));
-    for (Integer I = 0; I < 14; ++I)
+      Tools->ActionClient()->Add()->SetAction(I == 0    ? Manager->FindAction(u"File_NewFile")
+                                              : I == 12 ? Action(u"XML_Validate", u"Validate")
+                                                        : Action(u"Button" + yInteger::ToStr(I), u"-"));
+    for (Integer I = 1; I < 14; ++I)
       if (I != 12) Tools->ActionClient()->Items(I)->Visible = false;
+    Tools->ActionClient()->Items(0)->Add();
     Editor = new TxEditor(Form.get());
     Editor->SetParent(Form.get());
     Editor->SetBounds(0, 70, 640, 290);
@@ -150,8 +159,15 @@ TEST_F(MainWindowMenusDisplay, ARecentDocumentsAmpersandIsNoAcceleratorAndValida
   // Alt+F, Down to "Open Recent", Right opens it; "d" runs nothing; Enter
   // opens the document. The menu runs its own loop: a timer watches from
   // inside it and sends Enter once "d" has been typed.
-  TyInputScript Open({{"key", "alt+f"}, {"sleep", "700"}, {"key", "Down"}, {"key", "Right"}, {"sleep", "700"},
-                      {"key", "d"}, {"sleep", "700"}});
+  TyInputScript Open({{"key", "alt+f"},
+                      {"sleep", "700"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Down"},
+                      {"key", "Right"},
+                      {"sleep", "700"},
+                      {"key", "d"},
+                      {"sleep", "700"}});
   std::unique_ptr<TyInputScript> Enter;
   bool Shot = false, ShownAfterD = false;
   const UINT Timer = SetTimer(nullptr, 0, 50, [&](UINT) {
@@ -173,6 +189,60 @@ TEST_F(MainWindowMenusDisplay, ARecentDocumentsAmpersandIsNoAcceleratorAndValida
   EXPECT_TRUE(ShownAfterD) << "the letter after \"&\" is no accelerator";
   EXPECT_EQ(Files->Opened, (std::vector<String>{u"file:///tmp/R%26D.xml"}));
   EXPECT_EQ(Open.Failures() + Enter->Failures(), 0);
+}
+
+// A fixed list of templates.
+class TyDisplayTemplateGroup : public CyTemplate, public virtual IyTemplateGroup {
+ public:
+  explicit TyDisplayTemplateGroup(std::vector<Ref<IyTemplate>> Items) : _Items(std::move(Items)) {}
+  String getName() override { return String(); }
+  void Refresh() override {}
+  Integer getCount() override { return static_cast<Integer>(_Items.size()); }
+  Ref<IyTemplate> getTemplates(Integer Index) override { return _Items[static_cast<size_t>(Index)]; }
+
+ private:
+  std::vector<Ref<IyTemplate>> _Items;
+};
+
+TEST_F(MainWindowMenusDisplay, ClickingTheNewFileButtonsMainPartOpensItsTemplates) {
+  Files->FiletypeTemplates = New<TyDisplayTemplateGroup>(std::vector<Ref<IyTemplate>>{
+      New<CyTemplateFile>(u"XML Document", u"/t/x.xml", 5), New<CyTemplateFile>(u"DTD", u"/t/d.dtd", 0)});
+  Templates = std::make_unique<TyTemplateMenus>(Files, Bar, Tools, Manager.get(), nullptr);
+  TCustomAction* NewFile = Manager->FindAction(u"File_NewFile");
+  NewFile->OnUpdate = [this](TBasicAction* A) { Templates->File_NewFileUpdate(A); };
+  NewFile->OnExecute = [this](TBasicAction* A) { Templates->File_NewFileExecute(A); };
+  ASSERT_TRUE(ShowAndActivate(*Form));
+  Bar->CreateControls();
+  Tools->CreateControls();
+  Editor->SetFocus();
+  TActionClientItem* Button = Tools->ActionClient()->Items(0);
+  ASSERT_TRUE(LoopFor([&] {
+    UpdateActionsOnIdle();
+    return Button->ItemCount() == 2 && Button->Control;
+  }));
+  // Fired from the menu's item (no bar control), the action opens nothing.
+  NewFile->Execute();
+  EXPECT_TRUE(TCustomActionPopupMenu::OpenMenus().empty());
+  // A click left of the arrow, on the button's main part.
+  TWinControl* C = Button->Control;
+  const TPoint P = C->ClientToScreen(TPoint{6, C->Height() / 2});
+  TyInputScript Click({{"mousemove", "--sync", std::to_string(P.X), std::to_string(P.Y)}, {"click", "1"}});
+  std::vector<String> Shown;
+  std::unique_ptr<TyInputScript> Escape;
+  const UINT Timer = SetTimer(nullptr, 0, 50, [&](UINT) {
+    if (Escape || !MenuShown(1)) return;
+    TCustomActionPopupMenu* Menu = TCustomActionPopupMenu::OpenMenus().back();
+    for (Integer I = 0; I < Menu->ItemCount(); ++I) Shown.push_back(Menu->ActionControls(I)->Caption());
+    SaveScreen("MainWindowMenus-newfile.ppm");
+    Escape =
+        std::make_unique<TyInputScript>(std::vector<std::vector<std::string>>{{"key", "Escape"}, {"sleep", "200"}});
+  });
+  const bool Ended = LoopFor([&] { return Escape && Escape->Done() && TCustomActionPopupMenu::OpenMenus().empty(); });
+  KillTimer(nullptr, Timer);
+  ASSERT_TRUE(Ended) << "the click opened no list";
+  EXPECT_EQ(Shown, (std::vector<String>{u"XML Document", u"DTD"}));
+  EXPECT_TRUE(Files->Opened.empty());
+  EXPECT_EQ(Click.Failures(), 0);
 }
 
 }  // namespace
