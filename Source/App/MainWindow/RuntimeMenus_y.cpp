@@ -91,15 +91,17 @@ void InsertWindowItem(const Ref<IXMLDOMNode>& Node, StringView Caption, StringVi
   RuntimeMenusAppendChild(Item, u"URL", URL);
   RuntimeMenusAppendChild(Item, u"caption", Shown);
   RuntimeMenusAppendChild(Item, u"imageIndex", yInteger::ToStr(ImageIndex));
+  // The rows are in caption order already: the first greater caption is
+  // found by halving (the Window menu's rows are rebuilt on every update).
   const Ref<IXMLDOMNodeList> Rows = Node->Get_childNodes();
-  for (Integer I = 0; I < Rows->Get_length(); ++I) {
-    const Ref<IXMLDOMNode> Row = Rows->Get_item(I);
-    if (RuntimeMenusChildText(Row, u"caption") > Shown) {
-      Node->insertBefore(Item, TyDOMVariant(Ref<IyObject>(Row)));
-      return;
-    }
+  Integer Low = 0, High = Rows->Get_length();
+  while (Low < High) {
+    const Integer Mid = Low + (High - Low) / 2;
+    if (RuntimeMenusChildText(Rows->Get_item(Mid), u"caption") > Shown) High = Mid;
+    else Low = Mid + 1;
   }
-  Node->appendChild(Item);
+  if (Low < Rows->Get_length()) Node->insertBefore(Item, TyDOMVariant(Ref<IyObject>(Rows->Get_item(Low))));
+  else Node->appendChild(Item);
 }
 
 // ---------------------------------------------------------------- texts
