@@ -57,11 +57,18 @@ class TyMenusFiles : public TxFilesNil {
   Ref<IyTemplateGroup> getFiletypeTemplates() override { return FiletypeTemplates; }
   Ref<IyTemplateGroup> getFixedTemplates() override { return FixedTemplates; }
   Ref<IyTemplateGroup> getUserTemplates() override { return UserTemplates; }
+  TxWorkspaceOptions getWorkspaceOptions() override { return WorkspaceOptions; }
+  TxTextOptions getTextOptions() override { return TextOptions; }
+  void setIsXMLElementNavigatorVisible(bool Value) override { NavigatorVisible = Value; }
+  void setIsXMLErrorBarVisible(bool Value) override { ErrorBarVisible = Value; }
 
   Ref<TyMenusFile> Active;
   std::vector<Ref<TyMenusFile>> Documents;
   std::vector<String> Opened, Loaded;
   bool XSLTransform = false;
+  TxWorkspaceOptions WorkspaceOptions = 0;
+  TxTextOptions TextOptions = 0;
+  bool NavigatorVisible = false, ErrorBarVisible = false;
   Ref<IyTemplateGroup> FiletypeTemplates, FixedTemplates, UserTemplates;
 };
 

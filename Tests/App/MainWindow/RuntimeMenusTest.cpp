@@ -375,4 +375,32 @@ TEST_F(RuntimeMenus, PlaceholdersFollowTheActiveDocumentsKind) {
   EXPECT_TRUE(BookmarksPlaceholderEnabled(*Files));
 }
 
+TEST_F(RuntimeMenus, ToolbarsFollowTheWorkspaceAndTextOptions) {
+  auto* Status = new TWinControl(&Form);
+  Status->SetParent(&Form);
+  TySVGImageList Large;
+  struct Case {
+    TxWorkspaceOptions Workspace;
+    TxTextOptions Text;
+  };
+  const auto W = [](TxWorkspaceOption O) { return WorkspaceOptionBit(O); };
+  const auto T = [](TxTextOption O) { return TextOptionBit(O); };
+  for (const Case& C : {Case{0, 0},
+                        Case{static_cast<TxWorkspaceOptions>(W(TxWorkspaceOption::woToolbarVisible) |
+                                                             W(TxWorkspaceOption::woLargeToolbarIcons)),
+                             T(TxTextOption::toXMLErrorBarVisible)},
+                        Case{W(TxWorkspaceOption::woStatusBarVisible),
+                             static_cast<TxTextOptions>(T(TxTextOption::toXMLElementNavigatorVisible) |
+                                                        T(TxTextOption::toTextWrap))}}) {
+    Files->WorkspaceOptions = C.Workspace;
+    Files->TextOptions = C.Text;
+    UpdateToolbars(*Files, &Manager, &Large, Toolbar, Bar, Status);
+    EXPECT_EQ(Toolbar->Visible(), (C.Workspace & W(TxWorkspaceOption::woToolbarVisible)) != 0);
+    EXPECT_EQ(Status->Visible(), (C.Workspace & W(TxWorkspaceOption::woStatusBarVisible)) != 0);
+    EXPECT_EQ(Manager.getLargeImages() == &Large, (C.Workspace & W(TxWorkspaceOption::woLargeToolbarIcons)) != 0);
+    EXPECT_EQ(Files->NavigatorVisible, (C.Text & T(TxTextOption::toXMLElementNavigatorVisible)) != 0);
+    EXPECT_EQ(Files->ErrorBarVisible, (C.Text & T(TxTextOption::toXMLErrorBarVisible)) != 0);
+  }
+}
+
 }  // namespace
