@@ -401,13 +401,14 @@ bool UpdateBookmarks(TActionMainMenuBarW* MenuBar, TActionManager* ActionManager
   TCustomAction* ClearAll = ActionManager->FindAction(u"Find_ClearAllBookmarks");
   TActionClientItem* Item = RuntimeMenusFindItem(MenuBar, Placeholder, nullptr, nullptr);
   if (!Item || !Create || !GoTo || !ClearAll) return false;
-  // A set made before goes with its actions; the designed actions stay.
-  while (Item->ItemCount() > 0) {
+  // A set appended before (from its first made action on) goes with its
+  // actions; designed items before it stay.
+  Integer From = -1;
+  for (Integer I = 0; I < Item->ItemCount() && From < 0; ++I)
+    if (Item->Items(I)->Action() && Item->Items(I)->Action()->Name == Create->Name + u"1") From = I;
+  while (From >= 0 && Item->ItemCount() > From) {
     TCustomAction* A = Item->Items(Item->ItemCount() - 1)->Action();
-    if (A && A->Tag >= 1 && A->Tag <= 9 &&
-        (A->Name.starts_with(u"Find_CreateBookmark") || A->Name.starts_with(u"Find_GoToBookmark")) && A != Create &&
-        A != GoTo)
-      RuntimeMenusFreeItem(Item, Item->ItemCount() - 1);
+    if (A && A != ClearAll) RuntimeMenusFreeItem(Item, Item->ItemCount() - 1);
     else Item->Delete(Item->ItemCount() - 1);
   }
   auto AddSet = [&](TCustomAction* Model, StringView Caption, StringView Modifiers) {

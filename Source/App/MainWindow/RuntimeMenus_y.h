@@ -143,7 +143,7 @@ void UpdateRecentProjectsMenu(TActionMainMenuBarW* MenuBar, TCustomAction* Place
 // "9" (Ctrl+Shift+1 … 9), a separator, "Go To Bookmark 1" … "9" (Ctrl+1 …
 // 9), a separator and the item of "Find_ClearAllBookmarks". The new actions
 // carry the handlers of "Find_CreateBookmark" and "Find_GoToBookmark" and
-// their number as Tag. A submenu filled before is emptied first (its
+// their number as Tag. A set appended before is taken out first (its
 // actions freed), so calling it at every show leaves one set. False when the
 // placeholder's item or one of the three actions is missing.
 bool UpdateBookmarks(TActionMainMenuBarW* MenuBar, TActionManager* ActionManager);

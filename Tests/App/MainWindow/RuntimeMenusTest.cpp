@@ -341,11 +341,15 @@ TEST_F(RuntimeMenus, BookmarksGetNineNumberedCommandsEachAndOneSetPerShow) {
   Action(u"Find_GoToBookmark")->OnExecute = [&](TBasicAction* S) {
     Gone.push_back(static_cast<TCustomAction*>(S)->Tag);
   };
+  TActionClientItem* Item = ItemOf(u"Find_BookmarksPlaceholder");
+  Item->Add()->SetAction(Action(u"Find_Designed"));
   ASSERT_TRUE(UpdateBookmarks(Bar, &Manager));
   const Integer Actions = Manager.ActionCount();
   ASSERT_TRUE(UpdateBookmarks(Bar, &Manager));
   EXPECT_EQ(Manager.ActionCount(), Actions) << "a second show leaves one set";
-  TActionClientItem* Item = ItemOf(u"Find_BookmarksPlaceholder");
+  ASSERT_EQ(Item->ItemCount(), 22);
+  EXPECT_EQ(Item->Items(0)->Action(), Action(u"Find_Designed")) << "a designed item stays";
+  Item->Delete(0);
   ASSERT_EQ(Item->ItemCount(), 21);
   EXPECT_EQ(Item->Items(0)->Caption(), u"Create Bookmark 1");
   EXPECT_EQ(Item->Items(8)->Caption(), u"Create Bookmark 9");
