@@ -156,6 +156,7 @@ TCustomActionControl::TCustomActionControl(TCustomActionBar* Bar, TActionClientI
     _Link.SetAction(Item->Action());
   }
   _Link.OnChange = [this] { InvalidateItem(); };
+  _Link.Client = this;
   if (Item && Item->Action()) HintText() = Item->Action()->Hint();
 }
 

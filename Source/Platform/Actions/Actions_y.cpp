@@ -22,7 +22,20 @@ void TActionLink::SetAction(TBasicAction* Action) {
 bool TActionLink::Execute() {
   if (!_Action) return false;
   if (auto* C = dynamic_cast<TCustomAction*>(_Action); C && !C->Enabled()) return false;
-  return _Action->Execute();
+  TBasicAction* A = _Action;
+  TWinControl* Previous = A->_ActionComponent;
+  A->_ActionComponent = Client;
+  // An action freed by its own handler has cleared this link: it is not
+  // touched again.
+  struct TyRestore {
+    TActionLink* Link;
+    TBasicAction* A;
+    TWinControl* Previous;
+    ~TyRestore() {
+      if (Link->_Action == A) A->_ActionComponent = Previous;
+    }
+  } Restore{this, A, Previous};
+  return A->Execute();
 }
 
 bool TActionLink::Update() { return _Action && _Action->Update(); }
@@ -117,7 +130,7 @@ TActionClientItem::TActionClientItem(TActionClientItem* ParentItem) : _ParentIte
 }
 
 String TActionClientItem::Caption() const {
-  if (!_Caption.empty() || !_Action) return _Caption;
+  if (_OwnCaption || !_Caption.empty() || !_Action) return _Caption;
   return _Action->Caption();
 }
 

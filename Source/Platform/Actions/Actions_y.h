@@ -49,11 +49,14 @@ class TActionLink {
   virtual ~TActionLink() noexcept;
   TBasicAction* Action() const { return _Action; }
   void SetAction(TBasicAction* Action);
-  // Runs the action; false when there is none or it is disabled.
+  // Runs the action; false when there is none or it is disabled. While it
+  // runs, the action's ActionComponent is this link's Client.
   bool Execute();
   // Runs the action's update handler.
   bool Update();
   std::function<void()> OnChange;
+  // The control the link belongs to (nil for none).
+  TWinControl* Client = nullptr;
 
  private:
   friend class TBasicAction;
@@ -76,10 +79,14 @@ class TBasicAction {
   // Tells every link.
   void Change();
   Integer LinkCount() const { return static_cast<Integer>(_Links.size()); }
+  // The control that fired the running execution (a bar's control through
+  // its link); nil when a menu, a key or the code runs it.
+  TWinControl* ActionComponent() const { return _ActionComponent; }
 
  private:
   friend class TActionLink;
   std::vector<TActionLink*> _Links;
+  TWinControl* _ActionComponent = nullptr;
 };
 
 class TCustomAction : public TBasicAction {
@@ -139,7 +146,17 @@ class TActionClientItem {
   TActionClientItem& operator=(const TActionClientItem&) = delete;
   // The item's caption: its own when set, else the action's.
   String Caption() const;
-  void SetCaption(StringView Value) { _Caption = String(Value); }
+  // An empty Value gives the action's caption back.
+  void SetCaption(StringView Value) {
+    _Caption = String(Value);
+    _OwnCaption = false;
+  }
+  // The item shows Value, the empty text too, whatever its action's caption
+  // (a toolbar button whose caption says a state).
+  void SetOwnCaption(StringView Value) {
+    _Caption = String(Value);
+    _OwnCaption = true;
+  }
   TCustomAction* Action() const { return _Action; }
   void SetAction(TCustomAction* Value) { _Action = Value; }
   TActionClientItem* ParentItem() const { return _ParentItem; }
@@ -163,6 +180,7 @@ class TActionClientItem {
 
  private:
   String _Caption;
+  bool _OwnCaption = false;
   TCustomAction* _Action = nullptr;
   TActionClientItem* _ParentItem = nullptr;
   std::vector<std::unique_ptr<TActionClientItem>> _Items;
