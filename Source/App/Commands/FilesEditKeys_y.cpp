@@ -45,11 +45,11 @@ TEditW* EditKeysEditBox(TWinControl* Control) { return dynamic_cast<TEditW*>(Con
 bool EditKeysEditorQuery(TxEditor* Editor, TxEditorQuery Query) { return VariantToBoolean(Editor->Query(Query)); }
 
 // The active tool window: the registry's window with the focus, unless it
-// is the active editor tool window or the main window. A tool window that
-// floats outside the registry (shown before the main window places it)
-// counts when it is the nearest managed window above the focus and holds
-// no editor.
-TyManagedForm* EditKeysActiveToolWindow() {
+// is the active editor tool window or the main window. With Floating, a
+// tool window that floats outside the registry (shown before the main
+// window places it) counts when it is the nearest managed window above
+// the focus and holds no editor; it has no siblings to step through.
+TyManagedForm* EditKeysActiveToolWindow(bool Floating) {
   CyWindowManagerWindows* Windows = WindowManagerRegistry();
   if (Windows != nullptr) {
     if (const TyManagedFormRef Active = Windows->getActiveWindow()) {
@@ -58,6 +58,7 @@ TyManagedForm* EditKeysActiveToolWindow() {
       return Active.get();
     }
   }
+  if (!Floating) return nullptr;
   for (TWinControl* C = EditKeysFocused(); C != nullptr; C = C->Parent())
     if (auto* W = dynamic_cast<TyWindow*>(C)) {
       auto* Tool = dynamic_cast<TyToolWindow*>(W);
@@ -168,7 +169,7 @@ bool TxFiles::CanEvalShortcut() { return true; }
 
 bool TxFiles::EvalShortcut(WORD CharCode, TShiftState Keys) {
   if (CharCode == EditKeysTab) {
-    if ((Keys & ssCtrl) == 0 || !EditKeysActiveToolWindow()) return false;
+    if ((Keys & ssCtrl) == 0 || !EditKeysActiveToolWindow(false)) return false;
     CyWindowManagerWindows& Windows = WindowManagerWindows();
     if ((Keys & ssShift) != 0) Windows.SelectPreviousSiblingWindow();
     else Windows.SelectNextSiblingWindow();
@@ -185,7 +186,7 @@ bool TxFiles::EvalShortcut(WORD CharCode, TShiftState Keys) {
   // A control that takes Escape itself (a drop-down list, a dialog's edit)
   // keeps it.
   if (Control->Perform(CM_DIALOGKEY, EditKeysEscape, EditKeysKeyData(Keys)) != 0) return false;
-  TyManagedForm* ToolWindow = EditKeysActiveToolWindow();
+  TyManagedForm* ToolWindow = EditKeysActiveToolWindow(true);
   if (ToolWindow == nullptr) return false;
   if ((Keys & ssShift) != 0) ToolWindow->Hide();
   if (TPageControlW* Pages = EditorGroups()->getActivePageControl()) Pages->SetFocus();

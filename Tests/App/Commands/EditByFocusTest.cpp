@@ -192,6 +192,7 @@ TEST_F(EditByFocus, CtrlTabAndEscapeAreTakenOnlyInAnActiveToolWindow) {
   // the window manager can make it) gives Escape back the same way.
   TyFilesToolWindow* Own = ShowFilesToolWindow(true);
   ASSERT_TRUE(Own->getHoldsFocus());
+  EXPECT_FALSE(Files->EvalShortcut(Tab, ssCtrl)) << "no sibling windows to step through";
   EXPECT_TRUE(Files->EvalShortcut(Escape, 0));
   EXPECT_FALSE(Own->getHoldsFocus());
   EXPECT_TRUE(Own->Visible());
