@@ -9,9 +9,13 @@
 // identity asked of the registry, the tree opened with the root's entries
 // listed into its nodes) to the end of the first paint of the window and
 // its controls with every entry in the tree; the window is shown and
-// exposed before the rounds. The reference: the registry's iterator over
-// the same folder from its URL, every entry visited. Both build their
-// entries in fresh memory in every round; the SFTP pair reuses the
+// exposed before the rounds. The reference: the registry's listing of the
+// same folder from its URL, every entry taken as the registry gives it
+// (its node, with the name, icons and kind the window shows): the work
+// both sides share, so that the ratio is what the window adds (its tree
+// nodes, their order and the paint). The iterator alone, every entry
+// visited without its node, is kept beside it as "walk_s". Both build
+// their entries in fresh memory in every round; the SFTP pair reuses the
 // connection the first listing logged on.
 // Run as root for the server (it logs on a test user). On its own X server
 // (Xvfb).
@@ -25,6 +29,7 @@
 #include "BenchDisplay.h"
 #include "BenchMain.h"
 #include "IO/FileSystem_y.h"
+#include "IO/FileSystemEntries_y.h"
 #include "IO/URL_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Net/NetSettings.h"
@@ -70,9 +75,20 @@ struct TySFTPWorld {
   }
 };
 
-size_t RegistryListCount(const String& URL) {
+// The entries of the folder at URL as the registry lists them; with
+// Nodes, each taken as its node and read as the window shows it.
+size_t RegistryListCount(const String& URL, bool Nodes) {
   size_t N = 0;
-  for (auto It = FileSystems()->URLToID(New<CyURL>(URL))->OpenIterator(u""); !It->getIsDone(); It->Next()) ++N;
+  Integer Sum = 0;
+  for (auto It = FileSystems()->URLToID(New<CyURL>(URL))->OpenIterator(u""); !It->getIsDone(); It->Next()) {
+    if (Nodes) {
+      const Ref<IyFileSystemNode> Entry = It->getCurrentNode();
+      Sum += static_cast<Integer>(Entry->getDisplayName_OUTPUT().size()) + Entry->getImageIndex(false) +
+             Entry->getImageIndex(true) + Entry->getImageOverlayIndex() + (Entry->getIsFolder() ? 1 : 0);
+    }
+    ++N;
+  }
+  benchmark::DoNotOptimize(Sum);
   return N;
 }
 
@@ -116,18 +132,21 @@ void RunPair(benchmark::State& State, const String& Place, Integer Count) {
   TyFilesToolWindow* W = ShownWindow();
   const String Folder = PathOrURLToURL(Place);
   // The first listing (and for a server the logon), outside the rounds.
-  if (RegistryListCount(Folder) != static_cast<size_t>(Count)) {
+  if (RegistryListCount(Folder, true) != static_cast<size_t>(Count)) {
     State.SkipWithError("the registry did not list every entry");
     return;
   }
   for (auto _ : State) {
-    double Ours = 0, Reference = 0;
+    double Ours = 0, Reference = 0, Walk = 0;
     try {
       Ours = ChooseAndPaint(W, Place, Count);
-      const auto T0 = TyWallClock::now();
-      const size_t Listed = RegistryListCount(Folder);
+      auto T0 = TyWallClock::now();
+      const size_t Listed = RegistryListCount(Folder, true);
       Reference = std::chrono::duration<double>(TyWallClock::now() - T0).count();
-      if (Listed != static_cast<size_t>(Count)) Ours = -1;
+      T0 = TyWallClock::now();
+      const size_t Walked = RegistryListCount(Folder, false);
+      Walk = std::chrono::duration<double>(TyWallClock::now() - T0).count();
+      if (Listed != static_cast<size_t>(Count) || Walked != static_cast<size_t>(Count)) Ours = -1;
     } catch (const std::exception& E) {
       State.SkipWithError(E.what());
       return;
@@ -139,7 +158,9 @@ void RunPair(benchmark::State& State, const String& Place, Integer Count) {
     State.SetIterationTime(Ours);
     State.counters["ours_s"] = Ours;
     State.counters["reference_s"] = Reference;
+    State.counters["walk_s"] = Walk;
     State.counters["ratio"] = Ours / Reference;
+    State.counters["ratio_to_walk"] = Ours / Walk;
   }
 }
 

@@ -45,6 +45,10 @@ Integer CyFileSystemImages::GetPIDLImageIndex(const Ref<IyPath>& ItemPath, bool 
   return ShellInfoProvider().ItemImageIndex(ItemPath->getToStr(), Selected);
 }
 
+void CyFileSystemImages::GetPIDLImageIndexes(const Ref<IyPath>& ItemPath, Integer& Normal, Integer& Selected) {
+  ShellInfoProvider().ItemImageIndexes(ItemPath->getToStr(), Normal, Selected);
+}
+
 String CyFileSystemImages::GetPIDLTypeName(const Ref<IyPath>& ItemPath) {
   return ShellInfoProvider().ItemDisplayName(ItemPath->getToStr());
 }

@@ -27,9 +27,12 @@ struct IyFileSystemImages : virtual IyObject {
   virtual String GetFolderTypeName() = 0;
   // The small icon and the display name of an item; not cached.
   virtual Integer GetPIDLImageIndex(const Ref<IyPath>& ItemPath, bool Selected) = 0;
+  // Both icons of an item (closed, open), its path made text once.
+  virtual void GetPIDLImageIndexes(const Ref<IyPath>& ItemPath, Integer& Normal, Integer& Selected) = 0;
   virtual String GetPIDLTypeName(const Ref<IyPath>& ItemPath) = 0;
   // The same for a shell item, by its path (IO/PIDL_y.cpp).
   Integer GetPIDLImageIndex(const Ref<IyPIDL>& PIDL, bool Selected);
+  void GetPIDLImageIndexes(const Ref<IyPIDL>& PIDL, Integer& Normal, Integer& Selected);
   String GetPIDLTypeName(const Ref<IyPIDL>& PIDL);
 };
 Y_REGISTER_INTERFACE(IyFileSystemImages);
@@ -44,6 +47,7 @@ class CyFileSystemImages : public CyObject, public virtual IyFileSystemImages {
   Integer GetFolderImageIndex(bool Selected) override { return _FolderIcons[Selected ? 1 : 0]; }
   String GetFolderTypeName() override { return _FolderTypeName; }
   Integer GetPIDLImageIndex(const Ref<IyPath>& ItemPath, bool Selected) override;
+  void GetPIDLImageIndexes(const Ref<IyPath>& ItemPath, Integer& Normal, Integer& Selected) override;
   String GetPIDLTypeName(const Ref<IyPath>& ItemPath) override;
 
  private:

@@ -441,9 +441,18 @@ Int64 CyShellFileSystemIDNodes::CompareToObject(const Ref<IyObject>& O) {
 // ---------------------------------------------------------------------------
 // Attributes.
 
-bool CyShellFileSystemAttributes::getIsHidden() { return _ShellFolder->IsHidden(_PIDLNode->getItemIDList()); }
-bool CyShellFileSystemAttributes::getIsLink() { return _ShellFolder->IsLink(_PIDLNode->getItemIDList()); }
-bool CyShellFileSystemAttributes::getIsReadOnly() { return _ShellFolder->IsReadOnly(_PIDLNode->getItemIDList()); }
+Cardinal CyShellFileSystemAttributes::Marks() {
+  if (!_Marks) {
+    Cardinal A = SFGAO_HIDDEN | SFGAO_LINK | SFGAO_READONLY;
+    _ShellFolder->GetAttributesOf(_PIDLNode->getItemIDList(), A);
+    _Marks = A;
+  }
+  return *_Marks;
+}
+
+bool CyShellFileSystemAttributes::getIsHidden() { return (Marks() & SFGAO_HIDDEN) != 0; }
+bool CyShellFileSystemAttributes::getIsLink() { return (Marks() & SFGAO_LINK) != 0; }
+bool CyShellFileSystemAttributes::getIsReadOnly() { return (Marks() & SFGAO_READONLY) != 0; }
 bool CyShellFileSystemAttributes::getIsVirtual() { return CyURLSyntax::IsShellURL(_URL->getToStr()); }
 
 String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED() {
@@ -456,30 +465,40 @@ String CyShellFileSystemAttributes::getDisplayName_UTF16LE_UNESCAPED_UNIQUE() {
 
 Integer CyShellFileSystemAttributes::getImageIndex(bool Selected) {
   if (_IsFolder) return FileSystemImagesInstance()->GetFolderImageIndex(Selected);
-  return FileSystemImagesInstance()->GetPIDLImageIndex(_PIDL, Selected);
+  if (!_ImagesRead) {
+    FileSystemImagesInstance()->GetPIDLImageIndexes(_PIDL, _Images[0], _Images[1]);
+    _ImagesRead = true;
+  }
+  return _Images[Selected ? 1 : 0];
+}
+
+// Nil when the entry cannot be examined (it vanished since the walk).
+const TyFindData* CyShellFileSystemAttributes::FindData() {
+  if (!_FindDataRead) {
+    _FindDataRead = true;
+    try {
+      TyFindData D;
+      _ShellFolder->GetDataFromIDListW(_PIDLNode->getItemIDList(), D);
+      _FindData = D;
+    } catch (const std::exception&) {
+      _FindData.reset();
+    }
+  }
+  return _FindData ? &*_FindData : nullptr;
 }
 
 Int64 CyShellFileSystemAttributes::getSize() {
-  try {
-    TyFindData D;
-    _ShellFolder->GetDataFromIDListW(_PIDLNode->getItemIDList(), D);
-    return D.Size;
-  } catch (const std::exception&) {
-    return -1;
-  }
+  const TyFindData* D = FindData();
+  return D ? D->Size : -1;
 }
 
 Ref<IyUTCDateTime> CyShellFileSystemAttributes::getTimeLastWrite() {
-  try {
-    TyFindData D;
-    _ShellFolder->GetDataFromIDListW(_PIDLNode->getItemIDList(), D);
-    // FILETIME ticks: 100 ns since 1601-01-01.
-    uint64_t Ticks = static_cast<uint64_t>(D.LastWriteSec) * 10000000u + static_cast<uint64_t>(D.LastWriteNSec) / 100u +
-                     116444736000000000u;
-    return New<CyUTCDateTime>(MakeFileTime(Ticks));
-  } catch (const std::exception&) {
-    return UTCDateTimeNow();
-  }
+  const TyFindData* D = FindData();
+  if (!D) return UTCDateTimeNow();
+  // FILETIME ticks: 100 ns since 1601-01-01.
+  uint64_t Ticks = static_cast<uint64_t>(D->LastWriteSec) * 10000000u + static_cast<uint64_t>(D->LastWriteNSec) / 100u +
+                   116444736000000000u;
+  return New<CyUTCDateTime>(MakeFileTime(Ticks));
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 // shortcuts to their targets.
 #pragma once
 
+#include <optional>
+
 #include "IO/FileSystem_y.h"
 #include "IO/PIDL_y.h"
 
@@ -136,11 +138,21 @@ class CyShellFileSystemAttributes : public CyFileSystemAttributes {
   Ref<IyURL> getURL() override { return _URL; }
 
  private:
+  // The item is examined once for its marks (hidden, link, read-only),
+  // once for its size and time and once for its icons, however many of
+  // them are asked.
+  Cardinal Marks();
+  const TyFindData* FindData();
   bool _IsFolder;
   Ref<IyPIDL> _PIDL;
   Ref<IyPIDLNode> _PIDLNode;
   Ref<IyShellFolder> _ShellFolder;
   Ref<IyURL> _URL;
+  std::optional<Cardinal> _Marks;
+  std::optional<TyFindData> _FindData;
+  bool _FindDataRead = false;
+  Integer _Images[2] = {0, 0};
+  bool _ImagesRead = false;
 };
 
 class CyShellFileSystemIterator : public CyFileSystemIterator {

@@ -665,6 +665,10 @@ Integer IyFileSystemImages::GetPIDLImageIndex(const Ref<IyPIDL>& PIDL, bool Sele
   return GetPIDLImageIndex(PIDL->getPath(), Selected);
 }
 
+void IyFileSystemImages::GetPIDLImageIndexes(const Ref<IyPIDL>& PIDL, Integer& Normal, Integer& Selected) {
+  GetPIDLImageIndexes(PIDL->getPath(), Normal, Selected);
+}
+
 String IyFileSystemImages::GetPIDLTypeName(const Ref<IyPIDL>& PIDL) { return GetPIDLTypeName(PIDL->getPath()); }
 
 Ref<IyURL> ResolveShortcut(const Ref<IyPIDL>& PIDL) { return ResolveShortcut(PIDL->getPath()); }

@@ -23,6 +23,12 @@ class IShellInfoProvider {
   // path or a shell path of the virtual namespace).
   virtual Integer ItemImageIndex(StringView ItemPath, bool Selected) = 0;
   virtual String ItemDisplayName(StringView ItemPath) = 0;
+  // Both icons of the item (closed and open) from one look at it; by
+  // default ItemImageIndex asked twice.
+  virtual void ItemImageIndexes(StringView ItemPath, Integer& Normal, Integer& Selected) {
+    Normal = ItemImageIndex(ItemPath, false);
+    Selected = ItemImageIndex(ItemPath, true);
+  }
 };
 
 // The shell path of the desktop, the root of the virtual namespace.

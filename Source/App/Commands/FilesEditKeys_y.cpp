@@ -8,20 +8,20 @@
 #include "Platform/Gui/KeyHooks_y.h"
 #include "Platform/Gui/Messages_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
+#include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/WinControlW_y.h"
+#include "Workbench/ToolWindow_y.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {
 
 constexpr WORD EditKeysTab = 9;
 constexpr WORD EditKeysEscape = 27;
-// The Files tool window in the window registry.
-constexpr StringView EditKeysFilesWindowID = u"{EB4A5871-BB82-4FDA-85D9-96FDB1A4FEBC}";
-
 Integer EditKeysHook = 0;
 
 TxFilesExplorerServerOpener& EditKeysServerOpener() {
@@ -45,14 +45,27 @@ TEditW* EditKeysEditBox(TWinControl* Control) { return dynamic_cast<TEditW*>(Con
 bool EditKeysEditorQuery(TxEditor* Editor, TxEditorQuery Query) { return VariantToBoolean(Editor->Query(Query)); }
 
 // The active tool window: the registry's window with the focus, unless it
-// is the active editor tool window or the main window.
-TyManagedFormRef EditKeysActiveToolWindow() {
+// is the active editor tool window or the main window. With Floating, a
+// tool window that floats outside the registry (shown before the main
+// window places it) counts when it is the nearest managed window above
+// the focus and holds no editor; it has no siblings to step through.
+TyManagedForm* EditKeysActiveToolWindow(bool Floating) {
   CyWindowManagerWindows* Windows = WindowManagerRegistry();
-  if (Windows == nullptr) return nullptr;
-  TyManagedFormRef Active = Windows->getActiveWindow();
-  if (!Active || Active == Windows->getMainWindow()) return nullptr;
-  if (Active.get() == dynamic_cast<TyManagedForm*>(EditorGroups()->getActiveEditorToolWindow())) return nullptr;
-  return Active;
+  if (Windows != nullptr) {
+    if (const TyManagedFormRef Active = Windows->getActiveWindow()) {
+      if (Active == Windows->getMainWindow()) return nullptr;
+      if (Active.get() == dynamic_cast<TyManagedForm*>(EditorGroups()->getActiveEditorToolWindow())) return nullptr;
+      return Active.get();
+    }
+  }
+  if (!Floating) return nullptr;
+  for (TWinControl* C = EditKeysFocused(); C != nullptr; C = C->Parent())
+    if (auto* W = dynamic_cast<TyWindow*>(C)) {
+      auto* Tool = dynamic_cast<TyToolWindow*>(W);
+      if (Tool == nullptr || dynamic_cast<TyEditorToolWindow*>(Tool) != nullptr) return nullptr;
+      return Tool;
+    }
+  return nullptr;
 }
 
 // The key data a control is handed with Escape: Alt, Ctrl and Shift as
@@ -156,7 +169,7 @@ bool TxFiles::CanEvalShortcut() { return true; }
 
 bool TxFiles::EvalShortcut(WORD CharCode, TShiftState Keys) {
   if (CharCode == EditKeysTab) {
-    if ((Keys & ssCtrl) == 0 || !EditKeysActiveToolWindow()) return false;
+    if ((Keys & ssCtrl) == 0 || !EditKeysActiveToolWindow(false)) return false;
     CyWindowManagerWindows& Windows = WindowManagerWindows();
     if ((Keys & ssShift) != 0) Windows.SelectPreviousSiblingWindow();
     else Windows.SelectNextSiblingWindow();
@@ -173,8 +186,8 @@ bool TxFiles::EvalShortcut(WORD CharCode, TShiftState Keys) {
   // A control that takes Escape itself (a drop-down list, a dialog's edit)
   // keeps it.
   if (Control->Perform(CM_DIALOGKEY, EditKeysEscape, EditKeysKeyData(Keys)) != 0) return false;
-  const TyManagedFormRef ToolWindow = EditKeysActiveToolWindow();
-  if (!ToolWindow) return false;
+  TyManagedForm* ToolWindow = EditKeysActiveToolWindow(true);
+  if (ToolWindow == nullptr) return false;
   if ((Keys & ssShift) != 0) ToolWindow->Hide();
   if (TPageControlW* Pages = EditorGroups()->getActivePageControl()) Pages->SetFocus();
   return true;
@@ -185,13 +198,16 @@ bool TxFiles::EvalShortcut(WORD CharCode, TShiftState Keys) {
 // window and opens no server.
 void TxFiles::OpenExplorer(const TyArrayOfString& Tab) {
   if (Tab.empty() || Tab[0] != u"Files") return;
+  // Through the window manager once it can make the window, else floating
+  // on its own, as the named command shows it.
   CyWindowManagerWindows* Windows = WindowManagerRegistry();
-  const Ref<IyWindowManagerWindowID> FilesWindow = MakeWindowID(EditKeysFilesWindowID);
-  if (Windows == nullptr || !Windows->CanShow(FilesWindow)) {
+  const Ref<IyWindowManagerWindowID> FilesWindow = MakeWindowID(FilesToolWindowID);
+  if (Windows != nullptr && Windows->CanShow(FilesWindow)) {
+    Windows->Show(FilesWindow, true);
+  } else if (ShowFilesToolWindow(true) == nullptr) {
     ShowNotAvailableYet(u"Files");
     return;
   }
-  Windows->Show(FilesWindow, true);
   if (Tab.size() >= 2 && EditKeysServerOpener()) EditKeysServerOpener()(Tab[1]);
 }
 

@@ -4,6 +4,8 @@
 #include <libssh2.h>
 #include <libssh2_sftp.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -42,6 +44,11 @@ int ConnectSocket(const std::string& Host, int Port, long TimeoutMSec, bool& Tim
     }
     if (R == 0) {
       fcntl(S, F_SETFL, fcntl(S, F_GETFL) & ~O_NONBLOCK);
+      // Requests are small and each waits for its answer: sent at once, not
+      // held back until the previous segment is acknowledged (which the
+      // peer delays by up to 40 ms).
+      const int On = 1;
+      setsockopt(S, IPPROTO_TCP, TCP_NODELAY, &On, sizeof On);
       Result = S;
     } else {
       close(S);

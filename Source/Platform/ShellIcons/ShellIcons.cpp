@@ -45,12 +45,19 @@ std::vector<String> TyShellIcons::IconNames(Integer Index) {
 }
 
 Integer TyShellIcons::FileImageIndex(StringView FileExt, bool) {
+  {
+    std::lock_guard<std::mutex> G(_Lock);
+    if (auto It = _FileIndexes.find(FileExt); It != _FileIndexes.end()) return It->second;
+  }
   const QMimeType Type = TypeOfExtension(FileExt);
   std::vector<String> Names;
   for (const QString& N : {Type.iconName(), Type.genericIconName()})
     if (!N.isEmpty()) Names.push_back(S(N));
   Names.emplace_back(GenericFileIcon);
-  return IndexOf(Names);
+  const Integer Index = IndexOf(Names);
+  std::lock_guard<std::mutex> G(_Lock);
+  _FileIndexes.emplace(String(FileExt), Index);
+  return Index;
 }
 
 String TyShellIcons::FileTypeName(StringView FileExt) { return S(TypeOfExtension(FileExt).comment()); }
@@ -65,17 +72,26 @@ String TyShellIcons::FolderTypeName() {
 }
 
 Integer TyShellIcons::ItemImageIndex(StringView ItemPath, bool Selected) {
-  if (ItemPath == DesktopShellPath) return IndexOf({u"user-desktop", u"folder"});
-  if (ItemPath.empty() || ItemPath[0] != u'/') return FolderImageIndex(Selected);
-  const QFileInfo Info(Q(ItemPath));
-  if (!Info.isDir()) {
-    const QString Suffix = Info.fileName().contains(u'.') ? u'.' + Info.suffix() : QString();
-    return FileImageIndex(S(Suffix), Selected);
+  Integer Normal = 0, Open = 0;
+  ItemImageIndexes(ItemPath, Normal, Open);
+  return Selected ? Open : Normal;
+}
+
+void TyShellIcons::ItemImageIndexes(StringView ItemPath, Integer& Normal, Integer& Selected) {
+  const auto Both = [&](Integer Index) { Normal = Selected = Index; };
+  if (ItemPath == DesktopShellPath) return Both(IndexOf({u"user-desktop", u"folder"}));
+  if (!ItemPath.empty() && ItemPath[0] == u'/') {
+    const QFileInfo Info(Q(ItemPath));
+    if (!Info.isDir()) {
+      const QString Suffix = Info.fileName().contains(u'.') ? u'.' + Info.suffix() : QString();
+      return Both(FileImageIndex(S(Suffix), false));
+    }
+    const QString Path = QDir::cleanPath(Info.absoluteFilePath());
+    if (Path == QStringLiteral("/")) return Both(IndexOf({u"drive-harddisk", u"folder"}));
+    if (Path == QDir::cleanPath(QDir::homePath())) return Both(IndexOf({u"user-home", u"folder"}));
   }
-  const QString Path = QDir::cleanPath(Info.absoluteFilePath());
-  if (Path == QStringLiteral("/")) return IndexOf({u"drive-harddisk", u"folder"});
-  if (Path == QDir::cleanPath(QDir::homePath())) return IndexOf({u"user-home", u"folder"});
-  return FolderImageIndex(Selected);
+  Normal = FolderImageIndex(false);
+  Selected = FolderImageIndex(true);
 }
 
 String TyShellIcons::ItemDisplayName(StringView ItemPath) { return ShellItemLastName(ItemPath); }

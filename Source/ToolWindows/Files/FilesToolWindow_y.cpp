@@ -37,17 +37,11 @@ std::shared_ptr<TyFilesToolWindow>& OwnFilesWindow() {
   return Window;
 }
 
-// Whether the window manager has the Files window's identifier (registered
-// with its group by the main window's start); its getter refuses others.
+// Whether the window manager can show the Files window: its identifier is
+// registered with a group whose class it can make (or the window is made).
 bool FilesWindowRegistered() {
   CyWindowManagerWindows* Registry = WindowManagerRegistry();
-  if (!Registry) return false;
-  try {
-    Registry->getWindows(MakeWindowID(FilesToolWindowID));
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  return Registry && Registry->CanShow(MakeWindowID(FilesToolWindowID));
 }
 
 }  // namespace

@@ -112,9 +112,9 @@ String PlaceWithoutPassword(StringView Place);
 // Gives the window registry and the class registry the window's class.
 void RegisterFilesToolWindowClass();
 // Shows the Files tool window (made when needed) and answers it. Through
-// the window manager when it has the window's identifier registered;
-// until then as a floating window of its own, kept until
-// ReleaseFilesToolWindow.
+// the window manager when it can show the window's identifier (registered
+// with a class it can make); until then as a floating window of its own,
+// kept until ReleaseFilesToolWindow.
 TyFilesToolWindow* ShowFilesToolWindow(bool Focus);
 // Closes and frees the window ShowFilesToolWindow made on its own (its
 // place is written); the windows of the window manager are left alone.

@@ -520,10 +520,28 @@ void TTreeViewW::ClearTreeNode(TTreeNode* Node) {
 
 void TTreeViewW::DeleteTreeNodeChildren(TTreeNode* Node) {
   if (!(Node->States & vsChildrenInitialized) && Node->ChildCount == 0) return;
-  while (TTreeNode* C = Node->ChildCount > 0 ? _TreeView->GetFirstChild(Node) : nullptr) {
-    ClearTreeNode(C);
-    _TreeView->DeleteNode(C);
+  // Every record below loses its data first, in document order (so each
+  // deletion event sees its node's data gone), then the children go in one
+  // batch: the child list and its height sums are rebuilt once, where
+  // deleting them one by one rebuilt them per child. The parent is left as
+  // one deletion at a time leaves it: children asked for, no button.
+  std::vector<TTreeNode*> Children;
+  std::vector<TTreeNode*> Stack;
+  for (TTreeNode* C = Node->ChildCount > 0 ? _TreeView->GetFirstChild(Node) : nullptr; C;
+       C = _TreeView->GetNextSibling(C))
+    Children.push_back(C);
+  Stack.assign(Children.rbegin(), Children.rend());
+  while (!Stack.empty()) {
+    TTreeNode* N = Stack.back();
+    Stack.pop_back();
+    _TreeView->NodeRecord(N).Data = nullptr;
+    if (!(N->States & vsChildrenInitialized) && N->ChildCount == 0) continue;
+    const size_t At = Stack.size();
+    for (TTreeNode* C = N->ChildCount > 0 ? _TreeView->GetFirstChild(N) : nullptr; C; C = _TreeView->GetNextSibling(C))
+      Stack.push_back(C);
+    std::reverse(Stack.begin() + static_cast<std::ptrdiff_t>(At), Stack.end());
   }
+  _TreeView->DeleteNodes(Children);
 }
 
 void TTreeViewW::Remove(TTreeNode* TreeNode) {

@@ -18,6 +18,7 @@
 #include "System/Utf_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/Clipboard_y.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/PageControlW_y.h"
@@ -83,6 +84,7 @@ class EditByFocus : public ::testing::Test {
   }
   void TearDown() override {
     SetFilesExplorerServerOpener(nullptr);
+    ReleaseFilesToolWindow();
     Window = nullptr;
     ReleaseEditorGroups();
     UninstallFilesInstance();
@@ -186,6 +188,14 @@ TEST_F(EditByFocus, CtrlTabAndEscapeAreTakenOnlyInAnActiveToolWindow) {
   Tool();
   EXPECT_TRUE(Files->EvalShortcut(Tab, ssCtrl));
   EXPECT_TRUE(Files->EvalShortcut(Tab, ssCtrl | ssShift));
+  // A tool window floating outside the registry (the Files window before
+  // the window manager can make it) gives Escape back the same way.
+  TyFilesToolWindow* Own = ShowFilesToolWindow(true);
+  ASSERT_TRUE(Own->getHoldsFocus());
+  EXPECT_FALSE(Files->EvalShortcut(Tab, ssCtrl)) << "no sibling windows to step through";
+  EXPECT_TRUE(Files->EvalShortcut(Escape, 0));
+  EXPECT_FALSE(Own->getHoldsFocus());
+  EXPECT_TRUE(Own->Visible());
   // The program's key hook hands key presses to EvalShortcut before any
   // control sees them; releases pass.
   InstallFilesShortcutHook();
@@ -206,19 +216,17 @@ TEST_F(EditByFocus, OpenExplorerShowsTheFilesWindowAndOpensAServerOnlyWhenNamed)
   std::vector<String> Opened;
   SetFilesExplorerServerOpener([&](StringView Name) { Opened.emplace_back(Name); });
   CyWindowManagerWindows& R = WindowManagerWindows();
-  // No Files window in the program yet: said, and nothing opens.
-  {
-    std::vector<String> Boxes;
-    SetTaskDialogAnswerer([&](const TyTaskDialogConfig& C) {
-      Boxes.push_back(C.Content);
-      return IDOK;
-    });
-    Files->OpenExplorer({u"Files", u"ftp"});
-    SetTaskDialogAnswerer(nullptr);
-    EXPECT_EQ(Boxes, std::vector<String>{u"\"Files\" is not available yet."});
-    EXPECT_FALSE(R.getWindows(MakeWindowID(FocusFilesID)));
-    EXPECT_TRUE(Opened.empty());
-  }
+  // The window manager cannot make the Files window yet: it floats on its
+  // own, shown with the focus, and the named server opens in it.
+  Files->OpenExplorer({u"Files", u"ftp"});
+  TyFilesToolWindow* Own = FilesToolWindowInstance();
+  ASSERT_NE(Own, nullptr);
+  EXPECT_TRUE(Own->Visible());
+  EXPECT_TRUE(Own->getHoldsFocus());
+  EXPECT_FALSE(R.getWindows(MakeWindowID(FocusFilesID)));
+  EXPECT_EQ(Opened, std::vector<String>{u"ftp"});
+  ReleaseFilesToolWindow();
+  Opened.clear();
   R.RegisterClass(u"TyFocusFilesWindow", [] { return MakeManagedWindow<TyFocusToolWindow>(); });
   Files->OpenExplorer({u"Servers", u"ftp"});
   EXPECT_FALSE(R.getWindows(MakeWindowID(FocusFilesID)));

@@ -6,6 +6,9 @@
 // server the test starts, typed with its password, is listed the same
 // way, and the place kept in "Workspace.xml" has no password.
 //
+// Escape pressed in the Files window gives the keys back to the document,
+// whether the window floats or is docked in the form.
+//
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
 #include <gtest/gtest.h>
@@ -165,6 +168,47 @@ TEST_F(FilesWindowDisplay, AnSFTPFolderTypedIntoThePlaceBoxIsListed) {
   EXPECT_NE(Workspace.find("sftp://" + User.Name + "@127.0.0.1:" + std::to_string(Port)), std::string::npos)
       << Workspace;
   EXPECT_EQ(Workspace.find(User.Password), std::string::npos) << Workspace;
+}
+
+// The command shows the Files window with the focus; a click into its
+// tree (where it floats as a window of its own) keeps it there. A key typed
+// then reaches the tool window, not the document; after Escape the keys
+// reach the document again.
+TEST_F(FilesWindowDisplay, EscapeInTheFilesWindowGivesTheKeysBackToTheDocument) {
+  const fs::path A = WriteDocument("a.xml", "<a></a>\n");
+  StartGroup({A.string()});
+  const xcb_window_t Form = WindowWith("a.xml");
+  ASSERT_NE(Form, 0u) << "no form";
+  SteadyGrab(Form);
+  Focus(Form);
+  Xdotool({"key", "ctrl+Home"});
+  Focus(Form);
+  Xdotool({"key", "ctrl+shift+p"});
+  const xcb_window_t Box = WindowTitled("Run Command", 30s);
+  ASSERT_NE(Box, 0u) << "no Run Command box";
+  Xdotool({"windowfocus", "--sync", std::to_string(Box)});
+  Xdotool({"type", "--delay", "20", "ShowFilesWindow"});
+  Xdotool({"key", "Return"});
+  // Floating: a window titled "Files"; docked: inside the form.
+  const xcb_window_t Files = WindowTitled("Files", 10s);
+  if (Files != 0) {
+    SteadyFilesGrab(Files);
+    ClickAt(Files, 60, RootRowY + 120);
+  } else {
+    std::this_thread::sleep_for(1s);
+  }
+  Keep(Screen->Grab(Screen->Root()), "files-escape-before");
+  Xdotool({"type", "--delay", "40", "q"});
+  Xdotool({"key", "Escape"});
+  std::this_thread::sleep_for(300ms);
+  Xdotool({"type", "--delay", "40", "zw"});
+  Xdotool({"key", "ctrl+s"});
+  const auto End = TyClock::now() + 15s;
+  while (ReadFile(A) == "<a></a>\n" && TyClock::now() < End) std::this_thread::sleep_for(50ms);
+  Keep(Screen->Grab(Screen->Root()), "files-escape-after");
+  EXPECT_EQ(ReadFile(A), "zw<a></a>\n") << "the letters typed after Escape did not reach the document alone";
+  Screen->SendDeleteWindow(Form);
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
 }
 
 }  // namespace

@@ -78,6 +78,28 @@ TEST_F(ShellIcons, ItemsOnDiskByWhatTheyAre) {
   EXPECT_EQ(Shell().ItemImageIndex(u"/etc/hostname", false), Shell().FileImageIndex(u"", false));
   EXPECT_EQ(Shell().ItemDisplayName(u"/tmp/a b.xml"), u"a b.xml");
   EXPECT_EQ(Shell().ItemDisplayName(DesktopShellPath), u"Desktop");
+  // Both icons from one look: the open folder icon only for plain folders
+  // (and names that are no path), one icon for everything else.
+  const Integer Open = Shell().FolderImageIndex(true);
+  ASSERT_NE(Open, Folder);
+  const Integer Xml = Shell().FileImageIndex(u".xml", false);
+  const Integer HomeIcon = Shell().ItemImageIndex(UTF8ToCharStrict(Home), false);
+  const struct {
+    String Item;
+    Integer Normal, Selected;
+  } Cases[] = {{u"/tmp", Folder, Open},
+               {u"relative", Folder, Open},
+               {u"/no/such/file.xml", Xml, Xml},
+               {UTF8ToCharStrict(Home), HomeIcon, HomeIcon}};
+  for (const auto& C : Cases) {
+    Integer Normal = -1, Selected = -1;
+    Shell().ItemImageIndexes(C.Item, Normal, Selected);
+    EXPECT_EQ(Normal, C.Normal) << CharToUTF8Lenient(C.Item);
+    EXPECT_EQ(Selected, C.Selected) << CharToUTF8Lenient(C.Item);
+    EXPECT_EQ(Shell().ItemImageIndex(C.Item, true), C.Selected) << CharToUTF8Lenient(C.Item);
+  }
+  // A file's icon is its extension's, asked again from the kept index.
+  EXPECT_EQ(Shell().FileImageIndex(u".xml", false), Shell().FileImageIndex(u".xml", true));
 }
 
 TEST_F(ShellIcons, UnregisteringRestoresTheHeadlessDefault) {

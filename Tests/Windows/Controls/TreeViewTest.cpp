@@ -139,6 +139,76 @@ TEST_F(TreeView, RemoveReportsTheSelectionChangeOnce) {
   EXPECT_EQ(Live, 0);
 }
 
+// Deleting a node's children in one go leaves what one deletion at a time
+// left: the parent keeps "children asked for" (no new request when walked),
+// loses its button and expansion, focus and selection inside go without a
+// change report, and each deletion is reported once, deepest first, after
+// every record lost its data; the heights add up for the rows left.
+TEST_F(TreeView, ClearingChildrenLeavesTheParentAskedForAndDropsFocusAndSelectionInside) {
+  Build();
+  TTreeNode* A11 = Add(A1, u"a11");
+  T->WrapNode(A)->setExpanded(true);
+  T->WrapNode(A1)->setExpanded(true);
+  T->setMultiSelect(true);
+  T->Select(B1);
+  T->Select(A11);
+  T->Select(A2);
+  ASSERT_EQ(X()->FocusedNode(), A2);
+  int Asked = 0;
+  X()->OnInitChildren = [&](TVirtualStringTree*, PVirtualNode, Cardinal&) { ++Asked; };
+  int Changes = 0;
+  T->OnChange = [&](TTreeViewW*) { ++Changes; };
+  std::vector<std::string> Deleted;
+  T->OnDeleting = [&](TTreeViewW*, IyTreeNode* N) {
+    Deleted.push_back(TreeUtf8(N->getCaptionW()) + (N->getData() ? "+data" : ""));
+  };
+  T->ClearChildren(A);
+  EXPECT_EQ(Deleted, (std::vector<std::string>{"a11", "a1", "a2"}));
+  EXPECT_EQ(Live, 4);
+  EXPECT_EQ(Changes, 0);
+  EXPECT_EQ(X()->FocusedNode(), nullptr);
+  ASSERT_EQ(T->getSelection()->getSelectedNodeCount(), 1);
+  EXPECT_EQ(T->getSelection()->getSelectedNode(0), B1);
+  EXPECT_TRUE(A->States & vsChildrenInitialized);
+  EXPECT_FALSE(A->States & (vsHasChildren | vsExpanded));
+  EXPECT_EQ(A->ChildCount, 0u);
+  EXPECT_EQ(T->WrapNode(A)->getChildCount(), 0);
+  EXPECT_EQ(X()->ChildCount(A), 0u);
+  EXPECT_EQ(Asked, 0) << "the children were asked for once already";
+  EXPECT_TRUE(T->WrapNode(A)->getData());
+  Int64 Rows = 0, Height = 0;
+  for (PVirtualNode N = X()->GetFirstVisible(); N; N = X()->GetNextVisible(N), ++Rows) Height += X()->NodeHeight(N);
+  EXPECT_EQ(X()->RootTotalHeight(), Height);
+  EXPECT_EQ(Rows, T->WrapNode(B)->getExpanded() ? 4 : 3) << "root, a, b (and b1 when b is open)";
+  // The parent takes new children as before.
+  T->InsertBefore(A, nullptr)->setCaptionW(u"n");
+  EXPECT_EQ(Shape(Root), "root(a(n) b(b1))");
+  // A node whose children were never asked for keeps its button.
+  TTreeNode* C = Add(Root, u"c");
+  T->WrapNode(C)->setHasChildren(true);
+  T->ClearChildren(C);
+  EXPECT_TRUE(T->WrapNode(C)->getHasChildren());
+  EXPECT_EQ(Asked, 0);
+}
+
+// Many children go in one pass, their data first; the tree stays usable.
+TEST_F(TreeView, ClosingAWideTreeReleasesEveryChild) {
+  Root = Add(nullptr, u"root");
+  for (int I = 0; I < 3000; ++I) Add(Root, u"x");
+  T->WrapNode(Root)->setExpanded(true);
+  T->Select(X()->GetLastChild(Root));
+  int Deletions = 0;
+  T->OnDeleting = [&](TTreeViewW*, IyTreeNode* N) { Deletions += N->getData() ? 1000000 : 1; };
+  int Changes = 0;
+  T->OnChange = [&](TTreeViewW*) { ++Changes; };
+  T->Close();
+  EXPECT_EQ(Deletions, 3001);
+  EXPECT_EQ(Live, 0);
+  EXPECT_EQ(Changes, 1);
+  EXPECT_FALSE(T->getRootNode());
+  EXPECT_EQ(X()->RootTotalHeight(), 0);
+}
+
 TEST_F(TreeView, TheExpansionVetoCarriesItsText) {
   Build();
   T->OnExpanding = [](TTreeViewW*, IyTreeNode* N, bool& Allow, String& Error) {
