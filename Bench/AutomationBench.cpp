@@ -36,10 +36,10 @@
 
 #include "../Tests/Support/ProgramDriver.h"
 #include "../Tests/Support/TempFolder.h"
-#include "../Tests/ToolWindows/TestFiles.h"
 #include "App/Automation/AutomationServer_y.h"
 #include "App/Commands/Files_y.h"
 #include "BenchDisplay.h"
+#include "BenchEditorWindow.h"
 #include "BenchInputs.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
@@ -222,14 +222,7 @@ void BM_HandedFileShownAgainstOpenURL(benchmark::State& State) {
     State.SkipWithError("no command object or no listener");
     return;
   }
-  static const Ref<twtest::TyLogSyncManager> Sync = New<twtest::TyLogSyncManager>();
-  TyEditorToolWindow::setSyncManagers(Sync, Sync);
-  EditorGroups()->setSyncManager(Sync);
-  auto Window = MakeManagedWindow<TyEditorToolWindow>();
-  Window->setWindowID(MakeWindowID(EditorWindow1GUID));
-  Window->SetBounds(40, 30, 720, 520);
-  Window->Show();
-  BenchDisplay::RunUntil([&] { return BenchDisplay::Exposed(Window.get()); });
+  auto Window = BenchEditorWindow::Show();
   BenchDisplay::TyFakeInput In;
   const auto Native = static_cast<xcb_window_t>(NativeWindowId(Window->Handle()));
   // Closes the page and drains what it freed (untimed).
@@ -258,8 +251,8 @@ void BM_HandedFileShownAgainstOpenURL(benchmark::State& State) {
     Close();
     const auto T2 = TyAutomationBenchClock::now();
     String OpenError;
-    const bool Opened = Files->OpenURL(UTF8ToChar(URL), OpenError, nullptr) &&
-                        FirstPaintOfTheOpenedFile(*Files, In, Native);
+    const bool Opened =
+        Files->OpenURL(UTF8ToChar(URL), OpenError, nullptr) && FirstPaintOfTheOpenedFile(*Files, In, Native);
     const auto T3 = TyAutomationBenchClock::now();
     if (!Opened) State.SkipWithError("the file did not open");
     Close();
@@ -270,9 +263,7 @@ void BM_HandedFileShownAgainstOpenURL(benchmark::State& State) {
   State.counters["openurl_ms"] = Reference * 1e3 / double(State.iterations());
   State.counters["ratio"] = Ours / Reference;
   Listener.reset();
-  Window = nullptr;
-  ReleaseEditorGroups();
-  TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
+  BenchEditorWindow::Release(Window);
 }
 BENCHMARK(BM_HandedFileShownAgainstOpenURL)->Iterations(20)->UseRealTime();
 

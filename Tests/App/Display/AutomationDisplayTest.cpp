@@ -42,13 +42,18 @@ class AutomationDisplayTest : public TyProgramFixture {
     const std::string Name = "tavrix-instance-" + std::to_string(Pid) + ".socket";
     for (int I = 0; I < 400; ++I) {
       std::filesystem::path Newest;
-      std::filesystem::file_time_type When{};
+      auto When = std::filesystem::file_time_type::min();
       for (const auto& E : std::filesystem::directory_iterator(Root / "runtime"))
         if (E.path().filename().string().starts_with("tavrix-instance-") && E.last_write_time() >= When)
           When = E.last_write_time(), Newest = E.path();
       if (Newest.filename() == Name) return true;
       std::this_thread::sleep_for(50ms);
     }
+    // What the failure saw: each socket and its stamp.
+    for (const auto& E : std::filesystem::directory_iterator(Root / "runtime"))
+      if (E.path().filename().string().starts_with("tavrix-instance-"))
+        std::fprintf(stderr, "%s %lld\n", E.path().filename().c_str(),
+                     static_cast<long long>(E.last_write_time().time_since_epoch().count()));
     return false;
   }
   std::vector<pid_t> Instances;
@@ -86,14 +91,20 @@ TEST_F(AutomationDisplayTest, ASecondStartHandsItsFileToTheInstanceActivatedLast
   EXPECT_EQ(Screen->Title(First).find("d.xml"), std::string::npos);
 
   // A click alone, no key, on the first window: it gets the next file; a
-  // click back on the later one gives that one the file after.
+  // click back on the later one gives that one the file after. The two
+  // windows overlap only in part, so each click lands on the one it aims
+  // at (the first at its top left, the later at its bottom right).
+  Xdotool({"windowmove", std::to_string(First), "0", "0"});
+  Xdotool({"windowmove", std::to_string(Later), "260", "200"});
+  std::this_thread::sleep_for(500ms);
   const struct {
     xcb_window_t Clicked, Other;
     pid_t Instance;
-    const char* File;
-  } Clicks[] = {{First, Later, Instances[0], "e.xml"}, {Later, First, Instances[1], "f.xml"}};
+    const char *X, *Y, *File;
+  } Clicks[] = {{First, Later, Instances[0], "100", "100", "e.xml"},
+                {Later, First, Instances[1], "650", "450", "f.xml"}};
   for (const auto& C : Clicks) {
-    Xdotool({"mousemove", "--window", std::to_string(C.Clicked), "300", "200", "click", "1"});
+    Xdotool({"mousemove", "--window", std::to_string(C.Clicked), C.X, C.Y, "click", "1"});
     EXPECT_TRUE(StampedLast(C.Instance)) << C.File;
     EXPECT_EQ(WaitExit(Spawn({TAVRIX_PROGRAM, Doc(C.File)}, FormEnvironment()), 60s), std::optional<int>(0));
     EXPECT_TRUE(TitleShows(C.Clicked, C.File)) << Screen->Title(C.Clicked);

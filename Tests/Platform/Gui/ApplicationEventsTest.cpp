@@ -3,9 +3,9 @@
 // first; components freed or made by a handler, and a handler that throws.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <QGuiApplication>
 #include <QWidget>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +44,8 @@ TEST(ApplicationEvents, TheWindowSystemsStateChangesAreRaisedOnceEach) {
     Qt::ApplicationState State;
     const char* Raised;
   } Steps[] = {
-      {Qt::ApplicationActive, "a+"},      {Qt::ApplicationActive, ""},     {Qt::ApplicationInactive, "a-"},
-      {Qt::ApplicationHidden, ""},        {Qt::ApplicationActive, "a+"},   {Qt::ApplicationSuspended, "a-"},
+      {Qt::ApplicationActive, "a+"}, {Qt::ApplicationActive, ""},   {Qt::ApplicationInactive, "a-"},
+      {Qt::ApplicationHidden, ""},   {Qt::ApplicationActive, "a+"}, {Qt::ApplicationSuspended, "a-"},
   };
   for (const auto& Step : Steps) {
     Log.clear();
