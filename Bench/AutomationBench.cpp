@@ -10,10 +10,21 @@
 //   bus started it through the service file) against the bus's own
 //   `org.freedesktop.DBus.Peer.Ping` of the same name, in turn, real time.
 //   Aim: within 3 times. Neither side allocates beyond its message.
+// - HandedFileShown: this process stands as the first instance (the
+//   program's own instance listener and command handler over the shown
+//   editor window of group 1, the synchronisation managers only logging):
+//   a hand-over's command sent to the listener's socket from a worker, as a
+//   second start sends it, up to the file's first paint read back from the
+//   server, against the command object's own OpenURL of the same file up to
+//   its first paint. Timed in turn, real time; the document is the text
+//   store's first 100 KB; both sides open it into fresh memory (the page is
+//   freed, and the object crusher drained, untimed after each side).
+//   Aim: within 1.2 times.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,9 +36,20 @@
 
 #include "../Tests/Support/ProgramDriver.h"
 #include "../Tests/Support/TempFolder.h"
+#include "App/Automation/AutomationServer_y.h"
+#include "App/Commands/Files_y.h"
 #include "BenchDisplay.h"
+#include "BenchEditorWindow.h"
+#include "BenchInputs.h"
+#include "BenchKeyLatency.h"
 #include "BenchMain.h"
 #include "Platform/DBus/DBus.h"
+#include "Platform/DBus/InstanceChannel.h"
+#include "Platform/Gui/GuiWindow_y.h"
+#include "System/ObjectCrusher_y.h"
+#include "System/Utf_y.h"
+#include "Windows/Controls/PageControlW_y.h"
+#include "Workbench/WindowManager_y.h"
 
 namespace {
 
@@ -165,6 +187,85 @@ void BM_CountAgainstPing(benchmark::State& State) {
   State.counters["ratio"] = Ours / Reference;
 }
 BENCHMARK(BM_CountAgainstPing)->Iterations(5)->UseRealTime();
+
+// Runs the loop until the active document of Files is painted on the
+// server (most of the window's pixels the text background); false after
+// ten seconds.
+bool FirstPaintOfTheOpenedFile(IxFiles& Files, BenchDisplay::TyFakeInput& In, xcb_window_t Native) {
+  const auto Limit = TyAutomationBenchClock::now() + std::chrono::seconds(10);
+  while (Files.getCount() < 1) {
+    if (TyAutomationBenchClock::now() > Limit) return false;
+    ProcessGuiEvents();
+  }
+  ProcessGuiEvents();
+  Files.getActive()->getEditor()->Update();
+  while (!BenchKeyLatency::PaintedOnServer(In.Grab(Native))) {
+    if (TyAutomationBenchClock::now() > Limit) return false;
+    ProcessGuiEvents();
+  }
+  return true;
+}
+
+void BM_HandedFileShownAgainstOpenURL(benchmark::State& State) {
+  TyTempFolder Folder;
+  const std::string Path = (Folder / "handed.xml").string();
+  {
+    std::ofstream Doc(Path, std::ios::binary | std::ios::trunc);
+    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) { Doc << Chunk; }, 100u * 1000);
+  }
+  const std::string URL = "file://" + Path;
+  const Ref<IxFiles> Files = FilesInstance();
+  std::string Error;
+  std::unique_ptr<TyInstanceListener> Listener =
+      TyInstanceListener::Listen((Folder / "tavrix-instance-bench").string(), RunInstanceCommand, Error);
+  if (!Files || !Listener) {
+    State.SkipWithError("no command object or no listener");
+    return;
+  }
+  auto Window = BenchEditorWindow::Show();
+  BenchDisplay::TyFakeInput In;
+  const auto Native = static_cast<xcb_window_t>(NativeWindowId(Window->Handle()));
+  // Closes the page and drains what it freed (untimed).
+  const auto Close = [&] {
+    while (Window->PageControlW->getPageCount() > 0) delete Window->PageControlW->getPages(0);
+    ProcessGuiEvents();
+    StopObjectCrusher();
+    StartObjectCrusher();
+  };
+  double Ours = 0, Reference = 0;
+  for (auto _ : State) {
+    const auto T0 = TyAutomationBenchClock::now();
+    std::atomic<bool> Done = false;
+    TyInstanceSend Sent = TyInstanceSend::Refused;
+    std::thread Sender([&] {
+      std::string E;
+      Sent = SendInstanceCommand(Listener->Path(), InstanceOpenCommand(UTF8ToChar(URL)), 30000, E);
+      Done = true;
+    });
+    const bool Shown = FirstPaintOfTheOpenedFile(*Files, In, Native);
+    const auto T1 = TyAutomationBenchClock::now();
+    // The acknowledgement follows the handler's return (untimed).
+    while (!Done && TyAutomationBenchClock::now() - T1 < std::chrono::seconds(30)) ProcessGuiEvents();
+    Sender.join();
+    if (!Shown || Sent != TyInstanceSend::Acknowledged) State.SkipWithError("the handed file was not shown");
+    Close();
+    const auto T2 = TyAutomationBenchClock::now();
+    String OpenError;
+    const bool Opened =
+        Files->OpenURL(UTF8ToChar(URL), OpenError, nullptr) && FirstPaintOfTheOpenedFile(*Files, In, Native);
+    const auto T3 = TyAutomationBenchClock::now();
+    if (!Opened) State.SkipWithError("the file did not open");
+    Close();
+    Ours += Seconds(T1 - T0);
+    Reference += Seconds(T3 - T2);
+  }
+  State.counters["handed_ms"] = Ours * 1e3 / double(State.iterations());
+  State.counters["openurl_ms"] = Reference * 1e3 / double(State.iterations());
+  State.counters["ratio"] = Ours / Reference;
+  Listener.reset();
+  BenchEditorWindow::Release(Window);
+}
+BENCHMARK(BM_HandedFileShownAgainstOpenURL)->Iterations(20)->UseRealTime();
 
 }  // namespace
 

@@ -30,6 +30,7 @@
 
 #include "App/Commands/Files_y.h"
 #include "BenchDisplay.h"
+#include "BenchEditorWindow.h"
 #include "BenchInputs.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
@@ -40,7 +41,6 @@
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
-#include "ToolWindows/TestFiles.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Workbench/WindowManager_y.h"
 
@@ -72,24 +72,10 @@ Int64 CommandsBenchDocument() {
 
 String CommandsBenchURL() { return UTF8ToChar("file://" + CommandsBenchPath()); }
 
-// The shown editor window of group 1, over synchronisation managers that
-// only log.
-std::shared_ptr<TyEditorToolWindow> ShowCommandsBenchWindow() {
-  static const Ref<twtest::TyLogSyncManager> Sync = New<twtest::TyLogSyncManager>();
-  TyEditorToolWindow::setSyncManagers(Sync, Sync);
-  EditorGroups()->setSyncManager(Sync);
-  auto Window = MakeManagedWindow<TyEditorToolWindow>();
-  Window->setWindowID(MakeWindowID(EditorWindow1GUID));
-  Window->SetBounds(40, 30, 720, 520);
-  Window->Show();
-  BenchDisplay::RunUntil([&] { return BenchDisplay::Exposed(Window.get()); });
-  return Window;
-}
-
 void BM_OpenURLToFirstPaint(benchmark::State& State) {
   const Int64 Size = CommandsBenchDocument();
   const Ref<IxFiles> Files = FilesInstance();
-  auto Window = ShowCommandsBenchWindow();
+  auto Window = BenchEditorWindow::Show();
   BenchDisplay::TyFakeInput In;
   const auto Native = static_cast<xcb_window_t>(NativeWindowId(Window->Handle()));
   for (auto _ : State) {
@@ -118,9 +104,7 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.SetBytesProcessed(State.iterations() * Size);
-  Window = nullptr;
-  ReleaseEditorGroups();
-  TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
+  BenchEditorWindow::Release(Window);
 }
 BENCHMARK(BM_OpenURLToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -155,7 +139,7 @@ void BM_IdleQuestions(benchmark::State& State) {
   const bool Big = State.range(0) == 1;
   const std::string Path = Big ? (CommandsBenchDocument(), CommandsBenchPath()) : CommandsBenchSmallPath();
   const Ref<IxFiles> Files = FilesInstance();
-  auto Window = ShowCommandsBenchWindow();
+  auto Window = BenchEditorWindow::Show();
   String Error;
   if (Files == nullptr || !Files->OpenURL(UTF8ToChar("file://" + Path), Error, nullptr)) {
     State.SkipWithError("the document did not open");
@@ -168,9 +152,7 @@ void BM_IdleQuestions(benchmark::State& State) {
   }
   while (Window->PageControlW->getPageCount() > 0) delete Window->PageControlW->getPages(0);
   ProcessGuiEvents();
-  Window = nullptr;
-  ReleaseEditorGroups();
-  TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
+  BenchEditorWindow::Release(Window);
 }
 // 0: the first 100 KB, 1: the 100 MB document.
 BENCHMARK(BM_IdleQuestions)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

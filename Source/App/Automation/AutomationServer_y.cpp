@@ -8,6 +8,7 @@
 #include "App/Window/ProgramWindow_y.h"
 #include "Platform/DBus/DBus.h"
 #include "Platform/DBus/InstanceChannel.h"
+#include "Platform/Gui/ApplicationEvents_y.h"
 #include "Platform/LockFiles/LockFiles.h"
 #include "System/ApplicationInfo_y.h"
 #include "System/Exceptions_y.h"
@@ -26,6 +27,14 @@ std::unique_ptr<TyBusService>& AutomationService() {
 std::unique_ptr<TyInstanceListener>& InstanceListener() {
   static std::unique_ptr<TyInstanceListener> Listener;
   return Listener;
+}
+
+// The application's activation (a click, a key, a window given the focus)
+// stamps the socket: the instance the user turned to last takes the next
+// hand-over, whichever of its windows was activated.
+std::unique_ptr<TApplicationEvents>& InstanceActivation() {
+  static std::unique_ptr<TApplicationEvents> Events;
+  return Events;
 }
 
 void OnProgramWindow(TyProgramWindowEvent Event) {
@@ -125,9 +134,14 @@ bool HandOverFiles(const std::vector<Ref<IyURL>>& URLs) {
   return false;
 }
 
-void InstallInstanceListener() { SetProgramWindowListener(OnProgramWindow); }
+void InstallInstanceListener() {
+  SetProgramWindowListener(OnProgramWindow);
+  InstanceActivation() = std::make_unique<TApplicationEvents>();
+  InstanceActivation()->OnActivate = [] { OnProgramWindow(TyProgramWindowEvent::Activated); };
+}
 
 void RemoveInstanceListener() {
   SetProgramWindowListener(nullptr);
+  InstanceActivation().reset();
   InstanceListener().reset();
 }

@@ -48,6 +48,7 @@ void RunInstanceCommand(const std::string& Command);
 // acknowledged every file (this start then ends).
 bool HandOverFiles(const std::vector<Ref<IyURL>>& URLs);
 // Listens for hand-overs while the program's window exists: made when it
-// shows, stamped when it is activated, removed when it closes.
+// shows, removed when it closes, stamped whenever the application is
+// activated (a click or a key reaching any of its windows).
 void InstallInstanceListener();
 void RemoveInstanceListener();

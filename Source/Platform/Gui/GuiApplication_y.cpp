@@ -10,6 +10,7 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "System/Wrappers64_y.h"
 
+#include "Platform/Gui/ApplicationEvents_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
@@ -36,6 +37,7 @@ void StartGuiApplication(int& argc, char** argv, const TyGuiStartOptions& Option
   // Keys and the desktop's font changes reach the stand-in from the start,
   // not only once the first control window is made.
   InstallInputFilter();
+  InstallApplicationEvents();
   // Headless runs keep the headless host (tests install their own).
   if (!Options.Headless) RegisterGuiUserInterfaceHost();
 }

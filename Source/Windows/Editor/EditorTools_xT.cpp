@@ -1,6 +1,9 @@
 // The tools TxEditor installs for its document's kind: the line colouring,
 // the interpreters and the mover, and the recolouring that keeps the line
 // records' scanner states, nesting deltas and panic flags current.
+#include <algorithm>
+#include <vector>
+
 #include "Coloring/LineColorings_y.h"
 #include "Coloring/Syntax/GrammarLineColoring_y.h"
 #include "Coloring/Syntax/Grammars_y.h"
@@ -8,6 +11,7 @@
 #include "Drawing/EditorColoring_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
+#include "System/WorkerPool_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
@@ -148,17 +152,58 @@ void TxEditor::InstallTools() {
 
 void TxEditor::UpdateNonVisualHighlighter() {
   const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
-  CalcAllRowCount(true, true);
+  const Integer Count = static_cast<Integer>(T->getCount());
+  // Without wrapping every shown line is one row, so the rows and the
+  // panic marks are one pass over the records, shared by the workers;
+  // wrapping measures each line on the canvas (main thread only).
+  const bool Wrapped = (_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) && _Canvas;
+  const bool Rows = _UpdatingTextOptions == 0 && Count > 0;
+  Integer Panic = 0;
+  if (Wrapped || !Rows) {
+    CalcAllRowCount(true, true);
+    for (Integer L = 1; L <= Count; ++L) {
+      const PxItem Item = T->getItems(L);
+      Item->Panic = Item->TextUTF16.Count >= EditorToolsPanicLength ? 1 : 0;
+      Panic += Item->Panic;
+    }
+  } else {
+    const Int64 Anchor = std::clamp<Int64>(T->getAnchorLine(), 1, Count);
+    const Ref<IxTextItems> Items = T->getTextItems();
+    struct TyPart {
+      Int64 Above = 0, Total = 0;
+      Integer Panic = 0;
+    };
+    const Int64 Parts = std::max<Int64>(1, std::min<Int64>(ParallelWorkerCount(), Count / 65536 + 1));
+    std::vector<TyPart> Sums(static_cast<size_t>(Parts));
+    RunParallel(Parts, [&](Int64 I) {
+      const Integer First = static_cast<Integer>(1 + Count * I / Parts);
+      const Integer Last = static_cast<Integer>(Count * (I + 1) / Parts);
+      TyPart Sum;
+      for (Integer L = First; L <= Last; ++L) {
+        const PxItem Item = Items->getItems(L);
+        // A line folding hides keeps its 0 rows.
+        if (Item->RowCount > 1) Item->RowCount = 1;
+        if (L < Anchor) Sum.Above += Item->RowCount;
+        Sum.Total += Item->RowCount;
+        const uint8_t P = Item->TextUTF16.Count >= EditorToolsPanicLength ? 1 : 0;
+        if (Item->Panic != P) Item->Panic = P;
+        Sum.Panic += P;
+      }
+      Sums[static_cast<size_t>(I)] = Sum;
+    });
+    Int64 Above = 0, Total = 0;
+    for (const TyPart& Sum : Sums) {
+      Above += Sum.Above;
+      Total += Sum.Total;
+      Panic += Sum.Panic;
+    }
+    T->setAnchorLine(Anchor);
+    T->setAnchorRowCount(Above);
+    T->setTotalRowCount(Total);
+  }
   Int64 TotalDelta = 0;
   _LineColoring->UpdateAllLines__PARALLEL__(TotalDelta);
   T->setTotalDelta(static_cast<Integer>(TotalDelta));
-  const Integer Count = static_cast<Integer>(T->getCount());
-  Integer Panic = 0;
-  for (Integer L = 1; L <= Count; ++L) {
-    const PxItem Item = T->getItems(L);
-    Item->Panic = Item->TextUTF16.Count >= EditorToolsPanicLength ? 1 : 0;
-    Panic += Item->Panic;
-  }
   T->setTotalPanic(Panic);
   if (OnTextCG) OnTextCG(this, 1, Count);
 }

@@ -2,7 +2,8 @@
 // python3-dbus script on a private bus makes the bus start the program
 // with "-Embedding" through the service file the program wrote, then opens,
 // lists, validates, transforms and quits; a second start with a file hands
-// it to the instance activated last and ends with 0.
+// it to the instance activated last (shown last, or clicked last) and ends
+// with 0.
 #include <signal.h>
 
 #include "ProgramFixture.h"
@@ -35,6 +36,26 @@ class AutomationDisplayTest : public TyProgramFixture {
     }
     return false;
   }
+  // Waits until the socket of the instance Pid is the one stamped last in
+  // the private runtime folder (the one a start hands its files to).
+  bool StampedLast(pid_t Pid) {
+    const std::string Name = "tavrix-instance-" + std::to_string(Pid) + ".socket";
+    for (int I = 0; I < 400; ++I) {
+      std::filesystem::path Newest;
+      auto When = std::filesystem::file_time_type::min();
+      for (const auto& E : std::filesystem::directory_iterator(Root / "runtime"))
+        if (E.path().filename().string().starts_with("tavrix-instance-") && E.last_write_time() >= When)
+          When = E.last_write_time(), Newest = E.path();
+      if (Newest.filename() == Name) return true;
+      std::this_thread::sleep_for(50ms);
+    }
+    // What the failure saw: each socket and its stamp.
+    for (const auto& E : std::filesystem::directory_iterator(Root / "runtime"))
+      if (E.path().filename().string().starts_with("tavrix-instance-"))
+        std::fprintf(stderr, "%s %lld\n", E.path().filename().c_str(),
+                     static_cast<long long>(E.last_write_time().time_since_epoch().count()));
+    return false;
+  }
   std::vector<pid_t> Instances;
   void TearDown() override {
     for (pid_t P : Instances) KillAndReap(P);
@@ -43,7 +64,7 @@ class AutomationDisplayTest : public TyProgramFixture {
 };
 
 TEST_F(AutomationDisplayTest, ASecondStartHandsItsFileToTheInstanceActivatedLast) {
-  for (const char* Name : {"a.xml", "b.xml", "c.xml", "d.xml", "e.xml"})
+  for (const char* Name : {"a.xml", "b.xml", "c.xml", "d.xml", "e.xml", "f.xml"})
     WriteDocument(Name, std::string("<") + Name[0] + "/>");
   const auto Doc = [&](const char* Name) { return (Root / "docs" / Name).string(); };
   Instances.push_back(Spawn({TAVRIX_PROGRAM, Doc("a.xml")}, FormEnvironment()));
@@ -69,13 +90,27 @@ TEST_F(AutomationDisplayTest, ASecondStartHandsItsFileToTheInstanceActivatedLast
   ASSERT_TRUE(TitleShows(Later, "d.xml")) << Screen->Title(Later);
   EXPECT_EQ(Screen->Title(First).find("d.xml"), std::string::npos);
 
-  // The user works in the first window again: it gets the next file.
-  Focus(First);
-  Xdotool({"key", "Right"});
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(WaitExit(Spawn({TAVRIX_PROGRAM, Doc("e.xml")}, FormEnvironment()), 60s), std::optional<int>(0));
-  EXPECT_TRUE(TitleShows(First, "e.xml")) << Screen->Title(First);
-  EXPECT_EQ(Screen->Title(Later).find("e.xml"), std::string::npos);
+  // A click alone, no key, on the first window: it gets the next file; a
+  // click back on the later one gives that one the file after. The two
+  // windows overlap only in part, so each click lands on the one it aims
+  // at (the first at its top left, the later at its bottom right).
+  Xdotool({"windowmove", std::to_string(First), "0", "0"});
+  Xdotool({"windowmove", std::to_string(Later), "260", "200"});
+  std::this_thread::sleep_for(500ms);
+  const struct {
+    xcb_window_t Clicked, Other;
+    pid_t Instance;
+    const char *X, *Y, *File;
+  } Clicks[] = {{First, Later, Instances[0], "100", "100", "e.xml"},
+                {Later, First, Instances[1], "650", "450", "f.xml"}};
+  for (const auto& C : Clicks) {
+    Xdotool({"mousemove", "--window", std::to_string(C.Clicked), C.X, C.Y, "click", "1"});
+    EXPECT_TRUE(StampedLast(C.Instance)) << C.File;
+    EXPECT_EQ(WaitExit(Spawn({TAVRIX_PROGRAM, Doc(C.File)}, FormEnvironment()), 60s), std::optional<int>(0));
+    EXPECT_TRUE(TitleShows(C.Clicked, C.File)) << Screen->Title(C.Clicked);
+    EXPECT_EQ(Screen->Title(C.Other).find(C.File), std::string::npos);
+    Keep(SteadyGrab(C.Clicked), std::string("clicked-") + C.File);
+  }
 }
 
 TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {

@@ -242,3 +242,31 @@ TEST(EditorPositions, BeforeAnyLoadTheEditorIsAnEmptyPlainText) {
 }
 
 }  // namespace
+
+// The recolouring of a whole document recounts the rows and panic marks of
+// every line, split among the workers for a long text: hidden lines keep 0
+// rows, rows left from wrapping become 1, stale panic marks go, and the sums
+// hold on each side of an anchor that lies inside a later part.
+TEST(EditorRows, AWholeRecolouringRecountsRowsAndPanicMarksOfEveryPart) {
+  constexpr Integer Lines = 300'000;
+  String Text;
+  for (Integer L = 1; L <= Lines; ++L) Text += L % 7 ? u"<a>x</a>\n" : u"text\n";
+  Ref<TxEditor> E = MakeTestEditor(Text.substr(0, Text.size() - 1));
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(E->getMarkupDocument()->getTextList());
+  ASSERT_EQ(T->getCount(), Lines);
+  const Integer Hidden[] = {2, 70'000, 199'999, Lines};
+  for (Integer L : Hidden) T->getItems(L)->RowCount = 0;
+  for (Integer L : {1, 65'537, 250'000}) T->getItems(L)->RowCount = 3;
+  for (Integer L : {5, 140'000}) T->getItems(L)->Panic = 1;
+  T->setTotalPanic(2);
+  T->setAnchorLine(200'001);
+  E->UpdateNonVisualHighlighter();
+  EXPECT_EQ(T->getTotalRowCount(), Lines - 4);
+  EXPECT_EQ(T->getAnchorLine(), 200'001);
+  EXPECT_EQ(T->getAnchorRowCount(), 200'000 - 3);
+  EXPECT_EQ(T->getTotalPanic(), 0);
+  EXPECT_FALSE(E->getPanic());
+  for (Integer L : Hidden) EXPECT_EQ(T->getItems(L)->RowCount, 0) << L;
+  for (Integer L : {1, 65'537, 250'000, 3}) EXPECT_EQ(T->getItems(L)->RowCount, 1) << L;
+  for (Integer L : {5, 140'000}) EXPECT_EQ(T->getItems(L)->Panic, 0) << L;
+}

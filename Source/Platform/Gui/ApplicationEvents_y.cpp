@@ -1,0 +1,69 @@
+// The application-events components over Qt's application state.
+#include "Platform/Gui/ApplicationEvents_y.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "System/MainThreadDispatcher_y.h"
+
+namespace {
+
+// A live component and its serial: a component made at the address of a
+// freed one is a different component.
+struct TyLiveEvents {
+  TApplicationEvents* Events;
+  uint64_t Serial;
+  bool operator==(const TyLiveEvents&) const = default;
+};
+
+// The live components in the order they were made.
+std::vector<TyLiveEvents>& ApplicationEventsList() {
+  static std::vector<TyLiveEvents> List;
+  return List;
+}
+
+bool& ApplicationWasActive() {
+  static bool Active = false;
+  return Active;
+}
+
+}  // namespace
+
+TApplicationEvents::TApplicationEvents() {
+  static uint64_t Serials = 0;
+  ApplicationEventsList().push_back({this, ++Serials});
+}
+
+TApplicationEvents::~TApplicationEvents() {
+  auto& List = ApplicationEventsList();
+  std::erase_if(List, [this](const TyLiveEvents& L) { return L.Events == this; });
+}
+
+void ApplicationActivationChanged(bool Active) {
+  if (Active == ApplicationWasActive()) return;
+  ApplicationWasActive() = Active;
+  // A snapshot: handlers may free or make components. Each one is looked
+  // up again before its call, so a freed one is skipped.
+  const std::vector<TyLiveEvents> Snapshot = ApplicationEventsList();
+  for (auto It = Snapshot.rbegin(); It != Snapshot.rend(); ++It) {
+    const auto& Live = ApplicationEventsList();
+    if (std::find(Live.begin(), Live.end(), *It) == Live.end()) continue;
+    // A copy of the handler: it may free its own component.
+    const std::function<void()> Handler = Active ? It->Events->OnActivate : It->Events->OnDeactivate;
+    if (Handler) RunGuarded(Handler);
+  }
+}
+
+void InstallApplicationEvents() {
+  ApplicationWasActive() = false;
+  auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!App) return;
+  // The platforms without a state of their own (X11, offscreen) derive it
+  // from the focus window: active while one of the application's windows
+  // has it. A move between two of them keeps it active.
+  QObject::connect(App, &QGuiApplication::applicationStateChanged, App,
+                   [](Qt::ApplicationState State) { ApplicationActivationChanged(State == Qt::ApplicationActive); });
+}

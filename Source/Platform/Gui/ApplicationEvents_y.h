@@ -1,0 +1,38 @@
+// The application's activation as an event: the class library's
+// application-events component. Any number of them may live at once; each
+// has its own handlers.
+//
+// The application is active while one of its windows is the desktop's
+// active window (its dialogs and message boxes included). OnActivate is
+// raised when it becomes active after it was not (a click on one of its
+// windows, a key that the window manager routes to it, a window shown and
+// given the focus), OnDeactivate when another program's window becomes the
+// active one or the last active window goes. A move of the activation
+// between two windows of the application raises neither.
+//
+// Raised on the main thread inside the loop's exception boundary, newest
+// component first. A component freed, or made, while the event is raised
+// is not called for that event. Main thread only.
+#pragma once
+
+#include <functional>
+
+class TApplicationEvents {
+ public:
+  TApplicationEvents();
+  ~TApplicationEvents();
+  TApplicationEvents(const TApplicationEvents&) = delete;
+  TApplicationEvents& operator=(const TApplicationEvents&) = delete;
+
+  std::function<void()> OnActivate;
+  std::function<void()> OnDeactivate;
+};
+
+// The window system's report of the application's state (Active: one of
+// its windows is the active one). Raises the components' events when the
+// state differs from the last one reported; the first report of an
+// inactive application raises nothing. Called by the GUI's start-up
+// connection and by tests.
+void ApplicationActivationChanged(bool Active);
+// Connects the window system's reports (StartGuiApplication calls it).
+void InstallApplicationEvents();
