@@ -400,7 +400,8 @@ BENCHMARK(BM_InputSequenceValidating)
 // -------------------------------------------------------------- restart
 // An edit while a validation run of a bound document is under way: from
 // the edit (a typed character, then the run stopped as the sync manager
-// stops it) to the worker leaving the run,
+// stops it) to the worker leaving the run, less the same keystroke's own
+// time measured with no run in the same round,
 // ready to wait again. The run is interrupted at a different point in each
 // round (60 to 460 ms after it began: reading, parsing or validating).
 // Beside it: one 10,000-line block of the same document copied and encoded
@@ -514,7 +515,26 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   int Round = 0, Ended = 0, Before = 0;
   TyWallClock::duration EditTime{};
   std::vector<double> StopTimes;
+  // Types a character with no run under way and takes it back: the
+  // keystroke's own time, which the edit costs whether a run goes on or
+  // not (0 when it was not made or taken back).
+  auto IdleKeystroke = [&]() -> TyWallClock::duration {
+    const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();
+    const auto Begin = TyWallClock::now();
+    E->KeyPressEvent(u'a', 0);
+    const auto Took = TyWallClock::now() - Begin;
+    const Int64 Typed = E->getMarkupDocument()->getUniqueCurrentID();
+    In.Key(K.Back, true);
+    In.Key(K.Back, false);
+    return Typed != Unedited && ServeUntilChanged(*E, Typed) ? Took : TyWallClock::duration{};
+  };
+  std::vector<double> IdleTimes, WithKeystroke;
   for (auto _ : State) {
+    const TyWallClock::duration Idle = IdleKeystroke();
+    if (Idle == TyWallClock::duration{}) {
+      State.SkipWithError("the edit was not made or taken back");
+      break;
+    }
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
     Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
     std::atomic<TyXYZ30ThreadID> ID{0};
@@ -546,8 +566,14 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     EditTime += Stopping - Begin;
     while (!Done) ProcessGuiEvents();
     Worker.join();
-    State.SetIterationTime(std::max(0.0, std::chrono::duration<double>(Left - Begin).count()));
+    // Measured: from the keystroke to the worker waiting again, less the
+    // same keystroke's own time with no run (the reference, a block copy,
+    // does no keystroke; what the run adds to the keystroke, its wait for
+    // the block being copied, stays on the measured side).
+    State.SetIterationTime(std::max(0.0, std::chrono::duration<double>(Left - Begin - Idle).count()));
     State.PauseTiming();
+    IdleTimes.push_back(std::chrono::duration<double, std::milli>(Idle).count());
+    WithKeystroke.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(Left - Begin).count()));
     Ended += Stopped;
     Before += Left < Begin;
     StopTimes.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(Left - Stopping).count()));
@@ -571,6 +597,10 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   // copying), and the median from the run's stop to the worker leaving it.
   State.counters["edit_ms"] = std::chrono::duration<double, std::milli>(EditTime).count() / std::max<double>(1, Round);
   if (!StopTimes.empty()) State.counters["stop_to_wait_ms"] = Percentile(StopTimes, 0.50);
+  // The medians of the same keystroke with no run, and of the time from the
+  // keystroke to the worker waiting with the keystroke's whole time in it.
+  if (!IdleTimes.empty()) State.counters["edit_idle_ms"] = Percentile(IdleTimes, 0.50);
+  if (!WithKeystroke.empty()) State.counters["with_keystroke_ms"] = Percentile(WithKeystroke, 0.50);
   SetOpenDocumentsInstance(nullptr);
   Files->Remove(E->getMarkupDocument());
 }
@@ -643,8 +673,11 @@ void BM_BareEngineValidation(benchmark::State& State) {
     State.ResumeTiming();
     const auto Begin = TyWallClock::now();
     Errors = 0;
+    // No URL, as the program's validation hides the document's: with one
+    // the library walks back over the earlier nodes for every error
+    // (looking for an inclusion boundary), minutes for 1,000 errors.
     xmlDocPtr Doc =
-        xmlReadMemory(Copy.data(), int(Copy.size()), "bound.xml", nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+        xmlReadMemory(Copy.data(), int(Copy.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
     xmlSchemaParserCtxtPtr P = xmlSchemaNewMemParserCtxt(SchemaBytes.data(), int(SchemaBytes.size()));
     xmlSchemaPtr Schema = xmlSchemaParse(P);
     xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(Schema);

@@ -1154,9 +1154,9 @@ struct TyAttributeBudget {
   int UntilRunCheck = 0;
   bool Stopped = false;
 };
-// A stopped run ends its parse within this many elements (a few
-// milliseconds of parsing); the check takes the registry's lock.
-constexpr int ElementsPerRunCheck = 2048;
+// A stopped run ends its parse within this many elements (well under a
+// millisecond of parsing); the check takes the registry's lock.
+constexpr int ElementsPerRunCheck = 256;
 
 constexpr Int64 AttributeTextAllowance = Int64(16) << 20;
 

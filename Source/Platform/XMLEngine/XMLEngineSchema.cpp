@@ -437,20 +437,24 @@ bool CyEngineXSLProcessor::transform() {
 
 namespace {
 
-// The elements validated between two questions to the run registry: a few
-// milliseconds of validation.
-constexpr int ElementsPerStopCheck = 2048;
+// The elements validated between two questions to the run registry: well
+// under a millisecond of validation, so a stopped run leaves within about
+// the time the editor takes to copy one block of its text (each question
+// takes the registry's lock, uncontended: a few tens of nanoseconds).
+constexpr int ElementsPerStopCheck = 256;
 
-// An attribute's value as the validator's event handler expects it: the
-// handler turns every "&#38;" back into "&", so each "&" is written so.
-std::string EventAttributeValue(xmlAttrPtr A) {
-  xmlChar* V = xmlNodeListGetString(A->doc, A->children, 1);
-  std::string R;
+// An attribute's value as the validator's event handler expects it, into
+// Out: the handler turns every "&#38;" back into "&", so each "&" is
+// written so. A value of one text node is read in place.
+void EventAttributeValue(xmlAttrPtr A, std::string& Out) {
+  Out.clear();
+  const bool OneText = A->children && !A->children->next && A->children->type == XML_TEXT_NODE;
+  xmlChar* Copy = OneText ? nullptr : xmlNodeListGetString(A->doc, A->children, 1);
+  const xmlChar* V = OneText ? A->children->content : Copy;
   for (const xmlChar* C = V; C && *C; ++C)
-    if (*C == '&') R += "&#38;";
-    else R += static_cast<char>(*C);
-  if (V) xmlFree(V);
-  return R;
+    if (*C == '&') Out += "&#38;";
+    else Out += static_cast<char>(*C);
+  if (Copy) xmlFree(Copy);
 }
 
 // Feeds a parsed tree to a schema validator as the events of a parse, so
@@ -494,25 +498,31 @@ class TyValidationWalk {
       _UntilCheck = ElementsPerStopCheck;
       if (RunStopped()) return false;
     }
-    std::vector<const xmlChar*> Ns;
+    // The start tag's arrays are the walk's own, kept from element to
+    // element: the handler has copied what it keeps before the children
+    // are walked.
+    _Ns.clear();
     for (xmlNsPtr D = N->nsDef; D; D = D->next) {
-      Ns.push_back(D->prefix);
-      Ns.push_back(D->href);
+      _Ns.push_back(D->prefix);
+      _Ns.push_back(D->href);
     }
-    std::vector<std::string> Values;
-    for (xmlAttrPtr A = N->properties; A; A = A->next) Values.push_back(EventAttributeValue(A));
-    std::vector<const xmlChar*> Attributes;
+    size_t Count = 0;
+    for (xmlAttrPtr A = N->properties; A; A = A->next, ++Count) {
+      if (_Values.size() == Count) _Values.emplace_back();
+      EventAttributeValue(A, _Values[Count]);
+    }
+    _Attributes.clear();
     size_t I = 0;
     for (xmlAttrPtr A = N->properties; A; A = A->next, ++I) {
-      const auto* V = reinterpret_cast<const xmlChar*>(Values[I].data());
-      Attributes.insert(Attributes.end(), {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V,
-                                           V + Values[I].size()});
+      const auto* V = reinterpret_cast<const xmlChar*>(_Values[I].data());
+      _Attributes.insert(_Attributes.end(), {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V,
+                                             V + _Values[I].size()});
     }
     const xmlChar* Prefix = N->ns ? N->ns->prefix : nullptr;
     const xmlChar* URI = N->ns ? N->ns->href : nullptr;
     _Node.Set(N);
-    _Sax->startElementNs(_Ctx, N->name, Prefix, URI, static_cast<int>(Ns.size() / 2), Ns.data(),
-                         static_cast<int>(Values.size()), 0, Attributes.data());
+    _Sax->startElementNs(_Ctx, N->name, Prefix, URI, static_cast<int>(_Ns.size() / 2), _Ns.data(),
+                         static_cast<int>(Count), 0, _Attributes.data());
     if (!Walk(N->children)) return false;
     _Node.Set(N);
     _Sax->endElementNs(_Ctx, N->name, Prefix, URI);
@@ -523,6 +533,8 @@ class TyValidationWalk {
   void* _Ctx;
   TyValidatedNodeScope _Node;
   int _UntilCheck = ElementsPerStopCheck;
+  std::vector<const xmlChar*> _Ns, _Attributes;
+  std::vector<std::string> _Values;
 };
 
 }  // namespace

@@ -687,7 +687,7 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
   }
 }
 
-// A stopped run leaves a schema validation of a parsed tree within 2,048
+// A stopped run leaves a schema validation of a parsed tree within 256
 // elements (a smaller tree is validated to its end); a running worker's
 // validation goes through the whole tree.
 TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
@@ -708,7 +708,7 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
     EXPECT_TRUE(LoadText(D, Text(Elements), URL("s.xml")));
     return D;
   };
-  const Ref<IXMLDOMDocument2> Big = Loaded(5000), Small = Loaded(1000);
+  const Ref<IXMLDOMDocument2> Big = Loaded(5000), Small = Loaded(200);
   // A schema with ID types: a tree in which no two ID values could be the
   // same is validated as a stream too (a small one runs to its end after
   // the stop, a big one stops); one in which two may repeat goes to the
@@ -730,7 +730,7 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
     EXPECT_TRUE(LoadText(D, T + "</r>", URL("id.xml")));
     return D;
   };
-  const Ref<IXMLDOMDocument2> BigIDs = WithIDs(5000, false), SmallIDs = WithIDs(1000, false),
+  const Ref<IXMLDOMDocument2> BigIDs = WithIDs(5000, false), SmallIDs = WithIDs(200, false),
                               Repeats = WithIDs(10, true);
   std::vector<std::string> Outcomes;
   OnWorker([&](TyXYZ30ThreadID ID) {
@@ -754,8 +754,8 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
   });
   EXPECT_EQ(Outcomes, (std::vector<std::string>{"running: 10 errors", "running with IDs: 10 errors",
                                                 "running with a repeated ID: 2 errors", "big tree: stopped",
-                                                "small tree: 2 errors", "big tree with IDs: stopped",
-                                                "small tree with IDs: 2 errors", "a repeated ID: stopped"}));
+                                                "small tree: 1 errors", "big tree with IDs: stopped",
+                                                "small tree with IDs: 1 errors", "a repeated ID: stopped"}));
 }
 
 }  // namespace
