@@ -279,24 +279,34 @@ void WindowBenchBoundDocument(int Doc) {
   Out << "</catalog>\n";
 }
 
-// The XML processor the runs of the bound documents use (their XML Schema
-// comes by xml-model, so the user's XML processor validates it): 0 the
-// engine, 1 Xerces, the Java host started first. The previous choice is
-// put back when the guard goes.
+// The processors the runs of the bound documents use: 0 the engine, 1
+// Xerces, for XML and for XML Schema alike. The previous choices are put
+// back when the guard goes.
 class TyProcessorChoice {
  public:
   explicit TyProcessorChoice(int64_t Xerces) : _Options(XMLValidationOptionsInstance()) {
+    // The processor lists are made at their first use and list the Java
+    // processors only when the Java host runs then: the host starts before
+    // any run, as the program's start-up starts it.
+    StartBenchJavaHost("6g", &RegisterJavaBridge);
     _Old = _Options->getXMLProcessorName();
-    if (Xerces) StartBenchJavaHost("6g", &RegisterJavaBridge);
+    _OldSchema = _Options->getXMLSchemaProcessorName();
     _Options->setXMLProcessorName(Xerces ? u"Xerces" : u"MSXML");
+    _Options->setXMLSchemaProcessorName(Xerces ? u"Xerces" : u"MSXML");
   }
-  ~TyProcessorChoice() { _Options->setXMLProcessorName(_Old); }
+  // The processor the runs use: a document that names an XML Schema, by
+  // xml-model too, is validated by the XML Schema processor.
+  String Name() const { return _Options->getXMLSchemaProcessor()->getProcessorInfo()->getName(); }
+  ~TyProcessorChoice() {
+    _Options->setXMLProcessorName(_Old);
+    _Options->setXMLSchemaProcessorName(_OldSchema);
+  }
   TyProcessorChoice(const TyProcessorChoice&) = delete;
   TyProcessorChoice& operator=(const TyProcessorChoice&) = delete;
 
  private:
   Ref<IyXMLValidationOptions> _Options;
-  String _Old;
+  String _Old, _OldSchema;
 };
 
 // The editor's first marker; nil when it has none.
@@ -372,6 +382,7 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     Press(K.PgDn);
     State.PauseTiming();
     const bool AllSeen = L.Report(State, 224);
+    State.SetLabel(CharToUTF8Lenient(Processor.Name()));
     // Of the ten pauses, those in which a run's result was shown.
     State.counters["shown"] = Shown;
     Manager->StopSynchronization();
@@ -457,8 +468,13 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     Data->Ready();
     const auto End = TyWallClock::now();
     Markers = E->getMarkupMarkers()->getCount();
-    // The markers are the document's validity errors (not a failed run).
+    // The markers are the document's validity errors (not a failed run);
+    // the label shows the first one's reason, which names the processor's
+    // own wording.
     if (Markers != 100) State.SkipWithError("the run did not mark the document's first 100 errors");
+    else
+      State.SetLabel(
+          CharToUTF8Lenient(Processor.Name() + u": " + FirstMarker(*E)->getXMLErr()->getReason().substr(0, 40)));
     CyXYZ30::Remove(ID);
     State.SetIterationTime(std::chrono::duration<double>(End - Begin).count());
     State.PauseTiming();
@@ -512,7 +528,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
   Files->Add(E->getMarkupDocument());
   SetOpenDocumentsInstance(Files);
-  int Round = 0, Ended = 0, Before = 0;
+  int Round = 0, Ended = 0, Before = 0, Finished = 0;
   TyWallClock::duration EditTime{};
   std::vector<double> StopTimes;
   // Types a character with no run under way and takes it back: the
@@ -538,13 +554,14 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
     Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
     std::atomic<TyXYZ30ThreadID> ID{0};
-    std::atomic<bool> Done{false}, Stopped{false};
+    std::atomic<bool> Done{false}, Stopped{false}, Returned{false};
     TyWallClock::time_point Left;
     std::thread Worker([&] {
       const TyJavaThreadAttachment Java;
       ID = CyXYZ30::Add();
       try {
         Task->CalcData();
+        Returned = true;
       } catch (const CyXYZ30StoppedException&) {
         Stopped = true;
       } catch (const CyEditorTextChangedException&) {
@@ -575,6 +592,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     IdleTimes.push_back(std::chrono::duration<double, std::milli>(Idle).count());
     WithKeystroke.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(Left - Begin).count()));
     Ended += Stopped;
+    Finished += Returned;
     Before += Left < Begin;
     StopTimes.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(Left - Stopping).count()));
     CyXYZ30::Remove(ID);
@@ -592,6 +610,8 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   // before the edit (timed as 0).
   State.counters["stopped"] = Ended;
   State.counters["ended_before"] = Before;
+  // The rounds whose run gave a result after the edit (a stop it missed).
+  State.counters["returned"] = Finished;
   // Of the time measured, the mean spent in the keystroke itself (handled
   // on the main thread, where it waits at most for the block the worker is
   // copying), and the median from the run's stop to the worker leaving it.
