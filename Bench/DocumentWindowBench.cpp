@@ -449,6 +449,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
   Files->Add(E->getMarkupDocument());
   SetOpenDocumentsInstance(Files);
   Integer Markers = 0;
+  TyWallClock::duration ReadyTime{};
   for (auto _ : State) {
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
     Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
@@ -465,8 +466,10 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     // The run may call the main thread (the editor's text is taken there).
     while (!Done) ProcessGuiEvents();
     Worker.join();
+    const auto Computed = TyWallClock::now();
     Data->Ready();
     const auto End = TyWallClock::now();
+    ReadyTime += End - Computed;
     Markers = E->getMarkupMarkers()->getCount();
     // The markers are the document's validity errors (not a failed run);
     // the label shows the first one's reason, which names the processor's
@@ -483,6 +486,10 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["markers"] = double(Markers);
+  // Of the run, the mean time its result took on the main thread (errors
+  // improved, markers made).
+  State.counters["ready_ms"] =
+      std::chrono::duration<double, std::milli>(ReadyTime).count() / std::max<double>(1, double(State.iterations()));
   SetOpenDocumentsInstance(nullptr);
   Files->Remove(E->getMarkupDocument());
 }
