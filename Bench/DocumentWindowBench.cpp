@@ -48,6 +48,7 @@
 #include "App/Window/DocumentWindow_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
+#include "BenchJavaHost.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
 #include "BenchTextStore.h"
@@ -56,6 +57,7 @@
 #include "Platform/Gui/Gdi_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
+#include "Sync/Runner30_y.h"
 #include "Sync/SyncManager30_y.h"
 #include "Sync/ValidateRunner30Task_y.h"
 #include "System/ObjectCrusher_y.h"
@@ -63,6 +65,8 @@
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Editor/Caret_y.h"
 #include "XMLProcessor/Files_xT.h"
+#include "XMLProcessor/JavaBridge_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
 
 namespace {
 
@@ -250,43 +254,78 @@ void BM_InputSequence(benchmark::State& State) {
 }
 BENCHMARK(BM_InputSequence)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The 10 MB document bound to its schema, 1,000 of its values invalid.
-void WindowBenchBoundDocument() {
-  static const bool Written = [] {
-    std::ofstream(WindowBenchPath("bound.xsd"), std::ios::binary | std::ios::trunc)
-        << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
-           "  <xs:element name='catalog'><xs:complexType><xs:sequence>\n"
-           "    <xs:element name='entry' maxOccurs='unbounded'><xs:complexType><xs:simpleContent>\n"
-           "      <xs:extension base='xs:string'><xs:attribute name='n' type='xs:integer'/></xs:extension>\n"
-           "    </xs:simpleContent></xs:complexType></xs:element>\n"
-           "  </xs:sequence></xs:complexType></xs:element>\n"
-           "</xs:schema>\n";
-    std::ofstream Out(WindowBenchPath("bound.xml"), std::ios::binary | std::ios::trunc);
-    Out << "<?xml-model href='bound.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<catalog>\n";
-    constexpr int Entries = 200000, Every = Entries / 1000;
-    for (int I = 0; I < Entries; ++I)
-      Out << "  <entry n=\"" << (I % Every == Every / 2 ? "x" : "") << I << "\">a line of text, number " << I
-          << "</entry>\n";
-    Out << "</catalog>\n";
-    return true;
-  }();
-  (void)Written;
+// The documents bound to their schema by xml-model, 1,000 of their values
+// invalid: 0 the 10 MB one, 1 the 100 MB one.
+const char* BoundName(int Doc) { return Doc ? "bound100.xml" : "bound.xml"; }
+
+void WindowBenchBoundDocument(int Doc) {
+  static bool Written[2] = {false, false};
+  if (Written[Doc]) return;
+  Written[Doc] = true;
+  std::ofstream(WindowBenchPath("bound.xsd"), std::ios::binary | std::ios::trunc)
+      << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'>\n"
+         "  <xs:element name='catalog'><xs:complexType><xs:sequence>\n"
+         "    <xs:element name='entry' maxOccurs='unbounded'><xs:complexType><xs:simpleContent>\n"
+         "      <xs:extension base='xs:string'><xs:attribute name='n' type='xs:integer'/></xs:extension>\n"
+         "    </xs:simpleContent></xs:complexType></xs:element>\n"
+         "  </xs:sequence></xs:complexType></xs:element>\n"
+         "</xs:schema>\n";
+  std::ofstream Out(WindowBenchPath(BoundName(Doc)), std::ios::binary | std::ios::trunc);
+  Out << "<?xml-model href='bound.xsd' schematypens='http://www.w3.org/2001/XMLSchema'?>\n<catalog>\n";
+  const int Entries = Doc ? 2000000 : 200000, Every = Entries / 1000;
+  for (int I = 0; I < Entries; ++I)
+    Out << "  <entry n=\"" << (I % Every == Every / 2 ? "x" : "") << I << "\">a line of text, number " << I
+        << "</entry>\n";
+  Out << "</catalog>\n";
 }
+
+// The processors the runs of the bound documents use: 0 the engine, 1
+// Xerces, for XML and for XML Schema alike. The previous choices are put
+// back when the guard goes.
+class TyProcessorChoice {
+ public:
+  explicit TyProcessorChoice(int64_t Xerces) : _Options(XMLValidationOptionsInstance()) {
+    // The processor lists are made at their first use and list the Java
+    // processors only when the Java host runs then: the host starts before
+    // any run, as the program's start-up starts it.
+    StartBenchJavaHost("6g", &RegisterJavaBridge);
+    _Old = _Options->getXMLProcessorName();
+    _OldSchema = _Options->getXMLSchemaProcessorName();
+    _Options->setXMLProcessorName(Xerces ? u"Xerces" : u"MSXML");
+    _Options->setXMLSchemaProcessorName(Xerces ? u"Xerces" : u"MSXML");
+  }
+  // The processor the runs use: a document that names an XML Schema, by
+  // xml-model too, is validated by the XML Schema processor.
+  String Name() const { return _Options->getXMLSchemaProcessor()->getProcessorInfo()->getName(); }
+  ~TyProcessorChoice() {
+    _Options->setXMLProcessorName(_Old);
+    _Options->setXMLSchemaProcessorName(_OldSchema);
+  }
+  TyProcessorChoice(const TyProcessorChoice&) = delete;
+  TyProcessorChoice& operator=(const TyProcessorChoice&) = delete;
+
+ private:
+  Ref<IyXMLValidationOptions> _Options;
+  String _Old, _OldSchema;
+};
 
 // The editor's first marker; nil when it has none.
 Ref<IxMarkupMarker> FirstMarker(TxEditor& E) {
   return E.getMarkupMarkers()->getCount() > 0 ? E.getMarkupMarkers()->getMarkersByIndex(1) : nullptr;
 }
 
-// Arg 0: validation off; arg 1: on.
+// Args: validation off (0) or on (1); the document (0: 10 MB, 1: 100 MB);
+// the processor (0: the engine, 1: Xerces).
 void BM_InputSequenceValidating(benchmark::State& State) {
-  WindowBenchBoundDocument();
+  const int Doc = int(State.range(1));
+  WindowBenchBoundDocument(Doc);
+  const TyProcessorChoice Processor(State.range(2));
   const TyEditorDefaults Defaults = ReadEditorDefaults();
   BenchDisplay::TyFakeInput In;
   const TyInputKeys K(In);
   for (auto _ : State) {
     State.PauseTiming();
-    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("bound.xml"), Defaults, In);
+    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL(BoundName(Doc)), Defaults, In);
     if (!W) {
       State.SkipWithError("the document did not open");
       break;
@@ -343,6 +382,7 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     Press(K.PgDn);
     State.PauseTiming();
     const bool AllSeen = L.Report(State, 224);
+    State.SetLabel(CharToUTF8Lenient(Processor.Name()));
     // Of the ten pauses, those in which a run's result was shown.
     State.counters["shown"] = Shown;
     Manager->StopSynchronization();
@@ -357,12 +397,22 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     State.ResumeTiming();
   }
 }
-BENCHMARK(BM_InputSequenceValidating)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InputSequenceValidating)
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // -------------------------------------------------------------- restart
-// An edit while a validation run of the 10 MB document is under way: from
+// An edit while a validation run of a bound document is under way: from
 // the edit (a typed character, then the run stopped as the sync manager
-// stops it) to the worker leaving the run,
+// stops it) to the worker leaving the run, less the same keystroke's own
+// time measured with no run in the same round,
 // ready to wait again. The run is interrupted at a different point in each
 // round (60 to 460 ms after it began: reading, parsing or validating).
 // Beside it: one 10,000-line block of the same document copied and encoded
@@ -370,14 +420,14 @@ BENCHMARK(BM_InputSequenceValidating)->Arg(0)->Arg(1)->Iterations(1)->Unit(bench
 // its time divided by its blocks). Real time, manual timing.
 // The window stays open for the program's life and is never freed: the
 // program's shut-down runs before static destructors would.
-TyDocumentWindow* GBoundWindow = nullptr;
-TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput& In) {
-  if (!GBoundWindow) {
-    WindowBenchBoundDocument();
-    GBoundWindow = OpenAndPaint(WindowBenchURL("bound.xml"), ReadEditorDefaults(), In).release();
-    if (!GBoundWindow) State.SkipWithError("the document did not open");
+TyDocumentWindow* GBoundWindows[2] = {nullptr, nullptr};
+TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput& In, int Doc) {
+  if (!GBoundWindows[Doc]) {
+    WindowBenchBoundDocument(Doc);
+    GBoundWindows[Doc] = OpenAndPaint(WindowBenchURL(BoundName(Doc)), ReadEditorDefaults(), In).release();
+    if (!GBoundWindows[Doc]) State.SkipWithError("the document did not open");
   }
-  return GBoundWindow ? &GBoundWindow->Editor() : nullptr;
+  return GBoundWindows[Doc] ? &GBoundWindows[Doc]->Editor() : nullptr;
 }
 
 // A whole validation run of the 10 MB document bound to its XML Schema
@@ -388,14 +438,18 @@ TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput
 // engine's library called directly on the same bytes in memory (parse,
 // schema compiled, document validated, each error reported to a handler
 // that counts it). Both in fresh memory, real time.
+// Args: the document (0: 10 MB, 1: 100 MB); the processor (0: the engine,
+// 1: Xerces, beside Xerces called from Java on the same bytes).
 void BM_ValidationWholeRun(benchmark::State& State) {
   BenchDisplay::TyFakeInput In;
-  TxEditor* E = BoundDocumentEditor(State, In);
+  const TyProcessorChoice Processor(State.range(1));
+  TxEditor* E = BoundDocumentEditor(State, In, int(State.range(0)));
   if (!E) return;
   const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
   Files->Add(E->getMarkupDocument());
   SetOpenDocumentsInstance(Files);
   Integer Markers = 0;
+  TyWallClock::duration ReadyTime{};
   for (auto _ : State) {
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
     Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
@@ -404,6 +458,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     TyXYZ30ThreadID ID = 0;
     std::atomic<bool> Done{false};
     std::thread Worker([&] {
+      const TyJavaThreadAttachment Java;
       ID = CyXYZ30::Add();
       Data = Task->CalcData();
       Done = true;
@@ -411,9 +466,18 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     // The run may call the main thread (the editor's text is taken there).
     while (!Done) ProcessGuiEvents();
     Worker.join();
+    const auto Computed = TyWallClock::now();
     Data->Ready();
     const auto End = TyWallClock::now();
+    ReadyTime += End - Computed;
     Markers = E->getMarkupMarkers()->getCount();
+    // The markers are the document's validity errors (not a failed run);
+    // the label shows the first one's reason, which names the processor's
+    // own wording.
+    if (Markers != 100) State.SkipWithError("the run did not mark the document's first 100 errors");
+    else
+      State.SetLabel(
+          CharToUTF8Lenient(Processor.Name() + u": " + FirstMarker(*E)->getXMLErr()->getReason().substr(0, 40)));
     CyXYZ30::Remove(ID);
     State.SetIterationTime(std::chrono::duration<double>(End - Begin).count());
     State.PauseTiming();
@@ -422,10 +486,21 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     State.ResumeTiming();
   }
   State.counters["markers"] = double(Markers);
+  // Of the run, the mean time its result took on the main thread (errors
+  // improved, markers made).
+  State.counters["ready_ms"] =
+      std::chrono::duration<double, std::milli>(ReadyTime).count() / std::max<double>(1, double(State.iterations()));
   SetOpenDocumentsInstance(nullptr);
   Files->Remove(E->getMarkupDocument());
 }
-BENCHMARK(BM_ValidationWholeRun)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ValidationWholeRun)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // Serves the main thread until the document's change ID moves past Before
 // (two seconds at most); false when it did not.
@@ -437,14 +512,18 @@ bool ServeUntilChanged(TxEditor& E, Int64 Before) {
   return true;
 }
 
+// Args: the document (0: 10 MB, 1: 100 MB); the processor (0: the engine,
+// 1: Xerces).
 void BM_RestartAfterEdit(benchmark::State& State) {
   BenchDisplay::TyFakeInput In;
-  TxEditor* E = BoundDocumentEditor(State, In);
+  const TyProcessorChoice Processor(State.range(1));
+  const int Doc = int(State.range(0));
+  TxEditor* E = BoundDocumentEditor(State, In, Doc);
   if (!E) return;
   const TyInputKeys K(In);
   // The keys go to the focused window: another benchmark's window may have
   // taken the focus.
-  GBoundWindow->Editor().SetFocus();
+  GBoundWindows[Doc]->Editor().SetFocus();
   ProcessGuiEvents();
   // The edits go at the end of the text; each round's character is taken
   // back outside the measured time, so every run reads the same document.
@@ -456,18 +535,40 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
   Files->Add(E->getMarkupDocument());
   SetOpenDocumentsInstance(Files);
-  int Round = 0, Ended = 0, Before = 0;
+  int Round = 0, Ended = 0, Before = 0, Finished = 0;
   TyWallClock::duration EditTime{};
+  std::vector<double> StopTimes;
+  // Types a character with no run under way and takes it back: the
+  // keystroke's own time, which the edit costs whether a run goes on or
+  // not (0 when it was not made or taken back).
+  auto IdleKeystroke = [&]() -> TyWallClock::duration {
+    const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();
+    const auto Begin = TyWallClock::now();
+    E->KeyPressEvent(u'a', 0);
+    const auto Took = TyWallClock::now() - Begin;
+    const Int64 Typed = E->getMarkupDocument()->getUniqueCurrentID();
+    In.Key(K.Back, true);
+    In.Key(K.Back, false);
+    return Typed != Unedited && ServeUntilChanged(*E, Typed) ? Took : TyWallClock::duration{};
+  };
+  std::vector<double> IdleTimes, WithKeystroke;
   for (auto _ : State) {
+    const TyWallClock::duration Idle = IdleKeystroke();
+    if (Idle == TyWallClock::duration{}) {
+      State.SkipWithError("the edit was not made or taken back");
+      break;
+    }
     const Ref<CyValidateRunner30Task> Task = New<CyValidateRunner30Task>(E, nullptr);
     Task->SetInput(E->getURL(), E->getMarkupDocument()->getFiletype());
     std::atomic<TyXYZ30ThreadID> ID{0};
-    std::atomic<bool> Done{false}, Stopped{false};
+    std::atomic<bool> Done{false}, Stopped{false}, Returned{false};
     TyWallClock::time_point Left;
     std::thread Worker([&] {
+      const TyJavaThreadAttachment Java;
       ID = CyXYZ30::Add();
       try {
         Task->CalcData();
+        Returned = true;
       } catch (const CyXYZ30StoppedException&) {
         Stopped = true;
       } catch (const CyEditorTextChangedException&) {
@@ -484,14 +585,23 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();
     const auto Begin = TyWallClock::now();
     E->KeyPressEvent(u'a', 0);
+    const auto Stopping = TyWallClock::now();
     CyXYZ30::Stop(ID);
-    EditTime += TyWallClock::now() - Begin;
+    EditTime += Stopping - Begin;
     while (!Done) ProcessGuiEvents();
     Worker.join();
-    State.SetIterationTime(std::max(0.0, std::chrono::duration<double>(Left - Begin).count()));
+    // Measured: from the keystroke to the worker waiting again, less the
+    // same keystroke's own time with no run (the reference, a block copy,
+    // does no keystroke; what the run adds to the keystroke, its wait for
+    // the block being copied, stays on the measured side).
+    State.SetIterationTime(std::max(0.0, std::chrono::duration<double>(Left - Begin - Idle).count()));
     State.PauseTiming();
+    IdleTimes.push_back(std::chrono::duration<double, std::milli>(Idle).count());
+    WithKeystroke.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(Left - Begin).count()));
     Ended += Stopped;
+    Finished += Returned;
     Before += Left < Begin;
+    StopTimes.push_back(std::max(0.0, std::chrono::duration<double, std::milli>(Left - Stopping).count()));
     CyXYZ30::Remove(ID);
     const Int64 Typed = E->getMarkupDocument()->getUniqueCurrentID();
     In.Key(K.Back, true);
@@ -507,20 +617,36 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   // before the edit (timed as 0).
   State.counters["stopped"] = Ended;
   State.counters["ended_before"] = Before;
-  // Of the time measured, the mean spent in the edit itself (the keystroke
-  // handled on the main thread, the run stopped).
+  // The rounds whose run gave a result after the edit (a stop it missed).
+  State.counters["returned"] = Finished;
+  // Of the time measured, the mean spent in the keystroke itself (handled
+  // on the main thread, where it waits at most for the block the worker is
+  // copying), and the median from the run's stop to the worker leaving it.
   State.counters["edit_ms"] = std::chrono::duration<double, std::milli>(EditTime).count() / std::max<double>(1, Round);
+  if (!StopTimes.empty()) State.counters["stop_to_wait_ms"] = Percentile(StopTimes, 0.50);
+  // The medians of the same keystroke with no run, and of the time from the
+  // keystroke to the worker waiting with the keystroke's whole time in it.
+  if (!IdleTimes.empty()) State.counters["edit_idle_ms"] = Percentile(IdleTimes, 0.50);
+  if (!WithKeystroke.empty()) State.counters["with_keystroke_ms"] = Percentile(WithKeystroke, 0.50);
   SetOpenDocumentsInstance(nullptr);
   Files->Remove(E->getMarkupDocument());
 }
-BENCHMARK(BM_RestartAfterEdit)->Iterations(22)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RestartAfterEdit)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(22)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 // One 10,000-line block of the same document through the editor stream a
 // run reads: the whole stream read on a worker, its time divided by its
 // blocks.
+// Arg: the document (0: 10 MB, 1: 100 MB).
 void BM_EditorStreamBlock(benchmark::State& State) {
   BenchDisplay::TyFakeInput In;
-  TxEditor* E = BoundDocumentEditor(State, In);
+  TxEditor* E = BoundDocumentEditor(State, In, int(State.range(0)));
   if (!E) return;
   const Ref<IxMarkupDocument> D = E->getMarkupDocument();
   const double Blocks =
@@ -540,15 +666,23 @@ void BM_EditorStreamBlock(benchmark::State& State) {
     State.SetIterationTime(std::chrono::duration<double>(Took).count() / Blocks);
   }
 }
-BENCHMARK(BM_EditorStreamBlock)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_EditorStreamBlock)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BareSchemaError(void* Count, const xmlError*) { ++*static_cast<int*>(Count); }
 
+// The bytes of a file of the bench's folder.
+std::string WindowBenchBytes(const char* Name) {
+  std::ifstream F(WindowBenchPath(Name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
+}
+
+// Arg: the document (0: 10 MB, 1: 100 MB).
 void BM_BareEngineValidation(benchmark::State& State) {
-  WindowBenchBoundDocument();
+  const int Doc = int(State.range(0));
+  WindowBenchBoundDocument(Doc);
   std::string Bytes;
   {
-    std::ifstream F(WindowBenchPath("bound.xml"), std::ios::binary);
+    std::ifstream F(WindowBenchPath(BoundName(Doc)), std::ios::binary);
     Bytes.assign(std::istreambuf_iterator<char>(F), std::istreambuf_iterator<char>());
   }
   // The schema from memory as well: the program's resource loader, which
@@ -566,8 +700,11 @@ void BM_BareEngineValidation(benchmark::State& State) {
     State.ResumeTiming();
     const auto Begin = TyWallClock::now();
     Errors = 0;
+    // No URL, as the program's validation hides the document's: with one
+    // the library walks back over the earlier nodes for every error
+    // (looking for an inclusion boundary), minutes for 1,000 errors.
     xmlDocPtr Doc =
-        xmlReadMemory(Copy.data(), int(Copy.size()), "bound.xml", nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
+        xmlReadMemory(Copy.data(), int(Copy.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_BIG_LINES);
     xmlSchemaParserCtxtPtr P = xmlSchemaNewMemParserCtxt(SchemaBytes.data(), int(SchemaBytes.size()));
     xmlSchemaPtr Schema = xmlSchemaParse(P);
     xmlSchemaValidCtxtPtr V = xmlSchemaNewValidCtxt(Schema);
@@ -582,7 +719,40 @@ void BM_BareEngineValidation(benchmark::State& State) {
   }
   State.counters["errors"] = Errors;
 }
-BENCHMARK(BM_BareEngineValidation)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BareEngineValidation)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Xerces called from Java on the same bytes, in a Java array made with the
+// timer paused (TavrixTestBench.validate: the schema compiled, the bytes
+// parsed and validated as a stream, each error counted).
+// Arg: the document (0: 10 MB, 1: 100 MB).
+void BM_BareXercesValidation(benchmark::State& State) {
+  const int Doc = int(State.range(0));
+  WindowBenchBoundDocument(Doc);
+  StartBenchJavaHost("6g", &RegisterJavaBridge);
+  const std::string Bytes = WindowBenchBytes(BoundName(Doc));
+  auto Env = NewJavaEnv();
+  const auto Class = Env->FindClass(u"TavrixTestBench");
+  const TJavaMethodID M = Env->GetStaticMethodID(Class, "validate", "([BLjava/lang/String;)I");
+  const auto SchemaURL = Env->NativeStringToJavaString(UTF8ToChar("file://" + WindowBenchPath("bound.xsd")));
+  int Errors = 0;
+  for (auto _ : State) {
+    State.PauseTiming();
+    const TJavaRef Array = Env->NewByteArray(Integer(Bytes.size()));
+    Env->SetByteArrayRegion(Array, 0, Integer(Bytes.size()), reinterpret_cast<const int8_t*>(Bytes.data()));
+    TJavaValue A[2];
+    A[0].l = Array;
+    A[1].l = SchemaURL->getID();
+    State.ResumeTiming();
+    const auto Begin = TyWallClock::now();
+    Errors = Env->CallStaticIntMethodA(Class, M, A);
+    State.SetIterationTime(std::chrono::duration<double>(TyWallClock::now() - Begin).count());
+    State.PauseTiming();
+    Env->DeleteLocalRef(Array);
+    State.ResumeTiming();
+  }
+  State.counters["errors"] = Errors;
+}
+BENCHMARK(BM_BareXercesValidation)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---------------------------------------------------------------- caret
 // Opens the 100 KB window and answers its focused editor's shown caret

@@ -83,18 +83,22 @@ bool CyXMLValidator::Validate(const Ref<IyXMLInputData>& XMLInputData, const Ref
   const String Document = DocumentName(Filetype);
   Ref<IyXMLProcessor> Processor = CyProcessorSelector::GetXMLProcessor_SPECIFIED_BY_USER_(Filetype);
 
-  // The main pass: the document's own grammar (or none) by its kind.
+  // The main pass: the document's own grammar (or none) by its kind. A
+  // plain XML document that names grammars by xml-model has its check's
+  // outcome dropped whatever it is (each grammar's pass below parses the
+  // document and reports what is not well-formed), so the check is not run:
+  // a large document is then parsed once per grammar, not once more.
+  const bool NamesGrammars = Models->getRelaxNGSchemas()->getCount() > 0 ||
+                             Models->getRelaxNCSchemas()->getCount() > 0 ||
+                             Models->getSchematronSchemas()->getCount() > 0 || Models->getXMLSchemas()->getCount() > 0;
+  const bool CheckOnly = Filetype->getID() == idXML && Filetype->getIDNamespace() == idnXMLFile &&
+                         Filetype->getIDSchema() == idsXMLFileWithoutSchema;
   Ref<IyXMLErrs> XMLErrs;
-  if (!Processor->Validate(XMLInputData, XMLErrs)) {
+  if (!(CheckOnly && NamesGrammars) && !Processor->Validate(XMLInputData, XMLErrs)) {
     XMLErrs->setDescription(Document);
     if (Filetype->getID() == idXML && Filetype->getIDNamespace() == idnXMLFile) {
       switch (Filetype->getIDSchema()) {
         case idsXMLFileWithoutSchema:
-          // The grammars named by xml-model are validated below; the
-          // check's own outcome would only repeat or contradict them.
-          if (Models->getRelaxNGSchemas()->getCount() > 0 || Models->getRelaxNCSchemas()->getCount() > 0 ||
-              Models->getSchematronSchemas()->getCount() > 0 || Models->getXMLSchemas()->getCount() > 0)
-            XMLErrs = nullptr;
           break;
         case idsXMLFileDefinedByExternalDTD:
         case idsXMLFileDefinedByInternalDTD:

@@ -50,6 +50,8 @@ TEST_F(XMLValidator, EachGrammarIsOnePassWithItsOwnLabel) {
       {"dtd-invalid.xml", "<!DOCTYPE r SYSTEM 'r.dtd'><r m='1'/>", false, {u"dtd-invalid.xml x r.dtd"}},
       {"model-valid.xml", Model + "<r n='1'/>", true, {}},
       {"model-invalid.xml", Model + "<r n='x'/>", false, {u"model-invalid.xml x v.xsd"}},
+      // Not well-formed: the schema's pass says so (no check runs before it).
+      {"model-broken.xml", Model + "<r n='1'>", false, {u"model-broken.xml x v.xsd"}},
       // Two schemas, both failing: a list for each, each with its own name.
       {"two.xml", Other + Model + "<r n='x'/>", false, {u"two.xml x o.xsd", u"two.xml x v.xsd"}},
       // Without any grammar the check's outcome ("is well-formed.") is the

@@ -467,14 +467,21 @@ namespace {
 // The code units of a text in one of the three layouts the scan knows.
 class TyCrowdedTagScanner {
  public:
-  TyCrowdedTagScanner(std::string_view Bytes, int Width, bool BigEndian)
-      : _Bytes(Bytes), _Width(Width), _BigEndian(BigEndian) {}
+  TyCrowdedTagScanner(std::string_view Bytes, int Width, bool BigEndian, bool* Stopped)
+      : _Bytes(Bytes), _Width(Width), _BigEndian(BigEndian), _Stopped(Stopped) {}
 
   // Scans units [Begin, End); true when a start tag there has too many
   // attributes (Line is then its line).
   bool Scan(size_t Begin, size_t End, bool TopLevel) {
     size_t I = Begin;
     while (I < End) {
+      if (TopLevel && _Stopped && I >= _NextRunCheck) {
+        _NextRunCheck = I + UnitsPerRunCheck;
+        if (RunStopped()) {
+          *_Stopped = true;
+          return false;
+        }
+      }
       // Outside the document type declaration only a '<' starts something
       // to look at: one byte at a time, the text between tags is jumped
       // over, its line breaks counted.
@@ -609,14 +616,20 @@ class TyCrowdedTagScanner {
     return false;
   }
 
+  // Units scanned between two questions to the run registry (about a
+  // millisecond's scan; each question takes the registry's lock).
+  static constexpr size_t UnitsPerRunCheck = size_t(1) << 20;
+
   std::string_view _Bytes;
   int _Width;
   bool _BigEndian;
+  bool* _Stopped;
+  size_t _NextRunCheck = 0;
 };
 
 }  // namespace
 
-Integer LineOfCrowdedStartTag(std::string_view Bytes) {
+Integer LineOfCrowdedStartTag(std::string_view Bytes, bool* Stopped) {
   auto Byte = [&](size_t I) { return I < Bytes.size() ? static_cast<unsigned char>(Bytes[I]) : 0x100u; };
   int Width = 1;
   bool BigEndian = false;
@@ -626,7 +639,8 @@ Integer LineOfCrowdedStartTag(std::string_view Bytes) {
     Width = 2;
     BigEndian = true;
   }
-  TyCrowdedTagScanner Scanner(Bytes, Width, BigEndian);
+  if (Stopped) *Stopped = false;
+  TyCrowdedTagScanner Scanner(Bytes, Width, BigEndian, Stopped);
   return Scanner.Scan(0, Scanner.Units(), true) ? Scanner.Line : 0;
 }
 

@@ -170,7 +170,11 @@ constexpr size_t MaxAttributesPerElement = 10000;
 // read as UTF-16 when a byte order mark or the first character says so,
 // else as an encoding in which ASCII stands for itself. Answers the tag's
 // 1-based line, or 0 when no tag has more.
-Integer LineOfCrowdedStartTag(std::string_view Bytes);
+// With Stopped given, the run registry is asked every megabyte whether the
+// worker's run was stopped; a stopped run ends the scan at once, answering
+// 0 with *Stopped set (a run on a 10 MB document then ends within about a
+// millisecond of the stop instead of after the whole pass).
+Integer LineOfCrowdedStartTag(std::string_view Bytes, bool* Stopped = nullptr);
 // The message of such a tag, and the parse error that names its line.
 String CrowdedStartTagMessage();
 TyEngineError CrowdedStartTagError(const String& URL, Integer Line);

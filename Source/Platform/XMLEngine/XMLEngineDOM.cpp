@@ -1154,9 +1154,9 @@ struct TyAttributeBudget {
   int UntilRunCheck = 0;
   bool Stopped = false;
 };
-// A stopped run ends its parse within this many elements (a few
-// milliseconds of parsing); the check takes the registry's lock.
-constexpr int ElementsPerRunCheck = 2048;
+// A stopped run ends its parse within this many elements (well under a
+// millisecond of parsing); the check takes the registry's lock.
+constexpr int ElementsPerRunCheck = 256;
 
 constexpr Int64 AttributeTextAllowance = Int64(16) << 20;
 
@@ -1259,9 +1259,10 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     Ctxt->sax->entityDecl = DeclareEntity;
     Ctxt->sax->resolveEntity = ResolveEntity;
     Ctxt->_private = &Budget;
-    if (const Integer Line = LineOfCrowdedStartTag(Bytes))
+    // A run stopped during the scan ends as one stopped during the parse.
+    if (const Integer Line = LineOfCrowdedStartTag(Bytes, &Budget.Stopped))
       Collector.Errors.push_back(CrowdedStartTagError(String(), Line));
-    else
+    else if (!Budget.Stopped)
       NewDoc = xmlCtxtReadMemory(Ctxt, Bytes.data(), static_cast<int>(Bytes.size()),
                                  URL.empty() ? nullptr : URL.c_str(), Encoding, Options);
     if (Budget.Exceeded) {

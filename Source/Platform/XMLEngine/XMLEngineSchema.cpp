@@ -9,7 +9,10 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 
 #include "Platform/XMLEngine/XMLEngineDOM.h"
 #include "System/XYZ30_y.h"
@@ -35,10 +38,12 @@ std::string DumpDoc(xmlDocPtr D) {
 struct TyCompiled {
   xmlDocPtr Doc = nullptr;
   xmlSchemaPtr Schema = nullptr;
-  // Whether a document of the schema (an include or import too) names
-  // xs:ID, xs:IDREF or xs:IDREFS: attributes of such types are registered
-  // with the validated tree, which only the library's own walk does.
-  bool IdentityTypes = false;
+  // The local names of the attributes that a declaration in a document of
+  // the schema (an include or import too) may give an ID type: the library
+  // registers such attributes with the validated tree, and a value given
+  // twice is an error only its own walk over the tree reports. A superset:
+  // names are compared without their namespace.
+  std::set<std::string> IDAttributeNames;
   TyCompiled() = default;
   TyCompiled(const TyCompiled&) = delete;
   TyCompiled& operator=(const TyCompiled&) = delete;
@@ -55,54 +60,72 @@ struct TySchemaEntry {
   Ref<IXMLDOMNode> Document;
 };
 
-bool IsIdentityTypeName(const xmlChar* Local) {
-  return xmlStrEqual(Local, BAD_CAST "ID") || xmlStrEqual(Local, BAD_CAST "IDREF") ||
-         xmlStrEqual(Local, BAD_CAST "IDREFS");
-}
+const xmlChar* const XSDNamespace = BAD_CAST "http://www.w3.org/2001/XMLSchema";
 
-// Whether a schema document names a built-in ID type as the type, base,
-// item type or a member type of a component (every way a type of the
-// schema, and so an attribute, derives from one).
-bool NamesIdentityType(xmlDocPtr Doc) {
-  static const xmlChar* const XSD = BAD_CAST "http://www.w3.org/2001/XMLSchema";
-  static const char* const QNameAttributes[] = {"type", "base", "itemType", "memberTypes"};
-  std::vector<xmlNodePtr> Pending;
+// The schema-language elements of a schema document, in document order.
+std::vector<xmlNodePtr> SchemaElements(xmlDocPtr Doc) {
+  std::vector<xmlNodePtr> Found, Pending;
   if (xmlNodePtr Root = xmlDocGetRootElement(Doc)) Pending.push_back(Root);
   while (!Pending.empty()) {
     xmlNodePtr N = Pending.back();
     Pending.pop_back();
-    for (xmlNodePtr C = N->children; C; C = C->next)
+    for (xmlNodePtr C = N->last; C; C = C->prev)
       if (C->type == XML_ELEMENT_NODE) Pending.push_back(C);
-    if (!N->ns || !xmlStrEqual(N->ns->href, XSD)) continue;
-    for (const char* Name : QNameAttributes) {
-      xmlChar* V = xmlGetNoNsProp(N, BAD_CAST Name);
-      if (!V) continue;
-      bool Found = false;
-      std::istringstream Names{std::string(reinterpret_cast<const char*>(V))};
-      xmlFree(V);
-      for (std::string QName; !Found && Names >> QName;) {
-        const size_t Colon = QName.find(':');
-        const std::string Prefix = Colon == std::string::npos ? std::string() : QName.substr(0, Colon);
-        const std::string Local = Colon == std::string::npos ? QName : QName.substr(Colon + 1);
-        const xmlNsPtr Ns = xmlSearchNs(Doc, N, Prefix.empty() ? nullptr : BAD_CAST Prefix.c_str());
-        Found = Ns && xmlStrEqual(Ns->href, XSD) && IsIdentityTypeName(BAD_CAST Local.c_str());
-      }
-      if (Found) return true;
+    if (N->ns && xmlStrEqual(N->ns->href, XSDNamespace)) Found.push_back(N);
+  }
+  return Found;
+}
+
+std::string NoNsProp(xmlNodePtr N, const char* Name) {
+  xmlChar* V = xmlGetNoNsProp(N, BAD_CAST Name);
+  std::string S = V ? reinterpret_cast<const char*>(V) : "";
+  if (V) xmlFree(V);
+  return S;
+}
+
+// Whether the component at N (its own attributes or those of the elements
+// within it) names one of Types as its type, base, item type or a member
+// type. Names are compared by their local part alone.
+bool NamesTypeOf(xmlNodePtr N, const std::set<std::string>& Types) {
+  static const char* const QNameAttributes[] = {"type", "base", "itemType", "memberTypes"};
+  for (const char* Name : QNameAttributes) {
+    std::istringstream Names{NoNsProp(N, Name)};
+    for (std::string QName; Names >> QName;) {
+      const size_t Colon = QName.find(':');
+      if (Types.count(Colon == std::string::npos ? QName : QName.substr(Colon + 1))) return true;
     }
   }
+  for (xmlNodePtr C = N->children; C; C = C->next)
+    if (C->type == XML_ELEMENT_NODE && NamesTypeOf(C, Types)) return true;
   return false;
 }
 
-// The same for a text the compile read (one that is no XML document, a
-// DTD say, is no schema document).
-bool NamesIdentityType(const std::string& Text) {
-  const TyErrorCollector Discarded;
-  xmlDocPtr D =
-      xmlReadMemory(Text.data(), static_cast<int>(Text.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOENT);
-  if (!D) return false;
-  const bool Found = NamesIdentityType(D);
-  xmlFreeDoc(D);
-  return Found;
+// The names of the attributes whose declarations in Docs may give them a
+// type derived from xs:ID (by restriction, as a list's item or a union's
+// member, at any depth): the types that name ID or such a type, until no
+// more are found, then the attribute declarations that name one of them.
+std::set<std::string> IDAttributeNames(const std::vector<xmlDocPtr>& Docs) {
+  std::vector<xmlNodePtr> Elements;
+  for (xmlDocPtr D : Docs) {
+    const std::vector<xmlNodePtr> E = SchemaElements(D);
+    Elements.insert(Elements.end(), E.begin(), E.end());
+  }
+  std::set<std::string> Types{"ID"};
+  for (bool Grew = true; Grew;) {
+    Grew = false;
+    for (xmlNodePtr N : Elements) {
+      if (!xmlStrEqual(N->name, BAD_CAST "simpleType") && !xmlStrEqual(N->name, BAD_CAST "complexType")) continue;
+      const std::string Name = NoNsProp(N, "name");
+      if (!Name.empty() && !Types.count(Name) && NamesTypeOf(N, Types)) Grew = Types.insert(Name).second;
+    }
+  }
+  std::set<std::string> Names;
+  for (xmlNodePtr N : Elements)
+    if (xmlStrEqual(N->name, BAD_CAST "attribute") && NamesTypeOf(N, Types)) {
+      const std::string Name = NoNsProp(N, "name");
+      if (!Name.empty()) Names.insert(Name);
+    }
+  return Names;
 }
 
 // Compiles Text (a schema document with the URL URL8) while the entries'
@@ -132,9 +155,18 @@ std::unique_ptr<TyCompiled> Compile(const std::string& Text, const std::string& 
                                XML_E_SCHEMA);
   }
   Scope.Served = nullptr;
-  C->IdentityTypes = NamesIdentityType(C->Doc) || std::any_of(Served.begin(), Served.end(), [](const std::string& T) {
-                       return NamesIdentityType(T);
-                     });
+  // The documents the compile read (one that is no XML document, a DTD
+  // say, is no schema document and adds nothing).
+  std::vector<xmlDocPtr> Docs{C->Doc};
+  {
+    const TyErrorCollector Discarded;
+    for (const std::string& T : Served)
+      if (xmlDocPtr D =
+              xmlReadMemory(T.data(), static_cast<int>(T.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOENT))
+        Docs.push_back(D);
+  }
+  C->IDAttributeNames = IDAttributeNames(Docs);
+  for (size_t I = 1; I < Docs.size(); ++I) xmlFreeDoc(Docs[I]);
   return C;
 }
 
@@ -221,10 +253,10 @@ class CyEngineSchemaCache final : public CyObject, public virtual IXMLDOMSchemaC
     _Combined = Compile(W, "urn:x-schema-cache:all", _Entries);
     return _Combined->Schema;
   }
-  // Whether the schema's types include a built-in ID type (Combined first).
-  bool IdentityTypes() {
+  // The attribute names that may have an ID type (Combined first).
+  const std::set<std::string>& IDAttributeNames() {
     Combined();
-    return _Combined->IdentityTypes;
+    return _Combined->IDAttributeNames;
   }
 
  private:
@@ -405,20 +437,24 @@ bool CyEngineXSLProcessor::transform() {
 
 namespace {
 
-// The elements validated between two questions to the run registry: a few
-// milliseconds of validation.
-constexpr int ElementsPerStopCheck = 2048;
+// The elements validated between two questions to the run registry: well
+// under a millisecond of validation, so a stopped run leaves within about
+// the time the editor takes to copy one block of its text (each question
+// takes the registry's lock, uncontended: a few tens of nanoseconds).
+constexpr int ElementsPerStopCheck = 256;
 
-// An attribute's value as the validator's event handler expects it: the
-// handler turns every "&#38;" back into "&", so each "&" is written so.
-std::string EventAttributeValue(xmlAttrPtr A) {
-  xmlChar* V = xmlNodeListGetString(A->doc, A->children, 1);
-  std::string R;
+// An attribute's value as the validator's event handler expects it, into
+// Out: the handler turns every "&#38;" back into "&", so each "&" is
+// written so. A value of one text node is read in place.
+void EventAttributeValue(xmlAttrPtr A, std::string& Out) {
+  Out.clear();
+  const bool OneText = A->children && !A->children->next && A->children->type == XML_TEXT_NODE;
+  xmlChar* Copy = OneText ? nullptr : xmlNodeListGetString(A->doc, A->children, 1);
+  const xmlChar* V = OneText ? A->children->content : Copy;
   for (const xmlChar* C = V; C && *C; ++C)
-    if (*C == '&') R += "&#38;";
-    else R += static_cast<char>(*C);
-  if (V) xmlFree(V);
-  return R;
+    if (*C == '&') Out += "&#38;";
+    else Out += static_cast<char>(*C);
+  if (Copy) xmlFree(Copy);
 }
 
 // Feeds a parsed tree to a schema validator as the events of a parse, so
@@ -462,25 +498,31 @@ class TyValidationWalk {
       _UntilCheck = ElementsPerStopCheck;
       if (RunStopped()) return false;
     }
-    std::vector<const xmlChar*> Ns;
+    // The start tag's arrays are the walk's own, kept from element to
+    // element: the handler has copied what it keeps before the children
+    // are walked.
+    _Ns.clear();
     for (xmlNsPtr D = N->nsDef; D; D = D->next) {
-      Ns.push_back(D->prefix);
-      Ns.push_back(D->href);
+      _Ns.push_back(D->prefix);
+      _Ns.push_back(D->href);
     }
-    std::vector<std::string> Values;
-    for (xmlAttrPtr A = N->properties; A; A = A->next) Values.push_back(EventAttributeValue(A));
-    std::vector<const xmlChar*> Attributes;
+    size_t Count = 0;
+    for (xmlAttrPtr A = N->properties; A; A = A->next, ++Count) {
+      if (_Values.size() == Count) _Values.emplace_back();
+      EventAttributeValue(A, _Values[Count]);
+    }
+    _Attributes.clear();
     size_t I = 0;
     for (xmlAttrPtr A = N->properties; A; A = A->next, ++I) {
-      const auto* V = reinterpret_cast<const xmlChar*>(Values[I].data());
-      Attributes.insert(Attributes.end(), {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V,
-                                           V + Values[I].size()});
+      const auto* V = reinterpret_cast<const xmlChar*>(_Values[I].data());
+      _Attributes.insert(_Attributes.end(), {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V,
+                                             V + _Values[I].size()});
     }
     const xmlChar* Prefix = N->ns ? N->ns->prefix : nullptr;
     const xmlChar* URI = N->ns ? N->ns->href : nullptr;
     _Node.Set(N);
-    _Sax->startElementNs(_Ctx, N->name, Prefix, URI, static_cast<int>(Ns.size() / 2), Ns.data(),
-                         static_cast<int>(Values.size()), 0, Attributes.data());
+    _Sax->startElementNs(_Ctx, N->name, Prefix, URI, static_cast<int>(_Ns.size() / 2), _Ns.data(),
+                         static_cast<int>(Count), 0, _Attributes.data());
     if (!Walk(N->children)) return false;
     _Node.Set(N);
     _Sax->endElementNs(_Ctx, N->name, Prefix, URI);
@@ -491,9 +533,47 @@ class TyValidationWalk {
   void* _Ctx;
   TyValidatedNodeScope _Node;
   int _UntilCheck = ElementsPerStopCheck;
+  std::vector<const xmlChar*> _Ns, _Attributes;
+  std::vector<std::string> _Values;
 };
 
 }  // namespace
+
+// Whether two attributes of Doc that may be IDs (by their name in Names, or
+// registered as IDs by the parse already) have one value, leading and
+// trailing white space aside (as the library registers it). Stopped, with
+// the answer false, when the worker's run was stopped meanwhile.
+bool MayRepeatAnID(xmlDocPtr Doc, const std::set<std::string>& Names, bool& Stopped) {
+  std::unordered_set<std::string> Values;
+  int UntilCheck = ElementsPerStopCheck;
+  std::vector<xmlNodePtr> Pending;
+  if (xmlNodePtr Root = xmlDocGetRootElement(Doc)) Pending.push_back(Root);
+  while (!Pending.empty()) {
+    xmlNodePtr N = Pending.back();
+    Pending.pop_back();
+    if (--UntilCheck <= 0) {
+      UntilCheck = ElementsPerStopCheck;
+      if (RunStopped()) {
+        Stopped = true;
+        return false;
+      }
+    }
+    for (xmlAttrPtr A = N->properties; A; A = A->next) {
+      if (A->atype != XML_ATTRIBUTE_ID && !Names.count(reinterpret_cast<const char*>(A->name))) continue;
+      xmlChar* V = xmlNodeListGetString(Doc, A->children, 1);
+      std::string_view Value = V ? reinterpret_cast<const char*>(V) : "";
+      const size_t First = Value.find_first_not_of(" \t\r\n");
+      Value = First == std::string_view::npos ? std::string_view() : Value.substr(First);
+      Value = Value.substr(0, Value.find_last_not_of(" \t\r\n") + 1);
+      const bool Repeated = !Values.emplace(Value).second;
+      if (V) xmlFree(V);
+      if (Repeated) return true;
+    }
+    for (xmlNodePtr C = N->children; C; C = C->next)
+      if (C->type == XML_ELEMENT_NODE) Pending.push_back(C);
+  }
+  return false;
+}
 
 void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
   auto* C = dynamic_cast<CyEngineSchemaCache*>(Cache.get());
@@ -510,10 +590,15 @@ void ValidateAgainstCache(const Ref<IyObject>& Cache, xmlDocPtr Doc) {
     // A worker's run may be stopped by an edit at any moment: the tree is
     // validated as a stream of events, which ends at the next check. That
     // mode gives the library no attribute nodes, so it registers no ID and
-    // misses a duplicate one: a schema with ID types is validated by the
-    // library's walk over the tree, which a stop ends only before it begins.
+    // misses a duplicate one. Where the schema may give attributes an ID
+    // type, a stoppable look over the tree first finds whether two of them
+    // could share a value; only then is the tree validated by the library's
+    // own walk, which a stop ends only before it begins.
     const bool Worker = OnRunnerWorker();
-    if (!Worker || C->IdentityTypes()) {
+    bool WholeTree = !Worker;
+    if (Worker && !C->IDAttributeNames().empty()) WholeTree = MayRepeatAnID(Doc, C->IDAttributeNames(), Stopped);
+    if (Stopped) {
+    } else if (WholeTree) {
       Stopped = Worker && RunStopped();
       if (!Stopped) xmlSchemaValidateDoc(V, Doc);
     } else {

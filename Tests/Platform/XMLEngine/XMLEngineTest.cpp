@@ -649,6 +649,11 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
       // An ID given twice (the second on line 4), a reference and a list of
       // references naming IDs that no element has.
       {SI, "<r xmlns='urn:i'>\n<d id='a'/>\n<d id='b' to='a' all='a b'/>\n<d id='a' to='z' all='b y'/>\n</r>"},
+      // IDs that differ, one of them no name, and references beside them
+      // repeating a value (no ID type): validated as a stream on a worker.
+      {SI, "<r xmlns='urn:i'>\n<d id='a' to='b'/>\n<d id='b' to='b'/>\n<d id='1c'/>\n</r>"},
+      // An ID repeated with blanks around it.
+      {SI, "<r xmlns='urn:i'>\n<d id='a'/>\n<d id='b'/>\n<d id=' a '/>\n</r>"},
       // A valid document.
       {S, Head + "<a n='2' k='c'>5</a><g><h>x</h><i/></g><e>2020-01-01</e></r>"},
   };
@@ -682,7 +687,7 @@ TEST_F(XMLEngineTest, AWorkersSchemaValidationReportsWhatTheMainThreadsDoes) {
   }
 }
 
-// A stopped run leaves a schema validation of a parsed tree within 2,048
+// A stopped run leaves a schema validation of a parsed tree within 256
 // elements (a smaller tree is validated to its end); a running worker's
 // validation goes through the whole tree.
 TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
@@ -703,17 +708,30 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
     EXPECT_TRUE(LoadText(D, Text(Elements), URL("s.xml")));
     return D;
   };
-  const Ref<IXMLDOMDocument2> Big = Loaded(5000), Small = Loaded(1000);
-  // A schema with ID types is validated by the library's own walk, which a
-  // stop ends only before it begins.
+  const Ref<IXMLDOMDocument2> Big = Loaded(5000), Small = Loaded(200);
+  // A schema with ID types: a tree in which no two ID values could be the
+  // same is validated as a stream too (a small one runs to its end after
+  // the stop, a big one stops); one in which two may repeat goes to the
+  // library's own walk, which a stop ends only before it begins.
   Put("id.xsd",
       "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'><xs:element name='r'><xs:complexType>"
-      "<xs:attribute name='id' type='xs:ID'/></xs:complexType></xs:element></xs:schema>");
+      "<xs:sequence><xs:element name='a' maxOccurs='unbounded'><xs:complexType>"
+      "<xs:attribute name='id' type='xs:ID'/><xs:attribute name='n' type='xs:integer'/></xs:complexType>"
+      "</xs:element></xs:sequence></xs:complexType></xs:element></xs:schema>");
   Ref<IXMLDOMSchemaCollection2> SI = XMLEngine()->CreateSchemaCache();
   SI->add(u"", URL("id.xsd"));
-  const Ref<IXMLDOMDocument2> WithID = NewDoc();
-  WithID->_Set_schemas(Ref<IyObject>(SI));
-  ASSERT_TRUE(LoadText(WithID, "<r id='1'/>", URL("id.xml")));
+  auto WithIDs = [&](int Elements, bool Repeated) {
+    std::string T = "<r>\n";
+    for (int I = 0; I < Elements; ++I)
+      T += "<a id='k" + std::to_string(I) + "' n='" + (I % 500 == 7 ? "x" : "1") + "'/>\n";
+    if (Repeated) T += "<a id=' k3 '/>\n";
+    Ref<IXMLDOMDocument2> D = NewDoc();
+    D->_Set_schemas(Ref<IyObject>(SI));
+    EXPECT_TRUE(LoadText(D, T + "</r>", URL("id.xml")));
+    return D;
+  };
+  const Ref<IXMLDOMDocument2> BigIDs = WithIDs(5000, false), SmallIDs = WithIDs(200, false),
+                              Repeats = WithIDs(10, true);
   std::vector<std::string> Outcomes;
   OnWorker([&](TyXYZ30ThreadID ID) {
     auto Try = [&](const char* Name, const std::function<size_t()>& Validate) {
@@ -725,14 +743,19 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
     };
     auto ValidateTree = [](const Ref<IXMLDOMDocument2>& D) { return ValidationOutcome(D->validate()).size(); };
     Try("running", [&] { return ValidateTree(Big); });
-    Try("running with IDs", [&] { return ValidateTree(WithID); });
+    Try("running with IDs", [&] { return ValidateTree(BigIDs); });
+    Try("running with a repeated ID", [&] { return ValidateTree(Repeats); });
     CyXYZ30::Stop(ID);
     Try("big tree", [&] { return ValidateTree(Big); });
     Try("small tree", [&] { return ValidateTree(Small); });
-    Try("with IDs", [&] { return ValidateTree(WithID); });
+    Try("big tree with IDs", [&] { return ValidateTree(BigIDs); });
+    Try("small tree with IDs", [&] { return ValidateTree(SmallIDs); });
+    Try("a repeated ID", [&] { return ValidateTree(Repeats); });
   });
-  EXPECT_EQ(Outcomes, (std::vector<std::string>{"running: 10 errors", "running with IDs: 1 errors", "big tree: stopped",
-                                                "small tree: 2 errors", "with IDs: stopped"}));
+  EXPECT_EQ(Outcomes, (std::vector<std::string>{"running: 10 errors", "running with IDs: 10 errors",
+                                                "running with a repeated ID: 2 errors", "big tree: stopped",
+                                                "small tree: 1 errors", "big tree with IDs: stopped",
+                                                "small tree with IDs: 1 errors", "a repeated ID: stopped"}));
 }
 
 }  // namespace
