@@ -46,6 +46,24 @@ class CyFileSystemListItem : public CyObject, public virtual IyFileSystemListIte
   Ref<IyListExplorerItem> _Item;
 };
 
+// The captions after the name (date modified, type, size), made from the
+// item's entry when its row is first shown or read: the date text alone
+// costs more than listing the entry, and a large folder shows a few rows.
+// An entry whose details cannot be read shows blanks.
+void FileListMakeCaptions(TyListItemRecord& R) {
+  if (R.Captions.size() < 4) R.Captions.resize(4);
+  const Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(R.Data);
+  if (!Node) return;
+  try {
+    const Ref<IyUTCDateTime> Time = Node->getTimeLastWrite();
+    R.Captions[1] = Time ? Time->ToLocalDateTime()->getToStr() : String(u" ");
+    R.Captions[2] = Node->getTypeName();
+    R.Captions[3] = Node->getIsFolder() ? String(u" ") : Node->getSizeAsString();
+  } catch (const std::exception&) {
+    R.Captions[1] = R.Captions[2] = R.Captions[3] = u" ";
+  }
+}
+
 }  // namespace
 
 TyFileSystemListExplorer::TyFileSystemListExplorer(TWinControl* Owner) : TWinControlW(Owner) {
@@ -65,6 +83,7 @@ TyFileSystemListExplorer::TyFileSystemListExplorer(TWinControl* Owner) : TWinCon
   _ListExplorer->setSmallImages(_SmallImages.get());
   _ListExplorer->setUseExplorerTheme(true);
   _ListExplorer->setViewStyle(vsReport);
+  _ListExplorer->getListViewExtra()->OnMakeCaptions = [](TListItem*, TyListItemRecord& R) { FileListMakeCaptions(R); };
   _ListExplorer->OnColumnClick = [this](TListExplorer*, IyListExplorerColumn* Column) {
     ListViewColumnClickEvent(Column);
   };
@@ -204,13 +223,11 @@ void TyFileSystemListExplorer::FillListItems(const Ref<IyFileSystemID>& NewRootF
       Item = _ListExplorer->InsertBefore(nullptr);
     }
     Item->setCaptionW(0, Node->getDisplayName_OUTPUT());
-    const Ref<IyUTCDateTime> Time = Node->getTimeLastWrite();
-    Item->setCaptionW(1, Time ? Time->ToLocalDateTime()->getToStr() : String(u" "));
-    Item->setCaptionW(2, Node->getTypeName());
-    Item->setCaptionW(3, Node->getIsFolder() ? String(u" ") : Node->getSizeAsString());
     Item->setImageIndex(Node->getImageIndex(false));
     Item->setOverlayIndex(Node->getImageOverlayIndex());
     Item->setData(Node.get());
+    // The other captions follow from the entry when the row is read.
+    X->ItemRecord(Item->getListItem()).CaptionsPending = true;
   }
   for (const auto& [Key, Item] : Cache)
     if (Item) _ListExplorer->Remove(Item);

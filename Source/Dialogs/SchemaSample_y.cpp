@@ -1,11 +1,16 @@
 #include "Dialogs/SchemaSample_y.h"
 
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+
 #include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/SchemaType_y.h"
 #include "IO/Folders_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URL_y.h"
 #include "System/Random_y.h"
+#include "System/Utf_y.h"
 #include "System/Wait_y.h"
 #include "XMLSyntax/XMLSampleGeneration_y.h"
 #include "XMLSyntax/XMLSyntaxExpert_y.h"
@@ -36,6 +41,64 @@ Ref<IxXMLSyntax> OpenSyntax(StringView SchemaURL, TyXMLSyntaxManagerSchemaType& 
   }
 }
 
+// The first preferred root of a syntax file as last found, by the file's
+// path, last write and size: finding it walks the whole syntax, and a
+// dialog shown again on the same schema gets the same answer until the
+// syntax manager rewrites the file (a changed schema rebuilds it).
+struct TySchemaSamplePreferredRoot {
+  std::filesystem::file_time_type Time;
+  std::uintmax_t Size = 0;
+  String Root;
+};
+
+struct TySchemaSamplePreferredRoots {
+  std::mutex Lock;
+  std::unordered_map<std::string, TySchemaSamplePreferredRoot> Known;
+};
+
+TySchemaSamplePreferredRoots& SchemaSamplePreferredRoots() {
+  static TySchemaSamplePreferredRoots Roots;
+  return Roots;
+}
+
+// The local file of a syntax with its last write and size; false for a
+// syntax without a readable file (it is then searched every time).
+bool SchemaSampleSyntaxFile(const Ref<IxXMLSyntax>& Syntax, std::string& Path, TySchemaSamplePreferredRoot& Stamp) {
+  const String File = URLToPathOrURL(Syntax->getSynFileLocalURL());
+  if (File.empty() || File[0] != u'/') return false;
+  Path = CharToUTF8Lenient(File);
+  std::error_code Error;
+  Stamp.Time = std::filesystem::last_write_time(Path, Error);
+  if (Error) return false;
+  Stamp.Size = std::filesystem::file_size(Path, Error);
+  return !Error;
+}
+
+String SchemaSampleSearchPreferredRoot(const Ref<IxXMLSyntax>& Syntax) {
+  const Ref<IyFastStringDictionary> Preferred = Syntax->getPreferredRootElements();
+  return Preferred && Preferred->getCount() > 0 ? LocalNameOf(Preferred->getValues(0)) : String();
+}
+
+String SchemaSamplePreferredRoot(const Ref<IxXMLSyntax>& Syntax) {
+  std::string Path;
+  TySchemaSamplePreferredRoot Stamp;
+  if (!SchemaSampleSyntaxFile(Syntax, Path, Stamp)) return SchemaSampleSearchPreferredRoot(Syntax);
+  TySchemaSamplePreferredRoots& Roots = SchemaSamplePreferredRoots();
+  {
+    std::lock_guard<std::mutex> Guard(Roots.Lock);
+    const auto Found = Roots.Known.find(Path);
+    if (Found != Roots.Known.end() && Found->second.Time == Stamp.Time && Found->second.Size == Stamp.Size)
+      return Found->second.Root;
+  }
+  Stamp.Root = SchemaSampleSearchPreferredRoot(Syntax);
+  std::lock_guard<std::mutex> Guard(Roots.Lock);
+  // A handful of schemas is the usual working set; the table never grows
+  // past it.
+  if (Roots.Known.size() >= 32) Roots.Known.clear();
+  Roots.Known[Path] = Stamp;
+  return Stamp.Root;
+}
+
 }  // namespace
 
 String SchemaURLOfPathOrURL(StringView PathOrURL) {
@@ -61,10 +124,10 @@ TySchemaSample OpenSchemaSample(StringView SchemaURL, bool WithPreferredRoot) {
   for (Integer I = 0; Globals && I < Globals->getCount(); ++I)
     S.RootElements.push_back(LocalNameOf(Globals->getValues(I)));
   // The preferred roots take a walk of the whole syntax; only a caller
-  // that preselects one asks for them.
+  // that preselects one asks for them, and the answer is kept per syntax
+  // file.
   if (!WithPreferredRoot) return S;
-  const Ref<IyFastStringDictionary> Preferred = Syntax->getPreferredRootElements();
-  if (Preferred && Preferred->getCount() > 0) S.PreferredRootElement = LocalNameOf(Preferred->getValues(0));
+  S.PreferredRootElement = SchemaSamplePreferredRoot(Syntax);
   return S;
 }
 

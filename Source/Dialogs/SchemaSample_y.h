@@ -6,7 +6,9 @@
 // schema type, its target namespace, the global elements of that namespace
 // as local names (the syntax's order, "{namespace}" removed), the first
 // preferred root element (only when asked: finding it walks the whole
-// syntax) and the prefix proposed for the root. A file the
+// syntax, so the answer is kept per syntax file, its last write and size,
+// and found again once the syntax manager rewrites the file) and the
+// prefix proposed for the root. A file the
 // syntax manager does not take is `smInvalid` with nothing else.
 //
 // `SchemaSampleParameters` opens the syntax again (the manager keeps it),

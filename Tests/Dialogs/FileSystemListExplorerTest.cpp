@@ -101,6 +101,39 @@ TEST_F(FileList, OpensWithColumnsTextsAndFoldersFirst) {
   EXPECT_TRUE(L->CanSelectAll());
 }
 
+// The date, type and size texts are made when a row is read or shown: a
+// shown list of 300 entries makes those of its visible rows only; a text
+// set on one column keeps the others made from the entry, and a refresh
+// makes them again from the entry as it is now.
+TEST_F(FileList, ColumnTextsAreMadeWhenReadAndFollowARefresh) {
+  for (int I = 0; I < 300; ++I) WriteBytes(P("many" + std::to_string(1000 + I) + ".txt"), "m");
+  TListViewExtra* X = L->getListExplorer()->getListViewExtra();
+  int Made = 0;
+  X->OnMakeCaptions = [&, Make = X->OnMakeCaptions](TListItem* Item, TyListItemRecord& R) {
+    ++Made;
+    Make(Item, R);
+  };
+  L->Open(RootURL());
+  ASSERT_EQ(L->getCount(), 303);
+  Form.Repaint();
+  ProcessMessages();
+  EXPECT_GT(Made, 0) << "the shown rows have their texts";
+  EXPECT_LT(Made, 60) << "rows out of sight make none";
+  const Integer B = IndexOf("b.xml");
+  const String Type = L->getItems(B)->getCaptionW(2);
+  L->getItems(B)->setCaptionW(2, u"mine");
+  EXPECT_EQ(L->getItems(B)->getCaptionW(2), u"mine");
+  EXPECT_EQ(L->getItems(B)->getCaptionW(3), u"2 KB");
+  EXPECT_NE(L->getItems(B)->getCaptionW(1), u" ");
+  WriteBytes(P("b.xml"), std::string(5000, 'b'));
+  WriteBytes(P("a.txt"), std::string(3000, 'a'));
+  L->RefreshFolder();
+  EXPECT_EQ(L->getItems(IndexOf("b.xml"))->getCaptionW(3), u"5 KB") << "a read row is made again";
+  EXPECT_EQ(L->getItems(IndexOf("b.xml"))->getCaptionW(2), Type) << "the type text comes from the entry again";
+  EXPECT_EQ(L->getItems(IndexOf("a.txt"))->getCaptionW(3), u"3 KB");
+  EXPECT_EQ(L->getItems(IndexOf("many1299.txt"))->getCaptionW(3), u"1 KB") << "a row never read before";
+}
+
 TEST_F(FileList, ARefreshKeepsTheSelectionAndFollowsTheFolder) {
   L->Open(RootURL());
   SelectOnly({"b.xml"});

@@ -19,6 +19,7 @@
 #include "Dialogs/FrameworkDialogs_y.h"
 #include "Dialogs/GenerateSampleXMLDialog_y.h"
 #include "Dialogs/GenerateXYZDialog_y.h"
+#include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/SchemaChooser_y.h"
 #include "Dialogs/SchemaSample_y.h"
 #include "Dialogs/SchemaType_y.h"
@@ -382,6 +383,32 @@ TEST_F(SchemaDialogs, ANamespacedSchemaProposesItsPrefixAndThePreferredRoot) {
   // A prefix of colons alone counts as none.
   D->PrefixEditW->setText(u"::");
   EXPECT_EQ(Parameter(D->getParameters(false), u"ROOT"), u"title");
+}
+
+// The preferred root is kept per syntax file: the same schema shown again
+// gives the same answer, and once its syntax file is rewritten (here with
+// the syntax of another schema) the answer of the new file.
+TEST_F(SchemaDialogs, ThePreferredRootFollowsARewrittenSyntaxFile) {
+  const String A = FileURL(Put("pref.rng", NamespaceRNG));
+  const String B = FileURL(Put("other.rng",
+                               "<grammar xmlns='http://relaxng.org/ns/structure/1.0' ns='urn:x:y'>\n"
+                               "  <start><element name='title'><text/></element></start>\n"
+                               "</grammar>\n"));
+  EXPECT_EQ(OpenSchemaSample(A, true).PreferredRootElement, u"book");
+  EXPECT_EQ(OpenSchemaSample(B, true).PreferredRootElement, u"title");
+  EXPECT_EQ(OpenSchemaSample(A, true).PreferredRootElement, u"book");
+  TyXMLSyntaxManagerSchemaType Type = smInvalid;
+  const auto SynFile = [&](const String& URL) {
+    const String File = GetXMLSyntaxManager()->OpenSchema(URL, smBuildIfNeeded, false, Type)->getSynFileLocalURL();
+    return std::filesystem::path(SchemaText(URLToPathOrURL(File)));
+  };
+  const std::filesystem::path SynA = SynFile(A), SynB = SynFile(B);
+  ASSERT_NE(SynA, SynB);
+  std::filesystem::copy_file(SynB, SynA, std::filesystem::copy_options::overwrite_existing);
+  ReleaseXMLSyntaxManager();
+  const TySchemaSample Rewritten = OpenSchemaSample(A, true);
+  ASSERT_EQ(Rewritten.RootElements, std::vector<String>{u"title"}) << "the syntax was read from the rewritten file";
+  EXPECT_EQ(Rewritten.PreferredRootElement, u"title");
 }
 
 TEST_F(SchemaDialogs, TheWizardBuildsItsParametersFromTheChosenSchema) {

@@ -82,6 +82,17 @@ bool FileEditElementNameAccepted(StringView Name) {
   return false;
 }
 
+// A new prefix must be an NCName, or empty for the default namespace;
+// "xml" and "xmlns" are bound by the namespace rules and cannot be
+// declared, so renaming to them would leave the document broken. A
+// refused prefix is reported and nothing is changed.
+bool FileEditPrefixAccepted(StringView Prefix) {
+  if (Prefix.empty()) return true;
+  if (CyXMLNames::IsNCName(Prefix) && Prefix != u"xml" && Prefix != u"xmlns") return true;
+  MessageBoxFormatOK(InvalidNamespacePrefixMessage, {Prefix}, tmbWarning);
+  return false;
+}
+
 // A prefix as typed: every ":" removed ("a:" and "a" are the same prefix).
 String FileEditPrefix(StringView Typed) {
   String Prefix;
@@ -180,6 +191,7 @@ void TxFile::RenameNamespacePrefix() {
   const String OldPrefix = FileEditPrefix(Values[0]);
   const String NewPrefix = FileEditPrefix(Values[1]);
   if (OldPrefix == NewPrefix) return;
+  if (!FileEditPrefixAccepted(NewPrefix)) return;
   Integer DeclCount = 0, ElementsCount = 0;
   Refactory->RenameNamespacePrefix(OldPrefix, NewPrefix, DeclCount, ElementsCount);
   if (DeclCount == 0 && ElementsCount == 0) {

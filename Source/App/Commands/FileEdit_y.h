@@ -1,7 +1,8 @@
 // The texts and name dialogs of a document's editing and refactoring
 // commands (TxFile, FileEdit_y.cpp): the reports of the two renames, the
 // notes when formatting or indenting changed nothing, and the refusal of
-// a name that is no XML name.
+// a name that is no XML name
+// or a prefix that is no NCName.
 #pragma once
 
 #include "System/GUID_y.h"
@@ -17,6 +18,7 @@ inline constexpr StringView AlreadyFormattedMessage =
 inline constexpr StringView AlreadyIndentedMessage =
     u"%s\r\n\r\nThe document was already indented, nothing was changed.";
 inline constexpr StringView InvalidElementNameMessage = u"\"%s\" is not a valid element name.";
+inline constexpr StringView InvalidNamespacePrefixMessage = u"\"%s\" is not a valid namespace prefix.";
 
 inline constexpr StringView RenameElementsCaption = u"Rename All Elements";
 inline constexpr StringView RenameNamespacePrefixCaption = u"Rename Namespace Prefix";

@@ -55,6 +55,7 @@ class CyListItem : public CyObject, public virtual IyListItem {
   void Read(const TyListItemRecord& R) override {
     TyListItemRecord& Own = Rec();
     Own.Captions = R.Captions;
+    Own.CaptionsPending = R.CaptionsPending;
     Own.Data = R.Data;
     Own.Checked = R.Checked;
     Own.ImageIndex = R.ImageIndex;
@@ -62,7 +63,7 @@ class CyListItem : public CyObject, public virtual IyListItem {
     Extra()->SetSelected(_ListItem, R.Selected);
   }
   void Write(TyListItemRecord& R) override {
-    R = Rec();
+    R = Extra()->ItemRecordWithCaptions(_ListItem);
     R.Selected = Extra()->Selected(_ListItem);
   }
   String getCaptionW(Integer Column) override {
@@ -72,7 +73,9 @@ class CyListItem : public CyObject, public virtual IyListItem {
   void setCaptionW(Integer Column, StringView Caption) override {
     // Virtual items' captions are the caller's routine's.
     if (Column < 0 || Extra()->IsVirtual()) return;
-    auto& C = Rec().Captions;
+    // The name leaves the pending captions pending; another column is set
+    // over the made ones.
+    auto& C = (Column == 0 ? Rec() : Extra()->ItemRecordWithCaptions(_ListItem)).Captions;
     if (static_cast<size_t>(Column) >= C.size()) C.resize(static_cast<size_t>(Column) + 1);
     C[static_cast<size_t>(Column)] = String(Caption);
     Extra()->InvalidateNode(_ListItem);
@@ -295,13 +298,22 @@ String TListViewExtra::ItemCaption(TListItem* Item, Integer Column) {
   if (_VirtualCaptions) {
     T = _VirtualCaptions(static_cast<Integer>(Item->Index), Column);
   } else {
-    const auto& C = ItemRecord(Item).Captions;
+    const auto& C = (Column == 0 ? ItemRecord(Item) : ItemRecordWithCaptions(Item)).Captions;
     if (Column >= 0 && static_cast<size_t>(Column) < C.size()) T = C[static_cast<size_t>(Column)];
   }
   // A caption ends at its first NUL, as the native text does.
   const size_t Nul = T.find(u'\0');
   if (Nul != String::npos) T.resize(Nul);
   return T;
+}
+
+TyListItemRecord& TListViewExtra::ItemRecordWithCaptions(TListItem* Item) {
+  TyListItemRecord& R = ItemRecord(Item);
+  if (R.CaptionsPending) {
+    R.CaptionsPending = false;
+    if (OnMakeCaptions) OnMakeCaptions(Item, R);
+  }
+  return R;
 }
 
 TListItem* TListViewExtra::ItemAt(Integer Index) {
@@ -1056,7 +1068,7 @@ void TListViewW::RemoveColumn(Integer Index) {
   F.erase(F.begin() + Index);
   // Sub-item texts follow their columns.
   for (Integer I = 0; I < getCount() && !_ListView->IsVirtual(); ++I) {
-    auto& C = _ListView->ItemRecord(_ListView->ItemAt(I)).Captions;
+    auto& C = _ListView->ItemRecordWithCaptions(_ListView->ItemAt(I)).Captions;
     if (static_cast<size_t>(Index) < C.size()) C.erase(C.begin() + Index);
   }
   _ListView->UpdateAutoSizeColumn();

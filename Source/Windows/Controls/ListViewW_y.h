@@ -75,6 +75,10 @@ inline constexpr StringView ListViewSortDownMarker = u" \xD83E\xDC6B";
 // One item or column as a snapshot keeps it.
 struct TyListItemRecord {
   std::vector<String> Captions;
+  // The captions past the first are still to be made by the list's
+  // OnMakeCaptions, at their first reading (a large list makes the texts
+  // of the rows it shows only).
+  bool CaptionsPending = false;
   Ref<IyObject> Data;
   bool Checked = false;
   Integer ImageIndex = -1;
@@ -193,6 +197,11 @@ class TListViewExtra : public TVirtualStringTree {
   // An item's caption in Column up to its first NUL: the routine's for
   // virtual items, else the record's ("" for a column it lacks).
   String ItemCaption(TListItem* Item, Integer Column);
+  // The record with its pending captions made (see CaptionsPending).
+  TyListItemRecord& ItemRecordWithCaptions(TListItem* Item);
+  // Fills the captions of a record marked CaptionsPending; called once per
+  // marking, before any caption past the first is read or written.
+  std::function<void(TListItem* Item, TyListItemRecord& Record)> OnMakeCaptions;
   bool IsVirtual() const { return static_cast<bool>(_VirtualCaptions); }
   std::vector<Integer>& ColumnFormats() { return _Formats; }
   TListItem* ItemAt(Integer Index);

@@ -183,7 +183,7 @@ TEST_F(EditCommands, RenameAllElementsReportsTheCountAndRefusesANameThatIsNoXMLN
   }
 }
 
-TEST_F(EditCommands, RenamePrefixDropsColonsAndWritesTheCountsInWords) {
+TEST_F(EditCommands, RenamePrefixDropsColonsRefusesANonNCNameAndWritesTheCountsInWords) {
   struct Case {
     const char* Name;
     const char* Text;
@@ -202,6 +202,19 @@ TEST_F(EditCommands, RenamePrefixDropsColonsAndWritesTheCountsInWords) {
       {"to the empty prefix", "<p:r xmlns:p=\"u\"/>", u"p", u"",
        u"Prefix \"p\" was renamed to \"\" in one declaration and one element.", u"<r xmlns=\"u\"/>"},
       {"not found", "<r/>", u"p", u"q", u"Prefix \"p\" was not found.", u"<r/>"},
+      // Every colon goes, also one inside: the report shows the prefix used.
+      {"a colon inside", "<p:r xmlns:p=\"u\"/>", u"p", u"a:b",
+       u"Prefix \"p\" was renamed to \"ab\" in one declaration and one element.", u"<ab:r xmlns:ab=\"u\"/>"},
+      {"a digit first", "<p:r xmlns:p=\"u\"/>", u"p", u"1x", u"\"1x\" is not a valid namespace prefix.",
+       u"<p:r xmlns:p=\"u\"/>"},
+      {"a blank inside", "<p:r xmlns:p=\"u\"/>", u"p", u"a b", u"\"a b\" is not a valid namespace prefix.",
+       u"<p:r xmlns:p=\"u\"/>"},
+      {"the bound xml", "<p:r xmlns:p=\"u\"/>", u"p", u"xml", u"\"xml\" is not a valid namespace prefix.",
+       u"<p:r xmlns:p=\"u\"/>"},
+      {"the bound xmlns", "<p:r xmlns:p=\"u\"/>", u"p", u"xmlns:", u"\"xmlns\" is not a valid namespace prefix.",
+       u"<p:r xmlns:p=\"u\"/>"},
+      {"a name only starting with xml", "<p:r xmlns:p=\"u\"/>", u"p", u"xmlx",
+       u"Prefix \"p\" was renamed to \"xmlx\" in one declaration and one element.", u"<xmlx:r xmlns:xmlx=\"u\"/>"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);

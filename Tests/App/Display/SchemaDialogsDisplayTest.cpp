@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "App/Display/ProgramFixture.h"
+#include "RemoteFS/Servers.h"
 #include "Support/TempFolder.h"
 
 namespace {
@@ -35,6 +36,10 @@ class SchemaDisplay : public TyProgramFixture {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
   }
   void Key(const std::string& K) { Xdotool({"key", "--delay", "80", K}); }
+  void ClickAt(xcb_window_t W, int X, int Y) {
+    Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(X), std::to_string(Y)});
+    Xdotool({"click", "1"});
+  }
   void Type(const std::string& Text) { Xdotool({"type", "--delay", "20", Text}); }
   // Ctrl+Shift+P, the command's name, Enter; answers the dialog titled Title.
   xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& Title) {
@@ -74,6 +79,49 @@ class SchemaDisplay : public TyProgramFixture {
   void Keep(xcb_window_t W, const std::string& Name) {
     std::this_thread::sleep_for(300ms);
     TyProgramFixture::Keep(Screen->Grab(W), Name);
+  }
+  // Every file below Folder with its bytes (none when it is missing).
+  static std::map<std::string, std::string> FilesBelow(const std::filesystem::path& Folder) {
+    std::map<std::string, std::string> Files;
+    if (std::filesystem::exists(Folder))
+      for (const auto& E : std::filesystem::recursive_directory_iterator(Folder))
+        if (E.is_regular_file()) Files[E.path().string()] = ReadFile(E.path());
+    return Files;
+  }
+  // The program on Doc, "Manage Frameworks" by name and its Add: the two
+  // dialogs (0 for one that did not show, with a failure).
+  std::pair<xcb_window_t, xcb_window_t> OpenAddFramework(const std::filesystem::path& Doc) {
+    Start(Doc);
+    const xcb_window_t W = DocumentWindow(Doc);
+    EXPECT_NE(W, 0u);
+    if (W == 0) return {0, 0};
+    SteadyGrab(W);
+    const xcb_window_t D = RunCommand(W, "CustomizeFrameworks", "Manage Frameworks");
+    EXPECT_NE(D, 0u) << "the dialog did not open";
+    if (D == 0) return {0, 0};
+    Key("alt+a");
+    const xcb_window_t Add = Titled("Add Framework");
+    EXPECT_NE(Add, 0u) << "Add opened no framework dialog";
+    if (Add == 0) return {D, 0};
+    Xdotool({"windowfocus", "--sync", std::to_string(Add)});
+    std::this_thread::sleep_for(400ms);
+    return {D, Add};
+  }
+  // Return on the framework dialog Add, then on the list D, and the
+  // program closed: "Frameworks.xml" as written at exit.
+  std::string ConfirmFrameworkAndQuit(xcb_window_t D, xcb_window_t Add, const std::string& Kept) {
+    Key("Return");
+    WaitGone(Add, 10s);
+    Xdotool({"windowfocus", "--sync", std::to_string(D)});
+    std::this_thread::sleep_for(500ms);
+    Keep(D, Kept);
+    Key("Return");
+    WaitGone(D, 10s);
+    Quit();
+    std::string Settings;
+    for (const auto& E : std::filesystem::recursive_directory_iterator(Root / "config"))
+      if (E.is_regular_file() && E.path().filename() == "Frameworks.xml") Settings = ReadFile(E.path());
+    return Settings;
   }
   // Closes every window, answering No to any save question.
   void Quit() {
@@ -204,18 +252,8 @@ TEST_F(SchemaDisplay, AnXMLSchemaIsGeneratedFromTwoSamples) {
 TEST_F(SchemaDisplay, AFrameworkAddedByKeysReachesTheSettingsAtExit) {
   const std::filesystem::path XSD =
       WriteDocument("s.xsd", "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='urn:fw'/>\n");
-  const std::filesystem::path Doc = WriteDocument("d.xml", "<d/>\n");
-  Start(Doc);
-  const xcb_window_t W = DocumentWindow(Doc);
-  ASSERT_NE(W, 0u);
-  SteadyGrab(W);
-  const xcb_window_t D = RunCommand(W, "CustomizeFrameworks", "Manage Frameworks");
-  ASSERT_NE(D, 0u) << "the dialog did not open";
-  Key("alt+a");
-  const xcb_window_t Add = Titled("Add Framework");
-  ASSERT_NE(Add, 0u) << "Add opened no framework dialog";
-  Xdotool({"windowfocus", "--sync", std::to_string(Add)});
-  std::this_thread::sleep_for(400ms);
+  const auto [D, Add] = OpenAddFramework(WriteDocument("d.xml", "<d/>\n"));
+  ASSERT_NE(Add, 0u);
   Type("urn:fw");
   Key("Tab");
   Key("Tab");
@@ -223,19 +261,61 @@ TEST_F(SchemaDisplay, AFrameworkAddedByKeysReachesTheSettingsAtExit) {
   Key("Tab");
   Type(XSD.string());
   Keep(Add, "schema-framework-add");
-  Key("Return");
-  WaitGone(Add, 10s);
-  Xdotool({"windowfocus", "--sync", std::to_string(D)});
-  std::this_thread::sleep_for(500ms);
-  Keep(D, "schema-frameworks");
-  Key("Return");
-  WaitGone(D, 10s);
-  Quit();
-  std::string Settings;
-  for (const auto& E : std::filesystem::recursive_directory_iterator(Root / "config"))
-    if (E.is_regular_file() && E.path().filename() == "Frameworks.xml") Settings = ReadFile(E.path());
+  const std::string Settings = ConfirmFrameworkAndQuit(D, Add, "schema-frameworks");
   EXPECT_NE(Settings.find("s.xsd"), std::string::npos) << Settings;
   EXPECT_NE(Settings.find("<kind>4</kind>"), std::string::npos) << Settings;
+}
+
+// "Manage Frameworks", Add, then the framework dialog's Servers button:
+// the server dialog lists an SFTP folder the test's server holds (the URL
+// with its password typed into the servers box), a double click on the
+// schema answers it, and the schema field shows its URL without the
+// password.
+TEST_F(SchemaDisplay, TheFrameworkDialogsServersButtonFillsTheSchemaFromTheServer) {
+  TyTempFolder Dir;
+  servers::TyServer Sshd;
+  int Port = 0;
+  const std::string Skip = servers::StartSshd(Dir.String(), Sshd, Port);
+  if (!Skip.empty()) GTEST_SKIP() << Skip;
+  const servers::TyUser& User = servers::TestUser();
+  const std::filesystem::path Folder = Dir.Path() / "root" / "schemas";
+  std::filesystem::create_directories(Folder);
+  std::ofstream(Folder / "s.xsd") << "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema'/>\n";
+  (void)!chown(Folder.c_str(), static_cast<uid_t>(User.UID), static_cast<gid_t>(User.GID));
+  // The program knows the server's host key.
+  std::filesystem::create_directories(Root / "home" / ".ssh");
+  std::filesystem::copy_file(Dir.Path() / "known_hosts", Root / "home" / ".ssh" / "known_hosts");
+  const std::string Server = "sftp://" + User.Name + "@127.0.0.1:" + std::to_string(Port) + Folder.string() + "/";
+
+  const auto [D, Add] = OpenAddFramework(WriteDocument("d.xml", "<d/>\n"));
+  ASSERT_NE(Add, 0u);
+  // The Servers button (client 103,188, 89 x 25) clicked with the mouse.
+  ClickAt(Add, 140, 200);
+  const xcb_window_t Open = Titled("Select Relax NC Schema, Relax NG Schema or XML Schema");
+  ASSERT_NE(Open, 0u) << "the Servers button opened no server dialog";
+  Xdotool({"windowfocus", "--sync", std::to_string(Open)});
+  std::this_thread::sleep_for(400ms);
+  // The server box (client 18..490, 27..47): the folder with its password.
+  ClickAt(Open, 200, 37);
+  Key("ctrl+a");
+  Type("sftp://" + User.Name + ":" + User.Password + "@127.0.0.1:" + std::to_string(Port) + Folder.string() + "/");
+  Key("Return");
+  std::this_thread::sleep_for(2s);
+  Keep(Open, "schema-framework-servers");
+  // The name box (client 120..482, 405..425).
+  ClickAt(Open, 300, 415);
+  Type("s.xsd");
+  Key("Return");
+  WaitGone(Open, 10s);
+  Xdotool({"windowfocus", "--sync", std::to_string(Add)});
+  std::this_thread::sleep_for(400ms);
+  Keep(Add, "schema-framework-servers-chosen");
+  // The namespace field (client 8..512, 26..47), then OK on both dialogs.
+  ClickAt(Add, 200, 36);
+  Type("urn:fw");
+  const std::string Settings = ConfirmFrameworkAndQuit(D, Add, "schema-framework-servers-row");
+  EXPECT_NE(Settings.find(Server + "s.xsd"), std::string::npos) << Settings;
+  EXPECT_EQ(Settings.find(User.Password), std::string::npos) << Settings;
 }
 
 // Each schema dialog without a cancel test of its own, opened by name,
@@ -250,13 +330,7 @@ TEST_F(SchemaDisplay, EachSchemaDialogCancelledChangesNoFile) {
   const xcb_window_t W = DocumentWindow(DTD);
   ASSERT_NE(W, 0u);
   SteadyGrab(W);
-  auto Snapshot = [&] {
-    std::map<std::string, std::string> Files;
-    for (const auto& E : std::filesystem::recursive_directory_iterator(DTD.parent_path()))
-      if (E.is_regular_file()) Files[E.path().string()] = ReadFile(E.path());
-    return Files;
-  };
-  const auto Before = Snapshot();
+  const auto Before = FilesBelow(DTD.parent_path());
   const std::set<xcb_window_t> Windows = Shown();
   struct TyCase {
     const char* Command;
@@ -279,7 +353,7 @@ TEST_F(SchemaDisplay, EachSchemaDialogCancelledChangesNoFile) {
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(Shown(), Windows) << "a window opened or stayed";
   }
-  EXPECT_EQ(Snapshot(), Before);
+  EXPECT_EQ(FilesBelow(DTD.parent_path()), Before);
   Quit();
   for (const auto& E : std::filesystem::recursive_directory_iterator(Root / "config")) {
     const std::string Name = E.path().filename().string();
@@ -287,6 +361,45 @@ TEST_F(SchemaDisplay, EachSchemaDialogCancelledChangesNoFile) {
     const std::string Text = ReadFile(E.path());
     EXPECT_EQ(Text.find("book.dtd"), std::string::npos) << Name << ": " << Text;
   }
+}
+
+// The XSLT set-up dialog over a saved XML document, a stylesheet typed
+// into it and cancelled with Escape: no document opens, the documents'
+// folder keeps its files byte for byte, no settings file that existed
+// changes and no "Scenarios.xml" is written (the command writes the
+// project's settings at once, so a scenario kept by mistake would show
+// there), and none names the stylesheet at exit.
+TEST_F(SchemaDisplay, TheXSLTSetupCancelledChangesNoFileAndNoSetting) {
+  const std::filesystem::path XSL =
+      WriteDocument("t.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>\n");
+  const std::filesystem::path Doc = WriteDocument("in.xml", "<in/>\n");
+  Start(Doc);
+  const xcb_window_t W = DocumentWindow(Doc);
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  const auto Documents = FilesBelow(Doc.parent_path());
+  const auto Settings = FilesBelow(Root / "config");
+  const std::set<xcb_window_t> Windows = Shown();
+  const xcb_window_t D = RunCommand(W, "SetupXSLTransformation", "Setup XSLT Transformation");
+  ASSERT_NE(D, 0u) << "the set-up dialog did not open";
+  Type(XSL.string());
+  Keep(D, "schema-cancel-SetupXSLTransformation");
+  Key("Escape");
+  WaitGone(D, 10s);
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(Shown(), Windows) << "a window opened or stayed";
+  EXPECT_EQ(FilesBelow(Doc.parent_path()), Documents);
+  const auto After = FilesBelow(Root / "config");
+  for (const auto& [Name, Bytes] : Settings) {
+    const auto It = After.find(Name);
+    EXPECT_TRUE(It != After.end() && It->second == Bytes) << Name << " changed";
+  }
+  for (const auto& [Name, Bytes] : After)
+    EXPECT_FALSE(Name.ends_with("Scenarios.xml") && !Settings.contains(Name)) << Name << ": " << Bytes;
+  Quit();
+  for (const auto& E : std::filesystem::recursive_directory_iterator(Root / "config"))
+    if (E.is_regular_file() && E.path().filename() == "Scenarios.xml")
+      EXPECT_EQ(ReadFile(E.path()).find("t.xsl"), std::string::npos) << ReadFile(E.path());
 }
 
 }  // namespace

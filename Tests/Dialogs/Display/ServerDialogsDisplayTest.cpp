@@ -20,6 +20,7 @@
 #include "Dialogs/AssignSchemaDialog_xT.h"
 #include "Dialogs/ChooseSchemaDialog_y.h"
 #include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/FrameworkDialogs_y.h"
 #include "Dialogs/LoginDialog_y.h"
 #include "Dialogs/ServerFileDialogs_y.h"
 #include "Dialogs/ServersDialog_y.h"
@@ -440,6 +441,7 @@ TEST_F(ServerDialogsDisplay, TheSchemaDialogsServersButtonsFillTheirFieldsFromTh
   StoreServerPassword(u"Work", DocsURL(false), UTF8ToCharStrict(TestUser().Password));
   TyChooseSchemaDialog* Choose = GetChooseSchemaDialog(nullptr, u"Associate DTD or Schema");
   TxAssignSchemaDialog* Assign = GetAssignSchemaDialog(nullptr);
+  TyFrameworkDialog* Framework = GetFrameworkDialog(nullptr);
   struct TyCase {
     const char* Name;
     TyDesignedDialog* Form;
@@ -453,6 +455,8 @@ TEST_F(ServerDialogsDisplay, TheSchemaDialogsServersButtonsFillTheirFieldsFromTh
        MakeGUID("{2A1BE537-86A8-46DF-B561-33C2D0FF5EFB}"), [&] { return Choose->ShowModal(); }},
       {"assign-schema", Assign, Assign->ServersButton, Assign->PathOrURLEditW,
        MakeGUID("{9C529D56-5067-4884-B38A-401860766089}"), [&] { return Assign->ShowModal(); }},
+      {"framework", Framework, Framework->ServersButton, Framework->SchemaPathOrURLEditW,
+       MakeGUID("{72DA1061-2633-4E1E-B46B-BF3730D5827B}"), [&] { return Framework->ShowModal(); }},
   };
   for (const TyCase& C : Cases) {
     SCOPED_TRACE(C.Name);
