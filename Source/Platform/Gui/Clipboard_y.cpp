@@ -293,6 +293,12 @@ QVariant TyBlockMimeData::retrieveData(const QString& MimeType, QMetaType Type) 
     if (auto It = Blocks.find(CF_UNICODETEXT); It != Blocks.end()) {
       const StringView Wide = WideViewUpToZero(It->second);
       if (Type.id() == QMetaType::QString) return ToQ(Wide);
+      // Straight into the answer's bytes; a lone surrogate (which the
+      // strict encoder refuses) goes the lenient way, as U+FFFD.
+      const auto Units = static_cast<Int64>(Wide.size());
+      const Int64 Count = UTF16ToUTF8Count(Wide.data(), Units);
+      QByteArray Bytes(static_cast<qsizetype>(Count), Qt::Uninitialized);
+      if (UTF16ToUTF8(Wide.data(), Units, Bytes.data(), Count) == Count) return Bytes;
       const std::string UTF8 = CharToUTF8Lenient(Wide);
       return QByteArray(UTF8.data(), static_cast<qsizetype>(UTF8.size()));
     }
@@ -371,6 +377,22 @@ bool MimeToBlock(const QMimeData* Mime, UINT Format, std::string& Block) {
   String Text;
   std::vector<String> Paths;
   bool Wide = false;
+  if (Format == CF_UNICODETEXT && !dynamic_cast<const TyBlockMimeData*>(Mime) &&
+      Mime->hasFormat("text/plain;charset=utf-8")) {
+    // Another program's UTF-8 decoded straight into the block (never more
+    // units than bytes), then the terminating zero unit.
+    const QByteArray Bytes = Mime->data("text/plain;charset=utf-8");
+    const auto Count = static_cast<Int64>(Bytes.size());
+    Block.resize(static_cast<size_t>(2 * Count + 2));
+    Int64 Used = 0, Units = 0, Repairs = 0;
+    DecodeUTF8Block(Bytes.constData(), Count, Used, reinterpret_cast<Char*>(Block.data()), Count, Units, true, Repairs);
+    if (Used == Count) {
+      Block.resize(static_cast<size_t>(2 * Units));
+      Block.append(2, '\0');
+      return true;
+    }
+    Block.clear();
+  }
   if (Format == CF_UNICODETEXT || Format == CF_TEXT) {
     if (!MimeText(Mime, Text)) return false;
     Block = Format == CF_TEXT ? CharToAnsiCodePage(Text) + '\0' : MakeWideBlock(Text);

@@ -313,8 +313,8 @@ TEST_F(LocalFileSystem, StreamsReadInPiecesAndClampTheirPosition) {
   // into, before and past what was read last.
   const struct {
     Int64 Seek, Count;
-  } Steps[] = {{0, 1}, {-1, 2}, {-1, 3}, {16380, 7}, {-1, 16385}, {5, 100}, {-1, 40000},
-               {16383, 2}, {-1, 1}, {3145720, 100}, {100, 16383}, {-1, 16384}};
+  } Steps[] = {{0, 1},      {-1, 2},    {-1, 3}, {16380, 7},     {-1, 16385},  {5, 100},
+               {-1, 40000}, {16383, 2}, {-1, 1}, {3145720, 100}, {100, 16383}, {-1, 16384}};
   for (const auto& Step : Steps) {
     if (Step.Seek >= 0) In->Seek(Step.Seek);
     const Int64 From = In->getWhere();
@@ -330,9 +330,7 @@ TEST_F(LocalFileSystem, StreamsReadInPiecesAndClampTheirPosition) {
   Ref<IyRewindableInputStream> Small = Registry()->OpenRewindableInputStream(FileURL(P("grow.txt")));
   char Three[8] = {};
   EXPECT_EQ(Small->Read(Three, 8), 3);
-  {
-    std::ofstream(P("grow.txt"), std::ios::app) << "de";
-  }
+  { std::ofstream(P("grow.txt"), std::ios::app) << "de"; }
   EXPECT_EQ(Small->Read(Three, 8), 2);
   EXPECT_EQ(std::string(Three, 2), "de");
   Small->Rewind();
