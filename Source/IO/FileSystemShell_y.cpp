@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "IO/ADS_y.h"
@@ -579,34 +580,59 @@ CyShellFileSystemBufferedRewindableInputStream::~CyShellFileSystemBufferedRewind
   CloseQuietly(_File);
 }
 
-Int64 CyShellFileSystemBufferedRewindableInputStream::Read(void* P, Int64 Count) {
+// Reads at Offset until Count bytes or the end of the file.
+Int64 CyShellFileSystemBufferedRewindableInputStream::ReadAt(Int64 Offset, char* P, Int64 Count) {
   Int64 Total = 0;
-  char* B = static_cast<char*>(P);
   while (Total < Count) {
-    Int64 N = ReadSome(_File, B + Total, std::min(Count - Total, Piece));
+    const ssize_t N = ::pread(_File, P + Total, static_cast<size_t>(std::min(Count - Total, Piece)),
+                              static_cast<off_t>(Offset + Total));
+    if (N < 0) {
+      if (errno == EINTR) continue;
+      RaisePosixError(errno);
+    }
     if (N == 0) break;
     Total += N;
   }
   return Total;
 }
 
+Int64 CyShellFileSystemBufferedRewindableInputStream::Read(void* P, Int64 Count) {
+  char* B = static_cast<char*>(P);
+  Int64 Total = 0;
+  // What the block holds at the position first.
+  if (_Where >= _BlockStart && _Where < _BlockStart + _BlockCount) {
+    const Int64 N = std::min(Count, _BlockStart + _BlockCount - _Where);
+    std::memcpy(B, _Block.get() + (_Where - _BlockStart), static_cast<size_t>(N));
+    _Where += N;
+    Total = N;
+  }
+  if (Total == Count) return Total;
+  if (Count - Total >= BlockSize) {
+    const Int64 N = ReadAt(_Where, B + Total, Count - Total);
+    _Where += N;
+    return Total + N;
+  }
+  if (!_Block) _Block = std::make_unique<char[]>(static_cast<size_t>(BlockSize));
+  _BlockStart = _Where;
+  _BlockCount = 0;
+  _BlockCount = ReadAt(_Where, _Block.get(), BlockSize);
+  const Int64 N = std::min(Count - Total, _BlockCount);
+  std::memcpy(B + Total, _Block.get(), static_cast<size_t>(N));
+  _Where += N;
+  return Total + N;
+}
+
 Int64 CyShellFileSystemBufferedRewindableInputStream::Seek(Int64 Where) {
   if (Where < 0) RaisePosixError(EINVAL);
-  off_t R = ::lseek(_File, static_cast<off_t>(std::min(Where, getCount())), SEEK_SET);
-  if (R < 0) RaisePosixError(errno);
-  return R;
+  if (Where == 0 || (Where >= _BlockStart && Where <= _BlockStart + _BlockCount && _BlockCount > 0))
+    return _Where = Where;
+  return _Where = std::min(Where, getCount());
 }
 
 Int64 CyShellFileSystemBufferedRewindableInputStream::getCount() {
   struct stat St;
   if (::fstat(_File, &St) != 0) RaisePosixError(errno);
   return St.st_size;
-}
-
-Int64 CyShellFileSystemBufferedRewindableInputStream::getWhere() {
-  off_t R = ::lseek(_File, 0, SEEK_CUR);
-  if (R < 0) RaisePosixError(errno);
-  return R;
 }
 
 CyShellFileSystemOutputStream::CyShellFileSystemOutputStream(const Ref<IyURL>& URL) {

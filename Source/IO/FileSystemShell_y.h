@@ -13,6 +13,7 @@
 // shortcuts to their targets.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "IO/FileSystem_y.h"
@@ -190,14 +191,23 @@ class CyShellFileSystemBufferedRewindableInputStream : public CyObject,
   ~CyShellFileSystemBufferedRewindableInputStream() override;
   Int64 Read(void* P, Int64 Count) override;
   void Rewind() override { Seek(0); }
-  // To min(Where, getCount); a negative position raises.
+  // To min(Where, getCount); a negative position raises. A position inside
+  // the block read last (and 0) asks the platform nothing.
   Int64 Seek(Int64 Where) override;
   Int64 getCount() override;
   Int64 getCountToGo() override { return getCount() - getWhere(); }
-  Int64 getWhere() override;
+  Int64 getWhere() override { return _Where; }
 
  private:
+  // Small reads are served from one block of the file read ahead at the
+  // position; a read of a block or more goes to the file directly. The
+  // position is the stream's own (pread), so rewinding costs no call.
+  static constexpr Int64 BlockSize = 0x4000;
   int _File = -1;
+  Int64 _Where = 0;
+  std::unique_ptr<char[]> _Block;
+  Int64 _BlockStart = 0, _BlockCount = 0;
+  Int64 ReadAt(Int64 Offset, char* P, Int64 Count);
 };
 
 // Writes a local file, created or truncated, in pieces of at most 1 MiB.

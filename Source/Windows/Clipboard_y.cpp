@@ -58,6 +58,8 @@ bool CyClipboard::PasteTextA(UINT Format, AnsiString& A) {
 
 bool CyClipboard::PasteTextU(UINT Format, String& U) {
   U.clear();
+  // The Unicode text is made once, with no block in between.
+  if (Format == CF_UNICODETEXT) return GetClipboardUnicodeText(U);
   std::string Block;
   if (!GetClipboardData(Format, Block)) return false;
   U.assign(WideText(Block));

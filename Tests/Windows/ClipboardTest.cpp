@@ -218,6 +218,20 @@ TEST(Clipboard, ForeignMIMEData) {
   ASSERT_TRUE(GetClipboardData(URLW, Block)) << "an odd last byte is no unit";
   EXPECT_EQ(Block, Wide(String(u"http://z/") + u'\0'));
 
+  // Another program's UTF-8: a four-byte form, a damaged byte and a
+  // truncated form at the end each become what they stand for or U+FFFD,
+  // and the text after a damaged spot is kept.
+  ForeignClipboard({{"text/plain;charset=utf-8", "a\xf0\x9f\x98\x80 \xff b \xe6\x97"}});
+  ASSERT_TRUE(GetClipboardData(CF_UNICODETEXT, Block));
+  EXPECT_EQ(Block, Wide(String(u"a\U0001F600 \uFFFD b ") + u"\uFFFD\uFFFD" + u'\0'));
+  EXPECT_EQ(ClipboardPasteText(), u"a\U0001F600 \uFFFD b \uFFFD\uFFFD");
+  ForeignClipboard({{"text/plain;charset=utf-8", ""}});
+  ASSERT_TRUE(GetClipboardData(CF_UNICODETEXT, Block));
+  EXPECT_EQ(Block, std::string(2, '\0'));
+  // Our own text with a lone surrogate reads as U+FFFD in UTF-8.
+  ClipboardCopyText(String(u"x") + Char(0xD800) + u"y\u00e9");
+  EXPECT_EQ(SeenAs("text/plain;charset=utf-8"), QByteArray("x\xef\xbf\xbdy\xc3\xa9"));
+
   ForeignClipboard({{"text/plain", "plain \xc3\xa9"}});
   ASSERT_TRUE(GetClipboardData(CF_UNICODETEXT, Block));
   EXPECT_EQ(Block, Wide(String(u"plain \u00e9") + u'\0'));

@@ -239,6 +239,16 @@ StringView WideViewUpToZero(const std::string& Block) {
   return V.substr(0, V.find(u'\0'));
 }
 
+// Another program's UTF-8 text decoded into Out, which has room for one
+// unit per byte (never fewer units than bytes are needed); damaged bytes
+// become U+FFFD. Answers the number of units.
+Int64 DecodeForeignUTF8(const QByteArray& Bytes, Char* Out) {
+  const auto Count = static_cast<Int64>(Bytes.size());
+  Int64 Used = 0, Units = 0, Repairs = 0;
+  DecodeUTF8Block(Bytes.constData(), Count, Used, Out, Count, Units, true, Repairs);
+  return Units;
+}
+
 // The text of a text format's block.
 bool BlockText(const std::map<UINT, std::string>& Blocks, String& Text) {
   if (auto It = Blocks.find(CF_UNICODETEXT); It != Blocks.end()) {
@@ -293,6 +303,12 @@ QVariant TyBlockMimeData::retrieveData(const QString& MimeType, QMetaType Type) 
     if (auto It = Blocks.find(CF_UNICODETEXT); It != Blocks.end()) {
       const StringView Wide = WideViewUpToZero(It->second);
       if (Type.id() == QMetaType::QString) return ToQ(Wide);
+      // Straight into the answer's bytes; a lone surrogate (which the
+      // strict encoder refuses) goes the lenient way, as U+FFFD.
+      const auto Units = static_cast<Int64>(Wide.size());
+      const Int64 Count = UTF16ToUTF8Count(Wide.data(), Units);
+      QByteArray Bytes(static_cast<qsizetype>(Count), Qt::Uninitialized);
+      if (UTF16ToUTF8(Wide.data(), Units, Bytes.data(), Count) == Count) return Bytes;
       const std::string UTF8 = CharToUTF8Lenient(Wide);
       return QByteArray(UTF8.data(), static_cast<qsizetype>(UTF8.size()));
     }
@@ -371,6 +387,16 @@ bool MimeToBlock(const QMimeData* Mime, UINT Format, std::string& Block) {
   String Text;
   std::vector<String> Paths;
   bool Wide = false;
+  if (Format == CF_UNICODETEXT && !dynamic_cast<const TyBlockMimeData*>(Mime) &&
+      Mime->hasFormat("text/plain;charset=utf-8")) {
+    // Another program's UTF-8 decoded straight into the block, then the
+    // terminating zero unit.
+    const QByteArray Bytes = Mime->data("text/plain;charset=utf-8");
+    Block.resize(static_cast<size_t>(2 * Bytes.size() + 2));
+    Block.resize(static_cast<size_t>(2 * DecodeForeignUTF8(Bytes, reinterpret_cast<Char*>(Block.data()))));
+    Block.append(2, '\0');
+    return true;
+  }
   if (Format == CF_UNICODETEXT || Format == CF_TEXT) {
     if (!MimeText(Mime, Text)) return false;
     Block = Format == CF_TEXT ? CharToAnsiCodePage(Text) + '\0' : MakeWideBlock(Text);
@@ -623,6 +649,29 @@ bool GetClipboardData(UINT Format, std::string& Block) {
   Block.clear();
   QClipboard* C = SystemClipboard();
   return C && MimeToBlock(C->mimeData(QClipboard::Clipboard), Format, Block);
+}
+
+bool GetClipboardUnicodeText(String& Text) {
+  Text.clear();
+  QClipboard* C = SystemClipboard();
+  const QMimeData* Mime = C ? C->mimeData(QClipboard::Clipboard) : nullptr;
+  if (!Mime) return false;
+  if (auto* Own = dynamic_cast<const TyBlockMimeData*>(Mime)) {
+    if (auto It = Own->Blocks.find(CF_UNICODETEXT); It != Own->Blocks.end()) {
+      Text.assign(WideViewUpToZero(It->second));
+      return true;
+    }
+  } else if (Mime->hasFormat("text/plain;charset=utf-8")) {
+    const QByteArray Bytes = Mime->data("text/plain;charset=utf-8");
+    Text.resize(static_cast<size_t>(Bytes.size()));
+    Text.resize(static_cast<size_t>(DecodeForeignUTF8(Bytes, Text.data())));
+    Text.resize(std::min(Text.size(), Text.find(u'\0')));
+    return true;
+  }
+  std::string Block;
+  if (!MimeToBlock(Mime, CF_UNICODETEXT, Block)) return false;
+  Text.assign(WideViewUpToZero(Block));
+  return true;
 }
 
 BOOL IsClipboardFormatAvailable(UINT Format) {

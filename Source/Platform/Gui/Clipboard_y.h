@@ -93,6 +93,10 @@ BOOL SetClipboardData(UINT Format, std::string Block);
 // The block of a format, as placed here or converted from what another
 // program offers; false when there is none.
 bool GetClipboardData(UINT Format, std::string& Block);
+// The Unicode text block's units up to its first zero unit, made once from
+// the clipboard's block or another program's UTF-8 (no block in between);
+// false when there is no text.
+bool GetClipboardUnicodeText(String& Text);
 BOOL IsClipboardFormatAvailable(UINT Format);
 
 // Text in the system's ANSI code page (windows-1252) as the clipboard's

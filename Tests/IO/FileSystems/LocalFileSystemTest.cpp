@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
+#include <fstream>
 #include <thread>
 
 #include "IO/ADS_y.h"
@@ -306,6 +307,34 @@ TEST_F(LocalFileSystem, StreamsReadInPiecesAndClampTheirPosition) {
   In->Read(&B, 1);
   EXPECT_EQ(B, Big[10]);
   EXPECT_THROW(In->Seek(-1), QuillException);
+
+  // Small reads, large reads and seeks back and forth mixed: every byte
+  // comes from its own position, across block boundaries and after seeks
+  // into, before and past what was read last.
+  const struct {
+    Int64 Seek, Count;
+  } Steps[] = {{0, 1},      {-1, 2},    {-1, 3}, {16380, 7},     {-1, 16385},  {5, 100},
+               {-1, 40000}, {16383, 2}, {-1, 1}, {3145720, 100}, {100, 16383}, {-1, 16384}};
+  for (const auto& Step : Steps) {
+    if (Step.Seek >= 0) In->Seek(Step.Seek);
+    const Int64 From = In->getWhere();
+    std::string Part(static_cast<size_t>(Step.Count), '\0');
+    const Int64 N = In->Read(Part.data(), Step.Count);
+    ASSERT_EQ(N, std::min(Step.Count, static_cast<Int64>(Big.size()) - From)) << From;
+    Part.resize(static_cast<size_t>(N));
+    ASSERT_EQ(Part, Big.substr(static_cast<size_t>(From), static_cast<size_t>(N))) << From;
+    EXPECT_EQ(In->getWhere(), From + N);
+  }
+  // Bytes written after the end was reached are read.
+  WriteBytes(P("grow.txt"), "abc");
+  Ref<IyRewindableInputStream> Small = Registry()->OpenRewindableInputStream(FileURL(P("grow.txt")));
+  char Three[8] = {};
+  EXPECT_EQ(Small->Read(Three, 8), 3);
+  { std::ofstream(P("grow.txt"), std::ios::app) << "de"; }
+  EXPECT_EQ(Small->Read(Three, 8), 2);
+  EXPECT_EQ(std::string(Three, 2), "de");
+  Small->Rewind();
+  EXPECT_EQ(Small->Read(Three, 8), 5);
 
   auto E = Raised<QuillFileNotFoundException>([&] { Registry()->OpenInputStream(FolderURL(Root)); });
   EXPECT_EQ(E.Message(), u"Cannot open \"" + Display(Root + "/") + u"\".");
