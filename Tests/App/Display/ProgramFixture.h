@@ -4,9 +4,6 @@
 // its own; its windows found by title, input sent through xdotool, pixels
 // grabbed from the server and kept as screenshots on request.
 //
-// TAVRIX_EDITOR_GROUP_FORM in the runner's environment is passed on to the
-// program (its files in the first editor group's form).
-//
 // TAVRIX_APP_SCREENSHOT=<file.ppm> keeps the first grab of the document
 // window of the first test; TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs
 // the tests name (Keep) as <folder>/<name>.ppm for a human to look at.
@@ -75,10 +72,6 @@ class TyProgramFixture : public ::testing::Test {
                                  "LANG=C.UTF-8",
                                  "LC_ALL=C.UTF-8",
                                  "PATH=/usr/bin:/bin"};
-    // The runner's choice of the program's window for its files (the
-    // editor-group form) reaches every program started.
-    if (const char* Form = std::getenv("TAVRIX_EDITOR_GROUP_FORM"))
-      Env.push_back(std::string("TAVRIX_EDITOR_GROUP_FORM=") + Form);
     return Env;
   }
   std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
@@ -107,17 +100,6 @@ class TyProgramFixture : public ::testing::Test {
     ASSERT_GT(Child, 0);
   }
   void Start(const std::filesystem::path& File) { StartWith({File.string()}); }
-  // `tavrix Args...` with the editor-group form switched on.
-  void StartGroup(const std::vector<std::string>& Args) {
-    std::filesystem::create_directories(Root / "runtime");
-    std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
-    std::vector<std::string> Argv{TAVRIX_PROGRAM};
-    Argv.insert(Argv.end(), Args.begin(), Args.end());
-    std::vector<std::string> Env = Environment();
-    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
-    Child = SpawnProgram(Argv, Env, Log.string());
-    ASSERT_GT(Child, 0);
-  }
   // The top-level window whose title holds Text, once shown.
   xcb_window_t WindowWith(const std::string& Text, std::chrono::milliseconds Limit = 90s) {
     return Screen->WaitWindow([&](const std::string& T) { return T.find(Text) != std::string::npos; }, Limit,
