@@ -143,6 +143,11 @@ int RunMainWindow(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, b
     ShowPendingCrashReport();
     RegisterDefaultWindows();
     WindowManagerWindows().Embedding = Embedding;
+    WindowManagerWindows().OnDamagedLayout = [](StringView Reason) {
+      UserInterfaceHost().MessageBoxOK(
+          u"The window layout could not be read; the default layout is shown.\r\n" + String(Reason),
+          TyMessageBoxKind::Warning);
+    };
     ReadDefaultWindowLayout();
     TyMainToolWindow* Main = MainToolWindow();
     if (Main == nullptr) throw Exception(u"The layout of the windows names no main window.");

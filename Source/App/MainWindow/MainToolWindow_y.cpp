@@ -289,6 +289,8 @@ void TyMainToolWindow::BuildMenus() {
   // The toolbar: the document's commands most used.
   for (StringView Name : {StringView(u"Open File"), StringView(u"Save"), StringView(u"Find Text")})
     if (TCustomAction* A = ActionManagerW->FindAction(Name)) MainToolbar->ActionClient()->Add()->SetAction(A);
+  MainMenuBar->CreateControls();
+  MainToolbar->CreateControls();
 }
 
 void TyMainToolWindow::setDefaults(const TyEditorDefaults& Defaults) {

@@ -66,7 +66,8 @@ TEST_F(ProgramDisplay, ShowsTheColouredDocumentTypesScrollsAndSavesOnYes) {
       Paper += P == TextBackground;
     }
   EXPECT_GT(TagPixels, 200) << "the tag names are not in the tag colour";
-  EXPECT_LT(TopTag, 40) << "the first line's tag name is not coloured";
+  // The first line stands under the menu bar, the toolbar and the tabs.
+  EXPECT_LT(TopTag, 120) << "the first line's tag name is not coloured";
   EXPECT_GT(Paper, First.Width * First.Height / 2) << "the text background is not the scheme's";
 
   Focus(W);

@@ -21,12 +21,12 @@
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
-#include "Workbench/WindowClasses_y.h"
 #include "ToolWindows/TestFiles.h"
-#include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Views/StatusBar_y.h"
+#include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {
@@ -132,8 +132,7 @@ TEST_F(MainWindow, TheCloseQuestionIsRefusedBeforeTheLoopAndCancelAsksAgain) {
 }
 
 TEST_F(MainWindow, AHandedOverRequestOpensOnlyAPathOrURL) {
-  for (StringView Text : {StringView(u""), StringView(u"nothing here"), StringView(u"no/scheme")})
-    Main->DDEEvent(Text);
+  for (StringView Text : {StringView(u""), StringView(u"nothing here"), StringView(u"no/scheme")}) Main->DDEEvent(Text);
   EXPECT_EQ(Files()->getCount(), 0);
   EXPECT_TRUE(Boxes.empty());
   // A missing file is said in a box; an existing one opens.
