@@ -186,6 +186,7 @@ int RunMainWindow(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, b
     TyArrayOfString Texts;
     for (const Ref<IyURL>& URL : URLs) Texts.push_back(URL->getToStr());
     if (!Texts.empty()) FilesInstance()->OpenURLs(Texts);
+    Main->RestoreEditorFocus();
     setMessageLoopRunning(true);
     RunLoopUntil([] { return MainToolWindow() == nullptr || MainToolWindow()->getClosed(); });
     setMessageLoopRunning(false);

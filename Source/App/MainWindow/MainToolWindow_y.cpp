@@ -30,6 +30,7 @@
 #include "Windows/Views/EditorPopupMenu_y.h"
 #include "Windows/Views/StatusBar_y.h"
 #include "Workbench/Elbow_y.h"
+#include "Workbench/ToolWindow_y.h"
 #include "Workbench/WindowManager_y.h"
 #include "XMLFront/EditorHyperlinkLocation_y.h"
 
@@ -542,8 +543,13 @@ void TyMainToolWindow::FormClose() {
 void TyMainToolWindow::WndProc(TMessage& Message) {
   // Keys reach only the active window: the user works in this instance.
   if (Message.Msg == CM_CHILDKEY) NotifyProgramWindow(TyProgramWindowEvent::Activated);
-  if (Message.Msg == CM_CHILDKEY && CommandKey(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
+  // The window's keys, from a focused control or the form itself; after a
+  // command the active document has the keys again (a dialog's closing may
+  // have left them with the bars).
+  if ((Message.Msg == CM_CHILDKEY || Message.Msg == WM_KEYDOWN) &&
+      CommandKey(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
     Message.Result = 1;
+    RestoreEditorFocus();
     return;
   }
   if (Message.Msg == WM_ERASEBKGND) {
@@ -567,6 +573,19 @@ void TyMainToolWindow::WndProc(TMessage& Message) {
     MayClose = FormCloseQuery();
   }
   if (MayClose) FormClose();
+}
+
+void TyMainToolWindow::RestoreEditorFocus() {
+  // Only where the keys are with this window's bars, its frame or nowhere:
+  // a tool window, a dialog or another window keeps them.
+  TWinControl* Focused = FindControl(GetFocus());
+  TWinControl* C = Focused;
+  for (; C != nullptr && C != this && C->Parent() != nullptr; C = C->Parent())
+    if (dynamic_cast<TyToolWindow*>(C) != nullptr) return;
+  // A control of another window that still shows keeps the keys; one of a
+  // dialog that has gone does not.
+  if (C != nullptr && C != this && C->Visible()) return;
+  if (TxEditor* Editor = ActiveGroupEditor(); Editor != nullptr && Editor->CanFocus()) Editor->SetFocus();
 }
 
 void AddMainWindowKeys(TyNamedCommands& Commands) {

@@ -95,6 +95,9 @@ class TyMainToolWindow : public TyWindow {
   // The active editor group's window (nil when none is open).
   TyEditorToolWindow* getEditorWindow();
 
+  // Gives the active document the keys when they are with the window's
+  // bars or frame (after the files opened, after a command's dialog).
+  void RestoreEditorFocus();
   // Answers a command key of the active document: true when taken.
   bool CommandKey(WORD Key, TShiftState Shift);
   // The close question: true when the window may close (see the header).
