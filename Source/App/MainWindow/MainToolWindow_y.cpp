@@ -11,6 +11,7 @@
 #include "App/Window/ProgramWindow_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Completion/Popup_y.h"
+#include "Dialogs/FindDialogs_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -170,6 +171,15 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
     if (Page == nullptr || Window->getEditorOnPage(Page) == nullptr) return {};
     return {Window->getEditorOnPage(Page), Window->getXMLErrorBarOnPage(Page), Page->getGUID()};
   });
+  // The find, replace and go-to dialogs work on the same document.
+  SetFindDocuments({[] { return ActiveGroupEditor(); },
+                    [] {
+                      std::vector<TxEditor*> All;
+                      if (const Ref<IxFiles> Files = FilesInstance())
+                        for (Integer I = 1; I <= Files->getCount(); ++I)
+                          if (TxEditor* E = Files->getFiles(I)->getEditor()) All.push_back(E);
+                      return All;
+                    }});
   _Idle = std::make_unique<TActionManager>(this);
   auto Update = std::make_unique<TAction>();
   Update->OnUpdate = [this](TBasicAction*) {
@@ -201,6 +211,7 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   _Idle.reset();
   if (const Ref<IyTVX33ToTVX66SyntaxManager> Manager = GetTVX33ToTVX66SyntaxManager()) Manager->setOnBuilding(nullptr);
   SyncManagerInstance()->setActiveDocumentLookup(nullptr);
+  SetFindDocuments({});
   SetActiveEditorLookup({});
   EditorWindowServices().SetTitle = nullptr;
   EditorWindowServices().ShowStatus = nullptr;
@@ -543,13 +554,11 @@ void TyMainToolWindow::FormClose() {
 void TyMainToolWindow::WndProc(TMessage& Message) {
   // Keys reach only the active window: the user works in this instance.
   if (Message.Msg == CM_CHILDKEY) NotifyProgramWindow(TyProgramWindowEvent::Activated);
-  // The window's keys, from a focused control or the form itself; after a
-  // command the active document has the keys again (a dialog's closing may
-  // have left them with the bars).
+  // The window's keys, from a focused control or the form itself (the
+  // commands' dialogs, modeless ones among them, keep the keys they take).
   if ((Message.Msg == CM_CHILDKEY || Message.Msg == WM_KEYDOWN) &&
       CommandKey(static_cast<WORD>(Message.WParam), KeyboardStateToShiftState())) {
     Message.Result = 1;
-    RestoreEditorFocus();
     return;
   }
   if (Message.Msg == WM_ERASEBKGND) {
@@ -585,7 +594,10 @@ void TyMainToolWindow::RestoreEditorFocus() {
   // A control of another window that still shows keeps the keys; one of a
   // dialog that has gone does not.
   if (C != nullptr && C != this && C->Visible()) return;
-  if (TxEditor* Editor = ActiveGroupEditor(); Editor != nullptr && Editor->CanFocus()) Editor->SetFocus();
+  TxEditor* Editor = ActiveGroupEditor();
+  if (Editor == nullptr)
+    if (TyEditorToolWindow* Window = getEditorWindow()) Editor = Window->getActiveEditor();
+  if (Editor != nullptr && Editor->CanFocus()) Editor->SetFocus();
 }
 
 void AddMainWindowKeys(TyNamedCommands& Commands) {

@@ -96,7 +96,7 @@ class TyMainToolWindow : public TyWindow {
   TyEditorToolWindow* getEditorWindow();
 
   // Gives the active document the keys when they are with the window's
-  // bars or frame (after the files opened, after a command's dialog).
+  // bars or frame (after the files of the command line opened).
   void RestoreEditorFocus();
   // Answers a command key of the active document: true when taken.
   bool CommandKey(WORD Key, TShiftState Shift);
