@@ -1,10 +1,12 @@
-// The program's entry point. The application shell is not built yet: the
-// program runs the start-up routine, reads its command line, opens its
-// project and counts itself among the running instances, starts the Java
-// virtual machine, opens the files of the command line each in a document
-// window (App/Window) and waits until the last one has closed, and at the
-// end saves the settings when it is the last instance of its project and
-// ends cleanly. With files of which none opens it ends with status 1.
+// The program's entry point, in this order: the start-up routine, the
+// command line (errors end the program with status 2, "-help" with 0), the
+// project under the start-up lock (the instance counted among the running
+// ones), the Java virtual machine, the GUI, localising, the font triggers,
+// the window groups and the layout (the main window, App/MainWindow, with
+// its docked windows), the font and image-list managers, the command line's
+// files, the loop until the main window has closed; then the windows go, the
+// settings are saved when this is the last instance of its project, and the
+// shut-down routine runs. A normal end has status 0.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
