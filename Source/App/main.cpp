@@ -143,14 +143,14 @@ int RunMainWindow(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, b
     // A run that ended in a fault left its record: shown once, before the
     // windows open.
     ShowPendingCrashReport();
-    RegisterDefaultWindows();
+    RegisterProgramWindows();
     WindowManagerWindows().Embedding = Embedding;
     WindowManagerWindows().OnDamagedLayout = [](StringView Reason) {
       UserInterfaceHost().MessageBoxOK(
           u"The window layout could not be read; the default layout is shown.\r\n" + String(Reason),
           TyMessageBoxKind::Warning);
     };
-    ReadDefaultWindowLayout();
+    ReadProgramWindowLayout();
     TyMainToolWindow* Main = MainToolWindow();
     if (Main == nullptr) throw Exception(u"The layout of the windows names no main window.");
     FontManager()->Start();

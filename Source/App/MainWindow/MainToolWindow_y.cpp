@@ -496,12 +496,16 @@ bool TyMainToolWindow::CommandKey(WORD Key, TShiftState Shift) {
   if (_Commands != nullptr && _Commands->CommandKey(Key, Shift)) return true;
   const Ref<IxFiles> Files = FilesInstance();
   if (!Files) return false;
+  // The open and save dialogs are modal: once they have closed, the keys go
+  // back to the active document.
   if (Key == 'O' && Shift == ssCtrl) {
     if (Files->CanLoadFromAnyPath()) Files->LoadFromAnyPath();
+    RestoreEditorFocus();
     return true;
   }
   if (Key == 'O' && Shift == (ssCtrl | ssShift)) {
     if (Files->CanLoadFromAnyURL()) Files->LoadFromAnyURL();
+    RestoreEditorFocus();
     return true;
   }
   const Ref<IxFile> File = Files->getActive();
@@ -509,8 +513,10 @@ bool TyMainToolWindow::CommandKey(WORD Key, TShiftState Shift) {
   // key all the same, so that the editor does not see it either.
   if (Key == 'S' && Shift == ssCtrl) {
     if (File->CanSave()) File->Save(false);
+    RestoreEditorFocus();
   } else if (Key == 'S' && Shift == (ssCtrl | ssShift)) {
     if (File->CanSaveToAnyPath()) File->SaveToAnyPath(SaveFileAsCaption);
+    RestoreEditorFocus();
   } else if (Key == 'F' && Shift == ssCtrl) {
     if (File->CanFindAnyText()) File->FindAnyText();
   } else if (Key == 'H' && Shift == ssCtrl) {

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct TyGroupRow {
+struct TyLayoutGroupRow {
   const char16_t* GroupID;
   const char16_t* ClassName;
   int Parent;  // 1-based row of the parent, 0 for the root
@@ -20,7 +20,7 @@ struct TyGroupRow {
 
 // The groups in registration order: the main window, three nesting boxes,
 // the side tool windows, the editor groups, Errors and Output.
-constexpr TyGroupRow GroupRows[] = {
+constexpr TyLayoutGroupRow GroupRows[] = {
     {u"{EDA8F5C4-663B-4728-A281-CEA94BB16989}", u"TyMainToolWindow", 0, 0, -1, 0, -1},
     {u"{FA2EE6E0-4610-4A77-9BE8-583C5C096B90}", u"TyWindowBox", 1, 0, -1, 0, -1},
     {u"{27CFA21A-9DC0-41D7-BD45-FE5A7323E387}", u"TyWindowBox", 2, 0, -1, 0, -1},
@@ -38,12 +38,12 @@ constexpr TyGroupRow GroupRows[] = {
     {u"{C5927317-81D4-4B96-8F28-0F457C7B08D8}", u"TyOutputToolWindow", 2, 100, -1, 21, 200},
 };
 
-struct TyWindowRow {
+struct TyLayoutWindowRow {
   const char16_t* WindowID;
   int Group;  // 1-based row of GroupRows
 };
 
-constexpr TyWindowRow WindowRows[] = {
+constexpr TyLayoutWindowRow WindowRows[] = {
     {u"{2DE6B7D4-995A-4B58-B08E-8FE29ADA0A0E}", 1},  {u"{85B99B81-174C-4022-A1B4-FB074A4F42DF}", 2},
     {u"{9E0889A6-F814-48DA-976D-B041150AA397}", 5},  {u"{257942DC-3588-4FC4-A68D-6046F80F5033}", 6},
     {u"{CC9DC5C4-B538-4FCB-923F-1A2A92FD5C68}", 7},  {u"{EB4A5871-BB82-4FDA-85D9-96FDB1A4FEBC}", 8},
@@ -57,11 +57,11 @@ constexpr TyWindowRow WindowRows[] = {
 void RegisterGroupTable() {
   CyWindowManagerWindows& R = WindowManagerWindows();
   if (R.Groups().getMainGroup()) return;
-  for (const TyGroupRow& Row : GroupRows)
+  for (const TyLayoutGroupRow& Row : GroupRows)
     R.Groups().RegisterGroup(MakeGroupID(Row.GroupID), Row.ClassName,
                              Row.Parent == 0 ? NullGroupID() : MakeGroupID(GroupRows[Row.Parent - 1].GroupID),
                              MakeGeometry(Row.MinX, Row.PreferredX), MakeGeometry(Row.MinY, Row.PreferredY));
-  for (const TyWindowRow& Row : WindowRows)
+  for (const TyLayoutWindowRow& Row : WindowRows)
     R.RegisterWindow(MakeWindowID(Row.WindowID), MakeGroupID(GroupRows[Row.Group - 1].GroupID));
 }
 
@@ -86,13 +86,13 @@ TyWindowLayoutSteps& WindowLayoutSteps() {
   return Steps;
 }
 
-void RegisterDefaultWindows() {
+void RegisterProgramWindows() {
   RegisterMainToolWindowClass();
   if (WindowLayoutSteps().RegisterDefaultWindows) WindowLayoutSteps().RegisterDefaultWindows();
   else RegisterGroupTable();
 }
 
-bool ReadDefaultWindowLayout() {
+bool ReadProgramWindowLayout() {
   if (WindowLayoutSteps().ReadWindowLayout) return WindowLayoutSteps().ReadWindowLayout();
   return ReadWindowLayout();
 }
@@ -108,7 +108,7 @@ void ReleaseRegisteredWindows() {
   std::vector<TyManagedFormRef> Tree, Others;
   if (const TyManagedFormRef Main = R->getMainWindow())
     if (const Ref<IyWindowManagerWindowID> ID = R->getWindowID(Main.get())) CollectTree(*R, ID, Tree);
-  for (const TyWindowRow& Row : WindowRows) {
+  for (const TyLayoutWindowRow& Row : WindowRows) {
     std::vector<TyManagedFormRef> Sub;
     CollectTree(*R, MakeWindowID(Row.WindowID), Sub);
     for (const TyManagedFormRef& Form : Sub)

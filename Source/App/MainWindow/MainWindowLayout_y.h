@@ -4,11 +4,12 @@
 // groups and tool windows into it), and every window freed after the loop.
 //
 // `WindowLayoutSteps()` is the seam for the unit that owns the workbench's
-// group table: until it is filled, `RegisterDefaultWindows` registers the
-// table below itself (the main window, the three nesting boxes, the eight
+// group table: until it is filled, `RegisterProgramWindows` registers the
+// table of MainWindowLayout_y.cpp (the main window, the three nesting boxes, the eight
 // side tool windows, the editor groups, Errors and Output, with their size
-// rules) and `ReadWindowLayout` reads the layout file through the window
-// registry (its default copy when the user has none). Main thread only.
+// rules) and `ReadProgramWindowLayout` reads the layout file through the
+// window registry (its default copy when the user has none). Main thread
+// only.
 #pragma once
 
 #include <functional>
@@ -20,8 +21,8 @@ struct TyWindowLayoutSteps {
 TyWindowLayoutSteps& WindowLayoutSteps();
 
 // The steps through the seam (or their defaults).
-void RegisterDefaultWindows();
-bool ReadDefaultWindowLayout();
+void RegisterProgramWindows();
+bool ReadProgramWindowLayout();
 // Frees every window of the registry, the docked ones before the window
 // that holds them and the main window last; before the GUI stops.
 void ReleaseRegisteredWindows();

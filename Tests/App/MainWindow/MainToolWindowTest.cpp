@@ -53,8 +53,8 @@ class MainWindow : public ::testing::Test {
       Boxes.push_back(Config.Content.empty() ? Config.MainInstruction : Config.Content);
       return Answer;
     });
-    RegisterDefaultWindows();
-    ASSERT_TRUE(ReadDefaultWindowLayout());
+    RegisterProgramWindows();
+    ASSERT_TRUE(ReadProgramWindowLayout());
     Main = MainToolWindow();
     ASSERT_NE(Main, nullptr);
     Main->Show();
