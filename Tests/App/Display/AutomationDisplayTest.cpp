@@ -15,7 +15,6 @@ class AutomationDisplayTest : public TyProgramFixture {
  protected:
   std::vector<std::string> FormEnvironment(const std::vector<std::string>& More = {}) const {
     std::vector<std::string> Env = Environment();
-    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
     Env.insert(Env.end(), More.begin(), More.end());
     return Env;
   }

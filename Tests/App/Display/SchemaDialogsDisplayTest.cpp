@@ -29,9 +29,6 @@ constexpr const char* SampleDTD =
 
 class SchemaDisplay : public TyProgramFixture {
  protected:
-  // The schema commands act on the application's active document: the
-  // program shows its files in the editor-group form.
-  TyScopedEnv GroupForm{"TAVRIX_EDITOR_GROUP_FORM", "1"};
   xcb_window_t Titled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
   }
