@@ -335,6 +335,10 @@ TyEditorToolWindow* TyMainToolWindow::getEditorWindow() {
 
 void TyMainToolWindow::EditorMade(TxEditor& Editor) {
   ApplyEditorDefaults(Editor, _Defaults);
+  // The window's menus hold no undo, redo or clipboard commands: the
+  // editor answers Ctrl+Z, Ctrl+Y, Ctrl+X, Ctrl+C and Ctrl+V itself, else
+  // those keys would do nothing.
+  Editor.setAutoShortCuts(true);
   WireEditorInput(Editor);
   TxEditor* E = &Editor;
   Editor.InputHooks.ReadOnlyRefused = [this, E] {
