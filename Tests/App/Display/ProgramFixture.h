@@ -225,4 +225,43 @@ class TyProgramFixture : public ::testing::Test {
   std::optional<int> Ended;
 };
 
+// The editor's rectangle in a grab of the main window, measured from its
+// pixels: below the last full-width row of one colour other than the text
+// background and the caret line's (the tab strip's underline) in the upper
+// half, down to the status bar (the run of the bottom row's colour at the
+// left edge). The error bar stays inside, along the editor's bottom.
+struct TyArea {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+inline TyArea EditorArea(const TyGrab& G) {
+  constexpr uint32_t CaretLine = 0xEEF4FC;
+  TyArea A;
+  if (G.Pixels.empty()) return A;
+  int Top = 0;
+  for (int Y = 0; Y < G.Height / 2; ++Y) {
+    const uint32_t C = G.At(0, Y);
+    if (C == TextBackground || C == CaretLine) continue;
+    bool Uniform = true;
+    for (int X = 1; X < G.Width && Uniform; ++X) Uniform = G.At(X, Y) == C;
+    if (Uniform) Top = Y + 1;
+  }
+  const uint32_t Status = G.At(0, G.Height - 1);
+  int Bottom = G.Height;
+  while (Bottom > G.Height / 2 && G.At(0, Bottom - 1) == Status) --Bottom;
+  A.Y = Top;
+  A.Width = G.Width;
+  A.Height = Bottom - Top;
+  return A;
+}
+// The part of a grab inside a rectangle.
+inline TyGrab Crop(const TyGrab& G, const TyArea& A) {
+  TyGrab C;
+  C.Width = std::max(0, std::min(A.Width, G.Width - A.X));
+  C.Height = std::max(0, std::min(A.Height, G.Height - A.Y));
+  C.Pixels.reserve(static_cast<size_t>(C.Width) * static_cast<size_t>(C.Height));
+  for (int Y = 0; Y < C.Height; ++Y)
+    for (int X = 0; X < C.Width; ++X) C.Pixels.push_back(G.At(A.X + X, A.Y + Y));
+  return C;
+}
+
 }  // namespace TavrixDisplay
