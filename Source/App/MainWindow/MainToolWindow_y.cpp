@@ -157,6 +157,8 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   // Every editor the groups make is served by this window; the window's
   // title follows the active document and the status bar its status.
   EditorWindowServices().EditorMade = [this](TxEditor& Editor) { EditorMade(Editor); };
+  // The error bars under the editors draw their verdict with these icons.
+  EditorWindowServices().SeverityImages = &SeverityIcons();
   EditorWindowServices().SetTitle = [this](StringView Title) { SetCaption(String(Title)); };
   EditorWindowServices().ShowStatus = [this](const TyArrayOfString& Status) {
     StatusBar->Open(std::vector<String>(Status.begin(), Status.end()));
@@ -216,6 +218,7 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   EditorWindowServices().SetTitle = nullptr;
   EditorWindowServices().ShowStatus = nullptr;
   EditorWindowServices().EditorMade = nullptr;
+  EditorWindowServices().SeverityImages = nullptr;
   _EditorMenu.reset();
   _MenuActions.reset();
   if (TheMainWindow == this) TheMainWindow = nullptr;
