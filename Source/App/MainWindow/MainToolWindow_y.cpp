@@ -157,6 +157,8 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   // Every editor the groups make is served by this window; the window's
   // title follows the active document and the status bar its status.
   EditorWindowServices().EditorMade = [this](TxEditor& Editor) { EditorMade(Editor); };
+  // The error bars under the editors draw their verdict with these icons.
+  EditorWindowServices().SeverityImages = &SeverityIcons();
   EditorWindowServices().SetTitle = [this](StringView Title) { SetCaption(String(Title)); };
   EditorWindowServices().ShowStatus = [this](const TyArrayOfString& Status) {
     StatusBar->Open(std::vector<String>(Status.begin(), Status.end()));
@@ -216,6 +218,7 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   EditorWindowServices().SetTitle = nullptr;
   EditorWindowServices().ShowStatus = nullptr;
   EditorWindowServices().EditorMade = nullptr;
+  EditorWindowServices().SeverityImages = nullptr;
   _EditorMenu.reset();
   _MenuActions.reset();
   if (TheMainWindow == this) TheMainWindow = nullptr;
@@ -510,6 +513,16 @@ bool TyMainToolWindow::CommandKey(WORD Key, TShiftState Shift) {
   if (Key == 'O' && Shift == (ssCtrl | ssShift)) {
     if (Files->CanLoadFromAnyURL()) Files->LoadFromAnyURL();
     RestoreEditorFocus();
+    return true;
+  }
+  // The editors leave undo and redo to the window (their own short cuts are
+  // off): they work on the focused editor or edit box.
+  if (Key == 'Z' && Shift == ssCtrl) {
+    if (Files->CanUndo()) Files->Undo();
+    return true;
+  }
+  if ((Key == 'Y' && Shift == ssCtrl) || (Key == 'Z' && Shift == (ssCtrl | ssShift))) {
+    if (Files->CanRedo()) Files->Redo();
     return true;
   }
   const Ref<IxFile> File = Files->getActive();
