@@ -515,16 +515,6 @@ bool TyMainToolWindow::CommandKey(WORD Key, TShiftState Shift) {
     RestoreEditorFocus();
     return true;
   }
-  // The editors leave undo and redo to the window (their own short cuts are
-  // off): they work on the focused editor or edit box.
-  if (Key == 'Z' && Shift == ssCtrl) {
-    if (Files->CanUndo()) Files->Undo();
-    return true;
-  }
-  if ((Key == 'Y' && Shift == ssCtrl) || (Key == 'Z' && Shift == (ssCtrl | ssShift))) {
-    if (Files->CanRedo()) Files->Redo();
-    return true;
-  }
   const Ref<IxFile> File = Files->getActive();
   // The commands of a document ask first; one that cannot run now takes the
   // key all the same, so that the editor does not see it either.
