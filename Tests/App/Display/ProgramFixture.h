@@ -262,6 +262,8 @@ inline TyGrab Crop(const TyGrab& G, const TyArea& A) {
   for (int Y = 0; Y < C.Height; ++Y)
     for (int X = 0; X < C.Width; ++X) C.Pixels.push_back(G.At(A.X + X, A.Y + Y));
   return C;
+}
+
 // The first row of the editor in a grab of the main window: the row below
 // the tab strip's closing line, the last row of the grab's top half painted
 // all in one colour other than the text background; 0 when there is none.
