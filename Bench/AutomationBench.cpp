@@ -73,8 +73,7 @@ struct TyAutomationBenchWorld {
                                  "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
                                  "LANG=C.UTF-8",
                                  "LC_ALL=C.UTF-8",
-                                 "PATH=/usr/bin:/bin",
-                                 "TAVRIX_EDITOR_GROUP_FORM=1"};
+                                 "PATH=/usr/bin:/bin"};
     if (WithBus) Env.push_back("DBUS_SESSION_BUS_ADDRESS=" + BusAddress);
     return Env;
   }

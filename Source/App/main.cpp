@@ -1,10 +1,12 @@
-// The program's entry point. The application shell is not built yet: the
-// program runs the start-up routine, reads its command line, opens its
-// project and counts itself among the running instances, starts the Java
-// virtual machine, opens the files of the command line each in a document
-// window (App/Window) and waits until the last one has closed, and at the
-// end saves the settings when it is the last instance of its project and
-// ends cleanly. With files of which none opens it ends with status 1.
+// The program's entry point, in this order: the start-up routine, the
+// command line (errors end the program with status 2, "-help" with 0), the
+// project under the start-up lock (the instance counted among the running
+// ones), the Java virtual machine, the GUI, localising, the font triggers,
+// the window groups and the layout (the main window, App/MainWindow, with
+// its docked windows), the font and image-list managers, the command line's
+// files, the loop until the main window has closed; then the windows go, the
+// settings are saved when this is the last instance of its project, and the
+// shut-down routine runs. A normal end has status 0.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,15 +14,20 @@
 
 #include "App/Automation/AutomationServer_y.h"
 #include "App/Crash/CrashReport_y.h"
+#include "App/MainWindow/MainToolWindow_y.h"
+#include "App/MainWindow/MainWindowLayout_y.h"
 #include "App/Startup/Startup.h"
 #include "App/Theme/DarkThemeHooks_y.h"
-#include "App/Window/DocumentWindow_y.h"
-#include "App/Window/EditorGroupForm_y.h"
+#include "App/Window/NamedCommands_y.h"
+#include "App/Window/PreferencesCommands_y.h"
+#include "App/Window/ProgramWindow_y.h"
 #include "Completion/Popup_y.h"
+#include "Dialogs/Dialogs_xT.h"
 #include "IO/CommandPrompt_y.h"
 #include "IO/FileSystem_y.h"
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
+#include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Settings/SettingsSession_y.h"
@@ -32,6 +39,8 @@
 #include "System/WorkerPool_y.h"
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
 #include "ToolWindows/Files/FilesToolWindow_y.h"
+#include "ToolWindows/Inspectors/XPathToolWindow_y.h"
+#include "Windows/Command_xI.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/Menus/ImageListManager_y.h"
 #include "Workbench/WindowClasses_y.h"
@@ -108,32 +117,61 @@ void ShowStartFailure(int& argc, char** argv, const String& Text) {
   StopGuiApplication();
 }
 
-// Opens the command line's files in windows on the display and waits until
-// the last one has closed; answers the exit status. Embedding (started for
-// another program): the editor-group form, hidden, until it closes.
-int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, bool Embedding) {
+// The program's run on the display, in the start-up's order: localising,
+// the fonts' triggers, the window groups, the layout of the last run (which
+// makes the main window with its docked windows), the font and image-list
+// managers, the real text wrapping, the command line's files, the loop
+// until the main window has closed; then the windows and the GUI go.
+// Embedding (started for another program): the main window stays hidden
+// until that program shows it.
+int RunMainWindow(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, bool Embedding) {
   if (!HasDisplay()) {
     UserInterfaceHost().MessageBoxOK(u"Cannot open a window: no display is set (DISPLAY).", TyMessageBoxKind::Error);
     return 1;
   }
   StartGuiApplication(argc, argv, TyGuiStartOptions());
-  int Status = 1;
+  int Status = 0;
   // The user's language: the translated copy is rebuilt when it is not valid
   // (a failure is shown and the program goes on untranslated), then texts and
   // forms take their words from it; before any form exists.
   GetLocalizer()->Localize();
   StartResourceRedirection();
+  TyNamedCommands Commands;
   try {
-    // Which font each kind of control takes, then the managers start (no
-    // form exists yet: the document windows keep the fonts they choose).
+    // Which font each kind of control takes.
     RegisterFontTriggers();
+    // A run that ended in a fault left its record: shown once, before the
+    // windows open.
+    ShowPendingCrashReport();
+    RegisterProgramWindows();
+    WindowManagerWindows().Embedding = Embedding;
+    WindowManagerWindows().OnDamagedLayout = [](StringView Reason) {
+      UserInterfaceHost().MessageBoxOK(
+          u"The window layout could not be read; the default layout is shown.\r\n" + String(Reason),
+          TyMessageBoxKind::Warning);
+    };
+    ReadProgramWindowLayout();
+    TyMainToolWindow* Main = MainToolWindow();
+    if (Main == nullptr) throw Exception(u"The layout of the windows names no main window.");
     FontManager()->Start();
     ImageListManager()->Start();
-    // A run that ended in a fault left its record: shown once, before the
-    // documents open.
-    ShowPendingCrashReport();
-    // The windows of the last run, once the window groups are registered.
-    ReadWindowLayout();
+    Main->UpdateRealTextWrapOption();
+    // The commands by name and the menus over them.
+    AddProgramCommands(Commands);
+    AddMainWindowKeys(Commands);
+    TyCommandEditors Editors = ProgramEditors();
+    Editors.SetDefaults = [Main](const TyEditorDefaults& Defaults) { Main->setDefaults(Defaults); };
+    TyPreferencesCommands Preferences(Commands, Editors);
+    AddPreferencesCommands(Commands, [Main] { Main->setDefaults(ReadEditorDefaults()); });
+    Commands.AfterRunning = [] {
+      if (const Ref<IxFiles> F = FilesInstance(); F && F->getCount() > 0)
+        if (TxEditor* E = F->getActive()->getEditor(); E != nullptr && E->CanFocus()) E->SetFocus();
+    };
+    Main->setCommands(&Commands);
+    // The XPath tool window's Settings opens the preferences dialog.
+    SetXPathSettingsDialogHook([] {
+      if (const Ref<IxFiles> F = FilesInstance()) F->OpenXPathEvaluationOptionsDialog();
+    });
     // Other programs reach the documents on the session bus; a later start
     // hands its files over through the socket the program's window makes
     // when it shows. Without a session bus the program runs without
@@ -141,20 +179,37 @@ int RunWithFiles(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, bo
     InstallInstanceListener();
     String BusError;
     StartAutomationServer(BusError);
-    // The first editor group in a form when the environment asks for it
-    // (always for another program), else a document window per file.
-    Status = Embedding || EditorGroupFormWanted() ? RunEditorGroupForm(URLs, Embedding) : RunDocumentWindows(URLs);
+    if (!Embedding) {
+      Main->Show();
+      NotifyProgramWindow(TyProgramWindowEvent::Shown);
+    }
+    // The command line's files and folders: each that cannot be opened has
+    // shown its warning; the window stays.
+    TyArrayOfString Texts;
+    for (const Ref<IyURL>& URL : URLs) Texts.push_back(URL->getToStr());
+    if (!Texts.empty()) FilesInstance()->OpenURLs(Texts);
+    Main->RestoreEditorFocus();
+    setMessageLoopRunning(true);
+    RunLoopUntil([] { return MainToolWindow() == nullptr || MainToolWindow()->getClosed(); });
+    setMessageLoopRunning(false);
   } catch (const Exception& E) {
     UserInterfaceHost().MessageBoxOK(E.Message(), TyMessageBoxKind::Error);
+    Status = 1;
   }
+  SetXPathSettingsDialogHook(nullptr);
   StopAutomationServer();
   RemoveInstanceListener();
-  // The shared completion popup and the floating Archive and Snippets
-  // windows go before the application.
+  // Routines queued by the closed pages run, then the windows go before the
+  // application: the shared completion popup, the registry's windows, a
+  // Files window of its own (it writes its place while the settings are
+  // open) and the registry's dialogs.
+  ProcessMessages();
   ReleaseCompletionPopup();
   ReleaseArchiveAndSnippetsWindows();
-  // A Files window of its own writes its place while the settings are open.
+  ReleaseRegisteredWindows();
   ReleaseFilesToolWindow();
+  ProcessMessages();
+  ReleaseDialogs();
   StopGuiApplication();
   return Status;
 }
@@ -223,7 +278,7 @@ int main(int argc, char** argv) {
       // native registered before any processor runs.
       if (JavaVMInstance()) RegisterJavaBridge();
       const std::vector<Ref<IyURL>> URLs = CommandLineURLs();
-      Status = URLs.empty() && !Embedding ? 0 : RunWithFiles(argc, argv, URLs, Embedding);
+      Status = RunMainWindow(argc, argv, URLs, Embedding);
       ReleaseTrangProcessor();
       ReleaseJavaBridge();
       StopJavaHost();

@@ -177,6 +177,14 @@ class TyScreen {
                       {1 /* add */, Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
                        2 /* for the user */});
   }
+  // The same request taking the maximised state away (the window's
+  // restore button).
+  void SendRestore(xcb_window_t W) {
+    SendClientMessage(_Root, W, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                      "_NET_WM_STATE",
+                      {0 /* remove */, Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                       2 /* for the user */});
+  }
 
  private:
   // A viewable window whose title matches, looked for below the frames a

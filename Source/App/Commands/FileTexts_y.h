@@ -2,6 +2,7 @@
 // follow and the print routine they share with the document windows.
 #pragma once
 
+#include "Dialogs/WebBrowsers_y.h"  // DefaultBrowserNotSupportedMessage
 #include "System/Types_y.h"
 
 inline constexpr StringView ReloadModifiedOutsideQuestion =
@@ -19,7 +20,6 @@ inline constexpr StringView FileOpenElsewhereMessage =
     u"%s\r\n\r\nThe file is already open.\r\nTry again with a different file name.";
 inline constexpr StringView ReplaceExistingQuestion =
     u"%s\r\n\r\nThe file already exists.\r\nDo you want to replace it?";
-inline constexpr StringView DefaultBrowserNotSupportedMessage = u"Default browser not supported.";
 
 // The file Save As writes for the name chosen in its dialog: a name without
 // an extension gets the pattern of the chosen filter entry (FilterIndex

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "App/Commands/FileTexts_y.h"
 #include "App/MainWindow/SelectAll_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "Dialogs/WebBrowsers_y.h"
@@ -26,7 +27,6 @@ constexpr StringView mFile = u"&File", mEdit = u"&Edit", mFind = u"F&ind", mView
                      mJSON = u"&JSON", mTools = u"&Tools", mWindow = u"&Window", mPreferences = u"Prefere&nces",
                      mHelp = u"&Help";
 
-constexpr StringView SaveFileAsCaption = u"Save File As";
 constexpr StringView BookmarksPlaceholder = u"Find_BookmarksPlaceholder";
 // The caption of the one sub-item a drop-down button is made with.
 constexpr StringView DropDownPlaceholderCaption = u"[PLACEHOLDER]";

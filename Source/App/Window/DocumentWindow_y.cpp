@@ -46,6 +46,8 @@ struct TyAskingFlag {
   ~TyAskingFlag() { Flag = false; }
 };
 
+}  // namespace
+
 // The error bar's severity icons in its order: warning, error, success.
 TSVGIconImageList& SeverityIcons() {
   static TSVGIconImageList* Icons = [] {
@@ -67,8 +69,6 @@ TSVGIconImageList& SeverityIcons() {
   }();
   return *Icons;
 }
-
-}  // namespace
 
 const TyResourceString DocumentWindowResourceStrings[2] = {ReadOnlyRefusedMessage, SaveChangesQuestion};
 

@@ -49,7 +49,12 @@ class TxEditorPopupMenuW;
 class TxMarkupFiles;
 class TyXMLErrorBar;
 class TyDocumentCommands;
+class TSVGIconImageList;
 struct IyEncoding;
+
+// The error bar's severity icons in its order: warning, error, success
+// (made once, shared by every error bar of the program).
+TSVGIconImageList& SeverityIcons();
 
 class TyDocumentWindow final : public TyForm {
  public:

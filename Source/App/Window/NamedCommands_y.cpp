@@ -20,6 +20,7 @@
 #include "Windows/Dialogs/Dialog_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/MessageBoxes_y.h"
+#include "XMLProcessor/TransformationScenarios_y.h"
 
 namespace {
 
@@ -135,10 +136,13 @@ void AddProgramCommands(TyNamedCommands& Commands) {
         MessageBoxOK(LoadResText(SetupNeedsSavedXMLMessage), tmbInformation);
         return false;
       }
+      const auto XMLBefore = XMLScenarioRows();
+      const auto XSLTBefore = XSLTScenarioRows();
       F.SetupXSLTransformation();
       // "Scenarios.xml" belongs to the project: the project's files are
-      // written at once.
-      GetSettings()->SaveAll(true);
+      // written at once, but only when OK changed a scenario; a cancelled
+      // dialog leaves the project's folder as it was.
+      if (XMLScenarioRows() != XMLBefore || XSLTScenarioRows() != XSLTBefore) GetSettings()->SaveAll(true);
       return true;
     });
   });

@@ -276,10 +276,9 @@ bool TyEditorToolWindow::LoadURL(Integer PageIndex, StringView URL, const TyEdit
   const Ref<IyURL> Target = Ref<IyURL>(New<CyURL>(URL))->Replace(urlFragment, u"");
   String LoadError;
   const bool Loaded = AssemblePage(PageIndex, Options, [&](TxEditor& Editor) {
-    if (Editor.LoadURL(Target, LoadError, ErrorHandler)) {
-      Editor.setIsReadOnly(false);
-      return true;
-    }
+    // A file with the read-only attribute loads read-only: edits are
+    // refused (and answered) rather than lost at the save.
+    if (Editor.LoadURL(Target, LoadError, ErrorHandler)) return true;
     // A file that is not text opens as a page that says so.
     const String Binary = yString::Format(u"%s does not support binary files.\r\nUse another editor to edit the file.",
                                           {GetApplicationInfo()->getName()});

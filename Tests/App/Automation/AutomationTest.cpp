@@ -13,7 +13,7 @@
 #include "App/Automation/Automation_y.h"
 #include "App/Automation/AutomationServer_y.h"
 #include "App/Commands/Files_y.h"
-#include "App/Window/EditorGroupForm_y.h"
+#include "App/MainWindow/MainToolWindow_y.h"
 #include "App/Window/ProgramWindow_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
@@ -317,8 +317,10 @@ TEST(InstanceCommandTest, TheValueIsTheTextBetweenTheFirstDelimiters) {
 class AutomationQuitTest : public AutomationTest {};
 
 TEST_F(AutomationQuitTest, QuitAnsweredCancelKeepsTheProgram) {
-  auto Form = std::make_unique<TyEditorGroupForm>();
+  auto Form = MakeManagedWindow<TyMainToolWindow>();
+  MakeWindow();
   Form->Show();
+  setMessageLoopRunning(true);
   String Error;
   ASSERT_TRUE(Files->OpenURL(UTF8ToCharLenient("file://" + File("q.xml", "<q/>")), Error, nullptr));
   ASSERT_EQ(Files->getCount(), 1);
@@ -337,6 +339,7 @@ TEST_F(AutomationQuitTest, QuitAnsweredCancelKeepsTheProgram) {
   EXPECT_FALSE(Call("/Application", "Quit").Failed());
   for (int I = 0; I < 20 && !Form->getClosed(); ++I) ProcessMessages();
   EXPECT_TRUE(Form->getClosed());
+  setMessageLoopRunning(false);
   Form.reset();
   EXPECT_EQ(Call("/Application", "Quit").ErrorText, "The program has no window.");
 }

@@ -79,13 +79,12 @@ std::vector<TyTextBand> TextBands(const TyGrab& G, int Top) {
 
 class ArchiveSnippetsDisplay : public TyProgramFixture {
  protected:
-  void StartGroup(const std::vector<std::string>& Args) {
+  void StartWith(const std::vector<std::string>& Args) {
     fs::create_directories(Root / "runtime");
     fs::permissions(Root / "runtime", fs::perms::owner_all);
     std::vector<std::string> Argv{TAVRIX_PROGRAM};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
     std::vector<std::string> Env = Environment();
-    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
     Child = SpawnProgram(Argv, Env, Log.string());
     ASSERT_GT(Child, 0);
   }
@@ -110,7 +109,7 @@ TEST_F(ArchiveSnippetsDisplay, AnArchiveFromTheOpenDialogListsItsEntriesAndADoub
   const fs::path A = WriteDocument("a.xml", "<a/>\n");
   const fs::path Zip = Root / "docs" / "pack.zip";
   WriteStoredZip(Zip, {{"inside.xml", "<inside>zipped</inside>\n"}});
-  StartGroup({A.string()});
+  StartWith({A.string()});
   const xcb_window_t Form = Titled("a.xml", 90s);
   ASSERT_NE(Form, 0u) << "the form did not appear";
   SteadyGrab(Form);
@@ -143,7 +142,7 @@ TEST_F(ArchiveSnippetsDisplay, ASnippetDoubleClickedIsInsertedAtTheCaret) {
          "<snippets xmlns=\"http://tavrix.invalid/settings/Snippets\" version=\"1\"><snippet><name>Bold</name>"
          "<shortcut/><text>&lt;b&gt;|&lt;/b&gt;</text></snippet></snippets>\n";
   const fs::path A = WriteDocument("a.xml", "<a></a>\n");
-  StartGroup({A.string()});
+  StartWith({A.string()});
   const xcb_window_t Form = Titled("a.xml", 90s);
   ASSERT_NE(Form, 0u) << "the form did not appear";
   SteadyGrab(Form);

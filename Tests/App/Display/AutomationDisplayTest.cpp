@@ -6,6 +6,8 @@
 // with 0.
 #include <signal.h>
 
+#include <tuple>
+
 #include "ProgramFixture.h"
 
 namespace TavrixDisplay {
@@ -15,7 +17,6 @@ class AutomationDisplayTest : public TyProgramFixture {
  protected:
   std::vector<std::string> FormEnvironment(const std::vector<std::string>& More = {}) const {
     std::vector<std::string> Env = Environment();
-    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
     Env.insert(Env.end(), More.begin(), More.end());
     return Env;
   }
@@ -93,9 +94,14 @@ TEST_F(AutomationDisplayTest, ASecondStartHandsItsFileToTheInstanceActivatedLast
   // A click alone, no key, on the first window: it gets the next file; a
   // click back on the later one gives that one the file after. The two
   // windows overlap only in part, so each click lands on the one it aims
-  // at (the first at its top left, the later at its bottom right).
-  Xdotool({"windowmove", std::to_string(First), "0", "0"});
-  Xdotool({"windowmove", std::to_string(Later), "260", "200"});
+  // at (the first at its top left, the later at its bottom right). Main
+  // windows open maximised: each is restored and given a size first.
+  for (const auto& [W, X, Y] : {std::tuple{First, "0", "0"}, std::tuple{Later, "260", "200"}}) {
+    Screen->SendRestore(W);
+    std::this_thread::sleep_for(300ms);
+    Xdotool({"windowsize", std::to_string(W), "700", "500"});
+    Xdotool({"windowmove", std::to_string(W), X, Y});
+  }
   std::this_thread::sleep_for(500ms);
   const struct {
     xcb_window_t Clicked, Other;

@@ -106,6 +106,18 @@ std::string DocBookParas(int Paras) {
   return D + "</article>\n";
 }
 
+// The row below the editor's text area in a grab of the main window: the
+// rows under it (the horizontal scroll bar, the status bar, whose texts
+// change as the user types) are not text background.
+int TextBottom(const TyGrab& G) {
+  for (int Y = G.Height - 1; Y >= 0; --Y) {
+    int Paper = 0;
+    for (int X = 0; X < G.Width; ++X) Paper += G.At(X, Y) == TextBackground;
+    if (Paper > G.Width / 2) return Y + 1;
+  }
+  return G.Height;
+}
+
 // The part of a grab inside Box (root coordinates of a screen grab).
 struct TyArea {
   int X0, Y0, X1, Y1;  // inclusive
@@ -150,15 +162,13 @@ class CompletionDisplay : public TyProgramFixture {
  protected:
   // Starts the program on Document (as Name), focuses its window, runs
   // Keys and moves the caret seven characters left, after "Words" in a
-  // para; keeps the grab then, the tag-coloured lines, the caret's line
-  // and the line height.
-  void OpenAtWords(const std::string& Name, const std::string& Document, const std::vector<std::string>& Keys,
-                   bool LowOnTheScreen = false) {
+  // para; keeps the grab then, the tag-coloured lines, the caret's line,
+  // the line height and the bottom of the text area.
+  void OpenAtWords(const std::string& Name, const std::string& Document, const std::vector<std::string>& Keys) {
     const std::filesystem::path File = WriteDocument(Name, Document);
     Start(File);
     W = DocumentWindow(File);
     ASSERT_NE(W, 0u) << "the document window did not appear";
-    if (LowOnTheScreen) Xdotool({"windowmove", "--sync", std::to_string(W), "40", "210"});
     SteadyGrab(W);
     Focus(W);
     std::vector<std::string> Args{"key", "--delay", "40"};
@@ -166,6 +176,7 @@ class CompletionDisplay : public TyProgramFixture {
     Xdotool(Args);
     for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
     Before = SteadyGrab(W);
+    Bottom = TextBottom(Before);
     Lines = MarkupLines(Before, Before.Width - 30);
     ASSERT_GE(Lines.size(), 3u) << "no lines in the tag colour";
     Para = Lines[Lines.size() - 2];
@@ -185,6 +196,7 @@ class CompletionDisplay : public TyProgramFixture {
     SteadyGrab(W);
     Focus(W);
     Before = SteadyGrab(W);
+    Bottom = TextBottom(Before);
     Right = Before.Width - 30;
     Lines = MarkupLines(Before, Right);
     ASSERT_EQ(Lines.size(), 2u) << "the two tag lines are not shown";
@@ -193,12 +205,12 @@ class CompletionDisplay : public TyProgramFixture {
     ASSERT_GT(CharWidth, 3);
   }
   bool ListShown(const TyGrab& G) const {
-    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    const TyDiffBox D = DiffBox(Before, G, Below, Bottom, G.Width - 20);
     return D.Count > 2000 && D.Y1 - D.Y0 > 2 * LineHeight;
   }
   // The rows just below the line hold the underline of an unmatched tag,
   // which moves with the text: a closed list is judged from further down.
-  bool ListGone(const TyGrab& G) const { return DiffBox(Before, G, Below + 4, G.Height, G.Width - 20).Count == 0; }
+  bool ListGone(const TyGrab& G) const { return DiffBox(Before, G, Below + 4, Bottom, G.Width - 20).Count == 0; }
   // Screenshots of the whole screen: a grab of the document window shows
   // the popups (windows of their own) as black.
   void KeepScreen(const std::string& Name) { Keep(Screen->Grab(Screen->Root()), Name); }
@@ -219,7 +231,7 @@ class CompletionDisplay : public TyProgramFixture {
   TyGrab Before;
   std::vector<std::pair<int, int>> Lines;
   std::pair<int, int> Para;
-  int LineHeight = 0, Below = 0, Right = 0, CharWidth = 0;
+  int LineHeight = 0, Below = 0, Right = 0, CharWidth = 0, Bottom = 0;
 };
 
 // Typing in a document without a grammar, with the default options: Enter
@@ -304,12 +316,12 @@ TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
   ASSERT_TRUE(ListShown(First)) << "no list below the caret after \"<\"";
   // The annotation follows the list once its first row is focused: wait for
   // a second run of changed columns on the list's first row.
-  const int Top = DiffBox(Before, First, Below, First.Height, First.Width - 20).Y0;
+  const int Top = DiffBox(Before, First, Below, Bottom, First.Width - 20).Y0;
   const TyGrab Open = GrabUntil(W, 5s, [&](const TyGrab& G) {
     return ListShown(G) && DiffColumnRuns(Before, G, Top + 2, Top + LineHeight).size() >= 2;
   });
   KeepScreen("completion-open");
-  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Bottom, Open.Width - 20);
   EXPECT_GE(Box.Y0, Para.second) << "the list starts below the caret's line";
   EXPECT_LT(Box.Y0, Para.second + 2 * LineHeight) << "the list stands right below the caret";
   // The grammar was preloaded when the window took the focus: the list
@@ -331,7 +343,9 @@ TEST_F(CompletionDisplay, TheElementListOpensBelowTheCaretAndClosesAsAsked) {
 
   // Undo the insertion and the "<", then Escape closes a new list.
   Xdotool({"key", "--delay", "60", "ctrl+z", "ctrl+z"});
-  GrabUntil(W, 5s, [&](const TyGrab& G) { return DiffBox(Before, G, 0, G.Height, G.Width - 20).Count < 200; });
+  const TyGrab Undone =
+      GrabUntil(W, 5s, [&](const TyGrab& G) { return DiffBox(Before, G, 0, Bottom, G.Width - 20).Count < 200; });
+  EXPECT_LT(DiffBox(Before, Undone, 0, Bottom, Undone.Width - 20).Count, 200) << "Ctrl+Z did not undo the insertion";
   Xdotool({"key", "less"});
   ASSERT_TRUE(ListShown(GrabUntil(W, 10s, ListShown))) << "no list for the second \"<\"";
   Xdotool({"key", "Escape"});
@@ -373,7 +387,7 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   // caret's line (the annotation is the second), its rows where they
   // change.
   const auto Origin = Screen->Geometry(W);
-  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Bottom, Open.Width - 20);
   const auto Runs = DiffColumnRuns(Before, Open, Box.Y0 + 2, Box.Y0 + LineHeight);
   ASSERT_GE(Runs.size(), 1u);
   int ListBottom = Box.Y0;
@@ -435,9 +449,9 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
 }
 
 TEST_F(CompletionDisplay, NearTheScreensBottomTheListOpensAboveTheCaret) {
-  // The caret in the last para, on the window's last lines, the window low
-  // on the screen.
-  ASSERT_NO_FATAL_FAILURE(OpenAtWords("long.xml", DocBookParas(80), {"ctrl+End", "Up", "Up", "End"}, true));
+  // The caret in the last para, on the last lines of the maximised
+  // window's editor.
+  ASSERT_NO_FATAL_FAILURE(OpenAtWords("long.xml", DocBookParas(80), {"ctrl+End", "Up", "Up", "End"}));
   const auto Origin = Screen->Geometry(W);
   const auto Root = Screen->Geometry(Screen->Root());
   // Fifteen rows do not fit between the caret's line and the screen's
@@ -453,7 +467,7 @@ TEST_F(CompletionDisplay, NearTheScreensBottomTheListOpensAboveTheCaret) {
   ASSERT_TRUE(AboveShown(Open)) << "no list above the caret near the screen's bottom";
   const TyDiffBox Up = DiffBox(Before, Open, 0, Para.first - 1, Open.Width - 20);
   EXPECT_GE(Up.Y1, Para.first - LineHeight / 2) << "the list does not stand on the caret's line";
-  EXPECT_EQ(DiffBox(Before, Open, Para.second + LineHeight / 2 + 4, Open.Height, Open.Width - 20).Count, 0)
+  EXPECT_EQ(DiffBox(Before, Open, Para.second + LineHeight / 2 + 4, Bottom, Open.Width - 20).Count, 0)
       << "something opened below the caret";
   Xdotool({"key", "Escape"});
   const TyGrab Closed = GrabUntil(W, 5s, [&](const TyGrab& G) { return !AboveShown(G); });
@@ -476,14 +490,14 @@ TEST_F(CompletionDisplay, ALetterInAnAttributeValueListsTheGrammarsValues) {
   ASSERT_NO_FATAL_FAILURE(OpenAtWords("values.xml", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
   // Two rows: smaller than the element lists the other tests wait for.
   auto ListShown = [this](const TyGrab& G) {
-    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    const TyDiffBox D = DiffBox(Before, G, Below, Bottom, G.Width - 20);
     return D.Count > 300 && D.Y1 - D.Y0 >= LineHeight;
   };
   Xdotool({"key", "l"});
   const TyGrab Open = GrabUntil(W, 10s, ListShown);
   KeepScreen("completion-attribute-values");
   ASSERT_TRUE(ListShown(Open)) << "no list of values after a letter in the value";
-  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Bottom, Open.Width - 20);
   EXPECT_LT(Box.Y0, Para.second + 2 * LineHeight) << "the list does not stand right below the caret";
   // "loweralpha" and "lowerroman" only: two rows, not the five values.
   EXPECT_LT(Box.Y1 - Box.Y0, 4 * LineHeight) << "the list holds more than the values beginning with \"l\"";
@@ -510,7 +524,7 @@ TEST_F(CompletionDisplay, LettersInAStylesheetsSelectListTheXPathFunctions) {
   // Seven characters left of the line's end: right after the opening quote.
   ASSERT_NO_FATAL_FAILURE(OpenAtWords("functions.xsl", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
   auto ListShown = [this](const TyGrab& G) {
-    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    const TyDiffBox D = DiffBox(Before, G, Below, Bottom, G.Width - 20);
     return D.Count > 300 && D.Y1 - D.Y0 >= 3 * LineHeight;
   };
   const TyGrab Base = SteadyScreen();
@@ -595,14 +609,14 @@ TEST_F(CompletionDisplay, ADollarInAStylesheetsSelectListsTheVariablesInScope) {
   // Seven characters left of the line's end: right after the opening quote.
   ASSERT_NO_FATAL_FAILURE(OpenAtWords("variables.xsl", Document, {"ctrl+Home", "Down", "Down", "Down", "Down", "End"}));
   auto ListShown = [this](const TyGrab& G) {
-    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    const TyDiffBox D = DiffBox(Before, G, Below, Bottom, G.Width - 20);
     return D.Count > 300 && D.Y1 - D.Y0 >= LineHeight;
   };
   Xdotool({"key", "dollar"});
   const TyGrab Open = GrabUntil(W, 20s, ListShown);
   KeepScreen("completion-xpath-variables");
   ASSERT_TRUE(ListShown(Open)) << "no list of variables after \"$\" in a select";
-  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Bottom, Open.Width - 20);
   // The three global names ($count, $other, $total): three rows.
   EXPECT_LT(Box.Y1 - Box.Y0, 4 * LineHeight) << "the list holds more than the three global names";
   Xdotool({"key", "Escape"});
@@ -625,14 +639,14 @@ TEST_F(CompletionDisplay, ALetterInAnIncludesHrefListsTheFolderFiles) {
   // Seven characters left of the line's end: right after the opening quote.
   ASSERT_NO_FATAL_FAILURE(OpenAtWords("files.xml", Document, {"ctrl+Home", "Down", "Down", "Down", "End"}));
   auto ListShown = [this](const TyGrab& G) {
-    const TyDiffBox D = DiffBox(Before, G, Below, G.Height, G.Width - 20);
+    const TyDiffBox D = DiffBox(Before, G, Below, Bottom, G.Width - 20);
     return D.Count > 300 && D.Y1 - D.Y0 >= LineHeight;
   };
   Xdotool({"key", "c"});
   const TyGrab Open = GrabUntil(W, 10s, ListShown);
   KeepScreen("completion-include-files");
   ASSERT_TRUE(ListShown(Open)) << "no list of files after a letter in the href";
-  const TyDiffBox Box = DiffBox(Before, Open, Below, Open.Height, Open.Width - 20);
+  const TyDiffBox Box = DiffBox(Before, Open, Below, Bottom, Open.Width - 20);
   // The two chapters, not the other file nor the document itself.
   EXPECT_LT(Box.Y1 - Box.Y0, 4 * LineHeight) << "the list holds more than the files beginning with \"c\"";
   Xdotool({"key", "Return"});

@@ -59,16 +59,19 @@ TEST_F(ContextMenuDisplay, ARightClickPopsUpCopyAndSelectAll) {
   const TyGrab Plain = SteadyGrab(W);
   Focus(W);
   const auto Window = Screen->Geometry(W);
+  // The editor lies below the main window's menu bar, toolbar and tabs.
+  const int Y = EditorTop(Plain) + 60;
+  ASSERT_GT(Y, 60) << "no tab strip above the editor";
 
   // Right click: a new top-level window at the pointer.
   const auto Before = Shown();
-  MoveTo(W, 260, 60);
+  MoveTo(W, 260, Y);
   Xdotool({"click", "3"});
   const xcb_window_t Menu = NewWindow(Before, 10s);
   ASSERT_NE(Menu, 0u) << "no menu came up";
   const auto R = Screen->Geometry(Menu);
   EXPECT_NEAR(R.X, Window.X + 260, 4);
-  EXPECT_NEAR(R.Y, Window.Y + 60, 4);
+  EXPECT_NEAR(R.Y, Window.Y + Y, 4);
   // Two items: taller than one row, not as tall as five.
   EXPECT_GT(R.Height, 30);
   EXPECT_LT(R.Height, 120);
@@ -80,7 +83,7 @@ TEST_F(ContextMenuDisplay, ARightClickPopsUpCopyAndSelectAll) {
   const auto Escaped = Shown();
   EXPECT_TRUE(std::find(Escaped.begin(), Escaped.end(), Menu) == Escaped.end()) << "Escape left the menu open";
   const auto Again = Shown();
-  MoveTo(W, 260, 60);
+  MoveTo(W, 260, Y);
   Xdotool({"click", "3"});
   const xcb_window_t Reopened = NewWindow(Again, 10s);
   ASSERT_NE(Reopened, 0u) << "no menu came up the second time";

@@ -1,5 +1,5 @@
-// The program's files in the first editor group's form (the environment's
-// TAVRIX_EDITOR_GROUP_FORM=1), on the runner's X server and window manager
+// The program's files as tabs of the main window's editor group, on the
+// runner's X server and window manager
 // (ProgramDisplayTest.cpp starts both): a file that cannot be opened warns
 // while the others open as tabs, and a Cancel at the closing question keeps
 // the program and the modified text; a file changed on disk is reloaded
@@ -50,7 +50,7 @@ class EditorGroupDisplay : public TyProgramFixture {
 TEST_F(EditorGroupDisplay, TwoTabsOpenAndTheMissingFileWarns) {
   const fs::path A = WriteDocument("a.xml", "<a>first</a>\n");
   const fs::path B = WriteDocument("b.xml", "<b>second</b>\n");
-  StartGroup({A.string(), (Root / "docs" / "gone.xml").string(), B.string()});
+  StartWith({A.string(), (Root / "docs" / "gone.xml").string(), B.string()});
   KeepAndAnswerBox("Return", "group-missing-warning");
   const xcb_window_t Form = WindowWith("b.xml");
   ASSERT_NE(Form, 0u) << "no form titled with the last file";
@@ -69,7 +69,7 @@ TEST_F(EditorGroupDisplay, TwoTabsOpenAndTheMissingFileWarns) {
 // and the text (nothing written); No then closes without saving.
 TEST_F(EditorGroupDisplay, CancelOnClosingKeepsTheModifiedDocument) {
   const fs::path A = WriteDocument("a.xml", "<a>first</a>\n");
-  StartGroup({A.string()});
+  StartWith({A.string()});
   const xcb_window_t Form = WindowWith("a.xml");
   ASSERT_NE(Form, 0u);
   SteadyGrab(Form);
@@ -96,7 +96,7 @@ TEST_F(EditorGroupDisplay, CancelOnClosingKeepsTheModifiedDocument) {
 TEST_F(EditorGroupDisplay, AFileChangedOnDiskReloadsWhenItsTabIsShownAndAModifiedOneAsks) {
   const fs::path A = WriteDocument("a.xml", "<a>first</a>\n");
   const fs::path B = WriteDocument("b.xml", "<b>second</b>\n");
-  StartGroup({A.string(), B.string()});
+  StartWith({A.string(), B.string()});
   const xcb_window_t Form = WindowWith("b.xml");
   ASSERT_NE(Form, 0u);
   SteadyGrab(Form);

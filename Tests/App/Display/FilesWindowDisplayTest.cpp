@@ -1,5 +1,5 @@
-// The Files tool window in the running program (the editor-group form,
-// TAVRIX_EDITOR_GROUP_FORM=1), on the runner's X server and window manager
+// The Files tool window in the running program's main window, on the
+// runner's X server and window manager
 // (ProgramDisplayTest.cpp starts both), shown by the named command
 // "ShowFilesWindow": a folder typed into its place box is listed, and a
 // double click on a file there opens it as a tab; a folder of an SFTP
@@ -113,7 +113,7 @@ TEST_F(FilesWindowDisplay, AFolderShowsInTheFilesWindowAndADoubleClickOpensAFile
   fs::create_directories(Tree / "sub");
   WriteDocument("tree/one.xml", "<one>listed</one>\n");
   WriteDocument("tree/two.xml", "<two/>\n");
-  StartGroup({A.string()});
+  StartWith({A.string()});
   const xcb_window_t First = WindowWith("a.xml");
   ASSERT_NE(First, 0u) << "no form";
   const xcb_window_t Files = ShowFilesWindow(First);
@@ -149,7 +149,7 @@ TEST_F(FilesWindowDisplay, AnSFTPFolderTypedIntoThePlaceBoxIsListed) {
   fs::copy_file(Dir.Path() / "known_hosts", Root / "home" / ".ssh" / "known_hosts");
 
   const fs::path A = WriteDocument("a.xml", "<a/>\n");
-  StartGroup({A.string()});
+  StartWith({A.string()});
   const xcb_window_t First = WindowWith("a.xml");
   ASSERT_NE(First, 0u) << "no form";
   const xcb_window_t Files = ShowFilesWindow(First);
@@ -176,7 +176,7 @@ TEST_F(FilesWindowDisplay, AnSFTPFolderTypedIntoThePlaceBoxIsListed) {
 // reach the document again.
 TEST_F(FilesWindowDisplay, EscapeInTheFilesWindowGivesTheKeysBackToTheDocument) {
   const fs::path A = WriteDocument("a.xml", "<a></a>\n");
-  StartGroup({A.string()});
+  StartWith({A.string()});
   const xcb_window_t Form = WindowWith("a.xml");
   ASSERT_NE(Form, 0u) << "no form";
   SteadyGrab(Form);

@@ -17,25 +17,9 @@ using namespace TavrixDisplay;
 
 class GroupPreferencesDisplay : public TyProgramFixture {
  protected:
-  void SetUp() override {
-    // The form of the command object's pages, whatever the runner chose.
-    const char* Before = std::getenv("TAVRIX_EDITOR_GROUP_FORM");
-    if (Before) Saved = Before;
-    HadForm = Before != nullptr;
-    setenv("TAVRIX_EDITOR_GROUP_FORM", "1", 1);
-    TyProgramFixture::SetUp();
-  }
-  void TearDown() override {
-    TyProgramFixture::TearDown();
-    if (HadForm) setenv("TAVRIX_EDITOR_GROUP_FORM", Saved.c_str(), 1);
-    else unsetenv("TAVRIX_EDITOR_GROUP_FORM");
-  }
   xcb_window_t Titled(const std::string& Title) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, 30s, [this] { return ChildEnded(); });
   }
-
-  std::string Saved;
-  bool HadForm = false;
 };
 
 // Alt+N unticks "Show line numbers" in the editor preferences, Enter

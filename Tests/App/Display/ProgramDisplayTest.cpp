@@ -66,7 +66,8 @@ TEST_F(ProgramDisplay, ShowsTheColouredDocumentTypesScrollsAndSavesOnYes) {
       Paper += P == TextBackground;
     }
   EXPECT_GT(TagPixels, 200) << "the tag names are not in the tag colour";
-  EXPECT_LT(TopTag, 40) << "the first line's tag name is not coloured";
+  // The first line stands under the menu bar, the toolbar and the tabs.
+  EXPECT_LT(TopTag, 120) << "the first line's tag name is not coloured";
   EXPECT_GT(Paper, First.Width * First.Height / 2) << "the text background is not the scheme's";
 
   Focus(W);
@@ -126,17 +127,21 @@ TEST_F(ProgramDisplay, CancelKeepsTheWindowAndNoDiscards) {
   EXPECT_EQ(ReadFile(File), Original);
 }
 
-// A file that cannot be opened: its error box, and once it is answered the
-// program ends with status 1.
-TEST_F(ProgramDisplay, AMissingFileEndsWithStatusOneOnceItsErrorIsAnswered) {
+// A file that cannot be opened: its error box; the main window stays once
+// it is answered, and closing it ends the program with 0.
+TEST_F(ProgramDisplay, AMissingFileIsSaidAndTheMainWindowStays) {
   Start(Root / "docs" / "missing.xml");
   const xcb_window_t B = Box();
   ASSERT_NE(B, 0u) << "no error box";
-  EXPECT_FALSE(WaitChild(200ms).has_value()) << "the program ended before the box was answered";
   AnswerBox("Return");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(ChildEnded()) << "the program ended with its window";
+  const xcb_window_t W = WindowWith("Tavrix", 10s);
+  ASSERT_NE(W, 0u) << "no main window";
+  Screen->SendDeleteWindow(W);
   const auto Status = WaitChild(60s);
   ASSERT_TRUE(Status.has_value());
-  EXPECT_EQ(*Status, 1);
+  EXPECT_EQ(*Status, 0);
 }
 
 }  // namespace

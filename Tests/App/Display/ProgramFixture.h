@@ -4,9 +4,6 @@
 // its own; its windows found by title, input sent through xdotool, pixels
 // grabbed from the server and kept as screenshots on request.
 //
-// TAVRIX_EDITOR_GROUP_FORM in the runner's environment is passed on to the
-// program (its files in the first editor group's form).
-//
 // TAVRIX_APP_SCREENSHOT=<file.ppm> keeps the first grab of the document
 // window of the first test; TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs
 // the tests name (Keep) as <folder>/<name>.ppm for a human to look at.
@@ -57,7 +54,46 @@ class TyProgramFixture : public ::testing::Test {
     if (!Executable("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
     Screen.emplace(Server().Display());
     ASSERT_TRUE(Screen->Ok());
+    WriteEditorLayout();
   }
+  // The tests watch the editor: the user's layout holds the main window
+  // with the editor group alone, so that the editor fills the window between
+  // its bars; a tool window a test shows comes up floating. A test of the
+  // workbench's own layout removes it (RemoveEditorLayout).
+  void WriteEditorLayout() {
+    auto Window = [](const char* Hint, const char* Group, const char* ID, const char* Floating,
+                     const std::string& Docked, const std::string& Children) {
+      return std::string("<window hint=\"") + Hint + "\" group_id=\"" + Group + "\" window_id=\"" + ID +
+             "\" floating=\"" + Floating + "\" visible=\"true\"><docked" + Docked + "/><floating/><windows>" +
+             Children + "</windows></window>";
+    };
+    const char* Main = "{2DE6B7D4-995A-4B58-B08E-8FE29ADA0A0E}";
+    const char* Outer = "{85B99B81-174C-4022-A1B4-FB074A4F42DF}";
+    const char* Inner = "{6B1F0C2A-4E3D-4A57-9C21-3D8E5F7A9B10}";
+    auto In = [](const char* Parent) {
+      return std::string(" parent_window_id=\"") + Parent +
+             "\" previous_sibling_window_ids=\"\" next_sibling_window_ids=\"\"";
+    };
+    const std::string Editor = Window("EditorToolWindow", "{F56B7022-BE19-4E35-A7FC-2DF359220564}",
+                                      "{05F363E5-CDB8-4805-8A45-A8313BE9D9F1}", "false", In(Inner), "");
+    const std::string InnerBox =
+        Window("WindowBox", "{27CFA21A-9DC0-41D7-BD45-FE5A7323E387}", Inner, "false", In(Outer), Editor);
+    const std::string OuterBox =
+        Window("WindowBox", "{FA2EE6E0-4610-4A77-9BE8-583C5C096B90}", Outer, "false", In(Main), InnerBox);
+    const std::string Layout =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workspace xmlns=\"http://tavrix.invalid/settings/Windows\" "
+        "version=\"1\"><windows>" +
+        Window("Tavrix", "{EDA8F5C4-663B-4728-A281-CEA94BB16989}", Main, "true", "", OuterBox) +
+        "</windows></workspace>\n";
+    const std::filesystem::path Product = Root / "config" / "Tavrix 22";
+    // The layout belongs to the project: without one, the user's project
+    // folder.
+    std::filesystem::create_directories(Product / "Project");
+    for (const auto& F : {Root / "config", Product, Product / "Project"})
+      std::filesystem::permissions(F, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    std::ofstream(Product / "Project" / "Windows.xml", std::ios::binary) << Layout;
+  }
+  void RemoveEditorLayout() { std::filesystem::remove(Root / "config" / "Tavrix 22" / "Project" / "Windows.xml"); }
   void TearDown() override {
     if (!Ended) KillAndReap(Child);
     if (HasFailure() && std::filesystem::exists(Log))
@@ -75,10 +111,6 @@ class TyProgramFixture : public ::testing::Test {
                                  "LANG=C.UTF-8",
                                  "LC_ALL=C.UTF-8",
                                  "PATH=/usr/bin:/bin"};
-    // The runner's choice of the program's window for its files (the
-    // editor-group form) reaches every program started.
-    if (const char* Form = std::getenv("TAVRIX_EDITOR_GROUP_FORM"))
-      Env.push_back(std::string("TAVRIX_EDITOR_GROUP_FORM=") + Form);
     return Env;
   }
   std::filesystem::path WriteDocument(const std::string& Name, const std::string& Bytes) {
@@ -107,17 +139,6 @@ class TyProgramFixture : public ::testing::Test {
     ASSERT_GT(Child, 0);
   }
   void Start(const std::filesystem::path& File) { StartWith({File.string()}); }
-  // `tavrix Args...` with the editor-group form switched on.
-  void StartGroup(const std::vector<std::string>& Args) {
-    std::filesystem::create_directories(Root / "runtime");
-    std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
-    std::vector<std::string> Argv{TAVRIX_PROGRAM};
-    Argv.insert(Argv.end(), Args.begin(), Args.end());
-    std::vector<std::string> Env = Environment();
-    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
-    Child = SpawnProgram(Argv, Env, Log.string());
-    ASSERT_GT(Child, 0);
-  }
   // The top-level window whose title holds Text, once shown.
   xcb_window_t WindowWith(const std::string& Text, std::chrono::milliseconds Limit = 90s) {
     return Screen->WaitWindow([&](const std::string& T) { return T.find(Text) != std::string::npos; }, Limit,
@@ -203,5 +224,59 @@ class TyProgramFixture : public ::testing::Test {
   pid_t Child = 0;
   std::optional<int> Ended;
 };
+
+// The editor's rectangle in a grab of the main window, measured from its
+// pixels: below the last full-width row of one colour other than the text
+// background and the caret line's (the tab strip's underline) in the upper
+// half, down to the status bar (the run of the bottom row's colour at the
+// left edge). The error bar stays inside, along the editor's bottom.
+struct TyArea {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+inline TyArea EditorArea(const TyGrab& G) {
+  constexpr uint32_t CaretLine = 0xEEF4FC;
+  TyArea A;
+  if (G.Pixels.empty()) return A;
+  int Top = 0;
+  for (int Y = 0; Y < G.Height / 2; ++Y) {
+    const uint32_t C = G.At(0, Y);
+    if (C == TextBackground || C == CaretLine) continue;
+    bool Uniform = true;
+    for (int X = 1; X < G.Width && Uniform; ++X) Uniform = G.At(X, Y) == C;
+    if (Uniform) Top = Y + 1;
+  }
+  const uint32_t Status = G.At(0, G.Height - 1);
+  int Bottom = G.Height;
+  while (Bottom > G.Height / 2 && G.At(0, Bottom - 1) == Status) --Bottom;
+  A.Y = Top;
+  A.Width = G.Width;
+  A.Height = Bottom - Top;
+  return A;
+}
+// The part of a grab inside a rectangle.
+inline TyGrab Crop(const TyGrab& G, const TyArea& A) {
+  TyGrab C;
+  C.Width = std::max(0, std::min(A.Width, G.Width - A.X));
+  C.Height = std::max(0, std::min(A.Height, G.Height - A.Y));
+  C.Pixels.reserve(static_cast<size_t>(C.Width) * static_cast<size_t>(C.Height));
+  for (int Y = 0; Y < C.Height; ++Y)
+    for (int X = 0; X < C.Width; ++X) C.Pixels.push_back(G.At(A.X + X, A.Y + Y));
+  return C;
+}
+
+// The first row of the editor in a grab of the main window: the row below
+// the tab strip's closing line, the last row of the grab's top half painted
+// all in one colour other than the text background; 0 when there is none.
+inline int EditorTop(const TyGrab& G) {
+  int Top = 0;
+  for (int Y = 0; Y < G.Height / 2; ++Y) {
+    const uint32_t First = G.At(0, Y) & 0xFFFFFF;
+    if (First == TextBackground) continue;
+    bool Same = true;
+    for (int X = 1; X < G.Width && Same; ++X) Same = (G.At(X, Y) & 0xFFFFFF) == First;
+    if (Same) Top = Y + 1;
+  }
+  return Top;
+}
 
 }  // namespace TavrixDisplay

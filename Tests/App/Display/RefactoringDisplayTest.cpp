@@ -139,8 +139,6 @@ class RefactoringDisplay : public TyProgramFixture {
     ASSERT_TRUE(Status.has_value()) << "the program did not end";
     EXPECT_EQ(*Status, 0);
   }
-
-  TyScopedEnv GroupForm{"TAVRIX_EDITOR_GROUP_FORM", "1"};
 };
 
 TEST_F(RefactoringDisplay, RenameAllElementsTypedAndConfirmedReportsTheCount) {

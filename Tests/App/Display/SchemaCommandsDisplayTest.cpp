@@ -29,7 +29,6 @@ class SchemaCommandsDisplay : public TyProgramFixture {
     std::vector<std::string> Argv{TAVRIX_PROGRAM};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
     std::vector<std::string> Env = Environment();
-    Env.push_back("TAVRIX_EDITOR_GROUP_FORM=1");
     Child = SpawnProgram(Argv, Env, Log.string());
     ASSERT_GT(Child, 0);
   }

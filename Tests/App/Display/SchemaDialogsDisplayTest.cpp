@@ -29,9 +29,6 @@ constexpr const char* SampleDTD =
 
 class SchemaDisplay : public TyProgramFixture {
  protected:
-  // The schema commands act on the application's active document: the
-  // program shows its files in the editor-group form.
-  TyScopedEnv GroupForm{"TAVRIX_EDITOR_GROUP_FORM", "1"};
   xcb_window_t Titled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
   }
@@ -366,9 +363,9 @@ TEST_F(SchemaDisplay, EachSchemaDialogCancelledChangesNoFile) {
 // The XSLT set-up dialog over a saved XML document, a stylesheet typed
 // into it and cancelled with Escape: no document opens, the documents'
 // folder keeps its files byte for byte, no settings file that existed
-// changes and no "Scenarios.xml" is written (the command writes the
-// project's settings at once, so a scenario kept by mistake would show
-// there), and none names the stylesheet at exit.
+// changes and no settings file is written (an OK writes the project's
+// settings at once, so a save after Cancel would show there), and none
+// names the stylesheet at exit.
 TEST_F(SchemaDisplay, TheXSLTSetupCancelledChangesNoFileAndNoSetting) {
   const std::filesystem::path XSL =
       WriteDocument("t.xsl", "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'/>\n");
@@ -394,8 +391,7 @@ TEST_F(SchemaDisplay, TheXSLTSetupCancelledChangesNoFileAndNoSetting) {
     const auto It = After.find(Name);
     EXPECT_TRUE(It != After.end() && It->second == Bytes) << Name << " changed";
   }
-  for (const auto& [Name, Bytes] : After)
-    EXPECT_FALSE(Name.ends_with("Scenarios.xml") && !Settings.contains(Name)) << Name << ": " << Bytes;
+  for (const auto& [Name, Bytes] : After) EXPECT_TRUE(Settings.contains(Name)) << Name << " was written: " << Bytes;
   Quit();
   for (const auto& E : std::filesystem::recursive_directory_iterator(Root / "config"))
     if (E.is_regular_file() && E.path().filename() == "Scenarios.xml")

@@ -17,19 +17,6 @@ using namespace TavrixDisplay;
 // The colour of tag names in the shipped light scheme.
 constexpr uint32_t SmartTagColor = 0x800000;
 
-// The row bands of the lines that show the tag colour, top down.
-std::vector<std::pair<int, int>> SmartTagRows(const TyGrab& G, int Right) {
-  std::vector<std::pair<int, int>> Bands;
-  for (int Y = 0; Y < G.Height; ++Y) {
-    bool Tag = false;
-    for (int X = 0; X < std::min(Right, G.Width) && !Tag; ++X) Tag = G.At(X, Y) == SmartTagColor;
-    if (!Tag) continue;
-    if (Bands.empty() || Y - Bands.back().second > 3) Bands.push_back({Y, Y});
-    Bands.back().second = Y;
-  }
-  return Bands;
-}
-
 // The runs of tag-coloured columns in rows [Y0, Y1], left to right; columns
 // apart by a few pixels (the gaps between letters) belong to one name.
 std::vector<std::pair<int, int>> SmartNameRuns(const TyGrab& G, int Y0, int Y1, int Right) {
@@ -44,12 +31,34 @@ std::vector<std::pair<int, int>> SmartNameRuns(const TyGrab& G, int Y0, int Y1, 
   return Runs;
 }
 
+// Whether row Y holds a dotted line in the tag colour: at least six dots
+// two columns apart, every column between them left unpainted.
+bool SmartDottedRow(const TyGrab& G, int Y, int Right) {
+  int Dots = 0;
+  for (int X = 0; X + 2 < std::min(Right, G.Width); ++X) {
+    if (G.At(X, Y) == SmartTagColor && G.At(X + 1, Y) != SmartTagColor && G.At(X + 2, Y) == SmartTagColor) {
+      if (++Dots >= 6) return true;
+      ++X;
+    } else {
+      Dots = 0;
+    }
+  }
+  return false;
+}
+
 // The names of the start and end tag at the caret as the editor marks them:
 // the runs of the dotted underline in the tag colour (a band of at most
-// three rows) below them, left to right; empty when nothing is marked.
+// three rows of dots) below them, left to right; empty when nothing is
+// marked. The band is found by its dots, not by the blank rows around it,
+// so the next line's letters close below it do not hide it.
 std::vector<std::pair<int, int>> SmartMarkedNames(const TyGrab& G, int Right) {
-  for (const auto& [Top, Bottom] : SmartTagRows(G, Right))
-    if (Bottom - Top <= 2) return SmartNameRuns(G, Top, Bottom, Right);
+  for (int Y = 0; Y < G.Height; ++Y) {
+    if (!SmartDottedRow(G, Y, Right)) continue;
+    int Bottom = Y;
+    while (Bottom + 1 < G.Height && SmartDottedRow(G, Bottom + 1, Right)) ++Bottom;
+    if (Bottom - Y <= 2) return SmartNameRuns(G, Y, Bottom, Right);
+    Y = Bottom;
+  }
   return {};
 }
 

@@ -18,14 +18,14 @@ namespace {
 
 using namespace TavrixDisplay;
 
-// The box around the pixels that differ between two grabs at or below row
-// Top; Count 0 when none differ.
+// The box around the pixels that differ between two grabs in rows
+// [Top, Bottom]; Count 0 when none differ.
 struct TySyntaxDiff {
   int X0 = 1 << 30, Y0 = 1 << 30, X1 = -1, Y1 = -1, Count = 0;
 };
-TySyntaxDiff SyntaxDiff(const TyGrab& A, const TyGrab& B, int Top) {
+TySyntaxDiff SyntaxDiff(const TyGrab& A, const TyGrab& B, int Top, int Bottom = 1 << 30) {
   TySyntaxDiff D;
-  for (int Y = std::max(0, Top); Y < std::min(A.Height, B.Height); ++Y)
+  for (int Y = std::max(0, Top); Y < std::min({A.Height, B.Height, Bottom + 1}); ++Y)
     for (int X = 0; X < std::min(A.Width, B.Width); ++X)
       if (A.At(X, Y) != B.At(X, Y)) {
         D.X0 = std::min(D.X0, X), D.Y0 = std::min(D.Y0, Y);
@@ -105,7 +105,8 @@ TEST_F(SyntaxCompletionDisplay, JavaScriptClosesQuotesAndListsKeywords) {
   Xdotool({"key", "--delay", "40", "Down", "Return"});
   const TyGrab Chosen = SyntaxSteadyScreen();
   Keep(Chosen, "syntax-js-chosen");
-  EXPECT_LT(SyntaxDiff(Typed, Chosen, D.Y0 + 25).Count, 50) << "the list stayed open";
+  // Only where the list was: the status bar below shows the caret's new column.
+  EXPECT_LT(SyntaxDiff(Typed, Chosen, D.Y0 + 25, D.Y1).Count, 50) << "the list stayed open";
   EXPECT_EQ(SaveAndRead("var x = 1;\n\"a\"; catch"), "var x = 1;\n\"a\"; catch");
   Close();
 }

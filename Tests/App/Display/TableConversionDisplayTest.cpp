@@ -116,14 +116,13 @@ TEST_F(ConversionDisplay, ACSVFileConvertsWithANewScenarioIntoANewDocument) {
   // Back in step 2 with the new scenario selected: Convert.
   std::this_thread::sleep_for(800ms);
   Keep(ChooseScenario, "conversion-2-choose-scenario");
-  const std::set<xcb_window_t> Before = Shown();
   Convert(ChooseScenario);
 
-  // The result is a new document window.
+  // The result is a new document in the main window: its tab is the
+  // active one, so the window's title no longer names the start document.
   xcb_window_t Result = 0;
   for (int I = 0; I < 200 && Result == 0 && !ChildEnded(); ++I) {
-    for (xcb_window_t S : Shown())
-      if (!Before.count(S) && Screen->Title(S) != ConversionTitle) Result = S;
+    if (Screen->Title(W).find("start.xml") == std::string::npos) Result = W;
     std::this_thread::sleep_for(50ms);
   }
   ASSERT_NE(Result, 0u) << "no document opened";

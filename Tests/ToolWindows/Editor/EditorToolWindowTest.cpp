@@ -126,6 +126,21 @@ TEST_F(EditorToolWindowTest, PagesGoWherePageIndexSaysAndCarryTheirParts) {
   EXPECT_NE(std::find(Sync->Calls.begin(), Sync->Calls.end(), u"OpenEditor " + Front->getGUID()), Sync->Calls.end());
 }
 
+// A file with the read-only attribute opens read-only (edits refused), a
+// writable one beside it does not.
+TEST_F(EditorToolWindowTest, AReadOnlyFileLoadsReadOnly) {
+  Write(Dir / "w.xml", "<r/>");
+  Write(Dir / "ro.xml", "<r/>");
+  std::filesystem::permissions(Dir / "ro.xml", std::filesystem::perms::owner_read);
+  String Error;
+  ASSERT_TRUE(Load(FileURL(Dir / "w.xml"), Error));
+  EXPECT_FALSE(Window->getEditorOnPage(Tabs()->getActivePage())->getIsReadOnly());
+  ASSERT_TRUE(Load(FileURL(Dir / "ro.xml"), Error));
+  TxEditor* Editor = Window->getEditorOnPage(Tabs()->getActivePage());
+  EXPECT_TRUE(Editor->getIsReadOnly());
+  EXPECT_TRUE(Editor->getMarkupDocument()->getIsReadOnlyFile());
+}
+
 TEST_F(EditorToolWindowTest, UntitledNumbersOnlyGrowAcrossWindows) {
   Write(Dir / "t.xml", "<t/>");
   Other = Make(EditorWindow2GUID);

@@ -1,0 +1,178 @@
+// The main window: the workbench's top-level form and the main group's
+// managed window. From top to bottom it holds the menu bar, the toolbar,
+// the client area (a docking frame, `Elbow`, into which the layout docks
+// the editor groups and the tool windows) and the status bar.
+//
+// Life cycle:
+// - Creation (the window registry's factory): caption cleared, the
+//   application's hint pauses (500 ms, 5000 ms), the mouse filter (a
+//   repeated move with the same position is dropped; a wheel turn goes to
+//   the control under the pointer), the menus, the editors' services (every
+//   new editor gets the editor defaults, the input hooks, the context menu,
+//   the read-only refusal, the hyperlink and drop events of this window),
+//   the idle update and the update timer (60 s, fires once: a silent update
+//   check when the preference "check" of VX:update is exactly "true").
+// - Show (FormShow): the syntax manager's progress to the status bar,
+//   UpdateBookmarks and UpdateXMLCatalog, the completion popup made.
+// - Close (WM_CLOSE, "Exit"): refused while the message loop does not run;
+//   allowed at once once confirmed; else every modified document is asked
+//   about (SaveAllWithAsking) and an untitled project saved; only when both
+//   succeed is the close confirmed (never reset). Cancel keeps the window
+//   and every text, and a later close asks again. A confirmed close closes
+//   every window of the registry (write-settings, then close events); this
+//   window's close event closes every document without asking and hides
+//   the Archive, Errors and Output windows; `getClosed` then answers true
+//   and the program's loop ends.
+//
+// The keys the window answers itself (until the action table takes them):
+// Ctrl+Shift+P a command by name, Ctrl+O, Ctrl+Shift+O, Ctrl+S,
+// Ctrl+Shift+S, Ctrl+F, Ctrl+H, Ctrl+Shift+H, F3, Shift+F3, Ctrl+G on the
+// active document. Main thread only, with the GUI application running.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "App/Window/CommandEditors_y.h"
+#include "App/Window/EditorDefaults_y.h"
+#include "IO/URL_y.h"
+#include "Workbench/Window_y.h"
+
+class TActionMainMenuBarW;
+class TActionManager;
+class TActionManagerW;
+class TActionToolBarW;
+class TxEditorPopupMenuW;
+class TxAutoUpdate;
+class TxStatusBar;
+class TyEditorToolWindow;
+class TyElbow;
+class TyNamedCommands;
+
+// The main window's class name in the window and class registries.
+inline constexpr StringView MainToolWindowClassName = u"TyMainToolWindow";
+
+// True exactly while the program's message loop runs (the start-up sets
+// it around the loop): the main window refuses to close while it is false.
+bool getMessageLoopRunning();
+void setMessageLoopRunning(bool Running);
+
+// The mouse filter's rule for a move: true (drop it) when its position
+// equals the previous move's; the position is remembered in every case.
+struct TyMouseMoveFilter {
+  bool Drop(WPARAM WParam, LPARAM LParam);
+  WPARAM LastWParam = 0;
+  LPARAM LastLParam = 0;
+};
+
+// The update answer's rule: a silent answer shows only when it must and
+// offers a version other than the one stored; one the user asked for always
+// shows.
+bool ShowUpdateAnswer(bool Silent, bool MustShow, StringView Version, StringView LatestVersion);
+
+class TyMainToolWindow : public TyWindow {
+ public:
+  explicit TyMainToolWindow(TWinControl* Owner = nullptr);
+  ~TyMainToolWindow() noexcept override;
+
+  String getClassName() override { return String(MainToolWindowClassName); }
+
+  // The form's components.
+  TActionMainMenuBarW* MainMenuBar = nullptr;
+  TActionToolBarW* MainToolbar = nullptr;
+  TxStatusBar* StatusBar = nullptr;
+  TyElbow* Elbow = nullptr;
+  std::unique_ptr<TActionManagerW> ActionManagerW;
+
+  // The program's named commands (Ctrl+Shift+P and the menus); they must
+  // outlive the window. Set once, before the window shows.
+  void setCommands(TyNamedCommands* Commands);
+  // The editor defaults every page's editor takes when it is made; also
+  // stored as the application command object's options for later pages.
+  void setDefaults(const TyEditorDefaults& Defaults);
+  const TyEditorDefaults& getDefaults() const { return _Defaults; }
+  // The active editor group's window (nil when none is open).
+  TyEditorToolWindow* getEditorWindow();
+
+  // Gives the active document the keys when they are with the window's
+  // bars or frame (after the files of the command line opened).
+  void RestoreEditorFocus();
+  // Answers a command key of the active document: true when taken.
+  bool CommandKey(WORD Key, TShiftState Shift);
+  // The close question: true when the window may close (see the header).
+  bool FormCloseQuery();
+  bool getCloseConfirmed() const { return _CloseConfirmed; }
+  // True once the window has closed (the program's loop ends).
+  bool getClosed() const { return _Closed; }
+
+  // Each time the application becomes active: the documents in front of
+  // their groups check their files on disk, unless a modal dialog is up.
+  void ApplicationEventsActivate();
+  // A path or URL handed over by another program (empty, or neither a path
+  // nor a URL: nothing); a failure to open is shown in a warning box.
+  void DDEEvent(StringView PathOrURL);
+  // The syntax manager's progress: shown in the status bar at once.
+  void XMLSyntaxManagerBuildingEvent(StringView Text);
+  // An editor's hyperlink: the target opened as a document (or its open
+  // page activated) and the element there selected, else its line; in the
+  // browser when asked.
+  void EditorOpenHyperlinkEvent(const Ref<IxObject>& Target, bool ShowInBrowser);
+  // The update timer: once per run.
+  void TimerAutoUpdateTimer();
+  void AutoUpdateReady(bool Silent);
+  void AutoUpdateError(bool Silent, StringView Error);
+  // The update check of this window (made on first use).
+  TxAutoUpdate& AutoUpdate();
+
+  // The updates of the menus, bars and options other units fill in (see
+  // the area README); each does nothing until its unit is wired.
+  virtual void UpdateActionMainMenuBarFont() {}
+  virtual void UpdateBookmarks() {}
+  virtual void UpdateImageLists() {}
+  virtual void UpdateToolbars() {}
+  virtual void UpdateXMLCatalog() {}
+  virtual void UpdateXPTheme() {}
+  virtual void UpdateRealTextWrapOption();
+
+  void OpenWindowReadSettingsEvent() override;
+  void CloseWindowWriteSettingsEvent() override;
+  void CloseWindowCloseEvent() override;
+  void ShowWindowEvent() override;
+  void WndProc(TMessage& Message) override;
+
+ private:
+  // Serves a page's new editor: the defaults, the input hooks, the context
+  // menu, the read-only refusal and the hyperlinks.
+  void EditorMade(TxEditor& Editor);
+  void BuildMenus();
+  void FormClose();
+  TyNamedCommands* _Commands = nullptr;
+  TyEditorDefaults _Defaults;
+  // The editors' context menu, shared: it serves the editor it pops up on.
+  std::unique_ptr<TActionManagerW> _MenuActions;
+  std::unique_ptr<TxEditorPopupMenuW> _EditorMenu;
+  // The idle update of the editor windows (title, tabs, status).
+  std::unique_ptr<TActionManager> _Idle;
+  TyMouseMoveFilter _MoveFilter;
+  Integer _MouseFilter = 0;
+  std::unique_ptr<TxAutoUpdate> _AutoUpdate;
+  UINT _UpdateTimer = 0;
+  bool _Shown = false;
+  bool _Asking = false;
+  bool _Refusing = false;
+  bool _CloseConfirmed = false;
+  bool _Closed = false;
+};
+
+// The open documents' editors as the preference and template commands see
+// them (the application command object's pages).
+TyCommandEditors ProgramEditors();
+
+// Lists the window's command keys in Commands (the shortcuts list).
+void AddMainWindowKeys(TyNamedCommands& Commands);
+
+// The main window of the registry, nil when none is made.
+TyMainToolWindow* MainToolWindow();
+// Registers the main window's class with the window and class registries.
+void RegisterMainToolWindowClass();
