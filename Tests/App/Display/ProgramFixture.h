@@ -264,19 +264,8 @@ inline TyGrab Crop(const TyGrab& G, const TyArea& A) {
   return C;
 }
 
-// The first row of the editor in a grab of the main window: the row below
-// the tab strip's closing line, the last row of the grab's top half painted
-// all in one colour other than the text background; 0 when there is none.
-inline int EditorTop(const TyGrab& G) {
-  int Top = 0;
-  for (int Y = 0; Y < G.Height / 2; ++Y) {
-    const uint32_t First = G.At(0, Y) & 0xFFFFFF;
-    if (First == TextBackground) continue;
-    bool Same = true;
-    for (int X = 1; X < G.Width && Same; ++X) Same = (G.At(X, Y) & 0xFFFFFF) == First;
-    if (Same) Top = Y + 1;
-  }
-  return Top;
-}
+// The first row of the editor in a grab of the main window (the top of
+// EditorArea); 0 when there is no tab strip line.
+inline int EditorTop(const TyGrab& G) { return EditorArea(G).Y; }
 
 }  // namespace TavrixDisplay
