@@ -16,6 +16,8 @@
 #include <QWidget>
 #include <QWindow>
 #include <thread>
+#include <vector>
+#include <xcb/xcb.h>
 
 #include "ClipboardHelper.h"
 #include "Coloring/ColoringManager_y.h"
@@ -39,6 +41,45 @@
 #include "Windows/Menus/MenuBars_y.h"
 
 namespace {
+
+// Binds each keysym to a key of its own that has no symbols, for as long as
+// the display runs. xdotool then finds the character in the keymap and
+// presses its key, instead of mapping a spare key for the one press and
+// taking the mapping back at once (a client that reads the press after the
+// mapping went back sees no character at all). Returns whether the server
+// took the new mapping.
+bool BindSpareKeys(const std::string& Display, const std::vector<uint32_t>& Keysyms) {
+  xcb_connection_t* C = xcb_connect(Display.c_str(), nullptr);
+  if (xcb_connection_has_error(C) != 0) {
+    xcb_disconnect(C);
+    return false;
+  }
+  const xcb_setup_t* Setup = xcb_get_setup(C);
+  const uint8_t First = Setup->min_keycode;
+  const uint8_t Count = static_cast<uint8_t>(Setup->max_keycode - Setup->min_keycode + 1);
+  xcb_get_keyboard_mapping_reply_t* Map =
+      xcb_get_keyboard_mapping_reply(C, xcb_get_keyboard_mapping(C, First, Count), nullptr);
+  bool Ok = Map != nullptr;
+  if (Ok) {
+    const xcb_keysym_t* Syms = xcb_get_keyboard_mapping_keysyms(Map);
+    const int PerKey = Map->keysyms_per_keycode;
+    size_t Next = 0;
+    // From the top down: the highest keycodes are the ones no layout uses.
+    for (int K = Count - 1; K >= 0 && Next < Keysyms.size(); --K) {
+      bool Empty = true;
+      for (int L = 0; L < PerKey; ++L) Empty = Empty && Syms[K * PerKey + L] == 0;
+      if (!Empty) continue;
+      const xcb_keysym_t Two[2] = {Keysyms[Next], Keysyms[Next]};
+      Ok = Ok && xcb_request_check(C, xcb_change_keyboard_mapping_checked(
+                                          C, 1, static_cast<xcb_keycode_t>(First + K), 2, Two)) == nullptr;
+      ++Next;
+    }
+    Ok = Ok && Next == Keysyms.size();
+    free(Map);
+  }
+  xcb_disconnect(C);
+  return Ok;
+}
 
 using namespace std::chrono_literals;
 
@@ -176,10 +217,10 @@ TEST_F(EditDisplay, TypingSelectingCopyingAndUndo) {
   ASSERT_TRUE(LoopFor([&] { return Type.Done() && Edit->getText() == u"abc Gr"; }))
       << CharToUTF8Lenient(Edit->getText());
   EXPECT_EQ(Type.Failures(), 0);
-  // xdotool types a character outside the keymap by mapping it to a spare
-  // key for the one press; on a loaded server the client may read the key
-  // after the mapping was taken back and see nothing. Such a character is
-  // typed alone and typed again when it did not arrive.
+  // The non-ASCII characters get keys of their own first (the client reloads
+  // its keymap once); each is still typed alone and typed again when the
+  // server lost the press.
+  ASSERT_TRUE(BindSpareKeys(DisplayName(), {0xfc /* udiaeresis */, 0xdf /* ssharp */}));
   const auto TypeOne = [&](const char* Utf8, const std::u16string& Want) {
     const std::u16string Before = Edit->getText();
     for (int Attempt = 0; Attempt < 4; ++Attempt) {
