@@ -3,8 +3,9 @@
 // project under the start-up lock (the instance counted among the running
 // ones), the Java virtual machine, the GUI, localising, the font triggers,
 // the window groups and the layout (the main window, App/MainWindow, with
-// its docked windows), the font and image-list managers, the command line's
-// files, the loop until the main window has closed; then the windows go, the
+// its docked windows; its first show reopens the last run's documents and
+// opens the command line's), the font and image-list managers, the real
+// text wrapping, the loop until the main window has closed; then the windows go, the
 // settings are saved when this is the last instance of its project, and the
 // shut-down routine runs. A normal end has status 0.
 #include <algorithm>
@@ -119,12 +120,13 @@ void ShowStartFailure(int& argc, char** argv, const String& Text) {
 
 // The program's run on the display, in the start-up's order: localising,
 // the fonts' triggers, the window groups, the layout of the last run (which
-// makes the main window with its docked windows), the font and image-list
-// managers, the real text wrapping, the command line's files, the loop
-// until the main window has closed; then the windows and the GUI go.
+// makes the main window with its docked windows; its first show reopens
+// the last run's documents and opens the command line's), the font and
+// image-list managers, the real text wrapping, the loop until the main
+// window has closed; then the windows and the GUI go.
 // Embedding (started for another program): the main window stays hidden
 // until that program shows it.
-int RunMainWindow(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, bool Embedding) {
+int RunMainWindow(int& argc, char** argv, bool Embedding) {
   if (!HasDisplay()) {
     UserInterfaceHost().MessageBoxOK(u"Cannot open a window: no display is set (DISPLAY).", TyMessageBoxKind::Error);
     return 1;
@@ -150,12 +152,15 @@ int RunMainWindow(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, b
           u"The window layout could not be read; the default layout is shown.\r\n" + String(Reason),
           TyMessageBoxKind::Warning);
     };
+    // The layout makes and shows the main window: its first show reads
+    // the options, reopens the documents of the last run and opens the
+    // command line's files and folders (each that cannot be opened warns;
+    // the window stays).
     ReadProgramWindowLayout();
     TyMainToolWindow* Main = MainToolWindow();
     if (Main == nullptr) throw Exception(u"The layout of the windows names no main window.");
     FontManager()->Start();
     ImageListManager()->Start();
-    Main->UpdateRealTextWrapOption();
     // The commands by name and the menus over them.
     AddProgramCommands(Commands);
     AddMainWindowKeys(Commands);
@@ -183,12 +188,10 @@ int RunMainWindow(int& argc, char** argv, const std::vector<Ref<IyURL>>& URLs, b
       Main->Show();
       NotifyProgramWindow(TyProgramWindowEvent::Shown);
     }
-    // The command line's files and folders: each that cannot be opened has
-    // shown its warning; the window stays.
-    TyArrayOfString Texts;
-    for (const Ref<IyURL>& URL : URLs) Texts.push_back(URL->getToStr());
-    if (!Texts.empty()) FilesInstance()->OpenURLs(Texts);
     Main->RestoreEditorFocus();
+    // The reopened documents loaded unwrapped: they wrap once, now that the
+    // windows have their sizes.
+    Main->UpdateRealTextWrapOption();
     setMessageLoopRunning(true);
     RunLoopUntil([] { return MainToolWindow() == nullptr || MainToolWindow()->getClosed(); });
     setMessageLoopRunning(false);
@@ -277,8 +280,7 @@ int main(int argc, char** argv) {
       // The bridge to the system's Java classes: every factory made and every
       // native registered before any processor runs.
       if (JavaVMInstance()) RegisterJavaBridge();
-      const std::vector<Ref<IyURL>> URLs = CommandLineURLs();
-      Status = RunMainWindow(argc, argv, URLs, Embedding);
+      Status = RunMainWindow(argc, argv, Embedding);
       ReleaseTrangProcessor();
       ReleaseJavaBridge();
       StopJavaHost();

@@ -1,12 +1,15 @@
 #include "App/MainWindow/MainToolWindow_y.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "App/Commands/Files_y.h"
 #include "App/Commands/FileTexts_y.h"
 #include "App/Commands/Preferences_y.h"
+#include "App/MainWindow/WindowRegistration_y.h"
 #include "App/Update/AutoUpdate_y.h"
 #include "App/Window/DocumentWindow_y.h"
+#include "App/Window/FormMonitors_y.h"
 #include "App/Window/NamedCommands_y.h"
 #include "App/Window/ProgramWindow_y.h"
 #include "Completion/ActiveEditor_y.h"
@@ -14,6 +17,7 @@
 #include "Dialogs/FindDialogs_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "Platform/Actions/Actions_y.h"
+#include "Platform/Gui/ApplicationEvents_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Hints_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -41,6 +45,9 @@ constexpr Integer MainWindowLeft = 40, MainWindowTop = 30;
 constexpr Integer MainWindowWidth = 940, MainWindowHeight = 700;
 constexpr WORD FindAgainKey = 114;  // F3
 constexpr UINT AutoUpdateInterval = 60000;
+// How much of the window's top must lie on a work area for the window to
+// count as on a screen (the caption's height).
+constexpr Integer KeepOnScreenStrip = 24;
 constexpr StringView UpdateNode = u"VX:preferences/VX:general/VX:update";
 // The windows hidden when the main window closes: Archive, Errors, Output.
 constexpr const char16_t* HiddenAtCloseIDs[] = {u"{9E0889A6-F814-48DA-976D-B041150AA397}",
@@ -117,6 +124,7 @@ TyMainToolWindow* MainToolWindow() { return TheMainWindow; }
 
 TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   TheMainWindow = this;
+  PublishMainWindowModels(Models);
   SetCaption(u"");
   SetBounds(MainWindowLeft, MainWindowTop, MainWindowWidth, MainWindowHeight);
   // Hints: half a second to show, five seconds shown.
@@ -221,6 +229,7 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   EditorWindowServices().SeverityImages = nullptr;
   _EditorMenu.reset();
   _MenuActions.reset();
+  UnpublishMainWindowModels(Models);
   if (TheMainWindow == this) TheMainWindow = nullptr;
 }
 
@@ -456,21 +465,43 @@ void TyMainToolWindow::UpdateRealTextWrapOption() {
   // windows have their sizes.
   const Ref<IxFiles> Files = FilesInstance();
   if (!Files) return;
+  ::UpdateRealTextWrapOption(Models, *Files);
   for (Integer I = 1; I <= Files->getCount(); ++I)
     if (TxEditor* Editor = Files->getFiles(I)->getEditor()) Editor->Invalidate();
 }
 
-void TyMainToolWindow::OpenWindowReadSettingsEvent() {}
+TyMainWindowSettingsContext TyMainToolWindow::SettingsContext() {
+  TyMainWindowSettingsContext Context;
+  Context.Models = &Models;
+  Context.Files = FilesInstance().get();
+  Context.EditorGroups = EditorGroups().get();
+  Context.CommandLine = GetCommandPrompt();
+  Context.UpdateToolbars = [this] { UpdateToolbars(); };
+  // The layout of every window, for the next start; a failure is said and
+  // the rest of the end goes on.
+  Context.WriteWindowLayout = [] {
+    if (CyWindowManagerWindows* Registry = WindowManagerRegistry()) {
+      try {
+        WriteWindowLayout(*Registry);
+      } catch (const Exception& E) {
+        MessageBoxOK(E.Message(), tmbWarning);
+      }
+    }
+  };
+  return Context;
+}
+
+void TyMainToolWindow::OpenWindowReadSettingsEvent() {
+  if (!FilesInstance()) return;
+  OpenWindowReadSettings(SettingsContext());
+}
 
 void TyMainToolWindow::CloseWindowWriteSettingsEvent() {
-  // The layout of every window, for the next start.
-  if (CyWindowManagerWindows* Registry = WindowManagerRegistry()) {
-    try {
-      Registry->Write(u"Windows.xml");
-    } catch (const Exception& E) {
-      MessageBoxOK(E.Message(), tmbWarning);
-    }
+  if (!FilesInstance()) {
+    SettingsContext().WriteWindowLayout();
+    return;
   }
+  CloseWindowWriteSettings(SettingsContext());
 }
 
 void TyMainToolWindow::CloseWindowCloseEvent() {
@@ -578,6 +609,31 @@ void TyMainToolWindow::WndProc(TMessage& Message) {
     Message.Result = 1;
     return;
   }
+  if (Message.Msg == WM_SIZE) {
+    WindowSize(Message);
+    return;
+  }
+  if (Message.Msg == WM_DISPLAYCHANGE) {
+    TyWindow::WndProc(Message);
+    DisplayChange();
+    return;
+  }
+  if (Message.Msg == WM_ENTERSIZEMOVE || Message.Msg == WM_EXITSIZEMOVE) {
+    // The tab strips keep their layout while the user drags and lay out
+    // once at the end.
+    const bool Enter = Message.Msg == WM_ENTERSIZEMOVE;
+    if (Enter != _SizeMove) {
+      _SizeMove = Enter;
+      const Ref<IyKOLVO> Groups = EditorGroups();
+      for (Integer I = 0; I < Groups->getPageControlCount(); ++I)
+        if (TPageControlW* Pages = Groups->getPageControls(I)) {
+          if (Enter) Pages->EnterSizeMove();
+          else Pages->ExitSizeMove();
+        }
+    }
+    TyWindow::WndProc(Message);
+    return;
+  }
   if (Message.Msg == WM_THEMECHANGED) {
     TyWindow::WndProc(Message);
     UpdateXPTheme();
@@ -595,6 +651,83 @@ void TyMainToolWindow::WndProc(TMessage& Message) {
     MayClose = FormCloseQuery();
   }
   if (MayClose) FormClose();
+}
+
+void TyMainToolWindow::WindowSize(TMessage& Message) {
+  // While the loop runs the docked windows lay out once, after the size
+  // has been taken, not once per window on the way.
+  CyWindowManagerWindows* Registry = LoopRunning ? WindowManagerRegistry() : nullptr;
+  if (Registry == nullptr) {
+    TyWindow::WndProc(Message);
+    return;
+  }
+  Registry->BeginNoAlign();
+  try {
+    TyWindow::WndProc(Message);
+  } catch (...) {
+    Registry->EndNoAlign();
+    throw;
+  }
+  Registry->EndNoAlign();
+}
+
+void TyMainToolWindow::DisplayChange() {
+  // Every form looks its monitor up again (its DPI may differ now), then
+  // this window comes back onto a screen if its own went away.
+  TouchAllFormMonitors();
+  KeepOnScreen();
+}
+
+void TyMainToolWindow::KeepOnScreen() {
+  const std::vector<TMonitor> Screens = Monitors();
+  if (Screens.empty()) return;
+  if (_FullScreen) {
+    // Full screen covers the monitor it is on, whatever its new size.
+    const TRect R = Monitor().BoundsRect;
+    SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+    return;
+  }
+  const TRect Own = BoundsRect();
+  // The caption's strip must lie on some work area for the user to reach
+  // the window.
+  for (const TMonitor& M : Screens) {
+    const TRect& W = M.WorkareaRect;
+    if (Own.Left < W.Right && Own.Right > W.Left && Own.Top < W.Bottom && Own.Top + KeepOnScreenStrip > W.Top) return;
+  }
+  TMonitor Target = Screens.front();
+  for (const TMonitor& M : Screens)
+    if (M.Primary) Target = M;
+  const TRect& W = Target.WorkareaRect;
+  const Integer Width = std::min(Own.Right - Own.Left, W.Right - W.Left);
+  const Integer Height = std::min(Own.Bottom - Own.Top, W.Bottom - W.Top);
+  if (WindowState() == wsMaximized) {
+    // A maximised window takes the new monitor's work area.
+    SetWindowState(wsNormal);
+    SetBounds(W.Left, W.Top, Width, Height);
+    SetWindowState(wsMaximized);
+    return;
+  }
+  SetBounds(W.Left + (W.Right - W.Left - Width) / 2, W.Top + (W.Bottom - W.Top - Height) / 2, Width, Height);
+}
+
+void TyMainToolWindow::setFullScreen(bool Value) {
+  if (Value == _FullScreen) return;
+  if (Value) {
+    _StateBeforeFullScreen = WindowState();
+    _BoundsBeforeFullScreen = NormalBounds();
+    _OwnFrameBeforeFullScreen = OwnFrame();
+    const TRect R = Monitor().BoundsRect;
+    if (WindowState() != wsNormal) SetWindowState(wsNormal);
+    SetOwnFrame(true);
+    _FullScreen = true;
+    SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+    return;
+  }
+  _FullScreen = false;
+  SetOwnFrame(_OwnFrameBeforeFullScreen);
+  const TRect& B = _BoundsBeforeFullScreen;
+  SetBounds(B.Left, B.Top, B.Right - B.Left, B.Bottom - B.Top);
+  if (_StateBeforeFullScreen == wsMaximized) SetWindowState(wsMaximized);
 }
 
 void TyMainToolWindow::RestoreEditorFocus() {

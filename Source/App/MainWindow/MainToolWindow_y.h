@@ -34,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+#include "App/MainWindow/MainWindowSettings_y.h"
 #include "App/Window/CommandEditors_y.h"
 #include "App/Window/EditorDefaults_y.h"
 #include "IO/URL_y.h"
@@ -84,6 +85,9 @@ class TyMainToolWindow : public TyWindow {
   TxStatusBar* StatusBar = nullptr;
   TyElbow* Elbow = nullptr;
   std::unique_ptr<TActionManagerW> ActionManagerW;
+  // The settings models (published to the object-model facades while the
+  // window lives).
+  TyMainWindowSettingsModels Models{this};
 
   // The program's named commands (Ctrl+Shift+P and the menus); they must
   // outlive the window. Set once, before the window shows.
@@ -135,8 +139,19 @@ class TyMainToolWindow : public TyWindow {
   virtual void UpdateXPTheme() {}
   virtual void UpdateRealTextWrapOption();
 
+  // The first show: the options from the settings, the documents of the
+  // previous run reopened and the command line's opened (see
+  // MainWindowSettings_y). The close: the documents to reopen, the options
+  // and the window layout written back.
   void OpenWindowReadSettingsEvent() override;
   void CloseWindowWriteSettingsEvent() override;
+  // Full screen: the window frameless over the whole monitor it is on;
+  // leaving it gives back the frame, the state and the bounds it had.
+  void setFullScreen(bool Value);
+  bool getFullScreen() const { return _FullScreen; }
+  // Brings the window back onto a monitor when the screens changed and it
+  // no longer overlaps any work area (a screen unplugged, resized).
+  void KeepOnScreen();
   void CloseWindowCloseEvent() override;
   void ShowWindowEvent() override;
   void WndProc(TMessage& Message) override;
@@ -145,6 +160,11 @@ class TyMainToolWindow : public TyWindow {
   // Serves a page's new editor: the defaults, the input hooks, the context
   // menu, the read-only refusal and the hyperlinks.
   void EditorMade(TxEditor& Editor);
+  // What the settings sequences work on: this window's models, the
+  // command object, the editor groups, the command line.
+  TyMainWindowSettingsContext SettingsContext();
+  void WindowSize(TMessage& Message);
+  void DisplayChange();
   void BuildMenus();
   void FormClose();
   TyNamedCommands* _Commands = nullptr;
@@ -159,6 +179,10 @@ class TyMainToolWindow : public TyWindow {
   std::unique_ptr<TxAutoUpdate> _AutoUpdate;
   UINT _UpdateTimer = 0;
   bool _Shown = false;
+  bool _FullScreen = false, _OwnFrameBeforeFullScreen = false;
+  TWindowState _StateBeforeFullScreen = wsNormal;
+  TRect _BoundsBeforeFullScreen;
+  bool _SizeMove = false;
   bool _Asking = false;
   bool _Refusing = false;
   bool _CloseConfirmed = false;

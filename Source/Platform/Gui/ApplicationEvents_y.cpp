@@ -2,11 +2,14 @@
 #include "Platform/Gui/ApplicationEvents_y.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "Platform/Gui/Controls_y.h"
+#include "Platform/Gui/Messages_y.h"
 #include "System/MainThreadDispatcher_y.h"
 
 namespace {
@@ -23,6 +26,12 @@ struct TyLiveEvents {
 std::vector<TyLiveEvents>& ApplicationEventsList() {
   static std::vector<TyLiveEvents> List;
   return List;
+}
+
+// Reports a screen's changes of size and work area.
+void WatchScreen(QScreen* Screen) {
+  QObject::connect(Screen, &QScreen::geometryChanged, Screen, [] { DisplayConfigurationChanged(); });
+  QObject::connect(Screen, &QScreen::availableGeometryChanged, Screen, [] { DisplayConfigurationChanged(); });
 }
 
 bool& ApplicationWasActive() {
@@ -57,6 +66,13 @@ void ApplicationActivationChanged(bool Active) {
   }
 }
 
+void DisplayConfigurationChanged() {
+  // Posted: the screen list is settled by the time the forms read it.
+  for (Integer I = 0; I < FormCount(); ++I)
+    if (TForm* Form = Forms(I); Form != nullptr && Form->HandleAllocated())
+      PostMessageW(Form->Handle(), WM_DISPLAYCHANGE, 0, 0);
+}
+
 void InstallApplicationEvents() {
   ApplicationWasActive() = false;
   auto* App = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -66,4 +82,12 @@ void InstallApplicationEvents() {
   // has it. A move between two of them keeps it active.
   QObject::connect(App, &QGuiApplication::applicationStateChanged, App,
                    [](Qt::ApplicationState State) { ApplicationActivationChanged(State == Qt::ApplicationActive); });
+  // Screens that come, go or change size reach every form as
+  // WM_DISPLAYCHANGE.
+  for (QScreen* Screen : QGuiApplication::screens()) WatchScreen(Screen);
+  QObject::connect(App, &QGuiApplication::screenAdded, App, [](QScreen* Screen) {
+    WatchScreen(Screen);
+    DisplayConfigurationChanged();
+  });
+  QObject::connect(App, &QGuiApplication::screenRemoved, App, [](QScreen*) { DisplayConfigurationChanged(); });
 }

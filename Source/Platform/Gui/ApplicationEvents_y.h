@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include "Platform/Gui/Messages_y.h"
+
 class TApplicationEvents {
  public:
   TApplicationEvents();
@@ -34,5 +36,15 @@ class TApplicationEvents {
 // inactive application raises nothing. Called by the GUI's start-up
 // connection and by tests.
 void ApplicationActivationChanged(bool Active);
+// Sent to every form when the screens change (one added, removed, resized
+// or its work area changed); WParam and LParam are 0.
+constexpr UINT WM_DISPLAYCHANGE = 0x007E;
+// A form's move or resize by the user begins and ends (X11 reports neither:
+// a form's owner may send them itself).
+constexpr UINT WM_ENTERSIZEMOVE = 0x0231, WM_EXITSIZEMOVE = 0x0232;
+
+// Posts WM_DISPLAYCHANGE to every form: the screens changed (the GUI's
+// start-up connection calls it; tests may too).
+void DisplayConfigurationChanged();
 // Connects the window system's reports (StartGuiApplication calls it).
 void InstallApplicationEvents();

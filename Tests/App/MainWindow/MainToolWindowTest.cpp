@@ -1,5 +1,8 @@
 // The main window on the offscreen platform: the default layout makes it
-// with the editor group and the tool windows docked; the close question
+// with the editor group and the tool windows docked, the editor taking most
+// of the window; the documents written at close and reopened at the next
+// show; the window kept on a screen when the screens change, and full
+// screen; the close question
 // (refused before the loop, Cancel keeps and asks again, No closes once);
 // the requests handed over by another program; the mouse-move filter and the
 // update answer's rule.
@@ -11,6 +14,7 @@
 #include "App/Commands/Files_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
+#include "Platform/Gui/ApplicationEvents_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/SettingsTestSupport.h"
@@ -26,6 +30,7 @@
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Views/StatusBar_y.h"
+#include "Workbench/Elbow_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowManager_y.h"
 
@@ -37,7 +42,18 @@ constexpr const char16_t* ErrorsWindow = u"{485CA4BB-288D-4D0D-897F-0C82A349B778
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A registry of its own for each test, with the program's classes.
+    StartRegistry();
+    Sync = New<twtest::TyLogSyncManager>();
+    TyEditorToolWindow::setSyncManagers(Sync, Sync);
+    EditorGroups()->setSyncManager(Sync);
+    SetTaskDialogAnswerer([this](const TyTaskDialogConfig& Config) -> Integer {
+      Boxes.push_back(Config.Content.empty() ? Config.MainInstruction : Config.Content);
+      return Answer;
+    });
+    ShowMainWindow();
+  }
+  // A registry of its own for each run, with the program's classes.
+  static void StartRegistry() {
     StopWindowManager();
     StartWindowManager();
     RegisterManagedWindowClasses();
@@ -46,13 +62,9 @@ class MainWindow : public ::testing::Test {
     RegisterViewToolWindowClasses();
     RegisterArchiveAndSnippetsWindowClasses();
     RegisterFilesToolWindowClass();
-    Sync = New<twtest::TyLogSyncManager>();
-    TyEditorToolWindow::setSyncManagers(Sync, Sync);
-    EditorGroups()->setSyncManager(Sync);
-    SetTaskDialogAnswerer([this](const TyTaskDialogConfig& Config) -> Integer {
-      Boxes.push_back(Config.Content.empty() ? Config.MainInstruction : Config.Content);
-      return Answer;
-    });
+  }
+  // The program's windows and layout: the main window shown.
+  void ShowMainWindow() {
     RegisterProgramWindows();
     ASSERT_TRUE(ReadProgramWindowLayout());
     Main = MainToolWindow();
@@ -140,6 +152,68 @@ TEST_F(MainWindow, AHandedOverRequestOpensOnlyAPathOrURL) {
   EXPECT_EQ(Boxes.size(), 1u);
   Main->DDEEvent(UTF8ToCharLenient(File("d.xml", "<d/>")));
   EXPECT_EQ(Files()->getCount(), 1);
+}
+
+TEST_F(MainWindow, TheShippedLayoutGivesTheEditorMostOfTheWindow) {
+  TyEditorToolWindow* Editor = Main->getEditorWindow();
+  ASSERT_NE(Editor, nullptr);
+  TyWindow* Errors = AsWindow(WindowManagerWindows().getWindows(MakeWindowID(ErrorsWindow)));
+  TyWindow* Tools = AsWindow(WindowManagerWindows().getWindows(MakeWindowID(FilesWindow)));
+  ASSERT_NE(Errors, nullptr);
+  ASSERT_NE(Tools, nullptr);
+  const Integer Client = Main->Elbow->Height();
+  // The editor takes most of the height and of the width; Errors and the
+  // side column stay modest.
+  EXPECT_GT(Editor->Height(), Client * 6 / 10) << Editor->Height() << " of " << Client;
+  EXPECT_GT(Editor->Width(), Main->Elbow->Width() * 6 / 10);
+  EXPECT_LT(Errors->Height(), Client / 4);
+  EXPECT_LT(Tools->Width(), Main->Elbow->Width() / 3);
+}
+
+TEST_F(MainWindow, TheDocumentsOfAGroupAreWrittenAtCloseAndReopenAtTheNextShow) {
+  const String URL = UTF8ToCharLenient("file://" + File("r.xml", "<r/>"));
+  String Error;
+  ASSERT_TRUE(Files()->OpenURL(URL, Error, nullptr)) << CharToUTF8Lenient(Error);
+  // The end of the run: every window writes its settings and goes.
+  ReleaseRegisteredWindows();
+  ASSERT_EQ(Files()->getCount(), 0);
+  // The next start, in the same settings: the main window's first show
+  // reopens the document.
+  StartRegistry();
+  ShowMainWindow();
+  ASSERT_EQ(Files()->getCount(), 1);
+  Integer Index = -1;
+  EXPECT_TRUE(Files()->Find(URL, Index));
+  EXPECT_TRUE(Boxes.empty());
+}
+
+TEST_F(MainWindow, AWindowOffEveryScreenComesBackAndFullScreenCoversItsMonitor) {
+  const std::vector<TMonitor> Screens = Monitors();
+  ASSERT_FALSE(Screens.empty());
+  // The screens changed under a window that stood on one no longer there.
+  Main->SetBounds(20000, 20000, 800, 600);
+  SendMessageW(Main->Handle(), WM_DISPLAYCHANGE, 0, 0);
+  bool OnScreen = false;
+  const TRect B = Main->BoundsRect();
+  for (const TMonitor& M : Screens)
+    OnScreen |= B.Left < M.WorkareaRect.Right && B.Right > M.WorkareaRect.Left && B.Top >= M.WorkareaRect.Top &&
+                B.Top < M.WorkareaRect.Bottom;
+  EXPECT_TRUE(OnScreen) << B.Left << "," << B.Top;
+  // A window partly on a screen stays where the user put it.
+  Main->SetBounds(B.Left + 10, B.Top + 10, 700, 500);
+  const TRect Kept = Main->BoundsRect();
+  SendMessageW(Main->Handle(), WM_DISPLAYCHANGE, 0, 0);
+  EXPECT_EQ(Main->BoundsRect(), Kept);
+  // Full screen: frameless over the whole monitor; back: the frame and the
+  // bounds it had.
+  const bool Frame = Main->OwnFrame();
+  Main->setFullScreen(true);
+  EXPECT_TRUE(Main->getFullScreen());
+  EXPECT_TRUE(Main->OwnFrame());
+  EXPECT_EQ(Main->BoundsRect(), Main->Monitor().BoundsRect);
+  Main->setFullScreen(false);
+  EXPECT_EQ(Main->OwnFrame(), Frame);
+  EXPECT_EQ(Main->BoundsRect(), Kept);
 }
 
 TEST(MainWindowRules, ARepeatedMoveIsDroppedWhateverWindowItComesFrom) {
