@@ -1,0 +1,200 @@
+// The program's start with a document, against the built program on an
+// Xvfb of the benchmark's own:
+// - ours: `tavrix FILE` (a fresh process with the shipped layout and
+//   settings) from its spawn to the main window's first paint with the
+//   document, read back from the server: the window titled with the file
+//   shows mostly the text background and the tag names' colour;
+// - the reference: this benchmark's own program started as a probe
+//   (`--probe FILE`, a fresh process): the bare start-up routine, the Java
+//   host with the program's classes, and the text store's load of the same
+//   file into a fresh text list, from its spawn to the line it writes once
+//   loaded.
+// Both are whole processes in fresh memory, timed in turn in real time
+// with the page cache warm (the loads' workers take part); the child is
+// killed untimed after each side. Documents: the text store's 100 MB
+// document and a 100 KB one cut from its start (Arg 0: 100 KB, 1: 100 MB).
+// Aims: ours within 1.5 times the reference for 100 KB, 1.2 times for
+// 100 MB (the counter "ratio").
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../Tests/Support/ProgramDriver.h"
+#include "../Tests/Support/TempFolder.h"
+#include "App/Startup/Startup.h"
+#include "BenchDisplay.h"
+#include "BenchInputs.h"
+#include "BenchMain.h"
+#include "IO/URL_y.h"
+#include "Platform/Jvm/JavaVM_y.h"
+#include "System/Utf_y.h"
+#include "TextBuffer/TextList_xT.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+using TyRealClock = std::chrono::steady_clock;
+
+// The colour of tag names in the shipped light scheme, and the text
+// background.
+constexpr uint32_t TagNameColor = 0x800000, TextBackground = 0xFFFFFF;
+
+struct TyStartWorld {
+  TyTempFolder Root;
+  Int64 BigSize = 0, SmallSize = 0;
+  TyStartWorld() {
+    std::filesystem::create_directories(Root / "docs");
+    std::filesystem::create_directories(Root / "runtime");
+    std::filesystem::permissions(Root / "runtime", std::filesystem::perms::owner_all);
+    std::ofstream Big(Path("big.xml"), std::ios::binary | std::ios::trunc);
+    std::string Small;
+    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) {
+      Big << Chunk;
+      BigSize += static_cast<Int64>(Chunk.size());
+      if (Small.empty()) Small = Chunk.substr(0, Chunk.rfind("  </entry>\n", 100000) + 11) + "</catalog>\n";
+    });
+    std::ofstream(Path("small.xml"), std::ios::binary | std::ios::trunc) << Small;
+    SmallSize = static_cast<Int64>(Small.size());
+  }
+  std::string Path(const char* Name) const { return (Root / "docs" / Name).string(); }
+  // A fresh home for each start: the shipped settings and layout, no
+  // documents of an earlier run, no running instance to hand over to.
+  std::vector<std::string> Environment(int Run) const {
+    const std::filesystem::path Home = Root / ("run" + std::to_string(Run));
+    return {"DISPLAY=" + BenchDisplay::Server().Display(),
+            "QT_QPA_PLATFORM=xcb",
+            "HOME=" + (Home / "home").string(),
+            "XDG_CONFIG_HOME=" + (Home / "config").string(),
+            "XDG_CACHE_HOME=" + (Home / "cache").string(),
+            "XDG_RUNTIME_DIR=" + (Root / "runtime").string(),
+            "LANG=C.UTF-8",
+            "LC_ALL=C.UTF-8",
+            "PATH=/usr/bin:/bin"};
+  }
+};
+
+TyStartWorld& World() {
+  static TyStartWorld W;
+  return W;
+}
+
+std::string& SelfPath() {
+  static std::string P;
+  return P;
+}
+
+// True when the grab shows the document: mostly paper, and tag names.
+bool ShowsDocument(const TyGrab& G) {
+  if (G.Pixels.empty()) return false;
+  size_t Paper = 0, Tags = 0;
+  for (uint32_t P : G.Pixels) {
+    Paper += (P & 0xFFFFFF) == TextBackground;
+    Tags += (P & 0xFFFFFF) == TagNameColor;
+  }
+  return Paper > G.Pixels.size() / 4 && Tags > 50;
+}
+
+// Seconds from spawning `tavrix File` to its window's first paint with the
+// document (or 120 s).
+double OursOnce(TyScreen& Screen, const std::string& File, int Run) {
+  const std::string Name = std::filesystem::path(File).filename().string();
+  const auto T0 = TyRealClock::now();
+  const pid_t P = SpawnProgram({TAVRIX_PROGRAM, File}, World().Environment(Run),
+                               (World().Root / ("ours" + std::to_string(Run) + ".log")).string());
+  double Seconds = 120;
+  const auto End = T0 + std::chrono::seconds(120);
+  while (TyRealClock::now() < End) {
+    const auto Found = Screen.Windows([&](const std::string& T) { return T.find(Name) != std::string::npos; });
+    if (!Found.empty() && ShowsDocument(Screen.Grab(Found.front()))) {
+      Seconds = std::chrono::duration<double>(TyRealClock::now() - T0).count();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  KillAndReap(P);
+  return Seconds;
+}
+
+// Seconds from spawning the probe to its line "loaded" (or 120 s).
+double ReferenceOnce(const std::string& File, int Run) {
+  const std::filesystem::path Out = World().Root / ("probe" + std::to_string(Run) + ".log");
+  std::filesystem::remove(Out);
+  const auto T0 = TyRealClock::now();
+  const pid_t P = SpawnProgram({SelfPath(), "--probe", File}, World().Environment(Run), Out.string());
+  double Seconds = 120;
+  const auto End = T0 + std::chrono::seconds(120);
+  while (TyRealClock::now() < End) {
+    std::ifstream In(Out);
+    std::string Line;
+    if (std::getline(In, Line) && Line.rfind("loaded", 0) == 0) {
+      Seconds = std::chrono::duration<double>(TyRealClock::now() - T0).count();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  KillAndReap(P);
+  return Seconds;
+}
+
+void BM_StartWithDocument(benchmark::State& State) {
+  const std::string File = World().Path(State.range(0) == 0 ? "small.xml" : "big.xml");
+  TyScreen Screen(BenchDisplay::Server().Display());
+  static int Runs = 0;
+  double Ours = 0, Reference = 0;
+  for (auto _ : State) {
+    const double O = OursOnce(Screen, File, ++Runs);
+    const double R = ReferenceOnce(File, ++Runs);
+    State.SetIterationTime(O);
+    Ours += O;
+    Reference += R;
+  }
+  const double N = static_cast<double>(State.iterations());
+  State.counters["ours_ms"] = 1000 * Ours / N;
+  State.counters["reference_ms"] = 1000 * Reference / N;
+  State.counters["ratio"] = Ours / Reference;
+}
+BENCHMARK(BM_StartWithDocument)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The reference's own process: the start-up routine, the Java host, the
+// text store's load; then one line, and it waits to be killed.
+int Probe(const char* File) {
+  RunStartup(StartupUpToAll);
+  TyJavaHostSettings Settings;
+  Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
+  StartJavaHost(Settings);
+  Ref<TxTextList> L = New<TxTextList>();
+  bool BOM = false, Fixed = false;
+  Ref<IyEncoding> Encoding;
+  String MIME, NL;
+  L->LoadFromURL__PARALLEL__(New<CyURL>(UTF8ToChar(std::string("file://") + File)), nullptr, BOM, Encoding, Fixed,
+                             MIME, NL);
+  std::printf("loaded %d lines\n", static_cast<int>(L->getCount()));
+  std::fflush(stdout);
+  pause();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--probe") == 0) return Probe(argv[2]);
+  SelfPath() = std::filesystem::canonical("/proc/self/exe").string();
+  if (!BenchDisplay::Server().Start("1024x768x24")) {
+    std::fprintf(stderr, "ProgramStartBench: Xvfb did not start\n");
+    return 1;
+  }
+  World();
+  const int Result = BenchInputs::RunBenchmarks(argc, argv);
+  BenchDisplay::Server().Stop();
+  return Result;
+}

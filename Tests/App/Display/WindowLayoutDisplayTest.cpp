@@ -1,0 +1,163 @@
+// The workbench's layout and documents across restarts of the program, on
+// the runner's X server and window manager (ProgramDisplayTest.cpp starts
+// both): the shipped layout with a second editor group docked beside the
+// first, a document reopened into each group from the last run's lists and
+// the Outline window floating. The user drags the Outline window by its
+// caption to another place and quits; the next start shows the same
+// groups, the same documents in them and the Outline window where it was
+// left, and its end writes the same lists again.
+//
+// TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
+// look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "App/Display/ProgramFixture.h"
+#include "Support/ProgramDriver.h"
+#include "Support/XvfbServer.h"
+
+namespace {
+
+using namespace TavrixDisplay;
+namespace fs = std::filesystem;
+
+constexpr const char* EditorGroup1 = "{05F363E5-CDB8-4805-8A45-A8313BE9D9F1}";
+constexpr const char* EditorGroup2 = "{14F05FD8-7CA6-4C41-993A-9E3C42A906BE}";
+constexpr const char* OutlineWindow = "{02F37FB2-2EE0-4C25-8123-8682FF91DF81}";
+
+// Text with every From replaced by To.
+std::string ReplaceAll(std::string Text, const std::string& From, const std::string& To) {
+  for (size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, At + To.size()))
+    Text.replace(At, From.size(), To);
+  return Text;
+}
+
+class WindowLayoutDisplay : public TyProgramFixture {
+ protected:
+  fs::path Project() const { return Root / "config" / "Tavrix 22" / "Project"; }
+  // The shipped layout, the second editor group docked after the first and
+  // the Outline window taken out of the side box to float at (600, 120).
+  void WriteLayout() {
+    std::string L = ReadFile(TAVRIX_SHIPPED_LAYOUT);
+    // Group 1's element, copied as group 2's right behind it.
+    const size_t Start = L.rfind("<window", L.find(std::string("window_id=\"") + EditorGroup1));
+    const size_t End = L.find("</window>", Start) + std::string("</window>").size();
+    ASSERT_NE(Start, std::string::npos);
+    std::string Second = L.substr(Start, End - Start);
+    Second = ReplaceAll(Second, EditorGroup1, EditorGroup2);
+    L.insert(End, "\r\n" + Second);
+    // The Outline element leaves the side box and floats as a window of its
+    // own, after the main window.
+    const size_t OStart = L.rfind("<window", L.find(std::string("window_id=\"") + OutlineWindow));
+    const size_t OEnd = L.find("</window>", OStart) + std::string("</window>").size();
+    std::string Outline = L.substr(OStart, OEnd - OStart);
+    L.erase(OStart, OEnd - OStart);
+    Outline = ReplaceAll(Outline, "floating=\"false\"", "floating=\"true\"");
+    Outline = ReplaceAll(Outline, "<floating/>",
+                         "<floating monitor=\"screen\" state=\"Normal\" window_left=\"600\" window_top=\"120\" "
+                         "window_width=\"260\" window_height=\"300\"/>");
+    const size_t Last = L.rfind("</windows>");
+    L.insert(Last, Outline + "\r\n");
+    fs::create_directories(Project());
+    std::ofstream(Project() / "Windows.xml", std::ios::binary) << L;
+  }
+  // The last run's documents: First in group 1, Second in group 2.
+  void WriteWorkspace(const fs::path& First, const fs::path& Second) {
+    auto Row = [](const fs::path& F) {
+      return "<file><scrollbar>scrollbar</scrollbar><selection>selection</selection><url>file://" + F.string() +
+             "</url><xpath>xpath</xpath></file>";
+    };
+    std::ofstream(Project() / "Workspace.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<workspace "
+           "xmlns=\"http://tavrix.invalid/settings/Workspace\" version=\"1\"><editor_groups><editor_group_1>"
+        << Row(First) << "</editor_group_1><editor_group_2>" << Row(Second)
+        << "</editor_group_2><editor_group_3/></editor_groups></workspace>\n";
+  }
+  // The URLs of a group's list in the saved "Workspace.xml".
+  std::vector<std::string> SavedGroup(int Group) {
+    std::vector<std::string> URLs;
+    const std::string W = ReadFile(Project() / "Workspace.xml");
+    const std::string Open = "<editor_group_" + std::to_string(Group) + ">";
+    const size_t From = W.find(Open);
+    if (From == std::string::npos) return URLs;
+    const size_t To = W.find("</editor_group_" + std::to_string(Group) + ">", From);
+    const std::string Part = W.substr(From, To == std::string::npos ? std::string::npos : To - From);
+    const std::regex Url("<url>([^<]*)</url>");
+    for (auto It = std::sregex_iterator(Part.begin(), Part.end(), Url); It != std::sregex_iterator(); ++It)
+      URLs.push_back((*It)[1].str());
+    return URLs;
+  }
+  // The program's top-level window captioned exactly Title.
+  xcb_window_t Titled(const std::string& Title) {
+    return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, 60s, [this] { return ChildEnded(); });
+  }
+  // Closes the main window as a window manager does; the program ends
+  // with 0.
+  void Quit(xcb_window_t Main) {
+    Screen->SendDeleteWindow(Main);
+    const auto Status = WaitChild(60s);
+    ASSERT_TRUE(Status.has_value()) << "the program did not end";
+    EXPECT_EQ(*Status, 0);
+    Ended.reset();
+    Child = 0;
+  }
+};
+
+TEST_F(WindowLayoutDisplay, TwoEditorGroupsTheirDocumentsAndAMovedToolWindowComeBack) {
+  const fs::path A = WriteDocument("a.xml", "<a>\n  <first/>\n</a>\n");
+  const fs::path B = WriteDocument("b.xml", "<b>\n  <second/>\n</b>\n");
+  RemoveEditorLayout();
+  WriteLayout();
+  WriteWorkspace(A, B);
+
+  StartWith({});
+  const xcb_window_t Main = WindowWith(".xml");
+  ASSERT_NE(Main, 0u) << "no main window with a document";
+  Keep(SteadyGrab(Main), "layout-first-run");
+  const xcb_window_t Outline = Titled("Outline");
+  ASSERT_NE(Outline, 0u) << "the Outline window does not float";
+  // Dragged by its caption 150 pixels right and 100 down.
+  const auto Before = Screen->Geometry(Outline);
+  const int CX = Before.X + 40, CY = Before.Y + 8;
+  Xdotool({"mousemove", "--sync", std::to_string(CX), std::to_string(CY)});
+  Xdotool({"mousedown", "1"});
+  for (int Step = 1; Step <= 10; ++Step)
+    Xdotool({"mousemove", "--sync", std::to_string(CX + 15 * Step), std::to_string(CY + 10 * Step)});
+  Xdotool({"mouseup", "1"});
+  std::this_thread::sleep_for(1s);
+  const auto Moved = Screen->Geometry(Outline);
+  EXPECT_NEAR(Moved.X, Before.X + 150, 20) << "the drag did not move the Outline window";
+  EXPECT_NEAR(Moved.Y, Before.Y + 100, 20);
+  Keep(Screen->Grab(Screen->Root()), "layout-moved-outline");
+  ASSERT_NO_FATAL_FAILURE(Quit(Main));
+  const std::string Layout = ReadFile(Project() / "Windows.xml");
+  EXPECT_NE(Layout.find(EditorGroup2), std::string::npos) << "the second group left the layout";
+  EXPECT_EQ(SavedGroup(1), std::vector<std::string>{"file://" + A.string()});
+  EXPECT_EQ(SavedGroup(2), std::vector<std::string>{"file://" + B.string()});
+
+  StartWith({});
+  const xcb_window_t Again = WindowWith(".xml");
+  ASSERT_NE(Again, 0u) << "no main window after the restart";
+  const TyGrab Shot = SteadyGrab(Again);
+  Keep(Shot, "layout-second-run");
+  const xcb_window_t OutlineAgain = Titled("Outline");
+  ASSERT_NE(OutlineAgain, 0u) << "the Outline window does not float after the restart";
+  const auto After = Screen->Geometry(OutlineAgain);
+  EXPECT_NEAR(After.X, Moved.X, 2);
+  EXPECT_NEAR(After.Y, Moved.Y, 2);
+  EXPECT_EQ(After.Width, Moved.Width);
+  EXPECT_EQ(After.Height, Moved.Height);
+  Keep(Screen->Grab(Screen->Root()), "layout-second-run-screen");
+  ASSERT_NO_FATAL_FAILURE(Quit(Again));
+  // The second run reopened each document into its own group: its end
+  // writes the same lists.
+  EXPECT_EQ(SavedGroup(1), std::vector<std::string>{"file://" + A.string()});
+  EXPECT_EQ(SavedGroup(2), std::vector<std::string>{"file://" + B.string()});
+}
+
+}  // namespace
