@@ -192,7 +192,8 @@ TEST_F(MainWindow, AWindowOffEveryScreenComesBackAndFullScreenCoversItsMonitor) 
   ASSERT_FALSE(Screens.empty());
   // The screens changed under a window that stood on one no longer there.
   Main->SetBounds(20000, 20000, 800, 600);
-  SendMessageW(Main->Handle(), WM_DISPLAYCHANGE, 0, 0);
+  DisplayConfigurationChanged();
+  ProcessMessages();
   bool OnScreen = false;
   const TRect B = Main->BoundsRect();
   for (const TMonitor& M : Screens)
