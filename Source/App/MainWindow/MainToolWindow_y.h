@@ -12,8 +12,16 @@
 //   the read-only refusal, the hyperlink and drop events of this window),
 //   the idle update and the update timer (60 s, fires once: a silent update
 //   check when the preference "check" of VX:update is exactly "true").
-// - Show (FormShow): the syntax manager's progress to the status bar,
-//   UpdateBookmarks and UpdateXMLCatalog, the completion popup made.
+// - First show: the open sequence of MainWindowSettings_y (options, the
+//   last run's documents, the command line's); then (FormShow) the syntax
+//   manager's progress to the status bar, UpdateBookmarks and
+//   UpdateXMLCatalog, the completion popup made.
+// - Size: while the loop runs, a WM_SIZE lays the docked windows out once
+//   (the registry's no-align bracket); WM_ENTERSIZEMOVE/WM_EXITSIZEMOVE hold
+//   the tab strips' layout. Screens: WM_DISPLAYCHANGE rechecks every form's
+//   monitor and brings this window back onto a work area when none holds
+//   its caption strip (a maximised one takes the new monitor's work area).
+//   Full screen is the frameless form over its whole monitor.
 // - Close (WM_CLOSE, "Exit"): refused while the message loop does not run;
 //   allowed at once once confirmed; else every modified document is asked
 //   about (SaveAllWithAsking) and an untitled project saved; only when both
