@@ -6,7 +6,8 @@
 //   shows mostly the text background and the tag names' colour;
 // - the reference: this benchmark's own program started as a probe
 //   (`--probe FILE`, a fresh process): the bare start-up routine, the Java
-//   host with the program's classes, and the text store's load of the same
+//   host with the program's classes and its bridge (as the program starts
+//   it), and the text store's load of the same
 //   file into a fresh text list, from its spawn to the line it writes once
 //   loaded.
 // Both are whole processes in fresh memory, timed in turn in real time
@@ -39,6 +40,7 @@
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/Utf_y.h"
 #include "TextBuffer/TextList_xT.h"
+#include "XMLProcessor/JavaBridge_y.h"
 
 namespace {
 
@@ -180,6 +182,8 @@ int Probe(const char* File) {
   TyJavaHostSettings Settings;
   Settings.ProgramFolder = TAVRIX_PROGRAM_FOLDER;
   StartJavaHost(Settings);
+  // The program's own Java start: the bridge's factories and natives.
+  if (JavaVMInstance()) RegisterJavaBridge();
   Ref<TxTextList> L = New<TxTextList>();
   bool BOM = false, Fixed = false;
   Ref<IyEncoding> Encoding;
