@@ -1,11 +1,11 @@
 // The workbench's layout and documents across restarts of the program, on
 // the runner's X server and window manager (ProgramDisplayTest.cpp starts
 // both): the shipped layout with a second editor group docked beside the
-// first, a document reopened into each group from the last run's lists and
-// the Outline window floating. The user drags the Outline window by its
-// caption to another place and quits; the next start shows the same
-// groups, the same documents in them and the Outline window where it was
-// left, and its end writes the same lists again.
+// first and a document reopened into each group from the last run's lists.
+// The user drags the Outline window by its caption out of the side column
+// to float over the Errors window and quits; the next start shows the same
+// groups, the same documents in them and the Outline window floating where
+// it was left, and its end writes the same lists again.
 //
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM) for a human to
 // look at.
@@ -40,8 +40,8 @@ std::string ReplaceAll(std::string Text, const std::string& From, const std::str
 class WindowLayoutDisplay : public TyProgramFixture {
  protected:
   fs::path Project() const { return Root / "config" / "Tavrix 22" / "Project"; }
-  // The shipped layout, the second editor group docked after the first and
-  // the Outline window taken out of the side box to float at (600, 120).
+  // The shipped layout with the second editor group docked after the
+  // first.
   void WriteLayout() {
     std::string L = ReadFile(TAVRIX_SHIPPED_LAYOUT);
     // Group 1's element, copied as group 2's right behind it.
@@ -51,18 +51,6 @@ class WindowLayoutDisplay : public TyProgramFixture {
     std::string Second = L.substr(Start, End - Start);
     Second = ReplaceAll(Second, EditorGroup1, EditorGroup2);
     L.insert(End, "\r\n" + Second);
-    // The Outline element leaves the side box and floats as a window of its
-    // own, after the main window.
-    const size_t OStart = L.rfind("<window", L.find(std::string("window_id=\"") + OutlineWindow));
-    const size_t OEnd = L.find("</window>", OStart) + std::string("</window>").size();
-    std::string Outline = L.substr(OStart, OEnd - OStart);
-    L.erase(OStart, OEnd - OStart);
-    Outline = ReplaceAll(Outline, "floating=\"false\"", "floating=\"true\"");
-    Outline = ReplaceAll(Outline, "<floating/>",
-                         "<floating monitor=\"screen\" state=\"Normal\" window_left=\"600\" window_top=\"120\" "
-                         "window_width=\"260\" window_height=\"300\"/>");
-    const size_t Last = L.rfind("</windows>");
-    L.insert(Last, Outline + "\r\n");
     fs::create_directories(Project());
     std::ofstream(Project() / "Windows.xml", std::ios::binary) << L;
   }
@@ -92,6 +80,22 @@ class WindowLayoutDisplay : public TyProgramFixture {
       URLs.push_back((*It)[1].str());
     return URLs;
   }
+  // The middle rows of the tool windows' captions (runs of the caption
+  // colour at least 20 rows high) in column X of a grab, top down.
+  static std::vector<int> CaptionRows(const TyGrab& G, int X) {
+    constexpr uint32_t Caption = 0xE0E0E0;
+    std::vector<int> Rows;
+    int Start = -1;
+    for (int Y = 0; Y <= G.Height; ++Y) {
+      const bool In = Y < G.Height && G.At(X, Y) == Caption;
+      if (In && Start < 0) Start = Y;
+      if (!In && Start >= 0) {
+        if (Y - Start >= 20) Rows.push_back((Start + Y) / 2);
+        Start = -1;
+      }
+    }
+    return Rows;
+  }
   // The program's top-level window captioned exactly Title.
   xcb_window_t Titled(const std::string& Title) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, 60s, [this] { return ChildEnded(); });
@@ -119,20 +123,27 @@ TEST_F(WindowLayoutDisplay, TwoEditorGroupsTheirDocumentsAndAMovedToolWindowCome
   const xcb_window_t Main = WindowWith(".xml");
   ASSERT_NE(Main, 0u) << "no main window with a document";
   Keep(SteadyGrab(Main), "layout-first-run");
-  const xcb_window_t Outline = Titled("Outline");
-  ASSERT_NE(Outline, 0u) << "the Outline window does not float";
-  // Dragged by its caption 150 pixels right and 100 down.
-  const auto Before = Screen->Geometry(Outline);
-  const int CX = Before.X + 40, CY = Before.Y + 8;
+  // The Outline window dragged by its caption out of the side column and
+  // dropped over the middle of the Errors window, where nothing docks: it
+  // floats there.
+  const TyGrab Start = Screen->Grab(Main);
+  const std::vector<int> Side = CaptionRows(Start, 150), Wide = CaptionRows(Start, Start.Width - 150);
+  ASSERT_GE(Side.size(), 2u) << "no Files and Outline captions in the side column";
+  ASSERT_GE(Wide.size(), 1u) << "no Errors caption";
+  const auto Frame = Screen->Geometry(Main);
+  const int CX = Frame.X + 150, CY = Frame.Y + Side[1];
+  const int DX = Frame.X + Start.Width / 2, DY = Frame.Y + Wide[0] + 45;
   Xdotool({"mousemove", "--sync", std::to_string(CX), std::to_string(CY)});
   Xdotool({"mousedown", "1"});
   for (int Step = 1; Step <= 10; ++Step)
-    Xdotool({"mousemove", "--sync", std::to_string(CX + 15 * Step), std::to_string(CY + 10 * Step)});
+    Xdotool({"mousemove", "--sync", std::to_string(CX + (DX - CX) * Step / 10),
+             std::to_string(CY + (DY - CY) * Step / 10)});
   Xdotool({"mouseup", "1"});
+  const xcb_window_t Outline = Titled("Outline");
+  ASSERT_NE(Outline, 0u) << "the Outline window does not float after the drag";
   std::this_thread::sleep_for(1s);
   const auto Moved = Screen->Geometry(Outline);
-  EXPECT_NEAR(Moved.X, Before.X + 150, 20) << "the drag did not move the Outline window";
-  EXPECT_NEAR(Moved.Y, Before.Y + 100, 20);
+  EXPECT_GT(Moved.Y, Frame.Y + Wide[0] - 60) << "the Outline window floats away from the drop";
   Keep(Screen->Grab(Screen->Root()), "layout-moved-outline");
   ASSERT_NO_FATAL_FAILURE(Quit(Main));
   const std::string Layout = ReadFile(Project() / "Windows.xml");
