@@ -681,12 +681,6 @@ void TyMainToolWindow::DisplayChange() {
 void TyMainToolWindow::KeepOnScreen() {
   const std::vector<TMonitor> Screens = Monitors();
   if (Screens.empty()) return;
-  if (_FullScreen) {
-    // Full screen covers the monitor it is on, whatever its new size.
-    const TRect R = Monitor().BoundsRect;
-    SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
-    return;
-  }
   const TRect Own = BoundsRect();
   // The caption's strip must lie on some work area for the user to reach
   // the window.
@@ -712,22 +706,17 @@ void TyMainToolWindow::KeepOnScreen() {
 
 void TyMainToolWindow::setFullScreen(bool Value) {
   if (Value == _FullScreen) return;
+  _FullScreen = Value;
   if (Value) {
-    _StateBeforeFullScreen = WindowState();
-    _BoundsBeforeFullScreen = NormalBounds();
+    // Frameless and maximised: the work area of the monitor it is on.
     _OwnFrameBeforeFullScreen = OwnFrame();
-    const TRect R = Monitor().BoundsRect;
-    if (WindowState() != wsNormal) SetWindowState(wsNormal);
     SetOwnFrame(true);
-    _FullScreen = true;
-    SetBounds(R.Left, R.Top, R.Right - R.Left, R.Bottom - R.Top);
+    SetWindowState(wsMaximized);
     return;
   }
-  _FullScreen = false;
+  // The frame back, in the normal state at the bounds it had.
   SetOwnFrame(_OwnFrameBeforeFullScreen);
-  const TRect& B = _BoundsBeforeFullScreen;
-  SetBounds(B.Left, B.Top, B.Right - B.Left, B.Bottom - B.Top);
-  if (_StateBeforeFullScreen == wsMaximized) SetWindowState(wsMaximized);
+  SetWindowState(wsNormal);
 }
 
 void TyMainToolWindow::RestoreEditorFocus() {

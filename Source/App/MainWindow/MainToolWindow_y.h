@@ -21,7 +21,7 @@
 //   the tab strips' layout. Screens: WM_DISPLAYCHANGE rechecks every form's
 //   monitor and brings this window back onto a work area when none holds
 //   its caption strip (a maximised one takes the new monitor's work area).
-//   Full screen is the frameless form over its whole monitor.
+//   Full screen is the frameless maximised form.
 // - Close (WM_CLOSE, "Exit"): refused while the message loop does not run;
 //   allowed at once once confirmed; else every modified document is asked
 //   about (SaveAllWithAsking) and an untitled project saved; only when both
@@ -153,8 +153,9 @@ class TyMainToolWindow : public TyWindow {
   // and the window layout written back.
   void OpenWindowReadSettingsEvent() override;
   void CloseWindowWriteSettingsEvent() override;
-  // Full screen: the window frameless over the whole monitor it is on;
-  // leaving it gives back the frame, the state and the bounds it had.
+  // Full screen: the window frameless and maximised on its monitor;
+  // leaving it gives back the frame and the normal state at the bounds it
+  // had.
   void setFullScreen(bool Value);
   bool getFullScreen() const { return _FullScreen; }
   // Brings the window back onto a monitor when the screens changed and it
@@ -188,8 +189,6 @@ class TyMainToolWindow : public TyWindow {
   UINT _UpdateTimer = 0;
   bool _Shown = false;
   bool _FullScreen = false, _OwnFrameBeforeFullScreen = false;
-  TWindowState _StateBeforeFullScreen = wsNormal;
-  TRect _BoundsBeforeFullScreen;
   bool _SizeMove = false;
   bool _Asking = false;
   bool _Refusing = false;

@@ -187,7 +187,7 @@ TEST_F(MainWindow, TheDocumentsOfAGroupAreWrittenAtCloseAndReopenAtTheNextShow) 
   EXPECT_TRUE(Boxes.empty());
 }
 
-TEST_F(MainWindow, AWindowOffEveryScreenComesBackAndFullScreenCoversItsMonitor) {
+TEST_F(MainWindow, AWindowOffEveryScreenComesBackAndFullScreenIsFramelessAndMaximised) {
   const std::vector<TMonitor> Screens = Monitors();
   ASSERT_FALSE(Screens.empty());
   // The screens changed under a window that stood on one no longer there.
@@ -205,15 +205,18 @@ TEST_F(MainWindow, AWindowOffEveryScreenComesBackAndFullScreenCoversItsMonitor) 
   const TRect Kept = Main->BoundsRect();
   SendMessageW(Main->Handle(), WM_DISPLAYCHANGE, 0, 0);
   EXPECT_EQ(Main->BoundsRect(), Kept);
-  // Full screen: frameless over the whole monitor; back: the frame and the
-  // bounds it had.
+  // Full screen: frameless and maximised on its monitor; back: the frame,
+  // the normal state and the bounds it had.
   const bool Frame = Main->OwnFrame();
   Main->setFullScreen(true);
   EXPECT_TRUE(Main->getFullScreen());
   EXPECT_TRUE(Main->OwnFrame());
-  EXPECT_EQ(Main->BoundsRect(), Main->Monitor().BoundsRect);
+  EXPECT_EQ(Main->WindowState(), wsMaximized);
+  EXPECT_EQ(Main->BoundsRect(), Main->Monitor().WorkareaRect);
   Main->setFullScreen(false);
+  EXPECT_FALSE(Main->getFullScreen());
   EXPECT_EQ(Main->OwnFrame(), Frame);
+  EXPECT_EQ(Main->WindowState(), wsNormal);
   EXPECT_EQ(Main->BoundsRect(), Kept);
 }
 
