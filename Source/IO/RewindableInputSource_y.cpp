@@ -9,5 +9,7 @@ CyRewindableInputSource::CyRewindableInputSource(const Ref<IyURL>& URL, StringVi
 }
 
 CyRewindableInputSource::CyRewindableInputSource(const Ref<IyURL>& URL) : _URL(URL) {
-  _RewindableInputStream = FileSystems()->OpenRewindableInputStream(URL, New<CyADSStore>(), _MIME);
+  // A source keeps no named streams: reading them here would only be
+  // thrown away (saving reads them itself).
+  _RewindableInputStream = FileSystems()->OpenRewindableInputStream(URL, nullptr, _MIME);
 }

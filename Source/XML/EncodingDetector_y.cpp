@@ -20,8 +20,10 @@ namespace {
 template <class S>
 void Detect(const Ref<IyURL>& BaseURL, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& Encoding,
             bool& EncodingFixed) {
-  // Text without a URL (nil) has no extension to go by.
-  const bool Found = BaseURL && CyFiletypeByFileExt::IsDTD(BaseURL)
+  // Text without a URL (nil) has no extension to go by. The extension is
+  // read from the URL once.
+  const String Ext = BaseURL ? BaseURL->getParts({urlFileExt}) : String();
+  const bool Found = CyFiletypeByFileExt::IsDTDByFileExt(Ext)
                          ? CyTextDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed)
                          : CyXMLDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed);
   if (Found) return;
@@ -31,7 +33,7 @@ void Detect(const Ref<IyURL>& BaseURL, const Ref<S>& Stream, bool& BOM, Ref<IyEn
     BOM = true;
     Encoding = BOMEncoding;
     EncodingFixed = false;
-  } else if (BaseURL && CyFiletypeByFileExt::IsBinary(BaseURL)) {
+  } else if (CyFiletypeByFileExt::IsBinaryByFileExt(Ext)) {
     BOM = false;
     Encoding = New<CyBinaryEncoding>();
     EncodingFixed = false;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include "IO/UTFDisplay_y.h"
 #include "System/Exceptions_y.h"
@@ -24,20 +24,23 @@ String ThreeValues(StringView Text, StringView Kind, StringView Name) {
 
 // The first Limit bytes of a stream, read as they are asked for in blocks
 // of 16 KB, so the decoder's small reads do not each reach the source.
+// The block is left uninitialised: only the bytes read into it are used.
 class CyHeadInputStream final : public CyObject, public virtual IyInputStream {
  public:
+  static constexpr Int64 BlockSize = 16384;
   CyHeadInputStream(const Ref<IyInputStream>& Input, Int64 Limit) : _Input(Input), _Left(Limit) {}
   Int64 Read(void* P, Int64 Count) override {
-    if (_Next == _Block.size()) {
-      _Block.resize(size_t(std::min<Int64>(16384, _Left)));
-      const Int64 N = _Block.empty() ? 0 : _Input->Read(_Block.data(), Int64(_Block.size()));
-      _Block.resize(size_t(std::max<Int64>(N, 0)));
-      _Left -= Int64(_Block.size());
+    if (_Next == _Count) {
+      const Int64 Want = std::min(BlockSize, _Left);
+      if (Want <= 0) return 0;
+      if (!_Block) _Block.reset(new uint8_t[size_t(BlockSize)]);
+      _Count = size_t(std::max<Int64>(_Input->Read(_Block.get(), Want), 0));
+      _Left -= Int64(_Count);
       _Next = 0;
-      if (_Block.empty()) return 0;
+      if (_Count == 0) return 0;
     }
-    const size_t N = std::min(size_t(std::max<Int64>(Count, 0)), _Block.size() - _Next);
-    std::memcpy(P, _Block.data() + _Next, N);
+    const size_t N = std::min(size_t(std::max<Int64>(Count, 0)), _Count - _Next);
+    std::memcpy(P, _Block.get() + _Next, N);
     _Next += N;
     return Int64(N);
   }
@@ -45,8 +48,8 @@ class CyHeadInputStream final : public CyObject, public virtual IyInputStream {
  private:
   Ref<IyInputStream> _Input;
   Int64 _Left;
-  std::vector<uint8_t> _Block;
-  size_t _Next = 0;
+  std::unique_ptr<uint8_t[]> _Block;
+  size_t _Count = 0, _Next = 0;
 };
 
 // A schema detection that detects a schema runs its own lookup; a catalog

@@ -22,19 +22,19 @@ String Unprefixed(const Ref<IyXMLIterator>& I, StringView LocalName, bool* Prese
 
 // The merged value of a non-empty attribute, or empty when it is missing or
 // cannot be merged.
-String MergedAttribute(IyXMLFootprint* F, const Ref<IyXMLIterator>& I, StringView LocalName) {
+String MergedAttribute(const Ref<IyURL>& BaseURL, const Ref<IyXMLIterator>& I, StringView LocalName) {
   PyAttribute A = nullptr;
   if (!I->FindAttributeWithValue(u"", LocalName, A)) return String();
   try {
-    return F->MergeURLLoose(A->Value);
+    return CyXMLFootprint::MergeURLLooseWith(BaseURL, A->Value);
   } catch (const std::exception&) {
     return String();
   }
 }
 
-void AddMerged(IyXMLFootprint* F, const Ref<IyXMLIterator>& I, StringView LocalName,
+void AddMerged(const Ref<IyURL>& BaseURL, const Ref<IyXMLIterator>& I, StringView LocalName,
                const Ref<IyFastStringDictionary>& To) {
-  String URL = MergedAttribute(F, I, LocalName);
+  String URL = MergedAttribute(BaseURL, I, LocalName);
   if (!URL.empty()) To->Insert(URL);
 }
 
@@ -57,6 +57,12 @@ void ScanOn(const Ref<IyXMLIterator>& I, F&& Visit) {
 }
 
 Ref<IyFastStringDictionary> NewSet() { return New<CyFastStringDictionary>(); }
+
+// The iterator for the walk past the root: none in root-only mode, for an
+// empty view or an iterator at its end.
+Ref<IyXMLIterator> RestOf(const Ref<IyXMLIterator>& I, TyXMLFootprintOptionsType Options) {
+  return Options != foRootOnly && I && !I->IsDone() ? I : nullptr;
+}
 }  // namespace
 
 CyXMLFootprintAsRelaxNGSchema::CyXMLFootprintAsRelaxNGSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
@@ -68,14 +74,19 @@ CyXMLFootprintAsRelaxNGSchema::CyXMLFootprintAsRelaxNGSchema(IyXMLFootprint* F, 
     String NS = Unprefixed(I, u"ns", &HasNS);
     if (HasNS) _NS = NS;
   }
-  if (Options != foRootOnly)
+  _Later.Set(F->getURL(), RestOf(I, Options));
+}
+
+void CyXMLFootprintAsRelaxNGSchema::ScanNow() {
+  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
     ScanOn(I, [&](const TyNode& N) {
-      if (IsElement(N, NamespaceRelaxNG, u"externalRef")) AddMerged(F, I, u"href", _ExternalRefHRefs);
-      else if (IsElement(N, NamespaceRelaxNG, u"include")) AddMerged(F, I, u"href", _IncludeHRefs);
+      if (IsElement(N, NamespaceRelaxNG, u"externalRef")) AddMerged(Base, I, u"href", _ExternalRefHRefs);
+      else if (IsElement(N, NamespaceRelaxNG, u"include")) AddMerged(Base, I, u"href", _IncludeHRefs);
       return true;
     });
-  _ExternalRefHRefs = Resolved(_ExternalRefHRefs);
-  _IncludeHRefs = Resolved(_IncludeHRefs);
+    _ExternalRefHRefs = Resolved(_ExternalRefHRefs);
+    _IncludeHRefs = Resolved(_IncludeHRefs);
+  });
 }
 
 CyXMLFootprintAsSchematronSchema::CyXMLFootprintAsSchematronSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
@@ -92,16 +103,21 @@ CyXMLFootprintAsSchematronSchema::CyXMLFootprintAsSchematronSchema(IyXMLFootprin
     const size_t B = Abstract.find_first_not_of(u" \t\r\n"), E = Abstract.find_last_not_of(u" \t\r\n");
     _Abstract = B != String::npos && Abstract.substr(B, E - B + 1) == u"true";
   }
-  if (Options != foRootOnly)
+  _Later.Set(F->getURL(), RestOf(I, Options));
+}
+
+void CyXMLFootprintAsSchematronSchema::ScanNow() {
+  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
     ScanOn(I, [&](const TyNode& N) {
-      if (IsElement(N, NamespaceSchematron, u"include")) AddMerged(F, I, u"href", _IncludeHRefs);
+      if (IsElement(N, NamespaceSchematron, u"include")) AddMerged(Base, I, u"href", _IncludeHRefs);
       else if (IsElement(N, NamespaceSchematron, u"let")) {
         PyAttribute A = nullptr;
         if (I->FindAttributeWithValue(u"", u"name", A)) _VariableNames->Insert(A->Value);
       }
       return true;
     });
-  _IncludeHRefs = Resolved(_IncludeHRefs);
+    _IncludeHRefs = Resolved(_IncludeHRefs);
+  });
 }
 
 CyXMLFootprintAsXMLSchema::CyXMLFootprintAsXMLSchema(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
@@ -133,27 +149,32 @@ CyXMLFootprintAsXMLSchema::CyXMLFootprintAsXMLSchema(IyXMLFootprint* F, TyXMLFoo
     }
     _Version = Unprefixed(I, u"version");
   }
-  if (Options != foRootOnly)
+  _Later.Set(F->getURL(), RestOf(I, Options));
+}
+
+void CyXMLFootprintAsXMLSchema::ScanNow() {
+  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
     ScanOn(I, [&](const TyNode& N) {
       if (IsElement(N, NamespaceXMLSchema, u"import")) {
-        String URL = MergedAttribute(F, I, u"schemaLocation");
+        String URL = MergedAttribute(Base, I, u"schemaLocation");
         if (!URL.empty()) _ImportSchemaLocations->setValuesByID(Unprefixed(I, u"namespace"), URL);
       } else if (IsElement(N, NamespaceXMLSchema, u"include")) {
-        AddMerged(F, I, u"schemaLocation", _IncludeSchemaLocations);
+        AddMerged(Base, I, u"schemaLocation", _IncludeSchemaLocations);
       } else if (IsElement(N, NamespaceXMLSchema, u"redefine")) {
-        AddMerged(F, I, u"schemaLocation", _RedefineSchemaLocations);
+        AddMerged(Base, I, u"schemaLocation", _RedefineSchemaLocations);
       }
       return true;
     });
-  Ref<IyFastStringAssoc> Imports = New<CyFastStringAssoc>();
-  for (Integer K = 0; K < _ImportSchemaLocations->getCount(); ++K) {
-    const String NS = _ImportSchemaLocations->getIDs(K), URL = _ImportSchemaLocations->getValuesByIndex(K);
-    String Answer = ResolverInstance()->ResolveNamespaceURLToURL(NS, URL);
-    Imports->setValuesByID(NS, Answer.empty() ? URL : Answer);
-  }
-  _ImportSchemaLocations = Imports;
-  _IncludeSchemaLocations = Resolved(_IncludeSchemaLocations);
-  _RedefineSchemaLocations = Resolved(_RedefineSchemaLocations);
+    Ref<IyFastStringAssoc> Imports = New<CyFastStringAssoc>();
+    for (Integer K = 0; K < _ImportSchemaLocations->getCount(); ++K) {
+      const String NS = _ImportSchemaLocations->getIDs(K), URL = _ImportSchemaLocations->getValuesByIndex(K);
+      String Answer = ResolverInstance()->ResolveNamespaceURLToURL(NS, URL);
+      Imports->setValuesByID(NS, Answer.empty() ? URL : Answer);
+    }
+    _ImportSchemaLocations = Imports;
+    _IncludeSchemaLocations = Resolved(_IncludeSchemaLocations);
+    _RedefineSchemaLocations = Resolved(_RedefineSchemaLocations);
+  });
 }
 
 CyXMLFootprintAsXProcScript::CyXMLFootprintAsXProcScript(IyXMLFootprint* F, TyXMLFootprintOptionsType Options,
@@ -166,16 +187,21 @@ CyXMLFootprintAsXProcScript::CyXMLFootprintAsXProcScript(IyXMLFootprint* F, TyXM
     String V = Unprefixed(I, u"version", &Has);
     if (Has) _Version = V;
   }
-  if (Options != foRootOnly)
+  _Later.Set(F->getURL(), RestOf(I, Options));
+}
+
+void CyXMLFootprintAsXProcScript::ScanNow() {
+  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
     ScanOn(I, [&](const TyNode& N) {
-      if (IsElement(N, NamespaceXProc, u"import")) AddMerged(F, I, u"href", _ImportHRefs);
+      if (IsElement(N, NamespaceXProc, u"import")) AddMerged(Base, I, u"href", _ImportHRefs);
       else if (IsElement(N, NamespaceXProc, u"variable")) {
         PyAttribute A = nullptr;
         if (I->FindAttributeWithValue(u"", u"name", A)) _VariableNames->Insert(A->Value);
       }
       return true;
     });
-  _ImportHRefs = Resolved(_ImportHRefs);
+    _ImportHRefs = Resolved(_ImportHRefs);
+  });
 }
 
 CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F, TyXMLFootprintOptionsType,
@@ -195,32 +221,39 @@ CyXMLFootprintAsXSLTStylesheet::CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* F
       _XMLPrefixMappingsWithXPathDefaultNamespace->setNamespaceURIByPrefix(u"", XPathDefault);
     }
   }
-  ScanOn(I, [&](const TyNode& N) {
-    if (N.NamespaceURI != NamespaceXSLT || (N.Type_ != ntElement && N.Type_ != ntElementStart)) return true;
-    const String& L = N.Name.LocalName;
-    if (L == u"function" || L == u"template") return false;
-    if (L == u"import") AddMerged(F, I, u"href", _ImportHRefs);
-    else if (L == u"import-schema") AddMerged(F, I, u"schema-location", _ImportSchemaSchemaLocations);
-    else if (L == u"include") AddMerged(F, I, u"href", _IncludeHRefs);
-    else if (L == u"output") {
-      const struct {
-        StringView Name;
-        String* Field;
-      } Outputs[] = {{u"doctype-public", &_OutputDoctypePublic},
-                     {u"doctype-system", &_OutputDoctypeSystem},
-                     {u"encoding", &_OutputEncoding},
-                     {u"html-version", &_OutputHTMLVersion},
-                     {u"method", &_OutputMethod},
-                     {u"version", &_OutputVersion}};
-      for (const auto& O : Outputs) {
-        bool Has = false;
-        String V = Unprefixed(I, O.Name, &Has);
-        if (Has && !V.empty()) *O.Field = V;  // past the root only values count
+  // Stylesheets are read past the root in both modes.
+  _Later.Set(F->getURL(), I);
+}
+
+void CyXMLFootprintAsXSLTStylesheet::ScanNow() {
+  _Later.Ensure([this](const Ref<IyXMLIterator>& I, const Ref<IyURL>& Base) {
+    ScanOn(I, [&](const TyNode& N) {
+      if (N.NamespaceURI != NamespaceXSLT || (N.Type_ != ntElement && N.Type_ != ntElementStart)) return true;
+      const String& L = N.Name.LocalName;
+      if (L == u"function" || L == u"template") return false;
+      if (L == u"import") AddMerged(Base, I, u"href", _ImportHRefs);
+      else if (L == u"import-schema") AddMerged(Base, I, u"schema-location", _ImportSchemaSchemaLocations);
+      else if (L == u"include") AddMerged(Base, I, u"href", _IncludeHRefs);
+      else if (L == u"output") {
+        const struct {
+          StringView Name;
+          String* Field;
+        } Outputs[] = {{u"doctype-public", &_OutputDoctypePublic},
+                       {u"doctype-system", &_OutputDoctypeSystem},
+                       {u"encoding", &_OutputEncoding},
+                       {u"html-version", &_OutputHTMLVersion},
+                       {u"method", &_OutputMethod},
+                       {u"version", &_OutputVersion}};
+        for (const auto& O : Outputs) {
+          bool Has = false;
+          String V = Unprefixed(I, O.Name, &Has);
+          if (Has && !V.empty()) *O.Field = V;  // past the root only values count
+        }
       }
-    }
-    return true;
+      return true;
+    });
+    _ImportHRefs = Resolved(_ImportHRefs);
+    _ImportSchemaSchemaLocations = Resolved(_ImportSchemaSchemaLocations);
+    _IncludeHRefs = Resolved(_IncludeHRefs);
   });
-  _ImportHRefs = Resolved(_ImportHRefs);
-  _ImportSchemaSchemaLocations = Resolved(_ImportSchemaSchemaLocations);
-  _IncludeHRefs = Resolved(_IncludeHRefs);
 }

@@ -5,10 +5,44 @@
 // bounded text for includes, imports and the like. URLs are merged with the
 // footprint's loose merge (a value that cannot be merged is skipped) and
 // then passed through the resolver. No view raises on document content.
+//
+// What lies past the root is read when a getter first asks for it, not
+// when the view is made: detecting a document's kind never pays for its
+// includes. The view keeps the iterator (and so the bounded text) until
+// then, or reads at once when ScanNow is called (the footprint does for a
+// long text, so no record holds one). The first getter of a scanned field
+// reads, on whichever thread calls it; the others wait for it.
 #pragma once
+
+#include <mutex>
 
 #include "XML/XMLFootprint_y.h"
 #include "XML/XMLIterator_y.h"
+
+// The walk past the root element, run once when first asked for.
+class TyXMLFootprintLaterScan {
+ public:
+  // Iterator nil: nothing is read.
+  void Set(const Ref<IyURL>& BaseURL, const Ref<IyXMLIterator>& Iterator) {
+    _BaseURL = BaseURL;
+    _Iterator = Iterator;
+  }
+  // Runs Scan(Iterator, BaseURL) on the first call with an iterator set,
+  // then releases the iterator.
+  template <class F>
+  void Ensure(F&& Scan) {
+    std::call_once(_Once, [&] {
+      if (_Iterator) Scan(_Iterator, _BaseURL);
+      _Iterator = nullptr;
+      _BaseURL = nullptr;
+    });
+  }
+
+ private:
+  std::once_flag _Once;
+  Ref<IyURL> _BaseURL;
+  Ref<IyXMLIterator> _Iterator;
+};
 
 class CyXMLFootprintAsRelaxNCSchema final : public CyObject, public virtual IyXMLFootprintAsRelaxNCSchema {
  public:
@@ -19,11 +53,19 @@ class CyXMLFootprintAsRelaxNGSchema final : public CyObject, public virtual IyXM
  public:
   CyXMLFootprintAsRelaxNGSchema(IyXMLFootprint* XMLFootprint, TyXMLFootprintOptionsType Options,
                                 const Ref<IyXMLIterator>& XMLIterator);
-  Ref<IyFastStringDictionary> getExternalRefHRefs() override { return _ExternalRefHRefs; }
-  Ref<IyFastStringDictionary> getIncludeHRefs() override { return _IncludeHRefs; }
+  void ScanNow();
+  Ref<IyFastStringDictionary> getExternalRefHRefs() override {
+    ScanNow();
+    return _ExternalRefHRefs;
+  }
+  Ref<IyFastStringDictionary> getIncludeHRefs() override {
+    ScanNow();
+    return _IncludeHRefs;
+  }
   String getNS() override { return _NS; }
 
  private:
+  TyXMLFootprintLaterScan _Later;
   Ref<IyFastStringDictionary> _ExternalRefHRefs, _IncludeHRefs;
   String _NS;
 };
@@ -32,13 +74,21 @@ class CyXMLFootprintAsSchematronSchema final : public CyObject, public virtual I
  public:
   CyXMLFootprintAsSchematronSchema(IyXMLFootprint* XMLFootprint, TyXMLFootprintOptionsType Options,
                                    const Ref<IyXMLIterator>& XMLIterator);
+  void ScanNow();
   bool getAbstract() override { return _Abstract; }
-  Ref<IyFastStringDictionary> getIncludeHRefs() override { return _IncludeHRefs; }
-  Ref<IyFastStringDictionary> getVariableNames() override { return _VariableNames; }
+  Ref<IyFastStringDictionary> getIncludeHRefs() override {
+    ScanNow();
+    return _IncludeHRefs;
+  }
+  Ref<IyFastStringDictionary> getVariableNames() override {
+    ScanNow();
+    return _VariableNames;
+  }
   String getQueryBinding() override { return _QueryBinding; }
   String getSchematronEdition() override { return _SchematronEdition; }
 
  private:
+  TyXMLFootprintLaterScan _Later;
   bool _Abstract = false;
   Ref<IyFastStringDictionary> _IncludeHRefs, _VariableNames;
   String _QueryBinding, _SchematronEdition;
@@ -48,14 +98,25 @@ class CyXMLFootprintAsXMLSchema final : public CyObject, public virtual IyXMLFoo
  public:
   CyXMLFootprintAsXMLSchema(IyXMLFootprint* XMLFootprint, TyXMLFootprintOptionsType Options,
                             const Ref<IyXMLIterator>& XMLIterator);
-  Ref<IyFastStringAssoc> getImportSchemaLocations() override { return _ImportSchemaLocations; }
-  Ref<IyFastStringDictionary> getIncludeSchemaLocations() override { return _IncludeSchemaLocations; }
+  void ScanNow();
+  Ref<IyFastStringAssoc> getImportSchemaLocations() override {
+    ScanNow();
+    return _ImportSchemaLocations;
+  }
+  Ref<IyFastStringDictionary> getIncludeSchemaLocations() override {
+    ScanNow();
+    return _IncludeSchemaLocations;
+  }
   double getMinVersion() override { return _MinVersion; }
-  Ref<IyFastStringDictionary> getRedefineSchemaLocations() override { return _RedefineSchemaLocations; }
+  Ref<IyFastStringDictionary> getRedefineSchemaLocations() override {
+    ScanNow();
+    return _RedefineSchemaLocations;
+  }
   String getTargetNamespaceURI() override { return _TargetNamespaceURI; }
   String getVersion() override { return _Version; }
 
  private:
+  TyXMLFootprintLaterScan _Later;
   Ref<IyFastStringAssoc> _ImportSchemaLocations;
   Ref<IyFastStringDictionary> _IncludeSchemaLocations, _RedefineSchemaLocations;
   double _MinVersion = 1.0;
@@ -66,12 +127,20 @@ class CyXMLFootprintAsXProcScript final : public CyObject, public virtual IyXMLF
  public:
   CyXMLFootprintAsXProcScript(IyXMLFootprint* XMLFootprint, TyXMLFootprintOptionsType Options,
                               const Ref<IyXMLIterator>& XMLIterator);
-  Ref<IyFastStringDictionary> getImportHRefs() override { return _ImportHRefs; }
-  Ref<IyFastStringDictionary> getVariableNames() override { return _VariableNames; }
+  void ScanNow();
+  Ref<IyFastStringDictionary> getImportHRefs() override {
+    ScanNow();
+    return _ImportHRefs;
+  }
+  Ref<IyFastStringDictionary> getVariableNames() override {
+    ScanNow();
+    return _VariableNames;
+  }
   String getVersion() override { return _Version; }
   String getVersionForced() override { return _Version == u"3.0" ? u"3.0" : u"1.0"; }
 
  private:
+  TyXMLFootprintLaterScan _Later;
   Ref<IyFastStringDictionary> _ImportHRefs, _VariableNames;
   String _Version;
 };
@@ -80,6 +149,7 @@ class CyXMLFootprintAsXSLTStylesheet final : public CyObject, public virtual IyX
  public:
   CyXMLFootprintAsXSLTStylesheet(IyXMLFootprint* XMLFootprint, TyXMLFootprintOptionsType Options,
                                  const Ref<IyXMLIterator>& XMLIterator);
+  void ScanNow();
 #define Y_XSLT_NAMES(Name)                                     \
   Ref<IyXSLTElements> get##Name() override { return _##Name; } \
   void set##Name(const Ref<IyXSLTElements>& V) override { _##Name = V; }
@@ -95,15 +165,42 @@ class CyXMLFootprintAsXSLTStylesheet final : public CyObject, public virtual IyX
   Y_XSLT_NAMES(VariableClarkNamesStatic)
   Y_XSLT_NAMES(VariableMustBeStaticClarkNamesStatic)
 #undef Y_XSLT_NAMES
-  Ref<IyFastStringDictionary> getImportHRefs() override { return _ImportHRefs; }
-  Ref<IyFastStringDictionary> getImportSchemaSchemaLocations() override { return _ImportSchemaSchemaLocations; }
-  Ref<IyFastStringDictionary> getIncludeHRefs() override { return _IncludeHRefs; }
-  String getOutputDoctypePublic() override { return _OutputDoctypePublic; }
-  String getOutputDoctypeSystem() override { return _OutputDoctypeSystem; }
-  String getOutputEncoding() override { return _OutputEncoding; }
-  String getOutputHTMLVersion() override { return _OutputHTMLVersion; }
-  String getOutputMethod() override { return _OutputMethod; }
-  String getOutputVersion() override { return _OutputVersion; }
+  Ref<IyFastStringDictionary> getImportHRefs() override {
+    ScanNow();
+    return _ImportHRefs;
+  }
+  Ref<IyFastStringDictionary> getImportSchemaSchemaLocations() override {
+    ScanNow();
+    return _ImportSchemaSchemaLocations;
+  }
+  Ref<IyFastStringDictionary> getIncludeHRefs() override {
+    ScanNow();
+    return _IncludeHRefs;
+  }
+  String getOutputDoctypePublic() override {
+    ScanNow();
+    return _OutputDoctypePublic;
+  }
+  String getOutputDoctypeSystem() override {
+    ScanNow();
+    return _OutputDoctypeSystem;
+  }
+  String getOutputEncoding() override {
+    ScanNow();
+    return _OutputEncoding;
+  }
+  String getOutputHTMLVersion() override {
+    ScanNow();
+    return _OutputHTMLVersion;
+  }
+  String getOutputMethod() override {
+    ScanNow();
+    return _OutputMethod;
+  }
+  String getOutputVersion() override {
+    ScanNow();
+    return _OutputVersion;
+  }
   String getVersion() override { return _Version; }
   Ref<IyXMLPrefixMappings> getXMLPrefixMappingsWithXPathDefaultNamespace() override {
     return _XMLPrefixMappingsWithXPathDefaultNamespace;
@@ -111,6 +208,7 @@ class CyXMLFootprintAsXSLTStylesheet final : public CyObject, public virtual IyX
   String getXPathDefaultNamespaceURI() override { return _XPathDefaultNamespaceURI; }
 
  private:
+  TyXMLFootprintLaterScan _Later;
   Ref<IyXSLTElements> _AccumulatorClarkNamesStatic, _AttributeSetClarkNamesStatic, _CharacterMapClarkNamesStatic,
       _FunctionClarkNamesStatic, _FunctionMustBeStaticClarkNamesStatic, _OutputClarkNamesStatic,
       _ParameterClarkNamesStatic, _TemplateClarkModesStatic, _TemplateClarkNamesStatic, _VariableClarkNamesStatic,

@@ -44,13 +44,14 @@ String ValueAfter(const Ref<IyFastStringAssoc>& A, StringView Name, bool& Presen
 }
 
 // Appends what Input gives to Text until Text holds Max bytes or Input ends.
+// Reads go through a buffer on the stack, so the text is never filled with
+// zeros only to be overwritten.
 void ReadUpTo(const Ref<IyInputStream>& Input, AnsiString& Text, size_t Max) {
+  char Buffer[16384];
   while (Text.size() < Max) {
-    const size_t Had = Text.size();
-    Text.resize(std::min(Max, Had + 65536));
-    const Int64 N = Input->Read(Text.data() + Had, Int64(Text.size() - Had));
-    Text.resize(Had + size_t(std::max<Int64>(N, 0)));
+    const Int64 N = Input->Read(Buffer, Int64(std::min(sizeof Buffer, Max - Text.size())));
     if (N <= 0) return;
+    Text.append(Buffer, size_t(N));
   }
 }
 
@@ -75,22 +76,23 @@ bool HeadSuffices(const AnsiString& Head, TyXMLFootprintOptionsType Options) {
 // The bounded text of the opening part: at most Limit bytes; Cut says the
 // input went on beyond them. A short head is read first and is all that is
 // read when it suffices, so a large document costs what a small one does.
-Ref<IyInputStream> Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptionsType Options, bool& Cut) {
+// Size is the number of bytes of the text.
+Ref<IyInputStream> Bounded(const Ref<IyInputStream>& Input, Int64 Limit, TyXMLFootprintOptionsType Options, bool& Cut,
+                           size_t& Size) {
   constexpr size_t ShortHead = 8 * 1024;
   AnsiString Text;
   const size_t First = std::min(ShortHead, size_t(Limit));
   ReadUpTo(Input, Text, First + 2);
   Cut = false;
-  if (Text.size() <= First) return New<CyAnsiStringBufferedInputStream>(Text);
   // The bytes read past the short head stay: the rest of the input follows
   // them, so dropping them would cut a piece out of the middle.
-  if (HeadSuffices(Text.substr(0, First), Options)) {
-    Text.resize(First);
-    return New<CyAnsiStringBufferedInputStream>(Text);
+  if (Text.size() > First && HeadSuffices(Text.substr(0, First), Options)) Text.resize(First);
+  else if (Text.size() > First) {
+    ReadUpTo(Input, Text, size_t(Limit) + 2);
+    Cut = Text.size() > size_t(Limit);
+    if (Cut) Text.resize(size_t(Limit));
   }
-  ReadUpTo(Input, Text, size_t(Limit) + 2);
-  Cut = Text.size() > size_t(Limit);
-  if (Cut) Text.resize(size_t(Limit));
+  Size = Text.size();
   return New<CyAnsiStringBufferedInputStream>(Text);
 }
 }  // namespace
@@ -102,18 +104,17 @@ CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, co
       _BaseURLIsReal(BaseURLIsReal),
       _FiletypeDetectorOptions(FiletypeDetectorOptions),
       _XMLFootprintOptions(XMLFootprintOptions) {
+  if (_BaseURL) {
+    const String Ext = _BaseURL->getParts({urlFileExt});
+    _FileExt = {CyFiletypeByFileExt::IsBinaryByFileExt(Ext), CyFiletypeByFileExt::IsDTDByFileExt(Ext),
+                CyFiletypeByFileExt::IsJSONByFileExt(Ext), CyFiletypeByFileExt::IsRelaxNCSchemaByFileExt(Ext)};
+  }
   _XMLModels = New<CyXMLModels>();
   _XMLStylesheetLocation = New<CyLocation>(-1, -1, -1, -1);
   _RelaxNCSchemas = New<CyRelaxNCSchemas>();
   _RelaxNGSchemas = New<CyRelaxNGSchemas>();
   _XMLSchemas = New<CyXMLSchemas>();
   _XMLPrefixMappings = New<CyXMLPrefixMappings>();
-  _AsRelaxNCSchema = New<CyXMLFootprintAsRelaxNCSchema>();
-  _AsRelaxNGSchema = New<CyXMLFootprintAsRelaxNGSchema>(nullptr, XMLFootprintOptions, nullptr);
-  _AsSchematronSchema = New<CyXMLFootprintAsSchematronSchema>(nullptr, XMLFootprintOptions, nullptr);
-  _AsXMLSchema = New<CyXMLFootprintAsXMLSchema>(nullptr, XMLFootprintOptions, nullptr);
-  _AsXProcScript = New<CyXMLFootprintAsXProcScript>(nullptr, XMLFootprintOptions, nullptr);
-  _AsXSLTStylesheet = New<CyXMLFootprintAsXSLTStylesheet>(nullptr, XMLFootprintOptions, nullptr);
   Parse(InputStream);
   Resolve();
 }
@@ -121,10 +122,10 @@ CyXMLFootprint::CyXMLFootprint(const Ref<IyURL>& BaseURL, bool BaseURLIsReal, co
 void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
   const Int64 Limit = _XMLFootprintOptions == foFull ? FullLimit : RootOnlyLimit;
   bool Cut = false;
+  size_t Size = 0;
   Ref<IyInputStream> Text;
-  if (_BaseURLIsReal && _BaseURL && (CyFiletypeByFileExt::IsBinary(_BaseURL) || CyFiletypeByFileExt::IsDTD(_BaseURL)))
-    Text = New<CyInputStreamNIL>();
-  else Text = Bounded(InputStream, Limit, _XMLFootprintOptions, Cut);
+  if (_BaseURLIsReal && (_FileExt.Binary || _FileExt.DTD)) Text = New<CyInputStreamNIL>();
+  else Text = Bounded(InputStream, Limit, _XMLFootprintOptions, Cut, Size);
   const Ref<IyXMLIterator> Iterator = New<CyXMLIterator>(New<CyInputStreamLineIterator>(Text));
   _XMLIterator = Iterator.get();  // held by Iterator until Parse ends
   TyWalkEnd End = TyWalkEnd::Done;
@@ -147,17 +148,30 @@ void CyXMLFootprint::Parse(const Ref<IyInputStream>& InputStream) {
   _DataStartsAtLine = _XMLIterator->DataStartsAtLine();
   _DataStartsWithXMLBracket = _XMLIterator->DataStartsWithXMLBracket();
   if (_Error) return;
-  // The views, in this order, share the iterator standing on the root.
+  // The views share the iterator standing on the root. Each reads past the
+  // root only when asked; a text too long to keep is read at once. A schema
+  // or pipeline view in full mode takes the rest of the text, so a
+  // stylesheet view beside it (a root with an XSLT version attribute) is
+  // left with none, as if the other had read to the end first.
+  constexpr size_t KeepLimit = 64 * 1024;
+  const bool Keep = Size <= KeepLimit;
   const Ref<IyXMLIterator> I = End == TyWalkEnd::Root ? Iterator : nullptr;
   const String& NS = _RootElementNamespaceURI;
+  auto Made = [&](auto View) {
+    if (!Keep) View->ScanNow();
+    return View;
+  };
   if (getHasRelaxNCSchemaFileExt()) _AsRelaxNCSchema = New<CyXMLFootprintAsRelaxNCSchema>();
-  if (NS == NamespaceRelaxNG) _AsRelaxNGSchema = New<CyXMLFootprintAsRelaxNGSchema>(this, _XMLFootprintOptions, I);
+  if (NS == NamespaceRelaxNG)
+    _AsRelaxNGSchema = Made(New<CyXMLFootprintAsRelaxNGSchema>(this, _XMLFootprintOptions, I));
   if (NS == NamespaceSchematron)
-    _AsSchematronSchema = New<CyXMLFootprintAsSchematronSchema>(this, _XMLFootprintOptions, I);
-  if (NS == NamespaceXMLSchema) _AsXMLSchema = New<CyXMLFootprintAsXMLSchema>(this, _XMLFootprintOptions, I);
-  if (NS == NamespaceXProc) _AsXProcScript = New<CyXMLFootprintAsXProcScript>(this, _XMLFootprintOptions, I);
+    _AsSchematronSchema = Made(New<CyXMLFootprintAsSchematronSchema>(this, _XMLFootprintOptions, I));
+  if (NS == NamespaceXMLSchema) _AsXMLSchema = Made(New<CyXMLFootprintAsXMLSchema>(this, _XMLFootprintOptions, I));
+  if (NS == NamespaceXProc) _AsXProcScript = Made(New<CyXMLFootprintAsXProcScript>(this, _XMLFootprintOptions, I));
+  const bool RestTaken = _XMLFootprintOptions != foRootOnly && (NS == NamespaceRelaxNG || NS == NamespaceSchematron ||
+                                                                NS == NamespaceXMLSchema || NS == NamespaceXProc);
   if (NS == NamespaceXSLT || !_RootElementXSLTVersion.empty())
-    _AsXSLTStylesheet = New<CyXMLFootprintAsXSLTStylesheet>(this, _XMLFootprintOptions, I);
+    _AsXSLTStylesheet = Made(New<CyXMLFootprintAsXSLTStylesheet>(this, _XMLFootprintOptions, RestTaken ? nullptr : I));
   CyXMLFootprintLookup::LookUpSchemaByKind(this, _FiletypeDetectorOptions, _RootElementSchemaURL);
   if (getID() == idXML && _DoctypePresent == ExternalDTD) _RootElementSchemaURL = _DoctypeSystemID;
 }
@@ -419,9 +433,11 @@ String CyXMLFootprint::MergeURLNoWhitespace(StringView URL) {
   return MergeURL(URL);
 }
 
-String CyXMLFootprint::MergeURLLoose(StringView URL) {
+String CyXMLFootprint::MergeURLLoose(StringView URL) { return MergeURLLooseWith(_BaseURL, URL); }
+
+String CyXMLFootprint::MergeURLLooseWith(const Ref<IyURL>& BaseURL, StringView URL) {
   if (XMLFootprintIsBlank(URL)) throw QuillException(u"The URL is not valid (%s).", {String()});
-  return CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(_BaseURL, URL)
+  return CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(BaseURL, URL)
       ->getToStr();
 }
 
@@ -438,9 +454,40 @@ String CyXMLFootprint::getDefaultNamespaceURI() {
   return _XMLPrefixMappings->getIsPrefixMember(u"") ? _XMLPrefixMappings->getNamespaceURIByPrefix(u"") : String();
 }
 
-bool CyXMLFootprint::getHasDTDFileExt() { return _BaseURL && CyFiletypeByFileExt::IsDTD(_BaseURL); }
-bool CyXMLFootprint::getHasJSONFileExt() { return _BaseURL && CyFiletypeByFileExt::IsJSON(_BaseURL); }
-bool CyXMLFootprint::getHasRelaxNCSchemaFileExt() { return _BaseURL && CyFiletypeByFileExt::IsRelaxNCSchema(_BaseURL); }
+namespace {
+template <class C, class I>
+Ref<I> ViewOrEmpty(std::mutex& Lock, Ref<I>& View, TyXMLFootprintOptionsType Options) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  if (!View) {
+    if constexpr (std::is_same_v<C, CyXMLFootprintAsRelaxNCSchema>) View = New<C>();
+    else View = New<C>(nullptr, Options, nullptr);
+  }
+  return View;
+}
+}  // namespace
+
+Ref<IyXMLFootprintAsRelaxNCSchema> CyXMLFootprint::getAsRelaxNCSchema() {
+  return ViewOrEmpty<CyXMLFootprintAsRelaxNCSchema>(_ViewsLock, _AsRelaxNCSchema, _XMLFootprintOptions);
+}
+Ref<IyXMLFootprintAsRelaxNGSchema> CyXMLFootprint::getAsRelaxNGSchema() {
+  return ViewOrEmpty<CyXMLFootprintAsRelaxNGSchema>(_ViewsLock, _AsRelaxNGSchema, _XMLFootprintOptions);
+}
+Ref<IyXMLFootprintAsSchematronSchema> CyXMLFootprint::getAsSchematronSchema() {
+  return ViewOrEmpty<CyXMLFootprintAsSchematronSchema>(_ViewsLock, _AsSchematronSchema, _XMLFootprintOptions);
+}
+Ref<IyXMLFootprintAsXMLSchema> CyXMLFootprint::getAsXMLSchema() {
+  return ViewOrEmpty<CyXMLFootprintAsXMLSchema>(_ViewsLock, _AsXMLSchema, _XMLFootprintOptions);
+}
+Ref<IyXMLFootprintAsXProcScript> CyXMLFootprint::getAsXProcScript() {
+  return ViewOrEmpty<CyXMLFootprintAsXProcScript>(_ViewsLock, _AsXProcScript, _XMLFootprintOptions);
+}
+Ref<IyXMLFootprintAsXSLTStylesheet> CyXMLFootprint::getAsXSLTStylesheet() {
+  return ViewOrEmpty<CyXMLFootprintAsXSLTStylesheet>(_ViewsLock, _AsXSLTStylesheet, _XMLFootprintOptions);
+}
+
+bool CyXMLFootprint::getHasDTDFileExt() { return _FileExt.DTD; }
+bool CyXMLFootprint::getHasJSONFileExt() { return _FileExt.JSON; }
+bool CyXMLFootprint::getHasRelaxNCSchemaFileExt() { return _FileExt.RelaxNC; }
 bool CyXMLFootprint::getHasDoctype() {
   return !_DoctypeName.empty() || !_DoctypePublicID.empty() || !_DoctypeSystemID.empty();
 }

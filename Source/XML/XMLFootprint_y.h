@@ -26,6 +26,8 @@
 // differ.
 #pragma once
 
+#include <mutex>
+
 #include "Collections/Fast/FastAssoc_y.h"
 #include "Collections/Fast/FastDictionary_y.h"
 #include "IO/URL_y.h"
@@ -221,6 +223,9 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
 
   String MergeURL(StringView URL) override;
   String MergeURLLoose(StringView URL) override;
+  // The loose merge with a given base URL (what MergeURLLoose does with the
+  // footprint's), for readers that outlive the footprint.
+  static String MergeURLLooseWith(const Ref<IyURL>& BaseURL, StringView URL);
   // Blank text raises "The URL is not valid (%s)."; else MergeURL.
   String MergeURLNoWhitespace(StringView URL);
   // The catalogs' answer for the identifiers, else the loose merge.
@@ -258,12 +263,13 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   String getRootElementSchemaURL() override { return _RootElementSchemaURL; }
   Ref<IyXMLPrefixMappings> getXMLPrefixMappings() override { return _XMLPrefixMappings; }
   String getDefaultNamespaceURI() override;
-  Ref<IyXMLFootprintAsRelaxNCSchema> getAsRelaxNCSchema() override { return _AsRelaxNCSchema; }
-  Ref<IyXMLFootprintAsRelaxNGSchema> getAsRelaxNGSchema() override { return _AsRelaxNGSchema; }
-  Ref<IyXMLFootprintAsSchematronSchema> getAsSchematronSchema() override { return _AsSchematronSchema; }
-  Ref<IyXMLFootprintAsXMLSchema> getAsXMLSchema() override { return _AsXMLSchema; }
-  Ref<IyXMLFootprintAsXProcScript> getAsXProcScript() override { return _AsXProcScript; }
-  Ref<IyXMLFootprintAsXSLTStylesheet> getAsXSLTStylesheet() override { return _AsXSLTStylesheet; }
+  // The views of other kinds are made empty when first asked for.
+  Ref<IyXMLFootprintAsRelaxNCSchema> getAsRelaxNCSchema() override;
+  Ref<IyXMLFootprintAsRelaxNGSchema> getAsRelaxNGSchema() override;
+  Ref<IyXMLFootprintAsSchematronSchema> getAsSchematronSchema() override;
+  Ref<IyXMLFootprintAsXMLSchema> getAsXMLSchema() override;
+  Ref<IyXMLFootprintAsXProcScript> getAsXProcScript() override;
+  Ref<IyXMLFootprintAsXSLTStylesheet> getAsXSLTStylesheet() override;
   bool getHasDTDFileExt() override;
   bool getHasJSONFileExt() override;
   bool getHasRelaxNCSchemaFileExt() override;
@@ -287,6 +293,10 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
 
   Ref<IyURL> _BaseURL;
   bool _BaseURLIsReal;
+  // The kinds the base URL's extension names, read once.
+  struct {
+    bool Binary = false, DTD = false, JSON = false, RelaxNC = false;
+  } _FileExt;
   Ref<IyXMLErr> _Error;
   TyFiletypeDetectorOptionsType _FiletypeDetectorOptions;
   TyXMLFootprintOptionsType _XMLFootprintOptions;
@@ -310,6 +320,8 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   String _RootElementNamespaceURI, _RootElementNamespaceVersion, _RootElementXProcVersion, _RootElementXSLTVersion;
   String _RootElementPrefix, _RootElementSchemaURL;
   Ref<IyXMLPrefixMappings> _XMLPrefixMappings;
+  // Guards the making of empty views.
+  std::mutex _ViewsLock;
   Ref<IyXMLFootprintAsRelaxNCSchema> _AsRelaxNCSchema;
   Ref<IyXMLFootprintAsRelaxNGSchema> _AsRelaxNGSchema;
   Ref<IyXMLFootprintAsSchematronSchema> _AsSchematronSchema;

@@ -4,6 +4,9 @@
 // opening parts, the views and the record's names.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "IO/URL_y.h"
 #include "System/Utf_y.h"
 #include "Text/Encodings_y.h"
@@ -56,11 +59,13 @@ class TyScopedFrameworks {
 // Catalogs that answer from a table, standing in for the registered ones.
 struct TyTableCatalog : CyObject, virtual IyResolverCatalog {
   std::map<String, String> Doctypes, Schemas;
+  std::atomic<int> SchemaQuestions{0};
   String ResolveDoctype(StringView, StringView SystemID) override {
     auto It = Doctypes.find(String(SystemID));
     return It == Doctypes.end() ? String() : It->second;
   }
   String ResolveSchema(StringView Namespace, StringView URL) override {
+    ++SchemaQuestions;
     auto It = Schemas.find(String(URL.empty() ? Namespace : URL));
     return It == Schemas.end() ? String() : It->second;
   }
@@ -373,6 +378,57 @@ TEST(XMLFootprintTest, IncludesAcrossTheShortHeadAreAllSeen) {
     XSLT += "</xsl:stylesheet>";
     const Ref<IyXMLFootprintAsXSLTStylesheet> V = Footprint(XSLT, u"file:///w/a.xsl")->getAsXSLTStylesheet();
     EXPECT_EQ(V->getIncludeHRefs()->getCount(), 400) << "padding " << Pad;
+  }
+}
+
+// A schema's kind is decided without walking its includes: the walk (and
+// the catalog questions it asks) waits until a getter asks, once, from any
+// thread, and works after the footprint is gone. A text too long to keep is
+// walked at once.
+TEST(XMLFootprintTest, IncludesAreReadWhenFirstAskedFor) {
+  TyScopedCatalog Catalogs;
+  Catalogs.Catalog->Schemas[u"file:///w/i3.xsd"] = u"file:///local/i3.xsd";
+  auto Schema = [](size_t Padding) {
+    std::string XSD = "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' version='1'>\n";
+    for (int I = 0; I < 5; ++I) XSD += "<xs:include schemaLocation='i" + std::to_string(I) + ".xsd'/>\n";
+    XSD += "<!--" + std::string(Padding, 'x') + "-->\n<xs:import namespace='urn:o' schemaLocation='o.xsd'/>";
+    return XSD + "</xs:schema>";
+  };
+  Ref<IyXMLFootprintAsXMLSchema> View;
+  {
+    const Ref<IyFiletype> F = Detect(Schema(10), u"file:///w/a.xsd");
+    EXPECT_EQ(F->getIDNamespace(), idnXMLSchema);
+    EXPECT_EQ(F->getAsXMLAsXMLSchema()->getVersion(), u"1");
+    View = F->getAsXMLAsXMLSchema();
+  }
+  EXPECT_EQ(Catalogs.Catalog->SchemaQuestions, 0);
+  std::vector<std::thread> Readers;
+  std::atomic<int> Seen{0};
+  for (int T = 0; T < 4; ++T) Readers.emplace_back([&] { Seen += View->getIncludeSchemaLocations()->getCount(); });
+  for (std::thread& T : Readers) T.join();
+  EXPECT_EQ(Seen, 20);
+  const int Asked = Catalogs.Catalog->SchemaQuestions;
+  EXPECT_GT(Asked, 0);
+  EXPECT_EQ(View->getImportSchemaLocations()->getValuesByID(u"urn:o"), u"file:///w/o.xsd");
+  EXPECT_TRUE(View->getIncludeSchemaLocations()->Find(u"file:///local/i3.xsd"));
+  EXPECT_EQ(Catalogs.Catalog->SchemaQuestions, Asked);  // walked once
+
+  // Past the kept length the walk is done while detecting; same result.
+  const Ref<IyFiletype> Long = Detect(Schema(100000), u"file:///w/b.xsd");
+  EXPECT_GT(Catalogs.Catalog->SchemaQuestions, Asked);
+  EXPECT_EQ(Long->getAsXMLAsXMLSchema()->getIncludeSchemaLocations()->getCount(), 5);
+  EXPECT_EQ(Long->getAsXMLAsXMLSchema()->getImportSchemaLocations()->getValuesByID(u"urn:o"), u"file:///w/o.xsd");
+
+  // A schema root that carries an XSLT version: the schema view reads the
+  // rest in full mode and the stylesheet view is left empty; in root-only
+  // mode the stylesheet view reads it.
+  const std::string Both =
+      "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'"
+      " xsl:version='2.0'><xsl:include href='s.xsl'/><xs:include schemaLocation='i.xsd'/></xs:schema>";
+  for (auto [Options, Sheets, Schemas] : {std::tuple{foFull, 0, 1}, {foRootOnly, 1, 0}}) {
+    const Ref<IyXMLFootprint> F = Footprint(Both, u"file:///w/c.xsd", Options);
+    EXPECT_EQ(F->getAsXSLTStylesheet()->getIncludeHRefs()->getCount(), Sheets) << int(Options);
+    EXPECT_EQ(F->getAsXMLSchema()->getIncludeSchemaLocations()->getCount(), Schemas) << int(Options);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "IO/FileSystemShell_y.h"
@@ -39,6 +41,33 @@ TEST(InputStreamLineIteratorTest, SplitsAtEveryKindOfBreak) {
   Integer Last = 0;
   Lines(u"x\ny\nz", &Last);
   EXPECT_EQ(Last, 3);
+}
+
+// A stream that gives its bytes in reads of an odd size, so code units
+// arrive split between two reads; a last odd byte is dropped.
+TEST(InputStreamLineIteratorTest, CodeUnitsSplitBetweenReadsAreJoined) {
+  struct TyDribble final : CyObject, virtual IyInputStream {
+    std::string Bytes;
+    size_t At = 0, Step;
+    TyDribble(std::string B, size_t S) : Bytes(std::move(B)), Step(S) {}
+    Int64 Read(void* P, Int64 Count) override {
+      const size_t N = std::min({Step, size_t(Count), Bytes.size() - At});
+      std::memcpy(P, Bytes.data() + At, N);
+      At += N;
+      return Int64(N);
+    }
+  };
+  const String Text = u"\u00E9t\u00E9\n\u65E5\u672C";
+  std::string Bytes(reinterpret_cast<const char*>(Text.data()), Text.size() * 2);
+  for (const std::string& B : {Bytes, Bytes + "x"})
+    for (size_t Step : {1, 3, 16384}) {
+      const Ref<IyLineIterator> L = New<CyInputStreamLineIterator>(New<TyDribble>(B, Step));
+      EXPECT_EQ(String(L->getCurrentText()), u"\u00E9t\u00E9") << Step;
+      L->Next();
+      EXPECT_EQ(String(L->getCurrentText()), u"\u65E5\u672C") << Step << " " << B.size();
+      L->Next();
+      EXPECT_TRUE(L->getIsDone());
+    }
 }
 
 TEST(XMLInputDataTest, AnsiStringWithUTF8MarkOpensWithAndWithoutIt) {
