@@ -220,8 +220,6 @@ TEST_F(MouseDisplay, ALineNumberClickSelectsTheLineAndCtrlSSaves) {
 // Ctrl+wheel grows and shrinks the text one step per notch: the rows'
 // pitch follows, and one step back gives the first pitch again.
 TEST_F(MouseDisplay, CtrlWheelZoomsTheText) {
-  GTEST_SKIP()
-      << "in the main window one zoom step back gives a row pitch one pixel taller than at the start; being studied";
   const std::filesystem::path File = WriteDocument("zoom.xml", GroupedDocument());
   const xcb_window_t W = Open(File);
   ASSERT_NE(W, 0u);
