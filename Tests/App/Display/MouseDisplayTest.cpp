@@ -144,8 +144,6 @@ class MouseDisplay : public TyProgramFixture {
 // column; a click there folds the root (the lines below vanish), a second
 // click unfolds it.
 TEST_F(MouseDisplay, FoldMarksFollowThePointerAndAClickFoldsAndUnfolds) {
-  GTEST_SKIP() << "in the main window the fold marks do not follow the pointer and a click in the fold column folds "
-                  "nothing yet; being fixed";
   const std::filesystem::path File = WriteDocument("fold.xml", GroupedDocument());
   const xcb_window_t W = Open(File);
   ASSERT_NE(W, 0u) << "the document window did not appear";
