@@ -331,6 +331,44 @@ TEST_F(EditingDisplay, EndOnAMegabyteLineShowsTheCaretAndTheLinesEnd) {
     for (int X = std::max(0, Caret - 200); X < Caret; ++X) Tags += End.At(X, Y) == TagColor;
   EXPECT_GT(Tags, 20) << "no end tags left of the caret";
   EXPECT_EQ(InkIn(End, Line, Caret + 4, End.Width), 0) << "text right of the caret: not the line's end";
+
+  // One zoom step larger the caret's bar is wider than the one-pixel cell
+  // at the line's end: End shows the whole bar, not its first column cut
+  // by the view's right edge.
+  auto CaretRow = [](const TyGrab& G) {
+    constexpr uint32_t CaretLine = 0xEEF4FC;
+    TyBand Row{0, -1};
+    for (int Y = 0; Y < G.Height; ++Y) {
+      bool Shown = false;
+      for (int X = G.Width / 2; X < G.Width && !Shown; ++X) Shown = G.At(X, Y) == CaretLine;
+      if (!Shown) break;
+      Row.Bottom = Y;
+    }
+    return Row;
+  };
+  const int StartRowBottom = CaretRow(Start).Bottom;
+  ASSERT_GT(StartRowBottom, 8) << "no caret line measured";
+  Xdotool({"keydown", "ctrl"});
+  Xdotool({"click", "4"});
+  Xdotool({"keyup", "ctrl"});
+  Xdotool({"key", "End"});
+  auto RightBars = [&](const TyGrab& G) {
+    const TyBand Row = CaretRow(G);
+    std::vector<int> Bars;
+    for (int X : BarColumns(G, Row, PaperOf(G, Row), G.Width))
+      if (X > G.Width / 2) Bars.push_back(X);
+    return Bars;
+  };
+  auto WholeCaret = [&](const TyGrab& G) {
+    const std::vector<int> Bars = RightBars(G);
+    return CaretRow(G).Bottom > StartRowBottom && Bars.size() >= 2 && Bars.size() <= 4;
+  };
+  const TyGrab Zoomed = EditorUntil(W, 10s, WholeCaret);
+  Keep(Zoomed, "long-line-end-zoomed");
+  ASSERT_GT(CaretRow(Zoomed).Bottom, StartRowBottom) << "Ctrl+wheel did not zoom in";
+  const std::vector<int> Bars = RightBars(Zoomed);
+  EXPECT_TRUE(WholeCaret(Zoomed)) << "the caret's bar is cut at the right edge (" << Bars.size() << " columns)";
+  if (!Bars.empty()) EXPECT_EQ(Bars.back() - Bars.front() + 1, int(Bars.size())) << "the bar is not one run";
 }
 
 // A caret blinks while its window is active and stops, hidden, while
