@@ -88,8 +88,15 @@ TyEditorDefaults ReadEditorDefaults() {
 void ApplyEditorDefaults(TxEditor& Editor, const TyEditorDefaults& D) {
   Editor.setMarginOptions(D.MarginOptions);
   Editor.setTextOptions(D.TextOptions & static_cast<TxTextOptions>(~TextOptionBit(TxTextOption::toTextWrap)));
+  const TFont Before(Editor.Font());
   if (!D.FontName.empty()) Editor.Font().setName(D.FontName);
   if (D.FontSize > 0) Editor.Font().setHeight(D.FontSize);
+  // The font says nothing when it changes: an editor whose window (and
+  // canvas) exists already would keep measuring and painting with the old
+  // font until the next zoom rebuilt the canvas.
+  if (Editor.HandleAllocated() &&
+      (Editor.Font().getName() != Before.getName() || Editor.Font().getHeight() != Before.getHeight()))
+    Editor.Perform(CM_FONTCHANGED, 0, 0);
   Editor.setIndentationOptions(D.IndentationOptions);
   Editor.setIndentUsingSpaces(D.IndentUsingSpaces);
   Editor.setIndentWidth(D.IndentWidth);

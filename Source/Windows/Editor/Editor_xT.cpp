@@ -669,13 +669,17 @@ Int64 TxEditor::HorzRangeFor(Int64 Right) {
 
 Int64 TxEditor::CaretRight() {
   if (!_Canvas) return 0;
-  return getLineRowOffsetExtent(getSelectionCaret())->getRB()->getX()->getX();
+  return ShownRight(getLineRowOffsetExtent(getSelectionCaret()));
+}
+
+Int64 TxEditor::ShownRight(const Ref<IyXYXY>& Extent) {
+  return std::max(Extent->getRB()->getX()->getX(), Extent->getLT()->getX()->getX() + CaretWidth(_CharHeight));
 }
 
 void TxEditor::EnsureIsVisible(const Ref<IyLineRowOffset>& LRO) {
   const Ref<IyXYXY> E = getLineRowOffsetExtent(LRO);
   const Int64 LTX = E->getLT()->getX()->getX(), LTY = E->getLT()->getY()->getY();
-  const Int64 RBX = E->getRB()->getX()->getX(), RBY = E->getRB()->getY()->getY();
+  const Int64 RBX = ShownRight(E), RBY = E->getRB()->getY()->getY();
   if ((_TextOptions & TextOptionBit(TxTextOption::toTextWrap)) == 0) {
     TScrollInfo64 I = getHorzScrollBar()->getScrollInfo64();
     if (HorzRangeFor(RBX) > I.nMax) {
@@ -843,8 +847,7 @@ Ref<IyOffset> TxEditor::getLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow)
 }
 
 void TxEditor::setLastFullyVisibleOffset(const Ref<IyLineRow>& LineRow, const Ref<IyOffset>& Offset) {
-  ScrollHorzTo(getLineRowOffsetExtent(New<CyLineRowOffset>(LineRow, Offset))->getRB()->getX()->getX() -
-               getClientWidth());
+  ScrollHorzTo(ShownRight(getLineRowOffsetExtent(New<CyLineRowOffset>(LineRow, Offset))) - getClientWidth());
 }
 
 Integer TxEditor::getAverageFullyVisibleLineCountRow() { return getClientHeight() / _CharHeight; }

@@ -771,6 +771,9 @@ class TxEditor : public CyObject,
   void NoteTextPaint(Int64 First, Int64 Last);
   Int64 HorzRangeFor(Int64 Right);
   Int64 CaretRight();
+  // The right edge a view must reach to show a position whole: its cell,
+  // or the caret's bar where that is wider (the cell at a line's end).
+  Int64 ShownRight(const Ref<IyXYXY>& Extent);
   void PaintNotedText();
   bool _UpdatingVisualScrollBars = false;
   // The window side (the canvas and the gutters are the window base's).

@@ -289,8 +289,6 @@ TEST_F(EditingDisplay, TheThumbIsAtTheBottomAtTheEndOfAMillionLines) {
 // End on a line of 2.5 MB: the view follows the caret to the line's end,
 // which shows its end tag and the caret.
 TEST_F(EditingDisplay, EndOnAMegabyteLineShowsTheCaretAndTheLinesEnd) {
-  GTEST_SKIP() << "in the main window the caret after End on a megabyte line is not drawn (it sits just right of the "
-                  "view); the editor's scroll to the caret is being fixed";
   std::string Doc = "<r>";
   Doc.reserve(2'600'000);
   while (Doc.size() < 2'500'000) Doc += "<a>x</a>";
@@ -305,24 +303,72 @@ TEST_F(EditingDisplay, EndOnAMegabyteLineShowsTheCaretAndTheLinesEnd) {
   // them blank, the caret's bar fills it.
   const TyBand Line{std::max(0, Bands.front().Top - 5), Bands.front().Bottom + 5};
 
+  // Columns solid over the whole row before End are not the caret: the
+  // gutter keeps its own background beside the highlighted caret line.
+  const std::vector<int> Solid = BarColumns(Start, Line, PaperOf(Start, Line), Start.Width);
+  auto CaretBars = [&](const TyGrab& G) {
+    std::vector<int> Bars;
+    for (int X : BarColumns(G, Line, PaperOf(G, Line), G.Width))
+      if (std::find(Solid.begin(), Solid.end(), X) == Solid.end()) Bars.push_back(X);
+    return Bars;
+  };
+
   Xdotool({"key", "End"});
   // The caret blinks: grab until its bar shows in the line, right of the
   // middle (where the line's end is once the view followed it).
   // (One line: no vertical bar; the caret may stand at the right edge.)
   auto CaretShown = [&](const TyGrab& G) {
-    const std::vector<int> Bars = BarColumns(G, Line, PaperOf(G, Line), G.Width);
+    const std::vector<int> Bars = CaretBars(G);
     return !Bars.empty() && Bars.size() <= 3 && Bars.front() > G.Width / 2;
   };
   const TyGrab End = EditorUntil(W, 10s, CaretShown);
   Keep(End, "long-line-end");
   ASSERT_TRUE(CaretShown(End)) << "no caret at the right of the view after End";
-  const int Caret = BarColumns(End, Line, PaperOf(End, Line), End.Width).front();
+  const int Caret = CaretBars(End).front();
   // The line's end: tag names left of the caret, nothing right of it.
   int Tags = 0;
   for (int Y = Line.Top; Y <= Line.Bottom; ++Y)
     for (int X = std::max(0, Caret - 200); X < Caret; ++X) Tags += End.At(X, Y) == TagColor;
   EXPECT_GT(Tags, 20) << "no end tags left of the caret";
   EXPECT_EQ(InkIn(End, Line, Caret + 4, End.Width), 0) << "text right of the caret: not the line's end";
+
+  // One zoom step larger the caret's bar is wider than the one-pixel cell
+  // at the line's end: End shows the whole bar, not its first column cut
+  // by the view's right edge.
+  auto CaretRow = [](const TyGrab& G) {
+    constexpr uint32_t CaretLine = 0xEEF4FC;
+    TyBand Row{0, -1};
+    for (int Y = 0; Y < G.Height; ++Y) {
+      bool Shown = false;
+      for (int X = G.Width / 2; X < G.Width && !Shown; ++X) Shown = G.At(X, Y) == CaretLine;
+      if (!Shown) break;
+      Row.Bottom = Y;
+    }
+    return Row;
+  };
+  const int StartRowBottom = CaretRow(Start).Bottom;
+  ASSERT_GT(StartRowBottom, 8) << "no caret line measured";
+  Xdotool({"keydown", "ctrl"});
+  Xdotool({"click", "4"});
+  Xdotool({"keyup", "ctrl"});
+  Xdotool({"key", "End"});
+  auto RightBars = [&](const TyGrab& G) {
+    const TyBand Row = CaretRow(G);
+    std::vector<int> Bars;
+    for (int X : BarColumns(G, Row, PaperOf(G, Row), G.Width))
+      if (X > G.Width / 2) Bars.push_back(X);
+    return Bars;
+  };
+  auto WholeCaret = [&](const TyGrab& G) {
+    const std::vector<int> Bars = RightBars(G);
+    return CaretRow(G).Bottom > StartRowBottom && Bars.size() >= 2 && Bars.size() <= 4;
+  };
+  const TyGrab Zoomed = EditorUntil(W, 10s, WholeCaret);
+  Keep(Zoomed, "long-line-end-zoomed");
+  ASSERT_GT(CaretRow(Zoomed).Bottom, StartRowBottom) << "Ctrl+wheel did not zoom in";
+  const std::vector<int> Bars = RightBars(Zoomed);
+  EXPECT_TRUE(WholeCaret(Zoomed)) << "the caret's bar is cut at the right edge (" << Bars.size() << " columns)";
+  if (!Bars.empty()) EXPECT_EQ(Bars.back() - Bars.front() + 1, int(Bars.size())) << "the bar is not one run";
 }
 
 // A caret blinks while its window is active and stops, hidden, while

@@ -161,7 +161,6 @@ TEST_F(HyperlinkDisplay, CtrlOverAnElementNameShowsTheLinkAndTheClickOpensTheDec
 // In a stylesheet, Ctrl over "$total" in a select underlines the name and
 // the click brings the caret to the xsl:variable's line.
 TEST_F(HyperlinkDisplay, CtrlClickOnAVariableReferenceOpensItsDeclaration) {
-  GTEST_SKIP() << "in the main window Ctrl over a stylesheet variable reference shows no link yet; being fixed";
   const std::filesystem::path File =
       WriteDocument("sum.xsl",
                     "<xsl:stylesheet version=\"3.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"

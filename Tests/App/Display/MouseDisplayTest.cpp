@@ -144,8 +144,6 @@ class MouseDisplay : public TyProgramFixture {
 // column; a click there folds the root (the lines below vanish), a second
 // click unfolds it.
 TEST_F(MouseDisplay, FoldMarksFollowThePointerAndAClickFoldsAndUnfolds) {
-  GTEST_SKIP() << "in the main window the fold marks do not follow the pointer and a click in the fold column folds "
-                  "nothing yet; being fixed";
   const std::filesystem::path File = WriteDocument("fold.xml", GroupedDocument());
   const xcb_window_t W = Open(File);
   ASSERT_NE(W, 0u) << "the document window did not appear";
@@ -220,8 +218,6 @@ TEST_F(MouseDisplay, ALineNumberClickSelectsTheLineAndCtrlSSaves) {
 // Ctrl+wheel grows and shrinks the text one step per notch: the rows'
 // pitch follows, and one step back gives the first pitch again.
 TEST_F(MouseDisplay, CtrlWheelZoomsTheText) {
-  GTEST_SKIP()
-      << "in the main window one zoom step back gives a row pitch one pixel taller than at the start; being studied";
   const std::filesystem::path File = WriteDocument("zoom.xml", GroupedDocument());
   const xcb_window_t W = Open(File);
   ASSERT_NE(W, 0u);

@@ -220,6 +220,29 @@ TEST_F(MainWindow, AWindowOffEveryScreenComesBackAndFullScreenIsFramelessAndMaxi
   EXPECT_EQ(Main->BoundsRect(), Kept);
 }
 
+// An editor of the main window paints in the preferences' font from the
+// start (its canvas may exist before the defaults reach it), and one zoom
+// step back gives the row height of the start again.
+TEST_F(MainWindow, AnEditorTakesThePreferencesFontFromTheStart) {
+  Main->DDEEvent(UTF8ToCharLenient(File("f.xml", "<f>\n<g/>\n</f>\n")));
+  ASSERT_EQ(Files()->getCount(), 1);
+  TxEditor* Editor = Files()->getFiles(1)->getEditor();
+  ASSERT_NE(Editor, nullptr);
+  ProcessMessages();
+  ASSERT_TRUE(Editor->HandleAllocated());
+  ASSERT_NE(Editor->getCanvas(), nullptr);
+  EXPECT_EQ(Editor->Font().getHeight(), 16);
+  EXPECT_EQ(CharToUTF8Lenient(Editor->getCanvas()->getFont()->getFont().getName()), "DejaVu Sans Mono");
+  EXPECT_EQ(Editor->getCanvas()->getFont()->getFont().getHeight(), Editor->getFontZoomHeight(0));
+  const Integer Start = Editor->getCharHeight();
+  Editor->setFontZoom(1);
+  ProcessMessages();
+  EXPECT_GT(Editor->getCharHeight(), Start);
+  Editor->setFontZoom(0);
+  ProcessMessages();
+  EXPECT_EQ(Editor->getCharHeight(), Start);
+}
+
 TEST(MainWindowRules, ARepeatedMoveIsDroppedWhateverWindowItComesFrom) {
   TyMouseMoveFilter Filter;
   const struct {

@@ -467,6 +467,9 @@ TEST(EditorScrolling, TheHorizontalRangeReachesTheCaretOnALongLine) {
     const Ref<IyXYXY> Caret = F.E->getLineRowOffsetExtent(F.E->getSelectionCaret());
     EXPECT_GE(Caret->getLT()->getX()->getX(), F.E->getWindowLeft()) << Length << " columns";
     EXPECT_LE(Caret->getRB()->getX()->getX(), F.E->getWindowRight()) << Length << " columns: the caret is off screen";
+    // The caret's bar may be wider than the cell at the line's end.
+    EXPECT_LE(Caret->getLT()->getX()->getX() + CaretWidth(F.E->getCharHeight()), F.E->getWindowRight())
+        << Length << " columns: the caret's bar is cut";
     F.E->Exec(NewEditorCMD(Cmd::cmdMoveCaretToBeginOfDocument, {false}));
     F.E->Exec(NewEditorCMD(Cmd::cmdText, {String(u"x")}));
     EXPECT_EQ(F.E->getWindowLeft(), 0);
