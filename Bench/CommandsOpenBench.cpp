@@ -9,7 +9,9 @@
 //   list).
 // Both in fresh memory (the page and its document are freed, and the text
 // list released, with the timer paused), page cache warm, real time (the
-// load's workers take part). The synchronisation managers only log (the
+// load's workers take part). Argument 1 opens as the editor does (the
+// colouring scan of the lines below the first screen follows the paint);
+// argument 0 scans the whole document before the paint, for comparison. The synchronisation managers only log (the
 // tool windows' test one): the sync thread and background validation would
 // otherwise start on the new page while the reference has none.
 //
@@ -25,6 +27,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -42,6 +45,7 @@
 #include "TextBuffer/TextList_xT.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "Windows/Controls/PageControlW_y.h"
+#include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {
@@ -74,6 +78,8 @@ String CommandsBenchURL() { return UTF8ToChar("file://" + CommandsBenchPath()); 
 
 void BM_OpenURLToFirstPaint(benchmark::State& State) {
   const Int64 Size = CommandsBenchDocument();
+  const Integer DeferScanLines = TxEditor::DeferScanLines;
+  if (State.range(0) == 0) TxEditor::DeferScanLines = std::numeric_limits<Integer>::max();
   const Ref<IxFiles> Files = FilesInstance();
   auto Window = BenchEditorWindow::Show();
   BenchDisplay::TyFakeInput In;
@@ -105,8 +111,9 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
   }
   State.SetBytesProcessed(State.iterations() * Size);
   BenchEditorWindow::Release(Window);
+  TxEditor::DeferScanLines = DeferScanLines;
 }
-BENCHMARK(BM_OpenURLToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenURLToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The small document: the big one's first 100 KB, closed.
 std::string CommandsBenchSmallPath() {
