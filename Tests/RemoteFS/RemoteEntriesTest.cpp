@@ -22,9 +22,9 @@ TEST(RemoteEntries, EntryURLGivesTheURLsOwnLastNode) {
     const char16_t* Name;
     bool IsFolder;
   };
-  const TyCase Cases[] = {{u"entry1.xml", false}, {u"sub", true},          {u"a b (1).txt", false},
+  const TyCase Cases[] = {{u"entry1.xml", false},    {u"sub", true},         {u"a b (1).txt", false},
                           {u"Ünïcödé €.xml", false}, {u".hidden", false},    {u"x;y=1", true},
-                          {u"no-extension", false},   {u"two.dots.x", false}, {u"dir.d", true}};
+                          {u"no-extension", false},  {u"two.dots.x", false}, {u"dir.d", true}};
   for (const TyCase& C : Cases) {
     SCOPED_TRACE(CharToUTF8Lenient(C.Name));
     Ref<IyURLNode> Node;
