@@ -9,7 +9,11 @@
 //   list).
 // Both in fresh memory (the page and its document are freed, and the text
 // list released, with the timer paused), page cache warm, real time (the
-// load's workers take part). Argument 1 opens as the editor does (the
+// load's workers take part). Each round of the open also times one bare
+// load in turn (timer paused, fresh memory as well), so the paired counter
+// "ratio" (ours_s / reference_s of the same rounds) does not swing with the
+// load of a shared machine between the two benchmarks. Argument 1 opens as
+// the editor does (the
 // colouring scan of the lines below the first screen follows the paint);
 // argument 0 scans the whole document before the paint, for comparison. The synchronisation managers only log (the
 // tool windows' test one): the sync thread and background validation would
@@ -25,6 +29,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <limits>
@@ -84,7 +89,9 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
   auto Window = BenchEditorWindow::Show();
   BenchDisplay::TyFakeInput In;
   const auto Native = static_cast<xcb_window_t>(NativeWindowId(Window->Handle()));
+  TyWallClock::duration Ours{}, Reference{};
   for (auto _ : State) {
+    const auto T0 = TyWallClock::now();
     String Error;
     bool Painted = Files != nullptr && Files->OpenURL(CommandsBenchURL(), Error, nullptr);
     if (Painted) {
@@ -99,6 +106,7 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
           ProcessGuiEvents();
         }
     }
+    const auto T1 = TyWallClock::now();
     State.PauseTiming();
     if (!Painted || Files->getCount() != 1 ||
         Files->getActive()->getEditor()->getMarkupDocument()->getTextList()->getCount() < 1000000)
@@ -107,9 +115,27 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
     ProcessGuiEvents();
     StopObjectCrusher();
     StartObjectCrusher();
+    // The reference in turn.
+    const auto R0 = TyWallClock::now();
+    Ref<TxTextList> L = New<TxTextList>();
+    bool BOM = false, Fixed = false;
+    Ref<IyEncoding> Encoding;
+    String MIME, NL;
+    L->LoadFromURL__PARALLEL__(New<CyURL>(CommandsBenchURL()), nullptr, BOM, Encoding, Fixed, MIME, NL);
+    const auto R1 = TyWallClock::now();
+    if (L->getCount() < 1000000) State.SkipWithError("the bare load gave too few lines");
+    L = nullptr;
+    StopObjectCrusher();
+    StartObjectCrusher();
+    Ours += T1 - T0;
+    Reference += R1 - R0;
     State.ResumeTiming();
   }
   State.SetBytesProcessed(State.iterations() * Size);
+  const double N = static_cast<double>(std::max<benchmark::IterationCount>(State.iterations(), 1));
+  State.counters["ours_s"] = std::chrono::duration<double>(Ours).count() / N;
+  State.counters["reference_s"] = std::chrono::duration<double>(Reference).count() / N;
+  State.counters["ratio"] = Reference.count() > 0 ? double(Ours.count()) / double(Reference.count()) : 0;
   BenchEditorWindow::Release(Window);
   TxEditor::DeferScanLines = DeferScanLines;
 }

@@ -416,7 +416,7 @@ class TxEditor : public CyObject,
   bool ContinuePendingScan();
   // Process-wide tuning (tests and benchmarks change it, main thread only).
   static inline Integer DeferScanLines = 65536;
-  static inline Integer ScanStepLines = 131072;
+  static inline Integer ScanStepLines = 32768;
   // Lines whose colouring changed.
   std::function<void(TxEditor* Sender, Integer LMin, Integer LMax)> OnTextCG;
   // Makes the caret mover of a document; nil (the default) gives the plain
