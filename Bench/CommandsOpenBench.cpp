@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -57,10 +58,18 @@ namespace {
 
 using TyWallClock = std::chrono::steady_clock;
 
+// The run's own folder (empty until the first document is written), removed
+// with its documents when the run ends.
+std::string& CommandsBenchFolder() {
+  static std::string Folder;
+  return Folder;
+}
+
 std::string CommandsBenchPath() {
   static const std::string Path = [] {
     char Template[] = "/var/tmp/tavrix-commands-bench-XXXXXX";
     const char* F = mkdtemp(Template);
+    if (F) CommandsBenchFolder() = F;
     return std::string(F ? F : "/var/tmp") + "/big.xml";
   }();
   return Path;
@@ -197,4 +206,11 @@ BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_CommandsOpenBench"); }
+int main(int argc, char** argv) {
+  const int Result = BenchDisplay::Run(argc, argv, "bench_CommandsOpenBench");
+  if (!CommandsBenchFolder().empty()) {
+    std::error_code Ignored;
+    std::filesystem::remove_all(CommandsBenchFolder(), Ignored);
+  }
+  return Result;
+}
