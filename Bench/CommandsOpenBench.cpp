@@ -9,7 +9,13 @@
 //   list).
 // Both in fresh memory (the page and its document are freed, and the text
 // list released, with the timer paused), page cache warm, real time (the
-// load's workers take part). The synchronisation managers only log (the
+// load's workers take part). Each round of the open also times one bare
+// load in turn (timer paused, fresh memory as well), so the paired counter
+// "ratio" (ours_s / reference_s of the same rounds) does not swing with the
+// load of a shared machine between the two benchmarks. Argument 1 opens as
+// the editor does (the
+// colouring scan of the lines below the first screen follows the paint);
+// argument 0 scans the whole document before the paint, for comparison. The synchronisation managers only log (the
 // tool windows' test one): the sync thread and background validation would
 // otherwise start on the new page while the reference has none.
 //
@@ -23,8 +29,11 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -42,16 +51,25 @@
 #include "TextBuffer/TextList_xT.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "Windows/Controls/PageControlW_y.h"
+#include "Windows/Editor/Editor_xT.h"
 #include "Workbench/WindowManager_y.h"
 
 namespace {
 
 using TyWallClock = std::chrono::steady_clock;
 
+// The run's own folder (empty until the first document is written), removed
+// with its documents when the run ends.
+std::string& CommandsBenchFolder() {
+  static std::string Folder;
+  return Folder;
+}
+
 std::string CommandsBenchPath() {
   static const std::string Path = [] {
     char Template[] = "/var/tmp/tavrix-commands-bench-XXXXXX";
     const char* F = mkdtemp(Template);
+    if (F) CommandsBenchFolder() = F;
     return std::string(F ? F : "/var/tmp") + "/big.xml";
   }();
   return Path;
@@ -74,11 +92,15 @@ String CommandsBenchURL() { return UTF8ToChar("file://" + CommandsBenchPath()); 
 
 void BM_OpenURLToFirstPaint(benchmark::State& State) {
   const Int64 Size = CommandsBenchDocument();
+  const Integer DeferScanLines = TxEditor::DeferScanLines;
+  if (State.range(0) == 0) TxEditor::DeferScanLines = std::numeric_limits<Integer>::max();
   const Ref<IxFiles> Files = FilesInstance();
   auto Window = BenchEditorWindow::Show();
   BenchDisplay::TyFakeInput In;
   const auto Native = static_cast<xcb_window_t>(NativeWindowId(Window->Handle()));
+  TyWallClock::duration Ours{}, Reference{};
   for (auto _ : State) {
+    const auto T0 = TyWallClock::now();
     String Error;
     bool Painted = Files != nullptr && Files->OpenURL(CommandsBenchURL(), Error, nullptr);
     if (Painted) {
@@ -93,6 +115,7 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
           ProcessGuiEvents();
         }
     }
+    const auto T1 = TyWallClock::now();
     State.PauseTiming();
     if (!Painted || Files->getCount() != 1 ||
         Files->getActive()->getEditor()->getMarkupDocument()->getTextList()->getCount() < 1000000)
@@ -101,12 +124,31 @@ void BM_OpenURLToFirstPaint(benchmark::State& State) {
     ProcessGuiEvents();
     StopObjectCrusher();
     StartObjectCrusher();
+    // The reference in turn.
+    const auto R0 = TyWallClock::now();
+    Ref<TxTextList> L = New<TxTextList>();
+    bool BOM = false, Fixed = false;
+    Ref<IyEncoding> Encoding;
+    String MIME, NL;
+    L->LoadFromURL__PARALLEL__(New<CyURL>(CommandsBenchURL()), nullptr, BOM, Encoding, Fixed, MIME, NL);
+    const auto R1 = TyWallClock::now();
+    if (L->getCount() < 1000000) State.SkipWithError("the bare load gave too few lines");
+    L = nullptr;
+    StopObjectCrusher();
+    StartObjectCrusher();
+    Ours += T1 - T0;
+    Reference += R1 - R0;
     State.ResumeTiming();
   }
   State.SetBytesProcessed(State.iterations() * Size);
+  const double N = static_cast<double>(std::max<benchmark::IterationCount>(State.iterations(), 1));
+  State.counters["ours_s"] = std::chrono::duration<double>(Ours).count() / N;
+  State.counters["reference_s"] = std::chrono::duration<double>(Reference).count() / N;
+  State.counters["ratio"] = Reference.count() > 0 ? double(Ours.count()) / double(Reference.count()) : 0;
   BenchEditorWindow::Release(Window);
+  TxEditor::DeferScanLines = DeferScanLines;
 }
-BENCHMARK(BM_OpenURLToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenURLToFirstPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The small document: the big one's first 100 KB, closed.
 std::string CommandsBenchSmallPath() {
@@ -164,4 +206,11 @@ BENCHMARK(BM_TextStoreBareLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) { return BenchDisplay::Run(argc, argv, "bench_CommandsOpenBench"); }
+int main(int argc, char** argv) {
+  const int Result = BenchDisplay::Run(argc, argv, "bench_CommandsOpenBench");
+  if (!CommandsBenchFolder().empty()) {
+    std::error_code Ignored;
+    std::filesystem::remove_all(CommandsBenchFolder(), Ignored);
+  }
+  return Result;
+}

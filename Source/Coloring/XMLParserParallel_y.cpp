@@ -1,6 +1,11 @@
 #include "Coloring/XMLParserParallel_y.h"
 
+#include <algorithm>
+#include <exception>
+#include <thread>
+
 #include "Coloring/RawXMLParser_y.h"
+#include "System/UserInterfaceHost_y.h"
 #include "System/WorkerPool_y.h"
 #include "XML/XMLParser_xT.h"
 
@@ -48,11 +53,19 @@ Int64 CyXMLParserParallel::ScanChunk(const Ref<IxTextItems>& TextItems, Int64 Fi
 
 void CyXMLParserParallel::UpdateAllLines(const Ref<IxTextItems>& TextItems, Int64& TotalDelta, Int64 NrOfTasks,
                                          std::vector<TyXMLParseChunk>* Chunks) {
+  TotalDelta = UpdateLines(TextItems, 1, TextItems->getCount(), NrOfTasks, Chunks);
+  TextItems->RaiseScannedLine(static_cast<Integer>(TextItems->getCount()));
+}
+
+Int64 CyXMLParserParallel::UpdateLines(const Ref<IxTextItems>& TextItems, Int64 FirstLine, Int64 LastLine,
+                                       Int64 NrOfTasks, std::vector<TyXMLParseChunk>* Chunks) {
   const Int64 N = NrOfTasks < 1 ? 1 : NrOfTasks;
+  FirstLine = std::max<Int64>(FirstLine, 1);
+  LastLine = std::min<Int64>(LastLine, TextItems->getCount());
   std::vector<Ref<IyXMLParserParam>> Params;
   std::vector<Int64> RawCounts(static_cast<size_t>(N), 0);
   Params.reserve(static_cast<size_t>(N));
-  Int64 Start = 1, Remaining = TextItems->getCount();
+  Int64 Start = FirstLine, Remaining = std::max<Int64>(0, LastLine - FirstLine + 1);
   for (Int64 I = 0; I < N; ++I) {
     const Int64 Count = Remaining / (N - I);
     Params.push_back(New<CyXMLParserParam>(TextItems, Start, Count));
@@ -64,7 +77,7 @@ void CyXMLParserParallel::UpdateAllLines(const Ref<IxTextItems>& TextItems, Int6
     Param->setTotalDelta(ScanChunk(Param->getTextItems(), Param->getTextItemsIndex(), Param->getTextItemsCount(),
                                    RawCounts[static_cast<size_t>(I)]));
   });
-  TotalDelta = 0;
+  Int64 TotalDelta = 0;
   for (const Ref<IyXMLParserParam>& Param : Params) TotalDelta += Param->getTotalDelta();
   if (Chunks) Chunks->clear();
   for (Int64 I = 0; I < N; ++I) {
@@ -75,7 +88,28 @@ void CyXMLParserParallel::UpdateAllLines(const Ref<IxTextItems>& TextItems, Int6
       Chunks->push_back(
           {Param->getTextItemsIndex(), Param->getTextItemsCount(), RepairCount, RawCounts[static_cast<size_t>(I)]});
   }
-  TextItems->RaiseScannedLine(static_cast<Integer>(TextItems->getCount()));
+  return TotalDelta;
+}
+
+IxTextItems::TyStateFill CyXMLParserParallel::StateFill() {
+  return [](IxTextItems& Items, Int64 First, Int64 Last) {
+    const Ref<IxTextItems> TextItems(&Items);
+    const Int64 Tasks = std::clamp<Int64>((Last - First + 1) / 1024, 1, ParallelWorkerCount());
+    if (!IsProcessMainThread()) {
+      UpdateLines(TextItems, First, Last, Tasks);
+      return;
+    }
+    std::exception_ptr Error;
+    std::thread Waiter([&] {
+      try {
+        UpdateLines(TextItems, First, Last, Tasks);
+      } catch (...) {
+        Error = std::current_exception();
+      }
+    });
+    Waiter.join();
+    if (Error) std::rethrow_exception(Error);
+  };
 }
 
 void CyXMLParserParallel::Repair(const Ref<IxTextItems>& TextItems, Int64 StartLine, Int64 LineCount, Int64& TotalDelta,

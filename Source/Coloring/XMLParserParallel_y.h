@@ -71,6 +71,18 @@ class CyXMLParserParallel {
   // the last line. Chunks, when asked for, receives one entry per task.
   static void UpdateAllLines(const Ref<IxTextItems>& TextItems, Int64& TotalDelta, Int64 NrOfTasks,
                              std::vector<TyXMLParseChunk>* Chunks = nullptr);
+  // The same over lines FirstLine .. LastLine only (clamped to the text),
+  // line FirstLine - 1 being current: no record outside the range is
+  // written and the scanned mark is left alone. Answers the sum of the
+  // range's deltas.
+  static Int64 UpdateLines(const Ref<IxTextItems>& TextItems, Int64 FirstLine, Int64 LastLine, Int64 NrOfTasks,
+                           std::vector<TyXMLParseChunk>* Chunks = nullptr);
+  // The store's state fill (IxTextItems::setStateFill) on this scan, one
+  // task per ParallelWorkerCount() worker and at least 1,024 lines each. On
+  // the main thread the tasks are waited for from a thread of their own, so
+  // the wait serves no queued routine that could reach the half-filled
+  // records.
+  static IxTextItems::TyStateFill StateFill();
   // Repairs the chunk StartLine .. StartLine + LineCount - 1 once every line
   // before it is right: adjusts TotalDelta by the change of every rescanned
   // line's delta and answers the rescanned lines in RepairCount.

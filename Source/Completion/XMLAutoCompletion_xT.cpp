@@ -171,6 +171,7 @@ String TxXMLAutoCompletion::LineText_PRIVATE_ONLY_(Integer L) {
 Integer TxXMLAutoCompletion::LineDelta_PRIVATE_ONLY_(Integer L) {
   const Ref<IxTextItems> Items = _Editor.getTextItems();
   if (L < 1 || L > static_cast<Integer>(Items->getCount())) return 0;
+  _Editor.EnsureScanned(L);
   return Items->getItems(L)->Delta;
 }
 

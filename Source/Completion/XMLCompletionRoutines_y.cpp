@@ -129,6 +129,7 @@ bool FindXMLIndentationOfLine(const Ref<IxTextItems>& TextItems, const Ref<IxXML
   Nesting = -1;
   const Integer Count = static_cast<Integer>(TextItems->getCount());
   if (Line < 1 || Line > Count) return false;
+  TextItems->ScanStatesUpTo(Line, P);
   const PxItem Item = TextItems->getItems(Line);
   const TyTextUTF16& Text = Item->TextUTF16;
   P->First(Text.P ? Text.P : u"", Line == Count, static_cast<NativeUInt>(Item->StackG),

@@ -28,7 +28,9 @@ String SmartWithoutLineBreaks(String S) {
 
 bool TxXMLSmartCompletion::Enabled_PRIVATE_ONLY_() {
   if (_Editor.getPanic() || !_Editor.getXMLParser()) return false;
-  return _Editor.getMarkupDocument()->getTextList()->getTotalDelta() == 0;
+  const Ref<IxTextListRD> T = _Editor.getMarkupDocument()->getTextList();
+  _Editor.EnsureScanned(static_cast<Integer>(T->getCount()));
+  return T->getTotalDelta() == 0;
 }
 
 void TxXMLSmartCompletion::ReplaceArea_PRIVATE_ONLY_(Integer C1, Integer L1, Integer C2, Integer L2, StringView Text) {

@@ -264,9 +264,13 @@ void TyFileSystemListExplorer::Sort(Integer ColumnIndex, TListExplorerSortDirect
           for (TListItem* Item = X->ItemAt(0); Item; Item = X->GetNextSibling(Item))
             if (Ref<IyFileSystemNode> Node = Query<IyFileSystemNode>(X->ItemRecord(Item).Data))
               Entries.emplace_back(Item, std::move(Node));
-          std::stable_sort(Entries.begin(), Entries.end(), [&](const auto& L, const auto& R) {
+          // A folder listed in the order asked for (servers list by name)
+          // costs one comparison per entry.
+          const auto Less = [&](const auto& L, const auto& R) {
             return Comparer->Compare(L.second, R.second, SortedColumn) < 0;
-          });
+          };
+          if (!std::is_sorted(Entries.begin(), Entries.end(), Less))
+            std::stable_sort(Entries.begin(), Entries.end(), Less);
           Ranks.reserve(Entries.size());
           for (size_t I = 0; I < Entries.size(); ++I) Ranks.emplace(Entries[I].first, I);
         }

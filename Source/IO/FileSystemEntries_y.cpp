@@ -68,8 +68,10 @@ String CyFileSystemAttributes::getDisplayName_OUTPUT_UNIQUE() {
   return DisplayNameToOutput(getDisplayName_UTF16LE_UNESCAPED_UNIQUE());
 }
 
+String CyFileSystemAttributes::URLFileExt() { return getURL()->getParts({urlFileExt}); }
+
 const String& CyFileSystemAttributes::FileExt() {
-  if (!_FileExt) _FileExt = getURL()->getParts({urlFileExt});
+  if (!_FileExt) _FileExt = URLFileExt();
   return *_FileExt;
 }
 

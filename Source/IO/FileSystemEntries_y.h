@@ -163,8 +163,13 @@ class CyFileSystemAttributes : public CyObject, public virtual IyFileSystemAttri
   Integer getImageIndex(bool Selected) override;
   String getTypeName() override;
 
+ protected:
+  // The URL's extension as its syntax splits it ("" for none), asked once;
+  // an entry that knows its URL's last node answers without parsing.
+  virtual String URLFileExt();
+
  private:
-  // The URL's extension, parsed on the first ask: a listed entry asks for
+  // The URL's extension, taken on the first ask: a listed entry asks for
   // its image twice and for its type name once.
   const String& FileExt();
   std::optional<String> _FileExt;

@@ -195,7 +195,7 @@ Ref<IyFileSystemIterator> OpenFTPSIterator(const Ref<IyURL>& URL) {
       E.TimeLastWrite = UnixTimeToUTC(F.Time);
       // A name that makes no URL is left out; the others list.
       try {
-        E.URL = EntryURL(URL, E.Name, E.IsFolder);
+        E.URL = EntryURL(URL, E.Name, E.IsFolder, &E.Node);
       } catch (const QuillException&) {
         continue;
       }

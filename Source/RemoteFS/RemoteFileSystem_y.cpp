@@ -62,21 +62,41 @@ Ref<IyUTCDateTime> CyRemoteFileSystemAttributes::getTimeLastWrite() {
   return _Entry.TimeLastWrite ? _Entry.TimeLastWrite : UTCDateTimeNow();
 }
 
+String CyRemoteFileSystemAttributes::URLFileExt() {
+  if (!_Entry.Node) return CyFileSystemAttributes::URLFileExt();
+  const String Node = _Entry.Node->getToStr();
+  if (Node.find_first_of(u"#?") != String::npos) return CyFileSystemAttributes::URLFileExt();
+  const size_t Slash = Node.rfind(u'/');
+  const StringView Name = Slash == String::npos ? StringView(Node) : StringView(Node).substr(Slash + 1);
+  const size_t Dot = Name.rfind(u'.');
+  return Dot == StringView::npos ? String() : String(Name.substr(Dot));
+}
+
 CyRemoteFileSystemIterator::CyRemoteFileSystemIterator(std::vector<TyRemoteEntry> Entries, Ref<IyObject> Holder)
     : _Entries(std::move(Entries)), _Holder(std::move(Holder)) {}
 
 Ref<IyFileSystemIDNode> CyRemoteFileSystemIterator::getCurrentIDNode() {
-  return New<CyURLFileSystemIDNode>(_Entries.at(static_cast<size_t>(_Current)).URL->getNodes()->getLast());
+  const TyRemoteEntry& E = _Entries.at(static_cast<size_t>(_Current));
+  return New<CyURLFileSystemIDNode>(E.Node ? E.Node : E.URL->getNodes()->getLast());
 }
 
 Ref<IyFileSystemAttributes> CyRemoteFileSystemIterator::getCurrentAttributes() {
   return New<CyRemoteFileSystemAttributes>(_Entries.at(static_cast<size_t>(_Current)));
 }
 
-Ref<IyURL> EntryURL(const Ref<IyURL>& FolderURL, StringView Name, bool IsFolder) {
+Ref<IyURL> EntryURL(const Ref<IyURL>& FolderURL, StringView Name, bool IsFolder, Ref<IyURLNode>* LastNode) {
   String Node = TextToURLPart(Name);
   if (IsFolder) Node += u'/';
-  return FolderURL->getHost()->Add(FolderURL->getNodes()->Add(Ref<IyURLNode>(New<CyURLNode>(Node))));
+  const Ref<IyURLNode> N = New<CyURLNode>(Node);
+  Ref<IyURL> URL = FolderURL->getHost()->Add(FolderURL->getNodes()->Add(N));
+  if (LastNode) {
+    // The escaped name holds no "/": a URL that ends in "/" and the node
+    // has the node last.
+    const String Text = URL->getToStr();
+    const bool Last = Text.size() > Node.size() && Text.ends_with(Node) && Text[Text.size() - Node.size() - 1] == u'/';
+    *LastNode = Last ? N : nullptr;
+  }
+  return URL;
 }
 
 void RaiseCannotOpenFolder(const Ref<IyURL>& URL, const std::exception& E) {

@@ -86,6 +86,10 @@ struct TyRemoteEntry {
   Int64 Size = -1;
   Ref<IyUTCDateTime> TimeLastWrite;
   Ref<IyURL> URL;
+  // URL's last node when the entry's maker knows it (EntryURL gives it),
+  // so that walking a listing does not split every entry's URL again; nil:
+  // taken from URL.
+  Ref<IyURLNode> Node;
   String LockToken;
 };
 
@@ -104,6 +108,12 @@ class CyRemoteFileSystemAttributes : public CyFileSystemAttributes {
   Int64 getSize() override { return _Entry.Size; }
   Ref<IyUTCDateTime> getTimeLastWrite() override;
   Ref<IyURL> getURL() override { return _Entry.URL; }
+
+ protected:
+  // From the last node when the entry has it: the text from its last "."
+  // (none in a folder's node, which ends with "/"), as the URL syntax
+  // splits a file name; a node with "#" or "?" is left to the syntax.
+  String URLFileExt() override;
 
  private:
   TyRemoteEntry _Entry;
@@ -126,8 +136,9 @@ class CyRemoteFileSystemIterator : public CyFileSystemIterator {
 };
 
 // The URL of an entry of a listed folder: the folder's URL with the escaped
-// name appended, and "/" after a folder.
-Ref<IyURL> EntryURL(const Ref<IyURL>& FolderURL, StringView Name, bool IsFolder);
+// name appended, and "/" after a folder. LastNode, when given, receives the
+// URL's last node (nil in the odd case that the URL does not end in it).
+Ref<IyURL> EntryURL(const Ref<IyURL>& FolderURL, StringView Name, bool IsFolder, Ref<IyURLNode>* LastNode = nullptr);
 // The text of "%s\r\n\r\nCannot open the folder." for a URL, with the
 // cause kept.
 [[noreturn]] void RaiseCannotOpenFolder(const Ref<IyURL>& URL, const std::exception& E);

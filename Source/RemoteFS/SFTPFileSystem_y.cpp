@@ -278,7 +278,7 @@ Ref<IyFileSystemIterator> OpenSFTPIterator(const Ref<IyURL>& URL) {
       E.IsFolder = F.IsFolder;
       E.Size = F.IsFolder ? -1 : F.Size;
       E.TimeLastWrite = UnixTimeToUTC(F.Time);
-      E.URL = EntryURL(URL, E.Name, E.IsFolder);
+      E.URL = EntryURL(URL, E.Name, E.IsFolder, &E.Node);
       Entries.push_back(std::move(E));
     }
   } catch (const std::exception& E) {

@@ -419,6 +419,11 @@ void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser
   std::lock_guard<std::mutex> Lock(_ScanLock);
   Int64 L = getScannedLine();
   if (Target <= L) return;
+  if (_StateFill && Target - L >= StateFillLines) {
+    _StateFill(*this, L + 1, Target);
+    _ScannedLine.store(static_cast<Integer>(Target), std::memory_order_release);
+    return;
+  }
   NativeUInt StackG = XMLParserStartStackG, StackS = XMLParserStartStackS;
   Integer Delta = 0, DeltaMin = 0, DeltaMax = 0;
   if (L >= 1) {
@@ -438,6 +443,11 @@ void TxTextItems::ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser
                             Item->DeltaMax, StackG, StackS);
   }
   _ScannedLine.store(static_cast<Integer>(Target), std::memory_order_release);
+}
+
+void TxTextItems::setStateFill(TyStateFill Fill) {
+  std::lock_guard<std::mutex> Lock(_ScanLock);
+  _StateFill = std::move(Fill);
 }
 
 Integer TxTextItems::CalcDelta(Integer FirstLine, Integer LastLine) {

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -191,6 +192,17 @@ struct IxTextItems : virtual IxObject {
   // scanner's start state; nothing to do below the mark. Safe to call from
   // several readers at once (they scan one after the other).
   virtual void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) = 0;
+  // A faster way to the same states for long stretches: Fill(Items, First,
+  // Last) stores the scanner's start state and nesting counts of lines
+  // First .. Last exactly as the line-by-line scan would (line First - 1 is
+  // current; First 1 begins in the scanner's start state) and touches no
+  // other record. ScanStatesUpTo hands it every stretch of at least
+  // StateFillLines lines, under the same lock as its own scan, so readers
+  // on other threads wait for it as they wait for a scan. Nil (the
+  // default) scans every line itself.
+  using TyStateFill = std::function<void(IxTextItems& Items, Int64 First, Int64 Last)>;
+  static constexpr Int64 StateFillLines = 4096;
+  virtual void setStateFill(TyStateFill Fill) = 0;
   // For a line colouring that filled the same record fields itself, in
   // order from the mark on: lines up to Line (clamped) are current now.
   virtual void RaiseScannedLine(Integer Line) = 0;
@@ -256,6 +268,7 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   Integer getScannedLine() override { return _ScannedLine.load(std::memory_order_acquire); }
   void LowerScannedLine(Integer FirstChangedLine) override;
   void ScanStatesUpTo(Integer Line, const Ref<IxXMLParser>& XMLParser) override;
+  void setStateFill(TyStateFill Fill) override;
   void RaiseScannedLine(Integer Line) override;
   void HoldScannedLine() override;
   void ResumeScannedLine(Integer LastChangedLine, Integer RescannedLine) override;
@@ -315,6 +328,7 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
 
   std::atomic<Integer> _ScannedLine{0};
   std::mutex _ScanLock;
+  TyStateFill _StateFill;  // under _ScanLock
   // The open hold (writers only, under the document's write lock): the mark
   // and line count before the edit, and the fewest lines at the end of the
   // text a lowering since left unchanged.

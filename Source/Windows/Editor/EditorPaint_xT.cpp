@@ -87,6 +87,7 @@ void TxEditor::PaintLines(const Ref<IyLine>& Line1, const Ref<IyLine>& Line2) {
   const Int64 L2 = std::min(Line2 ? Line2->getLine() : Last, Last);
   if (L2 < First) return;
   if (OnPaintLines) OnPaintLines(this, EditorPaintI32(L1), EditorPaintI32(L2));
+  EnsureScanned(EditorPaintI32(L2));
   BeginBlockUpdate(BlockUpdates({EditorPaintBU::BlockUpdateCanvas}), u"");
   try {
     for (Int64 L = L1; L <= L2; ++L) PaintLine(EditorPaintI32(L));
@@ -111,6 +112,7 @@ void TxEditor::PaintLines(const Ref<IxMarkupPoint>& MarkupPoint1, const Ref<IxMa
 void TxEditor::PaintLine(Integer L) {
   if (InputHooks.PaintLine) InputHooks.PaintLine(L);
   if (!_Enabled || _UpdateText >= 1 || !_Canvas) return;
+  EnsureScanned(L);
   const Ref<IxTextItems> Items = getTextItems();
   const PxItem Item = Items->getItems(L);
   if (Item->RowCount == 0) return;
@@ -255,7 +257,10 @@ void TxEditor::BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMark
   // No text disappears inside a fold: the folds around the selection open.
   getFoldingService()->UnfoldLinesContainingSelection(true);
   // The scanned-line mark before the edit, resumed after its recolouring.
-  getTextItems()->HoldScannedLine();
+  const Ref<IxTextItems> Items = getTextItems();
+  Items->HoldScannedLine();
+  _ScanHeldMark = Items->getScannedLine();
+  _ScanHeldCount = Items->getCount();
   if (OnTextBefore) OnTextBefore(this, MPMin, MPMax);
 }
 
@@ -408,6 +413,8 @@ void TxEditor::PaintEvent() {
     const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
     PaintLines(_LineMapper->Y2LineRow(New<CyY>(Clip.Top))->getLine(),
                _LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1))->getLine());
+    // The rest of a pending scan follows the first screen.
+    PostScanStep();
     return;
   }
   // Disabled: the button face over the whole window, gutter included.

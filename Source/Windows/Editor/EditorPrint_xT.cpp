@@ -49,6 +49,8 @@ bool TxEditor::Print(Integer FirstPage, Integer LastPage, String& Error) {
     CanvasFont->setPixelsPerInch(PrinterPPI);
     CanvasFont->setHeight(MulDiv(AntiAdjustDPIFontHeight(Font().getHeight()), PrinterPPI, 96));
 
+    // Every line is printed with its colours: a pending scan ends first.
+    EnsureScanned(static_cast<Integer>(getTextItems()->getCount()));
     const Ref<IyPrintPageNotifier> Notifier = GetPrintPageNotifier();
     Notifier->setFileNameLabel(getCaptionShortUSER());
     Notifier->setPrinterNameLabel(DeviceName);

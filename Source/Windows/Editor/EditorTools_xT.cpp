@@ -8,6 +8,7 @@
 #include "Coloring/Syntax/GrammarLineColoring_y.h"
 #include "Coloring/Syntax/Grammars_y.h"
 #include "Coloring/XMLLineColoring_y.h"
+#include "Coloring/XMLParserParallel_y.h"
 #include "Drawing/EditorColoring_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "System/Exceptions_y.h"
@@ -15,12 +16,16 @@
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
+#include "XML/XMLParser_xT.h"
 
 namespace {
 
 // A line of this many characters or more is a panic line: the scanner
 // gives up on it.
 constexpr Integer EditorToolsPanicLength = 10'000'000;
+// The message an editor posts to itself for the next step of its pending
+// scan.
+constexpr UINT EditorToolsScanStepMessage = 0x0400 + 124;
 
 Ref<IySyntax> EditorToolsGrammar(StringView Name) {
   if (Ref<IySyntax> Syntax = BuiltInSyntax(Name)) return Syntax;
@@ -202,10 +207,50 @@ void TxEditor::UpdateNonVisualHighlighter() {
     T->setTotalRowCount(Total);
   }
   Int64 TotalDelta = 0;
-  _LineColoring->UpdateAllLines__PARALLEL__(TotalDelta);
+  const Ref<IxTextItems> Items = T->getTextItems();
+  // The XML colouring's states are the store's scanner states: a large
+  // document leaves them to the store's mark, scanned as far as the readers
+  // need and in steps after the first paint, so that the first screen does
+  // not wait for the whole text. The total delta is summed at the end.
+  Items->setStateFill(CyXMLParserParallel::StateFill());
+  _ScanPending = _FiletypeTools.LineColoring == TxLineColoringKind::lcXML && Count > DeferScanLines;
+  if (_ScanPending) Items->LowerScannedLine(1);
+  else _LineColoring->UpdateAllLines__PARALLEL__(TotalDelta);
   T->setTotalDelta(static_cast<Integer>(TotalDelta));
   T->setTotalPanic(Panic);
   if (OnTextCG) OnTextCG(this, 1, Count);
+}
+
+void TxEditor::EnsureScanned(Integer UpTo) {
+  if (!_ScanPending) return;
+  const Ref<IxTextItems> Items = getTextItems();
+  const Integer Count = static_cast<Integer>(Items->getCount());
+  UpTo = std::min(UpTo, Count);
+  if (UpTo > Items->getScannedLine()) Items->ScanStatesUpTo(UpTo, New<TxXMLParser>());
+  if (Items->getScannedLine() >= Count) FinishPendingScan();
+}
+
+void TxEditor::FinishPendingScan() {
+  _ScanPending = false;
+  const Ref<IxTextList> T = QueryOrRaise<IxTextList>(_MarkupDocument->getTextList());
+  T->setTotalDelta(T->getTextItems()->CalcDelta(1, static_cast<Integer>(T->getCount())));
+}
+
+bool TxEditor::ContinuePendingScan() {
+  if (!_ScanPending) return false;
+  const Int64 Next = Int64(getTextItems()->getScannedLine()) + std::max<Integer>(1, ScanStepLines);
+  EnsureScanned(static_cast<Integer>(std::min<Int64>(Next, getTextItems()->getCount())));
+  return _ScanPending;
+}
+
+void TxEditor::PostScanStep() {
+  if (!_ScanPending || _ScanStepPosted || !HandleAllocated()) return;
+  _ScanStepPosted = PostMessageW(Handle(), EditorToolsScanStepMessage, 0, 0);
+}
+
+void TxEditor::WMScanStep() {
+  _ScanStepPosted = false;
+  if (ContinuePendingScan()) PostScanStep();
 }
 
 bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax) {
@@ -214,6 +259,17 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
   const Integer Count = static_cast<Integer>(T->getCount());
   LMin = std::max<Integer>(LMin, 1);
   LMax = std::min<Integer>(LMax, Count);
+  // While the scan is pending the rescan starts from a current state (line
+  // LMin's text changed: its start state comes from the line before) and
+  // goes no further than the states that were current before the edit.
+  Integer Current = Count;
+  if (_ScanPending) {
+    getTextItems()->LowerScannedLine(LMin);
+    EnsureScanned(LMin);
+    if (_ScanPending)
+      Current = static_cast<Integer>(
+          std::clamp<Int64>(Int64(_ScanHeldMark) + (Int64(Count) - _ScanHeldCount), Int64(LMax), Int64(Count)));
+  }
   Integer TotalDelta = T->getTotalDelta(), TotalPanic = T->getTotalPanic();
   Int64 StackG = LMin <= Count ? T->getItems(LMin)->StackG : _LineColoring->getStartStackG();
   Int64 StackS = LMin <= Count ? T->getItems(LMin)->StackS : _LineColoring->getStartStackS();
@@ -236,7 +292,7 @@ bool TxEditor::UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& A
   ActualLMax = Count;
   for (Integer L = LMax + 1; L <= Count; ++L) {
     const PxItem Item = T->getItems(L);
-    if (Item->StackG == StackG && Item->StackS == StackS) {
+    if (L > Current || (Item->StackG == StackG && Item->StackS == StackS)) {
       ActualLMax = L - 1;
       break;
     }

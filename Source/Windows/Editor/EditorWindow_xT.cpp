@@ -10,6 +10,8 @@ namespace {
 
 // The message an editor posts to itself to preload its grammars.
 constexpr UINT EditorWindowPreloadXMLSyntax = 0x0400 + 123;
+// The next step of the pending scan (PostScanStep).
+constexpr UINT EditorWindowScanStep = 0x0400 + 124;
 
 }  // namespace
 
@@ -41,6 +43,9 @@ void TxEditor::WndProc(TMessage& Message) {
       return;
     case EditorWindowPreloadXMLSyntax:
       WMPreloadXMLSyntax(Message);
+      return;
+    case EditorWindowScanStep:
+      WMScanStep();
       return;
     case WM_RBUTTONUP: {
       // The release is handled as a click, then asks for the context menu

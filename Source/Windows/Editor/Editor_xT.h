@@ -399,6 +399,24 @@ class TxEditor : public CyObject,
   // update is held.
   // False (no range) while the highlighter update is held.
   virtual bool UpdateNonVisualHighlighter(Integer LMin, Integer LMax, Integer& ActualLMin, Integer& ActualLMax);
+  // The pending scan. For an XML document of more than DeferScanLines lines
+  // the whole recolouring scans nothing: the line states are brought up to
+  // date on demand and, once the window has painted, in steps of
+  // ScanStepLines lines (a posted message per step); the total nesting
+  // delta is summed when the last line is current. Everything that reads
+  // the colouring's states or the total delta (the painter, folding,
+  // printing, the rescan after an edit, completion) calls EnsureScanned
+  // with the last line it reads first: states of lines 1 .. UpTo (clamped)
+  // are current on return, and the whole text once UpTo reaches its end.
+  // The XML readers below the editor get there through the store's
+  // ScanStatesUpTo, which the same fill serves.
+  void EnsureScanned(Integer UpTo);
+  bool getScanPending() const { return _ScanPending; }
+  // One step of the pending scan; false when nothing remains.
+  bool ContinuePendingScan();
+  // Process-wide tuning (tests and benchmarks change it, main thread only).
+  static inline Integer DeferScanLines = 65536;
+  static inline Integer ScanStepLines = 32768;
   // Lines whose colouring changed.
   std::function<void(TxEditor* Sender, Integer LMin, Integer LMax)> OnTextCG;
   // Makes the caret mover of a document; nil (the default) gives the plain
@@ -761,6 +779,15 @@ class TxEditor : public CyObject,
     IxScrollbar* Bar = nullptr;
     Int64 Pos = 0;
   } _ShownScrollPos[2];
+  // The pending scan (EnsureScanned): whether the states after the store's
+  // mark and the total delta still wait, whether a step message is on its
+  // way, and the mark and line count before the edit being made.
+  bool _ScanPending = false, _ScanStepPosted = false;
+  Integer _ScanHeldMark = 0;
+  Int64 _ScanHeldCount = 0;
+  void FinishPendingScan();
+  void PostScanStep();
+  void WMScanStep();
   Integer _UpdateCanvas = 0, _UpdateCaret = 0, _UpdateText = 0, _UpdateTextChanged = 0, _UpdateUndoRedo = 0,
           _UpdateXMLHighlighter = 0;
   Int64 _UpdateTextChangedUniqueCurrentID = 0;

@@ -39,6 +39,7 @@ Ref<IyXMLFront> CyFoldingService::Front() {
 
 bool CyFoldingService::getLineIsFoldable(Integer L) {
   if (L < 1 || L >= LineCount()) return false;
+  _Editor.EnsureScanned(L + 1);
   const PxItem I = Item(L);
   // A record not yet scanned has DeltaMin 99 and counts as not foldable.
   const Integer D = I->Delta - I->DeltaMin;
@@ -54,7 +55,15 @@ bool CyFoldingService::getLineIsVisible(Integer L) { return L >= 1 && L <= LineC
 CyFoldingService::TyFoldEnd CyFoldingService::SearchFoldEnd(Integer L) {
   const Integer Count = LineCount();
   Integer Depth = Item(L)->Delta - Item(L)->DeltaMin;
+  // A pending scan is brought along in stretches that double, so that a
+  // short fold scans little and a long one few times.
+  Integer Scanned = L, Stretch = 256;
   for (Integer E = L + 1; E < Count; ++E) {
+    if (E > Scanned) {
+      Scanned = FoldingI32(std::min<Int64>(Int64(E) + Stretch, Count));
+      Stretch = FoldingI32(std::min<Int64>(Int64(Stretch) * 2, 1 << 24));
+      _Editor.EnsureScanned(Scanned);
+    }
     const PxItem I = Item(E);
     if (Depth + I->DeltaMin < 1) return {E, Depth, true};
     Depth += I->Delta;

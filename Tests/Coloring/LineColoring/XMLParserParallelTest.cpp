@@ -245,6 +245,60 @@ TEST(XMLParserParallel, EmptyStoreAndTaskCountsBelowOne) {
   }
 }
 
+// A range scan writes only its own lines, from the current state of the
+// line before it, and the store's fill built on it brings a part-scanned
+// store to exactly the serial states: seams of the range and of its chunks
+// fall inside comments, CDATA and multi-line tags.
+TEST(XMLParserParallel, RangesAndTheStoreFillEqualTheSerialScan) {
+  String Text;
+  for (int I = 0; I < 60; ++I) Text += SpanningDocument() + u"\n";
+  const TyColoringDoc Doc = LoadColoringDoc(Text);
+  const std::vector<TyLineState> Serial = SerialStates(Doc.Items);
+  const Int64 Count = Doc.Items->getCount();
+  ASSERT_GT(Count, 2 * IxTextItems::StateFillLines);
+  const TyLineState Untouched{77, 77, 77, 77, 77};
+  struct TyRange {
+    Int64 First, Last, Tasks;
+  };
+  const TyRange Ranges[] = {{1, 40, 3}, {4, 5, 2}, {100, 1000, 5}, {1001, Count, 8}, {Count, Count + 5, 4}};
+  for (const TyRange& R : Ranges) {
+    SCOPED_TRACE(std::to_string(R.First) + ".." + std::to_string(R.Last));
+    for (Integer L = 1; L <= Count; ++L) {
+      const PxItem I = Doc.Items->getItems(L);
+      const TyLineState& S = L < R.First ? Serial[size_t(L - 1)] : Untouched;
+      I->StackG = S.StackG;
+      I->StackS = S.StackS;
+      I->Delta = S.Delta;
+      I->DeltaMin = S.DeltaMin;
+      I->DeltaMax = S.DeltaMax;
+    }
+    const Int64 Sum = CyXMLParserParallel::UpdateLines(Doc.Items, R.First, R.Last, R.Tasks);
+    const std::vector<TyLineState> Stored = StoredStates(Doc.Items);
+    Int64 SerialSum = 0;
+    for (Int64 L = 1; L <= Count; ++L) {
+      const bool In = L >= R.First && L <= R.Last;
+      if (In) SerialSum += Serial[size_t(L - 1)].Delta;
+      ASSERT_EQ(Stored[size_t(L - 1)], L > R.Last ? Untouched : Serial[size_t(L - 1)]) << "line " << L;
+    }
+    EXPECT_EQ(Sum, SerialSum);
+  }
+
+  // The store: a reader's short scan, then a long one handed to the fill.
+  const TyColoringDoc Store = LoadColoringDoc(Text);
+  Integer Fills = 0;
+  const IxTextItems::TyStateFill Fill = CyXMLParserParallel::StateFill();
+  Store.Items->setStateFill([&](IxTextItems& Items, Int64 First, Int64 Last) {
+    ++Fills;
+    Fill(Items, First, Last);
+  });
+  Store.Items->ScanStatesUpTo(30, New<TxXMLParser>());
+  EXPECT_EQ(Fills, 0);
+  Store.Items->ScanStatesUpTo(static_cast<Integer>(Count), New<TxXMLParser>());
+  EXPECT_EQ(Fills, 1);
+  EXPECT_EQ(Store.Items->getScannedLine(), Count);
+  EXPECT_EQ(StoredStates(Store.Items), Serial);
+}
+
 // Lines that stress the fast parsers: every prefix of a set of tag and text
 // lines, and random lines of markup characters.
 std::vector<String> FastParserLines() {

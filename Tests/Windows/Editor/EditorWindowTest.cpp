@@ -218,6 +218,32 @@ TEST_F(EditorWindow, AKindChangePostsTheGrammarPreload) {
   EXPECT_EQ(E->Preloads, 1);
 }
 
+// A large XML document leaves its scan pending; the window's paint posts
+// the steps that finish it, one message each.
+TEST_F(EditorWindow, APaintPostsTheStepsThatFinishAPendingScan) {
+  const Integer From = TxEditor::DeferScanLines, Step = TxEditor::ScanStepLines;
+  TxEditor::DeferScanLines = 100;
+  TxEditor::ScanStepLines = 500;
+  String Text = u"<r>\n";
+  for (int I = 0; I < 1000; ++I) Text += u"<a>\n<!-- x\ny -->\n</a>\n";
+  Text += u"</r>";
+  E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, Text);
+  const Ref<IxTextItems> Items = E->getTextItems();
+  const bool Pending = E->getScanPending();
+  ProcessMessages();
+  const bool PendingBeforePaint = E->getScanPending();
+  E->Perform(WM_PAINT, 0, 0);
+  Integer Rounds = 0;
+  for (; E->getScanPending() && Rounds < 100; ++Rounds) ProcessMessages();
+  TxEditor::DeferScanLines = From;
+  TxEditor::ScanStepLines = Step;
+  EXPECT_TRUE(Pending);
+  EXPECT_TRUE(PendingBeforePaint);
+  EXPECT_FALSE(E->getScanPending());
+  EXPECT_GE(Rounds, 2);
+  EXPECT_EQ(Items->getScannedLine(), Items->getCount());
+}
+
 TEST_F(EditorWindow, TheMousePositionIsTheCharacterUnderTheCursor) {
   E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, u"one\ntwo\nthree\nfour");
   E->setCharMetrics(20, 8);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "Coloring/ColoringManager_y.h"
 #include "Coloring/ThemeRenderer_y.h"
@@ -462,6 +463,36 @@ TEST_F(EditorPrint, AJobTheDeviceCannotWriteAnswersFalseWithTheMessage) {
   EXPECT_EQ(Notifier->Log.back(), "hide");
   EXPECT_NE(Notifier->Log.end(), std::find(Notifier->Log.begin(), Notifier->Log.end(), "aborted"));
   EXPECT_EQ(Notifier->Log.end(), std::find(Notifier->Log.begin(), Notifier->Log.end(), "ready"));
+}
+
+// A large XML document printed while its scan is pending: every line is
+// printed from current states (the scan ends first), the same states a
+// whole scan gives.
+TEST_F(EditorPrint, APendingScanEndsBeforeTheLinesArePrinted) {
+  const Integer From = TxEditor::DeferScanLines;
+  TxEditor::DeferScanLines = 50;
+  String Text = u"<r>\n";
+  for (int I = 0; I < 40; ++I) Text += u"<a>\n<!-- x\ny -->\n<![CDATA[\nz\n]]>\n</a>\n";
+  Text += u"</r>";
+  const Ref<TxEditor> E = New<TxEditor>();
+  E->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, Text);
+  const bool Pending = E->getScanPending();
+  TxEditor::DeferScanLines = std::numeric_limits<Integer>::max();
+  const Ref<TxEditor> W = New<TxEditor>();
+  W->getMarkupDocument()->LoadText__PARALLEL__(PlaceholderFileURL(), false, Text);
+  TxEditor::DeferScanLines = From;
+  ASSERT_TRUE(Pending);
+  String Error;
+  ASSERT_TRUE(E->Print(-1, -1, Error)) << CharToUTF8Lenient(Error);
+  EXPECT_FALSE(E->getScanPending());
+  const Ref<IxTextItems> A = E->getTextItems(), B = W->getTextItems();
+  ASSERT_EQ(A->getCount(), B->getCount());
+  for (Integer L = 1; L <= A->getCount(); ++L) {
+    const PxItem X = A->getItems(L), Y = B->getItems(L);
+    ASSERT_EQ((std::vector<Int64>{X->StackG, X->StackS, X->Delta, X->DeltaMin}),
+              (std::vector<Int64>{Y->StackG, Y->StackS, Y->Delta, Y->DeltaMin}))
+        << "line " << L;
+  }
 }
 
 }  // namespace
