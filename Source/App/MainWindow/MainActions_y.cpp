@@ -666,16 +666,47 @@ const std::vector<StringView>& MainToolbarActions() {
 }
 
 const std::vector<StringView>& MainActionImageNames() {
-  static const std::vector<StringView> Names{u"NewFile",    u"Open",
-                                             u"Save",       u"SaveAll",
-                                             u"Print",      u"Undo",
-                                             u"Redo",       u"Cut",
-                                             u"Copy",       u"Paste",
-                                             u"FindText",   u"ReplaceText",
-                                             u"Validate",   u"Transform",
-                                             u"CheckMark",  u"SetupTransformation",
-                                             u"Format",     u"LearnXMLStructure",
-                                             u"Whitespace", u"TextWrap"};
+  // 20 … 28 are unused; 29 + a file type's image index is that file type's
+  // icon (DTD, HTML, text, XML, XML Schema, XSLT, Relax NG, Schematron,
+  // Relax NG compact).
+  static const std::vector<StringView> Names{u"NewFile",
+                                             u"Open",
+                                             u"Save",
+                                             u"SaveAll",
+                                             u"Print",
+                                             u"Undo",
+                                             u"Redo",
+                                             u"Cut",
+                                             u"Copy",
+                                             u"Paste",
+                                             u"FindText",
+                                             u"ReplaceText",
+                                             u"Validate",
+                                             u"Transform",
+                                             u"CheckMark",
+                                             u"SetupTransformation",
+                                             u"Format",
+                                             u"LearnXMLStructure",
+                                             u"Whitespace",
+                                             u"TextWrap",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"FileDTD",
+                                             u"FileHTML",
+                                             u"FileText",
+                                             u"FileXML",
+                                             u"FileXMLSchema",
+                                             u"FileXSLT",
+                                             u"FileRelaxNG",
+                                             u"FileSchematron",
+                                             u"FileRelaxNGCompact"};
   return Names;
 }
 

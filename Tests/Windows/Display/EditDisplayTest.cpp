@@ -7,6 +7,7 @@
 // kept (EditDisplay-*.ppm in the working folder).
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
 #include <array>
 #include <atomic>
 #include <QGuiApplication>
@@ -17,7 +18,6 @@
 #include <QWindow>
 #include <thread>
 #include <vector>
-#include <xcb/xcb.h>
 
 #include "ClipboardHelper.h"
 #include "Coloring/ColoringManager_y.h"
@@ -70,8 +70,8 @@ bool BindSpareKeys(const std::string& Display, const std::vector<uint32_t>& Keys
       for (int L = 0; L < PerKey; ++L) Empty = Empty && Syms[K * PerKey + L] == 0;
       if (!Empty) continue;
       const xcb_keysym_t Two[2] = {Keysyms[Next], Keysyms[Next]};
-      Ok = Ok && xcb_request_check(C, xcb_change_keyboard_mapping_checked(
-                                          C, 1, static_cast<xcb_keycode_t>(First + K), 2, Two)) == nullptr;
+      Ok = Ok && xcb_request_check(C, xcb_change_keyboard_mapping_checked(C, 1, static_cast<xcb_keycode_t>(First + K),
+                                                                          2, Two)) == nullptr;
       ++Next;
     }
     Ok = Ok && Next == Keysyms.size();
