@@ -778,6 +778,10 @@ void TyMainActions::PlaceToolbar(TActionClientItem& Items) {
   for (size_t I = 0; I < Buttons.size(); ++I) {
     TActionClientItem* Item = Items.Add();
     Item->SetAction(Action(Buttons[I]));
+    // The buttons show their image alone (the hint names them); the two
+    // processor buttons' captions are the processors' names, set by their
+    // updates.
+    Item->SetOwnCaption(u"");
     // The New File button and the two processor buttons are drop-downs:
     // their sub-items are made at run time in place of this one.
     if (I == 0 || I == 12 || I == 13) Item->Add()->SetCaption(DropDownPlaceholderCaption);

@@ -148,6 +148,8 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   SVGImageListSmall = std::make_unique<TySVGImageList>();
   SVGImageListLarge = std::make_unique<TySVGImageList>();
   SVGImageListLarge->setImageSize(TySVGImageListImageSize::isLarge);
+  // The image-list manager sizes and colours the lists of this form.
+  for (TySVGImageList* L : {SVGImageList.get(), SVGImageListSmall.get(), SVGImageListLarge.get()}) L->Owner = this;
   SVGImageList->BeginUpdate();
   for (StringView Name : MainActionImageNames())
     SVGImageList->AddSVG(Name.empty() ? String(u"<svg/>") : GlyphResource(Name));

@@ -44,6 +44,13 @@ TEST_F(MenusDisplay, TheBarsShowFourteenMenusAndNineteenButtons) {
   EXPECT_EQ(Bars.Buttons, 19) << "toolbar rows " << Bars.ToolbarTop << "-" << Bars.ToolbarBottom;
   // The bars stand above the editor.
   EXPECT_LE(Bars.ToolbarBottom, EditorTop(G));
+  // Ctrl+Alt+O shows the Outline window (floating here), whose toolbar
+  // draws its switches' icons.
+  Key("ctrl+alt+o");
+  const xcb_window_t Outline = WindowWith("Outline", 20s);
+  ASSERT_NE(Outline, 0u) << "Ctrl+Alt+O showed no Outline window";
+  std::this_thread::sleep_for(1s);
+  Keep(Screen->Grab(Outline), "menus-outline");
 }
 
 // Alt+F opens the File menu on its first item, Down goes to the next ones
@@ -62,9 +69,8 @@ TEST_F(MenusDisplay, AltFDownEnterRunsAFileCommand) {
   Key("Down");
   Key("Down");
   Key("Return");
-  const xcb_window_t Dialog =
-      Screen->WaitWindow([](const std::string& T) { return T.find("Open") != std::string::npos; }, 30s,
-                         [this] { return ChildEnded(); });
+  const xcb_window_t Dialog = Screen->WaitWindow(
+      [](const std::string& T) { return T.find("Open") != std::string::npos; }, 30s, [this] { return ChildEnded(); });
   ASSERT_NE(Dialog, 0u) << "the open dialog did not come up";
   Keep(Screen->Grab(Dialog), "menus-open-dialog");
   Focus(Dialog);
@@ -82,15 +88,16 @@ TEST_F(MenusDisplay, CtrlNCtrlSAndCtrlOWorkThroughTheirDialogs) {
   const xcb_window_t W = StartOn(File);
   ASSERT_NE(W, 0u);
   Key("ctrl+n");
-  const xcb_window_t Untitled = Screen->WaitWindow(
-      [](const std::string& T) { return T.find("Untitled") != std::string::npos; }, 20s, [this] { return ChildEnded(); });
+  const xcb_window_t Untitled =
+      Screen->WaitWindow([](const std::string& T) { return T.find("Untitled") != std::string::npos; }, 20s,
+                         [this] { return ChildEnded(); });
   ASSERT_NE(Untitled, 0u) << "Ctrl+N made no new document";
   Keep(SteadyGrab(Untitled), "menus-new-document");
   Xdotool({"type", "--delay", "40", "<made/>"});
   std::this_thread::sleep_for(300ms);
   Key("ctrl+s");
-  const xcb_window_t Save = Screen->WaitWindow(
-      [](const std::string& T) { return T.find("Save") != std::string::npos; }, 30s, [this] { return ChildEnded(); });
+  const xcb_window_t Save = Screen->WaitWindow([](const std::string& T) { return T.find("Save") != std::string::npos; },
+                                               30s, [this] { return ChildEnded(); });
   ASSERT_NE(Save, 0u) << "Ctrl+S on a new document showed no save dialog";
   Keep(Screen->Grab(Save), "menus-save-dialog");
   const std::filesystem::path Saved = Root / "docs" / "made.xml";
@@ -106,8 +113,8 @@ TEST_F(MenusDisplay, CtrlNCtrlSAndCtrlOWorkThroughTheirDialogs) {
   ASSERT_NE(Main, 0u);
   Focus(Main);
   Key("ctrl+o");
-  const xcb_window_t Open = Screen->WaitWindow(
-      [](const std::string& T) { return T.find("Open") != std::string::npos; }, 30s, [this] { return ChildEnded(); });
+  const xcb_window_t Open = Screen->WaitWindow([](const std::string& T) { return T.find("Open") != std::string::npos; },
+                                               30s, [this] { return ChildEnded(); });
   ASSERT_NE(Open, 0u) << "Ctrl+O showed no open dialog";
   Focus(Open);
   Xdotool({"type", "--delay", "20", Other.string()});
@@ -132,7 +139,13 @@ TEST_F(MenusDisplay, ExitAsksCancelKeepsAndASecondExitAsksAgain) {
   EXPECT_FALSE(ChildEnded()) << "the program ended on Cancel";
   ASSERT_NE(WindowWith("exit.xml", 5s), 0u) << "the window went on Cancel";
   Focus(W);
-  EXPECT_TRUE(SteadyGrab(W) == Typed) << "the text changed on Cancel";
+  // The text is as typed: the editor's first line, either side of where
+  // the caret blinks, is the same.
+  const TyGrab After = SteadyGrab(W);
+  Keep(Typed, "menus-exit-typed");
+  Keep(After, "menus-exit-after-cancel");
+  for (const TyArea Text : {TyArea{52, EditorTop(Typed), 7, 16}, TyArea{63, EditorTop(Typed), 60, 16}})
+    EXPECT_TRUE(Crop(After, Text) == Crop(Typed, Text)) << "the text changed on Cancel";
   Key("alt+f");
   Key("x");
   AnswerBox("alt+n");
