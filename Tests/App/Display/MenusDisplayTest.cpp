@@ -144,7 +144,8 @@ TEST_F(MenusDisplay, ExitAsksCancelKeepsAndASecondExitAsksAgain) {
   const TyGrab After = SteadyGrab(W);
   Keep(Typed, "menus-exit-typed");
   Keep(After, "menus-exit-after-cancel");
-  for (const TyArea Text : {TyArea{52, EditorTop(Typed), 7, 16}, TyArea{63, EditorTop(Typed), 60, 16}})
+  for (const TavrixDisplay::TyArea Text :
+       {TavrixDisplay::TyArea{52, EditorTop(Typed), 7, 16}, TavrixDisplay::TyArea{63, EditorTop(Typed), 60, 16}})
     EXPECT_TRUE(Crop(After, Text) == Crop(Typed, Text)) << "the text changed on Cancel";
   Key("alt+f");
   Key("x");
