@@ -19,7 +19,11 @@ class MenusDisplay : public TyProgramFixture {
   // The main window of a start on File, painted.
   xcb_window_t StartOn(const std::filesystem::path& File) {
     Start(File);
-    const xcb_window_t W = DocumentWindow(File);
+    const xcb_window_t W = WindowWith(File.filename().string(), 40s);
+    // A box in its place is kept for the reader.
+    if (!W)
+      for (xcb_window_t B : Screen->Windows([](const std::string& T) { return T == " Tavrix"; }))
+        Keep(Screen->Grab(B), "menus-instead-of-the-window");
     EXPECT_NE(W, 0u) << "the main window did not appear";
     if (W) {
       SteadyGrab(W);
@@ -154,6 +158,46 @@ TEST_F(MenusDisplay, ExitAsksCancelKeepsAndASecondExitAsksAgain) {
   ASSERT_TRUE(Status.has_value()) << "the second Exit did not ask, or No did not end the program";
   EXPECT_EQ(*Status, 0);
   EXPECT_EQ(ReadFile(File), "<doc/>\n");
+}
+
+// The menu bar in German: with the language chosen in the user's registry
+// hive the menus show the catalogue's captions ("Datei" for "&File"), so
+// the bar's captions differ from the English run's in their widths.
+TEST_F(MenusDisplay, AGermanRunShowsTheTranslatedMenuCaptions) {
+  const std::filesystem::path File = WriteDocument("lang.xml", "<doc/>\n");
+  const xcb_window_t English = StartOn(File);
+  ASSERT_NE(English, 0u);
+  const TyBars InEnglish = MeasureBars(SteadyGrab(English));
+  // Closed as the window manager closes it: the unmodified document asks
+  // nothing and the program ends.
+  Screen->SendDeleteWindow(English);
+  ASSERT_TRUE(WaitChild(60s).has_value()) << "the English run did not end";
+  Child = 0;
+  Ended.reset();
+  const std::filesystem::path User = Root / "config" / "Tavrix 22";
+  std::filesystem::create_directories(User / "Settings");
+  std::filesystem::permissions(User / "Settings", std::filesystem::perms::owner_all);
+  // "German" as the hive keeps a string: UTF-16LE with its zero, in hex.
+  std::string Value;
+  for (char C : std::string("German") + '\0') {
+    char Hex[5];
+    std::snprintf(Hex, sizeof Hex, "%02x00", static_cast<unsigned char>(C));
+    Value += Hex;
+  }
+  std::ofstream(User / "Settings" / "Registry.hive", std::ios::binary)
+      << "[Software\\Tavrix 22\\Localization]\nLanguage=1:" << Value << "\n";
+  const xcb_window_t German = StartOn(File);
+  ASSERT_NE(German, 0u);
+  const TyGrab G = SteadyGrab(German);
+  Keep(G, "menus-german");
+  const TyBars InGerman = MeasureBars(G);
+  ASSERT_EQ(InGerman.Menus, 14);
+  ASSERT_EQ(InEnglish.Menus, 14);
+  // "Datei" is wider than "File", "Bearbeiten" than "Edit"; "XML" stays.
+  auto Width = [](const TyBars& B, int I) { return B.MenuGroups[I].second - B.MenuGroups[I].first; };
+  EXPECT_GT(Width(InGerman, 0), Width(InEnglish, 0));
+  EXPECT_GT(Width(InGerman, 1), Width(InEnglish, 1));
+  EXPECT_EQ(Width(InGerman, 4), Width(InEnglish, 4));
 }
 
 }  // namespace
