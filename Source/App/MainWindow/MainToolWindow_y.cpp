@@ -266,11 +266,14 @@ void TyMainToolWindow::WirePlaceholders() {
   Enable(u"View_ZoomPlaceholder", &ZoomPlaceholderEnabled);
   if (TActionW* A = MainActions->Action(u"Project_OpenRecentProjectPlaceHolder")) {
     // Its submenu is rebuilt from the recent projects at each update; the
-    // entries run the action table's handlers.
+    // entries run the action table's handlers. Each rebuild reads and
+    // writes back the project lists, so it runs only while the menus are
+    // open (the Project menu updates its items as it shows), not on every
+    // idle cycle.
     A->OnUpdate = [this](TBasicAction* Sender) {
       auto* Own = dynamic_cast<TCustomAction*>(Sender);
       const Ref<IyProjects> Projects = GetProjects();
-      if (Own == nullptr || !Projects || !MainActions) return;
+      if (Own == nullptr || !Projects || !MainActions || !MenuLoopActive) return;
       UpdateRecentProjectsMenu(
           MainMenuBar, Own, Projects,
           [](const Ref<IyURL>& URL) {

@@ -136,6 +136,18 @@ TEST_F(MainWindow, TheBarsComeFromTheActionTableAndEveryActionUpdates) {
   EXPECT_TRUE(Main->MainActions->Action(u"Edit_SelectAll")->Enabled());
   EXPECT_TRUE(Main->MainActions->Action(u"Edit_FoldingPlaceholder")->Enabled());
   EXPECT_FALSE(Buttons->Items(12)->Caption().empty()) << "the Validate button names no processor";
+  // The recent projects are read (and written back) only while the menus
+  // are open: an idle update leaves the submenu alone, the update as the
+  // Project menu shows builds it (no project: a separator and Clear
+  // History).
+  TActionClientItem* Recent = Menus->Items(8)->Items(3);
+  ASSERT_EQ(Recent->Action(), Main->MainActions->Action(u"Project_OpenRecentProjectPlaceHolder"));
+  Recent->Action()->Update();
+  EXPECT_EQ(Recent->ItemCount(), 0);
+  MenuLoopActive = true;
+  Recent->Action()->Update();
+  MenuLoopActive = false;
+  EXPECT_EQ(Recent->ItemCount(), 2);
 }
 
 TEST_F(MainWindow, TheCloseQuestionIsRefusedBeforeTheLoopAndCancelAsksAgain) {

@@ -4,9 +4,9 @@
 // server.
 #pragma once
 
+#include <memory>
 #include <QWidget>
 #include <QWindow>
-#include <memory>
 
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
