@@ -666,16 +666,47 @@ const std::vector<StringView>& MainToolbarActions() {
 }
 
 const std::vector<StringView>& MainActionImageNames() {
-  static const std::vector<StringView> Names{u"NewFile",    u"Open",
-                                             u"Save",       u"SaveAll",
-                                             u"Print",      u"Undo",
-                                             u"Redo",       u"Cut",
-                                             u"Copy",       u"Paste",
-                                             u"FindText",   u"ReplaceText",
-                                             u"Validate",   u"Transform",
-                                             u"CheckMark",  u"SetupTransformation",
-                                             u"Format",     u"LearnXMLStructure",
-                                             u"Whitespace", u"TextWrap"};
+  // 20 … 28 are unused; 29 + a file type's image index is that file type's
+  // icon (DTD, HTML, text, XML, XML Schema, XSLT, Relax NG, Schematron,
+  // Relax NG compact).
+  static const std::vector<StringView> Names{u"NewFile",
+                                             u"Open",
+                                             u"Save",
+                                             u"SaveAll",
+                                             u"Print",
+                                             u"Undo",
+                                             u"Redo",
+                                             u"Cut",
+                                             u"Copy",
+                                             u"Paste",
+                                             u"FindText",
+                                             u"ReplaceText",
+                                             u"Validate",
+                                             u"Transform",
+                                             u"CheckMark",
+                                             u"SetupTransformation",
+                                             u"Format",
+                                             u"LearnXMLStructure",
+                                             u"Whitespace",
+                                             u"TextWrap",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"",
+                                             u"FileDTD",
+                                             u"FileHTML",
+                                             u"FileText",
+                                             u"FileXML",
+                                             u"FileXMLSchema",
+                                             u"FileXSLT",
+                                             u"FileRelaxNG",
+                                             u"FileSchematron",
+                                             u"FileRelaxNGCompact"};
   return Names;
 }
 
@@ -747,6 +778,10 @@ void TyMainActions::PlaceToolbar(TActionClientItem& Items) {
   for (size_t I = 0; I < Buttons.size(); ++I) {
     TActionClientItem* Item = Items.Add();
     Item->SetAction(Action(Buttons[I]));
+    // The buttons show their image alone (the hint names them); the two
+    // processor buttons' captions are the processors' names, set by their
+    // updates.
+    Item->SetOwnCaption(u"");
     // The New File button and the two processor buttons are drop-downs:
     // their sub-items are made at run time in place of this one.
     if (I == 0 || I == 12 || I == 13) Item->Add()->SetCaption(DropDownPlaceholderCaption);

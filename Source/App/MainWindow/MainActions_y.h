@@ -78,9 +78,10 @@ class TyMainActionsHost {
   virtual void XSLTransformUpdate(TCustomAction* Action) = 0;
 };
 
-// The image list of the main window's actions: these indices, the file
-// names of `MainActionImageNames`; 14 is the check mark of the state
-// actions.
+// The image list of the main window's actions: these indices, the names
+// of `MainActionImageNames` (the program's drawings, Data/Glyphs; an empty
+// name is an unused slot); 14 is the check mark of the state actions, 29
+// and on the file types' icons the menus show.
 enum TyMainActionImage : Integer {
   imgNone = -1,
   imgNewFile = 0,

@@ -6,6 +6,8 @@
 #include "App/Commands/Files_y.h"
 #include "App/Commands/FileTexts_y.h"
 #include "App/Commands/Preferences_y.h"
+#include "App/MainWindow/RuntimeMenus_y.h"
+#include "App/MainWindow/TemplateMenus_y.h"
 #include "App/MainWindow/WindowRegistration_y.h"
 #include "App/Update/AutoUpdate_y.h"
 #include "App/Window/DocumentWindow_y.h"
@@ -15,6 +17,8 @@
 #include "Completion/ActiveEditor_y.h"
 #include "Completion/Popup_y.h"
 #include "Dialogs/FindDialogs_y.h"
+#include "Drawing/GlyphResources_y.h"
+#include "Drawing/SVGImageList_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "Platform/Actions/Actions_y.h"
 #include "Platform/Gui/ApplicationEvents_y.h"
@@ -43,7 +47,6 @@ namespace {
 
 constexpr Integer MainWindowLeft = 40, MainWindowTop = 30;
 constexpr Integer MainWindowWidth = 940, MainWindowHeight = 700;
-constexpr WORD FindAgainKey = 114;  // F3
 constexpr UINT AutoUpdateInterval = 60000;
 // How much of the window's top must lie on a work area for the window to
 // count as on a screen (the caption's height).
@@ -80,14 +83,6 @@ class TyGroupEditorPopupMenu final : public TxEditorPopupMenuW {
     TxEditorPopupMenuW::Popup(X, Y);
   }
 };
-
-// Runs Command on the active document when it can run now.
-void OnActive(bool (IxFile::*Can)(), const std::function<void(IxFile&)>& Command) {
-  const Ref<IxFiles> Files = FilesInstance();
-  if (!Files) return;
-  const Ref<IxFile> File = Files->getActive();
-  if (((*File).*Can)()) Command(*File);
-}
 
 // True while a form runs its modal loop (the main window counts as
 // disabled then).
@@ -140,6 +135,8 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
     return false;
   });
   ActionManagerW = std::make_unique<TActionManagerW>(this);
+  MainActions = std::make_unique<TyMainActions>(*this);
+  MainActions->Build(*ActionManagerW);
   MainMenuBar = new TActionMainMenuBarW(this);
   MainMenuBar->SetParent(this);
   MainMenuBar->SetAlign(alTop);
@@ -147,6 +144,7 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   MainToolbar = new TActionToolBarW(this);
   MainToolbar->SetParent(this);
   MainToolbar->SetAlign(alTop);
+  MainToolbar->SetShowHint(true);
   MainToolbar->SetActionManager(ActionManagerW.get());
   StatusBar = new TxStatusBar(this);
   StatusBar->SetParent(this);
@@ -154,9 +152,20 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   Elbow = new TyElbow(this);
   Elbow->SetParent(this);
   Elbow->SetAlign(alClient);
+  SVGImageList = std::make_unique<TySVGImageList>();
+  SVGImageListSmall = std::make_unique<TySVGImageList>();
+  SVGImageListLarge = std::make_unique<TySVGImageList>();
+  SVGImageListLarge->setImageSize(TySVGImageListImageSize::isLarge);
+  // The image-list manager sizes and colours the lists of this form.
+  for (TySVGImageList* L : {SVGImageList.get(), SVGImageListSmall.get(), SVGImageListLarge.get()}) L->Owner = this;
+  SVGImageList->BeginUpdate();
+  for (StringView Name : MainActionImageNames())
+    SVGImageList->AddSVG(Name.empty() ? String(u"<svg/>") : GlyphResource(Name));
+  SVGImageList->EndUpdate();
   UpdateActionMainMenuBarFont();
   UpdateXPTheme();
   UpdateImageLists();
+  BuildMenus();
 
   _MenuActions = std::make_unique<TActionManagerW>(nullptr);
   _EditorMenu = std::make_unique<TyGroupEditorPopupMenu>(this);
@@ -213,6 +222,7 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
 }
 
 TyMainToolWindow::~TyMainToolWindow() noexcept {
+  ReleaseMenus();
   SetProgramWindowAccess({});
   NotifyProgramWindow(TyProgramWindowEvent::Closed);
   if (_UpdateTimer != 0) KillTimer(nullptr, _UpdateTimer);
@@ -233,88 +243,62 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   if (TheMainWindow == this) TheMainWindow = nullptr;
 }
 
-void TyMainToolWindow::setCommands(TyNamedCommands* Commands) {
-  _Commands = Commands;
-  BuildMenus();
-}
+void TyMainToolWindow::setCommands(TyNamedCommands* Commands) { _Commands = Commands; }
 
 void TyMainToolWindow::BuildMenus() {
-  if (_Commands == nullptr) return;
-  // The menus run the program's named commands until the action table
-  // brings the full set; their keys are answered by CommandKey.
-  auto Add = [this](TActionClientItem* Menu, StringView Caption, StringView Name) {
-    auto A = std::make_unique<TActionW>();
-    A->Name = String(Name);
-    A->SetCaption(Caption);
-    A->SetHint(Name);
-    TyNamedCommands* Commands = _Commands;
-    const String Command(Name);
-    A->OnExecute = [Commands, Command](TBasicAction*) { Commands->Run(Command); };
-    A->OnUpdate = [Commands, Command](TBasicAction* Sender) {
-      if (auto* Action = dynamic_cast<TAction*>(Sender)) Action->SetEnabled(Commands->Has(Command));
-    };
-    TActionW* Action = ActionManagerW->AddAction(std::move(A));
-    Menu->Add()->SetAction(Action);
-    return Action;
-  };
-  auto Separator = [](TActionClientItem* Menu) { Menu->Add()->SetCaption(u"-"); };
-  auto Listed = [this](TActionClientItem* Menu, StringView Hint) {
-    for (const TyNamedCommands::TyListedCommand& C : _Commands->Listed()) {
-      if (C.Hint != Hint) continue;
-      auto A = std::make_unique<TActionW>();
-      A->Name = String(C.Hint);
-      A->SetCaption(C.Caption);
-      A->SetHint(C.Hint);
-      A->OnExecute = [Execute = C.Execute](TBasicAction*) { Execute(); };
-      Menu->Add()->SetAction(ActionManagerW->AddAction(std::move(A)));
-      return;
-    }
-  };
-  TActionClientItem* File = MainMenuBar->ActionClient()->Add();
-  File->SetCaption(u"&File");
-  Listed(File, u"Open File");
-  Listed(File, u"Open URL");
-  Separator(File);
-  Listed(File, u"Save");
-  Listed(File, u"Save As");
-  Add(File, u"Save A&ll", u"SaveAll");
-  Separator(File);
-  Add(File, u"&Close", u"Close");
-  Add(File, u"Close All", u"CloseAll");
-  Separator(File);
-  {
-    auto A = std::make_unique<TActionW>();
-    A->Name = u"File_Exit";
-    A->SetCaption(u"E&xit");
-    A->SetHint(u"Exit");
-    A->OnExecute = [this](TBasicAction*) { PostMessageW(Handle(), WM_CLOSE, 0, 0); };
-    File->Add()->SetAction(ActionManagerW->AddAction(std::move(A)));
-  }
-  TActionClientItem* Edit = MainMenuBar->ActionClient()->Add();
-  Edit->SetCaption(u"&Edit");
-  Listed(Edit, u"Find Text");
-  Listed(Edit, u"Find Next");
-  Listed(Edit, u"Find Previous");
-  Listed(Edit, u"Replace Text");
-  Listed(Edit, u"Replace Text in All Open Documents");
-  Separator(Edit);
-  Listed(Edit, u"Go To Line");
-  TActionClientItem* Tools = MainMenuBar->ActionClient()->Add();
-  Tools->SetCaption(u"&Tools");
-  {
-    auto A = std::make_unique<TActionW>();
-    A->Name = u"RunCommand";
-    A->SetCaption(u"&Run Command...");
-    A->SetHint(u"Run Command");
-    A->OnExecute = [this](TBasicAction*) { _Commands->AskAndRun(); };
-    TActionW* Run = ActionManagerW->AddAction(std::move(A));
-    Tools->Add()->SetAction(Run);
-  }
-  // The toolbar: the document's commands most used.
-  for (StringView Name : {StringView(u"Open File"), StringView(u"Save"), StringView(u"Find Text")})
-    if (TCustomAction* A = ActionManagerW->FindAction(Name)) MainToolbar->ActionClient()->Add()->SetAction(A);
+  MainActions->PlaceMainMenu(*MainMenuBar->ActionClient());
+  MainActions->PlaceToolbar(*MainToolbar->ActionClient());
+  WirePlaceholders();
+  // Both follow the command object installed when they run.
+  TemplateMenus =
+      std::make_unique<TyTemplateMenus>(nullptr, MainMenuBar, MainToolbar, ActionManagerW.get(), getServersModel());
+  TyRuntimeMenusSources Sources;
+  Sources.MenuBar = MainMenuBar;
+  Sources.ActionManager = ActionManagerW.get();
+  Sources.SnippetsModel = getSnippetsModel();
+  RuntimeMenus = std::make_unique<TyRuntimeMenus>(std::move(Sources));
   MainMenuBar->CreateControls();
   MainToolbar->CreateControls();
+}
+
+void TyMainToolWindow::WirePlaceholders() {
+  auto Enable = [this](StringView Name, bool (*Rule)(IxFiles&)) {
+    if (TActionW* A = MainActions->Action(Name))
+      A->OnUpdate = [Rule](TBasicAction* Sender) {
+        auto* Own = dynamic_cast<TCustomAction*>(Sender);
+        const Ref<IxFiles> Files = FilesInstance();
+        if (Own != nullptr) Own->SetEnabled(Files && Rule(*Files));
+      };
+  };
+  Enable(u"Edit_FoldingPlaceholder", &FoldingPlaceholderEnabled);
+  Enable(u"Find_BookmarksPlaceholder", &BookmarksPlaceholderEnabled);
+  Enable(u"View_ZoomPlaceholder", &ZoomPlaceholderEnabled);
+  if (TActionW* A = MainActions->Action(u"Project_OpenRecentProjectPlaceHolder")) {
+    // Its submenu is rebuilt from the recent projects at each update; the
+    // entries run the action table's handlers. Each rebuild reads and
+    // writes back the project lists, so it runs only while the menus are
+    // open (the Project menu updates its items as it shows), not on every
+    // idle cycle.
+    A->OnUpdate = [this](TBasicAction* Sender) {
+      auto* Own = dynamic_cast<TCustomAction*>(Sender);
+      const Ref<IyProjects> Projects = GetProjects();
+      if (Own == nullptr || !Projects || !MainActions || !MenuLoopActive) return;
+      UpdateRecentProjectsMenu(
+          MainMenuBar, Own, Projects,
+          [](const Ref<IyURL>& URL) {
+            if (const Ref<IxFiles> Files = FilesInstance()) Files->OpenProject(URL);
+          },
+          [this] { MainActions->OpenRecentProjectClearItemsExecute(nullptr); });
+    };
+    A->OnExecute = [](TBasicAction*) {};
+  }
+}
+
+void TyMainToolWindow::ReleaseMenus() {
+  // The binders and the template handlers refer to the bars and the
+  // actions: they go first.
+  RuntimeMenus.reset();
+  TemplateMenus.reset();
 }
 
 void TyMainToolWindow::setDefaults(const TyEditorDefaults& Defaults) {
@@ -347,9 +331,8 @@ TyEditorToolWindow* TyMainToolWindow::getEditorWindow() {
 
 void TyMainToolWindow::EditorMade(TxEditor& Editor) {
   ApplyEditorDefaults(Editor, _Defaults);
-  // The window's menus hold no undo, redo or clipboard commands: the
-  // editor answers Ctrl+Z, Ctrl+Y, Ctrl+X, Ctrl+C and Ctrl+V itself, else
-  // those keys would do nothing.
+  // The editor's own keys (moving, selecting, deleting) stay with it; the
+  // window's actions take their shortcuts before the key reaches it.
   Editor.setAutoShortCuts(true);
   WireEditorInput(Editor);
   TxEditor* E = &Editor;
@@ -470,6 +453,75 @@ void TyMainToolWindow::UpdateRealTextWrapOption() {
     if (TxEditor* Editor = Files->getFiles(I)->getEditor()) Editor->Invalidate();
 }
 
+void TyMainToolWindow::UpdateActionMainMenuBarFont() { ::UpdateActionMainMenuBarFont(MainMenuBar); }
+
+void TyMainToolWindow::UpdateBookmarks() { ::UpdateBookmarks(MainMenuBar, ActionManagerW.get()); }
+
+void TyMainToolWindow::UpdateImageLists() {
+  ::UpdateImageLists(*SVGImageList, *SVGImageListLarge, *SVGImageListSmall, ActionManagerW.get());
+}
+
+void TyMainToolWindow::UpdateToolbars() {
+  const Ref<IxFiles> Files = FilesInstance();
+  if (!Files) return;
+  ::UpdateToolbars(*Files, ActionManagerW.get(), SVGImageListLarge.get(), MainToolbar, MainMenuBar, StatusBar);
+}
+
+void TyMainToolWindow::UpdateXMLCatalog() {
+  const Ref<IxFiles> Files = FilesInstance();
+  // The catalog file is written from the catalogs model; until the window
+  // has read it there is nothing to write.
+  if (Files && getXMLCatalogsModel() != nullptr) ::UpdateXMLCatalog(*Files, getXMLCatalogsModel());
+}
+
+void TyMainToolWindow::UpdateXPTheme() {
+  ::UpdateXPTheme();
+  if (ActionManagerW) UseMenuStyle(*ActionManagerW);
+}
+
+IyKOLVO* TyMainToolWindow::getEditorGroups() { return EditorGroups().get(); }
+
+void TyMainToolWindow::ShowToolWindow(const Ref<IyWindowManagerWindowID>& WindowID, bool Focus) {
+  CyWindowManagerWindows* Registry = WindowManagerRegistry();
+  if (Registry != nullptr && Registry->CanShow(WindowID)) Registry->Show(WindowID, Focus);
+}
+
+bool TyMainToolWindow::IsToolWindowVisible(const Ref<IyWindowManagerWindowID>& WindowID) {
+  CyWindowManagerWindows* Registry = WindowManagerRegistry();
+  if (Registry == nullptr) return false;
+  try {
+    const TyManagedFormRef Window = Registry->getWindows(WindowID);
+    return Window && Window->getVisible();
+  } catch (const std::exception&) {
+    return false;  // not registered
+  }
+}
+
+void TyMainToolWindow::CloseMainForm() { PostMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+void TyMainToolWindow::CheckForUpdates() { AutoUpdate().Check(true); }
+
+void TyMainToolWindow::NewFileExecute(TBasicAction* Sender) {
+  if (TemplateMenus) TemplateMenus->File_NewFileExecute(Sender);
+}
+
+void TyMainToolWindow::NewFileUpdate(TCustomAction* Action) {
+  if (TemplateMenus) TemplateMenus->File_NewFileUpdate(Action);
+}
+
+void TyMainToolWindow::NewFromTemplatesExecute(TBasicAction* Sender) {
+  if (TemplateMenus) TemplateMenus->File_NewFromTemplatesExecute(Sender);
+}
+
+void TyMainToolWindow::ValidateUpdate(TCustomAction* Action) {
+  if (TemplateMenus) TemplateMenus->XML_ValidateUpdate(Action);
+}
+
+void TyMainToolWindow::XSLTransformUpdate(TCustomAction* Action) {
+  if (TemplateMenus) TemplateMenus->XSLT_RunXSLTTransformationUpdate(Action);
+}
+
+
 TyMainWindowSettingsContext TyMainToolWindow::SettingsContext() {
   TyMainWindowSettingsContext Context;
   Context.Models = &Models;
@@ -522,6 +574,7 @@ void TyMainToolWindow::ShowWindowEvent() {
   // The syntax manager's progress shows in the status bar.
   if (const Ref<IyTVX33ToTVX66SyntaxManager> Manager = GetTVX33ToTVX66SyntaxManager())
     Manager->setOnBuilding([this](IyXMLSyntaxManager*, StringView Text) { XMLSyntaxManagerBuildingEvent(Text); });
+  if (MainActions) MainActions->AddSecondaryShortCuts();
   UpdateBookmarks();
   UpdateXMLCatalog();
   // The completion popup of the editors exists before the first key.
@@ -531,46 +584,9 @@ void TyMainToolWindow::ShowWindowEvent() {
 }
 
 bool TyMainToolWindow::CommandKey(WORD Key, TShiftState Shift) {
-  if (_Commands != nullptr && _Commands->CommandKey(Key, Shift)) return true;
-  const Ref<IxFiles> Files = FilesInstance();
-  if (!Files) return false;
-  // The open and save dialogs are modal: once they have closed, the keys go
-  // back to the active document.
-  if (Key == 'O' && Shift == ssCtrl) {
-    if (Files->CanLoadFromAnyPath()) Files->LoadFromAnyPath();
-    RestoreEditorFocus();
-    return true;
-  }
-  if (Key == 'O' && Shift == (ssCtrl | ssShift)) {
-    if (Files->CanLoadFromAnyURL()) Files->LoadFromAnyURL();
-    RestoreEditorFocus();
-    return true;
-  }
-  const Ref<IxFile> File = Files->getActive();
-  // The commands of a document ask first; one that cannot run now takes the
-  // key all the same, so that the editor does not see it either.
-  if (Key == 'S' && Shift == ssCtrl) {
-    if (File->CanSave()) File->Save(false);
-    RestoreEditorFocus();
-  } else if (Key == 'S' && Shift == (ssCtrl | ssShift)) {
-    if (File->CanSaveToAnyPath()) File->SaveToAnyPath(SaveFileAsCaption);
-    RestoreEditorFocus();
-  } else if (Key == 'F' && Shift == ssCtrl) {
-    if (File->CanFindAnyText()) File->FindAnyText();
-  } else if (Key == 'H' && Shift == ssCtrl) {
-    if (File->CanSearchAndReplaceAnyText()) File->SearchAndReplaceAnyText();
-  } else if (Key == 'H' && Shift == (ssCtrl | ssShift)) {
-    if (Files->CanReplaceTextInOpenDocuments()) Files->ReplaceTextInOpenDocuments();
-  } else if (Key == FindAgainKey && Shift == 0) {
-    if (File->CanFindNextText()) File->FindNextText();
-  } else if (Key == FindAgainKey && Shift == ssShift) {
-    if (File->CanFindPreviousText()) File->FindPreviousText();
-  } else if (Key == 'G' && Shift == ssCtrl) {
-    if (File->CanGoToAnyLine()) File->GoToAnyLine();
-  } else {
-    return false;
-  }
-  return true;
+  // Every other key of the window is an action's shortcut, which the
+  // action dispatch runs before the key reaches a control.
+  return _Commands != nullptr && _Commands->CommandKey(Key, Shift);
 }
 
 bool TyMainToolWindow::FormCloseQuery() {
@@ -736,35 +752,21 @@ void TyMainToolWindow::RestoreEditorFocus() {
 }
 
 void AddMainWindowKeys(TyNamedCommands& Commands) {
-  Commands.AddListed(u"&Save", u"Save", ShortCut('S', ssCtrl),
-                     [] { OnActive(&IxFile::CanSave, [](IxFile& F) { F.Save(false); }); });
-  Commands.AddListed(u"&Find...", u"Find Text", ShortCut('F', ssCtrl),
-                     [] { OnActive(&IxFile::CanFindAnyText, [](IxFile& F) { F.FindAnyText(); }); });
-  Commands.AddListed(u"Find &Next", u"Find Next", ShortCut(FindAgainKey, 0),
-                     [] { OnActive(&IxFile::CanFindNextText, [](IxFile& F) { F.FindNextText(); }); });
-  Commands.AddListed(u"Find &Previous", u"Find Previous", ShortCut(FindAgainKey, ssShift),
-                     [] { OnActive(&IxFile::CanFindPreviousText, [](IxFile& F) { F.FindPreviousText(); }); });
-  Commands.AddListed(u"&Replace...", u"Replace Text", ShortCut('H', ssCtrl), [] {
-    OnActive(&IxFile::CanSearchAndReplaceAnyText, [](IxFile& F) { F.SearchAndReplaceAnyText(); });
-  });
-  Commands.AddListed(u"Replace in &All Open Documents...", u"Replace Text in All Open Documents",
-                     ShortCut('H', ssCtrl | ssShift), [] {
-                       const Ref<IxFiles> Files = FilesInstance();
-                       if (Files && Files->CanReplaceTextInOpenDocuments()) Files->ReplaceTextInOpenDocuments();
-                     });
-  Commands.AddListed(u"&Go To Line...", u"Go To Line", ShortCut('G', ssCtrl),
-                     [] { OnActive(&IxFile::CanGoToAnyLine, [](IxFile& F) { F.GoToAnyLine(); }); });
-  Commands.AddListed(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [] {
-    const Ref<IxFiles> Files = FilesInstance();
-    if (Files && Files->CanLoadFromAnyPath()) Files->LoadFromAnyPath();
-  });
-  Commands.AddListed(u"Open &URL...", u"Open URL", ShortCut('O', ssCtrl | ssShift), [] {
-    const Ref<IxFiles> Files = FilesInstance();
-    if (Files && Files->CanLoadFromAnyURL()) Files->LoadFromAnyURL();
-  });
-  Commands.AddListed(u"Save &As...", u"Save As", ShortCut('S', ssCtrl | ssShift), [] {
-    OnActive(&IxFile::CanSaveToAnyPath, [](IxFile& F) { F.SaveToAnyPath(SaveFileAsCaption); });
-  });
+  // The actions' keys, as the shortcuts list shows them; run from the list,
+  // each runs its action of the main window.
+  for (const TyMainActionRow& Row : MainActionTable()) {
+    if (Row.Name == u"-" || Row.ShortCut == 0 || !Row.Execute) continue;
+    const StringView Name = Row.Name;
+    Commands.AddListed(Row.MenuCaption.empty() ? Row.Caption : Row.MenuCaption,
+                       Row.Hint.empty() ? Row.Caption : Row.Hint, Row.ShortCut, [Name] {
+                         TyMainToolWindow* Main = MainToolWindow();
+                         if (Main == nullptr || !Main->MainActions) return;
+                         if (TActionW* A = Main->MainActions->Action(Name)) {
+                           A->Update();
+                           if (A->Enabled()) A->Execute();
+                         }
+                       });
+  }
 }
 
 TyCommandEditors ProgramEditors() {

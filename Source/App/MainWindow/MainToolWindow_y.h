@@ -32,16 +32,24 @@
 //   the Archive, Errors and Output windows; `getClosed` then answers true
 //   and the program's loop ends.
 //
-// The keys the window answers itself (until the action table takes them):
-// Ctrl+Shift+P a command by name, Ctrl+O, Ctrl+Shift+O, Ctrl+S,
-// Ctrl+Shift+S, Ctrl+F, Ctrl+H, Ctrl+Shift+H, F3, Shift+F3, Ctrl+G on the
-// active document. Main thread only, with the GUI application running.
+// Menus, toolbar and keys: the main window's action table (`TyMainActions`,
+// in `ActionManagerW`): the fourteen menus on the menu bar, the nineteen
+// buttons on the toolbar (New File, Validate and Run XSLT Transformation
+// with drop-downs), the actions' images from the program's drawings, the
+// secondary shortcuts added at the first show. The keys are the actions'
+// shortcuts (the action dispatch asks this window's manager while one of
+// its controls has the focus); the window answers only Ctrl+Shift+P (a
+// command by name) itself. The run-time menus (`TyRuntimeMenus`) and the
+// template menus and processor drop-downs (`TyTemplateMenus`) are made with
+// the bars and destroyed before them. Main thread only, with the GUI
+// application running.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "App/MainWindow/MainActions_y.h"
 #include "App/MainWindow/MainWindowSettings_y.h"
 #include "App/Window/CommandEditors_y.h"
 #include "App/Window/EditorDefaults_y.h"
@@ -58,6 +66,9 @@ class TxStatusBar;
 class TyEditorToolWindow;
 class TyElbow;
 class TyNamedCommands;
+class TyRuntimeMenus;
+class TyTemplateMenus;
+class TySVGImageList;
 
 // The main window's class name in the window and class registries.
 inline constexpr StringView MainToolWindowClassName = u"TyMainToolWindow";
@@ -80,7 +91,7 @@ struct TyMouseMoveFilter {
 // shows.
 bool ShowUpdateAnswer(bool Silent, bool MustShow, StringView Version, StringView LatestVersion);
 
-class TyMainToolWindow : public TyWindow {
+class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
  public:
   explicit TyMainToolWindow(TWinControl* Owner = nullptr);
   ~TyMainToolWindow() noexcept override;
@@ -96,9 +107,17 @@ class TyMainToolWindow : public TyWindow {
   // The settings models (published to the object-model facades while the
   // window lives).
   TyMainWindowSettingsModels Models{this};
+  // The icons as drawn (the source list is emptied into the two sizes the
+  // bars use).
+  std::unique_ptr<TySVGImageList> SVGImageList, SVGImageListSmall, SVGImageListLarge;
+  // The action table's actions and the menus made at run time (nil once
+  // the window has begun to close).
+  std::unique_ptr<TyMainActions> MainActions;
+  std::unique_ptr<TyRuntimeMenus> RuntimeMenus;
+  std::unique_ptr<TyTemplateMenus> TemplateMenus;
 
-  // The program's named commands (Ctrl+Shift+P and the menus); they must
-  // outlive the window. Set once, before the window shows.
+  // The program's named commands (Ctrl+Shift+P); they must outlive the
+  // window. Set once, before the window shows.
   void setCommands(TyNamedCommands* Commands);
   // The editor defaults every page's editor takes when it is made; also
   // stored as the application command object's options for later pages.
@@ -110,7 +129,7 @@ class TyMainToolWindow : public TyWindow {
   // Gives the active document the keys when they are with the window's
   // bars or frame (after the files of the command line opened).
   void RestoreEditorFocus();
-  // Answers a command key of the active document: true when taken.
+  // Answers a key the window takes itself (Ctrl+Shift+P): true when taken.
   bool CommandKey(WORD Key, TShiftState Shift);
   // The close question: true when the window may close (see the header).
   bool FormCloseQuery();
@@ -137,15 +156,33 @@ class TyMainToolWindow : public TyWindow {
   // The update check of this window (made on first use).
   TxAutoUpdate& AutoUpdate();
 
-  // The updates of the menus, bars and options other units fill in (see
-  // the area README); each does nothing until its unit is wired.
-  virtual void UpdateActionMainMenuBarFont() {}
-  virtual void UpdateBookmarks() {}
-  virtual void UpdateImageLists() {}
-  virtual void UpdateToolbars() {}
-  virtual void UpdateXMLCatalog() {}
-  virtual void UpdateXPTheme() {}
+  // The updates of the menus, bars and options: the menu bar's font; the
+  // bookmark entries (at show); the icon lists; the bars' and status bar's
+  // visibility and the large icons from the workspace options; the
+  // program's catalog file; the menu style.
+  virtual void UpdateActionMainMenuBarFont();
+  virtual void UpdateBookmarks();
+  virtual void UpdateImageLists();
+  virtual void UpdateToolbars();
+  virtual void UpdateXMLCatalog();
+  virtual void UpdateXPTheme();
   virtual void UpdateRealTextWrapOption();
+
+  // What the actions ask of the window.
+  TyModel* getServersModel() override { return &Models.ServersModel; }
+  TyModel* getFrameworksModel() override { return &Models.FrameworksModel; }
+  TyModel* getXMLCatalogsModel() override { return &Models.XMLCatalogsModel; }
+  TyModel* getSnippetsModel() override { return &Models.SnippetsModel; }
+  IyKOLVO* getEditorGroups() override;
+  void ShowToolWindow(const Ref<IyWindowManagerWindowID>& WindowID, bool Focus) override;
+  bool IsToolWindowVisible(const Ref<IyWindowManagerWindowID>& WindowID) override;
+  void CloseMainForm() override;
+  void CheckForUpdates() override;
+  void NewFileExecute(TBasicAction* Sender) override;
+  void NewFileUpdate(TCustomAction* Action) override;
+  void NewFromTemplatesExecute(TBasicAction* Sender) override;
+  void ValidateUpdate(TCustomAction* Action) override;
+  void XSLTransformUpdate(TCustomAction* Action) override;
 
   // The first show: the options from the settings, the documents of the
   // previous run reopened and the command line's opened (see
@@ -175,6 +212,11 @@ class TyMainToolWindow : public TyWindow {
   void WindowSize(TMessage& Message);
   void DisplayChange();
   void BuildMenus();
+  // The update handlers of the placeholders whose submenus are decided at
+  // run time (folding, bookmarks, zoom, recent projects).
+  void WirePlaceholders();
+  // The run-time and template menus go before the bars they fill.
+  void ReleaseMenus();
   void FormClose();
   TyNamedCommands* _Commands = nullptr;
   TyEditorDefaults _Defaults;
@@ -200,7 +242,9 @@ class TyMainToolWindow : public TyWindow {
 // them (the application command object's pages).
 TyCommandEditors ProgramEditors();
 
-// Lists the window's command keys in Commands (the shortcuts list).
+// Lists the keys the window answers itself in Commands (the shortcuts
+// list): none but Ctrl+Shift+P, which the named commands list; the
+// actions' keys are listed by the action table.
 void AddMainWindowKeys(TyNamedCommands& Commands);
 
 // The main window of the registry, nil when none is made.

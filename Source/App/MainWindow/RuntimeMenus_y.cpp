@@ -191,15 +191,14 @@ TyRuntimeMenus::TyRuntimeMenus(TyRuntimeMenusSources Sources) : _S(std::move(Sou
     };
     H.OnUpdateAction = [this, &H](TBasicAction* Sender) {
       if (TCustomAction* A = RuntimeMenusActionOf(Sender))
-        A->SetEnabled(_S.Files && _S.Files->getActive()->getEditor() && H.getAsMV()->getAsList()->getCount0() > 0);
+        A->SetEnabled(Files() && Files()->getActive()->getEditor() && H.getAsMV()->getAsList()->getCount0() > 0);
     };
     H.OnUpdate = [this](TBasicAction* Sender, Integer, const String&) {
-      if (TCustomAction* A = RuntimeMenusActionOf(Sender))
-        A->SetEnabled(_S.Files && _S.Files->getActive()->CanSnippet());
+      if (TCustomAction* A = RuntimeMenusActionOf(Sender)) A->SetEnabled(Files() && Files()->getActive()->CanSnippet());
     };
     H.OnExecute = [this, &H](TBasicAction*, Integer I, const String&) {
-      if (!_S.Files) return;
-      const Ref<IxFile> F = _S.Files->getActive();
+      if (!Files()) return;
+      const Ref<IxFile> F = Files()->getActive();
       if (F->CanSnippet()) F->Snippet(H.getAsMV()->getAsList()->getValueByIndex(I, 2));
     };
     Bind(H, _S.SnippetsModel, u"Edit_SnippetsPlaceholder", relChildren);
@@ -252,10 +251,10 @@ TyRuntimeMenus::TyRuntimeMenus(TyRuntimeMenusSources Sources) : _S(std::move(Sou
   // The Window menu: the open documents ordered by caption, at most 100.
   {
     WindowsModel.setOnCreateXMLData([this](TyModelA*, const Ref<IXMLDOMNode>& Root) {
-      if (!_S.Files) return;
-      const Integer Count = std::min(_S.Files->getCount(), WindowsMenuMaxCount);
+      if (!Files()) return;
+      const Integer Count = std::min(Files()->getCount(), WindowsMenuMaxCount);
       for (Integer I = 1; I <= Count; ++I) {
-        const Ref<IxFile> F = _S.Files->getFiles(I);
+        const Ref<IxFile> F = Files()->getFiles(I);
         TxEditor* E = F->getEditor();
         if (!E) continue;
         const Ref<IyFiletype> T = E->getMarkupDocument()->getFiletype();
@@ -278,13 +277,15 @@ TyRuntimeMenus::TyRuntimeMenus(TyRuntimeMenusSources Sources) : _S(std::move(Sou
 
 TyRuntimeMenus::~TyRuntimeMenus() = default;
 
+Ref<IxFiles> TyRuntimeMenus::Files() const { return _S.Files ? _S.Files : FilesInstance(); }
+
 TCustomAction* TyRuntimeMenus::Anchor(StringView Name) {
   return _S.ActionManager ? _S.ActionManager->FindAction(Name) : nullptr;
 }
 
 TxEditor* TyRuntimeMenus::ActiveTextEditor() {
-  if (!_S.Files) return nullptr;
-  TxEditor* E = _S.Files->getActive()->getEditor();
+  if (!Files()) return nullptr;
+  TxEditor* E = Files()->getActive()->getEditor();
   if (!E || E->getFiletypeID() == idBinary) return nullptr;
   return E;
 }
@@ -313,9 +314,9 @@ void TyRuntimeMenus::BindGoTo(TyModelA& Model, TyActionMenuHelper& Helper, Strin
 }
 
 void TyRuntimeMenus::OpenURLFromMenu(StringView URL) {
-  if (!_S.Files) return;
+  if (!Files()) return;
   String Error;
-  if (_S.Files->OpenURL(URL, Error, nullptr) || Error.empty()) return;
+  if (Files()->OpenURL(URL, Error, nullptr) || Error.empty()) return;
   if (_S.ShowWarning) _S.ShowWarning(Error);
   else MessageBoxOK(Error, tmbWarning);
 }
@@ -339,7 +340,9 @@ void UpdateRecentProjectsMenu(TActionMainMenuBarW* MenuBar, TCustomAction* Place
     Placeholder->SetEnabled(Count > 0);
     Integer MenuIndex = -1, ItemIndex = -1;
     TActionClientItem* Item = RuntimeMenusFindItem(MenuBar, Placeholder, &MenuIndex, &ItemIndex);
-    yAssert(Item && MenuIndex == 8 && ItemIndex == 4, u"MainToolWindow_y", AssertLineRecentProjectsPlace);
+    // The fourth item of the ninth menu (Project: New, a separator, Open,
+    // Open Recent Project).
+    yAssert(Item && MenuIndex == 8 && ItemIndex == 3, u"MainToolWindow_y", AssertLineRecentProjectsPlace);
     TActionManager* Manager = Placeholder->ActionList();
     while (Item->ItemCount() > Count + 2) RuntimeMenusFreeItem(Item, Item->ItemCount() - 1);
     while (Item->ItemCount() < Count + 2) Item->Add();

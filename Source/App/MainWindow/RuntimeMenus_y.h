@@ -77,6 +77,7 @@ struct TyRuntimeMenusSources {
   TActionMainMenuBarW* MenuBar = nullptr;
   // The anchors are the actions of this manager, found by name.
   TActionManager* ActionManager = nullptr;
+  // Nil: the command object installed at each use.
   Ref<IxFiles> Files;
   // Rows "scrollbar", "selection", URL, image index (nil: no binder).
   TyModel* FileHistoryModel = nullptr;
@@ -115,6 +116,7 @@ class TyRuntimeMenus {
 
  private:
   void OpenURLFromMenu(StringView URL);
+  Ref<IxFiles> Files() const;
   // The active document's editor when it has one that is not binary.
   TxEditor* ActiveTextEditor();
   void BindGoTo(TyModelA& Model, TyActionMenuHelper& Helper, StringView Anchor, Integer ImageIndex,
@@ -127,7 +129,7 @@ class TyRuntimeMenus {
 
 // The recent projects submenu of its placeholder: between Projects' Enter
 // and Leave, enables the placeholder exactly when there is a project, checks
-// that it is item 4 of the ninth menu of the bar (an assertion failure
+// that it is the fourth item of the ninth menu of the bar (an assertion failure
 // otherwise), and makes the submenu hold one item per project (caption its
 // path or URL, "&" doubled; executing it calls OpenProject with the URL), a
 // separator and "Clear History" (ClearHistory). Items and their actions are

@@ -1,9 +1,12 @@
 #include "App/MainWindow/TemplateMenus_y.h"
 
+#include "Windows/FilesNil_y.h"
+
 #include <exception>
 
 #include "Localization/PO_y.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/FilesNil_y.h"
 #include "XMLProcessor/ProcessorManagers_y.h"
 #include "XMLProcessor/ProcessorSelector_y.h"
 
@@ -160,6 +163,15 @@ TyTemplateMenus::TyTemplateMenus(const Ref<IxFiles>& Files, TActionMainMenuBarW*
                                  TActionManager* Manager, TyModel* ServersModel)
     : _Files(Files), _MenuBar(MenuBar), _Toolbar(Toolbar), _Manager(Manager), _ServersModel(ServersModel) {}
 
+Ref<IxFiles> TyTemplateMenus::Files() {
+  if (_Files) return _Files;
+  // Without a command object the menus ask one that answers every query
+  // with false.
+  if (const Ref<IxFiles> Installed = FilesInstance()) return Installed;
+  static const Ref<IxFiles> Nil = New<TxFilesNil>();
+  return Nil;
+}
+
 TActionEvent TyTemplateMenus::Handler(void (TyTemplateMenus::*Method)(TBasicAction*)) {
   return [this, Method](TBasicAction* Sender) { (this->*Method)(Sender); };
 }
@@ -188,11 +200,11 @@ void TyTemplateMenus::File_NewFileUpdate(TBasicAction* Sender) {
   const TActionEvent DocumentExecute = Handler(&TyTemplateMenus::File_NewDocumentExtraExecute);
   const TActionEvent DocumentUpdate = Handler(&TyTemplateMenus::File_NewDocumentExtraUpdate);
   if (!NewFile->HasItems())
-    FillTemplateList(NewFile, _Files->getFiletypeTemplates(), _Manager, DocumentExecute, DocumentUpdate);
+    FillTemplateList(NewFile, Files()->getFiletypeTemplates(), _Manager, DocumentExecute, DocumentUpdate);
   if (!FromTemplates->HasItems()) {
     const TActionEvent Execute = Handler(&TyTemplateMenus::File_NewFromTemplatesExecute);
     const TActionEvent Update = Handler(&TyTemplateMenus::File_NewFromTemplatesUpdate);
-    const Ref<IyTemplateGroup> User = _Files->getUserTemplates(), Fixed = _Files->getFixedTemplates();
+    const Ref<IyTemplateGroup> User = Files()->getUserTemplates(), Fixed = Files()->getFixedTemplates();
     FillTemplateList(FromTemplates, User, _Manager, Execute, Update);
     if (User && Fixed && User->getCount() != 0 && Fixed->getCount() != 0) FromTemplates->Add()->SetCaption(u"-");
     FillTemplateList(FromTemplates, Fixed, _Manager, Execute, Update);
@@ -200,7 +212,7 @@ void TyTemplateMenus::File_NewFileUpdate(TBasicAction* Sender) {
   // The designed placeholder is the button's one sub-item until the first
   // fill.
   if (Button->ItemCount() == 1) {
-    FillTemplateList(Button, _Files->getFiletypeTemplates(), _Manager, DocumentExecute, DocumentUpdate);
+    FillTemplateList(Button, Files()->getFiletypeTemplates(), _Manager, DocumentExecute, DocumentUpdate);
     Button->Delete(0);
     if (auto* C = dynamic_cast<TCustomActionControl*>(Button->Control)) C->CalcBounds();
     if (_Toolbar) _Toolbar->Realign();
@@ -218,19 +230,19 @@ void TyTemplateMenus::LoadTemplateOf(TBasicAction* Sender) {
   const Ref<IyTemplateFile> F = Query<IyTemplateFile>(A->_Template);
   if (!F) return;
   String Error;
-  _Files->LoadTemplate(F->getURL(), _ServersModel, Error);
+  Files()->LoadTemplate(F->getURL(), _ServersModel, Error);
 }
 
 void TyTemplateMenus::File_NewDocumentExtraExecute(TBasicAction* Sender) { LoadTemplateOf(Sender); }
 
 void TyTemplateMenus::File_NewDocumentExtraUpdate(TBasicAction* Sender) {
-  if (auto* A = dynamic_cast<TCustomAction*>(Sender)) A->SetEnabled(_Files->CanLoadTemplate());
+  if (auto* A = dynamic_cast<TCustomAction*>(Sender)) A->SetEnabled(Files()->CanLoadTemplate());
 }
 
 void TyTemplateMenus::File_NewFromTemplatesExecute(TBasicAction* Sender) { LoadTemplateOf(Sender); }
 
 void TyTemplateMenus::File_NewFromTemplatesUpdate(TBasicAction* Sender) {
-  if (auto* A = dynamic_cast<TCustomAction*>(Sender)) A->SetEnabled(_Files->CanLoadTemplate());
+  if (auto* A = dynamic_cast<TCustomAction*>(Sender)) A->SetEnabled(Files()->CanLoadTemplate());
 }
 
 void TyTemplateMenus::UpdateProcessorButton(TBasicAction* Sender, Integer Index, StringView ActionName,
@@ -258,7 +270,7 @@ void TyTemplateMenus::UpdateProcessorButton(TBasicAction* Sender, Integer Index,
 void TyTemplateMenus::XML_ValidateUpdate(TBasicAction* Sender) {
   UpdateProcessorButton(
       Sender, 12, u"XML_Validate", AssertLineValidateButton, [this](TActionClientItem* Button, String& Caption) {
-        TxEditor* E = _Files->CanValidate() ? _Files->getActive()->getEditor() : nullptr;
+        TxEditor* E = Files()->CanValidate() ? Files()->getActive()->getEditor() : nullptr;
         const Ref<IyFiletype> F = E ? E->getMarkupDocument()->getFiletype() : nullptr;
         const TyFiletypeID ID = F ? F->getID() : idBinary;
         if (!F || (ID != idDTD && ID != idHTML && ID != idJSON && ID != idRelaxNCSchema && ID != idXML)) {
@@ -287,7 +299,7 @@ void TyTemplateMenus::XML_ValidateUpdate(TBasicAction* Sender) {
 
 void TyTemplateMenus::XML_Validate_ChooseXMLProcessorExtraExecute(TBasicAction* Sender) {
   auto* A = dynamic_cast<TCustomAction*>(Sender);
-  TxEditor* E = _Files->getActive()->getEditor();
+  TxEditor* E = Files()->getActive()->getEditor();
   if (!A || !E) return;
   const Ref<IyFiletype> F = E->getMarkupDocument()->getFiletype();
   if (TemplateMenusIsStylesheet(F)) SetXSLTProcessorName(F, A->Caption());
@@ -302,12 +314,12 @@ void TyTemplateMenus::XSLT_RunXSLTTransformationUpdate(TBasicAction* Sender) {
   UpdateProcessorButton(
       Sender, 13, u"XSLT_RunXSLTTransformation", AssertLineXSLTButton,
       [this](TActionClientItem* Button, String& Caption) {
-        if (!_Files->CanXSLTransform()) {
+        if (!Files()->CanXSLTransform()) {
           Caption.clear();
           ClearProcessorItems(Button);
           return false;
         }
-        TxEditor* E = _Files->getActive()->getEditor();
+        TxEditor* E = Files()->getActive()->getEditor();
         const Ref<IyFiletype> F = E ? E->getMarkupDocument()->getFiletype() : nullptr;
         Caption = GetXSLTProcessorName(F);
         const TActionEvent Execute = Handler(&TyTemplateMenus::XSLT_RunXSLTTransformation_ChooseProcessorExtraExecute);
@@ -326,7 +338,7 @@ void TyTemplateMenus::XSLT_RunXSLTTransformationUpdate(TBasicAction* Sender) {
 
 void TyTemplateMenus::XSLT_RunXSLTTransformation_ChooseProcessorExtraExecute(TBasicAction* Sender) {
   auto* A = dynamic_cast<TCustomAction*>(Sender);
-  TxEditor* E = _Files->getActive()->getEditor();
+  TxEditor* E = Files()->getActive()->getEditor();
   if (!A || !E) return;
   const Ref<IyFiletype> F = E->getMarkupDocument()->getFiletype();
   if (TemplateMenusIsStylesheet(F)) SetXSLTProcessorName(F, A->Caption());
@@ -335,6 +347,6 @@ void TyTemplateMenus::XSLT_RunXSLTTransformation_ChooseProcessorExtraExecute(TBa
 void TyTemplateMenus::XSLT_RunXSLTTransformation_ChooseProcessorExtraUpdate(TBasicAction* Sender) {
   auto* A = dynamic_cast<TCustomAction*>(Sender);
   if (!A) return;
-  TxEditor* E = _Files->getActive()->getEditor();
+  TxEditor* E = Files()->getActive()->getEditor();
   A->SetEnabled(E && TemplateMenusIsStylesheet(E->getMarkupDocument()->getFiletype()));
 }

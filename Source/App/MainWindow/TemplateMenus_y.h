@@ -84,6 +84,7 @@ void ClearProcessorItems(TActionClientItem* Item);
 // menu bar, toolbar and action manager (the owner of the actions made).
 class TyTemplateMenus {
  public:
+  // Files nil: the command object installed at each call.
   TyTemplateMenus(const Ref<IxFiles>& Files, TActionMainMenuBarW* MenuBar, TActionToolBarW* Toolbar,
                   TActionManager* Manager, TyModel* ServersModel);
 
@@ -112,6 +113,7 @@ class TyTemplateMenus {
   TActionClientItem* MenuItemAt(Integer Menu, Integer Index, StringView ActionName, Integer AssertLine);
   TActionClientItem* ButtonAt(Integer Index, StringView ActionName, Integer AssertLine);
   void LoadTemplateOf(TBasicAction* Sender);
+  Ref<IxFiles> Files();
   // Steps 1 and 3 of a processor button's update around Decide, which
   // fills the drop-down and answers the caption and enabled state.
   void UpdateProcessorButton(TBasicAction* Sender, Integer Index, StringView ActionName, Integer AssertLine,

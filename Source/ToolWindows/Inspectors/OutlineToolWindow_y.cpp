@@ -53,7 +53,7 @@ TyOutlineToolWindow::TyOutlineToolWindow(TWinControl* Owner)
   AddSwitch(ShowTextAction, u"ShowTextAction", u"Show Text", 5, &TyXMLOutlineStack::getShowText,
             &TyXMLOutlineStack::setShowText);
   CopyAction = NewToolWindowAction(
-      M, u"CopyAction", u"Copy", 6,
+      M, u"CopyAction", u"Copy", vimCopy,
       [this] {
         TyXMLOutline* O = FocusedOutlineWithSelection();
         if (!O) return;
@@ -76,9 +76,10 @@ TyOutlineToolWindow::TyOutlineToolWindow(TWinControl* Owner)
   AddSwitch(ShowElementName, u"ShowElementName", u"Show Element Name", 1, &TyXMLOutlineStack::getShowElementName,
             &TyXMLOutlineStack::setShowElementName);
 
+  AttachToolBarImages(*ToolWindowActionManagerW);
   ActionToolBar = NewToolWindowToolBar(this, ToolWindowActionManagerW.get());
   for (TActionW* A : {ShowElementName, ShowAttributesAction, ShowTextAction, ShowCommentsAction})
-    ActionToolBar->ActionClient()->Add()->SetAction(A);
+    AddToolBarButton(*ActionToolBar->ActionClient(), A);
 
   PopupMenu = std::make_unique<TActionPopupMenuW>(this);
   PopupMenu->ActionManagerW = ToolWindowActionManagerW.get();

@@ -1,5 +1,7 @@
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 
+#include "Drawing/GlyphResources_y.h"
+#include "Drawing/SVGImageList_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
 #include "Windows/ClassRegistry_y.h"
@@ -35,6 +37,28 @@ TyViewToolWindow::TyViewToolWindow(TWinControl* Owner, TySyncViewWindowKind Kind
 }
 
 TyViewToolWindow::~TyViewToolWindow() noexcept { Unpublish(); }
+
+void TyViewToolWindow::AddToolBarButton(TActionClientItem& Bar, TActionW* Action) {
+  TActionClientItem* Item = Bar.Add();
+  Item->SetAction(Action);
+  if (Action != nullptr && Action->ImageIndex() >= 0) Item->SetOwnCaption(u"");
+}
+
+void TyViewToolWindow::AttachToolBarImages(TActionManagerW& Manager) {
+  // The buttons are switches drawn by their icon alone: without a list
+  // they would show as empty frames.
+  ToolBarSVGImageList = std::make_unique<TySVGImageList>();
+  ToolBarSVGImageList->BeginUpdate();
+  for (StringView Name :
+       {u"ShowXPath", u"ShowElementName", u"ShowComments", u"", u"ShowAttributes", u"ShowText", u"Settings", u"Copy"})
+    ToolBarSVGImageList->AddSVG(Name.empty() ? String(u"<svg/>") : GlyphResource(Name));
+  ToolBarSVGImageList->EndUpdate();
+  ToolBarSVGImageListSmall = std::make_unique<TySVGImageList>();
+  // The image-list manager sizes and colours the lists of this window.
+  ToolBarSVGImageListSmall->Owner = this;
+  ToolBarSVGImageListSmall->Add(*ToolBarSVGImageList);
+  Manager.SetImages(ToolBarSVGImageListSmall.get());
+}
 
 void TyViewToolWindow::Unpublish() {
   // A running sync thread holds controls over this window's views: it is
@@ -106,14 +130,15 @@ TyModelToolWindow::TyModelToolWindow(TWinControl* Owner)
       ActionManagerW(std::make_unique<TActionManagerW>(this)) {
   XMLModelInspectorStack->setShowAttributes(true);
   ShowAttributesAction = NewToolWindowAction(
-      *ActionManagerW, u"ShowAttributesAction", u"Show Attributes", 0,
+      *ActionManagerW, u"ShowAttributesAction", u"Show Attributes", vimShowAttributes,
       [this] { XMLModelInspectorStack->setShowAttributes(!XMLModelInspectorStack->getShowAttributes()); },
       [this](TActionW* A) {
         A->SetChecked(XMLModelInspectorStack->getShowAttributes());
         A->SetEnabled(true);
       });
+  AttachToolBarImages(*ActionManagerW);
   ActionToolBar = NewToolWindowToolBar(this, ActionManagerW.get());
-  ActionToolBar->ActionClient()->Add()->SetAction(ShowAttributesAction);
+  AddToolBarButton(*ActionToolBar->ActionClient(), ShowAttributesAction);
   PlaceViewStack(XMLModelInspectorStack);
 }
 

@@ -19,6 +19,8 @@
 // Main thread only.
 #pragma once
 
+#include <memory>
+
 #include "Sync/SyncManager_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Views/ViewPages_y.h"
@@ -27,7 +29,22 @@
 
 class TActionManagerW;
 class TActionToolBarW;
+class TActionClientItem;
 class TActionW;
+class TySVGImageList;
+
+// The toolbar icons of the view tool windows, by index: 0 Show XPath, 1
+// Show Element Name, 2 Show Comments, 3 unused, 4 Show Attributes, 5 Show
+// Text, 6 Settings, 7 Copy.
+enum TyViewToolWindowImage : Integer {
+  vimShowXPath = 0,
+  vimShowElementName = 1,
+  vimShowComments = 2,
+  vimShowAttributes = 4,
+  vimShowText = 5,
+  vimSettings = 6,
+  vimCopy = 7,
+};
 
 class TyViewToolWindow : public TyToolWindow {
  public:
@@ -44,6 +61,12 @@ class TyViewToolWindow : public TyToolWindow {
  protected:
   // Places the stack: child of the window, client-aligned, colour group B.
   void PlaceViewStack(TyViewPageStack* Stack);
+  // Gives Manager the view windows' toolbar icons (the window keeps them).
+  void AttachToolBarImages(TActionManagerW& Manager);
+  std::unique_ptr<TySVGImageList> ToolBarSVGImageList, ToolBarSVGImageListSmall;
+  // Adds Action's button to Bar: one with an icon shows the icon alone
+  // (its hint names it).
+  static void AddToolBarButton(TActionClientItem& Bar, TActionW* Action);
 
  private:
   // Leaves the manager's slot (once), synchronisation restarted as it was.

@@ -91,7 +91,7 @@ TyXPathToolWindow::TyXPathToolWindow(TWinControl* Owner)
       },
       nullptr);
   CopyAction = NewToolWindowAction(
-      M, u"CopyAction", u"Copy", 7,
+      M, u"CopyAction", u"Copy", vimCopy,
       [this] {
         TXMLDOMNodeListBoxW* L = FocusedListBox();
         if (!L) return;
@@ -122,11 +122,12 @@ TyXPathToolWindow::TyXPathToolWindow(TWinControl* Owner)
   AddSwitch(ShowElementName, u"ShowElementName", u"Show Element Name", 1, &TyXPathEvaluatorStack::getShowElementName,
             &TyXPathEvaluatorStack::setShowElementName);
 
+  AttachToolBarImages(*ToolWindowActionManagerW);
   ActionToolBar = NewToolWindowToolBar(this, ToolWindowActionManagerW.get());
   TActionClientItem* Bar = ActionToolBar->ActionClient();
   for (TActionW* A : {ShowElementName, ShowAttributesAction, ShowTextAction, ShowXPath, ChooseXPathVersion,
                       ChooseXPathProcessor, SettingsAction})
-    Bar->Add()->SetAction(A);
+    AddToolBarButton(*Bar, A);
   // One placeholder entry each, replaced by the first update.
   Bar->Items(VersionPosition)->Add()->SetCaption(u"&DOT_NOT_DELETE");
   Bar->Items(ProcessorPosition)->Add()->SetCaption(u"&DO_NOT_DELETE");

@@ -22,6 +22,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Support/ProgramDriver.h"
@@ -262,6 +264,60 @@ inline TyGrab Crop(const TyGrab& G, const TyArea& A) {
   for (int Y = 0; Y < C.Height; ++Y)
     for (int X = 0; X < C.Width; ++X) C.Pixels.push_back(G.At(A.X + X, A.Y + Y));
   return C;
+}
+
+// The menu bar and the toolbar of a grab of the main window, measured from
+// their pixels above the editor: the first two bands of rows that hold ink
+// (a pixel other than the row's right end), and in each the groups of
+// inked columns apart by more than a gap: the menus' captions, the
+// toolbar's buttons (a drop-down's arrow counts with its button).
+struct TyBars {
+  int MenuTop = -1, MenuBottom = -1, ToolbarTop = -1, ToolbarBottom = -1;
+  int Menus = 0, Buttons = 0;
+  std::vector<std::pair<int, int>> MenuGroups, ButtonGroups;
+};
+inline std::vector<std::pair<int, int>> InkGroups(const TyGrab& G, int Top, int Bottom, int Gap) {
+  std::vector<std::pair<int, int>> Groups;
+  int Blank = Gap + 1;
+  for (int X = 0; X < G.Width; ++X) {
+    bool Ink = false;
+    for (int Y = Top; Y < Bottom && !Ink; ++Y) Ink = G.At(X, Y) != G.At(G.Width - 1, Y);
+    if (!Ink) {
+      ++Blank;
+      continue;
+    }
+    if (Blank > Gap) Groups.emplace_back(X, X);
+    Groups.back().second = X;
+    Blank = 0;
+  }
+  return Groups;
+}
+inline TyBars MeasureBars(const TyGrab& G, int Limit = -1) {
+  TyBars B;
+  if (G.Pixels.empty()) return B;
+  if (Limit < 0) Limit = G.Height / 3;
+  std::vector<std::pair<int, int>> Bands;
+  bool InBand = false;
+  for (int Y = 0; Y < Limit; ++Y) {
+    bool Ink = false;
+    // The window's last column is the row's own colour (the bars end in
+    // empty space).
+    for (int X = 0; X < G.Width - 8 && !Ink; ++X) Ink = G.At(X, Y) != G.At(G.Width - 1, Y);
+    if (Ink && !InBand) Bands.emplace_back(Y, Y + 1);
+    if (Ink) Bands.back().second = Y + 1;
+    InBand = Ink;
+  }
+  if (Bands.size() >= 1) {
+    std::tie(B.MenuTop, B.MenuBottom) = Bands[0];
+    B.MenuGroups = InkGroups(G, B.MenuTop, B.MenuBottom, 7);
+    B.Menus = static_cast<int>(B.MenuGroups.size());
+  }
+  if (Bands.size() >= 2) {
+    std::tie(B.ToolbarTop, B.ToolbarBottom) = Bands[1];
+    B.ButtonGroups = InkGroups(G, B.ToolbarTop, B.ToolbarBottom, 5);
+    B.Buttons = static_cast<int>(B.ButtonGroups.size());
+  }
+  return B;
 }
 
 // The first row of the editor in a grab of the main window (the top of

@@ -15,6 +15,7 @@
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
 #include "Platform/Gui/ApplicationEvents_y.h"
+#include "Drawing/SVGImageList_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/SettingsTestSupport.h"
@@ -65,6 +66,9 @@ class MainWindow : public ::testing::Test {
   }
   // The program's windows and layout: the main window shown.
   void ShowMainWindow() {
+    // The command object as the start-up installs it (a test before may
+    // have taken it away).
+    if (!FilesInstance()) InstallFilesInstance();
     RegisterProgramWindows();
     ASSERT_TRUE(ReadProgramWindowLayout());
     Main = MainToolWindow();
@@ -110,6 +114,52 @@ TEST_F(MainWindow, TheDefaultLayoutDocksTheEditorGroupAndTheToolWindows) {
   const TPoint P = Main->ScreenToClient(Editor->ClientToScreen(TPoint{0, 0}));
   EXPECT_GE(P.Y, Main->MainToolbar->Top() + Main->MainToolbar->Height());
   EXPECT_LE(P.Y + Editor->Height(), Main->StatusBar->Top());
+}
+
+// The window's bars come from the action table: the fourteen menus and the
+// nineteen buttons (the three drop-downs among them); every action updates
+// without an error with no document and with one, and the processor button
+// names the XML document's processor; the secondary keys are there after
+// the show and the bookmark entries once.
+TEST_F(MainWindow, TheBarsComeFromTheActionTableAndEveryActionUpdates) {
+  TActionClientItem* Menus = Main->MainMenuBar->ActionClient();
+  ASSERT_EQ(Menus->ItemCount(), 14);
+  EXPECT_EQ(Menus->Items(0)->Caption(), u"&File");
+  EXPECT_EQ(Menus->Items(13)->Caption(), u"&Help");
+  TActionClientItem* Buttons = Main->MainToolbar->ActionClient();
+  ASSERT_EQ(Buttons->ItemCount(), 19);
+  EXPECT_EQ(Buttons->Items(12)->Action()->Name, u"XML_Validate");
+  EXPECT_TRUE(Main->MainActions->Action(u"File_Close")->HasShortCut(ShortCut('W', ssCtrl)));
+  // Every action's icon is drawn from a drawing of the program.
+  EXPECT_EQ(Main->SVGImageListSmall->getItems()->size(), MainActionImageNames().size());
+  auto UpdateAll = [&] {
+    for (Integer I = 0; I < Main->ActionManagerW->ActionCount(); ++I) {
+      SCOPED_TRACE(CharToUTF8Lenient(Main->ActionManagerW->Actions(I)->Name));
+      EXPECT_NO_THROW(Main->ActionManagerW->Actions(I)->Update());
+    }
+  };
+  UpdateAll();
+  EXPECT_FALSE(Main->MainActions->Action(u"File_Save")->Enabled());
+  EXPECT_FALSE(Main->MainActions->Action(u"XML_Validate")->Enabled());
+  String Error;
+  ASSERT_TRUE(Files()->OpenURL(UTF8ToCharLenient("file://" + File("u.xml", "<u/>")), Error, nullptr))
+      << CharToUTF8Lenient(Error);
+  UpdateAll();
+  EXPECT_TRUE(Main->MainActions->Action(u"Edit_SelectAll")->Enabled());
+  EXPECT_TRUE(Main->MainActions->Action(u"Edit_FoldingPlaceholder")->Enabled());
+  EXPECT_FALSE(Buttons->Items(12)->Caption().empty()) << "the Validate button names no processor";
+  // The recent projects are read (and written back) only while the menus
+  // are open: an idle update leaves the submenu alone, the update as the
+  // Project menu shows builds it (no project: a separator and Clear
+  // History).
+  TActionClientItem* Recent = Menus->Items(8)->Items(3);
+  ASSERT_EQ(Recent->Action(), Main->MainActions->Action(u"Project_OpenRecentProjectPlaceHolder"));
+  Recent->Action()->Update();
+  EXPECT_EQ(Recent->ItemCount(), 0);
+  MenuLoopActive = true;
+  Recent->Action()->Update();
+  MenuLoopActive = false;
+  EXPECT_EQ(Recent->ItemCount(), 2);
 }
 
 TEST_F(MainWindow, TheCloseQuestionIsRefusedBeforeTheLoopAndCancelAsksAgain) {

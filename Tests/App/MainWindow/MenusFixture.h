@@ -93,7 +93,7 @@ class MenusFixture : public ::testing::Test {
     Menu(u"&Preferences", {u"Options_ColorSchemesPlaceHolder"});
     Menu(u"XSL&T", {u"XSLT_RunXSLTTransformation"});
     Menu(u"&Project",
-         {u"Project_New", u"Project_Open", u"Project_Save", u"-", u"Project_OpenRecentProjectPlaceHolder"});
+         {u"Project_New", u"-", u"Project_Open", u"Project_OpenRecentProjectPlaceHolder", u"-", u"Project_SaveAs"});
     Menu(u"&Window", {u"Window_Cascade", u"-", u"Window_WindowsAnchor"});
     Action(u"Find_CreateBookmark");
     Action(u"Find_GoToBookmark");

@@ -323,7 +323,7 @@ TEST_F(RuntimeMenus, RecentProjectsAreRebuiltInPlaceAndTheClearItemComesLast) {
   // A placeholder in another place is an internal error; the lists are
   // still written back.
   TActionClientItem* Project = Item->ParentItem();
-  Project->Delete(3);
+  Project->Delete(2);
   try {
     Update();
     ADD_FAILURE() << "no assertion failure";

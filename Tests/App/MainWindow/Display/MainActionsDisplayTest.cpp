@@ -10,6 +10,7 @@
 
 #include "App/MainWindow/MainActions_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
+#include "BarsForm.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "Drawing/ThemePalette_y.h"
@@ -44,19 +45,13 @@ class TyDisplayHost final : public TyMainActionsHost {
   int UpdateChecks = 0;
 };
 
-bool MenuShown() {
-  const auto& Open = TCustomActionPopupMenu::OpenMenus();
-  return !Open.empty() && Open.back()->Handle()->Widget->windowHandle() &&
-         Open.back()->Handle()->Widget->windowHandle()->isExposed();
-}
-
 // Takes a screenshot of the whole screen a few timer ticks after a menu
 // showed (the timer also runs inside the menu's loop).
 class TyMenuShot {
  public:
   explicit TyMenuShot(std::string Name) : _Name(std::move(Name)) {
     _ID = SetTimer(nullptr, 0, 50, [this](UINT) {
-      if (_Taken || !MenuShown() || ++_Ticks < 4) return;
+      if (_Taken || !TyBarsForm::MenuShown() || ++_Ticks < 4) return;
       SaveScreen(_Name);
       _Taken = true;
     });
@@ -71,25 +66,14 @@ class TyMenuShot {
   bool _Taken = false;
 };
 
-class MainActionsDisplay : public TyWindowManagerSuite<MainActionsDisplay> {
+class MainActionsDisplay : public TyWindowManagerSuite<MainActionsDisplay>, protected TyBarsForm {
  protected:
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
     InstallMenuStyle();
-    InstallActionDispatch();
     RegisterMenuStyle();
-    Form = std::make_unique<TyForm>(nullptr);
-    Form->SetBounds(40, 40, 900, 300);
-    Manager = std::make_unique<TActionManagerW>(Form.get());
-    Bar = new TActionMainMenuBarW(Form.get());
-    Bar->SetParent(Form.get());
-    Bar->SetBounds(0, 0, 900, 24);
-    Bar->SetActionManager(Manager.get());
-    Tools = new TActionToolBarW(Form.get());
-    Tools->SetParent(Form.get());
-    Tools->SetBounds(0, 28, 900, 30);
-    Tools->SetActionManager(Manager.get());
+    Make(40, 40, 900, 300, false);
     Box = new TEditW(Form.get());
     Box->SetParent(Form.get());
     Box->SetBounds(10, 80, 300, 24);
@@ -107,16 +91,12 @@ class MainActionsDisplay : public TyWindowManagerSuite<MainActionsDisplay> {
     SetThemeDarkMode(false);
     Form.reset();
     Actions.reset();
-    Manager.reset();
+    Release();
     UnregisterMenuStyle();
   }
 
   TyDisplayHost Host;
-  std::unique_ptr<TyForm> Form;
-  std::unique_ptr<TActionManagerW> Manager;
   std::unique_ptr<TyMainActions> Actions;
-  TActionMainMenuBarW* Bar = nullptr;
-  TActionToolBarW* Tools = nullptr;
   TEditW* Box = nullptr;
 };
 

@@ -11,6 +11,7 @@
 
 #include "App/MainWindow/RuntimeMenus_y.h"
 #include "App/MainWindow/TemplateMenus_y.h"
+#include "BarsForm.h"
 #include "DisplayInput.h"
 #include "DisplayServer.h"
 #include "IO/URL_y.h"
@@ -47,25 +48,13 @@ class TyDisplayMenusFiles : public TxFilesNil {
   Ref<IyTemplateGroup> FiletypeTemplates;
 };
 
-class MainWindowMenusDisplay : public TyWindowManagerSuite<MainWindowMenusDisplay> {
+class MainWindowMenusDisplay : public TyWindowManagerSuite<MainWindowMenusDisplay>, protected TyBarsForm {
  protected:
   void SetUp() override {
     if (DisplayName().empty()) GTEST_SKIP() << "no Xvfb";
     if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "no xdotool";
     InstallMenuStyle();
-    InstallActionDispatch();
-    Form = std::make_unique<TyForm>(nullptr);
-    Form->SetBorderStyle(bsNoneForm);
-    Form->SetBounds(100, 100, 640, 360);
-    Manager = std::make_unique<TActionManagerW>(Form.get());
-    Bar = new TActionMainMenuBarW(Form.get());
-    Bar->SetParent(Form.get());
-    Bar->SetBounds(0, 0, 640, 24);
-    Bar->SetActionManager(Manager.get());
-    Tools = new TActionToolBarW(Form.get());
-    Tools->SetParent(Form.get());
-    Tools->SetBounds(0, 28, 640, 30);
-    Tools->SetActionManager(Manager.get());
+    Make(100, 100, 640, 360, true);
     TActionClientItem* File = Bar->ActionClient()->Add();
     File->SetCaption(u"&File");
     File->Add()->SetAction(Action(u"File_New", u"&New"));
@@ -89,8 +78,7 @@ class MainWindowMenusDisplay : public TyWindowManagerSuite<MainWindowMenusDispla
   void TearDown() override {
     Runtime.reset();
     Templates.reset();
-    Form.reset();
-    Manager.reset();
+    Release();
     SetActionBarStyle(TyActionBarStyle{});
     RemoveActionDispatch();
   }
@@ -100,16 +88,6 @@ class MainWindowMenusDisplay : public TyWindowManagerSuite<MainWindowMenusDispla
     A->SetCaption(Caption);
     return Manager->AddAction(std::move(A));
   }
-  static bool MenuShown(size_t Depth) {
-    const auto& Open = TCustomActionPopupMenu::OpenMenus();
-    return Open.size() == Depth && Open.back()->Handle()->Widget->windowHandle() &&
-           Open.back()->Handle()->Widget->windowHandle()->isExposed();
-  }
-
-  std::unique_ptr<TyForm> Form;
-  std::unique_ptr<TActionManagerW> Manager;
-  TActionMainMenuBarW* Bar = nullptr;
-  TActionToolBarW* Tools = nullptr;
   TxEditor* Editor = nullptr;
   Ref<TyDisplayMenusFiles> Files;
   std::unique_ptr<TyRuntimeMenus> Runtime;
