@@ -111,8 +111,8 @@ void RunIdle() {
   ++IdleCount;
   if (!Done) IdleWanted = true;
   // Wakes the loop once, so that a loop waiting for a condition the idle
-  // work changed looks again (without asking for idle again unless Done is
-  // false).
+  // work changed looks again; with Done false the loop's next wait runs
+  // the idle again.
   PostRecheck();
 }
 
@@ -122,10 +122,11 @@ class TyWaker : public QObject {
   static constexpr QEvent::Type Type = static_cast<QEvent::Type>(QEvent::User + 0x2C1);
   static constexpr QEvent::Type Recheck = static_cast<QEvent::Type>(QEvent::User + 0x2C2);
   bool event(QEvent* E) override {
-    if (E->type() == Recheck) {
-      if (IdleWanted) WakeEventLoop();
-      return true;
-    }
+    // The recheck is a wake-up of its own and asks for no idle run: a
+    // wake-up that asked for one would, with any dispatcher wake-up landing
+    // between an idle run and its recheck, make every recheck ask for the
+    // next idle run, and the loop would never wait again.
+    if (E->type() == Recheck) return true;
     if (E->type() != Type) return QObject::event(E);
     Posted.store(false);
     IdleWanted = true;

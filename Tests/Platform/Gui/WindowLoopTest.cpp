@@ -293,6 +293,26 @@ TEST(WindowLoop, IdleRunsOnceWhenTheLoopWaits) {
   EXPECT_EQ(Calls, 1);
 }
 
+// Work queued for the main thread by the idle run itself (as a worker may
+// queue it any time) asks for one idle run more, not for one after every
+// wake-up from then on: the loop goes back to waiting.
+TEST(WindowLoop, IdleStopsOnceTheWorkItQueuedHasRun) {
+  Integer Calls = 0;
+  SetIdleHandler([&](bool& Done) {
+    if (++Calls == 1) PostToMainThread([] {});
+    Done = true;
+  });
+  // A wake-up asks for the first idle run.
+  PostToMainThread([] {});
+  bool Elapsed = false;
+  const UINT Timer = SetTimer(nullptr, 0, 300, [&](UINT) { Elapsed = true; });
+  RunLoopUntil([&] { return Elapsed; });
+  KillTimer(nullptr, Timer);
+  SetIdleHandler(nullptr);
+  EXPECT_GE(Calls, 2);
+  EXPECT_LE(Calls, 4) << "the idle ran on without a wake-up";
+}
+
 TEST(WindowLoop, ModalFormEndsByAPostedRoutine) {
   TForm Form(nullptr);
   PostToMainThread([&] {
