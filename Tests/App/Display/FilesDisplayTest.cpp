@@ -143,9 +143,15 @@ TEST(FilesCommandLine, HelpPrintsTheUsageAndAFolderIsRefused) {
   const std::vector<std::string> Env = {"HOME=" + (Root / "home").string(),
                                         "XDG_CONFIG_HOME=" + (Root / "config").string(),
                                         "XDG_CACHE_HOME=" + (Root / "cache").string(), "PATH=/usr/bin:/bin"};
+  // A start that does not end is ended, not left behind.
+  auto Status = [](pid_t P) {
+    const std::optional<int> S = WaitExit(P, 60s);
+    if (!S) KillAndReap(P);
+    return S;
+  };
   pid_t P = SpawnIn({TAVRIX_PROGRAM, "-help"}, Env, Root.Path(), Out);
   ASSERT_GT(P, 0);
-  EXPECT_EQ(WaitExit(P, 60s), std::optional<int>(0));
+  EXPECT_EQ(Status(P), std::optional<int>(0));
   EXPECT_EQ(ReadAll(Out),
             "Tavrix  [options]  file-1 .. file-N\noptions:\n  -new-project\n  -project:{path or url}\n"
             "  -#:{number of tasks}\n");
@@ -153,7 +159,7 @@ TEST(FilesCommandLine, HelpPrintsTheUsageAndAFolderIsRefused) {
   fs::create_directories(Root / "sub");
   P = SpawnIn({TAVRIX_PROGRAM, "sub"}, Env, Root.Path(), Out);
   ASSERT_GT(P, 0);
-  EXPECT_EQ(WaitExit(P, 60s), std::optional<int>(2));
+  EXPECT_EQ(Status(P), std::optional<int>(2));
   EXPECT_NE(ReadAll(Out).find("\"" + (Root / "sub").string() + "\" is a folder; only files can be opened."),
             std::string::npos)
       << ReadAll(Out);

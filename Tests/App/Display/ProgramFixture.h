@@ -44,12 +44,12 @@ inline std::string ReadFile(const std::filesystem::path& P) {
   return S.str();
 }
 
-// Ends every program that runs as a child of this process (a program the
-// bus started is handed to it once the bus has gone, see the fixture's
-// SetUp); answers how many there were.
+// Ends every program of the build (the program, its probes) that runs as a
+// child of this process (a program the bus started is handed to it once
+// the bus has gone, see the fixture's SetUp); answers how many there were.
 inline int KillLeftoverPrograms() {
   std::error_code E;
-  const std::filesystem::path Program = std::filesystem::weakly_canonical(TAVRIX_PROGRAM, E);
+  const std::string Folder = std::filesystem::weakly_canonical(TAVRIX_PROGRAM, E).parent_path().string() + "/";
   int Killed = 0;
   for (const auto& Entry : std::filesystem::directory_iterator("/proc", E)) {
     const std::string Name = Entry.path().filename().string();
@@ -65,7 +65,7 @@ inline int KillLeftoverPrograms() {
     if (Parent != getpid()) continue;
     std::error_code LinkError;
     const std::string Exe = std::filesystem::read_symlink(Entry.path() / "exe", LinkError).string();
-    if (LinkError || !Exe.starts_with(Program.string())) continue;
+    if (LinkError || !Exe.starts_with(Folder)) continue;
     const pid_t Pid = static_cast<pid_t>(std::stol(Name));
     std::fprintf(stderr, "a program left running (process %d) is ended\n", static_cast<int>(Pid));
     KillAndReap(Pid);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <thread>
 
@@ -311,6 +312,29 @@ TEST(WindowLoop, IdleStopsOnceTheWorkItQueuedHasRun) {
   SetIdleHandler(nullptr);
   EXPECT_GE(Calls, 2);
   EXPECT_LE(Calls, 4) << "the idle ran on without a wake-up";
+}
+
+// A key asks for an idle run (the actions of a dialog follow what is typed
+// into it) though nothing was queued for the main thread.
+TEST(WindowLoop, AKeyAsksForAnIdleRun) {
+  Integer Calls = 0;
+  SetIdleHandler([&](bool& Done) {
+    ++Calls;
+    Done = true;
+  });
+  PostToMainThread([] {});
+  RunLoopUntil([&] { return Calls >= 1; });
+  const Integer Before = Calls;
+  TyTwoControlForm F;
+  QKeyEvent Press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+  QCoreApplication::sendEvent(F.A->Handle()->Widget, &Press);
+  // Bounded: without the idle run the loop would wait for ever.
+  bool Elapsed = false;
+  const UINT Timer = SetTimer(nullptr, 0, 5000, [&](UINT) { Elapsed = true; });
+  RunLoopUntil([&] { return Calls > Before || Elapsed; });
+  KillTimer(nullptr, Timer);
+  SetIdleHandler(nullptr);
+  EXPECT_FALSE(Elapsed) << "the key asked for no idle run";
 }
 
 TEST(WindowLoop, ModalFormEndsByAPostedRoutine) {
