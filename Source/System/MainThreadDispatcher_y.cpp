@@ -71,16 +71,25 @@ void InvokeAndWait(const std::function<void()>& Routine) {
 
 Integer DrainMainThreadQueue() {
   if (!IsProcessMainThread()) return 0;
-  std::deque<std::function<void()>> Batch;
+  // As many routines as are queued now, each taken from the queue only when
+  // it runs: a routine that waits (WaitServingMainThread, a modal loop)
+  // drains again inside, and the routines queued behind it, a worker's
+  // InvokeAndWait among them, must still be in the queue for that drain,
+  // or the routine would wait for a worker that waits for it.
+  size_t Limit = 0;
   {
     std::lock_guard<std::mutex> L(QueueLock);
-    Batch.swap(Queue);
+    Limit = Queue.size();
   }
   Integer Count = 0;
-  while (!Batch.empty()) {
-    auto Routine = std::move(Batch.front());
-    Batch.pop_front();
-    ++Count;
+  for (; static_cast<size_t>(Count) < Limit; ++Count) {
+    std::function<void()> Routine;
+    {
+      std::lock_guard<std::mutex> L(QueueLock);
+      if (Queue.empty()) break;
+      Routine = std::move(Queue.front());
+      Queue.pop_front();
+    }
     RunGuarded(Routine);
   }
   return Count;

@@ -25,9 +25,11 @@
 void PostToMainThread(std::function<void()> Routine);
 // On the main thread the routine runs at once.
 void InvokeAndWait(const std::function<void()>& Routine);
-// Runs the routines queued so far (main thread only; elsewhere nothing);
-// answers how many ran. Routines queued by a running routine wait for the
-// next drain, so a routine that posts itself cannot starve the loop.
+// Runs the routines queued so far, oldest first (main thread only;
+// elsewhere nothing); answers how many ran. It runs at most as many as were
+// queued when it began, so a routine that posts itself cannot starve the
+// loop; each is taken from the queue only when it runs, so a drain nested in
+// one of them (a wait, a modal loop) runs the ones queued behind it.
 Integer DrainMainThreadQueue();
 // Routines waiting.
 Integer PendingMainThreadRoutines();

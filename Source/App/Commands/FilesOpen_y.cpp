@@ -27,6 +27,7 @@
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorSaveQuestions_y.h"
 #include "Windows/MessageBoxes_y.h"
 #include "Windows/ModelView_y.h"
 #include "XML/XMLDOM_y.h"
@@ -64,6 +65,15 @@ String LastActiveValue(StringView Name) {
 String DottedExtension(const Ref<IyURL>& URL) {
   const String Ext = URL->getFileExt();
   return Ext.empty() || Ext.front() == u'.' ? Ext : u"." + Ext;
+}
+
+// After a document the user asked for has been loaded (it was not open
+// before): bytes the load could not decode are said at once, not first at a
+// save. Automation opens through OpenURL and shows no box.
+void SayReplacedBytesOfOpened(IxFiles& Files, StringView URL) {
+  Integer Where = -1;
+  if (!Files.Find(URL, Where)) return;
+  if (TxEditor* Editor = Files.getFiles(Where)->getEditor()) ShowReplacedBytesNotice(*Editor);
 }
 
 }  // namespace
@@ -152,6 +162,8 @@ bool TxFiles::OpenURL(StringView URL, TyXMLErrSeverity ErrSeverity, bool HyperAl
 bool TxFiles::OpenURLs(const Ref<IyPageIndex_GLOBAL_>& PageIndex_GLOBAL_, const TyArrayOfString& URLs) {
   bool Result = false;
   bool Saved = false;
+  // Documents opened now, said about once the window paints again.
+  TyArrayOfString Opened;
   BeginNoAutomaticValidation(Saved);
   try {
     BeginNoPaint();
@@ -160,8 +172,10 @@ bool TxFiles::OpenURLs(const Ref<IyPageIndex_GLOBAL_>& PageIndex_GLOBAL_, const 
       if (At != nullptr) EditorGroups()->HACK1__FOCUS_PG__(At->getPageControlW());
       for (const String& URL : URLs) {
         String Error;
+        Integer Where = -1;
+        const bool WasOpen = Find(URL, Where);
         if (OpenURL(At, URL, Error, nullptr)) {
-          Integer Where = -1;
+          if (!WasOpen) Opened.push_back(URL);
           if (At != nullptr && Find(URL, Where))
             At = New<CyPageIndex_GLOBAL_>(At->getPageControlW(),
                                           New<CyPageIndex_LOCAL_>(getFiles(Where)->getPage()->getPageIndex() + 1));
@@ -182,6 +196,7 @@ bool TxFiles::OpenURLs(const Ref<IyPageIndex_GLOBAL_>& PageIndex_GLOBAL_, const 
     throw;
   }
   EndNoAutomaticValidation(Saved);
+  for (const String& URL : Opened) SayReplacedBytesOfOpened(*this, URL);
   return Result;
 }
 
@@ -230,7 +245,12 @@ bool TxFiles::LoadFromAnyURL() {
     String Normal;
     if (!NormalizeTypedURL(_OpenURLDialog->getURL(), Normal)) continue;
     String Error;
-    if (OpenURL(Normal, Error, nullptr)) return true;
+    Integer Where = -1;
+    const bool WasOpen = Find(Normal, Where);
+    if (OpenURL(Normal, Error, nullptr)) {
+      if (!WasOpen) SayReplacedBytesOfOpened(*this, Normal);
+      return true;
+    }
     if (!Error.empty()) MessageBoxOK(Error, tmbWarning);
   }
 }

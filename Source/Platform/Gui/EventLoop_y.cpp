@@ -21,6 +21,10 @@ namespace {
 bool Virtual = false;
 uint64_t VirtualNow = 0;
 
+// Something happened since the last idle run: a dispatcher wake-up, input,
+// a change of focus or activation, a timer.
+bool IdleWanted = true;
+
 uint64_t RealNow() {
   static QElapsedTimer Clock = [] {
     QElapsedTimer T;
@@ -56,6 +60,7 @@ bool FireOneDue(uint64_t Now) {
   if (It->Due <= Now) It->Due = Now + std::max<UINT>(It->Interval, 1);
   It->Serial = NextSerial++;
   const TyTimer T = *It;
+  IdleWanted = true;
   RunGuarded([&] {
     if (T.Window) {
       if (IsWindow(T.Window)) SendToWindow(T.Window, WM_TIMER, T.ID, 0);
@@ -99,7 +104,6 @@ void PostRecheck();
 std::function<void(bool&)> IdleHandler;
 bool InIdle = false;
 Integer IdleCount = 0;
-bool IdleWanted = true;  // a wake-up happened since the last idle run
 
 void RunIdle() {
   if (InIdle || !IdleHandler || !IdleWanted) return;
@@ -111,8 +115,8 @@ void RunIdle() {
   ++IdleCount;
   if (!Done) IdleWanted = true;
   // Wakes the loop once, so that a loop waiting for a condition the idle
-  // work changed looks again (without asking for idle again unless Done is
-  // false).
+  // work changed looks again; with Done false the loop's next wait runs
+  // the idle again.
   PostRecheck();
 }
 
@@ -122,10 +126,11 @@ class TyWaker : public QObject {
   static constexpr QEvent::Type Type = static_cast<QEvent::Type>(QEvent::User + 0x2C1);
   static constexpr QEvent::Type Recheck = static_cast<QEvent::Type>(QEvent::User + 0x2C2);
   bool event(QEvent* E) override {
-    if (E->type() == Recheck) {
-      if (IdleWanted) WakeEventLoop();
-      return true;
-    }
+    // The recheck is a wake-up of its own and asks for no idle run: a
+    // wake-up that asked for one would, with any dispatcher wake-up landing
+    // between an idle run and its recheck, make every recheck ask for the
+    // next idle run, and the loop would never wait again.
+    if (E->type() == Recheck) return true;
     if (E->type() != Type) return QObject::event(E);
     Posted.store(false);
     IdleWanted = true;
@@ -136,6 +141,43 @@ class TyWaker : public QObject {
 };
 TyWaker* Waker = nullptr;
 QMetaObject::Connection IdleConnection;
+
+// Input and what follows from it ask for an idle run, as every message the
+// loop handles does on the platform the program was designed on: typing into
+// a dialog's box updates its buttons' actions. Paint and the loop's own
+// events do not, so that an idle run whose work paints cannot ask for the
+// next one.
+class TyInputWatcher : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* E) override {
+    switch (E->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::InputMethod:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+      case QEvent::WindowActivate:
+      case QEvent::WindowDeactivate:
+      case QEvent::Close:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::DragLeave:
+      case QEvent::Drop:
+        IdleWanted = true;
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+};
+TyInputWatcher* InputWatcher = nullptr;
 std::mutex WakerLock;
 
 void WakeFromQueue() { WakeEventLoop(); }
@@ -220,6 +262,8 @@ void InstallEventLoop() {
     Waker = new TyWaker;
   }
   SetMainThreadWakeHook(&WakeFromQueue);
+  InputWatcher = new TyInputWatcher;
+  QCoreApplication::instance()->installEventFilter(InputWatcher);
   if (auto* D = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
     IdleConnection = QObject::connect(D, &QAbstractEventDispatcher::aboutToBlock, [] { RunIdle(); });
   if (PendingMainThreadRoutines() > 0) WakeEventLoop();
@@ -228,6 +272,9 @@ void InstallEventLoop() {
 void RemoveEventLoop() {
   SetMainThreadWakeHook(nullptr);
   QObject::disconnect(IdleConnection);
+  if (InputWatcher && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(InputWatcher);
+  delete InputWatcher;
+  InputWatcher = nullptr;
   std::lock_guard<std::mutex> L(WakerLock);
   delete Waker;
   Waker = nullptr;

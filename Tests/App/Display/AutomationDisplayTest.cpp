@@ -173,5 +173,56 @@ TEST_F(AutomationDisplayTest, AScriptStartsTheProgramOnTheBusAndDrivesIt) {
                 "ended True\n");
 }
 
+// The program ends with 0 soon after its window has closed, and after the
+// automation's Quit, round after round: nothing of the run (the automation
+// server, the background validation's worker, the Java host, the worker
+// pool) holds the end back. Each round opens a document with a grammar, so
+// that the background validation and the Java host have run.
+TEST_F(AutomationDisplayTest, TheProgramEndsAfterItsWindowClosesAndAfterQuit) {
+  if (!Executable("/usr/bin/dbus-daemon") || !Executable("/usr/bin/python3")) GTEST_SKIP() << "no dbus-daemon";
+  const std::string Address = "unix:path=" + (Root / "bus").string();
+  std::ofstream(Root / "bus.conf")
+      << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+         "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+         "<busconfig><type>session</type><listen>"
+      << Address
+      << "</listen><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
+         "eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+  Instances.push_back(
+      Spawn({"/usr/bin/dbus-daemon", "--config-file=" + (Root / "bus.conf").string(), "--nofork"}, FormEnvironment()));
+  for (int I = 0; I < 100 && !std::filesystem::exists(Root / "bus"); ++I) std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(std::filesystem::exists(Root / "bus"));
+  const std::string Doc =
+      WriteDocument("r.xml", "<!DOCTYPE r [<!ELEMENT r (i)*><!ELEMENT i (#PCDATA)>]><r><i>one</i></r>\n").string();
+  const std::string Quit =
+      "import dbus\n"
+      "o = dbus.SessionBus().get_object('invalid.tavrix.Tavrix22', '/Application')\n"
+      "dbus.Interface(o, 'invalid.tavrix.Object').get_dbus_method('Quit')(dbus.Array([], signature='v'))\n";
+  for (int Round = 0; Round < 4; ++Round) {
+    const bool ByQuit = Round % 2 == 1;
+    SCOPED_TRACE(ByQuit ? "Quit" : "the window closed");
+    Ended.reset();
+    Child = Spawn({TAVRIX_PROGRAM, Doc}, FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}));
+    ASSERT_GT(Child, 0);
+    const xcb_window_t W = WindowWith("r.xml");
+    ASSERT_NE(W, 0u) << "round " << Round << ": no window";
+    SteadyGrab(W);
+    if (ByQuit) {
+      // The name is owned once the window shows; the call is answered
+      // before the window closes.
+      const pid_t Client = SpawnProgram({"/usr/bin/python3", "-c", Quit},
+                                        FormEnvironment({"DBUS_SESSION_BUS_ADDRESS=" + Address}), Log.string());
+      ASSERT_GT(Client, 0);
+      const std::optional<int> Called = WaitExit(Client, 60s);
+      if (!Called) KillAndReap(Client);
+      EXPECT_EQ(Called, std::optional<int>(0)) << "round " << Round << ": the Quit call failed";
+    } else {
+      Screen->SendDeleteWindow(W);
+    }
+    const std::optional<int> Status = WaitChild(60s);
+    ASSERT_EQ(Status, std::optional<int>(0)) << "round " << Round << ": the program did not end with 0";
+  }
+}
+
 }  // namespace
 }  // namespace TavrixDisplay

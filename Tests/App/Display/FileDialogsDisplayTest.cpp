@@ -23,17 +23,24 @@ class FileDialogsDisplay : public TyProgramFixture {
   xcb_window_t Titled(const std::string& Title) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, 30s, [this] { return ChildEnded(); });
   }
-  // Raises and focuses a document window that lies under another.
-  // A click into the strip the cascade leaves visible: the left edge of
-  // the window under, the bottom edge of the one over it.
-  void Activate(xcb_window_t W, bool Under = true) {
-    const auto G = Screen->Geometry(W);
-    const int X = Under ? G.X + 10 : G.X + 300, Y = Under ? G.Y + 200 : G.Y + G.Height - 12;
-    Xdotool({"mousemove", std::to_string(X), std::to_string(Y), "click", "1"});
-    std::this_thread::sleep_for(300ms);
-    // Raised: a click into its text gives the editor the keys.
-    Xdotool({"mousemove", "--window", std::to_string(W), "300", "150", "click", "1"});
-    std::this_thread::sleep_for(300ms);
+  // Brings the page of the file named Name forward in the main window W
+  // (Ctrl+Tab until the window's title names it) and gives its editor the
+  // keys; false when no page of that name came.
+  bool ShowPage(xcb_window_t W, const std::string& Name) {
+    Focus(W);
+    for (int Turn = 0; Turn < 4; ++Turn) {
+      if (TitleNames(W, Name, 2s)) return true;
+      Key("ctrl+Tab");
+    }
+    return TitleNames(W, Name, 2s);
+  }
+  bool TitleNames(xcb_window_t W, const std::string& Name, std::chrono::milliseconds Limit) {
+    const auto End = TyClock::now() + Limit;
+    while (Screen->Title(W).find(Name) == std::string::npos) {
+      if (TyClock::now() >= End || ChildEnded()) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+    return true;
   }
   void Key(const std::string& K) { Xdotool({"key", "--delay", "80", K}); }
   void Type(const std::string& Text) { Xdotool({"type", "--delay", "40", Text}); }
@@ -49,6 +56,9 @@ class FileDialogsDisplay : public TyProgramFixture {
   }
 };
 
+// The caption of the save dialog of Save As.
+constexpr const char* SaveAsTitle = "Save File As";
+
 std::string UTF16LE(const std::string& Ascii) {
   std::string S = "\xFF\xFE";
   for (char C : Ascii) {
@@ -59,7 +69,6 @@ std::string UTF16LE(const std::string& Ascii) {
 }
 
 TEST_F(FileDialogsDisplay, OpenAndSaveAsWithEncodingLineBreaksAndTheReplaceQuestion) {
-  GTEST_SKIP() << "in the main window Ctrl+Shift+S after Ctrl+O shows no Save As box yet; being fixed";
   const std::filesystem::path A = WriteDocument("a.xml", "<a>x</a>\n");
   const std::filesystem::path Target = WriteDocument("b.xml", "old\n");
   // A name without a dot is listed under "All Files" and opens.
@@ -78,14 +87,15 @@ TEST_F(FileDialogsDisplay, OpenAndSaveAsWithEncodingLineBreaksAndTheReplaceQuest
   Focus(Open);
   Type("NOTES");
   Key("Return");
-  const xcb_window_t Notes = DocumentWindow(Plain);
-  ASSERT_NE(Notes, 0u) << "the chosen file did not open";
+  // The chosen file opens in a page of its own and comes forward.
+  EXPECT_TRUE(TitleNames(W, "NOTES", 30s)) << "the chosen file did not open: " << Screen->Title(W);
   WaitGone(Open, 5s);
 
-  Activate(W);
+  // Back to the first page: Save As works on it.
+  ASSERT_TRUE(ShowPage(W, "a.xml")) << Screen->Title(W);
   Key("ctrl+shift+s");
-  const xcb_window_t Save = Titled("Save As");
-  ASSERT_NE(Save, 0u) << "Ctrl+Shift+S opened no \"Save As\"";
+  const xcb_window_t Save = Titled(SaveAsTitle);
+  ASSERT_NE(Save, 0u) << "Ctrl+Shift+S opened no \"" << SaveAsTitle << "\"";
   std::this_thread::sleep_for(800ms);
   Focus(Save);
   // Encoding "Unicode" (third of four), line breaks "Windows (CR+LF)".
@@ -104,7 +114,7 @@ TEST_F(FileDialogsDisplay, OpenAndSaveAsWithEncodingLineBreaksAndTheReplaceQuest
   AnswerBox("alt+n");
   std::this_thread::sleep_for(500ms);
   Keep(Screen->Grab(Screen->Root()), "save-as-after-no");
-  const xcb_window_t Still = Titled("Save As");
+  const xcb_window_t Still = Titled(SaveAsTitle);
   ASSERT_NE(Still, 0u) << "No closed the Save As dialog";
   EXPECT_EQ(ReadFile(Target), "old\n");
   Focus(Still);
@@ -113,10 +123,8 @@ TEST_F(FileDialogsDisplay, OpenAndSaveAsWithEncodingLineBreaksAndTheReplaceQuest
   WaitGone(Save, 5s);
   EXPECT_EQ(WaitChanged(Target, "old\n"), UTF16LE("<a>x</a>\r\n"));
   EXPECT_EQ(ReadFile(A), "<a>x</a>\n") << "the first file was changed";
-  // The window now shows the new file.
-  EXPECT_NE(Screen->WaitWindow([](const std::string& T) { return T.find("b.xml") != std::string::npos; }, 10s,
-                               [this] { return ChildEnded(); }),
-            0u);
+  // The page now shows the new file.
+  EXPECT_TRUE(TitleNames(W, "b.xml", 10s)) << Screen->Title(W);
 }
 
 TEST_F(FileDialogsDisplay, OpenURLTakesAQuotedPath) {
@@ -139,21 +147,19 @@ TEST_F(FileDialogsDisplay, OpenURLTakesAQuotedPath) {
 }
 
 TEST_F(FileDialogsDisplay, SaveAllSavesTwoChangedDocuments) {
-  GTEST_SKIP() << "still waits for one window per file; to be brought to the main window's tabs";
   const std::filesystem::path A = WriteDocument("one.xml", "<one/>\n");
   const std::filesystem::path B = WriteDocument("two.xml", "<two/>\n");
   StartWith({A.string(), B.string()});
-  const xcb_window_t WA = DocumentWindow(A);
-  const xcb_window_t WB = DocumentWindow(B);
-  ASSERT_NE(WA, 0u);
-  ASSERT_NE(WB, 0u);
-  SteadyGrab(WB);
-  for (xcb_window_t W : {WA, WB}) {
-    Activate(W, W == WA);
+  // Both open as pages of the main window's editor group.
+  const xcb_window_t W = WindowWith(".xml");
+  ASSERT_NE(W, 0u);
+  SteadyGrab(W);
+  for (const char* Name : {"one.xml", "two.xml"}) {
+    ASSERT_TRUE(ShowPage(W, Name)) << Screen->Title(W);
     Key("ctrl+End");
     Type("z");
+    std::this_thread::sleep_for(300ms);
   }
-  Activate(WB, false);
   Key("ctrl+shift+p");
   const xcb_window_t Run = Titled("Run Command");
   ASSERT_NE(Run, 0u);

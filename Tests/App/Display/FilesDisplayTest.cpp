@@ -58,12 +58,17 @@ class FilesDisplay : public TyProgramFixture {
     fs::permissions(Root / "runtime", fs::perms::owner_all);
   }
   // Starts the program with Args in Folder; as the unprivileged user when
-  // AsNobody and the test runs as root (its folders are handed over).
+  // AsNobody and the test runs as root. Its folders are handed over with
+  // all they hold (the layout the fixture wrote among them): a settings
+  // folder of another user is refused at the start, with its message.
   void Start(const std::vector<std::string>& Args, const fs::path& Folder, bool AsNobody = false) {
     std::vector<std::string> Argv;
     if (AsNobody && geteuid() == 0) {
-      for (const char* Sub : {"home", "config", "cache", "runtime"})
+      for (const char* Sub : {"home", "config", "cache", "runtime"}) {
         ASSERT_EQ(chown((Root / Sub).c_str(), Nobody, Nobody), 0);
+        for (const auto& E : fs::recursive_directory_iterator(Root / Sub))
+          ASSERT_EQ(lchown(E.path().c_str(), Nobody, Nobody), 0) << E.path();
+      }
       Argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
     }
     Argv.push_back(TAVRIX_PROGRAM);
@@ -138,9 +143,15 @@ TEST(FilesCommandLine, HelpPrintsTheUsageAndAFolderIsRefused) {
   const std::vector<std::string> Env = {"HOME=" + (Root / "home").string(),
                                         "XDG_CONFIG_HOME=" + (Root / "config").string(),
                                         "XDG_CACHE_HOME=" + (Root / "cache").string(), "PATH=/usr/bin:/bin"};
+  // A start that does not end is ended, not left behind.
+  auto Status = [](pid_t P) {
+    const std::optional<int> S = WaitExit(P, 60s);
+    if (!S) KillAndReap(P);
+    return S;
+  };
   pid_t P = SpawnIn({TAVRIX_PROGRAM, "-help"}, Env, Root.Path(), Out);
   ASSERT_GT(P, 0);
-  EXPECT_EQ(WaitExit(P, 60s), std::optional<int>(0));
+  EXPECT_EQ(Status(P), std::optional<int>(0));
   EXPECT_EQ(ReadAll(Out),
             "Tavrix  [options]  file-1 .. file-N\noptions:\n  -new-project\n  -project:{path or url}\n"
             "  -#:{number of tasks}\n");
@@ -148,7 +159,7 @@ TEST(FilesCommandLine, HelpPrintsTheUsageAndAFolderIsRefused) {
   fs::create_directories(Root / "sub");
   P = SpawnIn({TAVRIX_PROGRAM, "sub"}, Env, Root.Path(), Out);
   ASSERT_GT(P, 0);
-  EXPECT_EQ(WaitExit(P, 60s), std::optional<int>(2));
+  EXPECT_EQ(Status(P), std::optional<int>(2));
   EXPECT_NE(ReadAll(Out).find("\"" + (Root / "sub").string() + "\" is a folder; only files can be opened."),
             std::string::npos)
       << ReadAll(Out);
@@ -195,7 +206,6 @@ TEST_F(FilesDisplay, RelativePathsOpenFromTheStartFolder) {
 // A writable file in a folder that takes no new file saves in place; no
 // backup is left beside it or in the private temporary folder.
 TEST_F(FilesDisplay, AFileInALockedFolderSaves) {
-  GTEST_SKIP() << "the main window does not come up when the program runs as the unprivileged test user; being studied";
   const fs::path File = WriteDocument("locked/doc.xml", "<doc/>\n");
   const fs::path Locked = File.parent_path();
   if (geteuid() == 0) {
@@ -237,7 +247,6 @@ TEST_F(FilesDisplay, AFileInALockedFolderSaves) {
 // A file with a byte that is no UTF-8: the notice at opening, the question
 // at the save (No keeps the file and the window), Yes saves.
 TEST_F(FilesDisplay, ReplacedBytesAreSaidAtOpeningAndAskedAtTheSave) {
-  GTEST_SKIP() << "in the main window the notice of replaced bytes at opening does not show yet; being fixed";
   const std::string Original = "<doc>caf\xE9</doc>\n";
   const fs::path File = WriteDocument("latin.xml", Original);
   Start({File.string()}, Root / "docs");

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -45,6 +46,36 @@ inline std::string ReadFile(const std::filesystem::path& P) {
   return S.str();
 }
 
+// Ends every program of the build (the program, its probes) that runs as a
+// child of this process (a program the bus started is handed to it once
+// the bus has gone, see the fixture's SetUp); answers how many there were.
+inline int KillLeftoverPrograms() {
+  std::error_code E;
+  const std::string Folder = std::filesystem::weakly_canonical(TAVRIX_PROGRAM, E).parent_path().string() + "/";
+  int Killed = 0;
+  for (const auto& Entry : std::filesystem::directory_iterator("/proc", E)) {
+    const std::string Name = Entry.path().filename().string();
+    if (Name.empty() || Name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // "pid (comm) state ppid ...": the parent follows the last ')'.
+    const std::string Stat = ReadFile(Entry.path() / "stat");
+    const size_t Close = Stat.rfind(')');
+    if (Close == std::string::npos) continue;
+    std::istringstream Fields(Stat.substr(Close + 1));
+    std::string State;
+    pid_t Parent = 0;
+    Fields >> State >> Parent;
+    if (Parent != getpid()) continue;
+    std::error_code LinkError;
+    const std::string Exe = std::filesystem::read_symlink(Entry.path() / "exe", LinkError).string();
+    if (LinkError || !Exe.starts_with(Folder)) continue;
+    const pid_t Pid = static_cast<pid_t>(std::stol(Name));
+    std::fprintf(stderr, "a program left running (process %d) is ended\n", static_cast<int>(Pid));
+    KillAndReap(Pid);
+    ++Killed;
+  }
+  return Killed;
+}
+
 // The text background of the shipped light scheme.
 constexpr uint32_t TextBackground = 0xFFFFFF;
 
@@ -54,6 +85,10 @@ class TyProgramFixture : public ::testing::Test {
     if (Server().Display().empty()) GTEST_SKIP() << "no Xvfb";
     if (!Executable(TAVRIX_PROGRAM)) GTEST_SKIP() << "the program is not built";
     if (!Executable("/usr/bin/xdotool")) GTEST_SKIP() << "no xdotool";
+    // Programs started for the test by another of its children (the bus)
+    // come to this process when that child ends, so that TearDown can end
+    // them.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     Screen.emplace(Server().Display());
     ASSERT_TRUE(Screen->Ok());
     WriteEditorLayout();
@@ -98,6 +133,7 @@ class TyProgramFixture : public ::testing::Test {
   void RemoveEditorLayout() { std::filesystem::remove(Root / "config" / "Tavrix 22" / "Project" / "Windows.xml"); }
   void TearDown() override {
     if (!Ended) KillAndReap(Child);
+    KillLeftoverPrograms();
     if (HasFailure() && std::filesystem::exists(Log))
       std::fprintf(stderr, "program output:\n%s\n", ReadFile(Log).c_str());
   }

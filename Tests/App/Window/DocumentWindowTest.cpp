@@ -200,7 +200,6 @@ TEST_F(DocumentWindows, TheCloseQuestionKeepsTheTextUnlessYesSavesOrNoDiscards) 
 
 // The last window closing ends the run with status 0.
 TEST_F(DocumentWindows, TheRunEndsWhenTheLastWindowHasClosed) {
-  GTEST_SKIP() << "sometimes waits for ever on a loaded machine: the second window's close is not run; under study";
   const auto A = WriteDocument("a.xml", "<a/>"), B = WriteDocument("b.xml", "<b/>");
   TyDocumentWindows Windows;
   ASSERT_EQ(Windows.Open({URLOf(A), URLOf(B)}, ReadEditorDefaults()), 2);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWidget>
 #include <thread>
 
@@ -291,6 +292,49 @@ TEST(WindowLoop, IdleRunsOnceWhenTheLoopWaits) {
   RunLoopUntil([&] { return IdleRuns() > Before; });
   SetIdleHandler(nullptr);
   EXPECT_EQ(Calls, 1);
+}
+
+// Work queued for the main thread by the idle run itself (as a worker may
+// queue it any time) asks for one idle run more, not for one after every
+// wake-up from then on: the loop goes back to waiting.
+TEST(WindowLoop, IdleStopsOnceTheWorkItQueuedHasRun) {
+  Integer Calls = 0;
+  SetIdleHandler([&](bool& Done) {
+    if (++Calls == 1) PostToMainThread([] {});
+    Done = true;
+  });
+  // A wake-up asks for the first idle run.
+  PostToMainThread([] {});
+  bool Elapsed = false;
+  const UINT Timer = SetTimer(nullptr, 0, 300, [&](UINT) { Elapsed = true; });
+  RunLoopUntil([&] { return Elapsed; });
+  KillTimer(nullptr, Timer);
+  SetIdleHandler(nullptr);
+  EXPECT_GE(Calls, 2);
+  EXPECT_LE(Calls, 4) << "the idle ran on without a wake-up";
+}
+
+// A key asks for an idle run (the actions of a dialog follow what is typed
+// into it) though nothing was queued for the main thread.
+TEST(WindowLoop, AKeyAsksForAnIdleRun) {
+  Integer Calls = 0;
+  SetIdleHandler([&](bool& Done) {
+    ++Calls;
+    Done = true;
+  });
+  PostToMainThread([] {});
+  RunLoopUntil([&] { return Calls >= 1; });
+  const Integer Before = Calls;
+  TyTwoControlForm F;
+  QKeyEvent Press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+  QCoreApplication::sendEvent(F.A->Handle()->Widget, &Press);
+  // Bounded: without the idle run the loop would wait for ever.
+  bool Elapsed = false;
+  const UINT Timer = SetTimer(nullptr, 0, 5000, [&](UINT) { Elapsed = true; });
+  RunLoopUntil([&] { return Calls > Before || Elapsed; });
+  KillTimer(nullptr, Timer);
+  SetIdleHandler(nullptr);
+  EXPECT_FALSE(Elapsed) << "the key asked for no idle run";
 }
 
 TEST(WindowLoop, ModalFormEndsByAPostedRoutine) {
