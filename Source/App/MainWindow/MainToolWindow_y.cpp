@@ -43,7 +43,8 @@ namespace {
 
 constexpr Integer MainWindowLeft = 40, MainWindowTop = 30;
 constexpr Integer MainWindowWidth = 940, MainWindowHeight = 700;
-constexpr WORD FindAgainKey = 114;  // F3
+constexpr WORD FindAgainKey = 114;   // F3
+constexpr WORD FullScreenKey = 122;  // F11
 constexpr UINT AutoUpdateInterval = 60000;
 // How much of the window's top must lie on a work area for the window to
 // count as on a screen (the caption's height).
@@ -546,6 +547,14 @@ bool TyMainToolWindow::CommandKey(WORD Key, TShiftState Shift) {
     RestoreEditorFocus();
     return true;
   }
+  // F11: full screen and back.
+  if (Key == FullScreenKey && Shift == 0) {
+    if (Files->CanToggleFullScreen()) Files->ToggleFullScreen();
+    // The frame change makes the window anew: the keys go back to the
+    // document.
+    RestoreEditorFocus();
+    return true;
+  }
   const Ref<IxFile> File = Files->getActive();
   // The commands of a document ask first; one that cannot run now takes the
   // key all the same, so that the editor does not see it either.
@@ -710,13 +719,15 @@ void TyMainToolWindow::setFullScreen(bool Value) {
   if (Value) {
     // Frameless and maximised: the work area of the monitor it is on.
     _OwnFrameBeforeFullScreen = OwnFrame();
+    _StateBeforeFullScreen = WindowState();
     SetOwnFrame(true);
     SetWindowState(wsMaximized);
     return;
   }
-  // The frame back, in the normal state at the bounds it had.
+  // The frame back, in the state it had: a normal window at the bounds it
+  // had, a maximised one maximised again.
   SetOwnFrame(_OwnFrameBeforeFullScreen);
-  SetWindowState(wsNormal);
+  SetWindowState(_StateBeforeFullScreen == wsMaximized ? wsMaximized : wsNormal);
 }
 
 void TyMainToolWindow::RestoreEditorFocus() {

@@ -226,6 +226,13 @@ TEST_F(MainWindow, AWindowOffEveryScreenComesBackAndFullScreenIsFramelessAndMaxi
   Files()->ToggleFullScreen();
   EXPECT_FALSE(Main->getFullScreen());
   EXPECT_EQ(Main->BoundsRect(), Kept);
+  // A maximised window comes back maximised, with its frame.
+  Main->SetWindowState(wsMaximized);
+  Files()->ToggleFullScreen();
+  EXPECT_TRUE(Main->OwnFrame());
+  Files()->ToggleFullScreen();
+  EXPECT_EQ(Main->WindowState(), wsMaximized);
+  EXPECT_EQ(Main->OwnFrame(), Frame);
 }
 
 TEST(MainWindowRules, ARepeatedMoveIsDroppedWhateverWindowItComesFrom) {
