@@ -1,7 +1,8 @@
 // The program's entry point, in this order: the start-up routine, the
 // command line (errors end the program with status 2, "-help" with 0), the
 // project under the start-up lock (the instance counted among the running
-// ones), the Java virtual machine, the GUI, localising, the font triggers,
+// ones), the Java virtual machine (and, on a thread of their own, the XPath
+// processors the first document needs), the GUI, localising, the font triggers,
 // the window groups and the layout (the main window, App/MainWindow, with
 // its docked windows; its first show reopens the last run's documents and
 // opens the command line's), the font and image-list managers, the real
