@@ -111,7 +111,7 @@ std::vector<Ref<IyURL>> CommandLineURLs() {
 // main thread asking meanwhile waits for this one and makes none. Without a
 // Java host there is nothing to warm; a failure here is the main thread's
 // to meet again and report when it asks.
-std::thread WarmXPathProcessors() {
+std::jthread WarmXPathProcessors() {
   if (!JavaVMInstance()) return {};
   String Version;
   try {
@@ -119,7 +119,7 @@ std::thread WarmXPathProcessors() {
   } catch (const std::exception&) {
     return {};
   }
-  return std::thread([Version] {
+  return std::jthread([Version] {
     try {
       TyJavaThreadAttachment Attachment;
       CyProcessorSelector::GetXPathProcessorManager(Version);
@@ -310,7 +310,7 @@ int main(int argc, char** argv) {
       // The bridge to the system's Java classes: every factory made and every
       // native registered before any processor runs.
       if (JavaVMInstance()) RegisterJavaBridge();
-      std::thread Warming = WarmXPathProcessors();
+      std::jthread Warming = WarmXPathProcessors();
       Status = RunMainWindow(argc, argv, Embedding);
       if (Warming.joinable()) Warming.join();
       ReleaseTrangProcessor();
