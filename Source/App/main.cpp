@@ -1,7 +1,8 @@
 // The program's entry point, in this order: the start-up routine, the
 // command line (errors end the program with status 2, "-help" with 0), the
 // project under the start-up lock (the instance counted among the running
-// ones), the Java virtual machine, the GUI, localising, the font triggers,
+// ones), the Java virtual machine (and, on a thread of their own, the XPath
+// processors the first document needs), the GUI, localising, the font triggers,
 // the window groups and the layout (the main window, App/MainWindow, with
 // its docked windows; its first show reopens the last run's documents and
 // opens the command line's), the font and image-list managers, the real
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "App/Automation/AutomationServer_y.h"
@@ -32,6 +34,7 @@
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Jvm/JavaVM_y.h"
 #include "Settings/SettingsSession_y.h"
+#include "Sync/Runner30_y.h"
 #include "Sync/TrangProcessor_y.h"
 #include "System/Format_y.h"
 #include "System/String_y.h"
@@ -48,6 +51,7 @@
 #include "XML/InternetProtocol_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
+#include "XMLProcessor/ProcessorSelector_y.h"
 
 namespace {
 
@@ -97,6 +101,32 @@ std::vector<Ref<IyURL>> CommandLineURLs() {
   std::vector<Ref<IyURL>> URLs;
   for (Integer I = 0; List && I < List->getCount(); ++I) URLs.push_back(List->getItems(I));
   return URLs;
+}
+
+// Makes the XPath processors of the version the options name on a thread
+// of their own, attached to the Java host, while the GUI starts and the
+// windows are made: a document opened at start-up synchronises with one
+// before the first paint, and making it loads the Java processor's classes
+// (much of the start). The managers are made once under their lock, so the
+// main thread asking meanwhile waits for this one and makes none. Without a
+// Java host there is nothing to warm; a failure here is the main thread's
+// to meet again and report when it asks.
+std::jthread WarmXPathProcessors() {
+  if (!JavaVMInstance()) return {};
+  String Version;
+  try {
+    Version = XPathEvaluationOptionsInstance()->getVersion();
+  } catch (const std::exception&) {
+    return {};
+  }
+  return std::jthread([Version] {
+    try {
+      TyJavaThreadAttachment Attachment;
+      CyProcessorSelector::GetXPathProcessorManager(Version);
+    } catch (...) {
+      // Made again, and reported, where it is used.
+    }
+  });
 }
 
 // True when windows can be shown (without a display the platform would
@@ -280,7 +310,9 @@ int main(int argc, char** argv) {
       // The bridge to the system's Java classes: every factory made and every
       // native registered before any processor runs.
       if (JavaVMInstance()) RegisterJavaBridge();
+      std::jthread Warming = WarmXPathProcessors();
       Status = RunMainWindow(argc, argv, Embedding);
+      if (Warming.joinable()) Warming.join();
       ReleaseTrangProcessor();
       ReleaseJavaBridge();
       StopJavaHost();

@@ -1,6 +1,8 @@
 // The application-wide commands, the documents and the events.
 #include "App/Commands/Files_y.h"
 
+#include <utility>
+
 #include "App/Commands/File_y.h"
 #include "App/Commands/FileSchema_y.h"
 #include "Dialogs/Dialogs_xT.h"
@@ -13,6 +15,12 @@
 namespace {
 
 TxFiles* GInstalled = nullptr;
+
+// The main window's full-screen state and switch (start-up installs them).
+TxFilesFullScreenSwitch& FullScreenSwitch() {
+  static TxFilesFullScreenSwitch Switch;
+  return Switch;
+}
 
 }  // namespace
 
@@ -37,9 +45,18 @@ void TxFiles::DeactivateEvent() {
 bool TxFiles::CanToggleAlwaysOnTop() { return true; }
 bool TxFiles::IsAlwaysOnTop() { return false; }
 void TxFiles::ToggleAlwaysOnTop() {}
-bool TxFiles::CanToggleFullScreen() { return true; }
-bool TxFiles::IsFullScreen() { return false; }
-void TxFiles::ToggleFullScreen() {}
+TxFilesFullScreenSwitch SetFilesFullScreenSwitch(TxFilesFullScreenSwitch Switch) {
+  return std::exchange(FullScreenSwitch(), std::move(Switch));
+}
+
+bool TxFiles::CanToggleFullScreen() { return FullScreenSwitch().Get && FullScreenSwitch().Get().has_value(); }
+
+bool TxFiles::IsFullScreen() { return FullScreenSwitch().Get && FullScreenSwitch().Get().value_or(false); }
+
+void TxFiles::ToggleFullScreen() {
+  if (!CanToggleFullScreen() || !FullScreenSwitch().Set) return;
+  FullScreenSwitch().Set(!IsFullScreen());
+}
 
 void TxFiles::EditorBeginBlockUpdate(TxEditorBlockUpdates EditorBlockUpdates) {
   if (TxEditor* Editor = getActive()->getEditor()) Editor->BeginBlockUpdate(EditorBlockUpdates, u"");

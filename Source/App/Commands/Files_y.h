@@ -52,6 +52,17 @@ class TForm;
 using TxFilesExplorerServerOpener = std::function<void(StringView ServerName)>;
 void SetFilesExplorerServerOpener(TxFilesExplorerServerOpener Opener);
 
+// How the full-screen commands reach the main window, which lies above this
+// layer: its state and its switch. Start-up installs them; while none is
+// installed (or Get answers no window) the command is disabled. Setting one
+// answers the one set before.
+struct TxFilesFullScreenSwitch {
+  // Nil answer: no main window. Else whether it is in full screen.
+  std::function<std::optional<bool>()> Get;
+  std::function<void(bool FullScreen)> Set;
+};
+TxFilesFullScreenSwitch SetFilesFullScreenSwitch(TxFilesFullScreenSwitch Switch);
+
 // The application's window keys ahead of every control: a key hook hands
 // each key press to `FilesInstance()->EvalShortcut`, and a key it handled
 // goes no further (start-up installs it, shut-down removes it).

@@ -726,13 +726,18 @@ void TyMainToolWindow::setFullScreen(bool Value) {
   if (Value) {
     // Frameless and maximised: the work area of the monitor it is on.
     _OwnFrameBeforeFullScreen = OwnFrame();
+    _StateBeforeFullScreen = WindowState();
     SetOwnFrame(true);
     SetWindowState(wsMaximized);
-    return;
+  } else {
+    // The frame back, in the state it had: a normal window at the bounds it
+    // had, a maximised one maximised again.
+    SetOwnFrame(_OwnFrameBeforeFullScreen);
+    SetWindowState(_StateBeforeFullScreen == wsMaximized ? wsMaximized : wsNormal);
   }
-  // The frame back, in the normal state at the bounds it had.
-  SetOwnFrame(_OwnFrameBeforeFullScreen);
-  SetWindowState(wsNormal);
+  // The frame change makes the window anew: the keys go back to the
+  // document.
+  RestoreEditorFocus();
 }
 
 void TyMainToolWindow::RestoreEditorFocus() {

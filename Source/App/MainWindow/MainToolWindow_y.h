@@ -191,8 +191,8 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   void OpenWindowReadSettingsEvent() override;
   void CloseWindowWriteSettingsEvent() override;
   // Full screen: the window frameless and maximised on its monitor;
-  // leaving it gives back the frame and the normal state at the bounds it
-  // had.
+  // leaving it gives back the frame and the state it had (normal at the
+  // bounds it had, or maximised).
   void setFullScreen(bool Value);
   bool getFullScreen() const { return _FullScreen; }
   // Brings the window back onto a monitor when the screens changed and it
@@ -231,6 +231,7 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   UINT _UpdateTimer = 0;
   bool _Shown = false;
   bool _FullScreen = false, _OwnFrameBeforeFullScreen = false;
+  TWindowState _StateBeforeFullScreen = wsNormal;
   bool _SizeMove = false;
   bool _Asking = false;
   bool _Refusing = false;

@@ -72,8 +72,18 @@ TyXPathToolWindow::TyXPathToolWindow(TWinControl* Owner)
   };
   ChooseXPathVersion = NewToolWindowAction(M, u"ChooseXPathVersion", u"", -1, OpenDropDown(VersionPosition),
                                            [this](TActionW*) { UpdateChooseXPathVersion(); });
-  ChooseXPathProcessor = NewToolWindowAction(M, u"ChooseXPathProcessor", u"", -1, OpenDropDown(ProcessorPosition),
-                                             [this](TActionW*) { UpdateChooseXPathProcessor(); });
+  // Its list comes from the processor managers, which may start the Java
+  // processors: it waits for the updates after the window's show (see
+  // ShowWindowEvent) and is brought up to date before the menu opens.
+  ChooseXPathProcessor = NewToolWindowAction(
+      M, u"ChooseXPathProcessor", u"", -1,
+      [this, Open = OpenDropDown(ProcessorPosition)] {
+        UpdateChooseXPathProcessor();
+        Open();
+      },
+      [this](TActionW*) {
+        if (!_ShowingWindow) UpdateChooseXPathProcessor();
+      });
   ChooseXPathVersionExtra = NewToolWindowAction(
       M, u"ChooseXPathVersionExtra", u"", -1,
       [this] {
@@ -154,7 +164,17 @@ void TyXPathToolWindow::ShowWindowEvent() {
   const String GUID = Manager->getActivePageGUID();
   XPathEvaluatorStack->RegisterPageIfNeeded(GUID);
   XPathEvaluatorStack->Select(GUID);
-  ToolWindowActionManagerW->UpdateActions();
+  // Every action but the processor drop-down: its list would make the
+  // show wait for the processors (the Java host among them); the idle
+  // update that follows the show fills it.
+  _ShowingWindow = true;
+  try {
+    ToolWindowActionManagerW->UpdateActions();
+  } catch (...) {
+    _ShowingWindow = false;
+    throw;
+  }
+  _ShowingWindow = false;
   Manager->StartSynchronizing(ActualSync);
 }
 

@@ -14,6 +14,9 @@
 // options and restarts synchronisation as it was, so the next evaluation
 // uses the choice; the result shown is not refreshed by the choice itself.
 // A toolbar whose drop-downs are elsewhere fails the internal check.
+// The processor drop-down is left out of the update the show runs (its
+// managers may start the Java host): the idle updates after the show fill
+// it, and opening it by its main part brings it up to date first.
 //
 // Copy, Copy XPath and Select All act on the current page's result list
 // only while it has the focus. Main thread only.
@@ -40,8 +43,9 @@ class TyXPathToolWindow final : public TyViewToolWindow {
   explicit TyXPathToolWindow(TWinControl* Owner = nullptr);
   ~TyXPathToolWindow() noexcept override;
   String getClassName() override { return u"TyXPathToolWindow"; }
-  // Runs every action's update, so the drop-downs get their captions and
-  // entries; then the inherited show protocol.
+  // Runs every action's update but the processor drop-down's, so the
+  // version drop-down gets its caption and entries; then the inherited show
+  // protocol.
   void ShowWindowEvent() override;
   void UpdateLayout() override;
 
@@ -69,4 +73,6 @@ class TyXPathToolWindow final : public TyViewToolWindow {
                  bool (TyXPathEvaluatorStack::*Get)(), void (TyXPathEvaluatorStack::*Set)(bool));
   // The entry action that runs an Extra handler (the last one invoked).
   TActionW* _InvokedEntry = nullptr;
+  // True while the show runs its action update.
+  bool _ShowingWindow = false;
 };

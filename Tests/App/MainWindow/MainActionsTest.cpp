@@ -110,6 +110,9 @@ class MainActions : public ::testing::Test {
       for (auto& W : Groups)
         if (SameID(W->getWindowID(), ID)) Show ? W->Show() : W->Hide();
     };
+    // The start-up's command object and menu style go back at the end
+    // for the tests of the main window that run after these.
+    HadFiles = FilesInstance() != nullptr;
     Files = InstallFilesInstance();
     for (const char16_t* GUID : {EditorWindow1GUID, EditorWindow2GUID, EditorWindow3GUID}) {
       auto W = MakeManagedWindow<TyEditorToolWindow>();
@@ -133,6 +136,8 @@ class MainActions : public ::testing::Test {
     TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
     ReleaseSettings();
     StopWindowManager();
+    if (HadFiles) InstallFilesInstance();
+    RegisterMenuStyle();
   }
   // Opens Content as a file with the focus in its editor.
   TxEditor* Open(const std::string& Content, const char* Name = "doc.xml") {
@@ -169,6 +174,7 @@ class MainActions : public ::testing::Test {
   TyTestHost Host;
   Ref<TyQuietSyncManager> Sync;
   Ref<IxFiles> Files;
+  bool HadFiles = false;
   std::vector<std::shared_ptr<TyEditorToolWindow>> Groups;
   std::unique_ptr<TActionManagerW> Manager;
   std::unique_ptr<TyMainActions> Actions;
@@ -511,6 +517,26 @@ TEST_F(MainActions, StateActionsAndTogglesFollowTheirState) {
   // Always on top: the check mark while the window stays on top.
   A(u"View_AlwaysOnTop")->Update();
   EXPECT_EQ(A(u"View_AlwaysOnTop")->ImageIndex(), Files->IsAlwaysOnTop() ? imgCheckMark : imgNone);
+}
+
+TEST_F(MainActions, F11TogglesFullScreenWhileThereIsAMainWindow) {
+  // No main window: nothing to put in full screen.
+  TxFilesFullScreenSwitch Program =
+      SetFilesFullScreenSwitch({[] { return std::optional<bool>(); }, [](bool) { FAIL() << "no window to switch"; }});
+  A(u"View_FullScreen")->Update();
+  EXPECT_FALSE(A(u"View_FullScreen")->Enabled());
+  EXPECT_FALSE(Manager->IsShortCut(static_cast<TShortCut>(VK_F1 + 10)));
+  // A window: F11 flips it each time and the check mark follows.
+  bool FullScreen = false;
+  SetFilesFullScreenSwitch({[&] { return std::optional<bool>(FullScreen); }, [&](bool Value) { FullScreen = Value; }});
+  for (const bool Expected : {true, false}) {
+    ASSERT_TRUE(Manager->IsShortCut(static_cast<TShortCut>(VK_F1 + 10)));
+    EXPECT_EQ(FullScreen, Expected);
+    A(u"View_FullScreen")->Update();
+    EXPECT_TRUE(A(u"View_FullScreen")->Enabled());
+    EXPECT_EQ(A(u"View_FullScreen")->ImageIndex(), Expected ? imgCheckMark : imgNone);
+  }
+  SetFilesFullScreenSwitch(std::move(Program));
 }
 
 TEST_F(MainActions, TabsWrapAndToolWindowsShowByTheirIds) {

@@ -268,6 +268,21 @@ TEST_F(MainWindow, AWindowOffEveryScreenComesBackAndFullScreenIsFramelessAndMaxi
   EXPECT_EQ(Main->OwnFrame(), Frame);
   EXPECT_EQ(Main->WindowState(), wsNormal);
   EXPECT_EQ(Main->BoundsRect(), Kept);
+  // The command (F11) reaches this window through the start-up's switch.
+  ASSERT_TRUE(Files()->CanToggleFullScreen());
+  Files()->ToggleFullScreen();
+  EXPECT_TRUE(Main->getFullScreen());
+  EXPECT_TRUE(Files()->IsFullScreen());
+  Files()->ToggleFullScreen();
+  EXPECT_FALSE(Main->getFullScreen());
+  EXPECT_EQ(Main->BoundsRect(), Kept);
+  // A maximised window comes back maximised, with its frame.
+  Main->SetWindowState(wsMaximized);
+  Files()->ToggleFullScreen();
+  EXPECT_TRUE(Main->OwnFrame());
+  Files()->ToggleFullScreen();
+  EXPECT_EQ(Main->WindowState(), wsMaximized);
+  EXPECT_EQ(Main->OwnFrame(), Frame);
 }
 
 // An editor of the main window paints in the preferences' font from the

@@ -228,6 +228,10 @@ TEST_F(XPathToolWindow, TheVersionAndProcessorMenusFollowTheOptions) {
   const std::vector<String> Versions{u"XPath 1.0", u"XPath 2.0", u"XPath 3.1"};
   EXPECT_EQ(W->ChooseXPathVersion->Caption(), u"XPath 1.0");
   EXPECT_EQ(Entries(4), Versions);
+  // The show leaves the processors alone (they may start the Java host);
+  // the update after it lists them.
+  EXPECT_EQ(Entries(5), std::vector<String>{u"&DO_NOT_DELETE"});
+  Update(W->ChooseXPathProcessor);
   EXPECT_EQ(Entries(5), Names(XPath10ProcessorManagerInstance()));
   ASSERT_GE(Item(5)->ItemCount(), 1);
   EXPECT_EQ(W->ChooseXPathProcessor->Caption(),

@@ -3,6 +3,7 @@
 
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Files_y.h"
+#include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "App/MainWindow/WindowRegistration_y.h"
 #include "App/Startup/Startup.h"
@@ -90,6 +91,15 @@ void StartupUpToAll() {
     if (TyFilesToolWindow* Window = FilesToolWindowInstance()) Window->ServersComboBox->OpenByServerName(ServerName);
   });
   OnShutdown([] { SetFilesExplorerServerOpener(nullptr); });
+  // F11: the main window's full screen, while there is a main window.
+  SetFilesFullScreenSwitch({[]() -> std::optional<bool> {
+                              if (TyMainToolWindow* Main = MainToolWindow()) return Main->getFullScreen();
+                              return std::nullopt;
+                            },
+                            [](bool FullScreen) {
+                              if (TyMainToolWindow* Main = MainToolWindow()) Main->setFullScreen(FullScreen);
+                            }});
+  OnShutdown([] { SetFilesFullScreenSwitch({}); });
   // The command layer: the application command object, published for the
   // windows, the tools and the processors' readers, with the factory of the
   // editor pages' document objects. Before the editor groups go at
