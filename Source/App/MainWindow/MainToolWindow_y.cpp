@@ -4,11 +4,11 @@
 
 #include "App/Commands/Files_y.h"
 #include "App/Commands/FileTexts_y.h"
+#include "App/Commands/NamedCommands_y.h"
 #include "App/Commands/Preferences_y.h"
+#include "App/Commands/ProgramWindow_y.h"
 #include "App/Update/AutoUpdate_y.h"
 #include "App/Window/DocumentWindow_y.h"
-#include "App/Window/NamedCommands_y.h"
-#include "App/Window/ProgramWindow_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Completion/Popup_y.h"
 #include "Dialogs/FindDialogs_y.h"

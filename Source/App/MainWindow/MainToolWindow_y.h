@@ -34,8 +34,8 @@
 #include <memory>
 #include <vector>
 
-#include "App/Window/CommandEditors_y.h"
-#include "App/Window/EditorDefaults_y.h"
+#include "App/Commands/CommandEditors_y.h"
+#include "App/Commands/EditorDefaults_y.h"
 #include "IO/URL_y.h"
 #include "Workbench/Window_y.h"
 

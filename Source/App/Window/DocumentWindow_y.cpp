@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "App/Commands/FileTexts_y.h"
+#include "App/Commands/NamedCommands_y.h"
+#include "App/Commands/PreferencesCommands_y.h"
 #include "App/Window/DocumentCommands_y.h"
 #include "App/Window/FileCommands_y.h"
-#include "App/Window/NamedCommands_y.h"
-#include "App/Window/PreferencesCommands_y.h"
 #include "App/Window/TableConversionCommands_y.h"
 #include "App/Window/ToolDialogCommands_y.h"
 #include "Completion/ActiveEditor_y.h"

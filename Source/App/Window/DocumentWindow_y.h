@@ -39,7 +39,7 @@
 #include <memory>
 #include <vector>
 
-#include "App/Window/EditorDefaults_y.h"
+#include "App/Commands/EditorDefaults_y.h"
 #include "System/ResourceStrings_y.h"
 #include "Text/Parameters_y.h"
 #include "Windows/Form_y.h"

@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "App/Window/DocumentActions_y.h"
+#include "App/Commands/DocumentActions_y.h"
+#include "App/Commands/NamedCommands_y.h"
+#include "App/Commands/PreferencesCommands_y.h"
 #include "App/Window/DocumentWindow_y.h"
 #include "App/Window/FileCommands_y.h"
-#include "App/Window/NamedCommands_y.h"
-#include "App/Window/PreferencesCommands_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Platform/Gui/FileDialog_y.h"
 #include "Platform/Gui/TaskDialog_y.h"

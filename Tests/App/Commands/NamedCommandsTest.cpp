@@ -5,7 +5,7 @@
 // is there to act on.
 #include <gtest/gtest.h>
 
-#include "App/Window/NamedCommands_y.h"
+#include "App/Commands/NamedCommands_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Command_xI.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "App/Window/EditorDefaults_y.h"
+#include "App/Commands/EditorDefaults_y.h"
 #include "IO/URL_y.h"
 #include "Text/Parameters_y.h"
 

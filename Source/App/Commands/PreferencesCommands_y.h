@@ -23,9 +23,9 @@
 #include <memory>
 #include <vector>
 
+#include "App/Commands/CommandEditors_y.h"
+#include "App/Commands/EditorDefaults_y.h"
 #include "App/Commands/Preferences_y.h"
-#include "App/Window/CommandEditors_y.h"
-#include "App/Window/EditorDefaults_y.h"
 #include "Platform/Actions/ShortCuts_y.h"
 #include "Platform/Gui/Messages_y.h"
 

@@ -1,11 +1,11 @@
-#include "App/Window/PreferencesCommands_y.h"
+#include "App/Commands/PreferencesCommands_y.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "App/Commands/DialogCommands_y.h"
-#include "App/Window/DocumentActions_y.h"
-#include "App/Window/NamedCommands_y.h"
+#include "App/Commands/DocumentActions_y.h"
+#include "App/Commands/NamedCommands_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/ColorsOptionsDialog_xT.h"
