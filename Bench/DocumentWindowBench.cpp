@@ -176,11 +176,19 @@ void BM_OpenToFirstPaint(benchmark::State& State) {
   for (auto _ : State) {
     TyBenchDocument W = OpenAndPaint(WindowBenchURL("big.xml"), In);
     State.PauseTiming();
-    if (!W || W.Editor->getCaret() == nullptr || W.Editor->getMarkupDocument()->getTextList()->getCount() < 1000000)
-      State.SkipWithError("the document did not open with its caret");
+    const bool Opened =
+        W && W.Editor->getCaret() != nullptr && W.Editor->getMarkupDocument()->getTextList()->getCount() >= 1000000;
     FreeNow(W);
+    // A skipped round ends here: the timer must not run again after it.
+    if (!Opened) {
+      State.SkipWithError("the document did not open with its caret");
+      break;
+    }
     // Each round loads the document afresh.
-    if (FilesInstance()->getCount() != 0) State.SkipWithError("the document's page did not close");
+    if (FilesInstance()->getCount() != 0) {
+      State.SkipWithError("the document's page did not close");
+      break;
+    }
     State.ResumeTiming();
   }
   State.SetBytesProcessed(State.iterations() * Size);
@@ -283,8 +291,13 @@ void BM_InputSequence(benchmark::State& State) {
     Press(K.PgUp);
     Press(K.PgDn);
     State.PauseTiming();
-    if (!L.Report(State, 274)) State.SkipWithError("an event had no effect on the screen");
+    const bool AllSeen = L.Report(State, 274);
     FreeNow(W);
+    // A skipped round ends here: the timer must not run again after it.
+    if (!AllSeen) {
+      State.SkipWithError("an event had no effect on the screen");
+      break;
+    }
     State.ResumeTiming();
   }
 }
@@ -500,8 +513,8 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     // The markers are the document's validity errors (not a failed run);
     // the label shows the first one's reason, which names the processor's
     // own wording.
-    if (Markers != 100) State.SkipWithError("the run did not mark the document's first 100 errors");
-    else
+    const bool Marked = Markers == 100;
+    if (Marked)
       State.SetLabel(
           CharToUTF8Lenient(Processor.Name() + u": " + FirstMarker(*E)->getXMLErr()->getReason().substr(0, 40)));
     CyXYZ30::Remove(ID);
@@ -509,6 +522,11 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     State.PauseTiming();
     E->DestroyAllMarkers();
     ProcessGuiEvents();
+    // A skipped round ends here: the timer must not run again after it.
+    if (!Marked) {
+      State.SkipWithError("the run did not mark the document's first 100 errors");
+      break;
+    }
     State.ResumeTiming();
   }
   State.counters["markers"] = double(Markers);

@@ -13,11 +13,13 @@
 #include "App/MainWindow/EditorServices_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
+#include "Completion/ActiveEditor_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
+#include "Sync/SyncManager_y.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
@@ -247,6 +249,29 @@ TEST_F(MainWindow, EditorsGetThePointerGutterZoomAndResizeServices) {
   EXPECT_EQ(Main->Width(), 884);
   EXPECT_EQ(Main->Height(), 728);
   EXPECT_TRUE(Boxes.empty());
+}
+
+// The active document of completion and of the view synchronisation is the
+// active page of the active group, following each page brought to the
+// front; once the window has gone there is none.
+TEST_F(MainWindow, TheActiveDocumentIsTheActivePage) {
+  const String A = UTF8ToCharLenient("file://" + File("a.xml", "<a/>"));
+  const String B = UTF8ToCharLenient("file://" + File("b.xml", "<b/>"));
+  for (const String& URL : {A, B, A}) {
+    String Error;
+    ASSERT_TRUE(Files()->OpenURL(URL, Error, nullptr)) << CharToUTF8Lenient(Error);
+    TxEditor* Editor = Files()->getActive()->getEditor();
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_EQ(ActiveEditor(), Editor) << CharToUTF8Lenient(URL);
+    const TySyncManagerActiveDocument D = SyncManagerInstance()->getActiveDocument();
+    EXPECT_EQ(D.Editor, Editor) << CharToUTF8Lenient(URL);
+    EXPECT_FALSE(D.PageGUID.empty());
+  }
+  EXPECT_EQ(Files()->getCount(), 2);
+  ReleaseRegisteredWindows();
+  Main = nullptr;
+  EXPECT_EQ(ActiveEditor(), nullptr);
+  EXPECT_EQ(SyncManagerInstance()->getActiveDocument().Editor, nullptr);
 }
 
 TEST(MainWindowRules, ARepeatedMoveIsDroppedWhateverWindowItComesFrom) {
