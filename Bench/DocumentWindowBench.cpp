@@ -184,8 +184,10 @@ void BM_OpenToFirstPaint(benchmark::State& State) {
       State.SkipWithError("the document did not open with its caret");
       break;
     }
-    // Each round loads the document afresh.
-    if (FilesInstance()->getCount() != 0) {
+    // Each round loads the document afresh (other benchmarks' documents may
+    // stay open beside it).
+    Integer Index = 0;
+    if (FilesInstance()->Find(WindowBenchURL("big.xml"), Index)) {
       State.SkipWithError("the document's page did not close");
       break;
     }
