@@ -1,9 +1,15 @@
-// The program's document window on a real display (an Xvfb of its own,
-// Qt's xcb platform), over the text store's 100 MB document (seeded, written
-// to a temporary file at start) and a 100 KB document cut from its start:
-// - opening: from the open request (a new window, LoadURL, Show) to the
-//   first paint with the caret shown read back from the server (most of the
-//   window's pixels the text background), beside the text store's bare
+// The program's main window on a real display (an Xvfb of its own, Qt's
+// xcb platform), made from the layout as the program makes it with the
+// editor group alone shown (Bench/BenchMainWindow.h; the synchronisation
+// managers only log, so no page starts the sync thread or the background
+// validation by itself), over the text store's 100 MB document (seeded,
+// written to a temporary file at start) and a 100 KB document cut from its
+// start:
+// - opening: from the open request (the application command object's
+//   OpenURL: a new page with its editor and the editor defaults, loaded,
+//   shown) to the first paint with the caret shown read back from the
+//   server (most of the window's pixels the text background), beside the
+//   text store's bare
 //   load of the same file (a fresh text list) and beside read of the file
 //   into a freshly allocated buffer; all three in fresh memory, page cache
 //   warm, real time (the load's workers take part);
@@ -13,11 +19,11 @@
 //   runs from sending it (the server delivers at once) to the moment its
 //   effect is on the server: the loop runs until the editor's state (text,
 //   caret, scroll position) has changed and then until the window's pixels
-//   read back from the server (xcb_get_image of the document window) differ
+//   read back from the server (xcb_get_image of the main window) differ
 //   from those before the event. Counters: p50, p95, p99 and max in
 //   milliseconds; "unseen" counts events whose change never reached the
 //   server's pixels within two seconds;
-// - the caret's blink on the 100 KB document's window: one blink off and on
+// - the caret's blink on the 100 KB document's page: one blink off and on
 //   through the blink timer's own call (save or restore the bar through the
 //   editor's canvas, copy the change to the window), each followed by the
 //   event processing that hands the window's change to the server; beside
@@ -44,13 +50,14 @@
 #include <tuple>
 #include <vector>
 
+#include "App/Commands/Files_y.h"
 #include "App/Startup/Startup.h"
-#include "App/Window/DocumentWindow_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchJavaHost.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
+#include "BenchMainWindow.h"
 #include "BenchTextStore.h"
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "Platform/Gui/EventLoop_y.h"
@@ -64,7 +71,6 @@
 #include "System/XYZ30_y.h"
 #include "TextBuffer/TextList_xT.h"
 #include "Windows/Editor/Caret_y.h"
-#include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/JavaBridge_y.h"
 #include "XMLProcessor/ProcessorOptions_y.h"
 
@@ -104,31 +110,61 @@ Int64 WindowBenchDocuments() {
 Ref<IyURL> WindowBenchURL(const char* Name) { return New<CyURL>(UTF8ToChar("file://" + WindowBenchPath(Name))); }
 
 // -------------------------------------------------------------- windows
-// Opens the document and paints its first screen with the caret shown, up
-// to the moment the painted window is on the server (nothing after ten
-// seconds).
-std::unique_ptr<TyDocumentWindow> OpenAndPaint(const Ref<IyURL>& URL, const TyEditorDefaults& Defaults,
-                                               BenchDisplay::TyFakeInput& In) {
-  auto W = std::make_unique<TyDocumentWindow>(Defaults);
-  String Error;
-  if (!W->Open(URL, Error)) return nullptr;
-  W->SetBounds(40, 30, 720, 520);
-  W->Show();
-  W->Editor().SetFocus();
-  ProcessGuiEvents();
-  W->Editor().Update();
-  const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
-  const auto Limit = TyWallClock::now() + std::chrono::seconds(10);
-  while (!PaintedOnServer(In.Grab(Window))) {
-    if (TyWallClock::now() > Limit) return nullptr;
-    ProcessGuiEvents();
-  }
-  return W;
+// The main window, made and shown at first use; nil when the layout made
+// none.
+TyMainToolWindow* WindowBenchMain() {
+  static TyMainToolWindow* const Main = BenchMainWindow::Show(40, 30, 720, 520, true);
+  return Main;
 }
 
-// Frees a window and its document now, outside the measured time.
-void FreeNow(std::unique_ptr<TyDocumentWindow>& W) {
-  W.reset();
+// A document open in a page of the main window's editor group: its command
+// object (valid while the page exists) and its editor.
+struct TyBenchDocument {
+  Ref<IxFile> File;
+  TxEditor* Editor = nullptr;
+  explicit operator bool() const { return Editor != nullptr; }
+};
+
+// The main window's X window.
+xcb_window_t WindowBenchNative() {
+  return WindowBenchMain() ? static_cast<xcb_window_t>(NativeWindowId(WindowBenchMain()->Handle())) : 0;
+}
+
+// Opens the document (or brings its page to the front when it is open) and
+// paints the first screen with the caret shown, up to the moment the painted
+// window is on the server (nothing after ten seconds).
+TyBenchDocument OpenAndPaint(const Ref<IyURL>& URL, BenchDisplay::TyFakeInput& In) {
+  const Ref<IxFiles> Files = FilesInstance();
+  String Error;
+  if (!WindowBenchMain() || !Files || !Files->OpenURL(URL->getToStr(), Error, nullptr)) return {};
+  TyBenchDocument D{Files->getActive(), Files->getActive()->getEditor()};
+  if (!D.Editor) return {};
+  D.Editor->SetFocus();
+  ProcessGuiEvents();
+  D.Editor->Update();
+  const xcb_window_t Window = WindowBenchNative();
+  const auto Limit = TyWallClock::now() + std::chrono::seconds(10);
+  while (!PaintedOnServer(In.Grab(Window))) {
+    if (TyWallClock::now() > Limit) return {};
+    ProcessGuiEvents();
+  }
+  return D;
+}
+
+// Closes the page of URL when one is open (another benchmark's), so that
+// the next open loads the document afresh.
+void CloseIfOpen(const Ref<IyURL>& URL) {
+  const Ref<IxFiles> Files = FilesInstance();
+  Integer Index = 0;
+  if (Files && Files->Find(URL, Index)) Files->getFiles(Index)->CloseWithoutAsking();
+  ProcessGuiEvents();
+}
+
+// Closes a document's page and frees its document now, outside the measured
+// time.
+void FreeNow(TyBenchDocument& D) {
+  if (D.File) D.File->CloseWithoutAsking();
+  D = {};
   ProcessGuiEvents();
   StopObjectCrusher();
   StartObjectCrusher();
@@ -136,14 +172,25 @@ void FreeNow(std::unique_ptr<TyDocumentWindow>& W) {
 
 void BM_OpenToFirstPaint(benchmark::State& State) {
   const Int64 Size = WindowBenchDocuments();
-  const TyEditorDefaults Defaults = ReadEditorDefaults();
   BenchDisplay::TyFakeInput In;
   for (auto _ : State) {
-    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL("big.xml"), Defaults, In);
+    TyBenchDocument W = OpenAndPaint(WindowBenchURL("big.xml"), In);
     State.PauseTiming();
-    if (!W || W->Editor().getCaret() == nullptr || W->Editor().getMarkupDocument()->getTextList()->getCount() < 1000000)
-      State.SkipWithError("the document did not open with its caret");
+    const bool Opened =
+        W && W.Editor->getCaret() != nullptr && W.Editor->getMarkupDocument()->getTextList()->getCount() >= 1000000;
     FreeNow(W);
+    // A skipped round ends here: the timer must not run again after it.
+    if (!Opened) {
+      State.SkipWithError("the document did not open with its caret");
+      break;
+    }
+    // Each round loads the document afresh (other benchmarks' documents may
+    // stay open beside it).
+    Integer Index = 0;
+    if (FilesInstance()->Find(WindowBenchURL("big.xml"), Index)) {
+      State.SkipWithError("the document's page did not close");
+      break;
+    }
     State.ResumeTiming();
   }
   State.SetBytesProcessed(State.iterations() * Size);
@@ -210,19 +257,18 @@ struct TyLatencies {
 // Arg 0: the 100 KB document; arg 1: the 100 MB one.
 void BM_InputSequence(benchmark::State& State) {
   WindowBenchDocuments();
-  const TyEditorDefaults Defaults = ReadEditorDefaults();
   const char* Name = State.range(0) ? "big.xml" : "small.xml";
   BenchDisplay::TyFakeInput In;
   const TyInputKeys K(In);
   for (auto _ : State) {
     State.PauseTiming();
-    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL(Name), Defaults, In);
+    TyBenchDocument W = OpenAndPaint(WindowBenchURL(Name), In);
     if (!W) {
       State.SkipWithError("the document did not open");
       break;
     }
-    TxEditor& E = W->Editor();
-    const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
+    TxEditor& E = *W.Editor;
+    const xcb_window_t Window = WindowBenchNative();
     In.MoveTo(300, 250);
     ProcessGuiEvents();
     TyLatencies L;
@@ -247,8 +293,13 @@ void BM_InputSequence(benchmark::State& State) {
     Press(K.PgUp);
     Press(K.PgDn);
     State.PauseTiming();
-    if (!L.Report(State, 274)) State.SkipWithError("an event had no effect on the screen");
+    const bool AllSeen = L.Report(State, 274);
     FreeNow(W);
+    // A skipped round ends here: the timer must not run again after it.
+    if (!AllSeen) {
+      State.SkipWithError("an event had no effect on the screen");
+      break;
+    }
     State.ResumeTiming();
   }
 }
@@ -320,30 +371,28 @@ void BM_InputSequenceValidating(benchmark::State& State) {
   const int Doc = int(State.range(1));
   WindowBenchBoundDocument(Doc);
   const TyProcessorChoice Processor(State.range(2));
-  const TyEditorDefaults Defaults = ReadEditorDefaults();
   BenchDisplay::TyFakeInput In;
   const TyInputKeys K(In);
   for (auto _ : State) {
     State.PauseTiming();
-    std::unique_ptr<TyDocumentWindow> W = OpenAndPaint(WindowBenchURL(BoundName(Doc)), Defaults, In);
+    CloseIfOpen(WindowBenchURL(BoundName(Doc)));
+    TyBenchDocument W = OpenAndPaint(WindowBenchURL(BoundName(Doc)), In);
     if (!W) {
       State.SkipWithError("the document did not open");
       break;
     }
-    TxEditor& E = W->Editor();
-    // Runs read the editor's unsaved text, as in the program.
-    const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
-    Files->Add(E.getMarkupDocument());
-    SetOpenDocumentsInstance(Files);
+    // Runs read the editor's unsaved text through the application command
+    // object, as in the program.
+    TxEditor& E = *W.Editor;
     const Ref<CySyncManager30> Manager = SyncManager30Instance();
     if (State.range(0)) {
-      Manager->StartSynchronization(&E, W->ErrorBar());
+      Manager->StartSynchronization(&E, W.File->getXMLErrorBar());
       if (!Manager->getIsValidating()) {
         State.SkipWithError("automatic validation is off in the settings");
         break;
       }
     }
-    const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
+    const xcb_window_t Window = WindowBenchNative();
     In.MoveTo(300, 250);
     ProcessGuiEvents();
     TyLatencies L;
@@ -386,8 +435,6 @@ void BM_InputSequenceValidating(benchmark::State& State) {
     // Of the ten pauses, those in which a run's result was shown.
     State.counters["shown"] = Shown;
     Manager->StopSynchronization();
-    SetOpenDocumentsInstance(nullptr);
-    Files->Remove(E.getMarkupDocument());
     FreeNow(W);
     // A skipped round ends here: the timer must not run again after it.
     if (!AllSeen) {
@@ -418,16 +465,13 @@ BENCHMARK(BM_InputSequenceValidating)
 // Beside it: one 10,000-line block of the same document copied and encoded
 // through the editor stream a run reads (the whole stream read on a worker,
 // its time divided by its blocks). Real time, manual timing.
-// The window stays open for the program's life and is never freed: the
-// program's shut-down runs before static destructors would.
-TyDocumentWindow* GBoundWindows[2] = {nullptr, nullptr};
+// The document's page stays open for the program's life (the main window's
+// release at shut-down closes it); each call brings it to the front.
 TxEditor* BoundDocumentEditor(benchmark::State& State, BenchDisplay::TyFakeInput& In, int Doc) {
-  if (!GBoundWindows[Doc]) {
-    WindowBenchBoundDocument(Doc);
-    GBoundWindows[Doc] = OpenAndPaint(WindowBenchURL(BoundName(Doc)), ReadEditorDefaults(), In).release();
-    if (!GBoundWindows[Doc]) State.SkipWithError("the document did not open");
-  }
-  return GBoundWindows[Doc] ? &GBoundWindows[Doc]->Editor() : nullptr;
+  WindowBenchBoundDocument(Doc);
+  const TyBenchDocument D = OpenAndPaint(WindowBenchURL(BoundName(Doc)), In);
+  if (!D) State.SkipWithError("the document did not open");
+  return D.Editor;
 }
 
 // A whole validation run of the 10 MB document bound to its XML Schema
@@ -445,9 +489,6 @@ void BM_ValidationWholeRun(benchmark::State& State) {
   const TyProcessorChoice Processor(State.range(1));
   TxEditor* E = BoundDocumentEditor(State, In, int(State.range(0)));
   if (!E) return;
-  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
-  Files->Add(E->getMarkupDocument());
-  SetOpenDocumentsInstance(Files);
   Integer Markers = 0;
   TyWallClock::duration ReadyTime{};
   for (auto _ : State) {
@@ -474,8 +515,8 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     // The markers are the document's validity errors (not a failed run);
     // the label shows the first one's reason, which names the processor's
     // own wording.
-    if (Markers != 100) State.SkipWithError("the run did not mark the document's first 100 errors");
-    else
+    const bool Marked = Markers == 100;
+    if (Marked)
       State.SetLabel(
           CharToUTF8Lenient(Processor.Name() + u": " + FirstMarker(*E)->getXMLErr()->getReason().substr(0, 40)));
     CyXYZ30::Remove(ID);
@@ -483,6 +524,11 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     State.PauseTiming();
     E->DestroyAllMarkers();
     ProcessGuiEvents();
+    // A skipped round ends here: the timer must not run again after it.
+    if (!Marked) {
+      State.SkipWithError("the run did not mark the document's first 100 errors");
+      break;
+    }
     State.ResumeTiming();
   }
   State.counters["markers"] = double(Markers);
@@ -490,8 +536,6 @@ void BM_ValidationWholeRun(benchmark::State& State) {
   // improved, markers made).
   State.counters["ready_ms"] =
       std::chrono::duration<double, std::milli>(ReadyTime).count() / std::max<double>(1, double(State.iterations()));
-  SetOpenDocumentsInstance(nullptr);
-  Files->Remove(E->getMarkupDocument());
 }
 BENCHMARK(BM_ValidationWholeRun)
     ->Args({0, 0})
@@ -521,9 +565,9 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   TxEditor* E = BoundDocumentEditor(State, In, Doc);
   if (!E) return;
   const TyInputKeys K(In);
-  // The keys go to the focused window: another benchmark's window may have
-  // taken the focus.
-  GBoundWindows[Doc]->Editor().SetFocus();
+  // The keys go to the focused editor: its page came to the front and took
+  // the focus.
+  E->SetFocus();
   ProcessGuiEvents();
   // The edits go at the end of the text; each round's character is taken
   // back outside the measured time, so every run reads the same document.
@@ -532,9 +576,6 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   In.Key(K.End, false);
   In.Key(K.Ctrl, false);
   for (int I = 0; I < 20; ++I) ProcessGuiEvents();
-  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
-  Files->Add(E->getMarkupDocument());
-  SetOpenDocumentsInstance(Files);
   int Round = 0, Ended = 0, Before = 0, Finished = 0;
   TyWallClock::duration EditTime{};
   std::vector<double> StopTimes;
@@ -628,8 +669,6 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   // keystroke to the worker waiting with the keystroke's whole time in it.
   if (!IdleTimes.empty()) State.counters["edit_idle_ms"] = Percentile(IdleTimes, 0.50);
   if (!WithKeystroke.empty()) State.counters["with_keystroke_ms"] = Percentile(WithKeystroke, 0.50);
-  SetOpenDocumentsInstance(nullptr);
-  Files->Remove(E->getMarkupDocument());
 }
 BENCHMARK(BM_RestartAfterEdit)
     ->Args({0, 0})
@@ -755,13 +794,12 @@ void BM_BareXercesValidation(benchmark::State& State) {
 BENCHMARK(BM_BareXercesValidation)->Arg(0)->Arg(1)->Iterations(5)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---------------------------------------------------------------- caret
-// Opens the 100 KB window and answers its focused editor's shown caret
+// Opens the 100 KB document and answers its focused editor's shown caret
 // (nil, the benchmark skipped, when there is none).
-Ref<CySimpleCaret> OpenWithCaret(benchmark::State& State, BenchDisplay::TyFakeInput& In,
-                                 std::unique_ptr<TyDocumentWindow>& W) {
+Ref<CySimpleCaret> OpenWithCaret(benchmark::State& State, BenchDisplay::TyFakeInput& In, TyBenchDocument& W) {
   WindowBenchDocuments();
-  W = OpenAndPaint(WindowBenchURL("small.xml"), ReadEditorDefaults(), In);
-  const Ref<CyCaret> C = W ? Query<CyCaret>(W->Editor().getCaret()) : nullptr;
+  W = OpenAndPaint(WindowBenchURL("small.xml"), In);
+  const Ref<CyCaret> C = W ? Query<CyCaret>(W.Editor->getCaret()) : nullptr;
   const Ref<CySimpleCaret> Caret = C ? Query<CySimpleCaret>(C->getSimpleCaret()) : nullptr;
   if (!Caret || !Caret->getVisible()) {
     State.SkipWithError("no caret shown");
@@ -772,10 +810,10 @@ Ref<CySimpleCaret> OpenWithCaret(benchmark::State& State, BenchDisplay::TyFakeIn
 
 void BM_CaretBlink(benchmark::State& State) {
   BenchDisplay::TyFakeInput In;
-  std::unique_ptr<TyDocumentWindow> W;
+  TyBenchDocument W;
   Ref<CySimpleCaret> Caret = OpenWithCaret(State, In, W);
   if (!Caret) return;
-  const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
+  const xcb_window_t Window = WindowBenchNative();
   const std::vector<uint8_t> Before = In.Grab(Window);
   Caret->TimeOutEvent(nullptr);
   const auto Limit = TyWallClock::now() + std::chrono::seconds(2);
@@ -790,7 +828,7 @@ void BM_CaretBlink(benchmark::State& State) {
     Caret->TimeOutEvent(nullptr);
     ProcessGuiEvents();
   }
-  // The caret paints through the window: it goes before the window.
+  // The caret paints through the editor: it goes before the page.
   Caret = nullptr;
   FreeNow(W);
 }
@@ -798,13 +836,13 @@ BENCHMARK(BM_CaretBlink)->Unit(benchmark::kMicrosecond);
 
 void BM_CaretOwnPixels(benchmark::State& State) {
   BenchDisplay::TyFakeInput In;
-  std::unique_ptr<TyDocumentWindow> W;
+  TyBenchDocument W;
   Ref<CySimpleCaret> Caret = OpenWithCaret(State, In, W);
   if (!Caret) return;
   // The bar and the background under it, at the caret's place on the window.
   const HWND Handle = Caret->getWindow();
   const TSize Size = Caret->getSize();
-  const TPoint At = W->Editor().getCanvas()->Canvas2Window(Caret->getPos());
+  const TPoint At = W.Editor->getCanvas()->Canvas2Window(Caret->getPos());
   HDC Screen = GetDC(Handle);
   HDC Bar = CreateCompatibleDC(Screen), Under = CreateCompatibleDC(Screen);
   HBITMAP BarBitmap = CreateCompatibleBitmap(Screen, Size.cx, Size.cy);

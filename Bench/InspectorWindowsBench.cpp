@@ -1,18 +1,19 @@
-// Key-to-paint latency of the program's document window over the text
+// Key-to-paint latency of the program's main window (made from the layout as
+// the program makes it, the editor group alone docked in it) over the text
 // store's 100 MB document (seeded, written to a temporary file at start) on
 // a real display (an Xvfb of its own, Qt's xcb platform), with the view
 // tool windows hidden (arg 0, the reference) and with the Outline,
 // Attributes and XPath windows shown beside it (arg 1), both in one run
-// and through the real view synchronisation (the document windows' active
-// document, the process-wide manager and its sync thread), with the Java
-// host started as the program starts it.
+// and through the real view synchronisation (the editor group's shown page,
+// the process-wide manager and its sync thread), with the Java host started
+// as the program starts it.
 // The scripted sequence is the document window benchmark's: at the end of
 // the document, Ctrl+End, 200 typed characters, Enter, 20 Backspaces, 50
 // wheel notches, Page Up, Page Down, sent through the X server with XTest.
 // Each event's latency runs from sending it to the moment its effect is on
 // the server: the editor's state (text, caret, scroll position) changed,
-// then the document window's pixels read back from the server differ from
-// those before. Counters: p50, p95, p99 and max in milliseconds. Both
+// then the main window's pixels read back from the server differ from those
+// before. Counters: p50, p95, p99 and max in milliseconds. Both
 // sides open the document afresh in every round (fresh memory), real time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -26,15 +27,17 @@
 #include <tuple>
 #include <vector>
 
-#include "App/Window/DocumentWindow_y.h"
+#include "App/Commands/Files_y.h"
 #include "BenchDisplay.h"
 #include "BenchInputs.h"
 #include "BenchJavaHost.h"
 #include "BenchKeyLatency.h"
 #include "BenchMain.h"
+#include "BenchMainWindow.h"
 #include "Markup/MarkupDocument_xI.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
+#include "Sync/SyncManager30_y.h"
 #include "System/ObjectCrusher_y.h"
 #include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/XPathToolWindow_y.h"
@@ -67,8 +70,9 @@ std::shared_ptr<T> ShowToolWindow(Integer Left, Integer Top, Integer Width, Inte
 }
 
 void BM_KeysWithInspectorWindows(benchmark::State& State) {
-  const Ref<IyURL> URL = New<CyURL>(UTF8ToChar("file://" + InspectorsBenchPath()));
-  const TyEditorDefaults Defaults = ReadEditorDefaults();
+  const String URL = UTF8ToChar("file://" + InspectorsBenchPath());
+  // Made and shown once; its pages are synchronised as in the program.
+  static TyMainToolWindow* const Main = BenchMainWindow::Show(40, 30, 620, 520, false);
   BenchDisplay::TyFakeInput In;
   const uint8_t Ctrl = In.Code(0xFFE3), End = In.Code(0xFF57), Enter = In.Code(0xFF0D), Back = In.Code(0xFF08),
                 PgUp = In.Code(0xFF55), PgDn = In.Code(0xFF56);
@@ -76,30 +80,30 @@ void BM_KeysWithInspectorWindows(benchmark::State& State) {
   for (xcb_keysym_t S = 'a'; S <= 'z'; ++S) Letters.push_back(In.Code(S));
   for (auto _ : State) {
     State.PauseTiming();
-    auto Windows = std::make_unique<TyDocumentWindows>();
     std::shared_ptr<TyToolWindow> Outline, Attributes, XPath;
     if (State.range(0)) {
       Outline = ShowToolWindow<TyOutlineToolWindow>(670, 30, 340, 250);
       Attributes = ShowToolWindow<TyAttributesToolWindow>(670, 290, 340, 130);
       XPath = ShowToolWindow<TyXPathToolWindow>(670, 430, 340, 200);
     }
-    if (Windows->Open({URL}, Defaults) != 1) {
+    const Ref<IxFiles> Files = FilesInstance();
+    String Error;
+    if (!Main || !Files || !Files->OpenURL(URL, Error, nullptr) || !Files->getActive()->getEditor()) {
       State.SkipWithError("the document did not open");
       break;
     }
-    TyDocumentWindow* W = Windows->getWindow(0);
-    W->SetBounds(40, 30, 620, 520);
-    W->Show();
-    W->Editor().SetFocus();
-    const auto Window = static_cast<xcb_window_t>(NativeWindowId(W->Handle()));
+    const Ref<IxFile> Page = Files->getActive();
+    TxEditor& E = *Page->getEditor();
+    E.SetFocus();
+    const auto Window = static_cast<xcb_window_t>(NativeWindowId(Main->Handle()));
     const auto Limit = TyInspectorsClock::now() + std::chrono::seconds(20);
-    while (!PaintedOnServer(In.Grab(Window)) || Windows->getSynchronizedWindow() != W) {
+    // Painted, and its page the synchronised one.
+    while (!PaintedOnServer(In.Grab(Window)) || SyncManager30Instance()->getEditor() != &E) {
       if (TyInspectorsClock::now() > Limit) break;
       ProcessGuiEvents();
     }
     In.MoveTo(300, 250);
     ProcessGuiEvents();
-    TxEditor& E = W->Editor();
     std::vector<double> Times;
     int Missed = 0;
     auto Record = [&](double Ms) { Ms < 0 ? ++Missed : (Times.push_back(Ms), 0); };
@@ -133,7 +137,7 @@ void BM_KeysWithInspectorWindows(benchmark::State& State) {
     State.counters["missed"] = Missed;
     const bool Failed = Missed > 0 || Times.size() != 274;
     if (Failed) State.SkipWithError("an event had no effect on the screen");
-    Windows.reset();
+    Page->CloseWithoutAsking();
     XPath = Attributes = Outline = nullptr;
     ProcessGuiEvents();
     StopObjectCrusher();

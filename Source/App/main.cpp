@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "App/Automation/AutomationServer_y.h"
+#include "App/Commands/NamedCommands_y.h"
+#include "App/Commands/PreferencesCommands_y.h"
+#include "App/Commands/ProgramWindow_y.h"
 #include "App/Crash/CrashReport_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
 #include "App/Startup/Startup.h"
 #include "App/Theme/DarkThemeHooks_y.h"
-#include "App/Window/NamedCommands_y.h"
-#include "App/Window/PreferencesCommands_y.h"
-#include "App/Window/ProgramWindow_y.h"
 #include "Completion/Popup_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "IO/CommandPrompt_y.h"

@@ -1,9 +1,8 @@
 // The active editor and the XML completion options of the preferences, as
 // completion asks for them: the XPath box's focus reads the document of the
 // active page. The open-documents service of the processors knows documents
-// by URL only, so this is a seam of its own. The document windows fill it
-// while they run (the window holding the focus); the main window fills it
-// once it exists. Unfilled, there is no active editor and the options are
+// by URL only, so this is a seam of its own. The main window fills it
+// while it exists (the active editor group's editor). Unfilled, there is no active editor and the options are
 // empty. Main thread only.
 #pragma once
 

@@ -238,8 +238,8 @@ T* PrepareSaveFileDialog(std::unique_ptr<T>& D, StringView Title, StringView Fil
 }
 
 // The servers of "Servers.xml" for the server dialogs of callers that have
-// no servers model of their own (the schema and catalog dialogs of the
-// document windows): without one the servers box would list nothing.
+// no servers model of their own (the schema and catalog dialogs run by
+// name): without one the servers box would list nothing.
 std::unique_ptr<TyModelD>& SettingsServersModel() {
   static std::unique_ptr<TyModelD> Model;
   return Model;

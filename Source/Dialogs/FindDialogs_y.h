@@ -36,7 +36,7 @@
 class TxEditor;
 
 // The open documents as the dialogs see them, set by the layer that holds
-// them (the document windows, later the main window): the active
+// them (the main window): the active
 // document's editor (nil for none) and the open ones in order.
 struct TyFindDocuments {
   std::function<TxEditor*()> Active;

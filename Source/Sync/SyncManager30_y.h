@@ -3,7 +3,7 @@
 // period, and the result is shown as markers (underlines, the gutter's bar)
 // and in the error bar under the editor.
 //
-// The document windows call OpenEditor after loading a document,
+// The editor groups call OpenEditor after loading a document,
 // CloseEditor when it closes and SaveAsEditor after it was saved under a new
 // name (each drops the URL's snapshot from the redirector's cache, so that
 // readers see the editor), and StartSynchronization and

@@ -16,8 +16,8 @@
 // is registered in it, it is not coloured, and its getter answers the
 // empty control. A view getter answers the sync control over the stack's
 // front page while that page's view is actually visible, else the empty
-// control. The active document comes from the lookup the program's
-// document windows register.
+// control. The active document comes from the lookup the program's main
+// window registers.
 //
 // Main thread only.
 #pragma once
@@ -52,7 +52,7 @@ struct TySyncViewWindow {
   TyViewPageStack* Stack = nullptr;
 };
 
-// The active document as the document windows see it: its editor (nil: no
+// The active document as the program's window sees it: its editor (nil: no
 // active document with an editor), its error bar (may be nil) and its
 // page's GUID text.
 struct TySyncManagerActiveDocument {
@@ -116,7 +116,7 @@ class CySyncManager final : public CyObject, public virtual IySyncManager {
 
   // The active document as the lookup answers it (empty without a lookup).
   TySyncManagerActiveDocument getActiveDocument() { return ActiveDocument(); }
-  // The document windows register where the active document is (nil: none).
+  // The main window registers where the active document is (nil: none).
   void setActiveDocumentLookup(TySyncManagerActiveDocumentLookup Lookup) { _ActiveDocument = std::move(Lookup); }
   // The current sync thread; nil while synchronisation is off.
   TySyncThread* getSyncThread() const { return _SyncThread.get(); }

@@ -13,8 +13,8 @@
 #include "Sync/SyncManager30_y.h"
 #include "Sync/ValidateRunner30Task_y.h"
 #include "System/MainThreadDispatcher_y.h"
-#include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/TestOpenDocuments.h"
 #include "XMLProcessor/TransformationScenarios_y.h"
 
 namespace {
@@ -89,7 +89,7 @@ class BackgroundValidation : public ::testing::Test {
   }
 
   TyTempFolder Dir;
-  Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  Ref<TyTestOpenDocuments> Files = New<TyTestOpenDocuments>();
   std::vector<Ref<TxEditor>> Editors;
 };
 

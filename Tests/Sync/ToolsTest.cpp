@@ -19,8 +19,8 @@
 #include "Windows/Command_xI.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/FilesNil_y.h"
-#include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/TestOpenDocuments.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ class Tools : public ::testing::Test {
 
   TyTempFolder Dir;
   Ref<TyToolsTestFiles> Files = New<TyToolsTestFiles>();
-  Ref<TxMarkupFiles> Redirected = New<TxMarkupFiles>();
+  Ref<TyTestOpenDocuments> Redirected = New<TyTestOpenDocuments>();
   TyRecordingToolsWindowManager Manager;
   TyRecordingErrorsToolWindow Errors;
 };

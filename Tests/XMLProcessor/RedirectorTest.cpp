@@ -13,8 +13,8 @@
 #include "System/MainThreadDispatcher_y.h"
 #include "System/UserInterfaceHost_y.h"
 #include "System/Utf_y.h"
-#include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/TestOpenDocuments.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST_F(RedirectorTest, AnOpenEditorIsServedEveryTimeAndNeverCached) {
   // process-wide redirector, which the open documents tell).
   const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
   ASSERT_TRUE(D->LoadText__PARALLEL__(A, true, u"<unsaved/>"));
-  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  const Ref<TyTestOpenDocuments> Files = New<TyTestOpenDocuments>();
   SetOpenDocumentsInstance(Files);
   const Ref<CyRedirector> Global = RedirectorObject();
   EXPECT_EQ(ReadAll(Global->OpenAsRewindableInputStream(A)), "<disk/>");

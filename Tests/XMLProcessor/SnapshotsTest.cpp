@@ -14,7 +14,7 @@
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "XMLProcessor/FileInMemory_y.h"
-#include "XMLProcessor/Files_xT.h"
+#include "XMLProcessor/OpenDocumentTexts_y.h"
 
 namespace {
 
@@ -176,10 +176,10 @@ TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
   std::string Text;
   for (int I = 0; I < 200; ++I) Text += "<l>0000000000</l>\n";
   ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, SnapshotsU(Text)));
-  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
-  Files->Add(D);
+  TyOpenDocumentTexts Files;
+  Files.Add(D);
 
-  const Ref<CyEditorInMemory> Before = Files->Snapshot(D);
+  const Ref<CyEditorInMemory> Before = Files.Snapshot(D);
   EXPECT_FALSE(Before->getFiletype()->getIsStatic());
   const std::string BeforeText = SnapshotsReadAll(Before->CreateXMLInputData()->OpenRewindableInputStream());
 
@@ -191,7 +191,7 @@ TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
       while (!Done.load()) {
         Ref<IyXMLInputData> Data;
         try {
-          if (!Files->OpenXMLInputData(URL, Data)) continue;
+          if (!Files.OpenXMLInputData(URL, Data)) continue;
         } catch (const CyEditorBusyException&) {
           continue;
         } catch (const CyEditorTextChangedException&) {
@@ -218,7 +218,7 @@ TEST_F(SnapshotsTest, EditorSnapshotsStayConstantWhileTheDocumentIsEdited) {
   EXPECT_EQ(SnapshotsReadAll(Before->CreateXMLInputData()->OpenRewindableInputStream()), BeforeText);
   // The current text is served once the document is quiet.
   Ref<IyXMLInputData> Now;
-  ASSERT_TRUE(Files->OpenXMLInputData(URL, Now));
+  ASSERT_TRUE(Files.OpenXMLInputData(URL, Now));
   EXPECT_EQ(SnapshotsReadAll(Now->OpenRewindableInputStream()).substr(0, 17), "<l>0000000000</l>");
 }
 
@@ -228,14 +228,14 @@ TEST_F(SnapshotsTest, AWorkerIsRefusedWhileTheEditorIsBeingChanged) {
   const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
   const Ref<IyURL> URL = URLOf("busy.xml");
   ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, u"<a/>"));
-  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
-  Files->Add(D);
+  TyOpenDocumentTexts Files;
+  Files.Add(D);
   std::string During, After;
   D->EnterWriteLock();
   std::thread([&] {
     Ref<IyXMLInputData> Data;
     try {
-      Files->OpenXMLInputData(URL, Data);
+      Files.OpenXMLInputData(URL, Data);
       During = "read";
     } catch (const CyEditorBusyException& E) {
       During = CharToUTF8Lenient(E.Message());
@@ -244,7 +244,7 @@ TEST_F(SnapshotsTest, AWorkerIsRefusedWhileTheEditorIsBeingChanged) {
   D->LeaveWriteLock();
   std::thread([&] {
     Ref<IyXMLInputData> Data;
-    if (Files->OpenXMLInputData(URL, Data)) After = SnapshotsReadAll(Data->OpenRewindableInputStream());
+    if (Files.OpenXMLInputData(URL, Data)) After = SnapshotsReadAll(Data->OpenRewindableInputStream());
   }).join();
   EXPECT_NE(During.find("is being changed"), std::string::npos) << During;
   EXPECT_EQ(After, "<a/>");
@@ -263,29 +263,29 @@ TEST_F(SnapshotsTest, AWorkersSnapshotIsReadInBlocksThatAskTheRun) {
   Text += "</r>";
   ASSERT_TRUE(D->LoadText__PARALLEL__(URL, true, SnapshotsU(Text)));
   D->setFiletype(New<CyFiletype>(URL, true, idXML, true, Ref<IyEncoding>(New<CyUTF16LEEncoding>())));
-  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
-  Files->Add(D);
+  TyOpenDocumentTexts Files;
+  Files.Add(D);
   std::string Stopped, Read;
   std::thread([&] {
     const TyXYZ30ThreadID ID = CyXYZ30::Add();
     CyXYZ30::Start(ID);
     CyXYZ30::Stop(ID);
     try {
-      Files->Snapshot(D);
+      Files.Snapshot(D);
       Stopped = "read";
     } catch (const CyXYZ30StoppedException&) {
       Stopped = "stopped";
     }
     CyXYZ30::Start(ID);
-    Read = SnapshotsReadAll(Files->Snapshot(D)->CreateRewindableInputStream());
+    Read = SnapshotsReadAll(Files.Snapshot(D)->CreateRewindableInputStream());
     CyXYZ30::Remove(ID);
   }).join();
   EXPECT_EQ(Stopped, "stopped");
   // Another set of open documents keeps no snapshot yet: the main thread
   // copies the text itself.
-  const Ref<TxMarkupFiles> MainFiles = New<TxMarkupFiles>();
-  MainFiles->Add(D);
-  const std::string Main = SnapshotsReadAll(MainFiles->Snapshot(D)->CreateRewindableInputStream());
+  TyOpenDocumentTexts MainFiles;
+  MainFiles.Add(D);
+  const std::string Main = SnapshotsReadAll(MainFiles.Snapshot(D)->CreateRewindableInputStream());
   EXPECT_TRUE(Read == Main) << Read.size() << " bytes read, " << Main.size() << " copied";
   const std::string Last = "<l>caf\xE9 20004</l>";
   std::string Wide = "\xFF\xFE";

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "App/Automation/Automation_y.h"
-#include "App/Window/ProgramWindow_y.h"
+#include "App/Commands/ProgramWindow_y.h"
 #include "Platform/DBus/DBus.h"
 #include "Platform/DBus/InstanceChannel.h"
 #include "Platform/Gui/ApplicationEvents_y.h"

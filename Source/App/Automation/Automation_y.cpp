@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-#include "App/Window/ProgramWindow_y.h"
+#include "App/Commands/ProgramWindow_y.h"
 #include "IO/FileSystem_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URL_y.h"

@@ -1,6 +1,6 @@
-// The dialog runs shared by the command object (TxFiles) and the document
-// windows that serve the same commands by name (App/Window): each shows its
-// dialog modally and acts only after OK, so a cancelled dialog changes
+// The dialog runs shared by the command object (TxFiles) and the commands
+// by name (NamedCommands_y, PreferencesCommands_y): each shows its dialog
+// modally and acts only after OK, so a cancelled dialog changes
 // nothing. Main thread only, with the settings service and the GUI running.
 #pragma once
 

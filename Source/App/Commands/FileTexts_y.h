@@ -1,5 +1,5 @@
 // The texts of the document commands (TxFile), the two name rules they
-// follow and the print routine they share with the document windows.
+// follow and the print routine with its dialog.
 #pragma once
 
 #include "Dialogs/WebBrowsers_y.h"  // DefaultBrowserNotSupportedMessage

@@ -54,20 +54,20 @@ void TxFiles::UpdateOpenDocuments() {
     if (TxEditor* Editor = getFiles(I)->getEditor())
       if (const Ref<IxMarkupDocument> D = Editor->getMarkupDocument()) Now.push_back(D);
   for (const Ref<IxMarkupDocument>& D : _OpenDocuments)
-    if (std::find(Now.begin(), Now.end(), D) == Now.end()) _OpenDocumentTexts->Remove(D);
+    if (std::find(Now.begin(), Now.end(), D) == Now.end()) _OpenDocumentTexts.Remove(D);
   for (const Ref<IxMarkupDocument>& D : Now)
-    if (std::find(_OpenDocuments.begin(), _OpenDocuments.end(), D) == _OpenDocuments.end()) _OpenDocumentTexts->Add(D);
+    if (std::find(_OpenDocuments.begin(), _OpenDocuments.end(), D) == _OpenDocuments.end()) _OpenDocumentTexts.Add(D);
   _OpenDocuments = std::move(Now);
 }
 
 bool TxFiles::OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
-  return _OpenDocumentTexts->OpenXMLInputData(URL, XMLInputData);
+  return _OpenDocumentTexts.OpenXMLInputData(URL, XMLInputData);
 }
 
 bool TxFiles::OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputDataWithoutContent) {
-  return _OpenDocumentTexts->OpenXMLInputDataWithoutContent(URL, XMLInputDataWithoutContent);
+  return _OpenDocumentTexts.OpenXMLInputDataWithoutContent(URL, XMLInputDataWithoutContent);
 }
 
 bool TxFiles::OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) {
-  return _OpenDocumentTexts->OpenXOMInputTree(URL, XOMInputTree);
+  return _OpenDocumentTexts.OpenXOMInputTree(URL, XOMInputTree);
 }

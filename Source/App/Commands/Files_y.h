@@ -22,7 +22,7 @@
 #include "Markup/MarkupDocument_xI.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "Windows/Command_xI.h"
-#include "XMLProcessor/Files_xT.h"
+#include "XMLProcessor/OpenDocumentTexts_y.h"
 
 class TxAssignSchemaDialog;
 class TOpenURLDialog;
@@ -243,7 +243,7 @@ class TxFiles final : public TxObject, public virtual IxFiles {
   // The pages' markup documents as the last renumbering left them, and the
   // locked table (with the texts' snapshots) that readers on any thread use.
   std::vector<Ref<IxMarkupDocument>> _OpenDocuments;
-  Ref<TxMarkupFiles> _OpenDocumentTexts = New<TxMarkupFiles>();
+  TyOpenDocumentTexts _OpenDocumentTexts;
 
  public:
   // Saving and closing all documents, and projects (FilesSaveClose_y.cpp).

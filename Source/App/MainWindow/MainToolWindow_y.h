@@ -49,10 +49,10 @@
 #include <memory>
 #include <vector>
 
+#include "App/Commands/CommandEditors_y.h"
+#include "App/Commands/EditorDefaults_y.h"
 #include "App/MainWindow/MainActions_y.h"
 #include "App/MainWindow/MainWindowSettings_y.h"
-#include "App/Window/CommandEditors_y.h"
-#include "App/Window/EditorDefaults_y.h"
 #include "IO/URL_y.h"
 #include "Workbench/Window_y.h"
 

@@ -5,20 +5,26 @@
 // screen; the close question
 // (refused before the loop, Cancel keeps and asks again, No closes once);
 // the requests handed over by another program; the mouse-move filter and the
-// update answer's rule.
+// update answer's rule; the defaults and input services every new editor
+// gets.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "App/Commands/Files_y.h"
+#include "App/MainWindow/EditorServices_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
 #include "Platform/Gui/ApplicationEvents_y.h"
 #include "Drawing/SVGImageList_y.h"
+#include "Completion/ActiveEditor_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/TaskDialog_y.h"
+#include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
+#include "Sync/SyncManager_y.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
@@ -80,6 +86,8 @@ class MainWindow : public ::testing::Test {
     ReleaseRegisteredWindows();
     SetTaskDialogAnswerer(nullptr);
     TyEditorToolWindow::setSyncManagers(nullptr, nullptr);
+    // The preferences a test changed in memory go with its folder.
+    ReleaseSettings();
   }
   std::string File(const char* Name, const std::string& Bytes) {
     std::ofstream(Folders / Name, std::ios::binary) << Bytes;
@@ -306,6 +314,130 @@ TEST_F(MainWindow, AnEditorTakesThePreferencesFontFromTheStart) {
   Editor->setFontZoom(0);
   ProcessMessages();
   EXPECT_EQ(Editor->getCharHeight(), Start);
+}
+
+// The editor defaults of "Preferences.xml" as a new page's editor takes
+// them: only "true" is true, a width that is no number takes the default
+// copy's, the font name is stored escaped.
+TEST_F(MainWindow, NewEditorsTakeTheDefaultsOfTheSettings) {
+  const auto Set = [](StringView XPath, StringView Text) {
+    GetSettings()->Open(u"Preferences.xml", false)->Open(XPath)->Set_text(String(Text));
+  };
+  Set(u"VX:preferences/VX:editor/VX:margin/VX:line_numbers", u"True");
+  Set(u"VX:preferences/VX:editor/VX:folding", u"false");
+  Set(u"VX:preferences/VX:indentation/VX:indent_using_spaces", u"true");
+  Set(u"VX:preferences/VX:indentation/VX:indent_width", u"two");
+  Set(u"VX:preferences/VX:font/VX:size", u"20");
+  Set(u"VX:preferences/VX:xml_formatting/VX:format_text", u"false");
+  const TyEditorDefaults D = ReadEditorDefaults();
+  EXPECT_EQ(D.MarginOptions,
+            MarginOptionBit(TxMarginOption::moIndentGuides) | MarginOptionBit(TxMarginOption::moMarginVisible));
+  EXPECT_EQ(D.IndentWidth, 4);
+  EXPECT_EQ(D.FontName, u"DejaVu Sans Mono");
+  EXPECT_FALSE(D.XMLFormattingOptions.Contains(xfoFormatText));
+  EXPECT_TRUE(D.XMLFormattingOptions.Contains(xfoFormatAttributes));
+  EXPECT_TRUE(D.XMLLayoutOptions.Contains(xloPreserveVerbatim));
+  EXPECT_FALSE(D.XMLLayoutOptions.Contains(xloEmptyElementExpand));
+  Main->setDefaults(D);
+  String Error;
+  ASSERT_TRUE(Files()->OpenURL(UTF8ToCharLenient("file://" + File("a.xml", "<a>\n  <b/>\n</a>\n")), Error, nullptr))
+      << CharToUTF8Lenient(Error);
+  TxEditor& E = *Files()->getFiles(1)->getEditor();
+  const TxTextOptions T = E.getTextOptions();
+  EXPECT_FALSE(T & TextOptionBit(TxTextOption::toFolding));
+  EXPECT_TRUE(T & TextOptionBit(TxTextOption::toXMLErrorBarVisible));  // automatic validation
+  EXPECT_EQ(E.getMarginOptions(), D.MarginOptions);
+  EXPECT_TRUE(E.getIndentUsingSpaces());
+  EXPECT_EQ(E.Font().getHeight(), 20);
+  EXPECT_EQ(E.getXMLCompletionOptions() & 1, 1);
+}
+
+// The input services of a page's editor, driven by mouse and key input:
+// the pointer's shape over text, line numbers and a foldable line's fold
+// column; a click on a line number selects the line, one on the fold mark
+// folds and unfolds; Ctrl+wheel zooms one step per message; Ctrl+Alt+N
+// sizes the main window.
+TEST_F(MainWindow, EditorsGetThePointerGutterZoomAndResizeServices) {
+  String Error;
+  ASSERT_TRUE(Files()->OpenURL(UTF8ToCharLenient("file://" + File("m.xml", "<a>\n  <b>\n    <c/>\n  </b>\n</a>\n")),
+                               Error, nullptr))
+      << CharToUTF8Lenient(Error);
+  TxEditor& E = *Files()->getFiles(1)->getEditor();
+  E.SetFocus();
+  ProcessMessages();
+  const Integer Row = E.getCharHeight(), Gutter = E.getXGutter();
+  ASSERT_GT(Gutter, 20);
+  const Integer FoldX = Gutter - 5 - Row / 2, Line2 = Row + Row / 2;
+  struct TyPointer {
+    const char* Where;
+    TPoint At;
+    Integer Cursor;
+  };
+  for (const TyPointer& P :
+       {TyPointer{"text", {Gutter + 40, Line2}, crIBeam}, TyPointer{"a line number", {3, Line2}, crDefault},
+        TyPointer{"a foldable line's fold mark", {FoldX, Line2}, crHandPoint},
+        TyPointer{"below the text's lines' fold column", {FoldX, 20 * Row}, crDefault}}) {
+    InjectMouse(&E, 2, 0, P.At);
+    EXPECT_EQ(GetWindowCursor(E.Handle()), P.Cursor) << P.Where;
+  }
+  // The hover marks repaint when the pointer changes gutter columns: line
+  // numbers, error bar, fold marks, then the spacing before the text.
+  EXPECT_EQ(GutterColumnAt(E, 3), 0);
+  EXPECT_EQ(GutterColumnAt(E, FoldX), 2);
+  EXPECT_EQ(GutterColumnAt(E, Gutter - 2), -1);
+  EXPECT_EQ(GutterColumnAt(E, Gutter + 40), -1);
+  // The pointer's position for the gutter's hover marks, none outside.
+  SetInputCursorPos(E.TWinControl::ClientToScreen(TPoint{FoldX, Line2}));
+  EXPECT_EQ(E.MouseClientPosition().X, FoldX);
+  SetInputCursorPos(E.TWinControl::ClientToScreen(TPoint{-10, Line2}));
+  EXPECT_EQ(E.MouseClientPosition().X, -1);
+
+  InjectMouse(&E, 0, 1, TPoint{3, Row / 2});  // line 1's number
+  InjectMouse(&E, 1, 1, TPoint{3, Row / 2});
+  EXPECT_TRUE(E.getSelectedText().starts_with(u"<a>")) << CharToUTF8Lenient(E.getSelectedText());
+  EXPECT_EQ(E.getSelectedText().find(u"<b>"), String::npos) << "the line alone";
+  InjectMouse(&E, 0, 1, TPoint{FoldX, Line2});
+  InjectMouse(&E, 1, 1, TPoint{FoldX, Line2});
+  EXPECT_TRUE(E.getFoldingService()->getLineIsFolded(2)) << "a click on the fold mark folds";
+  InjectMouse(&E, 0, 1, TPoint{FoldX, Line2});
+  InjectMouse(&E, 1, 1, TPoint{FoldX, Line2});
+  EXPECT_FALSE(E.getFoldingService()->getLineIsFolded(2)) << "a second click unfolds";
+
+  const Integer Zoom = E.getFontZoom();
+  SetInputShiftState(ssCtrl);
+  InjectWheel(&E, 120, TPoint{Gutter + 40, Line2});
+  EXPECT_EQ(E.getFontZoom(), Zoom + 1);
+  InjectWheel(&E, -240, TPoint{Gutter + 40, Line2});
+  EXPECT_EQ(E.getFontZoom(), Zoom) << "one step per wheel message";
+  SetInputShiftState(0);
+
+  E.KeyDownEvent('N', ssCtrl | ssAlt);
+  EXPECT_EQ(Main->Width(), 884);
+  EXPECT_EQ(Main->Height(), 728);
+  EXPECT_TRUE(Boxes.empty());
+}
+
+// The active document of completion and of the view synchronisation is the
+// active page of the active group, following each page brought to the
+// front; once the window has gone there is none.
+TEST_F(MainWindow, TheActiveDocumentIsTheActivePage) {
+  const String A = UTF8ToCharLenient("file://" + File("a.xml", "<a/>"));
+  const String B = UTF8ToCharLenient("file://" + File("b.xml", "<b/>"));
+  for (const String& URL : {A, B, A}) {
+    String Error;
+    ASSERT_TRUE(Files()->OpenURL(URL, Error, nullptr)) << CharToUTF8Lenient(Error);
+    TxEditor* Editor = Files()->getActive()->getEditor();
+    ASSERT_NE(Editor, nullptr);
+    EXPECT_EQ(ActiveEditor(), Editor) << CharToUTF8Lenient(URL);
+    const TySyncManagerActiveDocument D = SyncManagerInstance()->getActiveDocument();
+    EXPECT_EQ(D.Editor, Editor) << CharToUTF8Lenient(URL);
+    EXPECT_FALSE(D.PageGUID.empty());
+  }
+  EXPECT_EQ(Files()->getCount(), 2);
+  ReleaseRegisteredWindows();
+  Main = nullptr;
+  EXPECT_EQ(ActiveEditor(), nullptr);
+  EXPECT_EQ(SyncManagerInstance()->getActiveDocument().Editor, nullptr);
 }
 
 TEST(MainWindowRules, ARepeatedMoveIsDroppedWhateverWindowItComesFrom) {

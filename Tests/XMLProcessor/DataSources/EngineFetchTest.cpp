@@ -19,9 +19,9 @@
 #include "XML/MSXMLFactory_y.h"
 #include "XML/Resolver_y.h"
 #include "XML/XMLSchemas_y.h"
-#include "XMLProcessor/Files_xT.h"
 #include "XMLProcessor/MS6Processors_y.h"
 #include "XMLProcessor/Redirector_y.h"
+#include "XMLProcessor/TestOpenDocuments.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST_F(EngineFetch, AnIncludedSchemaIsReadFromItsUnsavedEditor) {
   const Ref<IxMarkupDocument> D = New<TxMarkupDocument>();
   ASSERT_TRUE(D->LoadText__PARALLEL__(New<CyURL>(URLOf(Dir / "types" / "inc.xsd")), true, U(Inc("integer"))));
   D->setText(D->getBeginOfDocument(), D->getEndOfDocument(), U(Inc("string")));
-  const Ref<TxMarkupFiles> Files = New<TxMarkupFiles>();
+  const Ref<TyTestOpenDocuments> Files = New<TyTestOpenDocuments>();
   Files->Add(D);
   SetOpenDocumentsInstance(Files);
   EXPECT_TRUE(Valid());

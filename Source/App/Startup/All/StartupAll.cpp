@@ -3,11 +3,11 @@
 
 #include "App/Commands/Facades_y.h"
 #include "App/Commands/Files_y.h"
+#include "App/MainWindow/EditorServices_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "App/MainWindow/WindowRegistration_y.h"
 #include "App/Startup/Startup.h"
-#include "App/Window/DocumentWindow_y.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/Help_y.h"
@@ -29,6 +29,7 @@
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
+#include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowIDs_y.h"
 #include "Workbench/WindowManager_y.h"
@@ -50,13 +51,18 @@ void StartupUpToAll() {
   StartupUpToCompletion();
   // The program's resource strings, for the resource store and its
   // translation; the look-ups the localization installs go at shut-down.
-  RegisterResourceStrings(DocumentWindowResourceStrings, std::size(DocumentWindowResourceStrings));
+  RegisterResourceStrings(EditorServicesResourceStrings, std::size(EditorServicesResourceStrings));
   RegisterResourceStrings(SyncResourceStrings, std::size(SyncResourceStrings));
   RegisterResourceStrings(ToolsResourceStrings, std::size(ToolsResourceStrings));
   // The window registry: the settings service asks it to write every
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
   OnShutdown(StopWindowManager);
+  // Ctrl+Alt+N in an editor sizes the main window, its left and top kept.
+  SetEditorMainWindowResizer([](Integer Width, Integer Height) {
+    if (TyMainToolWindow* Main = MainToolWindow()) Main->SetBounds(Main->Left(), Main->Top(), Width, Height);
+  });
+  OnShutdown([] { SetEditorMainWindowResizer(nullptr); });
   // One object for the process's life: a run that lists its tests and
   // ends without the shut-down leaves nothing allocated behind.
   static TyStartupToolsWindowManager StartupToolsWindowManager;

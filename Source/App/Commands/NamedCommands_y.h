@@ -1,16 +1,15 @@
 // The program's commands run by name: one table of names and commands for
-// whichever window the program shows (the editor-group form or the document
-// windows), and the list of the key commands with their captions and
-// shortcuts for the shortcuts dialog.
+// the program's window (its menus run them too), and the list of the key
+// commands with their captions and shortcuts for the shortcuts dialog.
 //
 // Ctrl+Shift+P in the program's window asks for a name in a small box
 // ("Run Command") and runs the command of that name; an unknown name is
 // said in a box ("There is no command \"%s\"."). The window that is up
 // hands its keys to CommandKey and sets the two hooks around the run.
 //
-// AddProgramCommands fills the table with the commands every window shares:
-// they act on the application command object (`FilesInstance()`) and its
-// active document (`getActive()`), so they need no window of their own.
+// AddProgramCommands fills the table with the program's commands: they act
+// on the application command object (`FilesInstance()`) and its active
+// document (`getActive()`), so they need no window of their own.
 // Main thread only, with the settings service and the GUI running.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "App/Window/FormMonitors_y.h"
+#include "App/MainWindow/FormMonitors_y.h"
 
 #include "Platform/Gui/Controls_y.h"
 

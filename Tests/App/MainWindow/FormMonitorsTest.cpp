@@ -2,7 +2,7 @@
 // its monitor again, and one whose handler fails does not stop the others.
 #include <gtest/gtest.h>
 
-#include "App/Window/FormMonitors_y.h"
+#include "App/MainWindow/FormMonitors_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "System/Exceptions_y.h"
 

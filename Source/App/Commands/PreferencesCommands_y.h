@@ -1,20 +1,22 @@
-// The preference commands of the program, served by the document windows
-// until the main window's command object takes them over: each obtains its
-// dialog from the dialog registry (Dialogs/Dialogs_xT), fills it from
-// "Preferences.xml", shows it and, only after OK, writes the values back to
-// the settings (saved at exit with the other settings) and applies the
-// editor defaults read again from them to the editor of every open window
-// and to the windows opened later. Cancel writes nothing.
+// Forms of the preference commands over the editors the program's window
+// serves (TyCommandEditors); the program adds them first and the command
+// object's own forms (AddPreferencesCommands) replace those of the same
+// name, so the shortcuts dialog over the listed keys is what the program
+// uses of them. Each obtains its dialog from the dialog registry
+// (Dialogs/Dialogs_xT), fills it from "Preferences.xml", shows it and, only
+// after OK, writes the values back to the settings (saved at exit with the other settings) and applies the
+// editor defaults read again from them to every open editor and to those
+// opened later. Cancel writes nothing.
 //
 // The commands join the program's table of named commands
-// (App/Window/NamedCommands_y): CustomizeColors, CustomizeFonts,
+// (App/Commands/NamedCommands_y): CustomizeColors, CustomizeFonts,
 // CustomizeIndentation, CustomizeLanguage, OpenAboutDialog,
 // OpenEditorOptionsDialog, OpenGeneralOptionsDialog, OpenShortcutsDialog,
 // OpenWorkspaceOptionsDialog, OpenXMLCompletionOptionsDialog,
 // OpenXMLFormattingOptionsDialog, OpenXMLValidationOptionsDialog,
 // OpenXPathEvaluationOptionsDialog, OpenXSLTTransformationOptionsDialog.
 // The open editors are reached through the program's window
-// (TyCommandEditors), whichever form it has.
+// (TyCommandEditors).
 //
 // Main thread only, with the settings service and the GUI running.
 #pragma once
@@ -23,9 +25,9 @@
 #include <memory>
 #include <vector>
 
+#include "App/Commands/CommandEditors_y.h"
+#include "App/Commands/EditorDefaults_y.h"
 #include "App/Commands/Preferences_y.h"
-#include "App/Window/CommandEditors_y.h"
-#include "App/Window/EditorDefaults_y.h"
 #include "Platform/Actions/ShortCuts_y.h"
 #include "Platform/Gui/Messages_y.h"
 

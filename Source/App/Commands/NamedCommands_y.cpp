@@ -1,4 +1,4 @@
-#include "App/Window/NamedCommands_y.h"
+#include "App/Commands/NamedCommands_y.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "App/Window/EditorDefaults_y.h"
+#include "App/Commands/EditorDefaults_y.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "App/Window/DocumentActions_y.h"
+#include "App/Commands/DocumentActions_y.h"
 
 TyDocumentActions::TyDocumentActions(const std::vector<TyCommand>& Commands)
     : _Manager(std::make_unique<TActionManagerW>(nullptr)), _Bar(std::make_unique<TCustomActionToolBar>(nullptr)) {

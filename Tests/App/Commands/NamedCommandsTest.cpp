@@ -2,10 +2,13 @@
 // earlier one (a window's own form of a shared command), the names come out
 // sorted, an unknown name runs nothing, the key takes only Ctrl+Shift+P, and
 // the shared commands answer "not done" when no application command object
-// is there to act on.
+// is there to act on; a listed key command joins the shortcuts' action
+// list with its key.
 #include <gtest/gtest.h>
 
-#include "App/Window/NamedCommands_y.h"
+#include "App/Commands/DocumentActions_y.h"
+#include "App/Commands/NamedCommands_y.h"
+#include "App/Commands/PreferencesCommands_y.h"
 #include "System/Utf_y.h"
 #include "Windows/Command_xI.h"
 
@@ -46,6 +49,24 @@ TEST(NamedCommands, TheSharedCommandsDoNothingWithoutTheApplicationCommandObject
   }
   EXPECT_TRUE(Table.Has(u"SaveAll"));
   EXPECT_TRUE(Table.Has(u"Print"));
+}
+
+// The shortcuts dialog lists the table's key commands through an action
+// list: each listed command is an action with its hint and key, and the
+// action runs the command.
+TEST(NamedCommands, AListedCommandJoinsTheShortcutsActionListWithItsKey) {
+  TyNamedCommands Table;
+  TyPreferencesCommands Commands(Table, {});
+  int Ran = 0;
+  Table.AddListed(u"&Open...", u"Open File", ShortCut('O', ssCtrl), [&] { ++Ran; });
+  TActionManagerW* Manager = Commands.DocumentActions().getActionManagerW();
+  TCustomAction* Open = nullptr;
+  for (Integer I = 0; I < Manager->ActionCount(); ++I)
+    if (Manager->Actions(I)->Hint() == u"Open File") Open = Manager->Actions(I);
+  ASSERT_NE(Open, nullptr);
+  EXPECT_EQ(Open->ShortCut(), ShortCut('O', ssCtrl));
+  Open->Execute();
+  EXPECT_EQ(Ran, 1);
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // The open documents as the program's window serves them to the commands
-// that work on editors (the preference and schema commands): whichever
-// window the program shows fills these in. A member left empty answers
+// that work on editors (the preference commands): the main window fills
+// these in (ProgramEditors). A member left empty answers
 // "none" (no editors, no active editor, nothing opened).
 #pragma once
 
 #include <functional>
 #include <vector>
 
-#include "App/Window/EditorDefaults_y.h"
+#include "App/Commands/EditorDefaults_y.h"
 #include "IO/URL_y.h"
 #include "Text/Parameters_y.h"
 

@@ -1,11 +1,11 @@
-#include "App/Window/PreferencesCommands_y.h"
+#include "App/Commands/PreferencesCommands_y.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "App/Commands/DialogCommands_y.h"
-#include "App/Window/DocumentActions_y.h"
-#include "App/Window/NamedCommands_y.h"
+#include "App/Commands/DocumentActions_y.h"
+#include "App/Commands/NamedCommands_y.h"
 #include "Coloring/ColoringManager_y.h"
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/ColorsOptionsDialog_xT.h"
@@ -26,15 +26,15 @@
 
 namespace {
 
-constexpr StringView EditorNode = u"VX:preferences/VX:editor";
-constexpr StringView MarginNode = u"VX:preferences/VX:editor/VX:margin";
-constexpr StringView GeneralNode = u"VX:preferences/VX:general";
-constexpr StringView UpdateNode = u"VX:preferences/VX:general/VX:update";
-constexpr StringView BarsNode = u"VX:preferences/VX:bars";
-constexpr StringView CompletionNode = u"VX:preferences/VX:xml_completion";
-constexpr StringView IndentationNode = u"VX:preferences/VX:indentation";
-constexpr StringView FormattingNode = u"VX:preferences/VX:xml_formatting";
-constexpr StringView FontNode = u"VX:preferences/VX:font";
+constexpr StringView PrefsEditorNode = u"VX:preferences/VX:editor";
+constexpr StringView PrefsMarginNode = u"VX:preferences/VX:editor/VX:margin";
+constexpr StringView PrefsGeneralNode = u"VX:preferences/VX:general";
+constexpr StringView PrefsUpdateNode = u"VX:preferences/VX:general/VX:update";
+constexpr StringView PrefsBarsNode = u"VX:preferences/VX:bars";
+constexpr StringView PrefsCompletionNode = u"VX:preferences/VX:xml_completion";
+constexpr StringView PrefsIndentationNode = u"VX:preferences/VX:indentation";
+constexpr StringView PrefsFormattingNode = u"VX:preferences/VX:xml_formatting";
+constexpr StringView PrefsFontNode = u"VX:preferences/VX:font";
 
 // The preference names and their boxes, written "true" or "false".
 void WriteFlags(StringView XPath, std::initializer_list<std::pair<StringView, TCheckBoxW*>> Flags) {
@@ -81,40 +81,40 @@ bool TyPreferencesCommands::OpenEditorOptionsDialog() {
              D->XMLElementNavigatorVisibleCB, D->AutomaticValidationCB},
             Current.TextOptions);
   if (D->ShowModal() != mrOk) return false;
-  WriteFlags(MarginNode, {{u"indent_guides", D->ShowIndentGuideCB},
-                          {u"line_numbers", D->ShowLineNumbersCB},
-                          {u"visible", D->ShowMarginCB}});
-  WriteFlags(EditorNode, {{u"block_undo_redo", D->BlockUndoRedoCB},
-                          {u"folding", D->FoldingCB},
-                          {u"text_wrap", D->TextWrapCB},
-                          {u"whitespace_visible", D->ShowWhitespaceCB},
-                          {u"xml_navigator_visible", D->XMLElementNavigatorVisibleCB},
-                          {u"automatic_validation", D->AutomaticValidationCB}});
+  WriteFlags(PrefsMarginNode, {{u"indent_guides", D->ShowIndentGuideCB},
+                               {u"line_numbers", D->ShowLineNumbersCB},
+                               {u"visible", D->ShowMarginCB}});
+  WriteFlags(PrefsEditorNode, {{u"block_undo_redo", D->BlockUndoRedoCB},
+                               {u"folding", D->FoldingCB},
+                               {u"text_wrap", D->TextWrapCB},
+                               {u"whitespace_visible", D->ShowWhitespaceCB},
+                               {u"xml_navigator_visible", D->XMLElementNavigatorVisibleCB},
+                               {u"automatic_validation", D->AutomaticValidationCB}});
   // Hyperlink detection is always on after the dialog.
-  WritePreference(EditorNode, u"hyperlink_detection", u"true");
+  WritePreference(PrefsEditorNode, u"hyperlink_detection", u"true");
   ApplyToEditors();
   return true;
 }
 
 bool TyPreferencesCommands::OpenGeneralOptionsDialog() {
   TxGeneralOptionsDialog* D = GetGeneralOptionsDialog();
-  D->CheckForUpdatesOnStartupCB->setChecked(ReadPreference(UpdateNode, u"check") == u"true");
-  D->ReopenDocumentsOnStartupCB->setChecked(ReadPreference(GeneralNode, u"reopen_files") == u"true");
+  D->CheckForUpdatesOnStartupCB->setChecked(ReadPreference(PrefsUpdateNode, u"check") == u"true");
+  D->ReopenDocumentsOnStartupCB->setChecked(ReadPreference(PrefsGeneralNode, u"reopen_files") == u"true");
   if (D->ShowModal() != mrOk) return false;
-  WriteFlags(UpdateNode, {{u"check", D->CheckForUpdatesOnStartupCB}});
-  WriteFlags(GeneralNode, {{u"reopen_files", D->ReopenDocumentsOnStartupCB}});
+  WriteFlags(PrefsUpdateNode, {{u"check", D->CheckForUpdatesOnStartupCB}});
+  WriteFlags(PrefsGeneralNode, {{u"reopen_files", D->ReopenDocumentsOnStartupCB}});
   return true;
 }
 
 bool TyPreferencesCommands::OpenWorkspaceOptionsDialog() {
   TxWorkspaceOptionsDialog* D = GetWorkspaceOptionsDialog();
-  D->LargeToolbarIconsCB->setChecked(ReadPreference(BarsNode, u"toolbar_large_icons") == u"true");
-  D->StatusBarVisibleCB->setChecked(ReadPreference(BarsNode, u"status_bar_visible") == u"true");
-  D->ToolbarVisibleCB->setChecked(ReadPreference(BarsNode, u"toolbar_visible") == u"true");
+  D->LargeToolbarIconsCB->setChecked(ReadPreference(PrefsBarsNode, u"toolbar_large_icons") == u"true");
+  D->StatusBarVisibleCB->setChecked(ReadPreference(PrefsBarsNode, u"status_bar_visible") == u"true");
+  D->ToolbarVisibleCB->setChecked(ReadPreference(PrefsBarsNode, u"toolbar_visible") == u"true");
   if (D->ShowModal() != mrOk) return false;
-  WriteFlags(BarsNode, {{u"toolbar_large_icons", D->LargeToolbarIconsCB},
-                        {u"status_bar_visible", D->StatusBarVisibleCB},
-                        {u"toolbar_visible", D->ToolbarVisibleCB}});
+  WriteFlags(PrefsBarsNode, {{u"toolbar_large_icons", D->LargeToolbarIconsCB},
+                             {u"status_bar_visible", D->StatusBarVisibleCB},
+                             {u"toolbar_visible", D->ToolbarVisibleCB}});
   return true;
 }
 
@@ -125,15 +125,15 @@ bool TyPreferencesCommands::OpenXMLCompletionOptionsDialog() {
              D->XSLTCompletionAddDefaultNamespacesCB, D->XSLTCompletionAddOutputNamespaceCB},
             ReadEditorDefaults().XMLCompletionOptions);
   if (D->ShowModal() != mrOk) return false;
-  WriteFlags(CompletionNode, {{u"xml_completion", D->XMLCompletionCB},
-                              {u"add_closing_tag", D->AddClosingTagCB},
-                              {u"auto_close_tag", D->AutoCloseTagCB},
-                              {u"add_mandatory_attributes", D->AddRequiredAttributesCB},
-                              {u"add_mandatory_elements", D->AddRequiredElementsCB},
-                              {u"learn_structure", D->LearnStructureCB},
-                              {u"xpath_completion", D->XPathCompletionCB},
-                              {u"xslt_completion_add_default_namespaces", D->XSLTCompletionAddDefaultNamespacesCB},
-                              {u"xslt_completion_add_output_namespace", D->XSLTCompletionAddOutputNamespaceCB}});
+  WriteFlags(PrefsCompletionNode, {{u"xml_completion", D->XMLCompletionCB},
+                                   {u"add_closing_tag", D->AddClosingTagCB},
+                                   {u"auto_close_tag", D->AutoCloseTagCB},
+                                   {u"add_mandatory_attributes", D->AddRequiredAttributesCB},
+                                   {u"add_mandatory_elements", D->AddRequiredElementsCB},
+                                   {u"learn_structure", D->LearnStructureCB},
+                                   {u"xpath_completion", D->XPathCompletionCB},
+                                   {u"xslt_completion_add_default_namespaces", D->XSLTCompletionAddDefaultNamespacesCB},
+                                   {u"xslt_completion_add_output_namespace", D->XSLTCompletionAddOutputNamespaceCB}});
   ApplyToEditors();
   return true;
 }
@@ -188,11 +188,11 @@ bool TyPreferencesCommands::CustomizeIndentation() {
   D->IndentWidthTB->SetPosition(std::clamp(Current.IndentWidth, 1, 20));
   D->UpdateActiveDocumentCB->SetEnabled(ActiveEditor() != nullptr);
   if (D->ShowModal() != mrOk) return false;
-  WriteFlags(IndentationNode, {{u"auto_detect", D->AutoDetectCB},
-                               {u"auto_indent_on_enter", D->IndentOnEnterCB},
-                               {u"auto_smart_indent_on_enter", D->SmartIndentOnEnterCB}});
-  WritePreference(IndentationNode, u"indent_using_spaces", BooleanText(D->IndentUsingSpacesRB->getChecked()));
-  WritePreference(IndentationNode, u"indent_width", FormatText(u"%d", {D->IndentWidthTB->Position()}));
+  WriteFlags(PrefsIndentationNode, {{u"auto_detect", D->AutoDetectCB},
+                                    {u"auto_indent_on_enter", D->IndentOnEnterCB},
+                                    {u"auto_smart_indent_on_enter", D->SmartIndentOnEnterCB}});
+  WritePreference(PrefsIndentationNode, u"indent_using_spaces", BooleanText(D->IndentUsingSpacesRB->getChecked()));
+  WritePreference(PrefsIndentationNode, u"indent_width", FormatText(u"%d", {D->IndentWidthTB->Position()}));
   ApplyToEditors();
   TxEditor* Active = ActiveEditor();
   if (Active && D->UpdateActiveDocumentCB->getChecked() && Active->getCanSmartIndentDocument()) {
@@ -209,14 +209,14 @@ bool TyPreferencesCommands::CustomizeIndentation() {
 bool TyPreferencesCommands::OpenXMLFormattingOptionsDialog() {
   TxXMLFormattingOptionsDialog* D = GetXMLFormattingOptionsDialog();
   const TyEditorDefaults Current = ReadEditorDefaults();
-  D->TextDefault = ReadPreference(FormattingNode, u"xml_formatting_text_default");
-  D->TextPreserve = ReadPreference(FormattingNode, u"xml_formatting_text_preserve");
+  D->TextDefault = ReadPreference(PrefsFormattingNode, u"xml_formatting_text_default");
+  D->TextPreserve = ReadPreference(PrefsFormattingNode, u"xml_formatting_text_preserve");
   D->Fill(Current.XMLFormattingOptions, Current.XMLLayoutOptions);
   if (D->ShowModal() != mrOk) return false;
   TyXMLFormattingOptions Formatting;
   TyXMLLayoutOptions Layout;
   D->Read(Formatting, Layout);
-  auto Flag = [&](StringView Name, bool On) { WritePreference(FormattingNode, Name, BooleanText(On)); };
+  auto Flag = [&](StringView Name, bool On) { WritePreference(PrefsFormattingNode, Name, BooleanText(On)); };
   Flag(u"clear_whitespace_only_elements", Formatting.Contains(xfoClearWhitespaceOnlyElements));
   Flag(u"format_attributes", Formatting.Contains(xfoFormatAttributes));
   Flag(u"format_empty_elements", Formatting.Contains(xfoFormatEmptyElements));
@@ -227,8 +227,8 @@ bool TyPreferencesCommands::OpenXMLFormattingOptionsDialog() {
   Flag(u"empty_element_expand", Layout.Contains(xloEmptyElementExpand));
   Flag(u"preserve_verbatim", Layout.Contains(xloPreserveVerbatim));
   Flag(u"text_inline", Layout.Contains(xloTextInline));
-  WritePreference(FormattingNode, u"xml_formatting_text_default", D->TextDefault);
-  WritePreference(FormattingNode, u"xml_formatting_text_preserve", D->TextPreserve);
+  WritePreference(PrefsFormattingNode, u"xml_formatting_text_default", D->TextDefault);
+  WritePreference(PrefsFormattingNode, u"xml_formatting_text_preserve", D->TextPreserve);
   ApplyToEditors();
   return true;
 }
@@ -244,8 +244,8 @@ bool TyPreferencesCommands::CustomizeFonts() {
     D->SampleLine = CaretLineText(*Active);
   }
   if (D->ShowModal() != mrOk) return false;
-  WritePreference(FontNode, u"name", D->PreviewFontName());
-  WritePreference(FontNode, u"size", FormatText(u"%d", {D->PreviewFontHeight()}));
+  WritePreference(PrefsFontNode, u"name", D->PreviewFontName());
+  WritePreference(PrefsFontNode, u"size", FormatText(u"%d", {D->PreviewFontHeight()}));
   ApplyToEditors();
   return true;
 }

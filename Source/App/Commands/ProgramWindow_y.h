@@ -2,8 +2,7 @@
 // knowing its class: the window in charge fills the access while it exists
 // and reports its life to one listener.
 //
-// The editor-group form fills it today; the main window takes it over when
-// it lands. Main thread only.
+// The main window fills it while it exists. Main thread only.
 #pragma once
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "App/Window/ProgramWindow_y.h"
+#include "App/Commands/ProgramWindow_y.h"
 
 #include <utility>
 

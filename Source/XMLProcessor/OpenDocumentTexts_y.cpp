@@ -1,4 +1,4 @@
-#include "XMLProcessor/Files_xT.h"
+#include "XMLProcessor/OpenDocumentTexts_y.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ Ref<IxOpenDocuments> OpenDocumentsInstance() {
 
 bool HasOpenDocumentsInstance() { return OpenDocumentsInstance() != nullptr; }
 
-void TxMarkupFiles::Add(const Ref<IxMarkupDocument>& Document) {
+void TyOpenDocumentTexts::Add(const Ref<IxMarkupDocument>& Document) {
   {
     std::lock_guard<std::mutex> L(_Lock);
     for (const TyEntry& E : _Entries)
@@ -40,12 +40,12 @@ void TxMarkupFiles::Add(const Ref<IxMarkupDocument>& Document) {
   if (const Ref<IyURL> U = URLOf(Document)) RedirectorInstance()->RemoveFromCache(U);
 }
 
-void TxMarkupFiles::Remove(const Ref<IxMarkupDocument>& Document) {
+void TyOpenDocumentTexts::Remove(const Ref<IxMarkupDocument>& Document) {
   std::lock_guard<std::mutex> L(_Lock);
   std::erase_if(_Entries, [&](const TyEntry& E) { return E.Document == Document; });
 }
 
-Ref<IxMarkupDocument> TxMarkupFiles::Find(const Ref<IyURL>& URL) {
+Ref<IxMarkupDocument> TyOpenDocumentTexts::Find(const Ref<IyURL>& URL) {
   std::lock_guard<std::mutex> L(_Lock);
   for (const TyEntry& E : _Entries) {
     const Ref<IyURL> U = URLOf(E.Document);
@@ -68,7 +68,7 @@ struct TyLeaveReadLock {
 
 }  // namespace
 
-Ref<CyEditorInMemory> TxMarkupFiles::Snapshot(const Ref<IxMarkupDocument>& Document) {
+Ref<CyEditorInMemory> TyOpenDocumentTexts::Snapshot(const Ref<IxMarkupDocument>& Document) {
   // The change ID and the text are read under the document's read lock, so
   // a snapshot is always kept under the ID of the text it holds. A worker
   // never waits for the lock: the main thread holds it while it changes the
@@ -111,21 +111,21 @@ Ref<CyEditorInMemory> TxMarkupFiles::Snapshot(const Ref<IxMarkupDocument>& Docum
   return S;
 }
 
-bool TxMarkupFiles::OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
+bool TyOpenDocumentTexts::OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
   const Ref<IxMarkupDocument> D = Find(URL);
   if (!D) return false;
   XMLInputData = Snapshot(D)->CreateXMLInputData();
   return true;
 }
 
-bool TxMarkupFiles::OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
+bool TyOpenDocumentTexts::OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) {
   const Ref<IxMarkupDocument> D = Find(URL);
   if (!D) return false;
   XMLInputData = New<CyXMLInputDataFromRewindableInputStream>(D->getFiletype(), New<CyRewindableInputStreamNIL>());
   return true;
 }
 
-bool TxMarkupFiles::OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) {
+bool TyOpenDocumentTexts::OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) {
   const Ref<IxMarkupDocument> D = Find(URL);
   if (!D) return false;
   XOMInputTree = Snapshot(D)->CreateXOMInputTree();

@@ -1,12 +1,10 @@
-// The document windows' command keys as an action list, so that the
-// shortcuts dialog can list them while there is no main window with its
-// action manager: one manager holding an action per key the document
-// windows answer (Save, the find and replace dialogs, find next and
-// previous, go to line, run a command by name, open, Open URL, Save As)
-// and one bar of client items showing them. The bar is a control that is
-// never shown and the manager has no owner form, so the key dispatch never
-// reaches these actions: the windows answer the keys themselves; an
-// action's execute runs the same command when it is run directly.
+// The listed key commands of the commands by name as an action list, so
+// that the shortcuts dialog can list them: one manager holding an action per
+// listed key (and "Run Command") and one bar of client items showing them.
+// The bar is a control that is never shown and the manager has no owner
+// form, so the key dispatch never reaches these actions: the program's
+// window answers the keys itself; an action's execute runs the same command
+// when it is run directly.
 //
 // Main thread only.
 #pragma once

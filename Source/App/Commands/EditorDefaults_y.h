@@ -1,9 +1,8 @@
 // The editor defaults of "Preferences.xml": the margin and text options of
 // the editor node, the editor font, the indentation, code completion and
-// XML formatting settings, read once per window and handed to each editor
-// the window opens. The default copy of the settings fills what the user's
-// copy lacks; an indentation width that is no positive number takes the
-// default copy's width.
+// XML formatting settings, read by the main window (and again after a
+// confirmed preferences dialog) and handed to each editor it makes. The default copy of the settings fills what the
+// user's copy lacks; an indentation width that is no positive number takes the default copy's width.
 #pragma once
 
 #include "Windows/Editor/Editor_xT.h"

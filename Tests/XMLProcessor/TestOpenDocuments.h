@@ -1,0 +1,22 @@
+// An open-document list of a test's own: the documents the test adds, read
+// as the processors read the application's open documents (their texts'
+// snapshots, any thread). Set it with SetOpenDocumentsInstance.
+#pragma once
+
+#include "XMLProcessor/OpenDocumentTexts_y.h"
+
+class TyTestOpenDocuments final : public TxObject, public virtual IxOpenDocuments {
+ public:
+  void Add(const Ref<IxMarkupDocument>& Document) { Texts.Add(Document); }
+  void Remove(const Ref<IxMarkupDocument>& Document) { Texts.Remove(Document); }
+  bool OpenXMLInputData(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) override {
+    return Texts.OpenXMLInputData(URL, XMLInputData);
+  }
+  bool OpenXMLInputDataWithoutContent(const Ref<IyURL>& URL, Ref<IyXMLInputData>& XMLInputData) override {
+    return Texts.OpenXMLInputDataWithoutContent(URL, XMLInputData);
+  }
+  bool OpenXOMInputTree(const Ref<IyURL>& URL, Ref<IyXOMInputTree>& XOMInputTree) override {
+    return Texts.OpenXOMInputTree(URL, XOMInputTree);
+  }
+  TyOpenDocumentTexts Texts;
+};
