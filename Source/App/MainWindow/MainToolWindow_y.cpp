@@ -521,7 +521,6 @@ void TyMainToolWindow::XSLTransformUpdate(TCustomAction* Action) {
   if (TemplateMenus) TemplateMenus->XSLT_RunXSLTTransformationUpdate(Action);
 }
 
-
 TyMainWindowSettingsContext TyMainToolWindow::SettingsContext() {
   TyMainWindowSettingsContext Context;
   Context.Models = &Models;
