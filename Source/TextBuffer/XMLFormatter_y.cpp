@@ -371,13 +371,16 @@ CyXMLWriter::CyXMLWriter(TyArrayOfXMLDOMBlock& XMLDOMTree, StringView ExtraInden
                          TyXMLLayoutOptions XMLLayoutOptions)
     : _ExtraIndent(ExtraIndent),
       _OutputStream(OutputStream),
+      _Direct(dynamic_cast<CyXMLWriterOutputStream*>(OutputStream.get())),
       _XMLDOMTree(&XMLDOMTree),
       _XMLFormattingOptions(XMLFormattingOptions),
-      _XMLLayoutOptions(XMLLayoutOptions) {}
+      _XMLLayoutOptions(XMLLayoutOptions) {
+  for (int I = 0; I < IndentLevels; ++I) _Indents += _ExtraIndent;
+}
 
 void CyXMLWriter::Newline(StringView Indent) {
-  _OutputStream->Write(CRLF);
-  _OutputStream->Write(Indent);
+  Put(CRLF);
+  Put(Indent);
 }
 
 void CyXMLWriter::WriteDocument() {
@@ -389,9 +392,9 @@ void CyXMLWriter::WriteDocument() {
   for (; K; K = K->NextSibling) {
     if (K->NodeKind == ntText) {
       if (!RemoveBlank)
-        for (size_t I = 2; I < K->Pieces.size(); ++I) _OutputStream->Write(CRLF);
+        for (size_t I = 2; I < K->Pieces.size(); ++I) Put(CRLF);
     } else {
-      if (!First) _OutputStream->Write(CRLF);
+      if (!First) Put(CRLF);
       WriteNode(K, u"");
     }
     First = false;
@@ -400,8 +403,8 @@ void CyXMLWriter::WriteDocument() {
 
 void CyXMLWriter::WritePieces(const TyXMLDOMNode& N) {
   for (size_t I = 0; I < N.Pieces.size(); ++I) {
-    if (I > 0) _OutputStream->Write(CRLF);
-    _OutputStream->Write(N.Pieces[I].P, N.Pieces[I].Count);
+    if (I > 0) Put(CRLF);
+    Put(N.Pieces[I].P, N.Pieces[I].Count);
   }
 }
 
@@ -419,9 +422,9 @@ void CyXMLWriter::WriteNode(PyXMLDOMNode N, StringView Indent) {
     return;
   }
   if (N->NodeKind > ntXMLStylesheet) throw CyXMLFormatterException(u"The node cannot be formatted.");
-  _OutputStream->Write(Delimiters[N->NodeKind].Open);
+  Put(Delimiters[N->NodeKind].Open);
   WritePieces(*N);
-  _OutputStream->Write(Delimiters[N->NodeKind].Close);
+  Put(Delimiters[N->NodeKind].Close);
 }
 
 void CyXMLWriter::WriteSchemaLocation(const TyFormatterAttribute& A, StringView ChildIndent) {
@@ -437,13 +440,13 @@ void CyXMLWriter::WriteSchemaLocation(const TyFormatterAttribute& A, StringView 
     while (!Line.empty() && Trimmed(Line.front())) Line.remove_prefix(1);
     while (!Line.empty() && Trimmed(Line.back())) Line.remove_suffix(1);
     if (FirstLine) {
-      _OutputStream->Write(ChildIndent);
+      Put(ChildIndent);
     } else {
-      _OutputStream->Write(CRLF);
-      _OutputStream->Write(ChildIndent);
-      _OutputStream->Write(_ExtraIndent);
+      Put(CRLF);
+      Put(ChildIndent);
+      Put(_ExtraIndent);
     }
-    _OutputStream->Write(Line);
+    Put(Line);
     FirstLine = false;
     if (End == Text.size()) break;
     Start = End + 2;
@@ -452,14 +455,14 @@ void CyXMLWriter::WriteSchemaLocation(const TyFormatterAttribute& A, StringView 
 
 void CyXMLWriter::WriteAttribute(const TyFormatterAttribute& A) {
   if (!A.Spilled.empty()) {
-    _OutputStream->Write(A.Spilled);
+    Put(A.Spilled);
     return;
   }
-  _OutputStream->Write(A.Name.P, A.Name.Count);
-  _OutputStream->Write(u"=");
-  if (A.OpenQuote) _OutputStream->Write(&A.OpenQuote, 1);
-  _OutputStream->Write(A.Value.P, A.Value.Count);
-  if (A.CloseQuote) _OutputStream->Write(&A.CloseQuote, 1);
+  Put(A.Name.P, A.Name.Count);
+  Put(u"=");
+  if (A.OpenQuote) Put(&A.OpenQuote, 1);
+  Put(A.Value.P, A.Value.Count);
+  if (A.CloseQuote) Put(&A.CloseQuote, 1);
 }
 
 void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent) {
@@ -468,14 +471,14 @@ void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent)
   for (uint32_t I = 0; I < N.AttributeCount; ++I) {
     const TyFormatterAttribute& A = _XMLDOMTree->Attributes[N.FirstAttribute + I];
     if ((Format && Inline) || (!Format && A.OnTagLine)) {
-      _OutputStream->Write(u" ");
+      Put(u" ");
       WriteAttribute(A);
     } else {
-      _OutputStream->Write(CRLF);
+      Put(CRLF);
       if (A.IsSchemaLocation) {
         WriteSchemaLocation(A, ChildIndent);
       } else {
-        _OutputStream->Write(ChildIndent);
+        Put(ChildIndent);
         WriteAttribute(A);
       }
     }
@@ -483,41 +486,43 @@ void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent)
 }
 
 void CyXMLWriter::WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd) {
-  _OutputStream->Write(u"<");
-  _OutputStream->Write(N.NameText.P, N.NameText.Count);
+  Put(u"<");
+  Put(N.NameText.P, N.NameText.Count);
   WriteAttributes(N, ChildIndent);
-  _OutputStream->Write(TagEnd);
+  Put(TagEnd);
 }
 
 void CyXMLWriter::WriteWords(const TyXMLDOMNode& N) {
-  String Words;
+  // Runs of non-blank characters, one space between them, none at either
+  // end; each run is written as it lies in the line text.
+  bool Any = false;
   for (const TyText& Piece : N.Pieces) {
-    StringView T = View(Piece);
-    while (!T.empty() && IsBlank(T.front())) T.remove_prefix(1);
-    while (!T.empty() && IsBlank(T.back())) T.remove_suffix(1);
-    if (T.empty()) continue;
-    bool InBlank = false;
-    for (const Char C : T) {
-      if (IsBlank(C)) {
-        InBlank = true;
-        continue;
-      }
-      if (InBlank) Words.push_back(u' ');
-      InBlank = false;
-      Words.push_back(C);
+    const Char* P = Piece.P;
+    const Char* const End = P ? P + Piece.Count : P;
+    while (P != End) {
+      while (P != End && IsBlank(*P)) ++P;
+      const Char* Word = P;
+      while (P != End && !IsBlank(*P)) ++P;
+      if (Word == P) break;
+      if (Any) Put(u" ");
+      Put(Word, P - Word);
+      Any = true;
     }
-    Words.push_back(u' ');
   }
-  if (!Words.empty()) Words.pop_back();
-  _OutputStream->Write(Words);
 }
 
 void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
-  const String C = String(Indent) + _ExtraIndent;
+  // Indents are runs of the extra indent from the left margin: a view into
+  // the prepared run unless the element is nested deeper than it reaches.
+  String OwnC;
+  const size_t CSize = Indent.size() + _ExtraIndent.size();
+  if ((!Indent.empty() && Indent.data() != _Indents.data()) || CSize > _Indents.size())
+    OwnC = String(Indent) + _ExtraIndent;
+  const StringView C = OwnC.empty() ? StringView(_Indents.data(), CSize) : StringView(OwnC);
   const auto EndTag = [&] {
-    _OutputStream->Write(u"</");
-    _OutputStream->Write(N->NameText.P, N->NameText.Count);
-    _OutputStream->Write(u">");
+    Put(u"</");
+    Put(N->NameText.P, N->NameText.Count);
+    Put(u">");
   };
   PyXMLDOMNode First = N->FirstChild;
   const bool OnlyBlankText = First && !First->NextSibling && First->NodeKind == ntText && !First->HasText;
@@ -549,11 +554,11 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
   } else if (Mixed && _XMLLayoutOptions.Contains(xloTextInline)) {
     for (PyXMLDOMNode K = First; K; K = K->NextSibling) {
       if (K->NodeKind == ntText && K->HasText) {
-        if (StartsWithWhitespace(*K)) _OutputStream->Write(u" ");
+        if (StartsWithWhitespace(*K)) Put(u" ");
         WriteWords(*K);
-        if (EndsWithWhitespace(*K)) _OutputStream->Write(u" ");
+        if (EndsWithWhitespace(*K)) Put(u" ");
       } else if (K->NodeKind == ntText) {
-        _OutputStream->Write(u" ");
+        Put(u" ");
       } else {
         WriteNode(K, C);
       }
@@ -572,13 +577,13 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
       } else if (K->NodeKind == ntText && K->HasText) {
         if (StartsWithWhitespace(*K)) Newline(C);
         WriteWords(*K);
-        if (EndsWithWhitespace(*K)) Newline(Next ? StringView(C) : Indent);
+        if (EndsWithWhitespace(*K)) Newline(Next ? C : Indent);
       } else if (K->NodeKind == ntText) {
         if (!RemoveBlank)
-          for (size_t I = 2; I < K->Pieces.size(); ++I) _OutputStream->Write(CRLF);
+          for (size_t I = 2; I < K->Pieces.size(); ++I) Put(CRLF);
         if (!Next) Newline(Indent);
         else if (Next->NodeKind == ntComment && K->Pieces.size() == 1)
-          _OutputStream->Write(K->Pieces[0].P, K->Pieces[0].Count);
+          Put(K->Pieces[0].P, K->Pieces[0].Count);
         else Newline(C);
       } else {
         WriteNode(K, C);

@@ -283,8 +283,13 @@ class CyXMLWriter final : public CyObject, public virtual IyXMLWriter {
   void WriteNode(PyXMLDOMNode XMLDOMNode, StringView Indent) override;
 
  private:
+  // Levels of indentation prepared at once; deeper ones are made as needed.
+  static constexpr int IndentLevels = 64;
+
   String _ExtraIndent;
+  String _Indents;  // the extra indent IndentLevels times
   Ref<IyXMLWriterOutputStream> _OutputStream;
+  CyXMLWriterOutputStream* _Direct;  // the stream when it is ours: calls that need no table
   PyXMLDOMTree _XMLDOMTree;
   TyXMLFormattingOptions _XMLFormattingOptions;
   TyXMLLayoutOptions _XMLLayoutOptions;
@@ -297,6 +302,11 @@ class CyXMLWriter final : public CyObject, public virtual IyXMLWriter {
   void WriteSchemaLocation(const TyFormatterAttribute& A, StringView ChildIndent);
   void WriteWords(const TyXMLDOMNode& N);
   void Newline(StringView Indent);
+  void Put(const Char* P, Int64 Count) {
+    if (_Direct) _Direct->Write(P, Count);
+    else _OutputStream->Write(P, Count);
+  }
+  void Put(StringView Text) { Put(Text.data(), static_cast<Int64>(Text.size())); }
 };
 
 class CyXMLFormatter final : public CyObject, public virtual IyXMLFormatter {
