@@ -582,8 +582,7 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
         if (!RemoveBlank)
           for (size_t I = 2; I < K->Pieces.size(); ++I) Put(CRLF);
         if (!Next) Newline(Indent);
-        else if (Next->NodeKind == ntComment && K->Pieces.size() == 1)
-          Put(K->Pieces[0].P, K->Pieces[0].Count);
+        else if (Next->NodeKind == ntComment && K->Pieces.size() == 1) Put(K->Pieces[0].P, K->Pieces[0].Count);
         else Newline(C);
       } else {
         WriteNode(K, C);

@@ -4,10 +4,12 @@
 // A reader brings the text list's scanner states up to the last line and
 // runs the line scanner over every line, starting each line in the two
 // state words stored in its record, and builds a small node tree whose
-// names and pieces point into the line texts (valid while the lines stay
-// unchanged); a writer walks the tree and writes UTF-16 code units into a
-// FIFO. The caller compares the FIFO's text with the editor text and applies
-// the difference itself: the formatter never changes the lines.
+// names, pieces and attribute values point into the line texts (valid while
+// the lines stay unchanged); a writer walks the tree and writes UTF-16 code
+// units into a FIFO, with room for about one and a half times the input
+// claimed before it starts. The caller compares the FIFO's text with the
+// editor text and applies the difference itself: the formatter never
+// changes the lines.
 //
 // Text that is not well-formed (an end tag without its start tag, an element
 // left open at the end, a token the formatter cannot place) raises
@@ -115,8 +117,8 @@ class TyTextPieces {
 // most attributes cost no memory of their own.
 struct TyFormatterAttribute {
   TyText Name;
-  TyText Value;      // the value while it lies in one run of a line text
-  String Spilled;    // the whole attribute, once its value left one run
+  TyText Value;    // the value while it lies in one run of a line text
+  String Spilled;  // the whole attribute, once its value left one run
   Char OpenQuote = 0, CloseQuote = 0;
   // The name began on the line of the element name or of the closing quote
   // of the previous attribute value.
@@ -156,7 +158,8 @@ struct TyXMLDOMNode {
   TyText NameText;
   TyXMLDOMNodeType NodeKind = ntElement;
   uint32_t FirstAttribute = 0, AttributeCount = 0;  // in the tree's Attributes
-  const Char* EmptyTagEnd = u"";  // " />" or "/>" when the source closed the element so
+  // " />" or "/>" when the source closed the element so.
+  const Char* EmptyTagEnd = u"";
   bool HasText = false;   // text nodes: more than whitespace
   bool Preserve = false;  // elements: written verbatim under xloPreserveVerbatim
   TyTextPieces Pieces;    // one piece per source line the node touches
@@ -260,9 +263,9 @@ class CyXMLWriterOutputStream final : public CyObject, public virtual IyXMLWrite
  private:
   Ref<IyFIFO> _FIFO;
   uint8_t* _P = nullptr;  // the next unit's place in the FIFO's writable room
-  Int64 _Room = 0;      // units left there
-  Int64 _Pending = 0;   // units written but not yet readable
-  Int64 _Claimed = 0;   // units claimed so far, to grow the steps with the output
+  Int64 _Room = 0;        // units left there
+  Int64 _Pending = 0;     // units written but not yet readable
+  Int64 _Claimed = 0;     // units claimed so far, to grow the steps with the output
 
   void Claim(Int64 Count);
 };

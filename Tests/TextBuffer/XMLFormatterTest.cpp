@@ -65,8 +65,7 @@ TEST(XMLFormatter, LaysOutByTheOptions) {
        u"<p>\r\n\tx y z\r\n</p>"},
       {"attribute values with references and over lines", u"<a x=\"1&amp;2\" y='p\n q'/>", F{}, L{},
        u"<a x=\"1&amp;2\" y='p\r\n q'/>"},
-      {"spaces around the equals sign dropped", u"<a x = \"1\"\n y\n=\n'2'/>", F{}, L{},
-       u"<a x=\"1\"\r\n\ty='2'/>"},
+      {"spaces around the equals sign dropped", u"<a x = \"1\"\n y\n=\n'2'/>", F{}, L{}, u"<a x=\"1\"\r\n\ty='2'/>"},
       {"CDATA and instructions", u"<r><![CDATA[<x>]]><?pi d?></r>", F{}, L{},
        u"<r>\r\n\t<![CDATA[<x>]]>\r\n\t<?pi d?>\r\n</r>"},
   };
