@@ -5,6 +5,10 @@
 // the same from the bytes on 8 MB documents of the shared shapes (many
 // lines, text-heavy, attribute-heavy), each timed in turn with libxml2 on
 // the thread's processor time: the counter "ratio" is ours over libxml2's.
+// Memory: both sides work in fresh memory, allocating their trees and their
+// output inside the round (ours a new FIFO, libxml2 a new document and
+// buffer). Held-out documents for BM_FormatterFile: any large XML file, such
+// as a registry or a database of names found on the machine.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>

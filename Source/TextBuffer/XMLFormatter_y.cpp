@@ -48,6 +48,9 @@ class TyReader {
   void Append(const Char* Text, Integer Count);
   void Token(Integer L, const Char* LineText, IxXMLParser& P);
   void CloseStartTag(Integer L, PyXMLDOMNode E);
+  TyFormatterAttribute& LastAttribute(PyXMLDOMNode E) {
+    return _Tree.Attributes[E->FirstAttribute + E->AttributeCount - 1];
+  }
 };
 
 PyXMLDOMNode TyReader::NewNode(TyXMLDOMNodeType Kind) {
@@ -125,31 +128,34 @@ void TyReader::Token(Integer L, const Char* LineText, IxXMLParser& P) {
           _TagLine = L;
           break;
         case S::ATTRIBUTE_NAME: {
-          TyFormatterAttribute A;
+          TyFormatterAttribute& A = _Tree.Attributes.Add();
+          if (E->AttributeCount++ == 0) E->FirstAttribute = static_cast<uint32_t>(_Tree.Attributes.Count - 1);
           A.OnTagLine = _TagLine == L;
+          A.Name = {Text, Count};
           const StringView Name(Text, static_cast<size_t>(Count));
-          // Room for the name, "=", the quotes and a short value at once:
-          // one allocation for most attributes instead of one per piece.
-          A.Text.reserve(Name.size() + 24);
-          A.Text.append(Name).push_back(u'=');
           A.IsSchemaLocation = Name == u"xsi:schemaLocation";
           _IsXMLSpace = Name == u"xml:space";
-          if (E->Attributes.empty()) E->Attributes.reserve(4);
-          E->Attributes.push_back(std::move(A));
           break;
         }
         case S::STRING1_V_OPEN:
         case S::STRING1_V_CLOSE:
         case S::STRING2_V_OPEN:
-        case S::STRING2_V_CLOSE:
-          if (E->Attributes.empty()) NotWellFormed(L);
-          E->Attributes.back().Text += (Symbol == S::STRING1_V_OPEN || Symbol == S::STRING1_V_CLOSE) ? u'\'' : u'"';
-          if (Symbol == S::STRING1_V_CLOSE || Symbol == S::STRING2_V_CLOSE) _TagLine = L;
+        case S::STRING2_V_CLOSE: {
+          if (E->AttributeCount == 0) NotWellFormed(L);
+          const Char Quote = (Symbol == S::STRING1_V_OPEN || Symbol == S::STRING1_V_CLOSE) ? u'\'' : u'"';
+          TyFormatterAttribute& A = LastAttribute(E);
+          if (Symbol == S::STRING1_V_CLOSE || Symbol == S::STRING2_V_CLOSE) {
+            A.Close(Quote);
+            _TagLine = L;
+          } else {
+            A.OpenQuote = Quote;
+          }
           break;
+        }
         case S::STRING1_V:
         case S::STRING2_V:
-          if (E->Attributes.empty()) NotWellFormed(L);
-          E->Attributes.back().Text.append(Text, static_cast<size_t>(Count));
+          if (E->AttributeCount == 0) NotWellFormed(L);
+          LastAttribute(E).AppendValue(Text, Count);
           if (_IsXMLSpace) E->Preserve = StringView(Text, static_cast<size_t>(Count)) == u"preserve";
           break;
         case S::CLOSE:
@@ -202,8 +208,8 @@ void TyReader::Line(Integer L, const Char* Text, IxXMLParser& P, bool Last, Nati
   }
   if (!_Current) NewNode(ntText);
   if (_Current->NodeKind == ntElement) {
-    if ((LastSymbol == S::STRING1_V || LastSymbol == S::STRING2_V) && !_Current->Attributes.empty())
-      _Current->Attributes.back().Text += CRLF;
+    if ((LastSymbol == S::STRING1_V || LastSymbol == S::STRING2_V) && _Current->AttributeCount > 0)
+      LastAttribute(_Current).AppendLineEnd();
   } else {
     _Current->Pieces.emplace_back();
   }
@@ -221,6 +227,39 @@ bool EndsWithWhitespace(const TyXMLDOMNode& N) {
 }
 
 }  // namespace
+
+// --- Attributes ---------------------------------------------------------------
+
+void TyFormatterAttribute::AppendValue(const Char* P, Integer Count) {
+  if (Spilled.empty() && (!Value.P || Value.P + Value.Count == P)) {
+    if (!Value.P) Value.P = P;
+    Value.Count += Count;
+    return;
+  }
+  if (Spilled.empty()) Spilled = Text();
+  Spilled.append(P, static_cast<size_t>(Count));
+}
+
+void TyFormatterAttribute::AppendLineEnd() {
+  if (Spilled.empty()) Spilled = Text();
+  Spilled += CRLF;
+}
+
+void TyFormatterAttribute::Close(Char Quote) {
+  if (Spilled.empty()) CloseQuote = Quote;
+  else Spilled.push_back(Quote);
+}
+
+String TyFormatterAttribute::Text() const {
+  if (!Spilled.empty()) return Spilled;
+  String T;
+  T.reserve(static_cast<size_t>(Name.Count + Value.Count) + 3);
+  T.append(View(Name)).push_back(u'=');
+  if (OpenQuote) T.push_back(OpenQuote);
+  T.append(View(Value));
+  if (CloseQuote) T.push_back(CloseQuote);
+  return T;
+}
 
 // --- Tree ---------------------------------------------------------------------
 
@@ -277,10 +316,26 @@ PyXMLDOMNode TyArrayOfXMLDOMBlock::NewNode() {
 
 void CyXMLWriterOutputStream::Write(StringView Format, TyFormatArgs Args) { Write(FormatText(Format, Args)); }
 
-void CyXMLWriterOutputStream::Write(StringView Text) { Write(Text.data(), static_cast<Int64>(Text.size())); }
+void CyXMLWriterOutputStream::Claim(Int64 Count) {
+  if (Count <= 0) return;
+  // Steps that grow with the output: a large document claims (and the block
+  // moves) a few dozen times, not once per write.
+  const Int64 Units = std::max({Count, Step, _Claimed / 4});
+  _FIFO->ClaimForWriter((_Pending + Units) * 2);
+  _P = _FIFO->getWriterP() + _Pending * 2;
+  _Room = Units;
+  _Claimed += Units;
+}
 
-void CyXMLWriterOutputStream::Write(const Char* P, Int64 Count) {
-  if (Count > 0) _FIFO->Write(P, Count * 2);
+void CyXMLWriterOutputStream::Reserve(Int64 Count) {
+  if (Count > _Room) Claim(Count);
+}
+
+void CyXMLWriterOutputStream::Flush() {
+  if (_Pending == 0) return;
+  _FIFO->SkipWriter(_Pending * 2);
+  _Pending = 0;
+  // The room left is still the FIFO's writable room, now at its start.
 }
 
 // --- Reader --------------------------------------------------------------------------
@@ -294,6 +349,7 @@ void CyXMLReader::Read(const Ref<IxTextListRD>& TextList, const Ref<IxXMLParser>
   for (Integer L = 1; L <= Count; ++L) {
     const PxItem Item = TextList->getItems(L);
     const Char* Text = Item->TextUTF16.P ? Item->TextUTF16.P : u"";
+    XMLDOMTree.TextUnits += Item->TextUTF16.Count + 2;
     try {
       Reader.Line(L, Text, *XMLParser, L == Count, static_cast<NativeUInt>(Item->StackG),
                   static_cast<NativeUInt>(Item->StackS));
@@ -315,13 +371,16 @@ CyXMLWriter::CyXMLWriter(TyArrayOfXMLDOMBlock& XMLDOMTree, StringView ExtraInden
                          TyXMLLayoutOptions XMLLayoutOptions)
     : _ExtraIndent(ExtraIndent),
       _OutputStream(OutputStream),
+      _Direct(dynamic_cast<CyXMLWriterOutputStream*>(OutputStream.get())),
       _XMLDOMTree(&XMLDOMTree),
       _XMLFormattingOptions(XMLFormattingOptions),
-      _XMLLayoutOptions(XMLLayoutOptions) {}
+      _XMLLayoutOptions(XMLLayoutOptions) {
+  for (int I = 0; I < IndentLevels; ++I) _Indents += _ExtraIndent;
+}
 
 void CyXMLWriter::Newline(StringView Indent) {
-  _OutputStream->Write(CRLF);
-  _OutputStream->Write(Indent);
+  Put(CRLF);
+  Put(Indent);
 }
 
 void CyXMLWriter::WriteDocument() {
@@ -333,9 +392,9 @@ void CyXMLWriter::WriteDocument() {
   for (; K; K = K->NextSibling) {
     if (K->NodeKind == ntText) {
       if (!RemoveBlank)
-        for (size_t I = 2; I < K->Pieces.size(); ++I) _OutputStream->Write(CRLF);
+        for (size_t I = 2; I < K->Pieces.size(); ++I) Put(CRLF);
     } else {
-      if (!First) _OutputStream->Write(CRLF);
+      if (!First) Put(CRLF);
       WriteNode(K, u"");
     }
     First = false;
@@ -344,8 +403,8 @@ void CyXMLWriter::WriteDocument() {
 
 void CyXMLWriter::WritePieces(const TyXMLDOMNode& N) {
   for (size_t I = 0; I < N.Pieces.size(); ++I) {
-    if (I > 0) _OutputStream->Write(CRLF);
-    _OutputStream->Write(N.Pieces[I].P, N.Pieces[I].Count);
+    if (I > 0) Put(CRLF);
+    Put(N.Pieces[I].P, N.Pieces[I].Count);
   }
 }
 
@@ -363,15 +422,16 @@ void CyXMLWriter::WriteNode(PyXMLDOMNode N, StringView Indent) {
     return;
   }
   if (N->NodeKind > ntXMLStylesheet) throw CyXMLFormatterException(u"The node cannot be formatted.");
-  _OutputStream->Write(Delimiters[N->NodeKind].Open);
+  Put(Delimiters[N->NodeKind].Open);
   WritePieces(*N);
-  _OutputStream->Write(Delimiters[N->NodeKind].Close);
+  Put(Delimiters[N->NodeKind].Close);
 }
 
 void CyXMLWriter::WriteSchemaLocation(const TyFormatterAttribute& A, StringView ChildIndent) {
   size_t Start = 0;
   bool FirstLine = true;
-  const StringView Text = A.Text;
+  const String AllText = A.Text();
+  const StringView Text = AllText;
   while (Start <= Text.size()) {
     size_t End = Text.find(CRLF, Start);
     if (End == StringView::npos) End = Text.size();
@@ -380,79 +440,94 @@ void CyXMLWriter::WriteSchemaLocation(const TyFormatterAttribute& A, StringView 
     while (!Line.empty() && Trimmed(Line.front())) Line.remove_prefix(1);
     while (!Line.empty() && Trimmed(Line.back())) Line.remove_suffix(1);
     if (FirstLine) {
-      _OutputStream->Write(ChildIndent);
+      Put(ChildIndent);
     } else {
-      _OutputStream->Write(CRLF);
-      _OutputStream->Write(ChildIndent);
-      _OutputStream->Write(_ExtraIndent);
+      Put(CRLF);
+      Put(ChildIndent);
+      Put(_ExtraIndent);
     }
-    _OutputStream->Write(Line);
+    Put(Line);
     FirstLine = false;
     if (End == Text.size()) break;
     Start = End + 2;
   }
 }
 
+void CyXMLWriter::WriteAttribute(const TyFormatterAttribute& A) {
+  if (!A.Spilled.empty()) {
+    Put(A.Spilled);
+    return;
+  }
+  Put(A.Name.P, A.Name.Count);
+  Put(u"=");
+  if (A.OpenQuote) Put(&A.OpenQuote, 1);
+  Put(A.Value.P, A.Value.Count);
+  if (A.CloseQuote) Put(&A.CloseQuote, 1);
+}
+
 void CyXMLWriter::WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent) {
   const bool Format = _XMLFormattingOptions.Contains(xfoFormatAttributes);
   const bool Inline = _XMLLayoutOptions.Contains(xloAttributesInline);
-  for (const TyFormatterAttribute& A : N.Attributes) {
+  for (uint32_t I = 0; I < N.AttributeCount; ++I) {
+    const TyFormatterAttribute& A = _XMLDOMTree->Attributes[N.FirstAttribute + I];
     if ((Format && Inline) || (!Format && A.OnTagLine)) {
-      _OutputStream->Write(u" ");
-      _OutputStream->Write(A.Text);
+      Put(u" ");
+      WriteAttribute(A);
     } else {
-      _OutputStream->Write(CRLF);
+      Put(CRLF);
       if (A.IsSchemaLocation) {
         WriteSchemaLocation(A, ChildIndent);
       } else {
-        _OutputStream->Write(ChildIndent);
-        _OutputStream->Write(A.Text);
+        Put(ChildIndent);
+        WriteAttribute(A);
       }
     }
   }
 }
 
 void CyXMLWriter::WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd) {
-  _OutputStream->Write(u"<");
-  _OutputStream->Write(N.NameText.P, N.NameText.Count);
+  Put(u"<");
+  Put(N.NameText.P, N.NameText.Count);
   WriteAttributes(N, ChildIndent);
-  _OutputStream->Write(TagEnd);
+  Put(TagEnd);
 }
 
 void CyXMLWriter::WriteWords(const TyXMLDOMNode& N) {
-  String Words;
+  // Runs of non-blank characters, one space between them, none at either
+  // end; each run is written as it lies in the line text.
+  bool Any = false;
   for (const TyText& Piece : N.Pieces) {
-    StringView T = View(Piece);
-    while (!T.empty() && IsBlank(T.front())) T.remove_prefix(1);
-    while (!T.empty() && IsBlank(T.back())) T.remove_suffix(1);
-    if (T.empty()) continue;
-    bool InBlank = false;
-    for (const Char C : T) {
-      if (IsBlank(C)) {
-        InBlank = true;
-        continue;
-      }
-      if (InBlank) Words.push_back(u' ');
-      InBlank = false;
-      Words.push_back(C);
+    const Char* P = Piece.P;
+    const Char* const End = P ? P + Piece.Count : P;
+    while (P != End) {
+      while (P != End && IsBlank(*P)) ++P;
+      const Char* Word = P;
+      while (P != End && !IsBlank(*P)) ++P;
+      if (Word == P) break;
+      if (Any) Put(u" ");
+      Put(Word, P - Word);
+      Any = true;
     }
-    Words.push_back(u' ');
   }
-  if (!Words.empty()) Words.pop_back();
-  _OutputStream->Write(Words);
 }
 
 void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
-  const String C = String(Indent) + _ExtraIndent;
+  // Indents are runs of the extra indent from the left margin: a view into
+  // the prepared run unless the element is nested deeper than it reaches.
+  String OwnC;
+  const size_t CSize = Indent.size() + _ExtraIndent.size();
+  if ((!Indent.empty() && Indent.data() != _Indents.data()) || CSize > _Indents.size())
+    OwnC = String(Indent) + _ExtraIndent;
+  const StringView C = OwnC.empty() ? StringView(_Indents.data(), CSize) : StringView(OwnC);
   const auto EndTag = [&] {
-    _OutputStream->Write(u"</");
-    _OutputStream->Write(N->NameText.P, N->NameText.Count);
-    _OutputStream->Write(u">");
+    Put(u"</");
+    Put(N->NameText.P, N->NameText.Count);
+    Put(u">");
   };
   PyXMLDOMNode First = N->FirstChild;
   const bool OnlyBlankText = First && !First->NextSibling && First->NodeKind == ntText && !First->HasText;
   if (!First || (_XMLFormattingOptions.Contains(xfoClearWhitespaceOnlyElements) && OnlyBlankText)) {
-    String E;
+    StringView E;
     if (_XMLFormattingOptions.Contains(xfoFormatEmptyElements))
       E = _XMLLayoutOptions.Contains(xloEmptyElementExpand)                ? u""
           : _XMLLayoutOptions.Contains(xloEmptyElementAddSpaceBeforeSlash) ? u" />"
@@ -479,11 +554,11 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
   } else if (Mixed && _XMLLayoutOptions.Contains(xloTextInline)) {
     for (PyXMLDOMNode K = First; K; K = K->NextSibling) {
       if (K->NodeKind == ntText && K->HasText) {
-        if (StartsWithWhitespace(*K)) _OutputStream->Write(u" ");
+        if (StartsWithWhitespace(*K)) Put(u" ");
         WriteWords(*K);
-        if (EndsWithWhitespace(*K)) _OutputStream->Write(u" ");
+        if (EndsWithWhitespace(*K)) Put(u" ");
       } else if (K->NodeKind == ntText) {
-        _OutputStream->Write(u" ");
+        Put(u" ");
       } else {
         WriteNode(K, C);
       }
@@ -502,13 +577,12 @@ void CyXMLWriter::WriteElement(PyXMLDOMNode N, StringView Indent) {
       } else if (K->NodeKind == ntText && K->HasText) {
         if (StartsWithWhitespace(*K)) Newline(C);
         WriteWords(*K);
-        if (EndsWithWhitespace(*K)) Newline(Next ? StringView(C) : Indent);
+        if (EndsWithWhitespace(*K)) Newline(Next ? C : Indent);
       } else if (K->NodeKind == ntText) {
         if (!RemoveBlank)
-          for (size_t I = 2; I < K->Pieces.size(); ++I) _OutputStream->Write(CRLF);
+          for (size_t I = 2; I < K->Pieces.size(); ++I) Put(CRLF);
         if (!Next) Newline(Indent);
-        else if (Next->NodeKind == ntComment && K->Pieces.size() == 1)
-          _OutputStream->Write(K->Pieces[0].P, K->Pieces[0].Count);
+        else if (Next->NodeKind == ntComment && K->Pieces.size() == 1) Put(K->Pieces[0].P, K->Pieces[0].Count);
         else Newline(C);
       } else {
         WriteNode(K, C);
@@ -532,5 +606,9 @@ void CyXMLFormatter::Format(const Ref<IxTextListRD>& TextList, const Ref<IxXMLPa
                             const TyArrayOfString& WordsD, const TyArrayOfString& WordsP) {
   TyArrayOfXMLDOMBlock Tree;
   New<CyXMLReader>()->Read(TextList, XMLParser, XMLFormattingOptions, XMLLayoutOptions, WordsD, WordsP, Tree);
+  // The output is about as long as the input plus the indentation it gains:
+  // room for that at once keeps the FIFO's block from moving as it grows.
+  OutputStream->Reserve(Tree.TextUnits + Tree.TextUnits / 2);
   New<CyXMLWriter>(Tree, ExtraIndent, OutputStream, XMLFormattingOptions, XMLLayoutOptions)->WriteDocument();
+  OutputStream->Flush();
 }

@@ -4,10 +4,12 @@
 // A reader brings the text list's scanner states up to the last line and
 // runs the line scanner over every line, starting each line in the two
 // state words stored in its record, and builds a small node tree whose
-// names and pieces point into the line texts (valid while the lines stay
-// unchanged); a writer walks the tree and writes UTF-16 code units into a
-// FIFO. The caller compares the FIFO's text with the editor text and applies
-// the difference itself: the formatter never changes the lines.
+// names, pieces and attribute values point into the line texts (valid while
+// the lines stay unchanged); a writer walks the tree and writes UTF-16 code
+// units into a FIFO, with room for about one and a half times the input
+// claimed before it starts. The caller compares the FIFO's text with the
+// editor text and applies the difference itself: the formatter never
+// changes the lines.
 //
 // Text that is not well-formed (an end tag without its start tag, an element
 // left open at the end, a token the formatter cannot place) raises
@@ -15,6 +17,7 @@
 // discarded, and the lines are as they were.
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -108,16 +111,44 @@ class TyTextPieces {
   TyArrayOfText _More;
 };
 
+// An attribute as written: name, "=", the quotes and the value. A value on
+// the tag's own line stays where it is in the line text; one that runs over
+// several lines is copied into Spilled, with CR LF at each line end, so that
+// most attributes cost no memory of their own.
 struct TyFormatterAttribute {
+  TyText Name;
+  TyText Value;    // the value while it lies in one run of a line text
+  String Spilled;  // the whole attribute, once its value left one run
+  Char OpenQuote = 0, CloseQuote = 0;
   // The name began on the line of the element name or of the closing quote
   // of the previous attribute value.
   bool OnTagLine = false;
-  // Name, "=", the quotes and the value; CR LF at each line end of a value
-  // that runs over several lines.
-  String Text;
   bool IsSchemaLocation = false;  // the name is "xsi:schemaLocation"
+
+  void AppendValue(const Char* P, Integer Count);
+  void AppendLineEnd();
+  void Close(Char Quote);
+  // The attribute's text, made up (for the rare attribute written line by
+  // line).
+  String Text() const;
 };
-using TyArrayOfFormatterAttribute = std::vector<TyFormatterAttribute>;
+
+// The attributes of all elements, in blocks that never move; an element's
+// attributes are read one after another, so it holds the first one's index
+// and their count.
+struct TyFormatterAttributes {
+  static constexpr size_t BlockSize = 256;
+  std::vector<std::unique_ptr<TyFormatterAttribute[]>> Blocks;
+  size_t Count = 0;
+
+  TyFormatterAttribute& Add() {
+    if (Count == Blocks.size() * BlockSize) Blocks.push_back(std::make_unique<TyFormatterAttribute[]>(BlockSize));
+    const size_t I = Count++;
+    return Blocks[I / BlockSize][I % BlockSize];
+  }
+  TyFormatterAttribute& operator[](size_t I) noexcept { return Blocks[I / BlockSize][I % BlockSize]; }
+  const TyFormatterAttribute& operator[](size_t I) const noexcept { return Blocks[I / BlockSize][I % BlockSize]; }
+};
 
 struct TyXMLDOMNode;
 using PyXMLDOMNode = TyXMLDOMNode*;
@@ -126,8 +157,9 @@ struct TyXMLDOMNode {
   PyXMLDOMNode Parent = nullptr, FirstChild = nullptr, LastChild = nullptr, NextSibling = nullptr;
   TyText NameText;
   TyXMLDOMNodeType NodeKind = ntElement;
-  TyArrayOfFormatterAttribute Attributes;
-  String EmptyTagEnd;     // " />" or "/>" when the source closed the element so
+  uint32_t FirstAttribute = 0, AttributeCount = 0;  // in the tree's Attributes
+  // " />" or "/>" when the source closed the element so.
+  const Char* EmptyTagEnd = u"";
   bool HasText = false;   // text nodes: more than whitespace
   bool Preserve = false;  // elements: written verbatim under xloPreserveVerbatim
   TyTextPieces Pieces;    // one piece per source line the node touches
@@ -147,6 +179,8 @@ struct TyArrayOfXMLDOMBlock {
   std::vector<TyXMLDOMNode*> Blocks;
   std::vector<size_t> Sizes;
   size_t UsedInLast = 0;
+  TyFormatterAttributes Attributes;
+  Int64 TextUnits = 0;  // the code units of the lines read, two more per line end
 
   // The document node, made with the first block.
   PyXMLDOMNode Document();
@@ -165,6 +199,11 @@ struct IyXMLWriterOutputStream : virtual IyObject {
   virtual void Write(StringView Format, TyFormatArgs Args) = 0;
   virtual void Write(StringView Text) = 0;
   virtual void Write(const Char* P, Int64 Count) = 0;
+  // Room for about Count more code units, so that the writes to come do not
+  // move what was written; a hint only.
+  virtual void Reserve(Int64 Count) = 0;
+  // Makes every unit written so far readable in the FIFO.
+  virtual void Flush() = 0;
 };
 Y_REGISTER_INTERFACE(IyXMLWriterOutputStream);
 
@@ -194,15 +233,41 @@ struct IyXMLFormatter : virtual IyObject {
 };
 Y_REGISTER_INTERFACE(IyXMLFormatter);
 
+// Writes UTF-16 code units straight into the FIFO's writable room, claimed
+// in large steps: a write is a copy, with no call into the FIFO. The units
+// become readable at Flush (the formatter flushes when it is done, and so
+// does the destructor). While units are pending nobody else may write to the
+// FIFO: a claim of another writer could move the block under this one.
 class CyXMLWriterOutputStream final : public CyObject, public virtual IyXMLWriterOutputStream {
  public:
+  // The least room claimed at once, in code units.
+  static constexpr Int64 Step = 64 * 1024;
+
   explicit CyXMLWriterOutputStream(const Ref<IyFIFO>& FIFO) : _FIFO(FIFO) {}
   void Write(StringView Format, TyFormatArgs Args) override;
-  void Write(StringView Text) override;
-  void Write(const Char* P, Int64 Count) override;
+  void Write(StringView Text) override { Write(Text.data(), static_cast<Int64>(Text.size())); }
+  void Write(const Char* P, Int64 Count) override {
+    if (Count > _Room) Claim(Count);
+    if (Count <= 0) return;
+    std::memcpy(_P, P, static_cast<size_t>(Count) * sizeof(Char));
+    _P += Count * static_cast<Int64>(sizeof(Char));
+    _Room -= Count;
+    _Pending += Count;
+  }
+  void Reserve(Int64 Count) override;
+  void Flush() override;
+
+ protected:
+  ~CyXMLWriterOutputStream() override { Flush(); }
 
  private:
   Ref<IyFIFO> _FIFO;
+  uint8_t* _P = nullptr;  // the next unit's place in the FIFO's writable room
+  Int64 _Room = 0;        // units left there
+  Int64 _Pending = 0;     // units written but not yet readable
+  Int64 _Claimed = 0;     // units claimed so far, to grow the steps with the output
+
+  void Claim(Int64 Count);
 };
 
 class CyXMLReader final : public CyObject, public virtual IyXMLReader {
@@ -221,8 +286,13 @@ class CyXMLWriter final : public CyObject, public virtual IyXMLWriter {
   void WriteNode(PyXMLDOMNode XMLDOMNode, StringView Indent) override;
 
  private:
+  // Levels of indentation prepared at once; deeper ones are made as needed.
+  static constexpr int IndentLevels = 64;
+
   String _ExtraIndent;
+  String _Indents;  // the extra indent IndentLevels times
   Ref<IyXMLWriterOutputStream> _OutputStream;
+  CyXMLWriterOutputStream* _Direct;  // the stream when it is ours: calls that need no table
   PyXMLDOMTree _XMLDOMTree;
   TyXMLFormattingOptions _XMLFormattingOptions;
   TyXMLLayoutOptions _XMLLayoutOptions;
@@ -231,9 +301,15 @@ class CyXMLWriter final : public CyObject, public virtual IyXMLWriter {
   void WriteElement(PyXMLDOMNode N, StringView Indent);
   void WriteStartTag(const TyXMLDOMNode& N, StringView ChildIndent, StringView TagEnd);
   void WriteAttributes(const TyXMLDOMNode& N, StringView ChildIndent);
+  void WriteAttribute(const TyFormatterAttribute& A);
   void WriteSchemaLocation(const TyFormatterAttribute& A, StringView ChildIndent);
   void WriteWords(const TyXMLDOMNode& N);
   void Newline(StringView Indent);
+  void Put(const Char* P, Int64 Count) {
+    if (_Direct) _Direct->Write(P, Count);
+    else _OutputStream->Write(P, Count);
+  }
+  void Put(StringView Text) { Put(Text.data(), static_cast<Int64>(Text.size())); }
 };
 
 class CyXMLFormatter final : public CyObject, public virtual IyXMLFormatter {

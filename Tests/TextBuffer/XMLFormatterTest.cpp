@@ -63,6 +63,9 @@ TEST(XMLFormatter, LaysOutByTheOptions) {
        u"<r>\r\n\t<!-- a\r\n b\r\n c\r\n d -->\r\n</r>"},
       {"text over three lines formatted", u"<p>\n  x\n  y\n  z  \n</p>", F{xfoFormatText}, L{},
        u"<p>\r\n\tx y z\r\n</p>"},
+      {"attribute values with references and over lines", u"<a x=\"1&amp;2\" y='p\n q'/>", F{}, L{},
+       u"<a x=\"1&amp;2\" y='p\r\n q'/>"},
+      {"spaces around the equals sign dropped", u"<a x = \"1\"\n y\n=\n'2'/>", F{}, L{}, u"<a x=\"1\"\r\n\ty='2'/>"},
       {"CDATA and instructions", u"<r><![CDATA[<x>]]><?pi d?></r>", F{}, L{},
        u"<r>\r\n\t<![CDATA[<x>]]>\r\n\t<?pi d?>\r\n</r>"},
   };
@@ -89,6 +92,51 @@ TEST(XMLFormatter, PreservedElementsKeepTheirLinesUnlessNamedToFormat) {
   // An element named in WordsP is preserved without xml:space.
   EXPECT_EQ(Format(u"<r><code><a/>  <b/></code></r>", TyXMLFormattingOptions{}, Verbatim, {}, {u"code"}),
             u"<r>\r\n\t<code><a/>  <b/></code>\r\n</r>");
+}
+
+// Output far longer than the input (deep nesting gains indentation on
+// every line) outgrows the room sized from the input, with a surrogate pair
+// in each text.
+TEST(XMLFormatter, OutputThatOutgrowsItsFirstRoomIsWhole) {
+  const int Depth = 600;
+  String Text, Expected;
+  for (int I = 0; I < Depth; ++I) Text += u"<e>";
+  Text += u"<t>\U0001F600</t>";
+  for (int I = 0; I < Depth; ++I) Text += u"</e>";
+  for (int I = 0; I <= Depth; ++I) {
+    if (I > 0) Expected += u"\r\n" + String(static_cast<size_t>(I), u'\t');
+    Expected += I < Depth ? u"<e>" : u"<t>\U0001F600</t>";
+  }
+  for (int I = Depth - 1; I >= 0; --I) Expected += u"\r\n" + String(static_cast<size_t>(I), u'\t') + u"</e>";
+  EXPECT_EQ(Format(Text, TyXMLFormattingOptions{}, TyXMLLayoutOptions{}), Expected);
+}
+
+// The output stream claims the FIFO's room in steps: writes that end just
+// before, at and after a step's edge, a surrogate pair cut between two
+// writes there, and bytes the FIFO held before, all come out in order.
+TEST(XMLWriterOutputStream, WritesAcrossTheEdgesOfItsSteps) {
+  const Int64 Step = CyXMLWriterOutputStream::Step;
+  for (const Int64 First : {Step - 2, Step - 1, Step, Step + 1}) {
+    auto FIFO = New<CyFIFO>();
+    FIFO->Write(u"<<", 4);
+    FIFO->SkipReader(2);  // one unit already consumed
+    String Expected = u"<";
+    {
+      auto Stream = New<CyXMLWriterOutputStream>(FIFO);
+      const String A(static_cast<size_t>(First), u'a');
+      const String Pair = u"\U0001F600";
+      Stream->Write(A);
+      Stream->Write(Pair.data(), 1);
+      Stream->Write(Pair.data() + 1, 1);
+      Stream->Flush();
+      const String B(static_cast<size_t>(2 * Step + 3), u'b');
+      Stream->Write(B);
+      Expected += A + Pair + B;
+    }  // the rest is flushed when the stream goes
+    String R(static_cast<size_t>(FIFO->getReaderCount() / 2), u'\0');
+    FIFO->Read(R.data(), FIFO->getReaderCount());
+    EXPECT_EQ(R, Expected) << First;
+  }
 }
 
 TEST(XMLFormatter, TextThatIsNotWellFormedRaisesACatchableError) {
