@@ -7,6 +7,7 @@
 // TAVRIX_APP_SCREENSHOTS=<folder> keeps the grabs (PPM).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,18 @@ std::vector<TyTextBand> TextBands(const TyGrab& G, int Top) {
   return Bands;
 }
 
+// Whether the archive's tree is on the grab: the blue icon of its root at
+// the left of the rows. Until the window paints, a grab of it holds
+// whatever the screen showed there, text bands included.
+bool ShowsTreeIcon(const TyGrab& G) {
+  for (int Y = 30; Y < G.Height; ++Y)
+    for (int X = 2; X < std::min(G.Width, 45); ++X) {
+      const uint32_t P = G.At(X, Y);
+      if ((P & 0xFF) > 170 && ((P >> 16) & 0xFF) < 110) return true;
+    }
+  return false;
+}
+
 class ArchiveSnippetsDisplay : public TyProgramFixture {
  protected:
   void StartWith(const std::vector<std::string>& Args) {
@@ -124,7 +137,8 @@ TEST_F(ArchiveSnippetsDisplay, AnArchiveFromTheOpenDialogListsItsEntriesAndADoub
   const xcb_window_t Archive = Titled("Archive", 30s);
   ASSERT_NE(Archive, 0u) << "the archive opened no Archive window";
   // The tree: the archive's root, expanded, then its one entry.
-  TyGrab G = GrabUntil(Archive, 10s, [](const TyGrab& Grab) { return TextBands(Grab, 30).size() >= 2; });
+  TyGrab G = GrabUntil(Archive, 10s,
+                       [](const TyGrab& Grab) { return ShowsTreeIcon(Grab) && TextBands(Grab, 30).size() >= 2; });
   Keep(G, "archive-window");
   const std::vector<TyTextBand> Rows = TextBands(G, 30);
   ASSERT_GE(Rows.size(), 2u) << "the tree shows no entries";

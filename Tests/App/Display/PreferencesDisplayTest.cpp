@@ -47,6 +47,31 @@ class PreferencesDisplay : public TyProgramFixture {
   xcb_window_t Titled(const std::string& Title) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, 30s, [this] { return ChildEnded(); });
   }
+  // The window holding the keyboard focus on the server.
+  xcb_window_t InputFocus() {
+    xcb_connection_t* C = xcb_connect(Server().Display().c_str(), nullptr);
+    xcb_get_input_focus_reply_t* R = xcb_get_input_focus_reply(C, xcb_get_input_focus(C), nullptr);
+    const xcb_window_t F = R ? R->focus : xcb_window_t(XCB_WINDOW_NONE);
+    free(R);
+    xcb_disconnect(C);
+    return F;
+  }
+  // Gives the dialog the focus and waits until it keeps it: an activation
+  // of the window below still under way when the dialog appears can take
+  // the focus back from it, and keys sent then would miss the dialog.
+  void FocusDialog(xcb_window_t Dialog) {
+    const auto End = TyClock::now() + 10s;
+    int Kept = 0;
+    while (Kept < 3 && TyClock::now() < End) {
+      if (InputFocus() != Dialog) {
+        Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
+        Kept = 0;
+      } else {
+        ++Kept;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+  }
   // Asks the document window for the command and answers the dialog it
   // opens (nil when none appeared).
   xcb_window_t RunCommand(xcb_window_t Document, const std::string& Name, const std::string& DialogTitle) {
@@ -59,10 +84,7 @@ class PreferencesDisplay : public TyProgramFixture {
     Xdotool({"type", "--delay", "20", Name});
     Xdotool({"key", "Return"});
     const xcb_window_t Dialog = Titled(DialogTitle);
-    if (Dialog != 0) {
-      Xdotool({"windowfocus", "--sync", std::to_string(Dialog)});
-      std::this_thread::sleep_for(300ms);
-    }
+    if (Dialog != 0) FocusDialog(Dialog);
     return Dialog;
   }
   // Keeps a steady grab of the dialog for a human to look at.
@@ -88,6 +110,7 @@ class PreferencesDisplay : public TyProgramFixture {
     return RunCommand(W, Command, Title);
   }
   void CloseOnEscape(xcb_window_t Dialog, const std::string& Title) {
+    FocusDialog(Dialog);
     Xdotool({"key", "Escape"});
     WaitGone(Dialog, 5s);
     EXPECT_TRUE(Screen->Windows([&](const std::string& T) { return T == Title; }).empty());
