@@ -1,9 +1,6 @@
 #include "RemoteFS/FTPSFileSystem_y.h"
 
-#include <condition_variable>
-#include <cstring>
 #include <map>
-#include <thread>
 
 #include "IO/ADS_y.h"
 #include "IO/URLSyntax_y.h"
@@ -17,101 +14,7 @@ namespace {
 std::string FilePath(const Ref<IyURL>& URL) { return CharToUTF8Lenient(URL->getFoldersFileNameExt()); }
 std::string FolderPath(const Ref<IyURL>& URL) { return CharToUTF8Lenient(URL->getFolders()); }
 
-// A bounded hand-over of bytes from a writer to one reader on another
-// thread. The writer waits while it is full, the reader while it is empty;
-// either side may leave, and the other then stops waiting.
-class TyBytePipe {
- public:
-  // False once the reader has left (the rest of the bytes has no taker).
-  bool Put(const char* P, size_t N) {
-    std::unique_lock<std::mutex> L(_Lock);
-    while (N > 0) {
-      _Room.wait(L, [&] { return _ReaderLeft || _Size < Capacity; });
-      if (_ReaderLeft) return false;
-      const size_t K = std::min(N, Capacity - _Size);
-      for (size_t Done = 0; Done < K;) {
-        const size_t At = (_Head + _Size) % Capacity, Piece = std::min(K - Done, Capacity - At);
-        std::memcpy(_Ring.data() + At, P + Done, Piece);
-        _Size += Piece, Done += Piece;
-      }
-      P += K, N -= K;
-      _Data.notify_one();
-    }
-    return true;
-  }
-  // Up to N bytes; 0 once the writer has closed and all was taken, -1
-  // when the writer broke off.
-  int64_t Get(char* P, size_t N) {
-    std::unique_lock<std::mutex> L(_Lock);
-    _Data.wait(L, [&] { return _Closed || _Size > 0; });
-    if (_Broken) return -1;
-    const size_t K = std::min(N, _Size);
-    for (size_t Done = 0; Done < K;) {
-      const size_t Piece = std::min(K - Done, Capacity - _Head);
-      std::memcpy(P + Done, _Ring.data() + _Head, Piece);
-      _Head = (_Head + Piece) % Capacity, _Size -= Piece, Done += Piece;
-    }
-    _Room.notify_one();
-    return static_cast<int64_t>(K);
-  }
-  void Close(bool Broken) {
-    std::lock_guard<std::mutex> L(_Lock);
-    _Closed = true, _Broken = Broken;
-    _Data.notify_one();
-  }
-  void ReaderLeaves() {
-    std::lock_guard<std::mutex> L(_Lock);
-    _ReaderLeft = true;
-    _Room.notify_one();
-  }
-
- private:
-  static constexpr size_t Capacity = 1 << 20;
-  std::mutex _Lock;
-  std::condition_variable _Data, _Room;
-  std::vector<char> _Ring = std::vector<char>(Capacity);
-  size_t _Head = 0, _Size = 0;
-  bool _Closed = false, _Broken = false, _ReaderLeft = false;
-};
-
-// The bytes of an upload as they are written; rewound (a second pass, once
-// the writer has closed), it reads the complete copy in the temporary file.
-class CyPipeUploadInputStream : public CyObject, public virtual IyRewindableInputStream {
- public:
-  CyPipeUploadInputStream(TyBytePipe& Pipe, const Ref<IyTemporaryFile>& Copy) : _Pipe(Pipe), _Copy(Copy) {}
-  Int64 Read(void* P, Int64 Count) override {
-    if (_Again) return _Again->Read(P, Count);
-    const int64_t N = _Pipe.Get(static_cast<char*>(P), static_cast<size_t>(std::max<Int64>(Count, 0)));
-    if (N < 0) throw QuillException(u"The file could not be written completely.");
-    return N;
-  }
-  void Rewind() override {
-    // Drains what is left first: the writer has then closed, and the copy
-    // holds every byte.
-    char Rest[4096];
-    while (!_Again) {
-      const int64_t N = _Pipe.Get(Rest, sizeof Rest);
-      if (N < 0) throw QuillException(u"The file could not be written completely.");
-      if (N == 0) break;
-    }
-    _Again = _Copy->OpenRewindableInputStream();
-  }
-
- private:
-  TyBytePipe& _Pipe;
-  Ref<IyTemporaryFile> _Copy;
-  Ref<IyRewindableInputStream> _Again;
-};
-
-// Collects the bytes of a file to upload in a temporary file. Once they
-// pass StreamingStart the upload starts on a thread of its own and takes
-// the bytes as they are written (one pass instead of writing the whole
-// copy first and reading it back); smaller files are uploaded from the
-// copy on Finish. Either way the bytes go to a temporary name on the
-// server that replaces the file only when complete, so a broken transfer
-// leaves the old file, and so does a write that failed: the upload is then
-// broken off. While a streaming upload runs, its connection serves nothing
-// else.
+// Collects the bytes of a file to upload; finishing uploads them.
 class CyChilkatFTPSOutputStream : public CyOutputStream, public virtual IyFinishable {
  public:
   CyChilkatFTPSOutputStream(const Ref<CyChilkatFTPSConnection>& Connection, const Ref<IyURL>& URL)
@@ -125,74 +28,20 @@ class CyChilkatFTPSOutputStream : public CyOutputStream, public virtual IyFinish
       // Finish reports failures; a release cannot.
     }
   }
-  void Write(const void* P, Int64 Count) override {
-    if (!_TemporaryFileOutputStream) throw QuillException(u"The file was already written.");
-    if (Count <= 0) return;
-    try {
-      _TemporaryFileOutputStream->Write(P, Count);
-    } catch (...) {
-      _Broken = true;
-      throw;
-    }
-    _Written += Count;
-    const char* Bytes = static_cast<const char*>(P);
-    if (!_Uploader.joinable()) {
-      if (_Written < StreamingStart) {
-        _Start.append(Bytes, size_t(Count));
-        return;
-      }
-      StartStreaming();
-    }
-    // A failed upload is reported by Finish; the copy still takes the rest.
-    if (!_PipeDead) _PipeDead = !_Pipe->Put(Bytes, size_t(Count));
-  }
+  void Write(const void* P, Int64 Count) override { _TemporaryFileOutputStream->Write(P, Count); }
   void Finish() override {
     if (!_TemporaryFileOutputStream) return;
     // A temporary copy needs no trip to the disk (no Finish): releasing
     // the stream closes it.
     _TemporaryFileOutputStream = nullptr;
-    if (_Uploader.joinable()) {
-      _Pipe->Close(_Broken);
-      _Uploader.join();
-      if (_Failure) std::rethrow_exception(_Failure);
-      return;
-    }
-    if (_Broken) throw QuillException(u"The file could not be written completely.");
     _Connection->Upload(FilePath(_URL), _TemporaryFile->OpenRewindableInputStream());
   }
 
  private:
-  static constexpr Int64 StreamingStart = 1 << 20;
-
-  // Starts the upload thread and hands it the bytes written so far; it
-  // takes the following writes through the pipe.
-  void StartStreaming() {
-    _Pipe = std::make_unique<TyBytePipe>();
-    const Ref<IyInputStream> Bytes = New<CyPipeUploadInputStream>(*_Pipe, _TemporaryFile);
-    const std::string Path = FilePath(_URL);
-    _Uploader = std::thread([this, Bytes, Path] {
-      try {
-        _Connection->Upload(Path, Bytes);
-      } catch (...) {
-        _Failure = std::current_exception();
-      }
-      _Pipe->ReaderLeaves();
-    });
-    _PipeDead = !_Pipe->Put(_Start.data(), _Start.size());
-    std::string().swap(_Start);
-  }
-
   Ref<CyChilkatFTPSConnection> _Connection;
   Ref<IyURL> _URL;
   Ref<IyTemporaryFile> _TemporaryFile;
   Ref<IyOutputStream> _TemporaryFileOutputStream;
-  Int64 _Written = 0;
-  std::unique_ptr<TyBytePipe> _Pipe;
-  std::thread _Uploader;
-  std::exception_ptr _Failure;
-  // The bytes before the upload starts.
-  std::string _Start;
-  bool _PipeDead = false, _Broken = false;
 };
 
 struct TyCache {

@@ -164,9 +164,8 @@ TEST_F(FTPS, ConnectionsAreSharedForTenSecondsPerUserAndServer) {
   EXPECT_EQ(Host.LoginQuestions.size(), 1u);
 }
 
-// A file past the size at which the upload starts while it is being
-// written, in pieces of uneven sizes (one of them across that size), and a
-// file below it: each arrives byte for byte over the old one.
+// A large file written in pieces of uneven sizes and a small one: each
+// arrives byte for byte over the old one, with no temporary name left.
 TEST_F(FTPS, LargeAndSmallWritesReplaceTheFileWhole) {
   for (const size_t Size : {size_t(3) << 20, size_t(5000)}) {
     WriteBytes(OnDisk("doc.xml"), "old content");
