@@ -164,6 +164,28 @@ TEST_F(FTPS, ConnectionsAreSharedForTenSecondsPerUserAndServer) {
   EXPECT_EQ(Host.LoginQuestions.size(), 1u);
 }
 
+// A large file written in pieces of uneven sizes and a small one: each
+// arrives byte for byte over the old one, with no temporary name left.
+TEST_F(FTPS, LargeAndSmallWritesReplaceTheFileWhole) {
+  for (const size_t Size : {size_t(3) << 20, size_t(5000)}) {
+    WriteBytes(OnDisk("doc.xml"), "old content");
+    std::string Bytes(Size, '\0');
+    for (size_t I = 0; I < Size; ++I) Bytes[I] = static_cast<char>((I * 7919) >> 5);
+    Ref<IyOutputStream> Out = FS()->OpenOutputStream(At(u"doc.xml"), nullptr);
+    const size_t Pieces[] = {1, 4093, 65536, 700000};
+    for (size_t At = 0, K = 0; At < Size; ++K) {
+      const size_t N = std::min(Pieces[K % 4], Size - At);
+      Out->Write(Bytes.data() + At, static_cast<Int64>(N));
+      At += N;
+    }
+    FinishIfFinishable(Out);
+    Out = nullptr;
+    std::ifstream In(OnDisk("doc.xml"), std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(In), {}) == Bytes) << Size;
+    EXPECT_EQ(ListURL(At(u"")), std::vector<std::string>{"doc.xml"}) << Size;
+  }
+}
+
 TEST_F(FTPS, AnUploadCutMidwayLeavesTheOldFile) {
   WriteBytes(OnDisk("big.xml"), "old content");
   std::string Bytes(8 << 20, 'x');

@@ -295,6 +295,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     R.Text.assign(Text, Count);
     R.From = TPoint{Origin.x() - DC->State.Viewport.X, Origin.y() - DC->State.Viewport.Y};
     int X = Origin.x();
+    R.Xs.reserve(static_cast<size_t>(Count));
     for (int I = 0; I < Count; ++I) R.Xs.push_back(X), X += Adv[I];
     R.Baseline = Baseline;
     R.Color = DC->State.TextColor, R.BkColor = DC->State.BkColor, R.Opaque = FillBackground;

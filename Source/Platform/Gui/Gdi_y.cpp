@@ -109,16 +109,28 @@ static bool PatternAt(HDC DC, const TyGdiBrush* B, int X, int Y, COLORREF& C) {
   return true;
 }
 
+// Sets Count pixels from To on to Pixel, eight at a time (a plain loop of
+// single stores is what the compiler makes of std::fill here, and a screen
+// of background fills is a large part of every paint).
+static void FillPixels(QRgb* To, size_t Count, QRgb Pixel) {
+  typedef QRgb TyEight __attribute__((vector_size(8 * sizeof(QRgb))));
+  const TyEight Eight = {Pixel, Pixel, Pixel, Pixel, Pixel, Pixel, Pixel, Pixel};
+  size_t I = 0;
+  for (; I + 8 <= Count; I += 8) std::memcpy(To + I, &Eight, sizeof Eight);
+  for (; I < Count; ++I) To[I] = Pixel;
+}
+
 void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque) {
   QImage* S = DC->SurfaceToRead();
   if (!S || !Brush || Brush->Style == BS_NULL || R.isEmpty()) return;
   const QRegion Clip = EffectiveClip(DC, S->rect()).intersected(R);
   DC->SurfaceToDraw(Clip.boundingRect());
+  const QRgb Solid = Brush->Style == BS_SOLID ? ToRgb(BrushColor(DC, Brush)) : 0;
   for (const QRect& C : Clip) {
     for (int Y = C.top(); Y <= C.bottom(); ++Y) {
       QRgb* Row = reinterpret_cast<QRgb*>(S->scanLine(Y));
       if (Brush->Style == BS_SOLID) {
-        std::fill(Row + C.left(), Row + C.right() + 1, ToRgb(BrushColor(DC, Brush)));
+        FillPixels(Row + C.left(), static_cast<size_t>(C.width()), Solid);
         continue;
       }
       for (int X = C.left(); X <= C.right(); ++X) {
@@ -807,16 +819,26 @@ static void CopyDevice(HDC DC, QRect R, const QImage* Source, QPoint SourceDelta
     SourceDelta -= From.topLeft();
   }
   const bool InPlace = Source == S;
+  // Every writer of an RGB32 surface keeps its alpha byte at 0xFF: its rows
+  // copy as they are, with no pass over the pixels.
+  const bool SourceOpaque = Source->format() == QImage::Format_RGB32;
+  // The bytes a row starts at, and from row to row, on both sides.
+  const qsizetype ToStride = S->bytesPerLine(), FromStride = Source->bytesPerLine();
+  uchar* const ToBits = S->bits();
+  const uchar* const FromBits = Source->constBits();
   for (const QRect& C : Clip) {
     const int Width = C.width();
+    const size_t Bytes = static_cast<size_t>(Width) * sizeof(QRgb);
     const bool Upwards = InPlace && SourceDelta.y() < 0;
     for (int I = 0; I < C.height(); ++I) {
       const int Y = Upwards ? C.bottom() - I : C.top() + I;
-      QRgb* To = reinterpret_cast<QRgb*>(S->scanLine(Y)) + C.left();
+      QRgb* To = reinterpret_cast<QRgb*>(ToBits + Y * ToStride) + C.left();
       const QRgb* From =
-          reinterpret_cast<const QRgb*>(Source->constScanLine(Y + SourceDelta.y())) + C.left() + SourceDelta.x();
+          reinterpret_cast<const QRgb*>(FromBits + (Y + SourceDelta.y()) * FromStride) + C.left() + SourceDelta.x();
+      if (InPlace) std::memmove(To, From, Bytes);
+      else if (SourceOpaque) std::memcpy(To, From, Bytes);
+      if (SourceOpaque) continue;
       if (InPlace) {
-        std::memmove(To, From, static_cast<size_t>(Width) * sizeof(QRgb));
         for (int X = 0; X < Width; ++X) To[X] |= 0xFF000000u;
       } else {
         for (int X = 0; X < Width; ++X) To[X] = From[X] | 0xFF000000u;

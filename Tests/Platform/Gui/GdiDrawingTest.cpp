@@ -99,6 +99,24 @@ TEST(GdiAreas, RectangleAndFillRectEdges) {
   DeleteObject(Brush);
 }
 
+// Solid fills are written several pixels at a time: every width around
+// that step, from every start, covers exactly its columns.
+TEST(GdiAreas, SolidFillCoversExactlyItsColumnsAtEveryWidth) {
+  TyBitmapDC B(32, 2);
+  HBRUSH Brush = CreateSolidBrush(Red);
+  for (int Left = 0; Left < 4; ++Left)
+    for (int Width = 0; Width <= 19; ++Width) {
+      B.Clear();
+      const TRect R{Left, 0, Left + Width, 1};
+      FillRect(B.DC, &R, Brush);
+      const std::string Expected = std::string(size_t(Left), '.') + std::string(size_t(Width), 'X') +
+                                   std::string(size_t(32 - Left - Width), '.');
+      EXPECT_EQ(B.Row(0, 0, 32, Red), Expected) << Left << "+" << Width;
+      EXPECT_EQ(B.Count(0, 1, 32, 2, Red), 0);
+    }
+  DeleteObject(Brush);
+}
+
 TEST(GdiAreas, HatchBrushesFollowTheBrushOrigin) {
   struct {
     int Hatch;
