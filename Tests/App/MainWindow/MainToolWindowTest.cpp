@@ -417,6 +417,21 @@ TEST_F(MainWindow, EditorsGetThePointerGutterZoomAndResizeServices) {
   EXPECT_TRUE(Boxes.empty());
 }
 
+// The menu bar's margins follow the workspace option for large toolbar icons
+// alone.
+TEST_F(MainWindow, LargeToolbarIconsFollowTheWorkspaceOption) {
+  const TxWorkspaceOptions Saved = Files()->getWorkspaceOptions();
+  const TxWorkspaceOptions Large = WorkspaceOptionBit(TxWorkspaceOption::woLargeToolbarIcons);
+  const TxWorkspaceOptions Others = WorkspaceOptionBit(TxWorkspaceOption::woStatusBarVisible) |
+                                    WorkspaceOptionBit(TxWorkspaceOption::woToolbarVisible);
+  for (const TxWorkspaceOptions Options :
+       {Large, Others, static_cast<TxWorkspaceOptions>(Large | Others), static_cast<TxWorkspaceOptions>(0)}) {
+    Files()->setWorkspaceOptions(Options);
+    EXPECT_EQ(LargeToolbarIcons(), (Options & Large) != 0) << int(Options);
+  }
+  Files()->setWorkspaceOptions(Saved);
+}
+
 // The active document of completion and of the view synchronisation is the
 // active page of the active group, following each page brought to the
 // front; once the window has gone there is none.

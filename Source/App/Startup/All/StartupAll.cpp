@@ -30,6 +30,7 @@
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
+#include "Windows/Menus/MenuBars_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowIDs_y.h"
 #include "Workbench/WindowManager_y.h"
@@ -112,6 +113,13 @@ void StartupUpToAll() {
   // shut-down, which run their last renumbering without it.
   InstallFilesInstance();
   OnShutdown(UninstallFilesInstance);
+  // The menu bar's margins follow the workspace option for large toolbar
+  // icons while there is a command object.
+  SetLargeToolbarIconsQuery([] {
+    const Ref<IxFiles> Files = FilesInstance();
+    return Files && (Files->getWorkspaceOptions() & WorkspaceOptionBit(TxWorkspaceOption::woLargeToolbarIcons)) != 0;
+  });
+  OnShutdown([] { SetLargeToolbarIconsQuery(nullptr); });
   // Ctrl+Tab and Escape of the tool windows, before any control sees them.
   InstallFilesShortcutHook();
   OnShutdown(UninstallFilesShortcutHook);
