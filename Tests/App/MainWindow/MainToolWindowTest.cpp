@@ -24,6 +24,7 @@
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
+#include "Support/CommandRecorder.h"
 #include "Sync/SyncManager_y.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
@@ -35,6 +36,7 @@
 #include "ToolWindows/TestFiles.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
+#include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Views/StatusBar_y.h"
 #include "Workbench/Elbow_y.h"
@@ -430,6 +432,32 @@ TEST_F(MainWindow, LargeToolbarIconsFollowTheWorkspaceOption) {
     EXPECT_EQ(LargeToolbarIcons(), (Options & Large) != 0) << int(Options);
   }
   Files()->setWorkspaceOptions(Saved);
+}
+
+// An action run hides the code completion of the active document's editor
+// only; with no document open it runs all the same.
+TEST_F(MainWindow, AnActionRunHidesTheActiveEditorsCompletion) {
+  Integer Runs = 0;
+  TActionW Action;
+  Action.OnExecute = [&](TBasicAction*) { ++Runs; };
+  Action.Execute();
+  EXPECT_EQ(Runs, 1) << "no document";
+
+  for (const char* Name : {"a.xml", "b.xml"}) {
+    String Error;
+    ASSERT_TRUE(Files()->OpenURL(UTF8ToCharLenient("file://" + File(Name, "<a/>")), Error, nullptr))
+        << CharToUTF8Lenient(Error);
+  }
+  TxEditor* Active = Files()->getActive()->getEditor();
+  TxEditor* Other = Files()->getFiles(1)->getEditor();
+  ASSERT_NE(Active, Other);
+  const Ref<TyCommandRecorder> ActiveCC = New<TyCommandRecorder>(), OtherCC = New<TyCommandRecorder>();
+  Active->setEditorCMDInterpreterCC(ActiveCC);
+  Other->setEditorCMDInterpreterCC(OtherCC);
+  Action.Execute();
+  EXPECT_EQ(Runs, 2);
+  EXPECT_EQ(ActiveCC->Seen, (std::vector<TxEditorCommand>{TxEditorCommand::cmdHideCodeCompletion}));
+  EXPECT_TRUE(OtherCC->Seen.empty());
 }
 
 // The active document of completion and of the view synchronisation is the

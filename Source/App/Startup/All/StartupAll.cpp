@@ -29,7 +29,9 @@
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
+#include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
+#include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowIDs_y.h"
@@ -120,6 +122,16 @@ void StartupUpToAll() {
     return Files && (Files->getWorkspaceOptions() & WorkspaceOptionBit(TxWorkspaceOption::woLargeToolbarIcons)) != 0;
   });
   OnShutdown([] { SetLargeToolbarIconsQuery(nullptr); });
+  // An action run or a menu opened hides the code completion of the active
+  // document's editor.
+  SetCancelEditorModeHook([] {
+    const Ref<IxFiles> Files = FilesInstance();
+    if (!Files) return;
+    const Ref<IxFile> Active = Files->getActive();
+    if (!Active) return;
+    if (TxEditor* Editor = Active->getEditor()) Editor->CancelModeEvent(false);
+  });
+  OnShutdown([] { SetCancelEditorModeHook(nullptr); });
   // Ctrl+Tab and Escape of the tool windows, before any control sees them.
   InstallFilesShortcutHook();
   OnShutdown(UninstallFilesShortcutHook);
