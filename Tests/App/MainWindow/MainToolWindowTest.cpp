@@ -34,6 +34,7 @@
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
+#include "Windows/Controls/EditW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Menus/ActionManagerW_y.h"
@@ -458,6 +459,15 @@ TEST_F(MainWindow, AnActionRunHidesTheActiveEditorsCompletion) {
   EXPECT_EQ(Runs, 2);
   EXPECT_EQ(ActiveCC->Seen, (std::vector<TxEditorCommand>{TxEditorCommand::cmdHideCodeCompletion}));
   EXPECT_TRUE(OtherCC->Seen.empty());
+}
+
+// The edit controls' context menu takes the window's actions while the
+// window lives, and no dangling manager after it has gone.
+TEST_F(MainWindow, EditControlMenusUseTheWindowsActionsWhileItLives) {
+  EXPECT_EQ(EditWPopupMenuActionManager(), Main->ActionManagerW.get());
+  ReleaseRegisteredWindows();
+  Main = nullptr;
+  EXPECT_EQ(EditWPopupMenuActionManager(), nullptr);
 }
 
 // The active document of completion and of the view synchronisation is the
