@@ -37,6 +37,7 @@
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
+#include "Windows/HintWindow_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Views/StatusBar_y.h"
@@ -468,6 +469,30 @@ TEST_F(MainWindow, EditControlMenusUseTheWindowsActionsWhileItLives) {
   ReleaseRegisteredWindows();
   Main = nullptr;
   EXPECT_EQ(EditWPopupMenuActionManager(), nullptr);
+}
+
+// A hint over an editor is measured in the editor's zoomed font; over any
+// other control in that control's font.
+TEST_F(MainWindow, AHintOverAnEditorTakesItsZoomedFont) {
+  String Error;
+  ASSERT_TRUE(Files()->OpenURL(UTF8ToCharLenient("file://" + File("h.xml", "<a/>")), Error, nullptr))
+      << CharToUTF8Lenient(Error);
+  TxEditor& E = *Files()->getActive()->getEditor();
+  TyHintWindow Hint;
+  auto Height = [&](TWinControl* Control) {
+    SetHintData(Control, u"A hint");
+    const TRect R = Hint.CalcHintRect(0, u"", nullptr);
+    return R.Bottom - R.Top;
+  };
+  E.setFontZoom(0);
+  const Integer Plain = Height(&E);
+  E.setFontZoom(10);
+  const Integer Zoomed = Height(&E);
+  EXPECT_GT(Zoomed, Plain + Plain / 4);
+  E.setFontZoom(0);
+  EXPECT_EQ(Height(&E), Plain);
+  EXPECT_GT(Height(Main->StatusBar), 0) << "a control that is no editor";
+  SetHintData(nullptr, u"");
 }
 
 // The active document of completion and of the view synchronisation is the

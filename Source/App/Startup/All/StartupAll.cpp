@@ -31,6 +31,7 @@
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
+#include "Windows/HintWindow_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Workbench/WindowClasses_y.h"
@@ -132,6 +133,15 @@ void StartupUpToAll() {
     if (TxEditor* Editor = Active->getEditor()) Editor->CancelModeEvent(false);
   });
   OnShutdown([] { SetCancelEditorModeHook(nullptr); });
+  // A hint over an editor shows in the editor's font at its current zoom.
+  SetHintFontHook([](TWinControl* Control, TFont& Font) {
+    auto* Editor = dynamic_cast<TxEditor*>(Control);
+    if (!Editor) return false;
+    Font = Editor->Font();
+    Font.setHeight(Editor->getFontZoomHeight(Editor->getFontZoom()));
+    return true;
+  });
+  OnShutdown([] { SetHintFontHook(nullptr); });
   // Ctrl+Tab and Escape of the tool windows, before any control sees them.
   InstallFilesShortcutHook();
   OnShutdown(UninstallFilesShortcutHook);
