@@ -6,7 +6,9 @@
 // (refused before the loop, Cancel keeps and asks again, No closes once);
 // the requests handed over by another program; the mouse-move filter and the
 // update answer's rule; the defaults and input services every new editor
-// gets.
+// gets; the hooks the window and the start-up fill for the layers below
+// (large toolbar icons, hiding the completion, the edit controls' menu, the
+// hint font, the DPI change's suspension).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,6 +39,7 @@
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
+#include "Windows/Form_y.h"
 #include "Windows/HintWindow_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
@@ -493,6 +496,33 @@ TEST_F(MainWindow, AHintOverAnEditorTakesItsZoomedFont) {
   EXPECT_EQ(Height(&E), Plain);
   EXPECT_GT(Height(Main->StatusBar), 0) << "a control that is no editor";
   SetHintData(nullptr, u"");
+}
+
+// A form rescaled for another DPI runs the class library's scaling with the
+// documents' painting and alignment suspended, and lifts it afterwards (on
+// the one screen here the form scales to 144 DPI and, once moved, back).
+class TyDPIProbeForm final : public TyForm {
+ public:
+  TyDPIProbeForm() : TyForm(nullptr) {}
+  void ScaleControlsForDpi(Integer NewPPI) override {
+    NoPaintWhileScaling.push_back(WindowManagerRegistry()->getNoPaint());
+    TyForm::ScaleControlsForDpi(NewPPI);
+  }
+  std::vector<Integer> NoPaintWhileScaling;
+};
+
+TEST_F(MainWindow, ADPIChangeSuspendsTheDocumentsWhileTheFormRescales) {
+  ASSERT_NE(WindowManagerRegistry(), nullptr);
+  const Integer Before = WindowManagerRegistry()->getNoPaint();
+  TyDPIProbeForm Form;
+  Form.SetBounds(100, 100, 400, 300);
+  Form.Show();
+  TRect Suggested{100, 100, 101, 101};
+  Form.Perform(WM_DPICHANGED, (144u << 16) | 144u, reinterpret_cast<LPARAM>(&Suggested));
+  EXPECT_EQ(Suggested, (TRect{100, 100, 700, 550})) << "the form's size at 144 DPI";
+  ASSERT_FALSE(Form.NoPaintWhileScaling.empty());
+  for (const Integer NoPaint : Form.NoPaintWhileScaling) EXPECT_GT(NoPaint, Before);
+  EXPECT_EQ(WindowManagerRegistry()->getNoPaint(), Before);
 }
 
 // The active document of completion and of the view synchronisation is the

@@ -31,6 +31,7 @@
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
+#include "Windows/Form_y.h"
 #include "Windows/HintWindow_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
@@ -142,6 +143,22 @@ void StartupUpToAll() {
     return true;
   });
   OnShutdown([] { SetHintFontHook(nullptr); });
+  // A form that moves to a screen of another DPI rescales with the open
+  // documents' layout and painting suspended; the font manager's hooks stay.
+  TyFormDPIHooks DPIHooks = FormDPIHooks();
+  DPIHooks.BeginNoLayoutAndPaint = [] {
+    if (const Ref<IxFiles> Files = FilesInstance()) Files->BeginNoLayoutAndPaint();
+  };
+  DPIHooks.EndNoLayoutAndPaint = [] {
+    if (const Ref<IxFiles> Files = FilesInstance()) Files->EndNoLayoutAndPaint();
+  };
+  SetFormDPIHooks(std::move(DPIHooks));
+  OnShutdown([] {
+    TyFormDPIHooks Hooks = FormDPIHooks();
+    Hooks.BeginNoLayoutAndPaint = nullptr;
+    Hooks.EndNoLayoutAndPaint = nullptr;
+    SetFormDPIHooks(std::move(Hooks));
+  });
   // Ctrl+Tab and Escape of the tool windows, before any control sees them.
   InstallFilesShortcutHook();
   OnShutdown(UninstallFilesShortcutHook);
