@@ -87,6 +87,8 @@ void ReleaseDPIFunctions() {
 
 void SetFormDPIHooks(TyFormDPIHooks New) { Hooks = std::move(New); }
 
+const TyFormDPIHooks& FormDPIHooks() { return Hooks; }
+
 // TyForm
 
 TyForm::TyForm(TWinControl* Owner) : TForm(Owner) { AutoScroll = false; }

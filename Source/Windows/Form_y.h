@@ -80,6 +80,8 @@ struct TyFormDPIHooks {
   std::function<void(TyForm*, Integer)> AdjustImageListsOfForm;       // the image-list manager
 };
 void SetFormDPIHooks(TyFormDPIHooks Hooks);
+// The hooks set now, for a layer that fills in only its own.
+const TyFormDPIHooks& FormDPIHooks();
 
 // What the layers above do to every form once, before it is first shown: the
 // translation of its texts when the program runs in another language. It

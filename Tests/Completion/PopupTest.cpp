@@ -10,6 +10,7 @@
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/Messages_y.h"
+#include "Support/CommandRecorder.h"
 #include "Windows/Form_y.h"
 #include "Windows/WinControlW_y.h"
 
@@ -255,23 +256,9 @@ TEST_F(CompletionPopup, AnnotationStandsBesideTheListAndFollowsTheSelection) {
   EXPECT_EQ(A->Left(), P->Left() - 10 - A->Width());
 }
 
-// Records the commands its Exec sees.
-class TyPopupRecordingInterpreter : public TxObject, public virtual IxEditorCMDInterpreter {
- public:
-  Ref<IxEditorCMD> MapKeyDown(uint16_t, TxShiftState) override { return NewEditorCMD(Cmd::cmdNone); }
-  Ref<IxEditorCMD> MapKeyUp(uint16_t, TxShiftState) override { return NewEditorCMD(Cmd::cmdNone); }
-  Ref<IxEditorCMD> MapKeyPress(Char, TxShiftState) override { return NewEditorCMD(Cmd::cmdNone); }
-  Ref<IxEditorCMD> Exec(const Ref<IxEditorCMD>& C) override {
-    Seen.push_back(C->getCommand());
-    return C;
-  }
-  Ref<IxEditorCMD> ExecAfter(const Ref<IxEditorCMD>& C) override { return C; }
-  std::vector<Cmd> Seen;
-};
-
 TEST_F(CompletionPopup, DoubleClickAcceptsThroughTheEditorThatMayHaveGone) {
   Ref<TxEditor> E = MakeCompletionEditor(u"<a/>");
-  const Ref<TyPopupRecordingInterpreter> I = New<TyPopupRecordingInterpreter>();
+  const Ref<TyCommandRecorder> I = New<TyCommandRecorder>();
   E->setEditorCMDInterpreterCC(I);
   TyPopup* P = PopupWithRows(E.get(), 3);
   P->Show(TRect{50, 50, 51, 66});

@@ -32,6 +32,7 @@
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Command_xI.h"
+#include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/PageControlW_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
@@ -165,6 +166,9 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   UpdateActionMainMenuBarFont();
   UpdateXPTheme();
   UpdateImageLists();
+  // The edit controls' context menus take their images and style from the
+  // window's actions.
+  SetEditWPopupMenuActionManager(ActionManagerW.get());
   BuildMenus();
 
   _MenuActions = std::make_unique<TActionManagerW>(nullptr);
@@ -223,6 +227,12 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
 
 TyMainToolWindow::~TyMainToolWindow() noexcept {
   ReleaseMenus();
+  // The edit controls' menu, made over this window's actions, goes with
+  // them; the next one falls back to a private manager.
+  if (EditWPopupMenuActionManager() == ActionManagerW.get()) {
+    SetEditWPopupMenuActionManager(nullptr);
+    ReleaseEditWPopupMenuHandler();
+  }
   SetProgramWindowAccess({});
   NotifyProgramWindow(TyProgramWindowEvent::Closed);
   if (_UpdateTimer != 0) KillTimer(nullptr, _UpdateTimer);

@@ -220,3 +220,5 @@ Ref<IyEditWPopupMenuHandler> EditWPopupMenuHandler() {
 void ReleaseEditWPopupMenuHandler() { Handler = nullptr; }
 
 void SetEditWPopupMenuActionManager(TActionManagerW* Manager) { MenuActionManager = Manager; }
+
+TActionManagerW* EditWPopupMenuActionManager() { return MenuActionManager; }

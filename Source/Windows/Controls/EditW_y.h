@@ -145,6 +145,7 @@ void ReleaseEditWPopupMenuHandler();
 // The action manager whose images and style the menus take (nil: a private
 // one, so the menu works before the main window exists).
 void SetEditWPopupMenuActionManager(TActionManagerW* Manager);
+TActionManagerW* EditWPopupMenuActionManager();
 
 // --- The edit control ----------------------------------------------------
 

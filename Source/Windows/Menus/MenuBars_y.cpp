@@ -174,6 +174,8 @@ void InstallMenuStyle() {
 
 void SetLargeToolbarIconsQuery(std::function<bool()> Query) { LargeIconsQuery = std::move(Query); }
 
+bool LargeToolbarIcons() { return LargeIconsQuery && LargeIconsQuery(); }
+
 TySVGImageList* SVGImageListOfItem(TActionClientItem* Item, bool Large) {
   if (!Item || !Item->Action()) return nullptr;
   auto* M = dynamic_cast<TActionManagerW*>(Item->Action()->ActionList());
@@ -205,8 +207,8 @@ Integer TActionMainMenuBarW::AdjustDPIValue(Integer V) { return CyDPIExpert::Adj
 
 void TActionMainMenuBarW::AlignControls(TRect& Rect) {
   if (!Showing()) return;
-  const Integer G = LargeIconsQuery && LargeIconsQuery() ? FontManager()->getLargeGlyphSizes(MenuFontID)
-                                                         : FontManager()->getSmallGlyphSizes(MenuFontID);
+  const Integer G = LargeToolbarIcons() ? FontManager()->getLargeGlyphSizes(MenuFontID)
+                                        : FontManager()->getSmallGlyphSizes(MenuFontID);
   HorzMargin = G / 8;
   VertMargin = 0;
   Spacing = AdjustDPIValue(0);

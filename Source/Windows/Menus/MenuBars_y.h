@@ -40,8 +40,9 @@ extern TyMenubarButton* SelectedMenubarButton;
 void MainMenuBarEnterMenuLoop(TCustomActionMainMenuBar* Bar);
 void MainMenuBarExitMenuLoop(TCustomActionMainMenuBar* Bar);
 // Whether toolbars show large icons (the workspace option; false until the
-// open documents set it).
+// open documents set it). The menu bar's margins follow it.
 void SetLargeToolbarIconsQuery(std::function<bool()> Query);
+bool LargeToolbarIcons();
 
 // The SVG list of an item's action manager: the large list for toolbar
 // buttons when set (else the small one), the small one for menu items.

@@ -6,7 +6,9 @@
 // (refused before the loop, Cancel keeps and asks again, No closes once);
 // the requests handed over by another program; the mouse-move filter and the
 // update answer's rule; the defaults and input services every new editor
-// gets.
+// gets; the hooks the window and the start-up fill for the layers below
+// (large toolbar icons, hiding the completion, the edit controls' menu, the
+// hint font, the DPI change's suspension).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "Platform/Gui/TaskDialog_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
+#include "Support/CommandRecorder.h"
 #include "Sync/SyncManager_y.h"
 #include "System/Utf_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
@@ -33,8 +36,12 @@
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
+#include "Windows/Controls/EditW_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
+#include "Windows/Form_y.h"
+#include "Windows/HintWindow_y.h"
+#include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/Views/StatusBar_y.h"
 #include "Workbench/Elbow_y.h"
@@ -415,6 +422,107 @@ TEST_F(MainWindow, EditorsGetThePointerGutterZoomAndResizeServices) {
   EXPECT_EQ(Main->Width(), 884);
   EXPECT_EQ(Main->Height(), 728);
   EXPECT_TRUE(Boxes.empty());
+}
+
+// The menu bar's margins follow the workspace option for large toolbar icons
+// alone.
+TEST_F(MainWindow, LargeToolbarIconsFollowTheWorkspaceOption) {
+  const TxWorkspaceOptions Saved = Files()->getWorkspaceOptions();
+  const TxWorkspaceOptions Large = WorkspaceOptionBit(TxWorkspaceOption::woLargeToolbarIcons);
+  const TxWorkspaceOptions Others = WorkspaceOptionBit(TxWorkspaceOption::woStatusBarVisible) |
+                                    WorkspaceOptionBit(TxWorkspaceOption::woToolbarVisible);
+  for (const TxWorkspaceOptions Options :
+       {Large, Others, static_cast<TxWorkspaceOptions>(Large | Others), static_cast<TxWorkspaceOptions>(0)}) {
+    Files()->setWorkspaceOptions(Options);
+    EXPECT_EQ(LargeToolbarIcons(), (Options & Large) != 0) << int(Options);
+  }
+  Files()->setWorkspaceOptions(Saved);
+}
+
+// An action run hides the code completion of the active document's editor
+// only; with no document open it runs all the same.
+TEST_F(MainWindow, AnActionRunHidesTheActiveEditorsCompletion) {
+  Integer Runs = 0;
+  TActionW Action;
+  Action.OnExecute = [&](TBasicAction*) { ++Runs; };
+  Action.Execute();
+  EXPECT_EQ(Runs, 1) << "no document";
+
+  for (const char* Name : {"a.xml", "b.xml"}) {
+    String Error;
+    ASSERT_TRUE(Files()->OpenURL(UTF8ToCharLenient("file://" + File(Name, "<a/>")), Error, nullptr))
+        << CharToUTF8Lenient(Error);
+  }
+  TxEditor* Active = Files()->getActive()->getEditor();
+  TxEditor* Other = Files()->getFiles(1)->getEditor();
+  ASSERT_NE(Active, Other);
+  const Ref<TyCommandRecorder> ActiveCC = New<TyCommandRecorder>(), OtherCC = New<TyCommandRecorder>();
+  Active->setEditorCMDInterpreterCC(ActiveCC);
+  Other->setEditorCMDInterpreterCC(OtherCC);
+  Action.Execute();
+  EXPECT_EQ(Runs, 2);
+  EXPECT_EQ(ActiveCC->Seen, (std::vector<TxEditorCommand>{TxEditorCommand::cmdHideCodeCompletion}));
+  EXPECT_TRUE(OtherCC->Seen.empty());
+}
+
+// The edit controls' context menu takes the window's actions while the
+// window lives, and no dangling manager after it has gone.
+TEST_F(MainWindow, EditControlMenusUseTheWindowsActionsWhileItLives) {
+  EXPECT_EQ(EditWPopupMenuActionManager(), Main->ActionManagerW.get());
+  ReleaseRegisteredWindows();
+  Main = nullptr;
+  EXPECT_EQ(EditWPopupMenuActionManager(), nullptr);
+}
+
+// A hint over an editor is measured in the editor's zoomed font; over any
+// other control in that control's font.
+TEST_F(MainWindow, AHintOverAnEditorTakesItsZoomedFont) {
+  String Error;
+  ASSERT_TRUE(Files()->OpenURL(UTF8ToCharLenient("file://" + File("h.xml", "<a/>")), Error, nullptr))
+      << CharToUTF8Lenient(Error);
+  TxEditor& E = *Files()->getActive()->getEditor();
+  TyHintWindow Hint;
+  auto Height = [&](TWinControl* Control) {
+    SetHintData(Control, u"A hint");
+    const TRect R = Hint.CalcHintRect(0, u"", nullptr);
+    return R.Bottom - R.Top;
+  };
+  E.setFontZoom(0);
+  const Integer Plain = Height(&E);
+  E.setFontZoom(10);
+  const Integer Zoomed = Height(&E);
+  EXPECT_GT(Zoomed, Plain + Plain / 4);
+  E.setFontZoom(0);
+  EXPECT_EQ(Height(&E), Plain);
+  EXPECT_GT(Height(Main->StatusBar), 0) << "a control that is no editor";
+  SetHintData(nullptr, u"");
+}
+
+// A form rescaled for another DPI runs the class library's scaling with the
+// documents' painting and alignment suspended, and lifts it afterwards (on
+// the one screen here the form scales to 144 DPI and, once moved, back).
+class TyDPIProbeForm final : public TyForm {
+ public:
+  TyDPIProbeForm() : TyForm(nullptr) {}
+  void ScaleControlsForDpi(Integer NewPPI) override {
+    NoPaintWhileScaling.push_back(WindowManagerRegistry()->getNoPaint());
+    TyForm::ScaleControlsForDpi(NewPPI);
+  }
+  std::vector<Integer> NoPaintWhileScaling;
+};
+
+TEST_F(MainWindow, ADPIChangeSuspendsTheDocumentsWhileTheFormRescales) {
+  ASSERT_NE(WindowManagerRegistry(), nullptr);
+  const Integer Before = WindowManagerRegistry()->getNoPaint();
+  TyDPIProbeForm Form;
+  Form.SetBounds(100, 100, 400, 300);
+  Form.Show();
+  TRect Suggested{100, 100, 101, 101};
+  Form.Perform(WM_DPICHANGED, (144u << 16) | 144u, reinterpret_cast<LPARAM>(&Suggested));
+  EXPECT_EQ(Suggested, (TRect{100, 100, 700, 550})) << "the form's size at 144 DPI";
+  ASSERT_FALSE(Form.NoPaintWhileScaling.empty());
+  for (const Integer NoPaint : Form.NoPaintWhileScaling) EXPECT_GT(NoPaint, Before);
+  EXPECT_EQ(WindowManagerRegistry()->getNoPaint(), Before);
 }
 
 // The active document of completion and of the view synchronisation is the

@@ -29,7 +29,12 @@
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
+#include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
+#include "Windows/Form_y.h"
+#include "Windows/HintWindow_y.h"
+#include "Windows/Menus/ActionManagerW_y.h"
+#include "Windows/Menus/MenuBars_y.h"
 #include "Workbench/WindowClasses_y.h"
 #include "Workbench/WindowIDs_y.h"
 #include "Workbench/WindowManager_y.h"
@@ -112,6 +117,48 @@ void StartupUpToAll() {
   // shut-down, which run their last renumbering without it.
   InstallFilesInstance();
   OnShutdown(UninstallFilesInstance);
+  // The menu bar's margins follow the workspace option for large toolbar
+  // icons while there is a command object.
+  SetLargeToolbarIconsQuery([] {
+    const Ref<IxFiles> Files = FilesInstance();
+    return Files && (Files->getWorkspaceOptions() & WorkspaceOptionBit(TxWorkspaceOption::woLargeToolbarIcons)) != 0;
+  });
+  OnShutdown([] { SetLargeToolbarIconsQuery(nullptr); });
+  // An action run or a menu opened hides the code completion of the active
+  // document's editor.
+  SetCancelEditorModeHook([] {
+    const Ref<IxFiles> Files = FilesInstance();
+    if (!Files) return;
+    const Ref<IxFile> Active = Files->getActive();
+    if (!Active) return;
+    if (TxEditor* Editor = Active->getEditor()) Editor->CancelModeEvent(false);
+  });
+  OnShutdown([] { SetCancelEditorModeHook(nullptr); });
+  // A hint over an editor shows in the editor's font at its current zoom.
+  SetHintFontHook([](TWinControl* Control, TFont& Font) {
+    auto* Editor = dynamic_cast<TxEditor*>(Control);
+    if (!Editor) return false;
+    Font = Editor->Font();
+    Font.setHeight(Editor->getFontZoomHeight(Editor->getFontZoom()));
+    return true;
+  });
+  OnShutdown([] { SetHintFontHook(nullptr); });
+  // A form that moves to a screen of another DPI rescales with the open
+  // documents' layout and painting suspended; the font manager's hooks stay.
+  TyFormDPIHooks DPIHooks = FormDPIHooks();
+  DPIHooks.BeginNoLayoutAndPaint = [] {
+    if (const Ref<IxFiles> Files = FilesInstance()) Files->BeginNoLayoutAndPaint();
+  };
+  DPIHooks.EndNoLayoutAndPaint = [] {
+    if (const Ref<IxFiles> Files = FilesInstance()) Files->EndNoLayoutAndPaint();
+  };
+  SetFormDPIHooks(std::move(DPIHooks));
+  OnShutdown([] {
+    TyFormDPIHooks Hooks = FormDPIHooks();
+    Hooks.BeginNoLayoutAndPaint = nullptr;
+    Hooks.EndNoLayoutAndPaint = nullptr;
+    SetFormDPIHooks(std::move(Hooks));
+  });
   // Ctrl+Tab and Escape of the tool windows, before any control sees them.
   InstallFilesShortcutHook();
   OnShutdown(UninstallFilesShortcutHook);
