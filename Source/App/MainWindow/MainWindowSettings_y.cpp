@@ -12,6 +12,8 @@
 #include "Text/Codecs_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "Windows/Command_xI.h"
+#include "Windows/Editor/Editor_xT.h"
+#include "Windows/Editor/EditorSaveQuestions_y.h"
 #include "Windows/Menus/FontManager_y.h"
 #include "Windows/MessageBoxes_y.h"
 
@@ -239,7 +241,14 @@ void OpenCommandLineDocuments(const TyMainWindowSettingsContext& Context) {
   for (Integer I = 0; URLs && I < URLs->getCount(); ++I) {
     String Error;
     try {
-      if (Context.Files->OpenURL(URLs->getItems(I)->getToStr(), Error, nullptr)) continue;
+      const Integer Before = Context.Files->getCount();
+      if (Context.Files->OpenURL(URLs->getItems(I)->getToStr(), Error, nullptr)) {
+        // A document the user named that was not open yet: bytes its load
+        // could not decode are said at once, not first at a save.
+        if (Context.Files->getCount() > Before)
+          if (TxEditor* Editor = Context.Files->getActive()->getEditor()) ShowReplacedBytesNotice(*Editor);
+        continue;
+      }
     } catch (const Exception& E) {
       Error = E.Message();
     }
