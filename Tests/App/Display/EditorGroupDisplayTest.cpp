@@ -65,6 +65,30 @@ TEST_F(EditorGroupDisplay, TwoTabsOpenAndTheMissingFileWarns) {
   EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
 }
 
+// A modified document: Cancel at the question keeps the form, the program
+// and the text (nothing written); No then closes without saving.
+TEST_F(EditorGroupDisplay, CancelOnClosingKeepsTheModifiedDocument) {
+  const fs::path A = WriteDocument("a.xml", "<a>first</a>\n");
+  StartWith({A.string()});
+  const xcb_window_t Form = WindowWith("a.xml");
+  ASSERT_NE(Form, 0u);
+  SteadyGrab(Form);
+  Focus(Form);
+  Xdotool({"key", "--delay", "40", "ctrl+Home", "x"});
+  Keep(SteadyGrab(Form), "group-modified");
+  Screen->SendDeleteWindow(Form);
+  KeepAndAnswerBox("Escape", "group-close-question");
+  EXPECT_FALSE(WaitChild(2s).has_value()) << "the program ended on Cancel";
+  EXPECT_FALSE(Screen->Windows([](const std::string& T) { return T.find("a.xml") != std::string::npos; }).empty())
+      << "the form went on Cancel";
+  EXPECT_EQ(ReadFile(A), "<a>first</a>\n");
+  Keep(SteadyGrab(Form), "group-after-cancel");
+  Screen->SendDeleteWindow(Form);
+  KeepAndAnswerBox("alt+n", "group-close-question-again");
+  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
+  EXPECT_EQ(ReadFile(A), "<a>first</a>\n");
+}
+
 // A file changed on disk while its tab is hidden: shown again, the
 // unmodified a.xml reloads without a question (its saved text is the new
 // one); the modified b.xml asks, and No keeps the typed text (saved over
@@ -101,38 +125,18 @@ TEST_F(EditorGroupDisplay, AFileChangedOnDiskReloadsWhenItsTabIsShownAndAModifie
   KeepAndAnswerBox("alt+n", "group-reload-question");
   ASSERT_NE(WindowWith("b.xml", 20s), 0u);
   EXPECT_EQ(ReadFile(B), "<b>on disk</b>\n");
-  Focus(Form);
-  Xdotool({"key", "ctrl+s"});
-  EXPECT_EQ(WaitFileChange(B, "<b>on disk</b>\n"), "y<b>second</b>\n") << "No did not keep the typed text";
+  // A key sent the moment the box has gone can reach the program before
+  // its form has the keyboard focus back: the save is asked again until the
+  // file changes.
+  std::string Saved = "<b>on disk</b>\n";
+  for (int Try = 0; Try < 3 && Saved == "<b>on disk</b>\n"; ++Try) {
+    Focus(Form);
+    Xdotool({"key", "ctrl+s"});
+    Saved = WaitFileChange(B, "<b>on disk</b>\n");
+  }
+  EXPECT_EQ(Saved, "y<b>second</b>\n") << "No did not keep the typed text";
   Screen->SendDeleteWindow(Form);
   EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
-}
-
-// Runs last: run before the reload test on the same display, it left the
-// server in a state where that test's answer to the reload question went
-// astray (the test passes alone and after the first one).
-// A modified document: Cancel at the question keeps the form, the program
-// and the text (nothing written); No then closes without saving.
-TEST_F(EditorGroupDisplay, CancelOnClosingKeepsTheModifiedDocument) {
-  const fs::path A = WriteDocument("a.xml", "<a>first</a>\n");
-  StartWith({A.string()});
-  const xcb_window_t Form = WindowWith("a.xml");
-  ASSERT_NE(Form, 0u);
-  SteadyGrab(Form);
-  Focus(Form);
-  Xdotool({"key", "--delay", "40", "ctrl+Home", "x"});
-  Keep(SteadyGrab(Form), "group-modified");
-  Screen->SendDeleteWindow(Form);
-  KeepAndAnswerBox("Escape", "group-close-question");
-  EXPECT_FALSE(WaitChild(2s).has_value()) << "the program ended on Cancel";
-  EXPECT_FALSE(Screen->Windows([](const std::string& T) { return T.find("a.xml") != std::string::npos; }).empty())
-      << "the form went on Cancel";
-  EXPECT_EQ(ReadFile(A), "<a>first</a>\n");
-  Keep(SteadyGrab(Form), "group-after-cancel");
-  Screen->SendDeleteWindow(Form);
-  KeepAndAnswerBox("alt+n", "group-close-question-again");
-  EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
-  EXPECT_EQ(ReadFile(A), "<a>first</a>\n");
 }
 
 }  // namespace
