@@ -18,6 +18,7 @@
 #include "App/MainWindow/EditorServices_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
+#include "App/MainWindow/MainWindowTestSupport.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Drawing/SVGImageList_y.h"
 #include "Platform/Gui/ApplicationEvents_y.h"
@@ -67,16 +68,7 @@ class MainWindow : public ::testing::Test {
     ShowMainWindow();
   }
   // A registry of its own for each run, with the program's classes.
-  static void StartRegistry() {
-    StopWindowManager();
-    StartWindowManager();
-    RegisterManagedWindowClasses();
-    RegisterEditorToolWindowClass();
-    RegisterErrorsToolWindows();
-    RegisterViewToolWindowClasses();
-    RegisterArchiveAndSnippetsWindowClasses();
-    RegisterFilesToolWindowClass();
-  }
+  static void StartRegistry() { StartToolWindowRegistry(); }
   // The program's windows and layout: the main window shown.
   void ShowMainWindow() {
     // The command object as the start-up installs it (a test before may

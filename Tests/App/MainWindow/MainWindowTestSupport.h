@@ -51,8 +51,9 @@ class TyTestMainToolWindow : public TyWindow {
   TyMainWindowSettingsModels Models;
 };
 
-// A fresh registry with every window class the program has.
-inline void MainWindowStartRegistry() {
+// A fresh registry with the classes of the program's tool windows (the
+// main window's class comes from the caller).
+inline void StartToolWindowRegistry() {
   StopWindowManager();
   StartWindowManager();
   RegisterManagedWindowClasses();
@@ -61,6 +62,11 @@ inline void MainWindowStartRegistry() {
   RegisterViewToolWindowClasses();
   RegisterArchiveAndSnippetsWindowClasses();
   RegisterFilesToolWindowClass();
+}
+
+// A fresh registry with every window class the program has.
+inline void MainWindowStartRegistry() {
+  StartToolWindowRegistry();
   WindowManagerWindows().RegisterClass(u"TyMainToolWindow", [] { return MakeManagedWindow<TyTestMainToolWindow>(); });
 }
 // Closes every window (the main window writes the settings first).
