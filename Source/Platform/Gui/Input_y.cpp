@@ -308,6 +308,29 @@ static LPARAM KeyData(const TyKeyInput& K, bool Down) {
   return D;
 }
 
+// Whether Control is Parent or lies below it (a form's remembered control
+// may have gone since: it is only ever compared, never followed).
+static bool Holds(const TWinControl* Parent, const TWinControl* Control) {
+  if (Parent == Control) return true;
+  for (Integer I = 0; I < Parent->ControlCount(); ++I)
+    if (Holds(Parent->Controls(I), Control)) return true;
+  return false;
+}
+
+// A key that reaches a window while no control has the focus (a modal box
+// has just gone and its owner's activation is still on its way) gives the
+// focus back to the control its form last had focused, as a window the
+// keyboard goes to does; the key then goes there instead of being lost.
+static void FocusFormOfKeyWindow(TyWindowWidget* Widget) {
+  if (FocusedControl()) return;
+  TyNativeWindow* W = Widget->Owner;
+  if (!W || !IsWindow(W) || !W->Control) return;
+  TForm* Form = W->Control->ParentForm();
+  if (!Form) return;
+  TWinControl* C = Form->ActiveControl();
+  if (C && C != Form && Holds(Form, C) && C->CanFocus()) C->SetFocus();
+}
+
 static void DispatchKey(const TyKeyInput& K) {
   // X11 repeats send a release before each repeated press: drop it.
   if (!K.Press && K.AutoRepeat) return;
@@ -396,6 +419,7 @@ class TyInputFilter : public QObject {
       K.Press = T == QEvent::KeyPress;
       K.AutoRepeat = E->isAutoRepeat();
       K.NativeScanCode = E->nativeScanCode();
+      if (K.Press) RunGuarded([&] { FocusFormOfKeyWindow(static_cast<TyWindowWidget*>(Object)); });
       InjectKey(K);
       return true;
     }
