@@ -114,6 +114,22 @@ TEST(WindowInput, PlatformKeyEventsReachTheFocusedControlOnly) {
   EXPECT_TRUE(F.B->Log.empty());
 }
 
+// A modal box that has just gone leaves no control focused until its
+// owner's activation arrives: a key reaching the owner's window meanwhile
+// goes to the control the form last focused, not nowhere.
+TEST(WindowInput, AKeyWhileNothingHasTheFocusGoesToTheFormsLastControl) {
+  TyTwoControlForm F;
+  {
+    TyTwoControlForm Box;  // takes the focus, then goes
+  }
+  ASSERT_EQ(FocusedControl(), nullptr);
+  QKeyEvent Press(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+  QCoreApplication::sendEvent(F.B->Handle()->Widget, &Press);
+  EXPECT_EQ(FocusedControl(), F.A);
+  EXPECT_NE(Joined(F.A->Log).find("KEYDOWN 66 | CHAR 98"), std::string::npos) << Joined(F.A->Log);
+  EXPECT_TRUE(F.B->Log.empty());
+}
+
 struct ClickCase {
   const char* Name;
   uint64_t SecondTime;  // after the first press at 0
