@@ -106,6 +106,12 @@ String InstanceOpenCommandValue(std::string_view Command) {
 void RunInstanceCommand(const std::string& Command) {
   const String Value = InstanceOpenCommandValue(Command);
   if (Value.empty() || !IsValidPathOrURL(Value)) return;
+  // The main window opens it (a failure is said in its warning box); a
+  // hidden automation run without one opens it here.
+  if (const auto Handler = ProgramWindowOpenRequest()) {
+    Handler(Value);
+    return;
+  }
   const Ref<IxFiles> Files = FilesInstance();
   // A file that cannot be opened shows its warning in this instance.
   if (Files) Files->OpenURLs(TyArrayOfString{PathOrURLToURL(Value)});

@@ -14,6 +14,11 @@ std::function<void(TyProgramWindowEvent)>& ProgramWindowListenerSlot() {
   return Listener;
 }
 
+std::function<void(StringView)>& ProgramWindowOpenRequestSlot() {
+  static std::function<void(StringView)> Handler;
+  return Handler;
+}
+
 }  // namespace
 
 void SetProgramWindowAccess(TyProgramWindowAccess Access) { ProgramWindowAccessSlot() = std::move(Access); }
@@ -28,3 +33,9 @@ void NotifyProgramWindow(TyProgramWindowEvent Event) {
   // A copy: the listener may replace itself.
   if (const auto Listener = ProgramWindowListenerSlot()) Listener(Event);
 }
+
+void SetProgramWindowOpenRequest(std::function<void(StringView PathOrURL)> Handler) {
+  ProgramWindowOpenRequestSlot() = std::move(Handler);
+}
+
+const std::function<void(StringView PathOrURL)>& ProgramWindowOpenRequest() { return ProgramWindowOpenRequestSlot(); }

@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "System/String_y.h"
+
 // What the window offers.
 struct TyProgramWindowAccess {
   // Asks the window to close as the user's close does (unsaved documents
@@ -28,3 +30,9 @@ const TyProgramWindowAccess& ProgramWindowAccess();
 std::function<void(TyProgramWindowEvent)> SetProgramWindowListener(std::function<void(TyProgramWindowEvent)> Listener);
 // Called by the window.
 void NotifyProgramWindow(TyProgramWindowEvent Event);
+
+// The window's handler of paths and URLs another program hands over (a
+// second start, the instance channel): set when the window is first shown,
+// nil before and after it; without one the channel opens the files itself.
+void SetProgramWindowOpenRequest(std::function<void(StringView PathOrURL)> Handler);
+const std::function<void(StringView PathOrURL)>& ProgramWindowOpenRequest();

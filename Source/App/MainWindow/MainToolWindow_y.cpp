@@ -212,6 +212,9 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   _Idle->AddAction(std::move(Update));
   // The update check starts a minute after the window was made, once.
   _UpdateTimer = SetTimer(nullptr, 0, AutoUpdateInterval, [this](UINT) { TimerAutoUpdateTimer(); });
+  _ApplicationEvents = std::make_unique<TApplicationEvents>();
+  _ApplicationEvents->OnActivate = [this] { ApplicationEventsActivate(); };
+  _ApplicationEvents->OnDeactivate = [this] { ApplicationEventsDeactivate(); };
   // The automation and a second start reach the program's window through
   // this access.
   SetProgramWindowAccess({[this] { PostMessageW(Handle(), WM_CLOSE, 0, 0); }, [this] { return Visible(); },
@@ -233,6 +236,8 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
     SetEditWPopupMenuActionManager(nullptr);
     ReleaseEditWPopupMenuHandler();
   }
+  _ApplicationEvents.reset();
+  SetProgramWindowOpenRequest(nullptr);
   SetProgramWindowAccess({});
   NotifyProgramWindow(TyProgramWindowEvent::Closed);
   if (_UpdateTimer != 0) KillTimer(nullptr, _UpdateTimer);
@@ -422,6 +427,11 @@ void TyMainToolWindow::ApplicationEventsActivate() {
   }
 }
 
+void TyMainToolWindow::ApplicationEventsDeactivate() {
+  if (CyWindowManagerWindows* Registry = WindowManagerRegistry()) Registry->UpdateVisibility();
+  if (const Ref<IxFiles> Files = FilesInstance()) Files->DeactivateEvent();
+}
+
 void TyMainToolWindow::TimerAutoUpdateTimer() {
   if (_UpdateTimer == 0) return;
   KillTimer(nullptr, _UpdateTimer);
@@ -586,6 +596,8 @@ void TyMainToolWindow::ShowWindowEvent() {
   if (MainActions) MainActions->AddSecondaryShortCuts();
   UpdateBookmarks();
   UpdateXMLCatalog();
+  // Paths and URLs handed over by another start open through this window.
+  SetProgramWindowOpenRequest([this](StringView PathOrURL) { DDEEvent(PathOrURL); });
   // The completion popup of the editors exists before the first key.
   GetCompletionPopup();
   MainMenuBar->CreateControls();

@@ -57,6 +57,7 @@
 #include "Workbench/Window_y.h"
 
 class TActionMainMenuBarW;
+class TApplicationEvents;
 class TActionManager;
 class TActionManagerW;
 class TActionToolBarW;
@@ -140,6 +141,9 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   // Each time the application becomes active: the documents in front of
   // their groups check their files on disk, unless a modal dialog is up.
   void ApplicationEventsActivate();
+  // Each time another program becomes active: the tool windows' visibility
+  // is applied again and the command object told.
+  void ApplicationEventsDeactivate();
   // A path or URL handed over by another program (empty, or neither a path
   // nor a URL: nothing); a failure to open is shown in a warning box.
   void DDEEvent(StringView PathOrURL);
@@ -228,6 +232,8 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   TyMouseMoveFilter _MoveFilter;
   Integer _MouseFilter = 0;
   std::unique_ptr<TxAutoUpdate> _AutoUpdate;
+  // The application's activation and deactivation.
+  std::unique_ptr<TApplicationEvents> _ApplicationEvents;
   UINT _UpdateTimer = 0;
   bool _Shown = false;
   bool _FullScreen = false, _OwnFrameBeforeFullScreen = false;

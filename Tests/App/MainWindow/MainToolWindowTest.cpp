@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "App/Automation/AutomationServer_y.h"
 #include "App/Commands/Files_y.h"
+#include "App/Commands/ProgramWindow_y.h"
 #include "App/MainWindow/EditorServices_y.h"
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
@@ -209,6 +211,40 @@ TEST_F(MainWindow, AHandedOverRequestOpensOnlyAPathOrURL) {
   EXPECT_EQ(Boxes.size(), 1u);
   Main->DDEEvent(UTF8ToCharLenient(File("d.xml", "<d/>")));
   EXPECT_EQ(Files()->getCount(), 1);
+}
+
+TEST_F(MainWindow, AnotherStartsRequestOpensThroughTheShownWindow) {
+  // The window answers the instance channel's requests once shown, and a
+  // failure is said in its warning box as for any handed-over request.
+  ASSERT_TRUE(ProgramWindowOpenRequest());
+  RunInstanceCommand(InstanceOpenCommand(UTF8ToCharLenient((Folders / "gone.xml").string())));
+  EXPECT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Files()->getCount(), 0);
+  RunInstanceCommand(InstanceOpenCommand(UTF8ToCharLenient(File("h.xml", "<h/>"))));
+  EXPECT_EQ(Files()->getCount(), 1);
+  // A command that is not an open request does nothing.
+  RunInstanceCommand("[Close()]");
+  EXPECT_EQ(Files()->getCount(), 1);
+  EXPECT_EQ(Boxes.size(), 1u);
+}
+
+TEST_F(MainWindow, TheApplicationsActivationAsksOnlyTheFrontDocumentsAboutTheirFiles) {
+  String Error;
+  const std::string Back = File("back.xml", "<b/>"), Front = File("front.xml", "<f/>");
+  ASSERT_TRUE(Files()->OpenURL(UTF8ToCharLenient("file://" + Back), Error, nullptr)) << CharToUTF8Lenient(Error);
+  ASSERT_TRUE(Files()->OpenURL(UTF8ToCharLenient("file://" + Front), Error, nullptr)) << CharToUTF8Lenient(Error);
+  // Both change on disk (other sizes: a change whatever the clock's grain).
+  File("back.xml", "<back/>");
+  File("front.xml", "<front/>");
+  ApplicationActivationChanged(false);
+  ApplicationActivationChanged(true);
+  // The page in front reloaded without asking; the one behind it is asked
+  // only when its tab comes to the front.
+  EXPECT_TRUE(Boxes.empty());
+  EXPECT_EQ(Files()->getActive()->getEditor()->getText(1, 1, 9, 1), u"<front/>");
+  Integer Index = 0;
+  ASSERT_TRUE(Files()->Find(UTF8ToCharLenient("file://" + Back), Index));
+  EXPECT_EQ(Files()->getFiles(Index)->getEditor()->getText(1, 1, 5, 1), u"<b/>");
 }
 
 TEST_F(MainWindow, TheShippedLayoutGivesTheEditorMostOfTheWindow) {
