@@ -177,15 +177,25 @@ Ref<IyXMLColoring> GetXMLColoringJSONWrapper() {
   return MadeOnce<IyXMLColoring, CyXMLColoringJSONWrapper>(Objects().XMLJSONWrapper);
 }
 void ResetXMLColorings() {
+  RaiseColoringGeneration();
   Objects().XML = nullptr;
   Objects().XMLJSONWrapper = nullptr;
 }
 Ref<IyJSONColoring> GetJSONColoring() { return MadeOnce<IyJSONColoring, CyJSONColoring>(Objects().JSON); }
-void ResetJSONColoring() { Objects().JSON = nullptr; }
+void ResetJSONColoring() {
+  RaiseColoringGeneration();
+  Objects().JSON = nullptr;
+}
 Ref<IyXPathColoring> GetXPathColoring() { return MadeOnce<IyXPathColoring, CyXPathColoring>(Objects().XPath); }
-void ResetXPathColoring() { Objects().XPath = nullptr; }
+void ResetXPathColoring() {
+  RaiseColoringGeneration();
+  Objects().XPath = nullptr;
+}
 Ref<IyDTDColoring> GetDTDColoring() { return MadeOnce<IyDTDColoring, CyDTDColoring>(Objects().DTD); }
-void ResetDTDColoring() { Objects().DTD = nullptr; }
+void ResetDTDColoring() {
+  RaiseColoringGeneration();
+  Objects().DTD = nullptr;
+}
 
 Ref<IyGrammarColoring> GrammarColoringByName(StringView Name) {
   auto& Map = Objects().Grammars;
@@ -198,7 +208,10 @@ Ref<IyGrammarColoring> GrammarColoringByName(StringView Name) {
 
 const TyGrammarColorings& GrammarColorings() { return Objects().Grammars; }
 
-void ResetGrammarColorings() { Objects().Grammars.clear(); }
+void ResetGrammarColorings() {
+  RaiseColoringGeneration();
+  Objects().Grammars.clear();
+}
 
 void ReleaseColorCategories() {
   ResetXMLColorings();

@@ -10,6 +10,8 @@ void PaintLineColumns(const Ref<IyLineColoring>& LineColoring, const Ref<IxTextI
   BGColors.assign(Size, Background);
   FGColors.assign(Size, Foreground);
   Styles.assign(Size, 0);
+  if (LineColoring->FillLineColumns(Line, Line == TextItems->getCount(), Item, Size, BGColors, FGColors, Styles))
+    return;
   LineColoring->First(Line, Line == TextItems->getCount(), Item->StackG, Item->StackS);
   while (!LineColoring->getIsDone()) {
     const Integer Linepos = LineColoring->getItemLinepos();

@@ -79,6 +79,14 @@ struct IyLineColoring : virtual IyObject {
   // The state after the current item.
   virtual Int64 getStackG() = 0;
   virtual Int64 getStackS() = 0;
+  // Fills the per-column colours of line Line (text Item, Size entries
+  // holding the defaults) as PaintLineColumns's walk over the items would,
+  // without a call per item; false: the colouring leaves it to that walk.
+  virtual bool FillLineColumns(Integer Line, bool EndOfFile, const PxItem& Item, size_t Size, TyArrayOfColor& BGColors,
+                               TyArrayOfColor& FGColors, TyArrayOfFontStyles& Styles) {
+    (void)Line, (void)EndOfFile, (void)Item, (void)Size, (void)BGColors, (void)FGColors, (void)Styles;
+    return false;
+  }
 };
 Y_REGISTER_INTERFACE(IyLineColoring);
 

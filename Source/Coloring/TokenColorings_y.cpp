@@ -3,6 +3,7 @@
 #include "Drawing/EditorColoring_y.h"
 #include "System/Exceptions_y.h"
 #include "XML/MSXMLDOMRoutines_y.h"
+#include "XML/XMLParser_xT.h"
 
 namespace G = XMLParserGroup;
 namespace S = XMLParserSymbol;
@@ -27,7 +28,8 @@ CyDTDParserColoring::CyDTDParserColoring() : _(NewDefaultTokenItem()) {
   _Text = C->getText();
 }
 
-Ref<IyColoringManagerItemMarkup> CyDTDParserColoring::GetMarkup(const Ref<IxXMLParser>& XMLParser) {
+template <class P>
+const TyColorItem& CyDTDParserColoring::MarkupOf(P* XMLParser) {
   const Integer Symbol = XMLParser->getSymbol0();
   const bool Marker = Symbol == S::OPEN || Symbol == S::CLOSE;
   const bool Name = Symbol == S::ATTRIBUTE_NAME;
@@ -53,6 +55,13 @@ Ref<IyColoringManagerItemMarkup> CyDTDParserColoring::GetMarkup(const Ref<IxXMLP
     default:
       return _;
   }
+}
+
+template const TyColorItem& CyDTDParserColoring::MarkupOf<IxXMLParser>(IxXMLParser*);
+template const TyColorItem& CyDTDParserColoring::MarkupOf<TxXMLParser>(TxXMLParser*);
+
+Ref<IyColoringManagerItemMarkup> CyDTDParserColoring::GetMarkup(const Ref<IxXMLParser>& XMLParser) {
+  return MarkupOf(XMLParser.get());
 }
 
 Ref<IyColoringManagerItemMarkup> CyJSONScannerColoring::MarkupOf(TyJSONToken Token) {

@@ -31,6 +31,10 @@ class CyDTDParserColoring final : public CyObject, public virtual IyDTDParserCol
  public:
   CyDTDParserColoring();
   Ref<IyColoringManagerItemMarkup> GetMarkup(const Ref<IxXMLParser>& XMLParser) override;
+  // The same item without counting a reference: valid while this mapper
+  // lives (for IxXMLParser and TxXMLParser).
+  template <class P>
+  const TyColorItem& MarkupOf(P* XMLParser);
 
  private:
   TyColorItem _, _ATTLISTMarker, _ATTLISTDefinition, _CommentMarker, _CommentText, _ConditionalMarker, _ConditionalText,

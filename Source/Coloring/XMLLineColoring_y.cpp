@@ -52,24 +52,43 @@ CyXMLLineColoring::CyXMLLineColoring(const Ref<IxTextItems>& TextItems, const Re
 
 void CyXMLLineColoring::First(Integer Line, bool EndOfFile, Int64 StackG, Int64 StackS) {
   _ColoringManagerItemMarkup = nullptr;
-  _EditorColoringTextNormalBackgroundColor = GetEditorColoring()->getTextNormal()->getBackgroundColor();
   _EmbeddedLineColoring = nullptr;
   _Line = Line;
   _XMLParser->First(_TextItems->getItems(Line)->TextUTF16.getAsText(), EndOfFile, static_cast<NativeUInt>(StackG),
                     static_cast<NativeUInt>(StackS));
   // The mapper holds the items of the current scheme: it is made again
-  // when a scheme change replaced the colour sets it took them from.
-  Ref<IyXMLColoring> XMLColoring = GetXMLColoring();
-  Ref<IyDTDColoring> DTDColoring = GetDTDColoring();
-  Ref<IyEditorColoring> EditorColoring = GetEditorColoring();
-  if (!_XMLParserColoring || XMLColoring != _MapperXMLColoring || DTDColoring != _MapperDTDColoring ||
-      EditorColoring != _MapperEditorColoring) {
+  // when a reset replaced the colour sets it took them from.
+  const Integer Generation = ColoringGeneration();
+  if (!_XMLParserColoring || Generation != _MapperGeneration) {
     _XMLParserColoring = New<CyXMLParserColoring>();
-    _MapperXMLColoring = std::move(XMLColoring);
-    _MapperDTDColoring = std::move(DTDColoring);
-    _MapperEditorColoring = std::move(EditorColoring);
+    _TextNormal = GetEditorColoring()->getTextNormal();
+    _MapperGeneration = Generation;
   }
+  _EditorColoringTextNormalBackgroundColor = _TextNormal->getBackgroundColor();
   Update();
+}
+
+bool CyXMLLineColoring::FillLineColumns(Integer Line, bool EndOfFile, const PxItem& Item, size_t Size,
+                                        TyArrayOfColor& BGColors, TyArrayOfColor& FGColors,
+                                        TyArrayOfFontStyles& Styles) {
+  First(Line, EndOfFile, Item->StackG, Item->StackS);
+  TxXMLParser& Parser = *_XMLParser;
+  while (!Parser.getIsDone()) {
+    const Integer Linepos = Parser.getOffset0();
+    if (_EmbeddedLineColoring) {
+      _EmbeddedLineColoring->Dump(Line, Linepos, BGColors, FGColors, Styles);
+    } else if (Linepos >= 1) {
+      const size_t From = std::min(static_cast<size_t>(Linepos), Size);
+      const size_t To = std::min(From + static_cast<size_t>(std::max(Parser.getCount(), 0)), Size);
+      const TColor Background = _ColoringManagerItemMarkup->getBackgroundColor();
+      std::fill(BGColors.begin() + static_cast<ptrdiff_t>(From), BGColors.begin() + static_cast<ptrdiff_t>(To),
+                Background == NoneColorValue ? _EditorColoringTextNormalBackgroundColor : Background);
+      std::fill(FGColors.begin() + static_cast<ptrdiff_t>(From), FGColors.begin() + static_cast<ptrdiff_t>(To),
+                _ColoringManagerItemMarkup->getForegroundColor());
+    }
+    Next();
+  }
+  return true;
 }
 
 void CyXMLLineColoring::Next() {
@@ -78,7 +97,7 @@ void CyXMLLineColoring::Next() {
 }
 
 void CyXMLLineColoring::Update() {
-  _ColoringManagerItemMarkup = _XMLParserColoring->GetMarkup(_XMLParser);
+  _ColoringManagerItemMarkup = _XMLParserColoring->MarkupOf(*_XMLParser).get();
   _EmbeddedLineColoring = nullptr;
   if (!_MustUpdate || _XMLParser->getGroup0() != XMLParserGroup::ELEMENT_OPEN) return;
   const Integer Symbol = _XMLParser->getSymbol0();

@@ -23,6 +23,7 @@
 #include "Drawing/EditorColoring_y.h"
 #include "XML/Filetype_y.h"
 #include "XML/XMLNames_y.h"
+#include "XML/XMLParser_xT.h"
 #include "XPath31/XPath31ParserRules_y.h"
 
 // Maps the scanner's current token to its colour item.
@@ -52,6 +53,8 @@ class CyXPathEmbeddedLineColoring final : public CyObject, public virtual IyEmbe
   TyXPath31ParserRule _XPath31ParserRule;
 };
 
+class CyXMLParserColoring;
+
 class CyXMLLineColoring final : public CyObject, public virtual IyLineColoring {
  public:
   // Filetype decides whether attribute values may hold XPath (the table of
@@ -77,6 +80,10 @@ class CyXMLLineColoring final : public CyObject, public virtual IyLineColoring {
   Int64 getStackG() override { return static_cast<Int64>(_XMLParser->getStackG1()); }
   Int64 getStackS() override { return static_cast<Int64>(_XMLParser->getStackS1()); }
 
+  // The scanner and the mapper called directly (the styles stay 0).
+  bool FillLineColumns(Integer Line, bool EndOfFile, const PxItem& Item, size_t Size, TyArrayOfColor& BGColors,
+                       TyArrayOfColor& FGColors, TyArrayOfFontStyles& Styles) override;
+
   // The background of the editor's normal text as taken at the last First
   // (red before the first).
   TColor getEditorColoringTextNormalBackgroundColor() const { return _EditorColoringTextNormalBackgroundColor; }
@@ -87,17 +94,19 @@ class CyXMLLineColoring final : public CyObject, public virtual IyLineColoring {
   void Update();
   Ref<IyEmbeddedLineColoring> FindEmbeddedXPath();
 
-  Ref<IyColoringManagerItemMarkup> _ColoringManagerItemMarkup;
+  // The current token's item, owned by the mapper (nil before the first
+  // token of a line).
+  IyColoringManagerItemMarkup* _ColoringManagerItemMarkup = nullptr;
   TColor _EditorColoringTextNormalBackgroundColor = 0x0000FF;
   Ref<IyEmbeddedLineColoring> _EmbeddedLineColoring;
   Integer _Line = -1;
   bool _MustUpdate = false;
   Ref<IxTextItems> _TextItems;
-  Ref<IxXMLParser> _XMLParser;
-  Ref<IyXMLParserColoring> _XMLParserColoring;
+  Ref<TxXMLParser> _XMLParser;
+  Ref<CyXMLParserColoring> _XMLParserColoring;
   Ref<IyXMLPrefixMappings> _XMLPrefixMappings;
-  // The colour sets the mapper took its items from.
-  Ref<IyXMLColoring> _MapperXMLColoring;
-  Ref<IyDTDColoring> _MapperDTDColoring;
-  Ref<IyEditorColoring> _MapperEditorColoring;
+  // The colour sets' generation the mapper took its items from, and the
+  // editor's normal-text item of that generation.
+  Integer _MapperGeneration = -1;
+  Ref<IyColoringManagerItemMarkup> _TextNormal;
 };

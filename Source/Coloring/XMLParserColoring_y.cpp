@@ -28,6 +28,7 @@ CyXMLParserColoring::CyXMLParserColoring()
   _StartTagAttributeQuote = C->getStartTagAttributeQuote();
   _StartTagAttributeValue = C->getStartTagAttributeValue();
   _Text = C->getText();
+  _TextNormal = _EditorColoring->getTextNormal();
   _XMLDeclarationMarker = C->getXMLMarker();
   _XMLDeclarationTag = C->getXMLTag();
   _XMLDeclarationAttributeName = C->getXMLAttributeName();
@@ -36,7 +37,8 @@ CyXMLParserColoring::CyXMLParserColoring()
   _XMLDeclarationAttributeValue = C->getXMLAttributeValue();
 }
 
-Ref<IyColoringManagerItemMarkup> CyXMLParserColoring::GetMarkup(const Ref<IxXMLParser>& XMLParser) {
+template <class P>
+const TyColorItem& CyXMLParserColoring::Markup(P* XMLParser) {
   const Integer Group = XMLParser->getGroup0();
   const Integer Symbol = XMLParser->getSymbol0();
   const bool Marker = Symbol == S::OPEN || Symbol == S::CLOSE;
@@ -56,18 +58,18 @@ Ref<IyColoringManagerItemMarkup> CyXMLParserColoring::GetMarkup(const Ref<IxXMLP
         return XMLParser->getGroupExtra0() != Group ? _StartTagNameWithPrefix : _StartTagNameWithoutPrefix;
       }
       if (Symbol >= S::STRING1_N_OPEN && Symbol <= S::STRING2_N) return _DOCTYPEExternalID;
-      if (Symbol == S::WHITESPACE) return _EditorColoring->getTextNormal();
+      if (Symbol == S::WHITESPACE) return _TextNormal;
       return _;
     case G::DT_DECL:
       if (Marker) return _DOCTYPEDeclarationMarker;
-      return Symbol == S::BODY ? _DTDParserColoring->GetMarkup(XMLParser) : _;
+      return Symbol == S::BODY ? _DTDParserColoring->MarkupOf(XMLParser) : _;
     case G::DT_DECL_ATTLIST:
     case G::DT_DECL_COMMENT:
     case G::DT_DECL_CONDITIONAL:
     case G::DT_DECL_ELEMENT:
     case G::DT_DECL_ENTITY:
     case G::DT_DECL_NOTATION:
-      return _DTDParserColoring->GetMarkup(XMLParser);
+      return _DTDParserColoring->MarkupOf(XMLParser);
     case G::ELEMENT_OPEN:
       if (Marker || Symbol == S::CLOSE_SLASH) return _StartTagMarker;
       if (Symbol == S::TAG) return XMLParser->getExtra0() ? _StartTagNameWithPrefix : _StartTagNameWithoutPrefix;
@@ -75,7 +77,7 @@ Ref<IyColoringManagerItemMarkup> CyXMLParserColoring::GetMarkup(const Ref<IxXMLP
       if (Symbol == S::EQUALS) return _StartTagAttributeEquals;
       if (Quote) return _StartTagAttributeQuote;
       if (Value) return _StartTagAttributeValue;
-      if (Symbol == S::WHITESPACE) return _EditorColoring->getTextNormal();
+      if (Symbol == S::WHITESPACE) return _TextNormal;
       return _;
     case G::ELEMENT_CLOSE:
       if (Symbol == S::OPEN_SLASH || Symbol == S::CLOSE) return _EndTagMarker;
@@ -85,14 +87,13 @@ Ref<IyColoringManagerItemMarkup> CyXMLParserColoring::GetMarkup(const Ref<IxXMLP
       if (Marker) return _PIMarker;
       if (Symbol == S::TAG) return _PITag;
       if (Symbol == S::BODY) return _PIDefinition;
-      if (Symbol == S::WHITESPACE) return _EditorColoring->getTextNormal();
+      if (Symbol == S::WHITESPACE) return _TextNormal;
       return _;
     case G::REF_ENTITY:
       return Marker || Symbol == S::BODY ? _Entity : _;
     case G::TEXT:
       if (Symbol != S::BODY) return _;
-      if (!XMLParser->getExtra0() && XMLParser->getOffset0() == 1 && XMLParser->getIsWhitespace())
-        return _EditorColoring->getTextNormal();
+      if (!XMLParser->getExtra0() && XMLParser->getOffset0() == 1 && XMLParser->getIsWhitespace()) return _TextNormal;
       return _Text;
     case G::XML:
     case G::XMLModel:
@@ -103,9 +104,15 @@ Ref<IyColoringManagerItemMarkup> CyXMLParserColoring::GetMarkup(const Ref<IxXMLP
       if (Symbol == S::EQUALS) return _XMLDeclarationAttributeEquals;
       if (Quote) return _XMLDeclarationAttributeQuote;
       if (Value) return _XMLDeclarationAttributeValue;
-      if (Symbol == S::WHITESPACE) return _EditorColoring->getTextNormal();
+      if (Symbol == S::WHITESPACE) return _TextNormal;
       return _;
     default:
       return _;
   }
 }
+
+Ref<IyColoringManagerItemMarkup> CyXMLParserColoring::GetMarkup(const Ref<IxXMLParser>& XMLParser) {
+  return Markup(XMLParser.get());
+}
+
+const TyColorItem& CyXMLParserColoring::MarkupOf(TxXMLParser& XMLParser) { return Markup(&XMLParser); }

@@ -9,15 +9,23 @@
 #include "Coloring/TokenColorings_y.h"
 #include "Coloring/XMLLineColoring_y.h"
 #include "Drawing/EditorColoring_y.h"
+#include "XML/XMLParser_xT.h"
 
 class CyXMLParserColoring final : public CyObject, public virtual IyXMLParserColoring {
  public:
   CyXMLParserColoring();
   Ref<IyColoringManagerItemMarkup> GetMarkup(const Ref<IxXMLParser>& XMLParser) override;
+  // The same item without counting a reference (the line colouring asks
+  // once per token): valid while this mapper lives.
+  const TyColorItem& MarkupOf(TxXMLParser& XMLParser);
 
  private:
-  Ref<IyDTDParserColoring> _DTDParserColoring;
+  template <class P>
+  const TyColorItem& Markup(P* XMLParser);
+
+  Ref<CyDTDParserColoring> _DTDParserColoring;
   Ref<IyEditorColoring> _EditorColoring;
+  TyColorItem _TextNormal;
   TyColorItem _, _CDATAMarker, _CDATAText, _CommentMarker, _CommentText, _DOCTYPEMarker, _DOCTYPEExternalID,
       _DOCTYPEDeclarationMarker, _EndTagMarker, _EndTagNameWithPrefix, _EndTagNameWithoutPrefix, _Entity, _PIMarker,
       _PITag, _PIDefinition, _StartTagMarker, _StartTagNameWithPrefix, _StartTagNameWithoutPrefix,

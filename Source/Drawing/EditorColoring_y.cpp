@@ -1,5 +1,6 @@
 #include "Drawing/EditorColoring_y.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -150,7 +151,21 @@ Ref<IyEditorColoring> GetEditorColoring() {
   return H.Set;
 }
 
+namespace {
+
+std::atomic<Integer>& GenerationCounter() {
+  static std::atomic<Integer> Counter{0};
+  return Counter;
+}
+
+}  // namespace
+
+Integer ColoringGeneration() { return GenerationCounter().load(std::memory_order_acquire); }
+
+void RaiseColoringGeneration() { GenerationCounter().fetch_add(1, std::memory_order_acq_rel); }
+
 void ResetEditorColoring() {
+  RaiseColoringGeneration();
   TyEditorColoringHolder& H = Holder();
   Ref<IyEditorColoring> Old;
   std::lock_guard<std::mutex> Guard(H.Lock);
@@ -158,6 +173,7 @@ void ResetEditorColoring() {
 }
 
 void SetEditorColoringSource(const Ref<IyEditorColoringSource>& Source) {
+  RaiseColoringGeneration();
   TyEditorColoringHolder& H = Holder();
   Ref<IyEditorColoringSource> OldSource;
   Ref<IyEditorColoring> OldSet;

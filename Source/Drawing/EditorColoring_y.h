@@ -166,3 +166,8 @@ Ref<IyEditorColoring> GetEditorColoringWindows();
 // Registers the source of the scheme set (nil: none) and drops the set
 // built from the one before.
 void SetEditorColoringSource(const Ref<IyEditorColoringSource>& Source);
+// Counts the changes of the colour sets: each reset of the editor's set
+// and of the token colour sets (XML, DTD, ...) raises it, so that a holder
+// of their items knows when to take them again. Any thread.
+Integer ColoringGeneration();
+void RaiseColoringGeneration();

@@ -1,6 +1,8 @@
 // The language categories: items read once per scheme, the XPath error
 // item, the JSON wrapper, the grammar map, and new objects after a change.
+#include "Coloring/XMLLineColoring_y.h"
 #include "ColoringTestSupport.h"
+#include "TextBuffer/TextList_xT.h"
 
 namespace {
 
@@ -75,6 +77,26 @@ TEST_F(ColorCategories, ASchemeChangeMakesNewObjects) {
   EXPECT_NE(JSON, GetJSONColoring());
   EXPECT_EQ(GetDTDColoring()->getText()->getForegroundColor(), 0x222222);
   EXPECT_EQ(DTD->getText()->getForegroundColor(), 0x111111) << "an older object keeps the older colours";
+}
+
+TEST_F(ColorCategories, ALineColouringPaintsTheNewSchemeFromTheNextLineOn) {
+  const Ref<TxTextList> Document = New<TxTextList>();
+  String NL;
+  Document->LoadFromText__PARALLEL__(u"<a:b/>\n<a:b/>", NL);
+  const Ref<IxTextItems> Items = Document->getTextItems();
+  const Ref<IyLineColoring> Coloring = New<CyXMLLineColoring>(Items, nullptr);
+  Int64 Total = 0;
+  Coloring->UpdateAllLines__PARALLEL__(Total);
+  TyArrayOfColor BG, FG;
+  TyArrayOfFontStyles Styles;
+  // Column 2 is the prefixed start-tag name.
+  PaintLineColumns(Coloring, Items, 1, 0, 0, BG, FG, Styles);
+  EXPECT_EQ(FG[2], 0x040404);
+  // The second scheme has no XML items: the missing item's colours.
+  GetColoringManager()->Activate(u"Second");
+  PaintLineColumns(Coloring, Items, 2, 0, 0, BG, FG, Styles);
+  EXPECT_EQ(FG[2], MissingItemForeground);
+  EXPECT_EQ(BG[2], MissingItemBackground);
 }
 
 }  // namespace

@@ -259,6 +259,60 @@ TEST(XMLLineColoring, XPathInAttributeValuesTakesXPathColours) {
   EXPECT_EQ(PaintLine(Plain, Doc.Items, 2).FG[23], Value);
 }
 
+// The columns as the walk over the items gives them, one call per item.
+TyPainted WalkLine(const Ref<IyLineColoring>& C, const Ref<IxTextItems>& Items, Integer Line) {
+  const PxItem Item = Items->getItems(Line);
+  const size_t Size = static_cast<size_t>(Item->TextUTF16.Count) + 1;
+  TyPainted P{TyArrayOfColor(Size, 1), TyArrayOfColor(Size, 2), TyArrayOfFontStyles(Size, 0)};
+  for (C->First(Line, Line == Items->getCount(), Item->StackG, Item->StackS); !C->getIsDone(); C->Next()) {
+    const Integer Linepos = C->getItemLinepos();
+    if (const Ref<IyEmbeddedLineColoring> Embedded = C->CreateEmbeddedLineColoring()) {
+      Embedded->Dump(Line, Linepos, P.BG, P.FG, P.Styles);
+      continue;
+    }
+    for (size_t K = static_cast<size_t>(Linepos); K < Size && K < static_cast<size_t>(Linepos + C->getItemTextCount());
+         ++K) {
+      P.BG[K] = C->getItemBackgroundColor();
+      P.FG[K] = C->getItemForegroundColor();
+      P.Styles[K] = C->getItemStyles();
+    }
+  }
+  return P;
+}
+
+TEST(XMLLineColoring, TheDirectFillEqualsTheWalkOverTheItemsAndFollowsASchemeReset) {
+  const TyRUNOGuard Guard;
+  // Every kind of token: declaration, DOCTYPE with an internal subset,
+  // comment, PI, CDATA, prefixed names, indentation, entity references, an
+  // XPath-bearing value over two lines, a value left open.
+  const TyColoringDoc Doc = LoadColoringDoc(
+      String(u"<?xml version=\"1.0\"?>\n<!DOCTYPE r [\n  <!ELEMENT r (#PCDATA)>\n  <!ENTITY e \"v\">\n]>\n"
+             u"<xsl:stylesheet xmlns:xsl=\"") +
+      String(XSLT) +
+      u"\">\n  <!-- note -->\n  <?pi data?>\n\t<a:b c=\"1\" d='2'>t &e; &#x41;<![CDATA[x<y]]></a:b>\n"
+      u"<xsl:if test=\"count(x)\n  > 2\"/>\n   \n<open v=\"abc");
+  Int64 Total = 0;
+  const Ref<IyLineColoring> C = New<CyXMLLineColoring>(Doc.Items, XMLFiletype(idnXSLTStylesheet));
+  C->UpdateAllLines__PARALLEL__(Total);
+  const auto ExpectSame = [&](const std::string& When) {
+    for (Integer L = 1; L <= Doc.Items->getCount(); ++L) {
+      const TyPainted Fast = PaintLine(C, Doc.Items, L), Walk = WalkLine(C, Doc.Items, L);
+      EXPECT_EQ(Fast.BG, Walk.BG) << When << " line " << L;
+      EXPECT_EQ(Fast.FG, Walk.FG) << When << " line " << L;
+      EXPECT_EQ(Fast.Styles, Walk.Styles) << When << " line " << L;
+    }
+  };
+  ExpectSame("before");
+  // A new scheme shows from the next line on: the tag name's colour follows
+  // a reset of the XML colours.
+  const TColor Before = PaintLine(C, Doc.Items, 10).FG[2];
+  EXPECT_EQ(Before, GetXMLColoring()->getStartTagNameWithPrefix()->getForegroundColor());
+  ResetXMLColorings();
+  ResetEditorColoring();
+  ExpectSame("after a reset");
+  EXPECT_EQ(PaintLine(C, Doc.Items, 10).FG[2], GetXMLColoring()->getStartTagNameWithPrefix()->getForegroundColor());
+}
+
 TEST(XMLLineColoring, EmbeddedDumpStaysInsideTheCallersArrays) {
   const Ref<CyXPathEmbeddedLineColoring> E =
       New<CyXPathEmbeddedLineColoring>(3, std::vector<String>{u"1 +", u"2"}, xprExpr);
