@@ -280,7 +280,7 @@ TyPainted WalkLine(const Ref<IyLineColoring>& C, const Ref<IxTextItems>& Items, 
   return P;
 }
 
-TEST(XMLLineColoring, TheDirectFillEqualsTheWalkOverTheItemsAndFollowsASchemeReset) {
+TEST(XMLLineColoring, TheDirectFillEqualsTheWalkOverTheItemsBeforeAndAfterASchemeReset) {
   const TyRUNOGuard Guard;
   // Every kind of token: declaration, DOCTYPE with an internal subset,
   // comment, PI, CDATA, prefixed names, indentation, entity references, an
@@ -303,8 +303,8 @@ TEST(XMLLineColoring, TheDirectFillEqualsTheWalkOverTheItemsAndFollowsASchemeRes
     }
   };
   ExpectSame("before");
-  // A new scheme shows from the next line on: the tag name's colour follows
-  // a reset of the XML colours.
+  // After a reset the mapper is made again and still agrees (the scheme's
+  // change itself: ColorCategories.ALineColouringPaintsTheNewScheme...).
   const TColor Before = PaintLine(C, Doc.Items, 10).FG[2];
   EXPECT_EQ(Before, GetXMLColoring()->getStartTagNameWithPrefix()->getForegroundColor());
   ResetXMLColorings();
