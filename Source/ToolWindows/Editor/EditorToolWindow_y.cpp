@@ -15,6 +15,7 @@
 #include "Windows/Views/XMLElementNavigator_y.h"
 #include "Windows/Views/XMLErrorBar_y.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLSyntax/EditorTooltip_y.h"
 
 namespace {
 
@@ -62,6 +63,10 @@ TyEditorWindowServices& EditorWindowServices() {
 Integer UntitledCounter() { return GUntitledCounter; }
 
 TxEditor* EditorOnPage(TPageW* Page) { return ChildAs(Page, 0, nullptr); }
+
+String EditorHintAnnotation(TxEditor& Editor, TRect& CursorRect) {
+  return CyEditorTooltip::GetAnnotationByMouse(Ref<IyExpertEditor>(&Editor), CursorRect);
+}
 
 String PageHint(const Ref<IyURL>& URL) {
   if (URL == nullptr) return {};
@@ -216,6 +221,7 @@ bool TyEditorToolWindow::AssemblePage(Integer PageIndex, const TyEditorPageOptio
     Editor->setIndentUsingSpaces(Options.IndentUsingSpaces);
     Editor->setIndentWidth(Options.IndentWidth);
     Editor->setTabWidth(Editor->getIndentWidth());
+    Editor->HintAnnotation = EditorHintAnnotation;
     if (EditorWindowServices().EditorMade) EditorWindowServices().EditorMade(*Editor);
     if (!Load(*Editor)) {
       delete Page;
@@ -359,6 +365,7 @@ void TyEditorToolWindow::OpenWithTemplateEvent(IxFiles*, const Ref<IyFiletype>& 
 
 void TyEditorToolWindow::OpenZipEvent(IxFiles*, StringView URL) {
   InsertFileHistory(EditorWindowServices().FileHistory, URL, 2);
+  if (EditorWindowServices().FileHistoryChanged) EditorWindowServices().FileHistoryChanged();
 }
 
 void TyEditorToolWindow::ReopenEvent(IxFiles*, StringView, const Ref<IyFiletype>& Filetype) { ClearSyntax(Filetype); }
@@ -367,6 +374,7 @@ void TyEditorToolWindow::CloseEvent(IxFiles*, const Ref<IyFiletype>& Filetype) {
   Sync30()->CloseEditor(Filetype);
   if (Filetype != nullptr && Filetype->getURLIsReal()) {
     InsertFileHistory(EditorWindowServices().FileHistory, URLText(Filetype), Filetype->getImageIndex());
+    if (EditorWindowServices().FileHistoryChanged) EditorWindowServices().FileHistoryChanged();
   }
 }
 

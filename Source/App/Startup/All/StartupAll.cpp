@@ -8,6 +8,7 @@
 #include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "App/MainWindow/WindowRegistration_y.h"
 #include "App/Startup/Startup.h"
+#include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
 #include "Dialogs/Help_y.h"
@@ -59,6 +60,7 @@ void StartupUpToAll() {
   RegisterResourceStrings(EditorServicesResourceStrings, std::size(EditorServicesResourceStrings));
   RegisterResourceStrings(SyncResourceStrings, std::size(SyncResourceStrings));
   RegisterResourceStrings(ToolsResourceStrings, std::size(ToolsResourceStrings));
+  RegisterResourceStrings(&AboutNoticeText, 1);
   // The window registry: the settings service asks it to write every
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
