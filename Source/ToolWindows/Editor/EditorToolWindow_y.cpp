@@ -472,6 +472,9 @@ void TyEditorToolWindow::PageControlWClosePageRequest(TPageW* Page) {
 
 void TyEditorToolWindow::PageControlWDragDropEvent(IyDragDropEvent* Event, bool& Accept) {
   switch (Event->getEventType()) {
+    // The desktop's drag protocol goes on to moves and the drop only after
+    // an accepted entry: the entry is answered as a move is.
+    case ddDragEnterURLs:
     case ddDragOverURLs:
       Accept = Event->getActionType() == daCopy;
       return;
