@@ -35,6 +35,7 @@
 #include "Windows/Command_xI.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/PageControlW_y.h"
+#include "Windows/HintWindow_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/MessageBoxes_y.h"
@@ -127,6 +128,10 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   // Hints: half a second to show, five seconds shown.
   ApplicationHints().HintPause = 500;
   ApplicationHints().HintHidePause = 5000;
+  // The themed hint window measures and paints the text the show-hint
+  // event records (lines wrapped, in the hinted control's font).
+  ApplicationHints().HintWindowClass = [] { return new TyHintWindow(); };
+  ApplicationHints().OnShowHint = [](String& Text, bool&, THintInfo& Info) { SetHintData(Info.HintControl, Text); };
   // A move to where the pointer already was is dropped (of any window); a
   // wheel turn scrolls the control under the pointer, not the focused one.
   _MouseFilter = AddMouseFilter([this](UINT Msg, TPoint Screen, HWND Window, WPARAM WParam) {
@@ -254,6 +259,10 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   if (_UpdateTimer != 0) KillTimer(nullptr, _UpdateTimer);
   _AutoUpdate.reset();
   if (_MouseFilter != 0) RemoveMouseFilter(_MouseFilter);
+  CancelHint();
+  ApplicationHints().OnShowHint = nullptr;
+  ApplicationHints().HintWindowClass = nullptr;
+  SetHintData(nullptr, u"");
   _Idle.reset();
   if (const Ref<IyTVX33ToTVX66SyntaxManager> Manager = GetTVX33ToTVX66SyntaxManager()) Manager->setOnBuilding(nullptr);
   SyncManagerInstance()->setActiveDocumentLookup(nullptr);

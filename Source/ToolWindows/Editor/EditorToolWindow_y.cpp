@@ -221,7 +221,13 @@ bool TyEditorToolWindow::AssemblePage(Integer PageIndex, const TyEditorPageOptio
     Editor->setIndentUsingSpaces(Options.IndentUsingSpaces);
     Editor->setIndentWidth(Options.IndentWidth);
     Editor->setTabWidth(Editor->getIndentWidth());
+    // The hint over the text is the grammar's documentation of what lies
+    // under the pointer. The platform asks only a control with a hint of
+    // its own; the editor's text comes from its hint event, which
+    // replaces this placeholder (an empty text shows none).
     Editor->HintAnnotation = EditorHintAnnotation;
+    Editor->SetShowHint(true);
+    Editor->HintText() = u" ";
     if (EditorWindowServices().EditorMade) EditorWindowServices().EditorMade(*Editor);
     if (!Load(*Editor)) {
       delete Page;

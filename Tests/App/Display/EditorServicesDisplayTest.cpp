@@ -1,9 +1,9 @@
 // What the main window gives every editor, seen in the running program on
 // the runner's X server and window manager (ProgramDisplayTest.cpp starts
 // both):
-// - the grammar tooltip: the pointer resting over an element name whose
-//   DTD documents it ("doc:" comment) shows a hint below the line; over an
-//   undocumented one, none;
+// - the grammar tooltip: the pointer resting over an element name shows a
+//   hint below the line naming the element, with the documentation its DTD
+//   gives it ("doc:" comment) when it has one;
 // - the file history: a closed document is kept in "Workspace.xml" without
 //   the password, and after a restart File > Open Recent opens it again.
 //
@@ -31,33 +31,31 @@ class EditorServicesDisplay : public TyProgramFixture {
     Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(X), std::to_string(Y)});
   }
   // The text rows of the editor (bands of rows with ink right of the
-  // gutter) and, per band, its first inked column: where the line's text
-  // starts. The gutter is what a blank row below the text still inks.
+  // gutter), each with the left edge of the text area: where the caret
+  // line's highlight of the first line begins.
   struct TyLine {
     int Top = 0, Bottom = 0, Left = 0;
   };
   static std::vector<TyLine> TextLines(const TyGrab& G) {
+    constexpr uint32_t CaretLine = 0xEEF4FC;
     const TyArea A = EditorArea(G);
+    int Left = -1;
+    for (int Y = A.Y; Y < A.Y + 30 && Left < 0; ++Y)
+      for (int X = 0; X < A.Width / 2 && Left < 0; ++X)
+        if ((G.At(X, Y) & 0xFFFFFF) == CaretLine) Left = X;
+    std::vector<TyLine> Lines;
+    if (Left < 0) return Lines;
     auto Ink = [&](int X, int Y) {
       const uint32_t C = G.At(X, Y) & 0xFFFFFF;
-      return C != TextBackground && C != 0xEEF4FC;
+      return C != TextBackground && C != CaretLine;
     };
-    const int Blank = A.Y + A.Height - 40;
-    int Gutter = 0;
-    for (int X = 0; X < A.Width / 2; ++X)
-      if (Ink(X, Blank)) Gutter = X + 1;
-    std::vector<TyLine> Lines;
     bool In = false;
-    for (int Y = A.Y + 2; Y < Blank; ++Y) {
-      int First = -1;
-      for (int X = Gutter + 2; X < A.Width - 20 && First < 0; ++X)
-        if (Ink(X, Y)) First = X;
-      if (First >= 0 && !In) Lines.push_back({Y, Y + 1, First});
-      if (First >= 0) {
-        Lines.back().Bottom = Y + 1;
-        Lines.back().Left = std::min(Lines.back().Left, First);
-      }
-      In = First >= 0;
+    for (int Y = A.Y + 1; Y < A.Y + A.Height - 40; ++Y) {
+      bool Any = false;
+      for (int X = Left + 2; X < A.Width - 30 && !Any; ++X) Any = Ink(X, Y);
+      if (Any && !In) Lines.push_back({Y, Y + 1, Left});
+      if (Any) Lines.back().Bottom = Y + 1;
+      In = Any;
     }
     return Lines;
   }
@@ -65,8 +63,8 @@ class EditorServicesDisplay : public TyProgramFixture {
   // strip below a line (where the hint shows), from X on.
   static int ChangedBelow(const TyGrab& A, const TyGrab& B, int X, int Y) {
     int N = 0;
-    for (int Row = Y; Row < std::min({A.Height, B.Height, Y + 40}); ++Row)
-      for (int Col = X; Col < std::min({A.Width, B.Width, X + 240}); ++Col) N += A.At(Col, Row) != B.At(Col, Row);
+    for (int Row = Y; Row < std::min({A.Height, B.Height, Y + 60}); ++Row)
+      for (int Col = X; Col < std::min({A.Width, B.Width, X + 400}); ++Col) N += A.At(Col, Row) != B.At(Col, Row);
     return N;
   }
   // Rests the pointer over the name of the element that starts Line (the
@@ -77,7 +75,7 @@ class EditorServicesDisplay : public TyProgramFixture {
     MoveTo(Form, Geo.Width - 30, Geo.Height - 60);
     std::this_thread::sleep_for(1500ms);
     const TyGrab Before = Screen->Grab(Screen->Root());
-    MoveTo(Form, Line.Left + 20, (Line.Top + Line.Bottom) / 2);
+    MoveTo(Form, Line.Left + 28, (Line.Top + Line.Bottom) / 2);
     std::this_thread::sleep_for(2500ms);
     const TyGrab After = Screen->Grab(Screen->Root());
     Keep(After, "editor-services-hint-" + Name);
@@ -112,8 +110,10 @@ TEST_F(EditorServicesDisplay, TheGrammarDocumentationOfAnElementShowsAsTheHintOv
   ASSERT_GE(Lines.size(), 5u) << "the text's lines were not found";
   const int Undocumented = HintPixels(Form, Lines[3], "chapter");
   const int Documented = HintPixels(Form, Lines[2], "title");
-  EXPECT_GT(Documented, 400) << "no hint below the documented element's name";
-  EXPECT_LT(Undocumented, 40) << "a hint over an element without documentation";
+  // Over an undocumented element the hint names it; over a documented one
+  // it adds the documentation on a line of its own: a larger hint.
+  EXPECT_GT(Undocumented, 100) << "no hint over the element's name";
+  EXPECT_GT(Documented, 2 * Undocumented) << "the documentation is not in the hint";
   Screen->SendDeleteWindow(Form);
   EXPECT_EQ(WaitChild(60s), std::optional<int>(0));
 }
@@ -150,6 +150,9 @@ TEST_F(EditorServicesDisplay, AClosedDocumentIsInTheHistoryAndOpensFromOpenRecen
   Key("r");
   std::this_thread::sleep_for(500ms);
   Keep(Screen->Grab(Screen->Root()), "editor-services-open-recent");
+  // Newest first: the document closed when the first run ended, then the
+  // one closed before.
+  Key("Down");
   Key("Return");
   const xcb_window_t Again = WindowWith("recent.xml", 30s);
   ASSERT_NE(Again, 0u) << "Open Recent did not open the closed document";

@@ -11,10 +11,21 @@
 #include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
+#include "Dialogs/FTPOrWebDAVServerDialog_y.h"
+#include "Dialogs/GoToLineDialog_y.h"
 #include "Dialogs/Help_y.h"
 #include "Dialogs/LoginDialog_y.h"
+#include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/PrintProgress_y.h"
+#include "Dialogs/SaveAllFilesDialog_y.h"
+#include "Dialogs/SchemaViewer_y.h"
+#include "Dialogs/ServersDialog_y.h"
+#include "Dialogs/SetupXSLTransformationDialog_y.h"
+#include "Dialogs/ShortcutsDialog_y.h"
+#include "Dialogs/SnippetsDialog_y.h"
 #include "Dialogs/WebBrowsers_y.h"
+#include "Dialogs/XMLCatalogsDialog_y.h"
+#include "Dialogs/XSLTParametersDialog_y.h"
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
@@ -51,6 +62,32 @@ class TyStartupToolsWindowManager final : public IyToolsWindowManager {
   }
 };
 
+// The program's own dialog forms, by class name, for the translators'
+// template: each maker makes the form without an owner, as it is designed.
+template <typename T>
+void RegisterDialogForm(StringView Name) {
+  RegisterResourceForm(Name, [] { return std::unique_ptr<TWinControl>(new T(nullptr)); });
+}
+
+void RegisterDialogForms() {
+  RegisterDialogForm<TFTPOrWebDAVServerDialog>(u"TFTPOrWebDAVServerDialog");
+  RegisterDialogForm<TGoToLineDialog>(u"TGoToLineDialog");
+  RegisterDialogForm<TOpenURLDialog>(u"TOpenURLDialog");
+  RegisterDialogForm<TSetupXSLTransformationDialog>(u"TSetupXSLTransformationDialog");
+  RegisterDialogForm<TxFindDialog>(u"TxFindDialog");
+  RegisterDialogForm<TxPrintPageNotifier>(u"TxPrintPageNotifier");
+  RegisterDialogForm<TxSearchReplaceDialog>(u"TxSearchReplaceDialog");
+  RegisterDialogForm<TxSearchReplaceAllDialog>(u"TxSearchReplaceAllDialog");
+  RegisterDialogForm<TyLoginDialog>(u"TyLoginDialog");
+  RegisterDialogForm<TySaveAllFilesDialog>(u"TySaveAllFilesDialog");
+  RegisterDialogForm<TySchemaViewer>(u"TySchemaViewer");
+  RegisterDialogForm<TyServersDialog>(u"TyServersDialog");
+  RegisterDialogForm<TyShortcutsDialog>(u"TyShortcutsDialog");
+  RegisterDialogForm<TySnippetsDialog>(u"TySnippetsDialog");
+  RegisterDialogForm<TyXMLCatalogsDialog>(u"TyXMLCatalogsDialog");
+  RegisterDialogForm<TyXSLTParametersDialog>(u"TyXSLTParametersDialog");
+}
+
 }  // namespace
 
 void StartupUpToAll() {
@@ -61,6 +98,7 @@ void StartupUpToAll() {
   RegisterResourceStrings(SyncResourceStrings, std::size(SyncResourceStrings));
   RegisterResourceStrings(ToolsResourceStrings, std::size(ToolsResourceStrings));
   RegisterResourceStrings(&AboutNoticeText, 1);
+  RegisterDialogForms();
   // The window registry: the settings service asks it to write every
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
