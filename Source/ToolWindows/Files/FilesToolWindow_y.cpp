@@ -141,7 +141,8 @@ TyFilesToolWindow::TyFilesToolWindow(TWinControl* Owner)
         if (GetServersDialog(ServersModel.get())->ShowModal() == mrOk) ServersComboBox->ReopenByServerNameIfNeeded();
       },
       [] { return true; }, false);
-  // No glyph of its own yet: the bar shows its caption.
+  ManageServersAction->SetHint(LoadResText(u"Manage Servers"));
+  ManageServersAction->SetImageIndex(1);
   NewFileAction = NewAction(u"NewFileAction", u"New File", Tree(&TyFileSystemTreeView::CreateFile),
                             Can(&TyFileSystemTreeView::CanCreateFile), true);
   NewFolderAction = NewAction(u"NewFolderAction", u"New Folder", Tree(&TyFileSystemTreeView::CreateFolder),
@@ -224,7 +225,10 @@ TyFilesToolWindow::TyFilesToolWindow(TWinControl* Owner)
 
   ToolBarSVGImageList = std::make_unique<TySVGImageList>();
   ToolBarSVGImageList->AddSVG(GlyphResource(u"PlusButton_000"));
+  ToolBarSVGImageList->AddSVG(GlyphResource(u"Settings"));
   ToolBarSVGImageListSmall = std::make_unique<TySVGImageList>();
+  // The image-list manager sizes and colours the lists of this window.
+  ToolBarSVGImageListSmall->Owner = this;
   ActionToolBar = NewToolWindowToolBar(this, ToolWindowActionManagerW.get());
   // A button whose action has an icon shows the icon alone (the caption
   // would stand where the icon belongs); one without shows its caption.
