@@ -38,7 +38,7 @@ class EditorServicesDisplay : public TyProgramFixture {
   };
   static std::vector<TyLine> TextLines(const TyGrab& G) {
     constexpr uint32_t CaretLine = 0xEEF4FC;
-    const TyArea A = EditorArea(G);
+    const auto A = EditorArea(G);
     int Left = -1;
     for (int Y = A.Y; Y < A.Y + 30 && Left < 0; ++Y)
       for (int X = 0; X < A.Width / 2 && Left < 0; ++X)

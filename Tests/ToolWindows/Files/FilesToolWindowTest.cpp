@@ -272,8 +272,6 @@ std::vector<String> BoxItems(TyServersComboBox& Box) {
   return Items;
 }
 
-}  // namespace
-
 TEST_F(FilesWindow, AServerAddedInTheServersDialogOverTheSharedModelShowsInThePlaceBox) {
   TyMainSourceModels Main;
   // The open window moves over at once; one made later opens over them.
@@ -299,3 +297,5 @@ TEST_F(FilesWindow, AServerAddedInTheServersDialogOverTheSharedModelShowsInThePl
   EXPECT_NE(Window->ServersModel->getModel(), &Main.Servers);
   EXPECT_EQ(BoxItems(*Window->ServersComboBox), (std::vector<String>{u"Work", u"Untitled"}));
 }
+
+}  // namespace
