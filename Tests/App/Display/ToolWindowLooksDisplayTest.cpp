@@ -22,7 +22,7 @@ namespace {
 using namespace TavrixDisplay;
 namespace fs = std::filesystem;
 
-class ToolWindowLooks : public TyProgramFixture {
+class ToolWindowLooksDisplay : public TyProgramFixture {
  protected:
   void Key(const std::string& K) { Xdotool({"key", "--delay", "60", K}); }
   xcb_window_t WindowTitled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
@@ -67,7 +67,7 @@ std::pair<int, int> InkColumns(const TyGrab& G, int Top, int Bottom) {
   return {First, Last};
 }
 
-TEST_F(ToolWindowLooks, TheOutlineShowsNoEmptyRowsAroundAProcessingInstruction) {
+TEST_F(ToolWindowLooksDisplay, TheOutlineShowsNoEmptyRowsAroundAProcessingInstruction) {
   const fs::path Doc = WriteDocument("pi.xml", "<r>\n<?tavrix-pi some data?>\n<a/>\n</r>\n");
   Start(Doc);
   const xcb_window_t Form = DocumentWindow(Doc);
@@ -97,7 +97,7 @@ TEST_F(ToolWindowLooks, TheOutlineShowsNoEmptyRowsAroundAProcessingInstruction) 
   WaitChild(60s);
 }
 
-TEST_F(ToolWindowLooks, TheGoToLineBoxHasNoStripBelowItsButtonsAndTheFilesBarShowsIcons) {
+TEST_F(ToolWindowLooksDisplay, TheGoToLineBoxHasNoStripBelowItsButtonsAndTheFilesBarShowsIcons) {
   const fs::path Doc = WriteDocument("g.xml", "<g/>\n");
   Start(Doc);
   const xcb_window_t Form = DocumentWindow(Doc);
