@@ -28,16 +28,6 @@ class ToolWindowLooksDisplay : public TyProgramFixture {
   xcb_window_t WindowTitled(const std::string& Title, std::chrono::milliseconds Limit = 30s) {
     return Screen->WaitWindow([&](const std::string& T) { return T == Title; }, Limit, [this] { return ChildEnded(); });
   }
-  TyGrab Steady(xcb_window_t W) {
-    TyGrab Last = Screen->Grab(W);
-    for (int I = 0; I < 50; ++I) {
-      std::this_thread::sleep_for(100ms);
-      TyGrab Next = Screen->Grab(W);
-      if (Next == Last) return Next;
-      Last = std::move(Next);
-    }
-    return Last;
-  }
   // The bands of rows that hold a pixel other than the row's right end,
   // left of Right: the rows of a list, the lines of a box.
   static std::vector<std::pair<int, int>> InkRows(const TyGrab& G, int Top, int Right) {
@@ -77,7 +67,7 @@ TEST_F(ToolWindowLooksDisplay, TheOutlineShowsNoEmptyRowsAroundAProcessingInstru
   Key("ctrl+alt+o");
   const xcb_window_t Outline = WindowTitled("Outline");
   ASSERT_NE(Outline, 0u) << "no Outline window";
-  const TyGrab G = Steady(Outline);
+  const TyGrab G = SettledGrab(Outline);
   Keep(G, "looks-outline");
   // Below the caption and the toolbar: the names "r" and "a", one row
   // under the other (the whitespace around the instruction has no row).
@@ -107,7 +97,7 @@ TEST_F(ToolWindowLooksDisplay, TheGoToLineBoxHasNoStripBelowItsButtonsAndTheFile
   Key("ctrl+g");
   const xcb_window_t GoTo = WindowTitled("Go To Line");
   ASSERT_NE(GoTo, 0u) << "Ctrl+G showed no Go To Line box";
-  Steady(GoTo);
+  SettledGrab(GoTo);
   const auto Box = Screen->Geometry(GoTo);
   const TyGrab S = Screen->Grab(Screen->Root());
   Keep(S, "looks-goto-screen");
@@ -130,7 +120,7 @@ TEST_F(ToolWindowLooksDisplay, TheGoToLineBoxHasNoStripBelowItsButtonsAndTheFile
   Key("Return");
   const xcb_window_t Files = WindowTitled("Files");
   ASSERT_NE(Files, 0u) << "no Files window";
-  const TyGrab F = Steady(Files);
+  const TyGrab F = SettledGrab(Files);
   Keep(F, "looks-files");
   // The bar between the caption and the place box: two icons at its left,
   // no caption text running on.
