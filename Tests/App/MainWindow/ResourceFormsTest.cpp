@@ -1,7 +1,7 @@
-// The program's forms in the resource store after the whole start-up: each
-// registered form is made and walked by the form translator, which offers
-// its caption and its controls' texts (what the translators' template
-// collects).
+// The program's forms in the resource store after the whole start-up (the
+// dialogs and the tool windows): each registered form is made and walked by
+// the form translator, which offers its caption and its controls' texts
+// (what the translators' template collects), and goes again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,7 +31,7 @@ class CyOfferedTexts final : public CyObject, public virtual IyDFMTranslatorList
   }
 };
 
-TEST(ProgramResourceForms, EveryDialogFormIsRegisteredMadeAndOffersItsTexts) {
+TEST(ProgramResourceForms, EveryRegisteredFormIsMadeAndOffersItsTexts) {
   const Ref<CyResources> Store = New<CyResources>();
   std::set<String> Names;
   for (Integer I = 0; I < Store->getCount(); ++I) {
@@ -43,15 +43,16 @@ TEST(ProgramResourceForms, EveryDialogFormIsRegisteredMadeAndOffersItsTexts) {
     ASSERT_NE(Form, nullptr) << CharToUTF8Lenient(Name);
     const Ref<CyOfferedTexts> Offered = New<CyOfferedTexts>();
     TranslateForm(Form.get(), Offered);
-    // A caption set only when the dialog shows is not offered; its
-    // controls' texts are.
-    EXPECT_FALSE(Offered->Texts.empty()) << CharToUTF8Lenient(Name) << ": no control text offered";
+    // A caption set only when a dialog shows is not offered, its controls'
+    // texts are; a tool window offers its caption.
+    EXPECT_FALSE(Offered->Caption.empty() && Offered->Texts.empty()) << CharToUTF8Lenient(Name) << ": nothing offered";
     if (Name == u"TGoToLineDialog") {
       EXPECT_EQ(Offered->Caption, u"Go To Line");
       EXPECT_NE(std::find(Offered->Texts.begin(), Offered->Texts.end(), u"Line:"), Offered->Texts.end());
     }
   }
-  for (const char16_t* Expected : {u"TGoToLineDialog", u"TyServersDialog", u"TxFindDialog", u"TyXMLCatalogsDialog"})
+  for (const char16_t* Expected : {u"TGoToLineDialog", u"TyServersDialog", u"TxFindDialog", u"TyXMLCatalogsDialog",
+                                   u"TyFilesToolWindow", u"TyOutlineToolWindow"})
     EXPECT_EQ(Names.count(Expected), 1u) << CharToUTF8Lenient(Expected);
 }
 
