@@ -144,7 +144,12 @@ void TyServersDialog::DoHide() {
     const bool OK = ModalResult() == mrOk;
     if (OK) StorePasswords();
     _Model->getAsMV()->EndBlock(!OK);
-    if (OK) GetSettings()->Open(u"Servers.xml", false)->Save(false, nullptr);
+    if (OK) {
+      GetSettings()->Open(u"Servers.xml", false)->Save(false, nullptr);
+      // Every view of the list (the servers boxes of the Files window and
+      // of the file dialogs) shows the servers as they now are.
+      _Model->getAsMV()->DataChangeEvent();
+    }
   }
   _Passwords.clear();
   PasswordEV->setText(u"");

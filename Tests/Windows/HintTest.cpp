@@ -132,6 +132,53 @@ TEST_F(Hints, LeavingKeysClicksAndTheShowEventEndHints) {
   EXPECT_EQ(ActiveHintWindow(), nullptr) << "the show event refused";
 }
 
+// A control whose hint explains a part of it (its left half) and has none
+// elsewhere, as the editor's hint explains the name under the pointer.
+class TyPartHint : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  Integer Asked = 0;
+  void WndProc(TMessage& M) override {
+    if (M.Msg == CM_HINTSHOW) {
+      ++Asked;
+      auto& Info = *reinterpret_cast<THintInfo*>(M.LParam);
+      const bool Left = Info.CursorPos.X < Width() / 2;
+      Info.HintStr = Left ? u"the left half" : u"";
+      if (Left) Info.CursorRect = TRect{0, 0, Width() / 2, Height()};
+      M.Result = Left ? 0 : 1;
+      return;
+    }
+    TWinControl::WndProc(M);
+  }
+};
+
+TEST_F(Hints, APartOfAControlHintsAfterARestElsewhereOverItAndAfterLeavingAnotherPart) {
+  auto* Part = new TyPartHint(&Form);
+  Part->SetParent(&Form);
+  Part->SetBounds(200, 10, 100, 30);
+  Part->SetShowHint(true);
+  Part->HintText() = u" ";
+  Move(Part, TPoint{80, 5});
+  Advance(500);
+  EXPECT_EQ(ActiveHintWindow(), nullptr) << "no hint over the right half";
+  Move(Part, TPoint{20, 5});
+  Advance(499);
+  EXPECT_EQ(ActiveHintWindow(), nullptr) << "not before the pause";
+  Advance(1);
+  ASSERT_NE(ActiveHintWindow(), nullptr) << "the control is asked again after a rest elsewhere over it";
+  EXPECT_EQ(ActiveHintWindow()->Caption, u"the left half");
+  Move(Part, TPoint{70, 5});
+  EXPECT_EQ(ActiveHintWindow(), nullptr) << "the pointer left the explained part";
+  Advance(500);
+  EXPECT_EQ(ActiveHintWindow(), nullptr);
+  Move(Part, TPoint{10, 5});
+  Advance(500);
+  EXPECT_NE(ActiveHintWindow(), nullptr) << "back over the part after a rest elsewhere";
+  const Integer Asked = Part->Asked;
+  Advance(3000);
+  EXPECT_EQ(Part->Asked, Asked) << "a resting pointer is not asked again";
+}
+
 TEST_F(Hints, ThemedWindowMeasuresInTheControlsFont) {
   UseThemedHints();
   Move(Tip, TPoint{5, 5});

@@ -30,10 +30,12 @@
 #include "System/UserInterfaceHost_y.h"
 #include "ToolWindows/Editor/EditorGroups_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
+#include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "Windows/ClassRegistry_y.h"
 #include "Windows/Command_xI.h"
 #include "Windows/Controls/EditW_y.h"
 #include "Windows/Controls/PageControlW_y.h"
+#include "Windows/HintWindow_y.h"
 #include "Windows/Menus/ActionManagerW_y.h"
 #include "Windows/Menus/MenuBars_y.h"
 #include "Windows/MessageBoxes_y.h"
@@ -126,6 +128,10 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   // Hints: half a second to show, five seconds shown.
   ApplicationHints().HintPause = 500;
   ApplicationHints().HintHidePause = 5000;
+  // The themed hint window measures and paints the text the show-hint
+  // event records (lines wrapped, in the hinted control's font).
+  ApplicationHints().HintWindowClass = [] { return new TyHintWindow(); };
+  ApplicationHints().OnShowHint = [](String& Text, bool&, THintInfo& Info) { SetHintData(Info.HintControl, Text); };
   // A move to where the pointer already was is dropped (of any window); a
   // wheel turn scrolls the control under the pointer, not the focused one.
   _MouseFilter = AddMouseFilter([this](UINT Msg, TPoint Screen, HWND Window, WPARAM WParam) {
@@ -180,6 +186,21 @@ TyMainToolWindow::TyMainToolWindow(TWinControl* Owner) : TyWindow(Owner) {
   EditorWindowServices().EditorMade = [this](TxEditor& Editor) { EditorMade(Editor); };
   // The error bars under the editors draw their verdict with these icons.
   EditorWindowServices().SeverityImages = &SeverityIcons();
+  // The tabs show the file types' icons of the window's list; the windows
+  // made before this one take it now.
+  EditorWindowServices().PageImages = SVGImageList.get();
+  EditorWindowServices().FiletypeImageOffset = FiletypeImageOffset;
+  for (Integer I = 0; I < EditorGroups()->getPageControlCount(); ++I)
+    if (TPageControlW* Tabs = EditorGroups()->getPageControls(I); Tabs->getImages() == nullptr)
+      Tabs->setImages(SVGImageList.get());
+  // Closed documents enter "Workspace.xml"'s history, which the
+  // recent-documents menu shows; the settings service saves it with the
+  // workspace.
+  EditorWindowServices().FileHistory = Models.FileHistoryModel.getAsMV()->getAsList();
+  EditorWindowServices().FileHistoryChanged = [this] { Models.FileHistoryModel.getAsMV()->DataChangeEvent(); };
+  // The Files window shows the servers and the workspace through this
+  // window's models: an edit in the servers dialog reaches its place box.
+  SetFilesWindowSourceModels(&Models.ServersModel, &Models.WorkspaceModel);
   EditorWindowServices().SetTitle = [this](StringView Title) { SetCaption(String(Title)); };
   EditorWindowServices().ShowStatus = [this](const TyArrayOfString& Status) {
     StatusBar->Open(std::vector<String>(Status.begin(), Status.end()));
@@ -243,6 +264,10 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   if (_UpdateTimer != 0) KillTimer(nullptr, _UpdateTimer);
   _AutoUpdate.reset();
   if (_MouseFilter != 0) RemoveMouseFilter(_MouseFilter);
+  CancelHint();
+  ApplicationHints().OnShowHint = nullptr;
+  ApplicationHints().HintWindowClass = nullptr;
+  SetHintData(nullptr, u"");
   _Idle.reset();
   if (const Ref<IyTVX33ToTVX66SyntaxManager> Manager = GetTVX33ToTVX66SyntaxManager()) Manager->setOnBuilding(nullptr);
   SyncManagerInstance()->setActiveDocumentLookup(nullptr);
@@ -252,6 +277,15 @@ TyMainToolWindow::~TyMainToolWindow() noexcept {
   EditorWindowServices().ShowStatus = nullptr;
   EditorWindowServices().EditorMade = nullptr;
   EditorWindowServices().SeverityImages = nullptr;
+  EditorWindowServices().FileHistory = nullptr;
+  EditorWindowServices().FileHistoryChanged = nullptr;
+  if (EditorWindowServices().PageImages == SVGImageList.get()) {
+    EditorWindowServices().PageImages = nullptr;
+    for (Integer I = 0; I < EditorGroups()->getPageControlCount(); ++I)
+      if (TPageControlW* Tabs = EditorGroups()->getPageControls(I); Tabs->getImages() == SVGImageList.get())
+        Tabs->setImages(nullptr);
+  }
+  SetFilesWindowSourceModels(nullptr, nullptr);
   _EditorMenu.reset();
   _MenuActions.reset();
   UnpublishMainWindowModels(Models);
@@ -271,6 +305,7 @@ void TyMainToolWindow::BuildMenus() {
   Sources.MenuBar = MainMenuBar;
   Sources.ActionManager = ActionManagerW.get();
   Sources.SnippetsModel = getSnippetsModel();
+  Sources.FileHistoryModel = &Models.FileHistoryModel;
   RuntimeMenus = std::make_unique<TyRuntimeMenus>(std::move(Sources));
   MainMenuBar->CreateControls();
   MainToolbar->CreateControls();
@@ -361,7 +396,17 @@ void TyMainToolWindow::EditorMade(TxEditor& Editor) {
   Editor.OnOpenHyperlink = [this](TxEditor*, const Ref<IxObject>& Target, bool ShowInBrowser) {
     EditorOpenHyperlinkEvent(Target, ShowInBrowser);
   };
+  Editor.OnDragDrop = [this](TxEditor* Sender, IyDragDropEvent* Event, bool& Accept) {
+    EditorDragDropEvent(Sender, Event, Accept);
+  };
   Editor.SetPopupMenu(_EditorMenu.get());
+}
+
+void TyMainToolWindow::EditorDragDropEvent(TxEditor* Editor, IyDragDropEvent* DragDropEvent, bool& Accept) {
+  auto* Page = Editor != nullptr ? dynamic_cast<TPageW*>(Editor->Parent()) : nullptr;
+  TPageControlW* Tabs = Page != nullptr ? Page->getPageControl() : nullptr;
+  if (Tabs == nullptr || DragDropEvent == nullptr) return;
+  Tabs->DropTargetDragDropEvent(nullptr, DragDropEvent, Accept);
 }
 
 void TyMainToolWindow::EditorOpenHyperlinkEvent(const Ref<IxObject>& Target, bool ShowInBrowser) {

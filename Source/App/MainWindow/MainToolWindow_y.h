@@ -153,6 +153,10 @@ class TyMainToolWindow : public TyWindow, public TyMainActionsHost {
   // page activated) and the element there selected, else its line; in the
   // browser when asked.
   void EditorOpenHyperlinkEvent(const Ref<IxObject>& Target, bool ShowInBrowser);
+  // A drag over or a drop on an editor (URLs: text drags stay with the
+  // editor) goes to the tab control that holds its page, so that files
+  // dropped on a document open in its group as if dropped on its tabs.
+  void EditorDragDropEvent(TxEditor* Editor, IyDragDropEvent* DragDropEvent, bool& Accept);
   // The update timer: once per run.
   void TimerAutoUpdateTimer();
   void AutoUpdateReady(bool Silent);

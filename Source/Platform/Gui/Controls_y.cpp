@@ -368,6 +368,7 @@ void TWinControl::PlaceWidget() {
   // A window that already has this geometry (the form following what the
   // window system gave it) asks the window system for nothing.
   if (W->isWindow() && W->geometry() == G) return;
+  if (W->isWindow() && W->property(FixedSizeWindowProperty).toBool()) W->setFixedSize(G.size());
   W->setGeometry(G);
 }
 

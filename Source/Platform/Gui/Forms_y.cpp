@@ -61,6 +61,11 @@ void TForm::CreateWnd() {
   if (_ClickThrough) Flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
   W->setWindowFlags(Flags);
   W->setWindowTitle(ToQ(Text()));
+  // A dialog frame cannot be sized by the user: its window keeps the size
+  // the form gives it (the window manager then draws no resize handle and
+  // offers no maximise).
+  W->setProperty(FixedSizeWindowProperty, _BorderStyle == bsDialog);
+  if (_BorderStyle == bsDialog) W->setFixedSize(std::max(0, Width()), std::max(0, Height()));
   W->setGeometry(Left(), Top(), Width(), Height());
   W->setVisible(false);
   ApplyStyles();

@@ -189,6 +189,9 @@ struct TyHintState {
   TRect CursorRect;  // screen
   TPoint Cursor;
   UINT PauseTimer = 0, HideTimer = 0;
+  // The pending control was asked and had no hint there: it is asked again
+  // once the pointer rests elsewhere over it.
+  bool Unanswered = false;
   // Messages the hint window is handling now (its release waits for 0).
   Integer Handling = 0;
 };
@@ -233,6 +236,7 @@ void ShowHintNow() {
   StopTimer(Hints.PauseTimer);
   TWinControl* C = Hints.Pending.get();
   if (!Hints.ShowHint || !C) return;
+  Hints.Unanswered = true;
   THintInfo Info;
   Info.HintControl = C;
   Info.CursorPos = C->ScreenToClient(Hints.Cursor);
@@ -260,6 +264,7 @@ void ShowHintNow() {
     throw;
   }
   --Hints.Handling;
+  Hints.Unanswered = false;
   Hints.Shown = C;
   const TPoint O = C->ClientToScreen(TPoint{Info.CursorRect.Left, Info.CursorRect.Top});
   Hints.CursorRect = TRect{O.X, O.Y, O.X + Info.CursorRect.Right - Info.CursorRect.Left,
@@ -314,9 +319,13 @@ void HintMouseMove(TWinControl* Control, TPoint Screen) {
   if (Hints.Shown) {
     if (Hints.Shown == Control && Inside(Hints.CursorRect, Screen)) return;
     HideHint();
+    // The pointer left the part the hint explained: after the pause the
+    // control is asked again (another part of it may have a hint of its own).
+    Hints.Pending = TyControlRef();
   }
   TWinControl* C = HintControlOf(Control) ? Control : nullptr;
-  if (Hints.Pending.get() == C) return;
+  if (Hints.Pending.get() == C && !(C && Hints.Unanswered)) return;
+  Hints.Unanswered = false;
   StopTimer(Hints.PauseTimer);
   Hints.Pending = C;
   if (!C) return;

@@ -20,6 +20,10 @@
 #include "Platform/Gui/Messages_y.h"
 
 struct TyNativeWindow;
+
+// The widget property of a top-level window the user cannot size (a dialog
+// frame): the window keeps the size the control gives it.
+inline constexpr const char* FixedSizeWindowProperty = "tavrixFixedSize";
 uint64_t NextWindowSerial();
 
 class TyWindowWidget : public QWidget {

@@ -15,6 +15,7 @@
 #include "Windows/Views/XMLElementNavigator_y.h"
 #include "Windows/Views/XMLErrorBar_y.h"
 #include "Workbench/WindowManager_y.h"
+#include "XMLSyntax/EditorTooltip_y.h"
 
 namespace {
 
@@ -62,6 +63,10 @@ TyEditorWindowServices& EditorWindowServices() {
 Integer UntitledCounter() { return GUntitledCounter; }
 
 TxEditor* EditorOnPage(TPageW* Page) { return ChildAs(Page, 0, nullptr); }
+
+String EditorHintAnnotation(TxEditor& Editor, TRect& CursorRect) {
+  return CyEditorTooltip::GetAnnotationByMouse(Ref<IyExpertEditor>(&Editor), CursorRect);
+}
 
 String PageHint(const Ref<IyURL>& URL) {
   if (URL == nullptr) return {};
@@ -216,6 +221,13 @@ bool TyEditorToolWindow::AssemblePage(Integer PageIndex, const TyEditorPageOptio
     Editor->setIndentUsingSpaces(Options.IndentUsingSpaces);
     Editor->setIndentWidth(Options.IndentWidth);
     Editor->setTabWidth(Editor->getIndentWidth());
+    // The hint over the text is the grammar's documentation of what lies
+    // under the pointer. The platform asks only a control with a hint of
+    // its own; the editor's text comes from its hint event, which
+    // replaces this placeholder (an empty text shows none).
+    Editor->HintAnnotation = EditorHintAnnotation;
+    Editor->SetShowHint(true);
+    Editor->HintText() = u" ";
     if (EditorWindowServices().EditorMade) EditorWindowServices().EditorMade(*Editor);
     if (!Load(*Editor)) {
       delete Page;
@@ -359,6 +371,7 @@ void TyEditorToolWindow::OpenWithTemplateEvent(IxFiles*, const Ref<IyFiletype>& 
 
 void TyEditorToolWindow::OpenZipEvent(IxFiles*, StringView URL) {
   InsertFileHistory(EditorWindowServices().FileHistory, URL, 2);
+  if (EditorWindowServices().FileHistoryChanged) EditorWindowServices().FileHistoryChanged();
 }
 
 void TyEditorToolWindow::ReopenEvent(IxFiles*, StringView, const Ref<IyFiletype>& Filetype) { ClearSyntax(Filetype); }
@@ -367,6 +380,7 @@ void TyEditorToolWindow::CloseEvent(IxFiles*, const Ref<IyFiletype>& Filetype) {
   Sync30()->CloseEditor(Filetype);
   if (Filetype != nullptr && Filetype->getURLIsReal()) {
     InsertFileHistory(EditorWindowServices().FileHistory, URLText(Filetype), Filetype->getImageIndex());
+    if (EditorWindowServices().FileHistoryChanged) EditorWindowServices().FileHistoryChanged();
   }
 }
 
@@ -464,6 +478,9 @@ void TyEditorToolWindow::PageControlWClosePageRequest(TPageW* Page) {
 
 void TyEditorToolWindow::PageControlWDragDropEvent(IyDragDropEvent* Event, bool& Accept) {
   switch (Event->getEventType()) {
+    // The desktop's drag protocol goes on to moves and the drop only after
+    // an accepted entry: the entry is answered as a move is.
+    case ddDragEnterURLs:
     case ddDragOverURLs:
       Accept = Event->getActionType() == daCopy;
       return;

@@ -68,8 +68,11 @@ struct TyEditorWindowServices {
   // The status bar shows the active document's status.
   std::function<void(const TyArrayOfString& Status)> ShowStatus;
   // The closed documents' history: four columns ("scrollbar", "selection",
-  // URL, image index), keyed by the URL, at most 15 rows.
+  // URL, image index), keyed by the URL, at most 15 rows; FileHistoryChanged
+  // runs after each row the windows insert (the recent-documents menu
+  // follows it).
   Ref<IyStringList> FileHistory;
+  std::function<void()> FileHistoryChanged;
   TSVGIconImageList* SeverityImages = nullptr;
   TySVGImageList* PageImages = nullptr;
   // The page image of a file type's image index (the main window's list
@@ -167,6 +170,10 @@ void InsertFileHistory(const Ref<IyStringList>& FileHistory, StringView URL, Int
 String PageHint(const Ref<IyURL>& URL);
 // The untitled documents made so far in this run (never decreases).
 Integer UntitledCounter();
+// The grammar tooltip of an editor's hint (the editor's HintAnnotation):
+// the documentation of the element or attribute under the mouse, an XML
+// error marker's message, an XPath token's explanation; empty for none.
+String EditorHintAnnotation(TxEditor& Editor, TRect& CursorRect);
 // The editor on a page (child 0), nil when there is none.
 TxEditor* EditorOnPage(TPageW* Page);
 

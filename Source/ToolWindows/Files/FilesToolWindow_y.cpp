@@ -48,6 +48,22 @@ bool FilesWindowRegistered() {
 
 TyFilesToolWindow* FilesToolWindowInstance() { return FilesWindowSlot(); }
 
+namespace {
+struct TyFilesWindowSources {
+  TyModel* Servers = nullptr;
+  TyModel* Workspace = nullptr;
+};
+TyFilesWindowSources& FilesWindowSources() {
+  static TyFilesWindowSources Sources;
+  return Sources;
+}
+}  // namespace
+
+void SetFilesWindowSourceModels(TyModel* Servers, TyModel* Workspace) {
+  FilesWindowSources() = {Servers, Workspace};
+  if (TyFilesToolWindow* Window = FilesToolWindowInstance()) Window->AttachSourceModels(Servers, Workspace);
+}
+
 String PlaceWithoutPassword(StringView Place) {
   if (Place.find(u"://") == StringView::npos) return String(Place);
   try {
@@ -125,7 +141,8 @@ TyFilesToolWindow::TyFilesToolWindow(TWinControl* Owner)
         if (GetServersDialog(ServersModel.get())->ShowModal() == mrOk) ServersComboBox->ReopenByServerNameIfNeeded();
       },
       [] { return true; }, false);
-  // No glyph of its own yet: the bar shows its caption.
+  ManageServersAction->SetHint(LoadResText(u"Manage Servers"));
+  ManageServersAction->SetImageIndex(1);
   NewFileAction = NewAction(u"NewFileAction", u"New File", Tree(&TyFileSystemTreeView::CreateFile),
                             Can(&TyFileSystemTreeView::CanCreateFile), true);
   NewFolderAction = NewAction(u"NewFolderAction", u"New Folder", Tree(&TyFileSystemTreeView::CreateFolder),
@@ -208,9 +225,18 @@ TyFilesToolWindow::TyFilesToolWindow(TWinControl* Owner)
 
   ToolBarSVGImageList = std::make_unique<TySVGImageList>();
   ToolBarSVGImageList->AddSVG(GlyphResource(u"PlusButton_000"));
+  ToolBarSVGImageList->AddSVG(GlyphResource(u"Settings"));
   ToolBarSVGImageListSmall = std::make_unique<TySVGImageList>();
+  // The image-list manager sizes and colours the lists of this window.
+  ToolBarSVGImageListSmall->Owner = this;
   ActionToolBar = NewToolWindowToolBar(this, ToolWindowActionManagerW.get());
-  for (TActionW* A : {AddServerAction, ManageServersAction}) ActionToolBar->ActionClient()->Add()->SetAction(A);
+  // A button whose action has an icon shows the icon alone (the caption
+  // would stand where the icon belongs); one without shows its caption.
+  for (TActionW* A : {AddServerAction, ManageServersAction}) {
+    TActionClientItem* Item = ActionToolBar->ActionClient()->Add();
+    Item->SetAction(A);
+    if (A->ImageIndex() >= 0) Item->SetOwnCaption(u"");
+  }
 
   PopupMenu = std::make_unique<TActionPopupMenuW>(this);
   PopupMenu->ActionManagerW = ToolWindowActionManagerW.get();
@@ -259,7 +285,7 @@ void TyFilesToolWindow::AttachSourceModels(TyModel* Servers, TyModel* Workspace)
 
 void TyFilesToolWindow::OpenWindowAttachModelsEvent() {
   TyToolWindow::OpenWindowAttachModelsEvent();
-  if (!ServersModel->getModel()) AttachSourceModels(nullptr, nullptr);
+  if (!ServersModel->getModel()) AttachSourceModels(FilesWindowSources().Servers, FilesWindowSources().Workspace);
 }
 
 void TyFilesToolWindow::OpenWindowCreatePopupsEvent() {

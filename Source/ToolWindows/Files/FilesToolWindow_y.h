@@ -74,9 +74,10 @@ class TyFilesToolWindow : public TyToolWindow {
   Ref<IyURL> SelectedURL();
 
   // The source models the window's views hang below: the servers node
-  // (VX:servers of "Servers.xml") and the root of "Workspace.xml". Until
-  // the main window hands its own models (AttachSourceModels) the window
-  // views the settings blocks through models of its own.
+  // (VX:servers of "Servers.xml") and the root of "Workspace.xml". The
+  // window opens over the models SetFilesWindowSourceModels shared (the
+  // main window's); without them, or nil here, it views the settings
+  // blocks through models of its own.
   void AttachSourceModels(TyModel* Servers, TyModel* Workspace);
 
   TPanelW* PanelW = nullptr;
@@ -104,6 +105,10 @@ class TyFilesToolWindow : public TyToolWindow {
 
 // The process-wide Files tool window (set by its create event), or nil.
 TyFilesToolWindow* FilesToolWindowInstance();
+// The servers and workspace models every Files window views (the main
+// window's, so that one model serves the whole program); the open window
+// moves over at once. Nil, nil: each window's own again.
+void SetFilesWindowSourceModels(TyModel* Servers, TyModel* Workspace);
 
 // The place as "Workspace.xml" keeps it: Place without the password a URL
 // may carry (a text that is no URL unchanged).

@@ -121,7 +121,9 @@ void TyXMLOutline::BindNode(PVirtualNode Parent, PVirtualNode Node, TVirtualNode
   bool Visible = true;
   if (DOMNode) switch (DOMNode->Get_nodeType()) {
       case NODE_TEXT:
-        Visible = _ShowText;
+        // Whitespace between elements has nothing to show: its row would
+        // stay empty.
+        Visible = _ShowText && !(_XMLDOM && _XMLDOM->IsWhitespaceOnly(DOMNode));
         break;
       case NODE_PROCESSING_INSTRUCTION:
         Visible = _ShowPI;

@@ -65,16 +65,7 @@ class FilesWindowDisplay : public TyProgramFixture {
     const int RowHeight = std::max(8, (Last - First + 1) / (Index + 1));
     ClickAt(Files, 60, Last - RowHeight / 2, "2");
   }
-  TyGrab SteadyFilesGrab(xcb_window_t W) {
-    TyGrab Last = Screen->Grab(W);
-    for (int I = 0; I < 50; ++I) {
-      std::this_thread::sleep_for(100ms);
-      TyGrab Next = Screen->Grab(W);
-      if (Next == Last) return Next;
-      Last = std::move(Next);
-    }
-    return Last;
-  }
+  TyGrab SteadyFilesGrab(xcb_window_t W) { return SettledGrab(W); }
   // Ctrl+Shift+P "ShowFilesWindow" in the form; the Files window, once shown.
   xcb_window_t ShowFilesWindow(xcb_window_t Form) {
     Focus(Form);

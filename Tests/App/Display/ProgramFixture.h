@@ -239,6 +239,18 @@ class TyProgramFixture : public ::testing::Test {
     }
     return Last;
   }
+  // Waits until two grabs of W in a row agree (any window: no paper
+  // colour asked for), at most five seconds.
+  TyGrab SettledGrab(xcb_window_t W) {
+    TyGrab Last = Screen->Grab(W);
+    for (int I = 0; I < 50; ++I) {
+      std::this_thread::sleep_for(100ms);
+      TyGrab Next = Screen->Grab(W);
+      if (Next == Last) return Next;
+      Last = std::move(Next);
+    }
+    return Last;
+  }
   // Grabs W until Done accepts a grab or the time is up; the last grab.
   template <typename TyDone>
   TyGrab GrabUntil(xcb_window_t W, std::chrono::milliseconds Limit, TyDone Done) {

@@ -21,6 +21,7 @@
 #include "App/MainWindow/MainToolWindow_y.h"
 #include "App/MainWindow/MainWindowLayout_y.h"
 #include "App/MainWindow/MainWindowTestSupport.h"
+#include "App/MainWindow/RuntimeMenus_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Drawing/SVGImageList_y.h"
 #include "Platform/Gui/ApplicationEvents_y.h"
@@ -40,6 +41,8 @@
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
 #include "ToolWindows/TestFiles.h"
 #include "Windows/Controls/EditW_y.h"
+#include "Windows/Controls/PageControlW_y.h"
+#include "Windows/DragDrop_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMD_xT.h"
 #include "Windows/Form_y.h"
@@ -574,6 +577,53 @@ TEST_F(MainWindow, TheActiveDocumentIsTheActivePage) {
   Main = nullptr;
   EXPECT_EQ(ActiveEditor(), nullptr);
   EXPECT_EQ(SyncManagerInstance()->getActiveDocument().Editor, nullptr);
+}
+
+// What every page's editor gets from the window: the grammar tooltip, and
+// files dragged onto it go to its tab control (a drag built as the GUI's
+// drop target builds it: entry, move, drop); the tabs show the file types'
+// icons of the window's list; a closed document enters the history and
+// File > Open Recent at once.
+TEST_F(MainWindow, FilesDroppedOnAnEditorOpenInItsGroupAndAClosedOneIsOfferedAgain) {
+  const String A = UTF8ToCharLenient("file://" + File("a.xml", "<a/>"));
+  const String B = UTF8ToCharLenient("file://" + File("b.xml", "<b/>"));
+  String Error;
+  ASSERT_TRUE(Files()->OpenURL(A, Error, nullptr)) << CharToUTF8Lenient(Error);
+  TxEditor* Editor = Files()->getActive()->getEditor();
+  ASSERT_NE(Editor, nullptr);
+  EXPECT_TRUE(Editor->HintAnnotation != nullptr);
+  const TyArrayOfString URLs{B};
+  bool Accept = false;
+  Editor->DragDropEvent(nullptr, New<CyDragEnterURLsEvent>(daCopy, 10, 10, URLs).get(), Accept);
+  EXPECT_TRUE(Accept) << "the entry of a file drag is refused";
+  Accept = false;
+  Editor->DragDropEvent(nullptr, New<CyDragOverURLsEvent>(daCopy, 12, 10, URLs).get(), Accept);
+  EXPECT_TRUE(Accept);
+  Editor->DragDropEvent(nullptr, New<CyDropURLsEvent>(daCopy, 12, 10, URLs).get(), Accept);
+  ASSERT_EQ(Files()->getCount(), 2);
+  EXPECT_EQ(Files()->getActive()->getEditor()->getURL()->getToStr(), B);
+  // A moved drag (no copy) is refused and opens nothing.
+  Accept = true;
+  Editor->DragDropEvent(nullptr, New<CyDragEnterURLsEvent>(daMove, 12, 10, URLs).get(), Accept);
+  EXPECT_FALSE(Accept);
+  Editor->DragDropEvent(nullptr, New<CyDragLeaveURLsEvent>().get(), Accept);
+  EXPECT_EQ(Files()->getCount(), 2);
+
+  TPageW* Page = Files()->getActive()->getPage();
+  ASSERT_NE(Page, nullptr);
+  EXPECT_EQ(Page->getPageControl()->getImages(), Main->SVGImageList.get());
+  EXPECT_EQ(
+      Page->getImageIndex(),
+      FiletypeImageOffset + Files()->getActive()->getEditor()->getMarkupDocument()->getFiletype()->getImageIndex());
+
+  ASSERT_TRUE(Files()->getActive()->CloseWithoutAsking());
+  const Ref<IyStringList> History = Main->Models.FileHistoryModel.getAsMV()->getAsList();
+  ASSERT_EQ(History->getCount0(), 1);
+  EXPECT_EQ(History->getValueByIndex(0, 2), B);
+  TActionClientItem* Recent = Main->RuntimeMenus->File_OpenRecentDocumentMenuBarHelper.FindAnchorItem();
+  ASSERT_NE(Recent, nullptr);
+  ASSERT_EQ(Recent->ItemCount(), 1);
+  EXPECT_NE(Recent->Items(0)->Caption().find(u"b.xml"), String::npos);
 }
 
 TEST(MainWindowRules, ARepeatedMoveIsDroppedWhateverWindowItComesFrom) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Dialogs/Dialogs_xT.h"
+#include "Dialogs/ServersDialog_y.h"
 #include "RemoteFS/ServerPasswords_y.h"
 #include "Settings/Settings_y.h"
 #include "Settings/SettingsTestSupport.h"
@@ -246,6 +247,55 @@ TEST(FilesPlace, PasswordsAreCutFromEveryForm) {
       {u"sftp://ann:pw@h:port/x y/", u"sftp://ann@h:port/x y/"},
   };
   for (const auto& C : Cases) EXPECT_EQ(PlaceWithoutPassword(C.Place), C.Stored) << CharToUTF8Lenient(C.Place);
+}
+
+}  // namespace
+
+namespace {
+
+// The main window's models as the program shares them: the servers node
+// and the workspace root, each one model for every window.
+struct TyMainSourceModels {
+  TyModelD Servers, Workspace;
+  TyMainSourceModels() {
+    Servers.setFileName(u"Servers.xml");
+    Servers.setXPath(u"VX:servers");
+    Workspace.setFileName(u"Workspace.xml");
+    Workspace.setXPath(u"VX:workspace");
+  }
+  ~TyMainSourceModels() { SetFilesWindowSourceModels(nullptr, nullptr); }
+};
+
+std::vector<String> BoxItems(TyServersComboBox& Box) {
+  std::vector<String> Items;
+  for (Integer I = 0; I < Box.getItemsCount(); ++I) Items.push_back(Box.getItems(I));
+  return Items;
+}
+
+TEST_F(FilesWindow, AServerAddedInTheServersDialogOverTheSharedModelShowsInThePlaceBox) {
+  TyMainSourceModels Main;
+  // The open window moves over at once; one made later opens over them.
+  SetFilesWindowSourceModels(&Main.Servers, &Main.Workspace);
+  EXPECT_EQ(Window->ServersModel->getModel(), &Main.Servers);
+  EXPECT_EQ(Window->WorkspaceModel->getModel(), &Main.Workspace);
+  EXPECT_EQ(BoxItems(*Window->ServersComboBox), std::vector<String>{u"Work"});
+
+  TyServersDialog* D = GetServersDialog(&Main.Servers);
+  PostToMainThread([&] {
+    D->NewAction->Execute();
+    D->OKAction->Execute();
+  });
+  ASSERT_EQ(D->ShowModal(), mrOk);
+  EXPECT_EQ(BoxItems(*Window->ServersComboBox), (std::vector<String>{u"Work", u"Untitled"}));
+
+  Window->CloseWindow();
+  Window = Make();
+  EXPECT_EQ(Window->ServersModel->getModel(), &Main.Servers);
+  EXPECT_EQ(BoxItems(*Window->ServersComboBox), (std::vector<String>{u"Work", u"Untitled"}));
+  // Without shared models the window views the settings through its own.
+  SetFilesWindowSourceModels(nullptr, nullptr);
+  EXPECT_NE(Window->ServersModel->getModel(), &Main.Servers);
+  EXPECT_EQ(BoxItems(*Window->ServersComboBox), (std::vector<String>{u"Work", u"Untitled"}));
 }
 
 }  // namespace

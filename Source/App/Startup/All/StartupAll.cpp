@@ -8,12 +8,24 @@
 #include "App/MainWindow/StandardStyleActionBars_y.h"
 #include "App/MainWindow/WindowRegistration_y.h"
 #include "App/Startup/Startup.h"
+#include "Dialogs/AboutDialog_xT.h"
 #include "Dialogs/Dialogs_xT.h"
 #include "Dialogs/FindDialogs_y.h"
+#include "Dialogs/FTPOrWebDAVServerDialog_y.h"
+#include "Dialogs/GoToLineDialog_y.h"
 #include "Dialogs/Help_y.h"
 #include "Dialogs/LoginDialog_y.h"
+#include "Dialogs/OpenURLDialog_y.h"
 #include "Dialogs/PrintProgress_y.h"
+#include "Dialogs/SaveAllFilesDialog_y.h"
+#include "Dialogs/SchemaViewer_y.h"
+#include "Dialogs/ServersDialog_y.h"
+#include "Dialogs/SetupXSLTransformationDialog_y.h"
+#include "Dialogs/ShortcutsDialog_y.h"
+#include "Dialogs/SnippetsDialog_y.h"
 #include "Dialogs/WebBrowsers_y.h"
+#include "Dialogs/XMLCatalogsDialog_y.h"
+#include "Dialogs/XSLTParametersDialog_y.h"
 #include "Localization/Localizer_y.h"
 #include "Localization/ResourceRedirection_y.h"
 #include "Localization/Resources_y.h"
@@ -24,11 +36,16 @@
 #include "System/GUID_y.h"
 #include "ToolWindows/Editor/EditorToolWindow_y.h"
 #include "ToolWindows/Editor/Hyperlinks_y.h"
+#include "ToolWindows/Errors/ErrorsToolWindow_y.h"
 #include "ToolWindows/Errors/ErrorsWindows_y.h"
+#include "ToolWindows/Errors/OutputToolWindow_y.h"
 #include "ToolWindows/Files/ArchiveSnippetsWindows_y.h"
+#include "ToolWindows/Files/ArchiveToolWindow_y.h"
 #include "ToolWindows/Files/FilesToolWindow_y.h"
 #include "ToolWindows/Files/SnippetsToolWindow_y.h"
+#include "ToolWindows/Inspectors/OutlineToolWindow_y.h"
 #include "ToolWindows/Inspectors/ViewToolWindow_y.h"
+#include "ToolWindows/Inspectors/XPathToolWindow_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "Windows/Editor/EditorCMDInterpreterED_xT.h"
 #include "Windows/Form_y.h"
@@ -50,6 +67,46 @@ class TyStartupToolsWindowManager final : public IyToolsWindowManager {
   }
 };
 
+// The program's own forms, by class name, for the translators' template:
+// each maker makes the form without an owner, as it is designed. The main
+// window and the editor windows are not among them: making one takes over
+// process-wide services (the document events, the editors' services).
+template <typename T>
+void RegisterProgramForm(StringView Name) {
+  RegisterResourceForm(Name, [] { return std::unique_ptr<TWinControl>(new T(nullptr)); });
+}
+
+void RegisterProgramForms() {
+  RegisterProgramForm<TFTPOrWebDAVServerDialog>(u"TFTPOrWebDAVServerDialog");
+  RegisterProgramForm<TGoToLineDialog>(u"TGoToLineDialog");
+  RegisterProgramForm<TOpenURLDialog>(u"TOpenURLDialog");
+  RegisterProgramForm<TSetupXSLTransformationDialog>(u"TSetupXSLTransformationDialog");
+  RegisterProgramForm<TxFindDialog>(u"TxFindDialog");
+  RegisterProgramForm<TxPrintPageNotifier>(u"TxPrintPageNotifier");
+  RegisterProgramForm<TxSearchReplaceDialog>(u"TxSearchReplaceDialog");
+  RegisterProgramForm<TxSearchReplaceAllDialog>(u"TxSearchReplaceAllDialog");
+  RegisterProgramForm<TyLoginDialog>(u"TyLoginDialog");
+  RegisterProgramForm<TySaveAllFilesDialog>(u"TySaveAllFilesDialog");
+  RegisterProgramForm<TySchemaViewer>(u"TySchemaViewer");
+  RegisterProgramForm<TyServersDialog>(u"TyServersDialog");
+  RegisterProgramForm<TyShortcutsDialog>(u"TyShortcutsDialog");
+  RegisterProgramForm<TySnippetsDialog>(u"TySnippetsDialog");
+  RegisterProgramForm<TyXMLCatalogsDialog>(u"TyXMLCatalogsDialog");
+  RegisterProgramForm<TyXSLTParametersDialog>(u"TyXSLTParametersDialog");
+  // The tool windows: made on their own they join nothing (the window
+  // manager's create event publishes a window).
+  RegisterProgramForm<TyArchiveToolWindow>(u"TyArchiveToolWindow");
+  RegisterProgramForm<TyAttributesToolWindow>(u"TyAttributesToolWindow");
+  RegisterProgramForm<TyEntitiesToolWindow>(u"TyEntitiesToolWindow");
+  RegisterProgramForm<TyErrorsToolWindow>(u"TyErrorsToolWindow");
+  RegisterProgramForm<TyFilesToolWindow>(u"TyFilesToolWindow");
+  RegisterProgramForm<TyModelToolWindow>(u"TyModelToolWindow");
+  RegisterProgramForm<TyOutlineToolWindow>(u"TyOutlineToolWindow");
+  RegisterProgramForm<TyOutputToolWindow>(u"TyOutputToolWindow");
+  RegisterProgramForm<TySnippetsToolWindow>(u"TySnippetsToolWindow");
+  RegisterProgramForm<TyXPathToolWindow>(u"TyXPathToolWindow");
+}
+
 }  // namespace
 
 void StartupUpToAll() {
@@ -59,6 +116,8 @@ void StartupUpToAll() {
   RegisterResourceStrings(EditorServicesResourceStrings, std::size(EditorServicesResourceStrings));
   RegisterResourceStrings(SyncResourceStrings, std::size(SyncResourceStrings));
   RegisterResourceStrings(ToolsResourceStrings, std::size(ToolsResourceStrings));
+  RegisterResourceStrings(&AboutNoticeText, 1);
+  RegisterProgramForms();
   // The window registry: the settings service asks it to write every
   // window's state, the font manager brackets its walks with it.
   StartWindowManager();
