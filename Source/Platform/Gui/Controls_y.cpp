@@ -647,7 +647,7 @@ void TWinControl::CreateWnd() {
   PlaceWidget();
   UpdateNonClient(W, true);
   Widget->setVisible(_Visible && (_Parent != nullptr));
-  W->Invalid = QRegion(W->Surface.rect());
+  W->Invalid = QRegion(SurfaceRect(W));
 }
 
 void TWinControl::DestroyWnd() {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "Platform/Gui/GdiInternal_y.h"
+#include "Platform/Gui/WindowInternal_y.h"
 
 // ---------------------------------------------------------------- helpers
 
@@ -50,6 +51,8 @@ QImage* TyDC::SurfaceToRead() {
     case TyDCKind::Memory:
       return State.Bitmap ? &State.Bitmap->Image : nullptr;
     case TyDCKind::Window:
+      // The client picture is made at its size when first used.
+      if (Window != nullptr && WindowSurface == &Window->Surface) RealizeSurface(Window);
       return WindowSurface;
     case TyDCKind::Printer:
       return PrinterPage(this);

@@ -32,6 +32,7 @@ TyWindowWidget::TyWindowWidget(QWidget* Parent) : QWidget(Parent) {
 
 // Records what the screen shows after a paint of Region, for headless checks.
 static void Present(TyNativeWindow* W, const QRegion& Region) {
+  RealizeSurface(W);
   if (W->Screen.size() != W->Surface.size()) {
     W->Screen = QImage(W->Surface.size(), QImage::Format_RGB32);
     W->Screen.fill(Qt::black);
@@ -62,28 +63,32 @@ void TyWindowWidget::paintEvent(QPaintEvent* Event) {
   P.setClipRegion(Event->region());
   const QPoint ClientAt(W->Insets.Left, W->Insets.Top);
   if (!W->Frame.isNull()) P.drawImage(QPoint(0, 0), W->Frame);
-  P.drawImage(ClientAt, W->Surface);
+  P.drawImage(ClientAt, RealizeSurface(W));
   Present(W, Event->region().translated(-ClientAt));
 }
 
 void PaintNow(TyNativeWindow* W) {
   RunPaintHandler(W);
-  Present(W, QRegion(W->Surface.rect()));
+  Present(W, QRegion(SurfaceRect(W)));
   if (W->Widget && W->Widget->isVisible()) W->Widget->update();
 }
 
 void ResizeSurface(TyNativeWindow* W, int Width, int Height) {
-  Width = std::max(1, Width), Height = std::max(1, Height);
-  if (W->Surface.width() == Width && W->Surface.height() == Height) return;
-  QImage New(Width, Height, QImage::Format_RGB32);
+  W->SurfaceSize = QSize(std::max(1, Width), std::max(1, Height));
+  for (TyDC* DC : W->DCs)
+    if (DC->WindowSurface != &W->Frame) DC->WindowSurface = &W->Surface;
+}
+
+QImage& RealizeSurface(TyNativeWindow* W) {
+  if (W->Surface.size() == W->SurfaceSize) return W->Surface;
+  QImage New(W->SurfaceSize, QImage::Format_RGB32);
   New.fill(Qt::white);
   if (!W->Surface.isNull()) {
     QPainter P(&New);
     P.drawImage(QPoint(0, 0), W->Surface);
   }
-  W->Surface = New;
-  for (TyDC* DC : W->DCs)
-    if (DC->WindowSurface != &W->Frame) DC->WindowSurface = &W->Surface;
+  W->Surface = std::move(New);
+  return W->Surface;
 }
 
 static TyNativeWindow* Alive(TyWindowWidget* Widget) { return Widget->Owner; }
@@ -261,8 +266,8 @@ int ReleaseDC(HWND Window, HDC DC) {
 BOOL InvalidateRect(HWND Window, const TRect* Rect, BOOL) {
   if (!Window || !Window->Widget) return 0;
   const QRect R =
-      Rect ? QRect(Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top) : Window->Surface.rect();
-  Window->Invalid += R.intersected(Window->Surface.rect());
+      Rect ? QRect(Rect->Left, Rect->Top, Rect->Right - Rect->Left, Rect->Bottom - Rect->Top) : SurfaceRect(Window);
+  Window->Invalid += R.intersected(SurfaceRect(Window));
   if (Window->Redraw) Window->Widget->update(R.translated(Window->Insets.Left, Window->Insets.Top));
   return 1;
 }
@@ -275,7 +280,7 @@ BOOL UpdateWindow(HWND Window) {
   const Integer Before = Window->Paints;
   RunPaintHandler(Window);
   if (Window->Widget->isVisible()) Window->Widget->repaint();
-  if (Window->Paints == Before) Present(Window, QRegion(Window->Surface.rect()));
+  if (Window->Paints == Before) Present(Window, QRegion(SurfaceRect(Window)));
   return 1;
 }
 

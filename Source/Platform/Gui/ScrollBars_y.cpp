@@ -90,7 +90,7 @@ void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize) {
   // Bars that can scroll take room; showing one may change whether the
   // other fits, which the next update settles.
   for (Integer Bar : {SB_HORZ, SB_VERT}) W->Bars[Bar].Shown = W->Bars[Bar].Styled && CanScroll(W->Bars[Bar]);
-  const TRect Old{0, 0, W->Surface.width(), W->Surface.height()};
+  const TRect Old{0, 0, W->SurfaceSize.width(), W->SurfaceSize.height()};
   TRect R{0, 0, W->Widget->width(), W->Widget->height()};
   SendToWindow(W, WM_NCCALCSIZE, 1, reinterpret_cast<LPARAM>(&R));
   W->Insets = TRect{R.Left, R.Top, W->Widget->width() - R.Right, W->Widget->height() - R.Bottom};
@@ -109,7 +109,7 @@ void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize) {
   if (HasFrame) SendToWindow(W, WM_NCPAINT, 1, 0);
   const TRect New{0, 0, std::max(0, R.Right - R.Left), std::max(0, R.Bottom - R.Top)};
   if (AlwaysSize || New.Right != Old.Right || New.Bottom != Old.Bottom) {
-    W->Invalid += W->Surface.rect();
+    W->Invalid += SurfaceRect(W);
     SendToWindow(W, WM_SIZE, SIZE_RESTORED, MakeLParam(New.Right, New.Bottom));
   }
   W->Widget->update();

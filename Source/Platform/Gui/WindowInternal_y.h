@@ -80,9 +80,14 @@ struct TyNativeWindow {
   // re-creation of the handle.
   std::unique_ptr<TyWindowWidget> OwnedWidget;
   TyWindowWidget* Widget = nullptr;
-  QImage Surface;  // the client area
-  QImage Frame;    // the whole window, when it has a non-client part
-  QImage Screen;   // what the last paint showed (client area)
+  // The client area. Its size follows the client size (SurfaceSize) at
+  // once, its pixels only when first read or drawn (RealizeSurface): a
+  // layout that resizes a window many times before it paints makes the
+  // picture once, at the final size.
+  QImage Surface;
+  QSize SurfaceSize{0, 0};
+  QImage Frame;   // the whole window, when it has a non-client part
+  QImage Screen;  // what the last paint showed (client area)
   Integer Paints = 0;
   std::vector<TyDC*> DCs;
 
@@ -105,8 +110,13 @@ QString ToQ(StringView S);
 String FromQ(const QString& S);
 // Sends a message to the window's owner (control or message method).
 LRESULT SendToWindow(HWND Window, UINT Msg, WPARAM W, LPARAM L);
-// Makes the client surface match the client size (keeps the overlap).
+// Sets the client surface's size; the picture follows at its next use.
 void ResizeSurface(TyNativeWindow* W, int Width, int Height);
+// The client surface at its size (the overlap with the former picture
+// kept, the rest white); every reader and writer of the pixels goes here.
+QImage& RealizeSurface(TyNativeWindow* W);
+// The client surface's rectangle at its current size.
+inline QRect SurfaceRect(const TyNativeWindow* W) { return QRect(QPoint(0, 0), W->SurfaceSize); }
 // Recomputes the non-client part through WM_NCCALCSIZE; sends WM_SIZE when
 // the client size changed (always with AlwaysSize: a new window).
 void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize = false);

@@ -95,6 +95,18 @@ TEST(GuiWindow, BackBufferKeepsItsPixelsBetweenPaints) {
   UpdateWindow(W);
   EXPECT_EQ(WindowScreenPixel(W, 5, 5), Red);
   EXPECT_EQ(WindowScreenPixel(W, 45, 5), White);
+  // Sizes taken one after another before any drawing (a layout): drawing
+  // then reaches the last size's new part, and the common part stays.
+  SetClientSize(W, 20, 20);
+  SetClientSize(W, 60, 30);
+  DC = GetDC(W);
+  const TRect Far{55, 25, 60, 30};
+  FillRect(DC, &Far, BlueBrush);
+  ReleaseDC(W, DC);
+  UpdateWindow(W);
+  EXPECT_EQ(WindowScreenPixel(W, 57, 27), Blue);
+  EXPECT_EQ(WindowScreenPixel(W, 5, 5), Red);
+  EXPECT_EQ(WindowScreenPixel(W, 45, 25), White);
   DeleteObject(RedBrush);
   DeleteObject(BlueBrush);
   DestroyBufferedWindow(W);
