@@ -1,5 +1,6 @@
 #include "XML/XMLIterator_y.h"
 
+#include <algorithm>
 #include <set>
 
 #include "System/Exceptions_y.h"
@@ -70,13 +71,25 @@ struct TyExpander {
   std::set<String> Open;  // entities being expanded: a self-reference stays as written
   size_t Produced = 0;
 
-  void Emit(CyXMLIterator::TyExpansion& X, StringView Text, Integer Start, Integer End) {
-    Produced += Text.size();
+  void Count(size_t Length) {
+    Produced += Length;
     if (Produced > CyXMLIterator::MaxExpandedLength)
       throw QuillException(u"The entity expansion exceeds %d characters.", {Integer(CyXMLIterator::MaxExpandedLength)});
+  }
+  void Emit(CyXMLIterator::TyExpansion& X, StringView Text, Integer Start, Integer End) {
+    Count(Text.size());
     X.Text += Text;
     X.Start.insert(X.Start.end(), Text.size(), Start);
     X.End.insert(X.End.end(), Text.size(), End);
+  }
+  // Raw[From, To) as it stands: each character spans itself.
+  void EmitRun(CyXMLIterator::TyExpansion& X, StringView Raw, size_t From, size_t To) {
+    Count(To - From);
+    X.Text.append(Raw.substr(From, To - From));
+    for (size_t I = From; I < To; ++I) {
+      X.Start.push_back(Integer(I));
+      X.End.push_back(Integer(I + 1));
+    }
   }
 
   // Appends the expansion of Raw to X; Depth counts the replacement texts
@@ -87,8 +100,9 @@ struct TyExpander {
     while (I < N) {
       const Integer Amp = Integer(I);
       if (Raw[I] != u'&') {
-        Emit(X, Raw.substr(I, 1), Amp, Amp + 1);
-        ++I;
+        const size_t Next = std::min(Raw.find(u'&', I), N);
+        EmitRun(X, Raw, I, Next);
+        I = Next;
         continue;
       }
       if (I + 1 < N && Raw[I + 1] == u'#') {
