@@ -481,29 +481,36 @@ void CyXMLIterator::ValueText(const TyEntities* Entities) {
   TyAttribute& A = EnsureAttribute();
   if (_XMLParser->getCount() == 0) return;
   const String Raw = TokenText();
+  // A value without references (most are) is its own expansion, each
+  // character spanning itself: no expansion is made for it.
+  const bool Plain = Raw.find(u'&') == String::npos;
   TyExpansion X;
-  try {
-    X = ExpandReferences(Raw, Entities);
-  } catch (const Exception&) {
-    X.Text = Raw;
-    X.Start.clear();
-    X.End.clear();
-    for (Integer I = 0; I < Integer(Raw.size()); ++I) X.Start.push_back(I), X.End.push_back(I + 1);
+  if (!Plain) {
+    try {
+      X = ExpandReferences(Raw, Entities);
+    } catch (const Exception&) {
+      X.Text = Raw;
+      X.Start.clear();
+      X.End.clear();
+      for (Integer I = 0; I < Integer(Raw.size()); ++I) X.Start.push_back(I), X.End.push_back(I + 1);
+    }
   }
-  const String Trimmed = yString::Trim(X.Text);
+  const String& Text = Plain ? Raw : X.Text;
+  const String Trimmed = yString::Trim(Text);
   if (!Trimmed.empty()) {
     if (!A.Value.empty()) A.Value += u' ';
     A.Value += Trimmed;
   }
   const Integer Line_ = Line(), Offset0 = _XMLParser->getOffset0();
-  for (size_t I = 0; I < X.Text.size();) {
-    if (IsXMLWhitespace(X.Text[I])) {
+  for (size_t I = 0; I < Text.size();) {
+    if (IsXMLWhitespace(Text[I])) {
       ++I;
       continue;
     }
     size_t J = I;
-    while (J < X.Text.size() && !IsXMLWhitespace(X.Text[J])) ++J;
-    A.ValueParts.push_back({X.Text.substr(I, J - I), {Line_, Offset0 + X.Start[I], Line_, Offset0 + X.End[J - 1]}});
+    while (J < Text.size() && !IsXMLWhitespace(Text[J])) ++J;
+    const Integer Start = Plain ? Integer(I) : X.Start[I], End = Plain ? Integer(J) : X.End[J - 1];
+    A.ValueParts.push_back({Text.substr(I, J - I), {Line_, Offset0 + Start, Line_, Offset0 + End}});
     I = J;
   }
 }
