@@ -1,5 +1,7 @@
 #include "XML/LineIterator_y.h"
 
+#include <algorithm>
+
 #include "Text/Streams_y.h"
 
 CyInputStreamLineIterator::CyInputStreamLineIterator(const Ref<IyInputStream>& InputStream) {
@@ -15,6 +17,9 @@ CyInputStreamLineIterator::CyInputStreamLineIterator(const Ref<IyInputStream>& I
     if (N <= 0) break;
     const size_t Have = Held + size_t(N);
     const size_t Units = Have / 2;
+    // Room for the terminating zero too, so that it never moves the text.
+    if (_Text.capacity() < _Text.size() + Units + 1)
+      _Text.reserve(std::max(2 * _Text.capacity(), _Text.size() + Units + 1));
     _Text.append(Buffer, Units);
     Held = Have - Units * 2;
     if (Held) Bytes[0] = Bytes[Units * 2];
