@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,14 +79,18 @@ bool WriteAll(int F, const void* P, Int64 Count) {
 // device would block or never end, a folder or a "/proc" file reads as
 // empty or fails. The open does not wait (a FIFO without a writer would
 // block it). Folders raise EISDIR, other kinds "... is not a regular file.".
-int OpenRegularFile(const std::string& Path) {
+int OpenRegularFile(const std::string& Path, Int64* Size = nullptr) {
   const int F = OpenFile(Path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   struct stat St;
+  const bool Stated = ::fstat(F, &St) == 0;
   // The files of the kernel's pseudo file systems claim to be regular but
-  // have no size and change while they are read.
+  // have no size and change while they are read. Those file systems always
+  // sit on an anonymous device (major number 0); a file on a block device
+  // needs no further question.
   struct statfs Fs;
-  const bool Pseudo = ::fstatfs(F, &Fs) == 0 && (Fs.f_type == PROC_SUPER_MAGIC || Fs.f_type == SYSFS_MAGIC);
-  if (::fstat(F, &St) != 0 || !S_ISREG(St.st_mode) || Pseudo) {
+  const bool Pseudo = Stated && major(St.st_dev) == 0 && ::fstatfs(F, &Fs) == 0 &&
+                      (Fs.f_type == PROC_SUPER_MAGIC || Fs.f_type == SYSFS_MAGIC);
+  if (!Stated || !S_ISREG(St.st_mode) || Pseudo) {
     const int E = errno;
     const bool Stated = ::fstat(F, &St) == 0;
     CloseQuietly(F);
@@ -93,6 +98,7 @@ int OpenRegularFile(const std::string& Path) {
     if (S_ISDIR(St.st_mode)) RaisePosixError(EISDIR);
     throw QuillException(u"\"%s\" is not a regular file.", {UTF8ToCharLenient(Path)});
   }
+  if (Size) *Size = St.st_size;
   return F;
 }
 
@@ -573,7 +579,7 @@ Ref<IyFileSystemAttributes> CyShellFileSystemIterator::getCurrentAttributes() {
 // Streams.
 
 CyShellFileSystemBufferedRewindableInputStream::CyShellFileSystemBufferedRewindableInputStream(const Ref<IyURL>& URL) {
-  _File = OpenRegularFile(PathOf(URL));
+  _File = OpenRegularFile(PathOf(URL), &_SizeAtOpen);
 }
 
 CyShellFileSystemBufferedRewindableInputStream::~CyShellFileSystemBufferedRewindableInputStream() {
@@ -592,6 +598,9 @@ Int64 CyShellFileSystemBufferedRewindableInputStream::ReadAt(Int64 Offset, char*
     }
     if (N == 0) break;
     Total += N;
+    // A short read that reached the size the file had when it was opened
+    // is its end: asking again would only be told so.
+    if (Total < Count && Offset + Total >= _SizeAtOpen) break;
   }
   return Total;
 }
@@ -607,12 +616,16 @@ Int64 CyShellFileSystemBufferedRewindableInputStream::Read(void* P, Int64 Count)
     Total = N;
   }
   if (Total == Count) return Total;
+  // A block that ended short at the size seen at opening held the file's
+  // end: the caller's next read hears of it.
+  if (Total > 0 && _BlockCount < BlockSize && _Where >= _SizeAtOpen) return Total;
   if (Count - Total >= BlockSize) {
     const Int64 N = ReadAt(_Where, B + Total, Count - Total);
     _Where += N;
     return Total + N;
   }
-  if (!_Block) _Block = std::make_unique<char[]>(static_cast<size_t>(BlockSize));
+  // Only the bytes read into the block are ever used: it is not zeroed.
+  if (!_Block) _Block.reset(new char[static_cast<size_t>(BlockSize)]);
   _BlockStart = _Where;
   _BlockCount = 0;
   _BlockCount = ReadAt(_Where, _Block.get(), BlockSize);

@@ -207,6 +207,9 @@ class CyShellFileSystemBufferedRewindableInputStream : public CyObject,
   Int64 _Where = 0;
   std::unique_ptr<char[]> _Block;
   Int64 _BlockStart = 0, _BlockCount = 0;
+  // The file's size when it was opened: a short read that reaches it ends
+  // the file without a further call (a file that grew is read on).
+  Int64 _SizeAtOpen = 0;
   Int64 ReadAt(Int64 Offset, char* P, Int64 Count);
 };
 

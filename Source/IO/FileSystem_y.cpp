@@ -99,7 +99,8 @@ TyArrayOfString CyFileSystems::getSupportedProtocols() {
 }
 
 Ref<IyFileSystem> CyFileSystems::FileSystemOf(const Ref<IyURL>& URL) {
-  return getFileSystems(URL->getParts({urlProtocol}));
+  // The protocol is the text's start: no need to split the whole URL.
+  return getFileSystems(CyURLSyntax::ProtocolOf(URL->getToStr()));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "IO/URLSyntax_y.h"
 
+#include <algorithm>
+
 #include "IO/FileSystem_y.h"
 #include "IO/PathSyntax_y.h"
 #include "System/Exceptions_y.h"
@@ -407,10 +409,31 @@ String CyURLSyntax::BuildFromUTF16LEUnescaped(const TyURLSyntaxParts& Parts) {
   return JoinParts(P, AllParts);
 }
 
+namespace {
+// The extension Split gives, found by Split's steps on the text itself
+// without making the other parts: an extension is asked for far more often
+// than anything else (every detection of a document's kind asks for it).
+StringView FileExtOf(StringView URL) {
+  if (URL == u"." || URL == u"..") return StringView();
+  const String Protocol = CyURLSyntax::ProtocolOf(URL);
+  StringView R = URL.substr(Protocol.size());
+  if (!Protocol.empty() && !SharesRoot(Protocol)) {
+    if (size_t S = R.find(u'/'); S != StringView::npos) R = R.substr(S + 1);
+    else if (EndsWith(Protocol, u"://") || Protocol == kFileNetwork || Protocol == kZipFileNetwork) return StringView();
+  }
+  if (CyURLSyntax::ProtocolSupportsFragments(Protocol)) R = R.substr(0, R.find(u'#'));
+  if (SupportsQuery(Protocol)) R = R.substr(0, R.find(u'?'));
+  if (size_t L = R.rfind(u'/'); L != StringView::npos) R = R.substr(L + 1);
+  const size_t D = R.rfind(u'.');
+  return D == StringView::npos ? StringView() : R.substr(D);
+}
+}  // namespace
+
 String CyURLSyntax::GetParts(TNeededURLSyntaxParts Needed, StringView URL, bool Positive) {
   if (URL.empty()) return String();
   if (IsURN(URL)) return Needed == TNeededURLSyntaxParts{NeedURLSyntaxProtocol} ? String(kURN) : String();
   TNeededURLSyntaxParts Taken = Positive ? Needed : AllParts - Needed;
+  if (Taken == TNeededURLSyntaxParts{NeedURLSyntaxFileExt}) return String(FileExtOf(URL));
   return JoinParts(Split(URL), Taken);
 }
 
@@ -634,6 +657,15 @@ bool CyURLSyntax::IsValidURLAndHierarchical(StringView URL) { return IsValidURL(
 bool CyURLSyntax::IsValidURLAndURN(StringView URL) { return IsValidURL(URL) && IsURN(URL); }
 
 String CyURLSyntax::ToPathSyntax(StringView URL) {
+  // A local URL of plain characters (no escape, no query or fragment, no
+  // character a name may not hold) is its path as it stands after the
+  // protocol: splitting, unescaping and joining would give the same text.
+  if (StartsWith(URL, kFile)) {
+    const StringView Rest = URL.substr(kFile.size() - 1);
+    if (std::all_of(Rest.begin(), Rest.end(),
+                    [](Char C) { return C >= 0x20 && C < 0x80 && C != u'%' && C != u'?' && C != u'#'; }))
+      return String(Rest);
+  }
   TyURLSyntaxParts P = Split(URL);
   const bool Local = P.Protocol == kFile;
   const bool Network = P.Protocol == kFileNetwork;

@@ -1,5 +1,8 @@
 #include "XML/EncodingDetector_y.h"
 
+#include <cstring>
+#include <type_traits>
+
 #include "IO/FiletypeByFileExt_y.h"
 #include "System/Exceptions_y.h"
 
@@ -18,11 +21,49 @@ void CyEncodingDetector::DefaultTextEncoding(bool& BOM, Ref<IyEncoding>& Encodin
 namespace {
 
 template <class S>
+void RewindStream(const Ref<S>& Stream) {
+  if constexpr (std::is_same_v<S, IyBufferedInputStream>) Stream->Seek(0);
+  else Stream->Rewind();
+}
+
+// Whether the stream begins with neither a mark, nor a declaration, nor a
+// zero byte (UTF-16 without a mark): most documents do, and for them the
+// declaration's views would find nothing to go by. The stream is left at
+// its start.
+template <class S>
+bool StartsPlain(const Ref<S>& Stream) {
+  RewindStream(Stream);
+  uint8_t B[6] = {};
+  Int64 Got = 0;
+  while (Got < Int64(sizeof B)) {
+    const Int64 N = Stream->Read(B + Got, Int64(sizeof B) - Got);
+    if (N <= 0) break;
+    Got += N;
+  }
+  RewindStream(Stream);
+  if (Got < 2 || B[0] == 0 || B[1] == 0) return false;
+  if ((B[0] == 0xFF && B[1] == 0xFE) || (B[0] == 0xFE && B[1] == 0xFF)) return false;
+  if (Got >= 3 && B[0] == 0xEF && B[1] == 0xBB && B[2] == 0xBF) return false;
+  return !(Got == Int64(sizeof B) && std::memcmp(B, "<?xml ", sizeof B) == 0);
+}
+
+template <class S>
 void Detect(const Ref<IyURL>& BaseURL, const Ref<S>& Stream, bool& BOM, Ref<IyEncoding>& Encoding,
             bool& EncodingFixed) {
   // Text without a URL (nil) has no extension to go by. The extension is
   // read from the URL once.
   const String Ext = BaseURL ? BaseURL->getParts({urlFileExt}) : String();
+  if (StartsPlain(Stream)) {
+    // What the declaration and mark checks below come to for such a start.
+    if (CyFiletypeByFileExt::IsBinaryByFileExt(Ext)) {
+      BOM = false;
+      Encoding = New<CyBinaryEncoding>();
+      EncodingFixed = false;
+    } else {
+      CyEncodingDetector::DefaultXMLEncoding(BOM, Encoding, EncodingFixed);
+    }
+    return;
+  }
   const bool Found = CyFiletypeByFileExt::IsDTDByFileExt(Ext)
                          ? CyTextDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed)
                          : CyXMLDeclEncodingDetector::DetectEncodingAndSkipBOM(Stream, BOM, Encoding, EncodingFixed);

@@ -6,6 +6,7 @@
 
 #include "IO/UTFDisplay_y.h"
 #include "System/Exceptions_y.h"
+#include "System/Utf_y.h"
 #include "Text/InputStreamDecoders_y.h"
 #include "XML/EncodingDetector_y.h"
 
@@ -25,6 +26,7 @@ String ThreeValues(StringView Text, StringView Kind, StringView Name) {
 // The first Limit bytes of a stream, read as they are asked for in blocks
 // of 16 KB, so the decoder's small reads do not each reach the source.
 // The block is left uninitialised: only the bytes read into it are used.
+// Once the source has ended the head has too.
 class CyHeadInputStream final : public CyObject, public virtual IyInputStream {
  public:
   static constexpr Int64 BlockSize = 16384;
@@ -37,7 +39,11 @@ class CyHeadInputStream final : public CyObject, public virtual IyInputStream {
       _Count = size_t(std::max<Int64>(_Input->Read(_Block.get(), Want), 0));
       _Left -= Int64(_Count);
       _Next = 0;
-      if (_Count == 0) return 0;
+      // The source's end is the head's: it is not asked again.
+      if (_Count == 0) {
+        _Left = 0;
+        return 0;
+      }
     }
     const size_t N = std::min(size_t(std::max<Int64>(Count, 0)), _Count - _Next);
     std::memcpy(P, _Block.get() + _Next, N);
@@ -50,6 +56,62 @@ class CyHeadInputStream final : public CyObject, public virtual IyInputStream {
   Int64 _Left;
   std::unique_ptr<uint8_t[]> _Block;
   size_t _Count = 0, _Next = 0;
+};
+
+// The first Limit bytes of a UTF-8 stream decoded to UTF-16LE, read from
+// the source in blocks of 16 KB. It gives the text the streaming decoder
+// with a quitting error handler gives (the valid text up to the first
+// sequence that cannot be decoded, which ends it for good), but decodes
+// whole blocks instead of a hundred bytes at a time. Decoding stops before
+// a sequence a block cuts short; its bytes move to the front of the block
+// and are decoded with the next block's.
+class CyHeadUTF8Decoder final : public CyObject, public virtual IyInputStream {
+ public:
+  static constexpr Int64 BlockSize = 16384;
+  CyHeadUTF8Decoder(const Ref<IyInputStream>& Input, Int64 Limit) : _Input(Input), _Left(Limit) {}
+  Int64 Read(void* P, Int64 Count) override {
+    Char* const Dst = static_cast<Char*>(P);
+    const Int64 Room = Count / 2;
+    if (Room <= 0 || _Quit) return 0;
+    Int64 Used = 0, Units = 0;
+    if (_Offset < _Count) {
+      DecodeUTF8Block(_Block.get() + _Offset, _Count - _Offset, Used, Dst, Room, Units);
+      if (Units > 0) {
+        _Offset += Used;
+        return 2 * Units;
+      }
+    }
+    // Move the undecoded rest to the front and refill until the head ends.
+    if (!_Block) _Block.reset(new uint8_t[size_t(BlockSize)]);
+    std::memmove(_Block.get(), _Block.get() + _Offset, size_t(_Count - _Offset));
+    _Count -= _Offset;
+    _Offset = 0;
+    while (_Count < BlockSize && _Left > 0) {
+      const Int64 N = _Input->Read(_Block.get() + _Count, std::min(BlockSize - _Count, _Left));
+      if (N <= 0) {
+        _Left = 0;
+        break;
+      }
+      _Count += N;
+      _Left -= N;
+    }
+    if (_Count == 0) return 0;
+    // A sequence the head's end cuts short cannot be decoded either.
+    DecodeUTF8Block(_Block.get(), _Count, Used, Dst, Room, Units);
+    if (Units == 0) {
+      _Quit = true;
+      return 0;
+    }
+    _Offset = Used;
+    return 2 * Units;
+  }
+
+ private:
+  Ref<IyInputStream> _Input;
+  Int64 _Left;
+  std::unique_ptr<uint8_t[]> _Block;
+  Int64 _Count = 0, _Offset = 0;
+  bool _Quit = false;
 };
 
 // A schema detection that detects a schema runs its own lookup; a catalog
@@ -211,10 +273,13 @@ Ref<IyFiletype> CyFiletypeDetector::DetectInEncoded(const Ref<IyRewindableInputS
   // Decoders of some code pages read their whole input at once: they get
   // only as many bytes as the footprint can use (two per decoded byte
   // covers every encoding), never the whole document.
+  // UTF-8, the common case, is decoded straight from the head's blocks.
   const Int64 Limit = Options == foFull ? CyXMLFootprint::FullLimit : CyXMLFootprint::RootOnlyLimit;
-  const Ref<IyInputStream> Head = New<CyHeadInputStream>(Stream, 2 * Limit + 16);
   const Ref<IyInputStream> Decoder =
-      New<CyInputStreamDecoder>(Encoding, Head, sSmall, New<CyUTF8ToCharErrorHandler>(dbQuit));
+      Encoding->getCodePage() == CodePageUTF8
+          ? Ref<IyInputStream>(New<CyHeadUTF8Decoder>(Stream, 2 * Limit + 16))
+          : Ref<IyInputStream>(New<CyInputStreamDecoder>(Encoding, New<CyHeadInputStream>(Stream, 2 * Limit + 16),
+                                                         sSmall, New<CyUTF8ToCharErrorHandler>(dbQuit)));
   Ref<IyXMLFootprint> Footprint =
       New<CyXMLFootprint>(URL, Source->getURLIsReal(), Decoder, TyFiletypeDetectorOptionsType{}, Options);
   Stream->Rewind();

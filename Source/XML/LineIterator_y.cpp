@@ -1,28 +1,29 @@
 #include "XML/LineIterator_y.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "Text/Streams_y.h"
 
 CyInputStreamLineIterator::CyInputStreamLineIterator(const Ref<IyInputStream>& InputStream) {
-  // Read straight into the text; a last odd byte is no code unit and is
-  // dropped.
-  char Buffer[16384];
-  size_t Odd = 0;  // 1 when the text's last code unit has only its low byte
+  // Read into a buffer of code units and append them, so the text is never
+  // filled with zeros only to be overwritten. A read may end inside a code
+  // unit: its low byte waits in the buffer's first unit for the high one.
+  // A last odd byte is no code unit and is dropped.
+  Char Buffer[8192];
+  auto* const Bytes = reinterpret_cast<unsigned char*>(Buffer);
+  size_t Held = 0;  // bytes at the start of the buffer from the last read
   for (;;) {
-    const Int64 N = InputStream->Read(Buffer, Int64(sizeof Buffer));
+    const Int64 N = InputStream->Read(Bytes + Held, Int64(sizeof Buffer - Held));
     if (N <= 0) break;
-    size_t K = 0;
-    if (Odd) _Text.back() = Char(_Text.back() | (uint8_t(Buffer[K++]) << 8));
-    const size_t Units = (size_t(N) - K) / 2;
-    const size_t Had = _Text.size();
-    _Text.resize(Had + Units);
-    std::memcpy(_Text.data() + Had, Buffer + K, Units * 2);
-    K += Units * 2;
-    Odd = size_t(N) - K;
-    if (Odd) _Text.push_back(Char(uint8_t(Buffer[K])));
+    const size_t Have = Held + size_t(N);
+    const size_t Units = Have / 2;
+    // Room for the terminating zero too, so that it never moves the text.
+    if (_Text.capacity() < _Text.size() + Units + 1)
+      _Text.reserve(std::max(2 * _Text.capacity(), _Text.size() + Units + 1));
+    _Text.append(Buffer, Units);
+    Held = Have - Units * 2;
+    if (Held) Bytes[0] = Bytes[Units * 2];
   }
-  if (Odd) _Text.pop_back();
   _Text.push_back(u'\0');
   Next();
 }

@@ -1,5 +1,6 @@
 #include "XML/XMLIterator_y.h"
 
+#include <algorithm>
 #include <set>
 
 #include "System/Exceptions_y.h"
@@ -70,13 +71,25 @@ struct TyExpander {
   std::set<String> Open;  // entities being expanded: a self-reference stays as written
   size_t Produced = 0;
 
-  void Emit(CyXMLIterator::TyExpansion& X, StringView Text, Integer Start, Integer End) {
-    Produced += Text.size();
+  void Count(size_t Length) {
+    Produced += Length;
     if (Produced > CyXMLIterator::MaxExpandedLength)
       throw QuillException(u"The entity expansion exceeds %d characters.", {Integer(CyXMLIterator::MaxExpandedLength)});
+  }
+  void Emit(CyXMLIterator::TyExpansion& X, StringView Text, Integer Start, Integer End) {
+    Count(Text.size());
     X.Text += Text;
     X.Start.insert(X.Start.end(), Text.size(), Start);
     X.End.insert(X.End.end(), Text.size(), End);
+  }
+  // Raw[From, To) as it stands: each character spans itself.
+  void EmitRun(CyXMLIterator::TyExpansion& X, StringView Raw, size_t From, size_t To) {
+    Count(To - From);
+    X.Text.append(Raw.substr(From, To - From));
+    for (size_t I = From; I < To; ++I) {
+      X.Start.push_back(Integer(I));
+      X.End.push_back(Integer(I + 1));
+    }
   }
 
   // Appends the expansion of Raw to X; Depth counts the replacement texts
@@ -87,8 +100,9 @@ struct TyExpander {
     while (I < N) {
       const Integer Amp = Integer(I);
       if (Raw[I] != u'&') {
-        Emit(X, Raw.substr(I, 1), Amp, Amp + 1);
-        ++I;
+        const size_t Next = std::min(Raw.find(u'&', I), N);
+        EmitRun(X, Raw, I, Next);
+        I = Next;
         continue;
       }
       if (I + 1 < N && Raw[I + 1] == u'#') {
@@ -467,29 +481,36 @@ void CyXMLIterator::ValueText(const TyEntities* Entities) {
   TyAttribute& A = EnsureAttribute();
   if (_XMLParser->getCount() == 0) return;
   const String Raw = TokenText();
+  // A value without references (most are) is its own expansion, each
+  // character spanning itself: no expansion is made for it.
+  const bool Plain = Raw.find(u'&') == String::npos;
   TyExpansion X;
-  try {
-    X = ExpandReferences(Raw, Entities);
-  } catch (const Exception&) {
-    X.Text = Raw;
-    X.Start.clear();
-    X.End.clear();
-    for (Integer I = 0; I < Integer(Raw.size()); ++I) X.Start.push_back(I), X.End.push_back(I + 1);
+  if (!Plain) {
+    try {
+      X = ExpandReferences(Raw, Entities);
+    } catch (const Exception&) {
+      X.Text = Raw;
+      X.Start.clear();
+      X.End.clear();
+      for (Integer I = 0; I < Integer(Raw.size()); ++I) X.Start.push_back(I), X.End.push_back(I + 1);
+    }
   }
-  const String Trimmed = yString::Trim(X.Text);
+  const String& Text = Plain ? Raw : X.Text;
+  const String Trimmed = yString::Trim(Text);
   if (!Trimmed.empty()) {
     if (!A.Value.empty()) A.Value += u' ';
     A.Value += Trimmed;
   }
   const Integer Line_ = Line(), Offset0 = _XMLParser->getOffset0();
-  for (size_t I = 0; I < X.Text.size();) {
-    if (IsXMLWhitespace(X.Text[I])) {
+  for (size_t I = 0; I < Text.size();) {
+    if (IsXMLWhitespace(Text[I])) {
       ++I;
       continue;
     }
     size_t J = I;
-    while (J < X.Text.size() && !IsXMLWhitespace(X.Text[J])) ++J;
-    A.ValueParts.push_back({X.Text.substr(I, J - I), {Line_, Offset0 + X.Start[I], Line_, Offset0 + X.End[J - 1]}});
+    while (J < Text.size() && !IsXMLWhitespace(Text[J])) ++J;
+    const Integer Start = Plain ? Integer(I) : X.Start[I], End = Plain ? Integer(J) : X.End[J - 1];
+    A.ValueParts.push_back({Text.substr(I, J - I), {Line_, Offset0 + Start, Line_, Offset0 + End}});
     I = J;
   }
 }

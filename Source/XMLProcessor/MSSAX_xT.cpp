@@ -44,18 +44,19 @@ HRESULT Forward(F&& Call) noexcept {
 }
 
 // The handlers reach the wrapper through a plain back pointer: the
-// wrapper owns the reader, which owns them.
+// wrapper owns the reader, which owns them. The pointer has the wrapper's
+// own (final) class, so each event reaches its Do method by a direct call.
 class TxSAXHandler : public TyComObject {
  public:
-  explicit TxSAXHandler(IxMSSAX* MSSAX) : _MSSAX(MSSAX) {}
+  explicit TxSAXHandler(TxMSSAX* MSSAX) : _MSSAX(MSSAX) {}
 
  protected:
-  IxMSSAX* _MSSAX;
+  TxMSSAX* _MSSAX;
 };
 
 class TxSAXContentHandler final : public TxSAXHandler, public virtual ISAXContentHandler {
  public:
-  explicit TxSAXContentHandler(IxMSSAX* MSSAX) : TxSAXHandler(MSSAX), _MSSAXAttributes(New<TxMSSAXAttributes>()) {}
+  explicit TxSAXContentHandler(TxMSSAX* MSSAX) : TxSAXHandler(MSSAX), _MSSAXAttributes(New<TxMSSAXAttributes>()) {}
   HRESULT putDocumentLocator(const Ref<ISAXLocator>& Locator) override {
     return Forward([&](bool& Q) { _MSSAX->DoPutDocumentLocator(Locator, Q); });
   }
@@ -131,7 +132,7 @@ class TxSAXDTDHandler final : public TxSAXHandler, public virtual ISAXDTDHandler
 // forwarding for the declarations they leave out.
 class TxSAXDeclHandlerBase : public TxSAXHandler, public virtual ISAXDeclHandler {
  public:
-  TxSAXDeclHandlerBase(IxMSSAX* MSSAX, bool Elements, bool Attributes)
+  TxSAXDeclHandlerBase(TxMSSAX* MSSAX, bool Elements, bool Attributes)
       : TxSAXHandler(MSSAX), _Elements(Elements), _Attributes(Attributes) {}
   HRESULT elementDecl(StringView Name, StringView Model) override {
     if (!_Elements) return SAX_S_OK;
@@ -161,22 +162,22 @@ class TxSAXDeclHandlerBase : public TxSAXHandler, public virtual ISAXDeclHandler
 
 class TxSAXDeclHandler final : public TxSAXDeclHandlerBase {
  public:
-  explicit TxSAXDeclHandler(IxMSSAX* MSSAX) : TxSAXDeclHandlerBase(MSSAX, true, true) {}
+  explicit TxSAXDeclHandler(TxMSSAX* MSSAX) : TxSAXDeclHandlerBase(MSSAX, true, true) {}
 };
 class TxSAXDeclHandler_AttributeDeclOnly final : public TxSAXDeclHandlerBase {
  public:
-  explicit TxSAXDeclHandler_AttributeDeclOnly(IxMSSAX* MSSAX) : TxSAXDeclHandlerBase(MSSAX, false, true) {}
+  explicit TxSAXDeclHandler_AttributeDeclOnly(TxMSSAX* MSSAX) : TxSAXDeclHandlerBase(MSSAX, false, true) {}
 };
 class TxSAXDeclHandler_ElementDeclOnly final : public TxSAXDeclHandlerBase {
  public:
-  explicit TxSAXDeclHandler_ElementDeclOnly(IxMSSAX* MSSAX) : TxSAXDeclHandlerBase(MSSAX, true, false) {}
+  explicit TxSAXDeclHandler_ElementDeclOnly(TxMSSAX* MSSAX) : TxSAXDeclHandlerBase(MSSAX, true, false) {}
 };
 
 // The lexical handler; the DTD-only form answers S_OK without forwarding
 // for entity and CDATA boundaries.
 class TxSAXLexicalHandlerBase : public TxSAXHandler, public virtual ISAXLexicalHandler {
  public:
-  TxSAXLexicalHandlerBase(IxMSSAX* MSSAX, bool Boundaries) : TxSAXHandler(MSSAX), _Boundaries(Boundaries) {}
+  TxSAXLexicalHandlerBase(TxMSSAX* MSSAX, bool Boundaries) : TxSAXHandler(MSSAX), _Boundaries(Boundaries) {}
   HRESULT startDTD(StringView Name, StringView PublicId, StringView SystemId) override {
     return Forward(
         [&](bool& Q) { _MSSAX->DoStartDTD(P(Name), N(Name), P(PublicId), N(PublicId), P(SystemId), N(SystemId), Q); });
@@ -210,11 +211,11 @@ class TxSAXLexicalHandlerBase : public TxSAXHandler, public virtual ISAXLexicalH
 
 class TxSAXLexicalHandler final : public TxSAXLexicalHandlerBase {
  public:
-  explicit TxSAXLexicalHandler(IxMSSAX* MSSAX) : TxSAXLexicalHandlerBase(MSSAX, true) {}
+  explicit TxSAXLexicalHandler(TxMSSAX* MSSAX) : TxSAXLexicalHandlerBase(MSSAX, true) {}
 };
 class TxSAXLexicalHandler_DTDOnly final : public TxSAXLexicalHandlerBase {
  public:
-  explicit TxSAXLexicalHandler_DTDOnly(IxMSSAX* MSSAX) : TxSAXLexicalHandlerBase(MSSAX, false) {}
+  explicit TxSAXLexicalHandler_DTDOnly(TxMSSAX* MSSAX) : TxSAXLexicalHandlerBase(MSSAX, false) {}
 };
 
 class TxSAXEntityResolver final : public TxSAXHandler, public virtual ISAXEntityResolver {

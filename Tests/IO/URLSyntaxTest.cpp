@@ -95,6 +95,8 @@ TEST(URLSyntax, SplitsEveryScheme) {
     TyURLSyntaxParts P = CyURLSyntax::Split(C.URL);
     EXPECT_EQ(Parts(P), C.Parts);
     EXPECT_EQ(CyURLSyntax::Build(P), C.URL);
+    // The extension alone is found without the whole split, the same.
+    EXPECT_EQ(CyURLSyntax::GetParts({NeedURLSyntaxFileExt}, C.URL, true), C.Parts[7]);
   }
 }
 
@@ -506,6 +508,14 @@ TEST(URLSyntax, ToPathSyntax) {
     } catch (const QuillException& E) {
       EXPECT_EQ(E.Message(), u"Cannot convert the URL to a path: \"" + String(URL) + u"\".");
     }
+  }
+  // A plain local URL gives the path the whole conversion gives (a query or
+  // fragment, which a path drops, sends it through that conversion).
+  for (const char16_t* URL : {u"file:///", u"file:///a.xml", u"file:///home/x y/a.b.c", u"file:///a//b/./c/../d.xml",
+                              u"file:///dir/", u"file:///a;b=c,d!$&'()*+@~.xml"}) {
+    SCOPED_TRACE(CharToUTF8Lenient(URL));
+    EXPECT_EQ(CyURLSyntax::ToPathSyntax(URL), CyURLSyntax::ToPathSyntax(String(URL) + u"?q"));
+    EXPECT_EQ(CyURLSyntax::ToPathSyntax(URL), CyURLSyntax::ToPathSyntax(String(URL) + u"#f"));
   }
   EXPECT_THROW(CyURLSyntax::ToPathSyntax(u"urn:a:b"), EAssertionFailed);
   EXPECT_EQ(CyURLSyntax::ToPathSyntax(TyArrayOfString{u"file:///a.xml", u"http://s/b.xml", u"file://localhost/c"}),

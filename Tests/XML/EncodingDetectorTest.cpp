@@ -87,6 +87,13 @@ TEST(EncodingDetectorTest, MarksAndDeclarationsOfEveryKind) {
        false, 0},
       {"unknown name", "<?xml version='1.0' encoding='x-none'?>", u"file:///d.xml", false, u"x-none", true, 0},
       {"one byte", "<", u"file:///d.xml", false, u"UTF-8", false, 0},
+      {"two bytes", "<a", u"file:///d.xml", false, u"UTF-8", false, 0},
+      {"the start of a declaration only", "<?xml", u"file:///d.xml", false, u"UTF-8", false, 0},
+      {"declaration without a blank", "<?xml?><a/>", u"file:///d.xml", false, u"UTF-8", false, 0},
+      {"a mark's first two bytes", "\xEF\xBBx<a/>", u"file:///d.xml", false, u"UTF-8", false, 0},
+      {"UTF-16LE without mark or declaration", LE("<a/>"), u"file:///d.xml", false, u"UTF-8", false, 0},
+      {"binary extension, declaration", "<?xml version='1.0' encoding='windows-1252'?>", u"file:///d.zip", false,
+       u"windows-1252", true, 0},
       {"empty", "", u"file:///d.xml", false, u"UTF-8", false, 0},
   };
   for (const auto& R : Rows) {

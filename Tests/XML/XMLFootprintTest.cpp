@@ -575,3 +575,25 @@ TEST(XMLFootprintTest, TheOutputNamespaceOptionAddsTheResultVocabulary) {
   EXPECT_EQ(Without->getXMLPrefixMappings()->getNamespaceURIByPrefix(u""), u"");
   EXPECT_EQ(Without->getXMLSchemas()->getSchemaURLByNamespaceURI(XHTMLNamespaceURI), u"");
 }
+
+TEST(XMLFootprintTest, UTF8HeadIsDecodedAcrossBlocksAndEndsAtUndecodableBytes) {
+  // A character of two, three and four bytes cut by the 16 KB blocks the
+  // head is read in, after each of its bytes: the root after it is found,
+  // with a name of three-byte characters.
+  for (const std::string Form : {"\xC3\xA9", "\xE6\x97\xA5", "\xF0\x9F\x98\x80"})
+    for (size_t Cut = 0; Cut < Form.size(); ++Cut) {
+      const std::string Text = "<!--" + std::string(16384 - Cut - 4, 'a') + Form + "-->\n<r\xE6\x97\xA5/>";
+      const Ref<IyXMLFootprint> F = Footprint(Text);
+      EXPECT_FALSE(F->getError()) << Form.size() << " " << Cut;
+      EXPECT_EQ(F->getRootElementLocalName(), u"r\u65E5") << Form.size() << " " << Cut;
+    }
+  // Bytes that cannot be decoded end the text: before the root there is
+  // none, within a block or at its first byte; after it the root stands,
+  // as it does before a last sequence the file cuts short.
+  for (size_t At : {size_t(10), size_t(16384), size_t(20000)}) {
+    std::string Text = "<!--" + std::string(At - 4, 'a') + "\x80-->\n<r/>";
+    EXPECT_EQ(Footprint(Text)->getRootElementLocalName(), u"") << At;
+  }
+  EXPECT_EQ(Footprint("<r/>\n<!-- \x80 -->")->getRootElementLocalName(), u"r");
+  EXPECT_EQ(Footprint("<r/>\xE6\x97")->getRootElementLocalName(), u"r");
+}

@@ -86,6 +86,13 @@ TEST(XMLIteratorTest, AttributeValuesPartsAndSpans) {
   TyArrayOfAttribute Xsi;
   EXPECT_TRUE(I->FindAttributes(u"http://www.w3.org/2001/XMLSchema-instance", Xsi));
   EXPECT_EQ(Xsi.size(), 1u);
+  // A piece with a reference spans the reference as written.
+  I = Iterate(u"<r y='a&amp;b  c'/>");
+  ASSERT_TRUE(I->FindAttribute(u"y", A));
+  ASSERT_EQ(A->ValueParts.size(), 2u);
+  EXPECT_EQ(A->ValueParts[0].Text, u"a&b");
+  EXPECT_EQ(A->ValueParts[0].TextLocation, L(1, 7, 1, 14));
+  EXPECT_EQ(A->ValueParts[1].TextLocation, L(1, 16, 1, 17));
 }
 
 TEST(XMLIteratorTest, DoctypeWordsLiteralsAndInternalEntities) {

@@ -489,7 +489,7 @@ class TyCrowdedTagScanner {
         const char* From = _Bytes.data() + I;
         const void* Open = std::memchr(From, '<', End - I);
         const size_t To = Open ? size_t(static_cast<const char*>(Open) - _Bytes.data()) : End;
-        Line += Integer(std::count(From, _Bytes.data() + To, '\n'));
+        Line += CountLineFeeds(From, _Bytes.data() + To);
         I = To;
         if (I >= End) break;
       }
@@ -539,6 +539,18 @@ class TyCrowdedTagScanner {
   Integer Line = 1;
 
  private:
+  // The line feeds in [From, To): text lines are long beside their breaks,
+  // so the library's vector search jumps from one to the next.
+  static Integer CountLineFeeds(const char* From, const char* To) {
+    Integer N = 0;
+    while (From < To) {
+      const void* Feed = std::memchr(From, '\n', size_t(To - From));
+      if (!Feed) break;
+      ++N;
+      From = static_cast<const char*>(Feed) + 1;
+    }
+    return N;
+  }
   unsigned At(size_t I) const {
     if (_Width == 1) return static_cast<unsigned char>(_Bytes[I]);
     const unsigned char A = static_cast<unsigned char>(_Bytes[2 * I]),

@@ -10,6 +10,7 @@
 
 #include <exception>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -28,10 +29,6 @@ namespace {
   throw EXMLEngineError(String(Message), Code);
 }
 
-String U16N(const xmlChar* S, int Len) {
-  return S ? U16(std::string_view(reinterpret_cast<const char*>(S), size_t(Len))) : String();
-}
-
 // Decodes into Out, reusing its room: the events' texts are decoded into the
 // same strings again and again instead of a new string each.
 void U16Into(String& Out, const xmlChar* S, size_t Len) {
@@ -45,6 +42,43 @@ void U16Into(String& Out, const xmlChar* S, size_t Len) {
   if (Used == Int64(Len)) Out.resize(size_t(Made));
   else Out = U16(std::string_view(reinterpret_cast<const char*>(S), Len));  // not well-formed: the lenient way
 }
+
+// The text of the character events, decoded into room kept from event to
+// event: no string is made, grown or zero-filled for an event. A view it
+// gives lasts until the next Decode.
+class TyEventText {
+ public:
+  StringView Decode(const xmlChar* S, size_t Len) {
+    if (!S || Len == 0) return StringView();
+    // UTF-8 never takes fewer bytes than UTF-16 code units.
+    if (Len > _Room) {
+      _Units.reset(new Char[Len]);
+      _Room = Len;
+    }
+    Char* const Out = _Units.get();
+    // Short runs (a reference's character, the break between two tags) are
+    // mostly ASCII: copied without the block decoder's set-up.
+    if (Len <= 16) {
+      size_t I = 0;
+      while (I < Len && S[I] < 0x80) {
+        Out[I] = Char(S[I]);
+        ++I;
+      }
+      if (I == Len) return StringView(Out, Len);
+    }
+    Int64 Used = 0, Made = 0;
+    DecodeUTF8Block(S, Int64(Len), Used, Out, Int64(Len), Made);
+    if (Used == Int64(Len)) return StringView(Out, size_t(Made));
+    // Not well-formed: the lenient way.
+    _Lenient = U16(std::string_view(reinterpret_cast<const char*>(S), Len));
+    return _Lenient;
+  }
+
+ private:
+  std::unique_ptr<Char[]> _Units;
+  size_t _Room = 0;
+  String _Lenient;
+};
 
 const char16_t* const Features[] = {
     u"prohibit-dtd",
@@ -247,7 +281,7 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   // whole parse), decoded once; and qualified names by prefix and local name.
   std::unordered_map<const xmlChar*, String> _Names;
   std::map<std::pair<const xmlChar*, const xmlChar*>, String> _QNames;
-  String _Text;
+  TyEventText _Text;
   Ref<CySAXAttributes> _Attributes;
 
   // A name as UTF-16: from the cache when the dictionary holds it, else
@@ -408,17 +442,16 @@ void OnEndElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, cons
 void OnCharacters(void* Ctx, const xmlChar* Ch, int Len) {
   CySAXReader* R = ReaderOf(Ctx);
   if (!R->_Content) return;
-  U16Into(R->_Text, Ch, size_t(Len));
-  R->Check(R->_Content->characters(R->_Text));
+  R->Check(R->_Content->characters(R->_Text.Decode(Ch, size_t(Len))));
 }
 void OnIgnorable(void* Ctx, const xmlChar* Ch, int Len) {
   CySAXReader* R = ReaderOf(Ctx);
-  if (R->_Content) R->Check(R->_Content->ignorableWhitespace(U16N(Ch, Len)));
+  if (R->_Content) R->Check(R->_Content->ignorableWhitespace(R->_Text.Decode(Ch, size_t(Len))));
 }
 void OnCData(void* Ctx, const xmlChar* Ch, int Len) {
   CySAXReader* R = ReaderOf(Ctx);
   if (R->_Lexical) R->Check(R->_Lexical->startCDATA());
-  if (R->_Content && !R->_Stopped) R->Check(R->_Content->characters(U16N(Ch, Len)));
+  if (R->_Content && !R->_Stopped) R->Check(R->_Content->characters(R->_Text.Decode(Ch, size_t(Len))));
   if (R->_Lexical && !R->_Stopped) R->Check(R->_Lexical->endCDATA());
 }
 void OnPI(void* Ctx, const xmlChar* Target, const xmlChar* Data) {

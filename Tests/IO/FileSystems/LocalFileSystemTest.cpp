@@ -335,6 +335,16 @@ TEST_F(LocalFileSystem, StreamsReadInPiecesAndClampTheirPosition) {
   EXPECT_EQ(std::string(Three, 2), "de");
   Small->Rewind();
   EXPECT_EQ(Small->Read(Three, 8), 5);
+  // Bytes written after opening, while the block read first holds the old
+  // end, follow it; a read past the end answers 0.
+  WriteBytes(P("grow2.txt"), "abc");
+  Small = Registry()->OpenRewindableInputStream(FileURL(P("grow2.txt")));
+  EXPECT_EQ(Small->Read(Three, 2), 2);
+  { std::ofstream(P("grow2.txt"), std::ios::app) << "de"; }
+  std::string Rest;
+  for (Int64 N; (N = Small->Read(Three, 8)) > 0;) Rest.append(Three, size_t(N));
+  EXPECT_EQ(Rest, "cde");
+  EXPECT_EQ(Small->Read(Three, 8), 0);
 
   auto E = Raised<QuillFileNotFoundException>([&] { Registry()->OpenInputStream(FolderURL(Root)); });
   EXPECT_EQ(E.Message(), u"Cannot open \"" + Display(Root + "/") + u"\".");

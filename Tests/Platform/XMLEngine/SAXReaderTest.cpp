@@ -192,6 +192,38 @@ TEST_F(SAXReaderTest, RepeatedParsesFromStreamsAndTextsGiveTheSameEvents) {
   EXPECT_THROW(R->Kept[3]->getValue(1), EXMLEngineError);
 }
 
+// Texts of every length and script come whole, one after another through
+// the same room: short ASCII and non-ASCII runs, runs longer than any before
+// them, a short run after a long one, a reference's character and CDATA.
+TEST_F(SAXReaderTest, TextRunsOfEveryLengthAndScriptArriveWhole) {
+  std::string Long;
+  for (int I = 0; I < 100; ++I) Long += "\xE6\x97\xA5";
+  const struct {
+    std::string Markup, Text;
+  } Runs[] = {
+      {"x", "x"},
+      {"\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9"},
+      {std::string(40, 'b'), std::string(40, 'b')},
+      {Long, Long},
+      {"y", "y"},
+      {"a&amp;b", "a&b"},
+      {"<![CDATA[\xF0\x9F\x98\x80<]]>", "\xF0\x9F\x98\x80<"},
+      {"0123456789abcde\xC3\xA9", "0123456789abcde\xC3\xA9"},
+  };
+  std::string Doc = "<r>", Expected = "start {}r r\n";
+  for (const auto& Run : Runs) {
+    Doc += "<a>" + Run.Markup + "</a>";
+    Expected += "start {}a a\n";
+    if (Run.Markup.rfind("<![CDATA[", 0) == 0) Expected += "cdata\nchars " + Run.Text + "\nendcdata\n";
+    else Expected += "chars " + Run.Text + "\n";
+    Expected += "end a\n";
+  }
+  Doc += "</r>";
+  Ref<CyRecorder> R = New<CyRecorder>();
+  NewReader(R)->parse(Ref<IyObject>(Ref<IyInputStream>(New<CyMemoryInputStream>(Doc.data(), Int64(Doc.size())))));
+  EXPECT_EQ(JoinedChars(R->Log), "startDocument\n" + Expected + "end r\nendDocument\n");
+}
+
 // An attribute list is read from the parser while its event runs; a list
 // the handler keeps, also one whose handler raises, keeps its texts
 // (values with references, non-ASCII and unprefixed names) after the parse.
