@@ -16,5 +16,24 @@ void CurlApplySettings(CURL* Curl, char* ErrorBuffer);
 // The library's message of a failed call: the error buffer, else the
 // code's text.
 std::string CurlMessage(CURLcode Code, const char* ErrorBuffer);
+// Runs the transfers of one easy handle through a multi handle of its own,
+// which keeps the handle's connections between transfers. Waits for the
+// sockets at most a few milliseconds at a time: after a passive FTP reply
+// that arrives early the library may set neither a socket to watch nor a
+// timer before it connects the data connection, and the easy interface's
+// wait of a second at a time would then stall every such transfer.
+class TyCurlRunner {
+ public:
+  TyCurlRunner();
+  ~TyCurlRunner();
+  TyCurlRunner(const TyCurlRunner&) = delete;
+  TyCurlRunner& operator=(const TyCurlRunner&) = delete;
+  // As curl_easy_perform.
+  CURLcode Perform(CURL* Curl);
+
+ private:
+  CURLM* _Multi;
+};
+
 // Percent-escapes every byte of a path but "/" and the unreserved ones.
 std::string CurlEscapePath(const std::string& Path);
