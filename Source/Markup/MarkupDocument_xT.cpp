@@ -77,8 +77,12 @@ void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N) {
   const TxItem* const Source = From->getItems(First);
   Ref<IyData> Packed;
   Char* W = nullptr;
+  // Consecutive lines of one block take their references in one step; the
+  // batch flushes before the packed block's own reference is dropped.
+  TyShareBatch Batch;
   for (Integer K = 0; K < N; ++K) {
     if (N >= PackedLines && K % PackedBlockLines == 0) {
+      Batch.Flush();
       // The block of the owned texts of the next lines.
       const Integer End = std::min(N, K + PackedBlockLines);
       Int64 Units = 0;
@@ -95,11 +99,11 @@ void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N) {
     D.TextUTF16 = TyTextUTF16{};
     const Integer Count = S.TextUTF16.Count;
     if (S.TextUTF16.Data) {
-      D.TextUTF16.New(Ref<IyData>(S.TextUTF16.Data), S.TextUTF16.P, Count);
+      Batch.Share(D.TextUTF16, S.TextUTF16.Data, S.TextUTF16.P, Count);
     } else if (W && Count) {
       std::memcpy(W, S.TextUTF16.P, static_cast<size_t>(Count) * sizeof(Char));
       W[Count] = 0;
-      D.TextUTF16.New(Packed, W, Count);
+      Batch.Share(D.TextUTF16, Packed.get(), W, Count);
       W += Count + 1;
     } else {
       D.TextUTF16.New(S.TextUTF16.getAsText(), Count);
@@ -610,9 +614,10 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
   _TextList->setAnchorLine(1);
   _TextList->setAnchorRowCount(0);
   const Ref<IxTextItems> Items = _TextList->getTextItems();
-  const Integer OldDelta = Items->CalcDelta(I32(P1.Y), I32(P2.Y));
+  Integer OldDelta = 0;
+  Int64 OldRowCount = 0;
+  Items->CalcDeltaAndRowCount(I32(P1.Y), I32(P2.Y), OldDelta, OldRowCount);
   const Integer TotalDelta = _TextList->getTotalDelta();
-  const Int64 OldRowCount = Items->CalcRowCount(I32(P1.Y), I32(P2.Y));
   const Int64 TotalRowCount = _TextList->getTotalRowCount();
 
   const TxEditDirection Direction = _MarkupSnapshots->getDirection();
@@ -709,8 +714,11 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     _TextList->setAnchorLine(AnchorLine);
     _TextList->setAnchorRowCount(AnchorRowCount);
   }
-  _TextList->setTotalDelta(TotalDelta + Items->CalcDelta(I32(P1.Y), I32(P2.Y)) - OldDelta);
-  _TextList->setTotalRowCount(TotalRowCount + Items->CalcRowCount(I32(P1.Y), I32(P2.Y)) - OldRowCount);
+  Integer NewDelta = 0;
+  Int64 NewRowCount = 0;
+  Items->CalcDeltaAndRowCount(I32(P1.Y), I32(P2.Y), NewDelta, NewRowCount);
+  _TextList->setTotalDelta(TotalDelta + NewDelta - OldDelta);
+  _TextList->setTotalRowCount(TotalRowCount + NewRowCount - OldRowCount);
   _MarkupSelections->TextEvent(this, MPMin, OldMPMax, NewMPMax, I32(OldRowCount));
 }
 
