@@ -13,6 +13,12 @@ void CurlGlobalInit();
 // of the settings, no signals, ErrorBuffer (CURL_ERROR_SIZE bytes) for the
 // library's messages.
 void CurlApplySettings(CURL* Curl, char* ErrorBuffer);
+// The room the library reads an FTP upload's body into: a large one asks
+// the source (a temporary file) for the bytes in few reads and hands TLS
+// large writes. (An HTTP body keeps the library's default: a server that
+// refuses a login answers while the body is still coming, and a large
+// write then meets the closed connection instead of the answer.)
+constexpr long CurlUploadBufferBytes = 1L << 20;
 // The library's message of a failed call: the error buffer, else the
 // code's text.
 std::string CurlMessage(CURLcode Code, const char* ErrorBuffer);

@@ -241,6 +241,7 @@ int TyFtps::Upload(const std::string& Path, const std::function<int64_t(void*, s
   if (IsUnsafePath(Path)) return _Impl->Refuse("The name holds a line break.");
   _Impl->Prepare(_Impl->URLOf(Path));
   curl_easy_setopt(_Impl->Curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(_Impl->Curl, CURLOPT_UPLOAD_BUFFERSIZE, CurlUploadBufferBytes);
   curl_easy_setopt(_Impl->Curl, CURLOPT_READFUNCTION, &ReadSource);
   curl_easy_setopt(_Impl->Curl, CURLOPT_READDATA, &Source);
   return _Impl->Finish(_Impl->Runner.Perform(_Impl->Curl));
