@@ -10,6 +10,7 @@
 #include "System/DateTime_y.h"
 #include "System/Exceptions_y.h"
 #include "System/FileVersion_y.h"
+#include "System/WorkerPool_y.h"
 #include "Text/Markup_xT.h"
 
 namespace {
@@ -41,6 +42,9 @@ bool IsWhitespace(StringView S) noexcept {
 // which run in parallel over ranges of lines, from all counting on one block.
 constexpr Integer PackedLines = 16;
 constexpr Integer PackedBlockLines = 4096;
+// Lines of an insertion from which its records are filled on the worker
+// pool: below, starting the tasks costs more than they save.
+constexpr Integer ParallelFillLines = 65536;
 
 // Inserts copies of the records of lines First .. Last of From before line
 // Index of To. A text that shares a block (a loader's decoded block or a
@@ -71,20 +75,20 @@ PxItem ReplaceLines(IxTextItems* To, Integer Index, Integer RemoveCount, IxTextL
   return R;
 }
 
-// Fills the N zeroed records from R on with lines First .. of From.
-void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N) {
-  // The source records lie in one array: line First + K is Source[K].
-  const TxItem* const Source = From->getItems(First);
+// Fills records K0 .. K1 - 1 from R on with Source[K0] .. Source[K1 - 1];
+// K0 is a multiple of PackedBlockLines, so the packed blocks of one call
+// are those of the whole insertion.
+void FillRange(PxItem R, const TxItem* Source, Integer K0, Integer K1, bool Pack) {
   Ref<IyData> Packed;
   Char* W = nullptr;
   // Consecutive lines of one block take their references in one step; the
   // batch flushes before the packed block's own reference is dropped.
   TyShareBatch Batch;
-  for (Integer K = 0; K < N; ++K) {
-    if (N >= PackedLines && K % PackedBlockLines == 0) {
+  for (Integer K = K0; K < K1; ++K) {
+    if (Pack && K % PackedBlockLines == 0) {
       Batch.Flush();
       // The block of the owned texts of the next lines.
-      const Integer End = std::min(N, K + PackedBlockLines);
+      const Integer End = std::min(K1, K + PackedBlockLines);
       Int64 Units = 0;
       for (Integer J = K; J < End; ++J) {
         const TyTextUTF16& T = Source[J].TextUTF16;
@@ -110,6 +114,28 @@ void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N) {
     }
     D.UniqueID = 0;
   }
+}
+
+// Fills the N zeroed records from R on with lines First .. of From. A large
+// insertion (a replacement of every line of a large document, its undo, the
+// copy of the old lines each keeps) is filled on the worker pool, each task
+// taking whole packed blocks, so that the first writes to the fresh record
+// pages and the copies of owned texts are spread over the processors.
+void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N) {
+  // The source records lie in one array: line First + K is Source[K].
+  const TxItem* const Source = From->getItems(First);
+  const bool Pack = N >= PackedLines;
+  const Int64 Tasks = N >= ParallelFillLines ? std::max<Int64>(1, ParallelWorkerCount()) : 1;
+  if (Tasks == 1) {
+    FillRange(R, Source, 0, N, Pack);
+    return;
+  }
+  const Int64 Blocks = (Int64(N) + PackedBlockLines - 1) / PackedBlockLines;
+  RunParallel(Tasks, [&](Int64 Task) {
+    const Int64 B0 = Blocks * Task / Tasks, B1 = Blocks * (Task + 1) / Tasks;
+    FillRange(R, Source, static_cast<Integer>(B0 * PackedBlockLines),
+              static_cast<Integer>(std::min<Int64>(N, B1 * PackedBlockLines)), Pack);
+  });
 }
 
 // The text of an exception for the user: the message and, for a failure
@@ -561,7 +587,14 @@ bool TxMarkupDocument::getIsWhitespace(const Ref<IxMarkupPoint>& MarkupPoint1, c
 
 void TxMarkupDocument::CopyIDs(const Ref<IxTextListRD>& From, Integer FromLine, const Ref<IxTextListRD>& To,
                                Integer ToLine, Integer Count) {
-  for (Integer K = 0; K < Count; ++K) To->getItems(ToLine + K)->UniqueID = From->getItems(FromLine + K)->UniqueID;
+  if (Count <= 0) return;
+  // Both ranges lie in one record array each: two checked look-ups at each
+  // end, then a plain pass.
+  From->getItems(FromLine + Count - 1);
+  To->getItems(ToLine + Count - 1);
+  const TxItem* S = From->getItems(FromLine);
+  TxItem* D = To->getItems(ToLine);
+  for (Integer K = 0; K < Count; ++K) D[K].UniqueID = S[K].UniqueID;
 }
 
 TyArrayOfInt64 TxMarkupDocument::ReadIDs(Integer Line, Integer Count) {
