@@ -45,6 +45,9 @@ constexpr Integer PackedBlockLines = 4096;
 // Lines of an insertion from which its records are filled on the worker
 // pool: below, starting the tasks costs more than they save.
 constexpr Integer ParallelFillLines = 65536;
+// Lines from which a plain pass over records (copying IDs) is shared by the
+// workers.
+constexpr Integer ParallelPassLines = 1 << 20;
 
 // Inserts copies of the records of lines First .. Last of From before line
 // Index of To. A text that shares a block (a loader's decoded block or a
@@ -55,7 +58,9 @@ constexpr Integer ParallelFillLines = 65536;
 // rather than one per line, and its undo frees none one by one. Taking lines
 // out of a document and putting them back stays cheap. The records keep
 // their values; the caller sets their IDs.
-void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N);
+// The records' IDs are FirstID, FirstID + 1, ... (0 for all when FirstID is
+// negative).
+void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N, Int64 FirstID = -1);
 
 PxItem InsertLines(IxTextItems* To, Integer Index, IxTextListRD* From, Integer First, Integer Last) {
   const Integer N = Last - First + 1;
@@ -66,19 +71,20 @@ PxItem InsertLines(IxTextItems* To, Integer Index, IxTextListRD* From, Integer F
 }
 
 // The same in place of lines Index .. Index + RemoveCount - 1 of To, whose
-// texts are released; the records' block is resized once.
+// texts are released; the records' block is resized once. The new records
+// take the IDs FirstID, FirstID + 1, ...
 PxItem ReplaceLines(IxTextItems* To, Integer Index, Integer RemoveCount, IxTextListRD* From, Integer First,
-                    Integer Last) {
+                    Integer Last, Int64 FirstID) {
   const Integer N = std::max(0, Last - First + 1);
   PxItem R = To->Replace(Index, RemoveCount, N);
-  if (N > 0) FillLines(R, From, First, N);
+  if (N > 0) FillLines(R, From, First, N, FirstID);
   return R;
 }
 
 // Fills records K0 .. K1 - 1 from R on with Source[K0] .. Source[K1 - 1];
 // K0 is a multiple of PackedBlockLines, so the packed blocks of one call
 // are those of the whole insertion.
-void FillRange(PxItem R, const TxItem* Source, Integer K0, Integer K1, bool Pack) {
+void FillRange(PxItem R, const TxItem* Source, Integer K0, Integer K1, bool Pack, Int64 FirstID) {
   Ref<IyData> Packed;
   Char* W = nullptr;
   // Consecutive lines of one block take their references in one step; the
@@ -112,7 +118,7 @@ void FillRange(PxItem R, const TxItem* Source, Integer K0, Integer K1, bool Pack
     } else {
       D.TextUTF16.New(S.TextUTF16.getAsText(), Count);
     }
-    D.UniqueID = 0;
+    D.UniqueID = FirstID >= 0 ? FirstID + K : 0;
   }
 }
 
@@ -121,20 +127,20 @@ void FillRange(PxItem R, const TxItem* Source, Integer K0, Integer K1, bool Pack
 // copy of the old lines each keeps) is filled on the worker pool, each task
 // taking whole packed blocks, so that the first writes to the fresh record
 // pages and the copies of owned texts are spread over the processors.
-void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N) {
+void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N, Int64 FirstID) {
   // The source records lie in one array: line First + K is Source[K].
   const TxItem* const Source = From->getItems(First);
   const bool Pack = N >= PackedLines;
   const Int64 Tasks = N >= ParallelFillLines ? std::max<Int64>(1, ParallelWorkerCount()) : 1;
   if (Tasks == 1) {
-    FillRange(R, Source, 0, N, Pack);
+    FillRange(R, Source, 0, N, Pack, FirstID);
     return;
   }
   const Int64 Blocks = (Int64(N) + PackedBlockLines - 1) / PackedBlockLines;
   RunParallel(Tasks, [&](Int64 Task) {
     const Int64 B0 = Blocks * Task / Tasks, B1 = Blocks * (Task + 1) / Tasks;
     FillRange(R, Source, static_cast<Integer>(B0 * PackedBlockLines),
-              static_cast<Integer>(std::min<Int64>(N, B1 * PackedBlockLines)), Pack);
+              static_cast<Integer>(std::min<Int64>(N, B1 * PackedBlockLines)), Pack, FirstID);
   });
 }
 
@@ -594,7 +600,15 @@ void TxMarkupDocument::CopyIDs(const Ref<IxTextListRD>& From, Integer FromLine, 
   To->getItems(ToLine + Count - 1);
   const TxItem* S = From->getItems(FromLine);
   TxItem* D = To->getItems(ToLine);
-  for (Integer K = 0; K < Count; ++K) D[K].UniqueID = S[K].UniqueID;
+  // A pass over millions of records is shared by the workers.
+  const Int64 Tasks = Count >= ParallelPassLines ? std::max<Int64>(1, ParallelWorkerCount()) : 1;
+  if (Tasks == 1) {
+    for (Integer K = 0; K < Count; ++K) D[K].UniqueID = S[K].UniqueID;
+    return;
+  }
+  RunParallel(Tasks, [&](Int64 Task) {
+    for (Int64 K = Count * Task / Tasks, End = Count * (Task + 1) / Tasks; K < End; ++K) D[K].UniqueID = S[K].UniqueID;
+  });
 }
 
 TyArrayOfInt64 TxMarkupDocument::ReadIDs(Integer Line, Integer Count) {
@@ -709,9 +723,7 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     // this document's own list).
     yAssert(TextList.get() != static_cast<IxTextListRD*>(_TextList.get()), Unit, 313);
     _TextList->InvalidateCache();
-    PxItem New = ReplaceLines(Items.get(), I32(L1), I32(m), TextList.get(), 1, I32(n));
-    const Int64 ID = _TextList->CreateUniqueID(n);
-    for (Int64 K = 0; K < n; ++K) New[K].UniqueID = ID + K;
+    ReplaceLines(Items.get(), I32(L1), I32(m), TextList.get(), 1, I32(n), _TextList->CreateUniqueID(n));
     _TextList->InvalidateCache();
     L2 += n - m;
     if (!AtBegin) {

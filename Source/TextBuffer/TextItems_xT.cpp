@@ -502,16 +502,43 @@ Int64 TxTextItems::CalcRowCount(Integer FirstLine, Integer LastLine) {
 
 void TxTextItems::CalcDeltaAndRowCount(Integer FirstLine, Integer LastLine, Integer& Delta, Int64& RowCount) {
   CheckRange(FirstLine, LastLine, 115);
-  // The 32-bit sum wraps as CalcDelta's does.
-  uint32_t D = 0;
-  Int64 R = 0;
-  for (Int64 I = FirstLine; I <= LastLine; ++I) {
-    const TxItem* P = Unchecked(I);
-    D += static_cast<uint32_t>(P->Delta);
-    R += P->RowCount;
+  // The 32-bit sum wraps as CalcDelta's does. Millions of records are
+  // summed in parts by the workers; the parts add up to the same sums.
+  const Int64 Count = std::max<Int64>(0, Int64(LastLine) - FirstLine + 1);
+  const Int64 Tasks = Count >= (1 << 20) ? std::max<Int64>(1, ParallelWorkerCount()) : 1;
+  if (Tasks == 1) {
+    uint32_t SumD = 0;
+    Int64 SumR = 0;
+    for (Int64 I = FirstLine; I <= LastLine; ++I) {
+      const TxItem* P = Unchecked(I);
+      SumD += static_cast<uint32_t>(P->Delta);
+      SumR += P->RowCount;
+    }
+    Delta = static_cast<Integer>(SumD);
+    RowCount = SumR;
+    return;
   }
-  Delta = static_cast<Integer>(D);
-  RowCount = R;
+  std::vector<uint32_t> D(static_cast<size_t>(Tasks), 0);
+  std::vector<Int64> R(static_cast<size_t>(Tasks), 0);
+  RunParallel(Tasks, [&](Int64 Task) {
+    uint32_t SumD = 0;
+    Int64 SumR = 0;
+    for (Int64 I = FirstLine + Count * Task / Tasks, End = FirstLine + Count * (Task + 1) / Tasks; I < End; ++I) {
+      const TxItem* P = Unchecked(I);
+      SumD += static_cast<uint32_t>(P->Delta);
+      SumR += P->RowCount;
+    }
+    D[static_cast<size_t>(Task)] = SumD;
+    R[static_cast<size_t>(Task)] = SumR;
+  });
+  uint32_t SumD = 0;
+  Int64 SumR = 0;
+  for (Int64 Task = 0; Task < Tasks; ++Task) {
+    SumD += D[static_cast<size_t>(Task)];
+    SumR += R[static_cast<size_t>(Task)];
+  }
+  Delta = static_cast<Integer>(SumD);
+  RowCount = SumR;
 }
 
 void TxTextItems::ConvertLineLineposToOffset(StringView NL, Integer Line, Integer Linepos, Int64& Offset) {

@@ -186,6 +186,31 @@ TEST(TextItems, SumsOverRangesAndEmptyRanges) {
   Items->getItems(2)->DeltaMin = -1;
   EXPECT_FALSE(Items->getDelta(1, 3));
   EXPECT_TRUE(Items->getDelta(3, 3));
+  Integer D = -1;
+  Int64 R = -1;
+  Items->CalcDeltaAndRowCount(3, 2, D, R);
+  EXPECT_EQ(D + R, 0);
+  EXPECT_THROW(Items->CalcDeltaAndRowCount(2, 4, D, R), EAssertionFailed);
+}
+
+// The one-pass sums equal the separate ones, also over ranges long enough
+// to be summed in parts by the workers, whose 32-bit nesting sum wraps.
+TEST(TextItems, DeltaAndRowCountSumInOnePass) {
+  const Integer N = (1 << 20) + 1000;
+  Ref<TxTextItems> Items = New<TxTextItems>();
+  Items->InsertAtEnd(N);
+  for (Integer I = 1; I <= N; ++I) {
+    TxItem& R = *Items->getItems(I);
+    R.Delta = I % 3 == 0 ? 0x7FFF0000 : -(I % 7);
+    R.RowCount = 1 + I % 5;
+  }
+  for (const auto& [First, Last] : {std::pair{1, 10}, std::pair{500, N - 700}, std::pair{1, N}}) {
+    Integer D = 0;
+    Int64 R = 0;
+    Items->CalcDeltaAndRowCount(First, Last, D, R);
+    EXPECT_EQ(D, Items->CalcDelta(First, Last)) << First << " " << Last;
+    EXPECT_EQ(R, Items->CalcRowCount(First, Last)) << First << " " << Last;
+  }
 }
 
 TEST(TextItems, OffsetsCountTheNewlineAfterEveryLine) {
