@@ -10,6 +10,7 @@
 #include "System/DateTime_y.h"
 #include "System/Exceptions_y.h"
 #include "System/FileVersion_y.h"
+#include "System/WorkerPool_y.h"
 #include "Text/Markup_xT.h"
 
 namespace {
@@ -41,6 +42,12 @@ bool IsWhitespace(StringView S) noexcept {
 // which run in parallel over ranges of lines, from all counting on one block.
 constexpr Integer PackedLines = 16;
 constexpr Integer PackedBlockLines = 4096;
+// Lines of an insertion from which its records are filled on the worker
+// pool: below, starting the tasks costs more than they save.
+constexpr Integer ParallelFillLines = 65536;
+// Lines from which a plain pass over records (copying IDs) is shared by the
+// workers.
+constexpr Integer ParallelPassLines = 1 << 20;
 
 // Inserts copies of the records of lines First .. Last of From before line
 // Index of To. A text that shares a block (a loader's decoded block or a
@@ -51,7 +58,9 @@ constexpr Integer PackedBlockLines = 4096;
 // rather than one per line, and its undo frees none one by one. Taking lines
 // out of a document and putting them back stays cheap. The records keep
 // their values; the caller sets their IDs.
-void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N);
+// The records' IDs are FirstID, FirstID + 1, ... (0 for all when FirstID is
+// negative).
+void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N, Int64 FirstID = -1);
 
 PxItem InsertLines(IxTextItems* To, Integer Index, IxTextListRD* From, Integer First, Integer Last) {
   const Integer N = Last - First + 1;
@@ -62,25 +71,30 @@ PxItem InsertLines(IxTextItems* To, Integer Index, IxTextListRD* From, Integer F
 }
 
 // The same in place of lines Index .. Index + RemoveCount - 1 of To, whose
-// texts are released; the records' block is resized once.
+// texts are released; the records' block is resized once. The new records
+// take the IDs FirstID, FirstID + 1, ...
 PxItem ReplaceLines(IxTextItems* To, Integer Index, Integer RemoveCount, IxTextListRD* From, Integer First,
-                    Integer Last) {
+                    Integer Last, Int64 FirstID) {
   const Integer N = std::max(0, Last - First + 1);
   PxItem R = To->Replace(Index, RemoveCount, N);
-  if (N > 0) FillLines(R, From, First, N);
+  if (N > 0) FillLines(R, From, First, N, FirstID);
   return R;
 }
 
-// Fills the N zeroed records from R on with lines First .. of From.
-void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N) {
-  // The source records lie in one array: line First + K is Source[K].
-  const TxItem* const Source = From->getItems(First);
+// Fills records K0 .. K1 - 1 from R on with Source[K0] .. Source[K1 - 1];
+// K0 is a multiple of PackedBlockLines, so the packed blocks of one call
+// are those of the whole insertion.
+void FillRange(PxItem R, const TxItem* Source, Integer K0, Integer K1, bool Pack, Int64 FirstID) {
   Ref<IyData> Packed;
   Char* W = nullptr;
-  for (Integer K = 0; K < N; ++K) {
-    if (N >= PackedLines && K % PackedBlockLines == 0) {
+  // Consecutive lines of one block take their references in one step; the
+  // batch flushes before the packed block's own reference is dropped.
+  TyShareBatch Batch;
+  for (Integer K = K0; K < K1; ++K) {
+    if (Pack && K % PackedBlockLines == 0) {
+      Batch.Flush();
       // The block of the owned texts of the next lines.
-      const Integer End = std::min(N, K + PackedBlockLines);
+      const Integer End = std::min(K1, K + PackedBlockLines);
       Int64 Units = 0;
       for (Integer J = K; J < End; ++J) {
         const TyTextUTF16& T = Source[J].TextUTF16;
@@ -95,17 +109,39 @@ void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N) {
     D.TextUTF16 = TyTextUTF16{};
     const Integer Count = S.TextUTF16.Count;
     if (S.TextUTF16.Data) {
-      D.TextUTF16.New(Ref<IyData>(S.TextUTF16.Data), S.TextUTF16.P, Count);
+      Batch.Share(D.TextUTF16, S.TextUTF16.Data, S.TextUTF16.P, Count);
     } else if (W && Count) {
       std::memcpy(W, S.TextUTF16.P, static_cast<size_t>(Count) * sizeof(Char));
       W[Count] = 0;
-      D.TextUTF16.New(Packed, W, Count);
+      Batch.Share(D.TextUTF16, Packed.get(), W, Count);
       W += Count + 1;
     } else {
       D.TextUTF16.New(S.TextUTF16.getAsText(), Count);
     }
-    D.UniqueID = 0;
+    D.UniqueID = FirstID >= 0 ? FirstID + K : 0;
   }
+}
+
+// Fills the N zeroed records from R on with lines First .. of From. A large
+// insertion (a replacement of every line of a large document, its undo, the
+// copy of the old lines each keeps) is filled on the worker pool, each task
+// taking whole packed blocks, so that the first writes to the fresh record
+// pages and the copies of owned texts are spread over the processors.
+void FillLines(PxItem R, IxTextListRD* From, Integer First, Integer N, Int64 FirstID) {
+  // The source records lie in one array: line First + K is Source[K].
+  const TxItem* const Source = From->getItems(First);
+  const bool Pack = N >= PackedLines;
+  const Int64 Tasks = N >= ParallelFillLines ? std::max<Int64>(1, ParallelWorkerCount()) : 1;
+  if (Tasks == 1) {
+    FillRange(R, Source, 0, N, Pack, FirstID);
+    return;
+  }
+  const Int64 Blocks = (Int64(N) + PackedBlockLines - 1) / PackedBlockLines;
+  RunParallel(Tasks, [&](Int64 Task) {
+    const Int64 B0 = Blocks * Task / Tasks, B1 = Blocks * (Task + 1) / Tasks;
+    FillRange(R, Source, static_cast<Integer>(B0 * PackedBlockLines),
+              static_cast<Integer>(std::min<Int64>(N, B1 * PackedBlockLines)), Pack, FirstID);
+  });
 }
 
 // The text of an exception for the user: the message and, for a failure
@@ -557,7 +593,22 @@ bool TxMarkupDocument::getIsWhitespace(const Ref<IxMarkupPoint>& MarkupPoint1, c
 
 void TxMarkupDocument::CopyIDs(const Ref<IxTextListRD>& From, Integer FromLine, const Ref<IxTextListRD>& To,
                                Integer ToLine, Integer Count) {
-  for (Integer K = 0; K < Count; ++K) To->getItems(ToLine + K)->UniqueID = From->getItems(FromLine + K)->UniqueID;
+  if (Count <= 0) return;
+  // Both ranges lie in one record array each: two checked look-ups at each
+  // end, then a plain pass.
+  From->getItems(FromLine + Count - 1);
+  To->getItems(ToLine + Count - 1);
+  const TxItem* S = From->getItems(FromLine);
+  TxItem* D = To->getItems(ToLine);
+  // A pass over millions of records is shared by the workers.
+  const Int64 Tasks = Count >= ParallelPassLines ? std::max<Int64>(1, ParallelWorkerCount()) : 1;
+  if (Tasks == 1) {
+    for (Integer K = 0; K < Count; ++K) D[K].UniqueID = S[K].UniqueID;
+    return;
+  }
+  RunParallel(Tasks, [&](Int64 Task) {
+    for (Int64 K = Count * Task / Tasks, End = Count * (Task + 1) / Tasks; K < End; ++K) D[K].UniqueID = S[K].UniqueID;
+  });
 }
 
 TyArrayOfInt64 TxMarkupDocument::ReadIDs(Integer Line, Integer Count) {
@@ -610,9 +661,10 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
   _TextList->setAnchorLine(1);
   _TextList->setAnchorRowCount(0);
   const Ref<IxTextItems> Items = _TextList->getTextItems();
-  const Integer OldDelta = Items->CalcDelta(I32(P1.Y), I32(P2.Y));
+  Integer OldDelta = 0;
+  Int64 OldRowCount = 0;
+  Items->CalcDeltaAndRowCount(I32(P1.Y), I32(P2.Y), OldDelta, OldRowCount);
   const Integer TotalDelta = _TextList->getTotalDelta();
-  const Int64 OldRowCount = Items->CalcRowCount(I32(P1.Y), I32(P2.Y));
   const Int64 TotalRowCount = _TextList->getTotalRowCount();
 
   const TxEditDirection Direction = _MarkupSnapshots->getDirection();
@@ -671,9 +723,7 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     // this document's own list).
     yAssert(TextList.get() != static_cast<IxTextListRD*>(_TextList.get()), Unit, 313);
     _TextList->InvalidateCache();
-    PxItem New = ReplaceLines(Items.get(), I32(L1), I32(m), TextList.get(), 1, I32(n));
-    const Int64 ID = _TextList->CreateUniqueID(n);
-    for (Int64 K = 0; K < n; ++K) New[K].UniqueID = ID + K;
+    ReplaceLines(Items.get(), I32(L1), I32(m), TextList.get(), 1, I32(n), _TextList->CreateUniqueID(n));
     _TextList->InvalidateCache();
     L2 += n - m;
     if (!AtBegin) {
@@ -709,8 +759,11 @@ void TxMarkupDocument::setTextInterval(const Ref<IxMarkupPoint>& MarkupPoint1, c
     _TextList->setAnchorLine(AnchorLine);
     _TextList->setAnchorRowCount(AnchorRowCount);
   }
-  _TextList->setTotalDelta(TotalDelta + Items->CalcDelta(I32(P1.Y), I32(P2.Y)) - OldDelta);
-  _TextList->setTotalRowCount(TotalRowCount + Items->CalcRowCount(I32(P1.Y), I32(P2.Y)) - OldRowCount);
+  Integer NewDelta = 0;
+  Int64 NewRowCount = 0;
+  Items->CalcDeltaAndRowCount(I32(P1.Y), I32(P2.Y), NewDelta, NewRowCount);
+  _TextList->setTotalDelta(TotalDelta + NewDelta - OldDelta);
+  _TextList->setTotalRowCount(TotalRowCount + NewRowCount - OldRowCount);
   _MarkupSelections->TextEvent(this, MPMin, OldMPMax, NewMPMax, I32(OldRowCount));
 }
 

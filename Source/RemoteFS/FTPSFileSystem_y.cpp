@@ -117,6 +117,11 @@ std::vector<TyFtpsEntry> CyChilkatFTPSConnection::OpenFolder(const Ref<IyURL>& F
   return Entries;
 }
 
+bool CyChilkatFTPSConnection::FolderEnters(const Ref<IyURL>& FolderURL) {
+  std::lock_guard<std::mutex> G(_Lock);
+  return _Ftp->EnterFolder(FolderPath(FolderURL)) != 0;
+}
+
 Ref<IyTemporaryFile> CyChilkatFTPSConnection::Download(const Ref<IyURL>& FileURL) {
   if (FileURL->getIsFolder()) throw QuillException(u"The system cannot find the file specified.");
   Ref<IyTemporaryFile> Temp = New<CyTemporaryFile>();
@@ -270,6 +275,8 @@ Ref<IyOutputStream> CyFTPSFileSystem::OpenOutputStream(const Ref<IyURL>& URL, co
   auto C = GetChilkatFTPSConnection(URL);
   Ref<IyURL> Parent =
       New<CyURL>(URL->getParts({urlProtocol, urlUserName, urlPassword, urlHostName, urlPortNr, urlFolders}));
-  if (!FolderExists(Parent)) throw QuillException(u"The folder does not exist.");
+  // Entering the folder costs one command on the open connection; a listing
+  // would cost a secured data connection of its own.
+  if (!C->FolderEnters(Parent)) throw QuillException(u"The folder does not exist.");
   return C->OpenOutputStream(URL);
 }

@@ -34,6 +34,8 @@ class CyChilkatFTPSConnection : public CyObject {
   void MoveFile(const Ref<IyURL>& FileURLFrom, const Ref<IyURL>& FileURLTo);
   void MoveFolder(const Ref<IyURL>& FolderURLFrom, const Ref<IyURL>& FolderURLTo);
   std::vector<TyFtpsEntry> OpenFolder(const Ref<IyURL>& FolderURL);
+  // True when the server enters the folder (no listing is fetched).
+  bool FolderEnters(const Ref<IyURL>& FolderURL);
   // A downloaded copy; "The system cannot find the file specified." for a
   // folder URL.
   Ref<IyTemporaryFile> Download(const Ref<IyURL>& FileURL);
@@ -72,7 +74,8 @@ class CyFTPSFileSystem : public CyRemoteFileSystem {
   Ref<IyInputStream> OpenInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore, String& MIME) override;
   Ref<IyRewindableInputStream> OpenRewindableInputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore,
                                                          String& MIME) override;
-  // "The folder does not exist." when the parent folder does not list.
+  // "The folder does not exist." when the server does not enter the parent
+  // folder.
   Ref<IyOutputStream> OpenOutputStream(const Ref<IyURL>& URL, const Ref<IyADSStore>& ADSStore) override;
   bool getAtomicSave() override { return true; }
   bool getLockSupport() override { return false; }

@@ -24,6 +24,11 @@ struct IxObject {
   // Drops one counted reference; the count after the drop, or -1 while
   // counting is off. The drop that reaches 0 destroys the object.
   virtual int32_t _Release() noexcept = 0;
+  // Adds or drops Count (>= 1) counted references in one step, for holders
+  // that take many references to one object at once (the lines of a text
+  // sharing one block); otherwise as _AddRef and _Release.
+  virtual int32_t _AddRefs(int32_t Count) noexcept = 0;
+  virtual int32_t _ReleaseRefs(int32_t Count) noexcept = 0;
   // S_OK and Obj set to this object when its class implements the interface
   // with identifier IID; E_NOINTERFACE and Obj nil otherwise.
   virtual HRESULT QueryInterface(const TGUID& IID, Ref<IxObject>& Obj) noexcept = 0;

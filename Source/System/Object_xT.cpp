@@ -18,6 +18,21 @@ int32_t TxObject::_Release() noexcept {
   return Count;
 }
 
+int32_t TxObject::_AddRefs(int32_t Count) noexcept {
+  if (!_RefUse) return -1;
+  return _RefCount.fetch_add(Count, std::memory_order_relaxed) + Count;
+}
+
+int32_t TxObject::_ReleaseRefs(int32_t Count) noexcept {
+  if (!_RefUse) return -1;
+  int32_t Left = _RefCount.fetch_sub(Count, std::memory_order_acq_rel) - Count;
+  if (Left == 0) {
+    BeforeDestruction();
+    delete this;
+  }
+  return Left;
+}
+
 HRESULT TxObject::QueryInterface(const TGUID& IID, Ref<IxObject>& Obj) noexcept {
   TyInterfaceTest Test = FindInterfaceTest(IID);
   if (Test && Test(this)) {

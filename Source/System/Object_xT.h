@@ -19,6 +19,8 @@ class TxObject : public virtual IxObject {
 
   int32_t _AddRef() noexcept final;
   int32_t _Release() noexcept final;
+  int32_t _AddRefs(int32_t Count) noexcept final;
+  int32_t _ReleaseRefs(int32_t Count) noexcept final;
   HRESULT QueryInterface(const TGUID& IID, Ref<IxObject>& Obj) noexcept final;
 
   // Runs once after the outermost constructor: switches counting on.

@@ -70,6 +70,31 @@ void TyTextUTF16::Free() noexcept {
   Count = 0;
 }
 
+void TyShareBatch::Flush() noexcept {
+  if (_Pending) static_cast<IxObject*>(_Data)->_AddRefs(_Pending);
+  _Pending = 0;
+}
+
+void TyFreeBatch::Free(TyTextUTF16& T) noexcept {
+  if (T.Data) {
+    if (T.Data != _Data) {
+      Flush();
+      _Data = T.Data;
+    }
+    ++_Pending;
+    T.Data = nullptr;
+  } else if (T.P) {
+    std::free(T.P);
+  }
+  T.P = nullptr;
+  T.Count = 0;
+}
+
+void TyFreeBatch::Flush() noexcept {
+  if (_Pending) static_cast<IxObject*>(_Data)->_ReleaseRefs(_Pending);
+  _Pending = 0;
+}
+
 void TyTextUTF16::Add(const Char* AP, Integer ACount) {
   yAssert(ACount >= 0 && Int64(Count) + ACount <= 0x7FFFFFFE, Unit, 13);
   const Integer NewCount = Count + ACount;
@@ -172,7 +197,8 @@ TxTextItems::~TxTextItems() {
     try {
       CyTextItemsCrusher::Crush__PARALLEL__(Ref<IxTextItems>(this), 1, _Count, TasksFor(_Count));
     } catch (...) {
-      for (Int64 I = 1; I <= _Count; ++I) Unchecked(I)->TextUTF16.Free();
+      TyFreeBatch Batch;
+      for (Int64 I = 1; I <= _Count; ++I) Batch.Free(Unchecked(I)->TextUTF16);
     }
   }
 }
@@ -294,7 +320,10 @@ void TxTextItems::Trim(Integer Count) {
   NoteBookmarksRemoved(_Count - Count + 1, Count);
   // The dropped lines give their texts back; a shared block that only they
   // held is freed instead of staying behind for the life of the process.
-  for (Int64 I = _Count - Count + 1; I <= _Count; ++I) Unchecked(I)->TextUTF16.Free();
+  {
+    TyFreeBatch Batch;
+    for (Int64 I = _Count - Count + 1; I <= _Count; ++I) Batch.Free(Unchecked(I)->TextUTF16);
+  }
   std::memset(static_cast<void*>(Unchecked(_Count - Count + 1)), 0, static_cast<size_t>(Count) * sizeof(TxItem));
   const Int64 OldCount = _Count;
   _MemoryBlockWithZero->AllocateExtraBlocks(-Int64(Count));
@@ -471,6 +500,47 @@ Int64 TxTextItems::CalcRowCount(Integer FirstLine, Integer LastLine) {
   return R;
 }
 
+void TxTextItems::CalcDeltaAndRowCount(Integer FirstLine, Integer LastLine, Integer& Delta, Int64& RowCount) {
+  CheckRange(FirstLine, LastLine, 115);
+  // The 32-bit sum wraps as CalcDelta's does. Millions of records are
+  // summed in parts by the workers; the parts add up to the same sums.
+  const Int64 Count = std::max<Int64>(0, Int64(LastLine) - FirstLine + 1);
+  const Int64 Tasks = Count >= (1 << 20) ? std::max<Int64>(1, ParallelWorkerCount()) : 1;
+  if (Tasks == 1) {
+    uint32_t SumD = 0;
+    Int64 SumR = 0;
+    for (Int64 I = FirstLine; I <= LastLine; ++I) {
+      const TxItem* P = Unchecked(I);
+      SumD += static_cast<uint32_t>(P->Delta);
+      SumR += P->RowCount;
+    }
+    Delta = static_cast<Integer>(SumD);
+    RowCount = SumR;
+    return;
+  }
+  std::vector<uint32_t> D(static_cast<size_t>(Tasks), 0);
+  std::vector<Int64> R(static_cast<size_t>(Tasks), 0);
+  RunParallel(Tasks, [&](Int64 Task) {
+    uint32_t SumD = 0;
+    Int64 SumR = 0;
+    for (Int64 I = FirstLine + Count * Task / Tasks, End = FirstLine + Count * (Task + 1) / Tasks; I < End; ++I) {
+      const TxItem* P = Unchecked(I);
+      SumD += static_cast<uint32_t>(P->Delta);
+      SumR += P->RowCount;
+    }
+    D[static_cast<size_t>(Task)] = SumD;
+    R[static_cast<size_t>(Task)] = SumR;
+  });
+  uint32_t SumD = 0;
+  Int64 SumR = 0;
+  for (Int64 Task = 0; Task < Tasks; ++Task) {
+    SumD += D[static_cast<size_t>(Task)];
+    SumR += R[static_cast<size_t>(Task)];
+  }
+  Delta = static_cast<Integer>(SumD);
+  RowCount = SumR;
+}
+
 void TxTextItems::ConvertLineLineposToOffset(StringView NL, Integer Line, Integer Linepos, Int64& Offset) {
   yAssert(Line >= 1 && Line <= _Count, Unit, 108);
   const Int64 NLCount = static_cast<Int64>(NL.size());
@@ -573,7 +643,8 @@ void CyTextItemsCrusher::Crush__PARALLEL__(const Ref<IxTextItems>& TextItems, In
     Starts[I] = static_cast<Int64>(S);
   RunParallel(static_cast<Int64>(Sizes.size()), [&](Int64 Task) {
     PxItem P = First + Starts[static_cast<size_t>(Task)];
-    for (Int64 K = Sizes[static_cast<size_t>(Task)]; K > 0; --K, ++P) P->TextUTF16.Free();
+    TyFreeBatch Batch;
+    for (Int64 K = Sizes[static_cast<size_t>(Task)]; K > 0; --K, ++P) Batch.Free(P->TextUTF16);
   });
 }
 

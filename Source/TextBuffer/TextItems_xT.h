@@ -71,6 +71,55 @@ struct TyTextUTF16 {
   const Char* getAsText() const noexcept { return P ? P : u""; }
 };
 
+// Takes the references of many records on their shared blocks in bulk: the
+// records that share one block one after the other (a copy of a document's
+// lines, a packed block) count in one atomic step instead of one per line.
+// Share fills the record at once; its reference is taken at the next change
+// of block, at Flush, or when the batch goes (before anything may release
+// the block).
+class TyShareBatch {
+ public:
+  TyShareBatch() = default;
+  TyShareBatch(const TyShareBatch&) = delete;
+  TyShareBatch& operator=(const TyShareBatch&) = delete;
+  ~TyShareBatch() { Flush(); }
+  // Makes the empty record T share Count units at P inside Data (P[Count]
+  // must be zero).
+  void Share(TyTextUTF16& T, IyData* Data, Char* P, Integer Count) noexcept {
+    if (Data != _Data) {
+      Flush();
+      _Data = Data;
+    }
+    ++_Pending;
+    T.Data = Data;
+    T.P = P;
+    T.Count = Count;
+  }
+  void Flush() noexcept;
+
+ private:
+  IyData* _Data = nullptr;
+  int32_t _Pending = 0;
+};
+
+// Frees the texts of many records, dropping the references of records that
+// share one block one after the other in one atomic step. Each record is
+// empty after Free; the references go at the next change of block, at
+// Flush, or when the batch goes.
+class TyFreeBatch {
+ public:
+  TyFreeBatch() = default;
+  TyFreeBatch(const TyFreeBatch&) = delete;
+  TyFreeBatch& operator=(const TyFreeBatch&) = delete;
+  ~TyFreeBatch() { Flush(); }
+  void Free(TyTextUTF16& T) noexcept;
+  void Flush() noexcept;
+
+ private:
+  IyData* _Data = nullptr;
+  int32_t _Pending = 0;
+};
+
 // The record of one line. The editor's colouring and folding fields are
 // stored here and only summed and copied by the store. The fields are laid
 // out for size (the store holds millions of them), not in declaration order
@@ -163,6 +212,8 @@ struct IxTextItems : virtual IxObject {
   virtual Integer CalcDelta(Integer FirstLine, Integer LastLine) = 0;
   virtual Integer CalcPanic(Integer FirstLine, Integer LastLine) = 0;
   virtual Int64 CalcRowCount(Integer FirstLine, Integer LastLine) = 0;
+  // CalcDelta and CalcRowCount in one pass over the records.
+  virtual void CalcDeltaAndRowCount(Integer FirstLine, Integer LastLine, Integer& Delta, Int64& RowCount) = 0;
   // Offsets count code units from the start of the text with NL after
   // every line.
   virtual void ConvertLineLineposToOffset(StringView NL, Integer Line, Integer Linepos, Int64& Offset) = 0;
@@ -257,6 +308,7 @@ class TxTextItems : public CyObject, public virtual IxTextItems {
   Integer CalcDelta(Integer FirstLine, Integer LastLine) override;
   Integer CalcPanic(Integer FirstLine, Integer LastLine) override;
   Int64 CalcRowCount(Integer FirstLine, Integer LastLine) override;
+  void CalcDeltaAndRowCount(Integer FirstLine, Integer LastLine, Integer& Delta, Int64& RowCount) override;
   void ConvertLineLineposToOffset(StringView NL, Integer Line, Integer Linepos, Int64& Offset) override;
   void ConvertOffsetToLineLinepos(StringView NL, Int64 Offset, Integer& Line, Integer& Linepos) override;
   Int64 getCount() override { return _Count; }

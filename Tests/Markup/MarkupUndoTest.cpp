@@ -222,3 +222,37 @@ TEST(MarkupUndo, ReplacingEveryLineOfALargeTextAndUndoingIt) {
   S->Redo(false);
   EXPECT_EQ(Lines(D), Typed);
 }
+
+// A replacement of every line of a document large enough to be filled by
+// several tasks, and its undo and redo: every line reads as it was, and the
+// owned lines are packed by 4,096 whichever task packed them.
+TEST(MarkupUndo, ReplacingEveryLineOfAHugeTextAndUndoingIt) {
+  String Old;
+  for (int I = 0; I < 90000; ++I) Old += u"<o n='" + String(size_t(I % 7), u'o') + u"'/>\n";
+  const Ref<IxMarkupDocument> D = NewDocument(Old);
+  const V Before = Lines(D);
+  const Ref<TxTextList> New = ::New<TxTextList>();
+  V Replaced;
+  for (int I = 1; I <= 70000; ++I) {
+    // Owned texts of several lengths, an empty one now and then.
+    const String T = I % 1000 == 7 ? String() : u"<r n='" + String(size_t(I % 5), u'x') + u"'/>";
+    New->InsertAtEnd(T);
+    Replaced.push_back(T);
+  }
+  const Ref<IxMarkupSelection> S = D->CreateMarkupSelection();
+  D->setTextInterval(D->getBeginOfDocument(), D->getEndOfDocument(), Ref<IxTextListRD>(New));
+  ASSERT_EQ(Lines(D), Replaced);
+  const Ref<IxTextListRD> L = D->getTextList();
+  for (Integer B = 1; B * 4096 < 70000; ++B) {
+    EXPECT_NE(L->getItems(B * 4096)->TextUTF16.Data, nullptr) << B;
+    EXPECT_EQ(L->getItems(B * 4096 - 4095)->TextUTF16.Data, L->getItems(B * 4096)->TextUTF16.Data) << B;
+    EXPECT_NE(L->getItems(B * 4096)->TextUTF16.Data, L->getItems(B * 4096 + 1)->TextUTF16.Data) << B;
+  }
+  S->Undo(false);
+  EXPECT_EQ(Lines(D), Before);
+  EXPECT_FALSE(D->getIsDirty());
+  S->Redo(false);
+  EXPECT_EQ(Lines(D), Replaced);
+  S->Undo(false);
+  EXPECT_EQ(Lines(D), Before);
+}

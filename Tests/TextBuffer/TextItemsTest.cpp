@@ -60,6 +60,65 @@ TEST(TextUTF16, SharedTextHoldsItsBlockUntilFreedOrReplaced) {
   A.Free();
 }
 
+// Lines taken and freed in batches hold exactly one reference each on their
+// block, whatever the order of blocks and owned texts: a run of one block,
+// a change of block and back, an owned text between. Removing lines in
+// parallel ranges (more lines than one task takes) gives back just theirs,
+// and the last holder frees the block.
+TEST(TextItems, BatchesCountOneReferencePerSharingLine) {
+  Ref<CyData> A = New<CyData>(8), B = New<CyData>(8);
+  for (const Ref<CyData>& D : {A, B}) std::memset(D->getP(), 0, 8);
+  Char* PA = reinterpret_cast<Char*>(A->getP());
+  Char* PB = reinterpret_cast<Char*>(B->getP());
+  PA[0] = u'a';
+  PB[0] = u'b';
+  // 10,000 lines: A A B A <owned> repeated.
+  const Integer N = 10000;
+  Ref<TxTextItems> Items = New<TxTextItems>();
+  PxItem R = Items->InsertBefore(1, N);
+  {
+    TyShareBatch Batch;
+    for (Integer I = 0; I < N; ++I) {
+      switch (I % 5) {
+        case 2:
+          Batch.Share(R[I].TextUTF16, B.get(), PB, 1);
+          break;
+        case 4:
+          R[I].TextUTF16.New(u"own");
+          break;
+        default:
+          Batch.Share(R[I].TextUTF16, A.get(), PA, 1);
+      }
+    }
+  }
+  EXPECT_EQ(A.get()->RefCount(), 1 + N / 5 * 3);
+  EXPECT_EQ(B.get()->RefCount(), 1 + N / 5);
+  EXPECT_EQ(Items->getItems(3)->TextUTF16.getAsString(), u"b");
+  EXPECT_EQ(Items->getItems(5)->TextUTF16.getAsString(), u"own");
+  // Lines 2 .. 9,001 go (1,800 lines of each group of five).
+  Items->Remove(2, 9000);
+  EXPECT_EQ(A.get()->RefCount(), 1 + N / 5 * 3 - 5400);
+  EXPECT_EQ(B.get()->RefCount(), 1 + N / 5 - 1800);
+  EXPECT_EQ(Items->getItems(1)->TextUTF16.getAsString(), u"a");
+  // Lines that are the last holders of a block free it in one release (the
+  // leak check sees a block left behind).
+  {
+    Ref<CyData> C = New<CyData>(4);
+    reinterpret_cast<Char*>(C->getP())[0] = 0;
+    Ref<TxTextItems> Other = New<TxTextItems>();
+    PxItem Q = Other->InsertBefore(1, 3);
+    TyShareBatch Batch;
+    for (Integer I = 0; I < 3; ++I) Batch.Share(Q[I].TextUTF16, C.get(), reinterpret_cast<Char*>(C->getP()), 0);
+    Batch.Flush();
+    EXPECT_EQ(C.get()->RefCount(), 4);
+    C = nullptr;
+    Other->Trim(3);
+  }
+  Items->Clear();
+  EXPECT_EQ(A.get()->RefCount(), 1);
+  EXPECT_EQ(B.get()->RefCount(), 1);
+}
+
 TEST(TextItems, InsertedAndVacatedRecordsAreZero) {
   Ref<TxTextItems> Items = ItemsOf({u"a", u"b", u"c"});
   EXPECT_EQ(Items->InsertBefore(2, 0), nullptr);
@@ -127,6 +186,31 @@ TEST(TextItems, SumsOverRangesAndEmptyRanges) {
   Items->getItems(2)->DeltaMin = -1;
   EXPECT_FALSE(Items->getDelta(1, 3));
   EXPECT_TRUE(Items->getDelta(3, 3));
+  Integer D = -1;
+  Int64 R = -1;
+  Items->CalcDeltaAndRowCount(3, 2, D, R);
+  EXPECT_EQ(D + R, 0);
+  EXPECT_THROW(Items->CalcDeltaAndRowCount(2, 4, D, R), EAssertionFailed);
+}
+
+// The one-pass sums equal the separate ones, also over ranges long enough
+// to be summed in parts by the workers, whose 32-bit nesting sum wraps.
+TEST(TextItems, DeltaAndRowCountSumInOnePass) {
+  const Integer N = (1 << 20) + 1000;
+  Ref<TxTextItems> Items = New<TxTextItems>();
+  Items->InsertAtEnd(N);
+  for (Integer I = 1; I <= N; ++I) {
+    TxItem& R = *Items->getItems(I);
+    R.Delta = I % 3 == 0 ? 0x7FFF0000 : -(I % 7);
+    R.RowCount = 1 + I % 5;
+  }
+  for (const auto& [First, Last] : {std::pair{1, 10}, std::pair{500, N - 700}, std::pair{1, N}}) {
+    Integer D = 0;
+    Int64 R = 0;
+    Items->CalcDeltaAndRowCount(First, Last, D, R);
+    EXPECT_EQ(D, Items->CalcDelta(First, Last)) << First << " " << Last;
+    EXPECT_EQ(R, Items->CalcRowCount(First, Last)) << First << " " << Last;
+  }
 }
 
 TEST(TextItems, OffsetsCountTheNewlineAfterEveryLine) {

@@ -28,6 +28,38 @@ void CurlApplySettings(CURL* Curl, char* ErrorBuffer) {
   }
 }
 
+TyCurlRunner::TyCurlRunner() : _Multi(curl_multi_init()) {}
+
+TyCurlRunner::~TyCurlRunner() {
+  if (_Multi) curl_multi_cleanup(_Multi);
+}
+
+CURLcode TyCurlRunner::Perform(CURL* Curl) {
+  if (!_Multi) return curl_easy_perform(Curl);
+  if (curl_multi_add_handle(_Multi, Curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode Result = CURLE_OK;
+  bool Done = false;
+  for (int Running = 1; !Done;) {
+    CURLMcode M = curl_multi_perform(_Multi, &Running);
+    for (int Left = 0; CURLMsg* Message = curl_multi_info_read(_Multi, &Left);)
+      if (Message->msg == CURLMSG_DONE && Message->easy_handle == Curl) {
+        Result = Message->data.result;
+        Done = true;
+      }
+    if (M != CURLM_OK) {
+      Result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+    if (Done || Running == 0) break;
+    if (curl_multi_poll(_Multi, nullptr, 0, 5, nullptr) != CURLM_OK) {
+      Result = CURLE_RECV_ERROR;
+      break;
+    }
+  }
+  curl_multi_remove_handle(_Multi, Curl);
+  return Result;
+}
+
 std::string CurlMessage(CURLcode Code, const char* ErrorBuffer) {
   return ErrorBuffer && *ErrorBuffer ? std::string(ErrorBuffer) : std::string(curl_easy_strerror(Code));
 }

@@ -13,8 +13,33 @@ void CurlGlobalInit();
 // of the settings, no signals, ErrorBuffer (CURL_ERROR_SIZE bytes) for the
 // library's messages.
 void CurlApplySettings(CURL* Curl, char* ErrorBuffer);
+// The room the library reads an FTP upload's body into: a large one asks
+// the source (a temporary file) for the bytes in few reads and hands TLS
+// large writes. (An HTTP body keeps the library's default: a server that
+// refuses a login answers while the body is still coming, and a large
+// write then meets the closed connection instead of the answer.)
+constexpr long CurlUploadBufferBytes = 1L << 20;
 // The library's message of a failed call: the error buffer, else the
 // code's text.
 std::string CurlMessage(CURLcode Code, const char* ErrorBuffer);
+// Runs the transfers of one easy handle through a multi handle of its own,
+// which keeps the handle's connections between transfers. Waits for the
+// sockets at most a few milliseconds at a time: after a passive FTP reply
+// that arrives early the library may set neither a socket to watch nor a
+// timer before it connects the data connection, and the easy interface's
+// wait of a second at a time would then stall every such transfer.
+class TyCurlRunner {
+ public:
+  TyCurlRunner();
+  ~TyCurlRunner();
+  TyCurlRunner(const TyCurlRunner&) = delete;
+  TyCurlRunner& operator=(const TyCurlRunner&) = delete;
+  // As curl_easy_perform.
+  CURLcode Perform(CURL* Curl);
+
+ private:
+  CURLM* _Multi;
+};
+
 // Percent-escapes every byte of a path but "/" and the unreserved ones.
 std::string CurlEscapePath(const std::string& Path);

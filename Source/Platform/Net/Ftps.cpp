@@ -87,6 +87,7 @@ TyListLine ParseListLine(const std::string& Line, TyFtpsEntry& E) {
 
 struct TyFtps::TyImpl {
   CURL* Curl = nullptr;
+  TyCurlRunner Runner;
   std::string Host;
   int Port = 21;
   std::string UserName, Password;
@@ -144,7 +145,7 @@ struct TyFtps::TyImpl {
     Prepare(BaseURL());
     curl_easy_setopt(Curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(Curl, CURLOPT_QUOTE, Quote);
-    CURLcode Code = curl_easy_perform(Curl);
+    CURLcode Code = Runner.Perform(Curl);
     curl_easy_setopt(Curl, CURLOPT_QUOTE, nullptr);
     curl_slist_free_all(Quote);
     return Finish(Code);
@@ -167,7 +168,7 @@ TyNetLogon TyFtps::Logon(const std::string& UserName, const std::string& Passwor
   _Impl->Password = Password;
   _Impl->Prepare(_Impl->BaseURL());
   curl_easy_setopt(_Impl->Curl, CURLOPT_NOBODY, 1L);
-  CURLcode Code = curl_easy_perform(_Impl->Curl);
+  CURLcode Code = _Impl->Runner.Perform(_Impl->Curl);
   _Impl->Finish(Code);
   switch (Code) {
     case CURLE_OK:
@@ -194,6 +195,14 @@ int TyFtps::Rename(const std::string& From, const std::string& To) {
   return _Impl->Commands({"RNFR " + From, "RNTO " + To});
 }
 
+int TyFtps::EnterFolder(const std::string& FolderPath) {
+  if (IsUnsafePath(FolderPath)) return _Impl->Refuse("The name holds a line break.");
+  std::string Folder = FolderPath.empty() || FolderPath.back() != '/' ? FolderPath + "/" : FolderPath;
+  _Impl->Prepare(_Impl->URLOf(Folder));
+  curl_easy_setopt(_Impl->Curl, CURLOPT_NOBODY, 1L);
+  return _Impl->Finish(_Impl->Runner.Perform(_Impl->Curl));
+}
+
 int TyFtps::List(const std::string& FolderPath, std::vector<TyFtpsEntry>& Entries) {
   if (IsUnsafePath(FolderPath)) return _Impl->Refuse("The name holds a line break.");
   std::string Folder = FolderPath.empty() || FolderPath.back() != '/' ? FolderPath + "/" : FolderPath;
@@ -201,7 +210,7 @@ int TyFtps::List(const std::string& FolderPath, std::vector<TyFtpsEntry>& Entrie
   _Impl->Prepare(_Impl->URLOf(Folder));
   curl_easy_setopt(_Impl->Curl, CURLOPT_WRITEFUNCTION, &CollectBody);
   curl_easy_setopt(_Impl->Curl, CURLOPT_WRITEDATA, &Body);
-  if (!_Impl->Finish(curl_easy_perform(_Impl->Curl))) return 0;
+  if (!_Impl->Finish(_Impl->Runner.Perform(_Impl->Curl))) return 0;
   Entries.clear();
   std::istringstream In(Body);
   // The listing comes in ASCII mode, where the library turns every CR into
@@ -225,16 +234,17 @@ int TyFtps::Download(const std::string& Path, const std::function<void(const voi
   _Impl->Prepare(_Impl->URLOf(Path));
   curl_easy_setopt(_Impl->Curl, CURLOPT_WRITEFUNCTION, &DeliverBody);
   curl_easy_setopt(_Impl->Curl, CURLOPT_WRITEDATA, &Sink);
-  return _Impl->Finish(curl_easy_perform(_Impl->Curl));
+  return _Impl->Finish(_Impl->Runner.Perform(_Impl->Curl));
 }
 
 int TyFtps::Upload(const std::string& Path, const std::function<int64_t(void*, size_t)>& Source) {
   if (IsUnsafePath(Path)) return _Impl->Refuse("The name holds a line break.");
   _Impl->Prepare(_Impl->URLOf(Path));
   curl_easy_setopt(_Impl->Curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(_Impl->Curl, CURLOPT_UPLOAD_BUFFERSIZE, CurlUploadBufferBytes);
   curl_easy_setopt(_Impl->Curl, CURLOPT_READFUNCTION, &ReadSource);
   curl_easy_setopt(_Impl->Curl, CURLOPT_READDATA, &Source);
-  return _Impl->Finish(curl_easy_perform(_Impl->Curl));
+  return _Impl->Finish(_Impl->Runner.Perform(_Impl->Curl));
 }
 
 int TyFtps::StatusCode() const { return _Impl->Status; }

@@ -38,6 +38,9 @@ class TyFtps {
   int RemoveFolder(const std::string& Path);
   int DeleteFile(const std::string& Path);
   int Rename(const std::string& From, const std::string& To);
+  // 1 when the folder can be entered: a change of folder on the control
+  // connection, with no listing and no data connection.
+  int EnterFolder(const std::string& FolderPath);
   // The entries of a folder ("." and ".." left out).
   int List(const std::string& FolderPath, std::vector<TyFtpsEntry>& Entries);
   // Delivers the file's bytes in pieces to Sink.
