@@ -164,7 +164,8 @@ struct TyDC {
   QImage* Surface();
   QImage* SurfaceToDraw(const QRect& R);
   QImage* SurfaceToRead();
-  // The surface without ending the kept text painter (text output only).
+  // The surface without ending the kept text painter: for text output and
+  // for its size.
   QImage* SurfaceForText();
   bool Recording() const { return Kind == TyDCKind::Recording; }
 };

@@ -66,7 +66,8 @@ QImage* TyDC::SurfaceForText() {
 
 static QRect SurfaceBounds(HDC DC) {
   if (DC->Recording()) return QRect(0, 0, DC->Width, DC->Height);
-  QImage* S = DC->SurfaceToRead();
+  // Only the size: a kept text painter stays.
+  QImage* S = DC->SurfaceForText();
   return S ? S->rect() : QRect();
 }
 

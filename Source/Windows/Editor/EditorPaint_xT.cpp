@@ -65,8 +65,79 @@ void TxEditor::setXGutter(Int64 XGutter) {
 
 void TxEditor::UpdateNonVisualGutter() { getGutter().Update(); }
 
+TxEditor::TyGutterKey TxEditor::GutterKey(Int64 L1, Int64 L2) {
+  TyGutterKey K;
+  K.Canvas = _Canvas.get();
+  K.Coloring = getEditorColoring().get();
+  K.XOffset = _Canvas->getXOffset(), K.YOffset = _Canvas->getYOffset(), K.XGutter = _XGutter;
+  K.FirstY = _LineMapper->LineRow2Y(MakeLineRow(L1, 0))->getY();
+  K.Caret = getLine();
+  K.LineCount = _MarkupDocument->getTextList()->getCount();
+  K.RowCount = _MarkupDocument->getTextList()->getTotalRowCount();
+  K.Invalidations = _InvalidateCount;
+  K.Markers = _MarkupMarkers->getCount();
+  K.Filetype = getGutter().getFiletypeID();
+  K.Mouse = MouseClientPosition ? MouseClientPosition() : TPoint{-1, -1};
+  K.Margin = _MarginOptions, K.Text = static_cast<uint8_t>(_TextOptions);
+  K.Focused = _Focused || _AlwaysUseFocusedSelectionColor;
+  K.Binary = getIsBinary();
+  // A fold mark reads the next line's scanner state too.
+  K.First = L1;
+  const Int64 Last = std::min<Int64>(L2 + 1, K.LineCount);
+  const Ref<IxTextItems> Items = getTextItems();
+  K.Lines.reserve(size_t(std::max<Int64>(Last - L1 + 1, 0)) * 3);
+  for (Int64 L = L1; L <= Last; ++L) {
+    const PxItem I = Items->getItems(EditorPaintI32(L));
+    K.Lines.push_back(Int64(I->Bookmark) << 40 | Int64(uint32_t(I->FoldCount)));
+    K.Lines.push_back(Int64(I->Delta) << 32 | Int64(uint32_t(I->DeltaMin)));
+    K.Lines.push_back(I->StackG);
+  }
+  return K;
+}
+
 void TxEditor::UpdateVisualGutter() {
-  if (_Canvas && _Enabled && _UpdateText == 0) getGutter().Paint();
+  if (!_Canvas || !_Enabled || _UpdateText != 0) return;
+  const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
+  const Int64 L1 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Top)));
+  const Int64 L2 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1)));
+  TyGutterKey Key = GutterKey(L1, L2);
+  // A caret gone to another line changes the cells of its old and new line.
+  Int64 OldCaret = -1;
+  bool Same = _GutterKeyValid && Key == _GutterKey;
+  if (_GutterKeyValid && !Same && Key.Caret != _GutterKey.Caret) {
+    const Int64 NewCaret = Key.Caret;
+    Key.Caret = _GutterKey.Caret;
+    Same = Key == _GutterKey;
+    Key.Caret = NewCaret;
+    if (Same) OldCaret = _GutterKey.Caret;
+  }
+  // The cells of the lines painted since, as they are now: a line painted
+  // while the caret (or anything the key holds) was elsewhere shows it as
+  // it was then.
+  std::vector<Int64> Lines;
+  if (Same) {
+    for (Int64 L = std::max(L1, _GutterDirtyFirst); _GutterDirtyFirst >= 0 && L <= std::min(L2, _GutterDirtyLast); ++L)
+      Lines.push_back(L);
+    for (const Int64 L : {OldCaret, Key.Caret})
+      if (OldCaret >= 0 && L >= L1 && L <= L2 && std::find(Lines.begin(), Lines.end(), L) == Lines.end())
+        Lines.push_back(L);
+  }
+  _GutterDirtyFirst = _GutterDirtyLast = -1;
+  _GutterKeyValid = false;
+  if (!Same) {
+    getGutter().Paint();
+    _GutterLinesDrawn += std::max<Int64>(L2 - L1 + 1, 0);
+  } else if (!Lines.empty()) {
+    TyCanvasPaintGuard Bracket(_Canvas);
+    for (const Int64 L : Lines) {
+      if (getTextItems()->getItems(EditorPaintI32(L))->RowCount == 0) continue;
+      const Ref<IyYY> E = getLineExtent(New<CyLine>(L));
+      getGutter().PaintLine(EditorPaintI32(L), EditorPaintI32(E->getT()->getY()), EditorPaintI32(E->getB()->getY()));
+    }
+    _GutterLinesDrawn += Int64(Lines.size());
+  }
+  _GutterKey = std::move(Key);
+  _GutterKeyValid = true;
 }
 
 void TxEditor::Invalidate() {
@@ -138,9 +209,14 @@ void TxEditor::PaintLine(Integer L) {
     Gutter.PaintLineBackground(L + 1, B, WindowBottom);
   }
   if (OnPaintLine) OnPaintLine(this, L);
-  // The line's background covers its guides: the next pass draws them.
-  if (_GuideDirtyFirst < 0) _GuideDirtyFirst = _GuideDirtyLast = L;
-  else _GuideDirtyFirst = std::min<Int64>(_GuideDirtyFirst, L), _GuideDirtyLast = std::max<Int64>(_GuideDirtyLast, L);
+  // The line's background covers its guides: the next pass draws them;
+  // its gutter cell is painted below, as things stand now.
+  auto Note = [L](Int64& First, Int64& Last) {
+    if (First < 0) First = Last = L;
+    else First = std::min<Int64>(First, L), Last = std::max<Int64>(Last, L);
+  };
+  Note(_GuideDirtyFirst, _GuideDirtyLast);
+  Note(_GutterDirtyFirst, _GutterDirtyLast);
   const Ref<IyWrapInfo> W = LineWrapInfo(L);
   Integer First = 1, Last = Item->TextUTF16.Count + 1;
   if (!EditorPaintWrapped(_TextOptions)) {

@@ -580,7 +580,14 @@ class TxEditor : public CyObject,
   Int64 getGuideLinesDrawn() const { return _GuideLinesDrawn; }
   virtual Integer TextExtentWidth(StringView Text);
   void UpdateNonVisualGutter();
+  // The gutter of the visible lines. A painted line paints its own gutter
+  // cell, and the other cells change only with what they show (the caret
+  // line, the focus look, each line's bookmark, fold and nesting, markers,
+  // the pointer, scroll position, options and colours): while that stays,
+  // only the cells of the lines painted since the last pass are drawn.
   void UpdateVisualGutter();
+  // How many lines the passes over the gutter drew, in all.
+  Int64 getGutterLinesDrawn() const { return _GutterLinesDrawn; }
   virtual void BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax);
   virtual void TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount);
@@ -862,6 +869,25 @@ class TxEditor : public CyObject,
   };
   TyGuideKey GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorColoring>& Coloring, Integer Pixels);
   void PaintGuideLine(Integer L, const Ref<IyEditorColoring>& Coloring, Integer Pixels);
+  struct TyGutterKey {
+    const IxCanvas* Canvas = nullptr;
+    const IyEditorColoring* Coloring = nullptr;
+    Int64 XOffset = 0, YOffset = 0, XGutter = 0, FirstY = 0, Caret = 0, LineCount = 0, RowCount = 0;
+    Integer Invalidations = 0, Markers = 0, Filetype = 0;
+    TPoint Mouse{};
+    uint8_t Margin = 0, Text = 0;
+    bool Focused = false, Binary = false;
+    // Per line from the first: bookmark, fold count, nesting and the
+    // scanner state, which say what the cell shows.
+    Int64 First = 0;
+    std::vector<Int64> Lines;
+    bool operator==(const TyGutterKey&) const = default;
+  };
+  TyGutterKey GutterKey(Int64 L1, Int64 L2);
+  TyGutterKey _GutterKey;
+  bool _GutterKeyValid = false;
+  Int64 _GutterDirtyFirst = -1, _GutterDirtyLast = -1;
+  Int64 _GutterLinesDrawn = 0;
   TyGuideKey _GuideKey;
   bool _GuideKeyValid = false;
   // Lines painted since the last pass over the guides (-1: none).

@@ -160,9 +160,9 @@ TEST_F(EditorPixels, ColouredXMLWithTheGutter) {
   }
 }
 
-// Edits and moves repaint only the lines they change, and of the guides
-// only those lines' unless what the guides are drawn from changed: after
-// every step the picture is the one a whole repaint gives.
+// Edits and moves repaint only the lines they change, and of the guides and
+// the gutter only those lines' unless what they are drawn from changed:
+// after every step the picture is the one a whole repaint gives.
 TEST_F(EditorPixels, PartialRepaintsLeaveThePictureOfAWholeRepaint) {
   MakeManager()->Activate(u"Tavrix Light");
   const Ref<TyPixelDevice> D = New<TyPixelDevice>();
@@ -176,33 +176,37 @@ TEST_F(EditorPixels, PartialRepaintsLeaveThePictureOfAWholeRepaint) {
   struct Step {
     const char* Name;
     std::function<void()> Do;
-    Int64 GuideLines;  // lines whose guides were drawn; -1: every visible line's at least
+    Int64 GuideLines;   // lines whose guides were drawn; -1: every visible line's at least
+    Int64 GutterLines;  // lines whose gutter cells the passes over the gutter drew
   } Steps[] = {
-      {"a letter typed after the indentation", [&] { S->Replace(u"x", false); }, 1},
-      {"the caret within its line", [&] { Caret(7, 4); }, 0},
+      {"a letter typed after the indentation", [&] { S->Replace(u"x", false); }, 1, 0},
+      {"the caret within its line", [&] { Caret(7, 4); }, 0, 0},
       {"a blank typed into the caret line's indentation (the active guide of its neighbours moves)",
        [&] {
          Caret(1, 4);
          S->Replace(u"  ", false);
        },
-       -1},
-      {"one blank taken out again", [&] { E->Exec(NewEditorCMD(TxEditorCommand::cmdDeleteLeftChar)); }, -1},
-      {"the caret to a less indented line", [&] { Caret(3, 6); }, -1},
+       -1, 0},
+      {"one blank taken out again", [&] { E->Exec(NewEditorCMD(TxEditorCommand::cmdDeleteLeftChar)); }, -1, 0},
+      {"the caret to a less indented line (the old and new caret lines' cells)", [&] { Caret(3, 6); }, -1, 2},
       {"a selection over three lines (no active guide)",
-       [&] { S->MoveTo(E->CreateMarkupPoint(2, 3), E->CreateMarkupPoint(4, 5)); }, -1},
-      {"the selection collapsed on a deeper line", [&] { Caret(6, 5); }, -1},
-      {"a letter typed on it", [&] { S->Replace(u"y", false); }, 1},
+       [&] { S->MoveTo(E->CreateMarkupPoint(2, 3), E->CreateMarkupPoint(4, 5)); }, -1, 2},
+      {"the selection collapsed on a deeper line", [&] { Caret(6, 5); }, -1, 2},
+      {"a letter typed on it", [&] { S->Replace(u"y", false); }, 1, 0},
   };
   for (const Step& T : Steps) {
-    const Int64 Drawn = E->getGuideLinesDrawn();
+    const Int64 Drawn = E->getGuideLinesDrawn(), GutterDrawn = E->getGutterLinesDrawn();
     T.Do();
     if (T.GuideLines < 0) EXPECT_GE(E->getGuideLinesDrawn() - Drawn, Visible) << T.Name;
     else EXPECT_EQ(E->getGuideLinesDrawn() - Drawn, T.GuideLines) << T.Name;
+    EXPECT_EQ(E->getGutterLinesDrawn() - GutterDrawn, T.GutterLines) << T.Name;
     // The underline of the caret's tag names is an overlay of its own, not
     // redrawn on a move within a line: it is brought up to date first.
     E->getXMLExpert()->MoveTo(E->getLine(), E->getLinepos());
     const std::vector<uint32_t> Partial = D->All();
+    // (The gutter pass takes the lines this repaint painted.)
     E->PaintLines(Ref<IyLine>(), Ref<IyLine>());
+    E->UpdateVisualGutter();
     const std::vector<uint32_t> Whole = D->All();
     const auto Diff = std::mismatch(Partial.begin(), Partial.end(), Whole.begin());
     if (Diff.first != Partial.end()) {
