@@ -129,11 +129,14 @@ void BM_RepaintWindowAtTheEndReferenceText(benchmark::State& State) {
 BENCHMARK(BM_RepaintWindowAtTheEndReferenceText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One typed character in the middle of a visible line: recolouring and the
-// repaint of that line.
+// repaint of that line. (It was typed at the line's start before, in front
+// of its indentation, which changes the indentation guides of every line
+// around it: not the typing the figure stands for.)
 void BM_TypedCharacter(benchmark::State& State) {
   const Ref<TxEditor> E = PaintBenchEditor(State.range(0) != 0);
   const Integer Line = E->getMarkupDocument()->getLastLine() - 5;
-  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(1, Line), false, false, false);
+  const Integer Column = E->getTextItems()->getItems(Line)->TextUTF16.Count / 2 + 1;
+  E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), false, false, false);
   Integer Painted = 0;
   E->OnPaintLine = [&](TxEditor*, Integer) { ++Painted; };
   for (auto _ : State) {
@@ -144,9 +147,9 @@ void BM_TypedCharacter(benchmark::State& State) {
     // round before, and with it the cost of measuring it).
     State.PauseTiming();
     const Integer Typed = Painted;
-    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(1, Line), E->CreateMarkupPoint(2, Line));
+    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), E->CreateMarkupPoint(Column + 1, Line));
     E->getMarkupSelection()->Replace(u"", false);
-    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(1, Line), false, false, false);
+    E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), false, false, false);
     PaintBenchClear(E->getCanvas());
     Painted = Typed;
     State.ResumeTiming();

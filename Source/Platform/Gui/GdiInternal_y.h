@@ -136,6 +136,24 @@ struct TyDC {
     DrawnParts.clear();
   }
 
+  // The painter of consecutive text outputs on a memory device context's
+  // bitmap: made by the first of them, kept by those that follow (with the
+  // clip, pen and smoothing it was last given), and ended by any other
+  // access to the surface, a change of the selected bitmap and the end of
+  // the device context. Beginning a painter for every run of a coloured row
+  // cost more than drawing its glyphs.
+  std::unique_ptr<QPainter> TextPainter;
+  const uchar* TextPainterBits = nullptr;
+  QRegion TextPainterClip;
+  QRgb TextPainterPen = 0;
+  bool TextPainterSmooth = false;
+  // The painter for text on S (the surface of this memory DC) with Clip,
+  // Pen and Smooth set.
+  QPainter& KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool Smooth);
+  void EndTextPainter() {
+    if (TextPainter) TextPainter.reset(), TextPainterBits = nullptr;
+  }
+
   TyDC();
   ~TyDC();
 
@@ -146,6 +164,9 @@ struct TyDC {
   QImage* Surface();
   QImage* SurfaceToDraw(const QRect& R);
   QImage* SurfaceToRead();
+  // The surface without ending the kept text painter: for text output and
+  // for its size.
+  QImage* SurfaceForText();
   bool Recording() const { return Kind == TyDCKind::Recording; }
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "Platform/Gui/FontFamilies_y.h"
@@ -283,6 +284,25 @@ BOOL GetTextExtentPoint32W(HDC DC, const Char* Text, int Count, TSize* Size) {
   return 1;
 }
 
+QPainter& TyDC::KeptTextPainter(QImage* S, const QRegion& Clip, QRgb Pen, bool Smooth) {
+  if (TextPainter && TextPainterBits != S->constBits()) EndTextPainter();
+  if (!TextPainter) {
+    TextPainter = std::make_unique<QPainter>(S);
+    TextPainterBits = S->constBits();
+    TextPainter->setRenderHint(QPainter::Antialiasing, false);
+    TextPainter->setClipRegion(Clip);
+    TextPainter->setPen(QColor::fromRgb(Pen));
+    TextPainter->setRenderHint(QPainter::TextAntialiasing, Smooth);
+    TextPainterClip = Clip, TextPainterPen = Pen, TextPainterSmooth = Smooth;
+    return *TextPainter;
+  }
+  if (Clip != TextPainterClip) TextPainter->setClipRegion(Clip), TextPainterClip = Clip;
+  if (Pen != TextPainterPen) TextPainter->setPen(QColor::fromRgb(Pen)), TextPainterPen = Pen;
+  if (Smooth != TextPainterSmooth)
+    TextPainter->setRenderHint(QPainter::TextAntialiasing, Smooth), TextPainterSmooth = Smooth;
+  return *TextPainter;
+}
+
 // Draws Count units with their advances at the device point (X, top Y):
 // backgrounds, glyphs by font run, underline and strike-out.
 static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, int Count, const Integer* Adv, int Total,
@@ -304,7 +324,7 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     Record(DC, std::move(R));
     return;
   }
-  QImage* S = DC->SurfaceToRead();
+  QImage* S = DC->SurfaceForText();
   if (!S) return;
   QRegion Clip = EffectiveClip(DC, S->rect());
   if (ExtraClip) Clip &= *ExtraClip;
@@ -317,11 +337,17 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     FillDeviceRect(DC, QRect(Origin.x(), Origin.y(), Total, F.Metric.tmHeight), &Bk, false);
     DC->State.Clip = Saved, DC->State.HasClip = HadClip;
   }
-  QPainter P(S);
-  P.setClipRegion(Clip);
-  P.setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));
-  P.setRenderHint(QPainter::TextAntialiasing, F.Smooth);
-  P.setRenderHint(QPainter::Antialiasing, false);
+  // The filled background above ended any kept painter; a memory device
+  // context keeps this one for the runs that follow.
+  std::optional<QPainter> Own;
+  if (DC->Kind != TyDCKind::Memory) {
+    Own.emplace(S);
+    Own->setClipRegion(Clip);
+    Own->setPen(QColor::fromRgb(ToRgb(DC->State.TextColor)));
+    Own->setRenderHint(QPainter::TextAntialiasing, F.Smooth);
+    Own->setRenderHint(QPainter::Antialiasing, false);
+  }
+  QPainter& P = Own ? *Own : DC->KeptTextPainter(S, Clip, ToRgb(DC->State.TextColor), F.Smooth);
   QList<quint32> Glyphs;
   QList<QPointF> Positions;
   int RunFont = -1;
@@ -352,9 +378,9 @@ static void DrawUnits(HDC DC, TyFontFace& F, QPoint Origin, const Char* Text, in
     }
     X += Width;
   }
-  DC->SurfaceToDraw(Ink.intersected(Clip.boundingRect()));
+  DC->NoteDrawn(Ink.intersected(Clip.boundingRect()).intersected(S->rect()));
   Flush();
-  P.end();
+  if (Own) Own->end();
   TyGdiBrush Line;
   Line.Color = DC->State.TextColor;
   const QRegion Saved = DC->State.Clip;

@@ -47,6 +47,11 @@ void TyDC::NoteDrawn(const QRect& R) {
 }
 
 QImage* TyDC::SurfaceToRead() {
+  EndTextPainter();
+  return SurfaceForText();
+}
+
+QImage* TyDC::SurfaceForText() {
   switch (Kind) {
     case TyDCKind::Memory:
       return State.Bitmap ? &State.Bitmap->Image : nullptr;
@@ -64,7 +69,8 @@ QImage* TyDC::SurfaceToRead() {
 
 static QRect SurfaceBounds(HDC DC) {
   if (DC->Recording()) return QRect(0, 0, DC->Width, DC->Height);
-  QImage* S = DC->SurfaceToRead();
+  // Only the size: a kept text painter stays.
+  QImage* S = DC->SurfaceForText();
   return S ? S->rect() : QRect();
 }
 
@@ -329,6 +335,7 @@ HGDIOBJ SelectObject(HDC DC, HGDIOBJ Object) {
     case TyGdiKind::Bitmap:
       // A bitmap belongs to one memory device context at a time.
       if (DC->Kind != TyDCKind::Memory || (Object->Selected > 0 && S.Bitmap != Object)) return nullptr;
+      DC->EndTextPainter();
       return Swap(S.Bitmap, static_cast<TyGdiBitmap*>(Object));
   }
   return nullptr;
@@ -395,6 +402,7 @@ void ClearRecordingLog(TyDC* DC) {
 BOOL DeleteDC(HDC DC) {
   if (!DC || DC->Kind == TyDCKind::Window) return 0;
   if (DC->Kind == TyDCKind::Printer) DestroyPrinterJob(DC);
+  DC->EndTextPainter();
   FreeDCState(DC);
   delete DC;
   return 1;
@@ -451,6 +459,7 @@ BOOL RestoreDC(HDC DC, int SavedDC) {
   const int Count = static_cast<int>(DC->Saved.size());
   const int Level = SavedDC < 0 ? Count + 1 + SavedDC : SavedDC;
   if (Level < 1 || Level > Count) return 0;
+  DC->EndTextPainter();
   DropState(DC->State);
   DC->State = DC->Saved[Level - 1];
   for (int I = Level; I < Count; ++I) DropState(DC->Saved[I]);

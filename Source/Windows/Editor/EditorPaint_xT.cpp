@@ -65,8 +65,79 @@ void TxEditor::setXGutter(Int64 XGutter) {
 
 void TxEditor::UpdateNonVisualGutter() { getGutter().Update(); }
 
+TxEditor::TyGutterKey TxEditor::GutterKey(Int64 L1, Int64 L2) {
+  TyGutterKey K;
+  K.Canvas = _Canvas.get();
+  K.Coloring = getEditorColoring().get();
+  K.XOffset = _Canvas->getXOffset(), K.YOffset = _Canvas->getYOffset(), K.XGutter = _XGutter;
+  K.FirstY = _LineMapper->LineRow2Y(MakeLineRow(L1, 0))->getY();
+  K.Caret = getLine();
+  K.LineCount = _MarkupDocument->getTextList()->getCount();
+  K.RowCount = _MarkupDocument->getTextList()->getTotalRowCount();
+  K.Invalidations = _InvalidateCount;
+  K.Markers = _MarkupMarkers->getCount();
+  K.Filetype = getGutter().getFiletypeID();
+  K.Mouse = MouseClientPosition ? MouseClientPosition() : TPoint{-1, -1};
+  K.Margin = _MarginOptions, K.Text = static_cast<uint8_t>(_TextOptions);
+  K.Focused = _Focused || _AlwaysUseFocusedSelectionColor;
+  K.Binary = getIsBinary();
+  // A fold mark reads the next line's scanner state too.
+  K.First = L1;
+  const Int64 Last = std::min<Int64>(L2 + 1, K.LineCount);
+  const Ref<IxTextItems> Items = getTextItems();
+  K.Lines.reserve(size_t(std::max<Int64>(Last - L1 + 1, 0)) * 3);
+  for (Int64 L = L1; L <= Last; ++L) {
+    const PxItem I = Items->getItems(EditorPaintI32(L));
+    K.Lines.push_back(Int64(I->Bookmark) << 40 | Int64(uint32_t(I->FoldCount)));
+    K.Lines.push_back(Int64(I->Delta) << 32 | Int64(uint32_t(I->DeltaMin)));
+    K.Lines.push_back(I->StackG);
+  }
+  return K;
+}
+
 void TxEditor::UpdateVisualGutter() {
-  if (_Canvas && _Enabled && _UpdateText == 0) getGutter().Paint();
+  if (!_Canvas || !_Enabled || _UpdateText != 0) return;
+  const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
+  const Int64 L1 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Top)));
+  const Int64 L2 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1)));
+  TyGutterKey Key = GutterKey(L1, L2);
+  // A caret gone to another line changes the cells of its old and new line.
+  Int64 OldCaret = -1;
+  bool Same = _GutterKeyValid && Key == _GutterKey;
+  if (_GutterKeyValid && !Same && Key.Caret != _GutterKey.Caret) {
+    const Int64 NewCaret = Key.Caret;
+    Key.Caret = _GutterKey.Caret;
+    Same = Key == _GutterKey;
+    Key.Caret = NewCaret;
+    if (Same) OldCaret = _GutterKey.Caret;
+  }
+  // The cells of the lines painted since, as they are now: a line painted
+  // while the caret (or anything the key holds) was elsewhere shows it as
+  // it was then.
+  std::vector<Int64> Lines;
+  if (Same) {
+    for (Int64 L = std::max(L1, _GutterDirtyFirst); _GutterDirtyFirst >= 0 && L <= std::min(L2, _GutterDirtyLast); ++L)
+      Lines.push_back(L);
+    for (const Int64 L : {OldCaret, Key.Caret})
+      if (OldCaret >= 0 && L >= L1 && L <= L2 && std::find(Lines.begin(), Lines.end(), L) == Lines.end())
+        Lines.push_back(L);
+  }
+  _GutterDirtyFirst = _GutterDirtyLast = -1;
+  _GutterKeyValid = false;
+  if (!Same) {
+    getGutter().Paint();
+    _GutterLinesDrawn += std::max<Int64>(L2 - L1 + 1, 0);
+  } else if (!Lines.empty()) {
+    TyCanvasPaintGuard Bracket(_Canvas);
+    for (const Int64 L : Lines) {
+      if (getTextItems()->getItems(EditorPaintI32(L))->RowCount == 0) continue;
+      const Ref<IyYY> E = getLineExtent(New<CyLine>(L));
+      getGutter().PaintLine(EditorPaintI32(L), EditorPaintI32(E->getT()->getY()), EditorPaintI32(E->getB()->getY()));
+    }
+    _GutterLinesDrawn += Int64(Lines.size());
+  }
+  _GutterKey = std::move(Key);
+  _GutterKeyValid = true;
 }
 
 void TxEditor::Invalidate() {
@@ -138,6 +209,14 @@ void TxEditor::PaintLine(Integer L) {
     Gutter.PaintLineBackground(L + 1, B, WindowBottom);
   }
   if (OnPaintLine) OnPaintLine(this, L);
+  // The line's background covers its guides: the next pass draws them;
+  // its gutter cell is painted below, as things stand now.
+  auto Note = [L](Int64& First, Int64& Last) {
+    if (First < 0) First = Last = L;
+    else First = std::min<Int64>(First, L), Last = std::max<Int64>(Last, L);
+  };
+  Note(_GuideDirtyFirst, _GuideDirtyLast);
+  Note(_GutterDirtyFirst, _GutterDirtyLast);
   const Ref<IyWrapInfo> W = LineWrapInfo(L);
   Integer First = 1, Last = Item->TextUTF16.Count + 1;
   if (!EditorPaintWrapped(_TextOptions)) {
@@ -175,26 +254,87 @@ void TxEditor::PaintLine(Integer L) {
   Gutter.PaintLine(L, T, B);
 }
 
+TxEditor::TyGuideKey TxEditor::GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorColoring>& Coloring, Integer Pixels) {
+  TyGuideKey K;
+  K.Canvas = _Canvas.get();
+  K.XOffset = _Canvas->getXOffset(), K.YOffset = _Canvas->getYOffset();
+  K.FirstY = _LineMapper->LineRow2Y(MakeLineRow(L1, 0))->getY();
+  K.Caret = getLine();
+  K.LineCount = _MarkupDocument->getTextList()->getCount();
+  K.RowCount = _MarkupDocument->getTextList()->getTotalRowCount();
+  K.Pixels = Pixels, K.CharHeight = _CharHeight;
+  K.Normal = Coloring->getIndentGuide()->getForegroundColor();
+  K.Active = Coloring->getIndentGuideActive()->getForegroundColor();
+  K.SelectionEmpty = _MarkupSelection->getIsEmpty();
+  if (!(_MarginOptions & MarginOptionBit(TxMarginOption::moIndentGuides)) || Pixels <= 0) return K;
+  // The widths of leading blanks follow from those of a space and a tab.
+  TyArrayOfInteger dXs, Xs;
+  _Canvas->TextExtent(u" \t", 2, _TabWidth, dXs, Xs);
+  K.Space = Xs[1], K.Tab = Xs[2];
+  if (_GuideWidthCacheCanvas != K.Canvas || _GuideWidthCacheSpace != K.Space || _GuideWidthCacheTab != K.Tab ||
+      _GuideWidthCache.size() > 4096) {
+    _GuideWidthCache.clear();
+    _GuideWidthCacheCanvas = K.Canvas, _GuideWidthCacheSpace = K.Space, _GuideWidthCacheTab = K.Tab;
+  }
+  // The active guide of a line within reach of the caret depends on every
+  // line between the two.
+  const Int64 Reach = TxLineIteratorTextIndentationPainter::ActiveGuideReach;
+  K.First = L1;
+  Int64 Last = L2;
+  if (K.Caret >= L1 - Reach && K.Caret <= L2 + Reach) K.First = std::min(L1, K.Caret), Last = std::max(L2, K.Caret);
+  const Ref<IxTextItems> Items = getTextItems();
+  const Ref<TxLineIteratorTextIndentationPainter> Measure =
+      New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(L1, 0));
+  K.Widths.reserve(size_t(Last - K.First + 1));
+  for (Int64 L = K.First; L <= Last; ++L) {
+    const PxItem Item = Items->getItems(EditorPaintI32(L));
+    const auto [It, Fresh] = _GuideWidthCache.try_emplace(Item->UniqueID, 0);
+    if (Fresh) It->second = Measure->IndentationWidth(_Canvas, EditorPaintI32(L));
+    K.Widths.push_back(It->second);
+  }
+  return K;
+}
+
 void TxEditor::UpdateVisualGuideLines() {
   if (_UpdateCanvas > 0 || !_Canvas || !_Enabled) return;
   const TRect64 Clip = _Canvas->getClipExtent()->getRect64();
   const Int64 L1 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Top)));
   const Int64 L2 = LineOf(_LineMapper->Y2LineRow(New<CyY>(Clip.Bottom - 1)));
+  const Ref<IyEditorColoring> Coloring = getEditorColoring();
+  const Integer Pixels = getIndentationInPixels();
+  TyGuideKey Key = GuideKey(L1, L2, Coloring, Pixels);
+  Int64 A = L1, B = L2;
+  const bool Same = _GuideKeyValid && Key == _GuideKey;
+  if (Same) {
+    // Only the lines painted since cover their guides.
+    A = std::max(A, _GuideDirtyFirst), B = _GuideDirtyFirst < 0 ? -1 : std::min(B, _GuideDirtyLast);
+  }
+  _GuideDirtyFirst = _GuideDirtyLast = -1;
   std::unordered_map<Integer, Integer> Widths;
+  for (size_t I = 0; I < Key.Widths.size(); ++I) Widths.emplace(EditorPaintI32(Key.First + Int64(I)), Key.Widths[I]);
   _GuideWidths = &Widths;
+  // A failed pass leaves nothing to trust: the next draws every line.
+  _GuideKeyValid = false;
   try {
-    for (Int64 L = L1; L <= L2; ++L) UpdateVisualGuideLine(EditorPaintI32(L));
+    for (Int64 L = A; L <= B; ++L) PaintGuideLine(EditorPaintI32(L), Coloring, Pixels);
   } catch (...) {
     _GuideWidths = nullptr;
     throw;
   }
   _GuideWidths = nullptr;
+  _GuideLinesDrawn += std::max<Int64>(B - A + 1, 0);
+  _GuideKey = std::move(Key);
+  _GuideKeyValid = true;
 }
 
 void TxEditor::UpdateVisualGuideLine(Integer L) {
-  if (!_Canvas || getTextItems()->getItems(L)->RowCount == 0) return;
+  if (_Canvas) PaintGuideLine(L, getEditorColoring(), getIndentationInPixels());
+}
+
+void TxEditor::PaintGuideLine(Integer L, const Ref<IyEditorColoring>& Coloring, Integer Pixels) {
+  if (getTextItems()->getItems(L)->RowCount == 0) return;
   const Integer T = EditorPaintI32(_LineMapper->LineRow2Y(MakeLineRow(L, 0))->getY());
-  New<TxLineIteratorTextIndentationPainter>(*this, getEditorColoring(), getIndentationInPixels(), MakeLineRow(L, 0))
+  New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(L, 0))
       ->Paint(_Canvas, T, T + _CharHeight);
 }
 

@@ -564,15 +564,30 @@ class TxEditor : public CyObject,
   virtual Ref<IyLineRowOffset> MapXY2LineRowOffsetByRounding(const Ref<IyXY>& XY);
   virtual Ref<IyOffset> MapX2OffsetByRounding(const Ref<IyLineRow>& LineRow, Int64 X);
   virtual Ref<IyLineRowOffset> MapXY2LineRowOffset(const Ref<IyXY>& XY);
+  // The guides of the visible lines. Painting a line covers its guides,
+  // and the guides of other lines change only with what they are drawn
+  // from (the caret line, an empty selection, the indentation widths of the
+  // lines on screen and between them and the caret, the scroll position,
+  // colours and metrics): while that stays, a pass draws only the guides
+  // of the lines painted since the last one.
   virtual void UpdateVisualGuideLines();
   virtual void UpdateVisualGuideLine(Integer L);
   // Indentation widths (line → pixels) measured during one pass over the
   // guides, so the active guide's walk measures each line once; nil
   // outside a pass.
   std::unordered_map<Integer, Integer>* getGuideWidths() { return _GuideWidths; }
+  // How many lines the passes over the guides drew guides for, in all.
+  Int64 getGuideLinesDrawn() const { return _GuideLinesDrawn; }
   virtual Integer TextExtentWidth(StringView Text);
   void UpdateNonVisualGutter();
+  // The gutter of the visible lines. A painted line paints its own gutter
+  // cell, and the other cells change only with what they show (the caret
+  // line, the focus look, each line's bookmark, fold and nesting, markers,
+  // the pointer, scroll position, options and colours): while that stays,
+  // only the cells of the lines painted since the last pass are drawn.
   void UpdateVisualGutter();
+  // How many lines the passes over the gutter drew, in all.
+  Int64 getGutterLinesDrawn() const { return _GutterLinesDrawn; }
   virtual void BeforeTextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& MPMax);
   virtual void TextEvent(const Ref<IxMarkupPoint>& MPMin, const Ref<IxMarkupPoint>& OldMPMax,
                          const Ref<IxMarkupPoint>& NewMPMax, Int64 OldRowCount);
@@ -840,6 +855,49 @@ class TxEditor : public CyObject,
   bool _Focused = false, _Enabled = true;
   Integer _InvalidateCount = 0;
   std::unordered_map<Integer, Integer>* _GuideWidths = nullptr;
+  // What the guides on screen were drawn from (see UpdateVisualGuideLines).
+  struct TyGuideKey {
+    const IxCanvas* Canvas = nullptr;
+    Int64 XOffset = 0, YOffset = 0, FirstY = 0, Caret = 0, LineCount = 0, RowCount = 0;
+    Integer Pixels = 0, CharHeight = 0, Space = 0, Tab = 0;
+    TColor Normal = 0, Active = 0;
+    bool SelectionEmpty = false;
+    // The indentation widths of lines First .. First + size - 1.
+    Int64 First = 0;
+    std::vector<Integer> Widths;
+    bool operator==(const TyGuideKey&) const = default;
+  };
+  TyGuideKey GuideKey(Int64 L1, Int64 L2, const Ref<IyEditorColoring>& Coloring, Integer Pixels);
+  void PaintGuideLine(Integer L, const Ref<IyEditorColoring>& Coloring, Integer Pixels);
+  struct TyGutterKey {
+    const IxCanvas* Canvas = nullptr;
+    const IyEditorColoring* Coloring = nullptr;
+    Int64 XOffset = 0, YOffset = 0, XGutter = 0, FirstY = 0, Caret = 0, LineCount = 0, RowCount = 0;
+    Integer Invalidations = 0, Markers = 0, Filetype = 0;
+    TPoint Mouse{};
+    uint8_t Margin = 0, Text = 0;
+    bool Focused = false, Binary = false;
+    // Per line from the first: bookmark, fold count, nesting and the
+    // scanner state, which say what the cell shows.
+    Int64 First = 0;
+    std::vector<Int64> Lines;
+    bool operator==(const TyGutterKey&) const = default;
+  };
+  TyGutterKey GutterKey(Int64 L1, Int64 L2);
+  TyGutterKey _GutterKey;
+  bool _GutterKeyValid = false;
+  Int64 _GutterDirtyFirst = -1, _GutterDirtyLast = -1;
+  Int64 _GutterLinesDrawn = 0;
+  TyGuideKey _GuideKey;
+  bool _GuideKeyValid = false;
+  // Lines painted since the last pass over the guides (-1: none).
+  Int64 _GuideDirtyFirst = -1, _GuideDirtyLast = -1;
+  Int64 _GuideLinesDrawn = 0;
+  // Indentation widths by line content (the record's unique ID), for the
+  // space and tab widths they were measured with.
+  std::unordered_map<Int64, Integer> _GuideWidthCache;
+  Integer _GuideWidthCacheSpace = -1, _GuideWidthCacheTab = -1;
+  const IxCanvas* _GuideWidthCacheCanvas = nullptr;
   // Editing state, mover and input.
   Ref<IxMover> _Mover;
   Int64 _GhostCaretX = -1, _GhostCaretC = 0, _GhostCaretL = 0;

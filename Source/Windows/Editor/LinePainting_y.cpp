@@ -12,9 +12,6 @@ constexpr Integer AssertMarkerSeverity = 30;
 
 Integer LinePaintingI32(Int64 V) { return static_cast<Integer>(V); }
 
-// The guides look back and forth at most this many lines from the caret.
-constexpr Integer ActiveGuideReach = 100;
-
 }  // namespace
 
 void FillCanvasRect(const Ref<IxCanvas>& Canvas, TColor Color, const TRect& Rect) {

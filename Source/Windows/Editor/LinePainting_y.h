@@ -193,6 +193,8 @@ class TxLineIteratorTextIndentationPainter final : public TyLineIteratorOncePain
   TxLineIteratorTextIndentationPainter(TxEditor& Editor, const Ref<IyEditorColoring>& EditorColoring,
                                        Integer IndentationInPixels, const Ref<IyLineRow>& LineRow);
   void Paint(const Ref<IxCanvas>& Canvas, Integer Y0, Integer Y1) override;
+  // The guides look back and forth at most this many lines from the caret.
+  static constexpr Integer ActiveGuideReach = 100;
   // The X after the leading tabs and spaces of line L.
   Integer IndentationWidth(const Ref<IxCanvas>& Canvas, Integer L);
 

@@ -5,8 +5,11 @@
 // TAVRIX_EDITOR_SCREENSHOT set the picture is also written there (PPM).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <numeric>
 #include <set>
 
 #include "Coloring/ColoringTestSupport.h"
@@ -42,6 +45,13 @@ class TyPixelDevice : public TxObject, public virtual IxDC {
   bool getVisible() override { return true; }
   void setVisible(bool) override {}
   uint32_t Pixel(Integer X, Integer Y) { return GetPixel(_DC, X, Y) & 0xFFFFFF; }
+  std::vector<uint32_t> All() {
+    std::vector<uint32_t> P;
+    P.reserve(size_t(PixelsWidth * PixelsHeight));
+    for (Integer Y = 0; Y < PixelsHeight; ++Y)
+      for (Integer X = 0; X < PixelsWidth; ++X) P.push_back(Pixel(X, Y));
+    return P;
+  }
 
  private:
   HDC _DC;
@@ -61,10 +71,11 @@ constexpr StringView PixelsXML =
     u"  <book id=\"b2\"><title>Second</title></book>\n"
     u"</catalog>\n";
 
-TEST_F(EditorPixels, ColouredXMLWithTheGutter) {
-  MakeManager()->Activate(u"Tavrix Light");
+// The editor over D: the document above in the shipped light scheme, with
+// line numbers, guides, the error bar, a bookmark, an error marker and the
+// caret on line 4, painted once whole.
+Ref<TxEditor> MakePixelsEditor(const Ref<TyPixelDevice>& D) {
   const Ref<TxEditor> E = New<TxEditor>();
-  const Ref<TyPixelDevice> D = New<TyPixelDevice>();
   const Ref<IxCanvas> C = New<TxCanvas>(Ref<IxDC>(D));
   C->getFont()->setHeight(-13);
   C->getFont()->setName(u"DejaVu Sans Mono");
@@ -88,7 +99,13 @@ TEST_F(EditorPixels, ColouredXMLWithTheGutter) {
                                       New<CyXMLErr>(nullptr, nullptr, u"m", u"", u"", nullptr, errError));
   E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(5, 4), false, false, false);
   E->PaintLines(Ref<IyLine>(), Ref<IyLine>());
+  return E;
+}
 
+TEST_F(EditorPixels, ColouredXMLWithTheGutter) {
+  MakeManager()->Activate(u"Tavrix Light");
+  const Ref<TyPixelDevice> D = New<TyPixelDevice>();
+  const Ref<TxEditor> E = MakePixelsEditor(D);
   const Integer H = E->getCharHeight(), G = E->getXGutter();
   const Ref<IyEditorColoring> EC = E->getEditorColoring();
   const uint32_t Normal = uint32_t(EC->getTextNormal()->getBackgroundColor()) & 0xFFFFFF;
@@ -140,6 +157,66 @@ TEST_F(EditorPixels, ColouredXMLWithTheGutter) {
         const uint32_t P = D->Pixel(X, Y);
         Out << char(P & 0xFF) << char((P >> 8) & 0xFF) << char((P >> 16) & 0xFF);
       }
+  }
+}
+
+// Edits and moves repaint only the lines they change, and of the guides and
+// the gutter only those lines' unless what they are drawn from changed:
+// after every step the picture is the one a whole repaint gives.
+TEST_F(EditorPixels, PartialRepaintsLeaveThePictureOfAWholeRepaint) {
+  MakeManager()->Activate(u"Tavrix Light");
+  const Ref<TyPixelDevice> D = New<TyPixelDevice>();
+  const Ref<TxEditor> E = MakePixelsEditor(D);
+  // Without the focus: the caret's bar is drawn over the lines by itself.
+  E->LeaveEvent();
+  E->PaintLines(Ref<IyLine>(), Ref<IyLine>());
+  const Ref<IxMarkupSelection> S = E->getMarkupSelection();
+  auto Caret = [&](Integer C, Integer L) { S->MoveTo(E->CreateMarkupPoint(C, L), false, false, false); };
+  const Integer Visible = 10;  // the document's lines, all on screen
+  struct Step {
+    const char* Name;
+    std::function<void()> Do;
+    Int64 GuideLines;   // lines whose guides were drawn; -1: every visible line's at least
+    Int64 GutterLines;  // lines whose gutter cells the passes over the gutter drew
+  } Steps[] = {
+      {"a letter typed after the indentation", [&] { S->Replace(u"x", false); }, 1, 0},
+      {"the caret within its line", [&] { Caret(7, 4); }, 0, 0},
+      {"a blank typed into the caret line's indentation (the active guide of its neighbours moves)",
+       [&] {
+         Caret(1, 4);
+         S->Replace(u"  ", false);
+       },
+       -1, 0},
+      {"one blank taken out again", [&] { E->Exec(NewEditorCMD(TxEditorCommand::cmdDeleteLeftChar)); }, -1, 0},
+      {"the caret to a less indented line (the old and new caret lines' cells)", [&] { Caret(3, 6); }, -1, 2},
+      {"a selection over three lines (no active guide)",
+       [&] { S->MoveTo(E->CreateMarkupPoint(2, 3), E->CreateMarkupPoint(4, 5)); }, -1, 2},
+      {"the selection collapsed on a deeper line", [&] { Caret(6, 5); }, -1, 2},
+      {"a letter typed on it", [&] { S->Replace(u"y", false); }, 1, 0},
+  };
+  for (const Step& T : Steps) {
+    const Int64 Drawn = E->getGuideLinesDrawn(), GutterDrawn = E->getGutterLinesDrawn();
+    T.Do();
+    if (T.GuideLines < 0) EXPECT_GE(E->getGuideLinesDrawn() - Drawn, Visible) << T.Name;
+    else EXPECT_EQ(E->getGuideLinesDrawn() - Drawn, T.GuideLines) << T.Name;
+    EXPECT_EQ(E->getGutterLinesDrawn() - GutterDrawn, T.GutterLines) << T.Name;
+    // The underline of the caret's tag names is an overlay of its own, not
+    // redrawn on a move within a line: it is brought up to date first.
+    E->getXMLExpert()->MoveTo(E->getLine(), E->getLinepos());
+    const std::vector<uint32_t> Partial = D->All();
+    // (The gutter pass takes the lines this repaint painted.)
+    E->PaintLines(Ref<IyLine>(), Ref<IyLine>());
+    E->UpdateVisualGutter();
+    const std::vector<uint32_t> Whole = D->All();
+    const auto Diff = std::mismatch(Partial.begin(), Partial.end(), Whole.begin());
+    if (Diff.first != Partial.end()) {
+      const Integer At = Integer(Diff.first - Partial.begin());
+      const auto Count =
+          std::inner_product(Partial.begin(), Partial.end(), Whole.begin(), 0, std::plus<>(), std::not_equal_to<>());
+      ADD_FAILURE() << T.Name << ": " << Count << " pixels differ; the first,"
+                    << ": pixel " << At % PixelsWidth << "," << At / PixelsWidth << " is " << std::hex << *Diff.first
+                    << " where a whole repaint gives " << *Diff.second;
+    }
   }
 }
 
