@@ -95,6 +95,11 @@ IxXMLSyntaxWriter::TyNode TxDTD2Syntax::ParseContentModel(IxXMLSyntaxWriter& Wri
 bool TxDTD2Syntax::TranslateURL(StringView Version, StringView SystemID, bool IsExternal,
                                 const Ref<IyBlob>& XMLSyntaxBlob, const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
                                 Ref<IyXMLError>& XMLError) {
+  _ElementsByName.clear();
+  struct TyForget {
+    std::unordered_map<String, IxXMLSyntaxWriter::TyNode>& Map;
+    ~TyForget() { Map.clear(); }
+  } Forget{_ElementsByName};
   try {
     _XMLSyntaxWriter = New<TxXMLSyntaxWriter>(XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version, StringView(),
                                               StringView(), SystemID, swDTD);
@@ -174,6 +179,7 @@ void TxDTD2Syntax::ElementDeclEvent(IxMSSAX* MSSAX, StringView Name, StringView 
   else if (Model == u"(#PCDATA)") TextAllowed = true;
   else Item = ParseContentModel(W, Model, TextAllowed);
   const TySyntaxNode Element = W.CreateElement(W.getElements(), Name, StringView(), StringView());
+  _ElementsByName.try_emplace(String(Name), Element);
   const TySyntaxNode ComplexType = W.CreateComplexType(Element, IsEmpty, TextAllowed, StringView(), false);
   if (Item) W.AddChild(ComplexType->Get_lastChild()->Get_firstChild(), Item);
 }
@@ -182,8 +188,9 @@ void TxDTD2Syntax::AttributeDeclEvent(IxMSSAX* MSSAX, StringView ElementName, St
                                       StringView Type_, StringView ValueDefault, StringView Value) {
   DoProcess(MSSAX->getSystemID(), AttributeName);
   IxXMLSyntaxWriter& W = *_XMLSyntaxWriter;
-  const TySyntaxNode Element = W.getElement(ElementName);
-  if (!Element) return;
+  const auto Found = _ElementsByName.find(String(ElementName));
+  if (Found == _ElementsByName.end()) return;
+  const TySyntaxNode& Element = Found->second;
   if (AttributeName == u"xmlns" || AttributeName.starts_with(u"xmlns:") || AttributeName.starts_with(u"xsi:")) return;
   const String V = yString::Normalize(Value);
   const TySyntaxNode Container = Element->Get_firstChild()->Get_firstChild();

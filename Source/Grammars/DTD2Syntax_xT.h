@@ -18,6 +18,7 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
 
 #include "XML/MSXMLErrors_y.h"
 #include "XML/XMLErr_y.h"
@@ -87,6 +88,9 @@ class TxDTD2Syntax final : public TxObject, public virtual IxDTD2Syntax {
 
   Ref<IxMSSAX> _MSSAX;
   Ref<IxXMLSyntaxWriter> _XMLSyntaxWriter;
+  // The element declarations of pass 1 by name (the first of a name, as
+  // the syntax's own lookup finds it), for the attribute lists of pass 2.
+  std::unordered_map<String, IxXMLSyntaxWriter::TyNode> _ElementsByName;
   TxDTD2SyntaxOpen _OnOpen;
   TxDTD2SyntaxProcess _OnProcess;
   TxDTD2SyntaxClose _OnClose;

@@ -26,6 +26,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   const String& Name() const { return _Name; }
   // The attribute's value; false when it is absent.
   bool Attribute(StringView Name, String& Value) const;
+  // The attribute's value in place (valid until the attributes change);
+  // nil when it is absent.
+  const String* FindAttribute(StringView Name) const;
   String AttributeOr(StringView Name) const;
   bool HasAttribute(StringView Name) const;
   void SetAttribute(StringView Name, StringView Value);
@@ -48,8 +51,14 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   void SortChildrenBy(StringView AttributeName);
   // The elements of the subtree (this one included) in document order.
   void Descendants(std::vector<Ref<CyXMLSyntaxElement>>& Out, StringView OnlyName = {});
+  // The same without holding them: for walks that change no structure.
+  void Descendants(std::vector<CyXMLSyntaxElement*>& Out, StringView OnlyName = {});
+  // Whether Ancestor is this element or holds it.
+  bool IsWithin(const CyXMLSyntaxElement* Ancestor) const;
   // The element and its subtree as XML text.
   void Serialize(String& Out) const;
+  // The same text encoded as UTF-8, appended to Out.
+  void SerializeUTF8(std::string& Out) const;
 
   // The DOM members.
   String Get_nodeName() override { return _Name; }
@@ -90,3 +99,5 @@ Ref<CyXMLSyntaxElement> AsXMLSyntaxElement(const Ref<IXMLDOMNode>& XMLDOMNode);
 // Escapes Text as an XML attribute value (without the quotes), or as
 // character data when ForAttribute is false (& < > only).
 void AppendXMLEscaped(String& Out, StringView Text, bool ForAttribute);
+// The same escaped text encoded as UTF-8.
+void AppendXMLEscapedUTF8(std::string& Out, StringView Text, bool ForAttribute);
