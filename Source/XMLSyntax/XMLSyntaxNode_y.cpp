@@ -1,6 +1,7 @@
 #include "XMLSyntax/XMLSyntaxNode_y.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
@@ -126,6 +127,64 @@ void AppendXMLEscaped(String& Out, StringView Text, bool ForAttribute) { Escape(
 
 void AppendXMLEscapedUTF8(std::string& Out, StringView Text, bool ForAttribute) { Escape(Out, Text, ForAttribute); }
 
+namespace {
+// The element names a syntax document is made of: one string each for all
+// elements, instead of one allocation per element.
+const String* SharedName(StringView Name) {
+  static const std::vector<String> Names = {u"FLAT",
+                                            u"NIL",
+                                            u"any",
+                                            u"attribute",
+                                            u"attributes",
+                                            u"choice",
+                                            u"complex",
+                                            u"complexType",
+                                            u"datatypeRef",
+                                            u"element",
+                                            u"elementRef",
+                                            u"elements",
+                                            u"entities",
+                                            u"entity",
+                                            u"enumeratedType",
+                                            u"enumeration",
+                                            u"interleave",
+                                            u"listType",
+                                            u"member",
+                                            u"model",
+                                            u"namespace",
+                                            u"namespacePrefix",
+                                            u"namespacePrefixes",
+                                            u"namespaces",
+                                            u"optional",
+                                            u"pattern",
+                                            u"patterns",
+                                            u"repetition",
+                                            u"schema",
+                                            u"schemas",
+                                            u"sequence",
+                                            u"simple",
+                                            u"simpleType",
+                                            u"syntax",
+                                            u"types",
+                                            u"unionType",
+                                            u"unknownType",
+                                            u"xslt"};
+  static const std::unordered_map<StringView, const String*> ByName = [] {
+    std::unordered_map<StringView, const String*> M;
+    for (const String& N : Names) M.emplace(N, &N);
+    return M;
+  }();
+  const auto Found = ByName.find(Name);
+  return Found == ByName.end() ? nullptr : Found->second;
+}
+}  // namespace
+
+CyXMLSyntaxElement::CyXMLSyntaxElement(StringView Name) : _Name(SharedName(Name)) {
+  if (_Name) return;
+  _OwnName = Name;
+  _Name = &_OwnName;
+}
+
 CyXMLSyntaxElement::~CyXMLSyntaxElement() {
   for (const auto& Child : _Children) Child->_Parent = nullptr;
 }
@@ -211,7 +270,7 @@ void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) {
 }
 
 Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
-  auto Copy = New<CyXMLSyntaxElement>(_Name);
+  auto Copy = New<CyXMLSyntaxElement>(*_Name);
   Copy->_Attributes = _Attributes;
   if (Deep)
     for (const auto& Child : _Children) Copy->Append(Child->Clone(true));
@@ -232,12 +291,12 @@ void CyXMLSyntaxElement::SortChildrenBy(StringView AttributeName) {
 }
 
 void CyXMLSyntaxElement::Descendants(std::vector<Ref<CyXMLSyntaxElement>>& Out, StringView OnlyName) {
-  if (OnlyName.empty() || _Name == OnlyName) Out.emplace_back(this);
+  if (OnlyName.empty() || *_Name == OnlyName) Out.emplace_back(this);
   for (const auto& Child : _Children) Child->Descendants(Out, OnlyName);
 }
 
 void CyXMLSyntaxElement::Descendants(std::vector<CyXMLSyntaxElement*>& Out, StringView OnlyName) {
-  if (OnlyName.empty() || _Name == OnlyName) Out.push_back(this);
+  if (OnlyName.empty() || *_Name == OnlyName) Out.push_back(this);
   for (const auto& Child : _Children) Child->Descendants(Out, OnlyName);
 }
 
@@ -249,7 +308,7 @@ bool CyXMLSyntaxElement::IsWithin(const CyXMLSyntaxElement* Ancestor) const {
 
 void CyXMLSyntaxElement::Serialize(String& Out) const {
   Out += u'<';
-  Out += _Name;
+  Out += *_Name;
   for (const auto& [N, V] : _Attributes) {
     Out += u' ';
     Out += N;
@@ -264,13 +323,13 @@ void CyXMLSyntaxElement::Serialize(String& Out) const {
   Out += u'>';
   for (const auto& Child : _Children) Child->Serialize(Out);
   Out += u"</";
-  Out += _Name;
+  Out += *_Name;
   Out += u'>';
 }
 
 void CyXMLSyntaxElement::SerializeUTF8(std::string& Out) const {
   Out += '<';
-  AppendNameUTF8(Out, _Name);
+  AppendNameUTF8(Out, *_Name);
   for (const auto& [N, V] : _Attributes) {
     Out += ' ';
     AppendNameUTF8(Out, N);
@@ -285,7 +344,7 @@ void CyXMLSyntaxElement::SerializeUTF8(std::string& Out) const {
   Out += '>';
   for (const auto& Child : _Children) Child->SerializeUTF8(Out);
   Out += "</";
-  AppendNameUTF8(Out, _Name);
+  AppendNameUTF8(Out, *_Name);
   Out += '>';
 }
 

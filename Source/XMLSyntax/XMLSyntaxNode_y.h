@@ -19,11 +19,12 @@
 
 class CyXMLSyntaxElement final : public CyXMLDOMElement {
  public:
-  explicit CyXMLSyntaxElement(StringView Name) : _Name(Name) {}
+  // The names of the syntax vocabulary are shared, not copied.
+  explicit CyXMLSyntaxElement(StringView Name);
   ~CyXMLSyntaxElement() override;
 
   // Direct access for the writer.
-  const String& Name() const { return _Name; }
+  const String& Name() const { return *_Name; }
   // The attribute's value; false when it is absent.
   bool Attribute(StringView Name, String& Value) const;
   // The attribute's value in place (valid until the attributes change);
@@ -61,9 +62,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   void SerializeUTF8(std::string& Out) const;
 
   // The DOM members.
-  String Get_nodeName() override { return _Name; }
-  String Get_baseName() override { return _Name; }
-  String Get_tagName() override { return _Name; }
+  String Get_nodeName() override { return *_Name; }
+  String Get_baseName() override { return *_Name; }
+  String Get_tagName() override { return *_Name; }
   String Get_prefix() override { return {}; }
   String Get_namespaceURI() override { return {}; }
   TyDOMVariant getAttribute(StringView Name) override;
@@ -85,7 +86,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
 
  private:
   void Detach();
-  String _Name;
+  // A shared name of the vocabulary, or _OwnName.
+  const String* _Name;
+  String _OwnName;
   std::vector<std::pair<String, String>> _Attributes;
   std::vector<Ref<CyXMLSyntaxElement>> _Children;
   // Not counted: the parent owns its children.

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "IO/AtomicOutputStream18_y.h"
 #include "IO/URL_y.h"
@@ -618,17 +619,30 @@ void TxXMLSyntaxWriter::Simplify() {
   using TyPass = std::function<bool(const TyElement&)>;
   constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
                                                u"repetition", u"sequence",   u"attribute"};
+  // The passes only take elements out or put children in their parent's
+  // place, so the elements of these names stay in document order and one
+  // walk serves every round; an element a pass took out is dropped from
+  // its list, with the subtree of a removed one.
+  TyBuckets All(_Syntax, Names);
+  std::unordered_set<const CyXMLSyntaxElement*> Gone;
+  std::vector<CyXMLSyntaxElement*> Subtree;
   for (;;) {
     bool Changed = false;
-    // The passes before the first that changes something leave the tree as
-    // it is, so one walk per round serves them all.
-    TyBuckets All(_Syntax, Names);
     const auto Run = [&](StringView Name, const TyPass& Selects, void (CyXMLSyntaxElement::*Change)()) {
       if (Changed) return;
       std::vector<TyElement> Selected;
       for (const TyElement& E : All[Name])
         if (Selects(E)) Selected.push_back(E);
-      for (const TyElement& E : Selected) (E.get()->*Change)();
+      for (const TyElement& E : Selected) {
+        if (Change == &CyXMLSyntaxElement::Remove) {
+          Subtree.clear();
+          E->Descendants(Subtree);
+          Gone.insert(Subtree.begin(), Subtree.end());
+        } else {
+          Gone.insert(E.get());
+        }
+        (E.get()->*Change)();
+      }
       Changed = !Selected.empty();
     };
     for (const StringView Name : Compositors)
@@ -656,6 +670,9 @@ void TxXMLSyntaxWriter::Simplify() {
         },
         &CyXMLSyntaxElement::Remove);
     if (!Changed) return;
+    for (const StringView Name : Names)
+      std::erase_if(All[Name], [&](const TyElement& E) { return Gone.count(E.get()); });
+    Gone.clear();
   }
 }
 
