@@ -342,7 +342,11 @@ TEST(XMLSyntaxWriter, SavedBytesAreTheTextInUTF8) {
   // characters and line ends.
   const TyXMLSyntaxWriterNode E = W->CreateElement(W->getElements(), u"caf\u00E9\U0001D11E", u"", u"");
   const TyXMLSyntaxWriterNode G = W->CreateGroup(E, u"gr\u00FC\u00DFe");
-  AsXMLSyntaxElement(G)->SetAttribute(u"v", String(u"\u65E5\uD800x\u0001\t\n\r\"<>&") + u"\uDC00");
+  String Value = u"\u65E5";
+  Value += Char(0xD800);
+  Value += u"x\u0001\t\n\r\"<>&";
+  Value += Char(0xDC00);
+  AsXMLSyntaxElement(G)->SetAttribute(u"v", Value);
   W->Flush();
   const std::string& Bytes = Blob->Data();
   EXPECT_EQ(Bytes, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + CharToUTF8Lenient(W->getSyntax()->Get_xml()));
