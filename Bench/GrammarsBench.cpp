@@ -1,5 +1,5 @@
 // The grammar converters beside libxml2 reading the same grammar:
-//   the DocBook 4.5 DTD converted to a syntax (two passes, the writer's
+//   the DocBook 4.5 DTD converted to a syntax (one reading, the writer's
 //   flush into a blob) beside xmlParseDTD of the same file (aim: within 3x);
 //   DocBook 5's Relax NG schema converted beside xmlRelaxNGParse of the
 //   same file (aim: within 4x);
