@@ -65,14 +65,15 @@ Ref<CyXMLSyntaxElement> ChildAt(const TyRelaxNG2SyntaxVisitorSyntaxNode& Node, s
 
 // Hands the pattern's a:documentation to the writer for the next
 // declaration.
-void HandOverDocumentation(IxXMLSyntaxWriter& W, const Ref<IXMLDOMNode>& Pattern, bool ForAttribute) {
-  const Ref<IXMLDOMNode> Doc = FirstChild(Pattern, RelaxNGAnnotationsNamespace, u"documentation");
+void HandOverDocumentation(CyRef2DefineCache& Cache, IxXMLSyntaxWriter& W, const Ref<IXMLDOMNode>& Pattern,
+                           bool ForAttribute) {
+  const CyRef2DefineCache::TyDocumentation* Doc = Cache.Documentation(Pattern);
   if (!Doc) return;
-  if (ForAttribute) W.WriteAttributeAnnotation(Doc->Get_text());
-  else W.WriteElementAnnotation(Doc->Get_text());
-  if (HasAttribute(Doc, u"source")) {
-    if (ForAttribute) W.WriteAttributeDocumentation(AttributeOf(Doc, u"source"));
-    else W.WriteElementDocumentation(AttributeOf(Doc, u"source"));
+  if (ForAttribute) W.WriteAttributeAnnotation(Doc->Text);
+  else W.WriteElementAnnotation(Doc->Text);
+  if (Doc->HasSource) {
+    if (ForAttribute) W.WriteAttributeDocumentation(Doc->Source);
+    else W.WriteElementDocumentation(Doc->Source);
   }
 }
 
@@ -222,6 +223,21 @@ const String& CyRef2DefineCache::PatternName(const Ref<IXMLDOMNode>& Pattern) {
     Names.HasPatternName = true;
   }
   return Names.PatternName;
+}
+
+const CyRef2DefineCache::TyDocumentation* CyRef2DefineCache::Documentation(const Ref<IXMLDOMNode>& Pattern) {
+  TyNodeNames& Names = NamesOf(Pattern);
+  if (!Names.HasDocumentation) {
+    if (const Ref<IXMLDOMNode> Doc = FirstChild(Pattern, RelaxNGAnnotationsNamespace, u"documentation")) {
+      auto Found = std::make_unique<TyDocumentation>();
+      Found->Text = Doc->Get_text();
+      Found->HasSource = HasAttribute(Doc, u"source");
+      if (Found->HasSource) Found->Source = AttributeOf(Doc, u"source");
+      Names.Documentation = std::move(Found);
+    }
+    Names.HasDocumentation = true;
+  }
+  return Names.Documentation.get();
 }
 
 void CyRef2DefineCache::Enter(const Ref<IXMLDOMNode>& Define) {
@@ -381,7 +397,7 @@ void CyVisitor::CreateElement(const TyNode& SynContext, const Ref<IXMLDOMNode>& 
     const String* Other = C->FindAttribute(u"name");
     if ((Other ? StringView(*Other) : StringView()) == Name) return;
   }
-  HandOverDocumentation(*_Writer, Element, false);
+  HandOverDocumentation(*_Cache, *_Writer, Element, false);
   _Writer->CreateElement(Context, Name, Type, StringView());
 }
 
@@ -396,7 +412,7 @@ void CyVisitor::CreateAttribute(const TyNode& SynContext, const Ref<IXMLDOMNode>
   try {
     TyRelaxNGDatatype D;
     if (GetDatatype(*_Cache, Attribute, D)) {
-      HandOverDocumentation(W, Attribute, true);
+      HandOverDocumentation(*_Cache, W, Attribute, true);
       if (D.IsPlain()) {
         W.CreateAttribute(Context, Name, Use, D.Name, StringView());
       } else {
@@ -409,7 +425,7 @@ void CyVisitor::CreateAttribute(const TyNode& SynContext, const Ref<IXMLDOMNode>
       return;
     }
     const Ref<IyFastStringDictionary> Values = CollectEnumeration(*_Cache, Attribute);
-    HandOverDocumentation(W, Attribute, true);
+    HandOverDocumentation(*_Cache, W, Attribute, true);
     const TyNode Declaration = W.CreateAttribute(Context, Name, Use, StringView(), StringView());
     const Ref<IXMLDOMNode> Only = Attribute->Get_firstChild();
     if (Values->getCount() > 0) W.CreateSimpleTypeEnumerated(Declaration, StringView(), Values);

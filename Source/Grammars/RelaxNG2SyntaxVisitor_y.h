@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -72,6 +73,13 @@ class CyRef2DefineCache : public CyObject {
   // per node: the walk meets the same patterns through every reference.
   const String& RelaxNGName(const Ref<IXMLDOMNode>& Node);
   const String& PatternName(const Ref<IXMLDOMNode>& Pattern);
+  // The text and source of a pattern's first a:documentation child; nil
+  // without one. Found once per pattern.
+  struct TyDocumentation {
+    String Text, Source;
+    bool HasSource = false;
+  };
+  const TyDocumentation* Documentation(const Ref<IXMLDOMNode>& Pattern);
 
  private:
   struct TyRef {
@@ -85,7 +93,8 @@ class CyRef2DefineCache : public CyObject {
   struct TyNodeNames {
     Ref<IXMLDOMNode> Node;  // the handle keeps the identity stable
     String RelaxNGName, PatternName;
-    bool HasRelaxNGName = false, HasPatternName = false;
+    bool HasRelaxNGName = false, HasPatternName = false, HasDocumentation = false;
+    std::unique_ptr<TyDocumentation> Documentation;
   };
   TyNodeNames& NamesOf(const Ref<IXMLDOMNode>& Node);
   std::unordered_map<const IXMLDOMNode*, TyNodeNames> _Names;
