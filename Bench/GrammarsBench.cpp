@@ -1,5 +1,5 @@
 // The grammar converters beside libxml2 reading the same grammar:
-//   the DocBook 4.5 DTD converted to a syntax (two passes, the writer's
+//   the DocBook 4.5 DTD converted to a syntax (one reading, the writer's
 //   flush into a blob) beside xmlParseDTD of the same file (aim: within 3x);
 //   DocBook 5's Relax NG schema converted beside xmlRelaxNGParse of the
 //   same file (aim: within 4x);
@@ -16,6 +16,7 @@
 #include <libxml/xmlIO.h>
 #include "BenchMain.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,16 @@ const char* DocBookRNG = "/usr/share/xml/docbook/schema/rng/5.0/docbook.rng";
 const char* DocBookDTDURL = "file:///usr/share/xml/docbook/schema/dtd/4.5/docbookx.dtd";
 
 String FileURL(const char* Path) { return UTF8ToCharStrict(std::string("file://") + Path); }
+
+// With TAVRIX_BENCH_DUMP set to a folder, each converter's last result is
+// written there, so that two builds can be shown to write the same bytes.
+const char* DumpFolder() {
+  const char* Folder = std::getenv("TAVRIX_BENCH_DUMP");
+  return Folder && *Folder ? Folder : nullptr;
+}
+void Dump(const char* Name, const std::string& Bytes) {
+  if (const char* Folder = DumpFolder()) std::ofstream(std::filesystem::path(Folder) / Name, std::ios::binary) << Bytes;
+}
 
 void BM_DTDLibxml2(benchmark::State& State) {
   if (!std::filesystem::exists(DocBookDTD)) return State.SkipWithError("docbook-xml is not installed");
@@ -68,6 +79,7 @@ void BM_DTDToSyntax(benchmark::State& State) {
     if (!New<TxDTD2Syntax>()->TranslateURL(u"1", FileURL(DocBookDTD), true, Ref<IyBlob>(Blob), nullptr, Error))
       return State.SkipWithError("the conversion failed");
     Bytes = Blob->Data().size();
+    if (Bytes) Dump("docbook-dtd.syn", Blob->Data());
   }
   State.counters["syntax_bytes"] = double(Bytes);
 }
@@ -97,6 +109,7 @@ void BM_RelaxNGToSyntax(benchmark::State& State) {
                                                Ref<IyBlob>(Blob), nullptr, Error))
       return State.SkipWithError("the conversion failed");
     Bytes = Blob->Data().size();
+    if (Bytes) Dump("docbook-rng.syn", Blob->Data());
   }
   State.counters["syntax_bytes"] = double(Bytes);
 }
@@ -164,7 +177,9 @@ void BM_Inference(benchmark::State& State) {
     if (!Inference->Parse(New<CyURL>(StringView(u"file:///bench.xml")),
                           New<CyMemoryInputStream>(D.data(), Int64(D.size())), Err))
       return State.SkipWithError("the inference failed");
-    SchemaSize = Inference->SchemaText().size();
+    const String Schema = Inference->SchemaText();
+    SchemaSize = Schema.size();
+    if (DumpFolder()) Dump("inferred.rng", CharToUTF8Lenient(Schema));
   }
   State.counters["schema_chars"] = double(SchemaSize);
   State.SetBytesProcessed(int64_t(State.iterations()) * int64_t(D.size()));

@@ -89,6 +89,12 @@ void BM_ConvertXMLSchema(benchmark::State& State) {
   const auto Convert = [&](Ref<IyXMLError>& Error) {
     const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
     const bool Ok = New<TxXSD2Syntax>()->TranslateURL(CurrentSyntaxVersion(), URL, Ref<IyBlob>(Blob), nullptr, Error);
+    // With TAVRIX_BENCH_DUMP set to a folder, the syntax is written there,
+    // so that two builds can be shown to write the same bytes.
+    const char* Folder = getenv("TAVRIX_BENCH_DUMP");
+    if (Ok && Folder && *Folder)
+      std::ofstream(std::filesystem::path(Folder) / (File.stem().string() + "-xsd.syn"), std::ios::binary)
+          << Blob->Data();
     return Ok ? Blob->Data().size() : 0;
   };
   // Each result is checked once: a syntax written, a model with elements.

@@ -95,17 +95,26 @@ IxXMLSyntaxWriter::TyNode TxDTD2Syntax::ParseContentModel(IxXMLSyntaxWriter& Wri
 bool TxDTD2Syntax::TranslateURL(StringView Version, StringView SystemID, bool IsExternal,
                                 const Ref<IyBlob>& XMLSyntaxBlob, const Ref<IyLocalURL>& XMLSyntaxSynFileLocalURL,
                                 Ref<IyXMLError>& XMLError) {
+  struct TyForget {
+    TxDTD2Syntax& Self;
+    ~TyForget() { Self.Forget(); }
+  } Cleanup{*this};
+  Forget();
   try {
     _XMLSyntaxWriter = New<TxXMLSyntaxWriter>(XMLSyntaxBlob, XMLSyntaxSynFileLocalURL, Version, StringView(),
                                               StringView(), SystemID, swDTD);
-    for (bool AttributePass : {false, true}) {
-      if (!Pass(SystemID, IsExternal, AttributePass)) {
-        XMLError = CyXMLError::Create_CCC(SystemID, _MSSAX->getLine(), _MSSAX->getChar(), _MSSAX->getErrorMessage(),
-                                          _MSSAX->getErrorCode());
-        _XMLSyntaxWriter = nullptr;
-        return false;
-      }
+    if (!Parse(SystemID, IsExternal)) {
+      XMLError = CyXMLError::Create_CCC(SystemID, _MSSAX->getLine(), _MSSAX->getChar(), _MSSAX->getErrorMessage(),
+                                        _MSSAX->getErrorCode());
+      _XMLSyntaxWriter = nullptr;
+      return false;
     }
+    // The attribute lists once every element is declared, so that a list
+    // may stand before its element; the external entities are reported
+    // open a second time for them.
+    for (const String& URL : std::vector<String>(std::move(_Opened))) DoOpen(URL);
+    for (const TyAttributeDecl& D : _AttributeDecls)
+      AttributeDeclEvent(D.ElementName, D.AttributeName, D.Type, D.ValueDefault, D.Value);
     DoClose(SystemID);
     _XMLSyntaxWriter->Flush();
     _XMLSyntaxWriter = nullptr;
@@ -130,21 +139,25 @@ bool TxDTD2Syntax::TranslateURL(StringView Version, StringView SystemID, bool Is
   return false;
 }
 
-bool TxDTD2Syntax::Pass(StringView SystemID, bool IsExternal, bool AttributePass) {
-  _MSSAX = CreateMSSAX(false, true, false, OptionBit(AttributePass ? AttributeDecl : ElementDecl), OptionBit(DTD));
-  if (AttributePass) {
-    _MSSAX->setOnAttributeDecl([this](IxMSSAX* S, PChar E, Integer EN, PChar A, Integer AN, PChar T, Integer TN,
-                                      PChar D, Integer DN, PChar V, Integer VN, bool&) {
-      AttributeDeclEvent(S, View(E, EN), View(A, AN), View(T, TN), View(D, DN), View(V, VN));
-    });
-  } else {
-    _MSSAX->setOnElementDecl([this](IxMSSAX* S, PChar N, Integer NN, PChar M, Integer MN, bool&) {
-      ElementDeclEvent(S, View(N, NN), View(M, MN));
-    });
-    _MSSAX->setOnInternalEntityDecl([this](IxMSSAX*, PChar N, Integer NN, PChar V, Integer VN, bool&) {
-      InternalEntityDeclEvent(View(N, NN), View(V, VN));
-    });
-  }
+void TxDTD2Syntax::Forget() noexcept {
+  _ElementsByName.clear();
+  _AttributeDecls.clear();
+  _Opened.clear();
+}
+
+bool TxDTD2Syntax::Parse(StringView SystemID, bool IsExternal) {
+  _MSSAX = CreateMSSAX(false, true, false, OptionBit(AttributeDecl) | OptionBit(ElementDecl), OptionBit(DTD));
+  _MSSAX->setOnAttributeDecl([this](IxMSSAX*, PChar E, Integer EN, PChar A, Integer AN, PChar T, Integer TN, PChar D,
+                                    Integer DN, PChar V, Integer VN, bool&) {
+    _AttributeDecls.push_back(
+        {String(View(E, EN)), String(View(A, AN)), String(View(T, TN)), String(View(D, DN)), String(View(V, VN))});
+  });
+  _MSSAX->setOnElementDecl([this](IxMSSAX* S, PChar N, Integer NN, PChar M, Integer MN, bool&) {
+    ElementDeclEvent(S, View(N, NN), View(M, MN));
+  });
+  _MSSAX->setOnInternalEntityDecl([this](IxMSSAX*, PChar N, Integer NN, PChar V, Integer VN, bool&) {
+    InternalEntityDeclEvent(View(N, NN), View(V, VN));
+  });
   _MSSAX->setOnResolveEntity([this](IxMSSAX*, PChar, Integer, PChar S, Integer SN, TyDOMVariant& Input, bool&) {
     ResolveEntityEvent(View(S, SN), Input);
   });
@@ -174,16 +187,17 @@ void TxDTD2Syntax::ElementDeclEvent(IxMSSAX* MSSAX, StringView Name, StringView 
   else if (Model == u"(#PCDATA)") TextAllowed = true;
   else Item = ParseContentModel(W, Model, TextAllowed);
   const TySyntaxNode Element = W.CreateElement(W.getElements(), Name, StringView(), StringView());
+  _ElementsByName.try_emplace(String(Name), Element);
   const TySyntaxNode ComplexType = W.CreateComplexType(Element, IsEmpty, TextAllowed, StringView(), false);
   if (Item) W.AddChild(ComplexType->Get_lastChild()->Get_firstChild(), Item);
 }
 
-void TxDTD2Syntax::AttributeDeclEvent(IxMSSAX* MSSAX, StringView ElementName, StringView AttributeName,
-                                      StringView Type_, StringView ValueDefault, StringView Value) {
-  DoProcess(MSSAX->getSystemID(), AttributeName);
+void TxDTD2Syntax::AttributeDeclEvent(StringView ElementName, StringView AttributeName, StringView Type_,
+                                      StringView ValueDefault, StringView Value) {
   IxXMLSyntaxWriter& W = *_XMLSyntaxWriter;
-  const TySyntaxNode Element = W.getElement(ElementName);
-  if (!Element) return;
+  const auto Found = _ElementsByName.find(String(ElementName));
+  if (Found == _ElementsByName.end()) return;
+  const TySyntaxNode& Element = Found->second;
   if (AttributeName == u"xmlns" || AttributeName.starts_with(u"xmlns:") || AttributeName.starts_with(u"xsi:")) return;
   const String V = yString::Normalize(Value);
   const TySyntaxNode Container = Element->Get_firstChild()->Get_firstChild();
@@ -213,6 +227,7 @@ void TxDTD2Syntax::InternalEntityDeclEvent(StringView Name, StringView Value) {
 void TxDTD2Syntax::ResolveEntityEvent(StringView SystemID, TyDOMVariant& Input) {
   const String URL = InternalProtocolURLToFileURL(SystemID);
   DoOpen(URL);
+  _Opened.push_back(URL);
   const String Resolved = ResolverInstance()->ResolveDTDToURL(StringView(), URL);
   try {
     Input = TyDOMVariant(Ref<IyObject>(OpenGrammarSource(New<CyURL>(StringView(Resolved), true))));

@@ -1,15 +1,18 @@
 // TxDTD2Syntax turns a DTD into a syntax document. The engine's SAX reader
 // reads the DTD (an external DTD file, or the document type declaration of
 // a document: its internal subset and the external subset it names) and
-// reports the declarations; the converter reads it twice through one
-// syntax writer:
-//   pass 1: element declarations with their content models, internal
-//           general entities, documentation comments ("doc:" + text
-//           documents the next element declaration);
-//   pass 2: attribute-list declarations, added to the elements of pass 1,
-//           so an attribute list may stand before its element declaration.
-// Both passes stop at the end of the document type declaration; a pass
-// that does not get there fails. External entities (the external subset,
+// reports the declarations; the converter reads it once through one syntax
+// writer, in two steps:
+//   1: element declarations with their content models, internal general
+//      entities, documentation comments ("doc:" + text documents the next
+//      element declaration), as the reader reports them; attribute-list
+//      declarations are kept;
+//   2: the kept attribute-list declarations, in their order, added to the
+//      elements of step 1, so an attribute list may stand before its
+//      element declaration. Every external entity of step 1 is reported
+//      open (OnOpen) once more before them, as a second reading would.
+// The reading stops at the end of the document type declaration; one that
+// does not get there fails. External entities (the external subset,
 // external parameter entities) are resolved through the XML catalogs and
 // read through OpenGrammarSource, and each one gets a schema item.
 // Names stay as the DTD writes them (a prefix is part of the name). The
@@ -18,6 +21,8 @@
 #pragma once
 
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 #include "XML/MSXMLErrors_y.h"
 #include "XML/XMLErr_y.h"
@@ -77,16 +82,28 @@ class TxDTD2Syntax final : public TxObject, public virtual IxDTD2Syntax {
   static IxXMLSyntaxWriter::TyNode ParseContentModel(IxXMLSyntaxWriter& Writer, StringView Model, bool& TextAllowed);
 
  private:
-  bool Pass(StringView SystemID, bool IsExternal, bool AttributePass);
+  // Reads the DTD: element and entity declarations and comments made at
+  // once, attribute lists and opened entities recorded.
+  bool Parse(StringView SystemID, bool IsExternal);
+  void Forget() noexcept;
   void ElementDeclEvent(IxMSSAX* MSSAX, StringView Name, StringView Model);
-  void AttributeDeclEvent(IxMSSAX* MSSAX, StringView ElementName, StringView AttributeName, StringView Type_,
-                          StringView ValueDefault, StringView Value);
+  void AttributeDeclEvent(StringView ElementName, StringView AttributeName, StringView Type_, StringView ValueDefault,
+                          StringView Value);
   void InternalEntityDeclEvent(StringView Name, StringView Value);
   void ResolveEntityEvent(StringView SystemID, TyDOMVariant& Input);
   void CommentEvent(StringView Chars);
 
   Ref<IxMSSAX> _MSSAX;
   Ref<IxXMLSyntaxWriter> _XMLSyntaxWriter;
+  // The element declarations by name (the first of a name, as the
+  // syntax's own lookup finds it), for the attribute lists.
+  std::unordered_map<String, IxXMLSyntaxWriter::TyNode> _ElementsByName;
+  struct TyAttributeDecl {
+    String ElementName, AttributeName, Type, ValueDefault, Value;
+  };
+  std::vector<TyAttributeDecl> _AttributeDecls;
+  // The external entities in the order they were opened.
+  std::vector<String> _Opened;
   TxDTD2SyntaxOpen _OnOpen;
   TxDTD2SyntaxProcess _OnProcess;
   TxDTD2SyntaxClose _OnClose;

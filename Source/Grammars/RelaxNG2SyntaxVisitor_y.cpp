@@ -65,14 +65,15 @@ Ref<CyXMLSyntaxElement> ChildAt(const TyRelaxNG2SyntaxVisitorSyntaxNode& Node, s
 
 // Hands the pattern's a:documentation to the writer for the next
 // declaration.
-void HandOverDocumentation(IxXMLSyntaxWriter& W, const Ref<IXMLDOMNode>& Pattern, bool ForAttribute) {
-  const Ref<IXMLDOMNode> Doc = FirstChild(Pattern, RelaxNGAnnotationsNamespace, u"documentation");
+void HandOverDocumentation(CyRef2DefineCache& Cache, IxXMLSyntaxWriter& W, const Ref<IXMLDOMNode>& Pattern,
+                           bool ForAttribute) {
+  const CyRef2DefineCache::TyDocumentation* Doc = Cache.Documentation(Pattern);
   if (!Doc) return;
-  if (ForAttribute) W.WriteAttributeAnnotation(Doc->Get_text());
-  else W.WriteElementAnnotation(Doc->Get_text());
-  if (HasAttribute(Doc, u"source")) {
-    if (ForAttribute) W.WriteAttributeDocumentation(AttributeOf(Doc, u"source"));
-    else W.WriteElementDocumentation(AttributeOf(Doc, u"source"));
+  if (ForAttribute) W.WriteAttributeAnnotation(Doc->Text);
+  else W.WriteElementAnnotation(Doc->Text);
+  if (Doc->HasSource) {
+    if (ForAttribute) W.WriteAttributeDocumentation(Doc->Source);
+    else W.WriteElementDocumentation(Doc->Source);
   }
 }
 
@@ -199,6 +200,46 @@ Integer CyRef2DefineCache::ElementNumber(const Ref<IXMLDOMNode>& Node) {
   return Found->second.second;
 }
 
+CyRef2DefineCache::TyNodeNames& CyRef2DefineCache::NamesOf(const Ref<IXMLDOMNode>& Node) {
+  TyNodeNames& Names = _Names[Node.get()];
+  if (!Names.Node) Names.Node = Node;
+  return Names;
+}
+
+const String& CyRef2DefineCache::RelaxNGName(const Ref<IXMLDOMNode>& Node) {
+  TyNodeNames& Names = NamesOf(Node);
+  if (!Names.HasRelaxNGName) {
+    if (Node->Get_nodeType() == NODE_ELEMENT && Node->Get_namespaceURI() == RelaxNGNamespace)
+      Names.RelaxNGName = Node->Get_baseName();
+    Names.HasRelaxNGName = true;
+  }
+  return Names.RelaxNGName;
+}
+
+const String& CyRef2DefineCache::PatternName(const Ref<IXMLDOMNode>& Pattern) {
+  TyNodeNames& Names = NamesOf(Pattern);
+  if (!Names.HasPatternName) {
+    Names.PatternName = GetPatternName(Pattern);
+    Names.HasPatternName = true;
+  }
+  return Names.PatternName;
+}
+
+const CyRef2DefineCache::TyDocumentation* CyRef2DefineCache::Documentation(const Ref<IXMLDOMNode>& Pattern) {
+  TyNodeNames& Names = NamesOf(Pattern);
+  if (!Names.HasDocumentation) {
+    if (const Ref<IXMLDOMNode> Doc = FirstChild(Pattern, RelaxNGAnnotationsNamespace, u"documentation")) {
+      auto Found = std::make_unique<TyDocumentation>();
+      Found->Text = Doc->Get_text();
+      Found->HasSource = HasAttribute(Doc, u"source");
+      if (Found->HasSource) Found->Source = AttributeOf(Doc, u"source");
+      Names.Documentation = std::move(Found);
+    }
+    Names.HasDocumentation = true;
+  }
+  return Names.Documentation.get();
+}
+
 void CyRef2DefineCache::Enter(const Ref<IXMLDOMNode>& Define) {
   for (const Ref<IXMLDOMNode>& Active : _Active)
     if (Active == Define)
@@ -264,7 +305,8 @@ IxXMLSyntaxWriter::TyNode CreatePatternGroup(IxXMLSyntaxWriter& Writer, const Ix
 
 void CyVisitor::VisitNode(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search, TyBNFs BNF,
                           TyVisitedNodes& Visited) {
-  if (Node->Get_nodeType() != NODE_ELEMENT || Node->Get_namespaceURI() != RelaxNGNamespace) return;
+  const String& Name = _Cache->RelaxNGName(Node);
+  if (Name.empty()) return;
   using TyVisit =
       void (CyVisitor::*)(const TyNode&, const Ref<IXMLDOMNode>&, TySearchGroupMembers, TyBNFs, TyVisitedNodes&);
   static const std::map<StringView, TyVisit> Dispatch = {{u"define", &CyVisitor::VisitDefine},
@@ -290,7 +332,6 @@ void CyVisitor::VisitNode(const TyNode& Context, const Ref<IXMLDOMNode>& Node, T
                                                          {u"start", &CyVisitor::VisitStart},
                                                          {u"text", &CyVisitor::VisitText},
                                                          {u"value", &CyVisitor::VisitValue}};
-  const String Name = Node->Get_baseName();
   const auto Found = Dispatch.find(StringView(Name));
   if (Found == Dispatch.end()) throw QuillException(u"Unsupported instruction \"%s\".", {Name});
   (this->*(Found->second))(Context, Node, Search, BNF, Visited);
@@ -342,18 +383,21 @@ void CyVisitor::RaiseUnsupportedContext(const Ref<IXMLDOMNode>& Node) {
 }
 
 String CyVisitor::TypeName(const Ref<IXMLDOMNode>& Element) {
-  return FormatText(u"%s-type-%d", {GetPatternName(Element), _Cache->ElementNumber(Element)});
+  return FormatText(u"%s-type-%d", {_Cache->PatternName(Element), _Cache->ElementNumber(Element)});
 }
 
 void CyVisitor::CreateElement(const TyNode& SynContext, const Ref<IXMLDOMNode>& Element, TySearchGroupMembers Search) {
   if (!(Search & Bit(SearchElements))) return;
   const TyNode Context = SynContext ? SynContext : _Writer->getElements();
-  const String Name = GetPatternName(Element);
+  const String Name = _Cache->PatternName(Element);
   if (Name.empty()) return;
   const String Type = TypeName(Element);
-  for (const Ref<CyXMLSyntaxElement>& C : AsXMLSyntaxElement(Context)->Children())
-    if (C->Name() == u"element" && C->AttributeOr(u"name") == Name) return;
-  HandOverDocumentation(*_Writer, Element, false);
+  for (const Ref<CyXMLSyntaxElement>& C : AsXMLSyntaxElement(Context)->Children()) {
+    if (C->Name() != u"element") continue;
+    const String* Other = C->FindAttribute(u"name");
+    if ((Other ? StringView(*Other) : StringView()) == Name) return;
+  }
+  HandOverDocumentation(*_Cache, *_Writer, Element, false);
   _Writer->CreateElement(Context, Name, Type, StringView());
 }
 
@@ -361,14 +405,14 @@ void CyVisitor::CreateAttribute(const TyNode& SynContext, const Ref<IXMLDOMNode>
                                 TySearchGroupMembers Search, TyBNFs BNF) {
   if (!(Search & Bit(SearchAttributes))) return;
   const TyNode Context = SynContext ? SynContext : _Writer->getAttributes();
-  const String Name = GetPatternName(Attribute);
+  const String Name = _Cache->PatternName(Attribute);
   if (Name.empty()) return;
   const StringView Use = BNF == 0 ? u"mandatory" : u"optional";
   IxXMLSyntaxWriter& W = *_Writer;
   try {
     TyRelaxNGDatatype D;
     if (GetDatatype(*_Cache, Attribute, D)) {
-      HandOverDocumentation(W, Attribute, true);
+      HandOverDocumentation(*_Cache, W, Attribute, true);
       if (D.IsPlain()) {
         W.CreateAttribute(Context, Name, Use, D.Name, StringView());
       } else {
@@ -381,7 +425,7 @@ void CyVisitor::CreateAttribute(const TyNode& SynContext, const Ref<IXMLDOMNode>
       return;
     }
     const Ref<IyFastStringDictionary> Values = CollectEnumeration(*_Cache, Attribute);
-    HandOverDocumentation(W, Attribute, true);
+    HandOverDocumentation(*_Cache, W, Attribute, true);
     const TyNode Declaration = W.CreateAttribute(Context, Name, Use, StringView(), StringView());
     const Ref<IXMLDOMNode> Only = Attribute->Get_firstChild();
     if (Values->getCount() > 0) W.CreateSimpleTypeEnumerated(Declaration, StringView(), Values);

@@ -26,6 +26,8 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "Collections/Fast/FastDictionary_y.h"
@@ -66,6 +68,18 @@ class CyRef2DefineCache : public CyObject {
   // is already.
   void Enter(const Ref<IXMLDOMNode>& Define);
   void Leave(const Ref<IXMLDOMNode>& Define);
+  // The local name of a Relax NG element, empty for any other node; and
+  // the expanded name of a pattern (GetPatternName). Each is found once
+  // per node: the walk meets the same patterns through every reference.
+  const String& RelaxNGName(const Ref<IXMLDOMNode>& Node);
+  const String& PatternName(const Ref<IXMLDOMNode>& Pattern);
+  // The text and source of a pattern's first a:documentation child; nil
+  // without one. Found once per pattern.
+  struct TyDocumentation {
+    String Text, Source;
+    bool HasSource = false;
+  };
+  const TyDocumentation* Documentation(const Ref<IXMLDOMNode>& Pattern);
 
  private:
   struct TyRef {
@@ -76,6 +90,14 @@ class CyRef2DefineCache : public CyObject {
   std::map<const IXMLDOMNode*, TyRef> _Refs;
   std::map<const IXMLDOMNode*, std::pair<Ref<IXMLDOMNode>, Integer>> _Elements;
   std::vector<Ref<IXMLDOMNode>> _Active;
+  struct TyNodeNames {
+    Ref<IXMLDOMNode> Node;  // the handle keeps the identity stable
+    String RelaxNGName, PatternName;
+    bool HasRelaxNGName = false, HasPatternName = false, HasDocumentation = false;
+    std::unique_ptr<TyDocumentation> Documentation;
+  };
+  TyNodeNames& NamesOf(const Ref<IXMLDOMNode>& Node);
+  std::unordered_map<const IXMLDOMNode*, TyNodeNames> _Names;
 };
 
 // The expanded name of an element or attribute pattern ("{ns}local" or

@@ -368,6 +368,12 @@ bool TxMSSAX::Run(const std::function<void()>& Parse, HRESULT SuccessCode) {
   _ErrorCode = 0;
   _ErrorEntity.clear();
   _ErrorMessage.clear();
+  // Without a listener the reader need not decode character data (a
+  // reader that does not know the feature decodes it anyway).
+  try {
+    _SAXXMLReader->putFeature(u"ignore-character-data", !_OnCharacters);
+  } catch (const std::exception&) {
+  }
   {
     CyNoPeekMessageWGuard NoPeek;
     try {

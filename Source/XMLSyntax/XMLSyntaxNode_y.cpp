@@ -1,8 +1,10 @@
 #include "XMLSyntax/XMLSyntaxNode_y.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "System/Exceptions_y.h"
+#include "System/Utf_y.h"
 
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
@@ -33,66 +35,176 @@ bool XMLCanCarry(char32_t C) {
 
 }  // namespace
 
-void AppendXMLEscaped(String& Out, StringView Text, bool ForAttribute) {
+namespace {
+
+void AppendCodePointUTF8(std::string& Out, char32_t C) {
+  if (C < 0x80) {
+    Out += static_cast<char>(C);
+  } else if (C < 0x800) {
+    Out += static_cast<char>(0xC0 | (C >> 6));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    Out += static_cast<char>(0xE0 | (C >> 12));
+    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | (C >> 18));
+    Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  }
+}
+
+void AppendCodePoint(String& Out, char32_t C) {
+  if (C < 0x10000) {
+    Out += static_cast<Char>(C);
+    return;
+  }
+  Out += static_cast<Char>(0xD800 + ((C - 0x10000) >> 10));
+  Out += static_cast<Char>(0xDC00 + ((C - 0x10000) & 0x3FF));
+}
+void AppendCodePoint(std::string& Out, char32_t C) { AppendCodePointUTF8(Out, C); }
+
+void AppendASCII(String& Out, const char* Text) {
+  for (; *Text; ++Text) Out += static_cast<Char>(*Text);
+}
+void AppendASCII(std::string& Out, const char* Text) { Out += Text; }
+
+// The escaping of both encodings: references in ASCII, every other
+// character as its code point (U+FFFD for what XML cannot carry).
+template <class TyOut>
+void Escape(TyOut& Out, StringView Text, bool ForAttribute) {
   for (size_t I = 0; I < Text.size(); ++I) {
     const Char C = Text[I];
     if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF) {
-      Out += C;
-      Out += Text[++I];
+      AppendCodePoint(Out, 0x10000 + ((char32_t(C) - 0xD800) << 10) + (char32_t(Text[++I]) - 0xDC00));
       continue;
     }
+    const char* Reference = nullptr;
     switch (C) {
       case u'&':
-        Out += u"&amp;";
-        continue;
+        Reference = "&amp;";
+        break;
       case u'<':
-        Out += u"&lt;";
-        continue;
+        Reference = "&lt;";
+        break;
       case u'>':
-        Out += u"&gt;";
-        continue;
+        Reference = "&gt;";
+        break;
+      case u'"':
+        if (ForAttribute) Reference = "&quot;";
+        break;
+      case u'\t':
+        if (ForAttribute) Reference = "&#9;";
+        break;
+      case u'\n':
+        if (ForAttribute) Reference = "&#10;";
+        break;
+      case u'\r':
+        if (ForAttribute) Reference = "&#13;";
+        break;
       default:
         break;
     }
-    if (ForAttribute) {
-      switch (C) {
-        case u'"':
-          Out += u"&quot;";
-          continue;
-        case u'\t':
-          Out += u"&#9;";
-          continue;
-        case u'\n':
-          Out += u"&#10;";
-          continue;
-        case u'\r':
-          Out += u"&#13;";
-          continue;
-        default:
-          break;
-      }
-    }
-    Out += XMLCanCarry(C) ? C : u'\uFFFD';
+    if (Reference) AppendASCII(Out, Reference);
+    else AppendCodePoint(Out, XMLCanCarry(C) ? C : 0xFFFD);
   }
+}
+
+// A name as UTF-8: ASCII byte for byte, anything else the lenient way.
+void AppendNameUTF8(std::string& Out, StringView Text) {
+  for (const Char C : Text)
+    if (C >= 0x80) {
+      Out += CharToUTF8Lenient(Text);
+      return;
+    }
+  for (const Char C : Text) Out += static_cast<char>(C);
+}
+
+}  // namespace
+
+void AppendXMLEscaped(String& Out, StringView Text, bool ForAttribute) { Escape(Out, Text, ForAttribute); }
+
+void AppendXMLEscapedUTF8(std::string& Out, StringView Text, bool ForAttribute) { Escape(Out, Text, ForAttribute); }
+
+namespace {
+// The element names a syntax document is made of: one string each for all
+// elements, instead of one allocation per element.
+const String* SharedName(StringView Name) {
+  static const std::vector<String> Names = {u"FLAT",
+                                            u"NIL",
+                                            u"any",
+                                            u"attribute",
+                                            u"attributes",
+                                            u"choice",
+                                            u"complex",
+                                            u"complexType",
+                                            u"datatypeRef",
+                                            u"element",
+                                            u"elementRef",
+                                            u"elements",
+                                            u"entities",
+                                            u"entity",
+                                            u"enumeratedType",
+                                            u"enumeration",
+                                            u"interleave",
+                                            u"listType",
+                                            u"member",
+                                            u"model",
+                                            u"namespace",
+                                            u"namespacePrefix",
+                                            u"namespacePrefixes",
+                                            u"namespaces",
+                                            u"optional",
+                                            u"pattern",
+                                            u"patterns",
+                                            u"repetition",
+                                            u"schema",
+                                            u"schemas",
+                                            u"sequence",
+                                            u"simple",
+                                            u"simpleType",
+                                            u"syntax",
+                                            u"types",
+                                            u"unionType",
+                                            u"unknownType",
+                                            u"xslt"};
+  static const std::unordered_map<StringView, const String*> ByName = [] {
+    std::unordered_map<StringView, const String*> M;
+    for (const String& N : Names) M.emplace(N, &N);
+    return M;
+  }();
+  const auto Found = ByName.find(Name);
+  return Found == ByName.end() ? nullptr : Found->second;
+}
+}  // namespace
+
+CyXMLSyntaxElement::CyXMLSyntaxElement(StringView Name) : _Name(SharedName(Name)) {
+  if (_Name) return;
+  _OwnName = Name;
+  _Name = &_OwnName;
 }
 
 CyXMLSyntaxElement::~CyXMLSyntaxElement() {
   for (const auto& Child : _Children) Child->_Parent = nullptr;
 }
 
-bool CyXMLSyntaxElement::Attribute(StringView Name, String& Value) const {
+const String* CyXMLSyntaxElement::FindAttribute(StringView Name) const {
   for (const auto& [N, V] : _Attributes)
-    if (N == Name) {
-      Value = V;
-      return true;
-    }
-  return false;
+    if (N == Name) return &V;
+  return nullptr;
+}
+
+bool CyXMLSyntaxElement::Attribute(StringView Name, String& Value) const {
+  const String* Found = FindAttribute(Name);
+  if (!Found) return false;
+  Value = *Found;
+  return true;
 }
 
 String CyXMLSyntaxElement::AttributeOr(StringView Name) const {
-  String Value;
-  Attribute(Name, Value);
-  return Value;
+  const String* Found = FindAttribute(Name);
+  return Found ? *Found : String();
 }
 
 bool CyXMLSyntaxElement::HasAttribute(StringView Name) const {
@@ -158,7 +270,7 @@ void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) {
 }
 
 Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
-  auto Copy = New<CyXMLSyntaxElement>(_Name);
+  auto Copy = New<CyXMLSyntaxElement>(*_Name);
   Copy->_Attributes = _Attributes;
   if (Deep)
     for (const auto& Child : _Children) Copy->Append(Child->Clone(true));
@@ -166,19 +278,37 @@ Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
 }
 
 void CyXMLSyntaxElement::SortChildrenBy(StringView AttributeName) {
-  std::stable_sort(_Children.begin(), _Children.end(), [&](const auto& A, const auto& B) {
-    return A->AttributeOr(AttributeName) < B->AttributeOr(AttributeName);
-  });
+  // The keys are looked up once; a missing attribute sorts as empty.
+  static const String None;
+  std::vector<std::pair<const String*, Ref<CyXMLSyntaxElement>>> Keyed;
+  Keyed.reserve(_Children.size());
+  for (auto& Child : _Children) {
+    const String* Key = Child->FindAttribute(AttributeName);
+    Keyed.emplace_back(Key ? Key : &None, std::move(Child));
+  }
+  std::stable_sort(Keyed.begin(), Keyed.end(), [](const auto& A, const auto& B) { return *A.first < *B.first; });
+  for (size_t I = 0; I < Keyed.size(); ++I) _Children[I] = std::move(Keyed[I].second);
 }
 
 void CyXMLSyntaxElement::Descendants(std::vector<Ref<CyXMLSyntaxElement>>& Out, StringView OnlyName) {
-  if (OnlyName.empty() || _Name == OnlyName) Out.emplace_back(this);
+  if (OnlyName.empty() || *_Name == OnlyName) Out.emplace_back(this);
   for (const auto& Child : _Children) Child->Descendants(Out, OnlyName);
+}
+
+void CyXMLSyntaxElement::Descendants(std::vector<CyXMLSyntaxElement*>& Out, StringView OnlyName) {
+  if (OnlyName.empty() || *_Name == OnlyName) Out.push_back(this);
+  for (const auto& Child : _Children) Child->Descendants(Out, OnlyName);
+}
+
+bool CyXMLSyntaxElement::IsWithin(const CyXMLSyntaxElement* Ancestor) const {
+  for (const CyXMLSyntaxElement* E = this; E; E = E->_Parent)
+    if (E == Ancestor) return true;
+  return false;
 }
 
 void CyXMLSyntaxElement::Serialize(String& Out) const {
   Out += u'<';
-  Out += _Name;
+  Out += *_Name;
   for (const auto& [N, V] : _Attributes) {
     Out += u' ';
     Out += N;
@@ -193,8 +323,29 @@ void CyXMLSyntaxElement::Serialize(String& Out) const {
   Out += u'>';
   for (const auto& Child : _Children) Child->Serialize(Out);
   Out += u"</";
-  Out += _Name;
+  Out += *_Name;
   Out += u'>';
+}
+
+void CyXMLSyntaxElement::SerializeUTF8(std::string& Out) const {
+  Out += '<';
+  AppendNameUTF8(Out, *_Name);
+  for (const auto& [N, V] : _Attributes) {
+    Out += ' ';
+    AppendNameUTF8(Out, N);
+    Out += "=\"";
+    AppendXMLEscapedUTF8(Out, V, true);
+    Out += '"';
+  }
+  if (_Children.empty()) {
+    Out += "/>";
+    return;
+  }
+  Out += '>';
+  for (const auto& Child : _Children) Child->SerializeUTF8(Out);
+  Out += "</";
+  AppendNameUTF8(Out, *_Name);
+  Out += '>';
 }
 
 TyDOMVariant CyXMLSyntaxElement::getAttribute(StringView Name) {

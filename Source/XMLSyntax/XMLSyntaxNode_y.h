@@ -19,13 +19,17 @@
 
 class CyXMLSyntaxElement final : public CyXMLDOMElement {
  public:
-  explicit CyXMLSyntaxElement(StringView Name) : _Name(Name) {}
+  // The names of the syntax vocabulary are shared, not copied.
+  explicit CyXMLSyntaxElement(StringView Name);
   ~CyXMLSyntaxElement() override;
 
   // Direct access for the writer.
-  const String& Name() const { return _Name; }
+  const String& Name() const { return *_Name; }
   // The attribute's value; false when it is absent.
   bool Attribute(StringView Name, String& Value) const;
+  // The attribute's value in place (valid until the attributes change);
+  // nil when it is absent.
+  const String* FindAttribute(StringView Name) const;
   String AttributeOr(StringView Name) const;
   bool HasAttribute(StringView Name) const;
   void SetAttribute(StringView Name, StringView Value);
@@ -48,13 +52,19 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   void SortChildrenBy(StringView AttributeName);
   // The elements of the subtree (this one included) in document order.
   void Descendants(std::vector<Ref<CyXMLSyntaxElement>>& Out, StringView OnlyName = {});
+  // The same without holding them: for walks that change no structure.
+  void Descendants(std::vector<CyXMLSyntaxElement*>& Out, StringView OnlyName = {});
+  // Whether Ancestor is this element or holds it.
+  bool IsWithin(const CyXMLSyntaxElement* Ancestor) const;
   // The element and its subtree as XML text.
   void Serialize(String& Out) const;
+  // The same text encoded as UTF-8, appended to Out.
+  void SerializeUTF8(std::string& Out) const;
 
   // The DOM members.
-  String Get_nodeName() override { return _Name; }
-  String Get_baseName() override { return _Name; }
-  String Get_tagName() override { return _Name; }
+  String Get_nodeName() override { return *_Name; }
+  String Get_baseName() override { return *_Name; }
+  String Get_tagName() override { return *_Name; }
   String Get_prefix() override { return {}; }
   String Get_namespaceURI() override { return {}; }
   TyDOMVariant getAttribute(StringView Name) override;
@@ -76,7 +86,9 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
 
  private:
   void Detach();
-  String _Name;
+  // A shared name of the vocabulary, or _OwnName.
+  const String* _Name;
+  String _OwnName;
   std::vector<std::pair<String, String>> _Attributes;
   std::vector<Ref<CyXMLSyntaxElement>> _Children;
   // Not counted: the parent owns its children.
@@ -90,3 +102,5 @@ Ref<CyXMLSyntaxElement> AsXMLSyntaxElement(const Ref<IXMLDOMNode>& XMLDOMNode);
 // Escapes Text as an XML attribute value (without the quotes), or as
 // character data when ForAttribute is false (& < > only).
 void AppendXMLEscaped(String& Out, StringView Text, bool ForAttribute);
+// The same escaped text encoded as UTF-8.
+void AppendXMLEscapedUTF8(std::string& Out, StringView Text, bool ForAttribute);

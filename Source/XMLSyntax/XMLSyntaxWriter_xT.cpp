@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "IO/AtomicOutputStream18_y.h"
 #include "IO/URL_y.h"
@@ -15,6 +16,7 @@
 // The lines named in this unit's assertion texts, fixed so that the
 // texts users report stay the same when the file changes.
 constexpr Integer XMLSyntaxWriterAssertLine1 = 475;
+constexpr Integer XMLSyntaxWriterAssertLine2 = 160;
 
 namespace {
 
@@ -138,6 +140,41 @@ std::vector<Ref<CyXMLSyntaxElement>> Select(const Ref<CyXMLSyntaxElement>& Root,
   Root->Descendants(Out, Name);
   return Out;
 }
+
+// The same for walks that only read the tree or add to it: no counted
+// handles.
+std::vector<CyXMLSyntaxElement*> SelectInPlace(const Ref<CyXMLSyntaxElement>& Root, StringView Name) {
+  std::vector<CyXMLSyntaxElement*> Out;
+  Root->Descendants(Out, Name);
+  return Out;
+}
+
+// The elements of a few names in one walk, each name's in document order.
+class TyBuckets {
+ public:
+  template <size_t N>
+  TyBuckets(const Ref<CyXMLSyntaxElement>& Root, const std::array<StringView, N>& Names)
+      : _Names(Names.begin(), Names.end()), _Lists(N) {
+    Walk(Root.get());
+  }
+  std::vector<Ref<CyXMLSyntaxElement>>& operator[](StringView Name) {
+    for (size_t I = 0; I < _Names.size(); ++I)
+      if (_Names[I] == Name) return _Lists[I];
+    RaiseAssertion(u"XMLSyntaxWriter_xT", XMLSyntaxWriterAssertLine2);
+  }
+
+ private:
+  void Walk(CyXMLSyntaxElement* E) {
+    for (size_t I = 0; I < _Names.size(); ++I)
+      if (_Names[I] == E->Name()) {
+        _Lists[I].emplace_back(E);
+        break;
+      }
+    for (const auto& Child : E->Children()) Walk(Child.get());
+  }
+  std::vector<StringView> _Names;
+  std::vector<std::vector<Ref<CyXMLSyntaxElement>>> _Lists;
+};
 
 std::string ToBytes(StringView Text) { return CharToUTF8Lenient(Text); }
 
@@ -441,8 +478,8 @@ TxXMLSyntaxWriter::TyElement TxXMLSyntaxWriter::ChildWith(const TyElement& Secti
                                                           StringView Attribute, StringView Value) const {
   for (const auto& Child : Section->Children())
     if (Child->Name() == Name) {
-      String V;
-      if (Child->Attribute(Attribute, V) && V == Value) return Child;
+      const String* V = Child->FindAttribute(Attribute);
+      if (V && *V == Value) return Child;
     }
   return nullptr;
 }
@@ -528,16 +565,25 @@ void TxXMLSyntaxWriter::TakeRelaxNGNamespace() noexcept {
 }
 
 void TxXMLSyntaxWriter::ResolveNILs() {
+  // One walk finds the compositors and the placeholders; an element a
+  // step below took out of the tree is passed over, as a fresh selection
+  // would not see it.
+  constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
+                                               u"repetition", u"sequence",   u"NIL"};
+  TyBuckets Found(_Syntax, Names);
+  if (Found[u"NIL"].empty()) return;
   // A compositor of nothing but placeholders is one placeholder.
   for (const StringView Name : Compositors)
-    for (const TyElement& E : Select(_Syntax, Name)) {
+    for (const TyElement& E : Found[Name]) {
+      if (!E->IsWithin(_Syntax.get())) continue;
       const auto& Children = E->Children();
       if (!Children.empty() &&
           std::all_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; }))
         E->ReplaceWith(Make(u"NIL"));
     }
   // A choice with a placeholder among its branches is optional.
-  for (const TyElement& Choice : Select(_Syntax, u"choice")) {
+  for (const TyElement& Choice : Found[u"choice"]) {
+    if (!Choice->IsWithin(_Syntax.get())) continue;
     const auto& Children = Choice->Children();
     if (std::none_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; })) continue;
     TyElement Optional = Make(u"optional");
@@ -548,28 +594,55 @@ void TxXMLSyntaxWriter::ResolveNILs() {
 }
 
 void TxXMLSyntaxWriter::ExpandSubstitutions() {
-  for (const auto& [Head, Members] : _Substitutions)
-    for (const TyElement& Ref_ : Select(_Syntax, u"elementRef")) {
-      if (Ref_->AttributeOr(u"name") != Head || !Ref_->HasAttribute(u"name")) continue;
+  if (_Substitutions.empty()) return;
+  // The references by name, found in one walk; a head's expansion adds
+  // references that a later head expands in turn.
+  std::map<String, std::vector<TyElement>, std::less<>> ByName;
+  for (const TyElement& Ref_ : Select(_Syntax, u"elementRef"))
+    if (const String* Name = Ref_->FindAttribute(u"name")) ByName[*Name].push_back(Ref_);
+  for (const auto& [Head, Members] : _Substitutions) {
+    const auto Found = ByName.find(Head);
+    if (Found == ByName.end()) continue;
+    const std::vector<TyElement> Refs = std::move(Found->second);
+    Found->second.clear();
+    for (const TyElement& Ref_ : Refs) {
+      if (!Ref_->IsWithin(_Syntax.get())) continue;
       const TyNode Choice = CreateGroup(nullptr, u"choice");
-      for (const String& Member : Members) CreateElementRef(Choice, Member);
+      for (const String& Member : Members)
+        ByName[Member].push_back(AsXMLSyntaxElement(CreateElementRef(Choice, Member)));
       Ref_->ReplaceWith(AsXMLSyntaxElement(Choice));
     }
+  }
 }
 
 void TxXMLSyntaxWriter::Simplify() {
   using TyPass = std::function<bool(const TyElement&)>;
+  constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
+                                               u"repetition", u"sequence",   u"attribute"};
+  // The passes only take elements out or put children in their parent's
+  // place, so the elements of these names stay in document order and one
+  // walk serves every round; an element a pass took out is dropped from
+  // its list, with the subtree of a removed one.
+  TyBuckets All(_Syntax, Names);
+  std::unordered_set<const CyXMLSyntaxElement*> Gone;
+  std::vector<CyXMLSyntaxElement*> Subtree;
   for (;;) {
     bool Changed = false;
-    // The passes before the first that changes something leave the tree as
-    // it is, so one walk per round serves them all.
-    const std::vector<TyElement> All = Select(_Syntax, u"");
     const auto Run = [&](StringView Name, const TyPass& Selects, void (CyXMLSyntaxElement::*Change)()) {
       if (Changed) return;
       std::vector<TyElement> Selected;
-      for (const TyElement& E : All)
-        if (E->Name() == Name && Selects(E)) Selected.push_back(E);
-      for (const TyElement& E : Selected) (E.get()->*Change)();
+      for (const TyElement& E : All[Name])
+        if (Selects(E)) Selected.push_back(E);
+      for (const TyElement& E : Selected) {
+        if (Change == &CyXMLSyntaxElement::Remove) {
+          Subtree.clear();
+          E->Descendants(Subtree);
+          Gone.insert(Subtree.begin(), Subtree.end());
+        } else {
+          Gone.insert(E.get());
+        }
+        (E.get()->*Change)();
+      }
       Changed = !Selected.empty();
     };
     for (const StringView Name : Compositors)
@@ -585,45 +658,64 @@ void TxXMLSyntaxWriter::Simplify() {
     Run(
         u"attribute",
         [](const TyElement& E) {
-          String Name;
-          if (!E->Attribute(u"name", Name) || !E->Parent()) return false;
+          const String* Name = E->FindAttribute(u"name");
+          if (!Name || !E->Parent()) return false;
           for (const auto& Sibling : E->Parent()->Children()) {
             if (Sibling.get() == E.get()) return false;
-            String Other;
-            if (Sibling->Name() == u"attribute" && Sibling->Attribute(u"name", Other) && Other == Name) return true;
+            if (Sibling->Name() != u"attribute") continue;
+            const String* Other = Sibling->FindAttribute(u"name");
+            if (Other && *Other == *Name) return true;
           }
           return false;
         },
         &CyXMLSyntaxElement::Remove);
     if (!Changed) return;
+    for (const StringView Name : Names)
+      std::erase_if(All[Name], [&](const TyElement& E) { return Gone.count(E.get()); });
+    Gone.clear();
   }
 }
 
 void TxXMLSyntaxWriter::SetDefaultTypes() {
   for (const auto& [Name, Type] : {std::pair<StringView, StringView>{u"attribute", u"anySimpleType"},
                                    std::pair<StringView, StringView>{u"element", u"anyType"}})
-    for (const TyElement& E : Select(_Syntax, Name))
+    for (CyXMLSyntaxElement* E : SelectInPlace(_Syntax, Name))
       if (!E->HasAttribute(u"type") && E->Children().empty()) E->SetAttribute(u"type", BuiltInUniversalName(Type));
 }
 
 void TxXMLSyntaxWriter::AddFLATGroups() {
+  static const String NoName;
+  std::vector<CyXMLSyntaxElement*> Inside;
   for (const TyElement& ComplexType : Select(_Syntax, u"complexType")) {
-    std::map<String, TyElement> ByName;
-    for (const StringView Name : {u"any", u"element", u"elementRef"})
-      for (const TyElement& E : Select(ComplexType, Name)) ByName[E->AttributeOr(u"name")] = E;
+    // Per name the last element reference, else the last element, else
+    // the last wildcard of the type's subtree.
+    std::map<StringView, std::pair<int, const CyXMLSyntaxElement*>> ByName;
+    Inside.clear();
+    ComplexType->Descendants(Inside);
+    for (const CyXMLSyntaxElement* E : Inside) {
+      const int Rank = E->Name() == u"elementRef" ? 3 : E->Name() == u"element" ? 2 : E->Name() == u"any" ? 1 : 0;
+      if (Rank == 0) continue;
+      const String* Name = E->FindAttribute(u"name");
+      auto& Slot = ByName[Name ? StringView(*Name) : StringView(NoName)];
+      if (Rank >= Slot.first) Slot = {Rank, E};
+    }
     const TyNode FLAT = CreateGroup(ComplexType, u"FLAT");
-    for (const auto& [Name, E] : ByName) AddChild(FLAT, E->Clone(false));
+    for (const auto& [Name, E] : ByName) AddChild(FLAT, E.second->Clone(false));
   }
 }
 
 void TxXMLSyntaxWriter::FillXSLT() {
-  std::map<String, TyElement> ByName;
-  for (const TyElement& E : Select(_Syntax, u"element")) ByName[E->AttributeOr(u"name")] = E;
+  static const String NoName;
+  std::map<StringView, const CyXMLSyntaxElement*> ByName;
+  for (const CyXMLSyntaxElement* E : SelectInPlace(_Syntax, u"element")) {
+    const String* Name = E->FindAttribute(u"name");
+    ByName[Name ? StringView(*Name) : StringView(NoName)] = E;
+  }
   for (const auto& [Name, E] : ByName) _XSLT->Append(E->Clone(true));
 }
 
 void TxXMLSyntaxWriter::Order() {
-  for (const TyElement& Attributes : Select(_Syntax, u"attributes")) Attributes->SortChildrenBy(u"name");
+  for (CyXMLSyntaxElement* Attributes : SelectInPlace(_Syntax, u"attributes")) Attributes->SortChildrenBy(u"name");
   _Elements->SortChildrenBy(u"name");
   _Entities->SortChildrenBy(u"name");
   _Namespaces->SortChildrenBy(u"uri");
@@ -633,9 +725,9 @@ void TxXMLSyntaxWriter::Order() {
 }
 
 std::string TxXMLSyntaxWriter::SaveToUTF8() const {
-  String Text = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  _Syntax->Serialize(Text);
-  return ToBytes(Text);
+  std::string Bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  _Syntax->SerializeUTF8(Bytes);
+  return Bytes;
 }
 
 void TxXMLSyntaxWriter::Save() {

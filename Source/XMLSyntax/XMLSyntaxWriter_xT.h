@@ -23,7 +23,10 @@
 //
 // The passes are tree walks over the writer's own tree (XMLSyntaxNode_y);
 // each pass selects first and changes afterwards, as an XPath selection
-// would. One writer serves one build on one thread.
+// would. The simplification rounds select from one walk made before the
+// first: their changes only take elements out or put children in their
+// parent's place, so the rest keep their document order. One writer
+// serves one build on one thread.
 #pragma once
 
 #include <map>

@@ -144,7 +144,8 @@ TEST_F(DTD2SyntaxTest, ExternalParameterEntitiesAndEvents) {
   EXPECT_EQ(R.Complex("fromModule"), "<complex/>");
   const std::string D = CharToUTF8Lenient(DTD), M = CharToUTF8Lenient(URL("mod.ent"));
   EXPECT_EQ(R.Xml(u"schemas"), "<schemas><schema url=\"" + D + "\"/><schema url=\"" + M + "\"/></schemas>");
-  // Each pass opens every external entity.
+  // Every external entity is reported open twice: when it is read, and
+  // again before the attribute lists are added.
   EXPECT_EQ(Events, (std::vector<std::string>{"open " + D, "open " + M, "open " + D, "open " + M, "close " + D}));
 }
 

@@ -316,6 +316,48 @@ TEST(XMLSyntaxWriter, FlushTypesFlatListsAndOrder) {
   EXPECT_EQ(XSLT[1].rfind("<element name=\"e\"><complexType>", 0), 0u);
 }
 
+TEST(XMLSyntaxWriter, FlatListPrefersReferencesOverElementsOverWildcards) {
+  auto W = NewWriter();
+  const TyXMLSyntaxWriterNode E = W->CreateElement(W->getElements(), u"e", u"", u"");
+  const auto Type = AsXMLSyntaxElement(W->CreateComplexType(E, false, false, u"", false));
+  const TyXMLSyntaxWriterNode Seq = W->CreateGroup(Type->Children()[1]->Children()[0], u"sequence");
+  // Per name: a reference wins over an element met after it, an element
+  // over a wildcard; among equals the last one.
+  W->CreateElementRef(Seq, u"a");
+  W->CreateElement(Seq, u"a", u"t1", u"");
+  W->CreateElement(Seq, u"b", u"t1", u"");
+  W->CreateElement(Seq, u"b", u"t2", u"");
+  W->CreateAny(Seq, {}, {u"##any"});
+  W->Flush();
+  EXPECT_EQ(Xml(Type->Children()[2]),
+            "<FLAT><any name=\" \" excludeURI=\"\" includeURI=\"##any\"/><elementRef name=\"a\"/>"
+            "<element name=\"b\" type=\"t2\"/></FLAT>");
+}
+
+TEST(XMLSyntaxWriter, SavedBytesAreTheTextInUTF8) {
+  const Ref<CyBlobByMemory> Blob = New<CyBlobByMemory>();
+  auto W = NewWriter(swXMLSchema, u"", Blob);
+  // Non-ASCII names (a vocabulary name and one of the converter's own),
+  // a surrogate pair, a lone surrogate, a control character, the escaped
+  // characters and line ends.
+  const TyXMLSyntaxWriterNode E = W->CreateElement(W->getElements(), u"caf\u00E9\U0001D11E", u"", u"");
+  const TyXMLSyntaxWriterNode G = W->CreateGroup(E, u"gr\u00FC\u00DFe");
+  String Value = u"\u65E5";
+  Value += Char(0xD800);
+  Value += u"x\u0001\t\n\r\"<>&";
+  Value += Char(0xDC00);
+  AsXMLSyntaxElement(G)->SetAttribute(u"v", Value);
+  W->Flush();
+  const std::string& Bytes = Blob->Data();
+  EXPECT_EQ(Bytes, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + CharToUTF8Lenient(W->getSyntax()->Get_xml()));
+  EXPECT_NE(Bytes.find("<element name=\"caf\xC3\xA9\xF0\x9D\x84\x9E\""), std::string::npos);
+  EXPECT_NE(Bytes.find("<gr\xC3\xBC\xC3\x9F"
+                       "e v=\"\xE6\x97\xA5\xEF\xBF\xBDx\xEF\xBF\xBD&#9;&#10;&#13;&quot;&lt;&gt;&amp;"
+                       "\xEF\xBF\xBD\"/>"),
+            std::string::npos);
+  EXPECT_TRUE(XMLSyntaxWriterWellFormed(Bytes));
+}
+
 TEST(XMLSyntaxWriter, AnnotationsAndDocumentation) {
   struct TyCase {
     StringView In, Out;

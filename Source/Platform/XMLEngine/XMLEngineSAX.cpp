@@ -97,6 +97,9 @@ const char16_t* const Features[] = {
     u"schema-declaration-handling",
     u"http://xml.org/sax/features/validation",
     u"http://xml.org/sax/features/external-parameter-entities",
+    // Character data is not decoded or reported: for a content handler
+    // that reads only the markup.
+    u"ignore-character-data",
 };
 
 class CySAXReader;
@@ -275,6 +278,7 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   Ref<CySAXLocator> _Locator;
   bool _InDTD = false;
   bool _NamespacePrefixes = false;
+  bool _IgnoreCharacters = false;
   // The prefixes each open element declares.
   std::vector<std::vector<String>> _PrefixStack;
   // Names the library keeps in its dictionary (one address per name for the
@@ -441,7 +445,7 @@ void OnEndElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, cons
 }
 void OnCharacters(void* Ctx, const xmlChar* Ch, int Len) {
   CySAXReader* R = ReaderOf(Ctx);
-  if (!R->_Content) return;
+  if (!R->_Content || R->_IgnoreCharacters) return;
   R->Check(R->_Content->characters(R->_Text.Decode(Ch, size_t(Len))));
 }
 void OnIgnorable(void* Ctx, const xmlChar* Ch, int Len) {
@@ -451,7 +455,8 @@ void OnIgnorable(void* Ctx, const xmlChar* Ch, int Len) {
 void OnCData(void* Ctx, const xmlChar* Ch, int Len) {
   CySAXReader* R = ReaderOf(Ctx);
   if (R->_Lexical) R->Check(R->_Lexical->startCDATA());
-  if (R->_Content && !R->_Stopped) R->Check(R->_Content->characters(R->_Text.Decode(Ch, size_t(Len))));
+  if (R->_Content && !R->_Stopped && !R->_IgnoreCharacters)
+    R->Check(R->_Content->characters(R->_Text.Decode(Ch, size_t(Len))));
   if (R->_Lexical && !R->_Stopped) R->Check(R->_Lexical->endCDATA());
 }
 void OnPI(void* Ctx, const xmlChar* Target, const xmlChar* Data) {
@@ -684,6 +689,7 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   _Failure = nullptr;
   _InDTD = false;
   _NamespacePrefixes = _Features[u"http://xml.org/sax/features/namespace-prefixes"];
+  _IgnoreCharacters = _Features[u"ignore-character-data"];
   _PrefixStack.clear();
   // Dictionary addresses belong to one parse.
   _Names.clear();

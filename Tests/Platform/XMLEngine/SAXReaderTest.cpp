@@ -136,6 +136,24 @@ TEST_F(SAXReaderTest, EventsOfADocumentWithItsDTD) {
             "endDocument\n");
 }
 
+TEST_F(SAXReaderTest, CharacterDataIsLeftOutOnlyWhenAsked) {
+  const String Document = u"<r a='v'>t&amp;<![CDATA[c]]><e>u</e><!--k--></r>";
+  Ref<CyRecorder> R = New<CyRecorder>();
+  Ref<ISAXXMLReader> X = NewReader(R);
+  EXPECT_FALSE(X->getFeature(u"ignore-character-data"));
+  X->putFeature(u"ignore-character-data", true);
+  X->parse(Document);
+  // The markup, comments and CDATA bounds still come; the texts do not.
+  EXPECT_EQ(R->Log,
+            "startDocument\nstart {}r r a=v\ncdata\nendcdata\nstart {}e e\nend e\ncomment k\nend r\nendDocument\n");
+  // Set back, the same reader reports them again.
+  R->Log.clear();
+  X->putFeature(u"ignore-character-data", false);
+  X->parse(Document);
+  EXPECT_NE(R->Log.find("chars u\n"), std::string::npos) << R->Log;
+  EXPECT_NE(R->Log.find("chars c\n"), std::string::npos) << R->Log;
+}
+
 // The log with each run of "chars" lines joined into one: the library may
 // hand a text in several pieces.
 std::string JoinedChars(const std::string& Log) {
