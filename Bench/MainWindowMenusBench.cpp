@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <thread>
 #include <utility>
@@ -70,10 +71,13 @@ void CloseOpenMenus() {
   while (!TCustomActionPopupMenu::OpenMenus().empty()) TCustomActionPopupMenu::OpenMenus().back()->CloseMenu();
 }
 
-// Runs the loop for the given time.
+// Runs the loop for the given time as the program's loop runs between two
+// keys: waiting, and idle (every action's update) when it waits.
 void Settle(std::chrono::milliseconds Time) {
-  const auto End = TyWallClock::now() + Time;
-  BenchDisplay::RunUntil([&] { return TyWallClock::now() > End; });
+  bool Over = false;
+  const UINT Timer = SetTimer(nullptr, 0, static_cast<UINT>(Time.count()), [&](UINT) { Over = true; });
+  RunLoopUntil([&] { return Over; });
+  KillTimer(nullptr, Timer);
 }
 
 // One press of Alt and a letter: from sending the keys until Done answers
@@ -118,11 +122,14 @@ double PressForMenu(char Letter, FDone Done) {
 }
 
 // The finished picture of each menu, per document state: the grab that
-// stays the same for 30 ms.
+// stays the same for 30 ms, at the menu's second opening.
 const std::vector<uint8_t>& MenuPicture(int Documents, char Letter) {
   static std::map<std::pair<int, char>, std::vector<uint8_t>> Pictures;
   std::vector<uint8_t>& P = Pictures[{Documents, Letter}];
   if (!P.empty()) return P;
+  // A menu whose items are made as it first opens shows them from the
+  // next opening on: the first opening is not the picture.
+  PressForMenu(Letter, [](const std::vector<uint8_t>& G) { return !G.empty(); });
   std::vector<uint8_t> Last;
   auto Since = TyWallClock::now();
   PressForMenu(Letter, [&](const std::vector<uint8_t>& G) {
@@ -173,6 +180,7 @@ void BM_AltLetterToPaintedMenu(benchmark::State& State) {
     const std::vector<uint8_t>& Picture = MenuPicture(Documents, Letter);
     const double Ms = PressForMenu(Letter, [&](const std::vector<uint8_t>& G) { return G == Picture; });
     if (Ms < 0) {
+      std::fprintf(stderr, "the menu of Alt+%c did not reach the server\n", Letter);
       ++Unseen;
       State.SetIterationTime(2.0);
     } else {

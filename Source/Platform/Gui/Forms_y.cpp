@@ -231,10 +231,29 @@ void FollowState(TForm* F, TWindowState Now, TRect& NormalBounds, TWindowState& 
   State = Now;
 }
 
-// Window-system moves and resizes come in bursts (a drag of the frame, a
-// maximise) with no begin or end on X11: the first change of a burst opens
-// the form's size-move bracket (WM_ENTERSIZEMOVE) and the bracket closes
-// (WM_EXITSIZEMOVE) once no change has come for SizeMoveQuiet ms.
+// Whether a pointer button is held now. On X11 the server is asked: while
+// the user drags a window's frame the window manager holds the pointer and
+// the program sees no button event.
+bool PointerButtonHeld() {
+  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (X11 && X11->connection()) {
+    xcb_connection_t* C = X11->connection();
+    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+    xcb_query_pointer_reply_t* R = xcb_query_pointer_reply(C, xcb_query_pointer(C, Root), nullptr);
+    const bool Held =
+        R && (R->mask & (XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3));
+    free(R);
+    return Held;
+  }
+  return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0;
+}
+
+// The user's move or resize of a window (its frame dragged with a button
+// held) has no begin or end on X11: the first change of the drag opens the
+// form's size-move bracket (WM_ENTERSIZEMOVE), and it closes
+// (WM_EXITSIZEMOVE) once the button is up and no change has come for
+// SizeMoveQuiet ms. A maximise, a restore or a move without the pointer
+// (a program's request) is no drag and opens none.
 constexpr uint64_t SizeMoveQuiet = 200;
 constexpr UINT SizeMoveCheck = 50;
 
@@ -247,7 +266,7 @@ void NoteSystemSizeMove(TyNativeWindow* W) {
       KillTimer(nullptr, ID);
       return;
     }
-    if (GetTickCount64() - W->LastSystemSizeMove < SizeMoveQuiet) return;
+    if (GetTickCount64() - W->LastSystemSizeMove < SizeMoveQuiet || PointerButtonHeld()) return;
     KillTimer(nullptr, ID);
     W->SizeMoveTimer = 0;
     SendToWindow(W, WM_EXITSIZEMOVE, 0, 0);
@@ -496,8 +515,10 @@ void CheckFormMonitor(TyNativeWindow* W) {
     // maximised geometry never becomes the normal bounds; the form's own
     // changes reach here with the geometry already taken.
     if (!F->Parent()) {
+      const TWindowState Before = F->_WindowState;
       FollowState(F, FormStateOf(WindowSystemState(W->Widget)), F->_NormalBounds, F->_WindowState);
-      NoteSystemSizeMove(W);
+      if (W->SizeMoveTimer || (Before == wsNormal && F->_WindowState == wsNormal && PointerButtonHeld()))
+        NoteSystemSizeMove(W);
     }
     F->SetBounds(G.left(), G.top(), G.width(), G.height());
   }

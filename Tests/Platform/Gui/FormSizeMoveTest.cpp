@@ -1,6 +1,6 @@
 // A shown form moved, resized or maximised by the window system: the
-// size-move bracket around a burst of changes, the size events with the
-// window's state, and the normal bounds kept across a maximise.
+// size-move bracket around the user's drag of the frame, the size events
+// with the window's state, and the normal bounds kept across a maximise.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +10,7 @@
 
 #include "Platform/Gui/ApplicationEvents_y.h"
 #include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/Input_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 
 namespace {
@@ -46,36 +47,39 @@ void SystemGeometry(TForm& F, QRect R) {
   QCoreApplication::processEvents();
 }
 
-TEST(FormSizeMove, ABurstOfWindowSystemChangesIsOneBracketWithItsSizeEvents) {
+// The window system's changes while a pointer button is held are the
+// user's drag of the frame: one bracket until the button is up and the
+// changes stop; a change without a held button is no drag.
+TEST(FormSizeMove, ADragOfTheFrameIsOneBracketWithItsSizeEvents) {
   const TySizeMoveClock Clock;
   TySizeMoveLogForm F;
   F.ShowAt(50, 60, 300, 200);
 
-  // The program's own change is no window-system change: no bracket.
+  // The program's own change is no window-system change: no bracket; nor
+  // is the window system's change without a held button.
   F.SetBounds(50, 60, 320, 210);
   QCoreApplication::processEvents();
-  EXPECT_EQ(F.Log, (std::vector<std::string>{"SIZE 0 320x210"}));
+  SystemGeometry(F, QRect(50, 60, 330, 210));
+  AdvanceVirtualClock(300);
+  EXPECT_EQ(F.Log, (std::vector<std::string>{"SIZE 0 320x210", "SIZE 0 330x210"}));
   F.Log.clear();
 
   const Integer Timers = ActiveTimerCount();
+  SetInputShiftState(ssLeft);
   SystemGeometry(F, QRect(50, 60, 400, 250));
-  AdvanceVirtualClock(100);
+  AdvanceVirtualClock(400);
   SystemGeometry(F, QRect(70, 80, 420, 260));
+  SetInputShiftState(0);
   AdvanceVirtualClock(150);
   EXPECT_EQ(F.Log, (std::vector<std::string>{"ENTER", "SIZE 0 400x250", "SIZE 0 420x260"}))
-      << "a change 150 ms after the last one keeps the bracket open";
+      << "a held button, or a change 150 ms ago, keeps the bracket open";
   EXPECT_EQ(F.BoundsRect(), (TRect{70, 80, 490, 340}));
   AdvanceVirtualClock(200);
   EXPECT_EQ(F.Log.back(), "EXIT");
   EXPECT_EQ(F.Log.size(), 4u);
-  // A later change opens a bracket of its own.
-  SystemGeometry(F, QRect(70, 80, 430, 260));
-  AdvanceVirtualClock(300);
-  EXPECT_EQ(F.Log, (std::vector<std::string>{"ENTER", "SIZE 0 400x250", "SIZE 0 420x260", "EXIT", "ENTER",
-                                             "SIZE 0 430x260", "EXIT"}));
   EXPECT_LE(ActiveTimerCount(), Timers) << "the bracket's timer ends with it";
   AdvanceVirtualClock(1000);
-  EXPECT_EQ(F.Log.size(), 7u) << "a closed bracket sends nothing more";
+  EXPECT_EQ(F.Log.size(), 4u) << "a closed bracket sends nothing more";
   F.Hide();
 }
 
@@ -89,10 +93,8 @@ TEST(FormSizeMove, AMaximiseByTheWindowSystemKeepsTheNormalBounds) {
   EXPECT_EQ(F.WindowState(), wsMaximized);
   EXPECT_EQ(F.NormalBounds(), (TRect{50, 60, 350, 260}));
   EXPECT_NE(F.BoundsRect(), F.NormalBounds()) << "the form takes the maximised geometry";
-  ASSERT_GE(F.Log.size(), 3u);
-  EXPECT_EQ(F.Log.front(), "ENTER");
-  EXPECT_EQ(F.Log[1].rfind("SIZE 2 ", 0), 0u) << "a maximised form's size event says so: " << F.Log[1];
-  EXPECT_EQ(F.Log.back(), "EXIT");
+  ASSERT_EQ(F.Log.size(), 1u) << "a maximise is no drag: no bracket";
+  EXPECT_EQ(F.Log[0].rfind("SIZE 2 ", 0), 0u) << "a maximised form's size event says so: " << F.Log[0];
 
   F.Log.clear();
   F.Handle()->Widget->setWindowState(Qt::WindowNoState);
@@ -100,7 +102,7 @@ TEST(FormSizeMove, AMaximiseByTheWindowSystemKeepsTheNormalBounds) {
   AdvanceVirtualClock(300);
   EXPECT_EQ(F.WindowState(), wsNormal);
   EXPECT_EQ(F.BoundsRect(), (TRect{50, 60, 350, 260})) << "the restore gives the normal bounds back";
-  EXPECT_EQ(F.Log, (std::vector<std::string>{"ENTER", "SIZE 0 300x200", "EXIT"}));
+  EXPECT_EQ(F.Log, (std::vector<std::string>{"SIZE 0 300x200"}));
   F.Hide();
 }
 
