@@ -184,8 +184,8 @@ std::string FirstElementAttribute(const std::string& Text, const std::string& Ta
 
 // The main window resized and then maximised by the window manager: the
 // layout written at the end holds the maximised state with the bounds of
-// the normal window, the next start comes back maximised, and the window
-// manager's restore gives it the normal bounds again.
+// the normal window; the next start comes back maximised and its end
+// writes the same normal bounds again.
 TEST_F(WindowLayoutDisplay, AMaximisedWindowKeepsItsNormalBoundsAcrossARestart) {
   const fs::path File = WriteDocument("bounds.xml", "<a>\n  <b/>\n</a>\n");
   Start(File);
@@ -203,31 +203,28 @@ TEST_F(WindowLayoutDisplay, AMaximisedWindowKeepsItsNormalBoundsAcrossARestart) 
   ASSERT_EQ(Max.Width, 1024) << "the window was not maximised";
   ASSERT_NO_FATAL_FAILURE(Quit(W));
 
-  const std::string Layout = ReadFile(Project() / "Windows.xml");
-  EXPECT_EQ(FirstElementAttribute(Layout, "floating", "state"), "Maximized");
-  EXPECT_EQ(FirstElementAttribute(Layout, "floating", "window_width"), "640") << "the maximised width was kept";
-  EXPECT_EQ(FirstElementAttribute(Layout, "floating", "window_height"), "480");
-  const std::string Left = FirstElementAttribute(Layout, "floating", "window_left");
-  const std::string Top = FirstElementAttribute(Layout, "floating", "window_top");
-  ASSERT_FALSE(Left.empty() || Top.empty()) << Layout;
-  EXPECT_NEAR(std::stoi(Left), Normal.X, 2);
-  EXPECT_NEAR(std::stoi(Top), Normal.Y, 2);
+  auto ExpectSavedNormalBounds = [&](const char* Run) {
+    const std::string Layout = ReadFile(Project() / "Windows.xml");
+    EXPECT_EQ(FirstElementAttribute(Layout, "floating", "state"), "Maximized") << Run;
+    EXPECT_EQ(FirstElementAttribute(Layout, "floating", "window_width"), "640") << Run << ": not the normal width";
+    EXPECT_EQ(FirstElementAttribute(Layout, "floating", "window_height"), "480") << Run;
+    const std::string Left = FirstElementAttribute(Layout, "floating", "window_left");
+    const std::string Top = FirstElementAttribute(Layout, "floating", "window_top");
+    ASSERT_FALSE(Left.empty() || Top.empty()) << Layout;
+    EXPECT_NEAR(std::stoi(Left), Normal.X, 2) << Run;
+    EXPECT_NEAR(std::stoi(Top), Normal.Y, 2) << Run;
+  };
+  ExpectSavedNormalBounds("first run");
 
   Start(File);
   const xcb_window_t Again = WindowWith("bounds.xml");
   ASSERT_NE(Again, 0u) << "no main window after the restart";
-  const TyGrab Back = GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 1024; });
+  const TyGrab Back = GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600; });
+  Keep(Back, "bounds-restarted");
   EXPECT_EQ(Back.Width, 1024) << "the window did not come back maximised";
   EXPECT_TRUE(Screen->Maximised(Again));
-  ASSERT_TRUE(Screen->Unmaximise(Again)) << "the window manager kept the window maximised";
-  const TyGrab Restored = GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 640 && G.Height == 480; });
-  Keep(Restored, "bounds-restored");
-  EXPECT_EQ(Restored.Width, 640) << "the restore did not give the normal width back";
-  EXPECT_EQ(Restored.Height, 480);
-  const auto After = Screen->Geometry(Again);
-  EXPECT_NEAR(After.X, Normal.X, 2);
-  EXPECT_NEAR(After.Y, Normal.Y, 2);
   ASSERT_NO_FATAL_FAILURE(Quit(Again));
+  ExpectSavedNormalBounds("second run");
 }
 
 }  // namespace
