@@ -11,6 +11,7 @@
 // look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -182,6 +183,13 @@ std::string FirstElementAttribute(const std::string& Text, const std::string& Ta
   return M[1].str();
 }
 
+// Whether the program has painted most of a grab (a window the server has
+// just sized shows black until then).
+bool MostlyPainted(const TyGrab& G) {
+  const auto Black = std::count(G.Pixels.begin(), G.Pixels.end(), 0u);
+  return !G.Pixels.empty() && Black < static_cast<long>(G.Pixels.size() / 4);
+}
+
 // The main window resized and then maximised by the window manager: the
 // layout written at the end holds the maximised state with the bounds of
 // the normal window; the next start comes back maximised and its end
@@ -198,7 +206,8 @@ TEST_F(WindowLayoutDisplay, AMaximisedWindowKeepsItsNormalBoundsAcrossARestart) 
   ASSERT_EQ(Small.Width, 640) << "the window was not resized";
   const auto Normal = Screen->Geometry(W);
   Screen->SendMaximise(W);
-  const TyGrab Max = GrabUntil(W, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600; });
+  const TyGrab Max =
+      GrabUntil(W, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600 && MostlyPainted(G); });
   Keep(Max, "bounds-maximised");
   ASSERT_EQ(Max.Width, 1024) << "the window was not maximised";
   ASSERT_NO_FATAL_FAILURE(Quit(W));
@@ -219,7 +228,8 @@ TEST_F(WindowLayoutDisplay, AMaximisedWindowKeepsItsNormalBoundsAcrossARestart) 
   Start(File);
   const xcb_window_t Again = WindowWith("bounds.xml");
   ASSERT_NE(Again, 0u) << "no main window after the restart";
-  const TyGrab Back = GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600; });
+  const TyGrab Back =
+      GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600 && MostlyPainted(G); });
   Keep(Back, "bounds-restarted");
   EXPECT_EQ(Back.Width, 1024) << "the window did not come back maximised";
   EXPECT_TRUE(Screen->Maximised(Again));
