@@ -52,6 +52,24 @@ class TyFakeInput {
   void Key(uint8_t Code, bool Down) { Send(Down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, Code, 0, 0); }
   void Button(uint8_t Button, bool Down) { Send(Down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, Button, 0, 0); }
   void MoveTo(int16_t X, int16_t Y) { Send(XCB_MOTION_NOTIFY, 0, X, Y); }
+  // The top-level windows the server shows now (the root's viewable
+  // children: without a window manager, popups and forms alike).
+  std::vector<xcb_window_t> ViewableTopLevels() {
+    std::vector<xcb_window_t> Shown;
+    xcb_query_tree_reply_t* T = xcb_query_tree_reply(_C, xcb_query_tree(_C, _Root), nullptr);
+    if (!T) return Shown;
+    const xcb_window_t* Children = xcb_query_tree_children(T);
+    std::vector<xcb_get_window_attributes_cookie_t> Asked;
+    for (int I = 0; I < xcb_query_tree_children_length(T); ++I)
+      Asked.push_back(xcb_get_window_attributes(_C, Children[I]));
+    for (size_t I = 0; I < Asked.size(); ++I) {
+      xcb_get_window_attributes_reply_t* A = xcb_get_window_attributes_reply(_C, Asked[I], nullptr);
+      if (A && A->map_state == XCB_MAP_STATE_VIEWABLE) Shown.push_back(Children[I]);
+      free(A);
+    }
+    free(T);
+    return Shown;
+  }
   // The window's pixels as the server holds them (empty when unreadable).
   std::vector<uint8_t> Grab(xcb_window_t W) {
     std::vector<uint8_t> Pixels;

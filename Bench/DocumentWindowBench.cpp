@@ -59,6 +59,7 @@
 #include "BenchMain.h"
 #include "BenchMainWindow.h"
 #include "BenchTextStore.h"
+#include "BenchWindowDocuments.h"
 #include "Markup/EditorRewindableInputStream_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Gdi_y.h"
@@ -80,34 +81,9 @@ using namespace BenchKeyLatency;
 using TyWallClock = std::chrono::steady_clock;
 
 // ---------------------------------------------------------------- files
-std::string WindowBenchPath(const char* Name) {
-  static const std::string Folder = [] {
-    char Template[] = "/var/tmp/tavrix-window-bench-XXXXXX";
-    const char* F = mkdtemp(Template);
-    return std::string(F ? F : "/var/tmp");
-  }();
-  return Folder + "/" + Name;
-}
-
-// The 100 MB document, and the 100 KB one: its first lines up to 100 KB,
-// closed with the root's end tag.
-Int64 WindowBenchDocuments() {
-  static const Int64 Size = [] {
-    std::ofstream Big(WindowBenchPath("big.xml"), std::ios::binary | std::ios::trunc);
-    std::string Small;
-    size_t Total = 0;
-    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) {
-      Big << Chunk;
-      Total += Chunk.size();
-      if (Small.empty()) Small = Chunk.substr(0, Chunk.rfind("  </entry>\n", 100000) + 11) + "</catalog>\n";
-    });
-    std::ofstream(WindowBenchPath("small.xml"), std::ios::binary | std::ios::trunc) << Small;
-    return static_cast<Int64>(Total);
-  }();
-  return Size;
-}
-
-Ref<IyURL> WindowBenchURL(const char* Name) { return New<CyURL>(UTF8ToChar("file://" + WindowBenchPath(Name))); }
+std::string WindowBenchPath(const char* Name) { return BenchWindowDocuments::Path(Name); }
+Int64 WindowBenchDocuments() { return BenchWindowDocuments::Write(); }
+Ref<IyURL> WindowBenchURL(const char* Name) { return BenchWindowDocuments::URL(Name); }
 
 // -------------------------------------------------------------- windows
 // The main window, made and shown at first use; nil when the layout made
@@ -117,57 +93,14 @@ TyMainToolWindow* WindowBenchMain() {
   return Main;
 }
 
-// A document open in a page of the main window's editor group: its command
-// object (valid while the page exists) and its editor.
-struct TyBenchDocument {
-  Ref<IxFile> File;
-  TxEditor* Editor = nullptr;
-  explicit operator bool() const { return Editor != nullptr; }
-};
+using TyBenchDocument = BenchWindowDocuments::TyDocument;
+using BenchWindowDocuments::CloseIfOpen;
+using BenchWindowDocuments::FreeNow;
 
-// The main window's X window.
-xcb_window_t WindowBenchNative() {
-  return WindowBenchMain() ? static_cast<xcb_window_t>(NativeWindowId(WindowBenchMain()->Handle())) : 0;
-}
+xcb_window_t WindowBenchNative() { return BenchWindowDocuments::Native(WindowBenchMain()); }
 
-// Opens the document (or brings its page to the front when it is open) and
-// paints the first screen with the caret shown, up to the moment the painted
-// window is on the server (nothing after ten seconds).
 TyBenchDocument OpenAndPaint(const Ref<IyURL>& URL, BenchDisplay::TyFakeInput& In) {
-  const Ref<IxFiles> Files = FilesInstance();
-  String Error;
-  if (!WindowBenchMain() || !Files || !Files->OpenURL(URL->getToStr(), Error, nullptr)) return {};
-  TyBenchDocument D{Files->getActive(), Files->getActive()->getEditor()};
-  if (!D.Editor) return {};
-  D.Editor->SetFocus();
-  ProcessGuiEvents();
-  D.Editor->Update();
-  const xcb_window_t Window = WindowBenchNative();
-  const auto Limit = TyWallClock::now() + std::chrono::seconds(10);
-  while (!PaintedOnServer(In.Grab(Window))) {
-    if (TyWallClock::now() > Limit) return {};
-    ProcessGuiEvents();
-  }
-  return D;
-}
-
-// Closes the page of URL when one is open (another benchmark's), so that
-// the next open loads the document afresh.
-void CloseIfOpen(const Ref<IyURL>& URL) {
-  const Ref<IxFiles> Files = FilesInstance();
-  Integer Index = 0;
-  if (Files && Files->Find(URL, Index)) Files->getFiles(Index)->CloseWithoutAsking();
-  ProcessGuiEvents();
-}
-
-// Closes a document's page and frees its document now, outside the measured
-// time.
-void FreeNow(TyBenchDocument& D) {
-  if (D.File) D.File->CloseWithoutAsking();
-  D = {};
-  ProcessGuiEvents();
-  StopObjectCrusher();
-  StartObjectCrusher();
+  return BenchWindowDocuments::OpenAndPaint(WindowBenchMain(), URL, In);
 }
 
 void BM_OpenToFirstPaint(benchmark::State& State) {

@@ -185,6 +185,36 @@ class TyScreen {
                       {0 /* remove */, Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
                        2 /* for the user */});
   }
+  // Whether the window manager holds W maximised: both maximised atoms in
+  // the window's _NET_WM_STATE.
+  bool Maximised(xcb_window_t W) {
+    xcb_get_property_reply_t* R =
+        xcb_get_property_reply(_C, xcb_get_property(_C, 0, W, Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr);
+    const xcb_atom_t Vert = Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Horz = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    bool HasVert = false, HasHorz = false;
+    if (R) {
+      const auto* A = static_cast<const xcb_atom_t*>(xcb_get_property_value(R));
+      for (int I = 0; I < xcb_get_property_value_length(R) / 4; ++I) HasVert |= A[I] == Vert, HasHorz |= A[I] == Horz;
+    }
+    free(R);
+    return HasVert && HasHorz;
+  }
+  // Asks the window manager to take back a maximise (SendRestore) and waits
+  // until it has. A window manager still taking the new window in may drop
+  // a request that comes before it is done, so the request goes again while
+  // nothing has changed.
+  bool Unmaximise(xcb_window_t W) {
+    const auto End = TyClock::now() + 10s;
+    while (TyClock::now() < End) {
+      SendRestore(W);
+      const auto Next = TyClock::now() + 2s;
+      while (TyClock::now() < Next) {
+        if (!Maximised(W)) return true;
+        std::this_thread::sleep_for(50ms);
+      }
+    }
+    return !Maximised(W);
+  }
 
  private:
   // A viewable window whose title matches, looked for below the frames a

@@ -21,6 +21,7 @@
 #include "Drawing/SVGImageList_y.h"
 #include "Grammars/XMLSyntaxManager_y.h"
 #include "Platform/Actions/Actions_y.h"
+#include "Platform/Actions/MenuOpening_y.h"
 #include "Platform/Gui/ApplicationEvents_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Hints_y.h"
@@ -311,6 +312,15 @@ void TyMainToolWindow::BuildMenus() {
   MainToolbar->CreateControls();
 }
 
+namespace {
+// Whether Menu's items hold the item of Action.
+bool MainWindowMenuHolds(const TActionClientItem* Menu, const TCustomAction* Action) {
+  for (Integer I = 0; Menu && I < Menu->ItemCount(); ++I)
+    if (Menu->Items(I)->Action() == Action) return true;
+  return false;
+}
+}  // namespace
+
 void TyMainToolWindow::WirePlaceholders() {
   auto Enable = [this](StringView Name, bool (*Rule)(IxFiles&)) {
     if (TActionW* A = MainActions->Action(Name))
@@ -324,27 +334,27 @@ void TyMainToolWindow::WirePlaceholders() {
   Enable(u"Find_BookmarksPlaceholder", &BookmarksPlaceholderEnabled);
   Enable(u"View_ZoomPlaceholder", &ZoomPlaceholderEnabled);
   if (TActionW* A = MainActions->Action(u"Project_OpenRecentProjectPlaceHolder")) {
-    // Its submenu is rebuilt from the recent projects at each update; the
-    // entries run the action table's handlers. Each rebuild reads and
-    // writes back the project lists, so it runs only while the menus are
-    // open (the Project menu updates its items as it shows), not on every
-    // idle cycle.
-    A->OnUpdate = [this](TBasicAction* Sender) {
-      auto* Own = dynamic_cast<TCustomAction*>(Sender);
+    // Its submenu is rebuilt from the recent projects each time the Project
+    // menu opens, before the menu takes its size; the entries run the action
+    // table's handlers. A rebuild reads and writes back the project lists
+    // (files, synchronised to the disk), so the idle updates leave it alone.
+    A->OnUpdate = [](TBasicAction*) {};
+    A->OnExecute = [](TBasicAction*) {};
+    SetMenuOpeningHook([this, A](TActionClientItem* Menu) {
       const Ref<IyProjects> Projects = GetProjects();
-      if (Own == nullptr || !Projects || !MainActions || !MenuLoopActive) return;
+      if (!Projects || !MainActions || !MainMenuBar || !MainWindowMenuHolds(Menu, A)) return;
       UpdateRecentProjectsMenu(
-          MainMenuBar, Own, Projects,
+          MainMenuBar, A, Projects,
           [](const Ref<IyURL>& URL) {
             if (const Ref<IxFiles> Files = FilesInstance()) Files->OpenProject(URL);
           },
           [this] { MainActions->OpenRecentProjectClearItemsExecute(nullptr); });
-    };
-    A->OnExecute = [](TBasicAction*) {};
+    });
   }
 }
 
 void TyMainToolWindow::ReleaseMenus() {
+  SetMenuOpeningHook(nullptr);
   // The binders and the template handlers refer to the bars and the
   // actions: they go first.
   RuntimeMenus.reset();

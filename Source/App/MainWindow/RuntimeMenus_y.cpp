@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <memory>
 
 #include "IO/URLGUI_y.h"
 #include "IO/URLSyntax_y.h"
@@ -64,6 +66,14 @@ void RuntimeMenusFreeItem(TActionClientItem* Parent, Integer Index) {
   TCustomAction* Action = Parent->Items(Index)->Action();
   Parent->Delete(Index);
   if (Action && Action->ActionList()) Action->ActionList()->ReleaseAction(Action);
+}
+
+// A run-time menu's rows are built again only when what they show changed:
+// Key is that content now, Shown what the menu was last built from.
+bool RowsKeyChanged(String& Shown, String Key) {
+  if (Key == Shown) return false;
+  Shown = std::move(Key);
+  return true;
 }
 
 }  // namespace
@@ -237,7 +247,15 @@ TyRuntimeMenus::TyRuntimeMenus(TyRuntimeMenusSources Sources) : _S(std::move(Sou
       const Ref<IyScheme> Active = M ? M->getScheme() : nullptr;
       Image = Active && Active->getName() == L->getValueByIndex(I, 0) ? CheckMarkImageIndex : -1;
     };
-    H.OnUpdateHelper = [this](TyModelM*) { Options_ColorSchemesModel.getAsMV()->Update(true); };
+    H.OnUpdateHelper = [this, Shown = std::make_shared<String>(u"\x01")](TyModelM*) {
+      // The scheme names and the active one, in the rows' order.
+      String Key;
+      const Ref<IySchemes> Schemes = _S.Schemes ? _S.Schemes : GetSchemes();
+      for (Integer I = 0; I < Schemes->getCount(); ++I) Key.append(Schemes->getSchemes(I)->getName()).push_back(u'\n');
+      const Ref<IyColoringManager> M = _S.ColoringManager ? _S.ColoringManager : GetColoringManager();
+      if (const Ref<IyScheme> Active = M ? M->getScheme() : nullptr) Key.append(Active->getName());
+      if (RowsKeyChanged(*Shown, std::move(Key))) Options_ColorSchemesModel.getAsMV()->Update(true);
+    };
     H.OnUpdateAction = [](TBasicAction* Sender) {
       if (TCustomAction* A = RuntimeMenusActionOf(Sender)) A->SetEnabled(true);
     };
@@ -250,7 +268,8 @@ TyRuntimeMenus::TyRuntimeMenus(TyRuntimeMenusSources Sources) : _S(std::move(Sou
 
   // The Window menu: the open documents ordered by caption, at most 100.
   {
-    WindowsModel.setOnCreateXMLData([this](TyModelA*, const Ref<IXMLDOMNode>& Root) {
+    // The rows of the listed documents: caption, URL, icon, modified.
+    auto EachWindowRow = [this](const std::function<void(const String&, const String&, Integer, bool)>& Row) {
       if (!Files()) return;
       const Integer Count = std::min(Files()->getCount(), WindowsMenuMaxCount);
       for (Integer I = 1; I <= Count; ++I) {
@@ -258,9 +277,13 @@ TyRuntimeMenus::TyRuntimeMenus(TyRuntimeMenusSources Sources) : _S(std::move(Sou
         TxEditor* E = F->getEditor();
         if (!E) continue;
         const Ref<IyFiletype> T = E->getMarkupDocument()->getFiletype();
-        InsertWindowItem(Root, F->getCaptionShortUSER(), E->getURL()->getToStr(), T ? T->getImageIndex() : -1,
-                         E->getIsDirty());
+        Row(F->getCaptionShortUSER(), E->getURL()->getToStr(), T ? T->getImageIndex() : -1, E->getIsDirty());
       }
+    };
+    WindowsModel.setOnCreateXMLData([EachWindowRow](TyModelA*, const Ref<IXMLDOMNode>& Root) {
+      EachWindowRow([&](const String& Caption, const String& URL, Integer Image, bool Modified) {
+        InsertWindowItem(Root, Caption, URL, Image, Modified);
+      });
     });
     TyActionMenuHelper& H = WindowsMenuBarHelper;
     H.OnGetText = [](TyModelM*, const Ref<IyStringList>& L, Integer I, String& Text) {
@@ -269,7 +292,15 @@ TyRuntimeMenus::TyRuntimeMenus(TyRuntimeMenusSources Sources) : _S(std::move(Sou
     H.OnGetImageIndex = [](TyModelM*, const Ref<IyStringList>& L, Integer I, Integer& Image) {
       Image = ImageColumnIndex(L->getValueByIndex(I, 2), FiletypeImageOffset);
     };
-    H.OnUpdateHelper = [this](TyModelM*) { WindowsModel.getAsMV()->Update(true); };
+    H.OnUpdateHelper = [this, EachWindowRow, Shown = std::make_shared<String>(u"\x01")](TyModelM*) {
+      String Key;
+      EachWindowRow([&](const String& Caption, const String& URL, Integer Image, bool Modified) {
+        Key.append(Caption).push_back(u'\t');
+        Key.append(URL).push_back(u'\t');
+        Key.append(yInteger::ToStr(Image)).push_back(Modified ? u'*' : u'\n');
+      });
+      if (RowsKeyChanged(*Shown, std::move(Key))) WindowsModel.getAsMV()->Update(true);
+    };
     H.OnExecute = [this](TBasicAction*, Integer, const String& URL) { OpenURLFromMenu(URL); };
     Bind(H, &WindowsModel, u"Window_WindowsAnchor", relSiblings);
   }
@@ -303,7 +334,15 @@ void TyRuntimeMenus::BindGoTo(TyModelA& Model, TyActionMenuHelper& Helper, Strin
   Helper.OnGetImageIndex = [ImageIndex](TyModelM*, const Ref<IyStringList>&, Integer, Integer& Image) {
     Image = ImageIndex;
   };
-  Helper.OnUpdateHelper = [&Model](TyModelM*) { Model.getAsMV()->Update(true); };
+  // The rows are built again only when the URLs differ from those the menu
+  // shows (the update runs on every idle cycle).
+  Helper.OnUpdateHelper = [this, &Model, Urls, Shown = std::make_shared<String>(u"\x01")](TyModelM*) {
+    String Key;
+    if (TxEditor* E = ActiveTextEditor())
+      if (const Ref<IyFastStringDictionary> L = Urls(E->getMarkupDocument()->getFiletype()))
+        for (Integer I = 0; I < L->getCount(); ++I) Key.append(L->getValues(I)).push_back(u'\n');
+    if (RowsKeyChanged(*Shown, std::move(Key))) Model.getAsMV()->Update(true);
+  };
   Helper.OnExecute = [this](TBasicAction*, Integer, const String& URL) { OpenURLFromMenu(URL); };
   Helper.BeginNoSynchronize();
   Helper.setModel(&Model);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/Actions/MenuOpening_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiWindow_y.h"
 #include "Platform/Gui/Hints_y.h"
@@ -563,6 +564,7 @@ bool TCustomActionPopupMenu::Showing() { return HandleAllocated() && IsWindowVis
 void TCustomActionPopupMenu::Show(TPoint P, TCustomActionBar* ParentBar, TCustomActionControl* ParentItem) {
   HandleNeeded();
   _Hovered = nullptr;
+  MenuOpening(ActionClient());
   CreateControls();
   AutoSizePopup();
   Integer Flip = 0;

@@ -39,9 +39,14 @@ void ApplicationActivationChanged(bool Active);
 // Sent to every form when the screens change (one added, removed, resized
 // or its work area changed); WParam and LParam are 0.
 constexpr UINT WM_DISPLAYCHANGE = 0x007E;
-// A form's move or resize by the user begins and ends (X11 reports neither:
-// a form's owner may send them itself).
+// The user's move or resize of a form (its frame dragged) begins and ends.
+// X11 reports neither: a window-system move or resize while a pointer
+// button is held opens the bracket; the button up and 200 ms without
+// another change close it.
 constexpr UINT WM_ENTERSIZEMOVE = 0x0231, WM_EXITSIZEMOVE = 0x0232;
+// The WM_SIZE kinds of a top-level form besides SIZE_RESTORED: the state
+// its window is in.
+constexpr WPARAM SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2;
 
 // Posts WM_DISPLAYCHANGE to every form: the screens changed (the GUI's
 // start-up connection calls it; tests may too).

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "Platform/Gui/ClipboardBridge_y.h"
+#include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GuiApplication_y.h"
 #include "Platform/Gui/WindowInternal_y.h"
 #include "System/StringCompare_y.h"
@@ -515,6 +516,41 @@ bool StillOwned() {
   return C && Clip.Published && C->mimeData(QClipboard::Clipboard) == Clip.Published;
 }
 
+// The formats the clipboard offers, kept between its changes: asking means
+// round trips to the X server and the owner, and the actions' idle updates
+// (Paste) ask every time the loop goes idle. The platform's change signal
+// (another program took the clipboard, or we set it) and our own additions
+// drop the list; it is taken afresh at most every FormatsCacheLife ms in any
+// case.
+constexpr uint64_t FormatsCacheLife = 2000;
+struct TyFormatsCache {
+  QClipboard* Watched = nullptr;
+  bool Valid = false;
+  uint64_t Taken = 0;
+  std::vector<UINT> Formats;
+};
+TyFormatsCache FormatsCache;
+
+void DropClipboardFormats() { FormatsCache.Valid = false; }
+
+const std::vector<UINT>& OfferedFormats(QClipboard* C) {
+  TyFormatsCache& K = FormatsCache;
+  if (K.Watched != C) {
+    QObject::connect(C, &QClipboard::changed, [](QClipboard::Mode Mode) {
+      if (Mode == QClipboard::Clipboard) DropClipboardFormats();
+    });
+    K.Watched = C;
+    K.Valid = false;
+  }
+  const uint64_t Now = GetTickCount64();
+  if (!K.Valid || Now - K.Taken > FormatsCacheLife || Now < K.Taken) {
+    K.Formats = MimeFormats(C->mimeData(QClipboard::Clipboard));
+    K.Valid = true;
+    K.Taken = Now;
+  }
+  return K.Formats;
+}
+
 }  // namespace
 
 BOOL OpenClipboard(HWND Owner) {
@@ -636,12 +672,14 @@ BOOL EmptyClipboard() {
   TakeFreshServerTime();
   Clip.Published = new TyBlockMimeData;
   C->setMimeData(Clip.Published, QClipboard::Clipboard);
+  DropClipboardFormats();
   return StillOwned() ? 1 : 0;
 }
 
 BOOL SetClipboardData(UINT Format, std::string Block) {
   if (!Clip.Open || !StillOwned() || Format == 0) return 0;
   Clip.Published->Blocks[Format] = std::move(Block);
+  DropClipboardFormats();
   return 1;
 }
 
@@ -677,6 +715,6 @@ bool GetClipboardUnicodeText(String& Text) {
 BOOL IsClipboardFormatAvailable(UINT Format) {
   QClipboard* C = SystemClipboard();
   if (!C) return 0;
-  const auto Formats = MimeFormats(C->mimeData(QClipboard::Clipboard));
+  const std::vector<UINT>& Formats = OfferedFormats(C);
   return std::find(Formats.begin(), Formats.end(), Format) != Formats.end() ? 1 : 0;
 }

@@ -6,8 +6,10 @@
 #include <QWindow>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "Platform/Gui/ApplicationEvents_y.h"
 #include "Platform/Gui/Controls_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -176,16 +178,114 @@ void TForm::ApplyWindowState() {
   if ((W->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) != Want) W->setWindowState(Want);
 }
 
+namespace {
+TWindowState FormStateOf(Qt::WindowStates S) {
+  return (S & Qt::WindowMinimized) ? wsMinimized : (S & Qt::WindowMaximized) ? wsMaximized : wsNormal;
+}
+
+// The state the window system holds for a top-level window at this moment.
+// On X11 the window manager's _NET_WM_STATE is read from the server: a
+// maximise or a restore reaches the program as a new geometry and a state
+// change in either order, and Qt reports the state only when its own event
+// for it comes.
+Qt::WindowStates WindowSystemState(QWidget* Widget) {
+  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!X11 || !X11->connection() || !Widget->testAttribute(Qt::WA_WState_Created)) return Widget->windowState();
+  xcb_connection_t* C = X11->connection();
+  struct TyAtoms {
+    xcb_connection_t* Connection = nullptr;
+    xcb_atom_t State = 0, Vert = 0, Horz = 0, Hidden = 0;
+  };
+  static TyAtoms A;
+  if (A.Connection != C) {
+    auto Intern = [C](const char* Name) {
+      xcb_intern_atom_reply_t* R =
+          xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+      const xcb_atom_t Atom = R ? R->atom : xcb_atom_t(XCB_ATOM_NONE);
+      free(R);
+      return Atom;
+    };
+    A = TyAtoms{C, Intern("_NET_WM_STATE"), Intern("_NET_WM_STATE_MAXIMIZED_VERT"),
+                Intern("_NET_WM_STATE_MAXIMIZED_HORZ"), Intern("_NET_WM_STATE_HIDDEN")};
+  }
+  xcb_get_property_reply_t* R = xcb_get_property_reply(
+      C, xcb_get_property(C, 0, static_cast<xcb_window_t>(Widget->winId()), A.State, XCB_ATOM_ATOM, 0, 64), nullptr);
+  if (!R) return Widget->windowState();
+  bool Vert = false, Horz = false, Hidden = false;
+  const auto* Atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(R));
+  for (int I = 0, N = xcb_get_property_value_length(R) / 4; R->format == 32 && I < N; ++I) {
+    Vert |= Atoms[I] == A.Vert;
+    Horz |= Atoms[I] == A.Horz;
+    Hidden |= Atoms[I] == A.Hidden;
+  }
+  free(R);
+  // A window the window manager hides keeps its maximised state beside it;
+  // the form is minimised then.
+  Qt::WindowStates S = Qt::WindowNoState;
+  if (Vert && Horz) S |= Qt::WindowMaximized;
+  if (Hidden) S |= Qt::WindowMinimized;
+  return S;
+}
+
+// The state a form's window is in now, taken over by the form. Leaving the
+// normal state keeps the bounds the form had in it, so this runs before the
+// form takes the geometry of the new state.
+void FollowState(TForm* F, TWindowState Now, TRect& NormalBounds, TWindowState& State) {
+  if (Now == State) return;
+  if (State == wsNormal) NormalBounds = F->BoundsRect();
+  State = Now;
+}
+
+// Whether a pointer button is held now. On X11 the server is asked: while
+// the user drags a window's frame the window manager holds the pointer and
+// the program sees no button event.
+bool PointerButtonHeld() {
+  auto* X11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (X11 && X11->connection()) {
+    xcb_connection_t* C = X11->connection();
+    const xcb_window_t Root = xcb_setup_roots_iterator(xcb_get_setup(C)).data->root;
+    xcb_query_pointer_reply_t* R = xcb_query_pointer_reply(C, xcb_query_pointer(C, Root), nullptr);
+    const bool Held =
+        R && (R->mask & (XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 | XCB_KEY_BUT_MASK_BUTTON_3));
+    free(R);
+    return Held;
+  }
+  return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 || GetKeyState(VK_MBUTTON) < 0;
+}
+
+// The user's move or resize of a window (its frame dragged with a button
+// held) has no begin or end on X11: the first change of the drag opens the
+// form's size-move bracket (WM_ENTERSIZEMOVE), and it closes
+// (WM_EXITSIZEMOVE) once the button is up and no change has come for
+// SizeMoveQuiet ms. A maximise, a restore or a move without the pointer
+// (a program's request) is no drag and opens none.
+constexpr uint64_t SizeMoveQuiet = 200;
+constexpr UINT SizeMoveCheck = 50;
+
+void NoteSystemSizeMove(TyNativeWindow* W) {
+  W->LastSystemSizeMove = GetTickCount64();
+  if (W->SizeMoveTimer) return;
+  const uint64_t Serial = W->Serial;
+  W->SizeMoveTimer = SetTimer(nullptr, 0, SizeMoveCheck, [W, Serial](UINT ID) {
+    if (!IsWindow(W) || W->Serial != Serial) {
+      KillTimer(nullptr, ID);
+      return;
+    }
+    if (GetTickCount64() - W->LastSystemSizeMove < SizeMoveQuiet || PointerButtonHeld()) return;
+    KillTimer(nullptr, ID);
+    W->SizeMoveTimer = 0;
+    SendToWindow(W, WM_EXITSIZEMOVE, 0, 0);
+  });
+  SendToWindow(W, WM_ENTERSIZEMOVE, 0, 0);
+}
+}  // namespace
+
 // The state the window system gave the window (the user's maximise button,
 // the window manager's minimise), taken over by the form.
 void FollowWindowState(TyNativeWindow* W) {
   auto* F = dynamic_cast<TForm*>(W ? W->Control : nullptr);
   if (!F || !W->Widget) return;
-  const Qt::WindowStates S = W->Widget->windowState();
-  const TWindowState Now = (S & Qt::WindowMinimized) ? wsMinimized : (S & Qt::WindowMaximized) ? wsMaximized : wsNormal;
-  if (Now == F->_WindowState) return;
-  if (F->_WindowState == wsNormal) F->_NormalBounds = F->BoundsRect();
-  F->_WindowState = Now;
+  FollowState(F, FormStateOf(W->Widget->windowState()), F->_NormalBounds, F->_WindowState);
 }
 
 void TForm::Show() {
@@ -415,8 +515,18 @@ void CheckFormMonitor(TyNativeWindow* W) {
   // Position and size both: a window the user or the window manager resized
   // keeps the size it was given (the form's children realign to it).
   const QRect G = W->Widget->geometry();
-  if (G.left() != F->Left() || G.top() != F->Top() || G.width() != F->Width() || G.height() != F->Height())
+  if (G.left() != F->Left() || G.top() != F->Top() || G.width() != F->Width() || G.height() != F->Height()) {
+    // The window system moved or resized the window: its state first, so a
+    // maximised geometry never becomes the normal bounds; the form's own
+    // changes reach here with the geometry already taken.
+    if (!F->Parent()) {
+      const TWindowState Before = F->_WindowState;
+      FollowState(F, FormStateOf(WindowSystemState(W->Widget)), F->_NormalBounds, F->_WindowState);
+      if (W->SizeMoveTimer || (Before == wsNormal && F->_WindowState == wsNormal && PointerButtonHeld()))
+        NoteSystemSizeMove(W);
+    }
     F->SetBounds(G.left(), G.top(), G.width(), G.height());
+  }
   const Integer Dpi = F->Monitor().PixelsPerInch;
   if (Dpi == F->CurrentPPI) return;
   const TRect Suggested{F->Left(), F->Top(), F->Left() + MulDiv(F->Width(), Dpi, F->CurrentPPI),

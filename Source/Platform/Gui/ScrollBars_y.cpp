@@ -2,6 +2,7 @@
 // take, their painting and their mouse codes.
 #include <QPainter>
 
+#include "Platform/Gui/ApplicationEvents_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/GdiInternal_y.h"
 #include "Platform/Gui/Theme_y.h"
@@ -110,7 +111,14 @@ void UpdateNonClient(TyNativeWindow* W, bool AlwaysSize) {
   const TRect New{0, 0, std::max(0, R.Right - R.Left), std::max(0, R.Bottom - R.Top)};
   if (AlwaysSize || New.Right != Old.Right || New.Bottom != Old.Bottom) {
     W->Invalid += SurfaceRect(W);
-    SendToWindow(W, WM_SIZE, SIZE_RESTORED, MakeLParam(New.Right, New.Bottom));
+    // A form's size event tells the state it is in, as the handlers of a
+    // maximised window expect.
+    const auto* F = dynamic_cast<const TForm*>(W->Control);
+    const WPARAM Kind = !F || F->Parent()                 ? SIZE_RESTORED
+                        : F->WindowState() == wsMaximized ? SIZE_MAXIMIZED
+                        : F->WindowState() == wsMinimized ? SIZE_MINIMIZED
+                                                          : SIZE_RESTORED;
+    SendToWindow(W, WM_SIZE, Kind, MakeLParam(New.Right, New.Bottom));
   }
   W->Widget->update();
 }

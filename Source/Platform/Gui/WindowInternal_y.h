@@ -103,6 +103,11 @@ struct TyNativeWindow {
   // The focused control of this (form's) window was told WM_KILLFOCUS when
   // the window stopped being active; it hears WM_SETFOCUS on return.
   bool FocusWithheld = false;
+  // A top-level window's size-move bracket: open while SizeMoveTimer runs,
+  // closed once no move or resize of the window system has come for a while
+  // (Forms_y.cpp).
+  UINT SizeMoveTimer = 0;
+  uint64_t LastSystemSizeMove = 0;
 };
 
 // Helpers shared by the window units.

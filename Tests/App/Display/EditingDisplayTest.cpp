@@ -152,64 +152,8 @@ class EditingDisplay : public TyProgramFixture {
   TyGrab EditorUntil(xcb_window_t W, std::chrono::milliseconds Limit, TyDone Done) {
     return Editor(GrabUntil(W, Limit, [&](const TyGrab& G) { return Done(Editor(G)); }));
   }
-  // Whether the window manager holds W maximised: both maximised atoms in
-  // the window's _NET_WM_STATE.
-  bool Maximised(xcb_window_t W) {
-    xcb_connection_t* C = xcb_connect(Server().Display().c_str(), nullptr);
-    const xcb_atom_t State = InternAtom(C, "_NET_WM_STATE"), Vert = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                     Horz = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    xcb_get_property_reply_t* R =
-        xcb_get_property_reply(C, xcb_get_property(C, 0, W, State, XCB_ATOM_ATOM, 0, 64), nullptr);
-    bool HasVert = false, HasHorz = false;
-    if (R) {
-      const auto* A = static_cast<const xcb_atom_t*>(xcb_get_property_value(R));
-      for (int I = 0; I < xcb_get_property_value_length(R) / 4; ++I) HasVert |= A[I] == Vert, HasHorz |= A[I] == Horz;
-    }
-    free(R);
-    xcb_disconnect(C);
-    return HasVert && HasHorz;
-  }
-  // Asks the window manager to take back a maximise, as a task bar does,
-  // and waits until it has: the window's state no longer maximised and its
-  // size changed from the maximised one. A window manager still taking the
-  // new window in may drop a request that comes before it is done, so the
-  // request goes again while nothing has changed.
-  bool Unmaximise(xcb_window_t W) {
-    const auto End = TyClock::now() + 10s;
-    while (TyClock::now() < End) {
-      SendUnmaximise(W);
-      const auto Next = TyClock::now() + 2s;
-      while (TyClock::now() < Next) {
-        if (!Maximised(W)) return true;
-        std::this_thread::sleep_for(50ms);
-      }
-    }
-    return !Maximised(W);
-  }
-  static xcb_atom_t InternAtom(xcb_connection_t* C, const char* Name) {
-    xcb_intern_atom_reply_t* R =
-        xcb_intern_atom_reply(C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
-    const xcb_atom_t A = R ? R->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(R);
-    return A;
-  }
-  void SendUnmaximise(xcb_window_t W) {
-    xcb_connection_t* C = xcb_connect(Server().Display().c_str(), nullptr);
-    xcb_client_message_event_t E;
-    std::memset(&E, 0, sizeof E);
-    E.response_type = XCB_CLIENT_MESSAGE;
-    E.format = 32;
-    E.window = W;
-    E.type = InternAtom(C, "_NET_WM_STATE");
-    E.data.data32[0] = 0;  // remove
-    E.data.data32[1] = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_VERT");
-    E.data.data32[2] = InternAtom(C, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    E.data.data32[3] = 2;
-    xcb_send_event(C, 0, Screen->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&E));
-    xcb_flush(C);
-    xcb_disconnect(C);
-  }
+  bool Maximised(xcb_window_t W) { return Screen->Maximised(W); }
+  bool Unmaximise(xcb_window_t W) { return Screen->Unmaximise(W); }
 };
 
 // Each key's character is on the screen when the grab right after it is

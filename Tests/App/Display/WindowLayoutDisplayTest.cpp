@@ -11,6 +11,7 @@
 // look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -169,6 +170,71 @@ TEST_F(WindowLayoutDisplay, TwoEditorGroupsTheirDocumentsAndAMovedToolWindowCome
   // writes the same lists.
   EXPECT_EQ(SavedGroup(1), std::vector<std::string>{"file://" + A.string()});
   EXPECT_EQ(SavedGroup(2), std::vector<std::string>{"file://" + B.string()});
+}
+
+// The attribute Name of the first element Tag of an XML text ("" when
+// there is none).
+std::string FirstElementAttribute(const std::string& Text, const std::string& Tag, const std::string& Name) {
+  const size_t Start = Text.find("<" + Tag + " ");
+  if (Start == std::string::npos) return "";
+  const std::string Element = Text.substr(Start, Text.find('>', Start) - Start);
+  std::smatch M;
+  if (!std::regex_search(Element, M, std::regex(" " + Name + "=\"([^\"]*)\""))) return "";
+  return M[1].str();
+}
+
+// Whether the program has painted most of a grab (a window the server has
+// just sized shows black until then).
+bool MostlyPainted(const TyGrab& G) {
+  const auto Black = std::count(G.Pixels.begin(), G.Pixels.end(), 0u);
+  return !G.Pixels.empty() && Black < static_cast<long>(G.Pixels.size() / 4);
+}
+
+// The main window resized and then maximised by the window manager: the
+// layout written at the end holds the maximised state with the bounds of
+// the normal window; the next start comes back maximised and its end
+// writes the same normal bounds again.
+TEST_F(WindowLayoutDisplay, AMaximisedWindowKeepsItsNormalBoundsAcrossARestart) {
+  const fs::path File = WriteDocument("bounds.xml", "<a>\n  <b/>\n</a>\n");
+  Start(File);
+  const xcb_window_t W = WindowWith("bounds.xml");
+  ASSERT_NE(W, 0u) << "no main window";
+  // It opens maximised; made a normal window of its own size first.
+  ASSERT_TRUE(Screen->Unmaximise(W)) << "the window manager kept the window maximised";
+  Xdotool({"windowsize", std::to_string(W), "640", "480"});
+  const TyGrab Small = GrabUntil(W, 10s, [](const TyGrab& G) { return G.Width == 640 && G.Height == 480; });
+  ASSERT_EQ(Small.Width, 640) << "the window was not resized";
+  const auto Normal = Screen->Geometry(W);
+  Screen->SendMaximise(W);
+  const TyGrab Max =
+      GrabUntil(W, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600 && MostlyPainted(G); });
+  Keep(Max, "bounds-maximised");
+  ASSERT_EQ(Max.Width, 1024) << "the window was not maximised";
+  ASSERT_NO_FATAL_FAILURE(Quit(W));
+
+  auto ExpectSavedNormalBounds = [&](const char* Run) {
+    const std::string Layout = ReadFile(Project() / "Windows.xml");
+    EXPECT_EQ(FirstElementAttribute(Layout, "floating", "state"), "Maximized") << Run;
+    EXPECT_EQ(FirstElementAttribute(Layout, "floating", "window_width"), "640") << Run << ": not the normal width";
+    EXPECT_EQ(FirstElementAttribute(Layout, "floating", "window_height"), "480") << Run;
+    const std::string Left = FirstElementAttribute(Layout, "floating", "window_left");
+    const std::string Top = FirstElementAttribute(Layout, "floating", "window_top");
+    ASSERT_FALSE(Left.empty() || Top.empty()) << Layout;
+    EXPECT_NEAR(std::stoi(Left), Normal.X, 2) << Run;
+    EXPECT_NEAR(std::stoi(Top), Normal.Y, 2) << Run;
+  };
+  ExpectSavedNormalBounds("first run");
+
+  Start(File);
+  const xcb_window_t Again = WindowWith("bounds.xml");
+  ASSERT_NE(Again, 0u) << "no main window after the restart";
+  const TyGrab Back =
+      GrabUntil(Again, 10s, [](const TyGrab& G) { return G.Width == 1024 && G.Height > 600 && MostlyPainted(G); });
+  Keep(Back, "bounds-restarted");
+  EXPECT_EQ(Back.Width, 1024) << "the window did not come back maximised";
+  EXPECT_TRUE(Screen->Maximised(Again));
+  ASSERT_NO_FATAL_FAILURE(Quit(Again));
+  ExpectSavedNormalBounds("second run");
 }
 
 }  // namespace

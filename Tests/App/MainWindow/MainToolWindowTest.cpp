@@ -24,6 +24,7 @@
 #include "App/MainWindow/RuntimeMenus_y.h"
 #include "Completion/ActiveEditor_y.h"
 #include "Drawing/SVGImageList_y.h"
+#include "Platform/Actions/MenuOpening_y.h"
 #include "Platform/Gui/ApplicationEvents_y.h"
 #include "Platform/Gui/EventLoop_y.h"
 #include "Platform/Gui/Input_y.h"
@@ -160,18 +161,18 @@ TEST_F(MainWindow, TheBarsComeFromTheActionTableAndEveryActionUpdates) {
   EXPECT_TRUE(Main->MainActions->Action(u"Edit_SelectAll")->Enabled());
   EXPECT_TRUE(Main->MainActions->Action(u"Edit_FoldingPlaceholder")->Enabled());
   EXPECT_FALSE(Buttons->Items(12)->Caption().empty()) << "the Validate button names no processor";
-  // The recent projects are read (and written back) only while the menus
-  // are open: an idle update leaves the submenu alone, the update as the
-  // Project menu shows builds it (no project: a separator and Clear
-  // History).
+  // The recent projects are read (and written back) only as the Project
+  // menu opens: an idle update and another menu's opening leave the
+  // submenu alone; the Project menu's opening builds it (no project: a
+  // separator and Clear History).
   TActionClientItem* Recent = Menus->Items(8)->Items(3);
   ASSERT_EQ(Recent->Action(), Main->MainActions->Action(u"Project_OpenRecentProjectPlaceHolder"));
   Recent->Action()->Update();
+  MenuOpening(Menus->Items(7));
   EXPECT_EQ(Recent->ItemCount(), 0);
-  MenuLoopActive = true;
-  Recent->Action()->Update();
-  MenuLoopActive = false;
+  MenuOpening(Menus->Items(8));
   EXPECT_EQ(Recent->ItemCount(), 2);
+  EXPECT_FALSE(Recent->Action()->Enabled()) << "no recent project";
 }
 
 TEST_F(MainWindow, TheCloseQuestionIsRefusedBeforeTheLoopAndCancelAsksAgain) {

@@ -268,6 +268,10 @@ TEST_F(RuntimeMenus, WindowMenuListsTheFirstHundredDocumentsByCaption) {
   Files->Documents.resize(2);
   Anchor->Update();
   EXPECT_EQ(Captions(Window), (Texts{u"Window_Cascade", u"-", u"Window_WindowsAnchor", u"d1000.xml", u"d999.xml"}));
+  // The same documents, one of them modified since: the mark follows.
+  Files->Documents[1]->Editor->setSelectedText(u"<c/>");
+  Anchor->Update();
+  EXPECT_EQ(Captions(Window, 3), (Texts{u"d1000.xml", u"d999.xml \u2022"}));
 }
 
 // The recent projects as a plain list.

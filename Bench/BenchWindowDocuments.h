@@ -1,0 +1,112 @@
+// The documents of the benchmarks that measure the program's main window:
+// the text store's 100 MB document (seeded, written to a temporary folder
+// at first use) and a 100 KB document cut from its start, opened in the
+// main window's editor group through the application command object, and
+// closed and freed again outside the measured time.
+#pragma once
+
+#include <stdlib.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "App/Commands/Files_y.h"
+#include "App/MainWindow/MainToolWindow_y.h"
+#include "BenchDisplay.h"
+#include "BenchInputs.h"
+#include "BenchKeyLatency.h"
+#include "IO/URL_y.h"
+#include "Platform/Gui/EventLoop_y.h"
+#include "Platform/Gui/GuiWindow_y.h"
+#include "System/ObjectCrusher_y.h"
+#include "Windows/Editor/Editor_xT.h"
+
+namespace BenchWindowDocuments {
+
+// A file of the benchmark's temporary folder.
+inline std::string Path(const char* Name) {
+  static const std::string Folder = [] {
+    char Template[] = "/var/tmp/tavrix-window-bench-XXXXXX";
+    const char* F = mkdtemp(Template);
+    return std::string(F ? F : "/var/tmp");
+  }();
+  return Folder + "/" + Name;
+}
+
+// Writes "big.xml", the 100 MB document, and "small.xml", the 100 KB one
+// (its first lines up to 100 KB, closed with the root's end tag), once;
+// answers the size of the big one.
+inline Int64 Write() {
+  static const Int64 Size = [] {
+    std::ofstream Big(Path("big.xml"), std::ios::binary | std::ios::trunc);
+    std::string Small;
+    size_t Total = 0;
+    BenchInputs::MakeTextStoreDocument([&](const std::string& Chunk) {
+      Big << Chunk;
+      Total += Chunk.size();
+      if (Small.empty()) Small = Chunk.substr(0, Chunk.rfind("  </entry>\n", 100000) + 11) + "</catalog>\n";
+    });
+    std::ofstream(Path("small.xml"), std::ios::binary | std::ios::trunc) << Small;
+    return static_cast<Int64>(Total);
+  }();
+  return Size;
+}
+
+inline Ref<IyURL> URL(const char* Name) { return New<CyURL>(UTF8ToChar("file://" + Path(Name))); }
+
+// A document open in a page of the main window's editor group: its command
+// object (valid while the page exists) and its editor.
+struct TyDocument {
+  Ref<IxFile> File;
+  TxEditor* Editor = nullptr;
+  explicit operator bool() const { return Editor != nullptr; }
+};
+
+// The main window's X window.
+inline xcb_window_t Native(TyMainToolWindow* Main) {
+  return Main ? static_cast<xcb_window_t>(NativeWindowId(Main->Handle())) : 0;
+}
+
+// Opens the document (or brings its page to the front when it is open) and
+// paints the first screen with the caret shown, up to the moment the painted
+// window is on the server (nothing after ten seconds).
+inline TyDocument OpenAndPaint(TyMainToolWindow* Main, const Ref<IyURL>& Document, BenchDisplay::TyFakeInput& In) {
+  const Ref<IxFiles> Files = FilesInstance();
+  String Error;
+  if (!Main || !Files || !Files->OpenURL(Document->getToStr(), Error, nullptr)) return {};
+  TyDocument D{Files->getActive(), Files->getActive()->getEditor()};
+  if (!D.Editor) return {};
+  D.Editor->SetFocus();
+  ProcessGuiEvents();
+  D.Editor->Update();
+  const xcb_window_t Window = Native(Main);
+  const auto Limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!BenchKeyLatency::PaintedOnServer(In.Grab(Window))) {
+    if (std::chrono::steady_clock::now() > Limit) return {};
+    ProcessGuiEvents();
+  }
+  return D;
+}
+
+// Closes the page of the document when one is open, so that the next open
+// loads it afresh.
+inline void CloseIfOpen(const Ref<IyURL>& Document) {
+  const Ref<IxFiles> Files = FilesInstance();
+  Integer Index = 0;
+  if (Files && Files->Find(Document, Index)) Files->getFiles(Index)->CloseWithoutAsking();
+  ProcessGuiEvents();
+}
+
+// Closes a document's page and frees its document now, outside the measured
+// time.
+inline void FreeNow(TyDocument& D) {
+  if (D.File) D.File->CloseWithoutAsking();
+  D = {};
+  ProcessGuiEvents();
+  StopObjectCrusher();
+  StartObjectCrusher();
+}
+
+}  // namespace BenchWindowDocuments
