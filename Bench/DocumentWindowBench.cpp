@@ -44,6 +44,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -360,6 +361,24 @@ class TyProcessorChoice {
   String _Old, _OldSchema;
 };
 
+// Serves the main thread while a worker runs, sleeping between the
+// passes as the program's event loop sleeps between events (a loop that
+// polls without sleeping would take one of the two cores a pinned run has
+// from the worker it waits for): until Done, looking at it every 200
+// microseconds, or until a time.
+void ServeWhile(const std::function<bool()>& Going) {
+  while (Going()) {
+    ProcessGuiEvents();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+void ServeWhileWaiting(const std::atomic<bool>& Done) {
+  ServeWhile([&] { return !Done.load(); });
+}
+void ServeUntil(TyWallClock::time_point Until) {
+  ServeWhile([&] { return TyWallClock::now() < Until; });
+}
+
 // The editor's first marker; nil when it has none.
 Ref<IxMarkupMarker> FirstMarker(TxEditor& E) {
   return E.getMarkupMarkers()->getCount() > 0 ? E.getMarkupMarkers()->getMarkersByIndex(1) : nullptr;
@@ -402,10 +421,7 @@ void BM_InputSequenceValidating(benchmark::State& State) {
         In.Key(Code, false);
       }));
     };
-    auto Pause = [] {
-      const auto Until = TyWallClock::now() + std::chrono::seconds(1);
-      while (TyWallClock::now() < Until) ProcessGuiEvents();
-    };
+    auto Pause = [] { ServeUntil(TyWallClock::now() + std::chrono::seconds(1)); };
     State.ResumeTiming();
     In.Key(K.Ctrl, true);
     Press(K.End);
@@ -505,7 +521,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
       Done = true;
     });
     // The run may call the main thread (the editor's text is taken there).
-    while (!Done) ProcessGuiEvents();
+    ServeWhileWaiting(Done);
     Worker.join();
     const auto Computed = TyWallClock::now();
     Data->Ready();
@@ -622,14 +638,15 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     // The run is interrupted 40 to 240 ms after it began, well before it
     // would end by itself.
     const auto Until = TyWallClock::now() + std::chrono::milliseconds(40 + 20 * (Round++ % 11));
-    while (ID == 0 || TyWallClock::now() < Until) ProcessGuiEvents();
+    ServeUntil(Until);
+    while (ID == 0) ProcessGuiEvents();
     const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();
     const auto Begin = TyWallClock::now();
     E->KeyPressEvent(u'a', 0);
     const auto Stopping = TyWallClock::now();
     CyXYZ30::Stop(ID);
     EditTime += Stopping - Begin;
-    while (!Done) ProcessGuiEvents();
+    ServeWhileWaiting(Done);
     Worker.join();
     // Measured: from the keystroke to the worker waiting again, less the
     // same keystroke's own time with no run (the reference, a block copy,
