@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -361,6 +362,12 @@ class TyProcessorChoice {
   String _Old, _OldSchema;
 };
 
+// The calling thread at the priority of the background runner's worker,
+// which the runs measured here stand for.
+void RunAsRunnerWorker() {
+  setpriority(PRIO_PROCESS, static_cast<id_t>(CyXYZ30::CurrentThreadID()), CyRunner30::WorkerNiceness);
+}
+
 // Serves the main thread while a worker runs, sleeping between the
 // passes as the program's event loop sleeps between events (a loop that
 // polls without sleeping would take one of the two cores a pinned run has
@@ -515,6 +522,7 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     TyXYZ30ThreadID ID = 0;
     std::atomic<bool> Done{false};
     std::thread Worker([&] {
+      RunAsRunnerWorker();
       const TyJavaThreadAttachment Java;
       ID = CyXYZ30::Add();
       Data = Task->CalcData();
@@ -621,6 +629,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     std::atomic<bool> Done{false}, Stopped{false}, Returned{false};
     TyWallClock::time_point Left;
     std::thread Worker([&] {
+      RunAsRunnerWorker();
       const TyJavaThreadAttachment Java;
       ID = CyXYZ30::Add();
       try {
