@@ -82,11 +82,31 @@ using namespace BenchKeyLatency;
 using TyWallClock = std::chrono::steady_clock;
 
 // ---------------------------------------------------------------- files
+// The documents written into the bench's folder, which goes with them when
+// the program ends (each run writes some 130 MB).
+constexpr const char* WindowBenchFiles[] = {"big.xml", "small.xml", "bound.xsd", "bound.xml", "bound100.xml"};
+
+std::string& WindowBenchFolder() {
+  static std::string Folder;
+  return Folder;
+}
+
+void RemoveWindowBenchFolder() {
+  const std::string& Folder = WindowBenchFolder();
+  if (Folder.empty()) return;
+  for (const char* Name : WindowBenchFiles) unlink((Folder + "/" + Name).c_str());
+  rmdir(Folder.c_str());
+}
+
 std::string WindowBenchPath(const char* Name) {
   static const std::string Folder = [] {
     char Template[] = "/var/tmp/tavrix-window-bench-XXXXXX";
-    const char* F = mkdtemp(Template);
-    return std::string(F ? F : "/var/tmp");
+    if (const char* F = mkdtemp(Template)) {
+      WindowBenchFolder() = F;
+      std::atexit(RemoveWindowBenchFolder);
+      return std::string(F);
+    }
+    return std::string("/var/tmp");
   }();
   return Folder + "/" + Name;
 }
