@@ -6,9 +6,11 @@
 #pragma once
 
 #include <stdlib.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -25,14 +27,33 @@
 
 namespace BenchWindowDocuments {
 
+// The files the benchmarks write into their temporary folder, which goes
+// with them when the program ends (each run writes some 130 MB).
+inline constexpr const char* Files[] = {"big.xml", "small.xml", "bound.xsd", "bound.xml", "bound100.xml"};
+
+inline std::string& Folder() {
+  static std::string Made;
+  return Made;
+}
+
+inline void RemoveFolder() {
+  if (Folder().empty()) return;
+  for (const char* Name : Files) unlink((Folder() + "/" + Name).c_str());
+  rmdir(Folder().c_str());
+}
+
 // A file of the benchmark's temporary folder.
 inline std::string Path(const char* Name) {
-  static const std::string Folder = [] {
+  static const std::string Made = [] {
     char Template[] = "/var/tmp/tavrix-window-bench-XXXXXX";
-    const char* F = mkdtemp(Template);
-    return std::string(F ? F : "/var/tmp");
+    if (const char* F = mkdtemp(Template)) {
+      Folder() = F;
+      std::atexit(RemoveFolder);
+      return std::string(F);
+    }
+    return std::string("/var/tmp");
   }();
-  return Folder + "/" + Name;
+  return Made + "/" + Name;
 }
 
 // Writes "big.xml", the 100 MB document, and "small.xml", the 100 KB one

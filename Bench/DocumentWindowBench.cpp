@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
@@ -44,6 +45,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -293,6 +295,30 @@ class TyProcessorChoice {
   String _Old, _OldSchema;
 };
 
+// The calling thread at the priority of the background runner's worker,
+// which the runs measured here stand for.
+void RunAsRunnerWorker() {
+  setpriority(PRIO_PROCESS, static_cast<id_t>(CyXYZ30::CurrentThreadID()), CyRunner30::WorkerNiceness);
+}
+
+// Serves the main thread while a worker runs, sleeping between the
+// passes as the program's event loop sleeps between events (a loop that
+// polls without sleeping would take one of the two cores a pinned run has
+// from the worker it waits for): until Done, looking at it every 200
+// microseconds, or until a time.
+void ServeWhile(const std::function<bool()>& Going) {
+  while (Going()) {
+    ProcessGuiEvents();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+}
+void ServeWhileWaiting(const std::atomic<bool>& Done) {
+  ServeWhile([&] { return !Done.load(); });
+}
+void ServeUntil(TyWallClock::time_point Until) {
+  ServeWhile([&] { return TyWallClock::now() < Until; });
+}
+
 // The editor's first marker; nil when it has none.
 Ref<IxMarkupMarker> FirstMarker(TxEditor& E) {
   return E.getMarkupMarkers()->getCount() > 0 ? E.getMarkupMarkers()->getMarkersByIndex(1) : nullptr;
@@ -335,10 +361,7 @@ void BM_InputSequenceValidating(benchmark::State& State) {
         In.Key(Code, false);
       }));
     };
-    auto Pause = [] {
-      const auto Until = TyWallClock::now() + std::chrono::seconds(1);
-      while (TyWallClock::now() < Until) ProcessGuiEvents();
-    };
+    auto Pause = [] { ServeUntil(TyWallClock::now() + std::chrono::seconds(1)); };
     State.ResumeTiming();
     In.Key(K.Ctrl, true);
     Press(K.End);
@@ -432,13 +455,14 @@ void BM_ValidationWholeRun(benchmark::State& State) {
     TyXYZ30ThreadID ID = 0;
     std::atomic<bool> Done{false};
     std::thread Worker([&] {
+      RunAsRunnerWorker();
       const TyJavaThreadAttachment Java;
       ID = CyXYZ30::Add();
       Data = Task->CalcData();
       Done = true;
     });
     // The run may call the main thread (the editor's text is taken there).
-    while (!Done) ProcessGuiEvents();
+    ServeWhileWaiting(Done);
     Worker.join();
     const auto Computed = TyWallClock::now();
     Data->Ready();
@@ -538,6 +562,7 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     std::atomic<bool> Done{false}, Stopped{false}, Returned{false};
     TyWallClock::time_point Left;
     std::thread Worker([&] {
+      RunAsRunnerWorker();
       const TyJavaThreadAttachment Java;
       ID = CyXYZ30::Add();
       try {
@@ -555,14 +580,15 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     // The run is interrupted 40 to 240 ms after it began, well before it
     // would end by itself.
     const auto Until = TyWallClock::now() + std::chrono::milliseconds(40 + 20 * (Round++ % 11));
-    while (ID == 0 || TyWallClock::now() < Until) ProcessGuiEvents();
+    ServeUntil(Until);
+    while (ID == 0) ProcessGuiEvents();
     const Int64 Unedited = E->getMarkupDocument()->getUniqueCurrentID();
     const auto Begin = TyWallClock::now();
     E->KeyPressEvent(u'a', 0);
     const auto Stopping = TyWallClock::now();
     CyXYZ30::Stop(ID);
     EditTime += Stopping - Begin;
-    while (!Done) ProcessGuiEvents();
+    ServeWhileWaiting(Done);
     Worker.join();
     // Measured: from the keystroke to the worker waiting again, less the
     // same keystroke's own time with no run (the reference, a block copy,

@@ -1,5 +1,7 @@
 #include "Sync/Runner30_y.h"
 
+#include <sys/resource.h>
+
 #include <exception>
 
 #include "Platform/Jvm/JavaVM_y.h"
@@ -76,6 +78,11 @@ void CyRunner30::Stop() { CyXYZ30::Stop(_ThreadID.load()); }
 
 void CyRunner30::ThreadExecute() {
   _ThreadID = CyXYZ30::Add();
+  // Background work gives way to the main thread: while the user types, a
+  // run competing for the same processor takes its time only from what the
+  // keystrokes leave (a higher nice value of this thread alone; raising it
+  // needs no privilege, and a failure leaves the thread as it was).
+  setpriority(PRIO_PROCESS, static_cast<id_t>(_ThreadID.load()), WorkerNiceness);
   try {
     TyJavaThreadAttachment Java;
     ThreadLoop();

@@ -101,6 +101,9 @@ class TyJavaThreadAttachment {
 class CyRunner30 : public CyObject, public virtual IyRunner30 {
  public:
   static constexpr std::chrono::milliseconds QuietPeriod{500};
+  // The worker's nice value: it runs behind the main thread (and any other
+  // thread of normal priority) whenever they compete for a processor.
+  static constexpr int WorkerNiceness = 10;
 
   // Starts the worker. Main thread.
   CyRunner30(Ref<IyRunner30Task> Task, Ref<IyRunner30TaskFeedback> Feedback,

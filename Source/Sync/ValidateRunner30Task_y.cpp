@@ -55,6 +55,10 @@ Ref<IyRunner30TaskData> CyValidateRunner30Task::CalcData() {
     Ref<IyXMLErrCluster> Errors = New<CyXMLErrCluster>();
     if (!_XMLValidator->Validate(XMLInputData, Errors)) Cluster = Errors;
   }
+  // A Java processor turns a read the stop failed into errors of its own and
+  // returns them: a run stopped meanwhile ends here rather than giving them
+  // as its result.
+  CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
   GetRunnerTracer30()->Ready(u"%d %s %s", TyFormatArgs{RunnersID, u"Validate", URLText(URL)});
   return New<CyValidateRunner30TaskData>(_Editor, RunnersID, CyXYZ30::CurrentThreadID(), URL, Filetype, _XMLErrorBar,
                                          Cluster);

@@ -628,9 +628,11 @@ class TyCrowdedTagScanner {
     return false;
   }
 
-  // Units scanned between two questions to the run registry (about a
-  // millisecond's scan; each question takes the registry's lock).
-  static constexpr size_t UnitsPerRunCheck = size_t(1) << 20;
+  // Units scanned between two questions to the run registry: a few tens of
+  // microseconds of scanning (a whole megabyte took several milliseconds on
+  // a busy machine, longer than the editor takes to copy a block of its
+  // text); each question takes the registry's lock, uncontended.
+  static constexpr size_t UnitsPerRunCheck = size_t(1) << 16;
 
   std::string_view _Bytes;
   int _Width;

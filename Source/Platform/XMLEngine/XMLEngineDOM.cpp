@@ -1010,6 +1010,17 @@ void CyEngineDocument::FreeTree(xmlDocPtr D) noexcept {
 
 CyEngineDocument::~CyEngineDocument() noexcept {
   for (xmlDocPtr D : _Retired) FreeTree(D);
+  // A runner's worker leaves its run without freeing a large tree node by
+  // node: a tree no detached node shares goes to the object crusher.
+  try {
+    if (_Orphans.empty() && _XDoc && OnRunnerWorker()) {
+      _XDoc->_private = nullptr;
+      FreeTreeLater(_XDoc);
+      return;
+    }
+  } catch (...) {
+    // No memory for the hand-over: the tree is freed here.
+  }
   FreeTree(_XDoc);
 }
 
@@ -1337,7 +1348,11 @@ bool CyEngineDocument::LoadBytes(const std::string& Bytes, const TyXMLLoadPolicy
     }
   }
   if (!Errors.empty()) {
-    if (NewDoc) xmlFreeDoc(NewDoc);
+    // Nothing refers to the invalid tree: a worker hands it to the object
+    // crusher, so that its result (the errors) is shown without waiting for
+    // a large document's nodes to be freed one by one.
+    if (NewDoc && OnRunnerWorker()) FreeTreeLater(NewDoc);
+    else if (NewDoc) xmlFreeDoc(NewDoc);
     ReplaceTree(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
     _URL.clear();
     _HasXMLDecl = false;

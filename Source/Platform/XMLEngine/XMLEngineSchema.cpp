@@ -9,6 +9,7 @@
 #include <libxslt/xsltutils.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -443,18 +444,25 @@ namespace {
 // takes the registry's lock, uncontended: a few tens of nanoseconds).
 constexpr int ElementsPerStopCheck = 256;
 
-// An attribute's value as the validator's event handler expects it, into
-// Out: the handler turns every "&#38;" back into "&", so each "&" is
-// written so. A value of one text node is read in place.
-void EventAttributeValue(xmlAttrPtr A, std::string& Out) {
-  Out.clear();
+// An attribute's value as the validator's event handler expects it: the
+// handler turns every "&#38;" back into "&", so each "&" is written so. A
+// value of one text node without "&" (nearly every value) is answered in
+// place; any other is written into Out and answered as nil.
+std::pair<const xmlChar*, const xmlChar*> EventAttributeValue(xmlAttrPtr A, std::string& Out) {
   const bool OneText = A->children && !A->children->next && A->children->type == XML_TEXT_NODE;
+  if (OneText && A->children->content) {
+    const xmlChar* V = A->children->content;
+    const size_t Length = std::strlen(reinterpret_cast<const char*>(V));
+    if (!std::memchr(V, '&', Length)) return {V, V + Length};
+  }
+  Out.clear();
   xmlChar* Copy = OneText ? nullptr : xmlNodeListGetString(A->doc, A->children, 1);
   const xmlChar* V = OneText ? A->children->content : Copy;
   for (const xmlChar* C = V; C && *C; ++C)
     if (*C == '&') Out += "&#38;";
     else Out += static_cast<char>(*C);
   if (Copy) xmlFree(Copy);
+  return {nullptr, nullptr};
 }
 
 // Feeds a parsed tree to a schema validator as the events of a parse, so
@@ -506,17 +514,22 @@ class TyValidationWalk {
       _Ns.push_back(D->prefix);
       _Ns.push_back(D->href);
     }
+    // The values are taken first: a value written out lives in _Values,
+    // which may grow (and move its strings) until every one is taken.
     size_t Count = 0;
+    _Spans.clear();
     for (xmlAttrPtr A = N->properties; A; A = A->next, ++Count) {
       if (_Values.size() == Count) _Values.emplace_back();
-      EventAttributeValue(A, _Values[Count]);
+      _Spans.push_back(EventAttributeValue(A, _Values[Count]));
     }
     _Attributes.clear();
     size_t I = 0;
     for (xmlAttrPtr A = N->properties; A; A = A->next, ++I) {
-      const auto* V = reinterpret_cast<const xmlChar*>(_Values[I].data());
-      _Attributes.insert(_Attributes.end(), {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V,
-                                             V + _Values[I].size()});
+      const bool Written = !_Spans[I].first;
+      const auto* V = Written ? reinterpret_cast<const xmlChar*>(_Values[I].data()) : _Spans[I].first;
+      const auto* End = Written ? V + _Values[I].size() : _Spans[I].second;
+      _Attributes.insert(_Attributes.end(),
+                         {A->name, A->ns ? A->ns->prefix : nullptr, A->ns ? A->ns->href : nullptr, V, End});
     }
     const xmlChar* Prefix = N->ns ? N->ns->prefix : nullptr;
     const xmlChar* URI = N->ns ? N->ns->href : nullptr;
@@ -535,6 +548,7 @@ class TyValidationWalk {
   int _UntilCheck = ElementsPerStopCheck;
   std::vector<const xmlChar*> _Ns, _Attributes;
   std::vector<std::string> _Values;
+  std::vector<std::pair<const xmlChar*, const xmlChar*>> _Spans;
 };
 
 }  // namespace
