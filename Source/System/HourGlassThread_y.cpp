@@ -1,5 +1,6 @@
 #include "System/HourGlassThread_y.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "System/UserInterfaceHost_y.h"
@@ -15,27 +16,32 @@ void THourGlassThread::Stop() {
   if (_Thread.joinable() && _Thread.get_id() != std::this_thread::get_id()) _Thread.join();
 }
 
-// An event signalled while the thread waits is taken by that wait at once,
-// so two events signalled one after the other reach the thread in that
-// order; events signalled while it does not wait stay set until a wait
-// takes them, the lowest index first.
+// An event signalled while the thread waits is taken by that wait at once;
+// events signalled while it does not wait (or after that wait was handed
+// one) queue up and reach it in the order they came, so an end followed by
+// a begin is never taken as a begin followed by an end.
 void THourGlassThread::Signal(int Event) {
   std::lock_guard<std::mutex> L(_Lock);
   if (_Waiting && _Delivered == TimedOut) {
     _Delivered = Event;
     _Signalled.notify_all();
-  } else {
-    _Events[Event] = true;
+  } else if (_Pending.empty() || _Pending.back() != Event) {
+    _Pending.push_back(Event);
   }
 }
 
 int THourGlassThread::WaitForEvents(std::chrono::milliseconds Timeout) {
   std::unique_lock<std::mutex> L(_Lock);
-  for (int I = 0; I < 3; ++I)
-    if (_Events[I]) {
-      _Events[I] = false;
-      return I;
+  if (!_Pending.empty()) {
+    const auto Stop = std::find(_Pending.begin(), _Pending.end(), int(StopEvent));
+    if (Stop != _Pending.end()) {
+      _Pending.erase(Stop);
+      return StopEvent;
     }
+    const int Event = _Pending.front();
+    _Pending.pop_front();
+    return Event;
+  }
   _Waiting = true;
   _Delivered = TimedOut;
   _Signalled.wait_for(L, Timeout, [this] { return _Delivered != TimedOut; });

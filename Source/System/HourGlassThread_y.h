@@ -8,14 +8,15 @@
 //                          cursor -> Shown
 //   Shown  (100 ms waits)  end -> Idle
 //
-// When several events are signalled at once the lowest index is taken
-// first. The thread only ever shows the cursor (through the user-interface
-// host's SetBusyCursor(true), called on this thread); the main thread hides
-// it again (CyWait.EndWait).
+// Events signalled while the thread is not waiting are taken in the order
+// they came (a stop first): an update's end and begin, signalled while the
+// thread shows the cursor, send it back through the delay. The thread only ever shows the cursor (through the
+// user-interface host's SetBusyCursor(true), called on this thread); the main thread hides it again (CyWait.EndWait).
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -36,13 +37,15 @@ class THourGlassThread {
  private:
   enum { StopEvent = 0, BeginEvent = 1, EndEvent = 2, TimedOut = -1 };
   void Signal(int Event);
-  // The lowest signalled event (reset by taking it), or TimedOut.
+  // The next pending event (a stop first, else the oldest), or TimedOut.
   int WaitForEvents(std::chrono::milliseconds Timeout);
   void Execute();
 
   std::mutex _Lock;
   std::condition_variable _Signalled;
-  bool _Events[3] = {false, false, false};
+  // Events signalled while no wait took them, oldest first; the same event
+  // twice in a row is kept once.
+  std::deque<int> _Pending;
   bool _Waiting = false;      // the thread is inside a wait
   int _Delivered = TimedOut;  // the event handed to that wait
   std::thread _Thread;

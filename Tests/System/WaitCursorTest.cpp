@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <utility>
 
 #include "Support/RecordingUIHost.h"
 #include "System/HourGlassThread_y.h"
@@ -92,6 +93,35 @@ TEST_F(WaitCursor, UpdateStartsTheDelayAnew) {
   while (BusyCount(Host) < 2 && Clock::now() < Limit) std::this_thread::sleep_for(5ms);
   ASSERT_EQ(2u, BusyCount(Host));
   EXPECT_GE(Host.CursorTimes.back() - Again, 500ms);
+  CyWait::EndWait();
+}
+
+// An update that comes while the thread is busy showing the cursor (not in
+// a wait) still sends it back through the delay: its end and its begin are
+// taken in the order they came.
+TEST_F(WaitCursor, AnUpdateWhileTheCursorIsBeingShownIsNotLost) {
+  struct TyBlockingHost : RecordingUIHost {
+    std::promise<void> Entered, Release;
+    std::shared_future<void> Go = Release.get_future().share();
+    bool First = true;  // the hourglass thread's only
+    void SetBusyCursor(bool Busy) override {
+      RecordingUIHost::SetBusyCursor(Busy);
+      if (Busy && std::exchange(First, false)) {
+        Entered.set_value();
+        Go.wait();
+      }
+    }
+  } Blocking;
+  std::future<void> Entered = Blocking.Entered.get_future();
+  CyWait::BeginWait();
+  ASSERT_EQ(std::future_status::ready, Entered.wait_for(10s));
+  CyWait::Update();  // the thread is inside SetBusyCursor: both events wait
+  const auto Updated = Clock::now();
+  Blocking.Release.set_value();
+  const auto Limit = Clock::now() + 10s;
+  while (BusyCount(Blocking) < 2 && Clock::now() < Limit) std::this_thread::sleep_for(5ms);
+  ASSERT_EQ(2u, BusyCount(Blocking));
+  EXPECT_GE(Blocking.CursorTimes.back() - Updated, 500ms);
   CyWait::EndWait();
 }
 
