@@ -407,6 +407,13 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   // changed line may still be painting when the list first shows).
   const TyGrab Settled = SteadyGrab(W);
 
+  // The rows above read back as they were: a grab taken while the window is
+  // still repainting (a loaded machine) is read again until the rows settle;
+  // rows that scrolled never come back.
+  auto TextStays = [&] {
+    return SameArea(Settled, GrabUntil(W, 2s, [&](const TyGrab& G) { return SameArea(Settled, G, Text); }), Text);
+  };
+
   // One notch over the editor's text, right of the list and its annotation.
   const int ListCenterX = (List.X0 + List.X1) / 2 - Origin.X, ListCenterY = (List.Y0 + List.Y1) / 2 - Origin.Y;
   Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(Open.Width - 60), std::to_string(Open.Height / 2),
@@ -416,7 +423,7 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   Keep(AfterEditor, "completion-wheel-editor");
   const int ByEditor = ScrolledBy(Shown, AfterEditor, List, 20);
   EXPECT_GT(ByEditor, 0) << "a notch over the editor did not scroll the list";
-  EXPECT_TRUE(SameArea(Settled, Screen->Grab(W), Text)) << "the editor scrolled under the list";
+  EXPECT_TRUE(TextStays()) << "the editor scrolled under the list";
 
   // One notch over the list: the same distance, not twice it.
   Xdotool({"mousemove", "--window", std::to_string(W), std::to_string(ListCenterX), std::to_string(ListCenterY),
@@ -426,7 +433,7 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   Keep(AfterList, "completion-wheel-list");
   EXPECT_EQ(ScrolledBy(AfterEditor, AfterList, List, 20), ByEditor) << "one notch over the list scrolled it "
                                                                        "other than once";
-  EXPECT_TRUE(SameArea(Settled, Screen->Grab(W), Text)) << "the editor scrolled under the list";
+  EXPECT_TRUE(TextStays()) << "the editor scrolled under the list";
   EXPECT_TRUE(ListShown(Screen->Grab(W))) << "the wheel closed the list";
 
   // Escape, take the "<" back, and "&" opens the entity list; Enter writes
