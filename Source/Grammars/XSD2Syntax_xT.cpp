@@ -54,9 +54,13 @@ String NormalizeTargetNamespace(StringView Text) {
 void TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, String& TargetNamespace) {
   Document->setProperty(u"SelectionLanguage", String(u"XPath"));
   Document->setProperty(u"SelectionNamespaces", u"xmlns:xs='" + String(NamespaceXMLSchema) + u"'");
+  // The searches go down the descendant axis: "//name[test]" has the XPath
+  // engine gather every node of the document first and test the children
+  // of each, where the descendant axis tests each element once.
   // An import without a location: the schema the catalogs know for its
   // namespace.
-  for (const Ref<IXMLDOMNode>& Import : Select(Document, u"//xs:import[@namespace and not(@schemaLocation)]")) {
+  for (const Ref<IXMLDOMNode>& Import :
+       Select(Document, u"/descendant::xs:import[@namespace and not(@schemaLocation)]")) {
     const String Location = ResolverInstance()->ResolveNamespaceURLToURL(Attribute(Import, u"namespace"), u"");
     if (!Location.empty()) QueryOrRaise<IXMLDOMElement>(Import)->setAttribute(u"schemaLocation", Location);
   }
@@ -68,13 +72,13 @@ void TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
     TargetNamespace.clear();
   }
   // An empty choice allows empty content, as an empty sequence does.
-  for (const Ref<IXMLDOMNode>& Choice : Select(Document, u"//xs:choice[not(node())]"))
+  for (const Ref<IXMLDOMNode>& Choice : Select(Document, u"/descendant::xs:choice[not(node())]"))
     Choice->Get_parentNode()->replaceChild(
         Document->createNode(TyDOMVariant(Integer(NODE_ELEMENT)),
                              Choice->Get_nodeName().substr(0, Choice->Get_nodeName().find(u':') + 1) + u"sequence",
                              NamespaceXMLSchema),
         Choice);
-  for (const Ref<IXMLDOMNode>& WhiteSpace : Select(Document, u"//xs:restriction/xs:whiteSpace"))
+  for (const Ref<IXMLDOMNode>& WhiteSpace : Select(Document, u"/descendant::xs:whiteSpace[parent::xs:restriction]"))
     WhiteSpace->Get_parentNode()->removeChild(WhiteSpace);
   // XML Schema 1.1 attributes and elements are left out.
   static const std::pair<StringView, StringView> Attributes[] = {
@@ -89,7 +93,8 @@ void TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
       {u"schema", u"xpathDefaultNamespace"},
   };
   for (const auto& [Element, Name] : Attributes)
-    for (const Ref<IXMLDOMNode>& Node : Select(Document, u"//xs:" + String(Element) + u"[@" + String(Name) + u"]")) {
+    for (const Ref<IXMLDOMNode>& Node :
+         Select(Document, u"/descendant::xs:" + String(Element) + u"[@" + String(Name) + u"]")) {
       try {
         QueryOrRaise<IXMLDOMElement>(Node)->removeAttribute(Name);
       } catch (const std::exception&) {
@@ -97,7 +102,7 @@ void TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
     }
   for (StringView Element : {u"alternative", u"assert", u"assertion", u"defaultOpenContent", u"explicitTimezone",
                              u"openContent", u"override"})
-    for (const Ref<IXMLDOMNode>& Node : Select(Document, u"//xs:" + String(Element)))
+    for (const Ref<IXMLDOMNode>& Node : Select(Document, u"/descendant::xs:" + String(Element)))
       if (const Ref<IXMLDOMNode> Parent = Node->Get_parentNode()) Parent->removeChild(Node);
 }
 
