@@ -8,6 +8,7 @@
 #include <libxml/uri.h>
 #include <libxml/valid.h>
 
+#include <cstring>
 #include <exception>
 #include <map>
 #include <memory>
@@ -79,6 +80,24 @@ class TyEventText {
   size_t _Room = 0;
   String _Lenient;
 };
+
+// Whether "<!DOCTYPE" occurs anywhere in Bytes. The search goes from one
+// '!' to the next: a document has few of them, where a search for the '<'
+// stops at every tag.
+bool HasDoctypeText(std::string_view Bytes) {
+  constexpr std::string_view Doctype = "<!DOCTYPE";
+  if (Bytes.size() < Doctype.size()) return false;
+  const char* const Begin = Bytes.data();
+  const char* const End = Begin + Bytes.size();
+  for (const char* At = Begin + 1; At < End;) {
+    const void* Bang = std::memchr(At, '!', size_t(End - At));
+    if (!Bang) return false;
+    const char* Mark = static_cast<const char*>(Bang);
+    if (Mark[-1] == '<' && std::string_view(Mark - 1, size_t(End - Mark + 1)).starts_with(Doctype)) return true;
+    At = Mark + 1;
+  }
+  return false;
+}
 
 const char16_t* const Features[] = {
     u"prohibit-dtd",
@@ -710,7 +729,7 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   if (Scope.ReadExternals) Options |= XML_PARSE_DTDLOAD;
   std::string URL = U8(_BaseURL);
   bool ProhibitDTD = _Features[u"prohibit-dtd"];
-  if (ProhibitDTD && Bytes.find("<!DOCTYPE") != std::string_view::npos) {
+  if (ProhibitDTD && HasDoctypeText(Bytes)) {
     _Locator->Detach();
     xmlFreeParserCtxt(_Ctxt);
     _Ctxt = nullptr;
