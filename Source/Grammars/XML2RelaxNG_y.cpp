@@ -95,12 +95,17 @@ void CyXML2RelaxNG::StartPrefixMappingEvent(StringView Prefix, StringView URI) {
 void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalName,
                                       IxMSSAXAttributes* MSSAXAttributes) {
   BuildUniversalName(_Name, NamespaceURI, LocalName);
-  auto Found = _Elements.find(StringView(_Name));
-  if (Found == _Elements.end()) {
-    Found = _Elements.emplace(_Name, TyElementEntry()).first;
-    Found->second.Name = &Found->first;
+  TyElementEntry* Found;
+  if (const auto Indexed = _ElementIndex.find(StringView(_Name)); Indexed != _ElementIndex.end()) {
+    Found = Indexed->second;
+  } else {
+    const auto Added = _Elements.emplace(_Name, TyElementEntry()).first;
+    Found = &Added->second;
+    Found->Name = &Added->first;
+    // The map's keys stay where they are, so the index can view them.
+    _ElementIndex.emplace(StringView(Added->first), Found);
   }
-  TyElementEntry& Entry = Found->second;
+  TyElementEntry& Entry = *Found;
   if (!_RootElement) _RootElement = &Entry;
   if (MSSAXAttributes) {
     const Integer Count = MSSAXAttributes->getCount();
@@ -110,14 +115,23 @@ void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalN
       // attributes of the element.
       if (URI == XMLNSNamespace) continue;
       if (URI.empty()) {
+        // Without a namespace the qualified name is the local name, but
+        // for a declaration ("xmlns" or "xmlns:" and its prefix) or a
+        // prefix the reader did not know.
         const String QName = MSSAXAttributes->getQName(I);
         if (QName == u"xmlns" || QName.starts_with(u"xmlns:")) continue;
+        if (QName.find(u':') == String::npos) BuildUniversalName(_Name, URI, QName);
+        else BuildUniversalName(_Name, URI, MSSAXAttributes->getLocalName(I));
+      } else {
+        BuildUniversalName(_Name, URI, MSSAXAttributes->getLocalName(I));
       }
-      BuildUniversalName(_Name, URI, MSSAXAttributes->getLocalName(I));
       if (Entry.Attributes.find(StringView(_Name)) == Entry.Attributes.end()) Entry.Attributes.insert(_Name);
     }
   }
-  if (!_Stack.empty()) _Stack.back()->Children.insert(&Entry);
+  if (!_Stack.empty() && _Stack.back()->LastChild != &Entry) {
+    _Stack.back()->Children.insert(&Entry);
+    _Stack.back()->LastChild = &Entry;
+  }
   _Stack.push_back(&Entry);
 }
 

@@ -21,6 +21,7 @@
 
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "XML/XMLErr_y.h"
@@ -57,15 +58,26 @@ class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
   struct TyElementEntry {
     const String* Name = nullptr;  // the key of the entry in _Elements
     std::set<const TyElementEntry*> Children;
+    const TyElementEntry* LastChild = nullptr;  // the child last added, so a run of one child adds it once
     std::set<String, std::less<>> Attributes;
   };
   using TyElements = std::map<String, TyElementEntry, std::less<>>;
+  // Hashes a universal name given as a view, so the index is searched
+  // without a string made for the search.
+  struct TyNameHash {
+    using is_transparent = void;
+    size_t operator()(StringView Name) const noexcept { return std::hash<StringView>()(Name); }
+  };
   // The prefix of a namespace; empty for one without a prefix.
   String PrefixOf(StringView NamespaceURI) const;
   // The definition name of every element, unique.
   std::map<const TyElementEntry*, String> DefineNames();
 
   TyElements _Elements;
+  // Every entry of _Elements by its universal name: one hashed search an
+  // element, where the ordered map (kept for the written order) compares
+  // names at every level.
+  std::unordered_map<StringView, TyElementEntry*, TyNameHash, std::equal_to<>> _ElementIndex;
   std::map<String, String, std::less<>> _NamespaceToPrefix;
   std::set<String, std::less<>> _Prefixes;
   const TyElementEntry* _RootElement = nullptr;
