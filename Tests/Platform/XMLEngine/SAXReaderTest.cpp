@@ -353,4 +353,31 @@ TEST_F(SAXReaderTest, AttributesOfOneElementAreBounded) {
   EXPECT_EQ(R->Log.find("start"), R->Log.find("startDocument"));
 }
 
+TEST_F(SAXReaderTest, AProhibitedDTDIsFoundWhereverItsDeclarationIs) {
+  const struct {
+    const char16_t* Document;
+    bool Refused;
+  } Cases[] = {
+      {u"<!DOCTYPE r><r/>", true},
+      {u"<?xml version='1.0'?><!-- ! --><!DOCTYPE r [<!ELEMENT r ANY>]><r/>", true},
+      {u"<r>Hello! <![CDATA[!]]></r><!--!-->", false},
+      {u"<r>!DOCTYPE <!-- <!DOCTYP --></r>", false},
+      {u"<r/><!--<!DOCTYPE-->", true},
+  };
+  for (const auto& C : Cases) {
+    Ref<CyRecorder> R = New<CyRecorder>();
+    Ref<ISAXXMLReader> X = NewReader(R);
+    X->putFeature(u"prohibit-dtd", true);
+    bool Refused = false;
+    try {
+      X->parse(String(C.Document));
+    } catch (const EXMLEngineError& E) {
+      Refused = std::string(E.what()) == "DTD is prohibited.\r\n";
+    }
+    EXPECT_EQ(Refused, C.Refused) << CharToUTF8Lenient(C.Document);
+    // A refused document reports none of its elements.
+    EXPECT_EQ(R->Log.find("start {}r") != std::string::npos, !C.Refused) << R->Log;
+  }
+}
+
 }  // namespace
