@@ -306,6 +306,11 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   std::map<std::pair<const xmlChar*, const xmlChar*>, String> _QNames;
   TyEventText _Text;
   Ref<CySAXAttributes> _Attributes;
+  // The same list as handed to the handlers, made once with the list: no
+  // reference is taken and dropped for every element. The reader's own
+  // references are these two.
+  Ref<ISAXAttributes> _AttributesHanded;
+  static constexpr int32_t ReaderReferences = 2;
 
   // A name as UTF-16: from the cache when the dictionary holds it, else
   // decoded into Scratch.
@@ -335,7 +340,10 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   // The attribute list of the next element: the last one again unless a
   // handler kept it.
   CySAXAttributes& FreshAttributes() {
-    if (!_Attributes || _Attributes->RefCount() > 1) _Attributes = New<CySAXAttributes>();
+    if (!_Attributes || _Attributes->RefCount() > ReaderReferences) {
+      _Attributes = New<CySAXAttributes>();
+      _AttributesHanded = _Attributes;
+    }
     _Attributes->Count = 0;
     _Attributes->Reader = this;
     return *_Attributes;
@@ -441,13 +449,14 @@ void OnStartElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, co
   struct TyKeepIfHeld {
     CySAXReader* R;
     ~TyKeepIfHeld() {
-      if (R->_Attributes && R->_Attributes->RefCount() > 1) R->_Attributes->Keep();
+      if (R->_Attributes && R->_Attributes->RefCount() > CySAXReader::ReaderReferences) R->_Attributes->Keep();
     }
   } KeepIfHeld{R};
   String ScratchL, ScratchU, ScratchQ;
   const StringView L = R->Name(Local, ScratchL);
   const StringView U = R->Name(URI, ScratchU);
-  if (!R->_Stopped) R->Check(R->_Content->startElement(U, L, R->QName(Prefix, Local, L, ScratchQ), R->_Attributes));
+  if (!R->_Stopped)
+    R->Check(R->_Content->startElement(U, L, R->QName(Prefix, Local, L, ScratchQ), R->_AttributesHanded));
 }
 void OnEndElementNs(void* Ctx, const xmlChar* Local, const xmlChar* Prefix, const xmlChar* URI) {
   CySAXReader* R = ReaderOf(Ctx);
@@ -687,7 +696,10 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   H.endDocument = Guarded<OnEndDocument>;
   H.startElementNs = Guarded<OnStartElementNs>;
   H.endElementNs = Guarded<OnEndElementNs>;
-  H.characters = Guarded<OnCharacters>;
+  // Without character data the library is given no handler for it, so it
+  // makes no call for every run of text.
+  if (_Features[u"ignore-character-data"]) H.characters = nullptr;
+  else H.characters = Guarded<OnCharacters>;
   H.ignorableWhitespace = Guarded<OnIgnorable>;
   H.cdataBlock = Guarded<OnCData>;
   H.processingInstruction = Guarded<OnPI>;
