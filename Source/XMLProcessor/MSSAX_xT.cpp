@@ -451,8 +451,9 @@ void TxMSSAX::DoEndPrefixMapping(PChar Prefix, Integer PrefixCount, bool& Quit) 
 }
 void TxMSSAX::DoStartElement(PChar NamespaceURI, Integer NamespaceURICount, PChar LocalName, Integer LocalNameCount,
                              PChar QName, Integer QNameCount, IxMSSAXAttributes* MSSAXAttributes, bool& Quit) {
+  // The list belongs to the content handler, which outlives the event: no
+  // reference is taken for it.
   if (!_OnStartElement) return;
-  Ref<IxMSSAXAttributes> Hold(MSSAXAttributes);
   _OnStartElement(this, NamespaceURI, NamespaceURICount, LocalName, LocalNameCount, QName, QNameCount, MSSAXAttributes,
                   Quit);
 }

@@ -304,6 +304,12 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   // whole parse), decoded once; and qualified names by prefix and local name.
   std::unordered_map<const xmlChar*, String> _Names;
   std::map<std::pair<const xmlChar*, const xmlChar*>, String> _QNames;
+  struct TyNameSlot {
+    const xmlChar* Key = nullptr;
+    const String* Text = nullptr;
+  };
+  static constexpr size_t NameSlots = 61;
+  TyNameSlot _NameSlots[NameSlots];
   TyEventText _Text;
   Ref<CySAXAttributes> _Attributes;
   // The same list as handed to the handlers, made once with the list: no
@@ -316,21 +322,37 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
   // decoded into Scratch.
   StringView Name(const xmlChar* S, String& Scratch) {
     if (!S) return StringView();
+    // A few slots by address ahead of the table: a document repeats a
+    // handful of names, each met at every start and end tag.
+    TyNameSlot& Slot = _NameSlots[(reinterpret_cast<uintptr_t>(S) >> 3) % NameSlots];
+    if (Slot.Key == S) return *Slot.Text;
     auto It = _Names.find(S);
-    if (It != _Names.end()) return It->second;
-    if (_Ctxt && _Ctxt->dict && xmlDictOwns(_Ctxt->dict, S) == 1) return _Names.emplace(S, U16(S)).first->second;
-    Scratch = U16(S);
-    return Scratch;
+    if (It == _Names.end()) {
+      if (!(_Ctxt && _Ctxt->dict && xmlDictOwns(_Ctxt->dict, S) == 1)) {
+        Scratch = U16(S);
+        return Scratch;
+      }
+      It = _Names.emplace(S, U16(S)).first;
+    }
+    // The table's entries stay where they are until it is cleared.
+    Slot = {S, &It->second};
+    return It->second;
+  }
+  // Forgets the names of the last parse (dictionary addresses belong to one).
+  void ForgetNames() {
+    _Names.clear();
+    _QNames.clear();
+    for (TyNameSlot& Slot : _NameSlots) Slot = {};
   }
   // "prefix:local", or the local name without a prefix.
   StringView QName(const xmlChar* Prefix, const xmlChar* Local, StringView LocalText, String& Scratch) {
     if (!Prefix) return LocalText;
+    // Only names of the dictionary are in the table, and their addresses
+    // stay theirs for the parse: a pair found there is that name.
+    auto It = _QNames.find({Prefix, Local});
+    if (It != _QNames.end()) return It->second;
     const bool Interned =
         _Ctxt && _Ctxt->dict && xmlDictOwns(_Ctxt->dict, Prefix) == 1 && xmlDictOwns(_Ctxt->dict, Local) == 1;
-    if (Interned) {
-      auto It = _QNames.find({Prefix, Local});
-      if (It != _QNames.end()) return It->second;
-    }
     Scratch = U16(Prefix);
     Scratch += u':';
     Scratch += LocalText;
@@ -722,9 +744,7 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   _NamespacePrefixes = _Features[u"http://xml.org/sax/features/namespace-prefixes"];
   _IgnoreCharacters = _Features[u"ignore-character-data"];
   _PrefixStack.clear();
-  // Dictionary addresses belong to one parse.
-  _Names.clear();
-  _QNames.clear();
+  ForgetNames();
   _Locator = New<CySAXLocator>();
   TyPolicyScope Scope(TyXMLLoadPolicy{_BaseURL, String()},
                       _Features[u"http://xml.org/sax/features/external-general-entities"] ||
@@ -764,8 +784,7 @@ void CySAXReader::Run(std::string_view Bytes, const char* Encoding) {
   _Locator->Detach();
   xmlFreeParserCtxt(_Ctxt);
   _Ctxt = nullptr;
-  _Names.clear();
-  _QNames.clear();
+  ForgetNames();
   if (_Failure) std::rethrow_exception(std::exchange(_Failure, nullptr));
   if (_Stopped) {
     String M = FormatText(u"The parse was stopped by a handler (0x%.8X).\r\n", {_Stopped});
