@@ -1,6 +1,8 @@
 #include "Grammars/XSD2Syntax_xT.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "Grammars/GrammarSources_y.h"
 #include "Grammars/XSD2SyntaxPrefixCollector_y.h"
@@ -51,35 +53,53 @@ String NormalizeTargetNamespace(StringView Text) {
 
 }  // namespace
 
-void TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, String& TargetNamespace) {
+bool TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, String& TargetNamespace,
+                                        StringView Text) {
   Document->setProperty(u"SelectionLanguage", String(u"XPath"));
   Document->setProperty(u"SelectionNamespaces", u"xmlns:xs='" + String(NamespaceXMLSchema) + u"'");
+  // A name the document's text does not hold names nothing in it: the
+  // search for it is left out (every search walks the whole document).
+  const auto Holds = [&](StringView Name) {
+    return std::search(Text.begin(), Text.end(), std::boyer_moore_horspool_searcher(Name.begin(), Name.end())) !=
+           Text.end();
+  };
   // The searches go down the descendant axis: "//name[test]" has the XPath
   // engine gather every node of the document first and test the children
   // of each, where the descendant axis tests each element once.
+  bool Changed = false;
   // An import without a location: the schema the catalogs know for its
   // namespace.
-  for (const Ref<IXMLDOMNode>& Import :
-       Select(Document, u"/descendant::xs:import[@namespace and not(@schemaLocation)]")) {
-    const String Location = ResolverInstance()->ResolveNamespaceURLToURL(Attribute(Import, u"namespace"), u"");
-    if (!Location.empty()) QueryOrRaise<IXMLDOMElement>(Import)->setAttribute(u"schemaLocation", Location);
-  }
+  if (Holds(u"import"))
+    for (const Ref<IXMLDOMNode>& Import :
+         Select(Document, u"/descendant::xs:import[@namespace and not(@schemaLocation)]")) {
+      const String Location = ResolverInstance()->ResolveNamespaceURLToURL(Attribute(Import, u"namespace"), u"");
+      if (Location.empty()) continue;
+      QueryOrRaise<IXMLDOMElement>(Import)->setAttribute(u"schemaLocation", Location);
+      Changed = true;
+    }
   const Ref<IXMLDOMElement> Root = Document->Get_documentElement();
   const std::vector<Ref<IXMLDOMNode>> InstanceTarget =
       Select(Document, u"/xs:schema[@targetNamespace='" + String(NamespaceXMLSchemaInstance) + u"']");
   if (InstanceTarget.size() == 1 || !Select(Document, u"/xs:schema[@targetNamespace='']").empty()) {
     Root->removeAttribute(u"targetNamespace");
     TargetNamespace.clear();
+    Changed = true;
   }
   // An empty choice allows empty content, as an empty sequence does.
-  for (const Ref<IXMLDOMNode>& Choice : Select(Document, u"/descendant::xs:choice[not(node())]"))
-    Choice->Get_parentNode()->replaceChild(
-        Document->createNode(TyDOMVariant(Integer(NODE_ELEMENT)),
-                             Choice->Get_nodeName().substr(0, Choice->Get_nodeName().find(u':') + 1) + u"sequence",
-                             NamespaceXMLSchema),
-        Choice);
-  for (const Ref<IXMLDOMNode>& WhiteSpace : Select(Document, u"/descendant::xs:whiteSpace[parent::xs:restriction]"))
-    WhiteSpace->Get_parentNode()->removeChild(WhiteSpace);
+  if (Holds(u"choice"))
+    for (const Ref<IXMLDOMNode>& Choice : Select(Document, u"/descendant::xs:choice[not(node())]")) {
+      Choice->Get_parentNode()->replaceChild(
+          Document->createNode(TyDOMVariant(Integer(NODE_ELEMENT)),
+                               Choice->Get_nodeName().substr(0, Choice->Get_nodeName().find(u':') + 1) + u"sequence",
+                               NamespaceXMLSchema),
+          Choice);
+      Changed = true;
+    }
+  if (Holds(u"whiteSpace"))
+    for (const Ref<IXMLDOMNode>& WhiteSpace : Select(Document, u"/descendant::xs:whiteSpace[parent::xs:restriction]")) {
+      WhiteSpace->Get_parentNode()->removeChild(WhiteSpace);
+      Changed = true;
+    }
   // XML Schema 1.1 attributes and elements are left out.
   static const std::pair<StringView, StringView> Attributes[] = {
       {u"any", u"notNamespace"},
@@ -92,18 +112,27 @@ void TxXSD2Syntax::RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, S
       {u"schema", u"defaultAttributes"},
       {u"schema", u"xpathDefaultNamespace"},
   };
-  for (const auto& [Element, Name] : Attributes)
+  for (const auto& [Element, Name] : Attributes) {
+    if (!Holds(Name)) continue;
     for (const Ref<IXMLDOMNode>& Node :
          Select(Document, u"/descendant::xs:" + String(Element) + u"[@" + String(Name) + u"]")) {
       try {
         QueryOrRaise<IXMLDOMElement>(Node)->removeAttribute(Name);
+        Changed = true;
       } catch (const std::exception&) {
       }
     }
+  }
   for (StringView Element : {u"alternative", u"assert", u"assertion", u"defaultOpenContent", u"explicitTimezone",
-                             u"openContent", u"override"})
+                             u"openContent", u"override"}) {
+    if (!Holds(Element)) continue;
     for (const Ref<IXMLDOMNode>& Node : Select(Document, u"/descendant::xs:" + String(Element)))
-      if (const Ref<IXMLDOMNode> Parent = Node->Get_parentNode()) Parent->removeChild(Node);
+      if (const Ref<IXMLDOMNode> Parent = Node->Get_parentNode()) {
+        Parent->removeChild(Node);
+        Changed = true;
+      }
+  }
+  return Changed;
 }
 
 bool TxXSD2Syntax::TranslateURL(StringView Version, StringView URL, const Ref<IyBlob>& XMLSyntaxBlob,
@@ -140,7 +169,10 @@ bool TxXSD2Syntax::TranslateURL(StringView Version, StringView URL, const Ref<Iy
       return false;
     }
     String TargetNamespace = NormalizeTargetNamespace(Attribute(Document->Get_documentElement(), u"targetNamespace"));
-    RepairSchemaDocument(Document, TargetNamespace);
+    // The text the compiler reads: made again only when the repair changed
+    // the document.
+    String Text = Document->Get_xml();
+    if (RepairSchemaDocument(Document, TargetNamespace, Text)) Text = Document->Get_xml();
     DoOpen(TargetNamespace, URL);
 
     // Compile, recording every document the compiler reads.
@@ -155,7 +187,7 @@ bool TxXSD2Syntax::TranslateURL(StringView Version, StringView URL, const Ref<Iy
     try {
       CyNoPeekMessageW::BeginNoPeekMessageW();
       try {
-        Model = SchemaModelLoader().Load(URL, Document->Get_xml(), Failure);
+        Model = SchemaModelLoader().Load(URL, Text, Failure);
       } catch (...) {
         CyNoPeekMessageW::EndNoPeekMessageW();
         throw;

@@ -78,8 +78,10 @@ class TxXSD2Syntax final : public TxObject, public virtual IxXSD2Syntax {
 
   // Repairs the main schema document in place (the documents it includes
   // or imports are left as they are). TargetNamespace becomes empty when
-  // the repair removes the target namespace.
-  static void RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, String& TargetNamespace);
+  // the repair removes the target namespace. Text is the document's text
+  // before the repair (what it does not hold is not searched for); true
+  // when the repair changed the document.
+  static bool RepairSchemaDocument(const Ref<IXMLDOMDocument2>& Document, String& TargetNamespace, StringView Text);
 
  private:
   using TyNode = IxXMLSyntaxWriter::TyNode;
