@@ -230,18 +230,22 @@ String HidePassword(StringView URL) {
 TyArrayOfString SplitURLFolders(StringView Folders) { return CyUTF16LEEncoded::SplitFolders(Folders, u"/"); }
 String BuildURLFolders(const TyArrayOfString& Folders) { return CyUTF16LEEncoded::BuildFolders(Folders, u"/"); }
 
-String CyURLSyntax::ProtocolOf(StringView URL) {
-  if (StartsWith(URL, kURN)) return String(kURN);
-  if (StartsWith(URL, kFile)) return String(kFile);
-  if (StartsWith(URL, kFileNetwork)) return String(kFileNetwork);
-  if (StartsWith(URL, kZipFile)) return String(kZipFile);
-  if (StartsWith(URL, kZipFileNetwork)) return String(kZipFileNetwork);
+namespace {
+// The protocol at the start of the URL's own text: asked where a new
+// string would only be compared and dropped (a local protocol is too long
+// for a string's inner buffer).
+StringView ProtocolView(StringView URL) {
+  for (StringView Known : {kURN, kFile, kFileNetwork, kZipFile, kZipFileNetwork})
+    if (StartsWith(URL, Known)) return URL.substr(0, Known.size());
   size_t P = URL.find(u"://");
-  if (P != StringView::npos) return String(URL.substr(0, P + 3));
+  if (P != StringView::npos) return URL.substr(0, P + 3);
   P = URL.find(u':');
-  if (P != StringView::npos) return String(URL.substr(0, P + 1));
-  return String();
+  if (P != StringView::npos) return URL.substr(0, P + 1);
+  return StringView();
 }
+}  // namespace
+
+String CyURLSyntax::ProtocolOf(StringView URL) { return String(ProtocolView(URL)); }
 
 namespace {
 // Step 1 of Split: the host after the protocol, which ends at the first "/"
@@ -415,7 +419,7 @@ namespace {
 // than anything else (every detection of a document's kind asks for it).
 StringView FileExtOf(StringView URL) {
   if (URL == u"." || URL == u"..") return StringView();
-  const String Protocol = CyURLSyntax::ProtocolOf(URL);
+  const StringView Protocol = ProtocolView(URL);
   StringView R = URL.substr(Protocol.size());
   if (!Protocol.empty() && !SharesRoot(Protocol)) {
     if (size_t S = R.find(u'/'); S != StringView::npos) R = R.substr(S + 1);
