@@ -425,8 +425,14 @@ StringView FileExtOf(StringView URL) {
     if (size_t S = R.find(u'/'); S != StringView::npos) R = R.substr(S + 1);
     else if (EndsWith(Protocol, u"://") || Protocol == kFileNetwork || Protocol == kZipFileNetwork) return StringView();
   }
-  if (CyURLSyntax::ProtocolSupportsFragments(Protocol)) R = R.substr(0, R.find(u'#'));
-  if (SupportsQuery(Protocol)) R = R.substr(0, R.find(u'?'));
+  // The fragment and the query end the path: one pass finds the first of
+  // the two the protocol knows.
+  const bool Fragments = CyURLSyntax::ProtocolSupportsFragments(Protocol), Query = SupportsQuery(Protocol);
+  if (Fragments || Query) {
+    size_t End = 0;
+    while (End < R.size() && !((Fragments && R[End] == u'#') || (Query && R[End] == u'?'))) ++End;
+    R = R.substr(0, End);
+  }
   if (size_t L = R.rfind(u'/'); L != StringView::npos) R = R.substr(L + 1);
   const size_t D = R.rfind(u'.');
   return D == StringView::npos ? StringView() : R.substr(D);
