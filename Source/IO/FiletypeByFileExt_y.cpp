@@ -12,15 +12,32 @@ constexpr StringView Binary[] = {u".7z",  u".arsc", u".avi",  u".bmp", u".bpl", 
                                  u".mts", u".obj",  u".pak",  u".pdf", u".pfx", u".png",      u".rar",   u".res",
                                  u".rtf", u".svm",  u".tlb",  u".ttf", u".xls", u".zip"};
 constexpr StringView DTD[] = {u".dtd", u".ent", u".mod"};
-constexpr StringView JSON[] = {u".json", u".json5", u".sublime_session", u".sublime-theme"};
+constexpr StringView JSON[] = {u".json", u".json5", u".sublime-theme", u".sublime_session"};
 constexpr StringView RelaxNC[] = {u".rnc"};
 
 template <size_t N>
-bool InTable(const StringView (&Table)[N], StringView FileExt) {
-  String Lower(FileExt);
-  for (Char& C : Lower) C = CaseLower(C);
-  return std::find(std::begin(Table), std::end(Table), StringView(Lower)) != std::end(Table);
+constexpr size_t LongestOf(const StringView (&Table)[N]) {
+  size_t L = 0;
+  for (StringView S : Table) L = std::max(L, S.size());
+  return L;
 }
+
+// Every detection asks these tables of its document's extension: the
+// extension is lowered into a small buffer of its own (none of the tables'
+// extensions is longer) rather than into a new string, and looked up in the
+// sorted table by halves.
+template <size_t N>
+bool InTable(const StringView (&Table)[N], StringView FileExt) {
+  constexpr size_t Longest = 16;
+  if (FileExt.empty() || FileExt.size() > Longest) return false;
+  Char Lower[Longest];
+  for (size_t I = 0; I < FileExt.size(); ++I) Lower[I] = CaseLower(FileExt[I]);
+  const StringView Key(Lower, FileExt.size());
+  return std::binary_search(std::begin(Table), std::end(Table), Key);
+}
+static_assert(LongestOf(Binary) <= 16 && LongestOf(DTD) <= 16 && LongestOf(JSON) <= 16 && LongestOf(RelaxNC) <= 16);
+static_assert(std::is_sorted(std::begin(Binary), std::end(Binary)) && std::is_sorted(std::begin(DTD), std::end(DTD)) &&
+              std::is_sorted(std::begin(JSON), std::end(JSON)));
 
 String ExtOf(StringView URL) { return CyURLSyntax::GetParts({NeedURLSyntaxFileExt}, URL, true); }
 String ExtOf(const Ref<IyURL>& URL) { return URL->getParts({urlFileExt}); }

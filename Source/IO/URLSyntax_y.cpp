@@ -230,18 +230,22 @@ String HidePassword(StringView URL) {
 TyArrayOfString SplitURLFolders(StringView Folders) { return CyUTF16LEEncoded::SplitFolders(Folders, u"/"); }
 String BuildURLFolders(const TyArrayOfString& Folders) { return CyUTF16LEEncoded::BuildFolders(Folders, u"/"); }
 
-String CyURLSyntax::ProtocolOf(StringView URL) {
-  if (StartsWith(URL, kURN)) return String(kURN);
-  if (StartsWith(URL, kFile)) return String(kFile);
-  if (StartsWith(URL, kFileNetwork)) return String(kFileNetwork);
-  if (StartsWith(URL, kZipFile)) return String(kZipFile);
-  if (StartsWith(URL, kZipFileNetwork)) return String(kZipFileNetwork);
+namespace {
+// The protocol at the start of the URL's own text: asked where a new
+// string would only be compared and dropped (a local protocol is too long
+// for a string's inner buffer).
+StringView ProtocolView(StringView URL) {
+  for (StringView Known : {kURN, kFile, kFileNetwork, kZipFile, kZipFileNetwork})
+    if (StartsWith(URL, Known)) return URL.substr(0, Known.size());
   size_t P = URL.find(u"://");
-  if (P != StringView::npos) return String(URL.substr(0, P + 3));
+  if (P != StringView::npos) return URL.substr(0, P + 3);
   P = URL.find(u':');
-  if (P != StringView::npos) return String(URL.substr(0, P + 1));
-  return String();
+  if (P != StringView::npos) return URL.substr(0, P + 1);
+  return StringView();
 }
+}  // namespace
+
+String CyURLSyntax::ProtocolOf(StringView URL) { return String(ProtocolView(URL)); }
 
 namespace {
 // Step 1 of Split: the host after the protocol, which ends at the first "/"
@@ -415,14 +419,20 @@ namespace {
 // than anything else (every detection of a document's kind asks for it).
 StringView FileExtOf(StringView URL) {
   if (URL == u"." || URL == u"..") return StringView();
-  const String Protocol = CyURLSyntax::ProtocolOf(URL);
+  const StringView Protocol = ProtocolView(URL);
   StringView R = URL.substr(Protocol.size());
   if (!Protocol.empty() && !SharesRoot(Protocol)) {
     if (size_t S = R.find(u'/'); S != StringView::npos) R = R.substr(S + 1);
     else if (EndsWith(Protocol, u"://") || Protocol == kFileNetwork || Protocol == kZipFileNetwork) return StringView();
   }
-  if (CyURLSyntax::ProtocolSupportsFragments(Protocol)) R = R.substr(0, R.find(u'#'));
-  if (SupportsQuery(Protocol)) R = R.substr(0, R.find(u'?'));
+  // The fragment and the query end the path: one pass finds the first of
+  // the two the protocol knows.
+  const bool Fragments = CyURLSyntax::ProtocolSupportsFragments(Protocol), Query = SupportsQuery(Protocol);
+  if (Fragments || Query) {
+    size_t End = 0;
+    while (End < R.size() && !((Fragments && R[End] == u'#') || (Query && R[End] == u'?'))) ++End;
+    R = R.substr(0, End);
+  }
   if (size_t L = R.rfind(u'/'); L != StringView::npos) R = R.substr(L + 1);
   const size_t D = R.rfind(u'.');
   return D == StringView::npos ? StringView() : R.substr(D);

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "IO/FileSystem_y.h"
 #include "IO/PathSyntax_y.h"
 #include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
@@ -53,6 +54,60 @@ Ref<IyURL> SameScheme(const Ref<IyURL>& Base, StringView Text, StringView Loose)
   Ref<IyURL> R = CyRFC2396Merger::ConvertAbsoluteURLLooseToAbsoluteURLStrict(Text);
   if (CyURLSyntax::ProtocolOf(R->getToStr()) != CyURLSyntax::ProtocolOf(Base->getToStr())) NotValid(Loose);
   return R;
+}
+
+// A relative reference of plain names (letters, digits and the marks that
+// are never escaped; no name empty or ending in a dot, so no "." or ".."
+// step either): converting it changes none of its text.
+bool IsPlainRelative(StringView Loose) {
+  if (Loose.empty()) return false;
+  size_t Start = 0;
+  for (;;) {
+    const size_t End = std::min(Loose.find(u'/', Start), Loose.size());
+    const StringView Name = Loose.substr(Start, End - Start);
+    if (Name.empty() || Name.back() == u'.') return false;
+    for (Char C : Name)
+      if (!CyRFC2396::IsUnreserved(C)) return false;
+    if (End == Loose.size()) return true;
+    Start = End + 1;
+  }
+}
+
+// Head (a base's protocol, authority and folders) followed by a plain
+// relative reference, when converting the whole would give that same text:
+// the head is one that conversion leaves alone, and the base's file system
+// accepts the new names. Which heads conversion leaves alone is learnt by
+// converting the head with a plain name once and kept per thread for the
+// last head (documents of one folder share it) while the registered file
+// systems stay the same. Nil where the full conversion must decide.
+Ref<IyURL> PlainRelativeURL(const Ref<IyURL>& Base, const String& Head, StringView Loose) {
+  if (Head.empty() || Head.back() != u'/' || !IsPlainRelative(Loose)) return nullptr;
+  struct TyKnownHead {
+    uint32_t Generation = 0;
+    String Head;
+    bool Plain = false;
+  };
+  thread_local TyKnownHead Known;
+  const uint32_t Generation = FileSystemsGeneration();
+  if (Known.Generation != Generation || Known.Head != Head) {
+    const String Probe = Head + u"x";
+    bool Plain = false;
+    try {
+      Plain = CyRFC2396Merger::ConvertAbsoluteURLLooseToAbsoluteURLStrict(Probe)->getToStr() == Probe &&
+              CyURLSyntax::ProtocolOf(Probe) == CyURLSyntax::ProtocolOf(Base->getToStr());
+    } catch (const std::exception&) {
+      Plain = false;
+    }
+    Known.Generation = Generation, Known.Head = Head, Known.Plain = Plain;
+  }
+  if (!Known.Plain) return nullptr;
+  if (Ref<IyFileSystem> FS = FileSystems()->FindFileSystems(CyURLSyntax::ProtocolOf(Head))) {
+    const size_t Slash = Loose.rfind(u'/');
+    const StringView Name = Slash == StringView::npos ? Loose : Loose.substr(Slash + 1);
+    if (!FS->IsValidFileNameExt(Name)) return nullptr;
+    if (Slash != StringView::npos && !FS->IsValidFolders(u"/" + String(Loose.substr(0, Slash + 1)))) return nullptr;
+  }
+  return New<CyURL>(Head + String(Loose), false);
 }
 }  // namespace
 
@@ -172,7 +227,9 @@ Ref<IyURL> CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLoose
     return SameScheme(Base, Join(CyURLSyntax::GetParts(HostNeeded, BaseText, true), Loose), Loose);
   TNeededURLSyntaxParts WithFolders = HostNeeded;
   WithFolders.Include(NeedURLSyntaxFolders);
-  return SameScheme(Base, Join(CyURLSyntax::GetParts(WithFolders, BaseText, true), Loose), Loose);
+  const String Head = CyURLSyntax::GetParts(WithFolders, BaseText, true);
+  if (Ref<IyURL> Plain = PlainRelativeURL(Base, Head, Loose)) return Plain;
+  return SameScheme(Base, Join(Head, Loose), Loose);
 }
 
 bool CyRFC2396Merger::IsAbsoluteURLLoose(StringView AbsoluteURLLoose) {

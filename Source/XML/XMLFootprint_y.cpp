@@ -313,6 +313,7 @@ void CyXMLFootprint::ProcessingInstruction(const TyNode& Node) {
       InvalidValue(At, Name);
     }
     List->Add(URL, New<CyLocation>(At));
+    _XMLModelsAdded = true;
   };
   if (Target == u"carvinet") {
     Add(_XMLModels->getRelaxNGSchemas(), u"schema");
@@ -349,6 +350,7 @@ void CyXMLFootprint::XMLModel() {
       InvalidValue(HRef->ValueLocation, u"href");
     }
     List->Add(URL, New<CyLocation>(HRef->ValueLocation));
+    _XMLModelsAdded = true;
   };
   if (_XMLIterator->FindAttribute(u"type", Type) && Type->Value == u"application/relax-ng-compact-syntax")
     Add(_XMLModels->getRelaxNCSchemas());
@@ -416,6 +418,8 @@ void CyXMLFootprint::ClearSchemaFields() {
 }
 
 void CyXMLFootprint::Resolve() {
+  // Most documents name no schema by instruction: no lists to go through.
+  if (!_XMLModelsAdded) return;
   for (const Ref<IyXMLModelSchemas>& List : {_XMLModels->getRelaxNCSchemas(), _XMLModels->getRelaxNGSchemas(),
                                              _XMLModels->getSchematronSchemas(), _XMLModels->getXMLSchemas()})
     for (Integer K = 0; K < List->getCount(); ++K) {

@@ -306,6 +306,7 @@ class CyXMLFootprint final : public CyObject, public virtual IyXMLFootprint {
   bool _DataStartsWithXMLBracket = false;
   String _XMLEncoding, _XMLStandalone, _XMLVersion;
   Ref<IyXMLModels> _XMLModels;
+  bool _XMLModelsAdded = false;  // an instruction added a schema to _XMLModels
   String _XMLStylesheet;
   Ref<IyLocation> _XMLStylesheetLocation;
   TyXMLFootprintDTDPresentType _DoctypePresent = NoDTD;

@@ -44,6 +44,13 @@ Ref<IyXMLCatalogResolverTracer> XMLCatalogResolverTracerInstance() {
   return Slot.Current;
 }
 
+Ref<IyXMLCatalogResolverTracer> XMLCatalogResolverTracerIfRecording() {
+  TyTracerSlot& Slot = TracerSlot();
+  std::lock_guard Guard(Slot.Lock);
+  // The process-wide tracer records nothing: its lines need not be built.
+  return Slot.Current == Slot.Own ? Ref<IyXMLCatalogResolverTracer>() : Slot.Current;
+}
+
 void SetXMLCatalogResolverTracerInstance(const Ref<IyXMLCatalogResolverTracer>& Tracer) {
   TyTracerSlot& Slot = TracerSlot();
   std::lock_guard Guard(Slot.Lock);
@@ -61,44 +68,48 @@ void UnregisterResolverCatalog() { SetResolverCatalog(nullptr); }
 String CyXMLCatalogResolver::ResolveDoctype(StringView PublicID, StringView SystemID) {
   Ref<IyURL> XMLCatalogURL;
   String Answer = XMLCatalogInstance()->ResolveDoctype(PublicID, SystemID, XMLCatalogURL);
-  auto Tracer = XMLCatalogResolverTracerInstance();
-  if (!Answer.empty()) {
-    Tracer->A(FormatText(u"XMLCatalog.ResolveDoctype ~ %s < PublicID=%s SystemID=%s (Catalog=%s)",
-                         {XMLCatalogDisplayURL(Answer), String(PublicID), XMLCatalogDisplayURL(SystemID),
-                          XMLCatalogDisplayURL(XMLCatalogURL)}));
-    return Answer;
+  if (auto Tracer = XMLCatalogResolverTracerIfRecording()) {
+    if (!Answer.empty())
+      Tracer->A(FormatText(u"XMLCatalog.ResolveDoctype ~ %s < PublicID=%s SystemID=%s (Catalog=%s)",
+                           {XMLCatalogDisplayURL(Answer), String(PublicID), XMLCatalogDisplayURL(SystemID),
+                            XMLCatalogDisplayURL(XMLCatalogURL)}));
+    else
+      Tracer->B(FormatText(u"XMLCatalog.ResolveDoctype.NOT ~ %s < PublicID=%s SystemID=%s (Catalog=%s)",
+                           {XMLCatalogDisplayURL(Answer), String(PublicID), XMLCatalogDisplayURL(SystemID),
+                            XMLCatalogDisplayURL(XMLCatalogURL)}));
   }
-  Tracer->B(FormatText(u"XMLCatalog.ResolveDoctype.NOT ~ %s < PublicID=%s SystemID=%s (Catalog=%s)",
-                       {XMLCatalogDisplayURL(Answer), String(PublicID), XMLCatalogDisplayURL(SystemID),
-                        XMLCatalogDisplayURL(XMLCatalogURL)}));
-  return String();
+  return Answer;
 }
 
 String CyXMLCatalogResolver::ResolveSchema(StringView Namespace, StringView URL) {
   Ref<IyXMLCatalog> Catalog = XMLCatalogInstance();
-  auto Tracer = XMLCatalogResolverTracerInstance();
+  auto Tracer = XMLCatalogResolverTracerIfRecording();
   Ref<IyURL> XMLCatalogURL;
   String Answer = Catalog->ResolveURI(URL, XMLCatalogURL);
   if (!Answer.empty()) {
-    Tracer->B(
-        FormatText(u"XMLCatalog.ResolveSchema.ResolveURI ~ %s < URI=%s (Catalog=%s)",
-                   {XMLCatalogDisplayURL(Answer), XMLCatalogDisplayURL(URL), XMLCatalogDisplayURL(XMLCatalogURL)}));
+    if (Tracer)
+      Tracer->B(
+          FormatText(u"XMLCatalog.ResolveSchema.ResolveURI ~ %s < URI=%s (Catalog=%s)",
+                     {XMLCatalogDisplayURL(Answer), XMLCatalogDisplayURL(URL), XMLCatalogDisplayURL(XMLCatalogURL)}));
     return Answer;
   }
   Answer = Catalog->ResolveDoctype(u"", URL, XMLCatalogURL);
   if (!Answer.empty()) {
-    Tracer->F(
-        FormatText(u"XMLCatalog.ResolveSchema.ResolveDoctype ~ %s < URL=%s (Catalog=%s)",
-                   {XMLCatalogDisplayURL(Answer), XMLCatalogDisplayURL(URL), XMLCatalogDisplayURL(XMLCatalogURL)}));
+    if (Tracer)
+      Tracer->F(
+          FormatText(u"XMLCatalog.ResolveSchema.ResolveDoctype ~ %s < URL=%s (Catalog=%s)",
+                     {XMLCatalogDisplayURL(Answer), XMLCatalogDisplayURL(URL), XMLCatalogDisplayURL(XMLCatalogURL)}));
     return Answer;
   }
   Answer = Catalog->ResolveURI(Namespace, XMLCatalogURL);
   if (!Answer.empty()) {
-    Tracer->D(FormatText(u"XMLCatalog.ResolveSchema.ResolveURI ~ %s < Namespace=%s (Catalog=%s)",
-                         {XMLCatalogDisplayURL(Answer), String(Namespace), XMLCatalogDisplayURL(XMLCatalogURL)}));
+    if (Tracer)
+      Tracer->D(FormatText(u"XMLCatalog.ResolveSchema.ResolveURI ~ %s < Namespace=%s (Catalog=%s)",
+                           {XMLCatalogDisplayURL(Answer), String(Namespace), XMLCatalogDisplayURL(XMLCatalogURL)}));
     return Answer;
   }
-  Tracer->E(FormatText(u"XMLCatalog.ResolveSchema.NOT ~ %s < Namespace=%s (Catalog=%s)",
-                       {XMLCatalogDisplayURL(Answer), String(Namespace), XMLCatalogDisplayURL(XMLCatalogURL)}));
+  if (Tracer)
+    Tracer->E(FormatText(u"XMLCatalog.ResolveSchema.NOT ~ %s < Namespace=%s (Catalog=%s)",
+                         {XMLCatalogDisplayURL(Answer), String(Namespace), XMLCatalogDisplayURL(XMLCatalogURL)}));
   return String();
 }

@@ -55,6 +55,9 @@ class CyXMLCatalogResolverTracer final : public CyObject, public virtual IyXMLCa
 };
 
 Ref<IyXMLCatalogResolverTracer> XMLCatalogResolverTracerInstance();
+// The tracer in place when it records its lines (one put in place of the
+// process-wide one), else nil: the resolver builds its trace text only then.
+Ref<IyXMLCatalogResolverTracer> XMLCatalogResolverTracerIfRecording();
 // Puts another tracer in its place (a recorder, say); nil restores the
 // process-wide one.
 void SetXMLCatalogResolverTracerInstance(const Ref<IyXMLCatalogResolverTracer>& Tracer);

@@ -22,6 +22,11 @@ TEST(FiletypeByFileExt, TablesByLowerCasedExtension) {
   EXPECT_TRUE(CyFiletypeByFileExt::IsBinaryByFileExt(u".ds_store"));
   EXPECT_FALSE(CyFiletypeByFileExt::IsBinaryByFileExt(u"png"));
   EXPECT_FALSE(CyFiletypeByFileExt::IsBinaryByFileExt(u".xml"));
+  // The longest extension of the tables, in any case; one character more is
+  // none of them.
+  EXPECT_TRUE(CyFiletypeByFileExt::IsJSONByFileExt(u".Sublime_SESSION"));
+  EXPECT_FALSE(CyFiletypeByFileExt::IsJSONByFileExt(u".sublime_sessions"));
+  EXPECT_FALSE(CyFiletypeByFileExt::IsJSONByFileExt(u""));
   EXPECT_TRUE(CyFiletypeByFileExt::IsDTD(u"http://server/schema.MOD"));
   EXPECT_TRUE(CyFiletypeByFileExt::IsDTDByFileExt(u".ent"));
   EXPECT_TRUE(CyFiletypeByFileExt::IsJSON(u"file:///home/settings.sublime-theme"));

@@ -6,6 +6,7 @@
 
 #include "IO/Folders_y.h"
 #include "IO/URL_y.h"
+#include "IO/URLSyntax_y.h"
 #include "System/Exceptions_y.h"
 #include "System/Utf_y.h"
 #include "XML/Frameworks_y.h"
@@ -101,6 +102,53 @@ TEST(ResolverTest, LooseReferencesStayBelowTheRootAndInTheScheme) {
   EXPECT_EQ(Merge(u"http://h/a/", u"%zz.xml").substr(0, 19), "!Cannot unescape \"%");
   EXPECT_TRUE(CyRFC2396Merger::IsAbsoluteURLLoose(u"http://x/"));
   EXPECT_FALSE(CyRFC2396Merger::IsAbsoluteURLLoose(u"x/y"));
+}
+
+// A relative reference of plain names takes a short way past the full
+// conversion of base folders plus reference; both must give one text, for
+// heads conversion leaves alone and for those it changes, whether the head
+// was met just before or not, and the same failures.
+TEST(ResolverTest, PlainRelativeReferencesMergeAsTheFullConversionDoes) {
+  TNeededURLSyntaxParts WithFolders{NeedURLSyntaxProtocol, NeedURLSyntaxUserName,    NeedURLSyntaxUserNameSep,
+                                    NeedURLSyntaxPassword, NeedURLSyntaxPasswordSep, NeedURLSyntaxHostName,
+                                    NeedURLSyntaxPortNr,   NeedURLSyntaxPortNrSep,   NeedURLSyntaxFolders};
+  const auto Full = [&](const Ref<IyURL>& Base, StringView Loose) -> std::string {
+    try {
+      return ResolverU8(CyRFC2396Merger::ConvertAbsoluteURLLooseToAbsoluteURLStrict(
+                            CyURLSyntax::GetParts(WithFolders, Base->getToStr(), true) + String(Loose))
+                            ->getToStr());
+    } catch (const Exception&) {
+      return "!";
+    }
+  };
+  const auto Short = [](const Ref<IyURL>& Base, StringView Loose) -> std::string {
+    try {
+      return ResolverU8(
+          CyRFC2396Merger::MergeAbsoluteURLStrictWithAbsoluteOrRelativeURLLooseToAbsoluteURLStrict(Base, Loose)
+              ->getToStr());
+    } catch (const Exception&) {
+      return "!";
+    }
+  };
+  // Checked bases, and bases taken unchecked whose heads conversion changes
+  // (an escape it decodes, a name it escapes, a dot step it drops).
+  const std::vector<Ref<IyURL>> Bases = {
+      New<CyURL>(u"file:///tmp/docs/a.xml"),
+      New<CyURL>(u"file:///tmp/docs/b.xml"),
+      New<CyURL>(u"http://me@Example.org:8080/x/y/a.xml?q=1#f"),
+      New<CyURL>(u"zip:file:///h/set.zip/docs/a.xml"),
+      New<CyURL>(u"file:///tmp/my%20docs/a.xml"),
+      New<CyURL>(u"file:///tmp/a%7Eb/a.xml", false),
+      New<CyURL>(u"file:///tmp/a:b/a.xml", false),
+      New<CyURL>(u"file:///tmp/./docs/a.xml", false),
+      New<CyURL>(u"file:///tmp/docs/a.xml"),
+  };
+  const StringView Looses[] = {u"r.dtd",   u"sub/r.dtd", u"a.b.c", u"r~(1)!.dtd", u"r.",  u"sub./r.dtd",
+                               u"./r.dtd", u"../r.dtd",  u"a//b",  u"r%41.dtd",   u"r d", u"ra\\b"};
+  for (const Ref<IyURL>& Base : Bases)
+    for (StringView Loose : Looses)
+      EXPECT_EQ(Short(Base, Loose), Full(Base, Loose)) << ResolverU8(Base->getToStr()) << " + " << ResolverU8(Loose);
+  EXPECT_EQ(Merge(u"file:///tmp/docs/a.xml", u"sub/r.dtd"), "file:///tmp/docs/sub/r.dtd");
 }
 
 TEST(ResolverTest, FrameworksKeysOrderAndBuiltInNamespaces) {
