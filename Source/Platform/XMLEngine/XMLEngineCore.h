@@ -182,8 +182,12 @@ TyEngineError CrowdedStartTagError(const String& URL, Integer Line);
 // A resource larger than this is refused rather than read into memory.
 constexpr Int64 MaxResourceBytes = Int64(256) << 20;
 
-// Every byte of a stream from its current position.
+// Every byte of a stream from its current position. A read that raises
+// (a stopped run among them) hands what it had read to the object crusher.
 std::string ReadAll(const Ref<IyInputStream>& In);
+// Hands a document's bytes to the object crusher: a stopped run leaves at
+// once instead of returning up to 256 MB to the system on its way out.
+void FreeBytesLater(std::string&& Bytes);
 
 // Reads a resource under the current policy; raises EXMLEngineError with
 // the reason when it is refused or cannot be read.

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "Support/EngineFixture.h"
+#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
@@ -756,6 +759,58 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
                                                 "running with a repeated ID: 2 errors", "big tree: stopped",
                                                 "small tree: 1 errors", "big tree with IDs: stopped",
                                                 "small tree with IDs: 1 errors", "a repeated ID: stopped"}));
+}
+
+// A stopped run leaves a load without freeing the document's bytes on its
+// way out: the bytes read so far (the stop raised by the stream) or all of
+// them (the stop seen by the parse) go to the object crusher, and the load
+// raises the stop rather than reporting a failed document.
+TEST_F(XMLEngineTest, AStoppedLoadHandsItsBytesToTheCrusher) {
+  std::string Text = "<r>\n";
+  while (Text.size() < (size_t(2) << 20)) Text += "<a>1</a>\n";
+  Text += "</r>";
+  // A stream over Text that raises the stop once it has given Limit bytes.
+  class TyStoppingStream final : public CyObject, public virtual IyInputStream {
+   public:
+    TyStoppingStream(const std::string& Text, size_t Limit) : _Text(Text), _Limit(Limit) {}
+    Int64 Read(void* P, Int64 Count) override {
+      if (_At >= _Limit && _At < _Text.size()) throw CyXYZ30StoppedException();
+      const size_t N = std::min<size_t>(size_t(Count), _Text.size() - _At);
+      std::memcpy(P, _Text.data() + _At, N);
+      _At += N;
+      return Int64(N);
+    }
+
+   private:
+    const std::string& _Text;
+    size_t _Limit, _At = 0;
+  };
+  auto* Crusher = dynamic_cast<CyObjectCrusher*>(ObjectCrusher().get());
+  ASSERT_NE(Crusher, nullptr);
+  struct TyCase {
+    const char* Name;
+    size_t Limit;
+    bool StopFirst;
+  };
+  for (const TyCase& C :
+       {TyCase{"stopped in the read", size_t(3) << 19, false}, TyCase{"stopped before the parse", Text.size(), true}}) {
+    SCOPED_TRACE(C.Name);
+    OnWorker([&](TyXYZ30ThreadID ID) {
+      if (C.StopFirst) CyXYZ30::Stop(ID);
+      // The document outlives the count: a worker hands its tree to the
+      // crusher as well when it goes.
+      const Ref<IXMLDOMDocument2> D = NewDoc();
+      const Int64 Waiting = Crusher->getWaitingCount();
+      bool Stopped = false;
+      try {
+        XMLEngine()->Load(D, New<TyStoppingStream>(Text, C.Limit), TyXMLLoadPolicy{URL("big.xml"), u""});
+      } catch (const CyXYZ30StoppedException&) {
+        Stopped = true;
+      }
+      EXPECT_TRUE(Stopped);
+      EXPECT_EQ(Crusher->getWaitingCount(), Waiting + 1);
+    });
+  }
 }
 
 }  // namespace
