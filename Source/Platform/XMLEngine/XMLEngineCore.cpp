@@ -13,6 +13,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
@@ -483,16 +485,6 @@ std::string ReadAll(const Ref<IyInputStream>& In) {
   return Bytes;
 }
 
-namespace {
-class TyBytesToFree final : public TxObject {
- public:
-  explicit TyBytesToFree(std::string&& Bytes) : _Bytes(std::move(Bytes)) {}
-
- private:
-  std::string _Bytes;
-};
-}  // namespace
-
 void FreeBytesLater(std::string&& Bytes) {
   // Small buffers are freed where they are; the crusher's thread is for
   // those whose pages take milliseconds to give back.
@@ -500,7 +492,14 @@ void FreeBytesLater(std::string&& Bytes) {
     std::string().swap(Bytes);
     return;
   }
-  ObjectCrusher()->CrushLater(New<TyBytesToFree>(std::move(Bytes)));
+  // Freed at once on a thread of its own rather than after the object
+  // crusher's quiet period: runs stopped one after another would otherwise
+  // hold a document's bytes each until the edits pause. Where no thread
+  // can be made, the buffer is freed here as the lambda goes.
+  try {
+    std::thread([Gone = std::move(Bytes)]() mutable { std::string().swap(Gone); }).detach();
+  } catch (const std::system_error&) {
+  }
 }
 
 namespace {

@@ -183,10 +183,11 @@ TyEngineError CrowdedStartTagError(const String& URL, Integer Line);
 constexpr Int64 MaxResourceBytes = Int64(256) << 20;
 
 // Every byte of a stream from its current position. A read that raises
-// (a stopped run among them) hands what it had read to the object crusher.
+// (a stopped run among them) frees what it had read through FreeBytesLater.
 std::string ReadAll(const Ref<IyInputStream>& In);
-// Hands a document's bytes to the object crusher: a stopped run leaves at
-// once instead of returning up to 256 MB to the system on its way out.
+// Frees a document's bytes (1 MB and more) on a short-lived thread of their
+// own: a stopped run leaves at once instead of returning up to 256 MB to the
+// system on its way out, and the memory is back within milliseconds.
 void FreeBytesLater(std::string&& Bytes);
 
 // Reads a resource under the current policy; raises EXMLEngineError with

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "Support/EngineFixture.h"
-#include "System/ObjectCrusher_y.h"
 #include "System/Utf_y.h"
 #include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
@@ -761,11 +760,10 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
                                                 "small tree with IDs: 1 errors", "a repeated ID: stopped"}));
 }
 
-// A stopped run leaves a load without freeing the document's bytes on its
-// way out: the bytes read so far (the stop raised by the stream) or all of
-// them (the stop seen by the parse) go to the object crusher, and the load
-// raises the stop rather than reporting a failed document.
-TEST_F(XMLEngineTest, AStoppedLoadHandsItsBytesToTheCrusher) {
+// A stopped run's load raises the stop, never a failed document, whether
+// the stop was raised by the stream half-way or seen by the parse after a
+// whole read (the bytes, 2 MB, are then freed off the worker).
+TEST_F(XMLEngineTest, AStoppedLoadRaisesTheStop) {
   std::string Text = "<r>\n";
   while (Text.size() < (size_t(2) << 20)) Text += "<a>1</a>\n";
   Text += "</r>";
@@ -785,8 +783,6 @@ TEST_F(XMLEngineTest, AStoppedLoadHandsItsBytesToTheCrusher) {
     const std::string& _Text;
     size_t _Limit, _At = 0;
   };
-  auto* Crusher = dynamic_cast<CyObjectCrusher*>(ObjectCrusher().get());
-  ASSERT_NE(Crusher, nullptr);
   struct TyCase {
     const char* Name;
     size_t Limit;
@@ -797,10 +793,7 @@ TEST_F(XMLEngineTest, AStoppedLoadHandsItsBytesToTheCrusher) {
     SCOPED_TRACE(C.Name);
     OnWorker([&](TyXYZ30ThreadID ID) {
       if (C.StopFirst) CyXYZ30::Stop(ID);
-      // The document outlives the count: a worker hands its tree to the
-      // crusher as well when it goes.
       const Ref<IXMLDOMDocument2> D = NewDoc();
-      const Int64 Waiting = Crusher->getWaitingCount();
       bool Stopped = false;
       try {
         XMLEngine()->Load(D, New<TyStoppingStream>(Text, C.Limit), TyXMLLoadPolicy{URL("big.xml"), u""});
@@ -808,7 +801,8 @@ TEST_F(XMLEngineTest, AStoppedLoadHandsItsBytesToTheCrusher) {
         Stopped = true;
       }
       EXPECT_TRUE(Stopped);
-      EXPECT_EQ(Crusher->getWaitingCount(), Waiting + 1);
+      // The document holds no outcome of the stopped load.
+      EXPECT_FALSE(D->Get_documentElement());
     });
   }
 }
