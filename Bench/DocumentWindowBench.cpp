@@ -528,11 +528,22 @@ void BM_RestartAfterEdit(benchmark::State& State) {
   ProcessGuiEvents();
   // The edits go at the end of the text; each round's character is taken
   // back outside the measured time, so every run reads the same document.
+  // The keys reach the editor through the server, later than the direct
+  // edits below: the rounds begin only once the caret is on the last line
+  // (a page opened afresh has it on the first, where a character typed
+  // before Ctrl+End arrived would stay in front of the document's prolog
+  // and the Backspace after it take the last line's break instead, leaving
+  // every later run of the page a parse that fails at its first line).
   In.Key(K.Ctrl, true);
   In.Key(K.End, true);
   In.Key(K.End, false);
   In.Key(K.Ctrl, false);
-  for (int I = 0; I < 20; ++I) ProcessGuiEvents();
+  const auto AtEnd = [&] { return E->getLine() == E->getMarkupDocument()->getTextList()->getCount(); };
+  if (!BenchDisplay::RunUntil(AtEnd)) {
+    State.SkipWithError("the caret did not reach the end of the document");
+    return;
+  }
+  const Integer Lines = E->getMarkupDocument()->getTextList()->getCount();
   int Round = 0, Ended = 0, Before = 0, Finished = 0;
   TyWallClock::duration EditTime{};
   std::vector<double> StopTimes;
@@ -609,6 +620,12 @@ void BM_RestartAfterEdit(benchmark::State& State) {
     // A skipped round ends here: the timer must not run again after it.
     if (Typed == Unedited || !ServeUntilChanged(*E, Typed)) {
       State.SkipWithError("the edit was not made or taken back");
+      break;
+    }
+    // The Backspace took back the character typed at the end: the text has
+    // its lines and the caret its place as before the round.
+    if (!AtEnd() || E->getMarkupDocument()->getTextList()->getCount() != Lines) {
+      State.SkipWithError("the document was not as before the round");
       break;
     }
     State.ResumeTiming();

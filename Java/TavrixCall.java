@@ -19,6 +19,9 @@ final class TavrixCall {
     int before = errors.errorCount();
     try {
       return body.run();
+    } catch (TavrixStopped s) {
+      // A stopped run: the native caller ends it; nothing to report.
+      return null;
     } catch (Throwable t) {
       if (errors.errorCount() == before) errors.addFailure(url, t);
       return null;

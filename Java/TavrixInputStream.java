@@ -6,7 +6,8 @@ import java.util.Objects;
  * A native input stream read from Java. The native side reads into a buffer
  * of its own and copies the bytes into the array, so no Java array is pinned
  * while a read waits for a server or an editor. The stream is released once,
- * by the first close; reads after it fail.
+ * by the first close; reads after it fail. A read for a worker whose run was
+ * stopped raises TavrixStopped.
  */
 public final class TavrixInputStream extends InputStream {
   private final long handle;
@@ -30,6 +31,7 @@ public final class TavrixInputStream extends InputStream {
   @Override public synchronized int read() throws IOException {
     if (closed) throw failed();
     int r = TavrixInputStream_read_1_byte(handle);
+    if (r == -3) throw new TavrixStopped();
     if (r == -2) throw failed();
     return r;
   }
@@ -39,6 +41,7 @@ public final class TavrixInputStream extends InputStream {
     if (len == 0) return 0;
     if (closed) throw failed();
     int r = TavrixInputStream_read_N_bytes(handle, b, off, len);
+    if (r == -3) throw new TavrixStopped();
     if (r == -2) throw failed();
     return r;
   }

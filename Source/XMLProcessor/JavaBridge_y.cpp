@@ -9,6 +9,7 @@
 #include "IO/FileSystemTracer30_y.h"
 #include "IO/URLGUI_y.h"
 #include "System/Utf_y.h"
+#include "System/XYZ30_y.h"
 #include "XML/InternetProtocol_y.h"
 #include "XML/Resolver_y.h"
 #include "XMLProcessor/EntityOriginChecker_y.h"
@@ -179,12 +180,27 @@ void InputStreamClose(void*, TJavaRef, Int64 Handle) {
   if (auto* P = reinterpret_cast<IxObject*>(static_cast<intptr_t>(Handle))) P->_Release();
 }
 
+// What a failed native read answers Java: -3 when the calling worker's run
+// was stopped (the stream raised the stop, or an edit it saw stopped the
+// run), which Java ends the processor call with at once and reports
+// nothing of; -2 for any other failure, which Java reports as an unreadable
+// document.
+int32_t FailedReadAnswer() {
+  try {
+    CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_();
+  } catch (const CyXYZ30StoppedException&) {
+    return -3;
+  } catch (...) {
+  }
+  return -2;
+}
+
 int32_t InputStreamRead1(void*, TJavaRef, Int64 Handle) {
   try {
     uint8_t B = 0;
     return JavaObjectOfHandle<IyInputStream>(Handle)->Read(&B, 1) == 0 ? -1 : B;
   } catch (...) {
-    return -2;
+    return FailedReadAnswer();
   }
 }
 
@@ -206,7 +222,7 @@ int32_t InputStreamReadN(void*, TJavaRef, Int64 Handle, TJavaRef Array, int32_t 
     NewJavaEnv()->SetByteArrayRegion(Array, Off, static_cast<Integer>(Read), Buffer);
     return static_cast<int32_t>(Read);
   } catch (...) {
-    return -2;
+    return FailedReadAnswer();
   }
 }
 

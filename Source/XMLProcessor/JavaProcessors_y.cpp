@@ -2,6 +2,7 @@
 
 #include "Platform/Jvm/JavaVM_y.h"
 #include "System/Math_xT.h"
+#include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
 #include "XMLProcessor/JavaXMLDOMLists_y.h"
 #include "XMLProcessor/JavaXMLErr_y.h"
@@ -101,6 +102,13 @@ String JavaProcessorVersion(const RJavaObject& JavaProcessor) {
 }
 
 // ------------------------------------------------------------- validation
+// After a processor call on a runner's worker: a run stopped meanwhile ends
+// here, before its errors are read (the Java side reports nothing of a
+// stop, so a stopped call must never read as a valid document).
+namespace {
+void LeaveIfStopped() { CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_(); }
+}  // namespace
+
 CyJavaXMLProcessor::CyJavaXMLProcessor(RJavaObject JavaXMLProcessor, StringView Name)
     : _JavaXMLProcessor(std::move(JavaXMLProcessor)), _ProcessorInfo(InfoOf(_JavaXMLProcessor, Name)) {}
 
@@ -182,6 +190,7 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_NO_POOL_(const Ref<IyXMLInputData>&
                                   "(LTavrixXMLInputData;ZLTavrixRelaxNCSchemas;LTavrixRelaxNGSchemas;LTavrixXMLSchemas;"
                                   "LTavrixRedirector;LTavrixResolver;LTavrixErrorWriter;)V"),
                          A);
+  LeaveIfStopped();
   XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
   return !XMLErrs;
 }
@@ -202,6 +211,7 @@ bool CyJavaXMLProcessor::ValidateXMLDocument_POOL_(const Ref<IyXMLInputData>& XM
                                   "(LTavrixXMLInputData;ZLjava/lang/Object;Ljava/lang/Object;Ljava/lang/Object;"
                                   "LTavrixResolver;LTavrixErrorWriter;)V"),
                          A);
+  LeaveIfStopped();
   XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
   return !XMLErrs;
 }
@@ -218,6 +228,7 @@ Ref<IyObject> CyJavaXMLProcessor::OpenPool(const char* Method, const char* ListC
                            JavaProcessorsL(C.Resolver), JavaProcessorsL(C.Writer)};
   auto Pool =
       C.Env->CallObjectMethodA(_JavaXMLProcessor, MethodOf(C.Env, _JavaXMLProcessor, Method, Signature.c_str()), A);
+  LeaveIfStopped();
   XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
   if (XMLErrs) return nullptr;
   // A pool serves any thread: it is the compiled schema, over a global
@@ -285,6 +296,7 @@ RJavaObject CyJavaXOMProcessor::OpenXMLInputTree(const Ref<IyXMLInputData>& XMLI
       MethodOf(C.Env, _JavaXOMProcessor, "openXMLInputTree",
                "(LTavrixXMLInputData;LTavrixResolver;LTavrixErrorWriter;)Lorg/w3c/dom/Document;"),
       A);
+  LeaveIfStopped();
   XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
   return XMLErrs || !Document->getID() ? nullptr : Document;
 }
@@ -310,6 +322,7 @@ Ref<IyXOMInputTree> CyJavaXOMProcessor::OpenXOMInputTreeFromXMLInputData(const R
       MethodOf(C.Env, _JavaXOMProcessor, "openXOMInputTree",
                "(LTavrixXMLInputData;ZZLTavrixResolver;LTavrixErrorWriter;)Lnet/sf/saxon/s9api/XdmItem;"),
       A);
+  LeaveIfStopped();
   XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
   if (XMLErrs) return nullptr;
   return JavaXOMInputTreeFromJavaObject(Item, Filetype, true);
@@ -626,6 +639,7 @@ bool CyJavaXSLTProcessor::TransformFromXOMInputTree(const Ref<IyXMLInputData>& X
                "(LTavrixXMLInputData;LTavrixNamespaceContext;LTavrixXSLTParameters;Lnet/sf/saxon/s9api/XdmItem;"
                "Ljava/io/OutputStream;LTavrixXSLTTraceList;LTavrixResolver;ZLTavrixErrorWriter;LTavrixErrorWriter;)Z"),
       A);
+  LeaveIfStopped();
   XMLErrs = ErrorsOf(C.Writer, _ProcessorInfo, false);
   XSLTMessages = ErrorsOf(Messages, _ProcessorInfo, true);
   return Done;

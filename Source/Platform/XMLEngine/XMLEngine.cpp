@@ -42,7 +42,13 @@ class CyXMLEngine final : public CyObject, public virtual IyXMLEngine {
       D->FailLoad(R);
       return false;
     }
-    return D->LoadBytes(Bytes, Policy, nullptr);
+    try {
+      return D->LoadBytes(Bytes, Policy, nullptr);
+    } catch (const CyXYZ30StoppedException&) {
+      // A stopped run leaves without freeing the document's bytes itself.
+      FreeBytesLater(std::move(Bytes));
+      throw;
+    }
   }
   String getVersion() override {
     // The versions of the libraries loaded, as "2.9.14".

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 
 #include "IO/FileSystem_y.h"
 #include "IO/URL_y.h"
@@ -440,8 +443,8 @@ TyPolicyScope::TyPolicyScope(const TyXMLLoadPolicy& P, bool Read) : Policy(P), R
 TyPolicyScope::~TyPolicyScope() { GPolicy = _Outer; }
 TyPolicyScope* TyPolicyScope::Current() { return GPolicy; }
 
-std::string ReadAll(const Ref<IyInputStream>& In) {
-  std::string Bytes;
+namespace {
+void ReadAllInto(const Ref<IyInputStream>& In, std::string& Bytes) {
   // A stream of known size is read into one block of that size.
   if (Ref<IyBufferedInputStream> B = Query<IyBufferedInputStream>(In)) {
     Int64 ToGo = B->getCountToGo();
@@ -455,11 +458,48 @@ std::string ReadAll(const Ref<IyInputStream>& In) {
   }
   char Buf[65536];
   for (Int64 N; (N = In->Read(Buf, sizeof Buf)) > 0;) {
+    // Past 1 MB the buffer takes the largest size a resource may have at
+    // once: address space costs nothing until it is written, and what was
+    // read is never copied again as it grows (a copy of tens of megabytes
+    // would hold up a read that a stopped run waits for). Where the system
+    // refuses the space, the buffer grows as before.
+    if (Bytes.size() + size_t(N) > Bytes.capacity() && Bytes.size() >= (size_t(1) << 20)) try {
+        Bytes.reserve(static_cast<size_t>(MaxResourceBytes) + sizeof Buf);
+      } catch (const std::bad_alloc&) {
+      }
     Bytes.append(Buf, static_cast<size_t>(N));
     if (static_cast<Int64>(Bytes.size()) > MaxResourceBytes)
       throw EXMLEngineError(u"The document is too large.", XML_E_RESOURCE);
   }
+}
+}  // namespace
+
+std::string ReadAll(const Ref<IyInputStream>& In) {
+  std::string Bytes;
+  try {
+    ReadAllInto(In, Bytes);
+  } catch (...) {
+    FreeBytesLater(std::move(Bytes));
+    throw;
+  }
   return Bytes;
+}
+
+void FreeBytesLater(std::string&& Bytes) {
+  // Small buffers are freed where they are; the crusher's thread is for
+  // those whose pages take milliseconds to give back.
+  if (Bytes.capacity() < (size_t(1) << 20)) {
+    std::string().swap(Bytes);
+    return;
+  }
+  // Freed at once on a thread of its own rather than after the object
+  // crusher's quiet period: runs stopped one after another would otherwise
+  // hold a document's bytes each until the edits pause. Where no thread
+  // can be made, the buffer is freed here as the lambda goes.
+  try {
+    std::thread([Gone = std::move(Bytes)]() mutable { std::string().swap(Gone); }).detach();
+  } catch (const std::system_error&) {
+  }
 }
 
 namespace {

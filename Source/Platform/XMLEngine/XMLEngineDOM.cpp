@@ -1419,7 +1419,12 @@ bool CyEngineDocument::load(const TyDOMVariant& XMLSource) {
     FailLoad(R);
     return false;
   }
-  return LoadBytes(Bytes, TyXMLLoadPolicy{URL, String()}, nullptr);
+  try {
+    return LoadBytes(Bytes, TyXMLLoadPolicy{URL, String()}, nullptr);
+  } catch (const CyXYZ30StoppedException&) {
+    FreeBytesLater(std::move(Bytes));
+    throw;
+  }
 }
 
 void CyEngineDocument::save(const TyDOMVariant& Destination) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -756,6 +758,53 @@ TEST_F(XMLEngineTest, AStoppedRunLeavesASchemaValidationUnderWay) {
                                                 "running with a repeated ID: 2 errors", "big tree: stopped",
                                                 "small tree: 1 errors", "big tree with IDs: stopped",
                                                 "small tree with IDs: 1 errors", "a repeated ID: stopped"}));
+}
+
+// A stopped run's load raises the stop, never a failed document, whether
+// the stop was raised by the stream half-way or seen by the parse after a
+// whole read (the bytes, 2 MB, are then freed off the worker).
+TEST_F(XMLEngineTest, AStoppedLoadRaisesTheStop) {
+  std::string Text = "<r>\n";
+  while (Text.size() < (size_t(2) << 20)) Text += "<a>1</a>\n";
+  Text += "</r>";
+  // A stream over Text that raises the stop once it has given Limit bytes.
+  class TyStoppingStream final : public CyObject, public virtual IyInputStream {
+   public:
+    TyStoppingStream(const std::string& Text, size_t Limit) : _Text(Text), _Limit(Limit) {}
+    Int64 Read(void* P, Int64 Count) override {
+      if (_At >= _Limit && _At < _Text.size()) throw CyXYZ30StoppedException();
+      const size_t N = std::min<size_t>(size_t(Count), _Text.size() - _At);
+      std::memcpy(P, _Text.data() + _At, N);
+      _At += N;
+      return Int64(N);
+    }
+
+   private:
+    const std::string& _Text;
+    size_t _Limit, _At = 0;
+  };
+  struct TyCase {
+    const char* Name;
+    size_t Limit;
+    bool StopFirst;
+  };
+  for (const TyCase& C :
+       {TyCase{"stopped in the read", size_t(3) << 19, false}, TyCase{"stopped before the parse", Text.size(), true}}) {
+    SCOPED_TRACE(C.Name);
+    OnWorker([&](TyXYZ30ThreadID ID) {
+      if (C.StopFirst) CyXYZ30::Stop(ID);
+      const Ref<IXMLDOMDocument2> D = NewDoc();
+      bool Stopped = false;
+      try {
+        XMLEngine()->Load(D, New<TyStoppingStream>(Text, C.Limit), TyXMLLoadPolicy{URL("big.xml"), u""});
+      } catch (const CyXYZ30StoppedException&) {
+        Stopped = true;
+      }
+      EXPECT_TRUE(Stopped);
+      // The document holds no outcome of the stopped load.
+      EXPECT_FALSE(D->Get_documentElement());
+    });
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "Support/DocumentFolder.h"
 #include "Support/TempFolder.h"
 #include "System/Utf_y.h"
+#include "System/XYZ30_y.h"
 #include "Text/Streams_y.h"
 #include "XML/XMLDOMHelper_y.h"
 #include "XMLProcessor/JavaBridge_y.h"
@@ -265,6 +266,53 @@ TEST_F(JavaProcessorsTest, HostileDocumentsEndInErrorRecords) {
       New<CyFiletype>(New<CyURL>(URL("f.xml")), true, idXML, false, UTF8Encoding()), Stream);
   EXPECT_FALSE(P->Check(Failing, E));
   EXPECT_NE(Reasons(E).find("cannot be read"), std::string::npos) << Reasons(E);
+  EXPECT_EQ(References(Stream), Before + 1);  // the input data's own
+}
+
+// A stream that stops its worker's run half-way (as the editor's stream
+// does when an edit makes the run stale) ends the call with the stop: no
+// error record that the run could mistake for the document's, and the
+// stream lent to Java is released. The same failure with no run behind it
+// stays an unreadable document (above).
+TEST_F(JavaProcessorsTest, AStopInTheReadEndsTheCallWithTheStop) {
+  class TyStoppingRewindable final : public CyObject, public virtual IyRewindableInputStream {
+   public:
+    Int64 Read(void* P, Int64 Count) override {
+      if (_Given) {
+        CyXYZ30::Stop();
+        throw QuillException(u"The text changed while it was read.");
+      }
+      _Given = true;
+      const Int64 N = std::min<Int64>(Count, 4);
+      std::memcpy(P, "<r>\n", size_t(N));
+      return N;
+    }
+    void Rewind() override { _Given = false; }
+
+   private:
+    bool _Given = false;
+  };
+  auto P = New<CyXerces2XMLProcessor>();
+  Ref<IyRewindableInputStream> Stream = New<TyStoppingRewindable>();
+  const int32_t Before = References(Stream);
+  auto Stopping = New<CyXMLInputDataFromRewindableInputStream>(
+      New<CyFiletype>(New<CyURL>(URL("s.xml")), true, idXML, false, UTF8Encoding()), Stream);
+  bool Stopped = false;
+  Ref<IyXMLErrs> E;
+  std::thread([&] {
+    JavaVMInstance()->AttachCurrentThread();
+    const TyXYZ30ThreadID ID = CyXYZ30::Add();
+    CyXYZ30::Start(ID);
+    try {
+      P->Check(Stopping, E);
+    } catch (const CyXYZ30StoppedException&) {
+      Stopped = true;
+    }
+    CyXYZ30::Remove(ID);
+    JavaVMInstance()->DetachCurrentThread();
+  }).join();
+  EXPECT_TRUE(Stopped);
+  EXPECT_FALSE(E) << Reasons(E);
   EXPECT_EQ(References(Stream), Before + 1);  // the input data's own
 }
 
