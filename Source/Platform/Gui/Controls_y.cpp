@@ -460,8 +460,11 @@ void TWinControl::SetVisible(bool Value) {
   if (Value == _Visible) return;
   _Visible = Value;
   if (!Value && ContainsFocus()) MoveFocus(nullptr);
-  if (HandleAllocated() && _Handle->Widget)
-    _Handle->Widget->setVisible(Value && (_Parent || dynamic_cast<TForm*>(this)));
+  if (HandleAllocated() && _Handle->Widget) {
+    const bool Mapped = Value && (_Parent || dynamic_cast<TForm*>(this));
+    if (Mapped && !_Parent && !_Handle->Widget->isVisible()) BeforeMap();
+    _Handle->Widget->setVisible(Mapped);
+  }
   Perform(CM_VISIBLECHANGED, Value, 0);
   UpdateShowing();
   if (_Parent && _Align != alNone) _Parent->Realign();
@@ -707,7 +710,10 @@ void TWinControl::RecreateWnd() {
   const bool ShownTopLevel = !_Parent && _Handle->Widget && _Handle->Widget->isVisible();
   DestroyHandle();
   HandleNeeded();
-  if (ShownTopLevel && _Handle && _Handle->Widget) _Handle->Widget->setVisible(true);
+  if (ShownTopLevel && _Handle && _Handle->Widget) {
+    BeforeMap();
+    _Handle->Widget->setVisible(true);
+  }
   if (HadFocus) SetFocus();
 }
 
