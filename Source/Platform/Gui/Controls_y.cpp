@@ -710,10 +710,7 @@ void TWinControl::RecreateWnd() {
   const bool ShownTopLevel = !_Parent && _Handle->Widget && _Handle->Widget->isVisible();
   DestroyHandle();
   HandleNeeded();
-  if (ShownTopLevel && _Handle && _Handle->Widget) {
-    BeforeMap();
-    _Handle->Widget->setVisible(true);
-  }
+  if (ShownTopLevel && _Handle && _Handle->Widget) _Handle->Widget->setVisible(true);
   if (HadFocus) SetFocus();
 }
 

@@ -177,10 +177,7 @@ void TForm::ApplyStyles() {
   else W->clearMask();
   // Fully transparent: unmapped, the form itself stays visible.
   const bool Mapped = Visible() && Alpha > 0;
-  if (W->isVisible() != Mapped && Visible()) {
-    if (Mapped) BeforeMap();
-    W->setVisible(Mapped);
-  }
+  if (W->isVisible() != Mapped && Visible()) W->setVisible(Mapped);
 }
 
 TMonitor TForm::Monitor() { return MonitorFromPoint(TPoint{Left() + Width() / 2, Top() + Height() / 2}); }
@@ -585,11 +582,12 @@ void CheckFormMonitor(TyNativeWindow* W) {
   auto* F = dynamic_cast<TForm*>(W ? W->Control : nullptr);
   if (!F || !W->Widget || !W->Widget->isVisible()) return;
   // Position and size both: a window the user or the window manager resized
-  // keeps the size it was given (the form's children realign to it). A
-  // top-level window's geometry is taken whole: its widget hears the move
-  // of a new geometry before its resize, with the old size.
-  const QWindow* Top = F->Parent() ? nullptr : W->Widget->windowHandle();
-  const QRect G = Top ? Top->geometry() : W->Widget->geometry();
+  // keeps the size it was given (the form's children realign to it).
+  const QRect G = W->Widget->geometry();
+  // A top-level widget hears a new geometry of its window as a move (the
+  // new position with the old size) and then a resize: the form waits for
+  // the whole geometry.
+  if (const QWindow* Top = F->Parent() ? nullptr : W->Widget->windowHandle(); Top && Top->geometry() != G) return;
   if (W->MaximisePending) {
     // Mapped at the normal bounds, maximised: the form keeps the maximised
     // bounds until the window manager's geometry comes, unless the window
