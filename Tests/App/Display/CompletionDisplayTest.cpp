@@ -158,6 +158,16 @@ int SelectedRowPixels(const TyGrab& G, const TyGrab& Base) {
   return N;
 }
 
+// Whether the caret's line highlight lies on the last line but one of tags
+// (the para the tests type into), right of its text.
+bool CaretLineOnPara(const TyGrab& G) {
+  constexpr uint32_t CaretLine = 0xEEF4FC;
+  const auto L = MarkupLines(G, G.Width - 30);
+  if (L.size() < 3) return false;
+  const auto Para = L[L.size() - 2];
+  return (G.At(G.Width - 40, (Para.first + Para.second) / 2) & 0xFFFFFF) == CaretLine;
+}
+
 class CompletionDisplay : public TyProgramFixture {
  protected:
   // Starts the program on Document (as Name), focuses its window, runs
@@ -175,6 +185,10 @@ class CompletionDisplay : public TyProgramFixture {
     Args.insert(Args.end(), Keys.begin(), Keys.end());
     Xdotool(Args);
     for (int I = 0; I < 7; ++I) Xdotool({"key", "Left"});
+    // The caret's line highlighted on the para before the picture is kept:
+    // on a loaded machine two grabs can agree while the program is still
+    // taking the keys.
+    GrabUntil(W, 10s, CaretLineOnPara);
     Before = SteadyGrab(W);
     Bottom = TextBottom(Before);
     Lines = MarkupLines(Before, Before.Width - 30);
@@ -398,21 +412,35 @@ TEST_F(CompletionDisplay, TheWheelScrollsTheListOnceAndAmpersandOpensTheEntities
   const TyArea List{Origin.X + Runs[0].first + 1, Origin.Y + Box.Y0 + LineHeight, Origin.X + Runs[0].second - 1,
                     Origin.Y + ListBottom - 1};
   ASSERT_GT(List.Y1 - List.Y0, 10 * LineHeight) << "the list has too few rows to scroll";
-  // The editor's rows above the caret's line (no caret blinks there): they
-  // move when the editor scrolls.
-  const TyArea Text{0, 0, Open.Width - 20, Para.first - 2};
+  // The editor's text rows above the caret's line: they move when the
+  // editor scrolls. They start at the first line's ink, below the tool bar
+  // and the tab, which change when the "<" makes the document modified;
+  // they end half a line above the para's ink, above the top of the caret,
+  // which is taller than the ink and blinks.
+  const TyArea Text{0, Lines.front().first - 2, Open.Width - 20, Para.first - LineHeight / 2};
+  // The list on the screen and painted (a window the server has just mapped
+  // is black until then) before the screen is taken as the one the wheel
+  // starts from: on a loaded machine two grabs of the screen can agree
+  // before it shows what the window's own grab shows.
+  GrabUntil(Screen->Root(), 10s, [&](const TyGrab& G) {
+    int Black = 0, Changed = 0;
+    for (int Y = List.Y0; Y <= List.Y1; ++Y)
+      for (int X = List.X0; X <= List.X1; ++X) {
+        const uint32_t C = G.At(X, Y) & 0xFFFFFF;
+        Black += C == 0;
+        Changed += C != (Before.At(X - Origin.X, Y - Origin.Y) & 0xFFFFFF);
+      }
+    return Black < (List.X1 - List.X0 + 1) * (List.Y1 - List.Y0 + 1) / 10 && Changed > 1000;
+  });
   const TyGrab Shown = SteadyScreen();
   Keep(Shown, "completion-wheel-before");
   // The rows above as they settle after the "<" (markers and colours of the
   // changed line may still be painting when the list first shows).
   const TyGrab Settled = SteadyGrab(W);
 
-  // The rows above read back as they were: a grab taken while the window is
-  // still repainting (a loaded machine) is read again until the rows settle;
-  // rows that scrolled never come back.
-  auto TextStays = [&] {
-    return SameArea(Settled, GrabUntil(W, 2s, [&](const TyGrab& G) { return SameArea(Settled, G, Text); }), Text);
-  };
+  // The rows above read back as they were once the window has stopped
+  // repainting: rows that scrolled are painted by then and never come back.
+  auto TextStays = [&] { return SameArea(Settled, SettledGrab(W), Text); };
 
   // One notch over the editor's text, right of the list and its annotation.
   const int ListCenterX = (List.X0 + List.X1) / 2 - Origin.X, ListCenterY = (List.Y0 + List.Y1) / 2 - Origin.Y;
