@@ -21,10 +21,18 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
  public:
   // The names of the syntax vocabulary are shared, not copied.
   explicit CyXMLSyntaxElement(StringView Name);
+  // Source's name and attributes, no children (Clone).
+  struct TyShallowCopy {};
+  CyXMLSyntaxElement(TyShallowCopy, const CyXMLSyntaxElement& Source);
   ~CyXMLSyntaxElement() override;
 
   // Direct access for the writer.
   const String& Name() const { return *_Name; }
+  // The one string of a name of the syntax vocabulary ("element",
+  // "choice", ...), nil for any other name. An element whose name belongs
+  // to the vocabulary holds that string, so such names compare by address.
+  static const String* VocabularyName(StringView Name);
+  bool HasVocabularyName() const { return _Name != &_OwnName; }
   // The attribute's value; false when it is absent.
   bool Attribute(StringView Name, String& Value) const;
   // The attribute's value in place (valid until the attributes change);
