@@ -1,7 +1,11 @@
 #include "XMLSyntax/XMLSyntaxNode_y.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
+#include <new>
 #include <unordered_map>
 
 #include "System/Exceptions_y.h"
@@ -212,6 +216,53 @@ const String* SharedName(StringView Name) {
   return Found == ByName.end() ? nullptr : Found->second;
 }
 }  // namespace
+
+namespace {
+// A block of elements: its header counts the elements alive in it, plus
+// one while a thread still places elements in it.
+constexpr size_t BlockSize = size_t(64) << 10;
+struct alignas(64) TyBlock {
+  std::atomic<size_t> Holds{1};
+};
+
+void ReleaseBlock(TyBlock* Block) noexcept {
+  if (Block->Holds.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  Block->~TyBlock();
+  std::free(Block);
+}
+
+struct TyBlockCursor {
+  TyBlock* Block = nullptr;
+  char* Next = nullptr;
+  char* End = nullptr;
+  ~TyBlockCursor() {
+    if (Block) ReleaseBlock(Block);
+  }
+};
+thread_local TyBlockCursor BlockCursor;
+}  // namespace
+
+void* CyXMLSyntaxElement::operator new(size_t Size) {
+  Size = (Size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  TyBlockCursor& Cursor = BlockCursor;
+  if (!Cursor.Block || static_cast<size_t>(Cursor.End - Cursor.Next) < Size) {
+    void* Memory = std::aligned_alloc(BlockSize, BlockSize);
+    if (!Memory) throw std::bad_alloc();
+    if (Cursor.Block) ReleaseBlock(Cursor.Block);
+    Cursor.Block = new (Memory) TyBlock;
+    Cursor.Next = static_cast<char*>(Memory) + sizeof(TyBlock);
+    Cursor.End = static_cast<char*>(Memory) + BlockSize;
+  }
+  void* Element = Cursor.Next;
+  Cursor.Next += Size;
+  Cursor.Block->Holds.fetch_add(1, std::memory_order_relaxed);
+  return Element;
+}
+
+void CyXMLSyntaxElement::operator delete(void* Pointer) noexcept {
+  if (!Pointer) return;
+  ReleaseBlock(reinterpret_cast<TyBlock*>(reinterpret_cast<uintptr_t>(Pointer) & ~(BlockSize - 1)));
+}
 
 const String* CyXMLSyntaxElement::VocabularyName(StringView Name) { return SharedName(Name); }
 

@@ -26,6 +26,13 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   CyXMLSyntaxElement(TyShallowCopy, const CyXMLSyntaxElement& Source);
   ~CyXMLSyntaxElement() override;
 
+  // Elements are placed one after another in blocks of 64 KB that the
+  // building thread fills; a block is given back when its last element
+  // is freed (on any thread). A syntax tree is built at once and freed at
+  // once, so this saves a heap allocation and a free per element.
+  static void* operator new(size_t Size);
+  static void operator delete(void* Pointer) noexcept;
+
   // Direct access for the writer.
   const String& Name() const { return *_Name; }
   // The one string of a name of the syntax vocabulary ("element",
