@@ -220,7 +220,7 @@ const String* SharedName(StringView Name) {
 namespace {
 // A block of elements: its header counts the elements alive in it, plus
 // one while a thread still places elements in it.
-constexpr size_t BlockSize = size_t(64) << 10;
+constexpr size_t BlockSize = size_t(64) << 10, LargestInBlock = size_t(2) << 10;
 struct alignas(64) TyBlock {
   std::atomic<size_t> Holds{1};
 };
@@ -242,7 +242,8 @@ struct TyBlockCursor {
 thread_local TyBlockCursor BlockCursor;
 }  // namespace
 
-void* CyXMLSyntaxElement::operator new(size_t Size) {
+void* AllocateSyntaxRoom(size_t Size) {
+  if (Size > LargestInBlock) return ::operator new(Size);
   Size = (Size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
   TyBlockCursor& Cursor = BlockCursor;
   if (!Cursor.Block || static_cast<size_t>(Cursor.End - Cursor.Next) < Size) {
@@ -259,8 +260,9 @@ void* CyXMLSyntaxElement::operator new(size_t Size) {
   return Element;
 }
 
-void CyXMLSyntaxElement::operator delete(void* Pointer) noexcept {
+void FreeSyntaxRoom(void* Pointer, size_t Size) noexcept {
   if (!Pointer) return;
+  if (Size > LargestInBlock) return ::operator delete(Pointer);
   ReleaseBlock(reinterpret_cast<TyBlock*>(reinterpret_cast<uintptr_t>(Pointer) & ~(BlockSize - 1)));
 }
 
@@ -352,7 +354,7 @@ void CyXMLSyntaxElement::ReplaceByChildren() {
   auto& Siblings = _Parent->_Children;
   const auto At = Siblings.begin() + static_cast<std::ptrdiff_t>(IndexInParent());
   for (const auto& Child : _Children) Child->_Parent = _Parent;
-  std::vector<Ref<CyXMLSyntaxElement>> Moved = std::move(_Children);
+  TyChildren Moved = std::move(_Children);
   _Children.clear();
   _Parent = nullptr;
   if (Moved.empty()) {
