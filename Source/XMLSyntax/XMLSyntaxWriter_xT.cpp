@@ -580,6 +580,9 @@ void TxXMLSyntaxWriter::ResolveNILs() {
   TyBuckets Found(_Syntax, Names);
   if (Found[u"NIL"].empty()) return;
   std::vector<TyElement> Replaced;
+  // Every placeholder there is, in the tree or not: those found and those
+  // made below.
+  std::vector<TyElement> NILs(Found[u"NIL"].begin(), Found[u"NIL"].end());
   // A compositor of nothing but placeholders is one placeholder.
   for (const StringView Name : Compositors)
     for (CyXMLSyntaxElement* E : Found[Name]) {
@@ -588,7 +591,8 @@ void TxXMLSyntaxWriter::ResolveNILs() {
           std::all_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; }) &&
           E->IsWithin(_Syntax.get())) {
         Replaced.emplace_back(E);
-        E->ReplaceWith(Make(u"NIL"));
+        NILs.push_back(Make(u"NIL"));
+        E->ReplaceWith(NILs.back());
       }
     }
   // A choice with a placeholder among its branches is optional.
@@ -601,7 +605,8 @@ void TxXMLSyntaxWriter::ResolveNILs() {
     Choice->ReplaceWith(Optional);
     Optional->Append(Keep);
   }
-  for (const TyElement& NIL : Select(_Syntax, u"NIL")) NIL->Remove();
+  for (const TyElement& NIL : NILs)
+    if (NIL->IsWithin(_Syntax.get())) NIL->Remove();
 }
 
 void TxXMLSyntaxWriter::ExpandSubstitutions() {
