@@ -216,6 +216,15 @@ const String& CyRef2DefineCache::RelaxNGName(const Ref<IXMLDOMNode>& Node) {
   return Names.RelaxNGName;
 }
 
+const std::vector<Ref<IXMLDOMNode>>& CyRef2DefineCache::ChildrenOf(const Ref<IXMLDOMNode>& Node) {
+  TyNodeNames& Names = NamesOf(Node);
+  if (!Names.HasChildren) {
+    ForEachChild(Node, [&](const Ref<IXMLDOMNode>& C) { Names.Children.push_back(C); });
+    Names.HasChildren = true;
+  }
+  return Names.Children;
+}
+
 const String& CyRef2DefineCache::PatternName(const Ref<IXMLDOMNode>& Pattern) {
   TyNodeNames& Names = NamesOf(Pattern);
   if (!Names.HasPatternName) {
@@ -339,8 +348,7 @@ void CyVisitor::VisitNode(const TyNode& Context, const Ref<IXMLDOMNode>& Node, T
 
 void CyVisitor::VisitChildNodes(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search,
                                 TyBNFs BNF, TyVisitedNodes& Visited) {
-  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling())
-    VisitNode(Context, C, Search, BNF, Visited);
+  for (const Ref<IXMLDOMNode>& C : _Cache->ChildrenOf(Node)) VisitNode(Context, C, Search, BNF, Visited);
 }
 
 void CyVisitor::VisitDefineBody(const TyNode& Context, const Ref<IXMLDOMNode>& Define, TySearchGroupMembers Search,

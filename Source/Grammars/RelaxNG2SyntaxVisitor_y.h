@@ -80,6 +80,10 @@ class CyRef2DefineCache : public CyObject {
     bool HasSource = false;
   };
   const TyDocumentation* Documentation(const Ref<IXMLDOMNode>& Pattern);
+  // The node's children, found once per node: the walk passes through a
+  // define's patterns once for every reference to it, and the schema does
+  // not change while it is walked.
+  const std::vector<Ref<IXMLDOMNode>>& ChildrenOf(const Ref<IXMLDOMNode>& Node);
 
  private:
   struct TyRef {
@@ -93,8 +97,9 @@ class CyRef2DefineCache : public CyObject {
   struct TyNodeNames {
     Ref<IXMLDOMNode> Node;  // the handle keeps the identity stable
     String RelaxNGName, PatternName;
-    bool HasRelaxNGName = false, HasPatternName = false, HasDocumentation = false;
+    bool HasRelaxNGName = false, HasPatternName = false, HasDocumentation = false, HasChildren = false;
     std::unique_ptr<TyDocumentation> Documentation;
+    std::vector<Ref<IXMLDOMNode>> Children;
   };
   TyNodeNames& NamesOf(const Ref<IXMLDOMNode>& Node);
   std::unordered_map<const IXMLDOMNode*, TyNodeNames> _Names;
