@@ -201,8 +201,11 @@ Integer CyRef2DefineCache::ElementNumber(const Ref<IXMLDOMNode>& Node) {
 }
 
 CyRef2DefineCache::TyNodeNames& CyRef2DefineCache::NamesOf(const Ref<IXMLDOMNode>& Node) {
+  if (Node.get() == _LastNode) return *_LastNames;
   TyNodeNames& Names = _Names[Node.get()];
   if (!Names.Node) Names.Node = Node;
+  _LastNode = Node.get();
+  _LastNames = &Names;
   return Names;
 }
 

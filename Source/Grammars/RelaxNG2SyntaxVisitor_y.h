@@ -91,8 +91,8 @@ class CyRef2DefineCache : public CyObject {
     Ref<IyFastStringDictionary> Enumeration;
   };
   TyRef& Find(const Ref<IXMLDOMNode>& RefNode);
-  std::map<const IXMLDOMNode*, TyRef> _Refs;
-  std::map<const IXMLDOMNode*, std::pair<Ref<IXMLDOMNode>, Integer>> _Elements;
+  std::unordered_map<const IXMLDOMNode*, TyRef> _Refs;
+  std::unordered_map<const IXMLDOMNode*, std::pair<Ref<IXMLDOMNode>, Integer>> _Elements;
   std::vector<Ref<IXMLDOMNode>> _Active;
   struct TyNodeNames {
     Ref<IXMLDOMNode> Node;  // the handle keeps the identity stable
@@ -103,6 +103,10 @@ class CyRef2DefineCache : public CyObject {
   };
   TyNodeNames& NamesOf(const Ref<IXMLDOMNode>& Node);
   std::unordered_map<const IXMLDOMNode*, TyNodeNames> _Names;
+  // The node asked for last: a visit asks for one node several times in
+  // a row (the map's entries stay where they are).
+  const IXMLDOMNode* _LastNode = nullptr;
+  TyNodeNames* _LastNames = nullptr;
 };
 
 // The expanded name of an element or attribute pattern ("{ns}local" or
