@@ -577,6 +577,7 @@ void TxXMLSyntaxWriter::ResolveNILs() {
   // would not see it.
   constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
                                                u"repetition", u"sequence",   u"NIL"};
+  if (!_MadeNIL) return;
   TyBuckets Found(_Syntax, Names);
   if (Found[u"NIL"].empty()) return;
   std::vector<TyElement> Replaced;
