@@ -201,8 +201,11 @@ Integer CyRef2DefineCache::ElementNumber(const Ref<IXMLDOMNode>& Node) {
 }
 
 CyRef2DefineCache::TyNodeNames& CyRef2DefineCache::NamesOf(const Ref<IXMLDOMNode>& Node) {
+  if (Node.get() == _LastNode) return *_LastNames;
   TyNodeNames& Names = _Names[Node.get()];
   if (!Names.Node) Names.Node = Node;
+  _LastNode = Node.get();
+  _LastNames = &Names;
   return Names;
 }
 
@@ -214,6 +217,15 @@ const String& CyRef2DefineCache::RelaxNGName(const Ref<IXMLDOMNode>& Node) {
     Names.HasRelaxNGName = true;
   }
   return Names.RelaxNGName;
+}
+
+const std::vector<Ref<IXMLDOMNode>>& CyRef2DefineCache::ChildrenOf(const Ref<IXMLDOMNode>& Node) {
+  TyNodeNames& Names = NamesOf(Node);
+  if (!Names.HasChildren) {
+    ForEachChild(Node, [&](const Ref<IXMLDOMNode>& C) { Names.Children.push_back(C); });
+    Names.HasChildren = true;
+  }
+  return Names.Children;
 }
 
 const String& CyRef2DefineCache::PatternName(const Ref<IXMLDOMNode>& Pattern) {
@@ -339,8 +351,7 @@ void CyVisitor::VisitNode(const TyNode& Context, const Ref<IXMLDOMNode>& Node, T
 
 void CyVisitor::VisitChildNodes(const TyNode& Context, const Ref<IXMLDOMNode>& Node, TySearchGroupMembers Search,
                                 TyBNFs BNF, TyVisitedNodes& Visited) {
-  for (Ref<IXMLDOMNode> C = Node->Get_firstChild(); C; C = C->Get_nextSibling())
-    VisitNode(Context, C, Search, BNF, Visited);
+  for (const Ref<IXMLDOMNode>& C : _Cache->ChildrenOf(Node)) VisitNode(Context, C, Search, BNF, Visited);
 }
 
 void CyVisitor::VisitDefineBody(const TyNode& Context, const Ref<IXMLDOMNode>& Define, TySearchGroupMembers Search,

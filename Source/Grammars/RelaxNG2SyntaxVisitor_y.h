@@ -80,6 +80,10 @@ class CyRef2DefineCache : public CyObject {
     bool HasSource = false;
   };
   const TyDocumentation* Documentation(const Ref<IXMLDOMNode>& Pattern);
+  // The node's children, found once per node: the walk passes through a
+  // define's patterns once for every reference to it, and the schema does
+  // not change while it is walked.
+  const std::vector<Ref<IXMLDOMNode>>& ChildrenOf(const Ref<IXMLDOMNode>& Node);
 
  private:
   struct TyRef {
@@ -87,17 +91,22 @@ class CyRef2DefineCache : public CyObject {
     Ref<IyFastStringDictionary> Enumeration;
   };
   TyRef& Find(const Ref<IXMLDOMNode>& RefNode);
-  std::map<const IXMLDOMNode*, TyRef> _Refs;
-  std::map<const IXMLDOMNode*, std::pair<Ref<IXMLDOMNode>, Integer>> _Elements;
+  std::unordered_map<const IXMLDOMNode*, TyRef> _Refs;
+  std::unordered_map<const IXMLDOMNode*, std::pair<Ref<IXMLDOMNode>, Integer>> _Elements;
   std::vector<Ref<IXMLDOMNode>> _Active;
   struct TyNodeNames {
     Ref<IXMLDOMNode> Node;  // the handle keeps the identity stable
     String RelaxNGName, PatternName;
-    bool HasRelaxNGName = false, HasPatternName = false, HasDocumentation = false;
+    bool HasRelaxNGName = false, HasPatternName = false, HasDocumentation = false, HasChildren = false;
     std::unique_ptr<TyDocumentation> Documentation;
+    std::vector<Ref<IXMLDOMNode>> Children;
   };
   TyNodeNames& NamesOf(const Ref<IXMLDOMNode>& Node);
   std::unordered_map<const IXMLDOMNode*, TyNodeNames> _Names;
+  // The node asked for last: a visit asks for one node several times in
+  // a row (the map's entries stay where they are).
+  const IXMLDOMNode* _LastNode = nullptr;
+  TyNodeNames* _LastNames = nullptr;
 };
 
 // The expanded name of an element or attribute pattern ("{ns}local" or

@@ -1,6 +1,11 @@
 #include "XMLSyntax/XMLSyntaxNode_y.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <new>
 #include <unordered_map>
 
 #include "System/Exceptions_y.h"
@@ -72,9 +77,31 @@ void AppendASCII(std::string& Out, const char* Text) { Out += Text; }
 
 // The escaping of both encodings: references in ASCII, every other
 // character as its code point (U+FFFD for what XML cannot carry).
+inline bool IsPlainASCII(Char C, bool ForAttribute) {
+  if (C >= 0x80 || C == u'&' || C == u'<' || C == u'>') return false;
+  if (C >= 0x20) return C != u'"' || !ForAttribute;
+  return !ForAttribute && (C == u'\t' || C == u'\n' || C == u'\r');
+}
+
+// A run of characters that stand for themselves, appended in one step.
+void AppendPlain(String& Out, const Char* Begin, const Char* End) { Out.append(Begin, End); }
+void AppendPlain(std::string& Out, const Char* Begin, const Char* End) {
+  const size_t At = Out.size();
+  Out.resize(At + static_cast<size_t>(End - Begin));
+  char* To = Out.data() + At;
+  for (const Char* P = Begin; P != End; ++P) *To++ = static_cast<char>(*P);
+}
+
 template <class TyOut>
 void Escape(TyOut& Out, StringView Text, bool ForAttribute) {
   for (size_t I = 0; I < Text.size(); ++I) {
+    if (IsPlainASCII(Text[I], ForAttribute)) {
+      size_t End = I + 1;
+      while (End < Text.size() && IsPlainASCII(Text[End], ForAttribute)) ++End;
+      AppendPlain(Out, Text.data() + I, Text.data() + End);
+      I = End - 1;
+      continue;
+    }
     const Char C = Text[I];
     if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Text.size() && Text[I + 1] >= 0xDC00 && Text[I + 1] <= 0xDFFF) {
       AppendCodePoint(Out, 0x10000 + ((char32_t(C) - 0xD800) << 10) + (char32_t(Text[++I]) - 0xDC00));
@@ -118,14 +145,25 @@ void AppendNameUTF8(std::string& Out, StringView Text) {
       Out += CharToUTF8Lenient(Text);
       return;
     }
-  for (const Char C : Text) Out += static_cast<char>(C);
+  AppendPlain(Out, Text.data(), Text.data() + Text.size());
 }
 
 }  // namespace
 
 void AppendXMLEscaped(String& Out, StringView Text, bool ForAttribute) { Escape(Out, Text, ForAttribute); }
 
-void AppendXMLEscapedUTF8(std::string& Out, StringView Text, bool ForAttribute) { Escape(Out, Text, ForAttribute); }
+void AppendXMLEscapedUTF8(std::string& Out, StringView Text, bool ForAttribute) {
+  // Most texts are plain ASCII: they are copied byte for byte into room
+  // made at once, and only from the first other character on escaped one
+  // by one.
+  const size_t At = Out.size();
+  Out.resize(At + Text.size());
+  char* To = Out.data() + At;
+  size_t I = 0;
+  for (; I < Text.size() && IsPlainASCII(Text[I], ForAttribute); ++I) To[I] = static_cast<char>(Text[I]);
+  Out.resize(At + I);
+  if (I < Text.size()) Escape(Out, Text.substr(I), ForAttribute);
+}
 
 namespace {
 // The element names a syntax document is made of: one string each for all
@@ -179,10 +217,66 @@ const String* SharedName(StringView Name) {
 }
 }  // namespace
 
+namespace {
+// A block of elements: its header counts the elements alive in it, plus
+// one while a thread still places elements in it.
+constexpr size_t BlockSize = size_t(64) << 10, LargestInBlock = size_t(2) << 10;
+struct alignas(64) TyBlock {
+  std::atomic<size_t> Holds{1};
+};
+
+void ReleaseBlock(TyBlock* Block) noexcept {
+  if (Block->Holds.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  Block->~TyBlock();
+  std::free(Block);
+}
+
+struct TyBlockCursor {
+  TyBlock* Block = nullptr;
+  char* Next = nullptr;
+  char* End = nullptr;
+  ~TyBlockCursor() {
+    if (Block) ReleaseBlock(Block);
+  }
+};
+thread_local TyBlockCursor BlockCursor;
+}  // namespace
+
+void* AllocateSyntaxRoom(size_t Size) {
+  if (Size > LargestInBlock) return ::operator new(Size);
+  Size = (Size + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+  TyBlockCursor& Cursor = BlockCursor;
+  if (!Cursor.Block || static_cast<size_t>(Cursor.End - Cursor.Next) < Size) {
+    void* Memory = std::aligned_alloc(BlockSize, BlockSize);
+    if (!Memory) throw std::bad_alloc();
+    if (Cursor.Block) ReleaseBlock(Cursor.Block);
+    Cursor.Block = new (Memory) TyBlock;
+    Cursor.Next = static_cast<char*>(Memory) + sizeof(TyBlock);
+    Cursor.End = static_cast<char*>(Memory) + BlockSize;
+  }
+  void* Element = Cursor.Next;
+  Cursor.Next += Size;
+  Cursor.Block->Holds.fetch_add(1, std::memory_order_relaxed);
+  return Element;
+}
+
+void FreeSyntaxRoom(void* Pointer, size_t Size) noexcept {
+  if (!Pointer) return;
+  if (Size > LargestInBlock) return ::operator delete(Pointer);
+  ReleaseBlock(reinterpret_cast<TyBlock*>(reinterpret_cast<uintptr_t>(Pointer) & ~(BlockSize - 1)));
+}
+
+const String* CyXMLSyntaxElement::VocabularyName(StringView Name) { return SharedName(Name); }
+
 CyXMLSyntaxElement::CyXMLSyntaxElement(StringView Name) : _Name(SharedName(Name)) {
   if (_Name) return;
   _OwnName = Name;
   _Name = &_OwnName;
+}
+
+CyXMLSyntaxElement::CyXMLSyntaxElement(TyShallowCopy, const CyXMLSyntaxElement& Source)
+    : _Name(Source._Name), _OwnName(Source._OwnName), _Attributes(Source._Attributes) {
+  if (!Source.HasVocabularyName()) _Name = &_OwnName;
 }
 
 CyXMLSyntaxElement::~CyXMLSyntaxElement() {
@@ -255,11 +349,20 @@ void CyXMLSyntaxElement::Remove() {
 void CyXMLSyntaxElement::ReplaceByChildren() {
   if (!_Parent) throw QuillException(u"Cannot replace node by children.");
   const Ref<CyXMLSyntaxElement> Keep(this);
-  CyXMLSyntaxElement* Parent = _Parent;
-  const std::vector<Ref<CyXMLSyntaxElement>> Moved = _Children;
-  size_t At = IndexInParent();
-  for (const auto& Child : Moved) Parent->InsertAt(At++, Child);
-  Detach();
+  // The children go in this element's place in one step: they come from
+  // below it, so none can hold the parent.
+  auto& Siblings = _Parent->_Children;
+  const auto At = Siblings.begin() + static_cast<std::ptrdiff_t>(IndexInParent());
+  for (const auto& Child : _Children) Child->_Parent = _Parent;
+  TyChildren Moved = std::move(_Children);
+  _Children.clear();
+  _Parent = nullptr;
+  if (Moved.empty()) {
+    Siblings.erase(At);
+    return;
+  }
+  *At = std::move(Moved.front());
+  Siblings.insert(At + 1, std::make_move_iterator(Moved.begin() + 1), std::make_move_iterator(Moved.end()));
 }
 
 void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) {
@@ -270,10 +373,14 @@ void CyXMLSyntaxElement::ReplaceWith(const Ref<CyXMLSyntaxElement>& Other) {
 }
 
 Ref<CyXMLSyntaxElement> CyXMLSyntaxElement::Clone(bool Deep) const {
-  auto Copy = New<CyXMLSyntaxElement>(*_Name);
-  Copy->_Attributes = _Attributes;
-  if (Deep)
-    for (const auto& Child : _Children) Copy->Append(Child->Clone(true));
+  auto Copy = New<CyXMLSyntaxElement>(TyShallowCopy(), *this);
+  if (!Deep) return Copy;
+  // A fresh copy cannot hold itself: its children go in directly.
+  Copy->_Children.reserve(_Children.size());
+  for (const auto& Child : _Children) {
+    Copy->_Children.push_back(Child->Clone(true));
+    Copy->_Children.back()->_Parent = Copy.get();
+  }
   return Copy;
 }
 

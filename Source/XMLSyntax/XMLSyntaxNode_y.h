@@ -17,14 +17,50 @@
 
 #include "XML/XMLDOMBase_y.h"
 
+// Room for syntax elements and their lists, placed one after another in
+// blocks of 64 KB that the building thread fills; a block is given back
+// when the last thing in it is freed (on any thread). A syntax tree is
+// built at once and freed at once, so this saves a heap allocation and a
+// free for each element and each list. Sizes above 2 KB go to the heap.
+void* AllocateSyntaxRoom(size_t Size);
+void FreeSyntaxRoom(void* Pointer, size_t Size) noexcept;
+
+template <class T>
+struct TySyntaxAllocator {
+  using value_type = T;
+  TySyntaxAllocator() = default;
+  template <class U>
+  TySyntaxAllocator(const TySyntaxAllocator<U>&) noexcept {}
+  T* allocate(size_t Count) { return static_cast<T*>(AllocateSyntaxRoom(Count * sizeof(T))); }
+  void deallocate(T* Pointer, size_t Count) noexcept { FreeSyntaxRoom(Pointer, Count * sizeof(T)); }
+  template <class U>
+  bool operator==(const TySyntaxAllocator<U>&) const noexcept {
+    return true;
+  }
+};
+
 class CyXMLSyntaxElement final : public CyXMLDOMElement {
  public:
   // The names of the syntax vocabulary are shared, not copied.
   explicit CyXMLSyntaxElement(StringView Name);
+  // Source's name and attributes, no children (Clone).
+  struct TyShallowCopy {};
+  CyXMLSyntaxElement(TyShallowCopy, const CyXMLSyntaxElement& Source);
   ~CyXMLSyntaxElement() override;
+
+  // In the blocks of AllocateSyntaxRoom.
+  static void* operator new(size_t Size) { return AllocateSyntaxRoom(Size); }
+  static void operator delete(void* Pointer) noexcept { FreeSyntaxRoom(Pointer, sizeof(CyXMLSyntaxElement)); }
+  using TyAttributes = std::vector<std::pair<String, String>, TySyntaxAllocator<std::pair<String, String>>>;
+  using TyChildren = std::vector<Ref<CyXMLSyntaxElement>, TySyntaxAllocator<Ref<CyXMLSyntaxElement>>>;
 
   // Direct access for the writer.
   const String& Name() const { return *_Name; }
+  // The one string of a name of the syntax vocabulary ("element",
+  // "choice", ...), nil for any other name. An element whose name belongs
+  // to the vocabulary holds that string, so such names compare by address.
+  static const String* VocabularyName(StringView Name);
+  bool HasVocabularyName() const { return _Name != &_OwnName; }
   // The attribute's value; false when it is absent.
   bool Attribute(StringView Name, String& Value) const;
   // The attribute's value in place (valid until the attributes change);
@@ -33,8 +69,8 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   String AttributeOr(StringView Name) const;
   bool HasAttribute(StringView Name) const;
   void SetAttribute(StringView Name, StringView Value);
-  const std::vector<std::pair<String, String>>& Attributes() const { return _Attributes; }
-  const std::vector<Ref<CyXMLSyntaxElement>>& Children() const { return _Children; }
+  const TyAttributes& Attributes() const { return _Attributes; }
+  const TyChildren& Children() const { return _Children; }
   CyXMLSyntaxElement* Parent() const { return _Parent; }
   // Appends Child, taking it out of its present parent first.
   void Append(const Ref<CyXMLSyntaxElement>& Child);
@@ -89,8 +125,8 @@ class CyXMLSyntaxElement final : public CyXMLDOMElement {
   // A shared name of the vocabulary, or _OwnName.
   const String* _Name;
   String _OwnName;
-  std::vector<std::pair<String, String>> _Attributes;
-  std::vector<Ref<CyXMLSyntaxElement>> _Children;
+  TyAttributes _Attributes;
+  TyChildren _Children;
   // Not counted: the parent owns its children.
   CyXMLSyntaxElement* _Parent = nullptr;
 };

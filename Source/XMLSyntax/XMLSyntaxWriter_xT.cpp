@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <string>
 #include <unordered_set>
 
@@ -150,14 +149,19 @@ std::vector<CyXMLSyntaxElement*> SelectInPlace(const Ref<CyXMLSyntaxElement>& Ro
 }
 
 // The elements of a few names in one walk, each name's in document order.
+// The lists do not hold the elements: a pass that takes one out of the
+// tree keeps it alive until the lists are done with.
 class TyBuckets {
  public:
   template <size_t N>
   TyBuckets(const Ref<CyXMLSyntaxElement>& Root, const std::array<StringView, N>& Names)
       : _Names(Names.begin(), Names.end()), _Lists(N) {
+    // The names of the vocabulary are shared, so most are told apart by
+    // address.
+    for (const StringView Name : Names) _Shared.push_back(CyXMLSyntaxElement::VocabularyName(Name));
     Walk(Root.get());
   }
-  std::vector<Ref<CyXMLSyntaxElement>>& operator[](StringView Name) {
+  std::vector<CyXMLSyntaxElement*>& operator[](StringView Name) {
     for (size_t I = 0; I < _Names.size(); ++I)
       if (_Names[I] == Name) return _Lists[I];
     RaiseAssertion(u"XMLSyntaxWriter_xT", XMLSyntaxWriterAssertLine2);
@@ -165,15 +169,18 @@ class TyBuckets {
 
  private:
   void Walk(CyXMLSyntaxElement* E) {
+    const String* Name = &E->Name();
+    const bool Shared = E->HasVocabularyName();
     for (size_t I = 0; I < _Names.size(); ++I)
-      if (_Names[I] == E->Name()) {
-        _Lists[I].emplace_back(E);
+      if (Shared ? _Shared[I] == Name : _Names[I] == *Name) {
+        _Lists[I].push_back(E);
         break;
       }
     for (const auto& Child : E->Children()) Walk(Child.get());
   }
   std::vector<StringView> _Names;
-  std::vector<std::vector<Ref<CyXMLSyntaxElement>>> _Lists;
+  std::vector<const String*> _Shared;
+  std::vector<std::vector<CyXMLSyntaxElement*>> _Lists;
 };
 
 std::string ToBytes(StringView Text) { return CharToUTF8Lenient(Text); }
@@ -570,27 +577,37 @@ void TxXMLSyntaxWriter::ResolveNILs() {
   // would not see it.
   constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
                                                u"repetition", u"sequence",   u"NIL"};
+  if (!_MadeNIL) return;
   TyBuckets Found(_Syntax, Names);
   if (Found[u"NIL"].empty()) return;
+  std::vector<TyElement> Replaced;
+  // Every placeholder there is, in the tree or not: those found and those
+  // made below.
+  std::vector<TyElement> NILs(Found[u"NIL"].begin(), Found[u"NIL"].end());
   // A compositor of nothing but placeholders is one placeholder.
   for (const StringView Name : Compositors)
-    for (const TyElement& E : Found[Name]) {
-      if (!E->IsWithin(_Syntax.get())) continue;
+    for (CyXMLSyntaxElement* E : Found[Name]) {
       const auto& Children = E->Children();
       if (!Children.empty() &&
-          std::all_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; }))
-        E->ReplaceWith(Make(u"NIL"));
+          std::all_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; }) &&
+          E->IsWithin(_Syntax.get())) {
+        Replaced.emplace_back(E);
+        NILs.push_back(Make(u"NIL"));
+        E->ReplaceWith(NILs.back());
+      }
     }
   // A choice with a placeholder among its branches is optional.
-  for (const TyElement& Choice : Found[u"choice"]) {
-    if (!Choice->IsWithin(_Syntax.get())) continue;
+  for (CyXMLSyntaxElement* Choice : Found[u"choice"]) {
     const auto& Children = Choice->Children();
     if (std::none_of(Children.begin(), Children.end(), [](const auto& C) { return C->Name() == u"NIL"; })) continue;
+    if (!Choice->IsWithin(_Syntax.get())) continue;
     TyElement Optional = Make(u"optional");
+    const TyElement Keep(Choice);
     Choice->ReplaceWith(Optional);
-    Optional->Append(Choice);
+    Optional->Append(Keep);
   }
-  for (const TyElement& NIL : Select(_Syntax, u"NIL")) NIL->Remove();
+  for (const TyElement& NIL : NILs)
+    if (NIL->IsWithin(_Syntax.get())) NIL->Remove();
 }
 
 void TxXMLSyntaxWriter::ExpandSubstitutions() {
@@ -616,77 +633,106 @@ void TxXMLSyntaxWriter::ExpandSubstitutions() {
 }
 
 void TxXMLSyntaxWriter::Simplify() {
-  using TyPass = std::function<bool(const TyElement&)>;
   constexpr std::array<StringView, 6> Names = {u"choice",     u"interleave", u"optional",
                                                u"repetition", u"sequence",   u"attribute"};
   // The passes only take elements out or put children in their parent's
   // place, so the elements of these names stay in document order and one
   // walk serves every round; an element a pass took out is dropped from
-  // its list, with the subtree of a removed one.
+  // its list, with the subtree of a removed one. What was taken out is
+  // kept until the end, so that no list ever points at a freed element.
   TyBuckets All(_Syntax, Names);
   std::unordered_set<const CyXMLSyntaxElement*> Gone;
-  std::vector<CyXMLSyntaxElement*> Subtree;
+  // Which lists lost an element in this round (one bit per name).
+  unsigned Touched = 0;
+  const auto Touch = [&](const CyXMLSyntaxElement* E) {
+    for (size_t I = 0; I < Names.size(); ++I)
+      if (E->Name() == Names[I]) Touched |= 1u << I;
+  };
+  std::vector<CyXMLSyntaxElement*> Subtree, Selected;
+  std::vector<TyElement> TakenOut;
+  // The earlier attribute names under one parent, for the attribute pass.
+  const CyXMLSyntaxElement* SeenParent = nullptr;
+  std::unordered_set<StringView> Seen;
   for (;;) {
     bool Changed = false;
-    const auto Run = [&](StringView Name, const TyPass& Selects, void (CyXMLSyntaxElement::*Change)()) {
+    const auto Run = [&](StringView Name, const auto& Selects, void (CyXMLSyntaxElement::*Change)()) {
       if (Changed) return;
-      std::vector<TyElement> Selected;
-      for (const TyElement& E : All[Name])
+      Selected.clear();
+      for (CyXMLSyntaxElement* E : All[Name])
         if (Selects(E)) Selected.push_back(E);
-      for (const TyElement& E : Selected) {
+      for (CyXMLSyntaxElement* E : Selected) {
         if (Change == &CyXMLSyntaxElement::Remove) {
           Subtree.clear();
           E->Descendants(Subtree);
           Gone.insert(Subtree.begin(), Subtree.end());
+          for (const CyXMLSyntaxElement* D : Subtree) Touch(D);
         } else {
-          Gone.insert(E.get());
+          Gone.insert(E);
+          Touch(E);
         }
-        (E.get()->*Change)();
+        TakenOut.emplace_back(E);
+        (E->*Change)();
       }
       Changed = !Selected.empty();
     };
     for (const StringView Name : Compositors)
       Run(
-          Name, [](const TyElement& E) { return E->Children().empty(); }, &CyXMLSyntaxElement::Remove);
+          Name, [](const CyXMLSyntaxElement* E) { return E->Children().empty(); }, &CyXMLSyntaxElement::Remove);
     for (const StringView Name : {u"choice", u"interleave", u"sequence"})
       Run(
-          Name, [](const TyElement& E) { return E->Children().size() == 1; }, &CyXMLSyntaxElement::ReplaceByChildren);
+          Name, [](const CyXMLSyntaxElement* E) { return E->Children().size() == 1; },
+          &CyXMLSyntaxElement::ReplaceByChildren);
     for (const StringView Name : Compositors)
       Run(
-          Name, [&](const TyElement& E) { return E->Parent() && E->Parent()->Name() == Name; },
+          Name, [&](const CyXMLSyntaxElement* E) { return E->Parent() && E->Parent()->Name() == Name; },
           &CyXMLSyntaxElement::ReplaceByChildren);
+    // An attribute whose name an earlier sibling attribute has. The list
+    // is in document order, so a parent's attributes mostly come one after
+    // another: the names seen are gathered again only when the parent
+    // changes.
+    SeenParent = nullptr;
     Run(
         u"attribute",
-        [](const TyElement& E) {
+        [&](const CyXMLSyntaxElement* E) {
           const String* Name = E->FindAttribute(u"name");
-          if (!Name || !E->Parent()) return false;
-          for (const auto& Sibling : E->Parent()->Children()) {
-            if (Sibling.get() == E.get()) return false;
-            if (Sibling->Name() != u"attribute") continue;
-            const String* Other = Sibling->FindAttribute(u"name");
-            if (Other && *Other == *Name) return true;
+          const CyXMLSyntaxElement* Parent = E->Parent();
+          if (!Name || !Parent) return false;
+          if (Parent != SeenParent) {
+            SeenParent = Parent;
+            Seen.clear();
+            for (const auto& Sibling : Parent->Children()) {
+              if (Sibling.get() == E) break;
+              if (Sibling->Name() != u"attribute") continue;
+              if (const String* Other = Sibling->FindAttribute(u"name")) Seen.insert(*Other);
+            }
           }
-          return false;
+          return !Seen.insert(*Name).second;
         },
         &CyXMLSyntaxElement::Remove);
     if (!Changed) return;
-    for (const StringView Name : Names)
-      std::erase_if(All[Name], [&](const TyElement& E) { return Gone.count(E.get()); });
+    for (size_t I = 0; I < Names.size(); ++I)
+      if (Touched & (1u << I)) std::erase_if(All[Names[I]], [&](const CyXMLSyntaxElement* E) { return Gone.count(E); });
     Gone.clear();
+    Touched = 0;
   }
 }
 
 void TxXMLSyntaxWriter::SetDefaultTypes() {
-  for (const auto& [Name, Type] : {std::pair<StringView, StringView>{u"attribute", u"anySimpleType"},
-                                   std::pair<StringView, StringView>{u"element", u"anyType"}})
-    for (CyXMLSyntaxElement* E : SelectInPlace(_Syntax, Name))
-      if (!E->HasAttribute(u"type") && E->Children().empty()) E->SetAttribute(u"type", BuiltInUniversalName(Type));
+  // One walk for both names: each element is typed on its own.
+  const String AnySimpleType = BuiltInUniversalName(u"anySimpleType"), AnyType = BuiltInUniversalName(u"anyType");
+  std::vector<CyXMLSyntaxElement*> All;
+  _Syntax->Descendants(All);
+  for (CyXMLSyntaxElement* E : All) {
+    const bool IsAttribute = E->Name() == u"attribute";
+    if ((IsAttribute || E->Name() == u"element") && E->Children().empty() && !E->HasAttribute(u"type"))
+      E->SetAttribute(u"type", IsAttribute ? AnySimpleType : AnyType);
+  }
 }
 
 void TxXMLSyntaxWriter::AddFLATGroups() {
   static const String NoName;
   std::vector<CyXMLSyntaxElement*> Inside;
-  for (const TyElement& ComplexType : Select(_Syntax, u"complexType")) {
+  for (CyXMLSyntaxElement* ComplexType : SelectInPlace(_Syntax, u"complexType")) {
     // Per name the last element reference, else the last element, else
     // the last wildcard of the type's subtree.
     std::map<StringView, std::pair<int, const CyXMLSyntaxElement*>> ByName;
@@ -699,8 +745,9 @@ void TxXMLSyntaxWriter::AddFLATGroups() {
       auto& Slot = ByName[Name ? StringView(*Name) : StringView(NoName)];
       if (Rank >= Slot.first) Slot = {Rank, E};
     }
-    const TyNode FLAT = CreateGroup(ComplexType, u"FLAT");
-    for (const auto& [Name, E] : ByName) AddChild(FLAT, E.second->Clone(false));
+    const TyElement FLAT = Make(u"FLAT");
+    ComplexType->Append(FLAT);
+    for (const auto& [Name, E] : ByName) FLAT->Append(E.second->Clone(false));
   }
 }
 

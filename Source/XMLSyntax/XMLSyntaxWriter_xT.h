@@ -182,7 +182,10 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
 
  private:
   using TyElement = Ref<CyXMLSyntaxElement>;
-  TyElement Make(StringView Name) const { return New<CyXMLSyntaxElement>(Name); }
+  TyElement Make(StringView Name) {
+    if (Name == u"NIL") _MadeNIL = true;
+    return New<CyXMLSyntaxElement>(Name);
+  }
   TyElement MakeSimpleType(const TyNode& Context, StringView TypeName);
   TyElement ChildWith(const TyElement& Section, StringView Name, StringView Attribute, StringView Value) const;
   void AddBuiltInTypes();
@@ -205,6 +208,9 @@ class TxXMLSyntaxWriter : public CyObject, public virtual IxXMLSyntaxWriter {
       _LatestElementTypeAnnotation, _LatestElementTypeDocumentation;
   std::map<String, std::set<String>> _Substitutions;
   String _AnyCount;
+  // Whether a placeholder was ever made: without one there is nothing to
+  // resolve and no walk for it.
+  bool _MadeNIL = false;
   TyElement _Syntax, _Attributes, _Elements, _Entities, _Namespaces, _NamespacePrefixes, _Schemas, _Types, _XSLT;
 };
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "Support/TempFolder.h"
 #include "SyntaxTestSupport.h"
@@ -332,6 +333,56 @@ TEST(XMLSyntaxWriter, FlatListPrefersReferencesOverElementsOverWildcards) {
   EXPECT_EQ(Xml(Type->Children()[2]),
             "<FLAT><any name=\" \" excludeURI=\"\" includeURI=\"##any\"/><elementRef name=\"a\"/>"
             "<element name=\"b\" type=\"t2\"/></FLAT>");
+}
+
+TEST(XMLSyntaxWriter, RepeatedAttributeNamesGoPerParent) {
+  auto W = NewWriter();
+  const TyXMLSyntaxWriterNode E = W->CreateElement(W->getElements(), u"e", u"", u"");
+  const auto Type = AsXMLSyntaxElement(W->CreateComplexType(E, false, false, u"", false));
+  const TyXMLSyntaxWriterNode Attributes = Type->Children()[0];
+  // The attributes of two parents come in turns; the one-child choice at
+  // the end moves its attribute up, where its name is then repeated.
+  W->CreateAttribute(Attributes, u"a", u"optional", u"t", u"");
+  const TyXMLSyntaxWriterNode Choice = W->CreateGroup(Attributes, u"choice");
+  W->CreateAttribute(Choice, u"a", u"optional", u"t", u"");
+  W->CreateAttribute(Choice, u"b", u"optional", u"t", u"");
+  W->CreateAttribute(Attributes, u"a", u"mandatory", u"t", u"");
+  W->CreateAttribute(Attributes, u"b", u"optional", u"t", u"");
+  W->CreateAttribute(W->CreateGroup(Attributes, u"choice"), u"b", u"mandatory", u"t", u"");
+  W->Flush();
+  const auto A = [](const char* Name) {
+    return std::string("<attribute name=\"") + Name + "\" use=\"optional\" type=\"t\"/>";
+  };
+  EXPECT_EQ(Xml(Attributes),
+            "<attributes><choice>" + A("a") + A("b") + "</choice>" + A("a") + A("b") + "</attributes>");
+}
+
+// Elements are placed in blocks per thread: made on one thread, they stay
+// whole while others are made and freed, and may be freed on another.
+TEST(XMLSyntaxWriter, ElementsOutliveTheThreadThatMadeThem) {
+  const auto Name = [](int I) { return u"name-" + String(1, Char(u'a' + I % 26)) + String(size_t(I % 7), u'x'); };
+  std::vector<Ref<CyXMLSyntaxElement>> Made;
+  std::thread([&] {
+    for (int I = 0; I < 3000; ++I) {
+      Made.push_back(New<CyXMLSyntaxElement>(I % 2 ? u"elementRef" : u"own"));
+      Made.back()->SetAttribute(u"name", Name(I));
+    }
+  }).join();
+  std::vector<Ref<CyXMLSyntaxElement>> Here;
+  for (int I = 0; I < 3000; ++I) {
+    if (I % 3 == 0) Made[size_t(I)] = nullptr;
+    Here.push_back(New<CyXMLSyntaxElement>(u"choice"));
+    Here.back()->SetAttribute(u"name", Name(I + 1));
+  }
+  for (int I = 0; I < 3000; ++I) {
+    if (Made[size_t(I)]) {
+      EXPECT_EQ(Made[size_t(I)]->Name(), I % 2 ? u"elementRef" : u"own");
+      EXPECT_EQ(Made[size_t(I)]->AttributeOr(u"name"), Name(I));
+    }
+    EXPECT_EQ(Here[size_t(I)]->AttributeOr(u"name"), Name(I + 1));
+  }
+  std::thread([&] { Here.clear(); }).join();
+  Made.clear();
 }
 
 TEST(XMLSyntaxWriter, SavedBytesAreTheTextInUTF8) {
