@@ -643,12 +643,19 @@ static void DeviceLine(HDC DC, QPoint A, QPoint B, const TyGdiPen* Pen) {
                                       : QRect(std::min(A.x(), B.x() + 1), A.y(), std::abs(B.x() - A.x()), 1);
     QImage* S = DC->SurfaceToDraw(Span);
     if (!S) return;
-    const QRect In = Span.intersected(S->rect());
+    QRect In = Span.intersected(S->rect());
     const QRgb Rgb = ToRgb(Colour);
+    // A clip of one rectangle (the usual case) cuts the span once; any
+    // other clip is asked pixel by pixel.
+    const bool Simple = !DC->State.HasClip || DC->State.Clip.rectCount() <= 1;
+    if (Simple && DC->State.HasClip) In = In.intersected(DC->State.Clip.boundingRect());
+    if (In.isEmpty()) return;
+    uchar* Bits = S->bits();
+    const qsizetype Stride = S->bytesPerLine();
     for (int Y = In.top(); Y <= In.bottom(); ++Y) {
-      QRgb* Row = reinterpret_cast<QRgb*>(S->scanLine(Y));
+      QRgb* Row = reinterpret_cast<QRgb*>(Bits + Y * Stride);
       for (int X = In.left(); X <= In.right(); ++X)
-        if (!DC->State.HasClip || DC->State.Clip.contains(QPoint(X, Y))) Row[X] = Rgb;
+        if (Simple || DC->State.Clip.contains(QPoint(X, Y))) Row[X] = Rgb;
     }
     return;
   }

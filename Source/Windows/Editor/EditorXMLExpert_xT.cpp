@@ -1,5 +1,7 @@
 #include "Windows/Editor/EditorXMLExpert_xT.h"
 
+#include <algorithm>
+
 #include "Coloring/ColorCategories_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "XML/XMLNode_xI.h"
@@ -13,11 +15,24 @@ bool XMLExpertSamePlace(const Ref<IxMarkupPoint>& A, const Ref<IxMarkupPoint>& B
 
 bool XMLExpertIsSet(const TPoint& P) { return P.X != -1 || P.Y != -1; }
 
+// Whether the caret before position Linepos of Text stands in content: a
+// ">" comes before any "<" to its left. A tag's name is reached from its
+// "<" (or "</") over the name and blanks alone, so such a caret is on no
+// name and the element around it need not be found.
+bool XMLExpertAfterTagEnd(const TyTextUTF16& Text, Integer Linepos) {
+  for (Integer I = std::min(Linepos - 1, Text.Count); I >= 1; --I) {
+    if (Text.P[I - 1] == u'>') return true;
+    if (Text.P[I - 1] == u'<') return false;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TxEditorXMLExpert::Show(Integer Line, Integer Linepos) {
   if (_Editor.getFiletypeID() != idXML || Linepos <= 1) return;
   const Ref<IxTextItems> Items = _Editor.getTextItems();
+  if (Line < 1 || Line > Items->getCount() || XMLExpertAfterTagEnd(Items->getItems(Line)->TextUTF16, Linepos)) return;
   const auto First = static_cast<Integer>(LineOf(_Editor.getFirstPartiallyVisibleLineRow()));
   const auto Last = static_cast<Integer>(LineOf(_Editor.getLastPartiallyVisibleLineRow()));
   for (Integer L = First; L <= Last; ++L)
