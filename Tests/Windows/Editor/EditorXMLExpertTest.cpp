@@ -150,15 +150,18 @@ TEST(EditorXMLExpert, PrefixMarkerAndFoldedLine) {
 }
 
 // At every caret position of documents with tags across lines, blanks in
-// end tags, ">" in values and text, the underline is shown exactly where
-// the element around the caret says the caret is on a tag name (the
-// content before a caret that follows a ">" is passed over unparsed).
+// end tags, "<" and ">" in values, comments and text, the underline is
+// shown exactly where the element around the caret says the caret is on a
+// tag name (a caret in content or past a start tag's name is answered
+// without finding the element).
 TEST(EditorXMLExpert, ShownExactlyOnTagNames) {
   const StringView Texts[] = {
       u"<a>x</a>",
       u"<root>\n  <b\n     c=\"1>2\">t > u</b >\n  <d/>text<e>\n</e\n>\n</root>",
       u"<a>x > y <b>z</b></a >",
       u"<p:a q='>'>one<!-- <c> -->two</p:a>",
+      u"<a b=\"1\" c='x y'>t</a>\n<f\n g=\"2\"\n>u</f\n>",
+      u"<r><d/><e f=\"<g>\"/>\n  <?pi x?><![CDATA[<h>]]>< /r>\n<\ni>j</ i></r>",
   };
   for (const StringView Text : Texts) {
     TyTagFixture F(Text);
