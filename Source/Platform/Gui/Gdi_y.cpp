@@ -132,6 +132,18 @@ static void FillPixels(QRgb* To, size_t Count, QRgb Pixel) {
 void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque) {
   QImage* S = DC->SurfaceToRead();
   if (!S || !Brush || Brush->Style == BS_NULL || R.isEmpty()) return;
+  if (Brush->Style == BS_SOLID && (!DC->State.HasClip || DC->State.Clip.rectCount() <= 1)) {
+    // A solid fill within a clip of at most one rectangle (most fills of a
+    // paint) is one rectangle: cut without building regions.
+    QRect C = R.intersected(S->rect());
+    if (DC->State.HasClip) C = C.intersected(DC->State.Clip.boundingRect());
+    if (C.isEmpty()) return;
+    DC->SurfaceToDraw(C);
+    const QRgb Solid = ToRgb(BrushColor(DC, Brush));
+    for (int Y = C.top(); Y <= C.bottom(); ++Y)
+      FillPixels(reinterpret_cast<QRgb*>(S->scanLine(Y)) + C.left(), static_cast<size_t>(C.width()), Solid);
+    return;
+  }
   const QRegion Clip = EffectiveClip(DC, S->rect()).intersected(R);
   DC->SurfaceToDraw(Clip.boundingRect());
   const QRgb Solid = Brush->Style == BS_SOLID ? ToRgb(BrushColor(DC, Brush)) : 0;
