@@ -5,6 +5,8 @@
 // advances); and one typed character, which repaints its line. Each on the
 // recording device (no pixels) and on a window's device (real glyphs on its
 // back buffer, copied to the window at the end of every paint).
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
 #include "BenchInputs.h"
@@ -139,8 +141,13 @@ void BM_TypedCharacter(benchmark::State& State) {
   E->getMarkupSelection()->MoveTo(E->CreateMarkupPoint(Column, Line), false, false, false);
   Integer Painted = 0;
   E->OnPaintLine = [&](TxEditor*, Integer) { ++Painted; };
+  // The guide and gutter lines the typed characters drew (the untimed
+  // steps draw their own, not counted).
+  Int64 Guides = 0, Cells = 0;
   for (auto _ : State) {
+    const Int64 Guides0 = E->getGuideLinesDrawn(), Cells0 = E->getGutterLinesDrawn();
     E->getMarkupSelection()->Replace(u"x", false);
+    Guides += E->getGuideLinesDrawn() - Guides0, Cells += E->getGutterLinesDrawn() - Cells0;
     PaintBenchClear(E->getCanvas());
     // The character is taken out again untimed, so the line keeps its
     // length whatever the number of rounds (it grew by one character per
@@ -156,6 +163,8 @@ void BM_TypedCharacter(benchmark::State& State) {
   }
   if (Painted != static_cast<Integer>(State.iterations())) State.SkipWithError("not exactly one line per character");
   State.counters["line_units"] = double(E->getTextItems()->getItems(Line)->TextUTF16.Count);
+  State.counters["guide_lines"] = double(Guides) / double(std::max<int64_t>(State.iterations(), 1));
+  State.counters["gutter_lines"] = double(Cells) / double(std::max<int64_t>(State.iterations(), 1));
 }
 BENCHMARK(BM_TypedCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

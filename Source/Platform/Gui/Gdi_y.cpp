@@ -132,6 +132,18 @@ static void FillPixels(QRgb* To, size_t Count, QRgb Pixel) {
 void FillDeviceRect(HDC DC, const QRect& R, const TyGdiBrush* Brush, bool Opaque) {
   QImage* S = DC->SurfaceToRead();
   if (!S || !Brush || Brush->Style == BS_NULL || R.isEmpty()) return;
+  if (Brush->Style == BS_SOLID && (!DC->State.HasClip || DC->State.Clip.rectCount() <= 1)) {
+    // A solid fill within a clip of at most one rectangle (most fills of a
+    // paint) is one rectangle: cut without building regions.
+    QRect C = R.intersected(S->rect());
+    if (DC->State.HasClip) C = C.intersected(DC->State.Clip.boundingRect());
+    if (C.isEmpty()) return;
+    DC->SurfaceToDraw(C);
+    const QRgb Solid = ToRgb(BrushColor(DC, Brush));
+    for (int Y = C.top(); Y <= C.bottom(); ++Y)
+      FillPixels(reinterpret_cast<QRgb*>(S->scanLine(Y)) + C.left(), static_cast<size_t>(C.width()), Solid);
+    return;
+  }
   const QRegion Clip = EffectiveClip(DC, S->rect()).intersected(R);
   DC->SurfaceToDraw(Clip.boundingRect());
   const QRgb Solid = Brush->Style == BS_SOLID ? ToRgb(BrushColor(DC, Brush)) : 0;
@@ -643,12 +655,19 @@ static void DeviceLine(HDC DC, QPoint A, QPoint B, const TyGdiPen* Pen) {
                                       : QRect(std::min(A.x(), B.x() + 1), A.y(), std::abs(B.x() - A.x()), 1);
     QImage* S = DC->SurfaceToDraw(Span);
     if (!S) return;
-    const QRect In = Span.intersected(S->rect());
+    QRect In = Span.intersected(S->rect());
     const QRgb Rgb = ToRgb(Colour);
+    // A clip of one rectangle (the usual case) cuts the span once; any
+    // other clip is asked pixel by pixel.
+    const bool Simple = !DC->State.HasClip || DC->State.Clip.rectCount() <= 1;
+    if (Simple && DC->State.HasClip) In = In.intersected(DC->State.Clip.boundingRect());
+    if (In.isEmpty()) return;
+    uchar* Bits = S->bits();
+    const qsizetype Stride = S->bytesPerLine();
     for (int Y = In.top(); Y <= In.bottom(); ++Y) {
-      QRgb* Row = reinterpret_cast<QRgb*>(S->scanLine(Y));
+      QRgb* Row = reinterpret_cast<QRgb*>(Bits + Y * Stride);
       for (int X = In.left(); X <= In.right(); ++X)
-        if (!DC->State.HasClip || DC->State.Clip.contains(QPoint(X, Y))) Row[X] = Rgb;
+        if (Simple || DC->State.Clip.contains(QPoint(X, Y))) Row[X] = Rgb;
     }
     return;
   }

@@ -310,13 +310,24 @@ void TxEditor::UpdateVisualGuideLines() {
     A = std::max(A, _GuideDirtyFirst), B = _GuideDirtyFirst < 0 ? -1 : std::min(B, _GuideDirtyLast);
   }
   _GuideDirtyFirst = _GuideDirtyLast = -1;
-  std::unordered_map<Integer, Integer> Widths;
-  for (size_t I = 0; I < Key.Widths.size(); ++I) Widths.emplace(EditorPaintI32(Key.First + Int64(I)), Key.Widths[I]);
+  TyGuideWidths Widths;
+  Widths.First = Key.First, Widths.Known = &Key.Widths;
   _GuideWidths = &Widths;
   // A failed pass leaves nothing to trust: the next draws every line.
   _GuideKeyValid = false;
   try {
-    for (Int64 L = A; L <= B; ++L) PaintGuideLine(EditorPaintI32(L), Coloring, Pixels);
+    if (A <= B) {
+      // One paint for the pass: its lines reach the window together.
+      TyEditorPaintBracket Bracket(_Canvas);
+      const Ref<TxLineIteratorTextIndentationPainter> Painter =
+          New<TxLineIteratorTextIndentationPainter>(*this, Coloring, Pixels, MakeLineRow(A, 0));
+      const Ref<IxTextItems> Items = getTextItems();
+      for (Int64 L = A; L <= B; ++L) {
+        if (Items->getItems(EditorPaintI32(L))->RowCount == 0) continue;
+        const Integer T = EditorPaintI32(_LineMapper->LineRow2Y(MakeLineRow(L, 0))->getY());
+        Painter->PaintLine(_Canvas, EditorPaintI32(L), T, T + _CharHeight);
+      }
+    }
   } catch (...) {
     _GuideWidths = nullptr;
     throw;
@@ -325,6 +336,13 @@ void TxEditor::UpdateVisualGuideLines() {
   _GuideLinesDrawn += std::max<Int64>(B - A + 1, 0);
   _GuideKey = std::move(Key);
   _GuideKeyValid = true;
+}
+
+Integer TxEditor::TyGuideWidths::Find(Integer L) const {
+  if (Known && L >= First && L - First < Int64(Known->size())) return (*Known)[size_t(L - First)];
+  for (const auto& [Line, Width] : More)
+    if (Line == L) return Width;
+  return -1;
 }
 
 void TxEditor::UpdateVisualGuideLine(Integer L) {

@@ -1,9 +1,12 @@
 #include "Windows/Editor/EditorXMLExpert_xT.h"
 
+#include <algorithm>
+
 #include "Coloring/ColorCategories_y.h"
 #include "Windows/Editor/Editor_xT.h"
 #include "XML/XMLNode_xI.h"
 #include "XMLFront/XMLUAEditor_y.h"
+#include "XMLFront/XMLUAEditorElementParser_y.h"
 
 namespace {
 
@@ -13,17 +16,44 @@ bool XMLExpertSamePlace(const Ref<IxMarkupPoint>& A, const Ref<IxMarkupPoint>& B
 
 bool XMLExpertIsSet(const TPoint& P) { return P.X != -1 || P.Y != -1; }
 
+// Whether the caret before position Linepos of line Line is surely on no
+// tag name, so the element around it need not be found. A name is reached
+// from its tag's "<" over the name (and blanks) alone: a ">" nearer to the
+// caret on its line puts it in content; a nearer start tag's own name,
+// read from that tag alone, says whether the caret is on it. Anything else
+// (no "<" on the line before the caret, an end tag, a "<" that starts no
+// element) is left to the search.
+bool XMLExpertOffTagName(const Ref<IxTextItems>& Items, const Ref<IxXMLParser>& Parser, Integer Line, Integer Linepos) {
+  const TyTextUTF16& T = Items->getItems(Line)->TextUTF16;
+  Integer Open = 0;
+  for (Integer I = std::min(Linepos - 1, T.Count); I >= 1 && Open == 0; --I) {
+    if (T.P[I - 1] == u'>') return true;
+    if (T.P[I - 1] == u'<') Open = I;
+  }
+  if (Open == 0) return false;
+  Integer K = Open + 1;
+  while (K <= T.Count && (T.P[K - 1] == u' ' || T.P[K - 1] == u'\t')) ++K;
+  if (K <= T.Count && T.P[K - 1] == u'/') return false;
+  Ref<IxXMLNode> Node;
+  New<CyXMLUAEditorElementOpenParser>(Items, Parser)->Parse(Line, Open, false, Node);
+  if (!Node) return false;
+  const TPoint Head = Node->getIDHead(hitStructureOpenTag), Tail = Node->getIDTail(hitStructureOpenTag);
+  if (Head.Y != Tail.Y) return false;
+  return Head.Y != Line || Linepos < Head.X || Linepos > Tail.X;
+}
+
 }  // namespace
 
 void TxEditorXMLExpert::Show(Integer Line, Integer Linepos) {
   if (_Editor.getFiletypeID() != idXML || Linepos <= 1) return;
   const Ref<IxTextItems> Items = _Editor.getTextItems();
+  if (Line < 1 || Line > Items->getCount()) return;
   const auto First = static_cast<Integer>(LineOf(_Editor.getFirstPartiallyVisibleLineRow()));
   const auto Last = static_cast<Integer>(LineOf(_Editor.getLastPartiallyVisibleLineRow()));
   for (Integer L = First; L <= Last; ++L)
     if (Items->getItems(L)->TextUTF16.Count > MaxVisibleLineLength) return;
   const Ref<IxXMLParser> Parser = _Editor.getXMLParser();
-  if (!Parser) return;
+  if (!Parser || XMLExpertOffTagName(Items, Parser, Line, Linepos)) return;
   Ref<IxXMLNode> Node;
   New<CyXMLUAEditorFront>(Parser, Items, Linepos, Line)
       ->GetAxisCurrent(false, hiDetailed, tiDetailed, First, Last, Node);

@@ -7,10 +7,12 @@
 // element there through the cursor front over the visible lines, and draws
 // under each tag name whose line is not folded away, two pixels above the
 // row's bottom, in the start-tag-name colour (the prefixed variant for a
-// name with ":"). A name that a visible validation marker covers exactly
-// keeps its wavy line instead. Hide draws the same dots again in the normal
-// text's background, which erases them, and forgets them; MoveTo is Hide
-// then Show. Drawing goes to the editor's canvas (nothing without one).
+// name with ":"). A caret that its own line shows to be in content or past
+// its start tag's name (most typing) is answered before the search. A name
+// that a visible validation marker covers exactly keeps its wavy line
+// instead. Hide draws the same dots again in the normal text's background,
+// which erases them, and forgets them; MoveTo is Hide then Show. Drawing
+// goes to the editor's canvas (nothing without one).
 //
 // The editor owns one expert: it hides it when a canvas block begins, shows
 // it when the block ends and moves it with the caret. Main thread only.

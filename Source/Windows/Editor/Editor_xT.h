@@ -572,10 +572,18 @@ class TxEditor : public CyObject,
   // of the lines painted since the last one.
   virtual void UpdateVisualGuideLines();
   virtual void UpdateVisualGuideLine(Integer L);
-  // Indentation widths (line → pixels) measured during one pass over the
-  // guides, so the active guide's walk measures each line once; nil
-  // outside a pass.
-  std::unordered_map<Integer, Integer>* getGuideWidths() { return _GuideWidths; }
+  // Indentation widths (line → pixels) known during one pass over the
+  // guides, so the active guide's walk measures each line once: those of
+  // the pass's key by line from First, and any other line measured since;
+  // nil outside a pass.
+  struct TyGuideWidths {
+    Int64 First = 0;
+    const std::vector<Integer>* Known = nullptr;
+    std::vector<std::pair<Integer, Integer>> More;
+    // The width of line L, or -1 when it is not known yet.
+    Integer Find(Integer L) const;
+  };
+  TyGuideWidths* getGuideWidths() { return _GuideWidths; }
   // How many lines the passes over the guides drew guides for, in all.
   Int64 getGuideLinesDrawn() const { return _GuideLinesDrawn; }
   virtual Integer TextExtentWidth(StringView Text);
@@ -854,7 +862,7 @@ class TxEditor : public CyObject,
   Ref<TxGutter> _Gutter;
   bool _Focused = false, _Enabled = true;
   Integer _InvalidateCount = 0;
-  std::unordered_map<Integer, Integer>* _GuideWidths = nullptr;
+  TyGuideWidths* _GuideWidths = nullptr;
   // What the guides on screen were drawn from (see UpdateVisualGuideLines).
   struct TyGuideKey {
     const IxCanvas* Canvas = nullptr;

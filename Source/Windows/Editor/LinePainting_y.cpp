@@ -123,13 +123,12 @@ TxLineIteratorTextIndentationPainter::TxLineIteratorTextIndentationPainter(TxEdi
       _TextItems(Editor.getTextItems()) {}
 
 Integer TxLineIteratorTextIndentationPainter::IndentationWidth(const Ref<IxCanvas>& Canvas, Integer L) {
-  std::unordered_map<Integer, Integer>* Memo = _Editor.getGuideWidths();
+  TxEditor::TyGuideWidths* Memo = _Editor.getGuideWidths();
   if (Memo) {
-    const auto It = Memo->find(L);
-    if (It != Memo->end()) return It->second;
+    if (const Integer Known = Memo->Find(L); Known >= 0) return Known;
   }
   const Integer W = MeasureIndentation(Canvas, L);
-  if (Memo) Memo->emplace(L, W);
+  if (Memo) Memo->More.emplace_back(L, W);
   return W;
 }
 
@@ -145,11 +144,15 @@ Integer TxLineIteratorTextIndentationPainter::MeasureIndentation(const Ref<IxCan
 }
 
 void TxLineIteratorTextIndentationPainter::Paint(const Ref<IxCanvas>& Canvas, Integer Y0, Integer Y1) {
-  if (!(_Editor.getMarginOptions() & MarginOptionBit(TxMarginOption::moIndentGuides)) || RowOf(_LineRow) != 0) return;
+  if (RowOf(_LineRow) != 0) return;
+  PaintLine(Canvas, LinePaintingI32(LineOf(_LineRow)), Y0, Y1);
+}
+
+void TxLineIteratorTextIndentationPainter::PaintLine(const Ref<IxCanvas>& Canvas, Integer L, Integer Y0, Integer Y1) {
+  if (!(_Editor.getMarginOptions() & MarginOptionBit(TxMarginOption::moIndentGuides))) return;
   // An indentation width of 0 pixels has no levels to draw.
   const Integer P = _IndentationInPixels;
   if (P <= 0) return;
-  const Integer L = LinePaintingI32(LineOf(_LineRow));
   auto Levels = [P](Integer W) { return (W + P - 1) / P; };
   Canvas->getPen()->setStyle(TPenStyle::psSolid);
   Canvas->getPen()->setColor(_EditorColoring->getIndentGuide()->getForegroundColor());

@@ -193,6 +193,9 @@ class TxLineIteratorTextIndentationPainter final : public TyLineIteratorOncePain
   TxLineIteratorTextIndentationPainter(TxEditor& Editor, const Ref<IyEditorColoring>& EditorColoring,
                                        Integer IndentationInPixels, const Ref<IyLineRow>& LineRow);
   void Paint(const Ref<IxCanvas>& Canvas, Integer Y0, Integer Y1) override;
+  // The guides of line L's first row between Y0 and Y1, whatever line the
+  // painter was made for (one painter serves a pass over many lines).
+  void PaintLine(const Ref<IxCanvas>& Canvas, Integer L, Integer Y0, Integer Y1);
   // The guides look back and forth at most this many lines from the caret.
   static constexpr Integer ActiveGuideReach = 100;
   // The X after the leading tabs and spaces of line L.

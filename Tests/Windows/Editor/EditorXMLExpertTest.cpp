@@ -12,6 +12,8 @@
 #include "FlatEditorColoring.h"
 #include "Windows/Editor/EditorXMLExpert_xT.h"
 #include "XML/XMLErr_y.h"
+#include "XML/XMLNode_xI.h"
+#include "XMLFront/XMLUAEditor_y.h"
 
 namespace {
 
@@ -145,4 +147,39 @@ TEST(EditorXMLExpert, PrefixMarkerAndFoldedLine) {
   EXPECT_TRUE(Folded.Expert().getWavyAllow1());
   EXPECT_FALSE(Folded.Expert().getWavyAllow2());
   EXPECT_EQ(Folded.Expert().getTailPoint1(), (TPoint{-1, -1}));
+}
+
+// At every caret position of documents with tags across lines, blanks in
+// end tags, "<" and ">" in values, comments and text, the underline is
+// shown exactly where the element around the caret says the caret is on a
+// tag name (a caret in content or past a start tag's name is answered
+// without finding the element).
+TEST(EditorXMLExpert, ShownExactlyOnTagNames) {
+  const StringView Texts[] = {
+      u"<a>x</a>",
+      u"<root>\n  <b\n     c=\"1>2\">t > u</b >\n  <d/>text<e>\n</e\n>\n</root>",
+      u"<a>x > y <b>z</b></a >",
+      u"<p:a q='>'>one<!-- <c> -->two</p:a>",
+      u"<a b=\"1\" c='x y'>t</a>\n<f\n g=\"2\"\n>u</f\n>",
+      u"<r><d/><e f=\"<g>\"/>\n  <?pi x?><![CDATA[<h>]]>< /r>\n<\ni>j</ i></r>",
+  };
+  for (const StringView Text : Texts) {
+    TyTagFixture F(Text);
+    const Ref<IxTextItems> Items = F.E->getTextItems();
+    Integer Names = 0;
+    for (Integer L = 1; L <= Items->getCount(); ++L)
+      for (Integer C = 2; C <= Items->getItems(L)->TextUTF16.Count + 1; ++C) {
+        Ref<IxXMLNode> Node, Attribute;
+        New<CyXMLUAEditorFront>(F.E->getXMLParser(), Items, C, L)
+            ->GetAxisCurrent(false, hiDetailed, tiDetailed, Integer(LineOf(F.E->getFirstPartiallyVisibleLineRow())),
+                             Integer(LineOf(F.E->getLastPartiallyVisibleLineRow())), Node);
+        const TxXMLPart Part = Node ? Node->Analyse(C, L, Attribute) : xmlInvalid;
+        const bool OnName = Part == xmlOpenTagName || Part == xmlCloseTagName;
+        F.Expert().MoveTo(L, C);
+        EXPECT_EQ(F.Expert().getHeadPoint1() != (TPoint{-1, -1}), OnName)
+            << CharToUTF8Lenient(Text) << " at line " << L << ", column " << C;
+        Names += OnName;
+      }
+    EXPECT_GT(Names, 0) << CharToUTF8Lenient(Text);
+  }
 }
