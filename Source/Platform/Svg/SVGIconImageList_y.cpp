@@ -154,15 +154,6 @@ void TSVGIconImageList::Loaded() {
 void TSVGIconImageList::SVGUpdateInternal(Integer Index) {
   TyImage& Image = *_Images[Index];
   Image.Pending = false;
-  static int SvgN = 0;
-  struct TyT {
-    double TT;
-    ~TyT() {
-      if (++SvgN % 20 == 0) {
-        char B[100];
-      }
-    }
-  } TTT{TT};
   const QImage Picture = RenderShared(Image.SVGText, {_Width, _Height, ClearColor, AutoViewbox, GrayscaleFactor});
   if (Image.Bitmap) DeleteObject(Image.Bitmap);
   Image.Bitmap = CreateAlphaBitmap(_Width, _Height, reinterpret_cast<const uint32_t*>(Picture.constBits()));
