@@ -35,14 +35,27 @@ void CheckRunNotStopped() { CyXYZ30::Check_HACK_NO_THREAD_CHECK_ONLY_RESOLVER_()
 }  // namespace
 
 CySyncThreadXMLProcessor::CySyncThreadXMLProcessor()
-    : CySyncThreadXMLProcessor(CyProcessorSelector::GetXPathProcessor_SPECIFIED_BY_USER_(),
-                               [] { return Ref<IyXOMProcessor>(New<CySaxonHE12XOMProcessor>()); }) {}
+    : _NewXOMProcessor([] { return Ref<IyXOMProcessor>(New<CySaxonHE12XOMProcessor>()); }),
+      _XMLDOMDocument(EmptyXMLDOMDocument(nullptr)),
+      _XPathProcessorOpened(false) {}
 
 CySyncThreadXMLProcessor::CySyncThreadXMLProcessor(const Ref<IyXPathProcessor>& XPathProcessor,
                                                    TyXOMProcessorFactory NewXOMProcessor)
     : _NewXOMProcessor(std::move(NewXOMProcessor)),
       _XMLDOMDocument(EmptyXMLDOMDocument(nullptr)),
       _XPathProcessor(XPathProcessor) {}
+
+void CySyncThreadXMLProcessor::OpenXPathProcessor() {
+  if (_XPathProcessorOpened) return;
+  _XPathProcessorOpened = true;
+  try {
+    _XPathProcessor = CyProcessorSelector::GetXPathProcessor_SPECIFIED_BY_USER_();
+  } catch (const Exception& E) {
+    // An unknown version in the options, say: no processor, and the
+    // evaluator says why.
+    _XPathProcessorError = E.Message();
+  }
+}
 
 void CySyncThreadXMLProcessor::CollectData_SYNCHRONIZED(const Ref<IySyncControl>& Editor,
                                                         const Ref<IySyncControl>& XPathEvaluator,
@@ -107,6 +120,7 @@ void CySyncThreadXMLProcessor::ProcessXMLDOMDocument() {
 }
 
 void CySyncThreadXMLProcessor::ProcessXPath() {
+  OpenXPathProcessor();
   _XPathProcessorInfo = _XPathProcessor ? _XPathProcessor->getProcessorInfo() : nullptr;
   if (_XPath.empty()) {
     _XPathXMLDOMXPathList = nullptr;
@@ -123,6 +137,7 @@ void CySyncThreadXMLProcessor::ProcessXPath() {
   }
   // The XPath 2.0 and 3.1 processors run in Java: without the host the
   // user's choice gives none, and the evaluator tells why.
+  if (!_XPathProcessor && !_XPathProcessorError.empty()) return FailXPath(_XPathProcessorError);
   if (!_XPathProcessor)
     return FailXPath(JavaVMInstance() ? u"No XPath processor is available."
                                       : u"The Java virtual machine is not running.");

@@ -47,7 +47,11 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   static constexpr StringView InvalidXOMReason = u"Invalid XOM";
 
   // The XPath processor the user chose and new Saxon-HE tree processors for
-  // the outline's document; tests give their own.
+  // the outline's document; tests give their own. The user's processor is
+  // opened on the sync thread by the first pass that evaluates (the options
+  // are readable there), so making this object on the main thread never
+  // waits for the processors' manager, which a start-up thread may still be
+  // making.
   CySyncThreadXMLProcessor();
   CySyncThreadXMLProcessor(const Ref<IyXPathProcessor>& XPathProcessor, TyXOMProcessorFactory NewXOMProcessor);
 
@@ -79,6 +83,8 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
  private:
   void ProcessXMLDOMDocument();
   void ProcessXPath();
+  // The user's XPath processor, once (see the default constructor).
+  void OpenXPathProcessor();
   // No result; the input errors are one error with Reason (why the
   // document or the processor is not there).
   void FailXPath(StringView Reason);
@@ -89,6 +95,8 @@ class CySyncThreadXMLProcessor final : public CyObject, public virtual IySyncThr
   Ref<IxXMLNode> _XMLNode;
   Ref<IxXMLNode> _XMLRoot;
   Ref<IyXPathProcessor> _XPathProcessor;
+  bool _XPathProcessorOpened = true;
+  String _XPathProcessorError;
   Ref<IyProcessorInfo> _XPathProcessorInfo;
   String _XPathPrefixDefaultNamespace;
   String _XPathPrefixDefaultNamespaceForViewing;

@@ -1,5 +1,6 @@
 // The icon list: managed copies, lazy recolouring per half, the dark
-// edition's colours, and the checks of Add and Adjust.
+// edition's colours, the checks of Add and Adjust, and the renderings that
+// lists share only under the same size and settings.
 #include <gtest/gtest.h>
 
 #include "Drawing/SVGImageList_y.h"
@@ -98,6 +99,45 @@ TEST_F(SVGList, ColourTextCloneTreeAndChecks) {
   List.GrayscaleFactor = 255;
   List.AutoViewbox = false;
   EXPECT_THROW(List.Adjust(0, 0, 16), EAssertionFailed);
+}
+
+// Lists rendering one SVG text share the picture only when size, clearing
+// colour and grey conversion agree: each case renders after the others and
+// must still show its own settings.
+TEST(SVGIconList, SharedRenderingsFollowEachListsSettings) {
+  // A red 4x4 corner on a 16x16 drawing, the rest left clear.
+  const String Corner =
+      u"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\" "
+      u"viewBox=\"0 0 16 16\"><rect width=\"4\" height=\"4\" fill=\"#FF0000\"/></svg>";
+  struct {
+    Integer Size;
+    TColor Clear;
+    uint8_t Grey;
+    Integer X, Y;
+    COLORREF Expected;
+  } Cases[] = {
+      {16, NoneColorValue, 255, 1, 1, RGB(255, 0, 0)},
+      {16, NoneColorValue, 255, 12, 12, RGB(255, 255, 255)},  // clear: the white paper shows
+      {16, 0x00FF00, 255, 12, 12, RGB(0, 255, 0)},
+      {32, 0x00FF00, 255, 6, 6, RGB(255, 0, 0)},  // the corner scales to 8x8
+      {32, 0x00FF00, 255, 28, 28, RGB(0, 255, 0)},
+      {16, NoneColorValue, 254, 1, 1, RGB(87, 86, 86)},  // nearly all grey
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.Size) + " " + std::to_string(C.Clear) + " " + std::to_string(C.Grey));
+    TSVGIconImageList L;
+    L.setSize(C.Size, C.Size);
+    L.ClearColor = C.Clear;
+    L.GrayscaleFactor = C.Grey;
+    L.AddSVG(Corner);
+    TyBitmapDC B(40, 40);
+    TCanvas Canvas(B.DC);
+    Canvas.Brush().setColor(0xFFFFFF);
+    Canvas.FillRect(TRect{0, 0, 40, 40});
+    L.Draw(Canvas, 0, 0, 0, true);
+    Canvas.setHandle(nullptr);
+    EXPECT_EQ(GetPixel(B.DC, C.X, C.Y), C.Expected);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "Platform/Svg/SVGIconImageList_y.h"
 
+#include <mutex>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <unordered_map>
 
 #include "System/Exceptions_y.h"
 
@@ -22,6 +24,79 @@ struct TSVGIconImageList::TyImage {
 };
 
 static constexpr StringView Unit = u"Source\\Platform\\Svg\\SVGIconImageList_y";
+
+namespace {
+
+struct TyRenderSettings {
+  Integer Width, Height;
+  TColor ClearColor;
+  bool AutoViewbox;
+  uint8_t GrayscaleFactor;
+};
+
+// The pictures rendered so far, by SVG text and rendering settings: every
+// list that shows a glyph at one size parses and renders it once. Bounded:
+// a full cache starts again.
+struct TyRenderedCache {
+  std::mutex Lock;
+  std::unordered_map<String, QImage> Pictures;
+};
+
+TyRenderedCache& RenderedCache() {
+  static TyRenderedCache* C = new TyRenderedCache;  // never destroyed: lists may outlive static destruction
+  return *C;
+}
+
+constexpr size_t RenderedCacheLimit = 4096;
+
+QImage Render(const String& SVGText, const TyRenderSettings& S) {
+  QImage Picture(S.Width, S.Height, QImage::Format_ARGB32_Premultiplied);
+  if (S.ClearColor == NoneColorValue || S.ClearColor == NoColorValue) Picture.fill(Qt::transparent);
+  else
+    Picture.fill(QColor::fromRgb(ColorToRGB(S.ClearColor) & 0xFF, (ColorToRGB(S.ClearColor) >> 8) & 0xFF,
+                                 (ColorToRGB(S.ClearColor) >> 16) & 0xFF));
+  const QString Text = QString::fromUtf16(SVGText.data(), static_cast<qsizetype>(SVGText.size()));
+  QSvgRenderer Renderer(Text.toUtf8());
+  if (Renderer.isValid()) {
+    Renderer.setAspectRatioMode(S.AutoViewbox ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+    QPainter P(&Picture);
+    Renderer.render(&P, QRectF(0, 0, S.Width, S.Height));
+  }
+  if (S.GrayscaleFactor != 255) {
+    // Towards grey by the factor's complement.
+    for (int Y = 0; Y < Picture.height(); ++Y) {
+      QRgb* Row = reinterpret_cast<QRgb*>(Picture.scanLine(Y));
+      for (int X = 0; X < Picture.width(); ++X) {
+        const int Grey = qGray(Row[X]), F = S.GrayscaleFactor;
+        auto Mix = [&](int C) { return (C * (255 - F) + Grey * F) / 255; };
+        Row[X] = qRgba(Mix(qRed(Row[X])), Mix(qGreen(Row[X])), Mix(qBlue(Row[X])), qAlpha(Row[X]));
+      }
+    }
+  }
+  return Picture;
+}
+
+QImage RenderShared(const String& SVGText, const TyRenderSettings& S) {
+  String Key = SVGText;
+  for (const uint32_t V :
+       {static_cast<uint32_t>(S.Width), static_cast<uint32_t>(S.Height), static_cast<uint32_t>(S.ClearColor),
+        static_cast<uint32_t>(S.AutoViewbox), static_cast<uint32_t>(S.GrayscaleFactor)}) {
+    Key += static_cast<char16_t>(V & 0xFFFF);
+    Key += static_cast<char16_t>(V >> 16);
+  }
+  TyRenderedCache& C = RenderedCache();
+  {
+    std::lock_guard<std::mutex> L(C.Lock);
+    if (const auto It = C.Pictures.find(Key); It != C.Pictures.end()) return It->second;
+  }
+  QImage Picture = Render(SVGText, S);
+  std::lock_guard<std::mutex> L(C.Lock);
+  if (C.Pictures.size() >= RenderedCacheLimit) C.Pictures.clear();
+  C.Pictures.emplace(std::move(Key), Picture);
+  return Picture;
+}
+
+}  // namespace
 
 TSVGIconImageList::TSVGIconImageList() = default;
 TSVGIconImageList::~TSVGIconImageList() noexcept = default;
@@ -79,29 +154,7 @@ void TSVGIconImageList::Loaded() {
 void TSVGIconImageList::SVGUpdateInternal(Integer Index) {
   TyImage& Image = *_Images[Index];
   Image.Pending = false;
-  QImage Picture(_Width, _Height, QImage::Format_ARGB32_Premultiplied);
-  if (ClearColor == NoneColorValue || ClearColor == NoColorValue) Picture.fill(Qt::transparent);
-  else
-    Picture.fill(QColor::fromRgb(ColorToRGB(ClearColor) & 0xFF, (ColorToRGB(ClearColor) >> 8) & 0xFF,
-                                 (ColorToRGB(ClearColor) >> 16) & 0xFF));
-  const QString Text = QString::fromUtf16(Image.SVGText.data(), static_cast<qsizetype>(Image.SVGText.size()));
-  QSvgRenderer Renderer(Text.toUtf8());
-  if (Renderer.isValid()) {
-    Renderer.setAspectRatioMode(AutoViewbox ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
-    QPainter P(&Picture);
-    Renderer.render(&P, QRectF(0, 0, _Width, _Height));
-  }
-  if (GrayscaleFactor != 255) {
-    // Towards grey by the factor's complement.
-    for (int Y = 0; Y < Picture.height(); ++Y) {
-      QRgb* Row = reinterpret_cast<QRgb*>(Picture.scanLine(Y));
-      for (int X = 0; X < Picture.width(); ++X) {
-        const int Grey = qGray(Row[X]), F = GrayscaleFactor;
-        auto Mix = [&](int C) { return (C * (255 - F) + Grey * F) / 255; };
-        Row[X] = qRgba(Mix(qRed(Row[X])), Mix(qGreen(Row[X])), Mix(qBlue(Row[X])), qAlpha(Row[X]));
-      }
-    }
-  }
+  const QImage Picture = RenderShared(Image.SVGText, {_Width, _Height, ClearColor, AutoViewbox, GrayscaleFactor});
   if (Image.Bitmap) DeleteObject(Image.Bitmap);
   Image.Bitmap = CreateAlphaBitmap(_Width, _Height, reinterpret_cast<const uint32_t*>(Picture.constBits()));
   ++_RenderCount;

@@ -59,7 +59,10 @@ class TSVGIconImageList : public TCustomImageList {
   void Overlay(Integer ImageIndex, Integer Overlay);
   void DrawOverlay(TCanvas& Canvas, Integer X, Integer Y, Integer Index, Integer Overlay, bool Enabled);
 
-  // How many renderings the list has made (a measure for tests).
+  // How many images the list has rendered (a measure for tests), fresh or
+  // taken from the pictures already rendered for any list: every list
+  // shares them by SVG text, size and rendering settings, so a glyph shown
+  // by several lists at one size is parsed and drawn once.
   Integer RenderCount() const { return _RenderCount; }
 
  protected:

@@ -1,6 +1,7 @@
 // The sync thread's XML processor with the real Saxon-HE: the outline's
 // document, the evaluation over one input tree while only the expression
-// changes, and the evaluation errors placed on their tokens.
+// changes, the evaluation errors placed on their tokens, and the user's
+// processor opened by the first evaluation, not when the object is made.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "Sync/SyncThreadXMLProcessor_y.h"
 #include "System/Utf_y.h"
 #include "XMLProcessor/JavaProcessors_y.h"
+#include "XMLProcessor/ProcessorOptions_y.h"
 
 namespace {
 
@@ -96,6 +98,37 @@ TEST(SaxonSyncProcessor, EvaluationErrorsArePlacedOnTheirTokens) {
     ASSERT_TRUE(F.Processor->getXPathXPathErr());
     EXPECT_EQ(SaxonSpan(F.Processor->getXPathXPathErr()), C.Span);
   }
+}
+
+// The user's choice is read when the first pass evaluates: a version the
+// options do not know at construction breaks nothing, and one the first
+// evaluation meets is the evaluator's error, not an exception.
+TEST(SaxonSyncProcessor, TheUsersProcessorOpensAtTheFirstEvaluation) {
+  const Ref<IyXPathEvaluationOptions> O = XPathEvaluationOptionsInstance();
+  struct TyRestore {
+    Ref<IyXPathEvaluationOptions> O;
+    String Version;
+    ~TyRestore() { O->setVersion(Version); }
+  } Restore{O, O->getVersion()};
+  TySaxonSyncFixture F;
+  F.Document("a.xml", "<a><b n='1'/><b n='2'/></a>", 1);
+  O->setVersion(u"XPath 9");
+  F.Processor = New<CySyncThreadXMLProcessor>();
+  O->setVersion(u"XPath 3.1");
+  F.Pass(u"//b ! string(@n)", false, true);
+  ASSERT_TRUE(F.Processor->getXPathXMLDOMXPathList());
+  EXPECT_EQ(F.Processor->getXPathXMLDOMXPathList()->getLength(), 2);
+  ASSERT_TRUE(F.Processor->getXPathProcessorInfo());
+  EXPECT_EQ(CharToUTF8Lenient(F.Processor->getXPathProcessorInfo()->getName()), "Saxon-HE");
+
+  F.Processor = New<CySyncThreadXMLProcessor>();
+  O->setVersion(u"XPath 9");
+  F.Pass(u"//b", false, true);
+  EXPECT_FALSE(F.Processor->getXPathXMLDOMXPathList());
+  ASSERT_TRUE(F.Processor->getXPathXMLErrs());
+  ASSERT_EQ(F.Processor->getXPathXMLErrs()->getCount(), 1);
+  EXPECT_EQ(CharToUTF8Lenient(F.Processor->getXPathXMLErrs()->getXMLErr(0)->getReason()),
+            "Unknown XPath version: XPath 9.");
 }
 
 }  // namespace
