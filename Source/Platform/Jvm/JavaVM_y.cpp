@@ -2,13 +2,16 @@
 // per process, the system's class loader held over a global reference.
 #include "Platform/Jvm/JavaVM_y.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <jni.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 #include "System/ApplicationInfo_y.h"
 #include "System/DesignHost_y.h"
@@ -116,6 +119,19 @@ std::vector<std::string> JavaHostLibraryPaths(const TyJavaHostSettings& Settings
   return Paths;
 }
 
+namespace {
+// The IDs of the process's threads now.
+std::set<long> ProcessThreadIDs() {
+  std::set<long> IDs;
+  if (DIR* D = opendir("/proc/self/task")) {
+    while (const dirent* E = readdir(D))
+      if (E->d_name[0] >= '0' && E->d_name[0] <= '9') IDs.insert(std::strtol(E->d_name, nullptr, 10));
+    closedir(D);
+  }
+  return IDs;
+}
+}  // namespace
+
 std::vector<std::string> JavaHostOptions(const TyJavaHostSettings& Settings) {
   std::string Libraries;
   for (const auto& P : JavaHostLibraryPaths(Settings)) {
@@ -163,7 +179,14 @@ void StartJavaHost(const TyJavaHostSettings& Settings) {
   Arguments.ignoreUnrecognized = JNI_FALSE;
   JavaVM* VM = nullptr;
   void* Env = nullptr;
+  const std::set<long> Before = ProcessThreadIDs();
   const jint Result = Create(&VM, &Env, &Arguments);
+  // The threads the creation started are the machine's own; those they
+  // start later inherit the value (raising it needs no privilege, and a
+  // failure leaves a thread as it was).
+  if (Result >= 0)
+    for (const long ID : ProcessThreadIDs())
+      if (!Before.count(ID)) setpriority(PRIO_PROCESS, static_cast<id_t>(ID), Settings.HelperNiceness);
   if (Result < 0) Fail(u"The Java virtual machine cannot be created (JNI error %d).", {Result});
   H.VM = New<CyJavaVM>(VM);
   ForgetJavaEnvOfEveryThread();

@@ -49,6 +49,12 @@ struct TyJavaHostSettings {
   std::vector<std::string> Libraries = {"xercesImpl.jar", "jing.jar", "isorelax.jar", "trang.jar", "Saxon-HE.jar"};
   // Further jars or folders, by full path (tests add their own classes).
   std::vector<std::string> ExtraClassPath;
+  // The nice value of the machine's own threads (its collector, compilers
+  // and service threads, and the threads they start later): behind the
+  // main thread, as the background runners' workers are, so that compiling
+  // or collecting for a validation on a worker never delays a keystroke.
+  // Threads the program attaches keep their own.
+  int HelperNiceness = 10;
 };
 
 // The library path list handed to the class loader: each library found in

@@ -1,10 +1,13 @@
 // The Java host through a real virtual machine: start-up, threads, class
 // loading, texts across the bridge, the error writer and fatal failures.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -101,6 +104,33 @@ TEST(JavaHostTest, MainThreadIsAttachedOtherThreadsAttachAndDetach) {
   EXPECT_EQ(Before, nullptr);
   EXPECT_NE(During, nullptr);
   EXPECT_EQ(After, nullptr);
+}
+
+// The machine's own threads (compilers, collector, its VM thread) run at
+// the helpers' nice value, behind the thread that started the machine,
+// which keeps its own; so does a thread the program attaches later.
+TEST(JavaHostTest, TheMachinesOwnThreadsRunBehindTheProgramsThreads) {
+  const int Helper = TyJavaHostSettings().HelperNiceness;
+  const int Own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+  ASSERT_LT(Own, Helper) << "the test must start below the helpers' nice value";
+  int Attached = Helper;
+  std::thread([&] {
+    JavaVMInstance()->AttachCurrentThread();
+    Attached = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    JavaVMInstance()->DetachCurrentThread();
+  }).join();
+  EXPECT_EQ(Attached, Own);
+  int Machines = 0;
+  for (const auto& Task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string Name;
+    std::getline(std::ifstream(Task.path() / "comm"), Name);
+    if (Name.rfind("C1 Compiler", 0) != 0 && Name.rfind("C2 Compiler", 0) != 0 && Name.rfind("GC Thread", 0) != 0 &&
+        Name != "VM Thread")
+      continue;
+    ++Machines;
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(std::stol(Task.path().filename()))), Helper) << Name;
+  }
+  EXPECT_GE(Machines, 3);
 }
 
 TEST(JavaHostTest, VersionIsAtLeastTheOneAskedFor) { EXPECT_GE(NewJavaEnv()->GetVersion(), 0x00010006); }
