@@ -94,16 +94,26 @@ void CyXML2RelaxNG::StartPrefixMappingEvent(StringView Prefix, StringView URI) {
 
 void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalName,
                                       IxMSSAXAttributes* MSSAXAttributes) {
-  BuildUniversalName(_Name, NamespaceURI, LocalName);
-  TyElementEntry* Found;
-  if (const auto Indexed = _ElementIndex.find(StringView(_Name)); Indexed != _ElementIndex.end()) {
-    Found = Indexed->second;
-  } else {
-    const auto Added = _Elements.emplace(_Name, TyElementEntry()).first;
-    Found = &Added->second;
-    Found->Name = &Added->first;
-    // The map's keys stay where they are, so the index can view them.
-    _ElementIndex.emplace(StringView(Added->first), Found);
+  TyRecentSlot& Slot = _Recent[((reinterpret_cast<uintptr_t>(LocalName.data()) >> 3) ^
+                                (reinterpret_cast<uintptr_t>(NamespaceURI.data()) >> 5)) %
+                               RecentSlots];
+  TyElementEntry* Found = Slot.Entry;
+  if (!Found || Slot.URI != NamespaceURI.data() || Slot.Local != LocalName.data() || Found->URI != NamespaceURI ||
+      Found->Local != LocalName) {
+    BuildUniversalName(_Name, NamespaceURI, LocalName);
+    if (const auto Indexed = _ElementIndex.find(StringView(_Name)); Indexed != _ElementIndex.end()) {
+      Found = Indexed->second;
+    } else {
+      const auto Added = _Elements.emplace(_Name, TyElementEntry()).first;
+      Found = &Added->second;
+      Found->Name = &Added->first;
+      // By the lengths given: a namespace may hold a '}'.
+      Found->URI = StringView(Added->first).substr(1, NamespaceURI.size());
+      Found->Local = StringView(Added->first).substr(NamespaceURI.size() + 2);
+      // The map's keys stay where they are, so the index can view them.
+      _ElementIndex.emplace(StringView(Added->first), Found);
+    }
+    Slot = {NamespaceURI.data(), LocalName.data(), Found};
   }
   TyElementEntry& Entry = *Found;
   if (!_RootElement) _RootElement = &Entry;

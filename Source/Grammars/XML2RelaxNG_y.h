@@ -57,6 +57,7 @@ class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
  private:
   struct TyElementEntry {
     const String* Name = nullptr;  // the key of the entry in _Elements
+    StringView URI, Local;         // the two parts of Name
     std::set<const TyElementEntry*> Children;
     const TyElementEntry* LastChild = nullptr;  // the child last added, so a run of one child adds it once
     std::set<String, std::less<>> Attributes;
@@ -80,6 +81,17 @@ class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
   std::unordered_map<StringView, TyElementEntry*, TyNameHash, std::equal_to<>> _ElementIndex;
   std::map<String, String, std::less<>> _NamespaceToPrefix;
   std::set<String, std::less<>> _Prefixes;
+  // The entries last found, by where the reader's texts of the two names
+  // were: a reader hands the same texts for a name again and again, so an
+  // element is mostly found without building and hashing its universal
+  // name. A slot is only a guess; the texts are compared before it is used.
+  struct TyRecentSlot {
+    const Char* URI = nullptr;
+    const Char* Local = nullptr;
+    TyElementEntry* Entry = nullptr;
+  };
+  static constexpr size_t RecentSlots = 64;
+  TyRecentSlot _Recent[RecentSlots];
   const TyElementEntry* _RootElement = nullptr;
   std::vector<TyElementEntry*> _Stack;
   String _Name;  // reused while building universal names
