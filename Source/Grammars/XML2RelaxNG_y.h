@@ -19,6 +19,7 @@
 // root stays the start). Write does not change the state.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -58,7 +59,20 @@ class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
   struct TyElementEntry {
     const String* Name = nullptr;  // the key of the entry in _Elements
     StringView URI, Local;         // the two parts of Name
-    std::set<const TyElementEntry*> Children;
+    size_t Number = 0;             // the order in which the entry was made
+    // The children seen, each once, and a bit for each by its Number, so
+    // that a child met again is known without a search.
+    std::vector<const TyElementEntry*> Children;
+    std::vector<uint64_t> ChildBits;
+    bool AddChild(const TyElementEntry& Child) {
+      const size_t Word = Child.Number / 64;
+      const uint64_t Bit = uint64_t(1) << (Child.Number % 64);
+      if (Word >= ChildBits.size()) ChildBits.resize(Word + 1);
+      if (ChildBits[Word] & Bit) return false;
+      ChildBits[Word] |= Bit;
+      Children.push_back(&Child);
+      return true;
+    }
     const TyElementEntry* LastChild = nullptr;  // the child last added, so a run of one child adds it once
     std::set<String, std::less<>> Attributes;
   };
@@ -90,7 +104,8 @@ class CyXML2RelaxNG final : public CyObject, public virtual IyXML2RelaxNG {
     const Char* Local = nullptr;
     TyElementEntry* Entry = nullptr;
   };
-  static constexpr size_t RecentSlots = 64;
+  static constexpr unsigned RecentSlotBits = 6;
+  static constexpr size_t RecentSlots = size_t(1) << RecentSlotBits;
   TyRecentSlot _Recent[RecentSlots];
   const TyElementEntry* _RootElement = nullptr;
   std::vector<TyElementEntry*> _Stack;
