@@ -109,7 +109,7 @@ void CyXML2RelaxNG::StartElementEvent(StringView NamespaceURI, StringView LocalN
       Found = &Added->second;
       Found->Name = &Added->first;
       Found->Number = _ElementIndex.size();
-      // By the lengths given: a namespace may hold a '}'.
+      // The parts by the lengths given, without a search.
       Found->URI = StringView(Added->first).substr(1, NamespaceURI.size());
       Found->Local = StringView(Added->first).substr(NamespaceURI.size() + 2);
       // The map's keys stay where they are, so the index can view them.

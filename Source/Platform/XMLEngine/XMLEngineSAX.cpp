@@ -308,8 +308,11 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
     const xmlChar* Key = nullptr;
     const String* Text = nullptr;
   };
-  static constexpr size_t NameSlots = 61;
-  TyNameSlot _NameSlots[NameSlots];
+  // The dictionary packs names a few bytes apart: the slot is chosen by a
+  // multiplying hash of the whole address, so that neighbours do not share
+  // one and push each other out at every tag.
+  static constexpr unsigned NameSlotBits = 7;
+  TyNameSlot _NameSlots[size_t(1) << NameSlotBits];
   TyEventText _Text;
   Ref<CySAXAttributes> _Attributes;
   // The same list as handed to the handlers, made once with the list: no
@@ -324,7 +327,8 @@ class CySAXReader final : public CyObject, public virtual ISAXXMLReader {
     if (!S) return StringView();
     // A few slots by address ahead of the table: a document repeats a
     // handful of names, each met at every start and end tag.
-    TyNameSlot& Slot = _NameSlots[(reinterpret_cast<uintptr_t>(S) >> 3) % NameSlots];
+    TyNameSlot& Slot =
+        _NameSlots[(uint64_t(reinterpret_cast<uintptr_t>(S)) * 0x9E3779B97F4A7C15u) >> (64 - NameSlotBits)];
     if (Slot.Key == S) return *Slot.Text;
     auto It = _Names.find(S);
     if (It == _Names.end()) {
